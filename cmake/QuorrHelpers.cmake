@@ -1,0 +1,55 @@
+# Small helpers shared by the build files: sources are found by folder so that a
+# new class needs no build-file edit.
+
+function(quorr_glob_sources out)
+  set(all "")
+  foreach(dir IN LISTS ARGN)
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND all ${srcs})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# A deliverable shared library named exactly as shipped (no "lib" prefix added).
+function(quorr_shared_library name sources)
+  if(sources STREQUAL "")
+    # A deliverable whose first classes have not landed yet still builds.
+    set(stub ${CMAKE_BINARY_DIR}/generated/${name}_empty.cpp)
+    file(WRITE ${stub} "// ${name} has no sources of its own yet.\n")
+    set(sources ${stub})
+  endif()
+  add_library(${name} SHARED ${sources})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# Third-party libraries of the design core; each is linked only where present
+# in the install script, and headers stay private to the files that need them.
+function(quorr_link_base_dependencies target)
+  find_package(Eigen3 QUIET NO_MODULE)
+  if(TARGET Eigen3::Eigen)
+    target_link_libraries(${target} PRIVATE Eigen3::Eigen)
+  endif()
+  find_package(OpenGL QUIET COMPONENTS OpenGL)
+  if(TARGET OpenGL::GL)
+    target_link_libraries(${target} PUBLIC OpenGL::GL)
+  endif()
+  if(TARGET OpenGL::GLU)
+    target_link_libraries(${target} PUBLIC OpenGL::GLU)
+  endif()
+endfunction()
+
+# One test executable per source folder, run by CTest as one test.
+function(quorr_add_test_folder folder)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(srcs STREQUAL "")
+    return()
+  endif()
+  set(exe test_${folder})
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE ${ARGN} quorr_testsupport GTest::gtest GTest::gmock)
+  add_test(NAME ${folder} COMMAND ${exe} --gtest_brief=1)
+  set_tests_properties(${folder} PROPERTIES
+    ENVIRONMENT "QUORR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()

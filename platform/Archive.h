@@ -1,0 +1,188 @@
+// The binary object archive in which every design object, sail, rig and document is
+// stored. Its bytes are the desktop framework's archive format, so files move both
+// ways between this suite and programs that read or write that format.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Exceptions.h"
+#include "platform/File.h"
+#include "platform/Object.h"
+#include "platform/Types.h"
+
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+class CDocument;
+class CTime;
+class COleDateTime;
+
+class CArchive {
+public:
+    enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
+
+    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return (m_nMode & load) != 0; }
+    bool IsStoring() const { return (m_nMode & load) == 0; }
+    bool IsBufferEmpty() const { return m_readPos >= m_buffer.size(); }
+    // The file under the archive, with everything written so far flushed to it.
+    CFile* GetFile();
+    // Bytes a loading archive can still deliver; readers check stored counts against it.
+    ULONGLONG BytesLeft() const;
+
+    CString GetFilePath() const { return m_strFileName; }
+    void SetFilePath(const char* path) { m_strFileName = path; }
+
+    UINT Read(void* lpBuf, UINT nMax);
+    void Write(const void* lpBuf, UINT nMax);
+    void Flush();
+    void Close();
+    void Abort();
+
+    // Text lines: WriteString writes the bytes as given, ReadString reads up to and
+    // drops a line end (LF or CR LF).
+    void WriteString(const char* lpsz);
+    bool ReadString(CString& rString);
+
+    // Objects and class records.
+    void WriteObject(const CObject* pOb);
+    CObject* ReadObject(const CRuntimeClass* pClass);
+    void WriteClass(const CRuntimeClass* pClassRef);
+    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
+                             DWORD* pObTag = nullptr);
+    // The class record a class writes first in its own Serialize.
+    void SerializeClass(const CRuntimeClass* pClassRef);
+    // The schema of the object being read, once; later calls give (UINT)-1.
+    UINT GetObjectSchema();
+    void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
+    // Makes an object known to the archive without storing it (for back references).
+    void MapObject(const CObject* pOb);
+
+    void WriteCount(DWORD dwCount);
+    DWORD ReadCount();
+
+    // Fixed-width values, little-endian.
+    CArchive& operator<<(BYTE v) { return writeRaw(v); }
+    CArchive& operator<<(char v) { return writeRaw(v); }
+    CArchive& operator<<(signed char v) { return writeRaw(v); }
+    CArchive& operator<<(WORD v) { return writeRaw(v); }
+    CArchive& operator<<(short v) { return writeRaw(v); }
+    CArchive& operator<<(int v) { return writeRaw(v); }
+    CArchive& operator<<(unsigned int v) { return writeRaw(v); }
+    CArchive& operator<<(LONGLONG v) { return writeRaw(v); }
+    CArchive& operator<<(ULONGLONG v) { return writeRaw(v); }
+    CArchive& operator<<(float v) { return writeRaw(v); }
+    CArchive& operator<<(double v) { return writeRaw(v); }
+    CArchive& operator<<(bool v) { return writeRaw(static_cast<BYTE>(v ? 1 : 0)); }
+    CArchive& operator<<(const CString& s);
+    CArchive& operator<<(const char* s);
+    CArchive& operator<<(const CObject* pOb) { WriteObject(pOb); return *this; }
+    CArchive& operator<<(const CTime& t);
+    CArchive& operator<<(const COleDateTime& t);
+
+    CArchive& operator>>(BYTE& v) { return readRaw(v); }
+    CArchive& operator>>(char& v) { return readRaw(v); }
+    CArchive& operator>>(signed char& v) { return readRaw(v); }
+    CArchive& operator>>(WORD& v) { return readRaw(v); }
+    CArchive& operator>>(short& v) { return readRaw(v); }
+    CArchive& operator>>(int& v) { return readRaw(v); }
+    CArchive& operator>>(unsigned int& v) { return readRaw(v); }
+    CArchive& operator>>(LONGLONG& v) { return readRaw(v); }
+    CArchive& operator>>(ULONGLONG& v) { return readRaw(v); }
+    CArchive& operator>>(float& v) { return readRaw(v); }
+    CArchive& operator>>(double& v) { return readRaw(v); }
+    CArchive& operator>>(bool& v);
+    CArchive& operator>>(CString& s);
+    CArchive& operator>>(CObject*& pOb) { pOb = ReadObject(nullptr); return *this; }
+    CArchive& operator>>(CTime& t);
+    CArchive& operator>>(COleDateTime& t);
+
+    // A 64-bit Linux long, a size_t or a wide character has no fixed width in the
+    // stored format: convert to a fixed-width type first.
+    CArchive& operator<<(long) = delete;
+    CArchive& operator<<(unsigned long) = delete;
+    CArchive& operator<<(wchar_t) = delete;
+    CArchive& operator>>(long&) = delete;
+    CArchive& operator>>(unsigned long&) = delete;
+    CArchive& operator>>(wchar_t&) = delete;
+
+    CString m_strFileName;
+    CDocument* m_pDocument = nullptr;
+
+    // Tags of the class and object records.
+    static constexpr WORD wNullTag = 0;
+    static constexpr WORD wNewClassTag = 0xFFFF;
+    static constexpr WORD wClassTag = 0x8000;
+    static constexpr DWORD dwBigClassTag = 0x80000000u;
+    static constexpr WORD wBigObjectTag = 0x7FFF;
+    static constexpr DWORD nMaxMapCount = 0x3FFFFFFEu;
+
+private:
+    template <class T>
+    CArchive& writeRaw(const T& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        writeBytes(&v, sizeof v);
+        return *this;
+    }
+    template <class T>
+    CArchive& readRaw(T& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        readExact(&v, sizeof v);
+        return *this;
+    }
+    void writeBytes(const void* p, size_t n);
+    void readExact(void* p, size_t n); // throws endOfFile when short
+    size_t fill(size_t wanted);
+    void checkStoring() const;
+    void checkLoading() const;
+    void checkCount() const;
+    [[noreturn]] void fail(int cause) const;
+
+    struct LoadEntry {
+        CRuntimeClass* cls = nullptr;
+        CObject* obj = nullptr;
+        bool isClass = false;
+    };
+
+    CFile* m_pFile;
+    UINT m_nMode;
+    size_t m_nBufSize;
+    std::vector<BYTE> m_buffer; // pending output when storing, read-ahead when loading
+    size_t m_readPos = 0;
+    bool m_closed = false;
+    int m_uncaughtAtOpen = 0;
+
+    UINT m_nObjectSchema = static_cast<UINT>(-1);
+    DWORD m_nMapCount = 1; // index 0 is the null reference
+    std::unordered_map<const void*, DWORD> m_storeMap;
+    std::vector<LoadEntry> m_loadArray{LoadEntry{}};
+    std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap;
+};
+
+namespace platform {
+
+// Reads an object of class T (or a class recorded as derived from it) and checks the
+// C++ type as well, so a stored class whose recorded base does not match its C++
+// base can never be handed out under the wrong type.
+template <class T>
+T* ReadTypedObject(CArchive& ar, const CRuntimeClass* pClass)
+{
+    CObject* pOb = ar.ReadObject(pClass);
+    if (pOb == nullptr)
+        return nullptr;
+    T* typed = dynamic_cast<T*>(pOb);
+    if (typed == nullptr)
+        throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    return typed;
+}
+
+// Writes the UTF-16 form the framework's wide strings use; readers convert it back.
+void WriteWideString(CArchive& ar, const CString& text);
+
+} // namespace platform

@@ -1,0 +1,252 @@
+// Binary file access with commit-on-close for created files.
+#include "platform/File.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+int causeFromErrno(int e)
+{
+    switch (e) {
+    case ENOENT: return CFileException::fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return CFileException::badPath;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return CFileException::accessDenied;
+    case EMFILE:
+    case ENFILE: return CFileException::tooManyOpenFiles;
+    case ENOSPC: return CFileException::diskFull;
+    default: return CFileException::genericException;
+    }
+}
+} // namespace
+
+CFile::CFile(const char* lpszFileName, UINT nOpenFlags)
+{
+    CFileException error;
+    if (!Open(lpszFileName, nOpenFlags, &error))
+        throw error;
+}
+
+CFile::~CFile()
+{
+    if (!m_fp)
+        return;
+    // A file still open when an exception unwinds past it was not fully written.
+    if (std::uncaught_exceptions() > m_uncaughtAtOpen)
+        Abort();
+    else {
+        try {
+            Close();
+        } catch (...) {
+        }
+    }
+}
+
+BOOL CFile::Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    if (m_fp)
+        Close();
+    m_strFileName = lpszFileName ? lpszFileName : "";
+    m_tempName.Empty();
+    const UINT access = nOpenFlags & 0x3;
+    const bool create = (nOpenFlags & modeCreate) != 0;
+    const bool keep = (nOpenFlags & modeNoTruncate) != 0;
+
+    const char* mode = "rb";
+    std::string target = m_strFileName.str();
+    std::string openName = target;
+    if (access == modeWrite || access == modeReadWrite) {
+        if (create && !keep) {
+            // Written beside the target and renamed over it on Close.
+            openName = target + ".quorr-tmp-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(reinterpret_cast<uintptr_t>(this) & 0xFFFFFF);
+            m_tempName = openName.c_str();
+            mode = access == modeWrite ? "wb" : "w+b";
+        } else if (create && keep) {
+            std::FILE* probe = std::fopen(target.c_str(), "ab");
+            if (probe)
+                std::fclose(probe);
+            mode = "r+b";
+        } else {
+            mode = "r+b";
+        }
+    }
+    errno = 0;
+    m_fp = std::fopen(openName.c_str(), mode);
+    if (!m_fp) {
+        int e = errno;
+        if (pError) {
+            pError->m_cause = causeFromErrno(e);
+            pError->m_lOsError = e;
+            pError->m_strFileName = m_strFileName;
+        }
+        m_tempName.Empty();
+        return FALSE;
+    }
+    m_uncaughtAtOpen = std::uncaught_exceptions();
+    return TRUE;
+}
+
+UINT CFile::Read(void* lpBuf, UINT nCount)
+{
+    if (!m_fp)
+        throw CFileException(CFileException::invalidFile, 0, m_strFileName);
+    if (nCount == 0)
+        return 0;
+    size_t n = std::fread(lpBuf, 1, nCount, m_fp);
+    if (n < nCount && std::ferror(m_fp))
+        throw CFileException(CFileException::hardIO, errno, m_strFileName);
+    return static_cast<UINT>(n);
+}
+
+void CFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (!m_fp)
+        throw CFileException(CFileException::invalidFile, 0, m_strFileName);
+    if (nCount == 0)
+        return;
+    if (std::fwrite(lpBuf, 1, nCount, m_fp) != nCount)
+        throw CFileException(causeFromErrno(errno), errno, m_strFileName);
+}
+
+ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
+{
+    if (!m_fp)
+        throw CFileException(CFileException::invalidFile, 0, m_strFileName);
+    int whence = nFrom == begin ? SEEK_SET : (nFrom == current ? SEEK_CUR : SEEK_END);
+    if (fseeko(m_fp, static_cast<off_t>(lOff), whence) != 0)
+        throw CFileException(CFileException::badSeek, errno, m_strFileName);
+    return static_cast<ULONGLONG>(ftello(m_fp));
+}
+
+ULONGLONG CFile::GetLength() const
+{
+    if (!m_fp)
+        return 0;
+    off_t here = ftello(m_fp);
+    fseeko(m_fp, 0, SEEK_END);
+    off_t len = ftello(m_fp);
+    fseeko(m_fp, here, SEEK_SET);
+    return len < 0 ? 0 : static_cast<ULONGLONG>(len);
+}
+
+ULONGLONG CFile::GetPosition() const
+{
+    if (!m_fp)
+        return 0;
+    off_t p = ftello(m_fp);
+    return p < 0 ? 0 : static_cast<ULONGLONG>(p);
+}
+
+void CFile::Flush()
+{
+    if (m_fp && std::fflush(m_fp) != 0)
+        throw CFileException(causeFromErrno(errno), errno, m_strFileName);
+}
+
+void CFile::Close()
+{
+    if (!m_fp)
+        return;
+    bool ok = std::fflush(m_fp) == 0;
+    if (!m_tempName.IsEmpty())
+        ok = ok && ::fsync(fileno(m_fp)) == 0;
+    int e = errno;
+    ok = (std::fclose(m_fp) == 0) && ok;
+    m_fp = nullptr;
+    if (m_tempName.IsEmpty()) {
+        if (!ok)
+            throw CFileException(causeFromErrno(e), e, m_strFileName);
+        return;
+    }
+    if (!ok || std::rename(m_tempName, m_strFileName) != 0) {
+        e = errno;
+        discardTemp();
+        throw CFileException(causeFromErrno(e), e, m_strFileName);
+    }
+    m_tempName.Empty();
+}
+
+void CFile::Abort()
+{
+    if (m_fp) {
+        std::fclose(m_fp);
+        m_fp = nullptr;
+    }
+    discardTemp();
+}
+
+void CFile::discardTemp()
+{
+    if (!m_tempName.IsEmpty()) {
+        std::remove(m_tempName);
+        m_tempName.Empty();
+    }
+}
+
+CString CFile::GetFileName() const
+{
+    const std::string& p = m_strFileName.str();
+    size_t slash = p.find_last_of("/\\");
+    return CString(slash == std::string::npos ? p : p.substr(slash + 1));
+}
+
+CMemFile::CMemFile(UINT) {}
+
+CMemFile::CMemFile(const BYTE* lpBuffer, UINT nBufferSize, UINT)
+{
+    Attach(lpBuffer, nBufferSize);
+}
+
+void CMemFile::Attach(const BYTE* lpBuffer, UINT nBufferSize)
+{
+    m_data.assign(lpBuffer, lpBuffer + nBufferSize);
+    m_pos = 0;
+}
+
+BYTE* CMemFile::Detach()
+{
+    BYTE* out = static_cast<BYTE*>(std::malloc(m_data.empty() ? 1 : m_data.size()));
+    if (out && !m_data.empty())
+        std::memcpy(out, m_data.data(), m_data.size());
+    m_data.clear();
+    m_pos = 0;
+    return out;
+}
+
+UINT CMemFile::Read(void* lpBuf, UINT nCount)
+{
+    if (m_pos >= m_data.size())
+        return 0;
+    size_t n = std::min<size_t>(nCount, m_data.size() - m_pos);
+    std::memcpy(lpBuf, m_data.data() + m_pos, n);
+    m_pos += n;
+    return static_cast<UINT>(n);
+}
+
+void CMemFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (nCount == 0)
+        return;
+    if (m_pos + nCount > m_data.size())
+        m_data.resize(m_pos + nCount);
+    std::memcpy(m_data.data() + m_pos, lpBuf, nCount);
+    m_pos += nCount;
+}
+
+ULONGLONG CMemFile::Seek(LONGLONG lOff, UINT nFrom)
+{
+    LONGLONG base = nFrom == begin ? 0 : (nFrom == current ? static_cast<LONGLONG>(m_pos) : static_cast<LONGLONG>(m_data.size()));
+    LONGLONG p = base + lOff;
+    if (p < 0)
+        throw CFileException(CFileException::badSeek, 0, m_strFileName);
+    m_pos = static_cast<size_t>(p);
+    return m_pos;
+}
