@@ -114,7 +114,7 @@ public: \
     CObject* class_name::CreateObject() { return new class_name; } \
     QUORR_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
     static platform::ClassRegistration _quorr_register_##class_name(RUNTIME_CLASS(class_name)); \
-    CArchive& operator>>(CArchive& ar, class_name*& pOb) \
+    [[maybe_unused]] CArchive& operator>>(CArchive& ar, class_name*& pOb) \
     { \
         pOb = platform::ReadTypedObject<class_name>(ar, RUNTIME_CLASS(class_name)); \
         return ar; \
