@@ -2,10 +2,21 @@
 #include "geometry/Point2d.h"
 
 #include "geometry/ModelRounding.h"
+#include "geometry/MyMatrix.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
 #include <cmath>
+
+Point2d::Point2d(const MyMatrix& m)
+{
+    // A matrix of fewer than two elements leaves the missing coordinates at 0.
+    const int count = m.data != nullptr ? m.rows * m.cols : 0;
+    if (count > 0)
+        x = m.data[0];
+    if (count > 1)
+        y = m.data[1];
+}
 
 double Point2d::norm() const { return std::sqrt(x * x + y * y); }
 

@@ -3,6 +3,7 @@
 #include "geometry/Point3d.h"
 
 #include "geometry/ModelRounding.h"
+#include "geometry/MyMatrix.h"
 #include "geometry/Point3f.h"
 #include "platform/Archive.h"
 #include "platform/NumericLocale.h"
@@ -55,6 +56,14 @@ Point3d** newGrid(unsigned rows, unsigned cols)
 } // namespace
 
 Point3d::Point3d(const Point3f& p) : x(p.x), y(p.y), z(p.z) {}
+
+Point3d::Point3d(const MyMatrix& m)
+{
+    // A matrix of fewer than three elements leaves the missing coordinates at 0.
+    const int count = m.data != nullptr ? m.rows * m.cols : 0;
+    for (int i = 0; i < count && i < 3; ++i)
+        (*this)[i] = m.data[i];
+}
 
 double Point3d::norm() const { return std::sqrt(x * x + y * y + z * z); }
 
@@ -116,24 +125,60 @@ Point3d Point3d::rotateZabout(const Point3d& c, double angle) const
 
 Point3d Point3d::rotateAbout(const Point3d& a, const Point3d& b, double angle) const
 {
+    const MyMatrix r = rotateAboutMat(a, b, angle);
+    if (r.rows != 3)
+        return *this;
+    const Point3d v = *this - a;
+    return Point3d(r(0, 0) * v.x + r(0, 1) * v.y + r(0, 2) * v.z, r(1, 0) * v.x + r(1, 1) * v.y + r(1, 2) * v.z,
+                   r(2, 0) * v.x + r(2, 1) * v.y + r(2, 2) * v.z) + a;
+}
+
+MyMatrix Point3d::rotateXMat(double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double e[9] = {1.0, 0.0, 0.0, 0.0, c, -s, 0.0, s, c};
+    MyMatrix m;
+    m.from_array(e, 3, 3);
+    return m;
+}
+
+MyMatrix Point3d::rotateYMat(double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double e[9] = {c, 0.0, s, 0.0, 1.0, 0.0, -s, 0.0, c};
+    MyMatrix m;
+    m.from_array(e, 3, 3);
+    return m;
+}
+
+// Clockwise about +z, as rotateZ.
+MyMatrix Point3d::rotateZMat(double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double e[9] = {c, s, 0.0, -s, c, 0.0, 0.0, 0.0, 1.0};
+    MyMatrix m;
+    m.from_array(e, 3, 3);
+    return m;
+}
+
+MyMatrix Point3d::rotateAboutMat(const Point3d& a, const Point3d& b, double angle)
+{
     const Point3d u = b - a;
     const double len = u.norm();
     if (!(len > 0.0))
-        return *this;
+        return MyMatrix();
     const double w = std::cos(angle / 2.0);
     const Point3d q = (u / len) * std::sin(angle / 2.0);
-    const Point3d v = *this - a;
-    const double r00 = w * w + q.x * q.x - q.y * q.y - q.z * q.z;
-    const double r01 = 2.0 * (q.x * q.y - w * q.z);
-    const double r02 = 2.0 * (q.x * q.z + w * q.y);
-    const double r10 = 2.0 * (q.x * q.y + w * q.z);
-    const double r11 = w * w - q.x * q.x + q.y * q.y - q.z * q.z;
-    const double r12 = 2.0 * (q.y * q.z - w * q.x);
-    const double r20 = 2.0 * (q.x * q.z - w * q.y);
-    const double r21 = 2.0 * (q.y * q.z + w * q.x);
-    const double r22 = w * w - q.x * q.x - q.y * q.y + q.z * q.z;
-    return Point3d(r00 * v.x + r01 * v.y + r02 * v.z, r10 * v.x + r11 * v.y + r12 * v.z,
-                   r20 * v.x + r21 * v.y + r22 * v.z) + a;
+    const double e[9] = {
+        w * w + q.x * q.x - q.y * q.y - q.z * q.z, 2.0 * (q.x * q.y - w * q.z), 2.0 * (q.x * q.z + w * q.y),
+        2.0 * (q.x * q.y + w * q.z), w * w - q.x * q.x + q.y * q.y - q.z * q.z, 2.0 * (q.y * q.z - w * q.x),
+        2.0 * (q.x * q.z - w * q.y), 2.0 * (q.y * q.z + w * q.x), w * w - q.x * q.x - q.y * q.y + q.z * q.z};
+    MyMatrix m;
+    m.from_array(e, 3, 3);
+    return m;
 }
 
 double Point3d::get_angleXZ() const { return polarAngle(x, z); }

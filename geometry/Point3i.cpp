@@ -2,6 +2,7 @@
 #include "geometry/Point3i.h"
 
 #include "geometry/ModelRounding.h"
+#include "geometry/MyMatrix.h"
 #include "geometry/Point3d.h"
 
 #include <GL/gl.h>
@@ -105,6 +106,15 @@ void quicksort(Point3i* pts, int lo, int hi)
 } // namespace
 
 Point3i::Point3i(const Point3d& p) : x(roundHalfUp(p.x)), y(roundHalfUp(p.y)), z(roundHalfUp(p.z)) {}
+
+Point3i::Point3i(const MyMatrix& m)
+{
+    // A matrix of fewer than three elements leaves the missing coordinates at 0.
+    const int count = m.data != nullptr ? m.rows * m.cols : 0;
+    int* coords[3] = {&x, &y, &z};
+    for (int i = 0; i < count && i < 3; ++i)
+        *coords[i] = roundHalfUp(m.data[i]);
+}
 
 Point3i Point3i::operator+(const Point3d& p) const
 {
