@@ -1,0 +1,58 @@
+// Rotation matrices of quaternions: the general form normalises, the unit form does not.
+#include "geometry/quaternion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<double> Elements(const QuatMatrix4& m)
+{
+    return std::vector<double>(m.m, m.m + 16);
+}
+
+const std::vector<double> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+} // namespace
+
+TEST(quaternionTest, IdentityFromTheUnitDefaultAndFromTheZeroQuaternion)
+{
+    EXPECT_EQ(Elements(unitquaternion().GetRotationMatrix()), kIdentity);
+    EXPECT_EQ(Elements(quaternion(0, 0, 0, 0).GetRotationMatrix()), kIdentity);
+    EXPECT_EQ(Elements(quaternion().GetRotationMatrix()), kIdentity);
+}
+
+TEST(quaternionTest, QuarterTurnAboutZIsRowMajorWithZeroTranslation)
+{
+    const double h = std::sqrt(0.5);
+    const quaternion general(h, 0, 0, h);
+    const unitquaternion unit(h, 0, 0, h);
+    const std::vector<double> expected = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const quaternion* q : {&general, static_cast<const quaternion*>(&unit)}) {
+        const QuatMatrix4 m = q->GetRotationMatrix();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(m.m[i], expected[i], 1e-15) << "element " << i;
+    }
+}
+
+TEST(quaternionTest, OnlyTheGeneralFormNormalises)
+{
+    // (2, 0, 0, 2) is the quarter turn about z scaled by 2*sqrt(2).
+    const QuatMatrix4 general = quaternion(2, 0, 0, 2).GetRotationMatrix();
+    EXPECT_EQ(general(0, 1), -1.0);
+    EXPECT_EQ(general(1, 0), 1.0);
+    EXPECT_EQ(general(0, 0), 0.0);
+
+    // Through the base, the unit form takes s = 2 as it stands: 1 - 2*4 = -7 on the
+    // diagonal and 2*(0 - 4) = -8 off it.
+    const std::unique_ptr<quaternion> unit = std::make_unique<unitquaternion>(2, 0, 0, 2);
+    const QuatMatrix4 m = unit->GetRotationMatrix();
+    EXPECT_EQ(m(0, 0), -7.0);
+    EXPECT_EQ(m(0, 1), -8.0);
+    EXPECT_EQ(m(1, 0), 8.0);
+    EXPECT_EQ(m(2, 2), 1.0);
+    EXPECT_EQ(m(3, 3), 1.0);
+}
