@@ -1,0 +1,54 @@
+// The raster canvas: draws into a 32-bit picture in memory for exported images,
+// printed sheets, bitmaps and the pictures that tests compare.
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class CairoCanvas : public Canvas {
+public:
+    // A canvas of the size, filled with the background (transparent by default).
+    // Sizes below 1 count as 1. Throws std::runtime_error when the layer was built
+    // without its raster library (see Available).
+    CairoCanvas(int width, int height, Rgba background = Rgba{0, 0, 0, 0});
+    // A canvas that starts with the picture's pixels.
+    explicit CairoCanvas(const RgbaImage& initial);
+    ~CairoCanvas() override;
+    CairoCanvas(const CairoCanvas&) = delete;
+    CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+    static bool Available();
+
+    int GetWidth() const override;
+    int GetHeight() const override;
+
+    void Clear(Rgba colour) override;
+    void StrokePolyline(std::span<const PointD> points, bool closed, const StrokeStyle& pen) override;
+    void FillPolygon(std::span<const PointD> points, FillRule rule, const FillStyle& brush) override;
+    void StrokeRectangle(const RectD& r, const StrokeStyle& pen) override;
+    void FillRectangle(const RectD& r, const FillStyle& brush) override;
+    void StrokeEllipse(const RectD& r, const StrokeStyle& pen) override;
+    void FillEllipse(const RectD& r, const FillStyle& brush) override;
+    void DrawText(PointD topLeft, std::string_view utf8, const FontSpec& font, Rgba colour) override;
+    TextExtent MeasureText(std::string_view utf8, const FontSpec& font) override;
+    void SetPixel(int x, int y, Rgba colour) override;
+    void DrawImage(const RgbaImage& image, const RectD& dest) override;
+    void Flush() override;
+
+    // The pixels drawn so far.
+    RgbaImage ToImage();
+    // Transparent black outside the canvas.
+    Rgba GetPixel(int x, int y);
+    // The picture as a PNG file, written as ImageFile writes (never half a file).
+    bool SavePng(const char* path, std::string* error = nullptr);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+} // namespace platform
