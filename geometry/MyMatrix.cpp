@@ -635,16 +635,19 @@ MyMatrix MyMatrix::fromMtl(const mtl::dense1D& v)
     return r;
 }
 
+// A and b arrive as copies of the caller's matrices, so the factorisation works in
+// A's own block rather than in a further copy, and the result is written straight
+// into the matrix returned.
+
 MyMatrix MyMatrix::luInverse(MyMatrix A)
 {
     // Only a square matrix has an inverse; anything else gives the empty matrix.
     if (A.rows != A.cols || !A.data)
         return MyMatrix();
-    const Eigen::Map<const RowMajorMatrix> a(A.data, A.rows, A.cols);
-    const Eigen::PartialPivLU<RowMajorMatrix> lu(a);
-    const RowMajorMatrix inv = lu.inverse();
-    MyMatrix r;
-    r.from_array(inv.data(), A.cols, A.rows);
+    Eigen::Map<RowMajorMatrix> a(A.data, A.rows, A.cols);
+    const Eigen::PartialPivLU<Eigen::Ref<RowMajorMatrix>> lu(a);
+    MyMatrix r(A.cols, A.rows);
+    Eigen::Map<RowMajorMatrix>(r.data, r.rows, r.cols) = lu.inverse();
     return r;
 }
 
@@ -654,11 +657,9 @@ MyMatrix MyMatrix::luSolve(MyMatrix A, MyMatrix b)
     // empty matrix.
     if (A.rows != A.cols || !A.data || b.cols != 1 || b.rows != A.rows || !b.data)
         return MyMatrix();
-    const Eigen::Map<const RowMajorMatrix> a(A.data, A.rows, A.cols);
-    const Eigen::Map<const Eigen::VectorXd> rhs(b.data, b.rows);
-    const Eigen::PartialPivLU<RowMajorMatrix> lu(a);
-    const Eigen::VectorXd x = lu.solve(rhs);
-    MyMatrix r;
-    r.from_array(x.data(), 1, A.rows);
-    return r;
+    Eigen::Map<RowMajorMatrix> a(A.data, A.rows, A.cols);
+    const Eigen::PartialPivLU<Eigen::Ref<RowMajorMatrix>> lu(a);
+    MyMatrix x(1, A.rows);
+    Eigen::Map<Eigen::VectorXd>(x.data, x.rows) = lu.solve(Eigen::Map<const Eigen::VectorXd>(b.data, b.rows));
+    return x;
 }
