@@ -120,6 +120,8 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return sink ? sink->OnSend(platform::HostMessage{hWnd, message, wParam, lParam}) : 0;
 }
 
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return ::PostMessage(m_hWnd, message, wParam, lParam);

@@ -44,7 +44,8 @@ struct HostMessage {
 class HostMessageSink {
 public:
     virtual ~HostMessageSink() = default;
-    // A sent message, on the sender's thread (the sender waits for the result).
+    // A sent message, on the sender's thread, which waits for the result; a host
+    // whose windows live on another thread hands the message over and waits itself.
     virtual LRESULT OnSend(const HostMessage& message) = 0;
     // A posted message, handed over by DispatchPostedMessages on the thread that calls it.
     virtual void OnPosted(const HostMessage& message) = 0;

@@ -124,8 +124,11 @@ TEST(HostMessages, MessagesPostedWhileDispatchingWaitForTheNextRound)
     platform::SetHostMessageSink(previous);
 }
 
-TEST(HostMessages, WindowHandlesAreDistinct)
+TEST(HostMessages, WindowHandlesAreDistinctAndWindowsKnowTheirClass)
 {
+    CWnd w;
+    EXPECT_TRUE(w.IsKindOf(RUNTIME_CLASS(CWnd)));
+    EXPECT_TRUE(w.IsKindOf(RUNTIME_CLASS(CObject)));
     const HWND a = platform::NewWindowHandle();
     const HWND b = platform::NewWindowHandle();
     EXPECT_NE(a, nullptr);
