@@ -1,0 +1,296 @@
+// Cubic smoothing spline (Reinsch): fitted values minimising the weighted squared
+// residuals plus lambda times the integral of the squared second derivative, evaluated
+// through the clamped Hermite spline of the fitted values.
+#include "geometry/SmoothingSpline.h"
+
+#include "geometry/HArray.h"
+#include "geometry/HermiteInterpolation.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The automatic smoothing parameter is searched to this width.
+constexpr double kLambdaTolerance = 1e-4;
+// First bracket end and step of the upward bracket search.
+constexpr double kBracketStep = 10.0;
+
+enum class Order { Increasing, Decreasing, Neither };
+
+Order orderOf(const std::vector<double>& x)
+{
+    bool up = true;
+    bool down = true;
+    for (size_t i = 1; i < x.size(); ++i) {
+        up = up && x[i] > x[i - 1];
+        down = down && x[i] < x[i - 1];
+    }
+    return up ? Order::Increasing : (down ? Order::Decreasing : Order::Neither);
+}
+
+// Weight of window position p (0-based) in a window of w points.
+double windowWeight(int p, int w)
+{
+    const int k = (w + 1) / 2;
+    const int fromEnd = std::min(p, w - 1 - p);
+    return std::min(fromEnd + 1, k - 1);
+}
+
+} // namespace
+
+int SmoothingSpline::FilterWindow(int n)
+{
+    const int m = std::max(n / 10, 5);
+    const int w = m <= n ? m : n - 1;
+    return w | 1;
+}
+
+std::vector<double> SmoothingSpline::moving_weighted_mean(const std::vector<double>& y, int w)
+{
+    const int n = static_cast<int>(y.size());
+    const int half = (w - 1) / 2;
+    std::vector<double> out(n);
+    for (int i = 0; i < n; ++i) {
+        double sum = 0.0;
+        double weights = 0.0;
+        for (int p = 0; p < w; ++p) {
+            const int j = std::clamp(i - half + p, 0, n - 1);
+            const double wt = windowWeight(p, w);
+            sum += wt * y[j];
+            weights += wt;
+        }
+        out[i] = sum / weights;
+    }
+    return out;
+}
+
+std::vector<double> SmoothingSpline::moving_weighted_median(const std::vector<double>& y, int w)
+{
+    const int n = static_cast<int>(y.size());
+    const int half = (w - 1) / 2;
+    std::vector<double> out(n);
+    std::vector<double> window(w);
+    for (int i = 0; i < n; ++i) {
+        for (int p = 0; p < w; ++p)
+            window[p] = windowWeight(p, w) * y[std::clamp(i - half + p, 0, n - 1)];
+        std::sort(window.begin(), window.end());
+        out[i] = window[w / 2];
+    }
+    return out;
+}
+
+std::vector<double> SmoothingSpline::band_solve(std::vector<double> d, std::vector<double> e1,
+                                                std::vector<double> e2, std::vector<double> rhs)
+{
+    const int m = static_cast<int>(d.size());
+    // Below the diagonal the matrix mirrors e1 and e2; l1[k] = M(k, k-1), l2[k] = M(k, k-2).
+    std::vector<double> l1(m, 0.0), l2(m, 0.0);
+    for (int k = 1; k < m; ++k)
+        l1[k] = e1[k - 1];
+    for (int k = 2; k < m; ++k)
+        l2[k] = e2[k - 2];
+    for (int i = 0; i < m; ++i) {
+        if (i + 1 < m) {
+            const double f = l1[i + 1] / d[i];
+            d[i + 1] -= f * e1[i];
+            e1[i + 1] -= f * e2[i];
+            rhs[i + 1] -= f * rhs[i];
+        }
+        if (i + 2 < m) {
+            const double f = l2[i + 2] / d[i];
+            l1[i + 2] -= f * e1[i];
+            d[i + 2] -= f * e2[i];
+            rhs[i + 2] -= f * rhs[i];
+        }
+    }
+    std::vector<double> x(m, 0.0);
+    for (int i = m - 1; i >= 0; --i) {
+        double v = rhs[i];
+        if (i + 1 < m)
+            v -= e1[i] * x[i + 1];
+        if (i + 2 < m)
+            v -= e2[i] * x[i + 2];
+        x[i] = v / d[i];
+    }
+    return x;
+}
+
+void SmoothingSpline::setUp(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& w)
+{
+    n_ = static_cast<int>(x.size());
+    m_ = n_ - 2;
+    y_ = y;
+    w_ = w;
+    std::vector<double> h(n_ - 1);
+    for (int i = 0; i + 1 < n_; ++i)
+        h[i] = x[i + 1] - x[i];
+    q0_.assign(m_, 0.0);
+    q1_.assign(m_, 0.0);
+    q2_.assign(m_, 0.0);
+    r0_.assign(m_, 0.0);
+    r1_.assign(m_, 0.0);
+    for (int j = 0; j < m_; ++j) {
+        q0_[j] = 1.0 / h[j];
+        q1_[j] = -(1.0 / h[j] + 1.0 / h[j + 1]);
+        q2_[j] = 1.0 / h[j + 1];
+        r0_[j] = (h[j] + h[j + 1]) / 3.0;
+        r1_[j] = h[j + 1] / 6.0;
+    }
+    s0_.assign(m_, 0.0);
+    s1_.assign(m_, 0.0);
+    s2_.assign(m_, 0.0);
+    qty_.assign(m_, 0.0);
+    for (int j = 0; j < m_; ++j) {
+        s0_[j] = q0_[j] * q0_[j] / w_[j] + q1_[j] * q1_[j] / w_[j + 1] + q2_[j] * q2_[j] / w_[j + 2];
+        if (j + 1 < m_)
+            s1_[j] = q1_[j] * q0_[j + 1] / w_[j + 1] + q2_[j] * q1_[j + 1] / w_[j + 2];
+        if (j + 2 < m_)
+            s2_[j] = q2_[j] * q0_[j + 2] / w_[j + 2];
+        qty_[j] = q0_[j] * y[j] + q1_[j] * y[j + 1] + q2_[j] * y[j + 2];
+    }
+}
+
+std::vector<double> SmoothingSpline::solveGamma(double lambda) const
+{
+    std::vector<double> d(m_), e1(m_), e2(m_);
+    for (int j = 0; j < m_; ++j) {
+        d[j] = r0_[j] + lambda * s0_[j];
+        e1[j] = r1_[j] + lambda * s1_[j];
+        e2[j] = lambda * s2_[j];
+    }
+    return band_solve(d, e1, e2, qty_);
+}
+
+std::vector<double> SmoothingSpline::timesR(const std::vector<double>& v) const
+{
+    std::vector<double> out(m_);
+    for (int j = 0; j < m_; ++j) {
+        double s = r0_[j] * v[j];
+        if (j > 0)
+            s += r1_[j - 1] * v[j - 1];
+        if (j + 1 < m_)
+            s += r1_[j] * v[j + 1];
+        out[j] = s;
+    }
+    return out;
+}
+
+std::vector<double> SmoothingSpline::timesQ(const std::vector<double>& v) const
+{
+    std::vector<double> out(n_, 0.0);
+    for (int j = 0; j < m_; ++j) {
+        out[j] += q0_[j] * v[j];
+        out[j + 1] += q1_[j] * v[j];
+        out[j + 2] += q2_[j] * v[j];
+    }
+    return out;
+}
+
+// Half the derivative with respect to lambda of the squared distance between the
+// fitted and the pre-filtered values: its root is the lambda that fits the filtered
+// data best.
+double SmoothingSpline::smoothing_criterion(double lambda) const
+{
+    const std::vector<double> gamma = solveGamma(lambda);
+    const std::vector<double> qg = timesQ(gamma);
+    std::vector<double> d(m_), e1(m_), e2(m_);
+    for (int j = 0; j < m_; ++j) {
+        d[j] = r0_[j] + lambda * s0_[j];
+        e1[j] = r1_[j] + lambda * s1_[j];
+        e2[j] = lambda * s2_[j];
+    }
+    const std::vector<double> z = band_solve(d, e1, e2, timesR(gamma));
+    const std::vector<double> qz = timesQ(z);
+    double sum = 0.0;
+    for (int i = 0; i < n_; ++i)
+        sum += (qz[i] / w_[i]) * (lambda * (qg[i] / w_[i]) + residual_[i]);
+    return sum;
+}
+
+double SmoothingSpline::chooseLambda(double lambda)
+{
+    const int w = FilterWindow(n_);
+    const std::vector<double> filtered = lambda < -2.0 ? moving_weighted_median(y_, w) : moving_weighted_mean(y_, w);
+    residual_.resize(n_);
+    for (int i = 0; i < n_; ++i)
+        residual_[i] = filtered[i] - y_[i];
+    double hi = kBracketStep;
+    for (int step = 0; step < kMaxBracketSteps && smoothing_criterion(hi) < 0.0; ++step)
+        hi += kBracketStep;
+    double lo = 0.0;
+    double mid;
+    do {
+        mid = (lo + hi) / 2.0;
+        if (smoothing_criterion(mid) <= 0.0)
+            lo = mid;
+        else
+            hi = mid;
+    } while (hi - lo > kLambdaTolerance);
+    return mid;
+}
+
+double* SmoothingSpline::smoothing_spline(const double* data, const double* weights, double lambda, double* at,
+                                          short mode)
+{
+    const int n = HArray::Rows(data);
+    if (data == nullptr || n <= 0 || HArray::Cols(data) < 2)
+        return nullptr;
+    if (weights != nullptr && HArray::Count(weights) < n)
+        return nullptr;
+    std::vector<double> x(n), y(n), w(n, 1.0);
+    for (int i = 0; i < n; ++i) {
+        x[i] = HArray::At(data, i + 1, 1);
+        y[i] = HArray::At(data, i + 1, 2);
+        if (weights != nullptr)
+            w[i] = HArray::Value(weights, i);
+    }
+    double* ownAt = nullptr;
+    if (at == nullptr) {
+        ownAt = HArray::Alloc(n, 1);
+        if (ownAt == nullptr)
+            return nullptr;
+        for (int i = 0; i < n; ++i)
+            HArray::Value(ownAt, i) = x[i];
+        at = ownAt;
+    }
+    // The fit does not depend on the order of the points; the spline through the fitted
+    // values needs them by increasing x.
+    const Order order = orderOf(x);
+    if (order == Order::Decreasing) {
+        std::reverse(x.begin(), x.end());
+        std::reverse(y.begin(), y.end());
+        std::reverse(w.begin(), w.end());
+    }
+    std::vector<double> g = y;
+    if (n >= 3 && lambda != 0.0) {
+        // Equal or unordered abscissae leave the smoothing system undefined.
+        if (order == Order::Neither) {
+            std::free(ownAt);
+            return nullptr;
+        }
+        SmoothingSpline fit;
+        fit.setUp(x, y, w);
+        const double lam = lambda >= 0.0 ? lambda : fit.chooseLambda(lambda);
+        const std::vector<double> qg = fit.timesQ(fit.solveGamma(lam));
+        for (int i = 0; i < n; ++i)
+            g[i] = y[i] - lam / w[i] * qg[i];
+    }
+    double* table = HArray::Alloc(n, 2);
+    double* result = nullptr;
+    if (table != nullptr) {
+        for (int i = 0; i < n; ++i) {
+            HArray::At(table, i + 1, 1) = x[i];
+            HArray::At(table, i + 1, 2) = g[i];
+        }
+        result = HermiteInterpolation::Run(table, at, 1.0, 0, nullptr, 5, mode);
+        std::free(table);
+    }
+    if (result != nullptr && mode != 0) {
+        const long long count = HArray::Count(at);
+        for (long long k = 0; k < count; ++k)
+            HArray::At(result, static_cast<int>(k + 1), 1) = HArray::Value(at, k);
+    }
+    std::free(ownAt);
+    return result;
+}
