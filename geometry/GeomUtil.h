@@ -260,5 +260,62 @@ public:
     // ---- Polyline intersections, clipping and point-in-polygon, slicing and cutting
     // ---- (GeomUtilIntersect.cpp, GeomUtilClip.cpp)
     // [section: intersections]
+    // Polyline intersections. A polyline of fewer than 2 points has no segment and
+    // yields no hit. First-hit forms stop at the first segment that reports one (a
+    // crossing at an inner vertex is found on the segment ending there); their out
+    // holds a meaningful value only when they report a hit. The "all hits" forms test
+    // every segment, so a crossing exactly at an inner vertex is listed once for each
+    // segment meeting there; hits are appended to the caller's vector, never cleared.
+
+    // Vertical plane through the side-view line a-b ((x, z) held as a Point2d).
+    static bool PolylinePlaneIntersect(Point3i* pts, int n, Point2d a, Point2d b, Point3i& out);
+    static bool PolylinePlaneIntersect(Point3d* pts, int n, Point2d a, Point2d b, Point3d& out);
+    // Plane through p with the given normal.
+    static bool PolylinePlaneIntersect(Point3d* pts, int n, Point3d p, Point3d normal, Point3d& out);
+    static bool PolylinePlaneIntersect(Point3i* pts, int n, Point3i p, Point3d normal, Point3i& out);
+    // As above; with no hit, the extension of the first segment (or, when that one is
+    // parallel to the plane, of the last) meets the plane.
+    static bool PolylineProjectedPlaneIntersect(Point3d* pts, int n, Point3d p, Point3d normal, Point3d& out);
+    static bool PolylineProjectedPlaneIntersect(Point3i* pts, int n, Point3i p, Point3d normal, Point3i& out);
+    // Every crossing with the vertical plane through a-b, appended as (x, z).
+    static bool PolylinePlaneIntersects(Point3i* pts, int n, Point2d a, Point2d b, std::vector<Point2d>& hits);
+    // First crossing with the side-view segment a-b; len receives the 3D arc length up
+    // to it, or the whole 3D length when nothing is hit.
+    static bool PolylinePlaneIntersect(Point3i* pts, int n, Point3i a, Point3i b, Point3i& out, double& len);
+    static bool PolylinePlaneIntersect(Point3d* pts, int n, Point3d a, Point3d b, Point3d& out, double& len);
+    static bool PolylineLineIntersectXZ(Point3i* pts, int n, Point3i a, Point3i b, Point3i& out, double& len);
+    static bool PolylineLineIntersectYZ(Point3i* pts, int n, Point3i a, Point3i b, Point3i& out, double& len);
+    // 2D polyline and the segment a-b.
+    static bool PolylineLineIntersect(Point2d* pts, int n, Point2d a, Point2d b, Point2d& out);
+    static bool PolylineLineIntersects(Point2d* pts, int n, Point2d a, Point2d b, std::vector<Point2d>& hits);
+    // Every hit, nearest to a first (equal distances in no defined order).
+    static std::vector<Point2d> PolylineLineIntersect(Point2d* pts, int n, Point2d a, Point2d b);
+    // 2D polyline and the infinite line through a and b, filtered by quadrant.
+    static int PolylineLineProjectedIntersect(Point2d* pts, int n, Point2d a, Point2d b, Point2d& out);
+    static int PolylineLineProjectedIntersect(Point2i* pts, int n, Point2i a, Point2i b, Point2d& out);
+    static bool PolylineLineProjectedIntersectClosest(Point2d* pts, int n, Point2d a, Point2d b, Point2d& out);
+    // Polyline A against polyline B, hits in (A segment, B segment) order, unmerged.
+    static std::vector<Point2d> PolylinePolylineIntersect(Point2d* A, int na, Point2d* B, int nb);
+    static std::vector<Point3d> PolylinePolylineIntersectXZ(Point3d* A, int na, Point3d* B, int nb);
+    static std::vector<Point3i> PolylinePolylineIntersectXZ(Point3i* A, int na, Point3i* B, int nb);
+    // The 3D point of A's segment at each side-view crossing.
+    static std::vector<Point3i> PolylinePolylineIntersect(Point3i* A, int na, Point3i* B, int nb);
+    // Each side-view crossing with the depth of A and of B.
+    static std::vector<std::pair<Point3i, Point3i>> PolylinePolylineIntersectXZ_pairs(Point3i* A, int na, Point3i* B, int nb);
+    static std::vector<std::pair<Point3d, Point3d>> PolylinePolylineIntersectXZ_pairs(Point3d* A, int na, Point3d* B, int nb);
+    // As the plain forms, then the rays extending both polylines beyond both ends.
+    static std::vector<Point2d> ProjectedPolylinePolylineIntersect(Point2d* A, int na, Point2d* B, int nb);
+    static std::vector<Point3i> ProjectedPolylinePolylineIntersectXZ(Point3i* A, int na, Point3i* B, int nb);
+    // The ray from a through b against a polyline; the projected forms also try the
+    // rays extending the polyline beyond its two ends.
+    static std::vector<Point2d> RayPolylineIntersect(Point2d* pts, int n, Point2d a, Point2d b);
+    static std::vector<Point3i> RayPolylineIntersectXZ(Point3i* pts, int n, Point3i a, Point3i b);
+    static std::vector<Point2d> RayProjectedPolylineIntersect(Point2d* pts, int n, Point2d a, Point2d b);
+    static std::vector<Point3i> RayProjectedPolylineIntersectXZ(Point3i* pts, int n, Point3i a, Point3i b);
+    // The crossing of the segment a-b with poly farthest along a->b.
+    static bool GetIntersectionAtMaxT(const Point2d& a, const Point2d& b, const std::vector<Point2d>& poly, Point2d& out);
+    // Where a band of half-width d about the line a-b last meets poly, as a point of
+    // the line a-b.
+    static bool GetIntersectionSorrel3(Point2d a, Point2d b, Point2d& out, const std::vector<Point2d>& poly, double d);
     // [end section: intersections]
 };
