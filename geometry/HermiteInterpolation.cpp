@@ -166,8 +166,8 @@ void HermiteInterpolation::slopesByC2(bool clampedToChords)
 {
     const int D = rows_;
     std::vector<double> sub(D, 0.0), diag(D, 0.0), sup(D, 0.0);
-    std::vector<double> rhs(static_cast<size_t>(D) * cols_, 0.0);
-    auto r = [&](int row, int col) -> double& { return rhs[static_cast<size_t>(row) * cols_ + col]; };
+    // The right sides are built in the slope table and solved in place.
+    auto r = [this](int row, int col) -> double& { return slope(row, col); };
     if (clampedToChords) {
         diag[0] = 1.0;
         diag[D - 1] = 1.0;

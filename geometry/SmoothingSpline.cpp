@@ -80,40 +80,41 @@ std::vector<double> SmoothingSpline::moving_weighted_median(const std::vector<do
     return out;
 }
 
-std::vector<double> SmoothingSpline::band_solve(std::vector<double> d, std::vector<double> e1,
-                                                std::vector<double> e2, std::vector<double> rhs)
+void SmoothingSpline::band_solve(std::vector<double>& rhs)
 {
-    const int m = static_cast<int>(d.size());
-    // Below the diagonal the matrix mirrors e1 and e2; l1[k] = M(k, k-1), l2[k] = M(k, k-2).
-    std::vector<double> l1(m, 0.0), l2(m, 0.0);
+    const int m = m_;
+    d_ = p0_;
+    u1_ = p1_;
+    u2_ = p2_;
+    // Below the diagonal the matrix mirrors the bands; l1[k] = P(k, k-1), l2[k] = P(k, k-2).
+    l1_.assign(m, 0.0);
+    l2_.assign(m, 0.0);
     for (int k = 1; k < m; ++k)
-        l1[k] = e1[k - 1];
+        l1_[k] = p1_[k - 1];
     for (int k = 2; k < m; ++k)
-        l2[k] = e2[k - 2];
+        l2_[k] = p2_[k - 2];
     for (int i = 0; i < m; ++i) {
         if (i + 1 < m) {
-            const double f = l1[i + 1] / d[i];
-            d[i + 1] -= f * e1[i];
-            e1[i + 1] -= f * e2[i];
+            const double f = l1_[i + 1] / d_[i];
+            d_[i + 1] -= f * u1_[i];
+            u1_[i + 1] -= f * u2_[i];
             rhs[i + 1] -= f * rhs[i];
         }
         if (i + 2 < m) {
-            const double f = l2[i + 2] / d[i];
-            l1[i + 2] -= f * e1[i];
-            d[i + 2] -= f * e2[i];
+            const double f = l2_[i + 2] / d_[i];
+            l1_[i + 2] -= f * u1_[i];
+            d_[i + 2] -= f * u2_[i];
             rhs[i + 2] -= f * rhs[i];
         }
     }
-    std::vector<double> x(m, 0.0);
     for (int i = m - 1; i >= 0; --i) {
         double v = rhs[i];
         if (i + 1 < m)
-            v -= e1[i] * x[i + 1];
+            v -= u1_[i] * rhs[i + 1];
         if (i + 2 < m)
-            v -= e2[i] * x[i + 2];
-        x[i] = v / d[i];
+            v -= u2_[i] * rhs[i + 2];
+        rhs[i] = v / d_[i];
     }
-    return x;
 }
 
 void SmoothingSpline::setUp(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& w)
@@ -149,22 +150,29 @@ void SmoothingSpline::setUp(const std::vector<double>& x, const std::vector<doub
             s2_[j] = q2_[j] * q0_[j + 2] / w_[j + 2];
         qty_[j] = q0_[j] * y[j] + q1_[j] * y[j + 1] + q2_[j] * y[j + 2];
     }
+    p0_.assign(m_, 0.0);
+    p1_.assign(m_, 0.0);
+    p2_.assign(m_, 0.0);
 }
 
-std::vector<double> SmoothingSpline::solveGamma(double lambda) const
+void SmoothingSpline::formSystem(double lambda)
 {
-    std::vector<double> d(m_), e1(m_), e2(m_);
     for (int j = 0; j < m_; ++j) {
-        d[j] = r0_[j] + lambda * s0_[j];
-        e1[j] = r1_[j] + lambda * s1_[j];
-        e2[j] = lambda * s2_[j];
+        p0_[j] = r0_[j] + lambda * s0_[j];
+        p1_[j] = r1_[j] + lambda * s1_[j];
+        p2_[j] = lambda * s2_[j];
     }
-    return band_solve(d, e1, e2, qty_);
 }
 
-std::vector<double> SmoothingSpline::timesR(const std::vector<double>& v) const
+void SmoothingSpline::solveGamma(std::vector<double>& gamma)
 {
-    std::vector<double> out(m_);
+    gamma = qty_;
+    band_solve(gamma);
+}
+
+void SmoothingSpline::timesR(const std::vector<double>& v, std::vector<double>& out) const
+{
+    out.resize(m_);
     for (int j = 0; j < m_; ++j) {
         double s = r0_[j] * v[j];
         if (j > 0)
@@ -173,38 +181,32 @@ std::vector<double> SmoothingSpline::timesR(const std::vector<double>& v) const
             s += r1_[j] * v[j + 1];
         out[j] = s;
     }
-    return out;
 }
 
-std::vector<double> SmoothingSpline::timesQ(const std::vector<double>& v) const
+void SmoothingSpline::timesQ(const std::vector<double>& v, std::vector<double>& out) const
 {
-    std::vector<double> out(n_, 0.0);
+    out.assign(n_, 0.0);
     for (int j = 0; j < m_; ++j) {
         out[j] += q0_[j] * v[j];
         out[j + 1] += q1_[j] * v[j];
         out[j + 2] += q2_[j] * v[j];
     }
-    return out;
 }
 
 // Half the derivative with respect to lambda of the squared distance between the
 // fitted and the pre-filtered values: its root is the lambda that fits the filtered
 // data best.
-double SmoothingSpline::smoothing_criterion(double lambda) const
+double SmoothingSpline::smoothing_criterion(double lambda)
 {
-    const std::vector<double> gamma = solveGamma(lambda);
-    const std::vector<double> qg = timesQ(gamma);
-    std::vector<double> d(m_), e1(m_), e2(m_);
-    for (int j = 0; j < m_; ++j) {
-        d[j] = r0_[j] + lambda * s0_[j];
-        e1[j] = r1_[j] + lambda * s1_[j];
-        e2[j] = lambda * s2_[j];
-    }
-    const std::vector<double> z = band_solve(d, e1, e2, timesR(gamma));
-    const std::vector<double> qz = timesQ(z);
+    formSystem(lambda);
+    solveGamma(gamma_);
+    timesQ(gamma_, qg_);
+    timesR(gamma_, rgamma_);
+    band_solve(rgamma_); // P^-1 R gamma
+    timesQ(rgamma_, qz_);
     double sum = 0.0;
     for (int i = 0; i < n_; ++i)
-        sum += (qz[i] / w_[i]) * (lambda * (qg[i] / w_[i]) + residual_[i]);
+        sum += (qz_[i] / w_[i]) * (lambda * (qg_[i] / w_[i]) + residual_[i]);
     return sum;
 }
 
@@ -272,9 +274,11 @@ double* SmoothingSpline::smoothing_spline(const double* data, const double* weig
         SmoothingSpline fit;
         fit.setUp(x, y, w);
         const double lam = lambda >= 0.0 ? lambda : fit.chooseLambda(lambda);
-        const std::vector<double> qg = fit.timesQ(fit.solveGamma(lam));
+        fit.formSystem(lam);
+        fit.solveGamma(fit.gamma_);
+        fit.timesQ(fit.gamma_, fit.qg_);
         for (int i = 0; i < n; ++i)
-            g[i] = y[i] - lam / w[i] * qg[i];
+            g[i] = y[i] - lam / w[i] * fit.qg_[i];
     }
     double* table = HArray::Alloc(n, 2);
     double* result = nullptr;

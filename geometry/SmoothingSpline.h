@@ -29,16 +29,18 @@ public:
 private:
     SmoothingSpline() = default;
 
-    // Solves the symmetric five-diagonal system (diagonal d, first and second
-    // off-diagonals e1, e2) by elimination without pivoting, on copies.
-    static std::vector<double> band_solve(std::vector<double> d, std::vector<double> e1, std::vector<double> e2,
-                                          std::vector<double> rhs);
+    // Solves the system P x = rhs of the last formSystem by elimination without
+    // pivoting, on copies of P's bands; rhs is replaced by the solution.
+    void band_solve(std::vector<double>& rhs);
     void setUp(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& w);
-    std::vector<double> solveGamma(double lambda) const;
-    std::vector<double> timesR(const std::vector<double>& v) const;
+    // P = R + lambda Q'W^-1 Q, symmetric with two diagonals on each side.
+    void formSystem(double lambda);
+    // gamma of P gamma = Q'y for the last formSystem.
+    void solveGamma(std::vector<double>& gamma);
+    void timesR(const std::vector<double>& v, std::vector<double>& out) const;
     // Q v, n values.
-    std::vector<double> timesQ(const std::vector<double>& v) const;
-    double smoothing_criterion(double lambda) const;
+    void timesQ(const std::vector<double>& v, std::vector<double>& out) const;
+    double smoothing_criterion(double lambda);
     double chooseLambda(double lambda);
 
     int n_ = 0;
@@ -51,4 +53,9 @@ private:
     std::vector<double> s0_, s1_, s2_;     // Q'W^-1 Q: diagonal and two off-diagonals
     std::vector<double> qty_;              // Q'y
     std::vector<double> residual_;         // filtered - y
+    // Working storage of the criterion, sized once per fit: the search calls it some
+    // hundreds of times on long data.
+    std::vector<double> p0_, p1_, p2_;     // bands of P
+    std::vector<double> d_, u1_, u2_, l1_, l2_;
+    std::vector<double> gamma_, rgamma_, qg_, qz_;
 };
