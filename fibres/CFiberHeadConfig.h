@@ -1,0 +1,69 @@
+// One head configuration of a fibre-laying machine: the strings it lays side by side,
+// the spacings between them, each string's fibre material and a display colour. An
+// entry of the head configuration library "fiberconfig.txt", keyed by its id.
+#pragma once
+
+#include "geometry/colourRef.h"
+#include "platform/CString.h"
+#include "platform/Object.h"
+
+#include <vector>
+
+class CFiberHeadConfig : public CObject {
+public:
+    CFiberHeadConfig();
+    CFiberHeadConfig(const CFiberHeadConfig& other) = default;
+    CFiberHeadConfig& operator=(const CFiberHeadConfig& other) = default;
+    ~CFiberHeadConfig() override = default;
+
+    const CString& GetName() const { return name; }
+    // Also gives the configuration the id of its new name.
+    void SetName(const CString& n);
+
+    int GetNumStrings() const { return numStrings; }
+    // Spacing i lies between string i and string i + 1, model units; numStrings - 1 of
+    // them (none for fewer than two strings).
+    int* GetSpacings() { return spacings.empty() ? nullptr : spacings.data(); }
+    const int* GetSpacings() const { return spacings.empty() ? nullptr : spacings.data(); }
+    // The fibre material id of each string.
+    std::vector<int>& GetMaterials() { return materials; }
+    const std::vector<int>& GetMaterials() const { return materials; }
+
+    // New spacings keep the old ones where they exist and repeat the first one beyond
+    // them (1000 when there were none); new strings take the first string's material.
+    void SetNumStrings(int n);
+    void SetSpacing(int value, int index);
+    // Takes numStrings - 1 values.
+    void SetSpacings(const int* values);
+    void SetMaterials(const std::vector<int>& ids);
+
+    const colourRef& GetColour() const { return colour; }
+    void SetColour(float r, float g, float b, float a);
+
+    bool IsUserData() const { return userData; }
+    void SetUserData(bool user) { userData = user; }
+
+    int GetId() const { return id; }
+    void build_id();
+    // The library moves an entry up while its id is taken.
+    void update_id() { ++id; }
+
+    // "Ver3 <name>:<strings> <spacings...> <material ids...> <r>, <g>, <b>", the colour
+    // as bytes. Lines of versions 1 to 3 are read; version 1 has no colour.
+    bool FromStr(const CString& line);
+    void ToStr(CString& line) const;
+
+private:
+    static constexpr int LINE_VERSION = 3;
+
+    CString name;
+    int numStrings = 0;
+    std::vector<int> spacings;
+    std::vector<int> materials;
+    colourRef colour;
+    bool userData = false;
+    int id = 0;
+    int version = LINE_VERSION;
+    // Sum of the strings' deniers; -1 until it is computed.
+    double density = -1.0;
+};

@@ -1,0 +1,79 @@
+// A unidirectional-tape laying machine: the tows of its head, their width and pitch,
+// each tow's tape material, and how curved paths are cut into straight segments. An
+// entry of the UD-tape machine library "udtape_machines_user.txt", keyed by its id.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Object.h"
+
+#include <vector>
+
+class CUDTapeMachine : public CObject {
+public:
+    // A 16-tow head with 50.8 mm tows, the user's own, with the id of its name.
+    explicit CUDTapeMachine(const CString& name = CString());
+    CUDTapeMachine(const CUDTapeMachine& other) = default;
+    CUDTapeMachine& operator=(const CUDTapeMachine& other) = default;
+    ~CUDTapeMachine() override = default;
+
+    const CString& GetName() const { return name; }
+    // Also gives the machine the id of its new name.
+    void SetName(const CString& n);
+
+    int GetNumTows() const { return tows; }
+    // At least 2 tows; new pitches are 5080, new tows carry material 0. The inner tow
+    // count is left as it is.
+    void SetNumTows(int n);
+    int GetNumInnerTows() const { return innerTows; }
+    void SetNumInnerTows(int n) { innerTows = n; }
+    // Model units.
+    int GetTowWidth() const { return towWidth; }
+    void SetTowWidth(int w) { towWidth = w; }
+    // Pitch between the centre lines of tow i and tow i + 1; 0 outside the list.
+    int GetSpacing(int i) const;
+    void SetSpacing(int value, int i);
+    // Tow i carries the tape material of that id in the tape material library.
+    void SetMaterial(int id, int i);
+
+    // Radians.
+    double GetFiberSegmentAngle() const { return fiberSegmentAngle; }
+    void SetFiberSegmentAngle(double v) { fiberSegmentAngle = v; }
+    // Model units.
+    double GetFiberSegmentLength() const { return fiberSegmentLength; }
+    void SetFiberSegmentLength(double v) { fiberSegmentLength = v; }
+    double GetFiberOverlap() const { return fiberOverlap; }
+    void SetFiberOverlap(double v) { fiberOverlap = v; }
+    double GetFiberSegmentDepthLimit() const { return fiberSegmentDepthLimit; }
+    void SetFiberSegmentDepthLimit(double v) { fiberSegmentDepthLimit = v; }
+
+    bool IsUserData() const { return userData; }
+    void SetUserData(bool user) { userData = user; }
+
+    int GetId() const { return id; }
+    void build_id();
+    // The library moves an entry up while its id is taken.
+    void update_id() { ++id; }
+
+    // "3 <name>: <tows> <inner> <width> <spacings...> <material ids...> <segment length>
+    // <segment angle> <overlap> <depth limit>" in a stream's default number form.
+    // Versions 0 to 3 are read; versions before 2 carry no doubles, version 2 no depth
+    // limit. A version word that is no number rejects the line.
+    bool FromStr(const CString& line);
+    void ToStr(CString& line) const;
+
+private:
+    static constexpr int LINE_VERSION = 3;
+
+    std::vector<int> spacings;
+    std::vector<int> towMaterials;
+    int tows = 16;
+    int innerTows = 8;
+    int towWidth = 5080;
+    CString name;
+    int id = 0;
+    bool userData = true;
+    double fiberSegmentAngle = 0.0872664626; // 5 degrees
+    double fiberSegmentLength = 50000;       // 0.5 m
+    double fiberOverlap = 5000.0;
+    double fiberSegmentDepthLimit = 5000.0;
+};
