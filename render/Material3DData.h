@@ -1,0 +1,54 @@
+// One 3D display material: a name, a picture file, its specular level, shininess and
+// tile scaling. An entry of the 3D material library "material_3d.txt.txt" and
+// "material_3d_user.txt", keyed by its id.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Object.h"
+
+class Material3DData : public CObject {
+public:
+    // Unnamed, no picture, specular 1, shininess 100, one repeat per metre, a factory
+    // entry with id 0.
+    Material3DData() = default;
+    Material3DData(const Material3DData& other) = default;
+    Material3DData& operator=(const Material3DData& other) = default;
+    ~Material3DData() override = default;
+
+    const CString& GetName() const { return name; }
+    void SetName(const CString& n) { name = n; }
+    const CString& GetImagePath() const { return imagePath; }
+    void SetImagePath(const CString& p) { imagePath = p; }
+    double GetSpecular() const { return specular; }
+    void SetSpecular(double v) { specular = v; }
+    double GetShininess() const { return shininess; }
+    void SetShininess(double v) { shininess = v; }
+    // Model units covered by one repeat of the picture.
+    double GetTileScaling() const { return tileScaling; }
+    void SetTileScaling(double v) { tileScaling = v; }
+
+    bool IsUserData() const { return userData; }
+    void SetUserData(bool user) { userData = user; }
+
+    int GetId() const { return id; }
+    void build_id();
+    // The library moves an entry up while its id is taken.
+    void update_id() { ++id; }
+
+    // "Ver1 <name>: \"<image path>\" <specular> <shininess> <tile scaling>", four
+    // decimals each; the numbers are read in single precision. The user flag is left
+    // to the library that reads the line.
+    bool FromStr(const CString& line);
+    void ToStr(CString& line) const;
+
+private:
+    static constexpr int LINE_VERSION = 1;
+
+    CString name;
+    CString imagePath;
+    double specular = 1.0;
+    double shininess = 100.0;
+    double tileScaling = 100000.0; // one metre
+    bool userData = false;
+    int id = 0;
+};
