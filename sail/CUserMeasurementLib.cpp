@@ -1,0 +1,317 @@
+// The user measurement library: ownership, lookups and the library file.
+#include "sail/CUserMeasurementLib.h"
+
+#include "platform/TextFile.h"
+
+#include <limits>
+#include <locale>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+const char* const kPointSections[] = {"MAIN POINT LIST",     "GENOA POINT LIST", "SPIN POINT LIST",
+                                      "ASYM POINT LIST",     "GAFF POINT LIST",  "GAFF LOW POINT LIST",
+                                      "GAFF TOP POINT LIST"};
+const char* const kMeasureSections[] = {"MAIN MEASUREMENT LIST",     "GENOA MEASUREMENT LIST",
+                                        "SPIN MEASUREMENT LIST",     "ASYM MEASUREMENT LIST",
+                                        "GAFF MEASUREMENT LIST",     "GAFF LOW MEASUREMENT LIST",
+                                        "GAFF TOP MEASUREMENT LIST"};
+const char* const kRulesetSection = "RULESET LIST";
+
+const char* const kReservedNames[] = {"QuarterLeechPoint",      "QuarterLuffPoint",      "HalfLeechPoint",
+                                      "HalfLuffPoint",          "ThreeQuarterLeechPoint", "ThreeQuarterLuffPoint",
+                                      "UpperLeechPoint"};
+
+// The sail design object's type names, by type number; 6 and 8 have none.
+const char* const kSailTypeNames[] = {"Main", "Genoa", "Spinnaker", "Asym", "Gaff",
+                                      "Gaff Low", "",     "Dhow",      "",     "Gaff Topsail"};
+constexpr int kSailTypeCount = 10;
+
+std::string SailTypeName(int type)
+{
+    return type >= 0 && type < kSailTypeCount ? kSailTypeNames[type] : "";
+}
+
+// Any text that names no type gives Main.
+int SailTypeFromName(const std::string& text)
+{
+    for (int t = 0; t < kSailTypeCount; ++t)
+        if (*kSailTypeNames[t] && text == kSailTypeNames[t])
+            return t;
+    return 0;
+}
+
+void SkipRestOfLine(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
+
+void ReadPointList(std::istream& in, CUserMeasurementLib::PointList& list)
+{
+    int count = 0;
+    if (!(in >> count))
+        return;
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        std::string corner;
+        std::string edge;
+        int abs = 0;
+        double dist = 0.0;
+        // A point cut short ends the list; the stream then reads nothing more.
+        if (!(in >> name >> corner >> edge >> abs >> dist))
+            return;
+        list.push_back(new CUserPoint(CString(name), EdgeEnum::FromStr(CString(edge)), dist, abs != 0,
+                                      CornerEnum::FromStr(CString(corner))));
+    }
+    SkipRestOfLine(in);
+}
+
+void ReadMeasureList(std::istream& in, CUserMeasurementLib::MeasureList& list)
+{
+    int count = 0;
+    if (!(in >> count))
+        return;
+    SkipRestOfLine(in);
+    std::string line;
+    for (int i = 0; i < count && std::getline(in, line); ++i) {
+        auto* m = new CUserMeasurement;
+        if (m->FromStr(CString(line)))
+            list.push_back(m);
+        else
+            delete m;
+    }
+}
+
+void WritePointList(std::ostream& out, const char* header, const CUserMeasurementLib::PointList& list)
+{
+    out << header << '\n' << list.size() << '\n';
+    for (const CUserPoint* p : list)
+        out << p->GetName().str() << ' ' << CornerEnum::ToStr(p->GetBasePoint()).str() << ' '
+            << EdgeEnum::ToStr(p->GetCurveType()).str() << ' ' << (p->GetAbs() ? 1 : 0) << ' ' << p->GetDist()
+            << '\n';
+}
+
+void WriteMeasureList(std::ostream& out, const char* header, const CUserMeasurementLib::MeasureList& list)
+{
+    out << header << '\n' << list.size() << '\n';
+    CString line;
+    for (const CUserMeasurement* m : list) {
+        m->ToStr(line);
+        out << line.str() << '\n';
+    }
+}
+} // namespace
+
+CUserMeasurementLib::CUserMeasurementLib()
+{
+    for (int i = 0; i < RESERVED_POINTS; ++i)
+        reservedPoints[i] = CUserPoint(static_cast<CUserPoint::FIXED_POINT_TYPE>(i));
+}
+
+CUserMeasurementLib::CUserMeasurementLib(const CUserMeasurementLib& other) : CUserMeasurementLib()
+{
+    copy_from(other);
+}
+
+CUserMeasurementLib& CUserMeasurementLib::operator=(const CUserMeasurementLib& other)
+{
+    if (this != &other) {
+        CleanUp();
+        copy_from(other);
+    }
+    return *this;
+}
+
+CUserMeasurementLib::~CUserMeasurementLib() { CleanUp(); }
+
+void CUserMeasurementLib::copy_from(const CUserMeasurementLib& other)
+{
+    std::map<const CUserMeasurement*, CUserMeasurement*> copies;
+    for (int g = 0; g < GROUP_COUNT; ++g) {
+        for (const CUserPoint* p : other.pointLists[g])
+            pointLists[g].push_back(new CUserPoint(*p));
+        for (const CUserMeasurement* m : other.measureLists[g]) {
+            auto* copy = new CUserMeasurement(*m);
+            copies[m] = copy;
+            measureLists[g].push_back(copy);
+        }
+    }
+    for (int i = 0; i < RESERVED_POINTS; ++i)
+        reservedPoints[i] = other.reservedPoints[i];
+    // A copied ruleset refers to the copies of its measurements; a reference to a
+    // measurement the other library does not own could not be kept valid and is left out.
+    for (const CUserRuleset* r : other.rulesets) {
+        auto* copy = new CUserRuleset(*r);
+        for (int type : copy->get_types()) {
+            CUserRuleset::MeasureList& list = copy->get_measures(type);
+            CUserRuleset::MeasureList mapped;
+            for (CUserMeasurement* m : list) {
+                const auto it = copies.find(m);
+                if (it != copies.end())
+                    mapped.push_back(it->second);
+            }
+            list = std::move(mapped);
+        }
+        rulesets.push_back(copy);
+    }
+}
+
+void CUserMeasurementLib::CleanUp()
+{
+    for (int g = 0; g < GROUP_COUNT; ++g) {
+        for (CUserPoint* p : pointLists[g])
+            delete p;
+        pointLists[g].clear();
+        for (CUserMeasurement* m : measureLists[g])
+            delete m;
+        measureLists[g].clear();
+    }
+    for (CUserRuleset* r : rulesets)
+        delete r;
+    rulesets.clear();
+}
+
+CString CUserMeasurementLib::GetReservedPointName(int index)
+{
+    return index >= 0 && index < RESERVED_POINTS ? CString(kReservedNames[index]) : CString();
+}
+
+CUserMeasurementLib::Group CUserMeasurementLib::GroupOf(int sailType)
+{
+    switch (sailType) {
+    case 1:
+        return GENOA;
+    case 2:
+        return SPIN;
+    case 3:
+        return ASYM;
+    case 4:
+    case 7:
+        return GAFF;
+    case 5:
+        return GAFF_LOW;
+    case 9:
+        return GAFF_TOP;
+    default:
+        return MAIN;
+    }
+}
+
+CUserPoint* CUserMeasurementLib::GetPoint(const CString& name, int sailType)
+{
+    for (CUserPoint& p : reservedPoints)
+        if (p.GetName() == name)
+            return &p;
+    for (CUserPoint* p : GetPointList(sailType))
+        if (p->GetName() == name)
+            return p;
+    return nullptr;
+}
+
+CUserMeasurement* CUserMeasurementLib::GetMeasure(const CString& name, int sailType)
+{
+    for (CUserMeasurement* m : GetMeasureList(sailType))
+        if (m->GetName() == name)
+            return m;
+    return nullptr;
+}
+
+CUserRuleset* CUserMeasurementLib::GetRuleset(const CString& name)
+{
+    for (CUserRuleset* r : rulesets)
+        if (r->GetName() == name)
+            return r;
+    return nullptr;
+}
+
+void CUserMeasurementLib::Store(const char* path) const
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    for (int g = 0; g < GROUP_COUNT; ++g)
+        WritePointList(out, kPointSections[g], pointLists[g]);
+    for (int g = 0; g < GROUP_COUNT; ++g)
+        WriteMeasureList(out, kMeasureSections[g], measureLists[g]);
+
+    out << kRulesetSection << '\n' << rulesets.size() << '\n';
+    for (CUserRuleset* r : rulesets) {
+        const std::vector<int> types = r->get_types();
+        out << r->GetName().str() << '\n' << types.size() << '\n';
+        for (int type : types) {
+            const CUserRuleset::MeasureList& list = r->get_measures(type);
+            out << SailTypeName(type) << '\n' << list.size() << '\n';
+            for (const CUserMeasurement* m : list)
+                out << m->GetName().str() << ' ';
+            out << '\n';
+        }
+    }
+    platform::WriteTextFile(path, out.str());
+}
+
+void CUserMeasurementLib::Load(const char* path)
+{
+    std::string text;
+    if (!platform::ReadTextFile(path, text))
+        return;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    std::string line;
+
+    // Headers are read and not compared, except that the gaff-top sections, which
+    // older files lack, are recognised by theirs.
+    std::getline(in, line);
+    ReadPointList(in, pointLists[MAIN]);
+    for (int g = GENOA; g <= GAFF_LOW; ++g) {
+        std::getline(in, line);
+        ReadPointList(in, pointLists[g]);
+    }
+    std::getline(in, line);
+    if (line == kPointSections[GAFF_TOP]) {
+        ReadPointList(in, pointLists[GAFF_TOP]);
+        std::getline(in, line);
+    }
+
+    ReadMeasureList(in, measureLists[MAIN]);
+    for (int g = GENOA; g <= GAFF_LOW; ++g) {
+        std::getline(in, line);
+        ReadMeasureList(in, measureLists[g]);
+    }
+    std::getline(in, line);
+    if (line == kMeasureSections[GAFF_TOP]) {
+        ReadMeasureList(in, measureLists[GAFF_TOP]);
+        std::getline(in, line);
+    }
+
+    int count = 0;
+    if (!(in >> count))
+        return;
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        int typeCount = 0;
+        if (!(in >> name >> typeCount))
+            return;
+        auto* ruleset = new CUserRuleset;
+        ruleset->SetName(CString(name));
+        for (int t = 0; t < typeCount && in; ++t) {
+            SkipRestOfLine(in);
+            std::string typeName;
+            std::getline(in, typeName);
+            const int type = SailTypeFromName(typeName);
+            int refs = 0;
+            if (!(in >> refs))
+                break;
+            if (refs <= 0) {
+                // The empty names line that follows is then the rest of the current
+                // line for the next type.
+                SkipRestOfLine(in);
+                continue;
+            }
+            for (int k = 0; k < refs; ++k) {
+                std::string measureName;
+                if (!(in >> measureName))
+                    break;
+                if (CUserMeasurement* m = GetMeasure(CString(measureName), type))
+                    ruleset->add_measure(type, m);
+            }
+        }
+        rulesets.push_back(ruleset);
+    }
+}

@@ -1,0 +1,54 @@
+// A sailmaker's own measuring point: a named place on one edge of the sail, a distance
+// from one of its corners (a percentage of the edge or a length), or one of the seven
+// reserved points at the standard girth positions.
+#pragma once
+
+#include "geometry/CornerEnum.h"
+#include "geometry/EdgeEnum.h"
+#include "platform/CString.h"
+
+class CUserPoint {
+public:
+    // The reserved girth points; their names are CUserMeasurementLib::GetReservedPointName.
+    enum FIXED_POINT_TYPE : int {
+        QuarterLeechPoint = 0,
+        QuarterLuffPoint = 1,
+        HalfLeechPoint = 2,
+        HalfLuffPoint = 3,
+        ThreeQuarterLeechPoint = 4,
+        ThreeQuarterLuffPoint = 5,
+        UpperLeechPoint = 6,
+    };
+
+    // Unnamed and not reserved; the caller sets the rest before use.
+    CUserPoint() = default;
+    CUserPoint(const CString& name, EdgeEnum::EdgeType edge, double dist, bool abs, CornerEnum::CornerType base);
+    // A percentage of the edge from the edge's usual corner: the tack for the foot and
+    // the luff, the clew for the leech, the forward head for the head.
+    CUserPoint(const CString& name, EdgeEnum::EdgeType edge, double dist);
+    CUserPoint(EdgeEnum::EdgeType edge, double dist);
+    // A reserved point, on the leech for even types and on the luff for odd ones. A
+    // type outside 0-6 gives an unnamed reserved point.
+    explicit CUserPoint(FIXED_POINT_TYPE type);
+    CUserPoint(const CUserPoint& other) = default;
+    CUserPoint& operator=(const CUserPoint& other) = default;
+
+    void CopyFromRef(const CUserPoint& other) { *this = other; }
+
+    const CString& GetName() const { return name; }
+    void SetName(const CString& n) { name = n; }
+    EdgeEnum::EdgeType GetCurveType() const { return curveType; }
+    CornerEnum::CornerType GetBasePoint() const { return basePoint; }
+    // Percent of the edge's length, or model units when GetAbs.
+    double GetDist() const { return dist; }
+    bool GetAbs() const { return abs; }
+
+private:
+    EdgeEnum::EdgeType curveType = EdgeEnum::Foot;
+    CornerEnum::CornerType basePoint = CornerEnum::Tack;
+    double dist = 0.0;
+    bool abs = false;
+    CString name;
+    bool fixed = false;
+    FIXED_POINT_TYPE fixedType = QuarterLeechPoint;
+};
