@@ -251,6 +251,210 @@ public:
     // ---- Point-array editing, polyline measure, sampling, extraction, closest points,
     // ---- spline resampling (GeomUtilPolyline.cpp, GeomUtilSampling.cpp)
     // [section: polylines]
+    // Segment i of a polyline joins points i and i + 1; there is no closing segment.
+    // Arc length is the running sum of segment lengths from the first point.
+
+    // Array growth, insertion and copies. The T** forms replace the caller's array:
+    // the old one (from array new, or null with a count of 0) is freed.
+    static void ArrayPushBack(Point3i** arr, int& n, Point3i* more, int m);
+    static void ArrayPushBack(Point2d** arr, int& n, Point2d p);
+    static void ArrayPushFront(Point2d** arr, int& n, Point2d p);
+    // A zero-filled array of newCount points starting with the oldCount old ones;
+    // old is freed.
+    static Point3i* renew(Point3i* old, int oldCount, int newCount);
+    static Point2d* renew(Point2d* old, int oldCount, int newCount);
+    // index 0 prepends, index n appends; an index outside 0..n is clamped to it.
+    static void insert_point(Point3i p, int index, Point3i** arr, int& n);
+    // Null for a null or empty input.
+    static Point2d* CopyPoints(Point2d* pts, int n);
+    // Always an array, empty for n <= 0.
+    static Point3i* CopyPoints(Point3i* pts, int n);
+    static Point3d* CopyPoints(Point3d* pts, int n);
+    // Appends p unless an equal point is among the first n; a full array is left
+    // as it is.
+    static void AddUnique(Point3i* arr, int& n, int capacity, Point3i p);
+
+    // Order and in-place transforms.
+    static void Reverse(Point2d* pts, int n);
+    static void Reverse(Point3i* pts, int n);
+    static void Reverse(Point3d* pts, int n);
+    // Each form keeps its own rule, which stored outlines depend on. The array forms
+    // never leave fewer than two points and always keep the last one:
+    // integer array: a point closer than tol to the last point kept is dropped;
+    static void RemoveDuplicates(Point3i** arr, int& n, int tol);
+    // Point2d array: a point closer than 10 units to its successor is dropped, and
+    // the first point always stays;
+    static void RemoveDuplicates(Point2d** arr, int& n);
+    // Point3d array: a point within 1e-5 of its successor in each coordinate is
+    // dropped.
+    static void RemoveDuplicates(Point3d** arr, int& n);
+    // Vectors, in place: a point closer than tol to the last point kept is erased,
+    // the last point included.
+    static void RemoveDuplicates(std::vector<Point3d>& pts, double tol);
+    static void RemoveDuplicates(std::vector<Point3i>& pts, double tol);
+    static void RemoveDuplicates(std::vector<Point2d>& pts, double tol);
+    // x := 2 * x0 - x.
+    static void MirrorPointsX(Point2d* pts, int n, int x0);
+    static void MirrorPointsX(Point3i* pts, int n, int x0);
+    static void MirrorPointsX(Point3d* pts, int n, int x0);
+    static void flipx(Point2d* pts, int n);
+    // Counter-clockwise by angle radians about c.
+    static void RotateAbout(Point2d* pts, int n, Point2d c, double angle);
+    // Moves the polyline sideways by d, to the right of its direction of travel for
+    // d > 0. The XZ form works on (x, z) and truncates each new coordinate.
+    static void TranslateOrthogonal(Point2d* pts, int n, double d);
+    static void TranslateOrthogonalXZ(Point3i* pts, int n, int d);
+
+    // Measures and positions.
+    static double SumLength(Point2d* pts, int n);
+    static double SumLength(Point2i* pts, int n);
+    static double SumLength(Point3i* pts, int n);
+    static double SumLength(Point3d* pts, int n);
+    // min and max are left untouched for a null or empty array.
+    static void GetPolylineBoundingBox(Point2d* pts, int n, Point2d& min, Point2d& max);
+    static void GetPolylineBoundingBox(Point3i* pts, int n, Point3i& min, Point3i& max);
+    static void GetPolylineBoundingBox(Point3d* pts, int n, Point3d& min, Point3d& max);
+    // Widens the caller's range (x the lowest, y the highest y seen).
+    static void FindMinMaxY(Point2d* pts, int n, Point2d& range);
+    // The percentage (0 to 100) of the length at which a polyline advancing in x
+    // (or z) reaches x (or z).
+    static double FindEdgePosX(Point3i* pts, int n, int x);
+    static double FindEdgePosZ(Point3i* pts, int n, int z);
+    // The point of the infinite line through a and b at x; all zeros when a.x = b.x.
+    static Point3i PointAtX(Point3i a, Point3i b, double x);
+    static Point3d PointAtX(Point3d a, Point3d b, double x);
+    static Point2d PointAtX(Point2d a, Point2d b, double x);
+    // Linear interpolation of a polyline ascending in the named coordinate; outside
+    // its range the nearer end point.
+    static Point3d PointAtZ(Point3d* pts, int n, double z);
+    static Point2d PointAtX(Point2d* pts, int n, double x);
+    static Point2d PointAtY(Point2d* pts, int n, double y);
+    // Where the polyline meets the horizontal line at height z, and the arc length
+    // up to there (the whole length when it does not).
+    static Point3i PolylineLineFracAtZ(Point3i* pts, int n, int z, double& len);
+    // Inserts p on the nearest segment whose perpendicular foot it has, when nearer
+    // than tol.
+    static bool InsertPoint(Point2d p, std::vector<Point2d>& pts, double tol);
+
+    // Points at a position along a polyline; the zero point when out of range.
+    static Point3i PointOnPolyLine(Point3i* pts, int n, double s);
+    static Point3d PointOnPolyLine(Point3d* pts, int n, double s);
+    // Up to 1e-4 beyond the total length still gives the last point.
+    static Point2d PointOnPolyLine(Point2d* pts, int n, double s);
+    static Point2i PointOnPolyLine(Point2i* pts, int n, double s);
+    // tangent: the unnormalised direction of the segment holding the point.
+    static Point2d PointOnPolyLineWithTangent(Point2d* pts, int n, double s, Point2d& tangent);
+    static Point3i PointOnPolyLinePercentage(Point3i* pts, int n, double pct);
+    static Point3d PointOnPolyLinePercentage(Point3d* pts, int n, double pct);
+    static Point2d PointOnPolyLinePercentage(Point2d* pts, int n, double pct);
+    static Point2i PointOnPolyLinePercentage(Point2i* pts, int n, double pct);
+    // d is a straight distance from the first point, not an arc length.
+    static Point2d PointOnPolyLineStraightDistance(Point2d* pts, int n, double d);
+    // Where the perpendicular through the point at d (or pct percent) along the chord
+    // from the first to the last point meets the polyline.
+    static Point2i PointOnPolyLineChord(Point2i* pts, int n, double d);
+    static Point2i PointOnPolyLineChordPercentage(Point2i* pts, int n, double pct);
+    static Point3i PointOnPolyLineChordPercentage(Point3i* pts, int n, double pct);
+
+    // Sub-polylines: new arrays of capacity n. Fewer than 2 input points give null and
+    // m = 0; a position beyond the polyline gives an empty array (m = 0).
+    // From the first point to arc length d (the whole polyline when d is beyond it).
+    static Point3i* GetPointsFromPolyLine(Point3i* pts, int n, double d, int& m);
+    static Point3d* GetPointsFromPolyLine(Point3d* pts, int n, double d, int& m);
+    static Point2d* GetPointsFromPolyLine(Point2d* pts, int n, double d, int& m);
+    static std::vector<Point3i> GetPointsFromPolyLine(std::vector<Point3i>& pts, int d);
+    // The trailing part of arc length d: the array form from the last point backwards,
+    // the vector form in the order of the input.
+    static Point3i* GetPointsFromPolyLineReverse(Point3i* pts, int n, double d, int& m);
+    static std::vector<Point3i> GetPointsFromPolyLineReverse(std::vector<Point3i>& pts, int d);
+    // Between arc lengths s0 and s1 (either order), then trimmed of a second or
+    // second-last point crowding its end.
+    static Point3i* GetPointsFromPolyLine(Point3i* pts, int n, double s0, double s1, int& m);
+    static Point3d* GetPointsFromPolyLine(Point3d* pts, int n, double s0, double s1, int& m);
+    static Point2d* GetPointsFromPolyLine(Point2d* pts, int n, double s0, double s1, int& m);
+    // From arc length d to the last point, trimmed.
+    static Point3i* GetPointsFromPolyLineFromStartPos(Point3i* pts, int n, double d, int& m);
+    static Point2d* GetPointsFromPolyLineFromStartPos(Point2d* pts, int n, double d, int& m);
+    // Between the crossings with the vertical planes through the side-view lines a-b
+    // and c-e. A first crossing on the first segment makes the part start at the first
+    // point; with no second crossing the part runs to the last point.
+    static Point3i* GetPointsFromPolyLine(Point3i* pts, int n, Point3i a, Point3i b, Point3i c, Point3i e, int& m);
+    // Before or after the first crossing with the line from a to five times past b.
+    // A null or empty input gives null and leaves m unwritten.
+    static Point2d* GetPointsFromPolyLine(Point2d* pts, int n, Point2d a, Point2d b, int& m, bool before);
+    static std::vector<Point2d> GetPointsFromPolyLine(std::vector<Point2d> pts, Point2d a, Point2d b, bool before);
+
+    // Resampling by arc length into m new points along the straight segments; the
+    // double argument is not used.
+    static Point3i* InterpolateStraightEdges(Point3i* pts, int n, int& m, double unused);
+    static Point3d* InterpolateStraightEdges(Point3d* pts, int n, int& m, double unused);
+    static Point2d* InterpolateStraightEdges(Point2d* pts, int n, int& m, double unused);
+    // Cosine spacing, dense at both ends.
+    static Point3i* InterpolateCosine(Point3i* pts, int n, int& m);
+    static Point3d* InterpolateCosine(Point3d* pts, int n, int& m);
+
+    // Closest points. A segment is a candidate when p's perpendicular foot falls on it;
+    // of equally near candidates the earlier segment wins. frac is the foot's share
+    // (0 to 1) of the length, -1 when there is no candidate (out is then zero).
+    static bool FindClosestPointOnPolyLineFraction(Point3i* pts, int n, Point3i p, double& frac, Point3i& out);
+    static bool FindClosestPointOnPolyLineFraction(Point3d* pts, int n, Point3d p, double& frac, Point3d& out);
+    static bool FindClosestPointOnPolyLineFraction(Point2d* pts, int n, Point2d p, double& frac, Point2d& out);
+    static bool FindClosestPointOnPolyLineFraction(Point3i* pts, int n, Point3i p, double& frac);
+    static bool FindClosestPointOnPolyLineFraction(Point3d* pts, int n, Point3d p, double& frac);
+    static bool FindClosestPointOnPolyLineFraction(Point2d* pts, int n, Point2d p, double& frac);
+    // q is a side-view (x, z) position; the polyline is probed along the axis across
+    // its main direction. No crossing: false, frac and out untouched.
+    static bool FindClosestPointOnPolyLineFraction(Point3i* pts, int n, Point2d q, double& frac, Point3i& out);
+    // At the first crossing with the plane through p; none: false, frac and out
+    // untouched.
+    static bool FindIntersectPointOnPolyLineFraction(Point3i* pts, int n, Point3i p, Point3d normal, double& frac, Point3i& out);
+    // The nearest foot (the integer form accepts parameters within tol beyond the
+    // segment ends); with no candidate and useEnds, the nearer end point (the last
+    // one on a tie). False leaves out untouched.
+    static bool FindClosestPointOnPolyLine(Point3i* pts, int n, Point3i p, Point3i& out, bool useEnds, double tol);
+    static bool FindClosestPointOnPolyLine(Point3d* pts, int n, Point3d p, Point3d& out, bool useEnds);
+    static bool FindClosestPointOnPolyLine(Point2d* pts, int n, Point2d p, Point2d& out, bool useEnds);
+    static bool FindClosestPointOnPolyLine(Point2i* pts, int n, Point2i p, Point2i& out, bool useEnds);
+    // 1.7976931348623157e308 for a null or empty array.
+    static double FindDistanceToPolyLine(Point3i* pts, int n, Point3i p);
+    static double FindDistanceToPolyLine(Point2d* pts, int n, Point2d p);
+    static double FindDistanceToPolyLine(Point2i* pts, int n, Point2i p);
+    // The part from the first point to the foot nearest q, or between the feet nearest
+    // q1 and q2; null when a position has no foot.
+    static Point2d* GetPointsFromPolyLineByPositions(Point2d* pts, int n, Point2d q, int& m);
+    static Point2d* GetPointsFromPolyLineByPositions(Point2d* pts, int n, Point2d q1, Point2d q2, int& m);
+    static Point3i* GetPointsFromPolyLineByPositions(Point3i* pts, int n, Point3i q1, Point3i q2, int& m);
+    static Point3d* GetPointsFromPolyLineByPositions(Point3d* pts, int n, Point3d q1, Point3d q2, int& m);
+    // The part between the first crossing with the segment a1-a2 and the next crossing
+    // with b1-b2; null and m = 0 when either is missing or both are the same point.
+    static Point2d* GetSegmentPointsPlanes(Point2d* pts, int n, Point2d a1, Point2d a2, Point2d b1, Point2d b2, int& m);
+    // The part between the crossings with two cutting polylines; a null cut stands for
+    // the polyline's own end. With extend, a polyline stopping short of cutB is carried
+    // along its last segment to it.
+    static Point2d* GetSegmentPointsPlanes(Point2d* pts, int n, Point2d* cutA, int nA, Point2d* cutB, int nB, int& m, bool extend);
+    // The offset that moves the line a-b parallel to itself onto the nearest point
+    // (the integer form uses each point's (x, z)).
+    static Point2d TranslateToTouching(Point2d a, Point2d b, Point3i* pts, int n);
+    static Point2d TranslateToTouching(Point2d a, Point2d b, Point2d* pts, int n);
+
+    // Spline resampling through CInterpolate (chord-length parameter, end slopes from
+    // the end chords). m <= 0 on entry chooses the count: n below 40, otherwise 41.
+    // power > 1 crowds the points toward the first end. Integer results truncate.
+    static Point3i* Interpolate(Point3i* pts, int n, int& m, double power);
+    static Point3d* Interpolate(Point3d* pts, int n, int& m, double power);
+    static Point2d* Interpolate(Point2d* pts, int n, int& m);
+    // Replace the contents by m points; vectors of fewer than 2 points, or m < 2,
+    // stay as they are.
+    static void Interpolate(std::vector<Point3i>& pts, int m);
+    static void Interpolate(std::vector<Point3d>& pts, int m);
+    static void Interpolate(std::vector<Point2d>& pts, int m);
+    // Points on the spline at equal straight distances (the last one takes the
+    // remainder): about len apart, or m given by the caller when len < 0.
+    static Point2d* InterpolateConstSegmentLength(Point2d* pts, int n, int& m, double len);
+    static Point3i* InterpolateConstSegmentLength(Point3i* pts, int n, int& m, double len);
+    // m points on the spline through a spaced like b's segments read from b's end;
+    // m is capped at nb.
+    static Point2d* InterpolateMatchingPolylines(Point2d* a, int na, Point2d* b, int nb, int& m);
     // [end section: polylines]
 
     // ---- Bezier-list and surface queries (GeomUtilBezier.cpp)
