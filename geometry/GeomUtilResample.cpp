@@ -1,0 +1,391 @@
+// Smooth resampling of edges, seams, geodesics and mesh lines: an interpolating spline
+// through a polyline's points, sampled again at chosen parameters, at a constant
+// straight spacing, or with the spacing of another polyline's segments so that the two
+// facing edges of a seam get matching points.
+#include "geometry/GeomUtil.h"
+
+#include "geometry/HArray.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/PolylineWalk.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+using polylinewalk::SegmentLength;
+
+namespace {
+
+// Every evaluation goes through the spline engine the same way: chord-length
+// parameter, no caller slopes, slope method 5 (end slopes from the end chords),
+// values rather than derivatives or integrals.
+constexpr double kSlopeScale = 1.0;
+constexpr short kChordParameter = 1;
+constexpr short kEndChordSlopes = 5;
+constexpr short kValues = 0;
+
+// With no count asked for, polylines of fewer than this many points keep their count
+// and longer ones become kDefaultCount points.
+constexpr int kKeepCountBelow = 40;
+constexpr int kDefaultCount = 41;
+
+// The Newton search for a point at a given straight distance: the derivative is taken
+// by central differences over this parameter step on either side.
+constexpr double kProbeStep = 0.01;
+// The constant-spacing search gives up after this many steps and keeps the last point.
+constexpr int kConstSpacingMaxSteps = 20;
+// The matching search had no limit. Where it converged it did so in a handful of
+// steps, so this cap changes no result it ever gave; past it, the best point is kept.
+constexpr int kMatchingMaxSteps = 100;
+// Convergence: a tenth of a thousandth of the unit for doubles, one model unit for
+// integer points (their evaluations are truncated to whole units).
+constexpr double kTolerance2d = 1e-4;
+constexpr double kToleranceModelUnits = 1.0;
+
+void FreeTables(double* a, double* b, double* c = nullptr)
+{
+    std::free(a);
+    std::free(b);
+    std::free(c);
+}
+
+// Rows of x, y (and z) values.
+double* DataTable(const Point3i* pts, int n)
+{
+    double* h = GeomUtil::AllocHArray(n, 3);
+    for (int i = 0; h && i < n; ++i) {
+        HArray::At(h, i + 1, 1) = pts[i].x;
+        HArray::At(h, i + 1, 2) = pts[i].y;
+        HArray::At(h, i + 1, 3) = pts[i].z;
+    }
+    return h;
+}
+
+double* DataTable(const Point3d* pts, int n)
+{
+    double* h = GeomUtil::AllocHArray(n, 3);
+    for (int i = 0; h && i < n; ++i) {
+        HArray::At(h, i + 1, 1) = pts[i].x;
+        HArray::At(h, i + 1, 2) = pts[i].y;
+        HArray::At(h, i + 1, 3) = pts[i].z;
+    }
+    return h;
+}
+
+double* DataTable(const Point2d* pts, int n)
+{
+    double* h = GeomUtil::AllocHArray(n, 2);
+    for (int i = 0; h && i < n; ++i) {
+        HArray::At(h, i + 1, 1) = pts[i].x;
+        HArray::At(h, i + 1, 2) = pts[i].y;
+    }
+    return h;
+}
+
+template <class P>
+P FromRow(const double* h, int row);
+
+// Integer results truncate toward zero, as stored resampled edges were made.
+template <>
+Point3i FromRow<Point3i>(const double* h, int row)
+{
+    return Point3i(modelunits::truncate(HArray::At(h, row, 1)), modelunits::truncate(HArray::At(h, row, 2)),
+                   modelunits::truncate(HArray::At(h, row, 3)));
+}
+
+template <>
+Point3d FromRow<Point3d>(const double* h, int row)
+{
+    return Point3d(HArray::At(h, row, 1), HArray::At(h, row, 2), HArray::At(h, row, 3));
+}
+
+template <>
+Point2d FromRow<Point2d>(const double* h, int row)
+{
+    return Point2d(HArray::At(h, row, 1), HArray::At(h, row, 2));
+}
+
+// The spline through pts sampled at the m parameters that fill the one-column table
+// `at` (which this frees); null when the engine gives no table.
+template <class P>
+P* SampleSpline(const P* pts, int n, double* at, int m)
+{
+    double* data = DataTable(pts, n);
+    double* values = data && at ? GeomUtil::CInterpolate(data, at, kSlopeScale, kChordParameter, nullptr,
+                                                         kEndChordSlopes, kValues)
+                                : nullptr;
+    P* out = nullptr;
+    if (values) {
+        out = new P[m];
+        for (int k = 0; k < m; ++k)
+            out[k] = FromRow<P>(values, k + 1);
+    }
+    FreeTables(data, at, values);
+    return out;
+}
+
+// m copies of the single point of a one-point polyline: its spline is that point.
+template <class P>
+P* Repeated(const P& p, int m)
+{
+    P* out = new P[m];
+    for (int k = 0; k < m; ++k)
+        out[k] = p;
+    return out;
+}
+
+int DefaultCount(int n) { return n < kKeepCountBelow ? n : kDefaultCount; }
+
+// t_k = (k/(m - 1))^power with the last parameter exactly 1.
+template <class P>
+P* ResampleWithPower(const P* pts, int n, int& m, double power)
+{
+    if (!pts || n <= 0) {
+        m = 0;
+        return nullptr;
+    }
+    if (m <= 0)
+        m = DefaultCount(n);
+    if (n == 1)
+        return Repeated(pts[0], m);
+    double* at = GeomUtil::AllocHArray(m, 1);
+    for (int k = 0; at && k < m - 1; ++k)
+        HArray::Value(at, k) = std::pow(static_cast<double>(k) / (m - 1), power);
+    if (at)
+        HArray::Value(at, m - 1) = 1.0;
+    P* out = SampleSpline(pts, n, at, m);
+    if (!out)
+        m = 0;
+    return out;
+}
+
+template <class P>
+void ResampleVector(std::vector<P>& pts, int m)
+{
+    if (pts.size() < 2 || m < 2)
+        return;
+    int count = m;
+    P* out = GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count, 1.0);
+    if (!out)
+        return;
+    pts.assign(out, out + count);
+    delete[] out;
+}
+
+template <>
+void ResampleVector<Point2d>(std::vector<Point2d>& pts, int m)
+{
+    if (pts.size() < 2 || m < 2)
+        return;
+    int count = m;
+    Point2d* out = GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count);
+    if (!out)
+        return;
+    pts.assign(out, out + count);
+    delete[] out;
+}
+
+// Evaluates the spline at t - kProbeStep, t and t + kProbeStep. The call also asks for
+// both ends, as the search always has; the engine's results do not depend on it.
+template <class P>
+bool Probe(double* data, double t, P& before, P& at, P& after)
+{
+    double* params = GeomUtil::AllocHArray(5, 1);
+    if (!params)
+        return false;
+    const double values[5] = {0.0, t - kProbeStep, t, t + kProbeStep, 1.0};
+    for (int k = 0; k < 5; ++k)
+        HArray::Value(params, k) = values[k];
+    double* result = GeomUtil::CInterpolate(data, params, kSlopeScale, kChordParameter, nullptr, kEndChordSlopes,
+                                            kValues);
+    std::free(params);
+    if (!result)
+        return false;
+    before = FromRow<P>(result, 2);
+    at = FromRow<P>(result, 3);
+    after = FromRow<P>(result, 4);
+    std::free(result);
+    return true;
+}
+
+enum class OnNoConvergence { KeepLast, KeepBest };
+
+// Newton search along the spline from parameter t for the point whose straight
+// distance from prev is `target`. On success t carries the corrected parameter on to
+// the next search. A flat or broken derivative ends the search where it stands.
+template <class P>
+P SearchChord(double* data, const P& prev, double target, double& t, double tol, int maxSteps,
+              OnNoConvergence fallback)
+{
+    P last = prev;
+    P best = prev;
+    double bestError = std::numeric_limits<double>::infinity();
+    double bestT = t;
+    for (int step = 0; step < maxSteps; ++step) {
+        P before;
+        P at;
+        P after;
+        if (!Probe(data, t, before, at, after))
+            break;
+        const double error = SegmentLength(at, prev) - target;
+        const double slope = (SegmentLength(after, prev) - SegmentLength(before, prev)) / (2.0 * kProbeStep);
+        last = at;
+        if (std::fabs(error) < bestError) {
+            bestError = std::fabs(error);
+            best = at;
+            bestT = t;
+        }
+        if (!(slope != 0.0) || !std::isfinite(slope))
+            break;
+        t -= error / slope;
+        if (std::fabs(error) <= tol)
+            return last;
+    }
+    if (fallback == OnNoConvergence::KeepBest) {
+        t = bestT;
+        return best;
+    }
+    return last;
+}
+
+template <class P>
+P* ConstSegments(const P* pts, int n, int& m, double len, double tol)
+{
+    if (!pts || n <= 0) {
+        m = 0;
+        return nullptr;
+    }
+    const double total = GeomUtil::SumLength(const_cast<P*>(pts), n);
+    double chord = 0.0;
+    if (len < 0.0) {
+        if (m < 1) {
+            m = 0;
+            return nullptr;
+        }
+        chord = m > 1 ? total / (m - 1) : 0.0;
+    } else {
+        // Half a spacing or more makes one more segment.
+        const double segments = std::floor(total / len + 0.5);
+        // A spacing of 0, or one so small that the count leaves the int range, has
+        // no answer.
+        if (!(segments >= 0.0 && segments < INT_MAX)) {
+            m = 0;
+            return nullptr;
+        }
+        m = static_cast<int>(segments) + 1;
+        chord = total / segments;
+    }
+    P* out = new P[m];
+    out[0] = pts[0];
+    if (m >= 3 && total == 0.0) {
+        for (int i = 1; i < m - 1; ++i)
+            out[i] = pts[0];
+    } else if (m >= 3) {
+        double* data = DataTable(pts, n);
+        const double step = chord / total;
+        double t = 0.0;
+        for (int i = 0; i < m - 2; ++i) {
+            t += step;
+            out[i + 1] = data ? SearchChord(data, out[i], chord, t, tol, kConstSpacingMaxSteps,
+                                            OnNoConvergence::KeepLast)
+                              : out[i];
+        }
+        std::free(data);
+    }
+    out[m - 1] = pts[n - 1];
+    return out;
+}
+
+} // namespace
+
+Point3i* GeomUtil::Interpolate(Point3i* pts, int n, int& m, double power)
+{
+    return ResampleWithPower(pts, n, m, power);
+}
+
+Point3d* GeomUtil::Interpolate(Point3d* pts, int n, int& m, double power)
+{
+    return ResampleWithPower(pts, n, m, power);
+}
+
+Point2d* GeomUtil::Interpolate(Point2d* pts, int n, int& m)
+{
+    if (!pts || n <= 0) {
+        m = 0;
+        return nullptr;
+    }
+    if (m <= 0)
+        m = DefaultCount(n);
+    if (n == 1)
+        return Repeated(pts[0], m);
+    double* at = AllocHArray(m, 1);
+    if (at) {
+        // Repeated addition of the step, as the stored flat edges were sampled.
+        const double step = 1.0 / (m - 1);
+        double t = 0.0;
+        for (int k = 0; k < m - 1; ++k) {
+            HArray::Value(at, k) = t;
+            t += step;
+        }
+        HArray::Value(at, m - 1) = 1.0;
+    }
+    Point2d* out = SampleSpline(pts, n, at, m);
+    if (!out)
+        m = 0;
+    return out;
+}
+
+void GeomUtil::Interpolate(std::vector<Point3i>& pts, int m) { ResampleVector(pts, m); }
+void GeomUtil::Interpolate(std::vector<Point3d>& pts, int m) { ResampleVector(pts, m); }
+void GeomUtil::Interpolate(std::vector<Point2d>& pts, int m) { ResampleVector(pts, m); }
+
+Point2d* GeomUtil::InterpolateConstSegmentLength(Point2d* pts, int n, int& m, double len)
+{
+    return ConstSegments(pts, n, m, len, kTolerance2d);
+}
+
+Point3i* GeomUtil::InterpolateConstSegmentLength(Point3i* pts, int n, int& m, double len)
+{
+    return ConstSegments(pts, n, m, len, kToleranceModelUnits);
+}
+
+Point2d* GeomUtil::InterpolateMatchingPolylines(Point2d* a, int na, Point2d* b, int nb, int& m)
+{
+    // b's nb - 1 segments give the spacing and a's last point closes the result, so b
+    // has no spacing for more than nb points.
+    if (m > nb)
+        m = nb;
+    if (!a || na <= 0 || !b || m <= 0) {
+        m = 0;
+        return nullptr;
+    }
+    // Target lengths: b's segments read from its end backwards.
+    std::vector<double> lengths;
+    double total = 0.0;
+    for (int i = nb - 1; i >= 1; --i) {
+        lengths.push_back(SegmentLength(b[i - 1], b[i]));
+        total += lengths.back();
+    }
+    if (m >= 3 && total == 0.0) {
+        m = 0;
+        return nullptr;
+    }
+    Point2d* out = new Point2d[m];
+    out[0] = a[0];
+    if (m >= 3) {
+        const bool singlePoint = na < 2 || SumLength(a, na) == 0.0;
+        double* data = singlePoint ? nullptr : DataTable(a, na);
+        double t = 0.0;
+        for (int i = 0; i < m - 2; ++i) {
+            t += lengths[i] / total;
+            out[i + 1] = data ? SearchChord(data, out[i], lengths[i], t, kTolerance2d, kMatchingMaxSteps,
+                                            OnNoConvergence::KeepBest)
+                              : a[0];
+        }
+        std::free(data);
+    }
+    out[m - 1] = a[na - 1];
+    return out;
+}
