@@ -122,7 +122,8 @@ void DeleteEntries(std::map<Key, T*>& map)
     map.clear();
 }
 
-// The common part of the three containers: an ordered map of owned entries.
+// The common part of the three containers: an ordered map of owned entries. A
+// copy owns copies of the entries under the same keys.
 template <class Key, class T>
 class OwningMap {
 public:
@@ -217,6 +218,26 @@ class LibraryTemplate : public library_detail::OwningMap<int, T> {
 public:
     using Base::Find;
 
+    LibraryTemplate() = default;
+    // A copy owns copies of the entries, added in id order, so each copy's id is
+    // the key it is stored under.
+    LibraryTemplate(const LibraryTemplate& other) : Base()
+    {
+        for (const auto& item : other)
+            Add(new T(*item.second));
+    }
+    LibraryTemplate(LibraryTemplate&&) noexcept = default;
+    LibraryTemplate& operator=(const LibraryTemplate& other)
+    {
+        if (this != &other) {
+            LibraryTemplate fresh(other);
+            this->swap(fresh);
+        }
+        return *this;
+    }
+    LibraryTemplate& operator=(LibraryTemplate&&) noexcept = default;
+    ~LibraryTemplate() = default;
+
     // Stores the entry under its id; while the id is taken, the entry's own id is
     // raised by one and tried again, so the entry keeps the id it is stored under.
     // The library owns the entry afterwards. An entry already held is left where it
@@ -247,25 +268,44 @@ public:
 // Entries keyed by their name, in ascending byte-wise (case-sensitive) name order.
 template <class T>
 class LibraryTemplateStr : public library_detail::OwningMap<CString, T> {
+    using Base = library_detail::OwningMap<CString, T>;
+
 public:
     LibraryTemplateStr() = default;
-    LibraryTemplateStr(const LibraryTemplateStr& other) : library_detail::OwningMap<CString, T>(other) {}
-    LibraryTemplateStr(LibraryTemplateStr&&) noexcept = default;
+    // A copy owns copies of the entries, added in name order.
+    LibraryTemplateStr(const LibraryTemplateStr& other) : Base()
+    {
+        for (const auto& item : other)
+            Add(new T(*item.second));
+    }
+    LibraryTemplateStr(LibraryTemplateStr&& other) noexcept : Base(std::move(other))
+    {
+        m_displaced.swap(other.m_displaced);
+    }
     // Clears this library, then adds a copy of every entry of the other one.
     LibraryTemplateStr& operator=(const LibraryTemplateStr& other)
     {
-        library_detail::OwningMap<CString, T>::operator=(other);
+        if (this != &other) {
+            LibraryTemplateStr fresh(other);
+            swap(fresh);
+        }
         return *this;
     }
     LibraryTemplateStr& operator=(LibraryTemplateStr&& other) noexcept
     {
         if (this != &other) {
-            library_detail::OwningMap<CString, T>::operator=(std::move(other));
-            m_displaced.swap(other.m_displaced); // ours are freed with the other library
+            LibraryTemplateStr fresh(std::move(other));
+            swap(fresh);
         }
         return *this;
     }
     ~LibraryTemplateStr() { clear(); }
+
+    void swap(LibraryTemplateStr& other) noexcept
+    {
+        Base::swap(other);
+        m_displaced.swap(other.m_displaced);
+    }
 
     // Stores the entry under its name; an entry stored under that name before is
     // displaced by it. A displaced entry may still be held by a caller that found it
@@ -288,7 +328,7 @@ public:
 
     void clear()
     {
-        library_detail::OwningMap<CString, T>::clear();
+        Base::clear();
         for (T* entry : m_displaced)
             delete entry;
         m_displaced.clear();
@@ -304,6 +344,7 @@ public:
     }
 
 private:
+    // Entries that a same-named Add took the place of.
     std::vector<T*> m_displaced;
 };
 

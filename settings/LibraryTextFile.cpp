@@ -14,10 +14,8 @@ LibraryFileReader::~LibraryFileReader()
         std::fclose(m_fp);
 }
 
-int LibraryFileReader::ReadCount()
+bool LibraryFileReader::readNumber(int& value)
 {
-    if (!m_fp)
-        return 0;
     int c = std::getc(m_fp);
     while (c != EOF && std::isspace(c))
         c = std::getc(m_fp);
@@ -26,23 +24,48 @@ int LibraryFileReader::ReadCount()
         negative = c == '-';
         c = std::getc(m_fp);
     }
-    long long value = 0;
+    long long magnitude = 0;
     bool digits = false;
     while (c != EOF && std::isdigit(c)) {
         digits = true;
-        if (value <= INT_MAX)
-            value = value * 10 + (c - '0');
+        if (magnitude <= INT_MAX)
+            magnitude = magnitude * 10 + (c - '0');
         c = std::getc(m_fp);
     }
-    // Whatever follows the number on its line is taken by the first entry line, as
-    // the pattern left it; white space after the number is swallowed.
-    while (c != EOF && std::isspace(c))
+    // White space after the number goes with it; anything else stays for the next read.
+    while (digits && c != EOF && std::isspace(c))
         c = std::getc(m_fp);
     if (c != EOF)
         std::ungetc(c, m_fp);
-    if (!digits || negative)
+    if (!digits)
+        return false;
+    if (magnitude > INT_MAX)
+        magnitude = negative ? static_cast<long long>(INT_MAX) + 1 : INT_MAX;
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+int LibraryFileReader::ReadCount()
+{
+    int count = 0;
+    if (!m_fp || !readNumber(count) || count < 0)
         return 0;
-    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+    return count;
+}
+
+bool LibraryFileReader::ReadVersion(int& version)
+{
+    if (!m_fp)
+        return false;
+    for (const char* p = "Ver"; *p; ++p) {
+        const int c = std::getc(m_fp);
+        if (c != *p) {
+            if (c != EOF)
+                std::ungetc(c, m_fp);
+            return false;
+        }
+    }
+    return readNumber(version);
 }
 
 bool LibraryFileReader::ReadLine(CString& line)

@@ -23,10 +23,18 @@ public:
     // int (the file is then read to its end).
     int ReadCount();
 
+    // A version line "Ver<n>", read as the pattern "Ver%d\n" read it; false, with
+    // the version untouched, when the file does not go on so. What matched before
+    // a mismatch is consumed.
+    bool ReadVersion(int& version);
+
     // The next line without its line end (the last line needs none); false at the
     // end of the file.
     bool ReadLine(CString& line);
 
 private:
+    // "%d" and the white space after it: false when there are no digits.
+    bool readNumber(int& value);
+
     std::FILE* m_fp = nullptr;
 };
