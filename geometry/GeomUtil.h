@@ -521,5 +521,48 @@ public:
     // Where a band of half-width d about the line a-b last meets poly, as a point of
     // the line a-b.
     static bool GetIntersectionSorrel3(Point2d a, Point2d b, Point2d& out, const std::vector<Point2d>& poly, double d);
+
+    // Clipping and point-in-polygon. Outlines are closed only when their last point
+    // repeats their first: no closing edge is added (insidePolygon alone adds one).
+    // Result codes are 1 inside or left, -1 outside or right, 0 on the line or outline.
+    static int IsPointLeft(Point2d p, Point2d a, Point2d b, double tol);
+    static int IsPointLeft(Point2i p, Point2i a, Point2i b);
+    static int IsPointLeft(Point2d p, Point2d* pts, int n, double tol);
+    static int PointInPerimeter(Point2d* pts, int n, Point2d p);
+    static int PointInPerimeter(Point2i* pts, int n, Point2i p);
+    static bool insidePolygon(Point2d* pts, int n, Point2d p);
+    static double GetPolygonArea(Point2d* pts, int n);
+    // Strip operations: a new array of the m points on the kept side, with the
+    // crossings of the limit where the polyline leaves or re-enters it. Below keeps
+    // the points at or above the limit, Above those at or below it.
+    static Point3i* StripBelowZ(Point3i* pts, int n, int z, int& m);
+    static Point3d* StripBelowZ(Point3d* pts, int n, double z, int& m);
+    static Point3i* StripAboveZ(Point3i* pts, int n, int z, int& m);
+    static Point3d* StripAboveZ(Point3d* pts, int n, double z, int& m);
+    static Point3i* StripBelowX(Point3i* pts, int n, int x, int& m);
+    static Point3d* StripBelowX(Point3d* pts, int n, double x, int& m);
+    static Point2d* StripBelowX(Point2d* pts, int n, double x, int& m);
+    static Point3i* StripAboveX(Point3i* pts, int n, int x, int& m);
+    static Point3d* StripAboveX(Point3d* pts, int n, double x, int& m);
+    static Point2d* StripAboveX(Point2d* pts, int n, double x, int& m);
+    static Point2d* StripBelowY(Point2d* pts, int n, double y, int& m);
+    static Point2d* StripAboveY(Point2d* pts, int n, double y, int& m);
+    // The first run of the line inside the perimeter; cut is set (never cleared) when
+    // the line crosses it.
+    static std::vector<Point2d> GetPolylineCutToPerimeter(const std::vector<Point2d>& line, const std::vector<Point2d>& perimeter, bool& cut);
+    static std::vector<Point2d> GetPolylineCutToPerimeter(const std::vector<Point2d>& line, const std::vector<Point2d>& perimeter);
+    // The same in the side view, with 3D points of the polyline.
+    static std::vector<Point3i> GetPolylineCutToPerimeter(Point3i* pts, int n, const std::vector<Point2d>& perimeter);
+    static std::vector<Point3d> GetPolylineCutToPerimeter(Point3d* pts, int n, const std::vector<Point2d>& perimeter);
+    // Every run of the line inside the perimeter.
+    static std::vector<std::vector<Point2d>> GetPolylinesCutToPerimeter(const std::vector<Point2d>& line, const std::vector<Point2d>& perimeter);
+    // The first run of the line outside the perimeter; the in-place form replaces the
+    // array (null when nothing is left) and tells whether the polyline changed.
+    static std::vector<Point2d> GetPolylineCutToOutsidePerimeter(const std::vector<Point2d>& line, const std::vector<Point2d>& perimeter);
+    static bool GetPolylineCutToOutsidePerimeter(Point2d*& pts, int& n, const std::vector<Point2d>& perimeter);
+    // Removes the part of the polyline inside region; with join the remainder is
+    // joined along path. True when the polyline changed.
+    static bool GetPolylineSimpleDifference(Point2d*& pts, int& n, const std::vector<Point2d>& region, std::vector<Point2d> path, bool join);
+    static bool GetPolylineSimpleDifference(std::vector<Point2d>& pts, const std::vector<Point2d>& region, const std::vector<Point2d>& path, bool join);
     // [end section: intersections]
 };
