@@ -564,5 +564,13 @@ public:
     // joined along path. True when the polyline changed.
     static bool GetPolylineSimpleDifference(Point2d*& pts, int& n, const std::vector<Point2d>& region, std::vector<Point2d> path, bool join);
     static bool GetPolylineSimpleDifference(std::vector<Point2d>& pts, const std::vector<Point2d>& region, const std::vector<Point2d>& path, bool join);
+
+    // Slicing and cutting panel edges with a cutting polyline (panel coordinates in
+    // model units). Pieces run from the polyline's first point to its last and share
+    // their boundary points; the caller owns every array returned.
+    static std::vector<std::pair<int, Point2d*>> SlicePolyline(Point2d* pts, int n, Point2d* cut, int m);
+    // Cuts the k polylines of the set with the cut and reconnects them in place;
+    // returns how many polylines the cut crosses, whether or not anything changed.
+    static int CutAndAddPolylines(Point2d**& polys, int*& counts, int k, Point2d* cut, int n, bool insertCut, bool guessCorner);
     // [end section: intersections]
 };
