@@ -14,7 +14,7 @@ bool isRememberedType(int type) { return type >= 0 && type < GlobalSettings::EXP
 
 } // namespace
 
-CString GlobalSettings::GetDirectory(ExportType type)
+CString GlobalSettings::GetDirectory(ExportType type) const
 {
     return isRememberedType(type) ? m_directories[type] : CString();
 }

@@ -40,14 +40,18 @@ class CompositeMaterial;
 class CompositeBaseMaterial;
 class MastPanelSectionInfo;
 
+// The leech style of the leech curves (geometry/LeechCurve.h).
+enum LeechStyle_t : int;
+
 class GlobalSettings {
 public:
-    // Length units: 0-2 the metric system, 3-4 the imperial system.
-    enum UiUnits_t { UNITS_M = 0, UNITS_MM = 1, UNITS_CM = 2, UNITS_FT = 3, UNITS_IN = 4 };
-    enum LoadUnit_t { LOAD_NEWTON = 0, LOAD_TONNE = 1, LOAD_GPA = 2, LOAD_KG = 3 };
+    // Length units: 0-2 the metric system, 3-4 the imperial system. The selector
+    // enumerations are 32-bit, as the profile stores them.
+    enum UiUnits_t : int { UNITS_M = 0, UNITS_MM = 1, UNITS_CM = 2, UNITS_FT = 3, UNITS_IN = 4 };
+    enum LoadUnit_t : int { LOAD_NEWTON = 0, LOAD_TONNE = 1, LOAD_GPA = 2, LOAD_KG = 3 };
 
     // The kinds of file dialog whose folder is remembered.
-    enum ExportType {
+    enum ExportType : int {
         ExportGeneral = 0,
         ExportPatch = 1,
         ExportPanel = 2,
@@ -70,7 +74,7 @@ public:
     // How the aerodynamic analysis scales the wind speed V with the height z:
     // uniform; V * 0.04 / 0.41 * ln(z / 0.0002); V * (z / 10)^0.11;
     // V * ln(z / 0.0002) / ln(50000), equal to V at 10 m (the default); 4 acts as 3.
-    enum WindTwistProfile_t { WIND_UNIFORM = 0, WIND_LOG = 1, WIND_POWER = 2, WIND_LOG_10M = 3, WIND_LOG_10M_B = 4 };
+    enum WindTwistProfile_t : int { WIND_UNIFORM = 0, WIND_LOG = 1, WIND_POWER = 2, WIND_LOG_10M = 3, WIND_LOG_10M_B = 4 };
 
     // The remembered placement of a child window.
     struct WindowState {
@@ -648,8 +652,8 @@ public:
     bool GetWizzardDefaultRotateSections() const { return m_wizzardDefaultRotateSections; }
     void SetWizzardDefaultRotateSections(bool v) { m_wizzardDefaultRotateSections = v; }
     // The leech style of the leech curves: 0 straight, 1 smooth, 2 hollow.
-    int GetWizzardDefaultLeechStyle() const { return m_wizzardDefaultLeechStyle; }
-    void SetWizzardDefaultLeechStyle(int v) { m_wizzardDefaultLeechStyle = v; }
+    LeechStyle_t GetWizzardDefaultLeechStyle() const { return static_cast<LeechStyle_t>(m_wizzardDefaultLeechStyle); }
+    void SetWizzardDefaultLeechStyle(LeechStyle_t v) { m_wizzardDefaultLeechStyle = v; }
     // Set A when `which` is true, set B when it is false.
     void GetFannedLuffFoldPosition(double& position, bool& relative, bool which) const;
     void SetFannedLuffFoldPosition(double& position, bool& relative, bool which);
@@ -800,7 +804,7 @@ public:
     // folder part becomes the folder of the type (not for the measurement library,
     // whose folder follows its file name). A type outside 0-9 gives an empty folder
     // and remembers nothing.
-    CString GetDirectory(ExportType type);
+    CString GetDirectory(ExportType type) const;
     void SetDirectory(ExportType type, const CString& chosenFilePath);
 
     // ---- Libraries ----------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "settings/GlobalSettings.h"
+#include "settings/LibraryEntries.h"
 
 #include "platform/Profile.h"
 
@@ -280,6 +281,8 @@ TEST_F(GlobalSettingsProfileTest, AnEmptyProfileLeavesEverySettingAtItsDefault)
     for (const KeyName& key : expected.Written())
         EXPECT_EQ(actual.Value(key), expected.Value(key)) << key.second;
     EXPECT_EQ(read.GetAeroTwistProfile(), GlobalSettings::WIND_LOG_10M);
+    // The one library that starts with an entry of its own.
+    EXPECT_EQ(read.GetUDTapeMachinesLib().GetCount(), 1);
 }
 
 TEST_F(GlobalSettingsProfileTest, DamagedValuesAreIgnoredAndTheRestIsLoaded)

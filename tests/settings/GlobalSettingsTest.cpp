@@ -1,4 +1,5 @@
 #include "settings/GlobalSettings.h"
+#include "render/SceneLighting.h"
 #include "settings/FiberMaterial.h"
 
 #include "DataFolderScope.h"
@@ -182,6 +183,7 @@ TEST_F(GlobalSettingsTest, ACopyIsIndependentOfItsSource)
     auto* material = new FiberMaterial;
     material->SetName("Aramid");
     m_settings.GetFiberMaterialLib().Add(material);
+    m_settings.GetSceneLighting()->SetSunIntensity(0.25);
 
     auto* copy = new GlobalSettings(m_settings);
     EXPECT_TRUE(copy->GetFlipped());
@@ -190,6 +192,8 @@ TEST_F(GlobalSettingsTest, ACopyIsIndependentOfItsSource)
     FiberMaterial* copied = copy->GetFiberMaterialLib().Find(CString("Aramid"));
     ASSERT_NE(copied, nullptr);
     EXPECT_NE(copied, material);
+    ASSERT_NE(copy->GetSceneLighting(), m_settings.GetSceneLighting());
+    EXPECT_EQ(copy->GetSceneLighting()->GetSunIntensity(), 0.25);
 
     GlobalSettings assigned;
     assigned = *copy;
@@ -199,6 +203,7 @@ TEST_F(GlobalSettingsTest, ACopyIsIndependentOfItsSource)
     EXPECT_EQ(assignedMaterial->GetName(), "Aramid");
     EXPECT_NE(assignedMaterial, material);
     EXPECT_EQ(assigned.GetDAZFileTypeString(), "Gerber");
+    EXPECT_EQ(assigned.GetSceneLighting()->GetSunIntensity(), 0.25);
     m_settings.SetFlipped(false);
     EXPECT_TRUE(assigned.GetFlipped());
 }

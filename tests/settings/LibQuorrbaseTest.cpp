@@ -38,6 +38,7 @@ TEST(LibQuorrbaseTest, EachInitAddsADistinctChainLinkOfTheLibrary)
 TEST(LibQuorrbaseTest, CloseDeletesTheSettingsOnceAndLeavesNoDanglingPointer)
 {
     // In a child process: the rest of this program keeps its settings object.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             CloseLibQuorrbase();
