@@ -66,17 +66,23 @@ TEST(LibQuorrbaseTest, StoredClassesAreRegisteredInTheirOrderWithTheirSchemas)
         {83, "AeroResults", 0},        {137, "StructuralResults", 0},  {143, "CVersionRecord", 1},
         {149, "ZoneSeamGenConfig", 1},
     };
-    ASSERT_GE(platform::RegisteredClassCount(), 150);
+    // The library's classes follow whatever modules loaded before it registered.
+    int first = -1;
+    for (int i = 0; i < platform::RegisteredClassCount() && first < 0; ++i)
+        if (std::string(platform::RegisteredClassName(i)) == "CFlyingRireVavuru")
+            first = i;
+    ASSERT_GE(first, 0);
+    ASSERT_GE(platform::RegisteredClassCount(), first + 150);
     for (const RegisteredClass& c : expected) {
         SCOPED_TRACE(c.name);
-        EXPECT_STREQ(platform::RegisteredClassName(c.index), c.name);
+        EXPECT_STREQ(platform::RegisteredClassName(first + c.index), c.name);
         const CRuntimeClass* record = CRuntimeClass::FromName(c.name);
         ASSERT_NE(record, nullptr);
         // Every class is versionable, schema 0 included.
         EXPECT_EQ(record->m_wSchema, VERSIONABLE_SCHEMA | c.schema);
     }
     std::set<std::string> names;
-    for (int i = 0; i < 150; ++i)
+    for (int i = first; i < first + 150; ++i)
         names.insert(platform::RegisteredClassName(i));
     EXPECT_EQ(names.size(), 150u);
 }
