@@ -1,6 +1,7 @@
 // The spline engine on long polylines: the chord-length Hermite interpolation that
-// every polyline resampling runs (a 10,000-point sail edge and its neighbours in size),
-// and the smoothing spline with a given and a chosen smoothing parameter.
+// every polyline resampling runs, alone and as the resampling of a Point3i edge (a
+// 10,000-point sail edge and its neighbours in size), and the smoothing spline with a
+// given and a chosen smoothing parameter.
 #include "geometry/GeomUtil.h"
 #include "geometry/HArray.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,23 @@ void CInterpolate(benchmark::State& state)
     state.SetComplexityN(n);
 }
 BENCHMARK(CInterpolate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The same edge as Point3i, resampled by GeomUtil::Interpolate to as many points.
+void Interpolate(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Point3i> edge(n);
+    for (int i = 0; i < n; ++i)
+        edge[i] = Point3i(i * 150, static_cast<int>(20000.0 * std::sin(i * 0.002) + 300.0 * std::sin(i * 0.05)), i * 900);
+    for (auto _ : state) {
+        int m = n;
+        Point3i* out = GeomUtil::Interpolate(edge.data(), n, m, 1.0);
+        benchmark::DoNotOptimize(out);
+        delete[] out;
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(Interpolate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // (x, y) profile data of n points with spacing 0.01 and some noise.
 double* Profile(int n)
