@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <set>
 #include <string>
 
@@ -21,6 +22,17 @@ TEST(LibQuorrbaseTest, LoadingCreatesOneSettingsObjectThatEveryCallReturns)
     // Constructor defaults, nothing read from a profile.
     EXPECT_EQ(settings->GetUiUnitStr(), "m");
     EXPECT_EQ(settings->GetDXFCutLayerName(), "1");
+}
+
+TEST(LibQuorrbaseTest, TheStartUpFunctionsAreExportedUnderTheirPlainNames)
+{
+    // Hosts find them by name, without C++ decoration.
+    using GetSettings = GlobalSettings* (*)();
+    auto get = reinterpret_cast<GetSettings>(::dlsym(RTLD_DEFAULT, "GetGlobalSettings"));
+    ASSERT_NE(get, nullptr);
+    EXPECT_EQ(get(), GetGlobalSettings());
+    EXPECT_NE(::dlsym(RTLD_DEFAULT, "InitLibQuorrbase"), nullptr);
+    EXPECT_NE(::dlsym(RTLD_DEFAULT, "CloseLibQuorrbase"), nullptr);
 }
 
 TEST(LibQuorrbaseTest, EachInitAddsADistinctChainLinkOfTheLibrary)
