@@ -1,0 +1,19 @@
+// The abstract 3D geometry writer through which model objects write themselves to a
+// 3D exchange file (DXF, STEP and the others derive from it). Only the polyline entry
+// the curves write through is declared so far; the rest of the writer (placement,
+// blocks, faces, polyface meshes) joins it with the exchange formats.
+#pragma once
+
+#include "geometry/Point3i.h"
+
+class MeshWriter {
+public:
+    // Writes the n model-unit points as one open polyline into the current block,
+    // after the writer's own placement. The caller keeps the array. A writer whose
+    // output is not open writes nothing.
+    virtual void WritePolyLine(Point3i* points, int n) = 0;
+
+    // Writers are created and destroyed through their own type, never deleted
+    // through this base; the destructor is deliberately not virtual.
+    ~MeshWriter() = default;
+};

@@ -1,0 +1,278 @@
+// Searches on the model-unit cubic: a parameter or point from a given x or z, arc
+// length or distance (straight or over the sail surface), the point equally far from
+// two points over the surface, and crossings with planes.
+#include "geometry/BezierCurve.h"
+
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/SailSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Iteration limits of the searches; part of what callers get back when a search does
+// not converge (its last estimate).
+constexpr int kSecantSteps = 20;
+constexpr int kDistanceSteps = 20;
+constexpr int kEquiPointSteps = 10;
+// Distances over the surface count as found within 5 units (0.05 mm), straight ones
+// within 1 unit.
+constexpr double kSurfaceTolerance = 5.0;
+constexpr double kStraightTolerance = 1.0;
+// Each surface step moves by 0.6 of the remaining error: a full step overshoots where
+// the geodesic bends.
+constexpr double kSurfaceRelaxation = 0.6;
+
+double Clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
+
+// t moved by num/den and clamped. A zero error over a zero tangent asks for no move
+// (0/0 would otherwise leave t not a number).
+double StepClamped(double t, double num, double den)
+{
+    double step = num / den;
+    if (std::isnan(step))
+        step = 0.0;
+    return Clamp01(t + step);
+}
+
+double Distance(const Point3i& a, const Point3i& b) { return (Point3d(b) - Point3d(a)).norm(); }
+
+// Length over the surface from a to b: the polyline length of the surface's own
+// geodesic, 0 when the surface gives none.
+double GeodesicLength(SailSurface* surface, const Point3i& a, const Point3i& b)
+{
+    int n = 0;
+    Point3i* path = surface->ComputeGeodesic(a, b, n, 1.0);
+    const double length = path != nullptr ? GeomUtil::SumLength(path, n) : 0.0;
+    delete[] path;
+    return length;
+}
+
+} // namespace
+
+Point3i BezierCurve::SearchOnX(double x) const
+{
+    Point3i p = Evaluate(0.0);
+    if (std::fabs(p.x - x) <= BEZ_TOL)
+        return p;
+    double lo = 0.0;
+    double hi = 1.0;
+    for (;;) {
+        const double mid = lo + (hi - lo) / 2.0;
+        p = Evaluate(mid);
+        // Between two neighbouring doubles the interval no longer shrinks: a target the
+        // rounded x never meets ends there, with the point next to it.
+        if (std::fabs(p.x - x) <= BEZ_TOL || mid == lo || mid == hi)
+            break;
+        if (x > p.x)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return p;
+}
+
+double BezierCurve::FindtAtX(int x) const
+{
+    if (x == m_points[0].x)
+        return 0.0;
+    if (x == m_points[3].x)
+        return 1.0;
+    if (Evaluate(0.0).x == x)
+        return 0.0;
+    const bool rising = m_points[3].x > m_points[0].x;
+    double lo = 0.0;
+    double hi = 1.0;
+    double result = 0.0;
+    while (hi != lo) {
+        const double mid = lo + (hi - lo) / 2.0;
+        result = mid;
+        const int px = Evaluate(mid).x;
+        if (px == x)
+            break;
+        const double oldLo = lo;
+        const double oldHi = hi;
+        if ((px < x) == rising)
+            lo = mid;
+        else
+            hi = mid;
+        // Two neighbouring doubles: the interval cannot shrink further, and a target the
+        // rounded x never meets would otherwise keep the loop turning.
+        if (lo == oldLo && hi == oldHi)
+            break;
+    }
+    return result;
+}
+
+double BezierCurve::FindtAtZ(int z) const
+{
+    if (z == m_points[3].z)
+        return 1.0;
+    if (z == m_points[0].z)
+        return 0.0;
+    const double target = z;
+    auto f = [&](double t) { return static_cast<double>(Evaluate(t).z) - target; };
+    double t0 = Clamp01((target - m_points[0].z) / (static_cast<double>(m_points[3].z) - m_points[0].z));
+    double f0 = f(t0);
+    // The first step is not clamped: near the top the curve is evaluated up to 0.05
+    // beyond t = 1, and that estimate is returned when the secant cannot improve it.
+    double t1 = t0 + 0.05;
+    double f1 = f(t1);
+    for (int step = 0; f1 != 0.0 && f1 != f0 && step < kSecantSteps; ++step) {
+        const double t2 = Clamp01(t1 - f1 * (t0 - t1) / (f0 - f1));
+        t0 = t1;
+        f0 = f1;
+        t1 = t2;
+        f1 = f(t1);
+    }
+    return t1;
+}
+
+double BezierCurve::FindtAt(Point3i p) const
+{
+    const double dz = std::fabs(static_cast<double>(m_points[3].z) - m_points[0].z);
+    const double dx = std::fabs(static_cast<double>(m_points[3].x) - m_points[0].x);
+    return dz < dx ? FindtAtX(p.x) : FindtAtZ(p.z);
+}
+
+double BezierCurve::FindtAtLength(int length)
+{
+    double result = 1.0;
+    if (std::fabs(Length() - length) <= 1.0)
+        return result;
+    double lo = 0.0;
+    double hi = 1.0;
+    while (std::fabs(hi - lo) > 1e-12) {
+        const double mid = lo + (hi - lo) / 2.0;
+        result = mid;
+        BezierCurve left;
+        BezierCurve right;
+        Split(left, right, mid);
+        const double l = left.Length();
+        if (l > length)
+            hi = mid;
+        else
+            lo = mid;
+        if (std::fabs(l - length) <= 1.0)
+            break;
+    }
+    return result;
+}
+
+Point3i BezierCurve::FindPointDistance(Point3i p, int distance) const
+{
+    double t = 0.0;
+    double previous = 1.0;
+    double d = 10.0;
+    Point3i point = Evaluate(0.0);
+    for (int step = 0; std::fabs(d) > kStraightTolerance && step < kDistanceSteps && t != previous; ++step) {
+        point = Evaluate(t);
+        d = distance - Distance(point, p);
+        const double tangent = TangentAt(t).norm();
+        previous = t;
+        t = StepClamped(t, d, tangent);
+    }
+    return point;
+}
+
+int BezierCurve::FindPointDistance(SailSurface* surface, Point3i p, int distance, Point3i& out, double& t) const
+{
+    t = 0.0;
+    double previous = 1.0;
+    double d = 10.0;
+    Point3i point = Evaluate(0.0);
+    for (int step = 0; std::fabs(d) > kSurfaceTolerance && step < kDistanceSteps && t != previous; ++step) {
+        point = Evaluate(t);
+        d = GeodesicLength(surface, p, point) - distance;
+        // Only the tangent's height rate: the curves searched this way run up the sail.
+        const double rate = TangentAt(t).z;
+        previous = t;
+        t = StepClamped(t, kSurfaceRelaxation * d, rate);
+    }
+    out = point;
+    return modelunits::roundHalfUp(d);
+}
+
+int BezierCurve::FindEquiPoint(SailSurface* surface, Point3i a, Point3i b, Point3i& out, double& t) const
+{
+    t = 0.5;
+    double previous = 1.0;
+    double d = 10.0;
+    Point3i point = Evaluate(0.5);
+    for (int step = 0; std::fabs(d) > kSurfaceTolerance && step < kEquiPointSteps && t != previous; ++step) {
+        point = Evaluate(t);
+        d = GeodesicLength(surface, b, point) - GeodesicLength(surface, a, point);
+        const double tangent = TangentAt(t).norm();
+        previous = t;
+        t = StepClamped(t, kSurfaceRelaxation * d, tangent);
+    }
+    out = point;
+    return modelunits::roundHalfUp(d);
+}
+
+bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double& t) const
+{
+    if (!GeomUtil::LinePlaneIntersect(m_points[0], m_points[3], p, n, out))
+        return false;
+    if (out == m_points[0]) {
+        t = 0.0;
+        return true;
+    }
+    if (out == m_points[3]) {
+        t = 1.0;
+        return true;
+    }
+    double lo = 0.0;
+    double hi = 1.0;
+    while (hi != lo) {
+        const double mid = lo + (hi - lo) / 2.0;
+        const Point3i a = Evaluate(lo);
+        t = mid;
+        const Point3i m = Evaluate(mid);
+        const Point3i b = Evaluate(hi);
+        const bool r1 = GeomUtil::LinePlaneIntersect(a, m, p, n, out);
+        Point3i second;
+        const bool r2 = GeomUtil::LinePlaneIntersect(m, b, p, n, second);
+        const double oldLo = lo;
+        const double oldHi = hi;
+        if (r1) {
+            hi = mid;
+        } else {
+            lo = mid;
+            out = second;
+        }
+        // Done when the three samples lie on one line to within a unit, or the
+        // crossing lies within 2 units of the middle sample.
+        const Point3i am = a - m;
+        const double amLength = am.norm();
+        const bool straight = amLength > 0.0 && am.cross_prod(b - m).norm() / amLength <= 1.0;
+        const bool close = Distance(out, m) <= 2.0;
+        if ((straight || close) && (r1 || r2))
+            return true;
+        // The interval no longer shrinks: the bisection has collapsed without a hit.
+        if (lo == oldLo && hi == oldHi)
+            return false;
+    }
+    return false;
+}
+
+bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3i n, Point3i& out, double& t) const
+{
+    return PlaneIntersectPoint(p, Point3d(n), out, t);
+}
+
+bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3i n, Point3i& out) const
+{
+    double t = 0.0;
+    return PlaneIntersectPoint(p, Point3d(n), out, t);
+}
+
+bool BezierCurve::SegmentIntersectPoint(Point3i a, Point3i b, Point3i& out) const
+{
+    const Point3d normal(static_cast<double>(a.z) - b.z, static_cast<double>(b.y) - a.y,
+                         static_cast<double>(b.x) - a.x);
+    double t = 0.0;
+    return PlaneIntersectPoint(a, normal, out, t);
+}

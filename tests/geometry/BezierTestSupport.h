@@ -1,0 +1,74 @@
+// Stand-ins the curve tests draw and measure through: a mesh writer that keeps what it
+// is given, surfaces whose geodesics are straight or of scripted lengths, and the text
+// a dump writes.
+#pragma once
+
+#include "exchange/MeshWriter.h"
+#include "geometry/SailSurface.h"
+
+#include "GeomUtilTestPoints.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace beziertest {
+
+class RecordingMeshWriter : public MeshWriter {
+public:
+    void WritePolyLine(Point3i* points, int n) override { polylines.emplace_back(points, points + n); }
+    std::vector<std::vector<Point3i>> polylines;
+};
+
+// Geodesics as two-point straight paths; counts the requests.
+class StraightSurface : public SailSurface {
+public:
+    Point3i* ComputeGeodesic(Point3i from, Point3i to, int& n, double power) override
+    {
+        ++calls;
+        lastCount = n;
+        lastPower = power;
+        n = 2;
+        return new Point3i[2]{from, to};
+    }
+    int calls = 0;
+    int lastCount = -1;
+    double lastPower = 0.0;
+};
+
+// Geodesics whose lengths come from a script, one per request (the last one repeats).
+class ScriptedSurface : public SailSurface {
+public:
+    explicit ScriptedSurface(std::vector<int> lengths) : m_lengths(std::move(lengths)) {}
+    Point3i* ComputeGeodesic(Point3i from, Point3i, int& n, double) override
+    {
+        const int length = m_lengths[std::min<std::size_t>(calls, m_lengths.size() - 1)];
+        ++calls;
+        n = 2;
+        return new Point3i[2]{from, from + Point3i(length, 0, 0)};
+    }
+    std::size_t calls = 0;
+
+private:
+    std::vector<int> m_lengths;
+};
+
+// What write(file) puts into a file.
+inline std::string Captured(const std::function<void(FILE*)>& write)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    FILE* f = open_memstream(&buffer, &size);
+    write(f);
+    std::fclose(f);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+inline double Dist(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
+
+} // namespace beziertest
