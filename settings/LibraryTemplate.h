@@ -195,14 +195,6 @@ public:
         return nullptr;
     }
 
-    bool Holds(const T* entry) const
-    {
-        for (const auto& item : m_map)
-            if (item.second == entry)
-                return true;
-        return false;
-    }
-
 protected:
     map_type m_map;
 };
@@ -240,15 +232,23 @@ public:
 
     // Stores the entry under its id; while the id is taken, the entry's own id is
     // raised by one and tried again, so the entry keeps the id it is stored under.
-    // The library owns the entry afterwards. An entry already held is left where it
-    // is (adding it twice would delete it twice).
+    // The library owns the entry afterwards. An entry already held under its id is
+    // left where it is (adding it twice would delete it twice).
     bool Add(T* entry)
     {
-        if (!entry || this->Holds(entry))
+        if (!entry)
             return true;
-        while (this->m_map.count(entry->GetId()) != 0)
+        // Taken ids lie next to each other: walk them in the map instead of looking
+        // each one up.
+        auto it = this->m_map.lower_bound(entry->GetId());
+        while (it != this->m_map.end() && it->first == entry->GetId()) {
+            if (it->second == entry)
+                return true;
             entry->update_id();
-        this->m_map.emplace(entry->GetId(), entry);
+            while (it != this->m_map.end() && it->first < entry->GetId())
+                ++it;
+        }
+        this->m_map.emplace_hint(it, entry->GetId(), entry);
         return true;
     }
 
