@@ -57,7 +57,7 @@ TEST(GeomUtilSpline, HArrayHeaderIsTwo32BitCountsReadInFull)
     std::memcpy(header, h.get(), 8);
     EXPECT_EQ(40000, header[0]);
     EXPECT_EQ(3, header[1]);
-    EXPECT_EQ(40000, HArray::Rows(h.get())); // beyond the 16 bits the engine once read
+    EXPECT_EQ(40000, HArray::Rows(h.get())); // more than 16 bits hold
     EXPECT_EQ(0.0, HArray::At(h.get(), 40000, 3));
     HPtr copy(HArray::Copy(h.get()));
     EXPECT_EQ(40000, HArray::Rows(copy.get()));
@@ -200,7 +200,7 @@ TEST(GeomUtilSpline, LastColumnIsTheParameterWhenNotInFunctionMode)
 
 TEST(GeomUtilSpline, InterpolatesAsManyColumnsAsTheDataHave)
 {
-    // Six columns: more than the four the engine once had room for.
+    // Six columns: more than any fixed room for four coefficients would take.
     std::vector<std::vector<double>> rows;
     for (int r = 0; r < 5; ++r) {
         std::vector<double> row;
