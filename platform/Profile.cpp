@@ -347,6 +347,9 @@ IniProfileStore::~IniProfileStore() = default;
 
 bool IniProfileStore::refresh()
 {
+    // Writes held for a batch are newer than the file.
+    if (m_dirty)
+        return true;
     int error = 0;
     const Stamp now = Stamp::Of(m_path, &error);
     if (now == *m_stamp)
@@ -391,17 +394,36 @@ bool IniProfileStore::Write(std::string_view section, std::string_view key, std:
     if (m_data->Get(section, key, old) && old == value)
         return true;
     m_data->Set(section, key, value);
-    return save();
+    return saveOrDefer();
 }
 
 bool IniProfileStore::RemoveKey(std::string_view section, std::string_view key)
 {
-    return refresh() && m_data->RemoveKey(section, key) && save();
+    return refresh() && m_data->RemoveKey(section, key) && saveOrDefer();
 }
 
 bool IniProfileStore::RemoveSection(std::string_view section)
 {
-    return refresh() && m_data->RemoveSection(section) && save();
+    return refresh() && m_data->RemoveSection(section) && saveOrDefer();
+}
+
+bool IniProfileStore::saveOrDefer()
+{
+    if (m_batchDepth > 0) {
+        m_dirty = true;
+        return true;
+    }
+    return save();
+}
+
+void IniProfileStore::BeginBatch() { ++m_batchDepth; }
+
+bool IniProfileStore::EndBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_dirty)
+        return true;
+    m_dirty = false;
+    return save();
 }
 
 CString DefaultProfilePath(const char* appName)
@@ -619,6 +641,18 @@ BOOL CWinApp::WriteProfileBinary(const char* lpszSection, const char* lpszEntry,
     const std::string hex = toHex(pData, nBytes);
     std::lock_guard<std::mutex> lock(m_profileMutex);
     return store().Write(lpszSection, lpszEntry, hex) ? TRUE : FALSE;
+}
+
+void CWinApp::BeginProfileBatch()
+{
+    std::lock_guard<std::mutex> lock(m_profileMutex);
+    store().BeginBatch();
+}
+
+BOOL CWinApp::EndProfileBatch()
+{
+    std::lock_guard<std::mutex> lock(m_profileMutex);
+    return store().EndBatch() ? TRUE : FALSE;
 }
 
 CWinApp* AfxGetApp()

@@ -32,6 +32,10 @@ public:
     virtual bool Write(std::string_view section, std::string_view key, std::string_view value) = 0;
     virtual bool RemoveKey(std::string_view section, std::string_view key) = 0;
     virtual bool RemoveSection(std::string_view section) = 0;
+    // Between BeginBatch and the matching EndBatch, a store may keep writes in
+    // memory and commit them together; EndBatch reports whether they were kept.
+    virtual void BeginBatch() {}
+    virtual bool EndBatch() { return true; }
 };
 
 class ProfileData;
@@ -65,16 +69,22 @@ public:
     bool Write(std::string_view section, std::string_view key, std::string_view value) override;
     bool RemoveKey(std::string_view section, std::string_view key) override;
     bool RemoveSection(std::string_view section) override;
+    // A batch writes the file once, at its end, instead of once per key.
+    void BeginBatch() override;
+    bool EndBatch() override;
 
 private:
     bool refresh();
     bool save();
+    bool saveOrDefer();
 
     CString m_path;
     std::unique_ptr<ProfileData> m_data;
     struct Stamp;
     std::unique_ptr<Stamp> m_stamp;
     bool m_readable = false;
+    int m_batchDepth = 0;
+    bool m_dirty = false;
 };
 
 // <config>/VeltStudio/<name>.ini, the default profile file of an application.
@@ -112,6 +122,11 @@ public:
     BOOL GetProfileBinary(const char* lpszSection, const char* lpszEntry, BYTE** ppData, UINT* pBytes);
     BOOL WriteProfileBinary(const char* lpszSection, const char* lpszEntry, const BYTE* pData, UINT nBytes);
 
+    // Writes between these two calls reach the profile's file together (a settings
+    // save writes a thousand keys); nested calls count.
+    void BeginProfileBatch();
+    BOOL EndProfileBatch();
+
     // Replaces where the profile is kept (before the first profile call, or between calls).
     void SetProfileStore(std::unique_ptr<platform::ProfileStore> store);
 
@@ -133,6 +148,20 @@ private:
     std::unique_ptr<platform::ProfileStore> m_store;
     bool m_registered = false;
 };
+
+namespace platform {
+// Keeps a batch of profile writes open for its lifetime.
+class ProfileWriteBatch {
+public:
+    explicit ProfileWriteBatch(CWinApp* app) : m_app(app) { if (m_app) m_app->BeginProfileBatch(); }
+    ~ProfileWriteBatch() { if (m_app) m_app->EndProfileBatch(); }
+    ProfileWriteBatch(const ProfileWriteBatch&) = delete;
+    ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
+
+private:
+    CWinApp* m_app;
+};
+} // namespace platform
 
 // The current application object; never null.
 CWinApp* AfxGetApp();

@@ -661,9 +661,13 @@ void GlobalSettings::ReadAppDefaults(CWinApp* app)
 
 void GlobalSettings::WriteSettings(CWinApp* app)
 {
-    WriteOutputSettings(app);
-    WriteColourProfiles(app);
-    WriteAppDefaults(app);
+    {
+        // A thousand keys reach an INI profile in one write of the file.
+        platform::ProfileWriteBatch batch(app);
+        WriteOutputSettings(app);
+        WriteColourProfiles(app);
+        WriteAppDefaults(app);
+    }
     WriteLibraries();
 }
 

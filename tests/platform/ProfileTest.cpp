@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -317,3 +318,23 @@ TEST(Application, TheLastConstructedIsCurrentAndABuiltInOneStandsInForNone)
 }
 
 } // namespace
+
+TEST(ProfileBatch, WritesReachTheFileOnceAtTheEndOfTheBatch)
+{
+    ScratchFolder dir;
+    const std::string path = dir / "batched.ini";
+    CWinApp app("BatchTest");
+    app.SetProfileStore(std::make_unique<platform::IniProfileStore>(path.c_str()));
+    {
+        platform::ProfileWriteBatch batch(&app);
+        app.WriteProfileInt("S", "A", 1);
+        app.WriteProfileString("S", "B", "two");
+        EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written before the batch ends";
+        EXPECT_EQ(app.GetProfileInt("S", "A", 0), 1) << "held writes are read back";
+    }
+    ASSERT_TRUE(std::filesystem::exists(path));
+    platform::IniProfileStore reread(path.c_str());
+    std::string value;
+    ASSERT_TRUE(reread.Read("S", "B", value));
+    EXPECT_EQ(value, "two");
+}
