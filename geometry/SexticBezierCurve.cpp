@@ -22,7 +22,10 @@ constexpr double kEndTolerance = 5.0;
 
 Point3d ToDouble(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
 
-double Bernstein6(double coefficient, double t, int i) { return coefficient * std::pow(t, i) * std::pow(1.0 - t, 6 - i); }
+double Bernstein6(double coefficient, double t, int i)
+{
+    return coefficient * std::pow(t, i) * std::pow(1.0 - t, 6 - i);
+}
 
 } // namespace
 
@@ -83,7 +86,8 @@ Point3i* SexticBezierCurve::Evaluate(double t0, double t1, double step) const
         Point3i p;
         for (int i = 0; i < 7; ++i) {
             const double w = Bernstein6(kBinomial[i], t, i);
-            p += Point3i(roundHalfUp(m_points[i].x * w), roundHalfUp(m_points[i].y * w), roundHalfUp(m_points[i].z * w));
+            p += Point3i(roundHalfUp(m_points[i].x * w), roundHalfUp(m_points[i].y * w),
+                         roundHalfUp(m_points[i].z * w));
         }
         pts[k] = p;
     }

@@ -57,7 +57,8 @@ TEST(BezierCurveTest, SampleCountRoundsHalfUpWithAtLeastTwoAndEndsAtT1)
         std::vector<Point3i> expected;
         for (double t : k.params)
             expected.push_back(c.Evaluate(t));
-        EXPECT_EQ(AsVector(pts, static_cast<int>(expected.size())), expected) << k.t0 << ".." << k.t1 << " / " << k.step;
+        EXPECT_EQ(AsVector(pts, static_cast<int>(expected.size())), expected)
+            << k.t0 << ".." << k.t1 << " / " << k.step;
         delete[] pts;
     }
 }
