@@ -120,6 +120,12 @@ public:
 private:
     // Net column l (0 left to 6 right) as a sextic running from bottom to top.
     SexticBezierCurve NetColumn(int l) const;
+    // The iso-curves as values, for the members that use them and drop them at once.
+    SexticBezierCurve IsoCurveU(double t) const;
+    SexticBezierCurve IsoCurveV(double s) const;
+    // The depth search shared by the PointAtXZ forms; s and t receive the last
+    // parameters.
+    bool SearchXZ(Point3i& p, int& dist, double& s, double& t) const;
     void build_off_boundary();
     void build_internal();
     void build_final();

@@ -1,0 +1,30 @@
+// The cut of one surface patch with a plane as an ordered list of model-unit points:
+// crossings of the patch's iso-curves at a parameter step, completed with the points
+// where the plane crosses the patch's edges. The bicubic and the sextic-bounded patches
+// share it; each supplies the crossings of its own curves.
+#pragma once
+
+#include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
+
+#include <functional>
+
+namespace PatchPlaneCut {
+
+enum class Edge { Bottom, Right, Top, Left };
+
+// Crossing of the plane with an iso-curve: the t-curve of s = w when tCurves is set,
+// else the s-curve of t = w.
+using IsoCrossing = std::function<bool(bool tCurves, double w, Point3i& q)>;
+// Crossing of the plane with one edge curve of the patch.
+using EdgeCrossing = std::function<bool(Edge edge, Point3i& q)>;
+
+// corners: bottom left, top left, top right, bottom right. The plane passes through p0
+// with normal n. *out receives a new array (delete[]) of 1 + trunc(1/step) entries of
+// which the result counts those in use (a new array of exactly that many when the
+// points were reversed for a plane facing backwards); 0 with *out untouched when fewer
+// than two corner chords are cut or the step is not positive.
+int Intersections(const Point3i (&corners)[4], Point3i p0, Point3d n, double step, Point3i** out,
+                  const IsoCrossing& isoCrossing, const EdgeCrossing& edgeCrossing);
+
+} // namespace PatchPlaneCut
