@@ -205,6 +205,13 @@ public:
     static Point3d* SmoothedQuadMeshVerticalCurves(const Point3d* grid, int cols, int rows, int newRows);
     static Point3d* SmoothedQuadMeshHorizonalAndVerticalCurves(const Point3d* grid, int cols, int rows, bool cosine,
                                                                int newCols, int newRows);
+    // 35 points from a to b bulging by depth in the side view, deepest at fraction pos
+    // of the chord (a circular arc for pos 0 or 0.5); flip or a negative depth bulges
+    // to the other side. The inner points walk the chord in 34 truncated integer steps.
+    static Point3i* GetCurvedCutShape(const Point3i& a, const Point3i& b, double pos, double depth, int& n, bool flip);
+    // The same offset by the editable shape curve, stretched to the chord.
+    static Point3i* GetCurvedCutShape(const Point3i& a, const Point3i& b, class CEditableCurve shape, int& n,
+                                      bool flip);
     // Replaces *path by a new array (the old one is freed): inner points weighted 1-2-1.
     static void SmoothPath(Point2d** path, int n);
     // The reference edge with the developed edge's shape taken off; k = m, or 0 and
