@@ -1,6 +1,9 @@
 // The saved curve's library line and archive form.
 #include "settings/SavedCurve.h"
 
+#include "geometry/BezierChainD.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/Point3d.h"
 #include "platform/Archive.h"
 #include "settings/LibraryLine.h"
 
@@ -16,6 +19,10 @@ constexpr int kVersion1MoldCurves = 5;
 
 const char* const kTypeNames[] = {"Mold", "Roach", "Luff Roach", "Luff Offset", "Girth", "Luff", "Head", "Foot"};
 constexpr int kTypeCount = static_cast<int>(sizeof kTypeNames / sizeof kTypeNames[0]);
+
+// Twenty samples on each span of the smooth curve when looking for its turns.
+constexpr double kTurnSampleStep = 0.05;
+constexpr int kFittedPoints = 5;
 
 // The one line of a library file cannot hold a line break: each becomes "@". The
 // comment boxes give CR LF, but a lone CR or LF would split the line as well.
@@ -194,4 +201,65 @@ void CSavedCurve::Serialize(CArchive& ar)
         ar.GetObjectSchema();
         ar >> m_name;
     }
+}
+
+double CSavedCurve::find_turning_point(const Point2d* points, int count)
+{
+    if (!points || count <= 0)
+        return 0.0;
+    std::vector<Point3d> lifted;
+    lifted.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        lifted.emplace_back(points[i].x, points[i].y, 0.0);
+    BezierChainD chain(lifted.data(), count);
+    int curves = 0;
+    int perCurve = 0;
+    Point3d* samples = chain.Evaluate(&curves, &perCurve, kTurnSampleStep);
+    int n = curves * perCurve;
+    GeomUtil::RemoveDuplicates(&samples, n);
+    if (n <= 2) {
+        const double lastX = n > 0 ? samples[n - 1].x : points[count - 1].x;
+        delete[] samples;
+        return lastX / 2.0;
+    }
+
+    std::vector<double> distance(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        distance[i] = (GeomUtil::FindClosestPointOnLine(samples[0], samples[n - 1], samples[i]) - samples[i]).norm();
+
+    // The first sample, then every sample where the distance from the chord turns
+    // from falling to rising or back.
+    std::vector<int> turns{0};
+    bool rising = distance[1] > distance[0];
+    for (int i = 1; i + 1 < n; ++i) {
+        const bool next = distance[i + 1] > distance[i];
+        if (next != rising)
+            turns.push_back(i);
+        rising = next;
+    }
+    const double x = turns.size() >= 2 ? samples[turns[turns.size() / 2]].x : samples[n - 1].x / 2.0;
+    delete[] samples;
+    return x;
+}
+
+void CSavedCurve::FitCurveToPoints(const Point2d* points, int count)
+{
+    if (!points || count <= 0)
+        return;
+    const double t = find_turning_point(points, count);
+    // The fitted curve takes the first curve's place; the point list keeps room for
+    // every curve the count says it holds.
+    m_pointCount = kFittedPoints;
+    m_points.assign(static_cast<size_t>(kFittedPoints) * static_cast<size_t>(m_curveCount > 0 ? m_curveCount : 1),
+                    Point2d(0.0, 0.0));
+    if (m_curveCount <= 0)
+        m_curveCount = 1;
+    m_points[0] = points[0];
+    m_points[4] = points[count - 1];
+    const double lastX = points[count - 1].x;
+    const double stations[3] = {t / 2.0, t, (t + lastX) / 2.0};
+    std::vector<Point2d> digitised(points, points + count);
+    for (int i = 0; i < 3; ++i)
+        GeomUtil::PolylineLineProjectedIntersect(digitised.data(), count, Point2d(stations[i], -1.0),
+                                                 Point2d(stations[i], 1.0), m_points[i + 1]);
 }

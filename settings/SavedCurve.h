@@ -60,8 +60,16 @@ public:
     // The archive holds the name only.
     void Serialize(CArchive& ar) override;
 
+    // Reduces a digitised curve to five points: its ends, its middle turning point
+    // and the points halfway to it on either side, each where the digitised line
+    // reaches that x. The curve count is kept; curves after the first are zero.
+    void FitCurveToPoints(const Point2d* points, int count);
+
 private:
     void build_id();
+    // The x of the middle one of the points where a smooth curve through the points
+    // turns toward or away from their chord; half the last x when it has no two.
+    static double find_turning_point(const Point2d* points, int count);
 
     CString m_name;
     CString m_comments;

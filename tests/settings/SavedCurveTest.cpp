@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -163,6 +164,33 @@ TEST(SavedCurveTest, ArchiveHoldsTheNameOnly)
     back.Serialize(ar);
     EXPECT_EQ(back.GetName(), "Main roach");
     EXPECT_EQ(back.GetId(), 0);
+}
+
+TEST(SavedCurveTest, FitsAHumpToItsEndsPeakAndQuarterPoints)
+{
+    // A single hump from (0, 0) to (10, 0), highest at x = 5.
+    std::vector<Point2d> hump;
+    for (int i = 0; i <= 20; ++i) {
+        const double x = i * 0.5;
+        hump.emplace_back(x, x * (10.0 - x) / 10.0);
+    }
+    CSavedCurve c;
+    c.FitCurveToPoints(hump.data(), static_cast<int>(hump.size()));
+    int points = 0;
+    int curves = 0;
+    const Point2d* fit = c.GetData(points, curves);
+    ASSERT_EQ(points, 5);
+    EXPECT_EQ(curves, 1);
+    const double xs[] = {0.0, 2.5, 5.0, 7.5, 10.0};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(fit[i].x, xs[i], 0.3) << i;
+        EXPECT_NEAR(fit[i].y, xs[i] * (10.0 - xs[i]) / 10.0, 0.05) << i;
+    }
+
+    // Two points have no turn: the middle station is half the last x.
+    const Point2d line[] = {{0.0, 0.0}, {8.0, 0.0}};
+    c.FitCurveToPoints(line, 2);
+    EXPECT_DOUBLE_EQ(c.GetData(points)[2].x, 4.0);
 }
 
 } // namespace
