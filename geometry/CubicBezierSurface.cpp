@@ -252,30 +252,28 @@ Point3i CubicBezierSurface::FindTopAtX(int x)
 
 Point3i CubicBezierSurface::FindLeftAtZ(int z, int& patch, double& t)
 {
-    patch = 0;
-    Point3i point;
-    for (auto it = m_patches.begin(); it != m_patches.end(); patch += 2) {
-        if (EdgePointAtZ((*it)->GetLeft(), z, point, t))
-            return point;
-        if (++it == m_patches.end())
-            break;
-        ++it;
-    }
-    return Point3i();
+    return FindOnSide(0, z, patch, t);
 }
 
 Point3i CubicBezierSurface::FindRightAtZ(int z, int& patch, double& t)
 {
-    patch = 1;
+    return FindOnSide(1, z, patch, t);
+}
+
+Point3i CubicBezierSurface::FindOnSide(int first, int z, int& patch, double& t)
+{
+    // One patch a band: the fore patch for the luff (first = 0), the aft patch for the
+    // leech (first = 1); the index moves on by a band for every band passed.
+    patch = first;
     Point3i point;
-    if (m_patches.size() < 2)
-        return Point3i();
-    for (auto it = std::next(m_patches.begin()); it != m_patches.end(); patch += 2) {
-        if (EdgePointAtZ((*it)->GetRight(), z, point, t))
+    int index = 0;
+    for (CubicBezierPatch* candidate : m_patches) {
+        if (index++ != patch)
+            continue;
+        BezierCurve* edge = first == 0 ? candidate->GetLeft() : candidate->GetRight();
+        if (EdgePointAtZ(edge, z, point, t))
             return point;
-        if (++it == m_patches.end())
-            break;
-        ++it;
+        patch += 2;
     }
     return Point3i();
 }

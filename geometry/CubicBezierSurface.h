@@ -105,6 +105,8 @@ private:
     // The patch's outline and box, which its searches and its lean copy read, are
     // built before either is used.
     static CubicBezierPatchLean LeanOf(CubicBezierPatch* patch);
+    // The luff-side (first = 0) or leech-side (first = 1) lookup.
+    Point3i FindOnSide(int first, int z, int& patch, double& t);
     // Offset_New (lean) and Offset share their steps.
     bool DepthQuery(Point3i& p, bool& onEdge, bool lean);
     // Moves p into the outline from the luff and leech points L and R at its height: the

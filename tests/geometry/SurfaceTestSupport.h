@@ -1,0 +1,84 @@
+// Patch-list surfaces for the surface and geodesic tests: a sail-like outline (straight
+// luff and leech, flat foot and head) cut into bands of a fore and an aft patch, with
+// the depth given as a function of the position across and up the sail.
+#pragma once
+
+#include "geometry/CubicBezierPatch.h"
+#include "geometry/CubicBezierSurface.h"
+
+#include <cmath>
+#include <functional>
+
+namespace surfacetest {
+
+struct Outline {
+    double width = 300000.0; // foot length, model units
+    double height = 300000.0;
+    double luffRake = 0.0; // luff x grows by luffRake per unit of height
+    double leechRake = 0.0; // leech x shrinks by leechRake per unit of height
+};
+
+// Depth y at (u across from the luff, v up from the foot), both in [0, 1].
+using Depth = std::function<double(double u, double v)>;
+
+inline Point3d Position(const Outline& o, const Depth& depth, double u, double v)
+{
+    const double z = o.height * v;
+    const double luff = o.luffRake * z;
+    const double leech = o.width - o.leechRake * z;
+    return Point3d(luff + (leech - luff) * u, depth(u, v), z);
+}
+
+// The patch over [u0, u1] x [v0, v1]; the outline map is bilinear, so its x and z are
+// exact and neighbouring patches share their edges point for point.
+inline CubicBezierPatch* MakePatch(const Outline& o, const Depth& depth, double u0, double u1, double v0, double v1)
+{
+    Point3d net[16];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            net[4 * i + j] = Position(o, depth, u0 + (u1 - u0) * j / 3.0, v0 + (v1 - v0) * i / 3.0);
+    return new CubicBezierPatch(net);
+}
+
+// Bands from the foot up, fore patch (u in [0, 0.5]) before aft patch.
+inline void Build(CubicBezierSurface& surface, int bands, const Outline& o, const Depth& depth)
+{
+    for (int k = 0; k < bands; ++k) {
+        const double v0 = static_cast<double>(k) / bands;
+        const double v1 = static_cast<double>(k + 1) / bands;
+        surface.AddPatch(MakePatch(o, depth, 0.0, 0.5, v0, v1));
+        surface.AddPatch(MakePatch(o, depth, 0.5, 1.0, v0, v1));
+    }
+}
+
+inline Depth Flat(double y)
+{
+    return [y](double, double) { return y; };
+}
+
+// A sail-like belly: deepest mid-chord, halving towards the head.
+inline Depth Belly(double maxDepth)
+{
+    return [maxDepth](double u, double v) { return maxDepth * 4.0 * u * (1.0 - u) * (1.0 - 0.5 * v); };
+}
+
+inline CubicBezierPatch* PatchAt(CubicBezierSurface& surface, int index)
+{
+    auto it = surface.rbegin();
+    int count = 0;
+    for (auto c = surface.rbegin(); c != surface.rend(); ++c)
+        ++count;
+    for (int i = count - 1; i > index; --i)
+        ++it;
+    return *it;
+}
+
+inline int PatchCount(CubicBezierSurface& surface)
+{
+    int count = 0;
+    for (auto c = surface.rbegin(); c != surface.rend(); ++c)
+        ++count;
+    return count;
+}
+
+} // namespace surfacetest
