@@ -6,6 +6,8 @@
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/CubicBezierSurface.h"
 
+#include "GeomUtilTestPoints.h"
+
 #include <cmath>
 #include <functional>
 
