@@ -1,0 +1,104 @@
+// The sail surface's hot operations on a 10 m sail (raked luff, leech falling in, a
+// 12 cm belly), cut into 2 to 16 bands of a fore and an aft patch: the depth query that
+// every surface point goes through, a level plane cut across the whole sail, and
+// geodesics of 20 to 60 points from tack to head and across the sail.
+#include "geometry/CGeodesic.h"
+#include "geometry/CubicBezierPatch.h"
+#include "geometry/CubicBezierSurface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kSize = 1000000.0; // 10 m in model units
+
+Point3d SailPoint(double u, double v)
+{
+    const double z = kSize * v;
+    const double luff = 0.1 * z;
+    const double leech = kSize - 0.3 * z;
+    const double depth = 12000.0 * 4.0 * u * (1.0 - u) * (1.0 - 0.5 * v);
+    return Point3d(luff + (leech - luff) * u, depth, z);
+}
+
+std::unique_ptr<CubicBezierSurface> Sail(int bands)
+{
+    auto surface = std::make_unique<CubicBezierSurface>();
+    for (int k = 0; k < bands; ++k) {
+        const double v0 = static_cast<double>(k) / bands, v1 = static_cast<double>(k + 1) / bands;
+        for (double u0 : {0.0, 0.5}) {
+            Point3d net[16];
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    net[4 * i + j] = SailPoint(u0 + 0.5 * j / 3.0, v0 + (v1 - v0) * i / 3.0);
+            surface->AddPatch(new CubicBezierPatch(net));
+        }
+    }
+    surface->RebuildSurfaceTangents(false);
+    return surface;
+}
+
+// Depth queries at a fresh point each time, sweeping the sail row by row as a
+// surface curve does, so that the last-hit patch helps and the last answer never does.
+void CubicBezierSurface_Offset_New(benchmark::State& state)
+{
+    auto surface = Sail(static_cast<int>(state.range(0)));
+    int step = 0;
+    for (auto _ : state) {
+        const int i = step % 97, j = (step / 97) % 89;
+        ++step;
+        const double v = 0.01 + 0.98 * j / 88.0;
+        const Point3d at = SailPoint(0.01 + 0.98 * i / 96.0, v);
+        Point3i p(static_cast<int>(at.x), 0, static_cast<int>(at.z));
+        bool onEdge = false;
+        Point3d ignored;
+        benchmark::DoNotOptimize(surface->Offset_New(p, onEdge, ignored));
+        benchmark::DoNotOptimize(p);
+    }
+}
+BENCHMARK(CubicBezierSurface_Offset_New)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+
+// A level cut at 4 m, every patch swept at the parameter step 0.02.
+void CubicBezierSurface_PlaneIntersection(benchmark::State& state)
+{
+    auto surface = Sail(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        int count = 0;
+        Point3i* pts = surface->PlaneIntersection(Point3i(0, 0, 400000), Point3i(0, 0, 1), true, 0.02, count);
+        benchmark::DoNotOptimize(pts);
+        delete[] pts;
+    }
+}
+BENCHMARK(CubicBezierSurface_PlaneIntersection)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+
+// Geodesics of a given point count on the 8-band sail: up the luff side (mostly
+// vertical, x free) and across the middle (mostly level, z free).
+void Geodesic(benchmark::State& state, Point3d from, Point3d to)
+{
+    auto surface = Sail(8);
+    CGeodesic geodesic(*surface);
+    Point3i a(SailPoint(from.x, from.z)), b(SailPoint(to.x, to.z));
+    for (auto _ : state) {
+        int n = static_cast<int>(state.range(0));
+        Point3i* pts = geodesic.ComputeGeodesic(a, b, n, 1.0);
+        benchmark::DoNotOptimize(pts);
+        delete[] pts;
+    }
+}
+
+void CGeodesic_ComputeGeodesicUp(benchmark::State& state)
+{
+    Geodesic(state, Point3d(0.05, 0.0, 0.02), Point3d(0.3, 0.0, 0.95));
+}
+BENCHMARK(CGeodesic_ComputeGeodesicUp)->Arg(20)->Arg(40)->Arg(60);
+
+void CGeodesic_ComputeGeodesicAcross(benchmark::State& state)
+{
+    Geodesic(state, Point3d(0.02, 0.0, 0.45), Point3d(0.98, 0.0, 0.5));
+}
+BENCHMARK(CGeodesic_ComputeGeodesicAcross)->Arg(20)->Arg(40)->Arg(60);
+
+} // namespace
