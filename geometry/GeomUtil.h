@@ -15,6 +15,7 @@
 #include "geometry/Point3i.h"
 
 #include <cstdio>
+#include <list>
 #include <vector>
 
 class GeomUtil {
@@ -466,6 +467,52 @@ public:
 
     // ---- Bezier-list and surface queries (GeomUtilBezier.cpp)
     // [section: bezier]
+    // Ordered lists of cubic Bezier curves queried as one curve: the curves are tried
+    // in list order, consecutive curves are expected to join (and to rise in z where
+    // heights are asked for), and the lists are only read.
+    // The plane through p1 and p2 passes through p1 with normal
+    // (p1.z - p2.z, p2.y - p1.y, p2.x - p1.x): for p1 and p2 of equal y, the plane that
+    // holds the line p1-p2 and the y direction. The first curve it crosses gives out;
+    // false for an empty list or no crossing.
+    static bool BezierCurvePlaneIntersect(std::list<class BezierCurve*>* curves, Point3i p1, Point3i p2,
+                                          Point3i& out);
+    static bool BezierCurvePlaneIntersect(class BezierChain* chain, Point3i p1, Point3i p2, Point3i& out);
+    static bool BezierCurvePlaneIntersect(class BezierChainD* chain, Point3d p1, Point3d p2, Point3d& out);
+    // The first crossing with the 2D line a-b (the curves' x-y projection).
+    static bool BezierCurvePlaneIntersect(BezierChainD* chain, Point2d a, Point2d b, Point2d& out);
+    // As above; when no curve crosses, the crossing with a straight extension at the
+    // start (the infinite line through the first curve's points at t = 0.1 and 0) or
+    // the end (the chord between the last curve's points at t = 0.9 and 1), with the
+    // plane's normal taken without y. False for an empty list.
+    static bool BezierCurvePlaneIntersectProjected(BezierChain* chain, Point3i p1, Point3i p2, Point3i& out);
+    static bool BezierCurvePlaneIntersectProjected(std::list<BezierCurve*>* curves, Point3i p1, Point3i p2,
+                                                   Point3i& out);
+    // The chain's (x, y) sampled at parameter steps of 0.05 between its crossings with
+    // the lines a1-a2 and b1-b2, curve by curve: from the a crossing (or t = 0) to the b
+    // crossing (or t = 1); a curve crossed by neither line gives nothing. A new array of
+    // m points, null when there are none; m is set, whatever it held on entry.
+    static Point2d* BezierCurveSegmentPlanes(BezierChainD* chain, Point2d a1, Point2d a2, Point2d b1, Point2d b2,
+                                             int& m);
+    // The tangent (dP/dt) or point of the first curve whose height span holds p.z, ends
+    // included (so a joint's height belongs to the earlier curve); (0, 0, 0) when none.
+    static Point3i BezierListTangentAt(std::list<BezierCurve*>* curves, Point3i p);
+    static Point3d BezierListAtZ(std::list<class BezierCurveD*>& curves, Point3d p);
+    // Every curve sampled at the step, 1 + trunc(1/step) samples each, the joints once:
+    // a new array of n points (empty for an empty list or a step that is not positive).
+    static Point3d* BezierListEvaluate(std::list<BezierCurveD*>& curves, double step, int& n);
+    static Point3d* BezierListEvaluate(std::list<BezierCurve*>& curves, double step, int& n);
+    // The point at half the length of the list sampled at steps of 0.05; the double is
+    // not used.
+    static Point3d BezierListEvaluate(std::list<BezierCurveD*>& curves, double unused);
+    // The surface point above the side-view position q (q.x = x, q.y = z) from the first
+    // patch that holds it.
+    static bool PointOnSurface(std::list<class BezierPatch*>* patches, Point2d q, Point3i& out);
+    // Surface points along the straight side-view path from a to b at the step: one for
+    // each position a patch holds, then one for b, which keeps the array's earlier
+    // content (zeros, or a in element 0) when no patch holds b. The walk ends at b, at
+    // the capacity of trunc(|b - a|/step + 2) points, or when it stops closing on b.
+    // A step that is not positive gives null with n = 0.
+    static Point3i* PointsOnSurface(std::list<BezierPatch*>* patches, Point3i a, Point3i b, int& n, int step);
     // [end section: bezier]
 
     // ---- Polyline intersections, clipping and point-in-polygon, slicing and cutting
