@@ -263,6 +263,11 @@ bool CubicBezierPatchLean::PointAtXZ(Point3i& p, int& dist) const
     if (m_points[0].x > m_points[2].x && u < 0.5)
         u += 0.5;
     double v = Fraction(static_cast<double>(p.z) - m_minZ, height);
+    // Started inside the patch: a start beyond the edge would evaluate the cubic's
+    // continuation, which on a nearly flat patch matches an outside point at once and
+    // claims it for this patch.
+    u = Clamp01(u);
+    v = Clamp01(v);
     double previousU = u + 0.05;
     double previousV = v + 0.05;
 

@@ -216,6 +216,11 @@ bool CubicBezierPatch::PointAtXZ(Point3i& p, Point3d& /*n*/, int& dist)
     // A bottom row running towards smaller x (a mirrored patch).
     if (GetControlPoint(0, 2).x < p00.x && s < 0.5)
         s += 0.5;
+    // A start outside the patch would evaluate the cubic's continuation, which on a
+    // nearly flat patch matches a point beyond the edge at once and claims it; from
+    // the edge the search reports such a point as not found.
+    s = std::clamp(s, 0.0, 1.0);
+    t = std::clamp(t, 0.0, 1.0);
     double previousS = s + 0.05;
     double previousT = t + 0.05;
 
@@ -270,6 +275,8 @@ bool CubicBezierPatch::PointAtXZ(Point3i& p, Point3d& n, int& dist, double& s, d
     const double spanZ = static_cast<double>(GetControlPoint(3, 0).z) - p00.z;
     s = spanX != 0.0 ? (static_cast<double>(p.x) - p00.x) / spanX : 0.0;
     t = spanZ != 0.0 ? (static_cast<double>(p.z) - p00.z) / spanZ : 0.0;
+    s = std::clamp(s, 0.0, 1.0);
+    t = std::clamp(t, 0.0, 1.0);
     double previousT = 0.5;
 
     Point3i c = Evaluate_U(t)->Evaluate(s);
