@@ -3,6 +3,7 @@
 // plane and segment sections, the tangent rebuild, areas and copies.
 #include "geometry/CubicBezierSurface.h"
 
+#include "geometry/BezierCurve.h"
 #include "geometry/CubicBezierPatch.h"
 
 #include "geometry/SurfaceTestSupport.h"
@@ -125,6 +126,24 @@ TEST(CubicBezierSurfaceTest, CornersComeFromTheFootPairAndTheHeadPair)
     EXPECT_EQ(one.GetBottomRight(), Zero());
     EXPECT_EQ(one.GetTopLeft(), Zero());
     EXPECT_EQ(one.GetTopRight(), Point3i(120000, 4000, 300000));
+}
+
+TEST(CubicBezierSurfaceTest, PatchFromFourBoundaryCurvesLeavesTheCurvesWithTheCaller)
+{
+    BezierCurve bottom, top, left, right;
+    bottom.MakeStraightLine(Point3i(0, 5000, 0), Point3i(150000, 5000, 0));
+    top.MakeStraightLine(Point3i(0, 5000, 150000), Point3i(150000, 5000, 150000));
+    left.MakeStraightLine(Point3i(0, 5000, 0), Point3i(0, 5000, 150000));
+    right.MakeStraightLine(Point3i(150000, 5000, 0), Point3i(150000, 5000, 150000));
+    CubicBezierSurface s;
+    s.AddPatch(&bottom, &top, &left, &right);
+    ASSERT_FALSE(s.Empty());
+    EXPECT_EQ(s.GetBottomLeft(), Point3i(0, 5000, 0));
+    EXPECT_EQ(s.GetTopRight(), Point3i(150000, 5000, 150000));
+    EXPECT_NEAR(s.GetArea(), 2.25e10, 1e4);
+    s.Clear();
+    // The curves are still the caller's to use.
+    EXPECT_EQ(bottom.GetControlPoint(3), Point3i(150000, 5000, 0));
 }
 
 TEST(CubicBezierSurfaceTest, LuffAndLeechLookupsWalkTheirSideBandByBand)
