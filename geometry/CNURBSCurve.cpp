@@ -21,15 +21,21 @@ constexpr double kNoMax = -2147483648.0;
 // The curve as a surface whose second parameter changes nothing.
 class CurveAsSurface : public nurbsqueries::Evaluator {
 public:
-    explicit CurveAsSurface(const CNURBSCurve& curve) : m_curve(curve) {}
+    explicit CurveAsSurface(const CNURBSCurve& curve)
+        : m_curve(curve), m_width(nurbsbasis::KnotWidth(curve.GetKnots(), curve.GetDegree()))
+    {
+    }
     Point3d At(double u, double, Point3d& Cu, Point3d& Cv) const override
     {
         Cv = Point3d();
-        return m_curve.Evaluate(u, Cu);
+        const Point3d c = m_curve.Evaluate(u, Cu);
+        Cu *= m_width;
+        return c;
     }
 
 private:
     const CNURBSCurve& m_curve;
+    double m_width;
 };
 
 } // namespace

@@ -115,14 +115,20 @@ int FindSpan(const std::vector<float>& knots, int degree, double t, int from)
     return degree + static_cast<int>(k);
 }
 
+float KnotWidth(const std::vector<float>& knots, int degree)
+{
+    const size_t order = static_cast<size_t>(degree) + 1;
+    if (degree < 0 || knots.size() < order)
+        return 0.0f;
+    return knots[knots.size() - order] - knots[static_cast<size_t>(degree)];
+}
+
 float KnotParameter(const std::vector<float>& knots, int degree, double u)
 {
     const size_t order = static_cast<size_t>(degree) + 1;
     if (degree < 0 || knots.size() < order)
         return 0.0f;
-    const float first = knots[static_cast<size_t>(degree)];
-    const float width = knots[knots.size() - order] - first;
-    return static_cast<float>(first + u * width);
+    return static_cast<float>(knots[static_cast<size_t>(degree)] + u * KnotWidth(knots, degree));
 }
 
 void EvaluateBasis(const std::vector<float>& coefficients, int degree, int span, float t, float* N, float* dN)

@@ -41,6 +41,11 @@ int IndexToSpan(const std::vector<float>& knots, double i);
 // taken in rising order.
 int FindSpan(const std::vector<float>& knots, int degree, double t, int from);
 
+// The width of the parameter domain, t_(m-order) - t_p, formed in float; 0 without
+// a domain. Derivatives by the knot parameter times this are derivatives by the unit
+// parameter.
+float KnotWidth(const std::vector<float>& knots, int degree);
+
 // The knot parameter of unit parameter u: t_p + u (t_(m-order) - t_p), the knot
 // difference formed in float.
 float KnotParameter(const std::vector<float>& knots, int degree, double u);

@@ -8,7 +8,9 @@
 
 namespace nurbsqueries {
 
-// A surface to search: its point at unit parameters (u, v) with the first derivatives.
+// A surface to search: its point at unit parameters (u, v) with the first derivatives
+// by those unit parameters (not by the knot parameters: the Newton steps move the unit
+// parameters, and a knot domain wider than 1 would make every step overshoot).
 class Evaluator {
 public:
     virtual Point3d At(double u, double v, Point3d& Cu, Point3d& Cv) const = 0;
