@@ -328,6 +328,22 @@ TEST(CNURBSSurfaceTest, LoadedSurfaceEvaluatesIdenticallyWithItsColour)
     // A second load replaces rather than appends.
     nurbstest::Load(back, nurbstest::Store(s));
     EXPECT_EQ(back.GetControlPoints().size(), 20u);
+
+    // As an object of its own class, created by name from the archive.
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        ar << static_cast<const CObject*>(&s);
+        ar.Close();
+    }
+    CMemFile in(mem.Bytes().data(), static_cast<UINT>(mem.Bytes().size()));
+    CArchive ar(&in, CArchive::load);
+    CNURBSSurface* read = nullptr;
+    ar >> read;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Evaluate(0.3, 0.3), s.Evaluate(0.3, 0.3));
+    EXPECT_EQ(read->GetColour().b, 0.125f);
+    delete read;
 }
 
 // The unit square's archive body after the class record; schema 1 ends before the
