@@ -501,6 +501,10 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// Spelled out for compilers without aggregate deduction (clang before 17, which the
+// fuzzing build uses).
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // The colour group stores three flags of section "ApplicationSettings" just
 // before this colour key.
