@@ -63,11 +63,12 @@ TEST(StraightLuffTest, IsTheSmoothLuffUntilTheFirstRebuild)
     std::vector<Point3i> pts{Point3i(0, 0, 0), Point3i(-20000, 30000, 300000), Point3i(-30000, 45000, 600000)};
     StraightLuff straight(pts.data(), 3);
     SimpleLuffCurve smooth(pts.data(), 3);
+    BezierCurve* built = Segment(straight.GetCurve(), 1);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Segment(straight.GetCurve(), 1)->GetControlPoint(i), Segment(smooth.GetCurve(), 1)->GetControlPoint(i));
+        EXPECT_EQ(built->GetControlPoint(i), Segment(smooth.GetCurve(), 1)->GetControlPoint(i));
     StraightLuff copy(straight);
     copy.ReBuild();
     EXPECT_EQ(Segment(copy.GetCurve(), 1)->GetControlPoint(1).x, -20000 - 10000 / 3);
     // The original is untouched by its copy's rebuild.
-    EXPECT_EQ(Segment(straight.GetCurve(), 1)->GetControlPoint(1), Segment(smooth.GetCurve(), 1)->GetControlPoint(1));
+    EXPECT_EQ(built->GetControlPoint(1), Segment(smooth.GetCurve(), 1)->GetControlPoint(1));
 }
