@@ -1,19 +1,494 @@
-// The sail surface's geodesic entry, forwarded to its own geodesic object.
+// The sail surface's own state and its edges as point sets: luff, leech, mid line,
+// foot and head, sampled from the patches' boundary curves and trimmed to the sail's
+// corners.
 #include "geometry/SailSurface.h"
+
+#include "geometry/BezierCurve.h"
+#include "geometry/CubicBezierPatch.h"
+#include "geometry/GeomUtil.h"
+#include "sail/CBasicSail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Points closer than 0.1 mm are one point: the joints between patches.
+constexpr int kDuplicateTolerance = 10;
+// The edges between two heights are sampled at this parameter step.
+constexpr double kHeightEdgeStep = 0.05;
+// A height range above 0.1 m is resampled to about one point per 0.1 m, at least
+// kMinEdgePoints; a shorter luff piece gets one point per centimetre of chord.
+constexpr int kLongRange = 10000;
+constexpr double kShortRangeSpacing = 1000.0;
+constexpr int kMinEdgePoints = 20;
+// The foot and the Gaff Topsail's head take at least 12 samples a curve.
+constexpr int kMinFootSamples = 24;
+// The head of every other sail: 41 points.
+constexpr double kHeadStep = 0.05;
+// A leech cut at its battens shares out at most this many points.
+constexpr int kMaxBattenLeechPoints = 41;
+
+// A new array of the points between the two heights (inclusive); pts is freed.
+Point3i* StripOutside(Point3i* pts, int& n, int zLow, int zHigh)
+{
+    int m = 0;
+    Point3i* below = GeomUtil::StripBelowZ(pts, n, zLow, m);
+    delete[] pts;
+    int k = 0;
+    Point3i* kept = GeomUtil::StripAboveZ(below, m, zHigh, k);
+    delete[] below;
+    n = k;
+    if (k <= 0) {
+        delete[] kept;
+        n = 0;
+        return nullptr;
+    }
+    return kept;
+}
+
+Point3i* ToArray(const std::vector<Point3i>& pts, int& n)
+{
+    n = static_cast<int>(pts.size());
+    if (n == 0)
+        return nullptr;
+    Point3i* out = new Point3i[n];
+    std::copy(pts.begin(), pts.end(), out);
+    return out;
+}
+
+// pts resampled to m points (power 1); pts is freed. m below 2 keeps both ends.
+Point3i* Resample(Point3i* pts, int& n, int m)
+{
+    if (m < 2)
+        m = 2;
+    int count = m;
+    Point3i* out = GeomUtil::Interpolate(pts, n, count, 1.0);
+    if (out == nullptr)
+        return pts;
+    delete[] pts;
+    n = count;
+    return out;
+}
+
+double Distance(const Point3i& a, const Point3i& b) { return (a - b).norm(); }
+
+int SamplesOverDistance(double d, double spacing) { return static_cast<int>(std::floor(d / spacing + 0.5)) + 1; }
+
+} // namespace
+
+SailSurface::ProjectPointData::ProjectPointData()
+    : u(-1.0), v(-1.0), patch(-1), projected{0.0, 0.0, 0.0}, patchError(0.0), bestDistance(0.0), valid(true)
+{
+}
+
+SailSurface::ProjectPointData::~ProjectPointData() = default;
 
 SailSurface::SailSurface() : m_geodesic(*this) {}
 
 SailSurface::~SailSurface() = default;
 
-Point3i* SailSurface::ComputeGeodesic(Point3i from, Point3i to, int& n, double power)
-{
-    if (Empty()) {
-        n = 0;
-        return nullptr;
-    }
-    return m_geodesic.ComputeGeodesic(from, to, n, power);
-}
-
 void SailSurface::SetSpin(bool /*spin*/) { m_geodesic.SetSpin(); }
 
 void SailSurface::SetHybridCross(bool hybridCross) { m_geodesic.SetHybridCross(hybridCross); }
+
+CubicBezierPatch* SailSurface::PatchAt(int index)
+{
+    if (index < 0 || index >= PatchCount())
+        return nullptr;
+    return *std::next(m_patches.begin(), index);
+}
+
+BezierCurve* SailSurface::GetBottomCurve(int which)
+{
+    CubicBezierPatch* patch = PatchAt(which == 0 ? 0 : 1);
+    return patch == nullptr ? nullptr : new BezierCurve(patch->GetBottom());
+}
+
+BezierCurve* SailSurface::GetTopCurve(int which)
+{
+    CubicBezierPatch* patch = PatchAt(which == 1 ? PatchCount() - 1 : PatchCount() - 2);
+    return patch == nullptr ? nullptr : patch->GetTop();
+}
+
+// ---- Sampling ----------------------------------------------------------------------
+
+Point3i* SailSurface::SampleEdges(int first, bool right, int& n)
+{
+    // Two points a curve plus one for every 0.1 m of chord, rounded to the nearest.
+    std::vector<Point3i> pts;
+    for (int i = first; i < PatchCount(); i += 2) {
+        CubicBezierPatch* patch = PatchAt(i);
+        BezierCurve* curve = right ? patch->GetRight() : patch->GetLeft();
+        const double chord = Distance(curve->GetControlPoint(0), curve->GetControlPoint(3));
+        const double s = std::floor(chord / CGeodesic::POINT_SEPARATION + 0.5);
+        const double step = 1.0 / (s + 1.0);
+        const int count = static_cast<int>(std::floor(1.0 / step + 0.5)) + 1;
+        std::unique_ptr<Point3i[]> samples(curve->Evaluate(0.0, 1.0, step));
+        pts.insert(pts.end(), samples.get(), samples.get() + count);
+    }
+    Point3i* out = ToArray(pts, n);
+    if (out != nullptr)
+        GeomUtil::RemoveDuplicates(&out, n, kDuplicateTolerance);
+    return out;
+}
+
+Point3i* SailSurface::SampleEdgesBetween(bool right, int z0, int z1, int& n)
+{
+    std::vector<Point3i> pts;
+    for (int i = right ? 1 : 0; i < PatchCount(); i += 2) {
+        CubicBezierPatch* patch = PatchAt(i);
+        BezierCurve* curve = right ? patch->GetRight() : patch->GetLeft();
+        // 0 below the curve and 1 above it: a patch wholly outside the range, or a
+        // range that does not rise, gives nothing.
+        const double t0 = curve->FindtAtZ(z0);
+        const double t1 = curve->FindtAtZ(z1);
+        if ((t0 == 0.0 && t1 == 0.0) || (t0 == 1.0 && t1 == 1.0) || !(t1 > t0))
+            continue;
+        const int count = std::max(2, static_cast<int>(std::floor((t1 - t0) / kHeightEdgeStep + 0.5)) + 1);
+        std::unique_ptr<Point3i[]> samples(curve->Evaluate(t0, t1, kHeightEdgeStep));
+        pts.insert(pts.end(), samples.get(), samples.get() + count);
+    }
+    Point3i* out = ToArray(pts, n);
+    if (out != nullptr)
+        GeomUtil::RemoveDuplicates(&out, n, kDuplicateTolerance);
+    return out;
+}
+
+// ---- Whole edges ---------------------------------------------------------------------
+
+Point3i* SailSurface::GetLeftEdgePoints(CBasicSail* sail, int& n)
+{
+    m_sail = sail;
+    Point3i* pts = SampleEdges(0, false, n);
+    if (pts == nullptr) {
+        n = 0;
+        return nullptr;
+    }
+    return StripOutside(pts, n, sail->GetOrigin(MAST_MAX_BEND).z, sail->GetHead(true, MAST_MAX_BEND).z);
+}
+
+Point3i* SailSurface::GetRightEdgePoints(CBasicSail* sail, int& n, bool whole)
+{
+    m_sail = sail;
+    Point3i* pts = SampleEdges(1, true, n);
+    if (pts == nullptr) {
+        n = 0;
+        return nullptr;
+    }
+    if (whole)
+        return pts;
+    const int low = sail->GetUsingSplitClewSection() ? sail->GetSplitClewLowerCorner().z : sail->GetClewSurface().z;
+    return StripOutside(pts, n, low, sail->GetHeadAftSurface().z);
+}
+
+Point3i* SailSurface::GetCenterEdgePoints(CBasicSail* sail, int& n, bool trim)
+{
+    m_sail = sail;
+    Point3i* pts = SampleEdges(0, true, n);
+    if (pts == nullptr) {
+        n = 0;
+        return nullptr;
+    }
+    if (!trim)
+        return pts;
+
+    int nf = 0;
+    std::unique_ptr<Point3i[]> foot(GetFootCurvePoints(sail, nf));
+    if (foot) {
+        const std::vector<Point3i> hits = GeomUtil::PolylinePolylineIntersectXZ(foot.get(), nf, pts, n);
+        if (!hits.empty()) {
+            int m = 0;
+            Point3i* kept = GeomUtil::StripBelowZ(pts, n, hits.front().z, m);
+            delete[] pts;
+            pts = kept;
+            n = m;
+        }
+    }
+
+    // The head line runs from the head's luff end to its aft end; its plane stands
+    // square to the sail across it.
+    const Point3i head = sail->GetHead(false, MAST_MAX_BEND);
+    const Point3d along = Point3d(head - sail->GetHeadAft());
+    const Point3d normal = Point3d(0.0, 1.0, 0.0).cross_prod(along);
+    Point3i cut;
+    if (n > 0 && normal.norm() > 0.0 &&
+        GeomUtil::PolylineProjectedPlaneIntersect(pts, n, head, normal.normal(), cut)) {
+        int m = 0;
+        Point3i* kept = GeomUtil::StripAboveZ(pts, n, cut.z, m);
+        delete[] pts;
+        pts = kept;
+        n = m;
+    }
+    if (n <= 0) {
+        delete[] pts;
+        n = 0;
+        return nullptr;
+    }
+    return pts;
+}
+
+Point3i* SailSurface::GetBottomEdgePoints(CBasicSail* sail, int& n)
+{
+    m_sail = sail;
+    CubicBezierPatch* luffSide = PatchAt(0);
+    CubicBezierPatch* leechSide = PatchAt(1);
+    if (luffSide == nullptr || leechSide == nullptr) {
+        n = 0;
+        return nullptr;
+    }
+    BezierCurve* c0 = luffSide->GetBottom();
+    BezierCurve* c1 = leechSide->GetBottom();
+    // One step over the whole foot, at least 12 samples a curve; the joint once.
+    const double s = std::floor(Distance(c0->GetControlPoint(0), c1->GetControlPoint(3)) / CGeodesic::POINT_SEPARATION + 0.5);
+    const double step = 1.0 / (std::max(s + 1.0, static_cast<double>(kMinFootSamples)) * 0.5);
+    const int g = static_cast<int>(std::floor(1.0 / step + 0.5));
+    std::unique_ptr<Point3i[]> a(c0->Evaluate(0.0, 1.0, step));
+    std::unique_ptr<Point3i[]> b(c1->Evaluate(0.0, 1.0, step));
+    int count = 2 * g + 1;
+    Point3i* pts = new Point3i[count];
+    std::copy(a.get(), a.get() + g, pts);
+    std::copy(b.get(), b.get() + g + 1, pts + g);
+    GeomUtil::RemoveDuplicates(&pts, count, kDuplicateTolerance);
+
+    if (n < 0) {
+        n = count;
+        return pts;
+    }
+    if (n == 0)
+        n = count;
+    int m = n;
+    Point3i* out = GeomUtil::Interpolate(pts, count, m, 1.0);
+    if (out == nullptr) {
+        n = count;
+        return pts;
+    }
+    for (int i = 0; i < m; ++i)
+        out[i] = FindBottomAtX(out[i].x);
+    out[0] = pts[0];
+    out[m - 1] = pts[count - 1];
+    delete[] pts;
+    n = m;
+    return out;
+}
+
+Point3i* SailSurface::GetTruncatedFootPoints(Point3i* pts, int& n, int x)
+{
+    if (pts == nullptr || n <= 0)
+        return nullptr;
+    int m = 0;
+    std::unique_ptr<Point3i[]> kept(GeomUtil::StripAboveX(pts, n, x, m));
+    if (!kept || m <= 0) {
+        n = 0;
+        return nullptr;
+    }
+    int count = n;
+    Point3i* out = GeomUtil::Interpolate(kept.get(), m, count, 1.0);
+    if (out == nullptr) {
+        n = 0;
+        return nullptr;
+    }
+    for (int i = 0; i < count; ++i)
+        out[i] = FindBottomAtX(out[i].x);
+    out[0] = kept[0];
+    out[count - 1] = kept[m - 1];
+    n = count;
+    return out;
+}
+
+Point3i* SailSurface::GetTopEdgePoints(CBasicSail* sail, int& n)
+{
+    m_sail = sail;
+    CubicBezierPatch* luffSide = PatchAt(PatchCount() - 2);
+    CubicBezierPatch* leechSide = PatchAt(PatchCount() - 1);
+    if (luffSide == nullptr || leechSide == nullptr) {
+        n = 0;
+        return nullptr;
+    }
+    BezierCurve* c0 = luffSide->GetTop();
+    BezierCurve* c1 = leechSide->GetTop();
+    double step = kHeadStep;
+    if (sail != nullptr && sail->GetSailType() == CBasicSail::GaffTopsail) {
+        // A topsail's head is its long upper edge: sampled as a foot.
+        const double s = std::floor(Distance(c0->GetControlPoint(0), c1->GetControlPoint(3)) / CGeodesic::POINT_SEPARATION + 0.5);
+        step = 1.0 / (std::max(s + 1.0, static_cast<double>(kMinFootSamples)) * 0.5);
+    }
+    const int g = static_cast<int>(std::floor(1.0 / step + 0.5));
+    std::unique_ptr<Point3i[]> a(c0->Evaluate(0.0, 1.0, step));
+    std::unique_ptr<Point3i[]> b(c1->Evaluate(0.0, 1.0, step));
+    int count = 2 * g + 1;
+    Point3i* pts = new Point3i[count];
+    std::copy(a.get(), a.get() + g, pts);
+    std::copy(b.get(), b.get() + g + 1, pts + g);
+    GeomUtil::RemoveDuplicates(&pts, count, kDuplicateTolerance);
+    if (n > 0)
+        pts = Resample(pts, count, n);
+    n = count;
+    return pts;
+}
+
+Point3i* SailSurface::GetFootCurvePoints(CBasicSail* sail, int& n)
+{
+    m_sail = sail;
+    // The foot round pushes the geodesic below the straight foot (the chord runs aft).
+    return ComputeSurfaceCurve(sail->GetOrigin(MAST_MAX_BEND), sail->GetClewSurface(), *sail->GetFootCurveData(), n,
+                               1.0, false);
+}
+
+Point3i* SailSurface::GetHeadCurvePoints(CBasicSail* sail, int& n)
+{
+    m_sail = sail;
+    n = 0;
+    const Point3i a = sail->GetHead(true, MAST_MAX_BEND);
+    const Point3i b = sail->GetHeadAftSurface();
+    const CBasicSail::SailType_t type = sail->GetSailType();
+    const bool curvedHead = type == CBasicSail::GaffLow || type == CBasicSail::GaffTopsail ||
+                            (type == CBasicSail::Spinnaker && sail->HasHighSections());
+    Point3i* pts = nullptr;
+    if (curvedHead) {
+        pts = ComputeSurfaceCurve(a, b, *sail->GetGaffCurveData(), n, 1.0, true);
+    } else {
+        // A straight curve leaves the plain geodesic.
+        Point2d straight[2] = {Point2d(0.0, 0.0), Point2d(1.0, 0.0)};
+        pts = ComputeSurfaceCurve(a, b, CEditableCurve(straight, 2), n, 1.0, false);
+    }
+    if (pts != nullptr)
+        GeomUtil::RemoveDuplicates(&pts, n, kDuplicateTolerance);
+    return pts;
+}
+
+// ---- Edges between two heights --------------------------------------------------------
+
+Point3i* SailSurface::GetLuffEdgePointsZ(CBasicSail* sail, int z0, int z1, int& n)
+{
+    m_sail = sail;
+    n = 0;
+    Point3i* pts = SampleEdgesBetween(false, z0, z1, n);
+    if (pts == nullptr) {
+        n = 0;
+        return nullptr;
+    }
+
+    const CBasicSail::SailType_t type = sail->GetSailType();
+    if (type == CBasicSail::Gaff || type == CBasicSail::Dhow) {
+        // The throat is a corner of the luff: it is kept as a point and each side of
+        // it resampled on its own.
+        const Point3i throat = sail->GetThroat();
+        int g = 0;
+        if (pts[0].z < throat.z && throat.z < pts[n - 1].z) {
+            while (g < n && pts[g].z <= throat.z)
+                ++g;
+            GeomUtil::insert_point(throat, g, &pts, n);
+        }
+        if (n > 2 && z1 - z0 > kLongRange) {
+            if (g > 0) {
+                std::vector<Point3i> joined;
+                if (g >= 2) {
+                    int lower = g;
+                    Point3i* low = GeomUtil::CopyPoints(pts, g);
+                    low = Resample(low, lower,
+                                   std::max(SamplesOverDistance(Distance(pts[0], throat), kLongRange), kMinEdgePoints));
+                    joined.assign(low, low + lower - 1);
+                    delete[] low;
+                } else {
+                    // A single point below the throat has nothing to resample.
+                    joined.push_back(pts[0]);
+                }
+                int upper = n - g;
+                Point3i* up = Resample(GeomUtil::CopyPoints(pts + g, n - g), upper, kMinEdgePoints);
+                joined.push_back(throat);
+                joined.insert(joined.end(), up + 1, up + upper);
+                delete[] up;
+                delete[] pts;
+                pts = ToArray(joined, n);
+            } else {
+                pts = Resample(pts, n,
+                               std::max(SamplesOverDistance(Distance(pts[0], pts[n - 1]), kLongRange), kMinEdgePoints));
+            }
+        }
+    } else if (n > 2) {
+        const double chord = Distance(pts[0], pts[n - 1]);
+        if (z1 - z0 > kLongRange)
+            pts = Resample(pts, n, std::max(SamplesOverDistance(chord, kLongRange), kMinEdgePoints));
+        else
+            pts = Resample(pts, n, SamplesOverDistance(chord, kShortRangeSpacing));
+    }
+
+    return StripOutside(pts, n, sail->GetOrigin(MAST_MAX_BEND).z, sail->GetHeadSurface().z);
+}
+
+Point3i* SailSurface::ResampleBetweenBattens(Point3i* pts, int n, const Point3i* battens, int nb, int& m)
+{
+    m = 0;
+    if (pts == nullptr || n < 3 || battens == nullptr || nb <= 0)
+        return nullptr;
+    // Break indices in leech order, each once, so that a batten list in another
+    // order still cuts the leech into pieces that run up it.
+    std::vector<int> breaks;
+    for (int b = 0; b < nb; ++b)
+        for (int i = 1; i < n - 1; ++i)
+            if (pts[i] == battens[b]) {
+                breaks.push_back(i);
+                break;
+            }
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    const double total = GeomUtil::SumLength(pts, n);
+    if (breaks.empty() || !(total > 0.0))
+        return nullptr;
+
+    const int share = std::min(n, kMaxBattenLeechPoints);
+    std::vector<Point3i> joined;
+    int from = 0;
+    for (size_t j = 0; j <= breaks.size(); ++j) {
+        const int to = j < breaks.size() ? breaks[j] : n - 1;
+        const int count = to - from + 1;
+        const double length = GeomUtil::SumLength(pts + from, count);
+        const int wanted = static_cast<int>(std::floor(length / total * share + 0.5)) + 1;
+        std::vector<Point3i> piece;
+        if (wanted <= 2) {
+            piece = {pts[from], pts[to]};
+        } else {
+            int got = wanted;
+            std::unique_ptr<Point3i[]> resampled(GeomUtil::Interpolate(pts + from, count, got, 1.0));
+            piece.assign(resampled.get(), resampled.get() + got);
+            // The batten points themselves, not the spline's truncation of them.
+            piece.front() = pts[from];
+            piece.back() = pts[to];
+        }
+        joined.insert(joined.end(), piece.begin() + (j == 0 ? 0 : 1), piece.end());
+        from = to;
+    }
+    return ToArray(joined, m);
+}
+
+Point3i* SailSurface::GetLeechEdgePointsZ(CBasicSail* sail, int z0, int z1, int& n)
+{
+    m_sail = sail;
+    n = 0;
+    Point3i* pts = SampleEdgesBetween(true, z0, z1, n);
+    if (pts == nullptr) {
+        n = 0;
+        return nullptr;
+    }
+
+    int nb = 0;
+    std::unique_ptr<Point3i[]> battens(sail->GetBattenLeechPoints(nb, false, true));
+    int m = 0;
+    Point3i* cut = ResampleBetweenBattens(pts, n, battens.get(), nb, m);
+    if (cut != nullptr) {
+        delete[] pts;
+        pts = cut;
+        n = m;
+    } else if (n > 2 && z1 - z0 > kLongRange) {
+        pts = Resample(pts, n, std::max((z1 - z0) / kLongRange + 1, kMinEdgePoints));
+    }
+
+    const int low = sail->GetSplitClewEnabled() && sail->GetSplitClewSectionEnabled() ? sail->GetClew().z
+                                                                                       : sail->GetClewSurface().z;
+    return StripOutside(pts, n, low, sail->GetHeadAftSurface().z);
+}

@@ -1,5 +1,6 @@
-// The 2D drawing utilities of the design views and printed sheets: model curves drawn
-// on a GDI+ surface through the views' model-to-screen mapping.
+// The drawing utilities of the design views and printed sheets: model curves drawn
+// on a GDI+ surface through the views' model-to-screen mapping, and surface grids
+// drawn in OpenGL.
 #pragma once
 
 #include "geometry/Point2i.h"
@@ -15,4 +16,11 @@ public:
     // the array.
     static void DrawCurve(Gdiplus::Graphics& g, Point3i* pts, int n, Gdiplus::Color colour, Point2i origin,
                           double scale, double penWidth, bool flip);
+
+    // The grid of nu columns by nv rows (grid[row * nu + column], model units) as lit
+    // quad strips (fill) and as lines (wire), y multiplied by yscale. front and back,
+    // when given, are RGBA material colours of the two faces. Needs a current OpenGL
+    // context; a grid of fewer than two rows or columns draws nothing.
+    static void SurfaceRender(Point3i* grid, int nu, int nv, bool fill, bool wire, double yscale, float* front,
+                              float* back);
 };

@@ -1,0 +1,169 @@
+// The sail surface's luff and leech lookups bounded by the sail's corners, the sail
+// area inside its edges, the centre of effort, and single patch points and normals.
+#include "geometry/SailSurface.h"
+
+#include "geometry/BezierCurve.h"
+#include "geometry/CubicBezierPatch.h"
+#include "geometry/CubicBezierPatchLean.h"
+#include "geometry/GeomUtil.h"
+#include "sail/CBasicSail.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Surface elements of the centre of effort: two triangles a cell of the 21 x 21 grid.
+constexpr double kCentroidStep = 0.05;
+
+// The foot polygon of a split-clew sail: the foot followed by the lower leech
+// without its first point (the foot's last). Empty when either is missing.
+std::vector<Point3i> SplitClewFoot(CBasicSail* sail)
+{
+    std::vector<Point3i> polygon;
+    int nf = 0;
+    int nl = 0;
+    std::unique_ptr<Point3i[]> foot(sail->GetFootPoints(nf));
+    std::unique_ptr<Point3i[]> lower(sail->GetSplitClewLowerLeechPoints(nl));
+    if (foot && nf > 0)
+        polygon.assign(foot.get(), foot.get() + nf);
+    if (lower && nl > 1)
+        polygon.insert(polygon.end(), lower.get() + 1, lower.get() + nl);
+    return polygon;
+}
+
+std::vector<Point2d> SideView(const Point3i* pts, int n)
+{
+    std::vector<Point2d> xz;
+    xz.reserve(n > 0 ? n : 0);
+    for (int i = 0; i < n; ++i)
+        xz.emplace_back(pts[i].x, pts[i].z);
+    return xz;
+}
+
+} // namespace
+
+// ---- Edge lookups ----------------------------------------------------------------------
+
+Point3i SailSurface::FindLeftAtZ(int z)
+{
+    // Without its sail the surface has no corners to stop at.
+    if (m_sail == nullptr)
+        return CubicBezierSurface::FindLeftAtZ(z);
+    if (z < m_sail->GetOrigin(MAST_MAX_BEND).z || z > m_sail->GetHeadSurface().z)
+        return Point3i();
+    return CubicBezierSurface::FindLeftAtZ(z);
+}
+
+Point3i SailSurface::FindRightAtZ(int z)
+{
+    if (m_sail == nullptr)
+        return CubicBezierSurface::FindRightAtZ(z);
+    if (z < m_sail->GetClewSurface().z || z > m_sail->GetHeadAftSurface().z)
+        return Point3i();
+    return CubicBezierSurface::FindRightAtZ(z);
+}
+
+Point3i SailSurface::FindBottomAtX(int x) { return CubicBezierSurface::FindBottomAtX(x); }
+
+Point3i SailSurface::FindTopAtX(int x) { return CubicBezierSurface::FindTopAtX(x); }
+
+// ---- Area and centre of effort ----------------------------------------------------------
+
+double SailSurface::GetArea() { return CubicBezierSurface::GetArea(); }
+
+double SailSurface::GetArea(CBasicSail* sail)
+{
+    m_sail = sail;
+    if (Empty())
+        return 0.0;
+    double area = CubicBezierSurface::GetArea();
+    if (sail == nullptr)
+        return area;
+
+    if (sail->HasHighSections()) {
+        // Sections above the head carry the surface past it: only what lies below the
+        // head curve is sail.
+        int nh = 0;
+        std::unique_ptr<Point3i[]> head(GetHeadCurvePoints(sail, nh));
+        if (head && nh >= 2)
+            area = GetAreaBelow(head.get(), nh);
+    }
+
+    double below = 0.0;
+    if (sail->GetSplitClewEnabled()) {
+        std::vector<Point3i> polygon = SplitClewFoot(sail);
+        if (polygon.size() >= 2)
+            below = GetAreaBelow(polygon.data(), static_cast<int>(polygon.size()));
+    } else {
+        int nf = 0;
+        std::unique_ptr<Point3i[]> foot(GetFootCurvePoints(sail, nf));
+        if (foot && nf >= 2)
+            below = GetAreaBelow(foot.get(), nf);
+    }
+    return area - below;
+}
+
+Point3i SailSurface::ComputeCentreOfEffort(CBasicSail* sail)
+{
+    m_sail = sail;
+    std::vector<CubicBezierPatchLean::CentroidPoint> elements;
+    for (CubicBezierPatch* patch : m_patches)
+        CubicBezierPatchLean(*patch).GetCentroidPoints(elements, kCentroidStep);
+    if (elements.empty())
+        return Point3i();
+
+    if (sail != nullptr && sail->HasHighSections()) {
+        int nh = 0;
+        std::unique_ptr<Point3i[]> head(GetHeadCurvePoints(sail, nh));
+        std::vector<Point2d> line = SideView(head.get(), nh);
+        if (line.size() >= 2)
+            for (CubicBezierPatchLean::CentroidPoint& e : elements)
+                if (GeomUtil::IsPointLeft(Point2d(e.centroid.x, e.centroid.z), line.data(),
+                                          static_cast<int>(line.size()), 0.0) == 1)
+                    e.area = 0.0;
+    }
+
+    if (sail != nullptr) {
+        std::vector<Point3i> foot;
+        if (sail->GetSplitClewEnabled()) {
+            foot = SplitClewFoot(sail);
+        } else if (sail->HasNegSections()) {
+            int nf = 0;
+            std::unique_ptr<Point3i[]> curve(GetFootCurvePoints(sail, nf));
+            if (curve)
+                foot.assign(curve.get(), curve.get() + nf);
+        }
+        std::vector<Point2d> line = SideView(foot.data(), static_cast<int>(foot.size()));
+        if (line.size() >= 2)
+            for (CubicBezierPatchLean::CentroidPoint& e : elements)
+                if (GeomUtil::IsPointLeft(Point2d(e.centroid.x, e.centroid.z), line.data(),
+                                          static_cast<int>(line.size()), 0.0) == -1)
+                    e.area = 0.0;
+    }
+
+    double total = 0.0;
+    for (const CubicBezierPatchLean::CentroidPoint& e : elements)
+        total += e.area;
+    Point3i centre;
+    if (!(total > 0.0))
+        return centre;
+    // Each addend rounded on its own, as the stored centres of effort were summed.
+    for (const CubicBezierPatchLean::CentroidPoint& e : elements)
+        centre = centre + e.centroid * (e.area / total);
+    return centre;
+}
+
+// ---- Single patch points ----------------------------------------------------------------
+
+Point3d SailSurface::GetSurfaceNormal(int patch, double u, double v)
+{
+    CubicBezierPatch* p = PatchAt(patch);
+    return p == nullptr ? Point3d() : p->GetSurfaceNormal(u, v);
+}
+
+Point3d SailSurface::EvaluatePoint(int patch, double u, double v)
+{
+    CubicBezierPatch* p = PatchAt(patch);
+    return p == nullptr ? Point3d() : Point3d(p->Evaluate_U(v)->Evaluate(u));
+}

@@ -1,0 +1,1006 @@
+// The sail design object: its defaults, lengths and switches, its corners as designed
+// and as the built surface has them, and the surface with its turned copies.
+#include "sail/CBasicSail.h"
+
+#include "geometry/BezierChain.h"
+#include "geometry/BezierCurve.h"
+#include "geometry/CEditableCurve.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/RotatedSailSurface.h"
+#include "platform/Locks.h"
+#include "sail/CSailSection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Fractions of pi as the sail's stored shapes were computed with them (pi taken as
+// 3.14159265358979).
+constexpr double kHalfPi = 1.570796326794895;
+constexpr double kQuarterPi = 0.7853981633974475;
+constexpr double kDegree = 0.017453292519943278;
+
+// Defaults of a sail without a rig (model units).
+constexpr int kDefaultLuff = 1550000;
+constexpr int kDefaultFoot = 539400;
+constexpr int kDefaultLuffPerp = 510000;
+constexpr int kDefaultGaff = 120000;
+constexpr int kDefaultDiagonal = 1200000;
+constexpr int kDefaultClewHeight = 28000;
+constexpr int kDefaultHeadBoard = 20000;
+constexpr double kDefaultHeadBoardAngle = 90.0;
+
+// The turned copies: spinnakers and asymmetrics turn a quarter about z; a dhow turns
+// pi/7 about z with a heel of pi/10 about x. Asymmetric slices cover 0 to 0.5 rad in
+// 24ths.
+constexpr double kDhowTurn = 0.44879895051282714;
+constexpr double kDhowHeel = 0.314159265358979;
+constexpr int kAsymSlices = 12;
+constexpr double kSliceWidth = 0.041666666666666664;
+
+// A finished leech this far off the design leech moves the design leech with it.
+constexpr int kLeechFollows = 10000;
+// The headboard's angle is taken against the luff 0.1 m below the head.
+constexpr int kHeadboardLuffDrop = 10000;
+// The luff curve is cut by a line this long from the straight luff point.
+constexpr int kLuffCutLength = 1000;
+// A genoa without rig sets its clew height against a 70 degree forestay.
+constexpr double kDefaultForestayAngle = 1.2217304763960295;
+
+int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int Truncate(double v) { return static_cast<int>(v); }
+double Sq(double v) { return v * v; }
+
+// The angle between sides a and b of a triangle whose third side is c: 0 when a
+// length is negative or a side between the two is missing; the cosine is clamped so
+// that lengths that cannot close a triangle still give an angle.
+double TriangleAngle(double a, double b, double c)
+{
+    if (a < 0.0 || b < 0.0 || c < 0.0 || a * b == 0.0)
+        return 0.0;
+    return std::acos(std::clamp((a * a + b * b - c * c) / (2.0 * a * b), -1.0, 1.0));
+}
+
+// atan(rise / run), as the stored corners took it (a zero run gives a right angle);
+// no line at all lies flat.
+double SlopeAngle(double rise, double run)
+{
+    if (run == 0.0 && rise == 0.0)
+        return 0.0;
+    return std::atan(rise / run);
+}
+
+CEditableCurve* FivePointCurve(double length)
+{
+    Point2d pts[5] = {Point2d(0.0, 0.0), Point2d(0.25 * length, 0.0), Point2d(0.5 * length, 0.0),
+                      Point2d(0.75 * length, 0.0), Point2d(length, 0.0)};
+    return new CEditableCurve(pts, 5);
+}
+
+} // namespace
+
+CBasicSail::CBasicSail()
+    : m_date(COleDateTime::GetCurrentTime()),
+      m_luff(kDefaultLuff),
+      m_foot(kDefaultFoot),
+      m_gaff(kDefaultGaff),
+      m_diagonal(kDefaultDiagonal),
+      m_luffPerp(kDefaultLuffPerp),
+      m_headBoardWidth(kDefaultHeadBoard),
+      m_headBoardAngle(kDefaultHeadBoardAngle),
+      m_clewHeight(kDefaultClewHeight),
+      m_tackAngle(kHalfPi),
+      m_mutexName("rebuild_sail_surface")
+{
+    // The straight distance from the clew to the aft end of the headboard.
+    m_leech = RoundHalfUp(std::sqrt(Sq(m_luff) + Sq(m_foot - kDefaultHeadBoard)));
+    m_luffCurveData = FivePointCurve(m_luff);
+    m_lateralLuffCurveData = FivePointCurve(m_luff);
+    m_gaffCurveData = FivePointCurve(m_luff);
+    m_footCurveData = FivePointCurve(m_luff);
+    m_footCurveData->Scale(m_foot, false);
+    m_splitClewCurve = FivePointCurve(m_luff);
+}
+
+CBasicSail::~CBasicSail()
+{
+    DeleteTurnedSurfaces();
+    for (CSailSection* section : m_sections)
+        delete section;
+    delete m_luffCurveData;
+    delete m_lateralLuffCurveData;
+    delete m_gaffCurveData;
+    delete m_footCurveData;
+    delete m_splitClewCurve;
+}
+
+// ---- Design record and switches ------------------------------------------------------
+
+CString CBasicSail::GetDesignName() const
+{
+    CString name = m_fileName;
+    const int slash = std::max(name.ReverseFind('\\'), name.ReverseFind('/'));
+    if (slash >= 0)
+        name = name.Mid(slash + 1);
+    const int dot = name.ReverseFind('.');
+    if (dot >= 0)
+        name = name.Left(dot);
+    return name;
+}
+
+void CBasicSail::SetSailType(SailType_t type)
+{
+    m_sailType = type;
+    m_geomDirty = true;
+    if (type == GaffTopsail) {
+        m_headParallelSection = true;
+        m_footParallel = false;
+    }
+}
+
+// ---- Lengths ---------------------------------------------------------------------------
+
+void CBasicSail::SetLuffLength(int length, bool finished)
+{
+    // A spinnaker's leech follows its luff.
+    if (finished && m_usingFinishedLengths) {
+        m_finishedLuff = length;
+        if (m_sailType == Spinnaker)
+            m_finishedLeech = length;
+    } else {
+        m_luff = length;
+        if (m_sailType == Spinnaker)
+            m_leech = length;
+    }
+    SetGeomDirty(true);
+    // Spinnakers and asymmetrics rescale their sections' luff twist and luff roach in
+    // relative mode instead; the sections' parameters join with the section model.
+    if (m_sailType != Spinnaker && m_sailType != Asym)
+        UpdateLuffCurve();
+}
+
+void CBasicSail::SetLeechLength(int length, bool finished)
+{
+    if (m_sailType != Spinnaker) {
+        if (finished && m_usingFinishedLengths) {
+            if (std::abs(m_finishedLeech - length) > kLeechFollows)
+                m_leech = length;
+            m_finishedLeech = length;
+        } else {
+            m_leech = length;
+        }
+    }
+    SetGeomDirty(true);
+}
+
+void CBasicSail::SetFootLength(int length, bool finished, bool /*scaleBattens*/)
+{
+    // Rescaling the battens' roach and the sections' girths in relative mode joins
+    // with the battens and the section model.
+    if (m_sailType == GaffTopsail || !(finished && m_usingFinishedLengths))
+        m_foot = length;
+    else
+        m_finishedFoot = length;
+    m_footCurveData->Scale(m_foot, m_relativeMode);
+    SetGeomDirty(true);
+}
+
+void CBasicSail::SetGaffLength(int length, bool finished)
+{
+    if (finished && m_usingFinishedLengths)
+        m_finishedGaff = length;
+    else
+        m_gaff = length;
+    SetGeomDirty(true);
+}
+
+void CBasicSail::SetGaffDiagonal(int length, bool finished)
+{
+    if (finished && m_usingFinishedLengths)
+        m_finishedDiagonal = length;
+    else
+        m_diagonal = length;
+    SetGeomDirty(true);
+}
+
+int CBasicSail::GetFootLength()
+{
+    if (m_sailType == GaffTopsail)
+        return m_foot;
+    if (m_usingFinishedLengths)
+        return m_finishedFoot;
+    if (m_sailType == Genoa && !m_clewByLeech) {
+        // A genoa placed by its clew height has the straight foot it ends up with.
+        const Point3i tack = GetOrigin(MAST_MAX_BEND);
+        m_foot = RoundHalfUp((Point3d(GetClew()) - Point3d(tack)).norm());
+    }
+    return m_foot;
+}
+
+int CBasicSail::GetFullLuffLength() const
+{
+    return m_sailType == Gaff || m_sailType == Dhow ? m_luff + m_gaff : m_luff;
+}
+
+void CBasicSail::SetLuffRope(int length)
+{
+    m_luffRope = length;
+    m_viewDirty = true;
+}
+
+void CBasicSail::UpdateLuffCurve()
+{
+    const bool scaleOffsets = m_relativeMode;
+    if (m_sailType == Gaff || m_sailType == GaffLow || m_sailType == Dhow)
+        m_gaffCurveData->Scale(m_gaff, scaleOffsets);
+    else if (m_sailType == GaffTopsail || (m_sailType == Spinnaker && HasHighSections()))
+        m_gaffCurveData->Scale(m_headBoardWidth, m_relativeMode);
+    m_luffCurveData->Scale(m_luff, scaleOffsets);
+    m_lateralLuffCurveData->Scale(m_luff, scaleOffsets);
+    m_geomDirty = true;
+}
+
+// ---- Headboard, clew and tack ------------------------------------------------------------
+
+void CBasicSail::SetHeadBoardWidth(int width, bool finished)
+{
+    if (finished && m_usingFinishedLengths)
+        m_finishedHeadBoardWidth = width;
+    m_headBoardWidth = width;
+    if (m_sailType == GaffTopsail || (m_sailType == Spinnaker && HasHighSections()))
+        m_gaffCurveData->Scale(width, m_relativeMode);
+    SetGeomDirty(true);
+}
+
+void CBasicSail::SetHeadBoardAngle(double degrees)
+{
+    m_headBoardAngle = degrees;
+    m_geomDirty = true;
+}
+
+void CBasicSail::SetDiagIncHeadBoard(bool on)
+{
+    m_diagIncHeadBoard = on;
+    m_geomDirty = true;
+}
+
+void CBasicSail::SetClewPosByLeech(bool on)
+{
+    m_clewByLeech = on;
+    m_geomDirty = true;
+}
+
+void CBasicSail::SetUseTackAngle(bool on)
+{
+    m_useTackAngle = on;
+    m_geomDirty = true;
+}
+
+void CBasicSail::SetTackAngle(double radians)
+{
+    m_useTackAngle = true;
+    m_tackAngle = radians;
+    SetGeomDirty(true);
+}
+
+void CBasicSail::SetTackHeight(double height)
+{
+    m_tackHeight = height;
+    SetGeomDirty(true);
+}
+
+void CBasicSail::SetGaffTwist(double degrees)
+{
+    m_gaffTwist = degrees;
+    m_geomDirty = true;
+}
+
+int CBasicSail::GetClewHeight()
+{
+    if (!m_clewByLeech)
+        return m_clewHeight;
+    if (m_geomDirty)
+        rebuild_surface();
+    const Point3i C = GetClewSurface();
+    const Point3i O = GetOrigin(MAST_MAX_BEND);
+    if (m_sailType == Asym) {
+        // Measured square to the luff: without a rig the spinnaker luff angle is 0.
+        const Point3i H = GetHead(false, MAST_MAX_BEND);
+        const double a = SlopeAngle(H.z - O.z, H.x - O.x);
+        const double theta = kHalfPi - a;
+        m_clewHeight = Truncate((C.x - O.x) * std::sin(theta) + (C.z - O.z) * std::cos(theta));
+    } else {
+        m_clewHeight = C.z - O.z;
+    }
+    return m_clewHeight;
+}
+
+void CBasicSail::SetClewHeight(int h)
+{
+    m_clewHeight = h;
+    m_useTackAngle = false;
+    const double F = m_foot;
+    const Point3i O = GetOrigin(MAST_MAX_BEND);
+    // A clew height above the foot would leave no run: the clew then stands over the
+    // tack.
+    const Point3i K(O.x + Truncate(std::sqrt(std::max(0.0, F * F - Sq(h)))), 0, O.z + h);
+    switch (m_sailType) {
+    case Main:
+    case GaffTopsail: {
+        const Point3i H = GetHead(false, MAST_MAX_BEND);
+        m_leech = Truncate(std::sqrt(Sq(H.y) + Sq(H.x - K.x) + Sq(H.z - K.z)));
+        break;
+    }
+    case Genoa: {
+        const double alpha = kDefaultForestayAngle;
+        const double x = m_luffPerp / std::sin(alpha) + h / std::tan(alpha);
+        m_foot = Truncate(std::sqrt(x * x + Sq(h)));
+        const double beta = std::asin(h / static_cast<double>(m_foot));
+        m_leech = Truncate(std::sqrt(Sq(m_luff) + Sq(m_foot) - 2.0 * m_foot * static_cast<double>(m_luff) *
+                                                                   std::cos(alpha - beta)));
+        m_footCurveData->Scale(m_foot, m_relativeMode);
+        m_geomDirty = true;
+        break;
+    }
+    case Asym: {
+        const Point3i H = GetHead(false, MAST_MAX_BEND);
+        const Point3i clew = h < F ? K : Point3i(O.x, 0, O.z + h);
+        m_leech = Truncate(std::sqrt(Sq(H.z - clew.z) + Sq(H.y) + Sq(H.x - clew.x)));
+        break;
+    }
+    case Gaff:
+    case GaffLow:
+    case Dhow: {
+        const Point3i T = GetThroat();
+        m_diagonal = Truncate(std::sqrt(Sq(T.z - K.z) + Sq(T.y) + Sq(T.x - K.x)));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- Corners as designed ---------------------------------------------------------------------
+
+Point3i CBasicSail::GetOrigin(ActiveMast /*mast*/)
+{
+    switch (m_sailType) {
+    case Gaff:
+    case GaffLow:
+    case Dhow:
+        // Without a rig a four-sided sail keeps the tack it last had.
+        return m_origin;
+    case Main:
+    case Genoa:
+    case Spinnaker:
+    case Asym:
+    case GaffTopsail:
+        m_origin = Point3i();
+        return m_origin;
+    default:
+        return m_origin;
+    }
+}
+
+Point3i CBasicSail::ClewByHeightOrAngle(const Point3i& T)
+{
+    const double F = m_foot;
+    const double s = F > m_clewHeight ? std::asin(m_clewHeight / F) : 0.0;
+    return Point3i(T.x + RoundHalfUp(F * std::cos(s)), T.y, T.z + m_clewHeight);
+}
+
+Point3i CBasicSail::ClewByLeechFromHead(const Point3i& T, const Point3i& H)
+{
+    const double F = m_foot;
+    const double phi = SlopeAngle(H.z - T.z, H.x - T.x);
+    const double a = phi - TriangleAngle(F, m_luff, m_leech);
+    return Point3i(T.x + RoundHalfUp(F * std::cos(a)), T.y, T.z + RoundHalfUp(F * std::sin(a)));
+}
+
+Point3i CBasicSail::GaffClew(const Point3i& T, const Point3i& P)
+{
+    const double alpha = TriangleAngle(m_foot, m_luff, m_diagonal);
+    const Point3i c0 = Point3i(m_foot, 0, 0).rotateY(alpha - kHalfPi);
+    const double rho = SlopeAngle(P.x - T.x, P.z - T.z);
+    return T + c0.rotateY(rho);
+}
+
+Point3i CBasicSail::MainClew(const Point3i& T)
+{
+    const double F = m_foot;
+    if (m_clewByLeech && m_diagIncHeadBoard) {
+        Point3i A = GetHead(true, MAST_MAX_BEND);
+        // The headboard's aft end, without the luff's slope.
+        A = A + (m_headBoardAngle == 0.0 ? Point3i(m_headBoardWidth, 0, 0)
+                                         : Point3i(m_headBoardWidth, 0, 0).rotateY(kHalfPi - m_headBoardAngle * kDegree));
+        const double Dl = (Point3d(A) - Point3d(T)).norm();
+        if (Dl == 0.0)
+            return T + Point3i(m_foot, 0, 0);
+        const double beta = std::acos((Dl * Dl + F * F - Sq(m_leech)) / (2.0 * F * Dl));
+        Point3d u = (Point3d(A) - Point3d(T)) * (F / Dl);
+        if (!std::isnan(beta))
+            u = u.rotateY(beta);
+        return T + u;
+    }
+    if (m_clewByLeech) {
+        const double beta = std::acos((Sq(m_luff) + F * F - Sq(m_leech)) / (2.0 * F * m_luff));
+        double g = kHalfPi - beta;
+        if (std::fabs(g) < 1e-5)
+            g = 0.0;
+        if (std::isnan(g))
+            return T + Point3i(m_foot, 0, 0);
+        return T + Point3d(F * std::cos(g), 0.0, F * std::sin(g));
+    }
+    if (m_useTackAngle) {
+        const double a = kHalfPi - m_tackAngle;
+        return T + Point3d(F * std::cos(a), 0.0, F * std::sin(a));
+    }
+    return ClewByHeightOrAngle(T);
+}
+
+Point3i CBasicSail::GetClew()
+{
+    const Point3i T = GetOrigin(MAST_MAX_BEND);
+    switch (m_sailType) {
+    case Main:
+        return MainClew(T);
+    case Genoa: {
+        const Point3i H = GetHead(false, MAST_MAX_BEND);
+        if (m_clewByLeech)
+            return ClewByLeechFromHead(T, H);
+        if (m_useTackAngle) {
+            const Point3d w = Point3d(H - T).rotateY(m_tackAngle);
+            if (!(w.norm() > 0.0))
+                return T + Point3i(m_foot, 0, 0);
+            return T + w * (m_foot / w.norm());
+        }
+        return ClewByHeightOrAngle(T);
+    }
+    case Spinnaker:
+        return Point3i(m_foot, 0, 0);
+    case Asym:
+        if (!HasNegSections())
+            return Point3i(m_foot, 0, 0);
+        return m_clewByLeech ? ClewByLeechFromHead(T, GetHead(false, MAST_MAX_BEND)) : ClewByHeightOrAngle(T);
+    case Gaff:
+    case Dhow:
+        return GaffClew(T, GetThroat());
+    case GaffLow:
+        return GaffClew(T, GetHead(false, MAST_MAX_BEND));
+    case GaffTopsail:
+        return T + Point3i(m_foot, 0, 0);
+    default:
+        return Point3i();
+    }
+}
+
+Point3i CBasicSail::GetStraightLuffAt(double pos, int /*offset*/)
+{
+    // The spinnakers' straight luffs; the other types' come with the luff queries.
+    const double d = m_luff * pos;
+    double theta = 0.0;
+    if (m_sailType == Spinnaker) {
+        // Halves in whole units, as the stored spinnakers were laid out.
+        const double half = (m_foot / 2 - m_headBoardWidth / 2) / static_cast<double>(m_luff);
+        theta = std::acos(std::clamp(half, -1.0, 1.0));
+    } else if (m_sailType == Asym) {
+        theta = TriangleAngle(m_luff, m_foot, m_leech);
+    } else {
+        return Point3i();
+    }
+    return Point3i(RoundHalfUp(std::cos(theta) * d), 0, RoundHalfUp(std::sin(theta) * d));
+}
+
+Point3i CBasicSail::GetLuffAtZ(int z, bool absolute)
+{
+    // The straight luff point at the relative height, carried into the luff's own
+    // frame (luff vertical), moved by the editable curves there, and carried back.
+    const Point3i O = GetOrigin(MAST_MAX_BEND);
+    double A = kHalfPi;
+    double cutAngle = A;
+    if (m_sailType == Genoa) {
+        A = std::acos(std::clamp(m_foot / static_cast<double>(m_luff), -1.0, 1.0));
+        cutAngle = A;
+    } else if (m_sailType == Main || m_sailType == GaffLow || m_sailType == GaffTopsail) {
+        if (m_footParallel) {
+            const Point3i C = GetClew();
+            cutAngle = A - SlopeAngle(C.z - O.z, C.x - O.x);
+        }
+    } else {
+        return Point3i();
+    }
+    const int rel = absolute ? z - O.z : z;
+    const int x = std::fabs(A - kHalfPi) <= 1e-6 ? 0 : Truncate(rel / std::tan(A));
+    const Point3i start = Point3i(x, 0, rel).rotateY(A - kHalfPi);
+    const Point3i end = start + Point3i(Truncate(kLuffCutLength * std::cos(cutAngle - kHalfPi)), 0,
+                                        Truncate(-kLuffCutLength * std::sin(cutAngle - kHalfPi)));
+    auto cut = [&](CEditableCurve* curve) {
+        BezierChain* chain = curve->GetCurve();
+        Point3i hit;
+        if (chain == nullptr)
+            return start;
+        if (!GeomUtil::BezierCurvePlaneIntersectProjected(chain, start, end, hit))
+            hit = chain->GetPointAtZProjected(start.z);
+        return hit;
+    };
+    Point3i p = cut(m_luffCurveData);
+    if (m_sailType != Genoa)
+        p.y = cut(m_lateralLuffCurveData).x;
+    if (cutAngle != 0.0)
+        p = p.rotateY(kHalfPi - A);
+    if (m_sailType == Genoa)
+        p.z = rel;
+    return p + O;
+}
+
+Point3i CBasicSail::HeadboardEnd(const Point3i& head)
+{
+    if (m_headBoardAngle == 0.0)
+        return head + Point3i(m_headBoardWidth, 0, 0);
+    // The headboard follows the top of the luff: an angle of 90 puts it square to it.
+    const Point3i T = GetOrigin(MAST_MAX_BEND);
+    const Point3i P = GetLuffAtZ(head.z - T.z - kHeadboardLuffDrop, false);
+    const double phi = head.x == P.x ? 0.0 : std::atan(static_cast<double>(head.x - P.x) / (head.z - P.z));
+    const double a = phi + kHalfPi - m_headBoardAngle * kDegree;
+    return head + Point3i(m_headBoardWidth, 0, 0).rotateY(a);
+}
+
+Point3i CBasicSail::Peak(ActiveMast mast)
+{
+    const Point3i Th = GetThroat(mast);
+    const Point3i C = GetClew();
+    // The angle at the throat between the diagonal and the gaff.
+    const double beta = TriangleAngle(m_diagonal, m_gaff, m_leech);
+    const Point3d toClew = Point3d(C) - Point3d(Th);
+    if (!(toClew.norm() > 0.0))
+        return Th;
+    const Point3i p(toClew.normal().rotateY(-beta) * static_cast<double>(m_gaff));
+    // The gaff twists about the mast, upright without a rig.
+    const double psi = std::atan(std::sin(m_gaffTwist * kDegree));
+    return Th + Point3d(p).rotateAbout(Point3d(0.0, 0.0, 0.0), Point3d(0.0, 0.0, 1.0), psi);
+}
+
+Point3i CBasicSail::GetHead(bool luffEnd, ActiveMast mast)
+{
+    switch (m_sailType) {
+    case Main: {
+        const Point3i head(0, 0, m_luff);
+        return !luffEnd && m_diagIncHeadBoard ? HeadboardEnd(head) : head;
+    }
+    case Genoa: {
+        const double theta = std::acos(std::clamp(m_foot / static_cast<double>(m_luff), -1.0, 1.0));
+        const Point3i head(0, 0, RoundHalfUp(m_luff * std::sin(theta)));
+        return !luffEnd && m_diagIncHeadBoard ? HeadboardEnd(head) : head;
+    }
+    case Spinnaker: {
+        Point3i head = GetStraightLuffAt(1.0, 0);
+        if (!luffEnd)
+            head.x += m_headBoardWidth;
+        return head;
+    }
+    case Asym:
+        return GetStraightLuffAt(1.0, 0);
+    case Gaff:
+    case Dhow:
+        return Peak(mast);
+    case GaffLow:
+        return Point3i(0, 0, m_luff);
+    case GaffTopsail:
+        return luffEnd ? Point3i(0, 0, m_luff) : GetHeadAft();
+    default:
+        return Point3i();
+    }
+}
+
+Point3i CBasicSail::GetHeadAft()
+{
+    const double W = m_headBoardWidth;
+    if (m_sailType == GaffTopsail) {
+        const Point3i H = GetHead(true, MAST_MAX_BEND);
+        const Point3i T = GetOrigin(MAST_MAX_BEND);
+        if (m_clewByLeech) {
+            const double L = m_luff;
+            const double E = m_leech;
+            const double beta = std::acos((L * L + E * E - W * W) / (2.0 * E * L));
+            const Point3d up = Point3d(H) - Point3d(T);
+            if (!(up.norm() > 0.0))
+                return H + Point3i(m_headBoardWidth, 0, 0);
+            Point3d u = up * (E / up.norm());
+            if (!std::isnan(beta))
+                u = u.rotateY(beta);
+            return T + u;
+        }
+        if (m_useTackAngle) {
+            const double a = kHalfPi - m_tackAngle;
+            return H + Point3d(W * std::cos(a), 0.0, -W * std::sin(a));
+        }
+        const double s = W > m_clewHeight ? std::asin(m_clewHeight / W) : 0.0;
+        return Point3i(H.x + RoundHalfUp(W * std::cos(s)), H.y, H.z - m_clewHeight);
+    }
+    if (m_sailType == GaffLow) {
+        // The peak of a low-aspect gaff sail, from the throat at its head.
+        const Point3i H = GetHead(false, MAST_MAX_BEND);
+        const Point3i C = GetClew();
+        const Point3i T = GetOrigin(MAST_MAX_BEND);
+        const double phi = SlopeAngle(H.x - T.x, H.z - T.z);
+        const double beta = TriangleAngle(m_diagonal, m_gaff, m_leech);
+        const Point3d toClew = Point3d(C) - Point3d(H);
+        if (!(toClew.norm() > 0.0))
+            return H;
+        const Point3i p(toClew.normal().rotateY(-phi).rotateY(-beta) * static_cast<double>(m_gaff));
+        return H + p.rotateY(phi);
+    }
+    const Point3i head = GetHead(true, MAST_MAX_BEND);
+    if (m_sailType == Main || m_sailType == Genoa)
+        return HeadboardEnd(head);
+    return head + Point3i(m_headBoardWidth, 0, 0);
+}
+
+Point3i CBasicSail::ComputeThroat(ActiveMast mast)
+{
+    switch (m_sailType) {
+    case Gaff:
+    case Dhow:
+        return Point3i(0, 0, m_luff);
+    case GaffLow:
+        return GetHead(true, mast);
+    default:
+        return Point3i();
+    }
+}
+
+Point3i CBasicSail::GetThroat()
+{
+    if (m_geomDirty || m_sailType == GaffLow)
+        m_throat = ComputeThroat(MAST_MAX_BEND);
+    return m_throat;
+}
+
+Point3i CBasicSail::GetThroat(ActiveMast mast) { return ComputeThroat(mast); }
+
+// ---- Corners as the surface has them ------------------------------------------------------
+
+Point3i CBasicSail::GetClewSurface()
+{
+    if (m_splitClewEnabled)
+        return m_splitClewPosition;
+    if (!HasNegSections())
+        return m_surface.GetBottomRight();
+    // The clew section's leech point, once the sections carry their shapes.
+    return Point3i();
+}
+
+Point3i CBasicSail::GetHeadSurface()
+{
+    if (!HasHighSections())
+        return m_surface.GetTopLeft();
+    // The luff point of a section exactly at the head, once the sections carry their
+    // shapes; the designed head until then.
+    return GetHead(true, MAST_MAX_BEND);
+}
+
+Point3i CBasicSail::GetHeadAftSurface()
+{
+    if (!HasHighSections())
+        return m_surface.GetTopRight();
+    // The head section's leech point or the basic leech at the aft head corner's
+    // height, once the sections and the basic leech are built; the designed corner
+    // until then.
+    return GetHeadAft();
+}
+
+// ---- Sections -------------------------------------------------------------------------------
+
+bool CBasicSail::HasHighSections()
+{
+    m_hasHighSections = std::any_of(m_sections.begin(), m_sections.end(),
+                                    [](const CSailSection* s) { return s->GetPosition() > 1.0; });
+    return m_hasHighSections;
+}
+
+bool CBasicSail::HasNegSections()
+{
+    m_hasNegSections = std::any_of(m_sections.begin(), m_sections.end(),
+                                   [](const CSailSection* s) { return s->GetPosition() < 0.0; });
+    return m_hasNegSections;
+}
+
+CSailSection* CBasicSail::GetSectionAt(double pos)
+{
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        if (m_sections[i]->GetPosition() >= pos) {
+            if (m_sections[i]->GetPosition() > pos && i > 0)
+                return m_sections[i - 1];
+            return m_sections[i];
+        }
+    }
+    return nullptr;
+}
+
+// ---- Split clew --------------------------------------------------------------------------------
+
+bool CBasicSail::GetUsingSplitClewSection() const
+{
+    return m_splitClewEnabled && m_splitClewSectionEnabled &&
+           (!m_clewByLeech || m_splitClewSectionLowerLeech > m_finishedLeech);
+}
+
+Point3i CBasicSail::GetSplitClewLowerCorner()
+{
+    if (m_splitClewSectionEnabled) {
+        // The clew-side corner of the first patch row.
+        std::unique_ptr<BezierCurve> foot(m_surface.GetBottomCurve(1));
+        return foot ? foot->GetControlPoint(3) : Point3i();
+    }
+    int n = 0;
+    std::unique_ptr<Point3i[]> foot(m_surface.GetBottomEdgePoints(this, n));
+    if (!foot || n <= 0)
+        return Point3i();
+    if (GeomUtil::SumLength(foot.get(), n) <= m_splitClewFootLength)
+        return foot[n - 1];
+    return GeomUtil::PointOnPolyLine(foot.get(), n, m_splitClewFootLength);
+}
+
+void CBasicSail::ComputeSplitClewPosition()
+{
+    const Point3i O = GetOrigin(MAST_MAX_BEND);
+    if (m_splitClewSectionEnabled) {
+        std::unique_ptr<BezierCurve> foot(m_surface.GetBottomCurve(1));
+        m_splitClewPosition = foot ? foot->GetControlPoint(3) : Point3i();
+        if (m_clewByLeech)
+            m_splitClewClewHeight = m_splitClewPosition.z - O.z;
+        return;
+    }
+    if (!m_clewByLeech) {
+        int n = 0;
+        std::unique_ptr<Point3i[]> leech(m_surface.GetRightEdgePoints(this, n, true));
+        if (!leech || n <= 0)
+            return;
+        const int z = m_splitClewClewHeight + O.z;
+        if (z < leech[0].z) {
+            m_splitClewPosition = leech[0];
+        } else if (z > leech[n - 1].z) {
+            m_splitClewPosition = leech[n - 1];
+        } else {
+            Point3i cut;
+            if (GeomUtil::PolylinePlaneIntersect(leech.get(), n, Point3i(0, 0, z), Point3d(0.0, 0.0, 1.0), cut))
+                m_splitClewPosition = cut;
+        }
+        return;
+    }
+    // Placed by the leech: the point at the finished leech length down the leech edge
+    // from the aft head corner, once the leech edge curve is built; the surface's clew
+    // corner until then.
+    m_splitClewPosition = m_surface.GetBottomRight();
+}
+
+Point3i* CBasicSail::GetSplitClewLowerLeechPoints(int& n)
+{
+    const Point3i lower = GetSplitClewLowerCorner();
+    const Point3i upper = GetClewSurface();
+    m_surface.SetSail(this);
+    if (m_splitClewEnabled && !m_splitClewSectionEnabled)
+        return m_surface.ComputeSurfaceCurve(lower, upper, *m_splitClewCurve, n, 1.0, false);
+    return m_surface.GetLeechEdgePointsZ(this, lower.z, upper.z, n);
+}
+
+Point3i* CBasicSail::GetBattenLeechPoints(int& n, bool /*ownLowerClew*/, bool /*addSplitClewBatten*/)
+{
+    // The batten list joins with the sail's details.
+    n = 0;
+    return nullptr;
+}
+
+// ---- The built surface ----------------------------------------------------------------------------
+
+void CBasicSail::SetGeomDirty(bool dirty)
+{
+    for (CSailSection* section : m_sections)
+        section->SetDirty(true);
+    m_geomDirty = dirty;
+}
+
+void CBasicSail::DeleteTurnedSurfaces()
+{
+    delete m_negativeSurface;
+    delete m_positiveSurface;
+    m_negativeSurface = nullptr;
+    m_positiveSurface = nullptr;
+    for (RotatedSailSurface* slice : m_slices)
+        delete slice;
+    m_slices.clear();
+}
+
+void CBasicSail::BuildTurnedSurfaces()
+{
+    DeleteTurnedSurfaces();
+    // Only these sails curve far enough to need them; a sail whose type changed away
+    // from them keeps none.
+    if (m_sailType != Spinnaker && m_sailType != Asym && m_sailType != Dhow)
+        return;
+    const double turn = m_sailType == Dhow ? kDhowTurn : kQuarterPi;
+    const double heel = m_sailType == Dhow ? kDhowHeel : 0.0;
+    m_negativeSurface = new RotatedSailSurface(m_surface, Point3d(-heel, 0.0, -turn));
+    m_positiveSurface = new RotatedSailSurface(m_surface, Point3d(-heel, 0.0, turn));
+    m_surface.SetSpin(true);
+    m_negativeSurface->SetSpin(true);
+    m_positiveSurface->SetSpin(true);
+    if (m_sailType == Asym) {
+        for (int i = 0; i < kAsymSlices; ++i) {
+            const double lo = i * kSliceWidth;
+            const double hi = (i + 1) * kSliceWidth;
+            auto* slice = new RotatedSailSurface(m_surface, Point3d(0.0, 0.0, lo / 2.0 + hi / 2.0), lo, hi);
+            slice->SetSpin(true);
+            m_slices.push_back(slice);
+        }
+    }
+}
+
+void CBasicSail::rebuild_surface()
+{
+    // Every rebuild of every sail waits for the same lock; a rebuild that a query
+    // inside it starts again on the same thread takes it again at once.
+    platform::NamedLockGuard lock(m_mutexName.GetString());
+    // The build reads the throat while the geometry is still dirty, which keeps it for
+    // the clean sail.
+    GetThroat();
+    // The patch grid is built from the design sections and the edge chains when they
+    // join; until then the surface keeps the patches it was given.
+    m_geomDirty = false;
+    m_viewDirty = true;
+    m_surface.SetSail(this);
+    ComputeSplitClewPosition();
+    BuildTurnedSurfaces();
+}
+
+SailSurface& CBasicSail::GetSurface(double angle)
+{
+    if (m_geomDirty)
+        rebuild_surface();
+    m_surface.SetSail(this);
+    if (m_negativeSurface != nullptr)
+        m_negativeSurface->SetSail(this);
+    if (m_positiveSurface != nullptr)
+        m_positiveSurface->SetSail(this);
+    for (RotatedSailSurface* slice : m_slices)
+        slice->SetSail(this);
+
+    if (m_sailType == Asym && angle > 0.0)
+        for (RotatedSailSurface* slice : m_slices)
+            if (slice->MatchAngle(angle))
+                return *slice;
+    if (angle > 0.0 && m_positiveSurface != nullptr)
+        return *m_positiveSurface;
+    if (angle < 0.0 && m_negativeSurface != nullptr)
+        return *m_negativeSurface;
+    return m_surface;
+}
+
+Point3i* CBasicSail::GetMesh(int spacing, int& nu, int& nv)
+{
+    if (spacing <= 0) {
+        nu = 0;
+        nv = 0;
+        return nullptr;
+    }
+    SailSurface& surface = GetSurface(0.0);
+    nu = m_foot / spacing;
+    nv = m_luff / spacing + 1;
+    Point3i* grid = surface.GetMesh(spacing, nu, nv);
+    if (m_sailType == Genoa && nu > 0 && nv > 0) {
+        const int shift = grid[0].x;
+        for (int i = 0; i < nu * nv; ++i)
+            grid[i].x -= shift;
+    }
+    return grid;
+}
+
+Point3i* CBasicSail::GetFootPoints(int& n)
+{
+    SailSurface& surface = m_surface;
+    Point3i* pts = HasNegSections() ? surface.GetFootCurvePoints(this, n) : surface.GetBottomEdgePoints(this, n);
+    if (pts != nullptr && m_splitClewEnabled && !m_splitClewSectionEnabled) {
+        const int x = GetSplitClewLowerCorner().x;
+        Point3i* cut = surface.GetTruncatedFootPoints(pts, n, x);
+        delete[] pts;
+        pts = cut;
+    }
+    if (pts == nullptr)
+        n = 0;
+    return pts;
+}
+
+// ---- Edge lengths on the surface ------------------------------------------------------------------
+
+double CBasicSail::GeodesicLength(SailSurface& surface, Point3i a, Point3i b)
+{
+    int n = 0;
+    std::unique_ptr<Point3i[]> path(surface.ComputeGeodesic(a, b, n, 1.0));
+    return path && n >= 2 ? GeomUtil::SumLength(path.get(), n) : 0.0;
+}
+
+int CBasicSail::GetSurfaceLuff()
+{
+    if (m_sailType == Spinnaker || m_sailType == Asym)
+        m_surface.SetSpin(true);
+    SailSurface& surface = GetSurface(0.0);
+    const Point3i O = GetOrigin(MAST_MAX_BEND);
+    switch (m_sailType) {
+    case Genoa: {
+        int n = 0;
+        std::unique_ptr<Point3i[]> luff(surface.GetLeftEdgePoints(this, n));
+        return luff ? Truncate(GeomUtil::SumLength(luff.get(), n)) : 0;
+    }
+    case Main:
+    case GaffTopsail:
+        return RoundHalfUp(GeodesicLength(surface, O, GetHead(true, MAST_MAX_BEND)));
+    case GaffLow:
+        return RoundHalfUp(GeodesicLength(surface, O, GetHeadSurface()));
+    case Spinnaker:
+    case Asym:
+        return RoundHalfUp(GeodesicLength(GetSurface(kQuarterPi), O, GetHead(true, MAST_MAX_BEND)));
+    case Gaff:
+        return RoundHalfUp(GeodesicLength(surface, O, GetThroat()));
+    case Dhow:
+        return RoundHalfUp(GeodesicLength(GetSurface(kQuarterPi), O, GetThroat()));
+    default:
+        return 0;
+    }
+}
+
+int CBasicSail::GetSurfaceFoot()
+{
+    if (m_sailType == Spinnaker || m_sailType == Asym)
+        m_surface.SetSpin(true);
+    SailSurface& surface = GetSurface(0.0);
+    return RoundHalfUp(GeodesicLength(surface, GetOrigin(MAST_MAX_BEND), GetClewSurface()));
+}
+
+int CBasicSail::GetSurfaceLeech()
+{
+    if (m_sailType == Spinnaker || m_sailType == Asym)
+        m_surface.SetSpin(true);
+    SailSurface& surface = GetSurface(0.0);
+    switch (m_sailType) {
+    case Main:
+    case GaffTopsail: {
+        const Point3i from = m_sailType == GaffTopsail ? GetOrigin(MAST_MAX_BEND) : GetClewSurface();
+        const Point3i to = m_diagIncHeadBoard || m_sailType == GaffTopsail ? GetHeadAftSurface()
+                                                                             : GetHead(true, MAST_MAX_BEND);
+        return RoundHalfUp(GeodesicLength(surface, from, to));
+    }
+    case Genoa:
+        return RoundHalfUp(GeodesicLength(surface, GetClewSurface(), GetHead(true, MAST_MAX_BEND)));
+    case Gaff:
+    case Dhow:
+        return RoundHalfUp(GeodesicLength(surface, GetClewSurface(), GetHeadSurface()));
+    case GaffLow:
+        return RoundHalfUp(GeodesicLength(surface, GetClewSurface(), GetHeadAftSurface()));
+    default:
+        return RoundHalfUp(GeodesicLength(GetSurface(-kQuarterPi), GetClewSurface(), GetHeadAftSurface()));
+    }
+}
+
+int CBasicSail::GetSurfaceHead()
+{
+    if (m_sailType == Spinnaker || m_sailType == Asym || m_sailType == Dhow)
+        m_surface.SetSpin(true);
+    SailSurface& surface = GetSurface(0.0);
+    switch (m_sailType) {
+    case Main:
+    case Genoa:
+    case Spinnaker:
+    case Asym:
+    case GaffLow:
+    case GaffTopsail:
+        return RoundHalfUp(GeodesicLength(surface, GetHead(true, MAST_MAX_BEND), GetHeadAftSurface()));
+    case Gaff:
+        return RoundHalfUp(GeodesicLength(surface, GetThroat(), GetHeadSurface()));
+    case Dhow:
+        return RoundHalfUp(GeodesicLength(GetSurface(2.0 * kQuarterPi), GetThroat(), GetHeadSurface()));
+    default:
+        return 0;
+    }
+}

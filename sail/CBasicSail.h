@@ -1,0 +1,309 @@
+// The sail design object: one sail's principal dimensions, shape switches and design
+// record, its corners as designed and as the built surface has them, and the built
+// surface with the turned copies that spinnakers and dhow sails need. Cutting
+// patterns, panels, patches, fibres and molds all hold a CBasicSail* and query it.
+//
+// Lengths are int model units (1e-5 m), points Point3i in the boat frame (x aft, y
+// across, z up). Point arrays returned are new[] and the caller's (delete[]).
+//
+// So far the sail is placed without a rig: the tack is the origin and the luff
+// stands vertical. Its design sections, battens, reef points and edge chains join it
+// with the rest of the sail design object.
+#pragma once
+
+#include "geometry/Point3i.h"
+#include "geometry/SailSurface.h"
+#include "platform/CString.h"
+#include "platform/Object.h"
+#include "platform/Time.h"
+#include "rig/ActiveMast.h"
+
+#include <vector>
+
+class CEditableCurve;
+class CSailSection;
+class RotatedSailSurface;
+
+class CBasicSail : public CObject {
+public:
+    // 6 and 8 carry no name and fall into every default branch.
+    enum SailType_t : int { Main = 0, Genoa = 1, Spinnaker = 2, Asym = 3, Gaff = 4, GaffLow = 5, Dhow = 7, GaffTopsail = 9 };
+
+    CBasicSail();
+    ~CBasicSail() override;
+    CBasicSail(const CBasicSail&) = delete;
+    CBasicSail& operator=(const CBasicSail&) = delete;
+
+    // ---- Design record.
+    // The design file's name without folder and extension.
+    CString GetDesignName() const;
+    const CString& GetFileName() const { return m_fileName; }
+    void SetFileName(CString name) { m_fileName = name; }
+    const COleDateTime& GetDate() const { return m_date; }
+    void SetDate(const COleDateTime& date) { m_date = date; }
+    CString& GetBoatInfo() { return m_boat; }
+    void SetBoatInfo(const CString& s) { m_boat = s; }
+    CString& GetClientInfo() { return m_client; }
+    void SetClientInfo(const CString& s) { m_client = s; }
+    CString& GetComments() { return m_comments; }
+    void SetComments(const CString& s) { m_comments = s; }
+    CString GetJobNumber() const { return m_jobNumber; }
+    void SetJobNumber(const CString& s) { m_jobNumber = s; }
+
+    // ---- Kind of sail and switches.
+    SailType_t GetSailType() const { return m_sailType; }
+    // Marks the geometry dirty; a Gaff Topsail also gets its head-parallel section on
+    // and its parallel foot off.
+    void SetSailType(SailType_t type);
+    bool GetHeadParallelSection() const { return m_headParallelSection; }
+    bool GetFootParallel() const { return m_footParallel; }
+    void SetFootParallel(bool on) { m_footParallel = on; }
+    bool GetRelativeMode() const { return m_relativeMode; }
+    void SetRelativeMode(bool on) { m_relativeMode = on; }
+
+    // ---- Lengths. In finished-lengths mode a setter told finished writes the
+    // ---- finished length, any other call the design length; all mark the geometry
+    // ---- dirty.
+    void SetLuffLength(int length, bool finished);
+    void SetLeechLength(int length, bool finished);
+    void SetFootLength(int length, bool finished, bool scaleBattens);
+    void SetGaffLength(int length, bool finished);
+    void SetGaffDiagonal(int length, bool finished);
+    // The finished length in finished-lengths mode, else the design length.
+    int GetLuffLength() const { return m_usingFinishedLengths ? m_finishedLuff : m_luff; }
+    int GetLeechLength() const { return m_usingFinishedLengths ? m_finishedLeech : m_leech; }
+    int GetGaffLength() const { return m_usingFinishedLengths ? m_finishedGaff : m_gaff; }
+    int GetGaffDiagonal() const { return m_usingFinishedLengths ? m_finishedDiagonal : m_diagonal; }
+    // As the others, except that a Gaff Topsail always answers its design foot.
+    int GetFootLength();
+    bool GetUsingFinishedLengths() const { return m_usingFinishedLengths; }
+    void SetUsingFinishedLengths(bool on) { m_usingFinishedLengths = on; }
+    // -1 until set.
+    int GetFinihsedLuff() const { return m_finishedLuff; }
+    int GetFinihsedFoot() const { return m_finishedFoot; }
+    int GetFinihsedLeech() const { return m_finishedLeech; }
+    int GetFinihsedGaff() const { return m_finishedGaff; }
+    int GetFinihsedDiagonal() const { return m_finishedDiagonal; }
+    // The luff length plus the gaff for Gaff and Dhow sails.
+    int GetFullLuffLength() const;
+    int GetLuffRope() const { return m_luffRope; }
+    // Only the drawing changes: marks the view dirty.
+    void SetLuffRope(int length);
+
+    // ---- Headboard, clew and tack.
+    int GetHeadBoardWidth() const { return m_headBoardWidth; }
+    int GetFinishedHeadBoardWidth() const { return m_finishedHeadBoardWidth; }
+    void SetHeadBoardWidth(int width, bool finished);
+    // Degrees; 0 means that no angle is given (the headboard lies along x).
+    double GetHeadBoardAngle() const { return m_headBoardAngle; }
+    void SetHeadBoardAngle(double degrees);
+    bool GetDiagIncHeadBoard() const { return m_diagIncHeadBoard; }
+    void SetDiagIncHeadBoard(bool on);
+    bool GetClewPosByLeech() const { return m_clewByLeech; }
+    void SetClewPosByLeech(bool on);
+    // The clew's height above the tack; a clew placed by the leech measures it on the
+    // built surface first.
+    int GetClewHeight();
+    // Stores h, switches the tack angle off and recomputes the leech (gaff sails: the
+    // diagonal) from it.
+    void SetClewHeight(int h);
+    bool GetUseTackAngle() const { return m_useTackAngle; }
+    void SetUseTackAngle(bool on);
+    // Radians; setting it switches the tack angle on.
+    double GetTackAngle() const { return m_tackAngle; }
+    void SetTackAngle(double radians);
+    double GetTackHeight() const { return m_tackHeight; }
+    void SetTackHeight(double height);
+    // Degrees.
+    double GetGaffTwist() const { return m_gaffTwist; }
+    void SetGaffTwist(double degrees);
+
+    // ---- Corners as designed.
+    // The tack; also kept as the cached origin.
+    Point3i GetOrigin(ActiveMast mast);
+    Point3i GetClew();
+    // The head's luff end, or with luffEnd false its leech end: a main's or genoa's
+    // head moved aft by the headboard when the diagonal includes it.
+    Point3i GetHead(bool luffEnd, ActiveMast mast);
+    Point3i GetHeadFwd() { return GetHead(true, MAST_MAX_BEND); }
+    // The leech end of the headboard; the peak of a low-aspect gaff sail.
+    Point3i GetHeadAft();
+    // The throat of gaff-rigged sails, kept from the last call while the geometry was
+    // dirty (a Gaff Low follows its head always); (0, 0, 0) for other sails.
+    Point3i GetThroat();
+    Point3i GetThroat(ActiveMast mast);
+
+    // ---- Corners as the built surface has them.
+    Point3i GetClewSurface();
+    Point3i GetHeadSurface();
+    Point3i GetHeadAftSurface();
+
+    // ---- Design sections (the sail owns them; kept by ascending position).
+    std::vector<CSailSection*>& GetSections() { return m_sections; }
+    // Any section above the head, any below the foot; each answer is kept.
+    bool HasHighSections();
+    bool HasNegSections();
+    // The first section at or above pos, or the one before it when that lies above
+    // pos; null when none lies at or above pos.
+    CSailSection* GetSectionAt(double pos);
+
+    // ---- Editable edge curves (never null).
+    CEditableCurve* GetLuffCurveData() { return m_luffCurveData; }
+    CEditableCurve* GetLateralLuffCurveData() { return m_lateralLuffCurveData; }
+    CEditableCurve* GetGaffCurveData() { return m_gaffCurveData; }
+    CEditableCurve* GetFootCurveData() { return m_footCurveData; }
+    CEditableCurve* GetSplitClewCurve() { return m_splitClewCurve; }
+
+    // ---- Split clew: the lower leech runs from a corner on the foot up to the clew.
+    bool GetSplitClewEnabled() const { return m_splitClewEnabled; }
+    void SetSplitClewEnabled(bool on) { m_splitClewEnabled = on; }
+    bool GetSplitClewSectionEnabled() const { return m_splitClewSectionEnabled; }
+    void SetSplitClewSectionEnabled(bool on) { m_splitClewSectionEnabled = on; }
+    int GetSplitClewClewHeight() const { return m_splitClewClewHeight; }
+    void SetSplitClewClewHeight(int h) { m_splitClewClewHeight = h; }
+    int GetSplitClewFootLength() const { return m_splitClewFootLength; }
+    void SetSplitClewFootLength(int length) { m_splitClewFootLength = length; }
+    int GetSplitClewSectionLowerLeechLength() const { return m_splitClewSectionLowerLeech; }
+    void SetSplitClewSectionLowerLeechLength(int length) { m_splitClewSectionLowerLeech = length; }
+    // Both switches on, and the clew not placed by the leech or the section's lower
+    // leech longer than the finished leech.
+    bool GetUsingSplitClewSection() const;
+    Point3i GetSplitClewLowerCorner();
+    // The upper corner is the clew as the surface has it.
+    Point3i GetSplitClewUpperCorner() { return GetClewSurface(); }
+    // Places the split clew's upper corner on the built surface.
+    void ComputeSplitClewPosition();
+    Point3i* GetSplitClewLowerLeechPoints(int& n);
+
+    // ---- Details.
+    // Leech ends of the battens; the sail carries no battens yet: null with n = 0.
+    Point3i* GetBattenLeechPoints(int& n, bool ownLowerClew, bool addSplitClewBatten);
+    // The reef shown in the display; negative for none.
+    int GetDisplayReefingPoint() const { return m_displayReefingPoint; }
+    void SetDisplayReefingPoint(int index) { m_displayReefingPoint = index; }
+    bool GetUseRollerReefing() const { return m_useRollerReefing; }
+    void SetUseRollerReefing(bool on) { m_useRollerReefing = on; }
+
+    // ---- The built surface.
+    bool IsGeomDirty() const { return m_geomDirty; }
+    // Sets the geometry-dirty flag to the argument and marks the sections dirty.
+    void SetGeomDirty(bool dirty);
+    bool IsViewDirty() const { return m_viewDirty; }
+    void SetViewDirty(bool dirty) { m_viewDirty = dirty; }
+    // The surface for a wind-side angle (radians), rebuilt first when the geometry is
+    // dirty: an asymmetric's slice for a positive angle, else the copy turned toward
+    // the angle's side, else the sail's own surface. Every surface handed out has this
+    // sail as its owner.
+    SailSurface& GetSurface(double angle);
+    // Rebuilds under the system-wide rebuild lock: the turned copies of spinnakers,
+    // asymmetrics and dhows, the split clew's corner, and the dirty marks.
+    void rebuild_surface();
+    // nu = design foot / spacing by nv = design luff / spacing + 1 points, rows from
+    // the foot, each from luff to leech; a genoa's grid starts at x = 0. Null with both
+    // counts 0 for a spacing that is not positive.
+    Point3i* GetMesh(int spacing, int& nu, int& nv);
+    // Foot of the built surface (the foot curve when sections lie below the foot), cut
+    // at the split clew's lower corner when the split clew has no section.
+    Point3i* GetFootPoints(int& n);
+
+    // ---- Edge lengths measured on the built surface along geodesics.
+    int GetSurfaceLuff();
+    int GetSurfaceFoot();
+    int GetSurfaceLeech();
+    int GetSurfaceHead();
+
+private:
+    // The luff point at height z (absolute, or above the tack when absolute is false):
+    // the straight luff moved by the editable luff curves. Mains, gaff-low sails,
+    // topsails and genoas.
+    Point3i GetLuffAtZ(int z, bool absolute);
+    // The point at fraction pos of the design luff on the straight luff from the tack.
+    Point3i GetStraightLuffAt(double pos, int offset);
+    Point3i GetStraightLuffAtZ(int z);
+    // The main's and genoa's headboard from the head's luff end: aft along x, or with
+    // an angle, square to the top of the luff at that angle.
+    Point3i HeadboardEnd(const Point3i& head);
+    Point3i ComputeThroat(ActiveMast mast);
+    // Clew constructions shared by the sail types.
+    Point3i ClewByHeightOrAngle(const Point3i& tack);
+    Point3i ClewByLeechFromHead(const Point3i& tack, const Point3i& head);
+    Point3i GaffClew(const Point3i& tack, const Point3i& luffTop);
+    Point3i MainClew(const Point3i& tack);
+    Point3i Peak(ActiveMast mast);
+    void UpdateLuffCurve();
+    void BuildTurnedSurfaces();
+    void DeleteTurnedSurfaces();
+    // Length of the geodesic a-b on the surface, 0 below two points.
+    static double GeodesicLength(SailSurface& surface, Point3i a, Point3i b);
+
+    // Design record.
+    CString m_fileName;
+    COleDateTime m_date;
+    CString m_boat;
+    CString m_client;
+    CString m_comments;
+    CString m_jobNumber;
+
+    SailType_t m_sailType = Main;
+    bool m_headParallelSection = false;
+    bool m_footParallel = false;
+    bool m_relativeMode = false;
+
+    // Design and finished lengths; -1 is not set.
+    int m_luff = 0;
+    int m_foot = 0;
+    int m_leech = 0;
+    int m_gaff = 0;
+    int m_diagonal = 0;
+    int m_luffPerp = 0;
+    int m_finishedLuff = -1;
+    int m_finishedFoot = -1;
+    int m_finishedLeech = -1;
+    int m_finishedGaff = -1;
+    int m_finishedDiagonal = -1;
+    bool m_usingFinishedLengths = false;
+    int m_luffRope = 0;
+
+    int m_headBoardWidth = 0;
+    int m_finishedHeadBoardWidth = -1;
+    double m_headBoardAngle = 0.0;
+    bool m_diagIncHeadBoard = true;
+    int m_clewHeight = 0;
+    bool m_clewByLeech = true;
+    bool m_useTackAngle = false;
+    double m_tackAngle = 0.0;
+    double m_tackHeight = 0.0;
+    double m_gaffTwist = 0.0;
+
+    Point3i m_origin;
+    Point3i m_throat;
+
+    std::vector<CSailSection*> m_sections;
+    bool m_hasHighSections = false;
+    bool m_hasNegSections = false;
+
+    CEditableCurve* m_luffCurveData = nullptr;
+    CEditableCurve* m_lateralLuffCurveData = nullptr;
+    CEditableCurve* m_gaffCurveData = nullptr;
+    CEditableCurve* m_footCurveData = nullptr;
+    CEditableCurve* m_splitClewCurve = nullptr;
+
+    bool m_splitClewEnabled = false;
+    bool m_splitClewSectionEnabled = false;
+    int m_splitClewClewHeight = 0;
+    int m_splitClewFootLength = 0;
+    int m_splitClewSectionLowerLeech = 0;
+    Point3i m_splitClewPosition;
+
+    int m_displayReefingPoint = -1;
+    bool m_useRollerReefing = false;
+
+    bool m_geomDirty = true;
+    bool m_viewDirty = true;
+    // One name for every sail: rebuilds of all sails wait for each other.
+    CString m_mutexName;
+    SailSurface m_surface;
+    RotatedSailSurface* m_negativeSurface = nullptr;
+    RotatedSailSurface* m_positiveSurface = nullptr;
+    std::vector<RotatedSailSurface*> m_slices;
+};
