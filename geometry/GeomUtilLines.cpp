@@ -174,6 +174,85 @@ long long truncateWide(double v)
 
 double signedArea(const Point2d& a, const Point2d& b, const Point2d& c) { return GeomUtil::TriAreaSigned(a, b, c); }
 
+// The closest point on segment a-b to p, for each point kind; t is the parameter on
+// the whole line, before the clamp to the ends.
+template <class P>
+P closestOnSegment(const P& a, const P& b, const P& p, double& t)
+{
+    const P ab = b - a;
+    const double len2 = ab.dot(ab);
+    if (len2 == 0.0) {
+        t = 0.0;
+        return a;
+    }
+    t = (p - a).dot(ab) / len2;
+    if (t < 0.0)
+        return a;
+    if (t > 1.0)
+        return b;
+    return a + ab * t;
+}
+
+// V is the kind the direction is measured in: always double, so integer points step
+// along an exact unit direction.
+template <class P, class V>
+P pointAlong(const P& a, const P& b, double f)
+{
+    const V ab(b - a);
+    const double len = ab.norm();
+    if (len == 0.0)
+        return a;
+    return a + ab.normal() * (len * f);
+}
+
+template <class P, class V>
+P pointBackFromEnd(const P& a, const P& b, double len)
+{
+    const V ab(b - a);
+    if (ab.norm() == 0.0)
+        return b;
+    return b - ab.normal() * len;
+}
+
+template <class P>
+bool lineLineIntersectXZ(const P& a, const P& b, const P& c, const P& d, P& out)
+{
+    const Point2d a2 = xz(a);
+    const Point2d b2 = xz(b);
+    Point2d h;
+    if (GeomUtil::LineLineIntersect(a2, b2, xz(c), xz(d), h) == 0)
+        return false;
+    // The crossing's fraction of a-b carries y along; a segment standing upright in
+    // the side view can only meet at its start.
+    const double len = (b2 - a2).norm();
+    const double r = len == 0.0 ? 0.0 : (h - a2).norm() / len;
+    out = a + (b - a) * r;
+    return true;
+}
+
+// The crossing of the whole line a-b with the plane through p, normal n.
+template <class P>
+bool projectedPlaneCross(const P& a, const P& b, const P& p, const Point3d& n, P& out)
+{
+    const double den = n.dot(b - a);
+    if (std::fabs(den) <= kParallelTol)
+        return false;
+    out = a + (b - a) * (n.dot(p - a) / den);
+    return true;
+}
+
+// The point of line a-b whose coordinate named by axis is v.
+bool cutAtCoordinate(const Point2d& a, const Point2d& b, double Point2d::*axis, double v, Point2d& out)
+{
+    const double den = b.*axis - a.*axis;
+    if (std::fabs(den) <= kParallelTol) {
+        out = Point2d(0.0, 0.0);
+        return false;
+    }
+    out = a + (b - a) * ((v - a.*axis) / den);
+    return true;
+}
+
 } // namespace
 
 // ---- Closest points, projections and parameters
@@ -198,50 +277,17 @@ Point2d GeomUtil::FindClosestPointOnLine(const Point2d& a, const Point2d& b, con
 
 Point3i GeomUtil::FindClosestPointOnLine(const Point3i& a, const Point3i& b, const Point3i& p, double& t)
 {
-    const Point3i ab = b - a;
-    const double len2 = ab.dot(ab);
-    if (len2 == 0.0) {
-        t = 0.0;
-        return a;
-    }
-    t = (p - a).dot(ab) / len2;
-    if (t < 0.0)
-        return a;
-    if (t > 1.0)
-        return b;
-    return a + ab * t;
+    return closestOnSegment(a, b, p, t);
 }
 
 Point3d GeomUtil::FindClosestPointOnLine(const Point3d& a, const Point3d& b, const Point3d& p, double& t)
 {
-    const Point3d ab = b - a;
-    const double len2 = ab.dot(ab);
-    if (len2 == 0.0) {
-        t = 0.0;
-        return a;
-    }
-    t = (p - a).dot(ab) / len2;
-    if (t < 0.0)
-        return a;
-    if (t > 1.0)
-        return b;
-    return a + ab * t;
+    return closestOnSegment(a, b, p, t);
 }
 
 Point2d GeomUtil::FindClosestPointOnLine(const Point2d& a, const Point2d& b, const Point2d& p, double& t)
 {
-    const Point2d ab = b - a;
-    const double len2 = ab.dot(ab);
-    if (len2 == 0.0) {
-        t = 0.0;
-        return a;
-    }
-    t = (p - a).dot(ab) / len2;
-    if (t < 0.0)
-        return a;
-    if (t > 1.0)
-        return b;
-    return a + ab * t;
+    return closestOnSegment(a, b, p, t);
 }
 
 double GeomUtil::LinePointDistance(const Point2d& a, const Point2d& b, const Point2d& p)
@@ -284,44 +330,27 @@ double GeomUtil::GetTParamAt(const Point2d& a, const Point2d& b, const Point2d& 
 
 Point3i GeomUtil::PointOnVector(const Point3i& a, const Point3i& b, double f)
 {
-    const Point3d ab(b - a);
-    const double len = ab.norm();
-    if (len == 0.0)
-        return a;
-    return a + ab.normal() * (len * f);
+    return pointAlong<Point3i, Point3d>(a, b, f);
 }
 
 Point3d GeomUtil::PointOnVector(const Point3d& a, const Point3d& b, double f)
 {
-    const Point3d ab = b - a;
-    const double len = ab.norm();
-    if (len == 0.0)
-        return a;
-    return a + ab.normal() * (len * f);
+    return pointAlong<Point3d, Point3d>(a, b, f);
 }
 
 Point3i GeomUtil::PointOnVectorLen(const Point3i& a, const Point3i& b, double len)
 {
-    const Point3d ab(b - a);
-    if (ab.norm() == 0.0)
-        return b;
-    return b - ab.normal() * len;
+    return pointBackFromEnd<Point3i, Point3d>(a, b, len);
 }
 
 Point3d GeomUtil::PointOnVectorLen(const Point3d& a, const Point3d& b, double len)
 {
-    const Point3d ab = b - a;
-    if (ab.norm() == 0.0)
-        return b;
-    return b - ab.normal() * len;
+    return pointBackFromEnd<Point3d, Point3d>(a, b, len);
 }
 
 Point2d GeomUtil::PointOnVectorLen(const Point2d& a, const Point2d& b, double len)
 {
-    const Point2d ab = b - a;
-    if (ab.norm() == 0.0)
-        return b;
-    return b - ab.normal() * len;
+    return pointBackFromEnd<Point2d, Point2d>(a, b, len);
 }
 
 Point3d GeomUtil::interp(const Point3d& a, const Point3d& b, int i, int n)
@@ -367,31 +396,13 @@ int GeomUtil::LineLineIntersect(const Point2i& a, const Point2i& b, const Point2
 bool GeomUtil::LineLineIntersectXZ(const Point3i& a, const Point3i& b, const Point3i& c, const Point3i& d,
                                    Point3i& out)
 {
-    const Point2d a2 = xz(a);
-    const Point2d b2 = xz(b);
-    Point2d h;
-    if (LineLineIntersect(a2, b2, xz(c), xz(d), h) == 0)
-        return false;
-    // The crossing's fraction of a-b carries y along; a segment standing upright in
-    // the side view can only meet at its start.
-    const double len = (b2 - a2).norm();
-    const double r = len == 0.0 ? 0.0 : (h - a2).norm() / len;
-    out = a + (b - a) * r;
-    return true;
+    return lineLineIntersectXZ(a, b, c, d, out);
 }
 
 bool GeomUtil::LineLineIntersectXZ(const Point3d& a, const Point3d& b, const Point3d& c, const Point3d& d,
                                    Point3d& out)
 {
-    const Point2d a2 = xz(a);
-    const Point2d b2 = xz(b);
-    Point2d h;
-    if (LineLineIntersect(a2, b2, xz(c), xz(d), h) == 0)
-        return false;
-    const double len = (b2 - a2).norm();
-    const double r = len == 0.0 ? 0.0 : (h - a2).norm() / len;
-    out = a + (b - a) * r;
-    return true;
+    return lineLineIntersectXZ(a, b, c, d, out);
 }
 
 int GeomUtil::LineLineProjectedIntersectXZ(const Point3i& a, const Point3i& b, const Point3i& c, const Point3i& d,
@@ -566,21 +577,13 @@ bool GeomUtil::LinePlaneIntersect(const Point3d& a, const Point3d& b, const Poin
 bool GeomUtil::ProjectedLinePlaneIntersect(const Point3d& a, const Point3d& b, const Point3d& p, const Point3d& n,
                                            Point3d& out)
 {
-    const double den = n.dot(b - a);
-    if (std::fabs(den) <= kParallelTol)
-        return false;
-    out = a + (b - a) * (n.dot(p - a) / den);
-    return true;
+    return projectedPlaneCross(a, b, p, n, out);
 }
 
 bool GeomUtil::ProjectedLinePlaneIntersect(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n,
                                            Point3i& out)
 {
-    const double den = n.dot(b - a);
-    if (std::fabs(den) <= kParallelTol)
-        return false;
-    out = a + (b - a) * (n.dot(p - a) / den);
-    return true;
+    return projectedPlaneCross(a, b, p, n, out);
 }
 
 bool GeomUtil::CutAtX(const Point3i& a, const Point3i& b, int x, Point3i& out)
@@ -605,24 +608,12 @@ bool GeomUtil::CutAtZ(const Point3d& a, const Point3d& b, double z, Point3d& out
 
 bool GeomUtil::CutAtX(const Point2d& a, const Point2d& b, double x, Point2d& out)
 {
-    const double den = b.x - a.x;
-    if (std::fabs(den) <= kParallelTol) {
-        out = Point2d(0.0, 0.0);
-        return false;
-    }
-    out = a + (b - a) * ((x - a.x) / den);
-    return true;
+    return cutAtCoordinate(a, b, &Point2d::x, x, out);
 }
 
 bool GeomUtil::CutAtY(const Point2d& a, const Point2d& b, double y, Point2d& out)
 {
-    const double den = b.y - a.y;
-    if (std::fabs(den) <= kParallelTol) {
-        out = Point2d(0.0, 0.0);
-        return false;
-    }
-    out = a + (b - a) * ((y - a.y) / den);
-    return true;
+    return cutAtCoordinate(a, b, &Point2d::y, y, out);
 }
 
 bool GeomUtil::PlanePlaneIntersect(const Point3d& p1, const Point3d& n1, const Point3d& p2, const Point3d& n2,
