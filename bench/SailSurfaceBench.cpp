@@ -1,0 +1,120 @@
+// The sail surface's grids and projections on a 10 m sail (raked luff, leech falling
+// in, a 12 cm belly) cut into 2 to 16 bands of a fore and an aft patch: the drawing
+// grid of 41 columns, the analysis grid at a 10 cm spacing, and the projection of
+// points and of fixed-length segments onto the surface.
+#include "geometry/CubicBezierPatch.h"
+#include "geometry/SailSurface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kSail = 1000000.0; // 10 m in model units
+
+Point3d BellyPoint(double u, double v)
+{
+    const double z = kSail * v;
+    const double luff = 0.1 * z;
+    const double leech = kSail - 0.3 * z;
+    const double depth = 12000.0 * 4.0 * u * (1.0 - u) * (1.0 - 0.5 * v);
+    return Point3d(luff + (leech - luff) * u, depth, z);
+}
+
+std::unique_ptr<SailSurface> BellySail(int bands)
+{
+    auto surface = std::make_unique<SailSurface>();
+    for (int k = 0; k < bands; ++k) {
+        const double v0 = static_cast<double>(k) / bands, v1 = static_cast<double>(k + 1) / bands;
+        for (double u0 : {0.0, 0.5}) {
+            Point3d net[16];
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    net[4 * i + j] = BellyPoint(u0 + 0.5 * j / 3.0, v0 + (v1 - v0) * i / 3.0);
+            surface->AddPatch(new CubicBezierPatch(net));
+        }
+    }
+    surface->RebuildSurfaceTangents(false);
+    return surface;
+}
+
+// A point 2 cm off the sail, sweeping it row by row.
+Point3i OffSail(int step)
+{
+    const int i = step % 97, j = (step / 97) % 89;
+    const Point3d at = BellyPoint(0.01 + 0.98 * i / 96.0, 0.01 + 0.98 * j / 88.0);
+    return Point3i(static_cast<int>(at.x), static_cast<int>(at.y) + 2000, static_cast<int>(at.z));
+}
+
+void SailSurface_GetSurfaceMesh(benchmark::State& state)
+{
+    auto surface = BellySail(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Point3i* points = nullptr;
+        Point3d* normals = nullptr;
+        int cols = 0, rows = 0;
+        surface->GetSurfaceMesh(points, normals, cols, rows);
+        benchmark::DoNotOptimize(points);
+        delete[] points;
+        delete[] normals;
+    }
+}
+BENCHMARK(SailSurface_GetSurfaceMesh)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+
+// The analysis grid of the whole sail at 10 cm: about 100 x 101 points.
+void SailSurface_GetMesh(benchmark::State& state)
+{
+    auto surface = BellySail(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Point3i* grid = surface->GetMesh(10000, 100, 101);
+        benchmark::DoNotOptimize(grid);
+        delete[] grid;
+    }
+}
+BENCHMARK(SailSurface_GetMesh)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+
+// Each projection with a fresh record: the start patch found from the patch boxes.
+void SailSurface_ProjectPointOnSurface(benchmark::State& state)
+{
+    auto surface = BellySail(static_cast<int>(state.range(0)));
+    int step = 0;
+    for (auto _ : state) {
+        Point3i q;
+        benchmark::DoNotOptimize(surface->ProjectPointOnSurface(OffSail(step++), q));
+        benchmark::DoNotOptimize(q);
+    }
+}
+BENCHMARK(SailSurface_ProjectPointOnSurface)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+
+// A record kept across the sweep, as a panel or fibre walk keeps it: each search
+// starts where the last one ended.
+void SailSurface_ProjectPointOnSurfaceKeptRecord(benchmark::State& state)
+{
+    auto surface = BellySail(static_cast<int>(state.range(0)));
+    SailSurface::ProjectPointData data;
+    int step = 0;
+    for (auto _ : state) {
+        Point3i q;
+        surface->ProjectPointOnSurface(OffSail(step++), q, data);
+        benchmark::DoNotOptimize(q);
+    }
+}
+BENCHMARK(SailSurface_ProjectPointOnSurfaceKeptRecord)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+
+// Segments of 10 cm up the sail from points off it, tilted until they reach it.
+void SailSurface_ProjectSegment(benchmark::State& state)
+{
+    auto surface = BellySail(static_cast<int>(state.range(0)));
+    SailSurface::ProjectPointData data;
+    int step = 0;
+    for (auto _ : state) {
+        Point3i q;
+        surface->ProjectSegment(OffSail(step++), Point3d(0.1, 0.0, 1.0), 10000, q, data);
+        benchmark::DoNotOptimize(q);
+    }
+}
+BENCHMARK(SailSurface_ProjectSegment)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+
+} // namespace
