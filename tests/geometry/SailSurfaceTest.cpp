@@ -192,6 +192,19 @@ TEST_F(FlatMain, LeechRunsFromClewToAftHeadCornerAndMidLineAlongTheSeam)
         EXPECT_EQ(mid[i].x, kW / 2);
 }
 
+TEST_F(FlatMain, TrimmedMidLineStopsAtTheHeadLine)
+{
+    // The head line from the luff end to the aft end of the headboard, 0.5 m below the
+    // top of the surface.
+    sail.SetDiagIncHeadBoard(false);
+    sail.SetLuffLength(kH - 50000, false);
+    int n = 0;
+    Points mid(surface.GetCenterEdgePoints(&sail, n, true));
+    ASSERT_GT(n, 2);
+    EXPECT_EQ(mid[0], Point3i(kW / 2, kDepth, 0));
+    EXPECT_EQ(mid[n - 1], Point3i(kW / 2, kDepth, kH - 50000));
+}
+
 TEST_F(FlatMain, FootSamplesMeanRawLaidOrResampledByTheRequestedCount)
 {
     // 3 m of foot: s = 30, step = 1 / 15.5, g = 16: 2g + 1 samples.
@@ -425,6 +438,10 @@ TEST(SailSurfaceTest, SplitClewAreaDropsWhatLiesBelowTheLowerLeech)
     // The corner triangle 1.2 m by 0.6 m is cut off.
     const double expected = double(kW) * kH - 0.5 * 120000.0 * 60000.0;
     EXPECT_NEAR(surface.GetArea(&sail), expected, expected * 0.005);
+    // The centre of effort leaves the cut-off corner out: it moves forward and up.
+    const Point3i centre = surface.ComputeCentreOfEffort(&sail);
+    EXPECT_LT(centre.x, kW / 2 - 1000);
+    EXPECT_GT(centre.z, kH / 2 + 1000);
 }
 
 TEST_F(FlatMain, CentreOfEffortAddsEachRoundedElement)
