@@ -168,6 +168,17 @@ struct GlobalSettings::ProfileKeys {
     // Stored among the colours, but in section "ApplicationSettings".
     static const Flag kSeaAndGridFlags[];
     static const int kSeaAndGridFlagCount;
+
+    // The walks shared by writing and reading: Direction writes each key (Writer),
+    // or reads it with the setting's current value as the default (Reader).
+    class Writer;
+    class Reader;
+    template <class Direction>
+    static void WalkOutputKeys(GlobalSettings& s, const Direction& io);
+    template <class Direction>
+    static void WalkColourKeys(GlobalSettings& s, const Direction& io);
+    template <class Direction>
+    static void WalkAppDefaults(GlobalSettings& s, const Direction& io);
 };
 
 #define BOOL_KEY(member) GlobalSettings::ProfileKeys::BoolField([](GlobalSettings& s) -> bool& { return s.member; })
@@ -512,153 +523,177 @@ const char* const kColourAfterFlags = "MeshCurve";
 
 } // namespace
 
+class GlobalSettings::ProfileKeys::Writer {
+public:
+    Writer(GlobalSettings& s, CWinApp* app) : m_s(s), m_app(app) {}
+
+    template <class T>
+    void Value(const CString& section, const CString& name, T& value) const
+    {
+        m_s.write_to_profile(m_app, section, name, value);
+    }
+    void Values(const CString& section, const CString& name, double* values, int count) const
+    {
+        m_s.write_to_profile(m_app, section, name, values, count);
+    }
+    template <class Unit>
+    void UnitIndex(const CString& section, const CString& name, Unit& unit, bool (*)(int)) const
+    {
+        m_s.write_to_profile(m_app, section, name, static_cast<int>(unit));
+    }
+    void Colour(const char* name, colourRef& colour) const { colour.WriteToProfile(m_app, name); }
+    void ViewOptions(const CString& section, CViewOpt2D& options) const
+    {
+        options.write_registry(m_app, section, "", &m_s);
+    }
+    void HalyonVersion(const CString& section, const CString& name, int& version) const
+    {
+        m_s.write_to_profile(m_app, section, name, version);
+    }
+
+private:
+    GlobalSettings& m_s;
+    CWinApp* m_app;
+};
+
+class GlobalSettings::ProfileKeys::Reader {
+public:
+    Reader(GlobalSettings& s, CWinApp* app) : m_s(s), m_app(app) {}
+
+    template <class T>
+    void Value(const CString& section, const CString& name, T& value) const
+    {
+        m_s.read_from_profile(m_app, section, name, value);
+    }
+    void Values(const CString& section, const CString& name, double* values, int count) const
+    {
+        m_s.read_from_profile(m_app, section, name, values, count);
+    }
+    // The unit keys index the unit tables: a stored index outside them (a damaged
+    // or foreign profile) keeps the current unit instead of reaching past a table.
+    template <class Unit>
+    void UnitIndex(const CString& section, const CString& name, Unit& unit, bool (*valid)(int)) const
+    {
+        int index = unit;
+        m_s.read_from_profile(m_app, section, name, index);
+        if (valid(index))
+            unit = static_cast<Unit>(index);
+    }
+    void Colour(const char* name, colourRef& colour) const { colour.ReadFromProfile(m_app, name); }
+    void ViewOptions(const CString& section, CViewOpt2D& options) const
+    {
+        options.read_registry(m_app, section, "", &m_s);
+    }
+    // Older profiles kept the version as "Show": the stored "HalyonVersion" wins,
+    // then "Show", then the current value.
+    void HalyonVersion(const CString& section, const CString& name, int& version) const
+    {
+        m_s.read_from_profile(m_app, section, name, version);
+        m_s.read_from_profile(m_app, section, "Show", version);
+        m_s.read_from_profile(m_app, section, name, version);
+        m_s.read_from_profile(m_app, section, name, version);
+    }
+
+private:
+    GlobalSettings& m_s;
+    CWinApp* m_app;
+};
+
 // ---- Section "ApplicationSettings" ----------------------------------------------
 
-void GlobalSettings::WriteOutputSettings(CWinApp* app)
+template <class Direction>
+void GlobalSettings::ProfileKeys::WalkOutputKeys(GlobalSettings& s, const Direction& io)
 {
-    if (!app)
-        return;
     const CString section = kApplicationSection;
-    for (int i = 0; i < ProfileKeys::kOutputKeyCount; ++i) {
-        const ProfileKeys::Key& key = ProfileKeys::kOutputKeys[i];
+    for (int i = 0; i < kOutputKeyCount; ++i) {
+        const Key& key = kOutputKeys[i];
         std::visit(Overloaded{
-                       [&](ProfileKeys::BoolField f) { write_to_profile(app, section, key.name, f(*this)); },
-                       [&](ProfileKeys::IntField f) { write_to_profile(app, section, key.name, f(*this)); },
-                       [&](ProfileKeys::DoubleField f) { write_to_profile(app, section, key.name, f(*this)); },
-                       [&](ProfileKeys::TextField f) { write_to_profile(app, section, key.name, f(*this)); },
-                       [&](ProfileKeys::RectField f) { write_to_profile(app, section, key.name, f(*this)); },
-                       [&](ProfileKeys::ViewOptions) { m_viewOptions2D.write_registry(app, section, "", this); },
-                       [&](ProfileKeys::HalyonVersion) { write_to_profile(app, section, key.name, m_halyonVersion); },
+                       [&](auto field) -> void { io.Value(section, key.name, field(s)); },
+                       [&](ViewOptions) { io.ViewOptions(section, s.m_viewOptions2D); },
+                       [&](HalyonVersion) { io.HalyonVersion(section, key.name, s.m_halyonVersion); },
                    },
                    key.field);
     }
+}
+
+void GlobalSettings::WriteOutputSettings(CWinApp* app)
+{
+    if (app)
+        ProfileKeys::WalkOutputKeys(*this, ProfileKeys::Writer(*this, app));
 }
 
 void GlobalSettings::ReadOutputSettings(CWinApp* app)
 {
-    if (!app)
-        return;
-    const CString section = kApplicationSection;
-    for (int i = 0; i < ProfileKeys::kOutputKeyCount; ++i) {
-        const ProfileKeys::Key& key = ProfileKeys::kOutputKeys[i];
-        std::visit(Overloaded{
-                       [&](ProfileKeys::BoolField f) { read_from_profile(app, section, key.name, f(*this)); },
-                       [&](ProfileKeys::IntField f) { read_from_profile(app, section, key.name, f(*this)); },
-                       [&](ProfileKeys::DoubleField f) { read_from_profile(app, section, key.name, f(*this)); },
-                       [&](ProfileKeys::TextField f) { read_from_profile(app, section, key.name, f(*this)); },
-                       [&](ProfileKeys::RectField f) { read_from_profile(app, section, key.name, f(*this)); },
-                       [&](ProfileKeys::ViewOptions) { m_viewOptions2D.read_registry(app, section, "", this); },
-                       [&](ProfileKeys::HalyonVersion) {
-                           // Older profiles kept the version as "Show": the stored
-                           // "HalyonVersion" wins, then "Show", then the current value.
-                           read_from_profile(app, section, key.name, m_halyonVersion);
-                           read_from_profile(app, section, "Show", m_halyonVersion);
-                           read_from_profile(app, section, key.name, m_halyonVersion);
-                           read_from_profile(app, section, key.name, m_halyonVersion);
-                       },
-                   },
-                   key.field);
-    }
+    if (app)
+        ProfileKeys::WalkOutputKeys(*this, ProfileKeys::Reader(*this, app));
 }
 
 // ---- Section "ColourSettings" ---------------------------------------------------
 
+template <class Direction>
+void GlobalSettings::ProfileKeys::WalkColourKeys(GlobalSettings& s, const Direction& io)
+{
+    for (int i = 0; i < kColourKeyCount; ++i) {
+        const ColourKey& key = kColourKeys[i];
+        if (std::strcmp(key.name, kColourAfterFlags) == 0)
+            for (int f = 0; f < kSeaAndGridFlagCount; ++f)
+                io.Value(kApplicationSection, kSeaAndGridFlags[f].name, kSeaAndGridFlags[f].field(s));
+        io.Colour(key.name, key.field(s));
+    }
+}
+
 void GlobalSettings::WriteColourProfiles(CWinApp* app)
 {
-    if (!app)
-        return;
-    for (int i = 0; i < ProfileKeys::kColourKeyCount; ++i) {
-        const ProfileKeys::ColourKey& key = ProfileKeys::kColourKeys[i];
-        if (std::strcmp(key.name, kColourAfterFlags) == 0)
-            for (int f = 0; f < ProfileKeys::kSeaAndGridFlagCount; ++f)
-                write_to_profile(app, kApplicationSection, ProfileKeys::kSeaAndGridFlags[f].name,
-                                 ProfileKeys::kSeaAndGridFlags[f].field(*this));
-        key.field(*this).WriteToProfile(app, key.name);
-    }
+    if (app)
+        ProfileKeys::WalkColourKeys(*this, ProfileKeys::Writer(*this, app));
 }
 
 void GlobalSettings::ReadColourProfiles(CWinApp* app)
 {
-    if (!app)
-        return;
-    for (int i = 0; i < ProfileKeys::kColourKeyCount; ++i) {
-        const ProfileKeys::ColourKey& key = ProfileKeys::kColourKeys[i];
-        if (std::strcmp(key.name, kColourAfterFlags) == 0)
-            for (int f = 0; f < ProfileKeys::kSeaAndGridFlagCount; ++f)
-                read_from_profile(app, kApplicationSection, ProfileKeys::kSeaAndGridFlags[f].name,
-                                  ProfileKeys::kSeaAndGridFlags[f].field(*this));
-        key.field(*this).ReadFromProfile(app, key.name);
-    }
+    if (app)
+        ProfileKeys::WalkColourKeys(*this, ProfileKeys::Reader(*this, app));
 }
 
 // ---- Sections "AeroDefaults", "DesignDefaults" and the unit keys ----------------
 
+template <class Direction>
+void GlobalSettings::ProfileKeys::WalkAppDefaults(GlobalSettings& s, const Direction& io)
+{
+    io.Value(kAeroSection, "Leeway", s.m_aeroLeeway);
+    io.Value(kAeroSection, "Heel", s.m_aeroHeel);
+    io.Value(kAeroSection, "Sheet", s.m_aeroSheetAngle);
+    io.Value(kAeroSection, "AWA", s.m_aeroAWA);
+    io.Value(kAeroSection, "AWS", s.m_aeroAWS);
+    io.Value(kAeroSection, "TWA", s.m_aeroTWA);
+    io.Value(kAeroSection, "TWS", s.m_aeroTWS);
+    io.Value(kAeroSection, "BoatSpeed", s.m_aeroBoatSpeed);
+    io.Value(kAeroSection, "Twisted", s.m_aeroTwisted);
+    io.Value(kAeroSection, "TwistedProfile", s.m_aeroTwistProfile);
+    io.Value(kAeroSection, "RightingMomentAWA", s.m_aeroMomentAwa);
+    io.Value(kAeroSection, "RightingMoment", s.m_aeroMoment);
+
+    // All four positions or none: a value of any other size than 32 bytes is ignored.
+    io.Values(kDesignSection, "CPPOS", s.m_cpPositions, 4);
+
+    io.UnitIndex(kApplicationSection, "UiUnits", s.m_uiUnits, UnitTables::IsLengthUnit);
+    io.UnitIndex(kApplicationSection, "LoadUnits", s.m_loadOutputUnit, UnitTables::IsLoadUnit);
+    io.UnitIndex(kApplicationSection, "DXFUnits", s.m_dxfUnits, UnitTables::IsLengthUnit);
+    io.Value(kApplicationSection, "FiberLinkShear", s.m_fiberUseDtex);
+    io.Value(kApplicationSection, "AeroCLRLateral", s.m_aeroCLRLateral);
+    io.Value(kApplicationSection, "AeroCLRVertical", s.m_aeroCLRVertical);
+    io.Value(kApplicationSection, "AnalysisDiscreteColourMap", s.m_useDiscreteColourMap);
+}
+
 void GlobalSettings::WriteAppDefaults(CWinApp* app)
 {
-    if (!app)
-        return;
-    write_to_profile(app, kAeroSection, "Leeway", m_aeroLeeway);
-    write_to_profile(app, kAeroSection, "Heel", m_aeroHeel);
-    write_to_profile(app, kAeroSection, "Sheet", m_aeroSheetAngle);
-    write_to_profile(app, kAeroSection, "AWA", m_aeroAWA);
-    write_to_profile(app, kAeroSection, "AWS", m_aeroAWS);
-    write_to_profile(app, kAeroSection, "TWA", m_aeroTWA);
-    write_to_profile(app, kAeroSection, "TWS", m_aeroTWS);
-    write_to_profile(app, kAeroSection, "BoatSpeed", m_aeroBoatSpeed);
-    write_to_profile(app, kAeroSection, "Twisted", m_aeroTwisted);
-    write_to_profile(app, kAeroSection, "TwistedProfile", m_aeroTwistProfile);
-    write_to_profile(app, kAeroSection, "RightingMomentAWA", m_aeroMomentAwa);
-    write_to_profile(app, kAeroSection, "RightingMoment", m_aeroMoment);
-
-    write_to_profile(app, kDesignSection, "CPPOS", m_cpPositions, 4);
-
-    write_to_profile(app, kApplicationSection, "UiUnits", static_cast<int>(m_uiUnits));
-    write_to_profile(app, kApplicationSection, "LoadUnits", static_cast<int>(m_loadOutputUnit));
-    write_to_profile(app, kApplicationSection, "DXFUnits", static_cast<int>(m_dxfUnits));
-    write_to_profile(app, kApplicationSection, "FiberLinkShear", m_fiberUseDtex);
-    write_to_profile(app, kApplicationSection, "AeroCLRLateral", m_aeroCLRLateral);
-    write_to_profile(app, kApplicationSection, "AeroCLRVertical", m_aeroCLRVertical);
-    write_to_profile(app, kApplicationSection, "AnalysisDiscreteColourMap", m_useDiscreteColourMap);
+    if (app)
+        ProfileKeys::WalkAppDefaults(*this, ProfileKeys::Writer(*this, app));
 }
 
 void GlobalSettings::ReadAppDefaults(CWinApp* app)
 {
-    if (!app)
-        return;
-    read_from_profile(app, kAeroSection, "Leeway", m_aeroLeeway);
-    read_from_profile(app, kAeroSection, "Heel", m_aeroHeel);
-    read_from_profile(app, kAeroSection, "Sheet", m_aeroSheetAngle);
-    read_from_profile(app, kAeroSection, "AWA", m_aeroAWA);
-    read_from_profile(app, kAeroSection, "AWS", m_aeroAWS);
-    read_from_profile(app, kAeroSection, "TWA", m_aeroTWA);
-    read_from_profile(app, kAeroSection, "TWS", m_aeroTWS);
-    read_from_profile(app, kAeroSection, "BoatSpeed", m_aeroBoatSpeed);
-    read_from_profile(app, kAeroSection, "Twisted", m_aeroTwisted);
-    read_from_profile(app, kAeroSection, "TwistedProfile", m_aeroTwistProfile);
-    read_from_profile(app, kAeroSection, "RightingMomentAWA", m_aeroMomentAwa);
-    read_from_profile(app, kAeroSection, "RightingMoment", m_aeroMoment);
-
-    // All four positions or none: a value of any other size than 32 bytes is ignored.
-    read_from_profile(app, kDesignSection, "CPPOS", m_cpPositions, 4);
-
-    // The unit keys index the unit tables: a stored index outside them (a damaged
-    // or foreign profile) keeps the current unit instead of reaching past a table.
-    int uiUnits = m_uiUnits;
-    read_from_profile(app, kApplicationSection, "UiUnits", uiUnits);
-    if (UnitTables::IsLengthUnit(uiUnits))
-        m_uiUnits = static_cast<UiUnits_t>(uiUnits);
-    int loadUnits = m_loadOutputUnit;
-    read_from_profile(app, kApplicationSection, "LoadUnits", loadUnits);
-    if (UnitTables::IsLoadUnit(loadUnits))
-        m_loadOutputUnit = static_cast<LoadUnit_t>(loadUnits);
-    int dxfUnits = m_dxfUnits;
-    read_from_profile(app, kApplicationSection, "DXFUnits", dxfUnits);
-    if (UnitTables::IsLengthUnit(dxfUnits))
-        m_dxfUnits = static_cast<UiUnits_t>(dxfUnits);
-    read_from_profile(app, kApplicationSection, "FiberLinkShear", m_fiberUseDtex);
-    read_from_profile(app, kApplicationSection, "AeroCLRLateral", m_aeroCLRLateral);
-    read_from_profile(app, kApplicationSection, "AeroCLRVertical", m_aeroCLRVertical);
-    read_from_profile(app, kApplicationSection, "AnalysisDiscreteColourMap", m_useDiscreteColourMap);
+    if (app)
+        ProfileKeys::WalkAppDefaults(*this, ProfileKeys::Reader(*this, app));
 }
 
 // ---- The whole profile ----------------------------------------------------------
