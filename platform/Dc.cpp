@@ -57,6 +57,36 @@ LOGFONT DefaultLogFont()
     return lf;
 }
 
+// Puts a created object in the slot and hands back the one it replaces; an object
+// not yet created is refused with nullptr and leaves the slot as it was.
+template <class Object>
+Object* Swap(Object*& slot, Object* object)
+{
+    if (!object || !object->IsCreated())
+        return nullptr;
+    Object* previous = slot;
+    slot = object;
+    return previous;
+}
+
+std::vector<PointD> ToPointsD(const POINT* points, int count)
+{
+    std::vector<PointD> pts;
+    pts.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        pts.push_back(PointD{static_cast<double>(points[i].x), static_cast<double>(points[i].y)});
+    return pts;
+}
+
+// The filled interior of a box: the box's right and bottom edges are outside, and
+// without an outline the interior is one pixel smaller there.
+RectD InteriorOf(const CRect& r, bool outlined)
+{
+    const int inset = outlined ? 0 : 1;
+    return RectD{r.left - 0.5, r.top - 0.5, static_cast<double>(r.Width() - inset),
+                 static_cast<double>(r.Height() - inset)};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- objects
@@ -190,10 +220,9 @@ CDC::CDC(platform::Canvas* canvas)
 
 CPen* CDC::SelectObject(CPen* pen)
 {
-    if (!pen || !pen->IsCreated())
+    CPen* previous = Swap(m_penObject, pen);
+    if (!previous)
         return nullptr;
-    CPen* previous = m_penObject;
-    m_penObject = pen;
     m_penStyle = pen->GetStyle();
     m_penWidth = pen->GetWidth();
     m_penColour = pen->GetColor();
@@ -202,10 +231,9 @@ CPen* CDC::SelectObject(CPen* pen)
 
 CBrush* CDC::SelectObject(CBrush* brush)
 {
-    if (!brush || !brush->IsCreated())
+    CBrush* previous = Swap(m_brushObject, brush);
+    if (!previous)
         return nullptr;
-    CBrush* previous = m_brushObject;
-    m_brushObject = brush;
     m_brushHollow = brush->IsHollow();
     m_brushColour = brush->GetColor();
     return previous;
@@ -213,10 +241,9 @@ CBrush* CDC::SelectObject(CBrush* brush)
 
 CFont* CDC::SelectObject(CFont* font)
 {
-    if (!font || !font->IsCreated())
+    CFont* previous = Swap(m_fontObject, font);
+    if (!previous)
         return nullptr;
-    CFont* previous = m_fontObject;
-    m_fontObject = font;
     font->GetLogFont(&m_font);
     return previous;
 }
@@ -309,10 +336,7 @@ BOOL CDC::Polyline(const POINT* points, int count)
 {
     if (!points || count < 2)
         return FALSE;
-    std::vector<PointD> pts;
-    pts.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        pts.push_back(PointD{static_cast<double>(points[i].x), static_cast<double>(points[i].y)});
+    const std::vector<PointD> pts = ToPointsD(points, count);
     Stroke(pts.data(), pts.size(), false);
     return TRUE;
 }
@@ -321,10 +345,7 @@ BOOL CDC::Polygon(const POINT* points, int count)
 {
     if (!points || count < 2)
         return FALSE;
-    std::vector<PointD> pts;
-    pts.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        pts.push_back(PointD{static_cast<double>(points[i].x), static_cast<double>(points[i].y)});
+    const std::vector<PointD> pts = ToPointsD(points, count);
     if (m_canvas && !m_brushHollow)
         Target()->FillPolygon(pts, m_polyFillMode == WINDING ? platform::FillRule::Winding : platform::FillRule::Alternate,
                               platform::FillStyle{ToRgba(m_brushColour)});
@@ -346,13 +367,8 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
     r.NormalizeRect();
     if (!m_canvas)
         return TRUE;
-    // The box's right and bottom edges are outside; without an outline the
-    // filled interior is one pixel smaller there.
-    const int inset = PenVisible() ? 0 : 1;
     if (!m_brushHollow)
-        Target()->FillRectangle(RectD{r.left - 0.5, r.top - 0.5, static_cast<double>(r.Width() - inset),
-                                      static_cast<double>(r.Height() - inset)},
-                                platform::FillStyle{ToRgba(m_brushColour)});
+        Target()->FillRectangle(InteriorOf(r, PenVisible()), platform::FillStyle{ToRgba(m_brushColour)});
     if (PenVisible() && r.Width() > 0 && r.Height() > 0) {
         const PointD outline[4] = {{static_cast<double>(r.left), static_cast<double>(r.top)},
                                    {static_cast<double>(r.right - 1), static_cast<double>(r.top)},
@@ -369,11 +385,8 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom)
     r.NormalizeRect();
     if (!m_canvas)
         return TRUE;
-    const int inset = PenVisible() ? 0 : 1;
     if (!m_brushHollow)
-        Target()->FillEllipse(RectD{r.left - 0.5, r.top - 0.5, static_cast<double>(r.Width() - inset),
-                                    static_cast<double>(r.Height() - inset)},
-                              platform::FillStyle{ToRgba(m_brushColour)});
+        Target()->FillEllipse(InteriorOf(r, PenVisible()), platform::FillStyle{ToRgba(m_brushColour)});
     if (PenVisible() && r.Width() > 1 && r.Height() > 1)
         Target()->StrokeEllipse(RectD{static_cast<double>(r.left), static_cast<double>(r.top),
                                       static_cast<double>(r.Width() - 1), static_cast<double>(r.Height() - 1)},
