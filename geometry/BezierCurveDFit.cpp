@@ -40,27 +40,14 @@ void BezierCurveD::FitCurve(const Point3d* pts, int n)
 {
     if (pts == nullptr || n < 4)
         return;
-    std::vector<Point2d> samples(n);
-    for (int i = 0; i < n; ++i)
-        samples[i] = Point2d(pts[i].x, pts[i].z);
+    const std::vector<Point2d> samples = BezierPlanarFit::SideView(pts, n);
     const Point2d& q0 = samples.front();
     const Point2d& qn = samples.back();
     // Each inner control value starts as its end sample's neighbour reflected through it.
     Point2d h1 = samples[1] * 2.0 - q0;
     Point2d h2 = samples[n - 2] * 2.0 - qn;
 
-    BezierPlanarFit::Candidate c;
-    auto evaluate = [&] {
-        c.x[0] = q0.x;
-        c.z[0] = q0.y;
-        c.x[1] = h1.x;
-        c.z[1] = h1.y;
-        c.x[2] = h2.x;
-        c.z[2] = h2.y;
-        c.x[3] = qn.x;
-        c.z[3] = qn.y;
-        return BezierPlanarFit::Error(samples, c);
-    };
+    auto evaluate = [&] { return BezierPlanarFit::Error(samples, BezierPlanarFit::FromSideView(q0, h1, h2, qn)); };
     double error = evaluate();
     double* const values[4] = {&h1.x, &h1.y, &h2.x, &h2.y};
     const double anchors[4] = {q0.x, q0.y, qn.x, qn.y};

@@ -39,27 +39,14 @@ void BezierCurve::FitCurve(const Point3i* pts, int n)
 {
     if (pts == nullptr || n < 4)
         return;
-    std::vector<Point2d> samples(n);
-    for (int i = 0; i < n; ++i)
-        samples[i] = Point2d(pts[i].x, pts[i].z);
+    const std::vector<Point2d> samples = BezierPlanarFit::SideView(pts, n);
     const Point2d& q0 = samples.front();
     const Point2d& qn = samples.back();
     const double chord = (qn - q0).norm();
     Point2d h1 = StartHandle(q0, samples[1], chord);
     Point2d h2 = StartHandle(qn, samples[n - 2], chord);
 
-    BezierPlanarFit::Candidate c;
-    auto evaluate = [&] {
-        c.x[0] = q0.x;
-        c.z[0] = q0.y;
-        c.x[1] = h1.x;
-        c.z[1] = h1.y;
-        c.x[2] = h2.x;
-        c.z[2] = h2.y;
-        c.x[3] = qn.x;
-        c.z[3] = qn.y;
-        return BezierPlanarFit::Error(samples, c);
-    };
+    auto evaluate = [&] { return BezierPlanarFit::Error(samples, BezierPlanarFit::FromSideView(q0, h1, h2, qn)); };
     double error = evaluate();
     for (int pass = 0; pass < kSearchPasses; ++pass) {
         double* const first[2] = {&h1.x, &h1.y};

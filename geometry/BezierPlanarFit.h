@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 class BezierPlanarFit {
 public:
@@ -15,6 +16,28 @@ public:
         double x[4] = {0.0, 0.0, 0.0, 0.0};
         double z[4] = {0.0, 0.0, 0.0, 0.0};
     };
+
+    // The side view of the samples: x, and z held as Point2d y.
+    template <class Point>
+    static std::vector<Point2d> SideView(const Point* pts, int n)
+    {
+        std::vector<Point2d> samples(n);
+        for (int i = 0; i < n; ++i)
+            samples[i] = Point2d(pts[i].x, pts[i].z);
+        return samples;
+    }
+
+    // The candidate through four side-view control points.
+    static Candidate FromSideView(const Point2d& p0, const Point2d& p1, const Point2d& p2, const Point2d& p3)
+    {
+        Candidate c;
+        const Point2d* const p[4] = {&p0, &p1, &p2, &p3};
+        for (int i = 0; i < 4; ++i) {
+            c.x[i] = p[i]->x;
+            c.z[i] = p[i]->y;
+        }
+        return c;
+    }
 
     // Sum over the inner samples (x, z held as Point2d x, y) of the squared distance
     // from the sample to its nearest point on the candidate, found by a coarse scan of
