@@ -3,6 +3,7 @@
 #include "geometry/BezierCurveD.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/ParameterBisection.h"
 
 #include <cmath>
 
@@ -14,27 +15,15 @@ double Coordinate(const Point3d& p, int axis) { return axis == 0 ? p.x : (axis =
 
 Point3d BezierCurveD::SearchOnX(double x) const
 {
-    Point3d p = Evaluate(0.0);
+    const Point3d p = Evaluate(0.0);
     if (std::fabs(p.x - x) <= BEZ_TOL)
         return p;
-    double lo = 0.0;
-    double hi = 1.0;
-    for (;;) {
-        const double mid = lo + (hi - lo) / 2.0;
-        p = Evaluate(mid);
-        if (std::fabs(p.x - x) <= BEZ_TOL || lo == hi)
-            break;
-        const double oldLo = lo;
-        const double oldHi = hi;
-        if (x > p.x)
-            lo = mid;
-        else
-            hi = mid;
-        // Neighbouring doubles: a target outside the curve's range ends here.
-        if (lo == oldLo && hi == oldHi)
-            break;
-    }
-    return p;
+    return Evaluate(ParameterBisection::Search([&](double t) {
+        const Point3d q = Evaluate(t);
+        if (std::fabs(q.x - x) <= BEZ_TOL)
+            return 0;
+        return x > q.x ? 1 : -1;
+    }));
 }
 
 // Bisection on one coordinate; rising tells which way the coordinate runs along the
@@ -43,26 +32,12 @@ double BezierCurveD::FindtAtAxis(double target, int axis, bool rising) const
 {
     if (std::fabs(Coordinate(Evaluate(0.0), axis) - target) <= BEZ_TOL)
         return 0.0;
-    double lo = 0.0;
-    double hi = 1.0;
-    double mid = 0.0;
-    while (hi != lo) {
-        mid = lo + (hi - lo) / 2.0;
-        const double v = Coordinate(Evaluate(mid), axis);
+    return ParameterBisection::Search([&](double t) {
+        const double v = Coordinate(Evaluate(t), axis);
         if (std::fabs(v - target) <= BEZ_TOL)
-            break;
-        const double oldLo = lo;
-        const double oldHi = hi;
-        if ((v < target) == rising)
-            lo = mid;
-        else
-            hi = mid;
-        // Neighbouring doubles: a target the curve does not reach would otherwise keep
-        // the loop turning.
-        if (lo == oldLo && hi == oldHi)
-            break;
-    }
-    return mid;
+            return 0;
+        return (v < target) == rising ? 1 : -1;
+    });
 }
 
 double BezierCurveD::FindtAtX(double x) const { return FindtAtAxis(x, 0, m_points[3].x > m_points[0].x); }

@@ -5,6 +5,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/ParameterBisection.h"
 #include "geometry/SailSurface.h"
 
 #include <algorithm>
@@ -54,24 +55,16 @@ double GeodesicLength(SailSurface* surface, const Point3i& a, const Point3i& b)
 
 Point3i BezierCurve::SearchOnX(double x) const
 {
-    Point3i p = Evaluate(0.0);
+    const Point3i p = Evaluate(0.0);
     if (std::fabs(p.x - x) <= BEZ_TOL)
         return p;
-    double lo = 0.0;
-    double hi = 1.0;
-    for (;;) {
-        const double mid = lo + (hi - lo) / 2.0;
-        p = Evaluate(mid);
-        // Between two neighbouring doubles the interval no longer shrinks: a target the
-        // rounded x never meets ends there, with the point next to it.
-        if (std::fabs(p.x - x) <= BEZ_TOL || mid == lo || mid == hi)
-            break;
-        if (x > p.x)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return p;
+    // A target the rounded x never meets ends with the point next to it.
+    return Evaluate(ParameterBisection::Search([&](double t) {
+        const Point3i q = Evaluate(t);
+        if (std::fabs(q.x - x) <= BEZ_TOL)
+            return 0;
+        return x > q.x ? 1 : -1;
+    }));
 }
 
 double BezierCurve::FindtAtX(int x) const
@@ -83,27 +76,12 @@ double BezierCurve::FindtAtX(int x) const
     if (Evaluate(0.0).x == x)
         return 0.0;
     const bool rising = m_points[3].x > m_points[0].x;
-    double lo = 0.0;
-    double hi = 1.0;
-    double result = 0.0;
-    while (hi != lo) {
-        const double mid = lo + (hi - lo) / 2.0;
-        result = mid;
-        const int px = Evaluate(mid).x;
+    return ParameterBisection::Search([&](double t) {
+        const int px = Evaluate(t).x;
         if (px == x)
-            break;
-        const double oldLo = lo;
-        const double oldHi = hi;
-        if ((px < x) == rising)
-            lo = mid;
-        else
-            hi = mid;
-        // Two neighbouring doubles: the interval cannot shrink further, and a target the
-        // rounded x never meets would otherwise keep the loop turning.
-        if (lo == oldLo && hi == oldHi)
-            break;
-    }
-    return result;
+            return 0;
+        return (px < x) == rising ? 1 : -1;
+    });
 }
 
 double BezierCurve::FindtAtZ(int z) const
