@@ -2,6 +2,7 @@
 // length and the small shape operations.
 #include "geometry/BezierCurve.h"
 
+#include "geometry/CubicBernstein.h"
 #include "geometry/ModelRounding.h"
 #include "platform/NumericLocale.h"
 
@@ -19,19 +20,6 @@ constexpr int kMaxLengthDepth = 64;
 Point3d ToDouble(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
 
 double Distance(const Point3i& a, const Point3i& b) { return (ToDouble(b) - ToDouble(a)).norm(); }
-
-// The cubic at t over double control values, in the Bernstein form the curve uses.
-Point3d Bernstein(const Point3d* d, double t)
-{
-    const double u = 1.0 - t;
-    const double b0 = u * u * u;
-    const double b1 = 3.0 * u * u * t;
-    const double b2 = 3.0 * u * t * t;
-    const double b3 = t * t * t;
-    return Point3d(b0 * d[0].x + b1 * d[1].x + b2 * d[2].x + b3 * d[3].x,
-                   b0 * d[0].y + b1 * d[1].y + b2 * d[2].y + b3 * d[3].y,
-                   b0 * d[0].z + b1 * d[1].z + b2 * d[2].z + b3 * d[3].z);
-}
 
 } // namespace
 
@@ -111,7 +99,7 @@ void BezierCurve::ControlFromTangents(const int* v)
                         Point3i(v[9], v[10], v[11]));
 }
 
-Point3i BezierCurve::Evaluate(double t) const { return Point3i(Bernstein(m_doubles, t)); }
+Point3i BezierCurve::Evaluate(double t) const { return Point3i(CubicBernstein::PointAt(m_doubles, t)); }
 
 Point3i* BezierCurve::Evaluate(double t0, double t1, double step)
 {
@@ -144,33 +132,20 @@ Point3i* BezierCurve::Evaluate(double t0, double t1, double step)
 
 Point3i BezierCurve::TangentAt(double t) const
 {
-    const double u = 1.0 - t;
-    const double b0 = -3.0 * u * u;
-    const double b1 = 3.0 * (1.0 - 4.0 * t + 3.0 * t * t);
-    const double b2 = 3.0 * (2.0 * t - 3.0 * t * t);
-    const double b3 = 3.0 * t * t;
-    const Point3d* d = m_doubles;
-    return Point3i(Point3d(b0 * d[0].x + b1 * d[1].x + b2 * d[2].x + b3 * d[3].x,
-                           b0 * d[0].y + b1 * d[1].y + b2 * d[2].y + b3 * d[3].y,
-                           b0 * d[0].z + b1 * d[1].z + b2 * d[2].z + b3 * d[3].z));
+    return Point3i(CubicBernstein::TangentAt(m_doubles, t));
 }
 
 void BezierCurve::Split(BezierCurve& left, BezierCurve& right, double t) const
 {
-    const double u = 1.0 - t;
-    const Point3d p0 = ToDouble(m_points[0]);
-    const Point3d p1 = ToDouble(m_points[1]);
-    const Point3d p2 = ToDouble(m_points[2]);
-    const Point3d p3 = ToDouble(m_points[3]);
-    const Point3d a = p0 * u + p1 * t;
-    const Point3d b = p1 * u + p2 * t;
-    const Point3d c = p2 * u + p3 * t;
-    const Point3d ab = a * u + b * t;
-    const Point3d bc = b * u + c * t;
-    const Point3i m(ab * u + bc * t);
+    const Point3d p[4] = {ToDouble(m_points[0]), ToDouble(m_points[1]), ToDouble(m_points[2]),
+                          ToDouble(m_points[3])};
+    Point3d dl[4];
+    Point3d dr[4];
+    CubicBernstein::Split(p, t, dl, dr);
+    const Point3i m(dl[3]);
     // Read every point before writing: either half may be this curve.
-    const Point3i l[4] = {m_points[0], Point3i(a), Point3i(ab), m};
-    const Point3i r[4] = {m, Point3i(bc), Point3i(c), m_points[3]};
+    const Point3i l[4] = {m_points[0], Point3i(dl[1]), Point3i(dl[2]), m};
+    const Point3i r[4] = {m, Point3i(dr[1]), Point3i(dr[2]), m_points[3]};
     left.SetControlPoints(l);
     right.SetControlPoints(r);
 }
@@ -229,7 +204,7 @@ double BezierCurve::LengthRec(double t, double a, double b, int depth) const
         // its integer points without rounding.
         const Point3d d[4] = {ToDouble(m_points[0]), ToDouble(m_points[1]), ToDouble(m_points[2]),
                               ToDouble(m_points[3])};
-        return (Bernstein(d, (t - a) / (b - a)) - d[0]).norm();
+        return (CubicBernstein::PointAt(d, (t - a) / (b - a)) - d[0]).norm();
     }
     if (chord > 2.0 && depth < kMaxLengthDepth) {
         BezierCurve left;

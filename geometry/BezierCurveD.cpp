@@ -2,6 +2,7 @@
 // drawing and the text dump.
 #include "geometry/BezierCurveD.h"
 
+#include "geometry/CubicBernstein.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
 #include "platform/NumericLocale.h"
@@ -29,18 +30,6 @@ constexpr double kDefaultMaxLength = 10000.0;
 // Beyond this many halvings a piece is far below any length a caller asks for; only
 // non-finite points get there, and the pieces are then taken as they are.
 constexpr int kMaxDepth = 64;
-
-Point3d Bernstein(const Point3d* d, double t)
-{
-    const double u = 1.0 - t;
-    const double b0 = u * u * u;
-    const double b1 = 3.0 * u * u * t;
-    const double b2 = 3.0 * u * t * t;
-    const double b3 = t * t * t;
-    return Point3d(b0 * d[0].x + b1 * d[1].x + b2 * d[2].x + b3 * d[3].x,
-                   b0 * d[0].y + b1 * d[1].y + b2 * d[2].y + b3 * d[3].y,
-                   b0 * d[0].z + b1 * d[1].z + b2 * d[2].z + b3 * d[3].z);
-}
 
 // The angle between two vectors, a right angle when either has no length or they are
 // perpendicular.
@@ -127,7 +116,7 @@ void BezierCurveD::MakeStraightLine(Point3d a, Point3d b)
     MakeStraightLine();
 }
 
-Point3d BezierCurveD::Evaluate(double t) const { return Bernstein(m_points, t); }
+Point3d BezierCurveD::Evaluate(double t) const { return CubicBernstein::PointAt(m_points, t); }
 
 Point3d* BezierCurveD::Evaluate(double t0, double t1, double step) const
 {
@@ -185,30 +174,15 @@ Point3d* BezierCurveD::Evaluate(int& n, double maxLength) const
 
 Point3d BezierCurveD::TangentAt(double t) const
 {
-    const double u = 1.0 - t;
-    const double b0 = -3.0 * u * u;
-    const double b1 = 3.0 * (1.0 - 4.0 * t + 3.0 * t * t);
-    const double b2 = 3.0 * (2.0 * t - 3.0 * t * t);
-    const double b3 = 3.0 * t * t;
-    const Point3d* d = m_points;
-    return Point3d(b0 * d[0].x + b1 * d[1].x + b2 * d[2].x + b3 * d[3].x,
-                   b0 * d[0].y + b1 * d[1].y + b2 * d[2].y + b3 * d[3].y,
-                   b0 * d[0].z + b1 * d[1].z + b2 * d[2].z + b3 * d[3].z);
+    return CubicBernstein::TangentAt(m_points, t);
 }
 
 void BezierCurveD::Split(BezierCurveD& left, BezierCurveD& right, double t) const
 {
-    const double u = 1.0 - t;
-    const Point3d* p = m_points;
-    const Point3d a = p[0] * u + p[1] * t;
-    const Point3d b = p[1] * u + p[2] * t;
-    const Point3d c = p[2] * u + p[3] * t;
-    const Point3d ab = a * u + b * t;
-    const Point3d bc = b * u + c * t;
-    const Point3d m = ab * u + bc * t;
-    // Read every point before writing: either half may be this curve.
-    const Point3d l[4] = {p[0], a, ab, m};
-    const Point3d r[4] = {m, bc, c, p[3]};
+    // Both halves are made before either is written: either may be this curve.
+    Point3d l[4];
+    Point3d r[4];
+    CubicBernstein::Split(m_points, t, l, r);
     left.SetControlPoints(l);
     right.SetControlPoints(r);
 }
