@@ -4,6 +4,7 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/PatchDepthSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,45 +150,13 @@ bool BezierPatch::SearchXZ(Point3i& p, int& dist, double& s, double& t) const
     // patch as found.
     s = std::clamp(width != 0.0 ? (p.x - bl.x) / width : 0.0, 0.0, 1.0);
     t = std::clamp(height != 0.0 ? (p.z - bl.z) / height : 0.0, 0.0, 1.0);
-    double previousT = 0.5;
-
-    Point3i c = IsoCurveU(t).Evaluate(s);
-    double ex = static_cast<double>(p.x) - c.x;
-    double ez = static_cast<double>(p.z) - c.z;
-    for (int i = 0; std::sqrt(ex * ex + ez * ez) > kConverged && i < kSearchSteps; ++i) {
-        const SexticBezierCurve alongS = IsoCurveU(t);
-        double slope = alongS.TangentAt(s).x;
-        if (slope != 0.0) {
-            // Doubling the slope keeps a step within one parameter length.
-            while (std::fabs(ex) > std::fabs(slope))
-                slope += slope;
-            if (ex != 0.0)
-                s += ex / slope;
-            else if (previousT == t)
-                s += ez / slope;
-            s = std::clamp(s, 0.0, 1.0);
-        }
-        c = alongS.Evaluate(s);
-        ez = static_cast<double>(p.z) - c.z;
-
-        const double rise = IsoCurveV(s).TangentAt(t).z;
-        if (rise != 0.0) {
-            previousT = t;
-            t = std::clamp(t + ez / rise, 0.0, 1.0);
-        }
-        c = IsoCurveU(t).Evaluate(s);
-        ex = static_cast<double>(p.x) - c.x;
-        ez = static_cast<double>(p.z) - c.z;
-    }
-
-    const double d = std::sqrt(ex * ex + ez * ez);
-    if (dist < 0) {
-        p.y = c.y;
-    } else if (dist > d) {
-        dist = truncate(d);
-        p.y = c.y;
-    }
-    return d <= kAccepted;
+    auto isoU = [this](double u) { return IsoCurveU(u); };
+    auto isoV = [this](double v) { return IsoCurveV(v); };
+    // The start of s is never tested for a stall here.
+    PatchDepthSearch search(p, s, t, 0.0, 0.5, isoU, isoV);
+    for (int i = 0; search.Residual() > kConverged && i < kSearchSteps; ++i)
+        search.Step();
+    return search.Finish(p, dist, kAccepted);
 }
 
 bool BezierPatch::PointAtXZ(Point3i& p) const

@@ -5,6 +5,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/PatchDepthSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,50 +222,15 @@ bool CubicBezierPatch::PointAtXZ(Point3i& p, Point3d& /*n*/, int& dist)
     // the edge the search reports such a point as not found.
     s = std::clamp(s, 0.0, 1.0);
     t = std::clamp(t, 0.0, 1.0);
-    double previousS = s + 0.05;
-    double previousT = t + 0.05;
-
-    Point3i c = Evaluate_U(t)->Evaluate(s);
-    double ex = static_cast<double>(p.x) - c.x;
-    double ez = static_cast<double>(p.z) - c.z;
-    for (int i = 0; std::sqrt(ex * ex + ez * ez) > kDepthConverged && i < kDepthStepsFirst;) {
-        if (previousS == s && previousT == t)
+    auto isoU = [this](double u) -> const BezierCurve& { return *Evaluate_U(u); };
+    auto isoV = [this](double v) -> const BezierCurve& { return *Evaluate_V(v); };
+    PatchDepthSearch search(p, s, t, s + 0.05, t + 0.05, isoU, isoV);
+    for (int i = 0; search.Residual() > kDepthConverged && i < kDepthStepsFirst; ++i) {
+        if (search.Stalled())
             break;
-        const Point3i ts = Evaluate_U(t)->TangentAt(s);
-        if (ts.x != 0) {
-            // Doubled until the step ex/g stays within one parameter length.
-            double g = ts.x;
-            while (std::fabs(ex) > std::fabs(g))
-                g += g;
-            previousS = s;
-            if (ex != 0.0)
-                s += ex / g;
-            else if (previousT == t)
-                s += ez / g;
-            s = std::clamp(s, 0.0, 1.0);
-        }
-        c = Evaluate_U(t)->Evaluate(s);
-        ez = static_cast<double>(p.z) - c.z;
-        const Point3i tt = Evaluate_V(s)->TangentAt(t);
-        if (tt.z != 0) {
-            previousT = t;
-            t += ez / tt.z;
-            t = std::clamp(t, 0.0, 1.0);
-        }
-        c = Evaluate_U(t)->Evaluate(s);
-        ++i;
-        ex = static_cast<double>(p.x) - c.x;
-        ez = static_cast<double>(p.z) - c.z;
+        search.Step();
     }
-
-    const double d = std::sqrt(ex * ex + ez * ez);
-    if (dist < 0) {
-        p.y = c.y;
-    } else if (dist > d) {
-        dist = truncate(d);
-        p.y = c.y;
-    }
-    return d <= kDepthTolerance;
+    return search.Finish(p, dist, kDepthTolerance);
 }
 
 bool CubicBezierPatch::PointAtXZ(Point3i& p, Point3d& n, int& dist, double& s, double& t)
@@ -277,46 +243,15 @@ bool CubicBezierPatch::PointAtXZ(Point3i& p, Point3d& n, int& dist, double& s, d
     t = spanZ != 0.0 ? (static_cast<double>(p.z) - p00.z) / spanZ : 0.0;
     s = std::clamp(s, 0.0, 1.0);
     t = std::clamp(t, 0.0, 1.0);
-    double previousT = 0.5;
-
-    Point3i c = Evaluate_U(t)->Evaluate(s);
-    double ex = static_cast<double>(p.x) - c.x;
-    double ez = static_cast<double>(p.z) - c.z;
-    for (int i = 0; std::sqrt(ex * ex + ez * ez) > kDepthConverged && i < kDepthStepsSecond;) {
-        const Point3i ts = Evaluate_U(t)->TangentAt(s);
-        if (ts.x != 0) {
-            double g = ts.x;
-            while (std::fabs(ex) > std::fabs(g))
-                g += g;
-            if (ex != 0.0)
-                s += ex / g;
-            else if (previousT == t)
-                s += ez / g;
-            s = std::clamp(s, 0.0, 1.0);
-        }
-        c = Evaluate_U(t)->Evaluate(s);
-        ez = static_cast<double>(p.z) - c.z;
-        const Point3i tt = Evaluate_V(s)->TangentAt(t);
-        if (tt.z != 0) {
-            previousT = t;
-            t += ez / tt.z;
-            t = std::clamp(t, 0.0, 1.0);
-        }
-        c = Evaluate_U(t)->Evaluate(s);
-        ++i;
-        ex = static_cast<double>(p.x) - c.x;
-        ez = static_cast<double>(p.z) - c.z;
-    }
-
-    const double d = std::sqrt(ex * ex + ez * ez);
-    if (dist < 0) {
-        p.y = c.y;
-    } else if (dist > d) {
-        dist = truncate(d);
-        p.y = c.y;
-    }
+    // The start of s is never tested for a stall here.
+    auto isoU = [this](double u) -> const BezierCurve& { return *Evaluate_U(u); };
+    auto isoV = [this](double v) -> const BezierCurve& { return *Evaluate_V(v); };
+    PatchDepthSearch search(p, s, t, 0.0, 0.5, isoU, isoV);
+    for (int i = 0; search.Residual() > kDepthConverged && i < kDepthStepsSecond; ++i)
+        search.Step();
+    const bool found = search.Finish(p, dist, kDepthTolerance);
     n = GetSurfaceNormal(s, t);
-    return d <= kDepthTolerance;
+    return found;
 }
 
 bool CubicBezierPatch::PointAtXZ(Point3i& p)
