@@ -99,7 +99,11 @@ bool BezierPatch::PlaneIntersect(Point3i p0, Point3i n, BezierCurve& out) const
 
 int BezierPatch::PlaneIntersections(Point3i p0, Point3d n, double step, Point3i** out) const
 {
-    const Point3i corners[4] = {GetBottomLeft(), GetTopLeft(), GetTopRight(), GetBottomRight()};
+    const Point3i bl = GetBottomLeft();
+    const Point3i tl = GetTopLeft();
+    const Point3i tr = GetTopRight();
+    const Point3i br = GetBottomRight();
+    const Point3i chords[4][2] = {{bl, tl}, {tl, tr}, {tr, br}, {br, bl}};
     auto isoCrossing = [&](bool tCurves, double w, Point3i& q) {
         const SexticBezierCurve iso = tCurves ? IsoCurveV(w) : IsoCurveU(w);
         double par = 0.0;
@@ -114,7 +118,8 @@ int BezierPatch::PlaneIntersections(Point3i p0, Point3d n, double step, Point3i*
         double par = 0.0;
         return curve.PlaneIntersectPoint(p0, n, q, par);
     };
-    return PatchPlaneCut::Intersections(corners, p0, n, step, out, isoCrossing, edgeCrossing);
+    // Sweep points beyond the count are dropped.
+    return PatchPlaneCut::Intersections(chords, p0, n, step, 0, out, isoCrossing, edgeCrossing);
 }
 
 int BezierPatch::PlaneIntersections(Point3i p0, Point3i n, double step, Point3i** out) const

@@ -5,6 +5,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/PatchPlaneCut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +16,8 @@ namespace {
 
 // Handle length of the cut curve, as a share of the chord between its ends.
 constexpr double kCutHandleShare = 0.35;
-// A crossing counts as lying in the plane within this distance (model units).
-constexpr double kOnPlane = 1.0;
-// The sweep runs on while its parameter is within this of the far edge, so that
-// accumulated steps still reach it.
-constexpr double kSweepEndSlack = 1e-6;
+// Room for sweep points beyond the step's count.
+constexpr int kSweepSurplus = 2;
 // Sweeps finer than this many samples are refused.
 constexpr int kMaxSweepSamples = 2001;
 
@@ -48,29 +46,6 @@ void CutChords(const Point3i corners[4], const Point3i& p0, const Normal& n, boo
     cut[2] = GeomUtil::LinePlaneIntersect(p33, p03, p0, n, ignored);
     cut[3] = GeomUtil::LinePlaneIntersect(p00, p03, p0, n, ignored);
 }
-
-// The result list of PlaneIntersections with its two ends.
-class CutList {
-public:
-    CutList(Point3i* entries, int& m) : m_entries(entries), m_count(m) {}
-    bool Empty() const { return m_count == 0; }
-    const Point3i& First() const { return m_entries[0]; }
-    const Point3i& Last() const { return m_entries[m_count - 1]; }
-    void Append(const Point3i& p) { m_entries[m_count++] = p; }
-    void InsertFront(const Point3i& p)
-    {
-        std::copy_backward(m_entries, m_entries + m_count, m_entries + m_count + 1);
-        m_entries[0] = p;
-        ++m_count;
-    }
-    void Replace(bool first, const Point3i& p) { m_entries[first ? 0 : m_count - 1] = p; }
-    // Adds p at the chosen end.
-    void Add(bool first, const Point3i& p) { first ? InsertFront(p) : Append(p); }
-
-private:
-    Point3i* m_entries;
-    int& m_count;
-};
 
 } // namespace
 
@@ -148,149 +123,27 @@ int CubicBezierPatch::PlaneIntersections(Point3i p0, Point3d n, double step, Poi
     const double samples = 1.0 - std::trunc(-1.0 / step);
     if (!(samples <= kMaxSweepSamples))
         return 0;
-    const int count = static_cast<int>(samples);
 
-    const Point3i corners[4] = {GetControlPoint(0, 0), GetControlPoint(3, 0), GetControlPoint(3, 3),
-                                GetControlPoint(0, 3)};
-    bool cut[4];
-    CutChords(corners, p0, n, cut);
-    if (cut[0] + cut[1] + cut[2] + cut[3] < 2)
-        return 0;
-
-    const Point3d unit = n * (1.0 / n.norm());
-    auto inPlane = [&](const Point3i& q, double limit, bool inclusive) {
-        const double d = std::fabs((Point3d(q) - Point3d(p0)).dot(unit));
-        return inclusive ? d <= limit : d < limit;
-    };
-    // Sweep along the t-curves for a plane that lies more across z than across x,
-    // else along the s-curves.
-    const bool alongT = std::fabs(n.z) > std::fabs(n.x);
-    const bool reversed = alongT && n.x < 0.0;
-
-    // The accumulated step may land a sample beyond count, and the ends may add two
-    // points: the buffer and the result hold count + 2.
-    const int capacity = count + 2;
-    Point3i* buffer = new Point3i[capacity]();
-    int m = 0;
-    double w = 0.0;
-    do {
-        if (w > 1.0)
-            w = 1.0;
-        BezierCurve* curve = alongT ? Evaluate_V(w) : Evaluate_U(w);
-        Point3i q;
+    const Point3i p00 = GetControlPoint(0, 0);
+    const Point3i p30 = GetControlPoint(3, 0);
+    const Point3i p33 = GetControlPoint(3, 3);
+    const Point3i p03 = GetControlPoint(0, 3);
+    // left P00-P30, top P30-P33, right P33-P03, bottom P00-P03
+    const Point3i chords[4][2] = {{p00, p30}, {p30, p33}, {p33, p03}, {p00, p03}};
+    auto isoCrossing = [&](bool tCurves, double w, Point3i& q) {
+        BezierCurve* curve = tCurves ? Evaluate_V(w) : Evaluate_U(w);
         double par = 0.0;
-        if (curve->PlaneIntersectPoint(p0, n, q, par) && inPlane(q, kOnPlane, false) && m < capacity)
-            buffer[m++] = q;
-        w += step;
-    } while (w - 1.0 < kSweepEndSlack);
-
-    Point3i* result = new Point3i[capacity]();
-    *out = result;
-    for (int i = 0; i < m; ++i)
-        result[i] = reversed ? buffer[m - 1 - i] : buffer[i];
-    delete[] buffer;
-
-    // Edge points, each through its edge slot.
-    auto edgePoint = [&](BezierCurve* edge, Point3i& q) {
-        double par = 0.0;
-        return edge->PlaneIntersectPoint(p0, n, q, par) && inPlane(q, kOnPlane, true);
+        return curve->PlaneIntersectPoint(p0, n, q, par);
     };
-    Point3i bottomPoint, rightPoint, topPoint, leftPoint;
-    bool bottomPending = edgePoint(GetBottom(), bottomPoint);
-    bool rightPending = edgePoint(GetRight(), rightPoint);
-    bool topPending = edgePoint(GetTop(), topPoint);
-    const bool leftPending = edgePoint(GetLeft(), leftPoint);
-
-    CutList list(result, m);
-    enum class Handled { None, Left, Bottom, Top };
-    Handled first = Handled::None;
-    if (m < count) {
-        if (leftPending) {
-            if (list.Empty())
-                list.Append(leftPoint);
-            else if (list.First().x > list.Last().x) {
-                if (list.Last() != leftPoint)
-                    list.Append(leftPoint);
-            } else if (list.First() != leftPoint) {
-                list.InsertFront(leftPoint);
-            }
-            first = Handled::Left;
-        } else if (bottomPending) {
-            if (!list.Empty()) {
-                if (list.First().z >= list.Last().z) {
-                    if (list.Last() != bottomPoint)
-                        list.Append(bottomPoint);
-                } else if (list.First() != bottomPoint) {
-                    list.InsertFront(bottomPoint);
-                }
-                bottomPending = false;
-            }
-            first = Handled::Bottom;
-        } else if (topPending) {
-            if (list.Empty()) {
-                list.Append(topPoint);
-                topPending = false;
-            } else {
-                const bool atFirst = !(rightPending && list.First().z < list.Last().z);
-                if ((atFirst ? list.First() : list.Last()) != topPoint) {
-                    list.Add(atFirst, topPoint);
-                    topPending = false;
-                }
-            }
-            first = Handled::Top;
-        }
-    }
-
-    if (m < count) {
-        // An empty list takes the point as its only entry.
-        if (rightPending && (list.Empty() || list.First() != rightPoint)) {
-            if (list.Empty()) {
-                list.Append(rightPoint);
-            } else {
-                const bool atFirst = (list.First().z > list.Last().z && first == Handled::Left) ||
-                                     (list.First().z < list.Last().z && first == Handled::Top) || reversed;
-                if ((atFirst ? list.First() : list.Last()) != rightPoint) {
-                    if (m > 2)
-                        list.Replace(atFirst, rightPoint);
-                    else
-                        list.Add(atFirst, rightPoint);
-                }
-            }
-        } else if (bottomPending && (list.Empty() || list.First() != bottomPoint)) {
-            if (list.Empty()) {
-                list.Append(bottomPoint);
-            } else {
-                const bool atFirst = list.First().z < list.Last().z;
-                if ((atFirst ? list.First() : list.Last()) != bottomPoint) {
-                    if (m > 2)
-                        list.Replace(atFirst, bottomPoint);
-                    else if (list.First().z >= list.Last().z)
-                        list.Append(bottomPoint);
-                    else
-                        list.InsertFront(bottomPoint);
-                }
-            }
-        } else if (topPending && (list.Empty() || list.First() != topPoint)) {
-            if (list.Empty()) {
-                list.Append(topPoint);
-            } else {
-                const bool atFirst = (first == Handled::Left && m == 1) || list.First().z > list.Last().z;
-                if ((atFirst ? list.First() : list.Last()) != topPoint) {
-                    if (m > 2)
-                        list.Replace(atFirst, topPoint);
-                    else
-                        list.Add(atFirst, topPoint);
-                }
-            }
-        }
-    }
-
-    if (reversed) {
-        Point3i* turned = new Point3i[std::max(m, 1)]();
-        for (int i = 0; i < m; ++i)
-            turned[i] = result[m - 1 - i];
-        delete[] result;
-        *out = turned;
-    }
-    return m;
+    auto edgeCrossing = [&](PatchPlaneCut::Edge edge, Point3i& q) {
+        using PatchPlaneCut::Edge;
+        BezierCurve* curve = edge == Edge::Bottom  ? GetBottom()
+                             : edge == Edge::Right ? GetRight()
+                             : edge == Edge::Top   ? GetTop()
+                                                   : GetLeft();
+        double par = 0.0;
+        return curve->PlaneIntersectPoint(p0, n, q, par);
+    };
+    // A last sweep point that accumulated steps land beyond the count is kept.
+    return PatchPlaneCut::Intersections(chords, p0, n, step, kSweepSurplus, out, isoCrossing, edgeCrossing);
 }

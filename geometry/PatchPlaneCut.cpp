@@ -140,18 +140,18 @@ void JoinSecondEnd(CutList& list, const Pending& right, const Pending& bottom, c
 
 } // namespace
 
-int Intersections(const Point3i (&corners)[4], Point3i p0, Point3d n, double step, Point3i** out,
+int Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double step, int surplus, Point3i** out,
                   const IsoCrossing& isoCrossing, const EdgeCrossing& edgeCrossing)
 {
     if (!(step > 0.0) || !std::isfinite(step))
         return 0;
-    int chords = 0;
+    int cut = 0;
     for (int i = 0; i < 4; ++i) {
         Point3i hit;
-        if (GeomUtil::LinePlaneIntersect(corners[i], corners[(i + 1) % 4], p0, n, hit))
-            ++chords;
+        if (GeomUtil::LinePlaneIntersect(chords[i][0], chords[i][1], p0, n, hit))
+            ++cut;
     }
-    if (chords < 2)
+    if (cut < 2)
         return 0;
 
     const int count = 1 - modelunits::truncate(std::trunc(-1.0 / step));
@@ -177,9 +177,10 @@ int Intersections(const Point3i (&corners)[4], Point3i p0, Point3d n, double ste
     } while (w - 1.0 < kSweepSlack);
 
     // An accumulated step just below 1/step's whole part can sweep once more than the
-    // result holds; the surplus points are dropped rather than written past its end.
-    m = std::min(m, count);
-    Point3i* result = new Point3i[count]();
+    // count; points beyond the result's room are dropped rather than written past its
+    // end.
+    m = std::min(m, count + surplus);
+    Point3i* result = new Point3i[count + surplus]();
     for (int i = 0; i < m; ++i)
         result[i] = reversed ? swept[m - 1 - i] : swept[i];
     delete[] swept;
