@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 using polylinewalk::SegmentLength;
@@ -52,34 +53,16 @@ void FreeTables(double* a, double* b, double* c = nullptr)
 }
 
 // Rows of x, y (and z) values.
-double* DataTable(const Point3i* pts, int n)
+template <class P>
+double* DataTable(const P* pts, int n)
 {
-    double* h = GeomUtil::AllocHArray(n, 3);
+    constexpr bool flat = std::is_same_v<P, Point2d>;
+    double* h = GeomUtil::AllocHArray(n, flat ? 2 : 3);
     for (int i = 0; h && i < n; ++i) {
         HArray::At(h, i + 1, 1) = pts[i].x;
         HArray::At(h, i + 1, 2) = pts[i].y;
-        HArray::At(h, i + 1, 3) = pts[i].z;
-    }
-    return h;
-}
-
-double* DataTable(const Point3d* pts, int n)
-{
-    double* h = GeomUtil::AllocHArray(n, 3);
-    for (int i = 0; h && i < n; ++i) {
-        HArray::At(h, i + 1, 1) = pts[i].x;
-        HArray::At(h, i + 1, 2) = pts[i].y;
-        HArray::At(h, i + 1, 3) = pts[i].z;
-    }
-    return h;
-}
-
-double* DataTable(const Point2d* pts, int n)
-{
-    double* h = GeomUtil::AllocHArray(n, 2);
-    for (int i = 0; h && i < n; ++i) {
-        HArray::At(h, i + 1, 1) = pts[i].x;
-        HArray::At(h, i + 1, 2) = pts[i].y;
+        if constexpr (!flat)
+            HArray::At(h, i + 1, 3) = pts[i].z;
     }
     return h;
 }
@@ -161,26 +144,18 @@ P* ResampleWithPower(const P* pts, int n, int& m, double power)
     return out;
 }
 
+// Flat polylines take their own sampling by repeated steps; the others power 1.
 template <class P>
 void ResampleVector(std::vector<P>& pts, int m)
 {
     if (pts.size() < 2 || m < 2)
         return;
     int count = m;
-    P* out = GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count, 1.0);
-    if (!out)
-        return;
-    pts.assign(out, out + count);
-    delete[] out;
-}
-
-template <>
-void ResampleVector<Point2d>(std::vector<Point2d>& pts, int m)
-{
-    if (pts.size() < 2 || m < 2)
-        return;
-    int count = m;
-    Point2d* out = GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count);
+    P* out = nullptr;
+    if constexpr (std::is_same_v<P, Point2d>)
+        out = GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count);
+    else
+        out = GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count, 1.0);
     if (!out)
         return;
     pts.assign(out, out + count);
