@@ -7,6 +7,25 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// The number at pos by parse, moving pos past it; nothing there marks the scan bad.
+template <class T>
+bool ParseNumber(const char*& pos, bool& good, T& value, T (*parse)(const char*, char**))
+{
+    char* end = nullptr;
+    const T v = parse(pos, &end);
+    if (end == pos) {
+        good = false;
+        return false;
+    }
+    pos = end;
+    value = v;
+    return true;
+}
+
+} // namespace
+
 int LibraryEntryId(const CString& name)
 {
     int id = 0;
@@ -65,15 +84,7 @@ bool LibraryLineScanner::ReadFloat(float& value)
     if (!m_good)
         return false;
     SkipSpace();
-    char* end = nullptr;
-    const float v = std::strtof(m_pos, &end);
-    if (end == m_pos) {
-        m_good = false;
-        return false;
-    }
-    m_pos = end;
-    value = v;
-    return true;
+    return ParseNumber(m_pos, m_good, value, std::strtof);
 }
 
 bool LibraryLineScanner::ReadDouble(double& value)
@@ -81,15 +92,7 @@ bool LibraryLineScanner::ReadDouble(double& value)
     if (!m_good)
         return false;
     SkipSpace();
-    char* end = nullptr;
-    const double v = std::strtod(m_pos, &end);
-    if (end == m_pos) {
-        m_good = false;
-        return false;
-    }
-    m_pos = end;
-    value = v;
-    return true;
+    return ParseNumber(m_pos, m_good, value, std::strtod);
 }
 
 bool LibraryLineScanner::Expect(char ch, bool skipSpace)
