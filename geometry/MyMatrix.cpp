@@ -48,6 +48,27 @@ Point3d crossOf(const Point3d& a, const Point3d& b)
     return Point3d(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
+// a with each entry combined with b's entry at the same place; the caller has checked
+// that the sizes match.
+template <class Combine>
+MyMatrix Elementwise(const MyMatrix& a, const MyMatrix& b, Combine combine)
+{
+    MyMatrix r(a);
+    for (std::size_t i = 0, n = elementCount(a.cols, a.rows); i < n; ++i)
+        r.data[i] = combine(r.data[i], b.data[i]);
+    return r;
+}
+
+// The point as the homogeneous vector (x, y, z, 1) in m's four entries.
+MyMatrix Homogeneous(MyMatrix m, const Point3d& p)
+{
+    m.data[0] = p.x;
+    m.data[1] = p.y;
+    m.data[2] = p.z;
+    m.data[3] = 1.0;
+    return m;
+}
+
 } // namespace
 
 // ---- storage -------------------------------------------------------------------
@@ -173,20 +194,14 @@ MyMatrix MyMatrix::operator+(const MyMatrix& m) const
         std::printf("%s", kAddMismatch);
         return *this;
     }
-    MyMatrix r(*this);
-    for (std::size_t i = 0, n = elementCount(cols, rows); i < n; ++i)
-        r.data[i] += m.data[i];
-    return r;
+    return Elementwise(*this, m, [](double u, double v) { return u + v; });
 }
 
 MyMatrix MyMatrix::operator-(const MyMatrix& m) const
 {
     if (rows != m.rows || cols != m.cols)
         return *this;
-    MyMatrix r(*this);
-    for (std::size_t i = 0, n = elementCount(cols, rows); i < n; ++i)
-        r.data[i] -= m.data[i];
-    return r;
+    return Elementwise(*this, m, [](double u, double v) { return u - v; });
 }
 
 MyMatrix MyMatrix::operator*(const MyMatrix& m) const
@@ -574,25 +589,9 @@ MyMatrix MyMatrix::BuildLookAtMatrix(const Point3d& eye, const Point3d& target, 
     return R * BuildTranslation(Point3d(-eye.x, -eye.y, -eye.z));
 }
 
-MyMatrix MyMatrix::BuildVertVector(const Point3d& p)
-{
-    MyMatrix m(1, 4);
-    m.data[0] = p.x;
-    m.data[1] = p.y;
-    m.data[2] = p.z;
-    m.data[3] = 1.0;
-    return m;
-}
+MyMatrix MyMatrix::BuildVertVector(const Point3d& p) { return Homogeneous(MyMatrix(1, 4), p); }
 
-MyMatrix MyMatrix::BuildHorizVector(const Point3d& p)
-{
-    MyMatrix m(4, 1);
-    m.data[0] = p.x;
-    m.data[1] = p.y;
-    m.data[2] = p.z;
-    m.data[3] = 1.0;
-    return m;
-}
+MyMatrix MyMatrix::BuildHorizVector(const Point3d& p) { return Homogeneous(MyMatrix(4, 1), p); }
 
 double* MyMatrix::GetGLMatrix()
 {
