@@ -3,6 +3,7 @@
 
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
+#include "geometry/PlaneDirections.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
@@ -89,10 +90,7 @@ Point2d Point2d::rotate_about(double angle, const Point2d& c) const
 
 double Point2d::get_angle() const
 {
-    double angle = std::atan2(y, x);
-    if (angle < 0.0)
-        angle += modelunits::kTwoPi;
-    return angle;
+    return planedirections::PolarAngle(x, y);
 }
 
 double Point2d::angle_between(const Point2d& p) const
@@ -125,14 +123,10 @@ Point2d Point2d::translate_to_dist(const Point2d& p, double d) const
 
 Point2d Point2d::translate_orthogonal(const Point2d& p, double d) const
 {
-    const double dx = p.x - x;
-    const double dy = p.y - y;
-    const double len = std::sqrt(dx * dx + dy * dy);
-    const double ux = dx / len;
-    const double uy = dy / len;
-    const double c = std::cos(-modelunits::kHalfPi);
-    const double s = std::sin(-modelunits::kHalfPi);
-    return Point2d(x + d * (c * ux - s * uy), y + d * (s * ux + c * uy));
+    double rx;
+    double ry;
+    planedirections::QuarterTurnRight(p.x - x, p.y - y, rx, ry);
+    return Point2d(x + d * rx, y + d * ry);
 }
 
 CArchive& operator<<(CArchive& ar, const Point2d& p)

@@ -4,6 +4,7 @@
 
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
+#include "geometry/PlaneDirections.h"
 #include "geometry/Point3f.h"
 #include "platform/Archive.h"
 #include "platform/NumericLocale.h"
@@ -15,13 +16,7 @@
 
 namespace {
 
-double polarAngle(double a, double b)
-{
-    double angle = std::atan2(b, a);
-    if (angle < 0.0)
-        angle += modelunits::kTwoPi;
-    return angle;
-}
+using planedirections::PolarAngle;
 
 Point3d rotateOffsetX(const Point3d& v, double angle)
 {
@@ -181,8 +176,8 @@ MyMatrix Point3d::rotateAboutMat(const Point3d& a, const Point3d& b, double angl
     return m;
 }
 
-double Point3d::get_angleXZ() const { return polarAngle(x, z); }
-double Point3d::get_angleXY() const { return polarAngle(x, y); }
+double Point3d::get_angleXZ() const { return PolarAngle(x, z); }
+double Point3d::get_angleXY() const { return PolarAngle(x, y); }
 
 double Point3d::angle_betweenXZ(const Point3d& p) const
 {
@@ -219,14 +214,10 @@ double Point3d::angle_between(const Point3d& p, const Point3d& ref) const
 
 Point3d Point3d::translate_orthogonalXZ(const Point3d& p, double d) const
 {
-    const double dx = p.x - x;
-    const double dz = p.z - z;
-    const double len = std::sqrt(dx * dx + dz * dz);
-    const double ux = dx / len;
-    const double uz = dz / len;
-    const double c = std::cos(-modelunits::kHalfPi);
-    const double s = std::sin(-modelunits::kHalfPi);
-    return Point3d(x + d * (c * ux - s * uz), y, z + d * (s * ux + c * uz));
+    double rx;
+    double rz;
+    planedirections::QuarterTurnRight(p.x - x, p.z - z, rx, rz);
+    return Point3d(x + d * rx, y, z + d * rz);
 }
 
 Point3i Point3d::translate_toward(const Point3i& p, double d) const

@@ -3,6 +3,7 @@
 
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
+#include "geometry/PlaneDirections.h"
 #include "geometry/Point3d.h"
 
 #include <GL/gl.h>
@@ -16,13 +17,7 @@ using modelunits::truncate;
 
 namespace {
 
-double polarAngle(double a, double b)
-{
-    double angle = std::atan2(b, a);
-    if (angle < 0.0)
-        angle += modelunits::kTwoPi;
-    return angle;
-}
+using planedirections::PolarAngle;
 
 // Rotation of an offset about the axes in double, each coordinate truncated.
 Point3i rotateOffsetX(const Point3i& v, double angle)
@@ -219,9 +214,9 @@ Point3i Point3i::average(const Point3i& a, const Point3i& b)
                    static_cast<int>((static_cast<long long>(a.z) + b.z) / 2));
 }
 
-double Point3i::get_angleXZ() const { return polarAngle(x, z); }
-double Point3i::get_angleXY() const { return polarAngle(x, y); }
-double Point3i::get_angleYZ() const { return polarAngle(y, z); }
+double Point3i::get_angleXZ() const { return PolarAngle(x, z); }
+double Point3i::get_angleXY() const { return PolarAngle(x, y); }
+double Point3i::get_angleYZ() const { return PolarAngle(y, z); }
 
 double Point3i::angle_betweenXZ(const Point3i& p) const
 {
@@ -272,29 +267,17 @@ Point3i Point3i::rotateAboutNormal(const Point3i& c, const Point3d& n, double an
 
 Point3i Point3i::translate_orthogonalXZ(const Point3i& p, double d) const
 {
-    const double dx = static_cast<double>(p.x) - x;
-    const double dz = static_cast<double>(p.z) - z;
-    const double len = std::sqrt(dx * dx + dz * dz);
-    const double ux = dx / len;
-    const double uz = dz / len;
-    const double c = std::cos(-modelunits::kHalfPi);
-    const double s = std::sin(-modelunits::kHalfPi);
-    const double rx = c * ux - s * uz;
-    const double rz = s * ux + c * uz;
+    double rx;
+    double rz;
+    planedirections::QuarterTurnRight(static_cast<double>(p.x) - x, static_cast<double>(p.z) - z, rx, rz);
     return Point3i(truncate(x + d * rx), y, truncate(z + d * rz));
 }
 
 Point3i Point3i::translate_orthogonalXY(const Point3i& p, double d) const
 {
-    const double dx = static_cast<double>(p.x) - x;
-    const double dy = static_cast<double>(p.y) - y;
-    const double len = std::sqrt(dx * dx + dy * dy);
-    const double ux = dx / len;
-    const double uy = dy / len;
-    const double c = std::cos(-modelunits::kHalfPi);
-    const double s = std::sin(-modelunits::kHalfPi);
-    const double rx = c * ux - s * uy;
-    const double ry = s * ux + c * uy;
+    double rx;
+    double ry;
+    planedirections::QuarterTurnRight(static_cast<double>(p.x) - x, static_cast<double>(p.y) - y, rx, ry);
     return Point3i(truncate(x + d * rx), truncate(y + d * ry), z);
 }
 
