@@ -6,10 +6,11 @@
 #include "geometry/colourRef.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
+#include "settings/LibraryEntryKey.h"
 
 #include <vector>
 
-class CFiberHeadConfig : public CObject {
+class CFiberHeadConfig : public CObject, public LibraryEntryKey {
 public:
     CFiberHeadConfig();
     CFiberHeadConfig(const CFiberHeadConfig& other) = default;
@@ -40,13 +41,8 @@ public:
     const colourRef& GetColour() const { return colour; }
     void SetColour(float r, float g, float b, float a);
 
-    bool IsUserData() const { return userData; }
-    void SetUserData(bool user) { userData = user; }
-
-    int GetId() const { return id; }
+    // The id of the name (LibraryEntryId).
     void build_id();
-    // The library moves an entry up while its id is taken.
-    void update_id() { ++id; }
 
     // "Ver3 <name>:<strings> <spacings...> <material ids...> <r>, <g>, <b>", the colour
     // as bytes. Lines of versions 1 to 3 are read; version 1 has no colour.
@@ -61,8 +57,6 @@ private:
     std::vector<int> spacings;
     std::vector<int> materials;
     colourRef colour;
-    bool userData = false;
-    int id = 0;
     int version = LINE_VERSION;
     // Sum of the strings' deniers; -1 until it is computed.
     double density = -1.0;

@@ -5,8 +5,9 @@
 
 #include "platform/CString.h"
 #include "platform/Object.h"
+#include "settings/LibraryEntryKey.h"
 
-class CFiberMachine : public CObject {
+class CFiberMachine : public CObject, public LibraryEntryKey {
 public:
     // Where the laid path lies across the head's strings.
     enum origin_t : int { ORIGIN_FIRST = 0, ORIGIN_MIDDLE = 1, ORIGIN_LAST = 2 };
@@ -44,13 +45,8 @@ public:
     bool GetStraightPaths() const { return straightPaths; }
     void SetStraightPaths(bool v) { straightPaths = v; }
 
-    bool IsUserData() const { return userData; }
-    void SetUserData(bool user) { userData = user; }
-
-    int GetId() const { return id; }
+    // The id of the name (LibraryEntryId).
     void build_id();
-    // The library moves an entry up while its id is taken.
-    void update_id() { ++id; }
 
     // "Ver6 <name>:<maxStrings> <width> <origin> <even> <useTurn> <curvedLoops> <top>
     // <bottom> <side> <turnRadius> <straightPaths>". Lines of versions 1 to 6 are read;
@@ -73,8 +69,6 @@ private:
     int bottomAllowance = 30000;
     int sideAllowance = 30000;
     int turnRadius = 300;
-    bool userData = false;
-    int id = 0;
     int version = LINE_VERSION;
     bool straightPaths = false;
 };

@@ -18,7 +18,8 @@ constexpr int kNewTowSpacing = 5080;
 } // namespace
 
 CUDTapeMachine::CUDTapeMachine(const CString& n)
-    : spacings(std::begin(kDefaultSpacings), std::end(kDefaultSpacings)),
+    : LibraryEntryKey(true),
+      spacings(std::begin(kDefaultSpacings), std::end(kDefaultSpacings)),
       towMaterials(kDefaultTows, 0),
       name(n)
 {

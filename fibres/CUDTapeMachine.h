@@ -5,10 +5,11 @@
 
 #include "platform/CString.h"
 #include "platform/Object.h"
+#include "settings/LibraryEntryKey.h"
 
 #include <vector>
 
-class CUDTapeMachine : public CObject {
+class CUDTapeMachine : public CObject, public LibraryEntryKey {
 public:
     // A 16-tow head with 50.8 mm tows, the user's own, with the id of its name.
     explicit CUDTapeMachine(const CString& name = CString());
@@ -46,13 +47,8 @@ public:
     double GetFiberSegmentDepthLimit() const { return fiberSegmentDepthLimit; }
     void SetFiberSegmentDepthLimit(double v) { fiberSegmentDepthLimit = v; }
 
-    bool IsUserData() const { return userData; }
-    void SetUserData(bool user) { userData = user; }
-
-    int GetId() const { return id; }
+    // The id of the name (LibraryEntryId).
     void build_id();
-    // The library moves an entry up while its id is taken.
-    void update_id() { ++id; }
 
     // "3 <name>: <tows> <inner> <width> <spacings...> <material ids...> <segment length>
     // <segment angle> <overlap> <depth limit>" in a stream's default number form.
@@ -70,8 +66,6 @@ private:
     int innerTows = 8;
     int towWidth = 5080;
     CString name;
-    int id = 0;
-    bool userData = true;
     double fiberSegmentAngle = 0.0872664626; // 5 degrees
     double fiberSegmentLength = 50000;       // 0.5 m
     double fiberOverlap = 5000.0;

@@ -5,8 +5,9 @@
 
 #include "platform/CString.h"
 #include "platform/Object.h"
+#include "settings/LibraryEntryKey.h"
 
-class Material3DData : public CObject {
+class Material3DData : public CObject, public LibraryEntryKey {
 public:
     // Unnamed, no picture, specular 1, shininess 100, one repeat per metre, a factory
     // entry with id 0.
@@ -27,13 +28,8 @@ public:
     double GetTileScaling() const { return tileScaling; }
     void SetTileScaling(double v) { tileScaling = v; }
 
-    bool IsUserData() const { return userData; }
-    void SetUserData(bool user) { userData = user; }
-
-    int GetId() const { return id; }
+    // The id of the name (LibraryEntryId).
     void build_id();
-    // The library moves an entry up while its id is taken.
-    void update_id() { ++id; }
 
     // "Ver1 <name>: \"<image path>\" <specular> <shininess> <tile scaling>", four
     // decimals each; the numbers are read in single precision. The user flag is left
@@ -49,6 +45,4 @@ private:
     double specular = 1.0;
     double shininess = 100.0;
     double tileScaling = 100000.0; // one metre
-    bool userData = false;
-    int id = 0;
 };
