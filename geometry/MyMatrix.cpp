@@ -59,6 +59,22 @@ MyMatrix Elementwise(const MyMatrix& a, const MyMatrix& b, Combine combine)
     return r;
 }
 
+// Combines m's entries into the block of `into` whose top left is (row, col); a block
+// that does not fit is reported and leaves `into` as it was.
+template <class Combine>
+void PlaceBlock(MyMatrix& into, const MyMatrix& m, int col, int row, bool fits, Combine combine)
+{
+    if (!fits) {
+        std::printf("%s", kInsertTooLarge);
+        return;
+    }
+    for (int i = 0; i < m.rows; ++i)
+        for (int j = 0; j < m.cols; ++j) {
+            double& e = into.data[(row + i) * into.cols + col + j];
+            e = combine(e, m.data[i * m.cols + j]);
+        }
+}
+
 // The point as the homogeneous vector (x, y, z, 1) in m's four entries.
 MyMatrix Homogeneous(MyMatrix m, const Point3d& p)
 {
@@ -257,39 +273,19 @@ bool MyMatrix::block_fits(const MyMatrix& m, int col, int row) const
 
 void MyMatrix::insert(const MyMatrix& m, int col, int row)
 {
-    if (!block_fits(m, col, row)) {
-        std::printf("%s", kInsertTooLarge);
-        return;
-    }
-    for (int i = 0; i < m.rows; ++i)
-        for (int j = 0; j < m.cols; ++j)
-            data[(row + i) * cols + col + j] = m.data[i * m.cols + j];
+    PlaceBlock(*this, m, col, row, block_fits(m, col, row), [](double, double v) { return v; });
 }
 
 void MyMatrix::insert_add(const MyMatrix* m, int col, int row)
 {
-    if (!m)
-        return;
-    if (!block_fits(*m, col, row)) {
-        std::printf("%s", kInsertTooLarge);
-        return;
-    }
-    for (int i = 0; i < m->rows; ++i)
-        for (int j = 0; j < m->cols; ++j)
-            data[(row + i) * cols + col + j] += m->data[i * m->cols + j];
+    if (m)
+        PlaceBlock(*this, *m, col, row, block_fits(*m, col, row), [](double e, double v) { return e + v; });
 }
 
 void MyMatrix::insert_subtract(const MyMatrix* m, int col, int row)
 {
-    if (!m)
-        return;
-    if (!block_fits(*m, col, row)) {
-        std::printf("%s", kInsertTooLarge);
-        return;
-    }
-    for (int i = 0; i < m->rows; ++i)
-        for (int j = 0; j < m->cols; ++j)
-            data[(row + i) * cols + col + j] -= m->data[i * m->cols + j];
+    if (m)
+        PlaceBlock(*this, *m, col, row, block_fits(*m, col, row), [](double e, double v) { return e - v; });
 }
 
 MyMatrix MyMatrix::transpose() const
