@@ -50,6 +50,6 @@ function(quorr_add_test_folder folder)
   target_link_libraries(${exe} PRIVATE ${ARGN} quorr_testsupport GTest::gtest GTest::gmock)
   add_test(NAME ${folder} COMMAND ${exe} --gtest_brief=1)
   set_tests_properties(${folder} PROPERTIES
-    ENVIRONMENT "QUORR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+    ENVIRONMENT "QUORR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QUORR_REQUIRE_GL=1"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
