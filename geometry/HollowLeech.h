@@ -12,8 +12,10 @@ public:
     HollowLeech();
     // Copies the points and builds the leech. hollowValues holds one value per segment
     // (segment k joins points k and k + 1): the depth of its arc as a fraction of the
-    // chord, positive bending toward smaller x. The array stays the caller's and is
-    // read again at every rebuild, so it must live as long as the leech.
+    // chord, positive bending toward smaller x; a hollow too shallow for model units to
+    // hold the arc's centre gives the straight chord, one that is not a number none. The
+    // array stays the caller's and is read again at every rebuild, so it must live as
+    // long as the leech.
     HollowLeech(Point3i* pts, int n, double* hollowValues);
     ~HollowLeech() override;
 

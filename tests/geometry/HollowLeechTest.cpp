@@ -88,6 +88,50 @@ TEST(HollowLeechTest, ArcsFollowASlantedChordAndMirrorAcrossIt)
     EXPECT_NEAR((Point3d(mh) - a).dot(u), (Point3d(mr) - a).dot(u), 2.0);
 }
 
+TEST(HollowLeechTest, ExtremeHollowsGiveFiniteSegmentsOnTheRightSide)
+{
+    // The half circles sit on a chord whose radius squared falls an ulp short of the
+    // half chord squared; the shallow hollow is 30 units over ten metres, an arc
+    // centre beyond the int range, so the segment is built straight; a value that is
+    // not a number counts as no hollow.
+    struct Case {
+        const char* name;
+        Point3i top;
+        double hollow;
+        double depth; // toward smaller x at the middle
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"half circle", Point3i(1, 0, 100000), 0.5, 50000.0, 300.0},
+        {"half circle outward", Point3i(1, 0, 100000), -0.5, -50000.0, 300.0},
+        {"too shallow", Point3i(0, 0, 1000000), 3e-5, 0.0, 30.0},
+        {"too shallow outward", Point3i(0, 0, 1000000), -3e-5, 0.0, 30.0},
+        {"not a number", Point3i(0, 0, 300000), std::nan(""), 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Point3i> pts{Point3i(0, 0, 0), c.top};
+        std::vector<double> hollow{c.hollow};
+        HollowLeech leech(pts.data(), 2, hollow.data());
+        const double L = Point3d(c.top).norm();
+        for (std::list<BezierCurve*>* list : {&leech.GetCurve(), leech.GetSectionlessCurve()}) {
+            ASSERT_EQ(list->size(), 1u) << c.name;
+            BezierCurve* segment = list->front();
+            for (int i = 0; i < 4; ++i) {
+                const Point3i p = segment->GetControlPoint(i);
+                EXPECT_LT(std::abs(p.x), L) << c.name << " " << i;
+                EXPECT_LT(std::abs(p.z), 2.0 * L) << c.name << " " << i;
+                // No loop: the control points rise along the chord.
+                if (i > 0) {
+                    EXPECT_GE(p.z, segment->GetControlPoint(i - 1).z) << c.name << " " << i;
+                }
+            }
+            const Point3i mid = segment->Evaluate(0.5);
+            EXPECT_NEAR(-mid.x, c.depth, c.tolerance) << c.name;
+            EXPECT_NEAR(mid.z, c.top.z / 2.0, 2.0) << c.name;
+        }
+    }
+}
+
 TEST(HollowLeechTest, DepthIsSmoothedOnlyWhenEverySectionSplitsASegment)
 {
     std::vector<Point3i> pts = Leech();
