@@ -17,11 +17,6 @@ constexpr double kYBend = 0.995;
 // Parameter of the second point taken to continue a chain beyond its ends.
 constexpr double kProjectionStep = 0.1;
 
-std::vector<Point3d> toDoubles(const Point3i* pts, int n)
-{
-    return pts == nullptr ? std::vector<Point3d>() : std::vector<Point3d>(pts, pts + n);
-}
-
 } // namespace
 
 BezierChain::BezierChain() = default;
@@ -100,15 +95,12 @@ void BezierChain::recalc_end_tangents()
 
 void BezierChain::calc_inter_tangents()
 {
-    const double dz0 = points[1].z - points[0].z;
-    const double dzE = points[numPoints - 1].z - points[numPoints - 2].z;
-    v_tangent(chaintangents::EndVector(startTangent, dz0), chaintangents::EndVector(endTangent, dzE));
+    chaintangents::InnerTangents(points, numPoints, startTangent, endTangent, tangents);
 }
 
 void BezierChain::v_tangent(const Point3d& startVector, const Point3d& endVector)
 {
-    const std::vector<Point3d> dpts = toDoubles(points, numPoints);
-    chaintangents::SolveTangents(dpts.data(), numPoints, startVector, endVector, tangents);
+    chaintangents::SolvePointTangents(points, numPoints, startVector, endVector, tangents);
 }
 
 void BezierChain::build_bezier()
@@ -122,19 +114,7 @@ void BezierChain::DrawMesh(MeshWriter& w) { chainsegments::DrawMesh(curves, w); 
 
 void BezierChain::Draw(CDC* dc, ViewAxisType_t axis, int width, int height, Point2i origin, double scale)
 {
-    switch (axis) {
-    case 0:
-        DrawXY(dc, width, height, origin, scale);
-        break;
-    case 1:
-        DrawYZ(dc, width, height, origin, scale);
-        break;
-    case 2:
-        DrawXZ(dc, width, height, origin, scale, false);
-        break;
-    default:
-        break;
-    }
+    chainsegments::DrawView(*this, dc, axis, width, height, origin, scale);
 }
 
 void BezierChain::DrawXY(CDC* dc, int, int, Point2i origin, double scale)

@@ -7,6 +7,7 @@
 #include "geometry/MyMatrix.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
+#include "geometry/ViewAxisType.h"
 
 #include <list>
 
@@ -80,5 +81,25 @@ void DrawXZ(const SegmentList& list, CDC* dc, int height, Point2i origin, double
 // GDI+ side view through UiUtils::DrawCurve, pen width 1.
 void DrawXZ(const SegmentList& list, Gdiplus::Graphics& g, Point2i origin, double scale,
             const Gdiplus::Color& colour, bool mirror);
+
+// The view of axis through the curve's own DrawXY (0), DrawYZ (1) or DrawXZ (2, not
+// mirrored); any other axis draws nothing.
+template <class Curve>
+void DrawView(Curve& curve, CDC* dc, ViewAxisType_t axis, int width, int height, Point2i origin, double scale)
+{
+    switch (axis) {
+    case 0:
+        curve.DrawXY(dc, width, height, origin, scale);
+        break;
+    case 1:
+        curve.DrawYZ(dc, width, height, origin, scale);
+        break;
+    case 2:
+        curve.DrawXZ(dc, width, height, origin, scale, false);
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace chainsegments

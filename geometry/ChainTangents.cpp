@@ -40,6 +40,19 @@ Point3d EndVector(const Point3d& angles, double dz)
 
 double ChordLength(const Point3d& a, const Point3d& b) { return (b - a).norm(); }
 
+void SolvePointTangents(const Point3i* pts, int n, const Point3d& T0, const Point3d& Tn, MyMatrix& tangents)
+{
+    const std::vector<Point3d> dpts = pts == nullptr ? std::vector<Point3d>() : std::vector<Point3d>(pts, pts + n);
+    SolveTangents(dpts.data(), n, T0, Tn, tangents);
+}
+
+void InnerTangents(const Point3i* pts, int n, const Point3d& start, const Point3d& end, MyMatrix& tangents)
+{
+    const double dz0 = pts[1].z - pts[0].z;
+    const double dzE = pts[n - 1].z - pts[n - 2].z;
+    SolvePointTangents(pts, n, EndVector(start, dz0), EndVector(end, dzE), tangents);
+}
+
 Point3d Column(const MyMatrix& tangents, int k)
 {
     return Point3d(tangents(0, k), tangents(1, k), tangents(2, k));

@@ -35,6 +35,13 @@ double ChordLength(const Point3d& a, const Point3d& b);
 // follows a zero-length one gets the ratio 0, so repeated points give finite tangents.
 void SolveTangents(const Point3d* pts, int n, const Point3d& T0, const Point3d& Tn, MyMatrix& tangents);
 
+// SolveTangents over the double copies of n model-unit points (none when pts is null).
+void SolvePointTangents(const Point3i* pts, int n, const Point3d& T0, const Point3d& Tn, MyMatrix& tangents);
+
+// The tangent matrix of a chain through n >= 2 model-unit points whose end angles are
+// start and end: the end vectors from the rises of the end chords, then the solve.
+void InnerTangents(const Point3i* pts, int n, const Point3d& start, const Point3d& end, MyMatrix& tangents);
+
 // Column k of the tangent matrix.
 Point3d Column(const MyMatrix& tangents, int k);
 

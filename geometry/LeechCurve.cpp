@@ -76,15 +76,12 @@ void LeechCurve::calc_end_tangents()
 
 void LeechCurve::calc_inter_tangents()
 {
-    const double dz0 = points[1].z - points[0].z;
-    const double dzE = points[numPoints - 1].z - points[numPoints - 2].z;
-    v_tangent(chaintangents::EndVector(startTangent, dz0), chaintangents::EndVector(endTangent, dzE));
+    chaintangents::InnerTangents(points, numPoints, startTangent, endTangent, tangents);
 }
 
 void LeechCurve::v_tangent(const Point3d& startVector, const Point3d& endVector)
 {
-    const std::vector<Point3d> dpts(points, points + numPoints);
-    chaintangents::SolveTangents(dpts.data(), numPoints, startVector, endVector, tangents);
+    chaintangents::SolvePointTangents(points, numPoints, startVector, endVector, tangents);
 }
 
 BezierCurve* LeechCurve::segment_holding(double z) const
@@ -160,19 +157,7 @@ void LeechCurve::DrawMesh(MeshWriter& w) { chainsegments::DrawMesh(curves, w); }
 
 void LeechCurve::Draw(CDC* dc, ViewAxisType_t axis, int width, int height, Point2i origin, double scale)
 {
-    switch (axis) {
-    case 0:
-        DrawXY(dc, width, height, origin, scale);
-        break;
-    case 1:
-        DrawYZ(dc, width, height, origin, scale);
-        break;
-    case 2:
-        DrawXZ(dc, width, height, origin, scale, false);
-        break;
-    default:
-        break;
-    }
+    chainsegments::DrawView(*this, dc, axis, width, height, origin, scale);
 }
 
 void LeechCurve::Draw(CDC*, int, int) {}

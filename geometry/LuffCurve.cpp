@@ -79,15 +79,12 @@ void LuffCurve::calc_end_tangents()
 
 void LuffCurve::calc_inter_tangents()
 {
-    const double dz0 = points[1].z - points[0].z;
-    const double dzE = points[numPoints - 1].z - points[numPoints - 2].z;
-    v_tangent(chaintangents::EndVector(startTangent, dz0), chaintangents::EndVector(endTangent, dzE));
+    chaintangents::InnerTangents(points, numPoints, startTangent, endTangent, tangents);
 }
 
 void LuffCurve::v_tangent(const Point3d& startVector, const Point3d& endVector)
 {
-    const std::vector<Point3d> dpts(points, points + numPoints);
-    chaintangents::SolveTangents(dpts.data(), numPoints, startVector, endVector, tangents);
+    chaintangents::SolvePointTangents(points, numPoints, startVector, endVector, tangents);
 }
 
 void LuffCurve::build_bezier()
@@ -152,19 +149,7 @@ void LuffCurve::DrawGL(double yScale) { chainsegments::DrawGL(curves, yScale); }
 
 void LuffCurve::Draw(CDC* dc, ViewAxisType_t axis, int width, int height, Point2i origin, double scale)
 {
-    switch (axis) {
-    case 0:
-        DrawXY(dc, width, height, origin, scale);
-        break;
-    case 1:
-        DrawYZ(dc, width, height, origin, scale);
-        break;
-    case 2:
-        DrawXZ(dc, width, height, origin, scale, false);
-        break;
-    default:
-        break;
-    }
+    chainsegments::DrawView(*this, dc, axis, width, height, origin, scale);
 }
 
 void LuffCurve::DrawXY(CDC* dc, int, int, Point2i origin, double scale)
