@@ -188,4 +188,12 @@ void ApplySidewaysProfile(const Point3i* pts, int n, const Point3i* intermediate
     }
 }
 
+void BuildProfiledSpans(const Point3i* pts, int n, const MyMatrix& tangents, const Point3i* intermediates,
+                        int numIntermediates, SegmentList& list, SpanShape shape)
+{
+    const std::vector<Point3d> dpts = ToDoubles(pts, n);
+    BuildSpans(pts, n, intermediates, numIntermediates, list, [&](int k) { return shape(pts, dpts, tangents, k); });
+    ApplySidewaysProfile(pts, n, intermediates, numIntermediates, list);
+}
+
 } // namespace edgespans

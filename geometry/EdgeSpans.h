@@ -41,6 +41,10 @@ BezierCurve* SmoothSpan(const Point3i* pts, const std::vector<Point3d>& dpts, co
 // (the start one times the chord ratio), each rounded half up.
 BezierCurve* StraightSpan(const Point3i* pts, const std::vector<Point3d>& dpts, const MyMatrix& tangents, int k);
 
+// A span shape that needs nothing beyond the points and the tangent matrix.
+using SpanShape = BezierCurve* (*)(const Point3i* pts, const std::vector<Point3d>& dpts, const MyMatrix& tangents,
+                                   int k);
+
 // Span k as a circular arc in side view whose depth is |hollow| times the chord,
 // bulging toward +x for a positive hollow and toward -x otherwise (for an edge that
 // rises); the y parts are the tangent matrix's. A hollow of 0 gives the smooth span.
@@ -70,6 +74,10 @@ int BuildSpinSpans(const Point3i* pts, int n, const MyMatrix& tangents, const Po
 // Otherwise the segments keep the depth they were built with.
 void ApplySidewaysProfile(const Point3i* pts, int n, const Point3i* intermediates, int numIntermediates,
                           SegmentList& list);
+
+// Every span of one shape split at the intermediates, then the chain's depth.
+void BuildProfiledSpans(const Point3i* pts, int n, const MyMatrix& tangents, const Point3i* intermediates,
+                        int numIntermediates, SegmentList& list, SpanShape shape);
 
 // A luff kind copied whole: the copy owns its own points, intermediates and segments.
 // Each kind that offers copies befriends this.

@@ -28,6 +28,12 @@ constexpr double kProjectionStep = 0.1;
 
 LeechCurve::LeechCurve(LeechStyle_t style) : style(style) {}
 
+LeechCurve::LeechCurve(LeechStyle_t style, const Point3i* pts, int n) : style(style)
+{
+    points = chaintangents::CopyPoints(pts, n);
+    numPoints = points ? n : 0;
+}
+
 LeechCurve::~LeechCurve()
 {
     delete[] intermediates;
@@ -64,6 +70,16 @@ void LeechCurve::calc_tangent_matrix()
         return;
     calc_end_tangents();
     calc_inter_tangents();
+}
+
+void LeechCurve::build_profiled(edgespans::SpanShape shape)
+{
+    if (numPoints < 2) {
+        chainsegments::Clear(curves);
+        return;
+    }
+    calc_tangent_matrix();
+    edgespans::BuildProfiledSpans(points, numPoints, tangents, intermediates, numIntermediates, curves, shape);
 }
 
 void LeechCurve::calc_end_tangents()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry/BezierCurve.h"
+#include "geometry/EdgeSpans.h"
 #include "geometry/MyMatrix.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
@@ -88,6 +89,12 @@ public:
 
 protected:
     explicit LeechCurve(LeechStyle_t style);
+    // Copies the points (none when pts is null); the kind's own constructor builds.
+    LeechCurve(LeechStyle_t style, const Point3i* pts, int n);
+
+    // The end angles and tangents, every span of shape split at the intermediates, then
+    // the chain's depth; fewer than two points leave no segments.
+    void build_profiled(edgespans::SpanShape shape);
 
     // End angles and the tangent matrix for a leech kind's segments.
     void calc_tangent_matrix();
