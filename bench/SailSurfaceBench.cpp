@@ -2,7 +2,7 @@
 // in, a 12 cm belly) cut into 2 to 16 bands of a fore and an aft patch: the drawing
 // grid of 41 columns, the analysis grid at a 10 cm spacing, and the projection of
 // points and of fixed-length segments onto the surface.
-#include "geometry/CubicBezierPatch.h"
+#include "BenchSail.h"
 #include "geometry/SailSurface.h"
 
 #include <benchmark/benchmark.h>
@@ -12,33 +12,9 @@
 
 namespace {
 
-constexpr double kSail = 1000000.0; // 10 m in model units
+using benchsail::BellyPoint;
 
-Point3d BellyPoint(double u, double v)
-{
-    const double z = kSail * v;
-    const double luff = 0.1 * z;
-    const double leech = kSail - 0.3 * z;
-    const double depth = 12000.0 * 4.0 * u * (1.0 - u) * (1.0 - 0.5 * v);
-    return Point3d(luff + (leech - luff) * u, depth, z);
-}
-
-std::unique_ptr<SailSurface> BellySail(int bands)
-{
-    auto surface = std::make_unique<SailSurface>();
-    for (int k = 0; k < bands; ++k) {
-        const double v0 = static_cast<double>(k) / bands, v1 = static_cast<double>(k + 1) / bands;
-        for (double u0 : {0.0, 0.5}) {
-            Point3d net[16];
-            for (int i = 0; i < 4; ++i)
-                for (int j = 0; j < 4; ++j)
-                    net[4 * i + j] = BellyPoint(u0 + 0.5 * j / 3.0, v0 + (v1 - v0) * i / 3.0);
-            surface->AddPatch(new CubicBezierPatch(net));
-        }
-    }
-    surface->RebuildSurfaceTangents(false);
-    return surface;
-}
+std::unique_ptr<SailSurface> BellySail(int bands) { return benchsail::BellySail<SailSurface>(bands); }
 
 // A point 2 cm off the sail, sweeping it row by row.
 Point3i OffSail(int step)

@@ -3,7 +3,7 @@
 // every surface point goes through, a level plane cut across the whole sail, and
 // geodesics of 20 to 60 points from tack to head and across the sail.
 #include "geometry/CGeodesic.h"
-#include "geometry/CubicBezierPatch.h"
+#include "BenchSail.h"
 #include "geometry/CubicBezierSurface.h"
 
 #include <benchmark/benchmark.h>
@@ -13,33 +13,9 @@
 
 namespace {
 
-constexpr double kSize = 1000000.0; // 10 m in model units
+Point3d SailPoint(double u, double v) { return benchsail::BellyPoint(u, v); }
 
-Point3d SailPoint(double u, double v)
-{
-    const double z = kSize * v;
-    const double luff = 0.1 * z;
-    const double leech = kSize - 0.3 * z;
-    const double depth = 12000.0 * 4.0 * u * (1.0 - u) * (1.0 - 0.5 * v);
-    return Point3d(luff + (leech - luff) * u, depth, z);
-}
-
-std::unique_ptr<CubicBezierSurface> Sail(int bands)
-{
-    auto surface = std::make_unique<CubicBezierSurface>();
-    for (int k = 0; k < bands; ++k) {
-        const double v0 = static_cast<double>(k) / bands, v1 = static_cast<double>(k + 1) / bands;
-        for (double u0 : {0.0, 0.5}) {
-            Point3d net[16];
-            for (int i = 0; i < 4; ++i)
-                for (int j = 0; j < 4; ++j)
-                    net[4 * i + j] = SailPoint(u0 + 0.5 * j / 3.0, v0 + (v1 - v0) * i / 3.0);
-            surface->AddPatch(new CubicBezierPatch(net));
-        }
-    }
-    surface->RebuildSurfaceTangents(false);
-    return surface;
-}
+std::unique_ptr<CubicBezierSurface> Sail(int bands) { return benchsail::BellySail<CubicBezierSurface>(bands); }
 
 // Depth queries at a fresh point each time, sweeping the sail row by row as a
 // surface curve does, so that the last-hit patch helps and the last answer never does.
