@@ -79,6 +79,29 @@ double Distance(const Point3i& a, const Point3i& b) { return (a - b).norm(); }
 
 int SamplesOverDistance(double d, double spacing) { return static_cast<int>(std::floor(d / spacing + 0.5)) + 1; }
 
+// The parameter step of a foot-like edge from c0's start to c1's end: one step over
+// the whole edge, at least 12 samples a curve.
+double FootStep(BezierCurve* c0, BezierCurve* c1)
+{
+    const double s = std::floor(Distance(c0->GetControlPoint(0), c1->GetControlPoint(3)) / CGeodesic::POINT_SEPARATION + 0.5);
+    return 1.0 / (std::max(s + 1.0, static_cast<double>(kMinFootSamples)) * 0.5);
+}
+
+// The luff-side and leech-side curves sampled at one step and joined, the joint
+// once, duplicates removed; count receives the length of the new array.
+Point3i* JoinedEdge(BezierCurve* c0, BezierCurve* c1, double step, int& count)
+{
+    const int g = static_cast<int>(std::floor(1.0 / step + 0.5));
+    std::unique_ptr<Point3i[]> a(c0->Evaluate(0.0, 1.0, step));
+    std::unique_ptr<Point3i[]> b(c1->Evaluate(0.0, 1.0, step));
+    count = 2 * g + 1;
+    Point3i* pts = new Point3i[count];
+    std::copy(a.get(), a.get() + g, pts);
+    std::copy(b.get(), b.get() + g + 1, pts + g);
+    GeomUtil::RemoveDuplicates(&pts, count, kDuplicateTolerance);
+    return pts;
+}
+
 } // namespace
 
 SailSurface::ProjectPointData::ProjectPointData()
@@ -243,17 +266,8 @@ Point3i* SailSurface::GetBottomEdgePoints(CBasicSail* sail, int& n)
     }
     BezierCurve* c0 = luffSide->GetBottom();
     BezierCurve* c1 = leechSide->GetBottom();
-    // One step over the whole foot, at least 12 samples a curve; the joint once.
-    const double s = std::floor(Distance(c0->GetControlPoint(0), c1->GetControlPoint(3)) / CGeodesic::POINT_SEPARATION + 0.5);
-    const double step = 1.0 / (std::max(s + 1.0, static_cast<double>(kMinFootSamples)) * 0.5);
-    const int g = static_cast<int>(std::floor(1.0 / step + 0.5));
-    std::unique_ptr<Point3i[]> a(c0->Evaluate(0.0, 1.0, step));
-    std::unique_ptr<Point3i[]> b(c1->Evaluate(0.0, 1.0, step));
-    int count = 2 * g + 1;
-    Point3i* pts = new Point3i[count];
-    std::copy(a.get(), a.get() + g, pts);
-    std::copy(b.get(), b.get() + g + 1, pts + g);
-    GeomUtil::RemoveDuplicates(&pts, count, kDuplicateTolerance);
+    int count = 0;
+    Point3i* pts = JoinedEdge(c0, c1, FootStep(c0, c1), count);
 
     if (n < 0) {
         n = count;
@@ -314,17 +328,10 @@ Point3i* SailSurface::GetTopEdgePoints(CBasicSail* sail, int& n)
     double step = kHeadStep;
     if (sail != nullptr && sail->GetSailType() == CBasicSail::GaffTopsail) {
         // A topsail's head is its long upper edge: sampled as a foot.
-        const double s = std::floor(Distance(c0->GetControlPoint(0), c1->GetControlPoint(3)) / CGeodesic::POINT_SEPARATION + 0.5);
-        step = 1.0 / (std::max(s + 1.0, static_cast<double>(kMinFootSamples)) * 0.5);
+        step = FootStep(c0, c1);
     }
-    const int g = static_cast<int>(std::floor(1.0 / step + 0.5));
-    std::unique_ptr<Point3i[]> a(c0->Evaluate(0.0, 1.0, step));
-    std::unique_ptr<Point3i[]> b(c1->Evaluate(0.0, 1.0, step));
-    int count = 2 * g + 1;
-    Point3i* pts = new Point3i[count];
-    std::copy(a.get(), a.get() + g, pts);
-    std::copy(b.get(), b.get() + g + 1, pts + g);
-    GeomUtil::RemoveDuplicates(&pts, count, kDuplicateTolerance);
+    int count = 0;
+    Point3i* pts = JoinedEdge(c0, c1, step, count);
     if (n > 0)
         pts = Resample(pts, count, n);
     n = count;
