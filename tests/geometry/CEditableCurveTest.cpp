@@ -11,6 +11,8 @@
 #include "platform/File.h"
 #include "sail/CSailSection.h"
 
+#include "support/ArchiveBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,30 +27,10 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-Bytes Golden()
-{
-    const char* env = std::getenv("QUORR_TEST_DATA");
-    const std::filesystem::path root =
-        env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    std::ifstream in(root / "geometry" / "CEditableCurve_schema1.bin", std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+Bytes Golden() { return testsupport::Golden("geometry/CEditableCurve_schema1.bin"); }
 
-Bytes Store(CEditableCurve& curve)
-{
-    CMemFile mem;
-    CArchive ar(&mem, CArchive::store);
-    curve.Serialize(ar);
-    ar.Close();
-    return mem.Bytes();
-}
-
-void Load(CEditableCurve& curve, const Bytes& bytes)
-{
-    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&mem, CArchive::load);
-    curve.Serialize(ar);
-}
+using testsupport::Load;
+using testsupport::Store;
 
 // A section with a given camber, as the sail would hold it.
 class CamberedSection : public CSailSection {

@@ -10,6 +10,8 @@
 #include "platform/File.h"
 #include "support/ScratchFolder.h"
 
+#include "support/ArchiveBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -168,23 +170,8 @@ IGESData* Read(IGESData& data, const std::string& text)
     return &data;
 }
 
-std::vector<BYTE> Store(IGESData& data)
-{
-    CMemFile mem;
-    {
-        CArchive ar(&mem, CArchive::store);
-        data.Serialize(ar);
-        ar.Close();
-    }
-    return mem.Bytes();
-}
-
-void Load(IGESData& data, const std::vector<BYTE>& bytes)
-{
-    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&mem, CArchive::load);
-    data.Serialize(ar);
-}
+using testsupport::Load;
+using testsupport::Store;
 
 void ExpectSameSurface(const CNURBSSurface& a, const CNURBSSurface& b)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Archive.h"
+#include "support/ArchiveBytes.h"
 #include "platform/File.h"
 
 #include <cstring>
@@ -35,25 +36,8 @@ public:
     std::vector<BYTE> data;
 };
 
-template <class T>
-std::vector<BYTE> Store(T& object)
-{
-    CMemFile mem;
-    {
-        CArchive ar(&mem, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    return mem.Bytes();
-}
-
-template <class T>
-void Load(T& object, const std::vector<BYTE>& bytes)
-{
-    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&mem, CArchive::load);
-    object.Serialize(ar);
-}
+using testsupport::Load;
+using testsupport::Store;
 
 // N_(i,p)(t) by the textbook recursion; t must lie inside the knot range, and a t on
 // the last knot counts as inside the last non-empty span.

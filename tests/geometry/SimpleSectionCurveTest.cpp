@@ -5,6 +5,8 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 
+#include "support/ArchiveBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,30 +19,10 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-Bytes Golden()
-{
-    const char* env = std::getenv("QUORR_TEST_DATA");
-    const std::filesystem::path root =
-        env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    std::ifstream in(root / "geometry" / "SimpleSectionCurve_schema1.bin", std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+Bytes Golden() { return testsupport::Golden("geometry/SimpleSectionCurve_schema1.bin"); }
 
-Bytes Store(SimpleSectionCurve& curve)
-{
-    CMemFile mem;
-    CArchive ar(&mem, CArchive::store);
-    curve.Serialize(ar);
-    ar.Close();
-    return mem.Bytes();
-}
-
-void Load(SimpleSectionCurve& curve, const Bytes& bytes)
-{
-    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&mem, CArchive::load);
-    curve.Serialize(ar);
-}
+using testsupport::Load;
+using testsupport::Store;
 
 BezierCurveD Half(Point3d a, Point3d b, Point3d c, Point3d d)
 {

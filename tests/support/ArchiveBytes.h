@@ -1,0 +1,49 @@
+// An object's own archive form as bytes in memory, and golden archives from
+// tests/data, for the tests that prove stored formats byte for byte.
+#pragma once
+
+#include "platform/Archive.h"
+#include "platform/File.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// What the object's Serialize writes (its class record first, as it writes it).
+template <class T>
+std::vector<BYTE> Store(T& object)
+{
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        object.Serialize(ar);
+        ar.Close();
+    }
+    return mem.Bytes();
+}
+
+// Reads the bytes into the object through its own Serialize; archive errors propagate.
+template <class T>
+void Load(T& object, const std::vector<BYTE>& bytes)
+{
+    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    object.Serialize(ar);
+}
+
+// A file under tests/data (QUORR_TEST_DATA when CTest runs the test).
+inline std::vector<BYTE> Golden(const std::string& relativePath)
+{
+    const char* env = std::getenv("QUORR_TEST_DATA");
+    const std::filesystem::path root =
+        env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    std::ifstream in(root / relativePath, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace testsupport
