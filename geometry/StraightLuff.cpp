@@ -1,8 +1,6 @@
 // The straight luff: each span its chord in side view, split at the batten heights.
 #include "geometry/StraightLuff.h"
 
-#include <vector>
-
 StraightLuff::StraightLuff(Point3i* pts, int n) : LuffCurve(pts, n) {}
 
 StraightLuff::StraightLuff(const StraightLuff& other) : LuffCurve() { edgespans::CopyEdge(*this, other); }
@@ -23,8 +21,6 @@ void StraightLuff::ReBuild()
     }
     calc_end_tangents();
     calc_inter_tangents();
-    const std::vector<Point3d> dpts = edgespans::ToDoubles(points, numPoints);
-    edgespans::BuildSpans(points, numPoints, intermediates, numIntermediates, curves,
-                          [&](int k) { return edgespans::StraightSpan(points, dpts, tangents, k); });
-    edgespans::ApplySidewaysProfile(points, numPoints, intermediates, numIntermediates, curves);
+    edgespans::BuildProfiledSpans(points, numPoints, tangents, intermediates, numIntermediates, curves,
+                                  edgespans::StraightSpan);
 }
