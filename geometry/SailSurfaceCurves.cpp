@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <list>
 
 namespace {
 
@@ -58,6 +59,30 @@ BezierCurveD Span(Point2d p0, Point2d p1, Point2d p2, Point2d p3, double scale)
     BezierCurveD span;
     span.SetControlPoints(pts);
     return span;
+}
+
+// One curve's search, and when the point lies past that curve's end one more try on
+// the neighbour there (never the list's first curve), whose answer is taken as it is.
+template <class Search>
+Point3i SearchWithNeighbourRetry(std::list<BezierCurve*>& curves, std::list<BezierCurve*>::iterator it,
+                                 Search search)
+{
+    Point3i result;
+    double t = 0.0;
+    const int miss = search(*it, result, t);
+    if (std::abs(miss) <= kSearchAccept)
+        return result;
+    auto neighbour = curves.end();
+    if (t == 1.0)
+        neighbour = std::next(it);
+    else if (t == 0.0 && it != curves.begin())
+        neighbour = std::prev(it);
+    if (neighbour != curves.end() && neighbour != curves.begin()) {
+        Point3i retry;
+        search(*neighbour, retry, t);
+        result = retry;
+    }
+    return result;
 }
 
 } // namespace
@@ -239,23 +264,9 @@ Point3i SailSurface::FindCurveEquiDistancePoint(std::list<BezierCurve*>* curves,
     if (it == curves->end())
         return Point3i();
 
-    Point3i result;
-    double t = 0.0;
-    const int miss = (*it)->FindEquiPoint(this, a, b, result, t);
-    if (std::abs(miss) <= kSearchAccept)
-        return result;
-    // The point lies past the curve's end: one more try on the neighbour there.
-    auto neighbour = curves->end();
-    if (t == 1.0)
-        neighbour = std::next(it);
-    else if (t == 0.0 && it != curves->begin())
-        neighbour = std::prev(it);
-    if (neighbour != curves->end() && neighbour != curves->begin()) {
-        Point3i retry;
-        (*neighbour)->FindEquiPoint(this, a, b, retry, t);
-        result = retry;
-    }
-    return result;
+    return SearchWithNeighbourRetry(*curves, it, [&](BezierCurve* c, Point3i& out, double& t) {
+        return c->FindEquiPoint(this, a, b, out, t);
+    });
 }
 
 Point3i SailSurface::FindSurfacePointDistanceFromPoint(std::list<BezierCurve*>* curves, Point3i p, double d,
@@ -275,22 +286,9 @@ Point3i SailSurface::FindSurfacePointDistanceFromPoint(std::list<BezierCurve*>* 
         return Point3i();
     found = true;
 
-    Point3i result;
-    double t = 0.0;
-    const int miss = (*it)->FindPointDistance(this, p, static_cast<int>(d), result, t);
-    if (std::abs(miss) <= kSearchAccept)
-        return result;
-    auto neighbour = curves->end();
-    if (t == 1.0)
-        neighbour = std::next(it);
-    else if (t == 0.0 && it != curves->begin())
-        neighbour = std::prev(it);
-    if (neighbour != curves->end() && neighbour != curves->begin()) {
-        Point3i retry;
-        (*neighbour)->FindPointDistance(this, p, static_cast<int>(d), retry, t);
-        result = retry;
-    }
-    return result;
+    return SearchWithNeighbourRetry(*curves, it, [&](BezierCurve* c, Point3i& out, double& t) {
+        return c->FindPointDistance(this, p, static_cast<int>(d), out, t);
+    });
 }
 
 Point3i SailSurface::FindSurfacePointDistanceFromPoint(std::list<BezierCurve*>* curves, Point3i p, double d)
