@@ -1,7 +1,7 @@
 // Construction, queries and drawing of the model-unit Bezier chain.
 #include "geometry/BezierChain.h"
 
-#include "geometry/ChainTangents.h"
+#include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 

@@ -1,7 +1,7 @@
 // Construction, queries and drawing of the double Bezier chain.
 #include "geometry/BezierChainD.h"
 
-#include "geometry/ChainTangents.h"
+#include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"

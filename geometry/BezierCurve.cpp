@@ -2,7 +2,7 @@
 // length and the small shape operations.
 #include "geometry/BezierCurve.h"
 
-#include "geometry/CubicBernstein.h"
+#include "geometry/detail/CubicBernstein.h"
 #include "geometry/ModelRounding.h"
 #include "platform/NumericLocale.h"
 

@@ -2,7 +2,7 @@
 // drawing and the text dump.
 #include "geometry/BezierCurveD.h"
 
-#include "geometry/CubicBernstein.h"
+#include "geometry/detail/CubicBernstein.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
 #include "platform/NumericLocale.h"

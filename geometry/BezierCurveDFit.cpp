@@ -3,7 +3,7 @@
 // distance of samples from the curve.
 #include "geometry/BezierCurveD.h"
 
-#include "geometry/BezierPlanarFit.h"
+#include "geometry/detail/BezierPlanarFit.h"
 #include "geometry/DigitisedFit.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "geometry/BezierCurveD.h"
 
 #include "geometry/GeomUtil.h"
-#include "geometry/ParameterBisection.h"
+#include "geometry/detail/ParameterBisection.h"
 
 #include <cmath>
 

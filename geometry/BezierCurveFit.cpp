@@ -3,7 +3,7 @@
 // curve.
 #include "geometry/BezierCurve.h"
 
-#include "geometry/BezierPlanarFit.h"
+#include "geometry/detail/BezierPlanarFit.h"
 #include "geometry/DigitisedFit.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"

@@ -5,7 +5,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/ParameterBisection.h"
+#include "geometry/detail/ParameterBisection.h"
 #include "geometry/SailSurface.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierPatch.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/PatchPlaneCut.h"
+#include "geometry/detail/PatchPlaneCut.h"
 
 #include <memory>
 

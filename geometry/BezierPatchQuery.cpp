@@ -4,7 +4,7 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/PatchDepthSearch.h"
+#include "geometry/detail/PatchDepthSearch.h"
 
 #include <algorithm>
 #include <cmath>

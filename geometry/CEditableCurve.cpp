@@ -5,7 +5,7 @@
 #include "geometry/BezierChainD.h"
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierCurveD.h"
-#include "geometry/ChainTangents.h"
+#include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"

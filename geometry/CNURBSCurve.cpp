@@ -2,9 +2,9 @@
 // basis, tessellation, control-polygon measures and the surface-style queries.
 #include "geometry/CNURBSCurve.h"
 
-#include "geometry/NURBSArchive.h"
-#include "geometry/NURBSControlNet.h"
-#include "geometry/NURBSQueries.h"
+#include "geometry/detail/NURBSArchive.h"
+#include "geometry/detail/NURBSControlNet.h"
+#include "geometry/detail/NURBSQueries.h"
 #include "platform/Archive.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // polynomial basis of geometry/NURBSBasis.h, with its archive form and a few measures.
 #pragma once
 
-#include "geometry/NURBSBasis.h"
+#include "geometry/detail/NURBSBasis.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point4d.h"
 #include "geometry/colourRef.h"

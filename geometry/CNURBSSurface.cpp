@@ -4,9 +4,9 @@
 #include "geometry/CNURBSSurface.h"
 
 #include "geometry/GeomUtil.h"
-#include "geometry/NURBSArchive.h"
-#include "geometry/NURBSControlNet.h"
-#include "geometry/NURBSQueries.h"
+#include "geometry/detail/NURBSArchive.h"
+#include "geometry/detail/NURBSControlNet.h"
+#include "geometry/detail/NURBSQueries.h"
 #include "platform/Archive.h"
 #include "platform/Rand.h"
 

@@ -6,7 +6,7 @@
 // head (1) and v from the luff (0) to the leech (1).
 #pragma once
 
-#include "geometry/NURBSBasis.h"
+#include "geometry/detail/NURBSBasis.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point4d.h"
 #include "geometry/colourRef.h"

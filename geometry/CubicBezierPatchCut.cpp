@@ -5,7 +5,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/PatchPlaneCut.h"
+#include "geometry/detail/PatchPlaneCut.h"
 
 #include <algorithm>
 #include <cmath>

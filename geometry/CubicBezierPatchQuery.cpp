@@ -5,7 +5,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/PatchDepthSearch.h"
+#include "geometry/detail/PatchDepthSearch.h"
 
 #include <algorithm>
 #include <cmath>

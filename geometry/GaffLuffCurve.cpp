@@ -2,8 +2,8 @@
 #include "geometry/GaffLuffCurve.h"
 
 #include "geometry/BezierChain.h"
-#include "geometry/ChainSegments.h"
-#include "geometry/ChainTangents.h"
+#include "geometry/detail/ChainSegments.h"
+#include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 
 GaffLuffCurve::GaffLuffCurve() = default;

@@ -5,7 +5,7 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/ModelRounding.h"
-#include "geometry/PolylineWalk.h"
+#include "geometry/detail/PolylineWalk.h"
 
 #include <cfloat>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/ModelRounding.h"
-#include "geometry/PolylineWalk.h"
+#include "geometry/detail/PolylineWalk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/HArray.h"
-#include "geometry/HermiteInterpolation.h"
+#include "geometry/detail/HermiteInterpolation.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/SmoothingSpline.h"
+#include "geometry/detail/SmoothingSpline.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 #include "geometry/HollowLeech.h"
 
 #include "geometry/BezierChain.h"
-#include "geometry/ChainSegments.h"
-#include "geometry/ChainTangents.h"
-#include "geometry/EdgeSpans.h"
+#include "geometry/detail/ChainSegments.h"
+#include "geometry/detail/ChainTangents.h"
+#include "geometry/detail/EdgeSpans.h"
 #include "geometry/ModelRounding.h"
 
 #include <vector>

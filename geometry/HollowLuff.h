@@ -3,7 +3,7 @@
 // and the batten heights. For hosts that draw such luffs; the sail itself does not.
 #pragma once
 
-#include "geometry/EdgeSpans.h"
+#include "geometry/detail/EdgeSpans.h"
 #include "geometry/LuffCurve.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 #include "geometry/IGESData.h"
 
 #include "geometry/CNURBSSurface.h"
-#include "geometry/NURBSBasis.h"
+#include "geometry/detail/NURBSBasis.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point4d.h"
 #include "platform/Archive.h"

@@ -1,8 +1,8 @@
 // The leech curve base: split heights, tangents, queries and drawing.
 #include "geometry/LeechCurve.h"
 
-#include "geometry/ChainSegments.h"
-#include "geometry/ChainTangents.h"
+#include "geometry/detail/ChainSegments.h"
+#include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/GdiPlus.h"

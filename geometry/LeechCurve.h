@@ -5,7 +5,7 @@
 #pragma once
 
 #include "geometry/BezierCurve.h"
-#include "geometry/EdgeSpans.h"
+#include "geometry/detail/EdgeSpans.h"
 #include "geometry/MyMatrix.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"

@@ -1,8 +1,8 @@
 // Construction, queries and drawing of the luff curve base.
 #include "geometry/LuffCurve.h"
 
-#include "geometry/ChainSegments.h"
-#include "geometry/ChainTangents.h"
+#include "geometry/detail/ChainSegments.h"
+#include "geometry/detail/ChainTangents.h"
 #include "geometry/ModelRounding.h"
 #include "platform/GdiPlus.h"
 

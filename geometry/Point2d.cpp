@@ -3,7 +3,7 @@
 
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
-#include "geometry/PlaneDirections.h"
+#include "geometry/detail/PlaneDirections.h"
 #include "platform/Archive.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
-#include "geometry/PlaneDirections.h"
+#include "geometry/detail/PlaneDirections.h"
 #include "geometry/Point3f.h"
 #include "platform/Archive.h"
 #include "platform/NumericLocale.h"

@@ -3,7 +3,7 @@
 
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
-#include "geometry/PlaneDirections.h"
+#include "geometry/detail/PlaneDirections.h"
 #include "geometry/Point3d.h"
 
 #include <GL/gl.h>

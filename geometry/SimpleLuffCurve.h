@@ -2,7 +2,7 @@
 // points, split at the batten heights.
 #pragma once
 
-#include "geometry/EdgeSpans.h"
+#include "geometry/detail/EdgeSpans.h"
 #include "geometry/LuffCurve.h"
 
 class SimpleLuffCurve : public LuffCurve {

@@ -1,7 +1,7 @@
 // The spinnaker leech and its second pass for asymmetric spinnakers.
 #include "geometry/SpinLeech.h"
 
-#include "geometry/EdgeSpans.h"
+#include "geometry/detail/EdgeSpans.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and tack run in gently.
 #pragma once
 
-#include "geometry/EdgeSpans.h"
+#include "geometry/detail/EdgeSpans.h"
 #include "geometry/LuffCurve.h"
 
 class SpinLuff : public LuffCurve {

@@ -3,7 +3,7 @@
 // luffs; the sail itself does not.
 #pragma once
 
-#include "geometry/EdgeSpans.h"
+#include "geometry/detail/EdgeSpans.h"
 #include "geometry/LuffCurve.h"
 
 class StraightLuff : public LuffCurve {

@@ -2,7 +2,7 @@
 // classes, the space fits and the two distance measures.
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierCurveD.h"
-#include "geometry/BezierPlanarFit.h"
+#include "geometry/detail/BezierPlanarFit.h"
 
 #include "BezierTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/HArray.h"
-#include "geometry/SmoothingSpline.h"
+#include "geometry/detail/SmoothingSpline.h"
 
 #include <gtest/gtest.h>
 

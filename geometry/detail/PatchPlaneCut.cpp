@@ -1,6 +1,6 @@
 // Plane cut of a patch: the sweep along iso-curves and the rules by which the edge
 // crossings join its ends.
-#include "geometry/PatchPlaneCut.h"
+#include "geometry/detail/PatchPlaneCut.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"

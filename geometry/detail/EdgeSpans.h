@@ -6,8 +6,8 @@
 #pragma once
 
 #include "geometry/BezierCurve.h"
-#include "geometry/ChainSegments.h"
-#include "geometry/ChainTangents.h"
+#include "geometry/detail/ChainSegments.h"
+#include "geometry/detail/ChainTangents.h"
 #include "geometry/MyMatrix.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"

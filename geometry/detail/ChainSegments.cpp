@@ -1,9 +1,9 @@
 // Segment lists of chains and edge curves: building, splitting, queries and drawing.
-#include "geometry/ChainSegments.h"
+#include "geometry/detail/ChainSegments.h"
 
 #include "exchange/MeshWriter.h"
 #include "geometry/BezierCurve.h"
-#include "geometry/ChainTangents.h"
+#include "geometry/detail/ChainTangents.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"

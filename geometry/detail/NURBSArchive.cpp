@@ -1,5 +1,5 @@
 // Archive form of the NURBS vectors and colour, checked before anything is allocated.
-#include "geometry/NURBSArchive.h"
+#include "geometry/detail/NURBSArchive.h"
 
 #include "platform/Archive.h"
 

@@ -1,6 +1,6 @@
 // Piecewise cubic Hermite interpolation of tabulated data: slopes by one of six
 // methods, then values, first derivatives or running integrals at given abscissae.
-#include "geometry/HermiteInterpolation.h"
+#include "geometry/detail/HermiteInterpolation.h"
 
 #include "geometry/HArray.h"
 

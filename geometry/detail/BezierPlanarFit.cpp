@@ -1,5 +1,5 @@
 // Planar error and step search of the side-view Bezier fit.
-#include "geometry/BezierPlanarFit.h"
+#include "geometry/detail/BezierPlanarFit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The polynomial B-spline basis: Cox-de Boor carried out on polynomial coefficients,
 // span by span, so that evaluation is a span search and a few Horner sums.
-#include "geometry/NURBSBasis.h"
+#include "geometry/detail/NURBSBasis.h"
 
 #include <algorithm>
 

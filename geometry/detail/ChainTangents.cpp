@@ -1,5 +1,5 @@
 // End angles, end vectors and the inner-tangent solve of chains and edge curves.
-#include "geometry/ChainTangents.h"
+#include "geometry/detail/ChainTangents.h"
 
 #include <cmath>
 #include <vector>

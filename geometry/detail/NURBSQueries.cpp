@@ -1,6 +1,6 @@
 // Point searches on NURBS surfaces: Newton steps in the unit parameters, each limited
 // to one unit, with the parameters kept in [0, 1].
-#include "geometry/NURBSQueries.h"
+#include "geometry/detail/NURBSQueries.h"
 
 #include <cmath>
 

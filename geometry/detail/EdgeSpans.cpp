@@ -1,5 +1,5 @@
 // Span shapes of the luff and leech kinds, their split build and the chain depth.
-#include "geometry/EdgeSpans.h"
+#include "geometry/detail/EdgeSpans.h"
 
 #include "geometry/BezierChain.h"
 #include "geometry/ModelRounding.h"

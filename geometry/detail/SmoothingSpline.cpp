@@ -1,10 +1,10 @@
 // Cubic smoothing spline (Reinsch): fitted values minimising the weighted squared
 // residuals plus lambda times the integral of the squared second derivative, evaluated
 // through the clamped Hermite spline of the fitted values.
-#include "geometry/SmoothingSpline.h"
+#include "geometry/detail/SmoothingSpline.h"
 
 #include "geometry/HArray.h"
-#include "geometry/HermiteInterpolation.h"
+#include "geometry/detail/HermiteInterpolation.h"
 
 #include <algorithm>
 #include <cstdlib>

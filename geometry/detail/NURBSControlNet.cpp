@@ -1,5 +1,5 @@
 // Weighted transforms of homogeneous control points; w is always kept.
-#include "geometry/NURBSControlNet.h"
+#include "geometry/detail/NURBSControlNet.h"
 
 #include "geometry/MyMatrix.h"
 
