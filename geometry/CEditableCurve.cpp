@@ -115,14 +115,8 @@ void CEditableCurve::Serialize(CArchive& ar)
         return;
     }
     ar.GetObjectSchema();
-    int count = 0;
-    ar >> count;
-    // The count is checked against what the archive still holds before anything is
-    // allocated; the curve keeps its points unless the whole list is read.
-    if (count < 0)
-        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    if (static_cast<ULONGLONG>(count) * kStoredPointSize > ar.BytesLeft())
-        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    // The curve keeps its points unless the whole list is read.
+    const int count = platform::ReadStoredCount(ar, kStoredPointSize);
     std::vector<Point2d> loaded(static_cast<size_t>(count));
     for (Point2d& p : loaded)
         ar >> p;

@@ -262,13 +262,7 @@ void WriteStringList(CArchive& ar, const std::vector<CString>& list)
 
 int ReadCount(CArchive& ar, ULONGLONG minElementSize)
 {
-    int count = 0;
-    ar >> count;
-    if (count < 0)
-        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    if (static_cast<ULONGLONG>(count) * minElementSize > ar.BytesLeft())
-        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-    return count;
+    return platform::ReadStoredCount(ar, minElementSize);
 }
 
 std::vector<CString> ReadStringList(CArchive& ar)

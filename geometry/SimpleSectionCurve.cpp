@@ -75,14 +75,8 @@ void SimpleSectionCurve::Serialize(CArchive& ar)
     // A later layout is not guessed at.
     if (ar.GetObjectSchema() != kSchema)
         throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
-    int count = 0;
-    ar >> count;
-    // The count is checked against what the archive still holds before anything is
-    // allocated; the curve changes only once the whole record is read.
-    if (count < 0)
-        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    if (static_cast<ULONGLONG>(count) * kStoredPointSize + kStoredHalvesSize > ar.BytesLeft())
-        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    // The curve changes only once the whole record is read.
+    const int count = platform::ReadStoredCount(ar, kStoredPointSize, kStoredHalvesSize);
     std::vector<Point2d> points(static_cast<size_t>(count));
     for (Point2d& p : points)
         ar >> p;

@@ -525,4 +525,24 @@ void WriteWideString(CArchive& ar, const CString& text)
     }
 }
 
+void CheckStoredCount(const CArchive& ar, LONGLONG count, ULONGLONG minBytesEach, ULONGLONG fixedBytesAfter)
+{
+    if (count < 0)
+        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    const ULONGLONG left = ar.BytesLeft();
+    // Compared by division so that a huge count cannot wrap the product past the check.
+    if (fixedBytesAfter > left)
+        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    if (minBytesEach != 0 && static_cast<ULONGLONG>(count) > (left - fixedBytesAfter) / minBytesEach)
+        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+}
+
+int ReadStoredCount(CArchive& ar, ULONGLONG minBytesEach, ULONGLONG fixedBytesAfter)
+{
+    int count = 0;
+    ar >> count;
+    CheckStoredCount(ar, count, minBytesEach, fixedBytesAfter);
+    return count;
+}
+
 } // namespace platform

@@ -185,4 +185,14 @@ T* ReadTypedObject(CArchive& ar, const CRuntimeClass* pClass)
 // Writes the UTF-16 form the framework's wide strings use; readers convert it back.
 void WriteWideString(CArchive& ar, const CString& text);
 
+// The one check every loader makes on a stored count before it allocates: a negative
+// count raises badIndex; a count whose elements (each at least minBytesEach bytes,
+// followed by fixedBytesAfter more) cannot fit in what the archive still holds raises
+// endOfFile. Nothing is read or allocated here.
+void CheckStoredCount(const CArchive& ar, LONGLONG count, ULONGLONG minBytesEach,
+                      ULONGLONG fixedBytesAfter = 0);
+
+// Reads a 32-bit stored count and checks it as CheckStoredCount does.
+int ReadStoredCount(CArchive& ar, ULONGLONG minBytesEach, ULONGLONG fixedBytesAfter = 0);
+
 } // namespace platform

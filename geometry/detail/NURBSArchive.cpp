@@ -13,13 +13,7 @@ constexpr ULONGLONG kStoredKnotSize = 4;
 
 size_t ReadCount(CArchive& ar, ULONGLONG elementSize)
 {
-    int count = 0;
-    ar >> count;
-    if (count < 0)
-        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    if (static_cast<ULONGLONG>(count) * elementSize > ar.BytesLeft())
-        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-    return static_cast<size_t>(count);
+    return static_cast<size_t>(platform::ReadStoredCount(ar, elementSize));
 }
 
 } // namespace
