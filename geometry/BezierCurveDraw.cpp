@@ -2,7 +2,7 @@
 // device context or a GDI+ surface, always through its 21 samples (step 0.05).
 #include "geometry/BezierCurve.h"
 
-#include "exchange/MeshWriter.h"
+#include "geometry/MeshWriter.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"

@@ -2,7 +2,7 @@
 // the surface written or drawn patch by patch.
 #include "geometry/SailSurface.h"
 
-#include "exchange/MeshWriter.h"
+#include "geometry/MeshWriter.h"
 #include "geometry/BezierCurve.h"
 #include "geometry/CubicBezierPatch.h"
 #include "render/UiUtils.h"

@@ -1,7 +1,7 @@
 // Segment lists of chains and edge curves: building, splitting, queries and drawing.
 #include "geometry/detail/ChainSegments.h"
 
-#include "exchange/MeshWriter.h"
+#include "geometry/MeshWriter.h"
 #include "geometry/BezierCurve.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/ModelRounding.h"

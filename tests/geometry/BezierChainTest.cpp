@@ -3,7 +3,7 @@
 // height queries, sampling and drawing.
 #include "geometry/BezierChain.h"
 
-#include "exchange/MeshWriter.h"
+#include "geometry/MeshWriter.h"
 #include "platform/Dc.h"
 #include "platform/RecordingCanvas.h"
 

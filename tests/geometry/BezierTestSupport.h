@@ -3,7 +3,7 @@
 // a dump writes.
 #pragma once
 
-#include "exchange/MeshWriter.h"
+#include "geometry/MeshWriter.h"
 #include "geometry/SailSurface.h"
 
 #include "GeomUtilTestPoints.h"

@@ -3,7 +3,7 @@
 // lists and the projection of points and segments.
 #include "geometry/SailSurface.h"
 
-#include "exchange/MeshWriter.h"
+#include "geometry/MeshWriter.h"
 #include "geometry/BezierCurve.h"
 #include "geometry/CubicBezierPatchLean.h"
 #include "geometry/GeomUtil.h"

@@ -3,6 +3,8 @@
 // the curves write through and the Bezier-surface entry of the sail surface are
 // declared so far; the rest of the writer (placement, blocks, faces, polyface meshes)
 // joins it with the exchange formats.
+// It lives with the geometry, not with the exchange writers that derive from it,
+// because the curves and the sail surface write themselves through it.
 #pragma once
 
 #include "geometry/Point3d.h"
