@@ -1,0 +1,2 @@
+// Reaches down, as it may.
+#include "platform/Base.h"

@@ -1,0 +1,2 @@
+// A listed reach.
+#include "sail/Sail.h"

@@ -1,0 +1,2 @@
+// Its reach is gone.
+#include "platform/Base.h"

@@ -1,0 +1,2 @@
+// An unlisted reach.
+  #  include "sail/Sail.h"
