@@ -99,7 +99,7 @@ void BezierCurve::ControlFromTangents(const int* v)
                         Point3i(v[9], v[10], v[11]));
 }
 
-Point3i BezierCurve::Evaluate(double t) const { return Point3i(CubicBernstein::PointAt(m_doubles, t)); }
+Point3i BezierCurve::Evaluate(double t) const { return Point3i(cubicbernstein::PointAt(m_doubles, t)); }
 
 Point3i* BezierCurve::Evaluate(double t0, double t1, double step)
 {
@@ -132,7 +132,7 @@ Point3i* BezierCurve::Evaluate(double t0, double t1, double step)
 
 Point3i BezierCurve::TangentAt(double t) const
 {
-    return Point3i(CubicBernstein::TangentAt(m_doubles, t));
+    return Point3i(cubicbernstein::TangentAt(m_doubles, t));
 }
 
 void BezierCurve::Split(BezierCurve& left, BezierCurve& right, double t) const
@@ -141,7 +141,7 @@ void BezierCurve::Split(BezierCurve& left, BezierCurve& right, double t) const
                           ToDouble(m_points[3])};
     Point3d dl[4];
     Point3d dr[4];
-    CubicBernstein::Split(p, t, dl, dr);
+    cubicbernstein::Split(p, t, dl, dr);
     const Point3i m(dl[3]);
     // Read every point before writing: either half may be this curve.
     const Point3i l[4] = {m_points[0], Point3i(dl[1]), Point3i(dl[2]), m};
@@ -204,7 +204,7 @@ double BezierCurve::LengthRec(double t, double a, double b, int depth) const
         // its integer points without rounding.
         const Point3d d[4] = {ToDouble(m_points[0]), ToDouble(m_points[1]), ToDouble(m_points[2]),
                               ToDouble(m_points[3])};
-        return (CubicBernstein::PointAt(d, (t - a) / (b - a)) - d[0]).norm();
+        return (cubicbernstein::PointAt(d, (t - a) / (b - a)) - d[0]).norm();
     }
     if (chord > 2.0 && depth < kMaxLengthDepth) {
         BezierCurve left;

@@ -116,7 +116,7 @@ void BezierCurveD::MakeStraightLine(Point3d a, Point3d b)
     MakeStraightLine();
 }
 
-Point3d BezierCurveD::Evaluate(double t) const { return CubicBernstein::PointAt(m_points, t); }
+Point3d BezierCurveD::Evaluate(double t) const { return cubicbernstein::PointAt(m_points, t); }
 
 Point3d* BezierCurveD::Evaluate(double t0, double t1, double step) const
 {
@@ -174,7 +174,7 @@ Point3d* BezierCurveD::Evaluate(int& n, double maxLength) const
 
 Point3d BezierCurveD::TangentAt(double t) const
 {
-    return CubicBernstein::TangentAt(m_points, t);
+    return cubicbernstein::TangentAt(m_points, t);
 }
 
 void BezierCurveD::Split(BezierCurveD& left, BezierCurveD& right, double t) const
@@ -182,7 +182,7 @@ void BezierCurveD::Split(BezierCurveD& left, BezierCurveD& right, double t) cons
     // Both halves are made before either is written: either may be this curve.
     Point3d l[4];
     Point3d r[4];
-    CubicBernstein::Split(m_points, t, l, r);
+    cubicbernstein::Split(m_points, t, l, r);
     left.SetControlPoints(l);
     right.SetControlPoints(r);
 }

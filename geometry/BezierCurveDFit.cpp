@@ -40,20 +40,20 @@ void BezierCurveD::FitCurve(const Point3d* pts, int n)
 {
     if (pts == nullptr || n < 4)
         return;
-    const std::vector<Point2d> samples = BezierPlanarFit::SideView(pts, n);
+    const std::vector<Point2d> samples = bezierplanarfit::SideView(pts, n);
     const Point2d& q0 = samples.front();
     const Point2d& qn = samples.back();
     // Each inner control value starts as its end sample's neighbour reflected through it.
     Point2d h1 = samples[1] * 2.0 - q0;
     Point2d h2 = samples[n - 2] * 2.0 - qn;
 
-    auto evaluate = [&] { return BezierPlanarFit::Error(samples, BezierPlanarFit::FromSideView(q0, h1, h2, qn)); };
+    auto evaluate = [&] { return bezierplanarfit::Error(samples, bezierplanarfit::FromSideView(q0, h1, h2, qn)); };
     double error = evaluate();
     double* const values[4] = {&h1.x, &h1.y, &h2.x, &h2.y};
     const double anchors[4] = {q0.x, q0.y, qn.x, qn.y};
     for (int pass = 0; pass < kSearchPasses; ++pass)
         for (int v = 0; v < 4; ++v)
-            BezierPlanarFit::SearchAlong({&values[v], 1}, {&anchors[v], 1}, error, evaluate);
+            bezierplanarfit::SearchAlong({&values[v], 1}, {&anchors[v], 1}, error, evaluate);
     m_points[0] = pts[0];
     m_points[1] = Point3d(h1.x, 0.0, h1.y);
     m_points[2] = Point3d(h2.x, 0.0, h2.y);

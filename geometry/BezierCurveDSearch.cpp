@@ -18,7 +18,7 @@ Point3d BezierCurveD::SearchOnX(double x) const
     const Point3d p = Evaluate(0.0);
     if (std::fabs(p.x - x) <= BEZ_TOL)
         return p;
-    return Evaluate(ParameterBisection::Search([&](double t) {
+    return Evaluate(parameterbisection::Search([&](double t) {
         const Point3d q = Evaluate(t);
         if (std::fabs(q.x - x) <= BEZ_TOL)
             return 0;
@@ -32,7 +32,7 @@ double BezierCurveD::FindtAtAxis(double target, int axis, bool rising) const
 {
     if (std::fabs(Coordinate(Evaluate(0.0), axis) - target) <= BEZ_TOL)
         return 0.0;
-    return ParameterBisection::Search([&](double t) {
+    return parameterbisection::Search([&](double t) {
         const double v = Coordinate(Evaluate(t), axis);
         if (std::fabs(v - target) <= BEZ_TOL)
             return 0;

@@ -39,22 +39,22 @@ void BezierCurve::FitCurve(const Point3i* pts, int n)
 {
     if (pts == nullptr || n < 4)
         return;
-    const std::vector<Point2d> samples = BezierPlanarFit::SideView(pts, n);
+    const std::vector<Point2d> samples = bezierplanarfit::SideView(pts, n);
     const Point2d& q0 = samples.front();
     const Point2d& qn = samples.back();
     const double chord = (qn - q0).norm();
     Point2d h1 = StartHandle(q0, samples[1], chord);
     Point2d h2 = StartHandle(qn, samples[n - 2], chord);
 
-    auto evaluate = [&] { return BezierPlanarFit::Error(samples, BezierPlanarFit::FromSideView(q0, h1, h2, qn)); };
+    auto evaluate = [&] { return bezierplanarfit::Error(samples, bezierplanarfit::FromSideView(q0, h1, h2, qn)); };
     double error = evaluate();
     for (int pass = 0; pass < kSearchPasses; ++pass) {
         double* const first[2] = {&h1.x, &h1.y};
         const double firstAnchor[2] = {q0.x, q0.y};
-        BezierPlanarFit::SearchAlong(first, firstAnchor, error, evaluate);
+        bezierplanarfit::SearchAlong(first, firstAnchor, error, evaluate);
         double* const second[2] = {&h2.x, &h2.y};
         const double secondAnchor[2] = {qn.x, qn.y};
-        BezierPlanarFit::SearchAlong(second, secondAnchor, error, evaluate);
+        bezierplanarfit::SearchAlong(second, secondAnchor, error, evaluate);
     }
     m_points[0] = pts[0];
     m_points[1] = Point3i(truncate(h1.x), 0, truncate(h1.y));

@@ -59,7 +59,7 @@ Point3i BezierCurve::SearchOnX(double x) const
     if (std::fabs(p.x - x) <= BEZ_TOL)
         return p;
     // A target the rounded x never meets ends with the point next to it.
-    return Evaluate(ParameterBisection::Search([&](double t) {
+    return Evaluate(parameterbisection::Search([&](double t) {
         const Point3i q = Evaluate(t);
         if (std::fabs(q.x - x) <= BEZ_TOL)
             return 0;
@@ -76,7 +76,7 @@ double BezierCurve::FindtAtX(int x) const
     if (Evaluate(0.0).x == x)
         return 0.0;
     const bool rising = m_points[3].x > m_points[0].x;
-    return ParameterBisection::Search([&](double t) {
+    return parameterbisection::Search([&](double t) {
         const int px = Evaluate(t).x;
         if (px == x)
             return 0;

@@ -109,8 +109,8 @@ int BezierPatch::PlaneIntersections(Point3i p0, Point3d n, double step, Point3i*
         double par = 0.0;
         return iso.PlaneIntersectPoint(p0, n, q, par);
     };
-    auto edgeCrossing = [&](PatchPlaneCut::Edge edge, Point3i& q) {
-        using PatchPlaneCut::Edge;
+    auto edgeCrossing = [&](patchplanecut::Edge edge, Point3i& q) {
+        using patchplanecut::Edge;
         const BezierCurve curve = Refreshed(edge == Edge::Bottom  ? GetBottom()
                                             : edge == Edge::Right ? GetRight()
                                             : edge == Edge::Top   ? GetTop()
@@ -119,7 +119,7 @@ int BezierPatch::PlaneIntersections(Point3i p0, Point3d n, double step, Point3i*
         return curve.PlaneIntersectPoint(p0, n, q, par);
     };
     // Sweep points beyond the count are dropped.
-    return PatchPlaneCut::Intersections(chords, p0, n, step, 0, out, isoCrossing, edgeCrossing);
+    return patchplanecut::Intersections(chords, p0, n, step, 0, out, isoCrossing, edgeCrossing);
 }
 
 int BezierPatch::PlaneIntersections(Point3i p0, Point3i n, double step, Point3i** out) const

@@ -135,8 +135,8 @@ int CubicBezierPatch::PlaneIntersections(Point3i p0, Point3d n, double step, Poi
         double par = 0.0;
         return curve->PlaneIntersectPoint(p0, n, q, par);
     };
-    auto edgeCrossing = [&](PatchPlaneCut::Edge edge, Point3i& q) {
-        using PatchPlaneCut::Edge;
+    auto edgeCrossing = [&](patchplanecut::Edge edge, Point3i& q) {
+        using patchplanecut::Edge;
         BezierCurve* curve = edge == Edge::Bottom  ? GetBottom()
                              : edge == Edge::Right ? GetRight()
                              : edge == Edge::Top   ? GetTop()
@@ -145,5 +145,5 @@ int CubicBezierPatch::PlaneIntersections(Point3i p0, Point3d n, double step, Poi
         return curve->PlaneIntersectPoint(p0, n, q, par);
     };
     // A last sweep point that accumulated steps land beyond the count is kept.
-    return PatchPlaneCut::Intersections(chords, p0, n, step, kSweepSurplus, out, isoCrossing, edgeCrossing);
+    return patchplanecut::Intersections(chords, p0, n, step, kSweepSurplus, out, isoCrossing, edgeCrossing);
 }

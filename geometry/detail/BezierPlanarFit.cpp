@@ -34,7 +34,9 @@ struct Axis {
 
 } // namespace
 
-double BezierPlanarFit::Error(std::span<const Point2d> samples, const Candidate& c)
+namespace bezierplanarfit {
+
+double Error(std::span<const Point2d> samples, const Candidate& c)
 {
     const int n = static_cast<int>(samples.size());
     if (n < 3)
@@ -94,8 +96,8 @@ double BezierPlanarFit::Error(std::span<const Point2d> samples, const Candidate&
     return total;
 }
 
-void BezierPlanarFit::SearchAlong(std::span<double* const> values, std::span<const double> anchors, double& error,
-                                  const std::function<double()>& evaluate)
+void SearchAlong(std::span<double* const> values, std::span<const double> anchors, double& error,
+                 const std::function<double()>& evaluate)
 {
     std::vector<double> current(values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -118,3 +120,5 @@ void BezierPlanarFit::SearchAlong(std::span<double* const> values, std::span<con
     for (std::size_t i = 0; i < values.size(); ++i)
         *values[i] = current[i];
 }
+
+} // namespace bezierplanarfit

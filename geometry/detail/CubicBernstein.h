@@ -5,7 +5,7 @@
 
 #include "geometry/Point3d.h"
 
-namespace CubicBernstein {
+namespace cubicbernstein {
 
 inline Point3d Combine(const Point3d* d, double b0, double b1, double b2, double b3)
 {
@@ -48,4 +48,4 @@ inline void Split(const Point3d* p, double t, Point3d left[4], Point3d right[4])
     right[3] = p[3];
 }
 
-} // namespace CubicBernstein
+} // namespace cubicbernstein

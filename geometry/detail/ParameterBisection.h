@@ -2,7 +2,7 @@
 // the model-unit and double cubics share.
 #pragma once
 
-namespace ParameterBisection {
+namespace parameterbisection {
 
 // Halves [0, 1] towards a target: side(t) is 0 when t hits it, positive when it lies
 // beyond t, negative when before. Returns the last parameter tried: the hit, or where
@@ -31,4 +31,4 @@ double Search(Side side)
     return mid;
 }
 
-} // namespace ParameterBisection
+} // namespace parameterbisection

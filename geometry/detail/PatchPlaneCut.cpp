@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace PatchPlaneCut {
+namespace patchplanecut {
 
 namespace {
 
@@ -217,4 +217,4 @@ int Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double s
     return m;
 }
 
-} // namespace PatchPlaneCut
+} // namespace patchplanecut

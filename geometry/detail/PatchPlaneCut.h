@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace PatchPlaneCut {
+namespace patchplanecut {
 
 enum class Edge { Bottom, Right, Top, Left };
 
@@ -30,4 +30,4 @@ using EdgeCrossing = std::function<bool(Edge edge, Point3i& q)>;
 int Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double step, int surplus, Point3i** out,
                   const IsoCrossing& isoCrossing, const EdgeCrossing& edgeCrossing);
 
-} // namespace PatchPlaneCut
+} // namespace patchplanecut

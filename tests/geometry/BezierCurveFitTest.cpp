@@ -161,7 +161,7 @@ TEST(BezierCurveFitTest, DoubleControlValueSearchOnlyEverImprovesItsStart)
     for (const Point3d& q : pts)
         side.push_back(Point2d(q.x, q.z));
     // The start: each end sample's neighbour reflected through it.
-    BezierPlanarFit::Candidate start;
+    bezierplanarfit::Candidate start;
     const Point2d h1 = side[1] * 2.0 - side[0];
     const Point2d h2 = side[n - 2] * 2.0 - side[n - 1];
     const double sx[4] = {side[0].x, h1.x, h2.x, side[n - 1].x};
@@ -172,13 +172,13 @@ TEST(BezierCurveFitTest, DoubleControlValueSearchOnlyEverImprovesItsStart)
     }
     BezierCurveD c;
     c.FitCurve(pts.data(), n);
-    BezierPlanarFit::Candidate fitted;
+    bezierplanarfit::Candidate fitted;
     for (int i = 0; i < 4; ++i) {
         fitted.x[i] = c.GetControlPoint(i).x;
         fitted.z[i] = c.GetControlPoint(i).z;
     }
     EXPECT_EQ(c.GetControlPoint(0), pts.front());
-    EXPECT_LT(BezierPlanarFit::Error(side, fitted), 0.05 * BezierPlanarFit::Error(side, start));
+    EXPECT_LT(bezierplanarfit::Error(side, fitted), 0.05 * bezierplanarfit::Error(side, start));
     for (const Point3d& q : pts)
         EXPECT_NEAR(c.Evaluate(c.FindtAtX(q.x)).z, q.z, 1000.0) << q.x;
 }
