@@ -254,11 +254,11 @@ CArchive& CArchive::operator>>(CString& s)
             }
         }
     }
-    ULONGLONG bytes = wide ? length * 2 : length;
-    if (bytes > BytesLeft())
+    // Compared by division: doubling a length of 2^63 or more would wrap past the check.
+    if (length > (wide ? BytesLeft() / 2 : BytesLeft()))
         fail(CArchiveException::endOfFile);
     if (!wide) {
-        std::string text(static_cast<size_t>(bytes), '\0');
+        std::string text(static_cast<size_t>(length), '\0');
         readExact(text.data(), text.size());
         s = std::move(text);
         return *this;
@@ -479,6 +479,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
             fail(CArchiveException::badClass);
         return pOb;
     }
+    if (m_nObjectDepth >= nMaxObjectDepth)
+        fail(CArchiveException::badIndex);
     CObject* pOb = pClassRef->CreateObject();
     if (!pOb)
         fail(CArchiveException::badClass); // a class known by name whose code is not in this build
@@ -490,14 +492,17 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     const size_t slot = m_loadArray.size() - 1;
     UINT saved = m_nObjectSchema;
     m_nObjectSchema = nSchema;
+    ++m_nObjectDepth;
     try {
         pOb->Serialize(*this);
     } catch (...) {
+        --m_nObjectDepth;
         // Nobody else holds a half-read object: the load is over.
         m_loadArray[slot].obj = nullptr;
         delete pOb;
         throw;
     }
+    --m_nObjectDepth;
     m_nObjectSchema = saved;
     return pOb;
 }

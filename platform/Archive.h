@@ -120,6 +120,11 @@ public:
     static constexpr DWORD dwBigClassTag = 0x80000000u;
     static constexpr WORD wBigObjectTag = 0x7FFF;
     static constexpr DWORD nMaxMapCount = 0x3FFFFFFEu;
+    // The deepest nesting of objects read inside one another's Serialize. A stored
+    // design nests a handful of levels (document, sail, panel, patch); a deeper chain
+    // is a damaged or hostile file, refused with badIndex ("Invalid file format")
+    // before the reading recursion runs out of stack, sanitizers included.
+    static constexpr int nMaxObjectDepth = 1000;
 
 private:
     template <class T>
@@ -159,6 +164,7 @@ private:
     int m_uncaughtAtOpen = 0;
 
     UINT m_nObjectSchema = static_cast<UINT>(-1);
+    int m_nObjectDepth = 0; // objects being read inside one another now
     DWORD m_nMapCount = 1; // index 0 is the null reference
     std::unordered_map<const void*, DWORD> m_storeMap;
     std::vector<LoadEntry> m_loadArray{LoadEntry{}};

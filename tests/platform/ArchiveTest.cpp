@@ -365,11 +365,69 @@ TEST(ArchiveErrors, DamagedOrHostileInputRaisesTheRightCause)
          CArchiveException::endOfFile},
         {"hostile wide length", Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, readString,
          CArchiveException::endOfFile},
+        // A doubled length of 2^63 or more wraps to a small byte count.
+        {"wide length of 2^63", Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0x80, 'a', 0},
+         readString, CArchiveException::endOfFile},
+        {"wide length of 2^63 + 1", Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0x80, 'a', 0},
+         readString, CArchiveException::endOfFile},
         {"serialize fails part-way", concat({classRecord(1, "CTestFailing")}),
          [](CArchive& ar) { ar.ReadObject(nullptr); }, CArchiveException::genericException},
     };
     for (const Case& c : cases)
         EXPECT_EQ(causeOf(c.bytes, c.read), c.cause) << c.what;
+}
+
+// Each node reads the next inside its own Serialize, so a stored chain nests as deep
+// as it is long.
+TEST(ArchiveErrors, NestingBeyondTheLimitIsRefusedNotOverflowed)
+{
+    CTestNode last;
+    const Bytes one = store([&](CArchive& ar) { ar << &last; });
+    // Every later node: its class by index twice (object tag, own class record), its value.
+    const Bytes link{0x01, 0x80, 0x01, 0x80, 0, 0, 0, 0};
+    auto chain = [&](int nodes) {
+        Bytes b(one.begin(), one.end() - 2);
+        for (int i = 1; i < nodes; ++i)
+            b.insert(b.end(), link.begin(), link.end());
+        b.insert(b.end(), {0, 0});
+        return b;
+    };
+    CTestNode first, second;
+    first.next = &second;
+    ASSERT_EQ(chain(2), store([&](CArchive& ar) { ar << &first; }));
+
+    auto readChain = [](CArchive& ar) {
+        CTestNode* n = nullptr;
+        ar >> n;
+        int length = 0;
+        while (n) {
+            CTestNode* next = n->next;
+            delete n;
+            n = next;
+            ++length;
+        }
+        EXPECT_EQ(length, CArchive::nMaxObjectDepth);
+    };
+    EXPECT_EQ(causeOf(chain(CArchive::nMaxObjectDepth), readChain), CArchiveException::none);
+    EXPECT_EQ(causeOf(chain(CArchive::nMaxObjectDepth + 1), readChain), CArchiveException::badIndex);
+    EXPECT_EQ(causeOf(chain(200000), readChain), CArchiveException::badIndex);
+
+    // Depth is nesting, not a count of objects: two chains of 600 side by side read.
+    std::vector<CTestNode> nodes(1200);
+    for (size_t i = 0; i + 1 < nodes.size(); ++i)
+        if (i != 599)
+            nodes[i].next = &nodes[i + 1];
+    Loader l(store([&](CArchive& ar) { ar << &nodes[0] << &nodes[600]; }));
+    for (int c = 0; c < 2; ++c) {
+        CTestNode* n = nullptr;
+        ASSERT_NO_THROW(l.ar >> n);
+        for (int length = 0; n; ++length) {
+            CTestNode* next = n->next;
+            delete n;
+            n = next;
+            ASSERT_LT(length, 600);
+        }
+    }
 }
 
 TEST(ArchiveErrors, WrongDirectionIsRefused)
