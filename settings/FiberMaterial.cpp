@@ -63,21 +63,17 @@ void FiberMaterial::ToStr(CString& line) const
 // constants); 5 the glue share; 6 the colour's alpha.
 bool FiberMaterial::FromStr(const CString& line)
 {
-    const char* text = line.GetString();
-    if (std::strncmp(text, "Ver", 3) != 0)
-        return false;
     int version = 0;
-    if (!LibraryLineScanner(text + 3).ReadInt(version) || version < 1 || version > kLineVersion)
+    if (std::strncmp(line.GetString(), "Ver", 3) != 0 || !LibraryLineScanner(line.GetString() + 3).ReadInt(version) ||
+        version < 1 || version > kLineVersion)
         return false;
 
     const bool ok = [&] {
-        const int blank = line.Find(' ');
-        const CString afterBlank = line.Mid(blank + 1);
-        const int colon = afterBlank.Find(':');
-        if (colon <= 0)
+        CString name;
+        CString numbersText;
+        if (!SplitVersionedLine(line, version, name, numbersText))
             return false;
-        m_name = afterBlank.Left(colon);
-        const CString numbersText = afterBlank.Mid(colon + 1);
+        m_name = name;
 
         LibraryLineScanner numbers(numbersText.GetString());
         float values[6] = {};

@@ -45,6 +45,8 @@ void GLMaterial::build_id() { m_id = LibraryEntryId(m_name); }
 // Red, green and blue keep the low eight bits of their number; alpha is taken whole.
 bool GLMaterial::FromStr(const CString& line)
 {
+    if (!IsLibraryLineText(line))
+        return false;
     const int colon = line.Find(':');
     m_name = colon >= 0 ? line.Left(colon) : line;
     LibraryLineScanner scan(colon >= 0 ? line.GetString() + colon + 1 : "");

@@ -21,7 +21,8 @@ public:
     void Bind() const;
 
     // "<name>: <r> <g> <b> <a> <shininess> <sr> <sg> <sb> <sa>", colours in bytes.
-    // Reading takes what the line holds, leaves the rest, and always succeeds.
+    // Reading takes what the line holds and leaves the rest; only a line holding a
+    // NUL byte is refused, with nothing taken.
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
 

@@ -34,9 +34,11 @@ int LibraryEntryId(const CString& name)
     return id;
 }
 
+bool IsLibraryLineText(const CString& line) { return line.str().find('\0') == std::string::npos; }
+
 bool SplitVersionedLine(const CString& line, int& version, CString& name, CString& rest)
 {
-    if (std::strncmp(line.GetString(), "Ver", 3) != 0)
+    if (std::strncmp(line.GetString(), "Ver", 3) != 0 || !IsLibraryLineText(line))
         return false;
     LibraryLineScanner scan(line.GetString() + 3);
     int v = 0;

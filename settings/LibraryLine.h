@@ -15,10 +15,17 @@
 // gives 0.
 int LibraryEntryId(const CString& name);
 
+// False for a line holding a NUL byte. Lines are written through C strings, so the
+// written form of such an entry would end at that byte and never read back: no entry
+// is made from it. The line readers below refuse such a line; an entry that splits
+// its line by hand asks first.
+bool IsLibraryLineText(const CString& line);
+
 // The head of a line "Ver<n> <name>:<rest>". The version is read as scanf's "Ver%d "
 // reads it; the name is the text after the first blank up to the first ':' that
 // follows, and must not be empty. False, with nothing set, when the line does not
-// start that way. Callers check the version before they take anything over.
+// start that way or holds a NUL byte. Callers check the version before they take
+// anything over.
 bool SplitVersionedLine(const CString& line, int& version, CString& name, CString& rest);
 
 // Reads numbers from the front of a text as scanf's %d, %f and %lf read them: white
@@ -49,12 +56,15 @@ private:
 };
 
 // A stream over one library line for the entries that read their line item by item;
-// numbers use the "C" decimal point whatever the host's locale.
+// numbers use the "C" decimal point whatever the host's locale. A line holding a NUL
+// byte gives a stream that has already failed, so it reads nothing.
 class LibraryLineStream : public std::istringstream {
 public:
     explicit LibraryLineStream(const CString& line) : std::istringstream(line.str())
     {
         imbue(std::locale::classic());
+        if (!IsLibraryLineText(line))
+            setstate(std::ios::failbit);
     }
 };
 

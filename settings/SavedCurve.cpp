@@ -127,7 +127,7 @@ bool CSavedCurve::FromStr(const CString& line)
     const char* text = line.GetString();
     if (std::strncmp(text, "Ver", 3) == 0)
         LibraryLineScanner(text + 3).ReadInt(m_version);
-    if (m_version != 1 && m_version != 2)
+    if ((m_version != 1 && m_version != 2) || !IsLibraryLineText(line))
         return false;
 
     // "<name>: <comments>: <header> <points>", after the first blank.
@@ -135,13 +135,10 @@ bool CSavedCurve::FromStr(const CString& line)
     const int nameEnd = afterBlank.Find(':');
     if (nameEnd < 0)
         return false;
-    m_name = afterBlank.Left(nameEnd);
     const CString afterName = afterBlank.Mid(nameEnd + 2);
     const int commentsEnd = afterName.Find(':');
     if (commentsEnd < 0)
         return false;
-    m_comments = afterName.Left(commentsEnd);
-    m_comments.Replace("@", "\r\n");
 
     LibraryLineScanner header(afterName.GetString() + commentsEnd + 1);
     int type = 0;
@@ -150,14 +147,15 @@ bool CSavedCurve::FromStr(const CString& line)
     int curves = 0;
     if (!header.ReadInt(type) || !header.ReadInt(sailType) || !header.ReadInt(points))
         return false;
+    // Only the listed kinds are curves; any other number is a damaged line.
+    if (type < 0 || type >= kTypeCount)
+        return false;
     if (m_version == 2) {
         if (!header.ReadInt(curves))
             return false;
     } else {
         curves = type == MOLD ? kVersion1MoldCurves : 1;
     }
-    m_type = static_cast<curvetype_t>(type);
-    m_sailType = sailType;
     const char* pointsText = std::strchr(header.Rest(), ' ');
     if (!pointsText)
         return false;
@@ -184,6 +182,12 @@ bool CSavedCurve::FromStr(const CString& line)
         else if (i + 1 < total)
             return false;
     }
+    // The whole line is read: only now does the curve take it over.
+    m_name = afterBlank.Left(nameEnd);
+    m_comments = afterName.Left(commentsEnd);
+    m_comments.Replace("@", "\r\n");
+    m_type = static_cast<curvetype_t>(type);
+    m_sailType = sailType;
     m_pointCount = points;
     m_curveCount = curves;
     m_points = std::move(read);

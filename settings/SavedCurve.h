@@ -53,7 +53,9 @@ public:
     // "Ver2 <name>: <comments>: <type> <sail type> <points> <curves>" and " x y" for
     // every point; a line break in the comments is written as "@" and read back as
     // CR LF. Lines of versions 1 and 2 are read; a line without the "Ver" head is
-    // read as the version last read or written.
+    // read as the version last read or written. A line that is not a whole curve (a
+    // kind outside the list, counts its points cannot fill, a NUL byte) is refused
+    // and changes nothing but that remembered version.
     bool FromStr(const CString& line);
     void ToStr(CString& line);
 

@@ -47,7 +47,7 @@ bool CViewLocation::FromStr(const CString& line)
     const char* text = line.GetString();
     if (std::strncmp(text, "Ver", 3) == 0)
         LibraryLineScanner(text + 3).ReadInt(m_version);
-    if (m_version != kLineVersion)
+    if (m_version != kLineVersion || !IsLibraryLineText(line))
         return false;
 
     const CString afterBlank = line.Mid(line.Find(' ') + 1);

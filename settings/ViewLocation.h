@@ -30,7 +30,7 @@ public:
     // "Ver1 <name>:<x> <y> <z> <w>", the orientation's vector part before its scalar.
     // The four numbers are taken in single precision and scaled to unit length; a
     // line without the "Ver" head is read as the version last read or written. Four
-    // zeros are no orientation: such a line is refused.
+    // zeros are no orientation: such a line is refused, as is one holding a NUL byte.
     bool FromStr(const CString& line);
     void ToStr(CString& line);
 

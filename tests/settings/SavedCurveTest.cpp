@@ -87,6 +87,11 @@ TEST(SavedCurveTest, ChecksThePointListAgainstItsCounts)
         {"Ver2 Huge: : 0 0 2000000000 2000000000 1 2", false, 0, 0},
         {"Ver2 Negative: : 0 0 -4 -2 1 2", false, 0, 0},
         {"Ver2 Overflow: : 0 0 65536 65536 1 2", false, 0, 0},
+        // The kind must be one of the listed curves.
+        {"Ver1 a: : 12 0 1 0 0", false, 0, 0},
+        {"Ver2 a: : 8 0 1 1 0 0", false, 0, 0},
+        {"Ver2 a: : -1 0 1 1 0 0", false, 0, 0},
+        {"Ver2 a: : 7 0 1 1 0 0", true, 1, 1},
     };
     for (const Case& c : cases) {
         CSavedCurve curve;
@@ -99,6 +104,24 @@ TEST(SavedCurveTest, ChecksThePointListAgainstItsCounts)
         EXPECT_EQ(points, c.points) << c.line.GetString();
         EXPECT_EQ(curves, c.curves) << c.line.GetString();
     }
+}
+
+TEST(SavedCurveTest, RefusedLineLeavesTheCurveAsItWas)
+{
+    CSavedCurve c;
+    ASSERT_TRUE(c.FromStr("Ver2 Kept: Note: 5 3 1 1 0.25 0.5"));
+    for (const char* line : {"Ver2 Lost: Other: 12 0 1 1 0.75 1", "Ver2 Lost: Other: 1 0 2 1 0.75 1"})
+        EXPECT_FALSE(c.FromStr(line)) << line;
+    EXPECT_EQ(c.GetName(), "Kept");
+    EXPECT_EQ(c.GetComments(), "Note");
+    EXPECT_EQ(c.GetType(), CSavedCurve::LUFF);
+    EXPECT_EQ(c.GetSailType(), 3);
+    int points = 0;
+    ASSERT_EQ(c.GetData(points)[0].x, 0.25);
+    EXPECT_EQ(points, 1);
+    CString line;
+    c.ToStr(line);
+    EXPECT_EQ(line, "Ver2 Kept: Note: 5 3 1 1 0.2500000 0.5000000");
 }
 
 TEST(SavedCurveTest, LineWithoutVersionHeadIsReadAsTheLastVersion)
