@@ -95,10 +95,16 @@ bool CUDTapeMachine::FromStr(const CString& line)
     if (std::getline(in, n, ':'))
         name = CString(n);
 
-    ReadLineField(in, tows);
+    int towCount = tows;
+    ReadLineField(in, towCount);
+    // A head has at least two tows (SetNumTows keeps it so); the lists of a smaller
+    // count would not be read back as they are written.
+    if (in && towCount < 2)
+        return false;
+    tows = towCount;
     ReadLineField(in, innerTows);
     ReadLineField(in, towWidth);
-    if (in && tows > 1) {
+    if (in) {
         // A written line holds at least two characters per tow; a larger count is a
         // damaged line, and taking it would size the lists by whatever it says.
         if (static_cast<long long>(tows) > line.GetLength())

@@ -53,7 +53,7 @@ public:
     // "3 <name>: <tows> <inner> <width> <spacings...> <material ids...> <segment length>
     // <segment angle> <overlap> <depth limit>" in a stream's default number form.
     // Versions 0 to 3 are read; versions before 2 carry no doubles, version 2 no depth
-    // limit. A version word that is no number rejects the line.
+    // limit. A version word that is no number, or fewer than two tows, rejects the line.
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
 

@@ -3,6 +3,7 @@
 
 #include "settings/LibraryLine.h"
 
+#include <cmath>
 #include <limits>
 
 CompositeBaseMaterial::CompositeBaseMaterial() : BeamMaterial(CString(), true) {}
@@ -183,7 +184,15 @@ bool CompositeBaseMaterial::FromStr(const CString& line)
             plyRead = !in.fail();
         }
     }
-    if (isMixture && (plyRead || beamRead))
+    if (isMixture && (plyRead || beamRead)) {
         do_mixtures();
+        // Moduli that give the rule of mixtures no finite result (a zero matrix
+        // modulus, say) describe no ply, and the line written from it would not read
+        // back.
+        const double mixed[] = {youngs1, youngs2, fiberShear, matrixShear, shear1Mix, poisson1Mix};
+        for (double v : mixed)
+            if (!std::isfinite(v))
+                return false;
+    }
     return plyRead || beamRead;
 }

@@ -68,7 +68,8 @@ public:
 
     // The beam material line, then "::3 <E1> <E2> <G12> <thickness> <mixture> <Vf>
     // <fibre E nu G> <matrix E nu G> <fibre density> <matrix density>". A line without
-    // its ply part reads as a beam material line and keeps the ply values.
+    // its ply part reads as a beam material line and keeps the ply values. A mixture
+    // ply whose rule of mixtures has no finite result is refused.
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
 

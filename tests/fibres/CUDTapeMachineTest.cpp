@@ -77,6 +77,8 @@ TEST(CUDTapeMachineTest, RejectsLinesThatAreNoMachineWithoutThrowing)
         "",                                   // empty
         "3 M: 2000000000 0 5080 1 2 3 4 5 6", // a tow count the line cannot hold
         "3 A:B: 16 8 5080",                   // a colon in the name ends it there
+        "3 M: 1 0 5080 7 1000 0.5 20 30",     // no head has fewer than two tows
+        "3 M: -3 0 5080 1000 0.5 20 30",
     };
     for (const char* line : bad) {
         CUDTapeMachine m;

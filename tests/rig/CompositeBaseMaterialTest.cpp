@@ -91,4 +91,8 @@ TEST(CompositeBaseMaterialTest, LineWithOnlyTheBeamPartKeepsThePlyValues)
 
     CompositeBaseMaterial bad;
     EXPECT_FALSE(bad.FromStr("2 P:1 0.3 2 0::3 5 6"));
+    // A zero matrix modulus gives the mixture no finite moduli: its written line
+    // would carry "nan" and lose the ply part on the next reading.
+    EXPECT_FALSE(bad.FromStr("1 P:1 0.3 2 0::3 5 6 7 0.1 1 0.5 8 0.2 9 0 0.3 11 1200 1300"));
+    EXPECT_TRUE(bad.FromStr("1 P:1 0.3 2 0::3 5 6 7 0.1 1 0.5 8 0.2 9 10 0.3 11 1200 1300"));
 }
