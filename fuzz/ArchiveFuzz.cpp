@@ -1,0 +1,114 @@
+// Any bytes as an archive, read two ways: as a stored object of any registered class,
+// and, when the bytes open with a class record of a class whose code is linked in, by
+// that class's own Serialize (the form of the golden files). Damage may only ever
+// raise CArchiveException; what reads whole must store, read back and store again to
+// the same bytes (a view, which rescales what it reads, to as many bytes).
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "settings/LibQuorrbase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+template <class Fn>
+Bytes storeWith(Fn&& write)
+{
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    return mem.Bytes();
+}
+
+// Reads with `read`, which returns the object it made (owned by the caller) or throws.
+template <class Fn>
+std::unique_ptr<CObject> loadWith(const BYTE* data, size_t size, Fn&& read)
+{
+    CMemFile mem(data, static_cast<UINT>(size));
+    CArchive ar(&mem, CArchive::load);
+    return std::unique_ptr<CObject>(read(ar));
+}
+
+// A view scales its orientation to unit length as it reads it, so a stored view read
+// back may store a last bit apart: it is held to the same length only.
+bool rescaledOnReading(const CObject& object)
+{
+    return std::strcmp(object.GetRuntimeClass()->m_lpszClassName, "CViewLocation") == 0;
+}
+
+void mustStoreAlike(const CObject& object, const Bytes& a, const Bytes& b)
+{
+    if (rescaledOnReading(object) ? a.size() != b.size() : a != b)
+        __builtin_trap();
+}
+
+void asStoredObject(const BYTE* data, size_t size)
+{
+    auto read = [](CArchive& ar) { return ar.ReadObject(nullptr); };
+    std::unique_ptr<CObject> object;
+    try {
+        object = loadWith(data, size, read);
+    } catch (const CArchiveException&) {
+        return;
+    }
+    if (!object)
+        return;
+    const Bytes first = storeWith([&](CArchive& ar) { ar.WriteObject(object.get()); });
+    std::unique_ptr<CObject> again = loadWith(first.data(), first.size(), read);
+    mustStoreAlike(*again, first, storeWith([&](CArchive& ar) { ar.WriteObject(again.get()); }));
+}
+
+// The class named by a new-class record at the front of the bytes, when its code is here.
+const CRuntimeClass* leadingClass(const BYTE* data, size_t size)
+{
+    if (size < 6 || data[0] != 0xFF || data[1] != 0xFF)
+        return nullptr;
+    const size_t length = data[4] | (data[5] << 8);
+    if (length == 0 || length > 64 || size < 6 + length)
+        return nullptr;
+    const std::string name(reinterpret_cast<const char*>(data + 6), length);
+    const CRuntimeClass* cls = CRuntimeClass::FromName(name.c_str());
+    return cls && cls->m_pfnCreateObject && cls->IsSerializable() ? cls : nullptr;
+}
+
+void asOwnSerialize(const CRuntimeClass* cls, const BYTE* data, size_t size)
+{
+    auto read = [cls](CArchive& ar) {
+        std::unique_ptr<CObject> object(cls->CreateObject());
+        object->Serialize(ar);
+        return object.release();
+    };
+    std::unique_ptr<CObject> object;
+    try {
+        object = loadWith(data, size, read);
+    } catch (const CArchiveException&) {
+        return;
+    }
+    const Bytes first = storeWith([&](CArchive& ar) { object->Serialize(ar); });
+    std::unique_ptr<CObject> again = loadWith(first.data(), first.size(), read);
+    mustStoreAlike(*again, first, storeWith([&](CArchive& ar) { again->Serialize(ar); }));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Started as a host starts it: its stored classes are then known by name. (Nothing
+    // else here calls into the core library, and a linker may otherwise drop it.)
+    static CDynLinkLibrary* const core = InitLibQuorrbase();
+    (void)core;
+    asStoredObject(data, size);
+    if (const CRuntimeClass* cls = leadingClass(data, size))
+        asOwnSerialize(cls, data, size);
+    return 0;
+}

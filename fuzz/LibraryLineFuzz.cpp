@@ -1,0 +1,137 @@
+// Any bytes as one library line for every entry kind, and as a file for every library
+// file reader. An entry made from a line must write a line that reads back to the same
+// entry; a library read from a file must write a file that reads back with as many
+// entries. Nothing may crash, throw or hang.
+#include "render/SceneLighting.h"
+#include "sail/CUserMeasurementLib.h"
+#include "settings/CatalogueEntry.h"
+#include "settings/LibraryEntries.h"
+#include "settings/LibraryTemplate.h"
+#include "settings/MaterialLib.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <typeinfo>
+#include <unistd.h>
+
+namespace {
+
+// Says which entry kind and which text broke the rule before stopping.
+template <class T>
+void mustHold(bool condition, const char* rule, const CString& text)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "%s: %s\n[%s]\n", typeid(T).name(), rule, text.GetString());
+    __builtin_trap();
+}
+
+// A kind whose reading rescales what it reads (a view's orientation to unit length, in
+// single precision) may write a read-back line a last digit apart: it is held to
+// reading back only.
+template <class T, bool exact = true>
+void lineRoundTrip(const CString& line)
+{
+    T entry;
+    if (!entry.FromStr(line))
+        return;
+    CString written;
+    entry.ToStr(written);
+    T back;
+    mustHold<T>(back.FromStr(written), "the written line is refused", written);
+    if (!exact)
+        return;
+    CString again;
+    back.ToStr(again);
+    mustHold<T>(again == written, "the line read back is written differently", written + "\n" + again);
+}
+
+// Two scratch files of this process: the input, and what a library wrote from it. In
+// memory where the host has a memory file system: a library writes through fsync.
+struct ScratchFiles {
+    ScratchFiles()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::error_code ec;
+        const std::string folder = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm"
+                                   : tmp && *tmp                                 ? tmp
+                                                                                 : "/tmp";
+        input = folder + "/quorr-libfuzz-" + std::to_string(::getpid()) + ".txt";
+        output = folder + "/quorr-libfuzz-" + std::to_string(::getpid()) + "-out.txt";
+    }
+    ~ScratchFiles()
+    {
+        std::remove(input.c_str());
+        std::remove(output.c_str());
+    }
+    std::string input;
+    std::string output;
+};
+
+template <class Library>
+void fileRoundTrip(const ScratchFiles& files)
+{
+    Library lib;
+    mustHold<Library>(lib.AppendFromTextFile(files.input.c_str(), true), "the input is not read", "");
+    if (lib.empty())
+        return;
+    std::remove(files.output.c_str());
+    mustHold<Library>(lib.WriteToTextFile(files.output.c_str(), true), "the library is not written", "");
+    Library back;
+    mustHold<Library>(back.AppendFromTextFile(files.output.c_str(), true), "the written file is not read", "");
+    mustHold<Library>(back.GetCount() == lib.GetCount(), "the written file reads back with another count",
+                      CString(std::to_string(lib.GetCount()) + " " + std::to_string(back.GetCount())));
+}
+
+template <class... T>
+struct Kinds {
+    static void lines(const CString& line) { (lineRoundTrip<T>(line), ...); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const CString line(bytes);
+    lineRoundTrip<CViewLocation, false>(line);
+    Kinds<CFiberMachine, FiberMaterial, CFiberHeadConfig, CSavedCurve, GLMaterial, CUDTapeMachine, Material3DData, BeamMaterial, CompositeMaterial, CompositeBaseMaterial, CFiberScrim, MastPanelSectionInfo,
+          CFiberDensityMeasureDefined, CUserMeasurement>::lines(line);
+
+    static const ScratchFiles files;
+    {
+        std::FILE* fp = std::fopen(files.input.c_str(), "wb");
+        if (!fp)
+            return 0;
+        std::fwrite(bytes.data(), 1, bytes.size(), fp);
+        std::fclose(fp);
+    }
+    fileRoundTrip<LibraryTemplate<CFiberMachine>>(files);
+    fileRoundTrip<LibraryTemplate<FiberMaterial>>(files);
+    fileRoundTrip<LibraryTemplate<CFiberHeadConfig>>(files);
+    fileRoundTrip<LibraryTemplate<CSavedCurve>>(files);
+    fileRoundTrip<LibraryTemplate<CViewLocation>>(files);
+    fileRoundTrip<LibraryTemplate<GLMaterial>>(files);
+    fileRoundTrip<LibraryTemplate<CUDTapeMachine>>(files);
+    fileRoundTrip<LibraryTemplate<Material3DData>>(files);
+    fileRoundTrip<LibraryTemplateStr<BeamMaterial>>(files);
+    fileRoundTrip<LibraryTemplateStr<CompositeMaterial>>(files);
+    fileRoundTrip<LibraryTemplateStr<CompositeBaseMaterial>>(files);
+    fileRoundTrip<LibraryTemplateStr<CFiberScrim>>(files);
+    fileRoundTrip<LibraryTemplateStr<MastPanelSectionInfo>>(files);
+    fileRoundTrip<LibraryMap<CFiberDensityMeasureDefined>>(files);
+
+    MaterialLib materials;
+    materials.AppendFromTextFile(files.input.c_str(), true);
+    CUserMeasurementLib measurements;
+    measurements.Load(files.input.c_str());
+    CDesignCatalogueFolderData folders;
+    folders.Load(files.input.c_str());
+    SceneLighting lighting;
+    lighting.Load(files.input.c_str());
+    return 0;
+}
