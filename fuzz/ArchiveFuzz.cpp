@@ -6,6 +6,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "settings/LibQuorrbase.h"
+#include "support/ArchiveBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,18 +18,6 @@
 namespace {
 
 using Bytes = std::vector<BYTE>;
-
-template <class Fn>
-Bytes storeWith(Fn&& write)
-{
-    CMemFile mem;
-    {
-        CArchive ar(&mem, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return mem.Bytes();
-}
 
 // Reads with `read`, which returns the object it made (owned by the caller) or throws.
 template <class Fn>
@@ -63,9 +52,9 @@ void asStoredObject(const BYTE* data, size_t size)
     }
     if (!object)
         return;
-    const Bytes first = storeWith([&](CArchive& ar) { ar.WriteObject(object.get()); });
+    const Bytes first = testsupport::StoreWith([&](CArchive& ar) { ar.WriteObject(object.get()); });
     std::unique_ptr<CObject> again = loadWith(first.data(), first.size(), read);
-    mustStoreAlike(*again, first, storeWith([&](CArchive& ar) { ar.WriteObject(again.get()); }));
+    mustStoreAlike(*again, first, testsupport::StoreWith([&](CArchive& ar) { ar.WriteObject(again.get()); }));
 }
 
 // The class named by a new-class record at the front of the bytes, when its code is here.
@@ -94,9 +83,9 @@ void asOwnSerialize(const CRuntimeClass* cls, const BYTE* data, size_t size)
     } catch (const CArchiveException&) {
         return;
     }
-    const Bytes first = storeWith([&](CArchive& ar) { object->Serialize(ar); });
+    const Bytes first = testsupport::StoreWith([&](CArchive& ar) { object->Serialize(ar); });
     std::unique_ptr<CObject> again = loadWith(first.data(), first.size(), read);
-    mustStoreAlike(*again, first, storeWith([&](CArchive& ar) { again->Serialize(ar); }));
+    mustStoreAlike(*again, first, testsupport::StoreWith([&](CArchive& ar) { again->Serialize(ar); }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/Time.h"
+#include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -75,16 +76,6 @@ public:
 };
 IMPLEMENT_SERIAL(CTestFailing, CObject, VERSIONABLE_SCHEMA | 1)
 
-template <class Fn>
-Bytes store(Fn&& fn)
-{
-    CMemFile mem;
-    CArchive ar(&mem, CArchive::store);
-    fn(ar);
-    ar.Close();
-    return mem.Bytes();
-}
-
 struct Loader {
     explicit Loader(const Bytes& b) : mem(b.data(), static_cast<UINT>(b.size())), ar(&mem, CArchive::load) {}
     CMemFile mem;
@@ -138,7 +129,7 @@ TEST(ArchiveStrings, LengthPrefixTakesTheShortestForm)
         std::string s(c.length, 'x');
         for (size_t i = 0; i < s.size(); ++i)
             s[i] = static_cast<char>('a' + i % 26);
-        Bytes b = store([&](CArchive& ar) { ar << CString(s); });
+        Bytes b = testsupport::StoreWith([&](CArchive& ar) { ar << CString(s); });
         ASSERT_EQ(b.size(), c.prefix.size() + c.length) << c.length;
         EXPECT_EQ(Bytes(b.begin(), b.begin() + static_cast<long>(c.prefix.size())), c.prefix) << c.length;
         Loader l(b);
@@ -152,7 +143,7 @@ TEST(ArchiveStrings, LengthPrefixTakesTheShortestForm)
 TEST(ArchiveStrings, WindowsBytesPassThroughAndWideTextBecomesThem)
 {
     CString degrees("12\xB0 and m\xB2");
-    Bytes b = store([&](CArchive& ar) { ar << degrees; });
+    Bytes b = testsupport::StoreWith([&](CArchive& ar) { ar << degrees; });
     Loader l(b);
     CString back;
     l.ar >> back;
@@ -164,13 +155,13 @@ TEST(ArchiveStrings, WindowsBytesPassThroughAndWideTextBecomesThem)
     w.ar >> back;
     EXPECT_EQ(back, CString("a\xB0\x80?")); // euro sign to 0x80, Cyrillic has no byte
 
-    Bytes rewritten = store([&](CArchive& ar) { platform::WriteWideString(ar, CString("a\xB0\x80")); });
+    Bytes rewritten = testsupport::StoreWith([&](CArchive& ar) { platform::WriteWideString(ar, CString("a\xB0\x80")); });
     EXPECT_EQ(rewritten, (Bytes{0xFF, 0xFE, 0xFF, 0x03, 'a', 0, 0xB0, 0, 0xAC, 0x20}));
 }
 
 TEST(ArchiveValues, FixedWidthLittleEndian)
 {
-    Bytes b = store([](CArchive& ar) {
+    Bytes b = testsupport::StoreWith([](CArchive& ar) {
         ar << BYTE(0x12) << WORD(0x3456) << 0x789ABCDE << DWORD(0x01020304) << LONGLONG(-2) << 1.0f << 1.0 << true
            << false;
     });
@@ -187,14 +178,14 @@ TEST(ArchiveValues, FixedWidthLittleEndian)
 
 TEST(ArchiveValues, CountsAndTimes)
 {
-    EXPECT_EQ(store([](CArchive& ar) { ar.WriteCount(0xFFFE); }), (Bytes{0xFE, 0xFF}));
-    EXPECT_EQ(store([](CArchive& ar) { ar.WriteCount(0xFFFF); }), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}));
+    EXPECT_EQ(testsupport::StoreWith([](CArchive& ar) { ar.WriteCount(0xFFFE); }), (Bytes{0xFE, 0xFF}));
+    EXPECT_EQ(testsupport::StoreWith([](CArchive& ar) { ar.WriteCount(0xFFFF); }), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}));
     Loader l(Bytes{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00});
     EXPECT_EQ(l.ar.ReadCount(), 0xFFFEu);
     EXPECT_EQ(l.ar.ReadCount(), 0xFFFFu);
 
     COleDateTime date(2024, 3, 15, 0, 0, 0);
-    Bytes b = store([&](CArchive& ar) { ar << CTime(1700000000) << date; });
+    Bytes b = testsupport::StoreWith([&](CArchive& ar) { ar << CTime(1700000000) << date; });
     ASSERT_EQ(b.size(), 8u + 4u + 8u);
     Loader t(b);
     CTime ct;
@@ -212,7 +203,7 @@ TEST(ArchiveObjects, SecondObjectOfAClassRefersToTheClassByIndex)
     CTestNode a, b;
     a.value = 1;
     b.value = 2;
-    Bytes bytes = store([&](CArchive& ar) {
+    Bytes bytes = testsupport::StoreWith([&](CArchive& ar) {
         ar << &a;
         ar << &b;
     });
@@ -229,7 +220,7 @@ TEST(ArchiveObjects, SharedReferencesAndNullsReadBackAsOneGraph)
     b.value = 8;
     a.next = &b;
     b.next = &a; // a cycle
-    Bytes bytes = store([&](CArchive& ar) {
+    Bytes bytes = testsupport::StoreWith([&](CArchive& ar) {
         ar << &a;
         ar << &b;
         ar << static_cast<const CObject*>(nullptr);
@@ -300,8 +291,8 @@ TEST(ArchiveObjects, RecordedBaseDecidesWhatAReaderAccepts)
 {
     CTestRadialCut radial;
     CTestCrossCut cross;
-    Bytes radialBytes = store([&](CArchive& ar) { ar << &radial; });
-    Bytes crossBytes = store([&](CArchive& ar) { ar << &cross; });
+    Bytes radialBytes = testsupport::StoreWith([&](CArchive& ar) { ar << &radial; });
+    Bytes crossBytes = testsupport::StoreWith([&](CArchive& ar) { ar << &cross; });
 
     Loader r(radialBytes);
     CObject* got = r.ar.ReadObject(RUNTIME_CLASS(CTestCut));
@@ -318,7 +309,7 @@ TEST(ArchiveErrors, DamagedOrHostileInputRaisesTheRightCause)
 {
     CTestNode node;
     node.value = 3;
-    Bytes good = store([&](CArchive& ar) { ar << &node; });
+    Bytes good = testsupport::StoreWith([&](CArchive& ar) { ar << &node; });
     auto readNode = [](CArchive& ar) {
         CTestNode* n = nullptr;
         ar >> n;
@@ -382,7 +373,7 @@ TEST(ArchiveErrors, DamagedOrHostileInputRaisesTheRightCause)
 TEST(ArchiveErrors, NestingBeyondTheLimitIsRefusedNotOverflowed)
 {
     CTestNode last;
-    const Bytes one = store([&](CArchive& ar) { ar << &last; });
+    const Bytes one = testsupport::StoreWith([&](CArchive& ar) { ar << &last; });
     // Every later node: its class by index twice (object tag, own class record), its value.
     const Bytes link{0x01, 0x80, 0x01, 0x80, 0, 0, 0, 0};
     auto chain = [&](int nodes) {
@@ -394,7 +385,7 @@ TEST(ArchiveErrors, NestingBeyondTheLimitIsRefusedNotOverflowed)
     };
     CTestNode first, second;
     first.next = &second;
-    ASSERT_EQ(chain(2), store([&](CArchive& ar) { ar << &first; }));
+    ASSERT_EQ(chain(2), testsupport::StoreWith([&](CArchive& ar) { ar << &first; }));
 
     auto readChain = [](CArchive& ar) {
         CTestNode* n = nullptr;
@@ -417,7 +408,7 @@ TEST(ArchiveErrors, NestingBeyondTheLimitIsRefusedNotOverflowed)
     for (size_t i = 0; i + 1 < nodes.size(); ++i)
         if (i != 599)
             nodes[i].next = &nodes[i + 1];
-    Loader l(store([&](CArchive& ar) { ar << &nodes[0] << &nodes[600]; }));
+    Loader l(testsupport::StoreWith([&](CArchive& ar) { ar << &nodes[0] << &nodes[600]; }));
     for (int c = 0; c < 2; ++c) {
         CTestNode* n = nullptr;
         ASSERT_NO_THROW(l.ar >> n);

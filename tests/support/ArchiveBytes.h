@@ -14,17 +14,24 @@
 
 namespace testsupport {
 
-// What the object's Serialize writes (its class record first, as it writes it).
-template <class T>
-std::vector<BYTE> Store(T& object)
+// What `write` stores into a fresh archive, as bytes.
+template <class Fn>
+std::vector<BYTE> StoreWith(Fn&& write)
 {
     CMemFile mem;
     {
         CArchive ar(&mem, CArchive::store);
-        object.Serialize(ar);
+        write(ar);
         ar.Close();
     }
     return mem.Bytes();
+}
+
+// What the object's Serialize writes (its class record first, as it writes it).
+template <class T>
+std::vector<BYTE> Store(T& object)
+{
+    return StoreWith([&](CArchive& ar) { object.Serialize(ar); });
 }
 
 // Reads the bytes into the object through its own Serialize; archive errors propagate.
