@@ -1,6 +1,6 @@
 // Any bytes as one library line for every entry kind, and as a file for every library
 // file reader. An entry made from a line must write a line that reads back to the same
-// entry; a library read from a file must write a file that reads back with as many
+// entry (see Return for the kinds that round what they write); a library read from a file must write a file that reads back with as many
 // entries. Nothing may crash, throw or hang.
 #include "render/SceneLighting.h"
 #include "sail/CUserMeasurementLib.h"
@@ -30,10 +30,14 @@ void mustHold(bool condition, const char* rule, const CString& text)
     __builtin_trap();
 }
 
-// A kind whose reading rescales what it reads (a view's orientation to unit length, in
-// single precision) may write a read-back line a last digit apart: it is held to
-// reading back only.
-template <class T, bool exact = true>
+// How closely a written line must come back. Most kinds write what they read, so the
+// line read back writes the same line again. A ply (and a laminate of plies) writes its
+// volume fraction to five decimals and works its mixed moduli out from the fraction
+// read, so its line settles after one more reading. A view scales its orientation to
+// unit length, in single precision, as it reads it: it is held to reading back only.
+enum class Return { same, settles, readsBack };
+
+template <class T, Return rule = Return::same>
 void lineRoundTrip(const CString& line)
 {
     T entry;
@@ -41,13 +45,19 @@ void lineRoundTrip(const CString& line)
         return;
     CString written;
     entry.ToStr(written);
-    T back;
-    mustHold<T>(back.FromStr(written), "the written line is refused", written);
-    if (!exact)
-        return;
-    CString again;
-    back.ToStr(again);
-    mustHold<T>(again == written, "the line read back is written differently", written + "\n" + again);
+    for (int round = 0; round < (rule == Return::settles ? 2 : 1); ++round) {
+        T back;
+        mustHold<T>(back.FromStr(written), "the written line is refused", written);
+        if (rule == Return::readsBack)
+            return;
+        CString again;
+        back.ToStr(again);
+        if (rule == Return::settles && round == 0) {
+            written = again;
+            continue;
+        }
+        mustHold<T>(again == written, "the line read back is written differently", written + "\n" + again);
+    }
 }
 
 // Two scratch files of this process: the input, and what a library wrote from it. In
@@ -98,9 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const CString line(bytes);
-    lineRoundTrip<CViewLocation, false>(line);
-    Kinds<CFiberMachine, FiberMaterial, CFiberHeadConfig, CSavedCurve, GLMaterial, CUDTapeMachine, Material3DData, BeamMaterial, CompositeMaterial, CompositeBaseMaterial, CFiberScrim, MastPanelSectionInfo,
-          CFiberDensityMeasureDefined, CUserMeasurement>::lines(line);
+    lineRoundTrip<CViewLocation, Return::readsBack>(line);
+    lineRoundTrip<CompositeBaseMaterial, Return::settles>(line);
+    lineRoundTrip<CompositeMaterial, Return::settles>(line);
+    Kinds<CFiberMachine, FiberMaterial, CFiberHeadConfig, CSavedCurve, GLMaterial, CUDTapeMachine, Material3DData,
+          BeamMaterial, CFiberScrim, MastPanelSectionInfo, CFiberDensityMeasureDefined, CUserMeasurement>::lines(line);
 
     static const ScratchFiles files;
     {
