@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,40 @@ void SailSurface_GetSurfaceMesh(benchmark::State& state)
     }
 }
 BENCHMARK(SailSurface_GetSurfaceMesh)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+
+// The same 41-column grid of points and unit normals from a plain loop over the same
+// control nets.
+void SailSurface_GetSurfaceMeshReference(benchmark::State& state)
+{
+    constexpr int kSamples = 21, kColumns = 2 * kSamples - 1;
+    auto surface = BellySail(static_cast<int>(state.range(0)));
+    std::vector<benchsail::DirectNet> nets;
+    for (auto it = surface->rbegin(); it != surface->rend(); ++it)
+        nets.emplace_back(**it);
+    benchsail::Basis basis[kSamples];
+    for (int i = 0; i < kSamples; ++i)
+        basis[i] = benchsail::BasisAt(i * 0.05);
+    const int rows = static_cast<int>(nets.size() / 2) * (kSamples - 1) + 1;
+    for (auto _ : state) {
+        Point3i* points = new Point3i[static_cast<size_t>(kColumns) * rows]();
+        Point3d* normals = new Point3d[static_cast<size_t>(kColumns) * rows]();
+        for (size_t p = 0; p < nets.size(); ++p) {
+            const int r = static_cast<int>(p / 2), side = static_cast<int>(p % 2);
+            for (int j = 0; j < kSamples; ++j) {
+                const benchsail::DirectColumn column = nets[p].ColumnAt(basis[j]);
+                for (int i = 0; i < kSamples; ++i) {
+                    const int to = ((kSamples - 1) * r + i) * kColumns + (kSamples - 1) * side + j;
+                    points[to] = Point3i(column.PointAt(basis[i]));
+                    normals[to] = column.NormalAt(basis[i]);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(points);
+        delete[] points;
+        delete[] normals;
+    }
+}
+BENCHMARK(SailSurface_GetSurfaceMeshReference)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
 
 // The analysis grid of the whole sail at 10 cm: about 100 x 101 points.
 void SailSurface_GetMesh(benchmark::State& state)

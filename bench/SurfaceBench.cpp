@@ -8,8 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,54 @@ void CubicBezierSurface_PlaneIntersection(benchmark::State& state)
     }
 }
 BENCHMARK(CubicBezierSurface_PlaneIntersection)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+
+// The same cut from a plain loop over the same control nets: every patch's t-curves at
+// the step (patches whose net lies wholly on one side skipped), each crossing found by
+// bisecting the height above the plane down to one model unit, the points sorted
+// along x.
+void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
+{
+    auto surface = Sail(static_cast<int>(state.range(0)));
+    std::vector<benchsail::DirectNet> nets;
+    for (auto it = surface->rbegin(); it != surface->rend(); ++it)
+        nets.emplace_back(**it);
+    constexpr double kStep = 0.02, kLevel = 400000.0;
+    const int samples = static_cast<int>(std::floor(1.0 / kStep + 0.5)) + 1;
+    for (auto _ : state) {
+        std::vector<Point3i> cut;
+        for (const benchsail::DirectNet& net : nets) {
+            if (net.Below(kLevel) || net.Above(kLevel))
+                continue;
+            for (int k = 0; k < samples; ++k) {
+                const benchsail::DirectColumn column = net.ColumnAt(benchsail::BasisAt(std::min(k * kStep, 1.0)));
+                auto height = [&](double t) { return column.PointAt(t).z - kLevel; };
+                double lo = 0.0, hi = 1.0, fLo = height(lo);
+                if ((fLo > 0.0) == (height(hi) > 0.0))
+                    continue;
+                double mid = 0.5;
+                for (int step = 0; step < 60; ++step) {
+                    mid = 0.5 * (lo + hi);
+                    const double f = height(mid);
+                    if (std::fabs(f) <= 1.0)
+                        break;
+                    if ((f > 0.0) == (fLo > 0.0)) {
+                        lo = mid;
+                        fLo = f;
+                    } else {
+                        hi = mid;
+                    }
+                }
+                cut.push_back(Point3i(column.PointAt(mid)));
+            }
+        }
+        Point3i* pts = new Point3i[cut.size()];
+        std::copy(cut.begin(), cut.end(), pts);
+        std::sort(pts, pts + cut.size(), [](const Point3i& a, const Point3i& b) { return a.x < b.x; });
+        benchmark::DoNotOptimize(pts);
+        delete[] pts;
+    }
+}
+BENCHMARK(CubicBezierSurface_PlaneIntersectionReference)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
 
 // Geodesics of a given point count on the 8-band sail: up the luff side (mostly
 // vertical, x free) and across the middle (mostly level, z free).
