@@ -3,6 +3,7 @@
 #include "geometry/BezierCurve.h"
 
 #include "geometry/detail/CubicBernstein.h"
+#include "geometry/detail/CurveSamples.h"
 #include "geometry/ModelRounding.h"
 #include "platform/NumericLocale.h"
 
@@ -104,29 +105,13 @@ Point3i BezierCurve::Evaluate(double t) const { return Point3i(cubicbernstein::P
 Point3i* BezierCurve::Evaluate(double t0, double t1, double step)
 {
     make_doubles();
-    const double count = std::floor((t1 - t0) / step + 0.5) + 1.0;
-    if (!(step > 0.0) || !(t1 >= t0) || !std::isfinite(count)) {
-        // No sensible sampling exists: the two ends, so that callers still get an
-        // array of at least two points that ends at t1.
-        Point3i* ends = new Point3i[2];
-        ends[0] = Evaluate(t0);
-        ends[1] = Evaluate(t1);
-        return ends;
-    }
-    // A range shorter than half a step rounds to one point; the curve always gives both
-    // of its ends.
-    const int n = std::max(2, static_cast<int>(count));
-    Point3i* pts = new Point3i[n]();
-    int written = 0;
-    double last = t0;
-    for (double t = t0; t < t1 + step && written < n; t += step) {
-        pts[written++] = Evaluate(t);
-        last = t;
-    }
-    // Accumulated steps rarely land exactly on t1: the array ends at the curve point of
-    // t1 whatever the last interval.
-    if (last != t1)
-        pts[written - 1] = Evaluate(t1);
+    // With no sensible sampling the two ends, so that callers still get an array of at
+    // least two points that ends at t1. A range shorter than half a step rounds to one
+    // point; the curve always gives both of its ends.
+    const curvesamples::Sampling sampling = curvesamples::Parameters(t0, t1, step);
+    Point3i* pts = new Point3i[sampling.count]();
+    for (size_t i = 0; i < sampling.at.size(); ++i)
+        pts[i] = Evaluate(sampling.at[i]);
     return pts;
 }
 

@@ -6,6 +6,8 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/SexticBezierCurve.h"
+#include "geometry/detail/CubicBernstein.h"
+#include "geometry/detail/CurveSamples.h"
 #include "platform/NumericLocale.h"
 
 #include <algorithm>
@@ -44,6 +46,22 @@ int CurveSampleCount(double t0, double step)
 }
 
 Point3d Unit(const Point3d& v) { return v * (1.0 / v.norm()); }
+
+// What Point3i(v) holds, in the grid loops' own inline form: each coordinate rounded
+// half up.
+Point3i RoundedPoint(const Point3d& v) { return Point3i(roundHalfUp(v.x), roundHalfUp(v.y), roundHalfUp(v.z)); }
+
+// A curve point or tangent rounded to model units, as a double vector again.
+Point3d Rounded(const Point3d& v) { return Point3d(RoundedPoint(v)); }
+
+// The unit surface normal (dS/dt) x (dS/ds) from the rounded tangents. Tangents of a
+// sail-sized patch are some 1e5 units long; their product is formed in doubles, where
+// it is exact.
+inline Point3d UnitNormal(const Point3d& alongT, const Point3d& alongS)
+{
+    const Point3d n = alongT.cross_prod(alongS);
+    return n * (1.0 / std::sqrt(n.normSquared()));
+}
 
 // Moves the inner point `inner` of a row along its direction from the row end `end` to
 // the distance chord * proportion. A zero-length handle has no direction and keeps its
@@ -213,19 +231,7 @@ Point3i* CubicBezierPatch::Evaluate(double ds, double dt)
     if (ns == 0 || nt == 0)
         return nullptr;
     Point3i* out = new Point3i[static_cast<std::size_t>(ns) * nt]();
-    Point3i* rows[4];
-    for (int i = 0; i < 4; ++i)
-        rows[i] = m_controlRows[i].Evaluate(0.0, 1.0, ds);
-    for (int k = 0; k < ns; ++k) {
-        BezierCurve column;
-        const Point3i pts[4] = {rows[0][k], rows[1][k], rows[2][k], rows[3][k]};
-        column.SetControlPoints(pts);
-        Point3i* samples = column.Evaluate(0.0, 1.0, dt);
-        std::copy(samples, samples + nt, out + static_cast<std::size_t>(k) * nt);
-        delete[] samples;
-    }
-    for (Point3i* row : rows)
-        delete[] row;
+    sample_columns(0.0, ds, ns, 0.0, dt, nt, out);
     return out;
 }
 
@@ -254,20 +260,31 @@ Point3i* CubicBezierPatch::Evaluate(double s0, double ds, double t0, double dt, 
     Point3i* out = new Point3i[static_cast<std::size_t>(countS) * countT]();
     if (countS == 0)
         return out;
+    sample_columns(s0, ds, countS, t0, dt, countT, out);
+    return out;
+}
+
+void CubicBezierPatch::sample_columns(double s0, double ds, int ns, double t0, double dt, int nt, Point3i* out)
+{
+    // Each grid column is the curve through the control rows' samples at its s, sampled
+    // up the column; every column takes the same parameters, found once.
     Point3i* rows[4];
     for (int i = 0; i < 4; ++i)
         rows[i] = m_controlRows[i].Evaluate(s0, 1.0, ds);
-    for (int k = 0; k < countS; ++k) {
-        BezierCurve column;
-        const Point3i pts[4] = {rows[0][k], rows[1][k], rows[2][k], rows[3][k]};
-        column.SetControlPoints(pts);
-        Point3i* samples = column.Evaluate(t0, 1.0, dt);
-        std::copy(samples, samples + countT, out + static_cast<std::size_t>(k) * countT);
-        delete[] samples;
+    const curvesamples::Sampling up = curvesamples::Parameters(t0, 1.0, dt);
+    const int sampled = std::min(nt, static_cast<int>(up.at.size()));
+    std::vector<cubicbernstein::Weights> weights(sampled);
+    for (int m = 0; m < sampled; ++m)
+        weights[m] = cubicbernstein::PointWeights(up.at[m]);
+    for (int k = 0; k < ns; ++k) {
+        const Point3d column[4] = {Point3d(rows[0][k]), Point3d(rows[1][k]), Point3d(rows[2][k]), Point3d(rows[3][k])};
+        Point3i* to = out + static_cast<std::size_t>(k) * nt;
+        for (int m = 0; m < sampled; ++m)
+            to[m] = RoundedPoint(cubicbernstein::Combine(column, weights[m]));
+        std::fill(to + sampled, to + nt, Point3i());
     }
     for (Point3i* row : rows)
         delete[] row;
-    return out;
 }
 
 Point3d* CubicBezierPatch::GetSurfaceNormals(double ds, double dt)
@@ -276,10 +293,36 @@ Point3d* CubicBezierPatch::GetSurfaceNormals(double ds, double dt)
     const int nt = GridCount(dt);
     if (ns == 0 || nt == 0)
         return nullptr;
+    // The normal at (s, t) crosses the tangent of the t-curve of s with that of the
+    // s-curve of t: one t-curve serves a whole grid column and one s-curve a whole grid
+    // row, so each is built once, and so are the tangent weights of each parameter.
+    std::vector<Point3d> tCurves(4 * static_cast<std::size_t>(ns));
+    std::vector<cubicbernstein::Weights> alongS(ns);
+    for (int k = 0; k < ns; ++k) {
+        for (int i = 0; i < 4; ++i)
+            tCurves[4 * k + i] = Point3d(m_rowCurves[i].Evaluate(k * ds));
+        alongS[k] = cubicbernstein::TangentWeights(k * ds);
+    }
+    std::vector<Point3d> sCurves(4 * static_cast<std::size_t>(nt));
+    std::vector<cubicbernstein::Weights> alongT(nt);
+    for (int m = 0; m < nt; ++m) {
+        for (int j = 0; j < 4; ++j)
+            sCurves[4 * m + j] = Point3d(m_columnCurves[j].Evaluate(m * dt));
+        alongT[m] = cubicbernstein::TangentWeights(m * dt);
+    }
     Point3d* out = new Point3d[static_cast<std::size_t>(ns) * nt];
-    for (int m = 0; m < nt; ++m)
-        for (int k = 0; k < ns; ++k)
-            out[static_cast<std::size_t>(k) * nt + m] = GetSurfaceNormal(k * ds, m * dt);
+    for (int k = 0; k < ns; ++k) {
+        // Local copies: the compiler need not reload them after each store to out.
+        const Point3d tCurve[4] = {tCurves[4 * k], tCurves[4 * k + 1], tCurves[4 * k + 2], tCurves[4 * k + 3]};
+        const cubicbernstein::Weights atS = alongS[k];
+        Point3d* to = out + static_cast<std::size_t>(k) * nt;
+        for (int m = 0; m < nt; ++m)
+            to[m] = UnitNormal(Rounded(cubicbernstein::Combine(tCurve, alongT[m])),
+                               Rounded(cubicbernstein::Combine(&sCurves[4 * m], atS)));
+    }
+    // The patch keeps the iso-curves of the last point, as GetSurfaceNormal leaves them.
+    Evaluate_V((ns - 1) * ds);
+    Evaluate_U((nt - 1) * dt);
     return out;
 }
 
@@ -329,12 +372,8 @@ double CubicBezierPatch::GetYTangentDS(double s, double t)
 
 Point3d CubicBezierPatch::GetSurfaceNormal(double s, double t)
 {
-    // Integer tangents of a sail-sized patch are some 1e5 units long; their product is
-    // formed in doubles, where it is exact.
-    const Point3d q(Evaluate_V(s)->TangentAt(t));
-    const Point3d r(Evaluate_U(t)->TangentAt(s));
-    const Point3d n = q.cross_prod(r);
-    return n * (1.0 / n.norm());
+    const Point3d alongT(Evaluate_V(s)->TangentAt(t));
+    return UnitNormal(alongT, Point3d(Evaluate_U(t)->TangentAt(s)));
 }
 
 // ---- Control points, corners and edges

@@ -173,6 +173,8 @@ private:
     void drop_control_poly();
     // The share of a cut grid cell that counts towards an area.
     double get_fraction_below(Point2d, Point2d, Point2d, Point2d, Point2d, Point2d) const;
+    // Fills out (ns x nt, column by column) with the grid from (s0, t0) at the steps.
+    void sample_columns(double s0, double ds, int ns, double t0, double dt, int nt, Point3i* out);
     // The step grid of the areas with its size, or null.
     Point3i* area_grid(double step, int& n);
 

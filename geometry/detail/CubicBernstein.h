@@ -14,19 +14,30 @@ inline Point3d Combine(const Point3d* d, double b0, double b1, double b2, double
                    b0 * d[0].z + b1 * d[1].z + b2 * d[2].z + b3 * d[3].z);
 }
 
-inline Point3d PointAt(const Point3d* d, double t)
+// The four weights of one parameter, for sampling many curves at the same parameters.
+struct Weights {
+    double b[4];
+};
+
+inline Point3d Combine(const Point3d* d, const Weights& w) { return Combine(d, w.b[0], w.b[1], w.b[2], w.b[3]); }
+
+inline Weights PointWeights(double t)
 {
     const double u = 1.0 - t;
-    return Combine(d, u * u * u, 3.0 * u * u * t, 3.0 * u * t * t, t * t * t);
+    return {{u * u * u, 3.0 * u * u * t, 3.0 * u * t * t, t * t * t}};
 }
 
-// dP/dt, not a unit vector.
-inline Point3d TangentAt(const Point3d* d, double t)
+// The weights of dP/dt.
+inline Weights TangentWeights(double t)
 {
     const double u = 1.0 - t;
-    return Combine(d, -3.0 * u * u, 3.0 * (1.0 - 4.0 * t + 3.0 * t * t), 3.0 * (2.0 * t - 3.0 * t * t),
-                   3.0 * t * t);
+    return {{-3.0 * u * u, 3.0 * (1.0 - 4.0 * t + 3.0 * t * t), 3.0 * (2.0 * t - 3.0 * t * t), 3.0 * t * t}};
 }
+
+inline Point3d PointAt(const Point3d* d, double t) { return Combine(d, PointWeights(t)); }
+
+// dP/dt, not a unit vector.
+inline Point3d TangentAt(const Point3d* d, double t) { return Combine(d, TangentWeights(t)); }
 
 // The halves at t; left[3] and right[0] are the same point.
 inline void Split(const Point3d* p, double t, Point3d left[4], Point3d right[4])
