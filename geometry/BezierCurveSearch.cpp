@@ -204,30 +204,40 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
     }
     double lo = 0.0;
     double hi = 1.0;
+    // The curve points at lo and hi: each step evaluates only its middle, which becomes
+    // the end it replaces.
+    Point3i a = Evaluate(lo);
+    Point3i b = Evaluate(hi);
     while (hi != lo) {
         const double mid = lo + (hi - lo) / 2.0;
-        const Point3i a = Evaluate(lo);
         t = mid;
         const Point3i m = Evaluate(mid);
-        const Point3i b = Evaluate(hi);
         const bool r1 = GeomUtil::LinePlaneIntersect(a, m, p, n, out);
+        // The far half matters only when the near half holds no crossing.
         Point3i second;
-        const bool r2 = GeomUtil::LinePlaneIntersect(m, b, p, n, second);
+        const bool r2 = !r1 && GeomUtil::LinePlaneIntersect(m, b, p, n, second);
         const double oldLo = lo;
         const double oldHi = hi;
+        const Point3i am = a - m;
+        const Point3i bm = b - m;
         if (r1) {
             hi = mid;
+            b = m;
         } else {
             lo = mid;
+            a = m;
             out = second;
         }
         // Done when the three samples lie on one line to within a unit, or the
         // crossing lies within 2 units of the middle sample.
-        const Point3i am = a - m;
-        const double amLength = am.norm();
-        const bool straight = amLength > 0.0 && am.cross_prod(b - m).norm() / amLength <= 1.0;
-        const bool close = Distance(out, m) <= 2.0;
-        if ((straight || close) && (r1 || r2))
+        auto straight = [&] {
+            const double amLength = am.norm();
+            return amLength > 0.0 && am.cross_prod(bm).norm() / amLength <= 1.0;
+        };
+        // The squared distance of two integer points is a whole number, so it is at
+        // most 4 exactly when the distance is at most 2: no square root needed.
+        auto close = [&] { return (Point3d(m) - Point3d(out)).normSquared() <= 4.0; };
+        if ((r1 || r2) && (close() || straight()))
             return true;
         // The interval no longer shrinks: the bisection has collapsed without a hit.
         if (lo == oldLo && hi == oldHi)

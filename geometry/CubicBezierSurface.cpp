@@ -586,14 +586,13 @@ Point3i* CubicBezierSurface::PlaneIntersection(Point3i point, Point3i normal, bo
         ++index;
     }
 
-    Point3i* result = new Point3i[total];
-    int collected = 0;
+    std::vector<Point3i> candidates;
+    candidates.reserve(total);
     // A patch that the plane only touches in one point adds nothing.
     auto collect = [&](size_t i) {
         if (i >= patches || counts[i] < 2)
             return;
-        for (int j = 0; j < counts[i]; ++j)
-            GeomUtil::AddUnique(result, collected, total, cuts[i][j]);
+        candidates.insert(candidates.end(), cuts[i], cuts[i] + counts[i]);
     };
     if (bottomUp) {
         for (size_t i = 0; i < patches; ++i)
@@ -607,8 +606,29 @@ Point3i* CubicBezierSurface::PlaneIntersection(Point3i point, Point3i normal, bo
     for (Point3i* cut : cuts)
         delete[] cut;
 
+    // Each point once, ordered along x. When no two points share an x any sort gives
+    // that one order, so a sorted unique set serves; otherwise the order among equal x
+    // is the one the first-kept points take in the x quicksort, as it always was.
+    Point3i* result = new Point3i[total];
+    std::vector<Point3i> unique = candidates;
+    auto byXyz = [](const Point3i& a, const Point3i& b) {
+        return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
+    };
+    std::sort(unique.begin(), unique.end(), byXyz);
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    const bool sharedX =
+        std::adjacent_find(unique.begin(), unique.end(), [](const Point3i& a, const Point3i& b) { return a.x == b.x; }) !=
+        unique.end();
+    int collected = 0;
+    if (!sharedX) {
+        std::copy(unique.begin(), unique.end(), result);
+        collected = static_cast<int>(unique.size());
+    } else {
+        for (const Point3i& p : candidates)
+            GeomUtil::AddUnique(result, collected, total, p);
+        Point3i::sortXasscending(result, collected);
+    }
     count = collected;
-    Point3i::sortXasscending(result, collected);
     return result;
 }
 
