@@ -21,7 +21,15 @@ inline int saturateToInt(double v)
 }
 
 // floor(v + 0.5): 2.5 becomes 3, -2.5 becomes -2.
-inline int roundHalfUp(double v) { return saturateToInt(std::floor(v + 0.5)); }
+inline int roundHalfUp(double v)
+{
+    const double w = v + 0.5;
+    if (w > -2147483648.0 && w < 2147483647.0) {
+        const int i = static_cast<int>(w);
+        return i - (w < i ? 1 : 0);
+    }
+    return saturateToInt(std::floor(w));
+}
 
 // Toward zero: -2.7 becomes -2.
 inline int truncate(double v) { return saturateToInt(v); }
