@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/CubicBezierPatch.h"
+#include "geometry/ModelRounding.h"
 
 #include <cmath>
 #include <memory>
@@ -42,6 +43,12 @@ std::unique_ptr<Surface> BellySail(int bands)
 // ---- The reference the surface benches run beside ours: a plain loop over the same
 // ---- control nets, the tensor-product sums evaluated directly in doubles.
 
+// Each coordinate rounded half up to whole model units.
+inline Point3i Whole(const Point3d& v)
+{
+    return Point3i(modelunits::roundHalfUp(v.x), modelunits::roundHalfUp(v.y), modelunits::roundHalfUp(v.z));
+}
+
 // The cubic Bernstein weights at a parameter and their derivatives.
 struct Basis {
     double b[4];
@@ -67,11 +74,12 @@ struct DirectColumn {
         return Sum(r, u * u * u, 3.0 * u * u * t, 3.0 * u * t * t, t * t * t);
     }
     Point3d PointAt(const Basis& t) const { return Sum(r, t.b[0], t.b[1], t.b[2], t.b[3]); }
-    // The unit normal (dS/dt) x (dS/ds).
+    // The unit normal (dS/dt) x (dS/ds), the tangents taken to whole model units as the
+    // surface's own normals take them.
     Point3d NormalAt(const Basis& t) const
     {
-        const Point3d q = Sum(r, t.d[0], t.d[1], t.d[2], t.d[3]);
-        const Point3d w = Sum(dr, t.b[0], t.b[1], t.b[2], t.b[3]);
+        const Point3d q(Whole(Sum(r, t.d[0], t.d[1], t.d[2], t.d[3])));
+        const Point3d w(Whole(Sum(dr, t.b[0], t.b[1], t.b[2], t.b[3])));
         const Point3d n(q.y * w.z - q.z * w.y, q.z * w.x - q.x * w.z, q.x * w.y - q.y * w.x);
         return n * (1.0 / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z));
     }

@@ -62,7 +62,7 @@ void SailSurface_GetSurfaceMeshReference(benchmark::State& state)
                 const benchsail::DirectColumn column = nets[p].ColumnAt(basis[j]);
                 for (int i = 0; i < kSamples; ++i) {
                     const int to = ((kSamples - 1) * r + i) * kColumns + (kSamples - 1) * side + j;
-                    points[to] = Point3i(column.PointAt(basis[i]));
+                    points[to] = benchsail::Whole(column.PointAt(basis[i]));
                     normals[to] = column.NormalAt(basis[i]);
                 }
             }

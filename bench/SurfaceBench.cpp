@@ -88,7 +88,7 @@ void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
                         hi = mid;
                     }
                 }
-                cut.push_back(Point3i(column.PointAt(mid)));
+                cut.push_back(benchsail::Whole(column.PointAt(mid)));
             }
         }
         Point3i* pts = new Point3i[cut.size()];
