@@ -108,15 +108,20 @@ const Case kCases[] = {
          for (auto& patch : Patches())
              for (double ds : kSteps)
                  for (double dt : kSteps) {
+                     // The iso-curves the patch keeps are those of the last normal.
+                     const BezierCurve* sCurve = patch->Evaluate_U(0.37);
+                     const BezierCurve* tCurve = patch->Evaluate_V(0.37);
                      std::unique_ptr<Point3d[]> normals(patch->GetSurfaceNormals(ds, dt));
                      d.Add(normals != nullptr);
                      if (normals)
                          d.Add(normals.get(), Side(ds) * Side(dt));
-                     // The iso-curves the patch keeps from the last normal.
-                     d.Add(patch->Evaluate_U(0.37)->GetControlPoint(1));
+                     for (int i = 0; i < 4; ++i) {
+                         d.Add(sCurve->GetControlPoint(i));
+                         d.Add(tCurve->GetControlPoint(i));
+                     }
                  }
      },
-     0x6bf47a7190b59fd3ULL},
+     0x0f2dc01e74d9a620ULL},
     {"CubicBezierPatch::Evaluate",
      [](Digest& d) {
          for (auto& patch : Patches())
