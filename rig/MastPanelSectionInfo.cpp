@@ -1,7 +1,12 @@
 // Spar sections and their line in the spar section library.
 #include "rig/MastPanelSectionInfo.h"
 
+#include "platform/Archive.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
+
+#include <memory>
 
 #include <string>
 
@@ -41,4 +46,46 @@ bool MastPanelSectionInfo::FromStr(const CString& line)
         for (double* v : v3)
             ReadLineField(in, *v);
     return !in.fail();
+}
+
+IMPLEMENT_SERIAL(MastPanelSectionInfo, CObject, VERSIONABLE_SCHEMA | 3)
+
+void MastPanelSectionInfo::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(MastPanelSectionInfo));
+    if (ar.IsStoring()) {
+        ar << name << userData << materialName << I << area << T1 << T2 << T3 << X0 << sectionLong << sectionTran
+           << maxWidthPosition;
+        return;
+    }
+    const UINT schema = ar.GetObjectSchema();
+    ar >> name >> userData >> materialName >> I >> area;
+    if (schema >= 2)
+        ar >> T1 >> T2 >> T3 >> X0;
+    if (schema >= 3)
+        ar >> sectionLong >> sectionTran >> maxWidthPosition;
+}
+
+void MastPanelSectionInfo::SerializeMaterialByName(CArchive& ar, CString& sectionName)
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    if (ar.IsStoring()) {
+        MastPanelSectionInfo* entry = settings ? settings->GetPanelSectionLib().Find(sectionName) : nullptr;
+        ar << sectionName;
+        ar << static_cast<BYTE>(entry ? 1 : 0);
+        if (entry)
+            entry->Serialize(ar);
+        return;
+    }
+    ar >> sectionName;
+    BYTE present = 0;
+    ar >> present;
+    if (present == 0)
+        return;
+    auto loaded = std::make_unique<MastPanelSectionInfo>();
+    loaded->Serialize(ar);
+    if (settings == nullptr || settings->GetPanelSectionLib().Find(sectionName) != nullptr ||
+        loaded->GetName().IsEmpty())
+        return;
+    settings->GetPanelSectionLib().Add(loaded.release());
 }

@@ -7,7 +7,11 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+class CArchive;
+
 class MastPanelSectionInfo : public CObject {
+    DECLARE_SERIAL(MastPanelSectionInfo)
+
 public:
     // An unnamed aluminium section 0.2 m by 0.1 m of the user's.
     MastPanelSectionInfo() = default;
@@ -53,6 +57,15 @@ public:
     // values a line lacks keep theirs. Names cannot hold ':'.
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
+
+    // The entry with its class record; an older schema leaves the fields it lacks.
+    void Serialize(CArchive& ar) override;
+    // A section name as the rig archives store it: the name, then a byte 1 and the
+    // library entry of that name when the settings' spar section library holds one,
+    // else a byte 0. Loading reads the name into the caller's string and merges a
+    // stored entry into the library unless the library already has that name (the
+    // library's entry wins) or the stored entry's own name is empty.
+    static void SerializeMaterialByName(CArchive& ar, CString& name);
 
 private:
     static constexpr int LINE_VERSION = 3;

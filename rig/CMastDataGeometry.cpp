@@ -1,0 +1,311 @@
+// Extra masts in the rig frame: bend-state tubes, points on the mast, the boom and its
+// fittings, bounding boxes, rotation and the section at a height.
+#include "rig/CMastData.h"
+
+#include "geometry/BezierChain.h"
+#include "geometry/CEditableCurve.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "rig/MastPanelSectionInfo.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <algorithm>
+#include <cmath>
+
+using modelunits::kPi;
+using modelunits::roundHalfUp;
+using modelunits::truncate;
+
+namespace {
+
+// The tubes of the maximum and pre-bend states sample their curves at this step.
+constexpr double kTubeStep = 0.05;
+// The medium bend samples both fore-and-aft curves at this step.
+constexpr double kMediumStep = 0.1;
+// Half the width of the box around a bare mast: 0.5 m.
+constexpr int kBoxMargin = 50000;
+constexpr double kDegrees = kPi / 180.0;
+
+} // namespace
+
+const MastPanelSectionInfo* CMastData::libraryEntry() const
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    return settings ? settings->GetPanelSectionLib().Find(m_mastSectionLibName) : nullptr;
+}
+
+int CMastData::sectionAt(int height, bool longitudinal) const
+{
+    if (m_useSectionLib) {
+        const MastPanelSectionInfo* entry = libraryEntry();
+        if (entry == nullptr)
+            return -1;
+        return GeomUtil::FromMeters(longitudinal ? entry->GetSectionLong() : entry->GetSectionTran());
+    }
+    if (m_sections.empty())
+        return -1;
+    auto value = [longitudinal](const mastSection& s) { return longitudinal ? s.longitudinal : s.transverse; };
+    const double H = std::cos(GetMastAngle()) * m_mastHeight;
+    if (height >= truncate(H))
+        return value(m_sections.back());
+    int result = -1;
+    for (size_t i = 1; i < m_sections.size(); ++i) {
+        const int ha = truncate(m_sections[i - 1].fraction * H);
+        const int hb = truncate(m_sections[i].fraction * H);
+        if (ha <= height && height < hb)
+            result = truncate(static_cast<double>(height - ha) / (hb - ha) *
+                                  (value(m_sections[i]) - value(m_sections[i - 1])) +
+                              value(m_sections[i - 1]));
+    }
+    return result;
+}
+
+int CMastData::GetMastSectionLongAt(int height) const { return sectionAt(height, true); }
+int CMastData::GetMastSectionTranAt(int height) const { return sectionAt(height, false); }
+
+double CMastData::GetMastAngle() const
+{
+    if (m_mastRake == 0 || m_mastHeight == 0)
+        return 0.0;
+    return std::asin(static_cast<double>(m_mastRake) / m_mastHeight);
+}
+
+void CMastData::SetMastAngle(double angle) { SetMastRake(truncate(std::sin(angle) * m_mastHeight)); }
+
+void CMastData::refreshTube(MastTube& tube) const
+{
+    tube.mastHeight = m_mastHeight;
+    tube.boomHeight = m_boomHeight;
+    tube.rake = m_mastRake;
+    // An extra mast's bend curves always start at its boom.
+    tube.curveFromBoom = true;
+}
+
+MastTube& CMastData::GetMastTubeMax()
+{
+    if (m_tubeMax.dirty) {
+        refreshTube(m_tubeMax);
+        m_tubeMax.BuildFromCurves(m_curveMax, m_curveLateral, m_mastRake, kTubeStep);
+    }
+    return m_tubeMax;
+}
+
+MastTube& CMastData::GetMastTubePre()
+{
+    if (m_tubePre.dirty) {
+        refreshTube(m_tubePre);
+        m_tubePre.BuildFromCurves(m_curvePre, m_curveLateral, m_mastRake, kTubeStep);
+    }
+    return m_tubePre;
+}
+
+MastTube& CMastData::GetMastTubeMid()
+{
+    if (m_tubeMid.dirty) {
+        refreshTube(m_tubeMid);
+        m_tubeMid.BuildMidFromCurves(m_curvePre, m_curveMax, m_curveLateral, m_mastRake);
+    }
+    return m_tubeMid;
+}
+
+BezierChain* CMastData::GetMastCurveXZ() { return m_curveMax ? m_curveMax->GetCurve() : nullptr; }
+BezierChain* CMastData::GetMastCurveYZ() { return m_curveLateral ? m_curveLateral->GetCurve() : nullptr; }
+BezierChain* CMastData::GetMastCurvePreXZ() { return m_curvePre ? m_curvePre->GetCurve() : nullptr; }
+
+void CMastData::calculate_medium_bend()
+{
+    if (m_curveMax == nullptr || m_curvePre == nullptr)
+        return;
+    m_mediumBend.points = GetMastMidBendPoints(m_curvePre, m_curveMax, nullptr);
+}
+
+Point3i* CMastData::GetMastPointsFromBase(ActiveMast s, int& count)
+{
+    count = 0;
+    MastTube* tube = nullptr;
+    switch (s) {
+    case MAST_MAX_BEND: tube = &GetMastTubeMax(); break;
+    case MAST_PRE_BEND: tube = &GetMastTubePre(); break;
+    case MAST_MID_BEND: tube = &GetMastTubeMid(); break;
+    default: return nullptr;
+    }
+    if (tube->points.empty())
+        return nullptr;
+    count = static_cast<int>(tube->points.size());
+    return tube->points.data();
+}
+
+Point3i CMastData::GetMastPositionAt(int height, bool fromBoom, ActiveMast s)
+{
+    Point3i p;
+    switch (s) {
+    case MAST_MAX_BEND: p = GetMastTubeMax().GetPointAtHeight(height, fromBoom); break;
+    case MAST_PRE_BEND: p = GetMastTubePre().GetPointAtHeight(height, fromBoom); break;
+    case MAST_MID_BEND: p = GetMastTubeMid().GetPointAtHeight(height, fromBoom); break;
+    default: return Point3i(m_mastOffset, 0, 0);
+    }
+    p.x += m_mastOffset;
+    return p;
+}
+
+Point3i CMastData::GetMastPositionAt(int height, double t, bool fromBoom)
+{
+    const Point3i m = GetMastTubeMax().GetPointAtHeight(height, fromBoom);
+    const Point3i p = GetMastTubePre().GetPointAtHeight(height, fromBoom);
+    return m * t + p * (1.0 - t);
+}
+
+Point3i CMastData::GetMastPositionAtCentreline(int height, bool fromBoom, ActiveMast s)
+{
+    const Point3i p = GetMastPositionAt(height, fromBoom, s);
+    double d = truncate(GetMastSectionLongAt(height) * 0.5);
+    if (m_useSectionLib)
+        if (const MastPanelSectionInfo* entry = libraryEntry())
+            d = truncate(roundHalfUp(entry->GetSectionLong() * 100000.0) * (1.0 - entry->GetMaxWidthPosition()));
+    const double a = GetMastAngle();
+    return p + Point3d(-std::cos(a) * d, 0.0, std::sin(a) * d);
+}
+
+Point3i CMastData::GetMastPositionAtFwdFace(int height, bool fromBoom, ActiveMast s)
+{
+    const Point3i p = GetMastPositionAt(height, fromBoom, s);
+    double d = GetMastSectionLongAt(height);
+    if (m_useSectionLib)
+        if (const MastPanelSectionInfo* entry = libraryEntry())
+            d = roundHalfUp(entry->GetSectionLong() * 100000.0);
+    const double a = GetMastAngle();
+    return p + Point3d(-std::cos(a) * d, 0.0, std::sin(a) * d);
+}
+
+Point3i CMastData::GetMainHoistPosition(int hoist, int tack, ActiveMast s)
+{
+    auto along = [&](BezierChain* chain) {
+        if (chain == nullptr)
+            return Point3i(0, 0, 0);
+        return chain->GetPointDistance(chain->GetPointAtZ(tack), hoist);
+    };
+    Point3i p;
+    if (s == MAST_PRE_BEND)
+        p = along(GetMastCurvePreXZ());
+    else if (s == MAST_MAX_BEND)
+        p = along(GetMastCurveXZ());
+    else
+        p = (along(GetMastCurvePreXZ()) + along(GetMastCurveXZ())) / 2.0;
+    if (p == Point3i(0, 0, 0))
+        p = Point3i(0, 0, hoist + tack);
+    p.z += m_boomHeight;
+    const double a = GetMastAngle();
+    Point3i r(truncate(p.x * std::cos(a) + p.z * std::sin(a)), p.y, truncate(-p.x * std::sin(a) + p.z * std::cos(a)));
+    r.x += m_mastOffset;
+    return r;
+}
+
+Point3i CMastData::GetMastTop()
+{
+    int n = 0;
+    Point3i* pts = GetActiveMastPointsFromBase(n);
+    if (pts == nullptr || n == 0)
+        return Point3i(m_mastRake + m_mastOffset, 0, m_mastHeight + m_mastBase);
+    const Point3i& top = pts[n - 1];
+    return Point3i(top.x + m_mastOffset, top.y, top.z + m_mastBase);
+}
+
+void CMastData::GetBoundingBox(Point3i& min, Point3i& max) const
+{
+    min = Point3i(m_mastOffset - kBoxMargin, std::min(-m_shroudBaseHalfWidth, -kBoxMargin), -kBoxMargin);
+    max = Point3i(std::max(m_mastOffset + kBoxMargin, m_mastOffset + m_backstayPosition + m_boomLength),
+                  std::max(m_shroudBaseHalfWidth, kBoxMargin), m_mastHeight + m_mastBase);
+}
+
+void CMastData::GetMastRotationAxis(Point3i& foot, Point3i& top)
+{
+    foot = GetMastPositionAt(0, false, m_activeMast);
+    foot.x -= m_rotationOffset;
+    const Point3i t = m_shroudHeight > 0 ? GetMastPositionAt(m_shroudHeight, false, m_activeMast) : GetMastTop();
+    top = Point3i(truncate(t.x - GetMastSectionLongAt(t.z) * 0.5), t.y, t.z);
+}
+
+void CMastData::GetRotationRealLocation(Point3i& p)
+{
+    Point3i foot;
+    Point3i top;
+    GetMastRotationAxis(foot, top);
+    p = p.rotateAbout(foot, top, -(m_rotationAngle * kDegrees));
+}
+
+void CMastData::GetRotationBackwardsLocation(Point3i& p)
+{
+    Point3i foot;
+    Point3i top;
+    GetMastRotationAxis(foot, top);
+    p = p.rotateAbout(foot, top, m_rotationAngle * kDegrees);
+}
+
+Point3i CMastData::boomBase() { return GetMastPositionAt(0, true, m_activeMast); }
+
+Point3i CMastData::GetBoomEnd()
+{
+    const Point3i b = boomBase();
+    const Point3i g(b.x, b.y, b.z + m_mastBase);
+    const double v = -m_boomAngleVert * kDegrees;
+    const double h = -m_boomAngle * kDegrees;
+    const double dx = m_boomLength;
+    const double dz = -m_boomSection.y;
+    const int x1 = truncate(dx * std::cos(v) + dz * std::sin(v));
+    const int z1 = truncate(-dx * std::sin(v) + dz * std::cos(v));
+    const int x2 = truncate(x1 * std::cos(h));
+    const int y2 = truncate(-x1 * std::sin(h));
+    return g + Point3i(x2, y2, z1);
+}
+
+Point3i CMastData::alongBoomFrom(const Point3i& s, bool rotated, double distance)
+{
+    Point3i e = s + Point3i(m_boomLength, 0, 0);
+    if (rotated) {
+        const double v = -m_boomAngleVert * kDegrees;
+        const double h = -m_boomAngle * kDegrees;
+        const int x1 = truncate(m_boomLength * std::cos(v));
+        const int z1 = truncate(-m_boomLength * std::sin(v));
+        e = s + Point3i(truncate(x1 * std::cos(h)), truncate(-x1 * std::sin(h)), z1);
+    }
+    // A boom of length 0 has no direction: the point stays at the gooseneck.
+    if (e == s)
+        return s;
+    return s + (e - s).normal() * distance;
+}
+
+Point3i CMastData::GetSheetBoomPos(bool rotated)
+{
+    const Point3i b = boomBase();
+    return alongBoomFrom(Point3i(b.x, b.y, b.z + m_mastBase - m_boomSection.y), rotated, m_sheetBoomOffset);
+}
+
+Point3i CMastData::GetVangBoomPos(bool rotated)
+{
+    const Point3i b = boomBase();
+    return alongBoomFrom(Point3i(b.x, b.y, b.z + m_mastBase - m_boomSection.y), rotated, m_vangOffset.x);
+}
+
+Point3i CMastData::GetSheetHullPos()
+{
+    const Point3i b = boomBase();
+    const Point3i s(b.x, b.y, b.z + m_mastBase - m_boomSection.y);
+    const Point3i p = alongBoomFrom(s, false, m_sheetBoomOffset);
+    return Point3i(p.x + roundHalfUp(m_sheetHullOffset.x), p.y + roundHalfUp(m_sheetHullOffset.y),
+                   p.z - roundHalfUp(m_sheetHullOffset.z));
+}
+
+Point3i CMastData::GetVangPos()
+{
+    Point3i p = GetMastPositionAt(truncate(m_vangOffset.y), false, m_activeMast);
+    p.z += m_mastBase;
+    return p;
+}
+
+int CMastData::GetVengLength()
+{
+    if (m_boomLength <= 0)
+        return 0;
+    return truncate((GetVangPos() - GetVangBoomPos(true)).norm());
+}

@@ -1,0 +1,829 @@
+// The rig: construction, the lists it owns, per-mast values, setters with their
+// rebuild flags, bend states and tubes, and the two copy operations.
+#include "rig/CRigData.h"
+
+#include "geometry/BezierChain.h"
+#include "geometry/CEditableCurve.h"
+#include "geometry/ModelRounding.h"
+#include "rig/CForeTriangle.h"
+#include "rig/CMastData.h"
+#include "rig/CRigDiamond.h"
+#include "rig/CRigGaff.h"
+#include "rig/CRigSpreader.h"
+#include "rig/CRigTrack.h"
+#include "rig/CSpinHoist.h"
+#include "rig/MastPanelSectionInfo.h"
+#include "rig/detail/BendCurves.h"
+#include "rig/detail/RigArchive.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+bool CRigData::m_useMastCentreReference = false;
+
+namespace {
+
+// The forestay's vertical height shared by every rig of the library, which the
+// spreader set-up reads; every rig construction resets it.
+constexpr double kDefaultForestayVerticalHeight = 300000.0;
+double g_forestayVerticalHeight = kDefaultForestayVerticalHeight;
+
+constexpr int kDefaultSectionLong = 20000;
+constexpr int kDefaultSectionTran = 10000;
+// GetMastDimLong and GetMastDimTran of an empty section list.
+constexpr int kEmptyDimLong = 500;
+constexpr int kEmptyDimTran = 200;
+
+template <class T>
+T* elementAt(const std::vector<T*>& list, int i)
+{
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : nullptr;
+}
+
+template <class T>
+void eraseAt(std::vector<T*>& list, int i)
+{
+    if (i >= 0 && i < static_cast<int>(list.size()))
+        list.erase(list.begin() + i);
+}
+
+template <class T, class Link>
+void copyList(const std::vector<T*>& from, std::vector<T*>& to, Link link)
+{
+    rigarchive::DeleteAll(to);
+    for (T* p : from) {
+        T* copy = new T(*p);
+        link(*copy);
+        to.push_back(copy);
+    }
+}
+
+} // namespace
+
+void CRigData::SetForestayVerticalHeight(double v) { g_forestayVerticalHeight = v; }
+
+double CRigData::GetForestayVerticalHeight() { return g_forestayVerticalHeight; }
+
+CRigData::CRigData(bool)
+{
+    g_forestayVerticalHeight = kDefaultForestayVerticalHeight;
+    MakeDefaultSectionList();
+    const double length = m_mastCurveFromBoom ? m_mastHeight - m_boomHeight : m_mastHeight;
+    m_curveMax = bendcurves::MakeStraight(length, "Max", 0);
+    m_curveLateral = bendcurves::MakeStraight(length, "Lateral", bendcurves::kLateralColour);
+    m_curvePre = bendcurves::MakeStraight(length, "Pre", 0);
+    m_mediumBend.points = {Point3i(0, 0, 0), Point3i(0, 0, modelunits::truncate(length))};
+    m_gaff = new CRigGaff();
+    if (const GlobalSettings* settings = GetGlobalSettings()) {
+        m_mastSectionLibName = settings->GetSectionLibMastDefault();
+        m_boomSectionLibName = settings->GetSectionLibBoomDefault();
+        m_craneSectionLibName = settings->GetSectionLibCraneDefault();
+    }
+    SetGeomDirty();
+}
+
+CRigData::~CRigData() { deleteOwned(); }
+
+void CRigData::deleteOwned()
+{
+    rigarchive::DeleteAll(m_spreaders);
+    rigarchive::DeleteAll(m_tracks);
+    rigarchive::DeleteAll(m_diamonds);
+    rigarchive::DeleteAll(m_jumpers);
+    rigarchive::DeleteAll(m_masts);
+    rigarchive::DeleteAll(m_forestays);
+    rigarchive::DeleteAll(m_spinHoists);
+    delete m_curveMax;
+    delete m_curveLateral;
+    delete m_curvePre;
+    delete m_gaff;
+    m_curveMax = m_curveLateral = m_curvePre = nullptr;
+    m_gaff = nullptr;
+}
+
+void CRigData::replaceCurve(CEditableCurve*& slot, CEditableCurve* fresh)
+{
+    delete slot;
+    slot = fresh;
+}
+
+// --- Lists ----------------------------------------------------------------------
+
+CMastData* CRigData::AddMast()
+{
+    auto* mast = new CMastData();
+    mast->SetRigUseSectionLib(m_useSectionLib);
+    m_masts.push_back(mast);
+    return mast;
+}
+
+CForeTriangle* CRigData::AddForestay()
+{
+    auto* stay = new CForeTriangle();
+    m_forestays.push_back(stay);
+    CString name;
+    name.Format("Stay %d", GetNumForestays());
+    stay->SetName(name);
+    stay->SetRig(this);
+    return stay;
+}
+
+CSpinHoist* CRigData::AddSpinHoist()
+{
+    auto* hoist = new CSpinHoist();
+    m_spinHoists.push_back(hoist);
+    CString name;
+    name.Format("Hoist %d", GetNumSpinHoists());
+    hoist->SetName(name);
+    hoist->SetRig(this);
+    return hoist;
+}
+
+void CRigData::DeleteMast(int i) { eraseAt(m_masts, i); }
+void CRigData::DeleteForestay(int i) { eraseAt(m_forestays, i); }
+void CRigData::DeleteSpinHoist(int i) { eraseAt(m_spinHoists, i); }
+CMastData* CRigData::GetMastData(int i) const { return elementAt(m_masts, i); }
+CSpinHoist* CRigData::GetSpinHoist(int i) const { return elementAt(m_spinHoists, i); }
+CRigSpreader* CRigData::GetSpreader(int i) const { return elementAt(m_spreaders, i); }
+CRigDiamond* CRigData::GetDiamond(int i) const { return elementAt(m_diamonds, i); }
+CRigDiamond* CRigData::GetJumper(int i) const { return elementAt(m_jumpers, i); }
+
+CMastData* CRigData::extraMast(int n) const { return n > 0 ? GetMastData(n - 1) : nullptr; }
+
+void CRigData::GetMountLocation(int f, int& mast, int& stay) const
+{
+    const int own = GetNumForestays();
+    if (f <= own || m_masts.empty()) {
+        mast = 0;
+        stay = f;
+        return;
+    }
+    int k = f - own - 1;
+    for (size_t i = 0; i < m_masts.size(); ++i) {
+        const int count = m_masts[i]->GetNumForestays();
+        if (k < count) {
+            mast = static_cast<int>(i) + 1;
+            stay = k;
+            return;
+        }
+        k -= count;
+    }
+    mast = GetNumMasts() + 1;
+    stay = 0;
+}
+
+CForeTriangle* CRigData::GetForestay(int i) const
+{
+    int mast = 0;
+    int stay = 0;
+    GetMountLocation(i + 1, mast, stay);
+    if (mast == 0 && i >= 0 && i < GetNumForestays())
+        return m_forestays[static_cast<size_t>(i)];
+    if (CMastData* m = extraMast(mast))
+        return m->GetForestay(stay);
+    return nullptr;
+}
+
+int CRigData::GetMastOffset(int n) const
+{
+    const CMastData* m = extraMast(n);
+    return m ? m->GetMastOffset() : 0;
+}
+
+CRigGaff* CRigData::GetGaffData(int n) const
+{
+    CMastData* m = extraMast(n);
+    return m ? m->GetGaffData() : m_gaff;
+}
+
+void CRigData::SetGaffTwistAngle(int n, double a)
+{
+    if (CRigGaff* g = GetGaffData(n))
+        g->SetGaffTwistAngle(a);
+}
+
+// --- Per-mast values ------------------------------------------------------------------
+
+int CRigData::GetMastHeight(int n) const
+{
+    const CMastData* m = extraMast(n);
+    return m ? m->GetMastHeight() : m_mastHeight;
+}
+
+int CRigData::GetMastRake(int n) const
+{
+    const CMastData* m = extraMast(n);
+    return m ? m->GetMastRake() : m_mastRake;
+}
+
+int CRigData::GetMastBase(int n) const
+{
+    const CMastData* m = extraMast(n);
+    return m ? m->GetMastBase() : m_mastBase;
+}
+
+int CRigData::GetBoomLength(int n) const
+{
+    const CMastData* m = extraMast(n);
+    return m ? m->GetBoomLength() : m_boomLength;
+}
+
+int CRigData::GetBoomHeight(int n) const
+{
+    const CMastData* m = extraMast(n);
+    return m ? m->GetBoomHeight() : m_boomHeight;
+}
+
+int CRigData::GetBoomPos(int n) const
+{
+    const CMastData* m = extraMast(n);
+    return m ? m->GetBoomPos() : m_mastBase + m_boomHeight;
+}
+
+int CRigData::GetForestayBase(int f) const
+{
+    const CForeTriangle* s = f > 0 ? GetForestay(f - 1) : nullptr;
+    return s ? s->GetForestayBase() : m_forestayBase;
+}
+
+int CRigData::GetForestayHeight(int f) const
+{
+    const CForeTriangle* s = f > 0 ? GetForestay(f - 1) : nullptr;
+    return s ? s->GetForestayHeight() : m_forestayHeight;
+}
+
+int CRigData::GetForestayPin(int f) const
+{
+    const CForeTriangle* s = f > 0 ? GetForestay(f - 1) : nullptr;
+    return s ? s->GetForestayPin() : m_forestayPin;
+}
+
+int CRigData::GetTackPin(int f) const
+{
+    const CForeTriangle* s = f > 0 ? GetForestay(f - 1) : nullptr;
+    return s ? s->GetTackPin() : m_tackPin;
+}
+
+double CRigData::GetBoomAngle(int n) const
+{
+    const CMastData* m = extraMast(n);
+    return m ? m->GetBoomAngle() : m_boomAngle;
+}
+
+double CRigData::GetBoomAngleVert(int n) const
+{
+    const CMastData* m = extraMast(n);
+    return m ? m->GetBoomAngleVert() : m_boomAngleVert;
+}
+
+// A value is changed unless it is equal: a NaN always counts as changed.
+void CRigData::SetBoomAngle(int n, double a)
+{
+    if (CMastData* m = extraMast(n)) {
+        const bool changed = !(a == m->GetBoomAngle());
+        m->SetBoomAngle(a);
+        if (changed)
+            m->SetGeomDirty();
+        return;
+    }
+    const bool changed = !(a == m_boomAngle);
+    m_boomAngle = a;
+    if (changed)
+        SetGeomDirty();
+}
+
+void CRigData::SetBoomAngleVert(int n, double a)
+{
+    if (CMastData* m = extraMast(n)) {
+        const bool changed = !(a == m->GetBoomAngleVert());
+        m->SetBoomAngleVert(a);
+        if (changed)
+            m->SetGeomDirty();
+        return;
+    }
+    const bool changed = !(a == m_boomAngleVert);
+    m_boomAngleVert = a;
+    if (changed)
+        SetGeomDirty();
+}
+
+int CRigData::GetCraneLength(int n) const
+{
+    if (n == 0)
+        return m_mainRunner.GetCraneLength() >= 1 ? m_mainRunner.GetCraneLength() : m_craneLength;
+    if (const CMastData* m = extraMast(n))
+        return m->GetCraneLength();
+    return n;
+}
+
+CString CRigData::GetMastSectionLibName(int n) const
+{
+    if (n == 0)
+        return m_mastSectionLibName;
+    const CMastData* m = extraMast(n);
+    return m ? m->GetMastSectionLibName() : CString();
+}
+
+CString CRigData::GetBoomSectionLibName(int n) const
+{
+    if (n == 0)
+        return m_boomSectionLibName;
+    const CMastData* m = extraMast(n);
+    return m ? m->GetBoomSectionLibName() : CString();
+}
+
+Point3i CRigData::GetDhowTack(int n) const
+{
+    const CMastData* m = extraMast(n);
+    return m ? m->GetDhowTack() : m_dhowTack;
+}
+
+void CRigData::SetDhowTack(int n, Point3i p)
+{
+    if (CMastData* m = extraMast(n))
+        m->SetDhowTack(p);
+    else
+        m_dhowTack = p;
+}
+
+double CRigData::GetDhowRake(int n) const
+{
+    const CMastData* m = extraMast(n);
+    return m ? m->GetDhowRake() : m_dhowRake;
+}
+
+void CRigData::SetDhowRake(int n, double r)
+{
+    if (CMastData* m = extraMast(n))
+        m->SetDhowRake(r);
+    else
+        m_dhowRake = r;
+}
+
+// --- Sections ------------------------------------------------------------------------
+
+void CRigData::MakeDefaultSectionList() { SetMastDim(kDefaultSectionLong, kDefaultSectionTran); }
+
+void CRigData::SetMastDim(int longitudinal, int transverse)
+{
+    m_sections = {mastSection{longitudinal, transverse, 0.0}, mastSection{longitudinal, transverse, 1.0}};
+}
+
+int CRigData::GetMastDimLong() const { return m_sections.empty() ? kEmptyDimLong : m_sections.front().longitudinal; }
+int CRigData::GetMastDimTran() const { return m_sections.empty() ? kEmptyDimTran : m_sections.front().transverse; }
+
+int CRigData::GetMastSectionLong(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_sections.size()) ? m_sections[static_cast<size_t>(i)].longitudinal : -1;
+}
+
+int CRigData::GetMastSectionTran(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_sections.size()) ? m_sections[static_cast<size_t>(i)].transverse : -1;
+}
+
+bool CRigData::IncludeInnerCapDiagonal(int i) const { return i >= 0 && i < 3 && m_includeInnerCapDiagonal[i]; }
+
+void CRigData::SetIncludeInnerCapDiagonal(int i, bool b)
+{
+    if (i >= 0 && i < 3)
+        m_includeInnerCapDiagonal[i] = b;
+}
+
+Point2i CRigData::GetInnerCapDiagonalOffset(int i) const
+{
+    return i >= 0 && i < 3 ? m_innerCapDiagonalOffset[i] : Point2i(0, 0);
+}
+
+void CRigData::SetInnerCapDiagonalOffset(int i, Point2i p)
+{
+    if (i >= 0 && i < 3)
+        m_innerCapDiagonalOffset[i] = p;
+}
+
+void CRigData::SetInnerCapDiagonalOffsetX(int i, int x)
+{
+    if (i >= 0 && i < 3)
+        m_innerCapDiagonalOffset[i].x = x;
+}
+
+void CRigData::SetInnerCapDiagonalOffsetY(int i, int y)
+{
+    if (i >= 0 && i < 3)
+        m_innerCapDiagonalOffset[i].y = y;
+}
+
+// --- Rebuild flags, bend states and tubes ----------------------------------------------
+
+void CRigData::SetGeomDirty()
+{
+    m_geomChanged = true;
+    m_tubeMax.dirty = true;
+    m_tubeMid.dirty = true;
+    m_tubePre.dirty = true;
+}
+
+void CRigData::rescaleCurves(double length)
+{
+    for (CEditableCurve* c : {m_curveMax, m_curveLateral, m_curvePre})
+        if (c)
+            c->Scale(length, false);
+}
+
+void CRigData::SetMastHeight(int h)
+{
+    m_mastHeight = h;
+    SetGeomDirty();
+    rescaleCurves(m_mastCurveFromBoom ? h - m_boomHeight : h);
+}
+
+void CRigData::SetBoomHeight(int h)
+{
+    m_boomHeight = h;
+    SetGeomDirty();
+    if (m_mastCurveFromBoom)
+        rescaleCurves(m_mastHeight - h);
+}
+
+void CRigData::SetActiveMast(ActiveMast s)
+{
+    if (s == m_activeMast)
+        return;
+    m_activeMast = s;
+    SetGeomDirty();
+    if (m_rakeFromForetriangle)
+        m_mastRake = GetMastTubePre().rake;
+    for (CMastData* m : m_masts)
+        m->SetActiveMast(s);
+}
+
+void CRigData::refreshTube(MastTube& tube) const
+{
+    tube.mastHeight = m_mastHeight;
+    tube.boomHeight = m_boomHeight;
+    tube.curveFromBoom = m_mastCurveFromBoom;
+}
+
+MastTube& CRigData::GetMastTubeMax()
+{
+    if (m_tubeMax.dirty) {
+        refreshTube(m_tubeMax);
+        m_tubeMax.BuildFromCurves(m_curveMax, m_curveLateral, m_mastRake, 0.05);
+        if (m_rakeFromForetriangle) {
+            const int required = m_forestayLength;
+            MastTube& tube = m_tubeMax;
+            SecantSearch(
+                m_mastRake,
+                [&](double trial) {
+                    tube.BuildFromCurves(m_curveMax, m_curveLateral, modelunits::truncate(trial), 0.05);
+                    return static_cast<double>(calculateForestayLengthFromTube(tube) - required);
+                },
+                10.0, 10);
+        }
+    }
+    return m_tubeMax;
+}
+
+MastTube& CRigData::GetMastTubePre()
+{
+    if (m_tubePre.dirty) {
+        refreshTube(m_tubePre);
+        m_tubePre.BuildFromCurves(m_curvePre, m_curveLateral, m_mastRake, 0.05);
+        if (m_rakeFromForetriangle) {
+            const int required = m_forestayLength;
+            MastTube& tube = m_tubePre;
+            SecantSearch(
+                m_mastRake,
+                [&](double trial) {
+                    tube.BuildFromCurves(m_curvePre, m_curveLateral, modelunits::truncate(trial), 0.05);
+                    return static_cast<double>(calculateForestayLengthFromTube(tube) - required);
+                },
+                10.0, 10);
+            m_mastRake = tube.rake;
+        }
+    }
+    return m_tubePre;
+}
+
+MastTube& CRigData::GetMastTubeMid()
+{
+    if (m_tubeMid.dirty) {
+        refreshTube(m_tubeMid);
+        if (!m_rakeFromForetriangle) {
+            m_tubeMid.BuildMidFromCurves(m_curvePre, m_curveMax, m_curveLateral, m_mastRake);
+        } else {
+            const int required = m_forestayLength;
+            MastTube& tube = m_tubeMid;
+            SecantSearch(
+                m_mastRake,
+                [&](double trial) {
+                    tube.BuildMidFromCurves(m_curveMax, m_curvePre, m_curveLateral, modelunits::truncate(trial));
+                    return static_cast<double>(calculateForestayLengthFromTube(tube) - required);
+                },
+                10.0, 10);
+        }
+    }
+    return m_tubeMid;
+}
+
+MastTube& CRigData::tubeOf(ActiveMast s)
+{
+    switch (s) {
+    case MAST_PRE_BEND: return GetMastTubePre();
+    case MAST_MID_BEND: return GetMastTubeMid();
+    default: return GetMastTubeMax();
+    }
+}
+
+void CRigData::SetIsMastCurveFromBoom(bool on)
+{
+    if (on == m_mastCurveFromBoom)
+        return;
+    m_mastCurveFromBoom = on;
+    if (GlobalSettings* settings = GetGlobalSettings())
+        settings->SetIsMastCurveFromBoom(on);
+    if (!on) {
+        rescaleCurves(m_mastHeight);
+        return;
+    }
+    const double hb = m_boomHeight;
+    // The maximum-bend curve keeps its points after the first that stay above the boom.
+    if (m_curveMax) {
+        std::vector<Point2d> kept;
+        for (int i = 1; i < m_curveMax->GetNumPoints(); ++i) {
+            Point2d p = m_curveMax->GetPoint(i);
+            p.x -= hb;
+            if (p.x > 0.0)
+                kept.push_back(p);
+        }
+        replaceCurve(m_curveMax, new CEditableCurve(kept.data(), static_cast<int>(kept.size())));
+    }
+    // The others keep their points after the last one below the boom.
+    for (CEditableCurve** slot : {&m_curveLateral, &m_curvePre}) {
+        if (*slot == nullptr)
+            continue;
+        const int n = (*slot)->GetNumPoints();
+        int first = 0;
+        for (int i = 0; i < n; ++i)
+            if ((*slot)->GetPoint(i).x - hb < 0.0)
+                first = i + 1;
+        std::vector<Point2d> kept;
+        for (int i = first; i < n; ++i) {
+            Point2d p = (*slot)->GetPoint(i);
+            p.x -= hb;
+            kept.push_back(p);
+        }
+        if (!kept.empty())
+            replaceCurve(*slot, new CEditableCurve(kept.data(), static_cast<int>(kept.size())));
+    }
+    calculate_medium_bend();
+}
+
+void CRigData::calculate_medium_bend()
+{
+    if (m_curveMax == nullptr || m_curvePre == nullptr)
+        return;
+    m_mediumBend.points = GetMastMidBendPoints(m_curvePre, m_curveMax, nullptr);
+}
+
+BezierChain* CRigData::GetMastCurveXZ(int) { return m_curveMax ? m_curveMax->GetCurve() : nullptr; }
+BezierChain* CRigData::GetMastCurveYZ(int) { return m_curveLateral ? m_curveLateral->GetCurve() : nullptr; }
+BezierChain* CRigData::GetMastCurvePreXZ(int) { return m_curvePre ? m_curvePre->GetCurve() : nullptr; }
+
+// --- Library section checks -------------------------------------------------------------
+
+namespace {
+bool libraryHolds(const CString& name)
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    return settings && settings->GetPanelSectionLib().Find(name) != nullptr;
+}
+} // namespace
+
+bool CRigData::DoLibrarySectionErrorCheck(const CString& name, const CString& label, CString& text)
+{
+    CString line;
+    if (name.IsEmpty())
+        line.Format("%s section selection is undefined.\n", label.GetString());
+    else if (!libraryHolds(name))
+        line.Format("%s section selection not found in library.\n", label.GetString());
+    else
+        return false;
+    text += line;
+    return true;
+}
+
+bool CRigData::DoLibrarySectionErrorCheck(const CString& name, const CString& label, int index, CString& text)
+{
+    CString line;
+    if (name.IsEmpty())
+        line.Format("%s-%d library section selection is undefined.\n", label.GetString(), index);
+    else if (!libraryHolds(name))
+        line.Format("%s-%d library section selection not found in library.\n", label.GetString(), index);
+    else
+        return false;
+    text += line;
+    return true;
+}
+
+// --- Copies ------------------------------------------------------------------------------
+
+void CRigData::CopySimple(CRigData& source, int mastIndex, int forestayIndex)
+{
+    CMastData* mast = mastIndex > 0 && source.GetNumMasts() >= mastIndex ? source.GetMastData(mastIndex - 1) : nullptr;
+    if (mast) {
+        m_mastHeight = mast->GetMastHeight();
+        m_mastBase = mast->GetMastBase();
+        m_mastRake = mast->GetMastRake();
+        m_boomLength = mast->GetBoomLength();
+        m_boomHeight = mast->GetBoomHeight();
+        m_boomSection = mast->GetBoomSection();
+        m_boomCrossSection = mast->GetBoomCrossSection();
+        m_backstayPosition = mast->GetBackstayPosition();
+        m_craneLength = mast->GetCraneLength();
+        m_hasBackstay = mast->GetHasBackstay();
+        m_spinPoleLength = 0;
+        m_spinPoleHeight = 0;
+        m_spinHoist = source.m_spinHoist;
+        m_spinBowsprit = source.m_spinBowsprit;
+        m_spinHoistToTip = source.m_spinHoistToTip;
+        replaceCurve(m_curveMax, bendcurves::Copy(mast->GetMastBendDataXZ()));
+        replaceCurve(m_curvePre, bendcurves::Copy(mast->GetMastBendDataPreXZ()));
+        m_shroudHeight = mast->GetShroudHeight();
+        m_shroudTopOffset = mast->GetShroudTopOffset();
+        m_sections = mast->GetMastSections();
+        m_rotationOffset = mast->GetRotationOffset();
+        m_rotationAngle = mast->GetRotationAngle();
+    } else {
+        m_mastHeight = source.m_mastHeight;
+        m_mastBase = source.m_mastBase;
+        m_mastRake = source.m_mastRake;
+        m_boomLength = source.m_boomLength;
+        m_boomHeight = source.m_boomHeight;
+        m_boomSection = source.m_boomSection;
+        m_boomCrossSection = source.m_boomCrossSection;
+        m_backstayPosition = source.m_backstayPosition;
+        m_craneLength = source.m_craneLength;
+        m_hasBackstay = source.m_hasBackstay;
+        m_spinPoleLength = source.m_spinPoleLength;
+        m_spinPoleHeight = source.m_spinPoleHeight;
+        m_spinHoist = source.m_spinHoist;
+        m_spinBowsprit = source.m_spinBowsprit;
+        m_spinHoistToTip = source.m_spinHoistToTip;
+        m_spinBobstayHeight = source.m_spinBobstayHeight;
+        m_spinBobstayOffset = source.m_spinBobstayOffset;
+        replaceCurve(m_curveMax, bendcurves::Copy(source.m_curveMax));
+        replaceCurve(m_curvePre, bendcurves::Copy(source.m_curvePre));
+        m_shroudHeight = source.m_shroudHeight;
+        m_shroudTopOffset = source.m_shroudTopOffset;
+        m_sections = source.m_sections;
+        m_vangOffset = source.m_vangOffset;
+        m_sheetBoomOffset = source.m_sheetBoomOffset;
+        m_sheetHullOffset = source.m_sheetHullOffset;
+        m_backstayOffset = source.m_backstayOffset;
+        m_mastCollarHeight = source.m_mastCollarHeight;
+        m_spinPoleAngle = source.m_spinPoleAngle;
+        m_rotationOffset = source.m_rotationOffset;
+        m_rotationAngle = source.m_rotationAngle;
+    }
+    m_dhowTack = source.m_dhowTack;
+    m_dhowRake = source.m_dhowRake;
+    m_pinOffset = source.m_pinOffset;
+    m_splitDistance = source.m_splitDistance;
+
+    CForeTriangle* stay =
+        forestayIndex > 0 && source.GetNumForestays() >= forestayIndex ? source.m_forestays[forestayIndex - 1] : nullptr;
+    if (stay) {
+        m_forestayPin = stay->GetForestayPin();
+        m_tackPin = stay->GetTackPin();
+        m_forestayLength = stay->GetForestayLength();
+        m_forestayBase = stay->GetForestayBase();
+        m_forestayHeight = stay->GetForestayHeight();
+        m_forestayDeflector = stay->GetForestayDeflector();
+        m_splitForestayOffset = 0;
+        m_splitForestayDistance = 0;
+        m_forestayCrane = 0;
+    } else {
+        m_forestayPin = source.m_forestayPin;
+        m_tackPin = source.m_tackPin;
+        m_forestayLength = source.m_forestayLength;
+        m_forestayBase = source.m_forestayBase;
+        m_forestayHeight = source.m_forestayHeight;
+        m_splitForestayOffset = source.m_splitForestayOffset;
+        m_splitForestayDistance = source.m_splitForestayDistance;
+        m_forestayCrane = source.m_forestayCrane;
+        m_forestayDeflector = source.m_forestayDeflector;
+    }
+    SetGeomDirty();
+}
+
+void CRigData::DeepCopy(CRigData& source)
+{
+    if (&source == this)
+        return;
+    // What keeps its value: the active bend state, boom angles and tack offset, the
+    // medium bend, the display and analysis flags, the archived flag and the crane
+    // section name.
+    m_mastCurveFromBoom = source.m_mastCurveFromBoom;
+    m_mastHeight = source.m_mastHeight;
+    m_mastRake = source.m_mastRake;
+    m_sections = source.m_sections;
+    m_boomLength = source.m_boomLength;
+    m_boomSection = source.m_boomSection;
+    m_boomCrossSection = source.m_boomCrossSection;
+    m_boomHeight = source.m_boomHeight;
+    m_backstayPosition = source.m_backstayPosition;
+    m_craneLength = source.m_craneLength;
+    m_hasBackstay = source.m_hasBackstay;
+    m_P = source.m_P;
+    m_E = source.m_E;
+    m_forestayLength = source.m_forestayLength;
+    m_forestayBase = source.m_forestayBase;
+    m_forestayHeight = source.m_forestayHeight;
+    m_LLMax = source.m_LLMax;
+    m_spinPoleLength = source.m_spinPoleLength;
+    m_spinPoleHeight = source.m_spinPoleHeight;
+    m_spinHoist = source.m_spinHoist;
+    m_spinHoistToTip = source.m_spinHoistToTip;
+    m_spinBowsprit = source.m_spinBowsprit;
+    m_spinBobstayHeight = source.m_spinBobstayHeight;
+    m_spinBobstayOffset = source.m_spinBobstayOffset;
+    m_includeLowers = source.m_includeLowers;
+    replaceCurve(m_curveMax, bendcurves::Copy(source.m_curveMax));
+    replaceCurve(m_curveLateral, bendcurves::Copy(source.m_curveLateral));
+    replaceCurve(m_curvePre, bendcurves::Copy(source.m_curvePre));
+    auto linkRig = [this](auto& element) { element.SetData(this); };
+    copyList(source.m_spreaders, m_spreaders, linkRig);
+    copyList(source.m_tracks, m_tracks, [](CRigTrack&) {});
+    m_shroudHeight = source.m_shroudHeight;
+    m_shroudTopOffset = source.m_shroudTopOffset;
+    m_shroudBaseHalfWidth = source.m_shroudBaseHalfWidth;
+    m_shroudBaseHeight = source.m_shroudBaseHeight;
+    m_shroudBaseOffset = source.m_shroudBaseOffset;
+    m_diagBaseHalfWidth = source.m_diagBaseHalfWidth;
+    m_diagBaseHeight = source.m_diagBaseHeight;
+    m_diagBaseOffset = source.m_diagBaseOffset;
+    for (int i = 0; i < 3; ++i) {
+        m_includeInnerCapDiagonal[i] = source.m_includeInnerCapDiagonal[i];
+        m_innerCapDiagonalOffset[i] = source.m_innerCapDiagonalOffset[i];
+    }
+    m_fwdDiagBaseHalfWidth = source.m_fwdDiagBaseHalfWidth;
+    m_fwdDiagBaseHeight = source.m_fwdDiagBaseHeight;
+    m_fwdDiagBaseOffset = source.m_fwdDiagBaseOffset;
+    m_mainRunner.CopyFromReference(source.m_mainRunner);
+    copyList(source.m_diamonds, m_diamonds, linkRig);
+    copyList(source.m_jumpers, m_jumpers, linkRig);
+    m_spinDist = source.m_spinDist;
+    m_spinHeight = source.m_spinHeight;
+    m_spinOffset = source.m_spinOffset;
+    m_spinHeightFromTop = source.m_spinHeightFromTop;
+    m_guyDist = source.m_guyDist;
+    m_guyHeight = source.m_guyHeight;
+    m_guyOffset = source.m_guyOffset;
+    m_guyHeightFromTop = source.m_guyHeightFromTop;
+    m_mastBase = source.m_mastBase;
+    m_forestayPin = source.m_forestayPin;
+    m_tackPin = source.m_tackPin;
+    CRigGaff* gaff = new CRigGaff(*source.m_gaff);
+    delete m_gaff;
+    m_gaff = gaff;
+    copyList(source.m_masts, m_masts, [](CMastData&) {});
+    copyList(source.m_forestays, m_forestays, [this](CForeTriangle& s) { s.SetRig(this); });
+    copyList(source.m_spinHoists, m_spinHoists, [this](CSpinHoist& h) { h.SetRig(this); });
+    m_hasFishermanStay = source.m_hasFishermanStay;
+    m_fishermanHeadOffset = source.m_fishermanHeadOffset;
+    m_fishermanLowerAttach = source.m_fishermanLowerAttach;
+    m_hasFishermanChainplate = source.m_hasFishermanChainplate;
+    m_multiMast = source.m_multiMast;
+    m_multiStay = source.m_multiStay;
+    m_vangOffset = source.m_vangOffset;
+    m_sheetBoomOffset = source.m_sheetBoomOffset;
+    m_sheetHullOffset = source.m_sheetHullOffset;
+    m_backstayOffset = source.m_backstayOffset;
+    m_mastCollarHeight = source.m_mastCollarHeight;
+    m_spinPoleAngle = source.m_spinPoleAngle;
+    m_extraCheckStays = source.m_extraCheckStays;
+    m_dhowTack = source.m_dhowTack;
+    m_dhowRake = source.m_dhowRake;
+    m_aftspritLen = source.m_aftspritLen;
+    m_aftspritBaseOffset = source.m_aftspritBaseOffset;
+    m_aftspritBaseHeight = source.m_aftspritBaseHeight;
+    m_aftspritEndHeight = source.m_aftspritEndHeight;
+    m_aftspritDiameter = source.m_aftspritDiameter;
+    m_pinOffset = source.m_pinOffset;
+    m_splitDistance = source.m_splitDistance;
+    m_flicker = source.m_flicker;
+    m_splitForestayOffset = source.m_splitForestayOffset;
+    m_splitForestayDistance = source.m_splitForestayDistance;
+    m_forestayCrane = source.m_forestayCrane;
+    m_forestayDeflector = source.m_forestayDeflector;
+    m_rotationOffset = source.m_rotationOffset;
+    m_rotationAngle = source.m_rotationAngle;
+    m_shroudBaseOffsetFromMast = source.m_shroudBaseOffsetFromMast;
+    m_diagBaseOffsetFromMast = source.m_diagBaseOffsetFromMast;
+    m_rakeFromForetriangle = source.m_rakeFromForetriangle;
+    m_mastSectionLibName = source.m_mastSectionLibName;
+    m_boomSectionLibName = source.m_boomSectionLibName;
+    m_useSectionLib = source.m_useSectionLib;
+    m_notes.Copy(source.m_notes);
+    SetGeomDirty();
+}

@@ -1,0 +1,541 @@
+// The whole rig of a boat: the main mast's data in its own members (mast, boom, main
+// forestay, main spinnaker hoist, shrouds, diagonals, runners, bend curves, sections)
+// and the extra masts, forestays, spinnaker hoists and fittings it owns. Sails place
+// themselves with its geometry queries; documents store it through its archive.
+//
+// Index conventions shared by every query: mast 0 is the main mast, n > 0 the extra
+// mast n - 1 (a missing one falls back to the main mast unless a query says
+// otherwise); forestay 0 is the main forestay, 1..F this rig's own list, then the
+// extra masts' lists in mast order (GetMountLocation); spinnaker hoist 0 is the main
+// hoist, n > 0 the list's hoist n - 1. Lengths are model units (1e-5 m); x runs aft,
+// y to starboard, z up.
+#pragma once
+
+#include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
+#include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
+#include "geometry/PolyLine.h"
+#include "geometry/colourRef.h"
+#include "platform/CString.h"
+#include "platform/Object.h"
+#include "rig/ActiveMast.h"
+#include "rig/CFlickerData.h"
+#include "rig/CRigCheckStay.h"
+#include "rig/CRigDataNotes.h"
+#include "rig/MastSection.h"
+#include "rig/MastTube.h"
+
+#include <vector>
+
+class BezierChain;
+class CArchive;
+class CEditableCurve;
+class CForeTriangle;
+class CMastData;
+class CRigDiamond;
+class CRigGaff;
+class CRigSpreader;
+class CRigTrack;
+class CSpinHoist;
+
+class CRigData : public CObject {
+    DECLARE_SERIAL(CRigData)
+
+public:
+    // Which line of a boom GetBoomEndPoints gives.
+    enum BoomPosType : int { BoomUpper = 0, BoomLower = 1, BoomCentre = 2 };
+
+    // The defaults of a new rig; the flag has no effect. Every construction resets the
+    // module-wide forestay vertical height to 300000.
+    explicit CRigData(bool unused = false);
+    CRigData(const CRigData&) = delete;
+    CRigData& operator=(const CRigData&) = delete;
+    ~CRigData() override;
+
+    // Schema 51; every older schema from 0 on is read (see CRigDataArchive.cpp).
+    void Serialize(CArchive& ar) override;
+
+    // A single-mast, single-forestay rig from one mast and one forestay of source.
+    void CopySimple(CRigData& source, int mastIndex, int forestayIndex);
+    // A full copy of source except the display and transient members.
+    void DeepCopy(CRigData& source);
+
+    // The module-wide forestay vertical height that rig construction resets and
+    // SetForestayLength overwrites.
+    static double GetForestayVerticalHeight();
+    static bool GetUseMastCentreReference() { return m_useMastCentreReference; }
+    static void SetUseMastCentreReference(bool v) { m_useMastCentreReference = v; }
+
+    // --- Lists -------------------------------------------------------------------
+    CMastData* AddMast();
+    CForeTriangle* AddForestay();
+    CSpinHoist* AddSpinHoist();
+    // Remove entry i from the list without destroying it; a bad index does nothing.
+    void DeleteMast(int i);
+    void DeleteForestay(int i);
+    void DeleteSpinHoist(int i);
+    CMastData* GetMastData(int i) const;
+    CSpinHoist* GetSpinHoist(int i) const;
+    int GetNumMasts() const { return static_cast<int>(m_masts.size()); }
+    int GetNumForestays() const { return static_cast<int>(m_forestays.size()); }
+    int GetNumSpinHoists() const { return static_cast<int>(m_spinHoists.size()); }
+    // Zero-based: rig-wide forestay index i + 1.
+    CForeTriangle* GetForestay(int i) const;
+    void GetMountLocation(int f, int& mast, int& stay) const;
+    int GetMastOffset(int n) const;
+    CRigGaff* GetGaffData(int n = 0) const;
+    void SetGaffTwistAngle(int n, double a);
+    std::vector<CRigSpreader*>& GetSpreaders() { return m_spreaders; }
+    std::vector<CRigTrack*>& GetTracks() { return m_tracks; }
+    std::vector<CRigDiamond*>& GetDiamonds() { return m_diamonds; }
+    std::vector<CRigDiamond*>& GetJumpers() { return m_jumpers; }
+    std::vector<CRigCheckStay>& GetExtraCheckStays() { return m_extraCheckStays; }
+    // Null when i is negative or beyond the list.
+    CRigSpreader* GetSpreader(int i) const;
+    CRigDiamond* GetDiamond(int i) const;
+    CRigDiamond* GetJumper(int i) const;
+
+    // --- Per-mast and per-forestay values ----------------------------------------
+    int GetMastHeight(int n = 0) const;
+    int GetMastRake(int n = 0) const;
+    int GetMastBase(int n = 0) const;
+    int GetBoomLength(int n = 0) const;
+    int GetBoomHeight(int n = 0) const;
+    int GetBoomPos(int n = 0) const;
+    int GetForestayBase(int f = 0) const;
+    int GetForestayHeight(int f = 0) const;
+    int GetForestayPin(int f = 0) const;
+    int GetTackPin(int f = 0) const;
+    double GetBoomAngle(int n = 0) const;
+    double GetBoomAngleVert(int n = 0) const;
+    void SetBoomAngle(int n, double a);
+    void SetBoomAngleVert(int n, double a);
+    int GetCraneLength(int n) const;
+    CString GetMastSectionLibName(int n = 0) const;
+    CString GetBoomSectionLibName(int n = 0) const;
+    CString GetCraneSectionLibName() const { return m_craneSectionLibName; }
+    void SetMastSectionLibName(const CString& v) { m_mastSectionLibName = v; }
+    void SetBoomSectionLibName(const CString& v) { m_boomSectionLibName = v; }
+    void SetCraneSectionLibName(const CString& v) { m_craneSectionLibName = v; }
+    bool GetRigUseSectionLib() const { return m_useSectionLib; }
+    void SetRigUseSectionLib(bool v) { m_useSectionLib = v; }
+    Point3i GetDhowTack(int n) const;
+    void SetDhowTack(int n, Point3i p);
+    double GetDhowRake(int n) const;
+    void SetDhowRake(int n, double r);
+
+    // --- Section list --------------------------------------------------------------
+    std::vector<mastSection>& GetMastSections() { return m_sections; }
+    void MakeDefaultSectionList();
+    void SetMastDim(int longitudinal, int transverse);
+    // 500 and 200 for an empty list.
+    int GetMastDimLong() const;
+    int GetMastDimTran() const;
+    // -1 when the list is empty or i is outside it.
+    int GetMastSectionLong(int i) const;
+    int GetMastSectionTran(int i) const;
+
+    // --- Rebuild flags, bend state and tubes ------------------------------------------
+    void SetGeomDirty();
+    bool IsGeomChanged() const { return m_geomChanged; }
+    void ClearGeomChanged() { m_geomChanged = false; }
+    ActiveMast GetActiveMast() const { return m_activeMast; }
+    void SetActiveMast(ActiveMast s);
+    MastTube& GetMastTubeMax();
+    MastTube& GetMastTubePre();
+    MastTube& GetMastTubeMid();
+    bool GetIsMastCurveFromBoom() const { return m_mastCurveFromBoom; }
+    void SetIsMastCurveFromBoom(bool on);
+    CEditableCurve* GetMastBendDataXZ() { return m_curveMax; }
+    CEditableCurve* GetMastBendDataYZ() { return m_curveLateral; }
+    CEditableCurve* GetMastBendDataPreXZ() { return m_curvePre; }
+    polyLine3i& GetMastBendDataMed() { return m_mediumBend; }
+    BezierChain* GetMastCurveXZ(int n = 0);
+    BezierChain* GetMastCurveYZ(int n = 0);
+    BezierChain* GetMastCurvePreXZ(int n = 0);
+    bool IsFractional() const { return m_forestayHeight == m_mastHeight; }
+
+    // --- Geometry queries (CRigDataQueries.cpp, CRigDataForestays.cpp) ------------------
+    double GetMastAngle(int n, ActiveMast s);
+    double GetMastAngle(int n) { return GetMastAngle(n, m_activeMast); }
+    // Rake = sin(angle) x height, truncated; no rebuild flags.
+    void SetMastAngle(double angle, int n);
+    // -1 when there is no section.
+    int GetMastSectionLongAt(int n, int z);
+    int GetMastSectionTranAt(int n, int z);
+    int GetMastSectionLongAt(int n, int z, double& maxWidthPosition);
+    // At the height along the raked main mast (always the main mast's angle).
+    int GetMastSectionLongAtZRef(int n, int z);
+    int GetMastSectionTranAtZRef(int n, int z);
+    // Into the tube (valid until it is rebuilt), or null with count 0.
+    Point3i* GetMastPointsFromBase(int n, ActiveMast s, int& count);
+    // A new array in metres; the caller frees it.
+    Point3d* GetCentreLineMastPointsFromBaseAbsSI(ActiveMast s, int& count, int n);
+    Point3i GetMastPositionAt(int n, int z, bool fromBoom, ActiveMast s);
+    Point3i GetMastPositionAt(int n, int z, bool fromBoom) { return GetMastPositionAt(n, z, fromBoom, m_activeMast); }
+    Point3i GetMastPositionAt(int n, int z, double bend, bool fromBoom);
+    Point3i GetMastPositionAtCentreline(int n, int z, bool fromBoom, ActiveMast s);
+    Point3i GetMastPositionAtCentreline(int n, int z, bool fromBoom)
+    {
+        return GetMastPositionAtCentreline(n, z, fromBoom, m_activeMast);
+    }
+    Point3i GetMastPositionAtFwdFace(int n, int z, bool fromBoom, ActiveMast s);
+    Point3i GetMastPositionAtFwdFace(int n, int z, bool fromBoom)
+    {
+        return GetMastPositionAtFwdFace(n, z, fromBoom, m_activeMast);
+    }
+    Point3i GetMastTop(int n);
+    Point3i GetBoomPosition(int n, ActiveMast s);
+    Point3i GetBoomPosition(int n) { return GetBoomPosition(n, m_activeMast); }
+    Point3i GetMainTackPosition(int n, int tackHeight, ActiveMast s);
+    Point3i GetMainHoistPosition(int n, int luff, int tackHeight, ActiveMast s);
+    Point3i GetGaffTopsailTackPosition(int n, int z, ActiveMast s);
+    Point3i GetFishermanLowerPoint(int n);
+    Point3i GetFishermanHoistPoint(int n);
+    Point3i GetBoomEndBottomFace(int n, double boomAngle, double boomVertAngle);
+    Point3i GetSheetPointPosition(int height, int distance, int offset, bool fromTop);
+    // A new array of 3k + 1 (extend: 3k + 4) control points; the caller frees it.
+    static Point3i* GetMastCurveControlPoints(int& count, double angle, CEditableCurve* curve, bool extend,
+                                              double extension);
+
+    double GetForestayAngle(int f, ActiveMast s);
+    double GetForestayAngle(int f) { return GetForestayAngle(f, m_activeMast); }
+    int GetForestayLength(int f);
+    // Derives the forestay height from a wanted length; lengths the stay cannot have
+    // (L <= base + rake) leave the heights as they are.
+    void SetForestayLength(int length);
+    Point3i GetForestayPosition(int f);
+    Point3i GetForestayPositionAt(int f, int d, ActiveMast s);
+    Point3i GetForestayPositionAt(int f, int d) { return GetForestayPositionAt(f, d, m_activeMast); }
+    Point3i GetForestayPositionAtZ(int f, int z, ActiveMast s);
+    Point3i GetForestayPositionAtZ(int f, int z) { return GetForestayPositionAtZ(f, z, m_activeMast); }
+    Point3i GetForestayHoistPoint(int f, int luff, double tackHeight, ActiveMast s);
+
+    Point3i GetSpinPoleEndPoint(int h, bool unrotated);
+    Point3i GetSpinPoleStartPoint(int h);
+    Point3i GetSpinMastPoint(int h);
+    double GetSpinLuffAngle(int h);
+    Point3i GetSpinSheetPoint();
+    Point3i GetSpinGuySheetPoint();
+
+    void ScaleRigAttachments(double factor);
+    void UpdateOffsetsToMastCentreReference();
+    void GetMastRotationAxis(Point3i& foot, Point3i& top);
+    void GetRotationRealLocation(Point3i& p);
+
+    // --- Library section checks --------------------------------------------------------
+    static bool DoLibrarySectionErrorCheck(const CString& name, const CString& label, CString& text);
+    static bool DoLibrarySectionErrorCheck(const CString& name, const CString& label, int index, CString& text);
+
+    // --- Plain members ----------------------------------------------------------------
+    void SetMastHeight(int h);
+    void SetMastRake(int v) { m_mastRake = v; SetGeomDirty(); }
+    void SetBoomLength(int v) { m_boomLength = v; SetGeomDirty(); }
+    Point2i GetBoomSection() const { return m_boomSection; }
+    void SetBoomSection(Point2i v) { m_boomSection = v; SetGeomDirty(); }
+    int GetBoomCrossSection() const { return m_boomCrossSection; }
+    void SetBoomCrossSection(int v) { m_boomCrossSection = v; SetGeomDirty(); }
+    void SetBoomHeight(int h);
+    int GetBoomTackOffset() const { return m_boomTackOffset; }
+    void SetBoomTackOffset(int v) { m_boomTackOffset = v; }
+    int GetBackstayPosition() const { return m_backstayPosition; }
+    void SetBackstayPosition(int v) { m_backstayPosition = v; SetGeomDirty(); }
+    int GetCraneLengthValue() const { return m_craneLength; }
+    void SetCraneLength(int v) { m_craneLength = v; SetGeomDirty(); }
+    bool GetHasBackstay() const { return m_hasBackstay; }
+    void SetHasBackstay(bool v) { m_hasBackstay = v; SetGeomDirty(); }
+    int GetMaxP() const { return m_P; }
+    void SetMaxP(int v) { m_P = v; SetGeomDirty(); }
+    int GetMaxE() const { return m_E; }
+    void SetMaxE(int v) { m_E = v; SetGeomDirty(); }
+    int GetForestayLengthValue() const { return m_forestayLength; }
+    void SetForestayBase(int v) { m_forestayBase = v; SetGeomDirty(); }
+    void SetForestayHeight(int v) { m_forestayHeight = v; SetGeomDirty(); }
+    int GetLLMax() const { return m_LLMax; }
+    void SetLLMax(int v) { m_LLMax = v; }
+    int GetSpinPoleLength() const { return m_spinPoleLength; }
+    void SetSpinPoleLength(int v) { m_spinPoleLength = v; SetGeomDirty(); }
+    int GetSpinPoleHeight() const { return m_spinPoleHeight; }
+    void SetSpinPoleHeight(int v) { m_spinPoleHeight = v; SetGeomDirty(); }
+    int GetSpinHoist() const { return m_spinHoist; }
+    void SetSpinHoist(int v) { m_spinHoist = v; SetGeomDirty(); }
+    int GetSpinHoistToTip() const { return m_spinHoistToTip; }
+    void SetSpinHoistToTip(int v) { m_spinHoistToTip = v; }
+    bool GetSpinBowsprit() const { return m_spinBowsprit; }
+    void SetSpinBowsprit(bool v) { m_spinBowsprit = v; SetGeomDirty(); }
+    int GetSpinBobstayHeight() const { return m_spinBobstayHeight; }
+    void SetSpinBobstayHeight(int v) { m_spinBobstayHeight = v; }
+    int GetSpinBobstayOffset() const { return m_spinBobstayOffset; }
+    void SetSpinBobstayOffset(int v) { m_spinBobstayOffset = v; }
+    bool GetIncludeLowers() const { return m_includeLowers; }
+    void SetIncludeLowers(bool v) { m_includeLowers = v; SetGeomDirty(); }
+    int GetShroudHeight() const { return m_shroudHeight; }
+    void SetShroudHeight(int v) { m_shroudHeight = v; SetGeomDirty(); }
+    int GetShroudTopOffset() const { return m_shroudTopOffset; }
+    void SetShroudTopOffset(int v) { m_shroudTopOffset = v; SetGeomDirty(); }
+    int GetShroudBaseHalfWidth() const { return m_shroudBaseHalfWidth; }
+    void SetShroudBaseHalfWidth(int v) { m_shroudBaseHalfWidth = v; SetGeomDirty(); }
+    int GetShroudBaseHeight() const { return m_shroudBaseHeight; }
+    void SetShroudBaseHeight(int v) { m_shroudBaseHeight = v; SetGeomDirty(); }
+    int GetShroudBaseOffset() const { return m_shroudBaseOffset; }
+    void SetShroudBaseOffset(int v) { m_shroudBaseOffset = v; SetGeomDirty(); }
+    Point3i GetShroudBasePosition() const { return Point3i(m_shroudBaseOffset, m_shroudBaseHalfWidth, m_shroudBaseHeight); }
+    int GetDiagBaseHalfWidth() const { return m_diagBaseHalfWidth; }
+    void SetDiagBaseHalfWidth(int v) { m_diagBaseHalfWidth = v; SetGeomDirty(); }
+    int GetDiagBaseHeight() const { return m_diagBaseHeight; }
+    void SetDiagBaseHeight(int v) { m_diagBaseHeight = v; SetGeomDirty(); }
+    int GetDiagBaseOffset() const { return m_diagBaseOffset; }
+    void SetDiagBaseOffset(int v) { m_diagBaseOffset = v; SetGeomDirty(); }
+    // i outside 0..2: false and (0, 0); setters ignore it.
+    bool IncludeInnerCapDiagonal(int i) const;
+    void SetIncludeInnerCapDiagonal(int i, bool b);
+    Point2i GetInnerCapDiagonalOffset(int i) const;
+    void SetInnerCapDiagonalOffset(int i, Point2i p);
+    void SetInnerCapDiagonalOffsetX(int i, int x);
+    void SetInnerCapDiagonalOffsetY(int i, int y);
+    int GetFwdDiagBaseHalfWidth() const { return m_fwdDiagBaseHalfWidth; }
+    void SetFwdDiagBaseHalfWidth(int v) { m_fwdDiagBaseHalfWidth = v; SetGeomDirty(); }
+    int GetFwdDiagBaseHeight() const { return m_fwdDiagBaseHeight; }
+    void SetFwdDiagBaseHeight(int v) { m_fwdDiagBaseHeight = v; SetGeomDirty(); }
+    int GetFwdDiagBaseOffset() const { return m_fwdDiagBaseOffset; }
+    void SetFwdDiagBaseOffset(int v) { m_fwdDiagBaseOffset = v; SetGeomDirty(); }
+
+    CRigCheckStay& GetMainRunner() { return m_mainRunner; }
+    int GetRunnerAttachHeight() const { return m_mainRunner.GetAttachHeight(); }
+    void SetRunnerAttachHeight(int v) { m_mainRunner.SetAttachHeight(v); SetGeomDirty(); }
+    int GetRunnerChainDist() const { return m_mainRunner.GetChainplateMastDist(); }
+    void SetRunnerChainDist(int v) { m_mainRunner.SetChainplateMastDist(v); SetGeomDirty(); }
+    int GetRunnerChainOffset() const { return m_mainRunner.GetChainplateWidth(); }
+    void SetRunnerChainOffset(int v) { m_mainRunner.SetChainplateWidth(v); SetGeomDirty(); }
+    int GetRunnerChainHeight() const { return m_mainRunner.GetChainplateHeight(); }
+    void SetRunnerChainHeight(int v) { m_mainRunner.SetChainplateHeight(v); SetGeomDirty(); }
+    int GetCheckstayAttachHeight() const { return m_mainRunner.GetCheckAttachHeight(); }
+    void SetCheckstayAttachHeight(int v) { m_mainRunner.SetCheckAttachHeight(v); SetGeomDirty(); }
+    int GetCheckStayAttachDistance() const { return m_mainRunner.GetCheckAttachDist(); }
+    void SetCheckStayAttachDistance(int v) { m_mainRunner.SetCheckAttachDist(v); SetGeomDirty(); }
+    bool GetIncludeCheckStay() const { return m_mainRunner.GetIncludeCheck(); }
+    void SetIncludeCheckStay(int v) { m_mainRunner.SetIncludeCheck(v != 0); SetGeomDirty(); }
+    int GetRunnerDeflector() const { return m_mainRunner.GetRunnerDeflector(); }
+    void SetRunnerDeflector(int v) { m_mainRunner.SetRunnerDeflector(v); SetGeomDirty(); }
+    int GetRunnerCheckstayDeflector() const { return m_mainRunner.GetCheckstayDeflector(); }
+    void SetRunnerCheckstayDeflector(int v) { m_mainRunner.SetCheckstayDeflector(v); SetGeomDirty(); }
+
+    int GetSpinDist() const { return m_spinDist; }
+    void SetSpinDist(int v) { m_spinDist = v; SetGeomDirty(); }
+    int GetSpinHeight() const { return m_spinHeight; }
+    void SetSpinHeight(int v) { m_spinHeight = v; }
+    int GetSpinOffset() const { return m_spinOffset; }
+    void SetSpinOffset(int v) { m_spinOffset = v; SetGeomDirty(); }
+    bool IsSpinHeightWater() const { return !m_spinHeightFromTop; }
+    void SetSpinHeightFromTop(bool v) { m_spinHeightFromTop = v; }
+    int GetGuyDist() const { return m_guyDist; }
+    void SetGuyDist(int v) { m_guyDist = v; SetGeomDirty(); }
+    int GetGuyHeight() const { return m_guyHeight; }
+    void SetGuyHeight(int v) { m_guyHeight = v; }
+    int GetGuyOffset() const { return m_guyOffset; }
+    void SetGuyOffset(int v) { m_guyOffset = v; SetGeomDirty(); }
+    bool IsGuyHeightWater() const { return !m_guyHeightFromTop; }
+    void SetGuyHeightFromTop(bool v) { m_guyHeightFromTop = v; }
+    void SetMastBase(int v) { m_mastBase = v; SetGeomDirty(); }
+    void SetForestayPin(int v) { m_forestayPin = v; SetGeomDirty(); }
+    void SetTackPin(int v) { m_tackPin = v; SetGeomDirty(); }
+
+    bool GetHasFishermanStay() const { return m_hasFishermanStay; }
+    void SetHasFishermanStay(bool v) { m_hasFishermanStay = v; }
+    int GetFishermanHeadOffset() const { return m_fishermanHeadOffset; }
+    void SetFishermanHeadOffset(int v) { m_fishermanHeadOffset = v; }
+    int GetFishermanLowerAttach() const { return m_fishermanLowerAttach; }
+    void SetFishermanLowerAttach(int v) { m_fishermanLowerAttach = v; }
+    bool GetHasFishermanChainplate() const { return m_hasFishermanChainplate; }
+    void SetHasFishermanChainplate(bool v) { m_hasFishermanChainplate = v; }
+    bool GetMultiMast() const { return m_multiMast; }
+    void SetMultiMast(bool v) { m_multiMast = v; }
+    bool GetMultiStay() const { return m_multiStay; }
+    void SetMultiStay(bool v) { m_multiStay = v; }
+    Point2d GetVengOffset() const { return m_vangOffset; }
+    void SetVengOffset(Point2d v) { m_vangOffset = v; }
+    double GetSheetBoomOffset() const { return m_sheetBoomOffset; }
+    void SetSheetBoomOffset(double v) { m_sheetBoomOffset = v; }
+    Point3d GetSheetHullOffset() const { return m_sheetHullOffset; }
+    void SetSheetHullOffset(Point3d v) { m_sheetHullOffset = v; }
+    Point2d GetBackstayOffset() const { return m_backstayOffset; }
+    void SetBackstayOffset(Point2d v) { m_backstayOffset = v; }
+    double GetMastCollarHeight() const { return m_mastCollarHeight; }
+    void SetMastCollarHeight(double v) { m_mastCollarHeight = v; }
+    // Radians.
+    double GetSpinPoleAngle() const { return m_spinPoleAngle; }
+    void SetSpinPoleAngle(double v) { m_spinPoleAngle = v; }
+    int GetCableDrawRadius() const { return m_cableDrawRadius; }
+    bool getDrawRigData() const { return m_drawRigData; }
+    void setDrawRigData(bool v) { m_drawRigData = v; }
+    int GetAftspritLen() const { return m_aftspritLen; }
+    void SetAftspritLen(int v) { m_aftspritLen = v; }
+    int GetAftspritBaseOffset() const { return m_aftspritBaseOffset; }
+    void SetAftspritBaseOffset(int v) { m_aftspritBaseOffset = v; }
+    int GetAftspritBaseHeight() const { return m_aftspritBaseHeight; }
+    void SetAftspritBaseHeight(int v) { m_aftspritBaseHeight = v; }
+    int GetAftspritEndHeight() const { return m_aftspritEndHeight; }
+    void SetAftspritEndHeight(int v) { m_aftspritEndHeight = v; }
+    int GetAftspritDiameter() const { return m_aftspritDiameter; }
+    void SetAftspritDiameter(int v) { m_aftspritDiameter = v; }
+    int GetPinOffset() const { return m_pinOffset; }
+    void SetPinOffset(int v) { m_pinOffset = v; }
+    int GetSplitDistance() const { return m_splitDistance; }
+    void SetSplitDistance(int v) { m_splitDistance = v; }
+    CFlickerData& GetFlicker() { return m_flicker; }
+    int GetSplitForestayOffset() const { return m_splitForestayOffset; }
+    void SetSplitForestayOffset(int v) { m_splitForestayOffset = v; }
+    int GetSplitForestayDistance() const { return m_splitForestayDistance; }
+    void SetSplitForestayDistance(int v) { m_splitForestayDistance = v; }
+    int GetForestayCrane() const { return m_forestayCrane; }
+    void SetForestayCrane(int v) { m_forestayCrane = v; }
+    int GetForestayDeflector() const { return m_forestayDeflector; }
+    void SetForestayDeflector(int v) { m_forestayDeflector = v; }
+    bool GetArchived() const { return m_archived; }
+    bool GetCablesInAnalysisMode() const { return m_cablesInAnalysisMode; }
+    void SetCablesInAnalysisMode(bool v) { m_cablesInAnalysisMode = v; }
+    int GetRotationOffset() const { return m_rotationOffset; }
+    void SetRotationOffset(int v) { m_rotationOffset = v; }
+    // Degrees.
+    double GetRotationAngle() const { return m_rotationAngle; }
+    void SetRotationAngle(double v) { m_rotationAngle = v; }
+    bool GetIsShroudBaseOffsetFromMast() const { return m_shroudBaseOffsetFromMast; }
+    void SetIsShroudBaseOffsetFromMast(bool v) { m_shroudBaseOffsetFromMast = v; }
+    bool GetDiagBaseOffsetFromMast() const { return m_diagBaseOffsetFromMast; }
+    void SetDiagBaseOffsetFromMast(bool v) { m_diagBaseOffsetFromMast = v; }
+    bool GetRakeFromForetriangle() const { return m_rakeFromForetriangle; }
+    void SetRakeFromForetriangle(bool v) { m_rakeFromForetriangle = v; }
+    CRigDataNotes& GetNotes() { return m_notes; }
+    bool GetShowStarboardTack() const { return m_showStarboardTack; }
+    void SetShowStarboardTack(bool v) { m_showStarboardTack = v; }
+
+private:
+    void deleteOwned();
+    void replaceCurve(CEditableCurve*& slot, CEditableCurve* fresh);
+    void rescaleCurves(double length);
+    void calculate_medium_bend();
+    int calculateForestayLengthFromTube(const MastTube& tube);
+    MastTube& tubeOf(ActiveMast s);
+    void refreshTube(MastTube& tube) const;
+    CMastData* extraMast(int n) const; // mast index n > 0 that exists, else null
+    static void SetForestayVerticalHeight(double v);
+
+    static bool m_useMastCentreReference;
+
+    ActiveMast m_activeMast = MAST_MAX_BEND;
+    bool m_mastCurveFromBoom = true;
+    int m_mastHeight = 1720000;
+    int m_mastRake = 0;
+    std::vector<mastSection> m_sections;
+    int m_boomLength = 540000;
+    Point2i m_boomSection{10000, 10000};
+    int m_boomCrossSection = 0;
+    int m_boomHeight = 40000;
+    double m_boomAngle = 0.0;
+    double m_boomAngleVert = 0.0;
+    int m_boomTackOffset = 0;
+    int m_backstayPosition = 100000;
+    int m_craneLength = 10000;
+    bool m_hasBackstay = true;
+    int m_P = 0;
+    int m_E = 0;
+    int m_forestayLength = 1720000;
+    int m_forestayBase = 300000;
+    int m_forestayHeight = 1693635;
+    int m_LLMax = 0;
+    int m_spinPoleLength = 400000;
+    int m_spinPoleHeight = 400000;
+    int m_spinHoist = 1720000;
+    int m_spinHoistToTip = 0;
+    bool m_spinBowsprit = false;
+    int m_spinBobstayHeight = 0;
+    int m_spinBobstayOffset = 0;
+    bool m_includeLowers = false;
+    bool m_geomChanged = true;
+    CEditableCurve* m_curveMax = nullptr;
+    CEditableCurve* m_curveLateral = nullptr;
+    polyLine3i m_mediumBend;
+    CEditableCurve* m_curvePre = nullptr;
+    std::vector<CRigSpreader*> m_spreaders;
+    std::vector<CRigTrack*> m_tracks;
+    int m_shroudHeight = 1720000;
+    int m_shroudTopOffset = 0;
+    int m_shroudBaseHalfWidth = 0;
+    int m_shroudBaseHeight = 0;
+    int m_shroudBaseOffset = 0;
+    int m_diagBaseHalfWidth = 0;
+    int m_diagBaseHeight = 0;
+    int m_diagBaseOffset = 0;
+    bool m_includeInnerCapDiagonal[3] = {false, false, false};
+    Point2i m_innerCapDiagonalOffset[3];
+    int m_fwdDiagBaseHalfWidth = 0;
+    int m_fwdDiagBaseHeight = 0;
+    int m_fwdDiagBaseOffset = 0;
+    CRigCheckStay m_mainRunner;
+    std::vector<CRigDiamond*> m_diamonds;
+    std::vector<CRigDiamond*> m_jumpers;
+    int m_spinDist = 0;
+    int m_spinHeight = 0;
+    int m_spinOffset = 0;
+    bool m_spinHeightFromTop = false;
+    int m_guyDist = 0;
+    int m_guyHeight = 0;
+    int m_guyOffset = 0;
+    bool m_guyHeightFromTop = false;
+    int m_mastBase = 0;
+    int m_forestayPin = 0;
+    int m_tackPin = 0;
+    CRigGaff* m_gaff = nullptr;
+    std::vector<CMastData*> m_masts;
+    std::vector<CForeTriangle*> m_forestays;
+    std::vector<CSpinHoist*> m_spinHoists;
+    bool m_hasFishermanStay = false;
+    int m_fishermanHeadOffset = 0;
+    int m_fishermanLowerAttach = 0;
+    bool m_hasFishermanChainplate = false;
+    bool m_multiMast = false;
+    bool m_multiStay = true;
+    Point2d m_vangOffset{0.0, 0.0};
+    double m_sheetBoomOffset = 0.0;
+    Point3d m_sheetHullOffset{0.0, 0.0, 0.0};
+    Point2d m_backstayOffset{0.0, 0.0};
+    double m_mastCollarHeight = 0.0;
+    // Radians; the literal is the stored design's quarter turn.
+    double m_spinPoleAngle = 0.7853981633974475;
+    int m_cableDrawRadius = 500;
+    bool m_drawRigData = true;
+    std::vector<CRigCheckStay> m_extraCheckStays;
+    Point3i m_dhowTack;
+    double m_dhowRake = 0.0;
+    int m_aftspritLen = 0;
+    int m_aftspritBaseOffset = 0;
+    int m_aftspritBaseHeight = 0;
+    int m_aftspritEndHeight = 0;
+    int m_aftspritDiameter = 0;
+    int m_pinOffset = 0;
+    int m_splitDistance = 0;
+    CFlickerData m_flicker;
+    int m_splitForestayOffset = 0;
+    int m_splitForestayDistance = 0;
+    int m_forestayCrane = 0;
+    int m_forestayDeflector = 0;
+    bool m_archived = true;
+    bool m_cablesInAnalysisMode = false;
+    int m_rotationOffset = 0;
+    double m_rotationAngle = 0.0;
+    bool m_shroudBaseOffsetFromMast = true;
+    // Left open by the stored design; true like its shroud twin, so archives older
+    // than schema 43 add no foot offset to the diagonal bases.
+    bool m_diagBaseOffsetFromMast = true;
+    bool m_rakeFromForetriangle = false;
+    CString m_mastSectionLibName;
+    CString m_boomSectionLibName;
+    CString m_craneSectionLibName;
+    bool m_useSectionLib = false;
+    MastTube m_tubeMax;
+    MastTube m_tubePre;
+    MastTube m_tubeMid;
+    CRigDataNotes m_notes;
+    bool m_showStarboardTack = false;
+};

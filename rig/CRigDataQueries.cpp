@@ -1,0 +1,545 @@
+// Where things are on the rig: mast points for a bend state, the rake angle and the
+// section at a height, the boom, the mainsail's tack and head, the gaff topsail, the
+// fisherman staysail, the spinnaker pole and halyard, and the attachment edits.
+#include "rig/CRigData.h"
+
+#include "geometry/BezierChain.h"
+#include "geometry/BezierCurve.h"
+#include "geometry/CEditableCurve.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "rig/CForeTriangle.h"
+#include "rig/CMastData.h"
+#include "rig/CRigDiamond.h"
+#include "rig/CRigGaff.h"
+#include "rig/CRigSpreader.h"
+#include "rig/CSpinHoist.h"
+#include "rig/MastPanelSectionInfo.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <cmath>
+#include <memory>
+
+using modelunits::kPi;
+using modelunits::roundHalfUp;
+using modelunits::truncate;
+
+namespace {
+
+constexpr double kDegrees = kPi / 180.0;
+// Half the fore-and-aft reach of the plane that cuts the bend curve at the boom.
+constexpr double kBoomCutReach = 10000.0;
+
+const MastPanelSectionInfo* sectionEntry(const CString& name)
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    return settings ? settings->GetPanelSectionLib().Find(name) : nullptr;
+}
+
+// Turns (x, z) by a in the x-z plane, each result truncated toward zero.
+Point3i turnXZ(const Point3i& p, double a)
+{
+    return Point3i(truncate(p.x * std::cos(a) + p.z * std::sin(a)), p.y, truncate(-p.x * std::sin(a) + p.z * std::cos(a)));
+}
+
+Point3i pointAlongChain(BezierChain* chain, const Point3i& start, int distance)
+{
+    return chain ? chain->GetPointDistance(start, distance) : Point3i(0, 0, 0);
+}
+
+} // namespace
+
+// --- Mast angle and sections ---------------------------------------------------------
+
+double CRigData::GetMastAngle(int n, ActiveMast s)
+{
+    if (n > 0) {
+        const CMastData* m = extraMast(n);
+        return m ? m->GetMastAngle() : 0.0;
+    }
+    int r = m_mastRake;
+    if (m_rakeFromForetriangle && s >= MAST_MAX_BEND && s <= MAST_MID_BEND)
+        r = tubeOf(s).rake;
+    if (r == 0 || m_mastHeight == 0)
+        return 0.0;
+    return std::asin(static_cast<double>(r) / m_mastHeight);
+}
+
+void CRigData::SetMastAngle(double angle, int n)
+{
+    if (n > 0) {
+        if (CMastData* m = extraMast(n))
+            m->SetMastAngle(angle);
+        return;
+    }
+    m_mastRake = truncate(std::sin(angle) * m_mastHeight);
+}
+
+int CRigData::GetMastSectionLongAt(int n, int z)
+{
+    if (m_useSectionLib) {
+        const MastPanelSectionInfo* e = sectionEntry(GetMastSectionLibName(n));
+        return e ? GeomUtil::FromMeters(e->GetSectionLong()) : -1;
+    }
+    if (n > 0) {
+        const CMastData* m = extraMast(n);
+        return m ? m->GetMastSectionLongAt(z) : -1;
+    }
+    if (m_sections.empty())
+        return -1;
+    if (z >= m_mastHeight)
+        return m_sections.back().longitudinal;
+    if (z <= 0)
+        return m_sections.front().longitudinal;
+    int result = -1;
+    for (size_t i = 1; i < m_sections.size(); ++i) {
+        const int z0 = truncate(m_sections[i - 1].fraction * m_mastHeight);
+        const int z1 = truncate(m_sections[i].fraction * m_mastHeight);
+        if (z0 <= z && z < z1)
+            result = truncate(static_cast<double>(z - z0) / (z1 - z0) *
+                              (m_sections[i].longitudinal - m_sections[i - 1].longitudinal)) +
+                     m_sections[i - 1].longitudinal;
+    }
+    return result;
+}
+
+int CRigData::GetMastSectionTranAt(int n, int z)
+{
+    if (m_useSectionLib) {
+        const MastPanelSectionInfo* e = sectionEntry(GetMastSectionLibName(n));
+        return e ? GeomUtil::FromMeters(e->GetSectionTran()) : -1;
+    }
+    if (n > 0) {
+        const CMastData* m = extraMast(n);
+        return m ? m->GetMastSectionTranAt(z) : -1;
+    }
+    if (m_sections.empty())
+        return -1;
+    if (z >= m_mastHeight)
+        return m_sections.back().transverse;
+    if (z <= 0)
+        return m_sections.front().transverse;
+    int result = -1;
+    for (size_t i = 1; i < m_sections.size(); ++i) {
+        const int z0 = truncate(m_sections[i - 1].fraction * m_mastHeight);
+        const int z1 = truncate(m_sections[i].fraction * m_mastHeight);
+        if (z0 <= z && z < z1)
+            result = truncate(static_cast<double>(z - z0) / (z1 - z0) *
+                              (m_sections[i].transverse - m_sections[i - 1].transverse)) +
+                     m_sections[i - 1].transverse;
+    }
+    return result;
+}
+
+int CRigData::GetMastSectionLongAt(int n, int z, double& maxWidthPosition)
+{
+    if (m_useSectionLib) {
+        const MastPanelSectionInfo* e = sectionEntry(GetMastSectionLibName(n));
+        if (e == nullptr)
+            return -1;
+        maxWidthPosition = e->GetMaxWidthPosition();
+        return GeomUtil::FromMeters(e->GetSectionLong());
+    }
+    maxWidthPosition = 0.5;
+    return GetMastSectionLongAt(n, z);
+}
+
+int CRigData::GetMastSectionLongAtZRef(int n, int z)
+{
+    return GetMastSectionLongAt(n, truncate(z / std::cos(GetMastAngle(0))));
+}
+
+int CRigData::GetMastSectionTranAtZRef(int n, int z)
+{
+    return GetMastSectionTranAt(n, truncate(z / std::cos(GetMastAngle(0))));
+}
+
+// --- Mast points -------------------------------------------------------------------------
+
+Point3i* CRigData::GetMastPointsFromBase(int n, ActiveMast s, int& count)
+{
+    count = 0;
+    if (CMastData* m = extraMast(n))
+        return m->GetMastPointsFromBase(s, count);
+    if (s < MAST_MAX_BEND || s > MAST_MID_BEND)
+        return nullptr;
+    MastTube& tube = tubeOf(s);
+    if (tube.points.empty())
+        return nullptr;
+    count = static_cast<int>(tube.points.size());
+    return tube.points.data();
+}
+
+Point3i CRigData::GetMastPositionAt(int n, int z, bool fromBoom, ActiveMast s)
+{
+    if (CMastData* m = extraMast(n))
+        return m->GetMastPositionAt(z, fromBoom, s);
+    if (s < MAST_MAX_BEND || s > MAST_MID_BEND)
+        return Point3i(0, 0, 0);
+    return tubeOf(s).GetPointAtHeight(z, fromBoom);
+}
+
+Point3i CRigData::GetMastPositionAt(int n, int z, double bend, bool fromBoom)
+{
+    if (CMastData* m = extraMast(n))
+        return m->GetMastPositionAt(z, bend, fromBoom);
+    const Point3i m = GetMastTubeMax().GetPointAtHeight(z, fromBoom);
+    const Point3i p = GetMastTubePre().GetPointAtHeight(z, fromBoom);
+    return m * bend + p * (1.0 - bend);
+}
+
+Point3i CRigData::GetMastPositionAtCentreline(int n, int z, bool fromBoom, ActiveMast s)
+{
+    const Point3i c = GetMastPositionAt(n, z, fromBoom, s);
+    int w = truncate(GetMastSectionLongAt(n, z) * 0.5);
+    if (m_useSectionLib)
+        if (const MastPanelSectionInfo* e = sectionEntry(GetMastSectionLibName(n)))
+            w = truncate(GeomUtil::FromMeters(e->GetSectionLong()) * (1.0 - e->GetMaxWidthPosition()));
+    const double a = GetMastAngle(n, m_activeMast);
+    const Point3d dir = Point3d(-1.0, 0.0, 0.0).rotateY(a);
+    return c + dir * w;
+}
+
+Point3i CRigData::GetMastPositionAtFwdFace(int n, int z, bool fromBoom, ActiveMast s)
+{
+    const Point3i c = GetMastPositionAt(n, z, fromBoom, s);
+    int w = GetMastSectionLongAt(n, z);
+    if (m_useSectionLib)
+        if (const MastPanelSectionInfo* e = sectionEntry(GetMastSectionLibName(n)))
+            w = GeomUtil::FromMeters(e->GetSectionLong());
+    const double a = GetMastAngle(n, s);
+    const Point3d dir = Point3d(-1.0, 0.0, 0.0).rotateY(a);
+    return c + dir * w;
+}
+
+Point3d* CRigData::GetCentreLineMastPointsFromBaseAbsSI(ActiveMast s, int& count, int n)
+{
+    Point3i* pts = GetMastPointsFromBase(n, s, count);
+    if (pts == nullptr || count == 0)
+        return nullptr;
+    const MastPanelSectionInfo* e = m_useSectionLib ? sectionEntry(GetMastSectionLibName(n)) : nullptr;
+    const int offset = GetMastOffset(n);
+    const int base = GetMastBase(n);
+    auto* out = new Point3d[static_cast<size_t>(count)];
+    for (int i = 0; i < count; ++i) {
+        const Point3i& p = pts[i];
+        double w = 0.0;
+        if (m_useSectionLib && e)
+            w = truncate(GeomUtil::FromMeters(e->GetSectionLong()) * (1.0 - e->GetMaxWidthPosition()));
+        else if (m_useSectionLib)
+            w = truncate(GetMastSectionLongAt(n, 0) * 0.5);
+        else
+            w = GetMastSectionLongAt(0, p.z) * 0.5;
+        const Point3i model(roundHalfUp(p.x - w + offset), p.y, p.z + base);
+        out[i] = Point3d(model.x / 100000.0, model.y / 100000.0, model.z / 100000.0);
+    }
+    return out;
+}
+
+Point3i* CRigData::GetMastCurveControlPoints(int& count, double angle, CEditableCurve* curve, bool extend,
+                                             double e)
+{
+    count = 0;
+    BezierChain* chain = curve ? curve->GetCurve() : nullptr;
+    if (chain == nullptr)
+        return nullptr;
+    std::vector<Point3i> control;
+    for (BezierCurve* segment : chain->GetCurve()) {
+        for (int j = control.empty() ? 0 : 1; j < 4; ++j)
+            control.push_back(segment->GetControlPoint(j));
+    }
+    const int k = static_cast<int>(chain->GetCurve().size());
+    std::vector<Point3i> out;
+    if (!extend || control.size() < 2) {
+        out = control;
+        count = k;
+    } else {
+        const Point3i& p0 = control[0];
+        const Point3i& p1 = control[1];
+        const double slope = p0.z != p1.z ? static_cast<double>(p0.x - p1.x) / (p0.z - p1.z) : 0.0;
+        const Point3d v(slope * e, 0.0, e);
+        const Point3i vi(v);
+        out.push_back(Point3i(0, 0, 0));
+        out.push_back(Point3i(v * 0.25));
+        out.push_back(Point3i(v * 0.75));
+        for (const Point3i& c : control)
+            out.push_back(c + vi);
+        count = k + 1;
+    }
+    for (size_t i = 1; i < out.size(); ++i)
+        out[i] = out[i].rotateY(angle);
+    auto* result = new Point3i[out.size()];
+    std::copy(out.begin(), out.end(), result);
+    return result;
+}
+
+Point3i CRigData::GetMastTop(int n)
+{
+    if (n == 0) {
+        const MastTube& tube = tubeOf(m_activeMast);
+        if (tube.points.empty())
+            return Point3i(m_mastRake, 0, m_mastHeight + m_mastBase);
+        Point3i top = tube.points.back();
+        top.z += m_mastBase;
+        return top;
+    }
+    if (CMastData* m = extraMast(n))
+        return m->GetMastTop();
+    return Point3i(0, 0, 0);
+}
+
+// --- Boom and mainsail -------------------------------------------------------------------
+
+Point3i CRigData::GetBoomPosition(int n, ActiveMast s)
+{
+    CMastData* m = extraMast(n);
+    if (m_mastCurveFromBoom) {
+        if (m)
+            return m->GetBoomPosition(s);
+        if (n >= 1)
+            return Point3i(0, 0, 0);
+        return GetMastPositionAt(0, m_boomHeight, false, s);
+    }
+    const double a = GetMastAngle(0, m_activeMast);
+    const int h = truncate(m_boomHeight / std::cos(a));
+    Point3i hit;
+    BezierChain* chain = GetMastCurveXZ();
+    if (chain)
+        GeomUtil::BezierCurvePlaneIntersect(chain, Point3i(0, 0, h),
+                                            Point3i(truncate(-kBoomCutReach * std::cos(-a)), 0,
+                                                    h + truncate(kBoomCutReach * std::sin(-a))),
+                                            hit);
+    const Point3i turned = turnXZ(hit, a);
+    if (m)
+        return m->GetBoomPosition();
+    return turned;
+}
+
+Point3i CRigData::GetMainTackPosition(int n, int tackHeight, ActiveMast s)
+{
+    if (CMastData* m = extraMast(n))
+        return m->GetMastPositionAt(tackHeight, true, s);
+    return GetMastPositionAt(0, tackHeight, true, s);
+}
+
+Point3i CRigData::GetMainHoistPosition(int n, int luff, int tackHeight, ActiveMast s)
+{
+    if (n >= 1) {
+        CMastData* m = extraMast(n);
+        return m ? m->GetMainHoistPosition(luff, tackHeight, s) : Point3i(0, 0, 0);
+    }
+    int r = m_mastRake;
+    if (m_rakeFromForetriangle && s >= MAST_MAX_BEND && s <= MAST_MID_BEND)
+        r = tubeOf(s).rake;
+    const double a = r == 0 ? 0.0 : std::asin(static_cast<double>(r) / m_mastHeight);
+    const Point3i b = GetBoomPosition(0, s);
+    const Point3i t = GetMainTackPosition(n, tackHeight, s);
+    const Point3i start = t - b;
+    Point3i p;
+    if (s == MAST_PRE_BEND)
+        p = pointAlongChain(GetMastCurvePreXZ(), start, luff);
+    else if (s == MAST_MAX_BEND)
+        p = pointAlongChain(GetMastCurveXZ(), start, luff);
+    else
+        p = (pointAlongChain(GetMastCurvePreXZ(), start, luff) + pointAlongChain(GetMastCurveXZ(), start, luff)) / 2.0;
+    if (p == Point3i(0, 0, 0))
+        p = Point3i(0, 0, luff + tackHeight);
+    p = p + Point3d(b.x * std::cos(-a) + b.z * std::sin(-a), b.y, -b.x * std::sin(-a) + b.z * std::cos(-a));
+    return turnXZ(p, a);
+}
+
+Point3i CRigData::GetGaffTopsailTackPosition(int n, int z, ActiveMast s)
+{
+    const CRigGaff* g = GetGaffData(n);
+    const int h = g ? truncate(g->GetSectionLong() * 0.5 + g->GetMastHoistHeight()) : 0;
+    return GetMastPositionAt(n, z + h, false, s);
+}
+
+Point3i CRigData::GetBoomEndBottomFace(int n, double boomAngle, double boomVertAngle)
+{
+    const Point3i b = GetBoomPosition(n);
+    const Point3i g(b.x, b.y, b.z + GetMastBase(n));
+    const CMastData* m = extraMast(n);
+    const int depth = m ? m->GetBoomSection().y : m_boomSection.y;
+    const double v = -boomVertAngle * kDegrees;
+    const double h = -boomAngle * kDegrees;
+    const double dx = GetBoomLength(n);
+    const double dz = -depth;
+    const int x1 = truncate(dx * std::cos(v) + dz * std::sin(v));
+    const int z1 = truncate(-dx * std::sin(v) + dz * std::cos(v));
+    return g + Point3i(truncate(x1 * std::cos(h)), truncate(-x1 * std::sin(h)), z1);
+}
+
+Point3i CRigData::GetFishermanLowerPoint(int n)
+{
+    CMastData* m = n >= 1 && n <= GetNumMasts() ? GetMastData(n - 1) : nullptr;
+    const int lowerAttach = m ? m->GetFishermanLowerAttach() : m_fishermanLowerAttach;
+    const bool chainplate = m ? m->GetHasFishermanChainplate() : m_hasFishermanChainplate;
+    const Point2d backstayOffset = m ? m->GetBackstayOffset() : m_backstayOffset;
+    if (chainplate) {
+        if (backstayOffset.x != 0.0 && backstayOffset.y != 0.0)
+            return Point3i(truncate(backstayOffset.x), 0, truncate(backstayOffset.y));
+        Point3i p = GetBoomEndBottomFace(n, GetBoomAngle(n), GetBoomAngleVert(n));
+        p.x += m ? m->GetBackstayPosition() : m_backstayPosition;
+        return p;
+    }
+    if (n < GetNumMasts()) {
+        Point3i p = GetMastPositionAtFwdFace(n + 1, lowerAttach, false);
+        p.z += GetMastBase(n + 1);
+        return p;
+    }
+    return Point3i(0, 0, 0);
+}
+
+Point3i CRigData::GetFishermanHoistPoint(int n)
+{
+    Point3i h = GetMastTop(n);
+    h.x += GetCraneLength(n);
+    int headOffset = m_fishermanHeadOffset;
+    if (n >= 1) {
+        // The last mast has no mast aft of it to run a fisherman stay to.
+        if (n >= GetNumMasts())
+            return h;
+        headOffset = GetMastData(n - 1)->GetFishermanHeadOffset();
+    }
+    const Point3i l = GetFishermanLowerPoint(n);
+    const Point3i d = l - h;
+    const double len = d.norm();
+    if (len == 0.0)
+        return h;
+    return h + Point3d(d.x / len * headOffset, d.y / len * headOffset, d.z / len * headOffset);
+}
+
+Point3i CRigData::GetSheetPointPosition(int height, int distance, int offset, bool fromTop)
+{
+    // Heights from the top are measured down from the main mast's top; distances aft
+    // of the mast foot.
+    const int z = fromTop ? m_mastHeight + m_mastBase - height : height;
+    return Point3i(distance, offset, z);
+}
+
+// --- Spinnaker ---------------------------------------------------------------------------
+
+Point3i CRigData::GetSpinPoleEndPoint(int h, bool unrotated)
+{
+    if (h > 0) {
+        CSpinHoist* hoist = GetSpinHoist(h - 1);
+        if (hoist && hoist->GetSpinHasPole()) {
+            hoist->SetPoleAngle(m_spinPoleAngle);
+            return hoist->GetSpinPoleEndPoint(unrotated);
+        }
+    }
+    if (m_spinBowsprit) {
+        const int z = m_spinPoleHeight + m_forestayPin;
+        return Point3i(-(GetMastSectionLongAt(0, z) + m_spinPoleLength + m_forestayBase), 0, z);
+    }
+    Point3i p(-m_spinPoleLength, 0, m_mastBase + m_spinPoleHeight);
+    if (!unrotated) {
+        const double theta = m_showStarboardTack ? m_spinPoleAngle : -m_spinPoleAngle;
+        p = Point3i(truncate(p.x * std::cos(theta)), truncate(-p.x * std::sin(theta)), p.z);
+    }
+    p.x -= GetMastSectionLongAt(0, p.z - m_mastBase);
+    return p;
+}
+
+Point3i CRigData::GetSpinPoleStartPoint(int h)
+{
+    if (h > 0) {
+        CSpinHoist* hoist = GetSpinHoist(h - 1);
+        if (hoist && hoist->GetSpinHasPole())
+            return hoist->GetSpinPoleStartPoint();
+    }
+    if (m_spinBowsprit)
+        return Point3i(-(GetMastSectionLongAt(0, 0) + m_forestayBase), 0, m_forestayPin);
+    const Point3i p = GetMastPositionAt(0, m_spinPoleHeight, false, m_activeMast);
+    return Point3i(p.x - GetMastSectionLongAt(0, m_spinPoleHeight), p.y, p.z + m_mastBase);
+}
+
+Point3i CRigData::GetSpinMastPoint(int h)
+{
+    if (h > 0)
+        if (CSpinHoist* hoist = GetSpinHoist(h - 1))
+            return hoist->GetSpinMastPoint();
+    Point3i m = GetMastPositionAtFwdFace(0, m_spinHoist, false);
+    m.z += m_mastBase;
+    return m;
+}
+
+double CRigData::GetSpinLuffAngle(int h)
+{
+    if (h > 0)
+        if (CSpinHoist* hoist = GetSpinHoist(h - 1))
+            return hoist->GetSpinLuffAngle();
+    const Point3i e = GetSpinPoleEndPoint(h, true);
+    const Point3i m = GetSpinMastPoint(h);
+    if (m.z == e.z)
+        return 0.0;
+    return std::atan(static_cast<double>(m.x - e.x) / (m.z - e.z));
+}
+
+Point3i CRigData::GetSpinSheetPoint() { return GetSheetPointPosition(m_spinHeight, m_spinDist, m_spinOffset, m_spinHeightFromTop); }
+
+Point3i CRigData::GetSpinGuySheetPoint()
+{
+    return GetSheetPointPosition(m_guyHeight, m_guyDist, m_guyOffset, m_guyHeightFromTop);
+}
+
+// --- Attachment edits and rotation --------------------------------------------------------
+
+void CRigData::ScaleRigAttachments(double factor)
+{
+    auto scale = [factor](int v) { return truncate(v * factor); };
+    m_shroudHeight = scale(m_shroudHeight);
+    m_forestayHeight = scale(m_forestayHeight);
+    m_boomHeight = scale(m_boomHeight);
+    m_spinHoist = scale(m_spinHoist);
+    m_spinPoleHeight = scale(m_spinPoleHeight);
+    for (CSpinHoist* h : m_spinHoists)
+        h->SetSpinHoist(scale(h->GetSpinHoist()));
+    m_mainRunner.SetAttachHeight(scale(m_mainRunner.GetAttachHeight()));
+    for (CRigCheckStay& c : m_extraCheckStays)
+        c.SetAttachHeight(scale(c.GetAttachHeight()));
+    for (CForeTriangle* f : m_forestays)
+        f->SetForestayHeight(scale(f->GetForestayHeight()));
+    for (CRigSpreader* s : m_spreaders)
+        s->SetHeight(scale(s->GetHeight()));
+    for (auto* list : {&m_diamonds, &m_jumpers}) {
+        for (CRigDiamond* d : *list) {
+            const int h = d->GetHeight();
+            d->SetHeight(scale(h));
+            d->SetTopHeightX(truncate(d->GetTopHeight().x - h + h * factor));
+            d->SetBottomHeightX(truncate(d->GetBottomHeight().x - h + h * factor));
+        }
+    }
+}
+
+void CRigData::UpdateOffsetsToMastCentreReference()
+{
+    const int w = truncate(GetMastSectionLongAt(0, 0) * 0.5);
+    m_shroudBaseOffset += w;
+    m_diagBaseOffset += w;
+    m_fwdDiagBaseOffset += w;
+    for (CRigDiamond* d : m_diamonds)
+        d->UpdateOffsetsToMastCentreReference();
+    for (CRigDiamond* d : m_jumpers)
+        d->UpdateOffsetsToMastCentreReference();
+    for (CRigSpreader* s : m_spreaders)
+        s->UpdateOffsetsToMastCentreReference();
+}
+
+void CRigData::GetMastRotationAxis(Point3i& foot, Point3i& top)
+{
+    foot = GetMastPositionAt(0, 0, false, m_activeMast);
+    foot.x -= m_rotationOffset;
+    const Point3i t = m_shroudHeight > 0 ? GetMastPositionAt(0, m_shroudHeight, false, m_activeMast) : GetMastTop(0);
+    top = Point3i(truncate(t.x - GetMastSectionLongAt(0, t.z) * 0.5), t.y, t.z);
+}
+
+void CRigData::GetRotationRealLocation(Point3i& p)
+{
+    Point3i foot;
+    Point3i top;
+    GetMastRotationAxis(foot, top);
+    p = p.rotateAbout(foot, top, -(m_rotationAngle * kDegrees));
+}

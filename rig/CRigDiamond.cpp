@@ -1,0 +1,57 @@
+// Diamonds and jumpers: construction, archive form and the mast-centre reference.
+#include "rig/CRigDiamond.h"
+
+#include "platform/Archive.h"
+#include "rig/detail/RigArchive.h"
+
+IMPLEMENT_SERIAL(CRigDiamond, CRigSpreader, VERSIONABLE_SCHEMA | 6)
+
+CRigDiamond::CRigDiamond(int topHeight, int bottomHeight, int height, int length, int offset)
+    : CRigSpreader(height, length, offset), m_topHeight(topHeight, 0), m_bottomHeight(bottomHeight, 0)
+{
+}
+
+void CRigDiamond::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(CRigDiamond));
+    if (ar.IsStoring()) {
+        CRigSpreader::Serialize(ar);
+        rigarchive::Write(ar, m_topHeight);
+        rigarchive::Write(ar, m_bottomHeight);
+        rigarchive::Write(ar, m_bottomAttachHeightInferior);
+        rigarchive::Write(ar, m_topAttachHeightInferior);
+        ar << m_isJumper << m_hasDeckAttach << m_deckFwdDist << m_deckOffset << m_deckHeight << m_jumperTriStay;
+        return;
+    }
+    // The diamond's schema is taken before the spreader's record is read.
+    const UINT schema = ar.GetObjectSchema();
+    CRigSpreader::Serialize(ar);
+    if (schema < 4) {
+        m_topHeight = Point2i();
+        m_bottomHeight = Point2i();
+        m_bottomAttachHeightInferior = Point2i();
+        m_topAttachHeightInferior = Point2i();
+        ar >> m_topHeight.x >> m_bottomHeight.x;
+        if (schema >= 2)
+            ar >> m_bottomAttachHeightInferior.x >> m_topAttachHeightInferior.x;
+    } else {
+        rigarchive::Read(ar, m_topHeight);
+        rigarchive::Read(ar, m_bottomHeight);
+        rigarchive::Read(ar, m_bottomAttachHeightInferior);
+        rigarchive::Read(ar, m_topAttachHeightInferior);
+    }
+    if (schema > 2)
+        ar >> m_isJumper >> m_hasDeckAttach >> m_deckFwdDist >> m_deckOffset;
+    if (schema > 4)
+        ar >> m_deckHeight;
+    if (schema > 5)
+        ar >> m_jumperTriStay;
+}
+
+void CRigDiamond::UpdateOffsetsToMastCentreReference()
+{
+    const int h = ownerSectionLong(m_height) / 2;
+    m_offset += h;
+    m_customShroudBase.x += h;
+    m_deckFwdDist -= h;
+}

@@ -1,0 +1,59 @@
+// A diamond set or a jumper of a mast: a spreader set whose wires run from its tips
+// up and down to the mast (a jumper leaves the mast's forward face).
+#pragma once
+
+#include "platform/CString.h"
+#include "rig/CRigSpreader.h"
+
+class CRigDiamond : public CRigSpreader {
+    DECLARE_SERIAL(CRigDiamond)
+
+public:
+    CRigDiamond() = default;
+    // The old archive form: top, bottom and strut heights, length, offset.
+    CRigDiamond(int topHeight, int bottomHeight, int height, int length, int offset);
+    CRigDiamond(const CRigDiamond& other) = default;
+    ~CRigDiamond() override = default;
+
+    // Its own record (schema 6), then the whole spreader record, then its fields.
+    void Serialize(CArchive& ar) override;
+
+    // Heights in x, fore-and-aft offsets in y.
+    Point2i GetTopHeight() const { return m_topHeight; }
+    void SetTopHeight(Point2i v) { m_topHeight = v; }
+    void SetTopHeightX(int v) { m_topHeight.x = v; }
+    void SetTopHeightY(int v) { m_topHeight.y = v; }
+    Point2i GetBottomHeight() const { return m_bottomHeight; }
+    void SetBottomHeight(Point2i v) { m_bottomHeight = v; }
+    void SetBottomHeightX(int v) { m_bottomHeight.x = v; }
+    void SetBottomHeightY(int v) { m_bottomHeight.y = v; }
+    Point2i GetTopAttachHeightInferior() const { return m_topAttachHeightInferior; }
+    void SetTopAttachHeightInferior(Point2i v) { m_topAttachHeightInferior = v; }
+    Point2i GetBottomAttachHeightInferior() const { return m_bottomAttachHeightInferior; }
+    void SetBottomAttachHeightInferior(Point2i v) { m_bottomAttachHeightInferior = v; }
+    bool GetIsJumper() const { return m_isJumper; }
+    void SetIsJumper(bool v) { m_isJumper = v; }
+    bool GetHasDeckAttach() const { return m_hasDeckAttach; }
+    void SetHasDeckAttach(bool v) { m_hasDeckAttach = v; }
+    int GetDeckFwdDist() const { return m_deckFwdDist; }
+    void SetDeckFwdDist(int v) { m_deckFwdDist = v; }
+    int GetDeckOffset() const { return m_deckOffset; }
+    void SetDeckOffset(int v) { m_deckOffset = v; }
+    int GetDeckHeight() const { return m_deckHeight; }
+    void SetDeckHeight(int v) { m_deckHeight = v; }
+    bool GetJumperTriStay() const { return m_jumperTriStay; }
+    void SetJumperTriStay(bool v) { m_jumperTriStay = v; }
+
+    void UpdateOffsetsToMastCentreReference();
+
+private:
+    Point2i m_topHeight;
+    Point2i m_bottomHeight;
+    Point2i m_topAttachHeightInferior;
+    Point2i m_bottomAttachHeightInferior;
+    bool m_hasDeckAttach = false;
+    int m_deckFwdDist = 0;
+    int m_deckOffset = 0;
+    int m_deckHeight = 0;
+    bool m_jumperTriStay = false;
+};

@@ -1,0 +1,91 @@
+// The gaff spars of a mast: the gaff with its bend, its halyards, and the jackyard
+// and topsail yard that may go with it.
+#pragma once
+
+#include "geometry/Point2d.h"
+#include "platform/CString.h"
+#include "platform/Object.h"
+
+#include <vector>
+
+class CArchive;
+class CEditableCurve;
+
+class CRigGaff : public CObject {
+    DECLARE_SERIAL(CRigGaff)
+
+public:
+    CRigGaff();
+    // Every field, a new copy of the bend curve's points.
+    CRigGaff(const CRigGaff& other);
+    CRigGaff& operator=(const CRigGaff&) = delete;
+    ~CRigGaff() override;
+
+    // Schema 5; schemas 1 to 4 are read as they were written.
+    void Serialize(CArchive& ar) override;
+
+    int GetMastHoistHeight() const { return m_mastHoistHeight; }
+    void SetMastHoistHeight(int v) { m_mastHoistHeight = v; }
+    // Radians.
+    double GetGaffAngle() const { return m_gaffAngle; }
+    void SetGaffAngle(double v) { m_gaffAngle = v; }
+    int GetUpperLength() const { return m_upperLength; }
+    void SetUpperLength(int v);
+    int GetLowerLength() const { return m_lowerLength; }
+    void SetLowerLength(int v);
+    int GetMastIndex() const { return m_mastIndex; }
+    void SetMastIndex(int v) { m_mastIndex = v; }
+    // Degrees.
+    double GetGaffTwistAngle() const { return m_gaffTwistAngle; }
+    void SetGaffTwistAngle(double v) { m_gaffTwistAngle = v; }
+    CEditableCurve* GetBendData() { return m_bendData; }
+    std::vector<Point2d>& GetHoistPositions() { return m_hoistPositions; }
+    void SetHoistPositions(const std::vector<Point2d>& v) { m_hoistPositions = v; }
+    int GetSectionLong() const { return m_sectionLong; }
+    void SetSectionLong(int v) { m_sectionLong = v; }
+    int GetSectionTran() const { return m_sectionTran; }
+    void SetSectionTran(int v) { m_sectionTran = v; }
+    bool IsDhowSpar() const { return m_dhowSpar; }
+    void SetDhowSpar(bool v, double angle) { m_dhowSpar = v; m_dhowAngle = angle; }
+    int GetJackYardAttachment() const { return m_jackYardAttachment; }
+    void SetJackYardAttachment(int v) { m_jackYardAttachment = v; }
+    int GetJackYardSectionLong() const { return m_jackYardSectionLong; }
+    void SetJackYardSectionLong(int v) { m_jackYardSectionLong = v; }
+    int GetJackYardSectionTran() const { return m_jackYardSectionTran; }
+    int GetTopsailYardLength() const { return m_topsailYardLength; }
+    void SetTopsailYardLength(int v) { m_topsailYardLength = v; }
+    int GetTopsailYardAttachment() const { return m_topsailYardAttachment; }
+    void SetTopsailYardAttachment(int v) { m_topsailYardAttachment = v; }
+    int GetTopsailYardOffset() const { return m_topsailYardOffset; }
+    void SetTopsailYardOffset(int v) { m_topsailYardOffset = v; }
+    bool GetGaffExists() const { return m_mastHoistHeight > 0 && m_upperLength > 0; }
+    bool GetTopsailYardExists() const { return m_topsailYardLength > 0 && m_topsailYardAttachment > 0; }
+
+private:
+    void rescaleBend();
+
+    int m_mastHoistHeight = 0;
+    double m_gaffAngle = 0.0;
+    int m_upperLength = 0;
+    int m_lowerLength = 0;
+    int m_mastIndex = 0;
+    double m_gaffTwistAngle = 0.0;
+    CEditableCurve* m_bendData = nullptr;
+    std::vector<Point2d> m_hoistPositions;
+    int m_sectionLong = 10000;
+    int m_sectionTran = 10000;
+    bool m_dhowSpar = false;
+    double m_dhowAngle = 0.0;
+    int m_jackYardLength = 0;
+    int m_jackYardAttachment = 0;
+    int m_jackYardSectionLong = 10000;
+    int m_jackYardSectionTran = 10000;
+    int m_topsailYardLength = 0;
+    int m_topsailYardAttachment = 0;
+    int m_topsailYardSectionLong = 10000;
+    int m_topsailYardSectionTran = 10000;
+    int m_topsailYardOffset = 0;
+    CString m_gaffSectionLibName;
+    CString m_jackYardSectionLibName;
+    CString m_topsailYardSectionLibName;
+};

@@ -1,0 +1,133 @@
+// One spreader set of a mast: a starboard and a port strut leaving the mast at one
+// height and holding the shrouds out. Diamonds and jumpers are spreader sets too.
+#pragma once
+
+#include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
+#include "geometry/Point3i.h"
+#include "platform/CString.h"
+#include "platform/Object.h"
+
+class CArchive;
+class CMastData;
+class CRigData;
+
+class CRigSpreader : public CObject {
+    DECLARE_SERIAL(CRigSpreader)
+
+public:
+    enum shape_t : int { straight = 0, curved = 1 };
+    enum section_t : int { box = 0, oval = 1 };
+
+    CRigSpreader();
+    explicit CRigSpreader(CRigData* rig);
+    explicit CRigSpreader(CMastData* mast);
+    // Section sizes (0, 0).
+    CRigSpreader(int height, int length, int offset);
+    // Every field, Version and IsJumper included; no owner.
+    CRigSpreader(const CRigSpreader& other);
+    ~CRigSpreader() override = default;
+
+    // Schema 9. Loading sets Version to the stored schema; a field the schema lacks
+    // keeps its value.
+    void Serialize(CArchive& ar) override;
+
+    // The owner: the rig for a main-mast set, the extra mast otherwise (not owned).
+    void SetData(CRigData* rig) { m_rig = rig; m_mast = nullptr; }
+    void SetData(CMastData* mast) { m_mast = mast; m_rig = nullptr; }
+
+    int GetHeight() const { return m_height; }
+    void SetHeight(int v) { m_height = v; }
+    int GetLength() const { return m_length; }
+    void SetLength(int v) { m_length = v; }
+    int GetOffset() const { return m_offset; }
+    void SetOffset(int v) { m_offset = v; }
+    int GetWidth() const { return m_width; }
+    void SetWidth(int v) { m_width = v; }
+    bool GetUseWidth() const { return m_useWidth; }
+    void SetUseWidth(bool v) { m_useWidth = v; }
+    int GetIncline() const { return m_incline; }
+    void SetIncline(int v) { m_incline = v; }
+    int GetCurveMax() const { return m_curveMax; }
+    void SetCurveMax(int v) { m_curveMax = v; }
+    int GetCurvePos() const { return m_curvePos; }
+    void SetCurvePos(int v) { m_curvePos = v; }
+    Point2i GetInnerDimension() const { return m_innerDimension; }
+    void SetInnerDimension(Point2i v) { m_innerDimension = v; }
+    Point2i GetOuterDimension() const { return m_outerDimension; }
+    void SetOuterDimension(Point2i v) { m_outerDimension = v; }
+    shape_t GetShape() const { return m_shape; }
+    void SetShape(shape_t v) { m_shape = v; }
+    section_t GetSection() const { return m_section; }
+    void SetSection(section_t v) { m_section = v; }
+    bool GetDiagonal() const { return m_diagonal; }
+    void SetDiagonal(bool v) { m_diagonal = v; }
+    // x: distance below the set of the diagonal's mast end; y: its fore-and-aft offset.
+    Point2i GetDiagonalOffset() const { return m_diagonalOffset; }
+    void SetDiagonalOffset(Point2i v) { m_diagonalOffset = v; }
+    void SetDiagonalOffsetY(int y) { m_diagonalOffset.y = y; }
+    bool GetInverseDiagonal() const { return m_inverseDiagonal; }
+    void SetInverseDiagonal(bool v) { m_inverseDiagonal = v; }
+    Point2i GetInverseDiagonalOffset() const { return m_inverseDiagonalOffset; }
+    void SetInverseDiagonalOffset(Point2i v) { m_inverseDiagonalOffset = v; }
+    void SetInverseDiagonalOffsetX(int x) { m_inverseDiagonalOffset.x = x; }
+    void SetInverseDiagonalOffsetY(int y) { m_inverseDiagonalOffset.y = y; }
+    int GetVersion() const { return m_version; }
+    bool GetDeckAttachment() const { return m_deckAttachment; }
+    void SetDeckAttachment(bool v) { m_deckAttachment = v; }
+    Point3i GetCustomShroudBase() const { return m_customShroudBase; }
+    void SetCustomShroudBase(Point3i v) { m_customShroudBase = v; }
+    int GetMastOffset() const { return m_mastOffset; }
+    void SetMastOffset(int v) { m_mastOffset = v; }
+    CString GetSpreaderSectionLib() const { return m_spreaderSectionLib; }
+    void SetSpreaderSectionLib(const CString& v) { m_spreaderSectionLib = v; }
+
+    // The strut roots and tips, starboard first. The tips rewrite Length (width mode)
+    // or Width (length mode).
+    void GetInnerEnds(Point3i& starboard, Point3i& port) const;
+    void GetOuterEnds(Point3i& starboard, Point3i& port);
+
+    // Moves an aft-face-referenced set to the mast-centre reference.
+    void UpdateOffsetsToMastCentreReference();
+
+    static bool HeightComparator(const CRigSpreader* a, const CRigSpreader* b) { return a->m_height < b->m_height; }
+
+protected:
+    // The owning mast's fore-and-aft section at a height; 0 without an owner.
+    int ownerSectionLong(int height) const;
+
+    CRigData* m_rig = nullptr;
+    CMastData* m_mast = nullptr;
+    int m_height = 0;
+    int m_length = 0;
+    int m_offset = 0;
+    int m_width = 0;
+    bool m_useWidth = false;
+    int m_incline = 0;
+    int m_curveMax = 0;
+    int m_curvePos = 0;
+    Point2i m_innerDimension{10000, 2000};
+    Point2i m_outerDimension{7000, 2000};
+    shape_t m_shape = straight;
+    section_t m_section = box;
+    bool m_diagonal = true;
+    Point2i m_diagonalOffset;
+    bool m_inverseDiagonal = false;
+    Point2i m_inverseDiagonalOffset;
+    int m_version = 9;
+    bool m_deckAttachment = false;
+    Point3i m_customShroudBase;
+    bool m_isJumper = false;
+    int m_mastOffset = 0;
+    CString m_spreaderSectionLib;
+
+private:
+    struct MastDatum {
+        Point3i centre;
+        int sectionLong = 0;
+        int sectionTran = 0;
+        double angle = 0.0;
+    };
+    MastDatum mastDatum() const;
+    double offsetFromMastCentreLine() const;
+};

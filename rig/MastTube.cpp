@@ -1,0 +1,135 @@
+// Mast tubes: the bend line of each bend state built from the bend curves.
+#include "rig/MastTube.h"
+
+#include "geometry/BezierChain.h"
+#include "geometry/CEditableCurve.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+
+#include <cmath>
+#include <memory>
+
+using modelunits::roundHalfUp;
+using modelunits::truncate;
+
+namespace {
+
+// Half the length of the cut line across the mast at a height, model units.
+constexpr double kCutHalfLength = 200000.0;
+// Points closer than this to their predecessor are dropped from a tube.
+constexpr int kDuplicateTolerance = 10;
+// The mid bend samples both fore-and-aft curves at this step.
+constexpr double kMidStep = 0.1;
+
+std::vector<Point3i> sample(CEditableCurve* curve, double step)
+{
+    BezierChain* chain = curve ? curve->GetCurve() : nullptr;
+    if (chain == nullptr)
+        return {};
+    int nCurves = 0;
+    int perCurve = 0;
+    std::unique_ptr<Point3i[]> pts(chain->Evaluate(&nCurves, &perCurve, step));
+    if (!pts)
+        return {};
+    return std::vector<Point3i>(pts.get(), pts.get() + static_cast<size_t>(nCurves) * perCurve);
+}
+
+int offsetAt(CEditableCurve* curve, int z)
+{
+    BezierChain* chain = curve ? curve->GetCurve() : nullptr;
+    return chain ? chain->GetPointAtZ(z).x : 0;
+}
+
+} // namespace
+
+double MastTube::RakeAngle() const
+{
+    if (rake == 0 || mastHeight == 0)
+        return 0.0;
+    return std::asin(static_cast<double>(rake) / mastHeight);
+}
+
+void MastTube::BuildFromCurves(CEditableCurve* foreAft, CEditableCurve* lateral, int rakeValue, double step)
+{
+    rake = rakeValue;
+    const std::vector<Point3i> a = sample(foreAft, step);
+    const std::vector<Point3i> l = sample(lateral, step);
+    points.clear();
+    if (l.size() > a.size()) {
+        for (const Point3i& p : l)
+            points.emplace_back(offsetAt(foreAft, p.z), p.x, p.z);
+    } else {
+        for (const Point3i& p : a)
+            points.emplace_back(p.x, offsetAt(lateral, p.z), p.z);
+    }
+    ApplyBoomOffsetAndRake();
+    dirty = false;
+}
+
+void MastTube::BuildMidFromCurves(CEditableCurve* first, CEditableCurve* second, CEditableCurve* lateral,
+                                  int rakeValue)
+{
+    rake = rakeValue;
+    points = GetMastMidBendPoints(first, second, lateral);
+    ApplyBoomOffsetAndRake();
+    dirty = false;
+}
+
+void MastTube::ApplyBoomOffsetAndRake()
+{
+    // A line with a flat first segment has no slope to continue below the boom: it is
+    // lifted straight up.
+    if (curveFromBoom && boomHeight > 0 && points.size() >= 2) {
+        const Point3i& p0 = points[0];
+        const Point3i& p1 = points[1];
+        const double dz = static_cast<double>(p0.z) - p1.z;
+        const double dx = dz != 0.0 ? boomHeight * (static_cast<double>(p0.x) - p1.x) / dz : 0.0;
+        const Point3d d(dx, 0.0, boomHeight);
+        for (Point3i& p : points)
+            p = p + d;
+        const int n = static_cast<int>(points.size());
+        const double spacing = GeomUtil::SumLength(points.data(), n) / (n - 1);
+        const double len = std::sqrt(d.x * d.x + d.z * d.z);
+        const int count = spacing > 0.0 ? truncate(len / spacing + 2) : 2;
+        std::vector<Point3i> filler;
+        for (int i = 0; i <= count - 2; ++i)
+            filler.emplace_back(GeomUtil::interp(Point3d(0.0, 0.0, 0.0), d, i, count));
+        points.insert(points.begin(), filler.begin(), filler.end());
+    }
+    GeomUtil::RemoveDuplicates(points, kDuplicateTolerance);
+    const double angle = RakeAngle();
+    if (angle != 0.0)
+        for (size_t i = 1; i < points.size(); ++i)
+            points[i] = points[i].rotateY(angle);
+}
+
+Point3i MastTube::GetPointAtHeight(int height, bool fromBoom) const
+{
+    if (points.empty())
+        return Point3i(0, 0, 0);
+    const double h = fromBoom ? static_cast<double>(height) + boomHeight : height;
+    const double t = RakeAngle();
+    const Point2d a(kCutHalfLength * std::cos(t) + h * std::sin(t), h * std::cos(t) - kCutHalfLength * std::sin(t));
+    const Point2d b(-kCutHalfLength * std::cos(t) + h * std::sin(t), h * std::cos(t) + kCutHalfLength * std::sin(t));
+    Point3i hit;
+    std::vector<Point3i> pts = points;
+    if (GeomUtil::PolylinePlaneIntersect(pts.data(), static_cast<int>(pts.size()), a, b, hit))
+        return hit;
+    return h < points.front().z ? points.front() : points.back();
+}
+
+std::vector<Point3i> GetMastMidBendPoints(CEditableCurve* first, CEditableCurve* second, CEditableCurve* lateral)
+{
+    if (first == nullptr || second == nullptr)
+        return {};
+    const std::vector<Point3i> s1 = sample(first, kMidStep);
+    const std::vector<Point3i> s2 = sample(second, kMidStep);
+    std::vector<Point3i> out;
+    const bool followFirst = s2.size() < s1.size();
+    CEditableCurve* other = followFirst ? second : first;
+    for (const Point3i& p : followFirst ? s1 : s2) {
+        const int x = truncate((other->GetYAt(p.z) + p.x) * 0.5);
+        out.emplace_back(x, lateral ? offsetAt(lateral, p.z) : 0, p.z);
+    }
+    return out;
+}
