@@ -218,6 +218,11 @@ public:
 
     // --- Geometry (CMastDataGeometry.cpp) --------------------------------------------
     void SetGeomDirty();
+    // Whether the tube of a state waits for its rebuild (nothing is rebuilt here).
+    bool IsTubeDirty(ActiveMast s) const
+    {
+        return s == MAST_PRE_BEND ? m_tubePre.dirty : s == MAST_MID_BEND ? m_tubeMid.dirty : m_tubeMax.dirty;
+    }
     int GetBoomPos() const { return m_boomHeight + m_mastBase; }
     // asin(rake / height); exactly 0 for a zero rake.
     double GetMastAngle() const;

@@ -139,6 +139,11 @@ public:
     // --- Rebuild flags, bend state and tubes ------------------------------------------
     void SetGeomDirty();
     bool IsGeomChanged() const { return m_geomChanged; }
+    // Whether the tube of a state waits for its rebuild (nothing is rebuilt here).
+    bool IsTubeDirty(ActiveMast s) const
+    {
+        return s == MAST_PRE_BEND ? m_tubePre.dirty : s == MAST_MID_BEND ? m_tubeMid.dirty : m_tubeMax.dirty;
+    }
     void ClearGeomChanged() { m_geomChanged = false; }
     ActiveMast GetActiveMast() const { return m_activeMast; }
     void SetActiveMast(ActiveMast s);
