@@ -1,0 +1,202 @@
+// The rig's geometry queries in each bend state: mast points, rake and sections,
+// boom and mainsail, forestays, spinnaker and the attachment edits.
+#include "rig/CRigData.h"
+
+#include "geometry/CEditableCurve.h"
+#include "rig/CMastData.h"
+#include "rig/CRigDiamond.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A main mast bent aft by `depth` at mid height, the pre-bend half as deep.
+void Bend(CRigData& rig, double depth)
+{
+    const double L = 1680000.0;
+    Point2d max[5] = {Point2d(0, 0), Point2d(L / 4, depth * 0.7), Point2d(L / 2, depth), Point2d(3 * L / 4, depth * 0.7),
+                      Point2d(L, 0)};
+    Point2d pre[5];
+    for (int i = 0; i < 5; ++i)
+        pre[i] = Point2d(max[i].x, max[i].y / 2);
+    rig.GetMastBendDataXZ()->SetPoints(max, 5, false);
+    rig.GetMastBendDataPreXZ()->SetPoints(pre, 5, false);
+    rig.SetGeomDirty();
+}
+
+} // namespace
+
+TEST(CRigDataQueriesTest, NewRigIsStraightUprightAndItsForestayMeetsTheFormula)
+{
+    CRigData rig;
+    EXPECT_EQ(rig.GetMastAngle(0), 0.0);
+    for (ActiveMast s : {MAST_MAX_BEND, MAST_PRE_BEND, MAST_MID_BEND})
+        for (int z : {0, 500000, 1720000})
+            EXPECT_EQ(rig.GetMastPositionAt(0, z, false, s), Point3i(0, 0, z)) << s << " " << z;
+    EXPECT_EQ(rig.GetMastPositionAt(0, 500000, false, static_cast<ActiveMast>(3)), Point3i(0, 0, 0));
+    const Point3i face = rig.GetMastPositionAtFwdFace(0, 1693635, false, MAST_PRE_BEND);
+    EXPECT_EQ(face, Point3i(-20000, 0, 1693635));
+    const double dx = face.x + 20000.0 + 300000.0;
+    const double dz = face.z;
+    EXPECT_EQ(rig.GetForestayLength(0), static_cast<int>(std::floor(std::sqrt(dx * dx + dz * dz) + 0.5)));
+    EXPECT_EQ(rig.GetMastPositionAtCentreline(0, 1000, false), Point3i(-10000, 0, 1000));
+    EXPECT_EQ(rig.GetMastTop(0), Point3i(0, 0, 1720000));
+    EXPECT_EQ(rig.GetBoomPosition(0), Point3i(0, 0, 40000));
+    int count = 0;
+    EXPECT_NE(rig.GetMastPointsFromBase(0, MAST_MID_BEND, count), nullptr);
+    EXPECT_GT(count, 2);
+    EXPECT_EQ(rig.GetMastPointsFromBase(0, static_cast<ActiveMast>(4), count), nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(CRigDataQueriesTest, EachBendStateReadsItsOwnTube)
+{
+    CRigData rig;
+    Bend(rig, 40000.0);
+    const int mid = 40000 + 840000;
+    const int maxX = rig.GetMastPositionAt(0, mid, false, MAST_MAX_BEND).x;
+    const int preX = rig.GetMastPositionAt(0, mid, false, MAST_PRE_BEND).x;
+    const int midX = rig.GetMastPositionAt(0, mid, false, MAST_MID_BEND).x;
+    // The bend, shifted aft by the straight piece below the boom that continues the
+    // first slope: the pre-bend is half the maximum bend, the mid bend their mean.
+    EXPECT_GT(maxX, 40000);
+    EXPECT_LT(maxX, 45000);
+    EXPECT_NEAR(2 * preX, maxX, 2);
+    EXPECT_NEAR(midX, (maxX + preX) / 2, 50);
+    // The blend of the two tubes by a bend factor.
+    EXPECT_NEAR(rig.GetMastPositionAt(0, mid, 1.0, false).x, maxX, 1);
+    EXPECT_NEAR(rig.GetMastPositionAt(0, mid, 0.0, false).x, preX, 1);
+    // The active state is what the short forms read.
+    rig.SetActiveMast(MAST_PRE_BEND);
+    EXPECT_EQ(rig.GetMastPositionAt(0, mid, false).x, preX);
+    // Below the boom the line continues the bend's first slope down to the foot.
+    EXPECT_EQ(rig.GetMastPositionAt(0, 0, false, MAST_MAX_BEND).z, 0);
+}
+
+TEST(CRigDataQueriesTest, RakeAngleAndSections)
+{
+    CRigData rig;
+    rig.SetMastAngle(0.1, 0);
+    EXPECT_EQ(rig.GetMastRake(), 171713);
+    EXPECT_NEAR(rig.GetMastAngle(0), 0.1, 1e-6);
+    rig.SetMastAngle(0.1, 3); // no such mast: nothing happens
+    EXPECT_EQ(rig.GetMastSectionLongAt(0, 900000), 20000);
+    rig.SetMastDim(30000, 15000);
+    EXPECT_EQ(rig.GetMastSectionLongAt(0, 900000), 30000);
+    EXPECT_EQ(rig.GetMastSectionTranAt(0, 0), 15000);
+    rig.GetMastSections() = {mastSection{40000, 20000, 0.0}, mastSection{20000, 10000, 1.0}};
+    EXPECT_EQ(rig.GetMastSectionLongAt(0, 860000), 30000);
+    // The ZRef form turns the height by the main mast's angle first.
+    const int z = 800000;
+    EXPECT_EQ(rig.GetMastSectionLongAtZRef(0, z), rig.GetMastSectionLongAt(0, static_cast<int>(z / std::cos(0.1))));
+    rig.AddMast();
+    EXPECT_EQ(rig.GetMastSectionLongAt(2, 1000), -1);
+    double position = 0.0;
+    EXPECT_EQ(rig.GetMastSectionLongAt(0, 0, position), 40000);
+    EXPECT_EQ(position, 0.5);
+}
+
+TEST(CRigDataQueriesTest, MainHoistFallsBackAboveTheOriginWhenTheCurveEnds)
+{
+    CRigData rig;
+    const Point3i far = rig.GetMainHoistPosition(0, 3000000, 0, MAST_MAX_BEND);
+    EXPECT_EQ(far, Point3i(0, 0, 3000000 + 40000));
+    const Point3i reach = rig.GetMainHoistPosition(0, 1000000, 0, MAST_PRE_BEND);
+    EXPECT_NEAR(reach.z, 1040000, 2);
+    EXPECT_EQ(rig.GetMainHoistPosition(2, 1000, 0, MAST_MAX_BEND), Point3i(0, 0, 0));
+}
+
+TEST(CRigDataQueriesTest, ControlPointsOfTheBendCurveWithAndWithoutTheBoomExtension)
+{
+    Point2d pts[2] = {Point2d(0, 0), Point2d(100000, 0)};
+    CEditableCurve curve(pts, 2);
+    int count = 0;
+    std::unique_ptr<Point3i[]> plain(CRigData::GetMastCurveControlPoints(count, 0.0, &curve, false, 0.0));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(plain[3], Point3i(0, 0, 100000));
+    std::unique_ptr<Point3i[]> extended(CRigData::GetMastCurveControlPoints(count, 0.0, &curve, true, 40000.0));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(extended[0], Point3i(0, 0, 0));
+    EXPECT_EQ(extended[1], Point3i(0, 0, 10000));
+    EXPECT_EQ(extended[2], Point3i(0, 0, 30000));
+    EXPECT_EQ(extended[6], Point3i(0, 0, 140000));
+}
+
+TEST(CRigDataQueriesTest, SpinnakerPoleEndsAndLuffAngle)
+{
+    CRigData rig;
+    const Point3i centre = rig.GetSpinPoleEndPoint(0, true);
+    EXPECT_EQ(centre, Point3i(-400000 - 20000, 0, 400000));
+    const Point3i port = rig.GetSpinPoleEndPoint(0, false);
+    rig.SetShowStarboardTack(true);
+    const Point3i starboard = rig.GetSpinPoleEndPoint(0, false);
+    EXPECT_EQ(port.y, -starboard.y);
+    EXPECT_NE(port.y, 0);
+    rig.SetSpinHoist(400000);
+    EXPECT_EQ(rig.GetSpinLuffAngle(0), 0.0);
+}
+
+TEST(CRigDataQueriesTest, ForestayHoistPointMovesToTheSplitStay)
+{
+    CRigData rig;
+    const Point3i whole = rig.GetForestayHoistPoint(0, 800000, 0.0, MAST_MAX_BEND);
+    EXPECT_GT(whole.z, 0);
+    rig.SetSplitForestayOffset(1);
+    rig.SetSplitForestayDistance(200000);
+    const Point3i split = rig.GetForestayHoistPoint(0, 800000, 0.0, MAST_MAX_BEND);
+    // Moved by (split point - foot), the split point lying the split distance down
+    // the stay from its head.
+    const Point3d head(-20000.0, 0.0, 1693635.0);
+    const Point3d foot(-320000.0, 0.0, 0.0);
+    const double len = std::sqrt((foot.x - head.x) * (foot.x - head.x) + (foot.z - head.z) * (foot.z - head.z));
+    const Point3i s(Point3d(head.x + (foot.x - head.x) / len * 200000, 0.0, head.z + (foot.z - head.z) / len * 200000));
+    EXPECT_EQ(split, whole + (s - Point3i(-320000, 0, 0)));
+    // z at the pin lies on the foot.
+    EXPECT_EQ(rig.GetForestayPositionAtZ(0, 0), Point3i(-320000, 0, 0));
+}
+
+TEST(CRigDataQueriesTest, SetForestayLengthSearchesTheHeightAndRefusesImpossibleLengths)
+{
+    CRigData rig;
+    rig.SetForestayLength(1600000);
+    EXPECT_NEAR(rig.GetForestayLength(0), 1600000, 10);
+    EXPECT_EQ(CRigData::GetForestayVerticalHeight(), std::floor(std::sqrt(1600000.0 * 1600000.0 - 300000.0 * 300000.0) + 0.5));
+    const int height = rig.GetForestayHeight();
+    rig.SetForestayLength(300000); // no longer than the base: no height gives it
+    EXPECT_EQ(rig.GetForestayHeight(), height);
+    rig.SetForestayLength(-5);
+    EXPECT_EQ(rig.GetForestayHeight(), height);
+}
+
+TEST(CRigDataQueriesTest, ScaleRigAttachmentsMovesDiamondEndsWithTheirStrut)
+{
+    CRigData rig;
+    auto* diamond = new CRigDiamond(1500000, 900000, 1200000, 30000, 0);
+    rig.GetDiamonds().push_back(diamond);
+    rig.ScaleRigAttachments(2.0);
+    EXPECT_EQ(rig.GetForestayHeight(), 2 * 1693635);
+    EXPECT_EQ(diamond->GetHeight(), 2400000);
+    EXPECT_EQ(diamond->GetTopHeight().x, 1500000 + 1200000);
+    EXPECT_EQ(diamond->GetBottomHeight().x, 900000 + 1200000);
+}
+
+TEST(CRigDataQueriesTest, ExtraMastQueriesGoToThatMast)
+{
+    CRigData rig;
+    CMastData* mast = rig.AddMast();
+    EXPECT_EQ(rig.GetMastPositionAt(1, 1000, false, MAST_MID_BEND), Point3i(500000, 0, 1000));
+    EXPECT_EQ(rig.GetMastTop(1), Point3i(500000, 0, 1520000));
+    EXPECT_EQ(rig.GetMastTop(2), Point3i(0, 0, 0));
+    EXPECT_EQ(rig.GetBoomPosition(1), Point3i(500000, 0, 40000));
+    mast->SetMastRake(10000);
+    EXPECT_NEAR(rig.GetMastAngle(1), std::asin(10000.0 / 1520000.0), 1e-12);
+    EXPECT_EQ(rig.GetMastAngle(2), 0.0);
+    int count = 0;
+    std::unique_ptr<Point3d[]> si(rig.GetCentreLineMastPointsFromBaseAbsSI(MAST_MAX_BEND, count, 0));
+    ASSERT_GT(count, 0);
+    EXPECT_NEAR(si[count - 1].z, 17.2, 1e-9);
+    EXPECT_NEAR(si[0].x, -0.1, 1e-9);
+}
