@@ -19,6 +19,7 @@
 #include "rig/CRigDataNotes.h"
 #include "rig/MastSection.h"
 #include "rig/MastTube.h"
+#include "rig/RigCable.h"
 
 #include <vector>
 
@@ -30,7 +31,6 @@ class CRigData;
 class CRigDiamond;
 class CRigGaff;
 class CRigSpreader;
-class RigCables;
 
 class CMastData : public CObject {
     DECLARE_SERIAL(CMastData)
@@ -261,6 +261,20 @@ public:
 
     void UpdateOffsetsToMastCentreReference();
 
+    // --- Wires (CMastDataCables.cpp): new lists, pairs starboard first ---------------
+    // The shrouds and diagonals at the spreaders, the inner cap diagonals, then the
+    // cap shrouds.
+    RigCables GetRigCableSpreaders();
+    RigCables GetRigCapCables();
+    // A runner set, windward wires first, then their lee twins; nothing without an
+    // attach height. number 0 is the main runner, n > 0 extra runner n.
+    RigCables GetRigCableRunners(CRigCheckStay stay, int number, bool starboardTack);
+    // The mast's own wires (spreaders, runners, extra runners) with the mast index
+    // given to unassigned wires and "_M%d" appended to every name.
+    RigCables GetRigCables(CRigData& rig, int mastIndex);
+    // The bounding box widened by the maximum-bend tube and the spreader wires.
+    void GetBoundingBoxMast(Point3i& min, Point3i& max);
+
     // --- Design checks (CMastDataChecks.cpp): append to text, true when they did ----
     bool DoRigDesignAttachmentHeightErrorCheck(CString& text);
     bool DoRigSpreaderDiagonalsErrorCheck(CString& text);
@@ -270,6 +284,8 @@ public:
 
 private:
     void deleteOwned();
+    // The centre-line point at a height in the active state, the mast base added.
+    Point3i cableMastPoint(int height);
     void copyCurves(const CMastData& other);
     void rescaleCurves();
     const class MastPanelSectionInfo* libraryEntry() const;

@@ -309,3 +309,14 @@ int CMastData::GetVengLength()
         return 0;
     return truncate((GetVangPos() - GetVangBoomPos(true)).norm());
 }
+
+void CMastData::GetBoundingBoxMast(Point3i& min, Point3i& max)
+{
+    min = Point3i(m_mastOffset - kBoxMargin, std::min(-m_shroudBaseHalfWidth, -kBoxMargin), -kBoxMargin);
+    max = Point3i(m_mastOffset + kBoxMargin, std::max(m_shroudBaseHalfWidth, kBoxMargin), m_mastBase + m_mastHeight);
+    for (const Point3i& p : GetMastTubeMax().points) {
+        min.x = std::min(min.x, m_mastOffset + p.x);
+        max.x = std::max(max.x, m_mastOffset + p.x);
+    }
+    GetRigCableSpreaders().GetBoundingBox(min, max);
+}

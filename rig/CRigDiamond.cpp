@@ -55,3 +55,27 @@ void CRigDiamond::UpdateOffsetsToMastCentreReference()
     m_customShroudBase.x += h;
     m_deckFwdDist -= h;
 }
+
+bool CRigDiamond::DoRigDiamondCableErrorCheck(CString& text, int index) const
+{
+    const int n = index + 1;
+    bool found = false;
+    auto fail = [&](bool failed, const char* format) {
+        if (!failed)
+            return;
+        CString line;
+        line.Format(format, n);
+        text += line;
+        found = true;
+    };
+    auto half = [this](int height) { return ownerSectionLong(height) * 0.5; };
+    fail(m_topHeight.y > half(m_topHeight.x), "Diamond-%d Top horizontal offset is off the mast tube. \n");
+    fail(m_topAttachHeightInferior.y > half(m_height + m_topAttachHeightInferior.x),
+         "Diamond-%d Top Inferior horizontal offset is off the mast tube. \n");
+    fail(m_topAttachHeightInferior.x < 0, "Diamond-%d Top Inferior vertical offset is negative. \n");
+    fail(m_bottomHeight.y > half(m_bottomHeight.x), "Diamond-%d Bot horizontal offset is off the mast tube. \n");
+    fail(m_bottomAttachHeightInferior.y > half(m_height - m_bottomAttachHeightInferior.x),
+         "Diamond-%d Bot Inferior horizontal offset is off the mast tube. \n");
+    fail(m_bottomAttachHeightInferior.x < 0, "Diamond-%d Bot Inferior vertical offset is negative. \n");
+    return found;
+}

@@ -45,6 +45,9 @@ public:
     void SetJumperTriStay(bool v) { m_jumperTriStay = v; }
 
     void UpdateOffsetsToMastCentreReference();
+    // Appends one line, numbered index + 1, per attachment offset off the mast tube or
+    // vertical offset below 0; true when it appended any.
+    bool DoRigDiamondCableErrorCheck(CString& text, int index) const;
 
 private:
     Point2i m_topHeight;
