@@ -1,17 +1,23 @@
 // The abstract 3D geometry writer through which model objects write themselves to a
-// 3D exchange file (DXF, STEP and the others derive from it). Only the polyline entry
-// the curves write through and the Bezier-surface entry of the sail surface are
-// declared so far; the rest of the writer (placement, blocks, faces, polyface meshes)
-// joins it with the exchange formats.
+// 3D exchange file (DXF, STEP and the others derive from it): the polyline entry the
+// curves write through, the Bezier-surface entry of the sail surface, and the spar
+// entries of the rig (blocks, faces, lines, polyface meshes, oval pipes). A writer
+// overrides what its format holds; the rest writes nothing.
 // It lives with the geometry, not with the exchange writers that derive from it,
 // because the curves and the sail surface write themselves through it.
 #pragma once
 
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "platform/CString.h"
+
+class Model3D;
 
 class MeshWriter {
 public:
+    // The output form the spars choose their entities by.
+    enum PolyFaceMode : int { Faces = 0, Lines = 1, Surfaces = 2 };
+
     // Writes the n model-unit points as one open polyline into the current block,
     // after the writer's own placement. The caller keeps the array. A writer whose
     // output is not open writes nothing.
@@ -20,7 +26,47 @@ public:
     // without surface output writes nothing.
     virtual void WriteBezierSurface(int /*nu*/, int /*nv*/, Point3d* /*points*/) {}
 
+    PolyFaceMode GetPolyfaceMode() const { return m_polyfaceMode; }
+    void SetPolyfaceMode(PolyFaceMode mode) { m_polyfaceMode = mode; }
+    // The rotation applied to what is written: about the axis through foot and top by
+    // the angle in radians.
+    virtual void SetRotation(Point3d foot, Point3d top, double angle)
+    {
+        m_rotationFoot = foot;
+        m_rotationTop = top;
+        m_rotationAngle = angle;
+    }
+    double GetRotationAngle() const { return m_rotationAngle; }
+    // A named block of the given kind ("mast", "boom", "rig").
+    virtual void StartBlock(CString /*name*/, CString /*kind*/, Point3d /*base*/, Point3d /*insert*/) {}
+    virtual void EndBlock(CString /*name*/) {}
+    // One four-corner face.
+    virtual void WriteFace(Point3d, Point3d, Point3d, Point3d) {}
+    // A named polyline; the caller keeps the array.
+    virtual void WritePolyLine(CString /*name*/, Point3i* /*points*/, int /*count*/) {}
+    virtual void WriteLine(Point3d /*a*/, Point3d /*b*/) {}
+    virtual void WriteLine(CString /*name*/, Point3d /*a*/, Point3d /*b*/) {}
+    // The faces, rods and models pushed in between form one polyface mesh.
+    virtual void StartPolyFaceMesh() {}
+    virtual void EndPolyFaceMesh() {}
+    // The faces between two rings of count points (the first ring's vertices only when
+    // first is set).
+    virtual void PushRod(Point3d* /*ring0*/, Point3d* /*ring1*/, int /*count*/, bool /*first*/, bool /*last*/) {}
+    virtual void PushModel(Model3D& /*model*/) {}
+    // An oval pipe through four rails of 3 x segments + 1 control points each, row
+    // after row.
+    virtual void WriteOvalPipe(CString /*name*/, Point3d* /*rails*/, int /*segments*/, Point3d /*direction1*/,
+                               Point3d /*direction2*/)
+    {
+    }
+
     // Writers are created and destroyed through their own type, never deleted
     // through this base; the destructor is deliberately not virtual.
     ~MeshWriter() = default;
+
+private:
+    PolyFaceMode m_polyfaceMode = Faces;
+    Point3d m_rotationFoot{0.0, 0.0, 0.0};
+    Point3d m_rotationTop{0.0, 0.0, 0.0};
+    double m_rotationAngle = 0.0;
 };

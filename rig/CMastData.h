@@ -26,6 +26,7 @@
 class BezierChain;
 class CArchive;
 class CEditableCurve;
+class MeshWriter;
 class CForeTriangle;
 class CRigData;
 class CRigDiamond;
@@ -274,6 +275,13 @@ public:
     RigCables GetRigCables(CRigData& rig, int mastIndex);
     // The bounding box widened by the maximum-bend tube and the spreader wires.
     void GetBoundingBoxMast(Point3i& min, Point3i& max);
+
+    // --- Mesh output (CMastDataMesh.cpp) -----------------------------------------------
+    // Extra mast n (1 for the first): its mast and boom blocks through the rig, then
+    // its rigging block "Mizzen%d-rigging" with the crane when it has a mizzen stay.
+    void DrawMesh(MeshWriter& w, CRigData* rig, int n);
+    // The mast line from given points, without a block, in the writer's mode.
+    void DrawMastCurveMesh(MeshWriter& w, Point3i* points, int count);
 
     // --- Design checks (CMastDataChecks.cpp): append to text, true when they did ----
     bool DoRigDesignAttachmentHeightErrorCheck(CString& text);

@@ -14,6 +14,7 @@
 #include "geometry/Point2d.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
+#include "geometry/Point3f.h"
 #include "geometry/Point3i.h"
 #include "geometry/PolyLine.h"
 #include "geometry/colourRef.h"
@@ -31,6 +32,8 @@
 class BezierChain;
 class CArchive;
 class CEditableCurve;
+class MeshWriter;
+class Model3D;
 class CForeTriangle;
 class CMastData;
 class CRigDiamond;
@@ -229,6 +232,29 @@ public:
     void GetMastRotationAxis(Point3i& foot, Point3i& top);
     void GetRotationRealLocation(Point3i& p);
 
+    // --- Mesh output (CRigDataMesh.cpp) ------------------------------------------------
+    // The two ends of mast n's boom with its stored boom angles: its upper line, lower
+    // line or centre line (with the section library, the centre is the line of the
+    // section's greatest width); rotated turns both by the mast's rotation.
+    void GetBoomEndPoints(int mast, BoomPosType type, bool rotated, Point3i& start, Point3i& end);
+    // The main mast block, the main boom and, on a multi-mast rig, every extra mast.
+    void DrawMesh(MeshWriter& w);
+    // The block of mast n ("mast", "Mizzen%d"); top receives its last point. The
+    // writer's rotation is the mast's during the block and 0 after it.
+    void DrawMastCurveMesh(MeshWriter& w, int n, Point3i& top);
+    // The boom of mast n ("boom", "Mizzen%d-boom") in the writer's mode.
+    void DrawBoomMesh(MeshWriter& w, int n);
+    // A polyface mesh of oval rings of the sections along the points.
+    static void DrawMastCurvePolyFaceMesh(MeshWriter& w, Point3i* points, Point2d* sections, int count, int zOffset,
+                                          int xOffset);
+    // The library section's outline (grown by grow) at centre, square to direction,
+    // appended to out as line segments, two points each; nothing for a missing entry.
+    static void PushSectionPoints(Point3i centre, Point3d direction, const CString& name, std::vector<Point3f>& out,
+                                  int grow, bool flip, bool toFront);
+    // The library section's tube along the points, moved from the aft face to the
+    // line of greatest width; nothing for a missing entry.
+    static void PushSectionMast(Model3D& model, Point3i* points, int count, const CString& name, double angle);
+
     // --- Library section checks --------------------------------------------------------
     static bool DoLibrarySectionErrorCheck(const CString& name, const CString& label, CString& text);
     static bool DoLibrarySectionErrorCheck(const CString& name, const CString& label, int index, CString& text);
@@ -425,6 +451,7 @@ private:
     void refreshTube(MastTube& tube) const;
     CMastData* extraMast(int n) const; // mast index n > 0 that exists, else null
     static void SetForestayVerticalHeight(double v);
+    void writeMastShell(MeshWriter& w, int n);
 
     static bool m_useMastCentreReference;
 

@@ -1,0 +1,132 @@
+// Spar tubes as triangle meshes.
+#include "render/Model3D.h"
+
+#include "geometry/GeomUtil.h"
+#include "rig/MastPanelSectionInfo.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <GL/gl.h>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+Point3d sub(const Point3d& a, const Point3d& b) { return Point3d(a.x - b.x, a.y - b.y, a.z - b.z); }
+Point3d cross(const Point3d& a, const Point3d& b)
+{
+    return Point3d(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+double dot(const Point3d& a, const Point3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Point3d unit(const Point3d& v)
+{
+    const double n = std::sqrt(dot(v, v));
+    return n > 0.0 ? Point3d(v.x / n, v.y / n, v.z / n) : Point3d(0.0, 0.0, 0.0);
+}
+
+std::vector<Point2d> sectionOutline(const CString& name)
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    const MastPanelSectionInfo* entry = settings ? settings->GetPanelSectionLib().Find(name) : nullptr;
+    if (entry == nullptr)
+        return {};
+    int n = 0;
+    std::unique_ptr<Point3i[]> pts(GeomUtil::GetSectionShapeOuter(
+        GeomUtil::FromMeters(entry->GetSectionLong()), GeomUtil::FromMeters(entry->GetSectionTran()),
+        entry->GetMaxWidthPosition(), n));
+    std::vector<Point2d> out;
+    for (int i = 0; pts && i < n; ++i)
+        out.emplace_back(pts[i].x, pts[i].y);
+    return out;
+}
+
+std::vector<Point2d> ovalOutline(const Point2d& size)
+{
+    int n = 0;
+    std::unique_ptr<Point3d[]> pts(GeomUtil::compute_oval(size.x, size.y, nullptr, n));
+    std::vector<Point2d> out;
+    for (int i = 0; pts && i < n; ++i)
+        out.emplace_back(pts[i].x, pts[i].y);
+    return out;
+}
+
+} // namespace
+
+void Model3D::pushTube(const std::vector<Point3d>& stations, const std::vector<std::vector<Point2d>>& outlines)
+{
+    const size_t n = stations.size();
+    if (n < 2 || outlines.size() != n || outlines.front().empty())
+        return;
+    const size_t ring = outlines.front().size();
+    const int first = static_cast<int>(m_vertices.size());
+    for (size_t k = 0; k < n; ++k) {
+        const Point3d along = unit(sub(stations[k == n - 1 ? k : k + 1], stations[k == n - 1 ? k - 1 : k]));
+        // The section's length lies fore and aft on an upright spar, upright on a level one.
+        const Point3d reference = std::fabs(along.z) > std::sqrt(0.5) ? Point3d(1.0, 0.0, 0.0) : Point3d(0.0, 0.0, 1.0);
+        const Point3d lengthAxis = unit(sub(reference, Point3d(along.x * dot(reference, along),
+                                                              along.y * dot(reference, along),
+                                                              along.z * dot(reference, along))));
+        const Point3d widthAxis = cross(along, lengthAxis);
+        for (size_t i = 0; i < ring; ++i) {
+            const Point2d& p = outlines[k][i < outlines[k].size() ? i : outlines[k].size() - 1];
+            m_vertices.emplace_back(stations[k].x + lengthAxis.x * p.x + widthAxis.x * p.y,
+                                    stations[k].y + lengthAxis.y * p.x + widthAxis.y * p.y,
+                                    stations[k].z + lengthAxis.z * p.x + widthAxis.z * p.y);
+        }
+    }
+    for (size_t k = 0; k + 1 < n; ++k) {
+        for (size_t i = 0; i + 1 < ring; ++i) {
+            const int a = first + static_cast<int>(k * ring + i);
+            const int b = a + static_cast<int>(ring);
+            m_triangles.push_back({a, b, a + 1});
+            m_triangles.push_back({a + 1, b, b + 1});
+        }
+    }
+}
+
+void Model3D::PushSectionPipe(Point3d a, Point3d b, const CString& sectionName, OvalElement)
+{
+    const std::vector<Point2d> outline = sectionOutline(sectionName);
+    if (!outline.empty())
+        pushTube({a, b}, {outline, outline});
+}
+
+void Model3D::PushSectionPipe(Point3i* points, int count, const CString& sectionName, OvalElement)
+{
+    const std::vector<Point2d> outline = sectionOutline(sectionName);
+    if (outline.empty() || points == nullptr || count < 2)
+        return;
+    std::vector<Point3d> stations;
+    for (int i = 0; i < count; ++i)
+        stations.emplace_back(points[i].x, points[i].y, points[i].z);
+    pushTube(stations, std::vector<std::vector<Point2d>>(static_cast<size_t>(count), outline));
+}
+
+void Model3D::PushOvalPipe(Point3i* points, Point2d* sizes, int count, OvalElement)
+{
+    if (points == nullptr || sizes == nullptr || count < 2)
+        return;
+    std::vector<Point3d> stations;
+    std::vector<std::vector<Point2d>> outlines;
+    for (int i = 0; i < count; ++i) {
+        stations.emplace_back(points[i].x, points[i].y, points[i].z);
+        outlines.push_back(ovalOutline(sizes[i]));
+    }
+    pushTube(stations, outlines);
+}
+
+void Model3D::DrawGL() const
+{
+    glBegin(GL_TRIANGLES);
+    for (const auto& t : m_triangles) {
+        const Point3d& a = m_vertices[static_cast<size_t>(t[0])];
+        const Point3d& b = m_vertices[static_cast<size_t>(t[1])];
+        const Point3d& c = m_vertices[static_cast<size_t>(t[2])];
+        const Point3d n = unit(cross(sub(b, a), sub(c, a)));
+        glNormal3d(n.x, n.y, n.z);
+        glVertex3d(a.x, a.y, a.z);
+        glVertex3d(b.x, b.y, b.z);
+        glVertex3d(c.x, c.y, c.z);
+    }
+    glEnd();
+}

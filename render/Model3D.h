@@ -1,0 +1,40 @@
+// A triangle mesh built by shape builders (tubes of a spar section or of an oval
+// along a line), drawn in OpenGL or pushed to a mesh writer.
+#pragma once
+
+#include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
+#include "platform/CString.h"
+
+#include <array>
+#include <vector>
+
+// What a pushed shape stands for; the rig's spars use 1 (mast) and 4 (boom).
+using OvalElement = int;
+
+class Model3D {
+public:
+    Model3D() = default;
+    ~Model3D() = default;
+
+    // A tube with the spar section library's section of that name along the segment,
+    // respectively the polyline; nothing when the library has no such entry. The
+    // section's length lies across the line in the vertical plane through it.
+    void PushSectionPipe(Point3d a, Point3d b, const CString& sectionName, OvalElement element);
+    void PushSectionPipe(Point3i* points, int count, const CString& sectionName, OvalElement element);
+    // An oval tube along the points with the oval's (length, width) at each point.
+    void PushOvalPipe(Point3i* points, Point2d* sizes, int count, OvalElement element);
+    // The triangles with their normals in the current material.
+    void DrawGL() const;
+
+    const std::vector<Point3d>& Vertices() const { return m_vertices; }
+    const std::vector<std::array<int, 3>>& Triangles() const { return m_triangles; }
+
+private:
+    // Rings of the same point count, one per station, joined by triangles.
+    void pushTube(const std::vector<Point3d>& stations, const std::vector<std::vector<Point2d>>& outlines);
+
+    std::vector<Point3d> m_vertices;
+    std::vector<std::array<int, 3>> m_triangles;
+};
