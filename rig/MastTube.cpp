@@ -112,8 +112,9 @@ Point3i MastTube::GetPointAtHeight(int height, bool fromBoom) const
     const Point2d a(kCutHalfLength * std::cos(t) + h * std::sin(t), h * std::cos(t) - kCutHalfLength * std::sin(t));
     const Point2d b(-kCutHalfLength * std::cos(t) + h * std::sin(t), h * std::cos(t) + kCutHalfLength * std::sin(t));
     Point3i hit;
-    std::vector<Point3i> pts = points;
-    if (GeomUtil::PolylinePlaneIntersect(pts.data(), static_cast<int>(pts.size()), a, b, hit))
+    // The search only reads the points; its interface predates const.
+    if (GeomUtil::PolylinePlaneIntersect(const_cast<Point3i*>(points.data()), static_cast<int>(points.size()), a, b,
+                                         hit))
         return hit;
     return h < points.front().z ? points.front() : points.back();
 }
