@@ -4,8 +4,11 @@
 #pragma once
 
 #include "geometry/Point2i.h"
+#include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "platform/GdiPlus.h"
+
+struct GLUquadric;
 
 class UiUtils {
 public:
@@ -23,4 +26,16 @@ public:
     // context; a grid of fewer than two rows or columns draws nothing.
     static void SurfaceRender(Point3i* grid, int nu, int nv, bool fill, bool wire, double yscale, float* front,
                               float* back);
+
+    // An elliptic rod from a to b with the semi-axes across it (x before the rod is
+    // turned onto its line, then y), closed at both ends when caps is set. Needs a
+    // current OpenGL context; a rod of zero length draws nothing.
+    static void GLDrawRod(GLUquadric* quadric, Point3d a, Point3d b, double semiAxisX, double semiAxisY, bool caps);
+    // The same rod without end caps and without texture coordinates.
+    static void GLDrawSimpleRod(GLUquadric* quadric, Point3d a, Point3d b, double semiAxisX, double semiAxisY,
+                                bool caps);
+    // A horizontal oval ring of the sizes around centre; the direction is not used.
+    static void GLDrawOval(Point3i centre, Point3i direction, double sizeX, double sizeY);
+    // A box of the sizes centred at centre: six quads with axis normals.
+    static void GLDrawCuboid(Point3d centre, double dx, double dy, double dz);
 };

@@ -11,6 +11,7 @@
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "geometry/PolyLine.h"
+#include "geometry/colourRef.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "rig/ActiveMast.h"
@@ -276,6 +277,14 @@ public:
     // The bounding box widened by the maximum-bend tube and the spreader wires.
     void GetBoundingBoxMast(Point3i& min, Point3i& max);
 
+    // --- OpenGL drawing (CMastDataDraw.cpp) ----------------------------------------------
+    // The mast, turned by its own rotation, with its boom whatever drawBoom says; its
+    // vang and sheet only with drawBoom. The model-view matrix is left as found.
+    void DrawGL(CRigData* rig, const colourRef& spars, const colourRef& wires, float lineWidth, bool drawBoom,
+                bool hasBackstay);
+    void DrawDeflectorGL(int height, int length, int offset, Point3i target, const colourRef& spars,
+                         const colourRef& wires);
+
     // --- Mesh output (CMastDataMesh.cpp) -----------------------------------------------
     // Extra mast n (1 for the first): its mast and boom blocks through the rig, then
     // its rigging block "Mizzen%d-rigging" with the crane when it has a mizzen stay.
@@ -292,6 +301,7 @@ public:
 
 private:
     void deleteOwned();
+    void DrawMastCurveGL(Point3i* points, int count, const colourRef& colour);
     // The centre-line point at a height in the active state, the mast base added.
     Point3i cableMastPoint(int height);
     void copyCurves(const CMastData& other);

@@ -232,6 +232,18 @@ public:
     void GetMastRotationAxis(Point3i& foot, Point3i& top);
     void GetRotationRealLocation(Point3i& p);
 
+    // --- OpenGL drawing (CRigDataDraw.cpp) -------------------------------------------------
+    // The whole rig in the spar and wire colours into the current context; the
+    // model-view matrix is left as found. Further hoists end with the rig's pole angle
+    // and extra masts with its bend state.
+    void DrawGL(const colourRef& spars, const colourRef& wires, bool simpleCables, double lineWidth, bool drawBoom,
+                bool rotateRig, bool drawSpinPoles);
+    // The same in the settings' colours; nothing when the draw-rig-data flag is off.
+    void DrawGL(bool simpleCables, double lineWidth, bool drawBoom, bool rotateRig, bool drawSpinPoles);
+    // One forestay deflector on the main mast; nothing for a length below 1.
+    void DrawDeflectorGL(int height, int length, int offset, Point3i target, const colourRef& spars,
+                         const colourRef& wires);
+
     // --- Mesh output (CRigDataMesh.cpp) ------------------------------------------------
     // The two ends of mast n's boom with its stored boom angles: its upper line, lower
     // line or centre line (with the section library, the centre is the line of the
@@ -452,6 +464,11 @@ private:
     CMastData* extraMast(int n) const; // mast index n > 0 that exists, else null
     static void SetForestayVerticalHeight(double v);
     void writeMastShell(MeshWriter& w, int n);
+    void DrawMastCurveGL(Point3i* points, int count, const colourRef& colour);
+    void drawPBands(const colourRef& c1);
+    void drawMainBoom(const Point3i& g, int zG, const Point3i& top, double swing, double tilt, const colourRef& c1);
+    void drawAftsprit(const colourRef& c1);
+    void drawSheetMarkers();
 
     static bool m_useMastCentreReference;
 

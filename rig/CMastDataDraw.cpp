@@ -1,0 +1,175 @@
+// An extra mast drawn into the current OpenGL context: its mast, bands, boom, crane
+// and flicker, vang and sheet, and forestay deflectors, turned by its own rotation.
+#include "rig/CMastData.h"
+
+#include "geometry/ModelRounding.h"
+#include "render/Model3D.h"
+#include "render/UiUtils.h"
+#include "rig/CForeTriangle.h"
+#include "rig/CRigData.h"
+#include "rig/CRigGaff.h"
+#include "rig/SparDrawing.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cmath>
+
+using modelunits::kPi;
+using modelunits::truncate;
+
+namespace {
+
+constexpr double kDegrees = kPi / 180.0;
+constexpr int kBandGrowth = 1000;
+constexpr OvalElement kBoomElement = 4;
+const colourRef kBandColour(0.0f, 0.0f, 0.0f);
+
+Point3d toD(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
+void vertex(const Point3i& p) { glVertex3i(p.x, p.y, p.z); }
+
+} // namespace
+
+void CMastData::DrawMastCurveGL(Point3i* points, int count, const colourRef& colour)
+{
+    if (points == nullptr || count < 2)
+        return;
+    GLUquadric* quadric = gluNewQuadric();
+    colour.GLColor();
+    for (int i = 0; i + 1 < count; ++i) {
+        const Point3i& p = points[i];
+        const Point3i& q = points[i + 1];
+        const int li = GetMastSectionLongAt(p.z);
+        const int ti = GetMastSectionTranAt(p.z);
+        const int lj = GetMastSectionLongAt(q.z);
+        const int tj = GetMastSectionTranAt(q.z);
+        const Point3d a(m_mastOffset + truncate(p.x - 0.5 * li), p.y, p.z + m_mastBase);
+        const Point3d b(m_mastOffset + truncate(q.x - 0.5 * lj), q.y, q.z + m_mastBase);
+        UiUtils::GLDrawSimpleRod(quadric, a, b, (li + lj) / 2.0 * 0.5, (ti + tj) / 2.0 * 0.5, false);
+    }
+    gluDeleteQuadric(quadric);
+}
+
+void CMastData::DrawDeflectorGL(int h, int len, int off, Point3i target, const colourRef& c1, const colourRef& c2)
+{
+    if (len < 1)
+        return;
+    const Point3i a = GetMastPositionAt(h, false, m_activeMast);
+    const Point3i u(a.x + off - GetMastSectionLongAt(h), a.y, a.z + m_mastBase);
+    const Point3i b = GetMastPositionAt(h - len, false, m_activeMast);
+    glspars::Deflector(u, b, b.z + m_mastBase, GetMastSectionLongAt(h - len), GetMastSectionTranAt(h - len), len,
+                       target, c1, c2, true);
+}
+
+void CMastData::DrawGL(CRigData* /*rig*/, const colourRef& c1, const colourRef& c2, float lineWidth, bool drawBoom,
+                       bool hasBackstay)
+{
+    glspars::SetMaterial();
+    const float noEmission[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, noEmission);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glLineWidth(lineWidth);
+    glPushMatrix();
+    Point3i foot;
+    Point3i axisTop;
+    GetMastRotationAxis(foot, axisTop);
+    glTranslated(foot.x, foot.y, foot.z);
+    glRotated(m_rotationAngle, axisTop.x - foot.x, axisTop.y - foot.y, axisTop.z - foot.z);
+    glTranslated(-foot.x, -foot.y, -foot.z);
+
+    const ActiveMast s = m_activeMast;
+    int count = 0;
+    Point3i* pts = GetMastPointsFromBase(s, count);
+    DrawMastCurveGL(pts, count, c1);
+
+    if (m_P > 0) {
+        kBandColour.GLColor();
+        for (int h : {0, m_P}) {
+            const Point3i b = GetMastPositionAt(h, true, s);
+            const int l = GetMastSectionLongAt(b.z + m_mastBase);
+            UiUtils::GLDrawOval(Point3i(truncate(b.x - 0.5 * GetMastSectionLongAt(b.z)), b.y, b.z + m_mastBase), Point3i(),
+                                l + kBandGrowth, l + kBandGrowth);
+        }
+        c1.GLColor();
+    }
+
+    // A mast without tube points has no top: what hangs from it (a library boom's swing
+    // axis, the crane and flicker) is left out.
+    const bool hasTop = count > 0;
+    const Point3i top = hasTop ? pts[count - 1] + Point3i(m_mastOffset, 0, m_mastBase) : Point3i();
+    Point3i g = GetMastPositionAt(m_boomHeight, false, s);
+    if (m_gaff && m_gaff->IsDhowSpar())
+        g = g + m_dhowTack;
+    const int zG = g.z + m_mastBase;
+    const double swing = -(m_boomAngle * kDegrees) + m_rotationAngle * kDegrees;
+    const double tilt = -(m_boomAngleVert * kDegrees);
+    const Point3i pivot(g.x, g.y, zG);
+    const int L = m_boomLength;
+    if (m_useSectionLib) {
+        if (hasTop) {
+            const Point3i end = Point3i(g.x + L, g.y, zG).rotateYabout(pivot, tilt).rotateAbout(pivot, top, -swing);
+            Model3D model;
+            model.PushSectionPipe(toD(pivot), toD(end), m_boomSectionLibName, kBoomElement);
+            c1.GLColor();
+            glspars::SetMaterial();
+            model.DrawGL();
+        }
+    } else if (m_boomCrossSection == 0) {
+        const int w = m_boomSection.x / 2;
+        const int h = m_boomSection.y;
+        // The boom's y is the corner's alone, as the stored design draws it.
+        auto far = [&](int y, int z) { return Point3i(g.x + L, y, z).rotateYabout(pivot, tilt).rotateZabout(pivot, swing); };
+        auto nearCorner = [&](int y, int z) { return Point3i(g.x, y, z).rotateYabout(pivot, tilt).rotateZabout(pivot, swing); };
+        const int corners[5][2] = {{-w, zG}, {w, zG}, {w, zG - h}, {-w, zG - h}, {-w, zG}};
+        c1.GLColor();
+        glBegin(GL_QUAD_STRIP);
+        for (const auto& c : corners) {
+            vertex(nearCorner(c[0], c[1]));
+            vertex(far(c[0], c[1]));
+        }
+        glEnd();
+        if (m_E > 0) {
+            kBandColour.GLColor();
+            const int x = g.x + m_E;
+            const int yz[5][2] = {{g.y + w + kBandGrowth, zG - h - kBandGrowth}, {g.y - w - kBandGrowth, zG - h - kBandGrowth},
+                                  {g.y - w - kBandGrowth, zG + kBandGrowth}, {g.y + w + kBandGrowth, zG + kBandGrowth},
+                                  {g.y + w + kBandGrowth, zG - h - kBandGrowth}};
+            glBegin(GL_LINE_STRIP);
+            for (const auto& p : yz)
+                vertex(Point3i(x, p[0], p[1]).rotateYabout(pivot, tilt).rotateZabout(pivot, swing));
+            glEnd();
+            c1.GLColor();
+        }
+    } else {
+        glspars::OvalBoom(Point3d(g.x, 0, zG), swing, tilt, m_boomSection, L, m_E, false, c1);
+    }
+
+    if (hasTop && (hasBackstay || m_hasFishermanStay || m_showCrane)) {
+        const Point3i craneEnd(top.x + GetCraneLength(), top.y, top.z);
+        c2.GLColor();
+        glBegin(GL_LINE_STRIP);
+        vertex(top);
+        vertex(craneEnd);
+        glEnd();
+        if (m_flicker.GetBattenLen() > 0)
+            m_flicker.DrawFlickerBeamGL(craneEnd);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_COLOR_MATERIAL);
+
+    if (drawBoom && m_boomHeight > 0 && m_boomLength > 0) {
+        auto real = [this](Point3i p) {
+            GetRotationRealLocation(p);
+            return toD(p);
+        };
+        if (m_vangOffset.x > 0 && m_vangOffset.x < m_boomLength)
+            glspars::Line(c2, real(GetVangPos()), real(GetVangBoomPos(true)));
+        if (m_sheetBoomOffset > 0 && m_sheetBoomOffset < m_boomLength)
+            glspars::Line(c2, real(GetSheetBoomPos(true)), real(GetSheetHullPos()));
+    }
+    for (CForeTriangle* f : m_forestays)
+        DrawDeflectorGL(f->GetForestayHeight(), f->GetForestayDeflector(), 0,
+                        Point3i(m_mastOffset - (GetMastSectionLongAt(0) + f->GetForestayBase()), 0, f->GetForestayPin()),
+                        c1, c2);
+    glPopMatrix();
+}

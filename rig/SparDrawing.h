@@ -1,0 +1,33 @@
+// Drawing pieces the rig and its extra masts share: the material of the spars, a
+// line in the wire colour, and a round tube between two points (poles, bowsprits,
+// aftsprits) with its ring turned by the caller.
+#pragma once
+
+#include "geometry/Point2i.h"
+#include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
+#include "geometry/colourRef.h"
+
+#include <functional>
+
+namespace glspars {
+
+// Shininess 20 and a white specular on both faces.
+void SetMaterial();
+// colour material on, the colour, the material, one GL_LINES segment.
+void Line(const colourRef& colour, const Point3d& a, const Point3d& b);
+// A round tube of diameter d / 2 (a ring of compute_oval(d / 2, d / 2)) from b to e,
+// each ring point and normal turned by `turn`; the end ring's normals lie flat.
+void Tube(int d, const Point3d& e, const Point3d& b, const std::function<Point3d(const Point3d&)>& turn);
+
+// An oval boom of length along x from `at`, swung by -swing about z and tilted by
+// tilt about y (radians), with its E band ring when E is above 0.
+void OvalBoom(const Point3d& at, double swing, double tilt, const Point2i& section, int length, int E,
+              bool reversedNormals, const colourRef& c1);
+// A forestay deflector: a block at the mast below the stay's head u (the mast point b
+// at that height, zB with the base added) and two lines in c2 to the head and to the
+// stay.
+void Deflector(const Point3i& u, const Point3i& b, int zB, int sectionLong, int sectionTran, int len,
+               const Point3i& target, const colourRef& c1, const colourRef& c2, bool colourMaterial);
+
+} // namespace glspars
