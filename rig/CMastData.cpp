@@ -9,15 +9,13 @@
 #include "rig/CRigGaff.h"
 #include "rig/CRigSpreader.h"
 #include "rig/detail/BendCurves.h"
+#include "rig/detail/ListAccess.h"
 #include "rig/detail/RigArchive.h"
 
 using modelunits::truncate;
 
 namespace {
 
-// The default section list: 0.2 m by 0.1 m from foot to top.
-constexpr int kDefaultSectionLong = 20000;
-constexpr int kDefaultSectionTran = 10000;
 
 template <class T, class Owner>
 void copyLinked(const std::vector<T*>& from, std::vector<T*>& to, Owner* owner)
@@ -28,12 +26,6 @@ void copyLinked(const std::vector<T*>& from, std::vector<T*>& to, Owner* owner)
         copy->SetData(owner);
         to.push_back(copy);
     }
-}
-
-template <class T>
-T* elementAt(const std::vector<T*>& list, int i)
-{
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : nullptr;
 }
 
 } // namespace
@@ -70,10 +62,7 @@ CMastData::CMastData(const CMastData& other) : CMastData()
     m_diagBaseHalfWidth = other.m_diagBaseHalfWidth;
     m_diagBaseHeight = other.m_diagBaseHeight;
     m_diagBaseOffset = other.m_diagBaseOffset;
-    for (int i = 0; i < 3; ++i) {
-        m_includeInnerCapDiagonal[i] = other.m_includeInnerCapDiagonal[i];
-        m_innerCapDiagonalOffset[i] = other.m_innerCapDiagonalOffset[i];
-    }
+    m_innerCaps = other.m_innerCaps;
     m_fwdDiagBaseHalfWidth = other.m_fwdDiagBaseHalfWidth;
     m_fwdDiagBaseHeight = other.m_fwdDiagBaseHeight;
     m_fwdDiagBaseOffset = other.m_fwdDiagBaseOffset;
@@ -185,9 +174,9 @@ void CMastData::CopyMainMastData(CRigData& rig)
     m_diagBaseHalfWidth = rig.GetDiagBaseHalfWidth();
     m_diagBaseHeight = rig.GetDiagBaseHeight();
     m_diagBaseOffset = rig.GetDiagBaseOffset();
-    for (int i = 0; i < 3; ++i) {
-        m_includeInnerCapDiagonal[i] = rig.IncludeInnerCapDiagonal(i);
-        m_innerCapDiagonalOffset[i] = rig.GetInnerCapDiagonalOffset(i);
+    for (int i = 0; i < InnerCapDiagonals::kCount; ++i) {
+        m_innerCaps.SetIncluded(i, rig.IncludeInnerCapDiagonal(i));
+        m_innerCaps.SetOffset(i, rig.GetInnerCapDiagonalOffset(i));
     }
     copyLinked(rig.GetSpreaders(), m_spreaders, this);
     copyLinked(rig.GetDiamonds(), m_diamonds, this);
@@ -266,41 +255,10 @@ int CMastData::GetCraneLength() const
     return m_mainRunner.GetCraneLength() > 0 ? m_mainRunner.GetCraneLength() : m_craneLength;
 }
 
-bool CMastData::IncludeInnerCapDiagonal(int i) const { return i >= 0 && i < 3 && m_includeInnerCapDiagonal[i]; }
-
-void CMastData::SetIncludeInnerCapDiagonal(int i, bool b)
-{
-    if (i >= 0 && i < 3)
-        m_includeInnerCapDiagonal[i] = b;
-}
-
-Point2i CMastData::GetInnerCapDiagonalOffset(int i) const
-{
-    return i >= 0 && i < 3 ? m_innerCapDiagonalOffset[i] : Point2i(0, 0);
-}
-
-void CMastData::SetInnerCapDiagonalOffset(int i, Point2i p)
-{
-    if (i >= 0 && i < 3)
-        m_innerCapDiagonalOffset[i] = p;
-}
-
-void CMastData::SetInnerCapDiagonalOffsetX(int i, int x)
-{
-    if (i >= 0 && i < 3)
-        m_innerCapDiagonalOffset[i].x = x;
-}
-
-void CMastData::SetInnerCapDiagonalOffsetY(int i, int y)
-{
-    if (i >= 0 && i < 3)
-        m_innerCapDiagonalOffset[i].y = y;
-}
-
-CRigSpreader* CMastData::GetSpreader(int i) const { return elementAt(m_spreaders, i); }
-CRigDiamond* CMastData::GetDiamond(int i) const { return elementAt(m_diamonds, i); }
-CRigDiamond* CMastData::GetJumper(int i) const { return elementAt(m_jumpers, i); }
-CForeTriangle* CMastData::GetForestay(int i) const { return elementAt(m_forestays, i); }
+CRigSpreader* CMastData::GetSpreader(int i) const { return listaccess::ElementAt(m_spreaders, i); }
+CRigDiamond* CMastData::GetDiamond(int i) const { return listaccess::ElementAt(m_diamonds, i); }
+CRigDiamond* CMastData::GetJumper(int i) const { return listaccess::ElementAt(m_jumpers, i); }
+CForeTriangle* CMastData::GetForestay(int i) const { return listaccess::ElementAt(m_forestays, i); }
 
 CForeTriangle* CMastData::AddForestay()
 {
@@ -313,31 +271,17 @@ CForeTriangle* CMastData::AddForestay()
     return stay;
 }
 
-void CMastData::DeleteForestay(int i)
-{
-    if (i >= 0 && i < static_cast<int>(m_forestays.size()))
-        m_forestays.erase(m_forestays.begin() + i);
-}
+void CMastData::DeleteForestay(int i) { listaccess::EraseAt(m_forestays, i); }
 
-void CMastData::SetMastDim(int longitudinal, int transverse)
-{
-    m_sections = {mastSection{longitudinal, transverse, 0.0}, mastSection{longitudinal, transverse, 1.0}};
-}
+void CMastData::SetMastDim(int longitudinal, int transverse) { m_sections = mastsections::Uniform(longitudinal, transverse); }
 
-void CMastData::MakeDefaultSectionList() { SetMastDim(kDefaultSectionLong, kDefaultSectionTran); }
+void CMastData::MakeDefaultSectionList() { SetMastDim(mastsections::kDefaultLong, mastsections::kDefaultTran); }
 
 int CMastData::GetMastDimLong() const { return m_sections.empty() ? -1 : m_sections.front().longitudinal; }
 int CMastData::GetMastDimTran() const { return m_sections.empty() ? -1 : m_sections.front().transverse; }
 
-int CMastData::GetMastSectionLong(int i) const
-{
-    return i >= 0 && i < static_cast<int>(m_sections.size()) ? m_sections[static_cast<size_t>(i)].longitudinal : -1;
-}
-
-int CMastData::GetMastSectionTran(int i) const
-{
-    return i >= 0 && i < static_cast<int>(m_sections.size()) ? m_sections[static_cast<size_t>(i)].transverse : -1;
-}
+int CMastData::GetMastSectionLong(int i) const { return mastsections::Long(m_sections, i); }
+int CMastData::GetMastSectionTran(int i) const { return mastsections::Tran(m_sections, i); }
 
 void CMastData::UpdateOffsetsToMastCentreReference()
 {

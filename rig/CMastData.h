@@ -18,6 +18,7 @@
 #include "rig/CFlickerData.h"
 #include "rig/CRigCheckStay.h"
 #include "rig/CRigDataNotes.h"
+#include "rig/InnerCapDiagonals.h"
 #include "rig/MastSection.h"
 #include "rig/MastTube.h"
 #include "rig/RigCable.h"
@@ -122,12 +123,12 @@ public:
     int GetFwdDiagBaseOffset() const { return m_fwdDiagBaseOffset; }
     void SetFwdDiagBaseOffset(int v) { m_fwdDiagBaseOffset = v; SetGeomDirty(); }
     // i outside 0..2: false and (0, 0); setters ignore it.
-    bool IncludeInnerCapDiagonal(int i) const;
-    void SetIncludeInnerCapDiagonal(int i, bool b);
-    Point2i GetInnerCapDiagonalOffset(int i) const;
-    void SetInnerCapDiagonalOffset(int i, Point2i p);
-    void SetInnerCapDiagonalOffsetX(int i, int x);
-    void SetInnerCapDiagonalOffsetY(int i, int y);
+    bool IncludeInnerCapDiagonal(int i) const { return m_innerCaps.Included(i); }
+    void SetIncludeInnerCapDiagonal(int i, bool b) { m_innerCaps.SetIncluded(i, b); }
+    Point2i GetInnerCapDiagonalOffset(int i) const { return m_innerCaps.Offset(i); }
+    void SetInnerCapDiagonalOffset(int i, Point2i p) { m_innerCaps.SetOffset(i, p); }
+    void SetInnerCapDiagonalOffsetX(int i, int x) { m_innerCaps.SetOffsetX(i, x); }
+    void SetInnerCapDiagonalOffsetY(int i, int y) { m_innerCaps.SetOffsetY(i, y); }
     CRigCheckStay& GetMainRunner() { return m_mainRunner; }
     int GetRunnerAttachHeight() const { return m_mainRunner.GetAttachHeight(); }
     void SetRunnerAttachHeight(int v) { m_mainRunner.SetAttachHeight(v); SetGeomDirty(); }
@@ -345,8 +346,7 @@ private:
     int m_fwdDiagBaseHalfWidth = 0;
     int m_fwdDiagBaseHeight = 0;
     int m_fwdDiagBaseOffset = 0;
-    bool m_includeInnerCapDiagonal[3] = {false, false, false};
-    Point2i m_innerCapDiagonalOffset[3];
+    InnerCapDiagonals m_innerCaps;
     CRigCheckStay m_mainRunner;
     std::vector<CRigDiamond*> m_diamonds;
     std::vector<CRigDiamond*> m_jumpers;

@@ -9,59 +9,13 @@
 #include "rig/CRigGaff.h"
 #include "rig/CRigSpreader.h"
 #include "rig/MastPanelSectionInfo.h"
+#include "rig/RigArchiveForms.h"
 #include "rig/detail/RigArchive.h"
 
 #include <memory>
 
 IMPLEMENT_SERIAL(CMastData, CObject, VERSIONABLE_SCHEMA | 22)
 
-namespace rigarchive {
-
-// A stored section: height fraction, longitudinal and transverse dimensions.
-constexpr ULONGLONG kSectionBytes = 16;
-
-void WriteSections(CArchive& ar, const std::vector<mastSection>& sections)
-{
-    ar << static_cast<int>(sections.size());
-    for (const mastSection& s : sections)
-        ar << s.fraction << s.longitudinal << s.transverse;
-}
-
-std::vector<mastSection> ReadSections(CArchive& ar)
-{
-    const int count = platform::ReadStoredCount(ar, kSectionBytes);
-    std::vector<mastSection> read(static_cast<size_t>(count));
-    for (mastSection& s : read)
-        ar >> s.fraction >> s.longitudinal >> s.transverse;
-    return read;
-}
-
-void WriteCheckStays(CArchive& ar, std::vector<CRigCheckStay>& stays)
-{
-    ar << static_cast<int>(stays.size());
-    for (CRigCheckStay& s : stays)
-        s.Serialize(ar);
-}
-
-std::vector<CRigCheckStay> ReadCheckStays(CArchive& ar)
-{
-    const int count = platform::ReadStoredCount(ar, kMinElementBytes);
-    std::vector<CRigCheckStay> read(static_cast<size_t>(count));
-    for (CRigCheckStay& s : read)
-        s.Serialize(ar);
-    return read;
-}
-
-// A curve read into a new object, which replaces the old one once it is read whole.
-void ReplaceCurve(CArchive& ar, CEditableCurve*& curve)
-{
-    auto fresh = std::make_unique<CEditableCurve>();
-    fresh->Serialize(ar);
-    delete curve;
-    curve = fresh.release();
-}
-
-} // namespace rigarchive
 
 void CMastData::Serialize(CArchive& ar)
 {
@@ -92,10 +46,7 @@ void CMastData::Serialize(CArchive& ar)
         ar << m_hasFishermanStay << m_fishermanHeadOffset << m_fishermanLowerAttach << m_hasFishermanChainplate;
         ar << m_rotationOffset << m_rotationAngle;
         WriteCheckStays(ar, m_extraCheckStays);
-        for (int i = 0; i < 3; ++i) {
-            Write(ar, m_innerCapDiagonalOffset[i]);
-            ar << m_includeInnerCapDiagonal[i];
-        }
+        WriteInnerCaps(ar, m_innerCaps);
         ar << m_mastCollarHeight;
         m_notes.Serialize(ar);
         MastPanelSectionInfo::SerializeMaterialByName(ar, m_mastSectionLibName);
@@ -152,17 +103,7 @@ void CMastData::Serialize(CArchive& ar)
     if (schema >= 17) {
         m_mainRunner.Serialize(ar);
     } else if (schema >= 3) {
-        // The old runner form holds the chainplate height before its offset.
-        int attach = 0, dist = 0, height = 0, offset = 0, checkHeight = 0, checkDist = 0;
-        bool includeCheck = false;
-        ar >> attach >> dist >> height >> offset >> checkHeight >> checkDist >> includeCheck;
-        m_mainRunner.SetAttachHeight(attach);
-        m_mainRunner.SetChainplateMastDist(dist);
-        m_mainRunner.SetChainplateHeight(height);
-        m_mainRunner.SetChainplateWidth(offset);
-        m_mainRunner.SetCheckAttachHeight(checkHeight);
-        m_mainRunner.SetCheckAttachDist(checkDist);
-        m_mainRunner.SetIncludeCheck(includeCheck);
+        ReadOldRunner(ar, m_mainRunner);
     }
     if (schema >= 4)
         ar >> m_backstayOffset;
@@ -187,17 +128,8 @@ void CMastData::Serialize(CArchive& ar)
     }
     if (schema >= 13)
         m_extraCheckStays = ReadCheckStays(ar);
-    if (schema >= 14) {
-        for (int i = 0; i < 3; ++i) {
-            if (schema >= 16) {
-                Read(ar, m_innerCapDiagonalOffset[i]);
-            } else {
-                ar >> m_innerCapDiagonalOffset[i].x;
-                m_innerCapDiagonalOffset[i].y = 0;
-            }
-            ar >> m_includeInnerCapDiagonal[i];
-        }
-    }
+    if (schema >= 14)
+        ReadInnerCaps(ar, m_innerCaps, schema >= 16);
     if (schema < 18 && CRigData::GetUseMastCentreReference())
         UpdateOffsetsToMastCentreReference();
     if (schema >= 20)

@@ -105,9 +105,9 @@ RigCables CMastData::GetRigCableSpreaders()
     // before it did; the diagonal base before any.
     Pair capLower(g, mirrored(g));
     for (int i = 0; i < 3; ++i) {
-        if (!m_includeInnerCapDiagonal[i])
+        if (!m_innerCaps.Included(i))
             continue;
-        const Point2i offset = m_innerCapDiagonalOffset[i];
+        const Point2i offset = m_innerCaps.Offset(i);
         const Pair ends = mastEnds(cableMastPoint(m_shroudHeight - offset.x), offset.y);
         Pair lower;
         RigCable::Attachment lowAttach = RigCable::Hull;

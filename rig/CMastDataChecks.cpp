@@ -52,7 +52,7 @@ bool CMastData::DoRigSpreaderDiagonalsErrorCheck(CString& text)
     bool found = false;
     const int L = GetMastSectionLongAt(m_shroudHeight);
     for (int i = 0; i < 3; ++i) {
-        if (m_includeInnerCapDiagonal[i] && m_innerCapDiagonalOffset[i].y > L * 0.5) {
+        if (m_innerCaps.Included(i) && m_innerCaps.Offset(i).y > L * 0.5) {
             append(text, "CapD-%d Horizontal offset is off the mast tube. \n", i + 1);
             found = true;
         }

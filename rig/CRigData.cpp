@@ -14,6 +14,7 @@
 #include "rig/CSpinHoist.h"
 #include "rig/MastPanelSectionInfo.h"
 #include "rig/detail/BendCurves.h"
+#include "rig/detail/ListAccess.h"
 #include "rig/detail/RigArchive.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -27,24 +28,9 @@ namespace {
 constexpr double kDefaultForestayVerticalHeight = 300000.0;
 double g_forestayVerticalHeight = kDefaultForestayVerticalHeight;
 
-constexpr int kDefaultSectionLong = 20000;
-constexpr int kDefaultSectionTran = 10000;
 // GetMastDimLong and GetMastDimTran of an empty section list.
 constexpr int kEmptyDimLong = 500;
 constexpr int kEmptyDimTran = 200;
-
-template <class T>
-T* elementAt(const std::vector<T*>& list, int i)
-{
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : nullptr;
-}
-
-template <class T>
-void eraseAt(std::vector<T*>& list, int i)
-{
-    if (i >= 0 && i < static_cast<int>(list.size()))
-        list.erase(list.begin() + i);
-}
 
 template <class T, class Link>
 void copyList(const std::vector<T*>& from, std::vector<T*>& to, Link link)
@@ -138,14 +124,14 @@ CSpinHoist* CRigData::AddSpinHoist()
     return hoist;
 }
 
-void CRigData::DeleteMast(int i) { eraseAt(m_masts, i); }
-void CRigData::DeleteForestay(int i) { eraseAt(m_forestays, i); }
-void CRigData::DeleteSpinHoist(int i) { eraseAt(m_spinHoists, i); }
-CMastData* CRigData::GetMastData(int i) const { return elementAt(m_masts, i); }
-CSpinHoist* CRigData::GetSpinHoist(int i) const { return elementAt(m_spinHoists, i); }
-CRigSpreader* CRigData::GetSpreader(int i) const { return elementAt(m_spreaders, i); }
-CRigDiamond* CRigData::GetDiamond(int i) const { return elementAt(m_diamonds, i); }
-CRigDiamond* CRigData::GetJumper(int i) const { return elementAt(m_jumpers, i); }
+void CRigData::DeleteMast(int i) { listaccess::EraseAt(m_masts, i); }
+void CRigData::DeleteForestay(int i) { listaccess::EraseAt(m_forestays, i); }
+void CRigData::DeleteSpinHoist(int i) { listaccess::EraseAt(m_spinHoists, i); }
+CMastData* CRigData::GetMastData(int i) const { return listaccess::ElementAt(m_masts, i); }
+CSpinHoist* CRigData::GetSpinHoist(int i) const { return listaccess::ElementAt(m_spinHoists, i); }
+CRigSpreader* CRigData::GetSpreader(int i) const { return listaccess::ElementAt(m_spreaders, i); }
+CRigDiamond* CRigData::GetDiamond(int i) const { return listaccess::ElementAt(m_diamonds, i); }
+CRigDiamond* CRigData::GetJumper(int i) const { return listaccess::ElementAt(m_jumpers, i); }
 
 CMastData* CRigData::extraMast(int n) const { return n > 0 ? GetMastData(n - 1) : nullptr; }
 
@@ -361,56 +347,15 @@ void CRigData::SetDhowRake(int n, double r)
 
 // --- Sections ------------------------------------------------------------------------
 
-void CRigData::MakeDefaultSectionList() { SetMastDim(kDefaultSectionLong, kDefaultSectionTran); }
+void CRigData::MakeDefaultSectionList() { SetMastDim(mastsections::kDefaultLong, mastsections::kDefaultTran); }
 
-void CRigData::SetMastDim(int longitudinal, int transverse)
-{
-    m_sections = {mastSection{longitudinal, transverse, 0.0}, mastSection{longitudinal, transverse, 1.0}};
-}
+void CRigData::SetMastDim(int longitudinal, int transverse) { m_sections = mastsections::Uniform(longitudinal, transverse); }
 
 int CRigData::GetMastDimLong() const { return m_sections.empty() ? kEmptyDimLong : m_sections.front().longitudinal; }
 int CRigData::GetMastDimTran() const { return m_sections.empty() ? kEmptyDimTran : m_sections.front().transverse; }
 
-int CRigData::GetMastSectionLong(int i) const
-{
-    return i >= 0 && i < static_cast<int>(m_sections.size()) ? m_sections[static_cast<size_t>(i)].longitudinal : -1;
-}
-
-int CRigData::GetMastSectionTran(int i) const
-{
-    return i >= 0 && i < static_cast<int>(m_sections.size()) ? m_sections[static_cast<size_t>(i)].transverse : -1;
-}
-
-bool CRigData::IncludeInnerCapDiagonal(int i) const { return i >= 0 && i < 3 && m_includeInnerCapDiagonal[i]; }
-
-void CRigData::SetIncludeInnerCapDiagonal(int i, bool b)
-{
-    if (i >= 0 && i < 3)
-        m_includeInnerCapDiagonal[i] = b;
-}
-
-Point2i CRigData::GetInnerCapDiagonalOffset(int i) const
-{
-    return i >= 0 && i < 3 ? m_innerCapDiagonalOffset[i] : Point2i(0, 0);
-}
-
-void CRigData::SetInnerCapDiagonalOffset(int i, Point2i p)
-{
-    if (i >= 0 && i < 3)
-        m_innerCapDiagonalOffset[i] = p;
-}
-
-void CRigData::SetInnerCapDiagonalOffsetX(int i, int x)
-{
-    if (i >= 0 && i < 3)
-        m_innerCapDiagonalOffset[i].x = x;
-}
-
-void CRigData::SetInnerCapDiagonalOffsetY(int i, int y)
-{
-    if (i >= 0 && i < 3)
-        m_innerCapDiagonalOffset[i].y = y;
-}
+int CRigData::GetMastSectionLong(int i) const { return mastsections::Long(m_sections, i); }
+int CRigData::GetMastSectionTran(int i) const { return mastsections::Tran(m_sections, i); }
 
 // --- Rebuild flags, bend states and tubes ----------------------------------------------
 
@@ -762,10 +707,7 @@ void CRigData::DeepCopy(CRigData& source)
     m_diagBaseHalfWidth = source.m_diagBaseHalfWidth;
     m_diagBaseHeight = source.m_diagBaseHeight;
     m_diagBaseOffset = source.m_diagBaseOffset;
-    for (int i = 0; i < 3; ++i) {
-        m_includeInnerCapDiagonal[i] = source.m_includeInnerCapDiagonal[i];
-        m_innerCapDiagonalOffset[i] = source.m_innerCapDiagonalOffset[i];
-    }
+    m_innerCaps = source.m_innerCaps;
     m_fwdDiagBaseHalfWidth = source.m_fwdDiagBaseHalfWidth;
     m_fwdDiagBaseHeight = source.m_fwdDiagBaseHeight;
     m_fwdDiagBaseOffset = source.m_fwdDiagBaseOffset;

@@ -24,6 +24,7 @@
 #include "rig/CFlickerData.h"
 #include "rig/CRigCheckStay.h"
 #include "rig/CRigDataNotes.h"
+#include "rig/InnerCapDiagonals.h"
 #include "rig/MastSection.h"
 #include "rig/MastTube.h"
 
@@ -331,12 +332,12 @@ public:
     int GetDiagBaseOffset() const { return m_diagBaseOffset; }
     void SetDiagBaseOffset(int v) { m_diagBaseOffset = v; SetGeomDirty(); }
     // i outside 0..2: false and (0, 0); setters ignore it.
-    bool IncludeInnerCapDiagonal(int i) const;
-    void SetIncludeInnerCapDiagonal(int i, bool b);
-    Point2i GetInnerCapDiagonalOffset(int i) const;
-    void SetInnerCapDiagonalOffset(int i, Point2i p);
-    void SetInnerCapDiagonalOffsetX(int i, int x);
-    void SetInnerCapDiagonalOffsetY(int i, int y);
+    bool IncludeInnerCapDiagonal(int i) const { return m_innerCaps.Included(i); }
+    void SetIncludeInnerCapDiagonal(int i, bool b) { m_innerCaps.SetIncluded(i, b); }
+    Point2i GetInnerCapDiagonalOffset(int i) const { return m_innerCaps.Offset(i); }
+    void SetInnerCapDiagonalOffset(int i, Point2i p) { m_innerCaps.SetOffset(i, p); }
+    void SetInnerCapDiagonalOffsetX(int i, int x) { m_innerCaps.SetOffsetX(i, x); }
+    void SetInnerCapDiagonalOffsetY(int i, int y) { m_innerCaps.SetOffsetY(i, y); }
     int GetFwdDiagBaseHalfWidth() const { return m_fwdDiagBaseHalfWidth; }
     void SetFwdDiagBaseHalfWidth(int v) { m_fwdDiagBaseHalfWidth = v; SetGeomDirty(); }
     int GetFwdDiagBaseHeight() const { return m_fwdDiagBaseHeight; }
@@ -462,6 +463,7 @@ private:
     MastTube& tubeOf(ActiveMast s);
     void refreshTube(MastTube& tube) const;
     CMastData* extraMast(int n) const; // mast index n > 0 that exists, else null
+    int sectionAt(int n, int z, bool longitudinal);
     static void SetForestayVerticalHeight(double v);
     void writeMastShell(MeshWriter& w, int n);
     void DrawMastCurveGL(Point3i* points, int count, const colourRef& colour);
@@ -516,8 +518,7 @@ private:
     int m_diagBaseHalfWidth = 0;
     int m_diagBaseHeight = 0;
     int m_diagBaseOffset = 0;
-    bool m_includeInnerCapDiagonal[3] = {false, false, false};
-    Point2i m_innerCapDiagonalOffset[3];
+    InnerCapDiagonals m_innerCaps;
     int m_fwdDiagBaseHalfWidth = 0;
     int m_fwdDiagBaseHeight = 0;
     int m_fwdDiagBaseOffset = 0;

@@ -13,6 +13,7 @@
 #include "rig/CRigTrack.h"
 #include "rig/CSpinHoist.h"
 #include "rig/MastPanelSectionInfo.h"
+#include "rig/RigArchiveForms.h"
 #include "rig/detail/RigArchive.h"
 
 #include <memory>
@@ -20,14 +21,6 @@
 using modelunits::roundHalfUp;
 
 IMPLEMENT_SERIAL(CRigData, CObject, VERSIONABLE_SCHEMA | 51)
-
-namespace rigarchive {
-void WriteSections(CArchive& ar, const std::vector<mastSection>& sections);
-std::vector<mastSection> ReadSections(CArchive& ar);
-void WriteCheckStays(CArchive& ar, std::vector<CRigCheckStay>& stays);
-std::vector<CRigCheckStay> ReadCheckStays(CArchive& ar);
-void ReplaceCurve(CArchive& ar, CEditableCurve*& curve);
-} // namespace rigarchive
 
 namespace {
 
@@ -92,10 +85,7 @@ void CRigData::Serialize(CArchive& ar)
         m_flicker.Serialize(ar);
         ar << m_splitForestayOffset << m_splitForestayDistance << m_forestayCrane;
         ar << m_archived << m_rotationOffset << m_rotationAngle;
-        for (int i = 0; i < 3; ++i) {
-            Write(ar, m_innerCapDiagonalOffset[i]);
-            ar << m_includeInnerCapDiagonal[i];
-        }
+        WriteInnerCaps(ar, m_innerCaps);
         ar << m_shroudBaseOffsetFromMast << m_diagBaseOffsetFromMast << m_rakeFromForetriangle;
         ar << m_spinHoistToTip << m_forestayDeflector;
         m_notes.Serialize(ar);
@@ -200,16 +190,7 @@ void CRigData::Serialize(CArchive& ar)
                 if (s >= 39) {
                     m_mainRunner.Serialize(ar);
                 } else {
-                    int attach = 0, dist = 0, height = 0, offset = 0, checkHeight = 0, checkDist = 0;
-                    bool includeCheck = false;
-                    ar >> attach >> dist >> height >> offset >> checkHeight >> checkDist >> includeCheck;
-                    m_mainRunner.SetAttachHeight(attach);
-                    m_mainRunner.SetChainplateMastDist(dist);
-                    m_mainRunner.SetChainplateHeight(height);
-                    m_mainRunner.SetChainplateWidth(offset);
-                    m_mainRunner.SetCheckAttachHeight(checkHeight);
-                    m_mainRunner.SetCheckAttachDist(checkDist);
-                    m_mainRunner.SetIncludeCheck(includeCheck);
+                    ReadOldRunner(ar, m_mainRunner);
                 }
             }
             if (s >= 21) {
@@ -312,17 +293,8 @@ void CRigData::Serialize(CArchive& ar)
             m_rotationAngle = angle;
         } else if (s >= 34) {
             ar >> m_rotationAngle;
-            if (s >= 35) {
-                for (int i = 0; i < 3; ++i) {
-                    if (s >= 38) {
-                        Read(ar, m_innerCapDiagonalOffset[i]);
-                    } else {
-                        ar >> m_innerCapDiagonalOffset[i].x;
-                        m_innerCapDiagonalOffset[i].y = 0;
-                    }
-                    ar >> m_includeInnerCapDiagonal[i];
-                }
-            }
+            if (s >= 35)
+                ReadInnerCaps(ar, m_innerCaps, s >= 38);
             if (s >= 42)
                 ar >> m_shroudBaseOffsetFromMast;
             if (s >= 43)

@@ -76,61 +76,40 @@ void CRigData::SetMastAngle(double angle, int n)
     m_mastRake = truncate(std::sin(angle) * m_mastHeight);
 }
 
-int CRigData::GetMastSectionLongAt(int n, int z)
+int CRigData::sectionAt(int n, int z, bool longitudinal)
 {
     if (m_useSectionLib) {
         const MastPanelSectionInfo* e = sectionEntry(GetMastSectionLibName(n));
-        return e ? GeomUtil::FromMeters(e->GetSectionLong()) : -1;
+        if (e == nullptr)
+            return -1;
+        return GeomUtil::FromMeters(longitudinal ? e->GetSectionLong() : e->GetSectionTran());
     }
     if (n > 0) {
         const CMastData* m = extraMast(n);
-        return m ? m->GetMastSectionLongAt(z) : -1;
+        if (m == nullptr)
+            return -1;
+        return longitudinal ? m->GetMastSectionLongAt(z) : m->GetMastSectionTranAt(z);
     }
     if (m_sections.empty())
         return -1;
+    auto value = [longitudinal](const mastSection& s) { return longitudinal ? s.longitudinal : s.transverse; };
     if (z >= m_mastHeight)
-        return m_sections.back().longitudinal;
+        return value(m_sections.back());
     if (z <= 0)
-        return m_sections.front().longitudinal;
+        return value(m_sections.front());
     int result = -1;
     for (size_t i = 1; i < m_sections.size(); ++i) {
         const int z0 = truncate(m_sections[i - 1].fraction * m_mastHeight);
         const int z1 = truncate(m_sections[i].fraction * m_mastHeight);
         if (z0 <= z && z < z1)
-            result = truncate(static_cast<double>(z - z0) / (z1 - z0) *
-                              (m_sections[i].longitudinal - m_sections[i - 1].longitudinal)) +
-                     m_sections[i - 1].longitudinal;
+            result = truncate(static_cast<double>(z - z0) / (z1 - z0) * (value(m_sections[i]) - value(m_sections[i - 1]))) +
+                     value(m_sections[i - 1]);
     }
     return result;
 }
 
-int CRigData::GetMastSectionTranAt(int n, int z)
-{
-    if (m_useSectionLib) {
-        const MastPanelSectionInfo* e = sectionEntry(GetMastSectionLibName(n));
-        return e ? GeomUtil::FromMeters(e->GetSectionTran()) : -1;
-    }
-    if (n > 0) {
-        const CMastData* m = extraMast(n);
-        return m ? m->GetMastSectionTranAt(z) : -1;
-    }
-    if (m_sections.empty())
-        return -1;
-    if (z >= m_mastHeight)
-        return m_sections.back().transverse;
-    if (z <= 0)
-        return m_sections.front().transverse;
-    int result = -1;
-    for (size_t i = 1; i < m_sections.size(); ++i) {
-        const int z0 = truncate(m_sections[i - 1].fraction * m_mastHeight);
-        const int z1 = truncate(m_sections[i].fraction * m_mastHeight);
-        if (z0 <= z && z < z1)
-            result = truncate(static_cast<double>(z - z0) / (z1 - z0) *
-                              (m_sections[i].transverse - m_sections[i - 1].transverse)) +
-                     m_sections[i - 1].transverse;
-    }
-    return result;
-}
+int CRigData::GetMastSectionLongAt(int n, int z) { return sectionAt(n, z, true); }
+int CRigData::GetMastSectionTranAt(int n, int z) { return sectionAt(n, z, false); }
 
 int CRigData::GetMastSectionLongAt(int n, int z, double& maxWidthPosition)
 {

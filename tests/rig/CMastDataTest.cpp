@@ -19,22 +19,11 @@
 
 namespace {
 
+using rigfixture::LoadWhole;
 using testsupport::Load;
 using testsupport::Store;
 using Bytes = std::vector<BYTE>;
 
-void LoadWhole(CMastData& mast, rigfixture::Bytes fixture)
-{
-    constexpr int kMarker = 0x5EA1ED;
-    fixture.Int(kMarker);
-    const Bytes& bytes = fixture.Get();
-    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&mem, CArchive::load);
-    mast.Serialize(ar);
-    int marker = 0;
-    ar >> marker;
-    EXPECT_EQ(marker, kMarker);
-}
 
 // A mast record of an old schema from its first field through the spreaders (fields
 // 1 to 19), with the boom section's single int below schema 8.

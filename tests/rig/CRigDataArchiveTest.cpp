@@ -20,6 +20,7 @@
 
 namespace {
 
+using rigfixture::LoadWhole;
 using testsupport::Load;
 using testsupport::Store;
 using Bytes = std::vector<BYTE>;
@@ -31,20 +32,6 @@ int IntAt(const Bytes& b, size_t offset)
     return v;
 }
 
-// Loads the fixture followed by a marker, and checks that the rig's record ended
-// exactly where the fixture says: the marker is the next thing read.
-void LoadWhole(CRigData& rig, rigfixture::Bytes fixture)
-{
-    constexpr int kMarker = 0x5EA1ED;
-    fixture.Int(kMarker);
-    const Bytes& bytes = fixture.Get();
-    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&mem, CArchive::load);
-    rig.Serialize(ar);
-    int marker = 0;
-    ar >> marker;
-    EXPECT_EQ(marker, kMarker);
-}
 
 // The straight curves of an old record, as the old program wrote them.
 void Curves(rigfixture::Bytes& b, int count) 

@@ -2,7 +2,11 @@
 // a test names, and the fixed-width values in the order a test lists them.
 #pragma once
 
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/Types.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
@@ -65,5 +69,21 @@ private:
     std::map<std::string, WORD> m_classes;
     WORD m_next = 1;
 };
+
+// Loads the fixture followed by a marker and checks that the object's record ended
+// exactly where the fixture says: the marker is the next thing read.
+template <class T>
+void LoadWhole(T& object, Bytes fixture)
+{
+    constexpr int kMarker = 0x5EA1ED;
+    fixture.Int(kMarker);
+    const std::vector<BYTE>& bytes = fixture.Get();
+    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    object.Serialize(ar);
+    int marker = 0;
+    ar >> marker;
+    EXPECT_EQ(marker, kMarker);
+}
 
 } // namespace rigfixture
