@@ -3,6 +3,7 @@
 #include "rig/CRigData.h"
 
 #include "geometry/CEditableCurve.h"
+#include "rig/CFlickerData.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CSpinHoist.h"
@@ -149,5 +150,30 @@ TEST_F(GlTest, ADeflectorOfLengthZeroDrawsNothingAndOneAboveZeroDraws)
     rig.DrawDeflectorGL(1600000, 0, 0, Point3i(-320000, 0, 0), kSpars, kWires);
     EXPECT_EQ(LitPixels(ReadPixels()), 0);
     rig.DrawDeflectorGL(1600000, 200000, 0, Point3i(-320000, 0, 0), kSpars, kWires);
+    EXPECT_GT(LitPixels(ReadPixels()), 0);
+}
+
+TEST_F(GlTest, AnUnlinkedHoistAndAFlickerWithoutAnArcDrawNothing)
+{
+    SideView();
+    CSpinHoist unlinked;
+    unlinked.SetSpinHasPole(true);
+    unlinked.SetSpinPoleLength(400000);
+    float bobstay[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    unlinked.DrawGL(kSpars, bobstay);
+    CFlickerData flicker;
+    flicker.DrawFlickerBeamGL(Point3i(0, 0, 1000000));
+    EXPECT_EQ(LitPixels(ReadPixels()), 0);
+
+    CRigData rig;
+    CSpinHoist* hoist = rig.AddSpinHoist();
+    hoist->SetSpinHasPole(true);
+    hoist->SetSpinPoleLength(400000);
+    hoist->SetSpinPoleHeight(800000);
+    hoist->SetPoleAngle(0.0);
+    hoist->DrawGL(kSpars, bobstay);
+    flicker.SetBattenLen(300000);
+    flicker.SetChordAngle(0.3);
+    flicker.DrawFlickerBeamGL(Point3i(0, 0, 1000000));
     EXPECT_GT(LitPixels(ReadPixels()), 0);
 }
