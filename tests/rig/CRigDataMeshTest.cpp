@@ -1,7 +1,7 @@
 // The spars written to a recording mesh writer in its three modes.
 #include "rig/CRigData.h"
 
-#include "exchange/MeshWriter.h"
+#include "geometry/MeshWriter.h"
 #include "render/Model3D.h"
 #include "rig/CMastData.h"
 #include "rig/MastPanelSectionInfo.h"
