@@ -17,6 +17,7 @@
 #include "rig/ActiveMast.h"
 #include "rig/CFlickerData.h"
 #include "rig/CRigCheckStay.h"
+#include "rig/BoomFittings.h"
 #include "rig/CRigDataNotes.h"
 #include "rig/InnerCapDiagonals.h"
 #include "rig/MastSection.h"
@@ -310,8 +311,7 @@ private:
     const class MastPanelSectionInfo* libraryEntry() const;
     void refreshTube(MastTube& tube) const;
     int sectionAt(int height, bool longitudinal) const;
-    Point3i boomBase();
-    Point3i alongBoomFrom(const Point3i& s, bool rotated, double distance);
+    BoomFittings boomFittings();
 
     int m_mastBase = 0;
     int m_mastOffset = 500000;

@@ -242,59 +242,16 @@ void CMastData::GetRotationBackwardsLocation(Point3i& p)
     p = p.rotateAbout(foot, top, m_rotationAngle * kDegrees);
 }
 
-Point3i CMastData::boomBase() { return GetMastPositionAt(0, true, m_activeMast); }
-
-Point3i CMastData::GetBoomEnd()
+BoomFittings CMastData::boomFittings()
 {
-    const Point3i b = boomBase();
-    const Point3i g(b.x, b.y, b.z + m_mastBase);
-    const double v = -m_boomAngleVert * kDegrees;
-    const double h = -m_boomAngle * kDegrees;
-    const double dx = m_boomLength;
-    const double dz = -m_boomSection.y;
-    const int x1 = truncate(dx * std::cos(v) + dz * std::sin(v));
-    const int z1 = truncate(-dx * std::sin(v) + dz * std::cos(v));
-    const int x2 = truncate(x1 * std::cos(h));
-    const int y2 = truncate(-x1 * std::sin(h));
-    return g + Point3i(x2, y2, z1);
+    return BoomFittings{GetMastPositionAt(0, true, m_activeMast), m_mastBase, m_boomSection.y, m_boomLength,
+                        m_boomAngle, m_boomAngleVert};
 }
 
-Point3i CMastData::alongBoomFrom(const Point3i& s, bool rotated, double distance)
-{
-    Point3i e = s + Point3i(m_boomLength, 0, 0);
-    if (rotated) {
-        const double v = -m_boomAngleVert * kDegrees;
-        const double h = -m_boomAngle * kDegrees;
-        const int x1 = truncate(m_boomLength * std::cos(v));
-        const int z1 = truncate(-m_boomLength * std::sin(v));
-        e = s + Point3i(truncate(x1 * std::cos(h)), truncate(-x1 * std::sin(h)), z1);
-    }
-    // A boom of length 0 has no direction: the point stays at the gooseneck.
-    if (e == s)
-        return s;
-    return s + (e - s).normal() * distance;
-}
-
-Point3i CMastData::GetSheetBoomPos(bool rotated)
-{
-    const Point3i b = boomBase();
-    return alongBoomFrom(Point3i(b.x, b.y, b.z + m_mastBase - m_boomSection.y), rotated, m_sheetBoomOffset);
-}
-
-Point3i CMastData::GetVangBoomPos(bool rotated)
-{
-    const Point3i b = boomBase();
-    return alongBoomFrom(Point3i(b.x, b.y, b.z + m_mastBase - m_boomSection.y), rotated, m_vangOffset.x);
-}
-
-Point3i CMastData::GetSheetHullPos()
-{
-    const Point3i b = boomBase();
-    const Point3i s(b.x, b.y, b.z + m_mastBase - m_boomSection.y);
-    const Point3i p = alongBoomFrom(s, false, m_sheetBoomOffset);
-    return Point3i(p.x + roundHalfUp(m_sheetHullOffset.x), p.y + roundHalfUp(m_sheetHullOffset.y),
-                   p.z - roundHalfUp(m_sheetHullOffset.z));
-}
+Point3i CMastData::GetBoomEnd() { return boomFittings().End(); }
+Point3i CMastData::GetSheetBoomPos(bool rotated) { return boomFittings().AlongBoom(rotated, m_sheetBoomOffset); }
+Point3i CMastData::GetVangBoomPos(bool rotated) { return boomFittings().AlongBoom(rotated, m_vangOffset.x); }
+Point3i CMastData::GetSheetHullPos() { return boomFittings().SheetHull(m_sheetBoomOffset, m_sheetHullOffset); }
 
 Point3i CMastData::GetVangPos()
 {

@@ -21,6 +21,7 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "rig/ActiveMast.h"
+#include "rig/BoomFittings.h"
 #include "rig/CFlickerData.h"
 #include "rig/CRigCheckStay.h"
 #include "rig/CRigDataNotes.h"
@@ -203,6 +204,12 @@ public:
     Point3i GetFishermanLowerPoint(int n);
     Point3i GetFishermanHoistPoint(int n);
     Point3i GetBoomEndBottomFace(int n, double boomAngle, double boomVertAngle);
+    // The vang's mast and boom points and the sheet's boom and hull points of mast n,
+    // as an extra mast computes its own (the main mast's from the boom position).
+    Point3i GetVangPos(int n);
+    Point3i GetVangBoomPos(bool rotated, int n);
+    Point3i GetSheetBoomPos(bool rotated, int n);
+    Point3i GetSheetHullPos(int n);
     Point3i GetSheetPointPosition(int height, int distance, int offset, bool fromTop);
     // A new array of 3k + 1 (extend: 3k + 4) control points; the caller frees it.
     static Point3i* GetMastCurveControlPoints(int& count, double angle, CEditableCurve* curve, bool extend,
@@ -464,6 +471,7 @@ private:
     void refreshTube(MastTube& tube) const;
     CMastData* extraMast(int n) const; // mast index n > 0 that exists, else null
     int sectionAt(int n, int z, bool longitudinal);
+    BoomFittings boomFittings(int n, double angle, double vertAngle);
     static void SetForestayVerticalHeight(double v);
     void writeMastShell(MeshWriter& w, int n);
     void DrawMastCurveGL(Point3i* points, int count, const colourRef& colour);

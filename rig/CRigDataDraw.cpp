@@ -157,6 +157,18 @@ void CRigData::DrawGL(const colourRef& c1, const colourRef& c2, bool, double lin
         }
     }
     glNormal3d(0, 0, 0);
+    if (drawBoom && m_boomHeight > 0 && m_boomLength > 0) {
+        auto real = [this](Point3i p) {
+            GetRotationRealLocation(p);
+            return p;
+        };
+        const Point3i gooseneck(g.x, g.y, zG);
+        const Point3i shift = gooseneck - real(gooseneck);
+        if (m_vangOffset.x > 0 && m_vangOffset.x < m_boomLength)
+            glspars::Line(c2, toD(GetVangPos(0)), toD(real(GetVangBoomPos(true, 0)) + shift));
+        if (m_sheetBoomOffset > 0 && m_sheetBoomOffset < m_boomLength)
+            glspars::Line(c2, toD(real(GetSheetBoomPos(true, 0)) + shift), toD(real(GetSheetHullPos(0))));
+    }
     glPopMatrix();
 
     if (drawSpinPoles) {

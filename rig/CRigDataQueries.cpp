@@ -335,19 +335,46 @@ Point3i CRigData::GetGaffTopsailTackPosition(int n, int z, ActiveMast s)
     return GetMastPositionAt(n, z + h, false, s);
 }
 
+BoomFittings CRigData::boomFittings(int n, double angle, double vertAngle)
+{
+    const CMastData* m = extraMast(n);
+    return BoomFittings{GetBoomPosition(n), GetMastBase(n), m ? m->GetBoomSection().y : m_boomSection.y,
+                        GetBoomLength(n), angle, vertAngle};
+}
+
 Point3i CRigData::GetBoomEndBottomFace(int n, double boomAngle, double boomVertAngle)
 {
-    const Point3i b = GetBoomPosition(n);
-    const Point3i g(b.x, b.y, b.z + GetMastBase(n));
-    const CMastData* m = extraMast(n);
-    const int depth = m ? m->GetBoomSection().y : m_boomSection.y;
-    const double v = -boomVertAngle * kDegrees;
-    const double h = -boomAngle * kDegrees;
-    const double dx = GetBoomLength(n);
-    const double dz = -depth;
-    const int x1 = truncate(dx * std::cos(v) + dz * std::sin(v));
-    const int z1 = truncate(-dx * std::sin(v) + dz * std::cos(v));
-    return g + Point3i(truncate(x1 * std::cos(h)), truncate(-x1 * std::sin(h)), z1);
+    return boomFittings(n, boomAngle, boomVertAngle).End();
+}
+
+Point3i CRigData::GetVangPos(int n)
+{
+    if (CMastData* m = extraMast(n))
+        return m->GetVangPos();
+    Point3i p = GetMastPositionAt(0, truncate(m_vangOffset.y), false, m_activeMast);
+    p.z += m_mastBase;
+    return p;
+}
+
+Point3i CRigData::GetVangBoomPos(bool rotated, int n)
+{
+    if (CMastData* m = extraMast(n))
+        return m->GetVangBoomPos(rotated);
+    return boomFittings(0, m_boomAngle, m_boomAngleVert).AlongBoom(rotated, m_vangOffset.x);
+}
+
+Point3i CRigData::GetSheetBoomPos(bool rotated, int n)
+{
+    if (CMastData* m = extraMast(n))
+        return m->GetSheetBoomPos(rotated);
+    return boomFittings(0, m_boomAngle, m_boomAngleVert).AlongBoom(rotated, m_sheetBoomOffset);
+}
+
+Point3i CRigData::GetSheetHullPos(int n)
+{
+    if (CMastData* m = extraMast(n))
+        return m->GetSheetHullPos();
+    return boomFittings(0, m_boomAngle, m_boomAngleVert).SheetHull(m_sheetBoomOffset, m_sheetHullOffset);
 }
 
 Point3i CRigData::GetFishermanLowerPoint(int n)

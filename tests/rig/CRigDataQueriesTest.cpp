@@ -200,3 +200,27 @@ TEST(CRigDataQueriesTest, ExtraMastQueriesGoToThatMast)
     EXPECT_NEAR(si[count - 1].z, 17.2, 1e-9);
     EXPECT_NEAR(si[0].x, -0.1, 1e-9);
 }
+
+TEST(CRigDataQueriesTest, BoomFittingsOfTheMainMastAndOfAnExtraMast)
+{
+    CRigData rig;
+    rig.SetSheetBoomOffset(200000.0);
+    rig.SetVengOffset(Point2d(100000.0, 80000.0));
+    rig.SetSheetHullOffset(Point3d(0.4, 0.0, 30000.4));
+    EXPECT_EQ(rig.GetBoomEndBottomFace(0, 0.0, 0.0), Point3i(540000, 0, 30000));
+    EXPECT_EQ(rig.GetSheetBoomPos(false, 0), Point3i(200000, 0, 30000));
+    EXPECT_EQ(rig.GetVangBoomPos(false, 0), Point3i(100000, 0, 30000));
+    EXPECT_EQ(rig.GetSheetHullPos(0), Point3i(200000, 0, 0));
+    EXPECT_EQ(rig.GetVangPos(0), Point3i(0, 0, 80000));
+    // Swung 90 degrees, the boom points to starboard.
+    rig.SetBoomAngle(0, 90.0);
+    EXPECT_EQ(rig.GetSheetBoomPos(true, 0).y, 200000);
+    CMastData* mast = rig.AddMast();
+    mast->SetSheetBoomOffset(50000.0);
+    EXPECT_EQ(rig.GetSheetBoomPos(false, 1), Point3i(550000, 0, 30000));
+    EXPECT_EQ(mast->GetBoomEnd(), Point3i(1040000, 0, 30000));
+    // A boom of length 0 has no direction: its points stay at the gooseneck.
+    mast->SetBoomLength(0);
+    EXPECT_EQ(rig.GetSheetBoomPos(true, 1), Point3i(500000, 0, 30000));
+    EXPECT_EQ(mast->GetVengLength(), 0);
+}
