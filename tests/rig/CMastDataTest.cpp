@@ -326,3 +326,16 @@ TEST(CMastDataTest, SectionsAtAHeightFollowTheRakedHeightAndTheLibrary)
     // No entry: no centre-line shift beyond the -1 section.
     EXPECT_EQ(mast.GetMastPositionAtCentreline(0, false, MAST_MAX_BEND).x, 500000);
 }
+
+TEST(CMastDataTest, ARakedMastsSectionsSpanTheUprightHeightOnly)
+{
+    CMastData mast;
+    mast.GetMastSections() = {mastSection{20000, 10000, 0.0}, mastSection{30000, 12000, 1.0}};
+    mast.SetMastAngle(0.3);
+    // H = cos(angle) x height; from H up the top section holds.
+    const double angle = mast.GetMastAngle();
+    const int H = static_cast<int>(std::cos(angle) * 1520000);
+    EXPECT_EQ(mast.GetMastSectionLongAt(H), 30000);
+    EXPECT_EQ(mast.GetMastSectionLongAt(H - 1), 20000 + static_cast<int>((H - 1.0) / H * 10000));
+    EXPECT_EQ(mast.GetMastSectionTranAt(H / 2), 10000 + static_cast<int>(static_cast<double>(H / 2) / H * 2000));
+}
