@@ -242,6 +242,14 @@ public:
     // Into the tube (valid until it is rebuilt), or null with count 0.
     Point3i* GetMastPointsFromBase(ActiveMast s, int& count);
     Point3i* GetActiveMastPointsFromBase(int& count) { return GetMastPointsFromBase(m_activeMast, count); }
+    // New arrays (the caller frees them) merging a fore-and-aft chain and the lateral
+    // chain at step 0.05: the chain with more samples gives the heights (ties: the
+    // fore-and-aft chain); null with count 0 when neither has samples.
+    Point3i* GetMastMaxPoints(int& count);
+    Point3i* GetMastPrePoints(int& count);
+    // The medium bend points, recalculated, with the lateral chain's offset as y; null
+    // when there are none.
+    Point3i* GetMastMediumPoints(int& count);
     Point3i GetMastPositionAt(int height, bool fromBoom, ActiveMast s);
     Point3i GetMastPositionAt(int height, bool fromBoom) { return GetMastPositionAt(height, fromBoom, m_activeMast); }
     // Mast-local: no mast offset is added.

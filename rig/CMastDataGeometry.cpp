@@ -11,6 +11,7 @@
 #include "settings/LibQuorrbase.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 using modelunits::kPi;
@@ -118,6 +119,38 @@ void CMastData::calculate_medium_bend()
     if (m_curveMax == nullptr || m_curvePre == nullptr)
         return;
     m_mediumBend.points = GetMastMidBendPoints(m_curvePre, m_curveMax, nullptr);
+}
+
+namespace {
+
+Point3i* newArray(const std::vector<Point3i>& pts, int& count)
+{
+    count = static_cast<int>(pts.size());
+    if (pts.empty())
+        return nullptr;
+    auto* out = new Point3i[pts.size()];
+    std::copy(pts.begin(), pts.end(), out);
+    return out;
+}
+
+Point3i* mergedPoints(CEditableCurve* foreAft, CEditableCurve* lateral, int& count)
+{
+    return newArray(MergeBendCurves(foreAft, lateral, kTubeStep), count);
+}
+
+} // namespace
+
+Point3i* CMastData::GetMastMaxPoints(int& count) { return mergedPoints(m_curveMax, m_curveLateral, count); }
+Point3i* CMastData::GetMastPrePoints(int& count) { return mergedPoints(m_curvePre, m_curveLateral, count); }
+
+Point3i* CMastData::GetMastMediumPoints(int& count)
+{
+    calculate_medium_bend();
+    std::vector<Point3i> pts = m_mediumBend.points;
+    BezierChain* lateral = GetMastCurveYZ();
+    for (Point3i& p : pts)
+        p.y = lateral ? lateral->GetPointAtZ(p.z).x : 0;
+    return newArray(pts, count);
 }
 
 Point3i* CMastData::GetMastPointsFromBase(ActiveMast s, int& count)

@@ -49,19 +49,25 @@ double MastTube::RakeAngle() const
     return std::asin(static_cast<double>(rake) / mastHeight);
 }
 
+std::vector<Point3i> MergeBendCurves(CEditableCurve* foreAft, CEditableCurve* lateral, double step)
+{
+    const std::vector<Point3i> a = sample(foreAft, step);
+    const std::vector<Point3i> l = sample(lateral, step);
+    std::vector<Point3i> out;
+    if (l.size() > a.size()) {
+        for (const Point3i& p : l)
+            out.emplace_back(offsetAt(foreAft, p.z), p.x, p.z);
+    } else {
+        for (const Point3i& p : a)
+            out.emplace_back(p.x, offsetAt(lateral, p.z), p.z);
+    }
+    return out;
+}
+
 void MastTube::BuildFromCurves(CEditableCurve* foreAft, CEditableCurve* lateral, int rakeValue, double step)
 {
     rake = rakeValue;
-    const std::vector<Point3i> a = sample(foreAft, step);
-    const std::vector<Point3i> l = sample(lateral, step);
-    points.clear();
-    if (l.size() > a.size()) {
-        for (const Point3i& p : l)
-            points.emplace_back(offsetAt(foreAft, p.z), p.x, p.z);
-    } else {
-        for (const Point3i& p : a)
-            points.emplace_back(p.x, offsetAt(lateral, p.z), p.z);
-    }
+    points = MergeBendCurves(foreAft, lateral, step);
     ApplyBoomOffsetAndRake();
     dirty = false;
 }

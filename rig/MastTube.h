@@ -39,6 +39,11 @@ public:
     Point3i GetPointAtHeight(int height, bool fromBoom) const;
 };
 
+// A fore-and-aft curve and the lateral curve sampled at the step, merged: the one
+// with more samples gives the heights (ties: the fore-and-aft curve), its own offset
+// going to x (fore-and-aft) or y (lateral), the other read at those heights.
+std::vector<Point3i> MergeBendCurves(CEditableCurve* foreAft, CEditableCurve* lateral, double step);
+
 // The mean of two fore-and-aft curves sampled at step 0.1: the curve with more
 // samples is followed (the second on a tie), x the truncated mean of both offsets;
 // with a lateral curve y is its offset at each height.

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -338,4 +339,22 @@ TEST(CMastDataTest, ARakedMastsSectionsSpanTheUprightHeightOnly)
     EXPECT_EQ(mast.GetMastSectionLongAt(H), 30000);
     EXPECT_EQ(mast.GetMastSectionLongAt(H - 1), 20000 + static_cast<int>((H - 1.0) / H * 10000));
     EXPECT_EQ(mast.GetMastSectionTranAt(H / 2), 10000 + static_cast<int>(static_cast<double>(H / 2) / H * 2000));
+}
+
+TEST(CMastDataTest, MergedAndMediumPointListsAreTheCallers)
+{
+    CMastData mast;
+    Point2d lateral[3] = {Point2d(0, 0), Point2d(740000, 5000), Point2d(1480000, 0)};
+    mast.GetMastBendDataYZ()->SetPoints(lateral, 3, false);
+    int count = 0;
+    std::unique_ptr<Point3i[]> max(mast.GetMastMaxPoints(count));
+    // Four segments of the fore-and-aft curve (21 samples each) outnumber the
+    // lateral curve's two: the heights are the fore-and-aft curve's.
+    ASSERT_EQ(count, 84);
+    EXPECT_EQ(max[count - 1].z, 1480000);
+    EXPECT_GT(max[count / 2].y, 0);
+    std::unique_ptr<Point3i[]> medium(mast.GetMastMediumPoints(count));
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(medium[0], Point3i(0, 0, 0));
+    EXPECT_GT(medium[count / 2].y, 0);
 }
