@@ -1,0 +1,68 @@
+// Mast tubes: the lift below the boom, thinning, rake, the point at a height, and the
+// secant search the rig's solvers share.
+#include "rig/MastTube.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+TEST(MastTubeTest, ThinsRakesAndAnswersBelowAndAboveTheLine)
+{
+    MastTube tube;
+    tube.mastHeight = 1000000;
+    tube.points = {Point3i(0, 0, 0), Point3i(0, 0, 5), Point3i(0, 0, 500000), Point3i(0, 0, 1000000)};
+    tube.ApplyBoomOffsetAndRake();
+    ASSERT_EQ(tube.points.size(), 3u); // the point 5 units up is dropped
+    EXPECT_EQ(tube.points[2], Point3i(0, 0, 1000000)); // no rake: not turned
+    EXPECT_EQ(tube.GetPointAtHeight(-10, false), Point3i(0, 0, 0));
+    EXPECT_EQ(tube.GetPointAtHeight(2000000, false), Point3i(0, 0, 1000000));
+
+    MastTube raked;
+    raked.mastHeight = 1000000;
+    raked.rake = 100000;
+    raked.points = {Point3i(0, 0, 0), Point3i(0, 0, 1000000)};
+    raked.ApplyBoomOffsetAndRake();
+    EXPECT_EQ(raked.points[0], Point3i(0, 0, 0)); // the foot is never turned
+    EXPECT_EQ(raked.points[1].x, 100000);
+    // From the boom, the height is measured above the boom height.
+    raked.boomHeight = 50000;
+    EXPECT_EQ(raked.GetPointAtHeight(0, true), raked.GetPointAtHeight(50000, false));
+}
+
+TEST(MastTubeTest, ABoomBasedLineIsLiftedAndFilledDownToTheFoot)
+{
+    MastTube tube;
+    tube.mastHeight = 1040000;
+    tube.boomHeight = 40000;
+    tube.curveFromBoom = true;
+    tube.points = {Point3i(0, 0, 0), Point3i(10000, 0, 500000), Point3i(0, 0, 1000000)};
+    tube.ApplyBoomOffsetAndRake();
+    EXPECT_EQ(tube.points.front(), Point3i(0, 0, 0));
+    EXPECT_EQ(tube.points.back().z, 1040000);
+    // The straight piece from the foot up to the boom has the first segment's slope
+    // (10000 in 500000), so the line is shifted 800 aft.
+    EXPECT_EQ(tube.GetPointAtHeight(0, true), Point3i(800, 0, 40000));
+}
+
+TEST(MastTubeTest, SecantSearchReportsTheBestResidualAndLeavesTheLastTrial)
+{
+    std::vector<double> trials;
+    auto residual = [&](double x) {
+        trials.push_back(x);
+        return x * x - 2.0e6; // root near 1414.2
+    };
+    const double best = SecantSearch(1000.0, residual, 10.0, 20);
+    EXPECT_LE(std::fabs(best), 10.0);
+    EXPECT_EQ(trials[1], 1010.0); // the second trial is 1.01 x the start
+    EXPECT_NEAR(trials.back(), std::sqrt(2.0e6), 0.01);
+    // A start already within tolerance still evaluates the second trial.
+    trials.clear();
+    SecantSearch(std::sqrt(2.0e6), residual, 10.0, 20);
+    ASSERT_GE(trials.size(), 2u);
+    EXPECT_EQ(trials[1], 1.01 * std::sqrt(2.0e6));
+    // A start at or below zero steps by 100 x the tolerance.
+    trials.clear();
+    SecantSearch(0.0, [&](double x) { trials.push_back(x); return x - 50.0; }, 10.0, 20);
+    EXPECT_EQ(trials[1], 1000.0);
+}
