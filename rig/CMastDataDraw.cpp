@@ -31,22 +31,12 @@ void vertex(const Point3i& p) { glVertex3i(p.x, p.y, p.z); }
 
 void CMastData::DrawMastCurveGL(Point3i* points, int count, const colourRef& colour)
 {
-    if (points == nullptr || count < 2)
-        return;
-    GLUquadric* quadric = gluNewQuadric();
-    colour.GLColor();
-    for (int i = 0; i + 1 < count; ++i) {
-        const Point3i& p = points[i];
-        const Point3i& q = points[i + 1];
-        const int li = GetMastSectionLongAt(p.z);
-        const int ti = GetMastSectionTranAt(p.z);
-        const int lj = GetMastSectionLongAt(q.z);
-        const int tj = GetMastSectionTranAt(q.z);
-        const Point3d a(m_mastOffset + truncate(p.x - 0.5 * li), p.y, p.z + m_mastBase);
-        const Point3d b(m_mastOffset + truncate(q.x - 0.5 * lj), q.y, q.z + m_mastBase);
-        UiUtils::GLDrawSimpleRod(quadric, a, b, (li + lj) / 2.0 * 0.5, (ti + tj) / 2.0 * 0.5, false);
-    }
-    gluDeleteQuadric(quadric);
+    glspars::MastRods(
+        points, count, colour, [this](int z) { return Point2i(GetMastSectionLongAt(z), GetMastSectionTranAt(z)); },
+        [this](const Point3i& p, int l) {
+            return Point3d(m_mastOffset + truncate(p.x - 0.5 * l), p.y, p.z + m_mastBase);
+        },
+        true);
 }
 
 void CMastData::DrawDeflectorGL(int h, int len, int off, Point3i target, const colourRef& c1, const colourRef& c2)

@@ -56,22 +56,10 @@ void CRigData::DrawGL(bool simpleCables, double lineWidth, bool drawBoom, bool r
 
 void CRigData::DrawMastCurveGL(Point3i* points, int count, const colourRef& colour)
 {
-    if (points == nullptr || count < 2)
-        return;
-    GLUquadric* quadric = gluNewQuadric();
-    colour.GLColor();
-    for (int i = 0; i + 1 < count; ++i) {
-        const Point3i& p = points[i];
-        const Point3i& q = points[i + 1];
-        const int li = GetMastSectionLongAtZRef(0, p.z);
-        const int ti = GetMastSectionTranAtZRef(0, p.z);
-        const int lj = GetMastSectionLongAtZRef(0, q.z);
-        const int tj = GetMastSectionTranAtZRef(0, q.z);
-        const Point3d a(p.x + truncate(-0.5 * li), p.y, p.z + m_mastBase);
-        const Point3d b(q.x + truncate(-0.5 * lj), q.y, q.z + m_mastBase);
-        UiUtils::GLDrawRod(quadric, a, b, (li + lj) / 2.0 * 0.5, (ti + tj) / 2.0 * 0.5, false);
-    }
-    gluDeleteQuadric(quadric);
+    glspars::MastRods(
+        points, count, colour,
+        [this](int z) { return Point2i(GetMastSectionLongAtZRef(0, z), GetMastSectionTranAtZRef(0, z)); },
+        [this](const Point3i& p, int l) { return Point3d(p.x + truncate(-0.5 * l), p.y, p.z + m_mastBase); }, false);
 }
 
 void CRigData::DrawDeflectorGL(int h, int len, int off, Point3i target, const colourRef& c1, const colourRef& c2)

@@ -7,6 +7,7 @@
 #include "render/UiUtils.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <cmath>
 #include <memory>
 
@@ -33,6 +34,29 @@ void SetMaterial()
 {
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
+}
+
+void MastRods(const Point3i* points, int count, const colourRef& colour,
+              const std::function<Point2i(int)>& section,
+              const std::function<Point3d(const Point3i&, int)>& rodEnd, bool simple)
+{
+    if (points == nullptr || count < 2)
+        return;
+    GLUquadric* quadric = gluNewQuadric();
+    colour.GLColor();
+    for (int i = 0; i + 1 < count; ++i) {
+        const Point2i si = section(points[i].z);
+        const Point2i sj = section(points[i + 1].z);
+        const Point3d a = rodEnd(points[i], si.x);
+        const Point3d b = rodEnd(points[i + 1], sj.x);
+        const double semiLong = (si.x + sj.x) / 2.0 * 0.5;
+        const double semiTran = (si.y + sj.y) / 2.0 * 0.5;
+        if (simple)
+            UiUtils::GLDrawSimpleRod(quadric, a, b, semiLong, semiTran, false);
+        else
+            UiUtils::GLDrawRod(quadric, a, b, semiLong, semiTran, false);
+    }
+    gluDeleteQuadric(quadric);
 }
 
 void Line(const colourRef& colour, const Point3d& a, const Point3d& b)

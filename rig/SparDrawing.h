@@ -20,6 +20,14 @@ void Line(const colourRef& colour, const Point3d& a, const Point3d& b);
 // each ring point and normal turned by `turn`; the end ring's normals lie flat.
 void Tube(int d, const Point3d& e, const Point3d& b, const std::function<Point3d(const Point3d&)>& turn);
 
+// The mast as rods between consecutive tube points, along the centre line half a
+// section forward of them: section(z) gives (longitudinal, transverse) at a tube
+// point's height; rodEnd(p, longitudinal) places a rod end; simple chooses the rod
+// without caps and texture. Fewer than two points draw nothing.
+void MastRods(const Point3i* points, int count, const colourRef& colour,
+              const std::function<Point2i(int)>& section,
+              const std::function<Point3d(const Point3i&, int)>& rodEnd, bool simple);
+
 // An oval boom of length along x from `at`, swung by -swing about z and tilted by
 // tilt about y (radians), with its E band ring when E is above 0.
 void OvalBoom(const Point3d& at, double swing, double tilt, const Point2i& section, int length, int E,
