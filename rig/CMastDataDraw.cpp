@@ -11,7 +11,6 @@
 #include "rig/SparDrawing.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <cmath>
 
 using modelunits::kPi;
