@@ -1,0 +1,216 @@
+// The older single-hull boat: its defaults, copies with the hull's and the coach's
+// move constraints, its updates and its archive.
+#include "hull/CBoat.h"
+
+#include "geometry/ModelRounding.h"
+#include "hull/detail/BoatArchive.h"
+#include "hull/detail/BoatPoints.h"
+#include "platform/Archive.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(CBoat, CObject, VERSIONABLE_SCHEMA | 5)
+
+namespace {
+constexpr int kStations = 5;
+constexpr int kCoachStations = 4;
+} // namespace
+
+CBoat::CBoat()
+{
+    Bow.point = Point3i(0, 2500, 0);
+    FwdB.point = Point3i(288000, 132000, 0);
+    Bmax.point = Point3i(576000, 165000, 0);
+    AftB.point = Point3i(720000, 158000, 0);
+    Stern.point = Point3i(960000, 150000, 0);
+    const int fb[kStations] = {100000, 85000, 84000, 83000, 80000};
+    const int depth[kStations] = {5000, 40000, 50000, 40000, 10000};
+    const SelectablePoint3i* deck[kStations] = {&Bow, &FwdB, &Bmax, &AftB, &Stern};
+    for (int i = 0; i < kStations; ++i) {
+        freeboard[i] = fb[i];
+        keelPoints[i].point = Point3i(deck[i]->point.x, 0, -depth[i]);
+    }
+    bowAngle = 0.4;
+    sternAngle = 0.3;
+    cFwdBase.point = Point3i(240000, 40000, 0);
+    cFwdMidBase.point = Point3i(340000, 100000, 0);
+    cMastBase.point = Point3i(450000, 110000, 0);
+    cAftBase.point = Point3i(576000, 100000, 0);
+    cFwd.point = Point3i(240000, 0, 10000);
+    cFwdMid.point = Point3i(340000, 20000, 25000);
+    cMast.point = Point3i(450000, 30000, 25000);
+    cAft.point = Point3i(576000, 30000, 25000);
+    const int widths[kCoachStations] = {20000, 70000, 70000, 70000};
+    const int ridges[kCoachStations] = {30000, 55000, 55000, 52000};
+    for (int i = 0; i < kCoachStations; ++i) {
+        mainHeights[i] = 25000;
+        mainWidths[i] = widths[i];
+        ridgeHeights[i] = ridges[i];
+    }
+    cFwdRidge.point = Point3i(240000, 0, 30000);
+    cFwdMidRidge.point = Point3i(340000, 0, 55000);
+    cMastRidge.point = Point3i(450000, 0, 55000);
+    cAftRidge.point = Point3i(576000, 0, 52000);
+    ApplyConstraints();
+}
+
+CBoat::CBoat(const CBoat& o) : CObject()
+{
+    CopyFrom(o);
+}
+
+CBoat& CBoat::operator=(const CBoat& o)
+{
+    if (this != &o)
+        CopyFrom(o);
+    return *this;
+}
+
+void CBoat::CopyFrom(const CBoat& o)
+{
+    numSelectablePoints = o.numSelectablePoints;
+    SelectablePoint3i CBoat::*const points[] = {
+        &CBoat::Bmax,      &CBoat::Stern,     &CBoat::FwdB,        &CBoat::AftB,         &CBoat::Bow,
+        &CBoat::cFwdBase,  &CBoat::cFwd,      &CBoat::cAftBase,    &CBoat::cAft,         &CBoat::cMast,
+        &CBoat::cFwdMid,   &CBoat::cMastBase, &CBoat::cFwdMidBase, &CBoat::cFwdRidge,    &CBoat::cFwdMidRidge,
+        &CBoat::cMastRidge, &CBoat::cAftRidge};
+    for (auto member : points)
+        this->*member = o.*member;
+    bowOffset = o.bowOffset;
+    for (int i = 0; i < kStations; ++i) {
+        keelPoints[i] = o.keelPoints[i];
+        freeboard[i] = o.freeboard[i];
+    }
+    for (int i = 0; i < kCoachStations; ++i) {
+        mainHeights[i] = o.mainHeights[i];
+        mainWidths[i] = o.mainWidths[i];
+        ridgeHeights[i] = o.ridgeHeights[i];
+    }
+    sternAngle = o.sternAngle;
+    bowAngle = o.bowAngle;
+    sectionType = o.sectionType;
+    ApplyConstraints();
+}
+
+void CBoat::ApplyConstraints()
+{
+    boatpoints::SetMove(Bow, false, true, false);
+    boatpoints::SetMove(Stern, false, true, false);
+    boatpoints::SetMove(FwdB, true, true, false);
+    boatpoints::SetMove(Bmax, true, true, false);
+    boatpoints::SetMove(AftB, true, true, false);
+    for (SelectablePoint3i& k : keelPoints)
+        boatpoints::SetMove(k, false, false, true);
+    for (SelectablePoint3i* b : {&cFwdBase, &cFwdMidBase, &cMastBase, &cAftBase})
+        boatpoints::SetMove(*b, boatpoints::MoveX(*b), boatpoints::MoveY(*b), false);
+    for (SelectablePoint3i* m : {&cFwd, &cFwdMid, &cMast, &cAft})
+        boatpoints::SetMove(*m, boatpoints::MoveX(*m), true, true);
+}
+
+void CBoat::copyPointPointers(SelectablePoint3i* out[22])
+{
+    SelectablePoint3i* base[kCoachStations] = {&cFwdBase, &cFwdMidBase, &cMastBase, &cAftBase};
+    SelectablePoint3i* main[kCoachStations] = {&cFwd, &cFwdMid, &cMast, &cAft};
+    SelectablePoint3i* ridge[kCoachStations] = {&cFwdRidge, &cFwdMidRidge, &cMastRidge, &cAftRidge};
+    for (int i = 0; i < kCoachStations; ++i)
+        ridge[i]->point = Point3i(main[i]->point.x, 0, base[i]->point.z + ridgeHeights[i]);
+    SelectablePoint3i* deck[kStations] = {&Bow, &FwdB, &Bmax, &AftB, &Stern};
+    int n = 0;
+    for (SelectablePoint3i* p : deck)
+        out[n++] = p;
+    for (SelectablePoint3i** group : {base, main, ridge})
+        for (int i = 0; i < kCoachStations; ++i)
+            out[n++] = group[i];
+    for (SelectablePoint3i& k : keelPoints)
+        out[n++] = &k;
+}
+
+void CBoat::UpdatePoints()
+{
+    const SelectablePoint3i* deck[4] = {&Bow, &FwdB, &Bmax, &AftB};
+    for (int i = 0; i < 4; ++i)
+        keelPoints[i].point.x = deck[i]->point.x;
+    keelPoints[4].point.x =
+        modelunits::truncate(Stern.point.x + std::tan(sternAngle) * (freeboard[4] + keelPoints[4].point.z));
+    const SelectablePoint3i* base[kCoachStations] = {&cFwdBase, &cFwdMidBase, &cMastBase, &cAftBase};
+    const SelectablePoint3i* main[kCoachStations] = {&cFwd, &cFwdMid, &cMast, &cAft};
+    const SelectablePoint3i* ridge[kCoachStations] = {&cFwdRidge, &cFwdMidRidge, &cMastRidge, &cAftRidge};
+    for (int i = 0; i < kCoachStations; ++i) {
+        mainHeights[i] = main[i]->point.z - base[i]->point.z;
+        mainWidths[i] = main[i]->point.y;
+        ridgeHeights[i] = ridge[i]->point.z - base[i]->point.z;
+    }
+}
+
+void CBoat::UpdateCoachPointsFromArrays()
+{
+    const SelectablePoint3i* base[kCoachStations] = {&cFwdBase, &cFwdMidBase, &cMastBase, &cAftBase};
+    SelectablePoint3i* main[kCoachStations] = {&cFwd, &cFwdMid, &cMast, &cAft};
+    SelectablePoint3i* ridge[kCoachStations] = {&cFwdRidge, &cFwdMidRidge, &cMastRidge, &cAftRidge};
+    for (int i = 0; i < kCoachStations; ++i) {
+        ridge[i]->point.z = base[i]->point.z + ridgeHeights[i];
+        main[i]->point.z = base[i]->point.z + mainHeights[i];
+        main[i]->point.y = mainWidths[i];
+    }
+}
+
+void CBoat::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(CBoat));
+    const SelectablePoint3i* points[13] = {&Bmax, &Stern,  &FwdB,    &AftB,      &Bow,      &cFwdBase,   &cFwd,
+                                           &cAftBase, &cAft, &cMast, &cFwdMid, &cMastBase, &cFwdMidBase};
+    const SelectablePoint3i* ridge[kCoachStations] = {&cFwdRidge, &cFwdMidRidge, &cMastRidge, &cAftRidge};
+    if (ar.IsStoring()) {
+        for (const SelectablePoint3i* p : points)
+            boatarchive::Store(ar, p->point);
+        ar << bowOffset;
+        for (int i = 0; i < kStations; ++i) {
+            boatarchive::Store(ar, keelPoints[i].point);
+            ar << freeboard[i];
+        }
+        for (int i = 0; i < kCoachStations; ++i)
+            ar << mainHeights[i] << mainWidths[i] << ridgeHeights[i];
+        ar << sternAngle << bowAngle << sectionType;
+        for (const SelectablePoint3i* r : ridge)
+            boatarchive::Store(ar, r->point);
+        return;
+    }
+    const UINT schema = ar.GetObjectSchema();
+    CBoat read(*this);
+    SelectablePoint3i* rpoints[13] = {&read.Bmax, &read.Stern, &read.FwdB,   &read.AftB,      &read.Bow,
+                                      &read.cFwdBase, &read.cFwd, &read.cAftBase, &read.cAft, &read.cMast,
+                                      &read.cFwdMid, &read.cMastBase, &read.cFwdMidBase};
+    for (SelectablePoint3i* p : rpoints)
+        boatarchive::Load(ar, p->point);
+    // The int after the points is the bow offset from schema 3 on.
+    if (schema > 2)
+        ar >> read.bowOffset;
+    const SelectablePoint3i* deck[kStations] = {&read.Bow, &read.FwdB, &read.Bmax, &read.AftB, &read.Stern};
+    for (int i = 0; i < kStations; ++i) {
+        if (schema < 2) {
+            int depth = 0;
+            ar >> depth >> read.freeboard[i];
+            read.keelPoints[i].point = Point3i(deck[i]->point.x, read.keelPoints[i].point.y, -depth);
+        } else {
+            boatarchive::Load(ar, read.keelPoints[i].point);
+            ar >> read.freeboard[i];
+        }
+    }
+    for (int i = 0; i < kCoachStations; ++i)
+        ar >> read.mainHeights[i] >> read.mainWidths[i] >> read.ridgeHeights[i];
+    ar >> read.sternAngle >> read.bowAngle;
+    if (schema > 3)
+        ar >> read.sectionType;
+    const SelectablePoint3i* rbase[kCoachStations] = {&read.cFwdBase, &read.cFwdMidBase, &read.cMastBase,
+                                                      &read.cAftBase};
+    const SelectablePoint3i* rmain[kCoachStations] = {&read.cFwd, &read.cFwdMid, &read.cMast, &read.cAft};
+    SelectablePoint3i* rridge[kCoachStations] = {&read.cFwdRidge, &read.cFwdMidRidge, &read.cMastRidge,
+                                                 &read.cAftRidge};
+    for (int i = 0; i < kCoachStations; ++i) {
+        if (schema >= 5)
+            boatarchive::Load(ar, rridge[i]->point);
+        else
+            rridge[i]->point = Point3i(rmain[i]->point.x, 0, rbase[i]->point.z + read.ridgeHeights[i]);
+    }
+    *this = read;
+}
