@@ -60,9 +60,18 @@ public:
     {
     }
 
+    // ---- Placement of the hull's blocks.
+    // The translation the writer adds to every point it writes next, after its
+    // rotation and before its global offset.
+    virtual void SetOffset(Point3d offset) { m_offset = offset; }
+    Point3d GetOffset() const { return m_offset; }
+
     // Writers are created and destroyed through their own type, never deleted
     // through this base; the destructor is deliberately not virtual.
     ~MeshWriter() = default;
+
+protected:
+    Point3d m_offset{0.0, 0.0, 0.0};
 
 private:
     PolyFaceMode m_polyfaceMode = Faces;

@@ -13,6 +13,8 @@
 // What a pushed shape stands for; the rig's spars use 1 (mast) and 4 (boom).
 using OvalElement = int;
 
+class CubicBezierPatch;
+
 class Model3D {
 public:
     Model3D() = default;
@@ -25,6 +27,14 @@ public:
     void PushSectionPipe(Point3i* points, int count, const CString& sectionName, OvalElement element);
     // An oval tube along the points with the oval's (length, width) at each point.
     void PushOvalPipe(Point3i* points, Point2d* sizes, int count, OvalElement element);
+    // ---- Hull scene geometry (Model3DSurface.cpp).
+    // An oval tube with one section size throughout.
+    void PushOvalPipe(Point3i* points, int count, Point2d size, OvalElement element);
+    // The patch on the (1/a) x (1/b) parameter grid moved by offset, its triangles
+    // turned the other way when flipNormals is set; with mirror also the grid mirrored
+    // in y with the winding reversed, so that both sides face the same way.
+    void PushSurface(CubicBezierPatch* patch, int a, int b, bool mirror, bool flipNormals, Point3i offset);
+
     // The triangles with their normals in the current material.
     void DrawGL() const;
 

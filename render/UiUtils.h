@@ -38,4 +38,11 @@ public:
     static void GLDrawOval(Point3i centre, Point3i direction, double sizeX, double sizeY);
     // A box of the sizes centred at centre: six quads with axis normals.
     static void GLDrawCuboid(Point3d centre, double dx, double dy, double dz);
+
+    // ---- Rods and pipes along integer paths (UiUtilsPipes.cpp): the hull's guard
+    // ---- rails. The sizes are the semi-axes of the section.
+    // A rod per segment of the path.
+    static void GLDrawRod(GLUquadric* quadric, Point3i* path, int n, double w1, double w2, bool caps);
+    // A pipe along the path: a rod per segment with a joint at each inner point.
+    static void GLDrawPipe(GLUquadric* quadric, Point3i* path, int n, double w1, double w2, bool caps);
 };
