@@ -128,6 +128,17 @@ bool WriteFile(const std::string& path, const std::ostringstream& text)
     return platform::WriteTextFile(path.c_str(), text.str());
 }
 
+// The whole file as a stream in the "C" conventions; false when it cannot be read.
+bool OpenFile(const std::string& path, std::istringstream& in)
+{
+    std::string text;
+    if (!platform::ReadTextFile(path.c_str(), text))
+        return false;
+    in.str(text);
+    in.imbue(std::locale::classic());
+    return true;
+}
+
 } // namespace
 
 // ---- Hull block.
@@ -232,11 +243,9 @@ bool real_boat_data::writeSelfToFile(const std::string& path) const
 
 bool real_boat_data::readFromFile(const std::string& path)
 {
-    std::string text;
-    if (!platform::ReadTextFile(path.c_str(), text))
+    std::istringstream in;
+    if (!OpenFile(path, in))
         return false;
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
 
     SkipLine(in);
     int type = 0;
@@ -318,11 +327,9 @@ bool CBoat::writeSelfToFile(const std::string& path) const
 
 bool CBoat::readFromFile(const std::string& path)
 {
-    std::string text;
-    if (!platform::ReadTextFile(path.c_str(), text))
+    std::istringstream in;
+    if (!OpenFile(path, in))
         return false;
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
     SelectablePoint3i* deck[5] = {&Bow, &FwdB, &Bmax, &AftB, &Stern};
     SelectablePoint3i* base[4] = {&cFwdBase, &cFwdMidBase, &cMastBase, &cAftBase};
     SelectablePoint3i* main[4] = {&cFwd, &cFwdMid, &cMast, &cAft};

@@ -2,12 +2,9 @@
 // move constraints, its updates and its archive.
 #include "hull/CBoat.h"
 
-#include "geometry/ModelRounding.h"
 #include "hull/detail/BoatArchive.h"
 #include "hull/detail/BoatPoints.h"
 #include "platform/Archive.h"
-
-#include <cmath>
 
 IMPLEMENT_SERIAL(CBoat, CObject, VERSIONABLE_SCHEMA | 5)
 
@@ -92,66 +89,49 @@ void CBoat::CopyFrom(const CBoat& o)
     ApplyConstraints();
 }
 
+boatpoints::HullHandles CBoat::Hull()
+{
+    return {{&Bow, &FwdB, &Bmax, &AftB, &Stern}, keelPoints};
+}
+
+boatpoints::CoachHandles CBoat::Coach()
+{
+    return {{&cFwdBase, &cFwdMidBase, &cMastBase, &cAftBase},
+            {&cFwd, &cFwdMid, &cMast, &cAft},
+            {&cFwdRidge, &cFwdMidRidge, &cMastRidge, &cAftRidge}};
+}
+
 void CBoat::ApplyConstraints()
 {
-    boatpoints::SetMove(Bow, false, true, false);
-    boatpoints::SetMove(Stern, false, true, false);
-    boatpoints::SetMove(FwdB, true, true, false);
-    boatpoints::SetMove(Bmax, true, true, false);
-    boatpoints::SetMove(AftB, true, true, false);
-    for (SelectablePoint3i& k : keelPoints)
-        boatpoints::SetMove(k, false, false, true);
-    for (SelectablePoint3i* b : {&cFwdBase, &cFwdMidBase, &cMastBase, &cAftBase})
-        boatpoints::SetMove(*b, boatpoints::MoveX(*b), boatpoints::MoveY(*b), false);
-    for (SelectablePoint3i* m : {&cFwd, &cFwdMid, &cMast, &cAft})
-        boatpoints::SetMove(*m, boatpoints::MoveX(*m), true, true);
+    boatpoints::ConstrainHull(Hull());
+    boatpoints::ConstrainCoach(Coach());
 }
 
 void CBoat::copyPointPointers(SelectablePoint3i* out[22])
 {
-    SelectablePoint3i* base[kCoachStations] = {&cFwdBase, &cFwdMidBase, &cMastBase, &cAftBase};
-    SelectablePoint3i* main[kCoachStations] = {&cFwd, &cFwdMid, &cMast, &cAft};
-    SelectablePoint3i* ridge[kCoachStations] = {&cFwdRidge, &cFwdMidRidge, &cMastRidge, &cAftRidge};
+    const boatpoints::CoachHandles c = Coach();
     for (int i = 0; i < kCoachStations; ++i)
-        ridge[i]->point = Point3i(main[i]->point.x, 0, base[i]->point.z + ridgeHeights[i]);
-    SelectablePoint3i* deck[kStations] = {&Bow, &FwdB, &Bmax, &AftB, &Stern};
+        c.ridge[i]->point = Point3i(c.main[i]->point.x, 0, c.base[i]->point.z + ridgeHeights[i]);
+    const boatpoints::HullHandles h = Hull();
     int n = 0;
-    for (SelectablePoint3i* p : deck)
+    for (SelectablePoint3i* p : h.deck)
         out[n++] = p;
-    for (SelectablePoint3i** group : {base, main, ridge})
+    for (SelectablePoint3i* const* group : {c.base, c.main, c.ridge})
         for (int i = 0; i < kCoachStations; ++i)
             out[n++] = group[i];
-    for (SelectablePoint3i& k : keelPoints)
-        out[n++] = &k;
+    for (int i = 0; i < kStations; ++i)
+        out[n++] = &h.keel[i];
 }
 
 void CBoat::UpdatePoints()
 {
-    const SelectablePoint3i* deck[4] = {&Bow, &FwdB, &Bmax, &AftB};
-    for (int i = 0; i < 4; ++i)
-        keelPoints[i].point.x = deck[i]->point.x;
-    keelPoints[4].point.x =
-        modelunits::truncate(Stern.point.x + std::tan(sternAngle) * (freeboard[4] + keelPoints[4].point.z));
-    const SelectablePoint3i* base[kCoachStations] = {&cFwdBase, &cFwdMidBase, &cMastBase, &cAftBase};
-    const SelectablePoint3i* main[kCoachStations] = {&cFwd, &cFwdMid, &cMast, &cAft};
-    const SelectablePoint3i* ridge[kCoachStations] = {&cFwdRidge, &cFwdMidRidge, &cMastRidge, &cAftRidge};
-    for (int i = 0; i < kCoachStations; ++i) {
-        mainHeights[i] = main[i]->point.z - base[i]->point.z;
-        mainWidths[i] = main[i]->point.y;
-        ridgeHeights[i] = ridge[i]->point.z - base[i]->point.z;
-    }
+    boatpoints::KeelFromStations(Hull(), freeboard, sternAngle);
+    boatpoints::CoachArraysFromPoints(Coach(), mainHeights, mainWidths, ridgeHeights);
 }
 
 void CBoat::UpdateCoachPointsFromArrays()
 {
-    const SelectablePoint3i* base[kCoachStations] = {&cFwdBase, &cFwdMidBase, &cMastBase, &cAftBase};
-    SelectablePoint3i* main[kCoachStations] = {&cFwd, &cFwdMid, &cMast, &cAft};
-    SelectablePoint3i* ridge[kCoachStations] = {&cFwdRidge, &cFwdMidRidge, &cMastRidge, &cAftRidge};
-    for (int i = 0; i < kCoachStations; ++i) {
-        ridge[i]->point.z = base[i]->point.z + ridgeHeights[i];
-        main[i]->point.z = base[i]->point.z + mainHeights[i];
-        main[i]->point.y = mainWidths[i];
-    }
+    boatpoints::CoachPointsFromArrays(Coach(), mainHeights, mainWidths, ridgeHeights);
 }
 
 void CBoat::Serialize(CArchive& ar)

@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace boatpoints {
+struct HullHandles;
+struct CoachHandles;
+}
 class CBoat : public CObject {
     DECLARE_SERIAL(CBoat)
 public:
@@ -59,6 +63,8 @@ public:
     int sectionType = 0;
 
 private:
+    boatpoints::HullHandles Hull();
+    boatpoints::CoachHandles Coach();
     void ApplyConstraints();
     void CopyFrom(const CBoat& o);
 };

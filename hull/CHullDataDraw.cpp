@@ -207,31 +207,33 @@ void CHullData::DrawBeamMesh(MeshWriter& w, Point3d a, Point3d b, double w1, dou
         w.WriteFace(ring[k] + a, ring[k] + b, ring[k + 1] + a, ring[k + 1] + b);
 }
 
+namespace {
+void PushPatches(Model3D& model, const std::vector<CubicBezierPatch*>& patches, Tessellation t)
+{
+    for (CubicBezierPatch* p : patches)
+        model.PushSurface(p, t.a, t.b, true, true, Point3i(0, 0, 0));
+}
+} // namespace
+
 void CHullData::GetHullGeometry(Model3D& model, int n)
 {
     BuildGeometry();
-    if (n < 0 || n >= static_cast<int>(m_hulls.size()))
-        return;
-    for (CubicBezierPatch* p : m_hulls[n].hullPatches)
-        model.PushSurface(p, kSceneHull.a, kSceneHull.b, true, true, Point3i(0, 0, 0));
+    if (n >= 0 && n < static_cast<int>(m_hulls.size()))
+        PushPatches(model, m_hulls[n].hullPatches, kSceneHull);
 }
 
 void CHullData::GetDeckGeometry(Model3D& model, int n)
 {
     BuildGeometry();
-    if (n < 0 || n >= static_cast<int>(m_hulls.size()))
-        return;
-    for (CubicBezierPatch* p : m_hulls[n].deckPatches)
-        model.PushSurface(p, kSceneDeck.a, kSceneDeck.b, true, true, Point3i(0, 0, 0));
+    if (n >= 0 && n < static_cast<int>(m_hulls.size()))
+        PushPatches(model, m_hulls[n].deckPatches, kSceneDeck);
 }
 
 void CHullData::GetCoachGeometry(Model3D& model, int n)
 {
     BuildGeometry();
-    if (n < 0 || n >= static_cast<int>(m_coaches.size()))
-        return;
-    for (CubicBezierPatch* p : m_coaches[n].roofPatches)
-        model.PushSurface(p, kSceneCoach.a, kSceneCoach.b, true, true, Point3i(0, 0, 0));
+    if (n >= 0 && n < static_cast<int>(m_coaches.size()))
+        PushPatches(model, m_coaches[n].roofPatches, kSceneCoach);
 }
 
 void CHullData::GetBeamGeometry(Model3D& model)

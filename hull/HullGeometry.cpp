@@ -51,12 +51,8 @@ HullGeometry& HullGeometry::operator=(HullGeometry&& o) noexcept
 
 HullGeometry::~HullGeometry() { cleanup(); }
 
-void HullGeometry::CopyFrom(const HullGeometry& o)
+void HullGeometry::CopyValues(const HullGeometry& o)
 {
-    for (CubicBezierPatch* p : o.deckPatches)
-        deckPatches.push_back(new CubicBezierPatch(*p));
-    for (CubicBezierPatch* p : o.hullPatches)
-        hullPatches.push_back(new CubicBezierPatch(*p));
     for (int i = 0; i < 5; ++i) {
         startTangents[i] = o.startTangents[i];
         endTangents[i] = o.endTangents[i];
@@ -66,6 +62,16 @@ void HullGeometry::CopyFrom(const HullGeometry& o)
         workPoints[i] = o.workPoints[i];
     }
     hasChine = o.hasChine;
+    chineFactors = o.chineFactors;
+}
+
+void HullGeometry::CopyFrom(const HullGeometry& o)
+{
+    for (CubicBezierPatch* p : o.deckPatches)
+        deckPatches.push_back(new CubicBezierPatch(*p));
+    for (CubicBezierPatch* p : o.hullPatches)
+        hullPatches.push_back(new CubicBezierPatch(*p));
+    CopyValues(o);
     deckCentreLine = CopyChain(o.deckCentreLine);
     keelLine = CopyChain(o.keelLine);
     sheerLine = CopyChain(o.sheerLine);
@@ -73,22 +79,13 @@ void HullGeometry::CopyFrom(const HullGeometry& o)
     deckLines = o.deckLines;
     sectionCurves = o.sectionCurves;
     upperSectionCurves = o.upperSectionCurves;
-    chineFactors = o.chineFactors;
 }
 
 void HullGeometry::MoveFrom(HullGeometry& o)
 {
     deckPatches = std::exchange(o.deckPatches, {});
     hullPatches = std::exchange(o.hullPatches, {});
-    for (int i = 0; i < 5; ++i) {
-        startTangents[i] = o.startTangents[i];
-        endTangents[i] = o.endTangents[i];
-        upperStartTangents[i] = o.upperStartTangents[i];
-        upperEndTangents[i] = o.upperEndTangents[i];
-        depths[i] = o.depths[i];
-        workPoints[i] = o.workPoints[i];
-    }
-    hasChine = o.hasChine;
+    CopyValues(o);
     deckCentreLine = std::exchange(o.deckCentreLine, nullptr);
     keelLine = std::exchange(o.keelLine, nullptr);
     sheerLine = std::exchange(o.sheerLine, nullptr);
@@ -96,7 +93,6 @@ void HullGeometry::MoveFrom(HullGeometry& o)
     deckLines = std::move(o.deckLines);
     sectionCurves = std::move(o.sectionCurves);
     upperSectionCurves = std::move(o.upperSectionCurves);
-    chineFactors = o.chineFactors;
 }
 
 void HullGeometry::cleanup()
@@ -271,45 +267,46 @@ void HullGeometry::capHull()
                                 Reversed(SecondHalf(upperSectionCurves[4]))));
 }
 
+namespace {
+// The first segment of the chain whose end lies aft of x; null where the chain is
+// empty, starts aft of x or ends at or before it.
+const BezierCurve* SegmentAt(BezierChain* chain, int x)
+{
+    if (chain == nullptr || chain->GetCurve().empty())
+        return nullptr;
+    const std::list<BezierCurve*>& segments = chain->GetCurve();
+    if (segments.front()->GetControlPoint(0).x > x)
+        return nullptr;
+    for (const BezierCurve* segment : segments)
+        if (segment->GetControlPoint(3).x > x)
+            return segment;
+    return nullptr;
+}
+} // namespace
+
 int HullGeometry::getDeckHeight(int x, int& z) const
 {
-    if (deckCentreLine == nullptr || deckCentreLine->GetCurve().empty())
+    const BezierCurve* segment = SegmentAt(deckCentreLine, x);
+    if (segment == nullptr)
         return 0;
-    const std::list<BezierCurve*>& segments = deckCentreLine->GetCurve();
-    if (segments.front()->GetControlPoint(0).x > x)
-        return 0;
-    for (const BezierCurve* segment : segments) {
-        if (segment->GetControlPoint(3).x <= x)
-            continue;
-        // Samples at 0.1, 0.2, ... while the running parameter was below 1 before its
-        // step: the last lies near 1.1, on the cubic's continuation.
-        for (double t = 0.0; t < 1.0;) {
-            t += 0.1;
-            const Point3i p = segment->Evaluate(t);
-            if (p.x > x) {
-                z = p.z;
-                return 1;
-            }
+    // Samples at 0.1, 0.2, ... while the running parameter was below 1 before its
+    // step: the last lies near 1.1, on the cubic's continuation.
+    for (double t = 0.0; t < 1.0;) {
+        t += 0.1;
+        const Point3i p = segment->Evaluate(t);
+        if (p.x > x) {
+            z = p.z;
+            return 1;
         }
-        return 0;
     }
     return 0;
 }
 
 int HullGeometry::getDeckWidth(int x, int& y) const
 {
-    if (sheerLine == nullptr || sheerLine->GetCurve().empty())
+    const BezierCurve* segment = SegmentAt(sheerLine, x);
+    if (segment == nullptr || x < segment->GetControlPoint(0).x || x > segment->GetControlPoint(3).x)
         return 0;
-    const std::list<BezierCurve*>& segments = sheerLine->GetCurve();
-    if (segments.front()->GetControlPoint(0).x > x)
-        return 0;
-    for (const BezierCurve* segment : segments) {
-        if (segment->GetControlPoint(3).x <= x)
-            continue;
-        if (x < segment->GetControlPoint(0).x || x > segment->GetControlPoint(3).x)
-            return 0;
-        y = segment->Evaluate(segment->FindtAtX(x)).y;
-        return 1;
-    }
-    return 0;
+    y = segment->Evaluate(segment->FindtAtX(x)).y;
+    return 1;
 }

@@ -62,6 +62,8 @@ private:
     void constructHorizontalCurves();
     void constructSurface();
     void capHull();
+    // Tangents, depths, work points, flags and chine factors.
+    void CopyValues(const HullGeometry& o);
     void CopyFrom(const HullGeometry& o);
     void MoveFrom(HullGeometry& o);
 };

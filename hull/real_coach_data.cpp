@@ -96,12 +96,16 @@ void real_coach_data::CopyFrom(const real_coach_data& o)
     ApplyConstraints();
 }
 
+boatpoints::CoachHandles real_coach_data::Handles()
+{
+    return {{&cFwdBase, &cFwdMidBase, &cMastBase, &cAftBase},
+            {&cFwd, &cFwdMid, &cMast, &cAft},
+            {&cFwdRidge, &cFwdMidRidge, &cMastRidge, &cAftRidge}};
+}
+
 void real_coach_data::ApplyConstraints()
 {
-    for (int i = 0; i < kNumStations; ++i) {
-        boatpoints::SetMove(Base(i), boatpoints::MoveX(Base(i)), boatpoints::MoveY(Base(i)), false);
-        boatpoints::SetMove(Main(i), boatpoints::MoveX(Main(i)), true, true);
-    }
+    boatpoints::ConstrainCoach(Handles());
 }
 
 SelectablePoint3i& real_coach_data::Base(int i)
@@ -158,20 +162,12 @@ void real_coach_data::UpdateUI(Point3i position, int index)
 
 void real_coach_data::UpdatePoints()
 {
-    for (int i = 0; i < kNumStations; ++i) {
-        mainHeights[i] = Main(i).point.z - Base(i).point.z;
-        mainWidths[i] = Main(i).point.y;
-        ridgeHeights[i] = Ridge(i).point.z - Base(i).point.z;
-    }
+    boatpoints::CoachArraysFromPoints(Handles(), mainHeights, mainWidths, ridgeHeights);
 }
 
 void real_coach_data::UpdateCoachPointsFromArrays()
 {
-    for (int i = 0; i < kNumStations; ++i) {
-        Ridge(i).point.z = Base(i).point.z + ridgeHeights[i];
-        Main(i).point.z = Base(i).point.z + mainHeights[i];
-        Main(i).point.y = mainWidths[i];
-    }
+    boatpoints::CoachPointsFromArrays(Handles(), mainHeights, mainWidths, ridgeHeights);
 }
 
 void real_coach_data::ScaleData(double factor)

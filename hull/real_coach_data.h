@@ -11,6 +11,9 @@
 #include <iosfwd>
 #include <vector>
 
+namespace boatpoints {
+struct CoachHandles;
+}
 class CBoat;
 
 class real_coach_data : public CObject {
@@ -75,6 +78,7 @@ public:
     int ridgeHeights[kNumStations] = {};
 
 private:
+    boatpoints::CoachHandles Handles();
     void ApplyConstraints();
     void CopyFrom(const real_coach_data& o);
     void LoadFields(CArchive& ar, UINT schema);

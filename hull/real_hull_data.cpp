@@ -105,15 +105,14 @@ void real_hull_data::CopyFrom(const real_hull_data& o)
     ApplyConstraints();
 }
 
+boatpoints::HullHandles real_hull_data::Handles()
+{
+    return {{&Bow, &FwdB, &Bmax, &AftB, &Stern}, keelPoints};
+}
+
 void real_hull_data::ApplyConstraints()
 {
-    boatpoints::SetMove(Bow, false, true, false);
-    boatpoints::SetMove(Stern, false, true, false);
-    boatpoints::SetMove(FwdB, true, true, false);
-    boatpoints::SetMove(Bmax, true, true, false);
-    boatpoints::SetMove(AftB, true, true, false);
-    for (SelectablePoint3i& k : keelPoints)
-        boatpoints::SetMove(k, false, false, true);
+    boatpoints::ConstrainHull(Handles());
 }
 
 SelectablePoint3i& real_hull_data::Deck(int i)
@@ -158,11 +157,7 @@ void real_hull_data::UpdateUI(Point3i position, int index)
 
 void real_hull_data::UpdatePoints()
 {
-    for (int i = 0; i < 4; ++i)
-        keelPoints[i].point.x = Deck(i).point.x;
-    // The keel z is negative, so the rake runs over the freeboard less the draft.
-    keelPoints[4].point.x =
-        modelunits::truncate(Stern.point.x + std::tan(sternAngle) * (freeboard[4] + keelPoints[4].point.z));
+    boatpoints::KeelFromStations(Handles(), freeboard, sternAngle);
     for (int i = 0; i < kNumStations; ++i)
         Deck(i).point.z = freeboard[i];
 }

@@ -12,6 +12,9 @@
 #include <iosfwd>
 #include <vector>
 
+namespace boatpoints {
+struct HullHandles;
+}
 class CBoat;
 
 class real_hull_data : public CObject {
@@ -83,6 +86,7 @@ public:
     const SelectablePoint3i& Deck(int i) const;
 
 private:
+    boatpoints::HullHandles Handles();
     void ApplyConstraints();
     void CopyFrom(const real_hull_data& o);
     void LoadFields(CArchive& ar, UINT schema);

@@ -23,4 +23,28 @@ void Scale(SelectablePoint3i& p, double factor);
 // Copies the position (when the handle allows it, coordinate by coordinate).
 void MoveTo(SelectablePoint3i& p, const Point3i& to);
 
+// The handles of a hull (deck points Bow to Stern, keel points) and of a coach roof
+// (base and main points Fwd to Aft), shared by the hull, the coach and the older boat.
+struct HullHandles {
+    SelectablePoint3i* deck[5];
+    SelectablePoint3i* keel;
+};
+struct CoachHandles {
+    SelectablePoint3i* base[4];
+    SelectablePoint3i* main[4];
+    SelectablePoint3i* ridge[4];
+};
+
+// Bow and Stern move in y, FwdB, Bmax and AftB in x and y, the keel points in z.
+void ConstrainHull(const HullHandles& h);
+// Base points never in z; main points in y and z, their x flag kept; ridges as they are.
+void ConstrainCoach(const CoachHandles& c);
+// Keel x from the stations, the stern keel raked by the stern angle over the stern
+// freeboard plus its (negative) keel z, truncated.
+void KeelFromStations(const HullHandles& h, const int* freeboard, double sternAngle);
+// Per station: main z - base z, main y, ridge z - base z.
+void CoachArraysFromPoints(const CoachHandles& c, int* heights, int* widths, int* ridges);
+// The inverse for what it covers: no x changes.
+void CoachPointsFromArrays(const CoachHandles& c, const int* heights, const int* widths, const int* ridges);
+
 } // namespace boatpoints
