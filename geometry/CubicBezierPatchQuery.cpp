@@ -12,6 +12,7 @@
 #include <vector>
 
 using modelunits::truncate;
+using modelunits::roundHalfUp;
 
 namespace {
 
@@ -145,8 +146,8 @@ bool CubicBezierPatch::FindPoint(Point2d xz, Point3i& out)
 {
     const double x = xz.x;
     const double z = xz.y;
-    const double X = std::floor(x + 0.5);
-    const double Z = std::floor(z + 0.5);
+    const int X = roundHalfUp(x);
+    const int Z = roundHalfUp(z);
     const Point3i p00 = GetControlPoint(0, 0);
     const Point3i p03 = GetControlPoint(0, 3);
     const Point3i p30 = GetControlPoint(3, 0);

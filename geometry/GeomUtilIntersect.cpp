@@ -1,11 +1,14 @@
 // Where a seam, cut line or section crosses a sail edge: polylines against planes,
 // segments, infinite lines, rays and other polylines, mostly in the side view (x, z).
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
+
+using modelunits::roundHalfUp;
 
 namespace {
 
@@ -28,8 +31,6 @@ constexpr double kMinusHalfPi = -1.570796326794895;
 
 Point2d SideView(const Point3i& p) { return Point2d(p.x, p.z); }
 Point2d SideView(const Point3d& p) { return Point2d(p.x, p.z); }
-
-int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 bool IsSegmentHit(int code) { return code == 1 || code == 2; }
 
@@ -119,9 +120,9 @@ bool InterpolatedCrossing(const Point3i& p, const Point3i& q, const Point2d& a, 
     // its start is the crossing.
     const double span = (Q - P).norm();
     const double r = span > 0.0 ? (h - P).norm() / span : 0.0;
-    out = Point3i(p.x + RoundHalfUp((static_cast<double>(q.x) - p.x) * r),
-                  p.y + RoundHalfUp((static_cast<double>(q.y) - p.y) * r),
-                  p.z + RoundHalfUp((static_cast<double>(q.z) - p.z) * r));
+    out = Point3i(p.x + roundHalfUp((static_cast<double>(q.x) - p.x) * r),
+                  p.y + roundHalfUp((static_cast<double>(q.y) - p.y) * r),
+                  p.z + roundHalfUp((static_cast<double>(q.z) - p.z) * r));
     return true;
 }
 
@@ -388,7 +389,7 @@ std::vector<Point3i> GeomUtil::PolylinePolylineIntersect(Point3i* A, int na, Poi
             const double len2 = d.normSquared();
             double s = len2 > 0.0 ? (Point2d(h) - Point2d(a0)).dot(d) / len2 : 0.0;
             s = std::clamp(s, 0.0, 1.0);
-            out = Point3i(h.x, A[i].y + RoundHalfUp((static_cast<double>(A[i + 1].y) - A[i].y) * s), h.y);
+            out = Point3i(h.x, A[i].y + roundHalfUp((static_cast<double>(A[i + 1].y) - A[i].y) * s), h.y);
         }
         hits.push_back(out);
     });
@@ -405,9 +406,9 @@ std::vector<std::pair<Point3i, Point3i>> GeomUtil::PolylinePolylineIntersectXZ_p
             return;
         const double yA = DepthAtCrossing(A[i], A[i + 1], h.x, h.y);
         const double yB = DepthAtCrossing(B[j], B[j + 1], h.x, h.y);
-        const int x = RoundHalfUp(h.x);
-        const int z = RoundHalfUp(h.y);
-        hits.emplace_back(Point3i(x, RoundHalfUp(yA), z), Point3i(x, RoundHalfUp(yB), z));
+        const int x = roundHalfUp(h.x);
+        const int z = roundHalfUp(h.y);
+        hits.emplace_back(Point3i(x, roundHalfUp(yA), z), Point3i(x, roundHalfUp(yB), z));
     });
     return hits;
 }

@@ -6,6 +6,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <limits>
 #include <memory>
 #include <vector>
+
+using modelunits::roundHalfUp;
 
 namespace {
 
@@ -77,7 +80,7 @@ Point3i* Resample(Point3i* pts, int& n, int m)
 
 double Distance(const Point3i& a, const Point3i& b) { return (a - b).norm(); }
 
-int SamplesOverDistance(double d, double spacing) { return static_cast<int>(std::floor(d / spacing + 0.5)) + 1; }
+int SamplesOverDistance(double d, double spacing) { return roundHalfUp(d / spacing) + 1; }
 
 // The parameter step of a foot-like edge from c0's start to c1's end: one step over
 // the whole edge, at least 12 samples a curve.
@@ -455,7 +458,7 @@ Point3i* SailSurface::ResampleBetweenBattens(Point3i* pts, int n, const Point3i*
         const int to = j < breaks.size() ? breaks[j] : n - 1;
         const int count = to - from + 1;
         const double length = GeomUtil::SumLength(pts + from, count);
-        const int wanted = static_cast<int>(std::floor(length / total * share + 0.5)) + 1;
+        const int wanted = roundHalfUp(length / total * share) + 1;
         std::vector<Point3i> piece;
         if (wanted <= 2) {
             piece = {pts[from], pts[to]};

@@ -7,11 +7,14 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierCurveD.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <list>
+
+using modelunits::truncate;
 
 namespace {
 
@@ -287,7 +290,7 @@ Point3i SailSurface::FindSurfacePointDistanceFromPoint(std::list<BezierCurve*>* 
     found = true;
 
     return SearchWithNeighbourRetry(*curves, it, [&](BezierCurve* c, Point3i& out, double& t) {
-        return c->FindPointDistance(this, p, static_cast<int>(d), out, t);
+        return c->FindPointDistance(this, p, truncate(d), out, t);
     });
 }
 

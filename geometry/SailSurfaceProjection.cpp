@@ -5,10 +5,13 @@
 
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/CubicBezierPatchLean.h"
+#include "geometry/ModelRounding.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+using modelunits::roundHalfUp;
 
 namespace {
 
@@ -29,8 +32,7 @@ double Clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
 
 Point3i Rounded(const double p[3])
 {
-    return Point3i(static_cast<int>(std::floor(p[0] + 0.5)), static_cast<int>(std::floor(p[1] + 0.5)),
-                   static_cast<int>(std::floor(p[2] + 0.5)));
+    return Point3i(roundHalfUp(p[0]), roundHalfUp(p[1]), roundHalfUp(p[2]));
 }
 
 // The miss of q from e, negative when q lies on the +y side of e.
