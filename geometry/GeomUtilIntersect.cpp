@@ -27,7 +27,7 @@ constexpr double kBandExtension = 200000.0;
 constexpr double kNoParameter = -1000.0;
 
 // A quarter turn clockwise, evaluated through cos and sin as the stored lengths were.
-constexpr double kMinusHalfPi = -1.570796326794895;
+constexpr double kMinusHalfPi = -modelunits::kHalfPi;
 
 Point2d SideView(const Point3i& p) { return Point2d(p.x, p.z); }
 Point2d SideView(const Point3d& p) { return Point2d(p.x, p.z); }

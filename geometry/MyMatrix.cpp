@@ -25,7 +25,7 @@ using RowMajorMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eig
 
 // The projection takes the half field of view in radians from degrees with this
 // literal, not M_PI: stored views were computed with it.
-constexpr double kPi = 3.14159265358979;
+using modelunits::kPi;
 
 const char* const kAddMismatch = "MyMatrix addition: sizes don't match\n";
 const char* const kMultiplyMismatch = "MyMatrix multiplication: sizes don't match";

@@ -23,7 +23,7 @@ constexpr double kEndMatch = 5.0;
 // A curve search within this many model units of its target stands.
 constexpr int kSearchAccept = 5;
 // pi/2 written out, as the chord angle of a vertical chord always was.
-constexpr double kVerticalChord = 1.570796326794895;
+constexpr double kVerticalChord = modelunits::kHalfPi;
 
 double Distance(const Point3i& a, const Point3i& b) { return (a - b).norm(); }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using modelunits::roundHalfUp;
 
@@ -26,7 +27,9 @@ constexpr double kFirstTilt = 0.05;
 constexpr int kTiltRounds = 20;
 constexpr double kTiltAccept = 2.0;
 constexpr double kTiltStalled = 0.1;
-constexpr double kHalfPi = 1.5707963267948966;
+// The full-precision quarter turn, not modelunits::kHalfPi: the tilt has always been
+// kept inside it, and the two differ in the last bits.
+constexpr double kHalfPi = std::numbers::pi / 2;
 
 double Clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
 

@@ -20,11 +20,10 @@ using modelunits::truncate;
 
 namespace {
 
-// Fractions of pi as the sail's stored shapes were computed with them (pi taken as
-// 3.14159265358979).
-constexpr double kHalfPi = 1.570796326794895;
-constexpr double kQuarterPi = 0.7853981633974475;
-constexpr double kDegree = 0.017453292519943278;
+// Fractions of the kernel's pi, as the sail's stored shapes were computed with them.
+using modelunits::kDegree;
+using modelunits::kHalfPi;
+constexpr double kQuarterPi = modelunits::kPi / 4;
 
 // Defaults of a sail without a rig (model units).
 constexpr int kDefaultLuff = 1550000;
@@ -39,8 +38,8 @@ constexpr double kDefaultHeadBoardAngle = 90.0;
 // The turned copies: spinnakers and asymmetrics turn a quarter about z; a dhow turns
 // pi/7 about z with a heel of pi/10 about x. Asymmetric slices cover 0 to 0.5 rad in
 // 24ths.
-constexpr double kDhowTurn = 0.44879895051282714;
-constexpr double kDhowHeel = 0.314159265358979;
+constexpr double kDhowTurn = modelunits::kPi / 7;
+constexpr double kDhowHeel = modelunits::kPi / 10;
 constexpr int kAsymSlices = 12;
 constexpr double kSliceWidth = 0.041666666666666664;
 
@@ -51,7 +50,7 @@ constexpr int kHeadboardLuffDrop = 10000;
 // The luff curve is cut by a line this long from the straight luff point.
 constexpr int kLuffCutLength = 1000;
 // A genoa without rig sets its clew height against a 70 degree forestay.
-constexpr double kDefaultForestayAngle = 1.2217304763960295;
+constexpr double kDefaultForestayAngle = 70 * kDegree;
 
 double Sq(double v) { return v * v; }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kLineVersion = 6;
 // The value of pi that yarn diameters have always been computed with.
-constexpr double kPi = 3.14159265358979;
+using modelunits::kPi;
 constexpr int kX7MPBlockVersion = 1;
 
 // A colour component as a byte of the library line: rounded, then its low eight bits.
