@@ -29,16 +29,6 @@ constexpr double kProbeHalfLength = 100000.0;
 constexpr double kFindPointStep = 0.05;
 constexpr int kFindPointSamples = 21;
 
-// Half the length of (b - a) x (c - a). The products are formed in doubles: a cell of a
-// patch a few metres across already gives a cross product beyond 32 bits, and doubles
-// hold these integer products exactly.
-double TriangleArea(const Point3i& a, const Point3i& b, const Point3i& c)
-{
-    const Point3d u = Point3d(b) - Point3d(a);
-    const Point3d v = Point3d(c) - Point3d(a);
-    return 0.5 * u.cross_prod(v).norm();
-}
-
 // The two triangles of grid cell (k, m) on an n x n grid with index k*n + m.
 double CellArea(const Point3i* g, int n, int k, int m)
 {
@@ -46,7 +36,7 @@ double CellArea(const Point3i* g, int n, int k, int m)
     const Point3i& p10 = g[(k + 1) * n + m];
     const Point3i& p11 = g[(k + 1) * n + m + 1];
     const Point3i& p01 = g[k * n + m + 1];
-    return TriangleArea(p00, p10, p11) + TriangleArea(p00, p01, p11);
+    return GeomUtil::TriArea(p00, p10, p11) + GeomUtil::TriArea(p00, p01, p11);
 }
 
 // Side of (p.x, p.z) to the side-view line a->b: +1 left, -1 right, 0 on it or at an end.

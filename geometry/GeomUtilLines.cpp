@@ -777,14 +777,20 @@ void GeomUtil::GetSheetHeelRotation(const Point3d& a, const Point3d& b, const Po
 
 // ---- Triangles
 
-// The vector product is formed in 64 bits: the edges of a panel triangle in model
-// units give components far beyond 32 bits.
+// The edges are formed in 64 bits and the vector product in 128: the edges of a panel
+// triangle in model units give components far beyond 32 bits, and no three int points
+// overflow either.
 double GeomUtil::TriArea(const Point3i& a, const Point3i& b, const Point3i& c)
 {
-    const Wide3 v = wideCross(c - a, b - a);
-    const double x = static_cast<double>(v.x);
-    const double y = static_cast<double>(v.y);
-    const double z = static_cast<double>(v.z);
+    const __int128 ux = static_cast<long long>(c.x) - a.x;
+    const __int128 uy = static_cast<long long>(c.y) - a.y;
+    const __int128 uz = static_cast<long long>(c.z) - a.z;
+    const __int128 vx = static_cast<long long>(b.x) - a.x;
+    const __int128 vy = static_cast<long long>(b.y) - a.y;
+    const __int128 vz = static_cast<long long>(b.z) - a.z;
+    const double x = static_cast<double>(uy * vz - uz * vy);
+    const double y = static_cast<double>(uz * vx - ux * vz);
+    const double z = static_cast<double>(ux * vy - uy * vx);
     return std::sqrt(x * x + y * y + z * z) / 2.0;
 }
 
