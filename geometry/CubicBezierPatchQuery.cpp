@@ -372,14 +372,11 @@ double CubicBezierPatch::CalculateAreaBelow(double step, Point3i* line, int n, b
     Point3i* grid = area_grid(step, size);
     if (grid == nullptr)
         return 0.0;
-    std::vector<Point2d> sideView;
-    if (line != nullptr)
-        for (int i = 0; i < n; ++i)
-            sideView.emplace_back(line[i].x, line[i].z);
+    std::vector<Point2d> sideView = line != nullptr ? ToPoint2dXZ(line, n) : std::vector<Point2d>();
     const int count = static_cast<int>(sideView.size());
     const double fraction = get_fraction_below(Point2d(), Point2d(), Point2d(), Point2d(), Point2d(), Point2d());
     auto side = [&](const Point3i& p) {
-        return GeomUtil::IsPointLeft(Point2d(p.x, p.z), sideView.data(), count, 0.0);
+        return GeomUtil::IsPointLeft(ToPoint2dXZ(p), sideView.data(), count, 0.0);
     };
     const double sum = AreaRightOf(grid, size, side, fraction, above);
     delete[] grid;

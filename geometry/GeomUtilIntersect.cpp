@@ -29,9 +29,6 @@ constexpr double kNoParameter = -1000.0;
 // A quarter turn clockwise, evaluated through cos and sin as the stored lengths were.
 constexpr double kMinusHalfPi = -modelunits::kHalfPi;
 
-Point2d SideView(const Point3i& p) { return Point2d(p.x, p.z); }
-Point2d SideView(const Point3d& p) { return Point2d(p.x, p.z); }
-
 bool IsSegmentHit(int code) { return code == 1 || code == 2; }
 
 // Quadrant filter of the projected line forms: h is kept when it lies on the line
@@ -206,7 +203,7 @@ bool GeomUtil::PolylinePlaneIntersects(Point3i* pts, int n, Point2d a, Point2d b
     for (int k = 0; k + 1 < n; ++k) {
         Point3i out(0, 0, 0);
         if (LinePlaneIntersect(pts[k], pts[k + 1], a, b, out)) {
-            hits.push_back(Point2d(out.x, out.z));
+            hits.push_back(ToPoint2dXZ(out));
             any = true;
         }
     }
@@ -217,28 +214,28 @@ bool GeomUtil::PolylinePlaneIntersects(Point3i* pts, int n, Point2d a, Point2d b
 
 bool GeomUtil::PolylinePlaneIntersect(Point3i* pts, int n, Point3i a, Point3i b, Point3i& out, double& len)
 {
-    const Point2d A = SideView(a);
-    const Point2d B = SideView(b);
+    const Point2d A = ToPoint2dXZ(a);
+    const Point2d B = ToPoint2dXZ(b);
     return FirstHitWithLength(pts, n, out, len, [&](const Point3i& p, const Point3i& q, Point3i& o) {
-        return LinePlaneIntersect(p, q, A, B, o) && inSegment(SideView(o), A, B);
+        return LinePlaneIntersect(p, q, A, B, o) && inSegment(ToPoint2dXZ(o), A, B);
     });
 }
 
 bool GeomUtil::PolylinePlaneIntersect(Point3d* pts, int n, Point3d a, Point3d b, Point3d& out, double& len)
 {
-    const Point2d A = SideView(a);
-    const Point2d B = SideView(b);
+    const Point2d A = ToPoint2dXZ(a);
+    const Point2d B = ToPoint2dXZ(b);
     return FirstHitWithLength(pts, n, out, len, [&](const Point3d& p, const Point3d& q, Point3d& o) {
-        return LinePlaneIntersect(p, q, A, B, o) && inSegment(SideView(o), A, B);
+        return LinePlaneIntersect(p, q, A, B, o) && inSegment(ToPoint2dXZ(o), A, B);
     });
 }
 
 bool GeomUtil::PolylineLineIntersectXZ(Point3i* pts, int n, Point3i a, Point3i b, Point3i& out, double& len)
 {
-    const Point2d A(a.x, a.z);
-    const Point2d B(b.x, b.z);
+    const Point2d A = ToPoint2dXZ(a);
+    const Point2d B = ToPoint2dXZ(b);
     return FirstHitWithLength(pts, n, out, len, [&](const Point3i& p, const Point3i& q, Point3i& o) {
-        return InterpolatedCrossing(p, q, A, B, o, [](const Point3i& v) { return Point2d(v.x, v.z); });
+        return InterpolatedCrossing(p, q, A, B, o, [](const Point3i& v) { return ToPoint2dXZ(v); });
     });
 }
 
@@ -351,7 +348,7 @@ std::vector<Point3d> GeomUtil::PolylinePolylineIntersectXZ(Point3d* A, int na, P
     std::vector<Point3d> hits;
     ForEachSegmentPair(A, na, B, nb, [&](int i, int j) {
         Point2d h(0.0, 0.0);
-        if (IsSegmentHit(LineLineIntersect(SideView(A[i]), SideView(A[i + 1]), SideView(B[j]), SideView(B[j + 1]), h)))
+        if (IsSegmentHit(LineLineIntersect(ToPoint2dXZ(A[i]), ToPoint2dXZ(A[i + 1]), ToPoint2dXZ(B[j]), ToPoint2dXZ(B[j + 1]), h)))
             hits.push_back(Point3d(h.x, 0.0, h.y));
     });
     return hits;
@@ -380,7 +377,7 @@ std::vector<Point3i> GeomUtil::PolylinePolylineIntersect(Point3i* A, int na, Poi
         if (!IsSegmentHit(LineLineIntersect(a0, a1, Point2i(B[j].x, B[j].z), Point2i(B[j + 1].x, B[j + 1].z), h)))
             return;
         Point3i out(0, 0, 0);
-        if (!LinePlaneIntersect(A[i], A[i + 1], SideView(B[j]), SideView(B[j + 1]), out)) {
+        if (!LinePlaneIntersect(A[i], A[i + 1], ToPoint2dXZ(B[j]), ToPoint2dXZ(B[j + 1]), out)) {
             // A's segment lies in the vertical plane of B's (a collinear overlap), or
             // B's segment is a single point in the side view: that plane meets A
             // nowhere in particular. The crossing is then the point of A's segment
@@ -402,7 +399,7 @@ std::vector<std::pair<Point3i, Point3i>> GeomUtil::PolylinePolylineIntersectXZ_p
     std::vector<std::pair<Point3i, Point3i>> hits;
     ForEachSegmentPair(A, na, B, nb, [&](int i, int j) {
         Point2d h(0.0, 0.0);
-        if (!IsSegmentHit(LineLineIntersect(SideView(A[i]), SideView(A[i + 1]), SideView(B[j]), SideView(B[j + 1]), h)))
+        if (!IsSegmentHit(LineLineIntersect(ToPoint2dXZ(A[i]), ToPoint2dXZ(A[i + 1]), ToPoint2dXZ(B[j]), ToPoint2dXZ(B[j + 1]), h)))
             return;
         const double yA = DepthAtCrossing(A[i], A[i + 1], h.x, h.y);
         const double yB = DepthAtCrossing(B[j], B[j + 1], h.x, h.y);
@@ -419,7 +416,7 @@ std::vector<std::pair<Point3d, Point3d>> GeomUtil::PolylinePolylineIntersectXZ_p
     std::vector<std::pair<Point3d, Point3d>> hits;
     ForEachSegmentPair(A, na, B, nb, [&](int i, int j) {
         Point2d h(0.0, 0.0);
-        if (!IsSegmentHit(LineLineIntersect(SideView(A[i]), SideView(A[i + 1]), SideView(B[j]), SideView(B[j + 1]), h)))
+        if (!IsSegmentHit(LineLineIntersect(ToPoint2dXZ(A[i]), ToPoint2dXZ(A[i + 1]), ToPoint2dXZ(B[j]), ToPoint2dXZ(B[j + 1]), h)))
             return;
         const double yA = DepthAtCrossing(A[i], A[i + 1], h.x, h.y);
         const double yB = DepthAtCrossing(B[j], B[j + 1], h.x, h.y);

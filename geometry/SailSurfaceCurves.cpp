@@ -37,7 +37,7 @@ struct Chord {
     // The chord direction turned a quarter: down for a chord running forward.
     Point3d normal;
 
-    Chord(const Point3i& from, const Point3i& to) : a(from.x, from.z), b(to.x, to.z)
+    Chord(const Point3i& from, const Point3i& to) : a(ToPoint2dXZ(from)), b(ToPoint2dXZ(to))
     {
         length = (b - a).norm();
         const double t = from.x == to.x ? kVerticalChord
@@ -50,7 +50,7 @@ struct Chord {
     // Distance from a to the chord point nearest to p's side view.
     double Along(const Point3i& p) const
     {
-        return (GeomUtil::FindClosestPointOnLine(a, b, Point2d(p.x, p.z)) - a).norm();
+        return (GeomUtil::FindClosestPointOnLine(a, b, ToPoint2dXZ(p)) - a).norm();
     }
 };
 
