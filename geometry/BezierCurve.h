@@ -60,9 +60,13 @@ public:
 
     Point3i Evaluate(double t) const;
     // A new array (delete[]) of the samples from t0 to t1 at the step, always ending
-    // with the point at t1: floor((t1 - t0)/step + 0.5) + 1 points, at least 2. Refreshes
-    // the double copies first.
+    // with the point at t1: SampleCount(t0, t1, step) points. Refreshes the double
+    // copies first.
     Point3i* Evaluate(double t0, double t1, double step);
+    // How many points Evaluate(t0, t1, step) gives: floor((t1 - t0)/step + 0.5) + 1, at
+    // least 2; 2 (the two ends) where no sampling exists: a step not above zero, t1
+    // before t0, a count that is no number. A count beyond the int range saturates.
+    static int SampleCount(double t0, double t1, double step);
     Point3i TangentAt(double t) const;
 
     // de Casteljau at t in doubles; both halves share the rounded middle point and get
