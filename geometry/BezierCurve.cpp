@@ -59,6 +59,7 @@ void BezierCurve::SetControlPoints(const int* v)
 
 void BezierCurve::SetControlPoint(int i, Point3i p)
 {
+    QUORR_ASSERT(i >= 0 && i < 4);
     m_points[i] = p;
     make_doubles();
 }

@@ -15,6 +15,7 @@
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "platform/Assert.h"
 
 #include <cstdio>
 
@@ -40,9 +41,17 @@ public:
     void SetControlPoints(const int* v);
     // i must be 0 to 3.
     void SetControlPoint(int i, Point3i p);
-    // No range check and no refresh of the double copies.
-    Point3i& GetControlPoint(int i) { return m_points[i]; }
-    const Point3i& GetControlPoint(int i) const { return m_points[i]; }
+    // i must be 0 to 3 (checked in Debug builds only); no refresh of the double copies.
+    Point3i& GetControlPoint(int i)
+    {
+        QUORR_ASSERT(i >= 0 && i < 4);
+        return m_points[i];
+    }
+    const Point3i& GetControlPoint(int i) const
+    {
+        QUORR_ASSERT(i >= 0 && i < 4);
+        return m_points[i];
+    }
 
     // Straight from a to b with the inner points at thirds of the chord, the thirds in
     // integer division (P2 = P0 + 2d, not P3 - d).

@@ -54,6 +54,7 @@ Point3d crossOf(const Point3d& a, const Point3d& b)
 template <class Combine>
 MyMatrix Elementwise(const MyMatrix& a, const MyMatrix& b, Combine combine)
 {
+    QUORR_ASSERT(a.rows == b.rows && a.cols == b.cols);
     MyMatrix r(a);
     for (std::size_t i = 0, n = elementCount(a.cols, a.rows); i < n; ++i)
         r.data[i] = combine(r.data[i], b.data[i]);
