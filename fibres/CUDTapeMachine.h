@@ -66,7 +66,9 @@ private:
     int innerTows = 8;
     int towWidth = 5080;
     CString name;
-    double fiberSegmentAngle = 0.0872664626; // 5 degrees
+    // 5 degrees as the machine library has always written it, to 10 decimals: not
+    // 5 * modelunits::kDegree, which differs in the eleventh.
+    double fiberSegmentAngle = 0.0872664626;
     double fiberSegmentLength = 50000;       // 0.5 m
     double fiberOverlap = 5000.0;
     double fiberSegmentDepthLimit = 5000.0;

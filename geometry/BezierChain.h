@@ -6,6 +6,7 @@
 
 #include "geometry/BezierCurve.h"
 #include "geometry/detail/ChainSegments.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
@@ -22,7 +23,7 @@ class BezierChain final {
 public:
     // One degree in radians, from pi written to 14 decimals (0.017453292519943278, not
     // the full-precision value): stored shapes were built with it.
-    static constexpr double d2r = 3.14159265358979 / 180;
+    static constexpr double d2r = modelunits::kDegree;
 
     BezierChain();
     // Copies the points and builds the chain.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry/BezierCurveD.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
@@ -17,7 +18,7 @@ class CDC;
 class BezierChainD {
 public:
     // One degree in radians, from pi written to 14 decimals, as the model-unit chain.
-    static constexpr double d2r = 3.14159265358979 / 180;
+    static constexpr double d2r = modelunits::kDegree;
 
     BezierChainD();
     BezierChainD(Point3d* pts, int n);

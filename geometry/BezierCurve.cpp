@@ -59,6 +59,7 @@ void BezierCurve::SetControlPoints(const int* v)
 
 void BezierCurve::SetControlPoint(int i, Point3i p)
 {
+    QUORR_ASSERT(i >= 0 && i < 4);
     m_points[i] = p;
     make_doubles();
 }
@@ -101,6 +102,8 @@ void BezierCurve::ControlFromTangents(const int* v)
 }
 
 Point3i BezierCurve::Evaluate(double t) const { return Point3i(cubicbernstein::PointAt(m_doubles, t)); }
+
+int BezierCurve::SampleCount(double t0, double t1, double step) { return curvesamples::Count(t0, t1, step); }
 
 Point3i* BezierCurve::Evaluate(double t0, double t1, double step)
 {

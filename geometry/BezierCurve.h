@@ -15,6 +15,7 @@
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "platform/Assert.h"
 
 #include <cstdio>
 
@@ -40,9 +41,17 @@ public:
     void SetControlPoints(const int* v);
     // i must be 0 to 3.
     void SetControlPoint(int i, Point3i p);
-    // No range check and no refresh of the double copies.
-    Point3i& GetControlPoint(int i) { return m_points[i]; }
-    const Point3i& GetControlPoint(int i) const { return m_points[i]; }
+    // i must be 0 to 3 (checked in Debug builds only); no refresh of the double copies.
+    Point3i& GetControlPoint(int i)
+    {
+        QUORR_ASSERT(i >= 0 && i < 4);
+        return m_points[i];
+    }
+    const Point3i& GetControlPoint(int i) const
+    {
+        QUORR_ASSERT(i >= 0 && i < 4);
+        return m_points[i];
+    }
 
     // Straight from a to b with the inner points at thirds of the chord, the thirds in
     // integer division (P2 = P0 + 2d, not P3 - d).
@@ -60,9 +69,13 @@ public:
 
     Point3i Evaluate(double t) const;
     // A new array (delete[]) of the samples from t0 to t1 at the step, always ending
-    // with the point at t1: floor((t1 - t0)/step + 0.5) + 1 points, at least 2. Refreshes
-    // the double copies first.
+    // with the point at t1: SampleCount(t0, t1, step) points. Refreshes the double
+    // copies first.
     Point3i* Evaluate(double t0, double t1, double step);
+    // How many points Evaluate(t0, t1, step) gives: floor((t1 - t0)/step + 0.5) + 1, at
+    // least 2; 2 (the two ends) where no sampling exists: a step not above zero, t1
+    // before t0, a count that is no number. A count beyond the int range saturates.
+    static int SampleCount(double t0, double t1, double step);
     Point3i TangentAt(double t) const;
 
     // de Casteljau at t in doubles; both halves share the rounded middle point and get

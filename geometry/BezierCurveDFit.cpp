@@ -40,7 +40,7 @@ void BezierCurveD::FitCurve(const Point3d* pts, int n)
 {
     if (pts == nullptr || n < 4)
         return;
-    const std::vector<Point2d> samples = bezierplanarfit::SideView(pts, n);
+    const std::vector<Point2d> samples = ToPoint2dXZ(pts, n);
     const Point2d& q0 = samples.front();
     const Point2d& qn = samples.back();
     // Each inner control value starts as its end sample's neighbour reflected through it.

@@ -13,8 +13,6 @@ namespace {
 constexpr double kTiny = 1e-10;
 constexpr int kHeightSamples = 999;
 
-Point2d SideView(const Point3d& p) { return Point2d(p.x, p.z); }
-
 double Cross2d(const Point2d& a, const Point2d& b) { return a.x * b.y - a.y * b.x; }
 
 } // namespace
@@ -24,10 +22,10 @@ bool BezierCurveD::IsSShapeXZ() const
     Point3d* samples = Evaluate(0.0, 1.0, 0.01);
     Point2d side[101];
     for (int i = 0; i < 101; ++i)
-        side[i] = SideView(samples[i]);
+        side[i] = ToPoint2dXZ(samples[i]);
     delete[] samples;
-    const Point2d a = SideView(m_points[1]);
-    const Point2d b = SideView(m_points[2]);
+    const Point2d a = ToPoint2dXZ(m_points[1]);
+    const Point2d b = ToPoint2dXZ(m_points[2]);
     Point2d hit;
     return GeomUtil::PolylineLineIntersect(side, 101, a, b, hit) && GeomUtil::inSegment(hit, a, b);
 }
@@ -114,10 +112,10 @@ void BezierCurveD::MakeParallel(BezierCurveD other, bool keepStart)
 
 double BezierCurveD::ComputeMaxDepthParamXZ() const
 {
-    const Point2d p0 = SideView(m_points[0]);
-    const Point2d p1 = SideView(m_points[1]);
-    const Point2d p2 = SideView(m_points[2]);
-    const Point2d p3 = SideView(m_points[3]);
+    const Point2d p0 = ToPoint2dXZ(m_points[0]);
+    const Point2d p1 = ToPoint2dXZ(m_points[1]);
+    const Point2d p2 = ToPoint2dXZ(m_points[2]);
+    const Point2d p3 = ToPoint2dXZ(m_points[3]);
     const Point2d d = p3 - p0;
     // The derivative is a t^2 + b t + c; it is parallel to the chord where its cross
     // product with the chord vanishes.
@@ -146,7 +144,7 @@ double BezierCurveD::ComputeMaxDepthParamXZ() const
     double best = 0.0;
     double bestDistance = 0.0;
     for (int i = 0; i < count; ++i) {
-        const double distance = GeomUtil::LinePointDistance(p0, p3, SideView(Evaluate(candidates[i])));
+        const double distance = GeomUtil::LinePointDistance(p0, p3, ToPoint2dXZ(Evaluate(candidates[i])));
         if (distance > bestDistance) {
             bestDistance = distance;
             best = candidates[i];

@@ -39,7 +39,7 @@ void BezierCurve::FitCurve(const Point3i* pts, int n)
 {
     if (pts == nullptr || n < 4)
         return;
-    const std::vector<Point2d> samples = bezierplanarfit::SideView(pts, n);
+    const std::vector<Point2d> samples = ToPoint2dXZ(pts, n);
     const Point2d& q0 = samples.front();
     const Point2d& qn = samples.back();
     const double chord = (qn - q0).norm();

@@ -49,22 +49,6 @@ bool TriangleHolds(const Point3i& a, const Point3i& b, const Point3i& c, double 
     return u > 0.0 && v > 0.0 && u + v <= 1.0;
 }
 
-// Half the length of (b - a) x (c - a). Formed in 64 bits: the cells of a patch a few
-// metres across give products far beyond 32 bits, and the integer products are exact.
-double TriangleArea(const Point3i& a, const Point3i& b, const Point3i& c)
-{
-    const long long ux = static_cast<long long>(b.x) - a.x;
-    const long long uy = static_cast<long long>(b.y) - a.y;
-    const long long uz = static_cast<long long>(b.z) - a.z;
-    const long long vx = static_cast<long long>(c.x) - a.x;
-    const long long vy = static_cast<long long>(c.y) - a.y;
-    const long long vz = static_cast<long long>(c.z) - a.z;
-    const double nx = static_cast<double>(uy * vz - uz * vy);
-    const double ny = static_cast<double>(uz * vx - ux * vz);
-    const double nz = static_cast<double>(ux * vy - uy * vx);
-    return 0.5 * std::sqrt(nx * nx + ny * ny + nz * nz);
-}
-
 int GridCount(double step) { return 1 - truncate(std::trunc(-1.0 / step)); }
 
 } // namespace
@@ -191,8 +175,8 @@ double BezierPatch::CalculateArea(double step) const
     double area = 0.0;
     for (int k = 0; k + 1 < n; ++k)
         for (int m = 0; m + 1 < n; ++m)
-            area += TriangleArea(g(k, m), g(k + 1, m), g(k + 1, m + 1)) +
-                    TriangleArea(g(k, m), g(k, m + 1), g(k + 1, m + 1));
+            area += GeomUtil::TriArea(g(k, m), g(k + 1, m), g(k + 1, m + 1)) +
+                    GeomUtil::TriArea(g(k, m), g(k, m + 1), g(k + 1, m + 1));
     delete[] grid;
     return area;
 }

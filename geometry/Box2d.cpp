@@ -90,8 +90,8 @@ bool Box2d::SegmentIntersect(const Point3d& a, const Point3d& b) const
     if (PointInside(a) || PointInside(b))
         return true;
     // The line through the ends separates the corners exactly when it crosses the box.
-    const Point2d A(a.x, a.z);
-    const Point2d B(b.x, b.z);
+    const Point2d A = ToPoint2dXZ(a);
+    const Point2d B = ToPoint2dXZ(b);
     const int s0 = sideOfLine(Point2d(left, bottom), A, B);
     const int s1 = sideOfLine(Point2d(right, bottom), A, B);
     const int s2 = sideOfLine(Point2d(left, top), A, B);

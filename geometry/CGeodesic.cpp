@@ -3,10 +3,14 @@
 #include "geometry/CGeodesic.h"
 
 #include "geometry/CubicBezierSurface.h"
+#include "geometry/ModelRounding.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+using modelunits::roundHalfUp;
+using modelunits::truncate;
 
 namespace {
 
@@ -109,13 +113,13 @@ Point3i* CGeodesic::ComputeGeodesic(Point3i a, Point3i b, int& n, double power)
 
     for (int i = 1; i < n - 1; ++i) {
         const double f = std::pow(static_cast<double>(i) / (n - 1), power);
-        pts[i] = Point3i(a.x + static_cast<int>(f * (b.x - a.x)), 0, a.z + static_cast<int>(f * (b.z - a.z)));
+        pts[i] = Point3i(a.x + truncate(f * (b.x - a.x)), 0, a.z + truncate(f * (b.z - a.z)));
     }
 
     // A mostly fore-and-aft path relaxes up and down, any other sideways in x.
     const int dxs = (b.x - a.x) / (n - 1);
     const int dzs = (b.z - a.z) / (n - 1);
-    const bool freeZ = static_cast<int>(0.8 * std::abs(dxs)) > std::abs(dzs);
+    const bool freeZ = truncate(0.8 * std::abs(dxs)) > std::abs(dzs);
     Relax(pts, n, freeZ);
 
     for (int i = 1; i < n - 1; ++i) {
@@ -193,7 +197,7 @@ void CGeodesic::Relax(Point3i* pts, int n, bool freeZ)
         }
         for (int j = 0; j < rows; ++j) {
             const double c = std::clamp(correction[j], -kMaxCorrection, kMaxCorrection);
-            FreeCoordinate(pts[j + 1], freeZ) += static_cast<int>(std::floor(c + 0.5));
+            FreeCoordinate(pts[j + 1], freeZ) += roundHalfUp(c);
         }
 
         err = std::sqrt(sum / rows);

@@ -39,10 +39,7 @@ int GridCount(double step)
 // window grid may read of it.
 int CurveSampleCount(double t0, double step)
 {
-    const double count = std::floor((1.0 - t0) / step + 0.5) + 1.0;
-    if (!(1.0 >= t0) || !std::isfinite(count))
-        return 2;
-    return std::max(2, static_cast<int>(std::min<double>(count, kMaxGridSamples)));
+    return std::min(BezierCurve::SampleCount(t0, 1.0, step), kMaxGridSamples);
 }
 
 Point3d Unit(const Point3d& v) { return v * (1.0 / v.norm()); }

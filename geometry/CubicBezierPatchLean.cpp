@@ -4,6 +4,7 @@
 #include "geometry/CubicBezierPatchLean.h"
 
 #include "geometry/CubicBezierPatch.h"
+#include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 
 #include <algorithm>
@@ -74,18 +75,6 @@ double SampleParameter(int i, int n) { return n > 1 ? static_cast<double>(i) / (
 double Fraction(double a, double b) { return b != 0.0 ? a / b : 0.0; }
 
 double Clamp01(double v) { return v >= 0.0 ? std::min(v, 1.0) : 0.0; }
-
-// Area of a triangle from its squared side lengths. Rounding can take the radicand of a
-// degenerate (collinear) triangle just below zero; such a triangle has no area rather
-// than a not-a-number that would spoil the whole sum.
-double TriangleArea(const Point3d& a, const Point3d& b, const Point3d& c)
-{
-    const double ab = (b - a).normSquared();
-    const double bc = (c - b).normSquared();
-    const double ca = (a - c).normSquared();
-    const double radicand = (2.0 * ab * bc + 2.0 * bc * ca + 2.0 * ca * ab - ab * ab - bc * bc - ca * ca) / 16.0;
-    return radicand > 0.0 ? std::sqrt(radicand) : 0.0;
-}
 
 } // namespace
 
@@ -240,8 +229,8 @@ void CubicBezierPatchLean::GetCentroidPoints(std::vector<CentroidPoint>& element
             const Point3d& right = g[k + 1];
             const Point3d& up = g[k + n];
             const Point3d& diagonal = g[k + n + 1];
-            elements.push_back({(a + up + diagonal) * kThird, TriangleArea(a, up, diagonal)});
-            elements.push_back({(a + right + diagonal) * kThird, TriangleArea(a, right, diagonal)});
+            elements.push_back({(a + up + diagonal) * kThird, GeomUtil::TriArea(a, up, diagonal)});
+            elements.push_back({(a + right + diagonal) * kThird, GeomUtil::TriArea(a, right, diagonal)});
         }
     delete[] g;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 using modelunits::truncate;
+using modelunits::roundHalfUp;
 
 namespace {
 
@@ -28,16 +29,6 @@ constexpr double kProbeHalfLength = 100000.0;
 constexpr double kFindPointStep = 0.05;
 constexpr int kFindPointSamples = 21;
 
-// Half the length of (b - a) x (c - a). The products are formed in doubles: a cell of a
-// patch a few metres across already gives a cross product beyond 32 bits, and doubles
-// hold these integer products exactly.
-double TriangleArea(const Point3i& a, const Point3i& b, const Point3i& c)
-{
-    const Point3d u = Point3d(b) - Point3d(a);
-    const Point3d v = Point3d(c) - Point3d(a);
-    return 0.5 * u.cross_prod(v).norm();
-}
-
 // The two triangles of grid cell (k, m) on an n x n grid with index k*n + m.
 double CellArea(const Point3i* g, int n, int k, int m)
 {
@@ -45,7 +36,7 @@ double CellArea(const Point3i* g, int n, int k, int m)
     const Point3i& p10 = g[(k + 1) * n + m];
     const Point3i& p11 = g[(k + 1) * n + m + 1];
     const Point3i& p01 = g[k * n + m + 1];
-    return TriangleArea(p00, p10, p11) + TriangleArea(p00, p01, p11);
+    return GeomUtil::TriArea(p00, p10, p11) + GeomUtil::TriArea(p00, p01, p11);
 }
 
 // Side of (p.x, p.z) to the side-view line a->b: +1 left, -1 right, 0 on it or at an end.
@@ -145,8 +136,8 @@ bool CubicBezierPatch::FindPoint(Point2d xz, Point3i& out)
 {
     const double x = xz.x;
     const double z = xz.y;
-    const double X = std::floor(x + 0.5);
-    const double Z = std::floor(z + 0.5);
+    const int X = roundHalfUp(x);
+    const int Z = roundHalfUp(z);
     const Point3i p00 = GetControlPoint(0, 0);
     const Point3i p03 = GetControlPoint(0, 3);
     const Point3i p30 = GetControlPoint(3, 0);
@@ -381,14 +372,11 @@ double CubicBezierPatch::CalculateAreaBelow(double step, Point3i* line, int n, b
     Point3i* grid = area_grid(step, size);
     if (grid == nullptr)
         return 0.0;
-    std::vector<Point2d> sideView;
-    if (line != nullptr)
-        for (int i = 0; i < n; ++i)
-            sideView.emplace_back(line[i].x, line[i].z);
+    std::vector<Point2d> sideView = line != nullptr ? ToPoint2dXZ(line, n) : std::vector<Point2d>();
     const int count = static_cast<int>(sideView.size());
     const double fraction = get_fraction_below(Point2d(), Point2d(), Point2d(), Point2d(), Point2d(), Point2d());
     auto side = [&](const Point3i& p) {
-        return GeomUtil::IsPointLeft(Point2d(p.x, p.z), sideView.data(), count, 0.0);
+        return GeomUtil::IsPointLeft(ToPoint2dXZ(p), sideView.data(), count, 0.0);
     };
     const double sum = AreaRightOf(grid, size, side, fraction, above);
     delete[] grid;

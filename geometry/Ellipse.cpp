@@ -1,13 +1,14 @@
 // Fitting the girth ellipse and its cubic Bezier control data.
 #include "geometry/Ellipse.h"
+#include "geometry/ModelRounding.h"
 
 #include <cmath>
 
 namespace {
 
-// The kernel's angle literals, kept as written: stored sections were shaped with them.
-constexpr double kPi = 3.14159265358979;
-constexpr double kHalfPi = 1.570796326794895;
+// The kernel's pi: stored sections were shaped with it.
+using modelunits::kHalfPi;
+using modelunits::kPi;
 
 constexpr double kAngleStart = 0.1;
 constexpr double kAngleTolerance = 1e-6;

@@ -252,7 +252,7 @@ Point3i* GeomUtil::PointsOnSurface(std::list<BezierPatch*>* patches, Point3i a, 
     double remaining = length;
     for (int walked = 0; walked < capacity; ++walked) {
         Point3i found;
-        if (PointOnSurface(patches, Point2d(cur.x, cur.z), found) && n < capacity)
+        if (PointOnSurface(patches, ToPoint2dXZ(cur), found) && n < capacity)
             out[n++] = found;
         cur = cur + move;
         const double left = (ToDouble(b) - ToDouble(cur)).norm();
@@ -264,7 +264,7 @@ Point3i* GeomUtil::PointsOnSurface(std::list<BezierPatch*>* patches, Point3i a, 
     // The path's own end point closes it. A patch search can write its probe crossing
     // even when it fails, so the element changes only on success.
     Point3i end;
-    const bool onSurface = PointOnSurface(patches, Point2d(b.x, b.z), end);
+    const bool onSurface = PointOnSurface(patches, ToPoint2dXZ(b), end);
     if (n < capacity) {
         if (onSurface)
             out[n] = end;

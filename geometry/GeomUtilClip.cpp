@@ -23,9 +23,6 @@ constexpr double kMergeCrossings = 0.10000000149011612;
 constexpr double kGrazingHit = 0.5;
 constexpr double kRunPointSpacing = 5.0;
 
-Point2d SideView(const Point3i& p) { return Point2d(p.x, p.z); }
-Point2d SideView(const Point3d& p) { return Point2d(p.x, p.z); }
-
 int PointInOutline(const std::vector<Point2d>& outline, const Point2d& p)
 {
     return GeomUtil::PointInPerimeter(const_cast<Point2d*>(outline.data()), static_cast<int>(outline.size()), p);
@@ -142,17 +139,17 @@ std::vector<P> FirstRunInsideSideView(P* pts, int n, const std::vector<Point2d>&
         return run;
     const auto onSegment = [](const P& a, const P& b, const Point2d& h) -> P {
         // A segment running straight across the side view crosses at its start.
-        if (SideView(a) == SideView(b))
+        if (ToPoint2dXZ(a) == ToPoint2dXZ(b))
             return a;
         double t = 0.0;
-        GeomUtil::FindClosestPointOnLine(SideView(a), SideView(b), h, t);
+        GeomUtil::FindClosestPointOnLine(ToPoint2dXZ(a), ToPoint2dXZ(b), h, t);
         return GeomUtil::PointOnVector(a, b, t);
     };
-    bool inside = InsideOutline(perimeter, SideView(pts[0]));
+    bool inside = InsideOutline(perimeter, ToPoint2dXZ(pts[0]));
     if (inside)
         run.push_back(pts[0]);
     for (int i = 1; i < n; ++i) {
-        std::vector<Point2d> hits = OutlineCrossings(perimeter, SideView(pts[i - 1]), SideView(pts[i]));
+        std::vector<Point2d> hits = OutlineCrossings(perimeter, ToPoint2dXZ(pts[i - 1]), ToPoint2dXZ(pts[i]));
         if (mergeNearHits)
             GeomUtil::RemoveDuplicates(hits, kMergeCrossings);
         if (hits.size() == 2)

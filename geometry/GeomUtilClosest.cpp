@@ -360,7 +360,7 @@ Point2d* GeomUtil::GetSegmentPointsPlanes(Point2d* pts, int n, Point2d* cutA, in
 
 Point2d GeomUtil::TranslateToTouching(Point2d a, Point2d b, Point3i* pts, int n)
 {
-    return NearestOffset(a, b, pts, n, [](const Point3i& p) { return Point2d(p.x, p.z); });
+    return NearestOffset(a, b, pts, n, [](const Point3i& p) { return ToPoint2dXZ(p); });
 }
 
 Point2d GeomUtil::TranslateToTouching(Point2d a, Point2d b, Point2d* pts, int n)

@@ -40,7 +40,7 @@ double chordAngle(const Point3i& a, const Point3i& b)
 // Distance along the side-view chord from A to the foot of inner point p (clamped).
 double alongChord(const Point2d& A, const Point2d& B, const Point3i& p)
 {
-    return (GeomUtil::FindClosestPointOnLine(A, B, Point2d(p.x, p.z)) - A).norm();
+    return (GeomUtil::FindClosestPointOnLine(A, B, ToPoint2dXZ(p)) - A).norm();
 }
 
 } // namespace
@@ -55,8 +55,8 @@ Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, double 
     if (flip)
         sign = -sign;
     Point3i* pts = straightCut(a, b, n);
-    const Point2d A(a.x, a.z);
-    const Point2d B(b.x, b.z);
+    const Point2d A = ToPoint2dXZ(a);
+    const Point2d B = ToPoint2dXZ(b);
     const double L = (B - A).norm();
     // Ends together in the side view: no chord to bulge from, the cut stays straight.
     if (L == 0.0)
@@ -92,8 +92,8 @@ Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, double 
 Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, CEditableCurve shape, int& n, bool flip)
 {
     Point3i* pts = straightCut(a, b, n);
-    const Point2d A(a.x, a.z);
-    const Point2d B(b.x, b.z);
+    const Point2d A = ToPoint2dXZ(a);
+    const Point2d B = ToPoint2dXZ(b);
     const double L = (B - A).norm();
     if (L == 0.0)
         return pts;

@@ -33,12 +33,12 @@ Point2d* GeomUtil::RotateTo2D(const Point3i* pts, int& n, bool aboutX)
     // Turning about X (or Z) by this angle removes the chord's y component.
     const double theta = aboutX ? atanOf(d.y, d.z) : atanOf(d.y, d.x);
     Point2d* out = new Point2d[n];
-    out[0] = Point2d(pts[0].x, pts[0].z);
+    out[0] = ToPoint2dXZ(pts[0]);
     for (int i = 1; i < n; ++i) {
         const Point3i s = pts[i] - pts[i - 1];
         const Point3i r = aboutX ? s.rotateX(theta) : s.rotateZ(theta);
         const double len = r.norm();
-        Point2d v(r.x, r.z);
+        Point2d v = ToPoint2dXZ(r);
         const double vl = v.norm();
         if (vl != 0.0)
             v = v / vl * len;
@@ -84,7 +84,7 @@ Point2d* GeomUtil::RotateTo2D(const Point2d& a, const Point2d& b, const Point3i*
             r = s.rotateX(s.z == 0.0 ? 0.0 : std::atan(s.y / s.z)); // y folded into z
         else
             r = s.rotateZ(s.x == 0.0 ? 0.0 : std::atan(s.y / s.x)); // y folded into x
-        out[i] = out[i - 1] + Point2d(r.x, r.z).rotate(-phi);
+        out[i] = out[i - 1] + ToPoint2dXZ(r).rotate(-phi);
     }
     out[n - 1] = b;
     return out;

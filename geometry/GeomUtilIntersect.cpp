@@ -1,11 +1,14 @@
 // Where a seam, cut line or section crosses a sail edge: polylines against planes,
 // segments, infinite lines, rays and other polylines, mostly in the side view (x, z).
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
+
+using modelunits::roundHalfUp;
 
 namespace {
 
@@ -24,12 +27,7 @@ constexpr double kBandExtension = 200000.0;
 constexpr double kNoParameter = -1000.0;
 
 // A quarter turn clockwise, evaluated through cos and sin as the stored lengths were.
-constexpr double kMinusHalfPi = -1.570796326794895;
-
-Point2d SideView(const Point3i& p) { return Point2d(p.x, p.z); }
-Point2d SideView(const Point3d& p) { return Point2d(p.x, p.z); }
-
-int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+constexpr double kMinusHalfPi = -modelunits::kHalfPi;
 
 bool IsSegmentHit(int code) { return code == 1 || code == 2; }
 
@@ -119,9 +117,9 @@ bool InterpolatedCrossing(const Point3i& p, const Point3i& q, const Point2d& a, 
     // its start is the crossing.
     const double span = (Q - P).norm();
     const double r = span > 0.0 ? (h - P).norm() / span : 0.0;
-    out = Point3i(p.x + RoundHalfUp((static_cast<double>(q.x) - p.x) * r),
-                  p.y + RoundHalfUp((static_cast<double>(q.y) - p.y) * r),
-                  p.z + RoundHalfUp((static_cast<double>(q.z) - p.z) * r));
+    out = Point3i(p.x + roundHalfUp((static_cast<double>(q.x) - p.x) * r),
+                  p.y + roundHalfUp((static_cast<double>(q.y) - p.y) * r),
+                  p.z + roundHalfUp((static_cast<double>(q.z) - p.z) * r));
     return true;
 }
 
@@ -205,7 +203,7 @@ bool GeomUtil::PolylinePlaneIntersects(Point3i* pts, int n, Point2d a, Point2d b
     for (int k = 0; k + 1 < n; ++k) {
         Point3i out(0, 0, 0);
         if (LinePlaneIntersect(pts[k], pts[k + 1], a, b, out)) {
-            hits.push_back(Point2d(out.x, out.z));
+            hits.push_back(ToPoint2dXZ(out));
             any = true;
         }
     }
@@ -216,28 +214,28 @@ bool GeomUtil::PolylinePlaneIntersects(Point3i* pts, int n, Point2d a, Point2d b
 
 bool GeomUtil::PolylinePlaneIntersect(Point3i* pts, int n, Point3i a, Point3i b, Point3i& out, double& len)
 {
-    const Point2d A = SideView(a);
-    const Point2d B = SideView(b);
+    const Point2d A = ToPoint2dXZ(a);
+    const Point2d B = ToPoint2dXZ(b);
     return FirstHitWithLength(pts, n, out, len, [&](const Point3i& p, const Point3i& q, Point3i& o) {
-        return LinePlaneIntersect(p, q, A, B, o) && inSegment(SideView(o), A, B);
+        return LinePlaneIntersect(p, q, A, B, o) && inSegment(ToPoint2dXZ(o), A, B);
     });
 }
 
 bool GeomUtil::PolylinePlaneIntersect(Point3d* pts, int n, Point3d a, Point3d b, Point3d& out, double& len)
 {
-    const Point2d A = SideView(a);
-    const Point2d B = SideView(b);
+    const Point2d A = ToPoint2dXZ(a);
+    const Point2d B = ToPoint2dXZ(b);
     return FirstHitWithLength(pts, n, out, len, [&](const Point3d& p, const Point3d& q, Point3d& o) {
-        return LinePlaneIntersect(p, q, A, B, o) && inSegment(SideView(o), A, B);
+        return LinePlaneIntersect(p, q, A, B, o) && inSegment(ToPoint2dXZ(o), A, B);
     });
 }
 
 bool GeomUtil::PolylineLineIntersectXZ(Point3i* pts, int n, Point3i a, Point3i b, Point3i& out, double& len)
 {
-    const Point2d A(a.x, a.z);
-    const Point2d B(b.x, b.z);
+    const Point2d A = ToPoint2dXZ(a);
+    const Point2d B = ToPoint2dXZ(b);
     return FirstHitWithLength(pts, n, out, len, [&](const Point3i& p, const Point3i& q, Point3i& o) {
-        return InterpolatedCrossing(p, q, A, B, o, [](const Point3i& v) { return Point2d(v.x, v.z); });
+        return InterpolatedCrossing(p, q, A, B, o, [](const Point3i& v) { return ToPoint2dXZ(v); });
     });
 }
 
@@ -350,7 +348,7 @@ std::vector<Point3d> GeomUtil::PolylinePolylineIntersectXZ(Point3d* A, int na, P
     std::vector<Point3d> hits;
     ForEachSegmentPair(A, na, B, nb, [&](int i, int j) {
         Point2d h(0.0, 0.0);
-        if (IsSegmentHit(LineLineIntersect(SideView(A[i]), SideView(A[i + 1]), SideView(B[j]), SideView(B[j + 1]), h)))
+        if (IsSegmentHit(LineLineIntersect(ToPoint2dXZ(A[i]), ToPoint2dXZ(A[i + 1]), ToPoint2dXZ(B[j]), ToPoint2dXZ(B[j + 1]), h)))
             hits.push_back(Point3d(h.x, 0.0, h.y));
     });
     return hits;
@@ -379,7 +377,7 @@ std::vector<Point3i> GeomUtil::PolylinePolylineIntersect(Point3i* A, int na, Poi
         if (!IsSegmentHit(LineLineIntersect(a0, a1, Point2i(B[j].x, B[j].z), Point2i(B[j + 1].x, B[j + 1].z), h)))
             return;
         Point3i out(0, 0, 0);
-        if (!LinePlaneIntersect(A[i], A[i + 1], SideView(B[j]), SideView(B[j + 1]), out)) {
+        if (!LinePlaneIntersect(A[i], A[i + 1], ToPoint2dXZ(B[j]), ToPoint2dXZ(B[j + 1]), out)) {
             // A's segment lies in the vertical plane of B's (a collinear overlap), or
             // B's segment is a single point in the side view: that plane meets A
             // nowhere in particular. The crossing is then the point of A's segment
@@ -388,7 +386,7 @@ std::vector<Point3i> GeomUtil::PolylinePolylineIntersect(Point3i* A, int na, Poi
             const double len2 = d.normSquared();
             double s = len2 > 0.0 ? (Point2d(h) - Point2d(a0)).dot(d) / len2 : 0.0;
             s = std::clamp(s, 0.0, 1.0);
-            out = Point3i(h.x, A[i].y + RoundHalfUp((static_cast<double>(A[i + 1].y) - A[i].y) * s), h.y);
+            out = Point3i(h.x, A[i].y + roundHalfUp((static_cast<double>(A[i + 1].y) - A[i].y) * s), h.y);
         }
         hits.push_back(out);
     });
@@ -401,13 +399,13 @@ std::vector<std::pair<Point3i, Point3i>> GeomUtil::PolylinePolylineIntersectXZ_p
     std::vector<std::pair<Point3i, Point3i>> hits;
     ForEachSegmentPair(A, na, B, nb, [&](int i, int j) {
         Point2d h(0.0, 0.0);
-        if (!IsSegmentHit(LineLineIntersect(SideView(A[i]), SideView(A[i + 1]), SideView(B[j]), SideView(B[j + 1]), h)))
+        if (!IsSegmentHit(LineLineIntersect(ToPoint2dXZ(A[i]), ToPoint2dXZ(A[i + 1]), ToPoint2dXZ(B[j]), ToPoint2dXZ(B[j + 1]), h)))
             return;
         const double yA = DepthAtCrossing(A[i], A[i + 1], h.x, h.y);
         const double yB = DepthAtCrossing(B[j], B[j + 1], h.x, h.y);
-        const int x = RoundHalfUp(h.x);
-        const int z = RoundHalfUp(h.y);
-        hits.emplace_back(Point3i(x, RoundHalfUp(yA), z), Point3i(x, RoundHalfUp(yB), z));
+        const int x = roundHalfUp(h.x);
+        const int z = roundHalfUp(h.y);
+        hits.emplace_back(Point3i(x, roundHalfUp(yA), z), Point3i(x, roundHalfUp(yB), z));
     });
     return hits;
 }
@@ -418,7 +416,7 @@ std::vector<std::pair<Point3d, Point3d>> GeomUtil::PolylinePolylineIntersectXZ_p
     std::vector<std::pair<Point3d, Point3d>> hits;
     ForEachSegmentPair(A, na, B, nb, [&](int i, int j) {
         Point2d h(0.0, 0.0);
-        if (!IsSegmentHit(LineLineIntersect(SideView(A[i]), SideView(A[i + 1]), SideView(B[j]), SideView(B[j + 1]), h)))
+        if (!IsSegmentHit(LineLineIntersect(ToPoint2dXZ(A[i]), ToPoint2dXZ(A[i + 1]), ToPoint2dXZ(B[j]), ToPoint2dXZ(B[j + 1]), h)))
             return;
         const double yA = DepthAtCrossing(A[i], A[i + 1], h.x, h.y);
         const double yB = DepthAtCrossing(B[j], B[j + 1], h.x, h.y);

@@ -37,9 +37,6 @@ constexpr double kMpsPerKnot = 0.5144444;
 
 double cross2(const Point2d& u, const Point2d& v) { return u.x * v.y - u.y * v.x; }
 
-Point2d xz(const Point3i& p) { return Point2d(p.x, p.z); }
-Point2d xz(const Point3d& p) { return Point2d(p.x, p.z); }
-
 bool outsideUnit(double t)
 {
     return (t < 0.0 && std::fabs(t) > kParallelTol) || (t > 1.0 && t - 1.0 > kParallelTol);
@@ -217,10 +214,10 @@ P pointBackFromEnd(const P& a, const P& b, double len)
 template <class P>
 bool lineLineIntersectXZ(const P& a, const P& b, const P& c, const P& d, P& out)
 {
-    const Point2d a2 = xz(a);
-    const Point2d b2 = xz(b);
+    const Point2d a2 = ToPoint2dXZ(a);
+    const Point2d b2 = ToPoint2dXZ(b);
     Point2d h;
-    if (GeomUtil::LineLineIntersect(a2, b2, xz(c), xz(d), h) == 0)
+    if (GeomUtil::LineLineIntersect(a2, b2, ToPoint2dXZ(c), ToPoint2dXZ(d), h) == 0)
         return false;
     // The crossing's fraction of a-b carries y along; a segment standing upright in
     // the side view can only meet at its start.
@@ -409,7 +406,7 @@ int GeomUtil::LineLineProjectedIntersectXZ(const Point3i& a, const Point3i& b, c
                                            Point3i& out)
 {
     Point2d h(0.0, 0.0);
-    const int code = LineLineProjectedIntersect(xz(a), xz(b), xz(c), xz(d), h);
+    const int code = LineLineProjectedIntersect(ToPoint2dXZ(a), ToPoint2dXZ(b), ToPoint2dXZ(c), ToPoint2dXZ(d), h);
     out = Point3i(roundHalfUp(h.x), 0, roundHalfUp(h.y));
     return code;
 }
@@ -418,7 +415,7 @@ int GeomUtil::LineLineProjectedIntersectXZ(const Point3d& a, const Point3d& b, c
                                            Point3d& out)
 {
     Point2d h(0.0, 0.0);
-    const int code = LineLineProjectedIntersect(xz(a), xz(b), xz(c), xz(d), h);
+    const int code = LineLineProjectedIntersect(ToPoint2dXZ(a), ToPoint2dXZ(b), ToPoint2dXZ(c), ToPoint2dXZ(d), h);
     out = Point3d(h.x, 0.0, h.y);
     return code;
 }
@@ -440,7 +437,7 @@ bool GeomUtil::inSegment(const Point2d& p0, const Point2d& a0, const Point2d& b0
 
 bool GeomUtil::InSegmentXZ(const Point3i& p, const Point3i& a, const Point3i& b)
 {
-    return inSegment(xz(p), xz(a), xz(b));
+    return inSegment(ToPoint2dXZ(p), ToPoint2dXZ(a), ToPoint2dXZ(b));
 }
 
 int GeomUtil::RectLineIntersect(const Point3i& a, const Point3i& b, const Point3i* rect)
@@ -450,7 +447,7 @@ int GeomUtil::RectLineIntersect(const Point3i& a, const Point3i& b, const Point3
     int count = 0;
     for (int i = 0; i < 4; ++i) {
         Point2d h;
-        if (LineLineIntersect(xz(a), xz(b), xz(rect[i]), xz(rect[(i + 1) % 4]), h) != 0)
+        if (LineLineIntersect(ToPoint2dXZ(a), ToPoint2dXZ(b), ToPoint2dXZ(rect[i]), ToPoint2dXZ(rect[(i + 1) % 4]), h) != 0)
             ++count;
     }
     return count;
@@ -486,7 +483,7 @@ bool GeomUtil::RayLineProjectedIntersectXZ(const Point3i& a, const Point3i& b, c
                                            Point3i& out)
 {
     double t;
-    const bool ok = rayCross(xz(a), xz(b), xz(c), xz(d), false, t);
+    const bool ok = rayCross(ToPoint2dXZ(a), ToPoint2dXZ(b), ToPoint2dXZ(c), ToPoint2dXZ(d), false, t);
     out = a + (b - a) * t;
     return ok;
 }
@@ -507,7 +504,7 @@ bool GeomUtil::RayRayIntersectXZ(const Point3i& a, const Point3i& b, const Point
                                  Point3i& out)
 {
     double t;
-    const bool ok = rayCross(xz(a), xz(b), xz(c), xz(d), true, t);
+    const bool ok = rayCross(ToPoint2dXZ(a), ToPoint2dXZ(b), ToPoint2dXZ(c), ToPoint2dXZ(d), true, t);
     out = a + (b - a) * t;
     return ok;
 }
@@ -777,14 +774,20 @@ void GeomUtil::GetSheetHeelRotation(const Point3d& a, const Point3d& b, const Po
 
 // ---- Triangles
 
-// The vector product is formed in 64 bits: the edges of a panel triangle in model
-// units give components far beyond 32 bits.
+// The edges are formed in 64 bits and the vector product in 128: the edges of a panel
+// triangle in model units give components far beyond 32 bits, and no three int points
+// overflow either.
 double GeomUtil::TriArea(const Point3i& a, const Point3i& b, const Point3i& c)
 {
-    const Wide3 v = wideCross(c - a, b - a);
-    const double x = static_cast<double>(v.x);
-    const double y = static_cast<double>(v.y);
-    const double z = static_cast<double>(v.z);
+    const __int128 ux = static_cast<long long>(c.x) - a.x;
+    const __int128 uy = static_cast<long long>(c.y) - a.y;
+    const __int128 uz = static_cast<long long>(c.z) - a.z;
+    const __int128 vx = static_cast<long long>(b.x) - a.x;
+    const __int128 vy = static_cast<long long>(b.y) - a.y;
+    const __int128 vz = static_cast<long long>(b.z) - a.z;
+    const double x = static_cast<double>(uy * vz - uz * vy);
+    const double y = static_cast<double>(uz * vx - ux * vz);
+    const double z = static_cast<double>(ux * vy - uy * vx);
     return std::sqrt(x * x + y * y + z * z) / 2.0;
 }
 

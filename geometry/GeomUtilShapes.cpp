@@ -20,10 +20,10 @@ using modelunits::truncate;
 namespace {
 
 // compute_oval's angle step, pi/16 as stored; the angle is accumulated by adding it.
-constexpr double kOvalStep = 0.19634954084936188;
+constexpr double kOvalStep = kPi / 16;
 constexpr int kOvalPoints = 33;
 // make_arc's angle step (5 degrees) and its most points before the end.
-constexpr double kArcStep = 0.08726646259971639;
+constexpr double kArcStep = 5 * modelunits::kDegree;
 constexpr int kMaxArcPoints = 73;
 constexpr int kSectionPoints = 33;
 // A Point3d mesh row whose ends are at most this far apart is spaced along its

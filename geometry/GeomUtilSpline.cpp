@@ -12,6 +12,7 @@
 #include <vector>
 
 using modelunits::roundHalfUp;
+using modelunits::truncate;
 
 namespace {
 
@@ -139,7 +140,7 @@ bool GeomUtil::SmoothX3d(Point3i* pts, int n)
                 break;
         }
         for (int i = 1; i <= n - 2; ++i)
-            pts[i].x = static_cast<int>(q[i].y);
+            pts[i].x = truncate(q[i].y);
     } else {
         const double phi = delta.y == 0.0 ? 0.0 : std::atan(delta.x / delta.y);
         for (int i = 1; i <= n - 2; ++i) {

@@ -4,6 +4,8 @@
 // Blocks are freed with free, never with delete.
 #pragma once
 
+#include "platform/Assert.h"
+
 #include <cstdint>
 
 class HArray {
@@ -17,14 +19,25 @@ public:
     // rows * cols, the number of values.
     static long long Count(const double* h);
     // Element (row, col), both counted from 1.
-    static double& At(double* h, int row, int col) { return h[1 + static_cast<long long>(row - 1) * Cols(h) + (col - 1)]; }
-    static double At(const double* h, int row, int col)
-    {
-        return h[1 + static_cast<long long>(row - 1) * Cols(h) + (col - 1)];
-    }
+    static double& At(double* h, int row, int col) { return h[Offset(h, row, col)]; }
+    static double At(const double* h, int row, int col) { return h[Offset(h, row, col)]; }
     // Value number i of the block in row order, counted from 0.
-    static double& Value(double* h, long long i) { return h[1 + i]; }
-    static double Value(const double* h, long long i) { return h[1 + i]; }
+    static double& Value(double* h, long long i) { return h[ValueOffset(h, i)]; }
+    static double Value(const double* h, long long i) { return h[ValueOffset(h, i)]; }
     // A new block with the same header and values (harray_copy); null for null.
     static double* Copy(const double* h);
+
+private:
+    // The places of element (row, col) and of value i after the header; both must lie
+    // inside the block.
+    static long long Offset(const double* h, int row, int col)
+    {
+        QUORR_ASSERT(h != nullptr && row >= 1 && row <= Rows(h) && col >= 1 && col <= Cols(h));
+        return 1 + static_cast<long long>(row - 1) * Cols(h) + (col - 1);
+    }
+    static long long ValueOffset([[maybe_unused]] const double* h, long long i)
+    {
+        QUORR_ASSERT(h != nullptr && i >= 0 && i < Count(h));
+        return 1 + i;
+    }
 };

@@ -6,6 +6,7 @@
 
 #include "geometry/BezierCurve.h"
 #include "geometry/detail/EdgeSpans.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
@@ -27,7 +28,7 @@ enum LeechStyle_t : int {};
 class LeechCurve {
 public:
     // One degree in radians, from pi written to 14 decimals, as the Bezier chains.
-    static constexpr double d2r = 3.14159265358979 / 180;
+    static constexpr double d2r = modelunits::kDegree;
 
     virtual ~LeechCurve();
     LeechCurve(const LeechCurve&) = delete;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry/BezierCurve.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
@@ -23,7 +24,7 @@ class Color;
 class LuffCurve {
 public:
     // One degree in radians, from pi written to 14 decimals, as the Bezier chains.
-    static constexpr double d2r = 3.14159265358979 / 180;
+    static constexpr double d2r = modelunits::kDegree;
 
     virtual ~LuffCurve();
     LuffCurve(const LuffCurve&) = delete;

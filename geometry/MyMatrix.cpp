@@ -2,6 +2,7 @@
 // and the LU inverse and solve, which run on Eigen (its headers stay in this file).
 #include "geometry/MyMatrix.h"
 
+#include "geometry/ModelRounding.h"
 #include "geometry/MtlTypes.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
@@ -16,21 +17,21 @@
 #include <ctime>
 #include <utility>
 
+using modelunits::truncate;
+
 namespace {
 
 using RowMajorMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 // The projection takes the half field of view in radians from degrees with this
 // literal, not M_PI: stored views were computed with it.
-constexpr double kPi = 3.14159265358979;
+using modelunits::kPi;
 
 const char* const kAddMismatch = "MyMatrix addition: sizes don't match\n";
 const char* const kMultiplyMismatch = "MyMatrix multiplication: sizes don't match";
 const char* const kInsertTooLarge = "Error: the MyMatrix you want to insert is too large";
 const char* const kNotColumnVector = "Error: MyMatrix::norm() Matrix Not column Vector\n ";
 const char* const kSingular = "Cannot iverse: determinant = 0";
-
-int truncToInt(double v) { return static_cast<int>(v); }
 
 std::size_t elementCount(int cols, int rows)
 {
@@ -53,6 +54,7 @@ Point3d crossOf(const Point3d& a, const Point3d& b)
 template <class Combine>
 MyMatrix Elementwise(const MyMatrix& a, const MyMatrix& b, Combine combine)
 {
+    QUORR_ASSERT(a.rows == b.rows && a.cols == b.cols);
     MyMatrix r(a);
     for (std::size_t i = 0, n = elementCount(a.cols, a.rows); i < n; ++i)
         r.data[i] = combine(r.data[i], b.data[i]);
@@ -439,16 +441,16 @@ Point3i MyMatrix::operator*(const Point3i& p) const
     const double y = p.y;
     const double z = p.z;
     if (rows == 3 && cols == 3)
-        return Point3i(truncToInt(e[0] * x + e[1] * y + e[2] * z),
-                       truncToInt(e[3] * x + e[4] * y + e[5] * z),
-                       truncToInt(e[6] * x + e[7] * y + e[8] * z));
+        return Point3i(truncate(e[0] * x + e[1] * y + e[2] * z),
+                       truncate(e[3] * x + e[4] * y + e[5] * z),
+                       truncate(e[6] * x + e[7] * y + e[8] * z));
     if (rows == 4 && cols == 4) {
         // The rotated part is truncated to model units before the translation is added,
         // and the sum truncated again: stored geometry was moved this way.
-        const int rx = truncToInt(e[0] * x + e[1] * y + e[2] * z);
-        const int ry = truncToInt(e[4] * x + e[5] * y + e[6] * z);
-        const int rz = truncToInt(e[8] * x + e[9] * y + e[10] * z);
-        return Point3i(truncToInt(rx + e[3]), truncToInt(ry + e[7]), truncToInt(rz + e[11]));
+        const int rx = truncate(e[0] * x + e[1] * y + e[2] * z);
+        const int ry = truncate(e[4] * x + e[5] * y + e[6] * z);
+        const int rz = truncate(e[8] * x + e[9] * y + e[10] * z);
+        return Point3i(truncate(rx + e[3]), truncate(ry + e[7]), truncate(rz + e[11]));
     }
     return Point3i(0, 0, 0);
 }

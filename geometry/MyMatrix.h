@@ -3,6 +3,8 @@
 // Sizes are given column count first everywhere except operator(), which takes (row, col).
 #pragma once
 
+#include "platform/Assert.h"
+
 #include <cstdio>
 
 class Point2d;
@@ -43,9 +45,9 @@ public:
     void from_array(const double* src, int cols, int rows);
     void Zero();
 
-    void operator()(int row, int col, double v) { data[row * cols + col] = v; }
-    double& operator()(int row, int col) { return data[row * cols + col]; }
-    const double& operator()(int row, int col) const { return data[row * cols + col]; }
+    void operator()(int row, int col, double v) { data[index(row, col)] = v; }
+    double& operator()(int row, int col) { return data[index(row, col)]; }
+    const double& operator()(int row, int col) const { return data[index(row, col)]; }
 
     // Size mismatches give a copy of this matrix (with a message for + and *).
     MyMatrix operator+(const MyMatrix& m) const;
@@ -121,6 +123,12 @@ public:
     static MyMatrix luSolve(MyMatrix A, MyMatrix b);
 
 private:
+    // The row-major place of (row, col), which must lie inside the matrix.
+    int index(int row, int col) const
+    {
+        QUORR_ASSERT(row >= 0 && row < rows && col >= 0 && col < cols);
+        return row * cols + col;
+    }
     void allocate(int cols, int rows);
     bool block_fits(const MyMatrix& m, int col, int row) const;
 };

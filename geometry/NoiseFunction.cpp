@@ -1,6 +1,7 @@
 // Random value grid and its smooth reading.
 #include "geometry/NoiseFunction.h"
 
+#include "geometry/ModelRounding.h"
 #include "platform/Rand.h"
 
 #include <cmath>
@@ -9,8 +10,8 @@
 
 namespace {
 
-// The literal of the rest of the kernel, not M_PI.
-constexpr double kPi = 3.14159265358979;
+// The pi of the rest of the kernel, not M_PI.
+using modelunits::kPi;
 
 const char* const kSubscriptError = "invalid vector<T> subscript";
 

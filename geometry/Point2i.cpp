@@ -1,31 +1,30 @@
 // Integer 2D point: the truncating conversions and the lengths and angles in double.
 #include "geometry/Point2i.h"
 
+#include "geometry/ModelRounding.h"
 #include "geometry/Point2d.h"
 
 #include <cmath>
 
-namespace {
-// Truncation toward zero, the rule of every Point2i conversion from double.
-int truncToInt(double v) { return static_cast<int>(v); }
-}
+// Truncation toward zero is the rule of every Point2i conversion from double.
+using modelunits::truncate;
 
 Point2i Point2i::operator*(double d) const
 {
-    return Point2i(truncToInt(x * d), truncToInt(y * d));
+    return Point2i(truncate(x * d), truncate(y * d));
 }
 
 Point2i Point2i::operator*=(double d)
 {
-    x = truncToInt(x * d);
-    y = truncToInt(y * d);
+    x = truncate(x * d);
+    y = truncate(y * d);
     return *this;
 }
 
 Point2i& Point2i::operator=(const Point2d& p)
 {
-    x = truncToInt(p.x);
-    y = truncToInt(p.y);
+    x = truncate(p.x);
+    y = truncate(p.y);
     return *this;
 }
 

@@ -327,4 +327,20 @@ Point2d ToPoint2d(const Point3d& p) { return Point2d(p.x, p.y); }
 
 Point3d ToPoint3d(const Point2d& p) { return Point3d(p.x, p.y, 0.0); }
 
-Point2d ToPoint2dXZ(const Point3d& p) { return Point2d(p.x, p.z); }
+namespace {
+
+template <class P>
+std::vector<Point2d> sideView(const P* pts, int n)
+{
+    std::vector<Point2d> out;
+    out.reserve(n > 0 ? static_cast<std::size_t>(n) : 0);
+    for (int i = 0; i < n; ++i)
+        out.push_back(ToPoint2dXZ(pts[i]));
+    return out;
+}
+
+} // namespace
+
+std::vector<Point2d> ToPoint2dXZ(const Point3i* pts, int n) { return sideView(pts, n); }
+
+std::vector<Point2d> ToPoint2dXZ(const Point3d* pts, int n) { return sideView(pts, n); }

@@ -9,6 +9,7 @@
 #include "geometry/Point3i.h"
 
 #include <cstdio>
+#include <vector>
 
 class CArchive;
 class MyMatrix;
@@ -138,5 +139,10 @@ CArchive& operator>>(CArchive& ar, Point3d& p);
 Point2d ToPoint2d(const Point3d& p);
 // (x, y, 0).
 Point3d ToPoint3d(const Point2d& p);
-// (x, z): model geometry projected into the plane in which sections and outlines are worked.
-Point2d ToPoint2dXZ(const Point3d& p);
+// (x, z): model geometry projected into the plane in which sections and outlines are
+// worked, the side view. The one projection every side-view operation uses.
+inline Point2d ToPoint2dXZ(const Point3d& p) { return Point2d(p.x, p.z); }
+inline Point2d ToPoint2dXZ(const Point3i& p) { return Point2d(p.x, p.z); }
+// The side view of n points in order; nothing for n of 0 or less.
+std::vector<Point2d> ToPoint2dXZ(const Point3i* pts, int n);
+std::vector<Point2d> ToPoint2dXZ(const Point3d* pts, int n);

@@ -1,14 +1,16 @@
 // The turned copy of a sail surface and its queries in the boat frame.
 #include "geometry/RotatedSailSurface.h"
 
+#include "geometry/ModelRounding.h"
+
 #include <cmath>
+
+using modelunits::truncate;
 
 namespace {
 
 // Angles within this of a slice's range still match it (radians).
 constexpr double kAngleMargin = 0.005;
-
-int Truncate(double v) { return static_cast<int>(v); }
 
 } // namespace
 
@@ -31,20 +33,20 @@ Point3i RotatedSailSurface::ToCopyFrame(Point3i p) const
     // angles.x, truncating after each step.
     const double cz = std::cos(m_angles.z), sz = std::sin(m_angles.z);
     const double cx = std::cos(m_angles.x), sx = std::sin(m_angles.x);
-    const int x1 = Truncate(p.x * cz + p.y * sz);
-    const int y1 = Truncate(-p.x * sz + p.y * cz);
+    const int x1 = truncate(p.x * cz + p.y * sz);
+    const int y1 = truncate(-p.x * sz + p.y * cz);
     const int z1 = p.z;
-    return Point3i(x1, Truncate(y1 * cx - z1 * sx), Truncate(y1 * sx + z1 * cx));
+    return Point3i(x1, truncate(y1 * cx - z1 * sx), truncate(y1 * sx + z1 * cx));
 }
 
 Point3i RotatedSailSurface::FromCopyFrame(Point3i p) const
 {
     const double cz = std::cos(m_angles.z), sz = std::sin(m_angles.z);
     const double cx = std::cos(m_angles.x), sx = std::sin(m_angles.x);
-    const int y1 = Truncate(p.y * cx + p.z * sx);
-    const int z1 = Truncate(-p.y * sx + p.z * cx);
+    const int y1 = truncate(p.y * cx + p.z * sx);
+    const int z1 = truncate(-p.y * sx + p.z * cx);
     const int x1 = p.x;
-    return Point3i(Truncate(x1 * cz - y1 * sz), Truncate(x1 * sz + y1 * cz), z1);
+    return Point3i(truncate(x1 * cz - y1 * sz), truncate(x1 * sz + y1 * cz), z1);
 }
 
 Point3i* RotatedSailSurface::ComputeGeodesic(Point3i a, Point3i b, int& n, double power)

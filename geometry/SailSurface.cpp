@@ -6,6 +6,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <limits>
 #include <memory>
 #include <vector>
+
+using modelunits::roundHalfUp;
 
 namespace {
 
@@ -77,7 +80,7 @@ Point3i* Resample(Point3i* pts, int& n, int m)
 
 double Distance(const Point3i& a, const Point3i& b) { return (a - b).norm(); }
 
-int SamplesOverDistance(double d, double spacing) { return static_cast<int>(std::floor(d / spacing + 0.5)) + 1; }
+int SamplesOverDistance(double d, double spacing) { return roundHalfUp(d / spacing) + 1; }
 
 // The parameter step of a foot-like edge from c0's start to c1's end: one step over
 // the whole edge, at least 12 samples a curve.
@@ -91,7 +94,7 @@ double FootStep(BezierCurve* c0, BezierCurve* c1)
 // once, duplicates removed; count receives the length of the new array.
 Point3i* JoinedEdge(BezierCurve* c0, BezierCurve* c1, double step, int& count)
 {
-    const int g = static_cast<int>(std::floor(1.0 / step + 0.5));
+    const int g = BezierCurve::SampleCount(0.0, 1.0, step) - 1;
     std::unique_ptr<Point3i[]> a(c0->Evaluate(0.0, 1.0, step));
     std::unique_ptr<Point3i[]> b(c1->Evaluate(0.0, 1.0, step));
     count = 2 * g + 1;
@@ -150,7 +153,7 @@ Point3i* SailSurface::SampleEdges(int first, bool right, int& n)
         const double chord = Distance(curve->GetControlPoint(0), curve->GetControlPoint(3));
         const double s = std::floor(chord / CGeodesic::POINT_SEPARATION + 0.5);
         const double step = 1.0 / (s + 1.0);
-        const int count = static_cast<int>(std::floor(1.0 / step + 0.5)) + 1;
+        const int count = BezierCurve::SampleCount(0.0, 1.0, step);
         std::unique_ptr<Point3i[]> samples(curve->Evaluate(0.0, 1.0, step));
         pts.insert(pts.end(), samples.get(), samples.get() + count);
     }
@@ -172,7 +175,7 @@ Point3i* SailSurface::SampleEdgesBetween(bool right, int z0, int z1, int& n)
         const double t1 = curve->FindtAtZ(z1);
         if ((t0 == 0.0 && t1 == 0.0) || (t0 == 1.0 && t1 == 1.0) || !(t1 > t0))
             continue;
-        const int count = std::max(2, static_cast<int>(std::floor((t1 - t0) / kHeightEdgeStep + 0.5)) + 1);
+        const int count = BezierCurve::SampleCount(t0, t1, kHeightEdgeStep);
         std::unique_ptr<Point3i[]> samples(curve->Evaluate(t0, t1, kHeightEdgeStep));
         pts.insert(pts.end(), samples.get(), samples.get() + count);
     }
@@ -455,7 +458,7 @@ Point3i* SailSurface::ResampleBetweenBattens(Point3i* pts, int n, const Point3i*
         const int to = j < breaks.size() ? breaks[j] : n - 1;
         const int count = to - from + 1;
         const double length = GeomUtil::SumLength(pts + from, count);
-        const int wanted = static_cast<int>(std::floor(length / total * share + 0.5)) + 1;
+        const int wanted = roundHalfUp(length / total * share) + 1;
         std::vector<Point3i> piece;
         if (wanted <= 2) {
             piece = {pts[from], pts[to]};

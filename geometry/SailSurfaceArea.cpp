@@ -32,15 +32,6 @@ std::vector<Point3i> SplitClewFoot(CBasicSail* sail)
     return polygon;
 }
 
-std::vector<Point2d> SideView(const Point3i* pts, int n)
-{
-    std::vector<Point2d> xz;
-    xz.reserve(n > 0 ? n : 0);
-    for (int i = 0; i < n; ++i)
-        xz.emplace_back(pts[i].x, pts[i].z);
-    return xz;
-}
-
 } // namespace
 
 // ---- Edge lookups ----------------------------------------------------------------------
@@ -116,10 +107,10 @@ Point3i SailSurface::ComputeCentreOfEffort(CBasicSail* sail)
     if (sail != nullptr && sail->HasHighSections()) {
         int nh = 0;
         std::unique_ptr<Point3i[]> head(GetHeadCurvePoints(sail, nh));
-        std::vector<Point2d> line = SideView(head.get(), nh);
+        std::vector<Point2d> line = ToPoint2dXZ(head.get(), nh);
         if (line.size() >= 2)
             for (CubicBezierPatchLean::CentroidPoint& e : elements)
-                if (GeomUtil::IsPointLeft(Point2d(e.centroid.x, e.centroid.z), line.data(),
+                if (GeomUtil::IsPointLeft(ToPoint2dXZ(e.centroid), line.data(),
                                           static_cast<int>(line.size()), 0.0) == 1)
                     e.area = 0.0;
     }
@@ -134,10 +125,10 @@ Point3i SailSurface::ComputeCentreOfEffort(CBasicSail* sail)
             if (curve)
                 foot.assign(curve.get(), curve.get() + nf);
         }
-        std::vector<Point2d> line = SideView(foot.data(), static_cast<int>(foot.size()));
+        std::vector<Point2d> line = ToPoint2dXZ(foot.data(), static_cast<int>(foot.size()));
         if (line.size() >= 2)
             for (CubicBezierPatchLean::CentroidPoint& e : elements)
-                if (GeomUtil::IsPointLeft(Point2d(e.centroid.x, e.centroid.z), line.data(),
+                if (GeomUtil::IsPointLeft(ToPoint2dXZ(e.centroid), line.data(),
                                           static_cast<int>(line.size()), 0.0) == -1)
                     e.area = 0.0;
     }

@@ -7,11 +7,14 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierCurveD.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <list>
+
+using modelunits::truncate;
 
 namespace {
 
@@ -20,7 +23,7 @@ constexpr double kEndMatch = 5.0;
 // A curve search within this many model units of its target stands.
 constexpr int kSearchAccept = 5;
 // pi/2 written out, as the chord angle of a vertical chord always was.
-constexpr double kVerticalChord = 1.570796326794895;
+constexpr double kVerticalChord = modelunits::kHalfPi;
 
 double Distance(const Point3i& a, const Point3i& b) { return (a - b).norm(); }
 
@@ -34,7 +37,7 @@ struct Chord {
     // The chord direction turned a quarter: down for a chord running forward.
     Point3d normal;
 
-    Chord(const Point3i& from, const Point3i& to) : a(from.x, from.z), b(to.x, to.z)
+    Chord(const Point3i& from, const Point3i& to) : a(ToPoint2dXZ(from)), b(ToPoint2dXZ(to))
     {
         length = (b - a).norm();
         const double t = from.x == to.x ? kVerticalChord
@@ -47,7 +50,7 @@ struct Chord {
     // Distance from a to the chord point nearest to p's side view.
     double Along(const Point3i& p) const
     {
-        return (GeomUtil::FindClosestPointOnLine(a, b, Point2d(p.x, p.z)) - a).norm();
+        return (GeomUtil::FindClosestPointOnLine(a, b, ToPoint2dXZ(p)) - a).norm();
     }
 };
 
@@ -287,7 +290,7 @@ Point3i SailSurface::FindSurfacePointDistanceFromPoint(std::list<BezierCurve*>* 
     found = true;
 
     return SearchWithNeighbourRetry(*curves, it, [&](BezierCurve* c, Point3i& out, double& t) {
-        return c->FindPointDistance(this, p, static_cast<int>(d), out, t);
+        return c->FindPointDistance(this, p, truncate(d), out, t);
     });
 }
 

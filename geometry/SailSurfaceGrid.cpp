@@ -5,12 +5,15 @@
 #include "geometry/MeshWriter.h"
 #include "geometry/BezierCurve.h"
 #include "geometry/CubicBezierPatch.h"
+#include "geometry/ModelRounding.h"
 #include "render/UiUtils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
+
+using modelunits::roundHalfUp;
 
 namespace {
 
@@ -98,7 +101,7 @@ Point3i* SailSurface::GetMesh(int /*spacing*/, int nu, int nv)
     int luffColumns = nu;
     if (nu >= 2) {
         const double share = wholeWidth != 0.0 ? luffWidth / wholeWidth : 0.5;
-        luffColumns = std::clamp(static_cast<int>(std::floor(nu * share + 0.5)), 1, nu - 1);
+        luffColumns = std::clamp(roundHalfUp(nu * share), 1, nu - 1);
     }
     const int leechColumns = nu - luffColumns;
     // Luff-side columns stop one column short of the seam; the leech side runs from the
@@ -120,7 +123,7 @@ Point3i* SailSurface::GetMesh(int /*spacing*/, int nu, int nv)
     std::vector<int> firstRow(bands + 1);
     double reached = 0.0;
     for (int r = 0; r <= bands; ++r) {
-        firstRow[r] = luffLength > 0.0 ? static_cast<int>(std::floor(intervals * reached / luffLength + 0.5))
+        firstRow[r] = luffLength > 0.0 ? roundHalfUp(intervals * reached / luffLength)
                                        : (intervals * r) / bands;
         if (r < bands)
             reached += lengths[r];

@@ -5,10 +5,14 @@
 
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/CubicBezierPatchLean.h"
+#include "geometry/ModelRounding.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
+
+using modelunits::roundHalfUp;
 
 namespace {
 
@@ -23,14 +27,15 @@ constexpr double kFirstTilt = 0.05;
 constexpr int kTiltRounds = 20;
 constexpr double kTiltAccept = 2.0;
 constexpr double kTiltStalled = 0.1;
-constexpr double kHalfPi = 1.5707963267948966;
+// The full-precision quarter turn, not modelunits::kHalfPi: the tilt has always been
+// kept inside it, and the two differ in the last bits.
+constexpr double kHalfPi = std::numbers::pi / 2;
 
 double Clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
 
 Point3i Rounded(const double p[3])
 {
-    return Point3i(static_cast<int>(std::floor(p[0] + 0.5)), static_cast<int>(std::floor(p[1] + 0.5)),
-                   static_cast<int>(std::floor(p[2] + 0.5)));
+    return Point3i(roundHalfUp(p[0]), roundHalfUp(p[1]), roundHalfUp(p[2]));
 }
 
 // The miss of q from e, negative when q lies on the +y side of e.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #ifdef QUORR_HAVE_CAIRO
@@ -16,8 +17,6 @@ namespace platform {
 #ifdef QUORR_HAVE_CAIRO
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Cairo's pixel edges lie on integers, ours on halves: one shift for everything.
 constexpr double kPixelCentre = 0.5;
@@ -122,7 +121,7 @@ struct CairoCanvas::Impl {
         cairo_translate(cr, r.x + r.width / 2.0, r.y + r.height / 2.0);
         cairo_scale(cr, std::fabs(r.width) / 2.0, std::fabs(r.height) / 2.0);
         cairo_new_sub_path(cr);
-        cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 2.0 * kPi);
+        cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 2.0 * std::numbers::pi);
         cairo_close_path(cr);
         cairo_restore(cr);
     }
@@ -245,7 +244,7 @@ void CairoCanvas::DrawText(PointD topLeft, std::string_view utf8, const FontSpec
     // The cell is placed with its top-left corner unshifted: a text at (x, y)
     // starts at the left edge of pixel x.
     cairo_translate(m->cr, topLeft.x - kPixelCentre, topLeft.y - kPixelCentre);
-    cairo_rotate(m->cr, -font.angle * kPi / 180.0);
+    cairo_rotate(m->cr, -font.angle * std::numbers::pi / 180.0);
     SetSource(m->cr, colour);
     cairo_move_to(m->cr, 0.0, fe.ascent);
     cairo_show_text(m->cr, text.c_str());

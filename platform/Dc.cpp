@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -477,7 +478,7 @@ BOOL CDC::TextOut(int x, int y, const char* text, int count)
         dy = -extent.ascent;
     else if ((m_textAlign & TA_BOTTOM) == TA_BOTTOM)
         dy = -extent.Height();
-    const double a = font.angle * 3.14159265358979323846 / 180.0;
+    const double a = font.angle * std::numbers::pi / 180.0;
     const double c = std::cos(a), s = std::sin(a);
     // Turning counter-clockwise on a screen whose y grows downwards.
     auto turn = [&](double u, double v) { return PointD{rx + u * c + v * s, ry - u * s + v * c}; };

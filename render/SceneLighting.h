@@ -4,6 +4,7 @@
 // part of it as "lighting3D.txt" in the per-user data folder.
 #pragma once
 
+#include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 #include "geometry/colourRef.h"
 
@@ -68,7 +69,7 @@ public:
 private:
     double sunIntensity = 0.5;
     double sunTemperature = 0.41;
-    double sunLightElevation = 1.570796326794895; // straight up
+    double sunLightElevation = modelunits::kHalfPi; // straight up
     double sunLightAzimuth = 0.0;
     double spotLightIntensity = 0.5;
     double panelSpecular = 0.5;

@@ -6,6 +6,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/RotatedSailSurface.h"
 #include "platform/Locks.h"
 #include "sail/CSailSection.h"
@@ -14,13 +15,15 @@
 #include <cmath>
 #include <memory>
 
+using modelunits::roundHalfUp;
+using modelunits::truncate;
+
 namespace {
 
-// Fractions of pi as the sail's stored shapes were computed with them (pi taken as
-// 3.14159265358979).
-constexpr double kHalfPi = 1.570796326794895;
-constexpr double kQuarterPi = 0.7853981633974475;
-constexpr double kDegree = 0.017453292519943278;
+// Fractions of the kernel's pi, as the sail's stored shapes were computed with them.
+using modelunits::kDegree;
+using modelunits::kHalfPi;
+constexpr double kQuarterPi = modelunits::kPi / 4;
 
 // Defaults of a sail without a rig (model units).
 constexpr int kDefaultLuff = 1550000;
@@ -35,8 +38,8 @@ constexpr double kDefaultHeadBoardAngle = 90.0;
 // The turned copies: spinnakers and asymmetrics turn a quarter about z; a dhow turns
 // pi/7 about z with a heel of pi/10 about x. Asymmetric slices cover 0 to 0.5 rad in
 // 24ths.
-constexpr double kDhowTurn = 0.44879895051282714;
-constexpr double kDhowHeel = 0.314159265358979;
+constexpr double kDhowTurn = modelunits::kPi / 7;
+constexpr double kDhowHeel = modelunits::kPi / 10;
 constexpr int kAsymSlices = 12;
 constexpr double kSliceWidth = 0.041666666666666664;
 
@@ -47,10 +50,8 @@ constexpr int kHeadboardLuffDrop = 10000;
 // The luff curve is cut by a line this long from the straight luff point.
 constexpr int kLuffCutLength = 1000;
 // A genoa without rig sets its clew height against a 70 degree forestay.
-constexpr double kDefaultForestayAngle = 1.2217304763960295;
+constexpr double kDefaultForestayAngle = 70 * kDegree;
 
-int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-int Truncate(double v) { return static_cast<int>(v); }
 double Sq(double v) { return v * v; }
 
 // The angle between sides a and b of a triangle whose third side is c: 0 when a
@@ -95,7 +96,7 @@ CBasicSail::CBasicSail()
       m_mutexName("rebuild_sail_surface")
 {
     // The straight distance from the clew to the aft end of the headboard.
-    m_leech = RoundHalfUp(std::sqrt(Sq(m_luff) + Sq(m_foot - kDefaultHeadBoard)));
+    m_leech = roundHalfUp(std::sqrt(Sq(m_luff) + Sq(m_foot - kDefaultHeadBoard)));
     m_luffCurveData = FivePointCurve(m_luff);
     m_lateralLuffCurveData = FivePointCurve(m_luff);
     m_gaffCurveData = FivePointCurve(m_luff);
@@ -214,7 +215,7 @@ int CBasicSail::GetFootLength()
     if (m_sailType == Genoa && !m_clewByLeech) {
         // A genoa placed by its clew height has the straight foot it ends up with.
         const Point3i tack = GetOrigin(MAST_MAX_BEND);
-        m_foot = RoundHalfUp((Point3d(GetClew()) - Point3d(tack)).norm());
+        m_foot = roundHalfUp((Point3d(GetClew()) - Point3d(tack)).norm());
     }
     return m_foot;
 }
@@ -310,7 +311,7 @@ int CBasicSail::GetClewHeight()
         const Point3i H = GetHead(false, MAST_MAX_BEND);
         const double a = SlopeAngle(H.z - O.z, H.x - O.x);
         const double theta = kHalfPi - a;
-        m_clewHeight = Truncate((C.x - O.x) * std::sin(theta) + (C.z - O.z) * std::cos(theta));
+        m_clewHeight = truncate((C.x - O.x) * std::sin(theta) + (C.z - O.z) * std::cos(theta));
     } else {
         m_clewHeight = C.z - O.z;
     }
@@ -325,20 +326,20 @@ void CBasicSail::SetClewHeight(int h)
     const Point3i O = GetOrigin(MAST_MAX_BEND);
     // A clew height above the foot would leave no run: the clew then stands over the
     // tack.
-    const Point3i K(O.x + Truncate(std::sqrt(std::max(0.0, F * F - Sq(h)))), 0, O.z + h);
+    const Point3i K(O.x + truncate(std::sqrt(std::max(0.0, F * F - Sq(h)))), 0, O.z + h);
     switch (m_sailType) {
     case Main:
     case GaffTopsail: {
         const Point3i H = GetHead(false, MAST_MAX_BEND);
-        m_leech = Truncate(std::sqrt(Sq(H.y) + Sq(H.x - K.x) + Sq(H.z - K.z)));
+        m_leech = truncate(std::sqrt(Sq(H.y) + Sq(H.x - K.x) + Sq(H.z - K.z)));
         break;
     }
     case Genoa: {
         const double alpha = kDefaultForestayAngle;
         const double x = m_luffPerp / std::sin(alpha) + h / std::tan(alpha);
-        m_foot = Truncate(std::sqrt(x * x + Sq(h)));
+        m_foot = truncate(std::sqrt(x * x + Sq(h)));
         const double beta = std::asin(h / static_cast<double>(m_foot));
-        m_leech = Truncate(std::sqrt(Sq(m_luff) + Sq(m_foot) - 2.0 * m_foot * static_cast<double>(m_luff) *
+        m_leech = truncate(std::sqrt(Sq(m_luff) + Sq(m_foot) - 2.0 * m_foot * static_cast<double>(m_luff) *
                                                                    std::cos(alpha - beta)));
         m_footCurveData->Scale(m_foot, m_relativeMode);
         m_geomDirty = true;
@@ -347,14 +348,14 @@ void CBasicSail::SetClewHeight(int h)
     case Asym: {
         const Point3i H = GetHead(false, MAST_MAX_BEND);
         const Point3i clew = h < F ? K : Point3i(O.x, 0, O.z + h);
-        m_leech = Truncate(std::sqrt(Sq(H.z - clew.z) + Sq(H.y) + Sq(H.x - clew.x)));
+        m_leech = truncate(std::sqrt(Sq(H.z - clew.z) + Sq(H.y) + Sq(H.x - clew.x)));
         break;
     }
     case Gaff:
     case GaffLow:
     case Dhow: {
         const Point3i T = GetThroat();
-        m_diagonal = Truncate(std::sqrt(Sq(T.z - K.z) + Sq(T.y) + Sq(T.x - K.x)));
+        m_diagonal = truncate(std::sqrt(Sq(T.z - K.z) + Sq(T.y) + Sq(T.x - K.x)));
         break;
     }
     default:
@@ -388,7 +389,7 @@ Point3i CBasicSail::ClewByHeightOrAngle(const Point3i& T)
 {
     const double F = m_foot;
     const double s = F > m_clewHeight ? std::asin(m_clewHeight / F) : 0.0;
-    return Point3i(T.x + RoundHalfUp(F * std::cos(s)), T.y, T.z + m_clewHeight);
+    return Point3i(T.x + roundHalfUp(F * std::cos(s)), T.y, T.z + m_clewHeight);
 }
 
 Point3i CBasicSail::ClewByLeechFromHead(const Point3i& T, const Point3i& H)
@@ -396,7 +397,7 @@ Point3i CBasicSail::ClewByLeechFromHead(const Point3i& T, const Point3i& H)
     const double F = m_foot;
     const double phi = SlopeAngle(H.z - T.z, H.x - T.x);
     const double a = phi - TriangleAngle(F, m_luff, m_leech);
-    return Point3i(T.x + RoundHalfUp(F * std::cos(a)), T.y, T.z + RoundHalfUp(F * std::sin(a)));
+    return Point3i(T.x + roundHalfUp(F * std::cos(a)), T.y, T.z + roundHalfUp(F * std::sin(a)));
 }
 
 Point3i CBasicSail::GaffClew(const Point3i& T, const Point3i& P)
@@ -490,7 +491,7 @@ Point3i CBasicSail::GetStraightLuffAt(double pos, int /*offset*/)
     } else {
         return Point3i();
     }
-    return Point3i(RoundHalfUp(std::cos(theta) * d), 0, RoundHalfUp(std::sin(theta) * d));
+    return Point3i(roundHalfUp(std::cos(theta) * d), 0, roundHalfUp(std::sin(theta) * d));
 }
 
 Point3i CBasicSail::GetLuffAtZ(int z, bool absolute)
@@ -512,10 +513,10 @@ Point3i CBasicSail::GetLuffAtZ(int z, bool absolute)
         return Point3i();
     }
     const int rel = absolute ? z - O.z : z;
-    const int x = std::fabs(A - kHalfPi) <= 1e-6 ? 0 : Truncate(rel / std::tan(A));
+    const int x = std::fabs(A - kHalfPi) <= 1e-6 ? 0 : truncate(rel / std::tan(A));
     const Point3i start = Point3i(x, 0, rel).rotateY(A - kHalfPi);
-    const Point3i end = start + Point3i(Truncate(kLuffCutLength * std::cos(cutAngle - kHalfPi)), 0,
-                                        Truncate(-kLuffCutLength * std::sin(cutAngle - kHalfPi)));
+    const Point3i end = start + Point3i(truncate(kLuffCutLength * std::cos(cutAngle - kHalfPi)), 0,
+                                        truncate(-kLuffCutLength * std::sin(cutAngle - kHalfPi)));
     auto cut = [&](CEditableCurve* curve) {
         BezierChain* chain = curve->GetCurve();
         Point3i hit;
@@ -571,7 +572,7 @@ Point3i CBasicSail::GetHead(bool luffEnd, ActiveMast mast)
     }
     case Genoa: {
         const double theta = std::acos(std::clamp(m_foot / static_cast<double>(m_luff), -1.0, 1.0));
-        const Point3i head(0, 0, RoundHalfUp(m_luff * std::sin(theta)));
+        const Point3i head(0, 0, roundHalfUp(m_luff * std::sin(theta)));
         return !luffEnd && m_diagIncHeadBoard ? HeadboardEnd(head) : head;
     }
     case Spinnaker: {
@@ -617,7 +618,7 @@ Point3i CBasicSail::GetHeadAft()
             return H + Point3d(W * std::cos(a), 0.0, -W * std::sin(a));
         }
         const double s = W > m_clewHeight ? std::asin(m_clewHeight / W) : 0.0;
-        return Point3i(H.x + RoundHalfUp(W * std::cos(s)), H.y, H.z - m_clewHeight);
+        return Point3i(H.x + roundHalfUp(W * std::cos(s)), H.y, H.z - m_clewHeight);
     }
     if (m_sailType == GaffLow) {
         // The peak of a low-aspect gaff sail, from the throat at its head.
@@ -931,20 +932,20 @@ int CBasicSail::GetSurfaceLuff()
     case Genoa: {
         int n = 0;
         std::unique_ptr<Point3i[]> luff(surface.GetLeftEdgePoints(this, n));
-        return luff ? Truncate(GeomUtil::SumLength(luff.get(), n)) : 0;
+        return luff ? truncate(GeomUtil::SumLength(luff.get(), n)) : 0;
     }
     case Main:
     case GaffTopsail:
-        return RoundHalfUp(GeodesicLength(surface, O, GetHead(true, MAST_MAX_BEND)));
+        return roundHalfUp(GeodesicLength(surface, O, GetHead(true, MAST_MAX_BEND)));
     case GaffLow:
-        return RoundHalfUp(GeodesicLength(surface, O, GetHeadSurface()));
+        return roundHalfUp(GeodesicLength(surface, O, GetHeadSurface()));
     case Spinnaker:
     case Asym:
-        return RoundHalfUp(GeodesicLength(GetSurface(kQuarterPi), O, GetHead(true, MAST_MAX_BEND)));
+        return roundHalfUp(GeodesicLength(GetSurface(kQuarterPi), O, GetHead(true, MAST_MAX_BEND)));
     case Gaff:
-        return RoundHalfUp(GeodesicLength(surface, O, GetThroat()));
+        return roundHalfUp(GeodesicLength(surface, O, GetThroat()));
     case Dhow:
-        return RoundHalfUp(GeodesicLength(GetSurface(kQuarterPi), O, GetThroat()));
+        return roundHalfUp(GeodesicLength(GetSurface(kQuarterPi), O, GetThroat()));
     default:
         return 0;
     }
@@ -955,7 +956,7 @@ int CBasicSail::GetSurfaceFoot()
     if (m_sailType == Spinnaker || m_sailType == Asym)
         m_surface.SetSpin(true);
     SailSurface& surface = GetSurface(0.0);
-    return RoundHalfUp(GeodesicLength(surface, GetOrigin(MAST_MAX_BEND), GetClewSurface()));
+    return roundHalfUp(GeodesicLength(surface, GetOrigin(MAST_MAX_BEND), GetClewSurface()));
 }
 
 int CBasicSail::GetSurfaceLeech()
@@ -969,17 +970,17 @@ int CBasicSail::GetSurfaceLeech()
         const Point3i from = m_sailType == GaffTopsail ? GetOrigin(MAST_MAX_BEND) : GetClewSurface();
         const Point3i to = m_diagIncHeadBoard || m_sailType == GaffTopsail ? GetHeadAftSurface()
                                                                              : GetHead(true, MAST_MAX_BEND);
-        return RoundHalfUp(GeodesicLength(surface, from, to));
+        return roundHalfUp(GeodesicLength(surface, from, to));
     }
     case Genoa:
-        return RoundHalfUp(GeodesicLength(surface, GetClewSurface(), GetHead(true, MAST_MAX_BEND)));
+        return roundHalfUp(GeodesicLength(surface, GetClewSurface(), GetHead(true, MAST_MAX_BEND)));
     case Gaff:
     case Dhow:
-        return RoundHalfUp(GeodesicLength(surface, GetClewSurface(), GetHeadSurface()));
+        return roundHalfUp(GeodesicLength(surface, GetClewSurface(), GetHeadSurface()));
     case GaffLow:
-        return RoundHalfUp(GeodesicLength(surface, GetClewSurface(), GetHeadAftSurface()));
+        return roundHalfUp(GeodesicLength(surface, GetClewSurface(), GetHeadAftSurface()));
     default:
-        return RoundHalfUp(GeodesicLength(GetSurface(-kQuarterPi), GetClewSurface(), GetHeadAftSurface()));
+        return roundHalfUp(GeodesicLength(GetSurface(-kQuarterPi), GetClewSurface(), GetHeadAftSurface()));
     }
 }
 
@@ -995,11 +996,11 @@ int CBasicSail::GetSurfaceHead()
     case Asym:
     case GaffLow:
     case GaffTopsail:
-        return RoundHalfUp(GeodesicLength(surface, GetHead(true, MAST_MAX_BEND), GetHeadAftSurface()));
+        return roundHalfUp(GeodesicLength(surface, GetHead(true, MAST_MAX_BEND), GetHeadAftSurface()));
     case Gaff:
-        return RoundHalfUp(GeodesicLength(surface, GetThroat(), GetHeadSurface()));
+        return roundHalfUp(GeodesicLength(surface, GetThroat(), GetHeadSurface()));
     case Dhow:
-        return RoundHalfUp(GeodesicLength(GetSurface(2.0 * kQuarterPi), GetThroat(), GetHeadSurface()));
+        return roundHalfUp(GeodesicLength(GetSurface(2.0 * kQuarterPi), GetThroat(), GetHeadSurface()));
     default:
         return 0;
     }

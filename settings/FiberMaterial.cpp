@@ -1,6 +1,7 @@
 // The fibre material's library line, document form and machine archive block.
 #include "settings/FiberMaterial.h"
 
+#include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
 #include "settings/LibraryLine.h"
 
@@ -13,11 +14,11 @@ namespace {
 
 constexpr int kLineVersion = 6;
 // The value of pi that yarn diameters have always been computed with.
-constexpr double kPi = 3.14159265358979;
+using modelunits::kPi;
 constexpr int kX7MPBlockVersion = 1;
 
 // A colour component as a byte of the library line: rounded, then its low eight bits.
-int componentByte(float c) { return static_cast<int>(std::floor(static_cast<double>(c) * 255.0 + 0.5)) & 0xFF; }
+int componentByte(float c) { return modelunits::roundHalfUp(static_cast<double>(c) * 255.0) & 0xFF; }
 
 } // namespace
 

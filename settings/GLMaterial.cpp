@@ -1,6 +1,7 @@
 // Binding an OpenGL material and its one-line text form.
 #include "settings/GLMaterial.h"
 
+#include "geometry/ModelRounding.h"
 #include "settings/LibraryLine.h"
 
 #include <GL/gl.h>
@@ -11,7 +12,7 @@ namespace {
 
 // A colour component as a whole number of 255ths, rounded in double precision (so
 // a float just below a half step, such as 0.7f of 178.5, rounds down).
-int componentByte(float c) { return static_cast<int>(std::floor(static_cast<double>(c) * 255.0 + 0.5)); }
+int componentByte(float c) { return modelunits::roundHalfUp(static_cast<double>(c) * 255.0); }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // read or store a value.
 #include "settings/GlobalSettings.h"
 
+#include "geometry/ModelRounding.h"
 #include "platform/Folders.h"
 #include "settings/LibraryEntries.h"
 
@@ -94,7 +95,7 @@ void GlobalSettings::SetFannedLuffFoldPosition(double& position, bool& relative,
 int GlobalSettings::GetSelectPointDisplayRadius() const
 {
     constexpr double kBaseRadiusPixels = 3.0;
-    return static_cast<int>(std::floor(m_selectPointDisplayRadiusFactor * kBaseRadiusPixels + 0.5));
+    return modelunits::roundHalfUp(m_selectPointDisplayRadiusFactor * kBaseRadiusPixels);
 }
 
 SceneLighting* GlobalSettings::GetSceneLighting()

@@ -4,6 +4,7 @@
 // curves and views. Reached through GetGlobalSettings().
 #pragma once
 
+#include "geometry/ModelRounding.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
@@ -319,7 +320,7 @@ public:
     void SetNestSheetWidth(double v) { m_nestSheetWidth = v; }
     int GetNestSheetCount() const { return m_nestSheetCount; }
     // The count comes from a numeric field and is truncated: 3.9 gives 3.
-    void SetNestSheetCount(double v) { m_nestSheetCount = static_cast<int>(v); }
+    void SetNestSheetCount(double v) { m_nestSheetCount = modelunits::truncate(v); }
     double GetNestPartSpacing() const { return m_nestPartSpacing; }
     void SetNestPartSpacing(double v) { m_nestPartSpacing = v; }
     double GetNestEdgeSpacing() const { return m_nestEdgeSpacing; }

@@ -3,6 +3,8 @@
 #include "settings/GlobalSettings.h"
 #include "settings/Units.h"
 
+#include "geometry/ModelRounding.h"
+
 #include <cmath>
 
 using namespace UnitTables;
@@ -13,8 +15,9 @@ namespace {
 // as the metre, the unit every profile starts with.
 double factorOf(int unit) { return IsLengthUnit(unit) ? kModelUnitsPerUnit[unit] : kModelUnitsPerUnit[METRE]; }
 
-// The rounding to model units: halves go up (2.5 gives 3, -2.5 gives -2).
-int toModelUnits(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// The rounding to model units: halves go up (2.5 gives 3, -2.5 gives -2), and a length
+// beyond the int range saturates as GeomUtil::FromMeters does.
+int toModelUnits(double v) { return modelunits::roundHalfUp(v); }
 
 // The small unit of a unit's system: millimetres for the metric units, inches for
 // the imperial ones; a unit of neither system uses the metre.

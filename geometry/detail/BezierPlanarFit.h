@@ -17,16 +17,6 @@ struct Candidate {
     double z[4] = {0.0, 0.0, 0.0, 0.0};
 };
 
-// The side view of the samples: x, and z held as Point2d y.
-template <class Point>
-std::vector<Point2d> SideView(const Point* pts, int n)
-{
-    std::vector<Point2d> samples(n);
-    for (int i = 0; i < n; ++i)
-        samples[i] = Point2d(pts[i].x, pts[i].z);
-    return samples;
-}
-
 // The candidate through four side-view control points.
 inline Candidate FromSideView(const Point2d& p0, const Point2d& p1, const Point2d& p2, const Point2d& p3)
 {

@@ -1,6 +1,8 @@
 // End angles, end vectors and the inner-tangent solve of chains and edge curves.
 #include "geometry/detail/ChainTangents.h"
 
+#include "platform/Assert.h"
+
 #include <cmath>
 #include <vector>
 
@@ -48,6 +50,7 @@ void SolvePointTangents(const Point3i* pts, int n, const Point3d& T0, const Poin
 
 void InnerTangents(const Point3i* pts, int n, const Point3d& start, const Point3d& end, MyMatrix& tangents)
 {
+    QUORR_ASSERT(pts != nullptr && n >= 2);
     const double dz0 = pts[1].z - pts[0].z;
     const double dzE = pts[n - 1].z - pts[n - 2].z;
     SolvePointTangents(pts, n, EndVector(start, dz0), EndVector(end, dzE), tangents);

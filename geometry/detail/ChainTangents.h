@@ -5,6 +5,7 @@
 // Also the point arrays the chains own.
 #pragma once
 
+#include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
@@ -13,7 +14,7 @@ namespace chaintangents {
 
 // One degree in radians, from pi written to 14 decimals (not the full-precision
 // value): every stored chain and edge curve was built with it.
-inline constexpr double kDegree = 3.14159265358979 / 180;
+inline constexpr double kDegree = modelunits::kDegree;
 
 // End angles in degrees of a chain whose first chord is d and last chord is e.
 // x: angle in the x-z plane from the z axis (90 for a chord without height);

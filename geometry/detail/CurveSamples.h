@@ -3,30 +3,47 @@
 // parameters, share them so that both give the same points.
 #pragma once
 
+#include "geometry/ModelRounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace curvesamples {
 
+// count = floor((t1 - t0)/step + 0.5) + 1; false where no sensible sampling exists:
+// a step that is not positive, t1 before t0, a count that is not finite.
+inline bool Samples(double t0, double t1, double step, double& count)
+{
+    count = std::floor((t1 - t0) / step + 0.5) + 1.0;
+    return step > 0.0 && t1 >= t0 && std::isfinite(count);
+}
+
+// The entries of the sampled array: that count, at least 2, or 2 (the two ends) without
+// a sampling. A count beyond the int range saturates.
+inline int Count(double t0, double t1, double step)
+{
+    double count = 0.0;
+    return Samples(t0, t1, step, count) ? std::max(2, modelunits::truncate(count)) : 2;
+}
+
 struct Sampling {
-    // Entries of the sampled array: floor((t1 - t0)/step + 0.5) + 1, at least 2.
+    // Entries of the sampled array: Count(t0, t1, step).
     int count = 0;
     // The parameters of its first entries, at most count; any later entry stays the
-    // zero point (a range of no length gives only its one end).
+    // zero point.
     std::vector<double> at;
 };
 
 // Accumulated steps from t0, the last replaced by t1 itself when the steps do not land
-// on it. Where no sensible sampling exists (a step that is not positive, t1 before t0,
-// a count that is not finite) the two ends.
+// on it. Where no sensible sampling exists, and for a range of no length, the two ends.
 inline Sampling Parameters(double t0, double t1, double step)
 {
-    const double count = std::floor((t1 - t0) / step + 0.5) + 1.0;
-    if (!(step > 0.0) || !(t1 >= t0) || !std::isfinite(count))
+    double count = 0.0;
+    if (!Samples(t0, t1, step, count) || t1 == t0)
         return {2, {t0, t1}};
     Sampling sampling;
-    sampling.count = std::max(2, static_cast<int>(count));
+    sampling.count = Count(t0, t1, step);
     sampling.at.reserve(std::min(sampling.count, 4096));
     double last = t0;
     for (double t = t0; t < t1 + step && static_cast<int>(sampling.at.size()) < sampling.count; t += step) {

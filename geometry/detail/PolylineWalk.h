@@ -7,6 +7,7 @@
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "platform/Assert.h"
 
 #include <cmath>
 
@@ -45,11 +46,16 @@ public:
     ArcLengthWalk(const P* pts, int n, int step = 1)
         : base_(step < 0 ? pts + (n - 1) : pts), n_(n), step_(step < 0 ? -1 : 1)
     {
+        QUORR_ASSERT(pts != nullptr && n >= 2);
         acc_ = SegmentLength(At(0), At(1));
     }
 
     // Point j in walking order.
-    const P& At(int j) const { return base_[static_cast<long>(j) * step_]; }
+    const P& At(int j) const
+    {
+        QUORR_ASSERT(j >= 0 && j < n_);
+        return base_[static_cast<long>(j) * step_];
+    }
 
     void AdvanceTo(double s)
     {

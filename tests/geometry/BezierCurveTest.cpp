@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,12 +53,15 @@ TEST(BezierCurveTest, SampleCountRoundsHalfUpWithAtLeastTwoAndEndsAtT1)
         // 2.5 steps round up to 3: the last interval is shorter than a step.
         {0.0, 1.0, 0.4, {0.0, 0.4, 0.8, 1.0}},
         {0.2, 0.7, 0.25, {0.2, 0.45, 0.7}},
+        // A range of no length still gives its end, not a zero point.
+        {0.3, 0.3, 0.05, {0.3, 0.3}},
     };
     for (const Case& k : cases) {
         Point3i* pts = c.Evaluate(k.t0, k.t1, k.step);
         std::vector<Point3i> expected;
         for (double t : k.params)
             expected.push_back(c.Evaluate(t));
+        EXPECT_EQ(BezierCurve::SampleCount(k.t0, k.t1, k.step), static_cast<int>(expected.size()));
         EXPECT_EQ(AsVector(pts, static_cast<int>(expected.size())), expected)
             << k.t0 << ".." << k.t1 << " / " << k.step;
         delete[] pts;
@@ -86,6 +91,10 @@ TEST(BezierCurveTest, ReversedOrEmptyStepRangesGiveTheTwoEnds)
     Point3i* pts = c.Evaluate(0.8, 0.2, 0.05);
     EXPECT_EQ(AsVector(pts, 2), (std::vector<Point3i>{c.Evaluate(0.8), c.Evaluate(0.2)}));
     delete[] pts;
+    for (double step : {0.0, -0.1, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(BezierCurve::SampleCount(0.0, 1.0, step), 2);
+    EXPECT_EQ(BezierCurve::SampleCount(0.8, 0.2, 0.05), 2);
+    EXPECT_EQ(BezierCurve::SampleCount(0.0, 1.0, 1e-300), INT_MAX);
 }
 
 // The operations that change only the integer points leave single-point evaluation on

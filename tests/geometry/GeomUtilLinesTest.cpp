@@ -312,6 +312,17 @@ TEST(GeomUtilLines, TriangleAreaOfASailSizedIntegerTriangleIsExact)
     EXPECT_DOUBLE_EQ(-6.0, GeomUtil::TriAreaSigned(Point2d(0, 0), Point2d(0, 4), Point2d(3, 0)));
 }
 
+TEST(GeomUtilLines, TriangleAreaSpanningTheWholeIntRangeDoesNotOverflow)
+{
+    // Edges of 2^32 - 1 units: neither an edge nor the vector product fits its 32- and
+    // 64-bit forms.
+    const double edge = 4294967295.0;
+    EXPECT_EQ(edge * edge / 2.0, GeomUtil::TriArea(Point3i(INT_MIN, INT_MIN, 7), Point3i(INT_MAX, INT_MIN, 7),
+                                                   Point3i(INT_MIN, INT_MAX, 7)));
+    EXPECT_EQ(edge * edge / 2.0, GeomUtil::TriArea(Point3i(INT_MAX, 0, INT_MAX), Point3i(INT_MIN, 0, INT_MAX),
+                                                   Point3i(INT_MAX, 0, INT_MIN)));
+}
+
 TEST(GeomUtilLines, SameSideTakesThePointsFirstIn3dAndTheLineFirstIn2d)
 {
     const Point2d a(-3, 0), b(3, 0), p1(0, 1), p2(0, 2), below(0, -1), onLine(1, 0);

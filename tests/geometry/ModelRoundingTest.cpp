@@ -38,4 +38,42 @@ TEST(ModelRounding, RoundHalfUpIsFloorOfVPlusAHalfSaturated)
     }
 }
 
+// Inside the int range the helpers give exactly what the plain casts they replaced
+// gave: floor(v + 0.5) cast to int, and the cast toward zero.
+TEST(ModelRounding, InsideTheIntRangeTheHelpersEqualThePlainCasts)
+{
+    long checked = 0;
+    for (double m = 1e-6; m < 2.1e9; m *= 1.0021) {
+        for (double v : {m, -m, std::floor(m) + 0.5, -std::floor(m) - 0.5, std::nextafter(std::floor(m) + 0.5, 0.0),
+                         std::nextafter(-std::floor(m) - 0.5, 0.0), std::nextafter(m, 1e300)}) {
+            ASSERT_EQ(modelunits::roundHalfUp(v), static_cast<int>(std::floor(v + 0.5))) << v;
+            ASSERT_EQ(modelunits::truncate(v), static_cast<int>(v)) << v;
+            ++checked;
+        }
+    }
+    for (int i = -1000000; i <= 1000000; ++i) {
+        const double v = i * 0.0005;
+        ASSERT_EQ(modelunits::roundHalfUp(v), static_cast<int>(std::floor(v + 0.5))) << v;
+        ASSERT_EQ(modelunits::truncate(v), static_cast<int>(v)) << v;
+        ++checked;
+    }
+    EXPECT_GT(checked, 2000000);
+}
+
+// The angles built from the kernel's pi are the literals stored shapes were computed
+// with, to the last bit.
+TEST(ModelRounding, AnglesFromTheKernelPiAreTheStoredLiterals)
+{
+    static_assert(modelunits::kTwoPi == 2 * modelunits::kPi);
+    static_assert(modelunits::kHalfPi == modelunits::kPi / 2);
+    static_assert(modelunits::kDegree == 0.017453292519943278);
+    static_assert(modelunits::kPi / 4 == 0.7853981633974475);
+    static_assert(modelunits::kPi / 7 == 0.44879895051282714);
+    static_assert(modelunits::kPi / 10 == 0.314159265358979);
+    static_assert(modelunits::kPi / 16 == 0.19634954084936188);
+    static_assert(5 * modelunits::kDegree == 0.08726646259971639);
+    static_assert(70 * modelunits::kDegree == 1.2217304763960295);
+    SUCCEED();
+}
+
 } // namespace

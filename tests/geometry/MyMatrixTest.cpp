@@ -452,3 +452,13 @@ TEST(MyMatrixTest, CopiesToAndFromTheLibraryShapesOnlyWhenTheyMatch)
     a.copyMtl(v);
     EXPECT_EQ(v[0], 7.0);
 }
+
+#if defined(QUORR_CHECKS)
+// Debug builds stop at an element outside the matrix instead of reading past its block.
+TEST(MyMatrixDeathTest, ElementOutsideTheMatrixStopsADebugBuild)
+{
+    MyMatrix m(2, 3);
+    EXPECT_DEATH(m(3, 0) = 1.0, "precondition failed");
+    EXPECT_DEATH(m(0, -1) = 1.0, "precondition failed");
+}
+#endif

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -118,6 +119,10 @@ TEST(Point3dTest, ConvertsExactlyFromIntegerFloatAndMatrixPoints)
     EXPECT_EQ(Point3d(m), Point3d(1.5, -2.5, 0.125));
     EXPECT_EQ(ToPoint2d(Point3d(1, 2, 3)), Point2d(1, 2));
     EXPECT_EQ(ToPoint2dXZ(Point3d(1, 2, 3)), Point2d(1, 3));
+    EXPECT_EQ(ToPoint2dXZ(Point3i(INT_MIN, 2, INT_MAX)), Point2d(-2147483648.0, 2147483647.0));
+    const Point3i side[] = {Point3i(1, 2, 3), Point3i(-4, 5, -6)};
+    EXPECT_EQ(ToPoint2dXZ(side, 2), (std::vector<Point2d>{Point2d(1, 3), Point2d(-4, -6)}));
+    EXPECT_TRUE(ToPoint2dXZ(side, -1).empty());
     EXPECT_EQ(ToPoint3d(Point2d(1, 2)), Point3d(1, 2, 0));
 }
 

@@ -1,3 +1,4 @@
+#include "geometry/GeomUtil.h"
 #include "settings/GlobalSettings.h"
 #include "settings/Units.h"
 
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +47,23 @@ TEST_F(UnitsTest, LengthsRoundHalfUpIntoModelUnits)
         EXPECT_EQ(m_settings.FromUiUnits(c.unit, c.value), c.model);
     }
     EXPECT_EQ(m_settings.FromUiUnits(static_cast<GlobalSettings::UiUnits_t>(5), 1.0), 0);
+}
+
+// A negative fraction below the half rounds away from zero, and a length beyond the
+// int range saturates as GeomUtil::FromMeters does instead of wrapping.
+TEST_F(UnitsTest, LengthsRoundHalfUpBelowZeroAndSaturateBeyondTheIntRange)
+{
+    m_settings.SetUiUnits(GlobalSettings::UNITS_MM);
+    EXPECT_EQ(m_settings.FromUiUnits(-0.127), -13);
+    EXPECT_EQ(m_settings.FromUiUnits(Point3d(-0.127, 0.127, -0.125)), Point3i(-13, 13, -12));
+    m_settings.SetUiUnits(GlobalSettings::UNITS_M);
+    EXPECT_EQ(m_settings.FromUiUnits(30000.0), INT_MAX);
+    EXPECT_EQ(m_settings.FromUiUnits(-30000.0), INT_MIN);
+    EXPECT_EQ(m_settings.FromUiUnits(30000.0), GeomUtil::FromMeters(30000.0));
+    EXPECT_EQ(m_settings.FromUiUnits(GlobalSettings::UNITS_M, 30000.0), INT_MAX);
+    EXPECT_EQ(m_settings.FromUiUnits(Point3d(30000.0, -30000.0, 1.0)), Point3i(INT_MAX, INT_MIN, 100000));
+    EXPECT_EQ(m_settings.FromUiUnitsSmall(3.0e7), INT_MAX);
+    EXPECT_EQ(m_settings.FromUiUnits(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST_F(UnitsTest, TwoDimensionalPointsAreNotRoundedButThreeDimensionalOnesAre)
