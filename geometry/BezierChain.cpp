@@ -1,6 +1,7 @@
 // Construction, queries and drawing of the model-unit Bezier chain.
 #include "geometry/BezierChain.h"
 
+#include "geometry/detail/CallerArray.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -134,7 +135,7 @@ void BezierChain::DrawXZ(CDC* dc, int, int height, Point2i origin, double scale,
 
 Point3i* BezierChain::Evaluate(int* nCurves, int* perCurve, double step)
 {
-    return chainsegments::Evaluate(curves, nCurves, perCurve, step);
+    return callerarray::Copy(chainsegments::Evaluate(curves, nCurves, perCurve, step));
 }
 
 Point3i* BezierChain::Evaluate(double, double, double, int&) { return nullptr; }
@@ -183,18 +184,16 @@ std::vector<Point3i> BezierChain::IntersectXZ(BezierCurve c)
     std::vector<Point3i> polyline;
     polyline.reserve(count);
     for (BezierCurve* segment : curves) {
-        Point3i* samples = segment->Evaluate(0.0, 1.0, chainsegments::kDrawStep);
+        const std::vector<Point3i> samples = segment->Sample(0.0, 1.0, chainsegments::kDrawStep);
         if (polyline.empty())
             polyline.push_back(samples[0]);
         for (int i = 1; i < chainsegments::kDrawSamples; ++i)
             polyline.push_back(samples[i]);
-        delete[] samples;
     }
-    Point3i* other = c.Evaluate(0.0, 1.0, chainsegments::kDrawStep);
+    std::vector<Point3i> other = c.Sample(0.0, 1.0, chainsegments::kDrawStep);
     std::vector<Point3i> hits;
     if (!polyline.empty())
-        hits = GeomUtil::PolylinePolylineIntersectXZ(polyline.data(), static_cast<int>(polyline.size()), other,
+        hits = GeomUtil::PolylinePolylineIntersectXZ(polyline.data(), static_cast<int>(polyline.size()), other.data(),
                                                      chainsegments::kDrawSamples);
-    delete[] other;
     return hits;
 }

@@ -2,6 +2,7 @@
 // length and the small shape operations.
 #include "geometry/BezierCurve.h"
 
+#include "geometry/detail/CallerArray.h"
 #include "geometry/detail/CubicBernstein.h"
 #include "geometry/detail/CurveSamples.h"
 #include "geometry/ModelRounding.h"
@@ -105,14 +106,16 @@ Point3i BezierCurve::Evaluate(double t) const { return Point3i(cubicbernstein::P
 
 int BezierCurve::SampleCount(double t0, double t1, double step) { return curvesamples::Count(t0, t1, step); }
 
-Point3i* BezierCurve::Evaluate(double t0, double t1, double step)
+Point3i* BezierCurve::Evaluate(double t0, double t1, double step) { return callerarray::Copy(Sample(t0, t1, step)); }
+
+std::vector<Point3i> BezierCurve::Sample(double t0, double t1, double step)
 {
     make_doubles();
-    // With no sensible sampling the two ends, so that callers still get an array of at
-    // least two points that ends at t1. A range shorter than half a step rounds to one
-    // point; the curve always gives both of its ends.
+    // With no sensible sampling the two ends, so that callers still get at least two
+    // points that end at t1. A range shorter than half a step rounds to one point; the
+    // curve always gives both of its ends.
     const curvesamples::Sampling sampling = curvesamples::Parameters(t0, t1, step);
-    Point3i* pts = new Point3i[sampling.count]();
+    std::vector<Point3i> pts(static_cast<std::size_t>(sampling.count));
     for (size_t i = 0; i < sampling.at.size(); ++i)
         pts[i] = Evaluate(sampling.at[i]);
     return pts;
@@ -155,11 +158,10 @@ void BezierCurve::split(BezierCurve* left, BezierCurve* right) const
 
 double BezierCurve::Length()
 {
-    Point3i* pts = Evaluate(0.0, 1.0, 0.01);
+    const std::vector<Point3i> pts = Sample(0.0, 1.0, 0.01);
     double sum = 0.0;
     for (int i = 0; i < 100; ++i)
         sum += Distance(pts[i], pts[i + 1]);
-    delete[] pts;
     return sum;
 }
 
@@ -219,11 +221,10 @@ double BezierCurve::LengthQuick(double t) const
 
 int BezierCurve::GetMaxDepth()
 {
-    Point3i* pts = Evaluate(0.0, 1.0, 0.01);
+    const std::vector<Point3i> pts = Sample(0.0, 1.0, 0.01);
     int depth = pts[0].x;
     for (int i = 1; i < 101; ++i)
         depth = std::max(depth, pts[i].x);
-    delete[] pts;
     return depth;
 }
 
@@ -246,11 +247,10 @@ void BezierCurve::Dump(FILE* file)
     for (int i = 0; i < 4; ++i)
         std::fprintf(file, "CP%d : (%f, %f, %f\n", i, static_cast<double>(m_points[i].x),
                      static_cast<double>(m_points[i].y), static_cast<double>(m_points[i].z));
-    Point3i* pts = Evaluate(0.0, 1.0, 0.05);
+    const std::vector<Point3i> pts = Sample(0.0, 1.0, 0.05);
     double u = 0.0;
     for (int i = 0; i < 21; ++i, u += 0.05)
         std::fprintf(file, "u = %f (%f, %f, %f)\n", u, static_cast<double>(pts[i].x), static_cast<double>(pts[i].y),
                      static_cast<double>(pts[i].z));
-    delete[] pts;
     std::fprintf(file, "\n\n");
 }

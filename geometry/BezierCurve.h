@@ -18,6 +18,7 @@
 #include "platform/Assert.h"
 
 #include <cstdio>
+#include <vector>
 
 class CDC;
 class MeshWriter;
@@ -76,6 +77,8 @@ public:
     // least 2; 2 (the two ends) where no sampling exists: a step not above zero, t1
     // before t0, a count that is no number. A count beyond the int range saturates.
     static int SampleCount(double t0, double t1, double step);
+    // The same samples in a vector, for the library's own use.
+    std::vector<Point3i> Sample(double t0, double t1, double step);
     Point3i TangentAt(double t) const;
 
     // de Casteljau at t in doubles; both halves share the rounded middle point and get

@@ -2,6 +2,7 @@
 // drawing and the text dump.
 #include "geometry/BezierCurveD.h"
 
+#include "geometry/detail/CallerArray.h"
 #include "geometry/detail/CubicBernstein.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
@@ -120,11 +121,16 @@ Point3d BezierCurveD::Evaluate(double t) const { return cubicbernstein::PointAt(
 
 Point3d* BezierCurveD::Evaluate(double t0, double t1, double step) const
 {
+    return callerarray::Copy(Sample(t0, t1, step));
+}
+
+std::vector<Point3d> BezierCurveD::Sample(double t0, double t1, double step) const
+{
     const double count = std::trunc((t1 - t0) / step) + 1.0;
     // A reversed range or a step that is not positive has no samples between the ends:
     // the single point at t1, as for a range shorter than one step.
     const int n = (step > 0.0 && count >= 1.0 && std::isfinite(count)) ? static_cast<int>(count) : 1;
-    Point3d* pts = new Point3d[n];
+    std::vector<Point3d> pts(static_cast<std::size_t>(n));
     int written = 0;
     double last = t0;
     for (double t = t0; t < t1 + step && written < n; t += step) {
@@ -139,6 +145,11 @@ Point3d* BezierCurveD::Evaluate(double t0, double t1, double step) const
 }
 
 Point3d* BezierCurveD::Evaluate(int& n, double maxLength) const
+{
+    return callerarray::Copy(SampleAdaptive(maxLength), n);
+}
+
+std::vector<Point3d> BezierCurveD::SampleAdaptive(double maxLength) const
 {
     if (maxLength == 0.0)
         maxLength = kDefaultMaxLength;
@@ -166,10 +177,7 @@ Point3d* BezierCurveD::Evaluate(int& n, double maxLength) const
             current = left;
         }
     }
-    n = static_cast<int>(out.size());
-    Point3d* pts = new Point3d[out.size()];
-    std::copy(out.begin(), out.end(), pts);
-    return pts;
+    return out;
 }
 
 Point3d BezierCurveD::TangentAt(double t) const
@@ -256,18 +264,17 @@ double BezierCurveD::Length(double t) const { return LengthRec(t, 0.0, 1.0, 0); 
 
 void BezierCurveD::DrawGL() const
 {
-    Point3d* pts = Evaluate(0.0, 1.0, 0.05);
+    const std::vector<Point3d> pts = Sample(0.0, 1.0, 0.05);
     glBegin(GL_LINE_STRIP);
     for (int i = 0; i < 21; ++i)
         glVertex3d(pts[i].x, pts[i].y, pts[i].z);
     glEnd();
-    delete[] pts;
 }
 
 void BezierCurveD::DrawXZ(CDC* dc, int /*width*/, int height, Point2i origin, double scale) const
 {
     // The side view starts 10 pixels right of the origin and 20 pixels above the bottom.
-    Point3d* pts = Evaluate(0.0, 1.0, 0.05);
+    const std::vector<Point3d> pts = Sample(0.0, 1.0, 0.05);
     const double baseX = origin.x + 10;
     const double baseY = height + origin.y - 20;
     for (int i = 0; i < 21; ++i) {
@@ -278,7 +285,6 @@ void BezierCurveD::DrawXZ(CDC* dc, int /*width*/, int height, Point2i origin, do
         else
             dc->LineTo(dx, dy);
     }
-    delete[] pts;
 }
 
 void BezierCurveD::Dump(FILE* file) const
@@ -289,10 +295,9 @@ void BezierCurveD::Dump(FILE* file) const
     // The control point lines have no closing parenthesis, as in the model-unit dump.
     for (int i = 0; i < 4; ++i)
         std::fprintf(file, "CP%d : (%f, %f, %f\n", i, m_points[i].x, m_points[i].y, m_points[i].z);
-    Point3d* pts = Evaluate(0.0, 1.0, 0.05);
+    const std::vector<Point3d> pts = Sample(0.0, 1.0, 0.05);
     double u = 0.0;
     for (int i = 0; i < 21; ++i, u += 0.05)
         std::fprintf(file, "u = %f (%f, %f, %f)\n", u, pts[i].x, pts[i].y, pts[i].z);
-    delete[] pts;
     std::fprintf(file, "\n\n");
 }

@@ -11,6 +11,7 @@
 #include "geometry/Point3d.h"
 
 #include <cstdio>
+#include <vector>
 
 class CDC;
 
@@ -47,10 +48,13 @@ public:
     // replaced by the point at t1; a range shorter than one step gives the single point
     // at t1.
     Point3d* Evaluate(double t0, double t1, double step) const;
+    // The same samples in a vector, for the library's own use.
+    std::vector<Point3d> Sample(double t0, double t1, double step) const;
     // Adaptive sampling: pieces are halved until each is flat in the side view and
     // shorter than maxLength (0 means 10000); a new array of n points in parameter
     // order from P0 to P3.
     Point3d* Evaluate(int& n, double maxLength) const;
+    std::vector<Point3d> SampleAdaptive(double maxLength) const;
     Point3d TangentAt(double t) const;
 
     void Split(BezierCurveD& left, BezierCurveD& right, double t) const;

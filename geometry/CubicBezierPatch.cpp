@@ -6,6 +6,7 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/SexticBezierCurve.h"
+#include "geometry/detail/CallerArray.h"
 #include "geometry/detail/CubicBernstein.h"
 #include "geometry/detail/CurveSamples.h"
 #include "platform/NumericLocale.h"
@@ -223,16 +224,27 @@ Point3i CubicBezierPatch::EvaluateP(double s, double t) { return Evaluate_U(t)->
 
 Point3i* CubicBezierPatch::Evaluate(double ds, double dt)
 {
+    const std::vector<Point3i> grid = Grid(ds, dt);
+    return grid.empty() ? nullptr : callerarray::Copy(grid);
+}
+
+std::vector<Point3i> CubicBezierPatch::Grid(double ds, double dt)
+{
     const int ns = GridCount(ds);
     const int nt = GridCount(dt);
     if (ns == 0 || nt == 0)
-        return nullptr;
-    Point3i* out = new Point3i[static_cast<std::size_t>(ns) * nt]();
+        return {};
+    std::vector<Point3i> out(static_cast<std::size_t>(ns) * nt);
     sample_columns(0.0, ds, ns, 0.0, dt, nt, out);
     return out;
 }
 
 Point3i* CubicBezierPatch::Evaluate(double s0, double ds, double t0, double dt, int* ns, int* nt)
+{
+    return callerarray::Copy(Grid(s0, ds, t0, dt, ns, nt));
+}
+
+std::vector<Point3i> CubicBezierPatch::Grid(double s0, double ds, double t0, double dt, int* ns, int* nt)
 {
     int countS = 0;
     int countT = 0;
@@ -254,20 +266,21 @@ Point3i* CubicBezierPatch::Evaluate(double s0, double ds, double t0, double dt, 
         countS = countT = 0;
     *ns = countS;
     *nt = countT;
-    Point3i* out = new Point3i[static_cast<std::size_t>(countS) * countT]();
+    std::vector<Point3i> out(static_cast<std::size_t>(countS) * countT);
     if (countS == 0)
         return out;
     sample_columns(s0, ds, countS, t0, dt, countT, out);
     return out;
 }
 
-void CubicBezierPatch::sample_columns(double s0, double ds, int ns, double t0, double dt, int nt, Point3i* out)
+void CubicBezierPatch::sample_columns(double s0, double ds, int ns, double t0, double dt, int nt,
+                                      std::span<Point3i> out)
 {
     // Each grid column is the curve through the control rows' samples at its s, sampled
     // up the column; every column takes the same parameters, found once.
-    Point3i* rows[4];
+    std::vector<Point3i> rows[4];
     for (int i = 0; i < 4; ++i)
-        rows[i] = m_controlRows[i].Evaluate(s0, 1.0, ds);
+        rows[i] = m_controlRows[i].Sample(s0, 1.0, ds);
     const curvesamples::Sampling up = curvesamples::Parameters(t0, 1.0, dt);
     const int sampled = std::min(nt, static_cast<int>(up.at.size()));
     std::vector<cubicbernstein::Weights> weights(sampled);
@@ -275,13 +288,11 @@ void CubicBezierPatch::sample_columns(double s0, double ds, int ns, double t0, d
         weights[m] = cubicbernstein::PointWeights(up.at[m]);
     for (int k = 0; k < ns; ++k) {
         const Point3d column[4] = {Point3d(rows[0][k]), Point3d(rows[1][k]), Point3d(rows[2][k]), Point3d(rows[3][k])};
-        Point3i* to = out + static_cast<std::size_t>(k) * nt;
+        Point3i* to = out.data() + static_cast<std::size_t>(k) * nt;
         for (int m = 0; m < sampled; ++m)
             to[m] = RoundedPoint(cubicbernstein::Combine(column, weights[m]));
         std::fill(to + sampled, to + nt, Point3i());
     }
-    for (Point3i* row : rows)
-        delete[] row;
 }
 
 Point3d* CubicBezierPatch::GetSurfaceNormals(double ds, double dt)
@@ -307,12 +318,12 @@ Point3d* CubicBezierPatch::GetSurfaceNormals(double ds, double dt)
             sCurves[4 * m + j] = Point3d(m_columnCurves[j].Evaluate(m * dt));
         alongT[m] = cubicbernstein::TangentWeights(m * dt);
     }
-    Point3d* out = new Point3d[static_cast<std::size_t>(ns) * nt];
+    std::vector<Point3d> out(static_cast<std::size_t>(ns) * nt);
     for (int k = 0; k < ns; ++k) {
         // Local copies: the compiler need not reload them after each store to out.
         const Point3d tCurve[4] = {tCurves[4 * k], tCurves[4 * k + 1], tCurves[4 * k + 2], tCurves[4 * k + 3]};
         const cubicbernstein::Weights atS = alongS[k];
-        Point3d* to = out + static_cast<std::size_t>(k) * nt;
+        Point3d* to = out.data() + static_cast<std::size_t>(k) * nt;
         for (int m = 0; m < nt; ++m)
             to[m] = UnitNormal(Rounded(cubicbernstein::Combine(tCurve, alongT[m])),
                                Rounded(cubicbernstein::Combine(&sCurves[4 * m], atS)));
@@ -320,7 +331,7 @@ Point3d* CubicBezierPatch::GetSurfaceNormals(double ds, double dt)
     // The patch keeps the iso-curves of the last point, as GetSurfaceNormal leaves them.
     Evaluate_V((ns - 1) * ds);
     Evaluate_U((nt - 1) * dt);
-    return out;
+    return callerarray::Copy(out);
 }
 
 // ---- Tangents and normal
@@ -496,9 +507,8 @@ void CubicBezierPatch::DumpMesh(FILE* file)
     if (file == nullptr)
         return;
     platform::CLocaleScope locale;
-    Point3i* grid = Evaluate(0.2, 0.2);
+    const std::vector<Point3i> grid = Grid(0.2, 0.2);
     for (int k = 0; k < 36; ++k)
         std::fprintf(file, "%8.4f %8.4f %8.4f\n", static_cast<double>(grid[k].x), static_cast<double>(grid[k].y),
                      static_cast<double>(grid[k].z));
-    delete[] grid;
 }

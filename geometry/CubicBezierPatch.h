@@ -22,6 +22,7 @@
 #include "geometry/Point3i.h"
 
 #include <cstdio>
+#include <span>
 #include <vector>
 
 class BezierPatch;
@@ -174,9 +175,12 @@ private:
     // The share of a cut grid cell that counts towards an area.
     double get_fraction_below(Point2d, Point2d, Point2d, Point2d, Point2d, Point2d) const;
     // Fills out (ns x nt, column by column) with the grid from (s0, t0) at the steps.
-    void sample_columns(double s0, double ds, int ns, double t0, double dt, int nt, Point3i* out);
-    // The step grid of the areas with its size, or null.
-    Point3i* area_grid(double step, int& n);
+    void sample_columns(double s0, double ds, int ns, double t0, double dt, int nt, std::span<Point3i> out);
+    // The step grid of the areas with its size (n a side); empty when refused.
+    std::vector<Point3i> area_grid(double step, int& n);
+    // The two Evaluate grids, for the patch's own use: empty where Evaluate gives null.
+    std::vector<Point3i> Grid(double ds, double dt);
+    std::vector<Point3i> Grid(double s0, double ds, double t0, double dt, int* ns, int* nt);
 
     // Control rows: the truth of the patch.
     BezierCurve m_controlRows[4];

@@ -77,20 +77,16 @@ void CubicBezierPatch::build_control_poly()
     // Each edge sampled at step 0.1 (eleven samples); neighbouring edges share their
     // corner entry and entry 40 closes the outline at the bottom-left corner.
     m_outline.assign(41, Point2i(0, 0));
-    Point3i* left = m_left->Evaluate(0.0, 1.0, 0.1);
-    Point3i* top = m_top->Evaluate(0.0, 1.0, 0.1);
-    Point3i* right = m_right->Evaluate(0.0, 1.0, 0.1);
-    Point3i* bottom = m_bottom->Evaluate(0.0, 1.0, 0.1);
+    const std::vector<Point3i> left = m_left->Sample(0.0, 1.0, 0.1);
+    const std::vector<Point3i> top = m_top->Sample(0.0, 1.0, 0.1);
+    const std::vector<Point3i> right = m_right->Sample(0.0, 1.0, 0.1);
+    const std::vector<Point3i> bottom = m_bottom->Sample(0.0, 1.0, 0.1);
     for (int i = 0; i <= 10; ++i) {
         m_outline[i] = Point2i(left[i].x, left[i].z);
         m_outline[10 + i] = Point2i(top[i].x, top[i].z);
         m_outline[20 + i] = Point2i(right[10 - i].x, right[10 - i].z);
         m_outline[30 + i] = Point2i(bottom[10 - i].x, bottom[10 - i].z);
     }
-    delete[] left;
-    delete[] top;
-    delete[] right;
-    delete[] bottom;
 
     // The height range grows by a tenth of each bound's own value (not of the range),
     // each tenth truncated toward zero.
@@ -146,9 +142,9 @@ bool CubicBezierPatch::FindPoint(Point2d xz, Point3i& out)
         (Z >= p30.z && Z >= p33.z))
         return false;
 
-    Point3i* grid = Evaluate(kFindPointStep, kFindPointStep);
+    const std::vector<Point3i> grid = Grid(kFindPointStep, kFindPointStep);
     const int n = kFindPointSamples;
-    auto G = [grid, n](int k, int m) -> const Point3i& { return grid[k * n + m]; };
+    auto G = [&grid, n](int k, int m) -> const Point3i& { return grid[k * n + m]; };
     // Weights of A and B in doubles with the given (unrounded) x and z: the side A-B
     // counts, B-C and C-A do not.
     auto contains = [x, z](const Point3d& A, const Point3d& B, const Point3d& C) {
@@ -174,15 +170,12 @@ bool CubicBezierPatch::FindPoint(Point2d xz, Point3i& out)
                 break;
             }
         }
-    if (face[0] == nullptr) {
-        delete[] grid;
+    if (face[0] == nullptr)
         return false;
-    }
 
     const Point3i A = *face[0];
     const Point3d normal = (Point3d(*face[1]) - Point3d(A)).cross_prod(Point3d(*face[2]) - Point3d(A));
     const Point3d unit = normal * (1.0 / normal.norm());
-    delete[] grid;
     // The vertical probe through (x, z) reaches 1 m either side of y = 0, less where the
     // face is steep in y.
     const Point3i q(truncate(x), 0, truncate(z));
@@ -266,13 +259,13 @@ bool CubicBezierPatch::PointAtXZ(Point3i& p, Point3d& n)
 
 // ---- Areas
 
-Point3i* CubicBezierPatch::area_grid(double step, int& n)
+std::vector<Point3i> CubicBezierPatch::area_grid(double step, int& n)
 {
     n = 0;
-    Point3i* grid = Evaluate(step, step);
+    std::vector<Point3i> grid = Grid(step, step);
     // The grid's own count, 1 - trunc(-1/step), which is trunc(1/step + 1) for every
     // positive step.
-    if (grid != nullptr)
+    if (!grid.empty())
         n = truncate(1.0 - std::trunc(-1.0 / step));
     return grid;
 }
@@ -280,12 +273,11 @@ Point3i* CubicBezierPatch::area_grid(double step, int& n)
 double CubicBezierPatch::CalculateArea(double step)
 {
     int n = 0;
-    Point3i* grid = area_grid(step, n);
+    const std::vector<Point3i> grid = area_grid(step, n);
     double sum = 0.0;
     for (int k = 0; k + 1 < n; ++k)
         for (int m = 0; m + 1 < n; ++m)
-            sum += CellArea(grid, n, k, m);
-    delete[] grid;
+            sum += CellArea(grid.data(), n, k, m);
     return sum;
 }
 
@@ -356,21 +348,19 @@ double CubicBezierPatch::CalculateAreaBelow(double step, Point3i a, Point3i b, b
 {
     above = false;
     int n = 0;
-    Point3i* grid = area_grid(step, n);
-    if (grid == nullptr)
+    const std::vector<Point3i> grid = area_grid(step, n);
+    if (grid.empty())
         return 0.0;
     const double fraction = get_fraction_below(Point2d(), Point2d(), Point2d(), Point2d(), Point2d(), Point2d());
-    const double sum = AreaRightOf(grid, n, [&](const Point3i& p) { return LineSide(p, a, b); }, fraction, above);
-    delete[] grid;
-    return sum;
+    return AreaRightOf(grid.data(), n, [&](const Point3i& p) { return LineSide(p, a, b); }, fraction, above);
 }
 
 double CubicBezierPatch::CalculateAreaBelow(double step, Point3i* line, int n, bool& above)
 {
     above = false;
     int size = 0;
-    Point3i* grid = area_grid(step, size);
-    if (grid == nullptr)
+    const std::vector<Point3i> grid = area_grid(step, size);
+    if (grid.empty())
         return 0.0;
     std::vector<Point2d> sideView = line != nullptr ? ToPoint2dXZ(line, n) : std::vector<Point2d>();
     const int count = static_cast<int>(sideView.size());
@@ -378,18 +368,16 @@ double CubicBezierPatch::CalculateAreaBelow(double step, Point3i* line, int n, b
     auto side = [&](const Point3i& p) {
         return GeomUtil::IsPointLeft(ToPoint2dXZ(p), sideView.data(), count, 0.0);
     };
-    const double sum = AreaRightOf(grid, size, side, fraction, above);
-    delete[] grid;
-    return sum;
+    return AreaRightOf(grid.data(), size, side, fraction, above);
 }
 
 double CubicBezierPatch::CalculateAreaLeft(double step, Point3i a, Point3i b)
 {
     int n = 0;
-    Point3i* grid = area_grid(step, n);
-    if (grid == nullptr)
+    const std::vector<Point3i> grid = area_grid(step, n);
+    if (grid.empty())
         return 0.0;
-    auto G = [grid, n](int k, int m) -> const Point3i& { return grid[k * n + m]; };
+    auto G = [&grid, n](int k, int m) -> const Point3i& { return grid[k * n + m]; };
     auto side = [&](const Point3i& p) { return LineSide(p, a, b); };
     const int bl = side(G(0, 0));
     const int tl = side(G(0, n - 1));
@@ -409,11 +397,10 @@ double CubicBezierPatch::CalculateAreaLeft(double step, Point3i a, Point3i b)
                 const int s[4] = {sign[k * n + m], sign[(k + 1) * n + m], sign[k * n + m + 1],
                                   sign[(k + 1) * n + m + 1]};
                 if (s[0] == 1 && s[1] == 1 && s[2] == 1 && s[3] == 1)
-                    sum += CellArea(grid, n, k, m);
+                    sum += CellArea(grid.data(), n, k, m);
                 else if (!(s[0] == -1 && s[1] == -1 && s[2] == -1 && s[3] == -1))
-                    sum += CellArea(grid, n, k, m) * fraction;
+                    sum += CellArea(grid.data(), n, k, m) * fraction;
             }
     }
-    delete[] grid;
     return sum;
 }

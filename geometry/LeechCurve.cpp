@@ -2,6 +2,7 @@
 #include "geometry/LeechCurve.h"
 
 #include "geometry/detail/ChainSegments.h"
+#include "geometry/detail/CallerArray.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -197,7 +198,7 @@ void LeechCurve::DrawYZ(CDC* dc, int, int height, Point2i origin, double scale)
 
 Point3i* LeechCurve::Evaluate(int* nCurves, int* perCurve, double step)
 {
-    return chainsegments::Evaluate(curves, nCurves, perCurve, step);
+    return callerarray::Copy(chainsegments::Evaluate(curves, nCurves, perCurve, step));
 }
 
 double LeechCurve::InterpY(double x) { return chainsegments::InterpY(points, numPoints, curves, x); }
@@ -223,11 +224,10 @@ int LeechCurve::GetMaxXVal()
 {
     int maximum = 0;
     for (BezierCurve* segment : curves) {
-        Point3i* samples = segment->Evaluate(0.0, 1.0, chainsegments::kDrawStep);
+        const std::vector<Point3i> samples = segment->Sample(0.0, 1.0, chainsegments::kDrawStep);
         for (int i = 0; i < chainsegments::kDrawSamples; ++i)
             if (samples[i].x > maximum)
                 maximum = samples[i].x;
-        delete[] samples;
     }
     return maximum;
 }
@@ -238,13 +238,12 @@ int LeechCurve::GetMaxXVal(double angle)
     const double c = std::cos(-angle);
     const double s = std::sin(-angle);
     for (BezierCurve* segment : curves) {
-        Point3i* samples = segment->Evaluate(0.0, 1.0, chainsegments::kDrawStep);
+        const std::vector<Point3i> samples = segment->Sample(0.0, 1.0, chainsegments::kDrawStep);
         for (int i = 0; i < chainsegments::kDrawSamples; ++i) {
             const double x = samples[i].x * c - samples[i].z * s;
             if (x > maximum)
                 maximum = truncate(x);
         }
-        delete[] samples;
     }
     return maximum;
 }

@@ -2,6 +2,7 @@
 #include "geometry/LuffCurve.h"
 
 #include "geometry/detail/ChainSegments.h"
+#include "geometry/detail/CallerArray.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/ModelRounding.h"
 #include "platform/GdiPlus.h"
@@ -134,13 +135,12 @@ int LuffCurve::GetMinXVal(double angle)
     const double c = std::cos(-angle);
     const double s = std::sin(-angle);
     for (BezierCurve* segment : curves) {
-        Point3i* samples = segment->Evaluate(0.0, 1.0, chainsegments::kDrawStep);
+        const std::vector<Point3i> samples = segment->Sample(0.0, 1.0, chainsegments::kDrawStep);
         for (int i = 0; i < chainsegments::kDrawSamples; ++i) {
             const double x = samples[i].x * c - samples[i].z * s;
             if (x < minimum)
                 minimum = truncate(x);
         }
-        delete[] samples;
     }
     return minimum;
 }
@@ -174,7 +174,7 @@ void LuffCurve::DrawXZ(Gdiplus::Graphics& g, Point2i origin, double scale, Gdipl
 
 Point3i* LuffCurve::Evaluate(int* nCurves, int* perCurve, double step)
 {
-    return chainsegments::Evaluate(curves, nCurves, perCurve, step);
+    return callerarray::Copy(chainsegments::Evaluate(curves, nCurves, perCurve, step));
 }
 
 Point3i* LuffCurve::Evaluate(double, double, double, int&) { return nullptr; }

@@ -5,6 +5,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CallerArray.h"
 #include "platform/NumericLocale.h"
 
 #include <GL/gl.h>
@@ -77,10 +78,15 @@ Point3i SexticBezierCurve::Evaluate(double t) const
 
 Point3i* SexticBezierCurve::Evaluate(double t0, double t1, double step) const
 {
+    return callerarray::Copy(Sample(t0, t1, step));
+}
+
+std::vector<Point3i> SexticBezierCurve::Sample(double t0, double t1, double step) const
+{
     const double count = std::trunc((t1 - t0) / step) + 1.0;
     // A reversed range or a step that is not positive gives the one point at t0.
     const int n = (step > 0.0 && count >= 1.0 && std::isfinite(count)) ? static_cast<int>(count) : 1;
-    Point3i* pts = new Point3i[n];
+    std::vector<Point3i> pts(static_cast<std::size_t>(n));
     double t = t0;
     for (int k = 0; k < n; ++k, t += step) {
         Point3i p;
@@ -154,12 +160,11 @@ SexticBezierCurve SexticBezierCurve::operator+(const SexticBezierCurve& other) c
 
 void SexticBezierCurve::DrawGL() const
 {
-    Point3i* pts = Evaluate(0.0, 1.0, 0.05);
+    const std::vector<Point3i> pts = Sample(0.0, 1.0, 0.05);
     glBegin(GL_LINE_STRIP);
     for (int i = 0; i < 21; ++i)
         glVertex3d(pts[i].x, pts[i].y, pts[i].z);
     glEnd();
-    delete[] pts;
 }
 
 void SexticBezierCurve::Dump(FILE* file) const

@@ -7,6 +7,7 @@
 #include "geometry/Point3i.h"
 
 #include <cstdio>
+#include <vector>
 
 class BezierCurve;
 
@@ -34,6 +35,8 @@ public:
     // from t0, without a last sample forced onto t1; each term is rounded before the
     // terms are added, so a sample can differ by a few units from Evaluate(t).
     Point3i* Evaluate(double t0, double t1, double step) const;
+    // The same samples in a vector, for the library's own use.
+    std::vector<Point3i> Sample(double t0, double t1, double step) const;
     Point3i TangentAt(double t) const;
 
     // Crossing with the plane through p with normal n; ends are accepted within 5 units.

@@ -23,14 +23,13 @@ namespace {
 constexpr int kViewLeft = 10;
 constexpr int kViewBottom = 20;
 
-// Runs draw over each segment's 21 samples, freeing them afterwards.
+// Runs draw over each segment's 21 samples.
 template <class Draw>
 void forEachSampled(const SegmentList& list, Draw draw)
 {
     for (BezierCurve* segment : list) {
-        Point3i* samples = segment->Evaluate(0.0, 1.0, kDrawStep);
-        draw(samples, kDrawSamples);
-        delete[] samples;
+        std::vector<Point3i> samples = segment->Sample(0.0, 1.0, kDrawStep);
+        draw(samples.data(), kDrawSamples);
     }
 }
 
@@ -111,20 +110,17 @@ void AppendSplit(BezierCurve* piece, int lowZ, int highZ, const Point3i* interme
     list.push_back(piece);
 }
 
-Point3i* Evaluate(const SegmentList& list, int* nCurves, int* perCurve, double step)
+std::vector<Point3i> Evaluate(const SegmentList& list, int* nCurves, int* perCurve, double step)
 {
     const int per = 1 - truncate(-1.0 / step);
     const int count = static_cast<int>(list.size());
     *perCurve = per;
     *nCurves = count;
-    auto* out = new Point3i[static_cast<size_t>(count) * per];
-    int k = 0;
+    std::vector<Point3i> out;
+    out.reserve(static_cast<size_t>(count) * per);
     for (BezierCurve* segment : list) {
-        Point3i* samples = segment->Evaluate(0.0, 1.0, step);
-        for (int i = 0; i < per; ++i)
-            out[k * per + i] = samples[i];
-        delete[] samples;
-        ++k;
+        const std::vector<Point3i> samples = segment->Sample(0.0, 1.0, step);
+        out.insert(out.end(), samples.begin(), samples.begin() + per);
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include "geometry/ViewAxisType.h"
 
 #include <list>
+#include <vector>
 
 class BezierCurve;
 class CDC;
@@ -48,9 +49,9 @@ void BuildSegments(const Point3i* pts, int n, const MyMatrix& tangents, const Po
 void AppendSplit(BezierCurve* piece, int lowZ, int highZ, const Point3i* intermediates, int numIntermediates,
                  int& index, SegmentList& list);
 
-// perCurve = 1 + trunc(1 / step) samples of every segment, joints included twice;
-// a new array of nCurves * perCurve points, allocated even when empty.
-Point3i* Evaluate(const SegmentList& list, int* nCurves, int* perCurve, double step);
+// perCurve = 1 + trunc(1 / step) samples of every segment, joints included twice:
+// nCurves * perCurve points.
+std::vector<Point3i> Evaluate(const SegmentList& list, int* nCurves, int* perCurve, double step);
 
 // The segment k of the points that holds height z: the first k with
 // P_k.z <= z <= P_(k+1).z, else the last; -1 when z lies outside [P_0.z, P_(n-1).z].

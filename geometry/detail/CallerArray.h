@@ -1,0 +1,52 @@
+// The one place that turns points gathered in a vector (or any contiguous run) into the
+// new[] array an operation hands to its caller, who frees it with delete[], and that
+// swaps a caller's array for a new one. Everything between an operation's entry and
+// its return works in vectors and spans, so no path leaks when something throws.
+#pragma once
+
+#include <algorithm>
+#include <ranges>
+
+namespace callerarray {
+
+// A new array holding a copy of pts; n receives the count. An empty pts still gives an
+// array (of no elements), which the caller frees like any other.
+template <std::ranges::contiguous_range R>
+std::ranges::range_value_t<R>* Copy(const R& pts, int& n)
+{
+    using T = std::ranges::range_value_t<R>;
+    const auto size = std::ranges::size(pts);
+    T* out = new T[size];
+    std::ranges::copy(pts, out);
+    n = static_cast<int>(size);
+    return out;
+}
+
+// The same, for operations whose count is fixed or given apart.
+template <std::ranges::contiguous_range R>
+std::ranges::range_value_t<R>* Copy(const R& pts)
+{
+    int n = 0;
+    return Copy(pts, n);
+}
+
+// As Copy, but null (n = 0) when there are no points: for operations whose "nothing"
+// is no array.
+template <std::ranges::contiguous_range R>
+std::ranges::range_value_t<R>* CopyOrNull(const R& pts, int& n)
+{
+    n = 0;
+    return std::ranges::empty(pts) ? nullptr : Copy(pts, n);
+}
+
+// Replaces the caller's array *arr (from new[], or null) by a new one holding pts; the
+// old array is freed only once the new one exists.
+template <std::ranges::contiguous_range R>
+void Replace(std::ranges::range_value_t<R>** arr, int& n, const R& pts)
+{
+    auto* fresh = Copy(pts, n);
+    delete[] *arr;
+    *arr = fresh;
+}
+
+} // namespace callerarray
