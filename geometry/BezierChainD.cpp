@@ -1,6 +1,7 @@
 // Construction, queries and drawing of the double Bezier chain.
 #include "geometry/BezierChainD.h"
 
+#include "geometry/detail/CallerArray.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -55,7 +56,7 @@ void strokeSegments(std::list<BezierCurveD*>& curves, CDC* dc, ToScreen toScreen
     if (dc == nullptr)
         return;
     for (BezierCurveD* segment : curves) {
-        Point3d* samples = segment->Evaluate(0.0, 1.0, kDrawStep);
+        const std::vector<Point3d> samples = segment->Sample(0.0, 1.0, kDrawStep);
         const int n = 1 - truncate(-1.0 / kDrawStep);
         const CPoint first = toScreen(samples[0]);
         dc->MoveTo(first.x, first.y);
@@ -63,7 +64,6 @@ void strokeSegments(std::list<BezierCurveD*>& curves, CDC* dc, ToScreen toScreen
             const CPoint p = toScreen(samples[i]);
             dc->LineTo(p.x, p.y);
         }
-        delete[] samples;
     }
 }
 
@@ -250,31 +250,28 @@ Point3d* BezierChainD::EvaluateMinSpacing(int& n, double maxLength)
 {
     std::vector<Point3d> all;
     for (BezierCurveD* segment : curves) {
-        int count = 0;
-        Point3d* samples = segment->Evaluate(count, maxLength);
-        all.insert(all.end(), samples, samples + count);
-        delete[] samples;
+        const std::vector<Point3d> samples = segment->SampleAdaptive(maxLength);
+        all.insert(all.end(), samples.begin(), samples.end());
     }
-    n = static_cast<int>(all.size());
-    auto* out = new Point3d[all.size()];
-    std::copy(all.begin(), all.end(), out);
-    return out;
+    return callerarray::Copy(all, n);
 }
 
 Point3d* BezierChainD::Evaluate(int* nCurves, int* perCurve, double step)
+{
+    return callerarray::Copy(Sample(nCurves, perCurve, step));
+}
+
+std::vector<Point3d> BezierChainD::Sample(int* nCurves, int* perCurve, double step)
 {
     const int per = 1 - truncate(-1.0 / step);
     const int count = static_cast<int>(curves.size());
     *perCurve = per;
     *nCurves = count;
-    auto* out = new Point3d[static_cast<size_t>(count) * per];
-    int k = 0;
+    std::vector<Point3d> out;
+    out.reserve(static_cast<size_t>(count) * per);
     for (BezierCurveD* segment : curves) {
-        Point3d* samples = segment->Evaluate(0.0, 1.0, step);
-        for (int i = 0; i < per; ++i)
-            out[k * per + i] = samples[i];
-        delete[] samples;
-        ++k;
+        const std::vector<Point3d> samples = segment->Sample(0.0, 1.0, step);
+        out.insert(out.end(), samples.begin(), samples.begin() + per);
     }
     return out;
 }

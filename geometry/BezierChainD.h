@@ -12,6 +12,7 @@
 #include "geometry/ViewAxisType.h"
 
 #include <list>
+#include <vector>
 
 class CDC;
 
@@ -67,6 +68,8 @@ public:
     Point3d* EvaluateMinSpacing(int& n, double maxLength);
     // 1 + trunc(1 / step) samples per segment, joints twice.
     Point3d* Evaluate(int* nCurves, int* perCurve, double step);
+    // The same samples in a vector, for the library's own use.
+    std::vector<Point3d> Sample(int* nCurves, int* perCurve, double step);
 
     // The chain point at height z; (0, 0, 0) outside [P_0.z, P_(n-1).z].
     Point3d GetPointAtZ(double z);

@@ -4,20 +4,18 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/DuplicatePoints.h"
 #include "geometry/detail/PolylineWalk.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using polylinewalk::SegmentLength;
 
 namespace {
 
-// Points closer than this are one point in the Point2d de-duplication rule (model
-// units: 0.1 mm).
-constexpr double kDuplicate2dDistance = 10.0;
-// Per-coordinate coincidence of the Point3d de-duplication rule.
-constexpr double kDuplicate3dCoordinate = 1e-5;
 // A quarter turn clockwise, evaluated through cos and sin as the offsets always were.
 constexpr double kQuarterTurnClockwise = -modelunits::kHalfPi;
 // Far end of the horizontal probing line when a polyline's ends share their x.
@@ -49,39 +47,19 @@ void ReverseInPlace(P* pts, int n)
         std::swap(pts[i], pts[n - 1 - i]);
 }
 
-// The shortening shared by the array rules: an array whose pairs nearly all coincide
-// still keeps its two ends.
-template <class P>
-bool KeepOnlyEnds(P** arr, int& n, int close)
-{
-    if (n - close > 1)
-        return false;
-    P* ends = new P[2];
-    ends[0] = (*arr)[0];
-    ends[1] = (*arr)[n - 1];
-    ReplaceArray(arr, n, ends, 2);
-    return true;
-}
-
-template <class P, class Near>
-void RemoveDuplicatesNextRule(P** arr, int& n, Near near)
+// Runs a vector rule over the caller's array, replacing the array only when the rule
+// dropped points.
+template <class P, class Rule>
+void RemoveFromArray(P** arr, int& n, Rule rule)
 {
     if (!arr || !*arr || n <= 1)
         return;
-    P* p = *arr;
-    int close = 0;
-    for (int i = 0; i + 1 < n; ++i)
-        if (near(p[i], p[i + 1]))
-            ++close;
-    if (close == 0 || KeepOnlyEnds(arr, n, close))
-        return;
-    P* kept = new P[n - close];
-    int k = 0;
-    for (int j = 0; j + 1 < n; ++j)
-        if (!near(p[j], p[j + 1]))
-            kept[k++] = p[j];
-    kept[k++] = p[n - 1];
-    ReplaceArray(arr, n, kept, k);
+    std::vector<P> pts(*arr, *arr + n);
+    rule(pts);
+    if (static_cast<int>(pts.size()) == n)
+        std::copy(pts.begin(), pts.end(), *arr);
+    else
+        callerarray::Replace(arr, n, pts);
 }
 
 template <class P>
@@ -271,43 +249,17 @@ void GeomUtil::Reverse(Point3d* pts, int n) { ReverseInPlace(pts, n); }
 
 void GeomUtil::RemoveDuplicates(Point3i** arr, int& n, int tol)
 {
-    if (!arr || !*arr || n <= 1)
-        return;
-    Point3i* p = *arr;
-    int close = 0;
-    for (int i = 0; i + 1 < n; ++i)
-        if (SegmentLength(p[i], p[i + 1]) < tol)
-            ++close;
-    if (close == 0 || KeepOnlyEnds(arr, n, close))
-        return;
-    Point3i* kept = new Point3i[n];
-    int k = 0;
-    kept[k++] = p[0];
-    for (int j = 1; j + 1 < n; ++j)
-        if (SegmentLength(kept[k - 1], p[j]) >= tol)
-            kept[k++] = p[j];
-    kept[k++] = p[n - 1];
-    ReplaceArray(arr, n, kept, k);
+    RemoveFromArray(arr, n, [tol](std::vector<Point3i>& pts) { duplicatepoints::RemoveWithin(pts, tol); });
 }
 
 void GeomUtil::RemoveDuplicates(Point2d** arr, int& n)
 {
-    if (!arr || !*arr || n <= 1)
-        return;
-    const Point2d first = (*arr)[0];
-    RemoveDuplicatesNextRule(arr, n, [](const Point2d& a, const Point2d& b) {
-        return SegmentLength(a, b) < kDuplicate2dDistance;
-    });
-    // This rule drops the earlier of two close points, yet an outline keeps its start.
-    (*arr)[0] = first;
+    RemoveFromArray(arr, n, [](std::vector<Point2d>& pts) { duplicatepoints::RemoveBeforeNear(pts); });
 }
 
 void GeomUtil::RemoveDuplicates(Point3d** arr, int& n)
 {
-    RemoveDuplicatesNextRule(arr, n, [](const Point3d& a, const Point3d& b) {
-        return std::fabs(a.x - b.x) < kDuplicate3dCoordinate && std::fabs(a.y - b.y) < kDuplicate3dCoordinate &&
-               std::fabs(a.z - b.z) < kDuplicate3dCoordinate;
-    });
+    RemoveFromArray(arr, n, [](std::vector<Point3d>& pts) { duplicatepoints::RemoveBeforeNear(pts); });
 }
 
 void GeomUtil::RemoveDuplicates(std::vector<Point3d>& pts, double tol) { RemoveDuplicatesFromReference(pts, tol); }
