@@ -19,11 +19,10 @@ double Cross2d(const Point2d& a, const Point2d& b) { return a.x * b.y - a.y * b.
 
 bool BezierCurveD::IsSShapeXZ() const
 {
-    Point3d* samples = Evaluate(0.0, 1.0, 0.01);
+    const std::vector<Point3d> samples = Sample(0.0, 1.0, 0.01);
     Point2d side[101];
     for (int i = 0; i < 101; ++i)
         side[i] = ToPoint2dXZ(samples[i]);
-    delete[] samples;
     const Point2d a = ToPoint2dXZ(m_points[1]);
     const Point2d b = ToPoint2dXZ(m_points[2]);
     Point2d hit;

@@ -9,6 +9,8 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int kDrawSamples = 21;
@@ -21,25 +23,23 @@ constexpr int kViewBottomMargin = 20;
 
 void BezierCurve::DrawGL(double yScale)
 {
-    Point3i* pts = Evaluate(0.0, 1.0, kDrawStep);
+    const std::vector<Point3i> pts = Sample(0.0, 1.0, kDrawStep);
     glBegin(GL_LINE_STRIP);
     glNormal3d(0.0, 0.0, 0.0);
     for (int i = 0; i < kDrawSamples; ++i)
         glVertex3d(pts[i].x, pts[i].y * yScale, pts[i].z);
     glEnd();
-    delete[] pts;
 }
 
 void BezierCurve::DrawMesh(MeshWriter& writer)
 {
-    Point3i* pts = Evaluate(0.0, 1.0, kDrawStep);
-    writer.WritePolyLine(pts, kDrawSamples);
-    delete[] pts;
+    std::vector<Point3i> pts = Sample(0.0, 1.0, kDrawStep);
+    writer.WritePolyLine(pts.data(), kDrawSamples);
 }
 
 void BezierCurve::DrawXZ(CDC* dc, int /*width*/, int height, Point2i origin, double scale, bool mirror)
 {
-    Point3i* pts = Evaluate(0.0, 1.0, kDrawStep);
+    const std::vector<Point3i> pts = Sample(0.0, 1.0, kDrawStep);
     const double baseX = origin.x + kViewLeftMargin;
     const double baseY = height + origin.y - kViewBottomMargin;
     for (int i = 0; i < kDrawSamples; ++i) {
@@ -51,12 +51,11 @@ void BezierCurve::DrawXZ(CDC* dc, int /*width*/, int height, Point2i origin, dou
         else
             dc->LineTo(dx, dy);
     }
-    delete[] pts;
 }
 
 void BezierCurve::DrawXZ(Gdiplus::Graphics& g, Point2i origin, double scale, Gdiplus::Color colour, bool mirror)
 {
-    Point3i* pts = Evaluate(0.0, 1.0, kDrawStep);
+    const std::vector<Point3i> pts = Sample(0.0, 1.0, kDrawStep);
     Gdiplus::Pen pen(colour, 1.0f);
     auto screen = [&](const Point3i& p) {
         const double x = mirror ? -static_cast<double>(p.x) : p.x;
@@ -65,5 +64,4 @@ void BezierCurve::DrawXZ(Gdiplus::Graphics& g, Point2i origin, double scale, Gdi
     };
     for (int i = 0; i + 1 < kDrawSamples; ++i)
         g.DrawLine(&pen, screen(pts[i]), screen(pts[i + 1]));
-    delete[] pts;
 }

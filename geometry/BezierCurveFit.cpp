@@ -96,13 +96,12 @@ double BezierCurve::DistanceError(const Point3i* pts, int n)
 {
     if (pts == nullptr || n < 1)
         return 0.0;
-    Point3i* samples = Evaluate(0.0, 1.0, 1.0 / 199.0);
+    std::vector<Point3i> samples = Sample(0.0, 1.0, 1.0 / 199.0);
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
         Point3i nearest = samples[0];
-        GeomUtil::FindClosestPointOnPolyLine(samples, 200, pts[i], nearest, true, 0.0);
+        GeomUtil::FindClosestPointOnPolyLine(samples.data(), 200, pts[i], nearest, true, 0.0);
         sum += (Point3d(pts[i]) - Point3d(nearest)).norm();
     }
-    delete[] samples;
     return sum / n;
 }

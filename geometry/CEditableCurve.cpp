@@ -6,6 +6,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierCurveD.h"
 #include "geometry/detail/ChainTangents.h"
+#include "geometry/detail/DuplicatePoints.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
@@ -447,7 +448,7 @@ double CEditableCurve::DistanceError(Point2d* data, int n)
     BezierChainD* chain = GetCurveD();
     int nCurves = 0;
     int perCurve = 0;
-    Point3d* samples = chain->Evaluate(&nCurves, &perCurve, kSampleStep);
+    const std::vector<Point3d> samples = chain->Sample(&nCurves, &perCurve, kSampleStep);
     double sum = 0.0;
     for (int i = 0; i < nCurves * perCurve; ++i) {
         // Chain height is the position along the curve, chain x the offset.
@@ -457,7 +458,6 @@ double CEditableCurve::DistanceError(Point2d* data, int n)
                                                      Point2d(sample.x, sample.y + kProbeHalfLength), hit) != 0)
             sum += (hit - sample).norm();
     }
-    delete[] samples;
     return sum;
 }
 
@@ -469,14 +469,11 @@ double CEditableCurve::find_turning_point(Point2d* data, int n)
     BezierChainD chain(pts.data(), n);
     int nCurves = 0;
     int perCurve = 0;
-    Point3d* samples = chain.Evaluate(&nCurves, &perCurve, kSampleStep);
-    int m = nCurves * perCurve;
-    GeomUtil::RemoveDuplicates(&samples, m);
-    if (m < 3) {
-        const double x = m > 0 ? samples[m - 1].x / 2.0 : 0.0;
-        delete[] samples;
-        return x;
-    }
+    std::vector<Point3d> samples = chain.Sample(&nCurves, &perCurve, kSampleStep);
+    duplicatepoints::RemoveBeforeNear(samples);
+    const int m = static_cast<int>(samples.size());
+    if (m < 3)
+        return m > 0 ? samples[m - 1].x / 2.0 : 0.0;
 
     // Distance of every sample from the chord of the samples.
     const Point3d first = samples[0];
@@ -498,9 +495,7 @@ double CEditableCurve::find_turning_point(Point2d* data, int n)
         }
     }
     const int j = static_cast<int>(turns.size());
-    const double x = j < 2 ? samples[m - 1].x / 2.0 : samples[turns[j / 2]].x;
-    delete[] samples;
-    return x;
+    return j < 2 ? samples[m - 1].x / 2.0 : samples[turns[j / 2]].x;
 }
 
 void CEditableCurve::FitCurveToPoints(Point2d* data, int n)

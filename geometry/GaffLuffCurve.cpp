@@ -6,6 +6,8 @@
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 
+#include <memory>
+
 GaffLuffCurve::GaffLuffCurve() = default;
 
 GaffLuffCurve::GaffLuffCurve(Point3i* pts, int n)
@@ -70,14 +72,12 @@ Point3i* GaffLuffCurve::GetPointsFromThroat(int direction, double length, int& n
     build_part(chain, direction < 0);
     int nCurves = 0;
     int perCurve = 0;
-    Point3i* samples = chain.Evaluate(&nCurves, &perCurve, chainsegments::kDrawStep);
+    std::unique_ptr<Point3i[]> samples(chain.Evaluate(&nCurves, &perCurve, chainsegments::kDrawStep));
     const int count = nCurves * perCurve;
     if (length <= 0.0) {
         n = count;
-        return samples;
+        return samples.release();
     }
-    Point3i* result = direction < 0 ? GeomUtil::GetPointsFromPolyLineReverse(samples, count, length, n)
-                                    : GeomUtil::GetPointsFromPolyLine(samples, count, length, n);
-    delete[] samples;
-    return result;
+    return direction < 0 ? GeomUtil::GetPointsFromPolyLineReverse(samples.get(), count, length, n)
+                         : GeomUtil::GetPointsFromPolyLine(samples.get(), count, length, n);
 }

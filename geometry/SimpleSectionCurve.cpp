@@ -121,12 +121,11 @@ std::vector<Point2d> SimpleSectionCurve::GetSmoothPoints() const
     BezierChainD chain(pts.data(), static_cast<int>(pts.size()));
     int curves = 0;
     int perCurve = 0;
-    Point3d* samples = chain.Evaluate(&curves, &perCurve, kSmoothStep);
+    const std::vector<Point3d> samples = chain.Sample(&curves, &perCurve, kSmoothStep);
     std::vector<Point2d> out;
     out.reserve(static_cast<size_t>(curves) * static_cast<size_t>(perCurve));
     for (int i = 0; i < curves * perCurve; ++i)
         out.emplace_back(samples[i].x, samples[i].z);
-    delete[] samples;
     return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include "geometry/BezierChainD.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/detail/DuplicatePoints.h"
 #include "geometry/Point3d.h"
 #include "platform/Archive.h"
 #include "settings/LibraryLine.h"
@@ -218,14 +219,11 @@ double CSavedCurve::find_turning_point(const Point2d* points, int count)
     BezierChainD chain(lifted.data(), count);
     int curves = 0;
     int perCurve = 0;
-    Point3d* samples = chain.Evaluate(&curves, &perCurve, kTurnSampleStep);
-    int n = curves * perCurve;
-    GeomUtil::RemoveDuplicates(&samples, n);
-    if (n <= 2) {
-        const double lastX = n > 0 ? samples[n - 1].x : points[count - 1].x;
-        delete[] samples;
-        return lastX / 2.0;
-    }
+    std::vector<Point3d> samples = chain.Sample(&curves, &perCurve, kTurnSampleStep);
+    duplicatepoints::RemoveBeforeNear(samples);
+    const int n = static_cast<int>(samples.size());
+    if (n <= 2)
+        return (n > 0 ? samples[n - 1].x : points[count - 1].x) / 2.0;
 
     std::vector<double> distance(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -241,9 +239,7 @@ double CSavedCurve::find_turning_point(const Point2d* points, int count)
             turns.push_back(i);
         rising = next;
     }
-    const double x = turns.size() >= 2 ? samples[turns[turns.size() / 2]].x : samples[n - 1].x / 2.0;
-    delete[] samples;
-    return x;
+    return turns.size() >= 2 ? samples[turns[turns.size() / 2]].x : samples[n - 1].x / 2.0;
 }
 
 void CSavedCurve::FitCurveToPoints(const Point2d* points, int count)
