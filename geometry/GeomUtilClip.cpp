@@ -2,8 +2,15 @@
 // fore-and-aft position or a panel outline: the clipping under panel trimming.
 #include "geometry/GeomUtil.h"
 
+#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/PolylineStrip.h"
+
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
+
+using polylinestrip::Axis;
 
 namespace {
 
@@ -60,74 +67,6 @@ std::vector<Point2d> OutlineCrossings(const std::vector<Point2d>& outline, const
     }
     return crossings;
 }
-
-template <class P>
-bool SamePoints(const std::vector<P>& a, const P* b, int n)
-{
-    if (static_cast<int>(a.size()) != n)
-        return false;
-    for (int i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
-template <class P>
-P* NewArray(const std::vector<P>& pts)
-{
-    P* arr = new P[pts.size()];
-    std::copy(pts.begin(), pts.end(), arr);
-    return arr;
-}
-
-// Keeps the points on one side of a coordinate limit, with the crossing of the limit
-// wherever the polyline leaves the kept side or comes back to it. kept(p) tells the
-// side, coord(p) the limited coordinate, cut(a, b, limit, out) the crossing.
-template <class P, class L, class Kept, class Coord, class Cut>
-P* Strip(P* pts, int n, L limit, int& m, Kept kept, Coord coord, Cut cut)
-{
-    std::vector<P> out;
-    if (pts != nullptr && n > 0) {
-        out.reserve(2 * static_cast<size_t>(n));
-        bool prevKept = kept(pts[0]);
-        for (int i = 0; i < n; ++i) {
-            if (!kept(pts[i])) {
-                P c;
-                if (prevKept && cut(pts[i - 1], pts[i], limit, c))
-                    out.push_back(c);
-                prevKept = false;
-                continue;
-            }
-            // A point re-entering exactly on the limit is its own crossing.
-            P c;
-            if (!prevKept && coord(pts[i]) != limit && cut(pts[i - 1], pts[i], limit, c))
-                out.push_back(c);
-            out.push_back(pts[i]);
-            prevKept = true;
-        }
-    }
-    m = static_cast<int>(out.size());
-    return NewArray(out);
-}
-
-template <class P, class L, class Coord, class Cut>
-P* StripBelow(P* pts, int n, L limit, int& m, Coord coord, Cut cut)
-{
-    return Strip(pts, n, limit, m, [&](const P& p) { return coord(p) >= limit; }, coord, cut);
-}
-
-template <class P, class L, class Coord, class Cut>
-P* StripAbove(P* pts, int n, L limit, int& m, Coord coord, Cut cut)
-{
-    return Strip(pts, n, limit, m, [&](const P& p) { return coord(p) <= limit; }, coord, cut);
-}
-
-const auto kX = [](const auto& p) { return p.x; };
-const auto kY = [](const auto& p) { return p.y; };
-const auto kZ = [](const auto& p) { return p.z; };
-const auto kCutX = [](const auto& a, const auto& b, auto v, auto& out) { return GeomUtil::CutAtX(a, b, v, out); };
-const auto kCutY = [](const auto& a, const auto& b, auto v, auto& out) { return GeomUtil::CutAtY(a, b, v, out); };
-const auto kCutZ = [](const auto& a, const auto& b, auto v, auto& out) { return GeomUtil::CutAtZ(a, b, v, out); };
 
 // The first run inside the perimeter of a 3D polyline seen in the side view. Each hit
 // is carried back onto the 3D segment at its parameter along the projected segment.
@@ -271,18 +210,34 @@ double GeomUtil::GetPolygonArea(Point2d* pts, int n)
 
 // ---- Strip family ----
 
-Point3i* GeomUtil::StripBelowZ(Point3i* pts, int n, int z, int& m) { return StripBelow(pts, n, z, m, kZ, kCutZ); }
-Point3d* GeomUtil::StripBelowZ(Point3d* pts, int n, double z, int& m) { return StripBelow(pts, n, z, m, kZ, kCutZ); }
-Point3i* GeomUtil::StripAboveZ(Point3i* pts, int n, int z, int& m) { return StripAbove(pts, n, z, m, kZ, kCutZ); }
-Point3d* GeomUtil::StripAboveZ(Point3d* pts, int n, double z, int& m) { return StripAbove(pts, n, z, m, kZ, kCutZ); }
-Point3i* GeomUtil::StripBelowX(Point3i* pts, int n, int x, int& m) { return StripBelow(pts, n, x, m, kX, kCutX); }
-Point3d* GeomUtil::StripBelowX(Point3d* pts, int n, double x, int& m) { return StripBelow(pts, n, x, m, kX, kCutX); }
-Point2d* GeomUtil::StripBelowX(Point2d* pts, int n, double x, int& m) { return StripBelow(pts, n, x, m, kX, kCutX); }
-Point3i* GeomUtil::StripAboveX(Point3i* pts, int n, int x, int& m) { return StripAbove(pts, n, x, m, kX, kCutX); }
-Point3d* GeomUtil::StripAboveX(Point3d* pts, int n, double x, int& m) { return StripAbove(pts, n, x, m, kX, kCutX); }
-Point2d* GeomUtil::StripAboveX(Point2d* pts, int n, double x, int& m) { return StripAbove(pts, n, x, m, kX, kCutX); }
-Point2d* GeomUtil::StripBelowY(Point2d* pts, int n, double y, int& m) { return StripBelow(pts, n, y, m, kY, kCutY); }
-Point2d* GeomUtil::StripAboveY(Point2d* pts, int n, double y, int& m) { return StripAbove(pts, n, y, m, kY, kCutY); }
+namespace {
+
+template <Axis A, class P, class L>
+P* StripBelowToArray(P* pts, int n, L limit, int& m)
+{
+    return callerarray::Copy(polylinestrip::StripBelow<A>(callerarray::View<const P>(pts, n), limit), m);
+}
+
+template <Axis A, class P, class L>
+P* StripAboveToArray(P* pts, int n, L limit, int& m)
+{
+    return callerarray::Copy(polylinestrip::StripAbove<A>(callerarray::View<const P>(pts, n), limit), m);
+}
+
+} // namespace
+
+Point3i* GeomUtil::StripBelowZ(Point3i* pts, int n, int z, int& m) { return StripBelowToArray<Axis::Z>(pts, n, z, m); }
+Point3d* GeomUtil::StripBelowZ(Point3d* pts, int n, double z, int& m) { return StripBelowToArray<Axis::Z>(pts, n, z, m); }
+Point3i* GeomUtil::StripAboveZ(Point3i* pts, int n, int z, int& m) { return StripAboveToArray<Axis::Z>(pts, n, z, m); }
+Point3d* GeomUtil::StripAboveZ(Point3d* pts, int n, double z, int& m) { return StripAboveToArray<Axis::Z>(pts, n, z, m); }
+Point3i* GeomUtil::StripBelowX(Point3i* pts, int n, int x, int& m) { return StripBelowToArray<Axis::X>(pts, n, x, m); }
+Point3d* GeomUtil::StripBelowX(Point3d* pts, int n, double x, int& m) { return StripBelowToArray<Axis::X>(pts, n, x, m); }
+Point2d* GeomUtil::StripBelowX(Point2d* pts, int n, double x, int& m) { return StripBelowToArray<Axis::X>(pts, n, x, m); }
+Point3i* GeomUtil::StripAboveX(Point3i* pts, int n, int x, int& m) { return StripAboveToArray<Axis::X>(pts, n, x, m); }
+Point3d* GeomUtil::StripAboveX(Point3d* pts, int n, double x, int& m) { return StripAboveToArray<Axis::X>(pts, n, x, m); }
+Point2d* GeomUtil::StripAboveX(Point2d* pts, int n, double x, int& m) { return StripAboveToArray<Axis::X>(pts, n, x, m); }
+Point2d* GeomUtil::StripBelowY(Point2d* pts, int n, double y, int& m) { return StripBelowToArray<Axis::Y>(pts, n, y, m); }
+Point2d* GeomUtil::StripAboveY(Point2d* pts, int n, double y, int& m) { return StripAboveToArray<Axis::Y>(pts, n, y, m); }
 
 // ---- Cutting to an outline ----
 
@@ -410,38 +365,42 @@ std::vector<Point2d> GeomUtil::GetPolylineCutToOutsidePerimeter(const std::vecto
 
 bool GeomUtil::GetPolylineCutToOutsidePerimeter(Point2d*& pts, int& n, const std::vector<Point2d>& perimeter)
 {
-    const std::vector<Point2d> line = pts != nullptr && n > 0 ? std::vector<Point2d>(pts, pts + n)
-                                                              : std::vector<Point2d>();
-    const std::vector<Point2d> run = GetPolylineCutToOutsidePerimeter(line, perimeter);
-    const bool changed = !SamePoints(run, pts, pts != nullptr ? n : 0);
-    delete[] pts;
-    pts = run.empty() ? nullptr : NewArray(run);
-    n = static_cast<int>(run.size());
+    const std::span<const Point2d> given = callerarray::View<const Point2d>(pts, n);
+    const std::vector<Point2d> run = GetPolylineCutToOutsidePerimeter({given.begin(), given.end()}, perimeter);
+    const bool changed = !std::ranges::equal(run, given);
+    callerarray::ReplaceOrNull(pts, n, run);
     return changed;
 }
 
 bool GeomUtil::GetPolylineSimpleDifference(Point2d*& pts, int& n, const std::vector<Point2d>& region,
                                            std::vector<Point2d> path, bool join)
 {
-    if (path.empty() || region.empty() || pts == nullptr || n <= 0)
+    if (pts == nullptr || n <= 0)
         return false;
-    std::vector<Point2d> forward(pts, pts + n);
-    std::vector<Point2d> backward(forward.rbegin(), forward.rend());
-    if ((pts[n - 1] - pts[0]).dot(path.back() - path.front()) < 0.0)
+    std::vector<Point2d> line(pts, pts + n);
+    if (!GetPolylineSimpleDifference(line, region, path, join))
+        return false;
+    callerarray::ReplaceOrNull(pts, n, line);
+    return true;
+}
+
+bool GeomUtil::GetPolylineSimpleDifference(std::vector<Point2d>& pts, const std::vector<Point2d>& region,
+                                           const std::vector<Point2d>& givenPath, bool join)
+{
+    if (givenPath.empty() || region.empty() || pts.empty())
+        return false;
+    std::vector<Point2d> path = givenPath;
+    const std::vector<Point2d> forward = pts;
+    const std::vector<Point2d> backward(forward.rbegin(), forward.rend());
+    if ((forward.back() - forward.front()).dot(path.back() - path.front()) < 0.0)
         std::reverse(path.begin(), path.end());
 
-    Point2d* head = NewArray(forward);
-    int headCount = n;
-    Point2d* tail = NewArray(backward);
-    int tailCount = n;
-    const bool headChanged = GetPolylineCutToOutsidePerimeter(head, headCount, region);
-    const bool tailChanged = GetPolylineCutToOutsidePerimeter(tail, tailCount, region);
-    const std::vector<Point2d> headRun(head, head + headCount);
+    const std::vector<Point2d> headRun = GetPolylineCutToOutsidePerimeter(forward, region);
     // The last outside run, turned back to the polyline's own direction.
-    std::vector<Point2d> tailRun(tail, tail + tailCount);
+    std::vector<Point2d> tailRun = GetPolylineCutToOutsidePerimeter(backward, region);
+    const bool headChanged = headRun != forward;
+    const bool tailChanged = tailRun != backward;
     std::reverse(tailRun.begin(), tailRun.end());
-    delete[] head;
-    delete[] tail;
     if (!headChanged || !tailChanged)
         return false;
 
@@ -453,8 +412,8 @@ bool GeomUtil::GetPolylineSimpleDifference(Point2d*& pts, int& n, const std::vec
     if (!join) {
         result = !headRun.empty() ? headRun : tailRun;
     } else {
-        const int s = PointInOutline(region, pts[0]);
-        const int e = PointInOutline(region, pts[n - 1]);
+        const int s = PointInOutline(region, forward.front());
+        const int e = PointInOutline(region, forward.back());
         if (s != -1) {
             result = path;
             if (!tailRun.empty()) {
@@ -477,21 +436,6 @@ bool GeomUtil::GetPolylineSimpleDifference(Point2d*& pts, int& n, const std::vec
             appendFromSecond(result, tailRun);
         }
     }
-    delete[] pts;
-    pts = result.empty() ? nullptr : NewArray(result);
-    n = static_cast<int>(result.size());
+    pts = result;
     return true;
-}
-
-bool GeomUtil::GetPolylineSimpleDifference(std::vector<Point2d>& pts, const std::vector<Point2d>& region,
-                                           const std::vector<Point2d>& path, bool join)
-{
-    if (pts.empty())
-        return false;
-    Point2d* arr = NewArray(pts);
-    int n = static_cast<int>(pts.size());
-    const bool changed = GetPolylineSimpleDifference(arr, n, region, path, join);
-    pts.assign(arr, arr + n);
-    delete[] arr;
-    return changed;
 }

@@ -59,7 +59,7 @@ void RemoveFromArray(P** arr, int& n, Rule rule)
     if (static_cast<int>(pts.size()) == n)
         std::copy(pts.begin(), pts.end(), *arr);
     else
-        callerarray::Replace(arr, n, pts);
+        callerarray::Replace(*arr, n, pts);
 }
 
 template <class P>

@@ -5,9 +5,20 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <ranges>
+#include <span>
 
 namespace callerarray {
+
+// A caller's array of n points as a span: empty for a null array or a count below 1.
+template <class T>
+std::span<T> View(T* pts, int n)
+{
+    if (pts == nullptr || n <= 0)
+        return {};
+    return std::span<T>(pts, static_cast<std::size_t>(n));
+}
 
 // A new array holding a copy of pts; n receives the count. An empty pts still gives an
 // array (of no elements), which the caller frees like any other.
@@ -39,14 +50,23 @@ std::ranges::range_value_t<R>* CopyOrNull(const R& pts, int& n)
     return std::ranges::empty(pts) ? nullptr : Copy(pts, n);
 }
 
-// Replaces the caller's array *arr (from new[], or null) by a new one holding pts; the
+// Replaces the caller's array arr (from new[], or null) by a new one holding pts; the
 // old array is freed only once the new one exists.
 template <std::ranges::contiguous_range R>
-void Replace(std::ranges::range_value_t<R>** arr, int& n, const R& pts)
+void Replace(std::ranges::range_value_t<R>*& arr, int& n, const R& pts)
 {
     auto* fresh = Copy(pts, n);
-    delete[] *arr;
-    *arr = fresh;
+    delete[] arr;
+    arr = fresh;
+}
+
+// As Replace, but the caller's array becomes null when there are no points.
+template <std::ranges::contiguous_range R>
+void ReplaceOrNull(std::ranges::range_value_t<R>*& arr, int& n, const R& pts)
+{
+    auto* fresh = CopyOrNull(pts, n);
+    delete[] arr;
+    arr = fresh;
 }
 
 } // namespace callerarray
