@@ -76,17 +76,6 @@ void RemoveDuplicatesFromReference(std::vector<P>& pts, double tol)
     pts.resize(reference + 1);
 }
 
-template <class P>
-double SumLengthOf(const P* pts, int n)
-{
-    if (!pts || n < 2)
-        return 0.0;
-    double sum = 0.0;
-    for (int i = 0; i + 1 < n; ++i)
-        sum += SegmentLength(pts[i], pts[i + 1]);
-    return sum;
-}
-
 Point2d TurnedClockwise(const Point2d& u)
 {
     const double c = std::cos(kQuarterTurnClockwise);
@@ -135,7 +124,7 @@ double EdgePosition(const Point3i* pts, int n, int v, Coord coord)
         return 0.0;
     if (v > coord(pts[n - 1]))
         return 100.0;
-    const double total = SumLengthOf(pts, n);
+    const double total = polylinewalk::SumLength(pts, n);
     if (total == 0.0)
         return 0.0;
     double s = 0.0;
@@ -343,10 +332,10 @@ void GeomUtil::TranslateOrthogonalXZ(Point3i* pts, int n, int d)
 
 // ---- Measures and positions
 
-double GeomUtil::SumLength(Point2d* pts, int n) { return SumLengthOf(pts, n); }
-double GeomUtil::SumLength(Point2i* pts, int n) { return SumLengthOf(pts, n); }
-double GeomUtil::SumLength(Point3i* pts, int n) { return SumLengthOf(pts, n); }
-double GeomUtil::SumLength(Point3d* pts, int n) { return SumLengthOf(pts, n); }
+double GeomUtil::SumLength(Point2d* pts, int n) { return polylinewalk::SumLength(pts, n); }
+double GeomUtil::SumLength(Point2i* pts, int n) { return polylinewalk::SumLength(pts, n); }
+double GeomUtil::SumLength(Point3i* pts, int n) { return polylinewalk::SumLength(pts, n); }
+double GeomUtil::SumLength(Point3d* pts, int n) { return polylinewalk::SumLength(pts, n); }
 
 void GeomUtil::GetPolylineBoundingBox(Point2d* pts, int n, Point2d& min, Point2d& max)
 {

@@ -7,6 +7,10 @@
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/DuplicatePoints.h"
+#include "geometry/detail/PolylineStrip.h"
+#include "geometry/detail/PolylineWalk.h"
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
@@ -14,9 +18,11 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 using modelunits::roundHalfUp;
+using polylinestrip::Axis;
 
 namespace {
 
@@ -36,46 +42,23 @@ constexpr double kHeadStep = 0.05;
 // A leech cut at its battens shares out at most this many points.
 constexpr int kMaxBattenLeechPoints = 41;
 
-// A new array of the points between the two heights (inclusive); pts is freed.
-Point3i* StripOutside(Point3i* pts, int& n, int zLow, int zHigh)
+// The points between the two heights (inclusive), with the crossings of both.
+std::vector<Point3i> StripOutside(const std::vector<Point3i>& pts, int zLow, int zHigh)
 {
-    int m = 0;
-    Point3i* below = GeomUtil::StripBelowZ(pts, n, zLow, m);
-    delete[] pts;
-    int k = 0;
-    Point3i* kept = GeomUtil::StripAboveZ(below, m, zHigh, k);
-    delete[] below;
-    n = k;
-    if (k <= 0) {
-        delete[] kept;
-        n = 0;
-        return nullptr;
-    }
-    return kept;
+    const std::vector<Point3i> below = polylinestrip::StripBelow<Axis::Z>(std::span<const Point3i>(pts), zLow);
+    return polylinestrip::StripAbove<Axis::Z>(std::span<const Point3i>(below), zHigh);
 }
 
-Point3i* ToArray(const std::vector<Point3i>& pts, int& n)
-{
-    n = static_cast<int>(pts.size());
-    if (n == 0)
-        return nullptr;
-    Point3i* out = new Point3i[n];
-    std::copy(pts.begin(), pts.end(), out);
-    return out;
-}
-
-// pts resampled to m points (power 1); pts is freed. m below 2 keeps both ends.
-Point3i* Resample(Point3i* pts, int& n, int m)
+// pts resampled to m points (power 1). m below 2 keeps both ends; pts stays as it is
+// when the spline refuses.
+void Resample(std::vector<Point3i>& pts, int m)
 {
     if (m < 2)
         m = 2;
     int count = m;
-    Point3i* out = GeomUtil::Interpolate(pts, n, count, 1.0);
-    if (out == nullptr)
-        return pts;
-    delete[] pts;
-    n = count;
-    return out;
+    std::unique_ptr<Point3i[]> out(GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count, 1.0));
+    if (out)
+        pts.assign(out.get(), out.get() + count);
 }
 
 double Distance(const Point3i& a, const Point3i& b) { return (a - b).norm(); }
@@ -91,17 +74,15 @@ double FootStep(BezierCurve* c0, BezierCurve* c1)
 }
 
 // The luff-side and leech-side curves sampled at one step and joined, the joint
-// once, duplicates removed; count receives the length of the new array.
-Point3i* JoinedEdge(BezierCurve* c0, BezierCurve* c1, double step, int& count)
+// once, duplicates removed.
+std::vector<Point3i> JoinedEdge(BezierCurve* c0, BezierCurve* c1, double step)
 {
     const int g = BezierCurve::SampleCount(0.0, 1.0, step) - 1;
-    std::unique_ptr<Point3i[]> a(c0->Evaluate(0.0, 1.0, step));
-    std::unique_ptr<Point3i[]> b(c1->Evaluate(0.0, 1.0, step));
-    count = 2 * g + 1;
-    Point3i* pts = new Point3i[count];
-    std::copy(a.get(), a.get() + g, pts);
-    std::copy(b.get(), b.get() + g + 1, pts + g);
-    GeomUtil::RemoveDuplicates(&pts, count, kDuplicateTolerance);
+    const std::vector<Point3i> a = c0->Sample(0.0, 1.0, step);
+    const std::vector<Point3i> b = c1->Sample(0.0, 1.0, step);
+    std::vector<Point3i> pts(a.begin(), a.begin() + g);
+    pts.insert(pts.end(), b.begin(), b.begin() + g + 1);
+    duplicatepoints::RemoveWithin(pts, kDuplicateTolerance);
     return pts;
 }
 
@@ -143,7 +124,7 @@ BezierCurve* SailSurface::GetTopCurve(int which)
 
 // ---- Sampling ----------------------------------------------------------------------
 
-Point3i* SailSurface::SampleEdges(int first, bool right, int& n)
+std::vector<Point3i> SailSurface::SampleEdges(int first, bool right)
 {
     // Two points a curve plus one for every 0.1 m of chord, rounded to the nearest.
     std::vector<Point3i> pts;
@@ -154,16 +135,14 @@ Point3i* SailSurface::SampleEdges(int first, bool right, int& n)
         const double s = std::floor(chord / CGeodesic::POINT_SEPARATION + 0.5);
         const double step = 1.0 / (s + 1.0);
         const int count = BezierCurve::SampleCount(0.0, 1.0, step);
-        std::unique_ptr<Point3i[]> samples(curve->Evaluate(0.0, 1.0, step));
-        pts.insert(pts.end(), samples.get(), samples.get() + count);
+        const std::vector<Point3i> samples = curve->Sample(0.0, 1.0, step);
+        pts.insert(pts.end(), samples.begin(), samples.begin() + count);
     }
-    Point3i* out = ToArray(pts, n);
-    if (out != nullptr)
-        GeomUtil::RemoveDuplicates(&out, n, kDuplicateTolerance);
-    return out;
+    duplicatepoints::RemoveWithin(pts, kDuplicateTolerance);
+    return pts;
 }
 
-Point3i* SailSurface::SampleEdgesBetween(bool right, int z0, int z1, int& n)
+std::vector<Point3i> SailSurface::SampleEdgesBetween(bool right, int z0, int z1)
 {
     std::vector<Point3i> pts;
     for (int i = right ? 1 : 0; i < PatchCount(); i += 2) {
@@ -176,13 +155,11 @@ Point3i* SailSurface::SampleEdgesBetween(bool right, int z0, int z1, int& n)
         if ((t0 == 0.0 && t1 == 0.0) || (t0 == 1.0 && t1 == 1.0) || !(t1 > t0))
             continue;
         const int count = BezierCurve::SampleCount(t0, t1, kHeightEdgeStep);
-        std::unique_ptr<Point3i[]> samples(curve->Evaluate(t0, t1, kHeightEdgeStep));
-        pts.insert(pts.end(), samples.get(), samples.get() + count);
+        const std::vector<Point3i> samples = curve->Sample(t0, t1, kHeightEdgeStep);
+        pts.insert(pts.end(), samples.begin(), samples.begin() + count);
     }
-    Point3i* out = ToArray(pts, n);
-    if (out != nullptr)
-        GeomUtil::RemoveDuplicates(&out, n, kDuplicateTolerance);
-    return out;
+    duplicatepoints::RemoveWithin(pts, kDuplicateTolerance);
+    return pts;
 }
 
 // ---- Whole edges ---------------------------------------------------------------------
@@ -190,50 +167,47 @@ Point3i* SailSurface::SampleEdgesBetween(bool right, int z0, int z1, int& n)
 Point3i* SailSurface::GetLeftEdgePoints(CBasicSail* sail, int& n)
 {
     m_sail = sail;
-    Point3i* pts = SampleEdges(0, false, n);
-    if (pts == nullptr) {
+    const std::vector<Point3i> pts = SampleEdges(0, false);
+    if (pts.empty()) {
         n = 0;
         return nullptr;
     }
-    return StripOutside(pts, n, sail->GetOrigin(MAST_MAX_BEND).z, sail->GetHead(true, MAST_MAX_BEND).z);
+    return callerarray::CopyOrNull(
+        StripOutside(pts, sail->GetOrigin(MAST_MAX_BEND).z, sail->GetHead(true, MAST_MAX_BEND).z), n);
 }
 
 Point3i* SailSurface::GetRightEdgePoints(CBasicSail* sail, int& n, bool whole)
 {
     m_sail = sail;
-    Point3i* pts = SampleEdges(1, true, n);
-    if (pts == nullptr) {
+    const std::vector<Point3i> pts = SampleEdges(1, true);
+    if (pts.empty()) {
         n = 0;
         return nullptr;
     }
     if (whole)
-        return pts;
+        return callerarray::Copy(pts, n);
     const int low = sail->GetUsingSplitClewSection() ? sail->GetSplitClewLowerCorner().z : sail->GetClewSurface().z;
-    return StripOutside(pts, n, low, sail->GetHeadAftSurface().z);
+    return callerarray::CopyOrNull(StripOutside(pts, low, sail->GetHeadAftSurface().z), n);
 }
 
 Point3i* SailSurface::GetCenterEdgePoints(CBasicSail* sail, int& n, bool trim)
 {
     m_sail = sail;
-    Point3i* pts = SampleEdges(0, true, n);
-    if (pts == nullptr) {
+    std::vector<Point3i> pts = SampleEdges(0, true);
+    if (pts.empty()) {
         n = 0;
         return nullptr;
     }
     if (!trim)
-        return pts;
+        return callerarray::Copy(pts, n);
 
     int nf = 0;
     std::unique_ptr<Point3i[]> foot(GetFootCurvePoints(sail, nf));
     if (foot) {
-        const std::vector<Point3i> hits = GeomUtil::PolylinePolylineIntersectXZ(foot.get(), nf, pts, n);
-        if (!hits.empty()) {
-            int m = 0;
-            Point3i* kept = GeomUtil::StripBelowZ(pts, n, hits.front().z, m);
-            delete[] pts;
-            pts = kept;
-            n = m;
-        }
+        const std::vector<Point3i> hits =
+            GeomUtil::PolylinePolylineIntersectXZ(foot.get(), nf, pts.data(), static_cast<int>(pts.size()));
+        if (!hits.empty())
+            pts = polylinestrip::StripBelow<Axis::Z>(std::span<const Point3i>(pts), hits.front().z);
     }
 
     // The head line runs from the head's luff end to its aft end; its plane stands
@@ -242,20 +216,11 @@ Point3i* SailSurface::GetCenterEdgePoints(CBasicSail* sail, int& n, bool trim)
     const Point3d along = Point3d(head - sail->GetHeadAft());
     const Point3d normal = Point3d(0.0, 1.0, 0.0).cross_prod(along);
     Point3i cut;
-    if (n > 0 && normal.norm() > 0.0 &&
-        GeomUtil::PolylineProjectedPlaneIntersect(pts, n, head, normal.normal(), cut)) {
-        int m = 0;
-        Point3i* kept = GeomUtil::StripAboveZ(pts, n, cut.z, m);
-        delete[] pts;
-        pts = kept;
-        n = m;
-    }
-    if (n <= 0) {
-        delete[] pts;
-        n = 0;
-        return nullptr;
-    }
-    return pts;
+    if (!pts.empty() && normal.norm() > 0.0 &&
+        GeomUtil::PolylineProjectedPlaneIntersect(pts.data(), static_cast<int>(pts.size()), head, normal.normal(),
+                                                  cut))
+        pts = polylinestrip::StripAbove<Axis::Z>(std::span<const Point3i>(pts), cut.z);
+    return callerarray::CopyOrNull(pts, n);
 }
 
 Point3i* SailSurface::GetBottomEdgePoints(CBasicSail* sail, int& n)
@@ -269,28 +234,23 @@ Point3i* SailSurface::GetBottomEdgePoints(CBasicSail* sail, int& n)
     }
     BezierCurve* c0 = luffSide->GetBottom();
     BezierCurve* c1 = leechSide->GetBottom();
-    int count = 0;
-    Point3i* pts = JoinedEdge(c0, c1, FootStep(c0, c1), count);
+    std::vector<Point3i> pts = JoinedEdge(c0, c1, FootStep(c0, c1));
+    const int count = static_cast<int>(pts.size());
 
-    if (n < 0) {
-        n = count;
-        return pts;
-    }
+    if (n < 0)
+        return callerarray::Copy(pts, n);
     if (n == 0)
         n = count;
     int m = n;
-    Point3i* out = GeomUtil::Interpolate(pts, count, m, 1.0);
-    if (out == nullptr) {
-        n = count;
-        return pts;
-    }
+    std::unique_ptr<Point3i[]> out(GeomUtil::Interpolate(pts.data(), count, m, 1.0));
+    if (!out)
+        return callerarray::Copy(pts, n);
     for (int i = 0; i < m; ++i)
         out[i] = FindBottomAtX(out[i].x);
     out[0] = pts[0];
     out[m - 1] = pts[count - 1];
-    delete[] pts;
     n = m;
-    return out;
+    return out.release();
 }
 
 Point3i* SailSurface::GetTruncatedFootPoints(Point3i* pts, int& n, int x)
@@ -333,12 +293,10 @@ Point3i* SailSurface::GetTopEdgePoints(CBasicSail* sail, int& n)
         // A topsail's head is its long upper edge: sampled as a foot.
         step = FootStep(c0, c1);
     }
-    int count = 0;
-    Point3i* pts = JoinedEdge(c0, c1, step, count);
+    std::vector<Point3i> pts = JoinedEdge(c0, c1, step);
     if (n > 0)
-        pts = Resample(pts, count, n);
-    n = count;
-    return pts;
+        Resample(pts, n);
+    return callerarray::Copy(pts, n);
 }
 
 Point3i* SailSurface::GetFootCurvePoints(CBasicSail* sail, int& n)
@@ -377,11 +335,9 @@ Point3i* SailSurface::GetLuffEdgePointsZ(CBasicSail* sail, int z0, int z1, int& 
 {
     m_sail = sail;
     n = 0;
-    Point3i* pts = SampleEdgesBetween(false, z0, z1, n);
-    if (pts == nullptr) {
-        n = 0;
+    std::vector<Point3i> pts = SampleEdgesBetween(false, z0, z1);
+    if (pts.empty())
         return nullptr;
-    }
 
     const CBasicSail::SailType_t type = sail->GetSailType();
     if (type == CBasicSail::Gaff || type == CBasicSail::Dhow) {
@@ -389,53 +345,51 @@ Point3i* SailSurface::GetLuffEdgePointsZ(CBasicSail* sail, int z0, int z1, int& 
         // it resampled on its own.
         const Point3i throat = sail->GetThroat();
         int g = 0;
-        if (pts[0].z < throat.z && throat.z < pts[n - 1].z) {
-            while (g < n && pts[g].z <= throat.z)
+        if (pts.front().z < throat.z && throat.z < pts.back().z) {
+            while (g < static_cast<int>(pts.size()) && pts[g].z <= throat.z)
                 ++g;
-            GeomUtil::insert_point(throat, g, &pts, n);
+            pts.insert(pts.begin() + g, throat);
         }
-        if (n > 2 && z1 - z0 > kLongRange) {
+        if (pts.size() > 2 && z1 - z0 > kLongRange) {
             if (g > 0) {
                 std::vector<Point3i> joined;
                 if (g >= 2) {
-                    int lower = g;
-                    Point3i* low = GeomUtil::CopyPoints(pts, g);
-                    low = Resample(low, lower,
-                                   std::max(SamplesOverDistance(Distance(pts[0], throat), kLongRange), kMinEdgePoints));
-                    joined.assign(low, low + lower - 1);
-                    delete[] low;
+                    std::vector<Point3i> low(pts.begin(), pts.begin() + g);
+                    Resample(low, std::max(SamplesOverDistance(Distance(pts[0], throat), kLongRange), kMinEdgePoints));
+                    joined.assign(low.begin(), low.end() - 1);
                 } else {
                     // A single point below the throat has nothing to resample.
                     joined.push_back(pts[0]);
                 }
-                int upper = n - g;
-                Point3i* up = Resample(GeomUtil::CopyPoints(pts + g, n - g), upper, kMinEdgePoints);
+                std::vector<Point3i> up(pts.begin() + g, pts.end());
+                Resample(up, kMinEdgePoints);
                 joined.push_back(throat);
-                joined.insert(joined.end(), up + 1, up + upper);
-                delete[] up;
-                delete[] pts;
-                pts = ToArray(joined, n);
+                joined.insert(joined.end(), up.begin() + 1, up.end());
+                pts = std::move(joined);
             } else {
-                pts = Resample(pts, n,
-                               std::max(SamplesOverDistance(Distance(pts[0], pts[n - 1]), kLongRange), kMinEdgePoints));
+                Resample(pts, std::max(SamplesOverDistance(Distance(pts.front(), pts.back()), kLongRange),
+                                       kMinEdgePoints));
             }
         }
-    } else if (n > 2) {
-        const double chord = Distance(pts[0], pts[n - 1]);
+    } else if (pts.size() > 2) {
+        const double chord = Distance(pts.front(), pts.back());
         if (z1 - z0 > kLongRange)
-            pts = Resample(pts, n, std::max(SamplesOverDistance(chord, kLongRange), kMinEdgePoints));
+            Resample(pts, std::max(SamplesOverDistance(chord, kLongRange), kMinEdgePoints));
         else
-            pts = Resample(pts, n, SamplesOverDistance(chord, kShortRangeSpacing));
+            Resample(pts, SamplesOverDistance(chord, kShortRangeSpacing));
     }
 
-    return StripOutside(pts, n, sail->GetOrigin(MAST_MAX_BEND).z, sail->GetHeadSurface().z);
+    return callerarray::CopyOrNull(
+        StripOutside(pts, sail->GetOrigin(MAST_MAX_BEND).z, sail->GetHeadSurface().z), n);
 }
 
-Point3i* SailSurface::ResampleBetweenBattens(Point3i* pts, int n, const Point3i* battens, int nb, int& m)
+std::vector<Point3i> SailSurface::ResampleBetweenBattens(std::span<const Point3i> pts,
+                                                         std::span<const Point3i> battens)
 {
-    m = 0;
-    if (pts == nullptr || n < 3 || battens == nullptr || nb <= 0)
-        return nullptr;
+    const int n = static_cast<int>(pts.size());
+    const int nb = static_cast<int>(battens.size());
+    if (n < 3 || nb <= 0)
+        return {};
     // Break indices in leech order, each once, so that a batten list in another
     // order still cuts the leech into pieces that run up it.
     std::vector<int> breaks;
@@ -447,9 +401,9 @@ Point3i* SailSurface::ResampleBetweenBattens(Point3i* pts, int n, const Point3i*
             }
     std::sort(breaks.begin(), breaks.end());
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
-    const double total = GeomUtil::SumLength(pts, n);
+    const double total = polylinewalk::SumLength(pts.data(), n);
     if (breaks.empty() || !(total > 0.0))
-        return nullptr;
+        return {};
 
     const int share = std::min(n, kMaxBattenLeechPoints);
     std::vector<Point3i> joined;
@@ -457,14 +411,15 @@ Point3i* SailSurface::ResampleBetweenBattens(Point3i* pts, int n, const Point3i*
     for (size_t j = 0; j <= breaks.size(); ++j) {
         const int to = j < breaks.size() ? breaks[j] : n - 1;
         const int count = to - from + 1;
-        const double length = GeomUtil::SumLength(pts + from, count);
+        const double length = polylinewalk::SumLength(pts.data() + from, count);
         const int wanted = roundHalfUp(length / total * share) + 1;
         std::vector<Point3i> piece;
         if (wanted <= 2) {
             piece = {pts[from], pts[to]};
         } else {
             int got = wanted;
-            std::unique_ptr<Point3i[]> resampled(GeomUtil::Interpolate(pts + from, count, got, 1.0));
+            std::vector<Point3i> span(pts.begin() + from, pts.begin() + to + 1);
+            std::unique_ptr<Point3i[]> resampled(GeomUtil::Interpolate(span.data(), count, got, 1.0));
             piece.assign(resampled.get(), resampled.get() + got);
             // The batten points themselves, not the spline's truncation of them.
             piece.front() = pts[from];
@@ -473,32 +428,26 @@ Point3i* SailSurface::ResampleBetweenBattens(Point3i* pts, int n, const Point3i*
         joined.insert(joined.end(), piece.begin() + (j == 0 ? 0 : 1), piece.end());
         from = to;
     }
-    return ToArray(joined, m);
+    return joined;
 }
 
 Point3i* SailSurface::GetLeechEdgePointsZ(CBasicSail* sail, int z0, int z1, int& n)
 {
     m_sail = sail;
     n = 0;
-    Point3i* pts = SampleEdgesBetween(true, z0, z1, n);
-    if (pts == nullptr) {
-        n = 0;
+    std::vector<Point3i> pts = SampleEdgesBetween(true, z0, z1);
+    if (pts.empty())
         return nullptr;
-    }
 
     int nb = 0;
     std::unique_ptr<Point3i[]> battens(sail->GetBattenLeechPoints(nb, false, true));
-    int m = 0;
-    Point3i* cut = ResampleBetweenBattens(pts, n, battens.get(), nb, m);
-    if (cut != nullptr) {
-        delete[] pts;
-        pts = cut;
-        n = m;
-    } else if (n > 2 && z1 - z0 > kLongRange) {
-        pts = Resample(pts, n, std::max((z1 - z0) / kLongRange + 1, kMinEdgePoints));
-    }
+    std::vector<Point3i> cut = ResampleBetweenBattens(pts, callerarray::View<const Point3i>(battens.get(), nb));
+    if (!cut.empty())
+        pts = std::move(cut);
+    else if (pts.size() > 2 && z1 - z0 > kLongRange)
+        Resample(pts, std::max((z1 - z0) / kLongRange + 1, kMinEdgePoints));
 
     const int low = sail->GetSplitClewEnabled() && sail->GetSplitClewSectionEnabled() ? sail->GetClew().z
                                                                                        : sail->GetClewSurface().z;
-    return StripOutside(pts, n, low, sail->GetHeadAftSurface().z);
+    return callerarray::CopyOrNull(StripOutside(pts, low, sail->GetHeadAftSurface().z), n);
 }

@@ -18,6 +18,7 @@
 #include "geometry/Point3i.h"
 
 #include <list>
+#include <span>
 #include <vector>
 
 class BezierCurve;
@@ -190,17 +191,17 @@ protected:
 
     // Resamples a leech of n points so that every interior point equal to a batten
     // point stays on it: pieces between such points get points by their share of the
-    // length out of min(n, 41). Null (pts untouched) when no batten point lies inside.
-    static Point3i* ResampleBetweenBattens(Point3i* pts, int n, const Point3i* battens, int nb, int& m);
+    // length out of min(n, 41). Empty when no batten point lies inside.
+    static std::vector<Point3i> ResampleBetweenBattens(std::span<const Point3i> pts, std::span<const Point3i> battens);
 
     CGeodesic m_geodesic;
     CBasicSail* m_sail = nullptr;
 
 private:
     // Samples one edge curve of every patch of that parity and removes the joints.
-    Point3i* SampleEdges(int first, bool right, int& n);
+    std::vector<Point3i> SampleEdges(int first, bool right);
     // The patches' edge curves of that parity between two heights, sampled at 0.05.
-    Point3i* SampleEdgesBetween(bool right, int z0, int z1, int& n);
+    std::vector<Point3i> SampleEdgesBetween(bool right, int z0, int z1);
     // The 41-column drawing grid of GetSurfaceMesh; normals may be null.
     void FillGrid(Point3i* points, Point3d* normals);
     // The geodesic a-b turned to run from a, or null.

@@ -34,6 +34,19 @@ inline double SegmentLength(const Point2i& a, const Point2i& b)
 inline double SegmentLength(const Point2d& a, const Point2d& b) { return (b - a).norm(); }
 inline double SegmentLength(const Point3d& a, const Point3d& b) { return (b - a).norm(); }
 
+// The length of a polyline: the sum of its segment lengths; 0 for fewer than two
+// points.
+template <class P>
+double SumLength(const P* pts, int n)
+{
+    if (!pts || n < 2)
+        return 0.0;
+    double sum = 0.0;
+    for (int i = 0; i + 1 < n; ++i)
+        sum += SegmentLength(pts[i], pts[i + 1]);
+    return sum;
+}
+
 // The walk to an arc length s: starting with acc = |p1 - p0| at vertex 1, it moves
 // on while the current vertex is not the last and acc < s. It stops at the first
 // vertex whose accumulated length is at least s, or at the last vertex, so the arc

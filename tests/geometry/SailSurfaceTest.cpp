@@ -306,9 +306,9 @@ TEST(SailSurfaceTest, LeechKeepsBattenPointsWhenResampledBetweenThem)
     for (int i = 0; i <= 60; ++i)
         leech.emplace_back(300000, 0, 5000 * i);
     const Point3i battens[] = {leech[40], leech[15]};
-    int m = 0;
-    Points cut(LeechCut::ResampleBetweenBattens(leech.data(), 61, battens, 2, m));
-    ASSERT_NE(cut, nullptr);
+    const std::vector<Point3i> cut = LeechCut::ResampleBetweenBattens(leech, battens);
+    const int m = static_cast<int>(cut.size());
+    ASSERT_FALSE(cut.empty());
     // Pieces of 15, 25 and 20 of 60 segments share 41 points: 11 + 18 + 15 - 2 joints.
     EXPECT_EQ(m, 42);
     EXPECT_EQ(cut[0], leech[0]);
@@ -320,8 +320,7 @@ TEST(SailSurfaceTest, LeechKeepsBattenPointsWhenResampledBetweenThem)
 
     // Battens at the ends only do not cut the leech.
     const Point3i ends[] = {leech[0], leech[60]};
-    EXPECT_EQ(LeechCut::ResampleBetweenBattens(leech.data(), 61, ends, 2, m), nullptr);
-    EXPECT_EQ(m, 0);
+    EXPECT_TRUE(LeechCut::ResampleBetweenBattens(leech, ends).empty());
 }
 
 TEST(SailSurfaceTest, LuffAndLeechLookupsStopAtTheSailsCorners)
