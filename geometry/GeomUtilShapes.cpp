@@ -6,10 +6,13 @@
 
 #include "geometry/HArray.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CallerArray.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 using modelunits::kHalfPi;
@@ -76,76 +79,110 @@ std::vector<SectionPoint> innerSection(double L, double W, double f, double fron
 // The integer outlines truncate each coordinate toward zero.
 Point3i* toPoint3i(const std::vector<SectionPoint>& s, int& n)
 {
-    n = static_cast<int>(s.size());
-    Point3i* pts = new Point3i[s.size()];
-    for (size_t i = 0; i < s.size(); ++i)
-        pts[i] = Point3i(truncate(s[i].x), truncate(s[i].y), 0);
-    return pts;
+    std::vector<Point3i> pts;
+    pts.reserve(s.size());
+    for (const SectionPoint& p : s)
+        pts.emplace_back(truncate(p.x), truncate(p.y), 0);
+    return callerarray::Copy(pts, n);
 }
 
 Point3d* toPoint3d(const std::vector<SectionPoint>& s, int& n)
 {
-    n = static_cast<int>(s.size());
-    Point3d* pts = new Point3d[s.size()];
-    for (size_t i = 0; i < s.size(); ++i)
-        pts[i] = Point3d(s[i].x, s[i].y, 0.0);
-    return pts;
+    std::vector<Point3d> pts;
+    pts.reserve(s.size());
+    for (const SectionPoint& p : s)
+        pts.emplace_back(p.x, p.y, 0.0);
+    return callerarray::Copy(pts, n);
 }
 
-// Resamples each row (or column) of a grid with the spline engine; the new grid is
-// zero-filled first. resample(line, count, newCount) returns a new array or null.
+// The spline resampling of one line to m points; empty when the spline refuses.
+template <typename Point>
+std::vector<Point> interpolated(Point* line, int count, int m, bool cosine)
+{
+    std::unique_ptr<Point[]> fresh(cosine ? GeomUtil::InterpolateCosine(line, count, m)
+                                          : GeomUtil::Interpolate(line, count, m, 1.0));
+    return fresh ? std::vector<Point>(fresh.get(), fresh.get() + std::max(m, 0)) : std::vector<Point>();
+}
+
+// Resamples each row (or column) of a grid with the spline engine; empty when the grid
+// is empty or a line comes back short. resample(line, count, newCount) gives the
+// resampled line, empty when refused.
 template <typename Point, typename Resample>
-Point* resampleRows(const Point* grid, int cols, int rows, int newCols, Resample resample)
+std::vector<Point> resampleRows(const Point* grid, int cols, int rows, int newCols, Resample resample)
 {
     if (grid == nullptr || cols < 1 || rows < 1 || newCols < 1)
-        return nullptr;
+        return {};
     const long long total = static_cast<long long>(rows) * newCols;
     if (total > INT_MAX)
-        return nullptr;
-    Point* out = new Point[total]();
+        return {};
+    std::vector<Point> out(static_cast<size_t>(total));
     std::vector<Point> line(cols);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c)
             line[c] = grid[static_cast<long long>(r) * cols + c];
-        int m = newCols;
-        Point* fresh = resample(line.data(), cols, m);
-        if (fresh == nullptr || m < newCols) {
-            delete[] fresh;
-            delete[] out;
-            return nullptr;
-        }
+        const std::vector<Point> fresh = resample(line.data(), cols, newCols);
+        if (static_cast<int>(fresh.size()) < newCols)
+            return {};
         for (int c = 0; c < newCols; ++c)
             out[static_cast<long long>(r) * newCols + c] = fresh[c];
-        delete[] fresh;
     }
     return out;
 }
 
 template <typename Point>
-Point* resampleColumns(const Point* grid, int cols, int rows, int newRows)
+std::vector<Point> resampleColumns(const Point* grid, int cols, int rows, int newRows)
 {
     if (grid == nullptr || cols < 1 || rows < 1 || newRows < 1)
-        return nullptr;
+        return {};
     const long long total = static_cast<long long>(newRows) * cols;
     if (total > INT_MAX)
-        return nullptr;
-    Point* out = new Point[total]();
+        return {};
+    std::vector<Point> out(static_cast<size_t>(total));
     std::vector<Point> column(rows);
     for (int c = 0; c < cols; ++c) {
         for (int r = 0; r < rows; ++r)
             column[r] = grid[static_cast<long long>(r) * cols + c];
-        int m = newRows;
-        Point* fresh = GeomUtil::Interpolate(column.data(), rows, m, 1.0);
-        if (fresh == nullptr || m < newRows) {
-            delete[] fresh;
-            delete[] out;
-            return nullptr;
-        }
+        const std::vector<Point> fresh = interpolated(column.data(), rows, newRows, false);
+        if (static_cast<int>(fresh.size()) < newRows)
+            return {};
         for (int r = 0; r < newRows; ++r)
             out[static_cast<long long>(r) * cols + c] = fresh[r];
-        delete[] fresh;
     }
     return out;
+}
+
+// Rows first, then the columns of the result.
+template <typename Point, typename Resample>
+std::vector<Point> resampleRowsThenColumns(const Point* grid, int cols, int rows, int newCols, int newRows,
+                                           Resample resample)
+{
+    const std::vector<Point> rowsDone = resampleRows(grid, cols, rows, newCols, resample);
+    return resampleColumns(rowsDone.empty() ? nullptr : rowsDone.data(), newCols, rows, newRows);
+}
+
+std::vector<Point3i> resampleRow3i(Point3i* line, int count, int m, bool cosine)
+{
+    return interpolated(line, count, m, cosine);
+}
+
+// A row whose ends almost meet would give the spline a near-zero chord to normalise
+// by: such a row is spaced evenly on its straight chord instead.
+std::vector<Point3d> resampleRow3d(Point3d* line, int count, int m, bool cosine)
+{
+    const Point3d first = line[0];
+    const Point3d last = line[count - 1];
+    const double chord = (last - first).norm();
+    if (chord > kShortRowChord)
+        return interpolated(line, count, m, cosine);
+    std::vector<Point3d> pts(static_cast<size_t>(m));
+    // Coinciding ends give no direction: every point stays at the first.
+    const Point3d dir = chord == 0.0 ? Point3d(0.0, 0.0, 0.0) : (last - first).normal();
+    const double step = m > 1 ? chord / (m - 1) : 0.0;
+    pts[0] = first;
+    for (int k = 1; k < m; ++k)
+        pts[k] = pts[k - 1] + dir * step;
+    pts[m - 1] = last;
+    return pts;
 }
 
 } // namespace
@@ -268,59 +305,44 @@ Point3d* GeomUtil::GetSectionShapeInner3d(double length, double width, double fr
 
 Point3i* GeomUtil::SmoothedQuadMeshHorizonalCurves(const Point3i* grid, int cols, int rows, bool cosine, int newCols)
 {
-    return resampleRows(grid, cols, rows, newCols, [cosine](Point3i* line, int count, int& m) {
-        return cosine ? InterpolateCosine(line, count, m) : Interpolate(line, count, m, 1.0);
-    });
+    return callerarray::CopyOrNull(resampleRows(grid, cols, rows, newCols, [cosine](Point3i* line, int count, int m) {
+        return resampleRow3i(line, count, m, cosine);
+    }));
 }
 
 Point3i* GeomUtil::SmoothedQuadMeshVerticalCurves(const Point3i* grid, int cols, int rows, int newRows)
 {
-    return resampleColumns(grid, cols, rows, newRows);
+    return callerarray::CopyOrNull(resampleColumns(grid, cols, rows, newRows));
 }
 
 Point3i* GeomUtil::SmoothedQuadMeshHorizonalAndVerticalCurves(const Point3i* grid, int cols, int rows, bool cosine,
                                                               int newCols, int newRows)
 {
-    Point3i* rowsDone = SmoothedQuadMeshHorizonalCurves(grid, cols, rows, cosine, newCols);
-    Point3i* out = SmoothedQuadMeshVerticalCurves(rowsDone, newCols, rows, newRows);
-    delete[] rowsDone;
-    return out;
+    return callerarray::CopyOrNull(
+        resampleRowsThenColumns(grid, cols, rows, newCols, newRows, [cosine](Point3i* line, int count, int m) {
+            return resampleRow3i(line, count, m, cosine);
+        }));
 }
 
-// A row whose ends almost meet would give the spline a near-zero chord to normalise
-// by: such a row is spaced evenly on its straight chord instead.
 Point3d* GeomUtil::SmoothedQuadMeshHorizonalCurves(const Point3d* grid, int cols, int rows, bool cosine, int newCols)
 {
-    return resampleRows(grid, cols, rows, newCols, [cosine](Point3d* line, int count, int& m) -> Point3d* {
-        const Point3d first = line[0];
-        const Point3d last = line[count - 1];
-        const double chord = (last - first).norm();
-        if (chord > kShortRowChord)
-            return cosine ? InterpolateCosine(line, count, m) : Interpolate(line, count, m, 1.0);
-        Point3d* pts = new Point3d[m];
-        // Coinciding ends give no direction: every point stays at the first.
-        const Point3d dir = chord == 0.0 ? Point3d(0.0, 0.0, 0.0) : (last - first).normal();
-        const double step = m > 1 ? chord / (m - 1) : 0.0;
-        pts[0] = first;
-        for (int k = 1; k < m; ++k)
-            pts[k] = pts[k - 1] + dir * step;
-        pts[m - 1] = last;
-        return pts;
-    });
+    return callerarray::CopyOrNull(resampleRows(grid, cols, rows, newCols, [cosine](Point3d* line, int count, int m) {
+        return resampleRow3d(line, count, m, cosine);
+    }));
 }
 
 Point3d* GeomUtil::SmoothedQuadMeshVerticalCurves(const Point3d* grid, int cols, int rows, int newRows)
 {
-    return resampleColumns(grid, cols, rows, newRows);
+    return callerarray::CopyOrNull(resampleColumns(grid, cols, rows, newRows));
 }
 
 Point3d* GeomUtil::SmoothedQuadMeshHorizonalAndVerticalCurves(const Point3d* grid, int cols, int rows, bool cosine,
                                                               int newCols, int newRows)
 {
-    Point3d* rowsDone = SmoothedQuadMeshHorizonalCurves(grid, cols, rows, cosine, newCols);
-    Point3d* out = SmoothedQuadMeshVerticalCurves(rowsDone, newCols, rows, newRows);
-    delete[] rowsDone;
-    return out;
+    return callerarray::CopyOrNull(
+        resampleRowsThenColumns(grid, cols, rows, newCols, newRows, [cosine](Point3d* line, int count, int m) {
+            return resampleRow3d(line, count, m, cosine);
+        }));
 }
 
 void GeomUtil::SmoothPath(Point2d** path, int n)
@@ -328,13 +350,12 @@ void GeomUtil::SmoothPath(Point2d** path, int n)
     if (path == nullptr || *path == nullptr || n <= 0)
         return;
     const Point2d* old = *path;
-    Point2d* fresh = new Point2d[n];
+    std::vector<Point2d> fresh(static_cast<size_t>(n));
     fresh[0] = old[0];
     for (int i = 1; i < n - 1; ++i)
         fresh[i] = (old[i - 1] + old[i] * 2.0 + old[i + 1]) / 4.0;
     fresh[n - 1] = old[n - 1];
-    delete[] old;
-    *path = fresh;
+    callerarray::Replace(*path, n, fresh);
 }
 
 Point2d* GeomUtil::FlattenEdge(const Point2d* edge, int n, const Point2d* ref, int m, int& k)

@@ -50,6 +50,14 @@ std::ranges::range_value_t<R>* CopyOrNull(const R& pts, int& n)
     return std::ranges::empty(pts) ? nullptr : Copy(pts, n);
 }
 
+// The same, for operations whose count is fixed or given apart.
+template <std::ranges::contiguous_range R>
+std::ranges::range_value_t<R>* CopyOrNull(const R& pts)
+{
+    int n = 0;
+    return CopyOrNull(pts, n);
+}
+
 // Replaces the caller's array arr (from new[], or null) by a new one holding pts; the
 // old array is freed only once the new one exists.
 template <std::ranges::contiguous_range R>
