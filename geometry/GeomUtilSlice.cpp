@@ -2,8 +2,15 @@
 // line crosses them and rebuilt so that the edges follow the cut around the notch.
 #include "geometry/GeomUtil.h"
 
+#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/PolylineStrip.h"
+
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
+
+using polylinestrip::Axis;
 
 namespace {
 
@@ -11,15 +18,8 @@ namespace {
 // so that a cut drawn just short of a panel edge still meets it.
 constexpr double kCutExtension = 100000.0;
 
-using Piece = std::pair<int, Point2d*>;
-using StripFn = Point2d* (*)(Point2d*, int, double, int&);
-
-Piece CopyPiece(Point2d* pts, int n)
-{
-    Point2d* copy = new Point2d[n];
-    std::copy(pts, pts + n, copy);
-    return Piece(n, copy);
-}
+using Piece = std::vector<Point2d>;
+using StripFn = Piece (*)(std::span<const Point2d>, double);
 
 // Moves end e of the cut away from the nearest point of the cut that differs from it,
 // searching inward from neighbour `from` in steps of `step`. An end whose points all
@@ -45,12 +45,7 @@ std::vector<Point2d> DistinctCrossings(std::vector<Point2d> hits)
     return distinct;
 }
 
-std::vector<Point2d> Points(const Piece& piece) { return std::vector<Point2d>(piece.second, piece.second + piece.first); }
-
-void AppendFromFirst(std::vector<Point2d>& to, const Piece& piece)
-{
-    to.insert(to.end(), piece.second, piece.second + piece.first);
-}
+void AppendFromFirst(std::vector<Point2d>& to, const Piece& piece) { to.insert(to.end(), piece.begin(), piece.end()); }
 
 // Appends the cut so that its end nearer to the last point gathered comes first (the
 // reverse order on a tie, and the given order when nothing is gathered yet).
@@ -71,10 +66,7 @@ void AppendCutOriented(std::vector<Point2d>& to, const Point2d* cut, int n)
 
 void Replace(Point2d**& polys, int*& counts, int i, const std::vector<Point2d>& pts)
 {
-    delete[] polys[i];
-    polys[i] = new Point2d[pts.size()];
-    std::copy(pts.begin(), pts.end(), polys[i]);
-    counts[i] = static_cast<int>(pts.size());
+    callerarray::Replace(polys[i], counts[i], pts);
 }
 
 // The end of segment a0-al nearer to the point of the segment closest to p (al when
@@ -92,22 +84,25 @@ bool SharesEnd(const Point2d& e0, const Point2d& el, const Point2d& x0, const Po
 
 } // namespace
 
-std::vector<std::pair<int, Point2d*>> GeomUtil::SlicePolyline(Point2d* pts, int n, Point2d* cut, int m)
+namespace {
+
+// The pieces of SlicePolyline, in vectors.
+std::vector<Piece> Slices(Point2d* pts, int n, Point2d* cut, int m)
 {
     std::vector<Piece> pieces;
     if (pts == nullptr || n <= 0)
         return pieces;
     if (n <= 1 || m <= 1 || cut == nullptr) {
-        pieces.push_back(CopyPiece(pts, n));
+        pieces.emplace_back(pts, pts + n);
         return pieces;
     }
 
     std::vector<Point2d> C(cut, cut + m);
     LengthenEnd(C, 0, 1, 1);
     LengthenEnd(C, m - 1, m - 2, -1);
-    std::vector<Point2d> X = DistinctCrossings(PolylinePolylineIntersect(pts, n, C.data(), m));
+    std::vector<Point2d> X = DistinctCrossings(GeomUtil::PolylinePolylineIntersect(pts, n, C.data(), m));
     if (X.empty()) {
-        pieces.push_back(CopyPiece(pts, n));
+        pieces.emplace_back(pts, pts + n);
         return pieces;
     }
 
@@ -117,8 +112,10 @@ std::vector<std::pair<int, Point2d*>> GeomUtil::SlicePolyline(Point2d* pts, int 
     const bool acrossX = std::fabs(d.x) > std::fabs(d.y);
     const bool ascending = acrossX ? d.x > 0.0 : d.y > 0.0;
     const auto coord = [acrossX](const Point2d& p) { return acrossX ? p.x : p.y; };
-    StripFn above = acrossX ? static_cast<StripFn>(&GeomUtil::StripAboveX) : static_cast<StripFn>(&GeomUtil::StripAboveY);
-    StripFn below = acrossX ? static_cast<StripFn>(&GeomUtil::StripBelowX) : static_cast<StripFn>(&GeomUtil::StripBelowY);
+    StripFn above = acrossX ? &polylinestrip::StripAbove<Axis::X, Point2d, double>
+                            : &polylinestrip::StripAbove<Axis::Y, Point2d, double>;
+    StripFn below = acrossX ? &polylinestrip::StripBelow<Axis::X, Point2d, double>
+                            : &polylinestrip::StripBelow<Axis::Y, Point2d, double>;
     StripFn upTo = ascending ? above : below;
     StripFn from = ascending ? below : above;
     // Crossings come in the order of the polyline's segments, but several on one
@@ -129,22 +126,29 @@ std::vector<std::pair<int, Point2d*>> GeomUtil::SlicePolyline(Point2d* pts, int 
         return ascending ? coord(p) < coord(q) : coord(p) > coord(q);
     });
 
-    int k = 0;
-    Point2d* piece = upTo(pts, n, coord(X[0]), k);
-    pieces.push_back(Piece(k, piece));
-    int restCount = 0;
-    Point2d* rest = from(pts, n, coord(X[0]), restCount);
-    for (size_t j = 1; j < X.size() && rest != nullptr && restCount >= 1; ++j) {
-        piece = upTo(rest, restCount, coord(X[j]), k);
-        pieces.push_back(Piece(k, piece));
-        delete[] rest;
-        rest = from(pts, n, coord(X[j]), restCount);
+    const std::span<const Point2d> line(pts, static_cast<size_t>(n));
+    pieces.push_back(upTo(line, coord(X[0])));
+    Piece rest = from(line, coord(X[0]));
+    for (size_t j = 1; j < X.size() && !rest.empty(); ++j) {
+        pieces.push_back(upTo(rest, coord(X[j])));
+        rest = from(line, coord(X[j]));
     }
-    if (rest != nullptr && restCount >= 1)
-        pieces.push_back(Piece(restCount, rest));
-    else
-        delete[] rest;
+    if (!rest.empty())
+        pieces.push_back(std::move(rest));
     return pieces;
+}
+
+} // namespace
+
+std::vector<std::pair<int, Point2d*>> GeomUtil::SlicePolyline(Point2d* pts, int n, Point2d* cut, int m)
+{
+    std::vector<std::pair<int, Point2d*>> out;
+    for (const Piece& piece : Slices(pts, n, cut, m)) {
+        int count = 0;
+        Point2d* arr = callerarray::Copy(piece, count);
+        out.emplace_back(count, arr);
+    }
+    return out;
 }
 
 int GeomUtil::CutAndAddPolylines(Point2d**& polys, int*& counts, int k, Point2d* cut, int n, bool insertCut,
@@ -155,25 +159,20 @@ int GeomUtil::CutAndAddPolylines(Point2d**& polys, int*& counts, int k, Point2d*
     std::vector<std::vector<Piece>> slices(k);
     std::vector<int> crossed;
     for (int i = 0; i < k; ++i) {
-        slices[i] = SlicePolyline(polys[i], counts[i], cut, n);
+        slices[i] = Slices(polys[i], counts[i], cut, n);
         if (slices[i].size() >= 2)
             crossed.push_back(i);
     }
     const int m = static_cast<int>(crossed.size());
-    const auto freeSlices = [&slices]() {
-        for (auto& pieces : slices)
-            for (Piece& p : pieces)
-                delete[] p.second;
-    };
 
     if (m == 1) {
         const int i = crossed[0];
         const std::vector<Piece>& pieces = slices[i];
         std::vector<Point2d> edge;
         if (pieces.size() == 2) {
-            edge = Points(pieces[1]);
+            edge = pieces[1];
         } else {
-            edge = Points(pieces[0]);
+            edge = pieces[0];
             if (insertCut)
                 AppendCutOriented(edge, cut, n);
             AppendFromFirst(edge, pieces[2]);
@@ -217,10 +216,8 @@ int GeomUtil::CutAndAddPolylines(Point2d**& polys, int*& counts, int k, Point2d*
                     bestChord = chord;
                 }
             }
-            if (connector < 0) {
-                freeSlices();
+            if (connector < 0)
                 return m;
-            }
             const Point2d X0 = polys[connector][0];
             const Point2d Xl = polys[connector][counts[connector] - 1];
             cornerA = (A0 == X0 || A0 == Xl) ? A0 : Al;
@@ -231,14 +228,12 @@ int GeomUtil::CutAndAddPolylines(Point2d**& polys, int*& counts, int k, Point2d*
         const std::vector<Piece>& pb = slices[b];
         // Where the cut crosses B: the boundary between its first two pieces.
         Point2d Bx;
-        if (pb[0].first > 0)
-            Bx = pb[0].second[pb[0].first - 1];
-        else if (pb[1].first > 0)
-            Bx = pb[1].second[0];
-        else {
-            freeSlices();
+        if (!pb[0].empty())
+            Bx = pb[0].back();
+        else if (!pb[1].empty())
+            Bx = pb[1].front();
+        else
             return m;
-        }
 
         std::vector<Point2d> newA;
         if (cornerA == A0) {
@@ -248,13 +243,13 @@ int GeomUtil::CutAndAddPolylines(Point2d**& polys, int*& counts, int k, Point2d*
             }
             AppendFromFirst(newA, pa[1]);
         } else {
-            newA = Points(pa[0]);
+            newA = pa[0];
             if (insertCut) {
                 AppendCutOriented(newA, cut, n);
                 newA.push_back(Bx);
             }
         }
-        const std::vector<Point2d> newB = cornerB == B0 ? Points(pb[1]) : Points(pb[0]);
+        const std::vector<Point2d> newB = cornerB == B0 ? pb[1] : pb[0];
         Replace(polys, counts, a, newA);
         Replace(polys, counts, b, newB);
         if (connector >= 0) {
@@ -263,6 +258,5 @@ int GeomUtil::CutAndAddPolylines(Point2d**& polys, int*& counts, int k, Point2d*
             counts[connector] = 0;
         }
     }
-    freeSlices();
     return m;
 }
