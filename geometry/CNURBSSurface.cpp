@@ -4,9 +4,11 @@
 #include "geometry/CNURBSSurface.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/detail/CallerArray.h"
 #include "geometry/detail/NURBSArchive.h"
 #include "geometry/detail/NURBSControlNet.h"
 #include "geometry/detail/NURBSQueries.h"
+#include "geometry/detail/PolylineWalk.h"
 #include "platform/Archive.h"
 #include "platform/Rand.h"
 
@@ -331,42 +333,42 @@ bool CNURBSSurface::PointAtZ(Point3d& p, double v) const
 
 Point3d* CNURBSSurface::GetSurfacePoints(Point3d a, Point3d b, int n) const
 {
-    return nurbsqueries::SurfacePoints(SurfaceEvaluator(*this), a, b, n, false);
+    return callerarray::CopyOrNull(nurbsqueries::SurfacePoints(SurfaceEvaluator(*this), a, b, n, false));
 }
 
 Point3d* CNURBSSurface::GetSurfacePoints(Point3d a, Point3d b, int n, double u) const
 {
-    return nurbsqueries::SurfacePointsAtU(SurfaceEvaluator(*this), a, b, n, u);
+    return callerarray::CopyOrNull(nurbsqueries::SurfacePointsAtU(SurfaceEvaluator(*this), a, b, n, u));
 }
 
 Point3d* CNURBSSurface::GetVerticalSurfacePoints(Point3d a, Point3d b, int n, double v) const
 {
-    return nurbsqueries::VerticalSurfacePoints(SurfaceEvaluator(*this), a, b, n, v);
+    return callerarray::CopyOrNull(nurbsqueries::VerticalSurfacePoints(SurfaceEvaluator(*this), a, b, n, v));
 }
 
 Point3d* CNURBSSurface::GetMesh(int nAcross, int nUp) const
 {
-    return nurbsqueries::Mesh(SurfaceEvaluator(*this), nAcross, nUp, false);
+    return callerarray::CopyOrNull(nurbsqueries::Mesh(SurfaceEvaluator(*this), nAcross, nUp, false));
 }
 
 Point3d* CNURBSSurface::EvaluateLeft(int n) const
 {
-    return nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, true, 0.0);
+    return callerarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, true, 0.0));
 }
 
 Point3d* CNURBSSurface::EvaluateRight(int n) const
 {
-    return nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, true, 1.0);
+    return callerarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, true, 1.0));
 }
 
 Point3d* CNURBSSurface::EvaluateBase(int n) const
 {
-    return nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, false, 0.0);
+    return callerarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, false, 0.0));
 }
 
 Point3d* CNURBSSurface::EvaluateTop(int n) const
 {
-    return nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, false, 1.0);
+    return callerarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, false, 1.0));
 }
 
 Point3d CNURBSSurface::GetTack() const { return Evaluate(0.0, 0.0); }
@@ -379,12 +381,8 @@ Point3d CNURBSSurface::GetHeadAft() const { return Evaluate(1.0, 1.0); }
 
 double CNURBSSurface::GetLuffCurveLength() const
 {
-    Point3d* luff = EvaluateLeft(kLuffSamples);
-    if (!luff)
-        return 0.0;
-    const double length = GeomUtil::SumLength(luff, kLuffSamples);
-    delete[] luff;
-    return length;
+    const std::vector<Point3d> luff = nurbsqueries::IsoLine(SurfaceEvaluator(*this), kLuffSamples, true, 0.0);
+    return polylinewalk::SumLength(luff.data(), static_cast<int>(luff.size()));
 }
 
 double CNURBSSurface::GetSurfaceArea() const

@@ -147,11 +147,11 @@ enum class Stepped { XZ, X, Z };
 // Point 0 is a and point n - 1 is b as given; each inner point is its predecessor moved
 // by one step in the stepped coordinates and completed by its search.
 template <class Complete>
-Point3d* Between(Point3d a, Point3d b, int n, Stepped stepped, Complete complete)
+std::vector<Point3d> Between(Point3d a, Point3d b, int n, Stepped stepped, Complete complete)
 {
     if (n < 2)
-        return nullptr;
-    Point3d* points = new Point3d[static_cast<size_t>(n)];
+        return {};
+    std::vector<Point3d> points(static_cast<size_t>(n));
     const Point3d step = (b - a) * (1.0 / (n - 1));
     points[0] = a;
     for (int i = 1; i < n - 1; ++i) {
@@ -169,34 +169,34 @@ Point3d* Between(Point3d a, Point3d b, int n, Stepped stepped, Complete complete
 
 } // namespace
 
-Point3d* SurfacePoints(const Evaluator& s, Point3d a, Point3d b, int n, bool eachWithin)
+std::vector<Point3d> SurfacePoints(const Evaluator& s, Point3d a, Point3d b, int n, bool eachWithin)
 {
     return Between(a, b, n, Stepped::XZ, [&](Point3d& p) { PointAtXZ(s, p, eachWithin); });
 }
 
-Point3d* SurfacePointsAtU(const Evaluator& s, Point3d a, Point3d b, int n, double u)
+std::vector<Point3d> SurfacePointsAtU(const Evaluator& s, Point3d a, Point3d b, int n, double u)
 {
     return Between(a, b, n, Stepped::X, [&](Point3d& p) { PointAtX(s, p, u); });
 }
 
-Point3d* VerticalSurfacePoints(const Evaluator& s, Point3d a, Point3d b, int n, double v)
+std::vector<Point3d> VerticalSurfacePoints(const Evaluator& s, Point3d a, Point3d b, int n, double v)
 {
     return Between(a, b, n, Stepped::Z, [&](Point3d& p) { PointAtZ(s, p, v); });
 }
 
-Point3d* Mesh(const Evaluator& s, int nAcross, int nUp, bool eachWithin)
+std::vector<Point3d> Mesh(const Evaluator& s, int nAcross, int nUp, bool eachWithin)
 {
     if (nAcross < 2 || nUp < 2)
-        return nullptr;
+        return {};
     const Point3d c00 = At(s, 0.0, 0.0);
     const Point3d c01 = At(s, 0.0, 1.0);
     const Point3d c10 = At(s, 1.0, 0.0);
     const Point3d c11 = At(s, 1.0, 1.0);
-    Point3d* luff = VerticalSurfacePoints(s, c00, c10, nUp, 0.0);
-    Point3d* leech = VerticalSurfacePoints(s, c01, c11, nUp, 1.0);
-    Point3d* mesh = new Point3d[static_cast<size_t>(nAcross) * static_cast<size_t>(nUp)];
+    const std::vector<Point3d> luff = VerticalSurfacePoints(s, c00, c10, nUp, 0.0);
+    const std::vector<Point3d> leech = VerticalSurfacePoints(s, c01, c11, nUp, 1.0);
+    std::vector<Point3d> mesh(static_cast<size_t>(nAcross) * static_cast<size_t>(nUp));
     for (int k = 0; k < nUp; ++k) {
-        Point3d* row = nullptr;
+        std::vector<Point3d> row;
         if (k == 0)
             row = SurfacePointsAtU(s, c00, c01, nAcross, 0.0);
         else if (k == nUp - 1)
@@ -205,18 +205,15 @@ Point3d* Mesh(const Evaluator& s, int nAcross, int nUp, bool eachWithin)
             row = SurfacePoints(s, luff[k], leech[k], nAcross, eachWithin);
         for (int i = 0; i < nAcross; ++i)
             mesh[static_cast<size_t>(k) * nAcross + i] = row[i];
-        delete[] row;
     }
-    delete[] luff;
-    delete[] leech;
     return mesh;
 }
 
-Point3d* IsoLine(const Evaluator& s, int n, bool alongU, double fixed)
+std::vector<Point3d> IsoLine(const Evaluator& s, int n, bool alongU, double fixed)
 {
     if (n < 2)
-        return nullptr;
-    Point3d* points = new Point3d[static_cast<size_t>(n)];
+        return {};
+    std::vector<Point3d> points(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         // i / (n - 1) rather than a summed step, so that the last point is exactly at 1.
         const double t = static_cast<double>(i) / (n - 1);

@@ -6,6 +6,8 @@
 
 #include "geometry/Point3d.h"
 
+#include <vector>
+
 namespace nurbsqueries {
 
 // A surface to search: its point at unit parameters (u, v) with the first derivatives
@@ -33,17 +35,17 @@ bool PointAtX(const Evaluator& s, Point3d& p, double u);
 bool PointAtZ(const Evaluator& s, Point3d& p, double v);
 
 // n points from a to b (kept as given), the inner ones stepped from their predecessor
-// in x and z and completed by PointAtXZ; null for n < 2.
-Point3d* SurfacePoints(const Evaluator& s, Point3d a, Point3d b, int n, bool eachWithin);
+// in x and z and completed by PointAtXZ; none for n < 2.
+std::vector<Point3d> SurfacePoints(const Evaluator& s, Point3d a, Point3d b, int n, bool eachWithin);
 // As above stepped in x only and completed by PointAtX(p, u).
-Point3d* SurfacePointsAtU(const Evaluator& s, Point3d a, Point3d b, int n, double u);
+std::vector<Point3d> SurfacePointsAtU(const Evaluator& s, Point3d a, Point3d b, int n, double u);
 // As above stepped in z only and completed by PointAtZ(p, v).
-Point3d* VerticalSurfacePoints(const Evaluator& s, Point3d a, Point3d b, int n, double v);
+std::vector<Point3d> VerticalSurfacePoints(const Evaluator& s, Point3d a, Point3d b, int n, double v);
 // nUp rows of nAcross points from the foot (u = 0) to the head (u = 1), each row from
-// the luff (v = 0) to the leech (v = 1); null when either count is below 2.
-Point3d* Mesh(const Evaluator& s, int nAcross, int nUp, bool eachWithin);
+// the luff (v = 0) to the leech (v = 1); none when either count is below 2.
+std::vector<Point3d> Mesh(const Evaluator& s, int nAcross, int nUp, bool eachWithin);
 // n points along v = vFixed at u = 0, 1/(n - 1), ..., 1 (alongU), or along u = uFixed
-// at v = 0 ... 1; null for n < 2.
-Point3d* IsoLine(const Evaluator& s, int n, bool alongU, double fixed);
+// at v = 0 ... 1; none for n < 2.
+std::vector<Point3d> IsoLine(const Evaluator& s, int n, bool alongU, double fixed);
 
 } // namespace nurbsqueries
