@@ -8,9 +8,11 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CallerArray.h"
 
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -72,23 +74,20 @@ Point3d ToDouble(const Point3d& p) { return p; }
 // The curves' samples written one after another, each curve's first sample over the
 // previous curve's last (their shared joint).
 template <class Curve>
-Point3d* SampleList(std::list<Curve*>& curves, double step, int& n)
+std::vector<Point3d> SampleList(std::list<Curve*>& curves, double step)
 {
-    n = 0;
+    std::vector<Point3d> out;
     if (!(step > 0.0) || !std::isfinite(step) || curves.empty())
-        return new Point3d[0];
+        return out;
     const int k = 1 + modelunits::truncate(1.0 / step);
-    Point3d* out = new Point3d[curves.size() * static_cast<std::size_t>(k)];
-    int b = 0;
+    out.reserve(curves.size() * static_cast<std::size_t>(k));
     for (Curve* curve : curves) {
-        const auto* samples = curve->Evaluate(0.0, 1.0, step);
-        const int start = b > 0 ? b - 1 : 0;
+        const auto samples = curve->Sample(0.0, 1.0, step);
+        if (!out.empty())
+            out.pop_back();
         for (int i = 0; i < k; ++i)
-            out[start + i] = ToDouble(samples[i]);
-        delete[] samples;
-        b = start + k;
+            out.push_back(ToDouble(samples[i]));
     }
-    n = b;
     return out;
 }
 
@@ -157,9 +156,9 @@ Point2d* GeomUtil::BezierCurveSegmentPlanes(BezierChainD* chain, Point2d a1, Poi
 {
     // The count starts here whatever the caller left in it: it is the write position.
     m = 0;
-    Point2d* out = nullptr;
     if (chain == nullptr)
-        return out;
+        return nullptr;
+    std::vector<Point2d> out;
     for (auto it = chain->GetIterBegin(); it != chain->GetIterEnd(); ++it) {
         const BezierCurveD* curve = *it;
         Point2d hit;
@@ -173,15 +172,12 @@ Point2d* GeomUtil::BezierCurveSegmentPlanes(BezierChainD* chain, Point2d a1, Poi
         const double to = hitB ? tB : 1.0;
         if (!(to > from))
             continue;
-        Point3d* samples = curve->Evaluate(from, to, kSampleStep);
+        const std::vector<Point3d> samples = curve->Sample(from, to, kSampleStep);
         const int k = 1 + modelunits::truncate((to - from) / kSampleStep);
-        out = renew(out, m, m + k);
         for (int i = 0; i < k; ++i)
-            out[m + i] = ToPoint2d(samples[i]);
-        m += k;
-        delete[] samples;
+            out.push_back(ToPoint2d(samples[i]));
     }
-    return out;
+    return callerarray::CopyOrNull(out, m);
 }
 
 Point3i GeomUtil::BezierListTangentAt(std::list<BezierCurve*>* curves, Point3i p)
@@ -205,21 +201,19 @@ Point3d GeomUtil::BezierListAtZ(std::list<BezierCurveD*>& curves, Point3d p)
 
 Point3d* GeomUtil::BezierListEvaluate(std::list<BezierCurveD*>& curves, double step, int& n)
 {
-    return SampleList(curves, step, n);
+    return callerarray::Copy(SampleList(curves, step), n);
 }
 
 Point3d* GeomUtil::BezierListEvaluate(std::list<BezierCurve*>& curves, double step, int& n)
 {
-    return SampleList(curves, step, n);
+    return callerarray::Copy(SampleList(curves, step), n);
 }
 
 Point3d GeomUtil::BezierListEvaluate(std::list<BezierCurveD*>& curves, double /*unused*/)
 {
-    int n = 0;
-    Point3d* samples = SampleList(curves, kSampleStep, n);
-    const Point3d mid = PointOnPolyLine(samples, n, SumLength(samples, n) / 2.0);
-    delete[] samples;
-    return mid;
+    std::vector<Point3d> samples = SampleList(curves, kSampleStep);
+    const int n = static_cast<int>(samples.size());
+    return PointOnPolyLine(samples.data(), n, SumLength(samples.data(), n) / 2.0);
 }
 
 bool GeomUtil::PointOnSurface(std::list<BezierPatch*>* patches, Point2d q, Point3i& out)

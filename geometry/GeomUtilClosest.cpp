@@ -5,10 +5,13 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CallerArray.h"
 #include "geometry/detail/PolylineWalk.h"
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using polylinewalk::SegmentLength;
 
@@ -305,25 +308,20 @@ Point2d* GeomUtil::GetSegmentPointsPlanes(Point2d* pts, int n, Point2d a1, Point
     if (i == n - 1)
         return nullptr;
 
-    Point2d* out = new Point2d[n];
-    int count = 0;
-    out[count++] = x1;
+    std::vector<Point2d> out{x1};
     Point2d x2;
     bool second = false;
     for (;;) {
         second = LineLineIntersect(pts[i], pts[i + 1], b1, b2, x2) != 0;
         if (second || i >= n - 2)
             break;
-        out[count++] = pts[i + 1];
+        out.push_back(pts[i + 1]);
         ++i;
     }
-    if (!second || x2 == x1) {
-        delete[] out;
+    if (!second || x2 == x1)
         return nullptr;
-    }
-    out[count++] = x2;
-    m = count;
-    return out;
+    out.push_back(x2);
+    return callerarray::Copy(out, m);
 }
 
 Point2d* GeomUtil::GetSegmentPointsPlanes(Point2d* pts, int n, Point2d* cutA, int nA, Point2d* cutB, int nB, int& m,
@@ -338,24 +336,19 @@ Point2d* GeomUtil::GetSegmentPointsPlanes(Point2d* pts, int n, Point2d* cutA, in
     Point2d x2 = pts[n - 1];
     const bool hasX2 = !cutB || n <= 1 || FirstCrossingWith(pts, n, cutB, nB, x2);
 
-    Point2d* part = hasX2 ? GetPointsFromPolyLineByPositions(pts, n, x1, x2, m) : nullptr;
+    std::unique_ptr<Point2d[]> part(hasX2 ? GetPointsFromPolyLineByPositions(pts, n, x1, x2, m) : nullptr);
     if (!extend || (part && m > 0) || !cutB || n < 2)
-        return part;
+        return part.release();
 
     // The polyline stops short of cutB: carry its last segment on to the cut.
     Point2d y;
     if (!PolylineLineProjectedIntersect(cutB, nB, pts[n - 2], pts[n - 1], y))
-        return part;
-    delete[] part;
+        return part.release();
     int k = 0;
-    Point2d* upToEnd = GetPointsFromPolyLineByPositions(pts, n, x1, pts[n - 1], k);
-    Point2d* out = new Point2d[k + 1];
-    for (int j = 0; j < k; ++j)
-        out[j] = upToEnd[j];
-    out[k] = y;
-    delete[] upToEnd;
-    m = k + 1;
-    return out;
+    std::unique_ptr<Point2d[]> upToEnd(GetPointsFromPolyLineByPositions(pts, n, x1, pts[n - 1], k));
+    std::vector<Point2d> out(upToEnd.get(), upToEnd.get() + k);
+    out.push_back(y);
+    return callerarray::Copy(out, m);
 }
 
 Point2d GeomUtil::TranslateToTouching(Point2d a, Point2d b, Point3i* pts, int n)
