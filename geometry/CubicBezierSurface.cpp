@@ -7,6 +7,8 @@
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/CubicBezierPatchLean.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/DuplicatePoints.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -576,23 +578,22 @@ Point3i* CubicBezierSurface::PlaneIntersection(Point3i point, Point3i normal, bo
         return nullptr;
 
     const size_t patches = m_patches.size();
-    std::vector<Point3i*> cuts(patches, nullptr);
+    std::vector<std::unique_ptr<Point3i[]>> cuts(patches);
     std::vector<int> counts(patches, 0);
-    int total = 0;
     size_t index = 0;
     for (CubicBezierPatch* patch : m_patches) {
-        counts[index] = patch->PlaneIntersections(point, normal, tol, &cuts[index]);
-        total += counts[index];
+        Point3i* cut = nullptr;
+        counts[index] = patch->PlaneIntersections(point, normal, tol, &cut);
+        cuts[index].reset(cut);
         ++index;
     }
 
     std::vector<Point3i> candidates;
-    candidates.reserve(total);
     // A patch that the plane only touches in one point adds nothing.
     auto collect = [&](size_t i) {
         if (i >= patches || counts[i] < 2)
             return;
-        candidates.insert(candidates.end(), cuts[i], cuts[i] + counts[i]);
+        candidates.insert(candidates.end(), cuts[i].get(), cuts[i].get() + counts[i]);
     };
     if (bottomUp) {
         for (size_t i = 0; i < patches; ++i)
@@ -603,13 +604,9 @@ Point3i* CubicBezierSurface::PlaneIntersection(Point3i point, Point3i normal, bo
             collect(2 * band + 1);
         }
     }
-    for (Point3i* cut : cuts)
-        delete[] cut;
-
     // Each point once, ordered along x. When no two points share an x any sort gives
     // that one order, so a sorted unique set serves; otherwise the order among equal x
     // is the one the first-kept points take in the x quicksort, as it always was.
-    Point3i* result = new Point3i[total];
     std::vector<Point3i> unique = candidates;
     auto byXyz = [](const Point3i& a, const Point3i& b) {
         return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
@@ -619,17 +616,14 @@ Point3i* CubicBezierSurface::PlaneIntersection(Point3i point, Point3i normal, bo
     const bool sharedX =
         std::adjacent_find(unique.begin(), unique.end(), [](const Point3i& a, const Point3i& b) { return a.x == b.x; }) !=
         unique.end();
-    int collected = 0;
-    if (!sharedX) {
-        std::copy(unique.begin(), unique.end(), result);
-        collected = static_cast<int>(unique.size());
-    } else {
-        for (const Point3i& p : candidates)
-            GeomUtil::AddUnique(result, collected, total, p);
-        Point3i::sortXasscending(result, collected);
-    }
-    count = collected;
-    return result;
+    if (!sharedX)
+        return callerarray::Copy(unique, count);
+    std::vector<Point3i> result;
+    for (const Point3i& p : candidates)
+        if (std::find(result.begin(), result.end(), p) == result.end())
+            result.push_back(p);
+    Point3i::sortXasscending(result.data(), static_cast<int>(result.size()));
+    return callerarray::Copy(result, count);
 }
 
 Point3i* CubicBezierSurface::SegmentIntersect(Point3i a, Point3i b, int& count, bool steepPlane, double tol)
@@ -659,8 +653,9 @@ Point3i* CubicBezierSurface::SegmentIntersect(Point3i a, Point3i b, Point3d norm
     const int hi = level ? std::max(a.x, b.x) : std::max(a.z, b.z);
     std::vector<Point3i> kept;
     for (CubicBezierPatch* patch : m_patches) {
-        Point3i* cut = nullptr;
-        const int n = patch->PlaneIntersections(a, normal, tol, &cut);
+        Point3i* raw = nullptr;
+        const int n = patch->PlaneIntersections(a, normal, tol, &raw);
+        const std::unique_ptr<Point3i[]> cut(raw);
         if (n >= 2) {
             for (int i = 0; i < n; ++i) {
                 const int key = level ? cut[i].x : cut[i].z;
@@ -668,26 +663,24 @@ Point3i* CubicBezierSurface::SegmentIntersect(Point3i a, Point3i b, Point3d norm
                     kept.push_back(cut[i]);
             }
         }
-        delete[] cut;
     }
     if (kept.empty())
         return nullptr;
 
-    int n = static_cast<int>(kept.size()) + 2;
-    Point3i* section = new Point3i[n];
     const long long keptRise = static_cast<long long>(kept.back().z) - kept.front().z;
     const long long segmentRise = static_cast<long long>(b.z) - a.z;
     const bool against = keptRise * segmentRise < 0;
-    section[0] = against ? b : a;
-    std::copy(kept.begin(), kept.end(), section + 1);
-    section[n - 1] = against ? a : b;
+    std::vector<Point3i> section{against ? b : a};
+    section.insert(section.end(), kept.begin(), kept.end());
+    section.push_back(against ? a : b);
 
     if (level) {
-        Point3i::sortXasscending(section, n);
-        GeomUtil::RemoveDuplicates(&section, n, kSectionDuplicate);
+        Point3i::sortXasscending(section.data(), static_cast<int>(section.size()));
+        duplicatepoints::RemoveWithin(section, kSectionDuplicate);
     } else {
-        Point3i::sortZasscending(section, n);
-        GeomUtil::RemoveDuplicates(&section, n, kSectionDuplicate);
+        Point3i::sortZasscending(section.data(), static_cast<int>(section.size()));
+        duplicatepoints::RemoveWithin(section, kSectionDuplicate);
+        const int n = static_cast<int>(section.size());
         int minX = section[0].x, maxX = section[0].x;
         for (int i = 1; i < n; ++i) {
             minX = std::min(minX, section[i].x);
@@ -696,12 +689,11 @@ Point3i* CubicBezierSurface::SegmentIntersect(Point3i a, Point3i b, Point3d norm
         const long long xExtent = static_cast<long long>(maxX) - minX;
         const long long zExtent = static_cast<long long>(section[n - 1].z) - section[0].z;
         if (section[0].x > section[n - 1].x && xExtent > zExtent)
-            Point3i::sortXasscending(section, n);
+            Point3i::sortXasscending(section.data(), n);
     }
 
     int resampled = 0;
-    Point3i* result = GeomUtil::Interpolate(section, n, resampled, 1.0);
-    delete[] section;
+    Point3i* result = GeomUtil::Interpolate(section.data(), static_cast<int>(section.size()), resampled, 1.0);
     count = result ? resampled : 0;
     return result;
 }
