@@ -6,9 +6,11 @@
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CallerArray.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using modelunits::roundHalfUp;
 using modelunits::truncate;
@@ -70,6 +72,34 @@ int SampleCount(double h)
 
 // Parameter of sample i of n; a single sample sits at 0.
 double SampleParameter(int i, int n) { return n > 1 ? static_cast<double>(i) / (n - 1) : 0.0; }
+
+// The cubic of the four points at the step's samples; none for a refused step.
+std::vector<Point3d> CubicSamples(const Point3d (&q)[4], double step)
+{
+    const int n = SampleCount(step);
+    std::vector<Point3d> out(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        out[i] = Cubic(q, SampleParameter(i, n));
+    return out;
+}
+
+// The n x n grid of the net's rows sampled along u and each sample's column along v.
+std::vector<Point3d> GridSamples(const Point3d (&net)[16], double step)
+{
+    const int n = SampleCount(step);
+    if (n == 0)
+        return {};
+    std::vector<Point3d> rows[4];
+    for (int r = 0; r < 4; ++r)
+        rows[r] = CubicSamples({net[4 * r], net[4 * r + 1], net[4 * r + 2], net[4 * r + 3]}, step);
+    std::vector<Point3d> out;
+    out.reserve(static_cast<std::size_t>(n) * n);
+    for (int k = 0; k < n; ++k) {
+        const std::vector<Point3d> column = CubicSamples({rows[0][k], rows[1][k], rows[2][k], rows[3][k]}, step);
+        out.insert(out.end(), column.begin(), column.end());
+    }
+    return out;
+}
 
 // The fraction a/b, 0 when b is 0 (a span of zero width says nothing about position).
 double Fraction(double a, double b) { return b != 0.0 ? a / b : 0.0; }
@@ -164,11 +194,11 @@ Point3i* CubicBezierPatchLean::Evaluate(double hu, double hv, int& nu, int& nv) 
         nu = nv = 0;
         return nullptr;
     }
-    Point3i* out = new Point3i[static_cast<std::size_t>(nu) * nv];
+    std::vector<Point3i> out(static_cast<std::size_t>(nu) * nv);
     for (int i = 0; i < nu; ++i)
         for (int j = 0; j < nv; ++j)
             out[static_cast<std::size_t>(i) * nv + j] = EvaluateP(SampleParameter(i, nu), SampleParameter(j, nv));
-    return out;
+    return callerarray::Copy(out);
 }
 
 Point3d* CubicBezierPatchLean::EvaluatePointsU(Point3d p0, Point3d p1, Point3d p2, Point3d p3, double step, int& n)
@@ -176,11 +206,7 @@ Point3d* CubicBezierPatchLean::EvaluatePointsU(Point3d p0, Point3d p1, Point3d p
     n = SampleCount(step);
     if (n == 0)
         return nullptr;
-    const Point3d q[4] = {p0, p1, p2, p3};
-    Point3d* out = new Point3d[n];
-    for (int i = 0; i < n; ++i)
-        out[i] = Cubic(q, SampleParameter(i, n));
-    return out;
+    return callerarray::Copy(CubicSamples({p0, p1, p2, p3}, step));
 }
 
 Point3d* CubicBezierPatchLean::EvaluatePointsGrid(double step, int& n) const
@@ -188,20 +214,7 @@ Point3d* CubicBezierPatchLean::EvaluatePointsGrid(double step, int& n) const
     n = SampleCount(step);
     if (n == 0)
         return nullptr;
-    Point3d* rows[4];
-    int count = 0;
-    for (int r = 0; r < 4; ++r)
-        rows[r] = EvaluatePointsU(m_points[4 * r], m_points[4 * r + 1], m_points[4 * r + 2], m_points[4 * r + 3], step,
-                                  count);
-    Point3d* out = new Point3d[static_cast<std::size_t>(n) * n];
-    for (int k = 0; k < n; ++k) {
-        Point3d* column = EvaluatePointsU(rows[0][k], rows[1][k], rows[2][k], rows[3][k], step, count);
-        std::copy(column, column + n, out + static_cast<std::size_t>(k) * n);
-        delete[] column;
-    }
-    for (Point3d* row : rows)
-        delete[] row;
-    return out;
+    return callerarray::Copy(GridSamples(m_points, step));
 }
 
 double CubicBezierPatchLean::CalculateArea(double step) const
@@ -216,9 +229,9 @@ double CubicBezierPatchLean::CalculateArea(double step) const
 
 void CubicBezierPatchLean::GetCentroidPoints(std::vector<CentroidPoint>& elements, double step) const
 {
-    int n = 0;
-    Point3d* g = EvaluatePointsGrid(step, n);
-    if (g == nullptr)
+    const int n = SampleCount(step);
+    const std::vector<Point3d> g = GridSamples(m_points, step);
+    if (g.empty())
         return;
     elements.reserve(elements.size() + 2 * static_cast<std::size_t>(n > 1 ? (n - 1) * (n - 1) : 0));
     // Each cell split along its diagonal g[k] to g[k + n + 1].
@@ -232,7 +245,6 @@ void CubicBezierPatchLean::GetCentroidPoints(std::vector<CentroidPoint>& element
             elements.push_back({(a + up + diagonal) * kThird, GeomUtil::TriArea(a, up, diagonal)});
             elements.push_back({(a + right + diagonal) * kThird, GeomUtil::TriArea(a, right, diagonal)});
         }
-    delete[] g;
 }
 
 // ---- Point search and projection
