@@ -4,9 +4,11 @@
 
 #include "geometry/CubicBezierSurface.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CallerArray.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using modelunits::roundHalfUp;
@@ -77,7 +79,7 @@ Point3i* CGeodesic::GetSurfacePoints(Point3i a, Point3i b, int& n)
     else if (n < 2)
         n = 2;
 
-    Point3i* pts = new Point3i[n];
+    std::vector<Point3i> pts(static_cast<size_t>(n));
     pts[0] = a;
     pts[n - 1] = b;
     // Truncated steps: the last inner point may stop short of b by up to n - 2 units.
@@ -91,7 +93,7 @@ Point3i* CGeodesic::GetSurfacePoints(Point3i a, Point3i b, int& n)
         offset(current);
         pts[i] = current;
     }
-    return pts;
+    return callerarray::Copy(pts);
 }
 
 Point3i* CGeodesic::ComputeGeodesic(Point3i a, Point3i b, int& n, double power)
@@ -105,11 +107,11 @@ Point3i* CGeodesic::ComputeGeodesic(Point3i a, Point3i b, int& n, double power)
     if (n < 2)
         n = 2;
 
-    Point3i* pts = new Point3i[n];
+    std::vector<Point3i> pts(static_cast<size_t>(n));
     pts[0] = a;
     pts[n - 1] = b;
     if (n == 2)
-        return pts;
+        return callerarray::Copy(pts);
 
     for (int i = 1; i < n - 1; ++i) {
         const double f = std::pow(static_cast<double>(i) / (n - 1), power);
@@ -120,7 +122,7 @@ Point3i* CGeodesic::ComputeGeodesic(Point3i a, Point3i b, int& n, double power)
     const int dxs = (b.x - a.x) / (n - 1);
     const int dzs = (b.z - a.z) / (n - 1);
     const bool freeZ = truncate(0.8 * std::abs(dxs)) > std::abs(dzs);
-    Relax(pts, n, freeZ);
+    Relax(pts, freeZ);
 
     for (int i = 1; i < n - 1; ++i) {
         if (!offset(pts[i]) && !check_luff(pts[i]) && !check_leech(pts[i]))
@@ -131,12 +133,13 @@ Point3i* CGeodesic::ComputeGeodesic(Point3i a, Point3i b, int& n, double power)
     const int dz = pts[n - 1].z - pts[0].z;
     const bool reverse = std::abs(dz) > std::abs(dx) ? dz < 0 : (dz < 0 && dx < 0);
     if (reverse)
-        std::reverse(pts, pts + n);
-    return pts;
+        std::reverse(pts.begin(), pts.end());
+    return callerarray::Copy(pts);
 }
 
-void CGeodesic::Relax(Point3i* pts, int n, bool freeZ)
+void CGeodesic::Relax(std::span<Point3i> pts, bool freeZ)
 {
+    const int n = static_cast<int>(pts.size());
     if (m_maxIterations < 0)
         return;
     const int rows = n - 2;
@@ -248,25 +251,20 @@ double CGeodesic::ComputeGeoDistance(Point3i a, Point3i b, int& n)
     if (straight <= kThreePointDistance)
         n = 3;
 
-    Point3i* path = ComputeGeodesic(a, b, n, 1.0);
-    if (n <= 2) {
-        delete[] path;
+    const std::unique_ptr<Point3i[]> path(ComputeGeodesic(a, b, n, 1.0));
+    if (n <= 2)
         return straight;
-    }
     double sum = 0.0;
     Point3i previous;
     for (int i = 0; i < n; ++i) {
         Point3i lifted = path[i];
-        if (!offset(lifted)) {
-            delete[] path;
+        if (!offset(lifted))
             return straight;
-        }
         const Point3i point(path[i].x, lifted.y, path[i].z);
         if (i > 0)
             sum += Distance(previous, point);
         previous = point;
     }
-    delete[] path;
     return sum;
 }
 

@@ -7,6 +7,8 @@
 #include "geometry/Point3i.h"
 #include "platform/Object.h"
 
+#include <span>
+
 class CubicBezierSurface;
 
 class CGeodesic : public CObject {
@@ -81,5 +83,5 @@ private:
 
     // Moves the inner points along the free coordinate (z when freeZ, else x) until the
     // path is a discrete geodesic or the pass limit is reached.
-    void Relax(Point3i* pts, int n, bool freeZ);
+    void Relax(std::span<Point3i> pts, bool freeZ);
 };
