@@ -18,6 +18,7 @@
 #include "geometry/SexticBezierCurve.h"
 
 #include <cstdio>
+#include <vector>
 
 class BezierCurve;
 
@@ -126,6 +127,8 @@ private:
     // The depth search shared by the PointAtXZ forms; s and t receive the last
     // parameters.
     bool SearchXZ(Point3i& p, int& dist, double& s, double& t) const;
+    // The Evaluate(ds, dt) grid, for the patch's own use: empty where Evaluate gives null.
+    std::vector<Point3i> Grid(double ds, double dt) const;
     void build_off_boundary();
     void build_internal();
     void build_final();

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -45,7 +46,7 @@ void BezierPatch::RotatePatch(Point3d angles)
 
 void BezierPatch::DrawGL() const
 {
-    Point3i* grid = Evaluate(kDrawStep, kDrawStep);
+    const std::vector<Point3i> grid = Grid(kDrawStep, kDrawStep);
     auto g = [&](int k, int m) -> const Point3i& { return grid[k * kDrawCount + m]; };
     for (int k = 0; k < kDrawCount; ++k) {
         glBegin(GL_LINE_STRIP);
@@ -59,7 +60,6 @@ void BezierPatch::DrawGL() const
             Vertex(g(k, m));
         glEnd();
     }
-    delete[] grid;
 }
 
 void BezierPatch::DrawMeshGL(int /*unused*/) const
@@ -109,9 +109,8 @@ void BezierPatch::DumpMesh(FILE* file) const
     if (file == nullptr)
         return;
     platform::CLocaleScope cLocale;
-    Point3i* grid = Evaluate(kDumpStep, kDumpStep);
+    const std::vector<Point3i> grid = Grid(kDumpStep, kDumpStep);
     for (int i = 0; i < kDumpCount; ++i)
         std::fprintf(file, "%8.4f %8.4f %8.4f\n", static_cast<double>(grid[i].x), static_cast<double>(grid[i].y),
                      static_cast<double>(grid[i].z));
-    delete[] grid;
 }

@@ -3,6 +3,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierPatch.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CallerArray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,21 +25,21 @@ std::vector<Point3i> Samples(const SexticBezierCurve& curve, double t0, double s
     std::vector<Point3i> out(static_cast<std::size_t>(n));
     if (n <= 0)
         return out;
-    Point3i* sampled = curve.Evaluate(t0, 1.0, step);
+    const std::vector<Point3i> sampled = curve.Sample(t0, 1.0, step);
     const double available = std::trunc((1.0 - t0) / step) + 1.0;
     const int have = available >= 1.0 ? static_cast<int>(std::min(available, static_cast<double>(n))) : 1;
     double t = t0;
     for (int k = 0; k < n; ++k, t += step)
         out[k] = k < have ? sampled[k] : curve.Evaluate(t);
-    delete[] sampled;
     return out;
 }
 
 // out[k*nt + m]: the seven net rows sampled along s, then a temporary sextic through
 // each s sample's seven row points sampled along t.
-Point3i* Grid(const SexticBezierCurve (&net)[7], double s0, double ds, int ns, double t0, double dt, int nt)
+std::vector<Point3i> NetGrid(const SexticBezierCurve (&net)[7], double s0, double ds, int ns, double t0, double dt,
+                             int nt)
 {
-    Point3i* grid = new Point3i[static_cast<std::size_t>(ns) * nt]();
+    std::vector<Point3i> grid(static_cast<std::size_t>(ns) * nt);
     std::vector<Point3i> rows[7];
     for (int k = 0; k < 7; ++k)
         rows[k] = Samples(net[k], s0, ds, ns);
@@ -89,7 +90,14 @@ Point3i* BezierPatch::Evaluate(double ds, double dt) const
 {
     if (!UsableStep(ds) || !UsableStep(dt))
         return nullptr;
-    return Grid(m_net, 0.0, ds, GridCount(ds), 0.0, dt, GridCount(dt));
+    return callerarray::Copy(Grid(ds, dt));
+}
+
+std::vector<Point3i> BezierPatch::Grid(double ds, double dt) const
+{
+    if (!UsableStep(ds) || !UsableStep(dt))
+        return {};
+    return NetGrid(m_net, 0.0, ds, GridCount(ds), 0.0, dt, GridCount(dt));
 }
 
 Point3i* BezierPatch::Evaluate(double s0, double ds, double t0, double dt, int* ns, int* nt) const
@@ -117,7 +125,7 @@ Point3i* BezierPatch::Evaluate(double s0, double ds, double t0, double dt, int* 
         ct = 0;
     *ns = cs;
     *nt = ct;
-    return Grid(m_net, s0, ds, cs, t0, dt, ct);
+    return callerarray::Copy(NetGrid(m_net, s0, ds, cs, t0, dt, ct));
 }
 
 Point3d BezierPatch::GetNonNormalisedTangentT(double s, double t) const
@@ -148,12 +156,12 @@ Point3d* BezierPatch::GetSurfaceNormals(double ds, double dt) const
         return nullptr;
     const int ns = GridCount(ds);
     const int nt = GridCount(dt);
-    Point3d* normals = new Point3d[static_cast<std::size_t>(ns) * nt];
+    std::vector<Point3d> normals(static_cast<std::size_t>(ns) * nt);
     // Plain multiples of the steps, not the accumulated sums of the point grid.
     for (int m = 0; m < nt; ++m)
         for (int k = 0; k < ns; ++k)
             normals[static_cast<std::size_t>(k) * nt + m] = GetSurfaceNormal(k * ds, m * dt);
-    return normals;
+    return callerarray::Copy(normals);
 }
 
 BezierCurve* BezierPatch::GetBottom() const { return m_net[0].Reduce(); }

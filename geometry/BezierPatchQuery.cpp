@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -91,7 +92,7 @@ bool BezierPatch::FindPoint(Point2d xz, Point3i& out) const
         (rz >= tl.z && rz >= tr.z))
         return false;
 
-    Point3i* grid = Evaluate(kFindPointStep, kFindPointStep);
+    const std::vector<Point3i> grid = Grid(kFindPointStep, kFindPointStep);
     const int n = GridCount(kFindPointStep);
     auto g = [&](int k, int m) -> const Point3i& { return grid[k * n + m]; };
     bool found = false;
@@ -114,7 +115,6 @@ bool BezierPatch::FindPoint(Point2d xz, Point3i& out) const
             }
         }
     }
-    delete[] grid;
     if (!found)
         return false;
 
@@ -167,8 +167,8 @@ bool BezierPatch::PointAtXZ(Point3i& p, Point3d& n, int& dist, double& s, double
 
 double BezierPatch::CalculateArea(double step) const
 {
-    Point3i* grid = Evaluate(step, step);
-    if (grid == nullptr)
+    const std::vector<Point3i> grid = Grid(step, step);
+    if (grid.empty())
         return 0.0;
     const int n = GridCount(step);
     auto g = [&](int k, int m) -> const Point3i& { return grid[k * n + m]; };
@@ -177,6 +177,5 @@ double BezierPatch::CalculateArea(double step) const
         for (int m = 0; m + 1 < n; ++m)
             area += GeomUtil::TriArea(g(k, m), g(k + 1, m), g(k + 1, m + 1)) +
                     GeomUtil::TriArea(g(k, m), g(k, m + 1), g(k + 1, m + 1));
-    delete[] grid;
     return area;
 }

@@ -47,8 +47,8 @@ void CubicBezierPatch::DrawGL(double yScale)
 void CubicBezierPatch::DrawMeshGL(int)
 {
     const int n = kMeshSamples;
-    Point3i* grid = Evaluate(kMeshStep, kMeshStep);
-    auto G = [grid, n](int k, int m) { return Point3d(grid[k * n + m]); };
+    const std::vector<Point3i> grid = Grid(kMeshStep, kMeshStep);
+    auto G = [&grid, n](int k, int m) { return Point3d(grid[k * n + m]); };
     // Display normals from the grid: central differences inside, one-sided at the
     // edges, oriented as GetSurfaceNormal, (dS/dt) x (dS/ds).
     std::vector<Point3d> normals(static_cast<std::size_t>(n) * n);
@@ -106,5 +106,4 @@ void CubicBezierPatch::DrawMeshGL(int)
         Vertex(p + normals[e] * kNormalLength);
     }
     glEnd();
-    delete[] grid;
 }
