@@ -119,7 +119,7 @@ int BezierPatch::PlaneIntersections(Point3i p0, Point3d n, double step, Point3i*
         return curve.PlaneIntersectPoint(p0, n, q, par);
     };
     // Sweep points beyond the count are dropped.
-    return patchplanecut::Intersections(chords, p0, n, step, 0, out, isoCrossing, edgeCrossing);
+    return patchplanecut::IntersectionsToArray(chords, p0, n, step, 0, out, isoCrossing, edgeCrossing);
 }
 
 int BezierPatch::PlaneIntersections(Point3i p0, Point3i n, double step, Point3i** out) const

@@ -145,5 +145,5 @@ int CubicBezierPatch::PlaneIntersections(Point3i p0, Point3d n, double step, Poi
         return curve->PlaneIntersectPoint(p0, n, q, par);
     };
     // A last sweep point that accumulated steps land beyond the count is kept.
-    return patchplanecut::Intersections(chords, p0, n, step, kSweepSurplus, out, isoCrossing, edgeCrossing);
+    return patchplanecut::IntersectionsToArray(chords, p0, n, step, kSweepSurplus, out, isoCrossing, edgeCrossing);
 }

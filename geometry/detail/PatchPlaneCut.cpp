@@ -4,6 +4,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CallerArray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,11 +141,11 @@ void JoinSecondEnd(CutList& list, const Pending& right, const Pending& bottom, c
 
 } // namespace
 
-int Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double step, int surplus, Point3i** out,
-                  const IsoCrossing& isoCrossing, const EdgeCrossing& edgeCrossing)
+bool Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double step, int surplus,
+                   std::vector<Point3i>& out, const IsoCrossing& isoCrossing, const EdgeCrossing& edgeCrossing)
 {
     if (!(step > 0.0) || !std::isfinite(step))
-        return 0;
+        return false;
     int cut = 0;
     for (int i = 0; i < 4; ++i) {
         Point3i hit;
@@ -152,7 +153,7 @@ int Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double s
             ++cut;
     }
     if (cut < 2)
-        return 0;
+        return false;
 
     const int count = 1 - modelunits::truncate(std::trunc(-1.0 / step));
     // The unit normal serves only the distance tests; the curve crossings use n itself.
@@ -164,7 +165,7 @@ int Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double s
     const bool tCurves = std::fabs(n.z) > std::fabs(n.x);
     const bool reversed = tCurves && n.x < 0.0;
     const int bufferSize = count + 2;
-    Point3i* swept = new Point3i[bufferSize]();
+    std::vector<Point3i> swept(static_cast<std::size_t>(bufferSize));
     int m = 0;
     double w = 0.0;
     do {
@@ -180,10 +181,9 @@ int Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double s
     // count; points beyond the result's room are dropped rather than written past its
     // end.
     m = std::min(m, count + surplus);
-    Point3i* result = new Point3i[count + surplus]();
+    std::vector<Point3i> result(static_cast<std::size_t>(count + surplus));
     for (int i = 0; i < m; ++i)
         result[i] = reversed ? swept[m - 1 - i] : swept[i];
-    delete[] swept;
 
     Pending bottom, right, top, left;
     auto edgePoint = [&](Edge edge, Pending& pending) {
@@ -198,22 +198,27 @@ int Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double s
     edgePoint(Edge::Top, top);
     edgePoint(Edge::Left, left);
 
-    CutList list(result, m, count);
+    CutList list(result.data(), m, count);
     FirstEnd first = FirstEnd::None;
     if (!list.Full())
         first = JoinFirstEnd(list, left, bottom, top, right);
     if (!list.Full())
         JoinSecondEnd(list, right, bottom, top, first, reversed);
-    m = list.Count();
+    result.resize(static_cast<std::size_t>(list.Count()));
+    if (reversed)
+        std::reverse(result.begin(), result.end());
+    out = std::move(result);
+    return true;
+}
 
-    if (reversed) {
-        Point3i* forward = new Point3i[m];
-        for (int i = 0; i < m; ++i)
-            forward[i] = result[m - 1 - i];
-        delete[] result;
-        result = forward;
-    }
-    *out = result;
+int IntersectionsToArray(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double step, int surplus,
+                         Point3i** out, const IsoCrossing& isoCrossing, const EdgeCrossing& edgeCrossing)
+{
+    std::vector<Point3i> points;
+    if (!Intersections(chords, p0, n, step, surplus, points, isoCrossing, edgeCrossing))
+        return 0;
+    int m = 0;
+    *out = callerarray::Copy(points, m);
     return m;
 }
 

@@ -8,6 +8,7 @@
 #include "geometry/Point3i.h"
 
 #include <functional>
+#include <vector>
 
 namespace patchplanecut {
 
@@ -20,14 +21,17 @@ using IsoCrossing = std::function<bool(bool tCurves, double w, Point3i& q)>;
 using EdgeCrossing = std::function<bool(Edge edge, Point3i& q)>;
 
 // chords: the four chords between neighbouring corners (left, top, right, bottom), each
-// oriented as its patch kind tests it. The plane passes through p0 with normal n. *out
-// receives a new array (delete[]) of 1 + trunc(1/step) + surplus entries of which the
-// result counts those in use (a new array of exactly that many when the points were
-// reversed for a plane facing backwards); 0 with *out untouched when fewer than two
-// chords are cut or the step is not positive. surplus is the room for sweep points
-// that accumulated steps land beyond the count (at most 2): the bicubic patch keeps
-// them, the sextic-bounded patch drops them (surplus 0).
-int Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double step, int surplus, Point3i** out,
-                  const IsoCrossing& isoCrossing, const EdgeCrossing& edgeCrossing);
+// oriented as its patch kind tests it. The plane passes through p0 with normal n. out
+// receives the points, at most 1 + trunc(1/step) + surplus; false with out untouched
+// when fewer than two chords are cut or the step is not positive. surplus is the room
+// for sweep points that accumulated steps land beyond the count (at most 2): the
+// bicubic patch keeps them, the sextic-bounded patch drops them (surplus 0).
+bool Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double step, int surplus,
+                   std::vector<Point3i>& out, const IsoCrossing& isoCrossing, const EdgeCrossing& edgeCrossing);
+
+// Intersections handed to a patch's caller: *out receives a new array (delete[]) and
+// the count is returned; 0 with *out untouched when Intersections finds no cut.
+int IntersectionsToArray(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double step, int surplus,
+                         Point3i** out, const IsoCrossing& isoCrossing, const EdgeCrossing& edgeCrossing);
 
 } // namespace patchplanecut
