@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -45,10 +46,8 @@ double Distance(const Point3i& a, const Point3i& b) { return (Point3d(b) - Point
 double GeodesicLength(SailSurface* surface, const Point3i& a, const Point3i& b)
 {
     int n = 0;
-    Point3i* path = surface->ComputeGeodesic(a, b, n, 1.0);
-    const double length = path != nullptr ? GeomUtil::SumLength(path, n) : 0.0;
-    delete[] path;
-    return length;
+    const std::unique_ptr<Point3i[]> path(surface->ComputeGeodesic(a, b, n, 1.0));
+    return path ? GeomUtil::SumLength(path.get(), n) : 0.0;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -151,15 +152,14 @@ void ResampleVector(std::vector<P>& pts, int m)
     if (pts.size() < 2 || m < 2)
         return;
     int count = m;
-    P* out = nullptr;
+    std::unique_ptr<P[]> out;
     if constexpr (std::is_same_v<P, Point2d>)
-        out = GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count);
+        out.reset(GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count));
     else
-        out = GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count, 1.0);
+        out.reset(GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count, 1.0));
     if (!out)
         return;
-    pts.assign(out, out + count);
-    delete[] out;
+    pts.assign(out.get(), out.get() + count);
 }
 
 // Evaluates the spline at t - kProbeStep, t and t + kProbeStep. The call also asks for

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 using polylinewalk::ArcLengthWalk;
@@ -371,10 +372,9 @@ Point2d* GeomUtil::GetPointsFromPolyLine(Point2d* pts, int n, double d, int& m)
 std::vector<Point3i> GeomUtil::GetPointsFromPolyLine(std::vector<Point3i>& pts, int d)
 {
     int m = 0;
-    Point3i* part = GetPointsFromPolyLine(pts.data(), static_cast<int>(pts.size()), static_cast<double>(d), m);
-    std::vector<Point3i> out(part, part + m);
-    delete[] part;
-    return out;
+    const std::unique_ptr<Point3i[]> part(
+        GetPointsFromPolyLine(pts.data(), static_cast<int>(pts.size()), static_cast<double>(d), m));
+    return std::vector<Point3i>(part.get(), part.get() + m);
 }
 
 Point3i* GeomUtil::GetPointsFromPolyLineReverse(Point3i* pts, int n, double d, int& m)
@@ -504,11 +504,10 @@ Point2d* GeomUtil::GetPointsFromPolyLine(Point2d* pts, int n, Point2d a, Point2d
 std::vector<Point2d> GeomUtil::GetPointsFromPolyLine(std::vector<Point2d> pts, Point2d a, Point2d b, bool before)
 {
     int m = 0;
-    Point2d* part = GetPointsFromPolyLine(pts.data(), static_cast<int>(pts.size()), a, b, m, before);
+    const std::unique_ptr<Point2d[]> part(GetPointsFromPolyLine(pts.data(), static_cast<int>(pts.size()), a, b, m, before));
     std::vector<Point2d> out;
     if (part)
-        out.assign(part, part + m);
-    delete[] part;
+        out.assign(part.get(), part.get() + m);
     return out;
 }
 

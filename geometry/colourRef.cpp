@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 static_assert(sizeof(colourRef) == 16, "the profile form is the four floats as they lie");
 static_assert(std::endian::native == std::endian::little, "profile floats are little-endian");
@@ -153,16 +154,16 @@ void colourRef::ReadFromProfile(CWinApp* app, CString key)
 {
     if (!app)
         return;
-    BYTE* bytes = nullptr;
+    BYTE* raw = nullptr;
     UINT n = 0;
-    const bool found = app->GetProfileBinary(kColourSection, key, &bytes, &n);
+    const bool found = app->GetProfileBinary(kColourSection, key, &raw, &n);
+    const std::unique_ptr<BYTE[]> bytes(raw);
     if (found && bytes && n == kProfileBytes) {
-        std::memcpy(&r, bytes, sizeof(float));
-        std::memcpy(&g, bytes + 4, sizeof(float));
-        std::memcpy(&b, bytes + 8, sizeof(float));
-        std::memcpy(&a, bytes + 12, sizeof(float));
+        std::memcpy(&r, bytes.get(), sizeof(float));
+        std::memcpy(&g, bytes.get() + 4, sizeof(float));
+        std::memcpy(&b, bytes.get() + 8, sizeof(float));
+        std::memcpy(&a, bytes.get() + 12, sizeof(float));
     }
-    delete[] bytes;
 }
 
 colourRef colourRef::FromColourRange(double v)

@@ -901,16 +901,13 @@ Point3i* CBasicSail::GetMesh(int spacing, int& nu, int& nv)
 Point3i* CBasicSail::GetFootPoints(int& n)
 {
     SailSurface& surface = m_surface;
-    Point3i* pts = HasNegSections() ? surface.GetFootCurvePoints(this, n) : surface.GetBottomEdgePoints(this, n);
-    if (pts != nullptr && m_splitClewEnabled && !m_splitClewSectionEnabled) {
-        const int x = GetSplitClewLowerCorner().x;
-        Point3i* cut = surface.GetTruncatedFootPoints(pts, n, x);
-        delete[] pts;
-        pts = cut;
-    }
-    if (pts == nullptr)
+    std::unique_ptr<Point3i[]> pts(HasNegSections() ? surface.GetFootCurvePoints(this, n)
+                                                    : surface.GetBottomEdgePoints(this, n));
+    if (pts && m_splitClewEnabled && !m_splitClewSectionEnabled)
+        pts.reset(surface.GetTruncatedFootPoints(pts.get(), n, GetSplitClewLowerCorner().x));
+    if (!pts)
         n = 0;
-    return pts;
+    return pts.release();
 }
 
 // ---- Edge lengths on the surface ------------------------------------------------------------------

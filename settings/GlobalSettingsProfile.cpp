@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <variant>
 
 static_assert(std::endian::native == std::endian::little,
@@ -26,13 +27,13 @@ constexpr UINT kRectBytes = 16;
 // Reads a binary value that must be exactly `size` bytes long into `out`.
 bool readExactBinary(CWinApp* app, const char* section, const char* key, void* out, UINT size)
 {
-    BYTE* data = nullptr;
+    BYTE* raw = nullptr;
     UINT bytes = 0;
-    const bool found = app->GetProfileBinary(section, key, &data, &bytes) && data != nullptr;
+    const bool found = app->GetProfileBinary(section, key, &raw, &bytes) && raw != nullptr;
+    const std::unique_ptr<BYTE[]> data(raw);
     const bool taken = found && bytes == size;
     if (taken)
-        std::memcpy(out, data, size);
-    delete[] data;
+        std::memcpy(out, data.get(), size);
     return taken;
 }
 
