@@ -21,21 +21,14 @@ constexpr double kQuarterTurnClockwise = -modelunits::kHalfPi;
 // Far end of the horizontal probing line when a polyline's ends share their x.
 constexpr int kProbeLineFarX = 100000;
 
+// capacity points: the first min(count, capacity) of src, default points after them.
 template <class P>
-P* CopyInto(const P* src, int count, int capacity)
+std::vector<P> Resized(const P* src, int count, int capacity)
 {
-    P* out = new P[capacity > 0 ? capacity : 0];
+    std::vector<P> out(static_cast<size_t>(std::max(capacity, 0)));
     if (src)
-        std::copy(src, src + std::min(count, capacity), out);
+        std::copy(src, src + std::max(std::min(count, capacity), 0), out.begin());
     return out;
-}
-
-template <class P>
-void ReplaceArray(P** arr, int& n, P* fresh, int count)
-{
-    delete[] *arr;
-    *arr = fresh;
-    n = count;
 }
 
 template <class P>
@@ -156,68 +149,65 @@ void GeomUtil::ArrayPushBack(Point3i** arr, int& n, Point3i* more, int m)
 {
     const int old = std::max(n, 0);
     const int added = more ? std::max(m, 0) : 0;
-    Point3i* grown = CopyInto(*arr, old, old + added);
+    std::vector<Point3i> grown = Resized(*arr, old, old + added);
     if (added > 0)
-        std::copy(more, more + added, grown + old);
-    ReplaceArray(arr, n, grown, old + added);
+        std::copy(more, more + added, grown.begin() + old);
+    callerarray::Replace(*arr, n, grown);
 }
 
 void GeomUtil::ArrayPushBack(Point2d** arr, int& n, Point2d p)
 {
     const int old = std::max(n, 0);
-    Point2d* grown = CopyInto(*arr, old, old + 1);
+    std::vector<Point2d> grown = Resized(*arr, old, old + 1);
     grown[old] = p;
-    ReplaceArray(arr, n, grown, old + 1);
+    callerarray::Replace(*arr, n, grown);
 }
 
 void GeomUtil::ArrayPushFront(Point2d** arr, int& n, Point2d p)
 {
     const int old = std::max(n, 0);
-    Point2d* grown = new Point2d[old + 1];
-    grown[0] = p;
+    std::vector<Point2d> grown{p};
     if (*arr)
-        std::copy(*arr, *arr + old, grown + 1);
-    ReplaceArray(arr, n, grown, old + 1);
+        grown.insert(grown.end(), *arr, *arr + old);
+    else
+        grown.resize(static_cast<size_t>(old) + 1);
+    callerarray::Replace(*arr, n, grown);
 }
 
 Point3i* GeomUtil::renew(Point3i* old, int oldCount, int newCount)
 {
     // A shrinking call keeps what fits rather than writing past the new array.
-    Point3i* fresh = CopyInto(old, std::max(oldCount, 0), newCount);
-    delete[] old;
-    return fresh;
+    int count = 0;
+    callerarray::Replace(old, count, Resized(old, std::max(oldCount, 0), newCount));
+    return old;
 }
 
 Point2d* GeomUtil::renew(Point2d* old, int oldCount, int newCount)
 {
-    Point2d* fresh = CopyInto(old, std::max(oldCount, 0), newCount);
-    delete[] old;
-    return fresh;
+    int count = 0;
+    callerarray::Replace(old, count, Resized(old, std::max(oldCount, 0), newCount));
+    return old;
 }
 
 void GeomUtil::insert_point(Point3i p, int index, Point3i** arr, int& n)
 {
     const int old = std::max(n, 0);
     const int at = std::clamp(index, 0, old);
-    Point3i* grown = new Point3i[old + 1];
-    if (*arr) {
-        std::copy(*arr, *arr + at, grown);
-        std::copy(*arr + at, *arr + old, grown + at + 1);
-    }
-    grown[at] = p;
-    ReplaceArray(arr, n, grown, old + 1);
+    std::vector<Point3i> grown = Resized(*arr, old, old);
+    grown.insert(grown.begin() + at, p);
+    callerarray::Replace(*arr, n, grown);
 }
 
 Point2d* GeomUtil::CopyPoints(Point2d* pts, int n)
 {
     if (!pts || n <= 0)
         return nullptr;
-    return CopyInto(pts, n, n);
+    return callerarray::Copy(Resized(pts, n, n));
 }
 
-Point3i* GeomUtil::CopyPoints(Point3i* pts, int n) { return CopyInto(pts, n, n); }
+Point3i* GeomUtil::CopyPoints(Point3i* pts, int n) { return callerarray::Copy(Resized(pts, n, n)); }
 
-Point3d* GeomUtil::CopyPoints(Point3d* pts, int n) { return CopyInto(pts, n, n); }
+Point3d* GeomUtil::CopyPoints(Point3d* pts, int n) { return callerarray::Copy(Resized(pts, n, n)); }
 
 void GeomUtil::AddUnique(Point3i* arr, int& n, int capacity, Point3i p)
 {
