@@ -1,7 +1,7 @@
 // Construction, queries and drawing of the model-unit Bezier chain.
 #include "geometry/BezierChain.h"
 
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -47,9 +47,7 @@ int BezierChain::PushPoint(Point3i p) { return AddPoint(p, numPoints); }
 
 int BezierChain::SetIntermediates(Point3i* pts, int n)
 {
-    delete[] intermediates;
-    intermediates = chaintangents::CopyPoints(pts, n);
-    numIntermediates = intermediates ? n : 0;
+    newarray::ReplaceOrNull(intermediates, numIntermediates, newarray::View(pts, n));
     return n;
 }
 
@@ -135,7 +133,7 @@ void BezierChain::DrawXZ(CDC* dc, int, int height, Point2i origin, double scale,
 
 Point3i* BezierChain::Evaluate(int* nCurves, int* perCurve, double step)
 {
-    return callerarray::Copy(chainsegments::Evaluate(curves, nCurves, perCurve, step));
+    return newarray::Copy(chainsegments::Evaluate(curves, nCurves, perCurve, step));
 }
 
 Point3i* BezierChain::Evaluate(double, double, double, int&) { return nullptr; }

@@ -1,7 +1,7 @@
 // Construction, queries and drawing of the double Bezier chain.
 #include "geometry/BezierChainD.h"
 
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -109,10 +109,7 @@ BezierChainD::~BezierChainD()
 
 void BezierChainD::SetPoints(Point3d* pts, int n)
 {
-    Point3d* copy = chaintangents::CopyPoints(pts, n);
-    delete[] points;
-    points = copy;
-    numPoints = points ? n : 0;
+    newarray::ReplaceOrNull(points, numPoints, newarray::View(pts, n));
     ReBuild();
 }
 
@@ -253,12 +250,12 @@ Point3d* BezierChainD::EvaluateMinSpacing(int& n, double maxLength)
         const std::vector<Point3d> samples = segment->SampleAdaptive(maxLength);
         all.insert(all.end(), samples.begin(), samples.end());
     }
-    return callerarray::Copy(all, n);
+    return newarray::Copy(all, n);
 }
 
 Point3d* BezierChainD::Evaluate(int* nCurves, int* perCurve, double step)
 {
-    return callerarray::Copy(Sample(nCurves, perCurve, step));
+    return newarray::Copy(Sample(nCurves, perCurve, step));
 }
 
 std::vector<Point3d> BezierChainD::Sample(int* nCurves, int* perCurve, double step)

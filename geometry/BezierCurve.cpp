@@ -2,7 +2,7 @@
 // length and the small shape operations.
 #include "geometry/BezierCurve.h"
 
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/CubicBernstein.h"
 #include "geometry/detail/CurveSamples.h"
 #include "geometry/ModelRounding.h"
@@ -106,7 +106,7 @@ Point3i BezierCurve::Evaluate(double t) const { return Point3i(cubicbernstein::P
 
 int BezierCurve::SampleCount(double t0, double t1, double step) { return curvesamples::Count(t0, t1, step); }
 
-Point3i* BezierCurve::Evaluate(double t0, double t1, double step) { return callerarray::Copy(Sample(t0, t1, step)); }
+Point3i* BezierCurve::Evaluate(double t0, double t1, double step) { return newarray::Copy(Sample(t0, t1, step)); }
 
 std::vector<Point3i> BezierCurve::Sample(double t0, double t1, double step)
 {

@@ -2,7 +2,7 @@
 // drawing and the text dump.
 #include "geometry/BezierCurveD.h"
 
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/CubicBernstein.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
@@ -121,7 +121,7 @@ Point3d BezierCurveD::Evaluate(double t) const { return cubicbernstein::PointAt(
 
 Point3d* BezierCurveD::Evaluate(double t0, double t1, double step) const
 {
-    return callerarray::Copy(Sample(t0, t1, step));
+    return newarray::Copy(Sample(t0, t1, step));
 }
 
 std::vector<Point3d> BezierCurveD::Sample(double t0, double t1, double step) const
@@ -146,7 +146,7 @@ std::vector<Point3d> BezierCurveD::Sample(double t0, double t1, double step) con
 
 Point3d* BezierCurveD::Evaluate(int& n, double maxLength) const
 {
-    return callerarray::Copy(SampleAdaptive(maxLength), n);
+    return newarray::Copy(SampleAdaptive(maxLength), n);
 }
 
 std::vector<Point3d> BezierCurveD::SampleAdaptive(double maxLength) const

@@ -3,7 +3,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierPatch.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +90,7 @@ Point3i* BezierPatch::Evaluate(double ds, double dt) const
 {
     if (!UsableStep(ds) || !UsableStep(dt))
         return nullptr;
-    return callerarray::Copy(Grid(ds, dt));
+    return newarray::Copy(Grid(ds, dt));
 }
 
 std::vector<Point3i> BezierPatch::Grid(double ds, double dt) const
@@ -125,7 +125,7 @@ Point3i* BezierPatch::Evaluate(double s0, double ds, double t0, double dt, int* 
         ct = 0;
     *ns = cs;
     *nt = ct;
-    return callerarray::Copy(NetGrid(m_net, s0, ds, cs, t0, dt, ct));
+    return newarray::Copy(NetGrid(m_net, s0, ds, cs, t0, dt, ct));
 }
 
 Point3d BezierPatch::GetNonNormalisedTangentT(double s, double t) const
@@ -161,7 +161,7 @@ Point3d* BezierPatch::GetSurfaceNormals(double ds, double dt) const
     for (int m = 0; m < nt; ++m)
         for (int k = 0; k < ns; ++k)
             normals[static_cast<std::size_t>(k) * nt + m] = GetSurfaceNormal(k * ds, m * dt);
-    return callerarray::Copy(normals);
+    return newarray::Copy(normals);
 }
 
 BezierCurve* BezierPatch::GetBottom() const { return m_net[0].Reduce(); }

@@ -7,6 +7,7 @@
 #include "geometry/BezierCurveD.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/detail/DuplicatePoints.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -91,10 +93,7 @@ CEditableCurve CEditableCurve::operator=(const CEditableCurve& other)
 {
     if (this != &other) {
         free_forms();
-        Point2d* copy = chaintangents::CopyPoints(other.points, other.numPoints);
-        delete[] points;
-        points = copy;
-        numPoints = points ? other.numPoints : 0;
+        newarray::ReplaceOrNull(points, numPoints, newarray::View(other.points, other.numPoints));
         dirty = true;
     }
     return *this;
@@ -122,9 +121,7 @@ void CEditableCurve::Serialize(CArchive& ar)
     for (Point2d& p : loaded)
         ar >> p;
     free_forms();
-    delete[] points;
-    points = chaintangents::CopyPoints(loaded.data(), count);
-    numPoints = points ? count : 0;
+    newarray::ReplaceOrNull(points, numPoints, loaded);
     dirty = true;
 }
 
@@ -152,14 +149,12 @@ double CEditableCurve::get_relative_scale_factor() const
 void CEditableCurve::SetPoints(Point2d* pts, int n, bool relative)
 {
     const double f = get_relative_scale_factor();
-    Point2d* copy = chaintangents::CopyPoints(pts, n);
-    const int count = copy ? n : 0;
+    const std::span<Point2d> given = newarray::View(pts, n);
+    std::vector<Point2d> copy(given.begin(), given.end());
     if (relative)
-        for (int i = 0; i < count; ++i)
-            copy[i] = Point2d(copy[i].x / f, copy[i].y / f);
-    delete[] points;
-    points = copy;
-    numPoints = count;
+        for (Point2d& p : copy)
+            p = Point2d(p.x / f, p.y / f);
+    newarray::ReplaceOrNull(points, numPoints, copy);
     dirty = true;
 }
 
@@ -506,9 +501,7 @@ void CEditableCurve::FitCurveToPoints(Point2d* data, int n)
     const double end = data[n - 1].x;
     Point2d fitted[5] = {data[0], crossingAtX(data, n, t / 2.0), crossingAtX(data, n, t),
                          crossingAtX(data, n, (t + end) / 2.0), data[n - 1]};
-    delete[] points;
-    points = chaintangents::CopyPoints(fitted, 5);
-    numPoints = 5;
+    newarray::ReplaceOrNull(points, numPoints, fitted);
     dirty = true;
 }
 

@@ -4,7 +4,7 @@
 
 #include "geometry/CubicBezierSurface.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +93,7 @@ Point3i* CGeodesic::GetSurfacePoints(Point3i a, Point3i b, int& n)
         offset(current);
         pts[i] = current;
     }
-    return callerarray::Copy(pts);
+    return newarray::Copy(pts);
 }
 
 Point3i* CGeodesic::ComputeGeodesic(Point3i a, Point3i b, int& n, double power)
@@ -111,7 +111,7 @@ Point3i* CGeodesic::ComputeGeodesic(Point3i a, Point3i b, int& n, double power)
     pts[0] = a;
     pts[n - 1] = b;
     if (n == 2)
-        return callerarray::Copy(pts);
+        return newarray::Copy(pts);
 
     for (int i = 1; i < n - 1; ++i) {
         const double f = std::pow(static_cast<double>(i) / (n - 1), power);
@@ -134,7 +134,7 @@ Point3i* CGeodesic::ComputeGeodesic(Point3i a, Point3i b, int& n, double power)
     const bool reverse = std::abs(dz) > std::abs(dx) ? dz < 0 : (dz < 0 && dx < 0);
     if (reverse)
         std::reverse(pts.begin(), pts.end());
-    return callerarray::Copy(pts);
+    return newarray::Copy(pts);
 }
 
 void CGeodesic::Relax(std::span<Point3i> pts, bool freeZ)

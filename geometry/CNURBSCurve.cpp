@@ -2,7 +2,7 @@
 // basis, tessellation, control-polygon measures and the surface-style queries.
 #include "geometry/CNURBSCurve.h"
 
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/NURBSArchive.h"
 #include "geometry/detail/NURBSControlNet.h"
 #include "geometry/detail/NURBSQueries.h"
@@ -232,35 +232,35 @@ bool CNURBSCurve::PointAtZ(Point3d& p, double u) const { return nurbsqueries::Po
 
 Point3d* CNURBSCurve::GetSurfacePoints(Point3d a, Point3d b, int n) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::SurfacePoints(CurveAsSurface(*this), a, b, n, true));
+    return newarray::CopyOrNull(nurbsqueries::SurfacePoints(CurveAsSurface(*this), a, b, n, true));
 }
 
 Point3d* CNURBSCurve::GetSurfacePoints(Point3d a, Point3d b, int n, double u) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::SurfacePointsAtU(CurveAsSurface(*this), a, b, n, u));
+    return newarray::CopyOrNull(nurbsqueries::SurfacePointsAtU(CurveAsSurface(*this), a, b, n, u));
 }
 
 Point3d* CNURBSCurve::GetVerticalSurfacePoints(Point3d a, Point3d b, int n, double u) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::VerticalSurfacePoints(CurveAsSurface(*this), a, b, n, u));
+    return newarray::CopyOrNull(nurbsqueries::VerticalSurfacePoints(CurveAsSurface(*this), a, b, n, u));
 }
 
 Point3d* CNURBSCurve::GetMesh(int nAcross, int nUp) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::Mesh(CurveAsSurface(*this), nAcross, nUp, true));
+    return newarray::CopyOrNull(nurbsqueries::Mesh(CurveAsSurface(*this), nAcross, nUp, true));
 }
 
 Point3d* CNURBSCurve::EvaluateRight(int n) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::IsoLine(CurveAsSurface(*this), n, true, 1.0));
+    return newarray::CopyOrNull(nurbsqueries::IsoLine(CurveAsSurface(*this), n, true, 1.0));
 }
 
 Point3d* CNURBSCurve::EvaluateBase(int n) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::IsoLine(CurveAsSurface(*this), n, false, 0.0));
+    return newarray::CopyOrNull(nurbsqueries::IsoLine(CurveAsSurface(*this), n, false, 0.0));
 }
 
 Point3d* CNURBSCurve::EvaluateTop(int n) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::IsoLine(CurveAsSurface(*this), n, false, 1.0));
+    return newarray::CopyOrNull(nurbsqueries::IsoLine(CurveAsSurface(*this), n, false, 1.0));
 }

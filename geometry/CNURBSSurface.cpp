@@ -4,7 +4,7 @@
 #include "geometry/CNURBSSurface.h"
 
 #include "geometry/GeomUtil.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/NURBSArchive.h"
 #include "geometry/detail/NURBSControlNet.h"
 #include "geometry/detail/NURBSQueries.h"
@@ -333,42 +333,42 @@ bool CNURBSSurface::PointAtZ(Point3d& p, double v) const
 
 Point3d* CNURBSSurface::GetSurfacePoints(Point3d a, Point3d b, int n) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::SurfacePoints(SurfaceEvaluator(*this), a, b, n, false));
+    return newarray::CopyOrNull(nurbsqueries::SurfacePoints(SurfaceEvaluator(*this), a, b, n, false));
 }
 
 Point3d* CNURBSSurface::GetSurfacePoints(Point3d a, Point3d b, int n, double u) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::SurfacePointsAtU(SurfaceEvaluator(*this), a, b, n, u));
+    return newarray::CopyOrNull(nurbsqueries::SurfacePointsAtU(SurfaceEvaluator(*this), a, b, n, u));
 }
 
 Point3d* CNURBSSurface::GetVerticalSurfacePoints(Point3d a, Point3d b, int n, double v) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::VerticalSurfacePoints(SurfaceEvaluator(*this), a, b, n, v));
+    return newarray::CopyOrNull(nurbsqueries::VerticalSurfacePoints(SurfaceEvaluator(*this), a, b, n, v));
 }
 
 Point3d* CNURBSSurface::GetMesh(int nAcross, int nUp) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::Mesh(SurfaceEvaluator(*this), nAcross, nUp, false));
+    return newarray::CopyOrNull(nurbsqueries::Mesh(SurfaceEvaluator(*this), nAcross, nUp, false));
 }
 
 Point3d* CNURBSSurface::EvaluateLeft(int n) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, true, 0.0));
+    return newarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, true, 0.0));
 }
 
 Point3d* CNURBSSurface::EvaluateRight(int n) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, true, 1.0));
+    return newarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, true, 1.0));
 }
 
 Point3d* CNURBSSurface::EvaluateBase(int n) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, false, 0.0));
+    return newarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, false, 0.0));
 }
 
 Point3d* CNURBSSurface::EvaluateTop(int n) const
 {
-    return callerarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, false, 1.0));
+    return newarray::CopyOrNull(nurbsqueries::IsoLine(SurfaceEvaluator(*this), n, false, 1.0));
 }
 
 Point3d CNURBSSurface::GetTack() const { return Evaluate(0.0, 0.0); }

@@ -6,7 +6,7 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/SexticBezierCurve.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/CubicBernstein.h"
 #include "geometry/detail/CurveSamples.h"
 #include "platform/NumericLocale.h"
@@ -225,7 +225,7 @@ Point3i CubicBezierPatch::EvaluateP(double s, double t) { return Evaluate_U(t)->
 Point3i* CubicBezierPatch::Evaluate(double ds, double dt)
 {
     const std::vector<Point3i> grid = Grid(ds, dt);
-    return grid.empty() ? nullptr : callerarray::Copy(grid);
+    return grid.empty() ? nullptr : newarray::Copy(grid);
 }
 
 std::vector<Point3i> CubicBezierPatch::Grid(double ds, double dt)
@@ -241,7 +241,7 @@ std::vector<Point3i> CubicBezierPatch::Grid(double ds, double dt)
 
 Point3i* CubicBezierPatch::Evaluate(double s0, double ds, double t0, double dt, int* ns, int* nt)
 {
-    return callerarray::Copy(Grid(s0, ds, t0, dt, ns, nt));
+    return newarray::Copy(Grid(s0, ds, t0, dt, ns, nt));
 }
 
 std::vector<Point3i> CubicBezierPatch::Grid(double s0, double ds, double t0, double dt, int* ns, int* nt)
@@ -331,7 +331,7 @@ Point3d* CubicBezierPatch::GetSurfaceNormals(double ds, double dt)
     // The patch keeps the iso-curves of the last point, as GetSurfaceNormal leaves them.
     Evaluate_V((ns - 1) * ds);
     Evaluate_U((nt - 1) * dt);
-    return callerarray::Copy(out);
+    return newarray::Copy(out);
 }
 
 // ---- Tangents and normal

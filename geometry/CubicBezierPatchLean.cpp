@@ -6,7 +6,7 @@
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,7 +198,7 @@ Point3i* CubicBezierPatchLean::Evaluate(double hu, double hv, int& nu, int& nv) 
     for (int i = 0; i < nu; ++i)
         for (int j = 0; j < nv; ++j)
             out[static_cast<std::size_t>(i) * nv + j] = EvaluateP(SampleParameter(i, nu), SampleParameter(j, nv));
-    return callerarray::Copy(out);
+    return newarray::Copy(out);
 }
 
 Point3d* CubicBezierPatchLean::EvaluatePointsU(Point3d p0, Point3d p1, Point3d p2, Point3d p3, double step, int& n)
@@ -206,7 +206,7 @@ Point3d* CubicBezierPatchLean::EvaluatePointsU(Point3d p0, Point3d p1, Point3d p
     n = SampleCount(step);
     if (n == 0)
         return nullptr;
-    return callerarray::Copy(CubicSamples({p0, p1, p2, p3}, step));
+    return newarray::Copy(CubicSamples({p0, p1, p2, p3}, step));
 }
 
 Point3d* CubicBezierPatchLean::EvaluatePointsGrid(double step, int& n) const
@@ -214,7 +214,7 @@ Point3d* CubicBezierPatchLean::EvaluatePointsGrid(double step, int& n) const
     n = SampleCount(step);
     if (n == 0)
         return nullptr;
-    return callerarray::Copy(GridSamples(m_points, step));
+    return newarray::Copy(GridSamples(m_points, step));
 }
 
 double CubicBezierPatchLean::CalculateArea(double step) const

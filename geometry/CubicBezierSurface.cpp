@@ -7,7 +7,7 @@
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/CubicBezierPatchLean.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/DuplicatePoints.h"
 
 #include <algorithm>
@@ -623,7 +623,7 @@ Point3i* CubicBezierSurface::PlaneIntersection(Point3i point, Point3i normal, bo
         if (std::find(result.begin(), result.end(), p) == result.end())
             result.push_back(p);
     Point3i::sortXasscending(result.data(), static_cast<int>(result.size()));
-    return callerarray::Copy(result, count);
+    return newarray::Copy(result, count);
 }
 
 Point3i* CubicBezierSurface::SegmentIntersect(Point3i a, Point3i b, int& count, bool steepPlane, double tol)

@@ -8,7 +8,7 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 
 #include <cmath>
 #include <iterator>
@@ -177,7 +177,7 @@ Point2d* GeomUtil::BezierCurveSegmentPlanes(BezierChainD* chain, Point2d a1, Poi
         for (int i = 0; i < k; ++i)
             out.push_back(ToPoint2d(samples[i]));
     }
-    return callerarray::CopyOrNull(out, m);
+    return newarray::CopyOrNull(out, m);
 }
 
 Point3i GeomUtil::BezierListTangentAt(std::list<BezierCurve*>* curves, Point3i p)
@@ -201,12 +201,12 @@ Point3d GeomUtil::BezierListAtZ(std::list<BezierCurveD*>& curves, Point3d p)
 
 Point3d* GeomUtil::BezierListEvaluate(std::list<BezierCurveD*>& curves, double step, int& n)
 {
-    return callerarray::Copy(SampleList(curves, step), n);
+    return newarray::Copy(SampleList(curves, step), n);
 }
 
 Point3d* GeomUtil::BezierListEvaluate(std::list<BezierCurve*>& curves, double step, int& n)
 {
-    return callerarray::Copy(SampleList(curves, step), n);
+    return newarray::Copy(SampleList(curves, step), n);
 }
 
 Point3d GeomUtil::BezierListEvaluate(std::list<BezierCurveD*>& curves, double /*unused*/)

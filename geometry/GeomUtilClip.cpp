@@ -2,7 +2,7 @@
 // fore-and-aft position or a panel outline: the clipping under panel trimming.
 #include "geometry/GeomUtil.h"
 
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/PolylineStrip.h"
 
 #include <algorithm>
@@ -215,13 +215,13 @@ namespace {
 template <Axis A, class P, class L>
 P* StripBelowToArray(P* pts, int n, L limit, int& m)
 {
-    return callerarray::Copy(polylinestrip::StripBelow<A>(callerarray::View<const P>(pts, n), limit), m);
+    return newarray::Copy(polylinestrip::StripBelow<A>(newarray::View<const P>(pts, n), limit), m);
 }
 
 template <Axis A, class P, class L>
 P* StripAboveToArray(P* pts, int n, L limit, int& m)
 {
-    return callerarray::Copy(polylinestrip::StripAbove<A>(callerarray::View<const P>(pts, n), limit), m);
+    return newarray::Copy(polylinestrip::StripAbove<A>(newarray::View<const P>(pts, n), limit), m);
 }
 
 } // namespace
@@ -365,10 +365,10 @@ std::vector<Point2d> GeomUtil::GetPolylineCutToOutsidePerimeter(const std::vecto
 
 bool GeomUtil::GetPolylineCutToOutsidePerimeter(Point2d*& pts, int& n, const std::vector<Point2d>& perimeter)
 {
-    const std::span<const Point2d> given = callerarray::View<const Point2d>(pts, n);
+    const std::span<const Point2d> given = newarray::View<const Point2d>(pts, n);
     const std::vector<Point2d> run = GetPolylineCutToOutsidePerimeter({given.begin(), given.end()}, perimeter);
     const bool changed = !std::ranges::equal(run, given);
-    callerarray::ReplaceOrNull(pts, n, run);
+    newarray::ReplaceOrNull(pts, n, run);
     return changed;
 }
 
@@ -380,7 +380,7 @@ bool GeomUtil::GetPolylineSimpleDifference(Point2d*& pts, int& n, const std::vec
     std::vector<Point2d> line(pts, pts + n);
     if (!GetPolylineSimpleDifference(line, region, path, join))
         return false;
-    callerarray::ReplaceOrNull(pts, n, line);
+    newarray::ReplaceOrNull(pts, n, line);
     return true;
 }
 

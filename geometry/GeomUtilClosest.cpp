@@ -5,7 +5,7 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/PolylineWalk.h"
 
 #include <cfloat>
@@ -321,7 +321,7 @@ Point2d* GeomUtil::GetSegmentPointsPlanes(Point2d* pts, int n, Point2d a1, Point
     if (!second || x2 == x1)
         return nullptr;
     out.push_back(x2);
-    return callerarray::Copy(out, m);
+    return newarray::Copy(out, m);
 }
 
 Point2d* GeomUtil::GetSegmentPointsPlanes(Point2d* pts, int n, Point2d* cutA, int nA, Point2d* cutB, int nB, int& m,
@@ -348,7 +348,7 @@ Point2d* GeomUtil::GetSegmentPointsPlanes(Point2d* pts, int n, Point2d* cutA, in
     std::unique_ptr<Point2d[]> upToEnd(GetPointsFromPolyLineByPositions(pts, n, x1, pts[n - 1], k));
     std::vector<Point2d> out(upToEnd.get(), upToEnd.get() + k);
     out.push_back(y);
-    return callerarray::Copy(out, m);
+    return newarray::Copy(out, m);
 }
 
 Point2d GeomUtil::TranslateToTouching(Point2d a, Point2d b, Point3i* pts, int n)

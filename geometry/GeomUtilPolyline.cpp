@@ -4,7 +4,7 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/DuplicatePoints.h"
 #include "geometry/detail/PolylineWalk.h"
 
@@ -52,7 +52,7 @@ void RemoveFromArray(P** arr, int& n, Rule rule)
     if (static_cast<int>(pts.size()) == n)
         std::copy(pts.begin(), pts.end(), *arr);
     else
-        callerarray::Replace(*arr, n, pts);
+        newarray::Replace(*arr, n, pts);
 }
 
 template <class P>
@@ -152,7 +152,7 @@ void GeomUtil::ArrayPushBack(Point3i** arr, int& n, Point3i* more, int m)
     std::vector<Point3i> grown = Resized(*arr, old, old + added);
     if (added > 0)
         std::copy(more, more + added, grown.begin() + old);
-    callerarray::Replace(*arr, n, grown);
+    newarray::Replace(*arr, n, grown);
 }
 
 void GeomUtil::ArrayPushBack(Point2d** arr, int& n, Point2d p)
@@ -160,7 +160,7 @@ void GeomUtil::ArrayPushBack(Point2d** arr, int& n, Point2d p)
     const int old = std::max(n, 0);
     std::vector<Point2d> grown = Resized(*arr, old, old + 1);
     grown[old] = p;
-    callerarray::Replace(*arr, n, grown);
+    newarray::Replace(*arr, n, grown);
 }
 
 void GeomUtil::ArrayPushFront(Point2d** arr, int& n, Point2d p)
@@ -171,21 +171,21 @@ void GeomUtil::ArrayPushFront(Point2d** arr, int& n, Point2d p)
         grown.insert(grown.end(), *arr, *arr + old);
     else
         grown.resize(static_cast<size_t>(old) + 1);
-    callerarray::Replace(*arr, n, grown);
+    newarray::Replace(*arr, n, grown);
 }
 
 Point3i* GeomUtil::renew(Point3i* old, int oldCount, int newCount)
 {
     // A shrinking call keeps what fits rather than writing past the new array.
     int count = 0;
-    callerarray::Replace(old, count, Resized(old, std::max(oldCount, 0), newCount));
+    newarray::Replace(old, count, Resized(old, std::max(oldCount, 0), newCount));
     return old;
 }
 
 Point2d* GeomUtil::renew(Point2d* old, int oldCount, int newCount)
 {
     int count = 0;
-    callerarray::Replace(old, count, Resized(old, std::max(oldCount, 0), newCount));
+    newarray::Replace(old, count, Resized(old, std::max(oldCount, 0), newCount));
     return old;
 }
 
@@ -195,19 +195,19 @@ void GeomUtil::insert_point(Point3i p, int index, Point3i** arr, int& n)
     const int at = std::clamp(index, 0, old);
     std::vector<Point3i> grown = Resized(*arr, old, old);
     grown.insert(grown.begin() + at, p);
-    callerarray::Replace(*arr, n, grown);
+    newarray::Replace(*arr, n, grown);
 }
 
 Point2d* GeomUtil::CopyPoints(Point2d* pts, int n)
 {
     if (!pts || n <= 0)
         return nullptr;
-    return callerarray::Copy(Resized(pts, n, n));
+    return newarray::Copy(Resized(pts, n, n));
 }
 
-Point3i* GeomUtil::CopyPoints(Point3i* pts, int n) { return callerarray::Copy(Resized(pts, n, n)); }
+Point3i* GeomUtil::CopyPoints(Point3i* pts, int n) { return newarray::Copy(Resized(pts, n, n)); }
 
-Point3d* GeomUtil::CopyPoints(Point3d* pts, int n) { return callerarray::Copy(Resized(pts, n, n)); }
+Point3d* GeomUtil::CopyPoints(Point3d* pts, int n) { return newarray::Copy(Resized(pts, n, n)); }
 
 void GeomUtil::AddUnique(Point3i* arr, int& n, int capacity, Point3i p)
 {

@@ -6,7 +6,7 @@
 
 #include "geometry/HArray.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 
 #include <algorithm>
 #include <climits>
@@ -83,7 +83,7 @@ Point3i* toPoint3i(const std::vector<SectionPoint>& s, int& n)
     pts.reserve(s.size());
     for (const SectionPoint& p : s)
         pts.emplace_back(truncate(p.x), truncate(p.y), 0);
-    return callerarray::Copy(pts, n);
+    return newarray::Copy(pts, n);
 }
 
 Point3d* toPoint3d(const std::vector<SectionPoint>& s, int& n)
@@ -92,7 +92,7 @@ Point3d* toPoint3d(const std::vector<SectionPoint>& s, int& n)
     pts.reserve(s.size());
     for (const SectionPoint& p : s)
         pts.emplace_back(p.x, p.y, 0.0);
-    return callerarray::Copy(pts, n);
+    return newarray::Copy(pts, n);
 }
 
 // The spline resampling of one line to m points; empty when the spline refuses.
@@ -305,20 +305,20 @@ Point3d* GeomUtil::GetSectionShapeInner3d(double length, double width, double fr
 
 Point3i* GeomUtil::SmoothedQuadMeshHorizonalCurves(const Point3i* grid, int cols, int rows, bool cosine, int newCols)
 {
-    return callerarray::CopyOrNull(resampleRows(grid, cols, rows, newCols, [cosine](Point3i* line, int count, int m) {
+    return newarray::CopyOrNull(resampleRows(grid, cols, rows, newCols, [cosine](Point3i* line, int count, int m) {
         return resampleRow3i(line, count, m, cosine);
     }));
 }
 
 Point3i* GeomUtil::SmoothedQuadMeshVerticalCurves(const Point3i* grid, int cols, int rows, int newRows)
 {
-    return callerarray::CopyOrNull(resampleColumns(grid, cols, rows, newRows));
+    return newarray::CopyOrNull(resampleColumns(grid, cols, rows, newRows));
 }
 
 Point3i* GeomUtil::SmoothedQuadMeshHorizonalAndVerticalCurves(const Point3i* grid, int cols, int rows, bool cosine,
                                                               int newCols, int newRows)
 {
-    return callerarray::CopyOrNull(
+    return newarray::CopyOrNull(
         resampleRowsThenColumns(grid, cols, rows, newCols, newRows, [cosine](Point3i* line, int count, int m) {
             return resampleRow3i(line, count, m, cosine);
         }));
@@ -326,20 +326,20 @@ Point3i* GeomUtil::SmoothedQuadMeshHorizonalAndVerticalCurves(const Point3i* gri
 
 Point3d* GeomUtil::SmoothedQuadMeshHorizonalCurves(const Point3d* grid, int cols, int rows, bool cosine, int newCols)
 {
-    return callerarray::CopyOrNull(resampleRows(grid, cols, rows, newCols, [cosine](Point3d* line, int count, int m) {
+    return newarray::CopyOrNull(resampleRows(grid, cols, rows, newCols, [cosine](Point3d* line, int count, int m) {
         return resampleRow3d(line, count, m, cosine);
     }));
 }
 
 Point3d* GeomUtil::SmoothedQuadMeshVerticalCurves(const Point3d* grid, int cols, int rows, int newRows)
 {
-    return callerarray::CopyOrNull(resampleColumns(grid, cols, rows, newRows));
+    return newarray::CopyOrNull(resampleColumns(grid, cols, rows, newRows));
 }
 
 Point3d* GeomUtil::SmoothedQuadMeshHorizonalAndVerticalCurves(const Point3d* grid, int cols, int rows, bool cosine,
                                                               int newCols, int newRows)
 {
-    return callerarray::CopyOrNull(
+    return newarray::CopyOrNull(
         resampleRowsThenColumns(grid, cols, rows, newCols, newRows, [cosine](Point3d* line, int count, int m) {
             return resampleRow3d(line, count, m, cosine);
         }));
@@ -355,7 +355,7 @@ void GeomUtil::SmoothPath(Point2d** path, int n)
     for (int i = 1; i < n - 1; ++i)
         fresh[i] = (old[i - 1] + old[i] * 2.0 + old[i + 1]) / 4.0;
     fresh[n - 1] = old[n - 1];
-    callerarray::Replace(*path, n, fresh);
+    newarray::Replace(*path, n, fresh);
 }
 
 Point2d* GeomUtil::FlattenEdge(const Point2d* edge, int n, const Point2d* ref, int m, int& k)

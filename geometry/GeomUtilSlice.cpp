@@ -2,7 +2,7 @@
 // line crosses them and rebuilt so that the edges follow the cut around the notch.
 #include "geometry/GeomUtil.h"
 
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/PolylineStrip.h"
 
 #include <algorithm>
@@ -66,7 +66,7 @@ void AppendCutOriented(std::vector<Point2d>& to, const Point2d* cut, int n)
 
 void Replace(Point2d**& polys, int*& counts, int i, const std::vector<Point2d>& pts)
 {
-    callerarray::Replace(polys[i], counts[i], pts);
+    newarray::Replace(polys[i], counts[i], pts);
 }
 
 // The end of segment a0-al nearer to the point of the segment closest to p (al when
@@ -145,7 +145,7 @@ std::vector<std::pair<int, Point2d*>> GeomUtil::SlicePolyline(Point2d* pts, int 
     std::vector<std::pair<int, Point2d*>> out;
     for (const Piece& piece : Slices(pts, n, cut, m)) {
         int count = 0;
-        Point2d* arr = callerarray::Copy(piece, count);
+        Point2d* arr = newarray::Copy(piece, count);
         out.emplace_back(count, arr);
     }
     return out;

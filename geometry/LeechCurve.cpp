@@ -2,7 +2,7 @@
 #include "geometry/LeechCurve.h"
 
 #include "geometry/detail/ChainSegments.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -51,9 +51,7 @@ void LeechCurve::ReBuild(Point3i, Point3i) { ReBuild(); }
 
 int LeechCurve::SetIntermediates(Point3i* pts, int n)
 {
-    delete[] intermediates;
-    intermediates = chaintangents::CopyPoints(pts, n);
-    numIntermediates = intermediates ? n : 0;
+    newarray::ReplaceOrNull(intermediates, numIntermediates, newarray::View(pts, n));
     if (numIntermediates > 1)
         Point3i::quicksortZ(intermediates, 0, numIntermediates - 1);
     return n;
@@ -198,7 +196,7 @@ void LeechCurve::DrawYZ(CDC* dc, int, int height, Point2i origin, double scale)
 
 Point3i* LeechCurve::Evaluate(int* nCurves, int* perCurve, double step)
 {
-    return callerarray::Copy(chainsegments::Evaluate(curves, nCurves, perCurve, step));
+    return newarray::Copy(chainsegments::Evaluate(curves, nCurves, perCurve, step));
 }
 
 double LeechCurve::InterpY(double x) { return chainsegments::InterpY(points, numPoints, curves, x); }

@@ -2,7 +2,7 @@
 #include "geometry/LuffCurve.h"
 
 #include "geometry/detail/ChainSegments.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/ModelRounding.h"
 #include "platform/GdiPlus.h"
@@ -63,9 +63,7 @@ int LuffCurve::PushPoint(Point3i p) { return AddPoint(p, numPoints); }
 
 int LuffCurve::SetIntermediates(Point3i* pts, int n)
 {
-    delete[] intermediates;
-    intermediates = chaintangents::CopyPoints(pts, n);
-    numIntermediates = intermediates ? n : 0;
+    newarray::ReplaceOrNull(intermediates, numIntermediates, newarray::View(pts, n));
     return n;
 }
 
@@ -174,7 +172,7 @@ void LuffCurve::DrawXZ(Gdiplus::Graphics& g, Point2i origin, double scale, Gdipl
 
 Point3i* LuffCurve::Evaluate(int* nCurves, int* perCurve, double step)
 {
-    return callerarray::Copy(chainsegments::Evaluate(curves, nCurves, perCurve, step));
+    return newarray::Copy(chainsegments::Evaluate(curves, nCurves, perCurve, step));
 }
 
 Point3i* LuffCurve::Evaluate(double, double, double, int&) { return nullptr; }

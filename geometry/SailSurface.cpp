@@ -7,7 +7,7 @@
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/DuplicatePoints.h"
 #include "geometry/detail/PolylineStrip.h"
 #include "geometry/detail/PolylineWalk.h"
@@ -172,7 +172,7 @@ Point3i* SailSurface::GetLeftEdgePoints(CBasicSail* sail, int& n)
         n = 0;
         return nullptr;
     }
-    return callerarray::CopyOrNull(
+    return newarray::CopyOrNull(
         StripOutside(pts, sail->GetOrigin(MAST_MAX_BEND).z, sail->GetHead(true, MAST_MAX_BEND).z), n);
 }
 
@@ -185,9 +185,9 @@ Point3i* SailSurface::GetRightEdgePoints(CBasicSail* sail, int& n, bool whole)
         return nullptr;
     }
     if (whole)
-        return callerarray::Copy(pts, n);
+        return newarray::Copy(pts, n);
     const int low = sail->GetUsingSplitClewSection() ? sail->GetSplitClewLowerCorner().z : sail->GetClewSurface().z;
-    return callerarray::CopyOrNull(StripOutside(pts, low, sail->GetHeadAftSurface().z), n);
+    return newarray::CopyOrNull(StripOutside(pts, low, sail->GetHeadAftSurface().z), n);
 }
 
 Point3i* SailSurface::GetCenterEdgePoints(CBasicSail* sail, int& n, bool trim)
@@ -199,7 +199,7 @@ Point3i* SailSurface::GetCenterEdgePoints(CBasicSail* sail, int& n, bool trim)
         return nullptr;
     }
     if (!trim)
-        return callerarray::Copy(pts, n);
+        return newarray::Copy(pts, n);
 
     int nf = 0;
     std::unique_ptr<Point3i[]> foot(GetFootCurvePoints(sail, nf));
@@ -220,7 +220,7 @@ Point3i* SailSurface::GetCenterEdgePoints(CBasicSail* sail, int& n, bool trim)
         GeomUtil::PolylineProjectedPlaneIntersect(pts.data(), static_cast<int>(pts.size()), head, normal.normal(),
                                                   cut))
         pts = polylinestrip::StripAbove<Axis::Z>(std::span<const Point3i>(pts), cut.z);
-    return callerarray::CopyOrNull(pts, n);
+    return newarray::CopyOrNull(pts, n);
 }
 
 Point3i* SailSurface::GetBottomEdgePoints(CBasicSail* sail, int& n)
@@ -238,13 +238,13 @@ Point3i* SailSurface::GetBottomEdgePoints(CBasicSail* sail, int& n)
     const int count = static_cast<int>(pts.size());
 
     if (n < 0)
-        return callerarray::Copy(pts, n);
+        return newarray::Copy(pts, n);
     if (n == 0)
         n = count;
     int m = n;
     std::unique_ptr<Point3i[]> out(GeomUtil::Interpolate(pts.data(), count, m, 1.0));
     if (!out)
-        return callerarray::Copy(pts, n);
+        return newarray::Copy(pts, n);
     for (int i = 0; i < m; ++i)
         out[i] = FindBottomAtX(out[i].x);
     out[0] = pts[0];
@@ -296,7 +296,7 @@ Point3i* SailSurface::GetTopEdgePoints(CBasicSail* sail, int& n)
     std::vector<Point3i> pts = JoinedEdge(c0, c1, step);
     if (n > 0)
         Resample(pts, n);
-    return callerarray::Copy(pts, n);
+    return newarray::Copy(pts, n);
 }
 
 Point3i* SailSurface::GetFootCurvePoints(CBasicSail* sail, int& n)
@@ -379,7 +379,7 @@ Point3i* SailSurface::GetLuffEdgePointsZ(CBasicSail* sail, int z0, int z1, int& 
             Resample(pts, SamplesOverDistance(chord, kShortRangeSpacing));
     }
 
-    return callerarray::CopyOrNull(
+    return newarray::CopyOrNull(
         StripOutside(pts, sail->GetOrigin(MAST_MAX_BEND).z, sail->GetHeadSurface().z), n);
 }
 
@@ -441,7 +441,7 @@ Point3i* SailSurface::GetLeechEdgePointsZ(CBasicSail* sail, int z0, int z1, int&
 
     int nb = 0;
     std::unique_ptr<Point3i[]> battens(sail->GetBattenLeechPoints(nb, false, true));
-    std::vector<Point3i> cut = ResampleBetweenBattens(pts, callerarray::View<const Point3i>(battens.get(), nb));
+    std::vector<Point3i> cut = ResampleBetweenBattens(pts, newarray::View<const Point3i>(battens.get(), nb));
     if (!cut.empty())
         pts = std::move(cut);
     else if (pts.size() > 2 && z1 - z0 > kLongRange)
@@ -449,5 +449,5 @@ Point3i* SailSurface::GetLeechEdgePointsZ(CBasicSail* sail, int z0, int z1, int&
 
     const int low = sail->GetSplitClewEnabled() && sail->GetSplitClewSectionEnabled() ? sail->GetClew().z
                                                                                        : sail->GetClewSurface().z;
-    return callerarray::CopyOrNull(StripOutside(pts, low, sail->GetHeadAftSurface().z), n);
+    return newarray::CopyOrNull(StripOutside(pts, low, sail->GetHeadAftSurface().z), n);
 }

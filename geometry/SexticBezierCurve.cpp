@@ -5,7 +5,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 #include "platform/NumericLocale.h"
 
 #include <GL/gl.h>
@@ -78,7 +78,7 @@ Point3i SexticBezierCurve::Evaluate(double t) const
 
 Point3i* SexticBezierCurve::Evaluate(double t0, double t1, double step) const
 {
-    return callerarray::Copy(Sample(t0, t1, step));
+    return newarray::Copy(Sample(t0, t1, step));
 }
 
 std::vector<Point3i> SexticBezierCurve::Sample(double t0, double t1, double step) const

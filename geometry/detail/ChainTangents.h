@@ -9,6 +9,9 @@
 #include "geometry/MyMatrix.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "geometry/detail/NewArray.h"
+
+#include <vector>
 
 namespace chaintangents {
 
@@ -60,12 +63,7 @@ Point3i EndDerivative(const MyMatrix& tangents, int k);
 template <class T>
 T* CopyPoints(const T* pts, int n)
 {
-    if (pts == nullptr || n <= 0)
-        return nullptr;
-    T* copy = new T[n];
-    for (int i = 0; i < n; ++i)
-        copy[i] = pts[i];
-    return copy;
+    return newarray::CopyOrNull(newarray::View(pts, n));
 }
 
 // Replaces the array by a new one of n + 1 points with p before position index
@@ -77,15 +75,10 @@ int InsertPoint(T*& pts, int& n, const T& p, int index)
         index = 0;
     if (index > n)
         index = n;
-    T* grown = new T[n + 1];
-    for (int i = 0; i < index; ++i)
-        grown[i] = pts[i];
-    grown[index] = p;
-    for (int i = index; i < n; ++i)
-        grown[i + 1] = pts[i];
-    delete[] pts;
-    pts = grown;
-    return ++n;
+    std::vector<T> grown(pts, pts + n);
+    grown.insert(grown.begin() + index, p);
+    newarray::Replace(pts, n, grown);
+    return n;
 }
 
 } // namespace chaintangents

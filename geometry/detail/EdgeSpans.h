@@ -86,12 +86,9 @@ void CopyEdge(Edge& to, const Edge& from)
 {
     if (&to == &from)
         return;
-    delete[] to.points;
-    to.points = chaintangents::CopyPoints(from.points, from.numPoints);
-    to.numPoints = to.points ? from.numPoints : 0;
-    delete[] to.intermediates;
-    to.intermediates = chaintangents::CopyPoints(from.intermediates, from.numIntermediates);
-    to.numIntermediates = to.intermediates ? from.numIntermediates : 0;
+    newarray::ReplaceOrNull(to.points, to.numPoints, newarray::View(from.points, from.numPoints));
+    newarray::ReplaceOrNull(to.intermediates, to.numIntermediates,
+                            newarray::View(from.intermediates, from.numIntermediates));
     to.startTangent = from.startTangent;
     to.endTangent = from.endTangent;
     to.tangents = from.tangents;

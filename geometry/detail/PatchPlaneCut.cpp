@@ -4,7 +4,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/CallerArray.h"
+#include "geometry/detail/NewArray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,7 +218,7 @@ int IntersectionsToArray(const Point3i (&chords)[4][2], Point3i p0, Point3d n, d
     if (!Intersections(chords, p0, n, step, surplus, points, isoCrossing, edgeCrossing))
         return 0;
     int m = 0;
-    *out = callerarray::Copy(points, m);
+    *out = newarray::Copy(points, m);
     return m;
 }
 

@@ -1,7 +1,8 @@
 // The one place that turns points gathered in a vector (or any contiguous run) into the
 // new[] array an operation hands to its caller, who frees it with delete[], and that
-// swaps a caller's array for a new one. Everything between an operation's entry and
-// its return works in vectors and spans, so no path leaks when something throws.
+// swaps an array from new[] (a caller's, or one a curve owns) for a new one. Everything
+// between an operation's entry and its return works in vectors and spans, so no path
+// leaks when something throws.
 #pragma once
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include <ranges>
 #include <span>
 
-namespace callerarray {
+namespace newarray {
 
 // A caller's array of n points as a span: empty for a null array or a count below 1.
 template <class T>
@@ -77,4 +78,4 @@ void ReplaceOrNull(std::ranges::range_value_t<R>*& arr, int& n, const R& pts)
     arr = fresh;
 }
 
-} // namespace callerarray
+} // namespace newarray
