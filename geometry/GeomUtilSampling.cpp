@@ -5,12 +5,13 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/PolylineWalk.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <utility>
+#include <vector>
 
 using polylinewalk::ArcLengthWalk;
 using polylinewalk::SegmentLength;
@@ -104,86 +105,98 @@ P PointAtArcLength(const P* pts, int n, double s, double endSlack = 0.0)
 // From the walk's first point to arc length d, in walking order; the whole polyline
 // when d lies beyond it.
 template <class P>
-P* LeadingPart(const ArcLengthWalk<P>& start, int n, double d, int& m)
+std::vector<P> LeadingPart(ArcLengthWalk<P> walk, int n, double d)
 {
-    ArcLengthWalk<P> walk = start;
-    P* out = new P[n];
+    std::vector<P> out;
+    out.reserve(static_cast<size_t>(n));
     walk.AdvanceTo(d);
     const int i = walk.Vertex();
     for (int j = 0; j < i; ++j)
-        out[j] = walk.At(j);
+        out.push_back(walk.At(j));
     if (d <= walk.Accumulated())
-        out[i] = PointBack(walk.At(i - 1), walk.At(i), walk.Accumulated() - d);
+        out.push_back(PointBack(walk.At(i - 1), walk.At(i), walk.Accumulated() - d));
     else
-        out[i] = walk.At(n - 1);
-    m = i + 1;
+        out.push_back(walk.At(n - 1));
     return out;
 }
 
 template <class P>
-void Trim(P* out, int& m, TrimThresholds t)
+void Trim(std::vector<P>& out, TrimThresholds t)
 {
-    if (m <= 2)
+    if (out.size() <= 2)
         return;
-    if (SegmentLength(out[0], out[1]) < t.first) {
-        std::copy(out + 2, out + m, out + 1);
-        --m;
-    }
+    if (SegmentLength(out[0], out[1]) < t.first)
+        out.erase(out.begin() + 1);
+    const size_t m = out.size();
     if (m > 2 && SegmentLength(out[m - 2], out[m - 1]) < t.last) {
         out[m - 2] = out[m - 1];
-        --m;
+        out.pop_back();
     }
 }
 
+// The part between arc lengths s0 and s1 of a polyline of at least two points.
 template <class P>
-P* PartBetween(const P* pts, int n, double s0, double s1, int& m, TrimThresholds trim)
+std::vector<P> PartBetween(const P* pts, int n, double s0, double s1, TrimThresholds trim)
 {
-    m = 0;
     if (s0 > s1)
         std::swap(s0, s1);
-    if (!pts || n < 2)
-        return nullptr;
-    P* out = new P[n];
+    std::vector<P> out;
     ArcLengthWalk<P> walk(pts, n);
     walk.AdvanceTo(s0);
     if (s0 > walk.Accumulated() || s0 == s1)
         return out;
-    out[m++] = PointBack(pts[walk.Vertex() - 1], pts[walk.Vertex()], walk.Accumulated() - s0);
+    out.reserve(static_cast<size_t>(n));
+    out.push_back(PointBack(pts[walk.Vertex() - 1], pts[walk.Vertex()], walk.Accumulated() - s0));
     const int firstVertex = walk.Vertex();
     walk.AdvanceTo(s1);
     const int i = walk.Vertex();
     for (int j = firstVertex; j < i; ++j)
-        out[m++] = pts[j];
+        out.push_back(pts[j]);
     if (s1 < walk.Accumulated())
-        out[m++] = PointBack(pts[i - 1], pts[i], walk.Accumulated() - s1);
-    else if (pts[i] != out[m - 1])
-        out[m++] = pts[i];
-    Trim(out, m, trim);
+        out.push_back(PointBack(pts[i - 1], pts[i], walk.Accumulated() - s1));
+    else if (pts[i] != out.back())
+        out.push_back(pts[i]);
+    Trim(out, trim);
     return out;
 }
 
 template <class P>
-P* PartFromArcLength(const P* pts, int n, double d, int& m)
+P* PartBetweenArray(const P* pts, int n, double s0, double s1, int& m, TrimThresholds trim)
 {
     m = 0;
     if (!pts || n < 2)
         return nullptr;
-    P* out = new P[n];
+    return newarray::Copy(PartBetween(pts, n, s0, s1, trim), m);
+}
+
+// The part from arc length d to the end of a polyline of at least two points.
+template <class P>
+std::vector<P> PartFromArcLength(const P* pts, int n, double d)
+{
+    std::vector<P> out;
     ArcLengthWalk<P> walk(pts, n);
     walk.AdvanceTo(d);
     if (d > walk.Accumulated())
         return out;
     const int i = walk.Vertex();
-    out[m++] = PointBack(pts[i - 1], pts[i], walk.Accumulated() - d);
-    for (int j = i; j < n; ++j)
-        out[m++] = pts[j];
-    Trim(out, m, kTrimFromStart);
+    out.push_back(PointBack(pts[i - 1], pts[i], walk.Accumulated() - d));
+    out.insert(out.end(), pts + i, pts + n);
+    Trim(out, kTrimFromStart);
     return out;
+}
+
+template <class P>
+P* PartFromArcLengthArray(const P* pts, int n, double d, int& m)
+{
+    m = 0;
+    if (!pts || n < 2)
+        return nullptr;
+    return newarray::Copy(PartFromArcLength(pts, n, d), m);
 }
 
 // Positions of the resampling operations; a single input point is the whole curve.
 template <class P, class ArcLengthOf>
-void SampleByArcLength(const P* pts, int n, P* out, int first, int last, ArcLengthOf arcLength)
+void SampleByArcLength(const P* pts, int n, std::vector<P>& out, int first, int last, ArcLengthOf arcLength)
 {
     for (int i = first; i <= last; ++i)
         out[i] = n == 1 ? pts[0] : PointAtArcLength(pts, n, arcLength(i));
@@ -194,34 +207,32 @@ P* StraightEdges(const P* pts, int n, int& m)
 {
     if (!pts || n <= 0 || m <= 0)
         return nullptr;
-    const double total = GeomUtil::SumLength(const_cast<P*>(pts), n);
-    P* out = new P[m];
+    const double total = polylinewalk::SumLength(pts, n);
+    std::vector<P> out(static_cast<size_t>(m));
     out[0] = pts[0];
     out[m - 1] = pts[n - 1];
     const double segments = m - 1;
     SampleByArcLength(pts, n, out, 1, m - 2, [&](int i) { return i / segments * total; });
-    return out;
+    return newarray::Copy(out);
 }
 
 template <class P>
 P* CosineSpaced(const P* pts, int n, int& m)
 {
-    if (!pts || n <= 0 || m <= 0) {
-        m = 0;
-        return new P[0];
-    }
-    P* out = new P[m];
+    if (!pts || n <= 0 || m <= 0)
+        return newarray::Copy(std::vector<P>(), m);
+    std::vector<P> out(static_cast<size_t>(m));
     if (m == 1) {
         // One point has no spacing to follow: the start stands for the polyline.
         out[0] = pts[0];
-        return out;
+        return newarray::Copy(out);
     }
-    const double total = GeomUtil::SumLength(const_cast<P*>(pts), n);
+    const double total = polylinewalk::SumLength(pts, n);
     const double segments = m - 1;
     SampleByArcLength(pts, n, out, 0, m - 1, [&](int i) {
         return total * (1.0 - (std::cos(i / segments * modelunits::kPi) + 1.0) * 0.5);
     });
-    return out;
+    return newarray::Copy(out);
 }
 
 Point2i RoundedToModelUnits(const Point2d& p)
@@ -350,7 +361,7 @@ Point3i* GeomUtil::GetPointsFromPolyLine(Point3i* pts, int n, double d, int& m)
     m = 0;
     if (!pts || n < 2)
         return nullptr;
-    return LeadingPart(ArcLengthWalk<Point3i>(pts, n), n, d, m);
+    return newarray::Copy(LeadingPart(ArcLengthWalk<Point3i>(pts, n), n, d), m);
 }
 
 Point3d* GeomUtil::GetPointsFromPolyLine(Point3d* pts, int n, double d, int& m)
@@ -358,7 +369,7 @@ Point3d* GeomUtil::GetPointsFromPolyLine(Point3d* pts, int n, double d, int& m)
     m = 0;
     if (!pts || n < 2)
         return nullptr;
-    return LeadingPart(ArcLengthWalk<Point3d>(pts, n), n, d, m);
+    return newarray::Copy(LeadingPart(ArcLengthWalk<Point3d>(pts, n), n, d), m);
 }
 
 Point2d* GeomUtil::GetPointsFromPolyLine(Point2d* pts, int n, double d, int& m)
@@ -366,15 +377,15 @@ Point2d* GeomUtil::GetPointsFromPolyLine(Point2d* pts, int n, double d, int& m)
     m = 0;
     if (!pts || n < 2)
         return nullptr;
-    return LeadingPart(ArcLengthWalk<Point2d>(pts, n), n, d, m);
+    return newarray::Copy(LeadingPart(ArcLengthWalk<Point2d>(pts, n), n, d), m);
 }
 
 std::vector<Point3i> GeomUtil::GetPointsFromPolyLine(std::vector<Point3i>& pts, int d)
 {
-    int m = 0;
-    const std::unique_ptr<Point3i[]> part(
-        GetPointsFromPolyLine(pts.data(), static_cast<int>(pts.size()), static_cast<double>(d), m));
-    return std::vector<Point3i>(part.get(), part.get() + m);
+    const int n = static_cast<int>(pts.size());
+    if (n < 2)
+        return {};
+    return LeadingPart(ArcLengthWalk<Point3i>(pts.data(), n), n, static_cast<double>(d));
 }
 
 Point3i* GeomUtil::GetPointsFromPolyLineReverse(Point3i* pts, int n, double d, int& m)
@@ -382,7 +393,7 @@ Point3i* GeomUtil::GetPointsFromPolyLineReverse(Point3i* pts, int n, double d, i
     m = 0;
     if (!pts || n < 2)
         return nullptr;
-    return LeadingPart(ArcLengthWalk<Point3i>(pts, n, -1), n, d, m);
+    return newarray::Copy(LeadingPart(ArcLengthWalk<Point3i>(pts, n, -1), n, d), m);
 }
 
 std::vector<Point3i> GeomUtil::GetPointsFromPolyLineReverse(std::vector<Point3i>& pts, int d)
@@ -395,51 +406,51 @@ std::vector<Point3i> GeomUtil::GetPointsFromPolyLineReverse(std::vector<Point3i>
 
 Point3i* GeomUtil::GetPointsFromPolyLine(Point3i* pts, int n, double s0, double s1, int& m)
 {
-    return PartBetween(pts, n, s0, s1, m, kTrimBetween);
+    return PartBetweenArray(pts, n, s0, s1, m, kTrimBetween);
 }
 
 Point3d* GeomUtil::GetPointsFromPolyLine(Point3d* pts, int n, double s0, double s1, int& m)
 {
-    return PartBetween(pts, n, s0, s1, m, kTrimBetween);
+    return PartBetweenArray(pts, n, s0, s1, m, kTrimBetween);
 }
 
 Point2d* GeomUtil::GetPointsFromPolyLine(Point2d* pts, int n, double s0, double s1, int& m)
 {
-    return PartBetween(pts, n, s0, s1, m, kTrimBetween2d);
+    return PartBetweenArray(pts, n, s0, s1, m, kTrimBetween2d);
 }
 
 Point3i* GeomUtil::GetPointsFromPolyLineFromStartPos(Point3i* pts, int n, double d, int& m)
 {
-    return PartFromArcLength(pts, n, d, m);
+    return PartFromArcLengthArray(pts, n, d, m);
 }
 
 Point2d* GeomUtil::GetPointsFromPolyLineFromStartPos(Point2d* pts, int n, double d, int& m)
 {
-    return PartFromArcLength(pts, n, d, m);
+    return PartFromArcLengthArray(pts, n, d, m);
 }
 
-Point3i* GeomUtil::GetPointsFromPolyLine(Point3i* pts, int n, Point3i a, Point3i b, Point3i c, Point3i e, int& m)
+namespace {
+
+// The part of a polyline of at least two points between the vertical planes of the
+// side-view lines a-b and c-e.
+std::vector<Point3i> PartBetweenPlanes(const Point3i* pts, int n, Point3i a, Point3i b, Point3i c, Point3i e)
 {
-    m = 0;
-    if (!pts || n < 2)
-        return nullptr;
     // Vertical planes: each contains its side-view line and the y direction.
     const Point3i normalA(a.z - b.z, 0, b.x - a.x);
     const Point3i normalC(c.z - e.z, 0, e.x - c.x);
-    auto meetsC = [&](int j, Point3i& x) { return LinePlaneIntersect(pts[j], pts[j + 1], c, normalC, x); };
+    auto meetsC = [&](int j, Point3i& x) { return GeomUtil::LinePlaneIntersect(pts[j], pts[j + 1], c, normalC, x); };
 
-    Point3i* out = new Point3i[n];
+    std::vector<Point3i> out;
     Point3i x1;
     int i = 0;
-    while (i < n - 1 && !LinePlaneIntersect(pts[i], pts[i + 1], a, normalA, x1))
+    while (i < n - 1 && !GeomUtil::LinePlaneIntersect(pts[i], pts[i + 1], a, normalA, x1))
         ++i;
     if (i == n - 1)
         return out;
     auto crossingsOnly = [&](const Point3i& x2) {
-        m = 0;
-        out[m++] = x1;
+        out = {x1};
         if (x2 != x1)
-            out[m++] = x2;
+            out.push_back(x2);
         return out;
     };
 
@@ -447,7 +458,7 @@ Point3i* GeomUtil::GetPointsFromPolyLine(Point3i* pts, int n, Point3i a, Point3i
     // which stored cut layouts depend on.
     int j = 0;
     if (i > 0) {
-        out[m++] = x1;
+        out.push_back(x1);
         j = i + 1;
     }
     Point3i x2;
@@ -455,60 +466,72 @@ Point3i* GeomUtil::GetPointsFromPolyLine(Point3i* pts, int n, Point3i a, Point3i
         if (meetsC(j, x2)) {
             if (i == 0 && j == 0)
                 return crossingsOnly(x2);
-            out[m++] = pts[j];
+            out.push_back(pts[j]);
             if (x2 != pts[j])
-                out[m++] = x2;
+                out.push_back(x2);
             return out;
         }
-        out[m++] = pts[j];
+        out.push_back(pts[j]);
     }
     // The second plane crosses no later segment: it may cross the first crossing's own
     // segment; otherwise the polyline's end closes the part.
     if (i > 0 && meetsC(i, x2))
         return crossingsOnly(x2);
-    out[m++] = pts[n - 1];
+    out.push_back(pts[n - 1]);
     return out;
 }
 
-Point2d* GeomUtil::GetPointsFromPolyLine(Point2d* pts, int n, Point2d a, Point2d b, int& m, bool before)
+// The part of a polyline of at least one point before (or after) its first crossing
+// with the line a-b carried on past b.
+std::vector<Point2d> PartAtLine(const Point2d* pts, int n, Point2d a, Point2d b, bool before)
 {
-    if (!pts || n < 1)
-        return nullptr;
     const Point2d far = b + (b - a) * kCutLineReach;
-    Point2d* out = new Point2d[n];
-    m = 0;
+    std::vector<Point2d> out;
     for (int i = 0; i + 1 < n; ++i) {
         Point2d x;
-        if (LineLineIntersect(pts[i], pts[i + 1], a, far, x) == 0) {
+        if (GeomUtil::LineLineIntersect(pts[i], pts[i + 1], a, far, x) == 0) {
             if (before)
-                out[m++] = pts[i];
+                out.push_back(pts[i]);
             continue;
         }
         if (before) {
-            out[m++] = pts[i];
-            out[m++] = x;
+            out.push_back(pts[i]);
+            out.push_back(x);
         } else {
-            out[m++] = x;
-            for (int j = i + 1; j < n; ++j)
-                out[m++] = pts[j];
+            out.push_back(x);
+            out.insert(out.end(), pts + i + 1, pts + n);
         }
         return out;
     }
     // Nothing crosses: everything lies before the line (but the last point, as the
     // part always ended on a crossing), nothing after it.
     if (!before)
-        m = 0;
+        out.clear();
     return out;
+}
+
+} // namespace
+
+Point3i* GeomUtil::GetPointsFromPolyLine(Point3i* pts, int n, Point3i a, Point3i b, Point3i c, Point3i e, int& m)
+{
+    m = 0;
+    if (!pts || n < 2)
+        return nullptr;
+    return newarray::Copy(PartBetweenPlanes(pts, n, a, b, c, e), m);
+}
+
+Point2d* GeomUtil::GetPointsFromPolyLine(Point2d* pts, int n, Point2d a, Point2d b, int& m, bool before)
+{
+    if (!pts || n < 1)
+        return nullptr;
+    return newarray::Copy(PartAtLine(pts, n, a, b, before), m);
 }
 
 std::vector<Point2d> GeomUtil::GetPointsFromPolyLine(std::vector<Point2d> pts, Point2d a, Point2d b, bool before)
 {
-    int m = 0;
-    const std::unique_ptr<Point2d[]> part(GetPointsFromPolyLine(pts.data(), static_cast<int>(pts.size()), a, b, m, before));
-    std::vector<Point2d> out;
-    if (part)
-        out.assign(part.get(), part.get() + m);
-    return out;
+    if (pts.empty())
+        return {};
+    return PartAtLine(pts.data(), static_cast<int>(pts.size()), a, b, before);
 }
 
 // ---- Resampling by arc length
