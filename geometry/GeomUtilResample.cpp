@@ -6,13 +6,13 @@
 
 #include "geometry/HArray.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/PolylineWalk.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -92,57 +92,67 @@ Point2d FromRow<Point2d>(const double* h, int row)
 }
 
 // The spline through pts sampled at the m parameters that fill the one-column table
-// `at` (which this frees); null when the engine gives no table.
+// `at` (which this frees); none when the engine gives no table.
 template <class P>
-P* SampleSpline(const P* pts, int n, double* at, int m)
+std::vector<P> SampleSpline(const P* pts, int n, double* at, int m)
 {
     double* data = DataTable(pts, n);
     double* values = data && at ? GeomUtil::CInterpolate(data, at, kSlopeScale, kChordParameter, nullptr,
                                                          kEndChordSlopes, kValues)
                                 : nullptr;
-    P* out = nullptr;
+    std::vector<P> out;
     if (values) {
-        out = new P[m];
+        out.reserve(static_cast<size_t>(m));
         for (int k = 0; k < m; ++k)
-            out[k] = FromRow<P>(values, k + 1);
+            out.push_back(FromRow<P>(values, k + 1));
     }
     FreeTables(data, at, values);
-    return out;
-}
-
-// m copies of the single point of a one-point polyline: its spline is that point.
-template <class P>
-P* Repeated(const P& p, int m)
-{
-    P* out = new P[m];
-    for (int k = 0; k < m; ++k)
-        out[k] = p;
     return out;
 }
 
 int DefaultCount(int n) { return n < kKeepCountBelow ? n : kDefaultCount; }
 
 // t_k = (k/(m - 1))^power with the last parameter exactly 1.
+// None when the spline engine gives nothing; a one-point polyline's spline is that
+// point, m times.
 template <class P>
-P* ResampleWithPower(const P* pts, int n, int& m, double power)
+std::vector<P> ResampleWithPower(const P* pts, int n, int& m, double power)
 {
-    if (!pts || n <= 0) {
-        m = 0;
-        return nullptr;
-    }
+    if (!pts || n <= 0)
+        return {};
     if (m <= 0)
         m = DefaultCount(n);
     if (n == 1)
-        return Repeated(pts[0], m);
+        return std::vector<P>(static_cast<size_t>(m), pts[0]);
     double* at = GeomUtil::AllocHArray(m, 1);
     for (int k = 0; at && k < m - 1; ++k)
         HArray::Value(at, k) = std::pow(static_cast<double>(k) / (m - 1), power);
     if (at)
         HArray::Value(at, m - 1) = 1.0;
-    P* out = SampleSpline(pts, n, at, m);
-    if (!out)
-        m = 0;
-    return out;
+    return SampleSpline(pts, n, at, m);
+}
+
+// The same with the parameters spaced by repeated addition of the step.
+std::vector<Point2d> ResampleEvenly(const Point2d* pts, int n, int& m)
+{
+    if (!pts || n <= 0)
+        return {};
+    if (m <= 0)
+        m = DefaultCount(n);
+    if (n == 1)
+        return std::vector<Point2d>(static_cast<size_t>(m), pts[0]);
+    double* at = GeomUtil::AllocHArray(m, 1);
+    if (at) {
+        // Repeated addition of the step, as the stored flat edges were sampled.
+        const double step = 1.0 / (m - 1);
+        double t = 0.0;
+        for (int k = 0; k < m - 1; ++k) {
+            HArray::Value(at, k) = t;
+            t += step;
+        }
+        HArray::Value(at, m - 1) = 1.0;
+    }
+    return SampleSpline(pts, n, at, m);
 }
 
 // Flat polylines take their own sampling by repeated steps; the others power 1.
@@ -152,14 +162,13 @@ void ResampleVector(std::vector<P>& pts, int m)
     if (pts.size() < 2 || m < 2)
         return;
     int count = m;
-    std::unique_ptr<P[]> out;
+    std::vector<P> out;
     if constexpr (std::is_same_v<P, Point2d>)
-        out.reset(GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count));
+        out = ResampleEvenly(pts.data(), static_cast<int>(pts.size()), count);
     else
-        out.reset(GeomUtil::Interpolate(pts.data(), static_cast<int>(pts.size()), count, 1.0));
-    if (!out)
-        return;
-    pts.assign(out.get(), out.get() + count);
+        out = ResampleWithPower(pts.data(), static_cast<int>(pts.size()), count, 1.0);
+    if (!out.empty())
+        pts = std::move(out);
 }
 
 // Evaluates the spline at t - kProbeStep, t and t + kProbeStep. The call also asks for
@@ -232,7 +241,7 @@ P* ConstSegments(const P* pts, int n, int& m, double len, double tol)
         m = 0;
         return nullptr;
     }
-    const double total = GeomUtil::SumLength(const_cast<P*>(pts), n);
+    const double total = polylinewalk::SumLength(pts, n);
     double chord = 0.0;
     if (len < 0.0) {
         if (m < 1) {
@@ -252,7 +261,7 @@ P* ConstSegments(const P* pts, int n, int& m, double len, double tol)
         m = static_cast<int>(segments) + 1;
         chord = total / segments;
     }
-    P* out = new P[m];
+    std::vector<P> out(static_cast<size_t>(m));
     out[0] = pts[0];
     if (m >= 3 && total == 0.0) {
         for (int i = 1; i < m - 1; ++i)
@@ -270,46 +279,24 @@ P* ConstSegments(const P* pts, int n, int& m, double len, double tol)
         std::free(data);
     }
     out[m - 1] = pts[n - 1];
-    return out;
+    return newarray::Copy(out);
 }
 
 } // namespace
 
 Point3i* GeomUtil::Interpolate(Point3i* pts, int n, int& m, double power)
 {
-    return ResampleWithPower(pts, n, m, power);
+    return newarray::CopyOrNull(ResampleWithPower(pts, n, m, power), m);
 }
 
 Point3d* GeomUtil::Interpolate(Point3d* pts, int n, int& m, double power)
 {
-    return ResampleWithPower(pts, n, m, power);
+    return newarray::CopyOrNull(ResampleWithPower(pts, n, m, power), m);
 }
 
 Point2d* GeomUtil::Interpolate(Point2d* pts, int n, int& m)
 {
-    if (!pts || n <= 0) {
-        m = 0;
-        return nullptr;
-    }
-    if (m <= 0)
-        m = DefaultCount(n);
-    if (n == 1)
-        return Repeated(pts[0], m);
-    double* at = AllocHArray(m, 1);
-    if (at) {
-        // Repeated addition of the step, as the stored flat edges were sampled.
-        const double step = 1.0 / (m - 1);
-        double t = 0.0;
-        for (int k = 0; k < m - 1; ++k) {
-            HArray::Value(at, k) = t;
-            t += step;
-        }
-        HArray::Value(at, m - 1) = 1.0;
-    }
-    Point2d* out = SampleSpline(pts, n, at, m);
-    if (!out)
-        m = 0;
-    return out;
+    return newarray::CopyOrNull(ResampleEvenly(pts, n, m), m);
 }
 
 void GeomUtil::Interpolate(std::vector<Point3i>& pts, int m) { ResampleVector(pts, m); }
@@ -347,7 +334,7 @@ Point2d* GeomUtil::InterpolateMatchingPolylines(Point2d* a, int na, Point2d* b, 
         m = 0;
         return nullptr;
     }
-    Point2d* out = new Point2d[m];
+    std::vector<Point2d> out(static_cast<size_t>(m));
     out[0] = a[0];
     if (m >= 3) {
         const bool singlePoint = na < 2 || SumLength(a, na) == 0.0;
@@ -362,5 +349,5 @@ Point2d* GeomUtil::InterpolateMatchingPolylines(Point2d* a, int na, Point2d* b, 
         std::free(data);
     }
     out[m - 1] = a[na - 1];
-    return out;
+    return newarray::Copy(out);
 }
