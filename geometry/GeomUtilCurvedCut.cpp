@@ -5,8 +5,10 @@
 
 #include "geometry/BezierCurveD.h"
 #include "geometry/CEditableCurve.h"
+#include "geometry/detail/NewArray.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -16,10 +18,10 @@ constexpr int kCutSteps = 34;
 
 // The straight walk from a to b, each step the chord divided by 34 with the
 // quotient truncated toward zero, so the last inner point can fall short of b.
-Point3i* straightCut(const Point3i& a, const Point3i& b, int& n)
+std::vector<Point3i> straightCut(const Point3i& a, const Point3i& b, int& n)
 {
     n = kCutPoints;
-    Point3i* pts = new Point3i[kCutPoints];
+    std::vector<Point3i> pts(static_cast<size_t>(kCutPoints));
     pts[0] = a;
     const int dx = (b.x - a.x) / kCutSteps;
     const int dz = (b.z - a.z) / kCutSteps;
@@ -54,13 +56,13 @@ Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, double 
     }
     if (flip)
         sign = -sign;
-    Point3i* pts = straightCut(a, b, n);
+    std::vector<Point3i> pts = straightCut(a, b, n);
     const Point2d A = ToPoint2dXZ(a);
     const Point2d B = ToPoint2dXZ(b);
     const double L = (B - A).norm();
     // Ends together in the side view: no chord to bulge from, the cut stays straight.
     if (L == 0.0)
-        return pts;
+        return newarray::Copy(pts);
     const double beta = chordAngle(a, b);
     if (pos == 0.0 || pos == 0.5) {
         BezierCurveD arc;
@@ -70,7 +72,7 @@ Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, double 
             const Point3d v = Point3d(0, 0, q.x).rotateY(-beta) * sign;
             pts[i] = pts[i] - v;
         }
-        return pts;
+        return newarray::Copy(pts);
     }
     CEditableCurve curve;
     Point2d shape[5] = {
@@ -86,17 +88,17 @@ Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, double 
         const Point3d v = Point3d(0, 0, y).rotateY(-beta) * sign;
         pts[i] = pts[i] + v;
     }
-    return pts;
+    return newarray::Copy(pts);
 }
 
 Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, CEditableCurve shape, int& n, bool flip)
 {
-    Point3i* pts = straightCut(a, b, n);
+    std::vector<Point3i> pts = straightCut(a, b, n);
     const Point2d A = ToPoint2dXZ(a);
     const Point2d B = ToPoint2dXZ(b);
     const double L = (B - A).norm();
     if (L == 0.0)
-        return pts;
+        return newarray::Copy(pts);
     const double beta = chordAngle(a, b);
     shape.Scale(L, true);
     for (int i = 1; i < kCutPoints - 1; ++i) {
@@ -106,5 +108,5 @@ Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, CEditab
         const Point3d v = Point3d(0, 0, y).rotateY(-beta);
         pts[i] = pts[i] + v;
     }
-    return pts;
+    return newarray::Copy(pts);
 }

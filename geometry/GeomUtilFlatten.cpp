@@ -4,6 +4,7 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/NewArray.h"
 
 #include <cmath>
 #include <vector>
@@ -32,7 +33,7 @@ Point2d* GeomUtil::RotateTo2D(const Point3i* pts, int& n, bool aboutX)
     const Point3i d = pts[n - 1] - pts[0];
     // Turning about X (or Z) by this angle removes the chord's y component.
     const double theta = aboutX ? atanOf(d.y, d.z) : atanOf(d.y, d.x);
-    Point2d* out = new Point2d[n];
+    std::vector<Point2d> out(static_cast<size_t>(n));
     out[0] = ToPoint2dXZ(pts[0]);
     for (int i = 1; i < n; ++i) {
         const Point3i s = pts[i] - pts[i - 1];
@@ -44,7 +45,7 @@ Point2d* GeomUtil::RotateTo2D(const Point3i* pts, int& n, bool aboutX)
             v = v / vl * len;
         out[i] = out[i - 1] + v;
     }
-    return out;
+    return newarray::Copy(out);
 }
 
 Point2d* GeomUtil::RotateTo2D(const Point3i* pts, int& n)
@@ -64,7 +65,7 @@ Point2d* GeomUtil::RotateTo2D(const Point2d& a, const Point2d& b, const Point3i*
     std::vector<Point3d> P(n);
     for (int i = 0; i < n; ++i)
         P[i] = ToInch(pts[i]);
-    Point2d* out = new Point2d[n];
+    std::vector<Point2d> out(static_cast<size_t>(n));
     out[0] = a;
 
     const Point3d c = P[n - 1] - P[0];
@@ -87,7 +88,7 @@ Point2d* GeomUtil::RotateTo2D(const Point2d& a, const Point2d& b, const Point3i*
         out[i] = out[i - 1] + ToPoint2dXZ(r).rotate(-phi);
     }
     out[n - 1] = b;
-    return out;
+    return newarray::Copy(out);
 }
 
 Point2d* GeomUtil::RotateTo2DY(const Point2d& a, const Point2d& b, const Point3i* pts, int& n, bool reverse)
@@ -109,12 +110,12 @@ Point2d* GeomUtil::RotateTo2DY(const Point2d& a, const Point2d& b, const Point3i
     for (int k = 0; k < n; ++k)
         Q[k] = Q[k].rotateY(theta2);
     const double theta3 = atanOf(b.y - a.y, b.x - a.x);
-    Point2d* out = new Point2d[n];
+    std::vector<Point2d> out(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const Point2d w = ToInch(Point2d(Q[k].x, Q[k].y).rotate(theta3));
         out[k] = theta3 < 0.0 ? a - w : a + w;
     }
     out[0] = reverse ? b : a;
     out[n - 1] = reverse ? a : b;
-    return out;
+    return newarray::Copy(out);
 }

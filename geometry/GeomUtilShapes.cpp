@@ -195,19 +195,19 @@ Point2d* GeomUtil::ComputeOval(double a, double b, int& n, int segments)
         return new Point2d[1];
     }
     n = segments + 1;
-    Point2d* pts = new Point2d[n];
+    std::vector<Point2d> pts(static_cast<size_t>(n));
     for (int i = 0; i < segments; ++i) {
         const double theta = (static_cast<double>(i) / segments) * kTwoPi;
         pts[i] = Point2d(a * std::cos(theta), b * std::sin(theta));
     }
     pts[segments] = pts[0];
-    return pts;
+    return newarray::Copy(pts);
 }
 
 Point3d* GeomUtil::compute_oval(double a, double b, Point3d** dirs, int& n)
 {
     n = kOvalPoints;
-    Point3d* pts = new Point3d[kOvalPoints];
+    std::vector<Point3d> pts(static_cast<size_t>(kOvalPoints));
     double theta = 0.0;
     for (int i = 0; i <= 8; ++i) {
         pts[i] = Point3d(a / 2.0 * std::cos(theta), b / 2.0 * std::sin(theta), 0.0);
@@ -222,15 +222,15 @@ Point3d* GeomUtil::compute_oval(double a, double b, Point3d** dirs, int& n)
     if (dirs != nullptr) {
         // Radial directions, not the ellipse's normals (they agree only on a circle); a
         // point at the centre (a zero axis) has none.
-        Point3d* d = new Point3d[kOvalPoints];
+        std::vector<Point3d> d(static_cast<size_t>(kOvalPoints));
         for (int i = 0; i < kOvalPoints; ++i) {
             const double len = pts[i].norm();
             d[i] = len == 0.0 ? Point3d(0.0, 0.0, 0.0) : pts[i] / len;
         }
         d[32] = d[0];
-        *dirs = d;
+        *dirs = newarray::Copy(d);
     }
-    return pts;
+    return newarray::Copy(pts);
 }
 
 Point2d* GeomUtil::make_arc(const Point2d& c, const Point2d& s, const Point2d& e, bool ccw, int& n)
@@ -240,10 +240,10 @@ Point2d* GeomUtil::make_arc(const Point2d& c, const Point2d& s, const Point2d& e
     // A start or end at the centre gives no angle: the arc is just its two ends.
     if (vs.norm() == 0.0 || ve.norm() == 0.0) {
         n = 2;
-        Point2d* pts = new Point2d[2];
+        std::vector<Point2d> pts(static_cast<size_t>(2));
         pts[0] = s;
         pts[1] = e;
-        return pts;
+        return newarray::Copy(pts);
     }
     const double r = vs.norm();
     const double end = fullTurnAngle(ve);
@@ -273,12 +273,12 @@ Point2d* GeomUtil::make_arc(const Point2d& c, const Point2d& s, const Point2d& e
         alpha = next;
     }
     n = static_cast<int>(list.size()) + 2;
-    Point2d* pts = new Point2d[n];
+    std::vector<Point2d> pts(static_cast<size_t>(n));
     pts[0] = s;
     for (size_t i = 0; i < list.size(); ++i)
         pts[i + 1] = list[i] + c;
     pts[n - 1] = e;
-    return pts;
+    return newarray::Copy(pts);
 }
 
 Point3i* GeomUtil::GetSectionShapeOuter(int length, int width, double frac, int& n)
@@ -388,15 +388,14 @@ Point2d* GeomUtil::FlattenEdge(const Point2d* edge, int n, const Point2d* ref, i
             HArray::Value(at, j) = r[j].x;
         g = SmoothSpline(data, nullptr, 0.0, at, 0);
     }
-    Point2d* out = nullptr;
+    std::vector<Point2d> out;
     if (g != nullptr) {
-        out = new Point2d[m];
         for (int j = 0; j < m; ++j)
-            out[j] = Point2d(r[j].x, r[j].y - HArray::At(g, j + 1, 2)).rotate(thetaR) + ref[0];
+            out.push_back(Point2d(r[j].x, r[j].y - HArray::At(g, j + 1, 2)).rotate(thetaR) + ref[0]);
         k = m;
     }
     std::free(data);
     std::free(at);
     std::free(g);
-    return out;
+    return newarray::CopyOrNull(out);
 }
