@@ -235,7 +235,7 @@ Point3i* GeomUtil::PointsOnSurface(std::list<BezierPatch*>* patches, Point3i a, 
     const Point3i path = b - a;
     const double length = path.norm();
     const int capacity = modelunits::truncate(length / step + 2.0);
-    Point3i* out = new Point3i[capacity]();
+    std::vector<Point3i> out(static_cast<std::size_t>(capacity));
     out[0] = a;
     // A path of no length has no direction: its walk stays at a.
     const Point3d move = length > 0.0 ? path.normalize() * static_cast<double>(step) : Point3d();
@@ -266,5 +266,6 @@ Point3i* GeomUtil::PointsOnSurface(std::list<BezierPatch*>* patches, Point3i a, 
     } else if (onSurface) {
         out[n - 1] = end;
     }
-    return out;
+    out.resize(static_cast<std::size_t>(n));
+    return newarray::Copy(out);
 }
