@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 using modelunits::roundHalfUp;
@@ -27,12 +28,12 @@ constexpr int kViewBottom = 20;
 
 Point3d* copyConverted(const Point3i* pts, int n)
 {
-    if (pts == nullptr || n <= 0)
-        return nullptr;
-    auto* copy = new Point3d[n];
-    for (int i = 0; i < n; ++i)
-        copy[i] = Point3d(pts[i]);
-    return copy;
+    const std::span<const Point3i> given = newarray::View(pts, n);
+    std::vector<Point3d> converted;
+    converted.reserve(given.size());
+    for (const Point3i& p : given)
+        converted.push_back(Point3d(p));
+    return newarray::CopyOrNull(converted);
 }
 
 // The end point of the segment with the larger (or smaller) x; the start on a tie.

@@ -70,9 +70,9 @@ CEditableCurve::CEditableCurve(CSailSection* section, int length)
 {
     const double L = length;
     const double h = (section != nullptr ? section->GetCamber() : 0.0) / kPercent * L;
-    numPoints = 5;
-    points = new Point2d[5]{Point2d(0.0, 0.0), Point2d(L / 4.0, 0.75 * h), Point2d(L / 2.0, h),
-                            Point2d(3.0 * L / 4.0, 0.75 * h), Point2d(L, 0.0)};
+    const Point2d shape[5] = {Point2d(0.0, 0.0), Point2d(L / 4.0, 0.75 * h), Point2d(L / 2.0, h),
+                              Point2d(3.0 * L / 4.0, 0.75 * h), Point2d(L, 0.0)};
+    points = newarray::Copy(shape, numPoints);
 }
 
 CEditableCurve::CEditableCurve(CEditableCurve* other)
@@ -210,8 +210,7 @@ void CEditableCurve::UpdatePointX(int i, double x, bool relative)
 void CEditableCurve::AddPoint(Point2d p)
 {
     if (numPoints == 0) {
-        points = new Point2d[1]{p};
-        numPoints = 1;
+        newarray::ReplaceOrNull(points, numPoints, std::span<const Point2d>(&p, 1));
         return;
     }
     const bool rising = points[numPoints - 1].x >= points[0].x;
@@ -235,10 +234,9 @@ void CEditableCurve::DeletePoint(int i)
     for (int k = i; k + 1 < numPoints; ++k)
         points[k] = points[k + 1];
     --numPoints;
-    if (numPoints == 0) {
-        delete[] points;
-        points = nullptr;
-    }
+    // The last point gone, the curve holds no array.
+    if (numPoints == 0)
+        newarray::ReplaceOrNull(points, numPoints, std::span<const Point2d>());
     dirty = true;
 }
 
