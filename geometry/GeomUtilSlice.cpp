@@ -252,11 +252,9 @@ int GeomUtil::CutAndAddPolylines(Point2d**& polys, int*& counts, int k, Point2d*
         const std::vector<Point2d> newB = cornerB == B0 ? pb[1] : pb[0];
         Replace(polys, counts, a, newA);
         Replace(polys, counts, b, newB);
-        if (connector >= 0) {
-            delete[] polys[connector];
-            polys[connector] = nullptr;
-            counts[connector] = 0;
-        }
+        // The connector is used up by the joined edges: its array goes.
+        if (connector >= 0)
+            newarray::ReplaceOrNull(polys[connector], counts[connector], std::span<const Point2d>());
     }
     return m;
 }
