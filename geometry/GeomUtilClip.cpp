@@ -213,31 +213,31 @@ double GeomUtil::GetPolygonArea(Point2d* pts, int n)
 namespace {
 
 template <Axis A, class P, class L>
-P* StripBelowToArray(P* pts, int n, L limit, int& m)
+P* DropBelow(P* pts, int n, L limit, int& m)
 {
     return newarray::Copy(polylinestrip::StripBelow<A>(newarray::View<const P>(pts, n), limit), m);
 }
 
 template <Axis A, class P, class L>
-P* StripAboveToArray(P* pts, int n, L limit, int& m)
+P* DropAbove(P* pts, int n, L limit, int& m)
 {
     return newarray::Copy(polylinestrip::StripAbove<A>(newarray::View<const P>(pts, n), limit), m);
 }
 
 } // namespace
 
-Point3i* GeomUtil::StripBelowZ(Point3i* pts, int n, int z, int& m) { return StripBelowToArray<Axis::Z>(pts, n, z, m); }
-Point3d* GeomUtil::StripBelowZ(Point3d* pts, int n, double z, int& m) { return StripBelowToArray<Axis::Z>(pts, n, z, m); }
-Point3i* GeomUtil::StripAboveZ(Point3i* pts, int n, int z, int& m) { return StripAboveToArray<Axis::Z>(pts, n, z, m); }
-Point3d* GeomUtil::StripAboveZ(Point3d* pts, int n, double z, int& m) { return StripAboveToArray<Axis::Z>(pts, n, z, m); }
-Point3i* GeomUtil::StripBelowX(Point3i* pts, int n, int x, int& m) { return StripBelowToArray<Axis::X>(pts, n, x, m); }
-Point3d* GeomUtil::StripBelowX(Point3d* pts, int n, double x, int& m) { return StripBelowToArray<Axis::X>(pts, n, x, m); }
-Point2d* GeomUtil::StripBelowX(Point2d* pts, int n, double x, int& m) { return StripBelowToArray<Axis::X>(pts, n, x, m); }
-Point3i* GeomUtil::StripAboveX(Point3i* pts, int n, int x, int& m) { return StripAboveToArray<Axis::X>(pts, n, x, m); }
-Point3d* GeomUtil::StripAboveX(Point3d* pts, int n, double x, int& m) { return StripAboveToArray<Axis::X>(pts, n, x, m); }
-Point2d* GeomUtil::StripAboveX(Point2d* pts, int n, double x, int& m) { return StripAboveToArray<Axis::X>(pts, n, x, m); }
-Point2d* GeomUtil::StripBelowY(Point2d* pts, int n, double y, int& m) { return StripBelowToArray<Axis::Y>(pts, n, y, m); }
-Point2d* GeomUtil::StripAboveY(Point2d* pts, int n, double y, int& m) { return StripAboveToArray<Axis::Y>(pts, n, y, m); }
+Point3i* GeomUtil::StripBelowZ(Point3i* pts, int n, int z, int& m) { return DropBelow<Axis::Z>(pts, n, z, m); }
+Point3d* GeomUtil::StripBelowZ(Point3d* pts, int n, double z, int& m) { return DropBelow<Axis::Z>(pts, n, z, m); }
+Point3i* GeomUtil::StripAboveZ(Point3i* pts, int n, int z, int& m) { return DropAbove<Axis::Z>(pts, n, z, m); }
+Point3d* GeomUtil::StripAboveZ(Point3d* pts, int n, double z, int& m) { return DropAbove<Axis::Z>(pts, n, z, m); }
+Point3i* GeomUtil::StripBelowX(Point3i* pts, int n, int x, int& m) { return DropBelow<Axis::X>(pts, n, x, m); }
+Point3d* GeomUtil::StripBelowX(Point3d* pts, int n, double x, int& m) { return DropBelow<Axis::X>(pts, n, x, m); }
+Point2d* GeomUtil::StripBelowX(Point2d* pts, int n, double x, int& m) { return DropBelow<Axis::X>(pts, n, x, m); }
+Point3i* GeomUtil::StripAboveX(Point3i* pts, int n, int x, int& m) { return DropAbove<Axis::X>(pts, n, x, m); }
+Point3d* GeomUtil::StripAboveX(Point3d* pts, int n, double x, int& m) { return DropAbove<Axis::X>(pts, n, x, m); }
+Point2d* GeomUtil::StripAboveX(Point2d* pts, int n, double x, int& m) { return DropAbove<Axis::X>(pts, n, x, m); }
+Point2d* GeomUtil::StripBelowY(Point2d* pts, int n, double y, int& m) { return DropBelow<Axis::Y>(pts, n, y, m); }
+Point2d* GeomUtil::StripAboveY(Point2d* pts, int n, double y, int& m) { return DropAbove<Axis::Y>(pts, n, y, m); }
 
 // ---- Cutting to an outline ----
 

@@ -112,11 +112,11 @@ std::vector<P> SampleSpline(const P* pts, int n, double* at, int m)
 
 int DefaultCount(int n) { return n < kKeepCountBelow ? n : kDefaultCount; }
 
-// t_k = (k/(m - 1))^power with the last parameter exactly 1.
-// None when the spline engine gives nothing; a one-point polyline's spline is that
-// point, m times.
-template <class P>
-std::vector<P> ResampleWithPower(const P* pts, int n, int& m, double power)
+// The spline of the polyline at the m parameters that fill(at, m) writes into a
+// one-column table, m defaulting by the point count; none when the spline engine gives
+// nothing. A one-point polyline's spline is that point, m times.
+template <class P, class Fill>
+std::vector<P> ResampleAt(const P* pts, int n, int& m, Fill fill)
 {
     if (!pts || n <= 0)
         return {};
@@ -125,34 +125,35 @@ std::vector<P> ResampleWithPower(const P* pts, int n, int& m, double power)
     if (n == 1)
         return std::vector<P>(static_cast<size_t>(m), pts[0]);
     double* at = GeomUtil::AllocHArray(m, 1);
-    for (int k = 0; at && k < m - 1; ++k)
-        HArray::Value(at, k) = std::pow(static_cast<double>(k) / (m - 1), power);
-    if (at)
-        HArray::Value(at, m - 1) = 1.0;
-    return SampleSpline(pts, n, at, m);
-}
-
-// The same with the parameters spaced by repeated addition of the step.
-std::vector<Point2d> ResampleEvenly(const Point2d* pts, int n, int& m)
-{
-    if (!pts || n <= 0)
-        return {};
-    if (m <= 0)
-        m = DefaultCount(n);
-    if (n == 1)
-        return std::vector<Point2d>(static_cast<size_t>(m), pts[0]);
-    double* at = GeomUtil::AllocHArray(m, 1);
     if (at) {
-        // Repeated addition of the step, as the stored flat edges were sampled.
-        const double step = 1.0 / (m - 1);
-        double t = 0.0;
-        for (int k = 0; k < m - 1; ++k) {
-            HArray::Value(at, k) = t;
-            t += step;
-        }
+        fill(at, m);
         HArray::Value(at, m - 1) = 1.0;
     }
     return SampleSpline(pts, n, at, m);
+}
+
+// t_k = (k/(m - 1))^power with the last parameter exactly 1.
+template <class P>
+std::vector<P> ResampleWithPower(const P* pts, int n, int& m, double power)
+{
+    return ResampleAt(pts, n, m, [power](double* at, int count) {
+        for (int k = 0; k < count - 1; ++k)
+            HArray::Value(at, k) = std::pow(static_cast<double>(k) / (count - 1), power);
+    });
+}
+
+// The same with the parameters spaced by repeated addition of the step, as the stored
+// flat edges were sampled.
+std::vector<Point2d> ResampleEvenly(const Point2d* pts, int n, int& m)
+{
+    return ResampleAt(pts, n, m, [](double* at, int count) {
+        const double step = 1.0 / (count - 1);
+        double t = 0.0;
+        for (int k = 0; k < count - 1; ++k) {
+            HArray::Value(at, k) = t;
+            t += step;
+        }
+    });
 }
 
 // Flat polylines take their own sampling by repeated steps; the others power 1.

@@ -16,13 +16,18 @@ constexpr double kDuplicate2dDistance = 10.0;
 // Per-coordinate coincidence of the Point3d rule.
 constexpr double kDuplicate3dCoordinate = 1e-5;
 
-// The shortening shared by the rules: points whose pairs nearly all coincide still
-// keep their two ends.
-template <class P>
-bool KeepOnlyEnds(std::vector<P>& pts, int close)
+// Counts the neighbouring pairs that near calls one point. True when the rule has
+// nothing more to do: no pair is close, or nearly all are and only the two ends stay.
+template <class P, class Near>
+bool SettledByEnds(std::vector<P>& pts, Near near)
 {
-    const int n = static_cast<int>(pts.size());
-    if (n - close > 1)
+    int close = 0;
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        if (near(pts[i], pts[i + 1]))
+            ++close;
+    if (close == 0)
+        return true;
+    if (static_cast<int>(pts.size()) - close > 1)
         return false;
     pts = {pts.front(), pts.back()};
     return true;
@@ -32,16 +37,10 @@ template <class P, class Near>
 void RemoveBeforeNearRule(std::vector<P>& pts, Near near)
 {
     const int n = static_cast<int>(pts.size());
-    if (n <= 1)
-        return;
-    int close = 0;
-    for (int i = 0; i + 1 < n; ++i)
-        if (near(pts[i], pts[i + 1]))
-            ++close;
-    if (close == 0 || KeepOnlyEnds(pts, close))
+    if (n <= 1 || SettledByEnds(pts, near))
         return;
     std::vector<P> kept;
-    kept.reserve(static_cast<size_t>(n - close));
+    kept.reserve(static_cast<size_t>(n));
     for (int j = 0; j + 1 < n; ++j)
         if (!near(pts[j], pts[j + 1]))
             kept.push_back(pts[j]);
@@ -54,13 +53,7 @@ void RemoveBeforeNearRule(std::vector<P>& pts, Near near)
 void RemoveWithin(std::vector<Point3i>& pts, int tol)
 {
     const int n = static_cast<int>(pts.size());
-    if (n <= 1)
-        return;
-    int close = 0;
-    for (int i = 0; i + 1 < n; ++i)
-        if (SegmentLength(pts[i], pts[i + 1]) < tol)
-            ++close;
-    if (close == 0 || KeepOnlyEnds(pts, close))
+    if (n <= 1 || SettledByEnds(pts, [tol](const Point3i& a, const Point3i& b) { return SegmentLength(a, b) < tol; }))
         return;
     std::vector<Point3i> kept;
     kept.reserve(static_cast<size_t>(n));
