@@ -3,12 +3,12 @@
 
 #include "geometry/BezierChainD.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/detail/DuplicatePoints.h"
 #include "geometry/Point3d.h"
 #include "platform/Archive.h"
 #include "settings/LibraryLine.h"
 
 #include <cstring>
+#include <memory>
 
 IMPLEMENT_SERIAL(CSavedCurve, CObject, VERSIONABLE_SCHEMA | 2)
 
@@ -34,6 +34,18 @@ CString commentsForLine(const CString& comments)
     text.Replace('\r', '@');
     text.Replace('\n', '@');
     return text;
+}
+
+// GeomUtil's de-duplication of an owned array: the rule replaces the array, freeing the
+// old one, only when it drops points.
+void RemoveDuplicates(std::unique_ptr<Point3d[]>& pts, int& n)
+{
+    Point3d* raw = pts.get();
+    GeomUtil::RemoveDuplicates(&raw, n);
+    if (raw != pts.get()) {
+        static_cast<void>(pts.release());
+        pts.reset(raw);
+    }
 }
 
 } // namespace
@@ -219,9 +231,9 @@ double CSavedCurve::find_turning_point(const Point2d* points, int count)
     BezierChainD chain(lifted.data(), count);
     int curves = 0;
     int perCurve = 0;
-    std::vector<Point3d> samples = chain.Sample(&curves, &perCurve, kTurnSampleStep);
-    duplicatepoints::RemoveBeforeNear(samples);
-    const int n = static_cast<int>(samples.size());
+    std::unique_ptr<Point3d[]> samples(chain.Evaluate(&curves, &perCurve, kTurnSampleStep));
+    int n = curves * perCurve;
+    RemoveDuplicates(samples, n);
     if (n <= 2)
         return (n > 0 ? samples[n - 1].x : points[count - 1].x) / 2.0;
 
