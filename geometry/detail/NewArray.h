@@ -59,23 +59,27 @@ std::ranges::range_value_t<R>* CopyOrNull(const R& pts)
     return CopyOrNull(pts, n);
 }
 
-// Replaces the caller's array arr (from new[], or null) by a new one holding pts; the
-// old array is freed only once the new one exists.
+// Frees the array arr held (from new[], or null) and makes it hold fresh.
+template <class T>
+void Exchange(T*& arr, T* fresh)
+{
+    delete[] arr;
+    arr = fresh;
+}
+
+// Replaces the caller's array arr by a new one holding pts; the old array is freed
+// only once the new one exists.
 template <std::ranges::contiguous_range R>
 void Replace(std::ranges::range_value_t<R>*& arr, int& n, const R& pts)
 {
-    auto* fresh = Copy(pts, n);
-    delete[] arr;
-    arr = fresh;
+    Exchange(arr, Copy(pts, n));
 }
 
 // As Replace, but the caller's array becomes null when there are no points.
 template <std::ranges::contiguous_range R>
 void ReplaceOrNull(std::ranges::range_value_t<R>*& arr, int& n, const R& pts)
 {
-    auto* fresh = CopyOrNull(pts, n);
-    delete[] arr;
-    arr = fresh;
+    Exchange(arr, CopyOrNull(pts, n));
 }
 
 } // namespace newarray
