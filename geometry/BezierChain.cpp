@@ -1,8 +1,8 @@
 // Construction, queries and drawing of the model-unit Bezier chain.
 #include "geometry/BezierChain.h"
 
-#include "geometry/detail/NewArray.h"
 #include "geometry/detail/ChainTangents.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 

@@ -1,8 +1,8 @@
 // Construction, queries and drawing of the double Bezier chain.
 #include "geometry/BezierChainD.h"
 
-#include "geometry/detail/NewArray.h"
 #include "geometry/detail/ChainTangents.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"

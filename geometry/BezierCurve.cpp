@@ -2,9 +2,9 @@
 // length and the small shape operations.
 #include "geometry/BezierCurve.h"
 
-#include "geometry/detail/NewArray.h"
 #include "geometry/detail/CubicBernstein.h"
 #include "geometry/detail/CurveSamples.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/ModelRounding.h"
 #include "platform/NumericLocale.h"
 

@@ -2,8 +2,8 @@
 // drawing and the text dump.
 #include "geometry/BezierCurveD.h"
 
-#include "geometry/detail/NewArray.h"
 #include "geometry/detail/CubicBernstein.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
 #include "platform/NumericLocale.h"

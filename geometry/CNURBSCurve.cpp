@@ -2,10 +2,10 @@
 // basis, tessellation, control-polygon measures and the surface-style queries.
 #include "geometry/CNURBSCurve.h"
 
-#include "geometry/detail/NewArray.h"
 #include "geometry/detail/NURBSArchive.h"
 #include "geometry/detail/NURBSControlNet.h"
 #include "geometry/detail/NURBSQueries.h"
+#include "geometry/detail/NewArray.h"
 #include "platform/Archive.h"
 
 #include <algorithm>

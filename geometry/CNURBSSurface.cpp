@@ -4,10 +4,10 @@
 #include "geometry/CNURBSSurface.h"
 
 #include "geometry/GeomUtil.h"
-#include "geometry/detail/NewArray.h"
 #include "geometry/detail/NURBSArchive.h"
 #include "geometry/detail/NURBSControlNet.h"
 #include "geometry/detail/NURBSQueries.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/PolylineWalk.h"
 #include "platform/Archive.h"
 #include "platform/Rand.h"

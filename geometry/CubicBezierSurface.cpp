@@ -7,8 +7,8 @@
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/CubicBezierPatchLean.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/detail/NewArray.h"
 #include "geometry/detail/DuplicatePoints.h"
+#include "geometry/detail/NewArray.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -617,7 +617,7 @@ Point3i* CubicBezierSurface::PlaneIntersection(Point3i point, Point3i normal, bo
         std::adjacent_find(unique.begin(), unique.end(), [](const Point3i& a, const Point3i& b) { return a.x == b.x; }) !=
         unique.end();
     if (!sharedX)
-        return callerarray::Copy(unique, count);
+        return newarray::Copy(unique, count);
     std::vector<Point3i> result;
     for (const Point3i& p : candidates)
         if (std::find(result.begin(), result.end(), p) == result.end())

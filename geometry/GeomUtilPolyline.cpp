@@ -4,8 +4,8 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/NewArray.h"
 #include "geometry/detail/DuplicatePoints.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/detail/PolylineWalk.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 #include "geometry/LeechCurve.h"
 
 #include "geometry/detail/ChainSegments.h"
-#include "geometry/detail/NewArray.h"
 #include "geometry/detail/ChainTangents.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/GdiPlus.h"

@@ -2,8 +2,8 @@
 #include "geometry/LuffCurve.h"
 
 #include "geometry/detail/ChainSegments.h"
-#include "geometry/detail/NewArray.h"
 #include "geometry/detail/ChainTangents.h"
+#include "geometry/detail/NewArray.h"
 #include "geometry/ModelRounding.h"
 #include "platform/GdiPlus.h"
 
