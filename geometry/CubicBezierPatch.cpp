@@ -6,9 +6,9 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/SexticBezierCurve.h"
-#include "geometry/detail/NewArray.h"
 #include "geometry/detail/CubicBernstein.h"
 #include "geometry/detail/CurveSamples.h"
+#include "geometry/detail/NewArray.h"
 #include "platform/NumericLocale.h"
 
 #include <algorithm>
