@@ -2,7 +2,7 @@
 #include "geometry/BezierChain.h"
 
 #include "geometry/detail/ChainTangents.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 

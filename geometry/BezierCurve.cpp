@@ -4,7 +4,7 @@
 
 #include "geometry/detail/CubicBernstein.h"
 #include "geometry/detail/CurveSamples.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "geometry/ModelRounding.h"
 #include "platform/NumericLocale.h"
 

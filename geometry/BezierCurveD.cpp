@@ -3,7 +3,7 @@
 #include "geometry/BezierCurveD.h"
 
 #include "geometry/detail/CubicBernstein.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
 #include "platform/NumericLocale.h"

@@ -3,7 +3,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierPatch.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 
 #include <algorithm>
 #include <cmath>

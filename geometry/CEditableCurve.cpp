@@ -7,7 +7,7 @@
 #include "geometry/BezierCurveD.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/detail/DuplicatePoints.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"

@@ -4,7 +4,7 @@
 
 #include "geometry/CubicBezierSurface.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 
 #include <algorithm>
 #include <cmath>

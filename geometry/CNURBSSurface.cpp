@@ -7,7 +7,7 @@
 #include "geometry/detail/NURBSArchive.h"
 #include "geometry/detail/NURBSControlNet.h"
 #include "geometry/detail/NURBSQueries.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "geometry/detail/PolylineWalk.h"
 #include "platform/Archive.h"
 #include "platform/Rand.h"

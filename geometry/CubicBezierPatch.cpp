@@ -8,7 +8,7 @@
 #include "geometry/SexticBezierCurve.h"
 #include "geometry/detail/CubicBernstein.h"
 #include "geometry/detail/CurveSamples.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "platform/NumericLocale.h"
 
 #include <algorithm>

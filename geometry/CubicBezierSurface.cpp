@@ -8,7 +8,7 @@
 #include "geometry/CubicBezierPatchLean.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/detail/DuplicatePoints.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 
 #include <algorithm>
 #include <cstdlib>

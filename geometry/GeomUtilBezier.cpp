@@ -8,7 +8,7 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 
 #include <cmath>
 #include <iterator>

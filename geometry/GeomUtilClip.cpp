@@ -2,7 +2,7 @@
 // fore-and-aft position or a panel outline: the clipping under panel trimming.
 #include "geometry/GeomUtil.h"
 
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "geometry/detail/PolylineStrip.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "geometry/BezierCurveD.h"
 #include "geometry/CEditableCurve.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 
 #include <cmath>
 #include <vector>

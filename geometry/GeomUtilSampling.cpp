@@ -5,7 +5,7 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "geometry/detail/PolylineWalk.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 
 #include "geometry/HArray.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 // line crosses them and rebuilt so that the edges follow the cut around the notch.
 #include "geometry/GeomUtil.h"
 
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "geometry/detail/PolylineStrip.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "geometry/detail/ChainSegments.h"
 #include "geometry/detail/ChainTangents.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/GdiPlus.h"

@@ -7,7 +7,7 @@
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "geometry/detail/DuplicatePoints.h"
 #include "geometry/detail/PolylineStrip.h"
 #include "geometry/detail/PolylineWalk.h"

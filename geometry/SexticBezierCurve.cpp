@@ -5,7 +5,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 #include "platform/NumericLocale.h"
 
 #include <GL/gl.h>

@@ -6,6 +6,7 @@
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
 #include "rig/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -123,19 +124,9 @@ void CMastData::calculate_medium_bend()
 
 namespace {
 
-Point3i* newArray(const std::vector<Point3i>& pts, int& count)
-{
-    count = static_cast<int>(pts.size());
-    if (pts.empty())
-        return nullptr;
-    auto* out = new Point3i[pts.size()];
-    std::copy(pts.begin(), pts.end(), out);
-    return out;
-}
-
 Point3i* mergedPoints(CEditableCurve* foreAft, CEditableCurve* lateral, int& count)
 {
-    return newArray(MergeBendCurves(foreAft, lateral, kTubeStep), count);
+    return newarray::CopyOrNull(MergeBendCurves(foreAft, lateral, kTubeStep), count);
 }
 
 } // namespace
@@ -150,7 +141,7 @@ Point3i* CMastData::GetMastMediumPoints(int& count)
     BezierChain* lateral = GetMastCurveYZ();
     for (Point3i& p : pts)
         p.y = lateral ? lateral->GetPointAtZ(p.z).x : 0;
-    return newArray(pts, count);
+    return newarray::CopyOrNull(pts, count);
 }
 
 Point3i* CMastData::GetMastPointsFromBase(ActiveMast s, int& count)

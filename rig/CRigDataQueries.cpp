@@ -8,6 +8,7 @@
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CRigDiamond.h"
@@ -20,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using modelunits::kPi;
 using modelunits::roundHalfUp;
@@ -200,7 +202,7 @@ Point3d* CRigData::GetCentreLineMastPointsFromBaseAbsSI(ActiveMast s, int& count
     const MastPanelSectionInfo* e = m_useSectionLib ? sectionEntry(GetMastSectionLibName(n)) : nullptr;
     const int offset = GetMastOffset(n);
     const int base = GetMastBase(n);
-    auto* out = new Point3d[static_cast<size_t>(count)];
+    std::vector<Point3d> out(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Point3i& p = pts[i];
         double w = 0.0;
@@ -213,7 +215,7 @@ Point3d* CRigData::GetCentreLineMastPointsFromBaseAbsSI(ActiveMast s, int& count
         const Point3i model(roundHalfUp(p.x - w + offset), p.y, p.z + base);
         out[i] = Point3d(model.x / 100000.0, model.y / 100000.0, model.z / 100000.0);
     }
-    return out;
+    return newarray::Copy(out);
 }
 
 Point3i* CRigData::GetMastCurveControlPoints(int& count, double angle, CEditableCurve* curve, bool extend,
@@ -248,9 +250,7 @@ Point3i* CRigData::GetMastCurveControlPoints(int& count, double angle, CEditable
     }
     for (size_t i = 1; i < out.size(); ++i)
         out[i] = out[i].rotateY(angle);
-    auto* result = new Point3i[out.size()];
-    std::copy(out.begin(), out.end(), result);
-    return result;
+    return newarray::Copy(out);
 }
 
 Point3i CRigData::GetMastTop(int n)

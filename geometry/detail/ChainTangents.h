@@ -9,7 +9,7 @@
 #include "geometry/MyMatrix.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
-#include "geometry/detail/NewArray.h"
+#include "geometry/NewArray.h"
 
 #include <vector>
 
