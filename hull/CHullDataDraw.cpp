@@ -191,9 +191,7 @@ void CHullData::DrawMesh(MeshWriter& w, double shift)
 void CHullData::DrawBeamMesh(MeshWriter& w, Point3d a, Point3d b, double w1, double w2)
 {
     int n = 0;
-    Point3d* directions = nullptr;
-    std::unique_ptr<Point3d[]> section(GeomUtil::compute_oval(w1, w2, &directions, n));
-    delete[] directions;
+    std::unique_ptr<Point3d[]> section(GeomUtil::compute_oval(w1, w2, nullptr, n));
     // Across the beam in plan: w1 fore and aft, w2 vertical.
     const double angle = a.y != b.y ? std::atan((a.x - b.x) / (a.y - b.y)) : 0.0;
     const double c = std::cos(angle);

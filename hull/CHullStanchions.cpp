@@ -5,6 +5,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
 #include "hull/CHullData.h"
 #include "platform/Archive.h"
 #include "render/LineList3D.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 IMPLEMENT_SERIAL(CHullStanchions, CObject, VERSIONABLE_SCHEMA | 2)
 
@@ -240,16 +242,15 @@ Point3i* CHullStanchions::build_curve(Point3i a, Point3i b, int& n) const
     c1.SetControlPoints(first);
     BezierCurve c2;
     c2.SetControlPoints(second);
-    std::unique_ptr<Point3i[]> p1(c1.Evaluate(0.0, 1.0, 0.05));
-    std::unique_ptr<Point3i[]> p2(c2.Evaluate(0.0, 1.0, 0.05));
+    const std::vector<Point3i> p1 = c1.Sample(0.0, 1.0, 0.05);
+    const std::vector<Point3i> p2 = c2.Sample(0.0, 1.0, 0.05);
     constexpr int kPerCurve = 21;
-    n = 2 * kPerCurve - 1;
-    auto* out = new Point3i[n];
-    for (int k = 0; k < n; ++k) {
+    std::vector<Point3i> out(2 * kPerCurve - 1);
+    for (int k = 0; k < static_cast<int>(out.size()); ++k) {
         const Point3i& p = k < kPerCurve ? p1[k] : p2[k - kPerCurve + 1];
         out[k] = p.rotateZ(-alpha).rotateX(beta) + a;
     }
-    return out;
+    return newarray::Copy(out, n);
 }
 
 void CHullStanchions::DrawGL(CHullData* hull, GLUquadric* q, int hullIndex, const float* postColour,
