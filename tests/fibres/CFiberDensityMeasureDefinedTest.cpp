@@ -2,6 +2,8 @@
 // that the layouts stamp from the library's definitions.
 #include "fibres/CFiberDensityMeasureDefined.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 TEST(CFiberDensityMeasureDefinedTest, ReadsAndWritesTheLibraryLine)

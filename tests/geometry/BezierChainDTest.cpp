@@ -5,6 +5,8 @@
 #include "platform/Dc.h"
 #include "platform/RecordingCanvas.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

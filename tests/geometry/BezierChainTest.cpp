@@ -8,6 +8,7 @@
 #include "platform/RecordingCanvas.h"
 
 #include "support/GlFixture.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 

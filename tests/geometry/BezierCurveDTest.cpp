@@ -5,7 +5,7 @@
 #include "platform/Dc.h"
 #include "platform/RecordingCanvas.h"
 
-#include "BezierTestSupport.h"
+#include "support/BezierTestSupport.h"
 #include "support/GlFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 namespace {
 
 using beziertest::Captured;
-using geomutiltest::Near;
+using testsupport::Near;
 
 BezierCurveD Curve(Point3d p0, Point3d p1, Point3d p2, Point3d p3)
 {

@@ -6,7 +6,7 @@
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
 
-#include "BezierTestSupport.h"
+#include "support/BezierTestSupport.h"
 #include "support/GlFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "geometry/BezierCurveD.h"
 #include "geometry/detail/BezierPlanarFit.h"
 
-#include "BezierTestSupport.h"
+#include "support/BezierTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // stopping rules, distances straight and over a surface, and plane crossings.
 #include "geometry/BezierCurve.h"
 
-#include "BezierTestSupport.h"
+#include "support/BezierTestSupport.h"
 
 #include <gtest/gtest.h>
 

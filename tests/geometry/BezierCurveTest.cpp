@@ -2,7 +2,7 @@
 // rules of its constructions, subdivision, length and its dump.
 #include "geometry/BezierCurve.h"
 
-#include "BezierTestSupport.h"
+#include "support/BezierTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace {
 
 using beziertest::Captured;
-using geomutiltest::AsVector;
+using testsupport::AsVector;
 
 BezierCurve Curve(Point3i p0, Point3i p1, Point3i p2, Point3i p3)
 {

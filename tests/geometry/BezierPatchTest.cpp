@@ -1,7 +1,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierPatch.h"
 
-#include "BezierTestSupport.h"
+#include "support/BezierTestSupport.h"
 #include "support/GlFixture.h"
 
 #include <gtest/gtest.h>

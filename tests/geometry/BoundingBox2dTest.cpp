@@ -2,6 +2,8 @@
 // touching overlap.
 #include "geometry/BoundingBox2d.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 TEST(BoundingBox2dTest, BehavesAsTheIntegerBoxInThePlane)

@@ -2,6 +2,8 @@
 // and touching overlap, in 3D and in the side view.
 #include "geometry/BoundingBox3i.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 TEST(BoundingBox3iTest, EmptyListGivesTheZeroBoxAndPadGrowsIt)

@@ -2,6 +2,8 @@
 // segment test that also catches segments passing through without an end inside.
 #include "geometry/Box2d.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -12,6 +12,7 @@
 #include "sail/CSailSection.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 

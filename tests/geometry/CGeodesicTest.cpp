@@ -5,7 +5,8 @@
 
 #include "geometry/CubicBezierSurface.h"
 
-#include "geometry/SurfaceTestSupport.h"
+#include "support/Points.h"
+#include "support/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 

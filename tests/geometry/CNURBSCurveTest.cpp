@@ -4,7 +4,8 @@
 #include "geometry/CNURBSCurve.h"
 
 #include "geometry/MyMatrix.h"
-#include "NURBSTestSupport.h"
+#include "support/NURBSTestSupport.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::Near;
 
 using nurbstest::Bytes;
 
@@ -54,13 +57,6 @@ Point3d Reference(const Cubic& c, int degree, double u)
     return Point3d(a.x / a.w, a.y / a.w, a.z / a.w);
 }
 
-void ExpectNear(const Point3d& a, const Point3d& b, double tolerance)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
 TEST(CNURBSCurveTest, TakesDefaultKnotsWhenNoneAreGiven)
 {
     struct Case {
@@ -97,11 +93,11 @@ TEST(CNURBSCurveTest, EvaluatesAsTheTextbookBasisOnUnevenKnotsAndWeights)
     // Parameters inside each of the three spans, and on the double knot.
     for (double u : {0.05, 0.2, 0.25, 0.4, 0.6, 0.75, 0.9}) {
         SCOPED_TRACE(u);
-        ExpectNear(curve.Evaluate(u), Reference(c, 3, u), tolerance);
+        EXPECT_TRUE(Near(curve.Evaluate(u), Reference(c, 3, u), tolerance));
     }
     // Clamped ends give the end control points, though the knots start at 2.
-    ExpectNear(curve.Evaluate(0.0), Point3d(0, 0, 0), tolerance);
-    ExpectNear(curve.Evaluate(1.0), Point3d(10, 0, 9), tolerance);
+    EXPECT_TRUE(Near(curve.Evaluate(0.0), Point3d(0, 0, 0), tolerance));
+    EXPECT_TRUE(Near(curve.Evaluate(1.0), Point3d(10, 0, 9), tolerance));
 }
 
 TEST(CNURBSCurveTest, DerivativeIsWithRespectToTheKnotParameter)
@@ -116,7 +112,7 @@ TEST(CNURBSCurveTest, DerivativeIsWithRespectToTheKnotParameter)
         Point3d d;
         curve.Evaluate(u, d);
         const Point3d difference = (curve.Evaluate(u + h) - curve.Evaluate(u - h)) * (1.0 / (2.0 * h * width));
-        ExpectNear(d, difference, 2e-3 * d.norm());
+        EXPECT_TRUE(Near(d, difference, 2e-3 * d.norm()));
     }
 }
 

@@ -4,9 +4,10 @@
 // through GLU.
 #include "geometry/CNURBSSurface.h"
 
-#include "NURBSTestSupport.h"
+#include "support/NURBSTestSupport.h"
 #include "platform/Rand.h"
 #include "support/GlFixture.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::Near;
 
 using nurbstest::Bytes;
 
@@ -73,13 +76,6 @@ Point3d Reference(const Net& n, double u, double v)
     return Point3d(a.x / a.w, a.y / a.w, a.z / a.w);
 }
 
-void ExpectNear(const Point3d& a, const Point3d& b, double tolerance)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
 // Float basis polynomials: a few millionths of the patch size (20 here).
 constexpr double kFloatTolerance = 2e-4;
 
@@ -90,12 +86,12 @@ TEST(CNURBSSurfaceTest, EvaluatesAsTheTextbookTensorProduct)
     for (double u : {0.0, 0.1, 0.5, 0.62, 1.0})
         for (double v : {0.0, 0.3, 0.5, 0.85, 1.0}) {
             SCOPED_TRACE(testing::Message() << u << ", " << v);
-            ExpectNear(s.Evaluate(u, v), Reference(n, u, v), kFloatTolerance);
+            EXPECT_TRUE(Near(s.Evaluate(u, v), Reference(n, u, v), kFloatTolerance));
         }
-    ExpectNear(s.GetTack(), Point3d(0, 0, 0), kFloatTolerance);
-    ExpectNear(s.GetClew(), Point3d(10, 0, 0), kFloatTolerance);
-    ExpectNear(s.GetHeadFwd(), Point3d(0, 0, 20), kFloatTolerance);
-    ExpectNear(s.GetHeadAft(), Point3d(10, 0, 20), kFloatTolerance);
+    EXPECT_TRUE(Near(s.GetTack(), Point3d(0, 0, 0), kFloatTolerance));
+    EXPECT_TRUE(Near(s.GetClew(), Point3d(10, 0, 0), kFloatTolerance));
+    EXPECT_TRUE(Near(s.GetHeadFwd(), Point3d(0, 0, 20), kFloatTolerance));
+    EXPECT_TRUE(Near(s.GetHeadAft(), Point3d(10, 0, 20), kFloatTolerance));
 }
 
 TEST(CNURBSSurfaceTest, DerivativesAreWithRespectToTheKnotParameters)
@@ -110,8 +106,8 @@ TEST(CNURBSSurfaceTest, DerivativesAreWithRespectToTheKnotParameters)
         s.Evaluate(u, v, cu, cv);
         const Point3d du = (s.Evaluate(u + h, v) - s.Evaluate(u - h, v)) * (1.0 / (2.0 * h * uWidth));
         const Point3d dv = (s.Evaluate(u, v + h) - s.Evaluate(u, v - h)) * (1.0 / (2.0 * h * vWidth));
-        ExpectNear(cu, du, 2e-3 * cu.norm());
-        ExpectNear(cv, dv, 2e-3 * cv.norm());
+        EXPECT_TRUE(Near(cu, du, 2e-3 * cu.norm()));
+        EXPECT_TRUE(Near(cv, dv, 2e-3 * cv.norm()));
     }
 }
 
@@ -129,11 +125,11 @@ TEST(CNURBSSurfaceTest, UnitSquareHasAreaOneAndItsCornersOnTheEdges)
     delete[] luff;
     Point3d* leech = s.EvaluateRight(3);
     ASSERT_NE(leech, nullptr);
-    ExpectNear(leech[1], Point3d(1, 0, 0.5), 1e-6);
+    EXPECT_TRUE(Near(leech[1], Point3d(1, 0, 0.5), 1e-6));
     delete[] leech;
     Point3d* foot = s.EvaluateBase(5);
     ASSERT_NE(foot, nullptr);
-    ExpectNear(foot[1], Point3d(0.25, 0, 0), 1e-6);
+    EXPECT_TRUE(Near(foot[1], Point3d(0.25, 0, 0), 1e-6));
     delete[] foot;
     Point3d* head = s.EvaluateTop(2);
     ASSERT_NE(head, nullptr);
@@ -165,7 +161,7 @@ TEST(CNURBSSurfaceTest, TessellatesPointsAndUnitNormalsOnTheSampleGrid)
             Point3d cu;
             Point3d cv;
             const Point3d p = reference.Evaluate(a / 8.0, b / 6.0, cu, cv);
-            ExpectNear(points[a * 7 + b], p, kFloatTolerance);
+            EXPECT_TRUE(Near(points[a * 7 + b], p, kFloatTolerance));
             const Point3d& n = normals[a * 7 + b];
             EXPECT_NEAR(n.norm(), 1.0, 1e-12);
             EXPECT_NEAR(n.dot(cu.normal()), 0.0, 1e-4);
@@ -190,7 +186,7 @@ TEST(CNURBSSurfaceTest, RetessellationFollowsTheControlNetAndANewBasis)
     const Net curved = CurvedSail();
     s.Init(curved.cp.data(), curved.pU, curved.pV, curved.nU, curved.nV, curved.uKnots.data(), nullptr);
     s.TessellateSurface(4, 4);
-    ExpectNear(s.GetTessellatedPoints()[2 * 5 + 3], s.Evaluate(0.5, 0.75), kFloatTolerance);
+    EXPECT_TRUE(Near(s.GetTessellatedPoints()[2 * 5 + 3], s.Evaluate(0.5, 0.75), kFloatTolerance));
 
     // Counts below 1 are ignored.
     s.TessellateSurface(0, 3);
@@ -265,10 +261,10 @@ TEST(CNURBSSurfaceTest, MeshRunsFromTheFootUpAndFromTheLuffAft)
     const int up = 5;
     Point3d* mesh = s.GetMesh(across, up);
     ASSERT_NE(mesh, nullptr);
-    ExpectNear(mesh[0], s.GetTack(), 1e-9);
-    ExpectNear(mesh[across - 1], s.GetClew(), 1e-9);
-    ExpectNear(mesh[(up - 1) * across], s.GetHeadFwd(), 1e-9);
-    ExpectNear(mesh[up * across - 1], s.GetHeadAft(), 1e-9);
+    EXPECT_TRUE(Near(mesh[0], s.GetTack(), 1e-9));
+    EXPECT_TRUE(Near(mesh[across - 1], s.GetClew(), 1e-9));
+    EXPECT_TRUE(Near(mesh[(up - 1) * across], s.GetHeadFwd(), 1e-9));
+    EXPECT_TRUE(Near(mesh[up * across - 1], s.GetHeadAft(), 1e-9));
     for (int k = 1; k < up - 1; ++k) {
         const Point3d* row = mesh + k * across;
         // Each inner row climbs the luff and leech evenly and lies on the surface.
@@ -300,8 +296,8 @@ TEST(CNURBSSurfaceTest, ControlNetTransformsMoveARationalSurfaceWhole)
     for (auto [u, v] : {std::pair{0.2, 0.3}, std::pair{0.5, 0.5}, std::pair{0.8, 0.9}}) {
         SCOPED_TRACE(testing::Message() << u << ", " << v);
         const Point3d p = before.Evaluate(u, v);
-        ExpectNear(moved.Evaluate(u, v), p + d, kFloatTolerance);
-        ExpectNear(turned.Evaluate(u, v), p.rotateAbout(origin, origin + axis, angle), kFloatTolerance);
+        EXPECT_TRUE(Near(moved.Evaluate(u, v), p + d, kFloatTolerance));
+        EXPECT_TRUE(Near(turned.Evaluate(u, v), p.rotateAbout(origin, origin + axis, angle), kFloatTolerance));
     }
     // Weights are kept.
     EXPECT_EQ(moved.GetControlPoints()[2 * 4 + 1].w, 1.6);
@@ -399,7 +395,7 @@ TEST(CNURBSSurfaceTest, RefusesArchivesWhoseCountsDisagreeAndKeepsTheSurface)
         EXPECT_EQ(s.GetNumControlPointsU(), 5);
         EXPECT_EQ(s.GetControlPoints().size(), 20u);
         EXPECT_EQ(s.GetUKnots().size(), 9u);
-        ExpectNear(s.GetHeadAft(), Point3d(10, 0, 20), kFloatTolerance);
+        EXPECT_TRUE(Near(s.GetHeadAft(), Point3d(10, 0, 20), kFloatTolerance));
     }
     std::vector<BYTE> cut = UnitSquareArchive(2, 2, 1, 4, 4).data;
     cut.resize(cut.size() - 30);

@@ -2,7 +2,8 @@
 // points swept along its iso-curves and completed with edge crossings.
 #include "geometry/CubicBezierPatch.h"
 
-#include "CubicBezierPatchTestSupport.h"
+#include "support/CubicBezierPatchTestSupport.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 

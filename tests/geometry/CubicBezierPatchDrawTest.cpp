@@ -6,8 +6,9 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
-#include "CubicBezierPatchTestSupport.h"
+#include "support/CubicBezierPatchTestSupport.h"
 #include "support/GlFixture.h"
+#include "support/Points.h"
 
 #include <algorithm>
 #include <vector>

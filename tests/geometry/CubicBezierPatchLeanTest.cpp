@@ -5,7 +5,8 @@
 
 #include "geometry/CubicBezierPatch.h"
 
-#include "CubicBezierPatchTestSupport.h"
+#include "support/CubicBezierPatchTestSupport.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ using namespace patchtest;
 
 namespace {
 
+using testsupport::Near;
+
 // A lean copy of a patch as it stands (no outline built, so its box is zero).
 CubicBezierPatchLean Lean(CubicBezierPatch patch) { return CubicBezierPatchLean(patch); }
 
@@ -26,13 +29,6 @@ CubicBezierPatchLean LeanWithBox(CubicBezierPatch patch)
     Point3i probe(1, 1, 1);
     patch.InsideTest(probe);
     return CubicBezierPatchLean(patch);
-}
-
-void ExpectNear(const Point3d& actual, const Point3d& expected, double tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 } // namespace
@@ -48,8 +44,8 @@ TEST(CubicBezierPatchLeanTest, CopiesThePatchNetAndAgreesWithItsEvaluation)
         EXPECT_NEAR(fromLean.x, fromPatch.x, 2);
         EXPECT_NEAR(fromLean.y, fromPatch.y, 2);
         EXPECT_NEAR(fromLean.z, fromPatch.z, 2);
-        ExpectNear(lean.GetUTangent(st.x, st.y), patch.GetNonNormalisedTangentT(st.x, st.y), 3.0);
-        ExpectNear(lean.GetVTangent(st.x, st.y), patch.GetNonNormalisedTangentS(st.x, st.y), 3.0);
+        EXPECT_TRUE(Near(lean.GetUTangent(st.x, st.y), patch.GetNonNormalisedTangentT(st.x, st.y), 3.0));
+        EXPECT_TRUE(Near(lean.GetVTangent(st.x, st.y), patch.GetNonNormalisedTangentS(st.x, st.y), 3.0));
     }
     EXPECT_EQ(lean.EvaluateP(1.0, 0.0), patch.GetBottomRight());
     EXPECT_EQ(lean.EvaluateP(0.0, 1.0), patch.GetTopLeft());
@@ -79,8 +75,8 @@ TEST(CubicBezierPatchLeanTest, GridsReachBothEndsAtTheirCounts)
     int n = 0;
     Point3d* g = lean.EvaluatePointsGrid(0.005, n);
     EXPECT_EQ(n, 201);
-    ExpectNear(g[201 * 201 - 1], Point3d(300000.0, 0.0, 300000.0), 1e-6);
-    ExpectNear(g[201 + 1], Point3d(1500.0, 0.0, 1500.0), 1e-6);
+    EXPECT_TRUE(Near(g[201 * 201 - 1], Point3d(300000.0, 0.0, 300000.0), 1e-6));
+    EXPECT_TRUE(Near(g[201 + 1], Point3d(1500.0, 0.0, 1500.0), 1e-6));
     delete[] g;
 
     for (double step : {0.0, -0.1, 1e-9}) {
@@ -113,8 +109,8 @@ TEST(CubicBezierPatchLeanTest, SurfaceElementsSplitEachCellAlongItsDiagonal)
     ASSERT_EQ(elements.size(), 9u);
     // (G0, G3, G4) across u first, then (G0, G1, G4) up v first; G[k*3 + m] lies at u
     // sample k and v sample m.
-    ExpectNear(elements[1].centroid, Point3d(100000.0, 0.0, 50000.0), 1e-6);
-    ExpectNear(elements[2].centroid, Point3d(50000.0, 0.0, 100000.0), 1e-6);
+    EXPECT_TRUE(Near(elements[1].centroid, Point3d(100000.0, 0.0, 50000.0), 1e-6));
+    EXPECT_TRUE(Near(elements[2].centroid, Point3d(50000.0, 0.0, 100000.0), 1e-6));
     double sum = 0.0;
     for (std::size_t i = 1; i < elements.size(); ++i)
         sum += elements[i].area;
@@ -144,11 +140,11 @@ TEST(CubicBezierPatchLeanTest, CollapsedBandAddsNoAreaRatherThanNotANumber)
 TEST(CubicBezierPatchLeanTest, ContinuationIsTheBezierFormNearThePatchAndStraightBeyond)
 {
     const CubicBezierPatchLean lean = Lean(SailPatch());
-    ExpectNear(lean.EvaluateP3DLinearBoundary(1.05, 0.5), lean.EvaluateP3D(1.05, 0.5), 0.0);
+    EXPECT_TRUE(Near(lean.EvaluateP3DLinearBoundary(1.05, 0.5), lean.EvaluateP3D(1.05, 0.5), 0.0));
     const Point3d x = lean.EvaluateP3D(1.1, 0.5);
-    ExpectNear(lean.EvaluateP3DLinearBoundary(1.3, 0.5), x + (x - lean.EvaluateP3D(1.0, 0.5)) * 2.0, 1e-6);
+    EXPECT_TRUE(Near(lean.EvaluateP3DLinearBoundary(1.3, 0.5), x + (x - lean.EvaluateP3D(1.0, 0.5)) * 2.0, 1e-6));
     const Point3d y = lean.EvaluateP3D(0.4, -0.1);
-    ExpectNear(lean.EvaluateP3DForProj(0.4, -0.3), y + (y - lean.EvaluateP3D(0.4, 0.0)) * 2.0, 1e-6);
+    EXPECT_TRUE(Near(lean.EvaluateP3DForProj(0.4, -0.3), y + (y - lean.EvaluateP3D(0.4, 0.0)) * 2.0, 1e-6));
 }
 
 TEST(CubicBezierPatchLeanTest, PointSearchWritesTheDepthByItsDistanceRule)

@@ -2,7 +2,8 @@
 // lookup, the two depth searches, and the areas whole and on one side of a line.
 #include "geometry/CubicBezierPatch.h"
 
-#include "CubicBezierPatchTestSupport.h"
+#include "support/CubicBezierPatchTestSupport.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 

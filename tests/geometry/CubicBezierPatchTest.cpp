@@ -4,7 +4,9 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/CubicBezierPatch.h"
 
-#include "CubicBezierPatchTestSupport.h"
+#include "support/CapturedFile.h"
+#include "support/CubicBezierPatchTestSupport.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +18,7 @@ using namespace patchtest;
 
 namespace {
 
-void ExpectNear(const Point3i& actual, const Point3i& expected, int tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::Near;
 
 struct Boundaries {
     BezierCurve bottom, top, left, right;
@@ -50,7 +47,7 @@ TEST(CubicBezierPatchTest, StraightSquareBoundariesGiveTheFlatRegularNet)
     CubicBezierPatch patch(&b.bottom, &b.top, &b.left, &b.right);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            ExpectNear(patch.GetControlPoint(i, j), Point3i(100000 * j, 0, 100000 * i), 1);
+            EXPECT_TRUE(Near(patch.GetControlPoint(i, j), Point3i(100000 * j, 0, 100000 * i), 1));
     for (double s : {0.0, 0.3, 0.77, 1.0})
         for (double t : {0.0, 0.5, 1.0}) {
             EXPECT_EQ(patch.EvaluateP(s, t).y, 0);
@@ -80,10 +77,10 @@ TEST(CubicBezierPatchTest, CornersComeFromBottomAndTopWhileSidesGiveOnlyHandles)
     EXPECT_EQ(patch.GetBottomRight(), Point3i(300000, 0, 0));
     EXPECT_EQ(patch.GetTopLeft(), Point3i(0, 0, 300000));
     EXPECT_EQ(patch.GetTopRight(), Point3i(300000, 0, 300000));
-    ExpectNear(patch.GetControlPoint(1, 0), Point3i(0, 20000, 90000), 1);
-    ExpectNear(patch.GetControlPoint(2, 0), Point3i(0, 10000, 200000), 1);
-    ExpectNear(patch.GetControlPoint(1, 3), Point3i(300000, -6000, 120000), 1);
-    ExpectNear(patch.GetControlPoint(2, 3), Point3i(300000, 0, 210000), 1);
+    EXPECT_TRUE(Near(patch.GetControlPoint(1, 0), Point3i(0, 20000, 90000), 1));
+    EXPECT_TRUE(Near(patch.GetControlPoint(2, 0), Point3i(0, 10000, 200000), 1));
+    EXPECT_TRUE(Near(patch.GetControlPoint(1, 3), Point3i(300000, -6000, 120000), 1));
+    EXPECT_TRUE(Near(patch.GetControlPoint(2, 3), Point3i(300000, 0, 210000), 1));
 }
 
 TEST(CubicBezierPatchTest, InnerHandlesTakeTheBottomAndTopProportionsOnlyFromBoundaryCurves)
@@ -92,17 +89,17 @@ TEST(CubicBezierPatchTest, InnerHandlesTakeTheBottomAndTopProportionsOnlyFromBou
     CubicBezierPatch fromCurves(&b.bottom, &b.top, &b.left, &b.right);
     // Row 1 runs from (-50000, 0, 100000) to (350000, 0, 100000): its inner points move
     // to a third of its chord from their ends, as the bottom row's do.
-    ExpectNear(fromCurves.GetControlPoint(1, 1), Point3i(-50000 + 133333, 0, 100000), 2);
-    ExpectNear(fromCurves.GetControlPoint(1, 2), Point3i(350000 - 133333, 0, 100000), 2);
+    EXPECT_TRUE(Near(fromCurves.GetControlPoint(1, 1), Point3i(-50000 + 133333, 0, 100000), 2));
+    EXPECT_TRUE(Near(fromCurves.GetControlPoint(1, 2), Point3i(350000 - 133333, 0, 100000), 2));
     // Row 2 (chord 500000) follows the top row.
-    ExpectNear(fromCurves.GetControlPoint(2, 1), Point3i(-100000 + 166667, 0, 200000), 2);
-    ExpectNear(fromCurves.GetControlPoint(2, 2), Point3i(400000 - 166667, 0, 200000), 2);
+    EXPECT_TRUE(Near(fromCurves.GetControlPoint(2, 1), Point3i(-100000 + 166667, 0, 200000), 2));
+    EXPECT_TRUE(Near(fromCurves.GetControlPoint(2, 2), Point3i(400000 - 166667, 0, 200000), 2));
 
     // The reduction of the sextic patch alone keeps the parallelograms at the corners.
     BezierPatch sextic(&b.bottom, &b.top, &b.left, &b.right);
     CubicBezierPatch reduced(&sextic);
-    ExpectNear(reduced.GetControlPoint(1, 1), Point3i(50000, 0, 100000), 2);
-    ExpectNear(reduced.GetControlPoint(2, 2), Point3i(200000, 0, 200000), 2);
+    EXPECT_TRUE(Near(reduced.GetControlPoint(1, 1), Point3i(50000, 0, 100000), 2));
+    EXPECT_TRUE(Near(reduced.GetControlPoint(2, 2), Point3i(200000, 0, 200000), 2));
     for (int j : {0, 3})
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(reduced.GetControlPoint(i, j), fromCurves.GetControlPoint(i, j));
@@ -224,7 +221,7 @@ TEST(CubicBezierPatchTest, IsoCurvesRunAlongTheirParameterAndBelongToThePatch)
     BezierCurve* t = patch.Evaluate_V(0.25);
     EXPECT_EQ(t->Evaluate(0.0), patch.GetBottom()->Evaluate(0.25));
     EXPECT_EQ(t->Evaluate(1.0), patch.GetTop()->Evaluate(0.25));
-    ExpectNear(patch.EvaluateP(0.25, 0.6), t->Evaluate(0.6), 1);
+    EXPECT_TRUE(Near(patch.EvaluateP(0.25, 0.6), t->Evaluate(0.6), 1));
 }
 
 TEST(CubicBezierPatchTest, TangentsAreTheIsoCurveDerivativesAndTheirRatiosAreUnguarded)
@@ -336,7 +333,7 @@ TEST(CubicBezierPatchTest, CopiesAndAssignmentsOwnTheirOwnCurves)
 TEST(CubicBezierPatchTest, DumpsWriteTheNetByColumnAndTheCoarseMesh)
 {
     CubicBezierPatch patch = SquarePatch();
-    const std::string net = Written([&](FILE* f) { patch.Dump(f); });
+    const std::string net = testsupport::Captured([&](FILE* f) { patch.Dump(f); });
     const std::string expectedStart = "  0.0000   0.0000   0.0000   0.0000 \n"       // x of column 0
                                       "  0.0000   0.0000   0.0000   0.0000 \n"       // y
                                       "  0.0000 100000.0000 200000.0000 300000.0000 \n" // z
@@ -345,7 +342,7 @@ TEST(CubicBezierPatchTest, DumpsWriteTheNetByColumnAndTheCoarseMesh)
     EXPECT_EQ(net.substr(net.size() - 4), " \n\n\n");
     EXPECT_EQ(std::count(net.begin(), net.end(), '\n'), 14);
 
-    const std::string mesh = Written([&](FILE* f) { patch.DumpMesh(f); });
+    const std::string mesh = testsupport::Captured([&](FILE* f) { patch.DumpMesh(f); });
     const std::string meshStart = "  0.0000   0.0000   0.0000\n  0.0000   0.0000 60000.0000\n";
     EXPECT_EQ(mesh.substr(0, meshStart.size()), meshStart);
     EXPECT_EQ(std::count(mesh.begin(), mesh.end(), '\n'), 36);

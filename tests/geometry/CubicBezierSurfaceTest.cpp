@@ -6,7 +6,8 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/CubicBezierPatch.h"
 
-#include "geometry/SurfaceTestSupport.h"
+#include "support/Points.h"
+#include "support/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 

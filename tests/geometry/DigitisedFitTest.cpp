@@ -4,6 +4,8 @@
 
 #include "geometry/BezierCurveD.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -7,6 +7,8 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/GeomUtil.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <list>

@@ -2,15 +2,15 @@
 // horizontal edges and open outlines, the strict single-crossing probe, strips at a
 // coordinate limit, and lines cut to, outside of and around a panel outline.
 #include "geometry/GeomUtil.h"
-#include "IntersectionTestPoints.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using geomtest::Near;
-using geomtest::Path;
-using geomtest::SamePath;
+using testsupport::Within;
+using testsupport::AsVector;
+using testsupport::SamePath;
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(GeomUtilClipTest, SideOfALineWithToleranceAndEnds)
         {{20, 0}, -1, 1}, // on the line beyond b: v = 0 > tol
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(geomtest::Str(c.p) + " tol " + std::to_string(c.tol));
+        SCOPED_TRACE(testsupport::Str(c.p) + " tol " + std::to_string(c.tol));
         EXPECT_EQ(GeomUtil::IsPointLeft(c.p, Point2d(0, 0), Point2d(10, 0), c.tol), c.side);
     }
     EXPECT_EQ(GeomUtil::IsPointLeft(Point2i(5, 1), Point2i(0, 0), Point2i(10, 0)), 1);
@@ -226,11 +226,11 @@ TEST(GeomUtilClipTest, StripCrossingsInterpolateTheOtherCoordinates)
     Point3i pts[2] = {Point3i(0, 0, 0), Point3i(100, 50, 10)};
     int m = 0;
     Point3i* kept = GeomUtil::StripBelowZ(pts, 2, 5, m);
-    EXPECT_TRUE(SamePath(Path(kept, m), {{50, 25, 5}, {100, 50, 10}}, 0));
+    EXPECT_TRUE(SamePath(AsVector(kept, m), {{50, 25, 5}, {100, 50, 10}}, 0));
     delete[] kept;
     Point2d flat[2] = {Point2d(0, 0), Point2d(100, 10)};
     Point2d* cut = GeomUtil::StripAboveY(flat, 2, 2.5, m);
-    EXPECT_TRUE(SamePath(Path(cut, m), {{0, 0}, {25, 2.5}}));
+    EXPECT_TRUE(SamePath(AsVector(cut, m), {{0, 0}, {25, 2.5}}));
     delete[] cut;
     // Null or empty input: an empty array, still allocated.
     m = 7;
@@ -294,8 +294,8 @@ TEST(GeomUtilClipTest, SideViewCutCarriesHitsOntoThe3DSegments)
     Point3d corner[2] = {Point3d(-0.02, 0, 0.03), Point3d(0.04, 0, -0.03)};
     std::vector<Point3d> merged = GeomUtil::GetPolylineCutToPerimeter(corner, 2, square);
     ASSERT_EQ(merged.size(), 2u);
-    EXPECT_TRUE(Near(merged[0], Point3d(0, 0, 0.01), 1e-12));
-    EXPECT_TRUE(Near(merged[1], corner[1]));
+    EXPECT_TRUE(Within(merged[0], Point3d(0, 0, 0.01), 1e-12));
+    EXPECT_TRUE(Within(merged[1], corner[1]));
     EXPECT_TRUE(SamePath(GeomUtil::GetPolylineCutToPerimeter({{-0.02, 0.03}, {0.04, -0.03}}, square),
                          {{0, 0.01}, {0.01, 0}}, 1e-12));
 
@@ -358,7 +358,7 @@ TEST(GeomUtilClipTest, LineCutOutsidePerimeterKeepsItsFirstRunOutside)
         std::copy(c.line.begin(), c.line.end(), pts);
         const bool changed = GeomUtil::GetPolylineCutToOutsidePerimeter(pts, n, square);
         EXPECT_EQ(changed, c.run != c.line);
-        EXPECT_TRUE(SamePath(Path(pts, n), c.run));
+        EXPECT_TRUE(SamePath(AsVector(pts, n), c.run));
         EXPECT_EQ(pts == nullptr, c.run.empty());
         delete[] pts;
     }
@@ -405,7 +405,7 @@ TEST(GeomUtilClipTest, SimpleDifferenceRemovesThePartInsideTheRegion)
         Point2d* arr = new Point2d[n];
         std::copy(c.line.begin(), c.line.end(), arr);
         EXPECT_TRUE(GeomUtil::GetPolylineSimpleDifference(arr, n, region, c.path, c.join));
-        EXPECT_TRUE(SamePath(Path(arr, n), c.result));
+        EXPECT_TRUE(SamePath(AsVector(arr, n), c.result));
         delete[] arr;
     }
 }

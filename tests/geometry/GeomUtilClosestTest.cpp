@@ -1,14 +1,14 @@
 // Nearest points on polylines, their fractions, distances and the parts between them.
 #include "geometry/GeomUtil.h"
 
-#include "GeomUtilTestPoints.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <vector>
 
-using namespace geomutiltest;
+using namespace testsupport;
 
 namespace {
 
@@ -16,14 +16,6 @@ namespace {
 std::vector<Point2d> Corner2d() { return {{0, 0}, {1000, 0}, {2000, 0}, {2000, 1000}}; }
 std::vector<Point3d> Corner3d() { return {{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}}; }
 std::vector<Point3i> Corner3i() { return {{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}}; }
-
-// Parts computed from fractions of the length land within rounding of whole units.
-void ExpectNear(const std::vector<Point2d>& actual, const std::vector<Point2d>& expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        EXPECT_TRUE(Near(actual[i], expected[i], 1e-9)) << "point " << i;
-}
 
 } // namespace
 
@@ -195,11 +187,11 @@ TEST(GeomUtilClosestTest, PartsByPositionRunBetweenTheFeet)
     // One position: from the first point to its foot, not to the end. The flat part
     // drops a second point within 1000 of its start.
     Point2d* part = GeomUtil::GetPointsFromPolyLineByPositions(flat.data(), 4, Point2d(2050, 500), m);
-    ExpectNear(AsVector(part, m), {{0, 0}, {1000, 0}, {2000, 0}, {2000, 500}});
+    EXPECT_TRUE(Near(AsVector(part, m), {{0, 0}, {1000, 0}, {2000, 0}, {2000, 500}}, 1e-9));
     delete[] part;
     // Two positions, in either order; 1000 lies within 1000 of the start and goes.
     part = GeomUtil::GetPointsFromPolyLineByPositions(flat.data(), 4, Point2d(1900, -5), Point2d(300, 5), m);
-    ExpectNear(AsVector(part, m), {{300, 0}, {1900, 0}});
+    EXPECT_TRUE(Near(AsVector(part, m), {{300, 0}, {1900, 0}}, 1e-9));
     delete[] part;
     // A position with no foot gives nothing.
     m = -1;
@@ -265,14 +257,14 @@ TEST(GeomUtilClosestTest, PartBetweenCuttingPolylines)
     int m = -1;
     // The flat part between arc lengths drops a second point within 1000 of its start.
     Point2d* part = GeomUtil::GetSegmentPointsPlanes(run.data(), 4, cutA.data(), 2, cutB.data(), 3, m, false);
-    ExpectNear(AsVector(part, m), {{500, 0}, {2000, 0}, {2500, 0}});
+    EXPECT_TRUE(Near(AsVector(part, m), {{500, 0}, {2000, 0}, {2500, 0}}, 1e-9));
     delete[] part;
     // A missing cut stands for the polyline's own end.
     part = GeomUtil::GetSegmentPointsPlanes(run.data(), 4, nullptr, 0, cutB.data(), 3, m, false);
-    ExpectNear(AsVector(part, m), {{0, 0}, {1000, 0}, {2000, 0}, {2500, 0}});
+    EXPECT_TRUE(Near(AsVector(part, m), {{0, 0}, {1000, 0}, {2000, 0}, {2500, 0}}, 1e-9));
     delete[] part;
     part = GeomUtil::GetSegmentPointsPlanes(run.data(), 4, cutA.data(), 2, nullptr, 0, m, false);
-    ExpectNear(AsVector(part, m), {{500, 0}, {2000, 0}, {3000, 0}});
+    EXPECT_TRUE(Near(AsVector(part, m), {{500, 0}, {2000, 0}, {3000, 0}}, 1e-9));
     delete[] part;
 
     // cutB beyond the end: nothing, unless extend carries the last segment on to it.
@@ -281,7 +273,7 @@ TEST(GeomUtilClosestTest, PartBetweenCuttingPolylines)
     EXPECT_EQ(GeomUtil::GetSegmentPointsPlanes(run.data(), 4, cutA.data(), 2, farCut.data(), 2, m, false), nullptr);
     EXPECT_EQ(m, 0);
     part = GeomUtil::GetSegmentPointsPlanes(run.data(), 4, cutA.data(), 2, farCut.data(), 2, m, true);
-    ExpectNear(AsVector(part, m), {{500, 0}, {2000, 0}, {3000, 0}, {4000, 0}});
+    EXPECT_TRUE(Near(AsVector(part, m), {{500, 0}, {2000, 0}, {3000, 0}, {4000, 0}}, 1e-9));
     delete[] part;
     // cutA never met: nothing, whatever extend says.
     std::vector<Point2d> missA = {{-500, -100}, {-500, 100}};

@@ -4,13 +4,13 @@
 
 #include "geometry/CEditableCurve.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-
-static void PrintTo(const Point3i& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
 
 namespace {
 

@@ -2,6 +2,8 @@
 // follows the chord, and the placed forms start and end exactly at the given points.
 #include "geometry/GeomUtil.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

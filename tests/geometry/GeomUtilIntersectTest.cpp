@@ -3,7 +3,7 @@
 // quadrant filter of the projected line forms, depths of side-view crossings, the
 // extension rays, and the farthest crossing of a band.
 #include "geometry/GeomUtil.h"
-#include "IntersectionTestPoints.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-using geomtest::Near;
-using geomtest::SamePath;
+using testsupport::Within;
+using testsupport::SamePath;
 
 namespace {
 
@@ -90,15 +90,15 @@ TEST(GeomUtilIntersectTest, FirstHitFormsReportTheEarliestSegment)
     Point2d out;
     // The line y = 5 crosses both slopes; the scan stops on the way up.
     ASSERT_TRUE(GeomUtil::PolylineLineIntersect(tent.data(), 3, Point2d(-5, 5), Point2d(25, 5), out));
-    EXPECT_TRUE(Near(out, Point2d(5, 5)));
+    EXPECT_TRUE(Within(out, Point2d(5, 5)));
 
     // The same in 3D against a vertical plane and against a plane with a normal.
     Point3d ridge[3] = {Point3d(0, 1, 0), Point3d(10, 1, 10), Point3d(20, 1, 0)};
     Point3d o3d;
     ASSERT_TRUE(GeomUtil::PolylinePlaneIntersect(ridge, 3, Point2d(-5, 5), Point2d(25, 5), o3d));
-    EXPECT_TRUE(Near(o3d, Point3d(5, 1, 5)));
+    EXPECT_TRUE(Within(o3d, Point3d(5, 1, 5)));
     ASSERT_TRUE(GeomUtil::PolylinePlaneIntersect(ridge, 3, Point3d(0, 0, 5), Point3d(0, 0, 1), o3d));
-    EXPECT_TRUE(Near(o3d, Point3d(5, 1, 5)));
+    EXPECT_TRUE(Within(o3d, Point3d(5, 1, 5)));
     Point3i ridgeI[3] = {Point3i(0, 1, 0), Point3i(10, 1, 10), Point3i(20, 1, 0)};
     Point3i o3i;
     ASSERT_TRUE(GeomUtil::PolylinePlaneIntersect(ridgeI, 3, Point2d(-5, 5), Point2d(25, 5), o3i));
@@ -142,7 +142,7 @@ TEST(GeomUtilIntersectTest, DoublePlaneTestTruncatesTheLineRunAndAllowsSlackOnly
     Point3d out;
     // The run b.x - a.x = 0.5 is cut to 0: the plane is x = 0, not the tilted line.
     ASSERT_TRUE(GeomUtil::PolylinePlaneIntersect(seg, 2, Point2d(0, 0), Point2d(0.5, 10), out));
-    EXPECT_TRUE(Near(out, Point3d(0, 0, 5)));
+    EXPECT_TRUE(Within(out, Point3d(0, 0, 5)));
 
     struct Case {
         double x;
@@ -175,11 +175,11 @@ TEST(GeomUtilIntersectTest, ProjectedPlaneCrossingPrefersTheFirstSegmentsExtensi
         {{{0, 0, 0}, {50, 0, 0}, {150, 0, 100}}, {100, 0, 50}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(geomtest::Str(c.pts));
+        SCOPED_TRACE(testsupport::Str(c.pts));
         std::vector<Point3d> pts = c.pts;
         Point3d out;
         ASSERT_TRUE(GeomUtil::PolylineProjectedPlaneIntersect(pts.data(), 3, p, normal, out));
-        EXPECT_TRUE(Near(out, c.expected));
+        EXPECT_TRUE(Within(out, c.expected));
         std::vector<Point3i> ints(pts.begin(), pts.end());
         Point3i outI;
         ASSERT_TRUE(GeomUtil::PolylineProjectedPlaneIntersect(ints.data(), 3, Point3i(p), normal, outI));
@@ -224,7 +224,7 @@ TEST(GeomUtilIntersectTest, ArcLengthFormsMeasureUpToTheCrossingOrTheWholeLength
         EXPECT_EQ(GeomUtil::PolylinePlaneIntersect(ptsD, 3, Point3d(c.a), Point3d(c.b), outD, len), c.hit);
         EXPECT_NEAR(len, c.len, 1e-9);
         if (c.hit) {
-            EXPECT_TRUE(Near(outD, Point3d(c.out)));
+            EXPECT_TRUE(Within(outD, Point3d(c.out)));
         }
         len = -1;
         EXPECT_EQ(GeomUtil::PolylineLineIntersectXZ(pts, 3, c.a, c.b, out, len), c.hit);
@@ -266,11 +266,11 @@ TEST(GeomUtilIntersectTest, ProjectedLineFormsFilterCrossingsByQuadrant)
     };
     // Accepted at a only when a - b has no negative component.
     for (const Case& c : {Case{{10, 0}, 0}, Case{{-10, 0}, 1}, Case{{10, 10}, 0}, Case{{-10, -10}, 1}}) {
-        SCOPED_TRACE(geomtest::Str(c.b));
+        SCOPED_TRACE(testsupport::Str(c.b));
         Point2d out(7, 7);
         EXPECT_EQ(GeomUtil::PolylineLineProjectedIntersect(post, 2, Point2d(0, 0), c.b, out), c.result);
         if (c.result) {
-            EXPECT_TRUE(Near(out, Point2d(0, 0)));
+            EXPECT_TRUE(Within(out, Point2d(0, 0)));
         }
     }
 
@@ -278,12 +278,12 @@ TEST(GeomUtilIntersectTest, ProjectedLineFormsFilterCrossingsByQuadrant)
     Point2d pts[4] = {Point2d(8, -1), Point2d(8, 1), Point2d(-3, 1), Point2d(-3, -1)};
     Point2d out;
     ASSERT_EQ(GeomUtil::PolylineLineProjectedIntersect(pts, 4, Point2d(0, 0), Point2d(10, 0), out), 1);
-    EXPECT_TRUE(Near(out, Point2d(8, 0)));
+    EXPECT_TRUE(Within(out, Point2d(8, 0)));
     ASSERT_TRUE(GeomUtil::PolylineLineProjectedIntersectClosest(pts, 4, Point2d(0, 0), Point2d(10, 0), out));
-    EXPECT_TRUE(Near(out, Point2d(-3, 0)));
+    EXPECT_TRUE(Within(out, Point2d(-3, 0)));
     Point2i ptsI[4] = {Point2i(8, -1), Point2i(8, 1), Point2i(-3, 1), Point2i(-3, -1)};
     ASSERT_EQ(GeomUtil::PolylineLineProjectedIntersect(ptsI, 4, Point2i(0, 0), Point2i(10, 0), out), 1);
-    EXPECT_TRUE(Near(out, Point2d(8, 0)));
+    EXPECT_TRUE(Within(out, Point2d(8, 0)));
     Point2d parallel[2] = {Point2d(0, 1), Point2d(10, 1)};
     EXPECT_EQ(GeomUtil::PolylineLineProjectedIntersect(parallel, 2, Point2d(0, 0), Point2d(10, 0), out), 0);
     EXPECT_FALSE(GeomUtil::PolylineLineProjectedIntersectClosest(parallel, 2, Point2d(0, 0), Point2d(10, 0), out));
@@ -299,7 +299,7 @@ TEST(GeomUtilIntersectTest, PolylinePairsListHitsInSegmentPairOrderWithTheirDept
 
     auto xz = GeomUtil::PolylinePolylineIntersectXZ(A, 2, B, 2);
     ASSERT_EQ(xz.size(), 1u);
-    EXPECT_TRUE(Near(xz[0], Point3d(5, 0, 5)));
+    EXPECT_TRUE(Within(xz[0], Point3d(5, 0, 5)));
     auto xzI = GeomUtil::PolylinePolylineIntersectXZ(Ai, 2, Bi, 2);
     ASSERT_EQ(xzI.size(), 1u);
     EXPECT_EQ(xzI[0], Point3i(5, 0, 5));
@@ -310,8 +310,8 @@ TEST(GeomUtilIntersectTest, PolylinePairsListHitsInSegmentPairOrderWithTheirDept
 
     auto pairs = GeomUtil::PolylinePolylineIntersectXZ_pairs(A, 2, B, 2);
     ASSERT_EQ(pairs.size(), 1u);
-    EXPECT_TRUE(Near(pairs[0].first, Point3d(5, 50, 5)));
-    EXPECT_TRUE(Near(pairs[0].second, Point3d(5, 10, 5)));
+    EXPECT_TRUE(Within(pairs[0].first, Point3d(5, 50, 5)));
+    EXPECT_TRUE(Within(pairs[0].second, Point3d(5, 10, 5)));
     auto pairsI = GeomUtil::PolylinePolylineIntersectXZ_pairs(Ai, 2, Bi, 2);
     ASSERT_EQ(pairsI.size(), 1u);
     EXPECT_EQ(pairsI[0].first, Point3i(5, 50, 5));
@@ -332,8 +332,8 @@ TEST(GeomUtilIntersectTest, SideViewDepthsStayOnTheirSegmentsWhereTheProbeCannot
     Point3d post[2] = {Point3d(5, -40, 0), Point3d(5, 60, 10)};
     auto pairs = GeomUtil::PolylinePolylineIntersectXZ_pairs(flat, 2, post, 2);
     ASSERT_EQ(pairs.size(), 1u);
-    EXPECT_TRUE(Near(pairs[0].first, Point3d(5, 50, 5)));
-    EXPECT_TRUE(Near(pairs[0].second, Point3d(5, 10, 5)));
+    EXPECT_TRUE(Within(pairs[0].first, Point3d(5, 50, 5)));
+    EXPECT_TRUE(Within(pairs[0].second, Point3d(5, 10, 5)));
 
     // Collinear segments in the side view: the vertical plane through B contains A's
     // segment, so the point of A over the side-view hit (the overlap's far end along
@@ -404,9 +404,9 @@ TEST(GeomUtilIntersectTest, FarthestCrossingAlongTheSegmentWins)
     std::vector<Point2d> zig = {{2, -1}, {2, 1}, {7, 1}, {7, -1}, {4, -1}, {4, 1}};
     Point2d out;
     ASSERT_TRUE(GeomUtil::GetIntersectionAtMaxT(Point2d(0, 0), Point2d(10, 0), zig, out));
-    EXPECT_TRUE(Near(out, Point2d(7, 0)));
+    EXPECT_TRUE(Within(out, Point2d(7, 0)));
     ASSERT_TRUE(GeomUtil::GetIntersectionAtMaxT(Point2d(10, 0), Point2d(0, 0), zig, out));
-    EXPECT_TRUE(Near(out, Point2d(2, 0)));
+    EXPECT_TRUE(Within(out, Point2d(2, 0)));
     out = Point2d(9, 9);
     EXPECT_FALSE(GeomUtil::GetIntersectionAtMaxT(Point2d(0, 5), Point2d(10, 5), zig, out));
     EXPECT_EQ(out, Point2d(9, 9));
@@ -438,7 +438,7 @@ TEST(GeomUtilIntersectTest, BandReportsWhereEitherEdgeLastMeetsThePolyline)
         Point2d out(7, 7);
         EXPECT_EQ(GeomUtil::GetIntersectionSorrel3(Point2d(0, 0), c.b, out, c.poly, 10.0), c.found);
         if (c.found) {
-            EXPECT_TRUE(Near(out, c.out, 1e-6));
+            EXPECT_TRUE(Within(out, c.out, 1e-6));
         }
     }
 }

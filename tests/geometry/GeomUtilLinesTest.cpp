@@ -5,16 +5,13 @@
 
 #include "geometry/MyMatrix.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <ostream>
-
-static void PrintTo(const Point3i& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
-static void PrintTo(const Point3d& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
-static void PrintTo(const Point2i& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-static void PrintTo(const Point2d& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Point-array plumbing and polyline measures of the geometry toolbox.
 #include "geometry/GeomUtil.h"
 
-#include "GeomUtilTestPoints.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-using namespace geomutiltest;
+using namespace testsupport;
 
 namespace {
 

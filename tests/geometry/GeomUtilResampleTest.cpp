@@ -2,14 +2,14 @@
 // matching another polyline's spacing.
 #include "geometry/GeomUtil.h"
 
-#include "GeomUtilTestPoints.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-using namespace geomutiltest;
+using namespace testsupport;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Positions along polylines, extracted parts and arc-length resampling.
 #include "geometry/GeomUtil.h"
 
-#include "GeomUtilTestPoints.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using namespace geomutiltest;
+using namespace testsupport;
 
 namespace {
 

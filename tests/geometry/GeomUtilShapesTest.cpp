@@ -2,14 +2,13 @@
 // flattening: point counts, step literals, truncation and the heap arrays handed back.
 #include "geometry/GeomUtil.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
-
-static void PrintTo(const Point3i& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
-static void PrintTo(const Point2d& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 namespace {
 

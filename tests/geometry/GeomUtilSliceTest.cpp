@@ -2,14 +2,14 @@
 // cut-out: pieces by coordinate, the reordering of a falling edge's crossings, one or
 // two cut edges, corners shared, guessed or found through a connecting edge.
 #include "geometry/GeomUtil.h"
-#include "IntersectionTestPoints.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using geomtest::Path;
-using geomtest::SamePath;
+using testsupport::AsVector;
+using testsupport::SamePath;
 
 namespace {
 
@@ -23,7 +23,7 @@ Pieces Slice(std::vector<Point2d> pts, std::vector<Point2d> cut)
     Pieces pieces;
     for (auto& piece : raw) {
         EXPECT_NE(piece.second, nullptr);
-        pieces.push_back(Path(piece.second, piece.first));
+        pieces.push_back(AsVector(piece.second, piece.first));
         delete[] piece.second;
     }
     return pieces;
@@ -38,7 +38,7 @@ Pieces Slice(std::vector<Point2d> pts, std::vector<Point2d> cut)
         return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure() << "got";
     for (const auto& p : got)
-        failure << " " << geomtest::Str(p);
+        failure << " " << testsupport::Str(p);
     return failure;
 }
 
@@ -69,7 +69,7 @@ public:
         return GeomUtil::CutAndAddPolylines(polys_, counts_, k_, cut.data(), static_cast<int>(cut.size()),
                                             insertCut, guessCorner);
     }
-    std::vector<Point2d> Edge(int i) const { return Path(polys_[i], counts_[i]); }
+    std::vector<Point2d> Edge(int i) const { return AsVector(polys_[i], counts_[i]); }
     bool IsNull(int i) const { return polys_[i] == nullptr && counts_[i] == 0; }
 
 private:

@@ -6,6 +6,8 @@
 #include "geometry/HArray.h"
 #include "geometry/detail/SmoothingSpline.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,8 +17,6 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-static void PrintTo(const Point3i& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
 
 namespace {
 

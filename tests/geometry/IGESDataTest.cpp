@@ -11,6 +11,7 @@
 #include "support/ScratchFolder.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,8 @@
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

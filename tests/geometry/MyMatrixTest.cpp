@@ -6,6 +6,8 @@
 #include "geometry/Point3i.h"
 #include "platform/Rand.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -3,6 +3,8 @@
 #include "geometry/NoiseFunction.h"
 #include "platform/Rand.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>

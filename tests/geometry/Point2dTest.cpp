@@ -6,6 +6,8 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,13 +15,9 @@
 
 namespace {
 
-constexpr double kPiFull = 3.14159265358979323846;
+using testsupport::Near;
 
-void expectNear(const Point2d& actual, const Point2d& expected, double tol = 1e-12)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-}
+constexpr double kPiFull = 3.14159265358979323846;
 
 } // namespace
 
@@ -61,16 +59,16 @@ TEST(Point2dTest, PolarFormLosesTheQuadrantAndRectFormReadsDegrees)
     EXPECT_NEAR(polar.x, 1.41421356, 1e-8);
     EXPECT_NEAR(polar.y, 45.0, 1e-12);
     EXPECT_NEAR(Point2d(1, -1).toPolar().y, -45.0, 1e-12);
-    expectNear(Point2d(2, 90).toRect(), Point2d(0, 2));
-    expectNear(Point2d(2, 180).toRect(), Point2d(-2, 0));
+    EXPECT_TRUE(Near(Point2d(2, 90).toRect(), Point2d(0, 2), 1e-12));
+    EXPECT_TRUE(Near(Point2d(2, 180).toRect(), Point2d(-2, 0), 1e-12));
 }
 
 TEST(Point2dTest, RotatesCounterClockwise)
 {
-    expectNear(Point2d(1, 0).rotate(kPiFull / 2), Point2d(0, 1));
-    expectNear(Point2d(2, 1).rotate_about(kPiFull / 2, Point2d(1, 1)), Point2d(1, 2));
+    EXPECT_TRUE(Near(Point2d(1, 0).rotate(kPiFull / 2), Point2d(0, 1), 1e-12));
+    EXPECT_TRUE(Near(Point2d(2, 1).rotate_about(kPiFull / 2, Point2d(1, 1)), Point2d(1, 2), 1e-12));
     // The two-argument form turns its argument, not this point, and makes it unit length.
-    expectNear(Point2d(50, 50).rotate(kPiFull / 2, Point2d(3, 0)), Point2d(0, 1));
+    EXPECT_TRUE(Near(Point2d(50, 50).rotate(kPiFull / 2, Point2d(3, 0)), Point2d(0, 1), 1e-12));
     EXPECT_EQ(Point2d(50, 50).rotate(1.0, Point2d(0, 0)), Point2d(0, 0));
     EXPECT_EQ(Point2d(3, 4).mirrorX(), Point2d(3, -4));
 }
@@ -94,12 +92,12 @@ TEST(Point2dTest, TranslationsGiveTheOriginForCoincidentPoints)
 {
     EXPECT_EQ(Point2d(4, 5).translate_toward(Point2d(4, 5), 2.0), Point2d(0, 0));
     EXPECT_EQ(Point2d(4, 5).translate_to_dist(Point2d(4, 5), 2.0), Point2d(0, 0));
-    expectNear(Point2d(1, 1).translate_toward(Point2d(1, 11), 3.0), Point2d(1, 4));
+    EXPECT_TRUE(Near(Point2d(1, 1).translate_toward(Point2d(1, 11), 3.0), Point2d(1, 4), 1e-12));
     // From p, toward this point.
-    expectNear(Point2d(1, 11).translate_to_dist(Point2d(1, 1), 3.0), Point2d(1, 4));
+    EXPECT_TRUE(Near(Point2d(1, 11).translate_to_dist(Point2d(1, 1), 3.0), Point2d(1, 4), 1e-12));
     // d > 0 moves to the right of the direction toward p.
-    expectNear(Point2d(0, 0).translate_orthogonal(Point2d(0, 10), 2.0), Point2d(2, 0));
-    expectNear(Point2d(0, 0).translate_orthogonal(Point2d(10, 0), 2.0), Point2d(0, -2));
+    EXPECT_TRUE(Near(Point2d(0, 0).translate_orthogonal(Point2d(0, 10), 2.0), Point2d(2, 0), 1e-12));
+    EXPECT_TRUE(Near(Point2d(0, 0).translate_orthogonal(Point2d(10, 0), 2.0), Point2d(0, -2), 1e-12));
 }
 
 TEST(Point2dTest, IsCloserIsStrict)

@@ -3,6 +3,8 @@
 #include "geometry/Point2d.h"
 #include "geometry/Point2i.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,6 +1,8 @@
 // Point grids: sums and joins that copy every row, release, and the text dumps.
 #include "geometry/Point3d.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -9,6 +9,8 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,14 +20,9 @@
 
 namespace {
 
-constexpr double kPiFull = 3.14159265358979323846;
+using testsupport::Near;
 
-void expectNear(const Point3d& actual, const Point3d& expected, double tol = 1e-12)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
+constexpr double kPiFull = 3.14159265358979323846;
 
 std::vector<BYTE> stored(const Point3d& p)
 {
@@ -55,12 +52,12 @@ TEST(Point3dTest, CrossIsTheDotProductAndCrossProdTheVectorProduct)
 
 TEST(Point3dTest, RotateZTurnsClockwiseAndTheOthersCounterClockwise)
 {
-    expectNear(Point3d(1, 0, 0).rotateZ(kPiFull / 2), Point3d(0, -1, 0));
-    expectNear(Point3d(0, 1, 0).rotateX(kPiFull / 2), Point3d(0, 0, 1));
-    expectNear(Point3d(1, 0, 0).rotateY(kPiFull / 2), Point3d(0, 0, -1));
-    expectNear(Point3d(2, 1, 5).rotateZabout(Point3d(1, 1, 0), kPiFull / 2), Point3d(1, 0, 5));
-    expectNear(Point3d(5, 1, 2).rotateXabout(Point3d(0, 1, 1), kPiFull / 2), Point3d(5, 0, 1));
-    expectNear(Point3d(2, 5, 1).rotateYabout(Point3d(1, 0, 1), kPiFull / 2), Point3d(1, 5, 0));
+    EXPECT_TRUE(Near(Point3d(1, 0, 0).rotateZ(kPiFull / 2), Point3d(0, -1, 0), 1e-12));
+    EXPECT_TRUE(Near(Point3d(0, 1, 0).rotateX(kPiFull / 2), Point3d(0, 0, 1), 1e-12));
+    EXPECT_TRUE(Near(Point3d(1, 0, 0).rotateY(kPiFull / 2), Point3d(0, 0, -1), 1e-12));
+    EXPECT_TRUE(Near(Point3d(2, 1, 5).rotateZabout(Point3d(1, 1, 0), kPiFull / 2), Point3d(1, 0, 5), 1e-12));
+    EXPECT_TRUE(Near(Point3d(5, 1, 2).rotateXabout(Point3d(0, 1, 1), kPiFull / 2), Point3d(5, 0, 1), 1e-12));
+    EXPECT_TRUE(Near(Point3d(2, 5, 1).rotateYabout(Point3d(1, 0, 1), kPiFull / 2), Point3d(1, 5, 0), 1e-12));
     // The unchanged coordinate comes back exactly.
     EXPECT_EQ(Point3d(0.1, 0.2, 0.3).rotateZ(1.0).z, 0.3);
     EXPECT_EQ(Point3d(0.1, 0.2, 0.3).rotateX(1.0).x, 0.1);
@@ -68,8 +65,8 @@ TEST(Point3dTest, RotateZTurnsClockwiseAndTheOthersCounterClockwise)
 
 TEST(Point3dTest, RotatesRightHandedAboutAnAxisThroughTwoPoints)
 {
-    expectNear(Point3d(2, 0, 7).rotateAbout(Point3d(1, 0, 0), Point3d(1, 0, 4), kPiFull / 2), Point3d(1, 1, 7));
-    expectNear(Point3d(2, 0, 7).rotateAbout(Point3d(1, 0, 4), Point3d(1, 0, 0), kPiFull / 2), Point3d(1, -1, 7));
+    EXPECT_TRUE(Near(Point3d(2, 0, 7).rotateAbout(Point3d(1, 0, 0), Point3d(1, 0, 4), kPiFull / 2), Point3d(1, 1, 7), 1e-12));
+    EXPECT_TRUE(Near(Point3d(2, 0, 7).rotateAbout(Point3d(1, 0, 4), Point3d(1, 0, 0), kPiFull / 2), Point3d(1, -1, 7), 1e-12));
     EXPECT_EQ(Point3d(2, 3, 4).rotateAbout(Point3d(1, 1, 1), Point3d(1, 1, 1), 1.0), Point3d(2, 3, 4));
 }
 
@@ -77,12 +74,12 @@ TEST(Point3dTest, RotationMatricesTurnTheSameWayAsThePointRotations)
 {
     const Point3d p(0.3, -1.2, 2.5);
     const double angle = 0.7;
-    expectNear(Point3d::rotateZMat(angle) * p, p.rotateZ(angle));
-    expectNear(Point3d::rotateXMat(angle) * p, p.rotateX(angle));
-    expectNear(Point3d::rotateYMat(angle) * p, p.rotateY(angle));
+    EXPECT_TRUE(Near(Point3d::rotateZMat(angle) * p, p.rotateZ(angle), 1e-12));
+    EXPECT_TRUE(Near(Point3d::rotateXMat(angle) * p, p.rotateX(angle), 1e-12));
+    EXPECT_TRUE(Near(Point3d::rotateYMat(angle) * p, p.rotateY(angle), 1e-12));
     const Point3d a(1, 2, 3);
     const Point3d b(2, 0, 5);
-    expectNear(Point3d::rotateAboutMat(a, b, angle) * (p - a) + a, p.rotateAbout(a, b, angle));
+    EXPECT_TRUE(Near(Point3d::rotateAboutMat(a, b, angle) * (p - a) + a, p.rotateAbout(a, b, angle), 1e-12));
     // Clockwise: the sine sits above the diagonal in the first row.
     EXPECT_DOUBLE_EQ(Point3d::rotateZMat(kPiFull / 2)(0, 1), 1.0);
     const MyMatrix none = Point3d::rotateAboutMat(a, a, angle);
@@ -179,8 +176,8 @@ TEST(Point3dTest, TranslateTowardAnIntegerPointRoundsHalfUp)
 
 TEST(Point3dTest, SidewaysOffsetInXZKeepsY)
 {
-    expectNear(Point3d(0, 7, 0).translate_orthogonalXZ(Point3d(0, 0, 10), 2.0), Point3d(2, 7, 0));
-    expectNear(Point3d(0, 7, 0).translate_orthogonalXZ(Point3d(10, 3, 0), 2.0), Point3d(0, 7, -2));
+    EXPECT_TRUE(Near(Point3d(0, 7, 0).translate_orthogonalXZ(Point3d(0, 0, 10), 2.0), Point3d(2, 7, 0), 1e-12));
+    EXPECT_TRUE(Near(Point3d(0, 7, 0).translate_orthogonalXZ(Point3d(10, 3, 0), 2.0), Point3d(0, 7, -2), 1e-12));
 }
 
 TEST(Point3dTest, ToleranceTestsAreStrict)
@@ -199,10 +196,10 @@ TEST(Point3dTest, MeasuresLengthsAndScales)
     EXPECT_DOUBLE_EQ(Point3d(2, 3, 6).norm(), 7.0);
     EXPECT_DOUBLE_EQ(Point3d(2, 3, 6).normSquared(), 49.0);
     Point3d v(0, 3, 4);
-    expectNear(v.normal(), Point3d(0, 0.6, 0.8));
+    EXPECT_TRUE(Near(v.normal(), Point3d(0, 0.6, 0.8), 1e-12));
     EXPECT_EQ(v, Point3d(0, 3, 4));
     v.normalise();
-    expectNear(v, Point3d(0, 0.6, 0.8));
+    EXPECT_TRUE(Near(v, Point3d(0, 0.6, 0.8), 1e-12));
     Point3d s(1, 2, 3);
     EXPECT_EQ(s *= 2.0, Point3d(2, 4, 6));
     EXPECT_EQ(s, Point3d(2, 4, 6));

@@ -2,6 +2,8 @@
 #include "geometry/Point2f.h"
 #include "geometry/Point3f.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 TEST(Point3fTest, ConvertsToTheNearestFloat)

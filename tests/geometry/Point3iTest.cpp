@@ -5,6 +5,8 @@
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -5,6 +5,8 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>

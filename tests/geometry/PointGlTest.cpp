@@ -4,6 +4,7 @@
 #include "geometry/Point3i.h"
 
 #include "support/GlFixture.h"
+#include "support/Points.h"
 
 #include <vector>
 

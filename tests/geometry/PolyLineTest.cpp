@@ -1,6 +1,8 @@
 // Point lists own their points: copies are independent.
 #include "geometry/PolyLine.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 TEST(PolyLineTest, CopiesOwnTheirPoints)

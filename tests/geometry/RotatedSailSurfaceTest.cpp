@@ -2,8 +2,10 @@
 // angle range of an asymmetric spinnaker's slice.
 #include "geometry/RotatedSailSurface.h"
 
-#include "geometry/SurfaceTestSupport.h"
 #include "sail/CBasicSail.h"
+
+#include "support/Points.h"
+#include "support/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,10 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/CubicBezierPatchLean.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/SurfaceTestSupport.h"
 #include "sail/CBasicSail.h"
+
+#include "support/Points.h"
+#include "support/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 // rounded half up, and the assignment that keeps the target's radius.
 #include "geometry/SelectablePoint3i.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 TEST(SelectablePoint3iTest, StartsWithA6mmRadiusAndTheFirstFlagClear)

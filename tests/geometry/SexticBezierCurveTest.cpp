@@ -4,7 +4,7 @@
 
 #include "geometry/BezierCurve.h"
 
-#include "BezierTestSupport.h"
+#include "support/BezierTestSupport.h"
 #include "support/GlFixture.h"
 
 #include <gtest/gtest.h>

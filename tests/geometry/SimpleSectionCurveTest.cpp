@@ -6,6 +6,7 @@
 #include "platform/File.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 

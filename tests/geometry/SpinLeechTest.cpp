@@ -5,6 +5,8 @@
 
 #include "geometry/SpinLuff.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -4,6 +4,8 @@
 // by the segments' own heights and copies that own their segments.
 #include "geometry/SpinLuff.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

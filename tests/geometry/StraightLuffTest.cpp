@@ -6,6 +6,8 @@
 #include "geometry/BezierChain.h"
 #include "geometry/SimpleLuffCurve.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,6 +1,8 @@
 // Tow paths own their centre line and edges: copies are deep.
 #include "geometry/SurfacePath3d.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>

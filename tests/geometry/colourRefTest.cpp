@@ -4,6 +4,7 @@
 #include "geometry/colourRef.h"
 #include "platform/Profile.h"
 #include "support/GlFixture.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 #include "geometry/fiberSelectPoint.h"
 #include "geometry/selectPoint.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 TEST(selectPointTest, DefaultsMarkNoItem)

@@ -3,6 +3,7 @@
 #include "render/SceneLighting.h"
 
 #include "support/ScratchFolder.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 

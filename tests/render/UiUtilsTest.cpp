@@ -4,6 +4,8 @@
 
 #include "platform/RecordingCanvas.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>

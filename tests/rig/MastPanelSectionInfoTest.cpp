@@ -2,6 +2,8 @@
 // rejected lines.
 #include "rig/MastPanelSectionInfo.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 TEST(MastPanelSectionInfoTest, WritesItsLineAndReadsEveryFieldBack)

@@ -7,6 +7,8 @@
 #include "geometry/RotatedSailSurface.h"
 #include "sail/CSailSection.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -2,10 +2,12 @@
 // library, what is written back, and what a damaged or missing file leaves.
 #include "settings/GlobalSettings.h"
 
-#include "DataFolderScope.h"
+#include "support/DataFolderScope.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "settings/LibraryEntries.h"
+
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 

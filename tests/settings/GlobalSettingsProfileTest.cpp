@@ -3,7 +3,7 @@
 
 #include "platform/Profile.h"
 
-#include "DataFolderScope.h"
+#include "support/DataFolderScope.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "render/SceneLighting.h"
 #include "settings/FiberMaterial.h"
 
-#include "DataFolderScope.h"
+#include "support/DataFolderScope.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,8 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -2,7 +2,8 @@
 #include "settings/GlobalSettings.h"
 #include "settings/Units.h"
 
-#include "DataFolderScope.h"
+#include "support/DataFolderScope.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 

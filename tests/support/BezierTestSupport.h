@@ -1,18 +1,14 @@
 // Stand-ins the curve tests draw and measure through: a mesh writer that keeps what it
-// is given, surfaces whose geodesics are straight or of scripted lengths, and the text
-// a dump writes.
+// is given, and surfaces whose geodesics are straight or of scripted lengths.
 #pragma once
 
 #include "geometry/MeshWriter.h"
 #include "geometry/SailSurface.h"
 
-#include "GeomUtilTestPoints.h"
+#include "support/CapturedFile.h"
+#include "support/Points.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <string>
 #include <vector>
 
 namespace beziertest {
@@ -56,19 +52,7 @@ private:
     std::vector<int> m_lengths;
 };
 
-// What write(file) puts into a file.
-inline std::string Captured(const std::function<void(FILE*)>& write)
-{
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    FILE* f = open_memstream(&buffer, &size);
-    write(f);
-    std::fclose(f);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
-}
-
-inline double Dist(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
+using testsupport::Captured;
+using testsupport::Dist;
 
 } // namespace beziertest

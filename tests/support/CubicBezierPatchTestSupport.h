@@ -5,10 +5,6 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/CubicBezierPatch.h"
 
-#include <cstdio>
-#include <functional>
-#include <string>
-
 namespace patchtest {
 
 // 3 m: the side of the square the patch examples use.
@@ -51,22 +47,6 @@ inline BezierCurve Straight(Point3i a, Point3i b)
     BezierCurve c;
     c.MakeStraightLine(a, b);
     return c;
-}
-
-// What write(file) puts into a file.
-inline std::string Written(const std::function<void(FILE*)>& write)
-{
-    FILE* f = std::tmpfile();
-    write(f);
-    std::fflush(f);
-    std::rewind(f);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
-    std::fclose(f);
-    return text;
 }
 
 } // namespace patchtest

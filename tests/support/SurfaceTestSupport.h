@@ -6,7 +6,7 @@
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/CubicBezierSurface.h"
 
-#include "GeomUtilTestPoints.h"
+#include "support/Points.h"
 
 #include <cmath>
 #include <functional>

@@ -1,0 +1,23 @@
+// What a writer that takes a C file puts into it, as text, for the dump tests.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+inline std::string Captured(const std::function<void(FILE*)>& write)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    FILE* f = open_memstream(&buffer, &size);
+    write(f);
+    std::fclose(f);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+} // namespace testsupport
