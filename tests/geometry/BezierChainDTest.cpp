@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -143,26 +144,24 @@ TEST(BezierChainDTest, SamplesEvenlyOrByFlatnessInSegmentOrder)
     BezierChainD chain(pts.data(), 3);
     int nc = 0;
     int pc = 0;
-    Point3d* s = chain.Evaluate(&nc, &pc, 0.1);
+    std::unique_ptr<Point3d[]> s(chain.Evaluate(&nc, &pc, 0.1));
     EXPECT_EQ(nc, 2);
     EXPECT_EQ(pc, 11);
     EXPECT_EQ(s[10], s[11]);
-    delete[] s;
 
     // Each segment's own adaptive samples, its start point included.
     int expected = 0;
     for (auto it = chain.GetIterBegin(); it != chain.GetIterEnd(); ++it) {
         int m = 0;
-        delete[] (*it)->Evaluate(m, 30000.0);
+        const std::unique_ptr<Point3d[]> samples((*it)->Evaluate(m, 30000.0));
         EXPECT_GE(m, 3);
         expected += m;
     }
     int n = 0;
-    Point3d* adaptive = chain.EvaluateMinSpacing(n, 30000.0);
+    std::unique_ptr<Point3d[]> adaptive(chain.EvaluateMinSpacing(n, 30000.0));
     EXPECT_EQ(n, expected);
     EXPECT_EQ(adaptive[0], pts[0]);
     EXPECT_EQ(adaptive[n - 1], pts[2]);
-    delete[] adaptive;
 }
 
 TEST(BezierChainDTest, DrawsTheSideAndEndViewsAndTheXYViewOnlyThroughDrawXY2)

@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -281,18 +282,16 @@ TEST(BezierChainTest, ThreeSegmentsSampleTo63PointsWithJointsTwice)
     BezierChain chain(pts.data(), 4);
     int nc = 0;
     int pc = 0;
-    Point3i* s = chain.Evaluate(&nc, &pc, 0.05);
+    std::unique_ptr<Point3i[]> s(chain.Evaluate(&nc, &pc, 0.05));
     EXPECT_EQ(nc, 3);
     EXPECT_EQ(pc, 21);
     EXPECT_EQ(s[0], pts[0]);
     EXPECT_EQ(s[20], pts[1]);
     EXPECT_EQ(s[21], pts[1]);
     EXPECT_EQ(s[62], pts[3]);
-    delete[] s;
 
-    s = chain.Evaluate(&nc, &pc, 0.3);
+    s.reset(chain.Evaluate(&nc, &pc, 0.3));
     EXPECT_EQ(pc, 4);
-    delete[] s;
     int untouched = 17;
     EXPECT_EQ(chain.Evaluate(0.0, 1.0, 0.05, untouched), nullptr);
     EXPECT_EQ(untouched, 17);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,15 +44,13 @@ TEST(BezierCurveDTest, SampleCountTruncatesAndTheLastSampleIsThePointAtT1)
         {0.0, 1.0, 0.4, {0.0, 0.4, 1.0}},
     };
     for (const Case& k : cases) {
-        Point3d* pts = c.Evaluate(k.t0, k.t1, k.step);
+        std::unique_ptr<Point3d[]> pts(c.Evaluate(k.t0, k.t1, k.step));
         for (std::size_t i = 0; i < k.params.size(); ++i)
             EXPECT_TRUE(Near(pts[i], c.Evaluate(k.params[i]), 1e-9)) << k.step << " " << i;
-        delete[] pts;
     }
-    Point3d* pts = c.Evaluate(0.0, 1.0, 0.05);
+    std::unique_ptr<Point3d[]> pts(c.Evaluate(0.0, 1.0, 0.05));
     EXPECT_EQ(pts[0], c.GetControlPoint(0));
     EXPECT_EQ(pts[20], c.GetControlPoint(3));
-    delete[] pts;
 }
 
 TEST(BezierCurveDTest, AdaptiveSamplingHalvesUntilPiecesAreFlatAndShort)
@@ -59,20 +58,18 @@ TEST(BezierCurveDTest, AdaptiveSamplingHalvesUntilPiecesAreFlatAndShort)
     BezierCurveD shortLine;
     shortLine.MakeStraightLine(Point3d(0, 0, 0), Point3d(5000, 0, 5000));
     int n = 0;
-    Point3d* pts = shortLine.Evaluate(n, 0.0);
+    std::unique_ptr<Point3d[]> pts(shortLine.Evaluate(n, 0.0));
     EXPECT_EQ(n, 2);
-    delete[] pts;
 
     BezierCurveD longLine;
     longLine.MakeStraightLine(Point3d(0, 0, 0), Point3d(100000, 0, 0));
-    pts = longLine.Evaluate(n, 0.0);
+    pts.reset(longLine.Evaluate(n, 0.0));
     ASSERT_EQ(n, 17);
     for (int i = 0; i < n; ++i)
         EXPECT_NEAR(pts[i].x, 6250.0 * i, 1e-6) << i;
-    delete[] pts;
 
     BezierCurveD arch = Arch();
-    pts = arch.Evaluate(n, 3000.0);
+    pts.reset(arch.Evaluate(n, 3000.0));
     ASSERT_GT(n, 34);
     EXPECT_EQ(pts[0], arch.GetControlPoint(0));
     EXPECT_EQ(pts[n - 1], arch.GetControlPoint(3));
@@ -80,7 +77,6 @@ TEST(BezierCurveDTest, AdaptiveSamplingHalvesUntilPiecesAreFlatAndShort)
         EXPECT_LT((pts[i] - pts[i - 1]).norm(), 3000.0) << i;
         EXPECT_GT(pts[i].x, pts[i - 1].x) << i;
     }
-    delete[] pts;
 }
 
 TEST(BezierCurveDTest, ConstructionsUseTheDoubleThirdOrTruncatedIntegerThirds)
@@ -114,11 +110,10 @@ TEST(BezierCurveDTest, LengthsOfAStraightAndACurvedCurve)
     EXPECT_NEAR(line.Length(0.3), 15000.0, 1e-6);
     BezierCurveD arch = Arch();
     int n = 0;
-    Point3d* pts = arch.Evaluate(n, 100.0);
+    std::unique_ptr<Point3d[]> pts(arch.Evaluate(n, 100.0));
     double polyline = 0.0;
     for (int i = 1; i < n; ++i)
         polyline += (pts[i] - pts[i - 1]).norm();
-    delete[] pts;
     EXPECT_NEAR(arch.Length(), polyline, 0.001 * polyline);
     EXPECT_NEAR(arch.Length(1.0), arch.Length(), 0.001 * polyline);
     EXPECT_LT(arch.Length(0.3), arch.Length(0.6));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -28,9 +29,8 @@ BezierCurve Sample()
 
 std::vector<Point3i> Samples(BezierCurve& c)
 {
-    Point3i* pts = c.Evaluate(0.0, 1.0, 0.05);
-    std::vector<Point3i> v(pts, pts + 21);
-    delete[] pts;
+    std::unique_ptr<Point3i[]> pts(c.Evaluate(0.0, 1.0, 0.05));
+    std::vector<Point3i> v(pts.get(), pts.get() + 21);
     return v;
 }
 

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,40 +58,35 @@ TEST(BezierCurveTest, SampleCountRoundsHalfUpWithAtLeastTwoAndEndsAtT1)
         {0.3, 0.3, 0.05, {0.3, 0.3}},
     };
     for (const Case& k : cases) {
-        Point3i* pts = c.Evaluate(k.t0, k.t1, k.step);
+        std::unique_ptr<Point3i[]> pts(c.Evaluate(k.t0, k.t1, k.step));
         std::vector<Point3i> expected;
         for (double t : k.params)
             expected.push_back(c.Evaluate(t));
         EXPECT_EQ(BezierCurve::SampleCount(k.t0, k.t1, k.step), static_cast<int>(expected.size()));
         EXPECT_EQ(AsVector(pts, static_cast<int>(expected.size())), expected)
             << k.t0 << ".." << k.t1 << " / " << k.step;
-        delete[] pts;
     }
 }
 
 TEST(BezierCurveTest, TwentyAdditionsOfAStepStillEndExactlyOnTheLastControlPoint)
 {
     BezierCurve c = Curve({1, 2, 3}, {50001, 20000, 7}, {80000, -3, 60000}, {99999, 7, 100001});
-    Point3i* pts = c.Evaluate(0.0, 1.0, 0.05);
+    std::unique_ptr<Point3i[]> pts(c.Evaluate(0.0, 1.0, 0.05));
     EXPECT_EQ(pts[0], Point3i(1, 2, 3));
     EXPECT_EQ(pts[20], Point3i(99999, 7, 100001));
-    delete[] pts;
-    pts = c.Evaluate(0.0, 1.0, 0.01);
+    pts.reset(c.Evaluate(0.0, 1.0, 0.01));
     EXPECT_EQ(pts[100], Point3i(99999, 7, 100001));
-    delete[] pts;
 }
 
 TEST(BezierCurveTest, ReversedOrEmptyStepRangesGiveTheTwoEnds)
 {
     BezierCurve c = Arch();
     for (double step : {0.0, -0.1}) {
-        Point3i* pts = c.Evaluate(0.0, 1.0, step);
+        std::unique_ptr<Point3i[]> pts(c.Evaluate(0.0, 1.0, step));
         EXPECT_EQ(AsVector(pts, 2), (std::vector<Point3i>{c.Evaluate(0.0), c.Evaluate(1.0)}));
-        delete[] pts;
     }
-    Point3i* pts = c.Evaluate(0.8, 0.2, 0.05);
+    std::unique_ptr<Point3i[]> pts(c.Evaluate(0.8, 0.2, 0.05));
     EXPECT_EQ(AsVector(pts, 2), (std::vector<Point3i>{c.Evaluate(0.8), c.Evaluate(0.2)}));
-    delete[] pts;
     for (double step : {0.0, -0.1, std::numeric_limits<double>::quiet_NaN()})
         EXPECT_EQ(BezierCurve::SampleCount(0.0, 1.0, step), 2);
     EXPECT_EQ(BezierCurve::SampleCount(0.8, 0.2, 0.05), 2);
@@ -117,8 +113,7 @@ TEST(BezierCurveTest, IntegerOnlyOperationsLeaveTheDoubleCopiesStale)
         k.change(c);
         EXPECT_EQ(c.Evaluate(0.25), before) << k.name;
         EXPECT_EQ(c.TangentAt(0.25), tangentBefore) << k.name;
-        Point3i* pts = c.Evaluate(0.0, 1.0, 0.05);
-        delete[] pts;
+        std::unique_ptr<Point3i[]> pts(c.Evaluate(0.0, 1.0, 0.05));
         EXPECT_NE(c.Evaluate(0.25), before) << k.name << " after a sampled Evaluate";
     }
 }
@@ -126,17 +121,15 @@ TEST(BezierCurveTest, IntegerOnlyOperationsLeaveTheDoubleCopiesStale)
 TEST(BezierCurveTest, ReverseIsSeenBySampledEvaluationAtOnce)
 {
     BezierCurve c = Arch();
-    Point3i* forward = c.Evaluate(0.0, 1.0, 0.05);
+    std::unique_ptr<Point3i[]> forward(c.Evaluate(0.0, 1.0, 0.05));
     c.reverse();
-    Point3i* backward = c.Evaluate(0.0, 1.0, 0.05);
+    std::unique_ptr<Point3i[]> backward(c.Evaluate(0.0, 1.0, 0.05));
     // Accumulated steps are not exact mirrors of each other (0.95 is not 1 - 0.05), so
     // a sample may round the other way.
     EXPECT_EQ(backward[0], forward[20]);
     EXPECT_EQ(backward[20], forward[0]);
     for (int i = 0; i < 21; ++i)
         EXPECT_LE(beziertest::Dist(backward[i], forward[20 - i]), 1.8) << i;
-    delete[] forward;
-    delete[] backward;
 }
 
 TEST(BezierCurveTest, SettersConstructionsAndSplitRefreshTheDoubleCopies)

@@ -3,6 +3,7 @@
 
 #include "support/BezierTestSupport.h"
 #include "support/GlFixture.h"
+#include "support/OwnedArray.h"
 
 #include <gtest/gtest.h>
 
@@ -332,14 +333,13 @@ TEST(BezierPatchTest, HorizontalPlaneCutFillsTheListFromTheSweep)
         int count;
     };
     for (const Case& c : {Case{0.1, 11}, Case{0.25, 5}}) {
-        Point3i* out = nullptr;
-        const int m = patch.PlaneIntersections(Point3i(0, 0, 250000), Point3d(0, 0, 1), c.step, &out);
+        testsupport::OwnedArray<Point3i> out(nullptr);
+        const int m = patch.PlaneIntersections(Point3i(0, 0, 250000), Point3d(0, 0, 1), c.step, out.Out());
         ASSERT_EQ(m, c.count) << c.step;
         for (int i = 0; i < m; ++i) {
             EXPECT_NEAR(out[i].z, 250000, 1) << i;
             EXPECT_NEAR(out[i].x, i * c.step * kSide, 2) << i;
         }
-        delete[] out;
     }
 }
 
@@ -347,28 +347,25 @@ TEST(BezierPatchTest, PlaneCutOrdersItsPointsAlongTheCut)
 {
     const BezierPatch patch = Square();
     // Vertical plane x = 150000: swept along the s-curves, points rising in z.
-    Point3i* out = nullptr;
-    int m = patch.PlaneIntersections(Point3i(150000, 0, 0), Point3i(1, 0, 0), 0.1, &out);
+    testsupport::OwnedArray<Point3i> out(nullptr);
+    int m = patch.PlaneIntersections(Point3i(150000, 0, 0), Point3i(1, 0, 0), 0.1, out.Out());
     ASSERT_EQ(m, 11);
     for (int i = 0; i < m; ++i)
         EXPECT_NEAR(out[i].z, i * 30000.0, 2) << i;
-    delete[] out;
 
     // A tilted plane facing backwards (n.x < 0) still comes out in increasing s.
-    m = patch.PlaneIntersections(Point3i(150000, 0, 150000), Point3d(-1, 0, 10), 0.1, &out);
+    m = patch.PlaneIntersections(Point3i(150000, 0, 150000), Point3d(-1, 0, 10), 0.1, out.Out());
     ASSERT_GE(m, 10);
     for (int i = 1; i < m; ++i)
         EXPECT_GT(out[i].x, out[i - 1].x) << i;
-    delete[] out;
 
     // x + z = 550000 cuts only the top-right corner: the sweep finds two points and
     // the right edge point joins the end the cut leaves the patch by.
-    m = patch.PlaneIntersections(Point3i(kSide, 0, 250000), Point3d(1, 0, 1), 0.1, &out);
+    m = patch.PlaneIntersections(Point3i(kSide, 0, 250000), Point3d(1, 0, 1), 0.1, out.Out());
     ASSERT_EQ(m, 3);
     EXPECT_LE(Dist(out[0], Point3i(kSide, 0, 250000)), 2.0);
     EXPECT_LE(Dist(out[1], Point3i(280000, 0, 270000)), 2.0);
     EXPECT_LE(Dist(out[2], Point3i(250000, 0, kSide)), 2.0);
-    delete[] out;
 }
 
 TEST(BezierPatchTest, PlaneMissingTheCornerChordsLeavesTheOutputAlone)

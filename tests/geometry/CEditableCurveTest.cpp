@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -437,11 +438,10 @@ TEST(CEditableCurveTest, DistanceErrorIsSmallOnTheCurvesOwnShape)
     CEditableCurve curve = Clean(Arch());
     int nc = 0;
     int pc = 0;
-    Point3d* s = curve.GetCurveD()->Evaluate(&nc, &pc, 0.02);
+    std::unique_ptr<Point3d[]> s(curve.GetCurveD()->Evaluate(&nc, &pc, 0.02));
     std::vector<Point2d> data;
     for (int i = 0; i < nc * pc; ++i)
         data.emplace_back(s[i].z, s[i].x);
-    delete[] s;
     EXPECT_LT(curve.DistanceError(data.data(), static_cast<int>(data.size())), 50.0);
     for (Point2d& p : data)
         p.y += 100.0;

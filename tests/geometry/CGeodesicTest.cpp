@@ -299,11 +299,11 @@ TEST_F(CGeodesicTest, SpinnakerStepsFollowTheCut)
     EXPECT_TRUE(g.GetOffset(p));
     EXPECT_EQ(g.Step(), 20);
     int n = 5;
-    delete[] g.ComputeGeodesic(Point3i(20000, 0, 20000), Point3i(200000, 0, 250000), n, 1.0);
+    std::unique_ptr<Point3i[]> path(g.ComputeGeodesic(Point3i(20000, 0, 20000), Point3i(200000, 0, 250000), n, 1.0));
     EXPECT_EQ(g.Step(), 50);
     g.SetHybridCross(true);
     n = 5;
-    delete[] g.ComputeGeodesic(Point3i(20000, 0, 20000), Point3i(200000, 0, 250000), n, 1.0);
+    path.reset(g.ComputeGeodesic(Point3i(20000, 0, 20000), Point3i(200000, 0, 250000), n, 1.0));
     EXPECT_EQ(g.Step(), 500);
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -228,20 +229,17 @@ TEST(CNURBSCurveTest, AnswersTheSurfaceQueriesAlongItsOwnParameter)
     EXPECT_NEAR(atZ.y, 1.5, 1e-5);
 
     EXPECT_EQ(curve.EvaluateBase(1), nullptr);
-    Point3d* base = curve.EvaluateBase(3);
+    std::unique_ptr<Point3d[]> base(curve.EvaluateBase(3));
     ASSERT_NE(base, nullptr);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(base[i], Point3d(3, 0, 0));
-    delete[] base;
-    Point3d* top = curve.EvaluateTop(2);
+    std::unique_ptr<Point3d[]> top(curve.EvaluateTop(2));
     ASSERT_NE(top, nullptr);
     EXPECT_NEAR(top[1].z, 20.0, 1e-5);
-    delete[] top;
-    Point3d* along = curve.EvaluateRight(5);
+    std::unique_ptr<Point3d[]> along(curve.EvaluateRight(5));
     ASSERT_NE(along, nullptr);
     EXPECT_NEAR(along[1].z, 5.0, 1e-5);
     EXPECT_NEAR(along[4].z, 20.0, 1e-5);
-    delete[] along;
 }
 
 TEST(CNURBSCurveTest, StoresCountsPointsKnotsAndColourInItsArchiveForm)

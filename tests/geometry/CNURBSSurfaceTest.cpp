@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -118,23 +119,19 @@ TEST(CNURBSSurfaceTest, UnitSquareHasAreaOneAndItsCornersOnTheEdges)
     EXPECT_NEAR(s.GetLuffCurveLength(), 1.0, 1e-6);
 
     EXPECT_EQ(s.EvaluateLeft(1), nullptr);
-    Point3d* luff = s.EvaluateLeft(2);
+    std::unique_ptr<Point3d[]> luff(s.EvaluateLeft(2));
     ASSERT_NE(luff, nullptr);
     EXPECT_EQ(luff[0], s.GetTack());
     EXPECT_EQ(luff[1], s.GetHeadFwd());
-    delete[] luff;
-    Point3d* leech = s.EvaluateRight(3);
+    std::unique_ptr<Point3d[]> leech(s.EvaluateRight(3));
     ASSERT_NE(leech, nullptr);
     EXPECT_TRUE(Near(leech[1], Point3d(1, 0, 0.5), 1e-6));
-    delete[] leech;
-    Point3d* foot = s.EvaluateBase(5);
+    std::unique_ptr<Point3d[]> foot(s.EvaluateBase(5));
     ASSERT_NE(foot, nullptr);
     EXPECT_TRUE(Near(foot[1], Point3d(0.25, 0, 0), 1e-6));
-    delete[] foot;
-    Point3d* head = s.EvaluateTop(2);
+    std::unique_ptr<Point3d[]> head(s.EvaluateTop(2));
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head[1], s.GetHeadAft());
-    delete[] head;
 
     // The area uses a working copy: the surface's own tessellation stays.
     s.TessellateSurface(3, 2);
@@ -259,14 +256,14 @@ TEST(CNURBSSurfaceTest, MeshRunsFromTheFootUpAndFromTheLuffAft)
     const CNURBSSurface s = CurvedSail().Make();
     const int across = 4;
     const int up = 5;
-    Point3d* mesh = s.GetMesh(across, up);
+    std::unique_ptr<Point3d[]> mesh(s.GetMesh(across, up));
     ASSERT_NE(mesh, nullptr);
     EXPECT_TRUE(Near(mesh[0], s.GetTack(), 1e-9));
     EXPECT_TRUE(Near(mesh[across - 1], s.GetClew(), 1e-9));
     EXPECT_TRUE(Near(mesh[(up - 1) * across], s.GetHeadFwd(), 1e-9));
     EXPECT_TRUE(Near(mesh[up * across - 1], s.GetHeadAft(), 1e-9));
     for (int k = 1; k < up - 1; ++k) {
-        const Point3d* row = mesh + k * across;
+        const Point3d* row = mesh.get() + k * across;
         // Each inner row climbs the luff and leech evenly and lies on the surface.
         EXPECT_NEAR(row[0].z, 20.0 * k / (up - 1), 1e-3);
         EXPECT_NEAR(row[across - 1].z, 20.0 * k / (up - 1), 1e-3);
@@ -277,7 +274,6 @@ TEST(CNURBSSurfaceTest, MeshRunsFromTheFootUpAndFromTheLuffAft)
             EXPECT_NEAR(row[i].x - row[i - 1].x, (row[across - 1].x - row[0].x) / (across - 1), 1e-9);
         }
     }
-    delete[] mesh;
     EXPECT_EQ(s.GetMesh(1, 5), nullptr);
     EXPECT_EQ(s.GetSurfacePoints(Point3d(), Point3d(1, 0, 1), 1), nullptr);
 }

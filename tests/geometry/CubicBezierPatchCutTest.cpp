@@ -3,6 +3,7 @@
 #include "geometry/CubicBezierPatch.h"
 
 #include "support/CubicBezierPatchTestSupport.h"
+#include "support/OwnedArray.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,9 @@ namespace {
 // The cut's points, or none; the array is freed.
 std::vector<Point3i> Cut(CubicBezierPatch& patch, Point3i p0, Point3d n, double step)
 {
-    Point3i* out = nullptr;
-    const int m = patch.PlaneIntersections(p0, n, step, &out);
-    std::vector<Point3i> points(out, out + m);
-    delete[] out;
+    testsupport::OwnedArray<Point3i> out(nullptr);
+    const int m = patch.PlaneIntersections(p0, n, step, out.Out());
+    std::vector<Point3i> points(out.get(), out.get() + m);
     return points;
 }
 

@@ -58,26 +58,23 @@ TEST(CubicBezierPatchLeanTest, GridsReachBothEndsAtTheirCounts)
     const CubicBezierPatchLean lean = Lean(SquarePatch());
     int nu = 0;
     int nv = 0;
-    Point3i* grid = lean.Evaluate(0.05, 0.05, nu, nv);
+    std::unique_ptr<Point3i[]> grid(lean.Evaluate(0.05, 0.05, nu, nv));
     EXPECT_EQ(nu, 21);
     EXPECT_EQ(nv, 21);
     EXPECT_EQ(grid[21 * 21 - 1], Point3i(300000, 0, 300000));
-    delete[] grid;
 
-    grid = lean.Evaluate(0.3, 0.3, nu, nv);
+    grid.reset(lean.Evaluate(0.3, 0.3, nu, nv));
     ASSERT_EQ(nu, 4);
     ASSERT_EQ(nv, 4);
     for (int j = 0; j < 4; ++j)
         EXPECT_EQ(grid[j].z, 100000 * j); // u = 0, v = j/3
     EXPECT_EQ(grid[4].x, 100000);
-    delete[] grid;
 
     int n = 0;
-    Point3d* g = lean.EvaluatePointsGrid(0.005, n);
+    std::unique_ptr<Point3d[]> g(lean.EvaluatePointsGrid(0.005, n));
     EXPECT_EQ(n, 201);
     EXPECT_TRUE(Near(g[201 * 201 - 1], Point3d(300000.0, 0.0, 300000.0), 1e-6));
     EXPECT_TRUE(Near(g[201 + 1], Point3d(1500.0, 0.0, 1500.0), 1e-6));
-    delete[] g;
 
     for (double step : {0.0, -0.1, 1e-9}) {
         EXPECT_EQ(lean.Evaluate(step, 0.1, nu, nv), nullptr);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 using namespace patchtest;
@@ -135,18 +136,16 @@ TEST(CubicBezierPatchTest, GridsSampleTheControlRowsAtTheirCounts)
     for (const Case& c : {Case{0.1, 11, 300000}, Case{0.2, 6, 300000}, Case{0.05, 21, 300000},
                           Case{0.3, 4, 300000}, Case{0.4, 3, 240000}}) {
         SCOPED_TRACE(c.step);
-        Point3i* grid = patch.Evaluate(c.step, c.step);
+        std::unique_ptr<Point3i[]> grid(patch.Evaluate(c.step, c.step));
         const int n = c.side;
         EXPECT_EQ(grid[0], Point3i(0, 0, 0));
         EXPECT_EQ(grid[n - 1].z, c.lastX); // s = 0, last t
         EXPECT_EQ(grid[(n - 1) * n].x, c.lastX);
         EXPECT_EQ(grid[n * n - 1], Point3i(c.lastX, 0, c.lastX));
-        delete[] grid;
     }
-    Point3i* grid = patch.Evaluate(0.3, 0.3);
+    std::unique_ptr<Point3i[]> grid(patch.Evaluate(0.3, 0.3));
     EXPECT_EQ(grid[4].x, 90000); // second s sample at 0.3
     EXPECT_EQ(grid[8].x, 180000);
-    delete[] grid;
     EXPECT_EQ(patch.Evaluate(0.0, 0.1), nullptr);
     EXPECT_EQ(patch.Evaluate(0.1, -0.1), nullptr);
 }
@@ -156,28 +155,25 @@ TEST(CubicBezierPatchTest, WindowGridCountsStopTheSideOneStepSoonerThanTheOther)
     CubicBezierPatch patch = SquarePatch();
     int ns = -1;
     int nt = -1;
-    delete[] patch.Evaluate(0.0, 0.1, 0.0, 0.1, &ns, &nt);
+    const std::unique_ptr<Point3i[]> window(patch.Evaluate(0.0, 0.1, 0.0, 0.1, &ns, &nt));
     EXPECT_EQ(ns, 11);
     EXPECT_EQ(nt, 11);
 
-    Point3i* grid = patch.Evaluate(0.5, 0.25, 0.5, 0.25, &ns, &nt);
+    std::unique_ptr<Point3i[]> grid(patch.Evaluate(0.5, 0.25, 0.5, 0.25, &ns, &nt));
     ASSERT_EQ(ns, 2);
     ASSERT_EQ(nt, 3);
     EXPECT_EQ(grid[0], Point3i(150000, 0, 150000));
     EXPECT_EQ(grid[2], Point3i(150000, 0, 300000));
     EXPECT_EQ(grid[5], Point3i(225000, 0, 300000));
-    delete[] grid;
 
     // Starts beyond the patch and steps that are no steps give an empty grid.
     for (double s0 : {1.5, 3.0}) {
-        grid = patch.Evaluate(s0, 0.25, 0.0, 0.25, &ns, &nt);
+        grid.reset(patch.Evaluate(s0, 0.25, 0.0, 0.25, &ns, &nt));
         EXPECT_EQ(ns, 0);
         EXPECT_EQ(nt, 0);
-        delete[] grid;
     }
-    grid = patch.Evaluate(0.0, 0.0, 0.0, 0.25, &ns, &nt);
+    grid.reset(patch.Evaluate(0.0, 0.0, 0.0, 0.25, &ns, &nt));
     EXPECT_EQ(ns * nt, 0);
-    delete[] grid;
 }
 
 TEST(CubicBezierPatchTest, EditsReachTheGridAtOnceButEvaluatePOnlyAfterRebuild)
@@ -185,9 +181,8 @@ TEST(CubicBezierPatchTest, EditsReachTheGridAtOnceButEvaluatePOnlyAfterRebuild)
     CubicBezierPatch patch = SquarePatch();
     patch.SetControlPoint(0, 0, Point3i(0, 50000, 0));
     EXPECT_EQ(patch.EvaluateP(0.0, 0.0), Point3i(0, 0, 0));
-    Point3i* grid = patch.Evaluate(0.1, 0.1);
+    std::unique_ptr<Point3i[]> grid(patch.Evaluate(0.1, 0.1));
     EXPECT_EQ(grid[0], Point3i(0, 50000, 0));
-    delete[] grid;
     patch.Rebuild();
     EXPECT_EQ(patch.EvaluateP(0.0, 0.0), Point3i(0, 50000, 0));
     EXPECT_EQ(patch.EvaluateP(1.0, 1.0), Point3i(300000, 0, 300000));
@@ -250,7 +245,7 @@ TEST(CubicBezierPatchTest, TangentsAreTheIsoCurveDerivativesAndTheirRatiosAreUng
 TEST(CubicBezierPatchTest, NormalGridUsesThePlainMultiplesOfTheSteps)
 {
     CubicBezierPatch patch = SailPatch();
-    Point3d* normals = patch.GetSurfaceNormals(0.3, 0.3);
+    std::unique_ptr<Point3d[]> normals(patch.GetSurfaceNormals(0.3, 0.3));
     // 4 x 4, and the last one is taken at (0.9, 0.9), not at the corner.
     const Point3d last = normals[15];
     const Point3d atMultiple = patch.GetSurfaceNormal(0.9, 0.9);
@@ -262,7 +257,6 @@ TEST(CubicBezierPatchTest, NormalGridUsesThePlainMultiplesOfTheSteps)
     const Point3d second = normals[1]; // s = 0, t = 0.3
     EXPECT_NEAR((second - patch.GetSurfaceNormal(0.0, 0.3)).norm(), 0.0, 1e-12);
     EXPECT_NEAR(last.norm(), 1.0, 1e-12);
-    delete[] normals;
 }
 
 TEST(CubicBezierPatchTest, RotationTurnsAboutZThenXTruncatingAndDropsTheOutline)

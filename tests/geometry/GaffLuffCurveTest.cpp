@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -106,26 +107,22 @@ TEST(GaffLuffCurveTest, PointsFromTheThroatRunAwayFromIt)
     luff.SetSplitPoint(pts[3]);
 
     // The whole part: the samples of the chain, tack to throat or throat to peak.
-    Point3i* down = luff.GetPointsFromThroat(-1, 0.0, n);
+    std::unique_ptr<Point3i[]> down(luff.GetPointsFromThroat(-1, 0.0, n));
     ASSERT_EQ(n, 63);
     EXPECT_EQ(down[0], pts[0]);
     EXPECT_EQ(down[62], pts[3]);
-    delete[] down;
-    Point3i* up = luff.GetPointsFromThroat(1, -1.0, n);
+    std::unique_ptr<Point3i[]> up(luff.GetPointsFromThroat(1, -1.0, n));
     ASSERT_EQ(n, 42);
     EXPECT_EQ(up[0], pts[3]);
-    delete[] up;
 
     // A length beyond the chain gives all of it, walked from the throat.
-    Point3i* back = luff.GetPointsFromThroat(-1, 1e9, n);
+    std::unique_ptr<Point3i[]> back(luff.GetPointsFromThroat(-1, 1e9, n));
     ASSERT_GT(n, 2);
     EXPECT_EQ(back[0], pts[3]);
     EXPECT_EQ(back[n - 1], pts[0]);
-    delete[] back;
 
-    Point3i* part = luff.GetPointsFromThroat(1, 50000.0, n);
+    std::unique_ptr<Point3i[]> part(luff.GetPointsFromThroat(1, 50000.0, n));
     ASSERT_GT(n, 1);
     EXPECT_EQ(part[0], pts[3]);
-    EXPECT_NEAR(GeomUtil::SumLength(part, n), 50000.0, 2.0);
-    delete[] part;
+    EXPECT_NEAR(GeomUtil::SumLength(part.get(), n), 50000.0, 2.0);
 }

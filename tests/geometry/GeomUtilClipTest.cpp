@@ -2,10 +2,12 @@
 // horizontal edges and open outlines, the strict single-crossing probe, strips at a
 // coordinate limit, and lines cut to, outside of and around a panel outline.
 #include "geometry/GeomUtil.h"
+#include "support/OwnedArray.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using testsupport::Within;
@@ -149,12 +151,12 @@ std::vector<double> Strip(const std::vector<double>& values, double limit, bool 
     const int n = static_cast<int>(values.size());
     std::vector<std::vector<double>> results;
     // m by reference: it is read after the strip call has written it.
-    auto collect = [&](auto* out, const int& m, auto coord) {
+    auto collect = [&](auto* returned, const int& m, auto coord) {
+        const std::unique_ptr<std::remove_reference_t<decltype(*returned)>[]> out(returned);
         std::vector<double> r;
         for (int i = 0; i < m; ++i)
             r.push_back(coord(out[i]));
         EXPECT_NE(out, nullptr);
-        delete[] out;
         results.push_back(r);
     };
     std::vector<Point3i> zi, xi;
@@ -225,19 +227,16 @@ TEST(GeomUtilClipTest, StripCrossingsInterpolateTheOtherCoordinates)
 {
     Point3i pts[2] = {Point3i(0, 0, 0), Point3i(100, 50, 10)};
     int m = 0;
-    Point3i* kept = GeomUtil::StripBelowZ(pts, 2, 5, m);
+    std::unique_ptr<Point3i[]> kept(GeomUtil::StripBelowZ(pts, 2, 5, m));
     EXPECT_TRUE(SamePath(AsVector(kept, m), {{50, 25, 5}, {100, 50, 10}}, 0));
-    delete[] kept;
     Point2d flat[2] = {Point2d(0, 0), Point2d(100, 10)};
-    Point2d* cut = GeomUtil::StripAboveY(flat, 2, 2.5, m);
+    std::unique_ptr<Point2d[]> cut(GeomUtil::StripAboveY(flat, 2, 2.5, m));
     EXPECT_TRUE(SamePath(AsVector(cut, m), {{0, 0}, {25, 2.5}}));
-    delete[] cut;
     // Null or empty input: an empty array, still allocated.
     m = 7;
-    Point2d* none = GeomUtil::StripBelowX(static_cast<Point2d*>(nullptr), 0, 1.0, m);
+    std::unique_ptr<Point2d[]> none(GeomUtil::StripBelowX(static_cast<Point2d*>(nullptr), 0, 1.0, m));
     EXPECT_EQ(m, 0);
     EXPECT_NE(none, nullptr);
-    delete[] none;
 }
 
 TEST(GeomUtilClipTest, LineCutToPerimeterKeepsItsFirstRunInside)
@@ -354,13 +353,12 @@ TEST(GeomUtilClipTest, LineCutOutsidePerimeterKeepsItsFirstRunOutside)
         EXPECT_TRUE(SamePath(GeomUtil::GetPolylineCutToOutsidePerimeter(c.line, square), c.run));
 
         int n = static_cast<int>(c.line.size());
-        Point2d* pts = new Point2d[n];
-        std::copy(c.line.begin(), c.line.end(), pts);
-        const bool changed = GeomUtil::GetPolylineCutToOutsidePerimeter(pts, n, square);
+        testsupport::OwnedArray<Point2d> pts(new Point2d[n]);
+        std::copy(c.line.begin(), c.line.end(), pts.get());
+        const bool changed = GeomUtil::GetPolylineCutToOutsidePerimeter(pts.Ref(), n, square);
         EXPECT_EQ(changed, c.run != c.line);
         EXPECT_TRUE(SamePath(AsVector(pts, n), c.run));
-        EXPECT_EQ(pts == nullptr, c.run.empty());
-        delete[] pts;
+        EXPECT_EQ(pts.get() == nullptr, c.run.empty());
     }
 }
 
@@ -402,11 +400,10 @@ TEST(GeomUtilClipTest, SimpleDifferenceRemovesThePartInsideTheRegion)
         EXPECT_TRUE(SamePath(pts, c.result));
 
         int n = static_cast<int>(c.line.size());
-        Point2d* arr = new Point2d[n];
-        std::copy(c.line.begin(), c.line.end(), arr);
-        EXPECT_TRUE(GeomUtil::GetPolylineSimpleDifference(arr, n, region, c.path, c.join));
+        testsupport::OwnedArray<Point2d> arr(new Point2d[n]);
+        std::copy(c.line.begin(), c.line.end(), arr.get());
+        EXPECT_TRUE(GeomUtil::GetPolylineSimpleDifference(arr.Ref(), n, region, c.path, c.join));
         EXPECT_TRUE(SamePath(AsVector(arr, n), c.result));
-        delete[] arr;
     }
 }
 
@@ -415,17 +412,16 @@ TEST(GeomUtilClipTest, SimpleDifferenceLeavesAPolylineClearOfTheRegionAlone)
     std::vector<Point2d> region = Square();
     std::vector<Point2d> path = {{0, 0}, {0, 100}};
     int n = 2;
-    Point2d* arr = new Point2d[2]{Point2d(-50, 0), Point2d(-50, 100)};
-    Point2d* before = arr;
-    EXPECT_FALSE(GeomUtil::GetPolylineSimpleDifference(arr, n, region, path, true));
-    EXPECT_EQ(arr, before);
+    testsupport::OwnedArray<Point2d> arr(new Point2d[2]{Point2d(-50, 0), Point2d(-50, 100)});
+    Point2d* before = arr.get();
+    EXPECT_FALSE(GeomUtil::GetPolylineSimpleDifference(arr.Ref(), n, region, path, true));
+    EXPECT_EQ(arr.get(), before);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(arr[0], Point2d(-50, 0));
     EXPECT_EQ(arr[1], Point2d(-50, 100));
-    EXPECT_FALSE(GeomUtil::GetPolylineSimpleDifference(arr, n, region, {}, true));
-    EXPECT_FALSE(GeomUtil::GetPolylineSimpleDifference(arr, n, {}, path, true));
-    EXPECT_EQ(arr, before);
-    delete[] arr;
+    EXPECT_FALSE(GeomUtil::GetPolylineSimpleDifference(arr.Ref(), n, region, {}, true));
+    EXPECT_FALSE(GeomUtil::GetPolylineSimpleDifference(arr.Ref(), n, {}, path, true));
+    EXPECT_EQ(arr.get(), before);
 
     std::vector<Point2d> empty;
     EXPECT_FALSE(GeomUtil::GetPolylineSimpleDifference(empty, region, path, true));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <memory>
 #include <vector>
 
 using namespace testsupport;
@@ -186,13 +187,11 @@ TEST(GeomUtilClosestTest, PartsByPositionRunBetweenTheFeet)
     int m = -1;
     // One position: from the first point to its foot, not to the end. The flat part
     // drops a second point within 1000 of its start.
-    Point2d* part = GeomUtil::GetPointsFromPolyLineByPositions(flat.data(), 4, Point2d(2050, 500), m);
+    std::unique_ptr<Point2d[]> part(GeomUtil::GetPointsFromPolyLineByPositions(flat.data(), 4, Point2d(2050, 500), m));
     EXPECT_TRUE(Near(AsVector(part, m), {{0, 0}, {1000, 0}, {2000, 0}, {2000, 500}}, 1e-9));
-    delete[] part;
     // Two positions, in either order; 1000 lies within 1000 of the start and goes.
-    part = GeomUtil::GetPointsFromPolyLineByPositions(flat.data(), 4, Point2d(1900, -5), Point2d(300, 5), m);
+    part.reset(GeomUtil::GetPointsFromPolyLineByPositions(flat.data(), 4, Point2d(1900, -5), Point2d(300, 5), m));
     EXPECT_TRUE(Near(AsVector(part, m), {{300, 0}, {1900, 0}}, 1e-9));
-    delete[] part;
     // A position with no foot gives nothing.
     m = -1;
     EXPECT_EQ(GeomUtil::GetPointsFromPolyLineByPositions(flat.data(), 4, Point2d(-50, -5), Point2d(300, 5), m),
@@ -200,17 +199,15 @@ TEST(GeomUtilClosestTest, PartsByPositionRunBetweenTheFeet)
     EXPECT_EQ(m, 0);
 
     std::vector<Point3i> ints = Corner3i();
-    Point3i* part3i =
-        GeomUtil::GetPointsFromPolyLineByPositions(ints.data(), 4, Point3i(200, 9, 9), Point3i(2010, 700, 0), m);
+    std::unique_ptr<Point3i[]> part3i(
+        GeomUtil::GetPointsFromPolyLineByPositions(ints.data(), 4, Point3i(200, 9, 9), Point3i(2010, 700, 0), m));
     EXPECT_EQ(AsVector(part3i, m), (std::vector<Point3i>{{200, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, {2000, 700, 0}}));
-    delete[] part3i;
     std::vector<Point3d> doubles = Corner3d();
-    Point3d* part3d =
-        GeomUtil::GetPointsFromPolyLineByPositions(doubles.data(), 4, Point3d(200, 9, 9), Point3d(600, 1, 0), m);
+    std::unique_ptr<Point3d[]> part3d(
+        GeomUtil::GetPointsFromPolyLineByPositions(doubles.data(), 4, Point3d(200, 9, 9), Point3d(600, 1, 0), m));
     ASSERT_EQ(m, 2);
     EXPECT_TRUE(Near(part3d[0], Point3d(200, 0, 0), 1e-9));
     EXPECT_TRUE(Near(part3d[1], Point3d(600, 0, 0), 1e-9));
-    delete[] part3d;
 }
 
 TEST(GeomUtilClosestTest, PartBetweenTwoCrossingSegments)
@@ -231,22 +228,20 @@ TEST(GeomUtilClosestTest, PartBetweenTwoCrossingSegments)
     };
     for (const Case& c : cases) {
         int m = -1;
-        Point2d* part = GeomUtil::GetSegmentPointsPlanes(flat.data(), 4, across(c.first).first, across(c.first).second,
-                                                         across(c.second).first, across(c.second).second, m);
+        std::unique_ptr<Point2d[]> part(GeomUtil::GetSegmentPointsPlanes(flat.data(), 4, across(c.first).first, across(c.first).second,
+                                                         across(c.second).first, across(c.second).second, m));
         if (c.expected.empty()) {
             EXPECT_EQ(part, nullptr) << c.first << " to " << c.second;
             EXPECT_EQ(m, 0);
         } else {
             EXPECT_EQ(AsVector(part, m), c.expected) << c.first << " to " << c.second;
         }
-        delete[] part;
     }
     // The second line on the last segment.
     int m = -1;
-    Point2d* part = GeomUtil::GetSegmentPointsPlanes(flat.data(), 4, Point2d(1500, -10), Point2d(1500, 10),
-                                                     Point2d(1900, 500), Point2d(2100, 500), m);
+    std::unique_ptr<Point2d[]> part(GeomUtil::GetSegmentPointsPlanes(flat.data(), 4, Point2d(1500, -10), Point2d(1500, 10),
+                                                     Point2d(1900, 500), Point2d(2100, 500), m));
     EXPECT_EQ(AsVector(part, m), (std::vector<Point2d>{{1500, 0}, {2000, 0}, {2000, 500}}));
-    delete[] part;
 }
 
 TEST(GeomUtilClosestTest, PartBetweenCuttingPolylines)
@@ -256,25 +251,21 @@ TEST(GeomUtilClosestTest, PartBetweenCuttingPolylines)
     std::vector<Point2d> cutB = {{2500, -100}, {2500, 0}, {2500, 100}};
     int m = -1;
     // The flat part between arc lengths drops a second point within 1000 of its start.
-    Point2d* part = GeomUtil::GetSegmentPointsPlanes(run.data(), 4, cutA.data(), 2, cutB.data(), 3, m, false);
+    std::unique_ptr<Point2d[]> part(GeomUtil::GetSegmentPointsPlanes(run.data(), 4, cutA.data(), 2, cutB.data(), 3, m, false));
     EXPECT_TRUE(Near(AsVector(part, m), {{500, 0}, {2000, 0}, {2500, 0}}, 1e-9));
-    delete[] part;
     // A missing cut stands for the polyline's own end.
-    part = GeomUtil::GetSegmentPointsPlanes(run.data(), 4, nullptr, 0, cutB.data(), 3, m, false);
+    part.reset(GeomUtil::GetSegmentPointsPlanes(run.data(), 4, nullptr, 0, cutB.data(), 3, m, false));
     EXPECT_TRUE(Near(AsVector(part, m), {{0, 0}, {1000, 0}, {2000, 0}, {2500, 0}}, 1e-9));
-    delete[] part;
-    part = GeomUtil::GetSegmentPointsPlanes(run.data(), 4, cutA.data(), 2, nullptr, 0, m, false);
+    part.reset(GeomUtil::GetSegmentPointsPlanes(run.data(), 4, cutA.data(), 2, nullptr, 0, m, false));
     EXPECT_TRUE(Near(AsVector(part, m), {{500, 0}, {2000, 0}, {3000, 0}}, 1e-9));
-    delete[] part;
 
     // cutB beyond the end: nothing, unless extend carries the last segment on to it.
     std::vector<Point2d> farCut = {{4000, -100}, {4000, 100}};
     m = -1;
     EXPECT_EQ(GeomUtil::GetSegmentPointsPlanes(run.data(), 4, cutA.data(), 2, farCut.data(), 2, m, false), nullptr);
     EXPECT_EQ(m, 0);
-    part = GeomUtil::GetSegmentPointsPlanes(run.data(), 4, cutA.data(), 2, farCut.data(), 2, m, true);
+    part.reset(GeomUtil::GetSegmentPointsPlanes(run.data(), 4, cutA.data(), 2, farCut.data(), 2, m, true));
     EXPECT_TRUE(Near(AsVector(part, m), {{500, 0}, {2000, 0}, {3000, 0}, {4000, 0}}, 1e-9));
-    delete[] part;
     // cutA never met: nothing, whatever extend says.
     std::vector<Point2d> missA = {{-500, -100}, {-500, 100}};
     EXPECT_EQ(GeomUtil::GetSegmentPointsPlanes(run.data(), 4, missA.data(), 2, farCut.data(), 2, m, true), nullptr);

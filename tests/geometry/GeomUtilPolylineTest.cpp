@@ -1,12 +1,14 @@
 // Point-array plumbing and polyline measures of the geometry toolbox.
 #include "geometry/GeomUtil.h"
 
+#include "support/OwnedArray.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace testsupport;
@@ -43,45 +45,40 @@ std::vector<Point2d> AlongX2d(const std::vector<double>& xs)
 
 TEST(GeomUtilPolylineTest, GrowingFunctionsReplaceTheArrayAndCount)
 {
-    Point3i* arr = nullptr;
+    testsupport::OwnedArray<Point3i> arr(nullptr);
     int n = 0;
     Point3i more[2] = {{1, 2, 3}, {4, 5, 6}};
-    GeomUtil::ArrayPushBack(&arr, n, more, 2);
-    GeomUtil::ArrayPushBack(&arr, n, more, 1);
+    GeomUtil::ArrayPushBack(arr.InOut(), n, more, 2);
+    GeomUtil::ArrayPushBack(arr.InOut(), n, more, 1);
     EXPECT_EQ(AsVector(arr, n), (std::vector<Point3i>{{1, 2, 3}, {4, 5, 6}, {1, 2, 3}}));
 
-    GeomUtil::insert_point(Point3i(9, 9, 9), 0, &arr, n);
-    GeomUtil::insert_point(Point3i(8, 8, 8), n, &arr, n);
-    GeomUtil::insert_point(Point3i(7, 7, 7), 2, &arr, n);
+    GeomUtil::insert_point(Point3i(9, 9, 9), 0, arr.InOut(), n);
+    GeomUtil::insert_point(Point3i(8, 8, 8), n, arr.InOut(), n);
+    GeomUtil::insert_point(Point3i(7, 7, 7), 2, arr.InOut(), n);
     // An index past the end is clamped to an append rather than writing past the array.
-    GeomUtil::insert_point(Point3i(6, 6, 6), 99, &arr, n);
+    GeomUtil::insert_point(Point3i(6, 6, 6), 99, arr.InOut(), n);
     EXPECT_EQ(AsVector(arr, n), (std::vector<Point3i>{{9, 9, 9}, {1, 2, 3}, {7, 7, 7}, {4, 5, 6}, {1, 2, 3},
                                                       {8, 8, 8}, {6, 6, 6}}));
-    delete[] arr;
 
-    Point2d* flat = nullptr;
+    testsupport::OwnedArray<Point2d> flat(nullptr);
     int m = 0;
-    GeomUtil::ArrayPushBack(&flat, m, Point2d(1, 1));
-    GeomUtil::ArrayPushFront(&flat, m, Point2d(0, 0));
-    GeomUtil::ArrayPushBack(&flat, m, Point2d(2, 2));
+    GeomUtil::ArrayPushBack(flat.InOut(), m, Point2d(1, 1));
+    GeomUtil::ArrayPushFront(flat.InOut(), m, Point2d(0, 0));
+    GeomUtil::ArrayPushBack(flat.InOut(), m, Point2d(2, 2));
     EXPECT_EQ(AsVector(flat, m), (std::vector<Point2d>{{0, 0}, {1, 1}, {2, 2}}));
-    delete[] flat;
 }
 
 TEST(GeomUtilPolylineTest, RenewZeroFillsTheNewTailAndNeverWritesPastAShorterArray)
 {
     Point3i* grown = GeomUtil::renew(HeapCopy(std::vector<Point3i>{{1, 1, 1}}), 1, 3);
     EXPECT_EQ(AsVector(grown, 3), (std::vector<Point3i>{{1, 1, 1}, {0, 0, 0}, {0, 0, 0}}));
-    Point3i* shrunk = GeomUtil::renew(grown, 3, 1);
+    std::unique_ptr<Point3i[]> shrunk(GeomUtil::renew(grown, 3, 1));
     EXPECT_EQ(shrunk[0], Point3i(1, 1, 1));
-    delete[] shrunk;
-    Point3i* fromNull = GeomUtil::renew(static_cast<Point3i*>(nullptr), 0, 2);
+    std::unique_ptr<Point3i[]> fromNull(GeomUtil::renew(static_cast<Point3i*>(nullptr), 0, 2));
     EXPECT_EQ(fromNull[1], Point3i());
-    delete[] fromNull;
 
-    Point2d* flat = GeomUtil::renew(HeapCopy(std::vector<Point2d>{{1, 2}}), 1, 2);
+    std::unique_ptr<Point2d[]> flat(GeomUtil::renew(HeapCopy(std::vector<Point2d>{{1, 2}}), 1, 2));
     EXPECT_EQ(AsVector(flat, 2), (std::vector<Point2d>{{1, 2}, {0, 0}}));
-    delete[] flat;
 }
 
 TEST(GeomUtilPolylineTest, CopyPointsGivesNullOnlyForTheFlatForm)
@@ -89,17 +86,14 @@ TEST(GeomUtilPolylineTest, CopyPointsGivesNullOnlyForTheFlatForm)
     Point2d flat[2] = {{1, 2}, {3, 4}};
     EXPECT_EQ(GeomUtil::CopyPoints(flat, 0), nullptr);
     EXPECT_EQ(GeomUtil::CopyPoints(static_cast<Point2d*>(nullptr), 2), nullptr);
-    Point2d* copy = GeomUtil::CopyPoints(flat, 2);
+    std::unique_ptr<Point2d[]> copy(GeomUtil::CopyPoints(flat, 2));
     EXPECT_EQ(AsVector(copy, 2), AsVector(flat, 2));
-    EXPECT_NE(copy, flat);
-    delete[] copy;
+    EXPECT_NE(copy.get(), flat);
 
-    Point3i* empty = GeomUtil::CopyPoints(static_cast<Point3i*>(nullptr), 0);
+    std::unique_ptr<Point3i[]> empty(GeomUtil::CopyPoints(static_cast<Point3i*>(nullptr), 0));
     EXPECT_NE(empty, nullptr);
-    delete[] empty;
-    Point3d* negative = GeomUtil::CopyPoints(static_cast<Point3d*>(nullptr), -1);
+    std::unique_ptr<Point3d[]> negative(GeomUtil::CopyPoints(static_cast<Point3d*>(nullptr), -1));
     EXPECT_NE(negative, nullptr);
-    delete[] negative;
 }
 
 TEST(GeomUtilPolylineTest, AddUniqueSkipsEqualPointsAndLeavesAFullArrayAlone)
@@ -148,29 +142,26 @@ TEST(GeomUtilPolylineTest, RemoveDuplicatesRulesDifferOnRunsOfClosePoints)
     for (const Case& c : cases) {
         std::vector<Point3i> in3 = AlongX3i(c.xs);
         int n = static_cast<int>(in3.size());
-        Point3i* arr = HeapCopy(in3);
-        GeomUtil::RemoveDuplicates(&arr, n, 10);
+        testsupport::OwnedArray<Point3i> arr(HeapCopy(in3));
+        GeomUtil::RemoveDuplicates(arr.InOut(), n, 10);
         EXPECT_EQ(AsVector(arr, n), AlongX3i(c.integerRule)) << "first x " << c.xs[0] << ", count " << c.xs.size();
-        delete[] arr;
 
         std::vector<double> xs(c.xs.begin(), c.xs.end());
         std::vector<double> flat(c.flatRule.begin(), c.flatRule.end());
         int m = static_cast<int>(xs.size());
-        Point2d* arr2 = HeapCopy(AlongX2d(xs));
-        GeomUtil::RemoveDuplicates(&arr2, m);
+        testsupport::OwnedArray<Point2d> arr2(HeapCopy(AlongX2d(xs)));
+        GeomUtil::RemoveDuplicates(arr2.InOut(), m);
         EXPECT_EQ(AsVector(arr2, m), AlongX2d(flat)) << "count " << c.xs.size();
-        delete[] arr2;
     }
 }
 
 TEST(GeomUtilPolylineTest, RemoveDuplicatesLeavesAnArrayWithoutClosePointsInPlace)
 {
-    Point3i* arr = HeapCopy(AlongX3i({0, 50, 100}));
-    Point3i* before = arr;
+    testsupport::OwnedArray<Point3i> arr(HeapCopy(AlongX3i({0, 50, 100})));
+    Point3i* before = arr.get();
     int n = 3;
-    GeomUtil::RemoveDuplicates(&arr, n, 10);
-    EXPECT_EQ(arr, before);
-    delete[] arr;
+    GeomUtil::RemoveDuplicates(arr.InOut(), n, 10);
+    EXPECT_EQ(arr.get(), before);
 }
 
 TEST(GeomUtilPolylineTest, RemoveDuplicatesOfDoublePointsComparesEachCoordinate)
@@ -184,19 +175,17 @@ TEST(GeomUtilPolylineTest, RemoveDuplicatesOfDoublePointsComparesEachCoordinate)
         {{9e-6, 9e-6, 9e-6}, 2}, // within 1e-5 in every coordinate, though 1.6e-5 away
     };
     for (const Case& c : cases) {
-        Point3d* arr = HeapCopy(std::vector<Point3d>{{0, 0, 0}, c.second, {1, 0, 0}});
+        testsupport::OwnedArray<Point3d> arr(HeapCopy(std::vector<Point3d>{{0, 0, 0}, c.second, {1, 0, 0}}));
         int n = 3;
-        GeomUtil::RemoveDuplicates(&arr, n);
+        GeomUtil::RemoveDuplicates(arr.InOut(), n);
         EXPECT_EQ(n, c.expected);
         EXPECT_EQ(arr[n - 1], Point3d(1, 0, 0));
-        delete[] arr;
     }
     // The earlier of two coinciding points goes; the last point always stays.
-    Point3d* arr = HeapCopy(std::vector<Point3d>{{0, 0, 0}, {1e-6, 0, 0}, {1, 0, 0}, {1, 0, 1e-6}});
+    testsupport::OwnedArray<Point3d> arr(HeapCopy(std::vector<Point3d>{{0, 0, 0}, {1e-6, 0, 0}, {1, 0, 0}, {1, 0, 1e-6}}));
     int n = 4;
-    GeomUtil::RemoveDuplicates(&arr, n);
+    GeomUtil::RemoveDuplicates(arr.InOut(), n);
     EXPECT_EQ(AsVector(arr, n), (std::vector<Point3d>{{1e-6, 0, 0}, {1, 0, 1e-6}}));
-    delete[] arr;
 }
 
 TEST(GeomUtilPolylineTest, RemoveDuplicatesOfVectorsCanDropTheLastPoint)

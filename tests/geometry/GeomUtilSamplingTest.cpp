@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace testsupport;
@@ -184,9 +185,8 @@ TEST(GeomUtilSamplingTest, LeadingPartRunsFromTheFirstPointToTheArcLength)
     };
     for (const Case& c : cases) {
         int m = -1;
-        Point3i* part = GeomUtil::GetPointsFromPolyLine(edge.data(), 4, c.d, m);
+        std::unique_ptr<Point3i[]> part(GeomUtil::GetPointsFromPolyLine(edge.data(), 4, c.d, m));
         EXPECT_EQ(AsVector(part, m), c.expected) << "d " << c.d;
-        delete[] part;
         EXPECT_EQ(GeomUtil::GetPointsFromPolyLine(edge, static_cast<int>(c.d)), c.expected) << "vector, d " << c.d;
     }
     int m = -1;
@@ -196,31 +196,26 @@ TEST(GeomUtilSamplingTest, LeadingPartRunsFromTheFirstPointToTheArcLength)
     EXPECT_TRUE(GeomUtil::GetPointsFromPolyLine(lone, 10).empty());
 
     std::vector<Point3d> edge3d = Edge3d();
-    Point3d* part3d = GeomUtil::GetPointsFromPolyLine(edge3d.data(), 4, 1500.0, m);
+    std::unique_ptr<Point3d[]> part3d(GeomUtil::GetPointsFromPolyLine(edge3d.data(), 4, 1500.0, m));
     EXPECT_EQ(m, 3);
     EXPECT_EQ(part3d[2], Point3d(300, 0, 1400));
-    delete[] part3d;
     std::vector<Point2d> edge2d = Edge2d();
-    Point2d* part2d = GeomUtil::GetPointsFromPolyLine(edge2d.data(), 4, 1900.0, m);
+    std::unique_ptr<Point2d[]> part2d(GeomUtil::GetPointsFromPolyLine(edge2d.data(), 4, 1900.0, m));
     EXPECT_EQ(m, 4);
     EXPECT_TRUE(Near(part2d[3], Point2d(700, 1400), 1e-9));
-    delete[] part2d;
 }
 
 TEST(GeomUtilSamplingTest, TrailingPartRunsBackwardsInTheArrayFormAndForwardsInTheVectorForm)
 {
     std::vector<Point3i> edge = Edge3i();
     int m = -1;
-    Point3i* tail = GeomUtil::GetPointsFromPolyLineReverse(edge.data(), 4, 1000.0, m);
+    std::unique_ptr<Point3i[]> tail(GeomUtil::GetPointsFromPolyLineReverse(edge.data(), 4, 1000.0, m));
     EXPECT_EQ(AsVector(tail, m), (std::vector<Point3i>{{1100, 0, 1400}, {300, 0, 1400}, {300, 0, 1200}}));
-    delete[] tail;
-    tail = GeomUtil::GetPointsFromPolyLineReverse(edge.data(), 4, 800.0, m);
+    tail.reset(GeomUtil::GetPointsFromPolyLineReverse(edge.data(), 4, 800.0, m));
     EXPECT_EQ(AsVector(tail, m), (std::vector<Point3i>{{1100, 0, 1400}, {300, 0, 1400}}));
-    delete[] tail;
-    tail = GeomUtil::GetPointsFromPolyLineReverse(edge.data(), 4, 5000.0, m);
+    tail.reset(GeomUtil::GetPointsFromPolyLineReverse(edge.data(), 4, 5000.0, m));
     EXPECT_EQ(AsVector(tail, m),
               (std::vector<Point3i>{{1100, 0, 1400}, {300, 0, 1400}, {300, 0, 400}, {0, 0, 0}}));
-    delete[] tail;
     EXPECT_EQ(GeomUtil::GetPointsFromPolyLineReverse(edge.data(), 1, 5.0, m), nullptr);
 
     EXPECT_EQ(GeomUtil::GetPointsFromPolyLineReverse(edge, 1000),
@@ -252,32 +247,27 @@ TEST(GeomUtilSamplingTest, PartBetweenArcLengthsIsTrimmedOfSliversAtItsEnds)
     std::vector<Point2d> run2d = Run2d();
     for (const Case& c : cases) {
         int m = -1;
-        Point3i* part = GeomUtil::GetPointsFromPolyLine(run.data(), 4, c.s0, c.s1, m);
-        EXPECT_EQ(Xs(part, m), c.integerXs) << c.s0 << " to " << c.s1;
-        delete[] part;
-        Point2d* flat = GeomUtil::GetPointsFromPolyLine(run2d.data(), 4, c.s0, c.s1, m);
-        EXPECT_EQ(Xs(flat, m), c.flatXs) << "flat, " << c.s0 << " to " << c.s1;
-        delete[] flat;
+        std::unique_ptr<Point3i[]> part(GeomUtil::GetPointsFromPolyLine(run.data(), 4, c.s0, c.s1, m));
+        EXPECT_EQ(Xs(part.get(), m), c.integerXs) << c.s0 << " to " << c.s1;
+        std::unique_ptr<Point2d[]> flat(GeomUtil::GetPointsFromPolyLine(run2d.data(), 4, c.s0, c.s1, m));
+        EXPECT_EQ(Xs(flat.get(), m), c.flatXs) << "flat, " << c.s0 << " to " << c.s1;
     }
     std::vector<Point3d> run3d = {{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, {3000, 0, 0}};
     int m = -1;
-    Point3d* part3d = GeomUtil::GetPointsFromPolyLine(run3d.data(), 4, 200.0, 2300.0, m);
+    std::unique_ptr<Point3d[]> part3d(GeomUtil::GetPointsFromPolyLine(run3d.data(), 4, 200.0, 2300.0, m));
     EXPECT_EQ(AsVector(part3d, m), (std::vector<Point3d>{{200, 0, 0}, {1000, 0, 0}, {2300, 0, 0}}));
-    delete[] part3d;
 }
 
 TEST(GeomUtilSamplingTest, PartBetweenArcLengthsOutOfReachIsEmptyButAllocated)
 {
     std::vector<Point3i> run = Run3i();
     int m = -1;
-    Point3i* beyond = GeomUtil::GetPointsFromPolyLine(run.data(), 4, 3500.0, 4000.0, m);
+    std::unique_ptr<Point3i[]> beyond(GeomUtil::GetPointsFromPolyLine(run.data(), 4, 3500.0, 4000.0, m));
     ASSERT_NE(beyond, nullptr);
     EXPECT_EQ(m, 0);
-    delete[] beyond;
-    Point3i* same = GeomUtil::GetPointsFromPolyLine(run.data(), 4, 1500.0, 1500.0, m);
+    std::unique_ptr<Point3i[]> same(GeomUtil::GetPointsFromPolyLine(run.data(), 4, 1500.0, 1500.0, m));
     ASSERT_NE(same, nullptr);
     EXPECT_EQ(m, 0);
-    delete[] same;
     m = -1;
     EXPECT_EQ(GeomUtil::GetPointsFromPolyLine(run.data(), 1, 0.0, 10.0, m), nullptr);
     EXPECT_EQ(m, 0);
@@ -300,18 +290,15 @@ TEST(GeomUtilSamplingTest, PartFromAnArcLengthRunsToTheEndTrimmed)
     std::vector<Point2d> run2d = Run2d();
     for (const Case& c : cases) {
         int m = -1;
-        Point3i* part = GeomUtil::GetPointsFromPolyLineFromStartPos(run.data(), 4, c.d, m);
-        EXPECT_EQ(Xs(part, m), c.xs) << "d " << c.d;
-        delete[] part;
-        Point2d* flat = GeomUtil::GetPointsFromPolyLineFromStartPos(run2d.data(), 4, c.d, m);
-        EXPECT_EQ(Xs(flat, m), std::vector<double>(c.xs.begin(), c.xs.end())) << "flat, d " << c.d;
-        delete[] flat;
+        std::unique_ptr<Point3i[]> part(GeomUtil::GetPointsFromPolyLineFromStartPos(run.data(), 4, c.d, m));
+        EXPECT_EQ(Xs(part.get(), m), c.xs) << "d " << c.d;
+        std::unique_ptr<Point2d[]> flat(GeomUtil::GetPointsFromPolyLineFromStartPos(run2d.data(), 4, c.d, m));
+        EXPECT_EQ(Xs(flat.get(), m), std::vector<double>(c.xs.begin(), c.xs.end())) << "flat, d " << c.d;
     }
     int m = -1;
-    Point3i* beyond = GeomUtil::GetPointsFromPolyLineFromStartPos(run.data(), 4, 3001.0, m);
+    std::unique_ptr<Point3i[]> beyond(GeomUtil::GetPointsFromPolyLineFromStartPos(run.data(), 4, 3001.0, m));
     ASSERT_NE(beyond, nullptr);
     EXPECT_EQ(m, 0);
-    delete[] beyond;
 }
 
 // ---- Parts between cutting planes and before a cutting line
@@ -337,11 +324,10 @@ TEST(GeomUtilSamplingTest, PartBetweenTwoPlanesRunsFromCrossingToCrossing)
     std::vector<Point3i> run = Run3i();
     for (const Case& c : cases) {
         int m = -1;
-        Point3i* part = GeomUtil::GetPointsFromPolyLine(run.data(), 4, at(c.first).first, at(c.first).second,
-                                                        at(c.second).first, at(c.second).second, m);
+        std::unique_ptr<Point3i[]> part(GeomUtil::GetPointsFromPolyLine(run.data(), 4, at(c.first).first, at(c.first).second,
+                                                        at(c.second).first, at(c.second).second, m));
         ASSERT_NE(part, nullptr);
-        EXPECT_EQ(Xs(part, m), c.xs) << c.first << " to " << c.second;
-        delete[] part;
+        EXPECT_EQ(Xs(part.get(), m), c.xs) << c.first << " to " << c.second;
     }
 }
 
@@ -364,10 +350,9 @@ TEST(GeomUtilSamplingTest, PartBeforeOrAfterACuttingLine)
     };
     for (const Case& c : cases) {
         int m = -1;
-        Point2d* part = GeomUtil::GetPointsFromPolyLine(run.data(), 4, c.a, c.b, m, c.before);
+        std::unique_ptr<Point2d[]> part(GeomUtil::GetPointsFromPolyLine(run.data(), 4, c.a, c.b, m, c.before));
         ASSERT_NE(part, nullptr);
         EXPECT_EQ(AsVector(part, m), c.expected) << "before " << c.before << ", a.y " << c.a.y;
-        delete[] part;
         EXPECT_EQ(GeomUtil::GetPointsFromPolyLine(run, c.a, c.b, c.before), c.expected);
     }
     int m = -1;
@@ -382,61 +367,51 @@ TEST(GeomUtilSamplingTest, StraightEdgesResampleEvenlyByArcLength)
 {
     std::vector<Point3i> edge = Edge3i();
     int m = 5;
-    Point3i* even = GeomUtil::InterpolateStraightEdges(edge.data(), 4, m, 0.0);
+    std::unique_ptr<Point3i[]> even(GeomUtil::InterpolateStraightEdges(edge.data(), 4, m, 0.0));
     EXPECT_EQ(AsVector(even, m), (std::vector<Point3i>{{0, 0, 0}, {300, 0, 475}, {300, 0, 1050},
                                                       {525, 0, 1400}, {1100, 0, 1400}}));
-    delete[] even;
     m = 2;
-    even = GeomUtil::InterpolateStraightEdges(edge.data(), 4, m, 0.0);
+    even.reset(GeomUtil::InterpolateStraightEdges(edge.data(), 4, m, 0.0));
     EXPECT_EQ(AsVector(even, m), (std::vector<Point3i>{{0, 0, 0}, {1100, 0, 1400}}));
-    delete[] even;
     m = 1;
-    even = GeomUtil::InterpolateStraightEdges(edge.data(), 4, m, 0.0);
+    even.reset(GeomUtil::InterpolateStraightEdges(edge.data(), 4, m, 0.0));
     EXPECT_EQ(AsVector(even, m), (std::vector<Point3i>{{1100, 0, 1400}}));
-    delete[] even;
     m = 0;
     EXPECT_EQ(GeomUtil::InterpolateStraightEdges(edge.data(), 4, m, 0.0), nullptr);
 
     std::vector<Point2d> edge2d = Edge2d();
     m = 3;
-    Point2d* flat = GeomUtil::InterpolateStraightEdges(edge2d.data(), 4, m, 0.0);
+    std::unique_ptr<Point2d[]> flat(GeomUtil::InterpolateStraightEdges(edge2d.data(), 4, m, 0.0));
     EXPECT_TRUE(Near(flat[1], Point2d(300, 1050), 1e-9));
-    delete[] flat;
     // A single point is the whole polyline: every sample is that point.
     std::vector<Point3d> lone = {{1, 2, 3}};
     m = 3;
-    Point3d* same = GeomUtil::InterpolateStraightEdges(lone.data(), 1, m, 0.0);
+    std::unique_ptr<Point3d[]> same(GeomUtil::InterpolateStraightEdges(lone.data(), 1, m, 0.0));
     EXPECT_EQ(AsVector(same, m), (std::vector<Point3d>(3, Point3d(1, 2, 3))));
-    delete[] same;
 }
 
 TEST(GeomUtilSamplingTest, CosineSpacingCrowdsBothEnds)
 {
     std::vector<Point3i> run = {{0, 0, 0}, {3000, 0, 0}};
     int m = 3;
-    Point3i* pts = GeomUtil::InterpolateCosine(run.data(), 2, m);
+    std::unique_ptr<Point3i[]> pts(GeomUtil::InterpolateCosine(run.data(), 2, m));
     EXPECT_EQ(AsVector(pts, m), (std::vector<Point3i>{{0, 0, 0}, {1500, 0, 0}, {3000, 0, 0}}));
-    delete[] pts;
     m = 5;
-    pts = GeomUtil::InterpolateCosine(run.data(), 2, m);
+    pts.reset(GeomUtil::InterpolateCosine(run.data(), 2, m));
     // 3000 * (1 - (cos(k pi / 4) + 1) / 2): 0, 439.3, 1500, 2560.7, 3000.
-    EXPECT_EQ(Xs(pts, m), (std::vector<int>{0, 439, 1500, 2561, 3000}));
-    delete[] pts;
+    EXPECT_EQ(Xs(pts.get(), m), (std::vector<int>{0, 439, 1500, 2561, 3000}));
 
     std::vector<Point3d> edge3d = Edge3d();
     m = 3;
-    Point3d* curved = GeomUtil::InterpolateCosine(edge3d.data(), 4, m);
+    std::unique_ptr<Point3d[]> curved(GeomUtil::InterpolateCosine(edge3d.data(), 4, m));
     EXPECT_TRUE(Near(curved[1], Point3d(300, 0, 1050), 1e-9));
     EXPECT_EQ(curved[2], Point3d(1100, 0, 1400));
-    delete[] curved;
 
     m = 0;
-    Point3i* none = GeomUtil::InterpolateCosine(run.data(), 2, m);
+    std::unique_ptr<Point3i[]> none(GeomUtil::InterpolateCosine(run.data(), 2, m));
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(m, 0);
-    delete[] none;
     m = 1;
-    Point3i* one = GeomUtil::InterpolateCosine(run.data(), 2, m);
+    std::unique_ptr<Point3i[]> one(GeomUtil::InterpolateCosine(run.data(), 2, m));
     EXPECT_EQ(one[0], Point3i(0, 0, 0));
-    delete[] one;
 }

@@ -2,6 +2,7 @@
 // flattening: point counts, step literals, truncation and the heap arrays handed back.
 #include "geometry/GeomUtil.h"
 
+#include "support/OwnedArray.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -168,21 +169,19 @@ TEST(GeomUtilShapes, SectionOutlineSpansFromFrontToBack)
 
 TEST(GeomUtilShapes, SmoothPathWeightsInnerPointsOneTwoOne)
 {
-    Point2d* path = new Point2d[4]{{0, 0}, {4, 8}, {8, 0}, {12, 4}};
-    const Point2d* old = path;
-    GeomUtil::SmoothPath(&path, 4);
-    EXPECT_NE(old, path);
+    testsupport::OwnedArray<Point2d> path(new Point2d[4]{{0, 0}, {4, 8}, {8, 0}, {12, 4}});
+    const Point2d* old = path.get();
+    GeomUtil::SmoothPath(path.InOut(), 4);
+    EXPECT_NE(old, path.get());
     EXPECT_EQ(Point2d(0, 0), path[0]);
     EXPECT_EQ(Point2d(4, 4), path[1]);
     EXPECT_EQ(Point2d(8, 3), path[2]);
     EXPECT_EQ(Point2d(12, 4), path[3]);
-    delete[] path;
 
-    Point2d* two = new Point2d[2]{{1, 2}, {3, 4}};
-    GeomUtil::SmoothPath(&two, 2);
+    testsupport::OwnedArray<Point2d> two(new Point2d[2]{{1, 2}, {3, 4}});
+    GeomUtil::SmoothPath(two.InOut(), 2);
     EXPECT_EQ(Point2d(1, 2), two[0]);
     EXPECT_EQ(Point2d(3, 4), two[1]);
-    delete[] two;
 
     Point2d* none = nullptr;
     GeomUtil::SmoothPath(&none, 3);

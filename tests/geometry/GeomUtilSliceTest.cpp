@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using testsupport::AsVector;
@@ -22,9 +23,9 @@ Pieces Slice(std::vector<Point2d> pts, std::vector<Point2d> cut)
                                        cut.empty() ? nullptr : cut.data(), static_cast<int>(cut.size()));
     Pieces pieces;
     for (auto& piece : raw) {
-        EXPECT_NE(piece.second, nullptr);
-        pieces.push_back(AsVector(piece.second, piece.first));
-        delete[] piece.second;
+        const std::unique_ptr<Point2d[]> owned(piece.second);
+        EXPECT_NE(owned, nullptr);
+        pieces.push_back(AsVector(owned, piece.first));
     }
     return pieces;
 }

@@ -142,9 +142,8 @@ TEST(LeechCurveTest, SamplesAndDepthFollowTheChain)
     PlainLeech p(Leech());
     int nc = 0;
     int pc = 0;
-    Point3i* s = p.leech->Evaluate(&nc, &pc, 0.05);
+    std::unique_ptr<Point3i[]> s(p.leech->Evaluate(&nc, &pc, 0.05));
     EXPECT_EQ(nc * pc, 63);
-    delete[] s;
     // x falls along the leech: no chord holds an x strictly rising, so InterpY is 0.
     EXPECT_EQ(p.leech->InterpY(350000.0), 0.0);
 }

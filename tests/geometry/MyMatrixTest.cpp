@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,8 @@ TEST(MyMatrixTest, TakesColumnCountFirstAndStoresRowMajor)
     EXPECT_EQ(m.rows, 2);
     EXPECT_EQ(m.cols, 3);
     EXPECT_EQ(m(1, 0), 4.0);
-    double* copy = m.to_array();
-    EXPECT_EQ(std::vector<double>(copy, copy + 6), std::vector<double>(src, src + 6));
-    delete[] copy;
+    std::unique_ptr<double[]> copy(m.to_array());
+    EXPECT_EQ(std::vector<double>(copy.get(), copy.get() + 6), std::vector<double>(src, src + 6));
 }
 
 TEST(MyMatrixTest, CopiesAreDeepAndAnEmptySourceLeavesNoBlock)

@@ -4,6 +4,7 @@
 
 #include "sail/CBasicSail.h"
 
+#include "support/OwnedArray.h"
 #include "support/Points.h"
 #include "support/SurfaceTestSupport.h"
 
@@ -20,13 +21,11 @@ using Points = std::unique_ptr<Point3i[]>;
 
 std::vector<Point3i> Mesh(SailSurface& s)
 {
-    Point3i* points = nullptr;
-    Point3d* normals = nullptr;
+    testsupport::OwnedArray<Point3i> points;
+    testsupport::OwnedArray<Point3d> normals;
     int cols = 0, rows = 0;
-    s.GetSurfaceMesh(points, normals, cols, rows);
-    std::vector<Point3i> grid(points, points + cols * rows);
-    delete[] points;
-    delete[] normals;
+    s.GetSurfaceMesh(points.Ref(), normals.Ref(), cols, rows);
+    std::vector<Point3i> grid(points.get(), points.get() + cols * rows);
     return grid;
 }
 

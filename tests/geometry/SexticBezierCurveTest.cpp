@@ -75,19 +75,17 @@ TEST(SexticBezierCurveTest, SamplesRoundEachTermAndDoNotEndOnT1)
     SexticBezierCurve s;
     const Point3i q[7] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
     s.SetControlPoints(q);
-    Point3i* pts = s.Evaluate(0.0, 1.0, 0.05);
+    std::unique_ptr<Point3i[]> pts(s.Evaluate(0.0, 1.0, 0.05));
     // At t = 0.5 the terms of the six unit points are each below one half and round to
     // nothing, while their sum is nearly 1.
     EXPECT_EQ(pts[10], Point3i(0, 0, 0));
     EXPECT_EQ(s.Evaluate(0.5), Point3i(1, 0, 0));
-    delete[] pts;
 
     // 0.3 goes 3.33 times into 1: four samples at 0, 0.3, 0.6 and 0.9.
     BezierCurve line = Cubic({0, 0, 0}, {3000, 0, 0}, {6000, 0, 0}, {9000, 0, 0});
     SexticBezierCurve l(&line);
-    pts = l.Evaluate(0.0, 1.0, 0.3);
+    pts.reset(l.Evaluate(0.0, 1.0, 0.3));
     EXPECT_NEAR(pts[3].x, 8100, 3);
-    delete[] pts;
 }
 
 TEST(SexticBezierCurveTest, PlaneCrossingNearAnEndIsThatEnd)

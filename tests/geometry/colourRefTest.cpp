@@ -4,6 +4,7 @@
 #include "geometry/colourRef.h"
 #include "platform/Profile.h"
 #include "support/GlFixture.h"
+#include "support/OwnedArray.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -158,15 +159,14 @@ TEST(colourRefTest, ProfileEntryIsSixteenBytesOfFloatsInColourSettings)
     const float v[4] = {0.8f, 217.0f / 255.0f, 250.0f / 255.0f, 0.7f};
     colourRef(v).WriteToProfile(app.get(), "VertBack");
 
-    BYTE* stored = nullptr;
+    testsupport::OwnedArray<BYTE> stored(nullptr);
     UINT n = 0;
-    ASSERT_TRUE(app->GetProfileBinary("ColourSettings", "VertBack", &stored, &n));
+    ASSERT_TRUE(app->GetProfileBinary("ColourSettings", "VertBack", stored.Out(), &n));
     ASSERT_EQ(n, 16u);
-    EXPECT_EQ(std::memcmp(stored, v, 16), 0);
+    EXPECT_EQ(std::memcmp(stored.get(), v, 16), 0);
     // Little-endian 0.8f is CD CC 4C 3F.
     EXPECT_EQ(stored[0], 0xCD);
     EXPECT_EQ(stored[3], 0x3F);
-    delete[] stored;
 
     colourRef back;
     back.ReadFromProfile(app.get(), "VertBack");

@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 #include "platform/TextFile.h"
+#include "support/OwnedArray.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -108,25 +109,22 @@ TEST_P(ProfileTest, BinaryValuesRoundTripExactly)
     ASSERT_TRUE(m_app.WriteProfileBinary("ApplicationSettings", "Empty", nullptr, 0));
     Reopen();
 
-    BYTE* data = nullptr;
+    testsupport::OwnedArray<BYTE> data;
     UINT size = 0;
-    ASSERT_TRUE(m_app.GetProfileBinary("ColourSettings", "3DBackground", &data, &size));
+    ASSERT_TRUE(m_app.GetProfileBinary("ColourSettings", "3DBackground", data.Out(), &size));
     ASSERT_EQ(size, 16u);
-    EXPECT_EQ(std::memcmp(data, colour, 16), 0);
-    delete[] data;
+    EXPECT_EQ(std::memcmp(data.get(), colour, 16), 0);
 
-    ASSERT_TRUE(m_app.GetProfileBinary("ApplicationSettings", "AllBytes", &data, &size));
-    EXPECT_EQ(std::vector<BYTE>(data, data + size), all);
-    delete[] data;
+    ASSERT_TRUE(m_app.GetProfileBinary("ApplicationSettings", "AllBytes", data.Out(), &size));
+    EXPECT_EQ(std::vector<BYTE>(data.get(), data.get() + size), all);
 
-    ASSERT_TRUE(m_app.GetProfileBinary("ApplicationSettings", "Empty", &data, &size));
+    ASSERT_TRUE(m_app.GetProfileBinary("ApplicationSettings", "Empty", data.Out(), &size));
     EXPECT_EQ(size, 0u);
-    delete[] data;
 
-    data = reinterpret_cast<BYTE*>(&size); // must be cleared
+    BYTE* missing = reinterpret_cast<BYTE*>(&size); // must be cleared
     size = 99;
-    EXPECT_FALSE(m_app.GetProfileBinary("ColourSettings", "Missing", &data, &size));
-    EXPECT_EQ(data, nullptr);
+    EXPECT_FALSE(m_app.GetProfileBinary("ColourSettings", "Missing", &missing, &size));
+    EXPECT_EQ(missing, nullptr);
     EXPECT_EQ(size, 0u);
 }
 
@@ -223,11 +221,10 @@ TEST(IniProfile, ReadsHandWrittenFilesAndKeepsTheirComments)
     app.SetProfileStore(std::make_unique<platform::IniProfileStore>(path.c_str()));
     EXPECT_EQ(app.GetProfileInt("ApplicationSettings", "Units", 0), 3); // the first of two
     EXPECT_EQ(app.GetProfileInt("ApplicationSettings", "Late", 0), 1);  // a repeated section is one
-    BYTE* data = nullptr;
+    testsupport::OwnedArray<BYTE> data;
     UINT size = 0;
-    ASSERT_TRUE(app.GetProfileBinary("ApplicationSettings", "Binary", &data, &size));
-    EXPECT_EQ(std::vector<BYTE>(data, data + size), (std::vector<BYTE>{0x0A, 0xFF}));
-    delete[] data;
+    ASSERT_TRUE(app.GetProfileBinary("ApplicationSettings", "Binary", data.Out(), &size));
+    EXPECT_EQ(std::vector<BYTE>(data.get(), data.get() + size), (std::vector<BYTE>{0x0A, 0xFF}));
 
     app.WriteProfileInt("ApplicationSettings", "Units", 5);
     const std::string text = ScratchFolder::ReadBytes(path);

@@ -4,6 +4,7 @@
 #include "platform/Profile.h"
 
 #include "support/DataFolderScope.h"
+#include "support/OwnedArray.h"
 
 #include <gtest/gtest.h>
 
@@ -236,12 +237,10 @@ TEST_F(GlobalSettingsProfileTest, ValuesAreStoredInTheirEncodings)
     EXPECT_EQ(app.GetProfileString("ApplicationSettings", "DAZTypeSelector"), "Gerber \xB0");
 
     auto binary = [&](const char* section, const char* key) {
-        BYTE* data = nullptr;
+        testsupport::OwnedArray<BYTE> data;
         UINT size = 0;
-        app.GetProfileBinary(section, key, &data, &size);
-        std::vector<BYTE> bytes(data, data + size);
-        delete[] data;
-        return bytes;
+        app.GetProfileBinary(section, key, data.Out(), &size);
+        return std::vector<BYTE>(data.get(), data.get() + size);
     };
     const std::vector<BYTE> length = binary("ApplicationSettings", "NestSheetLength");
     ASSERT_EQ(length.size(), 8u);

@@ -130,8 +130,9 @@ std::vector<P> AsVector(const P* pts, int n)
 {
     return pts != nullptr && n > 0 ? std::vector<P>(pts, pts + n) : std::vector<P>();
 }
-template <class P>
-std::vector<P> AsVector(const std::unique_ptr<P[]>& pts, int n)
+// The same for an array the test owns (std::unique_ptr<P[]>, OwnedArray<P>).
+template <class Owner>
+auto AsVector(const Owner& pts, int n) -> decltype(AsVector(pts.get(), n))
 {
     return AsVector(pts.get(), n);
 }
