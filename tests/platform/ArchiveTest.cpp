@@ -155,6 +155,12 @@ TEST(ArchiveStrings, WindowsBytesPassThroughAndWideTextBecomesThem)
     w.ar >> back;
     EXPECT_EQ(back, CString("a\xB0\x80?")); // euro sign to 0x80, Cyrillic has no byte
 
+    // The last unit that is its own byte, and the first that is not.
+    Bytes edge{0xFF, 0xFE, 0xFF, 0x03, 0xFF, 0x00, 0x00, 0x01, 0x7F, 0x00};
+    Loader e(edge);
+    e.ar >> back;
+    EXPECT_EQ(back, CString("\xFF?\x7F"));
+
     Bytes rewritten = testsupport::StoreWith([&](CArchive& ar) { platform::WriteWideString(ar, CString("a\xB0\x80")); });
     EXPECT_EQ(rewritten, (Bytes{0xFF, 0xFE, 0xFF, 0x03, 'a', 0, 0xB0, 0, 0xAC, 0x20}));
 }
@@ -315,6 +321,18 @@ TEST(ArchiveErrors, DamagedOrHostileInputRaisesTheRightCause)
         ar >> n;
         delete n;
     };
+    auto readTwoNodes = [](CArchive& ar) {
+        CTestNode* first = nullptr;
+        CTestNode* second = nullptr;
+        try {
+            ar >> first >> second;
+        } catch (...) {
+            delete first;
+            throw;
+        }
+        delete first;
+        delete second;
+    };
     auto readString = [](CArchive& ar) {
         CString s;
         ar >> s;
@@ -340,6 +358,11 @@ TEST(ArchiveErrors, DamagedOrHostileInputRaisesTheRightCause)
          [](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CTestPlain)); }, CArchiveException::badClass},
         {"class index never defined", Bytes{0x05, 0x80}, readNode, CArchiveException::badIndex},
         {"object index never defined", Bytes{0x09, 0x00}, readNode, CArchiveException::badIndex},
+        // After one node the entries are 1 (its class) and 2 (the node): 3 is one past the last.
+        {"object index equal to the entries read", concat({good, {0x03, 0x00}}), readTwoNodes,
+         CArchiveException::badIndex},
+        {"class index equal to the entries read", concat({good, {0x03, 0x80}}), readTwoNodes,
+         CArchiveException::badIndex},
         {"object tag naming a class entry", concat({classRecord(3, "CTestNode"), {0, 0, 0, 0, 0, 0}, {0x01, 0x00}}),
          [](CArchive& ar) {
              CTestNode* a = nullptr;
