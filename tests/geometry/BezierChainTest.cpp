@@ -81,6 +81,16 @@ TEST(BezierChainTest, EndAnglesCarryTheBendingFactorsAndTheVerticalTests)
         {Point3i(0, 1000, 80000), Point3i(0, 1000, 80000), 0.0, 0.995 * std::atan(80.0) / kD2r, 0.0, steep},
         // A falling depth: 90 at the start (signed test), a normal negative angle at the end.
         {Point3i(0, -20000, 80000), Point3i(0, -20000, 80000), 0.0, 90.0, 0.0, 0.995 * -g},
+        // Either side of 10 degrees off the vertical (tan 80 degrees = 5.67), rising and
+        // falling: 79.9 degrees is bent, 80.1 is not.
+        {Point3i(0, 1000, 80000), Point3i(0, 10000, 56000), 0.0, 0.995 * std::atan(80.0) / kD2r, 0.0,
+         0.995 * std::atan(5.6) / kD2r},
+        {Point3i(0, 1000, 80000), Point3i(0, 10000, 57500), 0.0, 0.995 * std::atan(80.0) / kD2r, 0.0,
+         std::atan(5.75) / kD2r},
+        {Point3i(0, 1000, 80000), Point3i(0, -10000, 56000), 0.0, 0.995 * std::atan(80.0) / kD2r, 0.0,
+         0.995 * std::atan(-5.6) / kD2r},
+        {Point3i(0, 1000, 80000), Point3i(0, -10000, 57500), 0.0, 0.995 * std::atan(80.0) / kD2r, 0.0,
+         std::atan(-5.75) / kD2r},
         // No height change: both x-angles 90, the end y-angle 90 as well.
         {Point3i(5000, 3000, 0), Point3i(5000, 3000, 0), 90.0, 0.995 * std::atan(0.0) / kD2r, 90.0, 90.0},
     };

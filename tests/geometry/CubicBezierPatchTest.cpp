@@ -106,6 +106,27 @@ TEST(CubicBezierPatchTest, InnerHandlesTakeTheBottomAndTopProportionsOnlyFromBou
             EXPECT_EQ(reduced.GetControlPoint(i, j), fromCurves.GetControlPoint(i, j));
 }
 
+TEST(CubicBezierPatchTest, RowOneTakesTheBottomProportionsAndRowTwoTheTop)
+{
+    // Uneven handles: the bottom's at 0.25 and 0.1 of its chord from its ends, the top's
+    // at 0.2 and 0.4. The sides are the trapezium's, so row 1 spans 400000 and row 2 500000.
+    Boundaries b = Trapezium();
+    const Point3i bottom[4] = {Point3i(0, 0, 0), Point3i(75000, 0, 0), Point3i(270000, 0, 0), Point3i(300000, 0, 0)};
+    const Point3i top[4] = {Point3i(-150000, 0, 300000), Point3i(-30000, 0, 300000), Point3i(210000, 0, 300000),
+                            Point3i(450000, 0, 300000)};
+    b.bottom.SetControlPoints(bottom);
+    b.top.SetControlPoints(top);
+    CubicBezierPatch patch(&b.bottom, &b.top, &b.left, &b.right);
+    EXPECT_TRUE(Near(patch.GetControlPoint(1, 1), Point3i(-50000 + 100000, 0, 100000), 2));
+    EXPECT_TRUE(Near(patch.GetControlPoint(1, 2), Point3i(350000 - 40000, 0, 100000), 2));
+    EXPECT_TRUE(Near(patch.GetControlPoint(2, 1), Point3i(-100000 + 100000, 0, 200000), 2));
+    EXPECT_TRUE(Near(patch.GetControlPoint(2, 2), Point3i(400000 - 200000, 0, 200000), 2));
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(patch.GetControlPoint(0, j), bottom[j]);
+        EXPECT_EQ(patch.GetControlPoint(3, j), top[j]);
+    }
+}
+
 TEST(CubicBezierPatchTest, CollapsedBottomRowKeepsItsHandlesInsteadOfBreakingTheNet)
 {
     // A triangular patch: the bottom row is a single point, so its proportions are

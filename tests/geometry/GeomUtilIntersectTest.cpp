@@ -248,6 +248,21 @@ TEST(GeomUtilIntersectTest, SideViewSegmentFormsInterpolateTheThirdCoordinate)
     Point3i yz[2] = {Point3i(0, 0, 0), Point3i(25, 100, 0)};
     ASSERT_TRUE(GeomUtil::PolylineLineIntersectYZ(yz, 2, Point3i(0, 50, -10), Point3i(0, 50, 10), out, len));
     EXPECT_EQ(out, Point3i(13, 50, 0));
+    // Negative fractional offsets round half up too: -2.7 to -3 (not truncated to -2),
+    // -2.5 to -2 (not away from zero to -3).
+    struct Offset {
+        Point3i end;
+        int crossX;
+        Point3i expected;
+    };
+    for (const Offset& c : {Offset{Point3i(100, -27, 0), 10, Point3i(10, -3, 0)},
+                            Offset{Point3i(100, -5, 0), 50, Point3i(50, -2, 0)},
+                            Offset{Point3i(100, 27, 0), 10, Point3i(10, 3, 0)}}) {
+        Point3i run[2] = {Point3i(0, 0, 0), c.end};
+        ASSERT_TRUE(GeomUtil::PolylineLineIntersectXZ(run, 2, Point3i(c.crossX, 0, -10), Point3i(c.crossX, 0, 10),
+                                                      out, len));
+        EXPECT_EQ(out, c.expected) << "segment to " << testsupport::Str(c.end);
+    }
     // A segment running straight across the side view (only y changes) crosses at its
     // start instead of dividing by its zero projected length.
     Point3i across[3] = {Point3i(0, 0, 0), Point3i(0, 100, 0), Point3i(10, 100, 0)};
