@@ -147,6 +147,36 @@ TEST(CubicBezierPatchQueryTest, DepthSearchesFindTheSailPointAndTheSecondGivesNo
     }
 }
 
+TEST(CubicBezierPatchQueryTest, DepthSearchGivesUpAfterFiftySteps)
+{
+    // Rows sheared 60 cm aft each, inner points pushed up and aft by a deep bulge: near
+    // the leech the alternating steps creep towards the target.
+    const Point3d net[16] = {
+        {0, 0, 0},           {90000, 30000, 18000},  {230000, 30000, 36000},  {320000, 0, 54000},
+        {60000, 0, 110000},  {210000, 30000, 248000}, {350000, 30000, 266000}, {380000, 0, 164000},
+        {120000, 0, 180000}, {270000, 30000, 318000}, {410000, 30000, 336000}, {440000, 0, 234000},
+        {180000, 0, 300000}, {270000, 30000, 318000}, {410000, 30000, 336000}, {500000, 0, 354000}};
+    CubicBezierPatch patch(net);
+    Point3i probe(1, 1, 1);
+    patch.InsideTest(probe);
+
+    // Still 15 units off after the 50th step (17 after the 49th, 13 after the 51st).
+    Point3i p(401940, 0, 198535);
+    int dist = 1000000;
+    EXPECT_FALSE(patch.PointAtXZ(p, dist));
+    EXPECT_EQ(dist, 15);
+    EXPECT_EQ(p, Point3i(401940, 2189, 198535));
+
+    // Close by, the search arrives at its 48th step: more steps than the second variant's
+    // limit of 30.
+    const Point3i late = patch.EvaluateP(39 / 40.0, 22 / 40.0);
+    p = Point3i(late.x, 0, late.z);
+    dist = 1000000;
+    EXPECT_TRUE(patch.PointAtXZ(p, dist));
+    EXPECT_LE(dist, 2);
+    EXPECT_NEAR(p.y, late.y, 1);
+}
+
 TEST(CubicBezierPatchQueryTest, AreaOfTheSquareIsExactAndStaysExactForAPatchBeyond32Bits)
 {
     CubicBezierPatch square = SquarePatch();
