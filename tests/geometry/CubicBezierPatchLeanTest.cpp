@@ -230,6 +230,25 @@ TEST(CubicBezierPatchLeanTest, ProjectionOfASurfacePointStopsAtOnceAndFindsThePo
     EXPECT_LE(error, std::sqrt(5.0));
     EXPECT_NEAR((Point3d(foot) - onSurface).norm(), 0.0, 200.0);
 
+    // The difference step and its width are the single-precision 0.001 and 0.002: the
+    // residual of the last round shows it in its tenth digit.
+    struct Case {
+        Point3i p;
+        Point3i foot;
+        double error;
+    };
+    const Case cases[] = {
+        {Point3i(120000, 40000, 170000), Point3i(121177, 23106, 169501), 0.36191508081111307},
+        {Point3i(200000, -3000, 90000), Point3i(201937, 22939, 89310), 1.2361177113732493},
+        {Point3i(330000, 10000, 250000), Point3i(327672, 1239, 250079), 1.0125979269461387},
+    };
+    for (const Case& c : cases) {
+        u = 0.5;
+        v = 0.5;
+        EXPECT_EQ(sail.ProjectPointOnSurface(c.p, u, v, error), c.foot);
+        EXPECT_NEAR(error, c.error, 1e-12) << testsupport::Str(c.p);
+    }
+
     // Beyond the right edge the projection runs on along the straight continuation.
     u = 0.5;
     v = 0.5;
