@@ -117,6 +117,42 @@ TEST(CNURBSCurveTest, DerivativeIsWithRespectToTheKnotParameter)
     }
 }
 
+TEST(CNURBSCurveTest, AParameterOnAnInteriorKnotBelongsToTheSpanThatKnotStarts)
+{
+    // A polyline: the derivative at the corner knot is the second leg's.
+    const Point4d legs[] = {{0, 0, 0, 1}, {10, 0, 0, 1}, {10, 10, 0, 1}};
+    const float cornerKnots[] = {0, 0, 1, 2, 2};
+    CNURBSCurve corner;
+    corner.Init(legs, 1, 3, cornerKnots);
+    Point3d d;
+    EXPECT_EQ(corner.Evaluate(0.5, d), Point3d(10, 0, 0));
+    EXPECT_EQ(d, Point3d(0, 10, 0));
+
+    // A doubled interior knot breaks the curve: on the knot it is already at the
+    // second piece's start.
+    const Point4d pieces[] = {{0, 0, 0, 1}, {10, 0, 0, 1}, {20, 5, 0, 1}, {30, 5, 0, 1}};
+    const float brokenKnots[] = {0, 0, 1, 1, 2, 2};
+    CNURBSCurve broken;
+    broken.Init(pieces, 1, 4, brokenKnots);
+    EXPECT_EQ(broken.Evaluate(0.5), Point3d(20, 5, 0));
+    EXPECT_EQ(broken.Evaluate(0.25), Point3d(5, 0, 0));
+}
+
+TEST(CNURBSCurveTest, DividesByTheWeightThroughItsSingleReciprocal)
+{
+    // Weight 3: the point is the weighted coordinates times 1/3 rounded to float, so it
+    // lands 3e-8 of its size off the unweighted point.
+    const Point4d cp[] = {{300000, 600000, -900000, 3}, {600000, 600000, -900000, 3}};
+    CNURBSCurve curve;
+    curve.Init(cp, 1, 2, nullptr);
+    const double r = static_cast<double>(static_cast<float>(1.0 / 3.0));
+    Point3d d;
+    const Point3d p = curve.Evaluate(0.0, d);
+    EXPECT_EQ(p, Point3d(300000 * r, 600000 * r, -900000 * r));
+    EXPECT_NE(p.x, 100000.0);
+    EXPECT_EQ(d, Point3d(300000 * r, 0, 0));
+}
+
 TEST(CNURBSCurveTest, RationalQuarterCircleStaysOnTheCircle)
 {
     const CNURBSCurve curve = QuarterCircle();
