@@ -232,6 +232,25 @@ TEST_F(FlatMain, FootSamplesMeanRawLaidOrResampledByTheRequestedCount)
     EXPECT_EQ(ten[9], raw[32]);
 }
 
+TEST(SailSurfaceTest, ResampledFootOfAMirroredSailStartsAtItsTack)
+{
+    // The clew 3 m towards smaller x, as on a sail set on the other tack.
+    SailSurface surface;
+    AddBands(surface, 2, 0.0, -kW, kH, Flat(kDepth));
+    CBasicSail sail;
+    int n = -1;
+    Points raw(surface.GetBottomEdgePoints(&sail, n));
+    ASSERT_EQ(n, 33);
+    ASSERT_EQ(raw[0], Point3i(0, kDepth, 0));
+    ASSERT_EQ(raw[n - 1], Point3i(-kW, kDepth, 0));
+
+    n = 10;
+    Points ten(surface.GetBottomEdgePoints(&sail, n));
+    ASSERT_EQ(n, 10);
+    EXPECT_EQ(ten[0], raw[0]);
+    EXPECT_EQ(ten[9], raw[32]);
+}
+
 TEST_F(FlatMain, TruncatedFootEndsAtTheCutAndLiesOnTheBottomEdge)
 {
     int n = 0;
