@@ -106,11 +106,18 @@ TEST(CEditableCurveTest, DamagedArchivesAreRefusedAndTheCurveKeepsItsPoints)
     huge[21] = 0xFF;
     huge[22] = 0xFF;
     huge[23] = 0x0F;
+    // The largest count: its byte size overflows 32 bits.
+    Bytes largest = golden;
+    largest[20] = 0xFF;
+    largest[21] = 0xFF;
+    largest[22] = 0xFF;
+    largest[23] = 0x7F;
     const Case cases[] = {
         {"truncated", truncated, CArchiveException::endOfFile},
         {"count beyond the data", tooMany, CArchiveException::endOfFile},
         {"negative count", negative, CArchiveException::badIndex},
         {"count far beyond the data", huge, CArchiveException::endOfFile},
+        {"count of 0x7FFFFFFF", largest, CArchiveException::endOfFile},
         {"no count", Bytes(golden.begin(), golden.begin() + 22), CArchiveException::endOfFile},
     };
     for (const Case& c : cases) {
@@ -250,6 +257,24 @@ TEST(CEditableCurveTest, UpdatePointWithTheSameXChangesOnlyY)
     EXPECT_EQ(curve.GetPoint(3).x, 10000.0);
 }
 
+TEST(CEditableCurveTest, UpdatePointPastTheLastPointChangesNothing)
+{
+    CEditableCurve curve = Clean(Arch());
+    for (int i : {5, 6, 1000}) {
+        curve.UpdatePoint(i, Point2d(1.0, 1.0), false, false, false);
+        curve.UpdatePoint(i, Point2d(1.0, 1.0), false, true, true);
+    }
+    ASSERT_EQ(curve.GetNumPoints(), 5);
+    const std::vector<Point2d> arch = Arch();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(curve.GetPoint(i), arch[static_cast<size_t>(i)]) << i;
+    EXPECT_FALSE(curve.IsDirty());
+
+    CEditableCurve empty;
+    empty.UpdatePoint(0, Point2d(1.0, 1.0), false, false, false);
+    EXPECT_EQ(empty.GetNumPoints(), 0);
+}
+
 TEST(CEditableCurveTest, UpdatePointYScalesAllOnlyFromANonZeroOffset)
 {
     CEditableCurve curve = Clean(Arch());
@@ -274,6 +299,13 @@ TEST(CEditableCurveTest, AddPointKeepsXOrderOnRisingAndFallingCurves)
     EXPECT_EQ(rising.GetPoint(3), Point2d(60000.0, 1.0));
     rising.AddPoint(Point2d(200000.0, 2.0));
     EXPECT_EQ(rising.GetPoint(6), Point2d(200000.0, 2.0));
+    // At an equal x the new point goes before the old one, on a rising curve too.
+    rising.AddPoint(Point2d(50000.0, 5.0));
+    EXPECT_EQ(rising.GetPoint(2), Point2d(50000.0, 5.0));
+    EXPECT_EQ(rising.GetPoint(3), Point2d(50000.0, 10000.0));
+    rising.AddPoint(Point2d(0.0, 6.0));
+    EXPECT_EQ(rising.GetPoint(0), Point2d(0.0, 6.0));
+    EXPECT_EQ(rising.GetPoint(1), Point2d(0.0, 0.0));
 
     std::vector<Point2d> back{Point2d(100.0, 0.0), Point2d(50.0, 1.0), Point2d(0.0, 0.0)};
     CEditableCurve falling(back.data(), 3);
