@@ -329,6 +329,37 @@ TEST_F(GlobalSettingsProfileTest, DamagedValuesAreIgnoredAndTheRestIsLoaded)
     EXPECT_EQ(m_app.GetProfileInt("ApplicationSettings", "UiUnits", -1), GlobalSettings::UNITS_FT);
 }
 
+TEST_F(GlobalSettingsProfileTest, BinaryValuesLongerThanTheirTypeAreIgnored)
+{
+    // Each value starts with the bytes of a good value and carries one byte more.
+    UseMemoryProfile(m_app);
+    auto longer = [](const void* good, size_t size) {
+        std::vector<BYTE> bytes(static_cast<const BYTE*>(good), static_cast<const BYTE*>(good) + size);
+        bytes.push_back(0x55);
+        return bytes;
+    };
+    const double length = 5.0;
+    const float colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    const double cp[4] = {1, 2, 3, 4};
+    const int rect[4] = {1, 2, 3, 4};
+    const std::vector<BYTE> values[] = {longer(&length, sizeof length), longer(colour, sizeof colour),
+                                        longer(cp, sizeof cp), longer(rect, sizeof rect)};
+    m_app.WriteProfileBinary("ApplicationSettings", "NestSheetLength", values[0].data(),
+                             static_cast<UINT>(values[0].size()));
+    m_app.WriteProfileBinary("ColourSettings", "3DSurface", values[1].data(), static_cast<UINT>(values[1].size()));
+    m_app.WriteProfileBinary("DesignDefaults", "CPPOS", values[2].data(), static_cast<UINT>(values[2].size()));
+    m_app.WriteProfileBinary("ApplicationSettings", "MainWindowRect", values[3].data(),
+                             static_cast<UINT>(values[3].size()));
+
+    GlobalSettings settings;
+    settings.ReadSettings(&m_app);
+    EXPECT_EQ(settings.GetNestSheetLength(), 2000000.0);
+    EXPECT_EQ(settings.GetSurfaceColour().r, 0.8f);
+    EXPECT_EQ(settings.GetCpPosition(0), 25.0);
+    EXPECT_EQ(settings.GetCpPosition(3), 80.0);
+    EXPECT_EQ(settings.GetMainWindowState2D().rect.right, 900);
+}
+
 TEST_F(GlobalSettingsProfileTest, TheVersionFallsBackToTheOlderShowKey)
 {
     struct Case {

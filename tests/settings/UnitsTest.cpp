@@ -37,6 +37,8 @@ TEST_F(UnitsTest, LengthsRoundHalfUpIntoModelUnits)
         {GlobalSettings::UNITS_M, 1.0, 100000},
         {GlobalSettings::UNITS_MM, 0.125, 13},  // 12.5 goes up
         {GlobalSettings::UNITS_MM, -0.125, -12}, // -12.5 goes up too
+        {GlobalSettings::UNITS_MM, -0.127, -13}, // -12.7 rounds, it is not truncated
+        {GlobalSettings::UNITS_MM, 0.127, 13},
         {GlobalSettings::UNITS_CM, 1.5, 1500},
         {GlobalSettings::UNITS_FT, 1.0, 30480},
         {GlobalSettings::UNITS_IN, 2.0, 5080},
