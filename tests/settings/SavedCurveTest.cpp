@@ -94,6 +94,13 @@ TEST(SavedCurveTest, ChecksThePointListAgainstItsCounts)
         {"Ver2 a: : 8 0 1 1 0 0", false, 0, 0},
         {"Ver2 a: : -1 0 1 1 0 0", false, 0, 0},
         {"Ver2 a: : 7 0 1 1 0 0", true, 1, 1},
+        // A number beyond int is refused, not wrapped (2^32 would read as 0, 2^32 + 1 as 1).
+        {"Ver2 Wide: : 4 4294967296 1 1 0.25 0.5", false, 0, 0},
+        {"Ver2 Wide: : 4 1 4294967297 1 0.25 0.5", false, 0, 0},
+        {"Ver2 Wide: : 4 2147483648 1 1 0.25 0.5", false, 0, 0},
+        {"Ver2 Wide: : 4 -2147483649 1 1 0.25 0.5", false, 0, 0},
+        {"Ver2 Edge: : 4 2147483647 1 1 0.25 0.5", true, 1, 1},
+        {"Ver2 Edge: : 4 -2147483648 1 1 0.25 0.5", true, 1, 1},
     };
     for (const Case& c : cases) {
         CSavedCurve curve;
