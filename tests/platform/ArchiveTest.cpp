@@ -364,17 +364,7 @@ TEST(ArchiveErrors, DamagedOrHostileInputRaisesTheRightCause)
         {"class index equal to the entries read", concat({good, {0x03, 0x80}}), readTwoNodes,
          CArchiveException::badIndex},
         {"object tag naming a class entry", concat({classRecord(3, "CTestNode"), {0, 0, 0, 0, 0, 0}, {0x01, 0x00}}),
-         [](CArchive& ar) {
-             CTestNode* a = nullptr;
-             CTestNode* b = nullptr;
-             try {
-                 ar >> a >> b;
-             } catch (...) {
-                 delete a;
-                 throw;
-             }
-         },
-         CArchiveException::badIndex},
+         readTwoNodes, CArchiveException::badIndex},
         {"hostile string length", Bytes{0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0x7F, 'a', 'b'}, readString,
          CArchiveException::endOfFile},
         {"hostile wide length", Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, readString,
