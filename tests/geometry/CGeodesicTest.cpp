@@ -21,7 +21,7 @@ namespace {
 // A 10 m sail: raked luff, leech falling in, 12 cm belly.
 const Outline kSail{1000000.0, 1000000.0, 0.1, 0.3};
 
-double Length(const Point3i& a, const Point3i& b) { return (Point3d(b) - Point3d(a)).norm(); }
+using testsupport::Dist;
 
 Point3i OnSurface(CubicBezierSurface& s, Point3i p)
 {
@@ -147,13 +147,13 @@ TEST_F(CGeodesicTest, GeodesicOnAFlatSailIsTheStraightChord)
         EXPECT_EQ(pts[n - 1], b);
         for (int i = 1; i < n - 1; ++i) {
             const double offChord = (Point3d(pts[i]) - Point3d(a)).cross_prod(Point3d(b) - Point3d(a)).norm() /
-                                    Length(a, b);
+                                    Dist(a, b);
             EXPECT_LE(offChord, 3.0) << i;
             EXPECT_EQ(pts[i].y, 5000) << i;
         }
         // A larger power crowds the points towards a.
         if (power > 1.0) {
-            EXPECT_LT(Length(pts[0], pts[1]), Length(pts[n - 2], pts[n - 1]));
+            EXPECT_LT(Dist(pts[0], pts[1]), Dist(pts[n - 2], pts[n - 1]));
         }
     }
 }
@@ -177,7 +177,7 @@ TEST_F(CGeodesicTest, GeodesicOnABellyIsShorterThanTheLiftedChord)
         std::unique_ptr<Point3i[]> pts(g.ComputeGeodesic(a, b, n, 1.0));
         double length = 0.0;
         for (int i = 1; i < n; ++i) {
-            length += Length(pts[i - 1], pts[i]);
+            length += Dist(pts[i - 1], pts[i]);
             if (i < n - 1) {
                 EXPECT_NEAR(pts[i].y, OnSurface(sail, pts[i]).y, 2) << i;
             }
@@ -188,7 +188,7 @@ TEST_F(CGeodesicTest, GeodesicOnABellyIsShorterThanTheLiftedChord)
         const double geodesic = g.ComputeGeoDistance(a, b, nGeo);
         EXPECT_GT(nSurface, 50);
         EXPECT_EQ(nGeo, nSurface);
-        EXPECT_GT(geodesic, Length(a, b));
+        EXPECT_GT(geodesic, Dist(a, b));
         EXPECT_LT(geodesic, lifted);
         // The path itself (at most 60 points) is no longer than the lifted chord either.
         EXPECT_LT(length, lifted);
@@ -313,10 +313,10 @@ TEST_F(CGeodesicTest, DistancesFallBackToTheStraightLineWhereNothingCanBePlaced)
     CGeodesic g(empty);
     const Point3i a(0, 0, 0), b(30000, 4000, 40000);
     int n = 0;
-    EXPECT_EQ(g.ComputeSurfaceDistance(a, b, n), Length(a, b));
+    EXPECT_EQ(g.ComputeSurfaceDistance(a, b, n), Dist(a, b));
     EXPECT_EQ(n, 6);
     n = 0;
-    EXPECT_EQ(g.ComputeGeoDistance(a, b, n), Length(a, b));
+    EXPECT_EQ(g.ComputeGeoDistance(a, b, n), Dist(a, b));
 }
 
 TEST_F(CGeodesicTest, EdgeLookupsGoThroughTheSurfaceOverrides)

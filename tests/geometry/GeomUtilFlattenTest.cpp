@@ -14,7 +14,7 @@ namespace {
 
 using Flat = std::unique_ptr<Point2d[]>;
 
-double Length(const Point3i& a, const Point3i& b) { return Point3d(b - a).norm(); }
+using testsupport::Dist;
 
 TEST(GeomUtilFlatten, EmptyPolylinesGiveNoArray)
 {
@@ -72,7 +72,7 @@ TEST(GeomUtilFlatten, DevelopedSegmentsKeepTheir3dLengths)
         Flat out(GeomUtil::RotateTo2D(pts.data(), n, aboutX));
         EXPECT_EQ(Point2d(0, 0), out[0]);
         for (int i = 1; i < n; ++i)
-            EXPECT_NEAR(Length(pts[i - 1], pts[i]), (out[i] - out[i - 1]).norm(), 2.0) << aboutX << " " << i;
+            EXPECT_NEAR(Dist(pts[i - 1], pts[i]), (out[i] - out[i - 1]).norm(), 2.0) << aboutX << " " << i;
     }
 }
 

@@ -34,7 +34,7 @@ BezierCurve* Segment(SpinLuff& luff, int k)
     return *it;
 }
 
-double Chord(const Point3i& a, const Point3i& b) { return Point3d(b - a).norm(); }
+using testsupport::Dist;
 
 } // namespace
 
@@ -83,7 +83,7 @@ TEST(SpinLuffTest, EndTangentsAreHalvedAndOnlyTheEndSegmentsAreSoftened)
     // No bending factor on the start depth angle.
     EXPECT_EQ(luff.GetStartTangent().y, std::atan(300000.0 / 30000.0) / LuffCurve::d2r);
     const double L0 = 0.5 * 300000.0;
-    const double L1 = 0.5 * Chord(pts[2], pts[3]);
+    const double L1 = 0.5 * Dist(pts[2], pts[3]);
     const Point3i start(Point3d(-20000.0 / 300000.0 * L0, 30000.0 / 300000.0 * L0, L0));
     const Point3i end(Point3d(5000.0 / 300000.0 * L1, 5000.0 / 300000.0 * L1, L1));
     EXPECT_LE((Point3d(luff.Column(0) - start)).norm(), 1.5);
@@ -94,12 +94,12 @@ TEST(SpinLuffTest, EndTangentsAreHalvedAndOnlyTheEndSegmentsAreSoftened)
     EXPECT_EQ(first->GetControlPoint(1), (first->GetControlPoint(0) + first->GetControlPoint(2)) / 2);
 
     BezierCurve* inner = Segment(luff, 1);
-    const double r1 = Chord(pts[1], pts[2]) / Chord(pts[0], pts[1]);
+    const double r1 = Dist(pts[1], pts[2]) / Dist(pts[0], pts[1]);
     EXPECT_EQ(inner->GetControlPoint(1), pts[1] + (luff.Column(1) * r1) / 3);
     EXPECT_EQ(inner->GetControlPoint(2), pts[2] - luff.Column(2) / 3);
 
     BezierCurve* last = Segment(luff, 2);
-    const double r2 = Chord(pts[2], pts[3]) / Chord(pts[1], pts[2]);
+    const double r2 = Dist(pts[2], pts[3]) / Dist(pts[1], pts[2]);
     EXPECT_EQ(last->GetControlPoint(1), pts[2] + (luff.Column(2) * r2) / 3);
     EXPECT_EQ(last->GetControlPoint(2), (last->GetControlPoint(1) + last->GetControlPoint(3)) / 2);
 }
