@@ -8,7 +8,7 @@
 #include "geometry/CubicBezierSurface.h"
 #include "geometry/SailSurface.h"
 
-#include "geometry/SurfaceTestSupport.h"
+#include "support/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
