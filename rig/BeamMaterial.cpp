@@ -1,9 +1,14 @@
 // Beam materials and their line in the beam material library.
 #include "rig/BeamMaterial.h"
 
+#include "platform/Archive.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
 
 #include <string>
+
+IMPLEMENT_SERIAL(BeamMaterial, CObject, VERSIONABLE_SCHEMA | 1)
 
 BeamMaterial::BeamMaterial(const CString& n, bool user) : name(n), userData(user) {}
 
@@ -56,4 +61,35 @@ bool BeamMaterial::FromStr(const CString& line)
     ReadLineField(in, density);
     ReadLineField(in, breakingLoad);
     return !in.fail();
+}
+
+void BeamMaterial::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(BeamMaterial));
+    if (ar.IsStoring()) {
+        ar << poisson << youngs << density << poisson << name << userData << breakingLoad;
+        return;
+    }
+    ar.GetObjectSchema();
+    double firstPoisson = 0.0;
+    ar >> firstPoisson >> youngs >> density >> poisson >> name >> userData >> breakingLoad;
+}
+
+void BeamMaterial::LoadMaterialCheckLib(CArchive& ar)
+{
+    BeamMaterial read;
+    read.Serialize(ar);
+    GlobalSettings* settings = GetGlobalSettings();
+    if (!settings) {
+        *this = read;
+        return;
+    }
+    LibraryTemplateStr<BeamMaterial>& lib = settings->GetBeamMaterialLib();
+    if (const BeamMaterial* known = lib.Find(read.GetName())) {
+        *this = *known;
+        return;
+    }
+    auto* added = new BeamMaterial(read);
+    lib.Add(added);
+    *this = *added;
 }

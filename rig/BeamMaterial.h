@@ -7,7 +7,11 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+class CArchive;
+
 class BeamMaterial : public CObject {
+    DECLARE_SERIAL(BeamMaterial)
+
 public:
     // Aluminium: 70 GPa, Poisson ratio 0.3, 2700 kg/m3, no breaking strength, a
     // factory entry.
@@ -54,6 +58,14 @@ public:
     // what it read.
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
+
+    // --- The archive form, as the wires carry it ---
+    // Poisson ratio, E, density, the Poisson ratio again (the second is kept on
+    // reading), name, user flag, breaking strength; the id is not stored.
+    void Serialize(CArchive& ar) override;
+    // Reads a material and takes the beam material library's constants when the
+    // library knows its name; a name it lacks is added to the library.
+    void LoadMaterialCheckLib(CArchive& ar);
 
 protected:
     void build_id();

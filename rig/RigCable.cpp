@@ -1,7 +1,104 @@
-// Rig wires and wire lists.
+// Rig wires: names, lengths, centre of mass, edits and the archive forms of a wire and
+// of a wire list, with the list's queries, takeovers and merges by unique name.
 #include "rig/RigCable.h"
 
+#include "geometry/ModelRounding.h"
+#include "platform/Archive.h"
+#include "rig/detail/RigArchive.h"
+
 #include <algorithm>
+#include <cmath>
+
+IMPLEMENT_SERIAL(RigCable, CObject, VERSIONABLE_SCHEMA | 9)
+IMPLEMENT_SERIAL(RigCables, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+// Model units per metre.
+constexpr double kUnitsPerMetre = 100000.0;
+// The literal of the wire formulas, kept as stored results were computed with it.
+constexpr double kCirclePi = 3.141592653589793;
+
+// Bytes of a stored point: three int32.
+constexpr ULONGLONG kPointBytes = 12;
+
+// A length truncated to whole model units, in metres.
+double WholeUnitsInMetres(double length) { return modelunits::truncate(length) / kUnitsPerMetre; }
+
+// A sum of points each rounded on its own, as the integer sums are formed, kept in
+// doubles so that heavy wires do not overflow.
+struct RoundedSum {
+    double x = 0.0, y = 0.0, z = 0.0;
+    void Add(double px, double py, double pz, double factor)
+    {
+        x += std::floor(px * factor + 0.5);
+        y += std::floor(py * factor + 0.5);
+        z += std::floor(pz * factor + 0.5);
+    }
+    void Add(const Point3i& p, double factor) { Add(p.x, p.y, p.z, factor); }
+};
+
+template <class Pred>
+RigCables Select(const std::vector<RigCable>& all, Pred pred)
+{
+    RigCables out;
+    for (const RigCable& c : all)
+        if (pred(c))
+            out.addCable(c);
+    return out;
+}
+
+template <class Pred>
+bool FindFirst(const std::vector<RigCable>& all, RigCable& out, Pred pred)
+{
+    const auto it = std::find_if(all.begin(), all.end(), pred);
+    if (it == all.end())
+        return false;
+    out = *it;
+    return true;
+}
+
+const RigCable* Namesake(const std::vector<RigCable>& list, const CString& name)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [&](const RigCable& c) { return c.getName() == name; });
+    return it == list.end() ? nullptr : &*it;
+}
+
+RigCable* Namesake(std::vector<RigCable>& list, const CString& name)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [&](const RigCable& c) { return c.getName() == name; });
+    return it == list.end() ? nullptr : &*it;
+}
+
+Point3i MidPoint(const RigCable& c) { return (c.getEndPoint0() + c.getEndPoint1()) / 2.0; }
+} // namespace
+
+// ---- RigCable ----
+
+void RigCable::CopyFromRef(const RigCable& other)
+{
+    if (this == &other)
+        return;
+    m_name = other.m_name;
+    m_properties = other.m_properties;
+    m_p0 = other.m_p0;
+    m_p1 = other.m_p1;
+    m_type = other.m_type;
+    m_position = other.m_position;
+    m_index = other.m_index;
+    m_externalIndex = other.m_externalIndex;
+    m_partIndex = other.m_partIndex;
+    m_cap = other.m_cap;
+    m_enabled = other.m_enabled;
+    m_polyline = other.m_polyline;
+    m_attachment0 = other.m_attachment0;
+    m_attachment1 = other.m_attachment1;
+    m_mast0 = other.m_mast0;
+    m_mast1 = other.m_mast1;
+    m_userEnabled = other.m_userEnabled;
+    m_customName = other.m_customName;
+    m_beamDataId = other.m_beamDataId;
+    m_forwardBoom = other.m_forwardBoom;
+}
 
 CString RigCable::getName() const
 {
@@ -12,9 +109,301 @@ CString RigCable::getName() const
     return m_name;
 }
 
-bool RigCables::contains(RigCable::CableType t) const
+CString RigCable::getUserInterfaceName(bool withSide) const
 {
-    return std::any_of(m_cables.begin(), m_cables.end(), [t](const RigCable& c) { return c.getCableType() == t; });
+    CString text = m_customName.IsEmpty() ? m_name : m_customName;
+    if (withSide && m_name.Find("Jumper") < 0) {
+        if (m_position == Port)
+            text += "-Port";
+        else if (m_position == Starboard)
+            text += "-Starboard";
+    }
+    return text;
+}
+
+double RigCable::GetLength() const
+{
+    if (m_polyline.empty())
+        return (m_p1 - m_p0).norm();
+    double length = 0.0;
+    for (size_t i = 1; i < m_polyline.size(); ++i)
+        length += (m_polyline[i] - m_polyline[i - 1]).norm();
+    return length;
+}
+
+Point3i RigCable::GetCentreOfMass() const
+{
+    const double d = m_properties.GetDiameter().value;
+    const double perMetre = d * d * kCirclePi * 0.25 * m_properties.GetVolumeDens();
+    RoundedSum sum;
+    double mass = 0.0;
+    if (m_polyline.empty()) {
+        const double m = WholeUnitsInMetres((m_p1 - m_p0).norm()) * perMetre;
+        sum.Add(MidPoint(*this), m);
+        mass = m;
+    } else {
+        for (size_t i = 1; i < m_polyline.size(); ++i) {
+            const Point3i& a = m_polyline[i - 1];
+            const Point3i& b = m_polyline[i];
+            const double mx = std::floor((static_cast<double>(a.x) + b.x) * 0.5 + 0.5);
+            const double my = std::floor((static_cast<double>(a.y) + b.y) * 0.5 + 0.5);
+            const double mz = std::floor((static_cast<double>(a.z) + b.z) * 0.5 + 0.5);
+            const double m = WholeUnitsInMetres((b - a).norm()) * perMetre;
+            sum.Add(mx, my, mz, m);
+            mass += m;
+        }
+    }
+    // Any one smaller coordinate makes end point 1 the lower end.
+    const bool oneIsLower = m_p1.z < m_p0.z || m_p1.x < m_p0.x || m_p1.y < m_p0.y;
+    const Point3i& lower = oneIsLower ? m_p1 : m_p0;
+    const Point3i& upper = oneIsLower ? m_p0 : m_p1;
+    const double lowerWeight = m_properties.GetLowerAttachWeight().value;
+    const double upperWeight = m_properties.GetUpperAttachWeight().value;
+    sum.Add(lower, lowerWeight);
+    sum.Add(upper, upperWeight);
+    const double total = mass + lowerWeight + upperWeight;
+    // A wire without mass has no weighted mean; its mid point keeps callers' sums finite.
+    if (!(total > 0.0) || !std::isfinite(total))
+        return MidPoint(*this);
+    return Point3i(std::floor(sum.x / total + 0.5), std::floor(sum.y / total + 0.5), std::floor(sum.z / total + 0.5));
+}
+
+bool RigCable::IsEquivalent(const RigCable& o) const
+{
+    return m_type == o.m_type && m_index == o.m_index && m_position == o.m_position && m_mast0 == o.m_mast0 &&
+           m_mast1 == o.m_mast1 && m_partIndex == o.m_partIndex && m_cap == o.m_cap;
+}
+
+void RigCable::ApplyDelta(const RigCable& other)
+{
+    const double length = WholeUnitsInMetres(GetLength());
+    m_name = other.m_name;
+    m_properties.ApplyDelta(other.m_properties, length);
+    m_p0 = other.m_p0;
+    m_p1 = other.m_p1;
+    m_type = other.m_type;
+    m_position = other.m_position;
+    m_index = other.m_index;
+    m_externalIndex = other.m_externalIndex;
+    m_cap = other.m_cap;
+    m_enabled = other.m_enabled;
+    m_polyline = other.m_polyline;
+    m_attachment0 = other.m_attachment0;
+    m_attachment1 = other.m_attachment1;
+    m_mast0 = other.m_mast0;
+    m_mast1 = other.m_mast1;
+    m_userEnabled = other.m_userEnabled;
+}
+
+void RigCable::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(RigCable));
+    if (ar.IsStoring()) {
+        ar << m_name;
+        m_properties.Serialize(ar);
+        rigarchive::Write(ar, m_p0);
+        rigarchive::Write(ar, m_p1);
+        ar << static_cast<int>(m_type) << static_cast<int>(m_position) << m_index << m_externalIndex << m_cap
+           << m_enabled;
+        ar << static_cast<int>(m_polyline.size());
+        for (const Point3i& p : m_polyline)
+            rigarchive::Write(ar, p);
+        ar << static_cast<int>(m_attachment0) << static_cast<int>(m_attachment1) << m_mast0 << m_mast1
+           << m_userEnabled << m_beamDataId << m_partIndex << m_customName << m_forwardBoom;
+        return;
+    }
+    const UINT schema = ar.GetObjectSchema();
+    int type = 0;
+    int position = 0;
+    ar >> m_name;
+    m_properties.Serialize(ar);
+    rigarchive::Read(ar, m_p0);
+    rigarchive::Read(ar, m_p1);
+    ar >> type >> position >> m_index >> m_externalIndex >> m_cap >> m_enabled;
+    m_type = static_cast<CableType>(type);
+    m_position = static_cast<CablePosition>(position);
+    if (schema > 1) {
+        const int count = platform::ReadStoredCount(ar, kPointBytes);
+        std::vector<Point3i> points(static_cast<size_t>(count));
+        for (Point3i& p : points)
+            rigarchive::Read(ar, p);
+        m_polyline.insert(m_polyline.end(), points.begin(), points.end());
+    }
+    if (schema > 2) {
+        int a0 = 0;
+        int a1 = 0;
+        ar >> a0 >> a1;
+        m_attachment0 = static_cast<Attachment>(a0);
+        m_attachment1 = static_cast<Attachment>(a1);
+    }
+    if (schema > 3)
+        ar >> m_mast0 >> m_mast1;
+    if (schema > 4)
+        ar >> m_userEnabled;
+    if (schema > 5)
+        ar >> m_beamDataId;
+    if (schema > 6)
+        ar >> m_partIndex;
+    if (schema > 7)
+        ar >> m_customName;
+    if (schema > 8)
+        ar >> m_forwardBoom;
+}
+
+// ---- RigCables ----
+
+void RigCables::removeRigCable(int i)
+{
+    if (i >= 0 && i < numberRigCables())
+        m_cables.erase(m_cables.begin() + i);
+}
+
+int RigCables::numberRigCables(RigCable::CableType type) const
+{
+    return static_cast<int>(
+        std::count_if(m_cables.begin(), m_cables.end(), [type](const RigCable& c) { return c.getCableType() == type; }));
+}
+
+int RigCables::numberRigCables_Symmetric(RigCable::CableType type) const
+{
+    return static_cast<int>(std::count_if(m_cables.begin(), m_cables.end(), [type](const RigCable& c) {
+        return c.getCableType() == type && c.isCablePositionPort();
+    }));
+}
+
+bool RigCables::containsCableType(RigCable::CableType type) const
+{
+    return std::any_of(m_cables.begin(), m_cables.end(), [type](const RigCable& c) { return c.getCableType() == type; });
+}
+
+std::vector<RigCable> RigCables::getRigCables(RigCable::CableType type) const
+{
+    return Select(m_cables, [type](const RigCable& c) { return c.getCableType() == type; }).m_cables;
+}
+
+std::vector<RigCable> RigCables::getRigCables(RigCable::CableType type, RigCable::CablePosition position) const
+{
+    return Select(m_cables, [&](const RigCable& c) {
+               return c.getCableType() == type && c.getCablePosition() == position;
+           }).m_cables;
+}
+
+std::vector<RigCable> RigCables::getRigCables_Symmetric(RigCable::CableType type) const
+{
+    return getRigCables(type, RigCable::Port);
+}
+
+RigCables RigCables::GetRigCablesEnabled(bool includeUserDisabled) const
+{
+    return Select(m_cables,
+                  [&](const RigCable& c) { return c.isEnabled() && (c.GetUserEnabled() || includeUserDisabled); });
+}
+
+RigCables RigCables::GetRigCablesStandingRigging() const
+{
+    return Select(m_cables, [](const RigCable& c) {
+        return c.isEnabled() && c.GetUserEnabled() && c.getCableType() != RigCable::Vang &&
+               c.getCableType() != RigCable::Sheet;
+    });
+}
+
+RigCables RigCables::GetRigCablesByMastIndex(int mast) const
+{
+    return Select(m_cables, [mast](const RigCable& c) { return c.GetMastIndex0() == mast || c.GetMastIndex1() == mast; });
+}
+
+RigCables RigCables::GetRigCablesByMastIndexExclusive(int mast) const
+{
+    return Select(m_cables, [mast](const RigCable& c) {
+        return (c.GetMastIndex0() == mast || c.GetMastIndex0() < 0) &&
+               (c.GetMastIndex1() == mast || c.GetMastIndex1() < 0);
+    });
+}
+
+bool RigCables::GetRigCable(RigCable& out, RigCable::CableType type, int n, RigCable::CablePosition position) const
+{
+    std::vector<RigCable> found = getRigCables(type, position);
+    if (n < 0 || n >= static_cast<int>(found.size()))
+        return false;
+    std::stable_sort(found.begin(), found.end(), HeightComparator);
+    out = found[static_cast<size_t>(n)];
+    return true;
+}
+
+bool RigCables::GetRigCable(RigCable& out, RigCable::CableType type, int n, RigCable::CablePosition position,
+                            int mast) const
+{
+    return GetRigCablesByMastIndex(mast).GetRigCable(out, type, n, position);
+}
+
+bool RigCables::GetRigCableBySymmetricIndex(RigCable& out, RigCable::CableType type, int cableIndex,
+                                            RigCable::CablePosition position) const
+{
+    return FindFirst(m_cables, out, [&](const RigCable& c) {
+        return c.getCableType() == type && c.getCableIndex() == cableIndex && c.getCablePosition() == position;
+    });
+}
+
+bool RigCables::GetRigCableBySymmetricIndex(RigCable& out, RigCable::CableType type, int cableIndex,
+                                            RigCable::CablePosition position, int mast) const
+{
+    return FindFirst(m_cables, out, [&](const RigCable& c) {
+        return c.getCableType() == type && c.getCableIndex() == cableIndex && c.getCablePosition() == position &&
+               c.GetMastIndex0() == mast && c.GetMastIndex1() == mast;
+    });
+}
+
+bool RigCables::GetInnerStay(RigCable& out, int cableIndex, int mast) const
+{
+    return FindFirst(m_cables, out, [&](const RigCable& c) {
+        return c.getCableType() == RigCable::InnerStay && c.getCableIndex() == cableIndex && c.GetMastIndex0() == mast;
+    });
+}
+
+bool RigCables::GetRigCableByMastIndex(RigCable& out, RigCable::CableType type, int mast) const
+{
+    return FindFirst(m_cables, out, [&](const RigCable& c) {
+        return c.getCableType() == type && (c.GetMastIndex0() == mast || c.GetMastIndex1() == mast);
+    });
+}
+
+bool RigCables::getRigCableWithExternalIndex(int i, RigCable& out) const
+{
+    return FindFirst(m_cables, out, [i](const RigCable& c) { return c.getExternalIndex() == i; });
+}
+
+bool RigCables::GetRigCable(RigCable& out, const CString& name) const
+{
+    return FindFirst(m_cables, out, [&](const RigCable& c) { return c.getName() == name; });
+}
+
+bool RigCables::GetRigCableEquivalent(const RigCable& cable, RigCable& out) const
+{
+    return GetRigCable(out, cable.getName());
+}
+
+bool RigCables::SetRigCable(const RigCable& cable)
+{
+    RigCable* target = Namesake(m_cables, cable.getName());
+    if (!target)
+        return false;
+    *target = cable;
+    return true;
+}
+
+void RigCables::SetRigCablesEnabled(bool flag, RigCable::CableType type)
+{
+    for (RigCable& c : m_cables)
+        if (c.getCableType() == type)
+            c.setIsEnabled(flag);
+}
+
+void RigCables::SetMastIndex(int mast)
+{
+    for (RigCable& c : m_cables) {
+        c.SetMastIndex0(mast);
+        c.SetMastIndex1(mast);
+    }
 }
 
 void RigCables::SetUnassignedMastIndices(int mast)
@@ -27,10 +416,179 @@ void RigCables::SetUnassignedMastIndices(int mast)
     }
 }
 
-void RigCables::AppendToCableNames(const CString& text)
+void RigCables::SetCablesPosition(RigCable::CablePosition position)
 {
     for (RigCable& c : m_cables)
-        c.setName(c.getStoredName() + text);
+        c.setCablePosition(position);
+}
+
+void RigCables::AppendToCableNames(const CString& suffix)
+{
+    for (RigCable& c : m_cables)
+        c.setName(c.getNonUniqueName() + suffix);
+}
+
+void RigCables::InitAllToDelta(bool flag)
+{
+    for (RigCable& c : m_cables)
+        c.InitAllToDelta(flag);
+}
+
+void RigCables::SetDelta(bool flag)
+{
+    for (RigCable& c : m_cables)
+        c.SetDelta(flag);
+}
+
+namespace {
+// Walks the other list and updates this list's first namesake of each wire.
+template <class Fn>
+void ForEachNamesakeHere(std::vector<RigCable>& here, const std::vector<RigCable>& other, Fn fn)
+{
+    for (const RigCable& from : other)
+        if (RigCable* to = Namesake(here, from.getName()))
+            fn(*to, from);
+}
+
+// Walks this list and gives each wire the first namesake in the other list.
+template <class Fn>
+void ForEachNamesakeThere(std::vector<RigCable>& here, const std::vector<RigCable>& other, Fn fn)
+{
+    for (RigCable& to : here)
+        if (const RigCable* from = Namesake(other, to.getName()))
+            fn(to, *from);
+}
+} // namespace
+
+void RigCables::CopyCableIndices(const RigCables& other)
+{
+    ForEachNamesakeHere(m_cables, other.m_cables, [](RigCable& to, const RigCable& from) {
+        to.setIndex(from.getExternalIndex());
+    });
+}
+
+void RigCables::CopyCableProperties(const RigCables& other)
+{
+    ForEachNamesakeHere(m_cables, other.m_cables, [](RigCable& to, const RigCable& from) {
+        to.setCableProperties(from.getCableProperties());
+        to.SetUserEnabled(from.GetUserEnabled());
+        to.SetCustomName(from.GetCustomName());
+    });
+}
+
+void RigCables::CopyCableEnabledFlags(const RigCables& other)
+{
+    ForEachNamesakeHere(m_cables, other.m_cables, [](RigCable& to, const RigCable& from) {
+        to.setIsEnabled(from.isEnabled());
+        to.SetUserEnabled(from.GetUserEnabled());
+    });
+}
+
+void RigCables::CopyCableTuning(const RigCables& other)
+{
+    ForEachNamesakeHere(m_cables, other.m_cables, [](RigCable& to, const RigCable& from) {
+        CableProperties& p = to.getCableProperties();
+        const CableProperties& f = from.getCableProperties();
+        p.SetTuningLength(f.GetTuningLength().value);
+        p.SetTuningUseLoad(f.TuningUseLoad());
+        p.SetTuningLoad(f.GetTuningLoad().value);
+    });
+}
+
+void RigCables::CopyMaterials(const RigCables& other)
+{
+    ForEachNamesakeThere(m_cables, other.m_cables, [](RigCable& to, const RigCable& from) {
+        to.getCableProperties().SetMaterial(from.getCableProperties().GetMaterial());
+    });
+}
+
+void RigCables::CopyCustomNames(const RigCables& other)
+{
+    ForEachNamesakeThere(m_cables, other.m_cables, [](RigCable& to, const RigCable& from) {
+        to.SetCustomName(from.GetCustomName());
+    });
+}
+
+bool RigCables::CheckDiffMaterials(const RigCables& other) const
+{
+    for (const RigCable& c : m_cables) {
+        const RigCable* namesake = Namesake(other.m_cables, c.getName());
+        if (namesake && namesake->getCableProperties().GetMaterialName() != c.getCableProperties().GetMaterialName())
+            return true;
+    }
+    return false;
+}
+
+void RigCables::RenameInnerStays(const RigCables& other)
+{
+    for (const RigCable& from : other.m_cables) {
+        if (from.getCableType() != RigCable::InnerStay)
+            continue;
+        for (RigCable& c : m_cables)
+            if (c.getCableType() == RigCable::InnerStay && c.getCableIndex() == from.getCableIndex())
+                c.setName(from.getName());
+    }
+}
+
+void RigCables::ApplyDelta(const RigCables& deltas)
+{
+    if (deltas.m_cables.size() != m_cables.size())
+        return;
+    for (size_t i = 0; i < m_cables.size(); ++i)
+        m_cables[i].ApplyDelta(deltas.m_cables[i]);
+}
+
+void RigCables::CopyPreservingDeltas(const RigCables& other)
+{
+    if (this == &other)
+        return;
+    const std::vector<RigCable> old = m_cables;
+    m_cables = other.m_cables;
+    if (old.size() != m_cables.size())
+        return;
+    for (size_t i = 0; i < m_cables.size(); ++i)
+        m_cables[i].getCableProperties().CopyDeltaStatus(old[i].getCableProperties());
+}
+
+void RigCables::UpdatePreservingAll(const RigCables& other, bool keepValuesOfNewWires)
+{
+    if (this == &other)
+        return;
+    std::vector<RigCable> result;
+    result.reserve(other.m_cables.size());
+    for (const RigCable& p : other.m_cables) {
+        RigCable wire = p;
+        const RigCable* kept = Namesake(m_cables, p.getName());
+        if (!kept && p.getCableType() == RigCable::InnerStay) {
+            const auto it = std::find_if(m_cables.begin(), m_cables.end(), [&](const RigCable& c) {
+                return c.getCableType() == RigCable::InnerStay && c.getCableIndex() == p.getCableIndex() &&
+                       c.isCablePositionUnspecified() && c.GetMastIndex0() == p.GetMastIndex0() &&
+                       c.GetMastIndex1() == p.GetMastIndex0();
+            });
+            if (it != m_cables.end())
+                kept = &*it;
+        }
+        if (kept) {
+            wire.setCableProperties(kept->getCableProperties());
+            wire.SetCustomName(kept->GetCustomName());
+        } else {
+            wire.getCableProperties().InitAllToDelta(!keepValuesOfNewWires);
+        }
+        result.push_back(wire);
+    }
+    m_cables = std::move(result);
+}
+
+double RigCables::GetProjectedArea() const
+{
+    double area = 0.0;
+    for (const RigCable& c : m_cables) {
+        if (!c.isEnabled())
+            continue;
+        const int width = modelunits::roundHalfUp(c.getCableProperties().GetDiameter().value * kUnitsPerMetre);
+        area += width * c.GetLength();
+    }
+    return area;
 }
 
 void RigCables::GetBoundingBox(Point3i& min, Point3i& max) const
@@ -41,4 +599,33 @@ void RigCables::GetBoundingBox(Point3i& min, Point3i& max) const
             max = Point3i(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
         }
     }
+}
+
+bool RigCables::HeightComparator(const RigCable& a, const RigCable& b)
+{
+    return a.getEndPoint1().z < b.getEndPoint1().z;
+}
+
+bool RigCables::MidPointComparatorX(const RigCable& a, const RigCable& b) { return MidPoint(a).x < MidPoint(b).x; }
+bool RigCables::MidPointComparatorY(const RigCable& a, const RigCable& b) { return MidPoint(a).y < MidPoint(b).y; }
+bool RigCables::MidPointComparatorZ(const RigCable& a, const RigCable& b) { return MidPoint(a).z < MidPoint(b).z; }
+
+void RigCables::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(RigCables));
+    if (ar.IsStoring()) {
+        ar << static_cast<int>(m_cables.size());
+        for (RigCable& c : m_cables)
+            c.Serialize(ar);
+        return;
+    }
+    ar.GetObjectSchema();
+    // The smallest wire record: a class tag and the fixed fields; read whole before
+    // the list changes.
+    constexpr ULONGLONG kMinWireBytes = 2 + 4 + 2 + 24 + 16 + 2;
+    const int count = platform::ReadStoredCount(ar, kMinWireBytes);
+    std::vector<RigCable> read(static_cast<size_t>(count));
+    for (RigCable& c : read)
+        c.Serialize(ar);
+    m_cables.insert(m_cables.end(), read.begin(), read.end());
 }
