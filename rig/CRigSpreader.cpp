@@ -159,7 +159,7 @@ CRigSpreader::MastDatum CRigSpreader::mastDatum() const
     return d;
 }
 
-double CRigSpreader::offsetFromMastCentreLine() const
+double CRigSpreader::GetOffsetFromMastCentreLine() const
 {
     if (CRigData::GetUseMastCentreReference())
         return m_offset;
@@ -197,7 +197,7 @@ void CRigSpreader::GetOuterEnds(Point3i& starboard, Point3i& port)
     Point3i e1;
     Point3i e2;
     if (!m_isJumper) {
-        const double o = offsetFromMastCentreLine();
+        const double o = GetOffsetFromMastCentreLine();
         const int x1 = truncate(r1.x + o);
         const int x2 = truncate(r2.x + o);
         int y1 = r1.y;

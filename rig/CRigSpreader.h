@@ -3,11 +3,13 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+class BezierCurve;
 class CArchive;
 class CMastData;
 class CRigData;
@@ -65,6 +67,7 @@ public:
     // x: distance below the set of the diagonal's mast end; y: its fore-and-aft offset.
     Point2i GetDiagonalOffset() const { return m_diagonalOffset; }
     void SetDiagonalOffset(Point2i v) { m_diagonalOffset = v; }
+    void SetDiagonalOffsetX(int x) { m_diagonalOffset.x = x; }
     void SetDiagonalOffsetY(int y) { m_diagonalOffset.y = y; }
     bool GetInverseDiagonal() const { return m_inverseDiagonal; }
     void SetInverseDiagonal(bool v) { m_inverseDiagonal = v; }
@@ -90,11 +93,47 @@ public:
     // Moves an aft-face-referenced set to the mast-centre reference.
     void UpdateOffsetsToMastCentreReference();
 
+    // --- Strut geometry beyond the ends ---
+    // The starboard tip (the argument is not used).
+    Point3i GetOuterEnd(CRigData* rig);
+    // The y of the starboard tip.
+    int CalculateWidth();
+    // Starboard root to starboard tip in 3D, truncated.
+    int CalculateLength();
+    // Radians: the sweep from the mast centre line over Width (width mode) or Length.
+    double GetOffsetAngle() const;
+    double GetInclineAngle() const;
+    // Incline = sin a * Length, truncated.
+    void SetInclineAngle(double a);
+    // The sweep set from an angle and the given owner's mast; a null owner takes
+    // sin a * Length as it stands.
+    void SetOffsetAngle(double a, CRigData* rig);
+    void SetOffsetAngle(double a, CMastData* mast);
+    // One side's strut points in metres: root and tip for a straight strut, the 41
+    // points of a curved one, none for another shape. The first two arguments are not
+    // used; the caller frees the array.
+    Point3d* GetSpreaderPointsStarboardSI(CRigData* rig, int unused, int& n);
+    Point3d* GetSpreaderPointsPortSI(CRigData* rig, int unused, int& n);
+    // The drawn section sizes: half the library entry's sizes in model units when the
+    // owner uses the section library ((0, 0) for an unknown name), else the stored
+    // full sizes.
+    Point2d GetInnerSectionActual() const;
+    Point2d GetOuterSectionActual() const;
+
     static bool HeightComparator(const CRigSpreader* a, const CRigSpreader* b) { return a->m_height < b->m_height; }
 
 protected:
     // The owning mast's fore-and-aft section at a height; 0 without an owner.
     int ownerSectionLong(int height) const;
+    // Both sides' strut points as new arrays by the shape rule (null and 0 for another
+    // shape); the caller frees them.
+    void build_pts(Point3i*& port, Point3i*& starboard, int& nPort, int& nStarboard);
+    // The two cubics of a curved strut from root p0 to tip p1, deepest at CurvePos.
+    void build_curves(Point3i p0, Point3i p1, BezierCurve& c1, BezierCurve& c2) const;
+    // The 41 samples of the curved strut, a new array.
+    Point3i* build_curve(Point3i p0, Point3i p1, int& n) const;
+    // The strut curved with its deepest point at Length - CurvePos from the root.
+    Point3i* build_curve_reverse(Point3i p0, Point3i p1, int& n) const;
 
     CRigData* m_rig = nullptr;
     CMastData* m_mast = nullptr;
@@ -129,5 +168,9 @@ private:
         double angle = 0.0;
     };
     MastDatum mastDatum() const;
-    double offsetFromMastCentreLine() const;
+    double GetOffsetFromMastCentreLine() const;
+    // The null-owner form: Offset = sin a * Length, truncated.
+    void SetOffsetAngle(double a);
+    bool ownerUsesSectionLib() const;
+    Point3d* sidePointsSI(bool starboard, int& n);
 };
