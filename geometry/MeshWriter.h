@@ -49,6 +49,14 @@ public:
     // The faces, rods and models pushed in between form one polyface mesh.
     virtual void StartPolyFaceMesh() {}
     virtual void EndPolyFaceMesh() {}
+    // Closes the mesh under a name.
+    virtual void EndPolyFaceMesh(CString /*name*/) {}
+    // A text at a position along a direction, size in model units; first names the
+    // entity kind ("Text").
+    virtual void WriteString(const char* /*first*/, const char* /*text*/, Point3d /*position*/,
+                             Point3d /*direction*/, double /*size*/)
+    {
+    }
     // The faces between two rings of count points (the first ring's vertices only when
     // first is set).
     virtual void PushRod(Point3d* /*ring0*/, Point3d* /*ring1*/, int /*count*/, bool /*first*/, bool /*last*/) {}

@@ -11,6 +11,12 @@
 
 class BezierCurve;
 class CArchive;
+class DXFRender2D;
+class MeshWriter;
+class colourRef;
+namespace Gdiplus {
+class Graphics;
+}
 class CMastData;
 class CRigData;
 
@@ -120,6 +126,22 @@ public:
     Point2d GetInnerSectionActual() const;
     Point2d GetOuterSectionActual() const;
 
+    // --- Drawing ---
+    // Shaded struts in the current OpenGL context; the rig form makes the rig the owner.
+    void DrawGL(CRigData* rig, colourRef& colour);
+    void DrawGL(CMastData* mast, colourRef& colour);
+    // 3D export by the writer's polyface mode; the rig form makes the rig the owner and
+    // labels the set "Spreader" at its starboard root.
+    void DrawMesh(MeshWriter& writer, CRigData* rig);
+    void DrawMesh(MeshWriter& writer, CMastData* mast);
+    // Technical drawings in plane 0 (x, z), 1 (plan) or 2 (y, z); another plane draws
+    // nothing. Each makes the given rig or mast the owner. The DXF form writes one
+    // line per side, starboard first; the GDI+ form the struts' outlines in black.
+    void DrawTechnical(CRigData* rig, DXFRender2D& dxf, int planeAxis);
+    void DrawTechnical(CMastData* mast, DXFRender2D& dxf, int planeAxis);
+    void DrawTechnical(CRigData* rig, Gdiplus::Graphics& g, Point2i origin, double scale, int planeAxis);
+    void DrawTechnical(CMastData* mast, Gdiplus::Graphics& g, Point2i origin, double scale, int planeAxis);
+
     static bool HeightComparator(const CRigSpreader* a, const CRigSpreader* b) { return a->m_height < b->m_height; }
 
 protected:
@@ -172,5 +194,33 @@ private:
     // The null-owner form: Offset = sin a * Length, truncated.
     void SetOffsetAngle(double a);
     bool ownerUsesSectionLib() const;
+
+    // Drawing parts.
+    struct BoxSizes {
+        int c0 = 0, d0 = 0, e0 = 0, c1 = 0, d1 = 0, e1 = 0;
+    };
+    BoxSizes boxSizes() const;
+    void takeOvalSizesFromMast();
+    double ownerMastAngle() const;
+    void hexagon(Point3i centre, Point3i* out, double c, double d, double e, double a, double mastAngle,
+                 bool port) const;
+    Point3d* ovalRing(Point3i centre, int chord, int thickness, Point3d*& normals, int& n, double a, double b,
+                  bool reverse) const;
+    void draw_box_gl(const Point3i* points, int count, double mastAngle, const colourRef& colour, bool port) const;
+    void draw_oval_gl(const Point3i* points, int count, double mastAngle, const colourRef& colour, bool port);
+    void drawGL(colourRef& colour);
+    void draw_box_mesh(MeshWriter& w, Point3i* points, double mastAngle, int count, bool port) const;
+    void draw_oval_mesh(MeshWriter& w, Point3i* points, double mastAngle, int count, bool port);
+    void write_mesh(MeshWriter& w, Point3i* port, Point3i* starboard, int nPort, int nStarboard);
+    void write_mesh_lib_section(MeshWriter& w, Point3i* port, Point3i* starboard, int nPort, int nStarboard);
+    void WriteOvalPipe(const Point3i* points, int count, MeshWriter& w, const CString& name) const;
+    void WriteOvalPipe(const BezierCurve& c1, const BezierCurve& c2, MeshWriter& w, const CString& name) const;
+    void drawMesh(MeshWriter& w, bool useLib);
+    void drawTechnical(DXFRender2D& dxf, int planeAxis);
+    void drawTechnical(Gdiplus::Graphics& g, Point2i origin, double scale, int planeAxis, bool jumperSideView);
+    void DrawTechnicalBand(Gdiplus::Graphics& g, Point2i origin, double scale, const Point3i* points, int count,
+                           int planeAxis) const;
+    void DrawTechnicalOvalXZ(Gdiplus::Graphics& g, Point2i origin, double scale, const Point3i* points, int count,
+                             double mastAngle) const;
     Point3d* sidePointsSI(bool starboard, int& n);
 };

@@ -1,0 +1,24 @@
+// A two-dimensional technical drawing being written as DXF entities: the rig's
+// drawings put their lines into it block by block.
+#pragma once
+
+#include "geometry/Point2d.h"
+
+#include <vector>
+
+class DXFRender2D {
+public:
+    struct Line {
+        Point2d a;
+        Point2d b;
+    };
+
+    // A LINE entity in the current block.
+    void WriteLine(Point2d a, Point2d b) { m_lines.push_back({a, b}); }
+
+    // The LINE entities written so far, in order.
+    const std::vector<Line>& GetLines() const { return m_lines; }
+
+private:
+    std::vector<Line> m_lines;
+};
