@@ -1,7 +1,10 @@
 // Diamonds and jumpers: construction, archive form and the mast-centre reference.
 #include "rig/CRigDiamond.h"
 
+#include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
+#include "rig/CMastData.h"
+#include "rig/CRigData.h"
 #include "rig/detail/RigArchive.h"
 
 IMPLEMENT_SERIAL(CRigDiamond, CRigSpreader, VERSIONABLE_SCHEMA | 6)
@@ -79,3 +82,32 @@ bool CRigDiamond::DoRigDiamondCableErrorCheck(CString& text, int index) const
     fail(m_bottomAttachHeightInferior.x < 0, "Diamond-%d Bot Inferior vertical offset is negative. \n");
     return found;
 }
+
+Point3i CRigDiamond::GetCableEndPoint(int height, int offset, Point2d& section)
+{
+    Point3i p;
+    if (m_mast) {
+        const ActiveMast s = m_mast->GetActiveMast();
+        p = m_isJumper ? m_mast->GetMastPositionAtFwdFace(height, false, s)
+                       : m_mast->GetMastPositionAtCentreline(height, false, s);
+        section = Point2d(m_mast->GetMastSectionLongAt(p.z), m_mast->GetMastSectionTranAt(p.z));
+        p.z += m_mast->GetMastBase();
+    } else if (m_rig) {
+        const ActiveMast s = m_rig->GetActiveMast();
+        p = m_isJumper ? m_rig->GetMastPositionAtFwdFace(0, height, false, s)
+                       : m_rig->GetMastPositionAtCentreline(0, height, false, s);
+        section = Point2d(m_rig->GetMastSectionLongAt(0, p.z), m_rig->GetMastSectionTranAt(0, p.z));
+        p.z += m_rig->GetMastBase(0);
+    } else {
+        return p;
+    }
+    if (!m_isJumper) {
+        p.y = modelunits::truncate(section.y * 0.5 + p.y);
+        p.x += offset;
+    }
+    return p;
+}
+
+void CRigDiamond::DrawGL(CRigData* rig, colourRef& colour, colourRef&, int) { CRigSpreader::DrawGL(rig, colour); }
+
+void CRigDiamond::DrawGL(CMastData* mast, colourRef& colour, colourRef&, int) { CRigSpreader::DrawGL(mast, colour); }

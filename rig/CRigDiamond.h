@@ -29,8 +29,12 @@ public:
     void SetBottomHeightY(int v) { m_bottomHeight.y = v; }
     Point2i GetTopAttachHeightInferior() const { return m_topAttachHeightInferior; }
     void SetTopAttachHeightInferior(Point2i v) { m_topAttachHeightInferior = v; }
+    void SetTopAttachHeightInferiorX(int v) { m_topAttachHeightInferior.x = v; }
+    void SetTopAttachHeightInferiorY(int v) { m_topAttachHeightInferior.y = v; }
     Point2i GetBottomAttachHeightInferior() const { return m_bottomAttachHeightInferior; }
     void SetBottomAttachHeightInferior(Point2i v) { m_bottomAttachHeightInferior = v; }
+    void SetBottomAttachHeightInferiorX(int v) { m_bottomAttachHeightInferior.x = v; }
+    void SetBottomAttachHeightInferiorY(int v) { m_bottomAttachHeightInferior.y = v; }
     bool GetIsJumper() const { return m_isJumper; }
     void SetIsJumper(bool v) { m_isJumper = v; }
     bool GetHasDeckAttach() const { return m_hasDeckAttach; }
@@ -48,6 +52,18 @@ public:
     // Appends one line, numbered index + 1, per attachment offset off the mast tube or
     // vertical offset below 0; true when it appended any.
     bool DoRigDiamondCableErrorCheck(CString& text, int index) const;
+
+    // The mast end of a diamond or jumper wire at a height: a jumper's on the mast's
+    // forward face, a diamond's on the mast's starboard side moved aft by the offset.
+    // section receives the mast's (fore-and-aft, athwartships) section there. Without
+    // an owner (0, 0, 0), section untouched.
+    Point3i GetCableEndPoint(int height, int offset, Point2d& section);
+
+    // The strut drawn as a spreader set; the second colour and the int are not used.
+    void DrawGL(CRigData* rig, colourRef& colour, colourRef& second, int unused);
+    void DrawGL(CMastData* mast, colourRef& colour, colourRef& second, int unused);
+    using CRigSpreader::DrawGL;
+    using CRigSpreader::DrawMesh;
 
 private:
     Point2i m_topHeight;
