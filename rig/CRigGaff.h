@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point3i.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 
@@ -10,6 +11,8 @@
 
 class CArchive;
 class CEditableCurve;
+class CMastData;
+class CRigData;
 
 class CRigGaff : public CObject {
     DECLARE_SERIAL(CRigGaff)
@@ -61,6 +64,50 @@ public:
     bool GetGaffExists() const { return m_mastHoistHeight > 0 && m_upperLength > 0; }
     bool GetTopsailYardExists() const { return m_topsailYardLength > 0 && m_topsailYardAttachment > 0; }
 
+    // --- The spars' geometry ---
+    int GetJackYardLength() const { return m_jackYardLength; }
+    void SetJackYardLength(int v) { m_jackYardLength = v; }
+    void SetJackYardSectionTran(int v) { m_jackYardSectionTran = v; }
+    int GetTopsailYardSectionLong() const { return m_topsailYardSectionLong; }
+    void SetTopsailYardSectionLong(int v) { m_topsailYardSectionLong = v; }
+    int GetTopsailYardSectionTran() const { return m_topsailYardSectionTran; }
+    void SetTopsailYardSectionTran(int v) { m_topsailYardSectionTran = v; }
+    // Where the jackyard is aimed when set (the beam analysis sets it); neither stored
+    // nor copied.
+    Point3i GetJackYardClewPosition() const { return m_jackYardClewPosition; }
+    void SetJackYardClewPosition(Point3i p) { m_jackYardClewPosition = p; }
+    const CString& GetGaffSectionLibName() const { return m_gaffSectionLibName; }
+    void SetGaffSectionLibName(const CString& v) { m_gaffSectionLibName = v; }
+    const CString& GetJackYardSectionLibName() const { return m_jackYardSectionLibName; }
+    void SetJackYardSectionLibName(const CString& v) { m_jackYardSectionLibName = v; }
+    const CString& GetTopsailYardSectionLibName() const { return m_topsailYardSectionLibName; }
+    void SetTopsailYardSectionLibName(const CString& v) { m_topsailYardSectionLibName = v; }
+    bool GetJackyardExists() const { return GetGaffExists() && m_jackYardAttachment > 0 && m_jackYardLength > 0; }
+
+    // The gaff polyline, heel first, jaws on the hoist point, raised by the mast base.
+    std::vector<Point3i> GetGaffPoints(Point3i hoist, int mastBase, double mastAngle, Point3i dhowTack);
+    std::vector<Point3i> GetGaffPoints(CRigData* rig);
+    std::vector<Point3i> GetGaffPoints(CMastData* mast);
+    // Beyond the jaws, jaws first; and from the jaws to the heel (empty without a lower
+    // length).
+    std::vector<Point3i> GetGaffUpperPoints(CRigData* rig);
+    std::vector<Point3i> GetGaffLowerPoints(CRigData* rig);
+    // The polyline point nearest the point s along the chord from the first point.
+    static Point3i GetGaffPositionAt(std::vector<Point3i>& pts, double s);
+    Point3i GetGaffPositionAt(CRigData* rig, double s);
+    // The point at s moved to the gaff's top face plus extra.
+    Point3i GetGaffTopFacePositionAt(CRigData* rig, std::vector<Point3i>& pts, double s, Point3i hoist,
+                                     double mastAngle, double extra);
+    Point3i GetGaffTopFacePositionAt(CRigData* rig, double s, double extra);
+    // The spars' ends; false when the spar has no length or attachment.
+    bool GetJackYardPoints(CRigData& rig, int mastIndex, Point3i& a, Point3i& b, bool useClew);
+    bool GetTopSailYardPoints(CRigData& rig, int mastIndex, Point3i& a, Point3i& b);
+    // (long, tran) in model units and the widest point's position: the library entry's
+    // when the rig uses the section library and has the entry, else the spar's own.
+    Point2d GetGaffSectionActual(CRigData& rig, double& maxWidthPos) const;
+    Point2d GetJackyardSectionActual(CRigData& rig, double& maxWidthPos) const;
+    Point2d GetTopsailSectionActual(CRigData& rig, double& maxWidthPos) const;
+
 private:
     void rescaleBend();
 
@@ -88,4 +135,5 @@ private:
     CString m_gaffSectionLibName;
     CString m_jackYardSectionLibName;
     CString m_topsailYardSectionLibName;
+    Point3i m_jackYardClewPosition;
 };
