@@ -4,6 +4,7 @@
 
 #include "platform/CString.h"
 #include "rig/CRigSpreader.h"
+#include "rig/RigCable.h"
 
 class CRigDiamond : public CRigSpreader {
     DECLARE_SERIAL(CRigDiamond)
@@ -62,6 +63,11 @@ public:
     // The strut drawn as a spreader set; the second colour and the int are not used.
     void DrawGL(CRigData* rig, colourRef& colour, colourRef& second, int unused);
     void DrawGL(CMastData* mast, colourRef& colour, colourRef& second, int unused);
+    // The wires of this strut, n its number from 1: lower and upper diamond (or jumper)
+    // wires, a jumper's deck wires, and the second wires of the inferior attachments
+    // (part index n + 100 upper, n + 200 lower).
+    RigCables rigCables(int n);
+
     using CRigSpreader::DrawGL;
     using CRigSpreader::DrawMesh;
 

@@ -6,6 +6,7 @@
 #include "geometry/Point3i.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
+#include "rig/RigCable.h"
 
 #include <vector>
 
@@ -99,6 +100,9 @@ public:
     Point3i GetGaffTopFacePositionAt(CRigData* rig, std::vector<Point3i>& pts, double s, Point3i hoist,
                                      double mastAngle, double extra);
     Point3i GetGaffTopFacePositionAt(CRigData* rig, double s, double extra);
+    // One halyard per hoist position within the upper length and the mast height,
+    // "Gaff Halyard %d" numbered by position (a skipped one keeps its number).
+    std::vector<RigCable> GetGaffHalyards(CRigData* rig);
     // The spars' ends; false when the spar has no length or attachment.
     bool GetJackYardPoints(CRigData& rig, int mastIndex, Point3i& a, Point3i& b, bool useClew);
     bool GetTopSailYardPoints(CRigData& rig, int mastIndex, Point3i& a, Point3i& b);

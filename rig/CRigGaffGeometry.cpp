@@ -268,3 +268,30 @@ Point2d CRigGaff::GetTopsailSectionActual(CRigData& rig, double& maxWidthPos) co
     return LibrarySection(rig, m_topsailYardSectionLibName,
                           Point2d(m_topsailYardSectionLong, m_topsailYardSectionTran), maxWidthPos);
 }
+
+std::vector<RigCable> CRigGaff::GetGaffHalyards(CRigData* rig)
+{
+    std::vector<RigCable> out;
+    if (m_hoistPositions.empty())
+        return out;
+    const ActiveMast s = rig->GetActiveMast();
+    const int base = MastBaseOf(*rig, m_mastIndex);
+    const double angle = rig->GetMastAngle(m_mastIndex, s);
+    const Point3i hoist = rig->GetMastPositionAt(m_mastIndex, m_mastHoistHeight, false, s);
+    std::vector<Point3i> gaff = GetGaffPoints(hoist, base, angle, rig->GetDhowTack(m_mastIndex));
+    const int mastHeight = rig->GetMastHeight(m_mastIndex);
+    for (size_t k = 0; k < m_hoistPositions.size(); ++k) {
+        const Point2d& hp = m_hoistPositions[k];
+        if (!(hp.x > 0.0 && hp.x <= m_upperLength && hp.y > 0.0 && hp.y <= mastHeight))
+            continue;
+        Point3i p = rig->GetMastPositionAt(m_mastIndex, truncate(hp.y), false, s);
+        p.z += base;
+        const Point3i q = GetGaffTopFacePositionAt(rig, gaff, m_lowerLength + hp.x, hoist, angle, 0.0);
+        RigCable c(p, q, RigCable::GaffHalyard, RigCable::Mast, RigCable::Gaff);
+        CString name;
+        name.Format("Gaff Halyard %d", static_cast<int>(k) + 1);
+        c.setName(name);
+        out.push_back(c);
+    }
+    return out;
+}
