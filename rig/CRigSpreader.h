@@ -9,6 +9,8 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+#include <vector>
+
 class BezierCurve;
 class CArchive;
 class DXFRender2D;
@@ -213,6 +215,8 @@ private:
     void draw_oval_mesh(MeshWriter& w, Point3i* points, double mastAngle, int count, bool port);
     void write_mesh(MeshWriter& w, Point3i* port, Point3i* starboard, int nPort, int nStarboard);
     void write_mesh_lib_section(MeshWriter& w, Point3i* port, Point3i* starboard, int nPort, int nStarboard);
+    void writeOvalRails(const std::vector<Point3i>& stations, int segments, MeshWriter& w,
+                        const CString& name) const;
     void WriteOvalPipe(const Point3i* points, int count, MeshWriter& w, const CString& name) const;
     void WriteOvalPipe(const BezierCurve& c1, const BezierCurve& c2, MeshWriter& w, const CString& name) const;
     void drawMesh(MeshWriter& w, bool useLib);

@@ -316,6 +316,28 @@ void CRigSpreader::draw_oval_mesh(MeshWriter& w, Point3i* points, double mastAng
     }
 }
 
+void CRigSpreader::writeOvalRails(const std::vector<Point3i>& stations, int segments, MeshWriter& w,
+                                  const CString& name) const
+{
+    // Four rails (side, top, other side, bottom) of one point per station, the section
+    // tapering from the root's to the tip's.
+    const size_t n = stations.size();
+    std::vector<Point3d> rails(4 * n);
+    for (size_t k = 0; k < n; ++k) {
+        const double g = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
+        const int h = truncate((m_innerDimension.x * (1.0 - g) + m_outerDimension.x * g) * 0.5);
+        const int v = truncate((m_innerDimension.y * (1.0 - g) + m_outerDimension.y * g) * 0.5);
+        const Point3i r = m_isJumper ? Point3i(0, h, 0) : Point3i(h, 0, 0);
+        const Point3i up(0, 0, v);
+        rails[k] = stations[k] + r;
+        rails[n + k] = stations[k] + up;
+        rails[2 * n + k] = stations[k] - r;
+        rails[3 * n + k] = stations[k] - up;
+    }
+    w.WriteOvalPipe(name, rails.data(), segments, Point3d(0, 0, 1),
+                    m_isJumper ? Point3d(0, 1, 0) : Point3d(1, 0, 0));
+}
+
 void CRigSpreader::WriteOvalPipe(const Point3i* points, int count, MeshWriter& w, const CString& name) const
 {
     if (count < 1)
@@ -323,43 +345,15 @@ void CRigSpreader::WriteOvalPipe(const Point3i* points, int count, MeshWriter& w
     std::vector<Point3i> stations;
     for (double g : {0.0, 1.0 / 3.0, 2.0 / 3.0, 1.0})
         stations.push_back(points[0] * (1.0 - g) + points[count - 1] * g);
-    std::vector<double> gs = {0.0, 1.0 / 3.0, 2.0 / 3.0, 1.0};
-    std::vector<Point3d> rails;
-    const int groups = 4;
-    rails.resize(static_cast<size_t>(groups * 4));
-    for (size_t k = 0; k < 4; ++k) {
-        const double g = gs[k];
-        const int h = truncate((m_innerDimension.x * (1.0 - g) + m_outerDimension.x * g) * 0.5);
-        const int v = truncate((m_innerDimension.y * (1.0 - g) + m_outerDimension.y * g) * 0.5);
-        const Point3i r = m_isJumper ? Point3i(0, h, 0) : Point3i(h, 0, 0);
-        const Point3i up(0, 0, v);
-        rails[k] = stations[k] + r;
-        rails[4 + k] = stations[k] + up;
-        rails[8 + k] = stations[k] - r;
-        rails[12 + k] = stations[k] - up;
-    }
-    w.WriteOvalPipe(name, rails.data(), 1, Point3d(0, 0, 1), m_isJumper ? Point3d(0, 1, 0) : Point3d(1, 0, 0));
+    writeOvalRails(stations, 1, w, name);
 }
 
 void CRigSpreader::WriteOvalPipe(const BezierCurve& c1, const BezierCurve& c2, MeshWriter& w,
                                  const CString& name) const
 {
-    const Point3i stations[7] = {c1.GetControlPoint(0), c1.GetControlPoint(1), c1.GetControlPoint(2),
-                                 c2.GetControlPoint(0), c2.GetControlPoint(1), c2.GetControlPoint(2),
-                                 c2.GetControlPoint(3)};
-    std::vector<Point3d> rails(28);
-    for (size_t k = 0; k < 7; ++k) {
-        const double g = static_cast<double>(k) / 6.0;
-        const int h = truncate((m_innerDimension.x * (1.0 - g) + m_outerDimension.x * g) * 0.5);
-        const int v = truncate((m_innerDimension.y * (1.0 - g) + m_outerDimension.y * g) * 0.5);
-        const Point3i r = m_isJumper ? Point3i(0, h, 0) : Point3i(h, 0, 0);
-        const Point3i up(0, 0, v);
-        rails[k] = stations[k] + r;
-        rails[7 + k] = stations[k] + up;
-        rails[14 + k] = stations[k] - r;
-        rails[21 + k] = stations[k] - up;
-    }
-    w.WriteOvalPipe(name, rails.data(), 2, Point3d(0, 0, 1), m_isJumper ? Point3d(0, 1, 0) : Point3d(1, 0, 0));
+    writeOvalRails({c1.GetControlPoint(0), c1.GetControlPoint(1), c1.GetControlPoint(2), c2.GetControlPoint(0),
+                    c2.GetControlPoint(1), c2.GetControlPoint(2), c2.GetControlPoint(3)},
+                   2, w, name);
 }
 
 void CRigSpreader::write_mesh(MeshWriter& w, Point3i* port, Point3i* starboard, int nPort, int nStarboard)

@@ -115,38 +115,55 @@ void CRigSpreader::SetOffsetAngle(double a, CMastData* mast)
     m_offset = SweepFromAngle(a, m_useWidth, m_width, m_length, [&] { return mast->GetMastSectionLongAt(m_height); });
 }
 
-void CRigSpreader::build_curves(Point3i p0, Point3i p1, BezierCurve& c1, BezierCurve& c2) const
-{
-    const Point3i d = p1 - p0;
-    double a = (d.x == 0 && d.y == 0) ? 0.0 : std::atan(static_cast<double>(d.y) / d.x);
-    if (d.x < 0)
-        a += modelunits::kPi;
-    const double e = FiniteOrZero(std::atan(static_cast<double>(d.z) / d.y));
-    const int s = d.y > 0 ? -1 : 1;
-    const int m = s * m_curveMax;
-    const int c = m_curvePos;
-    const int length = m_length;
-
+namespace {
+// The flat frame of a curved strut from root to tip: its plan angle and elevation, the
+// bulge side and depth, the end angles and the handle lengths.
+struct StrutFrame {
+    double a = 0.0;
+    double e = 0.0;
+    int m = 0;
     double entry = 0.0;
     double exit = 0.0;
-    const double depth = static_cast<double>(m_curveMax) / length;
-    const double draft = static_cast<double>(m_curvePos) / length;
-    compute_entry_exit_angles(depth, draft, entry, exit);
-    entry = FiniteOrZero(entry * (s * kStrutAngleScale));
-    exit = FiniteOrZero(exit * (s * kStrutAngleScale));
+    int b = 0;
+    int k = 0;
+};
 
-    const int b = truncate(length * 0.25);
-    const int k = truncate(length * 0.65) / 3;
+StrutFrame MakeStrutFrame(const Point3i& p0, const Point3i& p1, int curveMax, int curvePos, int length)
+{
+    StrutFrame f;
+    const Point3i d = p1 - p0;
+    f.a = (d.x == 0 && d.y == 0) ? 0.0 : std::atan(static_cast<double>(d.y) / d.x);
+    if (d.x < 0)
+        f.a += modelunits::kPi;
+    f.e = FiniteOrZero(std::atan(static_cast<double>(d.z) / d.y));
+    const int s = d.y > 0 ? -1 : 1;
+    f.m = s * curveMax;
+    compute_entry_exit_angles(static_cast<double>(curveMax) / length, static_cast<double>(curvePos) / length, f.entry,
+                              f.exit);
+    f.entry = FiniteOrZero(f.entry * (s * kStrutAngleScale));
+    f.exit = FiniteOrZero(f.exit * (s * kStrutAngleScale));
+    f.b = truncate(length * 0.25);
+    f.k = truncate(length * 0.65) / 3;
+    return f;
+}
+} // namespace
+
+void CRigSpreader::build_curves(Point3i p0, Point3i p1, BezierCurve& c1, BezierCurve& c2) const
+{
+    const StrutFrame f = MakeStrutFrame(p0, p1, m_curveMax, m_curvePos, m_length);
+    const int c = m_curvePos;
+    const int length = m_length;
     Point3i first[4] = {Point3i(0, 0, 0),
-                        Point3i(truncate(b * std::cos(entry)) / 3, truncate(b * std::sin(entry)) / 3, 0),
-                        Point3i(c - k, m, 0), Point3i(c, m, 0)};
-    Point3i second[4] = {Point3i(c, m, 0), Point3i(c + k, m, 0),
-                         Point3i(length - truncate(b * std::cos(exit)) / 3, -(truncate(b * std::sin(exit)) / 3), 0),
-                         Point3i(length, 0, 0)};
-    const double ca = std::cos(a);
-    const double sa = std::sin(a);
-    const double ce = std::cos(e);
-    const double se = std::sin(e);
+                        Point3i(truncate(f.b * std::cos(f.entry)) / 3, truncate(f.b * std::sin(f.entry)) / 3, 0),
+                        Point3i(c - f.k, f.m, 0), Point3i(c, f.m, 0)};
+    Point3i second[4] = {
+        Point3i(c, f.m, 0), Point3i(c + f.k, f.m, 0),
+        Point3i(length - truncate(f.b * std::cos(f.exit)) / 3, -(truncate(f.b * std::sin(f.exit)) / 3), 0),
+        Point3i(length, 0, 0)};
+    const double ca = std::cos(f.a);
+    const double sa = std::sin(f.a);
+    const double ce = std::cos(f.e);
+    const double se = std::sin(f.e);
     auto place = [&](Point3i& q) {
         const double x = q.x * ca - q.y * sa;
         const double yFlat = q.x * sa + q.y * ca;
@@ -172,27 +189,13 @@ Point3i* CRigSpreader::build_curve(Point3i p0, Point3i p1, int& n) const
 
 Point3i* CRigSpreader::build_curve_reverse(Point3i p0, Point3i p1, int& n) const
 {
-    const Point3i d = p1 - p0;
-    double a = (d.x == 0 && d.y == 0) ? 0.0 : std::atan(static_cast<double>(d.y) / d.x);
-    if (d.x < 0)
-        a += modelunits::kPi;
-    const double e = FiniteOrZero(std::atan(static_cast<double>(d.z) / d.y));
-    const int s = d.y > 0 ? -1 : 1;
-    const int m = s * m_curveMax;
+    const StrutFrame f = MakeStrutFrame(p0, p1, m_curveMax, m_curvePos, m_length);
     const int length = m_length;
     const int c = length - m_curvePos;
-    double entry = 0.0;
-    double exit = 0.0;
-    compute_entry_exit_angles(static_cast<double>(m_curveMax) / length, static_cast<double>(m_curvePos) / length,
-                              entry, exit);
-    entry = FiniteOrZero(entry * (s * kStrutAngleScale));
-    exit = FiniteOrZero(exit * (s * kStrutAngleScale));
-    const int b = truncate(length * 0.25);
-    const int k = truncate(length * 0.65) / 3;
-    const Point3i h1 = Point3i(b, 0, 0).rotateZ(-entry) / 3;
-    const Point3i h2 = Point3i(b, 0, 0).rotateZ(-exit) / 3;
-    const Point3i first[4] = {Point3i(0, 0, 0), h1, Point3i(c - k, m, 0), Point3i(c, m, 0)};
-    const Point3i second[4] = {Point3i(c, m, 0), Point3i(c + k, m, 0), Point3i(length, 0, 0) - h2,
+    const Point3i h1 = Point3i(f.b, 0, 0).rotateZ(-f.entry) / 3;
+    const Point3i h2 = Point3i(f.b, 0, 0).rotateZ(-f.exit) / 3;
+    const Point3i first[4] = {Point3i(0, 0, 0), h1, Point3i(c - f.k, f.m, 0), Point3i(c, f.m, 0)};
+    const Point3i second[4] = {Point3i(c, f.m, 0), Point3i(c + f.k, f.m, 0), Point3i(length, 0, 0) - h2,
                                Point3i(length, 0, 0)};
     BezierCurve c1;
     BezierCurve c2;
@@ -200,7 +203,7 @@ Point3i* CRigSpreader::build_curve_reverse(Point3i p0, Point3i p1, int& n) const
     c2.SetControlPoints(second);
     Point3i* out = JoinSamples(c1, c2, n);
     for (int i = 0; i < n; ++i)
-        out[i] = p0 + out[i].rotateZ(-a).rotateX(e);
+        out[i] = p0 + out[i].rotateZ(-f.a).rotateX(f.e);
     return out;
 }
 

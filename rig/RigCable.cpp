@@ -176,23 +176,18 @@ bool RigCable::IsEquivalent(const RigCable& o) const
 
 void RigCable::ApplyDelta(const RigCable& other)
 {
-    const double length = WholeUnitsInMetres(GetLength());
-    m_name = other.m_name;
-    m_properties.ApplyDelta(other.m_properties, length);
-    m_p0 = other.m_p0;
-    m_p1 = other.m_p1;
-    m_type = other.m_type;
-    m_position = other.m_position;
-    m_index = other.m_index;
-    m_externalIndex = other.m_externalIndex;
-    m_cap = other.m_cap;
-    m_enabled = other.m_enabled;
-    m_polyline = other.m_polyline;
-    m_attachment0 = other.m_attachment0;
-    m_attachment1 = other.m_attachment1;
-    m_mast0 = other.m_mast0;
-    m_mast1 = other.m_mast1;
-    m_userEnabled = other.m_userEnabled;
+    CableProperties properties = m_properties;
+    properties.ApplyDelta(other.m_properties, WholeUnitsInMetres(GetLength()));
+    const int partIndex = m_partIndex;
+    const CString customName = m_customName;
+    const int beamDataId = m_beamDataId;
+    const bool forwardBoom = m_forwardBoom;
+    CopyFromRef(other);
+    m_properties = properties;
+    m_partIndex = partIndex;
+    m_customName = customName;
+    m_beamDataId = beamDataId;
+    m_forwardBoom = forwardBoom;
 }
 
 void RigCable::Serialize(CArchive& ar)
