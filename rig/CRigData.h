@@ -28,6 +28,7 @@
 #include "rig/InnerCapDiagonals.h"
 #include "rig/MastSection.h"
 #include "rig/MastTube.h"
+#include "rig/RigCable.h"
 
 #include <vector>
 
@@ -460,6 +461,11 @@ public:
     CRigDataNotes& GetNotes() { return m_notes; }
     bool GetShowStarboardTack() const { return m_showStarboardTack; }
     void SetShowStarboardTack(bool v) { m_showStarboardTack = v; }
+
+    // --- Wire generation: struts ---
+    // One wire list per diamond strut, sorted by height and numbered from 1, then one
+    // per jumper, sorted and numbered the same way.
+    std::vector<RigCables> rigDiamondCables();
 
 private:
     void deleteOwned();

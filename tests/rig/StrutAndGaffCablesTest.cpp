@@ -119,3 +119,24 @@ TEST(StrutAndGaffCablesTest, GaffHalyardsSkipPositionsOffTheGaffAndKeepTheirNumb
     EXPECT_EQ(halyards[1].getEndPoint0(), mastEnd);
     EXPECT_EQ(halyards[1].getEndPoint1(), gaff.GetGaffTopFacePositionAt(&rig, 300000, 0.0));
 }
+
+TEST(StrutAndGaffCablesTest, RigNumbersDiamondsByHeightThenJumpersFromOneAgain)
+{
+    CRigData rig;
+    auto* high = new CRigDiamond(1500000, 1100000, 1300000, 30000, 0);
+    auto* low = new CRigDiamond(900000, 500000, 700000, 30000, 0);
+    auto* jumper = new CRigDiamond(1600000, 1200000, 1400000, 40000, 0);
+    jumper->SetIsJumper(true);
+    rig.GetDiamonds().push_back(high);
+    rig.GetDiamonds().push_back(low);
+    rig.GetJumpers().push_back(jumper);
+    const std::vector<RigCables> lists = rig.rigDiamondCables();
+    ASSERT_EQ(lists.size(), 3u);
+    Point2d section;
+    const Point3i top = low->GetCableEndPoint(900000, 0, section);
+    EXPECT_EQ(lists[0].getRigCables()[0].getName(), "Diamond Lower-1-Starboard");
+    EXPECT_EQ(lists[0].getRigCables()[1].getEndPoint1().z, top.z);
+    EXPECT_EQ(lists[1].getRigCables()[0].getName(), "Diamond Lower-2-Starboard");
+    EXPECT_EQ(lists[1].getRigCables()[0].getPartIndex(), 2);
+    ExpectRows(lists[2], {{"Jumper Lower-1-Starboard", L, 1, M, S}, {"Jumper Upper-1-Starboard", U, 1, S, M}});
+}
