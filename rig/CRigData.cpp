@@ -401,6 +401,12 @@ void CRigData::SetActiveMast(ActiveMast s)
         m->SetActiveMast(s);
 }
 
+void CRigData::RecalculateRakeFromForestayLength()
+{
+    m_tubePre.dirty = true;
+    m_mastRake = GetMastTubePre().rake;
+}
+
 void CRigData::refreshTube(MastTube& tube) const
 {
     tube.mastHeight = m_mastHeight;
@@ -420,7 +426,7 @@ MastTube& CRigData::GetMastTubeMax()
                 m_mastRake,
                 [&](double trial) {
                     tube.BuildFromCurves(m_curveMax, m_curveLateral, modelunits::truncate(trial), 0.05);
-                    return static_cast<double>(calculateForestayLengthFromTube(tube) - required);
+                    return static_cast<double>(CalculateForestayLengthFromTube(tube) - required);
                 },
                 10.0, 10);
         }
@@ -440,7 +446,7 @@ MastTube& CRigData::GetMastTubePre()
                 m_mastRake,
                 [&](double trial) {
                     tube.BuildFromCurves(m_curvePre, m_curveLateral, modelunits::truncate(trial), 0.05);
-                    return static_cast<double>(calculateForestayLengthFromTube(tube) - required);
+                    return static_cast<double>(CalculateForestayLengthFromTube(tube) - required);
                 },
                 10.0, 10);
             m_mastRake = tube.rake;
@@ -462,7 +468,7 @@ MastTube& CRigData::GetMastTubeMid()
                 m_mastRake,
                 [&](double trial) {
                     tube.BuildMidFromCurves(m_curveMax, m_curvePre, m_curveLateral, modelunits::truncate(trial));
-                    return static_cast<double>(calculateForestayLengthFromTube(tube) - required);
+                    return static_cast<double>(CalculateForestayLengthFromTube(tube) - required);
                 },
                 10.0, 10);
         }

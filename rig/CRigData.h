@@ -461,12 +461,21 @@ public:
     bool GetShowStarboardTack() const { return m_showStarboardTack; }
     void SetShowStarboardTack(bool v) { m_showStarboardTack = v; }
 
+    // --- Bend states, rake solving, section names, notes, check stays, accessors,
+    // --- boom geometry and alignment (one block; other concerns add their own beside it)
+
+    // The forestay length the tube gives: from the stay's deck end to the mast's
+    // forward face at the forestay height, square to the raked mast.
+    int CalculateForestayLengthFromTube(const MastTube& tube);
+    // The rig's rake becomes the pre-bend tube's (solved when the rake is taken from
+    // the foretriangle).
+    void RecalculateRakeFromForestayLength();
+
 private:
     void deleteOwned();
     void replaceCurve(CEditableCurve*& slot, CEditableCurve* fresh);
     void rescaleCurves(double length);
     void calculate_medium_bend();
-    int calculateForestayLengthFromTube(const MastTube& tube);
     MastTube& tubeOf(ActiveMast s);
     void refreshTube(MastTube& tube) const;
     CMastData* extraMast(int n) const; // mast index n > 0 that exists, else null

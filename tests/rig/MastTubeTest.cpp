@@ -66,3 +66,25 @@ TEST(MastTubeTest, SecantSearchReportsTheBestResidualAndLeavesTheLastTrial)
     SecantSearch(0.0, [&](double x) { trials.push_back(x); return x - 50.0; }, 10.0, 20);
     EXPECT_EQ(trials[1], 1000.0);
 }
+
+TEST(MastTubeTest, AFlatOrSinglePointStartIsNotShiftedToTheBoom)
+{
+    // The first two points share a height: no slope to continue, so no shift (and no
+    // division by zero); one point alone is left as it is.
+    struct Case {
+        std::vector<Point3i> points;
+    } cases[] = {
+        {{Point3i(0, 0, 0), Point3i(5000, 0, 0), Point3i(0, 0, 1000000)}},
+        {{Point3i(0, 0, 0)}},
+        {{}},
+    };
+    for (const Case& c : cases) {
+        MastTube tube;
+        tube.mastHeight = 1040000;
+        tube.boomHeight = 40000;
+        tube.curveFromBoom = true;
+        tube.points = c.points;
+        tube.ApplyBoomOffsetAndRake();
+        EXPECT_EQ(tube.points, c.points);
+    }
+}
