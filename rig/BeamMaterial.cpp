@@ -1,7 +1,12 @@
 // Beam materials and their line in the beam material library.
 #include "rig/BeamMaterial.h"
 
+#include "platform/Archive.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
+
+#include <memory>
 
 #include <string>
 
@@ -56,4 +61,35 @@ bool BeamMaterial::FromStr(const CString& line)
     ReadLineField(in, density);
     ReadLineField(in, breakingLoad);
     return !in.fail();
+}
+
+IMPLEMENT_SERIAL(BeamMaterial, CObject, VERSIONABLE_SCHEMA | 1)
+
+void BeamMaterial::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(BeamMaterial));
+    if (ar.IsStoring()) {
+        ar << poisson << youngs << density << poisson << name << userData << breakingLoad;
+        return;
+    }
+    ar.GetObjectSchema();
+    double firstPoisson = 0.0;
+    ar >> firstPoisson >> youngs >> density >> poisson >> name >> userData >> breakingLoad;
+}
+
+void BeamMaterial::LoadMaterialCheckLib(CArchive& ar)
+{
+    auto loaded = std::make_unique<BeamMaterial>();
+    loaded->Serialize(ar);
+    GlobalSettings* settings = GetGlobalSettings();
+    if (settings == nullptr) {
+        *this = *loaded;
+        return;
+    }
+    if (const BeamMaterial* known = settings->GetBeamMaterialLib().Find(loaded->GetName())) {
+        *this = *known;
+        return;
+    }
+    *this = *loaded;
+    settings->GetBeamMaterialLib().Add(loaded.release());
 }

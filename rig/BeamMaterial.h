@@ -7,7 +7,11 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+class CArchive;
+
 class BeamMaterial : public CObject {
+    DECLARE_SERIAL(BeamMaterial)
+
 public:
     // Aluminium: 70 GPa, Poisson ratio 0.3, 2700 kg/m3, no breaking strength, a
     // factory entry.
@@ -54,6 +58,15 @@ public:
     // what it read.
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
+
+    // The class record, then Poisson ratio, E, density, the Poisson ratio again (the
+    // second is the one kept on loading), name, user flag, breaking strength. The id
+    // is not stored.
+    void Serialize(CArchive& ar) override;
+    // Loads a stored material and resolves it against the settings' beam material
+    // library: a material the library knows takes the library's constants (the stored
+    // ones are dropped); one it lacks joins the library and keeps the stored constants.
+    void LoadMaterialCheckLib(CArchive& ar);
 
 protected:
     void build_id();

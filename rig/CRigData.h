@@ -119,12 +119,13 @@ public:
     int GetCraneLength(int n) const;
     CString GetMastSectionLibName(int n = 0) const;
     CString GetBoomSectionLibName(int n = 0) const;
-    CString GetCraneSectionLibName() const { return m_craneSectionLibName; }
+    CString GetCraneSectionLibName(int n = 0) const;
     void SetMastSectionLibName(const CString& v) { m_mastSectionLibName = v; }
     void SetBoomSectionLibName(const CString& v) { m_boomSectionLibName = v; }
     void SetCraneSectionLibName(const CString& v) { m_craneSectionLibName = v; }
     bool GetRigUseSectionLib() const { return m_useSectionLib; }
-    void SetRigUseSectionLib(bool v) { m_useSectionLib = v; }
+    // Also copied into every extra mast.
+    void SetRigUseSectionLib(bool v);
     Point3i GetDhowTack(int n) const;
     void SetDhowTack(int n, Point3i p);
     double GetDhowRake(int n) const;
@@ -470,6 +471,11 @@ public:
     // The rig's rake becomes the pre-bend tube's (solved when the rake is taken from
     // the foretriangle).
     void RecalculateRakeFromForestayLength();
+    // The section library name of spreader, diamond or jumper `index` of mast `n`;
+    // empty when the mast or the index does not exist.
+    CString GetSpreaderSectionLibName(int n, int index);
+    CString GetDiamondSectionLibName(int n, int index);
+    CString GetJumperSectionLibName(int n, int index);
 
 private:
     void deleteOwned();

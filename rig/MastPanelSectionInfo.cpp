@@ -89,3 +89,22 @@ void MastPanelSectionInfo::SerializeMaterialByName(CArchive& ar, CString& sectio
         return;
     settings->GetPanelSectionLib().Add(loaded.release());
 }
+
+void MastPanelSectionInfo::LoadMaterialCheckLib(CArchive& ar)
+{
+    auto loaded = std::make_unique<MastPanelSectionInfo>();
+    loaded->Serialize(ar);
+    GlobalSettings* settings = GetGlobalSettings();
+    if (settings == nullptr) {
+        *this = *loaded;
+        return;
+    }
+    if (const MastPanelSectionInfo* known = settings->GetPanelSectionLib().Find(loaded->GetName())) {
+        *this = *known;
+        return;
+    }
+    *this = *loaded;
+    // An unnamed entry could never be found again: it is not kept.
+    if (!loaded->GetName().IsEmpty())
+        settings->GetPanelSectionLib().Add(loaded.release());
+}
