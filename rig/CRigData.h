@@ -38,6 +38,7 @@ class MeshWriter;
 class Model3D;
 class CForeTriangle;
 class CMastData;
+class RigCables;
 class CRigDiamond;
 class CRigGaff;
 class CRigSpreader;
@@ -476,6 +477,12 @@ public:
     CString GetSpreaderSectionLibName(int n, int index);
     CString GetDiamondSectionLibName(int n, int index);
     CString GetJumperSectionLibName(int n, int index);
+    // The main mast's runner set `settings` as wires; `extraIndex` 0 names the main
+    // set, n >= 1 extra set n. A masthead crane carries the runner when its length is
+    // positive.
+    RigCables rigCheckStayRunnerCables(CRigCheckStay settings, int extraIndex);
+    // Every extra runner set of the main mast, in list order, numbered from 1.
+    RigCables rigExtraCheckStayCables();
 
 private:
     void deleteOwned();
