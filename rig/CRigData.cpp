@@ -298,7 +298,8 @@ int CRigData::GetCraneLength(int n) const
         return m_mainRunner.GetCraneLength() >= 1 ? m_mainRunner.GetCraneLength() : m_craneLength;
     if (const CMastData* m = extraMast(n))
         return m->GetCraneLength();
-    return n;
+    // A mast that does not exist has no crane.
+    return 0;
 }
 
 CString CRigData::GetMastSectionLibName(int n) const

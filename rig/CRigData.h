@@ -484,6 +484,54 @@ public:
     // Every extra runner set of the main mast, in list order, numbered from 1.
     RigCables rigExtraCheckStayCables();
 
+    // Mast rotation of any mast (0 the main mast); the backwards turn undoes the real one.
+    void GetMastRotationAxis(int n, Point3i& foot, Point3i& top);
+    void GetRotationRealLocation(int n, Point3i& p);
+    void GetRotationBackwardsLocation(Point3i& p);
+    void GetRotationBackwardsLocation(int n, Point3i& p);
+    int GetRotationOffset(int n) const;
+    void SetRotationOffset(int n, int v);
+    double GetRotationAngle(int n) const;
+    void SetRotationAngle(int n, double v);
+
+    // Rig-wide forestay indices: the main forestay, the main mast's list, then each
+    // extra mast's list.
+    int GetTotalForestayMountCount() const;
+    // The main mast's tube points of the current bend state (caller frees).
+    Point3i* GetActiveMastPointsFromBase(int& count);
+    // From the forestay base to the mast's reference point (aft face, or centre).
+    int GetShroudBaseForestayOffsetReference();
+
+    // Per-mast values: the extra mast's for an existing extra mast n, else the main
+    // mast's.
+    int GetBoomCrossSection(int n) const;
+    Point2i GetBoomSection(int n) const;
+    int GetBackstayPosition(int n) const;
+    Point2d GetBackstayOffset(int n) const;
+    int GetMaxP(int n) const;
+    int GetMaxE(int n) const;
+    int GetShroudBaseHalfWidth(int n) const;
+    int GetShroudBaseHeight(int n) const;
+    int GetShroudBaseOffset(int n) const;
+    CEditableCurve* GetMastBendDataXZ(int n);
+    CEditableCurve* GetMastBendDataYZ(int n);
+    int GetShroudHeight(int n) const;
+    int GetShroudTopOffset(int n) const;
+    Point2d GetVengOffset(int n) const;
+    double GetSheetBoomOffset(int n) const;
+    Point3d GetSheetHullOffset(int n) const;
+    // The stored collar height's whole part (truncated toward zero).
+    double GetMastCollarHeight(int n) const;
+    // False for a mast beyond the extra masts.
+    bool GetHasBackstay(int n) const;
+    bool GetHasMizzenStay(int n) const { return GetHasBackstay(n); }
+    bool GetRunnerHasCrane(int n) const;
+    // The backstay, or, where a further mast follows, the fisherman stay runs from a
+    // crane; false for a mast that does not exist.
+    bool GetHasCrane(int n) const;
+    // 0 unless the mast has a crane or its runner one.
+    int GetBackstayCraneLength(int n) const;
+
 private:
     void deleteOwned();
     void replaceCurve(CEditableCurve*& slot, CEditableCurve* fresh);

@@ -538,8 +538,19 @@ void CRigData::GetMastRotationAxis(Point3i& foot, Point3i& top)
 {
     foot = GetMastPositionAt(0, 0, false, m_activeMast);
     foot.x -= m_rotationOffset;
-    const Point3i t = m_shroudHeight > 0 ? GetMastPositionAt(0, m_shroudHeight, false, m_activeMast) : GetMastTop(0);
-    top = Point3i(truncate(t.x - GetMastSectionLongAt(0, t.z) * 0.5), t.y, t.z);
+    foot.z += m_mastBase;
+    // The upper end sits at the shroud height, or at the mast top without shrouds, on
+    // the line through the section's middle.
+    Point3i upper;
+    int height = 0;
+    if (m_shroudHeight > 0) {
+        upper = GetMastPositionAt(0, m_shroudHeight, false, m_activeMast);
+        height = m_shroudHeight;
+    } else {
+        upper = GetMastTop(0);
+        height = upper.z - m_mastBase;
+    }
+    top = Point3i(truncate(upper.x - GetMastSectionLongAt(0, height) * 0.5), upper.y, height + m_mastBase);
 }
 
 void CRigData::GetRotationRealLocation(Point3i& p)
@@ -547,5 +558,6 @@ void CRigData::GetRotationRealLocation(Point3i& p)
     Point3i foot;
     Point3i top;
     GetMastRotationAxis(foot, top);
-    p = p.rotateAbout(foot, top, -(m_rotationAngle * kDegrees));
+    // Degrees times pi, then over 180, in that order.
+    p = p.rotateAbout(foot, top, -m_rotationAngle * kPi / 180.0);
 }
