@@ -205,14 +205,11 @@ public:
     Point3i GetGaffTopsailTackPosition(int n, int z, ActiveMast s);
     Point3i GetFishermanLowerPoint(int n);
     Point3i GetFishermanHoistPoint(int n);
-    Point3i GetBoomEndBottomFace(int n, double boomAngle, double boomVertAngle);
     // The vang's mast and boom points and the sheet's boom and hull points of mast n,
     // as an extra mast computes its own (the main mast's from the boom position).
     Point3i GetVangPos(int n);
     Point3i GetVangBoomPos(bool rotated, int n);
     Point3i GetSheetBoomPos(bool rotated, int n);
-    Point3i GetSheetHullPos(int n);
-    Point3i GetSheetPointPosition(int height, int distance, int offset, bool fromTop);
     // A new array of 3k + 1 (extend: 3k + 4) control points; the caller frees it.
     static Point3i* GetMastCurveControlPoints(int& count, double angle, CEditableCurve* curve, bool extend,
                                               double extension);
@@ -255,10 +252,6 @@ public:
                          const colourRef& wires);
 
     // --- Mesh output (CRigDataMesh.cpp) ------------------------------------------------
-    // The two ends of mast n's boom with its stored boom angles: its upper line, lower
-    // line or centre line (with the section library, the centre is the line of the
-    // section's greatest width); rotated turns both by the mast's rotation.
-    void GetBoomEndPoints(int mast, BoomPosType type, bool rotated, Point3i& start, Point3i& end);
     // The main mast block, the main boom and, on a multi-mast rig, every extra mast.
     void DrawMesh(MeshWriter& w);
     // The block of mast n ("mast", "Mizzen%d"); top receives its last point. The
@@ -376,16 +369,12 @@ public:
 
     int GetSpinDist() const { return m_spinDist; }
     void SetSpinDist(int v) { m_spinDist = v; SetGeomDirty(); }
-    int GetSpinHeight() const { return m_spinHeight; }
-    void SetSpinHeight(int v) { m_spinHeight = v; }
     int GetSpinOffset() const { return m_spinOffset; }
     void SetSpinOffset(int v) { m_spinOffset = v; SetGeomDirty(); }
     bool IsSpinHeightWater() const { return !m_spinHeightFromTop; }
     void SetSpinHeightFromTop(bool v) { m_spinHeightFromTop = v; }
     int GetGuyDist() const { return m_guyDist; }
     void SetGuyDist(int v) { m_guyDist = v; SetGeomDirty(); }
-    int GetGuyHeight() const { return m_guyHeight; }
-    void SetGuyHeight(int v) { m_guyHeight = v; }
     int GetGuyOffset() const { return m_guyOffset; }
     void SetGuyOffset(int v) { m_guyOffset = v; SetGeomDirty(); }
     bool IsGuyHeightWater() const { return !m_guyHeightFromTop; }
@@ -532,6 +521,38 @@ public:
     // 0 unless the mast has a crane or its runner one.
     int GetBackstayCraneLength(int n) const;
 
+    // Boom faces: the forward and aft ends of mast n's boom face for the angles
+    // (degrees): turned about the face's centre by minus the vertical angle, then
+    // about the line from there to the mast top by the boom angle. Absolute adds the
+    // mast base to z; otherwise the mast offset is taken off x.
+    void GetBoomEndPoints(int mast, BoomPosType type, double boomAngle, double boomVertAngle, bool absolute,
+                          Point3i& start, Point3i& end);
+    void GetBoomEndPoints(int mast, BoomPosType type, bool absolute, Point3i& start, Point3i& end);
+    // The aft end of the bottom face, absolute.
+    Point3i GetBoomEndBottomFace(int n, double boomAngle, double boomVertAngle);
+    // With the stored angles when swung, with both angles 0 otherwise.
+    Point3i GetBoomEndBottomFace(bool swung, int n);
+    // The mainsheet's hull fitting, its hull offset's y mirrored on starboard tack; the
+    // traveller form places the car sideways by the offset and never mirrors.
+    Point3i GetSheetHullPos(int n);
+    Point3i GetSheetHullPos(int n, int travellerOffset);
+    // The vang's length between its fittings; 0 without a boom.
+    double GetVengLength(int n);
+    // A spinnaker sheeting point: longitudinal aft of the forestay base, lateral out,
+    // and the height above water or (from top) the distance below the halyard point;
+    // (0, 0, 0) unless all three are positive. A distance shorter than the horizontal
+    // run gives the halyard point's height.
+    Point3i GetSheetPointPosition(int height, int longitudinal, int lateral, bool fromTop);
+    // The spinnaker sheet and guy heights in either form, whichever is stored.
+    int GetSpinHeight();
+    int GetSpinHeightWater();
+    void SetSpinHeight(int v) { m_spinHeight = v; m_spinHeightFromTop = true; }
+    void SetSpinHeightWater(int v) { m_spinHeight = v; m_spinHeightFromTop = false; }
+    int GetGuyHeight();
+    int GetGuyHeightWater();
+    void SetGuyHeight(int v) { m_guyHeight = v; m_guyHeightFromTop = true; }
+    void SetGuyHeightWater(int v) { m_guyHeight = v; m_guyHeightFromTop = false; }
+
 private:
     void deleteOwned();
     void replaceCurve(CEditableCurve*& slot, CEditableCurve* fresh);
@@ -541,8 +562,17 @@ private:
     void refreshTube(MastTube& tube) const;
     CMastData* extraMast(int n) const; // mast index n > 0 that exists, else null
     int sectionAt(int n, int z, bool longitudinal);
-    BoomFittings boomFittings(int n, double angle, double vertAngle);
+    // The spars' drawn boom: the two ends of mast n's boom with its stored angles, its
+    // upper line, lower line or centre line (with the section library, the centre is
+    // the line of the section's greatest width), turned by the mast's rotation.
+    void sparBoomLine(int mast, BoomPosType type, Point3i& start, Point3i& end);
     static void SetForestayVerticalHeight(double v);
+    // The boom's depth above (D) and below (U) its centre line.
+    void boomDepthSplit(int n, int& above, int& below);
+    int spinWaterToTop(int height, int longitudinal, int lateral);
+    int spinTopToWater(int height, int longitudinal, int lateral);
+    // The spinnaker halyard point on the main mast's forward face, absolute.
+    Point3i spinHalyardPoint();
     void writeMastShell(MeshWriter& w, int n);
     void DrawMastCurveGL(Point3i* points, int count, const colourRef& colour);
     void drawPBands(const colourRef& c1);
