@@ -35,6 +35,7 @@ class BezierChain;
 class CArchive;
 class CEditableCurve;
 class MeshWriter;
+class MyMatrix;
 class Model3D;
 class CForeTriangle;
 class CMastData;
@@ -552,6 +553,22 @@ public:
     int GetGuyHeightWater();
     void SetGuyHeight(int v) { m_guyHeight = v; m_guyHeightFromTop = true; }
     void SetGuyHeightWater(int v) { m_guyHeight = v; m_guyHeightFromTop = false; }
+
+    // The angle (radians) from the line tack - mast point at the head's height to the
+    // luff tack - head, in the fore-and-aft plane; the Point3d forms take metres.
+    double GetAngleBetweenHoistPosition(const Point3d& tack, const Point3d& head, int n);
+    double GetAngleBetweenHoistPosition(const Point3i& tack, const Point3i& head, int n);
+    // The 3x3 rotation that swings the clew into the x-z plane about the luff, then
+    // turns the luff onto the mast about y. Corners are relative to a point on the luff
+    // axis. A sail without a luff (head on the tack) gets an empty matrix.
+    MyMatrix GetTransformToAlignToRig(const Point3d& tack, const Point3d& clew, const Point3d& head, int n);
+    MyMatrix GetTransformToAlignToRig(const Point3i& tack, const Point3i& clew, const Point3i& head, int n);
+    // The tangent of the main mast's fore-and-aft bend curve (pre-bend or maximum) at a
+    // height along the mast, turned by the mast's rake.
+    Point3d GetTangentAt(double height, bool pre);
+    // The box of one mast's whole rig; the main mast's spans at least 50000 each way in
+    // x and y and reaches 50000 below the base. A missing extra mast leaves the box.
+    void GetBoundingBox(Point3i& min, Point3i& max, int n);
 
 private:
     void deleteOwned();
