@@ -2,11 +2,10 @@
 #include "rig/BeamMaterial.h"
 
 #include "platform/Archive.h"
+#include "rig/detail/LibraryResolve.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
-
-#include <memory>
 
 #include <string>
 
@@ -79,17 +78,6 @@ void BeamMaterial::Serialize(CArchive& ar)
 
 void BeamMaterial::LoadMaterialCheckLib(CArchive& ar)
 {
-    auto loaded = std::make_unique<BeamMaterial>();
-    loaded->Serialize(ar);
     GlobalSettings* settings = GetGlobalSettings();
-    if (settings == nullptr) {
-        *this = *loaded;
-        return;
-    }
-    if (const BeamMaterial* known = settings->GetBeamMaterialLib().Find(loaded->GetName())) {
-        *this = *known;
-        return;
-    }
-    *this = *loaded;
-    settings->GetBeamMaterialLib().Add(loaded.release());
+    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetBeamMaterialLib() : nullptr, true);
 }

@@ -3,15 +3,15 @@
 #include "rig/CRigData.h"
 #include "rig/CRigDiamond.h"
 #include "rig/CRigSpreader.h"
+#include "rig/detail/ListAccess.h"
 
 namespace {
 
 template <class Part>
 CString NameInList(const std::vector<Part*>* list, int index)
 {
-    if (list == nullptr || index < 0 || index >= static_cast<int>(list->size()) || (*list)[index] == nullptr)
-        return CString();
-    return (*list)[index]->GetSpreaderSectionLib();
+    const Part* part = list ? listaccess::ElementAt(*list, index) : nullptr;
+    return part ? part->GetSpreaderSectionLib() : CString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "rig/MastPanelSectionInfo.h"
 
 #include "platform/Archive.h"
+#include "rig/detail/LibraryResolve.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
@@ -92,19 +93,7 @@ void MastPanelSectionInfo::SerializeMaterialByName(CArchive& ar, CString& sectio
 
 void MastPanelSectionInfo::LoadMaterialCheckLib(CArchive& ar)
 {
-    auto loaded = std::make_unique<MastPanelSectionInfo>();
-    loaded->Serialize(ar);
-    GlobalSettings* settings = GetGlobalSettings();
-    if (settings == nullptr) {
-        *this = *loaded;
-        return;
-    }
-    if (const MastPanelSectionInfo* known = settings->GetPanelSectionLib().Find(loaded->GetName())) {
-        *this = *known;
-        return;
-    }
-    *this = *loaded;
     // An unnamed entry could never be found again: it is not kept.
-    if (!loaded->GetName().IsEmpty())
-        settings->GetPanelSectionLib().Add(loaded.release());
+    GlobalSettings* settings = GetGlobalSettings();
+    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetPanelSectionLib() : nullptr, false);
 }

@@ -5,6 +5,7 @@
 #include "rig/RigCable.h"
 
 #include "RigArchiveFixture.h"
+#include "RigTestPoints.h"
 #include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +43,7 @@ CRigCheckStay Runner()
     return s;
 }
 
-Point3i MastPoint(CRigData& rig, int h)
-{
-    Point3i p = rig.GetMastPositionAt(0, h, false);
-    p.z += rig.GetMastBase();
-    return p;
-}
+using rigpoints::AbsoluteMastPoint;
 
 } // namespace
 
@@ -139,7 +135,7 @@ TEST(CRigCheckStayTest, DeflectorMastPointsTakeTheSectionAtTheRunnersAttachHeigh
     CRigCheckStay stay = Runner();
     stay.SetRunnerDeflector(400000);
     const RigCables wires = rig.rigCheckStayRunnerCables(stay, 0);
-    const Point3i q = MastPoint(rig, 400000);
+    const Point3i q = AbsoluteMastPoint(rig, 400000);
     const double along = rig.GetMastSectionLongAt(0, 1500000);
     const double across = rig.GetMastSectionTranAt(0, 1500000);
     const RigCable& deflector = Named(wires, "Runner Deflector");
@@ -154,7 +150,7 @@ TEST(CRigCheckStayTest, PlacementFollowsTheChainPlateTackAndCrane)
     CRigCheckStay centre = Runner();
     centre.SetChainplateWidth(0);
     centre.SetRunnerOffset(5000);
-    EXPECT_EQ(rig.rigCheckStayRunnerCables(centre, 0).getRigCable(0).getEndPoint0(), MastPoint(rig, 1500000));
+    EXPECT_EQ(rig.rigCheckStayRunnerCables(centre, 0).getRigCable(0).getEndPoint0(), AbsoluteMastPoint(rig, 1500000));
 
     // No lee runner on starboard tack: one set, on starboard, without lee names.
     rig.SetShowStarboardTack(true);

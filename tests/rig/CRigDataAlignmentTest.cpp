@@ -3,25 +3,20 @@
 
 #include "geometry/MyMatrix.h"
 
+#include "RigTestPoints.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace {
-Point3i MastPointAt(CRigData& rig, int height)
-{
-    Point3i p = rig.GetMastPositionAt(0, height, false);
-    p.z += rig.GetMastBase();
-    return p;
-}
-} // namespace
+using rigpoints::AbsoluteMastPoint;
 
 TEST(CRigDataAlignmentTest, ALuffAlongTheMastNeedsOnlyTheClewSwing)
 {
     CRigData rig;
     rig.SetMastBase(10000);
-    const Point3i tack = MastPointAt(rig, 0);
-    const Point3i head = MastPointAt(rig, 1200000);
+    const Point3i tack = AbsoluteMastPoint(rig, 0);
+    const Point3i head = AbsoluteMastPoint(rig, 1200000);
     EXPECT_NEAR(rig.GetAngleBetweenHoistPosition(tack, head, 0), 0.0, 1e-12);
 
     // A clew already in the x-z plane, aft: nothing to turn.

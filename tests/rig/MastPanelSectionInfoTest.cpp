@@ -105,6 +105,16 @@ std::vector<BYTE> StoreName(CString name)
     return testsupport::StoreWith([&](CArchive& ar) { MastPanelSectionInfo::SerializeMaterialByName(ar, name); });
 }
 
+// Stores the entry, then resolves what was stored against the library into `into`.
+void StoreAndResolve(const MastPanelSectionInfo& stored, MastPanelSectionInfo& into)
+{
+    MastPanelSectionInfo copy(stored);
+    const std::vector<BYTE> bytes = testsupport::Store(copy);
+    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    into.LoadMaterialCheckLib(ar);
+}
+
 CString LoadName(const std::vector<BYTE>& bytes)
 {
     CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -182,24 +192,14 @@ TEST(MastPanelSectionInfoTest, LoadingAgainstTheLibraryKeepsTheLibrarysEntry)
     MastPanelSectionInfo stored("SectTestKnown", true);
     stored.SetArea(0.75);
     MastPanelSectionInfo resolved;
-    {
-        const std::vector<BYTE> bytes = testsupport::Store(stored);
-        CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&mem, CArchive::load);
-        resolved.LoadMaterialCheckLib(ar);
-    }
+    StoreAndResolve(stored, resolved);
     EXPECT_EQ(resolved.GetArea(), 0.25); // the library's version wins
     EXPECT_EQ(Library().Find("SectTestKnown"), known);
 
     MastPanelSectionInfo fresh("SectTestNew", false);
     fresh.SetArea(0.5);
     MastPanelSectionInfo added;
-    {
-        const std::vector<BYTE> bytes = testsupport::Store(fresh);
-        CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&mem, CArchive::load);
-        added.LoadMaterialCheckLib(ar);
-    }
+    StoreAndResolve(fresh, added);
     EXPECT_EQ(added.GetArea(), 0.5);
     ASSERT_NE(Library().Find("SectTestNew"), nullptr);
     EXPECT_EQ(Library().Find("SectTestNew")->GetArea(), 0.5);
@@ -207,12 +207,7 @@ TEST(MastPanelSectionInfoTest, LoadingAgainstTheLibraryKeepsTheLibrarysEntry)
     // An unnamed stored entry is taken but never joins the library.
     const int before = Library().GetCount();
     MastPanelSectionInfo unnamed;
-    {
-        const std::vector<BYTE> bytes = testsupport::Store(unnamed);
-        CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&mem, CArchive::load);
-        added.LoadMaterialCheckLib(ar);
-    }
+    StoreAndResolve(unnamed, added);
     EXPECT_EQ(added.GetName(), "");
     EXPECT_EQ(Library().GetCount(), before);
 }
