@@ -534,7 +534,7 @@ void CRigData::calculate_medium_bend()
 {
     if (m_curveMax == nullptr || m_curvePre == nullptr)
         return;
-    m_mediumBend.points = GetMastMidBendPoints(m_curvePre, m_curveMax, nullptr);
+    m_mediumBend.points = GetMediumBendPoints(m_curveMax, m_curvePre);
 }
 
 BezierChain* CRigData::GetMastCurveXZ(int) { return m_curveMax ? m_curveMax->GetCurve() : nullptr; }

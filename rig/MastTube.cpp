@@ -141,3 +141,17 @@ std::vector<Point3i> GetMastMidBendPoints(CEditableCurve* first, CEditableCurve*
     }
     return out;
 }
+
+std::vector<Point3i> GetMediumBendPoints(CEditableCurve* maxBend, CEditableCurve* preBend)
+{
+    if (maxBend == nullptr || preBend == nullptr)
+        return {};
+    const std::vector<Point3i> a = sample(maxBend, kMidStep);
+    const std::vector<Point3i> p = sample(preBend, kMidStep);
+    const bool followPre = a.size() < p.size();
+    CEditableCurve* other = followPre ? maxBend : preBend;
+    std::vector<Point3i> out;
+    for (const Point3i& s : followPre ? p : a)
+        out.emplace_back((s.x + offsetAt(other, s.z)) / 2, 0, s.z);
+    return out;
+}

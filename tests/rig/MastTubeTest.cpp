@@ -88,3 +88,22 @@ TEST(MastTubeTest, AFlatOrSinglePointStartIsNotShiftedToTheBoom)
         EXPECT_EQ(tube.points, c.points);
     }
 }
+
+#include "geometry/CEditableCurve.h"
+#include "geometry/Point2d.h"
+
+TEST(MastTubeTest, OnEqualSampleCountsTheMeanFollowsTheSecondCurveAndTheMediumBendTheMaximum)
+{
+    Point2d tall[] = {Point2d(0.0, 0.0), Point2d(500000.0, 20000.0), Point2d(1000000.0, 0.0)};
+    Point2d short_[] = {Point2d(0.0, 0.0), Point2d(400000.0, 10000.0), Point2d(800000.0, 0.0)};
+    CEditableCurve a(tall, 3);
+    CEditableCurve b(short_, 3);
+    const std::vector<Point3i> mean = GetMastMidBendPoints(&a, &b, nullptr);
+    ASSERT_FALSE(mean.empty());
+    EXPECT_EQ(mean.back().z, 800000); // the second curve's heights
+    const std::vector<Point3i> medium = GetMediumBendPoints(&a, &b);
+    ASSERT_FALSE(medium.empty());
+    EXPECT_EQ(medium.back().z, 1000000); // the maximum-bend curve's heights
+    for (const Point3i& p : medium)
+        EXPECT_EQ(p.y, 0);
+}
