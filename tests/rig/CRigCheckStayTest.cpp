@@ -152,6 +152,18 @@ TEST(CRigCheckStayTest, PlacementFollowsTheChainPlateTackAndCrane)
     centre.SetRunnerOffset(5000);
     EXPECT_EQ(rig.rigCheckStayRunnerCables(centre, 0).getRigCable(0).getEndPoint0(), AbsoluteMastPoint(rig, 1500000));
 
+    // A check stay without a block distance: both wires end at the chain plate and
+    // there is no lower part.
+    CRigCheckStay noBlock = Runner();
+    noBlock.SetIncludeCheck(true);
+    noBlock.SetCheckAttachHeight(1100000);
+    const RigCables both = rig.rigCheckStayRunnerCables(noBlock, 0);
+    EXPECT_EQ(Names(both), (std::vector<std::string>{"Runner", "Checkstay"}));
+    for (const RigCable& c : both.getRigCables()) {
+        EXPECT_EQ(c.getEndPoint1(), Point3i(600000, -150000, 20000));
+        EXPECT_EQ(c.GetAttachment1(), RigCable::Hull);
+    }
+
     // No lee runner on starboard tack: one set, on starboard, without lee names.
     rig.SetShowStarboardTack(true);
     const RigCables starboard = rig.rigCheckStayRunnerCables(Runner(), 2);

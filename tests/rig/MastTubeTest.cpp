@@ -107,3 +107,17 @@ TEST(MastTubeTest, OnEqualSampleCountsTheMeanFollowsTheSecondCurveAndTheMediumBe
     for (const Point3i& p : medium)
         EXPECT_EQ(p.y, 0);
 }
+
+TEST(MastTubeTest, TubesSampleEachCubicAtTwentiethsAndTheMeanAtTenths)
+{
+    Point2d foreAft[] = {Point2d(0.0, 0.0), Point2d(1000000.0, 30000.0)};
+    Point2d lateral[] = {Point2d(0.0, 0.0), Point2d(1000000.0, 0.0)};
+    CEditableCurve a(foreAft, 2);
+    CEditableCurve l(lateral, 2);
+    MastTube tube;
+    tube.mastHeight = 1000000;
+    tube.BuildFromCurves(&a, &l, 0, 0.05);
+    EXPECT_FALSE(tube.dirty);
+    EXPECT_EQ(tube.points.size(), 21u); // one cubic: 1 + 1 / 0.05 samples
+    EXPECT_EQ(GetMastMidBendPoints(&a, &a, &l).size(), 11u);
+}
