@@ -21,7 +21,6 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "rig/ActiveMast.h"
-#include "rig/BoomFittings.h"
 #include "rig/CFlickerData.h"
 #include "rig/CRigCheckStay.h"
 #include "rig/CRigDataNotes.h"
