@@ -2,13 +2,12 @@
 #include "rig/BeamMaterial.h"
 
 #include "platform/Archive.h"
+#include "rig/detail/LibraryResolve.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
 
 #include <string>
-
-IMPLEMENT_SERIAL(BeamMaterial, CObject, VERSIONABLE_SCHEMA | 1)
 
 BeamMaterial::BeamMaterial(const CString& n, bool user) : name(n), userData(user) {}
 
@@ -63,6 +62,8 @@ bool BeamMaterial::FromStr(const CString& line)
     return !in.fail();
 }
 
+IMPLEMENT_SERIAL(BeamMaterial, CObject, VERSIONABLE_SCHEMA | 1)
+
 void BeamMaterial::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(BeamMaterial));
@@ -77,19 +78,6 @@ void BeamMaterial::Serialize(CArchive& ar)
 
 void BeamMaterial::LoadMaterialCheckLib(CArchive& ar)
 {
-    BeamMaterial read;
-    read.Serialize(ar);
     GlobalSettings* settings = GetGlobalSettings();
-    if (!settings) {
-        *this = read;
-        return;
-    }
-    LibraryTemplateStr<BeamMaterial>& lib = settings->GetBeamMaterialLib();
-    if (const BeamMaterial* known = lib.Find(read.GetName())) {
-        *this = *known;
-        return;
-    }
-    auto* added = new BeamMaterial(read);
-    lib.Add(added);
-    *this = *added;
+    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetBeamMaterialLib() : nullptr, true);
 }

@@ -59,12 +59,13 @@ public:
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
 
-    // --- The archive form, as the wires carry it ---
-    // Poisson ratio, E, density, the Poisson ratio again (the second is kept on
-    // reading), name, user flag, breaking strength; the id is not stored.
+    // The class record, then Poisson ratio, E, density, the Poisson ratio again (the
+    // second is the one kept on loading), name, user flag, breaking strength. The id
+    // is not stored.
     void Serialize(CArchive& ar) override;
-    // Reads a material and takes the beam material library's constants when the
-    // library knows its name; a name it lacks is added to the library.
+    // Loads a stored material and resolves it against the settings' beam material
+    // library: a material the library knows takes the library's constants (the stored
+    // ones are dropped); one it lacks joins the library and keeps the stored constants.
     void LoadMaterialCheckLib(CArchive& ar);
 
 protected:

@@ -1,6 +1,5 @@
-// Where a boom's end, vang and sheet fittings lie: from the mast point at the boom,
-// the boom's depth, length and angles (degrees), the same for the main mast and an
-// extra mast.
+// Where an extra mast's boom end, vang and sheet fittings lie: from the mast point at
+// the boom, the boom's depth, length and angles (degrees).
 #pragma once
 
 #include "geometry/Point3d.h"

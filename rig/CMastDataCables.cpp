@@ -8,6 +8,7 @@
 #include "rig/CRigData.h"
 #include "rig/CRigSpreader.h"
 #include "rig/RigCable.h"
+#include "rig/RunnerWires.h"
 
 #include <utility>
 
@@ -158,112 +159,16 @@ RigCables CMastData::GetRigCapCables()
 
 RigCables CMastData::GetRigCableRunners(CRigCheckStay stay, int number, bool starboardTack)
 {
-    RigCables out;
-    if (stay.GetAttachHeight() == 0)
-        return out;
-    std::vector<RigCable> lee;
-    const bool extra = number > 0;
-    auto name = [&](const char* main, const char* extraForm) {
-        CString s;
-        if (extra)
-            s.Format(extraForm, number);
-        else
-            s = main;
-        return s;
-    };
-    auto add = [&](RigCable c, const CString& windward, const CString& leeName) {
-        c.setName(windward);
-        out.addCable(c);
-        if (stay.GetIncludeLeeRunner()) {
-            RigCable twin = c;
-            twin.setEndPoint0(mirrored(c.getEndPoint0()));
-            twin.setEndPoint1(mirrored(c.getEndPoint1()));
-            twin.setName(leeName);
-            lee.push_back(twin);
-        }
-    };
-    auto tubePoint = [this](int h) {
+    RunnerMast mast;
+    mast.tubePoint = [this](int h) {
         Point3i p = GetMastPositionAt(h, false, m_activeMast);
         p.z += m_mastBase;
         return p;
     };
-    const int attach = stay.GetAttachHeight();
-    Point3i r = tubePoint(attach);
-    Point3i c(m_mastOffset + stay.GetChainplateMastDist(), -stay.GetChainplateWidth(), stay.GetChainplateHeight());
-    if (!stay.GetIncludeLeeRunner() && starboardTack)
-        c.y = stay.GetChainplateWidth();
-    Point3i w = c;
-    RigCable::Attachment lowAttach = RigCable::Hull;
-    const int d = stay.GetCheckAttachDist();
-    const bool block = stay.GetIncludeCheck() && d != 0;
-    if (block) {
-        w = c + (r - c).normal() * static_cast<double>(d);
-        lowAttach = RigCable::Junction;
-    }
-    // On W's side of the mast surface, shifted by the given fore-and-aft offset.
-    auto onSurface = [&](Point3i p, int sectionHeight, int offset) {
-        if (w.y == 0)
-            return p;
-        p.x = truncate(p.x - GetMastSectionLongAt(sectionHeight) * 0.5) + offset;
-        const double half = GetMastSectionTranAt(sectionHeight) * 0.5;
-        p.y = truncate(w.y > 0 ? p.y + half : p.y - half);
-        return p;
-    };
-    r = onSurface(r, attach, stay.GetRunnerOffset());
-    add(RigCable(r, w, RigCable::Runner, RigCable::Mast, lowAttach), name("Runner", "Extra Runner %d"),
-        name("Runner-Lee", "Extra Runner %d-Lee"));
-    if (block)
-        add(RigCable(w, c, RigCable::RunnerLower, RigCable::Junction, RigCable::Hull),
-            name("Runner - lower", "Extra Runner %d - lower"), name("Runner - lower-lee", "Extra Runner %d - lower-lee"));
-
-    if (stay.GetRunnerDeflector() != 0) {
-        std::vector<int> heights{stay.GetRunnerDeflector()};
-        heights.insert(heights.end(), stay.GetExtraDeflectors().begin(), stay.GetExtraDeflectors().end());
-        const int m = static_cast<int>(heights.size());
-        for (int j = 1; j <= m; ++j) {
-            const Point3i p = onSurface(tubePoint(heights[static_cast<size_t>(j - 1)]), attach,
-                                        stay.GetRunnerDeflectorOffset());
-            Point3i hit;
-            if (!GeomUtil::LinePlaneIntersect(r, w, p, r - w, hit))
-                continue;
-            CString windward;
-            CString leeName;
-            if (!extra && m == 1) {
-                windward = "Runner Deflector";
-                leeName = "Runner Deflector-Lee";
-            } else if (!extra) {
-                windward.Format("Runner Deflector %d", j);
-                leeName.Format("Runner Deflector %d-Lee", j);
-            } else if (m == 1) {
-                windward.Format("Extra Runner %d Deflector", number);
-                leeName.Format("Extra Runner %d Deflector-Lee", number);
-            } else {
-                windward.Format("Extra Runner %d Deflector %d", number, j);
-                leeName.Format("Extra Runner %d Deflector %d-Lee", number, j);
-            }
-            add(RigCable(p, hit, RigCable::Deflector, RigCable::Mast, RigCable::Junction), windward, leeName);
-        }
-    }
-
-    if (stay.GetIncludeCheck()) {
-        const Point3i q = onSurface(tubePoint(stay.GetCheckAttachHeight()), stay.GetCheckAttachHeight(),
-                                    stay.GetCheckstayOffset());
-        const Point3i lowerEnd = block ? w : c;
-        add(RigCable(q, lowerEnd, RigCable::CheckStay, RigCable::Mast, block ? RigCable::Junction : RigCable::Hull),
-            name("Checkstay", "Extra Checkstay %d"), name("Checkstay-Lee", "Extra Checkstay %d-Lee"));
-        if (stay.GetCheckstayDeflector() != 0) {
-            const Point3i p =
-                onSurface(tubePoint(stay.GetCheckstayDeflector()), attach, stay.GetCheckstayDeflectorOffset());
-            Point3i hit;
-            if (GeomUtil::LinePlaneIntersect(q, lowerEnd, p, q - lowerEnd, hit))
-                add(RigCable(p, hit, RigCable::Deflector, RigCable::Mast, RigCable::Junction),
-                    name("Checkstay Deflector", "Extra Checkstay Deflector %d"),
-                    name("Checkstay Deflector-Lee", "Extra Checkstay Deflector %d-Lee"));
-        }
-    }
-    for (const RigCable& twin : lee)
-        out.addCable(twin);
-    return out;
+    mast.sectionLong = [this](int h) { return static_cast<double>(GetMastSectionLongAt(h)); };
+    mast.sectionTran = [this](int h) { return static_cast<double>(GetMastSectionTranAt(h)); };
+    mast.chainplateOffset = m_mastOffset;
+    return BuildRunnerWires(stay, number, starboardTack, mast);
 }
 
 RigCables CMastData::GetRigCables(CRigData& rig, int mastIndex)

@@ -119,7 +119,7 @@ void CMastData::calculate_medium_bend()
 {
     if (m_curveMax == nullptr || m_curvePre == nullptr)
         return;
-    m_mediumBend.points = GetMastMidBendPoints(m_curvePre, m_curveMax, nullptr);
+    m_mediumBend.points = GetMediumBendPoints(m_curveMax, m_curvePre);
 }
 
 namespace {

@@ -57,8 +57,11 @@ void CRigCheckStay::Serialize(CArchive& ar)
         appendInts(ar, m_extraDeflectors);
     if (schema > 6)
         ar >> m_runnerDeflectorFixedDistance;
-    if (schema >= 8)
+    if (schema >= 8) {
         appendInts(ar, m_extraDeflectorDistances);
-    else
+        if (m_extraDeflectorDistances.size() < m_extraDeflectors.size())
+            m_extraDeflectorDistances.resize(m_extraDeflectors.size(), 0);
+    } else {
         m_extraDeflectorDistances.assign(m_extraDeflectors.size(), 0);
+    }
 }

@@ -20,7 +20,9 @@ public:
     void CopyFromReference(const CRigCheckStay& other) { *this = other; }
 
     // Schema 8; older schemas leave the groups they lack as they were, except the
-    // extra deflector distances, which become one zero per extra deflector.
+    // extra deflector distances, which become one zero per extra deflector. The two
+    // lists carry counts of their own; a distance list left shorter than the heights
+    // is padded with zeros (square to the runner), so each deflector has its distance.
     void Serialize(CArchive& ar) override;
 
     // Height of the runner's upper end on the mast; 0 means no runner.
@@ -61,6 +63,7 @@ public:
     std::vector<int>& GetExtraDeflectors() { return m_extraDeflectors; }
     const std::vector<int>& GetExtraDeflectors() const { return m_extraDeflectors; }
     std::vector<int>& GetExtraDeflectorDistances() { return m_extraDeflectorDistances; }
+    const std::vector<int>& GetExtraDeflectorDistances() const { return m_extraDeflectorDistances; }
 
 private:
     int m_attachHeight = 0;

@@ -298,7 +298,8 @@ int CRigData::GetCraneLength(int n) const
         return m_mainRunner.GetCraneLength() >= 1 ? m_mainRunner.GetCraneLength() : m_craneLength;
     if (const CMastData* m = extraMast(n))
         return m->GetCraneLength();
-    return n;
+    // A mast that does not exist has no crane.
+    return 0;
 }
 
 CString CRigData::GetMastSectionLibName(int n) const
@@ -401,6 +402,12 @@ void CRigData::SetActiveMast(ActiveMast s)
         m->SetActiveMast(s);
 }
 
+void CRigData::RecalculateRakeFromForestayLength()
+{
+    m_tubePre.dirty = true;
+    m_mastRake = GetMastTubePre().rake;
+}
+
 void CRigData::refreshTube(MastTube& tube) const
 {
     tube.mastHeight = m_mastHeight;
@@ -420,7 +427,7 @@ MastTube& CRigData::GetMastTubeMax()
                 m_mastRake,
                 [&](double trial) {
                     tube.BuildFromCurves(m_curveMax, m_curveLateral, modelunits::truncate(trial), 0.05);
-                    return static_cast<double>(calculateForestayLengthFromTube(tube) - required);
+                    return static_cast<double>(CalculateForestayLengthFromTube(tube) - required);
                 },
                 10.0, 10);
         }
@@ -440,7 +447,7 @@ MastTube& CRigData::GetMastTubePre()
                 m_mastRake,
                 [&](double trial) {
                     tube.BuildFromCurves(m_curvePre, m_curveLateral, modelunits::truncate(trial), 0.05);
-                    return static_cast<double>(calculateForestayLengthFromTube(tube) - required);
+                    return static_cast<double>(CalculateForestayLengthFromTube(tube) - required);
                 },
                 10.0, 10);
             m_mastRake = tube.rake;
@@ -462,7 +469,7 @@ MastTube& CRigData::GetMastTubeMid()
                 m_mastRake,
                 [&](double trial) {
                     tube.BuildMidFromCurves(m_curveMax, m_curvePre, m_curveLateral, modelunits::truncate(trial));
-                    return static_cast<double>(calculateForestayLengthFromTube(tube) - required);
+                    return static_cast<double>(CalculateForestayLengthFromTube(tube) - required);
                 },
                 10.0, 10);
         }
@@ -527,7 +534,7 @@ void CRigData::calculate_medium_bend()
 {
     if (m_curveMax == nullptr || m_curvePre == nullptr)
         return;
-    m_mediumBend.points = GetMastMidBendPoints(m_curvePre, m_curveMax, nullptr);
+    m_mediumBend.points = GetMediumBendPoints(m_curveMax, m_curvePre);
 }
 
 BezierChain* CRigData::GetMastCurveXZ(int) { return m_curveMax ? m_curveMax->GetCurve() : nullptr; }

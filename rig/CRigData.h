@@ -21,7 +21,6 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "rig/ActiveMast.h"
-#include "rig/BoomFittings.h"
 #include "rig/CFlickerData.h"
 #include "rig/CRigCheckStay.h"
 #include "rig/CRigDataNotes.h"
@@ -36,9 +35,11 @@ class BezierChain;
 class CArchive;
 class CEditableCurve;
 class MeshWriter;
+class MyMatrix;
 class Model3D;
 class CForeTriangle;
 class CMastData;
+class RigCables;
 class CRigDiamond;
 class CRigGaff;
 class CRigSpreader;
@@ -120,12 +121,13 @@ public:
     int GetCraneLength(int n) const;
     CString GetMastSectionLibName(int n = 0) const;
     CString GetBoomSectionLibName(int n = 0) const;
-    CString GetCraneSectionLibName() const { return m_craneSectionLibName; }
+    CString GetCraneSectionLibName(int n = 0) const;
     void SetMastSectionLibName(const CString& v) { m_mastSectionLibName = v; }
     void SetBoomSectionLibName(const CString& v) { m_boomSectionLibName = v; }
     void SetCraneSectionLibName(const CString& v) { m_craneSectionLibName = v; }
     bool GetRigUseSectionLib() const { return m_useSectionLib; }
-    void SetRigUseSectionLib(bool v) { m_useSectionLib = v; }
+    // Also copied into every extra mast.
+    void SetRigUseSectionLib(bool v);
     Point3i GetDhowTack(int n) const;
     void SetDhowTack(int n, Point3i p);
     double GetDhowRake(int n) const;
@@ -204,14 +206,11 @@ public:
     Point3i GetGaffTopsailTackPosition(int n, int z, ActiveMast s);
     Point3i GetFishermanLowerPoint(int n);
     Point3i GetFishermanHoistPoint(int n);
-    Point3i GetBoomEndBottomFace(int n, double boomAngle, double boomVertAngle);
     // The vang's mast and boom points and the sheet's boom and hull points of mast n,
     // as an extra mast computes its own (the main mast's from the boom position).
     Point3i GetVangPos(int n);
     Point3i GetVangBoomPos(bool rotated, int n);
     Point3i GetSheetBoomPos(bool rotated, int n);
-    Point3i GetSheetHullPos(int n);
-    Point3i GetSheetPointPosition(int height, int distance, int offset, bool fromTop);
     // A new array of 3k + 1 (extend: 3k + 4) control points; the caller frees it.
     static Point3i* GetMastCurveControlPoints(int& count, double angle, CEditableCurve* curve, bool extend,
                                               double extension);
@@ -254,10 +253,6 @@ public:
                          const colourRef& wires);
 
     // --- Mesh output (CRigDataMesh.cpp) ------------------------------------------------
-    // The two ends of mast n's boom with its stored boom angles: its upper line, lower
-    // line or centre line (with the section library, the centre is the line of the
-    // section's greatest width); rotated turns both by the mast's rotation.
-    void GetBoomEndPoints(int mast, BoomPosType type, bool rotated, Point3i& start, Point3i& end);
     // The main mast block, the main boom and, on a multi-mast rig, every extra mast.
     void DrawMesh(MeshWriter& w);
     // The block of mast n ("mast", "Mizzen%d"); top receives its last point. The
@@ -375,16 +370,12 @@ public:
 
     int GetSpinDist() const { return m_spinDist; }
     void SetSpinDist(int v) { m_spinDist = v; SetGeomDirty(); }
-    int GetSpinHeight() const { return m_spinHeight; }
-    void SetSpinHeight(int v) { m_spinHeight = v; }
     int GetSpinOffset() const { return m_spinOffset; }
     void SetSpinOffset(int v) { m_spinOffset = v; SetGeomDirty(); }
     bool IsSpinHeightWater() const { return !m_spinHeightFromTop; }
     void SetSpinHeightFromTop(bool v) { m_spinHeightFromTop = v; }
     int GetGuyDist() const { return m_guyDist; }
     void SetGuyDist(int v) { m_guyDist = v; SetGeomDirty(); }
-    int GetGuyHeight() const { return m_guyHeight; }
-    void SetGuyHeight(int v) { m_guyHeight = v; }
     int GetGuyOffset() const { return m_guyOffset; }
     void SetGuyOffset(int v) { m_guyOffset = v; SetGeomDirty(); }
     bool IsGuyHeightWater() const { return !m_guyHeightFromTop; }
@@ -467,18 +458,143 @@ public:
     // per jumper, sorted and numbered the same way.
     std::vector<RigCables> rigDiamondCables();
 
+    // --- Bend states, rake solving, section names, notes, check stays, accessors,
+    // --- boom geometry and alignment (one block; other concerns add their own beside it)
+
+    // The forestay length the tube gives: from the stay's deck end to the mast's
+    // forward face at the forestay height, square to the raked mast.
+    int CalculateForestayLengthFromTube(const MastTube& tube);
+    // The rig's rake becomes the pre-bend tube's (solved when the rake is taken from
+    // the foretriangle).
+    void RecalculateRakeFromForestayLength();
+    // The section library name of spreader, diamond or jumper `index` of mast `n`;
+    // empty when the mast or the index does not exist.
+    CString GetSpreaderSectionLibName(int n, int index);
+    CString GetDiamondSectionLibName(int n, int index);
+    CString GetJumperSectionLibName(int n, int index);
+    // The main mast's runner set `settings` as wires; `extraIndex` 0 names the main
+    // set, n >= 1 extra set n. A masthead crane carries the runner when its length is
+    // positive.
+    RigCables rigCheckStayRunnerCables(CRigCheckStay settings, int extraIndex);
+    // Every extra runner set of the main mast, in list order, numbered from 1.
+    RigCables rigExtraCheckStayCables();
+
+    // Mast rotation of any mast (0 the main mast); the backwards turn undoes the real one.
+    void GetMastRotationAxis(int n, Point3i& foot, Point3i& top);
+    void GetRotationRealLocation(int n, Point3i& p);
+    void GetRotationBackwardsLocation(Point3i& p);
+    void GetRotationBackwardsLocation(int n, Point3i& p);
+    int GetRotationOffset(int n) const;
+    void SetRotationOffset(int n, int v);
+    double GetRotationAngle(int n) const;
+    void SetRotationAngle(int n, double v);
+
+    // Rig-wide forestay indices: the main forestay, the main mast's list, then each
+    // extra mast's list.
+    int GetTotalForestayMountCount() const;
+    // The main mast's tube points of the current bend state (caller frees).
+    Point3i* GetActiveMastPointsFromBase(int& count);
+    // From the forestay base to the mast's reference point (aft face, or centre).
+    int GetShroudBaseForestayOffsetReference();
+
+    // Per-mast values: the extra mast's for an existing extra mast n, else the main
+    // mast's.
+    int GetBoomCrossSection(int n) const;
+    Point2i GetBoomSection(int n) const;
+    int GetBackstayPosition(int n) const;
+    Point2d GetBackstayOffset(int n) const;
+    int GetMaxP(int n) const;
+    int GetMaxE(int n) const;
+    int GetShroudBaseHalfWidth(int n) const;
+    int GetShroudBaseHeight(int n) const;
+    int GetShroudBaseOffset(int n) const;
+    CEditableCurve* GetMastBendDataXZ(int n);
+    CEditableCurve* GetMastBendDataYZ(int n);
+    int GetShroudHeight(int n) const;
+    int GetShroudTopOffset(int n) const;
+    Point2d GetVengOffset(int n) const;
+    double GetSheetBoomOffset(int n) const;
+    Point3d GetSheetHullOffset(int n) const;
+    // The stored collar height's whole part (truncated toward zero).
+    double GetMastCollarHeight(int n) const;
+    // False for a mast beyond the extra masts.
+    bool GetHasBackstay(int n) const;
+    bool GetHasMizzenStay(int n) const { return GetHasBackstay(n); }
+    bool GetRunnerHasCrane(int n) const;
+    // The backstay, or, where a further mast follows, the fisherman stay runs from a
+    // crane; false for a mast that does not exist.
+    bool GetHasCrane(int n) const;
+    // 0 unless the mast has a crane or its runner one.
+    int GetBackstayCraneLength(int n) const;
+
+    // Boom faces: the forward and aft ends of mast n's boom face for the angles
+    // (degrees): turned about the face's centre by minus the vertical angle, then
+    // about the line from there to the mast top by the boom angle. Absolute adds the
+    // mast base to z; otherwise the mast offset is taken off x.
+    void GetBoomEndPoints(int mast, BoomPosType type, double boomAngle, double boomVertAngle, bool absolute,
+                          Point3i& start, Point3i& end);
+    void GetBoomEndPoints(int mast, BoomPosType type, bool absolute, Point3i& start, Point3i& end);
+    // The aft end of the bottom face, absolute.
+    Point3i GetBoomEndBottomFace(int n, double boomAngle, double boomVertAngle);
+    // With the stored angles when swung, with both angles 0 otherwise.
+    Point3i GetBoomEndBottomFace(bool swung, int n);
+    // The mainsheet's hull fitting, its hull offset's y mirrored on starboard tack; the
+    // traveller form places the car sideways by the offset and never mirrors.
+    Point3i GetSheetHullPos(int n);
+    Point3i GetSheetHullPos(int n, int travellerOffset);
+    // The vang's length between its fittings; 0 without a boom.
+    double GetVengLength(int n);
+    // A spinnaker sheeting point: longitudinal aft of the forestay base, lateral out,
+    // and the height above water or (from top) the distance below the halyard point;
+    // (0, 0, 0) unless all three are positive. A distance shorter than the horizontal
+    // run gives the halyard point's height.
+    Point3i GetSheetPointPosition(int height, int longitudinal, int lateral, bool fromTop);
+    // The spinnaker sheet and guy heights in either form, whichever is stored.
+    int GetSpinHeight();
+    int GetSpinHeightWater();
+    void SetSpinHeight(int v) { m_spinHeight = v; m_spinHeightFromTop = true; }
+    void SetSpinHeightWater(int v) { m_spinHeight = v; m_spinHeightFromTop = false; }
+    int GetGuyHeight();
+    int GetGuyHeightWater();
+    void SetGuyHeight(int v) { m_guyHeight = v; m_guyHeightFromTop = true; }
+    void SetGuyHeightWater(int v) { m_guyHeight = v; m_guyHeightFromTop = false; }
+
+    // The angle (radians) from the line tack - mast point at the head's height to the
+    // luff tack - head, in the fore-and-aft plane; the Point3d forms take metres.
+    double GetAngleBetweenHoistPosition(const Point3d& tack, const Point3d& head, int n);
+    double GetAngleBetweenHoistPosition(const Point3i& tack, const Point3i& head, int n);
+    // The 3x3 rotation that swings the clew into the x-z plane about the luff, then
+    // turns the luff onto the mast about y. Corners are relative to a point on the luff
+    // axis. A sail without a luff (head on the tack) gets an empty matrix.
+    MyMatrix GetTransformToAlignToRig(const Point3d& tack, const Point3d& clew, const Point3d& head, int n);
+    MyMatrix GetTransformToAlignToRig(const Point3i& tack, const Point3i& clew, const Point3i& head, int n);
+    // The tangent of the main mast's fore-and-aft bend curve (pre-bend or maximum) at a
+    // height along the mast, turned by the mast's rake.
+    Point3d GetTangentAt(double height, bool pre);
+    // The box of one mast's whole rig; the main mast's spans at least 50000 each way in
+    // x and y and reaches 50000 below the base. A missing extra mast leaves the box.
+    void GetBoundingBox(Point3i& min, Point3i& max, int n);
+
 private:
     void deleteOwned();
     void replaceCurve(CEditableCurve*& slot, CEditableCurve* fresh);
     void rescaleCurves(double length);
     void calculate_medium_bend();
-    int calculateForestayLengthFromTube(const MastTube& tube);
     MastTube& tubeOf(ActiveMast s);
     void refreshTube(MastTube& tube) const;
     CMastData* extraMast(int n) const; // mast index n > 0 that exists, else null
     int sectionAt(int n, int z, bool longitudinal);
-    BoomFittings boomFittings(int n, double angle, double vertAngle);
+    // The spars' drawn boom: the two ends of mast n's boom with its stored angles, its
+    // upper line, lower line or centre line (with the section library, the centre is
+    // the line of the section's greatest width), turned by the mast's rotation.
+    void sparBoomLine(int mast, BoomPosType type, Point3i& start, Point3i& end);
     static void SetForestayVerticalHeight(double v);
+    // The boom's depth above (D) and below (U) its centre line.
+    void boomDepthSplit(int n, int& above, int& below);
+    int spinWaterToTop(int height, int longitudinal, int lateral);
+    int spinTopToWater(int height, int longitudinal, int lateral);
+    // The spinnaker halyard point on the main mast's forward face, absolute.
+    Point3i spinHalyardPoint();
     void writeMastShell(MeshWriter& w, int n);
     void DrawMastCurveGL(Point3i* points, int count, const colourRef& colour);
     void drawPBands(const colourRef& c1);

@@ -239,7 +239,7 @@ void CRigData::drawMainBoom(const Point3i& g, int zG, const Point3i& top, double
     if (m_useSectionLib) {
         Point3i a;
         Point3i b;
-        GetBoomEndPoints(0, BoomCentre, true, a, b);
+        sparBoomLine(0, BoomCentre, a, b);
         Model3D model;
         model.PushSectionPipe(toD(a), toD(b), m_boomSectionLibName, kBoomElement);
         c1.GLColor();

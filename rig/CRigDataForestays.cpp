@@ -17,7 +17,7 @@ constexpr double kHeightSearchTolerance = 10.0;
 constexpr int kHeightSearchRounds = 20;
 } // namespace
 
-int CRigData::calculateForestayLengthFromTube(const MastTube& tube)
+int CRigData::CalculateForestayLengthFromTube(const MastTube& tube)
 {
     const Point3i p = tube.GetPointAtHeight(m_forestayHeight, false);
     const double t = m_mastRake == 0 || m_mastHeight == 0 ? 0.0 : std::asin(static_cast<double>(m_mastRake) / m_mastHeight);

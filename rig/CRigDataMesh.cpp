@@ -44,7 +44,7 @@ void writeShell(MeshWriter& w, const CString& name, const std::vector<Point3d>& 
 
 } // namespace
 
-void CRigData::GetBoomEndPoints(int mast, BoomPosType type, bool rotated, Point3i& start, Point3i& end)
+void CRigData::sparBoomLine(int mast, BoomPosType type, Point3i& start, Point3i& end)
 {
     CMastData* m = extraMast(mast);
     const Point3i b = GetBoomPosition(mast);
@@ -65,14 +65,12 @@ void CRigData::GetBoomEndPoints(int mast, BoomPosType type, bool rotated, Point3
     const int x1 = truncate(length * std::cos(v));
     const int z1 = truncate(-length * std::sin(v));
     end = start + Point3i(truncate(x1 * std::cos(h)), truncate(-x1 * std::sin(h)), z1);
-    if (rotated) {
-        if (m) {
-            m->GetRotationRealLocation(start);
-            m->GetRotationRealLocation(end);
-        } else {
-            GetRotationRealLocation(start);
-            GetRotationRealLocation(end);
-        }
+    if (m) {
+        m->GetRotationRealLocation(start);
+        m->GetRotationRealLocation(end);
+    } else {
+        GetRotationRealLocation(start);
+        GetRotationRealLocation(end);
     }
 }
 
@@ -223,7 +221,7 @@ void CRigData::DrawBoomMesh(MeshWriter& w, int n)
         if (mode == MeshWriter::Faces) {
             Point3i a;
             Point3i b;
-            GetBoomEndPoints(n, BoomCentre, true, a, b);
+            sparBoomLine(n, BoomCentre, a, b);
             Model3D model;
             model.PushSectionPipe(toD(a), toD(b), GetBoomSectionLibName(n), kBoomElement);
             w.StartBlock(name, "boom", Point3d(0, 0, 0), Point3d(0, 0, 0));
@@ -238,7 +236,7 @@ void CRigData::DrawBoomMesh(MeshWriter& w, int n)
             return;
         Point3i a;
         Point3i b;
-        GetBoomEndPoints(n, BoomUpper, true, a, b);
+        sparBoomLine(n, BoomUpper, a, b);
         const double L = GeomUtil::FromMeters(e->GetSectionLong());
         const double W = GeomUtil::FromMeters(e->GetSectionTran());
         const double c = e->GetMaxWidthPosition();
@@ -266,7 +264,7 @@ void CRigData::DrawBoomMesh(MeshWriter& w, int n)
     if (shape != 0) {
         Point3i a;
         Point3i b;
-        GetBoomEndPoints(n, BoomCentre, true, a, b);
+        sparBoomLine(n, BoomCentre, a, b);
         Point3i line[2] = {a, b};
         Point2d sizes[2] = {Point2d(section.y, section.x), Point2d(section.y, section.x)};
         Model3D model;

@@ -335,17 +335,7 @@ Point3i CRigData::GetGaffTopsailTackPosition(int n, int z, ActiveMast s)
     return GetMastPositionAt(n, z + h, false, s);
 }
 
-BoomFittings CRigData::boomFittings(int n, double angle, double vertAngle)
-{
-    const CMastData* m = extraMast(n);
-    return BoomFittings{GetBoomPosition(n), GetMastBase(n), m ? m->GetBoomSection().y : m_boomSection.y,
-                        GetBoomLength(n), angle, vertAngle};
-}
 
-Point3i CRigData::GetBoomEndBottomFace(int n, double boomAngle, double boomVertAngle)
-{
-    return boomFittings(n, boomAngle, boomVertAngle).End();
-}
 
 Point3i CRigData::GetVangPos(int n)
 {
@@ -356,26 +346,8 @@ Point3i CRigData::GetVangPos(int n)
     return p;
 }
 
-Point3i CRigData::GetVangBoomPos(bool rotated, int n)
-{
-    if (CMastData* m = extraMast(n))
-        return m->GetVangBoomPos(rotated);
-    return boomFittings(0, m_boomAngle, m_boomAngleVert).AlongBoom(rotated, m_vangOffset.x);
-}
 
-Point3i CRigData::GetSheetBoomPos(bool rotated, int n)
-{
-    if (CMastData* m = extraMast(n))
-        return m->GetSheetBoomPos(rotated);
-    return boomFittings(0, m_boomAngle, m_boomAngleVert).AlongBoom(rotated, m_sheetBoomOffset);
-}
 
-Point3i CRigData::GetSheetHullPos(int n)
-{
-    if (CMastData* m = extraMast(n))
-        return m->GetSheetHullPos();
-    return boomFittings(0, m_boomAngle, m_boomAngleVert).SheetHull(m_sheetBoomOffset, m_sheetHullOffset);
-}
 
 Point3i CRigData::GetFishermanLowerPoint(int n)
 {
@@ -417,13 +389,6 @@ Point3i CRigData::GetFishermanHoistPoint(int n)
     return h + Point3d(d.x / len * headOffset, d.y / len * headOffset, d.z / len * headOffset);
 }
 
-Point3i CRigData::GetSheetPointPosition(int height, int distance, int offset, bool fromTop)
-{
-    // Heights from the top are measured down from the main mast's top; distances aft
-    // of the mast foot.
-    const int z = fromTop ? m_mastHeight + m_mastBase - height : height;
-    return Point3i(distance, offset, z);
-}
 
 // --- Spinnaker ---------------------------------------------------------------------------
 
@@ -449,18 +414,6 @@ Point3i CRigData::GetSpinPoleEndPoint(int h, bool unrotated)
     return p;
 }
 
-Point3i CRigData::GetSpinPoleStartPoint(int h)
-{
-    if (h > 0) {
-        CSpinHoist* hoist = GetSpinHoist(h - 1);
-        if (hoist && hoist->GetSpinHasPole())
-            return hoist->GetSpinPoleStartPoint();
-    }
-    if (m_spinBowsprit)
-        return Point3i(-(GetMastSectionLongAt(0, 0) + m_forestayBase), 0, m_forestayPin);
-    const Point3i p = GetMastPositionAt(0, m_spinPoleHeight, false, m_activeMast);
-    return Point3i(p.x - GetMastSectionLongAt(0, m_spinPoleHeight), p.y, p.z + m_mastBase);
-}
 
 Point3i CRigData::GetSpinMastPoint(int h)
 {
@@ -538,8 +491,19 @@ void CRigData::GetMastRotationAxis(Point3i& foot, Point3i& top)
 {
     foot = GetMastPositionAt(0, 0, false, m_activeMast);
     foot.x -= m_rotationOffset;
-    const Point3i t = m_shroudHeight > 0 ? GetMastPositionAt(0, m_shroudHeight, false, m_activeMast) : GetMastTop(0);
-    top = Point3i(truncate(t.x - GetMastSectionLongAt(0, t.z) * 0.5), t.y, t.z);
+    foot.z += m_mastBase;
+    // The upper end sits at the shroud height, or at the mast top without shrouds, on
+    // the line through the section's middle.
+    Point3i upper;
+    int height = 0;
+    if (m_shroudHeight > 0) {
+        upper = GetMastPositionAt(0, m_shroudHeight, false, m_activeMast);
+        height = m_shroudHeight;
+    } else {
+        upper = GetMastTop(0);
+        height = upper.z - m_mastBase;
+    }
+    top = Point3i(truncate(upper.x - GetMastSectionLongAt(0, height) * 0.5), upper.y, height + m_mastBase);
 }
 
 void CRigData::GetRotationRealLocation(Point3i& p)
@@ -547,5 +511,6 @@ void CRigData::GetRotationRealLocation(Point3i& p)
     Point3i foot;
     Point3i top;
     GetMastRotationAxis(foot, top);
-    p = p.rotateAbout(foot, top, -(m_rotationAngle * kDegrees));
+    // Degrees times pi, then over 180, in that order.
+    p = p.rotateAbout(foot, top, -m_rotationAngle * kPi / 180.0);
 }

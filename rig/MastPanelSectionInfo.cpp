@@ -2,6 +2,7 @@
 #include "rig/MastPanelSectionInfo.h"
 
 #include "platform/Archive.h"
+#include "rig/detail/LibraryResolve.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
@@ -88,4 +89,11 @@ void MastPanelSectionInfo::SerializeMaterialByName(CArchive& ar, CString& sectio
         loaded->GetName().IsEmpty())
         return;
     settings->GetPanelSectionLib().Add(loaded.release());
+}
+
+void MastPanelSectionInfo::LoadMaterialCheckLib(CArchive& ar)
+{
+    // An unnamed entry could never be found again: it is not kept.
+    GlobalSettings* settings = GetGlobalSettings();
+    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetPanelSectionLib() : nullptr, false);
 }

@@ -66,6 +66,11 @@ public:
     // stored entry into the library unless the library already has that name (the
     // library's entry wins) or the stored entry's own name is empty.
     static void SerializeMaterialByName(CArchive& ar, CString& name);
+    // Loads a stored entry and resolves it against the settings' spar section library:
+    // this object becomes a copy of the library's entry of that name when there is one
+    // (the stored values are dropped), else a copy of the stored entry, which joins the
+    // library unless its name is empty.
+    void LoadMaterialCheckLib(CArchive& ar);
 
 private:
     static constexpr int LINE_VERSION = 3;

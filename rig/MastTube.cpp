@@ -83,13 +83,14 @@ void MastTube::BuildMidFromCurves(CEditableCurve* first, CEditableCurve* second,
 
 void MastTube::ApplyBoomOffsetAndRake()
 {
-    // A line with a flat first segment has no slope to continue below the boom: it is
-    // lifted straight up.
-    if (curveFromBoom && boomHeight > 0 && points.size() >= 2) {
+    // A line of fewer than two points, or whose first two points share a height, has no
+    // slope to continue below the boom: it is not shifted (the slope would divide by 0).
+    const bool shiftable = points.size() >= 2 && points[0].z != points[1].z;
+    if (curveFromBoom && boomHeight > 0 && shiftable) {
         const Point3i& p0 = points[0];
         const Point3i& p1 = points[1];
         const double dz = static_cast<double>(p0.z) - p1.z;
-        const double dx = dz != 0.0 ? boomHeight * (static_cast<double>(p0.x) - p1.x) / dz : 0.0;
+        const double dx = boomHeight * (static_cast<double>(p0.x) - p1.x) / dz;
         const Point3d d(dx, 0.0, boomHeight);
         for (Point3i& p : points)
             p = p + d;
@@ -138,5 +139,19 @@ std::vector<Point3i> GetMastMidBendPoints(CEditableCurve* first, CEditableCurve*
         const int x = truncate((other->GetYAt(p.z) + p.x) * 0.5);
         out.emplace_back(x, lateral ? offsetAt(lateral, p.z) : 0, p.z);
     }
+    return out;
+}
+
+std::vector<Point3i> GetMediumBendPoints(CEditableCurve* maxBend, CEditableCurve* preBend)
+{
+    if (maxBend == nullptr || preBend == nullptr)
+        return {};
+    const std::vector<Point3i> a = sample(maxBend, kMidStep);
+    const std::vector<Point3i> p = sample(preBend, kMidStep);
+    const bool followPre = a.size() < p.size();
+    CEditableCurve* other = followPre ? maxBend : preBend;
+    std::vector<Point3i> out;
+    for (const Point3i& s : followPre ? p : a)
+        out.emplace_back((s.x + offsetAt(other, s.z)) / 2, 0, s.z);
     return out;
 }

@@ -49,6 +49,11 @@ std::vector<Point3i> MergeBendCurves(CEditableCurve* foreAft, CEditableCurve* la
 // with a lateral curve y is its offset at each height.
 std::vector<Point3i> GetMastMidBendPoints(CEditableCurve* first, CEditableCurve* second, CEditableCurve* lateral);
 
+// The medium bend line between the maximum-bend and pre-bend curves, both sampled at
+// step 0.1: the curve with more samples is followed (the maximum bend on a tie), the
+// other read at each height on its chain; x the integer mean (truncating), y 0.
+std::vector<Point3i> GetMediumBendPoints(CEditableCurve* maxBend, CEditableCurve* preBend);
+
 // The secant search of the rig's solvers: from x0, second trial 1.01 x0 (x0 + 100 t
 // when x0 <= 0), at most maxRounds further steps while |f| > t and the change of f
 // exceeds 0.1 t. Returns the residual of least magnitude seen; the searched value is

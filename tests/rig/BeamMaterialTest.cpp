@@ -68,3 +68,64 @@ TEST(BeamMaterialTest, CopiesTakeNameConstantsAndFlagButNotTheId)
     EXPECT_EQ(renamed.GetName(), "Rod 2");
     EXPECT_EQ(renamed.GetDensity(), 3.0);
 }
+
+// --- Archive and the beam material library ------------------------------------------
+
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include "RigArchiveFixture.h"
+#include "support/ArchiveBytes.h"
+
+namespace {
+void LoadChecked(BeamMaterial& into, const std::vector<BYTE>& bytes)
+{
+    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    into.LoadMaterialCheckLib(ar);
+}
+} // namespace
+
+TEST(BeamMaterialTest, DefaultRecordMatchesItsGoldenBytesAndTheSecondPoissonRatioIsKept)
+{
+    BeamMaterial aluminium;
+    EXPECT_EQ(testsupport::Store(aluminium), testsupport::Golden("rig/BeamMaterial_default.bin"));
+
+    // The record holds the Poisson ratio twice; the second is the one read.
+    rigfixture::Bytes fixture;
+    fixture.Class("BeamMaterial", 1).Double(0.1).Double(2.0e11).Double(7850.0).Double(0.28);
+    fixture.Text("Steel").Bool(true).Double(5.0e8);
+    BeamMaterial steel;
+    rigfixture::LoadWhole(steel, fixture);
+    EXPECT_EQ(steel.GetPoisson(), 0.28);
+    EXPECT_EQ(steel.GetYoungs(), 2.0e11);
+    EXPECT_EQ(steel.GetDensity(), 7850.0);
+    EXPECT_EQ(steel.GetName(), "Steel");
+    EXPECT_TRUE(steel.IsUserData());
+    EXPECT_EQ(steel.GetBreakingLoad(), 5.0e8);
+}
+
+TEST(BeamMaterialTest, LoadingAgainstTheLibraryTakesItsConstantsOrAddsTheMaterial)
+{
+    auto& library = GetGlobalSettings()->GetBeamMaterialLib();
+    auto* known = new BeamMaterial("BeamTestKnown", true);
+    known->SetYoungs(1.0e11);
+    library.Add(known);
+
+    BeamMaterial stored("BeamTestKnown", true);
+    stored.SetYoungs(3.0e11);
+    BeamMaterial resolved;
+    LoadChecked(resolved, testsupport::Store(stored));
+    EXPECT_EQ(resolved.GetYoungs(), 1.0e11);
+
+    BeamMaterial fresh("BeamTestNew", true);
+    fresh.SetDensity(1234.0);
+    BeamMaterial added;
+    LoadChecked(added, testsupport::Store(fresh));
+    EXPECT_EQ(added.GetDensity(), 1234.0);
+    ASSERT_NE(library.Find("BeamTestNew"), nullptr);
+    EXPECT_EQ(library.Find("BeamTestNew")->GetDensity(), 1234.0);
+
+    library.erase("BeamTestKnown");
+    library.erase("BeamTestNew");
+}

@@ -185,7 +185,7 @@ TEST(CRigDataTest, IndicesOutsideTheListsFallBackToTheMainMastAndStay)
     EXPECT_EQ(rig.GetMastData(1), nullptr);
     EXPECT_EQ(rig.GetMastOffset(1), 500000);
     EXPECT_EQ(rig.GetMastOffset(2), 0);
-    EXPECT_EQ(rig.GetCraneLength(7), 7);
+    EXPECT_EQ(rig.GetCraneLength(7), 0); // a missing mast has no crane
     EXPECT_EQ(rig.GetMastSectionLibName(2), "");
     rig.SetInnerCapDiagonalOffset(3, Point2i(5, 5));
     EXPECT_EQ(rig.GetInnerCapDiagonalOffset(3), Point2i(0, 0));

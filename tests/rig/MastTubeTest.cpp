@@ -66,3 +66,58 @@ TEST(MastTubeTest, SecantSearchReportsTheBestResidualAndLeavesTheLastTrial)
     SecantSearch(0.0, [&](double x) { trials.push_back(x); return x - 50.0; }, 10.0, 20);
     EXPECT_EQ(trials[1], 1000.0);
 }
+
+TEST(MastTubeTest, AFlatOrSinglePointStartIsNotShiftedToTheBoom)
+{
+    // The first two points share a height: no slope to continue, so no shift (and no
+    // division by zero); one point alone is left as it is.
+    struct Case {
+        std::vector<Point3i> points;
+    } cases[] = {
+        {{Point3i(0, 0, 0), Point3i(5000, 0, 0), Point3i(0, 0, 1000000)}},
+        {{Point3i(0, 0, 0)}},
+        {{}},
+    };
+    for (const Case& c : cases) {
+        MastTube tube;
+        tube.mastHeight = 1040000;
+        tube.boomHeight = 40000;
+        tube.curveFromBoom = true;
+        tube.points = c.points;
+        tube.ApplyBoomOffsetAndRake();
+        EXPECT_EQ(tube.points, c.points);
+    }
+}
+
+#include "geometry/CEditableCurve.h"
+#include "geometry/Point2d.h"
+
+TEST(MastTubeTest, OnEqualSampleCountsTheMeanFollowsTheSecondCurveAndTheMediumBendTheMaximum)
+{
+    Point2d tall[] = {Point2d(0.0, 0.0), Point2d(500000.0, 20000.0), Point2d(1000000.0, 0.0)};
+    Point2d short_[] = {Point2d(0.0, 0.0), Point2d(400000.0, 10000.0), Point2d(800000.0, 0.0)};
+    CEditableCurve a(tall, 3);
+    CEditableCurve b(short_, 3);
+    const std::vector<Point3i> mean = GetMastMidBendPoints(&a, &b, nullptr);
+    ASSERT_FALSE(mean.empty());
+    EXPECT_EQ(mean.back().z, 800000); // the second curve's heights
+    const std::vector<Point3i> medium = GetMediumBendPoints(&a, &b);
+    ASSERT_FALSE(medium.empty());
+    EXPECT_EQ(medium.back().z, 1000000); // the maximum-bend curve's heights
+    for (const Point3i& p : medium)
+        EXPECT_EQ(p.y, 0);
+}
+
+TEST(MastTubeTest, TubesSampleEachCubicAtTwentiethsAndTheMeanAtTenths)
+{
+    Point2d foreAft[] = {Point2d(0.0, 0.0), Point2d(1000000.0, 30000.0)};
+    Point2d lateral[] = {Point2d(0.0, 0.0), Point2d(1000000.0, 0.0)};
+    CEditableCurve a(foreAft, 2);
+    CEditableCurve l(lateral, 2);
+    MastTube tube;
+    tube.mastHeight = 1000000;
+    tube.BuildFromCurves(&a, &l, 0, 0.05);
+    EXPECT_FALSE(tube.dirty);
+    EXPECT_EQ(tube.points.size(), 21u); // one cubic: 1 + 1 / 0.05 samples
+    EXPECT_EQ(GetMastMidBendPoints(&a, &a, &l).size(), 11u);
+}

@@ -7,6 +7,7 @@
 #include "rig/CRigData.h"
 #include "rig/CRigDataNotes.h"
 #include "rig/CSpinHoist.h"
+#include "rig/RunningRigEntry.h"
 
 #include "RigArchiveFixture.h"
 #include "support/ArchiveBytes.h"
@@ -214,4 +215,36 @@ TEST(RigFittingsTest, NotesStoreTheirPagesInOrderAndLoadingAddsToThem)
     untouched.SetNoteData("x", 1);
     EXPECT_THROW(Load(untouched, bad.Get()), CArchiveException);
     EXPECT_EQ(untouched.GetNumPages(), 1);
+    // A count the bytes left cannot hold is refused before anything is allocated.
+    rigfixture::Bytes huge;
+    huge.Class("CRigDataNotes", 1).Int(0x7FFFFFFF).Int(1).Text("only one");
+    EXPECT_THROW(Load(untouched, huge.Get()), CArchiveException);
+    EXPECT_EQ(untouched.GetNoteData(1), "x");
+}
+
+TEST(RigFittingsTest, EmptyNotesStoreOnlyTheirCountAndLoadingThemChangesNothing)
+{
+    CRigDataNotes empty;
+    const Bytes bytes = Store(empty);
+    EXPECT_EQ(bytes, testsupport::Golden("rig/CRigDataNotes_default.bin"));
+    CRigDataNotes notes;
+    notes.SetNoteData("kept", 2);
+    Load(notes, bytes);
+    EXPECT_EQ(notes.GetNumPages(), 1);
+    EXPECT_EQ(notes.GetNoteData(2), "kept");
+}
+
+TEST(RigFittingsTest, RunningRigEntriesCarryTheDefaultWireArea)
+{
+    const RunningRigEntry plain;
+    EXPECT_EQ(plain.area, 1.9634954084936207e-05);
+    EXPECT_EQ(plain.value, 0.0);
+    EXPECT_EQ(plain.first, "");
+    const RunningRigEntry sheet("Main sheet", "8 mm", 24.5);
+    RunningRigEntry copy;
+    copy = sheet;
+    EXPECT_EQ(copy.first, "Main sheet");
+    EXPECT_EQ(copy.second, "8 mm");
+    EXPECT_EQ(copy.value, 24.5);
+    EXPECT_EQ(copy.area, plain.area);
 }
