@@ -19,14 +19,14 @@ std::vector<std::string> Names(const RigCables& list)
 {
     std::vector<std::string> out;
     for (const RigCable& c : list.getRigCables())
-        out.emplace_back(c.getStoredName().GetString());
+        out.emplace_back(c.getNonUniqueName().GetString());
     return out;
 }
 
 const RigCable& Named(const RigCables& list, const std::string& name)
 {
     for (const RigCable& c : list.getRigCables())
-        if (name == c.getStoredName().GetString())
+        if (name == c.getNonUniqueName().GetString())
             return c;
     ADD_FAILURE() << "no wire " << name;
     static RigCable none;
