@@ -51,13 +51,13 @@ void SailSurface::GetSurfaceMesh(Point3i*& points, Point3d*& normals, int& cols,
 {
     cols = kGridColumns;
     rows = (PatchCount() / 2) * (kGridSamples - 1) + 1;
-    std::vector<Point3i> gridPoints(static_cast<size_t>(cols) * rows);
-    std::vector<Point3d> gridNormals(gridPoints.size());
-    FillGrid(gridPoints, gridNormals);
-    // The caller's pointers change only once both arrays exist.
-    std::unique_ptr<Point3i[]> madePoints(newarray::Copy(gridPoints));
-    normals = newarray::Copy(gridNormals);
-    points = madePoints.release();
+    const size_t total = static_cast<size_t>(cols) * rows;
+    std::unique_ptr<Point3i[]> gridPoints = newarray::Make<Point3i>(total);
+    std::unique_ptr<Point3d[]> gridNormals = newarray::Make<Point3d>(total);
+    FillGrid(std::span(gridPoints.get(), total), std::span(gridNormals.get(), total));
+    // The caller's pointers change only once the grid is complete.
+    points = gridPoints.release();
+    normals = gridNormals.release();
 }
 
 void SailSurface::RenderOpenGL(bool fill, bool wire, double yscale) { RenderOpenGL(fill, wire, yscale, nullptr); }
@@ -95,10 +95,10 @@ Point3i* SailSurface::GetMesh(int /*spacing*/, int nu, int nv)
     // Rows follow the luff: each patch row takes its share of the nv - 1 row intervals
     // by the length of its luff edge, the top row closing the last patch row.
     const size_t total = nu > 0 && nv > 0 ? static_cast<size_t>(nu) * nv : 0;
-    std::vector<Point3i> grid(total);
+    std::unique_ptr<Point3i[]> grid = newarray::Make<Point3i>(total);
     const int bands = PatchCount() / 2;
     if (total == 0 || bands == 0)
-        return newarray::Copy(grid);
+        return grid.release();
 
     CubicBezierPatch* luff0 = PatchAt(0);
     CubicBezierPatch* leech0 = PatchAt(1);
@@ -168,5 +168,5 @@ Point3i* SailSurface::GetMesh(int /*spacing*/, int nu, int nv)
             }
         }
     }
-    return newarray::Copy(grid);
+    return grid.release();
 }
