@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -39,9 +40,8 @@ void BezierChainEvaluate(benchmark::State& state)
     for (auto _ : state) {
         int nCurves = 0;
         int perCurve = 0;
-        Point3i* samples = chain.Evaluate(&nCurves, &perCurve, 0.05);
-        benchmark::DoNotOptimize(samples);
-        delete[] samples;
+        std::unique_ptr<Point3i[]> samples(chain.Evaluate(&nCurves, &perCurve, 0.05));
+        benchmark::DoNotOptimize(samples.get());
     }
     state.SetItemsProcessed(state.iterations() * (state.range(0) - 1) * 21);
 }
@@ -65,9 +65,8 @@ void BezierChainDEvaluate(benchmark::State& state)
     for (auto _ : state) {
         int nCurves = 0;
         int perCurve = 0;
-        Point3d* samples = chain.Evaluate(&nCurves, &perCurve, 0.05);
-        benchmark::DoNotOptimize(samples);
-        delete[] samples;
+        std::unique_ptr<Point3d[]> samples(chain.Evaluate(&nCurves, &perCurve, 0.05));
+        benchmark::DoNotOptimize(samples.get());
     }
     state.SetItemsProcessed(state.iterations() * (state.range(0) - 1) * 21);
 }

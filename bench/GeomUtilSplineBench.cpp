@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,9 +62,8 @@ void Interpolate(benchmark::State& state)
         edge[i] = Point3i(i * 150, static_cast<int>(20000.0 * std::sin(i * 0.002) + 300.0 * std::sin(i * 0.05)), i * 900);
     for (auto _ : state) {
         int m = n;
-        Point3i* out = GeomUtil::Interpolate(edge.data(), n, m, 1.0);
-        benchmark::DoNotOptimize(out);
-        delete[] out;
+        std::unique_ptr<Point3i[]> out(GeomUtil::Interpolate(edge.data(), n, m, 1.0));
+        benchmark::DoNotOptimize(out.get());
     }
     state.SetComplexityN(n);
 }

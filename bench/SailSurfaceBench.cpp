@@ -33,9 +33,9 @@ void SailSurface_GetSurfaceMesh(benchmark::State& state)
         Point3d* normals = nullptr;
         int cols = 0, rows = 0;
         surface->GetSurfaceMesh(points, normals, cols, rows);
+        const std::unique_ptr<Point3i[]> ownedPoints(points);
+        const std::unique_ptr<Point3d[]> ownedNormals(normals);
         benchmark::DoNotOptimize(points);
-        delete[] points;
-        delete[] normals;
     }
 }
 BENCHMARK(SailSurface_GetSurfaceMesh)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
@@ -54,8 +54,9 @@ void SailSurface_GetSurfaceMeshReference(benchmark::State& state)
         basis[i] = benchsail::BasisAt(i * 0.05);
     const int rows = static_cast<int>(nets.size() / 2) * (kSamples - 1) + 1;
     for (auto _ : state) {
-        Point3i* points = new Point3i[static_cast<size_t>(kColumns) * rows]();
-        Point3d* normals = new Point3d[static_cast<size_t>(kColumns) * rows]();
+        // The same two arrays the operation hands out.
+        std::unique_ptr<Point3i[]> points(new Point3i[static_cast<size_t>(kColumns) * rows]());
+        std::unique_ptr<Point3d[]> normals(new Point3d[static_cast<size_t>(kColumns) * rows]());
         for (size_t p = 0; p < nets.size(); ++p) {
             const int r = static_cast<int>(p / 2), side = static_cast<int>(p % 2);
             for (int j = 0; j < kSamples; ++j) {
@@ -67,9 +68,7 @@ void SailSurface_GetSurfaceMeshReference(benchmark::State& state)
                 }
             }
         }
-        benchmark::DoNotOptimize(points);
-        delete[] points;
-        delete[] normals;
+        benchmark::DoNotOptimize(points.get());
     }
 }
 BENCHMARK(SailSurface_GetSurfaceMeshReference)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
@@ -79,9 +78,8 @@ void SailSurface_GetMesh(benchmark::State& state)
 {
     auto surface = BellySail(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        Point3i* grid = surface->GetMesh(10000, 100, 101);
-        benchmark::DoNotOptimize(grid);
-        delete[] grid;
+        std::unique_ptr<Point3i[]> grid(surface->GetMesh(10000, 100, 101));
+        benchmark::DoNotOptimize(grid.get());
     }
 }
 BENCHMARK(SailSurface_GetMesh)->Arg(2)->Arg(4)->Arg(8)->Arg(16);

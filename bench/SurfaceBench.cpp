@@ -45,9 +45,8 @@ void CubicBezierSurface_PlaneIntersection(benchmark::State& state)
     auto surface = Sail(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         int count = 0;
-        Point3i* pts = surface->PlaneIntersection(Point3i(0, 0, 400000), Point3i(0, 0, 1), true, 0.02, count);
-        benchmark::DoNotOptimize(pts);
-        delete[] pts;
+        std::unique_ptr<Point3i[]> pts(surface->PlaneIntersection(Point3i(0, 0, 400000), Point3i(0, 0, 1), true, 0.02, count));
+        benchmark::DoNotOptimize(pts.get());
     }
 }
 BENCHMARK(CubicBezierSurface_PlaneIntersection)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
@@ -91,11 +90,10 @@ void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
                 cut.push_back(benchsail::Whole(column.PointAt(mid)));
             }
         }
-        Point3i* pts = new Point3i[cut.size()];
-        std::copy(cut.begin(), cut.end(), pts);
-        std::sort(pts, pts + cut.size(), [](const Point3i& a, const Point3i& b) { return a.x < b.x; });
-        benchmark::DoNotOptimize(pts);
-        delete[] pts;
+        std::unique_ptr<Point3i[]> pts(new Point3i[cut.size()]);
+        std::copy(cut.begin(), cut.end(), pts.get());
+        std::sort(pts.get(), pts.get() + cut.size(), [](const Point3i& a, const Point3i& b) { return a.x < b.x; });
+        benchmark::DoNotOptimize(pts.get());
     }
 }
 BENCHMARK(CubicBezierSurface_PlaneIntersectionReference)->Arg(2)->Arg(4)->Arg(8)->Arg(16);
@@ -109,9 +107,8 @@ void Geodesic(benchmark::State& state, Point3d from, Point3d to)
     Point3i a(SailPoint(from.x, from.z)), b(SailPoint(to.x, to.z));
     for (auto _ : state) {
         int n = static_cast<int>(state.range(0));
-        Point3i* pts = geodesic.ComputeGeodesic(a, b, n, 1.0);
-        benchmark::DoNotOptimize(pts);
-        delete[] pts;
+        std::unique_ptr<Point3i[]> pts(geodesic.ComputeGeodesic(a, b, n, 1.0));
+        benchmark::DoNotOptimize(pts.get());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "geometry/NewArray.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CurveSamples.h"
 #include "platform/Dc.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ void strokeSegments(std::list<BezierCurveD*>& curves, CDC* dc, ToScreen toScreen
         return;
     for (BezierCurveD* segment : curves) {
         const std::vector<Point3d> samples = segment->Sample(0.0, 1.0, kDrawStep);
-        const int n = 1 - truncate(-1.0 / kDrawStep);
+        const int n = truncate(curvesamples::GridSide(kDrawStep));
         const CPoint first = toScreen(samples[0]);
         dc->MoveTo(first.x, first.y);
         for (int i = 1; i < n; ++i) {
@@ -261,7 +262,7 @@ Point3d* BezierChainD::Evaluate(int* nCurves, int* perCurve, double step)
 
 std::vector<Point3d> BezierChainD::Sample(int* nCurves, int* perCurve, double step)
 {
-    const int per = 1 - truncate(-1.0 / step);
+    const int per = truncate(curvesamples::GridSide(step));
     const int count = static_cast<int>(curves.size());
     *perCurve = per;
     *nCurves = count;

@@ -5,6 +5,7 @@
 #include "geometry/detail/CubicBernstein.h"
 #include "geometry/NewArray.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CurveSamples.h"
 #include "platform/Dc.h"
 #include "platform/NumericLocale.h"
 
@@ -126,10 +127,9 @@ Point3d* BezierCurveD::Evaluate(double t0, double t1, double step) const
 
 std::vector<Point3d> BezierCurveD::Sample(double t0, double t1, double step) const
 {
-    const double count = std::trunc((t1 - t0) / step) + 1.0;
     // A reversed range or a step that is not positive has no samples between the ends:
     // the single point at t1, as for a range shorter than one step.
-    const int n = (step > 0.0 && count >= 1.0 && std::isfinite(count)) ? static_cast<int>(count) : 1;
+    const int n = curvesamples::SteppedCount(t0, t1, step);
     std::vector<Point3d> pts(static_cast<std::size_t>(n));
     int written = 0;
     double last = t0;

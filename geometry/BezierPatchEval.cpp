@@ -3,6 +3,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierPatch.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CurveSamples.h"
 #include "geometry/NewArray.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 namespace {
 
 // 1 - trunc(-1/step): for a positive step 1 + trunc(1/step).
-int GridCount(double step) { return 1 - modelunits::truncate(std::trunc(-1.0 / step)); }
+int GridCount(double step) { return modelunits::truncate(curvesamples::GridSide(step)); }
 
 bool UsableStep(double step) { return step > 0.0 && std::isfinite(step); }
 
@@ -26,8 +27,7 @@ std::vector<Point3i> Samples(const SexticBezierCurve& curve, double t0, double s
     if (n <= 0)
         return out;
     const std::vector<Point3i> sampled = curve.Sample(t0, 1.0, step);
-    const double available = std::trunc((1.0 - t0) / step) + 1.0;
-    const int have = available >= 1.0 ? static_cast<int>(std::min(available, static_cast<double>(n))) : 1;
+    const int have = std::min(curvesamples::SteppedCount(t0, 1.0, step), n);
     double t = t0;
     for (int k = 0; k < n; ++k, t += step)
         out[k] = k < have ? sampled[k] : curve.Evaluate(t);

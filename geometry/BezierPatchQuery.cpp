@@ -4,6 +4,7 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CurveSamples.h"
 #include "geometry/detail/PatchDepthSearch.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ bool TriangleHolds(const Point3i& a, const Point3i& b, const Point3i& c, double 
     return u > 0.0 && v > 0.0 && u + v <= 1.0;
 }
 
-int GridCount(double step) { return 1 - truncate(std::trunc(-1.0 / step)); }
+int GridCount(double step) { return truncate(curvesamples::GridSide(step)); }
 
 } // namespace
 

@@ -6,10 +6,10 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/BezierCurveD.h"
 #include "geometry/detail/ChainTangents.h"
-#include "geometry/detail/DuplicatePoints.h"
 #include "geometry/NewArray.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/TurningPoint.h"
 #include "platform/Archive.h"
 #include "sail/CSailSection.h"
 
@@ -456,39 +456,7 @@ double CEditableCurve::DistanceError(Point2d* data, int n)
 
 double CEditableCurve::find_turning_point(Point2d* data, int n)
 {
-    std::vector<Point3d> pts(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        pts[i] = Point3d(data[i].x, data[i].y, 0.0);
-    BezierChainD chain(pts.data(), n);
-    int nCurves = 0;
-    int perCurve = 0;
-    std::vector<Point3d> samples = chain.Sample(&nCurves, &perCurve, kSampleStep);
-    duplicatepoints::RemoveBeforeNear(samples);
-    const int m = static_cast<int>(samples.size());
-    if (m < 3)
-        return m > 0 ? samples[m - 1].x / 2.0 : 0.0;
-
-    // Distance of every sample from the chord of the samples.
-    const Point3d first = samples[0];
-    const Point3d last = samples[m - 1];
-    std::vector<double> D(static_cast<size_t>(m));
-    for (int i = 0; i < m; ++i)
-        D[i] = (samples[i] - GeomUtil::FindClosestPointOnLine(first, last, samples[i])).norm();
-
-    // Samples where the distance turns from falling to rising or back.
-    std::vector<int> turns{0};
-    bool rising = D[1] > D[0];
-    for (int i = 1; i <= m - 2; ++i) {
-        if (D[i + 1] > D[i] && !rising) {
-            turns.push_back(i);
-            rising = true;
-        } else if (D[i + 1] <= D[i] && rising) {
-            turns.push_back(i);
-            rising = false;
-        }
-    }
-    const int j = static_cast<int>(turns.size());
-    return j < 2 ? samples[m - 1].x / 2.0 : samples[turns[j / 2]].x;
+    return turningpoint::MiddleTurnX(newarray::View(data, n), kSampleStep);
 }
 
 void CEditableCurve::FitCurveToPoints(Point2d* data, int n)

@@ -26,15 +26,7 @@ constexpr int kMaxGridSamples = 2001;
 
 // 1 - trunc(-1/step): the sample count of a grid side; 0 for a step that is not
 // positive and finite or that would pass the grid limit.
-int GridCount(double step)
-{
-    if (!(step > 0.0) || !std::isfinite(step))
-        return 0;
-    const double n = 1.0 - std::trunc(-1.0 / step);
-    if (!(n <= kMaxGridSamples))
-        return 0;
-    return static_cast<int>(n);
-}
+int GridCount(double step) { return curvesamples::GridCount(step, kMaxGridSamples); }
 
 // The number of samples BezierCurve::Evaluate(t0, 1, step) gives, which bounds what a
 // window grid may read of it.

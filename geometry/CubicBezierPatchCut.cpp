@@ -5,6 +5,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CurveSamples.h"
 #include "geometry/detail/PatchPlaneCut.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ int CubicBezierPatch::PlaneIntersections(Point3i p0, Point3d n, double step, Poi
 {
     if (!(step > 0.0) || !std::isfinite(step) || out == nullptr)
         return 0;
-    const double samples = 1.0 - std::trunc(-1.0 / step);
+    const double samples = curvesamples::GridSide(step);
     if (!(samples <= kMaxSweepSamples))
         return 0;
 

@@ -6,6 +6,7 @@
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CurveSamples.h"
 #include "geometry/NewArray.h"
 
 #include <algorithm>
@@ -60,15 +61,7 @@ Point3d CubicDerivative(const Point3d q[4], double t)
 }
 
 // 1 - int(-1/h), or 0 for a step that is not positive and finite or would pass the cap.
-int SampleCount(double h)
-{
-    if (!(h > 0.0) || !std::isfinite(h))
-        return 0;
-    const double n = 1.0 - std::trunc(-1.0 / h);
-    if (!(n <= CubicBezierPatchLean::kMaxSamples))
-        return 0;
-    return static_cast<int>(n);
-}
+int SampleCount(double h) { return curvesamples::GridCount(h, CubicBezierPatchLean::kMaxSamples); }
 
 // Parameter of sample i of n; a single sample sits at 0.
 double SampleParameter(int i, int n) { return n > 1 ? static_cast<double>(i) / (n - 1) : 0.0; }

@@ -5,6 +5,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CurveSamples.h"
 #include "geometry/detail/PatchDepthSearch.h"
 
 #include <algorithm>
@@ -266,7 +267,7 @@ std::vector<Point3i> CubicBezierPatch::area_grid(double step, int& n)
     // The grid's own count, 1 - trunc(-1/step), which is trunc(1/step + 1) for every
     // positive step.
     if (!grid.empty())
-        n = truncate(1.0 - std::trunc(-1.0 / step));
+        n = truncate(curvesamples::GridSide(step));
     return grid;
 }
 

@@ -8,6 +8,7 @@
 #include "geometry/BezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CurveSamples.h"
 #include "geometry/NewArray.h"
 
 #include <cmath>
@@ -79,7 +80,7 @@ std::vector<Point3d> SampleList(std::list<Curve*>& curves, double step)
     std::vector<Point3d> out;
     if (!(step > 0.0) || !std::isfinite(step) || curves.empty())
         return out;
-    const int k = 1 + modelunits::truncate(1.0 / step);
+    const int k = curvesamples::SteppedCount(0.0, 1.0, step);
     out.reserve(curves.size() * static_cast<std::size_t>(k));
     for (Curve* curve : curves) {
         const auto samples = curve->Sample(0.0, 1.0, step);
@@ -173,7 +174,7 @@ Point2d* GeomUtil::BezierCurveSegmentPlanes(BezierChainD* chain, Point2d a1, Poi
         if (!(to > from))
             continue;
         const std::vector<Point3d> samples = curve->Sample(from, to, kSampleStep);
-        const int k = 1 + modelunits::truncate((to - from) / kSampleStep);
+        const int k = curvesamples::SteppedCount(from, to, kSampleStep);
         for (int i = 0; i < k; ++i)
             out.push_back(ToPoint2d(samples[i]));
     }

@@ -11,7 +11,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -46,24 +45,17 @@ constexpr int kMatchingMaxSteps = 100;
 constexpr double kTolerance2d = 1e-4;
 constexpr double kToleranceModelUnits = 1.0;
 
-void FreeTables(double* a, double* b, double* c = nullptr)
-{
-    std::free(a);
-    std::free(b);
-    std::free(c);
-}
-
 // Rows of x, y (and z) values.
 template <class P>
-double* DataTable(const P* pts, int n)
+HArrayOwner DataTable(const P* pts, int n)
 {
     constexpr bool flat = std::is_same_v<P, Point2d>;
-    double* h = GeomUtil::AllocHArray(n, flat ? 2 : 3);
+    HArrayOwner h(GeomUtil::AllocHArray(n, flat ? 2 : 3));
     for (int i = 0; h && i < n; ++i) {
-        HArray::At(h, i + 1, 1) = pts[i].x;
-        HArray::At(h, i + 1, 2) = pts[i].y;
+        HArray::At(h.get(), i + 1, 1) = pts[i].x;
+        HArray::At(h.get(), i + 1, 2) = pts[i].y;
         if constexpr (!flat)
-            HArray::At(h, i + 1, 3) = pts[i].z;
+            HArray::At(h.get(), i + 1, 3) = pts[i].z;
     }
     return h;
 }
@@ -92,21 +84,20 @@ Point2d FromRow<Point2d>(const double* h, int row)
 }
 
 // The spline through pts sampled at the m parameters that fill the one-column table
-// `at` (which this frees); none when the engine gives no table.
+// `at`; none when the engine gives no table.
 template <class P>
-std::vector<P> SampleSpline(const P* pts, int n, double* at, int m)
+std::vector<P> SampleSpline(const P* pts, int n, const HArrayOwner& at, int m)
 {
-    double* data = DataTable(pts, n);
-    double* values = data && at ? GeomUtil::CInterpolate(data, at, kSlopeScale, kChordParameter, nullptr,
-                                                         kEndChordSlopes, kValues)
-                                : nullptr;
+    const HArrayOwner data = DataTable(pts, n);
+    const HArrayOwner values(data && at ? GeomUtil::CInterpolate(data.get(), at.get(), kSlopeScale, kChordParameter,
+                                                                 nullptr, kEndChordSlopes, kValues)
+                                        : nullptr);
     std::vector<P> out;
     if (values) {
         out.reserve(static_cast<size_t>(m));
         for (int k = 0; k < m; ++k)
-            out.push_back(FromRow<P>(values, k + 1));
+            out.push_back(FromRow<P>(values.get(), k + 1));
     }
-    FreeTables(data, at, values);
     return out;
 }
 
@@ -124,10 +115,10 @@ std::vector<P> ResampleAt(const P* pts, int n, int& m, Fill fill)
         m = DefaultCount(n);
     if (n == 1)
         return std::vector<P>(static_cast<size_t>(m), pts[0]);
-    double* at = GeomUtil::AllocHArray(m, 1);
+    const HArrayOwner at(GeomUtil::AllocHArray(m, 1));
     if (at) {
-        fill(at, m);
-        HArray::Value(at, m - 1) = 1.0;
+        fill(at.get(), m);
+        HArray::Value(at.get(), m - 1) = 1.0;
     }
     return SampleSpline(pts, n, at, m);
 }
@@ -177,21 +168,19 @@ void ResampleVector(std::vector<P>& pts, int m)
 template <class P>
 bool Probe(double* data, double t, P& before, P& at, P& after)
 {
-    double* params = GeomUtil::AllocHArray(5, 1);
+    const HArrayOwner params(GeomUtil::AllocHArray(5, 1));
     if (!params)
         return false;
     const double values[5] = {0.0, t - kProbeStep, t, t + kProbeStep, 1.0};
     for (int k = 0; k < 5; ++k)
-        HArray::Value(params, k) = values[k];
-    double* result = GeomUtil::CInterpolate(data, params, kSlopeScale, kChordParameter, nullptr, kEndChordSlopes,
-                                            kValues);
-    std::free(params);
+        HArray::Value(params.get(), k) = values[k];
+    const HArrayOwner result(GeomUtil::CInterpolate(data, params.get(), kSlopeScale, kChordParameter, nullptr,
+                                                    kEndChordSlopes, kValues));
     if (!result)
         return false;
-    before = FromRow<P>(result, 2);
-    at = FromRow<P>(result, 3);
-    after = FromRow<P>(result, 4);
-    std::free(result);
+    before = FromRow<P>(result.get(), 2);
+    at = FromRow<P>(result.get(), 3);
+    after = FromRow<P>(result.get(), 4);
     return true;
 }
 
@@ -268,16 +257,15 @@ P* ConstSegments(const P* pts, int n, int& m, double len, double tol)
         for (int i = 1; i < m - 1; ++i)
             out[i] = pts[0];
     } else if (m >= 3) {
-        double* data = DataTable(pts, n);
+        const HArrayOwner data = DataTable(pts, n);
         const double step = chord / total;
         double t = 0.0;
         for (int i = 0; i < m - 2; ++i) {
             t += step;
-            out[i + 1] = data ? SearchChord(data, out[i], chord, t, tol, kConstSpacingMaxSteps,
+            out[i + 1] = data ? SearchChord(data.get(), out[i], chord, t, tol, kConstSpacingMaxSteps,
                                             OnNoConvergence::KeepLast)
                               : out[i];
         }
-        std::free(data);
     }
     out[m - 1] = pts[n - 1];
     return newarray::Copy(out);
@@ -339,15 +327,14 @@ Point2d* GeomUtil::InterpolateMatchingPolylines(Point2d* a, int na, Point2d* b, 
     out[0] = a[0];
     if (m >= 3) {
         const bool singlePoint = na < 2 || SumLength(a, na) == 0.0;
-        double* data = singlePoint ? nullptr : DataTable(a, na);
+        const HArrayOwner data = singlePoint ? nullptr : DataTable(a, na);
         double t = 0.0;
         for (int i = 0; i < m - 2; ++i) {
             t += lengths[i] / total;
-            out[i + 1] = data ? SearchChord(data, out[i], lengths[i], t, kTolerance2d, kMatchingMaxSteps,
+            out[i + 1] = data ? SearchChord(data.get(), out[i], lengths[i], t, kTolerance2d, kMatchingMaxSteps,
                                             OnNoConvergence::KeepBest)
                               : a[0];
         }
-        std::free(data);
     }
     out[m - 1] = a[na - 1];
     return newarray::Copy(out);

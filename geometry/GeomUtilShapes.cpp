@@ -372,30 +372,27 @@ Point2d* GeomUtil::FlattenEdge(const Point2d* edge, int n, const Point2d* ref, i
     const double thetaR = cr.get_angle();
     const double scale = cr.norm() / ce.norm();
 
-    double* data = AllocHArray(n, 2);
-    double* at = AllocHArray(m, 1);
+    const HArrayOwner data(AllocHArray(n, 2));
+    const HArrayOwner at(AllocHArray(m, 1));
     std::vector<Point2d> r(m);
     for (int j = 0; j < m; ++j)
         r[j] = (ref[j] - ref[0]).rotate(-thetaR);
-    double* g = nullptr;
+    HArrayOwner g;
     if (data != nullptr && at != nullptr) {
         for (int i = 0; i < n; ++i) {
             const Point2d p = (edge[i] - edge[0]).rotate(-thetaE) * scale;
-            HArray::At(data, i + 1, 1) = p.x;
-            HArray::At(data, i + 1, 2) = p.y;
+            HArray::At(data.get(), i + 1, 1) = p.x;
+            HArray::At(data.get(), i + 1, 2) = p.y;
         }
         for (int j = 0; j < m; ++j)
-            HArray::Value(at, j) = r[j].x;
-        g = SmoothSpline(data, nullptr, 0.0, at, 0);
+            HArray::Value(at.get(), j) = r[j].x;
+        g.reset(SmoothSpline(data.get(), nullptr, 0.0, at.get(), 0));
     }
     std::vector<Point2d> out;
     if (g != nullptr) {
         for (int j = 0; j < m; ++j)
-            out.push_back(Point2d(r[j].x, r[j].y - HArray::At(g, j + 1, 2)).rotate(thetaR) + ref[0]);
+            out.push_back(Point2d(r[j].x, r[j].y - HArray::At(g.get(), j + 1, 2)).rotate(thetaR) + ref[0]);
         k = m;
     }
-    std::free(data);
-    std::free(at);
-    std::free(g);
     return newarray::CopyOrNull(out);
 }

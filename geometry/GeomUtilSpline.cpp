@@ -85,24 +85,21 @@ bool GeomUtil::SmoothY3d(Point3i* pts, int n)
             --count;
         }
         if (count >= 3) {
-            double* table = AllocHArray(static_cast<long>(count), 2);
-            double* at = AllocHArray(n, 1);
-            double* fit = nullptr;
+            const HArrayOwner table(AllocHArray(static_cast<long>(count), 2));
+            const HArrayOwner at(AllocHArray(n, 1));
+            HArrayOwner fit;
             if (table != nullptr && at != nullptr) {
                 for (size_t k = 0; k < count; ++k) {
-                    HArray::At(table, static_cast<int>(k + 1), 1) = r[k].x;
-                    HArray::At(table, static_cast<int>(k + 1), 2) = r[k].y;
+                    HArray::At(table.get(), static_cast<int>(k + 1), 1) = r[k].x;
+                    HArray::At(table.get(), static_cast<int>(k + 1), 2) = r[k].y;
                 }
                 for (int i = 0; i < n; ++i)
-                    HArray::Value(at, i) = q[i].x;
-                fit = SmoothSpline(table, nullptr, kProfileLambda, at, 0);
+                    HArray::Value(at.get(), i) = q[i].x;
+                fit.reset(SmoothSpline(table.get(), nullptr, kProfileLambda, at.get(), 0));
             }
             if (fit != nullptr)
                 for (int i = 0; i < n; ++i)
-                    q[i].y = HArray::At(fit, i + 1, 2);
-            std::free(table);
-            std::free(at);
-            std::free(fit);
+                    q[i].y = HArray::At(fit.get(), i + 1, 2);
             if (fit == nullptr)
                 break;
         }

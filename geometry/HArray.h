@@ -7,6 +7,8 @@
 #include "platform/Assert.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 class HArray {
 public:
@@ -41,3 +43,13 @@ private:
         return 1 + i;
     }
 };
+
+// Frees a block with free, as blocks are made.
+struct HArrayFree {
+    void operator()(double* h) const { std::free(h); }
+};
+
+// Holds a block that code between an operation's entry and its return makes or
+// receives, so that a throw cannot leak it; release() hands it out where an operation
+// returns one.
+using HArrayOwner = std::unique_ptr<double, HArrayFree>;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <ranges>
 #include <span>
 
@@ -19,6 +20,15 @@ std::span<T> View(T* pts, int n)
     if (pts == nullptr || n <= 0)
         return {};
     return std::span<T>(pts, static_cast<std::size_t>(n));
+}
+
+// A new array of n value-initialised elements, owned until the operation that fills it
+// in place hands it out with release(): for grids so large that building them in a
+// vector and copying would cost more than filling them.
+template <class T>
+std::unique_ptr<T[]> Make(std::size_t n)
+{
+    return std::unique_ptr<T[]>(new T[n]());
 }
 
 // A new array holding a copy of pts; n receives the count. An empty pts still gives an

@@ -202,8 +202,8 @@ private:
     std::vector<Point3i> SampleEdges(int first, bool right);
     // The patches' edge curves of that parity between two heights, sampled at 0.05.
     std::vector<Point3i> SampleEdgesBetween(bool right, int z0, int z1);
-    // The 41-column drawing grid of GetSurfaceMesh; normals may be null.
-    void FillGrid(Point3i* points, Point3d* normals);
+    // The 41-column drawing grid of GetSurfaceMesh; normals may be empty.
+    void FillGrid(std::span<Point3i> points, std::span<Point3d> normals);
     // The geodesic a-b turned to run from a, or null.
     Point3i* OrientedGeodesic(Point3i a, Point3i b, int& n, double power);
 };

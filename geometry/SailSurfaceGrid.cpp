@@ -6,11 +6,13 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
 #include "render/UiUtils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 using modelunits::roundHalfUp;
@@ -24,14 +26,14 @@ constexpr int kGridColumns = 2 * kGridSamples - 1;
 
 } // namespace
 
-void SailSurface::FillGrid(Point3i* points, Point3d* normals)
+void SailSurface::FillGrid(std::span<Point3i> points, std::span<Point3d> normals)
 {
     // Shared columns and rows hold what was written last.
     for (int r = 0; 2 * r + 1 < PatchCount(); ++r) {
         for (int side = 0; side < 2; ++side) {
             CubicBezierPatch* patch = PatchAt(2 * r + side);
             std::unique_ptr<Point3i[]> grid(patch->Evaluate(kGridStep, kGridStep));
-            std::unique_ptr<Point3d[]> gridNormals(normals ? patch->GetSurfaceNormals(kGridStep, kGridStep) : nullptr);
+            std::unique_ptr<Point3d[]> gridNormals(!normals.empty() ? patch->GetSurfaceNormals(kGridStep, kGridStep) : nullptr);
             if (!grid)
                 continue;
             for (int j = 0; j < kGridSamples; ++j)
@@ -49,9 +51,13 @@ void SailSurface::GetSurfaceMesh(Point3i*& points, Point3d*& normals, int& cols,
 {
     cols = kGridColumns;
     rows = (PatchCount() / 2) * (kGridSamples - 1) + 1;
-    points = new Point3i[static_cast<size_t>(cols) * rows]();
-    normals = new Point3d[static_cast<size_t>(cols) * rows]();
-    FillGrid(points, normals);
+    const size_t total = static_cast<size_t>(cols) * rows;
+    std::unique_ptr<Point3i[]> gridPoints = newarray::Make<Point3i>(total);
+    std::unique_ptr<Point3d[]> gridNormals = newarray::Make<Point3d>(total);
+    FillGrid(std::span(gridPoints.get(), total), std::span(gridNormals.get(), total));
+    // The caller's pointers change only once the grid is complete.
+    points = gridPoints.release();
+    normals = gridNormals.release();
 }
 
 void SailSurface::RenderOpenGL(bool fill, bool wire, double yscale) { RenderOpenGL(fill, wire, yscale, nullptr); }
@@ -59,9 +65,9 @@ void SailSurface::RenderOpenGL(bool fill, bool wire, double yscale) { RenderOpen
 void SailSurface::RenderOpenGL(bool fill, bool wire, double yscale, float* colour)
 {
     const int rows = (PatchCount() / 2) * (kGridSamples - 1) + 1;
-    std::unique_ptr<Point3i[]> points(new Point3i[static_cast<size_t>(kGridColumns) * rows]());
-    FillGrid(points.get(), nullptr);
-    UiUtils::SurfaceRender(points.get(), kGridColumns, rows, fill, wire, yscale, colour, nullptr);
+    std::vector<Point3i> points(static_cast<size_t>(kGridColumns) * rows);
+    FillGrid(points, {});
+    UiUtils::SurfaceRender(points.data(), kGridColumns, rows, fill, wire, yscale, colour, nullptr);
 }
 
 void SailSurface::Render(MeshWriter& writer, bool, bool)
@@ -89,10 +95,10 @@ Point3i* SailSurface::GetMesh(int /*spacing*/, int nu, int nv)
     // Rows follow the luff: each patch row takes its share of the nv - 1 row intervals
     // by the length of its luff edge, the top row closing the last patch row.
     const size_t total = nu > 0 && nv > 0 ? static_cast<size_t>(nu) * nv : 0;
-    Point3i* grid = new Point3i[total]();
+    std::unique_ptr<Point3i[]> grid = newarray::Make<Point3i>(total);
     const int bands = PatchCount() / 2;
     if (total == 0 || bands == 0)
-        return grid;
+        return grid.release();
 
     CubicBezierPatch* luff0 = PatchAt(0);
     CubicBezierPatch* leech0 = PatchAt(1);
@@ -162,5 +168,5 @@ Point3i* SailSurface::GetMesh(int /*spacing*/, int nu, int nv)
             }
         }
     }
-    return grid;
+    return grid.release();
 }

@@ -5,6 +5,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CurveSamples.h"
 #include "geometry/NewArray.h"
 #include "platform/NumericLocale.h"
 
@@ -83,9 +84,8 @@ Point3i* SexticBezierCurve::Evaluate(double t0, double t1, double step) const
 
 std::vector<Point3i> SexticBezierCurve::Sample(double t0, double t1, double step) const
 {
-    const double count = std::trunc((t1 - t0) / step) + 1.0;
     // A reversed range or a step that is not positive gives the one point at t0.
-    const int n = (step > 0.0 && count >= 1.0 && std::isfinite(count)) ? static_cast<int>(count) : 1;
+    const int n = curvesamples::SteppedCount(t0, t1, step);
     std::vector<Point3i> pts(static_cast<std::size_t>(n));
     double t = t0;
     for (int k = 0; k < n; ++k, t += step) {

@@ -1,14 +1,13 @@
 // The saved curve's library line and archive form.
 #include "settings/SavedCurve.h"
 
-#include "geometry/BezierChainD.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/Point3d.h"
+#include "geometry/NewArray.h"
+#include "geometry/TurningPoint.h"
 #include "platform/Archive.h"
 #include "settings/LibraryLine.h"
 
 #include <cstring>
-#include <memory>
 
 IMPLEMENT_SERIAL(CSavedCurve, CObject, VERSIONABLE_SCHEMA | 2)
 
@@ -34,18 +33,6 @@ CString commentsForLine(const CString& comments)
     text.Replace('\r', '@');
     text.Replace('\n', '@');
     return text;
-}
-
-// GeomUtil's de-duplication of an owned array: the rule replaces the array, freeing the
-// old one, only when it drops points.
-void RemoveDuplicates(std::unique_ptr<Point3d[]>& pts, int& n)
-{
-    Point3d* raw = pts.get();
-    GeomUtil::RemoveDuplicates(&raw, n);
-    if (raw != pts.get()) {
-        static_cast<void>(pts.release());
-        pts.reset(raw);
-    }
 }
 
 } // namespace
@@ -222,36 +209,7 @@ void CSavedCurve::Serialize(CArchive& ar)
 
 double CSavedCurve::find_turning_point(const Point2d* points, int count)
 {
-    if (!points || count <= 0)
-        return 0.0;
-    std::vector<Point3d> lifted;
-    lifted.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        lifted.emplace_back(points[i].x, points[i].y, 0.0);
-    BezierChainD chain(lifted.data(), count);
-    int curves = 0;
-    int perCurve = 0;
-    std::unique_ptr<Point3d[]> samples(chain.Evaluate(&curves, &perCurve, kTurnSampleStep));
-    int n = curves * perCurve;
-    RemoveDuplicates(samples, n);
-    if (n <= 2)
-        return (n > 0 ? samples[n - 1].x : points[count - 1].x) / 2.0;
-
-    std::vector<double> distance(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        distance[i] = (GeomUtil::FindClosestPointOnLine(samples[0], samples[n - 1], samples[i]) - samples[i]).norm();
-
-    // The first sample, then every sample where the distance from the chord turns
-    // from falling to rising or back.
-    std::vector<int> turns{0};
-    bool rising = distance[1] > distance[0];
-    for (int i = 1; i + 1 < n; ++i) {
-        const bool next = distance[i + 1] > distance[i];
-        if (next != rising)
-            turns.push_back(i);
-        rising = next;
-    }
-    return turns.size() >= 2 ? samples[turns[turns.size() / 2]].x : samples[n - 1].x / 2.0;
+    return turningpoint::MiddleTurnX(newarray::View(points, count), kTurnSampleStep);
 }
 
 void CSavedCurve::FitCurveToPoints(const Point2d* points, int count)

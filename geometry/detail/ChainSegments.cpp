@@ -5,6 +5,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CurveSamples.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
 #include "render/UiUtils.h"
@@ -112,7 +113,7 @@ void AppendSplit(BezierCurve* piece, int lowZ, int highZ, const Point3i* interme
 
 std::vector<Point3i> Evaluate(const SegmentList& list, int* nCurves, int* perCurve, double step)
 {
-    const int per = 1 - truncate(-1.0 / step);
+    const int per = truncate(curvesamples::GridSide(step));
     const int count = static_cast<int>(list.size());
     *perCurve = per;
     *nCurves = count;

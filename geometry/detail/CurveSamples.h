@@ -27,6 +27,30 @@ inline int Count(double t0, double t1, double step)
     return Samples(t0, t1, step, count) ? std::max(2, modelunits::truncate(count)) : 2;
 }
 
+// The samples of a curve stepped from t0 that stays inside the range, its last step
+// short of t1: trunc((t1 - t0)/step) + 1, or the single point for a step that is not
+// positive, a reversed range or a count that is not finite. Beyond the int range it
+// saturates.
+inline int SteppedCount(double t0, double t1, double step)
+{
+    const double count = std::trunc((t1 - t0) / step) + 1.0;
+    return (step > 0.0 && count >= 1.0 && std::isfinite(count)) ? modelunits::truncate(count) : 1;
+}
+
+// The samples a grid side takes at a step: 1 - trunc(-1/step), which is 1 + trunc(1/step)
+// for a positive step. A double, so that a limit is checked before it becomes an int.
+inline double GridSide(double step) { return 1.0 - std::trunc(-1.0 / step); }
+
+// That side as an int: 0 for a step that is not positive and finite, or whose side
+// passes limit.
+inline int GridCount(double step, int limit)
+{
+    if (!(step > 0.0) || !std::isfinite(step))
+        return 0;
+    const double n = GridSide(step);
+    return n <= limit ? static_cast<int>(n) : 0;
+}
+
 struct Sampling {
     // Entries of the sampled array: Count(t0, t1, step).
     int count = 0;

@@ -4,6 +4,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/detail/CurveSamples.h"
 #include "geometry/NewArray.h"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ bool Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double 
     if (cut < 2)
         return false;
 
-    const int count = 1 - modelunits::truncate(std::trunc(-1.0 / step));
+    const int count = modelunits::truncate(curvesamples::GridSide(step));
     // The unit normal serves only the distance tests; the curve crossings use n itself.
     const Point3d u = n * (1.0 / n.norm());
     auto onPlane = [&](const Point3i& q) { return std::fabs(Point3d(q - p0).dot(u)); };

@@ -247,14 +247,14 @@ double* SmoothingSpline::smoothing_spline(const double* data, const double* weig
         if (weights != nullptr)
             w[i] = HArray::Value(weights, i);
     }
-    double* ownAt = nullptr;
+    HArrayOwner ownAt;
     if (at == nullptr) {
-        ownAt = HArray::Alloc(n, 1);
+        ownAt.reset(HArray::Alloc(n, 1));
         if (ownAt == nullptr)
             return nullptr;
         for (int i = 0; i < n; ++i)
-            HArray::Value(ownAt, i) = x[i];
-        at = ownAt;
+            HArray::Value(ownAt.get(), i) = x[i];
+        at = ownAt.get();
     }
     // The fit does not depend on the order of the points; the spline through the fitted
     // values needs them by increasing x.
@@ -267,10 +267,8 @@ double* SmoothingSpline::smoothing_spline(const double* data, const double* weig
     std::vector<double> g = y;
     if (n >= 3 && lambda != 0.0) {
         // Equal or unordered abscissae leave the smoothing system undefined.
-        if (order == Order::Neither) {
-            std::free(ownAt);
+        if (order == Order::Neither)
             return nullptr;
-        }
         SmoothingSpline fit;
         fit.setUp(x, y, w);
         const double lam = lambda >= 0.0 ? lambda : fit.chooseLambda(lambda);
@@ -280,21 +278,19 @@ double* SmoothingSpline::smoothing_spline(const double* data, const double* weig
         for (int i = 0; i < n; ++i)
             g[i] = y[i] - lam / w[i] * fit.qg_[i];
     }
-    double* table = HArray::Alloc(n, 2);
+    const HArrayOwner table(HArray::Alloc(n, 2));
     double* result = nullptr;
     if (table != nullptr) {
         for (int i = 0; i < n; ++i) {
-            HArray::At(table, i + 1, 1) = x[i];
-            HArray::At(table, i + 1, 2) = g[i];
+            HArray::At(table.get(), i + 1, 1) = x[i];
+            HArray::At(table.get(), i + 1, 2) = g[i];
         }
-        result = HermiteInterpolation::Run(table, at, 1.0, 0, nullptr, 5, mode);
-        std::free(table);
+        result = HermiteInterpolation::Run(table.get(), at, 1.0, 0, nullptr, 5, mode);
     }
     if (result != nullptr && mode != 0) {
         const long long count = HArray::Count(at);
         for (long long k = 0; k < count; ++k)
             HArray::At(result, static_cast<int>(k + 1), 1) = HArray::Value(at, k);
     }
-    std::free(ownAt);
     return result;
 }
