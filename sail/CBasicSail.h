@@ -6,22 +6,30 @@
 // Lengths are int model units (1e-5 m), points Point3i in the boat frame (x aft, y
 // across, z up). Point arrays returned are new[] and the caller's (delete[]).
 //
-// So far the sail is placed without a rig: the tack is the origin and the luff
-// stands vertical. Its design sections, battens, reef points and edge chains join it
-// with the rest of the sail design object.
+// The corners are still placed without a rig (the tack is the origin and the luff
+// stands vertical); a sail made on a rig takes its lengths from the rig's main mast.
+// The sail never deletes its rig, hull, cutting pattern or layouts.
 #pragma once
 
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "geometry/SailSurface.h"
+#include "geometry/colourRef.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
 #include "rig/ActiveMast.h"
+#include "sail/CAsymQuickData.h"
 
 #include <vector>
 
 class CEditableCurve;
+class CHullData;
+class CRigData;
+class CSailCuttingPattern;
+class CSailFiberLayout;
 class CSailSection;
+class CUDTapeLayout;
 class RotatedSailSurface;
 
 class CBasicSail : public CObject {
@@ -29,7 +37,14 @@ public:
     // 6 and 8 carry no name and fall into every default branch.
     enum SailType_t : int { Main = 0, Genoa = 1, Spinnaker = 2, Asym = 3, Gaff = 4, GaffLow = 5, Dhow = 7, GaffTopsail = 9 };
 
+    static constexpr int kNumMaterials = 10;
+    static constexpr int kNumCustomMeasureBars = 3;
+
+    // A sail without rig or hull: the fixed default lengths.
     CBasicSail();
+    // A sail set on the rig's main mast: luff, foot and LP come from the rig. Neither
+    // the rig nor the hull is owned.
+    CBasicSail(CRigData& rig, CHullData& hull);
     ~CBasicSail() override;
     CBasicSail(const CBasicSail&) = delete;
     CBasicSail& operator=(const CBasicSail&) = delete;
@@ -49,6 +64,90 @@ public:
     void SetComments(const CString& s) { m_comments = s; }
     CString GetJobNumber() const { return m_jobNumber; }
     void SetJobNumber(const CString& s) { m_jobNumber = s; }
+
+    // ---- Rig, hull and the objects that hold the sail (none owned).
+    bool HasRigData() const { return m_rig != nullptr; }
+    CHullData* GetHullData() const { return m_hull; }
+    int GetRigMount() const { return m_rigMount; }
+    CSailCuttingPattern* GetCuttingPattern() const { return m_cuttingPattern; }
+    CSailFiberLayout* GetFiberLayout() const { return m_fiberLayout; }
+    CUDTapeLayout* GetTapeLayout() const { return m_tapeLayout; }
+
+    // ---- Further shape settings (plain reads).
+    int GetLuffPerp() const { return m_luffPerp; }
+    int GetFinihsedLP() const { return m_finishedLP; }
+    int GetHeadBoardHeight() const { return m_headBoardHeight; }
+    bool GetAutoConverge() const { return m_autoConverge; }
+    // Radians; 0 until set.
+    double GetThroatAngle() const { return m_throatAngle; }
+    double GetSheetingAngle() const { return m_sheetingAngle; }
+    double GetSheetingPosition() const { return m_sheetingPosition; }
+    double GetSpinPoleAngle() const { return m_spinPoleAngle; }
+    bool GetHeadPointByLeech() const { return m_headByLeech; }
+    bool GetSpinLeechPerp() const { return m_spinLeechPerp; }
+    bool GetEnforceGirth() const { return m_enforceGirth; }
+    bool GetGaffSpreadSection() const { return m_gaffSpreadSection; }
+    bool GetCodeZeroSail() const { return m_codeZero; }
+    bool GetIsFisherman() const { return m_isFisherman; }
+    bool HasCunningham() const { return m_hasCunningham; }
+    // Percent of the luff.
+    double GetCunninghamHeight() const { return m_cunninghamHeight; }
+    // The cunningham height in model units of the luff in use (finished in finished
+    // mode).
+    double GetCunninghamHeightAbs() const;
+    // Stores h as a percentage of the luff in use; a luff of 0 leaves it unchanged.
+    void SetCunninghamHeightAbs(double h);
+    bool GetIsCunningHamHeightAbs() const { return m_cunninghamHeightAbs; }
+    int GetLeechStyle() const { return m_leechStyle; }
+    const std::vector<double>& GetLeechHollow() const { return m_leechHollow; }
+    int GetNumLeechSegments() const { return m_numLeechSegments; }
+    int GetLuffType() const { return m_luffType; }
+    const std::vector<double>& GetLuffHollow() const { return m_luffHollow; }
+    bool GetRoachInnerEnd() const { return m_roachInnerEnd; }
+    bool GetBattensUseAngle() const { return m_battensUseAngle; }
+    bool GetUseAutoTopBatten() const { return m_useAutoTopBatten; }
+    int GetAutoBattenDirection() const { return m_autoBattenDirection; }
+    bool GetUseForeAftMaxHandleLength() const { return m_useForeAftMaxHandleLength; }
+    int GetSetback() const { return m_setback; }
+    int GetMeasuredGirth() const { return m_measuredGirth; }
+    int GetGirthLoc() const { return m_girthLoc; }
+    int GetQuickRoachValue() const { return m_quickRoachValue; }
+    double GetPredictionLuffOffsetFrac() const { return m_predictionLuffOffsetFrac; }
+    bool GetPredictionLuffOffsetMode() const { return m_predictionLuffOffsetMode; }
+    double GetPredictionFootFrac() const { return m_predictionFootFrac; }
+    bool GetDetailPatchesUseAbs() const { return m_detailPatchesUseAbs; }
+    int GetSplitClewBoomOffset() const { return m_splitClewBoomOffset; }
+    bool GetInitialUpdate() const { return m_initialUpdate; }
+    bool GetSailglanceExport() const { return m_sailglanceExport; }
+    bool GetMaterialsUseLibrary() const { return m_materialsUseLibrary; }
+    bool IsCorvinCustomDetailEnabled() const { return m_corvinFeaturesEnabled; }
+    bool GetMarrenCustomEnabled() const { return m_marrenCustom; }
+    bool GetExtraDirty() const { return m_extraDirty; }
+    bool IsBasicLeechDirty() const { return m_basicLeechDirty; }
+    // The split clew's lower-leech batten is placed afresh at its next request.
+    bool GetSplitClewBattenRebuild() const { return m_splitClewBattenRebuild; }
+
+    // ---- Materials: ten slots, each a colour, a name and a 3D material id.
+    const colourRef& GetMaterialColour(int slot) const { return m_materialColour[slot]; }
+    const CString& GetMaterialName(int slot) const { return m_materialName[slot]; }
+    int GetMaterialID(int slot) const { return m_materialID[slot]; }
+    bool GetUse3DMaterials() const { return m_use3DMaterials; }
+    const colourRef& GetDraftStripeCol() const { return m_draftStripeColour; }
+    const colourRef& GetTrimStripeCol() const { return m_trimStripeColour; }
+    int GetDraftStripeWidth() const { return m_draftStripeWidth; }
+    int GetTrimStripeWidth() const { return m_trimStripeWidth; }
+    const colourRef& GetRasterOutputBackgroundColourPanel() const { return m_rasterBackground; }
+    bool GetRasterOutputBackgroundColourPanelEnabled() const { return m_rasterBackgroundEnabled; }
+
+    // ---- Quick-design data.
+    CAsymQuickData& GetAsymQuickData() { return m_asymQuickData; }
+
+    // ---- Display state.
+    double GetParamScale() const { return m_paramScale; }
+    double GetDataScale() const { return m_dataScale; }
+    // The 2D design views' zoom and offset, 0 until a view sets them.
+    double GetVZoom() const { return m_vZoom; }
+    const Point2i& GetVOffset() const { return m_vOffset; }
 
     // ---- Kind of sail and switches.
     SailType_t GetSailType() const { return m_sailType; }
@@ -140,6 +239,10 @@ public:
 
     // ---- Design sections (the sail owns them; kept by ascending position).
     std::vector<CSailSection*>& GetSections() { return m_sections; }
+    int GetNumSections() const { return static_cast<int>(m_sections.size()); }
+    // The first and the last design section; the sail must have one.
+    CSailSection& GetFootSection() { return *m_sections.front(); }
+    CSailSection& GetHeadSection() { return *m_sections.back(); }
     // Any section above the head, any below the foot; each answer is kept.
     bool HasHighSections();
     bool HasNegSections();
@@ -186,7 +289,9 @@ public:
 
     // ---- The built surface.
     bool IsGeomDirty() const { return m_geomDirty; }
-    // Sets the geometry-dirty flag to the argument and marks the sections dirty.
+    // Marks the sections dirty, sets the geometry and basic-leech flags to the
+    // argument, then marks everything derived from the geometry dirty whatever the
+    // argument.
     void SetGeomDirty(bool dirty);
     bool IsViewDirty() const { return m_viewDirty; }
     void SetViewDirty(bool dirty) { m_viewDirty = dirty; }
@@ -213,6 +318,8 @@ public:
     int GetSurfaceHead();
 
 private:
+    // The initialisation both constructors share, after every member is constructed.
+    void Init();
     // The luff point at height z (absolute, or above the tack when absolute is false):
     // the straight luff moved by the editable luff curves. Mains, gaff-low sails,
     // topsails and genoas.
@@ -236,7 +343,24 @@ private:
     // Length of the geodesic a-b on the surface, 0 below two points.
     static double GeodesicLength(SailSurface& surface, Point3i a, Point3i b);
 
+    // Links and placement (not owned).
+    CRigData* m_rig = nullptr;
+    CHullData* m_hull = nullptr;
+    int m_rigMount = 0;
+    bool m_localRig = false;
+    int m_oldRigMount = -1;
+    CSailCuttingPattern* m_cuttingPattern = nullptr;
+    CSailFiberLayout* m_fiberLayout = nullptr;
+    CUDTapeLayout* m_tapeLayout = nullptr;
+
     // Design record.
+    CString m_projectFile;
+    bool m_initialUpdate = false;
+    bool m_staticTranslate = false;
+    bool m_sailglanceExport = false;
+    bool m_materialsUseLibrary = false;
+    bool m_corvinFeaturesEnabled = false;
+    bool m_marrenCustom = false;
     CString m_fileName;
     COleDateTime m_date;
     CString m_boat;
@@ -261,8 +385,13 @@ private:
     int m_finishedLeech = -1;
     int m_finishedGaff = -1;
     int m_finishedDiagonal = -1;
+    int m_finishedLP = -1;
     bool m_usingFinishedLengths = false;
+    bool m_forceUpdate = false;
+    bool m_autoConverge = true;
     int m_luffRope = 0;
+    int m_setback = 0;
+    int m_headBoardHeight = 0;
 
     int m_headBoardWidth = 0;
     int m_finishedHeadBoardWidth = -1;
@@ -274,6 +403,70 @@ private:
     double m_tackAngle = 0.0;
     double m_tackHeight = 0.0;
     double m_gaffTwist = 0.0;
+    double m_throatAngle = 0.0;
+    double m_sheetingAngle = 0.0;
+    double m_sheetingPosition = 0.0;
+    double m_spinPoleAngle = 0.0;
+    bool m_headByLeech = false;
+    bool m_spinLeechPerp = true;
+    bool m_enforceGirth = true;
+    bool m_gaffSpreadSection = false;
+    bool m_codeZero = false;
+    bool m_isFisherman = false;
+    bool m_hasCunningham = false;
+    double m_cunninghamHeight = 0.0;
+    bool m_cunninghamHeightAbs = false;
+    int m_leechStyle = 0;
+    std::vector<double> m_leechHollow;
+    int m_numLeechSegments = 0;
+    int m_luffType = 0;
+    std::vector<double> m_luffHollow;
+    bool m_roachInnerEnd = false;
+    bool m_battensUseAngle = true;
+    bool m_useAutoTopBatten = false;
+    int m_autoBattenDirection = 0;
+    bool m_useForeAftMaxHandleLength = false;
+    int m_measuredGirth = 0;
+    int m_girthLoc = 1;
+    int m_quickRoachValue = 0;
+    double m_predictionLuffOffsetFrac = 1.0;
+    bool m_predictionLuffOffsetMode = true;
+    double m_predictionFootFrac = 1.0;
+    bool m_detailPatchesUseAbs = false;
+
+    // Quick-design data: the section inputs in their argument order, then the edge
+    // depths and positions, which stay 0 until a setter or an archive fills them.
+    CAsymQuickData m_asymQuickData;
+    double m_sectionsQuickA[4] = {};
+    double m_sectionsQuickB[4] = {};
+    double m_sectionsQuickC = 0.0;
+    int m_sectionsQuickN = 0;
+    int m_luffQuickDepth = 0;
+    double m_luffQuickPos = 0.0;
+    int m_leechQuickDepth = 0;
+    double m_leechQuickPos = 0.0;
+    int m_footQuickDepth = 0;
+    double m_footQuickPos = 0.0;
+    int m_headQuickDepth = 0;
+    double m_headQuickPos = 0.0;
+    double m_luffOffsetQuickDepth = 0.0;
+    double m_luffOffsetQuickPos = 0.0;
+    int m_girthQuick = 0;
+    double m_girthQuickPos = 0.0;
+
+    // Materials and colours.
+    colourRef m_materialColour[kNumMaterials];
+    CString m_materialName[kNumMaterials];
+    int m_materialID[kNumMaterials] = {};
+    bool m_use3DMaterials = false;
+    colourRef m_draftStripeColour;
+    colourRef m_trimStripeColour;
+    int m_draftStripeWidth = 0;
+    int m_trimStripeWidth = 0;
+    colourRef m_rasterBackground;
+    bool m_rasterBackgroundEnabled = false;
+    CString m_customMeasureBarName[kNumCustomMeasureBars];
+    double m_customMeasureBarValue[kNumCustomMeasureBars] = {};
 
     Point3i m_origin;
     Point3i m_throat;
@@ -294,12 +487,51 @@ private:
     int m_splitClewFootLength = 0;
     int m_splitClewSectionLowerLeech = 0;
     Point3i m_splitClewPosition;
+    int m_splitClewBoomOffset = 0;
+    bool m_splitClewBattenRebuild = true;
+    int m_splitClewBattenValues[2] = {};
+    bool m_splitClewScaleBattensMode = false;
 
     int m_displayReefingPoint = -1;
     bool m_useRollerReefing = false;
 
+    // Display: what the 3D drawing shows, its scales, and the 2D views' state (0
+    // until a view sets it).
+    bool m_showRig = false;
+    bool m_showSurface = false;
+    bool m_showMesh = false;
+    bool m_showSections = false;
+    bool m_showChords = false;
+    bool m_showVerticals = false;
+    bool m_showSheetLines = false;
+    bool m_showBattens = false;
+    bool m_showPanels = false;
+    bool m_showSeams = false;
+    bool m_showPatches = false;
+    bool m_showPatchOutlines = false;
+    bool m_showDetails = false;
+    bool m_showTangents = false;
+    bool m_showGeodesics = false;
+    bool m_showStarboardTack = false;
+    bool m_markSpreaders = false;
+    bool m_markMeasurements = false;
+    bool m_markReefedSpreaders = false;
+    double m_3DScale = 1.0;
+    double m_paramScale = 1.0;
+    double m_dataScale = 1.0;
+    double m_vRenderScale = 0.0;
+    double m_hRenderScale = 0.0;
+    double m_vZoom = 0.0;
+    double m_sectionZoom = 0.0;
+    Point2i m_vOffset;
+    Point2i m_hOffset;
+    Point2i m_sectionOffset;
+
     bool m_geomDirty = true;
     bool m_viewDirty = true;
+    bool m_extraDirty = true;
+    bool m_basicLeechDirty = true;
+    bool m_girthSizeBuild = false;
     // One name for every sail: rebuilds of all sails wait for each other.
     CString m_mutexName;
     SailSurface m_surface;

@@ -1,0 +1,121 @@
+// The sail's principal lengths in design and finished modes, the cunningham height,
+// and the invalidation that follows a change of geometry.
+#include "sail/CBasicSail.h"
+
+#include "geometry/CEditableCurve.h"
+#include "sail/CSailSection.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A finished leech this far off the design leech moves the design leech with it.
+constexpr int kLeechFollows = 10000;
+
+} // namespace
+
+void CBasicSail::SetLuffLength(int length, bool finished)
+{
+    // A spinnaker's leech follows its luff.
+    if (finished && m_usingFinishedLengths) {
+        m_finishedLuff = length;
+        if (m_sailType == Spinnaker)
+            m_finishedLeech = length;
+    } else {
+        m_luff = length;
+        if (m_sailType == Spinnaker)
+            m_leech = length;
+    }
+    SetGeomDirty(true);
+    // Spinnakers and asymmetrics rescale their sections' luff twist and luff roach in
+    // relative mode instead; the sections' parameters join with the section model.
+    if (m_sailType != Spinnaker && m_sailType != Asym)
+        UpdateLuffCurve();
+}
+
+void CBasicSail::SetLeechLength(int length, bool finished)
+{
+    if (m_sailType != Spinnaker) {
+        if (finished && m_usingFinishedLengths) {
+            if (std::abs(m_finishedLeech - length) > kLeechFollows)
+                m_leech = length;
+            m_finishedLeech = length;
+        } else {
+            m_leech = length;
+        }
+    }
+    SetGeomDirty(true);
+}
+
+void CBasicSail::SetFootLength(int length, bool finished, bool /*scaleBattens*/)
+{
+    // Rescaling the battens' roach and the sections' girths in relative mode joins
+    // with the battens and the section model.
+    if (m_sailType == GaffTopsail || !(finished && m_usingFinishedLengths))
+        m_foot = length;
+    else
+        m_finishedFoot = length;
+    m_footCurveData->Scale(m_foot, m_relativeMode);
+    SetGeomDirty(true);
+}
+
+void CBasicSail::SetGaffLength(int length, bool finished)
+{
+    if (finished && m_usingFinishedLengths)
+        m_finishedGaff = length;
+    else
+        m_gaff = length;
+    SetGeomDirty(true);
+}
+
+void CBasicSail::SetGaffDiagonal(int length, bool finished)
+{
+    if (finished && m_usingFinishedLengths)
+        m_finishedDiagonal = length;
+    else
+        m_diagonal = length;
+    SetGeomDirty(true);
+}
+
+int CBasicSail::GetFullLuffLength() const
+{
+    return m_sailType == Gaff || m_sailType == Dhow ? m_luff + m_gaff : m_luff;
+}
+
+void CBasicSail::UpdateLuffCurve()
+{
+    const bool scaleOffsets = m_relativeMode;
+    if (m_sailType == Gaff || m_sailType == GaffLow || m_sailType == Dhow)
+        m_gaffCurveData->Scale(m_gaff, scaleOffsets);
+    else if (m_sailType == GaffTopsail || (m_sailType == Spinnaker && HasHighSections()))
+        m_gaffCurveData->Scale(m_headBoardWidth, m_relativeMode);
+    m_luffCurveData->Scale(m_luff, scaleOffsets);
+    m_lateralLuffCurveData->Scale(m_luff, scaleOffsets);
+    m_geomDirty = true;
+}
+
+double CBasicSail::GetCunninghamHeightAbs() const
+{
+    const double L = m_usingFinishedLengths ? m_finishedLuff : m_luff;
+    return m_cunninghamHeight / 100.0 * L;
+}
+
+void CBasicSail::SetCunninghamHeightAbs(double h)
+{
+    const double L = m_usingFinishedLengths ? m_finishedLuff : m_luff;
+    // A sail without a luff has no fraction of it to store.
+    if (L == 0.0)
+        return;
+    m_cunninghamHeight = h / L * 100.0;
+}
+
+void CBasicSail::SetGeomDirty(bool dirty)
+{
+    for (CSailSection* section : m_sections)
+        section->SetDirty(true);
+    m_geomDirty = dirty;
+    m_basicLeechDirty = dirty;
+    // What is derived from the geometry is stale whatever the argument: the sail's own
+    // flags may be cleared by a rebuild, the derived objects rebuild on their own.
+    m_splitClewBattenRebuild = true;
+}
