@@ -23,6 +23,7 @@
 
 #include <vector>
 
+class BezierCurve;
 class CEditableCurve;
 class CHullData;
 class CRigData;
@@ -66,32 +67,70 @@ public:
     void SetJobNumber(const CString& s) { m_jobNumber = s; }
 
     // ---- Rig, hull and the objects that hold the sail (none owned).
+    // Throws the text "No Rig Data CBasicSail::GetRigData()" (a const char*) for a
+    // sail without a rig; callers that may meet one ask HasRigData first.
+    CRigData& GetRigData() const;
     bool HasRigData() const { return m_rig != nullptr; }
+    // A different rig marks the geometry dirty.
+    void SetRigData(CRigData* rig);
     CHullData* GetHullData() const { return m_hull; }
+    void SetHullData(CHullData* hull) { m_hull = hull; }
+    // The mast carrying the sail (0 main, n > 0 extra mast n - 1); for a genoa the
+    // rig-wide forestay index.
     int GetRigMount() const { return m_rigMount; }
+    void SetRigMount(int mount) { m_rigMount = mount; }
+    void SetLocalRig(bool on) { m_localRig = on; }
     CSailCuttingPattern* GetCuttingPattern() const { return m_cuttingPattern; }
+    void SetCuttingPattern(CSailCuttingPattern* pattern) { m_cuttingPattern = pattern; }
     CSailFiberLayout* GetFiberLayout() const { return m_fiberLayout; }
+    void SetFiberLayout(CSailFiberLayout* layout) { m_fiberLayout = layout; }
     CUDTapeLayout* GetTapeLayout() const { return m_tapeLayout; }
+    void SetTapeLayout(CUDTapeLayout* layout) { m_tapeLayout = layout; }
+    // A genoa on a forestay of an extra mast whose forward end rides on that mast's
+    // boom; the index (zero-based) of that extra mast, else -1.
+    bool IsBoomMountedGenoa() const { return GetBoomMountedGenoaMastIndex() >= 0; }
+    int GetBoomMountedGenoaMastIndex() const;
+    // The single fitted cubic of the gaff (head) and foot curve data, owned by them.
+    BezierCurve* GetHeadBezierCurve();
+    BezierCurve* GetFootBezierCurve();
 
     // ---- Further shape settings (plain reads).
     int GetLuffPerp() const { return m_luffPerp; }
     int GetFinihsedLP() const { return m_finishedLP; }
+    void SetFinihsedLP(int v) { m_finishedLP = v; }
+    void SetFinihsedDiagonal(int v) { m_finishedDiagonal = v; }
     int GetHeadBoardHeight() const { return m_headBoardHeight; }
+    void SetHeadBoardHeight(int h) { m_headBoardHeight = h; m_geomDirty = true; }
     bool GetAutoConverge() const { return m_autoConverge; }
+    void SetAutoConverge(bool on) { m_autoConverge = on; }
+    bool GetForceUpdate() const { return m_forceUpdate; }
+    // Always sets the flag, whatever the argument: callers of the exported form rely
+    // on a call forcing the next rebuild.
+    void SetForceUpdate(bool) { m_forceUpdate = true; }
     // Radians; 0 until set.
     double GetThroatAngle() const { return m_throatAngle; }
+    void SetThroatAngle(double radians) { m_throatAngle = radians; }
     double GetSheetingAngle() const { return m_sheetingAngle; }
+    void SetSheetingAngle(double a) { m_sheetingAngle = a; m_geomDirty = true; }
+    // Fraction of the luff.
     double GetSheetingPosition() const { return m_sheetingPosition; }
+    void SetSheetingPosition(double p) { m_sheetingPosition = p; m_geomDirty = true; }
     double GetSpinPoleAngle() const { return m_spinPoleAngle; }
     bool GetHeadPointByLeech() const { return m_headByLeech; }
+    void SetHeadPointByLeech(bool on) { m_headByLeech = on; }
     bool GetSpinLeechPerp() const { return m_spinLeechPerp; }
+    void SetSpinLeechPerp(bool on) { m_spinLeechPerp = on; }
     bool GetEnforceGirth() const { return m_enforceGirth; }
+    void SetEnforceGirth(bool on) { m_enforceGirth = on; }
     bool GetGaffSpreadSection() const { return m_gaffSpreadSection; }
     bool GetCodeZeroSail() const { return m_codeZero; }
     bool GetIsFisherman() const { return m_isFisherman; }
+    void SetIsFisherman(bool on) { m_isFisherman = on; m_geomDirty = true; }
     bool HasCunningham() const { return m_hasCunningham; }
+    void SetHasCunningham(bool on) { m_hasCunningham = on; }
     // Percent of the luff.
     double GetCunninghamHeight() const { return m_cunninghamHeight; }
+    void SetCunninghamHeight(double percent) { m_cunninghamHeight = percent; }
     // The cunningham height in model units of the luff in use (finished in finished
     // mode).
     double GetCunninghamHeightAbs() const;
@@ -104,11 +143,16 @@ public:
     int GetLuffType() const { return m_luffType; }
     const std::vector<double>& GetLuffHollow() const { return m_luffHollow; }
     bool GetRoachInnerEnd() const { return m_roachInnerEnd; }
+    void SetRoachInnerEnd(bool on) { m_roachInnerEnd = on; }
     bool GetBattensUseAngle() const { return m_battensUseAngle; }
+    void SetBattensUseAngle(bool on) { m_battensUseAngle = on; }
     bool GetUseAutoTopBatten() const { return m_useAutoTopBatten; }
     int GetAutoBattenDirection() const { return m_autoBattenDirection; }
+    void SetAutoBattenDirection(int d) { m_autoBattenDirection = d; }
     bool GetUseForeAftMaxHandleLength() const { return m_useForeAftMaxHandleLength; }
     int GetSetback() const { return m_setback; }
+    // Only the drawing changes: marks the view dirty.
+    void SetSetback(int s) { m_setback = s; m_viewDirty = true; }
     int GetMeasuredGirth() const { return m_measuredGirth; }
     int GetGirthLoc() const { return m_girthLoc; }
     int GetQuickRoachValue() const { return m_quickRoachValue; }
@@ -118,11 +162,17 @@ public:
     bool GetDetailPatchesUseAbs() const { return m_detailPatchesUseAbs; }
     int GetSplitClewBoomOffset() const { return m_splitClewBoomOffset; }
     bool GetInitialUpdate() const { return m_initialUpdate; }
+    void SetInitialUpdate(bool on) { m_initialUpdate = on; }
+    void SetStaticTranslate(bool on) { m_staticTranslate = on; }
+    void SetProjectFile(CString file) { m_projectFile = file; }
     bool GetSailglanceExport() const { return m_sailglanceExport; }
     bool GetMaterialsUseLibrary() const { return m_materialsUseLibrary; }
     bool IsCorvinCustomDetailEnabled() const { return m_corvinFeaturesEnabled; }
+    void SetCorvinFeaturesEnabled(bool on) { m_corvinFeaturesEnabled = on; }
     bool GetMarrenCustomEnabled() const { return m_marrenCustom; }
+    void SetMarrenCustomEnabled(bool on) { m_marrenCustom = on; }
     bool GetExtraDirty() const { return m_extraDirty; }
+    void SetExtraDirty(bool dirty) { m_extraDirty = dirty; }
     bool IsBasicLeechDirty() const { return m_basicLeechDirty; }
     // The split clew's lower-leech batten is placed afresh at its next request.
     bool GetSplitClewBattenRebuild() const { return m_splitClewBattenRebuild; }
@@ -144,7 +194,21 @@ public:
 
     // ---- Display state.
     double GetParamScale() const { return m_paramScale; }
+    void SetParamScale(double s) { m_paramScale = s; }
     double GetDataScale() const { return m_dataScale; }
+    void SetDataScale(double s) { m_dataScale = s; }
+    // Only the drawing changes: marks the view dirty.
+    void Set3DScale(double s) { m_3DScale = s; m_viewDirty = true; }
+    bool GetMarkSpreaders() const { return m_markSpreaders; }
+    void SetMarkSpreaders(bool on) { m_markSpreaders = on; }
+    bool getShowMesh() const { return m_showMesh; }
+    bool getShowSurface() const { return m_showSurface; }
+    bool getShowBattens() const { return m_showBattens; }
+    bool getShowMast() const { return m_showRig; }
+    // The view offset and the vertical render scale.
+    void GetOffsets(Point2i& offset, double& scale) const { offset = m_vOffset; scale = m_vRenderScale; }
+    const Point2i& GetSectionOffset() const { return m_sectionOffset; }
+    double GetSectionZoom() const { return m_sectionZoom; }
     // The 2D design views' zoom and offset, 0 until a view sets them.
     double GetVZoom() const { return m_vZoom; }
     const Point2i& GetVOffset() const { return m_vOffset; }

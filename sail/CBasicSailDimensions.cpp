@@ -3,6 +3,8 @@
 #include "sail/CBasicSail.h"
 
 #include "geometry/CEditableCurve.h"
+#include "rig/CForeTriangle.h"
+#include "rig/CRigData.h"
 #include "sail/CSailSection.h"
 
 #include <cstdlib>
@@ -119,3 +121,36 @@ void CBasicSail::SetGeomDirty(bool dirty)
     // flags may be cleared by a rebuild, the derived objects rebuild on their own.
     m_splitClewBattenRebuild = true;
 }
+
+CRigData& CBasicSail::GetRigData() const
+{
+    if (m_rig == nullptr)
+        throw "No Rig Data CBasicSail::GetRigData()";
+    return *m_rig;
+}
+
+void CBasicSail::SetRigData(CRigData* rig)
+{
+    if (rig != m_rig)
+        SetGeomDirty(true);
+    m_rig = rig;
+}
+
+int CBasicSail::GetBoomMountedGenoaMastIndex() const
+{
+    if (m_sailType != Genoa || m_rigMount <= 0 || m_rig == nullptr)
+        return -1;
+    int mast = 0;
+    int stay = 0;
+    m_rig->GetMountLocation(m_rigMount, mast, stay);
+    if (mast <= 0)
+        return -1;
+    const CForeTriangle* forestay = m_rig->GetForestay(m_rigMount - 1);
+    if (forestay == nullptr || forestay->GetForwardMastAttachment() == 0 || !forestay->GetForwardBoomAttachment())
+        return -1;
+    return mast - 1;
+}
+
+BezierCurve* CBasicSail::GetHeadBezierCurve() { return m_gaffCurveData->GetSimpleCurve(); }
+
+BezierCurve* CBasicSail::GetFootBezierCurve() { return m_footCurveData->GetSimpleCurve(); }
