@@ -20,6 +20,7 @@
 #include "platform/Time.h"
 #include "rig/ActiveMast.h"
 #include "sail/CAsymQuickData.h"
+#include "sail/SailWindowLinkGroup.h"
 
 #include <vector>
 
@@ -191,6 +192,9 @@ public:
 
     // ---- Quick-design data.
     CAsymQuickData& GetAsymQuickData() { return m_asymQuickData; }
+
+    // ---- Linked windows, each group by the windows' indices.
+    std::vector<SailWindowLinkGroup>& GetWindowLinks() { return m_windowLinks; }
 
     // ---- Display state.
     double GetParamScale() const { return m_paramScale; }
@@ -529,6 +533,8 @@ private:
     int m_trimStripeWidth = 0;
     colourRef m_rasterBackground;
     bool m_rasterBackgroundEnabled = false;
+    std::vector<SailWindowLinkGroup> m_windowLinks;
+    std::vector<int> m_openWindowGroup;
     CString m_customMeasureBarName[kNumCustomMeasureBars];
     double m_customMeasureBarValue[kNumCustomMeasureBars] = {};
 
