@@ -20,6 +20,7 @@
 #include "platform/Time.h"
 #include "rig/ActiveMast.h"
 #include "sail/CAsymQuickData.h"
+#include "sail/CSpinQuickData.h"
 #include "sail/SailWindowLinkGroup.h"
 
 #include <vector>
@@ -192,6 +193,7 @@ public:
 
     // ---- Quick-design data.
     CAsymQuickData& GetAsymQuickData() { return m_asymQuickData; }
+    CSpinQuickData& GetSpinQuickData() { return m_spinQuickData; }
 
     // ---- Linked windows, each group by the windows' indices.
     std::vector<SailWindowLinkGroup>& GetWindowLinks() { return m_windowLinks; }
@@ -504,6 +506,7 @@ private:
 
     // Quick-design data: the section inputs in their argument order, then the edge
     // depths and positions, which stay 0 until a setter or an archive fills them.
+    CSpinQuickData m_spinQuickData;
     CAsymQuickData m_asymQuickData;
     double m_sectionsQuickA[4] = {};
     double m_sectionsQuickB[4] = {};

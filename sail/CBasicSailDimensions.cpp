@@ -53,10 +53,14 @@ void CBasicSail::SetFootLength(int length, bool finished, bool /*scaleBattens*/)
 {
     // Rescaling the battens' roach and the sections' girths in relative mode joins
     // with the battens and the section model.
-    if (m_sailType == GaffTopsail || !(finished && m_usingFinishedLengths))
+    if (m_sailType == GaffTopsail || !(finished && m_usingFinishedLengths)) {
         m_foot = length;
-    else
+        // A spinnaker's quick data keeps its head angle with its foot.
+        if (m_sailType == Spinnaker)
+            m_spinQuickData.SetFootLength(length);
+    } else {
         m_finishedFoot = length;
+    }
     m_footCurveData->Scale(m_foot, m_relativeMode);
     SetGeomDirty(true);
 }
