@@ -31,6 +31,7 @@ class CHullData;
 class CRigData;
 class CSailCuttingPattern;
 class CSailFiberLayout;
+class CSailPatch;
 class CSailSection;
 class CUDTapeLayout;
 class RotatedSailSurface;
@@ -194,6 +195,15 @@ public:
     // ---- Quick-design data.
     CAsymQuickData& GetAsymQuickData() { return m_asymQuickData; }
     CSpinQuickData& GetSpinQuickData() { return m_spinQuickData; }
+
+    // ---- Reinforcement patches (owned).
+    std::vector<CSailPatch*>& GetPatchList() { return m_patches; }
+    int GetNumPatches() const { return static_cast<int>(m_patches.size()); }
+    CSailPatch* GetPatch(int i) const { return m_patches[i]; }
+    // Replaces the patches by the default set of the sail type: Clew, Tack, Peak and
+    // Throat for a Gaff Low, head (9), Peak and Throat for a Gaff Topsail, else Head,
+    // Clew and Tack.
+    void InitDefaultPatches();
 
     // ---- Linked windows, each group by the windows' indices.
     std::vector<SailWindowLinkGroup>& GetWindowLinks() { return m_windowLinks; }
@@ -536,6 +546,7 @@ private:
     int m_trimStripeWidth = 0;
     colourRef m_rasterBackground;
     bool m_rasterBackgroundEnabled = false;
+    std::vector<CSailPatch*> m_patches;
     std::vector<SailWindowLinkGroup> m_windowLinks;
     std::vector<int> m_openWindowGroup;
     CString m_customMeasureBarName[kNumCustomMeasureBars];

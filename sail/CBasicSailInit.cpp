@@ -5,6 +5,7 @@
 #include "geometry/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/RotatedSailSurface.h"
+#include "patches/CSailPatch.h"
 #include "rig/CRigData.h"
 #include "sail/CSailSection.h"
 #include "settings/GlobalSettings.h"
@@ -135,6 +136,10 @@ void CBasicSail::Init()
     m_hasCunningham = false;
     m_cunninghamHeight = kDefaultCunninghamHeight;
 
+    m_patches.push_back(new CSailPatch(this, PatchLocation::Head));
+    m_patches.push_back(new CSailPatch(this, PatchLocation::Clew));
+    m_patches.push_back(new CSailPatch(this, PatchLocation::Tack));
+
     m_markSpreaders = m_markMeasurements = m_markReefedSpreaders = false;
     m_geomDirty = m_viewDirty = m_extraDirty = m_basicLeechDirty = true;
     m_staticTranslate = false;
@@ -211,12 +216,32 @@ void CBasicSail::Init()
     m_showStarboardTack = false;
 }
 
+void CBasicSail::InitDefaultPatches()
+{
+    // A gaff topsail's head patch has a location of its own without a name.
+    constexpr auto kTopsailHead = static_cast<PatchLocation::Type>(9);
+    for (CSailPatch* patch : m_patches)
+        delete patch;
+    m_patches.clear();
+    std::vector<PatchLocation::Type> locations;
+    if (m_sailType == GaffLow)
+        locations = {PatchLocation::Clew, PatchLocation::Tack, PatchLocation::Peak, PatchLocation::Throat};
+    else if (m_sailType == GaffTopsail)
+        locations = {kTopsailHead, PatchLocation::Peak, PatchLocation::Throat};
+    else
+        locations = {PatchLocation::Head, PatchLocation::Clew, PatchLocation::Tack};
+    for (PatchLocation::Type location : locations)
+        m_patches.push_back(new CSailPatch(this, location));
+}
+
 CBasicSail::~CBasicSail()
 {
     // The rig, hull, cutting pattern and layouts belong to whoever made them.
     DeleteTurnedSurfaces();
     for (CSailSection* section : m_sections)
         delete section;
+    for (CSailPatch* patch : m_patches)
+        delete patch;
     delete m_luffCurveData;
     delete m_lateralLuffCurveData;
     delete m_gaffCurveData;

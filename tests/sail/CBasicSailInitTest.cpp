@@ -4,6 +4,7 @@
 
 #include "geometry/CEditableCurve.h"
 #include "hull/CHullData.h"
+#include "patches/CSailPatch.h"
 #include "rig/CRigData.h"
 #include "sail/CSailSection.h"
 #include "settings/GlobalSettings.h"
@@ -120,4 +121,38 @@ TEST(CBasicSailInitTest, ASailOnARigTakesItsLengthsFromTheMainMast)
     // The sail is gone; the rig and hull it was set on are not.
     EXPECT_EQ(rig.GetMastHeight(), 2000000);
     EXPECT_EQ(hull->GetRuntimeClass(), RUNTIME_CLASS(CHullData));
+}
+
+TEST(CBasicSailInitTest, DefaultPatchesFollowTheSailType)
+{
+    using L = PatchLocation::Type;
+    auto locations = [](CBasicSail& sail) {
+        std::vector<int> out;
+        for (CSailPatch* p : sail.GetPatchList()) {
+            EXPECT_EQ(p->GetSail(), &sail);
+            out.push_back(p->GetLocation());
+        }
+        return out;
+    };
+    CBasicSail sail;
+    EXPECT_EQ(locations(sail), (std::vector<int>{L::Head, L::Clew, L::Tack}));
+
+    struct Case {
+        CBasicSail::SailType_t type;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {CBasicSail::GaffLow, {L::Clew, L::Tack, L::Peak, L::Throat}},
+        {CBasicSail::GaffTopsail, {9, L::Peak, L::Throat}},
+        {CBasicSail::Genoa, {L::Head, L::Clew, L::Tack}},
+    };
+    for (const Case& c : cases) {
+        sail.SetSailType(c.type);
+        sail.InitDefaultPatches();
+        sail.InitDefaultPatches(); // a second call replaces, never adds
+        EXPECT_EQ(locations(sail), c.expected) << c.type;
+    }
+    EXPECT_EQ(PatchLocation::ToString(L::ReefLeech), "Reef Leech");
+    EXPECT_EQ(PatchLocation::ToString(static_cast<L>(8)), "P");
+    EXPECT_EQ(PatchLocation::ToString(static_cast<L>(9)), "");
 }
