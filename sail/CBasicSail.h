@@ -20,11 +20,13 @@
 #include "platform/Time.h"
 #include "rig/ActiveMast.h"
 #include "sail/CAsymQuickData.h"
+#include "sail/CSailSection.h"
 #include "sail/CSpinQuickData.h"
 #include "sail/SailWindowLinkGroup.h"
 
 #include <vector>
 
+class BezierChain;
 class BezierCurve;
 class CEditableCurve;
 class CHullData;
@@ -34,6 +36,8 @@ class CSailFiberLayout;
 class CSailPatch;
 class CSailSection;
 class CUDTapeLayout;
+class LeechCurve;
+class LuffCurve;
 class RotatedSailSurface;
 
 class CBasicSail : public CObject {
@@ -330,6 +334,16 @@ public:
     // pos; null when none lies at or above pos.
     CSailSection* GetSectionAt(double pos);
 
+    // ---- Built edges: the luff, the curve through the sections' deepest points and
+    // ---- the leech (the sail's own; straight and empty until the first build).
+    LuffCurve& GetLuffBCurve() { return *m_luffCurve; }
+    BezierChain& GetMaxBCurve() { return *m_maxCurve; }
+    LeechCurve& GetLeechBCurve() { return *m_leechCurve; }
+    // The section that carries the foot round: a copy of the given one; flags the
+    // geometry dirty.
+    void SetFootCurve(const CSailSection& section);
+    CSailSection& GetFootCurveSection() { return m_footCurveSection; }
+
     // ---- Editable edge curves (never null).
     CEditableCurve* GetLuffCurveData() { return m_luffCurveData; }
     CEditableCurve* GetLateralLuffCurveData() { return m_lateralLuffCurveData; }
@@ -559,6 +573,12 @@ private:
     bool m_hasHighSections = false;
     bool m_hasNegSections = false;
 
+    CSailSection m_footCurveSection;
+    LuffCurve* m_luffCurve = nullptr;
+    BezierChain* m_maxCurve = nullptr;
+    LeechCurve* m_leechCurve = nullptr;
+    // Built on demand from the surface; null until then.
+    LeechCurve* m_basicLeechCurve = nullptr;
     CEditableCurve* m_luffCurveData = nullptr;
     CEditableCurve* m_lateralLuffCurveData = nullptr;
     CEditableCurve* m_gaffCurveData = nullptr;

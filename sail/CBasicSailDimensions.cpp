@@ -158,3 +158,9 @@ int CBasicSail::GetBoomMountedGenoaMastIndex() const
 BezierCurve* CBasicSail::GetHeadBezierCurve() { return m_gaffCurveData->GetSimpleCurve(); }
 
 BezierCurve* CBasicSail::GetFootBezierCurve() { return m_footCurveData->GetSimpleCurve(); }
+
+void CBasicSail::SetFootCurve(const CSailSection& section)
+{
+    m_footCurveSection = section;
+    m_geomDirty = true;
+}

@@ -2,7 +2,10 @@
 // straight edge curves, material slots and display toggles, and what it frees.
 #include "sail/CBasicSail.h"
 
+#include "geometry/BezierChain.h"
 #include "geometry/CEditableCurve.h"
+#include "geometry/SimpleLuffCurve.h"
+#include "geometry/StraightLeech.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/RotatedSailSurface.h"
 #include "patches/CSailPatch.h"
@@ -122,6 +125,13 @@ void CBasicSail::Init()
     m_footCurveData = FivePointCurve(m_luff);
     m_footCurveData->Scale(m_foot, false);
     m_splitClewCurve = FivePointCurve(m_luff);
+    m_footCurveSection = CSailSection(this, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+    m_footCurveSection.SetDirty(true);
+
+    m_luffCurve = new SimpleLuffCurve;
+    m_maxCurve = new BezierChain;
+    m_leechCurve = new StraightLeech;
+    m_basicLeechCurve = nullptr;
     m_leechStyle = 0;
 
     m_leechHollow.assign(1, kDefaultLeechHollow);
@@ -242,6 +252,10 @@ CBasicSail::~CBasicSail()
         delete section;
     for (CSailPatch* patch : m_patches)
         delete patch;
+    delete m_luffCurve;
+    delete m_maxCurve;
+    delete m_leechCurve;
+    delete m_basicLeechCurve;
     delete m_luffCurveData;
     delete m_lateralLuffCurveData;
     delete m_gaffCurveData;

@@ -34,6 +34,7 @@ TEST(CBasicSailAccessorsTest, SettersMarkTheSailAsTheirKindAsks)
         {"SetSheetingPosition", [](CBasicSail& s) { s.SetSheetingPosition(0.5); }, Marks::GeomFlag},
         {"SetIsFisherman", [](CBasicSail& s) { s.SetIsFisherman(true); }, Marks::GeomFlag},
         {"SetUseTackAngle", [](CBasicSail& s) { s.SetUseTackAngle(true); }, Marks::GeomFlag},
+        {"SetFootCurve", [](CBasicSail& s) { s.SetFootCurve(CSailSection(&s, 5.0, 40.0, 0, 0, 0, 0, 0)); }, Marks::GeomFlag},
         {"SetLuffRope", [](CBasicSail& s) { s.SetLuffRope(3000); }, Marks::ViewOnly},
         {"SetSetback", [](CBasicSail& s) { s.SetSetback(2000); }, Marks::ViewOnly},
         {"Set3DScale", [](CBasicSail& s) { s.Set3DScale(2.0); }, Marks::ViewOnly},

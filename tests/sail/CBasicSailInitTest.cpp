@@ -46,6 +46,8 @@ TEST(CBasicSailInitTest, DefaultsBeyondTheLengths)
     EXPECT_TRUE(sail.IsBasicLeechDirty());
     EXPECT_TRUE(sail.GetSplitClewBattenRebuild());
     EXPECT_EQ(sail.GetParamScale(), 1.0);
+    EXPECT_EQ(sail.GetFootCurveSection().GetSail(), &sail);
+    EXPECT_TRUE(sail.GetFootCurveSection().IsDirty());
     // What construction leaves unset starts at 0.
     EXPECT_EQ(sail.GetThroatAngle(), 0.0);
     EXPECT_EQ(sail.GetVZoom(), 0.0);
