@@ -18,6 +18,7 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
+#include "render/CGLEnabledView.h"
 #include "rig/ActiveMast.h"
 #include "sail/CAsymQuickData.h"
 #include "sail/CSailSection.h"
@@ -199,6 +200,12 @@ public:
     // ---- Quick-design data.
     CAsymQuickData& GetAsymQuickData() { return m_asymQuickData; }
     CSpinQuickData& GetSpinQuickData() { return m_spinQuickData; }
+
+    // ---- Drawing.
+    // Frees the OpenGL list of the current handle (a current context is needed when it
+    // holds one) and gives the sail a fresh, empty handle.
+    void CreateGLDisplayList();
+    CGLEnabledView::CGLDispList* GetGLDisplayList() const { return m_displayList; }
 
     // ---- Reinforcement patches (owned).
     std::vector<CSailPatch*>& GetPatchList() { return m_patches; }
@@ -638,6 +645,7 @@ private:
     bool m_girthSizeBuild = false;
     // One name for every sail: rebuilds of all sails wait for each other.
     CString m_mutexName;
+    CGLEnabledView::CGLDispList* m_displayList = nullptr;
     SailSurface m_surface;
     RotatedSailSurface* m_negativeSurface = nullptr;
     RotatedSailSurface* m_positiveSurface = nullptr;

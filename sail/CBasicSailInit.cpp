@@ -75,6 +75,7 @@ CBasicSail::CBasicSail(CRigData& rig, CHullData& hull) : m_rig(&rig), m_hull(&hu
 void CBasicSail::Init()
 {
     m_mutexName = "rebuild_sail_surface";
+    m_displayList = new CGLEnabledView::CGLDispList;
     m_rigMount = 0;
     m_sailType = Main;
     m_usingFinishedLengths = false;
@@ -226,6 +227,15 @@ void CBasicSail::Init()
     m_showStarboardTack = false;
 }
 
+void CBasicSail::CreateGLDisplayList()
+{
+    if (m_displayList != nullptr) {
+        m_displayList->FreeList();
+        delete m_displayList;
+    }
+    m_displayList = new CGLEnabledView::CGLDispList;
+}
+
 void CBasicSail::InitDefaultPatches()
 {
     // A gaff topsail's head patch has a location of its own without a name.
@@ -246,7 +256,10 @@ void CBasicSail::InitDefaultPatches()
 
 CBasicSail::~CBasicSail()
 {
-    // The rig, hull, cutting pattern and layouts belong to whoever made them.
+    // The rig, hull, cutting pattern and layouts belong to whoever made them. The
+    // display-list handle goes with the sail; its OpenGL list, if any, goes with the
+    // context that compiled it.
+    delete m_displayList;
     DeleteTurnedSurfaces();
     for (CSailSection* section : m_sections)
         delete section;
