@@ -8,6 +8,8 @@
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -128,6 +130,17 @@ void CAsymQuickData::UpdateSail(CBasicSail* sail, bool reset)
     if (m_sail != nullptr)
         m_luffLength = m_sail->GetUsingFinishedLengths() ? m_sail->GetFinihsedLuff() : m_sail->GetLuffLength();
     update_sections();
+}
+
+Point2d CAsymQuickData::GetGirthAt(int handle) const
+{
+    const GlobalSettings* settings = GetGlobalSettings();
+    auto display = [&](double v) { return settings != nullptr ? settings->ToUiUnits(v) : v; };
+    if (handle == 0 && m_sail != nullptr)
+        return Point2d(0.0, display(m_sail->GetFootLength()));
+    if (handle == 3)
+        return Point2d(m_maxGirthPos, display(m_maxGirth));
+    return Point2d();
 }
 
 Point2d CAsymQuickData::GetVertCamberAt(int handle) const

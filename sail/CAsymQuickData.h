@@ -55,6 +55,10 @@ public:
     // the sail's luff in use and sets the sections' girths.
     void UpdateSail(CBasicSail* sail, bool reset);
     void RebuildSail() { update_sections(); }
+    // Handle 0: (0, the sail's foot), handle 3: (max girth position, max girth), in
+    // display units of length; (0, 0) for the other handles and without a sail at
+    // handle 0.
+    Point2d GetGirthAt(int handle) const;
     // The vertical camber maximum (position, camber) for handle 3; (0, 0) otherwise.
     Point2d GetVertCamberAt(int handle) const;
 

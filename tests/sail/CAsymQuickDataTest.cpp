@@ -5,6 +5,8 @@
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,12 @@ TEST_F(AsymFixture, FreshGirthCurveMirrorsItsHandlesThroughTheMaximum)
     EXPECT_EQ(up.GetControlPoint(1), Point3d(40.0 + D1 / 2.0, 8.0, 0.0));
     EXPECT_EQ(up.GetControlPoint(3), Point3d(100.0, 0.0, 0.0));
     EXPECT_EQ(fresh.GetVertCamberAt(3), Point2d(40.0, 8.0));
+    // The girth handles answer in display units.
+    const GlobalSettings* settings = GetGlobalSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(quick.GetGirthAt(0), Point2d(0.0, settings->ToUiUnits(static_cast<double>(kFoot))));
+    EXPECT_EQ(quick.GetGirthAt(3), Point2d(50.0, settings->ToUiUnits(static_cast<double>(kMaxGirth))));
+    EXPECT_EQ(quick.GetGirthAt(2), Point2d());
     EXPECT_EQ(quick.GetVertCamberAt(1), Point2d());
 }
 
