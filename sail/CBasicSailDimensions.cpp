@@ -67,19 +67,13 @@ void CBasicSail::SetFootLength(int length, bool finished, bool /*scaleBattens*/)
 
 void CBasicSail::SetGaffLength(int length, bool finished)
 {
-    if (finished && m_usingFinishedLengths)
-        m_finishedGaff = length;
-    else
-        m_gaff = length;
+    (finished && m_usingFinishedLengths ? m_finishedGaff : m_gaff) = length;
     SetGeomDirty(true);
 }
 
 void CBasicSail::SetGaffDiagonal(int length, bool finished)
 {
-    if (finished && m_usingFinishedLengths)
-        m_finishedDiagonal = length;
-    else
-        m_diagonal = length;
+    (finished && m_usingFinishedLengths ? m_finishedDiagonal : m_diagonal) = length;
     SetGeomDirty(true);
 }
 
