@@ -31,6 +31,7 @@ class BezierChain;
 class BezierCurve;
 class CEditableCurve;
 class CHullData;
+class CLensFootPatch;
 class CRigData;
 class CSailCuttingPattern;
 class CSailFiberLayout;
@@ -40,6 +41,7 @@ class CUDTapeLayout;
 class LeechCurve;
 class LuffCurve;
 class RotatedSailSurface;
+class SailSurfaceImageData;
 
 class CBasicSail : public CObject {
 public:
@@ -215,6 +217,12 @@ public:
     // Throat for a Gaff Low, head (9), Peak and Throat for a Gaff Topsail, else Head,
     // Clew and Tack.
     void InitDefaultPatches();
+
+    // ---- Owned details (never null).
+    CLensFootPatch* GetLensFootPatch() const { return m_lensFootPatch; }
+    SailSurfaceImageData* GetSurfaceImageData() const { return m_surfaceImageData; }
+    // Takes the set over (the old one is freed) and gives it this sail.
+    void SetSurfaceImageData(SailSurfaceImageData* data);
 
     // ---- Linked windows, each group by the windows' indices.
     std::vector<SailWindowLinkGroup>& GetWindowLinks() { return m_windowLinks; }
@@ -568,6 +576,8 @@ private:
     colourRef m_rasterBackground;
     bool m_rasterBackgroundEnabled = false;
     std::vector<CSailPatch*> m_patches;
+    CLensFootPatch* m_lensFootPatch = nullptr;
+    SailSurfaceImageData* m_surfaceImageData = nullptr;
     std::vector<SailWindowLinkGroup> m_windowLinks;
     std::vector<int> m_openWindowGroup;
     CString m_customMeasureBarName[kNumCustomMeasureBars];

@@ -8,9 +8,11 @@
 #include "geometry/StraightLeech.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/RotatedSailSurface.h"
+#include "patches/CLensFootPatch.h"
 #include "patches/CSailPatch.h"
 #include "rig/CRigData.h"
 #include "sail/CSailSection.h"
+#include "sail/SailSurfaceImageData.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -190,6 +192,7 @@ void CBasicSail::Init()
 
     m_roachInnerEnd = settings.GetRoachInnerEnd();
     m_spinPoleAngle = kDefaultSpinPoleAngle;
+    m_lensFootPatch = new CLensFootPatch(this);
 
     m_useAutoTopBatten = false;
     m_autoBattenDirection = 0;
@@ -203,6 +206,9 @@ void CBasicSail::Init()
     m_finishedHeadBoardWidth = -1;
     m_useRollerReefing = false;
     m_gaffSpreadSection = false;
+
+    m_surfaceImageData = new SailSurfaceImageData;
+    m_surfaceImageData->SetSailData(this);
 
     m_codeZero = m_sailglanceExport = false;
     m_tapeLayout = nullptr;
@@ -236,6 +242,16 @@ void CBasicSail::CreateGLDisplayList()
     m_displayList = new CGLEnabledView::CGLDispList;
 }
 
+void CBasicSail::SetSurfaceImageData(SailSurfaceImageData* data)
+{
+    if (data == m_surfaceImageData)
+        return;
+    delete m_surfaceImageData;
+    m_surfaceImageData = data;
+    if (m_surfaceImageData != nullptr)
+        m_surfaceImageData->SetSailData(this);
+}
+
 void CBasicSail::InitDefaultPatches()
 {
     // A gaff topsail's head patch has a location of its own without a name.
@@ -265,6 +281,8 @@ CBasicSail::~CBasicSail()
         delete section;
     for (CSailPatch* patch : m_patches)
         delete patch;
+    delete m_lensFootPatch;
+    delete m_surfaceImageData;
     delete m_luffCurve;
     delete m_maxCurve;
     delete m_leechCurve;

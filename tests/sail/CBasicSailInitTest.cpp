@@ -4,9 +4,11 @@
 
 #include "geometry/CEditableCurve.h"
 #include "hull/CHullData.h"
+#include "patches/CLensFootPatch.h"
 #include "patches/CSailPatch.h"
 #include "rig/CRigData.h"
 #include "sail/CSailSection.h"
+#include "sail/SailSurfaceImageData.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -46,6 +48,14 @@ TEST(CBasicSailInitTest, DefaultsBeyondTheLengths)
     EXPECT_TRUE(sail.IsBasicLeechDirty());
     EXPECT_TRUE(sail.GetSplitClewBattenRebuild());
     EXPECT_EQ(sail.GetParamScale(), 1.0);
+    ASSERT_NE(sail.GetLensFootPatch(), nullptr);
+    EXPECT_EQ(sail.GetLensFootPatch()->GetSail(), &sail);
+    EXPECT_EQ(sail.GetSurfaceImageData()->GetSail(), &sail);
+    // A set handed over becomes the sail's.
+    auto* images = new SailSurfaceImageData;
+    sail.SetSurfaceImageData(images);
+    EXPECT_EQ(sail.GetSurfaceImageData(), images);
+    EXPECT_EQ(images->GetSail(), &sail);
     EXPECT_EQ(sail.GetFootCurveSection().GetSail(), &sail);
     EXPECT_TRUE(sail.GetFootCurveSection().IsDirty());
     // What construction leaves unset starts at 0.
