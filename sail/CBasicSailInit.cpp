@@ -34,8 +34,8 @@ constexpr double kDefaultHeadBoardAngle = 90.0;
 constexpr int kRigClearance = 100;
 constexpr double kLuffPerpPerForestayBase = 1.5;
 constexpr double kDefaultSheetingPosition = 0.6;
-// A quarter turn of pi taken as 3.14159265358979, as stored sails have it.
-constexpr double kDefaultSpinPoleAngle = 0.7853981633974475;
+// A quarter of the kernel's pi, as stored sails have it.
+constexpr double kDefaultSpinPoleAngle = modelunits::kPi / 4;
 constexpr double kDefaultLeechHollow = 0.05;
 constexpr double kDefaultCunninghamHeight = 0.05;
 constexpr int kDefaultLuffType = 1;
