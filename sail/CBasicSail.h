@@ -188,14 +188,27 @@ public:
     bool GetSplitClewBattenRebuild() const { return m_splitClewBattenRebuild; }
 
     // ---- Materials: ten slots, each a colour, a name and a 3D material id.
+    // Slots run from 0 to 9 (no range check).
     const colourRef& GetMaterialColour(int slot) const { return m_materialColour[slot]; }
+    void SetMaterialColour(int slot, const colourRef& c) { m_materialColour[slot] = c; }
     const CString& GetMaterialName(int slot) const { return m_materialName[slot]; }
+    void SetMaterialName(int slot, const CString& name) { m_materialName[slot] = name; }
     int GetMaterialID(int slot) const { return m_materialID[slot]; }
+    void SetMaterialID(int slot, int id) { m_materialID[slot] = id; }
     bool GetUse3DMaterials() const { return m_use3DMaterials; }
+    void SetUse3DMaterials(bool on) { m_use3DMaterials = on; }
     const colourRef& GetDraftStripeCol() const { return m_draftStripeColour; }
+    void SetDraftStripeCol(const colourRef& c) { m_draftStripeColour = c; }
     const colourRef& GetTrimStripeCol() const { return m_trimStripeColour; }
+    void SetTrimStripeCol(const colourRef& c) { m_trimStripeColour = c; }
     int GetDraftStripeWidth() const { return m_draftStripeWidth; }
+    void SetDraftStripeWidth(int w) { m_draftStripeWidth = w; }
     int GetTrimStripeWidth() const { return m_trimStripeWidth; }
+    void SetTrimStripeWidth(int w) { m_trimStripeWidth = w; }
+    // Name and value of custom measurement bar 0 to 2; other indices read "" and 0
+    // and store nothing.
+    void GetCustomMeasureBarData(int i, CString& name, double& value) const;
+    void SetCustomMeasureBarData(int i, const CString& name, double value);
     const colourRef& GetRasterOutputBackgroundColourPanel() const { return m_rasterBackground; }
     bool GetRasterOutputBackgroundColourPanelEnabled() const { return m_rasterBackgroundEnabled; }
 

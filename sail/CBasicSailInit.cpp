@@ -233,6 +233,21 @@ void CBasicSail::Init()
     m_showStarboardTack = false;
 }
 
+void CBasicSail::GetCustomMeasureBarData(int i, CString& name, double& value) const
+{
+    const bool inRange = i >= 0 && i < kNumCustomMeasureBars;
+    name = inRange ? m_customMeasureBarName[i] : CString("");
+    value = inRange ? m_customMeasureBarValue[i] : 0.0;
+}
+
+void CBasicSail::SetCustomMeasureBarData(int i, const CString& name, double value)
+{
+    if (i < 0 || i >= kNumCustomMeasureBars)
+        return;
+    m_customMeasureBarName[i] = name;
+    m_customMeasureBarValue[i] = value;
+}
+
 void CBasicSail::CreateGLDisplayList()
 {
     if (m_displayList != nullptr) {

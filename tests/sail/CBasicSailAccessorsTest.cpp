@@ -76,3 +76,21 @@ TEST(CBasicSailAccessorsTest, ACopiedWindowGroupHasItsOwnWindows)
     group.m_windows.push_back(7);
     EXPECT_EQ(sail.GetWindowLinks()[0].m_windows, (std::vector<int>{2, 5}));
 }
+
+TEST(CBasicSailAccessorsTest, CustomMeasureBarsHoldThreeNamedValues)
+{
+    CBasicSail sail;
+    CString name = "x";
+    double value = 1.0;
+    sail.GetCustomMeasureBarData(2, name, value);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(value, 0.0);
+    sail.SetCustomMeasureBarData(2, "Mid girth", 4.5);
+    sail.SetCustomMeasureBarData(3, "Beyond", 9.0); // no fourth bar: nothing stored
+    sail.GetCustomMeasureBarData(2, name, value);
+    EXPECT_EQ(name, "Mid girth");
+    EXPECT_EQ(value, 4.5);
+    sail.GetCustomMeasureBarData(3, name, value);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(value, 0.0);
+}
