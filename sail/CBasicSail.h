@@ -371,6 +371,8 @@ public:
     // geometry dirty.
     void SetFootCurve(const CSailSection& section);
     CSailSection& GetFootCurveSection() { return m_footCurveSection; }
+    // The section at the clew, when the section build made one; null otherwise.
+    CSailSection* GetClewSection() const { return m_clewSection; }
 
     // ---- Editable edge curves (never null).
     CEditableCurve* GetLuffCurveData() { return m_luffCurveData; }
@@ -604,6 +606,10 @@ private:
     bool m_hasNegSections = false;
 
     CSailSection m_footCurveSection;
+    // Members of the design sections that the section build marks; not owned apart.
+    CSailSection* m_clewSection = nullptr;
+    CSailSection* m_headSection = nullptr;
+    CSailSection* m_throatSection = nullptr;
     LuffCurve* m_luffCurve = nullptr;
     BezierChain* m_maxCurve = nullptr;
     LeechCurve* m_leechCurve = nullptr;

@@ -57,6 +57,7 @@ TEST(CBasicSailInitTest, DefaultsBeyondTheLengths)
     EXPECT_EQ(sail.GetSurfaceImageData(), images);
     EXPECT_EQ(images->GetSail(), &sail);
     EXPECT_EQ(sail.GetFootCurveSection().GetSail(), &sail);
+    EXPECT_EQ(sail.GetClewSection(), nullptr);
     EXPECT_TRUE(sail.GetFootCurveSection().IsDirty());
     // What construction leaves unset starts at 0.
     EXPECT_EQ(sail.GetThroatAngle(), 0.0);
