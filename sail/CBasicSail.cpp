@@ -1,5 +1,5 @@
-// The sail design object: its defaults, lengths and switches, its corners as designed
-// and as the built surface has them, and the surface with its turned copies.
+// The sail design object: its switches, its corners as designed and as the built
+// surface has them, and the surface with its turned copies.
 #include "sail/CBasicSail.h"
 
 #include "geometry/BezierChain.h"
@@ -25,16 +25,6 @@ using modelunits::kDegree;
 using modelunits::kHalfPi;
 constexpr double kQuarterPi = modelunits::kPi / 4;
 
-// Defaults of a sail without a rig (model units).
-constexpr int kDefaultLuff = 1550000;
-constexpr int kDefaultFoot = 539400;
-constexpr int kDefaultLuffPerp = 510000;
-constexpr int kDefaultGaff = 120000;
-constexpr int kDefaultDiagonal = 1200000;
-constexpr int kDefaultClewHeight = 28000;
-constexpr int kDefaultHeadBoard = 20000;
-constexpr double kDefaultHeadBoardAngle = 90.0;
-
 // The turned copies: spinnakers and asymmetrics turn a quarter about z; a dhow turns
 // pi/7 about z with a heel of pi/10 about x. Asymmetric slices cover 0 to 0.5 rad in
 // 24ths.
@@ -43,8 +33,6 @@ constexpr double kDhowHeel = modelunits::kPi / 10;
 constexpr int kAsymSlices = 12;
 constexpr double kSliceWidth = 0.041666666666666664;
 
-// A finished leech this far off the design leech moves the design leech with it.
-constexpr int kLeechFollows = 10000;
 // The headboard's angle is taken against the luff 0.1 m below the head.
 constexpr int kHeadboardLuffDrop = 10000;
 // The luff curve is cut by a line this long from the straight luff point.
@@ -73,49 +61,7 @@ double SlopeAngle(double rise, double run)
     return std::atan(rise / run);
 }
 
-CEditableCurve* FivePointCurve(double length)
-{
-    Point2d pts[5] = {Point2d(0.0, 0.0), Point2d(0.25 * length, 0.0), Point2d(0.5 * length, 0.0),
-                      Point2d(0.75 * length, 0.0), Point2d(length, 0.0)};
-    return new CEditableCurve(pts, 5);
-}
-
 } // namespace
-
-CBasicSail::CBasicSail()
-    : m_date(COleDateTime::GetCurrentTime()),
-      m_luff(kDefaultLuff),
-      m_foot(kDefaultFoot),
-      m_gaff(kDefaultGaff),
-      m_diagonal(kDefaultDiagonal),
-      m_luffPerp(kDefaultLuffPerp),
-      m_headBoardWidth(kDefaultHeadBoard),
-      m_headBoardAngle(kDefaultHeadBoardAngle),
-      m_clewHeight(kDefaultClewHeight),
-      m_tackAngle(kHalfPi),
-      m_mutexName("rebuild_sail_surface")
-{
-    // The straight distance from the clew to the aft end of the headboard.
-    m_leech = roundHalfUp(std::sqrt(Sq(m_luff) + Sq(m_foot - kDefaultHeadBoard)));
-    m_luffCurveData = FivePointCurve(m_luff);
-    m_lateralLuffCurveData = FivePointCurve(m_luff);
-    m_gaffCurveData = FivePointCurve(m_luff);
-    m_footCurveData = FivePointCurve(m_luff);
-    m_footCurveData->Scale(m_foot, false);
-    m_splitClewCurve = FivePointCurve(m_luff);
-}
-
-CBasicSail::~CBasicSail()
-{
-    DeleteTurnedSurfaces();
-    for (CSailSection* section : m_sections)
-        delete section;
-    delete m_luffCurveData;
-    delete m_lateralLuffCurveData;
-    delete m_gaffCurveData;
-    delete m_footCurveData;
-    delete m_splitClewCurve;
-}
 
 // ---- Design record and switches ------------------------------------------------------
 
@@ -141,71 +87,6 @@ void CBasicSail::SetSailType(SailType_t type)
     }
 }
 
-// ---- Lengths ---------------------------------------------------------------------------
-
-void CBasicSail::SetLuffLength(int length, bool finished)
-{
-    // A spinnaker's leech follows its luff.
-    if (finished && m_usingFinishedLengths) {
-        m_finishedLuff = length;
-        if (m_sailType == Spinnaker)
-            m_finishedLeech = length;
-    } else {
-        m_luff = length;
-        if (m_sailType == Spinnaker)
-            m_leech = length;
-    }
-    SetGeomDirty(true);
-    // Spinnakers and asymmetrics rescale their sections' luff twist and luff roach in
-    // relative mode instead; the sections' parameters join with the section model.
-    if (m_sailType != Spinnaker && m_sailType != Asym)
-        UpdateLuffCurve();
-}
-
-void CBasicSail::SetLeechLength(int length, bool finished)
-{
-    if (m_sailType != Spinnaker) {
-        if (finished && m_usingFinishedLengths) {
-            if (std::abs(m_finishedLeech - length) > kLeechFollows)
-                m_leech = length;
-            m_finishedLeech = length;
-        } else {
-            m_leech = length;
-        }
-    }
-    SetGeomDirty(true);
-}
-
-void CBasicSail::SetFootLength(int length, bool finished, bool /*scaleBattens*/)
-{
-    // Rescaling the battens' roach and the sections' girths in relative mode joins
-    // with the battens and the section model.
-    if (m_sailType == GaffTopsail || !(finished && m_usingFinishedLengths))
-        m_foot = length;
-    else
-        m_finishedFoot = length;
-    m_footCurveData->Scale(m_foot, m_relativeMode);
-    SetGeomDirty(true);
-}
-
-void CBasicSail::SetGaffLength(int length, bool finished)
-{
-    if (finished && m_usingFinishedLengths)
-        m_finishedGaff = length;
-    else
-        m_gaff = length;
-    SetGeomDirty(true);
-}
-
-void CBasicSail::SetGaffDiagonal(int length, bool finished)
-{
-    if (finished && m_usingFinishedLengths)
-        m_finishedDiagonal = length;
-    else
-        m_diagonal = length;
-    SetGeomDirty(true);
-}
-
 int CBasicSail::GetFootLength()
 {
     if (m_sailType == GaffTopsail)
@@ -220,27 +101,10 @@ int CBasicSail::GetFootLength()
     return m_foot;
 }
 
-int CBasicSail::GetFullLuffLength() const
-{
-    return m_sailType == Gaff || m_sailType == Dhow ? m_luff + m_gaff : m_luff;
-}
-
 void CBasicSail::SetLuffRope(int length)
 {
     m_luffRope = length;
     m_viewDirty = true;
-}
-
-void CBasicSail::UpdateLuffCurve()
-{
-    const bool scaleOffsets = m_relativeMode;
-    if (m_sailType == Gaff || m_sailType == GaffLow || m_sailType == Dhow)
-        m_gaffCurveData->Scale(m_gaff, scaleOffsets);
-    else if (m_sailType == GaffTopsail || (m_sailType == Spinnaker && HasHighSections()))
-        m_gaffCurveData->Scale(m_headBoardWidth, m_relativeMode);
-    m_luffCurveData->Scale(m_luff, scaleOffsets);
-    m_lateralLuffCurveData->Scale(m_luff, scaleOffsets);
-    m_geomDirty = true;
 }
 
 // ---- Headboard, clew and tack ------------------------------------------------------------
@@ -795,13 +659,6 @@ Point3i* CBasicSail::GetBattenLeechPoints(int& n, bool /*ownLowerClew*/, bool /*
 }
 
 // ---- The built surface ----------------------------------------------------------------------------
-
-void CBasicSail::SetGeomDirty(bool dirty)
-{
-    for (CSailSection* section : m_sections)
-        section->SetDirty(true);
-    m_geomDirty = dirty;
-}
 
 void CBasicSail::DeleteTurnedSurfaces()
 {

@@ -6,30 +6,56 @@
 // Lengths are int model units (1e-5 m), points Point3i in the boat frame (x aft, y
 // across, z up). Point arrays returned are new[] and the caller's (delete[]).
 //
-// So far the sail is placed without a rig: the tack is the origin and the luff
-// stands vertical. Its design sections, battens, reef points and edge chains join it
-// with the rest of the sail design object.
+// The corners are still placed without a rig (the tack is the origin and the luff
+// stands vertical); a sail made on a rig takes its lengths from the rig's main mast.
+// The sail never deletes its rig, hull, cutting pattern or layouts.
 #pragma once
 
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "geometry/SailSurface.h"
+#include "geometry/colourRef.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
+#include "render/CGLEnabledView.h"
 #include "rig/ActiveMast.h"
+#include "sail/CAsymQuickData.h"
+#include "sail/CSailSection.h"
+#include "sail/CSpinQuickData.h"
+#include "sail/SailWindowLinkGroup.h"
 
 #include <vector>
 
+class BezierChain;
+class BezierCurve;
 class CEditableCurve;
+class CHullData;
+class CLensFootPatch;
+class CRigData;
+class CSailCuttingPattern;
+class CSailFiberLayout;
+class CSailPatch;
 class CSailSection;
+class CUDTapeLayout;
+class LeechCurve;
+class LuffCurve;
 class RotatedSailSurface;
+class SailSurfaceImageData;
 
 class CBasicSail : public CObject {
 public:
     // 6 and 8 carry no name and fall into every default branch.
     enum SailType_t : int { Main = 0, Genoa = 1, Spinnaker = 2, Asym = 3, Gaff = 4, GaffLow = 5, Dhow = 7, GaffTopsail = 9 };
 
+    static constexpr int kNumMaterials = 10;
+    static constexpr int kNumCustomMeasureBars = 3;
+
+    // A sail without rig or hull: the fixed default lengths.
     CBasicSail();
+    // A sail set on the rig's main mast: luff, foot and LP come from the rig. Neither
+    // the rig nor the hull is owned.
+    CBasicSail(CRigData& rig, CHullData& hull);
     ~CBasicSail() override;
     CBasicSail(const CBasicSail&) = delete;
     CBasicSail& operator=(const CBasicSail&) = delete;
@@ -49,6 +75,191 @@ public:
     void SetComments(const CString& s) { m_comments = s; }
     CString GetJobNumber() const { return m_jobNumber; }
     void SetJobNumber(const CString& s) { m_jobNumber = s; }
+
+    // ---- Rig, hull and the objects that hold the sail (none owned).
+    // Throws the text "No Rig Data CBasicSail::GetRigData()" (a const char*) for a
+    // sail without a rig; callers that may meet one ask HasRigData first.
+    CRigData& GetRigData() const;
+    bool HasRigData() const { return m_rig != nullptr; }
+    // A different rig marks the geometry dirty.
+    void SetRigData(CRigData* rig);
+    CHullData* GetHullData() const { return m_hull; }
+    void SetHullData(CHullData* hull) { m_hull = hull; }
+    // The mast carrying the sail (0 main, n > 0 extra mast n - 1); for a genoa the
+    // rig-wide forestay index.
+    int GetRigMount() const { return m_rigMount; }
+    void SetRigMount(int mount) { m_rigMount = mount; }
+    void SetLocalRig(bool on) { m_localRig = on; }
+    CSailCuttingPattern* GetCuttingPattern() const { return m_cuttingPattern; }
+    void SetCuttingPattern(CSailCuttingPattern* pattern) { m_cuttingPattern = pattern; }
+    CSailFiberLayout* GetFiberLayout() const { return m_fiberLayout; }
+    void SetFiberLayout(CSailFiberLayout* layout) { m_fiberLayout = layout; }
+    CUDTapeLayout* GetTapeLayout() const { return m_tapeLayout; }
+    void SetTapeLayout(CUDTapeLayout* layout) { m_tapeLayout = layout; }
+    // A genoa on a forestay of an extra mast whose forward end rides on that mast's
+    // boom; the index (zero-based) of that extra mast, else -1.
+    bool IsBoomMountedGenoa() const { return GetBoomMountedGenoaMastIndex() >= 0; }
+    int GetBoomMountedGenoaMastIndex() const;
+    // The single fitted cubic of the gaff (head) and foot curve data, owned by them.
+    BezierCurve* GetHeadBezierCurve();
+    BezierCurve* GetFootBezierCurve();
+
+    // ---- Further shape settings (plain reads).
+    int GetLuffPerp() const { return m_luffPerp; }
+    int GetFinihsedLP() const { return m_finishedLP; }
+    void SetFinihsedLP(int v) { m_finishedLP = v; }
+    void SetFinihsedDiagonal(int v) { m_finishedDiagonal = v; }
+    int GetHeadBoardHeight() const { return m_headBoardHeight; }
+    void SetHeadBoardHeight(int h) { m_headBoardHeight = h; m_geomDirty = true; }
+    bool GetAutoConverge() const { return m_autoConverge; }
+    void SetAutoConverge(bool on) { m_autoConverge = on; }
+    bool GetForceUpdate() const { return m_forceUpdate; }
+    // Always sets the flag, whatever the argument: callers of the exported form rely
+    // on a call forcing the next rebuild.
+    void SetForceUpdate(bool) { m_forceUpdate = true; }
+    // Radians; 0 until set.
+    double GetThroatAngle() const { return m_throatAngle; }
+    void SetThroatAngle(double radians) { m_throatAngle = radians; }
+    double GetSheetingAngle() const { return m_sheetingAngle; }
+    void SetSheetingAngle(double a) { m_sheetingAngle = a; m_geomDirty = true; }
+    // Fraction of the luff.
+    double GetSheetingPosition() const { return m_sheetingPosition; }
+    void SetSheetingPosition(double p) { m_sheetingPosition = p; m_geomDirty = true; }
+    double GetSpinPoleAngle() const { return m_spinPoleAngle; }
+    bool GetHeadPointByLeech() const { return m_headByLeech; }
+    void SetHeadPointByLeech(bool on) { m_headByLeech = on; }
+    bool GetSpinLeechPerp() const { return m_spinLeechPerp; }
+    void SetSpinLeechPerp(bool on) { m_spinLeechPerp = on; }
+    bool GetEnforceGirth() const { return m_enforceGirth; }
+    void SetEnforceGirth(bool on) { m_enforceGirth = on; }
+    bool GetGaffSpreadSection() const { return m_gaffSpreadSection; }
+    bool GetCodeZeroSail() const { return m_codeZero; }
+    bool GetIsFisherman() const { return m_isFisherman; }
+    void SetIsFisherman(bool on) { m_isFisherman = on; m_geomDirty = true; }
+    bool HasCunningham() const { return m_hasCunningham; }
+    void SetHasCunningham(bool on) { m_hasCunningham = on; }
+    // Percent of the luff.
+    double GetCunninghamHeight() const { return m_cunninghamHeight; }
+    void SetCunninghamHeight(double percent) { m_cunninghamHeight = percent; }
+    // The cunningham height in model units of the luff in use (finished in finished
+    // mode).
+    double GetCunninghamHeightAbs() const;
+    // Stores h as a percentage of the luff in use; a luff of 0 leaves it unchanged.
+    void SetCunninghamHeightAbs(double h);
+    bool GetIsCunningHamHeightAbs() const { return m_cunninghamHeightAbs; }
+    int GetLeechStyle() const { return m_leechStyle; }
+    const std::vector<double>& GetLeechHollow() const { return m_leechHollow; }
+    int GetNumLeechSegments() const { return m_numLeechSegments; }
+    int GetLuffType() const { return m_luffType; }
+    const std::vector<double>& GetLuffHollow() const { return m_luffHollow; }
+    bool GetRoachInnerEnd() const { return m_roachInnerEnd; }
+    void SetRoachInnerEnd(bool on) { m_roachInnerEnd = on; }
+    bool GetBattensUseAngle() const { return m_battensUseAngle; }
+    void SetBattensUseAngle(bool on) { m_battensUseAngle = on; }
+    bool GetUseAutoTopBatten() const { return m_useAutoTopBatten; }
+    int GetAutoBattenDirection() const { return m_autoBattenDirection; }
+    void SetAutoBattenDirection(int d) { m_autoBattenDirection = d; }
+    bool GetUseForeAftMaxHandleLength() const { return m_useForeAftMaxHandleLength; }
+    int GetSetback() const { return m_setback; }
+    // Only the drawing changes: marks the view dirty.
+    void SetSetback(int s) { m_setback = s; m_viewDirty = true; }
+    int GetMeasuredGirth() const { return m_measuredGirth; }
+    int GetGirthLoc() const { return m_girthLoc; }
+    int GetQuickRoachValue() const { return m_quickRoachValue; }
+    double GetPredictionLuffOffsetFrac() const { return m_predictionLuffOffsetFrac; }
+    bool GetPredictionLuffOffsetMode() const { return m_predictionLuffOffsetMode; }
+    double GetPredictionFootFrac() const { return m_predictionFootFrac; }
+    bool GetDetailPatchesUseAbs() const { return m_detailPatchesUseAbs; }
+    int GetSplitClewBoomOffset() const { return m_splitClewBoomOffset; }
+    bool GetInitialUpdate() const { return m_initialUpdate; }
+    void SetInitialUpdate(bool on) { m_initialUpdate = on; }
+    void SetStaticTranslate(bool on) { m_staticTranslate = on; }
+    void SetProjectFile(CString file) { m_projectFile = file; }
+    bool GetSailglanceExport() const { return m_sailglanceExport; }
+    bool GetMaterialsUseLibrary() const { return m_materialsUseLibrary; }
+    bool IsCorvinCustomDetailEnabled() const { return m_corvinFeaturesEnabled; }
+    void SetCorvinFeaturesEnabled(bool on) { m_corvinFeaturesEnabled = on; }
+    bool GetMarrenCustomEnabled() const { return m_marrenCustom; }
+    void SetMarrenCustomEnabled(bool on) { m_marrenCustom = on; }
+    bool GetExtraDirty() const { return m_extraDirty; }
+    void SetExtraDirty(bool dirty) { m_extraDirty = dirty; }
+    bool IsBasicLeechDirty() const { return m_basicLeechDirty; }
+    // The split clew's lower-leech batten is placed afresh at its next request.
+    bool GetSplitClewBattenRebuild() const { return m_splitClewBattenRebuild; }
+
+    // ---- Materials: ten slots, each a colour, a name and a 3D material id.
+    // Slots run from 0 to 9 (no range check).
+    const colourRef& GetMaterialColour(int slot) const { return m_materialColour[slot]; }
+    void SetMaterialColour(int slot, const colourRef& c) { m_materialColour[slot] = c; }
+    const CString& GetMaterialName(int slot) const { return m_materialName[slot]; }
+    void SetMaterialName(int slot, const CString& name) { m_materialName[slot] = name; }
+    int GetMaterialID(int slot) const { return m_materialID[slot]; }
+    void SetMaterialID(int slot, int id) { m_materialID[slot] = id; }
+    bool GetUse3DMaterials() const { return m_use3DMaterials; }
+    void SetUse3DMaterials(bool on) { m_use3DMaterials = on; }
+    const colourRef& GetDraftStripeCol() const { return m_draftStripeColour; }
+    void SetDraftStripeCol(const colourRef& c) { m_draftStripeColour = c; }
+    const colourRef& GetTrimStripeCol() const { return m_trimStripeColour; }
+    void SetTrimStripeCol(const colourRef& c) { m_trimStripeColour = c; }
+    int GetDraftStripeWidth() const { return m_draftStripeWidth; }
+    void SetDraftStripeWidth(int w) { m_draftStripeWidth = w; }
+    int GetTrimStripeWidth() const { return m_trimStripeWidth; }
+    void SetTrimStripeWidth(int w) { m_trimStripeWidth = w; }
+    // Name and value of custom measurement bar 0 to 2; other indices read "" and 0
+    // and store nothing.
+    void GetCustomMeasureBarData(int i, CString& name, double& value) const;
+    void SetCustomMeasureBarData(int i, const CString& name, double value);
+    const colourRef& GetRasterOutputBackgroundColourPanel() const { return m_rasterBackground; }
+    bool GetRasterOutputBackgroundColourPanelEnabled() const { return m_rasterBackgroundEnabled; }
+
+    // ---- Quick-design data.
+    CAsymQuickData& GetAsymQuickData() { return m_asymQuickData; }
+    CSpinQuickData& GetSpinQuickData() { return m_spinQuickData; }
+
+    // ---- Drawing.
+    // Frees the OpenGL list of the current handle (a current context is needed when it
+    // holds one) and gives the sail a fresh, empty handle.
+    void CreateGLDisplayList();
+    CGLEnabledView::CGLDispList* GetGLDisplayList() const { return m_displayList; }
+
+    // ---- Reinforcement patches (owned).
+    std::vector<CSailPatch*>& GetPatchList() { return m_patches; }
+    int GetNumPatches() const { return static_cast<int>(m_patches.size()); }
+    CSailPatch* GetPatch(int i) const { return m_patches[i]; }
+    // Replaces the patches by the default set of the sail type: Clew, Tack, Peak and
+    // Throat for a Gaff Low, head (9), Peak and Throat for a Gaff Topsail, else Head,
+    // Clew and Tack.
+    void InitDefaultPatches();
+
+    // ---- Owned details (never null).
+    CLensFootPatch* GetLensFootPatch() const { return m_lensFootPatch; }
+    SailSurfaceImageData* GetSurfaceImageData() const { return m_surfaceImageData; }
+    // Takes the set over (the old one is freed) and gives it this sail.
+    void SetSurfaceImageData(SailSurfaceImageData* data);
+
+    // ---- Linked windows, each group by the windows' indices.
+    std::vector<SailWindowLinkGroup>& GetWindowLinks() { return m_windowLinks; }
+
+    // ---- Display state.
+    double GetParamScale() const { return m_paramScale; }
+    void SetParamScale(double s) { m_paramScale = s; }
+    double GetDataScale() const { return m_dataScale; }
+    void SetDataScale(double s) { m_dataScale = s; }
+    // Only the drawing changes: marks the view dirty.
+    void Set3DScale(double s) { m_3DScale = s; m_viewDirty = true; }
+    bool GetMarkSpreaders() const { return m_markSpreaders; }
+    void SetMarkSpreaders(bool on) { m_markSpreaders = on; }
+    bool getShowMesh() const { return m_showMesh; }
+    bool getShowSurface() const { return m_showSurface; }
+    bool getShowBattens() const { return m_showBattens; }
+    bool getShowMast() const { return m_showRig; }
+    // The view offset and the vertical render scale.
+    void GetOffsets(Point2i& offset, double& scale) const { offset = m_vOffset; scale = m_vRenderScale; }
+    const Point2i& GetSectionOffset() const { return m_sectionOffset; }
+    double GetSectionZoom() const { return m_sectionZoom; }
+    // The 2D design views' zoom and offset, 0 until a view sets them.
+    double GetVZoom() const { return m_vZoom; }
+    const Point2i& GetVOffset() const { return m_vOffset; }
 
     // ---- Kind of sail and switches.
     SailType_t GetSailType() const { return m_sailType; }
@@ -140,12 +351,28 @@ public:
 
     // ---- Design sections (the sail owns them; kept by ascending position).
     std::vector<CSailSection*>& GetSections() { return m_sections; }
+    int GetNumSections() const { return static_cast<int>(m_sections.size()); }
+    // The first and the last design section; the sail must have one.
+    CSailSection& GetFootSection() { return *m_sections.front(); }
+    CSailSection& GetHeadSection() { return *m_sections.back(); }
     // Any section above the head, any below the foot; each answer is kept.
     bool HasHighSections();
     bool HasNegSections();
     // The first section at or above pos, or the one before it when that lies above
     // pos; null when none lies at or above pos.
     CSailSection* GetSectionAt(double pos);
+
+    // ---- Built edges: the luff, the curve through the sections' deepest points and
+    // ---- the leech (the sail's own; straight and empty until the first build).
+    LuffCurve& GetLuffBCurve() { return *m_luffCurve; }
+    BezierChain& GetMaxBCurve() { return *m_maxCurve; }
+    LeechCurve& GetLeechBCurve() { return *m_leechCurve; }
+    // The section that carries the foot round: a copy of the given one; flags the
+    // geometry dirty.
+    void SetFootCurve(const CSailSection& section);
+    CSailSection& GetFootCurveSection() { return m_footCurveSection; }
+    // The section at the clew, when the section build made one; null otherwise.
+    CSailSection* GetClewSection() const { return m_clewSection; }
 
     // ---- Editable edge curves (never null).
     CEditableCurve* GetLuffCurveData() { return m_luffCurveData; }
@@ -186,7 +413,9 @@ public:
 
     // ---- The built surface.
     bool IsGeomDirty() const { return m_geomDirty; }
-    // Sets the geometry-dirty flag to the argument and marks the sections dirty.
+    // Marks the sections dirty, sets the geometry and basic-leech flags to the
+    // argument, then marks everything derived from the geometry dirty whatever the
+    // argument.
     void SetGeomDirty(bool dirty);
     bool IsViewDirty() const { return m_viewDirty; }
     void SetViewDirty(bool dirty) { m_viewDirty = dirty; }
@@ -213,6 +442,8 @@ public:
     int GetSurfaceHead();
 
 private:
+    // The initialisation both constructors share, after every member is constructed.
+    void Init();
     // The luff point at height z (absolute, or above the tack when absolute is false):
     // the straight luff moved by the editable luff curves. Mains, gaff-low sails,
     // topsails and genoas.
@@ -236,7 +467,24 @@ private:
     // Length of the geodesic a-b on the surface, 0 below two points.
     static double GeodesicLength(SailSurface& surface, Point3i a, Point3i b);
 
+    // Links and placement (not owned).
+    CRigData* m_rig = nullptr;
+    CHullData* m_hull = nullptr;
+    int m_rigMount = 0;
+    bool m_localRig = false;
+    int m_oldRigMount = -1;
+    CSailCuttingPattern* m_cuttingPattern = nullptr;
+    CSailFiberLayout* m_fiberLayout = nullptr;
+    CUDTapeLayout* m_tapeLayout = nullptr;
+
     // Design record.
+    CString m_projectFile;
+    bool m_initialUpdate = false;
+    bool m_staticTranslate = false;
+    bool m_sailglanceExport = false;
+    bool m_materialsUseLibrary = false;
+    bool m_corvinFeaturesEnabled = false;
+    bool m_marrenCustom = false;
     CString m_fileName;
     COleDateTime m_date;
     CString m_boat;
@@ -261,8 +509,13 @@ private:
     int m_finishedLeech = -1;
     int m_finishedGaff = -1;
     int m_finishedDiagonal = -1;
+    int m_finishedLP = -1;
     bool m_usingFinishedLengths = false;
+    bool m_forceUpdate = false;
+    bool m_autoConverge = true;
     int m_luffRope = 0;
+    int m_setback = 0;
+    int m_headBoardHeight = 0;
 
     int m_headBoardWidth = 0;
     int m_finishedHeadBoardWidth = -1;
@@ -274,6 +527,76 @@ private:
     double m_tackAngle = 0.0;
     double m_tackHeight = 0.0;
     double m_gaffTwist = 0.0;
+    double m_throatAngle = 0.0;
+    double m_sheetingAngle = 0.0;
+    double m_sheetingPosition = 0.0;
+    double m_spinPoleAngle = 0.0;
+    bool m_headByLeech = false;
+    bool m_spinLeechPerp = true;
+    bool m_enforceGirth = true;
+    bool m_gaffSpreadSection = false;
+    bool m_codeZero = false;
+    bool m_isFisherman = false;
+    bool m_hasCunningham = false;
+    double m_cunninghamHeight = 0.0;
+    bool m_cunninghamHeightAbs = false;
+    int m_leechStyle = 0;
+    std::vector<double> m_leechHollow;
+    int m_numLeechSegments = 0;
+    int m_luffType = 0;
+    std::vector<double> m_luffHollow;
+    bool m_roachInnerEnd = false;
+    bool m_battensUseAngle = true;
+    bool m_useAutoTopBatten = false;
+    int m_autoBattenDirection = 0;
+    bool m_useForeAftMaxHandleLength = false;
+    int m_measuredGirth = 0;
+    int m_girthLoc = 1;
+    int m_quickRoachValue = 0;
+    double m_predictionLuffOffsetFrac = 1.0;
+    bool m_predictionLuffOffsetMode = true;
+    double m_predictionFootFrac = 1.0;
+    bool m_detailPatchesUseAbs = false;
+
+    // Quick-design data: the section inputs in their argument order, then the edge
+    // depths and positions, which stay 0 until a setter or an archive fills them.
+    CSpinQuickData m_spinQuickData;
+    CAsymQuickData m_asymQuickData;
+    double m_sectionsQuickA[4] = {};
+    double m_sectionsQuickB[4] = {};
+    double m_sectionsQuickC = 0.0;
+    int m_sectionsQuickN = 0;
+    int m_luffQuickDepth = 0;
+    double m_luffQuickPos = 0.0;
+    int m_leechQuickDepth = 0;
+    double m_leechQuickPos = 0.0;
+    int m_footQuickDepth = 0;
+    double m_footQuickPos = 0.0;
+    int m_headQuickDepth = 0;
+    double m_headQuickPos = 0.0;
+    double m_luffOffsetQuickDepth = 0.0;
+    double m_luffOffsetQuickPos = 0.0;
+    int m_girthQuick = 0;
+    double m_girthQuickPos = 0.0;
+
+    // Materials and colours.
+    colourRef m_materialColour[kNumMaterials];
+    CString m_materialName[kNumMaterials];
+    int m_materialID[kNumMaterials] = {};
+    bool m_use3DMaterials = false;
+    colourRef m_draftStripeColour;
+    colourRef m_trimStripeColour;
+    int m_draftStripeWidth = 0;
+    int m_trimStripeWidth = 0;
+    colourRef m_rasterBackground;
+    bool m_rasterBackgroundEnabled = false;
+    std::vector<CSailPatch*> m_patches;
+    CLensFootPatch* m_lensFootPatch = nullptr;
+    SailSurfaceImageData* m_surfaceImageData = nullptr;
+    std::vector<SailWindowLinkGroup> m_windowLinks;
+    std::vector<int> m_openWindowGroup;
+    CString m_customMeasureBarName[kNumCustomMeasureBars];
+    double m_customMeasureBarValue[kNumCustomMeasureBars] = {};
 
     Point3i m_origin;
     Point3i m_throat;
@@ -282,6 +605,16 @@ private:
     bool m_hasHighSections = false;
     bool m_hasNegSections = false;
 
+    CSailSection m_footCurveSection;
+    // Members of the design sections that the section build marks; not owned apart.
+    CSailSection* m_clewSection = nullptr;
+    CSailSection* m_headSection = nullptr;
+    CSailSection* m_throatSection = nullptr;
+    LuffCurve* m_luffCurve = nullptr;
+    BezierChain* m_maxCurve = nullptr;
+    LeechCurve* m_leechCurve = nullptr;
+    // Built on demand from the surface; null until then.
+    LeechCurve* m_basicLeechCurve = nullptr;
     CEditableCurve* m_luffCurveData = nullptr;
     CEditableCurve* m_lateralLuffCurveData = nullptr;
     CEditableCurve* m_gaffCurveData = nullptr;
@@ -294,14 +627,54 @@ private:
     int m_splitClewFootLength = 0;
     int m_splitClewSectionLowerLeech = 0;
     Point3i m_splitClewPosition;
+    int m_splitClewBoomOffset = 0;
+    bool m_splitClewBattenRebuild = true;
+    int m_splitClewBattenValues[2] = {};
+    bool m_splitClewScaleBattensMode = false;
 
     int m_displayReefingPoint = -1;
     bool m_useRollerReefing = false;
 
+    // Display: what the 3D drawing shows, its scales, and the 2D views' state (0
+    // until a view sets it).
+    bool m_showRig = false;
+    bool m_showSurface = false;
+    bool m_showMesh = false;
+    bool m_showSections = false;
+    bool m_showChords = false;
+    bool m_showVerticals = false;
+    bool m_showSheetLines = false;
+    bool m_showBattens = false;
+    bool m_showPanels = false;
+    bool m_showSeams = false;
+    bool m_showPatches = false;
+    bool m_showPatchOutlines = false;
+    bool m_showDetails = false;
+    bool m_showTangents = false;
+    bool m_showGeodesics = false;
+    bool m_showStarboardTack = false;
+    bool m_markSpreaders = false;
+    bool m_markMeasurements = false;
+    bool m_markReefedSpreaders = false;
+    double m_3DScale = 1.0;
+    double m_paramScale = 1.0;
+    double m_dataScale = 1.0;
+    double m_vRenderScale = 0.0;
+    double m_hRenderScale = 0.0;
+    double m_vZoom = 0.0;
+    double m_sectionZoom = 0.0;
+    Point2i m_vOffset;
+    Point2i m_hOffset;
+    Point2i m_sectionOffset;
+
     bool m_geomDirty = true;
     bool m_viewDirty = true;
+    bool m_extraDirty = true;
+    bool m_basicLeechDirty = true;
+    bool m_girthSizeBuild = false;
     // One name for every sail: rebuilds of all sails wait for each other.
     CString m_mutexName;
+    CGLEnabledView::CGLDispList* m_displayList = nullptr;
     SailSurface m_surface;
     RotatedSailSurface* m_negativeSurface = nullptr;
     RotatedSailSurface* m_positiveSurface = nullptr;

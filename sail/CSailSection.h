@@ -4,9 +4,39 @@
 
 #include "platform/Object.h"
 
+class CBasicSail;
+
 class CSailSection : public CObject {
 public:
     CSailSection() = default;
+    // A section of the sail's own: camber and draft in percent, twist and the entry
+    // and exit angles in degrees, position a fraction of the luff.
+    CSailSection(CBasicSail* sail, double camber, double draft, double twist, double entryAngle, double exitAngle,
+                 double position, double roach)
+        : m_sail(sail),
+          m_camber(camber),
+          m_draft(draft),
+          m_twist(twist),
+          m_entryAngle(entryAngle),
+          m_exitAngle(exitAngle),
+          m_roach(roach),
+          m_position(position)
+    {
+    }
+
+    CBasicSail* GetSail() const { return m_sail; }
+    double GetDraft() const { return m_draft; }
+    double GetTwist() const { return m_twist; }
+    double GetEntryAngle() const { return m_entryAngle; }
+    double GetExitAngle() const { return m_exitAngle; }
+    double GetRoach() const { return m_roach; }
+    // The section's girth, model units.
+    int GetGirth() const { return m_girth; }
+    void SetGirth(int girth)
+    {
+        m_girth = girth;
+        m_dirty = true;
+    }
 
     // Maximum depth over chord, in percent.
     double GetCamber() const { return m_camber; }
@@ -25,7 +55,14 @@ public:
     void SetDirty(bool dirty) { m_dirty = dirty; }
 
 protected:
+    CBasicSail* m_sail = nullptr;
     double m_camber = 0.0;
+    double m_draft = 0.0;
+    double m_twist = 0.0;
+    double m_entryAngle = 0.0;
+    double m_exitAngle = 0.0;
+    double m_roach = 0.0;
+    int m_girth = 0;
     double m_position = 0.0;
     bool m_dirty = true;
 };
