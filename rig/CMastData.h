@@ -35,6 +35,9 @@ class CRigData;
 class CRigDiamond;
 class CRigGaff;
 class CRigSpreader;
+namespace shroudwires {
+struct Layout;
+}
 
 class CMastData : public CObject {
     DECLARE_SERIAL(CMastData)
@@ -314,6 +317,7 @@ private:
     void DrawMastCurveGL(Point3i* points, int count, const colourRef& colour);
     // The centre-line point at a height in the active state, the mast base added.
     Point3i cableMastPoint(int height);
+    shroudwires::Layout shroudLayout();
     void copyCurves(const CMastData& other);
     void rescaleCurves();
     const class MastPanelSectionInfo* libraryEntry() const;

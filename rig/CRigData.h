@@ -40,6 +40,15 @@ class Model3D;
 class CForeTriangle;
 class CMastData;
 class RigCables;
+namespace shroudwires {
+struct Layout;
+}
+
+// A mast's boom angles in degrees, as the boom end points take them.
+struct BoomAnglePair {
+    double boomAngle = 0.0;
+    double boomVertAngle = 0.0;
+};
 class CRigDiamond;
 class CRigGaff;
 class CRigSpreader;
@@ -453,7 +462,28 @@ public:
     bool GetShowStarboardTack() const { return m_showStarboardTack; }
     void SetShowStarboardTack(bool v) { m_showStarboardTack = v; }
 
-    // --- Wire generation: struts ---
+    // --- Wire generation ---
+    // The whole rig's wires in their fixed order: the main mast's, then the vang and
+    // mainsheet of every boomed mast (analysis mode), then on a multi-mast rig each
+    // extra mast's wires, its fisherman stay and the stays from the mast before it.
+    // boomAngles: null, or one record per mast in mast-index order.
+    RigCables rigCables(bool analysisMode, const BoomAnglePair* boomAngles);
+    // The same in bend state activeMast; the rig's bend state is left as found.
+    RigCables rigCables(ActiveMast activeMast, bool analysisMode);
+    RigCables rigCablesMainMast();
+    // Part 0, 1 or 2 of the main forestay into out; false when that part does not exist.
+    bool rigForeStayCable(RigCable& out, int part);
+    // Empty unless mast m is the aftmost mast and has a backstay.
+    RigCables GetRigBackStayCables(int m);
+    RigCables rigCablesInnerForestay(int m);
+    // The fisherman stay from mast m to the mast behind it.
+    std::vector<RigCable> GetRigCablesFisherman(int m);
+    // Moves the wire's mast-borne ends by their mast's rotation.
+    void ApplyRigRotation(RigCable& cable);
+    int GetShroudBaseOffsetFromMastBaseReference();
+    int GetDiagBaseOffsetFromMastBaseReference();
+    int GetFwdDiagBaseOffsetFromMastBaseReference();
+
     // One wire list per diamond strut, sorted by height and numbered from 1, then one
     // per jumper, sorted and numbered the same way.
     std::vector<RigCables> rigDiamondCables();
@@ -576,6 +606,17 @@ public:
     void GetBoundingBox(Point3i& min, Point3i& max, int n);
 
 private:
+    RigCables rigCables_Spreaders();
+    RigCables rigCapCables();
+    shroudwires::Layout shroudLayout();
+    // The top of the main mast's bend line, mast base included.
+    Point3i mainMastTop();
+    int baseReference(int offset, bool fromMast);
+    // The per-mast values the stays read: the rig's own for 0, extra mast m's otherwise.
+    int stayPinOffset(int m) const;
+    int staySplitDistance(int m) const;
+    CFlickerData& stayFlicker(int m);
+
     void deleteOwned();
     void replaceCurve(CEditableCurve*& slot, CEditableCurve* fresh);
     void rescaleCurves(double length);

@@ -1,0 +1,47 @@
+// The shrouds, diagonals, inner cap diagonals and cap shrouds of one mast: the main
+// mast and an extra mast differ only in where their deck bases lie and how their
+// mast points are found.
+#pragma once
+
+#include "geometry/Point3i.h"
+#include "rig/InnerCapDiagonals.h"
+#include "rig/RigCable.h"
+
+#include <functional>
+#include <vector>
+
+class CRigSpreader;
+
+namespace shroudwires {
+
+struct Layout {
+    Point3i shroudBase;  // starboard; the port base mirrors y
+    Point3i diagBase;    // the diagonal base, or the shroud base when the mast has none
+    Point3i fwdDiagBase;
+    bool hasFwdDiagonal = false; // forward diagonal offset and half width both set
+    int diagBaseHalfWidth = 0;
+    int fwdDiagBaseHalfWidth = 0;
+    int shroudHeight = 0;
+    int shroudTopOffset = 0;
+    InnerCapDiagonals caps;
+    // An inverse diagonal's mast end stands off by the previous spreader's mast
+    // offset (the main mast) or by its own spreader's (an extra mast).
+    bool inverseOffsetFromPrevious = false;
+    // Added to a spreader's own deck base x.
+    int deckBaseShift = 0;
+    // The mast's centreline point at a height, mast base included.
+    std::function<Point3i(int)> mastPoint;
+    // The athwartships section at a height.
+    std::function<int(int)> sectionTran;
+};
+
+// Verticals, diagonals, forward and inverse diagonals per spreader, then inner cap
+// diagonals; starboard before port.
+RigCables Spreaders(const Layout& layout, const std::vector<CRigSpreader*>& spreaders);
+// The point distance along the line from `from` toward `to`, each coordinate rounded
+// half up; `from` itself when the two coincide.
+Point3i Junction(const Point3i& from, const Point3i& to, double distance);
+// The cap shroud pair; nothing when the shroud base has no half width.
+RigCables Caps(const Layout& layout, const std::vector<CRigSpreader*>& spreaders);
+
+} // namespace shroudwires
