@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -235,7 +234,8 @@ RigCables CRigData::rigCables(ActiveMast activeMast, bool analysisMode)
 Point3i CRigData::mainMastTop()
 {
     int count = 0;
-    std::unique_ptr<Point3i[]> points(GetMastPointsFromBase(0, m_activeMast, count));
+    // The bend line's own points: the rig keeps them.
+    const Point3i* points = GetMastPointsFromBase(0, m_activeMast, count);
     // An empty bend line gives the top the rig's other queries start from.
     Point3i top = count > 0 && points ? points[static_cast<size_t>(count - 1)]
                                       : Point3i(GetMastRake(0), 0, GetMastHeight(0));

@@ -1,0 +1,208 @@
+// The rig's whole wire list: order, names, kinds, sides, indices, attachments, mast
+// indices and ends of whole rigs, in display and analysis mode.
+#include "rig/CForeTriangle.h"
+#include "rig/CMastData.h"
+#include "rig/CRigData.h"
+#include "rig/CRigDiamond.h"
+#include "rig/CRigSpreader.h"
+#include "rig/RigCable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using C = RigCable;
+
+struct Row {
+    std::string name;
+    C::CableType type;
+    C::CablePosition position;
+    int index;
+    C::Attachment a0;
+    C::Attachment a1;
+    int mast0;
+    int mast1;
+    Point3i p0;
+    Point3i p1;
+};
+
+void ExpectList(const RigCables& cables, const std::vector<Row>& rows)
+{
+    ASSERT_EQ(cables.numberRigCables(), static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const RigCable& c = cables.getRigCables()[i];
+        const Row& r = rows[i];
+        EXPECT_EQ(std::string(c.getName().GetString()), r.name) << i;
+        EXPECT_EQ(c.getCableType(), r.type) << r.name;
+        EXPECT_EQ(c.getCablePosition(), r.position) << r.name;
+        EXPECT_EQ(c.getCableIndex(), r.index) << r.name;
+        EXPECT_EQ(c.GetAttachment0(), r.a0) << r.name;
+        EXPECT_EQ(c.GetAttachment1(), r.a1) << r.name;
+        EXPECT_EQ(c.GetMastIndex0(), r.mast0) << r.name;
+        EXPECT_EQ(c.GetMastIndex1(), r.mast1) << r.name;
+        EXPECT_EQ(c.getEndPoint0(), r.p0) << r.name;
+        EXPECT_EQ(c.getEndPoint1(), r.p1) << r.name;
+    }
+}
+
+std::vector<Row> Joined(std::vector<Row> head, const std::vector<Row>& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+CRigSpreader* AddSpreader(CRigData& rig, int height, int length)
+{
+    auto* s = new CRigSpreader(&rig);
+    s->SetHeight(height);
+    s->SetLength(length);
+    rig.GetSpreaders().push_back(s);
+    return s;
+}
+
+// A masthead rig: one spreader, a backstay split to two chain plates, a vang and a
+// mainsheet.
+void BuildMasthead(CRigData& rig)
+{
+    rig.SetShroudBaseHalfWidth(60000);
+    AddSpreader(rig, 800000, 70000);
+    rig.SetHasBackstay(true);
+    rig.SetPinOffset(30000);
+    rig.SetSplitDistance(200000);
+    rig.SetVengOffset(Point2d(100000, 0));
+    rig.SetSheetBoomOffset(500000);
+}
+
+// A fractional ketch: two spreaders with diagonal bases, a forward diagonal and an
+// inverse diagonal, a split forestay, a runner, a split inner forestay, a diamond
+// and a jumper, a fisherman stay, and a mizzen with a cap shroud, the backstay and a
+// triatic jumper.
+void BuildFractionalKetch(CRigData& rig)
+{
+    rig.SetForestayHeight(1400000);
+    rig.SetShroudBaseHalfWidth(60000);
+    rig.SetDiagBaseHalfWidth(50000);
+    rig.SetDiagBaseOffset(-5000);
+    rig.SetFwdDiagBaseOffset(-40000);
+    rig.SetFwdDiagBaseHalfWidth(45000);
+    AddSpreader(rig, 600000, 70000);
+    CRigSpreader* upper = AddSpreader(rig, 1100000, 50000);
+    upper->SetInverseDiagonal(true);
+    upper->SetInverseDiagonalOffset(Point2i(50000, 0));
+    rig.SetSplitForestayOffset(20000);
+    rig.SetSplitForestayDistance(100000);
+    rig.GetMainRunner().SetAttachHeight(1300000);
+    CForeTriangle* inner = rig.AddForestay();
+    inner->SetName("Inner");
+    inner->SetForestayHeight(1100000);
+    inner->SetSplitOffset(10000);
+    rig.GetDiamonds().push_back(new CRigDiamond(1500000, 1200000, 1350000, 30000, 0));
+    auto* jumper = new CRigDiamond(1700000, 1450000, 1550000, 30000, 0);
+    jumper->SetIsJumper(true);
+    rig.GetJumpers().push_back(jumper);
+    rig.SetHasFishermanStay(true);
+    rig.SetHasBackstay(true); // the main mast's stay aft becomes the mizzen stay
+    rig.SetMultiMast(true);
+    CMastData* mizzen = rig.AddMast();
+    mizzen->SetMastOffset(900000);
+    mizzen->SetMastHeight(1000000);
+    mizzen->SetHasBackstay(true);
+    mizzen->SetShroudBaseHalfWidth(40000);
+    auto* tri = new CRigDiamond(900000, 700000, 800000, 20000, 0);
+    tri->SetIsJumper(true);
+    tri->SetJumperTriStay(true);
+    mizzen->GetJumpers().push_back(tri);
+}
+
+const std::vector<Row> kMastheadStanding = {
+        {"V1-Starboard", C::Straight, C::Starboard, 0, C::Hull, C::Spreader, 0, 0, {0, 60000, 0}, {0, 74282, 800000}},
+        {"V1-Port", C::Straight, C::Port, 0, C::Hull, C::Spreader, 0, 0, {0, -60000, 0}, {0, -74282, 800000}},
+        {"D1-Starboard", C::Diagonal, C::Starboard, 0, C::Hull, C::Mast, 0, 0, {0, 60000, 0}, {-10000, 5000, 800000}},
+        {"D1-Port", C::Diagonal, C::Port, 0, C::Hull, C::Mast, 0, 0, {0, -60000, 0}, {-10000, -5000, 800000}},
+        {"D2-Cap-Starboard", C::Diagonal, C::Starboard, 2, C::Spreader, C::Mast, 0, 0, {0, 74282, 800000}, {-10000, 5000, 1720000}},
+        {"D2-Cap-Port", C::Diagonal, C::Port, 2, C::Spreader, C::Mast, 0, 0, {0, -74282, 800000}, {-10000, -5000, 1720000}},
+        {"Forestay", C::ForeStay, C::PositionUnspecified, -1, C::Hull, C::Mast, 0, 0, {-320000, 0, 0}, {-20000, 0, 1693635}},
+};
+
+const std::vector<Row> kKetchMainMast = {
+        {"V1-Starboard", C::Straight, C::Starboard, 0, C::Hull, C::Spreader, 0, 0, {0, 60000, 0}, {0, 74282, 600000}},
+        {"V1-Port", C::Straight, C::Port, 0, C::Hull, C::Spreader, 0, 0, {0, -60000, 0}, {0, -74282, 600000}},
+        {"D1-Starboard", C::Diagonal, C::Starboard, 0, C::Hull, C::Mast, 0, 0, {-5000, 50000, 0}, {-10000, 5000, 600000}},
+        {"D1-Port", C::Diagonal, C::Port, 0, C::Hull, C::Mast, 0, 0, {-5000, -50000, 0}, {-10000, -5000, 600000}},
+        {"FD1-Starboard", C::ForwardDiagonal, C::Starboard, 0, C::Hull, C::Mast, 0, 0, {-40000, 45000, 0}, {-10000, 5000, 600000}},
+        {"FD1-Port", C::ForwardDiagonal, C::Port, 0, C::Hull, C::Mast, 0, 0, {-40000, -45000, 0}, {-10000, -5000, 600000}},
+        {"V2-Starboard", C::Straight, C::Starboard, 1, C::Spreader, C::Spreader, 0, 0, {0, 74282, 600000}, {0, 53990, 1100000}},
+        {"V2-Port", C::Straight, C::Port, 1, C::Spreader, C::Spreader, 0, 0, {0, -74282, 600000}, {0, -53990, 1100000}},
+        {"D2-Starboard", C::Diagonal, C::Starboard, 1, C::Spreader, C::Mast, 0, 0, {0, 74282, 600000}, {-10000, 5000, 1100000}},
+        {"D2-Port", C::Diagonal, C::Port, 1, C::Spreader, C::Mast, 0, 0, {0, -74282, 600000}, {-10000, -5000, 1100000}},
+        {"ID2-Starboard", C::InverseDiagonal, C::Starboard, 1, C::Spreader, C::Mast, 0, 0, {0, 53990, 1100000}, {-10000, 5000, 650000}},
+        {"ID2-Port", C::InverseDiagonal, C::Port, 1, C::Spreader, C::Mast, 0, 0, {0, -53990, 1100000}, {-10000, -5000, 650000}},
+        {"D3-Cap-Starboard", C::Diagonal, C::Starboard, 3, C::Spreader, C::Mast, 0, 0, {0, 53990, 1100000}, {-10000, 5000, 1720000}},
+        {"D3-Cap-Port", C::Diagonal, C::Port, 3, C::Spreader, C::Mast, 0, 0, {0, -53990, 1100000}, {-10000, -5000, 1720000}},
+        {"Forestay-Upper", C::ForeStay, C::PositionUnspecified, -1, C::Junction, C::Mast, 0, 0, {-40953, 0, 1302220}, {-20000, 0, 1400000}},
+        {"Forestay-Port", C::ForeStay, C::PositionUnspecified, -1, C::Hull, C::Junction, 0, 0, {-320000, -20000, 0}, {-40953, 0, 1302220}},
+        {"Forestay-Starboard", C::ForeStay, C::PositionUnspecified, -1, C::Hull, C::Junction, 0, 0, {-320000, 20000, 0}, {-40953, 0, 1302220}},
+        {"Runner", C::Runner, C::PositionUnspecified, -1, C::Mast, C::Hull, 0, 0, {0, 0, 1300000}, {0, 0, 0}},
+        {"Inner-Port", C::InnerStay, C::PositionUnspecified, 0, C::Mast, C::Hull, 0, 0, {-20000, 0, 1100000}, {-320000, -10000, 0}},
+        {"Inner-Starboard", C::InnerStay, C::PositionUnspecified, 0, C::Mast, C::Hull, 0, 0, {-20000, 0, 1100000}, {-320000, 10000, 0}},
+        {"Diamond Lower-1-Starboard", C::DiamondLower, C::Starboard, -1, C::Mast, C::Spreader, 0, 0, {-10000, 5000, 1200000}, {0, 33284, 1350000}},
+        {"Diamond Upper-1-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 0, 0, {0, 33284, 1350000}, {-10000, 5000, 1500000}},
+        {"Diamond Lower-1-Port", C::DiamondLower, C::Port, -1, C::Mast, C::Spreader, 0, 0, {-10000, -5000, 1200000}, {0, -33284, 1350000}},
+        {"Diamond Upper-1-Port", C::DiamondUpper, C::Port, -1, C::Spreader, C::Mast, 0, 0, {0, -33284, 1350000}, {-10000, -5000, 1500000}},
+        {"Jumper Lower-1-Starboard", C::DiamondLower, C::Starboard, -1, C::Mast, C::Spreader, 0, 0, {-20000, 0, 1450000}, {-50000, 0, 1550000}},
+        {"Jumper Upper-1-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 0, 0, {-50000, 0, 1550000}, {-20000, 0, 1700000}},
+};
+
+} // namespace
+
+TEST(RigCableListTest, MastheadRigDisplayLegsAndAnalysisJunctionBackstay)
+{
+    CRigData rig;
+    BuildMasthead(rig);
+    // Display mode: the stay down to the junction, then both legs from it.
+    ExpectList(rig.rigCables(false, nullptr), Joined(kMastheadStanding, {
+        {"Backstay", C::BackStay, C::PositionUnspecified, -1, C::Crane, C::Junction, 0, 0, {10000, 0, 1720000}, {80225, 0, 1532734}},
+        {"Backstay", C::BackStay, C::PositionUnspecified, -1, C::Junction, C::Hull, 0, 0, {80225, 0, 1532734}, {640000, 30000, 40000}},
+        {"Backstay", C::BackStay, C::PositionUnspecified, -1, C::Junction, C::Hull, 0, 0, {80225, 0, 1532734}, {640000, -30000, 40000}},
+    }));
+    EXPECT_FALSE(rig.GetCablesInAnalysisMode());
+    // Analysis mode: named parts, then the vang and the mainsheet.
+    ExpectList(rig.rigCables(true, nullptr), Joined(kMastheadStanding, {
+        {"Backstay-Upper", C::BackStay, C::PositionUnspecified, -1, C::Junction, C::Crane, 0, 0, {80225, 0, 1532734}, {10000, 0, 1720000}},
+        {"Backstay-Port", C::BackStay, C::PositionUnspecified, -1, C::Hull, C::Junction, 0, 0, {640000, -30000, 40000}, {80225, 0, 1532734}},
+        {"Backstay-Starboard", C::BackStay, C::PositionUnspecified, -1, C::Hull, C::Junction, 0, 0, {640000, 30000, 40000}, {80225, 0, 1532734}},
+        {"Vang", C::Vang, C::PositionUnspecified, -1, C::Mast, C::Boom, 0, 0, {0, 0, 0}, {100000, 0, 30000}},
+        {"Sheet", C::Sheet, C::PositionUnspecified, -1, C::Hull, C::Boom, 0, 0, {500000, 0, 30000}, {500000, 0, 30000}},
+    }));
+    EXPECT_TRUE(rig.GetCablesInAnalysisMode());
+}
+
+TEST(RigCableListTest, FractionalKetchInBothModes)
+{
+    CRigData rig;
+    BuildFractionalKetch(rig);
+    // The main mast's wires, the fisherman stay (its own mast indices), then the
+    // mizzen's wires and the stays from the main mast to the mizzen.
+    ExpectList(rig.rigCables(false, nullptr), Joined(kKetchMainMast, {
+        {"", C::FishermanStay, C::PositionUnspecified, 0, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {880000, 0, 0}},
+        {"D1-Cap_M1-Starboard", C::Diagonal, C::Starboard, 1, C::Hull, C::Mast, 1, 1, {900000, 40000, 0}, {890000, 5000, 1000000}},
+        {"D1-Cap_M1-Port", C::Diagonal, C::Port, 1, C::Hull, C::Mast, 1, 1, {900000, -40000, 0}, {890000, -5000, 1000000}},
+        {"Backstay_M1", C::BackStay, C::PositionUnspecified, -1, C::Crane, C::Hull, 1, -1, {910000, 0, 1000000}, {1540000, 0, 40000}},
+        {"Backstay_M1", C::BackStay, C::PositionUnspecified, -1, C::Crane, C::Hull, 1, -1, {910000, 0, 1000000}, {1540000, 0, 40000}},
+        {"Mizzen stay 1", C::CheckStay, C::PositionUnspecified, -1, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {880000, 0, 1000000}},
+        {"Triatic stay 1", C::CheckStay, C::PositionUnspecified, -1, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {860000, 0, 800000}},
+    }));
+    ExpectList(rig.rigCables(true, nullptr), Joined(kKetchMainMast, {
+        {"Fisherman 1", C::FishermanStay, C::PositionUnspecified, 0, C::Mast, C::Crane, 1, 0, {880000, 0, 0}, {10000, 0, 1720000}},
+        {"Sheet", C::Sheet, C::PositionUnspecified, -1, C::Hull, C::Boom, 0, 0, {0, 0, 30000}, {0, 0, 30000}},
+        {"Sheet_M1", C::Sheet, C::PositionUnspecified, -1, C::Hull, C::Boom, 1, 1, {900000, 0, 30000}, {900000, 0, 30000}},
+        {"D1-Cap_M1-Starboard", C::Diagonal, C::Starboard, 1, C::Hull, C::Mast, 1, 1, {900000, 40000, 0}, {890000, 5000, 1000000}},
+        {"D1-Cap_M1-Port", C::Diagonal, C::Port, 1, C::Hull, C::Mast, 1, 1, {900000, -40000, 0}, {890000, -5000, 1000000}},
+        {"Backstay_M1", C::BackStay, C::PositionUnspecified, -1, C::Hull, C::Crane, -1, 1, {1540000, 0, 40000}, {910000, 0, 1000000}},
+        {"Mizzen stay 1", C::CheckStay, C::PositionUnspecified, -1, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {880000, 0, 1000000}},
+        {"Triatic stay 1", C::CheckStay, C::PositionUnspecified, -1, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {860000, 0, 800000}},
+    }));
+}
