@@ -140,7 +140,7 @@ RigCables Caps(const Layout& layout, const std::vector<CRigSpreader*>& spreaders
     RigCables out;
     if (layout.shroudBase.y == 0)
         return out;
-    const int n = static_cast<int>(spreaders.size()) + 1;
+    const int n = static_cast<int>(spreaders.size());
     const Point3i p = layout.mastPoint(layout.shroudHeight);
     // The section is taken at the shroud height itself, without the mast base.
     const int half = layout.sectionTran(layout.shroudHeight) / 2;
@@ -153,7 +153,8 @@ RigCables Caps(const Layout& layout, const std::vector<CRigSpreader*>& spreaders
         lowAttach = RigCable::Spreader;
     }
     CString name;
-    name.Format("D%d-Cap", n);
+    // Named after the shroud tier above the last spreader, indexed by the spreader count.
+    name.Format("D%d-Cap", n + 1);
     AddPair(out, name, lower, ends, RigCable::Diagonal, n, lowAttach, RigCable::Mast, true);
     return out;
 }

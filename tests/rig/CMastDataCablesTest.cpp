@@ -60,7 +60,7 @@ TEST(CMastDataCablesTest, OneSpreaderGivesItsShroudsDiagonalsAndTheCapPairAfterT
     EXPECT_EQ(v.GetAttachment1(), RigCable::Spreader);
     EXPECT_EQ(cables.getRigCables()[1].getEndPoint0(), Point3i(500000, -60000, 0));
     const RigCable& cap = cables.getRigCables()[4];
-    EXPECT_EQ(cap.getCableIndex(), 2);
+    EXPECT_EQ(cap.getCableIndex(), 1); // the spreader count
     EXPECT_TRUE(cap.getIsCapCable());
     EXPECT_EQ(cap.GetAttachment0(), RigCable::Spreader);
     // The diagonal starts at the shroud chainplate when the diagonal base is all 0.

@@ -122,8 +122,8 @@ const std::vector<Row> kMastheadStanding = {
         {"V1-Port", C::Straight, C::Port, 0, C::Hull, C::Spreader, 0, 0, {0, -60000, 0}, {0, -74282, 800000}},
         {"D1-Starboard", C::Diagonal, C::Starboard, 0, C::Hull, C::Mast, 0, 0, {0, 60000, 0}, {-10000, 5000, 800000}},
         {"D1-Port", C::Diagonal, C::Port, 0, C::Hull, C::Mast, 0, 0, {0, -60000, 0}, {-10000, -5000, 800000}},
-        {"D2-Cap-Starboard", C::Diagonal, C::Starboard, 2, C::Spreader, C::Mast, 0, 0, {0, 74282, 800000}, {-10000, 5000, 1720000}},
-        {"D2-Cap-Port", C::Diagonal, C::Port, 2, C::Spreader, C::Mast, 0, 0, {0, -74282, 800000}, {-10000, -5000, 1720000}},
+        {"D2-Cap-Starboard", C::Diagonal, C::Starboard, 1, C::Spreader, C::Mast, 0, 0, {0, 74282, 800000}, {-10000, 5000, 1720000}},
+        {"D2-Cap-Port", C::Diagonal, C::Port, 1, C::Spreader, C::Mast, 0, 0, {0, -74282, 800000}, {-10000, -5000, 1720000}},
         {"Forestay", C::ForeStay, C::PositionUnspecified, -1, C::Hull, C::Mast, 0, 0, {-320000, 0, 0}, {-20000, 0, 1693635}},
 };
 
@@ -140,8 +140,8 @@ const std::vector<Row> kKetchMainMast = {
         {"D2-Port", C::Diagonal, C::Port, 1, C::Spreader, C::Mast, 0, 0, {0, -74282, 600000}, {-10000, -5000, 1100000}},
         {"ID2-Starboard", C::InverseDiagonal, C::Starboard, 1, C::Spreader, C::Mast, 0, 0, {0, 53990, 1100000}, {-10000, 5000, 650000}},
         {"ID2-Port", C::InverseDiagonal, C::Port, 1, C::Spreader, C::Mast, 0, 0, {0, -53990, 1100000}, {-10000, -5000, 650000}},
-        {"D3-Cap-Starboard", C::Diagonal, C::Starboard, 3, C::Spreader, C::Mast, 0, 0, {0, 53990, 1100000}, {-10000, 5000, 1720000}},
-        {"D3-Cap-Port", C::Diagonal, C::Port, 3, C::Spreader, C::Mast, 0, 0, {0, -53990, 1100000}, {-10000, -5000, 1720000}},
+        {"D3-Cap-Starboard", C::Diagonal, C::Starboard, 2, C::Spreader, C::Mast, 0, 0, {0, 53990, 1100000}, {-10000, 5000, 1720000}},
+        {"D3-Cap-Port", C::Diagonal, C::Port, 2, C::Spreader, C::Mast, 0, 0, {0, -53990, 1100000}, {-10000, -5000, 1720000}},
         {"Forestay-Upper", C::ForeStay, C::PositionUnspecified, -1, C::Junction, C::Mast, 0, 0, {-40953, 0, 1302220}, {-20000, 0, 1400000}},
         {"Forestay-Port", C::ForeStay, C::PositionUnspecified, -1, C::Hull, C::Junction, 0, 0, {-320000, -20000, 0}, {-40953, 0, 1302220}},
         {"Forestay-Starboard", C::ForeStay, C::PositionUnspecified, -1, C::Hull, C::Junction, 0, 0, {-320000, 20000, 0}, {-40953, 0, 1302220}},
@@ -188,8 +188,8 @@ TEST(RigCableListTest, FractionalKetchInBothModes)
     // mizzen's wires and the stays from the main mast to the mizzen.
     ExpectList(rig.rigCables(false, nullptr), Joined(kKetchMainMast, {
         {"", C::FishermanStay, C::PositionUnspecified, 0, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {880000, 0, 0}},
-        {"D1-Cap_M1-Starboard", C::Diagonal, C::Starboard, 1, C::Hull, C::Mast, 1, 1, {900000, 40000, 0}, {890000, 5000, 1000000}},
-        {"D1-Cap_M1-Port", C::Diagonal, C::Port, 1, C::Hull, C::Mast, 1, 1, {900000, -40000, 0}, {890000, -5000, 1000000}},
+        {"D1-Cap_M1-Starboard", C::Diagonal, C::Starboard, 0, C::Hull, C::Mast, 1, 1, {900000, 40000, 0}, {890000, 5000, 1000000}},
+        {"D1-Cap_M1-Port", C::Diagonal, C::Port, 0, C::Hull, C::Mast, 1, 1, {900000, -40000, 0}, {890000, -5000, 1000000}},
         {"Backstay_M1", C::BackStay, C::PositionUnspecified, -1, C::Crane, C::Hull, 1, -1, {910000, 0, 1000000}, {1540000, 0, 40000}},
         {"Backstay_M1", C::BackStay, C::PositionUnspecified, -1, C::Crane, C::Hull, 1, -1, {910000, 0, 1000000}, {1540000, 0, 40000}},
         {"Mizzen stay 1", C::CheckStay, C::PositionUnspecified, -1, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {880000, 0, 1000000}},
@@ -199,10 +199,138 @@ TEST(RigCableListTest, FractionalKetchInBothModes)
         {"Fisherman 1", C::FishermanStay, C::PositionUnspecified, 0, C::Mast, C::Crane, 1, 0, {880000, 0, 0}, {10000, 0, 1720000}},
         {"Sheet", C::Sheet, C::PositionUnspecified, -1, C::Hull, C::Boom, 0, 0, {0, 0, 30000}, {0, 0, 30000}},
         {"Sheet_M1", C::Sheet, C::PositionUnspecified, -1, C::Hull, C::Boom, 1, 1, {900000, 0, 30000}, {900000, 0, 30000}},
-        {"D1-Cap_M1-Starboard", C::Diagonal, C::Starboard, 1, C::Hull, C::Mast, 1, 1, {900000, 40000, 0}, {890000, 5000, 1000000}},
-        {"D1-Cap_M1-Port", C::Diagonal, C::Port, 1, C::Hull, C::Mast, 1, 1, {900000, -40000, 0}, {890000, -5000, 1000000}},
+        {"D1-Cap_M1-Starboard", C::Diagonal, C::Starboard, 0, C::Hull, C::Mast, 1, 1, {900000, 40000, 0}, {890000, 5000, 1000000}},
+        {"D1-Cap_M1-Port", C::Diagonal, C::Port, 0, C::Hull, C::Mast, 1, 1, {900000, -40000, 0}, {890000, -5000, 1000000}},
         {"Backstay_M1", C::BackStay, C::PositionUnspecified, -1, C::Hull, C::Crane, -1, 1, {1540000, 0, 40000}, {910000, 0, 1000000}},
         {"Mizzen stay 1", C::CheckStay, C::PositionUnspecified, -1, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {880000, 0, 1000000}},
         {"Triatic stay 1", C::CheckStay, C::PositionUnspecified, -1, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {860000, 0, 800000}},
     }));
+}
+
+namespace {
+
+std::vector<std::string> Names(const RigCables& cables)
+{
+    std::vector<std::string> out;
+    for (const RigCable& c : cables.getRigCables())
+        out.emplace_back(c.getName().GetString());
+    return out;
+}
+
+} // namespace
+
+TEST(RigCableListTest, WithoutSpreadersCapsAndCapDiagonalsStartOnDeck)
+{
+    CRigData rig;
+    rig.SetShroudBaseHalfWidth(60000);
+    rig.SetForestayHeight(0);
+    rig.SetHasBackstay(false);
+    rig.SetIncludeInnerCapDiagonal(0, true);
+    rig.SetIncludeInnerCapDiagonal(1, true);
+    const RigCables cables = rig.rigCablesMainMast();
+    EXPECT_EQ(Names(cables), (std::vector<std::string>{"CAPD1-Starboard", "CAPD1-Port", "CAPD2-Starboard",
+                                                       "CAPD2-Port", "D1-Cap-Starboard", "D1-Cap-Port"}));
+    // Without a diagonal base the second cap diagonal keeps the first one's base.
+    for (const RigCable& c : cables.getRigCables()) {
+        EXPECT_EQ(c.GetAttachment0(), C::Hull) << c.getName().GetString();
+        EXPECT_EQ(c.getEndPoint0().y, c.isCablePositionPort() ? -60000 : 60000);
+    }
+    EXPECT_TRUE(cables.getRigCables()[4].getIsCapCable());
+    EXPECT_EQ(cables.getRigCables()[4].getCableIndex(), 0);
+
+    rig.SetShroudBaseHalfWidth(0);
+    EXPECT_EQ(rig.rigCablesMainMast().numberRigCables(), 4);
+}
+
+TEST(RigCableListTest, ForestayPartsFollowTheSplit)
+{
+    CRigData rig;
+    RigCable stay;
+    rig.SetSplitForestayOffset(20000);
+    ASSERT_TRUE(rig.rigForeStayCable(stay, 1));
+    EXPECT_EQ(std::string(stay.getName().GetString()), "Forestay-Starboard");
+    EXPECT_EQ(stay.GetAttachment0(), C::Hull);
+    EXPECT_EQ(stay.GetAttachment1(), C::Mast);
+    EXPECT_EQ(stay.getEndPoint0().y, 20000);
+    EXPECT_FALSE(rig.rigForeStayCable(stay, 2));
+    rig.SetForestayHeight(0);
+    EXPECT_FALSE(rig.rigForeStayCable(stay, 0));
+}
+
+TEST(RigCableListTest, BendStateIsRestoredAndMultiMastOffDropsTheMizzen)
+{
+    CRigData rig;
+    BuildFractionalKetch(rig);
+    rig.SetActiveMast(MAST_MAX_BEND);
+    const RigCables pre = rig.rigCables(MAST_PRE_BEND, true);
+    EXPECT_EQ(rig.GetActiveMast(), MAST_MAX_BEND);
+    rig.SetActiveMast(MAST_PRE_BEND);
+    const RigCables direct = rig.rigCables(true, nullptr);
+    ExpectList(pre, [&] {
+        std::vector<Row> rows;
+        for (const RigCable& c : direct.getRigCables())
+            rows.push_back({c.getName().GetString(), c.getCableType(), c.getCablePosition(), c.getCableIndex(),
+                            c.GetAttachment0(), c.GetAttachment1(), c.GetMastIndex0(), c.GetMastIndex1(),
+                            c.getEndPoint0(), c.getEndPoint1()});
+        return rows;
+    }());
+
+    rig.SetMultiMast(false);
+    const std::vector<std::string> names = Names(rig.rigCables(false, nullptr));
+    EXPECT_EQ(names.size(), kKetchMainMast.size() + 1); // the fisherman stay is the main mast's
+    for (const std::string& n : names)
+        EXPECT_EQ(n.find("_M"), std::string::npos) << n;
+}
+
+TEST(RigCableListTest, FishermanStayToAChainPlate)
+{
+    CRigData rig;
+    rig.SetHasFishermanStay(true);
+    rig.SetHasFishermanChainplate(true);
+    rig.SetPinOffset(25000);
+    rig.AddMast()->SetMastOffset(900000);
+    EXPECT_TRUE(rig.GetRigCablesFisherman(1).empty()); // the aftmost mast has none
+    rig.SetCablesInAnalysisMode(true);
+    const std::vector<RigCable> analysis = rig.GetRigCablesFisherman(0);
+    ASSERT_EQ(analysis.size(), 2u);
+    EXPECT_EQ(std::string(analysis[0].getName().GetString()), "Fisherman 1/1");
+    EXPECT_EQ(std::string(analysis[1].getName().GetString()), "Fisherman 1/2");
+    const Point3i lower = rig.GetFishermanLowerPoint(0);
+    EXPECT_EQ(analysis[0].getEndPoint0(), Point3i(lower.x, lower.y + 25000, lower.z));
+    EXPECT_EQ(analysis[1].getEndPoint0(), Point3i(lower.x, lower.y - 25000, lower.z));
+    for (const RigCable& c : analysis) {
+        EXPECT_EQ(c.GetAttachment0(), C::Hull);
+        EXPECT_EQ(c.GetAttachment1(), C::Crane);
+        EXPECT_EQ(c.GetMastIndex0(), -1);
+        EXPECT_EQ(c.GetMastIndex1(), 0);
+        EXPECT_EQ(c.getCableIndex(), 0);
+    }
+    // Display mode: two unnamed legs from the masthead (no flicker, no split).
+    rig.SetCablesInAnalysisMode(false);
+    const std::vector<RigCable> display = rig.GetRigCablesFisherman(0);
+    ASSERT_EQ(display.size(), 2u);
+    EXPECT_TRUE(display[0].getNonUniqueName().IsEmpty());
+    EXPECT_EQ(display[0].getEndPoint0(), display[1].getEndPoint0());
+    EXPECT_EQ(display[0].GetMastIndex0(), 0);
+}
+
+TEST(RigCableListTest, SplitStayWithCoincidentEndsKeepsItsJunctionOnTheEnd)
+{
+    // A stay of no length gives no direction to split along; the junction stays at
+    // the top rather than turning into an undefined point.
+    CRigData rig;
+    CForeTriangle* inner = rig.AddForestay();
+    inner->SetName("Inner");
+    inner->SetForestayHeight(0);
+    inner->SetSplitOffset(10000);
+    inner->SetSplitDistance(50000);
+    Point3i top = rig.GetMastPositionAtFwdFace(0, 0, false);
+    top.z += rig.GetMastBase();
+    inner->SetForestayBase(-(top.x + rig.GetMastSectionLongAt(0, 0)));
+    inner->SetForestayPin(top.z);
+    const RigCables cables = rig.rigCablesInnerForestay(0);
+    ASSERT_EQ(Names(cables), (std::vector<std::string>{"Inner-Upper", "Inner-Port", "Inner-Starboard"}));
+    EXPECT_EQ(cables.getRigCables()[0].getEndPoint0(), top);
+    EXPECT_EQ(cables.getRigCables()[0].getEndPoint1(), top);
+    EXPECT_EQ(cables.getRigCables()[1].getEndPoint0(), top);
 }
