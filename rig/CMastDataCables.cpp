@@ -25,18 +25,11 @@ Point3i CMastData::cableMastPoint(int height)
 
 shroudwires::Layout CMastData::shroudLayout()
 {
-    shroudwires::Layout layout;
-    layout.shroudBase = Point3i(m_mastOffset + m_shroudBaseOffset, m_shroudBaseHalfWidth, m_shroudBaseHeight);
-    const bool hasDiagonalBase = m_diagBaseHalfWidth != 0 || m_diagBaseHeight != 0 || m_diagBaseOffset != 0;
-    layout.diagBase = hasDiagonalBase ? Point3i(m_mastOffset + m_diagBaseOffset, m_diagBaseHalfWidth, m_diagBaseHeight)
-                                      : layout.shroudBase;
-    layout.fwdDiagBase = Point3i(m_mastOffset + m_fwdDiagBaseOffset, m_fwdDiagBaseHalfWidth, m_fwdDiagBaseHeight);
-    layout.hasFwdDiagonal = m_fwdDiagBaseOffset != 0 && m_fwdDiagBaseHalfWidth != 0;
-    layout.diagBaseHalfWidth = m_diagBaseHalfWidth;
-    layout.fwdDiagBaseHalfWidth = m_fwdDiagBaseHalfWidth;
-    layout.shroudHeight = m_shroudHeight;
-    layout.shroudTopOffset = m_shroudTopOffset;
-    layout.caps = m_innerCaps;
+    shroudwires::Layout layout = shroudwires::BaseLayout(
+        Point3i(m_mastOffset + m_shroudBaseOffset, m_shroudBaseHalfWidth, m_shroudBaseHeight),
+        Point3i(m_mastOffset + m_diagBaseOffset, m_diagBaseHalfWidth, m_diagBaseHeight), m_diagBaseOffset,
+        Point3i(m_mastOffset + m_fwdDiagBaseOffset, m_fwdDiagBaseHalfWidth, m_fwdDiagBaseHeight), m_fwdDiagBaseOffset,
+        m_shroudHeight, m_shroudTopOffset, m_innerCaps);
     layout.deckBaseShift = m_mastOffset - (CRigData::GetUseMastCentreReference() ? GetMastSectionLongAt(0) / 2 : 0);
     layout.mastPoint = [this](int h) { return cableMastPoint(h); };
     layout.sectionTran = [this](int h) { return GetMastSectionTranAt(h); };

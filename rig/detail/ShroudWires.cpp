@@ -60,6 +60,23 @@ Point3i Junction(const Point3i& from, const Point3i& to, double distance)
                    modelunits::roundHalfUp(from.z + dz * k));
 }
 
+Layout BaseLayout(const Point3i& shroudBase, const Point3i& diagBase, int storedDiagOffset, const Point3i& fwdDiagBase,
+                  int storedFwdDiagOffset, int shroudHeight, int shroudTopOffset, const InnerCapDiagonals& caps)
+{
+    Layout layout;
+    layout.shroudBase = shroudBase;
+    const bool hasDiagonalBase = diagBase.y != 0 || diagBase.z != 0 || storedDiagOffset != 0;
+    layout.diagBase = hasDiagonalBase ? diagBase : shroudBase;
+    layout.fwdDiagBase = fwdDiagBase;
+    layout.hasFwdDiagonal = storedFwdDiagOffset != 0 && fwdDiagBase.y != 0;
+    layout.diagBaseHalfWidth = diagBase.y;
+    layout.fwdDiagBaseHalfWidth = fwdDiagBase.y;
+    layout.shroudHeight = shroudHeight;
+    layout.shroudTopOffset = shroudTopOffset;
+    layout.caps = caps;
+    return layout;
+}
+
 RigCables Spreaders(const Layout& layout, const std::vector<CRigSpreader*>& spreaders)
 {
     RigCables out;

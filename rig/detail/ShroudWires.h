@@ -35,6 +35,13 @@ struct Layout {
     std::function<int(int)> sectionTran;
 };
 
+// A mast's layout from its deck bases (x in the mast's frame; the port bases mirror
+// y) and the stored diagonal offsets: a diagonal base with nothing set is the shroud
+// base, and a forward diagonal needs both its offset and its half width. The caller
+// adds the mast's own points, section and deck shift.
+Layout BaseLayout(const Point3i& shroudBase, const Point3i& diagBase, int storedDiagOffset, const Point3i& fwdDiagBase,
+                  int storedFwdDiagOffset, int shroudHeight, int shroudTopOffset, const InnerCapDiagonals& caps);
+
 // Verticals, diagonals, forward and inverse diagonals per spreader, then inner cap
 // diagonals; starboard before port.
 RigCables Spreaders(const Layout& layout, const std::vector<CRigSpreader*>& spreaders);

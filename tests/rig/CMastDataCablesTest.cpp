@@ -5,6 +5,7 @@
 #include "rig/CRigDiamond.h"
 #include "rig/CRigSpreader.h"
 #include "rig/RigCable.h"
+#include "RigTestPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,7 @@
 
 namespace {
 
-std::vector<std::string> Names(const RigCables& cables)
-{
-    std::vector<std::string> out;
-    for (const RigCable& c : cables.getRigCables())
-        out.emplace_back(c.getName().GetString());
-    return out;
-}
-
-CRigSpreader* AddSpreader(CMastData& mast, int height, int length)
-{
-    auto* s = new CRigSpreader(&mast);
-    s->SetHeight(height);
-    s->SetLength(length);
-    mast.GetSpreaders().push_back(s);
-    return s;
-}
+using rigpoints::AddSpreader;
 
 } // namespace
 
@@ -51,7 +37,7 @@ TEST(CMastDataCablesTest, OneSpreaderGivesItsShroudsDiagonalsAndTheCapPairAfterT
     mast.SetShroudBaseHalfWidth(60000);
     AddSpreader(mast, 800000, 70000);
     const RigCables cables = mast.GetRigCableSpreaders();
-    EXPECT_EQ(Names(cables), (std::vector<std::string>{"V1-Starboard", "V1-Port", "D1-Starboard", "D1-Port",
+    EXPECT_EQ(rigpoints::CableNames(cables), (std::vector<std::string>{"V1-Starboard", "V1-Port", "D1-Starboard", "D1-Port",
                                                        "D2-Cap-Starboard", "D2-Cap-Port"}));
     const RigCable& v = cables.getRigCables()[0];
     EXPECT_EQ(v.getCableType(), RigCable::Straight);
@@ -79,7 +65,7 @@ TEST(CMastDataCablesTest, DeckAttachmentForwardAndInverseDiagonals)
     upper->SetInverseDiagonal(true);
     upper->SetDiagonal(false);
     const RigCables cables = mast.GetRigCableSpreaders();
-    EXPECT_EQ(Names(cables), (std::vector<std::string>{"V1-Starboard", "V1-Port", "D1-Starboard", "D1-Port",
+    EXPECT_EQ(rigpoints::CableNames(cables), (std::vector<std::string>{"V1-Starboard", "V1-Port", "D1-Starboard", "D1-Port",
                                                        "FD1-Starboard", "FD1-Port", "V2-Starboard", "V2-Port",
                                                        "ID2-Starboard", "ID2-Port"}));
     const RigCable& v2 = cables.getRigCables()[6];
@@ -105,7 +91,7 @@ TEST(CMastDataCablesTest, RunnersComeWindwardFirstThenTheirLeeTwins)
     stay.SetRunnerDeflector(900000);
     stay.SetIncludeLeeRunner(true);
     const RigCables cables = mast.GetRigCableRunners(stay, 0, false);
-    EXPECT_EQ(Names(cables), (std::vector<std::string>{"Runner", "Runner - lower", "Runner Deflector", "Checkstay",
+    EXPECT_EQ(rigpoints::CableNames(cables), (std::vector<std::string>{"Runner", "Runner - lower", "Runner Deflector", "Checkstay",
                                                        "Runner-Lee", "Runner - lower-lee", "Runner Deflector-Lee",
                                                        "Checkstay-Lee"}));
     EXPECT_EQ(cables.getRigCables()[1].getEndPoint1(), Point3i(900000, -80000, 0));
@@ -115,7 +101,7 @@ TEST(CMastDataCablesTest, RunnersComeWindwardFirstThenTheirLeeTwins)
     stay.GetExtraDeflectors().push_back(700000);
     stay.SetIncludeLeeRunner(false);
     const RigCables extra = mast.GetRigCableRunners(stay, 2, true);
-    EXPECT_EQ(Names(extra), (std::vector<std::string>{"Extra Runner 2", "Extra Runner 2 - lower",
+    EXPECT_EQ(rigpoints::CableNames(extra), (std::vector<std::string>{"Extra Runner 2", "Extra Runner 2 - lower",
                                                       "Extra Runner 2 Deflector 1", "Extra Runner 2 Deflector 2",
                                                       "Extra Checkstay 2"}));
     // Without a lee runner and on starboard tack the chain plate is to starboard.

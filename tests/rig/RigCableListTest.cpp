@@ -6,6 +6,7 @@
 #include "rig/CRigDiamond.h"
 #include "rig/CRigSpreader.h"
 #include "rig/RigCable.h"
+#include "RigTestPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +55,7 @@ std::vector<Row> Joined(std::vector<Row> head, const std::vector<Row>& tail)
     return head;
 }
 
-CRigSpreader* AddSpreader(CRigData& rig, int height, int length)
-{
-    auto* s = new CRigSpreader(&rig);
-    s->SetHeight(height);
-    s->SetLength(length);
-    rig.GetSpreaders().push_back(s);
-    return s;
-}
+using rigpoints::AddSpreader;
 
 // A masthead rig: one spreader, a backstay split to two chain plates, a vang and a
 // mainsheet.
@@ -207,18 +201,6 @@ TEST(RigCableListTest, FractionalKetchInBothModes)
     }));
 }
 
-namespace {
-
-std::vector<std::string> Names(const RigCables& cables)
-{
-    std::vector<std::string> out;
-    for (const RigCable& c : cables.getRigCables())
-        out.emplace_back(c.getName().GetString());
-    return out;
-}
-
-} // namespace
-
 TEST(RigCableListTest, WithoutSpreadersCapsAndCapDiagonalsStartOnDeck)
 {
     CRigData rig;
@@ -228,7 +210,7 @@ TEST(RigCableListTest, WithoutSpreadersCapsAndCapDiagonalsStartOnDeck)
     rig.SetIncludeInnerCapDiagonal(0, true);
     rig.SetIncludeInnerCapDiagonal(1, true);
     const RigCables cables = rig.rigCablesMainMast();
-    EXPECT_EQ(Names(cables), (std::vector<std::string>{"CAPD1-Starboard", "CAPD1-Port", "CAPD2-Starboard",
+    EXPECT_EQ(rigpoints::CableNames(cables), (std::vector<std::string>{"CAPD1-Starboard", "CAPD1-Port", "CAPD2-Starboard",
                                                        "CAPD2-Port", "D1-Cap-Starboard", "D1-Cap-Port"}));
     // Without a diagonal base the second cap diagonal keeps the first one's base.
     for (const RigCable& c : cables.getRigCables()) {
@@ -276,7 +258,7 @@ TEST(RigCableListTest, BendStateIsRestoredAndMultiMastOffDropsTheMizzen)
     }());
 
     rig.SetMultiMast(false);
-    const std::vector<std::string> names = Names(rig.rigCables(false, nullptr));
+    const std::vector<std::string> names = rigpoints::CableNames(rig.rigCables(false, nullptr));
     EXPECT_EQ(names.size(), kKetchMainMast.size() + 1); // the fisherman stay is the main mast's
     for (const std::string& n : names)
         EXPECT_EQ(n.find("_M"), std::string::npos) << n;
@@ -329,7 +311,7 @@ TEST(RigCableListTest, SplitStayWithCoincidentEndsKeepsItsJunctionOnTheEnd)
     inner->SetForestayBase(-(top.x + rig.GetMastSectionLongAt(0, 0)));
     inner->SetForestayPin(top.z);
     const RigCables cables = rig.rigCablesInnerForestay(0);
-    ASSERT_EQ(Names(cables), (std::vector<std::string>{"Inner-Upper", "Inner-Port", "Inner-Starboard"}));
+    ASSERT_EQ(rigpoints::CableNames(cables), (std::vector<std::string>{"Inner-Upper", "Inner-Port", "Inner-Starboard"}));
     EXPECT_EQ(cables.getRigCables()[0].getEndPoint0(), top);
     EXPECT_EQ(cables.getRigCables()[0].getEndPoint1(), top);
     EXPECT_EQ(cables.getRigCables()[1].getEndPoint0(), top);

@@ -2,6 +2,11 @@
 #pragma once
 
 #include "rig/CRigData.h"
+#include "rig/CRigSpreader.h"
+#include "rig/RigCable.h"
+
+#include <string>
+#include <vector>
 
 namespace rigpoints {
 
@@ -11,6 +16,26 @@ inline Point3i AbsoluteMastPoint(CRigData& rig, int height)
     Point3i p = rig.GetMastPositionAt(0, height, false);
     p.z += rig.GetMastBase();
     return p;
+}
+
+// A spreader appended to a rig's or a mast's list (the owner deletes it).
+template <class Owner>
+CRigSpreader* AddSpreader(Owner& owner, int height, int length)
+{
+    auto* s = new CRigSpreader(&owner);
+    s->SetHeight(height);
+    s->SetLength(length);
+    owner.GetSpreaders().push_back(s);
+    return s;
+}
+
+// The wires' unique names in list order.
+inline std::vector<std::string> CableNames(const RigCables& cables)
+{
+    std::vector<std::string> out;
+    for (const RigCable& c : cables.getRigCables())
+        out.emplace_back(c.getName().GetString());
+    return out;
 }
 
 } // namespace rigpoints
