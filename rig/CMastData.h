@@ -281,10 +281,13 @@ public:
     // cap shrouds.
     RigCables GetRigCableSpreaders();
     RigCables GetRigCapCables();
+    // One list of every diamond's wires, then every jumper's, each sorted by height.
+    RigCables GetRigCableDiamonds();
     // A runner set, windward wires first, then their lee twins; nothing without an
     // attach height. number 0 is the main runner, n > 0 extra runner n.
     RigCables GetRigCableRunners(CRigCheckStay stay, int number, bool starboardTack);
-    // The mast's own wires (spreaders, runners, extra runners) with the mast index
+    // The mast's own wires (spreaders, struts, runners, extra runners, the rig's
+    // backstay, inner forestays and gaff halyards of this mast) with the mast index
     // given to unassigned wires and "_M%d" appended to every name.
     RigCables GetRigCables(CRigData& rig, int mastIndex);
     // The bounding box widened by the maximum-bend tube and the spreader wires.

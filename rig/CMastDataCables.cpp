@@ -44,6 +44,14 @@ RigCables CMastData::GetRigCableSpreaders()
     return out;
 }
 
+RigCables CMastData::GetRigCableDiamonds()
+{
+    RigCables out;
+    for (const RigCables& strut : shroudwires::StrutWires(this, m_diamonds, m_jumpers))
+        out.AddCables(strut);
+    return out;
+}
+
 RigCables CMastData::GetRigCapCables() { return shroudwires::Caps(shroudLayout(), m_spreaders); }
 
 RigCables CMastData::GetRigCableRunners(CRigCheckStay stay, int number, bool starboardTack)
@@ -63,6 +71,7 @@ RigCables CMastData::GetRigCableRunners(CRigCheckStay stay, int number, bool sta
 RigCables CMastData::GetRigCables(CRigData& rig, int mastIndex)
 {
     RigCables out = GetRigCableSpreaders();
+    out.AddCables(GetRigCableDiamonds());
     const bool starboard = rig.GetShowStarboardTack();
     out.AddCables(GetRigCableRunners(m_mainRunner, 0, starboard));
     for (size_t i = 0; i < m_extraCheckStays.size(); ++i)

@@ -9,7 +9,6 @@
 #include "rig/CRigSpreader.h"
 #include "rig/detail/ShroudWires.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -234,17 +233,4 @@ Point3i CRigData::mainMastTop()
     return top;
 }
 
-std::vector<RigCables> CRigData::rigDiamondCables()
-{
-    std::vector<RigCables> out;
-    for (std::vector<CRigDiamond*>* list : {&m_diamonds, &m_jumpers}) {
-        std::vector<CRigDiamond*> sorted = *list;
-        std::stable_sort(sorted.begin(), sorted.end(), CRigSpreader::HeightComparator);
-        int n = 0;
-        for (CRigDiamond* strut : sorted) {
-            strut->SetData(this);
-            out.push_back(strut->rigCables(++n));
-        }
-    }
-    return out;
-}
+std::vector<RigCables> CRigData::rigDiamondCables() { return shroudwires::StrutWires(this, m_diamonds, m_jumpers); }

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "geometry/Point3i.h"
+#include "rig/CRigDiamond.h"
 #include "rig/InnerCapDiagonals.h"
 #include "rig/RigCable.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
-class CRigSpreader;
 
 namespace shroudwires {
 
@@ -50,5 +51,24 @@ RigCables Spreaders(const Layout& layout, const std::vector<CRigSpreader*>& spre
 Point3i Junction(const Point3i& from, const Point3i& to, double distance);
 // The cap shroud pair; nothing when the shroud base has no half width.
 RigCables Caps(const Layout& layout, const std::vector<CRigSpreader*>& spreaders);
+
+// One wire list per strut of a mast: its diamonds sorted by height and numbered from
+// 1, then its jumpers sorted and numbered the same way; each strut reads its owner.
+template <class Owner>
+std::vector<RigCables> StrutWires(Owner* owner, const std::vector<CRigDiamond*>& diamonds,
+                                  const std::vector<CRigDiamond*>& jumpers)
+{
+    std::vector<RigCables> out;
+    for (const std::vector<CRigDiamond*>* list : {&diamonds, &jumpers}) {
+        std::vector<CRigDiamond*> sorted = *list;
+        std::stable_sort(sorted.begin(), sorted.end(), CRigSpreader::HeightComparator);
+        int n = 0;
+        for (CRigDiamond* strut : sorted) {
+            strut->SetData(owner);
+            out.push_back(strut->rigCables(++n));
+        }
+    }
+    return out;
+}
 
 } // namespace shroudwires

@@ -12,11 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 using rigpoints::AddSpreader;
-
-} // namespace
 
 TEST(CMastDataCablesTest, ABareMastHasNoWiresOfItsOwnAndNamesCarryTheMastIndex)
 {

@@ -72,8 +72,8 @@ void BuildMasthead(CRigData& rig)
 
 // A fractional ketch: two spreaders with diagonal bases, a forward diagonal and an
 // inverse diagonal, a split forestay, a runner, a split inner forestay, a diamond
-// and a jumper, a fisherman stay, and a mizzen with a cap shroud, the backstay and a
-// triatic jumper.
+// and a jumper, a fisherman stay, and a mizzen with a cap shroud, a triatic jumper and
+// the backstay.
 void BuildFractionalKetch(CRigData& rig)
 {
     rig.SetForestayHeight(1400000);
@@ -184,6 +184,8 @@ TEST(RigCableListTest, FractionalKetchInBothModes)
         {"", C::FishermanStay, C::PositionUnspecified, 0, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {880000, 0, 0}},
         {"D1-Cap_M1-Starboard", C::Diagonal, C::Starboard, 0, C::Hull, C::Mast, 1, 1, {900000, 40000, 0}, {890000, 5000, 1000000}},
         {"D1-Cap_M1-Port", C::Diagonal, C::Port, 0, C::Hull, C::Mast, 1, 1, {900000, -40000, 0}, {890000, -5000, 1000000}},
+        {"Jumper Lower-1_M1-Starboard", C::DiamondLower, C::Starboard, -1, C::Mast, C::Spreader, 1, 1, {880000, 0, 700000}, {860000, 0, 800000}},
+        {"Jumper Upper-1_M1-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 1, 1, {860000, 0, 800000}, {880000, 0, 900000}},
         {"Backstay_M1", C::BackStay, C::PositionUnspecified, -1, C::Crane, C::Hull, 1, -1, {910000, 0, 1000000}, {1540000, 0, 40000}},
         {"Backstay_M1", C::BackStay, C::PositionUnspecified, -1, C::Crane, C::Hull, 1, -1, {910000, 0, 1000000}, {1540000, 0, 40000}},
         {"Mizzen stay 1", C::CheckStay, C::PositionUnspecified, -1, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {880000, 0, 1000000}},
@@ -195,6 +197,8 @@ TEST(RigCableListTest, FractionalKetchInBothModes)
         {"Sheet_M1", C::Sheet, C::PositionUnspecified, -1, C::Hull, C::Boom, 1, 1, {900000, 0, 30000}, {900000, 0, 30000}},
         {"D1-Cap_M1-Starboard", C::Diagonal, C::Starboard, 0, C::Hull, C::Mast, 1, 1, {900000, 40000, 0}, {890000, 5000, 1000000}},
         {"D1-Cap_M1-Port", C::Diagonal, C::Port, 0, C::Hull, C::Mast, 1, 1, {900000, -40000, 0}, {890000, -5000, 1000000}},
+        {"Jumper Lower-1_M1-Starboard", C::DiamondLower, C::Starboard, -1, C::Mast, C::Spreader, 1, 1, {880000, 0, 700000}, {860000, 0, 800000}},
+        {"Jumper Upper-1_M1-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 1, 1, {860000, 0, 800000}, {880000, 0, 900000}},
         {"Backstay_M1", C::BackStay, C::PositionUnspecified, -1, C::Hull, C::Crane, -1, 1, {1540000, 0, 40000}, {910000, 0, 1000000}},
         {"Mizzen stay 1", C::CheckStay, C::PositionUnspecified, -1, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {880000, 0, 1000000}},
         {"Triatic stay 1", C::CheckStay, C::PositionUnspecified, -1, C::Mast, C::Mast, 0, 1, {10000, 0, 1720000}, {860000, 0, 800000}},
