@@ -320,3 +320,33 @@ TEST(RigCableListTest, SplitStayWithCoincidentEndsKeepsItsJunctionOnTheEnd)
     EXPECT_EQ(cables.getRigCables()[0].getEndPoint1(), top);
     EXPECT_EQ(cables.getRigCables()[1].getEndPoint0(), top);
 }
+
+TEST(RigCableListTest, RotationMovesOnlyTheMastBorneEnds)
+{
+    CRigData rig;
+    rig.SetRotationAngle(10.0);
+    rig.AddMast()->SetRotationAngle(-20.0);
+    const Point3i mastEnd(-10000, 5000, 1200000);
+    const Point3i deckEnd(0, 60000, 0);
+    struct Case {
+        C::Attachment a0;
+        C::Attachment a1;
+        int mast;
+    };
+    for (const Case& k : {Case{C::Hull, C::Mast, 0}, Case{C::Junction, C::Spreader, 1}, Case{C::Hull, C::Crane, 3}}) {
+        RigCable c(deckEnd, mastEnd, C::Diagonal, k.a0, k.a1);
+        c.SetMastIndex0(k.mast);
+        c.SetMastIndex1(k.mast);
+        rig.ApplyRigRotation(c);
+        Point3i moved = mastEnd;
+        if (k.mast == 0)
+            rig.GetRotationBackwardsLocation(moved);
+        else if (k.mast == 1)
+            rig.GetMastData(0)->GetRotationBackwardsLocation(moved);
+        EXPECT_EQ(c.getEndPoint0(), deckEnd) << k.mast;
+        EXPECT_EQ(c.getEndPoint1(), moved) << k.mast; // a mast that does not exist moves nothing
+    }
+    Point3i turned = mastEnd;
+    rig.GetRotationBackwardsLocation(turned);
+    EXPECT_NE(turned, mastEnd);
+}
