@@ -4,6 +4,7 @@
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
 #include "rig/CRigDiamond.h"
+#include "rig/CRigGaff.h"
 #include "rig/CRigSpreader.h"
 #include "rig/RigCable.h"
 #include "RigTestPoints.h"
@@ -349,4 +350,33 @@ TEST(RigCableListTest, RotationMovesOnlyTheMastBorneEnds)
     Point3i turned = mastEnd;
     rig.GetRotationBackwardsLocation(turned);
     EXPECT_NE(turned, mastEnd);
+}
+
+TEST(RigCableListTest, GaffHalyardsCloseEachMastsOwnWires)
+{
+    CRigData rig;
+    BuildFractionalKetch(rig);
+    auto rigGaff = [](CRigGaff& gaff) {
+        gaff.SetMastHoistHeight(600000);
+        gaff.SetLowerLength(50000);
+        gaff.SetUpperLength(300000);
+        gaff.SetGaffAngle(1.2);
+        gaff.SetHoistPositions({Point2d(100000, 800000), Point2d(250000, 900000)});
+    };
+    rigGaff(*rig.GetGaffData(0));
+    CMastData* mizzen = rig.GetMastData(0);
+    ASSERT_NE(mizzen->GetGaffData(), nullptr);
+    rigGaff(*mizzen->GetGaffData());
+    const std::vector<std::string> names = rigpoints::CableNames(rig.rigCables(false, nullptr));
+    const size_t main = kKetchMainMast.size();
+    ASSERT_GT(names.size(), main + 2);
+    // The main gaff's halyards follow the struts, before the fisherman stay.
+    EXPECT_EQ(names[main], "Gaff Halyard 1");
+    EXPECT_EQ(names[main + 1], "Gaff Halyard 2");
+    EXPECT_EQ(names[main + 2], "");
+    RigCable halyard;
+    ASSERT_TRUE(rig.rigCables(false, nullptr).GetRigCable(halyard, CString("Gaff Halyard 2_M1")));
+    EXPECT_EQ(halyard.GetMastIndex0(), 1);
+    EXPECT_EQ(halyard.GetMastIndex1(), 1);
+    EXPECT_EQ(halyard.GetAttachment1(), C::Gaff);
 }
