@@ -7,6 +7,7 @@
 #include "rig/CRigGaff.h"
 #include "rig/CRigSpreader.h"
 #include "rig/RigCable.h"
+#include "RigArchiveFixture.h"
 #include "RigTestPoints.h"
 
 #include <gtest/gtest.h>
@@ -379,4 +380,22 @@ TEST(RigCableListTest, GaffHalyardsCloseEachMastsOwnWires)
     EXPECT_EQ(halyard.GetMastIndex0(), 1);
     EXPECT_EQ(halyard.GetMastIndex1(), 1);
     EXPECT_EQ(halyard.GetAttachment1(), C::Gaff);
+}
+
+TEST(RigCableListTest, FirstVersionSpreadersTakeTheRigsLowersAsTheirDiagonal)
+{
+    for (bool lowers : {true, false}) {
+        CRigData rig;
+        rig.SetIncludeLowers(lowers);
+        rig.SetShroudBaseHalfWidth(0); // no cap shrouds, which are diagonals too
+        auto* old = new CRigSpreader(&rig);
+        rigfixture::Bytes b;
+        b.Class("CRigSpreader", 1).Ints({800000, 70000, 0});
+        rigfixture::LoadWhole(*old, b);
+        old->SetDiagonal(!lowers);
+        rig.GetSpreaders().push_back(old);
+        const RigCables cables = rig.rigCablesMainMast();
+        EXPECT_EQ(old->GetDiagonal(), lowers); // the stored spreader keeps the migrated flag
+        EXPECT_EQ(cables.containsDiagonal(), lowers);
+    }
 }
