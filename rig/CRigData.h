@@ -522,7 +522,8 @@ public:
     // Rig-wide forestay indices: the main forestay, the main mast's list, then each
     // extra mast's list.
     int GetTotalForestayMountCount() const;
-    // The main mast's tube points of the current bend state (caller frees).
+    // The main mast's tube points of the current bend state: the tube's own storage,
+    // not to be freed by the caller.
     Point3i* GetActiveMastPointsFromBase(int& count);
     // From the forestay base to the mast's reference point (aft face, or centre).
     int GetShroudBaseForestayOffsetReference();
