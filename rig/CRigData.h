@@ -52,6 +52,20 @@ struct BoomAnglePair {
 class CRigDiamond;
 class CRigGaff;
 class CRigSpreader;
+
+// An angle mark of the drawings: the angle between (firstArm - vertex) and
+// (secondArm - vertex). kind 0 is a vertical wire at a spreader tip, 1 a diagonal at a
+// spreader tip, 2 a diagonal at the mast; cable is the wire's place in the mast's list
+// of spreader and cap wires.
+struct SpreaderAnglePos {
+    Point3i firstArm;
+    Point3i secondArm;
+    Point3i vertex;
+    int kind = 0;
+    int cable = 0;
+    int mast = 0;
+    bool flag = false;
+};
 class CRigTrack;
 class CSpinHoist;
 
@@ -605,8 +619,15 @@ public:
     // The box of one mast's whole rig; the main mast's spans at least 50000 each way in
     // x and y and reaches 50000 below the base. A missing extra mast leaves the box.
     void GetBoundingBox(Point3i& min, Point3i& max, int n);
+    // The mast's side area seen from abeam along its fore-and-aft bend curve, and with
+    // spreaders each pair's inner and outer widths times its length; square model units.
+    double GetSparsProjectedArea(int n, bool withSpreaders);
+    // The angle marks of the port spreader and cap wires of a mast: at the spreader tips
+    // and, for diagonals, at the mast.
+    std::vector<SpreaderAnglePos> GetSpreaderAngles(int n);
 
 private:
+    std::vector<SpreaderAnglePos> spreaderAngleMarks(const RigCables& wires, int n);
     RigCables rigCables_Spreaders();
     RigCables rigCapCables();
     shroudwires::Layout shroudLayout();

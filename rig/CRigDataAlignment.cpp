@@ -1,7 +1,11 @@
-// How a sail is turned onto its mast, the bend curve's tangent and the rig's box.
+// How a sail is turned onto its mast, the bend curve's tangent, the rig's box, the
+// spars' side area and the angle marks of the spreader wires.
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
 
+#include "rig/CRigSpreader.h"
+
+#include "geometry/BezierChain.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -10,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using modelunits::kHalfPi;
 using modelunits::kTwoPi;
@@ -108,4 +114,120 @@ void CRigData::GetBoundingBox(Point3i& min, Point3i& max, int n)
                   -kBoxMargin);
     max = Point3i(std::max(m_backstayPosition + m_boomLength, kBoxMargin), std::max(m_shroudBaseHalfWidth, kBoxMargin),
                   m_mastHeight);
+}
+
+namespace {
+
+// The fore-and-aft bend curve is sampled at this parameter step for the spar area.
+constexpr double kAreaStep = 0.01;
+
+std::vector<Point3i> SampledBend(CEditableCurve* curve)
+{
+    BezierChain* chain = curve ? curve->GetCurve() : nullptr;
+    if (chain == nullptr)
+        return {};
+    int nCurves = 0;
+    int perCurve = 0;
+    std::unique_ptr<Point3i[]> pts(chain->Evaluate(&nCurves, &perCurve, kAreaStep));
+    if (!pts)
+        return {};
+    return std::vector<Point3i>(pts.get(), pts.get() + static_cast<size_t>(nCurves) * perCurve);
+}
+
+double Distance(const Point3i& a, const Point3i& b)
+{
+    const double dx = static_cast<double>(a.x) - b.x;
+    const double dy = static_cast<double>(a.y) - b.y;
+    const double dz = static_cast<double>(a.z) - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The spreader's port tip and root, and the point a fraction f of the way out.
+struct SpreaderSpan {
+    Point3i outer;
+    Point3i inner;
+    Point3i Towards(double f) const { return outer * f + inner * (1.0 - f); }
+};
+
+SpreaderSpan SpanOf(CRigSpreader& s)
+{
+    SpreaderSpan span;
+    Point3i starboard;
+    s.GetOuterEnds(starboard, span.outer);
+    s.GetInnerEnds(starboard, span.inner);
+    return span;
+}
+
+} // namespace
+
+double CRigData::GetSparsProjectedArea(int n, bool withSpreaders)
+{
+    CMastData* m = extraMast(n);
+    const std::vector<Point3i> bend = SampledBend(m ? m->GetMastBendDataXZ() : m_curveMax);
+    double mast = 0.0;
+    for (size_t i = 1; i < bend.size(); ++i) {
+        const int w = (GetMastSectionTranAt(n, bend[i].z) + GetMastSectionTranAt(n, bend[i - 1].z)) / 2;
+        mast += Distance(bend[i], bend[i - 1]) * w;
+    }
+    double spreaders = 0.0;
+    if (withSpreaders)
+        for (const CRigSpreader* s : m ? m->GetSpreaders() : m_spreaders) {
+            const int widths = modelunits::truncate(s->GetInnerSectionActual().y) +
+                               modelunits::truncate(s->GetOuterSectionActual().y);
+            spreaders += static_cast<double>(widths) * s->GetLength();
+        }
+    return spreaders + mast;
+}
+
+std::vector<SpreaderAnglePos> CRigData::spreaderAngleMarks(const RigCables& wires, int n)
+{
+    std::vector<SpreaderAnglePos> marks;
+    CMastData* m = extraMast(n);
+    std::vector<CRigSpreader*>& spreaders = m ? m->GetSpreaders() : m_spreaders;
+    const int count = static_cast<int>(spreaders.size());
+    const int base = GetMastBase(n);
+    for (int i = 0; i < wires.numberRigCables(); ++i) {
+        const RigCable& wire = wires.getRigCable(i);
+        if (!wire.isCablePositionPort())
+            continue;
+        const int k = wire.getCableIndex();
+        const Point3i s = wire.getEndPoint0();
+        const Point3i e = wire.getEndPoint1();
+        auto mark = [&](const Point3i& first, const Point3i& second, const Point3i& vertex, int kind) {
+            marks.push_back(SpreaderAnglePos{first, second, vertex, kind, i, n, false});
+        };
+        if (wire.isCableTypeStraight() && k >= 0 && k < count) {
+            const SpreaderSpan span = SpanOf(*spreaders[static_cast<size_t>(k)]);
+            const Point3i mid = span.outer * 0.5 + span.inner * 0.5;
+            mark(GeomUtil::PointOnVectorLen(s, e, Distance(mid, span.inner)), mid, span.outer, 0);
+        }
+        if (!wire.isCableTypeDiagonal())
+            continue;
+        const bool cap = wire.getName().Find("CAPD") >= 0;
+        const int at = cap ? count - 1 : k - 1;
+        const double f = cap ? 0.55 - 0.1 * (k + 1) : 0.55;
+        if (at >= 0 && at < count) {
+            const SpreaderSpan span = SpanOf(*spreaders[static_cast<size_t>(at)]);
+            const Point3i p = span.Towards(f);
+            mark(GeomUtil::PointOnVectorLen(e, s, Distance(p, span.inner)), p, span.outer, 1);
+        }
+        const double len = 0.4 * wire.GetLength();
+        const int h = modelunits::truncate(e.z - base - len);
+        Point3i q = m ? m->GetMastPositionAt(h, false, m_activeMast) : GetMastPositionAt(0, h, false, m_activeMast);
+        q.z += base;
+        q.x -= GetMastSectionLongAt(n, q.z) / 2;
+        q.y -= GetMastSectionTranAt(n, q.z) / 2;
+        mark(GeomUtil::PointOnVectorLen(s, e, len), q, e, 2);
+    }
+    return marks;
+}
+
+std::vector<SpreaderAnglePos> CRigData::GetSpreaderAngles(int n)
+{
+    CMastData* m = extraMast(n);
+    if (m == nullptr)
+        return {};
+    // The spreader list already ends with the cap wires; appending them again would
+    // mark every cap wire twice under two numbers.
+    return spreaderAngleMarks(m->GetRigCableSpreaders(), n);
 }

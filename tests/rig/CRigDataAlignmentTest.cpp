@@ -1,6 +1,10 @@
-// Turning a sail onto its mast, and the rig's box.
+// Turning a sail onto its mast, the rig's box, the spars' area and the spreader marks.
 #include "rig/CRigData.h"
 
+#include "rig/CMastData.h"
+#include "rig/CRigSpreader.h"
+
+#include "geometry/GeomUtil.h"
 #include "geometry/MyMatrix.h"
 
 #include "RigTestPoints.h"
@@ -8,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using rigpoints::AbsoluteMastPoint;
 
@@ -77,4 +82,109 @@ TEST(CRigDataAlignmentTest, TheMainRigsBoxHasAMinimumSpanAndAMissingMastLeavesTh
     rig.GetBoundingBox(keepMin, keepMax, 3);
     EXPECT_EQ(keepMin, Point3i(1, 2, 3));
     EXPECT_EQ(keepMax, Point3i(4, 5, 6));
+}
+
+namespace {
+
+CRigSpreader* AddSpreader(std::vector<CRigSpreader*>& list, CRigSpreader* s, int height, int length)
+{
+    s->SetHeight(height);
+    s->SetLength(length);
+    list.push_back(s);
+    return s;
+}
+
+} // namespace
+
+TEST(CRigDataAlignmentTest, SparAreaAddsEachSpreaderPairsWidthsTimesItsLength)
+{
+    CRigData rig;
+    const double mast = rig.GetSparsProjectedArea(0, false);
+    EXPECT_GT(mast, 0.0);
+    EXPECT_EQ(rig.GetSparsProjectedArea(0, true), mast);
+
+    CRigSpreader* s = AddSpreader(rig.GetSpreaders(), new CRigSpreader(&rig), 800000, 50000);
+    s->SetInnerDimension(Point2i(3000, 10000));
+    s->SetOuterDimension(Point2i(3000, 10000));
+    EXPECT_EQ(rig.GetSparsProjectedArea(0, true), mast + 1e9);
+    EXPECT_EQ(rig.GetSparsProjectedArea(0, false), mast);
+}
+
+TEST(CRigDataAlignmentTest, SparAreaOfAStraightMastIsItsLengthTimesItsWidth)
+{
+    CRigData rig;
+    CMastData* mizzen = rig.AddMast();
+    const int width = rig.GetMastSectionTranAt(1, 0);
+    ASSERT_GT(width, 0);
+    // The bend curve runs from the boom up.
+    const double length = mizzen->GetMastHeight() - mizzen->GetBoomHeight();
+    EXPECT_NEAR(rig.GetSparsProjectedArea(1, false), length * width,
+                static_cast<double>(width));
+    // A missing mast measures the main mast's curve with the missing mast's sections.
+    EXPECT_EQ(rig.GetSparsProjectedArea(7, true), rig.GetSparsProjectedArea(7, false));
+}
+
+TEST(CRigDataAlignmentTest, SpreaderAngleMarksComeFromPortWiresAtTipsAndMast)
+{
+    CRigData rig;
+    CMastData* mizzen = rig.AddMast();
+    mizzen->SetShroudBaseHalfWidth(60000);
+    mizzen->SetIncludeInnerCapDiagonal(0, true);
+    CRigSpreader* spreader = AddSpreader(mizzen->GetSpreaders(), new CRigSpreader(mizzen), 800000, 70000);
+    const RigCables wires = mizzen->GetRigCableSpreaders();
+    const std::vector<SpreaderAnglePos> marks = rig.GetSpreaderAngles(1);
+
+    Point3i starboard;
+    Point3i outer;
+    Point3i inner;
+    spreader->GetOuterEnds(starboard, outer);
+    spreader->GetInnerEnds(starboard, inner);
+    // Per port wire: its kinds in order, with the share of the spreader the tip mark uses.
+    struct Expected {
+        const char* name;
+        std::vector<int> kinds;
+        double f;
+    };
+    const std::vector<Expected> table = {
+        {"V1-Port", {0}, 0.5},
+        {"D1-Port", {2}, 0.0}, // from the hull: no spreader below to mark at
+        {"CAPD1-Port", {1, 2}, 0.45},
+        // An extra mast numbers its cap pair one past the spreaders: no spreader there.
+        {"D2-Cap-Port", {2}, 0.0},
+    };
+    size_t next = 0;
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.name);
+        int number = -1;
+        for (int i = 0; i < wires.numberRigCables(); ++i)
+            if (wires.getRigCable(i).getName() == e.name)
+                number = i;
+        ASSERT_GE(number, 0);
+        const RigCable& wire = wires.getRigCable(number);
+        for (int kind : e.kinds) {
+            ASSERT_LT(next, marks.size());
+            const SpreaderAnglePos& m = marks[next++];
+            EXPECT_EQ(m.kind, kind);
+            EXPECT_EQ(m.cable, number);
+            EXPECT_EQ(m.mast, 1);
+            EXPECT_FALSE(m.flag);
+            if (kind == 2) {
+                EXPECT_EQ(m.vertex, wire.getEndPoint1());
+                EXPECT_EQ(m.firstArm,
+                          GeomUtil::PointOnVectorLen(wire.getEndPoint0(), wire.getEndPoint1(), 0.4 * wire.GetLength()));
+                continue;
+            }
+            const Point3i along = outer * e.f + inner * (1.0 - e.f);
+            EXPECT_EQ(m.vertex, outer);
+            EXPECT_EQ(m.secondArm, along);
+            const double dx = along.x - inner.x;
+            const double dy = along.y - inner.y;
+            const double dz = along.z - inner.z;
+            const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+            EXPECT_EQ(m.firstArm, kind == 0 ? GeomUtil::PointOnVectorLen(wire.getEndPoint0(), wire.getEndPoint1(), r)
+                                            : GeomUtil::PointOnVectorLen(wire.getEndPoint1(), wire.getEndPoint0(), r));
+        }
+    }
+    EXPECT_EQ(next, marks.size());
+    EXPECT_TRUE(rig.GetSpreaderAngles(4).empty());
 }
