@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
@@ -11,9 +12,15 @@
 #include <vector>
 
 class CArchive;
+class DXFRender2D;
+class MeshWriter;
 class CEditableCurve;
 class CMastData;
 class CRigData;
+
+namespace Gdiplus {
+class Graphics;
+}
 
 class CRigGaff : public CObject {
     DECLARE_SERIAL(CRigGaff)
@@ -111,9 +118,34 @@ public:
     Point2d GetGaffSectionActual(CRigData& rig, double& maxWidthPos) const;
     Point2d GetJackyardSectionActual(CRigData& rig, double& maxWidthPos) const;
     Point2d GetTopsailSectionActual(CRigData& rig, double& maxWidthPos) const;
+    // Where the gaff line, run on 1 m before its first point, crosses the mast centre line
+    // in the side view; (0, 0, 0) when it does not.
+    Point3i GetMastCentrelinePoint(CRigData* rig, std::vector<Point3i>& pts);
+
+    // --- Drawing (CRigGaffDraw.cpp); nothing of the gaff without hoist height and upper
+    // length. A gaff whose heel is shorter than its section is drawn a section deep
+    // below its first point.
+    // The gaff, then the jackyard and the topsail yard whenever they have their ends,
+    // the yards as oval tubes of their own sections.
+    void DrawGL(CRigData* rig);
+    void DrawGL(Point3i hoist, int mastBase, double mastAngle, Point3i dhowTack);
+    // An oval tube of the gaff's section run along the points by its first outline point.
+    void DrawGL(Point3i* pts, int n, Point2d dir);
+    // The spars as one mesh block, "gaff" or "Mizzen%d-gaff" by the mast.
+    void DrawMesh(MeshWriter& w, CRigData* rig);
+    // The gaff's outline in a view (0 side, 1 plan, 2 front) with a black pen.
+    void DrawTechnical(Gdiplus::Graphics& g, Point2i origin, double scale, CRigData* rig, int penWidth, int planeAxis);
+    // The closed side-view outline as one polyline.
+    void DrawTechnicalXZ(DXFRender2D& dxf, CRigData* rig);
 
 private:
     void rescaleBend();
+    // The carrying mast's hoist point, base, angle and dhow tack in the rig.
+    void placement(CRigData& rig, Point3i& hoist, int& base, double& angle, Point3i& dhowTack) const;
+    // The gaff points as drawn: with the heel run on a section deep when it is shorter.
+    std::vector<Point3i> drawnPoints(Point3i hoist, int mastBase, double mastAngle, Point3i dhowTack);
+    // heel to peak along one edge, back along the other.
+    std::vector<Point2d> GetOutline2d(Point3i hoist, int mastBase, double mastAngle, Point2d section, int planeAxis);
 
     int m_mastHoistHeight = 0;
     double m_gaffAngle = 0.0;

@@ -143,11 +143,23 @@ std::vector<Point3i> CRigGaff::GetGaffPoints(Point3i hoist, int mastBase, double
     return pts;
 }
 
+void CRigGaff::placement(CRigData& rig, Point3i& hoist, int& base, double& angle, Point3i& dhowTack) const
+{
+    const ActiveMast s = rig.GetActiveMast();
+    hoist = rig.GetMastPositionAt(m_mastIndex, m_mastHoistHeight, false, s);
+    base = MastBaseOf(rig, m_mastIndex);
+    angle = rig.GetMastAngle(m_mastIndex, s);
+    dhowTack = rig.GetDhowTack(m_mastIndex);
+}
+
 std::vector<Point3i> CRigGaff::GetGaffPoints(CRigData* rig)
 {
-    const ActiveMast s = rig->GetActiveMast();
-    return GetGaffPoints(rig->GetMastPositionAt(m_mastIndex, m_mastHoistHeight, false, s),
-                         MastBaseOf(*rig, m_mastIndex), rig->GetMastAngle(m_mastIndex, s), rig->GetDhowTack(m_mastIndex));
+    Point3i hoist;
+    int base = 0;
+    double angle = 0.0;
+    Point3i dhowTack;
+    placement(*rig, hoist, base, angle, dhowTack);
+    return GetGaffPoints(hoist, base, angle, dhowTack);
 }
 
 std::vector<Point3i> CRigGaff::GetGaffPoints(CMastData* mast)
