@@ -4,8 +4,8 @@
 #include "rig/CRigData.h"
 
 #include "rig/CRigSpreader.h"
+#include "rig/detail/BendCurves.h"
 
-#include "geometry/BezierChain.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 using modelunits::kHalfPi;
@@ -121,27 +120,6 @@ namespace {
 // The fore-and-aft bend curve is sampled at this parameter step for the spar area.
 constexpr double kAreaStep = 0.01;
 
-std::vector<Point3i> SampledBend(CEditableCurve* curve)
-{
-    BezierChain* chain = curve ? curve->GetCurve() : nullptr;
-    if (chain == nullptr)
-        return {};
-    int nCurves = 0;
-    int perCurve = 0;
-    std::unique_ptr<Point3i[]> pts(chain->Evaluate(&nCurves, &perCurve, kAreaStep));
-    if (!pts)
-        return {};
-    return std::vector<Point3i>(pts.get(), pts.get() + static_cast<size_t>(nCurves) * perCurve);
-}
-
-double Distance(const Point3i& a, const Point3i& b)
-{
-    const double dx = static_cast<double>(a.x) - b.x;
-    const double dy = static_cast<double>(a.y) - b.y;
-    const double dz = static_cast<double>(a.z) - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // The spreader's port tip and root, and the point a fraction f of the way out.
 struct SpreaderSpan {
     Point3i outer;
@@ -163,11 +141,11 @@ SpreaderSpan SpanOf(CRigSpreader& s)
 double CRigData::GetSparsProjectedArea(int n, bool withSpreaders)
 {
     CMastData* m = extraMast(n);
-    const std::vector<Point3i> bend = SampledBend(m ? m->GetMastBendDataXZ() : m_curveMax);
+    const std::vector<Point3i> bend = bendcurves::Sample(m ? m->GetMastBendDataXZ() : m_curveMax, kAreaStep);
     double mast = 0.0;
     for (size_t i = 1; i < bend.size(); ++i) {
         const int w = (GetMastSectionTranAt(n, bend[i].z) + GetMastSectionTranAt(n, bend[i - 1].z)) / 2;
-        mast += Distance(bend[i], bend[i - 1]) * w;
+        mast += (bend[i] - bend[i - 1]).norm() * w;
     }
     double spreaders = 0.0;
     if (withSpreaders)
@@ -199,7 +177,7 @@ std::vector<SpreaderAnglePos> CRigData::spreaderAngleMarks(const RigCables& wire
         if (wire.isCableTypeStraight() && k >= 0 && k < count) {
             const SpreaderSpan span = SpanOf(*spreaders[static_cast<size_t>(k)]);
             const Point3i mid = span.outer * 0.5 + span.inner * 0.5;
-            mark(GeomUtil::PointOnVectorLen(s, e, Distance(mid, span.inner)), mid, span.outer, 0);
+            mark(GeomUtil::PointOnVectorLen(s, e, (mid - span.inner).norm()), mid, span.outer, 0);
         }
         if (!wire.isCableTypeDiagonal())
             continue;
@@ -209,7 +187,7 @@ std::vector<SpreaderAnglePos> CRigData::spreaderAngleMarks(const RigCables& wire
         if (at >= 0 && at < count) {
             const SpreaderSpan span = SpanOf(*spreaders[static_cast<size_t>(at)]);
             const Point3i p = span.Towards(f);
-            mark(GeomUtil::PointOnVectorLen(e, s, Distance(p, span.inner)), p, span.outer, 1);
+            mark(GeomUtil::PointOnVectorLen(e, s, (p - span.inner).norm()), p, span.outer, 1);
         }
         const double len = 0.4 * wire.GetLength();
         const int h = modelunits::truncate(e.z - base - len);

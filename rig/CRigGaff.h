@@ -146,6 +146,8 @@ private:
     std::vector<Point3i> drawnPoints(Point3i hoist, int mastBase, double mastAngle, Point3i dhowTack);
     // heel to peak along one edge, back along the other.
     std::vector<Point2d> GetOutline2d(Point3i hoist, int mastBase, double mastAngle, Point2d section, int planeAxis);
+    // The outline on the carrying mast with the section in use; empty without a gaff.
+    std::vector<Point2d> outlineInRig(CRigData& rig, int planeAxis);
 
     int m_mastHoistHeight = 0;
     double m_gaffAngle = 0.0;

@@ -218,17 +218,22 @@ std::vector<Point2d> CRigGaff::GetOutline2d(Point3i hoist, int mastBase, double 
     return outline;
 }
 
-void CRigGaff::DrawTechnicalXZ(DXFRender2D& dxf, CRigData* rig)
+std::vector<Point2d> CRigGaff::outlineInRig(CRigData& rig, int planeAxis)
 {
     if (m_mastHoistHeight == 0 || m_upperLength == 0)
-        return;
+        return {};
     Point3i hoist;
     int base = 0;
     double angle = 0.0;
     Point3i dhowTack;
-    placement(*rig, hoist, base, angle, dhowTack);
+    placement(rig, hoist, base, angle, dhowTack);
     double k = 0.5;
-    std::vector<Point2d> outline = GetOutline2d(hoist, base, angle, GetGaffSectionActual(*rig, k), 0);
+    return GetOutline2d(hoist, base, angle, GetGaffSectionActual(rig, k), planeAxis);
+}
+
+void CRigGaff::DrawTechnicalXZ(DXFRender2D& dxf, CRigData* rig)
+{
+    std::vector<Point2d> outline = outlineInRig(*rig, 0);
     if (outline.empty())
         return;
     outline.push_back(outline.front());
@@ -238,15 +243,7 @@ void CRigGaff::DrawTechnicalXZ(DXFRender2D& dxf, CRigData* rig)
 void CRigGaff::DrawTechnical(Gdiplus::Graphics& g, Point2i origin, double scale, CRigData* rig, int penWidth,
                              int planeAxis)
 {
-    if (m_mastHoistHeight == 0 || m_upperLength == 0)
-        return;
-    Point3i hoist;
-    int base = 0;
-    double angle = 0.0;
-    Point3i dhowTack;
-    placement(*rig, hoist, base, angle, dhowTack);
-    double k = 0.5;
-    const std::vector<Point2d> outline = GetOutline2d(hoist, base, angle, GetGaffSectionActual(*rig, k), planeAxis);
+    const std::vector<Point2d> outline = outlineInRig(*rig, planeAxis);
     if (outline.empty())
         return;
     std::vector<Gdiplus::Point> polygon;

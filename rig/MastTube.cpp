@@ -1,13 +1,14 @@
 // Mast tubes: the bend line of each bend state built from the bend curves.
 #include "rig/MastTube.h"
 
+#include "rig/detail/BendCurves.h"
+
 #include "geometry/BezierChain.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 
 #include <cmath>
-#include <memory>
 
 using modelunits::roundHalfUp;
 using modelunits::truncate;
@@ -20,19 +21,6 @@ constexpr double kCutHalfLength = 200000.0;
 constexpr int kDuplicateTolerance = 10;
 // The mid bend samples both fore-and-aft curves at this step.
 constexpr double kMidStep = 0.1;
-
-std::vector<Point3i> sample(CEditableCurve* curve, double step)
-{
-    BezierChain* chain = curve ? curve->GetCurve() : nullptr;
-    if (chain == nullptr)
-        return {};
-    int nCurves = 0;
-    int perCurve = 0;
-    std::unique_ptr<Point3i[]> pts(chain->Evaluate(&nCurves, &perCurve, step));
-    if (!pts)
-        return {};
-    return std::vector<Point3i>(pts.get(), pts.get() + static_cast<size_t>(nCurves) * perCurve);
-}
 
 int offsetAt(CEditableCurve* curve, int z)
 {
@@ -51,8 +39,8 @@ double MastTube::RakeAngle() const
 
 std::vector<Point3i> MergeBendCurves(CEditableCurve* foreAft, CEditableCurve* lateral, double step)
 {
-    const std::vector<Point3i> a = sample(foreAft, step);
-    const std::vector<Point3i> l = sample(lateral, step);
+    const std::vector<Point3i> a = bendcurves::Sample(foreAft, step);
+    const std::vector<Point3i> l = bendcurves::Sample(lateral, step);
     std::vector<Point3i> out;
     if (l.size() > a.size()) {
         for (const Point3i& p : l)
@@ -130,8 +118,8 @@ std::vector<Point3i> GetMastMidBendPoints(CEditableCurve* first, CEditableCurve*
 {
     if (first == nullptr || second == nullptr)
         return {};
-    const std::vector<Point3i> s1 = sample(first, kMidStep);
-    const std::vector<Point3i> s2 = sample(second, kMidStep);
+    const std::vector<Point3i> s1 = bendcurves::Sample(first, kMidStep);
+    const std::vector<Point3i> s2 = bendcurves::Sample(second, kMidStep);
     std::vector<Point3i> out;
     const bool followFirst = s2.size() < s1.size();
     CEditableCurve* other = followFirst ? second : first;
@@ -146,8 +134,8 @@ std::vector<Point3i> GetMediumBendPoints(CEditableCurve* maxBend, CEditableCurve
 {
     if (maxBend == nullptr || preBend == nullptr)
         return {};
-    const std::vector<Point3i> a = sample(maxBend, kMidStep);
-    const std::vector<Point3i> p = sample(preBend, kMidStep);
+    const std::vector<Point3i> a = bendcurves::Sample(maxBend, kMidStep);
+    const std::vector<Point3i> p = bendcurves::Sample(preBend, kMidStep);
     const bool followPre = a.size() < p.size();
     CEditableCurve* other = followPre ? maxBend : preBend;
     std::vector<Point3i> out;

@@ -1,9 +1,14 @@
 // The three bend curves a new mast starts with: straight, five points over the bend
-// length, named and coloured as the design views show them.
+// length, named and coloured as the design views show them; and a curve's samples.
 #pragma once
 
+#include "geometry/BezierChain.h"
 #include "geometry/CEditableCurve.h"
+#include "geometry/Point3i.h"
 #include "platform/CString.h"
+
+#include <memory>
+#include <vector>
 
 namespace bendcurves {
 
@@ -22,5 +27,20 @@ inline CEditableCurve* MakeStraight(double length, const char* name, COLORREF co
 
 // A copy of a curve's points (no name, no colour); null for a null curve.
 inline CEditableCurve* Copy(CEditableCurve* source) { return source ? new CEditableCurve(*source) : nullptr; }
+
+// The curve's integer chain (rebuilt first when the curve is dirty) sampled at the
+// parameter step: z along the mast, x the bend; empty for a null curve.
+inline std::vector<Point3i> Sample(CEditableCurve* curve, double step)
+{
+    BezierChain* chain = curve ? curve->GetCurve() : nullptr;
+    if (chain == nullptr)
+        return {};
+    int nCurves = 0;
+    int perCurve = 0;
+    std::unique_ptr<Point3i[]> pts(chain->Evaluate(&nCurves, &perCurve, step));
+    if (!pts)
+        return {};
+    return std::vector<Point3i>(pts.get(), pts.get() + static_cast<size_t>(nCurves) * perCurve);
+}
 
 } // namespace bendcurves

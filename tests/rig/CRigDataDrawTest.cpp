@@ -8,33 +8,11 @@
 #include "rig/CMastData.h"
 #include "rig/CSpinHoist.h"
 
-#include "support/GlFixture.h"
+#include "RigGlView.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The rig seen from starboard: x across the picture, z up, 25 m by 25 m.
-void SideView()
-{
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1000000.0, 1500000.0, -100000.0, 2400000.0, -5000000.0, 5000000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotated(-90.0, 1.0, 0.0, 0.0);
-}
-
-int LitPixels(const platform::RgbaImage& image)
-{
-    int lit = 0;
-    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
-        if (image.pixels[i] != 0 || image.pixels[i + 1] != 0 || image.pixels[i + 2] != 0)
-            ++lit;
-    return lit;
-}
 
 // Whether any pixel of the column band [x0, x1) is lit.
 bool LitIn(const platform::RgbaImage& image, int x0, int x1)
@@ -48,17 +26,14 @@ bool LitIn(const platform::RgbaImage& image, int x0, int x1)
     return false;
 }
 
-GLint ModelViewDepth()
-{
-    GLint depth = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-    return depth;
-}
-
 const colourRef kSpars(1.0f, 1.0f, 1.0f);
 const colourRef kWires(1.0f, 1.0f, 0.0f);
 
 } // namespace
+
+using rigglview::LitPixels;
+using rigglview::ModelViewDepth;
+using rigglview::SideView;
 
 TEST_F(GlTest, RigDrawsItsMastAndEveryExtraMastAndLeavesTheMatrixStack)
 {
