@@ -149,8 +149,8 @@ TEST(CRigDataAlignmentTest, SpreaderAngleMarksComeFromPortWiresAtTipsAndMast)
         {"V1-Port", {0}, 0.5},
         {"D1-Port", {2}, 0.0}, // from the hull: no spreader below to mark at
         {"CAPD1-Port", {1, 2}, 0.45},
-        // An extra mast numbers its cap pair one past the spreaders: no spreader there.
-        {"D2-Cap-Port", {2}, 0.0},
+        // The cap pair marks at spreader (its index - 1) when that spreader exists.
+        {"D2-Cap-Port", {}, 0.55},
     };
     size_t next = 0;
     for (const Expected& e : table) {
@@ -161,7 +161,10 @@ TEST(CRigDataAlignmentTest, SpreaderAngleMarksComeFromPortWiresAtTipsAndMast)
                 number = i;
         ASSERT_GE(number, 0);
         const RigCable& wire = wires.getRigCable(number);
-        for (int kind : e.kinds) {
+        std::vector<int> kinds = e.kinds;
+        if (kinds.empty())
+            kinds = wire.getCableIndex() == 1 ? std::vector<int>{1, 2} : std::vector<int>{2};
+        for (int kind : kinds) {
             ASSERT_LT(next, marks.size());
             const SpreaderAnglePos& m = marks[next++];
             EXPECT_EQ(m.kind, kind);
