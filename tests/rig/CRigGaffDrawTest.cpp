@@ -9,6 +9,9 @@
 #include "render/Model3D.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
+#include "rig/MastPanelSectionInfo.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include "RigGlView.h"
 
@@ -234,4 +237,24 @@ TEST(CRigGaffDrawTest, TheGaffLineMeetsTheMastCentreLineOnlyWithinReach)
     EXPECT_EQ(gaff.GetMastCentrelinePoint(&rig, far), Point3i(0, 0, 0));
     std::vector<Point3i> single = {Point3i(cx, 0, z)};
     EXPECT_EQ(gaff.GetMastCentrelinePoint(&rig, single), Point3i(0, 0, 0));
+}
+
+TEST(CRigGaffDrawTest, WithTheSectionLibraryTheGaffIsTheEntrysTubeAndAMissingEntryWritesNoBlock)
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    ASSERT_NE(settings, nullptr);
+    settings->GetPanelSectionLib().Add(new MastPanelSectionInfo("GaffDrawTestSection", true));
+    CRigData rig;
+    rig.SetRigUseSectionLib(true);
+    CRigGaff& gaff = SquareGaff(rig, 0, 100000);
+    gaff.SetGaffSectionLibName("GaffDrawTestSection");
+    BlockRecorder w;
+    gaff.DrawMesh(w, &rig);
+    EXPECT_EQ(w.calls.size(), 5u);
+    EXPECT_GT(w.triangles, 0u);
+
+    gaff.SetGaffSectionLibName("No such section");
+    BlockRecorder none;
+    gaff.DrawMesh(none, &rig);
+    EXPECT_TRUE(none.calls.empty());
 }
