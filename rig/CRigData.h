@@ -625,6 +625,14 @@ public:
     // The angle marks of the port spreader and cap wires of a mast: at the spreader tips
     // and, for diagonals, at the mast.
     std::vector<SpreaderAnglePos> GetSpreaderAngles(int n);
+    // Forestay k's ends over all masts (GetMountLocation), the lower first; left as
+    // passed when the stay has no wire.
+    void GetForestayEndPoints(int k, Point3i& lower, Point3i& upper);
+    // The box of one mast's tube at maximum bend and its spreader wires; the main mast's
+    // spans at least 50000 each way. A missing extra mast leaves the box.
+    void GetBoundingBoxMast(Point3i& min, Point3i& max, int n);
+    // The main backstay's first wire, and its second with a flicker batten.
+    double GetBackstayLength();
 
 private:
     std::vector<SpreaderAnglePos> spreaderAngleMarks(const RigCables& wires, int n);

@@ -1,5 +1,6 @@
-// How a sail is turned onto its mast, the bend curve's tangent, the rig's box, the
-// spars' side area and the angle marks of the spreader wires.
+// How a sail is turned onto its mast, the bend curve's tangent, the rig's and the mast's boxes,
+// the forestays' ends, the spars' side area, the spreader wires' angle marks and the
+// backstay's length.
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using modelunits::kHalfPi;
@@ -202,10 +204,65 @@ std::vector<SpreaderAnglePos> CRigData::spreaderAngleMarks(const RigCables& wire
 
 std::vector<SpreaderAnglePos> CRigData::GetSpreaderAngles(int n)
 {
+    if (n == 0) {
+        RigCables wires = rigCables_Spreaders();
+        wires.AddCables(rigCapCables());
+        return spreaderAngleMarks(wires, 0);
+    }
     CMastData* m = extraMast(n);
     if (m == nullptr)
         return {};
-    // The spreader list already ends with the cap wires; appending them again would
-    // mark every cap wire twice under two numbers.
+    // An extra mast's spreader list already ends with its cap wires; appending them
+    // again would mark every cap wire twice under two numbers.
     return spreaderAngleMarks(m->GetRigCableSpreaders(), n);
+}
+
+void CRigData::GetForestayEndPoints(int k, Point3i& lower, Point3i& upper)
+{
+    int mast = 0;
+    int stay = 0;
+    GetMountLocation(k, mast, stay);
+    if (mast == 0 && stay == 0) {
+        RigCable forestay;
+        if (rigForeStayCable(forestay, 0)) {
+            lower = forestay.getEndPoint0();
+            upper = forestay.getEndPoint1();
+        }
+    } else {
+        // Inner forestays run from the mast down to the deck.
+        const RigCables inner = rigCablesInnerForestay(mast);
+        const int i = mast == 0 ? stay - 1 : stay;
+        if (i >= 0 && i < inner.numberRigCables()) {
+            lower = inner.getRigCable(i).getEndPoint1();
+            upper = inner.getRigCable(i).getEndPoint0();
+        }
+    }
+    if (upper.z < lower.z)
+        std::swap(lower, upper);
+}
+
+void CRigData::GetBoundingBoxMast(Point3i& min, Point3i& max, int n)
+{
+    if (n != 0) {
+        if (CMastData* m = extraMast(n))
+            m->GetBoundingBoxMast(min, max);
+        return;
+    }
+    min = Point3i(-kBoxMargin, std::min(-m_shroudBaseHalfWidth, -kBoxMargin), -kBoxMargin);
+    max = Point3i(kBoxMargin, std::max(m_shroudBaseHalfWidth, kBoxMargin), m_mastHeight);
+    for (const Point3i& p : GetMastTubeMax().points) {
+        min.x = std::min(min.x, p.x);
+        max.x = std::max(max.x, p.x);
+    }
+    rigCables_Spreaders().GetBoundingBox(min, max);
+}
+
+double CRigData::GetBackstayLength()
+{
+    const RigCables wires = GetRigBackStayCables(0);
+    const int counted = std::min(wires.numberRigCables(), m_flicker.GetBattenLen() > 0 ? 2 : 1);
+    double length = 0.0;
+    for (int i = 0; i < counted; ++i)
+        length += wires.getRigCable(i).GetLength();
+    return length;
 }

@@ -1,6 +1,7 @@
 // Turning a sail onto its mast, the rig's box, the spars' area and the spreader marks.
 #include "rig/CRigData.h"
 
+#include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CRigSpreader.h"
 
@@ -11,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 using rigpoints::AbsoluteMastPoint;
+using rigpoints::AddSpreader;
 
 TEST(CRigDataAlignmentTest, ALuffAlongTheMastNeedsOnlyTheClewSwing)
 {
@@ -84,18 +87,6 @@ TEST(CRigDataAlignmentTest, TheMainRigsBoxHasAMinimumSpanAndAMissingMastLeavesTh
     EXPECT_EQ(keepMax, Point3i(4, 5, 6));
 }
 
-namespace {
-
-CRigSpreader* AddSpreader(std::vector<CRigSpreader*>& list, CRigSpreader* s, int height, int length)
-{
-    s->SetHeight(height);
-    s->SetLength(length);
-    list.push_back(s);
-    return s;
-}
-
-} // namespace
-
 TEST(CRigDataAlignmentTest, SparAreaAddsEachSpreaderPairsWidthsTimesItsLength)
 {
     CRigData rig;
@@ -103,7 +94,7 @@ TEST(CRigDataAlignmentTest, SparAreaAddsEachSpreaderPairsWidthsTimesItsLength)
     EXPECT_GT(mast, 0.0);
     EXPECT_EQ(rig.GetSparsProjectedArea(0, true), mast);
 
-    CRigSpreader* s = AddSpreader(rig.GetSpreaders(), new CRigSpreader(&rig), 800000, 50000);
+    CRigSpreader* s = AddSpreader(rig, 800000, 50000);
     s->SetInnerDimension(Point2i(3000, 10000));
     s->SetOuterDimension(Point2i(3000, 10000));
     EXPECT_EQ(rig.GetSparsProjectedArea(0, true), mast + 1e9);
@@ -130,7 +121,7 @@ TEST(CRigDataAlignmentTest, SpreaderAngleMarksComeFromPortWiresAtTipsAndMast)
     CMastData* mizzen = rig.AddMast();
     mizzen->SetShroudBaseHalfWidth(60000);
     mizzen->SetIncludeInnerCapDiagonal(0, true);
-    CRigSpreader* spreader = AddSpreader(mizzen->GetSpreaders(), new CRigSpreader(mizzen), 800000, 70000);
+    CRigSpreader* spreader = AddSpreader(*mizzen, 800000, 70000);
     const RigCables wires = mizzen->GetRigCableSpreaders();
     const std::vector<SpreaderAnglePos> marks = rig.GetSpreaderAngles(1);
 
@@ -190,4 +181,92 @@ TEST(CRigDataAlignmentTest, SpreaderAngleMarksComeFromPortWiresAtTipsAndMast)
     }
     EXPECT_EQ(next, marks.size());
     EXPECT_TRUE(rig.GetSpreaderAngles(4).empty());
+}
+
+TEST(CRigDataAlignmentTest, ForestayEndsComeLowerFirstAndAMissingStayLeavesThem)
+{
+    CRigData rig;
+    Point3i lower(1, 2, 3);
+    Point3i upper(4, 5, 6);
+    rig.GetForestayEndPoints(0, lower, upper);
+    RigCable forestay;
+    ASSERT_TRUE(rig.rigForeStayCable(forestay, 0));
+    EXPECT_EQ(lower, forestay.getEndPoint0());
+    EXPECT_EQ(upper, forestay.getEndPoint1());
+
+    // An inner forestay runs down from the mast: its ends come back turned round.
+    CForeTriangle* inner = rig.AddForestay();
+    inner->SetForestayHeight(900000);
+    inner->SetForestayBase(200000);
+    rig.GetForestayEndPoints(1, lower, upper);
+    const RigCable& wire = rig.rigCablesInnerForestay(0).getRigCable(0);
+    ASSERT_GT(wire.getEndPoint0().z, wire.getEndPoint1().z);
+    EXPECT_EQ(lower, wire.getEndPoint1());
+    EXPECT_EQ(upper, wire.getEndPoint0());
+
+    // Passed ends the wrong way up are still handed back lower first.
+    Point3i a(7, 0, 500);
+    Point3i b(8, 0, 100);
+    rig.GetForestayEndPoints(5, a, b);
+    EXPECT_EQ(a, Point3i(8, 0, 100));
+    EXPECT_EQ(b, Point3i(7, 0, 500));
+}
+
+TEST(CRigDataAlignmentTest, TheMastBoxTakesTheBentTubeAndTheSpreaderWires)
+{
+    CRigData rig;
+    Point3i min;
+    Point3i max;
+    rig.GetBoundingBoxMast(min, max, 0);
+    EXPECT_EQ(min.z, -50000);
+    EXPECT_EQ(max.z, rig.GetMastHeight());
+    EXPECT_LE(min.x, -50000);
+    EXPECT_GE(max.x, 50000);
+
+    rig.SetShroudBaseHalfWidth(40000);
+    AddSpreader(rig, 800000, 300000);
+    rig.GetBoundingBoxMast(min, max, 0);
+    Point3i starboard;
+    Point3i port;
+    rig.GetSpreaders()[0]->GetOuterEnds(starboard, port);
+    EXPECT_GE(max.y, std::max(starboard.y, port.y));
+    EXPECT_LE(min.y, std::min(starboard.y, port.y));
+
+    Point3i untouchedMin(1, 1, 1);
+    Point3i untouchedMax(2, 2, 2);
+    rig.GetBoundingBoxMast(untouchedMin, untouchedMax, 3);
+    EXPECT_EQ(untouchedMin, Point3i(1, 1, 1));
+    EXPECT_EQ(untouchedMax, Point3i(2, 2, 2));
+}
+
+TEST(CRigDataAlignmentTest, BackstayLengthCountsTheFlickersSecondWireOnlyWithABatten)
+{
+    CRigData rig;
+    const RigCables wires = rig.GetRigBackStayCables(0);
+    ASSERT_GE(wires.numberRigCables(), 1);
+    EXPECT_DOUBLE_EQ(rig.GetBackstayLength(), wires.getRigCable(0).GetLength());
+
+    rig.GetFlicker().SetBattenLen(80000);
+    const RigCables flicker = rig.GetRigBackStayCables(0);
+    ASSERT_GE(flicker.numberRigCables(), 2);
+    EXPECT_DOUBLE_EQ(rig.GetBackstayLength(), flicker.getRigCable(0).GetLength() + flicker.getRigCable(1).GetLength());
+
+    rig.SetHasBackstay(false);
+    EXPECT_EQ(rig.GetBackstayLength(), 0.0);
+}
+
+TEST(CRigDataAlignmentTest, TheMainMastMarksOnlyItsPortSpreaderAndCapWires)
+{
+    CRigData rig;
+    rig.SetShroudBaseHalfWidth(60000);
+    AddSpreader(rig, 800000, 70000);
+    const std::vector<SpreaderAnglePos> marks = rig.GetSpreaderAngles(0);
+    ASSERT_FALSE(marks.empty());
+    int tips = 0;
+    for (const SpreaderAnglePos& m : marks) {
+        EXPECT_EQ(m.mast, 0);
+        EXPECT_EQ(m.cable % 2, 1) << "starboard wires come first in each pair";
+        tips += m.kind != 2;
+    }
+    EXPECT_GE(tips, 2); // the vertical and the cap pair at the spreader tip
 }
