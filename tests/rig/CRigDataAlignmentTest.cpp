@@ -63,7 +63,7 @@ TEST(CRigDataAlignmentTest, ASailWithoutALuffGetsNoTransform)
     EXPECT_EQ(rig.GetTransformToAlignToRig(tack, Point3i(400000, 0, 30000), tack, 0).rows, 0);
 }
 
-TEST(CRigDataAlignmentTest, TheMainRigsBoxHasAMinimumSpanAndAMissingMastLeavesTheBox)
+TEST(CRigDataAlignmentTest, TheMainRigsBoxHasAMinimumSpanAndAMissingMastLeavesBothBoxes)
 {
     CRigData rig;
     rig.SetBoomLength(0);
@@ -80,11 +80,14 @@ TEST(CRigDataAlignmentTest, TheMainRigsBoxHasAMinimumSpanAndAMissingMastLeavesTh
     EXPECT_EQ(max.z, 30000);
     EXPECT_LE(min.x, -50000);
 
-    Point3i keepMin(1, 2, 3);
-    Point3i keepMax(4, 5, 6);
-    rig.GetBoundingBox(keepMin, keepMax, 3);
-    EXPECT_EQ(keepMin, Point3i(1, 2, 3));
-    EXPECT_EQ(keepMax, Point3i(4, 5, 6));
+    // Both boxes of a missing mast leave what they were given.
+    for (auto box : {&CRigData::GetBoundingBox, &CRigData::GetBoundingBoxMast}) {
+        Point3i keepMin(1, 2, 3);
+        Point3i keepMax(4, 5, 6);
+        (rig.*box)(keepMin, keepMax, 3);
+        EXPECT_EQ(keepMin, Point3i(1, 2, 3));
+        EXPECT_EQ(keepMax, Point3i(4, 5, 6));
+    }
 }
 
 TEST(CRigDataAlignmentTest, SparAreaAddsEachSpreaderPairsWidthsTimesItsLength)
@@ -231,12 +234,6 @@ TEST(CRigDataAlignmentTest, TheMastBoxTakesTheBentTubeAndTheSpreaderWires)
     rig.GetSpreaders()[0]->GetOuterEnds(starboard, port);
     EXPECT_GE(max.y, std::max(starboard.y, port.y));
     EXPECT_LE(min.y, std::min(starboard.y, port.y));
-
-    Point3i untouchedMin(1, 1, 1);
-    Point3i untouchedMax(2, 2, 2);
-    rig.GetBoundingBoxMast(untouchedMin, untouchedMax, 3);
-    EXPECT_EQ(untouchedMin, Point3i(1, 1, 1));
-    EXPECT_EQ(untouchedMax, Point3i(2, 2, 2));
 }
 
 TEST(CRigDataAlignmentTest, BackstayLengthCountsTheFlickersSecondWireOnlyWithABatten)
