@@ -21,6 +21,7 @@ function(quorr_shared_library name sources)
   add_library(${name} SHARED ${sources})
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  quorr_export_own_symbols(${name})
 endfunction()
 
 # Third-party libraries of the design core; each is linked only where present
@@ -52,4 +53,13 @@ function(quorr_add_test_folder folder)
   set_tests_properties(${folder} PROPERTIES
     ENVIRONMENT "QUORR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QUORR_REQUIRE_GL=1"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
+
+# A shipped library exports our own symbols only: inline code is hidden, and the
+# version script keeps the standard library's and Eigen's instantiations inside.
+function(quorr_export_own_symbols target)
+  set(map ${CMAKE_SOURCE_DIR}/cmake/ForeignSymbols.map)
+  target_compile_options(${target} PRIVATE -fvisibility-inlines-hidden)
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
 endfunction()

@@ -1,0 +1,53 @@
+# Fails when a shipped library exports a third-party symbol: code or type information
+# instantiated from the standard library, libstdc++'s internals, Eigen or Boost. Such a
+# symbol would let a program built with other flags replace the library's copy.
+# Function-local statics and their guards (_ZZ..., _ZGVZ...) stay exported on purpose:
+# one object per process. Run as a CTest script:
+#   cmake -DNM=nm -DCXXFILT=c++filt -DLIBRARIES="a.so;b.so" -DREQUIRED="sym;..." -P CheckExports.cmake
+cmake_minimum_required(VERSION 3.25)
+set(foreign_namespaces "St|N[KRO]*St|N[KRO]*9__gnu_cxx|N[KRO]*5Eigen|N[KRO]*5boost")
+set(foreign "^_Z(${foreign_namespaces}|T[ISVT](${foreign_namespaces}))")
+
+set(failed FALSE)
+set(exported "")
+foreach(lib IN LISTS LIBRARIES)
+  execute_process(COMMAND ${NM} -D --defined-only --format=posix ${lib}
+    OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${lib}")
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(count 0)
+  set(bad "")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^[^ ]+" name "${line}")
+    if(name STREQUAL "")
+      continue()
+    endif()
+    math(EXPR count "${count} + 1")
+    list(APPEND exported ${name})
+    if(name MATCHES "${foreign}")
+      list(APPEND bad ${name})
+    endif()
+  endforeach()
+  list(LENGTH bad nbad)
+  get_filename_component(libname ${lib} NAME)
+  message(STATUS "${libname}: ${count} exported symbols, ${nbad} third-party")
+  if(nbad GREATER 0)
+    set(failed TRUE)
+    execute_process(COMMAND ${CXXFILT} ${bad} OUTPUT_VARIABLE readable)
+    message("${libname} exports third-party symbols:\n${readable}")
+  endif()
+endforeach()
+
+# The entry points and thrown types every caller needs stay visible.
+foreach(name IN LISTS REQUIRED)
+  if(NOT name IN_LIST exported)
+    set(failed TRUE)
+    message("not exported: ${name}")
+  endif()
+endforeach()
+
+if(failed)
+  message(FATAL_ERROR "exported symbol check failed")
+endif()
