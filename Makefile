@@ -1,8 +1,9 @@
 # Set-up, build and test in two commands; see README.md.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test test-sanitize run bench clean
 
 all: build
 
@@ -18,6 +19,13 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# Every test folder again under AddressSanitizer and UndefinedBehaviorSanitizer, with
+# the precondition checks on; the sanitizer options are set on each test by CTest.
+test-sanitize: deps
+	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then cmake --preset sanitize -B $(SANITIZE_DIR); fi
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
 run: build
 	$(BUILD_DIR)/examples/quorr_demo examples/data
 
@@ -25,4 +33,4 @@ bench: build
 	$(BUILD_DIR)/bench/quorr_bench
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -49,10 +49,24 @@ function(quorr_add_test_folder folder)
   set(exe test_${folder})
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${ARGN} quorr_testsupport GTest::gtest GTest::gmock)
+  # Test code is compiled without optimisation: most of its build time is GoogleTest's
+  # assertion templates, and the code under test keeps the libraries' flags. Results
+  # do not move, as doubles are computed without contraction at every level.
+  target_compile_options(${exe} PRIVATE -O0)
+  # GoogleTest is parsed once for all test executables.
+  get_property(pch_host GLOBAL PROPERTY QUORR_TEST_PCH_HOST)
+  if(pch_host)
+    target_precompile_headers(${exe} REUSE_FROM ${pch_host})
+  else()
+    target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
+    set_property(GLOBAL PROPERTY QUORR_TEST_PCH_HOST ${exe})
+  endif()
   add_test(NAME ${folder} COMMAND ${exe} --gtest_brief=1)
-  set_tests_properties(${folder} PROPERTIES
-    ENVIRONMENT "QUORR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QUORR_REQUIRE_GL=1"
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set(env "QUORR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" "QUORR_REQUIRE_GL=1")
+  if(QUORR_SANITIZE)
+    list(APPEND env ${QUORR_SANITIZER_ENVIRONMENT})
+  endif()
+  set_tests_properties(${folder} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
 # A shipped library exports our own symbols only: inline code is hidden, and the

@@ -8,15 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#ifdef QUORR_SANITIZED_TESTS
-// Fontconfig, under Cairo's text, keeps its configuration for the life of the
-// process and never frees it: not a leak of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace {
 
 using platform::CairoCanvas;
