@@ -99,7 +99,8 @@ public:
                                    Point3d& out);
     static bool LinePlaneIntersect(const Point3i& a, const Point3i& b, const Point3i& p, const Point3i& n,
                                    Point3i& out);
-    // out is written whenever the segment is not parallel, also when false is returned.
+    // out is written whenever the segment is not parallel, also when false is returned;
+    // a crossing beyond the int range saturates.
     static bool LinePlaneIntersect(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n,
                                    Point3i& out);
     // The vertical plane through the side-view line p0-p1 ((x, z) held as a Point2d).

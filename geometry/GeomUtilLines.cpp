@@ -250,6 +250,15 @@ bool cutAtCoordinate(const Point2d& a, const Point2d& b, double Point2d::*axis, 
     return true;
 }
 
+// a + d per coordinate, saturating at the int range instead of wrapping: a crossing
+// far beyond a nearly parallel segment lies outside model space.
+Point3i SaturatingSum(const Point3i& a, const Point3i& d)
+{
+    using modelunits::saturateToInt;
+    return Point3i(saturateToInt(static_cast<double>(a.x) + d.x), saturateToInt(static_cast<double>(a.y) + d.y),
+                   saturateToInt(static_cast<double>(a.z) + d.z));
+}
+
 } // namespace
 
 // ---- Closest points, projections and parameters
@@ -552,7 +561,7 @@ bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Poin
     if (std::fabs(den) <= kParallelTol)
         return false;
     const double t = n.dot(p - a) / den;
-    out = a + (b - a) * t;
+    out = SaturatingSum(a, (b - a) * t);
     return (std::fabs(t) < kIntPlaneSlack || t >= 0.0) && (t <= 1.0 || std::fabs(t - 1.0) <= kIntPlaneSlack);
 }
 

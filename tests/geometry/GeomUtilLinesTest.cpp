@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -204,6 +205,15 @@ TEST(GeomUtilLines, SegmentPlaneFormsHaveTheirOwnParameterWindows)
         // The double-normal form writes the crossing also when it rejects it.
         EXPECT_EQ(Point3i(0, 0, k.h), written) << k.h;
     }
+}
+
+TEST(GeomUtilLines, CrossingBeyondTheIntRangeSaturatesInsteadOfWrapping)
+{
+    // One unit up per 10^6 units back: the plane z = 3000 is met 3e9 units behind a.
+    Point3i out;
+    EXPECT_FALSE(GeomUtil::LinePlaneIntersect(Point3i(-400000000, 0, 0), Point3i(-401000000, 0, 1),
+                                              Point3i(0, 0, 3000), Point3d(0, 0, 1), out));
+    EXPECT_EQ(Point3i(std::numeric_limits<int>::min(), 0, 3000), out);
 }
 
 TEST(GeomUtilLines, IntegerPlaneAcceptsAParallelSegmentOnlyFromThePlanePoint)
