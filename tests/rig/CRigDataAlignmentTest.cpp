@@ -202,7 +202,8 @@ TEST(CRigDataAlignmentTest, ForestayEndsComeLowerFirstAndAMissingStayLeavesThem)
     inner->SetForestayHeight(900000);
     inner->SetForestayBase(200000);
     rig.GetForestayEndPoints(1, lower, upper);
-    const RigCable& wire = rig.rigCablesInnerForestay(0).getRigCable(0);
+    const RigCables innerCables = rig.rigCablesInnerForestay(0); // returned by value: kept for the reference
+    const RigCable& wire = innerCables.getRigCable(0);
     ASSERT_GT(wire.getEndPoint0().z, wire.getEndPoint1().z);
     EXPECT_EQ(lower, wire.getEndPoint1());
     EXPECT_EQ(upper, wire.getEndPoint0());
