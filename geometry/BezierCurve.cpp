@@ -102,8 +102,6 @@ void BezierCurve::ControlFromTangents(const int* v)
                         Point3i(v[9], v[10], v[11]));
 }
 
-Point3i BezierCurve::Evaluate(double t) const { return Point3i(cubicbernstein::PointAt(m_doubles, t)); }
-
 int BezierCurve::SampleCount(double t0, double t1, double step) { return curvesamples::Count(t0, t1, step); }
 
 Point3i* BezierCurve::Evaluate(double t0, double t1, double step) { return newarray::Copy(Sample(t0, t1, step)); }

@@ -15,6 +15,7 @@
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "geometry/detail/CubicBernstein.h"
 #include "platform/Assert.h"
 
 #include <cstdio>
@@ -68,7 +69,7 @@ public:
     // start, end, start tangent, end tangent as 12 integers.
     void ControlFromTangents(const int* v);
 
-    Point3i Evaluate(double t) const;
+    Point3i Evaluate(double t) const { return Point3i(cubicbernstein::PointAt(m_doubles, t)); }
     // A new array (delete[]) of the samples from t0 to t1 at the step, always ending
     // with the point at t1: SampleCount(t0, t1, step) points. Refreshes the double
     // copies first.

@@ -4,6 +4,7 @@
 
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
+#include "geometry/detail/SegmentPlaneCrossing.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,10 +16,10 @@ using modelunits::truncate;
 namespace {
 
 // Two 2D directions are parallel, and a denominator of a line-plane or cut test
-// counts as zero, within this; it is also the parameter slack of the 2D segment tests.
-constexpr double kParallelTol = 1e-8;
-// Parameter slack at both ends of the integer segment-plane tests.
-constexpr double kIntPlaneSlack = 1e-5;
+// counts as zero, within kParallelTol; it is also the parameter slack of the 2D
+// segment tests.
+using segmentplanecrossing::kIntPlaneSlack;
+using segmentplanecrossing::kParallelTol;
 // Parameter slack at the far end of the double segment-plane test.
 constexpr double kDoublePlaneSlack = 1e-4;
 // Coordinates of inSegment arguments below this count as 0.
@@ -548,12 +549,7 @@ bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Poin
 bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n,
                                   Point3i& out)
 {
-    const double den = n.dot(b - a);
-    if (std::fabs(den) <= kParallelTol)
-        return false;
-    const double t = n.dot(p - a) / den;
-    out = a + (b - a) * t;
-    return (std::fabs(t) < kIntPlaneSlack || t >= 0.0) && (t <= 1.0 || std::fabs(t - 1.0) <= kIntPlaneSlack);
+    return segmentplanecrossing::Crossing(a, b, p, n, out);
 }
 
 bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Point2d& p0, const Point2d& p1,

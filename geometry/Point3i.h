@@ -48,12 +48,14 @@ public:
     bool operator==(const Point3i& p) const { return x == p.x && y == p.y && z == p.z; }
     bool operator!=(const Point3i& p) const { return !(*this == p); }
 
-    double norm() const
+    double norm() const { return std::sqrt(normSquared()); }
+    // The squared length in double, as norm forms it before its root.
+    double normSquared() const
     {
         const double dx = x;
         const double dy = y;
         const double dz = z;
-        return std::sqrt(dx * dx + dy * dy + dz * dz);
+        return dx * dx + dy * dy + dz * dz;
     }
     // Unit vector as doubles; the zero vector has no defined result.
     Point3d normal() const;
