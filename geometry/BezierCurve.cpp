@@ -38,19 +38,6 @@ BezierCurve::BezierCurve(const Point3i* pts, int n)
         FitCurve(pts, n);
 }
 
-void BezierCurve::make_doubles()
-{
-    for (int i = 0; i < 4; ++i)
-        m_doubles[i] = ToDouble(m_points[i]);
-}
-
-void BezierCurve::SetControlPoints(const Point3i p[4])
-{
-    for (int i = 0; i < 4; ++i)
-        m_points[i] = p[i];
-    make_doubles();
-}
-
 void BezierCurve::SetControlPoints(const int* v)
 {
     for (int i = 0; i < 4; ++i)
