@@ -79,8 +79,7 @@ public:
         const long long cx = static_cast<long long>(y) * p.z - static_cast<long long>(z) * p.y;
         const long long cy = static_cast<long long>(z) * p.x - static_cast<long long>(x) * p.z;
         const long long cz = static_cast<long long>(x) * p.y - static_cast<long long>(y) * p.x;
-        return Point3i(modelunits::roundHalfUp(static_cast<double>(cx)), modelunits::roundHalfUp(static_cast<double>(cy)),
-                       modelunits::roundHalfUp(static_cast<double>(cz)));
+        return Point3i(modelunits::clampToInt(cx), modelunits::clampToInt(cy), modelunits::clampToInt(cz));
     }
     // Euclidean distance truncated toward zero.
     int distanceBetweenTwoPoints(const Point3i& p) const;
