@@ -38,19 +38,6 @@ BezierCurve::BezierCurve(const Point3i* pts, int n)
         FitCurve(pts, n);
 }
 
-void BezierCurve::make_doubles()
-{
-    for (int i = 0; i < 4; ++i)
-        m_doubles[i] = ToDouble(m_points[i]);
-}
-
-void BezierCurve::SetControlPoints(const Point3i p[4])
-{
-    for (int i = 0; i < 4; ++i)
-        m_points[i] = p[i];
-    make_doubles();
-}
-
 void BezierCurve::SetControlPoints(const int* v)
 {
     for (int i = 0; i < 4; ++i)
@@ -101,8 +88,6 @@ void BezierCurve::ControlFromTangents(const int* v)
     ControlFromTangents(Point3i(v[0], v[1], v[2]), Point3i(v[3], v[4], v[5]), Point3i(v[6], v[7], v[8]),
                         Point3i(v[9], v[10], v[11]));
 }
-
-Point3i BezierCurve::Evaluate(double t) const { return Point3i(cubicbernstein::PointAt(m_doubles, t)); }
 
 int BezierCurve::SampleCount(double t0, double t1, double step) { return curvesamples::Count(t0, t1, step); }
 

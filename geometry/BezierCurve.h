@@ -15,6 +15,7 @@
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "geometry/detail/CubicBernstein.h"
 #include "platform/Assert.h"
 
 #include <cstdio>
@@ -37,7 +38,12 @@ public:
     // A zero curve, fitted to the samples when there are more than three (FitCurve).
     BezierCurve(const Point3i* pts, int n);
 
-    void SetControlPoints(const Point3i p[4]);
+    void SetControlPoints(const Point3i p[4])
+    {
+        for (int i = 0; i < 4; ++i)
+            m_points[i] = p[i];
+        make_doubles();
+    }
     // x, y, z of P0, P1, P2 and P3.
     void SetControlPoints(const int* v);
     // i must be 0 to 3.
@@ -68,7 +74,10 @@ public:
     // start, end, start tangent, end tangent as 12 integers.
     void ControlFromTangents(const int* v);
 
-    Point3i Evaluate(double t) const;
+    Point3i Evaluate(double t) const { return Evaluate(cubicbernstein::PointWeights(t)); }
+    // The point at the parameter whose weights these are: one set serves every curve
+    // evaluated at that parameter.
+    Point3i Evaluate(const cubicbernstein::Weights& w) const { return Point3i(cubicbernstein::Combine(m_doubles, w)); }
     // A new array (delete[]) of the samples from t0 to t1 at the step, always ending
     // with the point at t1: SampleCount(t0, t1, step) points. Refreshes the double
     // copies first.
@@ -153,7 +162,11 @@ private:
     // Tolerance of the x search, in model units.
     static constexpr double BEZ_TOL = 1e-5;
 
-    void make_doubles();
+    void make_doubles()
+    {
+        for (int i = 0; i < 4; ++i)
+            m_doubles[i] = Point3d(m_points[i]);
+    }
     double LengthRec(double t, double a, double b, int depth) const;
     bool IsFlatFast() const;
 

@@ -6,6 +6,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/detail/ParameterBisection.h"
+#include "geometry/detail/SegmentPlaneCrossing.h"
 #include "geometry/SailSurface.h"
 
 #include <algorithm>
@@ -40,6 +41,31 @@ double StepClamped(double t, double num, double den)
 }
 
 double Distance(const Point3i& a, const Point3i& b) { return (Point3d(b) - Point3d(a)).norm(); }
+
+// The squared distance of two integer points is a whole number, so it is at most 4
+// exactly when the distance is at most 2: no square root needed.
+bool WithinTwoUnits(const Point3i& m, const Point3i& q) { return (Point3d(m) - Point3d(q)).normSquared() <= 4.0; }
+
+// A squared ratio this far above 1 keeps the ratio of the roots above 1 through the
+// roundings of both roots and their quotient (each within 2^-53).
+constexpr double kClearlyLonger = 1.0 + 0x1p-40;
+
+// Whether |am x bm| / |am| <= 1: the third sample lies within a unit of the line
+// through the other two. The squared lengths settle it as the roots' quotient would
+// (a root is never smaller for a larger square); that quotient is formed only where the
+// squares lie too close for their order to decide.
+bool OnOneLine(const Point3i& am, const Point3i& bm)
+{
+    const double along = am.normSquared();
+    if (!(along > 0.0))
+        return false;
+    const double across = am.cross_prod(bm).normSquared();
+    if (across <= along)
+        return true;
+    if (across > along * kClearlyLonger)
+        return false;
+    return std::sqrt(across) / std::sqrt(along) <= 1.0;
+}
 
 // Length over the surface from a to b: the polyline length of the surface's own
 // geodesic, 0 when the surface gives none.
@@ -191,7 +217,8 @@ int BezierCurve::FindEquiPoint(SailSurface* surface, Point3i a, Point3i b, Point
 
 bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double& t) const
 {
-    if (!GeomUtil::LinePlaneIntersect(m_points[0], m_points[3], p, n, out))
+    using segmentplanecrossing::Crossing;
+    if (!Crossing(m_points[0], m_points[3], p, n, out))
         return false;
     if (out == m_points[0]) {
         t = 0.0;
@@ -204,17 +231,17 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
     double lo = 0.0;
     double hi = 1.0;
     // The curve points at lo and hi: each step evaluates only its middle, which becomes
-    // the end it replaces.
-    Point3i a = Evaluate(lo);
-    Point3i b = Evaluate(hi);
+    // the end it replaces. At 0 and 1 the Bernstein sums give the end controls exactly.
+    Point3i a(m_doubles[0]);
+    Point3i b(m_doubles[3]);
     while (hi != lo) {
         const double mid = lo + (hi - lo) / 2.0;
         t = mid;
         const Point3i m = Evaluate(mid);
-        const bool r1 = GeomUtil::LinePlaneIntersect(a, m, p, n, out);
+        const bool r1 = Crossing(a, m, p, n, out);
         // The far half matters only when the near half holds no crossing.
         Point3i second;
-        const bool r2 = !r1 && GeomUtil::LinePlaneIntersect(m, b, p, n, second);
+        const bool r2 = !r1 && Crossing(m, b, p, n, second);
         const double oldLo = lo;
         const double oldHi = hi;
         const Point3i am = a - m;
@@ -227,16 +254,9 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
             a = m;
             out = second;
         }
-        // Done when the three samples lie on one line to within a unit, or the
-        // crossing lies within 2 units of the middle sample.
-        auto straight = [&] {
-            const double amLength = am.norm();
-            return amLength > 0.0 && am.cross_prod(bm).norm() / amLength <= 1.0;
-        };
-        // The squared distance of two integer points is a whole number, so it is at
-        // most 4 exactly when the distance is at most 2: no square root needed.
-        auto close = [&] { return (Point3d(m) - Point3d(out)).normSquared() <= 4.0; };
-        if ((r1 || r2) && (close() || straight()))
+        // Done when the crossing lies within 2 units of the middle sample, or the three
+        // samples lie on one line to within a unit.
+        if ((r1 || r2) && (WithinTwoUnits(m, out) || OnOneLine(am, bm)))
             return true;
         // The interval no longer shrinks: the bisection has collapsed without a hit.
         if (lo == oldLo && hi == oldHi)

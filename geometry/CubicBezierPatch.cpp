@@ -196,18 +196,20 @@ void CubicBezierPatch::drop_control_poly()
 
 BezierCurve* CubicBezierPatch::Evaluate_U(double t)
 {
+    const cubicbernstein::Weights w = cubicbernstein::PointWeights(t);
     Point3i pts[4];
     for (int j = 0; j < 4; ++j)
-        pts[j] = m_columnCurves[j].Evaluate(t);
+        pts[j] = m_columnCurves[j].Evaluate(w);
     m_sCurve.SetControlPoints(pts);
     return &m_sCurve;
 }
 
 BezierCurve* CubicBezierPatch::Evaluate_V(double s)
 {
+    const cubicbernstein::Weights w = cubicbernstein::PointWeights(s);
     Point3i pts[4];
     for (int i = 0; i < 4; ++i)
-        pts[i] = m_rowCurves[i].Evaluate(s);
+        pts[i] = m_rowCurves[i].Evaluate(w);
     m_tCurve.SetControlPoints(pts);
     return &m_tCurve;
 }

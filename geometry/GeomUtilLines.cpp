@@ -4,6 +4,7 @@
 
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
+#include "geometry/detail/SegmentPlaneCrossing.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,10 +16,10 @@ using modelunits::truncate;
 namespace {
 
 // Two 2D directions are parallel, and a denominator of a line-plane or cut test
-// counts as zero, within this; it is also the parameter slack of the 2D segment tests.
-constexpr double kParallelTol = 1e-8;
-// Parameter slack at both ends of the integer segment-plane tests.
-constexpr double kIntPlaneSlack = 1e-5;
+// counts as zero, within kParallelTol; it is also the parameter slack of the 2D
+// segment tests.
+using segmentplanecrossing::kIntPlaneSlack;
+using segmentplanecrossing::kParallelTol;
 // Parameter slack at the far end of the double segment-plane test.
 constexpr double kDoublePlaneSlack = 1e-4;
 // Coordinates of inSegment arguments below this count as 0.
@@ -248,15 +249,6 @@ bool cutAtCoordinate(const Point2d& a, const Point2d& b, double Point2d::*axis, 
     }
     out = a + (b - a) * ((v - a.*axis) / den);
     return true;
-}
-
-// a + d per coordinate, saturating at the int range instead of wrapping: a crossing
-// far beyond a nearly parallel segment lies outside model space.
-Point3i SaturatingSum(const Point3i& a, const Point3i& d)
-{
-    using modelunits::saturateToInt;
-    return Point3i(saturateToInt(static_cast<double>(a.x) + d.x), saturateToInt(static_cast<double>(a.y) + d.y),
-                   saturateToInt(static_cast<double>(a.z) + d.z));
 }
 
 } // namespace
@@ -557,12 +549,7 @@ bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Poin
 bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n,
                                   Point3i& out)
 {
-    const double den = n.dot(b - a);
-    if (std::fabs(den) <= kParallelTol)
-        return false;
-    const double t = n.dot(p - a) / den;
-    out = SaturatingSum(a, (b - a) * t);
-    return (std::fabs(t) < kIntPlaneSlack || t >= 0.0) && (t <= 1.0 || std::fabs(t - 1.0) <= kIntPlaneSlack);
+    return segmentplanecrossing::Crossing(a, b, p, n, out);
 }
 
 bool GeomUtil::LinePlaneIntersect(const Point3i& a, const Point3i& b, const Point2d& p0, const Point2d& p1,

@@ -31,6 +31,10 @@ inline int roundHalfUp(double v)
     return saturateToInt(std::floor(w));
 }
 
+// A whole number held in 64 bits, saturated to the int range: exactly what
+// roundHalfUp gives for the same number as a double, with no conversion.
+inline int clampToInt(long long v) { return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v)); }
+
 // Toward zero: -2.7 becomes -2.
 inline int truncate(double v) { return saturateToInt(v); }
 

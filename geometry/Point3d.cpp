@@ -60,8 +60,6 @@ Point3d::Point3d(const MyMatrix& m)
         (*this)[i] = m.data[i];
 }
 
-double Point3d::norm() const { return std::sqrt(x * x + y * y + z * z); }
-
 void Point3d::normalise() { *this = *this * (1.0 / norm()); }
 
 Point3d Point3d::normal() const { return *this * (1.0 / norm()); }

@@ -8,6 +8,7 @@
 #include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -49,7 +50,7 @@ public:
     double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
     const double& operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
-    double norm() const;
+    double norm() const { return std::sqrt(x * x + y * y + z * z); }
     double normSquared() const { return x * x + y * y + z * z; }
     // Scales this point to unit length.
     void normalise();
@@ -146,3 +147,20 @@ inline Point2d ToPoint2dXZ(const Point3i& p) { return Point2d(p.x, p.z); }
 // The side view of n points in order; nothing for n of 0 or less.
 std::vector<Point2d> ToPoint2dXZ(const Point3i* pts, int n);
 std::vector<Point2d> ToPoint2dXZ(const Point3d* pts, int n);
+
+// The conversions to model units that every evaluation goes through, inline here where
+// both point types are complete.
+inline Point3i::Point3i(const Point3d& p)
+    : x(modelunits::roundHalfUp(p.x)), y(modelunits::roundHalfUp(p.y)), z(modelunits::roundHalfUp(p.z))
+{
+}
+
+inline Point3i Point3i::operator+(const Point3d& p) const
+{
+    return Point3i(x + modelunits::roundHalfUp(p.x), y + modelunits::roundHalfUp(p.y), z + modelunits::roundHalfUp(p.z));
+}
+
+inline Point3i Point3i::operator-(const Point3d& p) const
+{
+    return Point3i(x - modelunits::roundHalfUp(p.x), y - modelunits::roundHalfUp(p.y), z - modelunits::roundHalfUp(p.z));
+}

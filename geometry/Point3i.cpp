@@ -100,8 +100,6 @@ void quicksort(Point3i* pts, int lo, int hi)
 
 } // namespace
 
-Point3i::Point3i(const Point3d& p) : x(roundHalfUp(p.x)), y(roundHalfUp(p.y)), z(roundHalfUp(p.z)) {}
-
 Point3i::Point3i(const MyMatrix& m)
 {
     // A matrix of fewer than three elements leaves the missing coordinates at 0.
@@ -109,34 +107,6 @@ Point3i::Point3i(const MyMatrix& m)
     int* coords[3] = {&x, &y, &z};
     for (int i = 0; i < count && i < 3; ++i)
         *coords[i] = roundHalfUp(m.data[i]);
-}
-
-Point3i Point3i::operator+(const Point3d& p) const
-{
-    return Point3i(x + roundHalfUp(p.x), y + roundHalfUp(p.y), z + roundHalfUp(p.z));
-}
-
-Point3i Point3i::operator-(const Point3d& p) const
-{
-    return Point3i(x - roundHalfUp(p.x), y - roundHalfUp(p.y), z - roundHalfUp(p.z));
-}
-
-Point3i Point3i::operator*(double d) const
-{
-    return Point3i(roundHalfUp(x * d), roundHalfUp(y * d), roundHalfUp(z * d));
-}
-
-Point3i Point3i::operator/(double d) const
-{
-    return Point3i(roundHalfUp(x / d), roundHalfUp(y / d), roundHalfUp(z / d));
-}
-
-double Point3i::norm() const
-{
-    const double dx = x;
-    const double dy = y;
-    const double dz = z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 Point3d Point3i::normal() const
@@ -183,17 +153,6 @@ double Point3i::sum() const
 Point3d Point3i::mul(const Point3i& p) const
 {
     return Point3d(static_cast<double>(x) * p.x, static_cast<double>(y) * p.y, static_cast<double>(z) * p.z);
-}
-
-Point3i Point3i::cross_prod(const Point3i& p) const
-{
-    // Each product of two sail-sized coordinates exceeds 32 bits even where the
-    // component itself does not; 64 bits hold every product exactly.
-    const long long cx = static_cast<long long>(y) * p.z - static_cast<long long>(z) * p.y;
-    const long long cy = static_cast<long long>(z) * p.x - static_cast<long long>(x) * p.z;
-    const long long cz = static_cast<long long>(x) * p.y - static_cast<long long>(y) * p.x;
-    return Point3i(roundHalfUp(static_cast<double>(cx)), roundHalfUp(static_cast<double>(cy)),
-                   roundHalfUp(static_cast<double>(cz)));
 }
 
 int Point3i::distanceBetweenTwoPoints(const Point3i& p) const

@@ -4,6 +4,10 @@
 // round half up, floor(v + 0.5), or truncation toward zero, as each member says.
 #pragma once
 
+#include "geometry/ModelRounding.h"
+
+#include <cmath>
+
 class Point3d;
 class MyMatrix;
 
@@ -16,7 +20,7 @@ public:
     Point3i() = default;
     Point3i(int x, int y, int z) : x(x), y(y), z(z) {}
     // Rounds each coordinate half up: floor(v + 0.5), so -2.5 becomes -2.
-    Point3i(const Point3d& p);
+    inline Point3i(const Point3d& p);
     // The first three elements of a column vector, each rounded half up.
     Point3i(const MyMatrix& m);
 
@@ -27,18 +31,32 @@ public:
     Point3i operator-(const Point3i& p) const { return Point3i(x - p.x, y - p.y, z - p.z); }
     Point3i operator-() const { return Point3i(-x, -y, -z); }
     // Each double coordinate is rounded half up before it is added or subtracted.
-    Point3i operator+(const Point3d& p) const;
-    Point3i operator-(const Point3d& p) const;
+    inline Point3i operator+(const Point3d& p) const;
+    inline Point3i operator-(const Point3d& p) const;
     Point3i operator*(int k) const { return Point3i(x * k, y * k, z * k); }
     // Integer division, truncating toward zero.
     Point3i operator/(int k) const { return Point3i(x / k, y / k, z / k); }
     // floor(c * d + 0.5) and floor(c / d + 0.5) per coordinate.
-    Point3i operator*(double d) const;
-    Point3i operator/(double d) const;
+    Point3i operator*(double d) const
+    {
+        return Point3i(modelunits::roundHalfUp(x * d), modelunits::roundHalfUp(y * d), modelunits::roundHalfUp(z * d));
+    }
+    Point3i operator/(double d) const
+    {
+        return Point3i(modelunits::roundHalfUp(x / d), modelunits::roundHalfUp(y / d), modelunits::roundHalfUp(z / d));
+    }
     bool operator==(const Point3i& p) const { return x == p.x && y == p.y && z == p.z; }
     bool operator!=(const Point3i& p) const { return !(*this == p); }
 
-    double norm() const;
+    double norm() const { return std::sqrt(normSquared()); }
+    // The squared length in double, as norm forms it before its root.
+    double normSquared() const
+    {
+        const double dx = x;
+        const double dy = y;
+        const double dz = z;
+        return dx * dx + dy * dy + dz * dz;
+    }
     // Unit vector as doubles; the zero vector has no defined result.
     Point3d normal() const;
     Point3d normalize() const;
@@ -53,8 +71,16 @@ public:
     double scalar_prod_angle(const Point3i& p) const;
     double sum() const;
     Point3d mul(const Point3i& p) const;
-    // The vector product this x p, each component rounded half up.
-    Point3i cross_prod(const Point3i& p) const;
+    // The vector product this x p, each component rounded half up. Each product of two
+    // sail-sized coordinates exceeds 32 bits even where the component itself does not;
+    // 64 bits hold every product exactly.
+    Point3i cross_prod(const Point3i& p) const
+    {
+        const long long cx = static_cast<long long>(y) * p.z - static_cast<long long>(z) * p.y;
+        const long long cy = static_cast<long long>(z) * p.x - static_cast<long long>(x) * p.z;
+        const long long cz = static_cast<long long>(x) * p.y - static_cast<long long>(y) * p.x;
+        return Point3i(modelunits::clampToInt(cx), modelunits::clampToInt(cy), modelunits::clampToInt(cz));
+    }
     // Euclidean distance truncated toward zero.
     int distanceBetweenTwoPoints(const Point3i& p) const;
     // Component-wise midpoint, truncating toward zero.

@@ -220,6 +220,42 @@ const Case kCases[] = {
          }
      },
      0x9eadabe7db60c2f3ULL},
+    // Hits and the parameter a search ends at, hit or miss: long nearly straight
+    // curves as the sail's iso-curves are, bent and looping ones, tiny and far ones,
+    // cut by planes of every lean, through them, beside them and touching their ends.
+    {"BezierCurve::PlaneIntersectPoint, hit or miss",
+     [](Digest& d) {
+         uint64_t state = 0x2545f4914f6cdd1dULL;
+         auto next = [&](int range) {
+             state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+             return static_cast<int>((state >> 33) % static_cast<uint64_t>(2 * range + 1)) - range;
+         };
+         for (int k = 0; k < 20000; ++k) {
+             const int scale = k % 4 == 0 ? 1000000 : k % 4 == 1 ? 60000 : k % 4 == 2 ? 40 : 30000000;
+             const int bend = k % 3 == 0 ? 2 : scale / 3;
+             Point3i control[4];
+             control[0] = Point3i(next(scale), next(scale), next(scale));
+             control[3] = Point3i(next(scale), next(scale), next(scale));
+             for (int i = 1; i <= 2; ++i)
+                 control[i] = Point3i(control[0].x + (control[3].x - control[0].x) / 3 * i + next(bend),
+                                      control[0].y + (control[3].y - control[0].y) / 3 * i + next(bend),
+                                      control[0].z + (control[3].z - control[0].z) / 3 * i + next(bend));
+             BezierCurve curve;
+             curve.SetControlPoints(control);
+             const Point3d n(next(5), next(5) * 0.25, next(5) + (k % 7 == 0 ? 0.0 : 0.5));
+             const int end = k % 11 == 0 ? 3 : 0;
+             const Point3i through = k % 5 == 0 ? control[end] : Point3i(next(scale), next(scale), next(scale));
+             Point3i out(-7, -7, -7);
+             double t = -1.0;
+             const bool hit = curve.PlaneIntersectPoint(through, n, out, t);
+             d.Add(hit);
+             d.Add(t);
+             // A miss leaves no point to keep.
+             if (hit)
+                 d.Add(out);
+         }
+     },
+     0x8cce5dc33d4e58b4ULL},
 };
 
 TEST(SurfaceSamplingDigest, EveryResultKeepsItsBits)

@@ -1,0 +1,41 @@
+// Where a model-unit segment crosses a plane given by a point and a double normal: the
+// test that the curves' plane bisections repeat at every step, inline so that their
+// loops carry no call, and the toolbox's segment-plane test of that form.
+#pragma once
+
+#include "geometry/Point3d.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/Point3i.h"
+
+#include <cmath>
+
+namespace segmentplanecrossing {
+
+// A denominator within this of 0 counts as parallel (the segment lies along the plane).
+inline constexpr double kParallelTol = 1e-8;
+// Parameter slack at both ends of the integer segment-plane tests.
+inline constexpr double kIntPlaneSlack = 1e-5;
+
+// a + d per coordinate, saturating at the int range instead of wrapping: a crossing
+// far beyond a nearly parallel segment lies outside model space.
+inline Point3i SaturatingSum(const Point3i& a, const Point3i& d)
+{
+    using modelunits::saturateToInt;
+    return Point3i(saturateToInt(static_cast<double>(a.x) + d.x), saturateToInt(static_cast<double>(a.y) + d.y),
+                   saturateToInt(static_cast<double>(a.z) + d.z));
+}
+
+// Whether the segment a-b meets the plane through p with normal n. out is the point of
+// the segment's line on the plane, rounded half up and held to the int range, written whenever the segment is not
+// parallel, also when false is returned.
+inline bool Crossing(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n, Point3i& out)
+{
+    const double den = n.dot(b - a);
+    if (std::fabs(den) <= kParallelTol)
+        return false;
+    const double t = n.dot(p - a) / den;
+    out = SaturatingSum(a, (b - a) * t);
+    return (std::fabs(t) < kIntPlaneSlack || t >= 0.0) && (t <= 1.0 || std::fabs(t - 1.0) <= kIntPlaneSlack);
+}
+
+} // namespace segmentplanecrossing
