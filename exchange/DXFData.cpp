@@ -32,7 +32,7 @@ struct HueSteps {
 
 // Each 60-degree sector of the wheel holds four hues; one channel rises or falls
 // through the sector while the others stay full or empty.
-constexpr HueSteps hueSteps(int hue)
+constexpr HueSteps StepsOfHue(int hue)
 {
     const int k = hue % 4;
     switch (hue / 4) {
@@ -45,22 +45,22 @@ constexpr HueSteps hueSteps(int hue)
     }
 }
 
-constexpr colourRef rgb(unsigned int hex)
+constexpr colourRef Rgb(unsigned int hex)
 {
     return colourRef(static_cast<unsigned char>(hex >> 16), static_cast<unsigned char>(hex >> 8),
                      static_cast<unsigned char>(hex));
 }
 
-constexpr AciTable buildAciTable()
+constexpr AciTable BuildAciTable()
 {
     AciTable t{};
     constexpr unsigned int named[10] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
                                         0x0000FF, 0xFF00FF, 0xFFFFFF, 0x414141, 0x808080};
     for (int i = 0; i < 10; ++i)
-        t[i] = rgb(named[i]);
+        t[i] = Rgb(named[i]);
     int index = 10;
     for (int hue = 0; hue < 24; ++hue) {
-        const HueSteps s = hueSteps(hue);
+        const HueSteps s = StepsOfHue(hue);
         for (int shade = 0; shade < 5; ++shade) {
             t[index++] = colourRef(kSaturated[shade][s.r], kSaturated[shade][s.g], kSaturated[shade][s.b]);
             t[index++] = colourRef(kPale[shade][s.r], kPale[shade][s.g], kPale[shade][s.b]);
@@ -74,7 +74,7 @@ constexpr AciTable buildAciTable()
 
 } // namespace
 
-constinit const AciTable DXFData::ACIColors = buildAciTable();
+constinit const AciTable DXFData::ACIColors = BuildAciTable();
 
 const colourRef& DXFData::GetDXFColour(int colourNumber)
 {

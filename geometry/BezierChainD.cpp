@@ -27,7 +27,7 @@ constexpr double kDrawStep = 0.05;
 constexpr int kViewLeft = 10;
 constexpr int kViewBottom = 20;
 
-Point3d* copyConverted(const Point3i* pts, int n)
+Point3d* CopyConverted(const Point3i* pts, int n)
 {
     const std::span<const Point3i> given = newarray::View(pts, n);
     std::vector<Point3d> converted;
@@ -38,14 +38,14 @@ Point3d* copyConverted(const Point3i* pts, int n)
 }
 
 // The end point of the segment with the larger (or smaller) x; the start on a tie.
-Point3d endWithLargerX(BezierCurveD* c)
+Point3d EndWithLargerX(BezierCurveD* c)
 {
     const Point3d& p0 = c->GetControlPoint(0);
     const Point3d& p3 = c->GetControlPoint(3);
     return p3.x > p0.x ? p3 : p0;
 }
 
-Point3d endWithSmallerX(BezierCurveD* c)
+Point3d EndWithSmallerX(BezierCurveD* c)
 {
     const Point3d& p0 = c->GetControlPoint(0);
     const Point3d& p3 = c->GetControlPoint(3);
@@ -53,7 +53,7 @@ Point3d endWithSmallerX(BezierCurveD* c)
 }
 
 template <class ToScreen>
-void strokeSegments(std::list<BezierCurveD*>& curves, CDC* dc, ToScreen toScreen)
+void StrokeSegments(std::list<BezierCurveD*>& curves, CDC* dc, ToScreen toScreen)
 {
     if (dc == nullptr)
         return;
@@ -79,7 +79,7 @@ BezierChainD::BezierChainD(Point3d* pts, int n)
     ReBuild();
 }
 
-BezierChainD::BezierChainD(Point3i* pts, int n) : points(copyConverted(pts, n)), numPoints(points ? n : 0)
+BezierChainD::BezierChainD(Point3i* pts, int n) : points(CopyConverted(pts, n)), numPoints(points ? n : 0)
 {
     ReBuild();
 }
@@ -224,14 +224,14 @@ void BezierChainD::DrawXY(CDC*, int, int, Point2i, double) {}
 
 void BezierChainD::DrawXY2(CDC* dc, int, int, Point2i origin, double scale)
 {
-    strokeSegments(curves, dc, [&](const Point3d& p) {
+    StrokeSegments(curves, dc, [&](const Point3d& p) {
         return CPoint(origin.x + roundHalfUp(p.x * scale), origin.y - roundHalfUp(p.y * scale));
     });
 }
 
 void BezierChainD::DrawYZ(CDC* dc, int, int height, Point2i origin, double scale)
 {
-    strokeSegments(curves, dc, [&](const Point3d& p) {
+    StrokeSegments(curves, dc, [&](const Point3d& p) {
         return CPoint(origin.x + kViewLeft + roundHalfUp(p.y * scale),
                       origin.y + height - kViewBottom - roundHalfUp(p.z * scale));
     });
@@ -239,7 +239,7 @@ void BezierChainD::DrawYZ(CDC* dc, int, int height, Point2i origin, double scale
 
 void BezierChainD::DrawXZ(CDC* dc, int, int height, Point2i origin, double scale)
 {
-    strokeSegments(curves, dc, [&](const Point3d& p) {
+    StrokeSegments(curves, dc, [&](const Point3d& p) {
         return CPoint(origin.x + kViewLeft + roundHalfUp(p.x * scale),
                       origin.y + height - kViewBottom - roundHalfUp(p.z * scale));
     });
@@ -319,13 +319,13 @@ double BezierChainD::InterpY(double x)
         found = true;
     };
     if (x > p0.x && p0.x > p1.x)
-        take(curves.front(), endWithLargerX(curves.front()), -kExtensionOffset);
+        take(curves.front(), EndWithLargerX(curves.front()), -kExtensionOffset);
     if (x < p0.x && p0.x < p1.x)
-        take(curves.front(), endWithSmallerX(curves.front()), kExtensionOffset);
+        take(curves.front(), EndWithSmallerX(curves.front()), kExtensionOffset);
     if (x < pl.x && pl.x < pm.x)
-        take(curves.back(), endWithSmallerX(curves.back()), kExtensionOffset);
+        take(curves.back(), EndWithSmallerX(curves.back()), kExtensionOffset);
     if (x > pl.x && pl.x > pm.x)
-        take(curves.back(), endWithLargerX(curves.back()), -kExtensionOffset);
+        take(curves.back(), EndWithLargerX(curves.back()), -kExtensionOffset);
     if (!found)
         return 0.0;
     // The line through E and Q, with x carried as the height of the cut.

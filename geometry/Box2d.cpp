@@ -7,7 +7,7 @@ namespace {
 
 // Side of p relative to the directed line a->b with no tolerance: 1 left, -1 right,
 // 0 on the line or at either end.
-int sideOfLine(const Point2d& p, const Point2d& a, const Point2d& b)
+int SideOfLine(const Point2d& p, const Point2d& a, const Point2d& b)
 {
     if (p == b || p == a)
         return 0;
@@ -92,10 +92,10 @@ bool Box2d::SegmentIntersect(const Point3d& a, const Point3d& b) const
     // The line through the ends separates the corners exactly when it crosses the box.
     const Point2d A = ToPoint2dXZ(a);
     const Point2d B = ToPoint2dXZ(b);
-    const int s0 = sideOfLine(Point2d(left, bottom), A, B);
-    const int s1 = sideOfLine(Point2d(right, bottom), A, B);
-    const int s2 = sideOfLine(Point2d(left, top), A, B);
-    const int s3 = sideOfLine(Point2d(right, top), A, B);
+    const int s0 = SideOfLine(Point2d(left, bottom), A, B);
+    const int s1 = SideOfLine(Point2d(right, bottom), A, B);
+    const int s2 = SideOfLine(Point2d(left, top), A, B);
+    const int s3 = SideOfLine(Point2d(right, top), A, B);
     return !(s0 == s1 && s1 == s2 && s2 == s3);
 }
 

@@ -35,14 +35,14 @@ constexpr double kSampleStep = 0.1;
 constexpr double kProbeHalfLength = 1.0;
 
 // The derived forms swap the curve's axes: its x is the chain's height.
-Point3i toModelUnits(const Point2d& p) { return Point3i(truncate(p.y), 0, truncate(p.x)); }
-Point3d toRelative(const Point2d& p, double f) { return Point3d(truncate(p.y) * f, 0.0, truncate(p.x) * f); }
-Point3d toDoubles(const Point2d& p) { return Point3d(p.y, 0.0, p.x); }
+Point3i ToModelUnits(const Point2d& p) { return Point3i(truncate(p.y), 0, truncate(p.x)); }
+Point3d ToRelative(const Point2d& p, double f) { return Point3d(truncate(p.y) * f, 0.0, truncate(p.x) * f); }
+Point3d ToDoubles(const Point2d& p) { return Point3d(p.y, 0.0, p.x); }
 
 // The first crossing of the data polyline with the vertical line at x; (0, 0) when
 // there is none. The probe reaches past the data on both sides, so a crossing at any
 // offset of the data is seen.
-Point2d crossingAtX(Point2d* data, int n, double x)
+Point2d CrossingAtX(Point2d* data, int n, double x)
 {
     double low = data[0].y;
     double high = data[0].y;
@@ -340,7 +340,7 @@ void CEditableCurve::rebuild_bezierInt()
 {
     std::vector<Point3i> pts(static_cast<size_t>(numPoints));
     for (int i = 0; i < numPoints; ++i)
-        pts[i] = toModelUnits(points[i]);
+        pts[i] = ToModelUnits(points[i]);
     delete curve;
     delete simpleCurve;
     curve = new BezierChain(pts.data(), numPoints);
@@ -353,7 +353,7 @@ void CEditableCurve::rebuild_bezierRelative()
     const double f = get_relative_scale_factor();
     std::vector<Point3d> pts(static_cast<size_t>(numPoints));
     for (int i = 0; i < numPoints; ++i)
-        pts[i] = toRelative(points[i], f);
+        pts[i] = ToRelative(points[i], f);
     delete curveRelative;
     delete simpleCurveRelative;
     curveRelative = new BezierChainD(pts.data(), numPoints);
@@ -365,7 +365,7 @@ void CEditableCurve::rebuild_bezierD()
 {
     std::vector<Point3d> pts(static_cast<size_t>(numPoints));
     for (int i = 0; i < numPoints; ++i)
-        pts[i] = toDoubles(points[i]);
+        pts[i] = ToDoubles(points[i]);
     delete curveD;
     delete simpleCurveD;
     curveD = new BezierChainD(pts.data(), numPoints);
@@ -465,8 +465,8 @@ void CEditableCurve::FitCurveToPoints(Point2d* data, int n)
         return;
     const double t = find_turning_point(data, n);
     const double end = data[n - 1].x;
-    Point2d fitted[5] = {data[0], crossingAtX(data, n, t / 2.0), crossingAtX(data, n, t),
-                         crossingAtX(data, n, (t + end) / 2.0), data[n - 1]};
+    Point2d fitted[5] = {data[0], CrossingAtX(data, n, t / 2.0), CrossingAtX(data, n, t),
+                         CrossingAtX(data, n, (t + end) / 2.0), data[n - 1]};
     newarray::ReplaceOrNull(points, numPoints, fitted);
     dirty = true;
 }

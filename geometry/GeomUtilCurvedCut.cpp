@@ -18,7 +18,7 @@ constexpr int kCutSteps = 34;
 
 // The straight walk from a to b, each step the chord divided by 34 with the
 // quotient truncated toward zero, so the last inner point can fall short of b.
-std::vector<Point3i> straightCut(const Point3i& a, const Point3i& b, int& n)
+std::vector<Point3i> StraightCut(const Point3i& a, const Point3i& b, int& n)
 {
     n = kCutPoints;
     std::vector<Point3i> pts(static_cast<size_t>(kCutPoints));
@@ -32,7 +32,7 @@ std::vector<Point3i> straightCut(const Point3i& a, const Point3i& b, int& n)
 }
 
 // The side-view chord's angle to the x axis; 0 for a vertical chord.
-double chordAngle(const Point3i& a, const Point3i& b)
+double ChordAngle(const Point3i& a, const Point3i& b)
 {
     if (b.x == a.x)
         return 0.0;
@@ -40,7 +40,7 @@ double chordAngle(const Point3i& a, const Point3i& b)
 }
 
 // Distance along the side-view chord from A to the foot of inner point p (clamped).
-double alongChord(const Point2d& A, const Point2d& B, const Point3i& p)
+double AlongChord(const Point2d& A, const Point2d& B, const Point3i& p)
 {
     return (GeomUtil::FindClosestPointOnLine(A, B, ToPoint2dXZ(p)) - A).norm();
 }
@@ -56,19 +56,19 @@ Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, double 
     }
     if (flip)
         sign = -sign;
-    std::vector<Point3i> pts = straightCut(a, b, n);
+    std::vector<Point3i> pts = StraightCut(a, b, n);
     const Point2d A = ToPoint2dXZ(a);
     const Point2d B = ToPoint2dXZ(b);
     const double L = (B - A).norm();
     // Ends together in the side view: no chord to bulge from, the cut stays straight.
     if (L == 0.0)
         return newarray::Copy(pts);
-    const double beta = chordAngle(a, b);
+    const double beta = ChordAngle(a, b);
     if (pos == 0.0 || pos == 0.5) {
         BezierCurveD arc;
         arc.MakeBezierArc(Point3d(0, 0, 0), Point3d(0, 0, L), depth);
         for (int i = 1; i < kCutPoints - 1; ++i) {
-            const Point3d q = arc.Evaluate(arc.FindtAtZ(alongChord(A, B, pts[i])));
+            const Point3d q = arc.Evaluate(arc.FindtAtZ(AlongChord(A, B, pts[i])));
             const Point3d v = Point3d(0, 0, q.x).rotateY(-beta) * sign;
             pts[i] = pts[i] - v;
         }
@@ -84,7 +84,7 @@ Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, double 
     };
     curve.SetPoints(shape, 5, false);
     for (int i = 1; i < kCutPoints - 1; ++i) {
-        const int y = curve.GetYAt(alongChord(A, B, pts[i]));
+        const int y = curve.GetYAt(AlongChord(A, B, pts[i]));
         const Point3d v = Point3d(0, 0, y).rotateY(-beta) * sign;
         pts[i] = pts[i] + v;
     }
@@ -93,16 +93,16 @@ Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, double 
 
 Point3i* GeomUtil::GetCurvedCutShape(const Point3i& a, const Point3i& b, CEditableCurve shape, int& n, bool flip)
 {
-    std::vector<Point3i> pts = straightCut(a, b, n);
+    std::vector<Point3i> pts = StraightCut(a, b, n);
     const Point2d A = ToPoint2dXZ(a);
     const Point2d B = ToPoint2dXZ(b);
     const double L = (B - A).norm();
     if (L == 0.0)
         return newarray::Copy(pts);
-    const double beta = chordAngle(a, b);
+    const double beta = ChordAngle(a, b);
     shape.Scale(L, true);
     for (int i = 1; i < kCutPoints - 1; ++i) {
-        int y = shape.GetYAt(alongChord(A, B, pts[i]));
+        int y = shape.GetYAt(AlongChord(A, B, pts[i]));
         if (flip)
             y = -y;
         const Point3d v = Point3d(0, 0, y).rotateY(-beta);

@@ -17,7 +17,7 @@ namespace {
 
 // atan(num/den), with 0 for 0/0: a closed chord (ends together) has no direction to
 // turn away, so it is not turned at all.
-double atanOf(double num, double den)
+double AtanOf(double num, double den)
 {
     if (num == 0.0 && den == 0.0)
         return 0.0;
@@ -32,7 +32,7 @@ Point2d* GeomUtil::RotateTo2D(const Point3i* pts, int& n, bool aboutX)
         return nullptr;
     const Point3i d = pts[n - 1] - pts[0];
     // Turning about X (or Z) by this angle removes the chord's y component.
-    const double theta = aboutX ? atanOf(d.y, d.z) : atanOf(d.y, d.x);
+    const double theta = aboutX ? AtanOf(d.y, d.z) : AtanOf(d.y, d.x);
     std::vector<Point2d> out(static_cast<size_t>(n));
     out[0] = ToPoint2dXZ(pts[0]);
     for (int i = 1; i < n; ++i) {
@@ -69,7 +69,7 @@ Point2d* GeomUtil::RotateTo2D(const Point2d& a, const Point2d& b, const Point3i*
     out[0] = a;
 
     const Point3d c = P[n - 1] - P[0];
-    const Point3d cr = c.rotateZ(atanOf(c.y, c.x));
+    const Point3d cr = c.rotateZ(AtanOf(c.y, c.x));
     const double e = cr.x == 0.0 ? kHalfPi : std::atan(cr.z / cr.x);
     const Point2d ab = b - a;
     const double delta =
@@ -97,7 +97,7 @@ Point2d* GeomUtil::RotateTo2DY(const Point2d& a, const Point2d& b, const Point3i
         return nullptr;
     const Point3i& p0 = pts[0];
     const Point3i& pl = pts[n - 1];
-    const double theta1 = atanOf(pl.y - p0.y, pl.x - p0.x);
+    const double theta1 = AtanOf(pl.y - p0.y, pl.x - p0.x);
     std::vector<Point3d> Q(n);
     // The origin is the first point whichever way the polyline is read.
     for (int k = 0; k < n; ++k) {
@@ -106,10 +106,10 @@ Point2d* GeomUtil::RotateTo2DY(const Point2d& a, const Point2d& b, const Point3i
     }
     const Point3d dq = Q[n - 1] - Q[0];
     const Point3i D(roundHalfUp(dq.x), roundHalfUp(dq.y), roundHalfUp(dq.z));
-    const double theta2 = atanOf(D.z, D.x);
+    const double theta2 = AtanOf(D.z, D.x);
     for (int k = 0; k < n; ++k)
         Q[k] = Q[k].rotateY(theta2);
-    const double theta3 = atanOf(b.y - a.y, b.x - a.x);
+    const double theta3 = AtanOf(b.y - a.y, b.x - a.x);
     std::vector<Point2d> out(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const Point2d w = ToInch(Point2d(Q[k].x, Q[k].y).rotate(theta3));

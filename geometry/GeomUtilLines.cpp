@@ -36,35 +36,35 @@ constexpr double kKnotsPerMps = 1.9438445;
 // Not the exact reciprocal of kKnotsPerMps: stored speeds were converted with it.
 constexpr double kMpsPerKnot = 0.5144444;
 
-double cross2(const Point2d& u, const Point2d& v) { return u.x * v.y - u.y * v.x; }
+double Cross2(const Point2d& u, const Point2d& v) { return u.x * v.y - u.y * v.x; }
 
-bool outsideUnit(double t)
+bool OutsideUnit(double t)
 {
     return (t < 0.0 && std::fabs(t) > kParallelTol) || (t > 1.0 && t - 1.0 > kParallelTol);
 }
 
 // The shared body of the three 2D segment/line intersections. boundS and boundT say
 // whether the parameter on a-b and on c-d must lie in [0, 1] (with the slack).
-int intersect2d(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& d, Point2d& out, bool boundS,
+int Intersect2d(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& d, Point2d& out, bool boundS,
                 bool boundT)
 {
     const Point2d u = b - a;
     const Point2d v = d - c;
     const Point2d w = a - c;
-    const double den = cross2(u, v);
+    const double den = Cross2(u, v);
     if (std::fabs(den) >= kParallelTol) {
         const double s = (w.y * v.x - w.x * v.y) / den;
-        if (boundS && outsideUnit(s))
+        if (boundS && OutsideUnit(s))
             return 0;
         out = a + u * s;
-        const double t = cross2(u, w) / den;
-        if (boundT && outsideUnit(t))
+        const double t = Cross2(u, w) / den;
+        if (boundT && OutsideUnit(t))
             return 0;
         return 1;
     }
     // Parallel within the tolerance: collinear only when both cross products vanish
     // exactly.
-    if (cross2(u, w) != 0.0 || (w.y * v.x - w.x * v.y) != 0.0)
+    if (Cross2(u, w) != 0.0 || (w.y * v.x - w.x * v.y) != 0.0)
         return 0;
     const double uu = u.dot(u);
     const double vv = v.dot(v);
@@ -114,7 +114,7 @@ int intersect2d(const Point2d& a, const Point2d& b, const Point2d& c, const Poin
 // Parameter of the crossing x on the ray a->b, taken along the second coordinate.
 // A ray with no extent there (level in y, or in z for the side view) is measured
 // along its first coordinate instead; a ray of no length has no parameter (NaN).
-double rayParam(const Point2d& a, const Point2d& b, const Point2d& x)
+double RayParam(const Point2d& a, const Point2d& b, const Point2d& x)
 {
     if (b.y != a.y)
         return (x.y - a.y) / (b.y - a.y);
@@ -125,32 +125,32 @@ double rayParam(const Point2d& a, const Point2d& b, const Point2d& x)
 
 // Ray a->b against the infinite line c-d (or the ray c->d when bothRays): the
 // crossing parameter on a->b in t, whether it counts in the result.
-bool rayCross(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& d, bool bothRays, double& t)
+bool RayCross(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& d, bool bothRays, double& t)
 {
     Point2d x(0.0, 0.0);
     const int code = GeomUtil::LineLineProjectedIntersect(a, b, c, d, x);
-    t = rayParam(a, b, x);
+    t = RayParam(a, b, x);
     bool ok = code != 0 && t >= 0.0;
     if (ok && bothRays)
-        ok = rayParam(c, d, x) >= 0.0;
+        ok = RayParam(c, d, x) >= 0.0;
     return ok;
 }
 
-bool inBox(double v, double e0, double e1) { return v >= std::min(e0, e1) && v <= std::max(e0, e1); }
+bool InBox(double v, double e0, double e1) { return v >= std::min(e0, e1) && v <= std::max(e0, e1); }
 
 // 64-bit vector product of integer vectors: exact for every int input's products.
 struct Wide3 {
     long long x, y, z;
 };
 
-Wide3 wideCross(const Point3i& u, const Point3i& v)
+Wide3 WideCross(const Point3i& u, const Point3i& v)
 {
     return Wide3{static_cast<long long>(u.y) * v.z - static_cast<long long>(u.z) * v.y,
                  static_cast<long long>(u.z) * v.x - static_cast<long long>(u.x) * v.z,
                  static_cast<long long>(u.x) * v.y - static_cast<long long>(u.y) * v.x};
 }
 
-int saturate(__int128 v)
+int Saturate(__int128 v)
 {
     if (v > INT_MAX)
         return INT_MAX;
@@ -159,7 +159,7 @@ int saturate(__int128 v)
     return static_cast<int>(v);
 }
 
-long long truncateWide(double v)
+long long TruncateWide(double v)
 {
     if (!(v == v))
         return 0;
@@ -170,12 +170,12 @@ long long truncateWide(double v)
     return static_cast<long long>(v);
 }
 
-double signedArea(const Point2d& a, const Point2d& b, const Point2d& c) { return GeomUtil::TriAreaSigned(a, b, c); }
+double SignedArea(const Point2d& a, const Point2d& b, const Point2d& c) { return GeomUtil::TriAreaSigned(a, b, c); }
 
 // The closest point on segment a-b to p, for each point kind; t is the parameter on
 // the whole line, before the clamp to the ends.
 template <class P>
-P closestOnSegment(const P& a, const P& b, const P& p, double& t)
+P ClosestOnSegment(const P& a, const P& b, const P& p, double& t)
 {
     const P ab = b - a;
     const double len2 = ab.dot(ab);
@@ -194,7 +194,7 @@ P closestOnSegment(const P& a, const P& b, const P& p, double& t)
 // V is the kind the direction is measured in: always double, so integer points step
 // along an exact unit direction.
 template <class P, class V>
-P pointAlong(const P& a, const P& b, double f)
+P PointAlong(const P& a, const P& b, double f)
 {
     const V ab(b - a);
     const double len = ab.norm();
@@ -204,7 +204,7 @@ P pointAlong(const P& a, const P& b, double f)
 }
 
 template <class P, class V>
-P pointBackFromEnd(const P& a, const P& b, double len)
+P PointBackFromEnd(const P& a, const P& b, double len)
 {
     const V ab(b - a);
     if (ab.norm() == 0.0)
@@ -213,7 +213,7 @@ P pointBackFromEnd(const P& a, const P& b, double len)
 }
 
 template <class P>
-bool lineLineIntersectXZ(const P& a, const P& b, const P& c, const P& d, P& out)
+bool LinesCrossXZ(const P& a, const P& b, const P& c, const P& d, P& out)
 {
     const Point2d a2 = ToPoint2dXZ(a);
     const Point2d b2 = ToPoint2dXZ(b);
@@ -230,7 +230,7 @@ bool lineLineIntersectXZ(const P& a, const P& b, const P& c, const P& d, P& out)
 
 // The crossing of the whole line a-b with the plane through p, normal n.
 template <class P>
-bool projectedPlaneCross(const P& a, const P& b, const P& p, const Point3d& n, P& out)
+bool ProjectedPlaneCross(const P& a, const P& b, const P& p, const Point3d& n, P& out)
 {
     const double den = n.dot(b - a);
     if (std::fabs(den) <= kParallelTol)
@@ -240,7 +240,7 @@ bool projectedPlaneCross(const P& a, const P& b, const P& p, const Point3d& n, P
 }
 
 // The point of line a-b whose coordinate named by axis is v.
-bool cutAtCoordinate(const Point2d& a, const Point2d& b, double Point2d::*axis, double v, Point2d& out)
+bool CutAtCoordinate(const Point2d& a, const Point2d& b, double Point2d::*axis, double v, Point2d& out)
 {
     const double den = b.*axis - a.*axis;
     if (std::fabs(den) <= kParallelTol) {
@@ -275,17 +275,17 @@ Point2d GeomUtil::FindClosestPointOnLine(const Point2d& a, const Point2d& b, con
 
 Point3i GeomUtil::FindClosestPointOnLine(const Point3i& a, const Point3i& b, const Point3i& p, double& t)
 {
-    return closestOnSegment(a, b, p, t);
+    return ClosestOnSegment(a, b, p, t);
 }
 
 Point3d GeomUtil::FindClosestPointOnLine(const Point3d& a, const Point3d& b, const Point3d& p, double& t)
 {
-    return closestOnSegment(a, b, p, t);
+    return ClosestOnSegment(a, b, p, t);
 }
 
 Point2d GeomUtil::FindClosestPointOnLine(const Point2d& a, const Point2d& b, const Point2d& p, double& t)
 {
-    return closestOnSegment(a, b, p, t);
+    return ClosestOnSegment(a, b, p, t);
 }
 
 double GeomUtil::LinePointDistance(const Point2d& a, const Point2d& b, const Point2d& p)
@@ -328,27 +328,27 @@ double GeomUtil::GetTParamAt(const Point2d& a, const Point2d& b, const Point2d& 
 
 Point3i GeomUtil::PointOnVector(const Point3i& a, const Point3i& b, double f)
 {
-    return pointAlong<Point3i, Point3d>(a, b, f);
+    return PointAlong<Point3i, Point3d>(a, b, f);
 }
 
 Point3d GeomUtil::PointOnVector(const Point3d& a, const Point3d& b, double f)
 {
-    return pointAlong<Point3d, Point3d>(a, b, f);
+    return PointAlong<Point3d, Point3d>(a, b, f);
 }
 
 Point3i GeomUtil::PointOnVectorLen(const Point3i& a, const Point3i& b, double len)
 {
-    return pointBackFromEnd<Point3i, Point3d>(a, b, len);
+    return PointBackFromEnd<Point3i, Point3d>(a, b, len);
 }
 
 Point3d GeomUtil::PointOnVectorLen(const Point3d& a, const Point3d& b, double len)
 {
-    return pointBackFromEnd<Point3d, Point3d>(a, b, len);
+    return PointBackFromEnd<Point3d, Point3d>(a, b, len);
 }
 
 Point2d GeomUtil::PointOnVectorLen(const Point2d& a, const Point2d& b, double len)
 {
-    return pointBackFromEnd<Point2d, Point2d>(a, b, len);
+    return PointBackFromEnd<Point2d, Point2d>(a, b, len);
 }
 
 Point3d GeomUtil::interp(const Point3d& a, const Point3d& b, int i, int n)
@@ -368,19 +368,19 @@ Point3d GeomUtil::interp_along(const Point3d& a, const Point3d& b, const Point3d
 
 int GeomUtil::LineLineIntersect(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& d, Point2d& out)
 {
-    return intersect2d(a, b, c, d, out, true, true);
+    return Intersect2d(a, b, c, d, out, true, true);
 }
 
 int GeomUtil::LineProjectedLineIntersect(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& d,
                                          Point2d& out)
 {
-    return intersect2d(a, b, c, d, out, true, false);
+    return Intersect2d(a, b, c, d, out, true, false);
 }
 
 int GeomUtil::LineLineProjectedIntersect(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& d,
                                          Point2d& out)
 {
-    return intersect2d(a, b, c, d, out, false, false);
+    return Intersect2d(a, b, c, d, out, false, false);
 }
 
 int GeomUtil::LineLineIntersect(const Point2i& a, const Point2i& b, const Point2i& c, const Point2i& d, Point2i& out)
@@ -394,13 +394,13 @@ int GeomUtil::LineLineIntersect(const Point2i& a, const Point2i& b, const Point2
 bool GeomUtil::LineLineIntersectXZ(const Point3i& a, const Point3i& b, const Point3i& c, const Point3i& d,
                                    Point3i& out)
 {
-    return lineLineIntersectXZ(a, b, c, d, out);
+    return LinesCrossXZ(a, b, c, d, out);
 }
 
 bool GeomUtil::LineLineIntersectXZ(const Point3d& a, const Point3d& b, const Point3d& c, const Point3d& d,
                                    Point3d& out)
 {
-    return lineLineIntersectXZ(a, b, c, d, out);
+    return LinesCrossXZ(a, b, c, d, out);
 }
 
 int GeomUtil::LineLineProjectedIntersectXZ(const Point3i& a, const Point3i& b, const Point3i& c, const Point3i& d,
@@ -460,7 +460,7 @@ bool GeomUtil::RayLineProjectedIntersect(const Point2d& a, const Point2d& b, con
                                          Point2d& out)
 {
     double t;
-    const bool ok = rayCross(a, b, c, d, false, t);
+    const bool ok = RayCross(a, b, c, d, false, t);
     out = a + (b - a) * t;
     return ok;
 }
@@ -469,13 +469,13 @@ bool GeomUtil::RayLineIntersect(const Point2d& a, const Point2d& b, const Point2
 {
     if (!RayLineProjectedIntersect(a, b, c, d, out))
         return false;
-    return inBox(out.x, c.x, d.x) && inBox(out.y, c.y, d.y);
+    return InBox(out.x, c.x, d.x) && InBox(out.y, c.y, d.y);
 }
 
 bool GeomUtil::RayRayIntersect(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& d, Point2d& out)
 {
     double t;
-    const bool ok = rayCross(a, b, c, d, true, t);
+    const bool ok = RayCross(a, b, c, d, true, t);
     out = a + (b - a) * t;
     return ok;
 }
@@ -484,7 +484,7 @@ bool GeomUtil::RayLineProjectedIntersectXZ(const Point3i& a, const Point3i& b, c
                                            Point3i& out)
 {
     double t;
-    const bool ok = rayCross(ToPoint2dXZ(a), ToPoint2dXZ(b), ToPoint2dXZ(c), ToPoint2dXZ(d), false, t);
+    const bool ok = RayCross(ToPoint2dXZ(a), ToPoint2dXZ(b), ToPoint2dXZ(c), ToPoint2dXZ(d), false, t);
     out = a + (b - a) * t;
     return ok;
 }
@@ -505,7 +505,7 @@ bool GeomUtil::RayRayIntersectXZ(const Point3i& a, const Point3i& b, const Point
                                  Point3i& out)
 {
     double t;
-    const bool ok = rayCross(ToPoint2dXZ(a), ToPoint2dXZ(b), ToPoint2dXZ(c), ToPoint2dXZ(d), true, t);
+    const bool ok = RayCross(ToPoint2dXZ(a), ToPoint2dXZ(b), ToPoint2dXZ(c), ToPoint2dXZ(d), true, t);
     out = a + (b - a) * t;
     return ok;
 }
@@ -570,13 +570,13 @@ bool GeomUtil::LinePlaneIntersect(const Point3d& a, const Point3d& b, const Poin
 bool GeomUtil::ProjectedLinePlaneIntersect(const Point3d& a, const Point3d& b, const Point3d& p, const Point3d& n,
                                            Point3d& out)
 {
-    return projectedPlaneCross(a, b, p, n, out);
+    return ProjectedPlaneCross(a, b, p, n, out);
 }
 
 bool GeomUtil::ProjectedLinePlaneIntersect(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n,
                                            Point3i& out)
 {
-    return projectedPlaneCross(a, b, p, n, out);
+    return ProjectedPlaneCross(a, b, p, n, out);
 }
 
 bool GeomUtil::CutAtX(const Point3i& a, const Point3i& b, int x, Point3i& out)
@@ -601,12 +601,12 @@ bool GeomUtil::CutAtZ(const Point3d& a, const Point3d& b, double z, Point3d& out
 
 bool GeomUtil::CutAtX(const Point2d& a, const Point2d& b, double x, Point2d& out)
 {
-    return cutAtCoordinate(a, b, &Point2d::x, x, out);
+    return CutAtCoordinate(a, b, &Point2d::x, x, out);
 }
 
 bool GeomUtil::CutAtY(const Point2d& a, const Point2d& b, double y, Point2d& out)
 {
-    return cutAtCoordinate(a, b, &Point2d::y, y, out);
+    return CutAtCoordinate(a, b, &Point2d::y, y, out);
 }
 
 bool GeomUtil::PlanePlaneIntersect(const Point3d& p1, const Point3d& n1, const Point3d& p2, const Point3d& n2,
@@ -636,22 +636,22 @@ bool GeomUtil::PlanePlaneIntersect(const Point3d& p1, const Point3d& n1, const P
 bool GeomUtil::PlanePlaneIntersect(const Point3i& p1, const Point3i& n1, const Point3i& p2, const Point3i& n2,
                                    Point3i& a, Point3i& b)
 {
-    const Wide3 dir = wideCross(n1, n2);
+    const Wide3 dir = WideCross(n1, n2);
     if (dir.x == 0 && dir.y == 0 && dir.z == 0)
         return false;
-    const __int128 d1 = truncateWide(-Point3d(p1).dot(Point3d(n1)));
-    const __int128 d2 = truncateWide(-Point3d(p2).dot(Point3d(n2)));
+    const __int128 d1 = TruncateWide(-Point3d(p1).dot(Point3d(n1)));
+    const __int128 d2 = TruncateWide(-Point3d(p2).dot(Point3d(n2)));
     const long long ax = dir.x < 0 ? -dir.x : dir.x;
     const long long ay = dir.y < 0 ? -dir.y : dir.y;
     const long long az = dir.z < 0 ? -dir.z : dir.z;
     if (ax > ay && ax > az)
-        a = Point3i(0, saturate((d2 * n1.z - d1 * n2.z) / dir.x), saturate((d1 * n2.y - d2 * n1.y) / dir.x));
+        a = Point3i(0, Saturate((d2 * n1.z - d1 * n2.z) / dir.x), Saturate((d1 * n2.y - d2 * n1.y) / dir.x));
     else if (ay > az)
-        a = Point3i(saturate((d1 * n2.z - d2 * n1.z) / dir.y), 0, saturate((d2 * n1.x - d1 * n2.x) / dir.y));
+        a = Point3i(Saturate((d1 * n2.z - d2 * n1.z) / dir.y), 0, Saturate((d2 * n1.x - d1 * n2.x) / dir.y));
     else
-        a = Point3i(saturate((d2 * n1.y - d1 * n2.y) / dir.z), saturate((d1 * n2.x - d2 * n1.x) / dir.z), 0);
-    b = Point3i(saturate(static_cast<__int128>(a.x) + dir.x), saturate(static_cast<__int128>(a.y) + dir.y),
-                saturate(static_cast<__int128>(a.z) + dir.z));
+        a = Point3i(Saturate((d2 * n1.y - d1 * n2.y) / dir.z), Saturate((d1 * n2.x - d2 * n1.x) / dir.z), 0);
+    b = Point3i(Saturate(static_cast<__int128>(a.x) + dir.x), Saturate(static_cast<__int128>(a.y) + dir.y),
+                Saturate(static_cast<__int128>(a.z) + dir.z));
     return true;
 }
 
@@ -697,7 +697,7 @@ bool GeomUtil::SameSide(const Point3d& p1, const Point3d& p2, const Point3d& a, 
 bool GeomUtil::SameSide(const Point2d& a, const Point2d& b, const Point2d& p1, const Point2d& p2)
 {
     const Point2d ab = b - a;
-    return cross2(ab, p1 - a) * cross2(ab, p2 - a) >= 0.0;
+    return Cross2(ab, p1 - a) * Cross2(ab, p2 - a) >= 0.0;
 }
 
 bool GeomUtil::IsPointBetween(const Point2d& p, const Point2d& a1, const Point2d& a2, const Point2d& b1,
@@ -810,13 +810,13 @@ double GeomUtil::TriAreaSigned(const Point2d& a, const Point2d& b, const Point2d
 
 Point2d GeomUtil::GetBarycentricCoords(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p)
 {
-    return GetBarycentricCoords(a, b, c, p, signedArea(a, b, c));
+    return GetBarycentricCoords(a, b, c, p, SignedArea(a, b, c));
 }
 
 Point2d GeomUtil::GetBarycentricCoords(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p,
                                        double area)
 {
-    return Point2d(signedArea(b, c, p) / area, signedArea(c, a, p) / area);
+    return Point2d(SignedArea(b, c, p) / area, SignedArea(c, a, p) / area);
 }
 
 Point2d GeomUtil::GetBarycentricCoords(const Point3d& a, const Point3d& b, const Point3d& c, const Point3d& p)
@@ -836,7 +836,7 @@ Point2d GeomUtil::GetBarycentricCoords(const Point3d& a, const Point3d& b, const
 bool GeomUtil::TriangleInsideTest(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p, double tol)
 {
     // A triangle without area holds no point.
-    if (signedArea(a, b, c) == 0.0)
+    if (SignedArea(a, b, c) == 0.0)
         return false;
     const Point2d l = GetBarycentricCoords(a, b, c, p);
     return l.x > -tol && l.y > -tol && l.x + l.y <= 1.0 + tol;

@@ -34,7 +34,7 @@ constexpr int kSectionPoints = 33;
 constexpr double kShortRowChord = 0.05;
 
 // The full-turn angle of v in [0, 2*pi], a direction along +x giving 2*pi, not 0.
-double fullTurnAngle(const Point2d& v)
+double FullTurnAngle(const Point2d& v)
 {
     const double phi = std::atan(std::fabs(v.y) / std::fabs(v.x));
     if (v.y > 0.0)
@@ -50,13 +50,13 @@ struct SectionPoint {
     double x, y;
 };
 
-double sectionAngle(int i) { return (i / 32.0) * kPi * 2.0 + kHalfPi; }
+double SectionAngle(int i) { return (i / 32.0) * kPi * 2.0 + kHalfPi; }
 
-std::vector<SectionPoint> outerSection(double L, double W, double f)
+std::vector<SectionPoint> OuterSection(double L, double W, double f)
 {
     std::vector<SectionPoint> pts(kSectionPoints);
     for (int i = 0; i < kSectionPoints; ++i) {
-        const double theta = sectionAngle(i);
+        const double theta = SectionAngle(i);
         const double c = std::cos(theta);
         pts[i].x = i < 16 ? c * L * f : c * (L - L * f);
         pts[i].y = std::sin(theta) * W * 0.5;
@@ -64,11 +64,11 @@ std::vector<SectionPoint> outerSection(double L, double W, double f)
     return pts;
 }
 
-std::vector<SectionPoint> innerSection(double L, double W, double f, double front, double side, double back)
+std::vector<SectionPoint> InnerSection(double L, double W, double f, double front, double side, double back)
 {
     std::vector<SectionPoint> pts(kSectionPoints);
     for (int i = 0; i < kSectionPoints; ++i) {
-        const double theta = sectionAngle(i);
+        const double theta = SectionAngle(i);
         const double c = std::cos(theta);
         pts[i].x = i < 16 ? c * (L * f - front) : c * (L - L * f - back);
         pts[i].y = std::sin(theta) * (W * 0.5 - side);
@@ -77,7 +77,7 @@ std::vector<SectionPoint> innerSection(double L, double W, double f, double fron
 }
 
 // The integer outlines truncate each coordinate toward zero.
-Point3i* toPoint3i(const std::vector<SectionPoint>& s, int& n)
+Point3i* ToPoint3i(const std::vector<SectionPoint>& s, int& n)
 {
     std::vector<Point3i> pts;
     pts.reserve(s.size());
@@ -86,7 +86,7 @@ Point3i* toPoint3i(const std::vector<SectionPoint>& s, int& n)
     return newarray::Copy(pts, n);
 }
 
-Point3d* toPoint3d(const std::vector<SectionPoint>& s, int& n)
+Point3d* ToPoint3d(const std::vector<SectionPoint>& s, int& n)
 {
     std::vector<Point3d> pts;
     pts.reserve(s.size());
@@ -108,7 +108,7 @@ std::vector<Point> interpolated(Point* line, int count, int m, bool cosine)
 // is empty or a line comes back short. resample(line, count, newCount) gives the
 // resampled line, empty when refused.
 template <typename Point, typename Resample>
-std::vector<Point> resampleRows(const Point* grid, int cols, int rows, int newCols, Resample resample)
+std::vector<Point> ResampleRows(const Point* grid, int cols, int rows, int newCols, Resample resample)
 {
     if (grid == nullptr || cols < 1 || rows < 1 || newCols < 1)
         return {};
@@ -130,7 +130,7 @@ std::vector<Point> resampleRows(const Point* grid, int cols, int rows, int newCo
 }
 
 template <typename Point>
-std::vector<Point> resampleColumns(const Point* grid, int cols, int rows, int newRows)
+std::vector<Point> ResampleColumns(const Point* grid, int cols, int rows, int newRows)
 {
     if (grid == nullptr || cols < 1 || rows < 1 || newRows < 1)
         return {};
@@ -156,8 +156,8 @@ template <typename Point, typename Resample>
 std::vector<Point> resampleRowsThenColumns(const Point* grid, int cols, int rows, int newCols, int newRows,
                                            Resample resample)
 {
-    const std::vector<Point> rowsDone = resampleRows(grid, cols, rows, newCols, resample);
-    return resampleColumns(rowsDone.empty() ? nullptr : rowsDone.data(), newCols, rows, newRows);
+    const std::vector<Point> rowsDone = ResampleRows(grid, cols, rows, newCols, resample);
+    return ResampleColumns(rowsDone.empty() ? nullptr : rowsDone.data(), newCols, rows, newRows);
 }
 
 std::vector<Point3i> resampleRow3i(Point3i* line, int count, int m, bool cosine)
@@ -246,9 +246,9 @@ Point2d* GeomUtil::make_arc(const Point2d& c, const Point2d& s, const Point2d& e
         return newarray::Copy(pts);
     }
     const double r = vs.norm();
-    const double end = fullTurnAngle(ve);
+    const double end = FullTurnAngle(ve);
     std::vector<Point2d> list;
-    double alpha = fullTurnAngle(vs);
+    double alpha = FullTurnAngle(vs);
     while (static_cast<int>(list.size()) < kMaxArcPoints) {
         list.push_back(Point2d(r * std::cos(alpha), r * std::sin(alpha)));
         double next;
@@ -283,36 +283,36 @@ Point2d* GeomUtil::make_arc(const Point2d& c, const Point2d& s, const Point2d& e
 
 Point3i* GeomUtil::GetSectionShapeOuter(int length, int width, double frac, int& n)
 {
-    return toPoint3i(outerSection(length, width, frac), n);
+    return ToPoint3i(OuterSection(length, width, frac), n);
 }
 
 Point3i* GeomUtil::GetSectionShapeInner(int length, int width, double frac, double front, double side, double back,
                                         int& n)
 {
-    return toPoint3i(innerSection(length, width, frac, front, side, back), n);
+    return ToPoint3i(InnerSection(length, width, frac, front, side, back), n);
 }
 
 Point3d* GeomUtil::GetSectionShapeOuter3d(double length, double width, double frac, int& n)
 {
-    return toPoint3d(outerSection(length, width, frac), n);
+    return ToPoint3d(OuterSection(length, width, frac), n);
 }
 
 Point3d* GeomUtil::GetSectionShapeInner3d(double length, double width, double frac, double front, double side,
                                           double back, int& n)
 {
-    return toPoint3d(innerSection(length, width, frac, front, side, back), n);
+    return ToPoint3d(InnerSection(length, width, frac, front, side, back), n);
 }
 
 Point3i* GeomUtil::SmoothedQuadMeshHorizonalCurves(const Point3i* grid, int cols, int rows, bool cosine, int newCols)
 {
-    return newarray::CopyOrNull(resampleRows(grid, cols, rows, newCols, [cosine](Point3i* line, int count, int m) {
+    return newarray::CopyOrNull(ResampleRows(grid, cols, rows, newCols, [cosine](Point3i* line, int count, int m) {
         return resampleRow3i(line, count, m, cosine);
     }));
 }
 
 Point3i* GeomUtil::SmoothedQuadMeshVerticalCurves(const Point3i* grid, int cols, int rows, int newRows)
 {
-    return newarray::CopyOrNull(resampleColumns(grid, cols, rows, newRows));
+    return newarray::CopyOrNull(ResampleColumns(grid, cols, rows, newRows));
 }
 
 Point3i* GeomUtil::SmoothedQuadMeshHorizonalAndVerticalCurves(const Point3i* grid, int cols, int rows, bool cosine,
@@ -326,14 +326,14 @@ Point3i* GeomUtil::SmoothedQuadMeshHorizonalAndVerticalCurves(const Point3i* gri
 
 Point3d* GeomUtil::SmoothedQuadMeshHorizonalCurves(const Point3d* grid, int cols, int rows, bool cosine, int newCols)
 {
-    return newarray::CopyOrNull(resampleRows(grid, cols, rows, newCols, [cosine](Point3d* line, int count, int m) {
+    return newarray::CopyOrNull(ResampleRows(grid, cols, rows, newCols, [cosine](Point3d* line, int count, int m) {
         return resampleRow3d(line, count, m, cosine);
     }));
 }
 
 Point3d* GeomUtil::SmoothedQuadMeshVerticalCurves(const Point3d* grid, int cols, int rows, int newRows)
 {
-    return newarray::CopyOrNull(resampleColumns(grid, cols, rows, newRows));
+    return newarray::CopyOrNull(ResampleColumns(grid, cols, rows, newRows));
 }
 
 Point3d* GeomUtil::SmoothedQuadMeshHorizonalAndVerticalCurves(const Point3d* grid, int cols, int rows, bool cosine,

@@ -1,5 +1,5 @@
 // The toolbox's spline engine entry points (Hermite interpolation, smoothing splines)
-// and the small profile smoothers of polylines built on them.
+// and the small Profile smoothers of polylines built on them.
 #include "geometry/GeomUtil.h"
 
 #include "geometry/HArray.h"
@@ -16,7 +16,7 @@ using modelunits::truncate;
 
 namespace {
 
-// The smoothing parameter of SmoothY3d's profile spline.
+// The smoothing parameter of SmoothY3d's Profile spline.
 constexpr double kProfileLambda = 200.0;
 // SmoothX3d stops straightening when no point is farther than this from the chord, in
 // model units.
@@ -29,7 +29,7 @@ constexpr int kMaxStraightenPasses = 16;
 constexpr double kThird = 0.3333333333333333;
 
 // Profile points (z, y) as doubles.
-Point2d profile(const Point3i& p) { return Point2d(p.z, p.y); }
+Point2d Profile(const Point3i& p) { return Point2d(p.z, p.y); }
 
 } // namespace
 
@@ -53,14 +53,14 @@ bool GeomUtil::SmoothY3d(Point3i* pts, int n)
 {
     if (pts == nullptr || n < 2)
         return true;
-    const Point2d first = profile(pts[0]);
-    const Point2d last = profile(pts[n - 1]);
+    const Point2d first = Profile(pts[0]);
+    const Point2d last = Profile(pts[n - 1]);
     const double phi = last.x == first.x ? 0.0 : std::atan((last.y - first.y) / (last.x - first.x));
     std::vector<Point2d> q(n);
     for (int i = 0; i < n; ++i)
-        q[i] = (profile(pts[i]) - first).rotate(-phi);
+        q[i] = (Profile(pts[i]) - first).rotate(-phi);
 
-    // Each pass normally removes a turning point; the cap keeps a profile that the
+    // Each pass normally removes a turning point; the cap keeps a Profile that the
     // spline cannot calm from looping forever.
     for (int pass = 0; pass <= n; ++pass) {
         std::vector<Point2d> r{q[0]};

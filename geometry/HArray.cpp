@@ -11,7 +11,7 @@ namespace {
 // system, and low enough that the byte size cannot wrap.
 constexpr long long kMaxValues = (1LL << 40);
 
-std::int32_t readInt(const double* h, int slot)
+std::int32_t ReadInt(const double* h, int slot)
 {
     std::int32_t v = 0;
     std::memcpy(&v, reinterpret_cast<const unsigned char*>(h) + slot * sizeof(std::int32_t), sizeof v);
@@ -35,9 +35,9 @@ double* HArray::Alloc(long long rows, long long cols)
     return h;
 }
 
-int HArray::Rows(const double* h) { return h == nullptr ? 0 : readInt(h, 0); }
+int HArray::Rows(const double* h) { return h == nullptr ? 0 : ReadInt(h, 0); }
 
-int HArray::Cols(const double* h) { return h == nullptr ? 0 : readInt(h, 1); }
+int HArray::Cols(const double* h) { return h == nullptr ? 0 : ReadInt(h, 1); }
 
 long long HArray::Count(const double* h)
 {

@@ -33,18 +33,18 @@ const char* const kInsertTooLarge = "Error: the MyMatrix you want to insert is t
 const char* const kNotColumnVector = "Error: MyMatrix::norm() Matrix Not column Vector\n ";
 const char* const kSingular = "Cannot iverse: determinant = 0";
 
-std::size_t elementCount(int cols, int rows)
+std::size_t ElementCount(int cols, int rows)
 {
     return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
 }
 
-Point3d unit(const Point3d& p)
+Point3d Unit(const Point3d& p)
 {
     const double len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
     return Point3d(p.x / len, p.y / len, p.z / len);
 }
 
-Point3d crossOf(const Point3d& a, const Point3d& b)
+Point3d CrossOf(const Point3d& a, const Point3d& b)
 {
     return Point3d(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
@@ -56,7 +56,7 @@ MyMatrix Elementwise(const MyMatrix& a, const MyMatrix& b, Combine combine)
 {
     QUORR_ASSERT(a.rows == b.rows && a.cols == b.cols);
     MyMatrix r(a);
-    for (std::size_t i = 0, n = elementCount(a.cols, a.rows); i < n; ++i)
+    for (std::size_t i = 0, n = ElementCount(a.cols, a.rows); i < n; ++i)
         r.data[i] = combine(r.data[i], b.data[i]);
     return r;
 }
@@ -98,7 +98,7 @@ void MyMatrix::allocate(int newCols, int newRows)
     cols = newCols > 0 ? newCols : 0;
     rows = newRows > 0 ? newRows : 0;
     if (rows > 0 && cols > 0)
-        data = new double[elementCount(cols, rows)]();
+        data = new double[ElementCount(cols, rows)]();
 }
 
 MyMatrix::MyMatrix(int newCols, int newRows)
@@ -109,8 +109,8 @@ MyMatrix::MyMatrix(int newCols, int newRows)
 MyMatrix::MyMatrix(const MyMatrix& m) : rows(m.rows), cols(m.cols)
 {
     if (m.rows > 0 && m.cols > 0 && m.data) {
-        data = new double[elementCount(cols, rows)];
-        std::memcpy(data, m.data, elementCount(cols, rows) * sizeof(double));
+        data = new double[ElementCount(cols, rows)];
+        std::memcpy(data, m.data, ElementCount(cols, rows) * sizeof(double));
     }
     std::memcpy(glMatrix, m.glMatrix, sizeof(glMatrix));
 }
@@ -149,8 +149,8 @@ MyMatrix& MyMatrix::operator=(const MyMatrix& m)
     delete[] data;
     data = nullptr;
     if (m.rows > 0 && m.cols > 0 && m.data) {
-        data = new double[elementCount(cols, rows)];
-        std::memcpy(data, m.data, elementCount(cols, rows) * sizeof(double));
+        data = new double[ElementCount(cols, rows)];
+        std::memcpy(data, m.data, ElementCount(cols, rows) * sizeof(double));
     }
     std::memcpy(glMatrix, m.glMatrix, sizeof(glMatrix));
     return *this;
@@ -183,7 +183,7 @@ void MyMatrix::size(int newCols, int newRows)
 
 double* MyMatrix::to_array() const
 {
-    const std::size_t n = data ? elementCount(cols, rows) : 0;
+    const std::size_t n = data ? ElementCount(cols, rows) : 0;
     double* out = new double[n];
     if (n > 0)
         std::memcpy(out, data, n * sizeof(double));
@@ -195,13 +195,13 @@ void MyMatrix::from_array(const double* src, int newCols, int newRows)
     if (newCols != cols || newRows != rows || !data)
         allocate(newCols, newRows);
     if (src && data)
-        std::memcpy(data, src, elementCount(cols, rows) * sizeof(double));
+        std::memcpy(data, src, ElementCount(cols, rows) * sizeof(double));
 }
 
 void MyMatrix::Zero()
 {
     if (data)
-        std::fill(data, data + elementCount(cols, rows), 0.0);
+        std::fill(data, data + ElementCount(cols, rows), 0.0);
 }
 
 // ---- algebra -------------------------------------------------------------------
@@ -242,7 +242,7 @@ MyMatrix MyMatrix::operator*(const MyMatrix& m) const
 MyMatrix MyMatrix::operator*(double s) const
 {
     MyMatrix r(*this);
-    for (std::size_t i = 0, n = r.data ? elementCount(cols, rows) : 0; i < n; ++i)
+    for (std::size_t i = 0, n = r.data ? ElementCount(cols, rows) : 0; i < n; ++i)
         r.data[i] *= s;
     return r;
 }
@@ -404,7 +404,7 @@ double MyMatrix::trace() const
 double MyMatrix::sum() const
 {
     double s = 0.0;
-    for (std::size_t i = 0, n = data ? elementCount(cols, rows) : 0; i < n; ++i)
+    for (std::size_t i = 0, n = data ? ElementCount(cols, rows) : 0; i < n; ++i)
         s += data[i];
     return s;
 }
@@ -414,7 +414,7 @@ double MyMatrix::find_max() const
     if (!data)
         return 0.0;
     double m = data[0];
-    for (std::size_t i = 1, n = elementCount(cols, rows); i < n; ++i)
+    for (std::size_t i = 1, n = ElementCount(cols, rows); i < n; ++i)
         if (data[i] > m)
             m = data[i];
     return m;
@@ -487,7 +487,7 @@ MyMatrix MyMatrix::rand(int newCols, int newRows)
 {
     MyMatrix m(newCols, newRows);
     platform::srand(static_cast<unsigned>(std::time(nullptr)));
-    for (std::size_t i = 1, n = m.data ? elementCount(m.cols, m.rows) : 0; i < n; ++i)
+    for (std::size_t i = 1, n = m.data ? ElementCount(m.cols, m.rows) : 0; i < n; ++i)
         m.data[i] = platform::rand() / 32767.0 * 0.001;
     return m;
 }
@@ -527,7 +527,7 @@ MyMatrix MyMatrix::BuildScale(double s)
 
 MyMatrix MyMatrix::BuildRotation(const Point3d& axis, double angle)
 {
-    const Point3d a = unit(axis);
+    const Point3d a = Unit(axis);
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     const double k = 1.0 - c;
@@ -572,10 +572,10 @@ MyMatrix MyMatrix::BuildLookAtMatrix(const Point3d& eye, const Point3d& target, 
     // F points from the target back to the eye, so rows 0 and 2 are the negatives of
     // the common convention; the result is still a rotation after moving the eye to
     // the origin.
-    const Point3d F = unit(Point3d(eye.x - target.x, eye.y - target.y, eye.z - target.z));
-    const Point3d U = unit(up);
-    const Point3d S = unit(crossOf(F, U));
-    const Point3d V = crossOf(S, F);
+    const Point3d F = Unit(Point3d(eye.x - target.x, eye.y - target.y, eye.z - target.z));
+    const Point3d U = Unit(up);
+    const Point3d S = Unit(CrossOf(F, U));
+    const Point3d V = CrossOf(S, F);
     const double r[16] = {
         S.x,  S.y,  S.z,  0.0,
         V.x,  V.y,  V.z,  0.0,
@@ -606,7 +606,7 @@ void MyMatrix::copyMtl(mtl::row_matrix& m) const
 {
     if (m.nrows() != rows || m.ncols() != cols || !data)
         return;
-    std::memcpy(m.data(), data, elementCount(cols, rows) * sizeof(double));
+    std::memcpy(m.data(), data, ElementCount(cols, rows) * sizeof(double));
 }
 
 void MyMatrix::copyMtl(mtl::dense1D& v) const
@@ -620,7 +620,7 @@ MyMatrix MyMatrix::fromMtl(const mtl::row_matrix& m)
 {
     MyMatrix r(m.ncols(), m.nrows());
     if (r.data)
-        std::memcpy(r.data, m.data(), elementCount(r.cols, r.rows) * sizeof(double));
+        std::memcpy(r.data, m.data(), ElementCount(r.cols, r.rows) * sizeof(double));
     return r;
 }
 

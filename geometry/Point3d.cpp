@@ -18,14 +18,14 @@ namespace {
 
 using planedirections::PolarAngle;
 
-Point3d rotateOffsetX(const Point3d& v, double angle)
+Point3d RotateOffsetX(const Point3d& v, double angle)
 {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     return Point3d(v.x, v.y * c - v.z * s, v.y * s + v.z * c);
 }
 
-Point3d rotateOffsetY(const Point3d& v, double angle)
+Point3d RotateOffsetY(const Point3d& v, double angle)
 {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
@@ -33,14 +33,14 @@ Point3d rotateOffsetY(const Point3d& v, double angle)
 }
 
 // Clockwise about +z, the opposite sense to the other two; stored geometry depends on it.
-Point3d rotateOffsetZ(const Point3d& v, double angle)
+Point3d RotateOffsetZ(const Point3d& v, double angle)
 {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     return Point3d(v.x * c + v.y * s, -v.x * s + v.y * c, v.z);
 }
 
-Point3d** newGrid(unsigned rows, unsigned cols)
+Point3d** NewGrid(unsigned rows, unsigned cols)
 {
     Point3d** grid = new Point3d*[rows];
     for (unsigned i = 0; i < rows; ++i)
@@ -97,23 +97,23 @@ double Point3d::distanceBetweenTwoPoints(const Point3d& p) const
 
 void Point3d::GLVertex() const { glVertex3d(x, y, z); }
 
-Point3d Point3d::rotateX(double angle) const { return rotateOffsetX(*this, angle); }
-Point3d Point3d::rotateY(double angle) const { return rotateOffsetY(*this, angle); }
-Point3d Point3d::rotateZ(double angle) const { return rotateOffsetZ(*this, angle); }
+Point3d Point3d::rotateX(double angle) const { return RotateOffsetX(*this, angle); }
+Point3d Point3d::rotateY(double angle) const { return RotateOffsetY(*this, angle); }
+Point3d Point3d::rotateZ(double angle) const { return RotateOffsetZ(*this, angle); }
 
 Point3d Point3d::rotateXabout(const Point3d& c, double angle) const
 {
-    return c + rotateOffsetX(*this - c, angle);
+    return c + RotateOffsetX(*this - c, angle);
 }
 
 Point3d Point3d::rotateYabout(const Point3d& c, double angle) const
 {
-    return c + rotateOffsetY(*this - c, angle);
+    return c + RotateOffsetY(*this - c, angle);
 }
 
 Point3d Point3d::rotateZabout(const Point3d& c, double angle) const
 {
-    return c + rotateOffsetZ(*this - c, angle);
+    return c + RotateOffsetZ(*this - c, angle);
 }
 
 Point3d Point3d::rotateAbout(const Point3d& a, const Point3d& b, double angle) const
@@ -230,7 +230,7 @@ Point3i Point3d::translate_toward(const Point3i& p, double d) const
 
 Point3d** Point3d::add(Point3d** a, Point3d** b, unsigned rows, unsigned cols)
 {
-    Point3d** grid = newGrid(rows, cols);
+    Point3d** grid = NewGrid(rows, cols);
     for (unsigned i = 0; i < rows; ++i)
         for (unsigned j = 0; j < cols; ++j)
             grid[i][j] = a[i][j] + b[i][j];
@@ -244,7 +244,7 @@ Point3d** Point3d::merge_row(Point3d** a, Point3d** b, unsigned rows, unsigned c
 
 Point3d** Point3d::merge_row(Point3d** a, Point3d** b, unsigned rows, unsigned colsA, unsigned colsB)
 {
-    Point3d** grid = newGrid(rows, colsA + colsB);
+    Point3d** grid = NewGrid(rows, colsA + colsB);
     for (unsigned i = 0; i < rows; ++i) {
         std::copy(a[i], a[i] + colsA, grid[i]);
         std::copy(b[i], b[i] + colsB, grid[i] + colsA);
@@ -259,7 +259,7 @@ Point3d** Point3d::merge_column(Point3d** a, Point3d** b, unsigned rows, unsigne
 
 Point3d** Point3d::merge_column(Point3d** a, Point3d** b, unsigned rowsA, unsigned rowsB, unsigned cols)
 {
-    Point3d** grid = newGrid(rowsA + rowsB, cols);
+    Point3d** grid = NewGrid(rowsA + rowsB, cols);
     for (unsigned i = 0; i < rowsA; ++i)
         std::copy(a[i], a[i] + cols, grid[i]);
     for (unsigned i = 0; i < rowsB; ++i)
@@ -269,7 +269,7 @@ Point3d** Point3d::merge_column(Point3d** a, Point3d** b, unsigned rowsA, unsign
 
 Point3d** Point3d::copy_array(Point3d** a, unsigned rows, unsigned cols)
 {
-    Point3d** grid = newGrid(rows, cols);
+    Point3d** grid = NewGrid(rows, cols);
     for (unsigned i = 0; i < rows; ++i)
         std::copy(a[i], a[i] + cols, grid[i]);
     return grid;

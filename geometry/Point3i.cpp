@@ -20,14 +20,14 @@ namespace {
 using planedirections::PolarAngle;
 
 // Rotation of an offset about the axes in double, each coordinate truncated.
-Point3i rotateOffsetX(const Point3i& v, double angle)
+Point3i RotateOffsetX(const Point3i& v, double angle)
 {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     return Point3i(v.x, truncate(v.y * c - v.z * s), truncate(v.y * s + v.z * c));
 }
 
-Point3i rotateOffsetY(const Point3i& v, double angle)
+Point3i RotateOffsetY(const Point3i& v, double angle)
 {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
@@ -35,7 +35,7 @@ Point3i rotateOffsetY(const Point3i& v, double angle)
 }
 
 // Clockwise about +z, the opposite sense to the other two; stored geometry depends on it.
-Point3i rotateOffsetZ(const Point3i& v, double angle)
+Point3i RotateOffsetZ(const Point3i& v, double angle)
 {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
@@ -43,7 +43,7 @@ Point3i rotateOffsetZ(const Point3i& v, double angle)
 }
 
 // Right-handed rotation of the offset v by the unit quaternion (w, q), truncated.
-Point3i rotateByQuaternion(const Point3d& v, double w, const Point3d& q)
+Point3i RotateByQuaternion(const Point3d& v, double w, const Point3d& q)
 {
     const double r00 = w * w + q.x * q.x - q.y * q.y - q.z * q.z;
     const double r01 = 2.0 * (q.x * q.y - w * q.z);
@@ -60,7 +60,7 @@ Point3i rotateByQuaternion(const Point3d& v, double w, const Point3d& q)
 }
 
 template <int Point3i::*Key>
-int partition(Point3i* pts, int lo, int hi)
+int Partition(Point3i* pts, int lo, int hi)
 {
     const Point3i pivot = pts[lo];
     const int k = pivot.*Key;
@@ -84,15 +84,15 @@ int partition(Point3i* pts, int lo, int hi)
 // smaller side and looping on the larger gives exactly the order of the plain scheme
 // while keeping the stack depth logarithmic on sorted or reversed input.
 template <int Point3i::*Key>
-void quicksort(Point3i* pts, int lo, int hi)
+void Quicksort(Point3i* pts, int lo, int hi)
 {
     while (lo < hi) {
-        const int p = partition<Key>(pts, lo, hi);
+        const int p = Partition<Key>(pts, lo, hi);
         if (p - lo < hi - p) {
-            quicksort<Key>(pts, lo, p - 1);
+            Quicksort<Key>(pts, lo, p - 1);
             lo = p + 1;
         } else {
-            quicksort<Key>(pts, p + 1, hi);
+            Quicksort<Key>(pts, p + 1, hi);
             hi = p - 1;
         }
     }
@@ -184,23 +184,23 @@ double Point3i::angle_betweenXZ(const Point3i& p) const
     return std::atan2(static_cast<double>(crossXZ), static_cast<double>(dotXZ));
 }
 
-Point3i Point3i::rotateX(double angle) const { return rotateOffsetX(*this, angle); }
-Point3i Point3i::rotateY(double angle) const { return rotateOffsetY(*this, angle); }
-Point3i Point3i::rotateZ(double angle) const { return rotateOffsetZ(*this, angle); }
+Point3i Point3i::rotateX(double angle) const { return RotateOffsetX(*this, angle); }
+Point3i Point3i::rotateY(double angle) const { return RotateOffsetY(*this, angle); }
+Point3i Point3i::rotateZ(double angle) const { return RotateOffsetZ(*this, angle); }
 
 Point3i Point3i::rotateXabout(const Point3i& c, double angle) const
 {
-    return rotateOffsetX(*this - c, angle) + c;
+    return RotateOffsetX(*this - c, angle) + c;
 }
 
 Point3i Point3i::rotateYabout(const Point3i& c, double angle) const
 {
-    return rotateOffsetY(*this - c, angle) + c;
+    return RotateOffsetY(*this - c, angle) + c;
 }
 
 Point3i Point3i::rotateZabout(const Point3i& c, double angle) const
 {
-    return rotateOffsetZ(*this - c, angle) + c;
+    return RotateOffsetZ(*this - c, angle) + c;
 }
 
 Point3i Point3i::rotateAbout(const Point3i& a, const Point3i& b, double angle) const
@@ -212,7 +212,7 @@ Point3i Point3i::rotateAbout(const Point3i& a, const Point3i& b, double angle) c
     const double s = std::sin(angle / 2.0);
     const Point3d q = (u / len) * s;
     const Point3d v = Point3d(*this) - Point3d(a);
-    return rotateByQuaternion(v, std::cos(angle / 2.0), q) + a;
+    return RotateByQuaternion(v, std::cos(angle / 2.0), q) + a;
 }
 
 Point3i Point3i::rotateAboutNormal(const Point3i& c, const Point3d& n, double angle) const
@@ -221,7 +221,7 @@ Point3i Point3i::rotateAboutNormal(const Point3i& c, const Point3d& n, double an
         return *this;
     const Point3d q = n * std::sin(angle / 2.0);
     const Point3d v = Point3d(*this) - Point3d(c);
-    return rotateByQuaternion(v, std::cos(angle / 2.0), q) + c;
+    return RotateByQuaternion(v, std::cos(angle / 2.0), q) + c;
 }
 
 Point3i Point3i::translate_orthogonalXZ(const Point3i& p, double d) const
@@ -267,5 +267,5 @@ void Point3i::sortXasscending(Point3i* pts, int n)
         quicksortX(pts, 0, n - 1);
 }
 
-void Point3i::quicksortZ(Point3i* pts, int lo, int hi) { quicksort<&Point3i::z>(pts, lo, hi); }
-void Point3i::quicksortX(Point3i* pts, int lo, int hi) { quicksort<&Point3i::x>(pts, lo, hi); }
+void Point3i::quicksortZ(Point3i* pts, int lo, int hi) { Quicksort<&Point3i::z>(pts, lo, hi); }
+void Point3i::quicksortX(Point3i* pts, int lo, int hi) { Quicksort<&Point3i::x>(pts, lo, hi); }

@@ -1,4 +1,4 @@
-// Colour conversions, the result palette and the colour's profile entry.
+// Colour conversions, the result palette and the colour's profile Entry.
 #include "geometry/colourRef.h"
 
 #include "geometry/Point3d.h"
@@ -19,66 +19,66 @@ namespace {
 const char* const kColourSection = "ColourSettings";
 constexpr UINT kProfileBytes = 16;
 
-constexpr colourRef entry(unsigned char r, unsigned char g, unsigned char b)
+constexpr colourRef Entry(unsigned char r, unsigned char g, unsigned char b)
 {
     return colourRef(r, g, b);
 }
 
 // Only the low eight bits of the rounded value survive, as for a byte cast of an int.
-unsigned char lowByte(double rounded)
+unsigned char LowByte(double rounded)
 {
     if (!(std::fabs(rounded) < 9.2e18))
         return 0;
     return static_cast<unsigned char>(static_cast<long long>(rounded) & 0xFF);
 }
 
-unsigned char singleByte(float c)
+unsigned char SingleByte(float c)
 {
     const float product = c * 255.0f;
-    return lowByte(std::floor(static_cast<double>(product) + 0.5));
+    return LowByte(std::floor(static_cast<double>(product) + 0.5));
 }
 
-unsigned char doubleByte(float c)
+unsigned char DoubleByte(float c)
 {
-    return lowByte(std::floor(static_cast<double>(c) * 255.0 + 0.5));
+    return LowByte(std::floor(static_cast<double>(c) * 255.0 + 0.5));
 }
 
 } // namespace
 
 // Constant data of the library, never computed at start-up.
 constinit const colourRef colourRef::colour_palette[colourRef::NUM_COLOURS] = {
-    entry(0, 0, 131), entry(0, 0, 139), entry(0, 0, 147), entry(0, 0, 155),
-    entry(0, 0, 163), entry(0, 0, 171), entry(0, 0, 179), entry(0, 0, 187),
-    entry(0, 0, 195), entry(0, 0, 203), entry(0, 0, 211), entry(0, 0, 219),
-    entry(0, 0, 227), entry(0, 0, 235), entry(0, 0, 243), entry(0, 0, 251),
-    entry(0, 3, 255), entry(0, 11, 255), entry(0, 19, 255), entry(0, 27, 255),
-    entry(0, 35, 255), entry(0, 43, 255), entry(0, 51, 255), entry(0, 59, 255),
-    entry(0, 67, 255), entry(0, 75, 255), entry(0, 83, 255), entry(0, 91, 255),
-    entry(0, 99, 255), entry(0, 107, 255), entry(0, 115, 255), entry(0, 123, 255),
-    entry(0, 131, 255), entry(0, 139, 255), entry(0, 147, 255), entry(0, 155, 255),
-    entry(0, 163, 255), entry(0, 171, 255), entry(0, 179, 255), entry(0, 187, 255),
-    entry(0, 195, 255), entry(0, 203, 255), entry(0, 211, 255), entry(0, 219, 255),
-    entry(0, 227, 255), entry(0, 235, 255), entry(0, 243, 255), entry(0, 251, 255),
-    entry(3, 255, 251), entry(11, 255, 243), entry(19, 255, 235), entry(27, 255, 227),
-    entry(35, 255, 219), entry(43, 255, 211), entry(51, 255, 203), entry(59, 255, 195),
-    entry(67, 255, 187), entry(75, 255, 179), entry(83, 255, 171), entry(91, 255, 163),
-    entry(99, 255, 155), entry(107, 255, 147), entry(115, 255, 139), entry(123, 255, 131),
-    entry(131, 255, 123), entry(139, 255, 115), entry(147, 255, 107), entry(155, 255, 99),
-    entry(163, 255, 91), entry(171, 255, 83), entry(179, 255, 75), entry(187, 255, 67),
-    entry(195, 255, 59), entry(203, 255, 51), entry(211, 255, 43), entry(219, 255, 35),
-    entry(227, 255, 27), entry(235, 255, 19), entry(243, 255, 11), entry(251, 255, 3),
-    entry(255, 251, 0), entry(255, 243, 0), entry(255, 235, 0), entry(255, 227, 0),
-    entry(255, 219, 0), entry(255, 211, 0), entry(255, 203, 0), entry(255, 195, 0),
-    entry(255, 187, 0), entry(255, 179, 0), entry(255, 171, 0), entry(255, 163, 0),
-    entry(255, 155, 0), entry(255, 147, 0), entry(255, 139, 0), entry(255, 131, 0),
-    entry(255, 123, 0), entry(255, 115, 0), entry(255, 107, 0), entry(255, 99, 0),
-    entry(255, 91, 0), entry(255, 83, 0), entry(255, 75, 0), entry(255, 67, 0),
-    entry(255, 59, 0), entry(255, 51, 0), entry(255, 43, 0), entry(255, 35, 0),
-    entry(255, 27, 0), entry(255, 19, 0), entry(255, 11, 0), entry(255, 3, 0),
-    entry(251, 0, 0), entry(243, 0, 0), entry(235, 0, 0), entry(227, 0, 0),
-    entry(219, 0, 0), entry(211, 0, 0), entry(203, 0, 0), entry(195, 0, 0),
-    entry(187, 0, 0), entry(179, 0, 0), entry(171, 0, 0), entry(163, 0, 0),
-    entry(155, 0, 0), entry(147, 0, 0), entry(139, 0, 0), entry(131, 0, 0),
+    Entry(0, 0, 131), Entry(0, 0, 139), Entry(0, 0, 147), Entry(0, 0, 155),
+    Entry(0, 0, 163), Entry(0, 0, 171), Entry(0, 0, 179), Entry(0, 0, 187),
+    Entry(0, 0, 195), Entry(0, 0, 203), Entry(0, 0, 211), Entry(0, 0, 219),
+    Entry(0, 0, 227), Entry(0, 0, 235), Entry(0, 0, 243), Entry(0, 0, 251),
+    Entry(0, 3, 255), Entry(0, 11, 255), Entry(0, 19, 255), Entry(0, 27, 255),
+    Entry(0, 35, 255), Entry(0, 43, 255), Entry(0, 51, 255), Entry(0, 59, 255),
+    Entry(0, 67, 255), Entry(0, 75, 255), Entry(0, 83, 255), Entry(0, 91, 255),
+    Entry(0, 99, 255), Entry(0, 107, 255), Entry(0, 115, 255), Entry(0, 123, 255),
+    Entry(0, 131, 255), Entry(0, 139, 255), Entry(0, 147, 255), Entry(0, 155, 255),
+    Entry(0, 163, 255), Entry(0, 171, 255), Entry(0, 179, 255), Entry(0, 187, 255),
+    Entry(0, 195, 255), Entry(0, 203, 255), Entry(0, 211, 255), Entry(0, 219, 255),
+    Entry(0, 227, 255), Entry(0, 235, 255), Entry(0, 243, 255), Entry(0, 251, 255),
+    Entry(3, 255, 251), Entry(11, 255, 243), Entry(19, 255, 235), Entry(27, 255, 227),
+    Entry(35, 255, 219), Entry(43, 255, 211), Entry(51, 255, 203), Entry(59, 255, 195),
+    Entry(67, 255, 187), Entry(75, 255, 179), Entry(83, 255, 171), Entry(91, 255, 163),
+    Entry(99, 255, 155), Entry(107, 255, 147), Entry(115, 255, 139), Entry(123, 255, 131),
+    Entry(131, 255, 123), Entry(139, 255, 115), Entry(147, 255, 107), Entry(155, 255, 99),
+    Entry(163, 255, 91), Entry(171, 255, 83), Entry(179, 255, 75), Entry(187, 255, 67),
+    Entry(195, 255, 59), Entry(203, 255, 51), Entry(211, 255, 43), Entry(219, 255, 35),
+    Entry(227, 255, 27), Entry(235, 255, 19), Entry(243, 255, 11), Entry(251, 255, 3),
+    Entry(255, 251, 0), Entry(255, 243, 0), Entry(255, 235, 0), Entry(255, 227, 0),
+    Entry(255, 219, 0), Entry(255, 211, 0), Entry(255, 203, 0), Entry(255, 195, 0),
+    Entry(255, 187, 0), Entry(255, 179, 0), Entry(255, 171, 0), Entry(255, 163, 0),
+    Entry(255, 155, 0), Entry(255, 147, 0), Entry(255, 139, 0), Entry(255, 131, 0),
+    Entry(255, 123, 0), Entry(255, 115, 0), Entry(255, 107, 0), Entry(255, 99, 0),
+    Entry(255, 91, 0), Entry(255, 83, 0), Entry(255, 75, 0), Entry(255, 67, 0),
+    Entry(255, 59, 0), Entry(255, 51, 0), Entry(255, 43, 0), Entry(255, 35, 0),
+    Entry(255, 27, 0), Entry(255, 19, 0), Entry(255, 11, 0), Entry(255, 3, 0),
+    Entry(251, 0, 0), Entry(243, 0, 0), Entry(235, 0, 0), Entry(227, 0, 0),
+    Entry(219, 0, 0), Entry(211, 0, 0), Entry(203, 0, 0), Entry(195, 0, 0),
+    Entry(187, 0, 0), Entry(179, 0, 0), Entry(171, 0, 0), Entry(163, 0, 0),
+    Entry(155, 0, 0), Entry(147, 0, 0), Entry(139, 0, 0), Entry(131, 0, 0),
 };
 
 void colourRef::SetColour(unsigned char rb, unsigned char gb, unsigned char bb)
@@ -110,17 +110,17 @@ void colourRef::GetFloatVec(float* out) const
     out[3] = a;
 }
 
-unsigned char colourRef::GetRedb() const { return singleByte(r); }
-unsigned char colourRef::GetGreenb() const { return singleByte(g); }
-unsigned char colourRef::GetBlueb() const { return singleByte(b); }
-unsigned char colourRef::GetAlphab() const { return singleByte(a); }
+unsigned char colourRef::GetRedb() const { return SingleByte(r); }
+unsigned char colourRef::GetGreenb() const { return SingleByte(g); }
+unsigned char colourRef::GetBlueb() const { return SingleByte(b); }
+unsigned char colourRef::GetAlphab() const { return SingleByte(a); }
 
 void colourRef::GetByteVec(unsigned char* out) const
 {
-    out[0] = doubleByte(r);
-    out[1] = doubleByte(g);
-    out[2] = doubleByte(b);
-    out[3] = doubleByte(a);
+    out[0] = DoubleByte(r);
+    out[1] = DoubleByte(g);
+    out[2] = DoubleByte(b);
+    out[3] = DoubleByte(a);
 }
 
 COLORREF colourRef::GetRGB() const
@@ -168,7 +168,7 @@ void colourRef::ReadFromProfile(CWinApp* app, CString key)
 
 colourRef colourRef::FromColourRange(double v)
 {
-    // fmax treats a value that is not a number as 0, so it gets the first entry instead
+    // fmax treats a value that is not a number as 0, so it gets the first Entry instead
     // of an index outside the table.
     const double clamped = std::fmin(std::fmax(v, 0.0), 0.99);
     const int i = static_cast<int>(clamped * 128);

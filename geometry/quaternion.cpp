@@ -5,7 +5,7 @@ namespace {
 
 // Rows (1 - s(y² + z²), s(xy - wz), s(xz + wy)) and so on, completed to 4x4 with a
 // zero translation and 1 at (3, 3).
-QuatMatrix4 rotationWithScale(const quaternion& q, double s)
+QuatMatrix4 RotationWithScale(const quaternion& q, double s)
 {
     const double w = q.w, x = q.x, y = q.y, z = q.z;
     QuatMatrix4 r;
@@ -27,7 +27,7 @@ QuatMatrix4 quaternion::GetRotationMatrix() const
 {
     const double n = w * w + x * x + y * y + z * z;
     const double s = n > 0.0 ? 2.0 / n : 0.0;
-    return rotationWithScale(*this, s);
+    return RotationWithScale(*this, s);
 }
 
 QuatMatrix4 unitquaternion::GetRotationMatrix() const

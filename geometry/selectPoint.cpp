@@ -12,7 +12,7 @@ namespace {
 // Distance from p to the nearest foot on a screen polyline: feet inside a segment
 // (truncated to whole pixels) are preferred, the first of equal ones wins, and when no
 // segment has a foot the nearer end point is taken.
-double distanceToPolyline(const std::vector<Point2i>& pts, const Point2i& p)
+double DistanceToPolyline(const std::vector<Point2i>& pts, const Point2i& p)
 {
     const int n = static_cast<int>(pts.size());
     if (n == 0)
@@ -98,5 +98,5 @@ selectPoint& selectPoint::operator=(const selectPoint& o)
 
 bool selectPoint::IsCloseToCurve(Point2i p) const
 {
-    return distanceToPolyline(curve, p) < pickRadius;
+    return DistanceToPolyline(curve, p) < pickRadius;
 }

@@ -6,7 +6,7 @@
 namespace {
 
 // The views' model-to-screen mapping of an (x, z) pair, with y growing downward.
-Gdiplus::Point toScreen(const Point3i& p, Point2i origin, double scale, bool flip)
+Gdiplus::Point ToScreen(const Point3i& p, Point2i origin, double scale, bool flip)
 {
     const double sx = flip ? -scale : scale;
     return Gdiplus::Point(modelunits::roundHalfUp(origin.x + sx * p.x),
@@ -21,9 +21,9 @@ void UiUtils::DrawCurve(Gdiplus::Graphics& g, Point3i* pts, int n, Gdiplus::Colo
     if (pts == nullptr || n < 2)
         return;
     Gdiplus::Pen pen(colour, static_cast<Gdiplus::REAL>(penWidth));
-    Gdiplus::Point from = toScreen(pts[0], origin, scale, flip);
+    Gdiplus::Point from = ToScreen(pts[0], origin, scale, flip);
     for (int i = 1; i < n; ++i) {
-        const Gdiplus::Point to = toScreen(pts[i], origin, scale, flip);
+        const Gdiplus::Point to = ToScreen(pts[i], origin, scale, flip);
         g.DrawLine(&pen, from, to);
         from = to;
     }

@@ -10,13 +10,13 @@ namespace {
 const char* const kSeparator = "\r\n\r\n";
 
 // A line of free text that the user typed: a "%" is shown doubled.
-CString withPercentsDoubled(CString line)
+CString WithPercentsDoubled(CString line)
 {
     line.Replace("%", "%%");
     return line;
 }
 
-CString lengthText(double modelUnits)
+CString LengthText(double modelUnits)
 {
     if (const GlobalSettings* settings = GetGlobalSettings())
         return settings->ToUiUnitStr(modelUnits);
@@ -42,28 +42,28 @@ CString CDesignCatalogueData::GetDetailText() const
                 dated ? m_initialDesignDate.GetMonth() : -1, dated ? m_initialDesignDate.GetYear() : -1);
     text += line + kSeparator;
     line.Format("Boat:\t%s", m_boat.GetString());
-    text += withPercentsDoubled(line) + kSeparator;
+    text += WithPercentsDoubled(line) + kSeparator;
     line.Format("Client:\t%s", m_client.GetString());
-    text += withPercentsDoubled(line) + kSeparator;
+    text += WithPercentsDoubled(line) + kSeparator;
     line.Format("Comments: \r\n %s", m_comments.GetString());
-    text += withPercentsDoubled(line) + kSeparator;
+    text += WithPercentsDoubled(line) + kSeparator;
     text += CString("Finished Lengths") + kSeparator;
 
-    line.Format("Luff length:\t%s\r\n", lengthText(m_luff).GetString());
+    line.Format("Luff length:\t%s\r\n", LengthText(m_luff).GetString());
     text += line;
     if (m_leech > 0.0) {
-        line.Format("Leech length:\t%s\r\n", lengthText(m_leech).GetString());
+        line.Format("Leech length:\t%s\r\n", LengthText(m_leech).GetString());
         text += line;
     }
     if (m_luffRope > 0.0) {
-        line.Format("Foot - inc rope:\t%s\r\n", lengthText(m_foot + m_luffRope).GetString());
+        line.Format("Foot - inc rope:\t%s\r\n", LengthText(m_foot + m_luffRope).GetString());
         text += line;
-        line.Format("Head - inc rope:\t%s\r\n", lengthText(m_head + m_luffRope).GetString());
+        line.Format("Head - inc rope:\t%s\r\n", LengthText(m_head + m_luffRope).GetString());
         text += line;
     } else {
-        line.Format("Foot length:\t%s\r\n", lengthText(m_foot).GetString());
+        line.Format("Foot length:\t%s\r\n", LengthText(m_foot).GetString());
         text += line;
-        line.Format("Head length:\t%s\r\n", lengthText(m_head).GetString());
+        line.Format("Head length:\t%s\r\n", LengthText(m_head).GetString());
         text += line;
     }
     return text;

@@ -10,20 +10,20 @@
 
 namespace {
 
-bool isRememberedType(int type) { return type >= 0 && type < GlobalSettings::EXPORT_TYPE_COUNT; }
+bool IsRememberedType(int type) { return type >= 0 && type < GlobalSettings::EXPORT_TYPE_COUNT; }
 
 } // namespace
 
 CString GlobalSettings::GetDirectory(ExportType type) const
 {
-    return isRememberedType(type) ? m_directories[type] : CString();
+    return IsRememberedType(type) ? m_directories[type] : CString();
 }
 
 // The measurement library's folder follows its file name (SetMeasureLibFilename),
 // never a dialog of another kind.
 void GlobalSettings::SetDirectory(ExportType type, const CString& chosenFilePath)
 {
-    if (!isRememberedType(type) || type == ExportMeasurementLib)
+    if (!IsRememberedType(type) || type == ExportMeasurementLib)
         return;
     m_directories[type] = platform::FolderOf(chosenFilePath);
 }

@@ -12,7 +12,7 @@ namespace {
 
 // A colour component as a whole number of 255ths, rounded in double precision (so
 // a float just below a half step, such as 0.7f of 178.5, rounds down).
-int componentByte(float c) { return modelunits::roundHalfUp(static_cast<double>(c) * 255.0); }
+int ComponentByte(float c) { return modelunits::roundHalfUp(static_cast<double>(c) * 255.0); }
 
 } // namespace
 
@@ -37,8 +37,8 @@ void GLMaterial::Bind() const
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &m_shininess);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, m_specular);
-    glColor4ub(static_cast<GLubyte>(componentByte(m_colour[0])), static_cast<GLubyte>(componentByte(m_colour[1])),
-               static_cast<GLubyte>(componentByte(m_colour[2])), static_cast<GLubyte>(componentByte(m_colour[3])));
+    glColor4ub(static_cast<GLubyte>(ComponentByte(m_colour[0])), static_cast<GLubyte>(ComponentByte(m_colour[1])),
+               static_cast<GLubyte>(ComponentByte(m_colour[2])), static_cast<GLubyte>(ComponentByte(m_colour[3])));
 }
 
 void GLMaterial::build_id() { m_id = LibraryEntryId(m_name); }
@@ -75,8 +75,8 @@ bool GLMaterial::FromStr(const CString& line)
 
 void GLMaterial::ToStr(CString& line) const
 {
-    line.Format("%s: %d %d %d %d %g %d %d %d %d", m_name.GetString(), componentByte(m_colour[0]),
-                componentByte(m_colour[1]), componentByte(m_colour[2]), componentByte(m_colour[3]), m_shininess,
-                componentByte(m_specular[0]), componentByte(m_specular[1]), componentByte(m_specular[2]),
-                componentByte(m_specular[3]));
+    line.Format("%s: %d %d %d %d %g %d %d %d %d", m_name.GetString(), ComponentByte(m_colour[0]),
+                ComponentByte(m_colour[1]), ComponentByte(m_colour[2]), ComponentByte(m_colour[3]), m_shininess,
+                ComponentByte(m_specular[0]), ComponentByte(m_specular[1]), ComponentByte(m_specular[2]),
+                ComponentByte(m_specular[3]));
 }

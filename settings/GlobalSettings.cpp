@@ -12,7 +12,7 @@ namespace {
 
 // The text before the last path separator ("\" as stored paths have it, or "/"),
 // empty when there is none.
-CString textBeforeLastSeparator(const CString& path)
+CString TextBeforeLastSeparator(const CString& path)
 {
     const int slash = path.ReverseFind('/');
     const int backslash = path.ReverseFind('\\');
@@ -133,10 +133,10 @@ void GlobalSettings::LoadCurveLibrary(const CString& path) { m_savedCurveLib.App
 void GlobalSettings::SetMeasureLibFilename(const CString& path)
 {
     m_measureLibFilename = path;
-    m_directories[ExportMeasurementLib] = textBeforeLastSeparator(path);
+    m_directories[ExportMeasurementLib] = TextBeforeLastSeparator(path);
 }
 
-void GlobalSettings::SetCurveLib(const CString& path) { m_directories[ExportCurveLib] = textBeforeLastSeparator(path); }
+void GlobalSettings::SetCurveLib(const CString& path) { m_directories[ExportCurveLib] = TextBeforeLastSeparator(path); }
 
 // The program's folder with its trailing separator, ready to take a file name.
 void GlobalSettings::GetLaunchedDir(CString& out) const

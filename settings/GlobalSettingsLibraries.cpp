@@ -15,7 +15,7 @@ constexpr bool kUser = true;
 // The machine a new user starts with when no UD-tape machine has been saved.
 const char* const kDefaultUDTapeMachine = "MTorres 4-8-4";
 
-CString dataFile(const CString& folder, const char* name) { return platform::JoinPath(folder, name); }
+CString DataFile(const CString& folder, const char* name) { return platform::JoinPath(folder, name); }
 
 } // namespace
 
@@ -26,48 +26,48 @@ void GlobalSettings::ReadLibraries()
 {
     const CString folder = platform::UserDataFolder();
 
-    m_fiberMachineLib.AppendFromTextFile(dataFile(folder, "fibermachines.txt"), kFactory);
-    m_fiberMaterialLib.AppendFromTextFile(dataFile(folder, "fiberlib.txt"), kFactory);
-    m_fiberMaterialLib.AppendFromTextFile(dataFile(folder, "fiberlib_user.txt"), kUser);
-    m_fiberHeadConfigLib.AppendFromTextFile(dataFile(folder, "fiberconfig.txt"), kFactory);
-    m_viewLocationLib.AppendFromTextFile(dataFile(folder, "3dViewLib.txt"), kUser);
+    m_fiberMachineLib.AppendFromTextFile(DataFile(folder, "fibermachines.txt"), kFactory);
+    m_fiberMaterialLib.AppendFromTextFile(DataFile(folder, "fiberlib.txt"), kFactory);
+    m_fiberMaterialLib.AppendFromTextFile(DataFile(folder, "fiberlib_user.txt"), kUser);
+    m_fiberHeadConfigLib.AppendFromTextFile(DataFile(folder, "fiberconfig.txt"), kFactory);
+    m_viewLocationLib.AppendFromTextFile(DataFile(folder, "3dViewLib.txt"), kUser);
     m_savedCurveLib.AppendFromTextFile(m_curveLibFileName, kFactory);
 
-    m_isoMatLib.AppendFromTextFile(dataFile(folder, "isomatlib.txt"), kFactory);
-    m_isoMatLib.AppendFromTextFile(dataFile(folder, "isomatlib_user.txt"), kUser);
-    m_orthoMatLib.AppendFromTextFile(dataFile(folder, "orthomatlib.txt"), kFactory);
-    m_orthoMatLib.AppendFromTextFile(dataFile(folder, "orthomatlib_user.txt"), kUser);
-    m_scrimMatLib.AppendFromTextFile(dataFile(folder, "scrimmatlib.txt"), kFactory);
-    m_scrimMatLib.AppendFromTextFile(dataFile(folder, "scrimmatlib_user.txt"), kUser);
-    m_filmMatLib.AppendFromTextFile(dataFile(folder, "filmmatlib.txt"), kFactory);
-    m_filmMatLib.AppendFromTextFile(dataFile(folder, "filmmatlib_user.txt"), kUser);
-    m_glueMatLib.AppendFromTextFile(dataFile(folder, "gluematlib.txt"), kFactory);
-    m_glueMatLib.AppendFromTextFile(dataFile(folder, "gluematlib_user.txt"), kUser);
+    m_isoMatLib.AppendFromTextFile(DataFile(folder, "isomatlib.txt"), kFactory);
+    m_isoMatLib.AppendFromTextFile(DataFile(folder, "isomatlib_user.txt"), kUser);
+    m_orthoMatLib.AppendFromTextFile(DataFile(folder, "orthomatlib.txt"), kFactory);
+    m_orthoMatLib.AppendFromTextFile(DataFile(folder, "orthomatlib_user.txt"), kUser);
+    m_scrimMatLib.AppendFromTextFile(DataFile(folder, "scrimmatlib.txt"), kFactory);
+    m_scrimMatLib.AppendFromTextFile(DataFile(folder, "scrimmatlib_user.txt"), kUser);
+    m_filmMatLib.AppendFromTextFile(DataFile(folder, "filmmatlib.txt"), kFactory);
+    m_filmMatLib.AppendFromTextFile(DataFile(folder, "filmmatlib_user.txt"), kUser);
+    m_glueMatLib.AppendFromTextFile(DataFile(folder, "gluematlib.txt"), kFactory);
+    m_glueMatLib.AppendFromTextFile(DataFile(folder, "gluematlib_user.txt"), kUser);
 
     GetUserMeasurementLib().Load(m_measureLibFilename);
 
-    m_beamMaterialLib.AppendFromTextFile(dataFile(folder, "beamlib.txt"), kFactory);
-    m_beamMaterialLib.AppendFromTextFile(dataFile(folder, "beamlib_user.txt"), kUser);
-    m_compositeBaseMaterialLib.AppendFromTextFile(dataFile(folder, "compbaselib_user.txt"), kUser);
-    m_compositeMaterialLib.AppendFromTextFile(dataFile(folder, "complib_user.txt"), kUser);
-    m_densityMeasures.AppendFromTextFile(dataFile(folder, "fibdens_user.txt"), kUser);
-    m_panelSectionLib.AppendFromTextFile(dataFile(folder, "mastpanel_user.txt"), kUser);
-    m_fiberScrimLibrary.AppendFromTextFile(dataFile(folder, "fiberscrim.txt"), kFactory);
-    m_fiberScrimLibrary.AppendFromTextFile(dataFile(folder, "fiberscrim_user.txt"), kUser);
+    m_beamMaterialLib.AppendFromTextFile(DataFile(folder, "beamlib.txt"), kFactory);
+    m_beamMaterialLib.AppendFromTextFile(DataFile(folder, "beamlib_user.txt"), kUser);
+    m_compositeBaseMaterialLib.AppendFromTextFile(DataFile(folder, "compbaselib_user.txt"), kUser);
+    m_compositeMaterialLib.AppendFromTextFile(DataFile(folder, "complib_user.txt"), kUser);
+    m_densityMeasures.AppendFromTextFile(DataFile(folder, "fibdens_user.txt"), kUser);
+    m_panelSectionLib.AppendFromTextFile(DataFile(folder, "mastpanel_user.txt"), kUser);
+    m_fiberScrimLibrary.AppendFromTextFile(DataFile(folder, "fiberscrim.txt"), kFactory);
+    m_fiberScrimLibrary.AppendFromTextFile(DataFile(folder, "fiberscrim_user.txt"), kUser);
 
-    m_designCatalogueFolderData.Load(dataFile(folder, "design_folders.txt"));
+    m_designCatalogueFolderData.Load(DataFile(folder, "design_folders.txt"));
 
-    m_udTapeMachinesLib.AppendFromTextFile(dataFile(folder, "udtape_machines_user.txt"), kUser);
+    m_udTapeMachinesLib.AppendFromTextFile(DataFile(folder, "udtape_machines_user.txt"), kUser);
     if (m_udTapeMachinesLib.empty())
         m_udTapeMachinesLib.Add(new CUDTapeMachine(kDefaultUDTapeMachine));
-    m_tapeMaterialLib.AppendFromTextFile(dataFile(folder, "udtape_material_user.txt"), kUser);
+    m_tapeMaterialLib.AppendFromTextFile(DataFile(folder, "udtape_material_user.txt"), kUser);
 
     // The factory file has always carried its extension twice; "material_3d.txt" is
     // not one of the libraries.
-    m_material3DLib.AppendFromTextFile(dataFile(folder, "material_3d.txt.txt"), kFactory);
-    m_material3DLib.AppendFromTextFile(dataFile(folder, "material_3d_user.txt"), kUser);
+    m_material3DLib.AppendFromTextFile(DataFile(folder, "material_3d.txt.txt"), kFactory);
+    m_material3DLib.AppendFromTextFile(DataFile(folder, "material_3d_user.txt"), kUser);
 
-    GetSceneLighting()->Load(dataFile(folder, "lighting3D.txt"));
+    GetSceneLighting()->Load(DataFile(folder, "lighting3D.txt"));
 }
 
 // An empty library leaves its file as it was (the cloth material files excepted,
@@ -77,31 +77,31 @@ void GlobalSettings::WriteLibraries()
     const CString folder = platform::UserDataFolder();
     platform::CreateFolder(folder);
 
-    m_fiberMachineLib.WriteToTextFile(dataFile(folder, "fibermachines.txt"), kFactory);
-    m_fiberMaterialLib.WriteToTextFile(dataFile(folder, "fiberlib_user.txt"), kUser);
-    m_fiberHeadConfigLib.WriteToTextFile(dataFile(folder, "fiberconfig.txt"), kFactory);
-    m_viewLocationLib.WriteToTextFile(dataFile(folder, "3dViewLib.txt"), kUser);
+    m_fiberMachineLib.WriteToTextFile(DataFile(folder, "fibermachines.txt"), kFactory);
+    m_fiberMaterialLib.WriteToTextFile(DataFile(folder, "fiberlib_user.txt"), kUser);
+    m_fiberHeadConfigLib.WriteToTextFile(DataFile(folder, "fiberconfig.txt"), kFactory);
+    m_viewLocationLib.WriteToTextFile(DataFile(folder, "3dViewLib.txt"), kUser);
 
-    m_isoMatLib.WriteToTextFile(dataFile(folder, "isomatlib_user.txt"), kUser);
-    m_orthoMatLib.WriteToTextFile(dataFile(folder, "orthomatlib_user.txt"), kUser);
-    m_scrimMatLib.WriteToTextFile(dataFile(folder, "scrimmatlib_user.txt"), kUser);
-    m_filmMatLib.WriteToTextFile(dataFile(folder, "filmmatlib_user.txt"), kUser);
-    m_glueMatLib.WriteToTextFile(dataFile(folder, "gluematlib_user.txt"), kUser);
+    m_isoMatLib.WriteToTextFile(DataFile(folder, "isomatlib_user.txt"), kUser);
+    m_orthoMatLib.WriteToTextFile(DataFile(folder, "orthomatlib_user.txt"), kUser);
+    m_scrimMatLib.WriteToTextFile(DataFile(folder, "scrimmatlib_user.txt"), kUser);
+    m_filmMatLib.WriteToTextFile(DataFile(folder, "filmmatlib_user.txt"), kUser);
+    m_glueMatLib.WriteToTextFile(DataFile(folder, "gluematlib_user.txt"), kUser);
 
     GetUserMeasurementLib().Store(m_measureLibFilename);
 
-    m_beamMaterialLib.WriteToTextFile(dataFile(folder, "beamlib_user.txt"), kUser);
-    m_compositeMaterialLib.WriteToTextFile(dataFile(folder, "complib_user.txt"), kUser);
-    m_compositeBaseMaterialLib.WriteToTextFile(dataFile(folder, "compbaselib_user.txt"), kUser);
-    m_densityMeasures.WriteToTextFile(dataFile(folder, "fibdens_user.txt"), kUser);
-    m_panelSectionLib.WriteToTextFile(dataFile(folder, "mastpanel_user.txt"), kUser);
-    m_fiberScrimLibrary.WriteToTextFile(dataFile(folder, "fiberscrim_user.txt"), kUser);
+    m_beamMaterialLib.WriteToTextFile(DataFile(folder, "beamlib_user.txt"), kUser);
+    m_compositeMaterialLib.WriteToTextFile(DataFile(folder, "complib_user.txt"), kUser);
+    m_compositeBaseMaterialLib.WriteToTextFile(DataFile(folder, "compbaselib_user.txt"), kUser);
+    m_densityMeasures.WriteToTextFile(DataFile(folder, "fibdens_user.txt"), kUser);
+    m_panelSectionLib.WriteToTextFile(DataFile(folder, "mastpanel_user.txt"), kUser);
+    m_fiberScrimLibrary.WriteToTextFile(DataFile(folder, "fiberscrim_user.txt"), kUser);
 
-    m_designCatalogueFolderData.Store(dataFile(folder, "design_folders.txt"));
+    m_designCatalogueFolderData.Store(DataFile(folder, "design_folders.txt"));
 
-    m_udTapeMachinesLib.WriteToTextFile(dataFile(folder, "udtape_machines_user.txt"), kUser);
-    m_tapeMaterialLib.WriteToTextFile(dataFile(folder, "udtape_material_user.txt"), kUser);
-    m_material3DLib.WriteToTextFile(dataFile(folder, "material_3d_user.txt"), kUser);
+    m_udTapeMachinesLib.WriteToTextFile(DataFile(folder, "udtape_machines_user.txt"), kUser);
+    m_tapeMaterialLib.WriteToTextFile(DataFile(folder, "udtape_material_user.txt"), kUser);
+    m_material3DLib.WriteToTextFile(DataFile(folder, "material_3d_user.txt"), kUser);
 
-    GetSceneLighting()->Store(dataFile(folder, "lighting3D.txt"));
+    GetSceneLighting()->Store(DataFile(folder, "lighting3D.txt"));
 }

@@ -25,7 +25,7 @@ constexpr UINT kDoubleBytes = 8;
 constexpr UINT kRectBytes = 16;
 
 // Reads a binary value that must be exactly `size` bytes long into `out`.
-bool readExactBinary(CWinApp* app, const char* section, const char* key, void* out, UINT size)
+bool ReadExactBinary(CWinApp* app, const char* section, const char* key, void* out, UINT size)
 {
     BYTE* raw = nullptr;
     UINT bytes = 0;
@@ -58,13 +58,13 @@ void GlobalSettings::read_from_profile(CWinApp* app, const CString& section, con
 
 void GlobalSettings::read_from_profile(CWinApp* app, const CString& section, const CString& key, double& value)
 {
-    readExactBinary(app, section, key, &value, kDoubleBytes);
+    ReadExactBinary(app, section, key, &value, kDoubleBytes);
 }
 
 void GlobalSettings::read_from_profile(CWinApp* app, const CString& section, const CString& key, CRect& value)
 {
     RECT r;
-    if (readExactBinary(app, section, key, &r, kRectBytes))
+    if (ReadExactBinary(app, section, key, &r, kRectBytes))
         value = CRect(r);
 }
 
@@ -72,7 +72,7 @@ void GlobalSettings::read_from_profile(CWinApp* app, const CString& section, con
                                        int count)
 {
     if (count > 0)
-        readExactBinary(app, section, key, values, static_cast<UINT>(count) * kDoubleBytes);
+        ReadExactBinary(app, section, key, values, static_cast<UINT>(count) * kDoubleBytes);
 }
 
 void GlobalSettings::write_to_profile(CWinApp* app, const CString& section, const CString& key, bool value)

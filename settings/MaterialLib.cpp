@@ -14,7 +14,7 @@ namespace {
 // The number that a stream's extraction of a double takes at `pos`: leading white
 // space skipped, then a decimal number; infinities, NaNs and hexadecimal forms are
 // not numbers here. Advances `pos` past it.
-bool readNumber(const std::string& text, size_t& pos, double& value)
+bool ReadNumber(const std::string& text, size_t& pos, double& value)
 {
     while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
         ++pos;
@@ -136,7 +136,7 @@ bool MaterialLib::ParseLine(const CString& line, bool user, Material*& out) cons
     double numbers[6] = {};
     size_t pos = colon + 1;
     for (int i = 0; i < (orthotropic ? 6 : 4); ++i)
-        if (!readNumber(text, pos, numbers[i]))
+        if (!ReadNumber(text, pos, numbers[i]))
             return false;
     auto* m = new Material;
     m->SetWeightSI(numbers[0]);

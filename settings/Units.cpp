@@ -13,15 +13,15 @@ namespace {
 
 // Model units per unit of the current selector; a unit outside the table counts
 // as the metre, the unit every profile starts with.
-double factorOf(int unit) { return IsLengthUnit(unit) ? kModelUnitsPerUnit[unit] : kModelUnitsPerUnit[METRE]; }
+double FactorOf(int unit) { return IsLengthUnit(unit) ? kModelUnitsPerUnit[unit] : kModelUnitsPerUnit[METRE]; }
 
 // The rounding to model units: halves go up (2.5 gives 3, -2.5 gives -2), and a length
 // beyond the int range saturates as GeomUtil::FromMeters does.
-int toModelUnits(double v) { return modelunits::roundHalfUp(v); }
+int ToModelUnits(double v) { return modelunits::roundHalfUp(v); }
 
 // The small unit of a unit's system: millimetres for the metric units, inches for
 // the imperial ones; a unit of neither system uses the metre.
-int smallUnitOf(int unit)
+int SmallUnitOf(int unit)
 {
     if (IsMetric(unit))
         return MILLIMETRE;
@@ -30,7 +30,7 @@ int smallUnitOf(int unit)
     return METRE;
 }
 
-const CString& unitText(int unit)
+const CString& UnitText(int unit)
 {
     static const CString texts[LENGTH_UNIT_COUNT] = {kUnitText[0], kUnitText[1], kUnitText[2], kUnitText[3],
                                                      kUnitText[4]};
@@ -39,9 +39,9 @@ const CString& unitText(int unit)
 
 } // namespace
 
-double GlobalSettings::ToUiUnits(int v) const { return static_cast<double>(v) / factorOf(m_uiUnits); }
+double GlobalSettings::ToUiUnits(int v) const { return static_cast<double>(v) / FactorOf(m_uiUnits); }
 
-double GlobalSettings::ToUiUnits(double v) const { return v / factorOf(m_uiUnits); }
+double GlobalSettings::ToUiUnits(double v) const { return v / FactorOf(m_uiUnits); }
 
 // An explicit unit outside the table converts nothing: 0, as FromUiUnits does.
 double GlobalSettings::ToUiUnits(UiUnits_t unit, double v) const
@@ -51,17 +51,17 @@ double GlobalSettings::ToUiUnits(UiUnits_t unit, double v) const
 
 Point3d GlobalSettings::ToUiUnits(Point3i p) const
 {
-    const double f = factorOf(m_uiUnits);
+    const double f = FactorOf(m_uiUnits);
     return Point3d(p.x / f, p.y / f, p.z / f);
 }
 
 Point2d GlobalSettings::ToUiUnits(Point2d p) const
 {
-    const double f = factorOf(m_uiUnits);
+    const double f = FactorOf(m_uiUnits);
     return Point2d(p.x / f, p.y / f);
 }
 
-double GlobalSettings::ToUiUnitsSmall(double v) const { return v / kModelUnitsPerUnit[smallUnitOf(m_uiUnits)]; }
+double GlobalSettings::ToUiUnitsSmall(double v) const { return v / kModelUnitsPerUnit[SmallUnitOf(m_uiUnits)]; }
 
 // Areas show in square metres in the metric system and in square feet in the
 // imperial one; another unit leaves the value as it is.
@@ -74,18 +74,18 @@ double GlobalSettings::ToUiUnitsSqr(double area) const
     return area;
 }
 
-int GlobalSettings::FromUiUnits(double v) const { return toModelUnits(factorOf(m_uiUnits) * v); }
+int GlobalSettings::FromUiUnits(double v) const { return ToModelUnits(FactorOf(m_uiUnits) * v); }
 
 Point3i GlobalSettings::FromUiUnits(Point3d p) const
 {
-    const double f = factorOf(m_uiUnits);
-    return Point3i(toModelUnits(f * p.x), toModelUnits(f * p.y), toModelUnits(f * p.z));
+    const double f = FactorOf(m_uiUnits);
+    return Point3i(ToModelUnits(f * p.x), ToModelUnits(f * p.y), ToModelUnits(f * p.z));
 }
 
 // Not rounded: 2D points keep fractions of model units.
 Point2d GlobalSettings::FromUiUnits(Point2d p) const
 {
-    const double f = factorOf(m_uiUnits);
+    const double f = FactorOf(m_uiUnits);
     return Point2d(f * p.x, f * p.y);
 }
 
@@ -94,17 +94,17 @@ Point3i GlobalSettings::FromUiUnits(UiUnits_t unit, Point3d p) const
     if (!IsLengthUnit(unit))
         return Point3i(0, 0, 0);
     const double f = kModelUnitsPerUnit[unit];
-    return Point3i(toModelUnits(f * p.x), toModelUnits(f * p.y), toModelUnits(f * p.z));
+    return Point3i(ToModelUnits(f * p.x), ToModelUnits(f * p.y), ToModelUnits(f * p.z));
 }
 
 int GlobalSettings::FromUiUnits(UiUnits_t unit, double v) const
 {
-    return IsLengthUnit(unit) ? toModelUnits(kModelUnitsPerUnit[unit] * v) : 0;
+    return IsLengthUnit(unit) ? ToModelUnits(kModelUnitsPerUnit[unit] * v) : 0;
 }
 
 int GlobalSettings::FromUiUnitsSmall(double v) const
 {
-    return toModelUnits(kModelUnitsPerUnit[smallUnitOf(m_uiUnits)] * v);
+    return ToModelUnits(kModelUnitsPerUnit[SmallUnitOf(m_uiUnits)] * v);
 }
 
 double GlobalSettings::FromUiUnitsSqr(double area) const
@@ -116,38 +116,38 @@ double GlobalSettings::FromUiUnitsSqr(double area) const
     return area;
 }
 
-double GlobalSettings::ToDXFUnits(int v) const { return static_cast<double>(v) / factorOf(m_dxfUnits); }
+double GlobalSettings::ToDXFUnits(int v) const { return static_cast<double>(v) / FactorOf(m_dxfUnits); }
 
-double GlobalSettings::ToDXFUnits(double v) const { return v / factorOf(m_dxfUnits); }
+double GlobalSettings::ToDXFUnits(double v) const { return v / FactorOf(m_dxfUnits); }
 
 Point3d GlobalSettings::ToDXFUnits(Point3i p) const
 {
-    const double f = factorOf(m_dxfUnits);
+    const double f = FactorOf(m_dxfUnits);
     return Point3d(p.x / f, p.y / f, p.z / f);
 }
 
 Point2d GlobalSettings::ToDXFUnits(Point2d p) const
 {
-    const double f = factorOf(m_dxfUnits);
+    const double f = FactorOf(m_dxfUnits);
     return Point2d(p.x / f, p.y / f);
 }
 
 Point2d GlobalSettings::FromDXFUnits(Point2d p) const
 {
-    const double f = factorOf(m_dxfUnits);
+    const double f = FactorOf(m_dxfUnits);
     return Point2d(f * p.x, f * p.y);
 }
 
-const CString& GlobalSettings::GetUiUnitStr() const { return unitText(m_uiUnits); }
+const CString& GlobalSettings::GetUiUnitStr() const { return UnitText(m_uiUnits); }
 
-const CString& GlobalSettings::GetUiUnitStr(UiUnits_t unit) const { return unitText(unit); }
+const CString& GlobalSettings::GetUiUnitStr(UiUnits_t unit) const { return UnitText(unit); }
 
-const CString& GlobalSettings::GetUiUnitSmallStr() const { return unitText(smallUnitOf(m_uiUnits)); }
+const CString& GlobalSettings::GetUiUnitSmallStr() const { return UnitText(SmallUnitOf(m_uiUnits)); }
 
 // "m" or "Ft" followed by the superscript two (one Windows-1252 byte).
 CString GlobalSettings::GetUiUnitSqrStr() const
 {
-    CString text = unitText(IsImperial(m_uiUnits) ? FOOT : METRE);
+    CString text = UnitText(IsImperial(m_uiUnits) ? FOOT : METRE);
     text += kSuperscriptTwo;
     return text;
 }
@@ -165,7 +165,7 @@ CString GlobalSettings::ToUiUnitStr(double v) const
     const int unit = IsLengthUnit(m_uiUnits) ? m_uiUnits : METRE;
     CString text;
     text.Format(formats[unit], v / kModelUnitsPerUnit[unit]);
-    return text + unitText(unit);
+    return text + UnitText(unit);
 }
 
 CString GlobalSettings::ToUiUnitSmallStr(double v) const

@@ -1,4 +1,4 @@
-// The view option sets with their defaults and their profile entries.
+// The view option sets with their Defaults and their profile entries.
 #include "settings/ViewOptions.h"
 
 #include "platform/Profile.h"
@@ -59,30 +59,30 @@ struct ModeDefaults {
 };
 
 template <size_t N>
-constexpr ModeDefaults defaults(const char* mode, const char* const (&keys)[N])
+constexpr ModeDefaults Defaults(const char* mode, const char* const (&keys)[N])
 {
     return {mode, keys, static_cast<int>(N)};
 }
 
 const ModeDefaults kModeDefaults[] = {
-    defaults("design", kDesignKeys),          defaults("surface", kDesignKeys),
-    defaults("battens", kBattenKeys),         defaults("analytics", kDesignKeys),
-    defaults("details1", kDesignKeys),        defaults("details2", kDetails2Keys),
-    defaults("details3", kDesignKeys),        defaults("panel_general", kPanelKeys),
-    defaults("panel_layout", kPanelKeys),     defaults("panel_zones", kPanelKeys),
-    defaults("seams", kPanelKeys),            defaults("patches", kPatchKeys),
-    defaults("patch_gores", kPatchGoreKeys),  defaults("patch_seams", kPatchSeamKeys),
-    defaults("uv_covers", kUVCoverKeys),      defaults("uv_cover_cuts", kUVCoverCutKeys),
-    defaults("materials", kMaterialKeys),     defaults("colours", kColourKeys),
-    defaults("corvin", kCorvinKeys),          defaults("patch_reef", kPatchReefKeys),
-    defaults("patch_batten", kPatchDetailKeys), defaults("patch_detail", kPatchDetailKeys),
+    Defaults("design", kDesignKeys),          Defaults("surface", kDesignKeys),
+    Defaults("battens", kBattenKeys),         Defaults("analytics", kDesignKeys),
+    Defaults("details1", kDesignKeys),        Defaults("details2", kDetails2Keys),
+    Defaults("details3", kDesignKeys),        Defaults("panel_general", kPanelKeys),
+    Defaults("panel_layout", kPanelKeys),     Defaults("panel_zones", kPanelKeys),
+    Defaults("seams", kPanelKeys),            Defaults("patches", kPatchKeys),
+    Defaults("patch_gores", kPatchGoreKeys),  Defaults("patch_seams", kPatchSeamKeys),
+    Defaults("uv_covers", kUVCoverKeys),      Defaults("uv_cover_cuts", kUVCoverCutKeys),
+    Defaults("materials", kMaterialKeys),     Defaults("colours", kColourKeys),
+    Defaults("corvin", kCorvinKeys),          Defaults("patch_reef", kPatchReefKeys),
+    Defaults("patch_batten", kPatchDetailKeys), Defaults("patch_detail", kPatchDetailKeys),
 };
 
 static_assert(std::size(kOptionKeys) == 35 && std::size(kModes) == 22);
-static_assert(std::size(kModeDefaults) == std::size(kModes), "every mode has its defaults");
+static_assert(std::size(kModeDefaults) == std::size(kModes), "every mode has its Defaults");
 
 template <size_t N>
-std::vector<CString> listOf(const char* const (&names)[N])
+std::vector<CString> ListOf(const char* const (&names)[N])
 {
     return std::vector<CString>(std::begin(names), std::end(names));
 }
@@ -99,7 +99,7 @@ CViewOptSettings::CViewOptSettings()
 
 const std::vector<CString>& CViewOptSettings::GetTypes()
 {
-    static const std::vector<CString> keys = listOf(kOptionKeys);
+    static const std::vector<CString> keys = ListOf(kOptionKeys);
     return keys;
 }
 
@@ -157,7 +157,7 @@ CViewOpt2D::CViewOpt2D() : m_mode(kModes[0])
 
 const std::vector<CString>& CViewOpt2D::GetTypes()
 {
-    static const std::vector<CString> modes = listOf(kModes);
+    static const std::vector<CString> modes = ListOf(kModes);
     return modes;
 }
 

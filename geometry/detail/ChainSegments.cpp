@@ -26,7 +26,7 @@ constexpr int kViewBottom = 20;
 
 // Runs draw over each segment's 21 samples.
 template <class Draw>
-void forEachSampled(const SegmentList& list, Draw draw)
+void ForEachSampled(const SegmentList& list, Draw draw)
 {
     for (BezierCurve* segment : list) {
         std::vector<Point3i> samples = segment->Sample(0.0, 1.0, kDrawStep);
@@ -36,7 +36,7 @@ void forEachSampled(const SegmentList& list, Draw draw)
 
 // A move to the first screen point and lines to the others.
 template <class ToScreen>
-void strokeSamples(CDC* dc, const Point3i* samples, int n, ToScreen toScreen)
+void StrokeSamples(CDC* dc, const Point3i* samples, int n, ToScreen toScreen)
 {
     const CPoint first = toScreen(samples[0]);
     dc->MoveTo(first.x, first.y);
@@ -213,15 +213,15 @@ void DrawGL(const SegmentList& list, double yScale)
 
 void DrawMesh(const SegmentList& list, MeshWriter& writer)
 {
-    forEachSampled(list, [&](Point3i* samples, int n) { writer.WritePolyLine(samples, n); });
+    ForEachSampled(list, [&](Point3i* samples, int n) { writer.WritePolyLine(samples, n); });
 }
 
 void DrawXY(const SegmentList& list, CDC* dc, Point2i origin, double scale)
 {
     if (dc == nullptr)
         return;
-    forEachSampled(list, [&](Point3i* samples, int n) {
-        strokeSamples(dc, samples, n, [&](const Point3i& p) {
+    ForEachSampled(list, [&](Point3i* samples, int n) {
+        StrokeSamples(dc, samples, n, [&](const Point3i& p) {
             return CPoint(origin.x + roundHalfUp(p.x * scale), origin.y - roundHalfUp(p.y * scale));
         });
     });
@@ -231,8 +231,8 @@ void DrawYZ(const SegmentList& list, CDC* dc, int height, Point2i origin, double
 {
     if (dc == nullptr)
         return;
-    forEachSampled(list, [&](Point3i* samples, int n) {
-        strokeSamples(dc, samples, n, [&](const Point3i& p) {
+    ForEachSampled(list, [&](Point3i* samples, int n) {
+        StrokeSamples(dc, samples, n, [&](const Point3i& p) {
             return CPoint(origin.x + kViewLeft + roundHalfUp(p.y * scale),
                           origin.y + height - kViewBottom - roundHalfUp(p.z * scale));
         });
@@ -243,8 +243,8 @@ void DrawXZ(const SegmentList& list, CDC* dc, int height, Point2i origin, double
 {
     if (dc == nullptr)
         return;
-    forEachSampled(list, [&](Point3i* samples, int n) {
-        strokeSamples(dc, samples, n, [&](const Point3i& p) {
+    ForEachSampled(list, [&](Point3i* samples, int n) {
+        StrokeSamples(dc, samples, n, [&](const Point3i& p) {
             const double x = mirror ? -static_cast<double>(p.x) : static_cast<double>(p.x);
             return CPoint(origin.x + kViewLeft + roundHalfUp(x * scale),
                           origin.y + height - kViewBottom - roundHalfUp(p.z * scale));
@@ -255,7 +255,7 @@ void DrawXZ(const SegmentList& list, CDC* dc, int height, Point2i origin, double
 void DrawXZ(const SegmentList& list, Gdiplus::Graphics& g, Point2i origin, double scale,
             const Gdiplus::Color& colour, bool mirror)
 {
-    forEachSampled(list, [&](Point3i* samples, int n) {
+    ForEachSampled(list, [&](Point3i* samples, int n) {
         if (mirror)
             for (int i = 0; i < n; ++i)
                 samples[i].x = -samples[i].x;

@@ -12,24 +12,24 @@ namespace {
 
 // Chords flatter than this in y count as having no depth.
 constexpr double kNoDepth = 1e-10;
-// The end y-angle keeps its factor only this far (degrees) off the vertical.
+// The end y-angle keeps its factor only this far (Degrees) off the vertical.
 constexpr double kNearVertical = 10.0;
 
-double degrees(double radians) { return radians / kDegree; }
+double Degrees(double radians) { return radians / kDegree; }
 
 } // namespace
 
 void EndAngles(const Point3d& d, const Point3d& e, double startYFactor, double endYFactor, Point3d& start,
                Point3d& end)
 {
-    start.x = d.z == 0.0 ? 90.0 : degrees(std::atan(d.x / d.z));
-    end.x = e.z == 0.0 ? 90.0 : degrees(std::atan(e.x / e.z));
+    start.x = d.z == 0.0 ? 90.0 : Degrees(std::atan(d.x / d.z));
+    end.x = e.z == 0.0 ? 90.0 : Degrees(std::atan(e.x / e.z));
     // Signed test: a chord running toward smaller y counts as having no depth.
     start.y = d.y < kNoDepth ? 90.0 : startYFactor * std::atan(d.z / d.y) / kDegree;
     if (std::fabs(e.y) < kNoDepth || e.z == 0.0) {
         end.y = 90.0;
     } else {
-        const double g = degrees(std::atan(e.z / e.y));
+        const double g = Degrees(std::atan(e.z / e.y));
         end.y = 90.0 - std::fabs(g) > kNearVertical ? endYFactor * g : g;
     }
 }

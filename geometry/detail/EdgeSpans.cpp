@@ -19,27 +19,27 @@ constexpr double kQuarterTurn = modelunits::kHalfPi;
 // The largest coordinate a model-unit point holds.
 constexpr double kLargestModelCoordinate = 2147483647.0;
 
-BezierCurve* segmentFrom(const Point3i* pts, int k, const Point3i& t0, const Point3i& t1)
+BezierCurve* SegmentFrom(const Point3i* pts, int k, const Point3i& t0, const Point3i& t1)
 {
     auto* segment = new BezierCurve();
     segment->ControlFromTangents(pts[k], pts[k + 1], t0, t1);
     return segment;
 }
 
-bool finite(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 // Start and end derivatives (x and z) of the cubic that approximates a circular arc of
 // depth t over the chord D of length L, in the chord's frame turned into the x-z
 // plane. False when the arc is too flat for model units to hold its centre (or its
 // angle vanishes): its limit, the straight span, is meant then.
-bool arcDerivatives(const Point3i& D, double L, double t, bool towardPlusX, Point3d& t0, Point3d& t1)
+bool ArcDerivatives(const Point3i& D, double L, double t, bool towardPlusX, Point3d& t0, Point3d& t1)
 {
     const double R = (4.0 * t * t + L * L) / (8.0 * t);
     // R never falls below L/2 in exact arithmetic; a half circle may lose an ulp.
     const double d = std::sqrt(std::max(0.0, R * R - (0.5 * L) * (0.5 * L)));
     const Point3i M(D.x / 2, D.y / 2, D.z / 2);
     const Point3d offset = (Point3d(D) / L).rotateY(kQuarterTurn) * d;
-    if (!finite(offset) || std::fabs(M.x + offset.x) >= kLargestModelCoordinate ||
+    if (!Finite(offset) || std::fabs(M.x + offset.x) >= kLargestModelCoordinate ||
         std::fabs(M.y + offset.y) >= kLargestModelCoordinate || std::fabs(M.z + offset.z) >= kLargestModelCoordinate)
         return false;
     const Point3i C = M + offset;
@@ -58,7 +58,7 @@ bool arcDerivatives(const Point3i& D, double L, double t, bool towardPlusX, Poin
     const double toChord = std::atan(static_cast<double>(D.x) / static_cast<double>(D.z));
     t0 = t0.rotateY(toChord);
     t1 = t1.rotateY(toChord);
-    return finite(t0) && finite(t1);
+    return Finite(t0) && Finite(t1);
 }
 
 } // namespace
@@ -83,7 +83,7 @@ std::vector<Point3d> ToDoubles(const Point3i* pts, int n)
 BezierCurve* SmoothSpan(const Point3i* pts, const std::vector<Point3d>& dpts, const MyMatrix& tangents, int k)
 {
     const double r = chaintangents::SegmentScale(dpts.data(), k);
-    return segmentFrom(pts, k, chaintangents::StartDerivative(tangents, k, r),
+    return SegmentFrom(pts, k, chaintangents::StartDerivative(tangents, k, r),
                        chaintangents::EndDerivative(tangents, k));
 }
 
@@ -93,7 +93,7 @@ BezierCurve* StraightSpan(const Point3i* pts, const std::vector<Point3d>& dpts, 
     const double r = chaintangents::SegmentScale(dpts.data(), k);
     const Point3i t0(D.x, modelunits::roundHalfUp(tangents(1, k) * r), D.z);
     const Point3i t1(D.x, modelunits::roundHalfUp(tangents(1, k + 1)), D.z);
-    return segmentFrom(pts, k, t0, t1);
+    return SegmentFrom(pts, k, t0, t1);
 }
 
 BezierCurve* HollowSpan(const Point3i* pts, const std::vector<Point3d>& dpts, const MyMatrix& tangents, int k,
@@ -107,11 +107,11 @@ BezierCurve* HollowSpan(const Point3i* pts, const std::vector<Point3d>& dpts, co
         return SmoothSpan(pts, dpts, tangents, k);
     Point3d a0;
     Point3d a1;
-    if (!arcDerivatives(D, L, depth, hollow > 0.0, a0, a1))
+    if (!ArcDerivatives(D, L, depth, hollow > 0.0, a0, a1))
         return StraightSpan(pts, dpts, tangents, k);
     a0.y = tangents(1, k) * chaintangents::SegmentScale(dpts.data(), k);
     a1.y = tangents(1, k + 1);
-    return segmentFrom(pts, k, Point3i(a0), Point3i(a1));
+    return SegmentFrom(pts, k, Point3i(a0), Point3i(a1));
 }
 
 void SpinEndAngles(const Point3i* pts, int n, Point3d& start, Point3d& end)

@@ -11,9 +11,9 @@ namespace {
 
 // Quotients over a zero parameter interval (equal parameters in the data) count as 0:
 // such a row then gets a flat slope instead of an infinite one.
-double quotient(double num, double den) { return den == 0.0 ? 0.0 : num / den; }
+double Quotient(double num, double den) { return den == 0.0 ? 0.0 : num / den; }
 
-bool nonNegative(double v) { return v == std::fabs(v); }
+bool NonNegative(double v) { return v == std::fabs(v); }
 
 struct Cubic {
     double a0, a1, a2, a3, f;
@@ -21,7 +21,7 @@ struct Cubic {
 
 // The piece after a row in the form a0 + a1 s + a2 s^2 + a3 s^3 for one column, from
 // its end values, its scaled end slopes and its width f.
-Cubic makeCubic(double p0, double p1, double t0, double t1, double f)
+Cubic MakeCubic(double p0, double p1, double t0, double t1, double f)
 {
     Cubic q;
     q.f = f;
@@ -122,8 +122,8 @@ void HermiteInterpolation::slopesByParabola()
             const int m = j == 0 ? 1 : (j == D - 1 ? D - 2 : j); // middle row of the parabola
             const double h0 = h(m - 1);
             const double h1 = h(m);
-            const double d0 = quotient(p(m, c) - p(m - 1, c), h0);
-            const double d1 = quotient(p(m + 1, c) - p(m, c), h1);
+            const double d0 = Quotient(p(m, c) - p(m - 1, c), h0);
+            const double d1 = Quotient(p(m + 1, c) - p(m, c), h1);
             double num;
             if (j == 0)
                 num = (2.0 * h0 + h1) * d0 - h0 * d1;
@@ -131,7 +131,7 @@ void HermiteInterpolation::slopesByParabola()
                 num = -h1 * d0 + (h0 + 2.0 * h1) * d1;
             else
                 num = h1 * d0 + h0 * d1;
-            slope(j, c) = quotient(num, h0 + h1);
+            slope(j, c) = Quotient(num, h0 + h1);
         }
     }
 }
@@ -145,16 +145,16 @@ void HermiteInterpolation::slopesByHarmonicMean()
         for (int j = 1; j < D - 1; ++j) {
             const double d = p(j, c) - p(j - 1, c);
             const double e = p(j + 1, c) - p(j, c);
-            if (nonNegative(d) != nonNegative(e) || d + e == 0.0) {
+            if (NonNegative(d) != NonNegative(e) || d + e == 0.0) {
                 slope(j, c) = 0.0;
                 continue;
             }
-            slope(j, c) = quotient(e, h(j)) * quotient(d, h(j - 1)) * (h(j - 1) + h(j)) / (d + e);
+            slope(j, c) = Quotient(e, h(j)) * Quotient(d, h(j - 1)) * (h(j - 1) + h(j)) / (d + e);
         }
-        const double s1 = quotient(p(1, c) - p(0, c), h(0));
-        slope(0, c) = quotient(p(2, c) - p(0, c), t_[2] - t_[0]) * (s1 * s1);
-        const double sD = quotient(p(D - 1, c) - p(D - 2, c), h(D - 2));
-        slope(D - 1, c) = quotient(p(D - 1, c) - p(D - 3, c), t_[D - 1] - t_[D - 3]) * (sD * sD);
+        const double s1 = Quotient(p(1, c) - p(0, c), h(0));
+        slope(0, c) = Quotient(p(2, c) - p(0, c), t_[2] - t_[0]) * (s1 * s1);
+        const double sD = Quotient(p(D - 1, c) - p(D - 2, c), h(D - 2));
+        slope(D - 1, c) = Quotient(p(D - 1, c) - p(D - 3, c), t_[D - 1] - t_[D - 3]) * (sD * sD);
     }
 }
 
@@ -183,8 +183,8 @@ void HermiteInterpolation::slopesByC2(bool clampedToChords)
         sub[D - 1] = 1.0;
         diag[D - 1] = 2.0;
         for (int c = 0; c < cols_; ++c) {
-            r(0, c) = quotient(3.0 * (p(1, c) - p(0, c)), h(0));
-            r(D - 1, c) = quotient(3.0 * (p(D - 1, c) - p(D - 2, c)), h(D - 2));
+            r(0, c) = Quotient(3.0 * (p(1, c) - p(0, c)), h(0));
+            r(D - 1, c) = Quotient(3.0 * (p(D - 1, c) - p(D - 2, c)), h(D - 2));
         }
     }
     for (int j = 1; j < D - 1; ++j) {
@@ -194,18 +194,18 @@ void HermiteInterpolation::slopesByC2(bool clampedToChords)
         diag[j] = 2.0 * (hb + hf);
         sup[j] = hb;
         for (int c = 0; c < cols_; ++c)
-            r(j, c) = 3.0 * (quotient(hf, hb) * (p(j, c) - p(j - 1, c)) + quotient(hb, hf) * (p(j + 1, c) - p(j, c)));
+            r(j, c) = 3.0 * (Quotient(hf, hb) * (p(j, c) - p(j - 1, c)) + Quotient(hb, hf) * (p(j + 1, c) - p(j, c)));
     }
     for (int j = 1; j < D; ++j) {
-        const double m = quotient(sub[j], diag[j - 1]);
+        const double m = Quotient(sub[j], diag[j - 1]);
         diag[j] -= m * sup[j - 1];
         for (int c = 0; c < cols_; ++c)
             r(j, c) -= m * r(j - 1, c);
     }
     for (int c = 0; c < cols_; ++c) {
-        slope(D - 1, c) = quotient(r(D - 1, c), diag[D - 1]);
+        slope(D - 1, c) = Quotient(r(D - 1, c), diag[D - 1]);
         for (int j = D - 2; j >= 0; --j)
-            slope(j, c) = quotient(r(j, c) - sup[j] * slope(j + 1, c), diag[j]);
+            slope(j, c) = Quotient(r(j, c) - sup[j] * slope(j + 1, c), diag[j]);
     }
 }
 
@@ -216,7 +216,7 @@ void HermiteInterpolation::computeSlopes(short method)
     // third row, so two rows give the straight segment's slope.
     if (D == 2 && (method == 2 || method == 3)) {
         for (int c = 0; c < cols_; ++c)
-            slope(0, c) = slope(1, c) = quotient(p(1, c) - p(0, c), h(0));
+            slope(0, c) = slope(1, c) = Quotient(p(1, c) - p(0, c), h(0));
         return;
     }
     switch (method) {
@@ -248,7 +248,7 @@ void HermiteInterpolation::buildSegment(int i, double slopeScale)
     segment_ = i;
     width_ = h(i) == 0.0 ? 1.0 : h(i);
     for (int c = 0; c < cols_; ++c) {
-        const Cubic q = makeCubic(p(i, c), p(i + 1, c), slopeScale * slope(i, c), slopeScale * slope(i + 1, c), width_);
+        const Cubic q = MakeCubic(p(i, c), p(i + 1, c), slopeScale * slope(i, c), slopeScale * slope(i + 1, c), width_);
         a0_[c] = q.a0;
         a1_[c] = q.a1;
         a2_[c] = q.a2;
@@ -271,7 +271,7 @@ void HermiteInterpolation::advanceIntegral(int i, double slopeScale)
         const double f = h(k) == 0.0 ? 1.0 : h(k);
         for (int c = 0; c < cols_; ++c) {
             const Cubic q =
-                makeCubic(p(k, c), p(k + 1, c), slopeScale * slope(k, c), slopeScale * slope(k + 1, c), f);
+                MakeCubic(p(k, c), p(k + 1, c), slopeScale * slope(k, c), slopeScale * slope(k + 1, c), f);
             integral_[c] += ((((q.a3 / 4.0) * f + q.a2 / 3.0) * f + q.a1 / 2.0) * f + q.a0) * f;
         }
     }

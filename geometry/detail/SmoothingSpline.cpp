@@ -18,7 +18,7 @@ constexpr double kBracketStep = 10.0;
 
 enum class Order { Increasing, Decreasing, Neither };
 
-Order orderOf(const std::vector<double>& x)
+Order OrderOf(const std::vector<double>& x)
 {
     bool up = true;
     bool down = true;
@@ -30,7 +30,7 @@ Order orderOf(const std::vector<double>& x)
 }
 
 // Weight of window position p (0-based) in a window of w points.
-double windowWeight(int p, int w)
+double WindowWeight(int p, int w)
 {
     const int k = (w + 1) / 2;
     const int fromEnd = std::min(p, w - 1 - p);
@@ -56,7 +56,7 @@ std::vector<double> SmoothingSpline::moving_weighted_mean(const std::vector<doub
         double weights = 0.0;
         for (int p = 0; p < w; ++p) {
             const int j = std::clamp(i - half + p, 0, n - 1);
-            const double wt = windowWeight(p, w);
+            const double wt = WindowWeight(p, w);
             sum += wt * y[j];
             weights += wt;
         }
@@ -73,7 +73,7 @@ std::vector<double> SmoothingSpline::moving_weighted_median(const std::vector<do
     std::vector<double> window(w);
     for (int i = 0; i < n; ++i) {
         for (int p = 0; p < w; ++p)
-            window[p] = windowWeight(p, w) * y[std::clamp(i - half + p, 0, n - 1)];
+            window[p] = WindowWeight(p, w) * y[std::clamp(i - half + p, 0, n - 1)];
         std::sort(window.begin(), window.end());
         out[i] = window[w / 2];
     }
@@ -258,7 +258,7 @@ double* SmoothingSpline::smoothing_spline(const double* data, const double* weig
     }
     // The fit does not depend on the order of the points; the spline through the fitted
     // values needs them by increasing x.
-    const Order order = orderOf(x);
+    const Order order = OrderOf(x);
     if (order == Order::Decreasing) {
         std::reverse(x.begin(), x.end());
         std::reverse(y.begin(), y.end());
