@@ -2,6 +2,7 @@
 // 12 cm belly), cut into 2 to 16 bands of a fore and an aft patch: the depth query that
 // every surface point goes through, a level plane cut across the whole sail, and
 // geodesics of 20 to 60 points from tack to head and across the sail.
+#include "geometry/ModelRounding.h"
 #include "geometry/CGeodesic.h"
 #include "BenchSail.h"
 #include "geometry/CubicBezierSurface.h"
@@ -62,7 +63,7 @@ void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
     for (auto it = surface->rbegin(); it != surface->rend(); ++it)
         nets.emplace_back(**it);
     constexpr double kStep = 0.02, kLevel = 400000.0;
-    const int samples = static_cast<int>(std::floor(1.0 / kStep + 0.5)) + 1;
+    const int samples = modelunits::roundHalfUp(1.0 / kStep) + 1;
     for (auto _ : state) {
         std::vector<Point3i> cut;
         for (const benchsail::DirectNet& net : nets) {

@@ -44,6 +44,9 @@ inline constexpr double kTwoPi = 6.28318530717958;
 // pi/2 as the offsets to the side use it.
 inline constexpr double kHalfPi = 1.570796326794895;
 inline constexpr double kPi = 3.14159265358979;
+// The full-precision pi of the wires' cross-section formulas (area, stiffness, mass per
+// metre): their stored results were computed with it, not with kPi.
+inline constexpr double kFullPi = 3.141592653589793;
 // One degree in radians from that pi: every stored chain, edge curve and sail angle was
 // turned with it.
 inline constexpr double kDegree = kPi / 180;

@@ -59,7 +59,7 @@ Point3d TurnZ(const Point3d& v, double a)
     return Point3d(v.x * std::cos(a) + v.y * std::sin(a), -v.x * std::sin(a) + v.y * std::cos(a), v.z);
 }
 
-int Pixel(double v, double scale) { return static_cast<int>(std::floor(v * scale + 0.5)); }
+int Pixel(double v, double scale) { return modelunits::roundHalfUp(v * scale); }
 
 Gdiplus::Point ToPixel(double u, double v, Point2i origin, double scale)
 {

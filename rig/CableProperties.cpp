@@ -1,6 +1,7 @@
 // Wire properties: defaults, tuning conversions, edits and the archive form.
 #include "rig/CableProperties.h"
 
+#include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -10,8 +11,6 @@
 IMPLEMENT_SERIAL(CableProperties, CObject, VERSIONABLE_SCHEMA | 7)
 
 namespace {
-// The literal of the wire formulas, kept as stored results were computed with it.
-constexpr double kCirclePi = 3.141592653589793;
 const char* const kDefaultCableMaterial = "Cable NAVTEC Rod Nitronic 50";
 
 void ReadPlain(CArchive& ar, Delta<double>& d)
@@ -51,7 +50,7 @@ CableProperties& CableProperties::operator=(const CableProperties& other)
 
 double CableProperties::AxialStiffness() const
 {
-    return diameter.value * diameter.value * kCirclePi * 0.25 * material.GetYoungs();
+    return diameter.value * diameter.value * modelunits::kFullPi * 0.25 * material.GetYoungs();
 }
 
 double CableProperties::GetTuningLengthFromLoad(double length) const

@@ -15,8 +15,6 @@ IMPLEMENT_SERIAL(RigCables, CObject, VERSIONABLE_SCHEMA | 1)
 namespace {
 // Model units per metre.
 constexpr double kUnitsPerMetre = 100000.0;
-// The literal of the wire formulas, kept as stored results were computed with it.
-constexpr double kCirclePi = 3.141592653589793;
 
 // Bytes of a stored point: three int32.
 constexpr ULONGLONG kPointBytes = 12;
@@ -134,7 +132,7 @@ double RigCable::GetLength() const
 Point3i RigCable::GetCentreOfMass() const
 {
     const double d = m_properties.GetDiameter().value;
-    const double perMetre = d * d * kCirclePi * 0.25 * m_properties.GetVolumeDens();
+    const double perMetre = d * d * modelunits::kFullPi * 0.25 * m_properties.GetVolumeDens();
     RoundedSum sum;
     double mass = 0.0;
     if (m_polyline.empty()) {
