@@ -1,6 +1,7 @@
 // The rig: construction, the lists it owns, per-mast values, setters with their
 // rebuild flags, bend states and tubes, and the two copy operations.
 #include "rig/CRigData.h"
+#include "rig/detail/PerMast.h"
 
 #include "geometry/BezierChain.h"
 #include "geometry/CEditableCurve.h"
@@ -169,11 +170,7 @@ CForeTriangle* CRigData::GetForestay(int i) const
     return nullptr;
 }
 
-int CRigData::GetMastOffset(int n) const
-{
-    const CMastData* m = extraMast(n);
-    return m ? m->GetMastOffset() : 0;
-}
+QUORR_PER_MAST(int, GetMastOffset, 0)
 
 CRigGaff* CRigData::GetGaffData(int n) const
 {
@@ -189,41 +186,17 @@ void CRigData::SetGaffTwistAngle(int n, double a)
 
 // --- Per-mast values ------------------------------------------------------------------
 
-int CRigData::GetMastHeight(int n) const
-{
-    const CMastData* m = extraMast(n);
-    return m ? m->GetMastHeight() : m_mastHeight;
-}
+QUORR_PER_MAST(int, GetMastHeight, m_mastHeight)
 
-int CRigData::GetMastRake(int n) const
-{
-    const CMastData* m = extraMast(n);
-    return m ? m->GetMastRake() : m_mastRake;
-}
+QUORR_PER_MAST(int, GetMastRake, m_mastRake)
 
-int CRigData::GetMastBase(int n) const
-{
-    const CMastData* m = extraMast(n);
-    return m ? m->GetMastBase() : m_mastBase;
-}
+QUORR_PER_MAST(int, GetMastBase, m_mastBase)
 
-int CRigData::GetBoomLength(int n) const
-{
-    const CMastData* m = extraMast(n);
-    return m ? m->GetBoomLength() : m_boomLength;
-}
+QUORR_PER_MAST(int, GetBoomLength, m_boomLength)
 
-int CRigData::GetBoomHeight(int n) const
-{
-    const CMastData* m = extraMast(n);
-    return m ? m->GetBoomHeight() : m_boomHeight;
-}
+QUORR_PER_MAST(int, GetBoomHeight, m_boomHeight)
 
-int CRigData::GetBoomPos(int n) const
-{
-    const CMastData* m = extraMast(n);
-    return m ? m->GetBoomPos() : m_mastBase + m_boomHeight;
-}
+QUORR_PER_MAST(int, GetBoomPos, m_mastBase + m_boomHeight)
 
 int CRigData::GetForestayBase(int f) const
 {
@@ -249,17 +222,9 @@ int CRigData::GetTackPin(int f) const
     return s ? s->GetTackPin() : m_tackPin;
 }
 
-double CRigData::GetBoomAngle(int n) const
-{
-    const CMastData* m = extraMast(n);
-    return m ? m->GetBoomAngle() : m_boomAngle;
-}
+QUORR_PER_MAST(double, GetBoomAngle, m_boomAngle)
 
-double CRigData::GetBoomAngleVert(int n) const
-{
-    const CMastData* m = extraMast(n);
-    return m ? m->GetBoomAngleVert() : m_boomAngleVert;
-}
+QUORR_PER_MAST(double, GetBoomAngleVert, m_boomAngleVert)
 
 // A value is changed unless it is equal: a NaN always counts as changed.
 void CRigData::SetBoomAngle(int n, double a)
@@ -332,11 +297,7 @@ void CRigData::SetDhowTack(int n, Point3i p)
         m_dhowTack = p;
 }
 
-double CRigData::GetDhowRake(int n) const
-{
-    const CMastData* m = extraMast(n);
-    return m ? m->GetDhowRake() : m_dhowRake;
-}
+QUORR_PER_MAST(double, GetDhowRake, m_dhowRake)
 
 void CRigData::SetDhowRake(int n, double r)
 {

@@ -1,6 +1,7 @@
 // The rig's per-mast values, mast rotation of any mast and the forestay mount count.
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
+#include "rig/detail/PerMast.h"
 
 #include "geometry/ModelRounding.h"
 
@@ -89,13 +90,6 @@ int CRigData::GetShroudBaseForestayOffsetReference()
 
 // --- Per-mast values --------------------------------------------------------------------
 
-// The extra mast's value for an existing extra mast n, else the main mast's.
-#define QUORR_PER_MAST(Type, Name, Member)                                                                             \
-    Type CRigData::Name(int n) const                                                                                   \
-    {                                                                                                                  \
-        const CMastData* m = extraMast(n);                                                                             \
-        return m ? m->Name() : Member;                                                                                 \
-    }
 
 QUORR_PER_MAST(int, GetBoomCrossSection, m_boomCrossSection)
 QUORR_PER_MAST(Point2i, GetBoomSection, m_boomSection)
