@@ -42,6 +42,9 @@ public:
     const std::vector<std::array<int, 3>>& Triangles() const { return m_triangles; }
 
 private:
+    // The batch builder appends its triangles and vertices directly.
+    friend class Model3DBuilder;
+
     // Rings of the same point count, one per station, joined by triangles.
     void pushTube(const std::vector<Point3d>& stations, const std::vector<std::vector<Point2d>>& outlines);
 
