@@ -20,12 +20,7 @@ namespace {
 template <class T, class Owner>
 void copyLinked(const std::vector<T*>& from, std::vector<T*>& to, Owner* owner)
 {
-    rigarchive::DeleteAll(to);
-    for (T* p : from) {
-        T* copy = new T(*p);
-        copy->SetData(owner);
-        to.push_back(copy);
-    }
+    listaccess::ReplaceWithCopies(from, to, [owner](T& copy) { copy.SetData(owner); });
 }
 
 } // namespace

@@ -33,17 +33,6 @@ double g_forestayVerticalHeight = kDefaultForestayVerticalHeight;
 constexpr int kEmptyDimLong = 500;
 constexpr int kEmptyDimTran = 200;
 
-template <class T, class Link>
-void copyList(const std::vector<T*>& from, std::vector<T*>& to, Link link)
-{
-    rigarchive::DeleteAll(to);
-    for (T* p : from) {
-        T* copy = new T(*p);
-        link(*copy);
-        to.push_back(copy);
-    }
-}
-
 } // namespace
 
 void CRigData::SetForestayVerticalHeight(double v) { g_forestayVerticalHeight = v; }
@@ -665,8 +654,8 @@ void CRigData::DeepCopy(CRigData& source)
     replaceCurve(m_curveLateral, bendcurves::Copy(source.m_curveLateral));
     replaceCurve(m_curvePre, bendcurves::Copy(source.m_curvePre));
     auto linkRig = [this](auto& element) { element.SetData(this); };
-    copyList(source.m_spreaders, m_spreaders, linkRig);
-    copyList(source.m_tracks, m_tracks, [](CRigTrack&) {});
+    listaccess::ReplaceWithCopies(source.m_spreaders, m_spreaders, linkRig);
+    listaccess::ReplaceWithCopies(source.m_tracks, m_tracks, [](CRigTrack&) {});
     m_shroudHeight = source.m_shroudHeight;
     m_shroudTopOffset = source.m_shroudTopOffset;
     m_shroudBaseHalfWidth = source.m_shroudBaseHalfWidth;
@@ -680,8 +669,8 @@ void CRigData::DeepCopy(CRigData& source)
     m_fwdDiagBaseHeight = source.m_fwdDiagBaseHeight;
     m_fwdDiagBaseOffset = source.m_fwdDiagBaseOffset;
     m_mainRunner.CopyFromReference(source.m_mainRunner);
-    copyList(source.m_diamonds, m_diamonds, linkRig);
-    copyList(source.m_jumpers, m_jumpers, linkRig);
+    listaccess::ReplaceWithCopies(source.m_diamonds, m_diamonds, linkRig);
+    listaccess::ReplaceWithCopies(source.m_jumpers, m_jumpers, linkRig);
     m_spinDist = source.m_spinDist;
     m_spinHeight = source.m_spinHeight;
     m_spinOffset = source.m_spinOffset;
@@ -696,9 +685,9 @@ void CRigData::DeepCopy(CRigData& source)
     CRigGaff* gaff = new CRigGaff(*source.m_gaff);
     delete m_gaff;
     m_gaff = gaff;
-    copyList(source.m_masts, m_masts, [](CMastData&) {});
-    copyList(source.m_forestays, m_forestays, [this](CForeTriangle& s) { s.SetRig(this); });
-    copyList(source.m_spinHoists, m_spinHoists, [this](CSpinHoist& h) { h.SetRig(this); });
+    listaccess::ReplaceWithCopies(source.m_masts, m_masts, [](CMastData&) {});
+    listaccess::ReplaceWithCopies(source.m_forestays, m_forestays, [this](CForeTriangle& s) { s.SetRig(this); });
+    listaccess::ReplaceWithCopies(source.m_spinHoists, m_spinHoists, [this](CSpinHoist& h) { h.SetRig(this); });
     m_hasFishermanStay = source.m_hasFishermanStay;
     m_fishermanHeadOffset = source.m_fishermanHeadOffset;
     m_fishermanLowerAttach = source.m_fishermanLowerAttach;

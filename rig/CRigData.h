@@ -298,6 +298,29 @@ public:
     static bool DoLibrarySectionErrorCheck(const CString& name, const CString& label, CString& text);
     static bool DoLibrarySectionErrorCheck(const CString& name, const CString& label, int index, CString& text);
 
+    // --- Rig set-up from a few sail-plan figures (CRigDataSetup.cpp) ---------------------
+    // The main mast becomes a copy of extra mast `source` (see the file for what is
+    // and is not taken); the rig's geometry is marked dirty.
+    void CopyMainMastData(CMastData& source);
+    // Boom, vang, backstay and sheeting defaults from the mainsail's foot length E.
+    void SetEValue(double e);
+    // Crane, boom height, spinnaker pole height and MaxP from the luff length P.
+    void SetPValue(double p);
+    // Fills shroud base values that are 0, then appends `count` spreaders evenly up
+    // the shrouds with lengths on an ellipse; angle in radians. A spreader whose
+    // height lies outside the ellipse (or an ellipse without height) gets length 0.
+    void InitialiseSpreaders(int count, double angle, int shroudBaseHalfWidth);
+    // Appends one default diamond and sets the shroud base from the half width.
+    void InitaliseDiamond(double angle, int shroudBaseHalfWidth);
+
+    // --- Design checks of the main mast and the extra masts (CRigDataDesignCheck.cpp) ---
+    // Each appends its messages (each ending "\n") to text and says whether it did.
+    bool DoRigDesignErrorCheck(CString& text);
+    bool DoRigDesignAttachmentHeightErrorCheck(CString& text);
+    bool DoRigSpreaderDiagonalsErrorCheck(CString& text);
+    bool DoRigDiamondCableErrorCheck(CString& text);
+    bool DoRigSectionsErrorCheck(CString& text);
+
     // --- Plain members ----------------------------------------------------------------
     void SetMastHeight(int h);
     void SetMastRake(int v) { m_mastRake = v; SetGeomDirty(); }
