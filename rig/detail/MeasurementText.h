@@ -1,0 +1,19 @@
+// The text forms of the sail fitting measurements: numbers read from the measurement
+// form (metres, indices) and length lines of the reports in the display unit.
+#pragma once
+
+#include "platform/CString.h"
+
+namespace measurementtext {
+
+// The value's leading decimal number, read in the "C" locale without a fixed buffer;
+// 0 when it has none.
+double LeadingNumber(const CString& value);
+// A length in metres from the form as whole model units (rounded half up, held to
+// the int range).
+int XmlLength(const CString& value);
+// format's "%.2f%s" given the model-unit length in the settings' display unit and the
+// unit's text.
+CString LengthLine(const char* format, double value);
+
+} // namespace measurementtext
