@@ -29,10 +29,5 @@ bool CMastData::DoRigSectionsErrorCheck(CString& text)
 
 bool CMastData::DoRigDesignErrorCheck(CString& text)
 {
-    // Every check runs, whatever the others found.
-    const bool heights = DoRigDesignAttachmentHeightErrorCheck(text);
-    const bool diagonals = DoRigSpreaderDiagonalsErrorCheck(text);
-    const bool diamonds = DoRigDiamondCableErrorCheck(text);
-    const bool sections = DoRigSectionsErrorCheck(text);
-    return heights || diagonals || diamonds || sections;
+    return designchecks::AllChecks(*this, text);
 }

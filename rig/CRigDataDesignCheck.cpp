@@ -40,12 +40,7 @@ bool CRigData::DoRigSectionsErrorCheck(CString& text)
 
 bool CRigData::DoRigDesignErrorCheck(CString& text)
 {
-    // Every check runs, whatever the others found.
-    const bool heights = DoRigDesignAttachmentHeightErrorCheck(text);
-    const bool diagonals = DoRigSpreaderDiagonalsErrorCheck(text);
-    const bool diamonds = DoRigDiamondCableErrorCheck(text);
-    const bool sections = DoRigSectionsErrorCheck(text);
-    bool found = heights || diagonals || diamonds || sections;
+    bool found = designchecks::AllChecks(*this, text);
     for (int i = 0; i < GetNumMasts(); ++i) {
         // A mast's heading goes in only with its messages.
         CString mastText;

@@ -44,8 +44,7 @@ void HeadsailRigMeasurements::Copy(const HeadsailRigMeasurements& other)
 {
     SailRigMeasurements::Copy(other);
     m_stays = other.m_stays;
-    for (const Field& f : Fields())
-        this->*f.member = other.*f.member;
+    measurementtext::CopyLengths(Fields(), *this, other);
     m_boltRopeDiameter = other.m_boltRopeDiameter;
     m_slidesInfo = other.m_slidesInfo;
     m_luffAttachType = other.m_luffAttachType;
@@ -91,12 +90,8 @@ CString HeadsailRigMeasurements::ToString() const
 
 void HeadsailRigMeasurements::SetXMLValue(const CString& key, const CString& value)
 {
-    for (const Field& f : Fields()) {
-        if (key == f.key) {
-            this->*f.member = measurementtext::XmlLength(value);
-            return;
-        }
-    }
+    if (measurementtext::SetLength(Fields(), *this, key, value))
+        return;
     if (key == kBoltRopeKey)
         m_boltRopeDiameter = measurementtext::XmlLength(value);
     else if (key == "SlidesInfo")

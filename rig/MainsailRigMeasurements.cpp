@@ -53,8 +53,7 @@ std::span<const MainsailRigMeasurements::Field> MainsailRigMeasurements::Fields(
 void MainsailRigMeasurements::Copy(const MainsailRigMeasurements& other)
 {
     SailRigMeasurements::Copy(other);
-    for (const Field& f : Fields())
-        this->*f.member = other.*f.member;
+    measurementtext::CopyLengths(Fields(), *this, other);
     m_hasCunningham = other.m_hasCunningham;
     m_slidesInfo = other.m_slidesInfo;
     m_luffAttachType = other.m_luffAttachType;
@@ -107,12 +106,8 @@ CString MainsailRigMeasurements::ToString() const
 
 void MainsailRigMeasurements::SetXMLValue(const CString& key, const CString& value)
 {
-    for (const Field& f : Fields()) {
-        if (key == f.key) {
-            this->*f.member = measurementtext::XmlLength(value);
-            return;
-        }
-    }
+    if (measurementtext::SetLength(Fields(), *this, key, value))
+        return;
     if (key == "HasCunningham")
         m_hasCunningham = value == "true";
     else if (key == "SlidesInfo")

@@ -98,4 +98,16 @@ bool SectionsOf(Mast& mast, CString& text)
     return Sections(spars, text);
 }
 
+// The four checks of a mast in their order; every check runs, whatever the others
+// found.
+template <class Mast>
+bool AllChecks(Mast& mast, CString& text)
+{
+    const bool heights = mast.DoRigDesignAttachmentHeightErrorCheck(text);
+    const bool diagonals = mast.DoRigSpreaderDiagonalsErrorCheck(text);
+    const bool diamonds = mast.DoRigDiamondCableErrorCheck(text);
+    const bool sections = mast.DoRigSectionsErrorCheck(text);
+    return heights || diagonals || diamonds || sections;
+}
+
 } // namespace designchecks

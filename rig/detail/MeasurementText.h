@@ -16,4 +16,27 @@ int XmlLength(const CString& value);
 // unit's text.
 CString LengthLine(const char* format, double value);
 
+// The length tables of the measurement records: each entry holds a form key, a report
+// line and a member pointer (`key`, `line`, `member`).
+
+// Sets the field the key names from the form's metres; false when no field has it.
+template <class Fields, class Record>
+bool SetLength(const Fields& fields, Record& record, const CString& key, const CString& value)
+{
+    for (const auto& f : fields) {
+        if (key == f.key) {
+            record.*f.member = XmlLength(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class Fields, class Record>
+void CopyLengths(const Fields& fields, Record& to, const Record& from)
+{
+    for (const auto& f : fields)
+        to.*f.member = from.*f.member;
+}
+
 } // namespace measurementtext
