@@ -31,8 +31,8 @@ namespace {
 // repeats the first two to close.
 using Strip = std::array<Point3d, 8>;
 
-// Bar sizes of the straight track: full width and depth in OpenGL and the scene model,
-// a slimmer bar in the mesh output.
+// The straight bar reaches this far to either side of the track line and this deep
+// below it: in OpenGL and the scene model, and slimmer in the mesh output.
 constexpr int kDrawWidth = 3000;
 constexpr int kDrawDepth = 1500;
 constexpr int kMeshWidth = 2000;
@@ -110,7 +110,9 @@ std::vector<Point3i> CurvedCentreLine(const Point3i& f, const Point3i& a, int cu
     const Point2d end(a.x, a.y);
     for (int n = 1; n < kCurveSegments; ++n) {
         const Point2d onChord = GeomUtil::FindClosestPointOnLine(start, end, Point2d(line[n].x, line[n].y));
-        const double u = std::hypot(onChord.x - start.x, onChord.y - start.y);
+        const double du = onChord.x - start.x;
+        const double dv = onChord.y - start.y;
+        const double u = std::sqrt(du * du + dv * dv);
         const double offset = arc ? arcProfile.Evaluate(arcProfile.FindtAtZ(u)).x : profile.GetYAt(u);
         const Point3d v =
             Point3d(0.0, offset, 0.0).rotateX(curveAngle * kPi / 180.0).rotateZ(-plan).rotateY(-slope) * side;

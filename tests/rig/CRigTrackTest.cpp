@@ -215,15 +215,18 @@ TEST(CRigTrackTest, AnAllZeroTrackHasDegenerateBarsAtTheDeckFitting)
 
 namespace {
 
-// The centre of each curved strip's first corner pair: the first corner less the
-// section's half-diagonal, which for a track along x is (0, -1500, -1500).
+// The 21 points of a curved track's centre line, from its starboard strips: each
+// strip's first corner less the section's half-diagonal, which for a track along x is
+// (0, -1500, -1500). Empty unless the track gave its 20 starboard strips.
 std::vector<Point3d> CurvedStarboardCentres(CRigTrack& t, CRigData& rig)
 {
     FaceRecorder w;
-    t.DrawMesh(w, rig.GetMastDimLong() >= 0 ? &rig : nullptr);
+    t.DrawMesh(w, &rig);
     std::vector<Point3d> centres;
+    if (w.faces.size() < 80)
+        return centres;
     // Four faces per strip; the first face starts at the strip's first corner.
-    for (size_t s = 0; s < 20 && 4 * s < w.faces.size(); ++s) {
+    for (size_t s = 0; s < 20; ++s) {
         const Point3d c = w.faces[4 * s][0];
         centres.emplace_back(c.x, c.y + 1500, c.z + 1500);
     }
@@ -245,7 +248,9 @@ TEST(CRigTrackTest, AMidpointWithoutDepthDrawsSquareStripsAlongTheStraightLine)
     const std::array<Point3d, 4>& top = w.faces[0];
     EXPECT_EQ(top[0].y - top[2].y, 0.0);
     EXPECT_EQ(std::fabs(top[0].z - top[2].z), 3000.0);
-    for (const Point3d& c : CurvedStarboardCentres(t, rig)) {
+    const std::vector<Point3d> centres = CurvedStarboardCentres(t, rig);
+    ASSERT_EQ(centres.size(), 21u);
+    for (const Point3d& c : centres) {
         EXPECT_EQ(c.y, 50000.0);
         EXPECT_EQ(c.z, 60000.0);
     }
@@ -289,6 +294,7 @@ TEST(CRigTrackTest, AnOffCentreDeepestPointBendsThroughTheFivePointProfile)
     // Turned a quarter about the track, the bend goes down instead of across.
     t.SetCurveAngle(90.0);
     const std::vector<Point3d> down = CurvedStarboardCentres(t, rig);
+    ASSERT_EQ(down.size(), 21u);
     EXPECT_NEAR(down[5].y, 50000.0, 1.0);
     EXPECT_NEAR(std::fabs(down[5].z - 60000.0), 1000.0, 1.0);
 }
