@@ -6,8 +6,8 @@
 // Lengths are int model units (1e-5 m), points Point3i in the boat frame (x aft, y
 // across, z up). Point arrays returned are new[] and the caller's (delete[]).
 //
-// The corners are still placed without a rig (the tack is the origin and the luff
-// stands vertical); a sail made on a rig takes its lengths from the rig's main mast.
+// The corners follow the rig the sail is set on: its mast, forestay and bend state; a
+// sail without a rig has its tack at the origin and its luff upright.
 // The sail never deletes its rig, hull, cutting pattern or layouts.
 #pragma once
 
@@ -461,6 +461,14 @@ private:
     Point3i GaffClew(const Point3i& tack, const Point3i& luffTop);
     Point3i MainClew(const Point3i& tack);
     Point3i Peak(ActiveMast mast);
+    // The rake of the mast that carries the sail, 0 without a rig.
+    double MountMastAngle(ActiveMast mast);
+    // The hoist of a main or gaff sail up its mast, the mast base in z; (0, 0, L)
+    // without a rig.
+    Point3i MastHoist(ActiveMast mast);
+    // The luff end of a genoa's head on its forestay; a forestay index the rig does not
+    // have becomes 0 in the sail.
+    Point3i GenoaHead(ActiveMast mast);
     void UpdateLuffCurve();
     void BuildTurnedSurfaces();
     void DeleteTurnedSurfaces();
