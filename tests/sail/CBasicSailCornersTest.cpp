@@ -1,0 +1,234 @@
+// A sail's corners on a rig: every sail type on a masthead and a fractional rig in the
+// bend states where they differ, the switches that place the clew, the forestay
+// choice of a genoa, the throat cache and the degenerate designs.
+#include "sail/CBasicSail.h"
+
+#include "geometry/CEditableCurve.h"
+#include "hull/CHullData.h"
+#include "rig/CForeTriangle.h"
+#include "rig/CMastData.h"
+#include "rig/CRigData.h"
+#include "rig/CRigGaff.h"
+
+#include "support/Points.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// A main mast bent aft by `depth` at mid height, the pre-bend half as deep.
+void Bend(CRigData& rig, double depth)
+{
+    const double L = 1680000.0;
+    Point2d max[5] = {Point2d(0, 0), Point2d(L / 4, depth * 0.7), Point2d(L / 2, depth), Point2d(3 * L / 4, depth * 0.7),
+                      Point2d(L, 0)};
+    Point2d pre[5];
+    for (int i = 0; i < 5; ++i)
+        pre[i] = Point2d(max[i].x, max[i].y / 2);
+    rig.GetMastBendDataXZ()->SetPoints(max, 5, false);
+    rig.GetMastBendDataPreXZ()->SetPoints(pre, 5, false);
+    rig.SetGeomDirty();
+}
+
+// The forestay to the masthead on a raked, bent mast standing on a base.
+void MastheadRig(CRigData& rig)
+{
+    rig.SetMastBase(30000);
+    rig.SetMastRake(60000);
+    rig.SetForestayHeight(1720000);
+    Bend(rig, 40000.0);
+    rig.SetDhowRake(0, 0.2);
+    // Gaff jaws at 10 m; no topsail yard.
+    CRigGaff* gaff = rig.GetGaffData(0);
+    gaff->SetSectionLong(20000);
+    gaff->SetMastHoistHeight(1000000);
+    gaff->SetTopsailYardLength(0);
+}
+
+// The forestay at 80 % on an upright mast with an inner stay, and a mizzen with a
+// stay of its own (rig-wide forestays 0, 1 and 2).
+void FractionalRig(CRigData& rig)
+{
+    rig.SetMastBase(30000);
+    rig.SetForestayHeight(1376000);
+    rig.SetForestayPin(15000);
+    rig.SetForestayBase(350000);
+    Bend(rig, 30000.0);
+    CForeTriangle* inner = rig.AddForestay();
+    inner->SetForestayHeight(1100000);
+    inner->SetForestayBase(150000);
+    inner->SetForestayPin(10000);
+    CMastData* mizzen = rig.AddMast();
+    CForeTriangle* stay = mizzen->AddForestay();
+    stay->SetForestayHeight(900000);
+    stay->SetForestayBase(200000);
+    rig.SetDhowRake(0, -0.1);
+    // Gaff jaws at 10 m and a topsail yard from 14 m.
+    CRigGaff* gaff = rig.GetGaffData(0);
+    gaff->SetSectionLong(20000);
+    gaff->SetMastHoistHeight(1000000);
+    gaff->SetTopsailYardLength(500000);
+    gaff->SetTopsailYardAttachment(1400000);
+    gaff->SetTopsailYardOffset(50000);
+}
+
+struct Lengths {
+    int luff, foot, leech, gaff, diagonal, headboard;
+};
+
+// The lengths of each kind of sail in the table.
+Lengths LengthsOf(CBasicSail::SailType_t type)
+{
+    switch (type) {
+    case CBasicSail::Main:
+        return {1500000, 500000, 1580000, 0, 0, 20000};
+    case CBasicSail::Genoa:
+        return {1450000, 550000, 1400000, 0, 0, 20000};
+    case CBasicSail::Spinnaker:
+    case CBasicSail::Asym:
+        return {1600000, 900000, 1600000, 0, 0, 20000};
+    case CBasicSail::GaffTopsail:
+        return {600000, 400000, 650000, 0, 0, 250000};
+    default:
+        return {1000000, 600000, 1350000, 500000, 1150000, 20000};
+    }
+}
+
+// A sail of the type on the rig with its clew placed by the leech, a headboard along
+// x that the diagonal includes, a gaff twisted by 10 degrees and a tack 0.50000700 m
+// up.
+void MakeSail(CBasicSail& sail, CRigData* rig, CBasicSail::SailType_t type, int mount)
+{
+    sail.SetRigData(rig);
+    sail.SetSailType(type);
+    sail.SetRigMount(mount);
+    const Lengths l = LengthsOf(type);
+    sail.SetLuffLength(l.luff, false);
+    sail.SetFootLength(l.foot, false, false);
+    sail.SetLeechLength(l.leech, false);
+    sail.SetGaffLength(l.gaff, false);
+    sail.SetGaffDiagonal(l.diagonal, false);
+    sail.SetHeadBoardWidth(l.headboard, false);
+    sail.SetHeadBoardAngle(0.0);
+    sail.SetDiagIncHeadBoard(true);
+    sail.SetClewPosByLeech(true);
+    sail.SetUseTackAngle(false);
+    sail.SetGaffTwist(10.0);
+    sail.SetTackHeight(50000.7);
+}
+
+} // namespace
+
+// Every kind of sail on both rigs in the maximum and the pre-bend state. The expected
+// corners were worked out apart from this code from the constructions, with the rig's
+// own answers (hoist points, tack points, forestay angles, mast rake) as their inputs;
+// RigInputsOfTheTable holds those inputs.
+TEST(CBasicSailCornersTest, CornersOfEverySailTypeOnBothRigs)
+{
+    const struct {
+        int rig;
+        ActiveMast state;
+        CBasicSail::SailType_t type;
+        int mount;
+        Point3i clew, headLuff, headLeech, headAft;
+    } cases[] = {
+        {0, MAST_MAX_BEND, CBasicSail::Main, 0, {491627, 0, 91119}, {67150, 0, 1618469}, {87150, 0, 1618469}, {87150, 0, 1618469}},
+        {0, MAST_MAX_BEND, CBasicSail::Genoa, 0, {528649, 0, 151756}, {-15293, 0, 1469811}, {4707, 0, 1469811}, {4707, 0, 1469811}},
+        {0, MAST_MAX_BEND, CBasicSail::Spinnaker, 0, {900000, 0, 0}, {440000, 0, 1538311}, {460000, 0, 1538311}, {460000, 0, 1538311}},
+        {0, MAST_MAX_BEND, CBasicSail::Asym, 0, {900000, 0, 0}, {450000, 0, 1535415}, {450000, 0, 1535415}, {470000, 0, 1535415}},
+        {0, MAST_MAX_BEND, CBasicSail::Gaff, 0, {599564, 0, -22824}, {470338, 66334, 1419498}, {470338, 66334, 1419498}, {490338, 66334, 1419498}},
+        {0, MAST_MAX_BEND, CBasicSail::GaffLow, 0, {599564, 0, -22824}, {77557, 0, 1117301}, {77557, 0, 1117301}, {476051, 0, 1419299}},
+        {0, MAST_MAX_BEND, CBasicSail::Dhow, 0, {592753, 0, -92965}, {632759, 72197, 1353324}, {632759, 72197, 1353324}, {652759, 72197, 1353324}},
+        {0, MAST_MAX_BEND, CBasicSail::GaffTopsail, 0, {400000, 0, 0}, {64882, 0, 1682854}, {272930, 0, 589923}, {272930, 0, 589923}},
+        {0, MAST_PRE_BEND, CBasicSail::Main, 0, {491627, 0, 91119}, {61304, 0, 1618736}, {81304, 0, 1618736}, {87150, 0, 1618469}},
+        {0, MAST_PRE_BEND, CBasicSail::Genoa, 0, {528649, 0, 151756}, {-16386, 0, 1470029}, {3614, 0, 1470029}, {4707, 0, 1469811}},
+        {0, MAST_PRE_BEND, CBasicSail::Spinnaker, 0, {900000, 0, 0}, {440000, 0, 1538311}, {460000, 0, 1538311}, {460000, 0, 1538311}},
+        {0, MAST_PRE_BEND, CBasicSail::Asym, 0, {900000, 0, 0}, {450000, 0, 1535415}, {450000, 0, 1535415}, {470000, 0, 1535415}},
+        {0, MAST_PRE_BEND, CBasicSail::Gaff, 0, {599564, 0, -22824}, {446413, 65579, 1426128}, {446413, 65579, 1426128}, {490338, 66334, 1419498}},
+        {0, MAST_PRE_BEND, CBasicSail::GaffLow, 0, {599564, 0, -22824}, {77557, 0, 1117301}, {77557, 0, 1117301}, {476051, 0, 1419299}},
+        {0, MAST_PRE_BEND, CBasicSail::Dhow, 0, {592753, 0, -92965}, {629147, 72092, 1354413}, {629147, 72092, 1354413}, {652759, 72197, 1353324}},
+        {0, MAST_PRE_BEND, CBasicSail::GaffTopsail, 0, {400000, 0, 0}, {61291, 0, 1685312}, {272930, 0, 589923}, {272930, 0, 589923}},
+        {1, MAST_MAX_BEND, CBasicSail::Main, 0, {488142, 0, 108249}, {8766, 0, 1619994}, {28766, 0, 1619994}, {28766, 0, 1619994}},
+        {1, MAST_MAX_BEND, CBasicSail::Genoa, 0, {531740, 0, 140544}, {15710, 0, 1466357}, {35710, 0, 1466357}, {35710, 0, 1466357}},
+        {1, MAST_MAX_BEND, CBasicSail::Spinnaker, 0, {900000, 0, 0}, {440000, 0, 1538311}, {460000, 0, 1538311}, {460000, 0, 1538311}},
+        {1, MAST_MAX_BEND, CBasicSail::Asym, 0, {900000, 0, 0}, {450000, 0, 1535415}, {450000, 0, 1535415}, {470000, 0, 1535415}},
+        {1, MAST_MAX_BEND, CBasicSail::Gaff, 0, {599992, 0, 2851}, {409216, 65906, 1438444}, {409216, 65906, 1438444}, {429216, 65906, 1438444}},
+        {1, MAST_MAX_BEND, CBasicSail::GaffLow, 0, {599992, 0, 2851}, {29679, 0, 1119684}, {29679, 0, 1119684}, {414896, 0, 1438443}},
+        {1, MAST_MAX_BEND, CBasicSail::Dhow, 0, {595932, 0, 69734}, {246749, 59390, 1474862}, {246749, 59390, 1474862}, {266749, 59390, 1474862}},
+        {1, MAST_MAX_BEND, CBasicSail::GaffTopsail, 0, {400000, 0, 0}, {49604, 0, 1689386}, {267502, 0, 592404}, {267502, 0, 592404}},
+        {1, MAST_MAX_BEND, CBasicSail::Genoa, 1, {536231, 0, 122294}, {67400, 0, 1491740}, {87400, 0, 1491740}, {87400, 0, 1491740}},
+        {1, MAST_MAX_BEND, CBasicSail::Genoa, 2, {545995, 0, -66256}, {605660, 0, 1465471}, {625660, 0, 1465471}, {625660, 0, 1465471}},
+        {1, MAST_PRE_BEND, CBasicSail::Main, 0, {488142, 0, 108249}, {4382, 0, 1619998}, {24382, 0, 1619998}, {28766, 0, 1619994}},
+        {1, MAST_PRE_BEND, CBasicSail::Genoa, 0, {531740, 0, 140544}, {6078, 0, 1468790}, {26078, 0, 1468790}, {35710, 0, 1466357}},
+        {1, MAST_PRE_BEND, CBasicSail::Spinnaker, 0, {900000, 0, 0}, {440000, 0, 1538311}, {460000, 0, 1538311}, {460000, 0, 1538311}},
+        {1, MAST_PRE_BEND, CBasicSail::Asym, 0, {900000, 0, 0}, {450000, 0, 1535415}, {450000, 0, 1535415}, {470000, 0, 1535415}},
+        {1, MAST_PRE_BEND, CBasicSail::Gaff, 0, {599992, 0, 2851}, {391089, 65336, 1442669}, {391089, 65336, 1442669}, {429216, 65906, 1438444}},
+        {1, MAST_PRE_BEND, CBasicSail::GaffLow, 0, {599992, 0, 2851}, {29679, 0, 1119684}, {29679, 0, 1119684}, {414896, 0, 1438443}},
+        {1, MAST_PRE_BEND, CBasicSail::Dhow, 0, {595932, 0, 69734}, {243926, 59297, 1475389}, {243926, 59297, 1475389}, {266749, 59390, 1474862}},
+        {1, MAST_PRE_BEND, CBasicSail::GaffTopsail, 0, {400000, 0, 0}, {49554, 0, 1688892}, {267502, 0, 592404}, {267502, 0, 592404}},
+        {1, MAST_PRE_BEND, CBasicSail::Genoa, 1, {536231, 0, 122294}, {48339, 0, 1494568}, {68339, 0, 1494568}, {87400, 0, 1491740}},
+        {1, MAST_PRE_BEND, CBasicSail::Genoa, 2, {545995, 0, -66256}, {605660, 0, 1465471}, {625660, 0, 1465471}, {625660, 0, 1465471}},
+    };
+    for (const auto& c : cases) {
+        CRigData rig;
+        (c.rig == 0 ? MastheadRig : FractionalRig)(rig);
+        CBasicSail sail;
+        MakeSail(sail, &rig, c.type, c.mount);
+        SCOPED_TRACE(testing::Message() << "rig " << c.rig << " state " << c.state << " type " << c.type << " mount "
+                                        << c.mount);
+        EXPECT_EQ(sail.GetClew(), c.clew);
+        EXPECT_EQ(sail.GetHead(true, c.state), c.headLuff);
+        EXPECT_EQ(sail.GetHead(false, c.state), c.headLeech);
+        EXPECT_EQ(sail.GetHeadAft(), c.headAft);
+        EXPECT_EQ(sail.GetHeadFwd(), sail.GetHead(true, MAST_MAX_BEND));
+        EXPECT_EQ(sail.GetRigMount(), c.mount);
+    }
+}
+
+// The rig's answers that the table's corners were worked out from.
+TEST(CBasicSailCornersTest, RigInputsOfTheTable)
+{
+    CRigData masthead;
+    MastheadRig(masthead);
+    EXPECT_EQ(masthead.GetMainHoistPosition(0, 1500000, 50000, MAST_MAX_BEND), Point3i(67150, 0, 1588469));
+    EXPECT_EQ(masthead.GetMainHoistPosition(0, 1500000, 50000, MAST_PRE_BEND), Point3i(61304, 0, 1588736));
+    EXPECT_EQ(masthead.GetMainHoistPosition(0, 1000000, 50000, MAST_MAX_BEND), Point3i(77557, 0, 1087301));
+    EXPECT_EQ(masthead.GetMainHoistPosition(0, 1000000, 50000, MAST_PRE_BEND), Point3i(57788, 0, 1088443));
+    EXPECT_EQ(masthead.GetGaffTopsailHoistPosition(0, 600000, 50000, MAST_MAX_BEND), Point3i(64882, 0, 1652854));
+    EXPECT_EQ(masthead.GetGaffTopsailHoistPosition(0, 600000, 50000, MAST_PRE_BEND), Point3i(61291, 0, 1655312));
+    EXPECT_EQ(masthead.GetMainTackPosition(0, 50000, MAST_MAX_BEND), Point3i(9223, 0, 89732));
+    EXPECT_EQ(masthead.GetMainTackPosition(0, 50000, MAST_PRE_BEND), Point3i(6181, 0, 89838));
+    EXPECT_EQ(masthead.GetMastAngle(0, MAST_MAX_BEND), 0.034890799655936229);
+    EXPECT_EQ(masthead.GetMastAngle(0, MAST_PRE_BEND), 0.034890799655936229);
+    EXPECT_EQ(masthead.GetForestayAngle(0, MAST_MAX_BEND), 1.3663822657273368);
+    EXPECT_EQ(masthead.GetForestayAngle(0, MAST_PRE_BEND), 1.3671242394215379);
+    EXPECT_EQ(masthead.GetForestayBase(0), 300000);
+    EXPECT_EQ(masthead.GetForestayPin(0), 0);
+    EXPECT_EQ(masthead.GetMastSectionLongAt(0, 0), 20000);
+    EXPECT_EQ(masthead.GetMastBase(0), 30000);
+
+    CRigData fractional;
+    FractionalRig(fractional);
+    EXPECT_EQ(fractional.GetMainHoistPosition(0, 1500000, 50000, MAST_MAX_BEND), Point3i(8766, 0, 1589994));
+    EXPECT_EQ(fractional.GetMainHoistPosition(0, 1500000, 50000, MAST_PRE_BEND), Point3i(4382, 0, 1589998));
+    EXPECT_EQ(fractional.GetMainHoistPosition(0, 1000000, 50000, MAST_MAX_BEND), Point3i(29679, 0, 1089684));
+    EXPECT_EQ(fractional.GetMainHoistPosition(0, 1000000, 50000, MAST_PRE_BEND), Point3i(14837, 0, 1089922));
+    EXPECT_EQ(fractional.GetGaffTopsailHoistPosition(0, 600000, 50000, MAST_MAX_BEND), Point3i(49604, 0, 1659386));
+    EXPECT_EQ(fractional.GetGaffTopsailHoistPosition(0, 600000, 50000, MAST_PRE_BEND), Point3i(49554, 0, 1658892));
+    EXPECT_EQ(fractional.GetMainTackPosition(0, 50000, MAST_MAX_BEND), Point3i(4566, 0, 90000));
+    EXPECT_EQ(fractional.GetMainTackPosition(0, 50000, MAST_PRE_BEND), Point3i(2282, 0, 90000));
+    EXPECT_EQ(fractional.GetMastAngle(0, MAST_MAX_BEND), 0.0);
+    EXPECT_EQ(fractional.GetForestayAngle(0, MAST_MAX_BEND), 1.3110420493893487);
+    EXPECT_EQ(fractional.GetForestayAngle(0, MAST_PRE_BEND), 1.3176582643118073);
+    EXPECT_EQ(fractional.GetForestayAngle(1, MAST_MAX_BEND), 1.4119295231313436);
+    EXPECT_EQ(fractional.GetForestayAngle(1, MAST_PRE_BEND), 1.4247708569404285);
+    EXPECT_EQ(fractional.GetForestayAngle(2, MAST_MAX_BEND), 1.3521273809209546);
+    EXPECT_EQ(fractional.GetForestayAngle(2, MAST_PRE_BEND), 1.3521273809209546);
+    EXPECT_EQ(fractional.GetForestayPositionAt(2, 1450000, MAST_MAX_BEND), Point3i(594549, 0, 1415471));
+    EXPECT_EQ(fractional.GetForestayPin(1), 10000);
+    EXPECT_EQ(fractional.GetForestayBase(1), 150000);
+    EXPECT_EQ(fractional.GetActiveMast(), MAST_MAX_BEND);
+}
