@@ -232,3 +232,201 @@ TEST(CBasicSailCornersTest, RigInputsOfTheTable)
     EXPECT_EQ(fractional.GetForestayBase(1), 150000);
     EXPECT_EQ(fractional.GetActiveMast(), MAST_MAX_BEND);
 }
+
+TEST(CBasicSailCornersTest, UnusedTypesSitAtTheOriginOnARig)
+{
+    CRigData rig;
+    MastheadRig(rig);
+    for (int type : {6, 8}) {
+        CBasicSail sail;
+        MakeSail(sail, &rig, static_cast<CBasicSail::SailType_t>(type), 0);
+        EXPECT_EQ(sail.GetClew(), Point3i()) << type;
+        EXPECT_EQ(sail.GetHead(true, MAST_PRE_BEND), Point3i()) << type;
+        EXPECT_EQ(sail.GetHead(false, MAST_MAX_BEND), Point3i()) << type;
+        EXPECT_EQ(sail.GetThroat(), Point3i()) << type;
+    }
+}
+
+// A forestay index the rig does not have sets the genoa on the rig's own forestay, and
+// the sail keeps index 0 afterwards.
+TEST(CBasicSailCornersTest, GenoaOnAMissingForestayTakesTheRigsOwn)
+{
+    CRigData rig;
+    FractionalRig(rig); // rig-wide forestays 0, 1 and 2
+    CBasicSail own;
+    MakeSail(own, &rig, CBasicSail::Genoa, 0);
+    for (int mount : {3, -1}) {
+        CBasicSail sail;
+        MakeSail(sail, &rig, CBasicSail::Genoa, mount);
+        EXPECT_EQ(sail.GetRigMount(), mount);
+        EXPECT_EQ(sail.GetHead(true, MAST_PRE_BEND), own.GetHead(true, MAST_PRE_BEND)) << mount;
+        EXPECT_EQ(sail.GetRigMount(), 0) << mount;
+        EXPECT_EQ(sail.GetClew(), own.GetClew()) << mount;
+    }
+    // Other types keep whatever mount they have.
+    CBasicSail main;
+    MakeSail(main, &rig, CBasicSail::Main, 7);
+    main.GetHead(true, MAST_MAX_BEND);
+    EXPECT_EQ(main.GetRigMount(), 7);
+}
+
+// The tack height reaches the rig truncated; the genoa's head moves forward by the
+// tack height over the forestay's slope, rounded.
+TEST(CBasicSailCornersTest, TackHeightIsTruncatedForTheRigAndRoundedAlongTheForestay)
+{
+    CRigData rig;
+    MastheadRig(rig);
+    CBasicSail low;
+    MakeSail(low, &rig, CBasicSail::Genoa, 0);
+    low.SetTackHeight(0.0);
+    CBasicSail high;
+    MakeSail(high, &rig, CBasicSail::Genoa, 0);
+    high.SetTackHeight(40000.9);
+    const double theta = rig.GetForestayAngle(0, MAST_MAX_BEND);
+    const Point3i lift = high.GetHead(true, MAST_MAX_BEND) - low.GetHead(true, MAST_MAX_BEND);
+    EXPECT_EQ(lift.z, 40000);
+    EXPECT_EQ(lift.x, static_cast<int>(std::floor(40000.9 / std::tan(theta) + 0.5)));
+
+    CBasicSail main;
+    MakeSail(main, &rig, CBasicSail::Main, 0);
+    main.SetTackHeight(40000.9);
+    Point3i hoist = rig.GetMainHoistPosition(0, 1500000, 40000, MAST_MAX_BEND);
+    hoist.z += 30000;
+    EXPECT_EQ(main.GetHead(true, MAST_MAX_BEND), hoist);
+}
+
+// The main's clew by the leech on a raked mast: the right angle at the tack turns back
+// by the rake; with a tack angle the rake adds to it; by the clew height it does not
+// count.
+TEST(CBasicSailCornersTest, MainClewFollowsTheMastRake)
+{
+    CRigData rig;
+    MastheadRig(rig); // rake 0.034890799655936229 rad
+    CBasicSail sail;
+    MakeSail(sail, &rig, CBasicSail::Main, 0);
+    sail.SetDiagIncHeadBoard(false);
+    sail.SetLuffLength(1200000, false);
+    sail.SetFootLength(500000, false, false);
+    sail.SetLeechLength(1300000, false); // 5-12-13: a right angle at the tack
+    EXPECT_EQ(sail.GetClew(), Point3i(499696, 0, -17442));
+    CBasicSail bare;
+    MakeSail(bare, nullptr, CBasicSail::Main, 0);
+    bare.SetDiagIncHeadBoard(false);
+    bare.SetLuffLength(1200000, false);
+    bare.SetFootLength(500000, false, false);
+    bare.SetLeechLength(1300000, false);
+    EXPECT_EQ(bare.GetClew(), Point3i(500000, 0, 0));
+
+    sail.SetClewPosByLeech(false);
+    sail.SetTackAngle(1.2);
+    EXPECT_EQ(sail.GetClew(), Point3i(472056, 0, 164812));
+
+    sail.SetUseTackAngle(false);
+    sail.SetClewHeight(0);
+    EXPECT_EQ(sail.GetClew(), Point3i(500000, 0, 0));
+    // A clew height at or above the foot gives the horizontal angle 0.
+    sail.SetClewHeight(600000);
+    EXPECT_EQ(sail.GetClew(), Point3i(500000, 0, 600000));
+}
+
+// The gaff topsail's aft head corner by the tack angle takes the mast's rake too.
+TEST(CBasicSailCornersTest, GaffTopsailHeadDropFollowsTheMastRake)
+{
+    CRigData rig;
+    MastheadRig(rig);
+    CBasicSail sail;
+    MakeSail(sail, &rig, CBasicSail::GaffTopsail, 0);
+    sail.SetClewPosByLeech(false);
+    sail.SetTackAngle(1.2);
+    const Point3i H = sail.GetHead(true, MAST_MAX_BEND);
+    const double a = 1.570796326794895 - (0.034890799655936229 + 1.2);
+    EXPECT_EQ(sail.GetHeadAft(), H + Point3i(static_cast<int>(std::floor(250000 * std::cos(a) + 0.5)), 0,
+                                             static_cast<int>(std::floor(-250000 * std::sin(a) + 0.5))));
+    sail.SetUseTackAngle(false);
+    sail.SetClewHeight(250000); // at the headboard width: no angle
+    EXPECT_EQ(sail.GetHeadAft(), Point3i(H.x + 250000, H.y, H.z - 250000));
+}
+
+// Lengths that close no triangle still give points: the genoa's leech angle clamps
+// (the clew lies on the line from the head through the tack), the main's and the
+// topsail's leech constructions keep the unrotated direction, the gaff's angles are 0
+// for negative lengths.
+TEST(CBasicSailCornersTest, DesignsThatCloseNoTriangleStillGivePoints)
+{
+    CBasicSail genoa;
+    MakeSail(genoa, nullptr, CBasicSail::Genoa, 0);
+    genoa.SetLuffLength(1000000, false);
+    genoa.SetFootLength(400000, false, false);
+    genoa.SetLeechLength(1500000, false);
+    EXPECT_EQ(genoa.GetHead(true, MAST_MAX_BEND), Point3i(0, 0, 916515));
+    EXPECT_EQ(genoa.GetClew(), Point3i(-8727, 0, -399905));
+    // No sides at all: no angle, no number lost.
+    genoa.SetLuffLength(0, false);
+    genoa.SetFootLength(0, false, false);
+    genoa.SetLeechLength(0, false);
+    EXPECT_EQ(genoa.GetClew(), Point3i());
+
+    CBasicSail main;
+    MakeSail(main, nullptr, CBasicSail::Main, 0);
+    main.SetLuffLength(1000000, false);
+    main.SetFootLength(400000, false, false);
+    main.SetLeechLength(2000000, false);
+    EXPECT_EQ(main.GetClew(), Point3i(7998, 0, 399920));
+    main.SetDiagIncHeadBoard(false);
+    EXPECT_EQ(main.GetClew(), Point3i(400000, 0, 0));
+
+    CBasicSail topsail;
+    MakeSail(topsail, nullptr, CBasicSail::GaffTopsail, 0);
+    topsail.SetLuffLength(300000, false);
+    topsail.SetLeechLength(200000, false);
+    topsail.SetHeadBoardWidth(600000, false);
+    EXPECT_EQ(topsail.GetHeadAft(), Point3i(0, 0, 200000));
+
+    // A negative diagonal: the gaff's angles are 0 (the clew square to the luff).
+    CRigData rig;
+    FractionalRig(rig);
+    CBasicSail gaff;
+    MakeSail(gaff, &rig, CBasicSail::Gaff, 0);
+    gaff.SetGaffDiagonal(-5, false);
+    const Point3i throat = gaff.GetThroat();
+    const double rho = std::atan(static_cast<double>(throat.x) / throat.z);
+    const Point3i c0(600000, 0, 0); // the foot turned by 0 - pi/2 + pi/2
+    EXPECT_EQ(gaff.GetClew(), c0.rotateY(-1.570796326794895).rotateY(rho));
+}
+
+// The throat is kept from the last call while the geometry was dirty; a Gaff Low's
+// follows its head always, and the throat of a bend state is never kept.
+TEST(CBasicSailCornersTest, ThroatIsKeptWhileCleanExceptForGaffLow)
+{
+    CRigData rig;
+    FractionalRig(rig);
+    CBasicSail gaff;
+    MakeSail(gaff, &rig, CBasicSail::Gaff, 0);
+    CBasicSail low;
+    MakeSail(low, &rig, CBasicSail::GaffLow, 0);
+    const Point3i kept = gaff.GetThroat();
+    gaff.rebuild_surface();
+    low.rebuild_surface();
+    EXPECT_FALSE(gaff.IsGeomDirty());
+    rig.SetMastBase(80000);
+    EXPECT_EQ(gaff.GetThroat(), kept);
+    EXPECT_EQ(gaff.GetThroat(MAST_MAX_BEND), kept + Point3i(0, 0, 50000));
+    EXPECT_EQ(low.GetThroat(), low.GetHead(true, MAST_MAX_BEND));
+    EXPECT_EQ(low.GetThroat().z, kept.z + 50000);
+    EXPECT_FALSE(gaff.IsGeomDirty());
+}
+
+// A Gaff Low's head is the maximum-bend hoist whatever state is asked for; its throat
+// for a state follows that head.
+TEST(CBasicSailCornersTest, GaffLowHeadIgnoresTheBendState)
+{
+    CRigData rig;
+    MastheadRig(rig);
+    CBasicSail low;
+    MakeSail(low, &rig, CBasicSail::GaffLow, 0);
+    EXPECT_EQ(low.GetHead(true, MAST_PRE_BEND), low.GetHead(true, MAST_MAX_BEND));
+    EXPECT_EQ(low.GetThroat(MAST_MID_BEND), low.GetHead(true, MAST_MAX_BEND));
+    CBasicSail gaff;
+    MakeSail(gaff, &rig, CBasicSail::Gaff, 0);
+    EXPECT_NE(gaff.GetThroat(MAST_PRE_BEND), gaff.GetThroat(MAST_MAX_BEND));
+}
