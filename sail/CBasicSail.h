@@ -216,6 +216,35 @@ public:
     CAsymQuickData& GetAsymQuickData() { return m_asymQuickData; }
     CSpinQuickData& GetSpinQuickData() { return m_spinQuickData; }
 
+    // ---- Quick design: a depth and the fraction of the edge where it lies shape an
+    // ---- edge curve, or set a value of every section. The percent forms take the
+    // ---- depth in percent of the edge (or absolute) and the position in percent.
+    // The edge curves keep their end points; the luff's and the head's depth turns to
+    // the side the sail type bulges. None marks the geometry dirty.
+    void SetLuffCurveQuick(double depth, double percent, bool absolute);
+    void SetLuffCurveQuick(int depth, double pos);
+    void SetLateralLuffCurveQuick(double depth, double percent, bool absolute);
+    void SetLateralLuffCurveQuick(int depth, double pos);
+    void SetFootCurveQuick(double depth, double percent, bool absolute);
+    void SetFootCurveQuick(int depth, double pos);
+    void SetHeadCurveQuick(int depth, double pos);
+    // The roach of every section along the leech (battens are not built by it).
+    void SetLeechCurveQuick(int depth, double pos, int battens, int direction, bool battenFlag);
+    void SetRoachQuick(double roach, double percent, bool absolute);
+    // The luff twist depth of every section.
+    void SetLuffOffsetQuick(double offset, double percent, bool absolute);
+    void SetLuffOffsetQuick(double fraction, double pos);
+    // The girth curve over the luff; the girth is kept as the luff perpendicular.
+    void SetGirthQuick(double girth, double percent, bool absolute);
+    void SetGirthQuick(int girth, double pos);
+    void GetLuffCurveQuick(int& depth, double& pos) const { depth = m_luffQuickDepth; pos = m_luffQuickPos; }
+    void GetFootCurveQuick(int& depth, double& pos) const { depth = m_footQuickDepth; pos = m_footQuickPos; }
+    void GetHeadCurveQuick(int& depth, double& pos) const { depth = m_headQuickDepth; pos = m_headQuickPos; }
+    // With the sail's batten count (no battens yet: 0).
+    void GetLeechCurveQuick(int& depth, double& pos, int& battens) const;
+    // Set by the girth of an asymmetric until the section build takes it.
+    bool GetAsymGirthMark() const { return m_asymGirthMark; }
+
     // ---- Drawing.
     // Frees the OpenGL list of the current handle (a current context is needed when it
     // holds one) and gives the sail a fresh, empty handle.
@@ -469,6 +498,11 @@ private:
     // The luff end of a genoa's head on its forestay; a forestay index the rig does not
     // have becomes 0 in the sail.
     Point3i GenoaHead(ActiveMast mast);
+    // Installs the five-point quick curve between the curve's own ends; a foot curve
+    // without a span spans the design foot.
+    void SetQuickEdge(CEditableCurve& curve, int depth, double pos, bool footSpan);
+    // The luff the percent depths are taken of: finished in finished-lengths mode.
+    double QuickLuff() const;
     void UpdateLuffCurve();
     void BuildTurnedSurfaces();
     void DeleteTurnedSurfaces();
@@ -586,6 +620,7 @@ private:
     double m_luffOffsetQuickPos = 0.0;
     int m_girthQuick = 0;
     double m_girthQuickPos = 0.0;
+    bool m_asymGirthMark = false;
 
     // Materials and colours.
     colourRef m_materialColour[kNumMaterials];
