@@ -464,6 +464,25 @@ public:
     // at the split clew's lower corner when the split clew has no section.
     Point3i* GetFootPoints(int& n);
 
+    // ---- Foot and edge crossings. A cut is the vertical plane through a and b (their
+    // ---- x and z; y is not used); a hit fills out, a miss leaves it alone.
+    // The built foot, else the infinite tack-clew line in the side view, which always
+    // writes out (y = 0; (0, 0, 0) for a cut parallel to it).
+    bool GetFootIntersect(Point3i a, Point3i b, Point3i& out);
+    // Only on a built surface: its head curve, or its top edge.
+    bool GetHeadIntersect(Point3i a, Point3i b, Point3i& out);
+    // The built luff curve; no surface is needed.
+    bool GetLuffIntersect(Point3i a, Point3i b, Point3i& out);
+    // The foot as one cubic split where the max curve meets it: part 0 from the tack,
+    // any other part after it. New (the caller's); null when the max curve misses the
+    // foot.
+    BezierCurve* GetFootCurve(int part);
+    // Degrees above the horizontal of the line from the tack to the surface's clew.
+    double GetFootAngle();
+    // Degrees in [0, 360): a genoa's boom direction set by its sheeting angle; the
+    // sheeting angle of other sails.
+    double GetBoomAngleHorz();
+
     // ---- Edge lengths measured on the built surface along geodesics.
     int GetSurfaceLuff();
     int GetSurfaceFoot();
