@@ -6,8 +6,9 @@
 // Lengths are int model units (1e-5 m), points Point3i in the boat frame (x aft, y
 // across, z up). Point arrays returned are new[] and the caller's (delete[]).
 //
-// The corners follow the rig the sail is set on: its mast, forestay and bend state; a
-// sail without a rig has its tack at the origin and its luff upright.
+// The corners follow the rig the sail is set on (its mast or forestay, the mast's rake
+// and bend state) from a tack that still stands at the origin; a sail without a rig
+// has its luff upright.
 // The sail never deletes its rig, hull, cutting pattern or layouts.
 #pragma once
 

@@ -7,28 +7,14 @@
 #include "rig/CRigDiamond.h"
 #include "rig/CRigGaff.h"
 
+#include "support/TestRigs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
-namespace {
-
-// A main mast bent aft by `depth` at mid height, the pre-bend half as deep.
-void Bend(CRigData& rig, double depth)
-{
-    const double L = 1680000.0;
-    Point2d max[5] = {Point2d(0, 0), Point2d(L / 4, depth * 0.7), Point2d(L / 2, depth), Point2d(3 * L / 4, depth * 0.7),
-                      Point2d(L, 0)};
-    Point2d pre[5];
-    for (int i = 0; i < 5; ++i)
-        pre[i] = Point2d(max[i].x, max[i].y / 2);
-    rig.GetMastBendDataXZ()->SetPoints(max, 5, false);
-    rig.GetMastBendDataPreXZ()->SetPoints(pre, 5, false);
-    rig.SetGeomDirty();
-}
-
-} // namespace
+using testrigs::Bend;
 
 TEST(CRigDataQueriesTest, NewRigIsStraightUprightAndItsForestayMeetsTheFormula)
 {
@@ -234,11 +220,7 @@ TEST(CRigDataQueriesTest, GaffTopsailHoistAlongTheYardOrUpTheMast)
     CRigData rig;
     rig.SetMastBase(30000);
     CRigGaff* gaff = rig.GetGaffData(0);
-    gaff->SetSectionLong(20000);
-    gaff->SetMastHoistHeight(1000000);
-    gaff->SetTopsailYardLength(500000);
-    gaff->SetTopsailYardAttachment(1400000);
-    gaff->SetTopsailYardOffset(50000);
+    testrigs::SetGaff(*gaff, 500000, 1400000, 50000);
     // Tack point 1 000 000 + 10 000 above the tack height 50 000 on the upright mast;
     // the yard from (0, 0, 1 400 000) leans aft by asin(0.1).
     Point3i a;

@@ -3,35 +3,19 @@
 // choice of a genoa, the throat cache and the degenerate designs.
 #include "sail/CBasicSail.h"
 
-#include "geometry/CEditableCurve.h"
-#include "hull/CHullData.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
 #include "rig/CRigGaff.h"
 
 #include "support/Points.h"
+#include "support/TestRigs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
-
-// A main mast bent aft by `depth` at mid height, the pre-bend half as deep.
-void Bend(CRigData& rig, double depth)
-{
-    const double L = 1680000.0;
-    Point2d max[5] = {Point2d(0, 0), Point2d(L / 4, depth * 0.7), Point2d(L / 2, depth), Point2d(3 * L / 4, depth * 0.7),
-                      Point2d(L, 0)};
-    Point2d pre[5];
-    for (int i = 0; i < 5; ++i)
-        pre[i] = Point2d(max[i].x, max[i].y / 2);
-    rig.GetMastBendDataXZ()->SetPoints(max, 5, false);
-    rig.GetMastBendDataPreXZ()->SetPoints(pre, 5, false);
-    rig.SetGeomDirty();
-}
 
 // The forestay to the masthead on a raked, bent mast standing on a base.
 void MastheadRig(CRigData& rig)
@@ -39,13 +23,9 @@ void MastheadRig(CRigData& rig)
     rig.SetMastBase(30000);
     rig.SetMastRake(60000);
     rig.SetForestayHeight(1720000);
-    Bend(rig, 40000.0);
+    testrigs::Bend(rig, 40000.0);
     rig.SetDhowRake(0, 0.2);
-    // Gaff jaws at 10 m; no topsail yard.
-    CRigGaff* gaff = rig.GetGaffData(0);
-    gaff->SetSectionLong(20000);
-    gaff->SetMastHoistHeight(1000000);
-    gaff->SetTopsailYardLength(0);
+    testrigs::SetGaff(*rig.GetGaffData(0), 0, 0, 0);
 }
 
 // The forestay at 80 % on an upright mast with an inner stay, and a mizzen with a
@@ -56,7 +36,7 @@ void FractionalRig(CRigData& rig)
     rig.SetForestayHeight(1376000);
     rig.SetForestayPin(15000);
     rig.SetForestayBase(350000);
-    Bend(rig, 30000.0);
+    testrigs::Bend(rig, 30000.0);
     CForeTriangle* inner = rig.AddForestay();
     inner->SetForestayHeight(1100000);
     inner->SetForestayBase(150000);
@@ -66,13 +46,7 @@ void FractionalRig(CRigData& rig)
     stay->SetForestayHeight(900000);
     stay->SetForestayBase(200000);
     rig.SetDhowRake(0, -0.1);
-    // Gaff jaws at 10 m and a topsail yard from 14 m.
-    CRigGaff* gaff = rig.GetGaffData(0);
-    gaff->SetSectionLong(20000);
-    gaff->SetMastHoistHeight(1000000);
-    gaff->SetTopsailYardLength(500000);
-    gaff->SetTopsailYardAttachment(1400000);
-    gaff->SetTopsailYardOffset(50000);
+    testrigs::SetGaff(*rig.GetGaffData(0), 500000, 1400000, 50000);
 }
 
 struct Lengths {
@@ -191,38 +165,43 @@ TEST(CBasicSailCornersTest, CornersOfEverySailTypeOnBothRigs)
 // The rig's answers that the table's corners were worked out from.
 TEST(CBasicSailCornersTest, RigInputsOfTheTable)
 {
+    const struct {
+        int rig;
+        ActiveMast state;
+        Point3i hoist1500, hoist1000, topsail600, tack;
+        double mastAngle, forestayAngle;
+    } cases[] = {
+        {0, MAST_MAX_BEND, {67150, 0, 1588469}, {77557, 0, 1087301}, {64882, 0, 1652854}, {9223, 0, 89732},
+         0.034890799655936229, 1.3663822657273368},
+        {0, MAST_PRE_BEND, {61304, 0, 1588736}, {57788, 0, 1088443}, {61291, 0, 1655312}, {6181, 0, 89838},
+         0.034890799655936229, 1.3671242394215379},
+        {1, MAST_MAX_BEND, {8766, 0, 1589994}, {29679, 0, 1089684}, {49604, 0, 1659386}, {4566, 0, 90000}, 0.0,
+         1.3110420493893487},
+        {1, MAST_PRE_BEND, {4382, 0, 1589998}, {14837, 0, 1089922}, {49554, 0, 1658892}, {2282, 0, 90000}, 0.0,
+         1.3176582643118073},
+    };
+    for (const auto& c : cases) {
+        CRigData rig;
+        (c.rig == 0 ? MastheadRig : FractionalRig)(rig);
+        SCOPED_TRACE(testing::Message() << "rig " << c.rig << " state " << c.state);
+        EXPECT_EQ(rig.GetMainHoistPosition(0, 1500000, 50000, c.state), c.hoist1500);
+        EXPECT_EQ(rig.GetMainHoistPosition(0, 1000000, 50000, c.state), c.hoist1000);
+        EXPECT_EQ(rig.GetGaffTopsailHoistPosition(0, 600000, 50000, c.state), c.topsail600);
+        EXPECT_EQ(rig.GetMainTackPosition(0, 50000, c.state), c.tack);
+        EXPECT_EQ(rig.GetMastAngle(0, c.state), c.mastAngle);
+        EXPECT_EQ(rig.GetForestayAngle(0, c.state), c.forestayAngle);
+        EXPECT_EQ(rig.GetMastSectionLongAt(0, 0), 20000);
+        EXPECT_EQ(rig.GetMastBase(0), 30000);
+        EXPECT_EQ(rig.GetActiveMast(), MAST_MAX_BEND);
+    }
     CRigData masthead;
     MastheadRig(masthead);
-    EXPECT_EQ(masthead.GetMainHoistPosition(0, 1500000, 50000, MAST_MAX_BEND), Point3i(67150, 0, 1588469));
-    EXPECT_EQ(masthead.GetMainHoistPosition(0, 1500000, 50000, MAST_PRE_BEND), Point3i(61304, 0, 1588736));
-    EXPECT_EQ(masthead.GetMainHoistPosition(0, 1000000, 50000, MAST_MAX_BEND), Point3i(77557, 0, 1087301));
-    EXPECT_EQ(masthead.GetMainHoistPosition(0, 1000000, 50000, MAST_PRE_BEND), Point3i(57788, 0, 1088443));
-    EXPECT_EQ(masthead.GetGaffTopsailHoistPosition(0, 600000, 50000, MAST_MAX_BEND), Point3i(64882, 0, 1652854));
-    EXPECT_EQ(masthead.GetGaffTopsailHoistPosition(0, 600000, 50000, MAST_PRE_BEND), Point3i(61291, 0, 1655312));
-    EXPECT_EQ(masthead.GetMainTackPosition(0, 50000, MAST_MAX_BEND), Point3i(9223, 0, 89732));
-    EXPECT_EQ(masthead.GetMainTackPosition(0, 50000, MAST_PRE_BEND), Point3i(6181, 0, 89838));
-    EXPECT_EQ(masthead.GetMastAngle(0, MAST_MAX_BEND), 0.034890799655936229);
-    EXPECT_EQ(masthead.GetMastAngle(0, MAST_PRE_BEND), 0.034890799655936229);
-    EXPECT_EQ(masthead.GetForestayAngle(0, MAST_MAX_BEND), 1.3663822657273368);
-    EXPECT_EQ(masthead.GetForestayAngle(0, MAST_PRE_BEND), 1.3671242394215379);
     EXPECT_EQ(masthead.GetForestayBase(0), 300000);
     EXPECT_EQ(masthead.GetForestayPin(0), 0);
-    EXPECT_EQ(masthead.GetMastSectionLongAt(0, 0), 20000);
-    EXPECT_EQ(masthead.GetMastBase(0), 30000);
-
+    EXPECT_EQ(masthead.GetDhowRake(0), 0.2);
     CRigData fractional;
     FractionalRig(fractional);
-    EXPECT_EQ(fractional.GetMainHoistPosition(0, 1500000, 50000, MAST_MAX_BEND), Point3i(8766, 0, 1589994));
-    EXPECT_EQ(fractional.GetMainHoistPosition(0, 1500000, 50000, MAST_PRE_BEND), Point3i(4382, 0, 1589998));
-    EXPECT_EQ(fractional.GetMainHoistPosition(0, 1000000, 50000, MAST_MAX_BEND), Point3i(29679, 0, 1089684));
-    EXPECT_EQ(fractional.GetMainHoistPosition(0, 1000000, 50000, MAST_PRE_BEND), Point3i(14837, 0, 1089922));
-    EXPECT_EQ(fractional.GetGaffTopsailHoistPosition(0, 600000, 50000, MAST_MAX_BEND), Point3i(49604, 0, 1659386));
-    EXPECT_EQ(fractional.GetGaffTopsailHoistPosition(0, 600000, 50000, MAST_PRE_BEND), Point3i(49554, 0, 1658892));
-    EXPECT_EQ(fractional.GetMainTackPosition(0, 50000, MAST_MAX_BEND), Point3i(4566, 0, 90000));
-    EXPECT_EQ(fractional.GetMainTackPosition(0, 50000, MAST_PRE_BEND), Point3i(2282, 0, 90000));
-    EXPECT_EQ(fractional.GetMastAngle(0, MAST_MAX_BEND), 0.0);
-    EXPECT_EQ(fractional.GetForestayAngle(0, MAST_MAX_BEND), 1.3110420493893487);
-    EXPECT_EQ(fractional.GetForestayAngle(0, MAST_PRE_BEND), 1.3176582643118073);
+    EXPECT_EQ(fractional.GetDhowRake(0), -0.1);
     EXPECT_EQ(fractional.GetForestayAngle(1, MAST_MAX_BEND), 1.4119295231313436);
     EXPECT_EQ(fractional.GetForestayAngle(1, MAST_PRE_BEND), 1.4247708569404285);
     EXPECT_EQ(fractional.GetForestayAngle(2, MAST_MAX_BEND), 1.3521273809209546);
@@ -230,7 +209,8 @@ TEST(CBasicSailCornersTest, RigInputsOfTheTable)
     EXPECT_EQ(fractional.GetForestayPositionAt(2, 1450000, MAST_MAX_BEND), Point3i(594549, 0, 1415471));
     EXPECT_EQ(fractional.GetForestayPin(1), 10000);
     EXPECT_EQ(fractional.GetForestayBase(1), 150000);
-    EXPECT_EQ(fractional.GetActiveMast(), MAST_MAX_BEND);
+    EXPECT_EQ(fractional.GetForestayPin(0), 15000);
+    EXPECT_EQ(fractional.GetForestayBase(0), 350000);
 }
 
 TEST(CBasicSailCornersTest, UnusedTypesSitAtTheOriginOnARig)
@@ -381,6 +361,24 @@ TEST(CBasicSailCornersTest, DesignsThatCloseNoTriangleStillGivePoints)
     topsail.SetLeechLength(200000, false);
     topsail.SetHeadBoardWidth(600000, false);
     EXPECT_EQ(topsail.GetHeadAft(), Point3i(0, 0, 200000));
+
+    // No direction to turn: a genoa without a rig whose foot outruns its luff has its
+    // head at the tack; a tack at the head's end lays the clew and the topsail's head
+    // corner along x.
+    genoa.SetLuffLength(300000, false);
+    genoa.SetFootLength(400000, false, false);
+    genoa.SetLeechLength(500000, false);
+    EXPECT_EQ(genoa.GetHead(true, MAST_MAX_BEND), Point3i(0, 0, 0));
+    genoa.SetClewPosByLeech(false);
+    genoa.SetHeadBoardWidth(0, false);
+    genoa.SetTackAngle(0.3);
+    EXPECT_EQ(genoa.GetClew(), Point3i(400000, 0, 0));
+    main.SetDiagIncHeadBoard(true);
+    main.SetLuffLength(0, false);
+    main.SetHeadBoardWidth(0, false);
+    EXPECT_EQ(main.GetClew(), Point3i(400000, 0, 0));
+    topsail.SetLuffLength(0, false);
+    EXPECT_EQ(topsail.GetHeadAft(), Point3i(600000, 0, 0));
 
     // A negative diagonal: the gaff's angles are 0 (the clew square to the luff).
     CRigData rig;
