@@ -227,6 +227,9 @@ public:
     Point3i GetMainTackPosition(int n, int tackHeight, ActiveMast s);
     Point3i GetMainHoistPosition(int n, int luff, int tackHeight, ActiveMast s);
     Point3i GetGaffTopsailTackPosition(int n, int z, ActiveMast s);
+    // The gaff topsail's head: up the topsail yard when the mast's gaff carries one, else
+    // up the mast like a mainsail's; z from the mast base.
+    Point3i GetGaffTopsailHoistPosition(int n, int luff, int z, ActiveMast s);
     Point3i GetFishermanLowerPoint(int n);
     Point3i GetFishermanHoistPoint(int n);
     // The vang's mast and boom points and the sheet's boom and hull points of mast n,

@@ -50,6 +50,26 @@ Point3i pointAlongChain(BezierChain* chain, const Point3i& start, int distance)
     return chain ? chain->GetPointDistance(start, distance) : Point3i(0, 0, 0);
 }
 
+// The point a luff's length up the main mast's bend curve of state s from start: the
+// pre-bend or maximum-bend curve, the mean of both for any other state; (0, 0, 0) when
+// the curve ends first.
+Point3i pointUpTheBend(CRigData& rig, const Point3i& start, int luff, ActiveMast s)
+{
+    if (s == MAST_PRE_BEND)
+        return pointAlongChain(rig.GetMastCurvePreXZ(), start, luff);
+    if (s == MAST_MAX_BEND)
+        return pointAlongChain(rig.GetMastCurveXZ(), start, luff);
+    return (pointAlongChain(rig.GetMastCurvePreXZ(), start, luff) + pointAlongChain(rig.GetMastCurveXZ(), start, luff)) /
+           2.0;
+}
+
+// A point of the upright bend curve carried onto the mast raked by a: the boom point b
+// turned back upright is added, and the sum turned by the rake.
+Point3i ontoRakedMast(const Point3i& p, const Point3i& b, double a)
+{
+    return turnXZ(p + Point3d(b.x * std::cos(-a) + b.z * std::sin(-a), b.y, -b.x * std::sin(-a) + b.z * std::cos(-a)), a);
+}
+
 } // namespace
 
 // --- Mast angle and sections ---------------------------------------------------------
@@ -314,18 +334,10 @@ Point3i CRigData::GetMainHoistPosition(int n, int luff, int tackHeight, ActiveMa
     const double a = r == 0 ? 0.0 : std::asin(static_cast<double>(r) / m_mastHeight);
     const Point3i b = GetBoomPosition(0, s);
     const Point3i t = GetMainTackPosition(n, tackHeight, s);
-    const Point3i start = t - b;
-    Point3i p;
-    if (s == MAST_PRE_BEND)
-        p = pointAlongChain(GetMastCurvePreXZ(), start, luff);
-    else if (s == MAST_MAX_BEND)
-        p = pointAlongChain(GetMastCurveXZ(), start, luff);
-    else
-        p = (pointAlongChain(GetMastCurvePreXZ(), start, luff) + pointAlongChain(GetMastCurveXZ(), start, luff)) / 2.0;
+    Point3i p = pointUpTheBend(*this, t - b, luff, s);
     if (p == Point3i(0, 0, 0))
         p = Point3i(0, 0, luff + tackHeight);
-    p = p + Point3d(b.x * std::cos(-a) + b.z * std::sin(-a), b.y, -b.x * std::sin(-a) + b.z * std::cos(-a));
-    return turnXZ(p, a);
+    return ontoRakedMast(p, b, a);
 }
 
 Point3i CRigData::GetGaffTopsailTackPosition(int n, int z, ActiveMast s)
@@ -335,7 +347,34 @@ Point3i CRigData::GetGaffTopsailTackPosition(int n, int z, ActiveMast s)
     return GetMastPositionAt(n, z + h, false, s);
 }
 
-
+Point3i CRigData::GetGaffTopsailHoistPosition(int n, int luff, int z, ActiveMast s)
+{
+    CRigGaff* g = GetGaffData(n);
+    if (g == nullptr)
+        return GetMainHoistPosition(n, luff, z, s);
+    const int h = truncate(g->GetSectionLong() * 0.5 + g->GetMastHoistHeight());
+    const Point3i T = GetMastPositionAt(n, z + h, false, s);
+    Point3i A;
+    Point3i B;
+    if (g->GetTopSailYardPoints(*this, n, A, B)) {
+        // The head slides up the yard to where it lies a luff's length from the tack
+        // point, measured along the line through the yard's ends.
+        const int base = GetMastBase(n);
+        A.z -= base;
+        B.z -= base;
+        const double dA = Point3d(T - A).norm();
+        const double dB = Point3d(T - B).norm();
+        const double t = (luff - dA) / (dB - dA);
+        return B * t + A * (1.0 - t);
+    }
+    const double a = GetMastAngle(n, s);
+    const Point3i b = GetBoomPosition(0, s);
+    const Point3i p = pointUpTheBend(*this, T - b, luff, s);
+    if (p != Point3i(0, 0, 0))
+        return ontoRakedMast(p, b, a);
+    const Point3i upright = turnXZ(T, -a);
+    return turnXZ(Point3i(upright.x, upright.y, upright.z + luff), a);
+}
 
 Point3i CRigData::GetVangPos(int n)
 {

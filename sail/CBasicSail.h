@@ -6,8 +6,9 @@
 // Lengths are int model units (1e-5 m), points Point3i in the boat frame (x aft, y
 // across, z up). Point arrays returned are new[] and the caller's (delete[]).
 //
-// The corners are still placed without a rig (the tack is the origin and the luff
-// stands vertical); a sail made on a rig takes its lengths from the rig's main mast.
+// The corners follow the rig the sail is set on (its mast or forestay, the mast's rake
+// and bend state) from a tack that still stands at the origin; a sail without a rig
+// has its luff upright.
 // The sail never deletes its rig, hull, cutting pattern or layouts.
 #pragma once
 
@@ -215,6 +216,35 @@ public:
     // ---- Quick-design data.
     CAsymQuickData& GetAsymQuickData() { return m_asymQuickData; }
     CSpinQuickData& GetSpinQuickData() { return m_spinQuickData; }
+
+    // ---- Quick design: a depth and the fraction of the edge where it lies shape an
+    // ---- edge curve, or set a value of every section. The percent forms take the
+    // ---- depth in percent of the edge (or absolute) and the position in percent.
+    // The edge curves keep their end points; the luff's and the head's depth turns to
+    // the side the sail type bulges. None marks the geometry dirty.
+    void SetLuffCurveQuick(double depth, double percent, bool absolute);
+    void SetLuffCurveQuick(int depth, double pos);
+    void SetLateralLuffCurveQuick(double depth, double percent, bool absolute);
+    void SetLateralLuffCurveQuick(int depth, double pos);
+    void SetFootCurveQuick(double depth, double percent, bool absolute);
+    void SetFootCurveQuick(int depth, double pos);
+    void SetHeadCurveQuick(int depth, double pos);
+    // The roach of every section along the leech (battens are not built by it).
+    void SetLeechCurveQuick(int depth, double pos, int battens, int direction, bool battenFlag);
+    void SetRoachQuick(double roach, double percent, bool absolute);
+    // The luff twist depth of every section.
+    void SetLuffOffsetQuick(double offset, double percent, bool absolute);
+    void SetLuffOffsetQuick(double fraction, double pos);
+    // The girth curve over the luff; the girth is kept as the luff perpendicular.
+    void SetGirthQuick(double girth, double percent, bool absolute);
+    void SetGirthQuick(int girth, double pos);
+    void GetLuffCurveQuick(int& depth, double& pos) const { depth = m_luffQuickDepth; pos = m_luffQuickPos; }
+    void GetFootCurveQuick(int& depth, double& pos) const { depth = m_footQuickDepth; pos = m_footQuickPos; }
+    void GetHeadCurveQuick(int& depth, double& pos) const { depth = m_headQuickDepth; pos = m_headQuickPos; }
+    // With the sail's batten count (no battens yet: 0).
+    void GetLeechCurveQuick(int& depth, double& pos, int& battens) const;
+    // Set by the girth of an asymmetric until the section build takes it.
+    bool GetAsymGirthMark() const { return m_asymGirthMark; }
 
     // ---- Drawing.
     // Frees the OpenGL list of the current handle (a current context is needed when it
@@ -435,6 +465,25 @@ public:
     // at the split clew's lower corner when the split clew has no section.
     Point3i* GetFootPoints(int& n);
 
+    // ---- Foot and edge crossings. A cut is the vertical plane through a and b (their
+    // ---- x and z; y is not used); a hit fills out, a miss leaves it alone.
+    // The built foot, else the infinite tack-clew line in the side view, which always
+    // writes out (y = 0; (0, 0, 0) for a cut parallel to it).
+    bool GetFootIntersect(Point3i a, Point3i b, Point3i& out);
+    // Only on a built surface: its head curve, or its top edge.
+    bool GetHeadIntersect(Point3i a, Point3i b, Point3i& out);
+    // The built luff curve; no surface is needed.
+    bool GetLuffIntersect(Point3i a, Point3i b, Point3i& out);
+    // The foot as one cubic split where the max curve meets it: part 0 from the tack,
+    // any other part after it. New (the caller's); null when the max curve misses the
+    // foot.
+    BezierCurve* GetFootCurve(int part);
+    // Degrees above the horizontal of the line from the tack to the surface's clew.
+    double GetFootAngle();
+    // Degrees in [0, 360): a genoa's boom direction set by its sheeting angle; the
+    // sheeting angle of other sails.
+    double GetBoomAngleHorz();
+
     // ---- Edge lengths measured on the built surface along geodesics.
     int GetSurfaceLuff();
     int GetSurfaceFoot();
@@ -461,6 +510,19 @@ private:
     Point3i GaffClew(const Point3i& tack, const Point3i& luffTop);
     Point3i MainClew(const Point3i& tack);
     Point3i Peak(ActiveMast mast);
+    // The rake of the mast that carries the sail, 0 without a rig.
+    double MountMastAngle(ActiveMast mast);
+    // The hoist of a main or gaff sail up its mast, the mast base in z; (0, 0, L)
+    // without a rig.
+    Point3i MastHoist(ActiveMast mast);
+    // The luff end of a genoa's head on its forestay; a forestay index the rig does not
+    // have becomes 0 in the sail.
+    Point3i GenoaHead(ActiveMast mast);
+    // Installs the five-point quick curve between the curve's own ends; a foot curve
+    // without a span spans the design foot.
+    void SetQuickEdge(CEditableCurve& curve, int depth, double pos, bool footSpan);
+    // The luff the percent depths are taken of: finished in finished-lengths mode.
+    double QuickLuff() const;
     void UpdateLuffCurve();
     void BuildTurnedSurfaces();
     void DeleteTurnedSurfaces();
@@ -578,6 +640,7 @@ private:
     double m_luffOffsetQuickPos = 0.0;
     int m_girthQuick = 0;
     double m_girthQuickPos = 0.0;
+    bool m_asymGirthMark = false;
 
     // Materials and colours.
     colourRef m_materialColour[kNumMaterials];

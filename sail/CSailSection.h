@@ -54,6 +54,22 @@ public:
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty) { m_dirty = dirty; }
 
+    // The section's roach at the leech, its roach at the luff and the depth of the
+    // luff's twist, model units.
+    void SetRoach(int roach)
+    {
+        m_roach = roach;
+        m_dirty = true;
+    }
+    int GetLuffRoach() const { return m_luffRoach; }
+    void SetLuffRoach(int roach) { m_luffRoach = roach; }
+    int GetLuffTwistDepth() const { return m_luffTwistDepth; }
+    void SetLuffTwistDepth(int depth)
+    {
+        m_luffTwistDepth = depth;
+        m_dirty = true;
+    }
+
 protected:
     CBasicSail* m_sail = nullptr;
     double m_camber = 0.0;
@@ -65,4 +81,6 @@ protected:
     int m_girth = 0;
     double m_position = 0.0;
     bool m_dirty = true;
+    int m_luffRoach = 0;
+    int m_luffTwistDepth = 0;
 };

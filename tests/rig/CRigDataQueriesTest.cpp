@@ -5,29 +5,16 @@
 #include "geometry/CEditableCurve.h"
 #include "rig/CMastData.h"
 #include "rig/CRigDiamond.h"
+#include "rig/CRigGaff.h"
+
+#include "support/TestRigs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
-namespace {
-
-// A main mast bent aft by `depth` at mid height, the pre-bend half as deep.
-void Bend(CRigData& rig, double depth)
-{
-    const double L = 1680000.0;
-    Point2d max[5] = {Point2d(0, 0), Point2d(L / 4, depth * 0.7), Point2d(L / 2, depth), Point2d(3 * L / 4, depth * 0.7),
-                      Point2d(L, 0)};
-    Point2d pre[5];
-    for (int i = 0; i < 5; ++i)
-        pre[i] = Point2d(max[i].x, max[i].y / 2);
-    rig.GetMastBendDataXZ()->SetPoints(max, 5, false);
-    rig.GetMastBendDataPreXZ()->SetPoints(pre, 5, false);
-    rig.SetGeomDirty();
-}
-
-} // namespace
+using testrigs::Bend;
 
 TEST(CRigDataQueriesTest, NewRigIsStraightUprightAndItsForestayMeetsTheFormula)
 {
@@ -223,4 +210,46 @@ TEST(CRigDataQueriesTest, BoomFittingsOfTheMainMastAndOfAnExtraMast)
     mast->SetBoomLength(0);
     EXPECT_EQ(rig.GetSheetBoomPos(true, 1), Point3i(500000, 0, 30000));
     EXPECT_EQ(mast->GetVengLength(), 0);
+}
+
+// A gaff topsail's head slides up the topsail yard to a luff's length from its tack
+// point on the mast; without a yard it climbs the mast like a mainsail's, straight up
+// the raked mast once the bend curve ends.
+TEST(CRigDataQueriesTest, GaffTopsailHoistAlongTheYardOrUpTheMast)
+{
+    CRigData rig;
+    rig.SetMastBase(30000);
+    CRigGaff* gaff = rig.GetGaffData(0);
+    testrigs::SetGaff(*gaff, 500000, 1400000, 50000);
+    // Tack point 1 000 000 + 10 000 above the tack height 50 000 on the upright mast;
+    // the yard from (0, 0, 1 400 000) leans aft by asin(0.1).
+    Point3i a;
+    Point3i b;
+    ASSERT_TRUE(gaff->GetTopSailYardPoints(rig, 0, a, b));
+    EXPECT_EQ(a.z, 1430000);
+    const double s = std::sin(std::asin(0.1));
+    const double c = std::cos(std::asin(0.1));
+    EXPECT_EQ(b, a + Point3i(static_cast<int>(500000 * s), 0, static_cast<int>(500000 * c)));
+    const double ax = a.x, az = 1400000.0 - 1060000.0;
+    const double bx = b.x, bz = b.z - 30000.0 - 1060000.0;
+    const double dA = std::sqrt(ax * ax + az * az);
+    const double dB = std::sqrt(bx * bx + bz * bz);
+    const double t = (600000 - dA) / (dB - dA);
+    const Point3i expected(static_cast<int>(std::floor(bx * t + 0.5) + std::floor(ax * (1 - t) + 0.5)), 0,
+                           static_cast<int>(std::floor((b.z - 30000) * t + 0.5) + std::floor(1400000 * (1 - t) + 0.5)));
+    EXPECT_EQ(rig.GetGaffTopsailHoistPosition(0, 600000, 50000, MAST_MAX_BEND), expected);
+
+    // No yard, a raked mast and a luff beyond the bend curve: straight up the mast from
+    // the tack point.
+    gaff->SetTopsailYardLength(0);
+    rig.SetMastAngle(0.1, 0);
+    const Point3i T = rig.GetMastPositionAt(0, 1060000, false, MAST_MAX_BEND);
+    const double r = rig.GetMastAngle(0, MAST_MAX_BEND);
+    const Point3i upright(static_cast<int>(T.x * std::cos(-r) + T.z * std::sin(-r)), 0,
+                          static_cast<int>(-T.x * std::sin(-r) + T.z * std::cos(-r)));
+    const Point3i up(upright.x, 0, upright.z + 30000000);
+    EXPECT_EQ(rig.GetGaffTopsailHoistPosition(0, 30000000, 50000, MAST_MAX_BEND),
+              Point3i(static_cast<int>(up.x * std::cos(r) + up.z * std::sin(r)), 0,
+                      static_cast<int>(-up.x * std::sin(r) + up.z * std::cos(r))));
+
 }
