@@ -1,6 +1,7 @@
-// A reinforcement patch at one corner or point of a sail. So far it knows its sail
-// and its location; its layers, outlines and archive come with the reinforcement
-// patches.
+// A reinforcement patch at one corner or point of a sail: its location, the reef it
+// belongs to, and the stack seam settings its plies share. Its plies, outlines and
+// development come with the reinforcement patches; a patch stored with plies cannot
+// be read until then.
 #pragma once
 
 #include "patches/PatchLocation.h"
@@ -9,15 +10,57 @@
 class CBasicSail;
 
 class CSailPatch : public CObject {
+    DECLARE_SERIAL(CSailPatch)
 public:
     CSailPatch() = default;
     // A patch of the sail at the location (9 for a gaff topsail's head).
     CSailPatch(CBasicSail* sail, PatchLocation::Type location) : m_sail(sail), m_location(location) {}
 
+    // Schema 15. Loading raises the archive's bad-schema exception for a record that
+    // holds plies, or the plies of the records before schema 4.
+    void Serialize(CArchive& ar) override;
+
     CBasicSail* GetSail() const { return m_sail; }
+    CBasicSail* GetSailData() const { return m_sail; }
+    void SetSailData(CBasicSail* sail) { m_sail = sail; }
     PatchLocation::Type GetLocation() const { return m_location; }
+    void SetLocation(PatchLocation::Type location) { m_location = location; }
+    // The reef (0-based) of a reef luff or reef leech patch.
+    int GetReefNum() const { return m_reefNum; }
+    void SetReefNum(int reef) { m_reefNum = reef; }
+    bool IsActive() const { return m_active; }
+    void SetActive(bool on) { m_active = on; }
+    int GetLimit() const { return m_limit; }
+    void SetLimit(int limit) { m_limit = limit; }
+    int GetNumLayers() const { return 0; }
+    double GetStackSeamWidth() const { return m_stackSeamWidth; }
+    void SetStackSeamWidth(double w) { m_stackSeamWidth = w; }
+    double GetStackClothWidth() const { return m_stackClothWidth; }
+    void SetStackClothWidth(double w) { m_stackClothWidth = w; }
+    int GetStackAlignment() const { return m_stackAlignment; }
+    void SetStackAlignment(int a) { m_stackAlignment = a; }
+    int GetStackAlignmentAngle() const { return m_stackAlignmentAngle; }
+    void SetStackAlignmentAngle(int a) { m_stackAlignmentAngle = a; }
+    bool GetStackAlignmentEnabled() const { return m_stackAlignmentEnabled; }
+    void SetStackAlignmentEnabled(bool on) { m_stackAlignmentEnabled = on; }
+    bool GetStackSetByLayer() const { return m_stackSetByLayer; }
+    void SetStackSetByLayer(bool on) { m_stackSetByLayer = on; }
+    double GetStackAlignmentAngleToEdge() const { return m_stackAlignmentAngleToEdge; }
+    void SetStackAlignmentAngleToEdge(double a) { m_stackAlignmentAngleToEdge = a; }
+    int GetSelectedLayer() const { return m_selectedLayer; }
 
 private:
     CBasicSail* m_sail = nullptr;
     PatchLocation::Type m_location = PatchLocation::Head;
+    int m_reefNum = 0;
+    int m_limit = 0;
+    bool m_active = true;
+    double m_stackSeamWidth = 1000.0;
+    double m_stackClothWidth = 100000.0;
+    int m_stackAlignment = 0;
+    int m_stackAlignmentAngle = 0;
+    bool m_stackAlignmentEnabled = false;
+    bool m_stackSetByLayer = false;
+    double m_stackAlignmentAngleToEdge = 0.0;
+    int m_selectedLayer = -1;
 };

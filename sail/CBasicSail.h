@@ -22,7 +22,10 @@
 #include "render/CGLEnabledView.h"
 #include "rig/ActiveMast.h"
 #include "sail/CAsymQuickData.h"
+#include "sail/CCorvinParasailDetail.h"
+#include "sail/CSailMeasure.h"
 #include "sail/CSailSection.h"
+#include "sail/CSailSlide.h"
 #include "sail/CSpinQuickData.h"
 #include "sail/SailWindowLinkGroup.h"
 
@@ -43,8 +46,30 @@ class LeechCurve;
 class LuffCurve;
 class RotatedSailSurface;
 class SailSurfaceImageData;
+class CRetrievalDetailPatch;
+class CRireVavuruImport3DM;
+class CSailBatten;
+class CSailDraftStrip;
+class CSailImage;
+class CSailImageVector;
+class CSailReefPoint;
+class CSailTellTale;
+class CSailTrimLine;
+class CSailWindow;
+class CSpreaderDetailPatch;
+class CUVCover;
+class ReefSlideData;
+
+// The editor's current selection on a sail: the kind of object, its index and a
+// sub-index; (0, -1, -1) when nothing is selected.
+struct SelectPointInfo {
+    int kind = 0;
+    int index = -1;
+    int subIndex = -1;
+};
 
 class CBasicSail : public CObject {
+    DECLARE_SERIAL(CBasicSail)
 public:
     // 6 and 8 carry no name and fall into every default branch.
     enum SailType_t : int { Main = 0, Genoa = 1, Spinnaker = 2, Asym = 3, Gaff = 4, GaffLow = 5, Dhow = 7, GaffTopsail = 9 };
@@ -490,7 +515,84 @@ public:
     int GetSurfaceLeech();
     int GetSurfaceHead();
 
+    // ---- The sail's record (schema 78, read back to schema 1) and two parts of it
+    // ---- that store on their own.
+    // Loading replaces the lists and values in place; counts are checked against the
+    // bytes left before anything is made, and an interrupted read keeps what was read.
+    void Serialize(CArchive& ar) override;
+    // The ten material colours and names; surplus stored entries are read and dropped.
+    void SerializePanelMaterials(CArchive& ar);
+    // The details: cunningham, reefs, stripes, tell-tales, windows, pictures and slides.
+    // The version gates reading only; offsetsFromPositions has each slide group read
+    // recompute its offsets from its positions.
+    void SerializeDetails(CArchive& ar, int version, bool offsetsFromPositions);
+    // Sorts the reefs (stable) by luff position, or by foot position when reefing by
+    // rolling.
+    void UpdateReefOrder();
+    // Drops duplicated patches (the one nearest the end survives) and reef patches of
+    // reefs the sail does not have; the survivors end in reverse order.
+    void CleanPatchList();
+    // A genoa read from an archive before schema 69 takes its old forestay index when
+    // the rig has that forestay; the old index is then spent (-1).
+    void CheckRigMountIndexOldVersion();
+    int GetOldRigMount() const { return m_oldRigMount; }
+
+    // ---- Details on the sail (each list owns its elements).
+    std::vector<CSailBatten*>& GetBattenList() { return m_battens; }
+    unsigned int GetNumBattens() const { return static_cast<unsigned int>(m_battens.size()); }
+    std::vector<CSailReefPoint*>& GetReefingPoints() { return m_reefPoints; }
+    std::vector<CSailDraftStrip*>& GetDraftStripes() { return m_draftStripes; }
+    std::vector<CSailTellTale*>& GetTellTales() { return m_tellTales; }
+    std::vector<CSailWindow*>& GetWindows() { return m_windows; }
+    // Raster and vector pictures; the separate vector list is stored only by
+    // SerializeDetails.
+    std::vector<CSailImage*>& GetImages() { return m_images; }
+    std::vector<CSailImageVector*>& GetVectorImages() { return m_vectorImages; }
+    CSailSlide& GetLuffSlides() { return m_luffSlides; }
+    CSailSlide& GetFootSlides() { return m_footSlides; }
+    CSailSlide& GetGaffSlides() { return m_gaffSlides; }
+    std::vector<CUVCover*>& GetUVCovers() { return m_uvCovers; }
+    std::vector<CRetrievalDetailPatch*>& GetDetailPatches() { return m_retrievalPatches; }
+    std::vector<CSpreaderDetailPatch*>& GetSpreaderPatches() { return m_spreaderPatches; }
+    std::vector<CSpreaderDetailPatch*>& GetStanchionPatches() { return m_stanchionPatches; }
+    int GetNumSpreaderPatches() const { return static_cast<int>(m_spreaderPatches.size()); }
+    int GetNumStanchionPatches() const { return static_cast<int>(m_stanchionPatches.size()); }
+    std::vector<CSailTrimLine*>& GetTrimLines() { return m_trimLines; }
+    // Made empty at the first request; the sail keeps it.
+    ReefSlideData& GetReefSlideData();
+    CCorvinParasailDetail& GetCorvinData() { return m_corvinData; }
+    CSailMeasure& GetMeasure() { return m_measure; }
+    // The design imported from a 3DM file; null for a sail designed here.
+    CRireVavuruImport3DM* GetImportData3DM() const { return m_import3DM; }
+    bool Is3DMDesign() const { return m_import3DM != nullptr; }
+    // Takes the import over (the old one is freed).
+    void SetImportData3DM(CRireVavuruImport3DM* data);
+    SelectPointInfo GetSelInfo() const { return m_selInfo; }
+    void SetSelInfo(const SelectPointInfo& info) { m_selInfo = info; }
+    bool GetMarkMeasurements() const { return m_markMeasurements; }
+    void SetMarkMeasurements(bool on) { m_markMeasurements = on; }
+    bool GetMarkReefedSpreaders() const { return m_markReefedSpreaders; }
+    void SetMarkReefedSpreaders(bool on) { m_markReefedSpreaders = on; }
+    void SetSplitClewScaleBattensMode(bool on) { m_splitClewScaleBattensMode = on; }
+    // Per batten, its luff-side and leech-side ends, from which the convergence of a
+    // split-clew main places the battens again.
+    void SetScalebattensReferenceData(const std::vector<Point3i>& luffEnds, const std::vector<Point3i>& leechEnds)
+    {
+        m_scaleBattensLuffEnds = luffEnds;
+        m_scaleBattensLeechEnds = leechEnds;
+    }
+    // The working lengths of the split-clew section (0 not yet set).
+    int GetSplitClewBattenValue(int i) const { return m_splitClewBattenValues[i]; }
+
 private:
+    // Frees every detail the sail owns (the destructor's part for them).
+    void DeleteDetails();
+    // The schema-78 layout, and the layout of schemas 1 to 6 in metres.
+    void StoreRecord(CArchive& ar);
+    void LoadRecord(CArchive& ar, UINT v);
+    void LoadRecordInMetres(CArchive& ar, UINT v);
+    // The steps every version ends with.
+    void FinishLoad();
     // The initialisation both constructors share, after every member is constructed.
     void Init();
     // The luff point at height z (absolute, or above the tack when absolute is false):
@@ -742,4 +844,27 @@ private:
     RotatedSailSurface* m_negativeSurface = nullptr;
     RotatedSailSurface* m_positiveSurface = nullptr;
     std::vector<RotatedSailSurface*> m_slices;
+    // Details on the sail, owned.
+    std::vector<CSailBatten*> m_battens;
+    std::vector<CSailReefPoint*> m_reefPoints;
+    std::vector<CSailDraftStrip*> m_draftStripes;
+    std::vector<CSailTellTale*> m_tellTales;
+    std::vector<CSailWindow*> m_windows;
+    std::vector<CSailImage*> m_images;
+    std::vector<CSailImageVector*> m_vectorImages;
+    CSailSlide m_luffSlides{CSailSlide::Luff};
+    CSailSlide m_footSlides{CSailSlide::Foot};
+    CSailSlide m_gaffSlides{CSailSlide::Gaff};
+    std::vector<CUVCover*> m_uvCovers;
+    std::vector<CRetrievalDetailPatch*> m_retrievalPatches;
+    std::vector<CSpreaderDetailPatch*> m_spreaderPatches;
+    std::vector<CSpreaderDetailPatch*> m_stanchionPatches;
+    std::vector<CSailTrimLine*> m_trimLines;
+    ReefSlideData* m_reefSlideData = nullptr;
+    CCorvinParasailDetail m_corvinData;
+    CRireVavuruImport3DM* m_import3DM = nullptr;
+    CSailMeasure m_measure{this};
+    SelectPointInfo m_selInfo;
+    std::vector<Point3i> m_scaleBattensLuffEnds;
+    std::vector<Point3i> m_scaleBattensLeechEnds;
 };

@@ -292,6 +292,7 @@ CBasicSail::~CBasicSail()
     // context that compiled it.
     delete m_displayList;
     DeleteTurnedSurfaces();
+    DeleteDetails();
     for (CSailSection* section : m_sections)
         delete section;
     for (CSailPatch* patch : m_patches)

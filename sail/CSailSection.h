@@ -7,8 +7,11 @@
 class CBasicSail;
 
 class CSailSection : public CObject {
+    DECLARE_SERIAL(CSailSection)
 public:
     CSailSection() = default;
+    // A section of the sail with every parameter zero; dirty.
+    explicit CSailSection(CBasicSail& sail) : m_sail(&sail) {}
     // A section of the sail's own: camber and draft in percent, twist and the entry
     // and exit angles in degrees, position a fraction of the luff.
     CSailSection(CBasicSail* sail, double camber, double draft, double twist, double entryAngle, double exitAngle,
@@ -70,6 +73,38 @@ public:
         m_dirty = true;
     }
 
+    // ---- Stored form and the parameters it carries.
+    // Schema 5, read back to schema 1 (roach then in metres). Loading marks the
+    // section dirty; the sail is not stored.
+    void Serialize(CArchive& ar) override;
+    void SetSail(CBasicSail* sail) { m_sail = sail; m_dirty = true; }
+    // keepGirth is for spinnaker sections, whose girth the camber must not change;
+    // the girth is met again at their next build.
+    void SetCamber(double camber, bool keepGirth)
+    {
+        (void)keepGirth;
+        m_camber = camber;
+        m_dirty = true;
+    }
+    double GetLuffTwist() const { return m_luffTwist; }
+    double GetEllipse() const { return m_ellipse; }
+    double GetEntryMag() const { return m_entryMag; }
+    double GetMidMag() const { return m_midMag; }
+    double GetExitMag() const { return m_exitMag; }
+    double GetMidMagAft() const { return m_midMagAft; }
+    bool GetDepthGiven() const { return m_depthGiven; }
+    bool GetBatten() const { return m_batten; }
+    void SetBatten(bool on) { m_batten = on; }
+    bool IsClewSection() const { return m_clew; }
+    void SetClewSection(bool on) { m_clew = on; }
+    bool IsUserClewSection() const { return m_userClew; }
+    void SetUserClewSection(bool on) { m_userClew = on; }
+    bool IsHeadSection() const { return m_head; }
+    void SetHeadSection(bool on) { m_head = on; }
+    // Both the user-head and the head flag.
+    bool IsUserHeadSection() const { return m_userHead && m_head; }
+    void SetUserHeadSection(bool on) { m_userHead = on; }
+
 protected:
     CBasicSail* m_sail = nullptr;
     double m_camber = 0.0;
@@ -83,4 +118,18 @@ protected:
     bool m_dirty = true;
     int m_luffRoach = 0;
     int m_luffTwistDepth = 0;
+
+    // Spinnaker and shape parameters, and the flags the section build sets.
+    double m_luffTwist = 0.0;
+    bool m_depthGiven = true;
+    double m_ellipse = 0.5;
+    double m_entryMag = 0.4;
+    double m_midMag = 0.45;
+    double m_exitMag = 0.4;
+    double m_midMagAft = 0.45;
+    bool m_batten = false;
+    bool m_clew = false;
+    bool m_userClew = false;
+    bool m_head = false;
+    bool m_userHead = false;
 };

@@ -1,0 +1,58 @@
+// A sail design imported from a 3DM file: the edge and chord lengths, the two halves
+// of the foot curve, the edges' points and the named polylines (sections, battens,
+// seams, patch lines) taken from the model. Reading 3DM files comes with the 3DM
+// reader; until then an import holds what its record stored.
+#pragma once
+
+#include "exchange/Filehandler_3dm.h"
+#include "geometry/BezierCurve.h"
+#include "geometry/Point3i.h"
+
+#include <vector>
+
+class CRireVavuruImport3DM : public Filehandler_3dm {
+    DECLARE_SERIAL(CRireVavuruImport3DM)
+public:
+    // A polyline of the model with the value its layer gave it (a section's height).
+    struct ValuedPolyline {
+        double value = 0.0;
+        std::vector<Point3i> points;
+    };
+
+    CRireVavuruImport3DM() = default;
+
+    // Stored under the 3DM handler's class record (schema 2), with none of the
+    // handler's own fields: the lengths, foot curves, edge points and polylines.
+    void Serialize(CArchive& ar) override;
+
+    BezierCurve GetFootCurveFwd3D() const { return m_footCurveFwd; }
+    BezierCurve GetFootCurveAft3D() const { return m_footCurveAft; }
+    // Luff, leech, foot and head chord lengths in that order.
+    int* GetLengths() { return m_lengths; }
+    std::vector<Point3i>& GetLuffPoints() { return m_luffPoints; }
+    std::vector<Point3i>& GetLeechPoints() { return m_leechPoints; }
+    std::vector<Point3i>& GetFootPoints() { return m_footPoints; }
+    std::vector<Point3i>& GetHeadPoints() { return m_headPoints; }
+    std::vector<ValuedPolyline>& GetSections() { return m_sections; }
+    std::vector<ValuedPolyline>& GetBattens() { return m_battens; }
+    std::vector<ValuedPolyline>& GetSeams() { return m_seams; }
+    std::vector<ValuedPolyline>& GetPatchLines() { return m_patchLines; }
+    void SetFootCurves(const BezierCurve& fwd, const BezierCurve& aft)
+    {
+        m_footCurveFwd = fwd;
+        m_footCurveAft = aft;
+    }
+
+private:
+    int m_lengths[4] = {};
+    BezierCurve m_footCurveFwd;
+    BezierCurve m_footCurveAft;
+    std::vector<Point3i> m_luffPoints;
+    std::vector<Point3i> m_leechPoints;
+    std::vector<Point3i> m_footPoints;
+    std::vector<Point3i> m_headPoints;
+    std::vector<ValuedPolyline> m_sections;
+    std::vector<ValuedPolyline> m_battens;
+    std::vector<ValuedPolyline> m_seams;
+    std::vector<ValuedPolyline> m_patchLines;
+};

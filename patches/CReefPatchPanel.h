@@ -1,0 +1,58 @@
+// The reinforcement of one reef: the band along the reef line and the patches at its
+// eyelets, with their materials. Its developed band comes with the reef geometry.
+#pragma once
+
+#include "platform/Object.h"
+
+#include <vector>
+
+class CReefPatchPanel : public CObject {
+    DECLARE_SERIAL(CReefPatchPanel)
+public:
+    CReefPatchPanel() = default;
+
+    // Schema 4, read back to schema 1 (one material for every eyelet).
+    void Serialize(CArchive& ar) override;
+
+    bool GetBandEnabled() const { return m_bandEnabled; }
+    void SetBandEnabled(bool on) { m_bandEnabled = on; }
+    double GetBandWidth() const { return m_bandWidth; }
+    void SetBandWidth(double w) { m_bandWidth = w; }
+    int GetBandMaterial() const { return m_bandMaterial; }
+    void SetBandMaterial(int m) { m_bandMaterial = m; }
+    int GetBandEyeletSeam() const { return m_bandEyeletSeam; }
+    void SetBandEyeletSeam(int s) { m_bandEyeletSeam = s; }
+    int GetExcessInner() const { return m_excessInner; }
+    void SetExcessInner(int v) { m_excessInner = v; }
+    int GetExcessLeech() const { return m_excessLeech; }
+    void SetExcessLeech(int v) { m_excessLeech = v; }
+    // 0 centred on the reef line, 1 and 2 shifted half a band width to either side.
+    int GetBandPosition() const { return m_bandPosition; }
+    void SetBandPosition(int p) { m_bandPosition = p; }
+    double GetEyeletWidth() const { return m_eyeletWidth; }
+    void SetEyeletWidth(double w) { m_eyeletWidth = w; }
+    double GetEyeletHeight() const { return m_eyeletHeight; }
+    void SetEyeletHeight(double h) { m_eyeletHeight = h; }
+    double GetEyeletHeightSide() const { return m_eyeletHeightSide; }
+    void SetEyeletHeightSide(double h) { m_eyeletHeightSide = h; }
+    int GetEyeletType() const { return m_eyeletType; }
+    void SetEyeletType(int t) { m_eyeletType = t; }
+    bool GetEyeletEnabled() const { return m_eyeletEnabled; }
+    void SetEyeletEnabled(bool on) { m_eyeletEnabled = on; }
+    std::vector<int>& GetEyeletMaterials() { return m_eyeletMaterials; }
+
+private:
+    bool m_bandEnabled = false;
+    double m_bandWidth = 0.0;
+    int m_bandMaterial = 0;
+    int m_bandEyeletSeam = 0;
+    int m_excessInner = 0;
+    int m_excessLeech = 0;
+    int m_bandPosition = 0;
+    double m_eyeletWidth = 0.0;
+    double m_eyeletHeight = 0.0;
+    double m_eyeletHeightSide = 0.0;
+    int m_eyeletType = 0;
+    bool m_eyeletEnabled = false;
+    std::vector<int> m_eyeletMaterials;
+};

@@ -1,0 +1,70 @@
+// A small patch where a spreader, a stanchion or a slide touches the sail: placed on
+// one edge at a fraction of it, with its size, shape and material. Its outlines come
+// with the patch geometry.
+#pragma once
+
+#include "platform/Object.h"
+
+class CSpreaderDetailPatch : public CObject {
+    DECLARE_SERIAL(CSpreaderDetailPatch)
+public:
+    // 1 spreader, 2 stanchion, 3 slide; the class factory makes kind 0.
+    enum DetailPatchObjectType : int { None = 0, Spreader = 1, Stanchion = 2, Slide = 3 };
+
+    explicit CSpreaderDetailPatch(DetailPatchObjectType kind = None) : m_kind(kind) {}
+
+    // Schema 2. The kind is not stored: the owner makes each patch with its kind
+    // before it loads it.
+    void Serialize(CArchive& ar) override;
+
+    DetailPatchObjectType GetKind() const { return m_kind; }
+    // A fraction strictly between 0 and 1.
+    double GetEdgePosition() const { return m_edgePosition; }
+    void SetEdgePosition(double p) { m_edgePosition = p; m_stale = true; }
+    int GetPatchWidth() const { return m_width; }
+    void SetPatchWidth(int w) { m_width = w; m_stale = true; }
+    int GetPatchLength() const { return m_length; }
+    void SetPatchLength(int l) { m_length = l; m_stale = true; }
+    int GetMaterial() const { return m_material; }
+    void SetMaterial(int m) { m_material = m; }
+    int GetPatchExcess() const { return m_excess; }
+    void SetPatchExcess(int e) { m_excess = e; }
+    int GetPatchSideHeight() const { return m_sideHeight; }
+    void SetPatchSideHeight(int h) { m_sideHeight = h; m_stale = true; }
+    int GetPatchInnerLength() const { return m_innerLength; }
+    // Never less than the width.
+    void SetPatchInnerLength(int l) { m_innerLength = l > m_width ? l : m_width; m_stale = true; }
+    int GetPatchPositionOffset() const { return m_positionOffset; }
+    void SetPatchPositionOffset(int o) { m_positionOffset = o; m_stale = true; }
+    // 0 foot, 1 luff, 2 leech.
+    int GetSailEdge() const { return m_sailEdge; }
+    void SetSailEdge(int e) { m_sailEdge = e; }
+    // 0 pointed, 1 oval, 2 rounded strip, 3 rounded slot.
+    int GetPatchShape() const { return m_shape; }
+    void SetPatchShape(int s) { m_shape = s; }
+    bool GetEnabled() const { return m_enabled; }
+    void SetEnabled(bool on) { m_enabled = on; }
+    int GetReefIndex() const { return m_reefIndex; }
+    void SetReefIndex(int i) { m_reefIndex = i; }
+    int GetSpreaderIndex() const { return m_spreaderIndex; }
+    void SetSpreaderIndex(int i) { m_spreaderIndex = i; }
+    void SetDirty() { m_stale = true; }
+    bool IsStale() const { return m_stale; }
+
+private:
+    double m_edgePosition = 0.0;
+    int m_width = 25000;
+    int m_length = 100000;
+    int m_material = 0;
+    int m_excess = 0;
+    int m_sideHeight = 0;
+    int m_innerLength = 0;
+    int m_positionOffset = 0;
+    int m_sailEdge = 1;
+    int m_shape = 2;
+    DetailPatchObjectType m_kind = None;
+    bool m_enabled = false;
+    bool m_stale = true;
+    int m_reefIndex = 0;
+    int m_spreaderIndex = 0;
+};

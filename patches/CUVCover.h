@@ -1,0 +1,81 @@
+// A sun cover along the sail's edges: its outline, the cuts that divide it into
+// panels with their materials and alignments, and its allowances. Its panels come
+// with the cover's development.
+#pragma once
+
+#include "patches/CUVCoverOutline.h"
+#include "platform/Object.h"
+
+#include <vector>
+
+class CBasicSail;
+
+class CUVCover : public CObject {
+    DECLARE_SERIAL(CUVCover)
+public:
+    // One cut across the cover: where it leaves the sail edge and meets the outline.
+    struct CutLine {
+        double edgePos = 0.0;
+        double outlinePos = 0.0;
+        int edge = 0;
+        int outlineEdge = 5;
+    };
+
+    CUVCover() = default;
+
+    // Schema 10, read back to schema 1. After loading the cover is not developed.
+    void Serialize(CArchive& ar) override;
+
+    void SetSailData(CBasicSail* sail) { m_sail = sail; }
+    CBasicSail* GetSail() const { return m_sail; }
+    CUVCoverOutline& GetOutline() { return m_outline; }
+    std::vector<CutLine>& GetCuts() { return m_cuts; }
+    // 0 for a panel without a stored material.
+    int GetMaterial(int i) const { return i >= 0 && i < static_cast<int>(m_materials.size()) ? m_materials[i] : 0; }
+    std::vector<int>& GetMaterials() { return m_materials; }
+    // 1 for a panel without a stored alignment.
+    int GetAlignment(int i) const { return i >= 0 && i < static_cast<int>(m_alignments.size()) ? m_alignments[i] : 1; }
+    std::vector<int>& GetAlignments() { return m_alignments; }
+    double GetSeamAllowance() const { return m_seamAllowance; }
+    void SetSeamAllowance(double s) { m_seamAllowance = s; }
+    bool GetClockwise() const { return m_clockwise; }
+    void SetClockwise(bool on) { m_clockwise = on; }
+    bool GetDeveloped() const { return m_developed; }
+    void SetExcessAllowance(double luff, double leech, double foot)
+    {
+        m_luffExcess = luff;
+        m_leechExcess = leech;
+        m_footExcess = foot;
+    }
+    double GetFootExcessAllowance() const { return m_footExcess; }
+    void SetHeadOutlineExcess(double head, double outline)
+    {
+        m_headExcess = head;
+        m_outlineExcess = outline;
+    }
+    bool GetPlyCover() const { return m_plyCover; }
+    void SetPlyCover(bool on) { m_plyCover = on; }
+    int GetPlyPanelCount() const { return m_plyPanelCount; }
+    int GetCoverSide() const { return m_coverSide; }
+    void SetCoverSide(int side) { m_coverSide = side; }
+    // The panels: the ply panels of a ply cover, else one more than the cuts.
+    int GetPanelCount() const { return m_plyCover ? m_plyPanelCount : static_cast<int>(m_cuts.size()) + 1; }
+
+private:
+    CBasicSail* m_sail = nullptr;
+    CUVCoverOutline m_outline;
+    double m_seamAllowance = 0.0;
+    std::vector<CutLine> m_cuts;
+    std::vector<int> m_materials;
+    std::vector<int> m_alignments;
+    bool m_clockwise = false;
+    double m_luffExcess = 0.0;
+    double m_leechExcess = 0.0;
+    double m_footExcess = 0.0;
+    double m_headExcess = 0.0;
+    double m_outlineExcess = 0.0;
+    bool m_plyCover = false;
+    int m_plyPanelCount = 0;
+    int m_coverSide = 0;
+    bool m_developed = false;
+};
