@@ -536,6 +536,8 @@ public:
     // the rig has that forestay; the old index is then spent (-1).
     void CheckRigMountIndexOldVersion();
     int GetOldRigMount() const { return m_oldRigMount; }
+    // The design foot as stored, whatever the mode and type.
+    int GetFootSerial() const { return m_foot; }
 
     // ---- Details on the sail (each list owns its elements).
     std::vector<CSailBatten*>& GetBattenList() { return m_battens; }
