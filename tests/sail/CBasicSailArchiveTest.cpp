@@ -26,6 +26,7 @@
 #include "sail/SailSurfaceImageData.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/ClassRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -70,15 +71,7 @@ std::unique_ptr<CBasicSail> DatedSail()
     return sail;
 }
 
-// The class record of CBasicSail at an older schema, written as the archive writes a
-// new class; its entry in the reader's map is taken by a stand-in object.
-void WriteSailClass(CArchive& ar, UINT schema)
-{
-    static CSailDraftStrip standIn;
-    ar << static_cast<WORD>(0xFFFF) << static_cast<WORD>(schema) << static_cast<WORD>(10);
-    ar.Write("CBasicSail", 10);
-    ar.MapObject(&standIn);
-}
+void WriteSailClass(CArchive& ar, UINT schema) { testsupport::WriteClassRecord(ar, "CBasicSail", schema); }
 
 CEditableCurve Curve(double length)
 {
