@@ -595,6 +595,9 @@ private:
     void LoadRecordInMetres(CArchive& ar, UINT v);
     // The steps every version ends with.
     void FinishLoad();
+    // The cunningham, the reefs, draft stripes, tell-tales and windows, in both
+    // records that hold them; loading replaces the lists.
+    void SerializeDetailLists(CArchive& ar);
     // The initialisation both constructors share, after every member is constructed.
     void Init();
     // The luff point at height z (absolute, or above the tack when absolute is false):

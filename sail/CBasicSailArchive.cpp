@@ -120,11 +120,7 @@ void CBasicSail::StoreRecord(CArchive& ar)
     m_footCurveData->Serialize(ar);
     objectlist::Store(ar, m_patches);
 
-    ar << m_hasCunningham << m_cunninghamHeight;
-    objectlist::Store(ar, m_reefPoints);
-    objectlist::Store(ar, m_draftStripes);
-    objectlist::Store(ar, m_tellTales);
-    objectlist::Store(ar, m_windows);
+    SerializeDetailLists(ar);
     ar << static_cast<int>(m_windowLinks.size());
     for (const SailWindowLinkGroup& g : m_windowLinks) {
         ar << g.m_material << g.m_value << g.m_ply << static_cast<int>(g.m_windows.size());
@@ -300,15 +296,7 @@ void CBasicSail::LoadRecord(CArchive& ar, UINT v)
     if (v < 9)
         return;
 
-    ar >> m_hasCunningham >> m_cunninghamHeight;
-    objectlist::DeleteAll(m_reefPoints);
-    objectlist::Load(ar, m_reefPoints, [] { return new CSailReefPoint; });
-    objectlist::DeleteAll(m_draftStripes);
-    objectlist::Load(ar, m_draftStripes, [] { return new CSailDraftStrip; });
-    objectlist::DeleteAll(m_tellTales);
-    objectlist::Load(ar, m_tellTales, [] { return new CSailTellTale; });
-    objectlist::DeleteAll(m_windows);
-    objectlist::Load(ar, m_windows, [] { return new CSailWindow; });
+    SerializeDetailLists(ar);
     if (v >= 30) {
         // Window count at the least; from schema 71 the material and value, from 76
         // the ply flag too.

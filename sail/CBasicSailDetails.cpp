@@ -133,7 +133,7 @@ void CBasicSail::SerializePanelMaterials(CArchive& ar)
     }
 }
 
-void CBasicSail::SerializeDetails(CArchive& ar, int version, bool offsetsFromPositions)
+void CBasicSail::SerializeDetailLists(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << m_hasCunningham << m_cunninghamHeight;
@@ -141,15 +141,6 @@ void CBasicSail::SerializeDetails(CArchive& ar, int version, bool offsetsFromPos
         objectlist::Store(ar, m_draftStripes);
         objectlist::Store(ar, m_tellTales);
         objectlist::Store(ar, m_windows);
-        ar << static_cast<int>(m_images.size());
-        for (CSailImage* image : m_images)
-            image->Serialize(ar, this, false);
-        ar << static_cast<int>(m_vectorImages.size());
-        for (CSailImageVector* image : m_vectorImages)
-            image->Serialize(ar, this, false);
-        m_luffSlides.Serialize(ar);
-        m_footSlides.Serialize(ar);
-        m_gaffSlides.Serialize(ar);
         return;
     }
     ar >> m_hasCunningham >> m_cunninghamHeight;
@@ -161,6 +152,23 @@ void CBasicSail::SerializeDetails(CArchive& ar, int version, bool offsetsFromPos
     objectlist::Load(ar, m_tellTales, [] { return new CSailTellTale; });
     objectlist::DeleteAll(m_windows);
     objectlist::Load(ar, m_windows, [] { return new CSailWindow; });
+}
+
+void CBasicSail::SerializeDetails(CArchive& ar, int version, bool offsetsFromPositions)
+{
+    SerializeDetailLists(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<int>(m_images.size());
+        for (CSailImage* image : m_images)
+            image->Serialize(ar, this, false);
+        ar << static_cast<int>(m_vectorImages.size());
+        for (CSailImageVector* image : m_vectorImages)
+            image->Serialize(ar, this, false);
+        m_luffSlides.Serialize(ar);
+        m_footSlides.Serialize(ar);
+        m_gaffSlides.Serialize(ar);
+        return;
+    }
     // Emptied whatever the version, so an old version leaves no pictures.
     objectlist::DeleteAll(m_images);
     objectlist::DeleteAll(m_vectorImages);

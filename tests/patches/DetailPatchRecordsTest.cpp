@@ -23,14 +23,6 @@ using testsupport::Store;
 using testsupport::StoreWith;
 using testsupport::WriteClassRecord;
 
-template <class T>
-void ExpectSameRecord(T& a, T& b)
-{
-    const std::vector<BYTE> stored = Store(a);
-    Load(b, stored);
-    EXPECT_EQ(Store(b), stored);
-}
-
 TEST(DetailPatchRecordsTest, EachPatchReadsBackToTheSameRecord)
 {
     {
@@ -40,7 +32,7 @@ TEST(DetailPatchRecordsTest, EachPatchReadsBackToTheSameRecord)
         a.SetMaterialPocket(3);
         a.SetExcessLeech(-500);
         a.GetPatchLeech().SetPatchExcess(700);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_EQ(b.GetPatchLeech().GetPatchExcess(), 700);
     }
     {
@@ -49,13 +41,13 @@ TEST(DetailPatchRecordsTest, EachPatchReadsBackToTheSameRecord)
         a.SetEyeletHeightSide(1500.0);
         a.GetEyeletMaterials() = {1, 2, 3};
         a.SetBandEyeletSeam(250);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
     }
     {
         ReefSlideData a, b;
         a.GetSegments().push_back({1000, 7, 5});
         a.SetMarkBattenEnds(true);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_EQ(b.GetSegments()[0].value, 7);
     }
     {
@@ -65,7 +57,7 @@ TEST(DetailPatchRecordsTest, EachPatchReadsBackToTheSameRecord)
         layer->SetPatchShape(0);
         layer->SetPatchExcess(300);
         a.AddLayer(layer);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         ASSERT_EQ(b.GetNumLayers(), 1);
         EXPECT_EQ(b.GetLayer(0)->GetPatchExcess(), 300);
         EXPECT_EQ(b.GetLayer(1), nullptr);
@@ -75,7 +67,7 @@ TEST(DetailPatchRecordsTest, EachPatchReadsBackToTheSameRecord)
         a.SetEdgePosition(0.6);
         a.SetPatchInnerLength(40000);
         a.SetPatchPositionOffset(-1000);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         // The kind is the owner's, not the record's.
         EXPECT_EQ(b.GetKind(), CSpreaderDetailPatch::Stanchion);
     }
@@ -86,7 +78,7 @@ TEST(DetailPatchRecordsTest, EachPatchReadsBackToTheSameRecord)
         a.GetCuts().resize(2);
         a.GetMaterials() = {4, 5};
         a.SetCoverSide(1);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_EQ(b.GetMaterial(2), 0);
         EXPECT_EQ(b.GetAlignment(0), 1);
         EXPECT_FALSE(b.GetDeveloped());
@@ -96,7 +88,7 @@ TEST(DetailPatchRecordsTest, EachPatchReadsBackToTheSameRecord)
         a.SetReefNum(2);
         a.SetStackAlignment(3);
         a.SetStackAlignmentAngleToEdge(0.5);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_EQ(b.GetStackAlignment(), 3);
     }
     {
@@ -104,7 +96,7 @@ TEST(DetailPatchRecordsTest, EachPatchReadsBackToTheSameRecord)
         a.SetActive(true);
         a.SetSeamWidth(1200);
         a.SetTackHeight(7000.0);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_EQ(b.GetTopCurve().GetNumPoints(), 4);
     }
 }

@@ -31,21 +31,12 @@ using testsupport::Store;
 using testsupport::StoreWith;
 using testsupport::WriteClassRecord;
 
-// Stores a, loads the bytes into b, and compares b's record with a's.
-template <class T>
-void ExpectSameRecord(T& a, T& b)
-{
-    const std::vector<BYTE> stored = Store(a);
-    Load(b, stored);
-    EXPECT_EQ(Store(b), stored);
-}
-
 TEST(SailDetailRecordsTest, EachDetailReadsBackToTheSameRecord)
 {
     CBasicSail sail;
     {
         CSailSection a(&sail, 8.5, 42.0, 3.0, 21.0, -11.0, 0.3, 4000.0), b(sail);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_EQ(b.GetRoach(), 4000);
         EXPECT_TRUE(b.IsDirty());
     }
@@ -56,7 +47,7 @@ TEST(SailDetailRecordsTest, EachDetailReadsBackToTheSameRecord)
         a.SetRoach(3000);
         a.ExtraPatches().GetPatchInner().SetPatchWidth(2000);
         a.SetImported(true);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_EQ(b.ExtraPatches().GetPatchInner().GetPatchWidth(), 2000);
     }
     {
@@ -64,22 +55,22 @@ TEST(SailDetailRecordsTest, EachDetailReadsBackToTheSameRecord)
         a.SetFirstOffset(10);
         a.SetAngle(0.1);
         a.ExtraPatches().SetBandWidth(5000.0);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_TRUE(b.IsSetAngle());
     }
     {
         CSailDraftStrip a(25.0, 30.0), b;
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
     }
     {
         CSailTellTale a(60.0, 1000, 2000, 3), b;
         a.SetLength(true, 15000);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_FALSE(b.IsOldLayout());
     }
     {
         CSailWindow a(false, 45.0, 12.5, "A"), b;
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_EQ(b.GetCharacter(), CString("A"));
     }
     {
@@ -87,14 +78,14 @@ TEST(SailDetailRecordsTest, EachDetailReadsBackToTheSameRecord)
         a.SetLuffPositionRelative(0.3);
         a.SetLengthSettingAbs(true);
         a.SetAngle(0.05);
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
     }
     {
         CSailSlide a(CSailSlide::Gaff), b;
         a.SetNumber(4);
         a.SetAllSlidePositions({0.2, 0.4});
         a.GetSlidePatches().push_back(new CSpreaderDetailPatch(CSpreaderDetailPatch::Slide));
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_EQ(b.GetLocation(), CSailSlide::Gaff);
         EXPECT_TRUE(b.GetLoadedNew());
         ASSERT_EQ(b.GetSlidePatches().size(), 1u);
@@ -105,7 +96,7 @@ TEST(SailDetailRecordsTest, EachDetailReadsBackToTheSameRecord)
         a.SetEnabled(true);
         a.SetNumberMarks(2);
         a.SetAttachmentSeamLists({{1, 0, 1}, {}});
-        ExpectSameRecord(a, b);
+        EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_EQ(b.GetAttachmentSeamLists()[0], std::vector<int>({1, 0, 1}));
     }
 }

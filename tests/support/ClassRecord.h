@@ -2,6 +2,8 @@
 // schema, written as an archive writes a new class.
 #pragma once
 
+#include "support/ArchiveBytes.h"
+
 #include "platform/Archive.h"
 #include "platform/Object.h"
 
@@ -20,6 +22,14 @@ inline void WriteClassRecord(CArchive& ar, const char* className, UINT schema)
     ar << static_cast<WORD>(0xFFFF) << static_cast<WORD>(schema) << length;
     ar.Write(className, length);
     ar.MapObject(standIn);
+}
+
+// Loads a's record into b and gives b's record again, for comparing with a's.
+template <class T>
+std::vector<BYTE> StoredAgain(T& b, const std::vector<BYTE>& record)
+{
+    Load(b, record);
+    return Store(b);
 }
 
 } // namespace testsupport
