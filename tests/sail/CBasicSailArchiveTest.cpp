@@ -559,7 +559,10 @@ void FillSail(CBasicSail& sail, CBasicSail::SailType_t type)
     sail.SetMaterialName(9, "Last");
     sail.SetMaterialID(9, 42);
     sail.SetCustomMeasureBarData(2, "Bar", 3.5);
-    sail.GetPatchList().resize(1);
+    auto& patches = sail.GetPatchList();
+    for (size_t i = 1; i < patches.size(); ++i)
+        delete patches[i];
+    patches.resize(1);
     for (int i = 0; i < 3; ++i) {
         auto* batten = new CSailBatten(sail);
         batten->SetLeechPosition(20.0 * (i + 1));
