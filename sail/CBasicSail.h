@@ -530,7 +530,7 @@ public:
     // rolling.
     void UpdateReefOrder();
     // Drops duplicated patches (the one nearest the end survives) and reef patches of
-    // reefs the sail does not have; the survivors end in reverse order.
+    // reefs the sail does not have; the survivors keep their order.
     void CleanPatchList();
     // A genoa read from an archive before schema 69 takes its old forestay index when
     // the rig has that forestay; the old index is then spent (-1).

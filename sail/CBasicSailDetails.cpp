@@ -75,6 +75,8 @@ void CBasicSail::UpdateReefOrder()
 
 void CBasicSail::CleanPatchList()
 {
+    // Walked from the end so that of duplicates the last one survives; the survivors
+    // keep their order, so that storing and reading a sail gives back the same list.
     const int reefs = static_cast<int>(m_reefPoints.size());
     std::vector<CSailPatch*> kept;
     for (auto it = m_patches.rbegin(); it != m_patches.rend(); ++it) {
@@ -89,7 +91,7 @@ void CBasicSail::CleanPatchList()
         else
             kept.push_back(patch);
     }
-    m_patches = std::move(kept);
+    m_patches.assign(kept.rbegin(), kept.rend());
 }
 
 void CBasicSail::CheckRigMountIndexOldVersion()

@@ -547,7 +547,7 @@ TEST(CBasicSailArchiveTest, DefaultRecordHoldsEveryFieldInLayoutOrder)
 
 
 // A sail with something in every stored list and a value off its default in the
-// stored switches; one patch, since loading turns the patch order round.
+// stored switches.
 void FillSail(CBasicSail& sail, CBasicSail::SailType_t type)
 {
     sail.SetSailType(type);
@@ -559,10 +559,6 @@ void FillSail(CBasicSail& sail, CBasicSail::SailType_t type)
     sail.SetMaterialName(9, "Last");
     sail.SetMaterialID(9, 42);
     sail.SetCustomMeasureBarData(2, "Bar", 3.5);
-    auto& patches = sail.GetPatchList();
-    for (size_t i = 1; i < patches.size(); ++i)
-        delete patches[i];
-    patches.resize(1);
     for (int i = 0; i < 3; ++i) {
         auto* batten = new CSailBatten(sail);
         batten->SetLeechPosition(20.0 * (i + 1));
@@ -688,11 +684,11 @@ TEST(CBasicSailArchiveTest, ReefsAreOrderedAndPatchesCleanedBeforeTheRollerReefi
     EXPECT_TRUE(read->GetUseRollerReefing());
     ASSERT_EQ(read->GetReefingPoints().size(), 2u);
     EXPECT_EQ(read->GetReefingPoints()[0]->GetLuffPos(), 20.0);
-    // The duplicate head nearest the end survives and the kept patches come reversed.
+    // The duplicate head nearest the end survives; the others keep their order.
     ASSERT_EQ(read->GetNumPatches(), 3);
-    EXPECT_EQ(read->GetPatch(0)->GetLocation(), PatchLocation::Head);
+    EXPECT_EQ(read->GetPatch(0)->GetLocation(), PatchLocation::ReefLuff);
     EXPECT_EQ(read->GetPatch(1)->GetLocation(), PatchLocation::Clew);
-    EXPECT_EQ(read->GetPatch(2)->GetLocation(), PatchLocation::ReefLuff);
+    EXPECT_EQ(read->GetPatch(2)->GetLocation(), PatchLocation::Head);
 }
 
 TEST(CBasicSailArchiveTest, PatchesOfReefsTheSailDoesNotHaveAreDropped)
@@ -706,8 +702,8 @@ TEST(CBasicSailArchiveTest, PatchesOfReefsTheSailDoesNotHaveAreDropped)
     sail.GetPatchList().push_back(reef1);
     sail.CleanPatchList();
     ASSERT_EQ(sail.GetNumPatches(), 4);
-    EXPECT_EQ(sail.GetPatch(0), reef0);
-    EXPECT_EQ(sail.GetPatch(3)->GetLocation(), PatchLocation::Head);
+    EXPECT_EQ(sail.GetPatch(0)->GetLocation(), PatchLocation::Head);
+    EXPECT_EQ(sail.GetPatch(3), reef0);
 }
 
 // ---- Older schemas.
