@@ -636,7 +636,12 @@ TEST(CBasicSailArchiveTest, DateIsStoredAsDayMonthYearAndReadsBackAtMidnight)
     COleDateTime invalid;
     invalid.SetStatus(COleDateTime::invalid);
     sail->SetDate(invalid);
-    auto read = Read(Store(*sail));
+    const std::vector<BYTE> stored = Store(*sail);
+    // After the class record (16 bytes) and the 103 bytes of the fields before it.
+    const size_t dateAt = 16 + 103;
+    ASSERT_GE(stored.size(), dateAt + 12);
+    EXPECT_EQ(std::vector<BYTE>(stored.begin() + dateAt, stored.begin() + dateAt + 12), std::vector<BYTE>(12, 0xFF));
+    auto read = Read(stored);
     EXPECT_EQ(read->GetDate().GetStatus(), COleDateTime::invalid);
 }
 
