@@ -2,6 +2,7 @@
 #include "sail/CSailImage.h"
 
 #include "platform/Archive.h"
+#include "platform/Folders.h"
 #include "sail/CSailWindow.h"
 
 IMPLEMENT_SERIAL(CSailImage, CObject, VERSIONABLE_SCHEMA | 4)
@@ -74,8 +75,15 @@ void CSailImage::Serialize(CArchive& ar, CBasicSail* sail, bool embedImage)
                 throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
             m_png = std::move(png);
         }
+    } else {
+        FindFile(ar);
     }
     m_dirty = true;
+}
+
+void CSailImage::FindFile(const CArchive& ar)
+{
+    m_file = platform::ResolveStoredPath(m_file, ar.GetFilePath());
 }
 
 void CSailImage::SerializeOld(CArchive& ar)
@@ -86,5 +94,6 @@ void CSailImage::SerializeOld(CArchive& ar)
         return;
     }
     LoadPlacement(ar);
+    FindFile(ar);
     m_dirty = true;
 }

@@ -22,7 +22,9 @@ public:
     // three-argument form.
     void Serialize(CArchive& ar) override;
     // Schema 4. With embedImage the picture's PNG bytes follow (a byte 1 or 0, then a
-    // count and the bytes); reader and writer must pass the same flag.
+    // count and the bytes); reader and writer must pass the same flag. Without them,
+    // a picture file that is not where the record says is looked for beside the
+    // archive's file and then in the current folder.
     virtual void Serialize(CArchive& ar, CBasicSail* sail, bool embedImage);
     // The form of sail archives before their schema 38, under the window's class
     // record: the placement, file and mode, without angle or picture.
@@ -58,6 +60,8 @@ protected:
     // Fields 1 to 12 of both forms.
     void StorePlacement(CArchive& ar) const;
     void LoadPlacement(CArchive& ar);
+    // The stored file, or where it is found now.
+    void FindFile(const CArchive& ar);
 
 private:
     double m_luffPosRel = 0.0;

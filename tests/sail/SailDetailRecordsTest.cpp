@@ -18,9 +18,11 @@
 
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -207,6 +209,28 @@ TEST(SailDetailRecordsTest, PictureEmbedsItsImageOnlyWhenBothSidesAskForIt)
     EXPECT_EQ(read.GetEmbeddedPng(), picture.GetEmbeddedPng());
     EXPECT_EQ(read.GetAngle(), 0.25);
     EXPECT_EQ(read.GetFile(), CString("a.png"));
+}
+
+TEST(SailDetailRecordsTest, PictureFileMissingWhereStoredIsFoundBesideTheArchive)
+{
+    testsupport::ScratchFolder folder;
+    std::ofstream(folder.Path() + "/logo.png") << "png";
+    CSailImage picture;
+    picture.SetFile("C:\\Sails\\logo.png");
+    const std::vector<BYTE> stored = StoreWith([&](CArchive& ar) { picture.Serialize(ar, nullptr, false); });
+    CSailImage read;
+    CMemFile mem(stored.data(), static_cast<UINT>(stored.size()));
+    CArchive ar(&mem, CArchive::load);
+    ar.SetFilePath((folder.Path() + "/design.sail").c_str());
+    read.Serialize(ar, nullptr, false);
+    EXPECT_EQ(read.GetFile(), CString((folder.Path() + "/logo.png").c_str()));
+
+    // Nowhere to be found: the stored path stays.
+    CSailImage lost;
+    CMemFile again(stored.data(), static_cast<UINT>(stored.size()));
+    CArchive ar2(&again, CArchive::load);
+    lost.Serialize(ar2, nullptr, false);
+    EXPECT_EQ(lost.GetFile(), CString("C:\\Sails\\logo.png"));
 }
 
 TEST(SailDetailRecordsTest, OldPictureFormStandsUnderTheWindowsClassRecord)
