@@ -52,7 +52,30 @@ std::vector<Point2d> ovalOutline(const Point2d& size)
 
 } // namespace
 
-void Model3D::pushTube(const std::vector<Point3d>& stations, const std::vector<std::vector<Point2d>>& outlines)
+namespace {
+// Spreader and diamond struts: their section's length lies fore and aft.
+constexpr OvalElement kStrutElement = 2;
+} // namespace
+
+void Model3D::GetOvalTangents(Point3d direction, Point3d& t1, Point3d& t2, OvalElement element)
+{
+    const Point3d along = unit(direction);
+    Point3d reference(1.0, 0.0, 0.0);
+    if (element != kStrutElement && std::fabs(along.z) <= std::sqrt(0.5))
+        reference = Point3d(0.0, 0.0, 1.0);
+    const double r = dot(reference, along);
+    t1 = unit(sub(reference, Point3d(along.x * r, along.y * r, along.z * r)));
+    // A strut running fore and aft has no length across it: it takes the vertical.
+    if (dot(t1, t1) == 0.0 && dot(along, along) > 0.0) {
+        const Point3d up(0.0, 0.0, 1.0);
+        const double u = dot(up, along);
+        t1 = unit(sub(up, Point3d(along.x * u, along.y * u, along.z * u)));
+    }
+    t2 = cross(along, t1);
+}
+
+void Model3D::pushTube(const std::vector<Point3d>& stations, const std::vector<std::vector<Point2d>>& outlines,
+                       OvalElement element)
 {
     const size_t n = stations.size();
     if (n < 2 || outlines.size() != n || outlines.front().empty())
@@ -60,13 +83,10 @@ void Model3D::pushTube(const std::vector<Point3d>& stations, const std::vector<s
     const size_t ring = outlines.front().size();
     const int first = static_cast<int>(m_vertices.size());
     for (size_t k = 0; k < n; ++k) {
-        const Point3d along = unit(sub(stations[k == n - 1 ? k : k + 1], stations[k == n - 1 ? k - 1 : k]));
-        // The section's length lies fore and aft on an upright spar, upright on a level one.
-        const Point3d reference = std::fabs(along.z) > std::sqrt(0.5) ? Point3d(1.0, 0.0, 0.0) : Point3d(0.0, 0.0, 1.0);
-        const Point3d lengthAxis = unit(sub(reference, Point3d(along.x * dot(reference, along),
-                                                              along.y * dot(reference, along),
-                                                              along.z * dot(reference, along))));
-        const Point3d widthAxis = cross(along, lengthAxis);
+        Point3d lengthAxis;
+        Point3d widthAxis;
+        GetOvalTangents(sub(stations[k == n - 1 ? k : k + 1], stations[k == n - 1 ? k - 1 : k]), lengthAxis, widthAxis,
+                        element);
         for (size_t i = 0; i < ring; ++i) {
             const Point2d& p = outlines[k][i < outlines[k].size() ? i : outlines[k].size() - 1];
             m_vertices.emplace_back(stations[k].x + lengthAxis.x * p.x + widthAxis.x * p.y,
@@ -84,14 +104,14 @@ void Model3D::pushTube(const std::vector<Point3d>& stations, const std::vector<s
     }
 }
 
-void Model3D::PushSectionPipe(Point3d a, Point3d b, const CString& sectionName, OvalElement)
+void Model3D::PushSectionPipe(Point3d a, Point3d b, const CString& sectionName, OvalElement element)
 {
     const std::vector<Point2d> outline = sectionOutline(sectionName);
     if (!outline.empty())
-        pushTube({a, b}, {outline, outline});
+        pushTube({a, b}, {outline, outline}, element);
 }
 
-void Model3D::PushSectionPipe(Point3i* points, int count, const CString& sectionName, OvalElement)
+void Model3D::PushSectionPipe(Point3i* points, int count, const CString& sectionName, OvalElement element)
 {
     const std::vector<Point2d> outline = sectionOutline(sectionName);
     if (outline.empty() || points == nullptr || count < 2)
@@ -99,10 +119,10 @@ void Model3D::PushSectionPipe(Point3i* points, int count, const CString& section
     std::vector<Point3d> stations;
     for (int i = 0; i < count; ++i)
         stations.emplace_back(points[i].x, points[i].y, points[i].z);
-    pushTube(stations, std::vector<std::vector<Point2d>>(static_cast<size_t>(count), outline));
+    pushTube(stations, std::vector<std::vector<Point2d>>(static_cast<size_t>(count), outline), element);
 }
 
-void Model3D::PushOvalPipe(Point3i* points, Point2d* sizes, int count, OvalElement)
+void Model3D::PushOvalPipe(Point3i* points, Point2d* sizes, int count, OvalElement element)
 {
     if (points == nullptr || sizes == nullptr || count < 2)
         return;
@@ -112,7 +132,7 @@ void Model3D::PushOvalPipe(Point3i* points, Point2d* sizes, int count, OvalEleme
         stations.emplace_back(points[i].x, points[i].y, points[i].z);
         outlines.push_back(ovalOutline(sizes[i]));
     }
-    pushTube(stations, outlines);
+    pushTube(stations, outlines, element);
 }
 
 void Model3D::DrawGL() const

@@ -14,6 +14,7 @@
 using OvalElement = int;
 
 class CubicBezierPatch;
+class Model3DBuilder;
 
 class Model3D {
 public:
@@ -38,6 +39,11 @@ public:
     // The triangles with their normals in the current material.
     void DrawGL() const;
 
+    // Two unit axes square to the direction: t1 takes the section's length, t2 its
+    // width. A strut (element 2) keeps its length fore and aft whatever its lie; other
+    // elements keep theirs fore and aft on an upright line and upright on a level one.
+    static void GetOvalTangents(Point3d direction, Point3d& t1, Point3d& t2, OvalElement element);
+
     const std::vector<Point3d>& Vertices() const { return m_vertices; }
     const std::vector<std::array<int, 3>>& Triangles() const { return m_triangles; }
 
@@ -46,7 +52,8 @@ private:
     friend class Model3DBuilder;
 
     // Rings of the same point count, one per station, joined by triangles.
-    void pushTube(const std::vector<Point3d>& stations, const std::vector<std::vector<Point2d>>& outlines);
+    void pushTube(const std::vector<Point3d>& stations, const std::vector<std::vector<Point2d>>& outlines,
+                  OvalElement element);
 
     std::vector<Point3d> m_vertices;
     std::vector<std::array<int, 3>> m_triangles;

@@ -15,6 +15,8 @@ class BezierCurve;
 class CArchive;
 class DXFRender2D;
 class MeshWriter;
+class MastPanelSectionInfo;
+class Model3D;
 class colourRef;
 namespace Gdiplus {
 class Graphics;
@@ -136,6 +138,9 @@ public:
     // labels the set "Spreader" at its starboard root.
     void DrawMesh(MeshWriter& writer, CRigData* rig);
     void DrawMesh(MeshWriter& writer, CMastData* mast);
+    // Appends the struts to a triangle model in the owning mast's own coordinates: its
+    // base height taken off every z and an extra mast's forward offset off every x.
+    void GetSpreaderModel3D(Model3D& model);
     // Technical drawings in plane 0 (x, z), 1 (plan) or 2 (y, z); another plane draws
     // nothing. Each makes the given rig or mast the owner. The DXF form writes one
     // line per side, starboard first; the GDI+ form the struts' outlines in black.
@@ -158,6 +163,10 @@ protected:
     Point3i* build_curve(Point3i p0, Point3i p1, int& n) const;
     // The strut curved with its deepest point at Length - CurvePos from the root.
     Point3i* build_curve_reverse(Point3i p0, Point3i p1, int& n) const;
+    // The library section's outline (33 points) square to the direction at the centre,
+    // its length along the first of Model3D's strut tangents; null with count 0 when the
+    // library has no entry of the set's section name. The caller frees the array.
+    Point3d* GetSectionPoints(Point3i centre, Point3d direction, int& count) const;
 
     CRigData* m_rig = nullptr;
     CMastData* m_mast = nullptr;
@@ -196,6 +205,8 @@ private:
     // The null-owner form: Offset = sin a * Length, truncated.
     void SetOffsetAngle(double a);
     bool ownerUsesSectionLib() const;
+    // The library entry of the set's section name, null when there is none.
+    const MastPanelSectionInfo* librarySection() const;
 
     // Drawing parts.
     struct BoxSizes {
@@ -215,11 +226,14 @@ private:
     void draw_oval_mesh(MeshWriter& w, Point3i* points, double mastAngle, int count, bool port);
     void write_mesh(MeshWriter& w, Point3i* port, Point3i* starboard, int nPort, int nStarboard);
     void write_mesh_lib_section(MeshWriter& w, Point3i* port, Point3i* starboard, int nPort, int nStarboard);
-    void writeOvalRails(const std::vector<Point3i>& stations, int segments, MeshWriter& w,
-                        const CString& name) const;
     void WriteOvalPipe(const Point3i* points, int count, MeshWriter& w, const CString& name) const;
     void WriteOvalPipe(const BezierCurve& c1, const BezierCurve& c2, MeshWriter& w, const CString& name) const;
-    void drawMesh(MeshWriter& w, bool useLib);
+    void WriteOvalPipeSection(const Point3i* points, int count, MeshWriter& w, const CString& name) const;
+    void WriteOvalPipeSection(const BezierCurve& c1, const BezierCurve& c2, MeshWriter& w,
+                              const CString& name) const;
+    void PushBox3D(Model3D& model, const Point3i* points, int count, double mastAngle, bool port) const;
+    // Whether the set had struts to write.
+    bool drawMesh(MeshWriter& w, bool useLib);
     void drawTechnical(DXFRender2D& dxf, int planeAxis);
     void drawTechnical(Gdiplus::Graphics& g, Point2i origin, double scale, int planeAxis, bool jumperSideView);
     void DrawTechnicalBand(Gdiplus::Graphics& g, Point2i origin, double scale, const Point3i* points, int count,

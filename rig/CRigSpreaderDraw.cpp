@@ -10,8 +10,10 @@
 #include "geometry/colourRef.h"
 #include "platform/GdiPlus.h"
 #include "render/Model3D.h"
+#include "render/Model3DBuilder.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
+#include "rig/MastPanelSectionInfo.h"
 
 #include <GL/gl.h>
 
@@ -316,44 +318,109 @@ void CRigSpreader::draw_oval_mesh(MeshWriter& w, Point3i* points, double mastAng
     }
 }
 
-void CRigSpreader::writeOvalRails(const std::vector<Point3i>& stations, int segments, MeshWriter& w,
-                                  const CString& name) const
+namespace {
+// How far each of the four rails of an oval pipe lies from its station: along the side
+// axis (side, then the other side taken off) and up and down.
+struct RailOffsets {
+    int side = 0;
+    int otherSide = 0;
+    int up = 0;
+    int down = 0;
+};
+
+// Four rails (side, top, other side, bottom) of one point per station; offsets(g) gives
+// the section at the fraction g of the stations.
+template <class Offsets>
+void WriteRails(MeshWriter& w, const CString& name, const std::vector<Point3i>& stations, int segments,
+                bool jumper, Offsets offsets)
 {
-    // Four rails (side, top, other side, bottom) of one point per station, the section
-    // tapering from the root's to the tip's.
     const size_t n = stations.size();
+    const Point3i axis = jumper ? Point3i(0, 1, 0) : Point3i(1, 0, 0);
     std::vector<Point3d> rails(4 * n);
     for (size_t k = 0; k < n; ++k) {
         const double g = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
-        const int h = truncate((m_innerDimension.x * (1.0 - g) + m_outerDimension.x * g) * 0.5);
-        const int v = truncate((m_innerDimension.y * (1.0 - g) + m_outerDimension.y * g) * 0.5);
-        const Point3i r = m_isJumper ? Point3i(0, h, 0) : Point3i(h, 0, 0);
-        const Point3i up(0, 0, v);
-        rails[k] = stations[k] + r;
-        rails[n + k] = stations[k] + up;
-        rails[2 * n + k] = stations[k] - r;
-        rails[3 * n + k] = stations[k] - up;
+        const RailOffsets o = offsets(g);
+        rails[k] = stations[k] + axis * o.side;
+        rails[n + k] = stations[k] + Point3i(0, 0, o.up);
+        rails[2 * n + k] = stations[k] - axis * o.otherSide;
+        rails[3 * n + k] = stations[k] - Point3i(0, 0, o.down);
     }
-    w.WriteOvalPipe(name, rails.data(), segments, Point3d(0, 0, 1),
-                    m_isJumper ? Point3d(0, 1, 0) : Point3d(1, 0, 0));
+    w.WriteOvalPipe(name, rails.data(), segments, Point3d(0, 0, 1), Point3d(axis));
 }
+
+// The four stations of a straight pipe, at thirds from the first point to the last.
+std::vector<Point3i> StraightStations(const Point3i* points, int count)
+{
+    std::vector<Point3i> stations;
+    for (double g : {0.0, 1.0 / 3.0, 2.0 / 3.0, 1.0})
+        stations.push_back(points[0] * (1.0 - g) + points[count - 1] * g);
+    return stations;
+}
+
+// The seven stations of a curved pipe: the control points of its two cubics.
+std::vector<Point3i> CurveStations(const BezierCurve& c1, const BezierCurve& c2)
+{
+    return {c1.GetControlPoint(0), c1.GetControlPoint(1), c1.GetControlPoint(2), c2.GetControlPoint(0),
+            c2.GetControlPoint(1), c2.GetControlPoint(2), c2.GetControlPoint(3)};
+}
+
+// A library section's outer and inner walls as two pipes of one name, the same section
+// at every station: aft of the line by the part behind the maximum width, forward by the
+// part ahead of it, the walls' thicknesses taken off inside.
+void WriteSectionRails(MeshWriter& w, const CString& name, const std::vector<Point3i>& stations, int segments,
+                       bool jumper, const MastPanelSectionInfo& entry)
+{
+    const int W = GeomUtil::FromMeters(entry.GetSectionLong());
+    const int D = GeomUtil::FromMeters(entry.GetSectionTran());
+    const double m = entry.GetMaxWidthPosition();
+    const int t1 = GeomUtil::FromMeters(entry.GetT1());
+    const int t2 = GeomUtil::FromMeters(entry.GetT2());
+    const int t3 = GeomUtil::FromMeters(entry.GetT3());
+    const RailOffsets outer{truncate((1.0 - m) * W), truncate(m * W), D / 2, D / 2};
+    const RailOffsets inner{truncate((1.0 - m) * W - t3), truncate(m * W - t1), D / 2 - t2, D / 2 - t2};
+    WriteRails(w, name, stations, segments, jumper, [&](double) { return outer; });
+    WriteRails(w, name, stations, segments, jumper, [&](double) { return inner; });
+}
+} // namespace
+
+namespace {
+// The strut's own oval, tapering from the root's section to the tip's.
+auto TaperedOval(Point2i inner, Point2i outer)
+{
+    return [inner, outer](double g) {
+        const int h = truncate((inner.x * (1.0 - g) + outer.x * g) * 0.5);
+        const int v = truncate((inner.y * (1.0 - g) + outer.y * g) * 0.5);
+        return RailOffsets{h, h, v, v};
+    };
+}
+} // namespace
 
 void CRigSpreader::WriteOvalPipe(const Point3i* points, int count, MeshWriter& w, const CString& name) const
 {
     if (count < 1)
         return;
-    std::vector<Point3i> stations;
-    for (double g : {0.0, 1.0 / 3.0, 2.0 / 3.0, 1.0})
-        stations.push_back(points[0] * (1.0 - g) + points[count - 1] * g);
-    writeOvalRails(stations, 1, w, name);
+    WriteRails(w, name, StraightStations(points, count), 1, m_isJumper, TaperedOval(m_innerDimension, m_outerDimension));
 }
 
 void CRigSpreader::WriteOvalPipe(const BezierCurve& c1, const BezierCurve& c2, MeshWriter& w,
                                  const CString& name) const
 {
-    writeOvalRails({c1.GetControlPoint(0), c1.GetControlPoint(1), c1.GetControlPoint(2), c2.GetControlPoint(0),
-                    c2.GetControlPoint(1), c2.GetControlPoint(2), c2.GetControlPoint(3)},
-                   2, w, name);
+    WriteRails(w, name, CurveStations(c1, c2), 2, m_isJumper, TaperedOval(m_innerDimension, m_outerDimension));
+}
+
+void CRigSpreader::WriteOvalPipeSection(const Point3i* points, int count, MeshWriter& w, const CString& name) const
+{
+    const MastPanelSectionInfo* entry = librarySection();
+    if (count < 1 || entry == nullptr)
+        return;
+    WriteSectionRails(w, name, StraightStations(points, count), 1, m_isJumper, *entry);
+}
+
+void CRigSpreader::WriteOvalPipeSection(const BezierCurve& c1, const BezierCurve& c2, MeshWriter& w,
+                                        const CString& name) const
+{
+    if (const MastPanelSectionInfo* entry = librarySection())
+        WriteSectionRails(w, name, CurveStations(c1, c2), 2, m_isJumper, *entry);
 }
 
 void CRigSpreader::write_mesh(MeshWriter& w, Point3i* port, Point3i* starboard, int nPort, int nStarboard)
@@ -424,29 +491,45 @@ void CRigSpreader::write_mesh_lib_section(MeshWriter& w, Point3i* port, Point3i*
         if (!m_isJumper)
             w.WritePolyLine("spreader_p", port, nPort);
         break;
-    case MeshWriter::Surfaces:
-        // The library pipes need the section's wall outline, which the writers of this
-        // mode do not take yet.
+    case MeshWriter::Surfaces: {
+        // Port first; a jumper's one strut is its port side, as in the other modes.
+        auto pipe = [&](Point3i* pts, int n, const char* name) {
+            if (m_shape == straight) {
+                WriteOvalPipeSection(pts, n, w, name);
+            } else if (m_shape == curved && n > 0) {
+                BezierCurve c1;
+                BezierCurve c2;
+                build_curves(pts[0], pts[n - 1], c1, c2);
+                WriteOvalPipeSection(c1, c2, w, name);
+            }
+        };
+        pipe(port, nPort, "spreader_p");
+        if (!m_isJumper)
+            pipe(starboard, nStarboard, "spreader_s");
         break;
+    }
     }
 }
 
-void CRigSpreader::drawMesh(MeshWriter& w, bool useLib)
+bool CRigSpreader::drawMesh(MeshWriter& w, bool useLib)
 {
     StrutPoints p;
     build_pts(p.port, p.starboard, p.nPort, p.nStarboard);
     if (p.nPort == 0 && p.nStarboard == 0)
-        return;
+        return false;
     if (useLib)
         write_mesh_lib_section(w, p.port, p.starboard, p.nPort, p.nStarboard);
     else
         write_mesh(w, p.port, p.starboard, p.nPort, p.nStarboard);
+    return true;
 }
 
 void CRigSpreader::DrawMesh(MeshWriter& w, CRigData* rig)
 {
     SetData(rig);
-    drawMesh(w, rig && rig->GetRigUseSectionLib());
+    // A set of no shape has no strut to label.
+    if (!drawMesh(w, rig && rig->GetRigUseSectionLib()))
+        return;
     Point3i root;
     Point3i portRoot;
     GetInnerEnds(root, portRoot);
@@ -454,6 +537,101 @@ void CRigSpreader::DrawMesh(MeshWriter& w, CRigData* rig)
 }
 
 void CRigSpreader::DrawMesh(MeshWriter& w, CMastData* mast) { drawMesh(w, mast && mast->GetRigUseSectionLib()); }
+
+void CRigSpreader::PushBox3D(Model3D& model, const Point3i* points, int count, double mastAngle, bool port) const
+{
+    if (count < 2)
+        return;
+    const BoxSizes s = boxSizes();
+    const std::vector<double> t = Fractions(points, count);
+    Point3i ringA[kHexagon];
+    Point3i ringB[kHexagon];
+    hexagon(points[0], ringA, s.c0, s.d0, s.e0, 0.0, mastAngle, port);
+    for (int i = 0; i + 1 < count; ++i) {
+        const double a = PlanAngle(points[i + 1].x - points[i].x, points[i + 1].y - points[i].y);
+        const double f = t[static_cast<size_t>(i + 1)];
+        hexagon(points[i + 1], ringB, s.c0 - (s.c0 - s.c1) * f, s.d0 - (s.d0 - s.d1) * f, s.e0 - (s.e0 - s.e1) * f, a,
+                mastAngle, port);
+        Model3DBuilder sides(Model3DBuilder::Quads);
+        for (int k = 0; k < kHexagon; ++k) {
+            const int k1 = (k + 1) % kHexagon;
+            for (const Point3i& v : {ringA[k], ringB[k], ringB[k1], ringA[k1]})
+                sides.Vertex3(Point3d(v));
+        }
+        sides.End(model, true, false);
+        std::copy(ringB, ringB + kHexagon, ringA);
+    }
+    // The tip is closed; the root stays open against the mast.
+    Model3DBuilder tip(Model3DBuilder::TriangleFan);
+    tip.Vertex3(Point3d(points[count - 1]));
+    for (int k : {5, 4, 3, 2, 1, 0, 5})
+        tip.Vertex3(Point3d(ringA[k]));
+    tip.End(model, true, false);
+}
+
+void CRigSpreader::GetSpreaderModel3D(Model3D& model)
+{
+    StrutPoints p;
+    build_pts(p.port, p.starboard, p.nPort, p.nStarboard);
+    if (p.nPort == 0 && p.nStarboard == 0)
+        return;
+    const double m = ownerMastAngle();
+    // Into the mast's own frame: its foot at z = 0 and an extra mast at x = 0.
+    Point3i shift(0, 0, m_mast ? m_mast->GetMastBase() : (m_rig ? m_rig->GetMastBase(0) : 0));
+    if (m_mast && m_mast->GetMastOffset() > 0)
+        shift.x = m_mast->GetMastOffset();
+    for (int i = 0; i < p.nPort; ++i)
+        p.port[i] = p.port[i] - shift;
+    for (int i = 0; i < p.nStarboard; ++i)
+        p.starboard[i] = p.starboard[i] - shift;
+    const OvalElement element = m_isJumper ? kJumperElement : kStrutElement;
+    if (ownerUsesSectionLib()) {
+        model.PushSectionPipe(p.port, p.nPort, m_spreaderSectionLib, element);
+        if (!m_isJumper)
+            model.PushSectionPipe(p.starboard, p.nStarboard, m_spreaderSectionLib, kStrutElement);
+    } else if (m_section == oval) {
+        // The sizes follow the port strut's length; both struts take them.
+        std::vector<Point2d> sizes;
+        for (double f : Fractions(p.port, p.nPort)) {
+            Point2d size(truncate(m_outerDimension.x * f) + truncate(m_innerDimension.x * (1.0 - f)),
+                         truncate(m_outerDimension.y * f) + truncate(m_innerDimension.y * (1.0 - f)));
+            if (m_isJumper)
+                std::swap(size.x, size.y);
+            sizes.push_back(size);
+        }
+        model.PushOvalPipe(p.starboard, sizes.data(), std::min(p.nStarboard, p.nPort), element);
+        if (!m_isJumper)
+            model.PushOvalPipe(p.port, sizes.data(), p.nPort, kStrutElement);
+    } else {
+        PushBox3D(model, p.starboard, p.nStarboard, m, false);
+        if (!m_isJumper)
+            PushBox3D(model, p.port, p.nPort, m, true);
+    }
+}
+
+Point3d* CRigSpreader::GetSectionPoints(Point3i centre, Point3d direction, int& count) const
+{
+    count = 0;
+    const MastPanelSectionInfo* entry = librarySection();
+    if (entry == nullptr)
+        return nullptr;
+    int n = 0;
+    std::unique_ptr<Point3i[]> outline(GeomUtil::GetSectionShapeOuter(GeomUtil::FromMeters(entry->GetSectionLong()),
+                                                                      GeomUtil::FromMeters(entry->GetSectionTran()),
+                                                                      entry->GetMaxWidthPosition(), n));
+    if (!outline || n == 0)
+        return nullptr;
+    Point3d t1;
+    Point3d t2;
+    Model3D::GetOvalTangents(direction, t1, t2, kStrutElement);
+    auto* out = new Point3d[static_cast<size_t>(n)];
+    for (int k = 0; k < n; ++k)
+        out[k] = Point3d(centre.x + t1.x * outline[k].x + t2.x * outline[k].y,
+                         centre.y + t1.y * outline[k].x + t2.y * outline[k].y,
+                         centre.z + t1.z * outline[k].x + t2.z * outline[k].y);
+    count = n;
+    return out;
+}
 
 void CRigSpreader::drawTechnical(DXFRender2D& dxf, int planeAxis)
 {
@@ -550,18 +728,23 @@ void CRigSpreader::DrawTechnicalOvalXZ(Gdiplus::Graphics& g, Point2i origin, dou
     if (count < 2)
         return;
     const Point3i d = points[count - 1] - points[count - 2];
-    const double a = PlanAngle(d.x, d.y);
-    const Point2d outer = GetOuterSectionActual();
-    const Point2d inner = GetInnerSectionActual();
     int n = 0;
-    Point3d* normals = nullptr;
-    std::unique_ptr<Point3d[]> tip(ovalRing(points[count - 1], truncate(outer.x), truncate(outer.y), normals, n, a,
-                                        mastAngle, false));
-    delete[] normals;
     int nRoot = 0;
-    std::unique_ptr<Point3d[]> root(
-        ovalRing(points[0], truncate(inner.x), truncate(inner.y), normals, nRoot, a, mastAngle, false));
-    delete[] normals;
+    std::unique_ptr<Point3d[]> tip;
+    std::unique_ptr<Point3d[]> root;
+    if (ownerUsesSectionLib()) {
+        tip.reset(GetSectionPoints(points[count - 1], Point3d(d), n));
+        root.reset(GetSectionPoints(points[0], Point3d(d), nRoot));
+    } else {
+        const double a = PlanAngle(d.x, d.y);
+        const Point2d outer = GetOuterSectionActual();
+        const Point2d inner = GetInnerSectionActual();
+        Point3d* normals = nullptr;
+        tip.reset(ovalRing(points[count - 1], truncate(outer.x), truncate(outer.y), normals, n, a, mastAngle, false));
+        delete[] normals;
+        root.reset(ovalRing(points[0], truncate(inner.x), truncate(inner.y), normals, nRoot, a, mastAngle, false));
+        delete[] normals;
+    }
     if (n == 0 || nRoot != n)
         return;
     std::vector<Point2d> tipPlane;

@@ -256,11 +256,15 @@ bool CRigSpreader::ownerUsesSectionLib() const
     return false;
 }
 
-namespace {
-Point2d HalfLibrarySection(const CString& name)
+const MastPanelSectionInfo* CRigSpreader::librarySection() const
 {
     GlobalSettings* settings = GetGlobalSettings();
-    const MastPanelSectionInfo* entry = settings ? settings->GetPanelSectionLib().Find(name) : nullptr;
+    return settings ? settings->GetPanelSectionLib().Find(m_spreaderSectionLib) : nullptr;
+}
+
+namespace {
+Point2d HalfLibrarySection(const MastPanelSectionInfo* entry)
+{
     if (!entry)
         return Point2d(0.0, 0.0);
     return Point2d(std::floor(entry->GetSectionLong() * kUnitsPerMetre + 0.5) * 0.5,
@@ -271,13 +275,13 @@ Point2d HalfLibrarySection(const CString& name)
 Point2d CRigSpreader::GetInnerSectionActual() const
 {
     if (ownerUsesSectionLib())
-        return HalfLibrarySection(m_spreaderSectionLib);
+        return HalfLibrarySection(librarySection());
     return Point2d(m_innerDimension.x, m_innerDimension.y);
 }
 
 Point2d CRigSpreader::GetOuterSectionActual() const
 {
     if (ownerUsesSectionLib())
-        return HalfLibrarySection(m_spreaderSectionLib);
+        return HalfLibrarySection(librarySection());
     return Point2d(m_outerDimension.x, m_outerDimension.y);
 }

@@ -9,6 +9,11 @@
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
 #include "rig/CRigDiamond.h"
+#include "rig/MastPanelSectionInfo.h"
+#include "geometry/GeomUtil.h"
+#include "render/Model3D.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include "RigArchiveFixture.h"
 
@@ -34,9 +39,11 @@ public:
         labelSize = size;
     }
     void EndPolyFaceMesh(CString name) override { meshes.emplace_back(name.GetString()); }
-    void WriteOvalPipe(CString name, Point3d*, int segments, Point3d, Point3d) override
+    void WriteOvalPipe(CString name, Point3d* rails, int segments, Point3d, Point3d side) override
     {
         pipes.emplace_back(name.GetString(), segments);
+        pipeRails.emplace_back(rails, rails + 4 * (3 * segments + 1));
+        pipeSide = side;
     }
 
     std::vector<std::vector<Point3d>> faces;
@@ -44,6 +51,8 @@ public:
     std::vector<std::string> labels;
     std::vector<std::string> meshes;
     std::vector<std::pair<std::string, int>> pipes;
+    std::vector<std::vector<Point3d>> pipeRails;
+    Point3d pipeSide;
     Point3d labelAt;
     double labelSize = 0.0;
 };
@@ -54,6 +63,25 @@ CRigSpreader Straight()
     s.SetLength(50000);
     return s;
 }
+
+// A spreader section of the library for the length of a test: 40 mm by 20 mm, widest
+// at 40 % from the front, walls 2, 1 and 3 mm.
+class LibrarySection {
+public:
+    static constexpr const char* kName = "SpreaderDrawTestSection";
+    LibrarySection()
+    {
+        auto* e = new MastPanelSectionInfo(kName, true);
+        e->SetSectionLong(0.04);
+        e->SetSectionTran(0.02);
+        e->SetMaxWidthPosition(0.4);
+        e->SetT1(0.002);
+        e->SetT2(0.001);
+        e->SetT3(0.003);
+        GetGlobalSettings()->GetPanelSectionLib().Add(e);
+    }
+    ~LibrarySection() { GetGlobalSettings()->GetPanelSectionLib().erase(kName); }
+};
 
 } // namespace
 
@@ -130,6 +158,9 @@ TEST(CRigSpreaderDrawTest, AnUnknownShapeDrawsNothingAnywhere)
     RecordingWriter w;
     s.DrawMesh(w, static_cast<CMastData*>(nullptr));
     EXPECT_TRUE(w.faces.empty());
+    CRigData rig;
+    s.DrawMesh(w, &rig);
+    EXPECT_TRUE(w.labels.empty());
     DXFRender2D dxf;
     s.DrawTechnical(static_cast<CMastData*>(nullptr), dxf, 1);
     EXPECT_TRUE(dxf.GetLines().empty());
@@ -183,4 +214,172 @@ TEST(CRigSpreaderDrawTest, FirstSchemaOvalStrutTakesItsSizesFromTheMastAndKeepsT
     EXPECT_EQ(s.GetOuterDimension(), Point2i(d / 3, d / 8));
     // 32 faces and a closing one per strut.
     EXPECT_EQ(w.faces.size(), 66u);
+}
+
+TEST(CRigSpreaderDrawTest, ModelBoxStrutsAreQuadSidesAndATipFanInTheMastsOwnFrame)
+{
+    CMastData mast;
+    mast.SetMastBase(30000);
+    mast.SetMastOffset(400000);
+    CRigSpreader s = Straight();
+    s.SetHeight(500000);
+    s.SetData(&mast);
+    Model3D model;
+    s.GetSpreaderModel3D(model);
+    // Per strut six quads of two triangles and a fan of six; the root stays open.
+    ASSERT_EQ(model.Triangles().size(), 2u * (12u + 6u));
+    Point3i tip;
+    Point3i portTip;
+    s.GetOuterEnds(tip, portTip);
+    const Point3i shift(400000, 0, 30000);
+    // The starboard fan starts at the tip, taken into the mast's frame.
+    const auto& fan = model.Triangles()[12];
+    EXPECT_EQ(model.Vertices()[static_cast<size_t>(fan[0])], Point3d(tip - shift));
+    EXPECT_EQ(model.Vertices()[static_cast<size_t>(model.Triangles()[30][0])], Point3d(portTip - shift));
+
+    // The tip ring's point 5, (-c1, 0, -e1) about the tip, opens and closes the fan.
+    CRigSpreader plain = Straight();
+    Model3D level;
+    plain.GetSpreaderModel3D(level);
+    const auto& plainFan = level.Triangles()[12];
+    EXPECT_EQ(level.Vertices()[static_cast<size_t>(plainFan[0])], Point3d(0, 50000, 0));
+    EXPECT_EQ(level.Vertices()[static_cast<size_t>(plainFan[1])], Point3d(-2625, 50000, -1000));
+    EXPECT_EQ(level.Vertices()[static_cast<size_t>(level.Triangles()[17][2])], Point3d(-2625, 50000, -1000));
+
+    // A jumper is one strut, an unknown shape nothing.
+    CRigDiamond d;
+    d.SetIsJumper(true);
+    d.SetLength(40000);
+    d.SetData(&mast);
+    Model3D one;
+    d.GetSpreaderModel3D(one);
+    EXPECT_EQ(one.Triangles().size(), 18u);
+    s.SetShape(static_cast<CRigSpreader::shape_t>(2));
+    Model3D none;
+    s.GetSpreaderModel3D(none);
+    EXPECT_TRUE(none.Vertices().empty());
+}
+
+TEST(CRigSpreaderDrawTest, ModelOvalAndLibraryStrutsAreTubesAlongBothStruts)
+{
+    CRigSpreader s = Straight();
+    s.SetSection(CRigSpreader::oval);
+    Model3D oval;
+    s.GetSpreaderModel3D(oval);
+    // Two rings of the 33-point oval per strut.
+    EXPECT_EQ(oval.Vertices().size(), 2u * 66u);
+    // The root ring of the starboard strut (along +y) spans the inner chord fore and aft.
+    double xMin = 1e9;
+    double xMax = -1e9;
+    for (size_t i = 0; i < 33; ++i) {
+        xMin = std::min(xMin, oval.Vertices()[i].x);
+        xMax = std::max(xMax, oval.Vertices()[i].x);
+    }
+    EXPECT_NEAR(xMax - xMin, 10000.0, 1.0);
+
+    LibrarySection section;
+    CRigData rig;
+    rig.SetRigUseSectionLib(true);
+    s.SetData(&rig);
+    s.SetSpreaderSectionLib(LibrarySection::kName);
+    Model3D lib;
+    s.GetSpreaderModel3D(lib);
+    EXPECT_FALSE(lib.Triangles().empty());
+    s.SetSpreaderSectionLib("No such section");
+    Model3D missing;
+    s.GetSpreaderModel3D(missing);
+    EXPECT_TRUE(missing.Triangles().empty());
+}
+
+TEST(CRigSpreaderDrawTest, LibraryPipesAreTheSectionsOuterAndInnerWalls)
+{
+    LibrarySection section;
+    CRigData rig;
+    rig.SetRigUseSectionLib(true);
+    CRigSpreader s = Straight();
+    s.SetSpreaderSectionLib(LibrarySection::kName);
+    RecordingWriter w;
+    w.SetPolyfaceMode(MeshWriter::Surfaces);
+    s.DrawMesh(w, &rig);
+    ASSERT_EQ(w.pipes, (std::vector<std::pair<std::string, int>>{
+                           {"spreader_p", 1}, {"spreader_p", 1}, {"spreader_s", 1}, {"spreader_s", 1}}));
+    EXPECT_EQ(w.pipeSide, Point3d(1, 0, 0));
+    // Starboard outer wall at its root station: aft 24 mm, top 10 mm, forward 16 mm,
+    // bottom 10 mm; the inner wall 3, 1 and 2 mm inside.
+    Point3i root;
+    Point3i portRoot;
+    s.GetInnerEnds(root, portRoot);
+    const Point3d c(root);
+    const std::vector<Point3d>& outer = w.pipeRails[2];
+    const std::vector<Point3d>& inner = w.pipeRails[3];
+    ASSERT_EQ(outer.size(), 16u);
+    EXPECT_EQ(outer[0], c + Point3d(2400, 0, 0));
+    EXPECT_EQ(outer[4], c + Point3d(0, 0, 1000));
+    EXPECT_EQ(outer[8], c + Point3d(-1600, 0, 0));
+    EXPECT_EQ(outer[12], c + Point3d(0, 0, -1000));
+    EXPECT_EQ(inner[0], c + Point3d(2100, 0, 0));
+    EXPECT_EQ(inner[4], c + Point3d(0, 0, 900));
+    EXPECT_EQ(inner[8], c + Point3d(-1400, 0, 0));
+    // The same section at every station.
+    EXPECT_EQ(outer[7].z - outer[3].z, 1000.0);
+
+    s.SetShape(CRigSpreader::curved);
+    s.SetCurveMax(2000);
+    s.SetCurvePos(20000);
+    RecordingWriter curved;
+    curved.SetPolyfaceMode(MeshWriter::Surfaces);
+    s.DrawMesh(curved, &rig);
+    ASSERT_EQ(curved.pipes.size(), 4u);
+    EXPECT_EQ(curved.pipes[0].second, 2);
+    EXPECT_EQ(curved.pipeRails[0].size(), 28u);
+
+    s.SetSpreaderSectionLib("No such section");
+    RecordingWriter none;
+    none.SetPolyfaceMode(MeshWriter::Surfaces);
+    s.DrawMesh(none, &rig);
+    EXPECT_TRUE(none.pipes.empty());
+
+    // A jumper writes its one strut, across its section sideways.
+    CRigDiamond jumper;
+    jumper.SetIsJumper(true);
+    jumper.SetLength(40000);
+    jumper.SetSpreaderSectionLib(LibrarySection::kName);
+    RecordingWriter one;
+    one.SetPolyfaceMode(MeshWriter::Surfaces);
+    jumper.DrawMesh(one, &rig);
+    EXPECT_EQ(one.pipes, (std::vector<std::pair<std::string, int>>{{"spreader_p", 1}, {"spreader_p", 1}}));
+    EXPECT_EQ(one.pipeSide, Point3d(0, 1, 0));
+}
+
+TEST(CRigSpreaderDrawTest, LibrarySideViewRingsTheSectionSquareToTheStrut)
+{
+    LibrarySection section;
+    CRigData rig;
+    rig.SetRigUseSectionLib(true);
+    CRigSpreader s = Straight();
+    s.SetSpreaderSectionLib(LibrarySection::kName);
+    platform::RecordingCanvas side;
+    Gdiplus::Graphics g(&side);
+    s.DrawTechnical(&rig, g, Point2i(0, 0), 1.0, 0);
+    const auto rings = side.OfKind(platform::RecordingCanvas::Kind::Polyline);
+    ASSERT_EQ(rings.size(), 1u);
+    int n = 0;
+    std::unique_ptr<Point3i[]> outline(GeomUtil::GetSectionShapeOuter(4000, 2000, 0.4, n));
+    ASSERT_EQ(rings[0].points.size(), static_cast<size_t>(n));
+    // The port strut runs along -y: the section's length lies fore and aft (x), its
+    // width upright, in the side view (x, z) with z upward on the page.
+    Point3i tip;
+    Point3i portTip;
+    s.GetOuterEnds(tip, portTip);
+    for (int k : {0, n / 4, n / 2}) {
+        EXPECT_NEAR(rings[0].points[static_cast<size_t>(k)].x, portTip.x + outline[k].x, 1.0) << k;
+        EXPECT_NEAR(std::fabs(rings[0].points[static_cast<size_t>(k)].y + portTip.z), std::fabs(outline[k].y), 1.0)
+            << k;
+    }
+
+    s.SetSpreaderSectionLib("No such section");
+    platform::RecordingCanvas none;
+    Gdiplus::Graphics gn(&none);
+    s.DrawTechnical(&rig, gn, Point2i(0, 0), 1.0, 0);
+    EXPECT_TRUE(none.Primitives().empty());
 }
