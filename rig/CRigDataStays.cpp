@@ -79,7 +79,6 @@ RigCables CRigData::GetRigBackStayCables(int m)
     } else {
         const Point3i f = t + stayFlicker(m).GetStayVector();
         RigCable::Attachment e = ta;
-        Point3i j;
         if (f != t) {
             wires.push_back(Wire(t, f, RigCable::BackStay, ta, RigCable::Crane, "Backstay"));
             e = RigCable::Crane;
@@ -87,10 +86,10 @@ RigCables CRigData::GetRigBackStayCables(int m)
                 const Point3d d(t - f);
                 sd -= truncate(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
             }
-            j = sd != 0 ? shroudwires::Junction(f, b, sd) : f;
-        } else {
-            j = shroudwires::Junction(t, b, sd);
         }
+        // A split within the flicker's reach (or none) joins the legs at the flicker's
+        // end: a junction measured back past it would stand above the masthead.
+        const Point3i j = sd > 0 ? shroudwires::Junction(f, b, sd) : f;
         if (j != f) {
             wires.push_back(Wire(f, j, RigCable::BackStay, e, RigCable::Junction, "Backstay"));
             e = RigCable::Junction;

@@ -399,3 +399,136 @@ TEST(RigCableListTest, FirstVersionSpreadersTakeTheRigsLowersAsTheirDiagonal)
         EXPECT_EQ(cables.containsDiagonal(), lowers);
     }
 }
+
+namespace {
+// Deck-attached jumpers on both masts and nothing else: the main mast's two jumpers
+// (one to two chain plates with a second upper wire, one to a single deck point) and
+// the mizzen's one.
+void BuildDeckJumpers(CRigData& rig)
+{
+    rig.SetShroudBaseHalfWidth(0);
+    rig.SetForestayHeight(0);
+    rig.SetHasBackstay(false);
+    auto* high = new CRigDiamond(1700000, 1450000, 1550000, 30000, 0);
+    high->SetIsJumper(true);
+    high->SetHasDeckAttach(true);
+    high->SetDeckFwdDist(200000);
+    high->SetDeckOffset(30000);
+    high->SetDeckHeight(5000);
+    high->SetTopAttachHeightInferior(Point2i(50000, 0));
+    rig.GetJumpers().push_back(high);
+    auto* low = new CRigDiamond(1300000, 1000000, 1200000, 40000, 0);
+    low->SetIsJumper(true);
+    low->SetHasDeckAttach(true);
+    low->SetDeckFwdDist(150000);
+    rig.GetJumpers().push_back(low);
+    rig.SetMultiMast(true);
+    CMastData* mizzen = rig.AddMast();
+    mizzen->SetMastOffset(900000);
+    mizzen->SetMastHeight(1000000);
+    mizzen->SetHasBackstay(false);
+    mizzen->SetShroudBaseHalfWidth(0);
+    auto* aft = new CRigDiamond(900000, 700000, 800000, 20000, 0);
+    aft->SetIsJumper(true);
+    aft->SetHasDeckAttach(true);
+    aft->SetDeckFwdDist(100000);
+    aft->SetDeckOffset(20000);
+    aft->SetDeckHeight(3000);
+    mizzen->GetJumpers().push_back(aft);
+}
+
+} // namespace
+
+TEST(RigCableListTest, DeckAttachedJumpersOnBothMasts)
+{
+    struct Golden {
+        bool centreReference;
+        std::vector<Row> rows;
+    };
+    // Under the mast-centre reference the deck points move forward by the mast's whole
+    // fore-and-aft section (20 mm).
+    const Golden cases[] = {
+        {false, {
+            {"Jumper Upper-1-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 0, 0, {-60000, 0, 1200000}, {-20000, 0, 1300000}},
+            {"Jumper Lower-1", C::DiamondLower, C::PositionUnspecified, -1, C::Spreader, C::Hull, 0, 0, {-60000, 0, 1200000}, {-150000, 0, 0}},
+            {"Jumper Upper-2-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 0, 0, {-50000, 0, 1550000}, {-20000, 0, 1700000}},
+            {"Jumper Lower-2-Port", C::DiamondLower, C::Port, -1, C::Spreader, C::Hull, 0, 0, {-50000, 0, 1550000}, {-200000, -30000, 5000}},
+            {"Jumper Lower-2-Starboard", C::DiamondLower, C::Starboard, -1, C::Spreader, C::Hull, 0, 0, {-50000, 0, 1550000}, {-200000, 30000, 5000}},
+            {"Jumper Upper-2/2-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 0, 0, {-50000, 0, 1550000}, {-20000, 0, 1600000}},
+            {"Jumper Upper-1_M1-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 1, 1, {860000, 0, 800000}, {880000, 0, 900000}},
+            {"Jumper Lower-1_M1-Port", C::DiamondLower, C::Port, -1, C::Spreader, C::Hull, 1, 1, {860000, 0, 800000}, {800000, -20000, 3000}},
+            {"Jumper Lower-1_M1-Starboard", C::DiamondLower, C::Starboard, -1, C::Spreader, C::Hull, 1, 1, {860000, 0, 800000}, {800000, 20000, 3000}},
+        }},
+        {true, {
+            {"Jumper Upper-1-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 0, 0, {-60000, 0, 1200000}, {-20000, 0, 1300000}},
+            {"Jumper Lower-1", C::DiamondLower, C::PositionUnspecified, -1, C::Spreader, C::Hull, 0, 0, {-60000, 0, 1200000}, {-170000, 0, 0}},
+            {"Jumper Upper-2-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 0, 0, {-50000, 0, 1550000}, {-20000, 0, 1700000}},
+            {"Jumper Lower-2-Port", C::DiamondLower, C::Port, -1, C::Spreader, C::Hull, 0, 0, {-50000, 0, 1550000}, {-220000, -30000, 5000}},
+            {"Jumper Lower-2-Starboard", C::DiamondLower, C::Starboard, -1, C::Spreader, C::Hull, 0, 0, {-50000, 0, 1550000}, {-220000, 30000, 5000}},
+            {"Jumper Upper-2/2-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 0, 0, {-50000, 0, 1550000}, {-20000, 0, 1600000}},
+            {"Jumper Upper-1_M1-Starboard", C::DiamondUpper, C::Starboard, -1, C::Spreader, C::Mast, 1, 1, {860000, 0, 800000}, {880000, 0, 900000}},
+            {"Jumper Lower-1_M1-Port", C::DiamondLower, C::Port, -1, C::Spreader, C::Hull, 1, 1, {860000, 0, 800000}, {780000, -20000, 3000}},
+            {"Jumper Lower-1_M1-Starboard", C::DiamondLower, C::Starboard, -1, C::Spreader, C::Hull, 1, 1, {860000, 0, 800000}, {780000, 20000, 3000}},
+        }},
+    };
+    const bool reference = CRigData::GetUseMastCentreReference();
+    for (const Golden& g : cases) {
+        CRigData::SetUseMastCentreReference(g.centreReference);
+        CRigData rig;
+        BuildDeckJumpers(rig);
+        const RigCables cables = rig.rigCables(false, nullptr);
+        ExpectList(cables, g.rows);
+        // The jumpers are numbered by height; the second upper wire carries n + 100.
+        std::vector<int> parts;
+        for (const RigCable& c : cables.getRigCables())
+            parts.push_back(c.getPartIndex());
+        EXPECT_EQ(parts, (std::vector<int>{1, 1, 2, 2, 2, 102, 1, 1, 1}));
+    }
+    CRigData::SetUseMastCentreReference(reference);
+}
+
+TEST(RigCableListTest, DisplayBackstayRunsOverTheFlickerToItsJunction)
+{
+    // A flicker of 1 m bent to a 2 m radius: its chord of 98961 reaches aft and down.
+    const Point3i top(10000, 0, 1720000);
+    const Point3i flicker(105884, 0, 1695517);
+    const std::vector<Row> tip = {
+        {"Backstay", C::BackStay, C::PositionUnspecified, -1, C::Crane, C::Crane, 0, 0, top, flicker},
+    };
+    const std::vector<Row> legsFromFlicker = {
+        {"Backstay", C::BackStay, C::PositionUnspecified, -1, C::Crane, C::Hull, 0, 0, flicker, {640000, 30000, 40000}},
+        {"Backstay", C::BackStay, C::PositionUnspecified, -1, C::Crane, C::Hull, 0, 0, flicker, {640000, -30000, 40000}},
+    };
+    struct Golden {
+        int splitDistance;
+        std::vector<Row> rows;
+    };
+    const Golden cases[] = {
+        // The split distance counts from the masthead: the flicker's chord takes its
+        // share, the junction lies the rest of the way down the stay.
+        {200000, Joined(tip, {
+            {"Backstay", C::BackStay, C::PositionUnspecified, -1, C::Crane, C::Junction, 0, 0, flicker, {136908, 0, 1599358}},
+            {"Backstay", C::BackStay, C::PositionUnspecified, -1, C::Junction, C::Hull, 0, 0, {136908, 0, 1599358}, {640000, 30000, 40000}},
+            {"Backstay", C::BackStay, C::PositionUnspecified, -1, C::Junction, C::Hull, 0, 0, {136908, 0, 1599358}, {640000, -30000, 40000}},
+        })},
+        // A split shorter than the chord joins the legs at the flicker's end.
+        {50000, Joined(tip, legsFromFlicker)},
+        {0, Joined(tip, legsFromFlicker)},
+    };
+    CRigData rig;
+    BuildMasthead(rig);
+    rig.GetFlicker().SetBattenLen(100000);
+    rig.GetFlicker().SetRadius(200000);
+    for (const Golden& g : cases) {
+        rig.SetSplitDistance(g.splitDistance);
+        ExpectList(rig.rigCables(false, nullptr), Joined(kMastheadStanding, g.rows));
+    }
+    // Analysis mode leaves the flicker out: both legs reach the masthead.
+    int stays = 0;
+    for (const RigCable& c : rig.rigCables(true, nullptr).getRigCables())
+        if (c.getCableType() == C::BackStay) {
+            EXPECT_EQ(c.getEndPoint1(), top);
+            ++stays;
+        }
+    EXPECT_EQ(stays, 2);
+}
