@@ -14,6 +14,9 @@ class CableProperties : public CObject {
     DECLARE_SERIAL(CableProperties)
 
 public:
+    // Metres: the diameter a new wire starts with.
+    static constexpr double kDefaultDiameter = 0.005;
+
     // 5 mm, the library's "Cable NAVTEC Rod Nitronic 50" when it has one (else the
     // default material), tuned by length, enabled.
     CableProperties();
@@ -72,7 +75,7 @@ private:
     double AxialStiffness() const;
 
     BeamMaterial material;
-    Delta<double> diameter{0.005, false};
+    Delta<double> diameter{kDefaultDiameter, false};
     Delta<double> tuningLength;
     bool enabled = true;
     bool useFinalTension = false;

@@ -1,14 +1,18 @@
 // Running rigging entries.
 #include "rig/RunningRigEntry.h"
 
-namespace {
-// The default diameter of a rig wire's cable properties, metres.
-constexpr double kDefaultWireDiameter = 0.005;
-// Full double pi here, not the rig's degree literal: the area is a material figure.
-constexpr double kPiFull = 3.141592653589793;
+#include "geometry/ModelRounding.h"
+#include "rig/CableProperties.h"
 
-// The square is formed first; the stored figure depends on that order.
-double DefaultWireArea() { return kPiFull / 4.0 * (kDefaultWireDiameter * kDefaultWireDiameter); }
+namespace {
+// The area of a wire of the cable properties' default diameter, with the full double pi:
+// it is a material figure, not a rig angle. The square is formed first; the stored
+// figure depends on that order.
+double DefaultWireArea()
+{
+    constexpr double d = CableProperties::kDefaultDiameter;
+    return modelunits::kFullPi / 4.0 * (d * d);
+}
 } // namespace
 
 RunningRigEntry::RunningRigEntry() : area(DefaultWireArea()) {}

@@ -7,6 +7,7 @@
 #include "rig/CRigData.h"
 #include "rig/CRigDataNotes.h"
 #include "rig/CSpinHoist.h"
+#include "rig/CableProperties.h"
 #include "rig/RunningRigEntry.h"
 
 #include "RigArchiveFixture.h"
@@ -237,6 +238,8 @@ TEST(RigFittingsTest, EmptyNotesStoreOnlyTheirCountAndLoadingThemChangesNothing)
 TEST(RigFittingsTest, RunningRigEntriesCarryTheDefaultWireArea)
 {
     const RunningRigEntry plain;
+    // The area of a new wire's 5 mm diameter.
+    EXPECT_EQ(CableProperties().GetDiameter().value, CableProperties::kDefaultDiameter);
     EXPECT_EQ(plain.area, 1.9634954084936207e-05);
     EXPECT_EQ(plain.value, 0.0);
     EXPECT_EQ(plain.first, "");
