@@ -80,38 +80,39 @@ void CFlickerData::rebuild()
     m_dirty = false;
 }
 
-int CFlickerData::GetBattenLen()
+void CFlickerData::build_data()
 {
     if (m_dirty)
         rebuild();
+}
+
+int CFlickerData::GetBattenLen()
+{
+    build_data();
     return m_battenLen;
 }
 
 double CFlickerData::GetChordAngle()
 {
-    if (m_dirty)
-        rebuild();
+    build_data();
     return m_chordAngle;
 }
 
 int CFlickerData::GetRadius()
 {
-    if (m_dirty)
-        rebuild();
+    build_data();
     return m_radius;
 }
 
 double CFlickerData::GetCenterAngle()
 {
-    if (m_dirty)
-        rebuild();
+    build_data();
     return m_centerAngle;
 }
 
 int CFlickerData::GetChordLen()
 {
-    if (m_dirty)
-        rebuild();
+    build_data();
     return m_chordLen;
 }
 

@@ -29,6 +29,8 @@ public:
     void SetChordAngle(double v) { m_chordAngle = v; m_setBy = byChordAngle; m_dirty = true; }
     void SetRadius(int v) { m_radius = v; m_setBy = byRadius; m_dirty = true; }
     void SetCenterAngle(double v) { m_centerAngle = v; m_setBy = byCenterAngle; m_dirty = true; }
+    // Rebuilds the derived values (radius, angles, chord) when dirty; the getters call it.
+    void build_data();
     // The getters rebuild the derived values first when dirty.
     int GetBattenLen();
     double GetChordAngle();

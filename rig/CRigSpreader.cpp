@@ -139,7 +139,7 @@ int CRigSpreader::ownerSectionLong(int height) const
     return 0;
 }
 
-CRigSpreader::MastDatum CRigSpreader::mastDatum() const
+CRigSpreader::MastDatum CRigSpreader::GetSpreaderMastDims() const
 {
     MastDatum d;
     if (m_rig) {
@@ -168,7 +168,7 @@ double CRigSpreader::GetOffsetFromMastCentreLine() const
 
 void CRigSpreader::GetInnerEnds(Point3i& starboard, Point3i& port) const
 {
-    const MastDatum d = mastDatum();
+    const MastDatum d = GetSpreaderMastDims();
     if (m_isJumper) {
         Point3i p;
         if (m_rig) {
@@ -190,7 +190,7 @@ void CRigSpreader::GetInnerEnds(Point3i& starboard, Point3i& port) const
 
 void CRigSpreader::GetOuterEnds(Point3i& starboard, Point3i& port)
 {
-    const MastDatum d = mastDatum();
+    const MastDatum d = GetSpreaderMastDims();
     Point3i r1;
     Point3i r2;
     GetInnerEnds(r1, r2);

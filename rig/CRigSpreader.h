@@ -200,7 +200,7 @@ private:
         int sectionTran = 0;
         double angle = 0.0;
     };
-    MastDatum mastDatum() const;
+    MastDatum GetSpreaderMastDims() const;
     double GetOffsetFromMastCentreLine() const;
     // The null-owner form: Offset = sin a * Length, truncated.
     void SetOffsetAngle(double a);
@@ -238,6 +238,16 @@ private:
     void drawTechnical(Gdiplus::Graphics& g, Point2i origin, double scale, int planeAxis, bool jumperSideView);
     void DrawTechnicalBand(Gdiplus::Graphics& g, Point2i origin, double scale, const Point3i* points, int count,
                            int planeAxis) const;
+    // The strut's band in the plan view, the front view and a jumper's side view.
+    void DrawTechnicalOvalXY(Gdiplus::Graphics& g, Point2i origin, double scale, const Point3i* points,
+                             int count) const;
+    void DrawTechnicalOvalYZ(Gdiplus::Graphics& g, Point2i origin, double scale, const Point3i* points,
+                             int count) const;
+    void DrawTechnicalOvalXZJumper(Gdiplus::Graphics& g, Point2i origin, double scale, const Point3i* points,
+                                   int count) const;
+    // Whether the ray from a through b, stretched tenfold, crosses the outline farther
+    // than 10 units from a.
+    static bool OvalIntersectTest(const std::vector<Point2d>& polygon, Point2d a, Point2d b);
     void DrawTechnicalOvalXZ(Gdiplus::Graphics& g, Point2i origin, double scale, const Point3i* points, int count,
                              double mastAngle) const;
     Point3d* sidePointsSI(bool starboard, int& n);

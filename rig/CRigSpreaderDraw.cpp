@@ -704,10 +704,27 @@ void CRigSpreader::DrawTechnicalBand(Gdiplus::Graphics& g, Point2i origin, doubl
     g.DrawPolygon(&pen, polygon.data(), static_cast<INT>(polygon.size()));
 }
 
-namespace {
-// Whether the ray from a through b, stretched tenfold, crosses the outline farther than
-// 10 units from a: whether the line from a to b runs inside the outline.
-bool OvalIntersectTest(const std::vector<Point2d>& polygon, Point2d a, Point2d b)
+void CRigSpreader::DrawTechnicalOvalXY(Gdiplus::Graphics& g, Point2i origin, double scale, const Point3i* points,
+                                       int count) const
+{
+    DrawTechnicalBand(g, origin, scale, points, count, 1);
+}
+
+void CRigSpreader::DrawTechnicalOvalYZ(Gdiplus::Graphics& g, Point2i origin, double scale, const Point3i* points,
+                                       int count) const
+{
+    DrawTechnicalBand(g, origin, scale, points, count, 2);
+}
+
+void CRigSpreader::DrawTechnicalOvalXZJumper(Gdiplus::Graphics& g, Point2i origin, double scale,
+                                             const Point3i* points, int count) const
+{
+    DrawTechnicalBand(g, origin, scale, points, count, 0);
+}
+
+// A line from a to b that crosses the outline beyond a runs inside it: the silhouette
+// of the strut changes sides where this answer changes.
+bool CRigSpreader::OvalIntersectTest(const std::vector<Point2d>& polygon, Point2d a, Point2d b)
 {
     if (polygon.size() < 2)
         return false;
@@ -720,7 +737,6 @@ bool OvalIntersectTest(const std::vector<Point2d>& polygon, Point2d a, Point2d b
     }
     return false;
 }
-} // namespace
 
 void CRigSpreader::DrawTechnicalOvalXZ(Gdiplus::Graphics& g, Point2i origin, double scale, const Point3i* points,
                                        int count, double mastAngle) const
@@ -775,11 +791,14 @@ void CRigSpreader::drawTechnical(Gdiplus::Graphics& g, Point2i origin, double sc
         return;
     StrutPoints p;
     build_pts(p.port, p.starboard, p.nPort, p.nStarboard);
-    if (planeAxis == 1 || planeAxis == 2) {
-        DrawTechnicalBand(g, origin, scale, p.port, p.nPort, planeAxis);
-        DrawTechnicalBand(g, origin, scale, p.starboard, p.nStarboard, planeAxis);
+    if (planeAxis == 1) {
+        DrawTechnicalOvalXY(g, origin, scale, p.port, p.nPort);
+        DrawTechnicalOvalXY(g, origin, scale, p.starboard, p.nStarboard);
+    } else if (planeAxis == 2) {
+        DrawTechnicalOvalYZ(g, origin, scale, p.port, p.nPort);
+        DrawTechnicalOvalYZ(g, origin, scale, p.starboard, p.nStarboard);
     } else if (m_isJumper && jumperSideView) {
-        DrawTechnicalBand(g, origin, scale, p.port, p.nPort, 0);
+        DrawTechnicalOvalXZJumper(g, origin, scale, p.port, p.nPort);
     } else {
         DrawTechnicalOvalXZ(g, origin, scale, p.port, p.nPort, ownerMastAngle());
     }
