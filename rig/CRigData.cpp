@@ -13,6 +13,7 @@
 #include "rig/CRigSpreader.h"
 #include "rig/CRigTrack.h"
 #include "rig/CSpinHoist.h"
+#include "rig/ForestaySolvers.h"
 #include "rig/MastPanelSectionInfo.h"
 #include "rig/detail/BendCurves.h"
 #include "rig/detail/ListAccess.h"
@@ -365,21 +366,20 @@ void CRigData::refreshTube(MastTube& tube) const
     tube.curveFromBoom = m_mastCurveFromBoom;
 }
 
+namespace {
+// The tolerance, model units, of the rake search every tube runs.
+constexpr double kRakeSearchTolerance = 10.0;
+} // namespace
+
 MastTube& CRigData::GetMastTubeMax()
 {
     if (m_tubeMax.dirty) {
         refreshTube(m_tubeMax);
         m_tubeMax.BuildFromCurves(m_curveMax, m_curveLateral, m_mastRake, 0.05);
         if (m_rakeFromForetriangle) {
-            const int required = m_forestayLength;
-            MastTube& tube = m_tubeMax;
-            SecantSearch(
-                m_mastRake,
-                [&](double trial) {
-                    tube.BuildFromCurves(m_curveMax, m_curveLateral, modelunits::truncate(trial), 0.05);
-                    return static_cast<double>(CalculateForestayLengthFromTube(tube) - required);
-                },
-                10.0, 10);
+            ForestayRakeProblem problem{&m_tubeMax, this, m_curveMax, nullptr, m_curveLateral, m_forestayLength};
+            double residual = 0.0;
+            SolveRakeForForestayLength(m_mastRake, problem, residual, kRakeSearchTolerance);
         }
     }
     return m_tubeMax;
@@ -391,16 +391,10 @@ MastTube& CRigData::GetMastTubePre()
         refreshTube(m_tubePre);
         m_tubePre.BuildFromCurves(m_curvePre, m_curveLateral, m_mastRake, 0.05);
         if (m_rakeFromForetriangle) {
-            const int required = m_forestayLength;
-            MastTube& tube = m_tubePre;
-            SecantSearch(
-                m_mastRake,
-                [&](double trial) {
-                    tube.BuildFromCurves(m_curvePre, m_curveLateral, modelunits::truncate(trial), 0.05);
-                    return static_cast<double>(CalculateForestayLengthFromTube(tube) - required);
-                },
-                10.0, 10);
-            m_mastRake = tube.rake;
+            ForestayRakeProblem problem{&m_tubePre, this, m_curvePre, nullptr, m_curveLateral, m_forestayLength};
+            double residual = 0.0;
+            SolveRakeForForestayLength(m_mastRake, problem, residual, kRakeSearchTolerance);
+            m_mastRake = m_tubePre.rake;
         }
     }
     return m_tubePre;
@@ -413,15 +407,10 @@ MastTube& CRigData::GetMastTubeMid()
         if (!m_rakeFromForetriangle) {
             m_tubeMid.BuildMidFromCurves(m_curvePre, m_curveMax, m_curveLateral, m_mastRake);
         } else {
-            const int required = m_forestayLength;
-            MastTube& tube = m_tubeMid;
-            SecantSearch(
-                m_mastRake,
-                [&](double trial) {
-                    tube.BuildMidFromCurves(m_curveMax, m_curvePre, m_curveLateral, modelunits::truncate(trial));
-                    return static_cast<double>(CalculateForestayLengthFromTube(tube) - required);
-                },
-                10.0, 10);
+            // The searched mid tube takes the maximum-bend curve first.
+            ForestayRakeProblem problem{&m_tubeMid, this, m_curveMax, m_curvePre, m_curveLateral, m_forestayLength};
+            double residual = 0.0;
+            SolveRakeForForestayLength(m_mastRake, problem, residual, kRakeSearchTolerance);
         }
     }
     return m_tubeMid;

@@ -5,6 +5,7 @@
 #include "geometry/ModelRounding.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
+#include "rig/ForestaySolvers.h"
 
 #include <cmath>
 
@@ -12,9 +13,8 @@ using modelunits::roundHalfUp;
 using modelunits::truncate;
 
 namespace {
-// Step and tolerance of the forestay-height search, model units.
+// Tolerance of the forestay-height search, model units.
 constexpr double kHeightSearchTolerance = 10.0;
-constexpr int kHeightSearchRounds = 20;
 } // namespace
 
 int CRigData::CalculateForestayLengthFromTube(const MastTube& tube)
@@ -77,14 +77,9 @@ void CRigData::SetForestayLength(int length)
     m_forestayHeight = start;
     GetForestayLength(0);
     const double e0 = static_cast<double>(m_forestayLength) - length;
-    const double best = SecantSearch(
-        start,
-        [&](double trial) {
-            m_forestayHeight = truncate(trial);
-            SetGeomDirty();
-            return static_cast<double>(GetForestayLength(0)) - length;
-        },
-        kHeightSearchTolerance, kHeightSearchRounds);
+    ForestayHeightProblem problem{this, length, 0};
+    double best = 0.0;
+    SolveForestayHeightForLength(start, problem, best, kHeightSearchTolerance);
     if (best > e0) {
         m_forestayHeight = start;
         GetForestayLength(0);
