@@ -38,19 +38,7 @@ CMastData::CMastData()
 
 CMastData::CMastData(const CMastData& other) : CMastData()
 {
-    m_mastBase = other.m_mastBase;
-    m_mastOffset = other.m_mastOffset;
-    m_mastHeight = other.m_mastHeight;
-    m_mastRake = other.m_mastRake;
-    m_boomLength = other.m_boomLength;
-    m_boomHeight = other.m_boomHeight;
-    m_boomSection = other.m_boomSection;
-    m_boomCrossSection = other.m_boomCrossSection;
-    m_backstayPosition = other.m_backstayPosition;
-    m_craneLength = other.m_craneLength;
-    m_hasBackstay = other.m_hasBackstay;
-    m_shroudHeight = other.m_shroudHeight;
-    m_shroudTopOffset = other.m_shroudTopOffset;
+    copySharedValues(other);
     m_shroudBaseHalfWidth = other.m_shroudBaseHalfWidth;
     m_shroudBaseHeight = other.m_shroudBaseHeight;
     m_shroudBaseOffset = other.m_shroudBaseOffset;
@@ -62,18 +50,7 @@ CMastData::CMastData(const CMastData& other) : CMastData()
     m_fwdDiagBaseHeight = other.m_fwdDiagBaseHeight;
     m_fwdDiagBaseOffset = other.m_fwdDiagBaseOffset;
     m_activeMast = other.m_activeMast;
-    m_sheetBoomOffset = other.m_sheetBoomOffset;
-    m_sheetHullOffset = other.m_sheetHullOffset;
-    m_vangOffset = other.m_vangOffset;
-    m_backstayOffset = other.m_backstayOffset;
     m_mainRunner.CopyFromReference(other.m_mainRunner);
-    m_mastCollarHeight = other.m_mastCollarHeight;
-    m_dhowTack = other.m_dhowTack;
-    m_dhowRake = other.m_dhowRake;
-    m_pinOffset = other.m_pinOffset;
-    m_splitDistance = other.m_splitDistance;
-    m_rotationOffset = other.m_rotationOffset;
-    m_rotationAngle = other.m_rotationAngle;
     copyLinked(other.m_diamonds, m_diamonds, this);
     copyLinked(other.m_jumpers, m_jumpers, this);
     copyLinked(other.m_forestays, m_forestays, this);
@@ -81,7 +58,6 @@ CMastData::CMastData(const CMastData& other) : CMastData()
     copyCurves(other);
     delete m_gaff;
     m_gaff = new CRigGaff(*other.m_gaff);
-    m_sections = other.m_sections;
     SetGeomDirty();
 }
 
@@ -111,10 +87,8 @@ void CMastData::copyCurves(const CMastData& other)
     m_curvePre = bendcurves::Copy(other.m_curvePre);
 }
 
-void CMastData::CopySimple(const CMastData& other)
+void CMastData::copySharedValues(const CMastData& other)
 {
-    if (&other == this)
-        return;
     m_mastBase = other.m_mastBase;
     m_mastOffset = other.m_mastOffset;
     m_mastHeight = other.m_mastHeight;
@@ -127,9 +101,6 @@ void CMastData::CopySimple(const CMastData& other)
     m_craneLength = other.m_craneLength;
     m_hasBackstay = other.m_hasBackstay;
     m_mastCollarHeight = other.m_mastCollarHeight;
-    CEditableCurve* fresh = bendcurves::Copy(other.m_curveMax);
-    delete m_curveMax;
-    m_curveMax = fresh;
     m_shroudHeight = other.m_shroudHeight;
     m_shroudTopOffset = other.m_shroudTopOffset;
     m_sections = other.m_sections;
@@ -143,6 +114,16 @@ void CMastData::CopySimple(const CMastData& other)
     m_splitDistance = other.m_splitDistance;
     m_rotationOffset = other.m_rotationOffset;
     m_rotationAngle = other.m_rotationAngle;
+}
+
+void CMastData::CopySimple(const CMastData& other)
+{
+    if (&other == this)
+        return;
+    copySharedValues(other);
+    CEditableCurve* fresh = bendcurves::Copy(other.m_curveMax);
+    delete m_curveMax;
+    m_curveMax = fresh;
 }
 
 void CMastData::CopyMainMastData(CRigData& rig)

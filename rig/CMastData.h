@@ -322,6 +322,10 @@ private:
     Point3i cableMastPoint(int height);
     shroudwires::Layout shroudLayout();
     void copyCurves(const CMastData& other);
+    // The plain values both copy forms take: place, size, boom, backstay, crane,
+    // collar, shroud top, section list, sheet and vang offsets, dhow, pin, split and
+    // rotation.
+    void copySharedValues(const CMastData& other);
     void rescaleCurves();
     const class MastPanelSectionInfo* libraryEntry() const;
     void refreshTube(MastTube& tube) const;

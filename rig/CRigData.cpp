@@ -614,39 +614,18 @@ void CRigData::DeepCopy(CRigData& source)
     // What keeps its value: the active bend state, boom angles and tack offset, the
     // medium bend, the display and analysis flags, the archived flag and the crane
     // section name.
+    // The main mast's values and the rig's own forestay are those a simple copy of the
+    // main mast takes; the rest follows.
+    CopySimple(source, 0, 0);
     m_mastCurveFromBoom = source.m_mastCurveFromBoom;
-    m_mastHeight = source.m_mastHeight;
-    m_mastRake = source.m_mastRake;
-    m_sections = source.m_sections;
-    m_boomLength = source.m_boomLength;
-    m_boomSection = source.m_boomSection;
-    m_boomCrossSection = source.m_boomCrossSection;
-    m_boomHeight = source.m_boomHeight;
-    m_backstayPosition = source.m_backstayPosition;
-    m_craneLength = source.m_craneLength;
-    m_hasBackstay = source.m_hasBackstay;
     m_P = source.m_P;
     m_E = source.m_E;
-    m_forestayLength = source.m_forestayLength;
-    m_forestayBase = source.m_forestayBase;
-    m_forestayHeight = source.m_forestayHeight;
     m_LLMax = source.m_LLMax;
-    m_spinPoleLength = source.m_spinPoleLength;
-    m_spinPoleHeight = source.m_spinPoleHeight;
-    m_spinHoist = source.m_spinHoist;
-    m_spinHoistToTip = source.m_spinHoistToTip;
-    m_spinBowsprit = source.m_spinBowsprit;
-    m_spinBobstayHeight = source.m_spinBobstayHeight;
-    m_spinBobstayOffset = source.m_spinBobstayOffset;
     m_includeLowers = source.m_includeLowers;
-    replaceCurve(m_curveMax, bendcurves::Copy(source.m_curveMax));
     replaceCurve(m_curveLateral, bendcurves::Copy(source.m_curveLateral));
-    replaceCurve(m_curvePre, bendcurves::Copy(source.m_curvePre));
     auto linkRig = [this](auto& element) { element.SetData(this); };
     listaccess::ReplaceWithCopies(source.m_spreaders, m_spreaders, linkRig);
     listaccess::ReplaceWithCopies(source.m_tracks, m_tracks, [](CRigTrack&) {});
-    m_shroudHeight = source.m_shroudHeight;
-    m_shroudTopOffset = source.m_shroudTopOffset;
     m_shroudBaseHalfWidth = source.m_shroudBaseHalfWidth;
     m_shroudBaseHeight = source.m_shroudBaseHeight;
     m_shroudBaseOffset = source.m_shroudBaseOffset;
@@ -668,9 +647,6 @@ void CRigData::DeepCopy(CRigData& source)
     m_guyHeight = source.m_guyHeight;
     m_guyOffset = source.m_guyOffset;
     m_guyHeightFromTop = source.m_guyHeightFromTop;
-    m_mastBase = source.m_mastBase;
-    m_forestayPin = source.m_forestayPin;
-    m_tackPin = source.m_tackPin;
     CRigGaff* gaff = new CRigGaff(*source.m_gaff);
     delete m_gaff;
     m_gaff = gaff;
@@ -683,29 +659,13 @@ void CRigData::DeepCopy(CRigData& source)
     m_hasFishermanChainplate = source.m_hasFishermanChainplate;
     m_multiMast = source.m_multiMast;
     m_multiStay = source.m_multiStay;
-    m_vangOffset = source.m_vangOffset;
-    m_sheetBoomOffset = source.m_sheetBoomOffset;
-    m_sheetHullOffset = source.m_sheetHullOffset;
-    m_backstayOffset = source.m_backstayOffset;
-    m_mastCollarHeight = source.m_mastCollarHeight;
-    m_spinPoleAngle = source.m_spinPoleAngle;
     m_extraCheckStays = source.m_extraCheckStays;
-    m_dhowTack = source.m_dhowTack;
-    m_dhowRake = source.m_dhowRake;
     m_aftspritLen = source.m_aftspritLen;
     m_aftspritBaseOffset = source.m_aftspritBaseOffset;
     m_aftspritBaseHeight = source.m_aftspritBaseHeight;
     m_aftspritEndHeight = source.m_aftspritEndHeight;
     m_aftspritDiameter = source.m_aftspritDiameter;
-    m_pinOffset = source.m_pinOffset;
-    m_splitDistance = source.m_splitDistance;
     m_flicker = source.m_flicker;
-    m_splitForestayOffset = source.m_splitForestayOffset;
-    m_splitForestayDistance = source.m_splitForestayDistance;
-    m_forestayCrane = source.m_forestayCrane;
-    m_forestayDeflector = source.m_forestayDeflector;
-    m_rotationOffset = source.m_rotationOffset;
-    m_rotationAngle = source.m_rotationAngle;
     m_shroudBaseOffsetFromMast = source.m_shroudBaseOffsetFromMast;
     m_diagBaseOffsetFromMast = source.m_diagBaseOffsetFromMast;
     m_rakeFromForetriangle = source.m_rakeFromForetriangle;

@@ -358,3 +358,41 @@ TEST(CMastDataTest, MergedAndMediumPointListsAreTheCallers)
     EXPECT_EQ(medium[0], Point3i(0, 0, 0));
     EXPECT_GT(medium[count / 2].y, 0);
 }
+
+TEST(CMastDataTest, BothCopyFormsTakeTheSharedValues)
+{
+    CMastData source;
+    int v = 1000;
+    for (auto set : {&CMastData::SetMastBase, &CMastData::SetMastOffset, &CMastData::SetMastHeight,
+                     &CMastData::SetMastRake, &CMastData::SetBoomLength, &CMastData::SetBoomHeight,
+                     &CMastData::SetBackstayPosition, &CMastData::SetCraneLength, &CMastData::SetShroudHeight,
+                     &CMastData::SetShroudTopOffset, &CMastData::SetPinOffset, &CMastData::SetSplitDistance,
+                     &CMastData::SetRotationOffset})
+        (source.*set)(v += 1000);
+    source.SetHasBackstay(true);
+    source.SetMastCollarHeight(9.5);
+    source.SetSheetBoomOffset(3.5);
+    source.SetVengOffset(Point2d(1.5, 2.5));
+    source.SetDhowRake(0.3);
+    source.SetRotationAngle(12.0);
+    source.SetShroudBaseHalfWidth(77000);
+    auto same = [&](CMastData& m) {
+        return m.GetMastBase() == source.GetMastBase() && m.GetMastOffset() == source.GetMastOffset() &&
+               m.GetMastHeight() == source.GetMastHeight() && m.GetMastRake() == source.GetMastRake() &&
+               m.GetBoomLength() == source.GetBoomLength() && m.GetBoomHeight() == source.GetBoomHeight() &&
+               m.GetBackstayPosition() == source.GetBackstayPosition() && m.GetHasBackstay() &&
+               m.GetShroudHeight() == source.GetShroudHeight() &&
+               m.GetShroudTopOffset() == source.GetShroudTopOffset() && m.GetPinOffset() == source.GetPinOffset() &&
+               m.GetSplitDistance() == source.GetSplitDistance() &&
+               m.GetRotationOffset() == source.GetRotationOffset() && m.GetRotationAngle() == 12.0 &&
+               m.GetSheetBoomOffset() == 3.5 && m.GetVengOffset().y == 2.5 && m.GetDhowRake() == 0.3;
+    };
+    CMastData copy(source);
+    EXPECT_TRUE(same(copy));
+    EXPECT_EQ(copy.GetShroudBaseHalfWidth(), 77000);
+    CMastData simple;
+    simple.CopySimple(source);
+    EXPECT_TRUE(same(simple));
+    // The shroud base is the copy constructor's alone.
+    EXPECT_NE(simple.GetShroudBaseHalfWidth(), 77000);
+}

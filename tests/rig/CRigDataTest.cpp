@@ -6,6 +6,7 @@
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CSpinHoist.h"
+#include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -280,4 +281,37 @@ TEST(CRigDataTest, ActiveBendStateReachesEveryExtraMastAndOnlyAChangeDirtiesTheT
     rig.SetActiveMast(MAST_MID_BEND);
     EXPECT_TRUE(AllFlagsUp(rig));
     EXPECT_EQ(mast->GetActiveMast(), MAST_MID_BEND);
+}
+
+TEST(CRigDataTest, ADeepCopyStoresAsItsSource)
+{
+    // Every stored value set away from its default, the main mast's and the rig's own.
+    CRigData source;
+    int v = 1000;
+    for (auto set : {&CRigData::SetMastRake, &CRigData::SetBoomLength, &CRigData::SetBackstayPosition,
+                     &CRigData::SetCraneLength, &CRigData::SetMaxP, &CRigData::SetMaxE, &CRigData::SetForestayBase,
+                     &CRigData::SetForestayHeight, &CRigData::SetLLMax, &CRigData::SetSpinPoleLength,
+                     &CRigData::SetSpinPoleHeight, &CRigData::SetSpinHoist, &CRigData::SetSpinHoistToTip,
+                     &CRigData::SetSpinBobstayHeight, &CRigData::SetSpinBobstayOffset, &CRigData::SetShroudHeight,
+                     &CRigData::SetShroudTopOffset, &CRigData::SetShroudBaseHalfWidth, &CRigData::SetShroudBaseHeight,
+                     &CRigData::SetShroudBaseOffset, &CRigData::SetDiagBaseHalfWidth, &CRigData::SetFwdDiagBaseOffset,
+                     &CRigData::SetSpinDist, &CRigData::SetGuyDist, &CRigData::SetMastBase, &CRigData::SetForestayPin,
+                     &CRigData::SetTackPin, &CRigData::SetFishermanLowerAttach, &CRigData::SetAftspritLen,
+                     &CRigData::SetPinOffset, &CRigData::SetSplitDistance, &CRigData::SetSplitForestayOffset,
+                     &CRigData::SetSplitForestayDistance, &CRigData::SetForestayCrane, &CRigData::SetForestayDeflector})
+        (source.*set)(v += 1000);
+    source.SetVengOffset(Point2d(1.5, 2.5));
+    source.SetSheetBoomOffset(3.5);
+    source.SetSheetHullOffset(Point3d(4.5, 5.5, 6.5));
+    source.SetBackstayOffset(Point2d(7.5, 8.5));
+    source.SetMastCollarHeight(9.5);
+    source.SetSpinPoleAngle(0.25);
+    source.SetRotationAngle(12.0);
+    source.SetHasFishermanStay(true);
+    source.SetMultiMast(true);
+    source.AddMast()->SetMastOffset(700000);
+    source.AddForestay()->SetForestayPin(5);
+    CRigData copy;
+    copy.DeepCopy(source);
+    EXPECT_EQ(testsupport::Store(copy), testsupport::Store(source));
 }
