@@ -213,6 +213,10 @@ private:
         int c0 = 0, d0 = 0, e0 = 0, c1 = 0, d1 = 0, e1 = 0;
     };
     BoxSizes boxSizes() const;
+    // The hexagon rings of a box strut, the root's (plan angle 0) first: visit(nullptr,
+    // root), then visit(earlier, later) per segment; the tip ring is copied to last.
+    template <class Visit>
+    void boxRings(const Point3i* points, int count, double mastAngle, bool port, Point3i* last, Visit visit) const;
     void takeOvalSizesFromMast();
     double ownerMastAngle() const;
     void hexagon(Point3i centre, Point3i* out, double c, double d, double e, double a, double mastAngle,
@@ -231,6 +235,10 @@ private:
     void WriteOvalPipeSection(const Point3i* points, int count, MeshWriter& w, const CString& name) const;
     void WriteOvalPipeSection(const BezierCurve& c1, const BezierCurve& c2, MeshWriter& w,
                               const CString& name) const;
+    // The struts as oval pipes, port then starboard (a jumper's one strut as starboard),
+    // of the strut's own oval or of the library section.
+    void writeSidePipes(MeshWriter& w, Point3i* port, Point3i* starboard, int nPort, int nStarboard,
+                        bool librarySection) const;
     void PushBox3D(Model3D& model, const Point3i* points, int count, double mastAngle, bool port) const;
     // Whether the set had struts to write.
     bool drawMesh(MeshWriter& w, bool useLib);

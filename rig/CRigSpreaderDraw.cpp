@@ -162,22 +162,37 @@ Point3d* CRigSpreader::ovalRing(Point3i centre, int chord, int thickness, Point3
     return points;
 }
 
-void CRigSpreader::draw_box_gl(const Point3i* points, int count, double mastAngle, const colourRef& colour,
-                               bool port) const
+template <class Visit>
+void CRigSpreader::boxRings(const Point3i* points, int count, double mastAngle, bool port, Point3i* last,
+                            Visit visit) const
 {
-    if (count < 2)
-        return;
     const BoxSizes s = boxSizes();
     const std::vector<double> t = Fractions(points, count);
     Point3i ringA[kHexagon];
     Point3i ringB[kHexagon];
     hexagon(points[0], ringA, s.c0, s.d0, s.e0, 0.0, mastAngle, port);
-    glColor4f(colour.r, colour.g, colour.b, colour.a);
+    visit(static_cast<const Point3i*>(nullptr), static_cast<const Point3i*>(ringA));
     for (int i = 0; i + 1 < count; ++i) {
         const double a = PlanAngle(points[i + 1].x - points[i].x, points[i + 1].y - points[i].y);
         const double f = t[static_cast<size_t>(i + 1)];
         hexagon(points[i + 1], ringB, s.c0 - (s.c0 - s.c1) * f, s.d0 - (s.d0 - s.d1) * f, s.e0 - (s.e0 - s.e1) * f, a,
                 mastAngle, port);
+        visit(static_cast<const Point3i*>(ringA), static_cast<const Point3i*>(ringB));
+        std::copy(ringB, ringB + kHexagon, ringA);
+    }
+    std::copy(ringA, ringA + kHexagon, last);
+}
+
+void CRigSpreader::draw_box_gl(const Point3i* points, int count, double mastAngle, const colourRef& colour,
+                               bool port) const
+{
+    if (count < 2)
+        return;
+    glColor4f(colour.r, colour.g, colour.b, colour.a);
+    Point3i tip[kHexagon];
+    boxRings(points, count, mastAngle, port, tip, [](const Point3i* ringA, const Point3i* ringB) {
+        if (ringA == nullptr)
+            return;
         glBegin(GL_QUADS);
         for (int k = 0; k < kHexagon; ++k) {
             const int k1 = (k + 1) % kHexagon;
@@ -188,8 +203,7 @@ void CRigSpreader::draw_box_gl(const Point3i* points, int count, double mastAngl
                 glVertex3d(v.x, v.y, v.z);
         }
         glEnd();
-        std::copy(ringB, ringB + kHexagon, ringA);
-    }
+    });
 }
 
 void CRigSpreader::draw_oval_gl(const Point3i* points, int count, double mastAngle, const colourRef& colour,
@@ -267,29 +281,23 @@ void CRigSpreader::draw_box_mesh(MeshWriter& w, Point3i* points, double mastAngl
     if (count < 2)
         return;
     points[0] = points[0] - (points[1] - points[0]).normal() * kRootIntoMast;
-    const BoxSizes s = boxSizes();
-    const std::vector<double> t = Fractions(points, count);
-    Point3i ringA[kHexagon];
-    Point3i ringB[kHexagon];
     auto cap = [&w](const Point3i* r) {
         w.WriteFace(r[0], r[1], r[2], r[2]);
         w.WriteFace(r[0], r[2], r[5], r[3]);
         w.WriteFace(r[5], r[3], r[4], r[4]);
     };
-    hexagon(points[0], ringA, s.c0, s.d0, s.e0, 0.0, mastAngle, port);
-    cap(ringA);
-    for (int i = 0; i + 1 < count; ++i) {
-        const double a = PlanAngle(points[i + 1].x - points[i].x, points[i + 1].y - points[i].y);
-        const double f = t[static_cast<size_t>(i + 1)];
-        hexagon(points[i + 1], ringB, s.c0 - (s.c0 - s.c1) * f, s.d0 - (s.d0 - s.d1) * f, s.e0 - (s.e0 - s.e1) * f, a,
-                mastAngle, port);
+    Point3i tip[kHexagon];
+    boxRings(points, count, mastAngle, port, tip, [&](const Point3i* ringA, const Point3i* ringB) {
+        if (ringA == nullptr) {
+            cap(ringB);
+            return;
+        }
         for (int k = 0; k < kHexagon; ++k) {
             const int k1 = (k + 1) % kHexagon;
             w.WriteFace(ringA[k], ringA[k1], ringB[k], ringB[k1]);
         }
-        std::copy(ringB, ringB + kHexagon, ringA);
-    }
-    cap(ringA);
+    });
+    cap(tip);
 }
 
 void CRigSpreader::draw_oval_mesh(MeshWriter& w, Point3i* points, double mastAngle, int count, bool port)
@@ -423,6 +431,31 @@ void CRigSpreader::WriteOvalPipeSection(const BezierCurve& c1, const BezierCurve
         WriteSectionRails(w, name, CurveStations(c1, c2), 2, m_isJumper, *entry);
 }
 
+void CRigSpreader::writeSidePipes(MeshWriter& w, Point3i* port, Point3i* starboard, int nPort, int nStarboard,
+                                  bool librarySection) const
+{
+    // A straight strut is one pipe segment, a curved one two along its cubics.
+    auto pipe = [&](Point3i* pts, int n, const char* name) {
+        if (m_shape == straight) {
+            if (librarySection)
+                WriteOvalPipeSection(pts, n, w, name);
+            else
+                WriteOvalPipe(pts, n, w, name);
+        } else if (m_shape == curved && n > 0) {
+            BezierCurve c1;
+            BezierCurve c2;
+            build_curves(pts[0], pts[n - 1], c1, c2);
+            if (librarySection)
+                WriteOvalPipeSection(c1, c2, w, name);
+            else
+                WriteOvalPipe(c1, c2, w, name);
+        }
+    };
+    if (!m_isJumper)
+        pipe(port, nPort, "spreader_p");
+    pipe(starboard, nStarboard, "spreader_s");
+}
+
 void CRigSpreader::write_mesh(MeshWriter& w, Point3i* port, Point3i* starboard, int nPort, int nStarboard)
 {
     const double m = ownerMastAngle();
@@ -445,19 +478,7 @@ void CRigSpreader::write_mesh(MeshWriter& w, Point3i* port, Point3i* starboard, 
         break;
     case MeshWriter::Surfaces:
         if (m_section == oval) {
-            auto pipe = [&](Point3i* pts, int n, const char* name) {
-                if (m_shape == straight) {
-                    WriteOvalPipe(pts, n, w, name);
-                } else if (m_shape == curved && n > 0) {
-                    BezierCurve c1;
-                    BezierCurve c2;
-                    build_curves(pts[0], pts[n - 1], c1, c2);
-                    WriteOvalPipe(c1, c2, w, name);
-                }
-            };
-            if (!m_isJumper)
-                pipe(port, nPort, "spreader_p");
-            pipe(starboard, nStarboard, "spreader_s");
+            writeSidePipes(w, port, starboard, nPort, nStarboard, false);
         } else {
             // Both tubes are written with the starboard point order.
             w.StartPolyFaceMesh();
@@ -491,23 +512,9 @@ void CRigSpreader::write_mesh_lib_section(MeshWriter& w, Point3i* port, Point3i*
         if (!m_isJumper)
             w.WritePolyLine("spreader_p", port, nPort);
         break;
-    case MeshWriter::Surfaces: {
-        // Port first; a jumper's one strut is its port side, as in the other modes.
-        auto pipe = [&](Point3i* pts, int n, const char* name) {
-            if (m_shape == straight) {
-                WriteOvalPipeSection(pts, n, w, name);
-            } else if (m_shape == curved && n > 0) {
-                BezierCurve c1;
-                BezierCurve c2;
-                build_curves(pts[0], pts[n - 1], c1, c2);
-                WriteOvalPipeSection(c1, c2, w, name);
-            }
-        };
-        pipe(port, nPort, "spreader_p");
-        if (!m_isJumper)
-            pipe(starboard, nStarboard, "spreader_s");
+    case MeshWriter::Surfaces:
+        writeSidePipes(w, port, starboard, nPort, nStarboard, true);
         break;
-    }
     }
 }
 
@@ -542,16 +549,10 @@ void CRigSpreader::PushBox3D(Model3D& model, const Point3i* points, int count, d
 {
     if (count < 2)
         return;
-    const BoxSizes s = boxSizes();
-    const std::vector<double> t = Fractions(points, count);
-    Point3i ringA[kHexagon];
-    Point3i ringB[kHexagon];
-    hexagon(points[0], ringA, s.c0, s.d0, s.e0, 0.0, mastAngle, port);
-    for (int i = 0; i + 1 < count; ++i) {
-        const double a = PlanAngle(points[i + 1].x - points[i].x, points[i + 1].y - points[i].y);
-        const double f = t[static_cast<size_t>(i + 1)];
-        hexagon(points[i + 1], ringB, s.c0 - (s.c0 - s.c1) * f, s.d0 - (s.d0 - s.d1) * f, s.e0 - (s.e0 - s.e1) * f, a,
-                mastAngle, port);
+    Point3i tip[kHexagon];
+    boxRings(points, count, mastAngle, port, tip, [&model](const Point3i* ringA, const Point3i* ringB) {
+        if (ringA == nullptr)
+            return;
         Model3DBuilder sides(Model3DBuilder::Quads);
         for (int k = 0; k < kHexagon; ++k) {
             const int k1 = (k + 1) % kHexagon;
@@ -559,14 +560,13 @@ void CRigSpreader::PushBox3D(Model3D& model, const Point3i* points, int count, d
                 sides.Vertex3(Point3d(v));
         }
         sides.End(model, true, false);
-        std::copy(ringB, ringB + kHexagon, ringA);
-    }
+    });
     // The tip is closed; the root stays open against the mast.
-    Model3DBuilder tip(Model3DBuilder::TriangleFan);
-    tip.Vertex3(Point3d(points[count - 1]));
+    Model3DBuilder fan(Model3DBuilder::TriangleFan);
+    fan.Vertex3(Point3d(points[count - 1]));
     for (int k : {5, 4, 3, 2, 1, 0, 5})
-        tip.Vertex3(Point3d(ringA[k]));
-    tip.End(model, true, false);
+        fan.Vertex3(Point3d(tip[k]));
+    fan.End(model, true, false);
 }
 
 void CRigSpreader::GetSpreaderModel3D(Model3D& model)

@@ -11,11 +11,13 @@
 #include "rig/CRigDiamond.h"
 #include "rig/MastPanelSectionInfo.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/colourRef.h"
 #include "render/Model3D.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
 #include "RigArchiveFixture.h"
+#include "RigGlView.h"
 
 #include <gtest/gtest.h>
 
@@ -347,7 +349,7 @@ TEST(CRigSpreaderDrawTest, LibraryPipesAreTheSectionsOuterAndInnerWalls)
     RecordingWriter one;
     one.SetPolyfaceMode(MeshWriter::Surfaces);
     jumper.DrawMesh(one, &rig);
-    EXPECT_EQ(one.pipes, (std::vector<std::pair<std::string, int>>{{"spreader_p", 1}, {"spreader_p", 1}}));
+    EXPECT_EQ(one.pipes, (std::vector<std::pair<std::string, int>>{{"spreader_s", 1}, {"spreader_s", 1}}));
     EXPECT_EQ(one.pipeSide, Point3d(0, 1, 0));
 }
 
@@ -382,4 +384,39 @@ TEST(CRigSpreaderDrawTest, LibrarySideViewRingsTheSectionSquareToTheStrut)
     Gdiplus::Graphics gn(&none);
     s.DrawTechnical(&rig, gn, Point2i(0, 0), 1.0, 0);
     EXPECT_TRUE(none.Primitives().empty());
+}
+
+namespace {
+// The struts seen from above: x across the picture, y up, 0.4 m by 1.2 m.
+void PlanView()
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-20000.0, 20000.0, -60000.0, 60000.0, -100000.0, 100000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+} // namespace
+
+TEST_F(GlTest, BoxAndOvalStrutsCoverTheirChordAlongBothStruts)
+{
+    colourRef white(1.0f, 1.0f, 1.0f);
+    for (CRigSpreader::section_t section : {CRigSpreader::box, CRigSpreader::oval}) {
+        CRigSpreader s = Straight();
+        s.SetSection(section);
+        PlanView();
+        s.DrawGL(static_cast<CMastData*>(nullptr), white);
+        // Two struts of 0.5 m, their chord tapering from 0.1 m to 0.07 m, in a picture
+        // of 0.4 m by 1.2 m: about a sixth of it.
+        const double lit = static_cast<double>(rigglview::LitPixels(ReadPixels())) / (Width() * Height());
+        EXPECT_GT(lit, 0.1) << section;
+        EXPECT_LT(lit, 0.25) << section;
+    }
+    CRigSpreader none = Straight();
+    none.SetShape(static_cast<CRigSpreader::shape_t>(2));
+    PlanView();
+    none.DrawGL(static_cast<CMastData*>(nullptr), white);
+    EXPECT_EQ(rigglview::LitPixels(ReadPixels()), 0);
 }
