@@ -55,7 +55,7 @@ CMastData::CMastData(const CMastData& other) : CMastData()
     copyLinked(other.m_jumpers, m_jumpers, this);
     copyLinked(other.m_forestays, m_forestays, this);
     copyLinked(other.m_spreaders, m_spreaders, this);
-    copyCurves(other);
+    copyCurves(other.m_curveMax, other.m_curveLateral, other.m_curvePre);
     delete m_gaff;
     m_gaff = new CRigGaff(*other.m_gaff);
     SetGeomDirty();
@@ -77,14 +77,15 @@ void CMastData::deleteOwned()
     m_gaff = nullptr;
 }
 
-void CMastData::copyCurves(const CMastData& other)
+void CMastData::copyCurves(CEditableCurve* curveMax, CEditableCurve* curveLateral, CEditableCurve* curvePre)
 {
+    CEditableCurve* fresh[3] = {bendcurves::Copy(curveMax), bendcurves::Copy(curveLateral), bendcurves::Copy(curvePre)};
     delete m_curveMax;
     delete m_curveLateral;
     delete m_curvePre;
-    m_curveMax = bendcurves::Copy(other.m_curveMax);
-    m_curveLateral = bendcurves::Copy(other.m_curveLateral);
-    m_curvePre = bendcurves::Copy(other.m_curvePre);
+    m_curveMax = fresh[0];
+    m_curveLateral = fresh[1];
+    m_curvePre = fresh[2];
 }
 
 void CMastData::copySharedValues(const CMastData& other)
@@ -166,12 +167,7 @@ void CMastData::CopyMainMastData(CRigData& rig)
         }
     }
     m_extraCheckStays = rig.GetExtraCheckStays();
-    delete m_curveMax;
-    delete m_curveLateral;
-    delete m_curvePre;
-    m_curveMax = bendcurves::Copy(rig.GetMastBendDataXZ());
-    m_curveLateral = bendcurves::Copy(rig.GetMastBendDataYZ());
-    m_curvePre = bendcurves::Copy(rig.GetMastBendDataPreXZ());
+    copyCurves(rig.GetMastBendDataXZ(), rig.GetMastBendDataYZ(), rig.GetMastBendDataPreXZ());
     m_activeMast = rig.GetActiveMast();
     m_sections = rig.GetMastSections();
     if (CRigGaff* gaff = rig.GetGaffData(0)) {

@@ -321,7 +321,8 @@ private:
     // The centre-line point at a height in the active state, the mast base added.
     Point3i cableMastPoint(int height);
     shroudwires::Layout shroudLayout();
-    void copyCurves(const CMastData& other);
+    // Replaces the three bend curves with copies of these.
+    void copyCurves(CEditableCurve* curveMax, CEditableCurve* curveLateral, CEditableCurve* curvePre);
     // The plain values both copy forms take: place, size, boom, backstay, crane,
     // collar, shroud top, section list, sheet and vang offsets, dhow, pin, split and
     // rotation.
