@@ -364,7 +364,9 @@ Point3i CRigData::GetGaffTopsailHoistPosition(int n, int luff, int z, ActiveMast
         B.z -= base;
         const double dA = Point3d(T - A).norm();
         const double dB = Point3d(T - B).norm();
-        const double t = (luff - dA) / (dB - dA);
+        // A yard whose ends lie equally far from the tack gives no direction to slide:
+        // the head stays at the yard's lower end instead of an undefined point.
+        const double t = dB != dA ? (luff - dA) / (dB - dA) : 0.0;
         return B * t + A * (1.0 - t);
     }
     const double a = GetMastAngle(n, s);

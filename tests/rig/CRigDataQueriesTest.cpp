@@ -253,3 +253,18 @@ TEST(CRigDataQueriesTest, GaffTopsailHoistAlongTheYardOrUpTheMast)
                       static_cast<int>(-up.x * std::sin(r) + up.z * std::cos(r))));
 
 }
+
+TEST(CRigDataQueriesTest, AGaffTopsailYardCentredOnTheTackKeepsTheHeadAtItsLowerEnd)
+{
+    CRigData rig;
+    rig.SetMastBase(30000);
+    CRigGaff* gaff = rig.GetGaffData(0);
+    // The tack point stands at 1 060 000; an upright yard of 400 000 from 860 000 has
+    // both ends 200 000 from it.
+    testrigs::SetGaff(*gaff, 400000, 860000, 0);
+    Point3i a;
+    Point3i b;
+    ASSERT_TRUE(gaff->GetTopSailYardPoints(rig, 0, a, b));
+    ASSERT_EQ(b - a, Point3i(0, 0, 400000));
+    EXPECT_EQ(rig.GetGaffTopsailHoistPosition(0, 300000, 50000, MAST_MAX_BEND), Point3i(a.x, a.y, 860000));
+}
