@@ -85,6 +85,18 @@ public:
     ~LibrarySection() { GetGlobalSettings()->GetPanelSectionLib().erase(kName); }
 };
 
+// A straight strut of the library section on a rig that uses the library.
+struct LibraryStrut {
+    LibrarySection section;
+    CRigData rig;
+    CRigSpreader s = Straight();
+    LibraryStrut()
+    {
+        rig.SetRigUseSectionLib(true);
+        s.SetSpreaderSectionLib(LibrarySection::kName);
+    }
+};
+
 } // namespace
 
 TEST(CRigSpreaderDrawTest, BoxStrutsExportSidesAndCapsWithTheRootInsideTheMast)
@@ -295,11 +307,9 @@ TEST(CRigSpreaderDrawTest, ModelOvalAndLibraryStrutsAreTubesAlongBothStruts)
 
 TEST(CRigSpreaderDrawTest, LibraryPipesAreTheSectionsOuterAndInnerWalls)
 {
-    LibrarySection section;
-    CRigData rig;
-    rig.SetRigUseSectionLib(true);
-    CRigSpreader s = Straight();
-    s.SetSpreaderSectionLib(LibrarySection::kName);
+    LibraryStrut strut;
+    CRigData& rig = strut.rig;
+    CRigSpreader& s = strut.s;
     RecordingWriter w;
     w.SetPolyfaceMode(MeshWriter::Surfaces);
     s.DrawMesh(w, &rig);
@@ -355,11 +365,9 @@ TEST(CRigSpreaderDrawTest, LibraryPipesAreTheSectionsOuterAndInnerWalls)
 
 TEST(CRigSpreaderDrawTest, LibrarySideViewRingsTheSectionSquareToTheStrut)
 {
-    LibrarySection section;
-    CRigData rig;
-    rig.SetRigUseSectionLib(true);
-    CRigSpreader s = Straight();
-    s.SetSpreaderSectionLib(LibrarySection::kName);
+    LibraryStrut strut;
+    CRigData& rig = strut.rig;
+    CRigSpreader& s = strut.s;
     platform::RecordingCanvas side;
     Gdiplus::Graphics g(&side);
     s.DrawTechnical(&rig, g, Point2i(0, 0), 1.0, 0);
@@ -388,16 +396,7 @@ TEST(CRigSpreaderDrawTest, LibrarySideViewRingsTheSectionSquareToTheStrut)
 
 namespace {
 // The struts seen from above: x across the picture, y up, 0.4 m by 1.2 m.
-void PlanView()
-{
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-20000.0, 20000.0, -60000.0, 60000.0, -100000.0, 100000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
+void PlanView() { rigglview::Window(-20000.0, 20000.0, -60000.0, 60000.0, 100000.0); }
 } // namespace
 
 TEST_F(GlTest, BoxAndOvalStrutsCoverTheirChordAlongBothStruts)

@@ -5,16 +5,23 @@
 
 namespace rigglview {
 
-// The rig seen from starboard: x across the picture, z up, 25 m by 25 m.
-inline void SideView()
+// A cleared black picture of the model-unit window [left, right] x [bottom, top]
+// looked at along -z, depth units either side.
+inline void Window(double left, double right, double bottom, double top, double depth)
 {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(-1000000.0, 1500000.0, -100000.0, 2400000.0, -5000000.0, 5000000.0);
+    glOrtho(left, right, bottom, top, -depth, depth);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+// The rig seen from starboard: x across the picture, z up, 25 m by 25 m.
+inline void SideView()
+{
+    Window(-1000000.0, 1500000.0, -100000.0, 2400000.0, 5000000.0);
     glRotated(-90.0, 1.0, 0.0, 0.0);
 }
 
