@@ -525,7 +525,8 @@ TEST(RigCableListTest, DisplayBackstayRunsOverTheFlickerToItsJunction)
     }
     // Analysis mode leaves the flicker out: both legs reach the masthead.
     int stays = 0;
-    for (const RigCable& c : rig.rigCables(true, nullptr).getRigCables())
+    const RigCables analysis = rig.rigCables(true, nullptr);
+    for (const RigCable& c : analysis.getRigCables())
         if (c.getCableType() == C::BackStay) {
             EXPECT_EQ(c.getEndPoint1(), top);
             ++stays;
