@@ -259,6 +259,9 @@ TEST(CRigSpreaderDrawTest, ModelBoxStrutsAreQuadSidesAndATipFanInTheMastsOwnFram
     EXPECT_EQ(level.Vertices()[static_cast<size_t>(plainFan[0])], Point3d(0, 50000, 0));
     EXPECT_EQ(level.Vertices()[static_cast<size_t>(plainFan[1])], Point3d(-2625, 50000, -1000));
     EXPECT_EQ(level.Vertices()[static_cast<size_t>(level.Triangles()[17][2])], Point3d(-2625, 50000, -1000));
+    // The model's root ring stays at the root, where the exported faces reach 20 mm into
+    // the mast: (c0, 0, -e0) about (0, 0, 0).
+    EXPECT_EQ(level.Vertices()[0], Point3d(3750, 0, -1000));
 
     // A jumper is one strut, an unknown shape nothing.
     CRigDiamond d;
