@@ -68,6 +68,14 @@ struct SpreaderAnglePos {
 };
 class CRigTrack;
 class CSpinHoist;
+class BasicSpreadSheet;
+class DXFRender2D;
+namespace Gdiplus {
+class Graphics;
+}
+
+// The view of a two-dimensional technical drawing.
+enum PlaneAxis : int { PLANE_XZ = 0, PLANE_XY = 1, PLANE_YZ = 2 };
 
 class CRigData : public CObject {
     DECLARE_SERIAL(CRigData)
@@ -323,6 +331,48 @@ public:
     bool DoRigSpreaderDiagonalsErrorCheck(CString& text);
     bool DoRigDiamondCableErrorCheck(CString& text);
     bool DoRigSectionsErrorCheck(CString& text);
+
+    // --- Fittings, wires and cranes drawn and exported (CRigDataFittingsDraw.cpp) -------
+    // Every main-mast spreader set whose height is not 0, in OpenGL or to the writer.
+    void DrawSpreaders(colourRef& colour);
+    void DrawSpreaders(MeshWriter& w);
+    // Every diamond, then every jumper of the main mast; the second colour is not used.
+    void drawDiamonds(colourRef& colour, colourRef& second);
+    void drawDiamonds(MeshWriter& w);
+    // The enabled wires of the list: rods of the cable drawing width, lines, or the
+    // writer's named lines under each wire's unique name; the ends are placed by the
+    // rotation of the mast they sit on.
+    void DrawCables(RigCables& cables, colourRef& colour);
+    void DrawCablesSimple(RigCables& cables, colourRef& colour, float lineWidth);
+    void DrawCables(MeshWriter& w, RigCables& cables);
+    // The backstay (or runner) crane and the forestay crane as OpenGL lines; the
+    // export writes the backstay crane alone, as the line "Crane".
+    void DrawCrane(const colourRef& colour);
+    void DrawCrane(MeshWriter& w);
+
+    // --- Technical drawings (CRigDataTechnical.cpp, CRigDataTechnicalDxf.cpp) ------------
+    // One mast in bend state s: side (x, z), plan (y, x) or front (y, z) view. The
+    // rig's bend state is the one it had before when they return; a mast index that
+    // names no mast draws nothing.
+    void DrawRigTechnical(Gdiplus::Graphics& g, Point2i origin, double scale, int mast, ActiveMast s,
+                          PlaneAxis axis);
+    void DrawRigTechnicalXZ(DXFRender2D& dxf, int mast, ActiveMast s);
+    void DrawRigTechnicalYZ(DXFRender2D& dxf, int mast, ActiveMast s);
+    // The mast's side silhouette filled in the 3D spar colour with its boom and
+    // spreader marks.
+    void DrawRigXZ(Gdiplus::Graphics& g, Point2i origin, double scale, int mast, ActiveMast s, bool straight);
+    // Closed outlines: the side (x, z) up the forward face and down the mast line, the
+    // front (y, z) a band of the section's width; 2n points for n mast points (100 for
+    // a straight mast). The last argument of the front form is not used.
+    std::vector<Point2d> GetMastOutlinePointsXZ(int mast, ActiveMast s, bool straight);
+    std::vector<Point2d> GetMastOutlinePointsYZ(int mast, ActiveMast s, bool unused);
+
+    // --- Report (CRigDataReport.cpp) --------------------------------------------------------
+    // The main mast's figures, sections and spreader sets as text, lengths in metres.
+    CString GetTextPrint();
+    // One block of seven rows per mast from the sheet's active cell, lengths in the
+    // display unit; the active cell moves past the blocks.
+    void WriteRigData(BasicSpreadSheet& sheet);
 
     // --- Plain members ----------------------------------------------------------------
     void SetMastHeight(int h);
@@ -661,6 +711,14 @@ public:
     double GetBackstayLength();
 
 private:
+    // The GDI+ views of DrawRigTechnical.
+    void DrawRigTechnicalXZ(Gdiplus::Graphics& g, Point2i origin, double scale, int mast, ActiveMast s,
+                            PlaneAxis axis);
+    void DrawRigTechnicalXY(Gdiplus::Graphics& g, Point2i origin, double scale, int mast, ActiveMast s,
+                            PlaneAxis axis);
+    void DrawRigTechnicalYZ(Gdiplus::Graphics& g, Point2i origin, double scale, int mast, ActiveMast s,
+                            PlaneAxis axis);
+
     std::vector<SpreaderAnglePos> spreaderAngleMarks(const RigCables& wires, int n);
     RigCables rigCables_Spreaders();
     RigCables rigCapCables();
