@@ -7,6 +7,7 @@
 // because the curves and the sail surface write themselves through it.
 #pragma once
 
+#include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "platform/CString.h"
@@ -65,6 +66,12 @@ public:
     // after row.
     virtual void WriteOvalPipe(CString /*name*/, Point3d* /*rails*/, int /*segments*/, Point3d /*direction1*/,
                                Point3d /*direction2*/)
+    {
+    }
+    // A named oval pipe of 16 sides along the n path points, the section's two full
+    // widths going from the start size to the end size.
+    virtual void WriteOvalPipe(Point3i* /*path*/, int /*n*/, CString /*name*/, Point2i /*startSize*/,
+                               Point2i /*endSize*/, bool /*closed*/)
     {
     }
 

@@ -157,6 +157,7 @@ void CRigData::DrawGL(const colourRef& c1, const colourRef& c2, bool, double lin
         if (m_sheetBoomOffset > 0 && m_sheetBoomOffset < m_boomLength)
             glspars::Line(c2, toD(real(GetSheetBoomPos(true, 0)) + shift), toD(real(GetSheetHullPos(0))));
     }
+    DrawCrane(c2);
     glPopMatrix();
 
     if (drawSpinPoles) {

@@ -8,6 +8,7 @@
 #include "geometry/ModelRounding.h"
 #include "render/Model3D.h"
 #include "rig/CMastData.h"
+#include "rig/CRigGaff.h"
 #include "rig/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+using modelunits::kHalfPi;
 using modelunits::kPi;
 using modelunits::truncate;
 
@@ -40,6 +42,55 @@ void writeShell(MeshWriter& w, const CString& name, const std::vector<Point3d>& 
 {
     std::vector<Point3d> copy = rails;
     w.WriteOvalPipe(name, copy.data(), segments, d1, d2);
+}
+
+// The spinnaker pole, or the bowsprit along the centre line from the stem, in the
+// writer's mode; nothing in a mode the writers do not have.
+void WriteSpinPole(CRigData& rig, MeshWriter& w)
+{
+    const Point3i outer = rig.GetSpinPoleEndPoint(0, false);
+    const int poleHeight = rig.GetSpinPoleHeight();
+    const bool bowsprit = rig.GetSpinBowsprit();
+    Point3i inner;
+    if (bowsprit) {
+        const int pin = rig.GetForestayPin(0);
+        inner = Point3i(-(rig.GetMastSectionLongAt(0, pin) + rig.GetForestayBase(0)), 0, pin);
+    } else {
+        const Point3i s = rig.GetMastPositionAt(0, poleHeight, false, rig.GetActiveMast());
+        inner = Point3i(s.x - rig.GetMastSectionLongAt(0, poleHeight), s.y, s.z + rig.GetMastBase(0));
+        rig.GetRotationBackwardsLocation(inner);
+    }
+    const int d = rig.GetMastSectionLongAt(0, poleHeight) / 2;
+    switch (w.GetPolyfaceMode()) {
+    case MeshWriter::Faces: {
+        // Ends level across give no heading: the quotient would be 0 / 0.
+        const double heading = bowsprit ? kHalfPi
+                               : outer == inner
+                                   ? 0.0
+                                   : std::atan(static_cast<double>(outer.x - inner.x) / (outer.y - inner.y));
+        int n = 0;
+        std::unique_ptr<Point3d[]> oval(GeomUtil::compute_oval(d, d, nullptr, n));
+        std::vector<Point3d> ring;
+        for (int k = 0; oval && k < n; ++k)
+            ring.push_back(oval[k].rotateX(kHalfPi).rotateZ(heading));
+        for (size_t k = 0; k < ring.size(); ++k) {
+            const Point3d& o0 = ring[k];
+            const Point3d& o1 = ring[(k + 1) % ring.size()];
+            w.WriteFace(toD(outer + o0), toD(inner + o0), toD(outer + o1), toD(inner + o1));
+        }
+        break;
+    }
+    case MeshWriter::Lines:
+        w.WriteLine("spinpole", toD(outer), toD(inner));
+        break;
+    case MeshWriter::Surfaces: {
+        Point3i path[2] = {inner, outer};
+        w.WriteOvalPipe(path, 2, "spinpole", Point2i(d, d), Point2i(d, d), true);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -313,9 +364,45 @@ void CRigData::DrawBoomMesh(MeshWriter& w, int n)
 
 void CRigData::DrawMesh(MeshWriter& w)
 {
-    Point3i top;
+    Point3i top(0, 0, 0);
     DrawMastCurveMesh(w, 0, top);
     DrawBoomMesh(w, 0);
+    if (m_gaff)
+        m_gaff->DrawMesh(w, this);
+    w.StartBlock("rig", "rig", Point3d(0, 0, 0), Point3d(0, 0, 0));
+    // The struts are written in the mast's own frame and turned by the writer; the
+    // wires and the rest carry their rotation already.
+    Point3i foot;
+    Point3i axisTop;
+    GetMastRotationAxis(foot, axisTop);
+    w.SetRotation(toD(foot), toD(axisTop), m_rotationAngle * kRotationRadiansPerDegree);
+    DrawSpreaders(w);
+    drawDiamonds(w);
+    w.SetRotation(toD(foot), toD(axisTop), 0.0);
+    RigCables wires = rigCables(m_activeMast, false);
+    DrawCables(w, wires);
+    DrawCrane(w);
+    if (m_hasFishermanStay && !m_masts.empty()) {
+        CMastData* next = m_masts.front();
+        Point3i lower = next->GetMastPositionAt(m_fishermanLowerAttach, false, next->GetActiveMast());
+        lower.z += next->GetMastBase();
+        Point3i crane = top + Point3d(m_craneLength, 0.0, 0.0);
+        GetRotationBackwardsLocation(crane);
+        w.WriteLine(toD(top), toD(crane));
+        w.WriteLine(toD(crane), toD(lower));
+    }
+    if (m_spinPoleHeight != 0 || m_spinPoleLength != 0)
+        WriteSpinPole(*this, w);
+    if (m_boomHeight > 0 && m_boomLength > 0) {
+        if (m_vangOffset.x > 0 && m_vangOffset.x < m_boomLength) {
+            Point3i vang = GetVangPos(0);
+            GetRotationBackwardsLocation(vang);
+            w.WriteLine(toD(vang), toD(GetVangBoomPos(true, 0)));
+        }
+        if (m_sheetBoomOffset > 0 && m_sheetBoomOffset < m_boomLength)
+            w.WriteLine(toD(GetSheetBoomPos(true, 0)), toD(GetSheetHullPos(0)));
+    }
+    w.EndBlock("rig");
     if (m_multiMast)
         for (int i = 0; i < GetNumMasts(); ++i)
             m_masts[static_cast<size_t>(i)]->DrawMesh(w, this, i + 1);

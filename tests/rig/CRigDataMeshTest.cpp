@@ -71,8 +71,20 @@ TEST(CRigDataMeshTest, FacesModeWritesPolyfaceMastsAndBoxBoomsInNamedBlocks)
     rig.AddMast();
     RecordingWriter w(MeshWriter::Faces);
     rig.DrawMesh(w);
-    EXPECT_EQ(w.log, (std::vector<std::string>{"block mast mast", "mesh", "end mesh", "end mast", "block boom boom",
-                                               "face", "face", "face", "face", "end boom", "block Mizzen1 mast",
+    // The rig block's fittings and wires are left out here.
+    std::vector<std::string> spars;
+    bool inRig = false;
+    for (const std::string& s : w.log) {
+        if (s == "end rig")
+            inRig = false;
+        if (!inRig)
+            spars.push_back(s);
+        if (s == "block rig rig")
+            inRig = true;
+    }
+    EXPECT_EQ(spars, (std::vector<std::string>{"block mast mast", "mesh", "end mesh", "end mast", "block boom boom",
+                                               "face", "face", "face", "face", "end boom", "block rig rig",
+                                               "end rig", "block Mizzen1 mast",
                                                "mesh", "end mesh", "end Mizzen1", "block Mizzen1-boom boom", "face",
                                                "face", "face", "face", "end Mizzen1-boom",
                                                "block Mizzen1-rigging rig", "line", "end Mizzen1-rigging"}));
