@@ -350,7 +350,7 @@ public:
     void DrawCrane(const colourRef& colour);
     void DrawCrane(MeshWriter& w);
 
-    // --- Technical drawings (CRigDataTechnical.cpp, CRigDataTechnicalDxf.cpp) ------------
+    // --- Technical drawings (CRigDataTechnical.cpp) ----------------------------------------
     // One mast in bend state s: side (x, z), plan (y, x) or front (y, z) view. The
     // rig's bend state is the one it had before when they return; a mast index that
     // names no mast draws nothing.
