@@ -9,6 +9,7 @@
 #include "render/Model3D.h"
 #include "rig/CMastData.h"
 #include "rig/CRigGaff.h"
+#include "rig/CRigTrack.h"
 #include "rig/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -391,6 +392,8 @@ void CRigData::DrawMesh(MeshWriter& w)
         w.WriteLine(toD(top), toD(crane));
         w.WriteLine(toD(crane), toD(lower));
     }
+    for (CRigTrack* track : m_tracks)
+        track->DrawMesh(w, this);
     if (m_spinPoleHeight != 0 || m_spinPoleLength != 0)
         WriteSpinPole(*this, w);
     if (m_boomHeight > 0 && m_boomLength > 0) {

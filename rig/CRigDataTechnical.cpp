@@ -12,6 +12,7 @@
 #include "rig/CRigDiamond.h"
 #include "rig/CRigGaff.h"
 #include "rig/CRigSpreader.h"
+#include "rig/CRigTrack.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -252,7 +253,9 @@ void CRigData::DrawRigTechnicalXZ(Gdiplus::Graphics& g, Point2i origin, double s
             Line(g, pen, origin, scale, XZ(end), Point2d(end.x, end.z - r));
             Line(g, pen, origin, scale, Point2d(end.x, end.z - r), Point2d(start.x, start.z - r));
         }
-        // Track drawing is wired in with the tracks' own drawing.
+        if (settings && settings->GetRigTechnicalViewTracks())
+            for (CRigTrack* track : m_tracks)
+                track->Draw(this, g, origin, scale, 0);
         if (settings && settings->GetRigTechnicalViewSheet()) {
             const Gdiplus::SolidBrush brush(kBlack);
             const int d = static_cast<int>(scale * kSheetMarkSize + kSheetMarkExtra);
@@ -293,7 +296,11 @@ void CRigData::DrawRigTechnicalYZ(Gdiplus::Graphics& g, Point2i origin, double s
     const BendStateScope state(*this, s);
     DrawnWires(*this).GetRigCablesByMastIndexExclusive(mast).DrawTechnical(g, origin, scale, 2);
     StrutsOf(*this, mast).DrawTechnical(*this, g, origin, scale, 2);
-    // Track drawing is wired in with the tracks' own drawing.
+    // The main mast's tracks show in the front view of every mast.
+    const GlobalSettings* settings = GetGlobalSettings();
+    if (settings && settings->GetRigTechnicalViewTracks())
+        for (CRigTrack* track : m_tracks)
+            track->Draw(this, g, origin, scale, 2);
 }
 
 void CRigData::DrawRigTechnicalXY(Gdiplus::Graphics& g, Point2i origin, double scale, int mast, ActiveMast s,

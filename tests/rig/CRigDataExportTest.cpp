@@ -8,6 +8,7 @@
 #include "rig/CRigDiamond.h"
 #include "rig/CRigGaff.h"
 #include "rig/CRigSpreader.h"
+#include "rig/CRigTrack.h"
 
 #include "support/Points.h"
 
@@ -350,4 +351,25 @@ TEST(CRigDataExportTest, VangAndSheetLinesOnlyForOffsetsAlongTheBoom)
     RecordingWriter noBoom;
     rig.DrawMesh(noBoom);
     EXPECT_TRUE(noBoom.Of("line").empty());
+}
+
+TEST(CRigDataExportTest, TracksFollowTheCranesAndComeBeforeThePole)
+{
+    CRigData rig;
+    rig.GetTracks().push_back(new CRigTrack(200000, 100000, 80000, 500000, 100000, 90000));
+    RecordingWriter w(MeshWriter::Lines);
+    rig.DrawMesh(w);
+    std::vector<std::string> tail;
+    bool after = false;
+    for (const std::string& s : w.Names()) {
+        if (s == "end rig")
+            break;
+        if (after)
+            tail.push_back(s);
+        after = after || s == "line Crane";
+    }
+    // Both bars: four faces per strip.
+    std::vector<std::string> expected(8, "face");
+    expected.push_back("line spinpole");
+    EXPECT_EQ(tail, expected);
 }

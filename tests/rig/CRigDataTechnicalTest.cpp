@@ -7,6 +7,7 @@
 #include "platform/RecordingCanvas.h"
 #include "rig/CMastData.h"
 #include "rig/CRigSpreader.h"
+#include "rig/CRigTrack.h"
 #include "rig/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -53,18 +54,31 @@ PointD Device(Point2i o, double s, double a, double b)
 }
 
 // Sets one settings switch for a test and puts the one found back.
-class SheetSwitchScope {
+template <bool (GlobalSettings::*Get)() const, void (GlobalSettings::*Set)(bool)>
+class SwitchScope {
 public:
-    explicit SheetSwitchScope(bool on) : m_settings(GetGlobalSettings()), m_old(m_settings->GetRigTechnicalViewSheet())
+    explicit SwitchScope(bool on) : m_settings(GetGlobalSettings()), m_old((m_settings->*Get)())
     {
-        m_settings->SetRigTechnicalViewSheet(on);
+        (m_settings->*Set)(on);
     }
-    ~SheetSwitchScope() { m_settings->SetRigTechnicalViewSheet(m_old); }
+    ~SwitchScope() { (m_settings->*Set)(m_old); }
 
 private:
     GlobalSettings* m_settings;
     bool m_old;
 };
+using SheetSwitchScope = SwitchScope<&GlobalSettings::GetRigTechnicalViewSheet, &GlobalSettings::SetRigTechnicalViewSheet>;
+using TrackSwitchScope =
+    SwitchScope<&GlobalSettings::GetRigTechnicalViewTracks, &GlobalSettings::SetRigTechnicalViewTracks>;
+
+// The primitives one view of one mast draws.
+size_t Primitives(CRigData& rig, int mast, PlaneAxis axis)
+{
+    platform::RecordingCanvas canvas;
+    Gdiplus::Graphics g(&canvas);
+    rig.DrawRigTechnical(g, Point2i(0, 600), 0.0003, mast, MAST_MAX_BEND, axis);
+    return canvas.Primitives().size();
+}
 
 bool HasLine(const DXFRender2D& dxf, Point2d a, Point2d b)
 {
@@ -352,4 +366,27 @@ TEST(CRigDataTechnicalTest, TheSilhouetteFillsTheOutlineInTheSparColourWithBoomA
     EXPECT_EQ(prims[2].pen.width, 5.0);
     EXPECT_EQ(prims[2].points, (std::vector<PointD>{{origin.x + std::floor(s * (p.x - depth) + 0.5) - 8, markY},
                                                     {origin.x + std::floor(s * p.x + 0.5) + 8, markY}}));
+}
+
+TEST(CRigDataTechnicalTest, TracksShowInTheMainSideViewAndInEveryFrontViewWhenSwitchedOn)
+{
+    CRigData rig;
+    TwoMasts(rig);
+    const PlaneAxis axes[3] = {PLANE_XZ, PLANE_XY, PLANE_YZ};
+    size_t without[2][3];
+    for (int mast : {0, 1})
+        for (int a = 0; a < 3; ++a)
+            without[mast][a] = Primitives(rig, mast, axes[a]);
+    rig.GetTracks().push_back(new CRigTrack(200000, 100000, 80000, 500000, 100000, 90000));
+    {
+        TrackSwitchScope off(false);
+        for (int mast : {0, 1})
+            for (int a = 0; a < 3; ++a)
+                EXPECT_EQ(Primitives(rig, mast, axes[a]), without[mast][a]) << mast << " " << a;
+    }
+    TrackSwitchScope on(true);
+    const bool shown[2][3] = {{true, false, true}, {false, false, true}};
+    for (int mast : {0, 1})
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(Primitives(rig, mast, axes[a]) > without[mast][a], shown[mast][a]) << mast << " " << a;
 }
