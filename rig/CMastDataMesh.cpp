@@ -4,6 +4,9 @@
 #include "geometry/MeshWriter.h"
 #include "geometry/CEditableCurve.h"
 #include "rig/CRigData.h"
+#include "rig/CRigDiamond.h"
+#include "rig/CRigGaff.h"
+#include "rig/CRigSpreader.h"
 
 #include <memory>
 
@@ -14,11 +17,19 @@ void CMastData::DrawMesh(MeshWriter& w, CRigData* rig, int n)
     Point3i top = GetMastTop();
     rig->DrawMastCurveMesh(w, n, top);
     rig->DrawBoomMesh(w, n);
+    if (m_gaff)
+        m_gaff->DrawMesh(w, rig);
     CString name;
     name.Format("Mizzen%d-rigging", n);
     w.StartBlock(name, "rig", Point3d(0, 0, 0), Point3d(0, 0, 0));
     if (GetHasMizzenStay())
         w.WriteLine(Point3d(top.x, top.y, top.z), Point3d(top.x + GetCraneLength(), top.y, top.z));
+    for (CRigSpreader* s : m_spreaders)
+        s->DrawMesh(w, this);
+    for (CRigDiamond* d : m_diamonds)
+        d->DrawMesh(w, this);
+    for (CRigDiamond* d : m_jumpers)
+        d->DrawMesh(w, this);
     w.EndBlock(name);
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -372,4 +373,31 @@ TEST(CRigDataExportTest, TracksFollowTheCranesAndComeBeforeThePole)
     std::vector<std::string> expected(8, "face");
     expected.push_back("line spinpole");
     EXPECT_EQ(tail, expected);
+}
+
+TEST(CRigDataExportTest, AnExtraMastWritesItsGaffAndItsStrutsInItsRiggingBlock)
+{
+    CRigData rig;
+    rig.SetMultiMast(true);
+    CMastData* mizzen = rig.AddMast();
+    mizzen->SetMastOffset(800000);
+    auto* s = new CRigSpreader(mizzen);
+    s->SetHeight(500000);
+    s->SetLength(40000);
+    mizzen->GetSpreaders().push_back(s);
+    CRigGaff& gaff = *mizzen->GetGaffData();
+    gaff.SetMastHoistHeight(800000);
+    gaff.SetUpperLength(200000);
+    RecordingWriter w;
+    rig.DrawMesh(w);
+    const std::vector<std::string> names = w.Names();
+    const auto boomEnd = std::find(names.begin(), names.end(), "end Mizzen1-boom");
+    const auto rigging = std::find(names.begin(), names.end(), "block Mizzen1-rigging");
+    ASSERT_NE(boomEnd, names.end());
+    ASSERT_NE(rigging, names.end());
+    // The gaff's block stands between the boom and the rigging.
+    EXPECT_NE(std::find_if(boomEnd, rigging, [](const std::string& n) { return n.find("-gaff") != std::string::npos; }),
+              rigging);
+    // Twelve faces per box strut, two struts.
+    EXPECT_EQ(std::count(rigging, names.end(), "face"), 24);
 }
