@@ -39,6 +39,16 @@ Point3i PlacedForView(CRigData& rig, Point3i p, int mast, RigCable::Attachment a
     return p;
 }
 
+// Both placed ends of every enabled wire of the list, in list order.
+template <class Draw>
+void ForEachPlacedWire(CRigData& rig, RigCables& cables, bool ownMastFirst, Draw draw)
+{
+    for (const RigCable& c : cables.getRigCables())
+        if (c.isEnabled())
+            draw(PlacedForView(rig, c.getEndPoint0(), c.GetMastIndex0(), c.GetAttachment0(), ownMastFirst),
+                 PlacedForView(rig, c.getEndPoint1(), c.GetMastIndex1(), c.GetAttachment1(), ownMastFirst));
+}
+
 // An end of a wire as the export writes it: a mast-borne end is turned back by its
 // own mast's rotation, the writer applying the rig's.
 Point3i PlacedForExport(CRigData& rig, Point3i p, int mast, RigCable::Attachment a)
@@ -94,13 +104,9 @@ void CRigData::DrawCables(RigCables& cables, colourRef& colour)
     glColor4f(colour.r, colour.g, colour.b, colour.a);
     GLUquadric* quadric = gluNewQuadric();
     glEnable(GL_POLYGON_SMOOTH);
-    for (const RigCable& c : cables.getRigCables()) {
-        if (!c.isEnabled())
-            continue;
-        const Point3i a = PlacedForView(*this, c.getEndPoint0(), c.GetMastIndex0(), c.GetAttachment0(), false);
-        const Point3i b = PlacedForView(*this, c.getEndPoint1(), c.GetMastIndex1(), c.GetAttachment1(), false);
+    ForEachPlacedWire(*this, cables, false, [&](const Point3i& a, const Point3i& b) {
         UiUtils::GLDrawSimpleRod(quadric, ToD(a), ToD(b), m_cableDrawRadius, m_cableDrawRadius, false);
-    }
+    });
     glDisable(GL_POLYGON_SMOOTH);
     gluDeleteQuadric(quadric);
 }
@@ -110,14 +116,10 @@ void CRigData::DrawCablesSimple(RigCables& cables, colourRef& colour, float line
     glColor4f(colour.r, colour.g, colour.b, colour.a);
     glLineWidth(lineWidth);
     glBegin(GL_LINES);
-    for (const RigCable& c : cables.getRigCables()) {
-        if (!c.isEnabled())
-            continue;
-        const Point3i a = PlacedForView(*this, c.getEndPoint0(), c.GetMastIndex0(), c.GetAttachment0(), true);
-        const Point3i b = PlacedForView(*this, c.getEndPoint1(), c.GetMastIndex1(), c.GetAttachment1(), true);
+    ForEachPlacedWire(*this, cables, true, [](const Point3i& a, const Point3i& b) {
         glVertex3i(a.x, a.y, a.z);
         glVertex3i(b.x, b.y, b.z);
-    }
+    });
     glEnd();
 }
 

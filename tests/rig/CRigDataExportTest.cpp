@@ -12,6 +12,8 @@
 
 #include "support/Points.h"
 
+#include "RigTestPoints.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -212,10 +214,7 @@ TEST(CRigDataExportTest, WiresAreNamedLinesInListOrderWithMastEndsTurnedBack)
 TEST(CRigDataExportTest, AWireOnAnExtraMastIsTurnedBackByThatMast)
 {
     CRigData rig;
-    CMastData* mizzen = rig.AddMast();
-    mizzen->SetMastOffset(800000);
-    mizzen->SetRotationAngle(20.0);
-    rig.SetRotationAngle(-15.0);
+    CMastData* mizzen = rigpoints::AddTurnedMizzen(rig);
     RigCable cable(Point3i(800000, 0, 900000), Point3i(900000, 50000, 0), RigCable::Straight, RigCable::Mast,
                    RigCable::Hull);
     cable.setName("Test");
@@ -381,10 +380,7 @@ TEST(CRigDataExportTest, AnExtraMastWritesItsGaffAndItsStrutsInItsRiggingBlock)
     rig.SetMultiMast(true);
     CMastData* mizzen = rig.AddMast();
     mizzen->SetMastOffset(800000);
-    auto* s = new CRigSpreader(mizzen);
-    s->SetHeight(500000);
-    s->SetLength(40000);
-    mizzen->GetSpreaders().push_back(s);
+    rigpoints::AddSpreader(*mizzen, 500000, 40000);
     CRigGaff& gaff = *mizzen->GetGaffData();
     gaff.SetMastHoistHeight(800000);
     gaff.SetUpperLength(200000);

@@ -9,6 +9,8 @@
 #include "support/GlFixture.h"
 #include "support/Points.h"
 
+#include "RigTestPoints.h"
+
 #include <vector>
 
 namespace {
@@ -130,10 +132,7 @@ TEST_F(GlTest, SpreadersAtHeightZeroAreNotDrawnAndJumpersFollowDiamonds)
 TEST_F(GlTest, WireEndsAreTurnedByTheirMastInTheLineAndRodViews)
 {
     CRigData rig;
-    CMastData* mizzen = rig.AddMast();
-    mizzen->SetMastOffset(800000);
-    mizzen->SetRotationAngle(20.0);
-    rig.SetRotationAngle(-15.0);
+    CMastData* mizzen = rigpoints::AddTurnedMizzen(rig);
     RigCable main(Point3i(0, 0, 900000), Point3i(100000, 80000, 0), RigCable::Straight, RigCable::Mast,
                   RigCable::Hull);
     main.SetMastIndex0(0);

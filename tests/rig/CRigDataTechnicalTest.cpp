@@ -14,6 +14,8 @@
 
 #include "support/Points.h"
 
+#include "RigTestPoints.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,26 +28,14 @@ namespace {
 using Kind = platform::RecordingCanvas::Kind;
 using platform::PointD;
 
-// A spreader set of the rig's main mast, owned by the rig.
-void AddSpreader(CRigData& rig, int height, int length)
-{
-    auto* s = new CRigSpreader(&rig);
-    s->SetHeight(height);
-    s->SetLength(length);
-    rig.GetSpreaders().push_back(s);
-}
-
 // A rig with a mizzen 8 m aft and a spreader set on each mast.
 void TwoMasts(CRigData& rig)
 {
     CMastData* mizzen = rig.AddMast();
     mizzen->SetMastOffset(800000);
     mizzen->SetMastHeight(1200000);
-    AddSpreader(rig, 700000, 60000);
-    auto* s = new CRigSpreader(mizzen);
-    s->SetHeight(500000);
-    s->SetLength(40000);
-    mizzen->GetSpreaders().push_back(s);
+    rigpoints::AddSpreader(rig, 700000, 60000);
+    rigpoints::AddSpreader(*mizzen, 500000, 40000);
 }
 
 PointD Device(Point2i o, double s, double a, double b)
@@ -308,7 +298,7 @@ TEST(CRigDataTechnicalTest, TheMainBoomsLengthGatesTheVangOfEveryMast)
 TEST(CRigDataTechnicalTest, DxfWiresComeOutByMidPointYKeepingTheListOrderOfTies)
 {
     CRigData rig;
-    AddSpreader(rig, 700000, 60000);
+    rigpoints::AddSpreader(rig, 700000, 60000);
     DXFRender2D dxf;
     rig.DrawRigTechnicalYZ(dxf, 0, MAST_MAX_BEND);
     const std::vector<RigCable> wires = rig.rigCables(false, nullptr).GetRigCablesByMastIndexExclusive(0).getRigCables();
@@ -340,7 +330,7 @@ TEST(CRigDataTechnicalTest, DxfWiresComeOutByMidPointYKeepingTheListOrderOfTies)
 TEST(CRigDataTechnicalTest, TheSilhouetteFillsTheOutlineInTheSparColourWithBoomAndSpreaderMarks)
 {
     CRigData rig;
-    AddSpreader(rig, 700000, 60000);
+    rigpoints::AddSpreader(rig, 700000, 60000);
     const colourRef spars = GetGlobalSettings()->Get3DSparsColour();
     const platform::Rgba colour{spars.GetRedb(), spars.GetGreenb(), spars.GetBlueb(), 255};
     const Point2i origin(20, 500);

@@ -1,6 +1,7 @@
 // Points of a test rig as the wire builders and alignments take them.
 #pragma once
 
+#include "rig/CMastData.h"
 #include "rig/CRigData.h"
 #include "rig/CRigSpreader.h"
 #include "rig/RigCable.h"
@@ -27,6 +28,17 @@ CRigSpreader* AddSpreader(Owner& owner, int height, int length)
     s->SetLength(length);
     owner.GetSpreaders().push_back(s);
     return s;
+}
+
+// A mizzen 8 m aft turned 20 degrees on a rig turned -15 degrees: every mast turns
+// its own wire ends.
+inline CMastData* AddTurnedMizzen(CRigData& rig)
+{
+    CMastData* mizzen = rig.AddMast();
+    mizzen->SetMastOffset(800000);
+    mizzen->SetRotationAngle(20.0);
+    rig.SetRotationAngle(-15.0);
+    return mizzen;
 }
 
 // The wires' unique names in list order.
