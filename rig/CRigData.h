@@ -287,7 +287,10 @@ public:
                          const colourRef& wires);
 
     // --- Mesh output (CRigDataMesh.cpp) ------------------------------------------------
-    // The main mast block, the main boom and, on a multi-mast rig, every extra mast.
+    // The main mast, boom and gaff, the block "rig" (spreader sets, diamonds and jumpers
+    // turned by the mast's rotation, wires, crane, fisherman stay, tracks, spinnaker
+    // pole, vang and mainsheet) and, on a multi-mast rig, every extra mast. The
+    // writer's rotation is left at angle 0 about the main mast's axis.
     void DrawMesh(MeshWriter& w);
     // The block of mast n ("mast", "Mizzen%d"); top receives its last point. The
     // writer's rotation is the mast's during the block and 0 after it.
