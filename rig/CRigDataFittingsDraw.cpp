@@ -14,8 +14,6 @@
 
 namespace {
 
-Point3d ToD(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
-
 // Hull and junction ends stand on the boat, not on a mast: no mast turns them.
 bool OnBoat(RigCable::Attachment a) { return a == RigCable::Hull || a == RigCable::Junction; }
 
@@ -105,7 +103,7 @@ void CRigData::DrawCables(RigCables& cables, colourRef& colour)
     GLUquadric* quadric = gluNewQuadric();
     glEnable(GL_POLYGON_SMOOTH);
     ForEachPlacedWire(*this, cables, false, [&](const Point3i& a, const Point3i& b) {
-        UiUtils::GLDrawSimpleRod(quadric, ToD(a), ToD(b), m_cableDrawRadius, m_cableDrawRadius, false);
+        UiUtils::GLDrawSimpleRod(quadric, Point3d(a), Point3d(b), m_cableDrawRadius, m_cableDrawRadius, false);
     });
     glDisable(GL_POLYGON_SMOOTH);
     gluDeleteQuadric(quadric);
@@ -130,7 +128,7 @@ void CRigData::DrawCables(MeshWriter& w, RigCables& cables)
             continue;
         const Point3i a = PlacedForExport(*this, c.getEndPoint0(), c.GetMastIndex0(), c.GetAttachment0());
         const Point3i b = PlacedForExport(*this, c.getEndPoint1(), c.GetMastIndex1(), c.GetAttachment1());
-        w.WriteLine(c.getName(), ToD(a), ToD(b));
+        w.WriteLine(c.getName(), Point3d(a), Point3d(b));
     }
 }
 
@@ -177,5 +175,5 @@ void CRigData::DrawCrane(MeshWriter& w)
     Point3i b(t.x, t.y, z);
     GetRotationBackwardsLocation(a);
     GetRotationBackwardsLocation(b);
-    w.WriteLine("Crane", ToD(b), ToD(a));
+    w.WriteLine("Crane", Point3d(b), Point3d(a));
 }
