@@ -327,6 +327,71 @@ TEST(GeomUtilSpline, FewerThanThreePointsAreInterpolatedUnsmoothed)
     EXPECT_EQ(1.0, At(d, 1, 1));
 }
 
+// The asymmetric quick design reads its end tangents from this curve. Through three
+// points with lambda 0 it is not the natural spline (s(1) - s(0) = 7413.3 there) but
+// the engine's clamped spline, whose end slopes are the end chords. The engine solves
+// the slopes of the x and y columns alike from unit end chords over both columns and
+// then divides them, so the inner slopes come close to, but are not exactly, those of
+// the C2 spline with the same end slopes (s(1) - s(0) = 3376.7576 there).
+TEST(GeomUtilSpline, SmoothingWithLambdaZeroIsTheChordClampedSplineOfTheEngine)
+{
+    HPtr data = Table({{0, 539400}, {50, 700000}, {100, 20000}});
+    HPtr at = Column({0, 1, 99, 100});
+    HPtr v(GeomUtil::SmoothSpline(data.get(), nullptr, 0.0, at.get(), 0));
+    ASSERT_NE(nullptr, v);
+    EXPECT_EQ(539400.0, At(v, 1, 2));
+    EXPECT_NEAR(542776.76413039619, At(v, 2, 2), 1e-8);
+    EXPECT_NEAR(33764.751069603757, At(v, 3, 2), 1e-8);
+    EXPECT_EQ(20000.0, At(v, 4, 2));
+    EXPECT_NEAR(3376.764130396242, At(v, 2, 2) - At(v, 1, 2), 1e-8);
+    HPtr d(GeomUtil::SmoothSpline(data.get(), nullptr, 0.0, at.get(), -1));
+    EXPECT_NEAR(160600.0 / 50.0, At(d, 1, 2), 1e-9);   // the first chord
+    EXPECT_NEAR(-680000.0 / 50.0, At(d, 4, 2), 1e-9);  // the last chord
+}
+
+// Fitted values and the spline through them, against a dense computation of the same
+// steps (pivoting solver, 60 digits): uneven spacing, given, weighted and chosen
+// lambdas (mean and median pre-filters).
+TEST(GeomUtilSpline, SmoothingGivesTheFittedValuesAndTheirSpline)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<double>> data;
+        std::vector<double> weights;
+        double lambda;
+        std::vector<double> at;
+        std::vector<double> expected;
+    };
+    const std::vector<std::vector<double>> four = {{0, 1}, {1, 3}, {3, 0}, {3.5, 2}};
+    const std::vector<std::vector<double>> seven = {{0, 0}, {0.5, 1}, {2, 0.5}, {2.5, 2}, {4, 1.5}, {6, 3}, {7, 2}};
+    const Case cases[] = {
+        {"three uneven", {{0, 0}, {1, 2}, {4, 1}}, {}, 0.0, {0.5, 2, 3.5, 5},
+         {1.0616190190017853, 2.4846138583640225, 1.2944709153693785, 1.4846138583640227}},
+        {"four uneven, beyond both ends", four, {}, 0.0, {-0.5, 0.5, 2, 3.2, 4},
+         {0.65213465696209882, 2.2173782189873661, 0.80280587276220416, 0.73158205450776226, 3.0497507570522533}},
+        {"seven uneven", seven, {}, 0.0, {0.25, 1, 3, 5, 6.5},
+         {0.54631699529481659, 0.90708701296757255, 2.4721984784582816, 2.2044884159895077, 2.589431549493145}},
+        {"seven, lambda 0.5", seven, {}, 0.5, {0, 0.25, 1, 3, 5, 6.5, 7},
+         {0.28467785332147116, 0.41988490571089998, 0.76640233353325116, 1.541389599364009, 2.2875838854434409,
+          2.419259688198073, 2.2970826674334694}},
+        {"four weighted, lambda 2", four, {1, 2, 0.5, 1}, 2.0, {0, 1, 2, 3.5},
+         {1.9745179584120982, 2.2271455576559545, 2.1287898505346483, 1.6642722117202269}},
+        {"seven, chosen after the mean", seven, {}, -1.0, {0, 1, 3, 7},
+         {0.30744844121252796, 0.75311123378123912, 1.5376984294364129, 2.3934016652872354}},
+        {"seven, chosen after the median", seven, {}, -3.0, {0, 1, 3, 7},
+         {0.31986954784428684, 0.75315260687792307, 1.5281547135431774, 2.4288913193095532}},
+    };
+    for (const Case& k : cases) {
+        HPtr data = Table(k.data);
+        HPtr weights = k.weights.empty() ? nullptr : Column(k.weights);
+        HPtr at = Column(k.at);
+        HPtr v(GeomUtil::SmoothSpline(data.get(), weights.get(), k.lambda, at.get(), 0));
+        ASSERT_NE(nullptr, v) << k.name;
+        for (size_t i = 0; i < k.at.size(); ++i)
+            EXPECT_NEAR(k.expected[i], At(v, static_cast<int>(i + 1), 2), 1e-12) << k.name << " at " << k.at[i];
+    }
+}
+
 TEST(GeomUtilSpline, PreFilterWindowAndWeights)
 {
     struct Case {
