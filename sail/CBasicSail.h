@@ -12,6 +12,7 @@
 // The sail never deletes its rig, hull, cutting pattern or layouts.
 #pragma once
 
+#include "geometry/MyMatrix.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "geometry/SailSurface.h"
@@ -43,6 +44,7 @@ class CSailPatch;
 class CSailSection;
 class CUDTapeLayout;
 class LeechCurve;
+class LineList3D;
 class LuffCurve;
 class RotatedSailSurface;
 class SailSurfaceImageData;
@@ -316,6 +318,13 @@ public:
     double GetVZoom() const { return m_vZoom; }
     const Point2i& GetVOffset() const { return m_vOffset; }
 
+    // ---- Starboard-tack display (not archived).
+    bool GetShowStarboardTack() const { return m_showStarboardTack; }
+    void SetShowStarboardTack(bool on) { m_showStarboardTack = on; }
+    // Degrees: a spinnaker's sheeting angle as stored; any other sail's negated on the
+    // starboard-tack display.
+    double GetSheetingAngleDisplay3D() const { return m_sailType == Spinnaker || !m_showStarboardTack ? m_sheetingAngle : -m_sheetingAngle; }
+
     // ---- Kind of sail and switches.
     SailType_t GetSailType() const { return m_sailType; }
     // Marks the geometry dirty; a Gaff Topsail also gets its head-parallel section on
@@ -509,6 +518,39 @@ public:
     // sheeting angle of other sails.
     double GetBoomAngleHorz();
 
+    // ---- Where the sail stands in its rig for display, its sheet lead lines and the
+    // ---- luff points they start from.
+    // The placement of the sail's own frame in its rig. The first flag has no effect;
+    // tack is written for every type (the pole end for a spinnaker placed on its
+    // pole), clew only for a spinnaker placed on its pole. Without a rig only the
+    // sheeting turn of mains, gaff and gaff-low sails and topsails is applied.
+    MyMatrix GetSailAlignmentGL(bool, Point3i& clew, Point3i& tack, bool sheeting);
+    // The shift of the setback and luff rope square to the luff, aft for an upright
+    // luff.
+    MyMatrix GetSetbackGL();
+    // Appends, in the sail's own frame: a genoa's and an asymmetric's lead along the
+    // surface from the luff to the clew and on to the deck (a strip); a spinnaker's and
+    // an asymmetric's sheet, halyard and tack lines to its rig (segments; none without
+    // a rig). Every line is black.
+    void GetSheetLeadGeom3D(LineList3D& lines);
+    // The point at fraction pos of the design luff on the straight line from the tack
+    // toward the head, offset added to the height; (0, 0, 0) for a gaff or dhow sail.
+    Point3i GetStraightLuffAt(double pos, int offset);
+    // The straight luff at height z (absolute for a sail on a rig).
+    Point3i GetStraightLuffAtZ(int z);
+    // The luff point at fraction pos of the design luff, offset added to its height.
+    Point3i GetLuffAt(double pos, int offset);
+    // The leech point at the height of the luff point at pos: the clew at pos 0.
+    Point3i GetLeechAt(double pos, int offset);
+    // The leech point at height z (absolute, or above the tack); always absolute.
+    Point3i GetLeechAtZ(int z, bool absolute);
+    // The split clew's lower leech at height z: its first point below that point's
+    // height, (0, 0, 0) where it does not reach.
+    Point3i GetClewCornerCurvePointAtZ(int z);
+    // The built luff where the cut from the luff at luffPos to the leech at leechPos
+    // meets it; (0, 0, 0) when it does not. Rebuilds first when the geometry is dirty.
+    Point3i GetLuffSurface(double luffPos, double leechPos);
+
     // ---- Edge lengths measured on the built surface along geodesics.
     int GetSurfaceLuff();
     int GetSurfaceFoot();
@@ -604,9 +646,6 @@ private:
     // the straight luff moved by the editable luff curves. Mains, gaff-low sails,
     // topsails and genoas.
     Point3i GetLuffAtZ(int z, bool absolute);
-    // The point at fraction pos of the design luff on the straight luff from the tack.
-    Point3i GetStraightLuffAt(double pos, int offset);
-    Point3i GetStraightLuffAtZ(int z);
     // The main's and genoa's headboard from the head's luff end: aft along x, or with
     // an angle, square to the top of the luff at that angle.
     Point3i HeadboardEnd(const Point3i& head);
@@ -619,6 +658,9 @@ private:
     Point3i Peak(ActiveMast mast);
     // The rake of the mast that carries the sail, 0 without a rig.
     double MountMastAngle(ActiveMast mast);
+    // A genoa's luff angle above the horizontal: its forestay's, or without a rig the
+    // angle whose cosine is foot over luff.
+    double GenoaLuffAngle();
     // The hoist of a main or gaff sail up its mast, the mast base in z; (0, 0, L)
     // without a rig.
     Point3i MastHoist(ActiveMast mast);

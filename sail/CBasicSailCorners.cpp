@@ -7,6 +7,7 @@
 #include "geometry/BezierChain.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "rig/CRigData.h"
 #include "sail/detail/SailAngles.h"
@@ -179,21 +180,101 @@ Point3i CBasicSail::GetClew()
     }
 }
 
-Point3i CBasicSail::GetStraightLuffAt(double pos, int /*offset*/)
+double CBasicSail::GenoaLuffAngle()
 {
-    // The spinnakers' straight luffs; the other types' come with the luff queries.
+    if (m_rig != nullptr)
+        return m_rig->GetForestayAngle(m_rigMount, MAST_MAX_BEND);
+    return std::acos(std::clamp(m_foot / static_cast<double>(m_luff), -1.0, 1.0));
+}
+
+Point3i CBasicSail::GetStraightLuffAt(double pos, int offset)
+{
     const double d = m_luff * pos;
     double theta = 0.0;
-    if (m_sailType == Spinnaker) {
+    switch (m_sailType) {
+    case Main:
+    case GaffTopsail:
+        return GetStraightLuffAtZ(static_cast<int>(std::floor(d + (m_rig != nullptr ? m_rig->GetBoomPos(m_rigMount) : 0) + 0.5)) +
+                                  offset);
+    case Genoa: {
+        const double base = m_rig != nullptr ? GetOrigin(MAST_MAX_BEND).z : 0;
+        return GetStraightLuffAtZ(static_cast<int>(std::floor(std::sin(GenoaLuffAngle()) * d + offset + base + 0.5)));
+    }
+    case Spinnaker: {
         // Halves in whole units, as the stored spinnakers were laid out.
         const double half = (m_foot / 2 - m_headBoardWidth / 2) / static_cast<double>(m_luff);
         theta = std::acos(std::clamp(half, -1.0, 1.0));
-    } else if (m_sailType == Asym) {
+        break;
+    }
+    case Asym:
         theta = TriangleAngle(m_luff, m_foot, m_leech);
-    } else {
+        if (m_rig != nullptr && HasNegSections()) {
+            // Sections below the foot stand the luff on the rig's own spinnaker luff line.
+            const Point3i P = m_rig->GetSpinPoleEndPoint(m_rigMount, true);
+            const Point3i M = m_rig->GetSpinMastPoint(m_rigMount);
+            const double h = std::hypot(M.x - P.x, M.y - P.y);
+            if (h != 0.0)
+                theta = std::atan((M.z - P.z) / h);
+        }
+        break;
+    default:
         return Point3i();
     }
     return Point3i(roundHalfUp(std::cos(theta) * d), 0, roundHalfUp(std::sin(theta) * d));
+}
+
+Point3i CBasicSail::GetStraightLuffAtZ(int z)
+{
+    const Point3i O = GetOrigin(MAST_MAX_BEND);
+    const Point3i H = GetHead(true, MAST_MAX_BEND);
+    const Point3d toHead = Point3d(H) - Point3d(O);
+    const Point3d u = toHead.norm() > 0.0 ? toHead.normal() : Point3d(0.0, 0.0, 1.0);
+    double L = 0.0;
+    switch (m_sailType) {
+    case Main:
+    case GaffLow:
+    case GaffTopsail: {
+        const double rel = m_rig != nullptr ? z - O.z : z;
+        const double a = std::fabs(std::atan(u.z / u.x));
+        L = a == 0.0 ? rel : rel / std::sin(a);
+        break;
+    }
+    case Genoa:
+        L = (m_rig != nullptr ? z - O.z : z) / std::sin(GenoaLuffAngle());
+        break;
+    case Spinnaker:
+        if (m_foot / 2 < m_luff) {
+            L = z / std::sin(std::acos((m_foot / 2) / static_cast<double>(m_luff)));
+        } else {
+            // A foot as wide as twice the luff leaves no angle: the height is shared
+            // out along the line to the head.
+            const double r = static_cast<double>(z) / (H.z - O.z);
+            L = ((Point3d(H) * r + Point3d(O) * (1 - r)) - Point3d(O)).norm();
+        }
+        break;
+    case Asym:
+        L = z / std::sin(std::acos((H.x - O.x) / static_cast<double>(m_luff)));
+        break;
+    case Gaff:
+    case Dhow: {
+        const Point3i Th = GetThroat();
+        const int rel = z - O.z;
+        if (rel > Th.z - O.z) {
+            // On the gaff: the line from the throat toward the head at that height.
+            Point3i hit = Point3i();
+            GeomUtil::LinePlaneIntersect(Point3i(), H - Th, Point3i(0, 0, rel - (Th.z - O.z)), Point3i(0, 0, 1), hit);
+            return hit + Th;
+        }
+        const Point3d toThroat = Point3d(Th) - Point3d(O);
+        if (!(toThroat.norm() > 0.0))
+            return O;
+        L = rel / std::cos(std::atan(toThroat.x / toThroat.z));
+        return O + toThroat.normal() * L;
+    }
+    default:
+        return O;
+    }
+    return O + u * L;
 }
 
 Point3i CBasicSail::GetLuffAtZ(int z, bool absolute)
@@ -204,13 +285,17 @@ Point3i CBasicSail::GetLuffAtZ(int z, bool absolute)
     double A = kHalfPi;
     double cutAngle = A;
     if (m_sailType == Genoa) {
-        A = std::acos(std::clamp(m_foot / static_cast<double>(m_luff), -1.0, 1.0));
+        A = GenoaLuffAngle();
         cutAngle = A;
     } else if (m_sailType == Main || m_sailType == GaffLow || m_sailType == GaffTopsail) {
         if (m_footParallel) {
             const Point3i C = GetClew();
             cutAngle = A - SlopeAngle(C.z - O.z, C.x - O.x);
         }
+    } else if (m_sailType == Spinnaker) {
+        return Point3i(0, 0, z);
+    } else if (m_sailType == Asym) {
+        return m_luffCurve->GetPointAtZ(z);
     } else {
         return Point3i();
     }

@@ -1,6 +1,7 @@
 // The foot of the sail (its crossings with a cutting plane, the foot split at the max
-// curve, its angle and a genoa's boom direction) and the crossings of the head and
-// the luff, where battens and cover outlines end on the sail.
+// curve, its angle and a genoa's boom direction), the crossings of the head and the
+// luff, where battens and cover outlines end on the sail, and the sheet lead lines
+// drawn with the sail.
 #include "sail/CBasicSail.h"
 
 #include "geometry/BezierChain.h"
@@ -9,6 +10,8 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/LuffCurve.h"
 #include "geometry/ModelRounding.h"
+#include "render/LineList3D.h"
+#include "rig/CRigData.h"
 
 #include <cmath>
 #include <memory>
@@ -122,4 +125,80 @@ double CBasicSail::GetBoomAngleHorz()
     if (a < 0.0)
         a += modelunits::kTwoPi;
     return a * kDegreesPerRadian;
+}
+
+namespace {
+
+void StartBlackLines(LineList3D& lines, int mode)
+{
+    lines.SetMode(mode);
+    lines.colour[0] = lines.colour[1] = lines.colour[2] = 0.0f;
+    lines.colour[3] = 1.0f;
+    lines.vertexColour = true;
+}
+
+} // namespace
+
+void CBasicSail::GetSheetLeadGeom3D(LineList3D& lines)
+{
+    if (m_sailType == Genoa || m_sailType == Asym) {
+        // The lead from the luff at the sheeting position along the surface to the clew
+        // and straight on to the deck. A reef shown on a genoa that does not roll its
+        // reef would take the reef's leech end as its clew; the reef's leech end comes
+        // with the reef geometry, and until then the lead goes to the unreefed clew.
+        const Point3i C = GetClewSurface();
+        const double s = m_sheetingPosition;
+        Point3i P = GetLuffSurface(s, s);
+        Point3i Q = GetStraightLuffAt(s, 0);
+        Point3i K = GetClewSurface();
+        Q.y = 0;
+        K.y = 0;
+        Point3i hit;
+        if (GeomUtil::BezierCurvePlaneIntersect(&m_luffCurve->GetCurve(), Q, K, hit))
+            P = hit;
+        int n = 0;
+        m_surface.SetSail(this);
+        std::unique_ptr<Point3i[]> path(m_surface.GetSurfacePoints(P, C, n));
+        StartBlackLines(lines, LineList3D::STRIP);
+        for (int i = 0; path && i < n; ++i)
+            lines.Vertex3(static_cast<float>(path[i].x), static_cast<float>(path[i].y), static_cast<float>(path[i].z));
+        if (path && n >= 2) {
+            const Point3d step = Point3d(path[n - 1]) - Point3d(path[n - 2]);
+            if (step.norm() > 0.0) {
+                const Point3d u = step.normal();
+                // A lead that runs level while the clew stands above the deck never
+                // reaches it: it is drawn on by a quarter of the foot, as from a clew on
+                // the deck.
+                const double t = C.z != 0 && u.z != 0.0 ? -C.z / u.z : static_cast<double>(m_foot / 4);
+                const Point3i E = C + u * t;
+                lines.Vertex3(static_cast<float>(E.x), static_cast<float>(E.y), static_cast<float>(E.z));
+            }
+        }
+    }
+    if ((m_sailType == Spinnaker || m_sailType == Asym) && m_rig != nullptr) {
+        Point3i a;
+        Point3i b;
+        const MyMatrix V = (GetSailAlignmentGL(true, a, b, true) * GetSetbackGL()).inverse();
+        const Point3i S = m_rig->GetSpinSheetPoint();
+        Point3i M = m_rig->GetSpinMastPoint(m_rigMount);
+        m_rig->GetRotationBackwardsLocation(M);
+        const Point3i T = m_rig->GetSpinPoleEndPoint(m_rigMount, false);
+        const Point3i C = GetClewSurface();
+        const Point3d toMast(M - T);
+        const Point3d u = toMast.norm() > 0.0 ? toMast.normal() : Point3d();
+        const double h = m_tackHeight;
+        const Point3i H = T + u * (GetHead(false, MAST_MAX_BEND).norm() + h);
+        const Point3i B = T + u * h;
+        StartBlackLines(lines, LineList3D::SEGMENTS);
+        if (S != Point3i()) {
+            lines.Vertex3(C);
+            lines.Vertex3(V * S);
+        }
+        lines.Vertex3(V * H);
+        lines.Vertex3(V * M);
+        if (B != T) {
+            lines.Vertex3(V * B);
+            lines.Vertex3(V * T);
+        }
+    }
 }
