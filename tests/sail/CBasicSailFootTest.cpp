@@ -7,6 +7,9 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/LuffCurve.h"
+#include "render/LineList3D.h"
+#include "rig/CRigData.h"
+#include "sail/CSailReefPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +21,47 @@ namespace {
 constexpr int kW = 300000;
 constexpr int kH = 600000;
 
-// The flat rectangle kW x kH from (shift, 0, 0), in two bands of a fore and an aft
+// The flat rectangle kW x kH from (shift, 0, lift), in two bands of a fore and an aft
 // patch.
-void AddFlatBands(SailSurface& s, int shift = 0)
+void AddFlatBands(SailSurface& s, int shift = 0, int lift = 0)
 {
     for (int k = 0; k < 2; ++k)
         for (int side = 0; side < 2; ++side) {
             Point3d net[16];
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 4; ++j)
-                    net[4 * i + j] = Point3d(shift + kW * (0.5 * side + 0.5 * j / 3.0), 0, kH * ((k + i / 3.0) / 2));
+                    net[4 * i + j] = Point3d(shift + kW * (0.5 * side + 0.5 * j / 3.0), 0, lift + kH * ((k + i / 3.0) / 2));
             s.AddPatch(new CubicBezierPatch(net));
         }
+}
+
+constexpr int kLeadLuff = 1000000;
+
+// A genoa without a rig over the flat bands lifted by `lift` (its clew at (kW, 0,
+// lift)), with its luff curve straight up x = 0 from the deck.
+void MakeLeadGenoa(CBasicSail& sail, int lift, double sheetingPosition)
+{
+    sail.SetSailType(CBasicSail::Genoa);
+    sail.SetLuffLength(kLeadLuff, false);
+    sail.SetFootLength(kW, false, false);
+    sail.SetSheetingPosition(sheetingPosition);
+    AddFlatBands(sail.GetSurface(0.0), 0, lift);
+    for (int z : {0, kLeadLuff / 2, kLeadLuff})
+        sail.GetLuffBCurve().PushPoint(Point3i(0, 0, z));
+    sail.GetLuffBCurve().ReBuild();
+}
+
+Point3d At(const LineList3D::Vertex& v) { return Point3d(v.x, v.y, v.z); }
+
+// The lead's first and last vertices.
+Point3d LeadStart(const LineList3D& lines) { return At(lines.GetSegments().front()); }
+Point3d LeadEnd(const LineList3D& lines) { return At(lines.GetSegments().back()); }
+
+void ExpectNear(const Point3d& got, const Point3d& want, double tol)
+{
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+    EXPECT_NEAR(got.z, want.z, tol);
 }
 
 } // namespace
@@ -172,4 +204,177 @@ TEST(CBasicSailFootTest, SailTypeSwitches)
     EXPECT_TRUE(sail.GetFootParallel());
     EXPECT_TRUE(sail.GetHeadParallelSection());
     EXPECT_EQ(sail.GetSailType(), CBasicSail::Main);
+}
+
+// A genoa's lead runs from its luff at the sheeting position along the surface to the
+// clew and straight on: to the deck from a clew above it, by a quarter of the foot
+// from a clew on the deck and, where the lead runs level from a clew above the deck
+// and so never meets it, also by a quarter of the foot. Every line is black.
+TEST(CBasicSailFootTest, GenoaLeadRunsOnToTheDeck)
+{
+    CBasicSail probe;
+    MakeLeadGenoa(probe, 0, 0.2);
+    const int level = probe.GetStraightLuffAt(0.2, 0).z;
+    const struct {
+        int lift;
+        double position;
+        Point3d start, end;
+    } cases[] = {
+        // The clew on the deck: on by kW / 4 along the lead from (0, 0, 300000).
+        {0, 0.3, Point3d(0, 0, 300000), Point3d(kW + 75000 * 0.7071068, 0, -75000 * 0.7071068)},
+        // From (0, 0, 500000) down through the clew at (kW, 0, 100000): the deck at kW + 75000.
+        {100000, 0.5, Point3d(0, 0, 500000), Point3d(kW + 75000, 0, 0)},
+        // Level along the foot from a clew above the deck.
+        {level, 0.2, Point3d(0, 0, level), Point3d(kW + kW / 4, 0, level)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lift);
+        CBasicSail sail;
+        MakeLeadGenoa(sail, c.lift, c.position);
+        LineList3D lines;
+        sail.GetSheetLeadGeom3D(lines);
+        ASSERT_GE(lines.GetNumSegments(), 2);
+        EXPECT_EQ(lines.mode, LineList3D::STRIP);
+        EXPECT_TRUE(lines.vertexColour);
+        for (const LineList3D::Vertex& v : lines.GetSegments()) {
+            EXPECT_EQ(v.rgba[0] + v.rgba[1] + v.rgba[2], 0.0f);
+            EXPECT_EQ(v.rgba[3], 1.0f);
+        }
+        ExpectNear(LeadStart(lines), c.start, 1.0);
+        ExpectNear(LeadEnd(lines), c.end, 3.0);
+        // The clew is the last point of the surface path.
+        ExpectNear(At(lines.GetSegments()[lines.GetSegments().size() - 2]), Point3d(kW, 0, c.lift), 1.0);
+    }
+}
+
+// A genoa that rolls its reef is sheeted to its unreefed clew, reef shown or not.
+TEST(CBasicSailFootTest, RollerReefedGenoaLeadsFromItsUnreefedClew)
+{
+    CBasicSail plain;
+    MakeLeadGenoa(plain, 0, 0.3);
+    LineList3D want;
+    plain.GetSheetLeadGeom3D(want);
+
+    CBasicSail reefed;
+    MakeLeadGenoa(reefed, 0, 0.3);
+    reefed.GetReefingPoints().push_back(new CSailReefPoint(30.0, 30.0, 3, 0, 0));
+    reefed.SetDisplayReefingPoint(0);
+    reefed.SetUseRollerReefing(true);
+    LineList3D got;
+    reefed.GetSheetLeadGeom3D(got);
+    ASSERT_EQ(got.GetNumSegments(), want.GetNumSegments());
+    for (size_t i = 0; i < got.GetSegments().size(); ++i)
+        ExpectNear(At(got.GetSegments()[i]), At(want.GetSegments()[i]), 0.0);
+}
+
+namespace {
+
+// A rig with a spinnaker pole, halyard and, when sheetPoint is set, a sheet point.
+void SpinnakerRig(CRigData& rig, bool sheetPoint)
+{
+    rig.SetMastBase(30000);
+    rig.SetSpinPoleLength(500000);
+    rig.SetSpinPoleHeight(100000);
+    rig.SetSpinHoist(1400000);
+    if (sheetPoint) {
+        rig.SetSpinDist(900000);
+        rig.SetSpinOffset(250000);
+        rig.SetSpinHeightWater(60000);
+    }
+}
+
+void MakeLeadSpinnaker(CBasicSail& sail, CRigData* rig, CBasicSail::SailType_t type, double tackHeight)
+{
+    sail.SetSailType(type);
+    sail.SetLuffLength(1200000, false);
+    sail.SetFootLength(kW, false, false);
+    sail.SetLeechLength(1200000, false);
+    sail.SetSheetingPosition(0.3);
+    sail.SetSheetingAngle(20.0);
+    sail.SetRigData(rig);
+    sail.SetTackHeight(tackHeight);
+    AddFlatBands(sail.GetSurface(0.0));
+}
+
+// The sail frame's point p as the rig has it.
+Point3d InRig(CBasicSail& sail, const Point3d& p)
+{
+    Point3i a;
+    Point3i b;
+    return sail.GetSailAlignmentGL(true, a, b, true) * sail.GetSetbackGL() * p;
+}
+
+} // namespace
+
+// A spinnaker's sheet runs from its clew to the rig's sheet point, its halyard from
+// a head's length up the luff line to the halyard point and its tack line from the
+// pole end to the tack, all in the sail's own frame; a tack at height 0 has no tack
+// line, a rig without sheet point no sheet, and without a rig nothing is drawn.
+TEST(CBasicSailFootTest, SpinnakerLinesRunToTheRig)
+{
+    const struct {
+        bool sheetPoint;
+        double tackHeight;
+        bool sheet, tack;
+    } cases[] = {
+        {true, 20000.0, true, true},
+        {true, 0.0, true, false},
+        {false, 20000.0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheetPoint * 10 + (c.tackHeight > 0));
+        CRigData rig;
+        SpinnakerRig(rig, c.sheetPoint);
+        CBasicSail sail;
+        MakeLeadSpinnaker(sail, &rig, CBasicSail::Spinnaker, c.tackHeight);
+        LineList3D lines;
+        sail.GetSheetLeadGeom3D(lines);
+        EXPECT_EQ(lines.mode, LineList3D::SEGMENTS);
+        ASSERT_EQ(lines.GetNumSegments(), 1 + c.sheet + c.tack);
+        const auto& v = lines.GetSegments();
+        size_t i = 0;
+        const Point3i T = rig.GetSpinPoleEndPoint(0, false);
+        Point3i M = rig.GetSpinMastPoint(0);
+        rig.GetRotationBackwardsLocation(M);
+        const Point3d u = Point3d(M - T).normal();
+        if (c.sheet) {
+            ExpectNear(At(v[0]), Point3d(sail.GetClewSurface()), 0.0);
+            ExpectNear(InRig(sail, At(v[1])), Point3d(rig.GetSpinSheetPoint()), 3.0);
+            i = 2;
+        }
+        const double up = sail.GetHead(false, MAST_MAX_BEND).norm() + c.tackHeight;
+        ExpectNear(InRig(sail, At(v[i])), Point3d(T) + u * up, 3.0);
+        ExpectNear(InRig(sail, At(v[i + 1])), Point3d(M), 3.0);
+        if (c.tack) {
+            ExpectNear(InRig(sail, At(v[i + 2])), Point3d(T) + u * c.tackHeight, 3.0);
+            ExpectNear(InRig(sail, At(v[i + 3])), Point3d(T), 3.0);
+        }
+    }
+
+    CBasicSail alone;
+    MakeLeadSpinnaker(alone, nullptr, CBasicSail::Spinnaker, 20000.0);
+    LineList3D none;
+    alone.GetSheetLeadGeom3D(none);
+    EXPECT_EQ(none.GetNumSegments(), 0);
+}
+
+// An asymmetric gets both: its lead along the surface to the deck, then its lines to
+// the rig.
+TEST(CBasicSailFootTest, AsymmetricGetsLeadAndRigLines)
+{
+    CRigData rig;
+    SpinnakerRig(rig, true);
+    CBasicSail sail;
+    MakeLeadSpinnaker(sail, &rig, CBasicSail::Asym, 20000.0);
+    for (int z : {0, 600000, 1200000})
+        sail.GetLuffBCurve().PushPoint(Point3i(0, 0, z));
+    sail.GetLuffBCurve().ReBuild();
+    LineList3D lines;
+    sail.GetSheetLeadGeom3D(lines);
+    ASSERT_GT(lines.GetNumSegments(), 4);
+    const auto& v = lines.GetSegments();
+    ExpectNear(InRig(sail, At(v[v.size() - 1])), Point3d(rig.GetSpinPoleEndPoint(0, false)), 3.0);
+    // The lead ends on the deck a quarter of the foot on from the deck-level clew.
+    const Point3d end = At(v[v.size() - 7]);
+    EXPECT_NEAR((end - Point3d(kW, 0, 0)).norm(), kW / 4, 1.0);
 }
