@@ -550,6 +550,16 @@ public:
     // The built luff where the cut from the luff at luffPos to the leech at leechPos
     // meets it; (0, 0, 0) when it does not. Rebuilds first when the geometry is dirty.
     Point3i GetLuffSurface(double luffPos, double leechPos);
+    // The same cut between the luff and the leech at height z, without the rebuild.
+    Point3i GetLuffSurfaceZ(int z, bool absolute);
+    // The built leech from the clew to the aft head corner (a dhow's one point per
+    // 100 mm, at least 20; with the split clew's lower leech in front when it has no
+    // section). New (the caller's).
+    Point3i* GetLeechPoints(int& n);
+    // The split clew's lower leech followed by the given leech above the clew (the
+    // crossing at the clew's height left out); new, m points. Null when the split
+    // clew is off or its lower leech has no points.
+    Point3i* GetLeechPointsAdjustedForSplitClew(Point3i* pts, int n, int& m);
 
     // ---- Edge lengths measured on the built surface along geodesics.
     int GetSurfaceLuff();
@@ -661,6 +671,9 @@ private:
     // A genoa's luff angle above the horizontal: its forestay's, or without a rig the
     // angle whose cosine is foot over luff.
     double GenoaLuffAngle();
+    // Where the luff between the luff point L and the leech point R meets the cut
+    // through them; (0, 0, 0) when it does not.
+    Point3i LuffCut(const Point3i& L, const Point3i& R);
     // The hoist of a main or gaff sail up its mast, the mast base in z; (0, 0, L)
     // without a rig.
     Point3i MastHoist(ActiveMast mast);

@@ -6,9 +6,12 @@
 #include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using modelunits::kHalfPi;
 using modelunits::truncate;
@@ -87,7 +90,7 @@ Point3i CBasicSail::GetLeechAt(double pos, int offset)
         return Point3i();
     }
     const int z = GetLuffAt(pos, 0).z + offset;
-    if (m_splitClewEnabled && !GetUsingSplitClewSection() && z < GetClewSurface().z)
+    if (m_splitClewEnabled && !m_splitClewSectionEnabled && z < GetClewSurface().z)
         return GetClewCornerCurvePointAtZ(z);
     const Point3i C = GetClew();
     if (C.z < z) {
@@ -102,9 +105,22 @@ Point3i CBasicSail::GetLeechAtZ(int z, bool absolute)
 {
     if (!absolute)
         z += GetOrigin(MAST_MAX_BEND).z;
-    if (m_splitClewEnabled && !GetUsingSplitClewSection() && z < GetClewSurface().z)
+    if (m_splitClewEnabled && !m_splitClewSectionEnabled && z < GetClewSurface().z)
         return GetClewCornerCurvePointAtZ(z);
     return m_leechCurve->GetPointAtZ(z);
+}
+
+Point3i CBasicSail::LuffCut(const Point3i& L, const Point3i& R)
+{
+    Point3i out;
+    if (m_luffType == kSmoothLuff) {
+        if (GeomUtil::BezierCurvePlaneIntersect(&m_luffCurve->GetCurve(), L, R, out))
+            return out;
+        return Point3i();
+    }
+    // A straight or hollow luff is cut on the measured luff boundary, which comes with
+    // the sail's measurement; until then it gives no point.
+    return Point3i();
 }
 
 Point3i CBasicSail::GetLuffSurface(double luffPos, double leechPos)
@@ -115,13 +131,56 @@ Point3i CBasicSail::GetLuffSurface(double luffPos, double leechPos)
     Point3i R = GetLeechAt(leechPos, 0);
     if ((m_sailType == Spinnaker || m_sailType == Asym) && HasNegSections())
         R = GetLeechAtZ(GetLuffAt(leechPos, 0).z, false);
-    Point3i out;
-    if (m_luffType == kSmoothLuff) {
-        if (GeomUtil::BezierCurvePlaneIntersect(&m_luffCurve->GetCurve(), L, R, out))
-            return out;
-        return Point3i();
+    return LuffCut(L, R);
+}
+
+Point3i CBasicSail::GetLuffSurfaceZ(int z, bool absolute)
+{
+    return LuffCut(GetLuffAtZ(z, absolute), GetLeechAtZ(z, absolute));
+}
+
+Point3i* CBasicSail::GetLeechPoints(int& n)
+{
+    m_surface.SetSail(this);
+    std::unique_ptr<Point3i[]> pts(m_surface.GetRightEdgePoints(this, n, false));
+    if (!pts || n <= 0)
+        return pts.release();
+    if (m_sailType == Dhow) {
+        if (n > 3) {
+            // One point per 100 mm of the straight leech, at least 20.
+            const double c = (Point3d(pts[n - 1]) - Point3d(pts[0])).norm();
+            int m = std::max(20, static_cast<int>(std::floor(c / 10000 + 0.5)) + 1);
+            pts.reset(GeomUtil::Interpolate(pts.get(), n, m, 1.0));
+            n = m;
+        }
+        return pts.release();
     }
-    // A straight or hollow luff is cut on the measured luff boundary, which comes with
-    // the sail's measurement; until then it gives no point.
-    return Point3i();
+    if (m_splitClewEnabled && !m_splitClewSectionEnabled) {
+        int m = 0;
+        // A lower leech without points leaves the leech as the surface has it.
+        if (Point3i* joined = GetLeechPointsAdjustedForSplitClew(pts.get(), n, m)) {
+            pts.reset(joined);
+            n = m;
+        }
+    }
+    return pts.release();
+}
+
+Point3i* CBasicSail::GetLeechPointsAdjustedForSplitClew(Point3i* pts, int n, int& m)
+{
+    m = 0;
+    if (!m_splitClewEnabled)
+        return nullptr;
+    int k = 0;
+    std::unique_ptr<Point3i[]> lower(GetSplitClewLowerLeechPoints(k));
+    if (!lower || k <= 0)
+        return nullptr;
+    int s = 0;
+    std::unique_ptr<Point3i[]> upper(GeomUtil::StripBelowZ(pts, n, GetClewSurface().z, s));
+    std::vector<Point3i> joined(lower.get(), lower.get() + k);
+    // The upper leech's first point is its crossing at the clew, which the lower leech
+    // ends on.
+    for (int i = 1; upper && i < s; ++i)
+        joined.push_back(upper[i]);
+    return newarray::Copy(joined, m);
 }

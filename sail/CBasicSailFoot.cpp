@@ -12,6 +12,7 @@
 #include "geometry/ModelRounding.h"
 #include "render/LineList3D.h"
 #include "rig/CRigData.h"
+#include "sail/CSailReefPoint.h"
 
 #include <cmath>
 #include <memory>
@@ -143,12 +144,18 @@ void CBasicSail::GetSheetLeadGeom3D(LineList3D& lines)
 {
     if (m_sailType == Genoa || m_sailType == Asym) {
         // The lead from the luff at the sheeting position along the surface to the clew
-        // and straight on to the deck. A reef shown on a genoa that does not roll its
-        // reef would take the reef's leech end as its clew; the reef's leech end comes
-        // with the reef geometry, and until then the lead goes to the unreefed clew.
-        const Point3i C = GetClewSurface();
-        const double s = m_sheetingPosition;
+        // and straight on to the deck.
+        Point3i C = GetClewSurface();
+        double s = m_sheetingPosition;
         Point3i P = GetLuffSurface(s, s);
+        // A genoa reefed by tying down (not rolling) is sheeted to the reef's leech end,
+        // its sheeting position taken up the reefed luff. An index past the reef list
+        // shows no reef.
+        const int reef = m_displayReefingPoint;
+        if (m_sailType == Genoa && reef >= 0 && reef < static_cast<int>(m_reefPoints.size()) && !m_useRollerReefing) {
+            C = m_reefPoints[reef]->GetLeechPoint(this, 0);
+            s = s + (1 - s) * (m_reefPoints[reef]->GetLuffPos() / 100);
+        }
         Point3i Q = GetStraightLuffAt(s, 0);
         Point3i K = GetClewSurface();
         Q.y = 0;

@@ -3,10 +3,12 @@
 // sail come with the reef geometry.
 #pragma once
 
+#include "geometry/Point3i.h"
 #include "platform/Object.h"
 
 #include <memory>
 
+class CBasicSail;
 class CReefPatchPanel;
 
 class CSailReefPoint : public CObject {
@@ -49,6 +51,17 @@ public:
     CReefPatchPanel& ExtraPatches() { return *m_patches; }
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty) { m_dirty = dirty; }
+
+    // ---- The reef line on its sail (points in the boat frame).
+    // The built luff at the height of the luff point at the luff position raised by
+    // offset; (0, 0, 0) for a null sail.
+    Point3i GetLuffPoint(CBasicSail* sail, int offset);
+    // Where the reef line through the raised luff end first meets the built leech:
+    // the line toward the leech point at the leech position, or with a set angle the
+    // foot line turned by it toward the head. The clew when it does not meet it.
+    Point3i GetLeechPoint3i(CBasicSail* sail, int offset);
+    // As GetLeechPoint3i; (0, 0, 0) for a null sail.
+    Point3i GetLeechPoint(CBasicSail* sail, int offset);
 
 private:
     double m_luffPos = 0.0;

@@ -3,8 +3,9 @@
 // turned along its stay, a spinnaker set from its pole end, and the setback square to the luff.
 #include "sail/CBasicSail.h"
 
-#include "geometry/CubicBezierPatch.h"
 #include "rig/CRigData.h"
+
+#include "support/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +31,6 @@ void MakeSail(CBasicSail& sail, CBasicSail::SailType_t type)
     sail.SetLeechLength(kLuff, false);
     sail.SetGaffLength(300000, false);
     sail.SetGaffDiagonal(1100000, false);
-}
-
-// A flat sail from the tack to (kFoot, 0, 0) and up kLuff: its surface clew.
-void AddFlatSurface(SailSurface& s)
-{
-    Point3d net[16];
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            net[4 * i + j] = Point3d(kFoot * j / 3.0, 0, kLuff * i / 3.0);
-    s.AddPatch(new CubicBezierPatch(net));
 }
 
 } // namespace
@@ -163,7 +154,7 @@ TEST(CBasicSailAlignmentTest, SpinnakerIsSetFromItsPoleEnd)
     sail.SetRigData(&rig);
     sail.SetTackHeight(20000.0);
     sail.SetSheetingAngle(15.0);
-    AddFlatSurface(sail.GetSurface(0.0));
+    surfacetest::BuildFlat(sail.GetSurface(0.0), kFoot, kLuff);
     const Point3i Pe = rig.GetSpinPoleEndPoint(0, false);
     Point3i Pm = rig.GetSpinMastPoint(0);
     rig.GetRotationBackwardsLocation(Pm);
@@ -173,6 +164,7 @@ TEST(CBasicSailAlignmentTest, SpinnakerIsSetFromItsPoleEnd)
     EXPECT_EQ(tack, Pe);
     const Point3d k = Point3d(Pm - Pe).normal() * 20000.0;
     ExpectNear(M * Point3d(0, 0, 0), Point3d(Pe) + k, 1e-6);
+    ASSERT_EQ(sail.GetClewSurface(), Point3i(kFoot, 0, 0));
     ExpectNear(Point3d(clew), M * Point3d(sail.GetClewSurface()), 4.0);
 }
 

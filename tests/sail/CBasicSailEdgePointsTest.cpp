@@ -6,11 +6,13 @@
 #include "geometry/LuffCurve.h"
 #include "rig/CRigData.h"
 
+#include "support/SurfaceTestSupport.h"
 #include "support/TestRigs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -166,4 +168,36 @@ TEST(CBasicSailEdgePointsTest, SmoothLuffIsCutAcrossTheSail)
     const Point3i hit = sail.GetLuffSurface(0.4, 0.4);
     EXPECT_FALSE(sail.IsGeomDirty());
     EXPECT_EQ(hit, Point3i(0, 0, L.z));
+}
+
+// The built leech runs from the clew to the aft head corner; a dhow's is laid out
+// again at one point per 100 mm of its straight length, at least 20 points.
+TEST(CBasicSailEdgePointsTest, LeechPointsOfTheBuiltSurface)
+{
+    const struct {
+        CBasicSail::SailType_t type;
+        int height;
+        int count; // -1: as the surface samples it
+    } cases[] = {
+        {CBasicSail::Main, 600000, -1},
+        {CBasicSail::Dhow, 600000, 61},
+        {CBasicSail::Dhow, 100000, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        CBasicSail sail;
+        MakeSail(sail, c.type);
+        surfacetest::BuildFlat(sail.GetSurface(0.0), kFoot, c.height);
+        int n = 0;
+        std::unique_ptr<Point3i[]> pts(sail.GetLeechPoints(n));
+        ASSERT_NE(pts, nullptr);
+        ASSERT_GE(n, 2);
+        if (c.count > 0) {
+            EXPECT_EQ(n, c.count);
+        }
+        EXPECT_NEAR(pts[0].x, kFoot, 1);
+        EXPECT_NEAR(pts[0].z, 0, 1);
+        EXPECT_NEAR(pts[n - 1].x, kFoot, 1);
+        EXPECT_NEAR(pts[n - 1].z, c.height, 1);
+    }
 }

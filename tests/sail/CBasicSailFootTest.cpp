@@ -5,11 +5,13 @@
 
 #include "geometry/BezierChain.h"
 #include "geometry/BezierCurve.h"
-#include "geometry/CubicBezierPatch.h"
+#include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 #include "render/LineList3D.h"
 #include "rig/CRigData.h"
 #include "sail/CSailReefPoint.h"
+
+#include "support/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +23,6 @@ namespace {
 constexpr int kW = 300000;
 constexpr int kH = 600000;
 
-// The flat rectangle kW x kH from (shift, 0, lift), in two bands of a fore and an aft
-// patch.
-void AddFlatBands(SailSurface& s, int shift = 0, int lift = 0)
-{
-    for (int k = 0; k < 2; ++k)
-        for (int side = 0; side < 2; ++side) {
-            Point3d net[16];
-            for (int i = 0; i < 4; ++i)
-                for (int j = 0; j < 4; ++j)
-                    net[4 * i + j] = Point3d(shift + kW * (0.5 * side + 0.5 * j / 3.0), 0, lift + kH * ((k + i / 3.0) / 2));
-            s.AddPatch(new CubicBezierPatch(net));
-        }
-}
-
 constexpr int kLeadLuff = 1000000;
 
 // A genoa without a rig over the flat bands lifted by `lift` (its clew at (kW, 0,
@@ -45,7 +33,7 @@ void MakeLeadGenoa(CBasicSail& sail, int lift, double sheetingPosition)
     sail.SetLuffLength(kLeadLuff, false);
     sail.SetFootLength(kW, false, false);
     sail.SetSheetingPosition(sheetingPosition);
-    AddFlatBands(sail.GetSurface(0.0), 0, lift);
+    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH, 0, lift);
     for (int z : {0, kLeadLuff / 2, kLeadLuff})
         sail.GetLuffBCurve().PushPoint(Point3i(0, 0, z));
     sail.GetLuffBCurve().ReBuild();
@@ -98,7 +86,7 @@ TEST(CBasicSailFootTest, BuiltEdgesAreCut)
     EXPECT_FALSE(sail.GetLuffIntersect(Point3i(-10, 0, 300000), Point3i(10, 0, 300000), out));
     EXPECT_EQ(out, Point3i(9, 9, 9));
 
-    AddFlatBands(sail.GetSurface(0.0));
+    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
     EXPECT_TRUE(sail.GetFootIntersect(Point3i(100000, 0, 50), Point3i(100000, 0, 10), out));
     EXPECT_EQ(out, Point3i(100000, 0, 0));
     EXPECT_TRUE(sail.GetHeadIntersect(Point3i(100000, 0, 0), Point3i(100000, 0, 10), out));
@@ -120,13 +108,13 @@ TEST(CBasicSailFootTest, BuiltEdgesAreCut)
 TEST(CBasicSailFootTest, FootCurveSplitsAtTheMaxCurve)
 {
     CBasicSail sail;
-    AddFlatBands(sail.GetSurface(0.0));
+    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
     EXPECT_EQ(sail.GetFootCurve(0), nullptr); // no max curve yet
     // Crossings between the foot's points and on one of them (the foot is laid out
     // every 10 000 units).
     for (int x : {105000, 100000}) {
         CBasicSail sail;
-        AddFlatBands(sail.GetSurface(0.0));
+        surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
         for (int z : {-50000, 0, 50000})
             sail.GetMaxBCurve().AddPoint(Point3i(x, 0, z), -1);
         sail.GetMaxBCurve().ReBuild();
@@ -151,7 +139,7 @@ TEST(CBasicSailFootTest, FootCurveSplitsAtTheMaxCurve)
 TEST(CBasicSailFootTest, FootAngleTruncatesTheRise)
 {
     CBasicSail sail;
-    AddFlatBands(sail.GetSurface(0.0));
+    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
     sail.SetTackHeight(1234.9);
     EXPECT_EQ(sail.GetFootAngle(), std::atan(1234.0 / kW) * 180 / 3.14159265358979);
     sail.SetTackHeight(0.9);
@@ -160,7 +148,7 @@ TEST(CBasicSailFootTest, FootAngleTruncatesTheRise)
     EXPECT_EQ(sail.GetFootAngle(), 0.0);
 
     CBasicSail upright;
-    AddFlatBands(upright.GetSurface(0.0), -kW); // clew at x = 0
+    surfacetest::BuildFlat(upright.GetSurface(0.0), kW, kH, -kW); // clew at x = 0
     upright.SetTackHeight(5000.0);
     upright.GetSurface(0.0);
     EXPECT_EQ(upright.GetFootAngle(), 0.0);
@@ -176,7 +164,7 @@ TEST(CBasicSailFootTest, BoomDirection)
 
     CBasicSail genoa;
     genoa.SetSailType(CBasicSail::Genoa);
-    AddFlatBands(genoa.GetSurface(0.0));
+    surfacetest::BuildFlat(genoa.GetSurface(0.0), kW, kH);
     genoa.SetSheetingAngle(30.0);
     genoa.GetSurface(0.0);
     EXPECT_NEAR(genoa.GetBoomAngleHorz(), 30.0, 1e-3);
@@ -293,7 +281,7 @@ void MakeLeadSpinnaker(CBasicSail& sail, CRigData* rig, CBasicSail::SailType_t t
     sail.SetSheetingAngle(20.0);
     sail.SetRigData(rig);
     sail.SetTackHeight(tackHeight);
-    AddFlatBands(sail.GetSurface(0.0));
+    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
 }
 
 // The sail frame's point p as the rig has it.
@@ -377,4 +365,36 @@ TEST(CBasicSailFootTest, AsymmetricGetsLeadAndRigLines)
     // The lead ends on the deck a quarter of the foot on from the deck-level clew.
     const Point3d end = At(v[v.size() - 7]);
     EXPECT_NEAR((end - Point3d(kW, 0, 0)).norm(), kW / 4, 1.0);
+}
+
+// A genoa reefed by tying down is sheeted to the reef's leech end, its sheeting
+// position taken up the reefed luff; a reef index past the list shows no reef.
+TEST(CBasicSailFootTest, TiedDownReefedGenoaLeadsToTheReef)
+{
+    const double s = 0.3;
+    CBasicSail sail;
+    MakeLeadGenoa(sail, 0, s);
+    for (int z : {0, kH / 2, kH})
+        sail.GetLeechBCurve().PushPoint(Point3i(kW, 0, z));
+    sail.GetLeechBCurve().ReBuild();
+    auto* reef = new CSailReefPoint(20.0, 40.0, 3, 0, 0);
+    sail.GetReefingPoints().push_back(reef);
+    sail.SetDisplayReefingPoint(0);
+    const Point3i R = reef->GetLeechPoint(&sail, 0);
+    ASSERT_EQ(R.x, kW);
+    ASSERT_GT(R.z, 0);
+
+    LineList3D lines;
+    sail.GetSheetLeadGeom3D(lines);
+    ASSERT_GE(lines.GetNumSegments(), 2);
+    const double reefed = s + (1 - s) * 0.2;
+    ExpectNear(LeadStart(lines), Point3d(0, 0, sail.GetStraightLuffAt(reefed, 0).z), 1.0);
+    ExpectNear(At(lines.GetSegments()[lines.GetSegments().size() - 2]), Point3d(R), 1.0);
+    // On from the raised clew down to the deck.
+    EXPECT_NEAR(LeadEnd(lines).z, 0.0, 1.0);
+
+    sail.SetDisplayReefingPoint(1);
+    LineList3D unreefed;
+    sail.GetSheetLeadGeom3D(unreefed);
+    ExpectNear(At(unreefed.GetSegments()[unreefed.GetSegments().size() - 2]), Point3d(kW, 0, 0), 1.0);
 }

@@ -18,6 +18,8 @@ struct Outline {
     double height = 300000.0;
     double luffRake = 0.0; // luff x grows by luffRake per unit of height
     double leechRake = 0.0; // leech x shrinks by leechRake per unit of height
+    double shift = 0.0; // the whole outline moved along x
+    double lift = 0.0; // and along z
 };
 
 // Depth y at (u across from the luff, v up from the foot), both in [0, 1].
@@ -28,7 +30,7 @@ inline Point3d Position(const Outline& o, const Depth& depth, double u, double v
     const double z = o.height * v;
     const double luff = o.luffRake * z;
     const double leech = o.width - o.leechRake * z;
-    return Point3d(luff + (leech - luff) * u, depth(u, v), z);
+    return Point3d(o.shift + luff + (leech - luff) * u, depth(u, v), o.lift + z);
 }
 
 // The patch over [u0, u1] x [v0, v1]; the outline map is bilinear, so its x and z are
@@ -56,6 +58,18 @@ inline void Build(CubicBezierSurface& surface, int bands, const Outline& o, cons
 inline Depth Flat(double y)
 {
     return [y](double, double) { return y; };
+}
+
+// The flat rectangle width x height in the plane y = 0 from (shift, 0, lift), in two
+// bands: a built sail's layout for the sail's own tests.
+inline void BuildFlat(CubicBezierSurface& surface, double width, double height, double shift = 0.0, double lift = 0.0)
+{
+    Outline o;
+    o.width = width;
+    o.height = height;
+    o.shift = shift;
+    o.lift = lift;
+    Build(surface, 2, o, Flat(0.0));
 }
 
 // A sail-like belly: deepest mid-chord, halving towards the head.
