@@ -7,6 +7,8 @@
 
 #include "support/SurfaceTestSupport.h"
 
+#include "TestSails.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,15 +25,7 @@ void ExpectNear(const Point3d& got, const Point3d& want, double tol)
     EXPECT_NEAR(got.z, want.z, tol);
 }
 
-void MakeSail(CBasicSail& sail, CBasicSail::SailType_t type)
-{
-    sail.SetSailType(type);
-    sail.SetLuffLength(kLuff, false);
-    sail.SetFootLength(kFoot, false, false);
-    sail.SetLeechLength(kLuff, false);
-    sail.SetGaffLength(300000, false);
-    sail.SetGaffDiagonal(1100000, false);
-}
+void MakeSail(CBasicSail& sail, CBasicSail::SailType_t type) { testsails::MakeSail(sail, type, kLuff, kFoot); }
 
 } // namespace
 

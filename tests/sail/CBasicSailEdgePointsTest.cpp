@@ -9,6 +9,8 @@
 #include "support/SurfaceTestSupport.h"
 #include "support/TestRigs.h"
 
+#include "TestSails.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,16 +21,7 @@ namespace {
 constexpr int kLuff = 1000000;
 constexpr int kFoot = 400000;
 
-void MakeSail(CBasicSail& sail, CBasicSail::SailType_t type)
-{
-    sail.SetSailType(type);
-    sail.SetLuffLength(kLuff, false);
-    sail.SetFootLength(kFoot, false, false);
-    sail.SetLeechLength(kLuff, false);
-    sail.SetGaffLength(300000, false);
-    sail.SetGaffDiagonal(1100000, false);
-    sail.SetHeadBoardWidth(0, false);
-}
+void MakeSail(CBasicSail& sail, CBasicSail::SailType_t type) { testsails::MakeSail(sail, type, kLuff, kFoot); }
 
 // The distance of p from the infinite line through a and b.
 double DistanceToLine(const Point3i& p, const Point3i& a, const Point3i& b)
