@@ -288,6 +288,16 @@ Point3i CBasicSail::GetLuffAtZ(int z, bool absolute)
         A = GenoaLuffAngle();
         cutAngle = A;
     } else if (m_sailType == Main || m_sailType == GaffLow || m_sailType == GaffTopsail) {
+        if (m_rig != nullptr) {
+            // On a rig the luff leans with its mast from the tack to the hoist.
+            const Point3i P = m_sailType == GaffTopsail ? GetHead(true, MAST_MAX_BEND) : MastHoist(MAST_MAX_BEND);
+            if (P.x != O.x) {
+                A = std::atan(static_cast<double>(P.z - O.z) / (P.x - O.x));
+                if (A < 0.0)
+                    A += modelunits::kPi;
+            }
+            cutAngle = A;
+        }
         if (m_footParallel) {
             const Point3i C = GetClew();
             cutAngle = A - SlopeAngle(C.z - O.z, C.x - O.x);

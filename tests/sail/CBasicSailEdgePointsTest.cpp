@@ -68,7 +68,8 @@ TEST(CBasicSailEdgePointsTest, StraightLuffOfEachSailType)
 }
 
 // On a raked, bent mast a main's straight luff runs from the tack toward the head;
-// heights are absolute, and the luff position counts from the boom.
+// heights are absolute, and the luff position counts from the boom. Its luff leans
+// the same way.
 TEST(CBasicSailEdgePointsTest, MainStraightLuffFollowsTheRakedLuffLine)
 {
     CRigData rig;
@@ -85,6 +86,11 @@ TEST(CBasicSailEdgePointsTest, MainStraightLuffFollowsTheRakedLuffLine)
     EXPECT_NEAR(p.z, 600000, 1);
     EXPECT_LT(DistanceToLine(p, O, H), 1.0);
     EXPECT_EQ(sail.GetStraightLuffAt(0.25, 7), sail.GetStraightLuffAtZ(250000 + rig.GetBoomPos(0) + 7));
+    // A luff without round leans with the mast as the straight luff does.
+    const Point3i q = sail.GetLuffAt(0.5, 0);
+    const double rise = std::fabs(std::atan(static_cast<double>(H.z - O.z) / (H.x - O.x)));
+    EXPECT_NEAR(q.z, std::floor(std::sin(rise) * kLuff / 2 + 0.5), 1);
+    EXPECT_LT(DistanceToLine(q, O, H), 2.0);
 }
 
 // A gaff sail's straight luff goes up the mast to the throat, then along the line to
