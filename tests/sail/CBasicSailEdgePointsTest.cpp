@@ -93,6 +93,30 @@ TEST(CBasicSailEdgePointsTest, MainStraightLuffFollowsTheRakedLuffLine)
     EXPECT_LT(DistanceToLine(q, O, H), 2.0);
 }
 
+// An asymmetric with sections below its foot stands its straight luff on the rig's
+// spinnaker luff line from the pole end to the halyard point; without them it keeps
+// its own luff angle.
+TEST(CBasicSailEdgePointsTest, AsymmetricWithLowSectionsTakesTheRigLuffAngle)
+{
+    CRigData rig;
+    rig.SetMastBase(30000);
+    rig.SetSpinPoleLength(500000);
+    rig.SetSpinPoleHeight(100000);
+    rig.SetSpinHoist(1400000);
+    CBasicSail sail;
+    MakeSail(sail, CBasicSail::Asym);
+    sail.SetRigData(&rig);
+    const Point3i own = sail.GetStraightLuffAt(0.5, 0);
+    sail.GetSections().push_back(new CSailSection(&sail, 10, 40, 0, 0, 0, -0.1, 0));
+    const Point3i P = rig.GetSpinPoleEndPoint(0, true);
+    const Point3i M = rig.GetSpinMastPoint(0);
+    const double theta = std::atan((M.z - P.z) / std::hypot(M.x - P.x, M.y - P.y));
+    const Point3i p = sail.GetStraightLuffAt(0.5, 0);
+    EXPECT_EQ(p, Point3i(static_cast<int>(std::floor(std::cos(theta) * kLuff / 2 + 0.5)), 0,
+                         static_cast<int>(std::floor(std::sin(theta) * kLuff / 2 + 0.5))));
+    EXPECT_NE(p, own);
+}
+
 // A gaff sail's straight luff goes up the mast to the throat, then along the line to
 // the peak.
 TEST(CBasicSailEdgePointsTest, GaffStraightLuffTurnsAtTheThroat)
