@@ -174,3 +174,49 @@ TEST(CBasicSailAlignmentTest, SetbackShiftsSquareToTheLuff)
     sail.SetLuffLength(0, false);
     ExpectNear(sail.GetSetbackGL() * Point3d(10, 20, 30), Point3d(10, 20, 30), 0.0);
 }
+
+// On an upright mast a gaff sail's tack is carried onto the mast line at its own
+// distance from the rig's tack.
+TEST(CBasicSailAlignmentTest, GaffTackGoesOntoItsMast)
+{
+    CRigData rig;
+    rig.SetMastBase(30000);
+    CBasicSail sail;
+    MakeSail(sail, CBasicSail::Gaff);
+    sail.SetRigData(&rig);
+    const ActiveMast active = rig.GetActiveMast();
+    Point3i K = rig.GetMainTackPosition(0, 0, active);
+    Point3i H = rig.GetMainHoistPosition(0, kLuff, 0, active);
+    K.z += 30000;
+    H.z += 30000;
+    ASSERT_EQ(K.x, H.x);
+    Point3i clew;
+    Point3i tack;
+    const MyMatrix M = sail.GetSailAlignmentGL(true, clew, tack, false);
+    const Point3d o(sail.GetOrigin(MAST_MAX_BEND));
+    const Point3d placed = M * o;
+    EXPECT_NEAR(placed.x, K.x, 1e-6);
+    EXPECT_NEAR(placed.y, K.y, 1e-6);
+    EXPECT_NEAR((placed - Point3d(K)).norm(), (o - Point3d(K)).norm(), 1e-6);
+}
+
+// A dhow whose luff does not cross its mast is only turned about its yard by the
+// stored sheeting angle, whatever the tack shown, and moved by the rig's dhow tack.
+TEST(CBasicSailAlignmentTest, DhowWithoutCrossingIsTurnedAndMovedToItsTack)
+{
+    CRigData rig;
+    rig.SetMastBase(30000);
+    rig.SetDhowTack(0, Point3i(-200000, 0, 40000));
+    CBasicSail sail;
+    MakeSail(sail, CBasicSail::Dhow);
+    sail.SetRigData(&rig);
+    Point3i clew;
+    Point3i tack;
+    const Point3d p(100000, 0, 300000);
+    ExpectNear(sail.GetSailAlignmentGL(true, clew, tack, true) * p, p + Point3d(-200000, 0, 40000), 1e-6);
+    sail.SetSheetingAngle(20.0);
+    const Point3d turned = sail.GetSailAlignmentGL(true, clew, tack, true) * p;
+    EXPECT_GT((turned - (p + Point3d(-200000, 0, 40000))).norm(), 1000.0);
+    sail.SetShowStarboardTack(true);
+    ExpectNear(sail.GetSailAlignmentGL(true, clew, tack, true) * p, turned, 0.0);
+}
