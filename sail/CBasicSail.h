@@ -323,7 +323,10 @@ public:
     void SetShowStarboardTack(bool on) { m_showStarboardTack = on; }
     // Degrees: a spinnaker's sheeting angle as stored; any other sail's negated on the
     // starboard-tack display.
-    double GetSheetingAngleDisplay3D() const { return m_sailType == Spinnaker || !m_showStarboardTack ? m_sheetingAngle : -m_sheetingAngle; }
+    double GetSheetingAngleDisplay3D() const
+    {
+        return m_sailType == Spinnaker || !m_showStarboardTack ? m_sheetingAngle : -m_sheetingAngle;
+    }
 
     // ---- Kind of sail and switches.
     SailType_t GetSailType() const { return m_sailType; }
@@ -544,8 +547,8 @@ public:
     Point3i GetLeechAt(double pos, int offset);
     // The leech point at height z (absolute, or above the tack); always absolute.
     Point3i GetLeechAtZ(int z, bool absolute);
-    // The split clew's lower leech at height z: its first point below that point's
-    // height, (0, 0, 0) where it does not reach.
+    // The split clew's lower leech at height z: its first point for a z below that
+    // point, (0, 0, 0) where the lower leech does not reach z.
     Point3i GetClewCornerCurvePointAtZ(int z);
     // The built luff where the cut from the luff at luffPos to the leech at leechPos
     // meets it; (0, 0, 0) when it does not. Rebuilds first when the geometry is dirty.
@@ -654,7 +657,8 @@ private:
     void Init();
     // The luff point at height z (absolute, or above the tack when absolute is false):
     // the straight luff moved by the editable luff curves. Mains, gaff-low sails,
-    // topsails and genoas.
+    // topsails and genoas; a spinnaker's luff point stands over the tack, an
+    // asymmetric's on its luff curve.
     Point3i GetLuffAtZ(int z, bool absolute);
     // The main's and genoa's headboard from the head's luff end: aft along x, or with
     // an angle, square to the top of the luff at that angle.
