@@ -1,7 +1,11 @@
-// Curves of the 2D views on a GDI+ surface.
+// Curves of the 2D views on a GDI+ surface and the handle markers of the device-context
+// views.
 #include "render/UiUtils.h"
 
 #include "geometry/ModelRounding.h"
+#include "platform/Dc.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 namespace {
 
@@ -27,4 +31,21 @@ void UiUtils::DrawCurve(Gdiplus::Graphics& g, Point3i* pts, int n, Gdiplus::Colo
         g.DrawLine(&pen, from, to);
         from = to;
     }
+}
+
+void UiUtils::DrawMarker(CDC* dc, int x, int y, COLORREF colour, int radius)
+{
+    if (dc == nullptr)
+        return;
+    if (radius < 0) {
+        const GlobalSettings* settings = GetGlobalSettings();
+        radius = settings != nullptr ? settings->GetSelectPointDisplayRadius() : 0;
+    }
+    CPen pen(PS_SOLID, 1, colour);
+    CBrush brush(colour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    dc->Ellipse(x - radius, y - radius, x + radius, y + radius);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
 }

@@ -8,6 +8,7 @@
 #include "geometry/Point3i.h"
 #include "platform/GdiPlus.h"
 
+class CDC;
 struct GLUquadric;
 
 class UiUtils {
@@ -19,6 +20,10 @@ public:
     // the array.
     static void DrawCurve(Gdiplus::Graphics& g, Point3i* pts, int n, Gdiplus::Color colour, Point2i origin,
                           double scale, double penWidth, bool flip);
+    // A handle marker: a circle filled and outlined (1-pixel pen) in the colour,
+    // centred on (x, y); a negative radius takes the settings' select-point display
+    // radius. The device context's pen and brush are put back.
+    static void DrawMarker(CDC* dc, int x, int y, COLORREF colour, int radius);
 
     // The grid of nu columns by nv rows (grid[row * nu + column], model units) as lit
     // quad strips (fill) and as lines (wire), y multiplied by yscale. front and back,

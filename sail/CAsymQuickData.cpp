@@ -2,71 +2,24 @@
 // curves, the sections' girths, the handle drags and the luff and foot convergence.
 #include "sail/CAsymQuickData.h"
 
-#include "geometry/GeomUtil.h"
-#include "geometry/HArray.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
+#include "platform/CString.h"
+#include "platform/Dc.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
+#include "sail/detail/QuickCurves.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 
 IMPLEMENT_SERIAL(CAsymQuickData, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-// The curves' end tangents: the smoothing spline through the three points read at
-// the ends, one percent in from each.
-struct EndTangents {
-    Point3d start;
-    Point3d end;
-};
-
-struct HArrayFree {
-    void operator()(double* h) const { std::free(h); }
-};
-using HPtr = std::unique_ptr<double, HArrayFree>;
-
-Point3d Unit(const Point3d& v)
-{
-    const double n = v.norm();
-    return n > 0.0 ? v / n : Point3d();
-}
-
-EndTangents SplineEndTangents(double y0, double px, double py, double y100)
-{
-    static constexpr double kAt[4] = {0.0, 1.0, 99.0, 100.0};
-    HPtr data(HArray::Alloc(3, 2));
-    HPtr at(HArray::Alloc(4, 1));
-    HArray::At(data.get(), 1, 1) = 0.0;
-    HArray::At(data.get(), 1, 2) = y0;
-    HArray::At(data.get(), 2, 1) = px;
-    HArray::At(data.get(), 2, 2) = py;
-    HArray::At(data.get(), 3, 1) = 100.0;
-    HArray::At(data.get(), 3, 2) = y100;
-    for (int i = 0; i < 4; ++i)
-        HArray::Value(at.get(), i) = kAt[i];
-    HPtr fit(GeomUtil::SmoothSpline(data.get(), nullptr, 0.0, at.get(), 0));
-    if (!fit || HArray::Rows(fit.get()) < 4) {
-        // A maximum at an end leaves no spline through three points: the chords
-        // stand in for the end tangents.
-        return {Unit(Point3d(px, py - y0, 0.0)), Unit(Point3d(100.0 - px, y100 - py, 0.0))};
-    }
-    auto point = [&](int row) { return Point3d(HArray::At(fit.get(), row, 1), HArray::At(fit.get(), row, 2), 0.0); };
-    return {Unit(point(2) - point(1)), Unit(point(4) - point(3))};
-}
-
-// y of the segment at t in Bernstein form, as the sections' girths were taken.
-double BernsteinY(const BezierCurveD& c, double t)
-{
-    const double s = 1.0 - t;
-    return s * s * s * c.GetControlPoint(0).y + 3.0 * t * s * s * c.GetControlPoint(1).y +
-           3.0 * t * t * s * c.GetControlPoint(2).y + t * t * t * c.GetControlPoint(3).y;
-}
+using quickcurves::BernsteinY;
+using quickcurves::SplineEndTangents;
 
 // Control points are written in this order: girth lower, girth upper, camber lower,
 // camber upper, P0 to P3 each.
@@ -156,7 +109,7 @@ void CAsymQuickData::build_girth_curve()
     const double W = m_sail != nullptr ? m_sail->GetHeadBoardWidth() : 0.0;
     const double G = m_maxGirth;
     const double p = m_maxGirthPos;
-    const EndTangents tan = SplineEndTangents(Fq, p, G, W);
+    const quickcurves::EndTangents tan = SplineEndTangents(Fq, p, G, W);
     const double D1 = std::hypot(p, G - Fs);
     const double D2 = std::hypot(100.0 - p, W - G);
 
@@ -178,7 +131,7 @@ void CAsymQuickData::build_vertical_curve()
 {
     const double c = m_vertCamber;
     const double q = m_vertCamPos;
-    const EndTangents tan = SplineEndTangents(0.0, q, c, 0.0);
+    const quickcurves::EndTangents tan = SplineEndTangents(0.0, q, c, 0.0);
     const double D1 = std::hypot(q, c);
     const double D2 = std::hypot(100.0 - q, c);
 
@@ -211,33 +164,72 @@ void CAsymQuickData::update_sections()
     }
 }
 
-void CAsymQuickData::SetPlotFrame(double hScale, double vScale, Point2i origin)
+void CAsymQuickData::DrawGirth(CDC* dc, int width, int height, std::list<selectPoint*>* handles)
 {
-    m_hScale = hScale;
-    m_vScale = vScale;
-    m_origin = origin;
+    DrawPlot(dc, width, height, handles, true);
 }
 
-void CAsymQuickData::Realign(BezierCurveD* curve, int draggedSeg)
+void CAsymQuickData::DrawVertCamber(CDC* dc, int width, int height, std::list<selectPoint*>* handles)
 {
-    const Point3d max = curve[0].GetControlPoint(3);
-    const Point3d dragged = draggedSeg == 0 ? curve[0].GetControlPoint(2) : curve[1].GetControlPoint(1);
-    Point3d& opposite = draggedSeg == 0 ? curve[1].GetControlPoint(1) : curve[0].GetControlPoint(2);
-    auto screen = [&](const Point3d& p) {
-        return Point2d(modelunits::roundHalfUp(p.x * m_hScale + m_origin.x),
-                       modelunits::roundHalfUp(m_origin.y - p.y * m_vScale));
-    };
-    const Point2d S = screen(max);
-    const Point2d D = screen(dragged);
-    const Point2d O = screen(opposite);
-    const double length = std::hypot(O.x - S.x, O.y - S.y);
-    const double away = std::hypot(S.x - D.x, S.y - D.y);
-    // A handle dragged onto the maximum gives no line to follow.
-    if (away == 0.0)
+    DrawPlot(dc, width, height, handles, false);
+}
+
+void CAsymQuickData::DrawPlot(CDC* dc, int width, int height, std::list<selectPoint*>* handles, bool girth)
+{
+    const double maximum = girth ? m_maxGirth : m_vertCamber;
+    quickcurves::PlotFrame frame;
+    if (!quickcurves::BeginPlot(handles, maximum, m_sail, width, height, frame))
         return;
-    const double dx = (S.x - D.x) / away * length;
-    const double dy = (S.y - D.y) / away * length;
-    opposite = Point3d(max.x + dx / m_hScale, max.y - dy / m_vScale, 0.0);
+    m_hScale = frame.hs;
+    m_vScale = frame.vs;
+    m_origin = frame.origin;
+    DrawXAxis(dc, frame.origin, frame.hs);
+    DrawYAxis(dc, frame.origin, frame.vs, 1.1 * maximum, girth);
+    // The vertical camber starts at 0 at the foot: its foot point is no marker.
+    quickcurves::DrawPair(dc, girth ? m_girth : m_vertCamber2, frame, girth, handles);
+}
+
+void CAsymQuickData::DrawXAxis(CDC* dc, Point2i origin, double scale)
+{
+    CPen axis(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* old = dc->SelectObject(&axis);
+    dc->MoveTo(origin.x, origin.y);
+    dc->LineTo(origin.x + modelunits::roundHalfUp(100.0 * scale), origin.y);
+    dc->SetTextColor(RGB(0, 0, 255));
+    dc->SetBkColor(RGB(204, 217, 250));
+    for (int v = 0; v <= 100; v += 10) {
+        const int x = origin.x + modelunits::roundHalfUp(v * scale);
+        CString label;
+        label.Format("%d", v);
+        dc->TextOut(x, origin.y + 6, label);
+        dc->MoveTo(x, origin.y);
+        dc->LineTo(x, origin.y + 5);
+    }
+    dc->SelectObject(old);
+}
+
+void CAsymQuickData::DrawYAxis(CDC* dc, Point2i origin, double scale, double max, bool convert)
+{
+    CPen axis(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* old = dc->SelectObject(&axis);
+    dc->MoveTo(origin.x, origin.y);
+    dc->LineTo(origin.x, origin.y - modelunits::roundHalfUp(scale * max));
+    CPen ticks(PS_SOLID, 1, RGB(0, 0, 255));
+    dc->SelectObject(&ticks);
+    const GlobalSettings* settings = GetGlobalSettings();
+    // Five steps of the range, counted so that rounding cannot add or drop the last.
+    for (int k = 0; max >= 0.0 && k * max / 5.0 <= max; ++k) {
+        const double v = k * max / 5.0;
+        const int y = origin.y - modelunits::roundHalfUp(v * scale);
+        CString label;
+        label.Format("%.2f", convert && settings != nullptr ? settings->ToUiUnits(v) : v);
+        dc->TextOut(origin.x - 40, y - 10, label);
+        dc->MoveTo(origin.x - 5, y);
+        dc->LineTo(origin.x, y);
+        if (max == 0.0)
+            break;
+    }
+    dc->SelectObject(old);
 }
 
 void CAsymQuickData::UiUpdate(int type, int handle, Point2i point)
@@ -247,8 +239,10 @@ void CAsymQuickData::UiUpdate(int type, int handle, Point2i point)
     // The scales come from the last plot: before one was drawn there is no model point.
     if (m_hScale == 0.0 || m_vScale == 0.0)
         return;
-    const double mx = (point.x - m_origin.x) / m_hScale;
-    const double my = (m_origin.y - point.y) / m_vScale;
+    const quickcurves::PlotFrame frame{m_hScale, m_vScale, m_origin};
+    const Point2d model = frame.Model(point);
+    const double mx = model.x;
+    const double my = model.y;
     const bool girth = type == kEditGirth;
     BezierCurveD* curve = girth ? m_girth : m_vertCamber2;
     BezierCurveD& lo = curve[0];
@@ -268,7 +262,7 @@ void CAsymQuickData::UiUpdate(int type, int handle, Point2i point)
         break;
     case 2:
         lo.SetControlPoint(2, Point3d(mx, my, 0.0));
-        Realign(curve, 0);
+        quickcurves::Realign(curve, 0, frame);
         break;
     case 3: {
         Point3d change;
@@ -289,7 +283,7 @@ void CAsymQuickData::UiUpdate(int type, int handle, Point2i point)
     }
     case 4:
         up.SetControlPoint(1, Point3d(mx, my, 0.0));
-        Realign(curve, 1);
+        quickcurves::Realign(curve, 1, frame);
         break;
     case 5:
         up.SetControlPoint(2, Point3d(mx, my, 0.0));
@@ -302,58 +296,6 @@ void CAsymQuickData::UiUpdate(int type, int handle, Point2i point)
 
 void CAsymQuickData::converge_shape()
 {
-    if (m_sail == nullptr)
-        return;
-    constexpr int kMaxIterations = 20;
-    constexpr int kTolerance = 10;
-    const double Lq = m_luffLength;
-    const double Fq = m_footLength;
-    double L = m_sail->GetUsingFinishedLengths() ? m_sail->GetFinihsedLuff() : m_sail->GetLuffLength();
-    double F = m_sail->GetFootLength();
-    // The first secant runs against a made-up previous step.
-    double Lp = Lq - 18.0;
-    double Fp = Fq - 20.0;
-    double eLp = 95.0;
-    double eFp = 95.0;
-    double eL = 20.0;
-    double eF = 20.0;
-    int sL = 5;
-    int sF = 5;
-    // A length whose previous step changed neither it nor its error gives no slope:
-    // it takes no step, which ends its search.
-    auto step = [](double e, double ePrev, double prev, double cur) {
-        const double slope = (ePrev - e) / (prev - cur);
-        if (!std::isfinite(slope) || slope == 0.0)
-            return 0;
-        return modelunits::truncate(e / slope);
-    };
-    for (int it = 0; it < kMaxIterations && ((std::fabs(eL) > kTolerance && sL != 0) ||
-                                             (std::fabs(eF) > kTolerance && sF != 0));
-         ++it) {
-        eL = m_sail->GetSurfaceLuff() - Lq;
-        eF = m_sail->GetSurfaceFoot() - Fq;
-        sL = step(eL, eLp, Lp, L);
-        sF = step(eF, eFp, Fp, F);
-        const double Ln = L - sL;
-        const double Fn = F - sF;
-        Lp = L;
-        Fp = F;
-        eLp = eL;
-        eFp = eF;
-        bool changed = false;
-        if (std::fabs(eL) > kTolerance && sL != 0) {
-            m_sail->SetLuffLength(modelunits::truncate(Ln), true);
-            changed = true;
-        }
-        if (std::fabs(eF) > kTolerance && sF != 0) {
-            m_sail->SetFootLength(modelunits::truncate(Fn), true, m_sail->GetRelativeMode());
-            changed = true;
-        }
-        L = Ln;
-        F = Fn;
-        if (changed) {
-            m_sail->SetGeomDirty(true);
-            m_sail->rebuild_surface();
-        }
-    }
+    if (m_sail != nullptr)
+        quickcurves::ConvergeShape(*m_sail, m_luffLength, m_footLength, m_sail->GetRelativeMode());
 }

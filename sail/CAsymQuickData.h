@@ -10,8 +10,12 @@
 #include "geometry/Point2i.h"
 #include "platform/Object.h"
 
+#include <list>
+
 class CArchive;
 class CBasicSail;
+class CDC;
+class selectPoint;
 
 class CAsymQuickData : public CObject {
     DECLARE_SERIAL(CAsymQuickData)
@@ -62,11 +66,21 @@ public:
     // The vertical camber maximum (position, camber) for handle 3; (0, 0) otherwise.
     Point2d GetVertCamberAt(int handle) const;
 
+    // The two editor plots, in the sail's view zoom and offset: the curve, its handle
+    // lines, white markers and, with a list, the handles (the list is emptied first,
+    // its selectPoints deleted). A maximum that is not positive draws nothing. The
+    // plot's scales and origin are kept for the drags.
+    void DrawGirth(CDC* dc, int width, int height, std::list<selectPoint*>* handles);
+    void DrawVertCamber(CDC* dc, int width, int height, std::list<selectPoint*>* handles);
     // Applies a drag of handle to the screen point of the last drawing's plot.
     // Drags of other kinds, and drags before any plot was drawn, change nothing.
     void UiUpdate(int type, int handle, Point2i point);
-    // The scales and origin a plot drawing leaves for the drags (pixels per unit).
-    void SetPlotFrame(double hScale, double vScale, Point2i origin);
+
+    // The plots' axes, which the symmetric spinnaker's plots share: the height axis
+    // from 0 to 100 labelled every 10, and the value axis from 0 to max labelled every
+    // fifth (in display units of length when convert is set).
+    static void DrawXAxis(CDC* dc, Point2i origin, double scale);
+    static void DrawYAxis(CDC* dc, Point2i origin, double scale, double max, bool convert);
 
     // Changes the sail's luff and foot by secant steps until its built surface's luff
     // and foot lie within 10 of this data's; at most 20 steps, and a step without a
@@ -77,9 +91,7 @@ private:
     void build_girth_curve();
     void build_vertical_curve();
     void update_sections();
-    // Puts the opposite inner handle of `segment` on the line from the dragged handle
-    // through the maximum, keeping its screen length.
-    void Realign(BezierCurveD* curve, int draggedSeg);
+    void DrawPlot(CDC* dc, int width, int height, std::list<selectPoint*>* handles, bool girth);
 
     int m_luffLength = 0;
     int m_leechLength = 0;

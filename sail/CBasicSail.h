@@ -30,10 +30,13 @@
 #include "sail/CSpinQuickData.h"
 #include "sail/SailWindowLinkGroup.h"
 
+#include <list>
 #include <vector>
 
 class BezierChain;
+class BezierChainD;
 class BezierCurve;
+class CDC;
 class CEditableCurve;
 class CHullData;
 class CLensFootPatch;
@@ -61,6 +64,7 @@ class CSailWindow;
 class CSpreaderDetailPatch;
 class CUVCover;
 class ReefSlideData;
+class selectPoint;
 
 // The editor's current selection on a sail: the kind of object, its index and a
 // sub-index; (0, -1, -1) when nothing is selected.
@@ -640,6 +644,34 @@ public:
     }
     // The working lengths of the split-clew section (0 not yet set).
     int GetSplitClewBattenValue(int i) const { return m_splitClewBattenValues[i]; }
+
+    // ---- Relative updates: in relative mode the sections' (and battens') offsets
+    // ---- scale with the edge they hang on (CBasicSailDimensions.cpp).
+    // Scales every section's luff twist depth and luff roach by luff / oldLuff.
+    void LuffRelativeUpdate(int oldLuff);
+    // Scales every section's roach by leech / oldLeech, rounded half up.
+    void LeechRelativeUpdate(int oldLeech);
+    // A spinnaker's section girths scale by newFoot / oldFoot, rounded half up.
+    void GirthRelativeUpdate(int oldFoot, int newFoot);
+    // Not for spinnakers and asymmetrics: the sections' roach by newFoot / oldFoot.
+    void UpdateRoachBattens(int newFoot, int oldFoot);
+    // Replaces the design sections by copies of the source's and takes its roach (and
+    // a spinnaker's luff twist depth and luff roach) over height, scaled to this
+    // sail's luff; a spinnaker also takes the source's quick data.
+    void CopySurfaceData(CBasicSail* source);
+    // One section parameter over height (x the position in percent, scaled by
+    // trunc(luff / 100) for the length parameters): a new chain, the caller's to
+    // delete; null below two sections.
+    BezierChainD* BuildParamCurve(int type);
+
+    // ---- The spinnakers' quick-design plots in the 2D design view and their drags:
+    // ---- the asymmetric's, and the symmetric spinnaker's (which marks the geometry).
+    void DrawQuickGirth(CDC* dc, int width, int height, std::list<selectPoint*>* handles);
+    void DrawVertCamber(CDC* dc, int width, int height, std::list<selectPoint*>* handles);
+    void UIEditParam(int type, int handle, Point2i point);
+    // The 2D design view's zoom and screen origin, which the plots take.
+    void SetVZoom(double zoom) { m_vZoom = zoom; }
+    void SetVOffset(Point2i offset) { m_vOffset = offset; }
 
 private:
     // Frees every detail the sail owns (the destructor's part for them).

@@ -2,7 +2,11 @@
 // and the invalidation that follows a change of geometry.
 #include "sail/CBasicSail.h"
 
+#include "cutting/CSailCuttingPattern.h"
+#include "cutting/CSailPanel.h"
+#include "fibres/CSailFiberLayout.h"
 #include "geometry/CEditableCurve.h"
+#include "geometry/ModelRounding.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CRigData.h"
 #include "sail/CSailSection.h"
@@ -18,6 +22,7 @@ constexpr int kLeechFollows = 10000;
 
 void CBasicSail::SetLuffLength(int length, bool finished)
 {
+    const int oldLuff = m_luff;
     // A spinnaker's leech follows its luff.
     if (finished && m_usingFinishedLengths) {
         m_finishedLuff = length;
@@ -29,14 +34,15 @@ void CBasicSail::SetLuffLength(int length, bool finished)
             m_leech = length;
     }
     SetGeomDirty(true);
-    // Spinnakers and asymmetrics rescale their sections' luff twist and luff roach in
-    // relative mode instead; the sections' parameters join with the section model.
-    if (m_sailType != Spinnaker && m_sailType != Asym)
+    if (m_sailType == Spinnaker || m_sailType == Asym)
+        LuffRelativeUpdate(oldLuff);
+    else
         UpdateLuffCurve();
 }
 
 void CBasicSail::SetLeechLength(int length, bool finished)
 {
+    const int oldLeech = m_leech;
     if (m_sailType != Spinnaker) {
         if (finished && m_usingFinishedLengths) {
             if (std::abs(m_finishedLeech - length) > kLeechFollows)
@@ -46,22 +52,35 @@ void CBasicSail::SetLeechLength(int length, bool finished)
             m_leech = length;
         }
     }
+    if (m_sailType == Asym)
+        LeechRelativeUpdate(oldLeech);
     SetGeomDirty(true);
 }
 
-void CBasicSail::SetFootLength(int length, bool finished, bool /*scaleBattens*/)
+void CBasicSail::SetFootLength(int length, bool finished, bool scaleBattens)
 {
-    // Rescaling the battens' roach and the sections' girths in relative mode joins
-    // with the battens and the section model.
-    if (m_sailType == GaffTopsail || !(finished && m_usingFinishedLengths)) {
+    if (m_sailType == GaffTopsail) {
+        m_foot = length;
+    } else if (finished && m_usingFinishedLengths) {
+        if (m_relativeMode) {
+            // A finished foot never set is measured on the built surface first.
+            if (m_finishedFoot == -1)
+                m_finishedFoot = GetSurfaceFoot();
+            if (scaleBattens)
+                UpdateRoachBattens(length, m_finishedFoot);
+            GirthRelativeUpdate(m_finishedFoot, length);
+        }
+        m_finishedFoot = length;
+    } else {
+        if (m_relativeMode && scaleBattens)
+            UpdateRoachBattens(length, m_foot);
         m_foot = length;
         // A spinnaker's quick data keeps its head angle with its foot.
         if (m_sailType == Spinnaker)
             m_spinQuickData.SetFootLength(length);
-    } else {
-        m_finishedFoot = length;
     }
     m_footCurveData->Scale(m_foot, m_relativeMode);
+    m_geomDirty = true;
     SetGeomDirty(true);
 }
 
@@ -94,6 +113,52 @@ void CBasicSail::UpdateLuffCurve()
     m_geomDirty = true;
 }
 
+namespace {
+
+// A length scaled by the ratio of a new edge to its old one, rounded half up; an old
+// edge of 0 gives no ratio and leaves the value.
+int ScaledBy(double value, int newEdge, int oldEdge)
+{
+    return oldEdge == 0 ? modelunits::roundHalfUp(value) : modelunits::roundHalfUp(value / oldEdge * newEdge);
+}
+
+} // namespace
+
+void CBasicSail::LuffRelativeUpdate(int oldLuff)
+{
+    if (!m_relativeMode)
+        return;
+    for (CSailSection* section : m_sections) {
+        section->SetLuffTwistDepth(ScaledBy(section->GetLuffTwistDepth(), m_luff, oldLuff));
+        section->SetLuffRoach(ScaledBy(section->GetLuffRoach(), m_luff, oldLuff));
+        section->SetDirty(true);
+    }
+}
+
+void CBasicSail::LeechRelativeUpdate(int oldLeech)
+{
+    if (!m_relativeMode || oldLeech == 0)
+        return;
+    for (CSailSection* section : m_sections)
+        section->SetRoach(modelunits::roundHalfUp(static_cast<double>(m_leech) / oldLeech * section->GetRoach()));
+}
+
+void CBasicSail::GirthRelativeUpdate(int oldFoot, int newFoot)
+{
+    if (!m_relativeMode || m_sailType != Spinnaker || oldFoot == 0)
+        return;
+    for (CSailSection* section : m_sections)
+        section->SetGirth(ScaledBy(section->GetGirth(), newFoot, oldFoot));
+}
+
+void CBasicSail::UpdateRoachBattens(int newFoot, int oldFoot)
+{
+    if (!m_relativeMode || m_sailType == Spinnaker || m_sailType == Asym || oldFoot == 0)
+        return;
+    for (CSailSection* section : m_sections)
+        section->SetRoach(ScaledBy(section->GetRoach(), newFoot, oldFoot));
+}
+
 double CBasicSail::GetCunninghamHeightAbs() const
 {
     const double L = m_usingFinishedLengths ? m_finishedLuff : m_luff;
@@ -118,6 +183,24 @@ void CBasicSail::SetGeomDirty(bool dirty)
     // What is derived from the geometry is stale whatever the argument: the sail's own
     // flags may be cleared by a rebuild, the derived objects rebuild on their own.
     m_splitClewBattenRebuild = true;
+    if (m_cuttingPattern != nullptr) {
+        CSailCuttingPattern& pattern = *m_cuttingPattern;
+        pattern.SetLayoutDirty();
+        pattern.SetPanelsDirty();
+        for (CSailZone* zone : pattern.GetZoneList())
+            zone->SetDirty();
+        for (CSailPanel* panel : pattern.GetPanelList())
+            panel->SetBoundaryValid(false);
+        pattern.GetRootZone().SetDirty();
+        for (CSailZone* zone : pattern.GetZoneList())
+            zone->Set3DGeomDirty();
+        pattern.SetOutputDirty();
+        pattern.SetPlyCountDirty();
+    }
+    if (m_fiberLayout != nullptr) {
+        for (CSailFiber* fiber : m_fiberLayout->GetFibers())
+            fiber->SetRebuildFlags();
+    }
 }
 
 CRigData& CBasicSail::GetRigData() const

@@ -78,14 +78,10 @@ public:
     // section dirty; the sail is not stored.
     void Serialize(CArchive& ar) override;
     void SetSail(CBasicSail* sail) { m_sail = sail; m_dirty = true; }
-    // keepGirth is for spinnaker sections, whose girth the camber must not change;
-    // the girth is met again at their next build.
-    void SetCamber(double camber, bool keepGirth)
-    {
-        (void)keepGirth;
-        m_camber = camber;
-        m_dirty = true;
-    }
+    // With the camber-linked option of the settings the entry and exit angles follow
+    // camber and draft and keep their offsets from the computed angles; reapplyGirth
+    // has a spinnaker section take its girth again (CSailSectionParams.cpp).
+    void SetCamber(double camber, bool reapplyGirth);
     double GetLuffTwist() const { return m_luffTwist; }
     double GetEllipse() const { return m_ellipse; }
     double GetEntryMag() const { return m_entryMag; }
@@ -104,6 +100,17 @@ public:
     // Both the user-head and the head flag.
     bool IsUserHeadSection() const { return m_userHead && m_head; }
     void SetUserHeadSection(bool on) { m_userHead = on; }
+
+    // ---- Parameters that the quick designs and copies set (CSailSectionParams.cpp).
+    // A spinnaker's girth with the eccentricity of its ellipse section.
+    void SetGirth(int girth, double ellipse);
+    // One parameter by its number: 6 roach, 7 luff twist depth, 8 luff roach, each
+    // truncated to model units; other numbers are not taken here.
+    void SetParam(int type, double value, bool reapplyGirth);
+    // The value a parameter curve over height takes: 1 camber, 2 draft, 3 twist, 4
+    // entry angle, 5 exit angle as stored, 6 roach, 7 luff twist depth, 8 luff roach,
+    // 18 girth, 19 ellipse; 0 for other numbers.
+    double GetCurveParam(int type) const;
 
 protected:
     CBasicSail* m_sail = nullptr;

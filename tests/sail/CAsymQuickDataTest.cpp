@@ -3,11 +3,14 @@
 #include "sail/CAsymQuickData.h"
 
 #include "platform/Archive.h"
+#include "platform/Dc.h"
+#include "platform/RecordingCanvas.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "support/ArchiveBytes.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +21,17 @@ namespace {
 using Bytes = std::vector<BYTE>;
 using testsupport::Load;
 using testsupport::Store;
+using testsupport::Within;
 
 constexpr int kFoot = 539400;   // a new sail's foot
 constexpr int kHead = 20000;    // and its headboard
 constexpr int kMaxGirth = 700000;
 
 // An asymmetric on a new sail, its girth maximum at 50 % and its camber at 40 %.
+const Point2i kOrigin(50, 600);
+constexpr int kPlotWidth = 500;
+constexpr int kPlotHeight = 840;
+
 struct AsymFixture : ::testing::Test {
     CBasicSail sail;
     CAsymQuickData& quick = sail.GetAsymQuickData();
@@ -38,12 +46,21 @@ struct AsymFixture : ::testing::Test {
         quick.UpdateSail(&sail, true);
     }
     Point3d Girth(int seg, int i) const { return quick.GetGirthCurve(seg).GetControlPoint(i); }
+    // Draws the girth plot in the frame below, which the drags then use.
+    void PlotGirth()
+    {
+        platform::RecordingCanvas canvas;
+        CDC dc(&canvas);
+        sail.SetVZoom(1.0);
+        sail.SetVOffset(kOrigin);
+        quick.DrawGirth(&dc, kPlotWidth, kPlotHeight, nullptr);
+    }
 };
 
-// Screen frame of a plot: 4 px per percent, 1 px per 1000 units, origin (50, 600).
+// Screen frame of a plot of the fixture's girth: 4 px per percent, 1 px per 1000
+// units (up to the rounding of 1.1 times the maximum), origin (50, 600).
 constexpr double kHScale = 4.0;
 constexpr double kVScale = 0.001;
-const Point2i kOrigin(50, 600);
 Point2i Screen(double x, double y)
 {
     return Point2i(static_cast<int>(std::floor(x * kHScale + kOrigin.x + 0.5)),
@@ -136,10 +153,10 @@ TEST_F(AsymFixture, SectionsTakeTheirGirthFromTheCurveButTheFootKeepsItsOwn)
 TEST_F(AsymFixture, UpdateSailKeepsDraggedHandlesUnlessReset)
 {
     EXPECT_EQ(quick.GetLuffLength(), sail.GetLuffLength());
-    quick.SetPlotFrame(kHScale, kVScale, kOrigin);
+    PlotGirth();
     quick.UiUpdate(CAsymQuickData::kEditGirth, 5, Screen(90.0, 200000.0));
     const Point3d dragged = Girth(1, 2);
-    EXPECT_EQ(dragged, Point3d(90.0, 200000.0, 0.0));
+    EXPECT_TRUE(Within(dragged, Point3d(90.0, 200000.0, 0.0), 1e-6));
     quick.UpdateSail(&sail, false);
     EXPECT_EQ(Girth(1, 2), dragged);
     quick.UpdateSail(&sail, true);
@@ -151,7 +168,7 @@ TEST_F(AsymFixture, DragsNeedAPlotAndAKnownKind)
     const Point3d before = Girth(0, 1);
     quick.UiUpdate(CAsymQuickData::kEditGirth, 1, Point2i(100, 100)); // nothing drawn yet
     EXPECT_EQ(Girth(0, 1), before);
-    quick.SetPlotFrame(kHScale, kVScale, kOrigin);
+    PlotGirth();
     quick.UiUpdate(12, 1, Point2i(100, 100));
     EXPECT_EQ(Girth(0, 1), before);
     quick.UiUpdate(CAsymQuickData::kEditVertCamber, 0, Point2i(100, 100)); // the camber foot is fixed
@@ -160,7 +177,7 @@ TEST_F(AsymFixture, DragsNeedAPlotAndAKnownKind)
 
 TEST_F(AsymFixture, DraggingTheGirthMaximumSidewaysChangesOnlyItsGirth)
 {
-    quick.SetPlotFrame(kHScale, kVScale, kOrigin);
+    PlotGirth();
     const Point3d lowerInner = Girth(0, 2);
     quick.UiUpdate(CAsymQuickData::kEditGirth, 3, Screen(70.0, 750000.0));
     EXPECT_EQ(quick.GetMaxGirth(), 750000);
@@ -178,7 +195,7 @@ TEST_F(AsymFixture, DraggingTheGirthMaximumSidewaysChangesOnlyItsGirth)
 
 TEST_F(AsymFixture, AnInnerHandleAtTheMaximumTurnsTheOtherOnTheFarSide)
 {
-    quick.SetPlotFrame(kHScale, kVScale, kOrigin);
+    PlotGirth();
     const Point2i S = Screen(50.0, kMaxGirth);
     const Point2i before = Screen(Girth(1, 1).x, Girth(1, 1).y);
     const double length = std::hypot(before.x - S.x, before.y - S.y);
@@ -193,7 +210,7 @@ TEST_F(AsymFixture, AnInnerHandleAtTheMaximumTurnsTheOtherOnTheFarSide)
     EXPECT_GT(sx, 0.0);
     // A handle dragged onto the maximum leaves the other where it is.
     quick.UiUpdate(CAsymQuickData::kEditGirth, 4, S);
-    EXPECT_EQ(Girth(0, 2), Point3d(30.0, 600000.0, 0.0));
+    EXPECT_TRUE(Within(Girth(0, 2), Point3d(30.0, 600000.0, 0.0), 1e-6));
 }
 
 TEST_F(AsymFixture, CopyTakesThePositionsAndCamberAndStartsTheHandlesAfresh)
