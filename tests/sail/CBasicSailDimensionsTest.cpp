@@ -1,6 +1,10 @@
-// The sail's invalidation, cunningham height, rig link and boom-mounted genoa test.
+// The sail's invalidation, the relative updates of its sections, cunningham height,
+// rig link and boom-mounted genoa test.
 #include "sail/CBasicSail.h"
 
+#include "cutting/CSailCuttingPattern.h"
+#include "cutting/CSailPanel.h"
+#include "fibres/CSailFiberLayout.h"
 #include "hull/CHullData.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
@@ -103,4 +107,130 @@ TEST(CBasicSailDimensionsTest, BoomMountedGenoaRidesOnAnExtraMastsBoom)
     rigless.SetSailType(CBasicSail::Genoa);
     rigless.SetRigMount(1);
     EXPECT_FALSE(rigless.IsBoomMountedGenoa());
+}
+
+TEST(CBasicSailDimensionsTest, AChangeOfShapeMarksThePatternAndFibresWhateverTheArgument)
+{
+    CBasicSail sail;
+    CSailCuttingPattern pattern;
+    auto* zone = new CSailZone;
+    zone->AddZone(new CSailZone);
+    pattern.GetZoneList().push_back(zone);
+    pattern.GetRootZone().AddZone(new CSailZone);
+    pattern.GetPanelList() = {new CSailPanel, new CSailPanel};
+    CSailFiberLayout fibres;
+    fibres.GetFibers() = {new CSailFiber, new CSailFiber};
+    sail.SetCuttingPattern(&pattern);
+    sail.SetFiberLayout(&fibres);
+
+    for (bool dirty : {false, true}) {
+        pattern.ClearRebuildFlags();
+        zone->ClearDirty();
+        zone->GetZones()[0]->ClearDirty();
+        pattern.GetRootZone().ClearDirty();
+        pattern.GetRootZone().GetZones()[0]->ClearDirty();
+        for (CSailPanel* panel : pattern.GetPanelList())
+            panel->SetBoundaryValid(true);
+        for (CSailFiber* fiber : fibres.GetFibers())
+            fiber->ClearRebuildFlags();
+
+        sail.SetGeomDirty(dirty);
+        EXPECT_EQ(sail.IsGeomDirty(), dirty);
+        EXPECT_TRUE(pattern.IsLayoutDirty() && pattern.ArePanelsDirty() && pattern.IsOutputDirty());
+        EXPECT_TRUE(pattern.GetPlyCountDirty());
+        // The zone list's zones and their sub-zones in both respects; the tree under
+        // the root for its boundaries.
+        EXPECT_TRUE(zone->IsDirty() && zone->Is3DGeomDirty());
+        EXPECT_TRUE(zone->GetZones()[0]->IsDirty() && zone->GetZones()[0]->Is3DGeomDirty());
+        EXPECT_TRUE(pattern.GetRootZone().GetZones()[0]->IsDirty());
+        for (CSailPanel* panel : pattern.GetPanelList())
+            EXPECT_FALSE(panel->IsBoundaryValid());
+        for (CSailFiber* fiber : fibres.GetFibers())
+            EXPECT_TRUE(fiber->GetRebuildPath() && fiber->GetRebuildSpacing() && fiber->GetRebuild3D());
+    }
+    // The tape layout is never touched, and the sail frees none of them.
+}
+
+namespace {
+
+// Every section but the foot with luff roach, luff twist depth and roach of its own.
+void GiveSectionOffsets(CBasicSail& sail, int base)
+{
+    for (CSailSection* s : sail.GetSections()) {
+        if (s->GetPosition() == 0.0 || s->GetPosition() == 1.0)
+            continue;
+        s->SetLuffRoach(base);
+        s->SetLuffTwistDepth(base + 1000);
+        s->SetRoach(base + 2000);
+        s->SetGirth(base + 3000);
+    }
+}
+
+CSailSection& Middle(CBasicSail& sail) { return *sail.GetSections()[1]; }
+
+} // namespace
+
+TEST(CBasicSailDimensionsTest, RelativeModeScalesTheSectionsWithTheirEdge)
+{
+    struct Case {
+        const char* what;
+        CBasicSail::SailType_t type;
+        bool relative;
+        void (*change)(CBasicSail&);
+        // Expected middle-section luff roach, luff twist depth, roach and girth from
+        // 10000, 11000, 12000 and 13000.
+        int luffRoach, luffTwistDepth, roach, girth;
+    };
+    const Case cases[] = {
+        {"an asymmetric's luff doubled", CBasicSail::Asym, true, [](CBasicSail& s) { s.SetLuffLength(2 * s.GetLuffLength(), false); },
+         20000, 22000, 12000, 13000},
+        {"the same outside relative mode", CBasicSail::Asym, false, [](CBasicSail& s) { s.SetLuffLength(2 * s.GetLuffLength(), false); },
+         10000, 11000, 12000, 13000},
+        {"a main's luff is no relative update", CBasicSail::Main, true, [](CBasicSail& s) { s.SetLuffLength(2 * s.GetLuffLength(), false); },
+         10000, 11000, 12000, 13000},
+        {"an asymmetric's leech halved", CBasicSail::Asym, true, [](CBasicSail& s) { s.SetLeechLength(s.GetLeechLength() / 2, false); },
+         10000, 11000, 6000, 13000},
+        {"a main's foot with battens scaled", CBasicSail::Main, true, [](CBasicSail& s) { s.SetFootLength(s.GetFootLength() / 4, false, true); },
+         10000, 11000, 3000, 13000},
+        {"a main's foot without", CBasicSail::Main, true, [](CBasicSail& s) { s.SetFootLength(s.GetFootLength() / 4, false, false); },
+         10000, 11000, 12000, 13000},
+        {"an asymmetric keeps its roach with the foot", CBasicSail::Asym, true, [](CBasicSail& s) { s.SetFootLength(s.GetFootLength() / 4, false, true); },
+         10000, 11000, 12000, 13000},
+    };
+    for (const Case& c : cases) {
+        CBasicSail sail;
+        sail.SetSailType(c.type);
+        sail.SetRelativeMode(c.relative);
+        GiveSectionOffsets(sail, 10000);
+        c.change(sail);
+        EXPECT_EQ(Middle(sail).GetLuffRoach(), c.luffRoach) << c.what;
+        EXPECT_EQ(Middle(sail).GetLuffTwistDepth(), c.luffTwistDepth) << c.what;
+        EXPECT_EQ(Middle(sail).GetRoach(), c.roach) << c.what;
+        EXPECT_EQ(Middle(sail).GetGirth(), c.girth) << c.what;
+        EXPECT_TRUE(sail.IsGeomDirty()) << c.what;
+    }
+}
+
+TEST(CBasicSailDimensionsTest, ASpinnakersFinishedFootScalesItsGirths)
+{
+    CBasicSail sail;
+    sail.SetSailType(CBasicSail::Spinnaker);
+    sail.SetRelativeMode(true);
+    sail.SetUsingFinishedLengths(true);
+    Middle(sail).SetGirth(500000);
+    // A finished foot never set is measured on the built surface first; a surface
+    // without a foot gives no ratio, and the girths stay.
+    ASSERT_EQ(sail.GetFinihsedFoot(), -1);
+    const int surfaceFoot = sail.GetSurfaceFoot();
+    sail.SetFootLength(400000, true, false);
+    EXPECT_EQ(sail.GetFinihsedFoot(), 400000);
+    const int afterFirst = surfaceFoot > 0 ? static_cast<int>(500000.0 / surfaceFoot * 400000 + 0.5) : 500000;
+    EXPECT_EQ(Middle(sail).GetGirth(), afterFirst);
+    sail.SetFootLength(600000, true, false);
+    EXPECT_EQ(Middle(sail).GetGirth(), static_cast<int>(afterFirst / 400000.0 * 600000 + 0.5));
+    // Design lengths leave the girths alone.
+    sail.SetUsingFinishedLengths(false);
+    const int girth = Middle(sail).GetGirth();
+    sail.SetFootLength(100000, true, false);
+    EXPECT_EQ(Middle(sail).GetGirth(), girth);
 }

@@ -1,0 +1,131 @@
+// A sail's design taken from another sail, and its section parameters as curves over
+// the height.
+#include "sail/CBasicSail.h"
+
+#include "geometry/BezierChainD.h"
+#include "sail/CSailSection.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRoach = 6;
+constexpr int kLuffTwistDepth = 7;
+
+// A source whose sections off the foot carry their own roach, luff roach and luff
+// twist depth, one of them a camber of its own.
+void ShapeSource(CBasicSail& source)
+{
+    int k = 0;
+    for (CSailSection* s : source.GetSections()) {
+        ++k;
+        s->SetRoach(20000 + 1000 * k);
+        s->SetLuffRoach(5000 + 100 * k);
+        s->SetLuffTwistDepth(30000 + 500 * k);
+    }
+    source.GetSections()[2]->SetCamber(17.0, false);
+}
+
+} // namespace
+
+TEST(CBasicSailSurfaceDataTest, CopiedSectionsBelongToTheCopyAndKeepTheSourcesShape)
+{
+    struct Case {
+        CBasicSail::SailType_t type;
+        bool takesLuffTwistDepth;
+    };
+    for (const Case& c : {Case{CBasicSail::Main, false}, Case{CBasicSail::Asym, true},
+                          Case{CBasicSail::Spinnaker, true}}) {
+        CBasicSail source;
+        source.SetSailType(c.type);
+        ShapeSource(source);
+        source.SetFootParallel(true);
+        source.SetSpinLeechPerp(false);
+        source.SetEnforceGirth(false);
+
+        CBasicSail sail;
+        sail.SetSailType(c.type);
+        sail.SetLuffLength(1000000, false);
+        // A different count is replaced whole.
+        delete sail.GetSections().back();
+        sail.GetSections().pop_back();
+        sail.CopySurfaceData(&source);
+
+        ASSERT_EQ(sail.GetNumSections(), source.GetNumSections()) << c.type;
+        for (int i = 0; i < sail.GetNumSections(); ++i) {
+            const CSailSection& got = *sail.GetSections()[i];
+            const CSailSection& from = *source.GetSections()[i];
+            EXPECT_NE(&got, &from);
+            EXPECT_EQ(got.GetSail(), &sail);
+            EXPECT_TRUE(got.IsDirty());
+            EXPECT_EQ(got.GetPosition(), from.GetPosition());
+            EXPECT_EQ(got.GetCamber(), from.GetCamber());
+            // Read back from the curves over the source's luff at the section's height.
+            EXPECT_NEAR(got.GetRoach(), from.GetRoach(), 1.0) << c.type << " section " << i;
+            if (c.takesLuffTwistDepth) {
+                EXPECT_NEAR(got.GetLuffTwistDepth(), from.GetLuffTwistDepth(), 1.0) << c.type << " section " << i;
+            }
+        }
+        EXPECT_EQ(sail.GetSections()[2]->GetCamber(), 17.0);
+        EXPECT_TRUE(sail.GetFootParallel());
+        // Only spinnakers take the spinnaker flags.
+        const bool spin = c.type != CBasicSail::Main;
+        EXPECT_EQ(sail.GetSpinLeechPerp(), !spin) << c.type;
+        EXPECT_EQ(sail.GetEnforceGirth(), !spin) << c.type;
+        EXPECT_TRUE(sail.IsGeomDirty());
+    }
+}
+
+TEST(CBasicSailSurfaceDataTest, ASpinnakerTakesTheSourcesQuickDesignToItsOwnFoot)
+{
+    CBasicSail source;
+    source.SetSailType(CBasicSail::Spinnaker);
+    CSpinQuickData& from = source.GetSpinQuickData();
+    from.SetLuffLength(1500000);
+    from.SetFootLength(500000);
+    from.SetMaxGirth(800000);
+    from.SetFootGirth(480000);
+    from.SetMaxGirthPos(55.0);
+    from.SetCamberMax(22.0);
+
+    CBasicSail sail;
+    sail.SetSailType(CBasicSail::Spinnaker);
+    sail.SetLuffLength(1200000, false);
+    sail.SetFootLength(600000, false, false);
+    sail.CopySurfaceData(&source);
+
+    const CSpinQuickData& got = sail.GetSpinQuickData();
+    EXPECT_EQ(got.GetLuffLength(), 1200000);
+    EXPECT_EQ(got.GetFootLength(), 600000);
+    EXPECT_NEAR(got.GetHeadAngle(), 2.0 * std::asin(300000.0 / 1200000.0) * 180.0 / 3.14159265358979, 1e-9);
+    EXPECT_EQ(got.GetMaxGirth(), 960000);
+    EXPECT_EQ(got.GetFootGirth(), 576000);
+    EXPECT_EQ(got.GetMaxGirthPos(), 55.0);
+    EXPECT_EQ(got.GetCamberMax(), 22.0);
+    EXPECT_FALSE(got.GetKeepHandles());
+}
+
+TEST(CBasicSailSurfaceDataTest, LengthParametersRunOverTheLuffAndOthersOverPercent)
+{
+    CBasicSail sail;
+    ShapeSource(sail);
+    std::unique_ptr<BezierChainD> roach(sail.BuildParamCurve(kRoach));
+    std::unique_ptr<BezierChainD> camber(sail.BuildParamCurve(1));
+    ASSERT_TRUE(roach && camber);
+    const CSailSection& s = *sail.GetSections()[2];
+    // The design luff of 1550000 gives 15500 units per percent.
+    EXPECT_NEAR(roach->InterpY(s.GetPosition() * 100.0 * 15500), s.GetRoach(), 1e-6);
+    // The chain is read back by a search on x, to within its tolerance.
+    EXPECT_NEAR(camber->InterpY(s.GetPosition() * 100.0), 17.0, 1e-6);
+    std::unique_ptr<BezierChainD> twist(sail.BuildParamCurve(kLuffTwistDepth));
+    EXPECT_NEAR(twist->InterpY(s.GetPosition() * 1550000), s.GetLuffTwistDepth(), 1e-6);
+
+    // One section gives no curve.
+    while (sail.GetNumSections() > 1) {
+        delete sail.GetSections().back();
+        sail.GetSections().pop_back();
+    }
+    EXPECT_EQ(sail.BuildParamCurve(kRoach), nullptr);
+}
