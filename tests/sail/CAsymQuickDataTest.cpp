@@ -6,6 +6,7 @@
 #include "platform/Dc.h"
 #include "platform/RecordingCanvas.h"
 #include "sail/CBasicSail.h"
+#include "geometry/selectPoint.h"
 #include "sail/CSailSection.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -245,4 +249,97 @@ TEST_F(AsymFixture, ConvergenceReachesAnswersAndStopsWhereTheSurfaceDoesNot)
     const int sF = static_cast<int>(eF / ((95.0 - eF) / (400000.0 - 20.0 - kFoot)));
     EXPECT_EQ(sail.GetFootLength(), kFoot - sF);
     EXPECT_EQ(sail.GetSurfaceFoot(), surfaceFoot);
+}
+
+namespace {
+using Kind = platform::RecordingCanvas::Kind;
+
+std::vector<std::string> Texts(const platform::RecordingCanvas& canvas)
+{
+    std::vector<std::string> out;
+    for (const auto& p : canvas.OfKind(Kind::Text))
+        out.push_back(p.text);
+    return out;
+}
+} // namespace
+
+TEST_F(AsymFixture, GirthPlotDrawsAxesCurvesMarkersAndHandles)
+{
+    ASSERT_EQ(GetGlobalSettings()->GetUiUnits(), GlobalSettings::UNITS_M);
+    platform::RecordingCanvas canvas;
+    CDC dc(&canvas);
+    sail.SetVZoom(1.0);
+    sail.SetVOffset(kOrigin);
+    std::list<selectPoint*> handles{new selectPoint};
+    quick.DrawGirth(&dc, kPlotWidth, kPlotHeight, &handles);
+
+    // The height axis every 10 %, the girth axis in fifths of 1.1 times the maximum,
+    // in metres.
+    const std::vector<std::string> texts = Texts(canvas);
+    ASSERT_EQ(texts.size(), 11u + 6u);
+    EXPECT_EQ(texts[0], "0");
+    EXPECT_EQ(texts[10], "100");
+    EXPECT_EQ(texts[11], "0.00");
+    EXPECT_EQ(texts[16], "7.70");
+    // The foot marker too: six white markers, one per handle.
+    const auto markers = canvas.OfKind(Kind::FillEllipse);
+    ASSERT_EQ(markers.size(), 6u);
+    EXPECT_EQ(markers[0].brush.colour, (platform::Rgba{255, 255, 255, 255}));
+
+    // The old handle was freed and replaced by the six of this plot.
+    ASSERT_EQ(handles.size(), 6u);
+    int expected = 0;
+    const Point3d points[6] = {Girth(0, 0), Girth(0, 1), Girth(0, 2), Girth(0, 3), Girth(1, 1), Girth(1, 2)};
+    for (const selectPoint* h : handles) {
+        EXPECT_EQ(h->index, expected);
+        EXPECT_EQ(h->pickRadius, 5);
+        EXPECT_EQ(h->axis, axis_type{1});
+        EXPECT_EQ(h->modelPoint, Point2d(points[expected].x, points[expected].y));
+        EXPECT_EQ(h->screenPoint, Point2i(static_cast<int>(std::floor(points[expected].x * kHScale + kOrigin.x + 0.5)),
+                                          static_cast<int>(std::floor(kOrigin.y - points[expected].y * 770.0 / (1.1 * kMaxGirth) + 0.5))));
+        ++expected;
+    }
+    // Both segments as 21-point lines among the axes and handle lines.
+    int curves = 0;
+    for (const auto& p : canvas.OfKind(Kind::Polyline))
+        curves += p.points.size() == 21 ? 1 : 0;
+    EXPECT_EQ(curves, 2);
+    for (selectPoint* h : handles)
+        delete h;
+}
+
+TEST_F(AsymFixture, CamberPlotLeavesTheFootUnmarkedAndAnEmptyPlotDrawsNothing)
+{
+    platform::RecordingCanvas canvas;
+    CDC dc(&canvas);
+    sail.SetVZoom(1.0);
+    std::list<selectPoint*> handles;
+    quick.DrawVertCamber(&dc, kPlotWidth, kPlotHeight, &handles);
+    EXPECT_EQ(canvas.OfKind(Kind::FillEllipse).size(), 5u);
+    EXPECT_EQ(handles.size(), 6u);
+    // Camber labels stay in percent.
+    EXPECT_EQ(Texts(canvas).back(), "8.80");
+
+    canvas.Reset();
+    quick.SetVertCamber(0.0);
+    quick.DrawVertCamber(&dc, kPlotWidth, kPlotHeight, &handles);
+    EXPECT_TRUE(canvas.Primitives().empty());
+    EXPECT_TRUE(handles.empty());
+}
+
+TEST_F(AsymFixture, TheSailDrawsAndEditsItsQuickDesignThroughItsOwnMembers)
+{
+    platform::RecordingCanvas canvas;
+    CDC dc(&canvas);
+    sail.SetVZoom(1.0);
+    sail.SetVOffset(kOrigin);
+    sail.DrawQuickGirth(&dc, kPlotWidth, kPlotHeight, nullptr);
+    EXPECT_FALSE(canvas.Primitives().empty());
+    sail.UIEditParam(CAsymQuickData::kEditGirth, 3, Screen(50.0, 650000.0));
+    EXPECT_EQ(quick.GetMaxGirth(), 650000);
+    // A main has no quick-design plots.
+    canvas.Reset();
+    sail.SetSailType(CBasicSail::Main);
+    sail.DrawQuickGirth(&dc, kPlotWidth, kPlotHeight, nullptr);
+    EXPECT_TRUE(canvas.Primitives().empty());
 }
