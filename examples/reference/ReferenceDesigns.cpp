@@ -1,0 +1,174 @@
+// The reference sloop, its hull and its sails, made through the public setters.
+#include "ReferenceDesigns.h"
+
+#include "hull/CHullData.h"
+#include "hull/real_boat_data.h"
+#include "rig/CRigData.h"
+#include "rig/CRigSpreader.h"
+#include "sail/CAsymQuickData.h"
+#include "sail/CBasicSail.h"
+#include "sail/CSpinQuickData.h"
+
+namespace referencedesigns {
+
+namespace {
+
+// The rig, model units.
+constexpr int kMastHeight = 1500000;
+constexpr int kBoomHeight = 150000;
+constexpr int kBoomLength = 500000;
+constexpr int kForestayBase = 450000;
+constexpr int kShroudBaseHalfWidth = 90000;
+constexpr int kPoleLength = 450000;
+constexpr int kPoleHeight = 250000;
+struct SpreaderSize {
+    int height;
+    int length;
+};
+constexpr SpreaderSize kSpreaders[] = {{550000, 85000}, {1000000, 60000}};
+
+std::unique_ptr<CBasicSail> Main(CRigData& rig, CHullData& hull)
+{
+    // A new sail on a rig takes its luff and foot from the mast and boom.
+    auto sail = std::make_unique<CBasicSail>(rig, hull);
+    sail->SetSailType(CBasicSail::Main);
+    sail->SetHeadBoardWidth(15000, false);
+    return sail;
+}
+
+std::unique_ptr<CBasicSail> Genoa(CRigData& rig, CHullData& hull)
+{
+    // A 135 % genoa on the forestay.
+    auto sail = std::make_unique<CBasicSail>(rig, hull);
+    sail->SetSailType(CBasicSail::Genoa);
+    sail->SetRigMount(0);
+    sail->SetLuffLength(1480000, false);
+    sail->SetLeechLength(1360000, false);
+    sail->SetFootLength(640000, false, false);
+    sail->SetHeadBoardWidth(5000, false);
+    return sail;
+}
+
+std::unique_ptr<CBasicSail> Spinnaker(CRigData& rig, CHullData& hull)
+{
+    auto sail = std::make_unique<CBasicSail>(rig, hull);
+    sail->SetSailType(CBasicSail::Spinnaker);
+    CSpinQuickData& quick = sail->GetSpinQuickData();
+    quick.SetLuffLength(1450000);
+    sail->SetLuffLength(1450000, false);
+    sail->SetFootLength(850000, false, false);
+    quick.SetFootGirth(900000);
+    quick.SetMaxGirth(960000);
+    quick.SetMaxGirthPos(45.0);
+    quick.SetCamberFoot(18.0);
+    quick.SetCamberMax(24.0);
+    quick.SetCamberHead(20.0);
+    quick.SetEllipseFoot(0.4);
+    quick.SetEllipseMax(0.5);
+    quick.SetEllipseHead(0.45);
+    quick.SetVertCamber(12.0);
+    quick.SetVertCamPos(45.0);
+    quick.UpdateSail(sail.get(), true);
+    return sail;
+}
+
+std::unique_ptr<CBasicSail> Asym(CRigData& rig, CHullData& hull)
+{
+    auto sail = std::make_unique<CBasicSail>(rig, hull);
+    sail->SetSailType(CBasicSail::Asym);
+    sail->SetLuffLength(1520000, false);
+    sail->SetLeechLength(1350000, false);
+    sail->SetFootLength(820000, false, false);
+    CAsymQuickData& quick = sail->GetAsymQuickData();
+    quick.SetFootLength(820000);
+    quick.SetMaxGirth(880000);
+    quick.SetMaxGirthPos(40.0);
+    quick.SetVertCamber(10.0);
+    quick.SetVertCamPos(40.0);
+    quick.UpdateSail(sail.get(), true);
+    return sail;
+}
+
+std::unique_ptr<CBasicSail> GaffMain(CRigData& rig, CHullData& hull)
+{
+    auto sail = std::make_unique<CBasicSail>(rig, hull);
+    sail->SetSailType(CBasicSail::Gaff);
+    sail->SetLuffLength(950000, false);
+    sail->SetGaffLength(420000, false);
+    sail->SetGaffDiagonal(1200000, false);
+    sail->SetFootLength(480000, false, false);
+    sail->SetGaffTwist(5.0);
+    return sail;
+}
+
+} // namespace
+
+const char* Name(SailKind kind)
+{
+    switch (kind) {
+    case SailKind::Main:
+        return "main";
+    case SailKind::Genoa:
+        return "genoa";
+    case SailKind::Spinnaker:
+        return "spinnaker";
+    case SailKind::Asym:
+        return "asym";
+    case SailKind::GaffMain:
+        return "gaff-main";
+    }
+    return "";
+}
+
+std::unique_ptr<CRigData> MakeRig()
+{
+    auto rig = std::make_unique<CRigData>();
+    rig->SetMastHeight(kMastHeight);
+    rig->SetMastBase(0);
+    rig->SetBoomHeight(kBoomHeight);
+    rig->SetBoomLength(kBoomLength);
+    rig->SetForestayBase(kForestayBase);
+    // Masthead: the forestay meets the mast at its top.
+    rig->SetForestayHeight(kMastHeight);
+    rig->SetHasBackstay(true);
+    rig->SetShroudHeight(kMastHeight);
+    rig->SetShroudBaseHalfWidth(kShroudBaseHalfWidth);
+    rig->SetSpinHoist(kMastHeight);
+    rig->SetSpinPoleLength(kPoleLength);
+    rig->SetSpinPoleHeight(kPoleHeight);
+    for (const SpreaderSize& size : kSpreaders) {
+        auto* spreader = new CRigSpreader(rig.get());
+        spreader->SetHeight(size.height);
+        spreader->SetLength(size.length);
+        rig->GetSpreaders().push_back(spreader);
+    }
+    return rig;
+}
+
+std::unique_ptr<CHullData> MakeHull()
+{
+    auto hull = std::make_unique<CHullData>();
+    hull->SetBoat(real_boat_data(real_boat_data::MONOHULL, 0, real_boat_data::COACH_PER_HULL));
+    return hull;
+}
+
+std::unique_ptr<CBasicSail> MakeSail(SailKind kind, CRigData& rig, CHullData& hull)
+{
+    switch (kind) {
+    case SailKind::Main:
+        return Main(rig, hull);
+    case SailKind::Genoa:
+        return Genoa(rig, hull);
+    case SailKind::Spinnaker:
+        return Spinnaker(rig, hull);
+    case SailKind::Asym:
+        return Asym(rig, hull);
+    case SailKind::GaffMain:
+        return GaffMain(rig, hull);
+    }
+    return nullptr;
+}
+
+ReferenceBoat MakeBoat() { return ReferenceBoat{MakeRig(), MakeHull()}; }
+
+} // namespace referencedesigns

@@ -1,0 +1,40 @@
+// The reference designs of the demonstration job and of the tests: a masthead sloop's
+// rig (boom, two spreaders, a forestay, a backstay, a spinnaker hoist and pole) and a
+// monohull, with the sails a sailmaker would make for it, each built through the
+// sail's public setters as a design program would.
+//
+// Sizes (model units, 1e-5 m): mast 15 m above its foot, boom 5 m at 1.5 m, forestay
+// base 4.5 m aft of the tack fitting, masthead forestay.
+#pragma once
+
+#include <memory>
+
+class CBasicSail;
+class CHullData;
+class CRigData;
+
+namespace referencedesigns {
+
+// The sails of the reference boat, in the order the demonstration shows them.
+enum class SailKind { Main, Genoa, Spinnaker, Asym, GaffMain };
+inline constexpr SailKind kAllSails[] = {SailKind::Main, SailKind::Genoa, SailKind::Spinnaker, SailKind::Asym,
+                                         SailKind::GaffMain};
+
+// A short name for files and listings: "main", "genoa", "spinnaker", "asym", "gaff-main".
+const char* Name(SailKind kind);
+
+std::unique_ptr<CRigData> MakeRig();
+std::unique_ptr<CHullData> MakeHull();
+// A sail of that kind set on the rig and hull, which it does not own: both must
+// outlive it.
+std::unique_ptr<CBasicSail> MakeSail(SailKind kind, CRigData& rig, CHullData& hull);
+
+// The reference boat with its rig and hull together.
+struct ReferenceBoat {
+    std::unique_ptr<CRigData> rig;
+    std::unique_ptr<CHullData> hull;
+    std::unique_ptr<CBasicSail> Sail(SailKind kind) const { return MakeSail(kind, *rig, *hull); }
+};
+ReferenceBoat MakeBoat();
+
+} // namespace referencedesigns

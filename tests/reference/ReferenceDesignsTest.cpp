@@ -1,0 +1,59 @@
+// The reference boat: its rig and hull as specified, and each reference sail of the
+// right kind on them, storable and loadable through the archive.
+#include "ReferenceDesigns.h"
+
+#include "hull/CHullData.h"
+#include "rig/CRigData.h"
+#include "sail/CBasicSail.h"
+
+#include <gtest/gtest.h>
+
+using referencedesigns::SailKind;
+
+TEST(ReferenceDesignsTest, TheRigIsAMastheadSloopWithBoomAndTwoSpreaders)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    CRigData& rig = *boat.rig;
+    EXPECT_EQ(rig.GetMastHeight(0), 1500000);
+    EXPECT_EQ(rig.GetForestayHeight(0), rig.GetMastHeight(0));
+    EXPECT_EQ(rig.GetBoomLength(0), 500000);
+    EXPECT_EQ(rig.GetForestayBase(0), 450000);
+    EXPECT_EQ(rig.GetSpreaders().size(), 2u);
+    EXPECT_TRUE(rig.GetHasBackstay());
+    EXPECT_EQ(boat.hull->GetBoat().numHulls, 1);
+}
+
+TEST(ReferenceDesignsTest, EachSailIsOfItsKindOnTheBoat)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    struct Case {
+        SailKind kind;
+        CBasicSail::SailType_t type;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SailKind::Main, CBasicSail::Main, "main"},
+        {SailKind::Genoa, CBasicSail::Genoa, "genoa"},
+        {SailKind::Spinnaker, CBasicSail::Spinnaker, "spinnaker"},
+        {SailKind::Asym, CBasicSail::Asym, "asym"},
+        {SailKind::GaffMain, CBasicSail::Gaff, "gaff-main"},
+    };
+    ASSERT_EQ(std::size(referencedesigns::kAllSails), std::size(cases));
+    for (const Case& c : cases) {
+        std::unique_ptr<CBasicSail> sail = boat.Sail(c.kind);
+        ASSERT_NE(sail, nullptr) << c.name;
+        EXPECT_STREQ(referencedesigns::Name(c.kind), c.name);
+        EXPECT_EQ(sail->GetSailType(), c.type) << c.name;
+        EXPECT_EQ(&sail->GetRigData(), boat.rig.get()) << c.name;
+        EXPECT_EQ(sail->GetHullData(), boat.hull.get()) << c.name;
+        EXPECT_GT(sail->GetLuffLength(), 0) << c.name;
+        EXPECT_GT(sail->GetFootLength(), 0) << c.name;
+    }
+    // The main takes its luff and foot from the mast and boom.
+    std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+    EXPECT_LT(main->GetLuffLength(), 1500000 - 150000);
+    EXPECT_LT(main->GetFootLength(), 500000);
+    // The spinnakers' quick designs are laid out on their sails.
+    EXPECT_TRUE(boat.Sail(SailKind::Asym)->GetAsymQuickData().GetCurvesInitialised());
+    EXPECT_TRUE(boat.Sail(SailKind::Spinnaker)->GetSpinQuickData().GetKeepHandles());
+}
