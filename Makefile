@@ -27,7 +27,7 @@ test-sanitize: deps
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/examples/quorr_demo examples/data
+	$(BUILD_DIR)/examples/quorr_demo examples/data $(BUILD_DIR)/demo-sails
 
 bench: build
 	$(BUILD_DIR)/bench/quorr_bench

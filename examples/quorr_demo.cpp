@@ -1,19 +1,31 @@
 // The suite's demonstration job: starts the core library and drives it on the bundled
-// example data (a cloth library, a mainsail luff, an IGES file of two sail panels),
-// printing what a sailmaker would ask of each step. A failure names its step and ends
-// the job with exit status 1.
+// example data (a cloth library, a mainsail luff, an IGES file of two sail panels) and
+// on the reference boat's sails, printing what a sailmaker would ask of each step and
+// drawing each sail's plan into a PNG file. A failure names its step and ends the job
+// with exit status 1.
 #include "geometry/CEditableCurve.h"
 #include "geometry/CNURBSSurface.h"
 #include "geometry/CubicBezierPatch.h"
 #include "geometry/IGESData.h"
 #include "geometry/SailSurface.h"
+#include "geometry/LeechCurve.h"
+#include "geometry/LuffCurve.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/SimpleLuffCurve.h"
+#include "geometry/selectPoint.h"
+#include "ReferenceDesigns.h"
 #include "platform/Archive.h"
+#include "platform/CairoCanvas.h"
+#include "platform/Dc.h"
+#include "platform/GdiPlus.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
+#include "render/UiUtils.h"
+#include "rig/CRigData.h"
+#include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -23,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,9 +63,45 @@ struct RemoveFolderAfter {
     ~RemoveFolderAfter() { std::error_code ignored; std::filesystem::remove_all(folder, ignored); }
 };
 
+// A sail's corners in the order its outline runs: tack, clew, the head's leech end,
+// the head, and the throat of a gaff sail.
+struct Corner {
+    const char* name;
+    Point3i point;
+};
+
+std::vector<Corner> Corners(CBasicSail& sail)
+{
+    std::vector<Corner> corners = {{"tack", sail.GetOrigin(MAST_MAX_BEND)},
+                                   {"clew", sail.GetClew()},
+                                   {"head aft", sail.GetHeadAft()},
+                                   {"head", sail.GetHead(true, MAST_MAX_BEND)}};
+    const CBasicSail::SailType_t type = sail.GetSailType();
+    if (type == CBasicSail::Gaff || type == CBasicSail::GaffLow || type == CBasicSail::Dhow)
+        corners.push_back({"throat", sail.GetThroat()});
+    return corners;
+}
+
+// The area of the outline through the corners in the side view (x, z).
+double OutlineArea(const std::vector<Corner>& corners)
+{
+    double twice = 0.0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Point3i& a = corners[i].point;
+        const Point3i& b = corners[(i + 1) % corners.size()].point;
+        twice += static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+// The picture of one sail's plan: side view, x to the right, z up, with a margin.
+constexpr int kPlanWidth = 600;
+constexpr int kPlanHeight = 800;
+constexpr int kPlanMargin = 40;
+
 class DemoJob {
 public:
-    explicit DemoJob(std::string folder) : m_folder(std::move(folder)) {}
+    DemoJob(std::string folder, std::string pictures) : m_folder(std::move(folder)), m_pictures(std::move(pictures)) {}
 
     void StartLibrary()
     {
@@ -179,7 +228,138 @@ public:
                     bytes, n, Length(back.GetYAtD(210000)).c_str());
     }
 
+    // The reference sails on the reference masthead sloop: each designed, stored and
+    // read back, its corners and lengths listed and its plan drawn.
+    void DesignReferenceSails()
+    {
+        const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+        std::error_code made;
+        std::filesystem::create_directories(m_pictures, made);
+        if (made)
+            throw StepFailed("cannot make the picture folder " + m_pictures + ": " + made.message());
+        std::printf("Reference rig: mast %s, forestay base %s, boom %s, %zu spreaders\n",
+                    Length(boat.rig->GetMastHeight(0)).c_str(), Length(boat.rig->GetForestayBase(0)).c_str(),
+                    Length(boat.rig->GetBoomLength(0)).c_str(), boat.rig->GetSpreaders().size());
+        std::printf("(areas are those of the plan outline through the corners until the sails' surfaces are built)\n");
+        using referencedesigns::SailKind;
+        for (SailKind kind : {SailKind::Main, SailKind::Genoa, SailKind::Spinnaker, SailKind::Asym}) {
+            std::unique_ptr<CBasicSail> sail = StoredAndReadBack(kind, boat);
+            const char* name = referencedesigns::Name(kind);
+            const std::vector<Corner> corners = Corners(*sail);
+            std::printf("%s: luff %s, leech %s, foot %s, plan area %s\n", name, Length(sail->GetLuffLength()).c_str(),
+                        Length(sail->GetLeechLength()).c_str(), Length(sail->GetFootLength()).c_str(),
+                        Area(OutlineArea(corners)).c_str());
+            for (const Corner& c : corners)
+                std::printf("  %-8s x %s  y %s  z %s\n", c.name, Length(c.point.x).c_str(), Length(c.point.y).c_str(),
+                            Length(c.point.z).c_str());
+            const std::string plan = platform::JoinPath(m_pictures.c_str(), (std::string(name) + ".png").c_str()).str();
+            DrawPlan(*sail, corners, plan);
+            std::printf("  plan drawn in %s\n", plan.c_str());
+            if (kind == SailKind::Spinnaker || kind == SailKind::Asym) {
+                const std::string plots =
+                    platform::JoinPath(m_pictures.c_str(), (std::string(name) + "-quick.png").c_str()).str();
+                DrawQuickDesign(*sail, plots);
+                std::printf("  quick-design girth and vertical camber plots drawn in %s\n", plots.c_str());
+            }
+        }
+    }
+
 private:
+    // The sail through a file archive and back, on the same rig and hull.
+    std::unique_ptr<CBasicSail> StoredAndReadBack(referencedesigns::SailKind kind,
+                                                  const referencedesigns::ReferenceBoat& boat)
+    {
+        std::unique_ptr<CBasicSail> designed = boat.Sail(kind);
+        CBasicSail& sail = *designed;
+        std::string folder = platform::JoinPath(platform::TempFolder(), "quorr-demo-XXXXXX").str();
+        if (::mkdtemp(folder.data()) == nullptr)
+            throw StepFailed("cannot make a scratch folder under " + platform::TempFolder().str());
+        const RemoveFolderAfter removeAfter{folder};
+        const std::string path = platform::JoinPath(folder.c_str(), "sail.sail").str();
+        {
+            CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+            CArchive ar(&file, CArchive::store);
+            StoreSail(ar, sail);
+            ar.Close();
+            file.Close();
+        }
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        std::unique_ptr<CBasicSail> back = boat.Sail(kind);
+        LoadSail(ar, *back);
+        if (back->GetSailType() != sail.GetSailType() || back->GetLuffLength() != sail.GetLuffLength() ||
+            back->GetFootLength() != sail.GetFootLength())
+            throw StepFailed("the sail read back differs from the one stored");
+        return back;
+    }
+
+    // The plan: the outline through the corners in grey, and the sail's own edge
+    // curves where its build has made them, scaled to fit the picture.
+    void DrawPlan(CBasicSail& sail, const std::vector<Corner>& corners, const std::string& path)
+    {
+        int minX = corners.front().point.x;
+        int maxX = minX;
+        int minZ = corners.front().point.z;
+        int maxZ = minZ;
+        for (const Corner& c : corners) {
+            minX = std::min(minX, c.point.x);
+            maxX = std::max(maxX, c.point.x);
+            minZ = std::min(minZ, c.point.z);
+            maxZ = std::max(maxZ, c.point.z);
+        }
+        const double scale = std::min((kPlanWidth - 2.0 * kPlanMargin) / std::max(1, maxX - minX),
+                                      (kPlanHeight - 2.0 * kPlanMargin) / std::max(1, maxZ - minZ));
+        const Point2i origin(modelunits::roundHalfUp(kPlanMargin - minX * scale),
+                             modelunits::roundHalfUp(kPlanHeight - kPlanMargin + minZ * scale));
+        platform::CairoCanvas canvas(kPlanWidth, kPlanHeight, platform::Rgba{255, 255, 255, 255});
+        Gdiplus::Graphics g(&canvas);
+        std::vector<Point3i> outline;
+        for (const Corner& c : corners)
+            outline.push_back(c.point);
+        outline.push_back(corners.front().point);
+        UiUtils::DrawCurve(g, outline.data(), static_cast<int>(outline.size()), Gdiplus::Color(90, 90, 90), origin,
+                           scale, 2.0, false);
+        const Gdiplus::Color edge(200, 40, 40);
+        sail.GetLuffBCurve().DrawXZ(g, origin, scale, edge, false);
+        sail.GetLeechBCurve().DrawXZ(g, origin, scale, edge, false);
+        std::string error;
+        if (!canvas.SavePng(path.c_str(), &error))
+            throw StepFailed("cannot write " + path + ": " + error);
+    }
+
+    // The spinnakers' quick-design plots, girth above vertical camber.
+    void DrawQuickDesign(CBasicSail& sail, const std::string& path)
+    {
+        constexpr int kPlotWidth = 500;
+        constexpr int kPlotHeight = 320;
+        // A grey ground, as the design view's, shows the white handle markers.
+        platform::CairoCanvas canvas(kPlotWidth, 2 * kPlotHeight, platform::Rgba{215, 215, 215, 255});
+        CDC dc(&canvas);
+        std::list<selectPoint*> handles;
+        sail.SetVZoom(1.0);
+        sail.SetVOffset(Point2i(60, kPlotHeight - 40));
+        sail.DrawQuickGirth(&dc, kPlotWidth, kPlotHeight, &handles);
+        sail.SetVOffset(Point2i(60, 2 * kPlotHeight - 40));
+        sail.DrawVertCamber(&dc, kPlotWidth, kPlotHeight, &handles);
+        for (selectPoint* h : handles)
+            delete h;
+        std::string error;
+        if (!canvas.SavePng(path.c_str(), &error))
+            throw StepFailed("cannot write " + path + ": " + error);
+    }
+
+    // The sail's records: its quick designs.
+    static void StoreSail(CArchive& ar, CBasicSail& sail)
+    {
+        sail.GetAsymQuickData().Serialize(ar);
+        sail.GetSpinQuickData().Serialize(ar);
+    }
+    static void LoadSail(CArchive& ar, CBasicSail& sail)
+    {
+        sail.GetAsymQuickData().Serialize(ar);
+        sail.GetSpinQuickData().Serialize(ar);
+    }
+
     std::string DataFile(const char* name) const
     {
         const std::string path = platform::JoinPath(m_folder.c_str(), name).str();
@@ -218,6 +398,7 @@ private:
     }
 
     std::string m_folder;
+    std::string m_pictures;
     std::vector<Point3i> m_points;
     std::unique_ptr<SimpleLuffCurve> m_luff;
 };
@@ -227,8 +408,9 @@ private:
 int main(int argc, char** argv)
 {
     const std::string dataDir = argc > 1 ? argv[1] : "examples/data";
-    std::printf("Quorr demo (example data in %s)\n", dataDir.c_str());
-    DemoJob job(dataDir);
+    const std::string pictures = argc > 2 ? argv[2] : "build/demo-sails";
+    std::printf("Quorr demo (example data in %s, pictures into %s)\n", dataDir.c_str(), pictures.c_str());
+    DemoJob job(dataDir, pictures);
     const struct {
         const char* title;
         void (DemoJob::*run)();
@@ -236,6 +418,7 @@ int main(int argc, char** argv)
         {"Library start-up", &DemoJob::StartLibrary}, {"Cloth library", &DemoJob::ListCloths},
         {"Luff curve", &DemoJob::BuildLuff},          {"IGES sail panels", &DemoJob::ShowIgesPanels},
         {"Sail surface", &DemoJob::BuildSailSurface}, {"Editable curve archive", &DemoJob::StoreFootCurve},
+        {"Reference sails", &DemoJob::DesignReferenceSails},
     };
     int number = 0;
     for (const auto& step : steps) {

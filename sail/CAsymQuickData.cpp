@@ -217,9 +217,11 @@ void CAsymQuickData::DrawYAxis(CDC* dc, Point2i origin, double scale, double max
     CPen ticks(PS_SOLID, 1, RGB(0, 0, 255));
     dc->SelectObject(&ticks);
     const GlobalSettings* settings = GetGlobalSettings();
-    // Five steps of the range, counted so that rounding cannot add or drop the last.
-    for (int k = 0; max >= 0.0 && k * max / 5.0 <= max; ++k) {
-        const double v = k * max / 5.0;
+    // The range in fifths, counted: summed steps of max / 5 can overshoot max by a
+    // rounding and lose the top label, and a range of 0 would never end.
+    constexpr int kSteps = 5;
+    for (int k = 0; max >= 0.0 && k <= kSteps; ++k) {
+        const double v = k == kSteps ? max : k * (max / kSteps);
         const int y = origin.y - modelunits::roundHalfUp(v * scale);
         CString label;
         label.Format("%.2f", convert && settings != nullptr ? settings->ToUiUnits(v) : v);

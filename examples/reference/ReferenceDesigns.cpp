@@ -79,12 +79,17 @@ std::unique_ptr<CBasicSail> Asym(CRigData& rig, CHullData& hull)
     sail->SetLuffLength(1520000, false);
     sail->SetLeechLength(1350000, false);
     sail->SetFootLength(820000, false, false);
+    // The shape comes from a design of the loft's (the positions of the girth and
+    // vertical camber maxima and the camber), which lays out both curves; the lengths
+    // are this sail's.
+    CAsymQuickData shape;
+    shape.SetMaxGirthPos(40.0);
+    shape.SetVertCamber(10.0);
+    shape.SetVertCamPos(40.0);
     CAsymQuickData& quick = sail->GetAsymQuickData();
     quick.SetFootLength(820000);
     quick.SetMaxGirth(880000);
-    quick.SetMaxGirthPos(40.0);
-    quick.SetVertCamber(10.0);
-    quick.SetVertCamPos(40.0);
+    quick.Copy(shape);
     quick.UpdateSail(sail.get(), true);
     return sail;
 }

@@ -7,11 +7,11 @@
 // base 4.5 m aft of the tack fitting, masthead forestay.
 #pragma once
 
-#include <memory>
+#include "hull/CHullData.h"
+#include "rig/CRigData.h"
+#include "sail/CBasicSail.h"
 
-class CBasicSail;
-class CHullData;
-class CRigData;
+#include <memory>
 
 namespace referencedesigns {
 
