@@ -99,6 +99,15 @@ constexpr int kPlanWidth = 600;
 constexpr int kPlanHeight = 800;
 constexpr int kPlanMargin = 40;
 
+// A new empty folder for a step's files; RemoveFolderAfter takes it away.
+std::string ScratchFolder()
+{
+    std::string folder = platform::JoinPath(platform::TempFolder(), "quorr-demo-XXXXXX").str();
+    if (::mkdtemp(folder.data()) == nullptr)
+        throw StepFailed("cannot make a scratch folder under " + platform::TempFolder().str());
+    return folder;
+}
+
 class DemoJob {
 public:
     DemoJob(std::string folder, std::string pictures) : m_folder(std::move(folder)), m_pictures(std::move(pictures)) {}
@@ -202,10 +211,8 @@ public:
         // A foot round: offsets along a 4.2 m foot, in model units.
         Point2d round[] = {{0, 0}, {105000, 6000}, {210000, 8000}, {315000, 6000}, {420000, 0}};
         CEditableCurve foot(round, 5);
-        std::string folder = platform::JoinPath(platform::TempFolder(), "quorr-demo-XXXXXX").str();
-        if (::mkdtemp(folder.data()) == nullptr)
-            throw StepFailed("cannot make a scratch folder under " + platform::TempFolder().str());
-        const RemoveFolderAfter removeAfter{folder};
+        const RemoveFolderAfter removeAfter{ScratchFolder()};
+        const std::string& folder = removeAfter.folder;
         const std::string path = platform::JoinPath(folder.c_str(), "foot.crv").str();
         {
             CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
@@ -271,10 +278,8 @@ private:
     {
         std::unique_ptr<CBasicSail> designed = boat.Sail(kind);
         CBasicSail& sail = *designed;
-        std::string folder = platform::JoinPath(platform::TempFolder(), "quorr-demo-XXXXXX").str();
-        if (::mkdtemp(folder.data()) == nullptr)
-            throw StepFailed("cannot make a scratch folder under " + platform::TempFolder().str());
-        const RemoveFolderAfter removeAfter{folder};
+        const RemoveFolderAfter removeAfter{ScratchFolder()};
+        const std::string& folder = removeAfter.folder;
         const std::string path = platform::JoinPath(folder.c_str(), "sail.sail").str();
         {
             CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);

@@ -177,16 +177,14 @@ void CAsymQuickData::DrawVertCamber(CDC* dc, int width, int height, std::list<se
 void CAsymQuickData::DrawPlot(CDC* dc, int width, int height, std::list<selectPoint*>* handles, bool girth)
 {
     const double maximum = girth ? m_maxGirth : m_vertCamber;
+    // The vertical camber starts at 0 at the foot: its foot point is no marker.
     quickcurves::PlotFrame frame;
-    if (!quickcurves::BeginPlot(handles, maximum, m_sail, width, height, frame))
+    if (!quickcurves::DrawPlot(dc, girth ? m_girth : m_vertCamber2, maximum, m_sail, width, height, girth, girth,
+                               handles, frame))
         return;
     m_hScale = frame.hs;
     m_vScale = frame.vs;
     m_origin = frame.origin;
-    DrawXAxis(dc, frame.origin, frame.hs);
-    DrawYAxis(dc, frame.origin, frame.vs, 1.1 * maximum, girth);
-    // The vertical camber starts at 0 at the foot: its foot point is no marker.
-    quickcurves::DrawPair(dc, girth ? m_girth : m_vertCamber2, frame, girth, handles);
 }
 
 void CAsymQuickData::DrawXAxis(CDC* dc, Point2i origin, double scale)
@@ -247,50 +245,23 @@ void CAsymQuickData::UiUpdate(int type, int handle, Point2i point)
     const double my = model.y;
     const bool girth = type == kEditGirth;
     BezierCurveD* curve = girth ? m_girth : m_vertCamber2;
-    BezierCurveD& lo = curve[0];
-    BezierCurveD& up = curve[1];
-    switch (handle) {
-    case 0: {
+    if (handle == 0) {
+        // The vertical camber starts at 0 at the foot.
         if (!girth)
             return;
         m_footLength = modelunits::roundHalfUp(my);
-        const double change = m_footLength - lo.GetControlPoint(0).y;
-        lo.GetControlPoint(0).y = m_footLength;
-        lo.GetControlPoint(1).y += change;
-        break;
-    }
-    case 1:
-        lo.SetControlPoint(1, Point3d(mx, my, 0.0));
-        break;
-    case 2:
-        lo.SetControlPoint(2, Point3d(mx, my, 0.0));
-        quickcurves::Realign(curve, 0, frame);
-        break;
-    case 3: {
-        Point3d change;
+        quickcurves::MoveFoot(curve, m_footLength);
+    } else if (handle == 3) {
+        // The girth maximum keeps its position; the camber maximum moves freely.
         if (girth) {
             m_maxGirth = modelunits::roundHalfUp(my);
-            change = Point3d(0.0, m_maxGirth - lo.GetControlPoint(3).y, 0.0);
+            quickcurves::MoveMaximum(curve, Point3d(curve[0].GetControlPoint(3).x, m_maxGirth, 0.0));
         } else {
             m_vertCamber = my;
             m_vertCamPos = mx;
-            change = Point3d(mx, my, 0.0) - lo.GetControlPoint(3);
+            quickcurves::MoveMaximum(curve, Point3d(mx, my, 0.0));
         }
-        const Point3d max = lo.GetControlPoint(3) + change;
-        lo.SetControlPoint(3, max);
-        up.SetControlPoint(0, max);
-        lo.SetControlPoint(2, lo.GetControlPoint(2) + change);
-        up.SetControlPoint(1, up.GetControlPoint(1) + change);
-        break;
-    }
-    case 4:
-        up.SetControlPoint(1, Point3d(mx, my, 0.0));
-        quickcurves::Realign(curve, 1, frame);
-        break;
-    case 5:
-        up.SetControlPoint(2, Point3d(mx, my, 0.0));
-        break;
-    default:
+    } else if (!quickcurves::DragInnerHandle(curve, handle, model, frame)) {
         return;
     }
     update_sections();

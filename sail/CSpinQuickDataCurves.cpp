@@ -4,7 +4,6 @@
 #include "sail/CSpinQuickData.h"
 
 #include "geometry/ModelRounding.h"
-#include "sail/CAsymQuickData.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
 #include "sail/detail/QuickCurves.h"
@@ -166,16 +165,14 @@ void CSpinQuickData::DrawPlot(CDC* dc, int width, int height, std::list<selectPo
     const BezierCurveD* pair = type == kEditCamber  ? &m_curves[kCamber]
                                : type == kEditGirth ? &m_curves[kGirth]
                                                     : &m_curves[kVertCamberCurve];
+    // The vertical camber starts at 0 at the foot: its foot point is no marker.
     quickcurves::PlotFrame frame;
-    if (!quickcurves::BeginPlot(handles, maximum, m_sail, width, height, frame))
+    if (!quickcurves::DrawPlot(dc, pair, maximum, m_sail, width, height, type == kEditGirth, type != kEditVertCamber,
+                               handles, frame))
         return;
     m_hScale = frame.hs;
     m_vScale = frame.vs;
     m_origin = frame.origin;
-    CAsymQuickData::DrawXAxis(dc, frame.origin, frame.hs);
-    CAsymQuickData::DrawYAxis(dc, frame.origin, frame.vs, 1.1 * maximum, type == kEditGirth);
-    // The vertical camber starts at 0 at the foot: its foot point is no marker.
-    quickcurves::DrawPair(dc, pair, frame, type != kEditVertCamber, handles);
 }
 
 void CSpinQuickData::UiUpdate(int type, int handle, Point2i point)
@@ -190,12 +187,7 @@ void CSpinQuickData::UiUpdate(int type, int handle, Point2i point)
     BezierCurveD* pair = type == kEditCamber  ? &m_curves[kCamber]
                          : type == kEditGirth ? &m_curves[kGirth]
                                               : &m_curves[kVertCamberCurve];
-    BezierCurveD& lo = pair[0];
-    BezierCurveD& up = pair[1];
-    switch (handle) {
-    case 0: {
-        if (type == kEditVertCamber)
-            break;
+    if (handle == 0 && type != kEditVertCamber) {
         double value = p.y;
         if (type == kEditGirth) {
             m_footGirth = modelunits::roundHalfUp(p.y);
@@ -203,48 +195,24 @@ void CSpinQuickData::UiUpdate(int type, int handle, Point2i point)
         } else {
             m_shape[kCamberFoot] = value;
         }
-        const double change = value - lo.GetControlPoint(0).y;
-        lo.GetControlPoint(0).y = value;
-        lo.GetControlPoint(1).y += change;
+        quickcurves::MoveFoot(pair, value);
         if (type == kEditGirth && m_sail != nullptr)
             m_sail->SetFootLength(m_footGirth, true, true);
-        break;
-    }
-    case 1:
-        lo.SetControlPoint(1, Point3d(p.x, p.y, 0.0));
-        break;
-    case 2:
-        lo.SetControlPoint(2, Point3d(p.x, p.y, 0.0));
-        quickcurves::Realign(pair, 0, frame);
-        break;
-    case 3: {
+    } else if (handle == 3) {
         double value = p.y;
         if (type == kEditGirth) {
             m_maxGirth = modelunits::roundHalfUp(p.y);
             value = m_maxGirth;
-        } else if (type == kEditCamber) {
-            m_shape[kCamberMax] = value;
         } else {
-            m_shape[kVertCamber] = value;
+            m_shape[type == kEditCamber ? kCamberMax : kVertCamber] = value;
         }
         // The maximum moves up or down only: its height stays.
-        const double change = value - lo.GetControlPoint(3).y;
-        lo.GetControlPoint(3).y = value;
-        up.GetControlPoint(0).y = value;
-        lo.GetControlPoint(2).y += change;
-        up.GetControlPoint(1).y += change;
-        break;
+        const Point3d& max = pair[0].GetControlPoint(3);
+        quickcurves::MoveMaximum(pair, Point3d(max.x, value, max.z));
+    } else {
+        quickcurves::DragInnerHandle(pair, handle, p, frame);
     }
-    case 4:
-        up.SetControlPoint(1, Point3d(p.x, p.y, 0.0));
-        quickcurves::Realign(pair, 1, frame);
-        break;
-    case 5:
-        up.SetControlPoint(2, Point3d(p.x, p.y, 0.0));
-        break;
-    default:
-        break;
-    }
+    // The sections are written after every drag of a plot, whatever its handle.
     update_sections();
 }
 

@@ -7,6 +7,7 @@
 #include "geometry/selectPoint.h"
 #include "platform/Dc.h"
 #include "render/UiUtils.h"
+#include "sail/CAsymQuickData.h"
 #include "sail/CBasicSail.h"
 
 #include <cmath>
@@ -120,8 +121,8 @@ Point2d PlotFrame::Model(Point2i screen) const
     return Point2d((screen.x - origin.x) / hs, (origin.y - screen.y) / vs);
 }
 
-bool BeginPlot(std::list<selectPoint*>* handles, double maximum, const CBasicSail* sail, int width, int height,
-               PlotFrame& frame)
+bool DrawPlot(CDC* dc, const BezierCurveD pair[2], double maximum, const CBasicSail* sail, int width, int height,
+              bool inDisplayUnits, bool markFoot, std::list<selectPoint*>* handles, PlotFrame& frame)
 {
     if (handles != nullptr) {
         for (selectPoint* p : *handles)
@@ -136,12 +137,8 @@ bool BeginPlot(std::list<selectPoint*>* handles, double maximum, const CBasicSai
     frame.hs = (width - 100) / 100.0 * zoom;
     frame.vs = (height - 70) / (1.1 * maximum) * zoom;
     frame.origin = sail->GetVOffset();
-    return true;
-}
-
-void DrawPair(CDC* dc, const BezierCurveD pair[2], const PlotFrame& frame, bool markFoot,
-              std::list<selectPoint*>* handles)
-{
+    CAsymQuickData::DrawXAxis(dc, frame.origin, frame.hs);
+    CAsymQuickData::DrawYAxis(dc, frame.origin, frame.vs, 1.1 * maximum, inDisplayUnits);
     const BezierCurveD& lo = pair[0];
     const BezierCurveD& up = pair[1];
     DrawSegment(dc, lo, frame);
@@ -154,6 +151,7 @@ void DrawPair(CDC* dc, const BezierCurveD pair[2], const PlotFrame& frame, bool 
     AddHandle(handles, frame, up.GetControlPoint(2), 5);
     Mark(dc, frame, up.GetControlPoint(1));
     Mark(dc, frame, up.GetControlPoint(2));
+    return true;
 }
 
 void Realign(BezierCurveD pair[2], int draggedSeg, const PlotFrame& frame)
@@ -171,6 +169,45 @@ void Realign(BezierCurveD pair[2], int draggedSeg, const PlotFrame& frame)
     const double dx = (S.x - D.x) / away * length;
     const double dy = (S.y - D.y) / away * length;
     opposite = Point3d(max.x + dx / frame.hs, max.y - dy / frame.vs, max.z);
+}
+
+bool DragInnerHandle(BezierCurveD pair[2], int handle, Point2d model, const PlotFrame& frame)
+{
+    const Point3d to(model.x, model.y, 0.0);
+    switch (handle) {
+    case 1:
+        pair[0].SetControlPoint(1, to);
+        return true;
+    case 2:
+        pair[0].SetControlPoint(2, to);
+        Realign(pair, 0, frame);
+        return true;
+    case 4:
+        pair[1].SetControlPoint(1, to);
+        Realign(pair, 1, frame);
+        return true;
+    case 5:
+        pair[1].SetControlPoint(2, to);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MoveFoot(BezierCurveD pair[2], double y)
+{
+    const double change = y - pair[0].GetControlPoint(0).y;
+    pair[0].GetControlPoint(0).y = y;
+    pair[0].GetControlPoint(1).y += change;
+}
+
+void MoveMaximum(BezierCurveD pair[2], const Point3d& maximum)
+{
+    const Point3d change = maximum - pair[0].GetControlPoint(3);
+    pair[0].SetControlPoint(3, maximum);
+    pair[1].SetControlPoint(0, maximum);
+    pair[0].SetControlPoint(2, pair[0].GetControlPoint(2) + change);
+    pair[1].SetControlPoint(1, pair[1].GetControlPoint(1) + change);
 }
 
 void ConvergeShape(CBasicSail& sail, int luffTarget, int footTarget, bool scaleBattens)

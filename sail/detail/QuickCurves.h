@@ -42,16 +42,23 @@ struct PlotFrame {
     Point2d Model(Point2i screen) const;
 };
 
-// Empties the handle list (its selectPoints deleted) and, for a positive maximum,
-// gives the plot's frame from the sail's view zoom and offset; false when nothing is
-// to be drawn.
-bool BeginPlot(std::list<selectPoint*>* handles, double maximum, const CBasicSail* sail, int width, int height,
-               PlotFrame& frame);
-// The two segments with their handle lines, white markers (the foot point only when
-// markFoot) and the six handles (0 to 3 on the lower segment, 4 and 5 the upper
-// segment's inner points).
-void DrawPair(CDC* dc, const BezierCurveD pair[2], const PlotFrame& frame, bool markFoot,
-              std::list<selectPoint*>* handles);
+// One editor plot: empties the handle list (its selectPoints deleted) and, for a
+// positive maximum, takes the frame from the sail's view zoom and offset, draws the
+// axes (value labels in display units of length when inDisplayUnits), the two
+// segments with their handle lines, white markers (the foot point only when markFoot)
+// and appends the six handles (0 to 3 on the lower segment, 4 and 5 the upper
+// segment's inner points). False, with nothing drawn, for a maximum that is not
+// positive.
+bool DrawPlot(CDC* dc, const BezierCurveD pair[2], double maximum, const CBasicSail* sail, int width, int height,
+              bool inDisplayUnits, bool markFoot, std::list<selectPoint*>* handles, PlotFrame& frame);
+
+// The drags every plot shares. An inner handle (1, 2, 4 or 5) to the model point, 2 and 4
+// realigning the opposite handle through the maximum; false for the other handles.
+bool DragInnerHandle(BezierCurveD pair[2], int handle, Point2d model, const PlotFrame& frame);
+// The foot point to the height y, its inner handle moved with it.
+void MoveFoot(BezierCurveD pair[2], double y);
+// The maximum to a new point, both inner handles beside it moved with it.
+void MoveMaximum(BezierCurveD pair[2], const Point3d& maximum);
 
 // Puts the inner handle opposite the dragged one (draggedSeg 0: the lower P2 was
 // dragged, 1: the upper P1) on the line from it through the maximum, beyond the
