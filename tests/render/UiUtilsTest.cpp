@@ -1,8 +1,12 @@
 // The 2D curve drawing of the design views: the model-to-screen mapping of (x, z),
-// its half-up rounding and mirror, the pen, and nothing drawn for too few points.
+// its half-up rounding and mirror, the pen, and nothing drawn for too few points; the
+// handle markers of the device-context views.
 #include "render/UiUtils.h"
 
+#include "platform/Dc.h"
 #include "platform/RecordingCanvas.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include "support/Points.h"
 
@@ -51,4 +55,34 @@ TEST(UiUtilsTest, DrawCurveDrawsNothingForFewerThanTwoPoints)
     UiUtils::DrawCurve(g, &one, 1, Gdiplus::Color(), Point2i(0, 0), 1.0, 1.0, false);
     UiUtils::DrawCurve(g, nullptr, 5, Gdiplus::Color(), Point2i(0, 0), 1.0, 1.0, false);
     EXPECT_TRUE(canvas.Primitives().empty());
+}
+
+TEST(UiUtilsTest, MarkersAreFilledCirclesInTheirColourAndPutThePenBack)
+{
+    platform::RecordingCanvas canvas;
+    CDC dc(&canvas);
+    CPen* pen = dc.GetCurrentPen();
+    CBrush* brush = dc.GetCurrentBrush();
+    const platform::Rgba colour{10, 20, 30, 255};
+    UiUtils::DrawMarker(&dc, 100, 50, RGB(10, 20, 30), 4);
+    const auto fills = canvas.OfKind(platform::RecordingCanvas::Kind::FillEllipse);
+    const auto outlines = canvas.OfKind(platform::RecordingCanvas::Kind::StrokeEllipse);
+    ASSERT_EQ(fills.size(), 1u);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(fills[0].brush.colour, colour);
+    EXPECT_EQ(outlines[0].pen.colour, colour);
+    EXPECT_EQ(outlines[0].pen.width, 1.0);
+    // Centred on the point, as wide as the diameter.
+    EXPECT_NEAR(outlines[0].rect.x + outlines[0].rect.width / 2.0, 100.0, 0.5);
+    EXPECT_NEAR(outlines[0].rect.y + outlines[0].rect.height / 2.0, 50.0, 0.5);
+    EXPECT_NEAR(outlines[0].rect.width, 8.0, 1.0);
+    EXPECT_EQ(dc.GetCurrentPen(), pen);
+    EXPECT_EQ(dc.GetCurrentBrush(), brush);
+
+    // A negative radius takes the settings' marker radius.
+    canvas.Reset();
+    UiUtils::DrawMarker(&dc, 100, 50, RGB(10, 20, 30), -1);
+    const int radius = GetGlobalSettings()->GetSelectPointDisplayRadius();
+    ASSERT_GT(radius, 0);
+    EXPECT_NEAR(canvas.OfKind(platform::RecordingCanvas::Kind::StrokeEllipse)[0].rect.width, 2.0 * radius, 1.0);
 }

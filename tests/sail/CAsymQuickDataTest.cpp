@@ -343,3 +343,16 @@ TEST_F(AsymFixture, TheSailDrawsAndEditsItsQuickDesignThroughItsOwnMembers)
     sail.DrawQuickGirth(&dc, kPlotWidth, kPlotHeight, nullptr);
     EXPECT_TRUE(canvas.Primitives().empty());
 }
+
+TEST_F(AsymFixture, TheValueAxisAlwaysEndsAtItsTopLabel)
+{
+    // Five summed steps of 25.3 / 5 overshoot 25.3: the top label is counted, not summed.
+    quick.SetVertCamber(23.0);
+    platform::RecordingCanvas canvas;
+    CDC dc(&canvas);
+    sail.SetVZoom(1.0);
+    quick.DrawVertCamber(&dc, kPlotWidth, kPlotHeight, nullptr);
+    const std::vector<std::string> texts = Texts(canvas);
+    ASSERT_EQ(texts.size(), 11u + 6u);
+    EXPECT_EQ(texts.back(), "25.30");
+}
