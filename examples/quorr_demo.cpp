@@ -272,29 +272,34 @@ public:
     }
 
 private:
-    // The sail through a file archive and back, on the same rig and hull.
+    // The sail through a file archive and back as a stored object, set again on the
+    // same rig and hull (a sail's record holds neither).
     std::unique_ptr<CBasicSail> StoredAndReadBack(referencedesigns::SailKind kind,
                                                   const referencedesigns::ReferenceBoat& boat)
     {
-        std::unique_ptr<CBasicSail> designed = boat.Sail(kind);
-        CBasicSail& sail = *designed;
+        std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
         const RemoveFolderAfter removeAfter{ScratchFolder()};
-        const std::string& folder = removeAfter.folder;
-        const std::string path = platform::JoinPath(folder.c_str(), "sail.sail").str();
+        const std::string path = platform::JoinPath(removeAfter.folder.c_str(), "sail.sail").str();
         {
             CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
             CArchive ar(&file, CArchive::store);
-            StoreSail(ar, sail);
+            ar.WriteObject(sail.get());
             ar.Close();
             file.Close();
         }
         CFile file(path.c_str(), CFile::modeRead);
+        const unsigned long long bytes = file.GetLength();
         CArchive ar(&file, CArchive::load);
-        std::unique_ptr<CBasicSail> back = boat.Sail(kind);
-        LoadSail(ar, *back);
-        if (back->GetSailType() != sail.GetSailType() || back->GetLuffLength() != sail.GetLuffLength() ||
-            back->GetFootLength() != sail.GetFootLength())
+        std::unique_ptr<CBasicSail> back(static_cast<CBasicSail*>(ar.ReadObject(RUNTIME_CLASS(CBasicSail))));
+        if (!back)
+            throw StepFailed("the sail's record read back no sail");
+        back->SetRigData(boat.rig.get());
+        back->SetHullData(boat.hull.get());
+        if (back->GetSailType() != sail->GetSailType() || back->GetLuffLength() != sail->GetLuffLength() ||
+            back->GetLeechLength() != sail->GetLeechLength() || back->GetFootLength() != sail->GetFootLength() ||
+            back->GetNumSections() != sail->GetNumSections())
             throw StepFailed("the sail read back differs from the one stored");
+        std::printf("%s: stored in a record of %llu bytes and read back\n", referencedesigns::Name(kind), bytes);
         return back;
     }
 
@@ -351,18 +356,6 @@ private:
         std::string error;
         if (!canvas.SavePng(path.c_str(), &error))
             throw StepFailed("cannot write " + path + ": " + error);
-    }
-
-    // The sail's records: its quick designs.
-    static void StoreSail(CArchive& ar, CBasicSail& sail)
-    {
-        sail.GetAsymQuickData().Serialize(ar);
-        sail.GetSpinQuickData().Serialize(ar);
-    }
-    static void LoadSail(CArchive& ar, CBasicSail& sail)
-    {
-        sail.GetAsymQuickData().Serialize(ar);
-        sail.GetSpinQuickData().Serialize(ar);
     }
 
     std::string DataFile(const char* name) const

@@ -46,6 +46,8 @@ std::unique_ptr<CBasicSail> Genoa(CRigData& rig, CHullData& hull)
     sail->SetLeechLength(1360000, false);
     sail->SetFootLength(640000, false, false);
     sail->SetHeadBoardWidth(5000, false);
+    // A genoa's diagonal never includes its headboard once stored: design it so.
+    sail->SetDiagIncHeadBoard(false);
     return sail;
 }
 

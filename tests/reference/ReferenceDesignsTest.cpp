@@ -3,6 +3,8 @@
 #include "ReferenceDesigns.h"
 
 #include "hull/CHullData.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
 
@@ -56,4 +58,29 @@ TEST(ReferenceDesignsTest, EachSailIsOfItsKindOnTheBoat)
     // The spinnakers' quick designs are laid out on their sails.
     EXPECT_TRUE(boat.Sail(SailKind::Asym)->GetAsymQuickData().GetCurvesInitialised());
     EXPECT_TRUE(boat.Sail(SailKind::Spinnaker)->GetSpinQuickData().GetKeepHandles());
+}
+
+TEST(ReferenceDesignsTest, EachSailKeepsItsCornersThroughItsRecord)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    for (SailKind kind : referencedesigns::kAllSails) {
+        std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(sail.get());
+            ar.Close();
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        std::unique_ptr<CBasicSail> back(static_cast<CBasicSail*>(ar.ReadObject(RUNTIME_CLASS(CBasicSail))));
+        ASSERT_NE(back, nullptr);
+        back->SetRigData(boat.rig.get());
+        back->SetHullData(boat.hull.get());
+        const char* name = referencedesigns::Name(kind);
+        EXPECT_EQ(back->GetClew(), sail->GetClew()) << name;
+        EXPECT_EQ(back->GetHead(true, MAST_MAX_BEND), sail->GetHead(true, MAST_MAX_BEND)) << name;
+        EXPECT_EQ(back->GetHeadAft(), sail->GetHeadAft()) << name;
+        EXPECT_EQ(back->GetThroat(), sail->GetThroat()) << name;
+    }
 }
