@@ -50,6 +50,8 @@ public:
     void SetSpreaderIndex(int i) { m_spreaderIndex = i; }
     void SetDirty() { m_stale = true; }
     bool IsStale() const { return m_stale; }
+    // What building the patch's outline leaves.
+    void ClearStale() { m_stale = false; }
 
 private:
     double m_edgePosition = 0.0;

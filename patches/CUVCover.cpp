@@ -66,3 +66,15 @@ void CUVCover::Serialize(CArchive& ar)
     m_developed = false;
     m_plyPanelCount = m_plyCover ? panels : 0;
 }
+
+void CUVCover::SetSailShapeChanged()
+{
+    m_developed = false;
+    m_referenceEdgesStale = true;
+    // The search walks again from where the cover starts on the sail.
+    m_walkEdge = m_outline.GetSrcEdge();
+    m_walkRun = 0;
+    m_upperLimit = 0.0;
+    m_lowerLimit = 0.0;
+    m_lastTrialWidth = 0.0;
+}

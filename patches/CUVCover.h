@@ -41,6 +41,27 @@ public:
     bool GetClockwise() const { return m_clockwise; }
     void SetClockwise(bool on) { m_clockwise = on; }
     bool GetDeveloped() const { return m_developed; }
+    // A change of the sail's shape: the panels are no longer developed, the sail-edge
+    // runs the cuts are placed along are rebuilt, and the cut-by-width search starts
+    // again from the outline's source with no trial width.
+    void SetSailShapeChanged();
+    bool GetReferenceEdgesStale() const { return m_referenceEdgesStale; }
+    // The cut-by-width search's working state: the edge and run it walks, its two
+    // limits and its last trial width.
+    int GetWalkEdge() const { return m_walkEdge; }
+    int GetWalkRun() const { return m_walkRun; }
+    double GetLastTrialWidth() const { return m_lastTrialWidth; }
+    // What developing the cover leaves (and, in tests, a search under way).
+    void SetDeveloped(bool on) { m_developed = on; }
+    void SetSearchState(int walkEdge, int walkRun, double upper, double lower, double trialWidth)
+    {
+        m_walkEdge = walkEdge;
+        m_walkRun = walkRun;
+        m_upperLimit = upper;
+        m_lowerLimit = lower;
+        m_lastTrialWidth = trialWidth;
+        m_referenceEdgesStale = false;
+    }
     void SetExcessAllowance(double luff, double leech, double foot)
     {
         m_luffExcess = luff;
@@ -78,4 +99,10 @@ private:
     int m_plyPanelCount = 0;
     int m_coverSide = 0;
     bool m_developed = false;
+    bool m_referenceEdgesStale = true;
+    int m_walkEdge = 0;
+    int m_walkRun = 0;
+    double m_upperLimit = 0.0;
+    double m_lowerLimit = 0.0;
+    double m_lastTrialWidth = 0.0;
 };

@@ -661,8 +661,13 @@ public:
     void CopySurfaceData(CBasicSail* source);
     // One section parameter over height (x the position in percent, scaled by
     // trunc(luff / 100) for the length parameters): a new chain, the caller's to
-    // delete; null below two sections.
+    // delete; null below two sections. A sail with battens of its own (not imported)
+    // takes its roach from them (GetUseSectionRoach false): from the foot through each batten's leech position
+    // and roach to the head without roach.
     BezierChainD* BuildParamCurve(int type);
+    // No batten of the sail's own (none, or only imported ones): the sections' roach
+    // shapes the leech.
+    bool GetUseSectionRoach() const;
 
     // ---- The spinnakers' quick-design plots in the 2D design view and their drags:
     // ---- the asymmetric's, and the symmetric spinnaker's (which marks the geometry).

@@ -5,10 +5,17 @@
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailPanel.h"
 #include "fibres/CSailFiberLayout.h"
+#include "patches/CRetrievalDetailPatch.h"
+#include "patches/CSpreaderDetailPatch.h"
+#include "patches/CUVCover.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CRigData.h"
+#include "sail/CSailBatten.h"
+#include "sail/CSailImage.h"
+#include "sail/CSailImageVector.h"
+#include "sail/CSailReefPoint.h"
 #include "sail/CSailSection.h"
 
 #include <cstdlib>
@@ -157,6 +164,8 @@ void CBasicSail::UpdateRoachBattens(int newFoot, int oldFoot)
         return;
     for (CSailSection* section : m_sections)
         section->SetRoach(ScaledBy(section->GetRoach(), newFoot, oldFoot));
+    for (CSailBatten* batten : m_battens)
+        batten->SetRoach(ScaledBy(batten->GetRoach(), newFoot, oldFoot));
 }
 
 double CBasicSail::GetCunninghamHeightAbs() const
@@ -182,6 +191,7 @@ void CBasicSail::SetGeomDirty(bool dirty)
     m_basicLeechDirty = dirty;
     // What is derived from the geometry is stale whatever the argument: the sail's own
     // flags may be cleared by a rebuild, the derived objects rebuild on their own.
+    m_measure.SetDirty();
     m_splitClewBattenRebuild = true;
     if (m_cuttingPattern != nullptr) {
         CSailCuttingPattern& pattern = *m_cuttingPattern;
@@ -197,10 +207,30 @@ void CBasicSail::SetGeomDirty(bool dirty)
         pattern.SetOutputDirty();
         pattern.SetPlyCountDirty();
     }
+    for (CUVCover* cover : m_uvCovers) {
+        cover->SetSailShapeChanged();
+        CBasicSail* owner = cover->GetSail() != nullptr ? cover->GetSail() : this;
+        owner->SetViewDirty(true);
+    }
+    for (CSailImage* image : m_images)
+        image->SetDirty(true);
+    for (CSailImageVector* image : m_vectorImages)
+        image->SetDirty(true);
     if (m_fiberLayout != nullptr) {
         for (CSailFiber* fiber : m_fiberLayout->GetFibers())
             fiber->SetRebuildFlags();
     }
+    for (CSailReefPoint* reef : m_reefPoints)
+        reef->SetDirty(true);
+    for (CSailBatten* batten : m_battens)
+        batten->SetGeometryStale();
+    for (CSpreaderDetailPatch* patch : m_spreaderPatches)
+        patch->SetDirty();
+    for (CSpreaderDetailPatch* patch : m_stanchionPatches)
+        patch->SetDirty();
+    for (CRetrievalDetailPatch* patch : m_retrievalPatches)
+        patch->SetDirty();
+    // The tape layout follows the fibres' paths on its own.
 }
 
 CRigData& CBasicSail::GetRigData() const

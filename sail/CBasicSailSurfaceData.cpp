@@ -1,11 +1,14 @@
 // The sail's design taken from another sail, its section parameters as curves over
-// the height, and the asymmetric's quick-design plots in the design view.
+// the height (a roach curve through the battens when the sail has its own), and the
+// spinnakers' quick-design plots in the design view.
 #include "sail/CBasicSail.h"
 
 #include "geometry/BezierChainD.h"
 #include "geometry/ModelRounding.h"
+#include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,12 +24,26 @@ bool IsLengthParam(int type) { return type == kRoach || type == kLuffTwistDepth 
 
 } // namespace
 
+bool CBasicSail::GetUseSectionRoach() const
+{
+    return std::all_of(m_battens.begin(), m_battens.end(), [](const CSailBatten* b) { return b->GetImported(); });
+}
+
 BezierChainD* CBasicSail::BuildParamCurve(int type)
 {
     // Lengths run over the luff in model units, the other parameters over percent.
     const double xScale = IsLengthParam(type) ? modelunits::truncate(m_luff / 100.0) : 1.0;
-    const bool skipClew = HasNegSections();
     std::vector<Point3d> points;
+    if (type == kRoach && !GetUseSectionRoach()) {
+        // Battens carry the roach: from the foot through each batten's leech end.
+        points.emplace_back(0.0, 0.0, 0.0);
+        for (CSailBatten* batten : m_battens)
+            points.emplace_back(batten->GetLeechPosition() * xScale, batten->GetRoach(), 0.0);
+        // The head closes the curve without roach.
+        points.emplace_back(100.0 * xScale, 0.0, 0.0);
+        return new BezierChainD(points.data(), static_cast<int>(points.size()));
+    }
+    const bool skipClew = HasNegSections();
     for (CSailSection* section : m_sections) {
         if (skipClew && section == m_clewSection)
             continue;

@@ -66,6 +66,20 @@ public:
     void SetSelected(bool on) { m_selected = on; }
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty) { m_dirty = dirty; }
+    // A change of the sail's shape: the derived points are out of date and a full
+    // batten's length is recomputed from the sail before it is read.
+    void SetGeometryStale()
+    {
+        m_dirty = true;
+        m_recomputeFullLength = true;
+    }
+    bool GetRecomputeFullLength() const { return m_recomputeFullLength; }
+    // What placing the batten again leaves.
+    void ClearGeometryStale()
+    {
+        m_dirty = false;
+        m_recomputeFullLength = false;
+    }
     // The batten's pocket, made and freed with it.
     BattenPatchPanel& ExtraPatches() { return *m_pocket; }
 
@@ -92,5 +106,6 @@ private:
     bool m_vertical = false;
     bool m_selected = false;
     bool m_dirty = true;
+    bool m_recomputeFullLength = true;
     std::unique_ptr<BattenPatchPanel> m_pocket;
 };

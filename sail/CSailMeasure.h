@@ -20,6 +20,8 @@ public:
     // Marks every cached measurement for recomputation.
     void SetDirty() { m_dirty = true; }
     bool IsDirty() const { return m_dirty; }
+    // What measuring the sail leaves.
+    void ClearDirty() { m_dirty = false; }
     // Clears the flag that keeps the custom measurements valid.
     void SetCustomDirty() { m_customValid = false; }
     bool IsCustomValid() const { return m_customValid; }

@@ -6,9 +6,17 @@
 #include "cutting/CSailPanel.h"
 #include "fibres/CSailFiberLayout.h"
 #include "hull/CHullData.h"
+#include "patches/CRetrievalDetailPatch.h"
+#include "patches/CRetrievalDetailPatchLayer.h"
+#include "patches/CSpreaderDetailPatch.h"
+#include "patches/CUVCover.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
+#include "sail/CSailBatten.h"
+#include "sail/CSailImage.h"
+#include "sail/CSailImageVector.h"
+#include "sail/CSailReefPoint.h"
 #include "sail/CSailSection.h"
 
 #include <gtest/gtest.h>
@@ -109,21 +117,45 @@ TEST(CBasicSailDimensionsTest, BoomMountedGenoaRidesOnAnExtraMastsBoom)
     EXPECT_FALSE(rigless.IsBoomMountedGenoa());
 }
 
-TEST(CBasicSailDimensionsTest, AChangeOfShapeMarksThePatternAndFibresWhateverTheArgument)
-{
-    CBasicSail sail;
+// Everything derived from the sail's shape, each marked clean, and the check that a
+// change of shape has marked every one again.
+struct DerivedParts {
+    CBasicSail& sail;
     CSailCuttingPattern pattern;
-    auto* zone = new CSailZone;
-    zone->AddZone(new CSailZone);
-    pattern.GetZoneList().push_back(zone);
-    pattern.GetRootZone().AddZone(new CSailZone);
-    pattern.GetPanelList() = {new CSailPanel, new CSailPanel};
+    CSailZone* zone = new CSailZone;
     CSailFiberLayout fibres;
-    fibres.GetFibers() = {new CSailFiber, new CSailFiber};
-    sail.SetCuttingPattern(&pattern);
-    sail.SetFiberLayout(&fibres);
 
-    for (bool dirty : {false, true}) {
+    explicit DerivedParts(CBasicSail& s) : sail(s)
+    {
+        zone->AddZone(new CSailZone);
+        pattern.GetZoneList().push_back(zone);
+        pattern.GetRootZone().AddZone(new CSailZone);
+        pattern.GetPanelList() = {new CSailPanel, new CSailPanel};
+        fibres.GetFibers() = {new CSailFiber, new CSailFiber};
+        sail.SetCuttingPattern(&pattern);
+        sail.SetFiberLayout(&fibres);
+        sail.GetUVCovers().push_back(new CUVCover);
+        sail.GetUVCovers()[0]->SetSailData(&sail);
+        sail.GetImages().push_back(new CSailImage);
+        sail.GetVectorImages().push_back(new CSailImageVector);
+        sail.GetReefingPoints().push_back(new CSailReefPoint);
+        sail.GetBattenList().push_back(new CSailBatten(sail));
+        sail.GetSpreaderPatches().push_back(new CSpreaderDetailPatch(CSpreaderDetailPatch::Spreader));
+        sail.GetStanchionPatches().push_back(new CSpreaderDetailPatch(CSpreaderDetailPatch::Stanchion));
+        auto* retrieval = new CRetrievalDetailPatch;
+        retrieval->AddLayer(new CRetrievalDetailPatchLayer);
+        retrieval->AddLayer(new CRetrievalDetailPatchLayer);
+        sail.GetDetailPatches().push_back(retrieval);
+    }
+    ~DerivedParts()
+    {
+        sail.SetCuttingPattern(nullptr);
+        sail.SetFiberLayout(nullptr);
+    }
+
+    void MarkClean()
+    {
+        sail.GetMeasure().ClearDirty();
         pattern.ClearRebuildFlags();
         zone->ClearDirty();
         zone->GetZones()[0]->ClearDirty();
@@ -133,9 +165,23 @@ TEST(CBasicSailDimensionsTest, AChangeOfShapeMarksThePatternAndFibresWhateverThe
             panel->SetBoundaryValid(true);
         for (CSailFiber* fiber : fibres.GetFibers())
             fiber->ClearRebuildFlags();
+        sail.GetUVCovers()[0]->SetDeveloped(true);
+        sail.GetUVCovers()[0]->SetSearchState(3, 2, 1.0, 0.5, 4000.0);
+        sail.SetViewDirty(false);
+        sail.GetImages()[0]->SetDirty(false);
+        sail.GetVectorImages()[0]->SetDirty(false);
+        sail.GetReefingPoints()[0]->SetDirty(false);
+        sail.GetBattenList()[0]->ClearGeometryStale();
+        sail.GetSpreaderPatches()[0]->ClearStale();
+        sail.GetStanchionPatches()[0]->ClearStale();
+        for (int i = 0; i < 2; ++i)
+            sail.GetDetailPatches()[0]->GetLayer(i)->SetDirty(false);
+    }
 
-        sail.SetGeomDirty(dirty);
-        EXPECT_EQ(sail.IsGeomDirty(), dirty);
+    void ExpectAllMarked(const char* what)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(sail.GetMeasure().IsDirty());
         EXPECT_TRUE(pattern.IsLayoutDirty() && pattern.ArePanelsDirty() && pattern.IsOutputDirty());
         EXPECT_TRUE(pattern.GetPlyCountDirty());
         // The zone list's zones and their sub-zones in both respects; the tree under
@@ -147,8 +193,39 @@ TEST(CBasicSailDimensionsTest, AChangeOfShapeMarksThePatternAndFibresWhateverThe
             EXPECT_FALSE(panel->IsBoundaryValid());
         for (CSailFiber* fiber : fibres.GetFibers())
             EXPECT_TRUE(fiber->GetRebuildPath() && fiber->GetRebuildSpacing() && fiber->GetRebuild3D());
+        CUVCover& cover = *sail.GetUVCovers()[0];
+        EXPECT_FALSE(cover.GetDeveloped());
+        EXPECT_TRUE(cover.GetReferenceEdgesStale());
+        EXPECT_EQ(cover.GetWalkEdge(), cover.GetOutline().GetSrcEdge());
+        EXPECT_EQ(cover.GetWalkRun(), 0);
+        EXPECT_EQ(cover.GetLastTrialWidth(), 0.0);
+        EXPECT_TRUE(sail.IsViewDirty());
+        EXPECT_TRUE(sail.GetImages()[0]->IsDirty());
+        EXPECT_TRUE(sail.GetVectorImages()[0]->IsDirty());
+        EXPECT_TRUE(sail.GetReefingPoints()[0]->IsDirty());
+        EXPECT_TRUE(sail.GetBattenList()[0]->IsDirty());
+        EXPECT_TRUE(sail.GetBattenList()[0]->GetRecomputeFullLength());
+        EXPECT_TRUE(sail.GetSpreaderPatches()[0]->IsStale());
+        EXPECT_TRUE(sail.GetStanchionPatches()[0]->IsStale());
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(sail.GetDetailPatches()[0]->GetLayer(i)->IsDirty());
     }
-    // The tape layout is never touched, and the sail frees none of them.
+};
+
+TEST(CBasicSailDimensionsTest, AChangeOfShapeMarksEverythingDerivedWhateverTheArgument)
+{
+    CBasicSail sail;
+    DerivedParts parts(sail);
+    for (bool dirty : {false, true}) {
+        parts.MarkClean();
+        sail.SetGeomDirty(dirty);
+        EXPECT_EQ(sail.IsGeomDirty(), dirty);
+        parts.ExpectAllMarked(dirty ? "SetGeomDirty(true)" : "SetGeomDirty(false)");
+    }
+    // A length setter goes the same way.
+    parts.MarkClean();
+    sail.SetLuffLength(1200000, false);
+    parts.ExpectAllMarked("SetLuffLength");
 }
 
 namespace {
@@ -233,4 +310,17 @@ TEST(CBasicSailDimensionsTest, ASpinnakersFinishedFootScalesItsGirths)
     const int girth = Middle(sail).GetGirth();
     sail.SetFootLength(100000, true, false);
     EXPECT_EQ(Middle(sail).GetGirth(), girth);
+}
+
+TEST(CBasicSailDimensionsTest, ScaledBattensTakeTheirRoachWithTheFoot)
+{
+    for (bool scale : {true, false}) {
+        CBasicSail sail;
+        sail.SetRelativeMode(true);
+        auto* batten = new CSailBatten(sail);
+        batten->SetRoach(8000);
+        sail.GetBattenList().push_back(batten);
+        sail.SetFootLength(sail.GetFootLength() / 4, false, scale);
+        EXPECT_EQ(batten->GetRoach(), scale ? 2000 : 8000);
+    }
 }

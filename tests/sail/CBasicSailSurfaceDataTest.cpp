@@ -3,6 +3,7 @@
 #include "sail/CBasicSail.h"
 
 #include "geometry/BezierChainD.h"
+#include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
 
 #include <gtest/gtest.h>
@@ -128,4 +129,28 @@ TEST(CBasicSailSurfaceDataTest, LengthParametersRunOverTheLuffAndOthersOverPerce
         sail.GetSections().pop_back();
     }
     EXPECT_EQ(sail.BuildParamCurve(kRoach), nullptr);
+}
+
+TEST(CBasicSailSurfaceDataTest, OwnBattensCarryTheRoachCurveAndImportedOnesDoNot)
+{
+    CBasicSail sail;
+    ShapeSource(sail);
+    auto* batten = new CSailBatten(sail);
+    batten->SetLeechPosition(50.0);
+    batten->SetRoach(9000);
+    batten->SetImported(true);
+    sail.GetBattenList().push_back(batten);
+    // Only imported battens: the sections give the roach.
+    EXPECT_TRUE(sail.GetUseSectionRoach());
+    std::unique_ptr<BezierChainD> fromSections(sail.BuildParamCurve(kRoach));
+    const CSailSection& s = *sail.GetSections()[2];
+    EXPECT_NEAR(fromSections->InterpY(s.GetPosition() * 1550000), s.GetRoach(), 1e-3);
+
+    batten->SetImported(false);
+    EXPECT_FALSE(sail.GetUseSectionRoach());
+    std::unique_ptr<BezierChainD> fromBattens(sail.BuildParamCurve(kRoach));
+    // From the foot without roach through the batten to the head without roach.
+    EXPECT_NEAR(fromBattens->InterpY(0.0), 0.0, 1e-3);
+    EXPECT_NEAR(fromBattens->InterpY(50.0 * 15500), 9000.0, 1e-3);
+    EXPECT_NEAR(fromBattens->InterpY(100.0 * 15500), 0.0, 1e-3);
 }
