@@ -429,6 +429,24 @@ public:
     // pos; null when none lies at or above pos.
     CSailSection* GetSectionAt(double pos);
 
+    // ---- The basic leech, widths and angles the design sections stand on.
+    // On the basic leech at the height of the clew-to-head-aft line at pos, or at z;
+    // the offsets are not used.
+    Point3i GetSimpleLeechAt(double pos, int offset);
+    Point3i GetSimpleLeechAtZ(int z, int offset);
+    // Widths at a luff position, truncated: luff to leech, and luff to the basic leech.
+    int GetWidthAt(double pos);
+    int GetLeechWidth(double pos);
+    // The luff curve's depth at a luff position (mains and genoas; 0 otherwise).
+    int GetLuffCurveDepthAt(double pos);
+    // Radians: the head's inclination from its luff end to the head-aft point.
+    double GetPeakAngle();
+    // Radians from 0 to 2 pi: the section line's angle in the side view at pos.
+    float GetSectionAngleAtPosition(float pos);
+    // The leech through the clew and the head-aft point (the battens' leech ends when
+    // the sail carries battens), kept by the sail and rebuilt when marked dirty.
+    LeechCurve* build_basic_leech();
+
     // ---- Built edges: the luff, the curve through the sections' deepest points and
     // ---- the leech (the sail's own; straight and empty until the first build).
     LuffCurve& GetLuffBCurve() { return *m_luffCurve; }
