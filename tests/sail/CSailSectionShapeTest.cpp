@@ -213,3 +213,30 @@ TEST(CSailSectionShapeTest, MeasuredRowGivesCamberDraftAndAngles)
     EXPECT_NEAR(s.GetExitA(), -(std::atan(4.0 / 20.0) * 57.29577951308238), 1e-9);
     EXPECT_FALSE(s.IsDirty());
 }
+
+// The foot section of a main follows the foot round: its deepest point lies below the
+// tack-to-clew line and its tangents leave the plane; with a section below the foot
+// the same section is flat.
+TEST(CSailSectionShapeTest, MainFootSectionFollowsTheFootRound)
+{
+    CBasicSail sail;
+    SetSections(sail, {0.0, 0.5, 1.0});
+    sail.SetFootCurveQuick(2000, 0.4);
+    CSailSection& foot = *sail.GetSections()[0];
+    const Point3i luff = foot.GetPoint(0);
+    const Point3i leech = foot.GetPoint(2);
+    const Point3i deepest = foot.GetPoint(1);
+    const double chordZ = luff.z + (leech.z - luff.z) * 0.4;
+    EXPECT_LT(deepest.z, chordZ - 1000);
+    EXPECT_NE(foot.GetPoint(3).z, 0);
+    EXPECT_NE(foot.GetPoint(4).z, 0);
+
+    CBasicSail below;
+    SetSections(below, {-0.2, 0.0, 0.5, 1.0});
+    below.SetFootCurveQuick(2000, 0.4);
+    CSailSection& flat = *below.GetSections()[1];
+    EXPECT_EQ(flat.GetPoint(1).z, flat.GetPoint(0).z);
+    EXPECT_EQ(flat.GetPoint(3).z, 0);
+    EXPECT_EQ(flat.GetPoint(4).z, 0);
+    EXPECT_EQ(flat.GetPoint(5).z, 0);
+}

@@ -423,3 +423,18 @@ TEST(CSailSectionTest, SpinnakerGirthFromTheEllipseMirrorsItsAngles)
     EXPECT_EQ(s.GetEntryMag(), s.GetExitMag());
     EXPECT_EQ(s.GetGirth(), s.GetCurveLength());
 }
+
+// An asymmetric start whose roach equals the secant's previous roach gives no slope:
+// the search takes no step there instead of dividing by zero, and stores what it built.
+TEST(CSailSectionTest, GirthSearchTakesNoStepWithoutASlope)
+{
+    CBasicSail sail;
+    sail.SetSailType(CBasicSail::Asym);
+    SetSections(sail, {0.0, 0.5, 1.0});
+    CSailSection& s = *sail.GetSections()[1];
+    s.SetLuffRoach(-200);
+    // (100 - 40) / 40 x -200 = -300, the luff roach less the first spacing.
+    s.SetGirth(s.GetGirth() + 1000);
+    EXPECT_EQ(s.GetRoach(), -300);
+    EXPECT_EQ(s.GetGirth(), s.GetCurveLength());
+}
