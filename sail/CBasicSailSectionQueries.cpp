@@ -11,6 +11,7 @@
 #include "geometry/SmoothLeech.h"
 #include "geometry/StraightLeech.h"
 #include "rig/CRigData.h"
+#include "sail/detail/SailAngles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +25,7 @@ namespace {
 
 double Inclination(const Point3i& a, const Point3i& b)
 {
-    const double dx = b.x - a.x;
-    const double dz = b.z - a.z;
-    if (dz == 0.0)
-        return 0.0;
-    return std::atan(dz / dx);
+    return sailangles::SlopeAngle(b.z - a.z, b.x - a.x);
 }
 
 // The angle of a side-view direction in 0 to 2 pi.

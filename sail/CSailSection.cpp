@@ -243,24 +243,24 @@ int CSailSection::GetLuffTwistDepth()
     return m_luffTwistDepth;
 }
 
-void CSailSection::SetEntryA(double angle)
+void CSailSection::SetEndAngle(double& angle, double& other, double value)
 {
     m_dirty = true;
-    m_entryAngle = angle;
+    angle = value;
     if (IsSpinnaker()) {
-        m_exitAngle = -angle;
+        other = -value;
         SetGirth(m_girth);
     }
 }
 
+void CSailSection::SetEntryA(double angle)
+{
+    SetEndAngle(m_entryAngle, m_exitAngle, angle);
+}
+
 void CSailSection::SetExitA(double angle)
 {
-    m_dirty = true;
-    m_exitAngle = angle;
-    if (IsSpinnaker()) {
-        m_entryAngle = -angle;
-        SetGirth(m_girth);
-    }
+    SetEndAngle(m_exitAngle, m_entryAngle, angle);
 }
 
 void CSailSection::SetEntryMag(double m)

@@ -264,6 +264,14 @@ protected:
     // The foot curve's depth at a distance along the chord.
     int FootCurveDepthAt(double s) const;
     int GaffCurveDepthAt(double s) const;
+    // The entry, mid and exit tangents in the chord's frame: magnitudes times the
+    // section's chord length, no z.
+    void PlainTangents(double entry, double exit, Point3d v[3]) const;
+    void CurvePosAt(int half, double fraction, Point3i& pos, int& depth);
+    bool PredictedFrame(Point3i& A, Point3i& M, Point3i& B, Point3i& F, double& chord) const;
+    // Stores an end angle; a spinnaker mirrors it to the other end and meets its girth
+    // again.
+    void SetEndAngle(double& angle, double& other, double value);
     // Multiplies the three vectors by the matrix.
     static void Turn(const MyMatrix& m, Point3d v[3]);
 

@@ -184,31 +184,37 @@ void CSailSection::rebuild_predicted_bezier()
     }
 }
 
-double CSailSection::GetPredictedCamber() const
+// The prediction's luff, deepest point and leech, and the foot of the deepest point on
+// the chord; false for a prediction without a chord.
+bool CSailSection::PredictedFrame(Point3i& A, Point3i& M, Point3i& B, Point3i& F, double& chord) const
 {
-    const Point3i A = m_prediction[0].GetControlPoint(0);
-    const Point3i M = m_prediction[0].GetControlPoint(3);
-    const Point3i B = m_prediction[1].GetControlPoint(3);
-    const double chord = (A - B).norm();
+    A = m_prediction[0].GetControlPoint(0);
+    M = m_prediction[0].GetControlPoint(3);
+    B = m_prediction[1].GetControlPoint(3);
+    chord = (A - B).norm();
     if (chord == 0.0)
-        return 0.0;
-    Point3i F = A;
+        return false;
+    F = A;
     const Point3i n = B - A;
     GeomUtil::LinePlaneIntersect(A, B, M, Point3d(n.x, n.y, n.z), F);
+    return true;
+}
+
+double CSailSection::GetPredictedCamber() const
+{
+    Point3i A, M, B, F;
+    double chord = 0.0;
+    if (!PredictedFrame(A, M, B, F, chord))
+        return 0.0;
     return (M.y - F.y) / chord * 100.0;
 }
 
 double CSailSection::GetPredictedDraft() const
 {
-    const Point3i A = m_prediction[0].GetControlPoint(0);
-    const Point3i M = m_prediction[0].GetControlPoint(3);
-    const Point3i B = m_prediction[1].GetControlPoint(3);
-    const double chord = (A - B).norm();
-    if (chord == 0.0)
+    Point3i A, M, B, F;
+    double chord = 0.0;
+    if (!PredictedFrame(A, M, B, F, chord))
         return 0.0;
-    Point3i F = A;
-    const Point3i n = B - A;
-    GeomUtil::LinePlaneIntersect(A, B, M, Point3d(n.x, n.y, n.z), F);
     return (F - A).norm() / chord * 100.0;
 }
 

@@ -8,6 +8,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/SailAngles.h"
 #include "sail/CSailBatten.h"
 
 #include <algorithm>
@@ -44,11 +45,7 @@ MyMatrix TurnXZ(double f)
 // atan(dz / dx) of the line from a to b; 0 for a line without rise or run.
 double Inclination(const Point3i& a, const Point3i& b)
 {
-    const double dx = b.x - a.x;
-    const double dz = b.z - a.z;
-    if (dz == 0.0)
-        return 0.0;
-    return std::atan(dz / dx);
+    return sailangles::SlopeAngle(b.z - a.z, b.x - a.x);
 }
 
 // dx / dz of a control leg, 0 where the leg has no height.
@@ -357,13 +354,8 @@ void CSailSection::calc_tangents(double entry, double exit, Point3i out[3])
     const bool neg = SailHasNegSections();
     const bool high = SailHasHighSections();
     const double C = m_chordLength;
-    const double E = m_entryMag * C;
-    const double M = m_midMag * C;
-    const double X = m_exitMag * C;
-    const double e = entry * modelunits::kDegree;
-    const double x = exit * modelunits::kDegree;
-    Point3d v[3] = {Point3d(std::cos(e) * E, std::sin(e) * E, 0.0), Point3d(M, 0.0, 0.0),
-                    Point3d(std::cos(x) * X, std::sin(x) * X, 0.0)};
+    Point3d v[3];
+    PlainTangents(entry, exit, v);
     BezierCurve f;
     BezierCurve a;
     if (m_position == 0.0 && !neg) {
@@ -402,13 +394,11 @@ void CSailSection::calc_tangents_genoa(double entry, double exit, Point3i out[3]
     const bool neg = SailHasNegSections();
     const bool high = SailHasHighSections();
     const double C = m_chordLength;
+    Point3d v[3];
+    PlainTangents(entry, exit, v);
     const double E = m_entryMag * C;
     const double M = m_midMag * C;
     const double X = m_exitMag * C;
-    const double e = entry * modelunits::kDegree;
-    const double x = exit * modelunits::kDegree;
-    Point3d v[3] = {Point3d(std::cos(e) * E, std::sin(e) * E, 0.0), Point3d(M, 0.0, 0.0),
-                    Point3d(std::cos(x) * X, std::sin(x) * X, 0.0)};
     BezierCurve f;
     BezierCurve a;
     if (m_position == 0.0 && !neg && SplitEdgeAtDraft(sail.GetFootCurveData(), C, m_draft, f, a)) {
@@ -432,13 +422,11 @@ void CSailSection::calc_tangents_spin(double entry, double exit, Point3i out[3])
     const bool high = SailHasHighSections();
     const bool asym = IsAsym();
     const double C = m_chordLength;
+    Point3d v[3];
+    PlainTangents(entry, exit, v);
     const double E = m_entryMag * C;
     const double M = m_midMag * C;
     const double X = m_exitMag * C;
-    const double e = entry * modelunits::kDegree;
-    const double x = exit * modelunits::kDegree;
-    Point3d v[3] = {Point3d(std::cos(e) * E, std::sin(e) * E, 0.0), Point3d(M, 0.0, 0.0),
-                    Point3d(std::cos(x) * X, std::sin(x) * X, 0.0)};
     CEditableCurve* foot = sail.GetFootCurveData();
     BezierCurve f;
     BezierCurve a;
@@ -472,7 +460,7 @@ void CSailSection::calc_tangents_spin(double entry, double exit, Point3i out[3])
         out[i] = Point3i(v[i]);
 }
 
-void CSailSection::calc_tangents_simple(double entry, double exit, Point3i out[3]) const
+void CSailSection::PlainTangents(double entry, double exit, Point3d v[3]) const
 {
     const double C = m_chordLength;
     const double E = m_entryMag * C;
@@ -480,9 +468,17 @@ void CSailSection::calc_tangents_simple(double entry, double exit, Point3i out[3
     const double X = m_exitMag * C;
     const double e = entry * modelunits::kDegree;
     const double x = exit * modelunits::kDegree;
-    out[0] = Point3i(Point3d(std::cos(e) * E, std::sin(e) * E, 0.0));
-    out[1] = Point3i(Point3d(M, 0.0, 0.0));
-    out[2] = Point3i(Point3d(std::cos(x) * X, std::sin(x) * X, 0.0));
+    v[0] = Point3d(std::cos(e) * E, std::sin(e) * E, 0.0);
+    v[1] = Point3d(M, 0.0, 0.0);
+    v[2] = Point3d(std::cos(x) * X, std::sin(x) * X, 0.0);
+}
+
+void CSailSection::calc_tangents_simple(double entry, double exit, Point3i out[3]) const
+{
+    Point3d v[3];
+    PlainTangents(entry, exit, v);
+    for (int i = 0; i < 3; ++i)
+        out[i] = Point3i(v[i]);
 }
 
 // ---- Halves ----------------------------------------------------------------------------------
@@ -580,39 +576,35 @@ double CSailSection::GetCamberAt(double x)
     return depth / chord * 100.0;
 }
 
-Point3i& CSailSection::GetForwardCurvePos()
+// The half's crossing with the plane normal to the chord at the fraction, laid into
+// z = 0, and the camber depth there.
+void CSailSection::CurvePosAt(int half, double fraction, Point3i& pos, int& depth)
 {
     RebuildIfDirty();
-    const double fraction = m_draftFraction / 2.0;
     const Point3i A = m_curves[0].GetControlPoint(0);
     const Point3i B = m_curves[1].GetControlPoint(3);
     const Point3d n = (B - A).normalize();
     const Point3i Q = A + n * (fraction * (B - A).norm());
     Point3i hit;
     double t = 0.0;
-    if (m_curves[0].PlaneIntersectPoint(Q, n, hit, t)) {
+    if (m_curves[half].PlaneIntersectPoint(Q, n, hit, t)) {
         hit.z = 0;
-        m_forwardCurvePos = hit;
+        pos = hit;
     }
-    m_forwardCamberDepth = truncate(m_chordLength * GetCamberAt(fraction) / 100.0);
+    depth = truncate(m_chordLength * GetCamberAt(fraction) / 100.0);
+}
+
+Point3i& CSailSection::GetForwardCurvePos()
+{
+    RebuildIfDirty();
+    CurvePosAt(0, m_draftFraction / 2.0, m_forwardCurvePos, m_forwardCamberDepth);
     return m_forwardCurvePos;
 }
 
 Point3i& CSailSection::GetAftCurvePos()
 {
-    RebuildIfDirty();
-    const double fraction = ((100.0 - m_draft) * 0.5 + m_draft) / 100.0;
-    const Point3i A = m_curves[0].GetControlPoint(0);
-    const Point3i B = m_curves[1].GetControlPoint(3);
-    const Point3d n = (B - A).normalize();
-    const Point3i Q = A + n * (fraction * (B - A).norm());
-    Point3i hit;
-    double t = 0.0;
-    if (m_curves[1].PlaneIntersectPoint(Q, n, hit, t)) {
-        hit.z = 0;
-        m_aftCurvePos = hit;
-    }
-    m_aftCamberDepth = truncate(m_chordLength * GetCamberAt(fraction) / 100.0);
+    // Midway between the draft and the leech.
+    CurvePosAt(1, ((100.0 - m_draft) * 0.5 + m_draft) / 100.0, m_aftCurvePos, m_aftCamberDepth);
     return m_aftCurvePos;
 }
 
