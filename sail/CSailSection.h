@@ -93,8 +93,6 @@ public:
     // A spinnaker mirrors the angle to the other end and meets its girth again.
     void SetEntryA(double angle);
     void SetExitA(double angle);
-    double GetEntryAngle() const { return m_entryAngle; }
-    double GetExitAngle() const { return m_exitAngle; }
     // Height as a fraction of the luff: 0 at the foot, 1 at the head; sections may lie
     // below the foot and above the head, from -0.5 to 2. Marks dirty; a position
     // outside that range is not taken.

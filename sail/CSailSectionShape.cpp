@@ -77,6 +77,16 @@ int EdgeDepthAt(CEditableCurve* data, double s)
     return curve->Evaluate(curve->FindtAtZ(truncate(s))).x;
 }
 
+// The unit direction in which the forward half leaves the luff; none for a half that
+// does not move there.
+Point3d AheadOfLuff(const BezierCurve& forward)
+{
+    const Point3i d = forward.Evaluate(0.1) - forward.Evaluate(0.0);
+    if (d == Point3i(0, 0, 0))
+        return Point3d(0.0, 0.0, 0.0);
+    return d.normalize();
+}
+
 // The sail's section roaches shape the leech while it has no batten of its own.
 bool SectionRoachShapesLeech(CBasicSail& sail)
 {
@@ -510,8 +520,7 @@ void CSailSection::build_surface_curves(bool keepLuff)
         const double across = std::sin(a - b);
         const int s = across == 0.0 ? 0 : truncate(depth / across);
         if (s <= 0) {
-            const Point3d ahead = (m_curves[0].Evaluate(0.1) - m_curves[0].Evaluate(0.0)).normalize();
-            m_luffPos = start + ahead * static_cast<double>(s);
+            m_luffPos = start + AheadOfLuff(m_curves[0]) * static_cast<double>(s);
         } else {
             m_luffPos = m_curves[0].Evaluate(m_curves[0].FindtAtLength(s));
         }
@@ -631,8 +640,7 @@ Point3i CSailSection::FindPointAtCurveDepthGenoa(double s)
     RebuildIfDirty();
     if (s > 0.0)
         return m_curves[0].Evaluate(m_curves[0].FindtAtLength(truncate(s)));
-    const Point3d ahead = (m_curves[0].Evaluate(0.1) - m_curves[0].Evaluate(0.0)).normalize();
-    return m_curves[0].GetControlPoint(0) + ahead * s;
+    return m_curves[0].GetControlPoint(0) + AheadOfLuff(m_curves[0]) * s;
 }
 
 double CSailSection::FindGenoaLuffCurveDepth(Point3i p)
