@@ -240,3 +240,21 @@ TEST(CSailSectionShapeTest, MainFootSectionFollowsTheFootRound)
     EXPECT_EQ(flat.GetPoint(4).z, 0);
     EXPECT_EQ(flat.GetPoint(5).z, 0);
 }
+
+// Known points are the luff point plus a column vector rounded with floor(v + 0.5):
+// a half rounds up on both sides of zero.
+TEST(CSailSectionShapeTest, KnownPointsRoundHalvesUp)
+{
+    CBasicSail sail;
+    SetSections(sail, {0.0, 0.5, 1.0});
+    const int width = sail.GetLeechWidth(0.5);
+    // An odd chord: half of it, and minus half of it, end in .5.
+    const int roach = width % 2 == 0 ? 1 : 0;
+    CSailSection s(&sail, -50.0, 50.0, 0.0, 0.0, 0.0, 0.5, roach);
+    s.GetPoint(0);
+    const int C = s.GetSectionLength();
+    ASSERT_EQ(C % 2, 1);
+    const Point3i m = s.GetPoint(1) - s.GetPoint(0);
+    EXPECT_EQ(m.x, C / 2 + 1);
+    EXPECT_EQ(m.y, -(C / 2));
+}
