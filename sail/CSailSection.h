@@ -14,7 +14,6 @@
 #include "geometry/Point3i.h"
 #include "platform/Object.h"
 
-#include <list>
 
 class CBasicSail;
 
