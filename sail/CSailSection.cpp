@@ -654,3 +654,99 @@ void CSailSection::Serialize(CArchive& ar)
         ar >> m_midMagAft;
     m_dirty = true;
 }
+
+// ---- Parameter setters the sail's section list and parameter curves use --------------
+
+namespace {
+
+bool IsSpinnakerSection(const CBasicSail* sail)
+{
+    return sail != nullptr && sail->GetSailType() == CBasicSail::Spinnaker;
+}
+
+// A spinnaker's sections are symmetric about their mid chord.
+constexpr double kSpinnakerDraft = 50.0;
+
+} // namespace
+
+void CSailSection::SetDraft(double draft)
+{
+    m_draft = IsSpinnakerSection(m_sail) ? kSpinnakerDraft : draft;
+    m_dirty = true;
+}
+
+void CSailSection::SetTwist(double twist)
+{
+    m_twist = twist;
+    if (m_sail != nullptr) {
+        // The head of a gaff topsail and the foot of any other sail stand still.
+        if (m_sail->GetSailType() == CBasicSail::GaffTopsail) {
+            if (m_position == 1.0)
+                m_twist = 0.0;
+        } else if (m_position == 0.0 && !m_sail->HasNegSections()) {
+            m_twist = 0.0;
+        }
+        if (IsSpinnakerSection(m_sail))
+            m_luffTwist = m_twist;
+    }
+    m_dirty = true;
+}
+
+void CSailSection::SetEntryA(double angle)
+{
+    m_entryAngle = angle;
+    m_dirty = true;
+    if (IsSpinnakerSection(m_sail)) {
+        m_exitAngle = -angle;
+        SetGirth(m_girth);
+    }
+}
+
+void CSailSection::SetExitA(double angle)
+{
+    m_exitAngle = angle;
+    m_dirty = true;
+    if (IsSpinnakerSection(m_sail)) {
+        m_entryAngle = -angle;
+        SetGirth(m_girth);
+    }
+}
+
+void CSailSection::SetEntryMag(double mag)
+{
+    m_entryMag = mag;
+    if (IsSpinnakerSection(m_sail))
+        m_exitMag = mag;
+    m_dirty = true;
+}
+
+void CSailSection::SetExitMag(double mag)
+{
+    m_exitMag = mag;
+    if (IsSpinnakerSection(m_sail))
+        m_entryMag = mag;
+    m_dirty = true;
+}
+
+void CSailSection::SetMidMag(double mag)
+{
+    m_midMag = mag;
+    m_dirty = true;
+}
+
+void CSailSection::SetLuffTwist(double degrees)
+{
+    m_luffTwist = degrees;
+    m_dirty = true;
+}
+
+void CSailSection::SetEllipse(double e, bool apply)
+{
+    // An ellipse of eccentricity 0.9 or more, or none, gives no usable section.
+    if (!(e > 0.0 && e < 0.9))
+        return;
+    m_ellipse = e;
+    if (apply)
+        SetGirth(m_girth);
+    m_dirty = true;
+}
