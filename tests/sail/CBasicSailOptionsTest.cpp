@@ -1,6 +1,6 @@
-// The sail's options: which setters rebuild the sail, which only raise its flag and
-// which mark nothing; the switches that answer by sail type; the luff and leech
-// hollows and the battens the surface is built through.
+// The sail's options: the switches that answer by sail type, the luff and leech
+// hollows and the battens the surface is built through. How their setters mark the
+// sail is proven with the other accessors'.
 #include "sail/CBasicSail.h"
 
 #include "geometry/CEditableCurve.h"
@@ -10,20 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 namespace {
 
-enum class Marks { Cascade, GeomFlag, Nothing };
-
-struct Setter {
-    const char* name;
-    std::function<void(CBasicSail&)> call;
-    Marks marks;
-};
-
-constexpr auto kStraight = static_cast<LeechStyle_t>(0);
 constexpr auto kSmooth = static_cast<LeechStyle_t>(1);
 constexpr auto kHollow = static_cast<LeechStyle_t>(2);
 
@@ -37,52 +27,6 @@ CSailBatten* AddBatten(CBasicSail& sail, double leechPosition, bool full = true)
 }
 
 } // namespace
-
-TEST(CBasicSailOptionsTest, SettersRebuildRaiseTheFlagOrMarkNothing)
-{
-    const Setter setters[] = {
-        {"SetLuffHollow", [](CBasicSail& s) { s.SetLuffHollow({0.02}); }, Marks::Cascade},
-        {"SetLuffType (changed)", [](CBasicSail& s) { s.SetLuffType(kHollow); }, Marks::Cascade},
-        {"SetHeadBoardWidth", [](CBasicSail& s) { s.SetHeadBoardWidth(25000, false); }, Marks::Cascade},
-        {"SetLeechStyle", [](CBasicSail& s) { s.SetLeechStyle(kSmooth); }, Marks::GeomFlag},
-        {"SetLeechStyle (same)", [](CBasicSail& s) { s.SetLeechStyle(kStraight); }, Marks::GeomFlag},
-        {"SetLeechHollow", [](CBasicSail& s) { s.SetLeechHollow(0, 0.1); }, Marks::GeomFlag},
-        {"SetLeechHollow (no segment)", [](CBasicSail& s) { s.SetLeechHollow(7, 0.1); }, Marks::GeomFlag},
-        {"SetLeechHollowAbs", [](CBasicSail& s) { s.SetLeechHollowAbs(0, 500); }, Marks::GeomFlag},
-        {"SetNumLeechSegments", [](CBasicSail& s) { s.SetNumLeechSegments(4); }, Marks::Nothing},
-        {"SetLuffType (same)", [](CBasicSail& s) { s.SetLuffType(kSmooth); }, Marks::Nothing},
-        {"SetClewPosByLeech", [](CBasicSail& s) { s.SetClewPosByLeech(false); }, Marks::Nothing},
-        {"SetUsingFinishedLengths", [](CBasicSail& s) { s.SetUsingFinishedLengths(true); }, Marks::Nothing},
-        {"SetHeadParallelSection", [](CBasicSail& s) { s.SetHeadParallelSection(true); }, Marks::Nothing},
-        {"SetGaffSpreadSection", [](CBasicSail& s) { s.SetGaffSpreadSection(true); }, Marks::Nothing},
-        {"SetUseForeAftMaxHandleLength", [](CBasicSail& s) { s.SetUseForeAftMaxHandleLength(true); }, Marks::Nothing},
-        {"SetUseAutoTopBatten", [](CBasicSail& s) { s.SetUseAutoTopBatten(true); }, Marks::Nothing},
-        {"SetUseRollerReefing", [](CBasicSail& s) { s.SetUseRollerReefing(true); }, Marks::Nothing},
-        {"SetIsCunningHamHeightAbs", [](CBasicSail& s) { s.SetIsCunningHamHeightAbs(true); }, Marks::Nothing},
-        {"SetDetailPatchesUseAbs", [](CBasicSail& s) { s.SetDetailPatchesUseAbs(true); }, Marks::Nothing},
-        {"SetCodeZeroSail", [](CBasicSail& s) { s.SetCodeZeroSail(true); }, Marks::Nothing},
-        {"SetSailglanceExport", [](CBasicSail& s) { s.SetSailglanceExport(true); }, Marks::Nothing},
-        {"SetShowStarboardTack", [](CBasicSail& s) { s.SetShowStarboardTack(true); }, Marks::Nothing},
-        {"SetTrimStripeWidth", [](CBasicSail& s) { s.SetTrimStripeWidth(3000); }, Marks::Nothing},
-        {"SetRasterOutputBackgroundColourPanel",
-         [](CBasicSail& s) { s.SetRasterOutputBackgroundColourPanel(colourRef(0.5, 0.5, 0.5)); }, Marks::Nothing},
-        {"ShowSurface", [](CBasicSail& s) { s.ShowSurface(false); }, Marks::Nothing},
-        {"SetSelInfo", [](CBasicSail& s) { s.SetSelInfo({2, 1, -1}); }, Marks::Nothing},
-    };
-    for (const Setter& setter : setters) {
-        CBasicSail sail;
-        sail.SetGeomDirty(false);
-        sail.SetViewDirty(false);
-        for (CSailSection* section : sail.GetSections())
-            section->SetDirty(false);
-        setter.call(sail);
-        EXPECT_EQ(sail.IsGeomDirty(), setter.marks != Marks::Nothing) << setter.name;
-        // A full marking reaches the sections and the basic leech as well.
-        EXPECT_EQ(sail.GetFootSection().IsDirty(), setter.marks == Marks::Cascade) << setter.name;
-        EXPECT_EQ(sail.IsBasicLeechDirty(), setter.marks == Marks::Cascade) << setter.name;
-        EXPECT_FALSE(sail.IsViewDirty()) << setter.name;
-    }
-}
 
 TEST(CBasicSailOptionsTest, SwitchesThatAnswerBySailType)
 {
