@@ -109,9 +109,12 @@ bool IsAutomaticSection(const CSailSection& s)
 }
 
 // Half the old value plus half the straight line between the neighbours at x1.
+// Neighbours at one height give no line: the value is kept.
 double Smoothed(double x0, double y0, double x1, double y1, double x2, double y2)
 {
     const double span = x2 - x0;
+    if (span == 0.0)
+        return y1;
     return 0.25 * (2 * (x2 - x1) / span * y0 + 2 * y1 + 2 * (x1 - x0) / span * y2);
 }
 
@@ -420,7 +423,8 @@ void CBasicSail::StraightParam(ParamType_t type)
                 hi = n - 1;
             }
         }
-        if (straightened)
+        // End sections at one height give no line; the values are kept.
+        if (straightened && std::isfinite(slope) && std::isfinite(intercept))
             for (int i = lo; i <= hi; ++i)
                 ApplyValue(*m_sections[i], type, slope * x[i] + intercept);
     }

@@ -299,6 +299,13 @@ TEST(CBasicSailSectionsTest, SmoothingHalvesASpikeAndKeepsALine)
     s[2]->SetUserHeadSection(true);
     sail.SmoothParam(kCamber);
     EXPECT_EQ(Cambers(sail), (std::vector<double>{10, 17.5, 40}));
+
+    // Neighbours at one height give no line to smooth towards: the values stay.
+    SetSections(sail, {{0.5, 10}, {0.5, 30}, {0.5, 10}});
+    sail.SmoothParam(kCamber);
+    sail.SmoothParam(kCamber, 1);
+    sail.StraightParam(kCamber);
+    EXPECT_EQ(Cambers(sail), (std::vector<double>{10, 30, 10}));
 }
 
 TEST(CBasicSailSectionsTest, SmoothingOneSectionCountsEverySectionOfTheList)
