@@ -65,11 +65,6 @@ class BezierChainD;
 
 // 0 straight, 1 smooth, 2 hollow: the luff type and the leech style.
 enum LeechStyle_t : int;
-// The number by which editors, parameter curves and scaling address a section
-// parameter (1 camber, 2 draft, 3 twist, 4 entry angle, 5 exit angle, 6 roach, 7 luff
-// twist depth, 8 luff roach, 10 mid magnitude aft, 15 entry, 16 mid and 17 exit
-// magnitude, 18 girth, 19 ellipse).
-enum ParamType_t : int;
 
 // The editor's current selection on a sail: the kind of object, its index and a
 // sub-index; (0, -1, -1) when nothing is selected.
@@ -754,6 +749,9 @@ public:
     // ---- Design section list and parameter curves over height. Positions are
     // ---- fractions of the luff (0 foot, 1 head); the curves take percent of the luff,
     // ---- and for the length parameters (6, 7, 8, 18) percent times trunc(luff / 100).
+    // ---- A parameter is given by its number (1 camber, 2 draft, 3 twist, 4 entry and
+    // ---- 5 exit angle, 6 roach, 7 luff twist depth, 8 luff roach, 10 mid magnitude
+    // ---- aft, 15 entry, 16 mid and 17 exit magnitude, 18 girth, 19 ellipse).
     // Rebuilds the section list from four cambers and four drafts at the foot, a third,
     // two thirds and the head (count > 0); the count is stored in every case.
     void SetSectionsQuick(double camber[4], double draft[4], double twist, int count);
@@ -787,23 +785,23 @@ public:
     // The parameter over height, one point per section (the clew section left out when
     // sections lie below the foot); a roach curve of a sail with battens runs through
     // the battens' roaches from 0 at the foot to 0 at the head. New: the caller's.
-    BezierChainD* BuildParamCurve(ParamType_t type);
+    BezierChainD* BuildParamCurve(int type);
     // True when the sail has no batten of its own (none, or only imported ones).
     bool GetUseSectionRoach() const;
     // The parameter curve's value at x percent of the luff.
-    double get_param_at(ParamType_t type, double x);
+    double get_param_at(int type, double x);
     // The same; a gaff or dhow sail reads its curve through a section at the throat,
     // made for the call when none lies there. The section list is left as it was.
-    double GetParamAt(ParamType_t type, double x);
+    double GetParamAt(int type, double x);
     // Each inner section's value becomes half its own plus half the straight line
     // between its neighbours; the automatic clew and head sections take no part. Marks
     // the geometry and the view dirty.
-    void SmoothParam(ParamType_t type);
+    void SmoothParam(int type);
     // The same for the one listed section index (7 smooths the luff twist angle).
-    void SmoothParam(ParamType_t type, int index);
+    void SmoothParam(int type, int index);
     // Puts the inner sections' values on the straight line between the end sections;
     // the roach with battens is made proportional to the leech position instead.
-    void StraightParam(ParamType_t type);
+    void StraightParam(int type);
 
 private:
     // Frees every detail the sail owns (the destructor's part for them).

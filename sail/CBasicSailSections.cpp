@@ -207,7 +207,7 @@ CSailSection* CBasicSail::CreateSectionAt(double pos)
 {
     auto* s = new CSailSection(*this);
     const double x = pos * 100;
-    auto value = [this, x](int type) { return get_param_at(static_cast<ParamType_t>(type), x); };
+    auto value = [this, x](int type) { return get_param_at(type, x); };
     const bool spinnaker = m_sailType == Spinnaker;
 
     s->SetPosition(pos);
@@ -267,7 +267,7 @@ void CBasicSail::sort_sections()
 
 // ---- Parameter curves over height -----------------------------------------------------
 
-BezierChainD* CBasicSail::BuildParamCurve(ParamType_t type)
+BezierChainD* CBasicSail::BuildParamCurve(int type)
 {
     const double unitsPerPercent = m_luff / 100;
     std::vector<Point3d> points;
@@ -294,7 +294,7 @@ bool CBasicSail::GetUseSectionRoach() const
     return std::all_of(m_battens.begin(), m_battens.end(), [](const CSailBatten* b) { return b->GetImported(); });
 }
 
-double CBasicSail::get_param_at(ParamType_t type, double x)
+double CBasicSail::get_param_at(int type, double x)
 {
     if (IsLengthParam(type))
         x *= m_luff / 100;
@@ -302,7 +302,7 @@ double CBasicSail::get_param_at(ParamType_t type, double x)
     return curve->InterpY(x);
 }
 
-double CBasicSail::GetParamAt(ParamType_t type, double x)
+double CBasicSail::GetParamAt(int type, double x)
 {
     if (m_sailType != Gaff && m_sailType != Dhow)
         return get_param_at(type, x);
@@ -317,7 +317,7 @@ double CBasicSail::GetParamAt(ParamType_t type, double x)
     return value;
 }
 
-void CBasicSail::SmoothParam(ParamType_t type)
+void CBasicSail::SmoothParam(int type)
 {
     std::vector<CSailSection*> set;
     std::copy_if(m_sections.begin(), m_sections.end(), std::back_inserter(set),
@@ -334,7 +334,7 @@ void CBasicSail::SmoothParam(ParamType_t type)
     m_viewDirty = true;
 }
 
-void CBasicSail::SmoothParam(ParamType_t type, int index)
+void CBasicSail::SmoothParam(int type, int index)
 {
     const bool handled = (type >= Camber && type <= LuffRoach) || type == MidMagAft ||
                          (type >= EntryMag && type <= ExitMag);
@@ -359,7 +359,7 @@ void CBasicSail::SmoothParam(ParamType_t type, int index)
     m_viewDirty = true;
 }
 
-void CBasicSail::StraightParam(ParamType_t type)
+void CBasicSail::StraightParam(int type)
 {
     if (type == Roach && !m_battens.empty()) {
         if (m_battens.size() == 1)

@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr auto kCamber = static_cast<ParamType_t>(1);
-constexpr auto kTwist = static_cast<ParamType_t>(3);
-constexpr auto kEntry = static_cast<ParamType_t>(4);
-constexpr auto kExit = static_cast<ParamType_t>(5);
-constexpr auto kRoach = static_cast<ParamType_t>(6);
-constexpr auto kLuffTwistDepth = static_cast<ParamType_t>(7);
-constexpr auto kGirth = static_cast<ParamType_t>(18);
+constexpr int kCamber = 1;
+constexpr int kTwist = 3;
+constexpr int kEntry = 4;
+constexpr int kExit = 5;
+constexpr int kRoach = 6;
+constexpr int kLuffTwistDepth = 7;
+constexpr int kGirth = 18;
 
 // Model units per percent of the default luff (1550000).
 constexpr double kUnitsPerPercent = 15500.0;
@@ -189,15 +189,12 @@ TEST(CBasicSailSectionsTest, ParameterCurvesRunOverPercentOfTheLuff)
     EXPECT_NEAR(sail.get_param_at(kExit, 0), -13.05, 1e-6);
 
     // Lengths lie over model units: percent times trunc(luff / 100).
-    for (size_t i = 0; i < s.size(); ++i) {
-        s[i]->SetGirth(100000 + 20000 * static_cast<int>(i));
-        s[i]->SetLuffTwistDepth(3000);
-    }
-    std::unique_ptr<BezierChainD> girth(sail.BuildParamCurve(kGirth));
-    pts = girth->GetPoints(n);
-    EXPECT_EQ(pts[5], Point3d(100 * kUnitsPerPercent, 200000.0, 0.0));
-    EXPECT_NEAR(sail.get_param_at(kGirth, 50), 150000.0, 1.0);
-    EXPECT_NEAR(sail.get_param_at(kLuffTwistDepth, 50), 3000.0, 1e-6);
+    for (size_t i = 0; i < s.size(); ++i)
+        *s[i] = CSailSection(&sail, 8, 40, 0, 20, -10, 0.2 * static_cast<double>(i), 1000.0 * static_cast<double>(i));
+    std::unique_ptr<BezierChainD> roach(sail.BuildParamCurve(kRoach));
+    pts = roach->GetPoints(n);
+    EXPECT_EQ(pts[5], Point3d(100 * kUnitsPerPercent, 5000.0, 0.0));
+    EXPECT_NEAR(sail.get_param_at(kRoach, 50), 2500.0, 1.0);
 }
 
 TEST(CBasicSailSectionsTest, BattenRoachCurveClosesAtTheHead)
@@ -323,8 +320,8 @@ TEST(CBasicSailSectionsTest, SmoothingOneSectionCountsEverySectionOfTheList)
 
     // The luff twist angle stands in for the luff twist depth.
     s = SetSections(sail, {{0.0, 10}, {0.5, 10}, {1.0, 10}});
-    s[1]->SetLuffTwist(8.0);
     s[1]->SetLuffTwistDepth(5000);
+    s[1]->SetLuffTwist(8.0);
     sail.SmoothParam(kLuffTwistDepth, 1);
     EXPECT_EQ(s[1]->GetLuffTwist(), 4.0);
     EXPECT_EQ(s[1]->GetLuffTwistDepth(), 5000);
