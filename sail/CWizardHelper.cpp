@@ -46,11 +46,9 @@ void CWizardHelper::WizardSectionBuilder(CBasicSail* sail, double camber[4], dou
         for (int i = 0; i < count; ++i, h += 1.0 / (count - 1))
             heights.push_back(h);
     } else {
-        heights.push_back(clewPosition);
-        heights.push_back(0.0);
-        for (int i = 2; i < count; ++i)
-            heights.push_back(static_cast<double>(i - 1) / (count - 1));
-        heights.push_back(1.0);
+        // One more section, at the clew below the foot.
+        for (int i = 0; i <= count; ++i)
+            heights.push_back(i == 0 ? clewPosition : i == 1 ? 0.0 : static_cast<double>(i - 1) / (count - 1));
     }
     heights.back() = 1.0;
 

@@ -8,6 +8,7 @@
 #include "sail/CSailBatten.h"
 #include "sail/CSailReefPoint.h"
 #include "sail/CSailSection.h"
+#include "sail/CWizardHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -446,6 +447,16 @@ TEST(CBasicSailSectionsTest, QuickSectionsRebuildTheListFromFourValues)
     EXPECT_EQ(c[3], 12.0);
     EXPECT_EQ(twist, 20.0);
     EXPECT_EQ(count, 0);
+
+    // Below the foot one more section stands at the clew; the curves stretch down to
+    // it, so the foot section reads them a fifth of the way up (the fitted cubic is
+    // searched by height, within its search's tolerance).
+    double rising[4] = {6, 8, 10, 12};
+    CWizardHelper::WizardSectionBuilder(&sail, rising, draft, 0.0, 5, -0.25);
+    EXPECT_EQ(Positions(sail), (std::vector<double>{-0.25, 0.0, 0.25, 0.5, 0.75, 1.0}));
+    EXPECT_NEAR(sail.GetSections()[0]->GetCamber(), 6.0, 1e-4);
+    EXPECT_NEAR(sail.GetSections()[1]->GetCamber(), 7.2, 1e-4);
+    EXPECT_NEAR(sail.GetSections()[5]->GetCamber(), 12.0, 1e-4);
 
     // A flat section has no angles.
     sail.SetSectionsQuick(flat, draft, 0.0, 3);
