@@ -321,16 +321,6 @@ public:
     double GetVZoom() const { return m_vZoom; }
     const Point2i& GetVOffset() const { return m_vOffset; }
 
-    // ---- Starboard-tack display (not archived).
-    bool GetShowStarboardTack() const { return m_showStarboardTack; }
-    void SetShowStarboardTack(bool on) { m_showStarboardTack = on; }
-    // Degrees: a spinnaker's sheeting angle as stored; any other sail's negated on the
-    // starboard-tack display.
-    double GetSheetingAngleDisplay3D() const
-    {
-        return m_sailType == Spinnaker || !m_showStarboardTack ? m_sheetingAngle : -m_sheetingAngle;
-    }
-
     // ---- Kind of sail and switches.
     SailType_t GetSailType() const { return m_sailType; }
     // Marks the geometry dirty; a Gaff Topsail also gets its head-parallel section on

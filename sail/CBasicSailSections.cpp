@@ -57,8 +57,8 @@ double SectionValue(CSailSection& s, int type)
     case Camber: return s.GetCamber();
     case Draft: return s.GetDraft();
     case Twist: return s.GetTwist();
-    case EntryAngle: return s.GetEntryAngle();
-    case ExitAngle: return s.GetExitAngle();
+    case EntryAngle: return s.GetEntryA();
+    case ExitAngle: return s.GetExitA();
     case Roach: return s.GetRoach();
     case LuffTwistDepth: return s.GetLuffTwistDepth();
     case LuffRoach: return s.GetLuffRoach();

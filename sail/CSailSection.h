@@ -242,27 +242,6 @@ public:
     double GetPredictedEntryAngle() const;
     double GetPredictedExitAngle() const;
 
-    // ---- Parameter setters the sail's section list and parameter curves use. Each
-    // ---- marks the section dirty unless said; a spinnaker (type 2) keeps its section
-    // ---- symmetric.
-    // A spinnaker's draft is always 50.
-    void SetDraft(double draft);
-    // 0 on a gaff topsail's section at the head, and on any other sail's foot section
-    // while no section lies below the foot; a spinnaker copies it to the luff twist.
-    void SetTwist(double twist);
-    // A spinnaker mirrors the angle to the other end and takes its girth again.
-    void SetEntryA(double angle);
-    void SetExitA(double angle);
-    // A spinnaker mirrors the magnitude to the other end.
-    void SetEntryMag(double mag);
-    void SetExitMag(double mag);
-    void SetMidMag(double mag);
-    // Does not mark the section dirty.
-    void SetMidMagAft(double mag) { m_midMagAft = mag; }
-    void SetLuffTwist(double degrees);
-    // Ignored unless 0 < e < 0.9.
-    void SetEllipse(double e, bool apply);
-
 protected:
     // The rebuild a geometric accessor asks for.
     void RebuildIfDirty()

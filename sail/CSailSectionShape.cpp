@@ -87,13 +87,6 @@ Point3d AheadOfLuff(const BezierCurve& forward)
     return d.normalize();
 }
 
-// The sail's section roaches shape the leech while it has no batten of its own.
-bool SectionRoachShapesLeech(CBasicSail& sail)
-{
-    return std::all_of(sail.GetBattenList().begin(), sail.GetBattenList().end(),
-                       [](const CSailBatten* b) { return b->GetImported(); });
-}
-
 } // namespace
 
 void CSailSection::Turn(const MyMatrix& m, Point3d v[3])
@@ -225,7 +218,7 @@ void CSailSection::calc_known_positions()
         chord = roundHalfUp((tack - clew).norm());
     else
         chord = sail.GetLeechWidth(m_position);
-    if (SectionRoachShapesLeech(sail) || m_predicting)
+    if (sail.GetUseSectionRoach() || m_predicting)
         chord += m_roach;
     m_chordLength = chord;
 
@@ -276,7 +269,7 @@ void CSailSection::calc_known_positions_genoa()
         m_leechPos = sail.GetSimpleLeechAtZ(m_luffPos.z, 1);
         chord = truncate((m_luffPos - m_leechPos).norm());
     }
-    if (SectionRoachShapesLeech(sail))
+    if (sail.GetUseSectionRoach())
         chord += m_roach;
     m_chordLength = chord;
 

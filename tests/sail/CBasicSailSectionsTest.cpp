@@ -247,7 +247,7 @@ TEST(CBasicSailSectionsTest, ANewSectionTakesItsValuesFromTheCurvesAndTheSection
     EXPECT_EQ(mid->GetPosition(), 0.5);
     EXPECT_NEAR(mid->GetCamber(), main.get_param_at(kCamber, 50), 1e-12);
     EXPECT_NEAR(mid->GetTwist(), main.get_param_at(kTwist, 50), 1e-12);
-    EXPECT_NEAR(mid->GetExitAngle(), main.get_param_at(kExit, 50), 1e-12);
+    EXPECT_NEAR(mid->GetExitA(), main.get_param_at(kExit, 50), 1e-12);
     EXPECT_TRUE(mid->IsDirty());
     main.GetSections()[0]->SetTwist(4.0); // the foot keeps no twist...
     EXPECT_EQ(main.GetSections()[0]->GetTwist(), 0.0);
@@ -265,8 +265,8 @@ TEST(CBasicSailSectionsTest, ANewSectionTakesItsValuesFromTheCurvesAndTheSection
     spinnaker.SetSailType(CBasicSail::Spinnaker);
     std::unique_ptr<CSailSection> s(spinnaker.CreateSectionAt(0.5));
     EXPECT_EQ(s->GetDraft(), 50.0);
-    EXPECT_NEAR(s->GetExitAngle(), spinnaker.get_param_at(kExit, 50), 1e-12);
-    EXPECT_EQ(s->GetEntryAngle(), -s->GetExitAngle());
+    EXPECT_NEAR(s->GetExitA(), spinnaker.get_param_at(kExit, 50), 1e-12);
+    EXPECT_EQ(s->GetEntryA(), -s->GetExitA());
     EXPECT_EQ(s->GetLuffTwist(), s->GetTwist());
     EXPECT_EQ(s->GetExitMag(), s->GetEntryMag());
 }
@@ -350,7 +350,7 @@ TEST(CBasicSailSectionsTest, StraighteningPutsInnerSectionsOnTheLineBetweenTheEn
     s[1]->SetEntryA(50);
     s[2]->SetEntryA(30);
     sail.StraightParam(kEntry);
-    EXPECT_EQ(s[1]->GetEntryAngle(), 20.0);
+    EXPECT_EQ(s[1]->GetEntryA(), 20.0);
 }
 
 TEST(CBasicSailSectionsTest, StraightTwistStartsAtTheClewSectionBelowTheFoot)
@@ -425,8 +425,8 @@ TEST(CBasicSailSectionsTest, QuickSectionsRebuildTheListFromFourValues)
         EXPECT_NEAR(s->GetCamber(), 12.0, 1e-9);
         EXPECT_NEAR(s->GetDraft(), 45.0, 1e-9);
         EXPECT_NEAR(s->GetTwist(), 20.0 * s->GetPosition(), 1e-9);
-        EXPECT_GT(s->GetEntryAngle(), 0.0);
-        EXPECT_LT(s->GetExitAngle(), 0.0);
+        EXPECT_GT(s->GetEntryA(), 0.0);
+        EXPECT_LT(s->GetExitA(), 0.0);
     }
 
     double c[4] = {};
@@ -461,8 +461,8 @@ TEST(CBasicSailSectionsTest, QuickSectionsRebuildTheListFromFourValues)
     // A flat section has no angles.
     sail.SetSectionsQuick(flat, draft, 0.0, 3);
     for (CSailSection* s : sail.GetSections()) {
-        EXPECT_EQ(s->GetEntryAngle(), 0.0);
-        EXPECT_EQ(s->GetExitAngle(), 0.0);
+        EXPECT_EQ(s->GetEntryA(), 0.0);
+        EXPECT_EQ(s->GetExitA(), 0.0);
     }
 }
 
