@@ -109,12 +109,6 @@ void CBasicSail::SetDiagIncHeadBoard(bool on)
     m_geomDirty = true;
 }
 
-void CBasicSail::SetClewPosByLeech(bool on)
-{
-    m_clewByLeech = on;
-    m_geomDirty = true;
-}
-
 void CBasicSail::SetUseTackAngle(bool on)
 {
     m_useTackAngle = on;

@@ -66,6 +66,9 @@ class CUVCover;
 class ReefSlideData;
 class selectPoint;
 
+// 0 straight, 1 smooth, 2 hollow: the luff type and the leech style.
+enum LeechStyle_t : int;
+
 // The editor's current selection on a sail: the kind of object, its index and a
 // sub-index; (0, -1, -1) when nothing is selected.
 struct SelectPointInfo {
@@ -183,7 +186,6 @@ public:
     const std::vector<double>& GetLeechHollow() const { return m_leechHollow; }
     int GetNumLeechSegments() const { return m_numLeechSegments; }
     int GetLuffType() const { return m_luffType; }
-    const std::vector<double>& GetLuffHollow() const { return m_luffHollow; }
     bool GetRoachInnerEnd() const { return m_roachInnerEnd; }
     void SetRoachInnerEnd(bool on) { m_roachInnerEnd = on; }
     bool GetBattensUseAngle() const { return m_battensUseAngle; }
@@ -209,7 +211,6 @@ public:
     void SetProjectFile(CString file) { m_projectFile = file; }
     bool GetSailglanceExport() const { return m_sailglanceExport; }
     bool GetMaterialsUseLibrary() const { return m_materialsUseLibrary; }
-    bool IsCorvinCustomDetailEnabled() const { return m_corvinFeaturesEnabled; }
     void SetCorvinFeaturesEnabled(bool on) { m_corvinFeaturesEnabled = on; }
     bool GetMarrenCustomEnabled() const { return m_marrenCustom; }
     void SetMarrenCustomEnabled(bool on) { m_marrenCustom = on; }
@@ -295,7 +296,8 @@ public:
     // ---- Owned details (never null).
     CLensFootPatch* GetLensFootPatch() const { return m_lensFootPatch; }
     SailSurfaceImageData* GetSurfaceImageData() const { return m_surfaceImageData; }
-    // Takes the set over (the old one is freed) and gives it this sail.
+    // Takes the set over (the old one is freed) and gives it this sail. The set the
+    // sail already holds and a null set are refused: the sail always holds one.
     void SetSurfaceImageData(SailSurfaceImageData* data);
 
     // ---- Linked windows, each group by the windows' indices.
@@ -322,22 +324,11 @@ public:
     double GetVZoom() const { return m_vZoom; }
     const Point2i& GetVOffset() const { return m_vOffset; }
 
-    // ---- Starboard-tack display (not archived).
-    bool GetShowStarboardTack() const { return m_showStarboardTack; }
-    void SetShowStarboardTack(bool on) { m_showStarboardTack = on; }
-    // Degrees: a spinnaker's sheeting angle as stored; any other sail's negated on the
-    // starboard-tack display.
-    double GetSheetingAngleDisplay3D() const
-    {
-        return m_sailType == Spinnaker || !m_showStarboardTack ? m_sheetingAngle : -m_sheetingAngle;
-    }
-
     // ---- Kind of sail and switches.
     SailType_t GetSailType() const { return m_sailType; }
     // Marks the geometry dirty; a Gaff Topsail also gets its head-parallel section on
     // and its parallel foot off.
     void SetSailType(SailType_t type);
-    bool GetHeadParallelSection() const { return m_headParallelSection; }
     bool GetFootParallel() const { return m_footParallel; }
     void SetFootParallel(bool on) { m_footParallel = on; }
     bool GetRelativeMode() const { return m_relativeMode; }
@@ -382,7 +373,6 @@ public:
     bool GetDiagIncHeadBoard() const { return m_diagIncHeadBoard; }
     void SetDiagIncHeadBoard(bool on);
     bool GetClewPosByLeech() const { return m_clewByLeech; }
-    void SetClewPosByLeech(bool on);
     // The clew's height above the tack; a clew placed by the leech measures it on the
     // built surface first.
     int GetClewHeight();
@@ -432,6 +422,24 @@ public:
     // The first section at or above pos, or the one before it when that lies above
     // pos; null when none lies at or above pos.
     CSailSection* GetSectionAt(double pos);
+
+    // ---- The basic leech, widths and angles the design sections stand on.
+    // On the basic leech at the height of the clew-to-head-aft line at pos, or at z;
+    // the offsets are not used.
+    Point3i GetSimpleLeechAt(double pos, int offset);
+    Point3i GetSimpleLeechAtZ(int z, int offset);
+    // Widths at a luff position, truncated: luff to leech, and luff to the basic leech.
+    int GetWidthAt(double pos);
+    int GetLeechWidth(double pos);
+    // The luff curve's depth at a luff position (mains and genoas; 0 otherwise).
+    int GetLuffCurveDepthAt(double pos);
+    // Radians: the head's inclination from its luff end to the head-aft point.
+    double GetPeakAngle();
+    // Radians from 0 to 2 pi: the section line's angle in the side view at pos.
+    float GetSectionAngleAtPosition(float pos);
+    // The leech through the clew and the head-aft point (the battens' leech ends when
+    // the sail carries battens), kept by the sail and rebuilt when marked dirty.
+    LeechCurve* build_basic_leech();
 
     // ---- Built edges: the luff, the curve through the sections' deepest points and
     // ---- the leech (the sail's own; straight and empty until the first build).
@@ -659,15 +667,6 @@ public:
     // a spinnaker's luff twist depth and luff roach) over height, scaled to this
     // sail's luff; a spinnaker also takes the source's quick data.
     void CopySurfaceData(CBasicSail* source);
-    // One section parameter over height (x the position in percent, scaled by
-    // trunc(luff / 100) for the length parameters): a new chain, the caller's to
-    // delete; null below two sections. A sail with battens of its own (not imported)
-    // takes its roach from them (GetUseSectionRoach false): from the foot through each batten's leech position
-    // and roach to the head without roach.
-    BezierChainD* BuildParamCurve(int type);
-    // No batten of the sail's own (none, or only imported ones): the sections' roach
-    // shapes the leech.
-    bool GetUseSectionRoach() const;
 
     // ---- The spinnakers' quick-design plots in the 2D design view and their drags:
     // ---- the asymmetric's, and the symmetric spinnaker's (which marks the geometry).
@@ -677,6 +676,149 @@ public:
     // The 2D design view's zoom and screen origin, which the plots take.
     void SetVZoom(double zoom) { m_vZoom = zoom; }
     void SetVOffset(Point2i offset) { m_vOffset = offset; }
+
+    // ---- Options and display flags. The 3D display flags choose what the 3D drawing
+    // ---- and the mesh export show; they are not stored. Every setter here is a plain
+    // ---- store unless its comment says how it marks the sail.
+    void ShowRig(bool on) { m_showRig = on; }
+    void ShowSurface(bool on) { m_showSurface = on; }
+    void ShowMesh(bool on) { m_showMesh = on; }
+    void ShowSections(bool on) { m_showSections = on; }
+    void ShowChords(bool on) { m_showChords = on; }
+    void ShowVerticals(bool on) { m_showVerticals = on; }
+    void ShowSheetLines(bool on) { m_showSheetLines = on; }
+    void ShowBattens(bool on) { m_showBattens = on; }
+    void ShowPanels(bool on) { m_showPanels = on; }
+    void ShowSeams(bool on) { m_showSeams = on; }
+    void ShowPatches(bool on) { m_showPatches = on; }
+    void ShowPatchesOutlines(bool on) { m_showPatchOutlines = on; }
+    bool ShowPatchesOutlines() const { return m_showPatchOutlines; }
+    void ShowDetails(bool on) { m_showDetails = on; }
+    void ShowTangents(bool on) { m_showTangents = on; }
+    void ShowGeodesics(bool on) { m_showGeodesics = on; }
+    bool GetShowGeodesics() const { return m_showGeodesics; }
+
+    // Only a gaff topsail has head-parallel sections: false on every other type,
+    // whatever is stored.
+    bool GetHeadParallelSection() const { return m_sailType == GaffTopsail && m_headParallelSection; }
+    void SetHeadParallelSection(bool on) { m_headParallelSection = on; }
+    void SetGaffSpreadSection(bool on) { m_gaffSpreadSection = on; }
+    // A plain store: the caller marks the geometry when it wants the clew placed anew.
+    void SetClewPosByLeech(bool on) { m_clewByLeech = on; }
+    void SetUseForeAftMaxHandleLength(bool on) { m_useForeAftMaxHandleLength = on; }
+    void SetUseAutoTopBatten(bool on) { m_useAutoTopBatten = on; }
+    void SetIsCunningHamHeightAbs(bool on) { m_cunninghamHeightAbs = on; }
+    void SetDetailPatchesUseAbs(bool on) { m_detailPatchesUseAbs = on; }
+    void SetCodeZeroSail(bool on) { m_codeZero = on; }
+    void SetSailglanceExport(bool on) { m_sailglanceExport = on; }
+    void SetRasterOutputBackgroundColourPanelEnabled(bool on) { m_rasterBackgroundEnabled = on; }
+    void SetRasterOutputBackgroundColourPanel(const colourRef& c) { m_rasterBackground = c; }
+    // The sail shown on starboard tack; not stored.
+    bool GetShowStarboardTack() const { return m_showStarboardTack; }
+    void SetShowStarboardTack(bool on) { m_showStarboardTack = on; }
+    // Degrees: a spinnaker's sheeting angle as it is; any other sail's negated on
+    // starboard tack.
+    double GetSheetingAngleDisplay3D() const;
+    // A spinnaker is symmetric and never shown inverted.
+    bool GetShowInvertedSailSurface() const { return m_sailType != Spinnaker && m_showStarboardTack; }
+    // A gaff low, a gaff topsail, and a spinnaker with sections above the head.
+    bool GetUsesHeadCurve();
+    bool GetSpinSailHeadCurveEnabled();
+    // The parasail feature set is on, the sail is a spinnaker or an asymmetric, and
+    // its parasail detail is enabled.
+    bool IsCorvinCustomDetailEnabled() const;
+    // Every section may be deleted; the message is left untouched.
+    bool CanDeleteSection(int index, CString& message) const;
+
+    // The battens the surface is built through, in list order: neither intermediate
+    // nor imported. A spinnaker's or asymmetric's battens are made intermediate first
+    // (their stored flag changes). The battens stay the sail's.
+    std::vector<CSailBatten*> GetSurfaceBattens();
+
+    // The luff hollow: one fraction of the segment length per luff segment, a segment
+    // between two full, ordinary (not intermediate, not vertical) battens. Reading
+    // sizes the stored list to that count (kept leading values, added ones 0) without
+    // marking anything.
+    std::vector<double> GetLuffHollow();
+    // Marks the geometry dirty.
+    void SetLuffHollow(const std::vector<double>& hollow);
+    // Marks the geometry dirty only when the type changes.
+    void SetLuffType(LeechStyle_t type);
+    // A hollow leech (2) first gets one segment per gap between design sections
+    // (without battens) or between ordinary battens. Raises only the geometry-dirty
+    // flag, whatever the style.
+    void SetLeechStyle(LeechStyle_t style);
+    // Resizes the hollow values (kept leading values, added ones 0); marks nothing. A
+    // negative count is refused.
+    void SetNumLeechSegments(int n);
+    // 0 for an i outside the segments.
+    double GetLeechHollow(int i) const;
+    // Stores v for an i inside the segments; raises the geometry-dirty flag in every
+    // case.
+    void SetLeechHollow(int i, double v);
+    // The hollow of segment i in model units, from the built hollow leech (rebuilt
+    // first when dirty); 0 unless the leech style is hollow and i is a segment.
+    int GetLeechHollowAbs(int i);
+    // Stores v as a fraction of segment i's width (left as it was for a zero width);
+    // raises the geometry-dirty flag in every case.
+    void SetLeechHollowAbs(int i, int v);
+
+    // ---- Design section list and parameter curves over height. Positions are
+    // ---- fractions of the luff (0 foot, 1 head); the curves take percent of the luff,
+    // ---- and for the length parameters (6, 7, 8, 18) percent times trunc(luff / 100).
+    // ---- A parameter is given by its number (1 camber, 2 draft, 3 twist, 4 entry and
+    // ---- 5 exit angle, 6 roach, 7 luff twist depth, 8 luff roach, 10 mid magnitude
+    // ---- aft, 15 entry, 16 mid and 17 exit magnitude, 18 girth, 19 ellipse).
+    // Rebuilds the section list from four cambers and four drafts at the foot, a third,
+    // two thirds and the head (count > 0); the count is stored in every case.
+    void SetSectionsQuick(double camber[4], double draft[4], double twist, int count);
+    void GetSectionsQuick(double camber[4], double draft[4], double& twist, int& count) const;
+    // Inserts s in position order. A position outside -0.5 to 2 is refused silently;
+    // one a section already has shows "Section already exists at that position" and is
+    // refused. A refused section stays the caller's.
+    void InsertSection(CSailSection* s);
+    // A new section at pos between the first neighbours at least gap away on both
+    // sides; false with fewer than two sections or no such gap.
+    bool InsertSectionAtPosition(double pos, double gap);
+    // A new section below the first (0.05 lower, above -0.45), above the last (0.05
+    // higher, below 2) or midway between sections index - 1 and index. False when the
+    // list is empty, the new position is out of bounds or the section is refused.
+    bool InsertSectionAt(int index);
+    // CreateSectionAt and InsertSection: the new section whether or not the list took it
+    // (then it is the caller's).
+    CSailSection* InsertSectionAt(double pos);
+    // A new section (the caller's, not inserted) whose every parameter is read off the
+    // parameter curves of the sections at pos.
+    CSailSection* CreateSectionAt(double pos);
+    // The first section above pos when it is the lowest, else the nearer of it and the
+    // one below (the upper on a tie); the last section when none lies above pos; null
+    // for an empty list.
+    CSailSection* FindClosestSection(double pos);
+    bool IsSectionAt(double pos) const;
+    // Ascending by position: for each place from the first, every later section lower
+    // than the one there is exchanged into it. Sections at equal positions may change
+    // places.
+    void sort_sections();
+    // The parameter over height, one point per section (the clew section left out when
+    // sections lie below the foot); a roach curve of a sail with battens runs through
+    // the battens' roaches from 0 at the foot to 0 at the head. New: the caller's.
+    BezierChainD* BuildParamCurve(int type);
+    // True when the sail has no batten of its own (none, or only imported ones).
+    bool GetUseSectionRoach() const;
+    // The parameter curve's value at x percent of the luff.
+    double get_param_at(int type, double x);
+    // The same; a gaff or dhow sail reads its curve through a section at the throat,
+    // made for the call when none lies there. The section list is left as it was.
+    double GetParamAt(int type, double x);
+    // Each inner section's value becomes half its own plus half the straight line
+    // between its neighbours; the automatic clew and head sections take no part. Marks
+    // the geometry and the view dirty.
+    void SmoothParam(int type);
+    // The same for the one listed section index (7 smooths the luff twist angle).
+    void SmoothParam(int type, int index);
+    // Puts the inner sections' values on the straight line between the end sections;
+    // the roach with battens is made proportional to the leech position instead.
+    void StraightParam(int type);
 
 private:
     // Frees every detail the sail owns (the destructor's part for them).

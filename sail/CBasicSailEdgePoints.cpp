@@ -85,10 +85,8 @@ Point3i CBasicSail::GetLeechAt(double pos, int offset)
 {
     if (pos == 0.0)
         return GetClew();
-    if (pos < 0.0) {
-        // A simple-leech position: its point comes with the basic leech build.
-        return Point3i();
-    }
+    if (pos < 0.0)
+        return GetSimpleLeechAt(pos, offset);
     const int z = GetLuffAt(pos, 0).z + offset;
     if (m_splitClewEnabled && !m_splitClewSectionEnabled && z < GetClewSurface().z)
         return GetClewCornerCurvePointAtZ(z);

@@ -259,12 +259,13 @@ void CBasicSail::CreateGLDisplayList()
 
 void CBasicSail::SetSurfaceImageData(SailSurfaceImageData* data)
 {
-    if (data == m_surfaceImageData)
+    // Freeing the set already held would leave the sail pointing at freed memory, and
+    // the drawing and the record read the set without a check.
+    if (data == nullptr || data == m_surfaceImageData)
         return;
     delete m_surfaceImageData;
     m_surfaceImageData = data;
-    if (m_surfaceImageData != nullptr)
-        m_surfaceImageData->SetSailData(this);
+    m_surfaceImageData->SetSailData(this);
 }
 
 void CBasicSail::InitDefaultPatches()

@@ -185,7 +185,7 @@ void CBasicSail::SetGirthQuick(int girth, double pos)
     curve.SetPoints(pts, 5, false);
     if (m_sailType == Spinnaker)
         for (CSailSection* section : m_sections)
-            section->SetGirth(curve.GetYAt(L * section->GetPosition()));
+            section->SetGirth(curve.GetYAt(L * section->GetPosition()), section->GetEllipse());
     // An asymmetric's sections take their girth when the section build sees the mark.
     if (m_sailType == Asym)
         m_asymGirthMark = true;

@@ -1,58 +1,24 @@
-// The sail's design taken from another sail, its section parameters as curves over
-// the height (a roach curve through the battens when the sail has its own), and the
-// spinnakers' quick-design plots in the design view.
+// The sail's design taken from another sail, and the spinnakers' quick-design plots in
+// the design view.
 #include "sail/CBasicSail.h"
 
 #include "geometry/BezierChainD.h"
-#include "geometry/ModelRounding.h"
-#include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
 
-#include <algorithm>
 #include <memory>
-#include <vector>
+#include <utility>
 
 namespace {
 
-// Parameter numbers of the section editors and curves.
-constexpr int kRoach = 6;
-constexpr int kLuffTwistDepth = 7;
-constexpr int kLuffRoach = 8;
-constexpr int kGirth = 18;
-
-bool IsLengthParam(int type) { return type == kRoach || type == kLuffTwistDepth || type == kLuffRoach || type == kGirth; }
+// A source with fewer than two sections gives no curve to read: its copied sections
+// keep their own values.
+std::unique_ptr<BezierChainD> ParamCurve(CBasicSail& source, int type)
+{
+    std::unique_ptr<BezierChainD> curve(source.BuildParamCurve(type));
+    return curve->GetNumCurves() > 0 ? std::move(curve) : nullptr;
+}
 
 } // namespace
-
-bool CBasicSail::GetUseSectionRoach() const
-{
-    return std::all_of(m_battens.begin(), m_battens.end(), [](const CSailBatten* b) { return b->GetImported(); });
-}
-
-BezierChainD* CBasicSail::BuildParamCurve(int type)
-{
-    // Lengths run over the luff in model units, the other parameters over percent.
-    const double xScale = IsLengthParam(type) ? modelunits::truncate(m_luff / 100.0) : 1.0;
-    std::vector<Point3d> points;
-    if (type == kRoach && !GetUseSectionRoach()) {
-        // Battens carry the roach: from the foot through each batten's leech end.
-        points.emplace_back(0.0, 0.0, 0.0);
-        for (CSailBatten* batten : m_battens)
-            points.emplace_back(batten->GetLeechPosition() * xScale, batten->GetRoach(), 0.0);
-        // The head closes the curve without roach.
-        points.emplace_back(100.0 * xScale, 0.0, 0.0);
-        return new BezierChainD(points.data(), static_cast<int>(points.size()));
-    }
-    const bool skipClew = HasNegSections();
-    for (CSailSection* section : m_sections) {
-        if (skipClew && section == m_clewSection)
-            continue;
-        points.emplace_back(section->GetPosition() * 100.0 * xScale, section->GetCurveParam(type), 0.0);
-    }
-    if (points.size() < 2)
-        return nullptr;
-    return new BezierChainD(points.data(), static_cast<int>(points.size()));
-}
 
 void CBasicSail::CopySurfaceData(CBasicSail* source)
 {
@@ -60,9 +26,10 @@ void CBasicSail::CopySurfaceData(CBasicSail* source)
         return;
     const SailType_t type = m_sailType;
     const bool spinnakerOrAsym = type == Spinnaker || type == Asym;
-    std::unique_ptr<BezierChainD> roach(source->BuildParamCurve(kRoach));
-    std::unique_ptr<BezierChainD> luffRoach(type == Asym ? source->BuildParamCurve(kLuffRoach) : nullptr);
-    std::unique_ptr<BezierChainD> luffTwistDepth(spinnakerOrAsym ? source->BuildParamCurve(kLuffTwistDepth) : nullptr);
+    std::unique_ptr<BezierChainD> roach = ParamCurve(*source, CSailSection::Roach);
+    std::unique_ptr<BezierChainD> luffRoach = type == Asym ? ParamCurve(*source, CSailSection::LuffRoach) : nullptr;
+    std::unique_ptr<BezierChainD> luffTwistDepth =
+        spinnakerOrAsym ? ParamCurve(*source, CSailSection::LuffTwistDepth) : nullptr;
 
     for (CSailSection* section : m_sections)
         delete section;
@@ -90,11 +57,11 @@ void CBasicSail::CopySurfaceData(CBasicSail* source)
     for (CSailSection* section : m_sections) {
         const double h = source->m_luff * section->GetPosition();
         if (roach)
-            section->SetParam(kRoach, roach->InterpY(h), m_enforceGirth);
+            section->SetParam(CSailSection::Roach, roach->InterpY(h), m_enforceGirth);
         if (luffRoach)
-            section->SetParam(kLuffRoach, luffRoach->InterpY(h), m_enforceGirth);
+            section->SetParam(CSailSection::LuffRoach, luffRoach->InterpY(h), m_enforceGirth);
         if (luffTwistDepth)
-            section->SetParam(kLuffTwistDepth, luffTwistDepth->InterpY(h), m_enforceGirth);
+            section->SetParam(CSailSection::LuffTwistDepth, luffTwistDepth->InterpY(h), m_enforceGirth);
     }
 
     if (type == Spinnaker) {

@@ -1,96 +1,153 @@
 // One horizontal design section of a sail: the shape of the sail's cross-section at
-// one height, given by its camber, draft, twist and the other section parameters.
+// one height, given by its camber, draft, twist, entry and exit angles, tangent
+// magnitudes, roach, luff roach, luff twist and girth. The section turns them into
+// three known points (luff, maximum depth, leech), three tangents and two Bezier
+// halves, lazily: the first geometric query after a change rebuilds it.
+//
+// Camber and draft are percent of the chord, angles degrees, magnitudes fractions of
+// the chord, lengths int model units in the boat frame.
 #pragma once
 
+#include "geometry/BezierCurve.h"
+#include "geometry/MyMatrix.h"
+#include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
 #include "platform/Object.h"
+
 
 class CBasicSail;
 
 class CSailSection : public CObject {
     DECLARE_SERIAL(CSailSection)
 public:
-    CSailSection() = default;
-    // A section of the sail with every parameter zero; dirty.
-    explicit CSailSection(CBasicSail& sail) : m_sail(&sail) {}
-    // A section of the sail's own: camber and draft in percent, twist and the entry
-    // and exit angles in degrees, position a fraction of the luff.
-    CSailSection(CBasicSail* sail, double camber, double draft, double twist, double entryAngle, double exitAngle,
-                 double position, double roach)
-        : m_sail(sail),
-          m_camber(camber),
-          m_draft(draft),
-          m_twist(twist),
-          m_entryAngle(entryAngle),
-          m_exitAngle(exitAngle),
-          m_roach(roach),
-          m_position(position)
-    {
-    }
+    // Section parameters by number, as the editors, parameter curves and scaling
+    // address them.
+    enum ParamType_t : int {
+        Camber = 1,
+        Draft = 2,
+        Twist = 3,
+        EntryAngle = 4,
+        ExitAngle = 5,
+        Roach = 6,
+        LuffTwistDepth = 7,
+        LuffRoach = 8,
+        MidMagAft = 10,
+        EntryMag = 15,
+        MidMag = 16,
+        ExitMag = 17,
+        Girth = 18,
+        EllipseFactor = 19,
+    };
 
-    CBasicSail* GetSail() const { return m_sail; }
-    double GetDraft() const { return m_draft; }
-    double GetTwist() const { return m_twist; }
-    double GetEntryAngle() const { return m_entryAngle; }
-    double GetExitAngle() const { return m_exitAngle; }
-    double GetRoach() const { return m_roach; }
-    // The section's girth, model units.
-    int GetGirth() const { return m_girth; }
-    void SetGirth(int girth)
-    {
-        m_girth = girth;
-        m_dirty = true;
-    }
+    // Every parameter 0 but the defaults; no sail; dirty.
+    CSailSection();
+    explicit CSailSection(CBasicSail& sail);
+    // The values stored as given, without the setters' rules; entry and exit
+    // magnitudes 0.35.
+    CSailSection(CBasicSail& sail, double camber, double draft, double twist, double entry, double exit,
+                 double position, int roach);
+    // The same for a sail given by pointer (may be null); the roach truncated.
+    CSailSection(CBasicSail* sail, double camber, double draft, double twist, double entry, double exit,
+                 double position, double roach);
+    // Copies the parameters, the batten, clew and head flags, the foot lock and the
+    // predicted luff point; not selected; dirty.
+    CSailSection(const CSailSection& other);
+    // Copies the parameters, the selected flag and the clew flags; the batten flag,
+    // head flags, foot lock and predicted luff point stay. Marks dirty.
+    CSailSection& operator=(const CSailSection& other);
+    ~CSailSection() override = default;
 
-    // Maximum depth over chord, in percent.
-    double GetCamber() const { return m_camber; }
-
-    // Height as a fraction of the luff: 0 at the foot, 1 at the head; sections may lie
-    // below the foot and above the head, from -0.5 to 2.
-    double GetPosition() const { return m_position; }
-    // Marks the section dirty; a position outside -0.5 to 2 is not taken.
-    void SetPosition(double p)
-    {
-        m_dirty = true;
-        if (p >= -0.5 && p <= 2.0)
-            m_position = p;
-    }
-    bool IsDirty() const { return m_dirty; }
-    void SetDirty(bool dirty) { m_dirty = dirty; }
-
-    // The section's roach at the leech, its roach at the luff and the depth of the
-    // luff's twist, model units.
-    void SetRoach(int roach)
-    {
-        m_roach = roach;
-        m_dirty = true;
-    }
-    int GetLuffRoach() const { return m_luffRoach; }
-    void SetLuffRoach(int roach) { m_luffRoach = roach; }
-    int GetLuffTwistDepth() const { return m_luffTwistDepth; }
-    void SetLuffTwistDepth(int depth)
-    {
-        m_luffTwistDepth = depth;
-        m_dirty = true;
-    }
-
-    // ---- Stored form and the parameters it carries.
     // Schema 5, read back to schema 1 (roach then in metres). Loading marks the
     // section dirty; the sail is not stored.
     void Serialize(CArchive& ar) override;
-    void SetSail(CBasicSail* sail) { m_sail = sail; m_dirty = true; }
-    // With the camber-linked option of the settings the entry and exit angles follow
-    // camber and draft and keep their offsets from the computed angles; reapplyGirth
-    // has a spinnaker section take its girth again (CSailSectionParams.cpp).
+
+    // Ascending position: the order of the sail's section list.
+    static bool PositionComparator(const CSailSection* a, const CSailSection* b)
+    {
+        return a->m_position < b->m_position;
+    }
+
+    // ---- Parameters. Each setter marks the section dirty unless it says otherwise.
+    CBasicSail* GetSail() const { return m_sail; }
+    void SetSail(CBasicSail* sail)
+    {
+        m_sail = sail;
+        m_dirty = true;
+    }
+    double GetCamber() const { return m_camber; }
+    // With the camber-linked option the angles keep their offsets from the computed
+    // ones; a spinnaker with reapplyGirth meets its girth again.
     void SetCamber(double camber, bool reapplyGirth);
+    double GetDraft() const { return m_draft; }
+    // A spinnaker's draft is always 50.
+    void SetDraft(double draft);
+    double GetTwist() const { return m_twist; }
+    // 0 on the foot section (no section below the foot) and on a gaff topsail's head
+    // section; a spinnaker copies it to the luff twist.
+    void SetTwist(double twist);
+    // The twist whose tangent is depth over the section's width.
+    void SetTwistDepth(int depth);
+    double GetEntryA() const { return m_entryAngle; }
+    double GetExitA() const { return m_exitAngle; }
+    // A spinnaker mirrors the angle to the other end and meets its girth again.
+    void SetEntryA(double angle);
+    void SetExitA(double angle);
+    // Height as a fraction of the luff: 0 at the foot, 1 at the head; sections may lie
+    // below the foot and above the head, from -0.5 to 2. Marks dirty; a position
+    // outside that range is not taken.
+    void SetPosition(double p);
+    double GetPosition() const { return m_position; }
+    int GetRoach() const { return m_roach; }
+    // 0 on the foot section (no section below the foot) and on the head section when
+    // sections lie above it; a spinnaker copies it to the luff roach. Rebuilds at once
+    // and keeps the built length as the girth.
+    void SetRoach(int roach);
+    int GetLuffRoach() const { return m_luffRoach; }
+    // Not taken at position 0; a spinnaker copies it to the roach.
+    void SetLuffRoach(int roach);
     double GetLuffTwist() const { return m_luffTwist; }
+    void SetLuffTwist(double twist)
+    {
+        m_luffTwist = twist;
+        m_dirty = true;
+    }
+    // While the depth was not given, the depth follows the luff point's y.
+    int GetLuffTwistDepth();
+    // Sets the luff twist from the depth; the stored depth is 0 at positions 0 and 1.
+    void SetLuffTwistDepth(int depth);
+    bool GetDepthGiven() const { return m_depthGiven; }
+    int GetGirth() const { return m_girth; }
+    // Reaches the girth by adjusting the roach (at most 15 steps, within 5 units);
+    // stores the built length.
+    void SetGirth(int girth);
+    // A spinnaker section as an arc of an ellipse of that eccentricity.
+    void SetGirth(int girth, double ellipse);
+    // The asymmetric start of the girth search.
+    void InitAsymGirth(int girth);
     double GetEllipse() const { return m_ellipse; }
+    // Ignored unless 0 < e < 0.9; with apply the girth is met again on the ellipse.
+    void SetEllipse(double e, bool apply);
     double GetEntryMag() const { return m_entryMag; }
     double GetMidMag() const { return m_midMag; }
     double GetExitMag() const { return m_exitMag; }
     double GetMidMagAft() const { return m_midMagAft; }
-    bool GetDepthGiven() const { return m_depthGiven; }
+    // A spinnaker mirrors the magnitude to the other end.
+    void SetEntryMag(double m);
+    void SetExitMag(double m);
+    void SetMidMag(double m)
+    {
+        m_midMag = m;
+        m_dirty = true;
+    }
+    // The aft handle's length only: the section stays clean.
+    void SetMidMagAft(double m) { m_midMagAft = m; }
     bool GetBatten() const { return m_batten; }
     void SetBatten(bool on) { m_batten = on; }
+    bool IsDirty() const { return m_dirty; }
+    void SetDirty(bool dirty) { m_dirty = dirty; }
+    bool GetSelected() const { return m_selected; }
+    bool IsSelected() const { return m_selected; }
+    void SetSelected(bool on) { m_selected = on; }
     bool IsClewSection() const { return m_clew; }
     void SetClewSection(bool on) { m_clew = on; }
     bool IsUserClewSection() const { return m_userClew; }
@@ -100,43 +157,177 @@ public:
     // Both the user-head and the head flag.
     bool IsUserHeadSection() const { return m_userHead && m_head; }
     void SetUserHeadSection(bool on) { m_userHead = on; }
+    // The foot section taken whole from an imported design.
+    bool IsFootLocked() const { return m_footLocked; }
 
-    // ---- Parameters that the quick designs and copies set (CSailSectionParams.cpp).
-    // A spinnaker's girth with the eccentricity of its ellipse section.
-    void SetGirth(int girth, double ellipse);
-    // One parameter by its number: 6 roach, 7 luff twist depth, 8 luff roach, each
-    // truncated to model units; other numbers are not taken here.
+    // By ParamType_t; other numbers are ignored and read 0. The exit angle's sign is
+    // inverted both ways.
     void SetParam(int type, double value, bool reapplyGirth);
-    // The value a parameter curve over height takes: 1 camber, 2 draft, 3 twist, 4
-    // entry angle, 5 exit angle as stored, 6 roach, 7 luff twist depth, 8 luff roach,
-    // 18 girth, 19 ellipse; 0 for other numbers.
-    double GetCurveParam(int type) const;
+    double GetParam(int type);
+
+    // ---- Built geometry; each rebuilds a dirty section first.
+    // 0 luff, 1 maximum depth, 2 leech, 3 to 5 the entry, mid and exit tangents.
+    Point3i& GetPoint(int i);
+    Point3i& GetLuffPos();
+    Point3i& GetLeechPos();
+    Point3i GetMaxPos();
+    BezierCurve* GetBezierCurve(int i);
+    BezierCurve* GetSurfaceCurve(int i);
+    BezierCurve& GetPrediction(int i);
+    // The inner control points of the forward half, then of the aft half.
+    void GetTangentPoints(Point3i& a, Point3i& b, Point3i& c, Point3i& d);
+    // Replaces those four points and refreshes the surface halves; the dirty flag
+    // stays as it is.
+    void SetTangentPoints(Point3i a, Point3i b, Point3i c, Point3i d);
+    // Moves the leech and maximum-depth points and rebuilds the halves from the known
+    // points and tangents; a foot-locked section is left alone.
+    void UpdateLeechPos(Point3i leech, Point3i max);
+
+    // ---- What the last build left (no rebuild).
+    int GetSectionLength() const { return m_chordLength; }
+    int GetCurveLength() const { return m_curveLength; }
+    // floor(camber / 100 * chord + 0.5).
+    int GetCamberDepth() const;
+    // Degrees, from the first leg of the forward surface half and the last leg of the
+    // aft one; 0 for a leg without x extent.
+    double GetEntryPhysical() const;
+    double GetExitPhysical() const;
+    // The luff, maximum-depth and leech points of the halves as they stand.
+    void GetCurvePoints(Point3i out[3]) const;
+
+    // ---- Shape construction (CSailSectionShape.cpp).
+    void rebuild_bezier();
+    void build_twist_matrix();
+    double get_gaff_twist();
+    void calc_luff_positions();
+    void calc_known_positions();
+    void calc_known_positions_genoa();
+    void calc_known_positions_spin();
+    void calc_tangents(double entry, double exit, Point3i out[3]);
+    void calc_tangents_genoa(double entry, double exit, Point3i out[3]);
+    void calc_tangents_spin(double entry, double exit, Point3i out[3]);
+    void calc_tangents_simple(double entry, double exit, Point3i out[3]) const;
+    void calc_bezier_curves();
+    void build_surface_curves(bool keepLuff);
+    // Turns the inner control points about the chord by the angle of v's y-z
+    // direction from the vertical; refused until the next rebuild.
+    void DoSpinRotate(Point3i v);
+    // Camber in percent at chord fraction x (0 at the luff).
+    double GetCamberAt(double x);
+    Point3i& GetForwardCurvePos();
+    Point3i& GetAftCurvePos();
+    // Model units with asDepth, else percent of the chord.
+    double GetFwdCamber(bool asDepth);
+    double GetAftCamber(bool asDepth);
+    // A genoa luff's depth along the section and back.
+    Point3i FindPointAtCurveDepthGenoa(double s);
+    double FindGenoaLuffCurveDepth(Point3i p);
+    // Camber, draft and angles of a measured point row (n >= 2); the section is not
+    // marked dirty.
+    void SetFromCurve(Point3d* pts, int n);
+    // 0 <= t < 0.5 the forward half at 2t, 0.5 <= t <= 1 the aft half; (0, 0, 0) else.
+    Point3i GetPointAlongSectionCurve(double t);
+
+    // ---- Predicted sections (CSailSectionPrediction.cpp).
+    // The flat section: luff at the origin, leech at (chord, 0, 0), depth in +y; c and d
+    // fractions, angles degrees.
+    void build_section_curves(double c, double d, double entry, double exit, double chord, BezierCurve out[2]);
+    // The chord a section needs to keep its girth when its camber is scaled by factor.
+    int GetNewChordLength(double factor);
+    void SetPeredictedLuffOffset(Point3i luff, int chord);
+    void rebuild_predicted_bezier();
+    double GetPredictedCamber() const;
+    double GetPredictedDraft() const;
+    int GetPredictedGirth() const;
+    double GetPredictedEntryAngle() const;
+    double GetPredictedExitAngle() const;
 
 protected:
+    // The rebuild a geometric accessor asks for.
+    void RebuildIfDirty()
+    {
+        if (m_dirty)
+            rebuild_bezier();
+    }
+    // The secant search on the roach shared by both girth searches.
+    void RunGirthSearch(int girth, bool asym, bool halfStepBoth);
+    // Camber-linked angles around a change of camber or draft.
+    template <class Change>
+    void ChangeLinked(Change change);
+    bool IsSpinnaker() const;
+    bool IsAsym() const;
+    bool SailHasNegSections() const;
+    bool SailHasHighSections() const;
+    // The foot curve's depth at a distance along the chord.
+    int FootCurveDepthAt(double s) const;
+    int GaffCurveDepthAt(double s) const;
+    // The entry, mid and exit tangents in the chord's frame: magnitudes times the
+    // section's chord length, no z.
+    void PlainTangents(double entry, double exit, Point3d v[3]) const;
+    void CurvePosAt(int half, double fraction, Point3i& pos, int& depth);
+    bool PredictedFrame(Point3i& A, Point3i& M, Point3i& B, Point3i& F, double& chord) const;
+    // Stores an end angle; a spinnaker mirrors it to the other end and meets its girth
+    // again.
+    void SetEndAngle(double& angle, double& other, double value);
+    // Multiplies the three vectors by the matrix.
+    static void Turn(const MyMatrix& m, Point3d v[3]);
+
     CBasicSail* m_sail = nullptr;
     double m_camber = 0.0;
     double m_draft = 0.0;
     double m_twist = 0.0;
     double m_entryAngle = 0.0;
     double m_exitAngle = 0.0;
-    double m_roach = 0.0;
-    int m_girth = 0;
     double m_position = 0.0;
-    bool m_dirty = true;
+    int m_roach = 0;
     int m_luffRoach = 0;
-    int m_luffTwistDepth = 0;
-
-    // Spinnaker and shape parameters, and the flags the section build sets.
     double m_luffTwist = 0.0;
+    int m_luffTwistDepth = 0;
     bool m_depthGiven = true;
+    int m_girth = 0;
     double m_ellipse = 0.5;
+    Point3i m_predictedLuff;
+    int m_predictedChord = 0;
+    bool m_predicting = false;
     double m_entryMag = 0.4;
     double m_midMag = 0.45;
     double m_exitMag = 0.4;
     double m_midMagAft = 0.45;
     bool m_batten = false;
+    bool m_planeFollowsFoot = false;
+    Point3i m_forwardCurvePos;
+    Point3i m_aftCurvePos;
+    int m_forwardCamberDepth = 0;
+    int m_aftCamberDepth = 0;
+    int m_chordLength = 0;
+    Point3i m_luffPos;
+    Point3i m_leechPos;
+    double m_draftFraction = 0.0;
+    double m_camberFraction = 0.0;
+    int m_curveLength = 0;
+    // Luff, maximum depth, leech, then the entry, mid and exit tangents.
+    Point3i m_points[6];
+    MyMatrix m_footPlane{3, 3};
+    MyMatrix m_peak{3, 3};
+    MyMatrix m_sectionAngle{3, 3};
+    MyMatrix m_twistMatrix{3, 3};
+    MyMatrix m_luffTwistMatrix{3, 3};
+    BezierCurve m_curves[2];
+    BezierCurve m_surfaceCurves[2];
+    BezierCurve m_prediction[2];
+    bool m_dirty = true;
+    bool m_spinRotated = false;
+    bool m_selected = false;
+    double m_spinRotation = 0.0;
     bool m_clew = false;
     bool m_userClew = false;
     bool m_head = false;
     bool m_userHead = false;
+    bool m_footLocked = false;
+    // Whether the head-parallel option turned the plane of the last main build.
+    bool m_headParallel = false;
+    // The gaff twist the last twist rotation took, radians.
+    double m_gaffTwist = 0.0;
+    // The tack-to-clew inclination of an asymmetric's last build, radians.
+    double m_footAngle = 0.0;
 };

@@ -107,7 +107,10 @@ void CSpinQuickData::update_sections()
         const double h = section->GetPosition() * 100.0;
         section->SetCamber(ValueAt(&m_curves[kCamber], h), false);
         section->SetGirth(modelunits::truncate(ValueAt(&m_curves[kGirth], h)), ValueAt(&m_curves[kEllipse], h));
-        // The twist from the vertical camber follows with the sections' widths.
+        // The vertical camber is a percentage of the luff; the section turns it into
+        // a twist over its own width.
+        section->SetTwistDepth(
+            modelunits::roundHalfUp(ValueAt(&m_curves[kVertCamberCurve], h) / 100.0 * m_luffLength));
     }
     m_footLength = m_sail->GetFootLength();
 }

@@ -143,11 +143,16 @@ TEST_F(AsymFixture, SectionsTakeTheirGirthFromTheCurveButTheFootKeepsItsOwn)
 {
     // A section exactly at the maximum takes the upper segment's start.
     sail.GetSections()[2]->SetPosition(0.5);
+    sail.SetUsingFinishedLengths(true);
     sail.GetFootSection().SetGirth(4321);
+    const int foot = sail.GetFootSection().GetGirth();
+    const int head = sail.GetHeadSection().GetGirth();
     quick.RebuildSail();
-    EXPECT_EQ(sail.GetFootSection().GetGirth(), 4321);
-    EXPECT_EQ(sail.GetSections()[2]->GetGirth(), kMaxGirth);
-    EXPECT_EQ(sail.GetHeadSection().GetGirth(), kHead);
+    EXPECT_EQ(sail.GetFootSection().GetGirth(), foot);
+    // A section's roach is searched until its built girth lies within 5 units; the
+    // head section keeps its girth.
+    EXPECT_NEAR(sail.GetSections()[2]->GetGirth(), kMaxGirth, 5);
+    EXPECT_EQ(sail.GetHeadSection().GetGirth(), head);
     // Between the foot and the maximum the girth lies between theirs.
     const int low = sail.GetSections()[1]->GetGirth();
     EXPECT_GT(low, kFoot);

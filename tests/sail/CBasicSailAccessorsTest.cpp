@@ -1,5 +1,6 @@
-// The sail's plain accessors: which setters invalidate the derived geometry, which
-// only flag the sail, which only redraw it, and the forced update.
+// The sail's plain accessors and options: which setters invalidate the derived
+// geometry, which only flag the sail, which only redraw it and which mark nothing, and
+// the forced update.
 #include "sail/CBasicSail.h"
 
 #include "sail/CSailSection.h"
@@ -17,6 +18,10 @@ struct Setter {
     std::function<void(CBasicSail&)> call;
     Marks marks;
 };
+
+constexpr auto kStraight = static_cast<LeechStyle_t>(0);
+constexpr auto kSmooth = static_cast<LeechStyle_t>(1);
+constexpr auto kHollow = static_cast<LeechStyle_t>(2);
 
 } // namespace
 
@@ -42,6 +47,33 @@ TEST(CBasicSailAccessorsTest, SettersMarkTheSailAsTheirKindAsks)
         {"SetSpinLeechPerp", [](CBasicSail& s) { s.SetSpinLeechPerp(false); }, Marks::Nothing},
         {"SetCunninghamHeight", [](CBasicSail& s) { s.SetCunninghamHeight(3.0); }, Marks::Nothing},
         {"SetFinihsedDiagonal", [](CBasicSail& s) { s.SetFinihsedDiagonal(800000); }, Marks::Nothing},
+        {"SetLuffHollow", [](CBasicSail& s) { s.SetLuffHollow({0.02}); }, Marks::Cascade},
+        {"SetLuffType (changed)", [](CBasicSail& s) { s.SetLuffType(kHollow); }, Marks::Cascade},
+        {"SetHeadBoardWidth", [](CBasicSail& s) { s.SetHeadBoardWidth(25000, false); }, Marks::Cascade},
+        {"SetLeechStyle", [](CBasicSail& s) { s.SetLeechStyle(kSmooth); }, Marks::GeomFlag},
+        {"SetLeechStyle (same)", [](CBasicSail& s) { s.SetLeechStyle(kStraight); }, Marks::GeomFlag},
+        {"SetLeechHollow", [](CBasicSail& s) { s.SetLeechHollow(0, 0.1); }, Marks::GeomFlag},
+        {"SetLeechHollow (no segment)", [](CBasicSail& s) { s.SetLeechHollow(7, 0.1); }, Marks::GeomFlag},
+        {"SetLeechHollowAbs", [](CBasicSail& s) { s.SetLeechHollowAbs(0, 500); }, Marks::GeomFlag},
+        {"SetNumLeechSegments", [](CBasicSail& s) { s.SetNumLeechSegments(4); }, Marks::Nothing},
+        {"SetLuffType (same)", [](CBasicSail& s) { s.SetLuffType(kSmooth); }, Marks::Nothing},
+        {"SetClewPosByLeech", [](CBasicSail& s) { s.SetClewPosByLeech(false); }, Marks::Nothing},
+        {"SetUsingFinishedLengths", [](CBasicSail& s) { s.SetUsingFinishedLengths(true); }, Marks::Nothing},
+        {"SetHeadParallelSection", [](CBasicSail& s) { s.SetHeadParallelSection(true); }, Marks::Nothing},
+        {"SetGaffSpreadSection", [](CBasicSail& s) { s.SetGaffSpreadSection(true); }, Marks::Nothing},
+        {"SetUseForeAftMaxHandleLength", [](CBasicSail& s) { s.SetUseForeAftMaxHandleLength(true); }, Marks::Nothing},
+        {"SetUseAutoTopBatten", [](CBasicSail& s) { s.SetUseAutoTopBatten(true); }, Marks::Nothing},
+        {"SetUseRollerReefing", [](CBasicSail& s) { s.SetUseRollerReefing(true); }, Marks::Nothing},
+        {"SetIsCunningHamHeightAbs", [](CBasicSail& s) { s.SetIsCunningHamHeightAbs(true); }, Marks::Nothing},
+        {"SetDetailPatchesUseAbs", [](CBasicSail& s) { s.SetDetailPatchesUseAbs(true); }, Marks::Nothing},
+        {"SetCodeZeroSail", [](CBasicSail& s) { s.SetCodeZeroSail(true); }, Marks::Nothing},
+        {"SetSailglanceExport", [](CBasicSail& s) { s.SetSailglanceExport(true); }, Marks::Nothing},
+        {"SetShowStarboardTack", [](CBasicSail& s) { s.SetShowStarboardTack(true); }, Marks::Nothing},
+        {"SetTrimStripeWidth", [](CBasicSail& s) { s.SetTrimStripeWidth(3000); }, Marks::Nothing},
+        {"SetRasterOutputBackgroundColourPanel",
+         [](CBasicSail& s) { s.SetRasterOutputBackgroundColourPanel(colourRef(0.5, 0.5, 0.5)); }, Marks::Nothing},
+        {"ShowSurface", [](CBasicSail& s) { s.ShowSurface(false); }, Marks::Nothing},
+        {"SetSelInfo", [](CBasicSail& s) { s.SetSelInfo({2, 1, -1}); }, Marks::Nothing},
     };
     for (const Setter& setter : setters) {
         CBasicSail sail;
@@ -52,7 +84,9 @@ TEST(CBasicSailAccessorsTest, SettersMarkTheSailAsTheirKindAsks)
         setter.call(sail);
         const bool sectionsDirty = sail.GetFootSection().IsDirty();
         EXPECT_EQ(sail.IsGeomDirty(), setter.marks == Marks::Cascade || setter.marks == Marks::GeomFlag) << setter.name;
+        // A full marking reaches the sections and the basic leech as well.
         EXPECT_EQ(sectionsDirty, setter.marks == Marks::Cascade) << setter.name;
+        EXPECT_EQ(sail.IsBasicLeechDirty(), setter.marks == Marks::Cascade) << setter.name;
         EXPECT_EQ(sail.IsViewDirty(), setter.marks == Marks::ViewOnly) << setter.name;
     }
 }

@@ -230,7 +230,8 @@ TEST(CBasicSailDimensionsTest, AChangeOfShapeMarksEverythingDerivedWhateverTheAr
 
 namespace {
 
-// Every section but the foot with luff roach, luff twist depth and roach of its own.
+// Every section but the foot and head with luff roach, luff twist depth and roach of its
+// own. The girth is left to the roach: the section sets it from its built length.
 void GiveSectionOffsets(CBasicSail& sail, int base)
 {
     for (CSailSection* s : sail.GetSections()) {
@@ -239,7 +240,6 @@ void GiveSectionOffsets(CBasicSail& sail, int base)
         s->SetLuffRoach(base);
         s->SetLuffTwistDepth(base + 1000);
         s->SetRoach(base + 2000);
-        s->SetGirth(base + 3000);
     }
 }
 
@@ -254,25 +254,25 @@ TEST(CBasicSailDimensionsTest, RelativeModeScalesTheSectionsWithTheirEdge)
         CBasicSail::SailType_t type;
         bool relative;
         void (*change)(CBasicSail&);
-        // Expected middle-section luff roach, luff twist depth, roach and girth from
-        // 10000, 11000, 12000 and 13000.
-        int luffRoach, luffTwistDepth, roach, girth;
+        // Expected middle-section luff roach, luff twist depth and roach from 10000,
+        // 11000 and 12000.
+        int luffRoach, luffTwistDepth, roach;
     };
     const Case cases[] = {
         {"an asymmetric's luff doubled", CBasicSail::Asym, true, [](CBasicSail& s) { s.SetLuffLength(2 * s.GetLuffLength(), false); },
-         20000, 22000, 12000, 13000},
+         20000, 22000, 12000},
         {"the same outside relative mode", CBasicSail::Asym, false, [](CBasicSail& s) { s.SetLuffLength(2 * s.GetLuffLength(), false); },
-         10000, 11000, 12000, 13000},
+         10000, 11000, 12000},
         {"a main's luff is no relative update", CBasicSail::Main, true, [](CBasicSail& s) { s.SetLuffLength(2 * s.GetLuffLength(), false); },
-         10000, 11000, 12000, 13000},
+         10000, 11000, 12000},
         {"an asymmetric's leech halved", CBasicSail::Asym, true, [](CBasicSail& s) { s.SetLeechLength(s.GetLeechLength() / 2, false); },
-         10000, 11000, 6000, 13000},
+         10000, 11000, 6000},
         {"a main's foot with battens scaled", CBasicSail::Main, true, [](CBasicSail& s) { s.SetFootLength(s.GetFootLength() / 4, false, true); },
-         10000, 11000, 3000, 13000},
+         10000, 11000, 3000},
         {"a main's foot without", CBasicSail::Main, true, [](CBasicSail& s) { s.SetFootLength(s.GetFootLength() / 4, false, false); },
-         10000, 11000, 12000, 13000},
+         10000, 11000, 12000},
         {"an asymmetric keeps its roach with the foot", CBasicSail::Asym, true, [](CBasicSail& s) { s.SetFootLength(s.GetFootLength() / 4, false, true); },
-         10000, 11000, 12000, 13000},
+         10000, 11000, 12000},
     };
     for (const Case& c : cases) {
         CBasicSail sail;
@@ -283,7 +283,6 @@ TEST(CBasicSailDimensionsTest, RelativeModeScalesTheSectionsWithTheirEdge)
         EXPECT_EQ(Middle(sail).GetLuffRoach(), c.luffRoach) << c.what;
         EXPECT_EQ(Middle(sail).GetLuffTwistDepth(), c.luffTwistDepth) << c.what;
         EXPECT_EQ(Middle(sail).GetRoach(), c.roach) << c.what;
-        EXPECT_EQ(Middle(sail).GetGirth(), c.girth) << c.what;
         EXPECT_TRUE(sail.IsGeomDirty()) << c.what;
     }
 }
@@ -295,16 +294,22 @@ TEST(CBasicSailDimensionsTest, ASpinnakersFinishedFootScalesItsGirths)
     sail.SetRelativeMode(true);
     sail.SetUsingFinishedLengths(true);
     Middle(sail).SetGirth(500000);
+    const double start = Middle(sail).GetGirth();
     // A finished foot never set is measured on the built surface first; a surface
     // without a foot gives no ratio, and the girths stay.
     ASSERT_EQ(sail.GetFinihsedFoot(), -1);
     const int surfaceFoot = sail.GetSurfaceFoot();
     sail.SetFootLength(400000, true, false);
     EXPECT_EQ(sail.GetFinihsedFoot(), 400000);
-    const int afterFirst = surfaceFoot > 0 ? static_cast<int>(500000.0 / surfaceFoot * 400000 + 0.5) : 500000;
-    EXPECT_EQ(Middle(sail).GetGirth(), afterFirst);
+    // The section meets a girth by its search on the roach, which stops near the target
+    // (a hundredth of a percent here) and keeps the length it built.
+    auto near = [](int girth) { return 1e-4 * girth; };
+    const int afterFirst = surfaceFoot > 0 ? static_cast<int>(start / surfaceFoot * 400000 + 0.5) : start;
+    EXPECT_NEAR(Middle(sail).GetGirth(), afterFirst, near(afterFirst));
+    const int reached = Middle(sail).GetGirth();
     sail.SetFootLength(600000, true, false);
-    EXPECT_EQ(Middle(sail).GetGirth(), static_cast<int>(afterFirst / 400000.0 * 600000 + 0.5));
+    const int afterSecond = static_cast<int>(reached / 400000.0 * 600000 + 0.5);
+    EXPECT_NEAR(Middle(sail).GetGirth(), afterSecond, near(afterSecond));
     // Design lengths leave the girths alone.
     sail.SetUsingFinishedLengths(false);
     const int girth = Middle(sail).GetGirth();

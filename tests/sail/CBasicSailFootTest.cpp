@@ -190,8 +190,11 @@ TEST(CBasicSailFootTest, SailTypeSwitches)
     sail.SetFootParallel(true);
     sail.SetSailType(CBasicSail::Main);
     EXPECT_TRUE(sail.GetFootParallel());
-    EXPECT_TRUE(sail.GetHeadParallelSection());
+    // Only a topsail answers the stored switch, which a main keeps.
+    EXPECT_FALSE(sail.GetHeadParallelSection());
     EXPECT_EQ(sail.GetSailType(), CBasicSail::Main);
+    sail.SetSailType(CBasicSail::GaffTopsail);
+    EXPECT_TRUE(sail.GetHeadParallelSection());
 }
 
 // A genoa's lead runs from its luff at the sheeting position along the surface to the

@@ -81,8 +81,8 @@ TEST(CBasicSailInitTest, SixStartingSectionsFromFootToHead)
         EXPECT_EQ(s->GetCamber(), table[i].camber);
         EXPECT_EQ(s->GetDraft(), 40.5);
         EXPECT_EQ(s->GetTwist(), table[i].twist);
-        EXPECT_EQ(s->GetEntryAngle(), table[i].entry);
-        EXPECT_EQ(s->GetExitAngle(), table[i].exit);
+        EXPECT_EQ(s->GetEntryA(), table[i].entry);
+        EXPECT_EQ(s->GetExitA(), table[i].exit);
         EXPECT_EQ(s->GetRoach(), 0.0);
     }
     EXPECT_EQ(&sail.GetFootSection(), sail.GetSections().front());

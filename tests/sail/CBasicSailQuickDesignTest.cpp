@@ -215,7 +215,8 @@ TEST(CBasicSailQuickDesignTest, LuffAndOffsetSetEverySection)
     SetSections(asym, {0.0, 0.5});
     asym.GetSections()[0]->SetLuffRoach(77);
     asym.SetLuffCurveQuick(9001, 0.5);
-    EXPECT_EQ(asym.GetSections()[0]->GetLuffRoach(), 77);
+    // The foot section takes no luff roach at all.
+    EXPECT_EQ(asym.GetSections()[0]->GetLuffRoach(), 0);
     EXPECT_EQ(asym.GetSections()[1]->GetLuffRoach(), 9001);
     EXPECT_EQ(asym.GetSections()[1]->GetLuffTwistDepth(), 4500);
 
@@ -253,7 +254,9 @@ TEST(CBasicSailQuickDesignTest, GirthSetsTheLuffPerpendicularAndTheSpinnakersSec
     const double Ff = spin.GetFinihsedFoot();
     const std::vector<Point2d> girth = {Point2d(0, Ff), Point2d(L * 0.25, Ff + 0.75 * (600000 - Ff)),
                                         Point2d(L * 0.5, 600000), Point2d(L * 0.75, 450000), Point2d(L, 20000)};
-    EXPECT_EQ(spin.GetSections()[1]->GetGirth(), Offset(girth, L * 0.5));
+    // Inside the sail the section's roach is searched for the girth; the head keeps
+    // the girth it is given.
+    EXPECT_NEAR(spin.GetSections()[1]->GetGirth(), Offset(girth, L * 0.5), 100);
     EXPECT_EQ(spin.GetSections()[2]->GetGirth(), Offset(girth, L));
     EXPECT_FALSE(spin.GetAsymGirthMark());
 

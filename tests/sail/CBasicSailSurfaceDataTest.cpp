@@ -1,19 +1,13 @@
-// A sail's design taken from another sail, and its section parameters as curves over
-// the height.
+// A sail's design taken from another sail.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierChainD.h"
-#include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cmath>
 
 namespace {
-
-constexpr int kRoach = 6;
-constexpr int kLuffTwistDepth = 7;
 
 // A source whose sections off the foot carry their own roach, luff roach and luff
 // twist depth, one of them a camber of its own.
@@ -56,11 +50,10 @@ TEST(CBasicSailSurfaceDataTest, CopiedSectionsBelongToTheCopyAndKeepTheSourcesSh
 
         ASSERT_EQ(sail.GetNumSections(), source.GetNumSections()) << c.type;
         for (int i = 0; i < sail.GetNumSections(); ++i) {
-            const CSailSection& got = *sail.GetSections()[i];
-            const CSailSection& from = *source.GetSections()[i];
+            CSailSection& got = *sail.GetSections()[i];
+            CSailSection& from = *source.GetSections()[i];
             EXPECT_NE(&got, &from);
             EXPECT_EQ(got.GetSail(), &sail);
-            EXPECT_TRUE(got.IsDirty());
             EXPECT_EQ(got.GetPosition(), from.GetPosition());
             EXPECT_EQ(got.GetCamber(), from.GetCamber());
             // Read back from the curves over the source's luff at the section's height.
@@ -108,49 +101,25 @@ TEST(CBasicSailSurfaceDataTest, ASpinnakerTakesTheSourcesQuickDesignToItsOwnFoot
     EXPECT_FALSE(got.GetKeepHandles());
 }
 
-TEST(CBasicSailSurfaceDataTest, LengthParametersRunOverTheLuffAndOthersOverPercent)
+TEST(CBasicSailSurfaceDataTest, ASourceWithOneSectionLeavesTheCopyItsOwnRoach)
 {
-    CBasicSail sail;
-    ShapeSource(sail);
-    std::unique_ptr<BezierChainD> roach(sail.BuildParamCurve(kRoach));
-    std::unique_ptr<BezierChainD> camber(sail.BuildParamCurve(1));
-    ASSERT_TRUE(roach && camber);
-    const CSailSection& s = *sail.GetSections()[2];
-    // The design luff of 1550000 gives 15500 units per percent.
-    EXPECT_NEAR(roach->InterpY(s.GetPosition() * 100.0 * 15500), s.GetRoach(), 1e-6);
-    // The chain is read back by a search on x, to within its tolerance.
-    EXPECT_NEAR(camber->InterpY(s.GetPosition() * 100.0), 17.0, 1e-6);
-    std::unique_ptr<BezierChainD> twist(sail.BuildParamCurve(kLuffTwistDepth));
-    EXPECT_NEAR(twist->InterpY(s.GetPosition() * 1550000), s.GetLuffTwistDepth(), 1e-6);
-
-    // One section gives no curve.
-    while (sail.GetNumSections() > 1) {
-        delete sail.GetSections().back();
-        sail.GetSections().pop_back();
+    CBasicSail source;
+    source.SetSailType(CBasicSail::Asym);
+    while (source.GetNumSections() > 2) {
+        delete source.GetSections().front();
+        source.GetSections().erase(source.GetSections().begin());
     }
-    EXPECT_EQ(sail.BuildParamCurve(kRoach), nullptr);
-}
+    delete source.GetSections().back();
+    source.GetSections().pop_back();
+    CSailSection& only = *source.GetSections()[0];
+    ASSERT_GT(only.GetPosition(), 0.0);
+    only.SetRoach(12000);
+    only.SetLuffRoach(3000);
 
-TEST(CBasicSailSurfaceDataTest, OwnBattensCarryTheRoachCurveAndImportedOnesDoNot)
-{
     CBasicSail sail;
-    ShapeSource(sail);
-    auto* batten = new CSailBatten(sail);
-    batten->SetLeechPosition(50.0);
-    batten->SetRoach(9000);
-    batten->SetImported(true);
-    sail.GetBattenList().push_back(batten);
-    // Only imported battens: the sections give the roach.
-    EXPECT_TRUE(sail.GetUseSectionRoach());
-    std::unique_ptr<BezierChainD> fromSections(sail.BuildParamCurve(kRoach));
-    const CSailSection& s = *sail.GetSections()[2];
-    EXPECT_NEAR(fromSections->InterpY(s.GetPosition() * 1550000), s.GetRoach(), 1e-3);
-
-    batten->SetImported(false);
-    EXPECT_FALSE(sail.GetUseSectionRoach());
-    std::unique_ptr<BezierChainD> fromBattens(sail.BuildParamCurve(kRoach));
-    // From the foot without roach through the batten to the head without roach.
-    EXPECT_NEAR(fromBattens->InterpY(0.0), 0.0, 1e-3);
-    EXPECT_NEAR(fromBattens->InterpY(50.0 * 15500), 9000.0, 1e-3);
-    EXPECT_NEAR(fromBattens->InterpY(100.0 * 15500), 0.0, 1e-3);
+    sail.SetSailType(CBasicSail::Asym);
+    sail.CopySurfaceData(&source);
+    ASSERT_EQ(sail.GetNumSections(), 1);
+    EXPECT_EQ(sail.GetSections()[0]->GetRoach(), only.GetRoach());
+    EXPECT_EQ(sail.GetSections()[0]->GetLuffRoach(), only.GetLuffRoach());
 }

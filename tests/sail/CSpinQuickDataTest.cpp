@@ -165,11 +165,29 @@ TEST_F(SpinFixture, SectionsTakeCamberGirthAndEllipseWithTheEndValuesBeyondTheEn
     quick.RebuildSail();
     EXPECT_NEAR(foot.GetCamber(), 10.0, 1e-9);
     EXPECT_NEAR(foot.GetEllipse(), 0.3, 1e-9);
-    EXPECT_EQ(foot.GetGirth(), 500000);
+    // The section's girth search stops within its tolerance of the curve's value.
+    constexpr double kGirthTolerance = 5.0;
+    EXPECT_NEAR(foot.GetGirth(), 500000, kGirthTolerance);
     EXPECT_NEAR(head.GetCamber(), 15.0, 1e-9);
-    EXPECT_EQ(head.GetGirth(), sail.GetHeadBoardWidth());
+    EXPECT_NEAR(head.GetGirth(), sail.GetHeadBoardWidth(), kGirthTolerance);
     // And the quick data takes the sail's foot.
     EXPECT_EQ(quick.GetFootLength(), sail.GetFootLength());
+}
+
+TEST_F(SpinFixture, SectionsTwistByTheVerticalCamberOverTheirWidth)
+{
+    CSailSection& s = *sail.GetSections()[2];
+    s.SetPosition(0.4);
+    quick.RebuildSail();
+    // At the vertical camber's maximum: 10 percent of the 1000000 luff, turned into an
+    // angle over the section's width with its roaches; the spinnaker's luff twist
+    // follows.
+    const double width = sail.GetLeechWidth(0.4) + s.GetLuffRoach() + s.GetRoach();
+    const double want = std::atan(100000.0 / width) * 180.0 / 3.14159265358979;
+    EXPECT_NEAR(s.GetTwist(), want, 1e-9);
+    EXPECT_NEAR(s.GetLuffTwist(), want, 1e-9);
+    // The foot section has no twist.
+    EXPECT_EQ(sail.GetFootSection().GetTwist(), 0.0);
 }
 
 TEST_F(SpinFixture, FootDragsRoundTheGirthOnlyAndSetTheSailsFoot)

@@ -1,0 +1,188 @@
+// What the design sections are built on besides the luff and leech points: the basic
+// leech beside the leech, the section's width, the luff curve's depth, the peak and
+// section-line angles.
+#include "sail/CBasicSail.h"
+
+#include "geometry/BezierChain.h"
+#include "geometry/CEditableCurve.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/LeechCurve.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/SmoothLeech.h"
+#include "geometry/StraightLeech.h"
+#include "rig/CRigData.h"
+#include "sail/detail/SailAngles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using modelunits::roundHalfUp;
+using modelunits::truncate;
+
+namespace {
+
+double Inclination(const Point3i& a, const Point3i& b)
+{
+    return sailangles::SlopeAngle(b.z - a.z, b.x - a.x);
+}
+
+// The angle of a side-view direction in 0 to 2 pi.
+double SideAngle(const Point3i& from, const Point3i& to)
+{
+    return (to - from).get_angleXZ();
+}
+
+} // namespace
+
+LeechCurve* CBasicSail::build_basic_leech()
+{
+    if (!m_basicLeechDirty && m_basicLeechCurve != nullptr)
+        return m_basicLeechCurve;
+    delete m_basicLeechCurve;
+    m_basicLeechCurve = nullptr;
+    std::vector<Point3i> pts{GetClew()};
+    int n = 0;
+    std::unique_ptr<Point3i[]> battens(GetBattenLeechPoints(n, false, false));
+    for (int i = 0; i < n; ++i)
+        pts.push_back(battens[i]);
+    pts.push_back(GetHeadAft());
+    // A hollow leech needs battens to hang its hollows between.
+    if (m_leechStyle == 1)
+        m_basicLeechCurve = new SmoothLeech(pts.data(), static_cast<int>(pts.size()));
+    else
+        m_basicLeechCurve = new StraightLeech(pts.data(), static_cast<int>(pts.size()));
+    m_basicLeechDirty = false;
+    return m_basicLeechCurve;
+}
+
+Point3i CBasicSail::GetSimpleLeechAt(double pos, int /*offset*/)
+{
+    const Point3i C = GetClew();
+    const Point3i A = GetHeadAft();
+    const int z = roundHalfUp(C.z + (A.z - C.z) * pos);
+    return build_basic_leech()->GetPointAtZProjected(z);
+}
+
+Point3i CBasicSail::GetSimpleLeechAtZ(int z, int /*offset*/)
+{
+    return build_basic_leech()->GetPointAtZProjected(z);
+}
+
+int CBasicSail::GetWidthAt(double pos)
+{
+    const int W = m_headBoardWidth;
+    switch (m_sailType) {
+    case Main: {
+        const double D = m_foot - W;
+        if (D <= 0.0)
+            return W;
+        return W + roundHalfUp((1.0 - pos) * m_luff / std::tan(std::atan(m_luff / D)));
+    }
+    case Genoa:
+    case Spinnaker:
+    case Asym:
+    case GaffTopsail:
+        if (pos == 1.0)
+            return W;
+        return truncate((GetLuffAt(pos, 0) - GetLeechAt(pos, 0)).norm());
+    default:
+        return 0;
+    }
+}
+
+int CBasicSail::GetLeechWidth(double pos)
+{
+    const bool neg = HasNegSections();
+    const bool high = HasHighSections();
+    const Point3i O = GetOrigin(MAST_MAX_BEND);
+    const Point3i C = GetClew();
+    LeechCurve& leech = *build_basic_leech();
+    // The basic leech where the line from p towards p + along meets it, else straight
+    // across at p's height.
+    const auto widthFrom = [&](const Point3i& p, bool cut, const Point3i& along) {
+        Point3i r = leech.GetPointAtZProjected(p.z);
+        if (cut)
+            GeomUtil::BezierCurvePlaneIntersectProjected(&leech.GetCurve(), p, p + along, r);
+        return truncate((r - p).norm());
+    };
+    switch (m_sailType) {
+    case Main:
+    case Gaff:
+    case Dhow:
+    case GaffLow: {
+        if (pos == 0.0 && !neg)
+            return truncate((C - O).norm());
+        if (pos == 1.0 && !high)
+            return m_sailType == GaffLow ? m_gaff : m_headBoardWidth;
+        const Point3i P = GetLuffAt(pos, 0);
+        if (m_footParallel) {
+            if (m_sailType == GaffLow)
+                return widthFrom(P, true, (C - O) * 2);
+            const Point3i across = leech.GetPointAtZProjected(P.z) - P;
+            return widthFrom(P, true, across.rotateY(-Inclination(O, C)));
+        }
+        if (m_sailType == GaffLow && m_gaffSpreadSection) {
+            const double s = GetSectionAngleAtPosition(static_cast<float>(pos));
+            return widthFrom(P, true, Point3i(truncate(2.0 * m_foot * std::cos(s)), 0, truncate(2.0 * m_foot * std::sin(s))));
+        }
+        return widthFrom(P, false, Point3i());
+    }
+    case Genoa:
+    case Spinnaker:
+    case Asym: {
+        if (pos == 0.0 && !neg)
+            return C.x - O.x;
+        if (pos == 1.0 && !high)
+            return m_headBoardWidth;
+        return widthFrom(GetStraightLuffAt(pos, 0), m_footParallel, (C - O) * 2);
+    }
+    case GaffTopsail: {
+        if (pos == 0.0 && !neg)
+            return truncate((C - O).norm());
+        if (pos == 1.0 && !high)
+            return m_headBoardWidth;
+        const double W = m_headBoardWidth;
+        const double s = m_headParallelSection ? GetSectionAngleAtPosition(static_cast<float>(pos)) : 0.0;
+        return widthFrom(GetLuffAt(pos, 0), true,
+                         Point3i(truncate(2.0 * W * std::cos(s)), 0, truncate(2.0 * W * std::sin(s))));
+    }
+    default:
+        return 0;
+    }
+}
+
+int CBasicSail::GetLuffCurveDepthAt(double pos)
+{
+    if (m_sailType != Main && m_sailType != Genoa)
+        return 0;
+    BezierChain* chain = m_luffCurveData->GetCurve();
+    if (chain == nullptr)
+        return 0;
+    return chain->GetPointAtZProjected(roundHalfUp(m_luff * pos)).x;
+}
+
+double CBasicSail::GetPeakAngle()
+{
+    const Point3i A = GetHeadAft();
+    const Point3i H = GetHead(true, MAST_MAX_BEND);
+    if (A.z == H.z)
+        return 0.0;
+    return std::atan(static_cast<double>(A.z - H.z) / (A.x - H.x));
+}
+
+float CBasicSail::GetSectionAngleAtPosition(float pos)
+{
+    if (m_sailType == GaffTopsail)
+        return static_cast<float>(SideAngle(GetHead(true, MAST_MAX_BEND), GetHeadAft()));
+    if (m_footParallel)
+        return static_cast<float>(SideAngle(GetOrigin(MAST_MAX_BEND), GetClew()));
+    if (m_sailType == GaffLow && m_gaffSpreadSection) {
+        const double f = std::clamp(static_cast<double>(pos), 0.0, 1.0);
+        const double foot = SideAngle(GetOrigin(MAST_MAX_BEND), GetClew());
+        const double head = SideAngle(GetHead(true, MAST_MAX_BEND), GetHeadAft());
+        return static_cast<float>((1.0 - f) * foot + f * head);
+    }
+    return 0.0f;
+}

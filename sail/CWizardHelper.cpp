@@ -1,0 +1,78 @@
+// The design wizard's section builders.
+#include "sail/CWizardHelper.h"
+
+#include "geometry/BezierCurveD.h"
+#include "geometry/Point3d.h"
+#include "sail/CBasicSail.h"
+#include "sail/CSailSection.h"
+#include "sail/EntryExitAngles.h"
+
+#include <vector>
+
+namespace {
+
+// The heights of the four given values, written out as the stored designs had them.
+constexpr double kThird = 0.3333333333333333;
+constexpr double kTwoThirds = 0.6666666666666666;
+// The wizard's angles open a little beyond the circular arc's.
+constexpr double kEntryFactor = 1.05;
+constexpr double kExitFactor = 1.2;
+
+// A cubic through the four values at heights 0, 1/3, 2/3 and 1, valued in x.
+BezierCurveD HeightCurve(const double v[4])
+{
+    const Point3d pts[4] = {Point3d(v[0], 0.0, 0.0), Point3d(v[1], 0.0, kThird), Point3d(v[2], 0.0, kTwoThirds),
+                            Point3d(v[3], 0.0, 1.0)};
+    return BezierCurveD(pts, 4);
+}
+
+double ValueAt(const BezierCurveD& curve, double h) { return curve.Evaluate(curve.FindtAtZ(h)).x; }
+
+} // namespace
+
+void CWizardHelper::WizardSectionBuilder(CBasicSail* sail, double camber[4], double draft[4], double twist, int count,
+                                         double clewPosition)
+{
+    std::vector<CSailSection*>& sections = sail->GetSections();
+    for (CSailSection* s : sections)
+        delete s;
+    sections.clear();
+    if (count <= 0)
+        return;
+
+    std::vector<double> heights;
+    if (clewPosition >= 0.0) {
+        double h = 0.0;
+        for (int i = 0; i < count; ++i, h += 1.0 / (count - 1))
+            heights.push_back(h);
+    } else {
+        // One more section, at the clew below the foot.
+        for (int i = 0; i <= count; ++i)
+            heights.push_back(i == 0 ? clewPosition : i == 1 ? 0.0 : static_cast<double>(i - 1) / (count - 1));
+    }
+    heights.back() = 1.0;
+
+    const BezierCurveD camberCurve = HeightCurve(camber);
+    const BezierCurveD draftCurve = HeightCurve(draft);
+    const bool topsail = sail->GetSailType() == CBasicSail::GaffTopsail;
+    for (double h : heights) {
+        // Below the foot the curves are stretched down to the clew.
+        const double m = clewPosition < 0.0 ? (h - clewPosition) / (1.0 - clewPosition) : h;
+        auto* s = new CSailSection(*sail);
+        s->SetPosition(h);
+        const double c = ValueAt(camberCurve, m) / 100;
+        const double d = ValueAt(draftCurve, m) / 100;
+        double entry = 0.0;
+        double exit = 0.0;
+        // A flat section, or one without a draft, has no arc to take angles from.
+        if (c != 0.0 && d != 0.0)
+            compute_entry_exit_angles(c, d, entry, exit);
+        s->SetCamber(c * 100, false);
+        s->SetDraft(d * 100);
+        s->SetEntryA(kEntryFactor * entry);
+        s->SetExitA(kExitFactor * exit);
+        s->SetRoach(0);
+        s->SetTwist(topsail ? (1.0 - m) * twist : m * twist);
+        sections.push_back(s);
+    }
+}
