@@ -42,7 +42,9 @@ TEST(CBasicSailSurfaceDataTest, CopiedSectionsBelongToTheCopyAndKeepTheSourcesSh
 
         CBasicSail sail;
         sail.SetSailType(c.type);
-        sail.SetLuffLength(1000000, false);
+        // A luff that still closes the sail's triangle with its leech and foot: the
+        // copied roaches are built at once on this sail's widths.
+        sail.SetLuffLength(1500000, false);
         // A different count is replaced whole.
         delete sail.GetSections().back();
         sail.GetSections().pop_back();
