@@ -68,6 +68,8 @@ class selectPoint;
 
 // 0 straight, 1 smooth, 2 hollow: the luff type and the leech style.
 enum LeechStyle_t : int;
+// The direction rule of a standard batten set (sail/CSailBatten.h).
+enum BattenDirection_t : int;
 
 // The editor's current selection on a sail: the kind of object, its index and a
 // sub-index; (0, -1, -1) when nothing is selected.
@@ -191,8 +193,8 @@ public:
     bool GetBattensUseAngle() const { return m_battensUseAngle; }
     void SetBattensUseAngle(bool on) { m_battensUseAngle = on; }
     bool GetUseAutoTopBatten() const { return m_useAutoTopBatten; }
-    int GetAutoBattenDirection() const { return m_autoBattenDirection; }
-    void SetAutoBattenDirection(int d) { m_autoBattenDirection = d; }
+    BattenDirection_t GetAutoBattenDirection() const { return static_cast<BattenDirection_t>(m_autoBattenDirection); }
+    void SetAutoBattenDirection(BattenDirection_t d) { m_autoBattenDirection = d; }
     bool GetUseForeAftMaxHandleLength() const { return m_useForeAftMaxHandleLength; }
     int GetSetback() const { return m_setback; }
     // Only the drawing changes: marks the view dirty.
@@ -261,19 +263,26 @@ public:
     void SetFootCurveQuick(double depth, double percent, bool absolute);
     void SetFootCurveQuick(int depth, double pos);
     void SetHeadCurveQuick(int depth, double pos);
-    // The roach of every section along the leech (battens are not built by it).
-    void SetLeechCurveQuick(int depth, double pos, int battens, int direction, bool battenFlag);
+    // The roach of every section along the leech; the sail's battens are deleted
+    // first. A batten count asks for a standard batten set to carry the roach instead
+    // (until the sail can make one, it changes nothing but the stored depth).
+    void SetLeechCurveQuick(int depth, double pos, int battens, BattenDirection_t direction, bool battenFlag);
+    // The roach of every batten, or of every section when the sail has no battens.
     void SetRoachQuick(double roach, double percent, bool absolute);
     // The luff twist depth of every section.
     void SetLuffOffsetQuick(double offset, double percent, bool absolute);
     void SetLuffOffsetQuick(double fraction, double pos);
-    // The girth curve over the luff; the girth is kept as the luff perpendicular.
+    // The girth curve over the luff, met by a spinnaker's or an asymmetric's sections;
+    // the girth is kept as the luff perpendicular.
     void SetGirthQuick(double girth, double percent, bool absolute);
     void SetGirthQuick(int girth, double pos);
+    // Replaces a symmetric spinnaker's sections from three cambers and three ellipse
+    // values at the foot, the shoulder (pos, a fraction of the luff) and the head.
+    void SetSpinShapeQuick(double* const cambers, double* const ellipses, double pos, int count);
     void GetLuffCurveQuick(int& depth, double& pos) const { depth = m_luffQuickDepth; pos = m_luffQuickPos; }
     void GetFootCurveQuick(int& depth, double& pos) const { depth = m_footQuickDepth; pos = m_footQuickPos; }
     void GetHeadCurveQuick(int& depth, double& pos) const { depth = m_headQuickDepth; pos = m_headQuickPos; }
-    // With the sail's batten count (no battens yet: 0).
+    // With the sail's batten count.
     void GetLeechCurveQuick(int& depth, double& pos, int& battens) const;
     // Set by the girth of an asymmetric until the section build takes it.
     bool GetAsymGirthMark() const { return m_asymGirthMark; }
@@ -866,8 +875,6 @@ private:
     // Installs the five-point quick curve between the curve's own ends; a foot curve
     // without a span spans the design foot.
     void SetQuickEdge(CEditableCurve& curve, int depth, double pos, bool footSpan);
-    // The luff the percent depths are taken of: finished in finished-lengths mode.
-    double QuickLuff() const;
     void UpdateLuffCurve();
     void BuildTurnedSurfaces();
     void DeleteTurnedSurfaces();

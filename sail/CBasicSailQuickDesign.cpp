@@ -6,7 +6,12 @@
 
 #include "geometry/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
+#include "platform/ObjectList.h"
+#include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
+#include "sail/CWizardHelper.h"
+
+#include <vector>
 
 using modelunits::roundHalfUp;
 using modelunits::truncate;
@@ -30,6 +35,14 @@ CEditableCurve QuickCurve(double S, double d, double p)
     return curve;
 }
 
+// Each batten's roach from the working leech curve over E at its leech position
+// (percent of the leech); the batten marks the sail's geometry dirty.
+void SetBattenRoaches(const std::vector<CSailBatten*>& battens, CEditableCurve& curve, double E)
+{
+    for (CSailBatten* batten : battens)
+        batten->SetRoach(curve.GetYAt(batten->GetLeechPosition() / 100 * E));
+}
+
 } // namespace
 
 void CBasicSail::SetQuickEdge(CEditableCurve& curve, int depth, double pos, bool footSpan)
@@ -45,11 +58,9 @@ void CBasicSail::SetQuickEdge(CEditableCurve& curve, int depth, double pos, bool
     SetQuickPoints(curve, first, last, S, depth, pos);
 }
 
-double CBasicSail::QuickLuff() const { return m_usingFinishedLengths ? m_finishedLuff : m_luff; }
-
 void CBasicSail::SetLuffCurveQuick(double depth, double percent, bool absolute)
 {
-    SetLuffCurveQuick(absolute ? truncate(depth) : truncate(QuickLuff() * depth / 100), percent / 100);
+    SetLuffCurveQuick(absolute ? truncate(depth) : truncate(GetLuffLength() * depth / 100), percent / 100);
 }
 
 void CBasicSail::SetLuffCurveQuick(int depth, double pos)
@@ -66,10 +77,9 @@ void CBasicSail::SetLuffCurveQuick(int depth, double pos)
                      m_luffCurveData->GetPoint(0).x;
     for (CSailSection* section : m_sections) {
         const int e = m_luffCurveData->GetYAt(section->GetPosition() * S);
-        if (section->GetPosition() != 0.0)
-            section->SetLuffRoach(e);
-        if (m_sailType == Spinnaker)
-            section->SetRoach(section->GetLuffRoach());
+        // The foot section keeps its luff roach; a spinnaker's roach follows its luff
+        // roach, the foot section's included.
+        section->SetLuffRoach(e);
         section->SetDirty(true);
         if (m_sailType == Asym)
             section->SetLuffTwistDepth(e / 2);
@@ -78,7 +88,7 @@ void CBasicSail::SetLuffCurveQuick(int depth, double pos)
 
 void CBasicSail::SetLateralLuffCurveQuick(double depth, double percent, bool absolute)
 {
-    SetLateralLuffCurveQuick(absolute ? truncate(depth) : truncate(QuickLuff() * depth / 100), percent / 100);
+    SetLateralLuffCurveQuick(absolute ? truncate(depth) : truncate(GetLuffLength() * depth / 100), percent / 100);
 }
 
 void CBasicSail::SetLateralLuffCurveQuick(int depth, double pos)
@@ -107,16 +117,19 @@ void CBasicSail::SetHeadCurveQuick(int depth, double pos)
     SetQuickEdge(*m_gaffCurveData, outward ? depth : -depth, pos, false);
 }
 
-void CBasicSail::SetLeechCurveQuick(int depth, double pos, int battens, int /*direction*/, bool /*battenFlag*/)
+void CBasicSail::SetLeechCurveQuick(int depth, double pos, int battens, BattenDirection_t /*direction*/,
+                                    bool /*battenFlag*/)
 {
     m_leechQuickDepth = depth;
     m_leechQuickPos = pos;
-    // Battens, and the roach they would carry, come with the sail's details; a batten
-    // count asks for them and leaves the sections alone.
+    // A standard batten set is laid out from the batten list's direction rules, which
+    // the sail does not have yet: rather than drop the battens it has and make none,
+    // the request keeps both its battens and its sections as they are.
     if (battens > 0)
         return;
     const double E = m_leech;
     CEditableCurve curve = QuickCurve(E, depth, pos);
+    objectlist::DeleteAll(m_battens);
     const bool neg = HasNegSections();
     const bool high = HasHighSections();
     for (CSailSection* section : m_sections) {
@@ -125,9 +138,9 @@ void CBasicSail::SetLeechCurveQuick(int depth, double pos, int battens, int /*di
             roach = 0;
         if (high && section == m_headSection)
             roach = 0;
+        // Rebuilds the section and keeps its new curve length as its girth; a
+        // spinnaker's luff roach follows.
         section->SetRoach(roach);
-        if (m_sailType == Spinnaker)
-            section->SetLuffRoach(roach);
         section->SetDirty(true);
     }
 }
@@ -136,23 +149,26 @@ void CBasicSail::GetLeechCurveQuick(int& depth, double& pos, int& battens) const
 {
     depth = m_leechQuickDepth;
     pos = m_leechQuickPos;
-    battens = 0;
+    battens = static_cast<int>(m_battens.size());
 }
 
 void CBasicSail::SetRoachQuick(double roach, double percent, bool absolute)
 {
     m_quickRoachValue = truncate(roach);
-    const double Er = m_usingFinishedLengths ? m_finishedLeech : m_leech;
-    const int r = absolute ? roundHalfUp(roach) : roundHalfUp(Er * roach / 100);
+    const int r = absolute ? roundHalfUp(roach) : roundHalfUp(GetLeechLength() * roach / 100);
     const double E = m_leech;
     CEditableCurve curve = QuickCurve(E, r, percent / 100);
+    if (!m_battens.empty()) {
+        SetBattenRoaches(m_battens, curve, E);
+        return;
+    }
     for (CSailSection* section : m_sections)
         section->SetRoach(curve.GetYAt(E * section->GetPosition()));
 }
 
 void CBasicSail::SetLuffOffsetQuick(double offset, double percent, bool absolute)
 {
-    SetLuffOffsetQuick(absolute ? offset / QuickLuff() : offset / 100, percent / 100);
+    SetLuffOffsetQuick(absolute ? offset / GetLuffLength() : offset / 100, percent / 100);
 }
 
 void CBasicSail::SetLuffOffsetQuick(double fraction, double pos)
@@ -186,12 +202,22 @@ void CBasicSail::SetGirthQuick(int girth, double pos)
     if (m_sailType == Spinnaker)
         for (CSailSection* section : m_sections)
             section->SetGirth(curve.GetYAt(L * section->GetPosition()), section->GetEllipse());
-    // An asymmetric's sections take their girth when the section build sees the mark.
-    if (m_sailType == Asym)
+    if (m_sailType == Asym) {
+        // The mark tells the sail's own section build to start from the asymmetric
+        // girth search too, until its convergence clears it.
         m_asymGirthMark = true;
+        for (CSailSection* section : m_sections)
+            section->InitAsymGirth(curve.GetYAt(L * section->GetPosition()));
+    }
+    // As the luff perpendicular setter stores a finished value.
     if (m_usingFinishedLengths && m_sailType != Spinnaker && m_sailType != Asym)
         m_finishedLP = girth;
     else
         m_luffPerp = girth;
     SetGeomDirty(true);
+}
+
+void CBasicSail::SetSpinShapeQuick(double* const cambers, double* const ellipses, double pos, int count)
+{
+    CWizardHelper::WizardSpinSectionBuilder(this, cambers, ellipses, pos, count);
 }

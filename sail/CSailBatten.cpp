@@ -23,6 +23,14 @@ CSailBatten::CSailBatten(CBasicSail& sail) : m_sail(&sail), m_pocket(std::make_u
 
 CSailBatten::~CSailBatten() = default;
 
+void CSailBatten::SetRoach(int roach)
+{
+    m_roach = roach;
+    if (m_sail != nullptr)
+        m_sail->SetGeomDirty(true);
+    m_dirty = true;
+}
+
 void CSailBatten::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(CSailBatten));

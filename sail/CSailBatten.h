@@ -10,6 +10,16 @@
 class BattenPatchPanel;
 class CBasicSail;
 
+// The direction rule of a standard set of battens. ParallelToLuff also switches the
+// sail to keeping its battens' angles.
+enum BattenDirection_t : int {
+    ParallelToFoot = 0,
+    ParallelToWater = 1,
+    PerpendicularToLuff = 2,
+    PerpendicularToLeech = 3,
+    ParallelToLuff = 4,
+};
+
 class CSailBatten : public CObject {
     DECLARE_SERIAL(CSailBatten)
 public:
@@ -36,7 +46,8 @@ public:
     double GetAngle() const { return m_angle; }
     void SetAngle(double a) { m_angle = a; }
     int GetRoach() const { return m_roach; }
-    void SetRoach(int roach) { m_roach = roach; m_dirty = true; }
+    // Marks the sail's geometry and the batten dirty.
+    void SetRoach(int roach);
     double GetWidth() const { return m_width; }
     void SetWidth(double w) { m_width = w; }
     double GetThickness() const { return m_thickness; }

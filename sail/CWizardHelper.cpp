@@ -1,8 +1,10 @@
 // The design wizard's section builders.
 #include "sail/CWizardHelper.h"
 
+#include "geometry/BezierChainD.h"
 #include "geometry/BezierCurveD.h"
 #include "geometry/Point3d.h"
+#include "platform/ObjectList.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
 #include "sail/EntryExitAngles.h"
@@ -28,29 +30,48 @@ BezierCurveD HeightCurve(const double v[4])
 
 double ValueAt(const BezierCurveD& curve, double h) { return curve.Evaluate(curve.FindtAtZ(h)).x; }
 
+// count heights from 0, each the previous plus 1 / (count - 1) as the stored designs
+// added them up, the last exactly 1.
+std::vector<double> EvenHeights(int count)
+{
+    std::vector<double> heights;
+    double h = 0.0;
+    for (int i = 0; i < count; ++i, h += 1.0 / (count - 1))
+        heights.push_back(h);
+    heights.back() = 1.0;
+    return heights;
+}
+
+// A chain valued in x over the luff L in z: the foot value, the shoulder value at
+// s * L and the head value, with three quarters of each rise half-way to the shoulder
+// and half-way above it.
+BezierChainD ShoulderChain(const double v[3], double s, double L)
+{
+    Point3d pts[5] = {Point3d(v[0], 0.0, 0.0), Point3d(v[0] + 0.75 * (v[1] - v[0]), 0.0, s * L / 2),
+                      Point3d(v[1], 0.0, s * L), Point3d(v[1] + 0.75 * (v[2] - v[1]), 0.0, s * L + (1 - s) * L / 2),
+                      Point3d(v[2], 0.0, L)};
+    return BezierChainD(pts, 5);
+}
+
 } // namespace
 
 void CWizardHelper::WizardSectionBuilder(CBasicSail* sail, double camber[4], double draft[4], double twist, int count,
                                          double clewPosition)
 {
     std::vector<CSailSection*>& sections = sail->GetSections();
-    for (CSailSection* s : sections)
-        delete s;
-    sections.clear();
+    objectlist::DeleteAll(sections);
     if (count <= 0)
         return;
 
     std::vector<double> heights;
     if (clewPosition >= 0.0) {
-        double h = 0.0;
-        for (int i = 0; i < count; ++i, h += 1.0 / (count - 1))
-            heights.push_back(h);
+        heights = EvenHeights(count);
     } else {
         // One more section, at the clew below the foot.
         for (int i = 0; i <= count; ++i)
             heights.push_back(i == 0 ? clewPosition : i == 1 ? 0.0 : static_cast<double>(i - 1) / (count - 1));
+        heights.back() = 1.0;
     }
-    heights.back() = 1.0;
 
     const BezierCurveD camberCurve = HeightCurve(camber);
     const BezierCurveD draftCurve = HeightCurve(draft);
@@ -73,6 +94,27 @@ void CWizardHelper::WizardSectionBuilder(CBasicSail* sail, double camber[4], dou
         s->SetExitA(kExitFactor * exit);
         s->SetRoach(0);
         s->SetTwist(topsail ? (1.0 - m) * twist : m * twist);
+        sections.push_back(s);
+    }
+}
+
+void CWizardHelper::WizardSpinSectionBuilder(CBasicSail* sail, double camber[3], double ellipse[3], double shoulder,
+                                             int count)
+{
+    std::vector<CSailSection*>& sections = sail->GetSections();
+    objectlist::DeleteAll(sections);
+    if (count <= 0)
+        return;
+    // The luff in use: the finished luff in finished-lengths mode.
+    const double L = sail->GetLuffLength();
+    BezierChainD camberChain = ShoulderChain(camber, shoulder, L);
+    BezierChainD ellipseChain = ShoulderChain(ellipse, shoulder, L);
+    for (double h : EvenHeights(count)) {
+        auto* s = new CSailSection(*sail);
+        s->SetPosition(h);
+        s->SetDraft(50.0);
+        s->SetCamber(camberChain.GetPointAtZ(h * L).x, false);
+        s->SetEllipse(ellipseChain.GetPointAtZ(h * L).x, false);
         sections.push_back(s);
     }
 }

@@ -4,10 +4,12 @@
 #include "sail/CBasicSail.h"
 
 #include "geometry/CEditableCurve.h"
+#include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -39,6 +41,15 @@ int Offset(std::vector<Point2d> pts, double x)
 }
 
 constexpr int kTypes[] = {0, 1, 2, 3, 4, 5, 7, 9, 6, 8};
+
+CSailBatten* AddBatten(CBasicSail& sail, double leechPosition)
+{
+    auto* b = new CSailBatten(sail);
+    b->SetLeechPosition(leechPosition);
+    b->SetDirty(false);
+    sail.GetBattenList().push_back(b);
+    return b;
+}
 
 } // namespace
 
@@ -175,7 +186,7 @@ TEST(CBasicSailQuickDesignTest, RoachAndLeechSetEverySection)
     EXPECT_EQ(sail.GetSections()[1]->GetRoach(), Offset(four, E * 0.5));
     EXPECT_EQ(sail.GetSections()[1]->GetRoach(), 4);
 
-    sail.SetLeechCurveQuick(20000, 0.4, 0, 0, false);
+    sail.SetLeechCurveQuick(20000, 0.4, 0, ParallelToFoot, false);
     const std::vector<Point2d> leech = {Point2d(0, 0), Point2d(E * 0.4 * 0.5, 15000), Point2d(E * 0.4, 20000),
                                         Point2d(E * 0.4 + 0.6 * E * 0.5, 15000), Point2d(E, 0)};
     EXPECT_EQ(sail.GetSections()[0]->GetRoach(), 0);
@@ -192,14 +203,14 @@ TEST(CBasicSailQuickDesignTest, RoachAndLeechSetEverySection)
     CBasicSail spin;
     spin.SetSailType(CBasicSail::Spinnaker);
     SetSections(spin, {-0.1, 0.0, 0.5});
-    spin.SetLeechCurveQuick(20000, 0.5, 0, 0, false);
+    spin.SetLeechCurveQuick(20000, 0.5, 0, ParallelToFoot, false);
     const double Es = spin.GetLeechLength();
     const std::vector<Point2d> spinLeech = {Point2d(0, 0), Point2d(Es * 0.25, 15000), Point2d(Es * 0.5, 20000),
                                             Point2d(Es * 0.75, 15000), Point2d(Es, 0)};
     EXPECT_EQ(spin.GetSections()[2]->GetRoach(), Offset(spinLeech, Es * 0.5));
     EXPECT_EQ(spin.GetSections()[2]->GetLuffRoach(), spin.GetSections()[2]->GetRoach());
     // A batten count leaves the sections as they are until the sail carries battens.
-    spin.SetLeechCurveQuick(5000, 0.5, 3, 0, false);
+    spin.SetLeechCurveQuick(5000, 0.5, 3, ParallelToFoot, false);
     EXPECT_EQ(spin.GetSections()[2]->GetRoach(), Offset(spinLeech, Es * 0.5));
     spin.GetLeechCurveQuick(depth, pos, battens);
     EXPECT_EQ(depth, 5000);
@@ -219,6 +230,16 @@ TEST(CBasicSailQuickDesignTest, LuffAndOffsetSetEverySection)
     EXPECT_EQ(asym.GetSections()[0]->GetLuffRoach(), 0);
     EXPECT_EQ(asym.GetSections()[1]->GetLuffRoach(), 9001);
     EXPECT_EQ(asym.GetSections()[1]->GetLuffTwistDepth(), 4500);
+
+    // A spinnaker's roach follows its luff roach; the twist depth is an asymmetric's.
+    CBasicSail spin;
+    spin.SetSailType(CBasicSail::Spinnaker);
+    SetSections(spin, {0.0, 0.5});
+    spin.SetLuffCurveQuick(9001, 0.5);
+    EXPECT_EQ(spin.GetSections()[0]->GetRoach(), 0);
+    EXPECT_EQ(spin.GetSections()[1]->GetLuffRoach(), 9001);
+    EXPECT_EQ(spin.GetSections()[1]->GetRoach(), 9001);
+    EXPECT_EQ(spin.GetSections()[1]->GetLuffTwistDepth(), 0);
 
     CBasicSail main;
     SetSections(main, {0.25});
@@ -264,4 +285,124 @@ TEST(CBasicSailQuickDesignTest, GirthSetsTheLuffPerpendicularAndTheSpinnakersSec
     asym.SetSailType(CBasicSail::Asym);
     asym.SetGirthQuick(600000, 0.5);
     EXPECT_TRUE(asym.GetAsymGirthMark());
+}
+
+// The leech curve deletes every batten before it shapes the sections, each of which
+// is rebuilt and keeps its new curve length as its girth. A batten count, which asks
+// for a standard set the sail cannot lay out yet, leaves battens and sections alone.
+TEST(CBasicSailQuickDesignTest, LeechCurveDeletesTheBattensAndRebuildsTheSections)
+{
+    CBasicSail sail;
+    SetSections(sail, {0.0, 0.5, 1.0});
+    AddBatten(sail, 25.0);
+    AddBatten(sail, 75.0);
+    sail.SetLeechCurveQuick(20000, 0.5, 3, ParallelToWater, false);
+    int depth = 0;
+    double pos = 0.0;
+    int battens = 0;
+    sail.GetLeechCurveQuick(depth, pos, battens);
+    EXPECT_EQ(depth, 20000);
+    EXPECT_EQ(battens, 2);
+    EXPECT_EQ(sail.GetSections()[1]->GetRoach(), 0);
+
+    sail.SetLeechCurveQuick(20000, 0.5, 0, ParallelToFoot, false);
+    sail.GetLeechCurveQuick(depth, pos, battens);
+    EXPECT_EQ(battens, 0);
+    EXPECT_TRUE(sail.GetBattenList().empty());
+    CSailSection& mid = *sail.GetSections()[1];
+    ASSERT_GT(mid.GetRoach(), 15000);
+    // The girth is the length of the curve built with the new roach: building the
+    // section again from its parameters gives the same length.
+    const int girth = mid.GetGirth();
+    EXPECT_EQ(girth, mid.GetCurveLength());
+    mid.rebuild_bezier();
+    EXPECT_EQ(mid.GetCurveLength(), girth);
+    EXPECT_GT(girth, mid.GetSectionLength());
+}
+
+// With battens the roach curve sets each batten's roach at its leech position (percent
+// of the design leech) and marks the sail's geometry; the sections keep theirs.
+TEST(CBasicSailQuickDesignTest, RoachShapesTheBattensWhenTheSailHasThem)
+{
+    CBasicSail sail;
+    SetSections(sail, {0.0, 0.5, 1.0});
+    sail.GetSections()[1]->SetRoach(1234);
+    CSailBatten* low = AddBatten(sail, 30.0);
+    CSailBatten* high = AddBatten(sail, 80.0);
+    sail.rebuild_surface();
+    ASSERT_FALSE(sail.IsGeomDirty());
+    sail.SetRoachQuick(2.0, 40.0, false);
+    const double E = sail.GetLeechLength();
+    const double r = std::floor(E * 2.0 / 100 + 0.5);
+    const std::vector<Point2d> roach = {Point2d(0, 0), Point2d(E * 0.2, 0.75 * r), Point2d(E * 0.4, r),
+                                        Point2d(E * 0.4 + 0.6 * E * 0.5, 0.75 * r), Point2d(E, 0)};
+    EXPECT_EQ(low->GetRoach(), Offset(roach, E * 0.3));
+    EXPECT_EQ(high->GetRoach(), Offset(roach, E * 0.8));
+    EXPECT_TRUE(low->IsDirty());
+    EXPECT_TRUE(high->IsDirty());
+    EXPECT_TRUE(sail.IsGeomDirty());
+    EXPECT_EQ(sail.GetSections()[1]->GetRoach(), 1234);
+    EXPECT_EQ(sail.GetNumBattens(), 2u);
+}
+
+// An asymmetric's sections start the asymmetric girth search from the girth curve,
+// exactly as each would on its own.
+TEST(CBasicSailQuickDesignTest, GirthStartsTheAsymmetricsGirthSearch)
+{
+    const std::vector<double> heights = {0.0, 0.3, 0.6, 1.0};
+    CBasicSail asym;
+    asym.SetSailType(CBasicSail::Asym);
+    asym.SetFootLength(500000, true, false);
+    SetSections(asym, heights);
+    CBasicSail alone;
+    alone.SetSailType(CBasicSail::Asym);
+    alone.SetFootLength(500000, true, false);
+    SetSections(alone, heights);
+
+    asym.SetGirthQuick(550000, 0.4);
+    EXPECT_TRUE(asym.GetAsymGirthMark());
+    const double L = asym.GetLuffLength();
+    const double Ff = asym.GetFinihsedFoot();
+    const std::vector<Point2d> girth = {Point2d(0, Ff), Point2d(L * 0.2, Ff + 0.75 * (550000 - Ff)),
+                                        Point2d(L * 0.4, 550000), Point2d(L * 0.4 + 0.6 * L * 0.5, 0.75 * 550000),
+                                        Point2d(L, asym.GetHeadBoardWidth())};
+    for (size_t i = 0; i < heights.size(); ++i) {
+        alone.GetSections()[i]->InitAsymGirth(Offset(girth, L * heights[i]));
+        EXPECT_EQ(asym.GetSections()[i]->GetGirth(), alone.GetSections()[i]->GetGirth()) << i;
+        EXPECT_EQ(asym.GetSections()[i]->GetRoach(), alone.GetSections()[i]->GetRoach()) << i;
+        EXPECT_EQ(asym.GetSections()[i]->GetLuffRoach(), alone.GetSections()[i]->GetLuffRoach()) << i;
+    }
+    // The foot section has the finished foot for its girth; one inside the sail is
+    // searched close to the curve.
+    EXPECT_EQ(asym.GetSections()[0]->GetGirth(), asym.GetFinihsedFoot());
+    EXPECT_NEAR(asym.GetSections()[2]->GetGirth(), Offset(girth, L * 0.6), 100);
+}
+
+// The spinnaker shape replaces the sections: evenly up the luff, draft 50, and the
+// shoulder's camber and ellipse at the shoulder height.
+TEST(CBasicSailQuickDesignTest, SpinShapeReplacesTheSections)
+{
+    CBasicSail spin;
+    spin.SetSailType(CBasicSail::Spinnaker);
+    double cambers[3] = {10.0, 22.0, 14.0};
+    double ellipses[3] = {0.3, 0.6, 0.4};
+    spin.SetSpinShapeQuick(cambers, ellipses, 0.6, 6);
+    const std::vector<CSailSection*>& sections = spin.GetSections();
+    ASSERT_EQ(sections.size(), 6u);
+    EXPECT_EQ(sections[0]->GetPosition(), 0.0);
+    EXPECT_EQ(sections[5]->GetPosition(), 1.0);
+    for (CSailSection* s : sections)
+        EXPECT_EQ(s->GetDraft(), 50.0);
+    EXPECT_NEAR(sections[0]->GetCamber(), 10.0, 1e-9);
+    EXPECT_NEAR(sections[3]->GetPosition(), 0.6, 1e-12);
+    EXPECT_NEAR(sections[3]->GetCamber(), 22.0, 1e-6);
+    EXPECT_NEAR(sections[3]->GetEllipse(), 0.6, 1e-6);
+    EXPECT_NEAR(sections[5]->GetCamber(), 14.0, 1e-9);
+    EXPECT_NEAR(sections[5]->GetEllipse(), 0.4, 1e-9);
+    // Between the given heights the values rise and fall smoothly through them.
+    EXPECT_GT(sections[2]->GetCamber(), 10.0);
+    EXPECT_LT(sections[2]->GetCamber(), 22.0);
+    // A count of 0 leaves the sail without sections.
+    spin.SetSpinShapeQuick(cambers, ellipses, 0.6, 0);
+    EXPECT_TRUE(spin.GetSections().empty());
 }
