@@ -100,12 +100,23 @@ int CBasicSail::GetLeechWidth(double pos)
     const Point3i C = GetClew();
     LeechCurve& leech = *build_basic_leech();
     // The basic leech where the line from p towards p + along meets it, else straight
-    // across at p's height.
+    // across at p's height. A line that meets the leech's straight extension farther
+    // off than the sail's whole outline reaches runs along the leech rather than across
+    // it: so does a sail's foot when its luff, leech and foot cannot close a triangle and
+    // the clew lies on the luff line. Such a meeting is no crossing, and the width is
+    // taken straight across as for a miss, never a distance beyond the int range.
     const auto widthFrom = [&](const Point3i& p, bool cut, const Point3i& along) {
-        Point3i r = leech.GetPointAtZProjected(p.z);
-        if (cut)
+        const Point3i across = leech.GetPointAtZProjected(p.z);
+        Point3i r = across;
+        if (cut) {
             GeomUtil::BezierCurvePlaneIntersectProjected(&leech.GetCurve(), p, p + along, r);
-        return truncate((r - p).norm());
+            const Point3d A(GetHeadAft());
+            const double outline =
+                (Point3d(C) - Point3d(O)).norm() + (A - Point3d(C)).norm() + (A - Point3d(O)).norm();
+            if ((Point3d(r) - Point3d(p)).norm() > outline)
+                r = across;
+        }
+        return truncate((Point3d(r) - Point3d(p)).norm());
     };
     switch (m_sailType) {
     case Main:

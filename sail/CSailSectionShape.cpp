@@ -14,11 +14,17 @@
 #include <algorithm>
 #include <cmath>
 
+using modelunits::clampToInt;
 using modelunits::kPi;
 using modelunits::roundHalfUp;
 using modelunits::truncate;
 
 namespace {
+
+// A chord and the roaches added to it: lengths of model units whose sum can pass the
+// int range on a sail that barely holds together, so it is added in 64 bits and held
+// at the range's end instead of wrapping.
+int ChordWithRoach(int chord, long long roach) { return clampToInt(chord + roach); }
 
 // Degrees per radian where the measured-row angles name it in full.
 constexpr double kDegreesPerRadianFull = 57.29577951308238;
@@ -219,7 +225,7 @@ void CSailSection::calc_known_positions()
     else
         chord = sail.GetLeechWidth(m_position);
     if (sail.GetUseSectionRoach() || m_predicting)
-        chord += m_roach;
+        chord = ChordWithRoach(chord, m_roach);
     m_chordLength = chord;
 
     const double C = chord;
@@ -270,7 +276,7 @@ void CSailSection::calc_known_positions_genoa()
         chord = truncate((m_luffPos - m_leechPos).norm());
     }
     if (sail.GetUseSectionRoach())
-        chord += m_roach;
+        chord = ChordWithRoach(chord, m_roach);
     m_chordLength = chord;
 
     const double C = chord;
@@ -301,7 +307,8 @@ void CSailSection::calc_known_positions_spin()
         width = sail.GetWidthAt(0.0);
     else
         width = sail.GetLeechWidth(m_position);
-    const int chord = width + (m_position != 1.0 ? m_luffRoach + m_roach : 0);
+    const int chord =
+        ChordWithRoach(width, m_position != 1.0 ? static_cast<long long>(m_luffRoach) + m_roach : 0);
     m_chordLength = chord;
     const double C = chord;
 

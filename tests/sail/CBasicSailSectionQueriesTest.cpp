@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 TEST(CBasicSailSectionQueriesTest, LuffAtAPositionClimbsTheLuff)
 {
@@ -72,4 +73,38 @@ TEST(CBasicSailSectionQueriesTest, LuffDepthPeakAndSectionAngles)
     main.SetFootParallel(true);
     const Point3i run = main.GetClew() - main.GetOrigin(MAST_MAX_BEND);
     EXPECT_FLOAT_EQ(main.GetSectionAngleAtPosition(0.5f), static_cast<float>(run.get_angleXZ()));
+}
+
+// A main whose leech is longer than its luff and foot together puts its clew on the
+// luff line, so its foot runs along its leech: a width parallel to the foot meets the
+// leech nowhere near the sail and is taken straight across, as a missed cut is. A sail
+// whose triangle closes keeps its cut parallel to the foot.
+TEST(CBasicSailSectionQueriesTest, WidthsParallelToAFootAlongTheLeechAreTakenStraightAcross)
+{
+    for (int luff : {1000000, 1500000}) {
+        CBasicSail main;
+        main.SetLuffLength(luff, false);
+        main.SetFootLength(539400, false, false);
+        main.SetLeechLength(1634710, false);
+        const bool closes = luff + 539400 > 1634710;
+        std::vector<int> across;
+        for (double p : {0.2, 0.4, 0.6, 0.8})
+            across.push_back(main.GetLeechWidth(p));
+        main.SetFootParallel(true);
+        const Point3i tack = main.GetOrigin(MAST_MAX_BEND);
+        const double outline = (Point3d(main.GetClew()) - Point3d(tack)).norm() +
+                               (Point3d(main.GetHeadAft()) - Point3d(main.GetClew())).norm() +
+                               (Point3d(main.GetHeadAft()) - Point3d(tack)).norm();
+        int k = 0;
+        for (double p : {0.2, 0.4, 0.6, 0.8}) {
+            const int w = main.GetLeechWidth(p);
+            EXPECT_GT(w, 0) << luff << " at " << p;
+            EXPECT_LT(w, outline) << luff << " at " << p;
+            if (closes)
+                EXPECT_NE(w, across[k]) << luff << " at " << p;
+            else
+                EXPECT_EQ(w, across[k]) << luff << " at " << p;
+            ++k;
+        }
+    }
 }

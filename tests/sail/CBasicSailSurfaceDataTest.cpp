@@ -125,3 +125,21 @@ TEST(CBasicSailSurfaceDataTest, ASourceWithOneSectionLeavesTheCopyItsOwnRoach)
     EXPECT_EQ(sail.GetSections()[0]->GetRoach(), only.GetRoach());
     EXPECT_EQ(sail.GetSections()[0]->GetLuffRoach(), only.GetLuffRoach());
 }
+
+// A main whose leech is longer than its luff and foot together still takes a design
+// with roaches and a parallel foot: its sections are built on widths inside the sail.
+TEST(CBasicSailSurfaceDataTest, ASailWhoseEdgesCannotCloseATriangleBuildsTheCopiedSections)
+{
+    CBasicSail source;
+    ShapeSource(source);
+    source.SetFootParallel(true);
+    CBasicSail sail;
+    sail.SetLuffLength(1000000, false);
+    sail.SetFootLength(539400, false, false);
+    sail.SetLeechLength(1634710, false);
+    sail.CopySurfaceData(&source);
+    for (CSailSection* s : sail.GetSections()) {
+        EXPECT_GT(s->GetGirth(), 0) << s->GetPosition();
+        EXPECT_LT(s->GetGirth(), sail.GetLeechLength()) << s->GetPosition();
+    }
+}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -257,4 +258,19 @@ TEST(CSailSectionShapeTest, KnownPointsRoundHalvesUp)
     const Point3i m = s.GetPoint(1) - s.GetPoint(0);
     EXPECT_EQ(m.x, C / 2 + 1);
     EXPECT_EQ(m.y, -(C / 2));
+}
+
+// A roach that carries the chord past the int range holds the chord at the range's end
+// instead of wrapping it round to a negative length.
+TEST(CSailSectionShapeTest, AChordAndRoachBeyondTheIntRangeStopAtItsEnd)
+{
+    for (CBasicSail::SailType_t type : {CBasicSail::Main, CBasicSail::Genoa, CBasicSail::Spinnaker}) {
+        CBasicSail sail;
+        sail.SetSailType(type);
+        sail.SetLuffLength(1500000, false);
+        SetSections(sail, {0.0, 0.5, 1.0});
+        CSailSection& s = *sail.GetSections()[1];
+        s.SetRoach(INT_MAX - 1000);
+        EXPECT_EQ(s.GetSectionLength(), INT_MAX) << type;
+    }
 }
