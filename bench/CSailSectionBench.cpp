@@ -14,9 +14,7 @@ std::unique_ptr<CBasicSail> Spinnaker()
 {
     auto sail = std::make_unique<CBasicSail>();
     sail->SetSailType(CBasicSail::Spinnaker);
-    for (CSailSection* s : sail->GetSections())
-        delete s;
-    sail->GetSections().clear();
+    sail->DeleteSections();
     for (double p : {0.0, 0.5, 1.0})
         sail->GetSections().push_back(new CSailSection(sail.get(), 18.0, 50.0, 0.0, 30.0, -30.0, p, 0.0));
     return sail;

@@ -462,6 +462,12 @@ public:
     // The section at the clew, when the section build made one; null otherwise.
     CSailSection* GetClewSection() const { return m_clewSection; }
 
+    // ---- The design sections replaced whole.
+    // Deletes every design section. The clew, head and throat sections the section
+    // build marked were members of the list and are forgotten with it: they answer
+    // null until a build marks them again. Every replacement of the list goes here.
+    void DeleteSections();
+
     // ---- Editable edge curves (never null).
     CEditableCurve* GetLuffCurveData() { return m_luffCurveData; }
     CEditableCurve* GetLateralLuffCurveData() { return m_lateralLuffCurveData; }
@@ -1025,6 +1031,9 @@ private:
     CSailSection* m_clewSection = nullptr;
     CSailSection* m_headSection = nullptr;
     CSailSection* m_throatSection = nullptr;
+    // Tests mark sections as the section build does, to see every replacement of the
+    // list forget them.
+    friend struct MarkedSectionsProbe;
     LuffCurve* m_luffCurve = nullptr;
     BezierChain* m_maxCurve = nullptr;
     LeechCurve* m_leechCurve = nullptr;

@@ -251,8 +251,7 @@ void CBasicSail::LoadRecord(CArchive& ar, UINT v)
     else
         m_spinLeechPerp = v == 19;
 
-    m_clewSection = m_headSection = m_throatSection = nullptr;
-    objectlist::DeleteAll(m_sections);
+    DeleteSections();
     objectlist::Load(ar, m_sections, [this] { return new CSailSection(*this); });
     m_footCurveSection.Serialize(ar);
     objectlist::DeleteAll(m_battens);
@@ -573,8 +572,7 @@ void CBasicSail::LoadRecordInMetres(CArchive& ar, UINT v)
     m_headBoardWidth = FromMetres(headBoardWidth);
     m_headBoardHeight = FromMetres(headBoardHeight);
 
-    m_clewSection = m_headSection = m_throatSection = nullptr;
-    objectlist::DeleteAll(m_sections);
+    DeleteSections();
     objectlist::Load(ar, m_sections, [this] { return new CSailSection(*this); });
     if (v >= 4)
         m_footCurveSection.Serialize(ar);

@@ -294,8 +294,7 @@ CBasicSail::~CBasicSail()
     delete m_displayList;
     DeleteTurnedSurfaces();
     DeleteDetails();
-    for (CSailSection* section : m_sections)
-        delete section;
+    DeleteSections();
     for (CSailPatch* patch : m_patches)
         delete patch;
     delete m_lensFootPatch;

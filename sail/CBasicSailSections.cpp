@@ -5,6 +5,7 @@
 #include "geometry/BezierChainD.h"
 #include "geometry/ModelRounding.h"
 #include "platform/MessageSink.h"
+#include "platform/ObjectList.h"
 #include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
 #include "sail/CWizardHelper.h"
@@ -121,6 +122,12 @@ double Smoothed(double x0, double y0, double x1, double y1, double x2, double y2
 } // namespace
 
 // ---- The section list ------------------------------------------------------------------
+
+void CBasicSail::DeleteSections()
+{
+    m_clewSection = m_headSection = m_throatSection = nullptr;
+    objectlist::DeleteAll(m_sections);
+}
 
 void CBasicSail::SetSectionsQuick(double camber[4], double draft[4], double twist, int count)
 {

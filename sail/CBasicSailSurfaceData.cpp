@@ -31,13 +31,7 @@ void CBasicSail::CopySurfaceData(CBasicSail* source)
     std::unique_ptr<BezierChainD> luffTwistDepth =
         spinnakerOrAsym ? ParamCurve(*source, CSailSection::LuffTwistDepth) : nullptr;
 
-    for (CSailSection* section : m_sections)
-        delete section;
-    m_sections.clear();
-    // The marked sections were members of the list just freed.
-    m_clewSection = nullptr;
-    m_headSection = nullptr;
-    m_throatSection = nullptr;
+    DeleteSections();
     for (CSailSection* from : source->m_sections) {
         auto* section = new CSailSection(*from);
         section->SetSail(this);

@@ -4,7 +4,6 @@
 #include "geometry/BezierChainD.h"
 #include "geometry/BezierCurveD.h"
 #include "geometry/Point3d.h"
-#include "platform/ObjectList.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
 #include "sail/EntryExitAngles.h"
@@ -58,8 +57,8 @@ BezierChainD ShoulderChain(const double v[3], double s, double L)
 void CWizardHelper::WizardSectionBuilder(CBasicSail* sail, double camber[4], double draft[4], double twist, int count,
                                          double clewPosition)
 {
+    sail->DeleteSections();
     std::vector<CSailSection*>& sections = sail->GetSections();
-    objectlist::DeleteAll(sections);
     if (count <= 0)
         return;
 
@@ -101,8 +100,8 @@ void CWizardHelper::WizardSectionBuilder(CBasicSail* sail, double camber[4], dou
 void CWizardHelper::WizardSpinSectionBuilder(CBasicSail* sail, double camber[3], double ellipse[3], double shoulder,
                                              int count)
 {
+    sail->DeleteSections();
     std::vector<CSailSection*>& sections = sail->GetSections();
-    objectlist::DeleteAll(sections);
     if (count <= 0)
         return;
     // The luff in use: the finished luff in finished-lengths mode.

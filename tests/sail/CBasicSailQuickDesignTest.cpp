@@ -25,9 +25,7 @@ std::vector<Point2d> PointsOf(CEditableCurve* curve)
 // The sections at the given heights in place of the defaults.
 void SetSections(CBasicSail& sail, std::vector<double> positions)
 {
-    for (CSailSection* s : sail.GetSections())
-        delete s;
-    sail.GetSections().clear();
+    sail.DeleteSections();
     for (double p : positions)
         sail.GetSections().push_back(new CSailSection(&sail, 10, 40, 0, 0, 0, p, 0));
 }

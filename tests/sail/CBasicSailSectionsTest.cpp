@@ -9,9 +9,11 @@
 #include "sail/CSailReefPoint.h"
 #include "sail/CSailSection.h"
 #include "sail/CWizardHelper.h"
+#include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,9 +38,7 @@ struct At {
 // Replaces the sail's sections by sections at the given positions and cambers.
 std::vector<CSailSection*> SetSections(CBasicSail& sail, std::initializer_list<At> at)
 {
-    for (CSailSection* s : sail.GetSections())
-        delete s;
-    sail.GetSections().clear();
+    sail.DeleteSections();
     for (const At& a : at) {
         auto* s = new CSailSection(&sail, a.camber, 40.0, 0.0, 20.0, -10.0, a.position, 0.0);
         sail.GetSections().push_back(s);
@@ -482,4 +482,61 @@ TEST(CBasicSailSectionsTest, ReefsAreOrderedAlongTheLuffOrAlongTheFootWhenRolled
     sail.UpdateReefOrder();
     EXPECT_EQ(sail.GetReefingPoints()[0]->GetFootPos(), 0.7);
     EXPECT_EQ(sail.GetReefingPoints()[2]->GetFootPos(), 0.9);
+}
+
+// Marks the sail's sections as its section build does: the clew, head and throat
+// sections are members of the list.
+struct MarkedSectionsProbe {
+    static void Mark(CBasicSail& sail)
+    {
+        std::vector<CSailSection*>& list = sail.GetSections();
+        sail.m_clewSection = list.front();
+        sail.m_headSection = list.back();
+        sail.m_throatSection = list[list.size() / 2];
+    }
+    static bool NoneMarked(const CBasicSail& sail)
+    {
+        return sail.m_clewSection == nullptr && sail.m_headSection == nullptr && sail.m_throatSection == nullptr;
+    }
+};
+
+// Every way the section list is replaced whole takes the marked sections with it, so
+// none of the sail's marks is left on a deleted section.
+TEST(CBasicSailSectionsTest, ReplacingTheSectionsForgetsTheMarkedOnes)
+{
+    struct Case {
+        const char* name;
+        CBasicSail::SailType_t type;
+        std::function<void(CBasicSail&)> replace;
+    };
+    double camber[4] = {12.0, 14.0, 13.0, 10.0};
+    double draft[4] = {45.0, 44.0, 42.0, 40.0};
+    double spinCamber[3] = {20.0, 25.0, 18.0};
+    double ellipse[3] = {1.0, 1.1, 1.2};
+    const Case cases[] = {
+        {"quick sections", CBasicSail::Main, [&](CBasicSail& s) { s.SetSectionsQuick(camber, draft, 5.0, 4); }},
+        {"spinnaker shape", CBasicSail::Spinnaker,
+         [&](CBasicSail& s) { s.SetSpinShapeQuick(spinCamber, ellipse, 0.6, 5); }},
+        {"wizard below the clew", CBasicSail::Main,
+         [&](CBasicSail& s) { CWizardHelper::WizardSectionBuilder(&s, camber, draft, 5.0, 4, -0.2); }},
+        {"copied design", CBasicSail::Main,
+         [](CBasicSail& s) {
+             CBasicSail source;
+             s.CopySurfaceData(&source);
+         }},
+        {"archive", CBasicSail::Main,
+         [](CBasicSail& s) {
+             CBasicSail source;
+             testsupport::Load(s, testsupport::Store(source));
+         }},
+        {"deleted", CBasicSail::Main, [](CBasicSail& s) { s.DeleteSections(); }},
+    };
+    for (const Case& c : cases) {
+        CBasicSail sail;
+        sail.SetSailType(c.type);
+        MarkedSectionsProbe::Mark(sail);
+        c.replace(sail);
+        EXPECT_EQ(sail.GetClewSection(), nullptr) << c.name;
+        EXPECT_TRUE(MarkedSectionsProbe::NoneMarked(sail)) << c.name;
+    }
 }

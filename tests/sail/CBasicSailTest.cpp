@@ -233,9 +233,7 @@ TEST(CBasicSailTest, SectionsAboveTheHeadAndBelowTheFoot)
     CBasicSail sail;
     EXPECT_FALSE(sail.HasHighSections());
     // A new sail's six sections make way for the test's own.
-    for (CSailSection* s : sail.GetSections())
-        delete s;
-    sail.GetSections().clear();
+    sail.DeleteSections();
     EXPECT_EQ(sail.GetSectionAt(0.0), nullptr);
     for (double p : {-0.1, 0.0, 0.5, 1.0})
         sail.GetSections().push_back(SectionAt(p));

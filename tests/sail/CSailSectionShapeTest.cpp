@@ -15,9 +15,7 @@ namespace {
 
 void SetSections(CBasicSail& sail, std::initializer_list<double> positions, double twist = 0.0)
 {
-    for (CSailSection* s : sail.GetSections())
-        delete s;
-    sail.GetSections().clear();
+    sail.DeleteSections();
     for (double p : positions)
         sail.GetSections().push_back(new CSailSection(&sail, 10.0, 40.0, twist, 20.0, -10.0, p, 0.0));
 }

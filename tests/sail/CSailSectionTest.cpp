@@ -25,9 +25,7 @@ namespace {
 // A sail of the given type whose sections lie at the given positions.
 void SetSections(CBasicSail& sail, std::initializer_list<double> positions)
 {
-    for (CSailSection* s : sail.GetSections())
-        delete s;
-    sail.GetSections().clear();
+    sail.DeleteSections();
     for (double p : positions)
         sail.GetSections().push_back(new CSailSection(&sail, 10.0, 40.0, 0.0, 20.0, -10.0, p, 0.0));
 }
