@@ -21,10 +21,10 @@ using modelunits::truncate;
 
 namespace {
 
-// A chord and the roaches added to it: lengths of model units whose sum can pass the
-// int range on a sail that barely holds together, so it is added in 64 bits and held
-// at the range's end instead of wrapping.
-int ChordWithRoach(int chord, long long roach) { return clampToInt(chord + roach); }
+// Lengths in model units whose sum can pass the int range on a sail that barely holds
+// together (a chord with its roaches, the lengths of a section's two halves): added in
+// 64 bits and held at the range's end instead of wrapping.
+int AddLengths(int a, long long b) { return clampToInt(a + b); }
 
 // Degrees per radian where the measured-row angles name it in full.
 constexpr double kDegreesPerRadianFull = 57.29577951308238;
@@ -142,7 +142,7 @@ void CSailSection::rebuild_bezier()
     m_spinRotated = false;
     m_leechPos = m_surfaceCurves[1].GetControlPoint(3);
     m_luffPos = m_surfaceCurves[0].GetControlPoint(0);
-    m_curveLength = roundHalfUp(m_curves[0].Length()) + roundHalfUp(m_curves[1].Length());
+    m_curveLength = AddLengths(roundHalfUp(m_curves[0].Length()), roundHalfUp(m_curves[1].Length()));
     if ((type == CBasicSail::Spinnaker || type == CBasicSail::Asym) &&
         !(m_depthGiven && m_sail->GetEnforceGirth()))
         m_girth = m_curveLength;
@@ -225,7 +225,7 @@ void CSailSection::calc_known_positions()
     else
         chord = sail.GetLeechWidth(m_position);
     if (sail.GetUseSectionRoach() || m_predicting)
-        chord = ChordWithRoach(chord, m_roach);
+        chord = AddLengths(chord, m_roach);
     m_chordLength = chord;
 
     const double C = chord;
@@ -276,7 +276,7 @@ void CSailSection::calc_known_positions_genoa()
         chord = truncate((m_luffPos - m_leechPos).norm());
     }
     if (sail.GetUseSectionRoach())
-        chord = ChordWithRoach(chord, m_roach);
+        chord = AddLengths(chord, m_roach);
     m_chordLength = chord;
 
     const double C = chord;
@@ -308,7 +308,7 @@ void CSailSection::calc_known_positions_spin()
     else
         width = sail.GetLeechWidth(m_position);
     const int chord =
-        ChordWithRoach(width, m_position != 1.0 ? static_cast<long long>(m_luffRoach) + m_roach : 0);
+        AddLengths(width, m_position != 1.0 ? static_cast<long long>(m_luffRoach) + m_roach : 0);
     m_chordLength = chord;
     const double C = chord;
 
