@@ -25,6 +25,12 @@ inline Point3i SaturatingSum(const Point3i& a, const Point3i& d)
                    saturateToInt(static_cast<double>(a.z) + d.z));
 }
 
+// Whether a crossing at parameter t along a segment lies on it, ends included.
+inline bool OnSegment(double t)
+{
+    return (std::fabs(t) < kIntPlaneSlack || t >= 0.0) && (t <= 1.0 || std::fabs(t - 1.0) <= kIntPlaneSlack);
+}
+
 // Whether the segment a-b meets the plane through p with normal n. out is the point of
 // the segment's line on the plane, rounded half up and held to the int range, written whenever the segment is not
 // parallel, also when false is returned.
@@ -35,7 +41,19 @@ inline bool Crossing(const Point3i& a, const Point3i& b, const Point3i& p, const
         return false;
     const double t = n.dot(p - a) / den;
     out = SaturatingSum(a, (b - a) * t);
-    return (std::fabs(t) < kIntPlaneSlack || t >= 0.0) && (t <= 1.0 || std::fabs(t - 1.0) <= kIntPlaneSlack);
+    return OnSegment(t);
+}
+
+// The parameter along a-b where it meets the plane, for a bisection that keeps each
+// sample's distance term toPlane = n.(p - a) for both halves it bounds: true exactly when
+// Crossing is, with the t from which Crossing forms its point.
+inline bool CrossingParameter(const Point3i& a, const Point3i& b, double toPlane, const Point3d& n, double& t)
+{
+    const double den = n.dot(b - a);
+    if (std::fabs(den) <= kParallelTol)
+        return false;
+    t = toPlane / den;
+    return OnSegment(t);
 }
 
 } // namespace segmentplanecrossing
