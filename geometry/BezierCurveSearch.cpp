@@ -46,52 +46,20 @@ double Distance(const Point3i& a, const Point3i& b) { return (Point3d(b) - Point
 // exactly when the distance is at most 2: no square root needed.
 bool WithinTwoUnits(const Point3i& m, const Point3i& q) { return (Point3d(m) - Point3d(q)).normSquared() <= 4.0; }
 
-// A crossing of a plane bisection: the point from + d*along, rounded as the segment-plane
-// crossing rounds it only when it is read.
-class PendingCrossing {
-public:
-    PendingCrossing() = default;
-    PendingCrossing(const Point3i& from, const Point3i& to, double along) : m_from(from), m_d(to - from), m_along(along), m_set(true) {}
-
-    // Whether the rounded point lies within 2 units of m, rounding it into out only
-    // where the unrounded one cannot decide.
-    bool WithinTwoUnitsOf(const Point3i& m, Point3i& out)
-    {
-        if (SurelyBeyondTwoUnits(m))
-            return false;
-        Settle(out);
-        return WithinTwoUnits(m, out);
-    }
-    // Writes the rounded point into out, once.
-    void Settle(Point3i& out)
-    {
-        if (!m_set)
-            return;
-        out = segmentplanecrossing::SaturatingSum(m_from, m_d * m_along);
-        m_set = false;
-    }
-
-private:
-    // Rounding moves each coordinate by at most half a unit (the sums below err by far
-    // less than the rest of the margin), so a coordinate more than 2.75 units from m
-    // before rounding stays at least 3 away after it; with m well inside the int range
-    // no saturation can bring it closer.
-    bool SurelyBeyondTwoUnits(const Point3i& m) const
-    {
-        constexpr double kMargin = 2.75;
-        constexpr int kInside = 1 << 30;
-        auto beyond = [&](int from, int d, int at) {
-            return at < kInside && at > -kInside &&
-                   std::fabs((static_cast<double>(from) - at) + d * m_along) > kMargin;
-        };
-        return beyond(m_from.x, m_d.x, m.x) || beyond(m_from.y, m_d.y, m.y) || beyond(m_from.z, m_d.z, m.z);
-    }
-
-    Point3i m_from;
-    Point3i m_d;
-    double m_along = 0.0;
-    bool m_set = false;
-};
+// Whether the crossing from + d*along, once rounded as a segment-plane crossing rounds
+// it, surely lies more than 2 units from m. Rounding moves each coordinate by at most
+// half a unit (the sums here err by far less than the rest of the margin), so a
+// coordinate more than 2.75 units from m before rounding stays at least 3 away after
+// it; with m well inside the int range no saturation can bring it closer.
+bool SurelyBeyondTwoUnits(const Point3i& from, const Point3i& d, double along, const Point3i& m)
+{
+    constexpr double kMargin = 2.75;
+    constexpr int kInside = 1 << 30;
+    auto beyond = [along](int from, int d, int at) {
+        return at < kInside && at > -kInside && std::fabs((static_cast<double>(from) - at) + d * along) > kMargin;
+    };
+    return beyond(from.x, d.x, m.x) || beyond(from.y, d.y, m.y) || beyond(from.z, d.z, m.z);
+}
 
 // A squared ratio this far above 1 keeps the ratio of the roots above 1 through the
 // roundings of both roots and their quotient (each within 2^-53).
@@ -266,6 +234,7 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
 {
     using segmentplanecrossing::Crossing;
     using segmentplanecrossing::CrossingParameter;
+    using segmentplanecrossing::SaturatingSum;
     if (!Crossing(m_points[0], m_points[3], p, n, out))
         return false;
     if (out == m_points[0]) {
@@ -284,20 +253,32 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
     Point3i a(m_doubles[0]);
     Point3i b(m_doubles[3]);
     double aToPlane = n.dot(p - a);
-    // The last crossing found, rounded into out only when a step needs it or the search
-    // ends: most steps decide without it.
-    PendingCrossing found;
+    // The last crossing found, from + d*along: rounded into out only when a step reads
+    // it or the search ends, as most steps decide without it.
+    Point3i from;
+    Point3i d;
+    double along = 0.0;
+    bool unsettled = false;
+    auto settle = [&]() {
+        if (unsettled)
+            out = SaturatingSum(from, d * along);
+        unsettled = false;
+    };
     while (hi != lo) {
         const double mid = lo + (hi - lo) / 2.0;
         t = mid;
         const Point3i m = Evaluate(mid);
         const double mToPlane = n.dot(p - m);
-        double along = 0.0;
         const bool r1 = CrossingParameter(a, m, aToPlane, n, along);
         // The far half matters only when the near half holds no crossing.
         const bool r2 = !r1 && CrossingParameter(m, b, mToPlane, n, along);
-        if (r1 || r2) {
-            found = PendingCrossing(r1 ? a : m, r1 ? m : b, along);
+        unsettled = r1 || r2;
+        if (r1) {
+            from = a;
+            d = m - a;
+        } else if (r2) {
+            from = m;
+            d = b - m;
         } else {
             // A miss of both halves leaves the far half's line point in out (the zero
             // point when that half lies along the plane), where callers that read it
@@ -305,7 +286,6 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
             Point3i far;
             Crossing(m, b, p, n, far);
             out = far;
-            found = PendingCrossing();
         }
         const double oldLo = lo;
         const double oldHi = hi;
@@ -321,17 +301,24 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
         }
         // Done when the crossing lies within 2 units of the middle sample, or the three
         // samples lie on one line to within a unit.
-        if ((r1 || r2) && (found.WithinTwoUnitsOf(m, out) || OnOneLine(am, bm))) {
-            found.Settle(out);
-            return true;
+        if (r1 || r2) {
+            bool near = false;
+            if (!SurelyBeyondTwoUnits(from, d, along, m)) {
+                settle();
+                near = WithinTwoUnits(m, out);
+            }
+            if (near || OnOneLine(am, bm)) {
+                settle();
+                return true;
+            }
         }
         // The interval no longer shrinks: the bisection has collapsed without a hit.
         if (lo == oldLo && hi == oldHi) {
-            found.Settle(out);
+            settle();
             return false;
         }
     }
-    found.Settle(out);
+    settle();
     return false;
 }
 

@@ -50,9 +50,19 @@ inline bool Crossing(const Point3i& a, const Point3i& b, const Point3i& p, const
 inline bool CrossingParameter(const Point3i& a, const Point3i& b, double toPlane, const Point3d& n, double& t)
 {
     const double den = n.dot(b - a);
-    if (std::fabs(den) <= kParallelTol)
+    const double span = std::fabs(den);
+    if (span <= kParallelTol)
         return false;
     t = toPlane / den;
+    // The terms' signs and sizes settle most cases without waiting for the quotient: a
+    // quotient in [0, 1] stays there when rounded, and one beyond the slack by twice the
+    // slack stays beyond it. The rest (and anything not a number) goes by the quotient.
+    const double size = std::fabs(toPlane);
+    const bool sameSign = (toPlane < 0.0) == (den < 0.0);
+    if (sameSign && size <= span)
+        return true;
+    if (sameSign ? size > span * (1.0 + 2.0 * kIntPlaneSlack) : size > span * (2.0 * kIntPlaneSlack))
+        return false;
     return OnSegment(t);
 }
 
