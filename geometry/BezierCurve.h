@@ -167,6 +167,14 @@ private:
         for (int i = 0; i < 4; ++i)
             m_doubles[i] = Point3d(m_points[i]);
     }
+    // Control point i as its double copy rounds: the integer point itself while the copy
+    // is fresh, without rounding it again.
+    Point3i RoundedCopy(int i) const
+    {
+        const Point3d& d = m_doubles[i];
+        const Point3i& p = m_points[i];
+        return d.x == p.x && d.y == p.y && d.z == p.z ? p : Point3i(d);
+    }
     double LengthRec(double t, double a, double b, int depth) const;
     bool IsFlatFast() const;
 

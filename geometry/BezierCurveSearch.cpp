@@ -47,18 +47,18 @@ double Distance(const Point3i& a, const Point3i& b) { return (Point3d(b) - Point
 bool WithinTwoUnits(const Point3i& m, const Point3i& q) { return (Point3d(m) - Point3d(q)).normSquared() <= 4.0; }
 
 // Whether the crossing from + d*along, once rounded as a segment-plane crossing rounds
-// it, surely lies more than 2 units from m. Rounding moves each coordinate by at most
-// half a unit (the sums here err by far less than the rest of the margin), so a
-// coordinate more than 2.75 units from m before rounding stays at least 3 away after
-// it; with m well inside the int range no saturation can bring it closer.
-bool SurelyBeyondTwoUnits(const Point3i& from, const Point3i& d, double along, const Point3i& m)
+// it, surely lies more than `units` from q in some coordinate. Rounding moves a
+// coordinate by at most half a unit (the sums here err by far less than the rest of
+// the margin), so one more than units + 0.75 from q before rounding stays more than
+// units away after it; with q well inside the int range no saturation brings it closer.
+bool SurelyApart(const Point3i& from, const Point3i& d, double along, const Point3i& q, int units)
 {
-    constexpr double kMargin = 2.75;
     constexpr int kInside = 1 << 30;
-    auto beyond = [along](int from, int d, int at) {
-        return at < kInside && at > -kInside && std::fabs((static_cast<double>(from) - at) + d * along) > kMargin;
+    const double margin = units + 0.75;
+    auto apart = [&](int from, int d, int at) {
+        return at < kInside && at > -kInside && std::fabs((static_cast<double>(from) - at) + d * along) > margin;
     };
-    return beyond(from.x, d.x, m.x) || beyond(from.y, d.y, m.y) || beyond(from.z, d.z, m.z);
+    return apart(from.x, d.x, q.x) || apart(from.y, d.y, q.y) || apart(from.z, d.z, q.z);
 }
 
 // A squared ratio this far above 1 keeps the ratio of the roots above 1 through the
@@ -235,35 +235,42 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
     using segmentplanecrossing::Crossing;
     using segmentplanecrossing::CrossingParameter;
     using segmentplanecrossing::SaturatingSum;
-    if (!Crossing(m_points[0], m_points[3], p, n, out))
+    const Point3i& start = m_points[0];
+    const Point3i& end = m_points[3];
+    const double startToPlane = n.dot(p - start);
+    // The crossing found last, from + d*along: rounded into out only where it is read,
+    // as most tests decide without it.
+    Point3i from = start;
+    Point3i d = end - start;
+    double along = 0.0;
+    if (!CrossingParameter(start, end, startToPlane, n, along)) {
+        // A chord that misses still leaves its line's point in out unless it lies along
+        // the plane.
+        Crossing(start, end, startToPlane, n, out);
         return false;
-    if (out == m_points[0]) {
-        t = 0.0;
-        return true;
     }
-    if (out == m_points[3]) {
-        t = 1.0;
-        return true;
+    if (!SurelyApart(from, d, along, start, 0) || !SurelyApart(from, d, along, end, 0)) {
+        out = SaturatingSum(from, d * along);
+        if (out == start) {
+            t = 0.0;
+            return true;
+        }
+        if (out == end) {
+            t = 1.0;
+            return true;
+        }
     }
     double lo = 0.0;
     double hi = 1.0;
     // The curve points at lo and hi: each step evaluates only its middle, which becomes
     // the end it replaces, and its distance term, which serves both halves it bounds.
     // At 0 and 1 the Bernstein sums give the end controls exactly.
-    Point3i a(m_doubles[0]);
-    Point3i b(m_doubles[3]);
-    double aToPlane = n.dot(p - a);
-    // The last crossing found, from + d*along: rounded into out only when a step reads
-    // it or the search ends, as most steps decide without it.
-    Point3i from;
-    Point3i d;
-    double along = 0.0;
+    Point3i a = RoundedCopy(0);
+    Point3i b = RoundedCopy(3);
+    double aToPlane = a == start ? startToPlane : n.dot(p - a);
+    // Every step below leaves out or the crossing to round into it.
     bool unsettled = false;
-    auto settle = [&]() {
-        if (unsettled)
-            out = SaturatingSum(from, d * along);
-        unsettled = false;
-    };
+    bool found = false;
     while (hi != lo) {
         const double mid = lo + (hi - lo) / 2.0;
         t = mid;
@@ -303,23 +310,23 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
         // samples lie on one line to within a unit.
         if (r1 || r2) {
             bool near = false;
-            if (!SurelyBeyondTwoUnits(from, d, along, m)) {
-                settle();
+            if (!SurelyApart(from, d, along, m, 2)) {
+                out = SaturatingSum(from, d * along);
+                unsettled = false;
                 near = WithinTwoUnits(m, out);
             }
             if (near || OnOneLine(am, bm)) {
-                settle();
-                return true;
+                found = true;
+                break;
             }
         }
         // The interval no longer shrinks: the bisection has collapsed without a hit.
-        if (lo == oldLo && hi == oldHi) {
-            settle();
-            return false;
-        }
+        if (lo == oldLo && hi == oldHi)
+            break;
     }
-    settle();
-    return false;
+    if (unsettled)
+        out = SaturatingSum(from, d * along);
+    return found;
 }
 
 bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3i n, Point3i& out, double& t) const

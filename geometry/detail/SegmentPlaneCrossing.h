@@ -31,17 +31,23 @@ inline bool OnSegment(double t)
     return (std::fabs(t) < kIntPlaneSlack || t >= 0.0) && (t <= 1.0 || std::fabs(t - 1.0) <= kIntPlaneSlack);
 }
 
-// Whether the segment a-b meets the plane through p with normal n. out is the point of
-// the segment's line on the plane, rounded half up and held to the int range, written whenever the segment is not
-// parallel, also when false is returned.
-inline bool Crossing(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n, Point3i& out)
+// Crossing below with the distance term toPlane = n.(p - a) already known.
+inline bool Crossing(const Point3i& a, const Point3i& b, double toPlane, const Point3d& n, Point3i& out)
 {
     const double den = n.dot(b - a);
     if (std::fabs(den) <= kParallelTol)
         return false;
-    const double t = n.dot(p - a) / den;
+    const double t = toPlane / den;
     out = SaturatingSum(a, (b - a) * t);
     return OnSegment(t);
+}
+
+// Whether the segment a-b meets the plane through p with normal n. out is the point of
+// the segment's line on the plane, rounded half up and held to the int range, written
+// whenever the segment is not parallel, also when false is returned.
+inline bool Crossing(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n, Point3i& out)
+{
+    return Crossing(a, b, n.dot(p - a), n, out);
 }
 
 // The parameter along a-b where it meets the plane, for a bisection that keeps each
