@@ -51,7 +51,7 @@ bool WithinTwoUnits(const Point3i& m, const Point3i& q) { return (Point3d(m) - P
 // coordinate by at most half a unit (the sums here err by far less than the rest of
 // the margin), so one more than units + 0.75 from q before rounding stays more than
 // units away after it; with q well inside the int range no saturation brings it closer.
-bool SurelyApart(const Point3i& from, const Point3i& d, double along, const Point3i& q, int units)
+[[gnu::always_inline]] inline bool SurelyApart(const Point3i& from, const Point3i& d, double along, const Point3i& q, int units)
 {
     constexpr int kInside = 1 << 30;
     const double margin = units + 0.75;
@@ -238,10 +238,8 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
     const Point3i& start = m_points[0];
     const Point3i& end = m_points[3];
     const double startToPlane = n.dot(p - start);
-    // The crossing found last, from + d*along: rounded into out only where it is read,
-    // as most tests decide without it.
-    Point3i from = start;
-    Point3i d = end - start;
+    // A crossing is found at a parameter along a segment and rounded into out only
+    // where it is read, as most tests decide without it.
     double along = 0.0;
     if (!CrossingParameter(start, end, startToPlane, n, along)) {
         // A chord that misses still leaves its line's point in out unless it lies along
@@ -249,8 +247,9 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
         Crossing(start, end, startToPlane, n, out);
         return false;
     }
-    if (!SurelyApart(from, d, along, start, 0) || !SurelyApart(from, d, along, end, 0)) {
-        out = SaturatingSum(from, d * along);
+    const Point3i chord = end - start;
+    if (!SurelyApart(start, chord, along, start, 0) || !SurelyApart(start, chord, along, end, 0)) {
+        out = SaturatingSum(start, chord * along);
         if (out == start) {
             t = 0.0;
             return true;
@@ -268,7 +267,8 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
     Point3i a = RoundedCopy(0);
     Point3i b = RoundedCopy(3);
     double aToPlane = a == start ? startToPlane : n.dot(p - a);
-    // Every step below leaves out or the crossing to round into it.
+    // After a step that finds a crossing it lies on the halved segment a-b; every step
+    // leaves out or that crossing to round into it.
     bool unsettled = false;
     bool found = false;
     while (hi != lo) {
@@ -280,13 +280,7 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
         // The far half matters only when the near half holds no crossing.
         const bool r2 = !r1 && CrossingParameter(m, b, mToPlane, n, along);
         unsettled = r1 || r2;
-        if (r1) {
-            from = a;
-            d = m - a;
-        } else if (r2) {
-            from = m;
-            d = b - m;
-        } else {
+        if (!unsettled) {
             // A miss of both halves leaves the far half's line point in out (the zero
             // point when that half lies along the plane), where callers that read it
             // after a false return have always found it.
@@ -308,10 +302,10 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
         }
         // Done when the crossing lies within 2 units of the middle sample, or the three
         // samples lie on one line to within a unit.
-        if (r1 || r2) {
+        if (unsettled) {
             bool near = false;
-            if (!SurelyApart(from, d, along, m, 2)) {
-                out = SaturatingSum(from, d * along);
+            if (!SurelyApart(a, b - a, along, m, 2)) {
+                out = SaturatingSum(a, (b - a) * along);
                 unsettled = false;
                 near = WithinTwoUnits(m, out);
             }
@@ -325,7 +319,7 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
             break;
     }
     if (unsettled)
-        out = SaturatingSum(from, d * along);
+        out = SaturatingSum(a, (b - a) * along);
     return found;
 }
 
