@@ -77,7 +77,7 @@ public:
     Point3i Evaluate(double t) const { return Evaluate(cubicbernstein::PointWeights(t)); }
     // The point at the parameter whose weights these are: one set serves every curve
     // evaluated at that parameter.
-    Point3i Evaluate(const cubicbernstein::Weights& w) const { return Point3i(cubicbernstein::Combine(m_doubles, w)); }
+    Point3i Evaluate(const cubicbernstein::Weights& w) const { return cubicbernstein::RoundedCombine(m_doubles, w); }
     // A new array (delete[]) of the samples from t0 to t1 at the step, always ending
     // with the point at t1: SampleCount(t0, t1, step) points. Refreshes the double
     // copies first.

@@ -3,7 +3,13 @@
 // split. The sums run in this order because stored shapes were computed in it.
 #pragma once
 
+#include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cubicbernstein {
 
@@ -20,6 +26,35 @@ struct Weights {
 };
 
 inline Point3d Combine(const Point3d* d, const Weights& w) { return Combine(d, w.b[0], w.b[1], w.b[2], w.b[3]); }
+
+// Combine rounded half up to model units, Point3i(Combine(d, w)) to the bit. Where the
+// processor has two-lane doubles x and y are summed and rounded side by side, each lane
+// in the same order as alone; a lane outside the int range takes the one-value rule.
+inline Point3i RoundedCombine(const Point3d* d, const Weights& w)
+{
+#if defined(__SSE2__)
+    auto xy = [&](int i) { return _mm_mul_pd(_mm_set1_pd(w.b[i]), _mm_loadu_pd(&d[i].x)); };
+    const __m128d sum = _mm_add_pd(_mm_add_pd(_mm_add_pd(xy(0), xy(1)), xy(2)), xy(3));
+    const int z = modelunits::roundHalfUp(w.b[0] * d[0].z + w.b[1] * d[1].z + w.b[2] * d[2].z + w.b[3] * d[3].z);
+    // floor(v + 0.5) as roundHalfUp forms it: truncate, then one less where that went up.
+    const __m128d half = _mm_add_pd(sum, _mm_set1_pd(0.5));
+    const __m128d inRange =
+        _mm_and_pd(_mm_cmpgt_pd(half, _mm_set1_pd(-2147483648.0)), _mm_cmplt_pd(half, _mm_set1_pd(2147483647.0)));
+    if (_mm_movemask_pd(inRange) != 3) {
+        double lanes[2];
+        _mm_storeu_pd(lanes, sum);
+        return Point3i(modelunits::roundHalfUp(lanes[0]), modelunits::roundHalfUp(lanes[1]), z);
+    }
+    const __m128i truncated = _mm_cvttpd_epi32(half);
+    const __m128d wentUp = _mm_cmplt_pd(half, _mm_cvtepi32_pd(truncated));
+    // Each lane's mask is all ones (-1) or zero; its low half moves beside the other's.
+    const __m128i down = _mm_shuffle_epi32(_mm_castpd_si128(wentUp), _MM_SHUFFLE(3, 3, 2, 0));
+    const __m128i rounded = _mm_add_epi32(truncated, down);
+    return Point3i(_mm_cvtsi128_si32(rounded), _mm_cvtsi128_si32(_mm_srli_si128(rounded, 4)), z);
+#else
+    return Point3i(Combine(d, w));
+#endif
+}
 
 inline Weights PointWeights(double t)
 {
