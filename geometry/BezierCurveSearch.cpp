@@ -271,9 +271,10 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
     // leaves out or that crossing to round into it.
     bool unsettled = false;
     bool found = false;
+    // The parameter of the last middle sample, handed out once the search ends.
+    double mid = 0.5;
     while (hi != lo) {
-        const double mid = lo + (hi - lo) / 2.0;
-        t = mid;
+        mid = lo + (hi - lo) / 2.0;
         const Point3i m = Evaluate(mid);
         const double mToPlane = n.dot(p - m);
         const bool r1 = CrossingParameter(a, m, aToPlane, n, along);
@@ -320,6 +321,7 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
     }
     if (unsettled)
         out = SaturatingSum(a, (b - a) * along);
+    t = mid;
     return found;
 }
 
