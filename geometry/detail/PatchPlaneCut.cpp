@@ -2,9 +2,9 @@
 // crossings join its ends.
 #include "geometry/detail/PatchPlaneCut.h"
 
-#include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/detail/CurveSamples.h"
+#include "geometry/detail/SegmentPlaneCrossing.h"
 #include "geometry/NewArray.h"
 
 #include <algorithm>
@@ -149,8 +149,10 @@ bool Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double 
         return false;
     int cut = 0;
     for (int i = 0; i < 4; ++i) {
-        Point3i hit;
-        if (GeomUtil::LinePlaneIntersect(chords[i][0], chords[i][1], p0, n, hit))
+        // Only whether the chord is cut counts: its crossing is never rounded to a point.
+        double along = 0.0;
+        const Point3i& a = chords[i][0];
+        if (segmentplanecrossing::CrossingParameter(a, chords[i][1], n.dot(p0 - a), n, along))
             ++cut;
     }
     if (cut < 2)
@@ -165,26 +167,23 @@ bool Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double 
     // along the s-curves, in increasing t.
     const bool tCurves = std::fabs(n.z) > std::fabs(n.x);
     const bool reversed = tCurves && n.x < 0.0;
-    const int bufferSize = count + 2;
-    std::vector<Point3i> swept(static_cast<std::size_t>(bufferSize));
+    // An accumulated step just below 1/step's whole part can sweep once more than the
+    // count; points beyond the result's room are dropped rather than written past its
+    // end.
+    const int room = count + surplus;
+    std::vector<Point3i> result(static_cast<std::size_t>(room));
     int m = 0;
     double w = 0.0;
     do {
         if (w > 1.0)
             w = 1.0;
         Point3i q;
-        if (isoCrossing(tCurves, w, q) && onPlane(q) < kOnPlane && m < bufferSize)
-            swept[m++] = q;
+        if (isoCrossing(tCurves, w, q) && onPlane(q) < kOnPlane && m < room)
+            result[m++] = q;
         w += step;
     } while (w - 1.0 < kSweepSlack);
-
-    // An accumulated step just below 1/step's whole part can sweep once more than the
-    // count; points beyond the result's room are dropped rather than written past its
-    // end.
-    m = std::min(m, count + surplus);
-    std::vector<Point3i> result(static_cast<std::size_t>(count + surplus));
-    for (int i = 0; i < m; ++i)
-        result[i] = reversed ? swept[m - 1 - i] : swept[i];
+    if (reversed)
+        std::reverse(result.begin(), result.begin() + m);
 
     Pending bottom, right, top, left;
     auto edgePoint = [&](Edge edge, Pending& pending) {
