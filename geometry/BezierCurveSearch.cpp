@@ -51,12 +51,14 @@ bool WithinTwoUnits(const Point3i& m, const Point3i& q) { return (Point3d(m) - P
 // coordinate by at most half a unit (the sums here err by far less than the rest of
 // the margin), so one more than units + 0.75 from q before rounding stays more than
 // units away after it; with q well inside the int range no saturation brings it closer.
-[[gnu::always_inline]] inline bool SurelyApart(const Point3i& from, const Point3i& d, double along, const Point3i& q, int units)
+// Inlined: every bisection step asks it, and a call would cost more than the test.
+[[gnu::always_inline]] inline bool SurelyApart(const Point3i& from, const Point3i& d, double along, const Point3i& q,
+                                                int units)
 {
     constexpr int kInside = 1 << 30;
     const double margin = units + 0.75;
-    auto apart = [&](int from, int d, int at) {
-        return at < kInside && at > -kInside && std::fabs((static_cast<double>(from) - at) + d * along) > margin;
+    auto apart = [&](int start, int span, int at) {
+        return at < kInside && at > -kInside && std::fabs((static_cast<double>(start) - at) + span * along) > margin;
     };
     return apart(from.x, d.x, q.x) || apart(from.y, d.y, q.y) || apart(from.z, d.z, q.z);
 }

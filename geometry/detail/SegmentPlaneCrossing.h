@@ -8,6 +8,7 @@
 #include "geometry/Point3i.h"
 
 #include <cmath>
+#include <limits>
 
 namespace segmentplanecrossing {
 
@@ -62,10 +63,11 @@ inline bool CrossingParameter(const Point3i& a, const Point3i& b, double toPlane
     t = toPlane / den;
     // The terms' signs and sizes settle most cases without waiting for the quotient: a
     // quotient in [0, 1] stays there when rounded, and one beyond the slack by twice the
-    // slack stays beyond it. The rest (and anything not a number) goes by the quotient.
+    // slack stays beyond it. The rest (anything infinite or not a number among them)
+    // goes by the quotient.
     const double size = std::fabs(toPlane);
     const bool sameSign = (toPlane < 0.0) == (den < 0.0);
-    if (sameSign && size <= span)
+    if (sameSign && size <= span && span <= std::numeric_limits<double>::max())
         return true;
     if (sameSign ? size > span * (1.0 + 2.0 * kIntPlaneSlack) : size > span * (2.0 * kIntPlaneSlack))
         return false;
