@@ -95,6 +95,39 @@ TEST(BezierCurveTest, ReversedOrEmptyStepRangesGiveTheTwoEnds)
 
 // The operations that change only the integer points leave single-point evaluation on
 // the old curve until something refreshes the copies; a sampled Evaluate does.
+// Each coordinate of a point is its Bernstein sum rounded half up, floor(v + 0.5), held
+// to the int range: halves on both sides of zero, and sums at and beyond the range's
+// ends, in every coordinate.
+TEST(BezierCurveTest, PointsRoundEachCoordinateHalfUpWithinTheIntRange)
+{
+    auto expected = [](const Point3i (&p)[4], double t, int Point3i::*c) {
+        const double u = 1.0 - t;
+        const double v = u * u * u * (p[0].*c) + 3.0 * u * u * t * (p[1].*c) + 3.0 * u * t * t * (p[2].*c) +
+                         t * t * t * (p[3].*c);
+        const double w = std::floor(v + 0.5);
+        return w >= INT_MAX ? INT_MAX : (w <= INT_MIN ? INT_MIN : static_cast<int>(w));
+    };
+    const Point3i nets[][4] = {
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {4, -4, 12}},
+        {{-4, 4, -12}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {{INT_MAX, INT_MIN, INT_MAX}, {INT_MAX, INT_MIN, INT_MIN}, {INT_MAX, INT_MIN, INT_MAX}, {INT_MAX, INT_MIN, 0}},
+        {{INT_MIN, INT_MAX, 7}, {INT_MAX, INT_MAX, -7}, {INT_MIN, INT_MIN, 5}, {INT_MAX, INT_MIN, -5}},
+        {{2147483000, -2147483000, 1}, {2147483647, -2147483647, 3}, {2147483600, -2147483600, 5}, {3, -3, 7}},
+        {{1, -1, 0}, {2, -2, 1}, {3, -3, 2}, {5, -5, 3}},
+    };
+    for (size_t n = 0; n < std::size(nets); ++n) {
+        const auto& net = nets[n];
+        const BezierCurve c = Curve(net[0], net[1], net[2], net[3]);
+        for (int k = 0; k <= 64; ++k) {
+            const double t = k / 64.0;
+            const Point3i q = c.Evaluate(t);
+            EXPECT_EQ(q, Point3i(expected(net, t, &Point3i::x), expected(net, t, &Point3i::y),
+                                 expected(net, t, &Point3i::z)))
+                << "net " << n << " at " << t;
+        }
+    }
+}
+
 TEST(BezierCurveTest, IntegerOnlyOperationsLeaveTheDoubleCopiesStale)
 {
     struct Case {
