@@ -4,6 +4,7 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/MyMatrix.h"
+#include "geometry/detail/SegmentPlaneCrossing.h"
 
 #include "support/Points.h"
 
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -214,6 +217,39 @@ TEST(GeomUtilLines, CrossingBeyondTheIntRangeSaturatesInsteadOfWrapping)
     EXPECT_FALSE(GeomUtil::LinePlaneIntersect(Point3i(-400000000, 0, 0), Point3i(-401000000, 0, 1),
                                               Point3i(0, 0, 3000), Point3d(0, 0, 1), out));
     EXPECT_EQ(Point3i(std::numeric_limits<int>::min(), 0, 3000), out);
+}
+
+// The bisections' test from a known distance term decides every segment as the
+// double-normal segment-plane test does: crossings just inside and just beyond the
+// parameter slack at both ends, parallel and nearly parallel segments, infinite and
+// not-a-number normals, and a spread of sail-sized segments and planes.
+TEST(GeomUtilLines, CrossingFromADistanceTermAnswersAsTheSegmentPlaneTest)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        Point3i a, b, p;
+        Point3d n;
+    };
+    std::vector<Case> cases;
+    for (int x : {-3, -2, -1, 0, 1, 50000, 99999, 100000, 100001, 100002, 100003})
+        for (Point3d n : {Point3d(1, 0, 0), Point3d(-1, 0, 0), Point3d(1e-9, 0, 0), Point3d(1e-13, 0, 0),
+                          Point3d(inf, 0, 0), Point3d(inf, inf, 0), Point3d(1e308, 0, 0), Point3d(std::nan(""), 0, 1),
+                          Point3d(0, 0, 1), Point3d(-0.0, 0, 0)})
+            cases.push_back({Point3i(0, 0, 0), Point3i(100000, 0, 0), Point3i(x, 7, -3), n});
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coordinate(-600000, 600000);
+    std::uniform_real_distribution<double> direction(-1.0, 1.0);
+    auto point = [&] { return Point3i(coordinate(rng), coordinate(rng), coordinate(rng)); };
+    for (int k = 0; k < 20000; ++k)
+        cases.push_back({point(), point(), point(), Point3d(direction(rng), direction(rng), direction(rng))});
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        Point3i ignored;
+        double t = 0.0;
+        EXPECT_EQ(segmentplanecrossing::CrossingParameter(c.a, c.b, c.n.dot(c.p - c.a), c.n, t),
+                  GeomUtil::LinePlaneIntersect(c.a, c.b, c.p, c.n, ignored))
+            << "case " << k;
+    }
 }
 
 TEST(GeomUtilLines, IntegerPlaneAcceptsAParallelSegmentOnlyFromThePlanePoint)
