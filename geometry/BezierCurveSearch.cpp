@@ -239,14 +239,14 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
     using segmentplanecrossing::SaturatingSum;
     const Point3i& start = m_points[0];
     const Point3i& end = m_points[3];
-    const double startToPlane = n.dot(p - start);
     // A crossing is found at a parameter along a segment and rounded into out only
     // where it is read, as most tests decide without it.
+    double startToPlane = 0.0;
     double along = 0.0;
-    if (!CrossingParameter(start, end, startToPlane, n, along)) {
+    if (!CrossingParameter(start, end, p, n, startToPlane, along)) {
         // A chord that misses still leaves its line's point in out unless it lies along
         // the plane.
-        Crossing(start, end, startToPlane, n, out);
+        Crossing(start, end, p, n, out);
         return false;
     }
     const Point3i chord = end - start;
@@ -278,9 +278,10 @@ bool BezierCurve::PlaneIntersectPoint(Point3i p, Point3d n, Point3i& out, double
     while (hi != lo) {
         mid = lo + (hi - lo) / 2.0;
         const Point3i m = Evaluate(mid);
-        const double mToPlane = n.dot(p - m);
         const bool r1 = CrossingParameter(a, m, aToPlane, n, along);
-        // The far half matters only when the near half holds no crossing.
+        // The far half, and the middle's distance term that it starts from, matter only
+        // when the near half holds no crossing.
+        const double mToPlane = r1 ? 0.0 : n.dot(p - m);
         const bool r2 = !r1 && CrossingParameter(m, b, mToPlane, n, along);
         unsettled = r1 || r2;
         if (!unsettled) {

@@ -150,9 +150,9 @@ bool Intersections(const Point3i (&chords)[4][2], Point3i p0, Point3d n, double 
     int cut = 0;
     for (int i = 0; i < 4; ++i) {
         // Only whether the chord is cut counts: its crossing is never rounded to a point.
+        double toPlane = 0.0;
         double along = 0.0;
-        const Point3i& a = chords[i][0];
-        if (segmentplanecrossing::CrossingParameter(a, chords[i][1], n.dot(p0 - a), n, along))
+        if (segmentplanecrossing::CrossingParameter(chords[i][0], chords[i][1], p0, n, toPlane, along))
             ++cut;
     }
     if (cut < 2)

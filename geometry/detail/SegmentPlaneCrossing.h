@@ -32,23 +32,35 @@ inline bool OnSegment(double t)
     return (std::fabs(t) < kIntPlaneSlack || t >= 0.0) && (t <= 1.0 || std::fabs(t - 1.0) <= kIntPlaneSlack);
 }
 
-// Crossing below with the distance term toPlane = n.(p - a) already known.
-inline bool Crossing(const Point3i& a, const Point3i& b, double toPlane, const Point3d& n, Point3i& out)
-{
-    const double den = n.dot(b - a);
-    if (std::fabs(den) <= kParallelTol)
-        return false;
-    const double t = toPlane / den;
-    out = SaturatingSum(a, (b - a) * t);
-    return OnSegment(t);
-}
-
 // Whether the segment a-b meets the plane through p with normal n. out is the point of
 // the segment's line on the plane, rounded half up and held to the int range, written
 // whenever the segment is not parallel, also when false is returned.
 inline bool Crossing(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n, Point3i& out)
 {
-    return Crossing(a, b, n.dot(p - a), n, out);
+    const double den = n.dot(b - a);
+    if (std::fabs(den) <= kParallelTol)
+        return false;
+    const double t = n.dot(p - a) / den;
+    out = SaturatingSum(a, (b - a) * t);
+    return OnSegment(t);
+}
+
+// Whether a segment whose normal term is den = n.(b - a), not parallel, meets the plane,
+// its distance term being toPlane = n.(p - a); t receives the quotient. The terms' signs
+// and sizes settle most cases without waiting for it: a quotient in [0, 1] stays there
+// when rounded, and one beyond the slack by twice the slack stays beyond it. The rest
+// (anything infinite or not a number among them) goes by the quotient.
+inline bool MeetsFrom(double den, double toPlane, double& t)
+{
+    const double span = std::fabs(den);
+    t = toPlane / den;
+    const double size = std::fabs(toPlane);
+    const bool sameSign = (toPlane < 0.0) == (den < 0.0);
+    if (sameSign && size <= span && span <= std::numeric_limits<double>::max())
+        return true;
+    if (sameSign ? size > span * (1.0 + 2.0 * kIntPlaneSlack) : size > span * (2.0 * kIntPlaneSlack))
+        return false;
+    return OnSegment(t);
 }
 
 // The parameter along a-b where it meets the plane, for a bisection that keeps each
@@ -57,21 +69,21 @@ inline bool Crossing(const Point3i& a, const Point3i& b, const Point3i& p, const
 inline bool CrossingParameter(const Point3i& a, const Point3i& b, double toPlane, const Point3d& n, double& t)
 {
     const double den = n.dot(b - a);
-    const double span = std::fabs(den);
-    if (span <= kParallelTol)
+    if (std::fabs(den) <= kParallelTol)
         return false;
-    t = toPlane / den;
-    // The terms' signs and sizes settle most cases without waiting for the quotient: a
-    // quotient in [0, 1] stays there when rounded, and one beyond the slack by twice the
-    // slack stays beyond it. The rest (anything infinite or not a number among them)
-    // goes by the quotient.
-    const double size = std::fabs(toPlane);
-    const bool sameSign = (toPlane < 0.0) == (den < 0.0);
-    if (sameSign && size <= span && span <= std::numeric_limits<double>::max())
-        return true;
-    if (sameSign ? size > span * (1.0 + 2.0 * kIntPlaneSlack) : size > span * (2.0 * kIntPlaneSlack))
+    return MeetsFrom(den, toPlane, t);
+}
+
+// The same from the plane's point, whose distance term toPlane is formed, as Crossing
+// forms it, only for a segment that is not parallel.
+inline bool CrossingParameter(const Point3i& a, const Point3i& b, const Point3i& p, const Point3d& n,
+                              double& toPlane, double& t)
+{
+    const double den = n.dot(b - a);
+    if (std::fabs(den) <= kParallelTol)
         return false;
-    return OnSegment(t);
+    toPlane = n.dot(p - a);
+    return MeetsFrom(den, toPlane, t);
 }
 
 } // namespace segmentplanecrossing
