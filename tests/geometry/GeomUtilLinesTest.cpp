@@ -219,8 +219,8 @@ TEST(GeomUtilLines, CrossingBeyondTheIntRangeSaturatesInsteadOfWrapping)
     EXPECT_EQ(Point3i(std::numeric_limits<int>::min(), 0, 3000), out);
 }
 
-// The bisections' test from a known distance term decides every segment as the
-// double-normal segment-plane test does: crossings just inside and just beyond the
+// The bisections' test, from a known distance term or from the plane's point, decides
+// every segment as the double-normal segment-plane test does: crossings just inside and just beyond the
 // parameter slack at both ends, parallel and nearly parallel segments, infinite and
 // not-a-number normals, and a spread of sail-sized segments and planes.
 TEST(GeomUtilLines, CrossingFromADistanceTermAnswersAsTheSegmentPlaneTest)
@@ -245,10 +245,11 @@ TEST(GeomUtilLines, CrossingFromADistanceTermAnswersAsTheSegmentPlaneTest)
     for (size_t k = 0; k < cases.size(); ++k) {
         const Case& c = cases[k];
         Point3i ignored;
+        const bool crossed = GeomUtil::LinePlaneIntersect(c.a, c.b, c.p, c.n, ignored);
         double t = 0.0;
-        EXPECT_EQ(segmentplanecrossing::CrossingParameter(c.a, c.b, c.n.dot(c.p - c.a), c.n, t),
-                  GeomUtil::LinePlaneIntersect(c.a, c.b, c.p, c.n, ignored))
-            << "case " << k;
+        double toPlane = 0.0;
+        EXPECT_EQ(segmentplanecrossing::CrossingParameter(c.a, c.b, c.n.dot(c.p - c.a), c.n, t), crossed) << k;
+        EXPECT_EQ(segmentplanecrossing::CrossingParameter(c.a, c.b, c.p, c.n, toPlane, t), crossed) << k;
     }
 }
 
