@@ -1,6 +1,7 @@
 // The cubic Bezier arithmetic on four double control points that the model-unit and
-// double cubics share: the point and the tangent in Bernstein form, and de Casteljau's
-// split. The sums run in this order because stored shapes were computed in it.
+// double cubics share: the point (also rounded to model units) and the tangent in
+// Bernstein form, and de Casteljau's split. The sums run in this order because stored
+// shapes were computed in it.
 #pragma once
 
 #include "geometry/ModelRounding.h"
