@@ -76,10 +76,25 @@ bool OnOneLine(const Point3i& am, const Point3i& bm)
     const double along = am.normSquared();
     if (!(along > 0.0))
         return false;
-    const double across = am.cross_prod(bm).normSquared();
+    // |am x bm|^2 as am.cross_prod(bm).normSquared() forms it, each component held to
+    // the int range and the squares summed x then y then z, but a component at a time:
+    // a partial sum already clearly longer settles the answer, as adding squares never
+    // makes a sum smaller.
+    const double clearly = along * kClearlyLonger;
+    auto component = [](long long v) { return static_cast<double>(modelunits::clampToInt(v)); };
+    const double cx = component(static_cast<long long>(am.y) * bm.z - static_cast<long long>(am.z) * bm.y);
+    double across = cx * cx;
+    if (across > clearly)
+        return false;
+    const double cy = component(static_cast<long long>(am.z) * bm.x - static_cast<long long>(am.x) * bm.z);
+    across += cy * cy;
+    if (across > clearly)
+        return false;
+    const double cz = component(static_cast<long long>(am.x) * bm.y - static_cast<long long>(am.y) * bm.x);
+    across += cz * cz;
     if (across <= along)
         return true;
-    if (across > along * kClearlyLonger)
+    if (across > clearly)
         return false;
     return std::sqrt(across) / std::sqrt(along) <= 1.0;
 }
