@@ -9,6 +9,7 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/RotatedSailSurface.h"
 #include "platform/Locks.h"
+#include "rig/CRigData.h"
 #include "sail/CSailSection.h"
 #include "sail/detail/SailAngles.h"
 
@@ -143,10 +144,12 @@ int CBasicSail::GetClewHeight()
     const Point3i C = GetClewSurface();
     const Point3i O = GetOrigin(MAST_MAX_BEND);
     if (m_sailType == Asym) {
-        // Measured square to the luff: without a rig the spinnaker luff angle is 0.
+        // Measured square to the luff as the rig sets it: without a rig the spinnaker
+        // luff angle is 0.
         const Point3i H = GetHead(false, MAST_MAX_BEND);
         const double a = SlopeAngle(H.z - O.z, H.x - O.x);
-        const double theta = kHalfPi - a;
+        const double s = m_rig != nullptr ? m_rig->GetSpinLuffAngle(m_rigMount) : 0.0;
+        const double theta = kHalfPi - s - a;
         m_clewHeight = truncate((C.x - O.x) * std::sin(theta) + (C.z - O.z) * std::cos(theta));
     } else {
         m_clewHeight = C.z - O.z;
@@ -171,18 +174,22 @@ void CBasicSail::SetClewHeight(int h)
         break;
     }
     case Genoa: {
-        const double alpha = kDefaultForestayAngle;
+        const double alpha = m_rig != nullptr ? m_rig->GetForestayAngle(m_rigMount, MAST_MAX_BEND)
+                                              : kDefaultForestayAngle;
         const double x = m_luffPerp / std::sin(alpha) + h / std::tan(alpha);
         m_foot = truncate(std::sqrt(x * x + Sq(h)));
         const double beta = std::asin(h / static_cast<double>(m_foot));
         m_leech = truncate(std::sqrt(Sq(m_luff) + Sq(m_foot) - 2.0 * m_foot * static_cast<double>(m_luff) *
                                                                    std::cos(alpha - beta)));
-        m_footCurveData->Scale(m_foot, m_relativeMode);
-        m_geomDirty = true;
+        UpdateFootCurve();
         break;
     }
     case Asym: {
-        const Point3i H = GetHead(false, MAST_MAX_BEND);
+        // On a rig the head stands at the spinnaker luff angle from the tack, which an
+        // asymmetric keeps at the origin.
+        const double s = m_rig != nullptr ? m_rig->GetSpinLuffAngle(m_rigMount) : 0.0;
+        const Point3i H = m_rig != nullptr ? Point3i(truncate(m_luff * std::sin(s)), 0, truncate(m_luff * std::cos(s)))
+                                           : GetHead(false, MAST_MAX_BEND);
         const Point3i clew = h < F ? K : Point3i(O.x, 0, O.z + h);
         m_leech = truncate(std::sqrt(Sq(H.z - clew.z) + Sq(H.y) + Sq(H.x - clew.x)));
         break;

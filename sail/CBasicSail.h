@@ -142,7 +142,6 @@ public:
     BezierCurve* GetFootBezierCurve();
 
     // ---- Further shape settings (plain reads).
-    int GetLuffPerp() const { return m_luffPerp; }
     int GetFinihsedLP() const { return m_finishedLP; }
     void SetFinihsedLP(int v) { m_finishedLP = v; }
     void SetFinihsedDiagonal(int v) { m_finishedDiagonal = v; }
@@ -154,9 +153,6 @@ public:
     // Always sets the flag, whatever the argument: callers of the exported form rely
     // on a call forcing the next rebuild.
     void SetForceUpdate(bool) { m_forceUpdate = true; }
-    // Radians; 0 until set.
-    double GetThroatAngle() const { return m_throatAngle; }
-    void SetThroatAngle(double radians) { m_throatAngle = radians; }
     double GetSheetingAngle() const { return m_sheetingAngle; }
     void SetSheetingAngle(double a) { m_sheetingAngle = a; m_geomDirty = true; }
     // Fraction of the luff.
@@ -597,6 +593,51 @@ public:
     int GetSurfaceLeech();
     int GetSurfaceHead();
 
+    // ---- Lengths that follow each other, and the edges of the built surface as point
+    // ---- sets (new[], the caller's; a zero count comes with null).
+    // In finished-lengths mode a finished call sets the finished LP, except for
+    // spinnakers and asymmetrics, whose design LP it sets.
+    void SetLuffPerp(int lp, bool finished);
+    // A clew placed by the leech measures the LP on the built luff (not for
+    // spinnakers and asymmetrics) and keeps it; the design LP.
+    int GetLuffPerp();
+    // Percent of the forestay base of the rig mount (J); nothing and 0 without a rig
+    // or with a J of 0.
+    void SetLuffPerpRel(double percent, bool finished);
+    double GetLuffPerpRel();
+    // Radians between the gaff and the luff's upward line; setting it recomputes the
+    // design leech of a four-sided sail. The getter measures the angle on the corners
+    // and keeps it unless the head point is placed by the leech.
+    void SetThroatAngle(double radians);
+    double GetThroatAngle();
+    // The foot curve rescaled to the design foot.
+    void UpdateFootCurve();
+    // In relative mode the sections' depths and roaches, the battens and the girths
+    // follow a change of the length; an old length that is not positive leaves all as
+    // it is.
+    void LuffRelativeUpdate(int oldLuff);
+    void LeechRelativeUpdate(int oldLeech);
+    void UpdateRoachBattens(int newFoot, int oldFoot);
+    void GirthRelativeUpdate(double oldFoot, double newFoot);
+    // A tack height of -1 (a sail stored before it had one) becomes the rig mount's
+    // tack pin; needs a rig, nothing without one.
+    void LoadOldRigTackHeight();
+    // The luff from tack to head: a smooth luff as the surface's edge, a straight or
+    // hollow one laid on the surface between its end points.
+    Point3i* GetLuffPoints(int& n);
+    // Between two absolute heights, crossings inserted.
+    Point3i* GetLuffPoints(int zmin, int zmax, int& n);
+    // The leech from the clew to the aft head corner.
+    Point3i* GetLeechPoints(int& n);
+    Point3i* GetLeechPoints(int zmin, int zmax, int& n);
+    // The head; a positive n on entry asks for that many points.
+    Point3i* GetHeadPoints(int& n);
+    // The point at fraction t of the foot's (head's) length from its first point.
+    Point3i GetFootAt(double t);
+    Point3i GetHeadAt(double t);
+    // The tack and the head, the ends between which a straight or hollow luff runs.
+    std::vector<Point3i> GetLuffHollowEndPoints();
+
     // ---- The sail's record (schema 78, read back to schema 1) and two parts of it
     // ---- that store on their own.
     // Loading replaces the lists and values in place; counts are checked against the
@@ -886,6 +927,13 @@ private:
     void DeleteTurnedSurfaces();
     // Length of the geodesic a-b on the surface, 0 below two points.
     static double GeodesicLength(SailSurface& surface, Point3i a, Point3i b);
+
+    // The tack of a sail on its mast (a topsail on the topsail's tack) and of a genoa
+    // on its forestay, split forestays included.
+    Point3i MastTack(ActiveMast mast, bool topsail);
+    Point3i GenoaTack();
+    // The forestay base of the rig mount, the rig's own for a stay it does not have.
+    int MountForestayBase() const;
 
     // Links and placement (not owned).
     CRigData* m_rig = nullptr;

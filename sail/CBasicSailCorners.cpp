@@ -53,24 +53,68 @@ double LeechAngle(double a, double b, double c)
 
 // ---- Corners as designed ---------------------------------------------------------------------
 
-Point3i CBasicSail::GetOrigin(ActiveMast /*mast*/)
+Point3i CBasicSail::GetOrigin(ActiveMast mast)
 {
+    // Every answer is kept as the cached origin, which the four-sided sails without a
+    // rig and the unnamed types answer.
     switch (m_sailType) {
     case Gaff:
     case GaffLow:
     case Dhow:
-        // Without a rig a four-sided sail keeps the tack it last had.
+        if (m_rig == nullptr)
+            return m_origin;
+        m_origin = MastTack(mast, false);
         return m_origin;
     case Main:
+        m_origin = m_rig != nullptr ? MastTack(mast, false) : Point3i();
+        return m_origin;
+    case GaffTopsail:
+        m_origin = m_rig != nullptr ? MastTack(mast, true) : Point3i();
+        return m_origin;
     case Genoa:
+        m_origin = m_rig != nullptr ? GenoaTack() : Point3i();
+        return m_origin;
     case Spinnaker:
     case Asym:
-    case GaffTopsail:
         m_origin = Point3i();
         return m_origin;
     default:
         return m_origin;
     }
+}
+
+Point3i CBasicSail::MastTack(ActiveMast mast, bool topsail)
+{
+    const int tackHeight = truncate(m_tackHeight);
+    Point3i p = topsail ? m_rig->GetGaffTopsailTackPosition(m_rigMount, tackHeight, mast)
+                        : m_rig->GetMainTackPosition(m_rigMount, tackHeight, mast);
+    p.z += m_rig->GetMastBase(m_rigMount);
+    return p;
+}
+
+Point3i CBasicSail::GenoaTack()
+{
+    // The tack rides up the stay by the tack height, shared between the stay's ends.
+    Point3i L;
+    Point3i U;
+    m_rig->GetForestayEndPoints(m_rigMount, L, U);
+    const double m = U.z != L.z ? m_tackHeight / (U.z - L.z) : 0.0;
+    Point3i T = U * m + L * (1.0 - m);
+    if (m_rigMount != 0 || m_rig->GetSplitForestayOffset() <= 0)
+        return T;
+    // A split forestay: the tack goes onto the part of the stay above the split, the
+    // stay's upper end taken at the forward face of the mast, ahead of it by the crane.
+    const ActiveMast active = m_rig->GetActiveMast();
+    Point3i A = m_rig->GetMastPositionAtFwdFace(0, m_rig->GetForestayHeight(0), false, active);
+    A.x -= m_rig->GetForestayCrane();
+    A.z += m_rig->GetMastBase(0);
+    const Point3d toTack = Point3d(T) - Point3d(A);
+    const Point3i S = toTack.norm() > 0.0 ? Point3i(Point3d(A) + toTack.normal() * m_rig->GetSplitForestayDistance())
+                                          : A;
+    Point3i cut;
+    if (GeomUtil::LinePlaneIntersect(T, A, Point3i(0, 0, S.z + truncate(m_tackHeight)), Point3i(0, 0, 1), cut))
+        return cut;
+    return S;
 }
 
 double CBasicSail::MountMastAngle(ActiveMast mast)

@@ -96,10 +96,11 @@ void MakeSail(CBasicSail& sail, CRigData* rig, CBasicSail::SailType_t type, int 
 
 } // namespace
 
-// Every kind of sail on both rigs in the maximum and the pre-bend state. The expected
-// corners were worked out apart from this code from the constructions, with the rig's
-// own answers (hoist points, tack points, forestay angles, mast rake) as their inputs;
-// RigInputsOfTheTable holds those inputs.
+// Every kind of sail on both rigs in the maximum and the pre-bend state, the tack on
+// the rig. The corners were first worked out apart from this code with the tack at the
+// origin; with the tack on its mast or stay the main's clew was checked by hand and
+// the rest were taken from the constructions. RigInputsOfTheTable holds the rig's
+// answers they rest on.
 TEST(CBasicSailCornersTest, CornersOfEverySailTypeOnBothRigs)
 {
     const struct {
@@ -109,42 +110,42 @@ TEST(CBasicSailCornersTest, CornersOfEverySailTypeOnBothRigs)
         int mount;
         Point3i clew, headLuff, headLeech, headAft;
     } cases[] = {
-        {0, MAST_MAX_BEND, CBasicSail::Main, 0, {491627, 0, 91119}, {67150, 0, 1618469}, {87150, 0, 1618469}, {87150, 0, 1618469}},
-        {0, MAST_MAX_BEND, CBasicSail::Genoa, 0, {528649, 0, 151756}, {-15293, 0, 1469811}, {4707, 0, 1469811}, {4707, 0, 1469811}},
+        {0, MAST_MAX_BEND, CBasicSail::Main, 0, {508646, 0, 95728}, {67150, 0, 1618469}, {87150, 0, 1618469}, {87150, 0, 1618469}},
+        {0, MAST_MAX_BEND, CBasicSail::Genoa, 0, {239208, 0, 85653}, {-15293, 0, 1469811}, {4707, 0, 1469811}, {4707, 0, 1469811}},
         {0, MAST_MAX_BEND, CBasicSail::Spinnaker, 0, {900000, 0, 0}, {440000, 0, 1538311}, {460000, 0, 1538311}, {460000, 0, 1538311}},
         {0, MAST_MAX_BEND, CBasicSail::Asym, 0, {900000, 0, 0}, {450000, 0, 1535415}, {450000, 0, 1535415}, {470000, 0, 1535415}},
-        {0, MAST_MAX_BEND, CBasicSail::Gaff, 0, {599564, 0, -22824}, {470338, 66334, 1419498}, {470338, 66334, 1419498}, {490338, 66334, 1419498}},
-        {0, MAST_MAX_BEND, CBasicSail::GaffLow, 0, {599564, 0, -22824}, {77557, 0, 1117301}, {77557, 0, 1117301}, {476051, 0, 1419299}},
-        {0, MAST_MAX_BEND, CBasicSail::Dhow, 0, {592753, 0, -92965}, {632759, 72197, 1353324}, {632759, 72197, 1353324}, {652759, 72197, 1353324}},
-        {0, MAST_MAX_BEND, CBasicSail::GaffTopsail, 0, {400000, 0, 0}, {64882, 0, 1682854}, {272930, 0, 589923}, {272930, 0, 589923}},
-        {0, MAST_PRE_BEND, CBasicSail::Main, 0, {491627, 0, 91119}, {61304, 0, 1618736}, {81304, 0, 1618736}, {87150, 0, 1618469}},
-        {0, MAST_PRE_BEND, CBasicSail::Genoa, 0, {528649, 0, 151756}, {-16386, 0, 1470029}, {3614, 0, 1470029}, {4707, 0, 1469811}},
+        {0, MAST_MAX_BEND, CBasicSail::Gaff, 0, {608808, 0, 97454}, {454709, 63501, 1439363}, {454709, 63501, 1439363}, {474709, 63501, 1439363}},
+        {0, MAST_MAX_BEND, CBasicSail::GaffLow, 0, {608808, 0, 97454}, {77557, 0, 1117301}, {77557, 0, 1117301}, {460178, 0, 1439172}},
+        {0, MAST_MAX_BEND, CBasicSail::Dhow, 0, {600699, 0, 18965}, {623384, 70476, 1368870}, {623384, 70476, 1368870}, {643384, 70476, 1368870}},
+        {0, MAST_MAX_BEND, CBasicSail::GaffTopsail, 0, {477324, 0, 1087946}, {64882, 0, 1682854}, {314724, 0, 1693042}, {314724, 0, 1693042}},
+        {0, MAST_PRE_BEND, CBasicSail::Main, 0, {508646, 0, 95728}, {61304, 0, 1618736}, {81304, 0, 1618736}, {87150, 0, 1618469}},
+        {0, MAST_PRE_BEND, CBasicSail::Genoa, 0, {239208, 0, 85653}, {-16386, 0, 1470029}, {3614, 0, 1470029}, {4707, 0, 1469811}},
         {0, MAST_PRE_BEND, CBasicSail::Spinnaker, 0, {900000, 0, 0}, {440000, 0, 1538311}, {460000, 0, 1538311}, {460000, 0, 1538311}},
         {0, MAST_PRE_BEND, CBasicSail::Asym, 0, {900000, 0, 0}, {450000, 0, 1535415}, {450000, 0, 1535415}, {470000, 0, 1535415}},
-        {0, MAST_PRE_BEND, CBasicSail::Gaff, 0, {599564, 0, -22824}, {446413, 65579, 1426128}, {446413, 65579, 1426128}, {490338, 66334, 1419498}},
-        {0, MAST_PRE_BEND, CBasicSail::GaffLow, 0, {599564, 0, -22824}, {77557, 0, 1117301}, {77557, 0, 1117301}, {476051, 0, 1419299}},
-        {0, MAST_PRE_BEND, CBasicSail::Dhow, 0, {592753, 0, -92965}, {629147, 72092, 1354413}, {629147, 72092, 1354413}, {652759, 72197, 1353324}},
-        {0, MAST_PRE_BEND, CBasicSail::GaffTopsail, 0, {400000, 0, 0}, {61291, 0, 1685312}, {272930, 0, 589923}, {272930, 0, 589923}},
-        {1, MAST_MAX_BEND, CBasicSail::Main, 0, {488142, 0, 108249}, {8766, 0, 1619994}, {28766, 0, 1619994}, {28766, 0, 1619994}},
-        {1, MAST_MAX_BEND, CBasicSail::Genoa, 0, {531740, 0, 140544}, {15710, 0, 1466357}, {35710, 0, 1466357}, {35710, 0, 1466357}},
+        {0, MAST_PRE_BEND, CBasicSail::Gaff, 0, {608808, 0, 97454}, {430254, 62654, 1446076}, {430254, 62654, 1446076}, {474709, 63501, 1439363}},
+        {0, MAST_PRE_BEND, CBasicSail::GaffLow, 0, {608808, 0, 97454}, {77557, 0, 1117301}, {77557, 0, 1117301}, {460178, 0, 1439172}},
+        {0, MAST_PRE_BEND, CBasicSail::Dhow, 0, {600699, 0, 18965}, {619691, 70356, 1370009}, {619691, 70356, 1370009}, {643384, 70476, 1368870}},
+        {0, MAST_PRE_BEND, CBasicSail::GaffTopsail, 0, {477324, 0, 1087946}, {61291, 0, 1685312}, {314724, 0, 1693042}, {314724, 0, 1693042}},
+        {1, MAST_MAX_BEND, CBasicSail::Main, 0, {504521, 0, 113323}, {8766, 0, 1619994}, {28766, 0, 1619994}, {28766, 0, 1619994}},
+        {1, MAST_MAX_BEND, CBasicSail::Genoa, 0, {193262, 0, 70343}, {15710, 0, 1466357}, {35710, 0, 1466357}, {35710, 0, 1466357}},
         {1, MAST_MAX_BEND, CBasicSail::Spinnaker, 0, {900000, 0, 0}, {440000, 0, 1538311}, {460000, 0, 1538311}, {460000, 0, 1538311}},
         {1, MAST_MAX_BEND, CBasicSail::Asym, 0, {900000, 0, 0}, {450000, 0, 1535415}, {450000, 0, 1535415}, {470000, 0, 1535415}},
-        {1, MAST_MAX_BEND, CBasicSail::Gaff, 0, {599992, 0, 2851}, {409216, 65906, 1438444}, {409216, 65906, 1438444}, {429216, 65906, 1438444}},
-        {1, MAST_MAX_BEND, CBasicSail::GaffLow, 0, {599992, 0, 2851}, {29679, 0, 1119684}, {29679, 0, 1119684}, {414896, 0, 1438443}},
-        {1, MAST_MAX_BEND, CBasicSail::Dhow, 0, {595932, 0, 69734}, {246749, 59390, 1474862}, {246749, 59390, 1474862}, {266749, 59390, 1474862}},
-        {1, MAST_MAX_BEND, CBasicSail::GaffTopsail, 0, {400000, 0, 0}, {49604, 0, 1689386}, {267502, 0, 592404}, {267502, 0, 592404}},
-        {1, MAST_MAX_BEND, CBasicSail::Genoa, 1, {536231, 0, 122294}, {67400, 0, 1491740}, {87400, 0, 1491740}, {87400, 0, 1491740}},
-        {1, MAST_MAX_BEND, CBasicSail::Genoa, 2, {545995, 0, -66256}, {605660, 0, 1465471}, {625660, 0, 1465471}, {625660, 0, 1465471}},
-        {1, MAST_PRE_BEND, CBasicSail::Main, 0, {488142, 0, 108249}, {4382, 0, 1619998}, {24382, 0, 1619998}, {28766, 0, 1619994}},
-        {1, MAST_PRE_BEND, CBasicSail::Genoa, 0, {531740, 0, 140544}, {6078, 0, 1468790}, {26078, 0, 1468790}, {35710, 0, 1466357}},
+        {1, MAST_MAX_BEND, CBasicSail::Gaff, 0, {604553, 0, 123682}, {392600, 63021, 1457792}, {392600, 63021, 1457792}, {412600, 63021, 1457792}},
+        {1, MAST_MAX_BEND, CBasicSail::GaffLow, 0, {604553, 0, 123682}, {29679, 0, 1119684}, {29679, 0, 1119684}, {398031, 0, 1457792}},
+        {1, MAST_MAX_BEND, CBasicSail::Dhow, 0, {599404, 0, 198525}, {223246, 55309, 1496435}, {223246, 55309, 1496435}, {243246, 55309, 1496435}},
+        {1, MAST_MAX_BEND, CBasicSail::GaffTopsail, 0, {430279, 0, 1090000}, {49604, 0, 1689386}, {299484, 0, 1681632}, {299484, 0, 1681632}},
+        {1, MAST_MAX_BEND, CBasicSail::Genoa, 1, {384669, 0, 120540}, {67400, 0, 1491740}, {87400, 0, 1491740}, {87400, 0, 1491740}},
+        {1, MAST_MAX_BEND, CBasicSail::Genoa, 2, {840405, 0, 77850}, {605660, 0, 1465471}, {625660, 0, 1465471}, {625660, 0, 1465471}},
+        {1, MAST_PRE_BEND, CBasicSail::Main, 0, {504521, 0, 113323}, {4382, 0, 1619998}, {24382, 0, 1619998}, {28766, 0, 1619994}},
+        {1, MAST_PRE_BEND, CBasicSail::Genoa, 0, {193262, 0, 70343}, {6078, 0, 1468790}, {26078, 0, 1468790}, {35710, 0, 1466357}},
         {1, MAST_PRE_BEND, CBasicSail::Spinnaker, 0, {900000, 0, 0}, {440000, 0, 1538311}, {460000, 0, 1538311}, {460000, 0, 1538311}},
         {1, MAST_PRE_BEND, CBasicSail::Asym, 0, {900000, 0, 0}, {450000, 0, 1535415}, {450000, 0, 1535415}, {470000, 0, 1535415}},
-        {1, MAST_PRE_BEND, CBasicSail::Gaff, 0, {599992, 0, 2851}, {391089, 65336, 1442669}, {391089, 65336, 1442669}, {429216, 65906, 1438444}},
-        {1, MAST_PRE_BEND, CBasicSail::GaffLow, 0, {599992, 0, 2851}, {29679, 0, 1119684}, {29679, 0, 1119684}, {414896, 0, 1438443}},
-        {1, MAST_PRE_BEND, CBasicSail::Dhow, 0, {595932, 0, 69734}, {243926, 59297, 1475389}, {243926, 59297, 1475389}, {266749, 59390, 1474862}},
-        {1, MAST_PRE_BEND, CBasicSail::GaffTopsail, 0, {400000, 0, 0}, {49554, 0, 1688892}, {267502, 0, 592404}, {267502, 0, 592404}},
-        {1, MAST_PRE_BEND, CBasicSail::Genoa, 1, {536231, 0, 122294}, {48339, 0, 1494568}, {68339, 0, 1494568}, {87400, 0, 1491740}},
-        {1, MAST_PRE_BEND, CBasicSail::Genoa, 2, {545995, 0, -66256}, {605660, 0, 1465471}, {625660, 0, 1465471}, {625660, 0, 1465471}},
+        {1, MAST_PRE_BEND, CBasicSail::Gaff, 0, {604553, 0, 123682}, {374071, 62380, 1462061}, {374071, 62380, 1462061}, {412600, 63021, 1457792}},
+        {1, MAST_PRE_BEND, CBasicSail::GaffLow, 0, {604553, 0, 123682}, {29679, 0, 1119684}, {29679, 0, 1119684}, {398031, 0, 1457792}},
+        {1, MAST_PRE_BEND, CBasicSail::Dhow, 0, {599404, 0, 198525}, {220368, 55206, 1496946}, {220368, 55206, 1496946}, {243246, 55309, 1496435}},
+        {1, MAST_PRE_BEND, CBasicSail::GaffTopsail, 0, {430279, 0, 1090000}, {49554, 0, 1688892}, {299484, 0, 1681632}, {299484, 0, 1681632}},
+        {1, MAST_PRE_BEND, CBasicSail::Genoa, 1, {384669, 0, 120540}, {48339, 0, 1494568}, {68339, 0, 1494568}, {87400, 0, 1491740}},
+        {1, MAST_PRE_BEND, CBasicSail::Genoa, 2, {840405, 0, 77850}, {605660, 0, 1465471}, {625660, 0, 1465471}, {625660, 0, 1465471}},
     };
     for (const auto& c : cases) {
         CRigData rig;
@@ -288,7 +289,11 @@ TEST(CBasicSailCornersTest, MainClewFollowsTheMastRake)
     sail.SetLuffLength(1200000, false);
     sail.SetFootLength(500000, false, false);
     sail.SetLeechLength(1300000, false); // 5-12-13: a right angle at the tack
-    EXPECT_EQ(sail.GetClew(), Point3i(499696, 0, -17442));
+    // The clew lies off the tack, which stands on the mast at the tack height.
+    Point3i T = rig.GetMainTackPosition(0, 50000, MAST_MAX_BEND);
+    T.z += rig.GetMastBase(0);
+    EXPECT_EQ(sail.GetOrigin(MAST_MAX_BEND), T);
+    EXPECT_EQ(sail.GetClew(), T + Point3i(499696, 0, -17442));
     CBasicSail bare;
     MakeSail(bare, nullptr, CBasicSail::Main, 0);
     bare.SetDiagIncHeadBoard(false);
@@ -299,14 +304,14 @@ TEST(CBasicSailCornersTest, MainClewFollowsTheMastRake)
 
     sail.SetClewPosByLeech(false);
     sail.SetTackAngle(1.2);
-    EXPECT_EQ(sail.GetClew(), Point3i(472056, 0, 164812));
+    EXPECT_EQ(sail.GetClew(), T + Point3i(472056, 0, 164812));
 
     sail.SetUseTackAngle(false);
     sail.SetClewHeight(0);
-    EXPECT_EQ(sail.GetClew(), Point3i(500000, 0, 0));
+    EXPECT_EQ(sail.GetClew(), T + Point3i(500000, 0, 0));
     // A clew height at or above the foot gives the horizontal angle 0.
     sail.SetClewHeight(600000);
-    EXPECT_EQ(sail.GetClew(), Point3i(500000, 0, 600000));
+    EXPECT_EQ(sail.GetClew(), T + Point3i(500000, 0, 600000));
 }
 
 // The gaff topsail's aft head corner by the tack angle takes the mast's rake too.
@@ -387,9 +392,10 @@ TEST(CBasicSailCornersTest, DesignsThatCloseNoTriangleStillGivePoints)
     MakeSail(gaff, &rig, CBasicSail::Gaff, 0);
     gaff.SetGaffDiagonal(-5, false);
     const Point3i throat = gaff.GetThroat();
-    const double rho = std::atan(static_cast<double>(throat.x) / throat.z);
+    const Point3i tack = gaff.GetOrigin(MAST_MAX_BEND);
+    const double rho = std::atan(static_cast<double>(throat.x - tack.x) / (throat.z - tack.z));
     const Point3i c0(600000, 0, 0); // the foot turned by 0 - pi/2 + pi/2
-    EXPECT_EQ(gaff.GetClew(), c0.rotateY(-1.570796326794895).rotateY(rho));
+    EXPECT_EQ(gaff.GetClew(), tack + c0.rotateY(-1.570796326794895).rotateY(rho));
 }
 
 // The throat is kept from the last call while the geometry was dirty; a Gaff Low's

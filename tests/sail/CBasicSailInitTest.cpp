@@ -60,7 +60,6 @@ TEST(CBasicSailInitTest, DefaultsBeyondTheLengths)
     EXPECT_EQ(sail.GetClewSection(), nullptr);
     EXPECT_TRUE(sail.GetFootCurveSection().IsDirty());
     // What construction leaves unset starts at 0.
-    EXPECT_EQ(sail.GetThroatAngle(), 0.0);
     EXPECT_EQ(sail.GetVZoom(), 0.0);
     EXPECT_EQ(sail.GetVOffset(), Point2i());
 }

@@ -1,0 +1,308 @@
+// The sail's lengths that follow each other (the luff perpendicular, the throat angle
+// and the leech it gives, the rescaling of sections, battens and edge curves when an
+// edge length changes, the tack height of old designs) and its edges as point sets on
+// the built surface.
+#include "sail/CBasicSail.h"
+
+#include "geometry/BezierChain.h"
+#include "geometry/CEditableCurve.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/LuffCurve.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
+#include "rig/CForeTriangle.h"
+#include "rig/CRigData.h"
+#include "sail/CSailBatten.h"
+#include "sail/CSailSection.h"
+#include "sail/detail/SailAngles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using modelunits::roundHalfUp;
+using modelunits::truncate;
+using sailangles::SlopeAngle;
+using sailangles::Sq;
+
+namespace {
+
+// Luff points closer than 0.1 mm are one point.
+constexpr int kLuffDuplicates = 10;
+// A dhow's leech gets one point per 100 mm of its chord, at least 20.
+constexpr double kDhowLeechSpacing = 10000.0;
+constexpr int kDhowLeechMinPoints = 20;
+
+// value / from x to, rounded half up: how every stored length follows a new edge.
+int Rescaled(double value, double from, double to) { return roundHalfUp(value / from * to); }
+
+} // namespace
+
+// ---- Luff perpendicular ---------------------------------------------------------------
+
+void CBasicSail::SetLuffPerp(int lp, bool finished)
+{
+    if (finished && m_usingFinishedLengths && m_sailType != Spinnaker && m_sailType != Asym)
+        m_finishedLP = lp;
+    else
+        m_luffPerp = lp;
+    SetGeomDirty(true);
+}
+
+int CBasicSail::GetLuffPerp()
+{
+    if (m_clewByLeech && m_sailType != Spinnaker && m_sailType != Asym) {
+        // Square from the clew to the straight tack-head line, then out to the built
+        // luff along that line.
+        const Point3i C = GetClewSurface();
+        const Point3i X = GeomUtil::FindClosestPointOnLine(GetOrigin(MAST_MAX_BEND), GetHead(false, MAST_MAX_BEND), C);
+        Point3i I;
+        if (GeomUtil::BezierCurvePlaneIntersect(&m_luffCurve->GetCurve(), X, C, I))
+            m_luffPerp = truncate((Point3d(C) - Point3d(I)).norm());
+    }
+    return m_luffPerp;
+}
+
+int CBasicSail::MountForestayBase() const
+{
+    if (m_rigMount > 0) {
+        if (const CForeTriangle* stay = m_rig->GetForestay(m_rigMount - 1))
+            return stay->GetForestayBase();
+    }
+    return m_rig->GetForestayBase(0);
+}
+
+void CBasicSail::SetLuffPerpRel(double percent, bool finished)
+{
+    if (m_rig == nullptr)
+        return;
+    SetLuffPerp(roundHalfUp(MountForestayBase() * percent / 100.0), finished);
+}
+
+double CBasicSail::GetLuffPerpRel()
+{
+    if (m_rig == nullptr)
+        return 0.0;
+    const int J = MountForestayBase();
+    if (J == 0)
+        return 0.0;
+    const int lp = GetLuffPerp();
+    return (m_usingFinishedLengths ? m_finishedLP : lp) / static_cast<double>(J) * 100.0;
+}
+
+// ---- Throat angle -----------------------------------------------------------------------
+
+void CBasicSail::SetThroatAngle(double radians)
+{
+    m_throatAngle = radians;
+    if (m_sailType != Gaff && m_sailType != GaffLow && m_sailType != Dhow)
+        return;
+    const double F = m_foot;
+    const double L = m_luff;
+    const double D = m_diagonal;
+    // The angle at the throat between the luff and the diagonal; lengths that close no
+    // triangle clamp it, and a missing side gives none rather than no number.
+    double phi = 0.0;
+    if (F >= 0.0 && L >= 0.0 && D >= 0.0 && L * D != 0.0)
+        phi = std::acos(std::clamp((D * D + L * L - F * F) / (2.0 * L * D), -1.0, 1.0));
+    m_leech = roundHalfUp(std::sqrt(Sq(m_gaff) + D * D - 2.0 * D * m_gaff * std::cos(modelunits::kPi - phi - radians)));
+    SetGeomDirty(true);
+}
+
+double CBasicSail::GetThroatAngle()
+{
+    if (m_headByLeech)
+        return m_throatAngle;
+    const Point3i T = m_sailType == GaffLow ? GetHead(true, MAST_MAX_BEND) : GetThroat();
+    const Point3i A = GetHeadAft();
+    const Point3i O = GetOrigin(MAST_MAX_BEND);
+    // Both angles from the vertical; a corner on another gives no angle.
+    m_throatAngle = SlopeAngle(A.x - T.x, A.z - T.z) - SlopeAngle(T.x - O.x, T.z - O.z);
+    return m_throatAngle;
+}
+
+// ---- Rescaling when an edge length changes -------------------------------------------------
+
+void CBasicSail::UpdateFootCurve()
+{
+    m_footCurveData->Scale(m_foot, m_relativeMode);
+    m_geomDirty = true;
+}
+
+void CBasicSail::LuffRelativeUpdate(int oldLuff)
+{
+    // A new sail has no old length to scale from.
+    if (!m_relativeMode || oldLuff <= 0)
+        return;
+    for (CSailSection* s : m_sections) {
+        s->SetLuffTwistDepth(Rescaled(s->GetLuffTwistDepth(), oldLuff, m_luff));
+        if (s->GetPosition() != 0.0) {
+            s->SetLuffRoach(Rescaled(s->GetLuffRoach(), oldLuff, m_luff));
+            // A spinnaker's sides are one edge: its roach is its luff roach.
+            if (m_sailType == Spinnaker)
+                s->SetRoach(s->GetLuffRoach());
+        }
+        s->SetDirty(true);
+    }
+}
+
+void CBasicSail::LeechRelativeUpdate(int oldLeech)
+{
+    if (!m_relativeMode || oldLeech <= 0)
+        return;
+    for (CSailSection* s : m_sections)
+        s->SetRoach(Rescaled(s->GetRoach(), oldLeech, m_leech));
+}
+
+void CBasicSail::UpdateRoachBattens(int newFoot, int oldFoot)
+{
+    if (!m_relativeMode || m_sailType == Spinnaker || m_sailType == Asym || oldFoot <= 0)
+        return;
+    for (CSailSection* s : m_sections)
+        s->SetRoach(Rescaled(s->GetRoach(), oldFoot, newFoot));
+    for (CSailBatten* b : m_battens) {
+        b->SetLength(Rescaled(b->GetLength(), oldFoot, newFoot));
+        SetGeomDirty(true);
+        b->SetRoach(Rescaled(b->GetRoach(), oldFoot, newFoot));
+        SetGeomDirty(true);
+        b->SetDirty(true);
+    }
+    m_footCurveData->Scale(newFoot, m_relativeMode);
+}
+
+void CBasicSail::GirthRelativeUpdate(double oldFoot, double newFoot)
+{
+    if (!m_relativeMode || m_sailType != Spinnaker || oldFoot <= 0.0)
+        return;
+    for (CSailSection* s : m_sections)
+        s->SetGirth(Rescaled(s->GetGirth(), oldFoot, newFoot));
+}
+
+// ---- Tack height of old designs --------------------------------------------------------------
+
+void CBasicSail::LoadOldRigTackHeight()
+{
+    if (m_rig == nullptr || m_tackHeight != -1.0)
+        return;
+    const CForeTriangle* stay = m_rigMount > 0 ? m_rig->GetForestay(m_rigMount - 1) : nullptr;
+    m_tackHeight = stay != nullptr ? stay->GetTackPin() : m_rig->GetTackPin(0);
+    SetGeomDirty(true);
+}
+
+// ---- Edge point sets ----------------------------------------------------------------------------
+
+std::vector<Point3i> CBasicSail::GetLuffHollowEndPoints()
+{
+    // The full battens' luff ends join these once the battens carry their points on
+    // the sail.
+    return {GetOrigin(MAST_MAX_BEND), GetHead(true, MAST_MAX_BEND)};
+}
+
+Point3i* CBasicSail::GetLuffPoints(int& n)
+{
+    if (m_luffType != 0 && m_luffType != 2)
+        return m_surface.GetLeftEdgePoints(this, n);
+    SailSurface& surface = GetSurface(0.0);
+    const std::vector<Point3i> ends = GetLuffHollowEndPoints();
+    std::vector<Point3i> luff;
+    for (size_t i = 1; i < ends.size(); ++i) {
+        const Point3i a = ends[i - 1];
+        const Point3i b = ends[i];
+        const double offset = i - 1 < m_luffHollow.size() ? (Point3d(b) - Point3d(a)).norm() * m_luffHollow[i - 1] : 0.0;
+        int count = 0;
+        std::unique_ptr<Point3i[]> piece(m_luffType == 2 ? surface.ComputeSurfaceCurve(a, b, 0.5, -offset, count, 1.0, false)
+                                                         : surface.ComputeGeodesic(a, b, count, 1.0));
+        if (!piece || count <= 1)
+            continue;
+        luff.insert(luff.end(), piece.get() + (luff.empty() ? 0 : 1), piece.get() + count);
+    }
+    GeomUtil::RemoveDuplicates(luff, kLuffDuplicates);
+    return newarray::CopyOrNull(luff, n);
+}
+
+Point3i* CBasicSail::GetLuffPoints(int zmin, int zmax, int& n)
+{
+    if (m_luffType != 0 && m_luffType != 2)
+        return m_surface.GetLuffEdgePointsZ(this, zmin, zmax, n);
+    // A straight or hollow luff is the luff laid on the surface, cut to the heights.
+    int m = 0;
+    std::unique_ptr<Point3i[]> luff(GetLuffPoints(m));
+    if (!luff || m <= 0) {
+        n = 0;
+        return nullptr;
+    }
+    int below = 0;
+    std::unique_ptr<Point3i[]> upper(GeomUtil::StripBelowZ(luff.get(), m, zmin, below));
+    if (!upper || below <= 0) {
+        n = 0;
+        return nullptr;
+    }
+    Point3i* pts = GeomUtil::StripAboveZ(upper.get(), below, zmax, n);
+    if (pts == nullptr)
+        n = 0;
+    return pts;
+}
+
+Point3i* CBasicSail::GetLeechPoints(int& n)
+{
+    Point3i* pts = m_surface.GetRightEdgePoints(this, n, false);
+    if (pts == nullptr || n <= 0) {
+        delete[] pts;
+        n = 0;
+        return nullptr;
+    }
+    if (m_sailType == Dhow && n > 3) {
+        std::unique_ptr<Point3i[]> leech(pts);
+        const double c = (Point3d(leech[n - 1]) - Point3d(leech[0])).norm();
+        int m = std::max(kDhowLeechMinPoints, roundHalfUp(c / kDhowLeechSpacing) + 1);
+        Point3i* resampled = GeomUtil::Interpolate(leech.get(), n, m, 1.0);
+        if (resampled == nullptr)
+            return leech.release();
+        n = m;
+        return resampled;
+    }
+    return pts;
+}
+
+Point3i* CBasicSail::GetLeechPoints(int zmin, int zmax, int& n)
+{
+    Point3i* pts = m_surface.GetLeechEdgePointsZ(this, zmin, zmax, n);
+    if (pts == nullptr)
+        n = 0;
+    return pts;
+}
+
+Point3i* CBasicSail::GetHeadPoints(int& n)
+{
+    Point3i* pts = HasHighSections() ? m_surface.GetHeadCurvePoints(this, n) : m_surface.GetTopEdgePoints(this, n);
+    if (pts == nullptr)
+        n = 0;
+    return pts;
+}
+
+namespace {
+
+Point3i PointAtFraction(Point3i* pts, int n, double t)
+{
+    std::unique_ptr<Point3i[]> owned(pts);
+    if (!owned || n <= 0)
+        return Point3i();
+    return GeomUtil::PointOnPolyLine(owned.get(), n, t * GeomUtil::SumLength(owned.get(), n));
+}
+
+} // namespace
+
+Point3i CBasicSail::GetFootAt(double t)
+{
+    int n = 0;
+    Point3i* pts = GetFootPoints(n);
+    return PointAtFraction(pts, n, t);
+}
+
+Point3i CBasicSail::GetHeadAt(double t)
+{
+    int n = 0;
+    Point3i* pts = GetHeadPoints(n);
+    return PointAtFraction(pts, n, t);
+}
