@@ -627,8 +627,7 @@ public:
     Point3i* GetLuffPoints(int& n);
     // Between two absolute heights, crossings inserted.
     Point3i* GetLuffPoints(int zmin, int zmax, int& n);
-    // The leech from the clew to the aft head corner.
-    Point3i* GetLeechPoints(int& n);
+    // The leech between two absolute heights.
     Point3i* GetLeechPoints(int zmin, int zmax, int& n);
     // The head; a positive n on entry asks for that many points.
     Point3i* GetHeadPoints(int& n);

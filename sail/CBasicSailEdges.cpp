@@ -30,9 +30,6 @@ namespace {
 
 // Luff points closer than 0.1 mm are one point.
 constexpr int kLuffDuplicates = 10;
-// A dhow's leech gets one point per 100 mm of its chord, at least 20.
-constexpr double kDhowLeechSpacing = 10000.0;
-constexpr int kDhowLeechMinPoints = 20;
 
 // value / from x to, rounded half up: how every stored length follows a new edge.
 int Rescaled(double value, double from, double to) { return roundHalfUp(value / from * to); }
@@ -241,27 +238,6 @@ Point3i* CBasicSail::GetLuffPoints(int zmin, int zmax, int& n)
     Point3i* pts = GeomUtil::StripAboveZ(upper.get(), below, zmax, n);
     if (pts == nullptr)
         n = 0;
-    return pts;
-}
-
-Point3i* CBasicSail::GetLeechPoints(int& n)
-{
-    Point3i* pts = m_surface.GetRightEdgePoints(this, n, false);
-    if (pts == nullptr || n <= 0) {
-        delete[] pts;
-        n = 0;
-        return nullptr;
-    }
-    if (m_sailType == Dhow && n > 3) {
-        std::unique_ptr<Point3i[]> leech(pts);
-        const double c = (Point3d(leech[n - 1]) - Point3d(leech[0])).norm();
-        int m = std::max(kDhowLeechMinPoints, roundHalfUp(c / kDhowLeechSpacing) + 1);
-        Point3i* resampled = GeomUtil::Interpolate(leech.get(), n, m, 1.0);
-        if (resampled == nullptr)
-            return leech.release();
-        n = m;
-        return resampled;
-    }
     return pts;
 }
 

@@ -86,7 +86,7 @@ TEST(CBasicSailAlignmentTest, DisplayedSheetingAngleFollowsTheTack)
 }
 
 // A main whose luff is parallel to the mast's luff line is only moved onto the rig's
-// tack.
+// tack, where its own tack already stands.
 TEST(CBasicSailAlignmentTest, MainAlongItsMastIsOnlyShifted)
 {
     CRigData rig;
@@ -103,8 +103,9 @@ TEST(CBasicSailAlignmentTest, MainAlongItsMastIsOnlyShifted)
     Point3i clew;
     Point3i tack;
     const MyMatrix M = sail.GetSailAlignmentGL(true, clew, tack, false);
+    EXPECT_EQ(sail.GetOrigin(MAST_MAX_BEND), K);
     for (const Point3i& p : {Point3i(), Point3i(kFoot, 0, 0), Point3i(1000, 2000, 500000)})
-        ExpectNear(M * Point3d(p), Point3d(p + K), 1e-6);
+        ExpectNear(M * Point3d(p), Point3d(p + K - sail.GetOrigin(MAST_MAX_BEND)), 1e-6);
 }
 
 // A genoa's luff is turned parallel to its forestay about the tack, after the sail
@@ -131,9 +132,9 @@ TEST(CBasicSailAlignmentTest, GenoaLuffFollowsItsForestay)
     const Point3d stay = Point3d(F2 - F1).normal();
     const Point3d luff = (M * h - M * o).normal();
     ExpectNear(luff, stay, 1e-9);
-    // The tack stands at the origin, which the turn keeps in place.
-    ASSERT_EQ(o.norm(), 0.0);
-    EXPECT_NEAR((M * o).norm(), (Point3d(F1) + stay * Point3d(F1).norm()).norm(), 1e-6);
+    // The tack stands on the stay, which the turn keeps in place: it stays at its own
+    // distance up the stay from the lower end.
+    EXPECT_NEAR((M * o - (Point3d(F1) + stay * (o - Point3d(F1)).norm())).norm(), 0.0, 1e-6);
 }
 
 // A spinnaker away from the starboard display sits the tack height up the rig's

@@ -89,7 +89,7 @@ TEST(CBasicSailEdgePointsTest, MainStraightLuffFollowsTheRakedLuffLine)
     // A luff without round leans with the mast as the straight luff does.
     const Point3i q = sail.GetLuffAt(0.5, 0);
     const double rise = std::fabs(std::atan(static_cast<double>(H.z - O.z) / (H.x - O.x)));
-    EXPECT_NEAR(q.z, std::floor(std::sin(rise) * kLuff / 2 + 0.5), 1);
+    EXPECT_NEAR(q.z, std::floor(std::sin(rise) * kLuff / 2 + O.z + 0.5), 1);
     EXPECT_LT(DistanceToLine(q, O, H), 2.0);
 }
 

@@ -429,37 +429,3 @@ TEST(CBasicSailEdgesTest, EdgesOfASailWithoutRigRunCornerToCorner)
     EXPECT_EQ(part[0], Point3i(kW, 0, 0));
     EXPECT_EQ(part[n - 1].z, 250000);
 }
-
-// A dhow's leech gets one point per 100 mm of its chord, at least 20.
-TEST(CBasicSailEdgesTest, DhowLeechIsResampledByItsChord)
-{
-    for (auto [height, count] : {std::pair{100000, 20}, std::pair{500000, 51}}) {
-        CBasicSail dhow;
-        dhow.SetSailType(CBasicSail::Dhow);
-        AddFlatBands(dhow.GetSurface(0.0), kW, height);
-        int n = 0;
-        std::unique_ptr<Point3i[]> leech(dhow.GetLeechPoints(n));
-        EXPECT_EQ(n, count) << height;
-    }
-}
-
-namespace {
-
-// A cambered sail kW x kH: flat on the luff (y = 0, the tack at the origin) and
-// bellied to kDepth a third of the way aft.
-constexpr int kDepth = 40000;
-void AddCamberedBands(SailSurface& s)
-{
-    const double belly[7] = {0, 1, 1, 0.8, 0.6, 0.3, 0.1};
-    for (int k = 0; k < 2; ++k)
-        for (int side = 0; side < 2; ++side) {
-            Point3d net[16];
-            for (int i = 0; i < 4; ++i)
-                for (int j = 0; j < 4; ++j)
-                    net[4 * i + j] = Point3d(kW * (0.5 * side + 0.5 * j / 3.0), kDepth * belly[3 * side + j],
-                                             kH * ((k + i / 3.0) / 2));
-            s.AddPatch(new CubicBezierPatch(net));
-        }
-}
-
-} // namespace
