@@ -314,8 +314,12 @@ bool CGeodesic::check_foot(Point3i& p)
     if (!(tack.x <= p.x && p.x <= clew.x && p.z < 0))
         return false;
     // Onto z = 0 at the same x, with the foot's depth there when the foot reaches that x.
-    const Point3i foot = m_surface->FindBottomAtX(p.x);
-    const bool footFound = foot.x != 0 || foot.y != 0 || foot.z != 0;
+    // The patch index, not the zero point, tells a miss: the foot starts at a tack that
+    // may stand at the origin.
+    int patch = -1;
+    double t = 0.0;
+    const Point3i foot = m_surface->FindBottomAtX(p.x, patch, t);
+    const bool footFound = patch >= 0;
     p = Point3i(p.x, footFound ? foot.y : p.y, 0);
     return true;
 }

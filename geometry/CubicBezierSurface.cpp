@@ -39,8 +39,6 @@ constexpr double kSideAreaStep = 0.02;
 // Section points closer than 0.1 mm are one point.
 constexpr int kSectionDuplicate = 10;
 
-bool IsZero(const Point3i& p) { return p.x == 0 && p.y == 0 && p.z == 0; }
-
 // The edge point at height z when the curve's ends span z (ends included).
 bool EdgePointAtZ(BezierCurve* curve, int z, Point3i& point, double& t)
 {
@@ -254,30 +252,41 @@ Point3i CubicBezierSurface::FindTopAtX(int x)
 
 Point3i CubicBezierSurface::FindLeftAtZ(int z, int& patch, double& t)
 {
-    return FindOnSide(0, z, patch, t);
+    Point3i point;
+    return FindOnSide(0, z, point, patch, t) ? point : Point3i();
 }
 
 Point3i CubicBezierSurface::FindRightAtZ(int z, int& patch, double& t)
 {
-    return FindOnSide(1, z, patch, t);
+    Point3i point;
+    return FindOnSide(1, z, point, patch, t) ? point : Point3i();
 }
 
-Point3i CubicBezierSurface::FindOnSide(int first, int z, int& patch, double& t)
+bool CubicBezierSurface::LocateSideAtZ(int first, int z, Point3i& point)
+{
+    int patch = 0;
+    double t = 0.0;
+    if (FindOnSide(first, z, point, patch, t))
+        return true;
+    point = Point3i();
+    return false;
+}
+
+bool CubicBezierSurface::FindOnSide(int first, int z, Point3i& point, int& patch, double& t)
 {
     // One patch a band: the fore patch for the luff (first = 0), the aft patch for the
     // leech (first = 1); the index moves on by a band for every band passed.
     patch = first;
-    Point3i point;
     int index = 0;
     for (CubicBezierPatch* candidate : m_patches) {
         if (index++ != patch)
             continue;
         BezierCurve* edge = first == 0 ? candidate->GetLeft() : candidate->GetRight();
         if (EdgePointAtZ(edge, z, point, t))
-            return point;
+            return true;
         patch += 2;
     }
-    return Point3i();
+    return false;
 }
 
 Point3i CubicBezierSurface::FindBottomAtX(int x, int& patch, double& t)
@@ -362,9 +371,12 @@ bool CubicBezierSurface::DepthQuery(Point3i& p, bool& onEdge, bool lean)
     // take for a luff point near the origin.
     if (m_patches.empty())
         return false;
-    const Point3i L = FindLeftAtZ(p.z);
-    const Point3i R = FindRightAtZ(p.z);
-    ClampIntoOutline(p, L, R, true);
+    // Found flags, not the zero point, tell a miss: a sail's tack stands at the origin.
+    Point3i L;
+    Point3i R;
+    const bool hasL = LocateSideAtZ(0, p.z, L);
+    const bool hasR = LocateSideAtZ(1, p.z, R);
+    ClampIntoOutline(p, L, hasL, R, hasR, true);
 
     if (lean && m_lastQueryValid && m_lastQuery == p)
         return true;
@@ -423,7 +435,7 @@ bool CubicBezierSurface::DepthQuery(Point3i& p, bool& onEdge, bool lean)
 
     if (!ok) {
         const bool between = L.x < p.x && p.x < R.x;
-        if (!between && !IsZero(L) && !IsZero(R)) {
+        if (!between && hasL && hasR) {
             if (p.z != L.z || p.z != R.z)
                 return false;
             p.y = std::abs(p.x - L.x) < std::abs(p.x - R.x) ? L.y : R.y;
@@ -449,30 +461,33 @@ bool CubicBezierSurface::DepthQuery(Point3i& p, bool& onEdge, bool lean)
     return true;
 }
 
-void CubicBezierSurface::ClampIntoOutline(Point3i& p, const Point3i& L, const Point3i& R, bool depthRules)
+void CubicBezierSurface::ClampIntoOutline(Point3i& p, const Point3i& L, bool hasL, const Point3i& R, bool hasR,
+                                          bool depthRules)
 {
-    if (depthRules ? (p.z >= L.z && p.z >= R.z && !IsZero(L) && !IsZero(R))
-                   : !(p.z < L.z || p.z < R.z || IsZero(L) || IsZero(R))) {
+    if (depthRules ? (p.z >= L.z && p.z >= R.z && hasL && hasR) : !(p.z < L.z || p.z < R.z || !hasL || !hasR)) {
         if (p.x < L.x)
             p.x = L.x;
         if (p.x > R.x)
             p.x = R.x;
         return;
     }
-    const Point3i B = FindBottomAtX(p.x);
+    int bottomPatch = -1;
+    double tb = 0.0;
+    const Point3i B = FindBottomAtX(p.x, bottomPatch, tb);
+    const bool hasB = bottomPatch >= 0;
     const Point3i T = FindTopAtX(p.x);
     if (depthRules) {
         // Beside the outline at a height that only one side reaches (above the clew or
         // below the tack), the point moves onto that side.
-        if (IsZero(L) && !IsZero(R) && p.x > R.x && (IsZero(B) || B.z < p.z)) {
+        if (!hasL && hasR && p.x > R.x && (!hasB || B.z < p.z)) {
             p.x = R.x;
             return;
         }
-        if (IsZero(R) && !IsZero(L) && p.x < L.x && (IsZero(B) || B.z < p.z)) {
+        if (!hasR && hasL && p.x < L.x && (!hasB || B.z < p.z)) {
             p.x = L.x;
             return;
         }
-        if (p.z < B.z && !IsZero(B)) {
+        if (p.z < B.z && hasB) {
             p.z = B.z;
             return;
         }
@@ -492,7 +507,9 @@ void CubicBezierSurface::GetUVFromSurface(Point3i p, int& patch, double& u, doub
     double tL = 0.0, tR = 0.0;
     const Point3i L = FindLeftAtZ(p.z, leftPatch, tL);
     const Point3i R = FindRightAtZ(p.z, rightPatch, tR);
-    ClampIntoOutline(p, L, R, false);
+    // A miss leaves the index past the last band.
+    const int patches = static_cast<int>(m_patches.size());
+    ClampIntoOutline(p, L, leftPatch < patches, R, rightPatch < patches, false);
 
     auto search = [&p](CubicBezierPatch* candidate, int& tolerance, double& s, double& t) {
         candidate->build_control_poly();

@@ -99,19 +99,26 @@ public:
     double GetAreaBelow(Point3i* pts, int n);
 
 protected:
+    // The luff-side (first = 0) or leech-side (first = 1) point at z, and whether there
+    // is one: the zero point is a point like any other, a sail's tack stands there.
+    // point is the zero point when there is none. A sail's surface cuts the sides to
+    // its corners.
+    virtual bool LocateSideAtZ(int first, int z, Point3i& point);
+
     PatchList m_patches;
 
 private:
     // The patch's outline and box, which its searches and its lean copy read, are
     // built before either is used.
     static CubicBezierPatchLean LeanOf(CubicBezierPatch* patch);
-    // The luff-side (first = 0) or leech-side (first = 1) lookup.
-    Point3i FindOnSide(int first, int z, int& patch, double& t);
+    // The luff-side (first = 0) or leech-side (first = 1) lookup; false on a miss.
+    bool FindOnSide(int first, int z, Point3i& point, int& patch, double& t);
     // Offset_New (lean) and Offset share their steps.
     bool DepthQuery(Point3i& p, bool& onEdge, bool lean);
     // Moves p into the outline from the luff and leech points L and R at its height: the
     // depth query's rules, or the parameter query's simpler ones.
-    void ClampIntoOutline(Point3i& p, const Point3i& L, const Point3i& R, bool depthRules);
+    // hasL and hasR say whether L and R were found.
+    void ClampIntoOutline(Point3i& p, const Point3i& L, bool hasL, const Point3i& R, bool hasR, bool depthRules);
     template <typename Measure>
     double SumAreaBelow(Measure measure);
     // The first patch whose edge curves hold (p.x, p.z) by the edge-curve rules of the

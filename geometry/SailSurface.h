@@ -182,6 +182,9 @@ public:
 
 protected:
     double GetArea() override;
+    // The base lookups cut to the sail's luff (tack to head) and leech (clew to aft
+    // head corner).
+    bool LocateSideAtZ(int first, int z, Point3i& point) override;
     // One step of the projection walk: tries patch a and moves on to a neighbour.
     void ProjectPointOnSurface(Point3i p, int a, ProjectPointData& data);
 

@@ -36,23 +36,32 @@ std::vector<Point3i> SplitClewFoot(CBasicSail* sail)
 
 // ---- Edge lookups ----------------------------------------------------------------------
 
-Point3i SailSurface::FindLeftAtZ(int z)
+bool SailSurface::LocateSideAtZ(int first, int z, Point3i& point)
 {
     // Without its sail the surface has no corners to stop at.
-    if (m_sail == nullptr)
-        return CubicBezierSurface::FindLeftAtZ(z);
-    if (z < m_sail->GetOrigin(MAST_MAX_BEND).z || z > m_sail->GetHeadSurface().z)
-        return Point3i();
-    return CubicBezierSurface::FindLeftAtZ(z);
+    if (m_sail != nullptr) {
+        const int low = first == 0 ? m_sail->GetOrigin(MAST_MAX_BEND).z : m_sail->GetClewSurface().z;
+        const int high = first == 0 ? m_sail->GetHeadSurface().z : m_sail->GetHeadAftSurface().z;
+        if (z < low || z > high) {
+            point = Point3i();
+            return false;
+        }
+    }
+    return CubicBezierSurface::LocateSideAtZ(first, z, point);
+}
+
+Point3i SailSurface::FindLeftAtZ(int z)
+{
+    Point3i point;
+    LocateSideAtZ(0, z, point);
+    return point;
 }
 
 Point3i SailSurface::FindRightAtZ(int z)
 {
-    if (m_sail == nullptr)
-        return CubicBezierSurface::FindRightAtZ(z);
-    if (z < m_sail->GetClewSurface().z || z > m_sail->GetHeadAftSurface().z)
-        return Point3i();
-    return CubicBezierSurface::FindRightAtZ(z);
+    Point3i point;
+    LocateSideAtZ(1, z, point);
+    return point;
 }
 
 Point3i SailSurface::FindBottomAtX(int x) { return CubicBezierSurface::FindBottomAtX(x); }

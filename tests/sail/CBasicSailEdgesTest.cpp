@@ -429,3 +429,60 @@ TEST(CBasicSailEdgesTest, EdgesOfASailWithoutRigRunCornerToCorner)
     EXPECT_EQ(part[0], Point3i(kW, 0, 0));
     EXPECT_EQ(part[n - 1].z, 250000);
 }
+namespace {
+
+// A cambered sail kW x kH: flat on the luff (y = 0, so that the tack of a sail without
+// a rig is the zero point) and bellied to kDepth a third of the way aft.
+constexpr int kDepth = 40000;
+void AddCamberedBands(SailSurface& s)
+{
+    const double belly[7] = {0, 1, 1, 0.8, 0.6, 0.3, 0.1};
+    for (int k = 0; k < 2; ++k)
+        for (int side = 0; side < 2; ++side) {
+            Point3d net[16];
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    net[4 * i + j] = Point3d(kW * (0.5 * side + 0.5 * j / 3.0), kDepth * belly[3 * side + j],
+                                             kH * ((k + i / 3.0) / 2));
+            s.AddPatch(new CubicBezierPatch(net));
+        }
+}
+
+} // namespace
+
+// The tack of a sail without a rig is the zero point, which the surface's lookups once
+// read as "no luff here": a point ahead of the luff at the foot's height was then not
+// moved onto the luff and had no depth, although one unit higher it had. The tack is
+// a luff point like any other: the depth query, the rows and the edges start at it.
+TEST(CBasicSailEdgesTest, TackAtTheOriginIsALuffPoint)
+{
+    CBasicSail sail;
+    sail.SetLuffLength(kH, false);
+    sail.SetHeadBoardWidth(0, false);
+    AddCamberedBands(sail.GetSurface(0.0));
+    SailSurface& s = sail.GetSurface(0.0);
+    ASSERT_EQ(s.FindLeftAtZ(0), Point3i());
+    for (int z : {0, 1}) {
+        Point3i ahead(-5000, 9999, z);
+        EXPECT_TRUE(s.GetOffset(ahead)) << z;
+        EXPECT_EQ(ahead, Point3i(0, 0, z));
+    }
+    // Along the foot the depth is the foot's.
+    for (int x : {1000, 20000, 150000}) {
+        Point3i p(x, 0, 0);
+        ASSERT_TRUE(s.GetOffset(p));
+        EXPECT_NEAR(p.y, s.FindBottomAtX(x).y, 1) << x;
+    }
+    int n = 0;
+    std::unique_ptr<Point3i[]> row(s.GetSurfacePoints(Point3i(), Point3i(kW, 0, 0), n));
+    ASSERT_GE(n, 2);
+    EXPECT_EQ(row[0], Point3i());
+    EXPECT_EQ(row[1].y, s.FindBottomAtX(row[1].x).y);
+    std::unique_ptr<Point3i[]> luff(sail.GetLuffPoints(0, 100000, n));
+    ASSERT_GE(n, 2);
+    EXPECT_EQ(luff[0], Point3i());
+    EXPECT_EQ(luff[n - 1], Point3i(0, 0, 100000));
+    luff.reset(sail.GetLuffPoints(n));
+    ASSERT_GE(n, 2);
+    EXPECT_EQ(luff[0], Point3i());
+}
