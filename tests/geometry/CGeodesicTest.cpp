@@ -34,13 +34,16 @@ Point3i OnSurface(CubicBezierSurface& s, Point3i p)
 // Counts depth queries: each asks for the luff point at its height once.
 class CountingSurface : public CubicBezierSurface {
 public:
-    Point3i FindLeftAtZ(int z) override
-    {
-        ++queries;
-        return CubicBezierSurface::FindLeftAtZ(z);
-    }
-    using CubicBezierSurface::FindLeftAtZ;
     int queries = 0;
+
+protected:
+    // Every depth query looks up the luff once.
+    bool LocateSideAtZ(int first, int z, Point3i& point) override
+    {
+        if (first == 0)
+            ++queries;
+        return CubicBezierSurface::LocateSideAtZ(first, z, point);
+    }
 };
 
 class TunedGeodesic : public CGeodesic {
