@@ -637,6 +637,48 @@ public:
     // The tack and the head, the ends between which a straight or hollow luff runs.
     std::vector<Point3i> GetLuffHollowEndPoints();
 
+    // ---- Cross cuts and positions carried between edges. Luff and leech positions are
+    // ---- fractions (a leech position is the luff position of its height); the cross
+    // ---- cuts take percentages, and the GetLeechPos conversions answer them.
+    // The surface points from the built luff at luffPct to the leech at leechPct; the
+    // two end points alone (n = 2) on a surface without patches.
+    Point3i* GetCrossCutPoints(double luffPct, double leechPct, int& n);
+    Point3i* GetCrossCutPoints(double luffPct, double leechPct, Point3i luff, Point3i leech, int& n);
+    // The surface cut by the plane through p with that normal, by ascending x.
+    Point3i* GetCrossCutPoints(Point3i p, Point3i normal, bool bottomUp, double tolerance, int& n);
+    // The point at fraction t of the cross cut's length.
+    Point3i GetCrossCutPointAt(double luffPct, double leechPct, double t);
+    Point3i* GetCrossCutGeodesicPoints(double luffPct, double leechPct, int& n);
+    Point3i* GetCrossCutGeodesicPoints(double luffPct, double leechPct, Point3i a, Point3i b, int& n);
+    // Always null with n = 0.
+    Point3i* GetSectionCutPoints(double luffPct, double leechPct, int& n);
+    // Where a line from the luff at luffPos meets the leech, in percent: square to the
+    // straight leech, at angleDeg from it, parallel to the head, level, or at the
+    // height of the straight clew-head line's point (foot parallel).
+    double GetLeechPosOrthog(double luffPos);
+    double GetLeechPosAngle(double luffPos, double angleDeg);
+    double GetLeechPosHeadParallel(double luffPos);
+    double GetLeechPosWaterPara(double luffPos);
+    double GetLeechPosFootParalell(double x);
+    // The luff position (fraction) where the line from the luff at luffPos to its
+    // leech end, moved offset square to itself, meets the luff; false on a miss.
+    bool GetLuffPosLeechAngle(double luffPos, int offset, double& out, double angleDeg);
+    bool GetLuffPosWaterParallel(double luffPos, int offset, double& out);
+    bool GetLuffPosFootParallel(double luffPos, int offset, double& out);
+    // The line parallel to the straight leech from the foot at footPos: its luff
+    // position (1.1 when it passes above the head), its head position (0 on a miss).
+    double GetLuffPosLeechParallel(double footPos);
+    double GetHeadPosLeechParallel(double footPos);
+    // The luff position of a point of the straight luff (along the gaff above a
+    // throat); 0 for a sail without a luff.
+    double HeightToLuffPos(Point3i p);
+    // The luff position at the height of the point at fraction x of the straight
+    // clew-head line.
+    double ToLuffPos(double x);
+    // The fraction of the straight leech where the level line from the luff at x meets
+    // it.
+    double ToLeechPos(double x);
+
     // ---- The sail's record (schema 78, read back to schema 1) and two parts of it
     // ---- that store on their own.
     // Loading replaces the lists and values in place; counts are checked against the
@@ -933,6 +975,10 @@ private:
     Point3i GenoaTack();
     // The forestay base of the rig mount, the rig's own for a stay it does not have.
     int MountForestayBase() const;
+
+    // The leech position (percent) where the line from L toward end meets the leech.
+    double LeechPosAlong(const Point3i& L, const Point3i& end);
+    bool LuffPosOfOffsetLine(const Point3i& L, const Point3i& R, int offset, double& out);
 
     // Links and placement (not owned).
     CRigData* m_rig = nullptr;

@@ -1,0 +1,252 @@
+// Lines across the sail (cross cuts on the surface and geodesics) and the translation
+// of a position on one edge into the position where a line of a given direction meets
+// another edge: square to the leech, at an angle, parallel to the head, the water, the
+// foot or the leech. Panel layouts, battens, pictures and stripes are laid with them.
+#include "sail/CBasicSail.h"
+
+#include "geometry/GeomUtil.h"
+#include "geometry/LeechCurve.h"
+#include "geometry/LuffCurve.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using modelunits::roundHalfUp;
+
+namespace {
+
+// A luff-parallel line from the foot that misses the luff lies above the head.
+constexpr double kAboveTheHead = 1.1;
+// The probing line toward the leech for ToLeechPos.
+constexpr double kLeechProbe = 100000.0;
+
+Point3d Unit(const Point3i& from, const Point3i& to)
+{
+    const Point3d d = Point3d(to) - Point3d(from);
+    return d.norm() > 0.0 ? d.normal() : Point3d();
+}
+
+// (x, y, z) turned about y by a: (x cos a + z sin a, y, -x sin a + z cos a).
+Point3d TurnAboutY(const Point3d& u, double a)
+{
+    return Point3d(u.x * std::cos(a) + u.z * std::sin(a), u.y, -u.x * std::sin(a) + u.z * std::cos(a));
+}
+
+// p + u * length, each coordinate rounded half up.
+Point3i Along(const Point3i& p, const Point3d& u, double length)
+{
+    return p + Point3i(roundHalfUp(u.x * length), roundHalfUp(u.y * length), roundHalfUp(u.z * length));
+}
+
+} // namespace
+
+// ---- Cross cuts ----------------------------------------------------------------------------
+
+Point3i* CBasicSail::GetCrossCutPoints(double luffPct, double leechPct, int& n)
+{
+    const Point3i L = GetLuffSurfaceZ(GetLuffAt(luffPct / 100.0, 0).z, true);
+    const Point3i R = GetLeechAt(leechPct / 100.0, 0);
+    return GetCrossCutPoints(luffPct, leechPct, L, R, n);
+}
+
+Point3i* CBasicSail::GetCrossCutPoints(double /*luffPct*/, double /*leechPct*/, Point3i luff, Point3i leech, int& n)
+{
+    SailSurface& surface = GetSurface(0.0);
+    if (surface.Empty()) {
+        const std::vector<Point3i> ends{luff, leech};
+        return newarray::Copy(ends, n);
+    }
+    n = 0;
+    return surface.GetSurfacePoints(luff, leech, n);
+}
+
+Point3i* CBasicSail::GetCrossCutPoints(Point3i p, Point3i normal, bool bottomUp, double tolerance, int& n)
+{
+    Point3i* pts = GetSurface(0.0).PlaneIntersection(p, normal, bottomUp, tolerance, n);
+    if (pts == nullptr)
+        n = 0;
+    return pts;
+}
+
+Point3i CBasicSail::GetCrossCutPointAt(double luffPct, double leechPct, double t)
+{
+    int n = 0;
+    std::unique_ptr<Point3i[]> pts(GetCrossCutPoints(luffPct, leechPct, n));
+    if (!pts || n <= 0)
+        return Point3i();
+    return GeomUtil::PointOnPolyLine(pts.get(), n, t * GeomUtil::SumLength(pts.get(), n));
+}
+
+Point3i* CBasicSail::GetCrossCutGeodesicPoints(double luffPct, double leechPct, int& n)
+{
+    const Point3i L = GetLuffSurfaceZ(GetLuffAt(luffPct / 100.0, 0).z, true);
+    const Point3i R = GetLeechAt(leechPct / 100.0, 0);
+    return GetCrossCutGeodesicPoints(luffPct, leechPct, L, R, n);
+}
+
+Point3i* CBasicSail::GetCrossCutGeodesicPoints(double, double, Point3i a, Point3i b, int& n)
+{
+    n = 0;
+    Point3i* pts = GetSurface(0.0).ComputeGeodesic(a, b, n, 1.0);
+    if (pts == nullptr)
+        n = 0;
+    return pts;
+}
+
+Point3i* CBasicSail::GetSectionCutPoints(double, double, int& n)
+{
+    n = 0;
+    return nullptr;
+}
+
+// ---- Leech positions of lines from a luff point -------------------------------------------------
+
+double CBasicSail::LeechPosAlong(const Point3i& L, const Point3i& end)
+{
+    Point3i hit;
+    GeomUtil::BezierCurvePlaneIntersect(&m_leechCurve->GetCurve(), L, end, hit);
+    return HeightToLuffPos(GetStraightLuffAtZ(hit.z)) * 100.0;
+}
+
+double CBasicSail::GetLeechPosOrthog(double luffPos)
+{
+    const Point3i H = m_sailType == GaffLow || m_sailType == GaffTopsail ? GetHeadAft() : GetHead(false, MAST_MAX_BEND);
+    const Point3d u = Unit(GetClew(), H);
+    // Square to the straight leech: turned a right angle about y.
+    const Point3d square(u.z, u.y, -u.x);
+    const Point3i L = GetLuffAt(luffPos, 0);
+    return LeechPosAlong(L, Along(L, square, m_foot));
+}
+
+double CBasicSail::GetLeechPosAngle(double luffPos, double angleDeg)
+{
+    const Point3i H = m_sailType == GaffLow ? GetHeadAft() : GetHead(false, MAST_MAX_BEND);
+    const Point3d u = TurnAboutY(Unit(GetClew(), H), angleDeg * modelunits::kDegree);
+    const Point3i L = GetLuffAt(luffPos, 0);
+    return LeechPosAlong(L, Along(L, u, m_foot));
+}
+
+double CBasicSail::GetLeechPosHeadParallel(double luffPos)
+{
+    const Point3d u = Unit(GetHead(true, MAST_MAX_BEND), GetHeadAft());
+    const Point3i L = GetLuffAt(luffPos, 0);
+    return LeechPosAlong(L, Along(L, u, m_luff));
+}
+
+double CBasicSail::GetLeechPosWaterPara(double luffPos)
+{
+    const Point3i L = GetLuffAt(luffPos, 0);
+    return LeechPosAlong(L, L + Point3i(2 * m_foot, 0, 0));
+}
+
+double CBasicSail::GetLeechPosFootParalell(double x) { return ToLuffPos(x) * 100.0; }
+
+// ---- Luff positions of offset lines ---------------------------------------------------------------
+
+bool CBasicSail::LuffPosOfOffsetLine(const Point3i& L, const Point3i& R, int offset, double& out)
+{
+    // The line L-R moved square to itself in the side view (y left alone).
+    Point3d d(R.x - L.x, 0.0, R.z - L.z);
+    d = d.norm() > 0.0 ? d.normal() : Point3d();
+    const Point3d shift(d.z, 0.0, -d.x);
+    const Point3i a = Along(L, shift, offset);
+    const Point3i b = Along(R, shift, offset);
+    Point3i hit;
+    if (!GeomUtil::BezierCurvePlaneIntersect(&m_luffCurve->GetCurve(), a, b, hit))
+        return false;
+    out = HeightToLuffPos(GetStraightLuffAtZ(hit.z));
+    return true;
+}
+
+bool CBasicSail::GetLuffPosLeechAngle(double luffPos, int offset, double& out, double angleDeg)
+{
+    const Point3i R = GetLeechAt(GetLeechPosAngle(luffPos, angleDeg) / 100.0, 0);
+    return LuffPosOfOffsetLine(GetLuffAt(luffPos, 0), R, offset, out);
+}
+
+bool CBasicSail::GetLuffPosWaterParallel(double luffPos, int offset, double& out)
+{
+    return LuffPosOfOffsetLine(GetLuffAt(luffPos, 0), GetLeechAt(luffPos, 0), offset, out);
+}
+
+bool CBasicSail::GetLuffPosFootParallel(double luffPos, int offset, double& out)
+{
+    return LuffPosOfOffsetLine(GetLuffAt(luffPos, 0), GetLeechAt(ToLuffPos(luffPos), 0), offset, out);
+}
+
+// ---- Lines parallel to the leech from the foot -------------------------------------------------
+
+double CBasicSail::GetLuffPosLeechParallel(double footPos)
+{
+    const Point3d u = Unit(GetClewSurface(), GetHeadAft());
+    const Point3i F = GetFootAt(footPos);
+    Point3i hit;
+    if (!GeomUtil::BezierCurvePlaneIntersect(&m_luffCurve->GetCurve(), F, Point3i(Point3d(F) + u * m_leech), hit))
+        return kAboveTheHead;
+    return HeightToLuffPos(hit);
+}
+
+double CBasicSail::GetHeadPosLeechParallel(double footPos)
+{
+    const Point3d u = Unit(GetClewSurface(), GetHeadAft());
+    const Point3i F = GetFootAt(footPos);
+    const Point3i G(Point3d(F) + u * m_leech);
+    int n = 0;
+    std::unique_ptr<Point3i[]> head(GetHeadPoints(n));
+    if (!head || n < 2)
+        return 0.0;
+    // From the head's first point, cut by a line parallel to F-G, to the crossing.
+    int m = 0;
+    std::unique_ptr<Point3i[]> part(GeomUtil::GetPointsFromPolyLine(head.get(), n, head[0], head[0] + (G - F), F, G, m));
+    if (!part || m < 2)
+        return 0.0;
+    const int cut = modelunits::truncate(GeomUtil::SumLength(part.get(), m));
+    const int whole = modelunits::truncate(GeomUtil::SumLength(head.get(), n));
+    if (whole <= 0 || cut > whole)
+        return 0.0;
+    return cut / static_cast<double>(whole);
+}
+
+// ---- Conversions ------------------------------------------------------------------------------------
+
+double CBasicSail::HeightToLuffPos(Point3i P)
+{
+    const Point3i O = GetOrigin(MAST_MAX_BEND);
+    const bool overGaff = m_sailType == Gaff || m_sailType == Dhow;
+    const double luff = overGaff ? static_cast<double>(m_luff) + m_gaff : m_luff;
+    // A sail without a luff has no position along it.
+    if (luff == 0.0)
+        return 0.0;
+    if (overGaff) {
+        const Point3i T = GetThroat();
+        if (P.z > T.z)
+            return ((Point3d(T) - Point3d(O)).norm() + (Point3d(P) - Point3d(T)).norm()) / luff;
+    }
+    return (Point3d(P) - Point3d(O)).norm() / luff;
+}
+
+double CBasicSail::ToLuffPos(double x)
+{
+    const Point3i C = GetClew();
+    const Point3i H = GetHead(false, MAST_MAX_BEND);
+    const double chord = std::floor((Point3d(H) - Point3d(C)).norm() + 0.5);
+    const Point3i P(Point3d(C) + Unit(C, H) * (chord * x));
+    return HeightToLuffPos(GetStraightLuffAtZ(P.z));
+}
+
+double CBasicSail::ToLeechPos(double x)
+{
+    const Point3i L = GetLuffAt(x, 0);
+    const Point3i R = GetLeechAt(x, 0);
+    const Point3i C = GetClew();
+    const Point3i A = GetHeadAft();
+    const Point3i far = Along(R, Unit(L, R), kLeechProbe);
+    Point3i I;
+    if (!GeomUtil::LinePlaneIntersect(C, A, Point2d(L.x, L.z), Point2d(far.x, far.z), I))
+        I = Point3i();
+    const double chord = std::floor((Point3d(A) - Point3d(C)).norm() + 0.5);
+    return chord > 0.0 ? (Point3d(I) - Point3d(C)).norm() / chord : 0.0;
+}
