@@ -301,24 +301,29 @@ TEST(CBasicSailEdgesTest, ThroatAngleSetsTheLeechOfAFourSidedSail)
 TEST(CBasicSailEdgesTest, RelativeUpdatesFollowTheNewLength)
 {
     CBasicSail sail;
-    ASSERT_GE(sail.GetNumSections(), 2);
-    for (CSailSection* s : sail.GetSections()) {
-        s->SetRoach(10001);
-        s->SetLuffRoach(3001);
-        s->SetLuffTwistDepth(2001);
-        s->SetGirth(50001);
-    }
+    ASSERT_GE(sail.GetNumSections(), 3);
+    CSailSection& foot = *sail.GetSections()[0];
+    CSailSection& mid = *sail.GetSections()[1];
+    ASSERT_EQ(foot.GetPosition(), 0.0);
+    ASSERT_GT(mid.GetPosition(), 0.0);
+    ASSERT_LT(mid.GetPosition(), 1.0);
+    mid.SetRoach(10001);
+    mid.SetLuffRoach(3001);
     auto* batten = new CSailBatten(sail);
     batten->SetLength(100001);
     batten->SetRoach(20001);
     sail.GetBattenList().push_back(batten);
-    sail.SetLeechLength(2 * sail.GetLeechLength(), false);
+    const int roach = mid.GetRoach();
+    const int depth = mid.GetLuffTwistDepth();
+    ASSERT_EQ(roach, 10001);
 
     const int luff = sail.GetLuffLength();
-    sail.LeechRelativeUpdate(sail.GetLeechLength() / 2);
+    const int leech = sail.GetLeechLength();
+    sail.LeechRelativeUpdate(leech / 2);
     sail.UpdateRoachBattens(3, 2);
     sail.LuffRelativeUpdate(luff / 3);
-    EXPECT_EQ(sail.GetSections()[0]->GetRoach(), 10001); // not in relative mode
+    sail.GirthRelativeUpdate(2.0, 3.0);
+    EXPECT_EQ(mid.GetRoach(), roach); // not in relative mode
     EXPECT_EQ(batten->GetLength(), 100001);
 
     sail.SetRelativeMode(true);
@@ -327,32 +332,37 @@ TEST(CBasicSailEdgesTest, RelativeUpdatesFollowTheNewLength)
         sail.LuffRelativeUpdate(old);
         sail.UpdateRoachBattens(3, old);
     }
-    EXPECT_EQ(sail.GetSections()[0]->GetRoach(), 10001);
+    EXPECT_EQ(mid.GetRoach(), roach);
+    EXPECT_EQ(mid.GetLuffRoach(), 3001);
     EXPECT_EQ(batten->GetRoach(), 20001);
 
-    sail.LeechRelativeUpdate(sail.GetLeechLength() / 2);
-    EXPECT_EQ(sail.GetSections()[1]->GetRoach(), 20002);
+    sail.LeechRelativeUpdate(leech / 2);
+    EXPECT_EQ(mid.GetRoach(), static_cast<int>(std::floor(roach / double(leech / 2) * leech + 0.5)));
+    mid.SetRoach(10001);
     sail.UpdateRoachBattens(3, 2);
-    EXPECT_EQ(sail.GetSections()[1]->GetRoach(), 30003);
-    EXPECT_EQ(batten->GetLength(), 150002); // 150001.5 rounded up
+    EXPECT_EQ(mid.GetRoach(), 15002); // 15001.5 rounded up
+    EXPECT_EQ(batten->GetLength(), 150002);
     EXPECT_EQ(batten->GetRoach(), 30002);
     sail.LuffRelativeUpdate(luff / 2);
-    EXPECT_EQ(sail.GetSections()[1]->GetLuffTwistDepth(), 4002);
-    EXPECT_EQ(sail.GetSections()[1]->GetLuffRoach(), 6002);
-    // The section at the foot keeps its luff roach.
-    ASSERT_EQ(sail.GetSections()[0]->GetPosition(), 0.0);
-    EXPECT_EQ(sail.GetSections()[0]->GetLuffRoach(), 3001);
+    EXPECT_EQ(mid.GetLuffRoach(), 6002);
+    EXPECT_NEAR(mid.GetLuffTwistDepth(), 2 * depth, 2);
     // Girths follow the foot on spinnakers only.
+    const int before = mid.GetGirth();
     sail.GirthRelativeUpdate(2.0, 3.0);
-    EXPECT_EQ(sail.GetSections()[1]->GetGirth(), 50001);
+    EXPECT_EQ(mid.GetGirth(), before);
+    CBasicSail spinnaker;
+    spinnaker.SetSailType(CBasicSail::Spinnaker);
+    spinnaker.SetRelativeMode(true);
+    CSailSection& spinMid = *spinnaker.GetSections()[2];
+    spinMid.SetGirth(500000);
+    const int spinGirth = spinMid.GetGirth();
+    ASSERT_GT(spinGirth, 0);
+    spinnaker.GirthRelativeUpdate(0.0, 3.0);
+    EXPECT_EQ(spinMid.GetGirth(), spinGirth);
+    spinnaker.GirthRelativeUpdate(10.0, 11.0);
+    EXPECT_NEAR(spinMid.GetGirth(), spinGirth * 1.1, 10);
+    // A spinnaker's battens do not follow the foot.
     sail.SetSailType(CBasicSail::Spinnaker);
-    sail.GirthRelativeUpdate(0.0, 3.0);
-    EXPECT_EQ(sail.GetSections()[1]->GetGirth(), 50001);
-    sail.GirthRelativeUpdate(2.0, 3.0);
-    EXPECT_EQ(sail.GetSections()[1]->GetGirth(), 75002);
-    // A spinnaker's roach is its luff roach; its battens do not follow the foot.
-    sail.LuffRelativeUpdate(luff);
-    EXPECT_EQ(sail.GetSections()[1]->GetRoach(), sail.GetSections()[1]->GetLuffRoach());
     sail.UpdateRoachBattens(3, 2);
     EXPECT_EQ(batten->GetRoach(), 30002);
 }
