@@ -679,6 +679,35 @@ public:
     // it.
     double ToLeechPos(double x);
 
+    // ---- Regular grids of the sail: nu x nv points (new[], the caller's), row by row
+    // ---- from the foot, each row from luff to leech; null when the grid cannot be
+    // ---- made (fewer than two points a row or column, no surface to sample).
+    // The grid placed in the rig (the luff along the rig's luff from the tack); with
+    // localX its first point at x = 0 (an asymmetric stays at its own origin). Gaff and
+    // dhow sails are sampled in two halves meeting at the throat (no grid when
+    // luff + gaff is 0). With wingColumns >= 1 and wingLength > 0 the rows start with that many
+    // wing-mast points ahead of the luff (nu + wingColumns a row).
+    Point3i* GetMesh(int nu, int nv, bool smooth, bool localX, int wingColumns, int wingLength);
+    // The grid as sampled on the surface, before resampling and placement.
+    Point3i* GetBasicMesh(int nu, int nv, bool smooth, bool localX);
+    // Rows and points spaced by cosine, denser at the edges.
+    Point3i* GetMeshCosine(int nu, int nv, bool localX);
+    // Ahead of the luff: wing-mast columns, the old grid replaced.
+    void BuildWingMastPoints(Point3i** grid, int nu, int nv, int wingColumns, int wingLength);
+    // An asymmetric's grid turned to the rig's spinnaker luff angle and, without
+    // localX, moved to the pole end at the tack height; only with a rig.
+    void DoMeshTransformAsym(Point3i* grid, int nu, int nv, bool localX);
+    // The built leech where the cut from the luff at luffPos toward the basic leech at
+    // simpleLeechPos meets it; (0, 0, 0) on a miss. Rebuilds first when dirty.
+    Point3i GetLeechSurface(double luffPos, double simpleLeechPos);
+    // "Curves.txt" (empty) and "Mesh.txt" (one line) in the current folder.
+    void ExportMesh();
+    // The grid (GetMesh, no wing, not local) in three passes x, y, z of 32-bit
+    // little-endian ints, a newline byte before each row after the first. False, and
+    // whatever stood at path left alone, when the file cannot be made or the grid
+    // cannot be built.
+    bool ExportMeshBin(const char* path, int nu, int nv);
+
     // ---- The sail's record (schema 78, read back to schema 1) and two parts of it
     // ---- that store on their own.
     // Loading replaces the lists and values in place; counts are checked against the
@@ -979,6 +1008,18 @@ private:
     // The leech position (percent) where the line from L toward end meets the leech.
     double LeechPosAlong(const Point3i& L, const Point3i& end);
     bool LuffPosOfOffsetLine(const Point3i& L, const Point3i& R, int offset, double& out);
+
+    // The grid's pieces: a row between the built luff and leech at two positions, the
+    // foot and the head resampled (cosine-spaced when asked); empty on failure.
+    std::vector<Point3i> MeshRow(double luffPos, double leechPos, int nu);
+    std::vector<Point3i> MeshFootRow(int nu, bool cosine);
+    std::vector<Point3i> MeshHeadRow(int nu, bool cosine);
+    // Percent of the luff: luff over luff + gaff; 0 without either.
+    double GetThroatPointMeshPosition();
+    Point3i* GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex);
+    Point3i* GetGaffMeshAboveThroatPoint(int nu, int nv);
+    void DoMeshTransformDhow(Point3i* grid, int nu, int nv);
+    void PlaceMeshInRig(std::vector<Point3i>& grid, int width, int nv, bool localX);
 
     // Links and placement (not owned).
     CRigData* m_rig = nullptr;

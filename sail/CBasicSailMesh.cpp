@@ -1,0 +1,521 @@
+// The sail as a regular grid of points for the molds, the analysis mesh and the
+// cutting-file writers: the basic grid sampled on the surface at a fixed resolution,
+// resampled to the asked size, gaff and dhow sails split at the throat, wing-mast
+// columns ahead of the luff, the grid placed in the rig, the cosine-spaced and the
+// spacing-based grids, and the two mesh exports.
+//
+// A grid is nu x nv points row by row from the foot, each row from luff to leech.
+#include "sail/CBasicSail.h"
+
+#include "geometry/GeomUtil.h"
+#include "geometry/LeechCurve.h"
+#include "geometry/LuffCurve.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/MyMatrix.h"
+#include "geometry/NewArray.h"
+#include "platform/File.h"
+#include "platform/TextFile.h"
+#include "rig/CRigData.h"
+#include "sail/CSailReefPoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using modelunits::truncate;
+
+namespace {
+
+// The basic grid is sampled at a fixed size and only then resampled, so that sampling
+// the surface costs the same whatever size is asked for.
+constexpr int kBasicCols = 50;
+constexpr int kBasicRows = 100;
+constexpr int kGaffCols = 25;
+constexpr int kGaffRows = 50;
+// The head is taken at 41 points, duplicates closer than one unit dropped.
+constexpr int kHeadSamples = 41;
+constexpr int kHeadDuplicates = 1;
+// Wing-mast columns leave the luff 10 degrees off the middle row's direction.
+constexpr double kWingTurn = -0.17453292519943278;
+// The pi/2 of the stored asymmetric placements.
+constexpr double kHalfPiLiteral = 1.570796326794895;
+
+using Grid = std::vector<Point3i>;
+
+// pts resampled to m points along the polyline (spline, power 1); empty when there
+// are fewer than two points to resample.
+std::vector<Point3i> Resampled(Point3i* pts, int n, int m, bool cosine = false)
+{
+    if (pts == nullptr || n < 2 || m < 1)
+        return {};
+    int count = m;
+    std::unique_ptr<Point3i[]> out(cosine ? GeomUtil::InterpolateCosine(pts, n, count)
+                                          : GeomUtil::Interpolate(pts, n, count, 1.0));
+    if (!out || count != m)
+        return {};
+    return std::vector<Point3i>(out.get(), out.get() + count);
+}
+
+std::vector<Point3i> Owned(Point3i* pts, int n, int m, bool cosine = false)
+{
+    std::unique_ptr<Point3i[]> owned(pts);
+    return Resampled(owned.get(), n, m, cosine);
+}
+
+// The grid of cols x rows resampled to nu x nv (rows, then columns); empty on failure.
+Grid Resample(const Grid& grid, int cols, int rows, bool smooth, int nu, int nv)
+{
+    if (grid.empty())
+        return {};
+    std::unique_ptr<Point3i[]> out(GeomUtil::SmoothedQuadMeshHorizonalAndVerticalCurves(grid.data(), cols, rows, smooth,
+                                                                                         nu, nv));
+    if (!out)
+        return {};
+    return Grid(out.get(), out.get() + static_cast<size_t>(nu) * nv);
+}
+
+// Every point turned about the y axis through F by theta, each sum truncated.
+void TurnAboutY(Grid& grid, const Point3i& F, double theta)
+{
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    for (Point3i& p : grid) {
+        const double dx = p.x - F.x;
+        const double dz = p.z - F.z;
+        p = Point3i(truncate(F.x + dx * c + dz * s), p.y, truncate(F.z - dx * s + dz * c));
+    }
+}
+
+void Move(Grid& grid, const Point3i& by)
+{
+    for (Point3i& p : grid)
+        p = p + by;
+}
+
+// atan2 of the cross and dot products of u and w in x and z: the turn from u to w.
+double TurnBetweenXZ(const Point3i& u, const Point3i& w)
+{
+    return std::atan2(static_cast<double>(u.x) * w.z - static_cast<double>(u.z) * w.x,
+                      static_cast<double>(u.x) * w.x + static_cast<double>(u.z) * w.z);
+}
+
+Point3i* HandOut(const Grid& grid)
+{
+    if (grid.empty())
+        return nullptr;
+    int n = 0;
+    return newarray::Copy(grid, n);
+}
+
+} // namespace
+
+// ---- Points on the built leech ------------------------------------------------------------
+
+Point3i CBasicSail::GetLeechSurface(double luffPos, double simpleLeechPos)
+{
+    if (m_geomDirty)
+        rebuild_surface();
+    Point3i hit;
+    if (!GeomUtil::BezierCurvePlaneIntersect(&m_leechCurve->GetCurve(), GetLuffAt(luffPos, 0),
+                                             GetSimpleLeechAt(simpleLeechPos, 0), hit))
+        return Point3i();
+    if (m_splitClewEnabled && !m_splitClewSectionEnabled && hit.z < GetClewSurface().z)
+        return GetClewCornerCurvePointAtZ(hit.z);
+    return hit;
+}
+
+// ---- The basic grid ---------------------------------------------------------------------------
+
+std::vector<Point3i> CBasicSail::MeshRow(double luffPos, double leechPos, int nu)
+{
+    const Point3i L = GetLuffSurface(luffPos, leechPos);
+    const Point3i R = GetLeechSurface(luffPos, leechPos);
+    int n = nu;
+    std::unique_ptr<Point3i[]> row(m_surface.GetSurfacePoints(L, R, n));
+    if (!row || n != nu)
+        return {};
+    return std::vector<Point3i>(row.get(), row.get() + n);
+}
+
+std::vector<Point3i> CBasicSail::MeshHeadRow(int nu, bool cosine)
+{
+    int n = kHeadSamples;
+    Point3i* head = GetHeadPoints(n);
+    if (head != nullptr)
+        GeomUtil::RemoveDuplicates(&head, n, kHeadDuplicates);
+    return Owned(head, n, nu, cosine);
+}
+
+std::vector<Point3i> CBasicSail::MeshFootRow(int nu, bool cosine)
+{
+    int n = 0;
+    Point3i* foot = GetFootPoints(n);
+    return Owned(foot, n, nu, cosine);
+}
+
+Point3i* CBasicSail::GetBasicMesh(int nu, int nv, bool /*smooth*/, bool /*localX*/)
+{
+    if (nu < 2 || nv < 2)
+        return nullptr;
+    if (m_geomDirty)
+        rebuild_surface();
+    m_surface.SetSail(this);
+    Grid grid;
+    grid.reserve(static_cast<size_t>(nu) * nv);
+    std::vector<Point3i> row = MeshFootRow(nu, false);
+    if (row.empty())
+        return nullptr;
+    grid.insert(grid.end(), row.begin(), row.end());
+    for (int k = 1; k <= nv - 2; ++k) {
+        const double pos = k * 100.0 / (nv - 1) / 100.0;
+        row = MeshRow(pos, pos, nu);
+        if (row.empty())
+            return nullptr;
+        grid.insert(grid.end(), row.begin(), row.end());
+    }
+    row = MeshHeadRow(nu, false);
+    if (row.empty())
+        return nullptr;
+    grid.insert(grid.end(), row.begin(), row.end());
+    return HandOut(grid);
+}
+
+// ---- Gaff and dhow sails: two halves meeting at the throat -------------------------------------
+
+double CBasicSail::GetThroatPointMeshPosition()
+{
+    const double full = static_cast<double>(m_luff) + m_gaff;
+    return full != 0.0 ? 100.0 * m_luff / full : 0.0;
+}
+
+Point3i* CBasicSail::GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex)
+{
+    if (nu < 2 || nv < 2)
+        return nullptr;
+    const double t = GetThroatPointMeshPosition();
+    double luffStart = 0.0;
+    double leechStart = 0.0;
+    std::vector<Point3i> row;
+    // A reef point given by its number (from 1) starts the grid on its reef line.
+    if (reefIndex >= 1 && reefIndex <= static_cast<int>(m_reefPoints.size())) {
+        // The reef line: the cross cut between the reef's luff and leech positions.
+        const CSailReefPoint& reef = *m_reefPoints[reefIndex - 1];
+        luffStart = reef.GetLuffPos();
+        leechStart = reef.GetLeechPos();
+        int n = 0;
+        Point3i* pts = GetCrossCutPoints(luffStart, leechStart, n);
+        row = Owned(pts, n, nu);
+    } else {
+        row = MeshFootRow(nu, false);
+    }
+    if (row.empty())
+        return nullptr;
+    Grid grid(row.begin(), row.end());
+    for (int r = 1; r <= nv - 1; ++r) {
+        const double luff = luffStart + r * (t - luffStart) / (nv - 1);
+        const double leech = leechStart + r * (t - leechStart) / (nv - 1);
+        row = MeshRow(luff / 100.0, leech / 100.0, nu);
+        if (row.empty())
+            return nullptr;
+        grid.insert(grid.end(), row.begin(), row.end());
+    }
+    return HandOut(grid);
+}
+
+Point3i* CBasicSail::GetGaffMeshAboveThroatPoint(int nu, int nv)
+{
+    if (nu < 2 || nv < 2)
+        return nullptr;
+    const double t = GetThroatPointMeshPosition();
+    Grid grid;
+    for (int r = 0; r <= nv - 2; ++r) {
+        const double pos = (t + r * (100.0 - t) / (nv - 1)) / 100.0;
+        const std::vector<Point3i> row = MeshRow(pos, pos, nu);
+        if (row.empty())
+            return nullptr;
+        grid.insert(grid.end(), row.begin(), row.end());
+    }
+    const std::vector<Point3i> head = MeshHeadRow(nu, false);
+    if (head.empty())
+        return nullptr;
+    grid.insert(grid.end(), head.begin(), head.end());
+    return HandOut(grid);
+}
+
+// ---- Wing-mast columns --------------------------------------------------------------------------
+
+void CBasicSail::BuildWingMastPoints(Point3i** grid, int nu, int nv, int wingColumns, int wingLength)
+{
+    if (grid == nullptr || *grid == nullptr || nu < 2 || nv < 1 || wingColumns < 1)
+        return;
+    const Point3i* g = *grid;
+    const int mid = nv / 2;
+    const Point3d ahead = Point3d(g[mid * nu]) - Point3d(g[mid * nu + 1]);
+    const Point3d unit = ahead.norm() > 0.0 ? ahead.normal() : Point3d();
+    // The spacing in whole units, as the stored wing grids were laid out.
+    const Point3d d = (unit * static_cast<double>(wingLength / wingColumns)).rotateZ(kWingTurn);
+    const int width = nu + wingColumns;
+    std::vector<Point3i> out;
+    out.reserve(static_cast<size_t>(width) * nv);
+    for (int r = 0; r < nv; ++r) {
+        const Point3d first(g[r * nu]);
+        for (int k = wingColumns; k >= 1; --k)
+            out.emplace_back(first + d * static_cast<double>(k));
+        out.insert(out.end(), g + r * nu, g + (r + 1) * nu);
+    }
+    int n = 0;
+    newarray::Replace(*grid, n, out);
+}
+
+// ---- Placement in the rig --------------------------------------------------------------------------
+
+void CBasicSail::DoMeshTransformAsym(Point3i* grid, int nu, int nv, bool localX)
+{
+    if (m_sailType != Asym || m_rig == nullptr || grid == nullptr || nu < 1 || nv < 1)
+        return;
+    Grid pts(grid, grid + static_cast<size_t>(nu) * nv);
+    const Point3i F = pts[0];
+    const Point3i top = pts[static_cast<size_t>(nv - 1) * nu];
+    const double g = std::atan(static_cast<double>(top.z - F.z) / (top.x - F.x));
+    const double s = m_rig->GetSpinLuffAngle(m_rigMount);
+    TurnAboutY(pts, F, -(kHalfPiLiteral - s - g));
+    if (!localX) {
+        Point3i by = m_rig->GetSpinPoleEndPoint(m_rigMount, false);
+        by.z += truncate(m_tackHeight);
+        Move(pts, by);
+    }
+    std::copy(pts.begin(), pts.end(), grid);
+}
+
+void CBasicSail::DoMeshTransformDhow(Point3i* grid, int nu, int nv)
+{
+    const Point3i B = m_rig->GetDhowTack(m_rigMount);
+    MyMatrix M = MyMatrix::BuildIdentity() * MyMatrix::BuildTranslation(Point3d(B));
+    int nm = 0;
+    Point3i* mast = m_rig->GetMastPointsFromBase(m_rigMount, m_rig->GetActiveMast(), nm);
+    int nl = 0;
+    Point3i* base = m_luffCurve->GetBasePoints(nl);
+    if (mast != nullptr && nm >= 2 && base != nullptr && nl >= 2) {
+        std::vector<Point3i> luff(base, base + nl);
+        for (Point3i& p : luff)
+            p = p + B;
+        const auto pairs = GeomUtil::PolylinePolylineIntersectXZ_pairs(mast, nm, luff.data(), nl);
+        if (!pairs.empty()) {
+            Point3i A = pairs.front().first;
+            Point3i L = pairs.front().second;
+            const Point3i C = GetClew();
+            const double c = std::atan(static_cast<double>(C.z) / C.x);
+            if (c > 0.01) {
+                A = A.rotateY(c);
+                L = L.rotateY(c);
+            }
+            const double phi = std::atan(static_cast<double>(A.y) / A.z) - std::atan(static_cast<double>(L.y) / L.z);
+            const Point3d T(GetOrigin(MAST_MAX_BEND));
+            M = M * MyMatrix::BuildTranslation(T) * MyMatrix::BuildRotation(Point3d(C), -phi) *
+                MyMatrix::BuildTranslation(T * -1.0);
+        }
+    }
+    for (int i = 0; i < nu * nv; ++i) {
+        const Point3d q = (M * MyMatrix::BuildVertVector(Point3d(grid[i]))).GetQuadVector();
+        grid[i] = Point3i(q);
+    }
+}
+
+void CBasicSail::PlaceMeshInRig(Grid& grid, int width, int nv, bool localX)
+{
+    if (m_rig == nullptr || grid.empty())
+        return;
+    switch (m_sailType) {
+    case Main:
+    case Genoa:
+    case Gaff:
+    case GaffLow:
+    case GaffTopsail: {
+        const ActiveMast active = m_rig->GetActiveMast();
+        const Point3i F = grid[0];
+        const Point3i T = GetOrigin(active);
+        const Point3i u = grid[static_cast<size_t>(nv - 1) * width] - F;
+        const Point3i w = GetHead(true, active) - T;
+        TurnAboutY(grid, F, -TurnBetweenXZ(u, w));
+        Move(grid, T - F);
+        if (localX) {
+            const int x0 = grid[0].x;
+            for (Point3i& p : grid)
+                p.x -= x0;
+        }
+        break;
+    }
+    case Asym:
+        DoMeshTransformAsym(grid.data(), width, nv, localX);
+        break;
+    case Dhow:
+        DoMeshTransformDhow(grid.data(), width, nv);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- The grids ----------------------------------------------------------------------------------------
+
+Point3i* CBasicSail::GetMesh(int nu, int nv, bool smooth, bool localX, int wingColumns, int wingLength)
+{
+    if (nu < 2 || nv < 2)
+        return nullptr;
+    if (m_geomDirty)
+        rebuild_surface();
+    Grid grid;
+    int width = nu;
+    if (m_sailType == Gaff || m_sailType == Dhow) {
+        // No throat to place without a luff and a gaff to share it.
+        if (static_cast<double>(m_luff) + m_gaff == 0.0)
+            return nullptr;
+        std::unique_ptr<Point3i[]> lower(GetGaffMeshToThroatPoint(kGaffCols, kGaffRows, -1));
+        std::unique_ptr<Point3i[]> upper(GetGaffMeshAboveThroatPoint(kGaffCols, kGaffRows));
+        if (!lower || !upper)
+            return nullptr;
+        const size_t half = static_cast<size_t>(kGaffCols) * kGaffRows;
+        // The throat row ends the lower half and starts the upper one: an odd number of
+        // lower rows, kept within the grid (a throat at the peak, with no gaff, would
+        // ask for one row more than there are).
+        int D = truncate(GetThroatPointMeshPosition() / 100.0 * nv);
+        if (D % 2 == 0)
+            ++D;
+        D = std::clamp(D, 1, nv);
+        grid = Resample(Grid(lower.get(), lower.get() + half), kGaffCols, kGaffRows, smooth, nu, D);
+        if (grid.empty())
+            return nullptr;
+        if (nv - D > 0) {
+            const Grid top = Resample(Grid(upper.get(), upper.get() + half), kGaffCols, kGaffRows, smooth, nu, nv - D + 1);
+            if (top.empty())
+                return nullptr;
+            grid.insert(grid.end(), top.begin() + nu, top.end());
+        }
+    } else {
+        std::unique_ptr<Point3i[]> basic(GetBasicMesh(kBasicCols, kBasicRows, smooth, localX));
+        if (!basic)
+            return nullptr;
+        grid = Resample(Grid(basic.get(), basic.get() + static_cast<size_t>(kBasicCols) * kBasicRows), kBasicCols,
+                        kBasicRows, smooth, nu, nv);
+        if (grid.empty())
+            return nullptr;
+        if (wingColumns >= 1 && wingLength > 0) {
+            Point3i* raw = HandOut(grid);
+            BuildWingMastPoints(&raw, nu, nv, wingColumns, wingLength);
+            width = nu + wingColumns;
+            grid.assign(raw, raw + static_cast<size_t>(width) * nv);
+            delete[] raw;
+        }
+    }
+    PlaceMeshInRig(grid, width, nv, localX);
+    return HandOut(grid);
+}
+
+Point3i* CBasicSail::GetMeshCosine(int nu, int nv, bool localX)
+{
+    if (nu < 2 || nv < 2)
+        return nullptr;
+    if (m_geomDirty)
+        rebuild_surface();
+    m_surface.SetSail(this);
+    Grid grid;
+    std::vector<Point3i> row = MeshFootRow(nu, true);
+    if (row.empty())
+        return nullptr;
+    grid.insert(grid.end(), row.begin(), row.end());
+    for (int k = 1; k <= nv - 2; ++k) {
+        const double pos = static_cast<double>(k) / (nv - 1);
+        const Point3i L = GetLuffSurface(pos, pos);
+        const Point3i R = GetLeechSurface(pos, pos);
+        int n = 0;
+        Point3i* pts = m_surface.GetSurfacePoints(L, R, n);
+        row = Owned(pts, n, nu, true);
+        if (row.empty())
+            return nullptr;
+        grid.insert(grid.end(), row.begin(), row.end());
+    }
+    row = MeshHeadRow(nu, true);
+    if (row.empty())
+        return nullptr;
+    grid.insert(grid.end(), row.begin(), row.end());
+
+    if (m_sailType == Genoa) {
+        if (m_isFisherman && m_rig != nullptr) {
+            // Set flying ahead of the rig: turned to the fisherman line's lean and hung
+            // from its hoist point.
+            const Point3i hoist = m_rig->GetFishermanHoistPoint(m_rigMount);
+            const Point3i lower = m_rig->GetFishermanLowerPoint(m_rigMount);
+            const Point3i F = grid[0];
+            const Point3i top = grid[static_cast<size_t>(nv - 1) * nu];
+            auto lean = [](const Point3i& a, const Point3i& b) {
+                return a.z == b.z ? 0.0 : std::fabs(std::atan(static_cast<double>(a.x - b.x) / (a.z - b.z)));
+            };
+            TurnAboutY(grid, F, -(lean(hoist, lower) + lean(top, F)));
+            Move(grid, hoist - grid[static_cast<size_t>(nv - 1) * nu]);
+        }
+        if (localX) {
+            const int x0 = grid[0].x;
+            for (Point3i& p : grid)
+                p.x -= x0;
+        }
+    }
+    if (m_sailType == Asym && m_rig != nullptr)
+        DoMeshTransformAsym(grid.data(), nu, nv, localX);
+    return HandOut(grid);
+}
+
+// ---- Exports -----------------------------------------------------------------------------------------
+
+void CBasicSail::ExportMesh()
+{
+    rebuild_surface();
+    platform::TextFileWriter curves;
+    platform::TextFileWriter mesh;
+    const bool curvesMade = curves.Open("Curves.txt");
+    const bool meshMade = mesh.Open("Mesh.txt");
+    if (curvesMade && meshMade)
+        mesh.WriteFormat("%d %d\n", 6 * (GetNumSections() - 1), 12);
+    // Both files are put in place, the curves empty; a file that could not be made
+    // leaves the other empty too.
+    if (curves.IsOpen())
+        curves.Commit();
+    if (mesh.IsOpen())
+        mesh.Commit();
+}
+
+bool CBasicSail::ExportMeshBin(const char* path, int nu, int nv)
+{
+    CFile file;
+    if (path == nullptr || !file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return false;
+    // The grid's reading may rebuild the sail; the file is in place only once complete.
+    std::unique_ptr<Point3i[]> grid(GetMesh(nu, nv, false, false, 0, 0));
+    if (!grid) {
+        // No grid, no file: whatever stood at the path stays.
+        file.Abort();
+        return false;
+    }
+    // Each value a 32-bit little-endian int in model units; a newline before each row
+    // after the first, in each of the three passes (x, y, z).
+    std::vector<unsigned char> bytes;
+    const int count = nu * nv;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && i % nu == 0)
+                bytes.push_back('\n');
+            const int v = pass == 0 ? grid[i].x : pass == 1 ? grid[i].y : grid[i].z;
+            const auto u = static_cast<std::uint32_t>(v);
+            for (int b = 0; b < 4; ++b)
+                bytes.push_back(static_cast<unsigned char>(u >> (8 * b)));
+        }
+    try {
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Close();
+    } catch (const CFileException&) {
+        file.Abort();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,240 @@
+// The sail's grids: the rows sampled between the built edges and resampled, the gaff
+// split at the throat, wing-mast columns, the placement on a rig, the cosine-spaced
+// grid, the spacing-based grid's guards and the two exports.
+#include "sail/CBasicSail.h"
+
+#include "geometry/LeechCurve.h"
+#include "geometry/LuffCurve.h"
+#include "platform/TextFile.h"
+#include "rig/CRigData.h"
+
+#include "support/ScratchFolder.h"
+#include "support/SurfaceTestSupport.h"
+#include "support/TestRigs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kW = 300000;
+constexpr int kH = 600000;
+
+// A rectangular main without a rig: the luff on x = 0 from the tack, the leech on
+// x = kW from the clew to the aft head corner (a headboard as wide as the foot), the
+// flat surface between them.
+void MakeRectangle(CBasicSail& sail)
+{
+    sail.SetLuffLength(kH, false);
+    sail.SetFootLength(kW, false, false);
+    sail.SetHeadBoardWidth(kW, false);
+    sail.SetClewPosByLeech(false);
+    sail.SetClewHeight(0);
+    for (int z : {0, kH / 2, kH})
+        sail.GetLuffBCurve().PushPoint(Point3i(0, 0, z));
+    sail.GetLuffBCurve().ReBuild();
+    for (int z : {0, kH / 2, kH})
+        sail.GetLeechBCurve().PushPoint(Point3i(kW, 0, z));
+    sail.GetLeechBCurve().ReBuild();
+    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// The rows run level from the luff to the leech at equal steps up the luff, the
+// first the foot, the last the head.
+TEST(CBasicSailMeshTest, GridRowsRunBetweenTheBuiltEdges)
+{
+    CBasicSail sail;
+    MakeRectangle(sail);
+    const int nu = 5, nv = 4;
+    std::unique_ptr<Point3i[]> grid(sail.GetMesh(nu, nv, false, false, 0, 0));
+    ASSERT_NE(grid, nullptr);
+    for (int r = 0; r < nv; ++r)
+        for (int c = 0; c < nu; ++c)
+            EXPECT_TRUE(testsupport::Near(grid[r * nu + c], Point3i(kW * c / (nu - 1), 0, kH * r / (nv - 1)), 2))
+                << r << " " << c;
+    std::unique_ptr<Point3i[]> basic(sail.GetBasicMesh(3, 3, false, false));
+    ASSERT_NE(basic, nullptr);
+    EXPECT_TRUE(testsupport::Near(basic[4], Point3i(kW / 2, 0, kH / 2), 2));
+    // Cosine spacing: the ends stay, the points crowd toward them.
+    std::unique_ptr<Point3i[]> cosine(sail.GetMeshCosine(5, 3, false));
+    ASSERT_NE(cosine, nullptr);
+    EXPECT_EQ(cosine[0], Point3i());
+    EXPECT_TRUE(testsupport::Near(cosine[4], Point3i(kW, 0, 0), 2));
+    EXPECT_LT(cosine[1].x, kW / 4);
+    EXPECT_TRUE(testsupport::Near(cosine[7], Point3i(kW / 2, 0, kH / 2), 2));
+
+    // Grids without two points a row or column, or without a surface, are none.
+    EXPECT_EQ(sail.GetMesh(1, 4, false, false, 0, 0), nullptr);
+    EXPECT_EQ(sail.GetMesh(4, 0, false, false, 0, 0), nullptr);
+    CBasicSail bare;
+    EXPECT_EQ(bare.GetMesh(5, 4, false, false, 0, 0), nullptr);
+}
+
+// Wing-mast columns stand ahead of the luff: each row gets wingColumns points spaced
+// wingLength / wingColumns (whole units) from its first point, 10 degrees off the
+// middle row's direction.
+TEST(CBasicSailMeshTest, WingColumnsStandAheadOfTheLuff)
+{
+    CBasicSail sail;
+    MakeRectangle(sail);
+    const int nu = 5, nv = 3, wc = 3, wl = 100000;
+    std::unique_ptr<Point3i[]> grid(sail.GetMesh(nu, nv, false, false, wc, wl));
+    ASSERT_NE(grid, nullptr);
+    const int width = nu + wc;
+    const double step = wl / wc; // 33333
+    for (int r = 0; r < nv; ++r) {
+        const Point3i first = grid[r * width + wc];
+        EXPECT_NEAR(first.x, 0, 2);
+        for (int k = 1; k <= wc; ++k) {
+            const Point3i p = grid[r * width + wc - k];
+            EXPECT_NEAR(p.x - first.x, -k * step * std::cos(0.17453292519943278), 1.0);
+            EXPECT_NEAR(std::abs(p.y - first.y), k * step * std::sin(0.17453292519943278), 1.0);
+            EXPECT_EQ(p.z, first.z);
+        }
+    }
+    // No length, no columns.
+    std::unique_ptr<Point3i[]> plain(sail.GetMesh(nu, nv, false, false, wc, 0));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NEAR(plain[nu].x, 0, 2);
+}
+
+// On a rig the grid's luff is turned along the rig's luff and its first point moved to
+// the tack; with localX the first point is at x = 0.
+TEST(CBasicSailMeshTest, GridStandsOnTheRigsLuffFromTheTack)
+{
+    CRigData rig;
+    rig.SetMastBase(30000);
+    rig.SetMastRake(60000);
+    testrigs::Bend(rig, 40000.0);
+    CBasicSail sail;
+    MakeRectangle(sail);
+    sail.SetRigData(&rig);
+    sail.SetTackHeight(50000.0);
+    sail.GetSurface(0.0);
+    const int nu = 4, nv = 5;
+    std::unique_ptr<Point3i[]> grid(sail.GetMesh(nu, nv, false, false, 0, 0));
+    ASSERT_NE(grid, nullptr);
+    const Point3i T = sail.GetOrigin(rig.GetActiveMast());
+    const Point3i H = sail.GetHead(true, rig.GetActiveMast());
+    EXPECT_EQ(grid[0], T);
+    const Point3d luff = Point3d(grid[(nv - 1) * nu] - grid[0]).normal();
+    const Point3d rigLuff = Point3d(H - T).normal();
+    EXPECT_NEAR(luff.x, rigLuff.x, 1e-4);
+    EXPECT_NEAR(luff.z, rigLuff.z, 1e-4);
+    std::unique_ptr<Point3i[]> local(sail.GetMesh(nu, nv, false, true, 0, 0));
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local[0].x, 0);
+    EXPECT_EQ(local[5].x - local[0].x, grid[5].x - grid[0].x);
+}
+
+// The binary grid: three passes (x, y, z) of 32-bit little-endian ints, a newline byte
+// before each row after the first. A file that cannot be made gives false; a grid that
+// cannot be built leaves the file that stood there.
+TEST(CBasicSailMeshTest, BinaryGridIsThreePassesOfLittleEndianInts)
+{
+    CBasicSail sail;
+    MakeRectangle(sail);
+    testsupport::ScratchFolder folder;
+    const std::string path = folder / "grid.bin";
+    ASSERT_TRUE(sail.ExportMeshBin(path.c_str(), 3, 2));
+    std::unique_ptr<Point3i[]> grid(sail.GetMesh(3, 2, false, false, 0, 0));
+    const std::string bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 3u * (6 * 4 + 1));
+    size_t at = 0;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < 6; ++i) {
+            if (i == 3) {
+                EXPECT_EQ(bytes[at], '\n');
+                ++at;
+            }
+            std::uint32_t u = 0;
+            for (int b = 0; b < 4; ++b)
+                u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + b])) << (8 * b);
+            at += 4;
+            const int want = pass == 0 ? grid[i].x : pass == 1 ? grid[i].y : grid[i].z;
+            EXPECT_EQ(static_cast<int>(u), want) << pass << " " << i;
+        }
+    EXPECT_EQ(grid[5].x, kW);
+    EXPECT_EQ(grid[5].z, kH);
+
+    EXPECT_FALSE(sail.ExportMeshBin((folder / "no/such/folder/grid.bin").c_str(), 3, 2));
+    EXPECT_FALSE(sail.ExportMeshBin(nullptr, 3, 2));
+    EXPECT_FALSE(sail.ExportMeshBin(path.c_str(), 1, 2));
+    EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+// "Mesh.txt" gets one line, 6 x (sections - 1) and 12; "Curves.txt" stays empty; both
+// in the current folder.
+TEST(CBasicSailMeshTest, TextExportWritesOneLine)
+{
+    CBasicSail sail;
+    testsupport::ScratchFolder folder;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    sail.ExportMesh();
+    std::filesystem::current_path(before);
+    CString mesh;
+    ASSERT_TRUE(platform::ReadTextFile((folder / "Mesh.txt").c_str(), mesh));
+    char want[32];
+    std::snprintf(want, sizeof want, "%d %d\n", 6 * (sail.GetNumSections() - 1), 12);
+    EXPECT_STREQ(mesh.GetString(), want);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Curves.txt"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "Curves.txt"), 0u);
+}
+
+// The spacing grid: nu and nv from the design lengths; a spacing that is not positive
+// gives no grid and zero counts.
+TEST(CBasicSailMeshTest, SpacingGridGuardsItsSpacing)
+{
+    CBasicSail sail;
+    MakeRectangle(sail);
+    for (int spacing : {0, -100}) {
+        int nu = 7, nv = 7;
+        EXPECT_EQ(sail.GetMesh(spacing, nu, nv), nullptr);
+        EXPECT_EQ(nu, 0);
+        EXPECT_EQ(nv, 0);
+    }
+}
+
+// A gaff or dhow grid is two halves meeting at the throat: D = nv x throat position,
+// made odd, lower rows; a throat at the peak (no gaff) keeps D within the grid, and
+// a sail without luff and gaff has no grid.
+TEST(CBasicSailMeshTest, GaffGridSplitsAtTheThroat)
+{
+    for (auto type : {CBasicSail::Gaff, CBasicSail::Dhow})
+        for (const auto& [gaff, nv, expectGrid] :
+             {std::tuple{400000, 20, true}, std::tuple{400000, 2, true}, std::tuple{0, 4, true}, std::tuple{0, 5, true},
+              std::tuple{-100000, 4, true}}) {
+            SCOPED_TRACE(testing::Message() << type << " gaff " << gaff << " nv " << nv);
+            CBasicSail sail;
+            sail.SetSailType(type);
+            sail.SetLuffLength(kH, false);
+            sail.SetGaffLength(gaff, false);
+            sail.SetFootLength(kW, false, false);
+            surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+            std::unique_ptr<Point3i[]> grid(sail.GetMesh(4, nv, false, false, 0, 0));
+            EXPECT_EQ(grid != nullptr, expectGrid);
+        }
+    CBasicSail none;
+    none.SetSailType(CBasicSail::Gaff);
+    none.SetLuffLength(0, false);
+    none.SetGaffLength(0, false);
+    surfacetest::BuildFlat(none.GetSurface(0.0), kW, kH);
+    EXPECT_EQ(none.GetMesh(4, 6, false, false, 0, 0), nullptr);
+}
