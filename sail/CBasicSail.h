@@ -612,13 +612,6 @@ public:
     double GetThroatAngle();
     // The foot curve rescaled to the design foot.
     void UpdateFootCurve();
-    // In relative mode the sections' depths and roaches, the battens and the girths
-    // follow a change of the length; an old length that is not positive leaves all as
-    // it is.
-    void LuffRelativeUpdate(int oldLuff);
-    void LeechRelativeUpdate(int oldLeech);
-    void UpdateRoachBattens(int newFoot, int oldFoot);
-    void GirthRelativeUpdate(double oldFoot, double newFoot);
     // A tack height of -1 (a sail stored before it had one) becomes the rig mount's
     // tack pin; needs a rig, nothing without one.
     void LoadOldRigTackHeight();
@@ -780,14 +773,16 @@ public:
     int GetSplitClewBattenValue(int i) const { return m_splitClewBattenValues[i]; }
 
     // ---- Relative updates: in relative mode the sections' (and battens') offsets
-    // ---- scale with the edge they hang on (CBasicSailDimensions.cpp).
+    // ---- scale with the edge they hang on (CBasicSailDimensions.cpp); an old length
+    // ---- that is not positive (a new sail) leaves everything as it is.
     // Scales every section's luff twist depth and luff roach by luff / oldLuff.
     void LuffRelativeUpdate(int oldLuff);
     // Scales every section's roach by leech / oldLeech, rounded half up.
     void LeechRelativeUpdate(int oldLeech);
     // A spinnaker's section girths scale by newFoot / oldFoot, rounded half up.
     void GirthRelativeUpdate(int oldFoot, int newFoot);
-    // Not for spinnakers and asymmetrics: the sections' roach by newFoot / oldFoot.
+    // Not for spinnakers and asymmetrics: the sections' roach and the battens' length
+    // and roach by newFoot / oldFoot, then the foot curve to newFoot.
     void UpdateRoachBattens(int newFoot, int oldFoot);
     // Replaces the design sections by copies of the source's and takes its roach (and
     // a spinnaker's luff twist depth and luff roach) over height, scaled to this

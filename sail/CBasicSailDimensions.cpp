@@ -123,17 +123,17 @@ void CBasicSail::UpdateLuffCurve()
 namespace {
 
 // A length scaled by the ratio of a new edge to its old one, rounded half up; an old
-// edge of 0 gives no ratio and leaves the value.
+// edge that is not positive (a new sail) gives no ratio and leaves the value.
 int ScaledBy(double value, int newEdge, int oldEdge)
 {
-    return oldEdge == 0 ? modelunits::roundHalfUp(value) : modelunits::roundHalfUp(value / oldEdge * newEdge);
+    return oldEdge <= 0 ? modelunits::roundHalfUp(value) : modelunits::roundHalfUp(value / oldEdge * newEdge);
 }
 
 } // namespace
 
 void CBasicSail::LuffRelativeUpdate(int oldLuff)
 {
-    if (!m_relativeMode)
+    if (!m_relativeMode || oldLuff <= 0)
         return;
     for (CSailSection* section : m_sections) {
         section->SetLuffTwistDepth(ScaledBy(section->GetLuffTwistDepth(), m_luff, oldLuff));
@@ -144,7 +144,7 @@ void CBasicSail::LuffRelativeUpdate(int oldLuff)
 
 void CBasicSail::LeechRelativeUpdate(int oldLeech)
 {
-    if (!m_relativeMode || oldLeech == 0)
+    if (!m_relativeMode || oldLeech <= 0)
         return;
     for (CSailSection* section : m_sections)
         section->SetRoach(modelunits::roundHalfUp(static_cast<double>(m_leech) / oldLeech * section->GetRoach()));
@@ -152,7 +152,7 @@ void CBasicSail::LeechRelativeUpdate(int oldLeech)
 
 void CBasicSail::GirthRelativeUpdate(int oldFoot, int newFoot)
 {
-    if (!m_relativeMode || m_sailType != Spinnaker || oldFoot == 0)
+    if (!m_relativeMode || m_sailType != Spinnaker || oldFoot <= 0)
         return;
     for (CSailSection* section : m_sections)
         section->SetGirth(ScaledBy(section->GetGirth(), newFoot, oldFoot));
@@ -160,12 +160,18 @@ void CBasicSail::GirthRelativeUpdate(int oldFoot, int newFoot)
 
 void CBasicSail::UpdateRoachBattens(int newFoot, int oldFoot)
 {
-    if (!m_relativeMode || m_sailType == Spinnaker || m_sailType == Asym || oldFoot == 0)
+    if (!m_relativeMode || m_sailType == Spinnaker || m_sailType == Asym || oldFoot <= 0)
         return;
     for (CSailSection* section : m_sections)
         section->SetRoach(ScaledBy(section->GetRoach(), newFoot, oldFoot));
-    for (CSailBatten* batten : m_battens)
+    for (CSailBatten* batten : m_battens) {
+        batten->SetLength(ScaledBy(batten->GetLength(), newFoot, oldFoot));
+        SetGeomDirty(true);
         batten->SetRoach(ScaledBy(batten->GetRoach(), newFoot, oldFoot));
+        SetGeomDirty(true);
+        batten->SetDirty(true);
+    }
+    m_footCurveData->Scale(newFoot, m_relativeMode);
 }
 
 double CBasicSail::GetCunninghamHeightAbs() const

@@ -31,9 +31,6 @@ namespace {
 // Luff points closer than 0.1 mm are one point.
 constexpr int kLuffDuplicates = 10;
 
-// value / from x to, rounded half up: how every stored length follows a new edge.
-int Rescaled(double value, double from, double to) { return roundHalfUp(value / from * to); }
-
 } // namespace
 
 // ---- Luff perpendicular ---------------------------------------------------------------
@@ -125,55 +122,6 @@ void CBasicSail::UpdateFootCurve()
 {
     m_footCurveData->Scale(m_foot, m_relativeMode);
     m_geomDirty = true;
-}
-
-void CBasicSail::LuffRelativeUpdate(int oldLuff)
-{
-    // A new sail has no old length to scale from.
-    if (!m_relativeMode || oldLuff <= 0)
-        return;
-    for (CSailSection* s : m_sections) {
-        s->SetLuffTwistDepth(Rescaled(s->GetLuffTwistDepth(), oldLuff, m_luff));
-        if (s->GetPosition() != 0.0) {
-            s->SetLuffRoach(Rescaled(s->GetLuffRoach(), oldLuff, m_luff));
-            // A spinnaker's sides are one edge: its roach is its luff roach.
-            if (m_sailType == Spinnaker)
-                s->SetRoach(s->GetLuffRoach());
-        }
-        s->SetDirty(true);
-    }
-}
-
-void CBasicSail::LeechRelativeUpdate(int oldLeech)
-{
-    if (!m_relativeMode || oldLeech <= 0)
-        return;
-    for (CSailSection* s : m_sections)
-        s->SetRoach(Rescaled(s->GetRoach(), oldLeech, m_leech));
-}
-
-void CBasicSail::UpdateRoachBattens(int newFoot, int oldFoot)
-{
-    if (!m_relativeMode || m_sailType == Spinnaker || m_sailType == Asym || oldFoot <= 0)
-        return;
-    for (CSailSection* s : m_sections)
-        s->SetRoach(Rescaled(s->GetRoach(), oldFoot, newFoot));
-    for (CSailBatten* b : m_battens) {
-        b->SetLength(Rescaled(b->GetLength(), oldFoot, newFoot));
-        SetGeomDirty(true);
-        b->SetRoach(Rescaled(b->GetRoach(), oldFoot, newFoot));
-        SetGeomDirty(true);
-        b->SetDirty(true);
-    }
-    m_footCurveData->Scale(newFoot, m_relativeMode);
-}
-
-void CBasicSail::GirthRelativeUpdate(double oldFoot, double newFoot)
-{
-    if (!m_relativeMode || m_sailType != Spinnaker || oldFoot <= 0.0)
-        return;
-    for (CSailSection* s : m_sections)
-        s->SetGirth(Rescaled(s->GetGirth(), oldFoot, newFoot));
 }
 
 // ---- Tack height of old designs --------------------------------------------------------------
