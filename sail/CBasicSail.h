@@ -622,6 +622,12 @@ public:
     Point3i* GetLuffPoints(int zmin, int zmax, int& n);
     // The leech between two absolute heights.
     Point3i* GetLeechPoints(int zmin, int zmax, int& n);
+    // The stretch of the built luff (leech) edge curve `length` long: from the tack
+    // (clew) for start 0, back from the head for start 1, else up from the edge point
+    // at luff position start. n is always the count returned (a start above the whole
+    // edge gives the start point alone).
+    Point3i* GetLuffPoints(double start, double length, int& n);
+    Point3i* GetLeechPoints(double start, double length, int& n);
     // The head; a positive n on entry asks for that many points.
     Point3i* GetHeadPoints(int& n);
     // The point at fraction t of the foot's (head's) length from its first point.

@@ -7,6 +7,7 @@
 #include "geometry/BezierChain.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
@@ -30,6 +31,53 @@ namespace {
 
 // Luff points closer than 0.1 mm are one point.
 constexpr int kLuffDuplicates = 10;
+// The edge curves are sampled at this parameter step for the stretches of an edge.
+constexpr double kStretchStep = 0.05;
+
+// The samples of an edge curve, or none.
+std::vector<Point3i> Samples(Point3i* pts, int nCurves, int perCurve)
+{
+    std::unique_ptr<Point3i[]> owned(pts);
+    if (!owned || nCurves <= 0 || perCurve <= 0)
+        return {};
+    return std::vector<Point3i>(owned.get(), owned.get() + static_cast<size_t>(nCurves) * perCurve);
+}
+
+// The stretch of the sampled edge `length` long: from its first sample (start 0),
+// back from its last (start 1), or from the start point P up the samples that do
+// not lie below it, ending exactly at that length. A start above every sample gives
+// the start point alone.
+std::vector<Point3i> Stretch(std::vector<Point3i>& samples, double start, const Point3i& P, double length)
+{
+    const int n = static_cast<int>(samples.size());
+    std::vector<Point3i> out;
+    if (start == 0.0 || start == 1.0) {
+        int m = 0;
+        std::unique_ptr<Point3i[]> part(start == 0.0 ? GeomUtil::GetPointsFromPolyLine(samples.data(), n, 0.0, length, m)
+                                                     : GeomUtil::GetPointsFromPolyLineReverse(samples.data(), n, length, m));
+        if (part && m > 0)
+            out.assign(part.get(), part.get() + m);
+    } else {
+        out.push_back(P);
+        double sum = 0.0;
+        Point3i prev = P;
+        size_t i = 0;
+        while (i < samples.size() && samples[i].z < P.z)
+            ++i;
+        for (; i < samples.size(); ++i) {
+            const double d = (Point3d(samples[i]) - Point3d(prev)).norm();
+            if (sum + d > length) {
+                out.push_back(GeomUtil::PointOnVectorLen(prev, samples[i], sum + d - length));
+                break;
+            }
+            sum += d;
+            prev = samples[i];
+            out.push_back(prev);
+        }
+    }
+    GeomUtil::RemoveDuplicates(out, kLuffDuplicates);
+    return out;
+}
 
 } // namespace
 
@@ -187,6 +235,35 @@ Point3i* CBasicSail::GetLuffPoints(int zmin, int zmax, int& n)
     if (pts == nullptr)
         n = 0;
     return pts;
+}
+
+Point3i* CBasicSail::GetLuffPoints(double start, double length, int& n)
+{
+    int nc = 0;
+    int per = 0;
+    Point3i* sampled = m_luffCurve->Evaluate(&nc, &per, kStretchStep);
+    std::vector<Point3i> samples = Samples(sampled, nc, per);
+    if (samples.empty()) {
+        n = 0;
+        return nullptr;
+    }
+    // The luff point moved onto the built luff at its height.
+    const Point3i P = start == 0.0 || start == 1.0 ? Point3i() : m_luffCurve->GetPointAtZ(GetLuffAt(start, 0).z);
+    return newarray::CopyOrNull(Stretch(samples, start, P, length), n);
+}
+
+Point3i* CBasicSail::GetLeechPoints(double start, double length, int& n)
+{
+    int nc = 0;
+    int per = 0;
+    Point3i* sampled = m_leechCurve->Evaluate(&nc, &per, kStretchStep);
+    std::vector<Point3i> samples = Samples(sampled, nc, per);
+    if (samples.empty()) {
+        n = 0;
+        return nullptr;
+    }
+    const Point3i P = start == 0.0 || start == 1.0 ? Point3i() : GetLeechAt(start, 0);
+    return newarray::CopyOrNull(Stretch(samples, start, P, length), n);
 }
 
 Point3i* CBasicSail::GetLeechPoints(int zmin, int zmax, int& n)

@@ -3,6 +3,7 @@
 // the clew to the head.
 #include "sail/CBasicSail.h"
 
+#include "geometry/GeomUtil.h"
 #include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 
@@ -142,4 +143,38 @@ TEST(CBasicSailCrossCutsTest, GaffLuffPositionRunsOnAlongTheGaff)
     CBasicSail empty;
     empty.SetLuffLength(0, false);
     EXPECT_EQ(empty.HeightToLuffPos(Point3i(0, 0, 1000)), 0.0);
+}
+
+// A stretch of the built luff or leech runs its length from the tack, back from the
+// head, or up from the edge point at a luff position; the count is always what comes
+// back, also for a start above the whole edge.
+TEST(CBasicSailCrossCutsTest, EdgeStretchesRunTheirLength)
+{
+    CBasicSail sail;
+    MakeMain(sail, false);
+    const double L = 100000;
+    struct Case {
+        bool luff;
+        double start;
+        Point3i first, last;
+    } cases[] = {
+        {true, 0.0, {0, 0, 0}, {0, 0, 100000}},
+        {true, 1.0, {0, 0, kH}, {0, 0, kH - 100000}},
+        {true, 0.5, {0, 0, kH / 2}, {0, 0, kH / 2 + 100000}},
+        // Up the leech from its point at half height, toward the head.
+        {false, 0.5, {kW / 2, 0, kH / 2}, {kW / 2 - 44721, 0, kH / 2 + 89443}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.luff << " " << c.start);
+        int n = -1;
+        std::unique_ptr<Point3i[]> pts(c.luff ? sail.GetLuffPoints(c.start, L, n) : sail.GetLeechPoints(c.start, L, n));
+        ASSERT_GE(n, 2);
+        EXPECT_TRUE(testsupport::Near(pts[0], c.first, 1));
+        EXPECT_TRUE(testsupport::Near(pts[n - 1], c.last, 1));
+        EXPECT_NEAR(GeomUtil::SumLength(pts.get(), n), L, 2);
+    }
+    int n = -1;
+    std::unique_ptr<Point3i[]> above(sail.GetLeechPoints(1.5, L, n));
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(above[0].z, 3 * kH / 2);
 }
