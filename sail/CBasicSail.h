@@ -1012,9 +1012,11 @@ private:
 
     // The grid's pieces: a row between the built luff and leech at two positions, the
     // foot and the head resampled (cosine-spaced when asked); empty on failure.
-    std::vector<Point3i> MeshRow(double luffPos, double leechPos, int nu);
+    std::vector<Point3i> MeshRow(double luffPos, double leechPos, int nu, bool cosine);
     std::vector<Point3i> MeshFootRow(int nu, bool cosine);
     std::vector<Point3i> MeshHeadRow(int nu, bool cosine);
+    // The foot, the rows between and the head, nu x nv, rebuilt first when dirty.
+    std::vector<Point3i> SurfaceRows(int nu, int nv, bool cosine);
     // Percent of the luff: luff over luff + gaff; 0 without either.
     double GetThroatPointMeshPosition();
     Point3i* GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex);

@@ -51,6 +51,8 @@ std::vector<Point3i> Stretch(std::vector<Point3i>& samples, double start, const 
 {
     const int n = static_cast<int>(samples.size());
     std::vector<Point3i> out;
+    if (samples.empty())
+        return out;
     if (start == 0.0 || start == 1.0) {
         int m = 0;
         std::unique_ptr<Point3i[]> part(start == 0.0 ? GeomUtil::GetPointsFromPolyLine(samples.data(), n, 0.0, length, m)
@@ -77,6 +79,20 @@ std::vector<Point3i> Stretch(std::vector<Point3i>& samples, double start, const 
     }
     GeomUtil::RemoveDuplicates(out, kLuffDuplicates);
     return out;
+}
+
+// The stretch of the curve sampled at the stretch step, its start point asked for only
+// when it starts inside the edge; n the count returned.
+template <class Curve, class StartPoint>
+Point3i* StretchOf(Curve& curve, double start, double length, int& n, StartPoint startPoint)
+{
+    int nc = 0;
+    int per = 0;
+    Point3i* sampled = curve.Evaluate(&nc, &per, kStretchStep);
+    std::vector<Point3i> samples = Samples(sampled, nc, per);
+    const bool fromEnd = start == 0.0 || start == 1.0;
+    const Point3i P = samples.empty() || fromEnd ? Point3i() : startPoint();
+    return newarray::CopyOrNull(Stretch(samples, start, P, length), n);
 }
 
 } // namespace
@@ -239,31 +255,14 @@ Point3i* CBasicSail::GetLuffPoints(int zmin, int zmax, int& n)
 
 Point3i* CBasicSail::GetLuffPoints(double start, double length, int& n)
 {
-    int nc = 0;
-    int per = 0;
-    Point3i* sampled = m_luffCurve->Evaluate(&nc, &per, kStretchStep);
-    std::vector<Point3i> samples = Samples(sampled, nc, per);
-    if (samples.empty()) {
-        n = 0;
-        return nullptr;
-    }
     // The luff point moved onto the built luff at its height.
-    const Point3i P = start == 0.0 || start == 1.0 ? Point3i() : m_luffCurve->GetPointAtZ(GetLuffAt(start, 0).z);
-    return newarray::CopyOrNull(Stretch(samples, start, P, length), n);
+    return StretchOf(*m_luffCurve, start, length, n,
+                     [&] { return m_luffCurve->GetPointAtZ(GetLuffAt(start, 0).z); });
 }
 
 Point3i* CBasicSail::GetLeechPoints(double start, double length, int& n)
 {
-    int nc = 0;
-    int per = 0;
-    Point3i* sampled = m_leechCurve->Evaluate(&nc, &per, kStretchStep);
-    std::vector<Point3i> samples = Samples(sampled, nc, per);
-    if (samples.empty()) {
-        n = 0;
-        return nullptr;
-    }
-    const Point3i P = start == 0.0 || start == 1.0 ? Point3i() : GetLeechAt(start, 0);
-    return newarray::CopyOrNull(Stretch(samples, start, P, length), n);
+    return StretchOf(*m_leechCurve, start, length, n, [&] { return GetLeechAt(start, 0); });
 }
 
 Point3i* CBasicSail::GetLeechPoints(int zmin, int zmax, int& n)

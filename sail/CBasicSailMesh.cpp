@@ -128,15 +128,45 @@ Point3i CBasicSail::GetLeechSurface(double luffPos, double simpleLeechPos)
 
 // ---- The basic grid ---------------------------------------------------------------------------
 
-std::vector<Point3i> CBasicSail::MeshRow(double luffPos, double leechPos, int nu)
+std::vector<Point3i> CBasicSail::MeshRow(double luffPos, double leechPos, int nu, bool cosine)
 {
     const Point3i L = GetLuffSurface(luffPos, leechPos);
     const Point3i R = GetLeechSurface(luffPos, leechPos);
-    int n = nu;
-    std::unique_ptr<Point3i[]> row(m_surface.GetSurfacePoints(L, R, n));
-    if (!row || n != nu)
+    // A cosine-spaced row is laid as the surface chooses and then resampled.
+    int n = cosine ? 0 : nu;
+    Point3i* row = m_surface.GetSurfacePoints(L, R, n);
+    if (cosine)
+        return Owned(row, n, nu, true);
+    std::unique_ptr<Point3i[]> owned(row);
+    if (!owned || n != nu)
         return {};
-    return std::vector<Point3i>(row.get(), row.get() + n);
+    return std::vector<Point3i>(owned.get(), owned.get() + n);
+}
+
+std::vector<Point3i> CBasicSail::SurfaceRows(int nu, int nv, bool cosine)
+{
+    if (m_geomDirty)
+        rebuild_surface();
+    m_surface.SetSail(this);
+    Grid grid;
+    grid.reserve(static_cast<size_t>(nu) * nv);
+    std::vector<Point3i> row = MeshFootRow(nu, cosine);
+    if (row.empty())
+        return {};
+    grid.insert(grid.end(), row.begin(), row.end());
+    for (int k = 1; k <= nv - 2; ++k) {
+        // The basic grid's rows at k percent steps of 100 / (nv - 1).
+        const double pos = cosine ? static_cast<double>(k) / (nv - 1) : k * 100.0 / (nv - 1) / 100.0;
+        row = MeshRow(pos, pos, nu, cosine);
+        if (row.empty())
+            return {};
+        grid.insert(grid.end(), row.begin(), row.end());
+    }
+    row = MeshHeadRow(nu, cosine);
+    if (row.empty())
+        return {};
+    grid.insert(grid.end(), row.begin(), row.end());
+    return grid;
 }
 
 std::vector<Point3i> CBasicSail::MeshHeadRow(int nu, bool cosine)
@@ -159,27 +189,7 @@ Point3i* CBasicSail::GetBasicMesh(int nu, int nv, bool /*smooth*/, bool /*localX
 {
     if (nu < 2 || nv < 2)
         return nullptr;
-    if (m_geomDirty)
-        rebuild_surface();
-    m_surface.SetSail(this);
-    Grid grid;
-    grid.reserve(static_cast<size_t>(nu) * nv);
-    std::vector<Point3i> row = MeshFootRow(nu, false);
-    if (row.empty())
-        return nullptr;
-    grid.insert(grid.end(), row.begin(), row.end());
-    for (int k = 1; k <= nv - 2; ++k) {
-        const double pos = k * 100.0 / (nv - 1) / 100.0;
-        row = MeshRow(pos, pos, nu);
-        if (row.empty())
-            return nullptr;
-        grid.insert(grid.end(), row.begin(), row.end());
-    }
-    row = MeshHeadRow(nu, false);
-    if (row.empty())
-        return nullptr;
-    grid.insert(grid.end(), row.begin(), row.end());
-    return HandOut(grid);
+    return HandOut(SurfaceRows(nu, nv, false));
 }
 
 // ---- Gaff and dhow sails: two halves meeting at the throat -------------------------------------
@@ -216,7 +226,7 @@ Point3i* CBasicSail::GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex)
     for (int r = 1; r <= nv - 1; ++r) {
         const double luff = luffStart + r * (t - luffStart) / (nv - 1);
         const double leech = leechStart + r * (t - leechStart) / (nv - 1);
-        row = MeshRow(luff / 100.0, leech / 100.0, nu);
+        row = MeshRow(luff / 100.0, leech / 100.0, nu, false);
         if (row.empty())
             return nullptr;
         grid.insert(grid.end(), row.begin(), row.end());
@@ -232,7 +242,7 @@ Point3i* CBasicSail::GetGaffMeshAboveThroatPoint(int nu, int nv)
     Grid grid;
     for (int r = 0; r <= nv - 2; ++r) {
         const double pos = (t + r * (100.0 - t) / (nv - 1)) / 100.0;
-        const std::vector<Point3i> row = MeshRow(pos, pos, nu);
+        const std::vector<Point3i> row = MeshRow(pos, pos, nu, false);
         if (row.empty())
             return nullptr;
         grid.insert(grid.end(), row.begin(), row.end());
@@ -417,29 +427,9 @@ Point3i* CBasicSail::GetMeshCosine(int nu, int nv, bool localX)
 {
     if (nu < 2 || nv < 2)
         return nullptr;
-    if (m_geomDirty)
-        rebuild_surface();
-    m_surface.SetSail(this);
-    Grid grid;
-    std::vector<Point3i> row = MeshFootRow(nu, true);
-    if (row.empty())
+    Grid grid = SurfaceRows(nu, nv, true);
+    if (grid.empty())
         return nullptr;
-    grid.insert(grid.end(), row.begin(), row.end());
-    for (int k = 1; k <= nv - 2; ++k) {
-        const double pos = static_cast<double>(k) / (nv - 1);
-        const Point3i L = GetLuffSurface(pos, pos);
-        const Point3i R = GetLeechSurface(pos, pos);
-        int n = 0;
-        Point3i* pts = m_surface.GetSurfacePoints(L, R, n);
-        row = Owned(pts, n, nu, true);
-        if (row.empty())
-            return nullptr;
-        grid.insert(grid.end(), row.begin(), row.end());
-    }
-    row = MeshHeadRow(nu, true);
-    if (row.empty())
-        return nullptr;
-    grid.insert(grid.end(), row.begin(), row.end());
 
     if (m_sailType == Genoa) {
         if (m_isFisherman && m_rig != nullptr) {

@@ -9,6 +9,8 @@
 
 #include "support/SurfaceTestSupport.h"
 
+#include "TestSails.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,20 +23,11 @@ constexpr int kH = 600000;
 
 // Luff (0, 0, 0)-(0, 0, kH), clew (kW, 0, 0), head and aft head corner (0, 0, kH); the
 // built luff and leech are the straight lines, the surface the flat rectangle when
-// asked for.
+// asked for. (The leech of the headboard variant still runs to (0, 0, kH).)
 void MakeMain(CBasicSail& sail, bool surface, int headboard = 0)
 {
-    sail.SetLuffLength(kH, false);
-    sail.SetFootLength(kW, false, false);
+    testsails::MakeStraightMain(sail, kW, kH, 0);
     sail.SetHeadBoardWidth(headboard, false);
-    sail.SetClewPosByLeech(false);
-    sail.SetClewHeight(0);
-    for (int z : {0, kH / 2, kH})
-        sail.GetLuffBCurve().PushPoint(Point3i(0, 0, z));
-    sail.GetLuffBCurve().ReBuild();
-    for (int i = 0; i <= 2; ++i)
-        sail.GetLeechBCurve().PushPoint(Point3i(kW - kW * i / 2, 0, kH * i / 2));
-    sail.GetLeechBCurve().ReBuild();
     if (surface)
         surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
 }

@@ -12,6 +12,8 @@
 #include "support/SurfaceTestSupport.h"
 #include "support/TestRigs.h"
 
+#include "TestSails.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,17 +35,7 @@ constexpr int kH = 600000;
 // flat surface between them.
 void MakeRectangle(CBasicSail& sail)
 {
-    sail.SetLuffLength(kH, false);
-    sail.SetFootLength(kW, false, false);
-    sail.SetHeadBoardWidth(kW, false);
-    sail.SetClewPosByLeech(false);
-    sail.SetClewHeight(0);
-    for (int z : {0, kH / 2, kH})
-        sail.GetLuffBCurve().PushPoint(Point3i(0, 0, z));
-    sail.GetLuffBCurve().ReBuild();
-    for (int z : {0, kH / 2, kH})
-        sail.GetLeechBCurve().PushPoint(Point3i(kW, 0, z));
-    sail.GetLeechBCurve().ReBuild();
+    testsails::MakeStraightMain(sail, kW, kH, kW);
     surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
 }
 

@@ -2,6 +2,8 @@
 // leech as long as its luff, no headboard, and gaff lengths for the gaff-rigged kinds.
 #pragma once
 
+#include "geometry/LeechCurve.h"
+#include "geometry/LuffCurve.h"
 #include "sail/CBasicSail.h"
 
 namespace testsails {
@@ -15,6 +17,25 @@ inline void MakeSail(CBasicSail& sail, CBasicSail::SailType_t type, int luff, in
     sail.SetGaffLength(300000, false);
     sail.SetGaffDiagonal(1100000, false);
     sail.SetHeadBoardWidth(0, false);
+}
+
+// A main without a rig, luff kH from the tack at the origin, foot kW along x to its
+// clew, headboard as given; its built luff and leech are the straight lines from the
+// tack and the clew to the head and the aft head corner, its surface not built.
+inline void MakeStraightMain(CBasicSail& sail, int kW, int kH, int headboard)
+{
+    sail.SetLuffLength(kH, false);
+    sail.SetFootLength(kW, false, false);
+    sail.SetHeadBoardWidth(headboard, false);
+    sail.SetClewPosByLeech(false);
+    sail.SetClewHeight(0);
+    const Point3i aft = sail.GetHeadAft();
+    for (int i = 0; i <= 2; ++i) {
+        sail.GetLuffBCurve().PushPoint(Point3i(0, 0, kH * i / 2));
+        sail.GetLeechBCurve().PushPoint(Point3i(kW + (aft.x - kW) * i / 2, 0, aft.z * i / 2));
+    }
+    sail.GetLuffBCurve().ReBuild();
+    sail.GetLeechBCurve().ReBuild();
 }
 
 } // namespace testsails
