@@ -693,6 +693,11 @@ public:
     Point3i* GetMeshCosine(int nu, int nv, bool localX);
     // Ahead of the luff: wing-mast columns, the old grid replaced.
     void BuildWingMastPoints(Point3i** grid, int nu, int nv, int wingColumns, int wingLength);
+    // A reefed grid placed on the rig: a genoa's turned onto its stay from the tack;
+    // any other moved to the tack and aligned by the rig from the tack, the clew (the
+    // foot row's last point) and a luff point (a gaff's first row where the luff stops
+    // turning, else the head row's first point). Only with a rig.
+    void DoMeshTransformToReefedPosition(Point3i* grid, int nu, int nv);
     // An asymmetric's grid turned to the rig's spinnaker luff angle and, without
     // localX, moved to the pole end at the tack height; only with a rig.
     void DoMeshTransformAsym(Point3i* grid, int nu, int nv, bool localX);
@@ -1023,6 +1028,7 @@ private:
     Point3i* GetGaffMeshAboveThroatPoint(int nu, int nv);
     void DoMeshTransformDhow(Point3i* grid, int nu, int nv);
     void PlaceMeshInRig(std::vector<Point3i>& grid, int width, int nv, bool localX);
+    void TurnOntoRigLuff(std::vector<Point3i>& grid, int width, int nv);
 
     // Links and placement (not owned).
     CRigData* m_rig = nullptr;

@@ -39,6 +39,8 @@ constexpr int kHeadSamples = 41;
 constexpr int kHeadDuplicates = 1;
 // Wing-mast columns leave the luff 10 degrees off the middle row's direction.
 constexpr double kWingTurn = -0.17453292519943278;
+// 170 x 3.14159265358979: the reefed gaff's turn bound times the row width (radians).
+constexpr double kThroatTurnBound = 534.0707511102643;
 // The pi/2 of the stored asymmetric placements.
 constexpr double kHalfPiLiteral = 1.570796326794895;
 
@@ -333,6 +335,52 @@ void CBasicSail::DoMeshTransformDhow(Point3i* grid, int nu, int nv)
     }
 }
 
+void CBasicSail::TurnOntoRigLuff(std::vector<Point3i>& grid, int width, int nv)
+{
+    // The grid's luff (its first column) turned about its first point onto the rig's
+    // luff from the tack, then moved to the tack.
+    const ActiveMast active = m_rig->GetActiveMast();
+    const Point3i F = grid[0];
+    const Point3i T = GetOrigin(active);
+    const Point3i u = grid[static_cast<size_t>(nv - 1) * width] - F;
+    const Point3i w = GetHead(true, active) - T;
+    TurnAboutY(grid, F, -TurnBetweenXZ(u, w));
+    Move(grid, T - F);
+}
+
+void CBasicSail::DoMeshTransformToReefedPosition(Point3i* grid, int nu, int nv)
+{
+    if (m_rig == nullptr || grid == nullptr || nu < 1 || nv < 1)
+        return;
+    Grid pts(grid, grid + static_cast<size_t>(nu) * nv);
+    if (m_sailType == Genoa) {
+        TurnOntoRigLuff(pts, nu, nv);
+        std::copy(pts.begin(), pts.end(), grid);
+        return;
+    }
+    const Point3i T = GetOrigin(MAST_MAX_BEND);
+    Move(pts, T - pts[0]);
+    auto first = [&](int row) { return pts[static_cast<size_t>(row) * nu]; };
+    Point3i luffRef = first(nv - 1);
+    if (m_sailType == Gaff) {
+        // The first row where the luff turns less than the bound: the throat of a
+        // reefed gaff. The bound is in radians (170 pi over the row width), so every
+        // turn of a grid narrower than 170 points is below it.
+        const double bound = kThroatTurnBound / nu;
+        for (int m = 1; m <= nv - 2; ++m) {
+            const Point3i p = first(m - 1) - first(m);
+            const Point3i v = first(m + 1) - first(m);
+            if (std::fabs(TurnBetweenXZ(p, v)) < bound) {
+                luffRef = first(m);
+                break;
+            }
+        }
+    }
+    const MyMatrix M = m_rig->GetTransformToAlignToRig(T, pts[static_cast<size_t>(nu) - 1], luffRef, m_rigMount);
+    for (size_t i = 0; i < pts.size(); ++i)
+        grid[i] = M * pts[i];
+}
+
 void CBasicSail::PlaceMeshInRig(Grid& grid, int width, int nv, bool localX)
 {
     if (m_rig == nullptr || grid.empty())
@@ -343,13 +391,7 @@ void CBasicSail::PlaceMeshInRig(Grid& grid, int width, int nv, bool localX)
     case Gaff:
     case GaffLow:
     case GaffTopsail: {
-        const ActiveMast active = m_rig->GetActiveMast();
-        const Point3i F = grid[0];
-        const Point3i T = GetOrigin(active);
-        const Point3i u = grid[static_cast<size_t>(nv - 1) * width] - F;
-        const Point3i w = GetHead(true, active) - T;
-        TurnAboutY(grid, F, -TurnBetweenXZ(u, w));
-        Move(grid, T - F);
+        TurnOntoRigLuff(grid, width, nv);
         if (localX) {
             const int x0 = grid[0].x;
             for (Point3i& p : grid)

@@ -230,3 +230,41 @@ TEST(CBasicSailMeshTest, GaffGridSplitsAtTheThroat)
     surfacetest::BuildFlat(none.GetSurface(0.0), kW, kH);
     EXPECT_EQ(none.GetMesh(4, 6, false, false, 0, 0), nullptr);
 }
+
+// A reefed gaff grid is aligned by the rig from its tack, its clew and the first row
+// where its luff turns less than 170 pi / nu radians: on rows narrower than 170
+// points that is always row 1; on wider rows the throat, where the luff bends.
+TEST(CBasicSailMeshTest, ReefedGaffGridFindsItsThroatByARadianBound)
+{
+    CRigData rig;
+    rig.SetMastBase(30000);
+    rig.SetMastRake(60000);
+    CBasicSail sail;
+    sail.SetSailType(CBasicSail::Gaff);
+    sail.SetRigData(&rig);
+    sail.SetTackHeight(50000.0);
+    // The luff column rises straight for two rows, then bends aft along the gaff.
+    const Point3i luff[5] = {{1000, 0, 2000}, {1000, 0, 102000}, {1000, 0, 202000}, {101000, 0, 252000},
+                             {201000, 0, 302000}};
+    for (const auto& [nu, refRow] : {std::pair{10, 1}, std::pair{200, 2}}) {
+        SCOPED_TRACE(nu);
+        const int nv = 5;
+        std::vector<Point3i> grid;
+        for (int r = 0; r < nv; ++r)
+            for (int c = 0; c < nu; ++c)
+                grid.push_back(luff[r] + Point3i(1000 * c, 0, 0));
+        std::vector<Point3i> moved = grid;
+        const Point3i T = sail.GetOrigin(MAST_MAX_BEND);
+        for (Point3i& p : moved)
+            p = p + (T - grid[0]);
+        const MyMatrix M = rig.GetTransformToAlignToRig(T, moved[nu - 1], moved[refRow * nu], 0);
+        sail.DoMeshTransformToReefedPosition(grid.data(), nu, nv);
+        for (size_t i = 0; i < grid.size(); ++i)
+            ASSERT_EQ(grid[i], M * moved[i]) << i;
+    }
+    // Without a rig nothing moves.
+    CBasicSail bare;
+    Point3i one[4] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 1, 1}};
+    bare.DoMeshTransformToReefedPosition(one, 2, 2);
+    EXPECT_EQ(one[3], Point3i(1, 1, 1));
+}
