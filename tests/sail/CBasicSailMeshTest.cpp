@@ -268,3 +268,42 @@ TEST(CBasicSailMeshTest, ReefedGaffGridFindsItsThroatByARadianBound)
     bare.DoMeshTransformToReefedPosition(one, 2, 2);
     EXPECT_EQ(one[3], Point3i(1, 1, 1));
 }
+
+// An asymmetric's grid is turned about its first point to the rig's spinnaker luff
+// angle; with localX it stays at its own origin, without it goes to the pole end at
+// the tack height. Other sails and sails without a rig are left alone.
+TEST(CBasicSailMeshTest, AsymmetricGridHangsFromThePoleEnd)
+{
+    CRigData rig;
+    CBasicSail sail;
+    sail.SetSailType(CBasicSail::Asym);
+    sail.SetRigData(&rig);
+    sail.SetTackHeight(20000.9);
+    const int nu = 2, nv = 2;
+    const Point3i start[4] = {{0, 0, 0}, {400000, 0, 0}, {300000, 0, 900000}, {600000, 0, 800000}};
+    const double g = std::atan(900000.0 / 300000.0);
+    const double theta = -(1.570796326794895 - rig.GetSpinLuffAngle(0) - g);
+    auto turned = [&](const Point3i& p) {
+        return Point3i(static_cast<int>(p.x * std::cos(theta) + p.z * std::sin(theta)), p.y,
+                       static_cast<int>(-p.x * std::sin(theta) + p.z * std::cos(theta)));
+    };
+    Point3i pole = rig.GetSpinPoleEndPoint(0, false);
+    pole.z += 20000;
+    for (bool localX : {true, false}) {
+        Point3i grid[4] = {start[0], start[1], start[2], start[3]};
+        sail.DoMeshTransformAsym(grid, nu, nv, localX);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(grid[i], turned(start[i]) + (localX ? Point3i() : pole)) << localX << " " << i;
+    }
+    // The luff now leans at the spinnaker luff angle from the vertical.
+    Point3i grid[4] = {start[0], start[1], start[2], start[3]};
+    sail.DoMeshTransformAsym(grid, nu, nv, true);
+    EXPECT_NEAR(std::atan2(grid[2].x, grid[2].z), rig.GetSpinLuffAngle(0), 1e-5);
+
+    CBasicSail genoa;
+    genoa.SetSailType(CBasicSail::Genoa);
+    genoa.SetRigData(&rig);
+    Point3i same[4] = {start[0], start[1], start[2], start[3]};
+    genoa.DoMeshTransformAsym(same, nu, nv, false);
+    EXPECT_EQ(same[3], start[3]);
+}
