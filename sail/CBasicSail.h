@@ -668,6 +668,12 @@ public:
     // position (1.1 when it passes above the head), its head position (0 on a miss).
     double GetLuffPosLeechParallel(double footPos);
     double GetHeadPosLeechParallel(double footPos);
+    // The same line moved offset square to itself from the foot: footOut its foot
+    // position along the foot section (a fraction of the section's length), edgeOut
+    // the luff (head) position where it meets that edge; false when the foot section
+    // is not met (the head form also when the head is not). edgePos is not used.
+    bool GetFootLuffLeechParallel(int offset, double edgePos, double footPos, double& footOut, double& edgeOut);
+    bool GetFootHeadLeechParallel(int offset, double edgePos, double footPos, double& footOut, double& edgeOut);
     // The luff position of a point of the straight luff (along the gaff above a
     // throat); 0 for a sail without a luff.
     double HeightToLuffPos(Point3i p);
@@ -1014,6 +1020,12 @@ private:
     // The leech position (percent) where the line from L toward end meets the leech.
     double LeechPosAlong(const Point3i& L, const Point3i& end);
     bool LuffPosOfOffsetLine(const Point3i& L, const Point3i& R, int offset, double& out);
+    // The head fraction from its first point to where the line F-G (moved to pass
+    // through it) crosses it; false with fewer than two points or past the head.
+    bool HeadFractionAlong(const Point3i& F, const Point3i& G, double& fraction);
+    // Where the leech-parallel line from the foot at footPos, moved by offset, cuts the
+    // foot section; u the straight leech's direction.
+    bool FootHitLeechParallel(int offset, double footPos, Point3d& u, Point3i& hit, double& footOut);
 
     // The grid's pieces: a row between the built luff and leech at two positions, the
     // foot and the head resampled (cosine-spaced when asked); empty on failure.

@@ -4,11 +4,13 @@
 // foot or the leech. Panel layouts, battens, pictures and stripes are laid with them.
 #include "sail/CBasicSail.h"
 
+#include "geometry/BezierCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
+#include "sail/CSailSection.h"
 
 #include <cmath>
 #include <memory>
@@ -189,25 +191,76 @@ double CBasicSail::GetLuffPosLeechParallel(double footPos)
     return HeightToLuffPos(hit);
 }
 
-double CBasicSail::GetHeadPosLeechParallel(double footPos)
+bool CBasicSail::HeadFractionAlong(const Point3i& F, const Point3i& G, double& fraction)
 {
-    const Point3d u = Unit(GetClewSurface(), GetHeadAft());
-    const Point3i F = GetFootAt(footPos);
-    const Point3i G(Point3d(F) + u * m_leech);
     int n = 0;
     std::unique_ptr<Point3i[]> head(GetHeadPoints(n));
     if (!head || n < 2)
-        return 0.0;
+        return false;
     // From the head's first point, cut by a line parallel to F-G, to the crossing.
     int m = 0;
     std::unique_ptr<Point3i[]> part(GeomUtil::GetPointsFromPolyLine(head.get(), n, head[0], head[0] + (G - F), F, G, m));
     if (!part || m < 2)
-        return 0.0;
+        return false;
     const int cut = modelunits::truncate(GeomUtil::SumLength(part.get(), m));
     const int whole = modelunits::truncate(GeomUtil::SumLength(head.get(), n));
     if (whole <= 0 || cut > whole)
-        return 0.0;
-    return cut / static_cast<double>(whole);
+        return false;
+    fraction = cut / static_cast<double>(whole);
+    return true;
+}
+
+double CBasicSail::GetHeadPosLeechParallel(double footPos)
+{
+    const Point3d u = Unit(GetClewSurface(), GetHeadAft());
+    const Point3i F = GetFootAt(footPos);
+    double fraction = 0.0;
+    return HeadFractionAlong(F, Point3i(Point3d(F) + u * m_leech), fraction) ? fraction : 0.0;
+}
+
+bool CBasicSail::FootHitLeechParallel(int offset, double footPos, Point3d& u, Point3i& hit, double& footOut)
+{
+    u = Unit(GetClewSurface(), GetHeadAft());
+    // Moved square to the leech line by the offset, and cut square to it.
+    const Point3i F = Along(GetFootAt(footPos), Point3d(-u.z, u.y, u.x), offset);
+    const Point3d normal(u.z, u.y, -u.x);
+    CSailSection& foot = GetFootSection();
+    BezierCurve* first = foot.GetSurfaceCurve(0);
+    BezierCurve* second = foot.GetSurfaceCurve(1);
+    double t = 0.0;
+    if (!(first != nullptr && first->PlaneIntersectPoint(F, normal, hit, t)) &&
+        !(second != nullptr && second->PlaneIntersectPoint(F, normal, hit, t)))
+        return false;
+    int n = 0;
+    std::unique_ptr<Point3i[]> pts(GetFootPoints(n));
+    int m = 0;
+    std::unique_ptr<Point3i[]> part(pts && n >= 2 ? GeomUtil::GetPointsFromPolyLineByPositions(pts.get(), n, GetLuffAt(0.0, 0), hit, m)
+                                                  : nullptr);
+    const int along = part && m >= 2 ? modelunits::truncate(GeomUtil::SumLength(part.get(), m)) : 0;
+    const int length = foot.GetCurveLength();
+    footOut = length != 0 ? along / static_cast<double>(length) : 0.0;
+    return true;
+}
+
+bool CBasicSail::GetFootLuffLeechParallel(int offset, double /*edgePos*/, double footPos, double& footOut, double& edgeOut)
+{
+    Point3d u;
+    Point3i hit;
+    if (!FootHitLeechParallel(offset, footPos, u, hit, footOut))
+        return false;
+    Point3i luff;
+    if (GeomUtil::BezierCurvePlaneIntersect(&m_luffCurve->GetCurve(), hit, Point3i(Point3d(hit) + u * m_leech), luff))
+        edgeOut = HeightToLuffPos(luff);
+    return true;
+}
+
+bool CBasicSail::GetFootHeadLeechParallel(int offset, double /*edgePos*/, double footPos, double& footOut, double& edgeOut)
+{
+    Point3d u;
+    Point3i hit;
+    if (!FootHitLeechParallel(offset, footPos, u, hit, footOut))
+        return false;
+    return HeadFractionAlong(hit, Point3i(Point3d(hit) + u * m_leech), edgeOut);
 }
 
 // ---- Conversions ------------------------------------------------------------------------------------

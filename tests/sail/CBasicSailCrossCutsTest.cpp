@@ -3,6 +3,7 @@
 // the clew to the head.
 #include "sail/CBasicSail.h"
 
+#include "geometry/BezierCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
@@ -170,4 +171,33 @@ TEST(CBasicSailCrossCutsTest, EdgeStretchesRunTheirLength)
     std::unique_ptr<Point3i[]> above(sail.GetLeechPoints(1.5, L, n));
     ASSERT_EQ(n, 1);
     EXPECT_EQ(above[0].z, 3 * kH / 2);
+}
+
+// The leech-parallel line from the foot, moved square to the leech by the offset,
+// meets the foot section at its foot position (along the foot, over the section's
+// curve length) and the luff or the head at their positions.
+TEST(CBasicSailCrossCutsTest, FootLinesParallelToTheLeech)
+{
+    CBasicSail sail;
+    MakeMain(sail, true);
+    sail.GetFootSection().GetSurfaceCurve(0); // the section built
+    const double length = sail.GetFootSection().GetCurveLength();
+    ASSERT_GT(length, kW);
+    for (int offset : {0, 20000}) {
+        SCOPED_TRACE(offset);
+        // The leech runs (-1, 0, 2) / sqrt 5; the offset moves the line forward along
+        // the foot by offset / (2 / sqrt 5).
+        const double x = kW / 2 - offset * std::sqrt(5.0) / 2;
+        double foot = -1, luff = -1;
+        ASSERT_TRUE(sail.GetFootLuffLeechParallel(offset, 0.9, 0.5, foot, luff));
+        EXPECT_NEAR(foot, x / length, 2 / length);
+        EXPECT_NEAR(luff, 2 * x / kH, 1e-5);
+    }
+    // From the clew with a headboard of a third of the foot, the line meets the head
+    // a third along it.
+    CBasicSail headboard;
+    MakeMain(headboard, true, kW / 3);
+    double foot = -1, head = -1;
+    ASSERT_TRUE(headboard.GetFootHeadLeechParallel(0, 0.0, 1.0, foot, head));
+    EXPECT_NEAR(head, 1.0 / 3, 1e-4);
 }
