@@ -1023,9 +1023,8 @@ private:
     // The head fraction from its first point to where the line F-G (moved to pass
     // through it) crosses it; false with fewer than two points or past the head.
     bool HeadFractionAlong(const Point3i& F, const Point3i& G, double& fraction);
-    // Where the leech-parallel line from the foot at footPos, moved by offset, cuts the
-    // foot section; u the straight leech's direction.
-    bool FootHitLeechParallel(int offset, double footPos, Point3d& u, Point3i& hit, double& footOut);
+    // The two foot forms of the leech-parallel line, to the luff or to the head.
+    bool FootLeechParallel(bool toHead, int offset, double footPos, double& footOut, double& edgeOut);
 
     // The grid's pieces: a row between the built luff and leech at two positions, the
     // foot and the head resampled (cosine-spaced when asked); empty on failure.

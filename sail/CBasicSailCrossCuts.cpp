@@ -218,9 +218,9 @@ double CBasicSail::GetHeadPosLeechParallel(double footPos)
     return HeadFractionAlong(F, Point3i(Point3d(F) + u * m_leech), fraction) ? fraction : 0.0;
 }
 
-bool CBasicSail::FootHitLeechParallel(int offset, double footPos, Point3d& u, Point3i& hit, double& footOut)
+bool CBasicSail::FootLeechParallel(bool toHead, int offset, double footPos, double& footOut, double& edgeOut)
 {
-    u = Unit(GetClewSurface(), GetHeadAft());
+    const Point3d u = Unit(GetClewSurface(), GetHeadAft());
     // Moved square to the leech line by the offset, and cut square to it.
     const Point3i F = Along(GetFootAt(footPos), Point3d(-u.z, u.y, u.x), offset);
     const Point3d normal(u.z, u.y, -u.x);
@@ -228,6 +228,7 @@ bool CBasicSail::FootHitLeechParallel(int offset, double footPos, Point3d& u, Po
     BezierCurve* first = foot.GetSurfaceCurve(0);
     BezierCurve* second = foot.GetSurfaceCurve(1);
     double t = 0.0;
+    Point3i hit;
     if (!(first != nullptr && first->PlaneIntersectPoint(F, normal, hit, t)) &&
         !(second != nullptr && second->PlaneIntersectPoint(F, normal, hit, t)))
         return false;
@@ -239,28 +240,23 @@ bool CBasicSail::FootHitLeechParallel(int offset, double footPos, Point3d& u, Po
     const int along = part && m >= 2 ? modelunits::truncate(GeomUtil::SumLength(part.get(), m)) : 0;
     const int length = foot.GetCurveLength();
     footOut = length != 0 ? along / static_cast<double>(length) : 0.0;
+    const Point3i far(Point3d(hit) + u * m_leech);
+    if (toHead)
+        return HeadFractionAlong(hit, far, edgeOut);
+    Point3i luff;
+    if (GeomUtil::BezierCurvePlaneIntersect(&m_luffCurve->GetCurve(), hit, far, luff))
+        edgeOut = HeightToLuffPos(luff);
     return true;
 }
 
 bool CBasicSail::GetFootLuffLeechParallel(int offset, double /*edgePos*/, double footPos, double& footOut, double& edgeOut)
 {
-    Point3d u;
-    Point3i hit;
-    if (!FootHitLeechParallel(offset, footPos, u, hit, footOut))
-        return false;
-    Point3i luff;
-    if (GeomUtil::BezierCurvePlaneIntersect(&m_luffCurve->GetCurve(), hit, Point3i(Point3d(hit) + u * m_leech), luff))
-        edgeOut = HeightToLuffPos(luff);
-    return true;
+    return FootLeechParallel(false, offset, footPos, footOut, edgeOut);
 }
 
 bool CBasicSail::GetFootHeadLeechParallel(int offset, double /*edgePos*/, double footPos, double& footOut, double& edgeOut)
 {
-    Point3d u;
-    Point3i hit;
-    if (!FootHitLeechParallel(offset, footPos, u, hit, footOut))
-        return false;
-    return HeadFractionAlong(hit, Point3i(Point3d(hit) + u * m_leech), edgeOut);
+    return FootLeechParallel(true, offset, footPos, footOut, edgeOut);
 }
 
 // ---- Conversions ------------------------------------------------------------------------------------
