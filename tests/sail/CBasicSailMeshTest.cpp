@@ -307,3 +307,27 @@ TEST(CBasicSailMeshTest, AsymmetricGridHangsFromThePoleEnd)
     genoa.DoMeshTransformAsym(same, nu, nv, false);
     EXPECT_EQ(same[3], start[3]);
 }
+
+// A dhow's grid on a rig is carried by its mast's dhow tack; while its luff chain has
+// no points to meet the mast with, that carrying is all.
+TEST(CBasicSailMeshTest, DhowGridIsCarriedByTheDhowTack)
+{
+    Point3i grids[2][12];
+    const Point3i tacks[2] = {Point3i(0, 0, 0), Point3i(12345, 678, -9012)};
+    for (int k = 0; k < 2; ++k) {
+        CRigData rig;
+        rig.SetDhowTack(0, tacks[k]);
+        CBasicSail sail;
+        sail.SetSailType(CBasicSail::Dhow);
+        sail.SetRigData(&rig);
+        sail.SetLuffLength(kH, false);
+        sail.SetGaffLength(kH / 2, false);
+        sail.SetFootLength(kW, false, false);
+        surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+        std::unique_ptr<Point3i[]> grid(sail.GetMesh(3, 4, false, false, 0, 0));
+        ASSERT_NE(grid, nullptr);
+        std::copy(grid.get(), grid.get() + 12, grids[k]);
+    }
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(grids[1][i] - grids[0][i], tacks[1]) << i;
+}
