@@ -1,10 +1,8 @@
 // The sail's lengths that follow each other (the luff perpendicular, the throat angle
-// and the leech it gives, the rescaling of sections, battens and edge curves when an
-// edge length changes, the tack height of old designs) and its edges as point sets on
-// the built surface.
+// and the leech it gives, the foot curve with the foot, the tack height of old
+// designs) and its edges as point sets and stretches on the built surface.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierChain.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/LeechCurve.h"
@@ -13,8 +11,6 @@
 #include "geometry/NewArray.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CRigData.h"
-#include "sail/CSailBatten.h"
-#include "sail/CSailSection.h"
 #include "sail/detail/SailAngles.h"
 
 #include <algorithm>
