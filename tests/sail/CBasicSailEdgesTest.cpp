@@ -496,3 +496,30 @@ TEST(CBasicSailEdgesTest, TackAtTheOriginIsALuffPoint)
     ASSERT_GE(n, 2);
     EXPECT_EQ(luff[0], Point3i());
 }
+
+// The LP setter writes the finished LP only for a finished call in finished-lengths
+// mode, and never for spinnakers and asymmetrics, whose design LP it sets.
+TEST(CBasicSailEdgesTest, LuffPerpSetterChoosesFinishedOrDesign)
+{
+    const struct {
+        CBasicSail::SailType_t type;
+        bool mode, finished, writesFinished;
+    } cases[] = {
+        {CBasicSail::Genoa, true, true, true},      {CBasicSail::Genoa, true, false, false},
+        {CBasicSail::Genoa, false, true, false},    {CBasicSail::Spinnaker, true, true, false},
+        {CBasicSail::Asym, true, true, false},
+    };
+    for (const auto& c : cases) {
+        CBasicSail sail;
+        sail.SetSailType(c.type);
+        sail.SetClewPosByLeech(false);
+        sail.SetUsingFinishedLengths(c.mode);
+        sail.SetFinihsedLP(1);
+        sail.SetLuffPerp(2, false);
+        sail.SetGeomDirty(false);
+        sail.SetLuffPerp(777, c.finished);
+        EXPECT_EQ(sail.GetFinihsedLP(), c.writesFinished ? 777 : 1) << c.type;
+        EXPECT_EQ(sail.GetLuffPerp(), c.writesFinished ? 2 : 777) << c.type;
+        EXPECT_TRUE(sail.IsGeomDirty());
+    }
+}
