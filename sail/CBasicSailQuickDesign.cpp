@@ -209,11 +209,7 @@ void CBasicSail::SetGirthQuick(int girth, double pos)
         for (CSailSection* section : m_sections)
             section->InitAsymGirth(curve.GetYAt(L * section->GetPosition()));
     }
-    // As the luff perpendicular setter stores a finished value.
-    if (m_usingFinishedLengths && m_sailType != Spinnaker && m_sailType != Asym)
-        m_finishedLP = girth;
-    else
-        m_luffPerp = girth;
+    SetLuffPerp(girth, true);
     SetGeomDirty(true);
 }
 
