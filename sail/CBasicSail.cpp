@@ -8,7 +8,6 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/RotatedSailSurface.h"
-#include "platform/Locks.h"
 #include "rig/CRigData.h"
 #include "sail/CSailSection.h"
 #include "sail/detail/SailAngles.h"
@@ -28,14 +27,6 @@ namespace {
 using modelunits::kDegree;
 using modelunits::kHalfPi;
 constexpr double kQuarterPi = modelunits::kPi / 4;
-
-// The turned copies: spinnakers and asymmetrics turn a quarter about z; a dhow turns
-// pi/7 about z with a heel of pi/10 about x. Asymmetric slices cover 0 to 0.5 rad in
-// 24ths.
-constexpr double kDhowTurn = modelunits::kPi / 7;
-constexpr double kDhowHeel = modelunits::kPi / 10;
-constexpr int kAsymSlices = 12;
-constexpr double kSliceWidth = 0.041666666666666664;
 
 // A genoa without rig sets its clew height against a 70 degree forestay.
 constexpr double kDefaultForestayAngle = 70 * kDegree;
@@ -309,59 +300,6 @@ Point3i* CBasicSail::GetBattenLeechPoints(int& n, bool /*ownLowerClew*/, bool /*
 }
 
 // ---- The built surface ----------------------------------------------------------------------------
-
-void CBasicSail::DeleteTurnedSurfaces()
-{
-    delete m_negativeSurface;
-    delete m_positiveSurface;
-    m_negativeSurface = nullptr;
-    m_positiveSurface = nullptr;
-    for (RotatedSailSurface* slice : m_slices)
-        delete slice;
-    m_slices.clear();
-}
-
-void CBasicSail::BuildTurnedSurfaces()
-{
-    DeleteTurnedSurfaces();
-    // Only these sails curve far enough to need them; a sail whose type changed away
-    // from them keeps none.
-    if (m_sailType != Spinnaker && m_sailType != Asym && m_sailType != Dhow)
-        return;
-    const double turn = m_sailType == Dhow ? kDhowTurn : kQuarterPi;
-    const double heel = m_sailType == Dhow ? kDhowHeel : 0.0;
-    m_negativeSurface = new RotatedSailSurface(m_surface, Point3d(-heel, 0.0, -turn));
-    m_positiveSurface = new RotatedSailSurface(m_surface, Point3d(-heel, 0.0, turn));
-    m_surface.SetSpin(true);
-    m_negativeSurface->SetSpin(true);
-    m_positiveSurface->SetSpin(true);
-    if (m_sailType == Asym) {
-        for (int i = 0; i < kAsymSlices; ++i) {
-            const double lo = i * kSliceWidth;
-            const double hi = (i + 1) * kSliceWidth;
-            auto* slice = new RotatedSailSurface(m_surface, Point3d(0.0, 0.0, lo / 2.0 + hi / 2.0), lo, hi);
-            slice->SetSpin(true);
-            m_slices.push_back(slice);
-        }
-    }
-}
-
-void CBasicSail::rebuild_surface()
-{
-    // Every rebuild of every sail waits for the same lock; a rebuild that a query
-    // inside it starts again on the same thread takes it again at once.
-    platform::NamedLockGuard lock(m_mutexName.GetString());
-    // The build reads the throat while the geometry is still dirty, which keeps it for
-    // the clean sail.
-    GetThroat();
-    // The patch grid is built from the design sections and the edge chains when they
-    // join; until then the surface keeps the patches it was given.
-    m_geomDirty = false;
-    m_viewDirty = true;
-    m_surface.SetSail(this);
-    ComputeSplitClewPosition();
-    BuildTurnedSurfaces();
-}
 
 SailSurface& CBasicSail::GetSurface(double angle)
 {

@@ -514,9 +514,47 @@ public:
     // the angle's side, else the sail's own surface. Every surface handed out has this
     // sail as its owner.
     SailSurface& GetSurface(double angle);
-    // Rebuilds under the system-wide rebuild lock: the turned copies of spinnakers,
-    // asymmetrics and dhows, the split clew's corner, and the dirty marks.
+    // Rebuilds under the system-wide rebuild lock "rebuild_sail_surface", which every
+    // sail of every thread waits for and a rebuild on the same thread takes again at
+    // once: the build, the turned copies of spinnakers, asymmetrics and dhows, the
+    // dependants' dirty marks and the predicted luff line.
     void rebuild_surface();
+    // ---- One build of the surface, without the lock: the section list, the luff,
+    // ---- maximum-depth and leech chains, two patches per band between consecutive
+    // ---- surface sections, and the turned copies (a dhow's at pi/5 with mirrored
+    // ---- heel, where a rebuild turns it by pi/7). A sail with fewer than two design
+    // ---- sections keeps the surface and edges it has.
+    void build_surface();
+    // The throat section of gaff and dhow sails, the girths, the clew and head-corner
+    // sections, the sort, and the surface section list.
+    void build_sections();
+    // The leech, luff and maximum-depth chains.
+    void build_vecticals();
+    void build_leech();
+    // Moves the sections' leech and maximum points onto the chains' joints.
+    void rebuild_sections();
+    // With sections below the foot: chooses or makes the section at the clew height;
+    // without: puts the first section at the foot. Automatic sections (flagged, not
+    // user) are the build's own and deleted here; adopted ones keep their values.
+    void build_clew_section();
+    // The same for the aft head corner and the last section.
+    void build_head_section();
+    // The design sections that the patches run through, merged with the battens'.
+    const std::vector<CSailSection*>& GetSurfaceSections() const { return m_surfaceSections; }
+    CSailSection* GetHeadCornerSection() const { return m_headSection; }
+    CSailSection* GetThroatSection() const { return m_throatSection; }
+    // Where the maximum-depth line meets the foot and the head; its first and last
+    // points when it misses them.
+    Point3i GetMaxCurveFootIntersect() const { return m_maxCurveFootIntersect; }
+    Point3i GetMaxCurveHeadIntersect() const { return m_maxCurveHeadIntersect; }
+    // A fresh chain through the design sections' points of maximum depth; the
+    // caller's.
+    BezierChain* GetBasicMaxCurve();
+    // Each stores the setting, places the predicted sections again at once and marks
+    // the view dirty.
+    void SetPredictionLuffOffsetFrac(double f);
+    void SetPredictionFootFrac(double f);
+    void SetPredictionLuffOffsetMode(bool on);
     // nu = design foot / spacing by nv = design luff / spacing + 1 points, rows from
     // the foot, each from luff to leech; a genoa's grid starts at x = 0. Null with both
     // counts 0 for a spacing that is not positive.
@@ -1005,8 +1043,16 @@ private:
     // without a span spans the design foot.
     void SetQuickEdge(CEditableCurve& curve, int depth, double pos, bool footSpan);
     void UpdateLuffCurve();
-    void BuildTurnedSurfaces();
+    // The turned copies with the angles of a rebuild (inRebuild) or of a bare build.
+    void BuildTurnedSurfaces(bool inRebuild);
     void DeleteTurnedSurfaces();
+    // The cutting pattern's marks for rebuilding after a change of the surface.
+    void MarkPatternDirty();
+    // The predicted luff line and the predicted sections placed on it.
+    void build_prediction_luff_curves();
+    // The patch grid, and where the maximum-depth line meets foot and head.
+    void BuildPatches();
+    void FindMaxCurveIntersections();
     // Length of the geodesic a-b on the surface, 0 below two points.
     static double GeodesicLength(SailSurface& surface, Point3i a, Point3i b);
 
@@ -1191,6 +1237,14 @@ private:
     LuffCurve* m_luffCurve = nullptr;
     BezierChain* m_maxCurve = nullptr;
     LeechCurve* m_leechCurve = nullptr;
+    // The sections the patches run through (borrowed from the design sections and the
+    // battens).
+    std::vector<CSailSection*> m_surfaceSections;
+    // A hollow leech reads its values at every rebuild: they live here.
+    std::vector<double> m_builtLeechHollow;
+    std::vector<double> m_basicLeechHollow;
+    Point3i m_maxCurveFootIntersect;
+    Point3i m_maxCurveHeadIntersect;
     // Built on demand from the surface; null until then.
     LeechCurve* m_basicLeechCurve = nullptr;
     CEditableCurve* m_luffCurveData = nullptr;

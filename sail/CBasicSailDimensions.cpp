@@ -189,6 +189,21 @@ void CBasicSail::SetCunninghamHeightAbs(double h)
     m_cunninghamHeight = h / L * 100.0;
 }
 
+void CBasicSail::MarkPatternDirty()
+{
+    if (m_cuttingPattern == nullptr)
+        return;
+    CSailCuttingPattern& pattern = *m_cuttingPattern;
+    pattern.SetLayoutDirty();
+    pattern.SetPanelsDirty();
+    for (CSailPanel* panel : pattern.GetPanelList())
+        panel->SetBoundaryValid(false);
+    pattern.GetRootZone().SetDirty();
+    for (CSailZone* zone : pattern.GetZoneList())
+        zone->Set3DGeomDirty();
+    pattern.SetPlyCountDirty();
+}
+
 void CBasicSail::SetGeomDirty(bool dirty)
 {
     for (CSailSection* section : m_sections)
@@ -200,18 +215,10 @@ void CBasicSail::SetGeomDirty(bool dirty)
     m_measure.SetDirty();
     m_splitClewBattenRebuild = true;
     if (m_cuttingPattern != nullptr) {
-        CSailCuttingPattern& pattern = *m_cuttingPattern;
-        pattern.SetLayoutDirty();
-        pattern.SetPanelsDirty();
-        for (CSailZone* zone : pattern.GetZoneList())
+        for (CSailZone* zone : m_cuttingPattern->GetZoneList())
             zone->SetDirty();
-        for (CSailPanel* panel : pattern.GetPanelList())
-            panel->SetBoundaryValid(false);
-        pattern.GetRootZone().SetDirty();
-        for (CSailZone* zone : pattern.GetZoneList())
-            zone->Set3DGeomDirty();
-        pattern.SetOutputDirty();
-        pattern.SetPlyCountDirty();
+        MarkPatternDirty();
+        m_cuttingPattern->SetOutputDirty();
     }
     for (CUVCover* cover : m_uvCovers) {
         cover->SetSailShapeChanged();

@@ -6,12 +6,15 @@
 #include "geometry/BezierChain.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/HollowLeech.h"
 #include "geometry/LeechCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/SmoothLeech.h"
 #include "geometry/StraightLeech.h"
 #include "rig/CRigData.h"
+#include "sail/CSailBatten.h"
 #include "sail/detail/SailAngles.h"
+#include "sail/detail/SurfaceSections.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,9 @@ using modelunits::roundHalfUp;
 using modelunits::truncate;
 
 namespace {
+
+// The leech position of a batten that ends at the aft head corner.
+constexpr double kBattenAtHead = 100.0;
 
 double Inclination(const Point3i& a, const Point3i& b)
 {
@@ -47,12 +53,21 @@ LeechCurve* CBasicSail::build_basic_leech()
     std::unique_ptr<Point3i[]> battens(GetBattenLeechPoints(n, false, false));
     for (int i = 0; i < n; ++i)
         pts.push_back(battens[i]);
-    pts.push_back(GetHeadAft());
-    // A hollow leech needs battens to hang its hollows between.
-    if (m_leechStyle == 1)
-        m_basicLeechCurve = new SmoothLeech(pts.data(), static_cast<int>(pts.size()));
-    else
-        m_basicLeechCurve = new StraightLeech(pts.data(), static_cast<int>(pts.size()));
+    const std::vector<CSailBatten*> surfaceBattens = GetSurfaceBattens();
+    // A batten that ends at the aft head corner closes the leech itself.
+    if (surfaceBattens.empty() || surfaceBattens.back()->GetLeechPosition() != kBattenAtHead)
+        pts.push_back(GetHeadAft());
+    const int count = static_cast<int>(pts.size());
+    if (m_leechStyle == 1) {
+        m_basicLeechCurve = new SmoothLeech(pts.data(), count);
+    } else if (m_leechStyle == 2 && !surfaceBattens.empty()) {
+        // The hollows hang between battens; the leech reads them at every rebuild.
+        m_basicLeechHollow = surfacesections::LeechHollows(m_leechHollow, 0, false, false, count - 1);
+        m_basicLeechCurve = new HollowLeech(pts.data(), count, m_basicLeechHollow.data());
+    } else {
+        // Straight also for a style outside 0 to 2: the width queries need a leech.
+        m_basicLeechCurve = new StraightLeech(pts.data(), count);
+    }
     m_basicLeechDirty = false;
     return m_basicLeechCurve;
 }

@@ -36,7 +36,7 @@ TEST(RotatedSailSurfaceTest, UnturnedCopyAnswersAsItsSourceButNeedsNoOwner)
     // The sail's own surface, so that the sail's corners are the surface's.
     CBasicSail sail;
     sail.SetLuffLength(300000, false);
-    SailSurface& source = sail.GetSurface(0.0);
+    SailSurface& source = surfacetest::PlacedSurface(sail);
     Build(source, 2, Outline{}, Belly(20000));
     RotatedSailSurface copy(source, Point3d(0.0, 0.0, 0.0));
     EXPECT_EQ(Mesh(copy), Mesh(source));

@@ -52,7 +52,7 @@ struct FlatMain : ::testing::Test {
     {
         s.SetLuffLength(kH, false);
         s.SetFootLength(kW, false, false);
-        return s.GetSurface(0.0);
+        return surfacetest::PlacedSurface(s);
     }
     CBasicSail sail;
     SailSurface& surface;
@@ -306,7 +306,7 @@ TEST(SailSurfaceTest, GaffLuffKeepsTheThroatWithTwentyPointsAboveIt)
     CBasicSail sail;
     sail.SetSailType(CBasicSail::Gaff);
     sail.SetLuffLength(200000, false); // rig-less throat at (0, 0, 200000)
-    SailSurface& surface = sail.GetSurface(0.0);
+    SailSurface& surface = surfacetest::PlacedSurface(sail);
     AddBands(surface, 3, 0.0, kW, kH, Flat(0));
     int n = 0;
     Points luff(surface.GetLuffEdgePointsZ(&sail, 0, kH, n));
@@ -349,7 +349,7 @@ TEST(SailSurfaceTest, LuffAndLeechLookupsStopAtTheSailsCorners)
     // The surface reaches 0.2 m below the tack.
     CBasicSail sail;
     sail.SetLuffLength(kH, false);
-    SailSurface& surface = sail.GetSurface(0.0);
+    SailSurface& surface = surfacetest::PlacedSurface(sail);
     AddBands(surface, 2, -20000.0, kW, kH + 20000.0, Flat(kDepth));
     surface.SetSail(nullptr);
     EXPECT_NE(surface.FindLeftAtZ(-10000), Point3i()); // no sail: the whole edge
@@ -451,9 +451,9 @@ TEST(SailSurfaceTest, SplitClewAreaDropsWhatLiesBelowTheLowerLeech)
     sail.SetSplitClewEnabled(true);
     sail.SetSplitClewFootLength(180000);
     sail.SetSplitClewClewHeight(60000);
-    SailSurface& surface = sail.GetSurface(0.0);
+    SailSurface& surface = surfacetest::PlacedSurface(sail);
     AddBands(surface, 2, 0.0, kW, kH, Flat(kDepth));
-    sail.rebuild_surface();
+    sail.ComputeSplitClewPosition();
     ASSERT_EQ(sail.GetClewSurface(), Point3i(kW, kDepth, 60000));
     // The corner triangle 1.2 m by 0.6 m is cut off.
     const double expected = double(kW) * kH - 0.5 * 120000.0 * 60000.0;
@@ -626,7 +626,7 @@ TEST(SailSurfaceTest, FootAndHeadCurvesFollowTheirRounds)
 
     CBasicSail main;
     main.SetLuffLength(kH, false);
-    AddBands(main.GetSurface(0.0), 2, 0.0, kW, kH, Flat(0));
+    AddBands(surfacetest::PlacedSurface(main), 2, 0.0, kW, kH, Flat(0));
     main.GetFootCurveData()->SetPoints(round, 3, false);
     int n = 21;
     Points foot(lay.GetFootCurvePoints(&main, n));
@@ -640,7 +640,7 @@ TEST(SailSurfaceTest, FootAndHeadCurvesFollowTheirRounds)
     CBasicSail topsail;
     topsail.SetSailType(CBasicSail::GaffTopsail);
     topsail.SetLuffLength(kH, false);
-    AddBands(topsail.GetSurface(0.0), 2, 0.0, kW, kH, Flat(0));
+    AddBands(surfacetest::PlacedSurface(topsail), 2, 0.0, kW, kH, Flat(0));
     topsail.GetGaffCurveData()->SetPoints(round, 3, false);
     n = 21;
     Points head(lay.GetHeadCurvePoints(&topsail, n));

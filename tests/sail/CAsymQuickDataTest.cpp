@@ -239,21 +239,15 @@ TEST_F(AsymFixture, CopyTakesThePositionsAndCamberAndStartsTheHandlesAfresh)
     EXPECT_FALSE(quick.GetCurvesInitialised());
 }
 
-TEST_F(AsymFixture, ConvergenceReachesAnswersAndStopsWhereTheSurfaceDoesNot)
+TEST_F(AsymFixture, ConvergenceReachesTheLengthsOnTheBuiltSurface)
 {
-    // The patchless surface measures its luff along the designed luff, so the luff
-    // search reaches its target; its foot measures the same whatever the design, so
-    // after the first step the secant has no slope and the foot search ends there
-    // instead of stepping by an infinite amount.
-    quick.SetLuffLength(1000000);
-    quick.SetFootLength(400000);
-    const int surfaceFoot = sail.GetSurfaceFoot();
+    // The secant searches on the luff and the foot measured along the built surface
+    // end within 10 units of both targets.
+    quick.SetLuffLength(1500000);
+    quick.SetFootLength(500000);
     quick.converge_shape();
-    EXPECT_EQ(sail.GetLuffLength(), 1000000);
-    const double eF = surfaceFoot - 400000.0;
-    const int sF = static_cast<int>(eF / ((95.0 - eF) / (400000.0 - 20.0 - kFoot)));
-    EXPECT_EQ(sail.GetFootLength(), kFoot - sF);
-    EXPECT_EQ(sail.GetSurfaceFoot(), surfaceFoot);
+    EXPECT_NEAR(sail.GetSurfaceLuff(), 1500000, 10);
+    EXPECT_NEAR(sail.GetSurfaceFoot(), 500000, 10);
 }
 
 namespace {

@@ -149,7 +149,7 @@ TEST(CBasicSailAlignmentTest, SpinnakerIsSetFromItsPoleEnd)
     sail.SetRigData(&rig);
     sail.SetTackHeight(20000.0);
     sail.SetSheetingAngle(15.0);
-    surfacetest::BuildFlat(sail.GetSurface(0.0), kFoot, kLuff);
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kFoot, kLuff);
     const Point3i Pe = rig.GetSpinPoleEndPoint(0, false);
     Point3i Pm = rig.GetSpinMastPoint(0);
     rig.GetRotationBackwardsLocation(Pm);

@@ -210,7 +210,7 @@ TEST(CBasicSailEdgePointsTest, LeechPointsOfTheBuiltSurface)
         SCOPED_TRACE(c.height);
         CBasicSail sail;
         MakeSail(sail, c.type);
-        surfacetest::BuildFlat(sail.GetSurface(0.0), kFoot, c.height);
+        surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kFoot, c.height);
         int n = 0;
         std::unique_ptr<Point3i[]> pts(sail.GetLeechPoints(n));
         ASSERT_NE(pts, nullptr);

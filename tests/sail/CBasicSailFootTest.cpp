@@ -33,7 +33,7 @@ void MakeLeadGenoa(CBasicSail& sail, int lift, double sheetingPosition)
     sail.SetLuffLength(kLeadLuff, false);
     sail.SetFootLength(kW, false, false);
     sail.SetSheetingPosition(sheetingPosition);
-    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH, 0, lift);
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH, 0, lift);
     for (int z : {0, kLeadLuff / 2, kLeadLuff})
         sail.GetLuffBCurve().PushPoint(Point3i(0, 0, z));
     sail.GetLuffBCurve().ReBuild();
@@ -86,7 +86,7 @@ TEST(CBasicSailFootTest, BuiltEdgesAreCut)
     EXPECT_FALSE(sail.GetLuffIntersect(Point3i(-10, 0, 300000), Point3i(10, 0, 300000), out));
     EXPECT_EQ(out, Point3i(9, 9, 9));
 
-    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
     EXPECT_TRUE(sail.GetFootIntersect(Point3i(100000, 0, 50), Point3i(100000, 0, 10), out));
     EXPECT_EQ(out, Point3i(100000, 0, 0));
     EXPECT_TRUE(sail.GetHeadIntersect(Point3i(100000, 0, 0), Point3i(100000, 0, 10), out));
@@ -108,13 +108,13 @@ TEST(CBasicSailFootTest, BuiltEdgesAreCut)
 TEST(CBasicSailFootTest, FootCurveSplitsAtTheMaxCurve)
 {
     CBasicSail sail;
-    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
     EXPECT_EQ(sail.GetFootCurve(0), nullptr); // no max curve yet
     // Crossings between the foot's points and on one of them (the foot is laid out
     // every 10 000 units).
     for (int x : {105000, 100000}) {
         CBasicSail sail;
-        surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+        surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
         for (int z : {-50000, 0, 50000})
             sail.GetMaxBCurve().AddPoint(Point3i(x, 0, z), -1);
         sail.GetMaxBCurve().ReBuild();
@@ -139,7 +139,7 @@ TEST(CBasicSailFootTest, FootCurveSplitsAtTheMaxCurve)
 TEST(CBasicSailFootTest, FootAngleTruncatesTheRise)
 {
     CBasicSail sail;
-    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
     sail.SetTackHeight(1234.9);
     EXPECT_EQ(sail.GetFootAngle(), std::atan(1234.0 / kW) * 180 / 3.14159265358979);
     sail.SetTackHeight(0.9);
@@ -148,7 +148,7 @@ TEST(CBasicSailFootTest, FootAngleTruncatesTheRise)
     EXPECT_EQ(sail.GetFootAngle(), 0.0);
 
     CBasicSail upright;
-    surfacetest::BuildFlat(upright.GetSurface(0.0), kW, kH, -kW); // clew at x = 0
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(upright), kW, kH, -kW); // clew at x = 0
     upright.SetTackHeight(5000.0);
     upright.GetSurface(0.0);
     EXPECT_EQ(upright.GetFootAngle(), 0.0);
@@ -164,7 +164,7 @@ TEST(CBasicSailFootTest, BoomDirection)
 
     CBasicSail genoa;
     genoa.SetSailType(CBasicSail::Genoa);
-    surfacetest::BuildFlat(genoa.GetSurface(0.0), kW, kH);
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(genoa), kW, kH);
     genoa.SetSheetingAngle(30.0);
     genoa.GetSurface(0.0);
     EXPECT_NEAR(genoa.GetBoomAngleHorz(), 30.0, 1e-3);
@@ -284,7 +284,7 @@ void MakeLeadSpinnaker(CBasicSail& sail, CRigData* rig, CBasicSail::SailType_t t
     sail.SetSheetingAngle(20.0);
     sail.SetRigData(rig);
     sail.SetTackHeight(tackHeight);
-    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
 }
 
 // The sail frame's point p as the rig has it.

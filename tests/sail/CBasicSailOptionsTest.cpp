@@ -169,11 +169,12 @@ TEST(CBasicSailOptionsTest, AbsoluteLeechHollowNeedsAHollowLeech)
     EXPECT_EQ(sail.GetLeechHollowAbs(0), 0); // not a hollow style
     EXPECT_FALSE(sail.IsGeomDirty());        // rebuilt before reading
     sail.SetLeechStyle(kHollow);
-    // The built leech is still straight: no segment width to measure against.
-    EXPECT_EQ(sail.GetLeechHollowAbs(0), 0);
+    // Built hollow, the value is a fraction of the first segment's chord.
+    const int abs = sail.GetLeechHollowAbs(0);
+    EXPECT_GT(abs, 0);
     EXPECT_EQ(sail.GetLeechHollowAbs(-1), 0);
-    sail.SetLeechHollowAbs(0, 4000);
-    EXPECT_EQ(sail.GetLeechHollow(0), 0.2);
+    sail.SetLeechHollowAbs(0, abs / 2);
+    EXPECT_NEAR(sail.GetLeechHollow(0), 0.1, 1e-4);
     EXPECT_TRUE(sail.IsGeomDirty());
 }
 

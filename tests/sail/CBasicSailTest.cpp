@@ -8,6 +8,7 @@
 #include "sail/CSailSection.h"
 
 #include "support/Points.h"
+#include "support/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +253,7 @@ TEST(CBasicSailTest, SurfaceCornersComeFromTheBuiltSurface)
     CBasicSail sail;
     EXPECT_EQ(sail.GetClewSurface(), Point3i());
     EXPECT_EQ(sail.GetHeadAftSurface(), Point3i());
-    AddFlatBands(sail.GetSurface(0.0));
+    AddFlatBands(surfacetest::PlacedSurface(sail));
     EXPECT_EQ(sail.GetClewSurface(), Point3i(kW, kDepth, 0));
     EXPECT_EQ(sail.GetHeadSurface(), Point3i(0, kDepth, kH));
     EXPECT_EQ(sail.GetHeadAftSurface(), Point3i(kW, kDepth, kH));
@@ -274,9 +275,9 @@ TEST(CBasicSailTest, SplitClewCornersAndFoot)
     sail.SetSplitClewEnabled(true);
     sail.SetSplitClewFootLength(100000);
     sail.SetSplitClewClewHeight(90000);
-    AddFlatBands(sail.GetSurface(0.0));
+    AddFlatBands(surfacetest::PlacedSurface(sail));
     EXPECT_FALSE(sail.GetUsingSplitClewSection());
-    sail.rebuild_surface();
+    sail.ComputeSplitClewPosition();
     EXPECT_EQ(sail.GetSplitClewLowerCorner(), Point3i(100000, kDepth, 0));
     EXPECT_EQ(sail.GetClewSurface(), Point3i(kW, kDepth, 90000));
     EXPECT_EQ(sail.GetSplitClewUpperCorner(), sail.GetClewSurface());
@@ -355,7 +356,7 @@ TEST(CBasicSailTest, MeshGridCountsFollowTheDesignLengths)
     CBasicSail sail;
     sail.SetLuffLength(kH, false);
     sail.SetFootLength(kW, false, false);
-    AddFlatBands(sail.GetSurface(0.0));
+    AddFlatBands(surfacetest::PlacedSurface(sail));
     int nu = -1, nv = -1;
     EXPECT_EQ(sail.GetMesh(0, nu, nv), nullptr);
     EXPECT_EQ(nu, 0);

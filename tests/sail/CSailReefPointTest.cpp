@@ -26,7 +26,7 @@ void MakeFlatMain(CBasicSail& sail)
     sail.SetFootLength(kW, false, false);
     sail.SetClewPosByLeech(false);
     sail.SetClewHeight(0);
-    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
     for (int z : {0, kH / 2, kH}) {
         sail.GetLuffBCurve().PushPoint(Point3i(0, 0, z));
         sail.GetLeechBCurve().PushPoint(Point3i(kW, 0, z));

@@ -55,6 +55,20 @@ inline void Build(CubicBezierSurface& surface, int bands, const Outline& o, cons
     }
 }
 
+// The sail's own surface, emptied, on a sail without design sections: a clean sail
+// whose patches (and edge chains) the test places itself. A sail without sections
+// builds nothing, so the placed patches stay through later changes.
+template <class Sail>
+auto& PlacedSurface(Sail& sail)
+{
+    for (auto* section : sail.GetSections())
+        delete section;
+    sail.GetSections().clear();
+    auto& surface = sail.GetSurface(0.0);
+    surface.Clear();
+    return surface;
+}
+
 inline Depth Flat(double y)
 {
     return [y](double, double) { return y; };

@@ -1,0 +1,377 @@
+// The sail's surface built from its design sections: the patch grid between the
+// sections, its edges through the sail's corners on every reference sail, the throat,
+// clew and head-corner sections, the leech kinds, the turned copies of a bare build,
+// and the rebuild lock every sail shares.
+#include "sail/CBasicSail.h"
+
+#include "examples/reference/ReferenceDesigns.h"
+#include "geometry/BezierChain.h"
+#include "geometry/GaffLuffCurve.h"
+#include "geometry/HollowLeech.h"
+#include "geometry/LeechCurve.h"
+#include "geometry/LuffCurve.h"
+#include "geometry/RotatedSailSurface.h"
+#include "geometry/SmoothLeech.h"
+#include "geometry/StraightLeech.h"
+#include "platform/Locks.h"
+#include "sail/CSailSection.h"
+#include "sail/detail/SurfaceSections.h"
+
+#include "support/Points.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using referencedesigns::SailKind;
+using testsupport::Dist;
+
+namespace {
+
+int PatchCount(SailSurface& surface)
+{
+    int n = 0;
+    for (auto it = surface.rbegin(); it != surface.rend(); ++it)
+        ++n;
+    return n;
+}
+
+// A rig-less sail of the type with its default sections.
+std::unique_ptr<CBasicSail> Bare(CBasicSail::SailType_t type)
+{
+    auto sail = std::make_unique<CBasicSail>();
+    sail->SetSailType(type);
+    return sail;
+}
+
+std::vector<double> Positions(CBasicSail& sail)
+{
+    std::vector<double> out;
+    for (CSailSection* s : sail.GetSections())
+        out.push_back(s->GetPosition());
+    return out;
+}
+
+} // namespace
+
+// Every reference sail builds two patches per band between its surface sections, and
+// the surface's corners are the sail's: its luff runs from the tack, its foot to the
+// clew and its leech up to the aft head corner.
+TEST(CBasicSailSurfaceBuildTest, EveryReferenceSailBuildsThroughItsCorners)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    for (SailKind kind : referencedesigns::kAllSails) {
+        SCOPED_TRACE(referencedesigns::Name(kind));
+        auto sail = boat.Sail(kind);
+        SailSurface& surface = sail->GetSurface(0.0);
+        EXPECT_FALSE(sail->IsGeomDirty());
+        EXPECT_TRUE(sail->IsViewDirty());
+        const int bands = static_cast<int>(sail->GetSurfaceSections().size()) - 1;
+        ASSERT_GE(bands, 1);
+        EXPECT_EQ(PatchCount(surface), 2 * bands);
+        // A 2 mm tolerance in a 15 m sail: the section ends are rounded to whole units
+        // and the spinnakers' top section turns a little about its luff.
+        const double tol = 0.005 * sail->GetLuffLength();
+        EXPECT_LT(Dist(surface.GetBottomLeft(), sail->GetOrigin(MAST_MAX_BEND)), tol);
+        EXPECT_LT(Dist(surface.GetBottomRight(), sail->GetClew()), tol);
+        EXPECT_LT(Dist(surface.GetTopRight(), sail->GetHeadAft()), tol);
+        if (kind == SailKind::GaffMain) {
+            // The luff bends into the gaff at the throat.
+            EXPECT_NE(sail->GetThroatSection(), nullptr);
+            EXPECT_EQ(sail->GetThroatSection()->GetLuffPos(), sail->GetThroat());
+        } else {
+            EXPECT_LT(Dist(surface.GetTopLeft(), sail->GetHead(true, MAST_MAX_BEND)), tol);
+        }
+    }
+}
+
+// A gaff sail's throat section: a new one at luff / (luff + gaff) among five sections
+// or fewer, the nearest one moved there among six or more, and one already exactly
+// there reused.
+TEST(CBasicSailSurfaceBuildTest, GaffThroatSectionIsInsertedMovedOrReused)
+{
+    auto sail = Bare(CBasicSail::Gaff);
+    sail->SetLuffLength(600000, false);
+    sail->SetGaffLength(200000, false);
+    const double q = 600000.0 / (600000.0 + 200000.0);
+    auto& sections = sail->GetSections();
+    while (sections.size() > 5) {
+        delete sections[1];
+        sections.erase(sections.begin() + 1);
+    }
+    sail->build_surface();
+    EXPECT_EQ(sail->GetNumSections(), 6);
+    ASSERT_NE(sail->GetThroatSection(), nullptr);
+    EXPECT_EQ(sail->GetThroatSection()->GetPosition(), q);
+
+    // Reused: the same section, no new one.
+    CSailSection* throat = sail->GetThroatSection();
+    sail->SetGeomDirty(true);
+    sail->build_surface();
+    EXPECT_EQ(sail->GetNumSections(), 6);
+    EXPECT_EQ(sail->GetThroatSection(), throat);
+
+    // Six sections, none at the throat: the nearest moves there.
+    throat->SetPosition(q - 0.01);
+    const std::vector<double> before = Positions(*sail);
+    sail->build_surface();
+    EXPECT_EQ(sail->GetNumSections(), 6);
+    EXPECT_EQ(sail->GetThroatSection(), throat);
+    EXPECT_EQ(throat->GetPosition(), q);
+    EXPECT_EQ(Positions(*sail).size(), before.size());
+    // The luff bends at the throat section's luff point.
+    auto* luff = dynamic_cast<GaffLuffCurve*>(&sail->GetLuffBCurve());
+    ASSERT_NE(luff, nullptr);
+}
+
+// Without sections below the foot the first section is pinned to the foot with no
+// roach and no twist, and no clew section is kept; without sections above the head
+// the last is pinned to the head.
+TEST(CBasicSailSurfaceBuildTest, EndSectionsArePinnedWithoutSectionsBeyondFootAndHead)
+{
+    auto sail = Bare(CBasicSail::Main);
+    auto& sections = sail->GetSections();
+    sections.front()->SetPosition(0.02);
+    sections.front()->SetTwist(4.0);
+    sections.back()->SetPosition(0.97);
+    sail->build_surface();
+    EXPECT_EQ(sections.front()->GetPosition(), 0.0);
+    EXPECT_EQ(sections.front()->GetRoach(), 0);
+    EXPECT_EQ(sections.front()->GetTwist(), 0.0);
+    EXPECT_EQ(sections.back()->GetPosition(), 1.0);
+    EXPECT_EQ(sail->GetClewSection(), nullptr);
+    EXPECT_EQ(sail->GetHeadCornerSection(), nullptr);
+}
+
+// Sections below the foot: the clew gets a section of its own, made by the build when
+// no section's luff lies within 10 mm of the clew's height, and made afresh at every
+// build; a section that close is adopted and keeps its values; one exactly at the
+// clew fraction is adopted too.
+TEST(CBasicSailSurfaceBuildTest, ClewSectionIsMadeAdoptedOrTakenExactly)
+{
+    auto sail = Bare(CBasicSail::Main);
+    sail->SetClewPosByLeech(false);
+    sail->SetClewHeight(60000);
+    sail->InsertSection(new CSailSection(*sail, 10.0, 40.0, 0.0, 10.0, 5.0, -0.2, 0));
+    sail->build_surface();
+    CSailSection* clew = sail->GetClewSection();
+    ASSERT_NE(clew, nullptr);
+    EXPECT_TRUE(clew->IsClewSection());
+    EXPECT_FALSE(clew->IsUserClewSection());
+    const int count = sail->GetNumSections();
+    const Point3i C = sail->GetClew();
+    const double d = static_cast<double>(C.z - sail->GetOrigin(MAST_MAX_BEND).z) /
+                     (sail->GetHead(false, MAST_MAX_BEND).z - sail->GetOrigin(MAST_MAX_BEND).z);
+    EXPECT_EQ(clew->GetPosition(), d);
+    // The automatic section is replaced, not added again.
+    sail->SetGeomDirty(true);
+    sail->build_surface();
+    EXPECT_EQ(sail->GetNumSections(), count);
+    EXPECT_FALSE(sail->GetClewSection()->IsUserClewSection());
+
+    // A designer's section at the clew fraction is adopted as it is.
+    auto adopted = Bare(CBasicSail::Main);
+    adopted->SetClewPosByLeech(false);
+    adopted->SetClewHeight(60000);
+    adopted->InsertSection(new CSailSection(*adopted, 10.0, 40.0, 0.0, 10.0, 5.0, -0.2, 0));
+    auto* mine = new CSailSection(*adopted, 13.0, 42.0, 2.0, 11.0, 6.0, d, 0);
+    adopted->InsertSection(mine);
+    const int before = adopted->GetNumSections();
+    adopted->build_surface();
+    EXPECT_EQ(adopted->GetClewSection(), mine);
+    EXPECT_TRUE(mine->IsUserClewSection());
+    EXPECT_EQ(mine->GetCamber(), 13.0);
+    EXPECT_EQ(adopted->GetNumSections(), before);
+}
+
+// With the parallel foot the clew fraction is 0: the foot section is the clew section,
+// adopted with its own values.
+TEST(CBasicSailSurfaceBuildTest, ParallelFootAdoptsTheFootSectionAsClewSection)
+{
+    auto sail = Bare(CBasicSail::Main);
+    sail->SetFootParallel(true);
+    sail->InsertSection(new CSailSection(*sail, 10.0, 40.0, 0.0, 10.0, 5.0, -0.2, 0));
+    sail->build_surface();
+    ASSERT_NE(sail->GetClewSection(), nullptr);
+    EXPECT_EQ(sail->GetClewSection()->GetPosition(), 0.0);
+    EXPECT_TRUE(sail->GetClewSection()->IsUserClewSection());
+}
+
+// A section above the head: the aft head corner gets the section that snaps to 1.
+TEST(CBasicSailSurfaceBuildTest, HeadCornerSectionSnapsToTheHead)
+{
+    auto sail = Bare(CBasicSail::Main);
+    sail->GetSections().back()->SetPosition(0.9995);
+    sail->InsertSection(new CSailSection(*sail, 10.0, 40.0, 0.0, 10.0, 5.0, 1.1, 0));
+    sail->build_surface();
+    CSailSection* head = sail->GetHeadCornerSection();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetPosition(), 1.0);
+    EXPECT_TRUE(head->IsUserHeadSection());
+}
+
+// The leech kind follows the style; a style outside 0 to 2 builds straight, so the
+// leech and width queries still have a leech. A hollow leech with fewer stored values
+// than segments hangs the rest straight.
+TEST(CBasicSailSurfaceBuildTest, LeechKindFollowsTheStyle)
+{
+    auto sail = Bare(CBasicSail::Main);
+    sail->GetSurface(0.0);
+    EXPECT_NE(dynamic_cast<StraightLeech*>(&sail->GetLeechBCurve()), nullptr);
+
+    sail->SetLeechStyle(static_cast<LeechStyle_t>(1));
+    sail->GetSurface(0.0);
+    EXPECT_NE(dynamic_cast<SmoothLeech*>(&sail->GetLeechBCurve()), nullptr);
+    EXPECT_NE(dynamic_cast<SmoothLeech*>(sail->build_basic_leech()), nullptr);
+
+    sail->SetLeechStyle(static_cast<LeechStyle_t>(2));
+    sail->SetNumLeechSegments(1);
+    sail->SetLeechHollow(0, 0.05);
+    sail->GetSurface(0.0);
+    auto* hollow = dynamic_cast<HollowLeech*>(&sail->GetLeechBCurve());
+    ASSERT_NE(hollow, nullptr);
+    EXPECT_GT(hollow->GetSegmentWidth(sail->GetNumSections() - 2), 0);
+    // No battens to hang the basic leech's hollows on: straight.
+    EXPECT_NE(dynamic_cast<StraightLeech*>(sail->build_basic_leech()), nullptr);
+
+    sail->SetLeechStyle(static_cast<LeechStyle_t>(5));
+    SailSurface& surface = sail->GetSurface(0.0);
+    EXPECT_NE(dynamic_cast<StraightLeech*>(&sail->GetLeechBCurve()), nullptr);
+    EXPECT_GT(PatchCount(surface), 0);
+    EXPECT_NE(dynamic_cast<StraightLeech*>(sail->build_basic_leech()), nullptr);
+    EXPECT_GT(sail->GetLeechWidth(0.5), 0);
+}
+
+// A bare build turns a dhow's copies by pi/5 with the heel mirrored on the negative
+// side; the rebuild turns them by pi/7 with the same heel on both.
+TEST(CBasicSailSurfaceBuildTest, DhowCopiesOfABareBuildAndOfARebuild)
+{
+    auto dhow = Bare(CBasicSail::Dhow);
+    dhow->build_surface();
+    auto* positive = dynamic_cast<RotatedSailSurface*>(&dhow->GetSurface(0.2));
+    auto* negative = dynamic_cast<RotatedSailSurface*>(&dhow->GetSurface(-0.2));
+    ASSERT_NE(positive, nullptr);
+    ASSERT_NE(negative, nullptr);
+    EXPECT_EQ(positive->GetAngles(), Point3d(-0.314159265358979, 0.0, 0.628318530717958));
+    EXPECT_EQ(negative->GetAngles(), Point3d(0.314159265358979, 0.0, -0.628318530717958));
+
+    dhow->rebuild_surface();
+    negative = dynamic_cast<RotatedSailSurface*>(&dhow->GetSurface(-0.2));
+    ASSERT_NE(negative, nullptr);
+    EXPECT_EQ(negative->GetAngles(), Point3d(-0.314159265358979, 0.0, -0.44879895051282714));
+}
+
+// A spinnaker's surface sections are its design sections, each turned square to the
+// leech once although both lists turn it.
+TEST(CBasicSailSurfaceBuildTest, SpinnakerSectionsAreTurnedOnce)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto sail = boat.Sail(SailKind::Spinnaker);
+    sail->GetSurface(0.0);
+    EXPECT_EQ(sail->GetSurfaceSections(), sail->GetSections());
+    std::vector<Point3i> max;
+    for (CSailSection* s : sail->GetSections())
+        max.push_back(s->GetMaxPos());
+    // A second turn is refused: the sections stand as they did.
+    for (CSailSection* s : sail->GetSections())
+        s->DoSpinRotate(Point3i(0, 1000, 1000));
+    for (size_t i = 0; i < max.size(); ++i)
+        EXPECT_EQ(sail->GetSections()[i]->GetMaxPos(), max[i]) << i;
+}
+
+// The maximum-depth line meets the foot near the foot and the head near the head.
+TEST(CBasicSailSurfaceBuildTest, MaxDepthLineEndsOnFootAndHead)
+{
+    auto sail = Bare(CBasicSail::Main);
+    sail->GetSurface(0.0);
+    const Point3i foot = sail->GetMaxCurveFootIntersect();
+    const Point3i head = sail->GetMaxCurveHeadIntersect();
+    EXPECT_LT(std::abs(foot.z - sail->GetOrigin(MAST_MAX_BEND).z), 5000);
+    EXPECT_GT(foot.x, sail->GetOrigin(MAST_MAX_BEND).x);
+    EXPECT_LT(foot.x, sail->GetClew().x);
+    EXPECT_LT(std::abs(head.z - sail->GetHead(true, MAST_MAX_BEND).z), 5000);
+    std::unique_ptr<BezierChain> basic(sail->GetBasicMaxCurve());
+    int n = 0;
+    basic->GetPoints(n);
+    EXPECT_EQ(n, sail->GetNumSections());
+}
+
+// The design and batten sections merge by luff height; a batten section replaces the
+// design section whose leech point lies within 1 mm, except the head section met after
+// it; 100 units apart is apart.
+TEST(CBasicSailSurfaceBuildTest, BattenSectionsMergeByHeightAndReplaceMatchingLeechPoints)
+{
+    CSailSection d0, d1, d2, d3, b0, b1;
+    using surfacesections::Entry;
+    const std::vector<Entry> design{{&d0, 0, 0, false}, {&d1, 1000, 1000, false}, {&d2, 2000, 2000, false},
+                                    {&d3, 3000, 3000, true}};
+    struct Case {
+        const char* name;
+        std::vector<Entry> battens;
+        std::vector<CSailSection*> want;
+    };
+    const Case cases[] = {
+        {"between", {{&b0, 1500, 1500, false}}, {&d0, &d1, &b0, &d2, &d3}},
+        {"replaces, leech 99 off", {{&b0, 900, 1099, false}}, {&d0, &b0, &d2, &d3}},
+        {"100 off is apart", {{&b0, 900, 1100, false}}, {&d0, &b0, &d1, &d2, &d3}},
+        {"replaces, batten higher", {{&b0, 1050, 1050, false}}, {&d0, &b0, &d2, &d3}},
+        {"head stays after a batten", {{&b0, 2900, 3000, false}}, {&d0, &d1, &d2, &b0, &d3}},
+        {"above everything", {{&b0, 4000, 4000, false}, {&b1, 5000, 5000, false}},
+         {&d0, &d1, &d2, &d3, &b0, &b1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(surfacesections::Merge(design, c.battens), c.want) << c.name;
+}
+
+// The hollow values passed to the leech: padded with zeros for missing values, and
+// framed by zeros for the stretches below the foot and above the head.
+TEST(CBasicSailSurfaceBuildTest, LeechHollowsArePaddedAndFramed)
+{
+    using surfacesections::LeechHollows;
+    EXPECT_EQ(LeechHollows({0.1}, 1, false, false, 3), (std::vector<double>{0.1, 0.0, 0.0}));
+    EXPECT_EQ(LeechHollows({0.1, 0.2}, 2, false, false, 1), (std::vector<double>{0.1, 0.2}));
+    EXPECT_EQ(LeechHollows({0.1}, 2, true, false, 0), (std::vector<double>{0.0, 0.1, 0.0}));
+    EXPECT_EQ(LeechHollows({0.1, 0.2, 0.3}, 2, true, true, 0), (std::vector<double>{0.0, 0.1, 0.2, 0.0}));
+}
+
+// Every rebuild of every sail waits for the one lock: while another thread holds it
+// the rebuild does not start; a rebuild inside a held lock on the same thread
+// proceeds at once.
+TEST(CBasicSailSurfaceBuildTest, RebuildsWaitForTheSharedLockAndReenterOnTheirThread)
+{
+    auto sail = Bare(CBasicSail::Main);
+    std::atomic<bool> done{false};
+    std::thread other;
+    {
+        platform::NamedLockGuard held("rebuild_sail_surface");
+        // Re-entry on the holding thread.
+        auto mine = Bare(CBasicSail::Genoa);
+        mine->rebuild_surface();
+        EXPECT_FALSE(mine->IsGeomDirty());
+
+        other = std::thread([&] {
+            sail->rebuild_surface();
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(done.load());
+        EXPECT_TRUE(sail->IsGeomDirty());
+    }
+    other.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_FALSE(sail->IsGeomDirty());
+
+    // Two sails rebuilt from two threads at once both finish clean.
+    auto a = Bare(CBasicSail::Main);
+    auto b = Bare(CBasicSail::Spinnaker);
+    std::thread ta([&] { for (int i = 0; i < 5; ++i) { a->SetGeomDirty(true); a->GetSurface(0.0); } });
+    std::thread tb([&] { for (int i = 0; i < 5; ++i) { b->SetGeomDirty(true); b->GetSurface(0.0); } });
+    ta.join();
+    tb.join();
+    EXPECT_FALSE(a->IsGeomDirty());
+    EXPECT_FALSE(b->IsGeomDirty());
+}
