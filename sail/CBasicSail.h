@@ -1015,6 +1015,8 @@ private:
     // topsails and genoas; a spinnaker's luff point stands over the tack, an
     // asymmetric's on its luff curve.
     Point3i GetLuffAtZ(int z, bool absolute);
+    // A gaff or dhow sail's luff point on its gaff, rel above the tack O, the throat T.
+    Point3i GaffPointAtZ(int rel, const Point3i& T, const Point3i& O);
     // The main's and genoa's headboard from the head's luff end: aft along x, or with
     // an angle, square to the top of the luff at that angle.
     Point3i HeadboardEnd(const Point3i& head);

@@ -346,6 +346,19 @@ Point3i CBasicSail::GetLuffAtZ(int z, bool absolute)
             const Point3i C = GetClew();
             cutAngle = A - SlopeAngle(C.z - O.z, C.x - O.x);
         }
+    } else if (m_sailType == Gaff || m_sailType == Dhow) {
+        // Up to the throat the luff leans from the tack to the throat; above it the
+        // point lies on the gaff.
+        const Point3i T = GetThroat();
+        const int rel = absolute ? z - O.z : z;
+        if (rel > T.z - O.z + 1)
+            return GaffPointAtZ(rel, T, O);
+        if (T.x != O.x) {
+            A = std::atan(static_cast<double>(T.z - O.z) / (T.x - O.x));
+            if (A < 0.0)
+                A += modelunits::kPi;
+        }
+        cutAngle = A;
     } else if (m_sailType == Spinnaker) {
         return Point3i(0, 0, z);
     } else if (m_sailType == Asym) {
@@ -375,6 +388,37 @@ Point3i CBasicSail::GetLuffAtZ(int z, bool absolute)
     if (m_sailType == Genoa)
         p.z = rel;
     return p + O;
+}
+
+Point3i CBasicSail::GaffPointAtZ(int rel, const Point3i& T, const Point3i& O)
+{
+    // The gaff twists about the mast's axis, upright without a rig: the point is found
+    // on the untwisted gaff and turned back.
+    const double m = m_rig != nullptr ? m_rig->GetMastAngle(m_rigMount) : 0.0;
+    const Point3d axis(std::sin(m), 0.0, std::cos(m));
+    const double twist = m_gaffTwist * kDegree;
+    const Point3i H = GetHead(false, MAST_MAX_BEND);
+    const Point3i v = (H - T).rotateAboutNormal(Point3i(), axis, -twist);
+    if (v.x == 0 && v.z == 0)
+        return T;
+    // An upright gaff divides by zero into a right angle.
+    const double G = std::atan(static_cast<double>(v.z) / v.x);
+    const int h = rel - (T.z - O.z);
+    const int x = std::fabs(G - kHalfPi) <= 1e-6 ? 0 : truncate(h / std::tan(G));
+    Point3i start = Point3i(x, 0, h).rotateY(G - kHalfPi);
+    // Along the gaff no further than its end.
+    start.z = std::min(start.z, m_gaff - 1);
+    const Point3i end = start + Point3i(truncate(kLuffCutLength * std::cos(G - kHalfPi)), 0,
+                                        truncate(-kLuffCutLength * std::sin(G - kHalfPi)));
+    BezierChain* chain = m_gaffCurveData->GetCurve();
+    Point3i p = start;
+    if (chain == nullptr || !GeomUtil::BezierCurvePlaneIntersectProjected(chain, start, end, p)) {
+        if (std::abs(rel - (H.z - O.z)) <= 2)
+            p = Point3i(0, 0, m_gaff);
+        else if (chain != nullptr)
+            p = chain->GetPointAtZProjected(start.z);
+    }
+    return T + p.rotateY(kHalfPi - G).rotateAboutNormal(Point3i(), axis, twist);
 }
 
 Point3i CBasicSail::HeadboardEnd(const Point3i& head)
