@@ -292,6 +292,47 @@ Point3i* CBasicSail::GetSplitClewLowerLeechPoints(int& n)
     return m_surface.GetLeechEdgePointsZ(this, lower.z, upper.z, n);
 }
 
+Point3i* CBasicSail::GetSplitClewUpperLeechPoints(int& n)
+{
+    m_surface.SetSail(this);
+    if (GetUsingSplitClewSection())
+        return m_surface.GetLeechEdgePointsZ(this, GetClewSurface().z, GetHeadAftSurface().z, n);
+    n = 0;
+    return m_surface.GetRightEdgePoints(this, n, false);
+}
+
+void CBasicSail::UpdateSplitClewCurve()
+{
+    if (!m_splitClewEnabled)
+        return;
+    const double d = (Point3d(GetClewSurface()) - Point3d(GetSplitClewLowerCorner())).norm();
+    m_splitClewCurve->Scale(d, m_relativeMode);
+}
+
+namespace {
+
+int PolylineLength(Point3i* pts, int n)
+{
+    std::unique_ptr<Point3i[]> owned(pts);
+    return owned && n > 1 ? truncate(GeomUtil::SumLength(owned.get(), n)) : 0;
+}
+
+} // namespace
+
+int CBasicSail::GetSplitClewLowerLeechLength()
+{
+    int n = 0;
+    Point3i* pts = GetSplitClewLowerLeechPoints(n);
+    return PolylineLength(pts, n);
+}
+
+int CBasicSail::GetSplitClewUpperLeechLength()
+{
+    int n = 0;
+    Point3i* pts = GetSplitClewUpperLeechPoints(n);
+    return PolylineLength(pts, n);
+}
+
 Point3i* CBasicSail::GetBattenLeechPoints(int& n, bool /*ownLowerClew*/, bool /*addSplitClewBatten*/)
 {
     // The batten list joins with the sail's details.

@@ -196,7 +196,19 @@ public:
     // Only the drawing changes: marks the view dirty.
     void SetSetback(int s) { m_setback = s; m_viewDirty = true; }
     int GetMeasuredGirth() const { return m_measuredGirth; }
-    int GetGirthLoc() const { return m_girthLoc; }
+    // A spinnaker's or asymmetric's girth is also its design LP.
+    void SetMeasuredGirth(int g);
+    // Where the girth target is measured: 0 a quarter, 1 half, 2 three quarters up.
+    enum GirthLoc_t : int { GirthQuarter = 0, GirthHalf = 1, GirthThreeQuarter = 2 };
+    GirthLoc_t GetGirthLoc() const { return static_cast<GirthLoc_t>(m_girthLoc); }
+    // Spinnakers and asymmetrics measure at half height whatever is asked.
+    void SetGirthLoc(GirthLoc_t loc);
+    // A forced rebuild with the girth target among the convergence's targets; the
+    // flags it changes are restored.
+    void BuildWithGirthSize();
+    // Every design section's parameter times f (with battens, the roach of every
+    // batten instead); a factor that is not a finite number changes nothing.
+    void ScaleParam(CSailSection::ParamType_t p, double f);
     int GetQuickRoachValue() const { return m_quickRoachValue; }
     double GetPredictionLuffOffsetFrac() const { return m_predictionLuffOffsetFrac; }
     bool GetPredictionLuffOffsetMode() const { return m_predictionLuffOffsetMode; }
@@ -491,6 +503,16 @@ public:
     // Places the split clew's upper corner on the built surface.
     void ComputeSplitClewPosition();
     Point3i* GetSplitClewLowerLeechPoints(int& n);
+    // The leech above the clew up to the aft head corner when the split clew's section
+    // is in use, else the surface's whole leech edge. New (the caller's).
+    Point3i* GetSplitClewUpperLeechPoints(int& n);
+    // Scales the split-clew curve to the straight distance from the clew to the lower
+    // corner (split clew on only).
+    void UpdateSplitClewCurve();
+    int GetSplitClewLeechCornerHeight() { return GetClewSurface().z; }
+    // Polyline lengths of the lower and the upper leech, truncated.
+    int GetSplitClewLowerLeechLength();
+    int GetSplitClewUpperLeechLength();
 
     // ---- Details.
     // Leech ends of the battens; the sail carries no battens yet: null with n = 0.
@@ -624,6 +646,10 @@ public:
     // crossing at the clew's height left out); new, m points. Null when the split
     // clew is off or its lower leech has no points.
     Point3i* GetLeechPointsAdjustedForSplitClew(Point3i* pts, int n, int& m);
+    // The same for the stretch zmin to zmax: a copy of the given points when zmin is
+    // not below the clew; else the lower leech cut to the stretch, followed, when zmax
+    // lies above the clew, by the given points above it. New, m points.
+    Point3i* GetPartialLeechPointsAdjustedForSplitClew(Point3i* pts, int n, int& m, int zmin, int zmax);
 
     // ---- Edge lengths measured on the built surface along geodesics.
     int GetSurfaceLuff();

@@ -21,6 +21,16 @@ namespace {
 // The luff types that keep their edge as Bezier curves; the others are measured.
 constexpr int kSmoothLuff = 1;
 
+// The given leech above the clew height, without its first point: that is its
+// crossing at the clew, where the lower leech ends.
+void AppendAboveClew(std::vector<Point3i>& joined, Point3i* pts, int n, int clewZ)
+{
+    int s = 0;
+    std::unique_ptr<Point3i[]> upper(GeomUtil::StripBelowZ(pts, n, clewZ, s));
+    for (int i = 1; upper && i < s; ++i)
+        joined.push_back(upper[i]);
+}
+
 } // namespace
 
 Point3i CBasicSail::GetLuffAt(double pos, int offset)
@@ -173,12 +183,27 @@ Point3i* CBasicSail::GetLeechPointsAdjustedForSplitClew(Point3i* pts, int n, int
     std::unique_ptr<Point3i[]> lower(GetSplitClewLowerLeechPoints(k));
     if (!lower || k <= 0)
         return nullptr;
-    int s = 0;
-    std::unique_ptr<Point3i[]> upper(GeomUtil::StripBelowZ(pts, n, GetClewSurface().z, s));
     std::vector<Point3i> joined(lower.get(), lower.get() + k);
-    // The upper leech's first point is its crossing at the clew, which the lower leech
-    // ends on.
-    for (int i = 1; upper && i < s; ++i)
-        joined.push_back(upper[i]);
+    AppendAboveClew(joined, pts, n, GetClewSurface().z);
+    return newarray::Copy(joined, m);
+}
+
+Point3i* CBasicSail::GetPartialLeechPointsAdjustedForSplitClew(Point3i* pts, int n, int& m, int zmin, int zmax)
+{
+    m = 0;
+    const int clewZ = GetClewSurface().z;
+    if (zmin >= clewZ)
+        return newarray::Copy(std::vector<Point3i>(pts, pts + std::max(n, 0)), m);
+    int k = 0;
+    std::unique_ptr<Point3i[]> lower(GetSplitClewLowerLeechPoints(k));
+    if (lower && k > 0 && lower[0].z < zmin)
+        lower.reset(GeomUtil::StripBelowZ(lower.get(), k, zmin, k));
+    if (lower && k > 0 && zmax < clewZ)
+        lower.reset(GeomUtil::StripAboveZ(lower.get(), k, zmax, k));
+    std::vector<Point3i> joined;
+    if (lower && k > 0)
+        joined.assign(lower.get(), lower.get() + k);
+    if (zmax > clewZ)
+        AppendAboveClew(joined, pts, n, clewZ);
     return newarray::Copy(joined, m);
 }
