@@ -2,6 +2,7 @@
 // main without a rig whose luff stands on the tack and whose straight leech runs from
 // the clew to the head.
 #include "sail/CBasicSail.h"
+#include "sail/CSailSection.h"
 
 #include "geometry/BezierCurve.h"
 #include "geometry/GeomUtil.h"
@@ -30,7 +31,7 @@ void MakeMain(CBasicSail& sail, bool surface, int headboard = 0)
     testsails::MakeStraightMain(sail, kW, kH, 0);
     sail.SetHeadBoardWidth(headboard, false);
     if (surface)
-        surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+        surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
 }
 
 } // namespace
@@ -180,6 +181,9 @@ TEST(CBasicSailCrossCutsTest, FootLinesParallelToTheLeech)
 {
     CBasicSail sail;
     MakeMain(sail, true);
+    // A lone foot section to measure along: one section builds no surface, so the
+    // flat one stays.
+    sail.InsertSection(new CSailSection(sail, 10.0, 40.0, 0.0, 10.0, 5.0, 0.0, 0));
     sail.GetFootSection().GetSurfaceCurve(0); // the section built
     const double length = sail.GetFootSection().GetCurveLength();
     ASSERT_GT(length, kW);
@@ -197,6 +201,7 @@ TEST(CBasicSailCrossCutsTest, FootLinesParallelToTheLeech)
     // a third along it.
     CBasicSail headboard;
     MakeMain(headboard, true, kW / 3);
+    headboard.InsertSection(new CSailSection(headboard, 10.0, 40.0, 0.0, 10.0, 5.0, 0.0, 0));
     double foot = -1, head = -1;
     ASSERT_TRUE(headboard.GetFootHeadLeechParallel(0, 0.0, 1.0, foot, head));
     EXPECT_NEAR(head, 1.0 / 3, 1e-4);

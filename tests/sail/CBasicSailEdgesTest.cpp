@@ -11,6 +11,7 @@
 #include "sail/CSailSection.h"
 
 #include "support/Points.h"
+#include "support/SurfaceTestSupport.h"
 #include "support/TestRigs.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +239,7 @@ TEST(CBasicSailEdgesTest, MeasuringGettersKeepTheirAnswer)
     CBasicSail main;
     main.SetLuffLength(kH, false);
     main.SetHeadBoardWidth(0, false);
-    AddFlatBands(main.GetSurface(0.0));
+    AddFlatBands(surfacetest::PlacedSurface(main));
     for (int z : {0, 300000, 600000})
         main.GetLuffBCurve().PushPoint(Point3i(0, 0, z));
     main.GetLuffBCurve().ReBuild();
@@ -411,7 +412,7 @@ TEST(CBasicSailEdgesTest, EdgesOfASailWithoutRigRunCornerToCorner)
     CBasicSail sail;
     sail.SetLuffLength(kH, false);
     sail.SetHeadBoardWidth(0, false);
-    AddFlatBands(sail.GetSurface(0.0));
+    AddFlatBands(surfacetest::PlacedSurface(sail));
     int n = 0;
     std::unique_ptr<Point3i[]> luff(sail.GetLuffPoints(n));
     ASSERT_GE(n, 2);
@@ -469,7 +470,7 @@ TEST(CBasicSailEdgesTest, TackAtTheOriginIsALuffPoint)
     CBasicSail sail;
     sail.SetLuffLength(kH, false);
     sail.SetHeadBoardWidth(0, false);
-    AddCamberedBands(sail.GetSurface(0.0));
+    AddCamberedBands(surfacetest::PlacedSurface(sail));
     SailSurface& s = sail.GetSurface(0.0);
     ASSERT_EQ(s.FindLeftAtZ(0), Point3i());
     for (int z : {0, 1}) {

@@ -36,7 +36,7 @@ constexpr int kH = 600000;
 void MakeRectangle(CBasicSail& sail)
 {
     testsails::MakeStraightMain(sail, kW, kH, kW);
-    surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
 }
 
 std::string ReadBytes(const std::string& path)
@@ -75,6 +75,7 @@ TEST(CBasicSailMeshTest, GridRowsRunBetweenTheBuiltEdges)
     EXPECT_EQ(sail.GetMesh(1, 4, false, false, 0, 0), nullptr);
     EXPECT_EQ(sail.GetMesh(4, 0, false, false, 0, 0), nullptr);
     CBasicSail bare;
+    testsails::RemoveSections(bare);
     EXPECT_EQ(bare.GetMesh(5, 4, false, false, 0, 0), nullptr);
 }
 
@@ -219,7 +220,7 @@ TEST(CBasicSailMeshTest, GaffGridSplitsAtTheThroat)
             sail.SetLuffLength(kH, false);
             sail.SetGaffLength(gaff, false);
             sail.SetFootLength(kW, false, false);
-            surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+            surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
             std::unique_ptr<Point3i[]> grid(sail.GetMesh(4, nv, false, false, 0, 0));
             EXPECT_EQ(grid != nullptr, expectGrid);
         }
@@ -227,7 +228,7 @@ TEST(CBasicSailMeshTest, GaffGridSplitsAtTheThroat)
     none.SetSailType(CBasicSail::Gaff);
     none.SetLuffLength(0, false);
     none.SetGaffLength(0, false);
-    surfacetest::BuildFlat(none.GetSurface(0.0), kW, kH);
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(none), kW, kH);
     EXPECT_EQ(none.GetMesh(4, 6, false, false, 0, 0), nullptr);
 }
 
@@ -323,7 +324,7 @@ TEST(CBasicSailMeshTest, DhowGridIsCarriedByTheDhowTack)
         sail.SetLuffLength(kH, false);
         sail.SetGaffLength(kH / 2, false);
         sail.SetFootLength(kW, false, false);
-        surfacetest::BuildFlat(sail.GetSurface(0.0), kW, kH);
+        surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
         std::unique_ptr<Point3i[]> grid(sail.GetMesh(3, 4, false, false, 0, 0));
         ASSERT_NE(grid, nullptr);
         std::copy(grid.get(), grid.get() + 12, grids[k]);

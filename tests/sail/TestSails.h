@@ -5,6 +5,7 @@
 #include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 #include "sail/CBasicSail.h"
+#include "sail/CSailSection.h"
 
 namespace testsails {
 
@@ -22,8 +23,18 @@ inline void MakeSail(CBasicSail& sail, CBasicSail::SailType_t type, int luff, in
 // A main without a rig, luff kH from the tack at the origin, foot kW along x to its
 // clew, headboard as given; its built luff and leech are the straight lines from the
 // tack and the clew to the head and the aft head corner, its surface not built.
+// A sail without design sections builds nothing: it keeps the surface and edges a
+// test gives it.
+inline void RemoveSections(CBasicSail& sail)
+{
+    for (CSailSection* section : sail.GetSections())
+        delete section;
+    sail.GetSections().clear();
+}
+
 inline void MakeStraightMain(CBasicSail& sail, int kW, int kH, int headboard)
 {
+    RemoveSections(sail);
     sail.SetLuffLength(kH, false);
     sail.SetFootLength(kW, false, false);
     sail.SetHeadBoardWidth(headboard, false);
