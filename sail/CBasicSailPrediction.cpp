@@ -54,7 +54,7 @@ void CBasicSail::build_prediction_luff_curves()
     if (m_predictionLuffOffsetMode) {
         // The sail's own luff, its depth off the straight tack-head line scaled.
         int n = 0;
-        std::unique_ptr<Point3i[]> pts(m_surface.GetLeftEdgePoints(this, n));
+        std::unique_ptr<Point3i[]> pts(GetLuffPoints(n));
         if (pts && n > 0)
             luff.assign(pts.get(), pts.get() + n);
         if (luff.size() > 2) {

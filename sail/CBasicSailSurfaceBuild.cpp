@@ -325,8 +325,7 @@ void CBasicSail::FindMaxCurveIntersections()
 
     std::vector<Point3i> line(samples.get(), samples.get() + n);
     int nh = 0;
-    std::unique_ptr<Point3i[]> headPts(HasHighSections() ? m_surface.GetHeadCurvePoints(this, nh)
-                                                         : m_surface.GetTopEdgePoints(this, nh));
+    std::unique_ptr<Point3i[]> headPts(GetHeadPoints(nh));
     std::vector<Point3i> head;
     if (headPts && nh > 0)
         head.assign(headPts.get(), headPts.get() + nh);

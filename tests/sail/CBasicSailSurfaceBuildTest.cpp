@@ -379,3 +379,28 @@ TEST(CBasicSailSurfaceBuildTest, RebuildsWaitForTheSharedLockAndReenterOnTheirTh
     EXPECT_FALSE(a->IsGeomDirty());
     EXPECT_FALSE(b->IsGeomDirty());
 }
+
+// The prediction settings place the predicted sections again at once: the view is
+// marked, the surface is not rebuilt, and the design foot the predicted foot stood in
+// for is back.
+TEST(CBasicSailSurfaceBuildTest, PredictionSettingsReplaceThePredictedSectionsAtOnce)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    for (SailKind kind : {SailKind::Main, SailKind::Genoa}) {
+        auto sail = boat.Sail(kind);
+        sail->GetSurface(0.0);
+        const int foot = sail->GetFootSerial();
+        sail->SetViewDirty(false);
+        sail->SetPredictionLuffOffsetFrac(0.0);
+        EXPECT_TRUE(sail->IsViewDirty());
+        EXPECT_FALSE(sail->IsGeomDirty());
+        EXPECT_TRUE(sail->IsBasicLeechDirty());
+        EXPECT_EQ(sail->GetPredictionLuffOffsetFrac(), 0.0);
+        sail->SetPredictionFootFrac(0.9);
+        sail->SetPredictionLuffOffsetMode(false);
+        EXPECT_EQ(sail->GetPredictionFootFrac(), 0.9);
+        EXPECT_FALSE(sail->GetPredictionLuffOffsetMode());
+        EXPECT_EQ(sail->GetFootSerial(), foot);
+        EXPECT_FALSE(sail->IsGeomDirty());
+    }
+}
