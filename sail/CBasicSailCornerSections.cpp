@@ -31,22 +31,37 @@ bool IsSpinnakerType(CBasicSail::SailType_t type)
     return type == CBasicSail::Spinnaker || type == CBasicSail::Asym;
 }
 
-// Deletes the sections the build made for a corner and clears the corner flag of
-// those it adopted.
-template <class IsCorner, class IsUser, class ClearFlag>
-void ForgetCornerSections(std::vector<CSailSection*>& sections, IsCorner isCorner, IsUser isUser, ClearFlag clear)
+// Deletes the sections the build made for the clew (head) and clears the flag of
+// those it adopted; a deleted section is first dropped from the sail's marks.
+template <class Forget>
+void ForgetCornerSections(std::vector<CSailSection*>& sections, bool head, Forget forget)
 {
+    const auto isCorner = [head](const CSailSection& s) { return head ? s.IsHeadSection() : s.IsClewSection(); };
+    const auto isUser = [head](const CSailSection& s) { return head ? s.IsUserHeadSection() : s.IsUserClewSection(); };
     for (auto it = sections.begin(); it != sections.end();) {
         CSailSection* s = *it;
         if (isCorner(*s) && !isUser(*s)) {
+            forget(s);
             delete s;
             it = sections.erase(it);
             continue;
         }
-        if (isCorner(*s))
-            clear(*s);
+        if (isCorner(*s)) {
+            if (head)
+                s->SetHeadSection(false);
+            else
+                s->SetClewSection(false);
+        }
         ++it;
     }
+}
+
+// A section put exactly at the foot or the head, without roach.
+void PinAt(CSailSection& s, double pos)
+{
+    s.SetPosition(pos);
+    s.SetDirty(true);
+    s.SetRoach(0);
 }
 
 double Fraction(const Point3i& p, const Point3i& tack, const Point3i& head)
@@ -98,22 +113,23 @@ CSailSection* CornerSection(CBasicSail& sail, double pos, int z, bool& made)
 
 void CBasicSail::build_clew_section()
 {
-    const auto isClew = [](const CSailSection& s) { return s.IsClewSection(); };
-    const auto isUser = [](const CSailSection& s) { return s.IsUserClewSection(); };
-    const auto clearClew = [](CSailSection& s) { s.SetClewSection(false); };
+    const auto forget = [this](CSailSection* s) {
+        if (s == m_throatSection)
+            m_throatSection = nullptr;
+        if (s == m_headSection)
+            m_headSection = nullptr;
+    };
     const bool spinnaker = IsSpinnakerType(m_sailType);
     if (m_sections.empty())
         return;
 
     if (!HasNegSections()) {
-        ForgetCornerSections(m_sections, isClew, isUser, clearClew);
+        ForgetCornerSections(m_sections, false, forget);
         m_clewSection = nullptr;
         if (m_sections.empty())
             return;
         CSailSection& foot = *m_sections.front();
-        foot.SetPosition(0.0);
-        foot.SetDirty(true);
-        foot.SetRoach(0);
+        PinAt(foot, 0.0);
         if (m_sailType != GaffTopsail)
             foot.SetTwist(0.0);
         if (spinnaker) {
@@ -137,7 +153,7 @@ void CBasicSail::build_clew_section()
         return;
     }
 
-    ForgetCornerSections(m_sections, isClew, isUser, clearClew);
+    ForgetCornerSections(m_sections, false, forget);
     m_clewSection = nullptr;
     if (m_sections.empty())
         return;
@@ -145,9 +161,7 @@ void CBasicSail::build_clew_section()
     if (level) {
         CSailSection* s = FindClosestSection(0.0);
         if (s != nullptr && std::fabs(s->GetPosition()) <= kSnapDistance) {
-            s->SetPosition(0.0);
-            s->SetDirty(true);
-            s->SetRoach(0);
+            PinAt(*s, 0.0);
             s->SetTwist(0.0);
             if (spinnaker) {
                 s->SetLuffRoach(0);
@@ -172,22 +186,23 @@ void CBasicSail::build_clew_section()
 
 void CBasicSail::build_head_section()
 {
-    const auto isHead = [](const CSailSection& s) { return s.IsHeadSection(); };
-    const auto isUser = [](const CSailSection& s) { return s.IsUserHeadSection(); };
-    const auto clearHead = [](CSailSection& s) { s.SetHeadSection(false); };
+    const auto forget = [this](CSailSection* s) {
+        if (s == m_throatSection)
+            m_throatSection = nullptr;
+        if (s == m_clewSection)
+            m_clewSection = nullptr;
+    };
     const bool spinnaker = IsSpinnakerType(m_sailType);
     if (m_sections.empty())
         return;
 
     if (!HasHighSections()) {
-        ForgetCornerSections(m_sections, isHead, isUser, clearHead);
+        ForgetCornerSections(m_sections, true, forget);
         m_headSection = nullptr;
         if (m_sections.empty())
             return;
         CSailSection& top = *m_sections.back();
-        top.SetPosition(1.0);
-        top.SetDirty(true);
-        top.SetRoach(0);
+        PinAt(top, 1.0);
         if (spinnaker)
             top.SetLuffRoach(0);
         return;
@@ -222,7 +237,7 @@ void CBasicSail::build_head_section()
         return;
     }
 
-    ForgetCornerSections(m_sections, isHead, isUser, clearHead);
+    ForgetCornerSections(m_sections, true, forget);
     m_headSection = nullptr;
     if (m_sections.empty())
         return;
@@ -230,9 +245,7 @@ void CBasicSail::build_head_section()
     if (snap) {
         CSailSection* s = FindClosestSection(1.0);
         if (s != nullptr && std::fabs(s->GetPosition() - 1.0) <= kSnapDistance) {
-            s->SetPosition(1.0);
-            s->SetDirty(true);
-            s->SetRoach(0);
+            PinAt(*s, 1.0);
             if (spinnaker)
                 s->SetLuffRoach(0);
         }
