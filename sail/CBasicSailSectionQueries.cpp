@@ -54,8 +54,9 @@ LeechCurve* CBasicSail::build_basic_leech()
     for (int i = 0; i < n; ++i)
         pts.push_back(battens[i]);
     const std::vector<CSailBatten*> surfaceBattens = GetSurfaceBattens();
-    // A batten that ends at the aft head corner closes the leech itself.
-    if (surfaceBattens.empty() || surfaceBattens.back()->GetLeechPosition() != kBattenAtHead)
+    // A batten that ends at the aft head corner closes the leech itself, once its
+    // leech end is among the points.
+    if (n <= 0 || surfaceBattens.empty() || surfaceBattens.back()->GetLeechPosition() != kBattenAtHead)
         pts.push_back(GetHeadAft());
     const int count = static_cast<int>(pts.size());
     if (m_leechStyle == 1) {

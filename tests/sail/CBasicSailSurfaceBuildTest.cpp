@@ -14,6 +14,7 @@
 #include "geometry/SmoothLeech.h"
 #include "geometry/StraightLeech.h"
 #include "platform/Locks.h"
+#include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
 #include "sail/detail/SurfaceSections.h"
 
@@ -403,4 +404,37 @@ TEST(CBasicSailSurfaceBuildTest, PredictionSettingsReplaceThePredictedSectionsAt
         EXPECT_EQ(sail->GetFootSerial(), foot);
         EXPECT_FALSE(sail->IsGeomDirty());
     }
+}
+
+// A clew above the head (fraction beyond 1) cannot be meant: the first section serves
+// as the clew section, adopted, and nothing else changes.
+TEST(CBasicSailSurfaceBuildTest, ClewBeyondTheHeadFallsBackToTheFirstSection)
+{
+    auto sail = Bare(CBasicSail::Main);
+    sail->SetClewPosByLeech(false);
+    auto* low = new CSailSection(*sail, 10.0, 40.0, 0.0, 10.0, 5.0, -0.2, 0);
+    sail->InsertSection(low);
+    sail->SetClewHeight(static_cast<int>(1.2 * sail->GetHead(false, MAST_MAX_BEND).z));
+    const std::vector<double> before = Positions(*sail);
+    sail->build_surface();
+    EXPECT_EQ(sail->GetClewSection(), low);
+    EXPECT_TRUE(low->IsClewSection());
+    EXPECT_TRUE(low->IsUserClewSection());
+    EXPECT_EQ(Positions(*sail).size(), before.size());
+    EXPECT_EQ(low->GetPosition(), -0.2);
+}
+
+// A batten ending at the aft head corner does not take the corner off the basic
+// leech while the battens add no leech ends of their own.
+TEST(CBasicSailSurfaceBuildTest, BasicLeechKeepsTheHeadWhileBattensAddNoEnds)
+{
+    auto sail = Bare(CBasicSail::Main);
+    auto* batten = new CSailBatten(*sail);
+    batten->SetLeechPosition(100.0);
+    sail->GetBattenList().push_back(batten);
+    sail->GetSurface(0.0);
+    int n = 0;
+    sail->build_basic_leech()->GetPoints(n);
+    EXPECT_EQ(n, 2);
+    EXPECT_GT(sail->GetLeechWidth(0.5), 0);
 }
