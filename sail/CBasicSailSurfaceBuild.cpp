@@ -198,8 +198,10 @@ void CBasicSail::build_leech()
             pts.push_back(s->GetLeechPos());
     }
     const int segments = static_cast<int>(pts.size()) - 1;
-    const int count = GetSurfaceBattens().empty() ? static_cast<int>(m_sections.size()) - 1
-                                                  : static_cast<int>(GetSurfaceBattens().size()) + 1;
+    // The hollow values the leech style setter sized: one per gap between sections,
+    // or between battens when the sail has them.
+    const size_t battens = GetSurfaceBattens().size();
+    const int count = battens == 0 ? static_cast<int>(m_sections.size()) - 1 : static_cast<int>(battens) + 1;
     m_builtLeechHollow = surfacesections::LeechHollows(m_leechHollow, count, neg, high, segments);
     delete m_leechCurve;
     m_leechCurve = MakeLeech(m_leechStyle, pts, m_builtLeechHollow.data());
