@@ -4,6 +4,8 @@
 // and the rebuild lock every sail shares.
 #include "sail/CBasicSail.h"
 
+#include "cutting/CSailCuttingPattern.h"
+#include "cutting/CSailPanel.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/BezierChain.h"
 #include "geometry/GaffLuffCurve.h"
@@ -437,4 +439,20 @@ TEST(CBasicSailSurfaceBuildTest, BasicLeechKeepsTheHeadWhileBattensAddNoEnds)
     sail->build_basic_leech()->GetPoints(n);
     EXPECT_EQ(n, 2);
     EXPECT_GT(sail->GetLeechWidth(0.5), 0);
+}
+
+// After a rebuild the cutting pattern is marked for rebuilding, not rebuilt.
+TEST(CBasicSailSurfaceBuildTest, RebuildMarksTheCuttingPattern)
+{
+    auto sail = Bare(CBasicSail::Main);
+    CSailCuttingPattern pattern;
+    pattern.GetPanelList() = {new CSailPanel};
+    sail->SetCuttingPattern(&pattern);
+    sail->GetSurface(0.0);
+    pattern.ClearRebuildFlags();
+    sail->rebuild_surface();
+    EXPECT_TRUE(pattern.IsLayoutDirty());
+    EXPECT_TRUE(pattern.ArePanelsDirty());
+    EXPECT_TRUE(pattern.GetPlyCountDirty());
+    sail->SetCuttingPattern(nullptr);
 }
