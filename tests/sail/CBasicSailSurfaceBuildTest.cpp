@@ -456,3 +456,19 @@ TEST(CBasicSailSurfaceBuildTest, RebuildMarksTheCuttingPattern)
     EXPECT_TRUE(pattern.GetPlyCountDirty());
     sail->SetCuttingPattern(nullptr);
 }
+
+// Every sail type builds its surface, the unnamed types 6 and 8 included: two patches
+// a band, the luff from the tack.
+TEST(CBasicSailSurfaceBuildTest, EverySailTypeBuildsItsSurface)
+{
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        SCOPED_TRACE(type);
+        auto sail = Bare(static_cast<CBasicSail::SailType_t>(type));
+        SailSurface& surface = sail->GetSurface(0.0);
+        EXPECT_FALSE(sail->IsGeomDirty());
+        const int bands = static_cast<int>(sail->GetSurfaceSections().size()) - 1;
+        ASSERT_GE(bands, 1);
+        EXPECT_EQ(PatchCount(surface), 2 * bands);
+        EXPECT_LT(SideDist(surface.GetBottomLeft(), sail->GetOrigin(MAST_MAX_BEND)), 1000.0);
+    }
+}
