@@ -473,7 +473,8 @@ public:
     // ---- The design sections replaced whole.
     // Deletes every design section. The clew, head and throat sections the section
     // build marked were members of the list and are forgotten with it: they answer
-    // null until a build marks them again. Every replacement of the list goes here.
+    // null until a build marks them again, and the surface has no sections until the
+    // next build. Every replacement of the list goes here.
     void DeleteSections();
 
     // ---- Editable edge curves (never null).

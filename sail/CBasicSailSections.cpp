@@ -126,6 +126,8 @@ double Smoothed(double x0, double y0, double x1, double y1, double x2, double y2
 void CBasicSail::DeleteSections()
 {
     m_clewSection = m_headSection = m_throatSection = nullptr;
+    // The surface's sections are borrowed from the list.
+    m_surfaceSections.clear();
     objectlist::DeleteAll(m_sections);
 }
 

@@ -470,5 +470,8 @@ TEST(CBasicSailSurfaceBuildTest, EverySailTypeBuildsItsSurface)
         ASSERT_GE(bands, 1);
         EXPECT_EQ(PatchCount(surface), 2 * bands);
         EXPECT_LT(SideDist(surface.GetBottomLeft(), sail->GetOrigin(MAST_MAX_BEND)), 1000.0);
+        // The surface borrows its sections: replacing the list forgets them.
+        sail->DeleteSections();
+        EXPECT_TRUE(sail->GetSurfaceSections().empty());
     }
 }

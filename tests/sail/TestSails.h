@@ -5,7 +5,6 @@
 #include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailSection.h"
 
 namespace testsails {
 
@@ -25,12 +24,7 @@ inline void MakeSail(CBasicSail& sail, CBasicSail::SailType_t type, int luff, in
 // tack and the clew to the head and the aft head corner, its surface not built.
 // A sail without design sections builds nothing: it keeps the surface and edges a
 // test gives it.
-inline void RemoveSections(CBasicSail& sail)
-{
-    for (CSailSection* section : sail.GetSections())
-        delete section;
-    sail.GetSections().clear();
-}
+inline void RemoveSections(CBasicSail& sail) { sail.DeleteSections(); }
 
 inline void MakeStraightMain(CBasicSail& sail, int kW, int kH, int headboard)
 {

@@ -61,9 +61,7 @@ inline void Build(CubicBezierSurface& surface, int bands, const Outline& o, cons
 template <class Sail>
 auto& PlacedSurface(Sail& sail)
 {
-    for (auto* section : sail.GetSections())
-        delete section;
-    sail.GetSections().clear();
+    sail.DeleteSections();
     auto& surface = sail.GetSurface(0.0);
     surface.Clear();
     return surface;
