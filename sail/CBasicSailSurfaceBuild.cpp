@@ -127,7 +127,8 @@ void CBasicSail::build_surface()
 void CBasicSail::build_sections()
 {
     m_throatSection = nullptr;
-    if (IsGaffType(m_sailType) && !m_sections.empty()) {
+    // A luff and gaff of no length have no throat fraction to put a section at.
+    if (IsGaffType(m_sailType) && !m_sections.empty() && m_luff + m_gaff > 0) {
         const double q = static_cast<double>(m_luff) / (static_cast<double>(m_luff) + m_gaff);
         if (IsSectionAt(q)) {
             m_throatSection = GetSectionAt(q);
