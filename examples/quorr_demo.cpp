@@ -247,7 +247,6 @@ public:
         std::printf("Reference rig: mast %s, forestay base %s, boom %s, %zu spreaders\n",
                     Length(boat.rig->GetMastHeight(0)).c_str(), Length(boat.rig->GetForestayBase(0)).c_str(),
                     Length(boat.rig->GetBoomLength(0)).c_str(), boat.rig->GetSpreaders().size());
-        std::printf("(areas are those of the plan outline through the corners until the sails' surfaces are built)\n");
         using referencedesigns::SailKind;
         for (SailKind kind : {SailKind::Main, SailKind::Genoa, SailKind::Spinnaker, SailKind::Asym}) {
             std::unique_ptr<CBasicSail> sail = StoredAndReadBack(kind, boat);
@@ -256,6 +255,11 @@ public:
             std::printf("%s: luff %s, leech %s, foot %s, plan area %s\n", name, Length(sail->GetLuffLength()).c_str(),
                         Length(sail->GetLeechLength()).c_str(), Length(sail->GetFootLength()).c_str(),
                         Area(OutlineArea(corners)).c_str());
+            // The built surface's own measures: its area and its edges measured along it.
+            const double surfaceArea = sail->GetSurface(0.0).GetArea(sail.get());
+            std::printf("  surface: area %s, luff %s, leech %s, foot %s\n", Area(surfaceArea).c_str(),
+                        Length(sail->GetSurfaceLuff()).c_str(), Length(sail->GetSurfaceLeech()).c_str(),
+                        Length(sail->GetSurfaceFoot()).c_str());
             for (const Corner& c : corners)
                 std::printf("  %-8s x %s  y %s  z %s\n", c.name, Length(c.point.x).c_str(), Length(c.point.y).c_str(),
                             Length(c.point.z).c_str());
