@@ -20,3 +20,48 @@ void CSailZone::Set3DGeomDirty()
         zone->Set3DGeomDirty();
     m_3DGeomDirty = true;
 }
+
+namespace {
+
+CSailZone::Detail MakeDetail(CSailZone::Detail::Kind kind, const Point3i* points, int n, double size, const char* text)
+{
+    CSailZone::Detail d;
+    d.kind = kind;
+    if (points != nullptr && n > 0)
+        d.points.assign(points, points + n);
+    d.size = size;
+    if (text != nullptr)
+        d.text = text;
+    return d;
+}
+
+} // namespace
+
+void CSailZone::DrawLineDetail(Point3i* points, int n, double width, int lineType)
+{
+    Detail d = MakeDetail(Detail::Line, points, n, width, nullptr);
+    d.lineType = lineType;
+    m_details.push_back(std::move(d));
+}
+
+void CSailZone::DrawLuffMark(Point3i at, double size, const char* text)
+{
+    m_details.push_back(MakeDetail(Detail::LuffMark, &at, 1, size, text));
+}
+
+void CSailZone::DrawLeechMark(Point3i at, double size, const char* text)
+{
+    m_details.push_back(MakeDetail(Detail::LeechMark, &at, 1, size, text));
+}
+
+void CSailZone::DrawDetailText(Point3i at, const char* text)
+{
+    m_details.push_back(MakeDetail(Detail::Text, &at, 1, 0.0, text));
+}
+
+void CSailZone::DrawDetailPointSeamIntersects(Point3i* points, int n, std::vector<int> flags)
+{
+    Detail d = MakeDetail(Detail::SeamIntersects, points, n, 0.0, nullptr);
+    d.flags = std::move(flags);
+    m_details.push_back(std::move(d));
+}

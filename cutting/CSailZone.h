@@ -3,6 +3,9 @@
 // geometry, are rebuilt when marked; a change of the sail's shape marks them.
 #pragma once
 
+#include "geometry/Point3i.h"
+
+#include <string>
 #include <vector>
 
 class CSailZone {
@@ -29,7 +32,30 @@ public:
         m_3DGeomDirty = false;
     }
 
+    // ---- Details the sail lays on the zone (stripes, pictures, attachment lines),
+    // ---- kept in the order given until the zone's panels take them. The points are
+    // ---- copied; the caller keeps its arrays.
+    struct Detail {
+        enum Kind { Line, LuffMark, LeechMark, Text, SeamIntersects };
+        Kind kind = Line;
+        std::vector<Point3i> points;
+        // A line's width, a mark's size.
+        double size = 0.0;
+        int lineType = 0;
+        // null text is kept as empty.
+        std::string text;
+        // Per seam of the zone below the opening, 1 to mark its crossing.
+        std::vector<int> flags;
+    };
+    void DrawLineDetail(Point3i* points, int n, double width, int lineType);
+    void DrawLuffMark(Point3i at, double size, const char* text);
+    void DrawLeechMark(Point3i at, double size, const char* text);
+    void DrawDetailText(Point3i at, const char* text);
+    void DrawDetailPointSeamIntersects(Point3i* points, int n, std::vector<int> flags);
+    const std::vector<Detail>& GetDetails() const { return m_details; }
+
 private:
+    std::vector<Detail> m_details;
     std::vector<CSailZone*> m_zones;
     bool m_dirty = true;
     bool m_3DGeomDirty = true;

@@ -7,6 +7,8 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <cmath>
+
 namespace {
 
 // The views' model-to-screen mapping of an (x, z) pair, with y growing downward.
@@ -31,6 +33,22 @@ void UiUtils::DrawCurve(Gdiplus::Graphics& g, Point3i* pts, int n, Gdiplus::Colo
         g.DrawLine(&pen, from, to);
         from = to;
     }
+}
+
+void UiUtils::DrawMarker(Gdiplus::Graphics& g, int x, int y, Gdiplus::Color& colour, int radius)
+{
+    Gdiplus::SolidBrush brush(colour);
+    g.FillEllipse(&brush, x - radius, y - radius, 2 * radius, 2 * radius);
+}
+
+Point2i UiUtils::AppToScreen(Point2d p, Point2i origin, double scale, bool mirror, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double x = c * p.x - s * p.y;
+    const double y = s * p.x + c * p.y;
+    const double sx = mirror ? -scale : scale;
+    return Point2i(modelunits::roundHalfUp(origin.x + sx * x), modelunits::roundHalfUp(origin.y - scale * y));
 }
 
 void UiUtils::DrawMarker(CDC* dc, int x, int y, COLORREF colour, int radius)

@@ -3,6 +3,7 @@
 // drawn in OpenGL.
 #pragma once
 
+#include "geometry/Point2d.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
@@ -24,6 +25,12 @@ public:
     // centred on (x, y); a negative radius takes the settings' select-point display
     // radius. The device context's pen and brush are put back.
     static void DrawMarker(CDC* dc, int x, int y, COLORREF colour, int radius);
+    // The GDI+ handle marker: a filled ellipse of diameter 2 radius centred on (x, y).
+    static void DrawMarker(Gdiplus::Graphics& g, int x, int y, Gdiplus::Color& colour, int radius);
+    // A model point (x, z in p) turned by angle (radians, counter-clockwise) to the
+    // screen: x = origin.x + s x', y = origin.y - scale y', each rounded half up, with
+    // s = -scale when mirrored.
+    static Point2i AppToScreen(Point2d p, Point2i origin, double scale, bool mirror, double angle);
 
     // The grid of nu columns by nv rows (grid[row * nu + column], model units) as lit
     // quad strips (fill) and as lines (wire), y multiplied by yscale. front and back,
