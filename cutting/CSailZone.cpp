@@ -65,3 +65,20 @@ void CSailZone::DrawDetailPointSeamIntersects(Point3i* points, int n, std::vecto
     d.flags = std::move(flags);
     m_details.push_back(std::move(d));
 }
+
+void CSailZone::GetCorvinZoneCutPosition(int index, Point2d& upper, Point2d& lower) const
+{
+    if (index <= 0 || index >= static_cast<int>(m_zones.size()))
+        return;
+    upper = m_zones[static_cast<size_t>(index)]->m_topCut;
+    lower = m_zones[static_cast<size_t>(index)]->m_bottomCut;
+}
+
+int CSailZone::GetCorvinOpeningBotSeamCount(int index) const
+{
+    const int below = index - 1;
+    if (below < 0 || below >= static_cast<int>(m_zones.size()))
+        return 0;
+    const CSailZone* zone = m_zones[static_cast<size_t>(below)];
+    return zone->m_zones.empty() ? 0 : zone->m_zones.front()->m_numSeams;
+}

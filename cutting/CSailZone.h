@@ -3,6 +3,7 @@
 // geometry, are rebuilt when marked; a change of the sail's shape marks them.
 #pragma once
 
+#include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
 
 #include <string>
@@ -54,8 +55,29 @@ public:
     void DrawDetailPointSeamIntersects(Point3i* points, int n, std::vector<int> flags);
     const std::vector<Detail>& GetDetails() const { return m_details; }
 
+    // ---- The parasail opening's questions to the root zone. Top-level zones are
+    // ---- numbered from 0 up the sail.
+    // The (luff, leech) fractions of the zone's top and bottom boundary cuts.
+    void SetCutPositions(Point2d top, Point2d bottom)
+    {
+        m_topCut = top;
+        m_bottomCut = bottom;
+    }
+    // The seams the zone's own layout holds.
+    void SetNumSeams(int n) { m_numSeams = n; }
+    int GetNumSeams() const { return m_numSeams; }
+    // The cut fractions of top-level zone index; an index of 0 or less, or past the
+    // last zone, leaves both untouched.
+    void GetCorvinZoneCutPosition(int index, Point2d& upper, Point2d& lower) const;
+    // The seam count of the first sub-zone of the top-level zone below index; 0 when
+    // there is no such zone or sub-zone.
+    int GetCorvinOpeningBotSeamCount(int index) const;
+
 private:
     std::vector<Detail> m_details;
+    Point2d m_topCut;
+    Point2d m_bottomCut;
+    int m_numSeams = 0;
     std::vector<CSailZone*> m_zones;
     bool m_dirty = true;
     bool m_3DGeomDirty = true;

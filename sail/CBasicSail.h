@@ -1023,6 +1023,11 @@ public:
     // the roach with battens is made proportional to the leech position instead.
     void StraightParam(int type);
 
+    // ---- Where the sail's details stand on its leech.
+    // The height of the simple leech point of luff position pos: clew to aft head
+    // corner, the clew being the split clew's lower corner when the split clew is on.
+    int GetSimpleLeechZAtPos(double pos);
+
 private:
     // Frees every detail the sail owns (the destructor's part for them).
     void DeleteDetails();

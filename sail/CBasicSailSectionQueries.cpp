@@ -81,6 +81,13 @@ Point3i CBasicSail::GetSimpleLeechAt(double pos, int /*offset*/)
     return build_basic_leech()->GetPointAtZProjected(z);
 }
 
+int CBasicSail::GetSimpleLeechZAtPos(double pos)
+{
+    const Point3i C = m_splitClewEnabled ? GetSplitClewLowerCorner() : GetClew();
+    const Point3i A = GetHeadAft();
+    return roundHalfUp(C.z + (A.z - C.z) * pos);
+}
+
 Point3i CBasicSail::GetSimpleLeechAtZ(int z, int /*offset*/)
 {
     return build_basic_leech()->GetPointAtZProjected(z);

@@ -3,17 +3,42 @@
 // below it. Its curves on the sail and its output come with the sail's details.
 #pragma once
 
+#include "geometry/Point3i.h"
 #include "platform/Object.h"
 
 #include <vector>
+
+class CBasicSail;
+class CSailCuttingPattern;
 
 class CCorvinParasailDetail : public CObject {
     DECLARE_SERIAL(CCorvinParasailDetail)
 public:
     CCorvinParasailDetail();
 
-    // Schema 3, read back to schema 1.
+    // Schema 3, read back to schema 1. A schema-1 record holds no attachment lists and
+    // leaves them as they were, so the number of marks may then differ from their
+    // lengths: the attachment lines are walked only as far as every list reaches.
     void Serialize(CArchive& ar) override;
+
+    // The depth and curve values in the asked form (absolute model units, or percent
+    // of the group's reference length); the stored value when that is its form. The
+    // sail must have a cutting pattern.
+    double GetUpperDepth(bool absolute, CBasicSail* sail);
+    double GetUpperCurve(bool absolute, CBasicSail* sail);
+    double GetLowerDepth(bool absolute, CBasicSail* sail);
+    double GetLowerCurve(bool absolute, CBasicSail* sail);
+    double GetVerticalDepth(bool absolute, CBasicSail* sail);
+    double GetVerticalCurve(bool absolute, CBasicSail* sail);
+    // Every attachment seam list gets one flag per seam of the zone below the opening
+    // plus one; flags added are 1, those kept keep their values.
+    void UpdateAttachmentSeamListSizes(CBasicSail* sail);
+    // The attachment lines walked by the operations: the number of marks, or fewer
+    // when a list is shorter.
+    int GetAttachmentLineCount() const;
+    // Marks the flagged seam crossings of every attachment line in the panels;
+    // nothing with no marks.
+    void DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail);
 
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool on) { m_enabled = on; }
@@ -23,6 +48,23 @@ public:
     void SetNumLeechPanels(int n) { m_numLeechPanels = n; }
     double GetUpperDepth() const { return m_upperDepth; }
     void SetUpperDepth(double v) { m_upperDepth = v; }
+    void SetUpperDepthAbsRel(bool absolute) { m_upperDepthAbs = absolute; }
+    void SetUpperCurve(double v) { m_upperCurve = v; }
+    void SetUpperCurveAbsRel(bool absolute) { m_upperCurveAbs = absolute; }
+    bool GetUpperCurveAbsRel() const { return m_upperCurveAbs; }
+    void SetLowerDepth(double v) { m_lowerDepth = v; }
+    void SetLowerDepthAbsRel(bool absolute) { m_lowerDepthAbs = absolute; }
+    void SetLowerCurve(double v) { m_lowerCurve = v; }
+    void SetLowerCurveAbsRel(bool absolute) { m_lowerCurveAbs = absolute; }
+    bool GetLowerCurveAbsRel() const { return m_lowerCurveAbs; }
+    void SetVerticalDepth(double v) { m_verticalDepth = v; }
+    void SetVerticalDepthAbsRel(bool absolute) { m_verticalDepthAbs = absolute; }
+    void SetVerticalCurve(double v) { m_verticalCurve = v; }
+    void SetVerticalCurveAbsRel(bool absolute) { m_verticalCurveAbs = absolute; }
+    bool GetVerticalCurveAbsRel() const { return m_verticalCurveAbs; }
+    void SetCrossSeamWidth(int w) { m_crossSeamWidth = w; }
+    void SetVertSeamWidth(int w) { m_vertSeamWidth = w; }
+    void SetIncludeDoubleSeam(bool on) { m_includeDoubleSeam = on; }
     bool GetUpperDepthAbsRel() const { return m_upperDepthAbs; }
     double GetLowerDepth() const { return m_lowerDepth; }
     bool GetLowerDepthAbsRel() const { return m_lowerDepthAbs; }
@@ -47,6 +89,19 @@ public:
     void SetAttachmentSeamLists(std::vector<std::vector<int>> v) { m_attachmentSeamLists = std::move(v); }
 
 private:
+    // One attachment line over the main surface from the luff at luffPct to the leech
+    // at leechPct, its middle moved down by curve (new[], the caller's).
+    Point3i* GetCurve3DSurface(CBasicSail* sail, double luffPct, double leechPct, double zOffset, double curve,
+                               int& n);
+    // Attachment line i, placed below the opening's lower cut.
+    Point3i* GetAttachmentLine(CBasicSail* sail, int i, int& n);
+    // The reference lengths of the relative forms (model units).
+    double GetTopCurveAbsRelLength(CBasicSail* sail);
+    double GetBotCurveAbsRelLength(CBasicSail* sail);
+    double GetVerticalCurveAbsRelLength(CBasicSail* sail);
+    // Across the sail between the ends of the opening's upper or lower cut.
+    double CutReferenceLength(CBasicSail* sail, bool upper);
+
     bool m_enabled = false;
     int m_openingZone = 2;
     int m_numLeechPanels = 1;
