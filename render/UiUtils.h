@@ -9,6 +9,7 @@
 #include "geometry/Point3i.h"
 #include "platform/GdiPlus.h"
 
+class CArchive;
 class CDC;
 struct GLUquadric;
 
@@ -30,6 +31,13 @@ public:
     // A model point (x, z in p) turned by angle (radians, counter-clockwise) to the
     // screen: x = origin.x + s x', y = origin.y - scale y', each rounded half up, with
     // s = -scale when mirrored.
+    // A bitmap in an archive: a byte 1, an int32 byte count and the bitmap as PNG when
+    // it exists, is in a good state and has a size, else a byte 0. Reading after a 1
+    // replaces *bitmap (deleting the old one) with the picture the bytes hold, in a
+    // failed state when they are no picture; after a 0 *bitmap is left as it was. A
+    // count below zero or past the archive's end raises the archive exception before
+    // anything is allocated.
+    static void SerializeImage(CArchive& ar, Gdiplus::Bitmap** bitmap);
     static Point2i AppToScreen(Point2d p, Point2i origin, double scale, bool mirror, double angle);
 
     // The grid of nu columns by nv rows (grid[row * nu + column], model units) as lit

@@ -1,13 +1,109 @@
-// The sail picture's records, current and old.
+// The sail picture's construction, placement values, bitmap and texture, and its
+// records, current and old.
 #include "sail/CSailImage.h"
 
 #include "platform/Archive.h"
 #include "platform/Folders.h"
+#include "platform/GdiPlus.h"
+#include "render/Texture2D.h"
+#include "render/UiUtils.h"
 #include "sail/CSailWindow.h"
+
+#include <cstdint>
 
 IMPLEMENT_SERIAL(CSailImage, CObject, VERSIONABLE_SCHEMA | 4)
 
+namespace {
+
+// Every picture is shown at three quarters of its brightness in the 3D view.
+constexpr double kTextureBrightness = 0.75;
+constexpr Gdiplus::ARGB kUnreadablePixel = 0xFF000000;
+
+} // namespace
+
+CSailImage::CSailImage() = default;
+
+CSailImage::CSailImage(CBasicSail* sail, double luffPos, double luffOffset, CString character)
+    : m_luffPosRel(luffPos), m_luffOffsetAbs(static_cast<int>(luffOffset)), m_character(character), m_sail(sail)
+{
+}
+
+CSailImage::CSailImage(bool absolute, double luffPos, double luffOffset, CString character)
+    : m_character(character), m_absolute(absolute)
+{
+    if (absolute) {
+        m_luffPosAbs = static_cast<int>(luffPos);
+        m_luffOffsetAbs = static_cast<int>(luffOffset);
+    } else {
+        m_luffPosRel = luffPos;
+        m_luffOffsetRel = luffOffset;
+    }
+}
+
+CSailImage::CSailImage(const CSailImage& other) : CObject()
+{
+    CopyPlacement(other);
+    load_data();
+}
+
+CSailImage& CSailImage::operator=(const CSailImage& other)
+{
+    if (this != &other) {
+        CopyPlacement(other);
+        load_data();
+    }
+    return *this;
+}
+
+CSailImage::~CSailImage() = default;
+
+void CSailImage::CopyPlacement(const CSailImage& other)
+{
+    m_luffPosRel = other.m_luffPosRel;
+    m_luffOffsetAbs = other.m_luffOffsetAbs;
+    m_luffPosAbs = other.m_luffPosAbs;
+    m_luffOffsetRel = other.m_luffOffsetRel;
+    m_widthRel = other.m_widthRel;
+    m_heightRel = other.m_heightRel;
+    m_widthAbs = other.m_widthAbs;
+    m_heightAbs = other.m_heightAbs;
+    m_absolute = other.m_absolute;
+    m_side = other.m_side;
+    m_character = other.m_character;
+    m_file = other.m_file;
+    m_angle = other.m_angle;
+    m_sail = other.m_sail;
+    m_lockedAspect = false;
+    m_panelAlignmentAngle = 0.0;
+    m_dirty = true;
+}
+
 void CSailImage::Serialize(CArchive&) {}
+
+void CSailImage::SetFile(const CString& file)
+{
+    m_file = file;
+    m_dirty = true;
+    load_data();
+}
+
+void CSailImage::SetLuffPosition(bool absolute, double v)
+{
+    if (absolute)
+        m_luffPosAbs = static_cast<int>(v);
+    else
+        m_luffPosRel = v;
+    m_dirty = true;
+}
+
+void CSailImage::SetLuffOffset(bool absolute, double v)
+{
+    if (absolute)
+        m_luffOffsetAbs = static_cast<int>(v);
+    else
+        m_luffOffsetRel = v;
+    m_dirty = true;
+}
 
 void CSailImage::SetPlacementRelative(double luffPos, double luffOffset, double width, double height)
 {
@@ -27,8 +123,59 @@ void CSailImage::SetPlacementAbsolute(int luffPos, int luffOffset, int width, in
     m_dirty = true;
 }
 
+double CSailImage::GetAspectRatio()
+{
+    const Gdiplus::Bitmap* b = GetImageData();
+    if (b == nullptr || b->GetHeight() == 0)
+        return 0.0;
+    return static_cast<double>(b->GetWidth()) / b->GetHeight();
+}
+
+void CSailImage::load_data()
+{
+    // Stored paths are bytes, as the file system takes them.
+    m_bitmap = std::make_unique<Gdiplus::Bitmap>(m_file.GetString());
+    gen_texture();
+}
+
+Gdiplus::Bitmap* CSailImage::GetImageData()
+{
+    if (!m_bitmap)
+        load_data();
+    return m_bitmap.get();
+}
+
+void CSailImage::DrawImage(Gdiplus::Graphics& g, const Gdiplus::Rect& r)
+{
+    g.DrawImage(GetImageData(), r);
+}
+
+void CSailImage::gen_texture()
+{
+    if (!m_bitmap)
+        return;
+    const int width = static_cast<int>(m_bitmap->GetWidth());
+    const int height = static_cast<int>(m_bitmap->GetHeight());
+    m_texture = std::make_unique<Texture2D>(width, height);
+    std::uint8_t* texels = m_texture->GetData();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Gdiplus::Color c;
+            if (m_bitmap->GetPixel(x, y, &c) != Gdiplus::Ok)
+                c = Gdiplus::Color(kUnreadablePixel);
+            std::uint8_t* t = texels + (static_cast<size_t>(y) * static_cast<size_t>(m_texture->GetWidth()) +
+                                        static_cast<size_t>(x)) * 4;
+            t[0] = static_cast<std::uint8_t>(c.GetR() * kTextureBrightness);
+            t[1] = static_cast<std::uint8_t>(c.GetG() * kTextureBrightness);
+            t[2] = static_cast<std::uint8_t>(c.GetB() * kTextureBrightness);
+            t[3] = c.GetA();
+        }
+    }
+}
+
 void CSailImage::StorePlacement(CArchive& ar) const
 {
+    // The record interleaves the two sets as the first form of the class had them.
     ar << m_luffPosRel << m_luffOffsetAbs << m_character << m_luffPosAbs << m_luffOffsetRel << m_widthRel
        << m_heightRel << m_widthAbs << m_heightAbs << m_side << m_file << m_absolute;
 }
@@ -48,12 +195,8 @@ void CSailImage::Serialize(CArchive& ar, CBasicSail* sail, bool embedImage)
         StorePlacement(ar);
         ar << m_angle;
         if (embedImage) {
-            const bool hasPicture = !m_png.empty();
-            ar << static_cast<BYTE>(hasPicture ? 1 : 0);
-            if (hasPicture) {
-                ar << static_cast<int>(m_png.size());
-                ar.Write(m_png.data(), static_cast<UINT>(m_png.size()));
-            }
+            Gdiplus::Bitmap* bitmap = m_bitmap.get();
+            UiUtils::SerializeImage(ar, &bitmap);
         }
         return;
     }
@@ -65,20 +208,21 @@ void CSailImage::Serialize(CArchive& ar, CBasicSail* sail, bool embedImage)
         bool unused = false;
         ar >> unused;
     }
-    if (embedImage) {
-        BYTE hasPicture = 0;
-        ar >> hasPicture;
-        if (hasPicture != 0) {
-            const int size = platform::ReadStoredCount(ar, 1);
-            std::vector<BYTE> png(static_cast<size_t>(size));
-            if (size > 0 && ar.Read(png.data(), static_cast<UINT>(size)) != static_cast<UINT>(size))
-                throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-            m_png = std::move(png);
-        }
-    } else {
-        FindFile(ar);
-    }
     m_dirty = true;
+    if (embedImage) {
+        // The picture travels in the record: no file is read and no texture made.
+        Gdiplus::Bitmap* bitmap = m_bitmap.release();
+        try {
+            UiUtils::SerializeImage(ar, &bitmap);
+        } catch (...) {
+            m_bitmap.reset(bitmap);
+            throw;
+        }
+        m_bitmap.reset(bitmap);
+        return;
+    }
+    FindFile(ar);
+    load_data();
 }
 
 void CSailImage::FindFile(const CArchive& ar)
@@ -95,5 +239,6 @@ void CSailImage::SerializeOld(CArchive& ar)
     }
     LoadPlacement(ar);
     FindFile(ar);
+    load_data();
     m_dirty = true;
 }

@@ -1,30 +1,50 @@
-// A picture on a sail: placed by a height on the luff and an offset from it, with its
-// size, angle and side, each held absolute and relative, and the picture file it shows.
-// A viewer export embeds the picture itself. Its projection onto the surface, its
-// drawing and the reading of picture files come with the sail's images.
+// A picture on a sail (a logo, a class emblem): placed by a height on the luff and an
+// offset from it along the cross cut there, sized by half-extents and turned by an
+// angle in the sail plane. Each placement value is held relative (percent of a sail
+// length) and absolute (model units); one set is the master the other follows. The
+// picture keeps its bitmap, a texture made from it at three quarters of its
+// brightness, and the file it came from; a viewer export embeds the bitmap itself.
 #pragma once
 
+#include "geometry/Point3i.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
 
+#include <memory>
 #include <vector>
 
 class CBasicSail;
+class Texture2D;
+namespace Gdiplus {
+class Bitmap;
+class Graphics;
+struct Rect;
+}
 
 class CSailImage : public CObject {
     DECLARE_SERIAL(CSailImage)
 public:
-    CSailImage() = default;
-    ~CSailImage() override = default;
+    // Relative mode, every placement value 0, character "I", no file, no sail; dirty.
+    CSailImage();
+    // The relative luff position and the absolute luff offset (truncated).
+    CSailImage(CBasicSail* sail, double luffPos, double luffOffset, CString character);
+    // The two values into the set the mode names (absolute ones truncated); no sail.
+    CSailImage(bool absolute, double luffPos, double luffOffset, CString character);
+    // The placement, mode, side, character, file, angle and sail; the copy starts
+    // without grids or panel, dirty and unlocked, and loads its bitmap from the file.
+    CSailImage(const CSailImage& other);
+    CSailImage& operator=(const CSailImage& other);
+    ~CSailImage() override;
 
     // The framework's form stores nothing: the sail stores its pictures with the
     // three-argument form.
     void Serialize(CArchive& ar) override;
-    // Schema 4. With embedImage the picture's PNG bytes follow (a byte 1 or 0, then a
-    // count and the bytes); reader and writer must pass the same flag. Without them,
-    // a picture file that is not where the record says is looked for beside the
-    // archive's file and then in the current folder.
+    // Schema 4. With embedImage the bitmap follows as PNG (a byte 1 or 0, then a count
+    // and the bytes); the record does not say so, so reader and writer must pass the
+    // same flag. Without it, a picture file that is not where the record says is
+    // looked for beside the archive's file and then by its bare name in the current
+    // folder, and loaded.
     virtual void Serialize(CArchive& ar, CBasicSail* sail, bool embedImage);
     // The form of sail archives before their schema 38, under the window's class
     // record: the placement, file and mode, without angle or picture.
@@ -38,23 +58,43 @@ public:
     void SetCharacter(CString character) { m_character = character; }
     CString GetFile() const { return m_file; }
     CString GetName() const { return m_file; }
-    void SetFile(const CString& file) { m_file = file; m_dirty = true; }
+    // Stores the path, marks the picture dirty and loads the bitmap.
+    void SetFile(const CString& file);
     // Radians about the y axis.
     double GetAngle() const { return m_angle; }
     void SetAngle(double a) { m_angle = a; m_dirty = true; }
     bool GetSide() const { return m_side; }
-    void SetSide(bool side) { m_side = side; }
+    void SetSide(bool side) { m_side = side; m_dirty = true; }
+    // Kept for the editor, which decides whether width and height go together.
+    bool GetLockedAspectRatio() const { return m_lockedAspect; }
+    void SetLockedAspectRatio(bool on) { m_lockedAspect = on; }
     bool IsDirty() const { return m_dirty; }
-    void SetDirty(bool dirty) { m_dirty = dirty; }
-    // Placement: the relative forms percent, the absolute ones model units.
-    void SetPlacementRelative(double luffPos, double luffOffset, double width, double height);
-    void SetPlacementAbsolute(int luffPos, int luffOffset, int width, int height);
+    void SetDirty(bool dirty = true) { m_dirty = dirty; }
+
+    // ---- Placement: true selects the absolute set (model units), false the relative
+    // ---- one (percent). Setting one set leaves the other as it was.
     double GetLuffPosition(bool absolute) const { return absolute ? m_luffPosAbs : m_luffPosRel; }
     double GetLuffOffset(bool absolute) const { return absolute ? m_luffOffsetAbs : m_luffOffsetRel; }
     double GetWidth(bool absolute) const { return absolute ? m_widthAbs : m_widthRel; }
     double GetHeight(bool absolute) const { return absolute ? m_heightAbs : m_heightRel; }
-    // The embedded picture as PNG bytes; empty when the sail holds none.
-    std::vector<BYTE>& GetEmbeddedPng() { return m_png; }
+    void SetLuffPosition(bool absolute, double v);
+    void SetLuffOffset(bool absolute, double v);
+    void SetPlacementRelative(double luffPos, double luffOffset, double width, double height);
+    void SetPlacementAbsolute(int luffPos, int luffOffset, int width, int height);
+
+    // ---- The bitmap and its texture.
+    // Bitmap width over height in pixels (loads the bitmap first when there is none);
+    // 0 for an empty bitmap.
+    virtual double GetAspectRatio();
+    // (Re)loads the bitmap from the file and makes the texture. A missing or unreadable
+    // file leaves a bitmap in its failed state, 0 by 0, and an empty texture.
+    virtual void load_data();
+    // Loads first when there is none; owned by the picture.
+    Gdiplus::Bitmap* GetImageData();
+    // Owned by the picture; null until a bitmap is loaded from a file.
+    Texture2D* GetTexture() const { return m_texture.get(); }
+    // The bitmap scaled into the rectangle (loaded first when there is none).
+    void DrawImage(Gdiplus::Graphics& g, const Gdiplus::Rect& r);
 
 protected:
     // Fields 1 to 12 of both forms.
@@ -62,8 +102,13 @@ protected:
     void LoadPlacement(CArchive& ar);
     // The stored file, or where it is found now.
     void FindFile(const CArchive& ar);
+    // The texture from the bitmap: each colour at three quarters, alpha kept.
+    void gen_texture();
 
 private:
+    // What a copy takes over.
+    void CopyPlacement(const CSailImage& other);
+
     double m_luffPosRel = 0.0;
     int m_luffOffsetAbs = 0;
     CString m_character = "I";
@@ -77,7 +122,12 @@ private:
     CString m_file;
     bool m_absolute = false;
     double m_angle = 0.0;
-    std::vector<BYTE> m_png;
+    bool m_lockedAspect = false;
+    std::unique_ptr<Gdiplus::Bitmap> m_bitmap;
+    std::unique_ptr<Texture2D> m_texture;
     CBasicSail* m_sail = nullptr;
     bool m_dirty = true;
+    // Radians between the developed and the designed bottom edge of the enclosing
+    // panel; 0 until the panel is built.
+    double m_panelAlignmentAngle = 0.0;
 };

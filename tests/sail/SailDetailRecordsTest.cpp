@@ -189,28 +189,6 @@ TEST(SailDetailRecordsTest, OlderRecordsFillWhatTheyLack)
     EXPECT_EQ(detail.GetAttachmentPositions().size(), 3u);
 }
 
-TEST(SailDetailRecordsTest, PictureEmbedsItsImageOnlyWhenBothSidesAskForIt)
-{
-    CSailImage picture;
-    picture.SetFile("a.png");
-    picture.SetAngle(0.25);
-    picture.GetEmbeddedPng() = {0x89, 'P', 'N', 'G'};
-    const auto store = [&](bool embed) {
-        return StoreWith([&](CArchive& ar) { picture.Serialize(ar, nullptr, embed); });
-    };
-    const std::vector<BYTE> plain = store(false);
-    const std::vector<BYTE> embedded = store(true);
-    EXPECT_EQ(embedded.size(), plain.size() + 1 + 4 + 4);
-
-    CSailImage read;
-    CMemFile mem(embedded.data(), static_cast<UINT>(embedded.size()));
-    CArchive ar(&mem, CArchive::load);
-    read.Serialize(ar, nullptr, true);
-    EXPECT_EQ(read.GetEmbeddedPng(), picture.GetEmbeddedPng());
-    EXPECT_EQ(read.GetAngle(), 0.25);
-    EXPECT_EQ(read.GetFile(), CString("a.png"));
-}
-
 TEST(SailDetailRecordsTest, PictureFileMissingWhereStoredIsFoundBesideTheArchive)
 {
     testsupport::ScratchFolder folder;

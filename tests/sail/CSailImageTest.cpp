@@ -1,0 +1,226 @@
+// Pictures on a sail: construction and copies, the bitmap and its texture, and the
+// records with and without the embedded picture, old forms included.
+#include "sail/CSailImage.h"
+
+#include "platform/Archive.h"
+#include "platform/GdiPlus.h"
+#include "platform/ImageFile.h"
+#include "render/Texture2D.h"
+
+#include "support/ArchiveBytes.h"
+#include "support/ClassRecord.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using testsupport::StoreWith;
+using testsupport::WriteClassRecord;
+
+// A 3 x 2 picture: opaque white, fully transparent red, opaque (10, 20, 30) and three
+// opaque black pixels.
+std::string WritePicture(const std::string& folder, const char* name = "logo.png")
+{
+    platform::RgbaImage image(3, 2);
+    const std::uint8_t px[][4] = {{255, 255, 255, 255}, {255, 0, 0, 0}, {10, 20, 30, 255}};
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(image.At(i, 0), px[i], 4);
+    for (int i = 0; i < 3; ++i)
+        image.At(i, 1)[3] = 255;
+    const std::string path = folder + "/" + name;
+    EXPECT_TRUE(platform::SaveImageFile(path.c_str(), image));
+    return path;
+}
+
+std::vector<BYTE> StorePicture(CSailImage& picture, bool embed)
+{
+    return StoreWith([&](CArchive& ar) { picture.Serialize(ar, nullptr, embed); });
+}
+
+void LoadPicture(CSailImage& picture, const std::vector<BYTE>& bytes, bool embed, const std::string& archivePath = "")
+{
+    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    if (!archivePath.empty())
+        ar.SetFilePath(archivePath.c_str());
+    picture.Serialize(ar, nullptr, embed);
+}
+
+TEST(CSailImageTest, DefaultRecordMatchesItsGoldenBytes)
+{
+    CSailImage picture;
+    EXPECT_EQ(StorePicture(picture, false), testsupport::Golden("sail/CSailImage_default.bin"));
+    // With the embed flag and no bitmap, one byte 0 more.
+    std::vector<BYTE> embedded = testsupport::Golden("sail/CSailImage_default.bin");
+    embedded.push_back(0);
+    EXPECT_EQ(StorePicture(picture, true), embedded);
+}
+
+TEST(CSailImageTest, TextureShowsThePictureAtThreeQuartersKeepingAlpha)
+{
+    testsupport::ScratchFolder folder;
+    CSailImage picture;
+    picture.SetFile(WritePicture(folder.Path()).c_str());
+    EXPECT_DOUBLE_EQ(picture.GetAspectRatio(), 1.5);
+    const Texture2D* t = picture.GetTexture();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->GetWidth(), 3);
+    const std::uint8_t* d = t->GetData();
+    EXPECT_EQ(std::vector<int>(d, d + 12), (std::vector<int>{191, 191, 191, 255, 191, 0, 0, 0, 7, 15, 22, 255}));
+    EXPECT_EQ(std::vector<int>(d + 12, d + 16), (std::vector<int>{0, 0, 0, 255}));
+}
+
+TEST(CSailImageTest, MissingFileLeavesAnEmptyBitmapAndTexture)
+{
+    CSailImage picture;
+    picture.SetFile("/nowhere/at/all.png");
+    ASSERT_NE(picture.GetImageData(), nullptr);
+    EXPECT_EQ(picture.GetImageData()->GetWidth(), 0u);
+    EXPECT_EQ(picture.GetAspectRatio(), 0.0);
+    ASSERT_NE(picture.GetTexture(), nullptr);
+    EXPECT_EQ(picture.GetTexture()->GetWidth(), 0);
+}
+
+TEST(CSailImageTest, ConstructorsFillTheSetTheirModeNames)
+{
+    CBasicSail* const sail = reinterpret_cast<CBasicSail*>(0x10);
+    const CSailImage onSail(sail, 33.5, 1234.9, "K");
+    EXPECT_EQ(onSail.GetLuffPosition(false), 33.5);
+    EXPECT_EQ(onSail.GetLuffOffset(true), 1234.0);
+    EXPECT_EQ(onSail.GetLuffOffset(false), 0.0);
+    EXPECT_EQ(onSail.GetSail(), sail);
+    EXPECT_FALSE(onSail.GetAbsRel());
+    const CSailImage absolute(true, 5000.7, -20.5, "K");
+    EXPECT_EQ(absolute.GetLuffPosition(true), 5000.0);
+    EXPECT_EQ(absolute.GetLuffOffset(true), -20.0);
+    EXPECT_EQ(absolute.GetLuffPosition(false), 0.0);
+    const CSailImage relative(false, 50.5, 10.25, "K");
+    EXPECT_EQ(relative.GetLuffPosition(false), 50.5);
+    EXPECT_EQ(relative.GetLuffOffset(false), 10.25);
+    EXPECT_EQ(CSailImage().GetCharacter(), CString("I"));
+}
+
+TEST(CSailImageTest, CopyReloadsItsBitmapFromTheFileAndIsDirty)
+{
+    testsupport::ScratchFolder folder;
+    CSailImage picture;
+    picture.SetFile(WritePicture(folder.Path()).c_str());
+    picture.SetPlacementAbsolute(1, 2, 3, 4);
+    picture.SetAngle(0.5);
+    picture.SetLockedAspectRatio(true);
+    picture.SetDirty(false);
+    const CSailImage copy(picture);
+    EXPECT_TRUE(copy.IsDirty());
+    EXPECT_FALSE(copy.GetLockedAspectRatio());
+    EXPECT_EQ(copy.GetWidth(true), 3.0);
+    EXPECT_EQ(copy.GetAngle(), 0.5);
+    ASSERT_NE(copy.GetTexture(), nullptr);
+    EXPECT_NE(copy.GetTexture(), picture.GetTexture());
+    EXPECT_EQ(copy.GetTexture()->GetWidth(), 3);
+}
+
+TEST(CSailImageTest, EmbeddedBitmapTravelsOnlyWhenBothSidesAskForIt)
+{
+    testsupport::ScratchFolder folder;
+    CSailImage picture;
+    picture.SetFile(WritePicture(folder.Path()).c_str());
+    picture.SetAngle(0.25);
+    const std::vector<BYTE> plain = StorePicture(picture, false);
+    const std::vector<BYTE> embedded = StorePicture(picture, true);
+    ASSERT_GT(embedded.size(), plain.size() + 5);
+    EXPECT_EQ(std::vector<BYTE>(embedded.begin(), embedded.begin() + static_cast<long>(plain.size())), plain);
+    EXPECT_EQ(embedded[plain.size()], 1);
+
+    std::filesystem::remove(picture.GetFile().GetString());
+    CSailImage read;
+    LoadPicture(read, embedded, true);
+    EXPECT_EQ(read.GetAngle(), 0.25);
+    ASSERT_NE(read.GetImageData(), nullptr);
+    EXPECT_EQ(read.GetImageData()->Pixels().pixels, picture.GetImageData()->Pixels().pixels);
+    // The texture is made only from a file.
+    EXPECT_EQ(read.GetTexture(), nullptr);
+}
+
+TEST(CSailImageTest, PngCountBelowZeroOrPastTheEndRaisesAndKeepsTheBitmap)
+{
+    testsupport::ScratchFolder folder;
+    CSailImage picture;
+    picture.SetFile(WritePicture(folder.Path()).c_str());
+    const std::vector<BYTE> plain = StorePicture(picture, false);
+    for (const int count : {-1, 1 << 30}) {
+        std::vector<BYTE> bad = StorePicture(picture, true);
+        std::memcpy(bad.data() + plain.size() + 1, &count, sizeof count);
+        CSailImage read;
+        read.SetFile(picture.GetFile());
+        Gdiplus::Bitmap* before = read.GetImageData();
+        EXPECT_THROW(LoadPicture(read, bad, true), CArchiveException) << count;
+        EXPECT_EQ(read.GetImageData(), before);
+    }
+}
+
+TEST(CSailImageTest, OlderSchemasReadIntoTheSameObject)
+{
+    const auto placement = [](CArchive& ar) {
+        ar << 12.5 << 3000 << CString("Q") << 40000 << 7.5 << 10.0 << 20.0 << 5000 << 6000 << true
+           << CString("/nowhere/x.png") << true;
+    };
+    struct Case {
+        UINT schema;
+        double angle;
+    };
+    for (const Case c : {Case{1, 0.0}, Case{2, 0.3}, Case{3, 0.3}, Case{4, 0.3}}) {
+        CSailImage read;
+        LoadPicture(read, StoreWith([&](CArchive& ar) {
+                        WriteClassRecord(ar, "CSailImage", c.schema);
+                        placement(ar);
+                        if (c.schema >= 2)
+                            ar << 0.3;
+                        if (c.schema == 3)
+                            ar << true;
+                        ar << 77; // what follows the record
+                    }),
+                    false);
+        EXPECT_EQ(read.GetLuffPosition(false), 12.5) << c.schema;
+        EXPECT_EQ(read.GetLuffOffset(true), 3000.0);
+        EXPECT_EQ(read.GetCharacter(), CString("Q"));
+        EXPECT_EQ(read.GetLuffPosition(true), 40000.0);
+        EXPECT_EQ(read.GetLuffOffset(false), 7.5);
+        EXPECT_EQ(read.GetWidth(false), 10.0);
+        EXPECT_EQ(read.GetHeight(false), 20.0);
+        EXPECT_EQ(read.GetWidth(true), 5000.0);
+        EXPECT_EQ(read.GetHeight(true), 6000.0);
+        EXPECT_TRUE(read.GetSide());
+        EXPECT_TRUE(read.GetAbsRel());
+        EXPECT_EQ(read.GetAngle(), c.angle);
+    }
+}
+
+TEST(CSailImageTest, MissingFileIsSoughtBesideTheArchiveThenByItsBareName)
+{
+    testsupport::ScratchFolder beside, work;
+    WritePicture(beside.Path(), "beside.png");
+    WritePicture(work.Path(), "bare.png");
+    const auto stored = [](const char* file) {
+        CSailImage p;
+        p.SetFile(file);
+        return StorePicture(p, false);
+    };
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(work.Path());
+    CSailImage a, b, c;
+    LoadPicture(a, stored("C:\\Sails\\beside.png"), false, beside.Path() + "/design.sail");
+    LoadPicture(b, stored("C:\\Sails\\bare.png"), false, beside.Path() + "/design.sail");
+    LoadPicture(c, stored("C:\\Sails\\gone.png"), false, beside.Path() + "/design.sail");
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(a.GetFile(), CString((beside.Path() + "/beside.png").c_str()));
+    EXPECT_EQ(a.GetImageData()->GetWidth(), 3u);
+    EXPECT_EQ(std::filesystem::path(b.GetFile().GetString()).filename(), "bare.png");
+    EXPECT_EQ(c.GetFile(), CString("C:\\Sails\\gone.png"));
+}
+
+} // namespace
