@@ -79,8 +79,33 @@ public:
     double GetHeight(bool absolute) const { return absolute ? m_heightAbs : m_heightRel; }
     void SetLuffPosition(bool absolute, double v);
     void SetLuffOffset(bool absolute, double v);
+    // Load the bitmap first when there is none; then the value goes into the chosen set
+    // and the other set follows it on the picture's sail. The other dimension is not
+    // adjusted, whatever the locked-aspect flag says.
+    void SetWidth(bool absolute, double v);
+    void SetHeight(bool absolute, double v);
     void SetPlacementRelative(double luffPos, double luffOffset, double width, double height);
     void SetPlacementAbsolute(int luffPos, int luffOffset, int width, int height);
+
+    // Sets the mode and derives the other set from it.
+    void Calculate(bool absolute, CBasicSail* sail);
+    // The absolute set from the relative one: the luff position and height against the
+    // sail's luff length, the offset and width against the length of the cross cut at
+    // the luff position; every conversion truncates toward zero.
+    void CalculateFromRelative(CBasicSail* sail);
+    // The relative set from the absolute one, against the same two lengths.
+    void CalculateFromAbsolute(CBasicSail* sail);
+    // The point offset along the cross cut at luff position p (percent) from its luff
+    // end; past the cut's end it runs on along the last segment. An offset of 0 or less
+    // gives the first point, a cut of fewer than two points the zero point.
+    static Point3i GetPoint3d(CBasicSail* sail, double p, double offset);
+    // Absolute width over height (the relative set derived first in relative mode);
+    // the bitmap's pixel ratio when the height is 0.
+    double GetDisplayAspectRatio(CBasicSail* sail);
+    // Height from width (or width from height) by the ratio, truncated; then the
+    // relative set follows.
+    void SetAspectRatioFromWidth(double ratio, CBasicSail* sail);
+    void SetAspectRatioFromHeight(double ratio, CBasicSail* sail);
 
     // ---- The bitmap and its texture.
     // Bitmap width over height in pixels (loads the bitmap first when there is none);
@@ -106,6 +131,8 @@ protected:
     void gen_texture();
 
 private:
+    // SetWidth and SetHeight on one dimension's two values.
+    void SetDimension(int& absoluteValue, double& relativeValue, bool absolute, double v);
     // What a copy takes over.
     void CopyPlacement(const CSailImage& other);
 

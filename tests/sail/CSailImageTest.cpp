@@ -5,16 +5,22 @@
 #include "platform/Archive.h"
 #include "platform/GdiPlus.h"
 #include "platform/ImageFile.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/Point3d.h"
 #include "render/Texture2D.h"
+#include "sail/CBasicSail.h"
 
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
 #include "support/ScratchFolder.h"
+#include "support/SurfaceTestSupport.h"
+#include "TestSails.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -221,6 +227,104 @@ TEST(CSailImageTest, MissingFileIsSoughtBesideTheArchiveThenByItsBareName)
     EXPECT_EQ(a.GetImageData()->GetWidth(), 3u);
     EXPECT_EQ(std::filesystem::path(b.GetFile().GetString()).filename(), "bare.png");
     EXPECT_EQ(c.GetFile(), CString("C:\\Sails\\gone.png"));
+}
+
+} // namespace
+
+namespace {
+
+// A main on a flat sheet, so that its cross cuts lie on a surface.
+struct FlatMain {
+    CBasicSail sail;
+    explicit FlatMain(int luff = 1000000)
+    {
+        testsails::MakeSail(sail, CBasicSail::Main, luff, 400000);
+        surfacetest::Outline o;
+        o.width = 400000.0;
+        o.height = luff;
+        o.leechRake = 0.35;
+        surfacetest::Build(sail.GetSurface(0.0), 4, o, surfacetest::Flat(0.0));
+    }
+    std::vector<Point3i> Cut(double p)
+    {
+        int n = 0;
+        std::unique_ptr<Point3i[]> pts(sail.GetCrossCutPoints(p, p, n));
+        return pts ? std::vector<Point3i>(pts.get(), pts.get() + n) : std::vector<Point3i>();
+    }
+};
+
+TEST(CSailImageTest, RelativeToAbsoluteTruncatesAfterFormingTheFraction)
+{
+    struct Case {
+        int luff;
+        double p;
+        int expected;
+    };
+    for (const Case c : {Case{999, 25.0, 249}, Case{100, 57.0, 56}}) {
+        CBasicSail sail;
+        testsails::MakeSail(sail, CBasicSail::Main, c.luff, 400000);
+        CSailImage picture(false, c.p, 0.0, "I");
+        picture.CalculateFromRelative(&sail);
+        EXPECT_EQ(picture.GetLuffPosition(true), c.expected) << c.luff << " " << c.p;
+    }
+}
+
+TEST(CSailImageTest, SetsFollowEachOtherAgainstTheLuffAndTheCrossCut)
+{
+    FlatMain m;
+    const std::vector<Point3i> cut = m.Cut(40.0);
+    ASSERT_GE(cut.size(), 2u);
+    const double c = GeomUtil::SumLength(const_cast<Point3i*>(cut.data()), static_cast<int>(cut.size()));
+    CSailImage picture;
+    picture.SetPlacementRelative(40.0, 25.0, 10.0, 5.0);
+    picture.Calculate(false, &m.sail);
+    EXPECT_EQ(picture.GetLuffPosition(true), 400000.0);
+    EXPECT_EQ(picture.GetLuffOffset(true), static_cast<int>(25.0 * c / 100.0));
+    EXPECT_EQ(picture.GetWidth(true), static_cast<int>(10.0 * c / 100.0));
+    EXPECT_EQ(picture.GetHeight(true), 50000.0);
+    EXPECT_FALSE(picture.GetAbsRel());
+
+    picture.SetPlacementAbsolute(400000, 20000, 30000, 10000);
+    picture.Calculate(true, &m.sail);
+    EXPECT_TRUE(picture.GetAbsRel());
+    EXPECT_DOUBLE_EQ(picture.GetLuffPosition(false), 40.0);
+    EXPECT_DOUBLE_EQ(picture.GetLuffOffset(false), 20000 / c * 100.0);
+    EXPECT_DOUBLE_EQ(picture.GetWidth(false), 30000 / c * 100.0);
+    EXPECT_DOUBLE_EQ(picture.GetHeight(false), 1.0);
+
+    // Width and height: the other set follows, the other dimension stays.
+    picture.SetSail(&m.sail);
+    picture.SetWidth(true, 40000.0);
+    EXPECT_DOUBLE_EQ(picture.GetWidth(false), 40000 / c * 100.0);
+    EXPECT_EQ(picture.GetHeight(true), 10000.0);
+    EXPECT_DOUBLE_EQ(picture.GetDisplayAspectRatio(&m.sail), 4.0);
+    picture.SetAspectRatioFromWidth(2.0, &m.sail);
+    EXPECT_EQ(picture.GetHeight(true), 20000.0);
+    EXPECT_DOUBLE_EQ(picture.GetHeight(false), 2.0);
+}
+
+TEST(CSailImageTest, PointAtAnOffsetWalksTheCutAndRunsOnPastItsEnd)
+{
+    FlatMain m;
+    const std::vector<Point3i> cut = m.Cut(50.0);
+    ASSERT_GE(cut.size(), 2u);
+    EXPECT_EQ(CSailImage::GetPoint3d(&m.sail, 50.0, 0.0), cut.front());
+    EXPECT_EQ(CSailImage::GetPoint3d(&m.sail, 50.0, -5.0), cut.front());
+    const double first = (Point3d(cut[1]) - Point3d(cut[0])).norm();
+    EXPECT_EQ(CSailImage::GetPoint3d(&m.sail, 50.0, first / 2), GeomUtil::PointOnVectorLen(cut[0], cut[1], first / 2));
+    const double total = GeomUtil::SumLength(const_cast<Point3i*>(cut.data()), static_cast<int>(cut.size()));
+    const size_t k = cut.size() - 1;
+    EXPECT_EQ(CSailImage::GetPoint3d(&m.sail, 50.0, total + 1000.0),
+              GeomUtil::PointOnVectorLen(cut[k - 1], cut[k], -1000.0));
+}
+
+TEST(CSailImageTest, DisplayRatioFallsBackToTheBitmapWithoutAHeight)
+{
+    testsupport::ScratchFolder folder;
+    FlatMain m;
+    CSailImage picture(true, 300000.0, 1000.0, "I");
+    picture.SetFile(WritePicture(folder.Path()).c_str());
+    EXPECT_DOUBLE_EQ(picture.GetDisplayAspectRatio(&m.sail), 1.5);
 }
 
 } // namespace
