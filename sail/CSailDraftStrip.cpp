@@ -46,6 +46,11 @@ int CSailDraftStrip::GetLeechPosAbs(CBasicSail* sail) const
     return modelunits::roundHalfUp(d.norm());
 }
 
+Point3i* CSailDraftStrip::GetPoints3d(int& n, CBasicSail* sail) const
+{
+    return sail->GetCrossCutGeodesicPoints(m_luffPos, m_leechPos, n);
+}
+
 Point3i* CSailDraftStrip::Geodesic(CBasicSail* sail, double surfaceKey, int& n) const
 {
     const Point3i from = GetLuffPoint(sail);

@@ -43,6 +43,9 @@ public:
     int GetLuffPosAbs(CBasicSail* sail) const;
     int GetLeechPosAbs(CBasicSail* sail) const;
 
+    // The geodesic cross cut from the luff at the luff position to the leech at the
+    // leech position (new[], the caller's), for printing the stripe.
+    Point3i* GetPoints3d(int& n, CBasicSail* sail) const;
     // The surface line from the luff end to the leech end on the OpenGL view's
     // surface, in the settings' 3D stripe colour.
     void DrawGL(CBasicSail* sail) const;
