@@ -6,15 +6,21 @@
 // brightness, and the file it came from; a viewer export embeds the bitmap itself.
 #pragma once
 
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
+#include "geometry/ViewAxisType.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
 
+#include <list>
 #include <memory>
 #include <vector>
 
 class CBasicSail;
+class CDC;
+class MeshWriter;
+class selectPoint;
 class Texture2D;
 namespace Gdiplus {
 class Bitmap;
@@ -121,6 +127,26 @@ public:
     // The bitmap scaled into the rectangle (loaded first when there is none).
     void DrawImage(Gdiplus::Graphics& g, const Gdiplus::Rect& r);
 
+    // ---- Drawing and dragging. Each derives the dependent placement set first, and
+    // ---- finds the centre on the cross cut at the luff offset (not moved onto the
+    // ---- surface); a cut of fewer than two points draws nothing. The 2D forms draw in
+    // ---- the side view (axis 2) only; pick records go to the caller's list.
+    // Two lines of 50 mm from the centre, along x and along z.
+    void DrawMesh(MeshWriter& writer, CBasicSail* sail);
+    // A blue centre cross (COLORREF 0xFF0000) and the move handle.
+    void Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail, int index,
+              std::list<selectPoint*>& handles);
+    // The bitmap (image), the turned outline (outline) and, with a list, the move and
+    // size handles; forwards to DoDraw with object kind 8.
+    virtual void Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail,
+                      int index, std::list<selectPoint*>* handles, bool outline, bool image, bool mirror);
+    void DoDraw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail, int index,
+                std::list<selectPoint*>* handles, bool outline, bool image, int objectKind, bool mirror);
+    // A drag of the move handle (last value 0) places the centre by its screen height
+    // and its distance from the luff; of the size handle (1) sets the half-extents in
+    // the picture's own axes. The relative set follows; the picture is dirty.
+    void UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror, double rotation);
+
 protected:
     // Fields 1 to 12 of both forms.
     void StorePlacement(CArchive& ar) const;
@@ -131,6 +157,11 @@ protected:
     void gen_texture();
 
 private:
+    // The point offset along the cross cut at p; false for a cut of fewer than two
+    // points.
+    static bool PointAlongCut(CBasicSail* sail, double p, double offset, Point3i& out);
+    // The dependent set from the master, then the centre on the cut.
+    bool DerivedCentre(CBasicSail* sail, Point3i& centre);
     // SetWidth and SetHeight on one dimension's two values.
     void SetDimension(int& absoluteValue, double& relativeValue, bool absolute, double v);
     // What a copy takes over.

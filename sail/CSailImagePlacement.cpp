@@ -57,14 +57,16 @@ void CSailImage::CalculateFromAbsolute(CBasicSail* sail)
     m_heightRel = m_heightAbs / luff * 100.0;
 }
 
-Point3i CSailImage::GetPoint3d(CBasicSail* sail, double p, double offset)
+bool CSailImage::PointAlongCut(CBasicSail* sail, double p, double offset, Point3i& out)
 {
     int n = 0;
     std::unique_ptr<Point3i[]> cut = CrossCut(sail, p, n);
     if (!cut || n < 2)
-        return Point3i();
-    if (offset <= 0.0)
-        return cut[0];
+        return false;
+    if (offset <= 0.0) {
+        out = cut[0];
+        return true;
+    }
     double sum = 0.0;
     int i = 1;
     for (;; ++i) {
@@ -72,7 +74,24 @@ Point3i CSailImage::GetPoint3d(CBasicSail* sail, double p, double offset)
         if (sum >= offset || i == n - 1)
             break;
     }
-    return GeomUtil::PointOnVectorLen(cut[i - 1], cut[i], sum - offset);
+    out = GeomUtil::PointOnVectorLen(cut[i - 1], cut[i], sum - offset);
+    return true;
+}
+
+Point3i CSailImage::GetPoint3d(CBasicSail* sail, double p, double offset)
+{
+    Point3i out;
+    return PointAlongCut(sail, p, offset, out) ? out : Point3i();
+}
+
+bool CSailImage::DerivedCentre(CBasicSail* sail, Point3i& centre)
+{
+    m_sail = sail;
+    if (m_absolute)
+        CalculateFromAbsolute(sail);
+    else
+        CalculateFromRelative(sail);
+    return PointAlongCut(sail, m_luffPosRel, m_luffOffsetAbs, centre);
 }
 
 void CSailImage::SetDimension(int& absoluteValue, double& relativeValue, bool absolute, double v)

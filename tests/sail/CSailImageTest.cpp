@@ -6,6 +6,11 @@
 #include "platform/GdiPlus.h"
 #include "platform/ImageFile.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/MeshWriter.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/selectPoint.h"
+#include "platform/Dc.h"
+#include "platform/RecordingCanvas.h"
 #include "geometry/Point3d.h"
 #include "render/Texture2D.h"
 #include "sail/CBasicSail.h"
@@ -18,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <list>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -325,6 +332,150 @@ TEST(CSailImageTest, DisplayRatioFallsBackToTheBitmapWithoutAHeight)
     CSailImage picture(true, 300000.0, 1000.0, "I");
     picture.SetFile(WritePicture(folder.Path()).c_str());
     EXPECT_DOUBLE_EQ(picture.GetDisplayAspectRatio(&m.sail), 1.5);
+}
+
+} // namespace
+
+namespace {
+
+using Kind = platform::RecordingCanvas::Kind;
+
+struct PlacedPicture {
+    FlatMain m;
+    CSailImage picture{true, 400000.0, 100000.0, "I"};
+    Point3i centre;
+    PlacedPicture()
+    {
+        picture.SetPlacementAbsolute(400000, 100000, 20000, 10000);
+        centre = CSailImage::GetPoint3d(&m.sail, 40.0, 100000.0);
+    }
+};
+
+void FreeAll(std::list<selectPoint*>& handles)
+{
+    for (selectPoint* p : handles)
+        delete p;
+    handles.clear();
+}
+
+TEST(CSailImageTest, MeshOutputIsTwoLinesFromTheCentre)
+{
+    struct Recorder : MeshWriter {
+        std::vector<std::pair<Point3d, Point3d>> lines;
+        void WritePolyLine(Point3i*, int) override {}
+        void WriteLine(Point3d a, Point3d b) override { lines.emplace_back(a, b); }
+    } writer;
+    PlacedPicture p;
+    p.picture.DrawMesh(writer, &p.m.sail);
+    ASSERT_EQ(writer.lines.size(), 2u);
+    const Point3d c(p.centre);
+    EXPECT_EQ(writer.lines[0].first, c);
+    EXPECT_EQ(writer.lines[0].second, c + Point3d(5000, 0, 0));
+    EXPECT_EQ(writer.lines[1].second, c + Point3d(0, 0, 5000));
+}
+
+TEST(CSailImageTest, SideViewDrawsCrossOutlineBitmapAndHandlesOtherViewsNothing)
+{
+    testsupport::ScratchFolder folder;
+    PlacedPicture p;
+    p.picture.SetFile(WritePicture(folder.Path()).c_str());
+    const Point2i origin(500, 1200);
+    const double scale = 0.001;
+    const auto screen = [&](double x, double z, bool mirror) {
+        return platform::PointD{std::floor(origin.x + x * (mirror ? -scale : scale) + 0.5),
+                                std::floor(origin.y - z * scale + 0.5)};
+    };
+    {
+        platform::RecordingCanvas canvas;
+        CDC dc(&canvas);
+        std::list<selectPoint*> handles;
+        p.picture.Draw(&dc, ViewAxisType_t{2}, origin, scale, &p.m.sail, 4, handles);
+        const auto lines = canvas.OfKind(Kind::Polyline);
+        ASSERT_EQ(lines.size(), 2u);
+        // 0xFF0000 is a COLORREF: blue.
+        EXPECT_EQ(lines[0].pen.colour, (platform::Rgba{0, 0, 255, 255}));
+        const platform::PointD c = screen(p.centre.x, p.centre.z, false);
+        EXPECT_EQ(lines[0].points, (std::vector<platform::PointD>{{c.x, c.y - 5}, {c.x, c.y + 5}}));
+        ASSERT_EQ(handles.size(), 1u);
+        EXPECT_EQ(handles.front()->objectType, object_type{5});
+        EXPECT_EQ(handles.front()->axis, axis_type{1});
+        EXPECT_EQ(handles.front()->pickRadius, 5);
+        FreeAll(handles);
+    }
+    for (const bool mirror : {false, true}) {
+        platform::RecordingCanvas canvas;
+        Gdiplus::Graphics g(&canvas);
+        std::list<selectPoint*> handles;
+        p.picture.Draw(g, ViewAxisType_t{2}, origin, scale, &p.m.sail, 4, &handles, true, true, mirror);
+        const auto images = canvas.OfKind(Kind::Image);
+        ASSERT_EQ(images.size(), 1u);
+        const double sx = mirror ? -scale : scale;
+        // Drawn at left origin.x + int((cx - width) sx), 2 width sx wide: a mirrored
+        // view draws it with a negative width. The canvas moves it by half a pixel to
+        // pixel edges.
+        const int left = origin.x + static_cast<int>((p.centre.x - 20000) * sx);
+        EXPECT_EQ(images[0].rect.x + 0.5, left);
+        EXPECT_EQ(images[0].rect.width, mirror ? -40.0 : 40.0);
+        const auto lines = canvas.OfKind(Kind::Polyline);
+        ASSERT_EQ(lines.size(), 6u); // the cross and the four sides
+        EXPECT_EQ(lines[2].points[0], screen(p.centre.x - 20000, p.centre.z + 10000, mirror));
+        EXPECT_EQ(lines[2].points[1], screen(p.centre.x + 20000, p.centre.z + 10000, mirror));
+        ASSERT_EQ(handles.size(), 2u);
+        EXPECT_EQ(handles.back()->subIndex, 1);
+        EXPECT_EQ(handles.back()->objectType, object_type{8});
+        EXPECT_EQ(handles.back()->screenPoint.x, screen(p.centre.x + 20000, 0, mirror).x);
+        FreeAll(handles);
+    }
+    // Other views draw nothing and add no handles.
+    platform::RecordingCanvas canvas;
+    Gdiplus::Graphics g(&canvas);
+    CDC dc(&canvas);
+    std::list<selectPoint*> handles;
+    p.picture.Draw(g, ViewAxisType_t{1}, origin, scale, &p.m.sail, 4, &handles, true, true, false);
+    p.picture.Draw(&dc, ViewAxisType_t{1}, origin, scale, &p.m.sail, 4, handles);
+    EXPECT_TRUE(canvas.Primitives().empty());
+    EXPECT_TRUE(handles.empty());
+}
+
+TEST(CSailImageTest, SizeDragIsTakenInThePicturesOwnAxesAndUnmirrored)
+{
+    PlacedPicture p;
+    const Point2i origin(500, 1200);
+    const double scale = 0.01;
+    struct Case {
+        double angle;
+        bool mirror;
+        int width, height;
+    };
+    // The dragged point lies 30000 aft of and 12000 above the centre.
+    for (const Case c : {Case{0.0, false, 30000, 12000}, Case{0.0, true, 30000, 12000},
+                         Case{modelunits::kHalfPi, false, -12000, 30000}}) {
+        p.picture.SetAngle(c.angle);
+        const double sx = c.mirror ? -scale : scale;
+        selectPoint handle(Point2i(static_cast<int>(std::floor(origin.x + (p.centre.x + 30000) * sx + 0.5)),
+                                   static_cast<int>(std::floor(origin.y - (p.centre.z + 12000) * scale + 0.5))),
+                           Point2d(0, 0), 5, 0, axis_type{1}, object_type{8}, 1);
+        p.picture.SetPlacementAbsolute(400000, 100000, 20000, 10000);
+        p.picture.SetDirty(false);
+        p.picture.UpdateUI(&handle, origin, scale, &p.m.sail, c.mirror, 0.0);
+        EXPECT_NEAR(p.picture.GetWidth(true), c.width, 1.0) << c.angle << " " << c.mirror;
+        EXPECT_NEAR(p.picture.GetHeight(true), c.height, 1.0);
+        EXPECT_TRUE(p.picture.IsDirty());
+    }
+}
+
+TEST(CSailImageTest, MoveDragPlacesTheCentreByScreenHeight)
+{
+    PlacedPicture p;
+    const Point2i origin(500, 1200);
+    const double scale = 0.001;
+    const int yt = origin.y - static_cast<int>(std::floor(p.m.sail.GetOrigin(MAST_MAX_BEND).z * scale + 0.5));
+    const int yh = origin.y - static_cast<int>(std::floor(p.m.sail.GetHead(false, MAST_MAX_BEND).z * scale + 0.5));
+    selectPoint handle(Point2i(600, yt + (yh - yt) / 4), Point2d(0, 0), 5, 0, axis_type{1}, object_type{8}, 0);
+    p.picture.UpdateUI(&handle, origin, scale, &p.m.sail, false, 0.0);
+    const double q = static_cast<double>((yh - yt) / 4) / (yh - yt) * 100.0;
+    EXPECT_EQ(p.picture.GetLuffPosition(true), static_cast<int>(p.m.sail.GetLuffLength() * q / 100.0));
+    EXPECT_DOUBLE_EQ(p.picture.GetLuffPosition(false), p.picture.GetLuffPosition(true) / p.m.sail.GetLuffLength() * 100.0);
 }
 
 } // namespace
