@@ -14,6 +14,7 @@
 #include "settings/LibQuorrbase.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/GlFixture.h"
 #include "support/SurfaceTestSupport.h"
 #include "TestSails.h"
 
@@ -223,6 +224,38 @@ TEST(CSailDraftStripTest, AbsolutePositionsAreStraightDistancesFromTackAndClew)
     const Point3d d = Point3d(m.sail.GetLeechAt(0.5, 0)) - Point3d(m.sail.GetClew());
     EXPECT_EQ(mid.GetLeechPosAbs(&m.sail), static_cast<int>(std::floor(d.norm() + 0.5)));
     EXPECT_GT(mid.GetLuffPosAbs(&m.sail), 0);
+}
+
+TEST_F(GlTest, DraftStripeIsOneLineInTheStripeColour)
+{
+    FlatMain m;
+    GlobalSettings* s = GetGlobalSettings();
+    const colourRef old = s->Get3DStripeColour();
+    s->Set3DStripeColour(Bytes(255, 0, 0));
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-600000.0, 600000.0, -100000.0, 1100000.0, -1000000.0, 1000000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // Model z up the screen, x across.
+    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+    CSailDraftStrip(30.0, 40.0).DrawGL(&m.sail);
+    s->Set3DStripeColour(old);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const platform::RgbaImage image = ReadPixels();
+    int red = 0, other = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = image.At(x, y);
+            if (p[0] > 200 && p[1] < 50 && p[2] < 50)
+                ++red;
+            else if (p[0] > 50 || p[1] > 50 || p[2] > 50)
+                ++other;
+        }
+    EXPECT_GT(red, 2);
+    EXPECT_EQ(other, 0);
 }
 
 } // namespace
