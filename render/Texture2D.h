@@ -2,7 +2,10 @@
 // written directly by whoever makes it (a sail picture from its bitmap).
 #pragma once
 
+#include "platform/Types.h"
+
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class Texture2D {
@@ -16,7 +19,12 @@ public:
     std::uint8_t* GetData() { return m_texels.data(); }
     const std::uint8_t* GetData() const { return m_texels.data(); }
 
+    // Binds the texture in the current OpenGL context of the window, creating it there
+    // on first use (one texture name per window); reload sends the texels again.
+    void BindTexture(HWND window, bool reload);
+
 private:
+    std::map<HWND, unsigned int> m_names;
     int m_width;
     int m_height;
     std::vector<std::uint8_t> m_texels;

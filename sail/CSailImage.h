@@ -127,6 +127,12 @@ public:
     // The bitmap scaled into the rectangle (loaded first when there is none).
     void DrawImage(Gdiplus::Graphics& g, const Gdiplus::Rect& r);
 
+    // One textured quad per grid cell (node (row i, column j) at j x rows + i), the
+    // whole bitmap over the grid, in the current OpenGL context of the window; black
+    // when dark. A cell with a missing corner (2147483647) or no area is not drawn;
+    // nothing without a texture.
+    void draw_image(HWND window, Point3i* grid, int rows, int columns, bool dark);
+
     // ---- Drawing and dragging. Each derives the dependent placement set first, and
     // ---- finds the centre on the cross cut at the luff offset (not moved onto the
     // ---- surface); a cut of fewer than two points draws nothing. The 2D forms draw in

@@ -17,12 +17,14 @@
 
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
+#include "support/GlFixture.h"
 #include "support/ScratchFolder.h"
 #include "support/SurfaceTestSupport.h"
 #include "TestSails.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -476,6 +478,78 @@ TEST(CSailImageTest, MoveDragPlacesTheCentreByScreenHeight)
     const double q = static_cast<double>((yh - yt) / 4) / (yh - yt) * 100.0;
     EXPECT_EQ(p.picture.GetLuffPosition(true), static_cast<int>(p.m.sail.GetLuffLength() * q / 100.0));
     EXPECT_DOUBLE_EQ(p.picture.GetLuffPosition(false), p.picture.GetLuffPosition(true) / p.m.sail.GetLuffLength() * 100.0);
+}
+
+} // namespace
+
+namespace {
+
+// A 3 x 3 grid over x and z from 0 to 200 (node (row i, column j) at j x 3 + i), the
+// picture a plain green square; the view shows x across and z up, 0 to 200 each.
+class PictureGridGlTest : public GlTest {
+protected:
+    testsupport::ScratchFolder folder;
+    CSailImage picture;
+    std::vector<Point3i> grid;
+
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::RgbaImage green(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) {
+                green.At(x, y)[1] = 255;
+                green.At(x, y)[3] = 255;
+            }
+        const std::string path = folder.Path() + "/green.png";
+        ASSERT_TRUE(platform::SaveImageFile(path.c_str(), green));
+        picture.SetFile(path.c_str());
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                grid.emplace_back(100 * j, 0, 100 * i);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, 200.0, 0.0, 200.0, -1000.0, 1000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+    }
+    // The cells' centres, (row, column) of the cell: drawn green or left black.
+    std::vector<int> Cells()
+    {
+        const platform::RgbaImage image = ReadPixels();
+        std::vector<int> out;
+        for (const int i : {0, 1})
+            for (const int j : {0, 1}) {
+                const std::uint8_t* p = image.At(Width() / 4 + j * Width() / 2, Height() - 1 - (Height() / 4 + i * Height() / 2));
+                out.push_back(p[1] > 150 && p[0] < 30 && p[2] < 30 ? 1 : (p[1] < 30 ? 0 : -1));
+            }
+        return out;
+    }
+};
+
+TEST_F(PictureGridGlTest, WholeGridShowsThePictureAtThreeQuarters)
+{
+    picture.draw_image(nullptr, grid.data(), 3, 3, false);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(Cells(), (std::vector<int>{1, 1, 1, 1}));
+    const platform::RgbaImage image = ReadPixels();
+    EXPECT_NEAR(image.At(Width() / 2, Height() / 2)[1], 191, 2);
+}
+
+TEST_F(PictureGridGlTest, CellsWithAMissingCornerAreNotDrawn)
+{
+    grid[0] = Point3i(INT_MAX, INT_MAX, INT_MAX); // row 0, column 0
+    picture.draw_image(nullptr, grid.data(), 3, 3, false);
+    EXPECT_EQ(Cells(), (std::vector<int>{0, 1, 1, 1}));
+    glClear(GL_COLOR_BUFFER_BIT);
+    grid[4] = Point3i(INT_MAX, INT_MAX, INT_MAX); // the middle node: every cell
+    picture.draw_image(nullptr, grid.data(), 3, 3, false);
+    EXPECT_EQ(Cells(), (std::vector<int>{0, 0, 0, 0}));
 }
 
 } // namespace
