@@ -36,7 +36,14 @@ void CCorvinParasailDetail::Serialize(CArchive& ar)
             objectlist::StoreValues(ar, list);
         return;
     }
-    const UINT schema = ar.GetObjectSchema();
+    // Read whole into a copy, so that a record that breaks off changes nothing.
+    CCorvinParasailDetail read(*this);
+    read.LoadFields(ar, ar.GetObjectSchema());
+    *this = std::move(read);
+}
+
+void CCorvinParasailDetail::LoadFields(CArchive& ar, UINT schema)
+{
     if (schema > 2)
         ar >> m_enabled;
     ar >> m_openingZone >> m_numLeechPanels >> m_upperDepth >> m_upperDepthAbs >> m_upperCurve >> m_upperCurveAbs >>

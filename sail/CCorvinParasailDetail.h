@@ -89,6 +89,8 @@ public:
     void SetAttachmentSeamLists(std::vector<std::vector<int>> v) { m_attachmentSeamLists = std::move(v); }
 
 private:
+    // The fields of a record of that schema, after its class record.
+    void LoadFields(CArchive& ar, UINT schema);
     // One attachment line over the main surface from the luff at luffPct to the leech
     // at leechPct, its middle moved down by curve (new[], the caller's).
     Point3i* GetCurve3DSurface(CBasicSail* sail, double luffPct, double leechPct, double zOffset, double curve,

@@ -17,11 +17,13 @@ void CSailDraftStrip::Serialize(CArchive& ar)
         return;
     }
     const UINT schema = ar.GetObjectSchema();
-    ar >> m_luffPos;
+    double luff = 0.0;
+    ar >> luff;
+    double leech = luff;
     if (schema >= 2)
-        ar >> m_leechPos;
-    else
-        m_leechPos = m_luffPos;
+        ar >> leech;
+    m_luffPos = luff;
+    m_leechPos = leech;
 }
 
 Point3i CSailDraftStrip::GetLuffPoint(CBasicSail* sail) const

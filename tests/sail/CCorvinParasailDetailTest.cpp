@@ -64,7 +64,11 @@ TEST(CCorvinParasailDetailTest, ListCountsTheBytesCannotHoldRaiseBeforeAllocatin
             std::vector<BYTE> bad = record;
             std::memcpy(bad.data() + at, &count, sizeof count);
             CCorvinParasailDetail read;
+            read.SetMaterial(9);
             EXPECT_THROW(Load(read, bad), CArchiveException) << at << " " << count;
+            // Nothing of the broken record is taken.
+            EXPECT_EQ(read.GetMaterial(), 9);
+            EXPECT_EQ(read.GetNumberMarks(), 3);
         }
     }
     // A seam list count past the end as well.
