@@ -180,10 +180,43 @@ void CSailImage::StorePlacement(CArchive& ar) const
        << m_heightRel << m_widthAbs << m_heightAbs << m_side << m_file << m_absolute;
 }
 
-void CSailImage::LoadPlacement(CArchive& ar)
+struct CSailImage::StoredPlacement {
+    double luffPosRel = 0.0;
+    int luffOffsetAbs = 0;
+    CString character;
+    int luffPosAbs = 0;
+    double luffOffsetRel = 0.0;
+    double widthRel = 0.0;
+    double heightRel = 0.0;
+    int widthAbs = 0;
+    int heightAbs = 0;
+    bool side = false;
+    CString file;
+    bool absolute = false;
+};
+
+CSailImage::StoredPlacement CSailImage::LoadPlacement(CArchive& ar)
 {
-    ar >> m_luffPosRel >> m_luffOffsetAbs >> m_character >> m_luffPosAbs >> m_luffOffsetRel >> m_widthRel >>
-        m_heightRel >> m_widthAbs >> m_heightAbs >> m_side >> m_file >> m_absolute;
+    StoredPlacement p;
+    ar >> p.luffPosRel >> p.luffOffsetAbs >> p.character >> p.luffPosAbs >> p.luffOffsetRel >> p.widthRel >>
+        p.heightRel >> p.widthAbs >> p.heightAbs >> p.side >> p.file >> p.absolute;
+    return p;
+}
+
+void CSailImage::TakePlacement(const StoredPlacement& p)
+{
+    m_luffPosRel = p.luffPosRel;
+    m_luffOffsetAbs = p.luffOffsetAbs;
+    m_character = p.character;
+    m_luffPosAbs = p.luffPosAbs;
+    m_luffOffsetRel = p.luffOffsetRel;
+    m_widthRel = p.widthRel;
+    m_heightRel = p.heightRel;
+    m_widthAbs = p.widthAbs;
+    m_heightAbs = p.heightAbs;
+    m_side = p.side;
+    m_file = p.file;
+    m_absolute = p.absolute;
 }
 
 void CSailImage::Serialize(CArchive& ar, CBasicSail* sail, bool embedImage)
@@ -201,26 +234,28 @@ void CSailImage::Serialize(CArchive& ar, CBasicSail* sail, bool embedImage)
         return;
     }
     const UINT schema = ar.GetObjectSchema();
-    LoadPlacement(ar);
+    const StoredPlacement placement = LoadPlacement(ar);
+    double angle = m_angle;
     if (schema >= 2)
-        ar >> m_angle;
+        ar >> angle;
     if (schema == 3) {
         bool unused = false;
         ar >> unused;
     }
-    m_dirty = true;
     if (embedImage) {
         // The picture travels in the record: no file is read and no texture made.
-        Gdiplus::Bitmap* bitmap = m_bitmap.release();
-        try {
-            UiUtils::SerializeImage(ar, &bitmap);
-        } catch (...) {
+        Gdiplus::Bitmap* bitmap = m_bitmap.get();
+        UiUtils::SerializeImage(ar, &bitmap);
+        if (bitmap != m_bitmap.get()) {
+            (void)m_bitmap.release(); // SerializeImage deleted it
             m_bitmap.reset(bitmap);
-            throw;
         }
-        m_bitmap.reset(bitmap);
-        return;
     }
+    TakePlacement(placement);
+    m_angle = angle;
+    m_dirty = true;
+    if (embedImage)
+        return;
     FindFile(ar);
     load_data();
 }
@@ -237,7 +272,7 @@ void CSailImage::SerializeOld(CArchive& ar)
         StorePlacement(ar);
         return;
     }
-    LoadPlacement(ar);
+    TakePlacement(LoadPlacement(ar));
     FindFile(ar);
     load_data();
     m_dirty = true;

@@ -154,9 +154,11 @@ public:
     void UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror, double rotation);
 
 protected:
-    // Fields 1 to 12 of both forms.
+    // Fields 1 to 12 of both forms; a record is read whole before the picture takes it.
+    struct StoredPlacement;
     void StorePlacement(CArchive& ar) const;
-    void LoadPlacement(CArchive& ar);
+    static StoredPlacement LoadPlacement(CArchive& ar);
+    void TakePlacement(const StoredPlacement& stored);
     // The stored file, or where it is found now.
     void FindFile(const CArchive& ar);
     // The texture from the bitmap: each colour at three quarters, alpha kept.

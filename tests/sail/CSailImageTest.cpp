@@ -74,6 +74,9 @@ TEST(CSailImageTest, DefaultRecordMatchesItsGoldenBytes)
     std::vector<BYTE> embedded = testsupport::Golden("sail/CSailImage_default.bin");
     embedded.push_back(0);
     EXPECT_EQ(StorePicture(picture, true), embedded);
+    // The old form: the window's class record, the twelve placement fields, no angle.
+    EXPECT_EQ(StoreWith([&](CArchive& ar) { picture.SerializeOld(ar); }),
+              testsupport::Golden("sail/CSailImage_old_default.bin"));
 }
 
 TEST(CSailImageTest, TextureShowsThePictureAtThreeQuartersKeepingAlpha)
@@ -172,9 +175,12 @@ TEST(CSailImageTest, PngCountBelowZeroOrPastTheEndRaisesAndKeepsTheBitmap)
         std::memcpy(bad.data() + plain.size() + 1, &count, sizeof count);
         CSailImage read;
         read.SetFile(picture.GetFile());
+        read.SetAngle(0.9);
         Gdiplus::Bitmap* before = read.GetImageData();
         EXPECT_THROW(LoadPicture(read, bad, true), CArchiveException) << count;
         EXPECT_EQ(read.GetImageData(), before);
+        // Nothing of the broken record is taken.
+        EXPECT_EQ(read.GetAngle(), 0.9);
     }
 }
 
