@@ -3,6 +3,7 @@
 // handle markers of the device-context views.
 #include "render/UiUtils.h"
 
+#include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
 #include "platform/RecordingCanvas.h"
 #include "settings/GlobalSettings.h"
@@ -85,4 +86,25 @@ TEST(UiUtilsTest, MarkersAreFilledCirclesInTheirColourAndPutThePenBack)
     const int radius = GetGlobalSettings()->GetSelectPointDisplayRadius();
     ASSERT_GT(radius, 0);
     EXPECT_NEAR(canvas.OfKind(platform::RecordingCanvas::Kind::StrokeEllipse)[0].rect.width, 2.0 * radius, 1.0);
+}
+
+TEST(UiUtilsTest, AppToScreenTurnsThenMapsWithHalfUpRounding)
+{
+    struct Case {
+        Point2d p;
+        bool mirror;
+        double angle;
+        Point2i expected;
+    };
+    const Case cases[] = {
+        // x 100 + 5; y 100 - 2.5 = 97.5, rounded up to 98.
+        {Point2d(10.0, 5.0), false, 0.0, Point2i(105, 98)},
+        {Point2d(10.0, 5.0), true, 0.0, Point2i(95, 98)},
+        {Point2d(10.0, 0.0), false, modelunits::kHalfPi, Point2i(100, 95)}, // x turned onto y
+    };
+    for (const Case& c : cases) {
+        const Point2i s = UiUtils::AppToScreen(c.p, Point2i(100, 100), 0.5, c.mirror, c.angle);
+        EXPECT_EQ(s.x, c.expected.x) << c.p.x << " " << c.mirror << " " << c.angle;
+        EXPECT_EQ(s.y, c.expected.y);
+    }
 }
