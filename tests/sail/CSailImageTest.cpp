@@ -449,7 +449,8 @@ TEST(CSailImageTest, SizeDragIsTakenInThePicturesOwnAxesAndUnmirrored)
 {
     PlacedPicture p;
     const Point2i origin(500, 1200);
-    const double scale = 0.01;
+    // One pixel a model unit, so that the screen point holds the dragged point exactly.
+    const double scale = 1.0;
     struct Case {
         double angle;
         bool mirror;
