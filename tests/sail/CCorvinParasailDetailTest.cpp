@@ -139,9 +139,8 @@ TEST(CCorvinParasailDetailTest, ValuesConvertThroughTheCutsReferenceLength)
     const Point3d luff(s.sail.GetLuffSurface(0.8, 0.8));
     const Point3d leech(s.sail.GetLeechAtZ(s.sail.GetSimpleLeechZAtPos(0.8), true));
     const double upper = (luff - leech).norm();
-    if (upper > 0.0) {
-        EXPECT_DOUBLE_EQ(detail.GetUpperDepth(false, &s.sail), 30000.0 / upper * 100.0);
-    }
+    ASSERT_GT(upper, 0.0);
+    EXPECT_DOUBLE_EQ(detail.GetUpperDepth(false, &s.sail), 30000.0 / upper * 100.0);
     detail.SetUpperCurve(5.0);
     detail.SetUpperCurveAbsRel(false);
     EXPECT_DOUBLE_EQ(detail.GetUpperCurve(true, &s.sail), 5.0 / 100.0 * upper);

@@ -110,6 +110,7 @@ TEST(CSailDraftStripTest, PanelsGetMarksAndTextsWithOffsetsSwappedWhenFlipped)
         EXPECT_EQ(d[k + 2].kind, Detail::LuffMark);
         EXPECT_EQ(d[k + 3].points[0], Point3i(luff.x + c.luffTextAft, luff.y, luff.z));
         EXPECT_EQ(d[k + 3].text, "D/S");
+        EXPECT_LT(luff.x, leech.x);
         if (c.full) {
             EXPECT_EQ(leech, d[0].points.back());
             EXPECT_EQ(luff, d[0].points.front());
