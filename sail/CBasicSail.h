@@ -810,6 +810,25 @@ public:
     // ---- Details on the sail (each list owns its elements).
     std::vector<CSailBatten*>& GetBattenList() { return m_battens; }
     unsigned int GetNumBattens() const { return static_cast<unsigned int>(m_battens.size()); }
+
+    // ---- The batten list, kept in leech order. Adding stores a copy (the caller keeps
+    // ---- its batten) and recounts the leech segments.
+    void AddBatten(CSailBatten* b);
+    // A standard set of count battens spaced evenly up the leech, each aimed by dir.
+    void AddBattens(int count, BattenDirection_t dir, bool full);
+    // A set of battens square to the leech; with autoTop the top one sits at the head.
+    void AddIMSBattens(int count, bool autoTop);
+    // Percent of the luff where a batten at leechPos (percent) following dir meets it.
+    double GetBattenLuffPos(double leechPos, BattenDirection_t dir, double angle);
+    // The host's main window hears of the batten (WM_BATTEN_DELETED, sent) before it
+    // is deleted; an index beyond the list removes nothing.
+    void DeleteBatten(int index);
+    void SetBattenOrientation(BattenDirection_t dir);
+    // Luff-to-foot battens first in foot order, then the leech battens from the clew.
+    void SortBattens();
+    void SetBattensFollowLuffCurve(bool on);
+    // A batten finds its luff point at a height the way the sail's own edges do.
+    friend class CSailBatten;
     std::vector<CSailReefPoint*>& GetReefingPoints() { return m_reefPoints; }
     std::vector<CSailDraftStrip*>& GetDraftStripes() { return m_draftStripes; }
     std::vector<CSailTellTale*>& GetTellTales() { return m_tellTales; }

@@ -65,7 +65,7 @@ std::vector<CSailBatten*> CBasicSail::GetSurfaceBattens()
 
 std::vector<double> CBasicSail::GetLuffHollow()
 {
-    const auto segments = 1 + std::count_if(m_battens.begin(), m_battens.end(), [](const CSailBatten* b) {
+    const auto segments = 1 + std::count_if(m_battens.begin(), m_battens.end(), [](CSailBatten* b) {
         return b->IsFullBatten() && !b->GetIsIntermediateBatten() && !b->GetVertBatten();
     });
     if (static_cast<long>(m_luffHollow.size()) != segments)
@@ -95,7 +95,7 @@ void CBasicSail::SetLeechStyle(LeechStyle_t style)
         } else {
             MakeSpinnakerBattensIntermediate(*this);
             const auto ordinary = std::count_if(m_battens.begin(), m_battens.end(),
-                                                [](const CSailBatten* b) { return !b->GetIsIntermediateBatten(); });
+                                                [](CSailBatten* b) { return !b->GetIsIntermediateBatten(); });
             SetNumLeechSegments(static_cast<int>(ordinary) + 1);
         }
     }

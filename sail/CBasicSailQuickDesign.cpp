@@ -117,19 +117,20 @@ void CBasicSail::SetHeadCurveQuick(int depth, double pos)
     SetQuickEdge(*m_gaffCurveData, outward ? depth : -depth, pos, false);
 }
 
-void CBasicSail::SetLeechCurveQuick(int depth, double pos, int battens, BattenDirection_t /*direction*/,
-                                    bool /*battenFlag*/)
+void CBasicSail::SetLeechCurveQuick(int depth, double pos, int battens, BattenDirection_t direction,
+                                    bool battenFlag)
 {
     m_leechQuickDepth = depth;
     m_leechQuickPos = pos;
-    // A standard batten set is laid out from the batten list's direction rules, which
-    // the sail does not have yet: rather than drop the battens it has and make none,
-    // the request keeps both its battens and its sections as they are.
-    if (battens > 0)
-        return;
     const double E = m_leech;
     CEditableCurve curve = QuickCurve(E, depth, pos);
     objectlist::DeleteAll(m_battens);
+    if (battens > 0) {
+        // A standard set carries the roach; the sections keep theirs.
+        AddBattens(battens, direction, battenFlag);
+        SetBattenRoaches(m_battens, curve, E);
+        return;
+    }
     const bool neg = HasNegSections();
     const bool high = HasHighSections();
     for (CSailSection* section : m_sections) {

@@ -3,12 +3,19 @@
 // Its derived points on the sail come with the batten geometry.
 #pragma once
 
+#include "geometry/Point3i.h"
+#include "geometry/selectPoint.h"
 #include "platform/Object.h"
 
 #include <memory>
 
 class BattenPatchPanel;
 class CBasicSail;
+class CSailSection;
+
+// Sent (not posted) by a sail to the host's main window when it removes a batten:
+// wParam the batten, still valid during the call, lParam 0.
+constexpr UINT WM_BATTEN_DELETED = 0x8000u + 4;
 
 // The direction rule of a standard set of battens. ParallelToLuff also switches the
 // sail to keeping its battens' angles.
@@ -23,58 +30,115 @@ enum BattenDirection_t : int {
 class CSailBatten : public CObject {
     DECLARE_SERIAL(CSailBatten)
 public:
+    // No sail, no section: what the archive's object factory makes.
     CSailBatten();
+    // On the sail, with a new section of it.
     explicit CSailBatten(CBasicSail& sail);
+    CSailBatten(CBasicSail& sail, bool full, double leechPos, int length, double angle, int roach);
+    CSailBatten(CBasicSail& sail, bool full, double leechPos, int length, double angle, int roach, double luffPos);
+    // An imported batten; with two or more points it is set from them (leech end
+    // first, luff end last).
+    CSailBatten(CBasicSail& sail, Point3i* pts, int n, bool full);
+    // A copy on the same sail with a new section: the design values are copied, the
+    // derived points, the selection and the pocket settings start afresh.
+    CSailBatten(CSailBatten& other);
+    // The same copy attached to another sail; the head outer end flag stays clear.
+    CSailBatten(CSailBatten& other, CBasicSail* sail);
     ~CSailBatten() override;
-    CSailBatten(const CSailBatten&) = delete;
     CSailBatten& operator=(const CSailBatten&) = delete;
 
     // Schema 11, read back to schema 0 (length and roach then in metres). A batten of
-    // a spinnaker or asymmetric is intermediate after loading.
+    // a spinnaker or asymmetric is intermediate after loading. Marks the batten dirty.
     void Serialize(CArchive& ar) override;
 
     CBasicSail* GetSail() const { return m_sail; }
+    void SetSail(CBasicSail* sail) { m_sail = sail; }
     bool IsFullBatten() const { return m_full; }
-    void SetFull(bool on) { m_full = on; }
-    // Percent of the leech.
+    // Each of these marks the sail's geometry dirty.
+    void SetFull(bool on);
+    void SetAngle(double a);
+    void SetLength(int length);
+    // Percent of the straight leech line from the clew; taken only from 0 to 100.
     double GetLeechPosition() const { return m_leechPosition; }
-    void SetLeechPosition(double p) { m_leechPosition = p; }
-    double GetLuffPosition() const { return m_luffPosition; }
-    void SetLuffPosition(double p) { m_luffPosition = p; }
-    int GetLength() const { return m_length; }
-    void SetLength(int length) { m_length = length; }
+    void SetLeechPosition(double p);
+    // Brought up to date first.
+    double GetLuffPosition();
+    // The angle follows the new luff point; outside angle mode the position is taken.
+    void SetLuffPosition(double p);
+    void SetLuffPositionAbs(int z, bool fromTop);
+    // Model units along the clew-to-head line; taken only from 0 to that distance.
+    void SetLeechPositionAbs(int d, bool fromTop);
+    int GetLeechPositionAbs(bool fromTop);
+    int GetLuffPositionAbs(bool fromTop);
+    // A full batten's length is measured on the sail when it was marked for it (0
+    // while it takes its length from the full length).
+    int GetLength();
+    // The stored length field, never recomputed.
+    int GetStoredLength() const { return m_length; }
+    // The cross-cut length from the luff point to the section's leech point; 0 without
+    // a section.
+    int CalculateFullBattenLength();
     double GetAngle() const { return m_angle; }
-    void SetAngle(double a) { m_angle = a; }
     int GetRoach() const { return m_roach; }
     // Marks the sail's geometry and the batten dirty.
     void SetRoach(int roach);
+    // Relative to the sail's foot length (length, roach = trunc(foot x f)).
+    void SetLengthRel(double f);
+    void SetRoachRel(double f);
+    double GetLengthRel();
+    double GetRoachRel();
+    // Degrees between the batten and the luff at their crossing.
+    double GetAngleLuff();
+    void SetAngleLuff(double a);
     double GetWidth() const { return m_width; }
     void SetWidth(double w) { m_width = w; }
     double GetThickness() const { return m_thickness; }
     void SetThickness(double t) { m_thickness = t; }
     double GetYoungs() const { return m_youngs; }
     void SetYoungs(double e) { m_youngs = e; }
-    bool GetIsIntermediateBatten() const { return m_intermediate; }
-    void SetIsIntermediateBatten(bool on) { m_intermediate = on; }
+    // On a spinnaker or asymmetric both first force the flag on.
+    bool GetIsIntermediateBatten();
+    void SetIsIntermediateBatten(bool on);
     bool GetIsLuffFootBatten() const { return m_luffToFoot; }
+    // On: the batten also becomes intermediate and full and loses its roach; off only
+    // clears the flag.
+    void SetIsLuffFootBatten(bool on);
     // Plain store of the flag.
     void SetLuffFootFlag(bool on) { m_luffToFoot = on; }
     double GetFootPosition() const { return m_footPosition; }
     void SetFootPosition(double p) { m_footPosition = p; }
+    // Foot battens (0-100) before leech battens (100-200).
+    double GetLeechFootPosition() const { return m_luffToFoot ? m_footPosition : m_leechPosition + 100; }
+    void SetFootPositionAbsAsDistanceFromClew(int d);
+    int GetFootPositionAbsAsDistanceFromClew();
     bool GetLowerClewBatten() const { return m_lowerClew; }
     void SetLowerClewBatten(bool on) { m_lowerClew = on; }
     int GetMeasureLimitMin() const { return m_measureMin; }
+    void SetMeasureLimitMin(int v) { m_measureMin = v; }
     int GetMeasureLimitMax() const { return m_measureMax; }
+    void SetMeasureLimitMax(int v) { m_measureMax = v; }
     void SetMeasureLimits(int lo, int hi) { m_measureMin = lo; m_measureMax = hi; }
     bool GetFollowLuffCurve() const { return m_followLuffCurve; }
     void SetFollowLuffCurve(bool on) { m_followLuffCurve = on; }
     bool GetUseLengthFromFull() const { return m_useLengthFromFull; }
-    void SetUseLengthFromFull(bool on) { m_useLengthFromFull = on; }
+    // Switching turns the length between an absolute length and the shortfall from the
+    // full length.
+    void SetUseLengthFromFull(bool on);
+    bool GetImportedBatten() const { return m_imported; }
     bool GetImported() const { return m_imported; }
     void SetImported(bool on) { m_imported = on; }
+    bool GetHeadOuterEnd() const { return m_headOuterEnd; }
+    void SetSplitClewSectionBatten(bool on) { m_splitClewSectionBatten = on; }
+    bool GetSplitClewSectionBatten() const { return m_splitClewSectionBatten; }
+    int GetSplitClewState() const { return m_splitClewState; }
+    Point3i GetSplitClewPoint() const { return m_splitClewPoint; }
     bool GetVertBatten() const { return m_vertical; }
+    // Full, not intermediate and not vertical.
+    bool IsLuffSurfaceBatten() { return m_full && !GetIsIntermediateBatten() && !m_vertical; }
     bool GetSelected() const { return m_selected; }
     void SetSelected(bool on) { m_selected = on; }
+    void SetNumber(int n) { m_number = n; }
+    int GetNumber() const { return m_number; }
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty) { m_dirty = dirty; }
     // A change of the sail's shape: the derived points are out of date and a full
@@ -94,7 +158,42 @@ public:
     // The batten's pocket, made and freed with it.
     BattenPatchPanel& ExtraPatches() { return *m_pocket; }
 
+    // ---- Derived geometry. Every getter first updates a dirty batten; only GetSection
+    // ---- clears the dirty flag, so until then each getter repeats the update.
+    void update_points();
+    Point3i GetLeechPoint();
+    Point3i GetOuterEndPoint();
+    Point3i GetInnerEndPoint();
+    Point3i GetLuffPoint();
+    // The luff fraction (at most 1) of the design section through the outer end.
+    double GetSectionPosition();
+    // The batten's design section, placed and shaped from the sail's parameter curves
+    // when the batten is dirty; null without a section.
+    CSailSection* GetSection();
+    // A vertical batten's surface distances from the luff to its inner and outer ends;
+    // false (nothing written) for any other batten.
+    bool GetLuffDistances(double& innerDist, double& outerDist, Point3i& innerLuff, Point3i& inner,
+                          Point3i& outerLuff, Point3i& outer);
+    // Places the batten through a luff-side end a and a leech-side end b: leech
+    // position, luff position or angle, and the roach that puts the outer end at b.
+    // Nothing changes when the line misses the straight leech.
+    void ConvertBatten(Point3i a, Point3i b);
+
 private:
+    void CopyDesign(const CSailBatten& other);
+    void UpdateLeechBatten();
+    void UpdateImported();
+    void UpdateLuffFoot();
+    void SetFromImportedPoints(const Point3i* pts, int n);
+    // The head angle of the luff-leech-foot triangle, degrees.
+    double get_head_angle();
+    // The angle a batten from the leech position to the luff point g makes.
+    void AngleTowardLuff(Point3i g);
+    bool IsSpinnakerType() const;
+    // A full batten marked for it takes its length from the sail.
+    void RefreshFullLength();
+
+    CSailSection* m_section = nullptr;
     CBasicSail* m_sail = nullptr;
     bool m_full = false;
     double m_leechPosition = 0.0;
@@ -102,21 +201,32 @@ private:
     int m_length = 0;
     double m_angle = 0.0;
     int m_roach = 0;
-    double m_width = 0.0;
-    double m_thickness = 0.0;
-    double m_youngs = 0.0;
+    int m_number = 0;
+    bool m_vertical = false;
+    bool m_dirty = true;
+    bool m_selected = false;
+    selectPoint m_handle;
+    Point3i m_leechPoint;
+    Point3i m_outerEnd;
+    Point3i m_innerEnd;
+    double m_sectionPosition = 0.0;
+    Point3i m_luffPoint;
+    double m_width = 4000.0;
+    double m_thickness = 1000.0;
+    double m_youngs = 1.12e11;
     bool m_intermediate = false;
-    bool m_luffToFoot = false;
     double m_footPosition = 0.0;
+    bool m_luffToFoot = false;
     bool m_lowerClew = false;
+    bool m_recomputeFullLength = true;
     int m_measureMin = 0;
     int m_measureMax = 0;
     bool m_followLuffCurve = false;
     bool m_useLengthFromFull = false;
-    bool m_imported = false;
-    bool m_vertical = false;
-    bool m_selected = false;
-    bool m_dirty = true;
-    bool m_recomputeFullLength = true;
+    bool m_splitClewSectionBatten = false;
+    int m_splitClewState = 0;
+    Point3i m_splitClewPoint;
     std::unique_ptr<BattenPatchPanel> m_pocket;
+    bool m_imported = false;
+    bool m_headOuterEnd = false;
 };

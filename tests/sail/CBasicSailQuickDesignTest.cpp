@@ -207,9 +207,12 @@ TEST(CBasicSailQuickDesignTest, RoachAndLeechSetEverySection)
                                             Point2d(Es * 0.75, 15000), Point2d(Es, 0)};
     EXPECT_EQ(spin.GetSections()[2]->GetRoach(), Offset(spinLeech, Es * 0.5));
     EXPECT_EQ(spin.GetSections()[2]->GetLuffRoach(), spin.GetSections()[2]->GetRoach());
-    // A batten count leaves the sections as they are until the sail carries battens.
+    // A batten count puts the roach on a standard set; the sections keep theirs.
     spin.SetLeechCurveQuick(5000, 0.5, 3, ParallelToFoot, false);
     EXPECT_EQ(spin.GetSections()[2]->GetRoach(), Offset(spinLeech, Es * 0.5));
+    ASSERT_EQ(spin.GetNumBattens(), 3u);
+    for (CSailBatten* b : spin.GetBattenList())
+        EXPECT_TRUE(b->GetIsIntermediateBatten());
     spin.GetLeechCurveQuick(depth, pos, battens);
     EXPECT_EQ(depth, 5000);
 }
@@ -286,8 +289,8 @@ TEST(CBasicSailQuickDesignTest, GirthSetsTheLuffPerpendicularAndTheSpinnakersSec
 }
 
 // The leech curve deletes every batten before it shapes the sections, each of which
-// is rebuilt and keeps its new curve length as its girth. A batten count, which asks
-// for a standard set the sail cannot lay out yet, leaves battens and sections alone.
+// is rebuilt and keeps its new curve length as its girth. A batten count replaces the
+// battens by a standard set that carries the roach, and leaves the sections alone.
 TEST(CBasicSailQuickDesignTest, LeechCurveDeletesTheBattensAndRebuildsTheSections)
 {
     CBasicSail sail;
@@ -300,8 +303,16 @@ TEST(CBasicSailQuickDesignTest, LeechCurveDeletesTheBattensAndRebuildsTheSection
     int battens = 0;
     sail.GetLeechCurveQuick(depth, pos, battens);
     EXPECT_EQ(depth, 20000);
-    EXPECT_EQ(battens, 2);
+    EXPECT_EQ(battens, 3);
     EXPECT_EQ(sail.GetSections()[1]->GetRoach(), 0);
+    const double E = sail.GetLeechLength();
+    const std::vector<Point2d> leech = {Point2d(0, 0), Point2d(E * 0.25, 15000), Point2d(E * 0.5, 20000),
+                                        Point2d(E * 0.75, 15000), Point2d(E, 0)};
+    for (CSailBatten* b : sail.GetBattenList()) {
+        EXPECT_EQ(b->GetRoach(), Offset(leech, b->GetLeechPosition() / 100 * E)) << b->GetLeechPosition();
+        EXPECT_TRUE(b->IsDirty());
+    }
+    EXPECT_EQ(sail.GetBattenList()[1]->GetLeechPosition(), 50.0);
 
     sail.SetLeechCurveQuick(20000, 0.5, 0, ParallelToFoot, false);
     sail.GetLeechCurveQuick(depth, pos, battens);

@@ -127,7 +127,7 @@ TEST(SailDetailRecordsTest, BattenOfTheFirstSchemaTruncatesItsMetres)
     });
     CSailBatten b(spinnaker);
     Load(b, bytes);
-    EXPECT_EQ(b.GetLength(), 123456);
+    EXPECT_EQ(b.GetStoredLength(), 123456);
     EXPECT_EQ(b.GetRoach(), 2999);
     EXPECT_TRUE(b.GetIsIntermediateBatten());
 }

@@ -1,0 +1,309 @@
+// A batten on the reference sails: its record and the older ones, its copies, where
+// its leech point and outer end lie, the dirty flag only its section clears, and the
+// setters' range rules.
+#include "sail/CSailBatten.h"
+
+#include "ReferenceDesigns.h"
+#include "patches/BattenPatchPanel.h"
+#include "sail/CBasicSail.h"
+#include "sail/CSailSection.h"
+
+#include "support/ArchiveBytes.h"
+#include "support/ClassRecord.h"
+#include "support/Points.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using referencedesigns::SailKind;
+using testsupport::Load;
+using testsupport::Store;
+using testsupport::StoreWith;
+using testsupport::WriteClassRecord;
+
+constexpr double kPi = 3.14159265358979;
+
+struct BattenOnSail : ::testing::Test {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+};
+
+TEST(CSailBattenRecordTest, DefaultRecordMatchesItsGoldenBytes)
+{
+    CSailBatten batten;
+    EXPECT_EQ(Store(batten), testsupport::Golden("sail/CSailBatten_default.bin"));
+    // Every row in its order after the class record, the pocket's own record included.
+    const std::vector<BYTE> expected = StoreWith([](CArchive& ar) {
+        WriteClassRecord(ar, "CSailBatten", 11);
+        ar << false << 0.0 << 0.0 << 0 << 0.0 << 0 << 4000.0 << 1000.0 << 1.12e11 << false << false << 0.0 << false
+           << 0 << 0 << false << false;
+        BattenPatchPanel pocket;
+        pocket.Serialize(ar);
+        ar << false;
+    });
+    EXPECT_EQ(Store(batten), expected);
+}
+
+// Each older schema reads its own rows; the rows it lacks keep the constructor's values.
+TEST(CSailBattenRecordTest, OlderSchemasReadTheirOwnRows)
+{
+    struct Case {
+        UINT schema;
+        int length;
+        double width;
+        double youngs;
+        bool intermediate;
+        double foot;
+        int limitMax;
+        bool followLuff;
+        int bandWidth;
+        bool imported;
+    };
+    const Case cases[] = {
+        {0, 150000, 4000, 1.12e11, false, 0, 0, false, 0, false},
+        {1, 150000, 4000, 1.12e11, false, 0, 0, false, 0, false},
+        {2, 150000, 4000, 1.12e11, false, 0, 0, false, 0, false},
+        {3, 150000, 3000, 1.12e11, false, 0, 0, false, 0, false},
+        {4, 150000, 3000, 2e11, false, 0, 0, false, 0, false},
+        {5, 150000, 3000, 2e11, true, 0, 0, false, 0, false},
+        {6, 150000, 3000, 2e11, true, 40, 0, false, 0, false},
+        {8, 150000, 3000, 2e11, true, 40, 9, false, 0, false},
+        {9, 150000, 3000, 2e11, true, 40, 9, true, 0, false},
+        {10, 150000, 3000, 2e11, true, 40, 9, true, 7000, false},
+        {11, 150000, 3000, 2e11, true, 40, 9, true, 7000, true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<BYTE> bytes = StoreWith([&c](CArchive& ar) {
+            WriteClassRecord(ar, "CSailBatten", c.schema);
+            ar << true << 45.0 << 30.0;
+            if (c.schema < 2)
+                ar << 1.5 << 80.0 << 0.02; // metres
+            else
+                ar << 150000 << 80.0 << 2000;
+            if (c.schema >= 3)
+                ar << 3000.0 << 800.0;
+            if (c.schema >= 4)
+                ar << 2e11;
+            if (c.schema >= 5)
+                ar << true;
+            if (c.schema >= 6)
+                ar << true << 40.0;
+            if (c.schema >= 7)
+                ar << false;
+            if (c.schema >= 8)
+                ar << 3 << 9;
+            if (c.schema >= 9)
+                ar << true << false;
+            if (c.schema >= 10) {
+                BattenPatchPanel pocket;
+                pocket.SetBandWidth(7000);
+                pocket.Serialize(ar);
+            }
+            if (c.schema >= 11)
+                ar << true;
+        });
+        CBasicSail sail;
+        CSailBatten b(sail);
+        b.SetDirty(false);
+        Load(b, bytes);
+        SCOPED_TRACE(c.schema);
+        EXPECT_TRUE(b.IsFullBatten());
+        EXPECT_EQ(b.GetLeechPosition(), 45.0);
+        EXPECT_EQ(b.GetStoredLength(), c.length);
+        EXPECT_EQ(b.GetRoach(), 2000);
+        EXPECT_EQ(b.GetAngle(), 80.0);
+        EXPECT_EQ(b.GetWidth(), c.width);
+        EXPECT_EQ(b.GetYoungs(), c.youngs);
+        EXPECT_EQ(b.GetIsIntermediateBatten(), c.intermediate);
+        EXPECT_EQ(b.GetFootPosition(), c.foot);
+        EXPECT_EQ(b.GetMeasureLimitMax(), c.limitMax);
+        EXPECT_EQ(b.GetFollowLuffCurve(), c.followLuff);
+        EXPECT_EQ(b.ExtraPatches().GetBandWidth(), c.bandWidth);
+        EXPECT_EQ(b.GetImportedBatten(), c.imported);
+        EXPECT_TRUE(b.IsDirty());
+    }
+}
+
+TEST(CSailBattenRecordTest, TruncatedRecordRaisesAnArchiveError)
+{
+    CSailBatten full;
+    std::vector<BYTE> bytes = Store(full);
+    bytes.resize(bytes.size() - 3);
+    CSailBatten b;
+    EXPECT_THROW(Load(b, bytes), CArchiveException);
+}
+
+TEST_F(BattenOnSail, CopyKeepsTheDesignAndStartsItsPocketAfresh)
+{
+    CSailBatten a(*main, true, 40.0, 120000, 85.0, 3000, 35.0);
+    a.SetWidth(5000);
+    a.SetMeasureLimits(1, 2);
+    a.SetSelected(true);
+    a.ExtraPatches().SetBandWidth(9000);
+    a.GetSection();
+    CSailBatten copy(a);
+    EXPECT_EQ(copy.GetSail(), main.get());
+    EXPECT_NE(copy.GetSection(), nullptr);
+    EXPECT_NE(copy.GetSection(), a.GetSection());
+    EXPECT_EQ(copy.GetStoredLength(), 120000);
+    EXPECT_EQ(copy.GetRoach(), 3000);
+    EXPECT_EQ(copy.GetWidth(), 5000);
+    EXPECT_EQ(copy.GetMeasureLimitMax(), 2);
+    EXPECT_FALSE(copy.GetSelected());
+    EXPECT_EQ(copy.ExtraPatches().GetBandWidth(), 0);
+    CBasicSail other;
+    CSailBatten moved(a, &other);
+    EXPECT_EQ(moved.GetSail(), &other);
+    EXPECT_EQ(moved.GetAngle(), 85.0);
+}
+
+// In angle mode the outer end stands off the leech point by the roach over the sine
+// of the angle, and by the roach itself at exactly 0 degrees.
+TEST_F(BattenOnSail, OuterEndStandsOffByTheRoachAlongTheBatten)
+{
+    ASSERT_TRUE(main->GetBattensUseAngle());
+    const Point3i C = main->GetClew();
+    const Point3i T = main->GetHeadAft();
+    const Point3d u = Point3d(T - C) / (T - C).norm();
+    for (double angle : {90.0, 30.0, 0.0, 120.0}) {
+        SCOPED_TRACE(angle);
+        CSailBatten b(*main, false, 50.0, 100000, angle, 4000);
+        const Point3i P = b.GetLeechPoint();
+        EXPECT_TRUE(testsupport::Near(Point3d(P), Point3d(C) + u * ((T - C).norm() * 0.5), 1.0));
+        const double want = angle == 0 ? 4000 : 4000 / std::sin(angle * kPi / 180);
+        EXPECT_NEAR((b.GetOuterEndPoint() - P).norm(), want, 1.5);
+        // The outer end lies aft of the straight leech for a positive roach.
+        const double side = (T - C).x * (b.GetOuterEndPoint() - C).z - (T - C).z * (b.GetOuterEndPoint() - C).x;
+        if (angle != 0)
+            EXPECT_GT(side, 0);
+    }
+}
+
+TEST_F(BattenOnSail, LeechPositionOfOneHundredSitsOnTheHeadAftPoint)
+{
+    CSailBatten b(*main, false, 100.0, 50000, 90.0, 0);
+    EXPECT_EQ(b.GetLeechPoint(), main->GetHeadAft());
+}
+
+TEST_F(BattenOnSail, IntermediateBattenWithoutRoachStillStandsOffTheLeech)
+{
+    // The sail's leech chain is empty until its surface is built, so the end stays
+    // where the batten put it.
+    CSailBatten b(*main, false, 50.0, 100000, 90.0, 0);
+    b.SetIsIntermediateBatten(true);
+    EXPECT_NEAR((b.GetOuterEndPoint() - b.GetLeechPoint()).norm(), 1000, 1.5);
+    CSailBatten plain(*main, false, 50.0, 100000, 90.0, 0);
+    EXPECT_EQ(plain.GetOuterEndPoint(), plain.GetLeechPoint());
+}
+
+TEST_F(BattenOnSail, OnlyTheSectionClearsTheDirtyFlag)
+{
+    CSailBatten b(*main, false, 50.0, 100000, 90.0, 2000);
+    b.GetLeechPoint();
+    b.GetOuterEndPoint();
+    b.GetLuffPosition();
+    EXPECT_TRUE(b.IsDirty());
+    CSailSection* s = b.GetSection();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(b.IsDirty());
+    EXPECT_TRUE(s->GetBatten());
+    EXPECT_GT(s->GetPosition(), 0.3);
+    EXPECT_LT(s->GetPosition(), 0.7);
+    b.SetRoach(3000);
+    EXPECT_TRUE(b.IsDirty());
+    EXPECT_TRUE(main->IsGeomDirty());
+    CSailBatten none;
+    EXPECT_EQ(none.GetSection(), nullptr);
+}
+
+TEST_F(BattenOnSail, SettersKeepTheirRanges)
+{
+    CSailBatten b(*main, false, 40.0, 100000, 90.0, 2000);
+    main->rebuild_surface();
+    ASSERT_FALSE(main->IsGeomDirty());
+    b.SetLeechPosition(101.0);
+    EXPECT_EQ(b.GetLeechPosition(), 40.0);
+    EXPECT_TRUE(main->IsGeomDirty());
+    b.SetLeechPosition(-1.0);
+    EXPECT_EQ(b.GetLeechPosition(), 40.0);
+    b.SetFootPosition(30.0);
+    b.SetFootPositionAbsAsDistanceFromClew(-5);
+    EXPECT_EQ(b.GetFootPosition(), 30.0);
+    const int d = b.GetFootPositionAbsAsDistanceFromClew();
+    b.SetFootPositionAbsAsDistanceFromClew(d);
+    EXPECT_NEAR(b.GetFootPosition(), 30.0, 1e-3);
+    const int abs = b.GetLeechPositionAbs(false);
+    b.SetLeechPositionAbs(abs, true);
+    EXPECT_NEAR(b.GetLeechPosition(), 60.0, 1e-3);
+    EXPECT_EQ(b.GetLeechPositionAbs(true) + b.GetLeechPositionAbs(false),
+              static_cast<int>((main->GetHead(false, MAST_MAX_BEND) - main->GetClew()).norm()));
+}
+
+TEST_F(BattenOnSail, LuffToFootFlagBringsFullAndIntermediateAndClearsOnlyItself)
+{
+    CSailBatten b(*main, false, 40.0, 100000, 90.0, 2000);
+    b.SetIsLuffFootBatten(true);
+    EXPECT_TRUE(b.IsFullBatten());
+    EXPECT_TRUE(b.GetIsIntermediateBatten());
+    EXPECT_EQ(b.GetRoach(), 0);
+    EXPECT_EQ(b.GetLeechFootPosition(), 0.0);
+    b.SetIsLuffFootBatten(false);
+    EXPECT_FALSE(b.GetIsLuffFootBatten());
+    EXPECT_TRUE(b.IsFullBatten());
+    EXPECT_TRUE(b.GetIsIntermediateBatten());
+    EXPECT_EQ(b.GetLeechFootPosition(), 140.0);
+}
+
+TEST(CSailBattenSpinnakerTest, EveryBattenOfASpinnakerIsIntermediate)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    for (SailKind kind : {SailKind::Spinnaker, SailKind::Asym}) {
+        std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
+        CSailBatten b(*sail, false, 40.0, 100000, 90.0, 0);
+        b.SetIsIntermediateBatten(false);
+        EXPECT_TRUE(b.GetIsIntermediateBatten());
+    }
+}
+
+TEST_F(BattenOnSail, AngleAtTheLuffIsTheSupplementOfTheHeadAngle)
+{
+    CSailBatten b(*main, false, 40.0, 100000, 90.0, 2000);
+    b.SetAngleLuff(90.0);
+    EXPECT_NEAR(b.GetAngleLuff(), 90.0, 1e-9);
+    const double atSquare = b.GetAngle();
+    EXPECT_GT(atSquare, 0.0);
+    EXPECT_LT(atSquare, 90.0);
+    b.SetAngle(atSquare + 10.0);
+    EXPECT_NEAR(b.GetAngleLuff(), 80.0, 1e-9);
+}
+
+TEST_F(BattenOnSail, ConvertingFromALineThatMissesTheLeechChangesNothing)
+{
+    CSailBatten b(*main, false, 40.0, 100000, 90.0, 2000);
+    const Point3i O = main->GetOrigin(MAST_MAX_BEND);
+    b.ConvertBatten(O + Point3i(1000, 0, 1000), O + Point3i(2000, 0, 2000));
+    EXPECT_EQ(b.GetLeechPosition(), 40.0);
+    EXPECT_EQ(b.GetRoach(), 2000);
+}
+
+// Two picked ends across the leech give the leech position where the line crosses it
+// and a roach whose outer end meets the leech-side end within the search's tolerance.
+TEST_F(BattenOnSail, ConvertingFromTwoEndsFindsItsLeechPositionAndRoach)
+{
+    const Point3i C = main->GetClew();
+    const Point3i T = main->GetHeadAft();
+    const Point3i X = C + Point3d(T - C) * 0.5;
+    const Point3i a = X + Point3i(-150000, 0, 0);
+    const Point3i b = X + Point3i(3000, 0, 0);
+    CSailBatten batten(*main, false, 20.0, 100000, 90.0, 0);
+    batten.ConvertBatten(a, b);
+    EXPECT_NEAR(batten.GetLeechPosition(), 50.0, 0.01);
+    EXPECT_NEAR((batten.GetOuterEndPoint() - a).norm(), (b - a).norm(), 10.0);
+    EXPECT_GT(batten.GetRoach(), 0);
+}
+
+} // namespace
