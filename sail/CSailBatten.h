@@ -8,8 +8,10 @@
 #include "platform/Object.h"
 
 #include <memory>
+#include <vector>
 
 class BattenPatchPanel;
+class MeshWriter;
 class CBasicSail;
 class CSailSection;
 
@@ -179,7 +181,28 @@ public:
     // Nothing changes when the line misses the straight leech.
     void ConvertBatten(Point3i a, Point3i b);
 
+    // ---- Output. Each brings the batten and a full batten's length up to date first.
+    // The batten's line on the surface from the leech side toward the luff, over its
+    // length (the whole line when full or with wholeLine), resampled to at least two
+    // points at about the spacing when the spacing is positive. New; the caller's.
+    Point3i* GetPoints3d(int& n, double spacing, bool wholeLine);
+    // The inner end measured along the surface; (0, 0, 0) when the surface gives no line.
+    Point3i GetInnerEndPointSurface();
+    // A tube of the batten's width and thickness in the current OpenGL context.
+    void DrawGL();
+    // Faces, the polyline "battens", or a polyface mesh, by the writer's mode.
+    void DrawMesh(MeshWriter& w);
+
 private:
+    // The section's leech point for an ordinary batten, else the outer end.
+    Point3i GetEndPoint();
+    // The surface line between the luff point and the end point, from the luff side;
+    // a vertical batten following the luff curve is bent like it when bend is set.
+    std::vector<Point3i> SurfaceLine(bool bend);
+    // Bends a vertical batten's surface points like the luff between their heights.
+    void BendLikeLuff(std::vector<Point3i>& pts);
+    // The arc length a partial batten keeps from its leech end.
+    double KeptLength(double lineLength);
     void CopyDesign(const CSailBatten& other);
     void UpdateLeechBatten();
     void UpdateImported();
