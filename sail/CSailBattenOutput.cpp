@@ -20,7 +20,8 @@ namespace {
 
 constexpr double kHalfPi = 1.570796326794895;
 
-std::vector<Point3i> Take(Point3i* raw, int n)
+// The count is read by reference, after the call that fills it has run.
+std::vector<Point3i> Take(Point3i* raw, const int& n)
 {
     std::unique_ptr<Point3i[]> owned(raw);
     if (owned == nullptr || n <= 0)
@@ -66,13 +67,18 @@ Oval MakeOval(double width, double thickness, const std::vector<Point3i>& line)
 
 Point3i CSailBatten::GetEndPoint()
 {
+    // The section is placed first: a batten the sail's build has not reached yet
+    // would otherwise end at its section's unplaced leech point.
     if (m_section != nullptr && !m_luffToFoot && !GetIsIntermediateBatten() && !m_imported)
-        return m_section->GetLeechPos();
+        return GetSection()->GetLeechPos();
     return m_outerEnd;
 }
 
 std::vector<Point3i> CSailBatten::SurfaceLine(bool bend)
 {
+    // The sail's surface is built before the batten is placed on its edges: a build
+    // during the line would leave the batten placed on the old edges.
+    m_sail->GetSurface(0);
     if (m_dirty)
         update_points();
     RefreshFullLength();
@@ -190,6 +196,7 @@ void CSailBatten::DrawGL()
 
 void CSailBatten::DrawMesh(MeshWriter& w)
 {
+    m_sail->GetSurface(0);
     if (m_dirty)
         update_points();
     RefreshFullLength();

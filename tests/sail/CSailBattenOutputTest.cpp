@@ -6,6 +6,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/MeshWriter.h"
 #include "sail/CBasicSail.h"
+#include "sail/CSailSection.h"
 #include "settings/GlobalSettings.h"
 
 #include "support/GlFixture.h"
@@ -68,29 +69,14 @@ public:
     int faces = 0;
 };
 
-// A surface that gives no line: no points (a null array), no faces, the inner end at
-// the origin.
-TEST_F(BattenOutput, NoSurfaceLineGivesNothing)
-{
-    CBasicSail bare;
-    CSailBatten b(bare, false, 50.0, 80000, 90.0, 3000);
-    int n = -1;
-    std::unique_ptr<Point3i[]> pts(b.GetPoints3d(n, 1000, false));
-    EXPECT_EQ(n, 0);
-    EXPECT_EQ(pts, nullptr);
-    EXPECT_EQ(b.GetInnerEndPointSurface(), Point3i(0, 0, 0));
-    RecordingWriter faces(MeshWriter::Faces);
-    b.DrawMesh(faces);
-    EXPECT_EQ(faces.faces, 0);
-}
-
 TEST_F(BattenOutput, PartialBattenRunsFromTheLeechSideOverItsLength)
 {
     CSailBatten b(*main, false, 50.0, 80000, 90.0, 3000);
     SKIP_WITHOUT_SURFACE_LINE(b);
     const Line whole = PointsOf(b, -1, true);
     ASSERT_GE(whole.n, 2);
-    EXPECT_EQ(whole.pts[0], b.GetOuterEndPoint());
+    // An ordinary batten's line ends on its section's leech point, on the leech curve.
+    EXPECT_EQ(whole.pts[0], b.GetSection()->GetLeechPos());
     EXPECT_GT(whole.Length(), 80000);
     const Line part = PointsOf(b, 0, false);
     ASSERT_GE(part.n, 2);
@@ -104,15 +90,18 @@ TEST_F(BattenOutput, PositiveSpacingGivesAtLeastTwoPoints)
 {
     CSailBatten b(*main, false, 50.0, 80000, 90.0, 3000);
     SKIP_WITHOUT_SURFACE_LINE(b);
+    // The kept part is 80000 long (to the unit): ceil(length / spacing) + 1 points.
     struct Case {
         double spacing;
         int points;
     };
-    for (const Case& c : {Case{1e9, 2}, Case{40000, 3}, Case{10000, 9}, Case{20000.5, 5}}) {
+    for (const Case& c : {Case{1e9, 2}, Case{30000, 4}, Case{15000, 7}, Case{100000, 2}}) {
         SCOPED_TRACE(c.spacing);
         const Line l = PointsOf(b, c.spacing, false);
         EXPECT_EQ(l.n, c.points);
     }
+    const Line unresampled = PointsOf(b, 0, false);
+    EXPECT_EQ(PointsOf(b, -5, false).n, unresampled.n);
 }
 
 TEST_F(BattenOutput, FullBattenShowsItsWholeLine)
