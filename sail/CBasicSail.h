@@ -827,6 +827,9 @@ public:
     // Luff-to-foot battens first in foot order, then the leech battens from the clew.
     void SortBattens();
     void SetBattensFollowLuffCurve(bool on);
+    // The 2D design views' scale (screen pixels per model unit), with GetVOffset.
+    double GetVRenderScale() const { return m_vRenderScale; }
+    void SetVRenderScale(double s) { m_vRenderScale = s; }
     // A batten finds its luff point at a height the way the sail's own edges do.
     friend class CSailBatten;
     std::vector<CSailReefPoint*>& GetReefingPoints() { return m_reefPoints; }

@@ -3,14 +3,18 @@
 // Its derived points on the sail come with the batten geometry.
 #pragma once
 
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
+#include "geometry/ViewAxisType.h"
 #include "geometry/selectPoint.h"
 #include "platform/Object.h"
 
+#include <list>
 #include <memory>
 #include <vector>
 
 class BattenPatchPanel;
+class CDC;
 class MeshWriter;
 class CBasicSail;
 class CSailSection;
@@ -192,6 +196,19 @@ public:
     void DrawGL();
     // Faces, the polyline "battens", or a polyface mesh, by the writer's mode.
     void DrawMesh(MeshWriter& w);
+
+    // ---- The 2D design editor's side view (the only view that shows battens): the
+    // ---- batten line with its three handles appended to the list (new, the list
+    // ---- owner's): 0 the inner end, 1 the section's leech point (roach), 2 the leech point.
+    void Draw(CDC* dc, ViewAxisType_t axis, int width, int height, std::list<selectPoint*>& handles);
+    // Draws nothing.
+    void Draw(CDC* dc, int width, int height);
+    // Drags the picked handle to the mouse (screen pixels).
+    void UpdateUI(selectPoint* picked, Point2i mouse, bool mirrored, double unused);
+    // The leech or foot position at the model point m; false when m lies beyond that
+    // edge (the position is then clamped to 0 or 100).
+    bool update_ui_leech(Point3i m);
+    bool update_ui_foot(Point3i m);
 
 private:
     // The section's leech point for an ordinary batten, else the outer end.
