@@ -260,6 +260,38 @@ TEST_F(BattenOnSail, LuffToFootFlagBringsFullAndIntermediateAndClearsOnlyItself)
     EXPECT_EQ(b.GetLeechFootPosition(), 140.0);
 }
 
+TEST_F(BattenOnSail, LengthFromTheFullLengthSwitchesBackToTheSameLength)
+{
+    CSailBatten b(*main, false, 40.0, 90000, 90.0, 2000);
+    b.SetUseLengthFromFull(true);
+    const int full = b.CalculateFullBattenLength();
+    EXPECT_EQ(b.GetStoredLength(), full - 90000);
+    b.SetUseLengthFromFull(true);
+    EXPECT_EQ(b.GetStoredLength(), full - 90000);
+    b.SetUseLengthFromFull(false);
+    EXPECT_EQ(b.GetStoredLength(), 90000);
+    CSailBatten none;
+    EXPECT_EQ(none.CalculateFullBattenLength(), 0);
+}
+
+TEST_F(BattenOnSail, LuffDistancesOnlyForAVerticalBatten)
+{
+    CSailBatten b(*main, false, 40.0, 90000, 90.0, 2000);
+    b.GetLeechPoint();
+    ASSERT_FALSE(b.GetVertBatten());
+    double inner = -1;
+    double outer = -2;
+    Point3i p(1, 2, 3);
+    Point3i q(4, 5, 6);
+    Point3i r(7, 8, 9);
+    Point3i t(10, 11, 12);
+    EXPECT_FALSE(b.GetLuffDistances(inner, outer, p, q, r, t));
+    EXPECT_EQ(inner, -1);
+    EXPECT_EQ(outer, -2);
+    EXPECT_EQ(p, Point3i(1, 2, 3));
+    EXPECT_EQ(t, Point3i(10, 11, 12));
+}
+
 TEST(CSailBattenSpinnakerTest, EveryBattenOfASpinnakerIsIntermediate)
 {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
