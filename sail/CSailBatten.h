@@ -213,6 +213,9 @@ public:
 private:
     // The section's leech point for an ordinary batten, else the outer end.
     Point3i GetEndPoint();
+    // The sail built, the batten placed and a full batten's length measured; the end
+    // point of its line.
+    Point3i PrepareOutput();
     // The surface line between the luff point and the end point, from the luff side;
     // a vertical batten following the luff curve is bent like it when bend is set.
     std::vector<Point3i> SurfaceLine(bool bend);

@@ -74,15 +74,20 @@ Point3i CSailBatten::GetEndPoint()
     return m_outerEnd;
 }
 
-std::vector<Point3i> CSailBatten::SurfaceLine(bool bend)
+Point3i CSailBatten::PrepareOutput()
 {
     // The sail's surface is built before the batten is placed on its edges: a build
-    // during the line would leave the batten placed on the old edges.
+    // during the output would leave the batten placed on the old edges.
     m_sail->GetSurface(0);
     if (m_dirty)
         update_points();
     RefreshFullLength();
-    const Point3i end = GetEndPoint();
+    return GetEndPoint();
+}
+
+std::vector<Point3i> CSailBatten::SurfaceLine(bool bend)
+{
+    const Point3i end = PrepareOutput();
     int n = 0;
     if (m_vertical) {
         std::vector<Point3i> pts = Take(m_sail->GetSurface(0).GetSurfacePoints(m_luffPoint, end, n), n);
@@ -196,11 +201,7 @@ void CSailBatten::DrawGL()
 
 void CSailBatten::DrawMesh(MeshWriter& w)
 {
-    m_sail->GetSurface(0);
-    if (m_dirty)
-        update_points();
-    RefreshFullLength();
-    const Point3i end = GetEndPoint();
+    const Point3i end = PrepareOutput();
     int n = 0;
     SailSurface& surface = m_sail->GetSurface(0);
     std::vector<Point3i> line = Take(m_vertical ? surface.GetSurfacePoints(m_luffPoint, end, n)
