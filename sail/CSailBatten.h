@@ -213,6 +213,9 @@ public:
 private:
     // The section's leech point for an ordinary batten, else the outer end.
     Point3i GetEndPoint();
+    // Where the section line through the outer end meets the luff, on a sail with
+    // sections parallel to its foot; false on other sails or without a crossing.
+    bool SectionLuffPoint(Point3i& out);
     // The sail built, the batten placed and a full batten's length measured; the end
     // point of its line.
     Point3i PrepareOutput();

@@ -22,6 +22,8 @@ constexpr int kSideView = 2;
 // Handle pick radius in pixels and the editor's object kind of a batten.
 constexpr int kPickRadius = 3;
 constexpr int kBattenObject = 1;
+// The length of the line that stands for a section line through the outer end.
+constexpr double kFarAlongSection = 10000;
 
 // The editor's transform of a model point.
 struct SideView {
@@ -81,6 +83,42 @@ void CSailBatten::Draw(CDC* dc, ViewAxisType_t axis, int /*width*/, int /*height
     }
     const Point2i outer = view.Screen(m_outerEnd);
     UiUtils::DrawMarker(dc, outer.x, outer.y, RGB(255, 0, 0), -1);
+    Point3i luffEnd;
+    if (SectionLuffPoint(luffEnd)) {
+        const Point2i at = view.Screen(luffEnd);
+        UiUtils::DrawMarker(dc, at.x, at.y, RGB(255, 0, 0), -1);
+    }
+}
+
+bool CSailBatten::SectionLuffPoint(Point3i& out)
+{
+    CBasicSail& sail = *m_sail;
+    if (!sail.GetFootParallel())
+        return false;
+    const Point3i O = sail.GetOrigin(MAST_MAX_BEND);
+    const Point3i C = sail.GetClew();
+    const Point3i Hd = sail.GetHead(true, MAST_MAX_BEND);
+    // The section line runs through the outer end parallel to the straight foot.
+    auto along = [this](const Point3i& from, const Point3i& to) {
+        return m_outerEnd + Point3d(to - from) * (kFarAlongSection / (to - from).norm());
+    };
+    auto cross = [this](const Point3i& a, const Point3i& b, const Point3i& far, Point3i& hit) {
+        return GeomUtil::LinePlaneIntersect(a, b, Point2d(m_outerEnd.x, m_outerEnd.z), Point2d(far.x, far.z), hit);
+    };
+    const Point3i far = along(C, O);
+    if (sail.GetSailType() == CBasicSail::Gaff || sail.GetSailType() == CBasicSail::Dhow) {
+        const Point3i throat = sail.GetThroat();
+        return cross(O, throat, far, out) || cross(throat, Hd, far, out);
+    }
+    Point3i X;
+    if (!cross(O, Hd, far, X))
+        return false;
+    // Then along the section line from that luff point to the leech at its height.
+    const Point3i leech = sail.GetSimpleLeechAt(sail.HeightToLuffPos(X), 0);
+    out = X;
+    if (leech != X)
+        cross(O, Hd, along(leech, X), out);
+    return true;
 }
 
 void CSailBatten::UpdateUI(selectPoint* picked, Point2i mouse, bool mirrored, double /*unused*/)

@@ -83,6 +83,31 @@ TEST_F(BattenEditor, OnlyTheSideViewShowsTheBattenAndItsHandles)
     EXPECT_EQ(canvas.OfKind(Kind::Polyline)[0].pen.colour, platform::Rgba(255, 0, 0, 255));
 }
 
+// With sections parallel to the foot a fifth, red marker shows where the batten's
+// section line meets the straight luff.
+TEST_F(BattenEditor, FootParallelSailMarksTheSectionAtTheLuff)
+{
+    main->SetFootParallel(true);
+    CSailBatten b(*main, false, 50.0, 100000, 90.0, 3000);
+    platform::RecordingCanvas canvas;
+    CDC dc(&canvas);
+    b.Draw(&dc, static_cast<ViewAxisType_t>(2), 640, 480, handles);
+    const auto markers = canvas.OfKind(Kind::FillEllipse);
+    ASSERT_EQ(markers.size(), 5u);
+    const Point3i O = main->GetOrigin(MAST_MAX_BEND);
+    const Point3i H = main->GetHead(true, MAST_MAX_BEND);
+    const auto& r = markers.back().rect;
+    const double cx = r.x + r.width / 2;
+    const double cy = r.y + r.height / 2;
+    // On the straight luff line in the picture, between tack and head.
+    const Point2i sO = Screen(O);
+    const Point2i sH = Screen(H);
+    const double t = (cy - sO.y) / (sH.y - sO.y);
+    EXPECT_GT(t, 0.2);
+    EXPECT_LT(t, 0.8);
+    EXPECT_NEAR(cx, sO.x + t * (sH.x - sO.x), 1.5);
+}
+
 TEST_F(BattenEditor, RoachHandleDraggedToTheLuffSideGivesANegativeRoach)
 {
     CSailBatten b(*main, false, 50.0, 100000, 90.0, 3000);
