@@ -315,10 +315,14 @@ int CSailBatten::CalculateFullBattenLength()
 {
     if (m_section == nullptr)
         return 0;
+    // Measured on the built surface between the luff point and the leech point of the
+    // placed section: a section the sail's build has not placed yet has no leech point
+    // of this batten.
+    m_sail->GetSurface(0);
+    const Point3i leech = GetSection()->GetLeechPos();
     int n = 0;
-    const Point3i F = GetLuffPoint();
     std::unique_ptr<Point3i[]> line(
-        m_sail->GetCrossCutPoints(m_sectionPosition * 100, m_leechPosition, F, m_section->GetLeechPos(), n));
+        m_sail->GetCrossCutPoints(m_sectionPosition * 100, m_leechPosition, GetLuffPoint(), leech, n));
     return truncate(GeomUtil::SumLength(line.get(), n));
 }
 
