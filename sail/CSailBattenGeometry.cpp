@@ -482,6 +482,8 @@ bool CSailBatten::GetLuffDistances(double& innerDist, double& outerDist, Point3i
 void CSailBatten::ConvertBatten(Point3i a, Point3i b)
 {
     CBasicSail& sail = *m_sail;
+    // The surface's clew corner is read below: the sail is built first.
+    sail.GetSurface(0);
     const Point3i O = sail.GetOrigin(MAST_MAX_BEND);
     const Point3i T = sail.GetRoachInnerEnd() ? sail.GetHead(true, MAST_MAX_BEND) : sail.GetHeadAft();
     const Point3i Hd = sail.GetHead(true, MAST_MAX_BEND);

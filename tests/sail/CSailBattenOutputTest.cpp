@@ -36,19 +36,6 @@ Line PointsOf(CSailBatten& b, double spacing, bool whole)
     return l;
 }
 
-// Until the sail builds its surface through its sections the surface gives no line
-// across it, and the tests that measure the line wait for it.
-bool SurfaceGivesALine(CSailBatten& b)
-{
-    int n = 0;
-    std::unique_ptr<Point3i[]> pts(b.GetPoints3d(n, -1, true));
-    return n >= 2;
-}
-
-#define SKIP_WITHOUT_SURFACE_LINE(b)                                                                                   \
-    if (!SurfaceGivesALine(b))                                                                                         \
-    GTEST_SKIP() << "the sail's surface gives no line across it yet"
-
 struct BattenOutput : ::testing::Test {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
@@ -72,7 +59,6 @@ public:
 TEST_F(BattenOutput, PartialBattenRunsFromTheLeechSideOverItsLength)
 {
     CSailBatten b(*main, false, 50.0, 80000, 90.0, 3000);
-    SKIP_WITHOUT_SURFACE_LINE(b);
     const Line whole = PointsOf(b, -1, true);
     ASSERT_GE(whole.n, 2);
     // An ordinary batten's line ends on its section's leech point, on the leech curve.
@@ -89,7 +75,6 @@ TEST_F(BattenOutput, PartialBattenRunsFromTheLeechSideOverItsLength)
 TEST_F(BattenOutput, PositiveSpacingGivesAtLeastTwoPoints)
 {
     CSailBatten b(*main, false, 50.0, 80000, 90.0, 3000);
-    SKIP_WITHOUT_SURFACE_LINE(b);
     // The kept part is 80000 long (to the unit): ceil(length / spacing) + 1 points.
     struct Case {
         double spacing;
@@ -107,7 +92,6 @@ TEST_F(BattenOutput, PositiveSpacingGivesAtLeastTwoPoints)
 TEST_F(BattenOutput, FullBattenShowsItsWholeLine)
 {
     CSailBatten b(*main, true, 50.0, 0, 90.0, 3000);
-    SKIP_WITHOUT_SURFACE_LINE(b);
     const Line l = PointsOf(b, -1, false);
     ASSERT_GE(l.n, 2);
     EXPECT_EQ(l.pts[l.n - 1], b.GetLuffPoint());
@@ -118,7 +102,6 @@ TEST_F(BattenOutput, FullBattenShowsItsWholeLine)
 TEST_F(BattenOutput, ExporterReceivesFacesALineOrAMeshByItsMode)
 {
     CSailBatten b(*main, true, 50.0, 0, 90.0, 3000);
-    SKIP_WITHOUT_SURFACE_LINE(b);
     RecordingWriter lines(MeshWriter::Lines);
     b.DrawMesh(lines);
     ASSERT_EQ(lines.log.size(), 1u);
@@ -152,7 +135,6 @@ TEST_F(BattenGl, TubeIsDrawnInTheBattenColour)
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
     CSailBatten b(*main, false, 50.0, 80000, 90.0, 3000);
-    SKIP_WITHOUT_SURFACE_LINE(b);
     GlobalSettings* settings = GetGlobalSettings();
     const colourRef saved = settings->Get3DBattenColour();
     settings->Set3DBattenColour(colourRef(1.0f, 0.0f, 0.0f));

@@ -328,9 +328,6 @@ TEST_F(BattenOnSail, ConvertingFromALineThatMissesTheLeechChangesNothing)
 // and a roach whose outer end meets the leech-side end within the search's tolerance.
 TEST_F(BattenOnSail, ConvertingFromTwoEndsFindsItsLeechPositionAndRoach)
 {
-    main->GetSurface(0);
-    if (main->GetClewSurface() == Point3i())
-        GTEST_SKIP() << "the sail's surface is not built yet: its clew corner is unknown";
     const Point3i C = main->GetClew();
     const Point3i T = main->GetHeadAft();
     const Point3i X = C + Point3d(T - C) * 0.5;
