@@ -4,6 +4,7 @@
 #include "sail/CSailBatten.h"
 
 #include "ReferenceDesigns.h"
+#include "geometry/LeechCurve.h"
 #include "patches/BattenPatchPanel.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
@@ -191,15 +192,40 @@ TEST_F(BattenOnSail, LeechPositionOfOneHundredSitsOnTheHeadAftPoint)
     EXPECT_EQ(b.GetLeechPoint(), main->GetHeadAft());
 }
 
+// An intermediate batten without roach still stands 10 mm off the leech point, so
+// that its line gives a plane to find the leech curve with: on the bare sail (no leech
+// curve yet) the end stays there, on the built main it lands on the leech curve.
 TEST_F(BattenOnSail, IntermediateBattenWithoutRoachStillStandsOffTheLeech)
 {
-    // The sail's leech chain is empty until its surface is built, so the end stays
-    // where the batten put it.
-    CSailBatten b(*main, false, 50.0, 100000, 90.0, 0);
-    b.SetIsIntermediateBatten(true);
-    EXPECT_NEAR((b.GetOuterEndPoint() - b.GetLeechPoint()).norm(), 1000, 1.5);
+    CBasicSail bare;
+    CSailBatten off(bare, false, 50.0, 100000, 90.0, 0);
+    off.SetIsIntermediateBatten(true);
+    EXPECT_NEAR((off.GetOuterEndPoint() - off.GetLeechPoint()).norm(), 1000, 1.5);
     CSailBatten plain(*main, false, 50.0, 100000, 90.0, 0);
     EXPECT_EQ(plain.GetOuterEndPoint(), plain.GetLeechPoint());
+
+    main->GetSurface(0);
+    CSailBatten b(*main, false, 50.0, 100000, 90.0, 0);
+    b.SetIsIntermediateBatten(true);
+    const Point3i E = b.GetOuterEndPoint();
+    EXPECT_NE(E, b.GetLeechPoint());
+    EXPECT_TRUE(testsupport::Near(Point3d(E), Point3d(main->GetLeechBCurve().GetPointAtZ(E.z)), 2.0));
+}
+
+// A full batten aimed down at the foot ends there and stands vertical.
+TEST_F(BattenOnSail, FullBattenMissingTheLuffEndsOnTheFoot)
+{
+    main->GetSurface(0);
+    CSailBatten across(*main, true, 50.0, 0, 90.0, 0);
+    across.GetLuffPoint();
+    EXPECT_FALSE(across.GetVertBatten());
+    EXPECT_EQ(across.GetInnerEndPoint(), across.GetLuffPoint());
+
+    CSailBatten down(*main, true, 10.0, 0, 160.0, 0);
+    const Point3i foot = down.GetLuffPoint();
+    EXPECT_TRUE(down.GetVertBatten());
+    EXPECT_LT(foot.z, main->GetClew().z + 20000);
+    EXPECT_GT(foot.x, main->GetOrigin(MAST_MAX_BEND).x + 10000);
 }
 
 TEST_F(BattenOnSail, OnlyTheSectionClearsTheDirtyFlag)
