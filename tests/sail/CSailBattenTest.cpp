@@ -226,6 +226,18 @@ TEST_F(BattenOnSail, FullBattenMissingTheLuffEndsOnTheFoot)
     EXPECT_TRUE(down.GetVertBatten());
     EXPECT_LT(foot.z, main->GetClew().z + 20000);
     EXPECT_GT(foot.x, main->GetOrigin(MAST_MAX_BEND).x + 10000);
+    // A vertical batten measures both its ends from the luff over the surface.
+    double inner = 0;
+    double outer = 0;
+    Point3i innerLuff;
+    Point3i innerEnd;
+    Point3i outerLuff;
+    Point3i outerEnd;
+    ASSERT_TRUE(down.GetLuffDistances(inner, outer, innerLuff, innerEnd, outerLuff, outerEnd));
+    EXPECT_EQ(innerEnd, down.GetInnerEndPoint());
+    EXPECT_GE(inner, (innerEnd - innerLuff).norm() - 1);
+    EXPECT_GE(outer, (outerEnd - outerLuff).norm() - 1);
+    EXPECT_GT(outer, inner);
 }
 
 TEST_F(BattenOnSail, OnlyTheSectionClearsTheDirtyFlag)
