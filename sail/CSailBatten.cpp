@@ -176,7 +176,8 @@ void CSailBatten::SetIsLuffFootBatten(bool on)
 void CSailBatten::SetFootPositionAbsAsDistanceFromClew(int d)
 {
     const double D = (m_sail->GetClew() - m_sail->GetOrigin(MAST_MAX_BEND)).norm();
-    if (d >= 0 && d <= D)
+    // A sail whose clew stands on its tack has no foot to place the batten along.
+    if (D > 0 && d >= 0 && d <= D)
         m_footPosition = 100 - d / D * 100;
 }
 
@@ -248,6 +249,21 @@ void CSailBatten::Serialize(CArchive& ar)
         return;
     }
     const UINT schema = ar.GetObjectSchema();
+    // The record is read whole before the batten takes it: a record that breaks off
+    // leaves the batten as it was.
+    CSailBatten staged;
+    staged.CopyDesign(*this);
+    staged.LoadFields(ar, schema);
+    CopyDesign(staged);
+    // Older records hold no pocket: the batten keeps its own.
+    if (schema >= 10)
+        m_pocket.swap(staged.m_pocket);
+    if (IsSpinnakerType())
+        m_intermediate = true;
+}
+
+void CSailBatten::LoadFields(CArchive& ar, UINT schema)
+{
     ar >> m_full >> m_leechPosition >> m_luffPosition;
     if (schema >= 2) {
         ar >> m_length >> m_angle >> m_roach;
@@ -276,6 +292,4 @@ void CSailBatten::Serialize(CArchive& ar)
         m_pocket->Serialize(ar);
     if (schema >= 11)
         ar >> m_imported;
-    if (IsSpinnakerType())
-        m_intermediate = true;
 }

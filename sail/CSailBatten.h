@@ -227,6 +227,8 @@ private:
     // The arc length a partial batten keeps from its leech end.
     double KeptLength(double lineLength);
     void CopyDesign(const CSailBatten& other);
+    // The stored rows of that schema, straight into this batten.
+    void LoadFields(CArchive& ar, UINT schema);
     void UpdateLeechBatten();
     void UpdateImported();
     void UpdateLuffFoot();

@@ -129,13 +129,23 @@ TEST(CSailBattenRecordTest, OlderSchemasReadTheirOwnRows)
     }
 }
 
-TEST(CSailBattenRecordTest, TruncatedRecordRaisesAnArchiveError)
+// A record that breaks off raises the archive error and leaves the batten as it was,
+// its pocket included.
+TEST(CSailBattenRecordTest, TruncatedRecordRaisesAnArchiveErrorAndChangesNothing)
 {
-    CSailBatten full;
-    std::vector<BYTE> bytes = Store(full);
+    CBasicSail sail;
+    CSailBatten stored(sail, true, 60.0, 120000, 80.0, 2500);
+    stored.ExtraPatches().SetBandWidth(3000);
+    std::vector<BYTE> bytes = Store(stored);
     bytes.resize(bytes.size() - 3);
-    CSailBatten b;
+    CSailBatten b(sail, false, 30.0, 50000, 90.0, 1000);
+    b.ExtraPatches().SetBandWidth(7000);
     EXPECT_THROW(Load(b, bytes), CArchiveException);
+    EXPECT_FALSE(b.IsFullBatten());
+    EXPECT_EQ(b.GetLeechPosition(), 30.0);
+    EXPECT_EQ(b.GetStoredLength(), 50000);
+    EXPECT_EQ(b.GetRoach(), 1000);
+    EXPECT_EQ(b.ExtraPatches().GetBandWidth(), 7000);
 }
 
 TEST_F(BattenOnSail, CopyKeepsTheDesignAndStartsItsPocketAfresh)
