@@ -54,6 +54,16 @@ void CSailZone::DrawLeechMark(Point3i at, double size, const char* text)
     m_details.push_back(MakeDetail(Detail::LeechMark, &at, 1, size, text));
 }
 
+void CSailZone::DrawFootMark(Point3i at, double size, const char* text)
+{
+    m_details.push_back(MakeDetail(Detail::FootMark, &at, 1, size, text));
+}
+
+void CSailZone::DrawDetailCross(Point3i at, double size)
+{
+    m_details.push_back(MakeDetail(Detail::Cross, &at, 1, size, nullptr));
+}
+
 void CSailZone::DrawDetailText(Point3i at, const char* text)
 {
     m_details.push_back(MakeDetail(Detail::Text, &at, 1, 0.0, text));

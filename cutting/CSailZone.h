@@ -37,7 +37,7 @@ public:
     // ---- kept in the order given until the zone's panels take them. The points are
     // ---- copied; the caller keeps its arrays.
     struct Detail {
-        enum Kind { Line, LuffMark, LeechMark, Text, SeamIntersects };
+        enum Kind { Line, LuffMark, LeechMark, Text, SeamIntersects, FootMark, Cross };
         Kind kind = Line;
         std::vector<Point3i> points;
         // A line's width, a mark's size.
@@ -51,6 +51,9 @@ public:
     void DrawLineDetail(Point3i* points, int n, double width, int lineType);
     void DrawLuffMark(Point3i at, double size, const char* text);
     void DrawLeechMark(Point3i at, double size, const char* text);
+    void DrawFootMark(Point3i at, double size, const char* text);
+    // A cross of that size marking one point.
+    void DrawDetailCross(Point3i at, double size);
     void DrawDetailText(Point3i at, const char* text);
     void DrawDetailPointSeamIntersects(Point3i* points, int n, std::vector<int> flags);
     const std::vector<Detail>& GetDetails() const { return m_details; }

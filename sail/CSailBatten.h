@@ -15,6 +15,7 @@
 
 class BattenPatchPanel;
 class CDC;
+class CSailCuttingPattern;
 class MeshWriter;
 class CBasicSail;
 class CSailSection;
@@ -196,6 +197,12 @@ public:
     void DrawGL();
     // Faces, the polyline "battens", or a polyface mesh, by the writer's mode.
     void DrawMesh(MeshWriter& w);
+
+    // Pocket marks for the developed panels, through the pattern's root zone: the
+    // batten line (whole, its ends, or a cross at its leech end, by the settings), a
+    // leech or foot mark labelled with number when detail text is on, and a luff mark
+    // for a full batten.
+    void DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail, int number);
 
     // ---- The 2D design editor's side view (the only view that shows battens): the
     // ---- batten line with its three handles appended to the list (new, the list
