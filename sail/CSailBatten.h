@@ -16,6 +16,9 @@
 class BattenPatchPanel;
 class CDC;
 class CSailCuttingPattern;
+namespace Gdiplus {
+class Graphics;
+}
 class MeshWriter;
 class CBasicSail;
 class CSailSection;
@@ -208,6 +211,10 @@ public:
     // ---- batten line with its three handles appended to the list (new, the list
     // ---- owner's): 0 the inner end, 1 the section's leech point (roach), 2 the leech point.
     void Draw(CDC* dc, ViewAxisType_t axis, int width, int height, std::list<selectPoint*>& handles);
+    // The same in a GDI+ view: the line runs to the end point; handles and markers only
+    // when a list is given, the roach handle only for an ordinary batten.
+    void Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, int width, int height, std::list<selectPoint*>* handles,
+              bool mirrored);
     // Draws nothing.
     void Draw(CDC* dc, int width, int height);
     // Drags the picked handle to the mouse (screen pixels).

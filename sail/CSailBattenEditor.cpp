@@ -5,6 +5,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
+#include "platform/GdiPlus.h"
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
@@ -47,6 +48,8 @@ SideView ViewOf(const CBasicSail& sail, bool mirrored)
 
 Point2d D(const Point2i& p) { return Point2d(p.x, p.y); }
 
+Gdiplus::Color Opaque(const colourRef& c) { return Gdiplus::Color(255, c.GetRedb(), c.GetGreenb(), c.GetBlueb()); }
+
 } // namespace
 
 void CSailBatten::Draw(CDC* /*dc*/, int /*width*/, int /*height*/) {}
@@ -87,6 +90,45 @@ void CSailBatten::Draw(CDC* dc, ViewAxisType_t axis, int /*width*/, int /*height
     if (SectionLuffPoint(luffEnd)) {
         const Point2i at = view.Screen(luffEnd);
         UiUtils::DrawMarker(dc, at.x, at.y, RGB(255, 0, 0), -1);
+    }
+}
+
+void CSailBatten::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, int /*width*/, int /*height*/,
+                       std::list<selectPoint*>* handles, bool mirrored)
+{
+    if (static_cast<int>(axis) != kSideView)
+        return;
+    if (m_dirty)
+        update_points();
+    RefreshFullLength();
+    const SideView view = ViewOf(*m_sail, mirrored);
+    const Point2i inner = view.Screen(m_innerEnd);
+    const Point2i end = view.Screen(GetEndPoint());
+    const Point2i leech = view.Screen(m_leechPoint);
+    Gdiplus::Pen pen(Gdiplus::Color(m_selected ? 0xFFFF0000u : 0xFF0000FFu), 1.0f);
+    g.DrawLine(&pen, inner.x, inner.y, end.x, end.y);
+    if (handles == nullptr)
+        return;
+    const GlobalSettings* settings = GetGlobalSettings();
+    const int radius = settings->GetSelectPointDisplayRadius();
+    const Point2i at[3] = {inner, end, leech};
+    const bool roachHandle = !m_luffToFoot && !GetIsIntermediateBatten();
+    for (int i = 0; i < 3; ++i) {
+        if (i != 1 || roachHandle)
+            handles->push_back(new selectPoint(at[i], Point2d(0, 0), radius, m_number,
+                                               static_cast<axis_type>(i == 0 ? 0 : 1),
+                                               static_cast<object_type>(kBattenObject), i));
+        const bool picked = m_selected && m_handle.subIndex == i;
+        Gdiplus::Color colour = Opaque(picked ? settings->GetSelectPointColour() : settings->GetDataCPColour());
+        UiUtils::DrawMarker(g, at[i].x, at[i].y, colour, radius);
+    }
+    Gdiplus::Color red(0xFFFF0000u);
+    const Point2i outer = view.Screen(m_outerEnd);
+    UiUtils::DrawMarker(g, outer.x, outer.y, red, radius);
+    Point3i luffEnd;
+    if (!m_luffToFoot && SectionLuffPoint(luffEnd)) {
+        const Point2i p = view.Screen(luffEnd);
+        UiUtils::DrawMarker(g, p.x, p.y, red, radius);
     }
 }
 

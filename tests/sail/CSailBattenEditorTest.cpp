@@ -5,6 +5,7 @@
 #include "ReferenceDesigns.h"
 #include "geometry/selectPoint.h"
 #include "platform/Dc.h"
+#include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
 #include "sail/CBasicSail.h"
 
@@ -81,6 +82,32 @@ TEST_F(BattenEditor, OnlyTheSideViewShowsTheBattenAndItsHandles)
     b.SetSelected(true);
     b.Draw(&dc, static_cast<ViewAxisType_t>(2), 640, 480, handles);
     EXPECT_EQ(canvas.OfKind(Kind::Polyline)[0].pen.colour, platform::Rgba(255, 0, 0, 255));
+}
+
+// The GDI+ view draws the line alone without a list; an intermediate batten has no
+// roach handle there, though its marker is drawn.
+TEST_F(BattenEditor, GdiPlusViewAddsHandlesOnlyWithAList)
+{
+    CSailBatten b(*main, false, 50.0, 100000, 90.0, 3000);
+    b.SetIsIntermediateBatten(true);
+    platform::RecordingCanvas canvas;
+    {
+        Gdiplus::Graphics g(&canvas);
+        b.Draw(g, static_cast<ViewAxisType_t>(2), 640, 480, nullptr, false);
+    }
+    ASSERT_EQ(canvas.Primitives().size(), 1u);
+    EXPECT_EQ(canvas.Primitives()[0].pen.colour, platform::Rgba(0, 0, 255, 255));
+    EXPECT_EQ(canvas.Primitives()[0].points.back(), platform::PointD(Screen(b.GetOuterEndPoint()).x,
+                                                                      Screen(b.GetOuterEndPoint()).y));
+    canvas.Reset();
+    {
+        Gdiplus::Graphics g(&canvas);
+        b.Draw(g, static_cast<ViewAxisType_t>(2), 640, 480, &handles, false);
+    }
+    ASSERT_EQ(handles.size(), 2u);
+    EXPECT_EQ(handles.front()->subIndex, 0);
+    EXPECT_EQ(handles.back()->subIndex, 2);
+    EXPECT_EQ(canvas.OfKind(Kind::FillEllipse).size(), 4u);
 }
 
 // With sections parallel to the foot a fifth, red marker shows where the batten's
