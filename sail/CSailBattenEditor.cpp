@@ -9,6 +9,7 @@
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
+#include "sail/detail/SideView.h"
 #include "settings/GlobalSettings.h"
 
 #include <cmath>
@@ -31,11 +32,7 @@ struct SideView {
     double sx;
     double s;
     Point2i origin;
-    Point2i Screen(const Point3i& p) const
-    {
-        return Point2i(static_cast<int>(std::floor(p.x * sx + origin.x + 0.5)),
-                       static_cast<int>(std::floor(origin.y - p.z * s + 0.5)));
-    }
+    Point2i Screen(const Point3i& p) const { return sideview::ToScreen(p, origin, sx, s); }
 };
 
 SideView ViewOf(const CBasicSail& sail, bool mirrored)
@@ -48,7 +45,7 @@ SideView ViewOf(const CBasicSail& sail, bool mirrored)
 
 Point2d D(const Point2i& p) { return Point2d(p.x, p.y); }
 
-Gdiplus::Color Opaque(const colourRef& c) { return Gdiplus::Color(255, c.GetRedb(), c.GetGreenb(), c.GetBlueb()); }
+using sideview::Opaque;
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/GdiPlus.h"
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/SideView.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -32,15 +33,8 @@ constexpr int kFarTextOffset = 3000;
 constexpr double kMarkSize = 1000.0;
 constexpr char kStripeLabel[] = "D/S";
 
-Point2i ToScreen(const Point3i& p, Point2i origin, double sx, double scale)
-{
-    return Point2i(modelunits::roundHalfUp(origin.x + p.x * sx), modelunits::roundHalfUp(origin.y - p.z * scale));
-}
-
-Gdiplus::Color Opaque(const colourRef& c)
-{
-    return Gdiplus::Color(255, c.GetRedb(), c.GetGreenb(), c.GetBlueb());
-}
+using sideview::Opaque;
+using sideview::ToScreen;
 
 } // namespace
 

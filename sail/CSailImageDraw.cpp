@@ -11,6 +11,7 @@
 #include "platform/GdiPlus.h"
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/SideView.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -28,10 +29,7 @@ constexpr int kMeshMarkLength = 5000; // 50 mm
 constexpr COLORREF kCdcCrossColour = 0xFF0000;
 constexpr Gdiplus::ARGB kOutlineColour = 0xFF0000FF;
 
-Point2i ToScreen(double x, double z, Point2i origin, double sx, double scale)
-{
-    return Point2i(modelunits::roundHalfUp(origin.x + x * sx), modelunits::roundHalfUp(origin.y - z * scale));
-}
+using sideview::ToScreen;
 
 // (x, z) turned about the y axis by angle.
 Point3d TurnedAboutY(double x, double z, double angle)
@@ -98,8 +96,7 @@ void CSailImage::DoDraw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origi
         return;
     const GlobalSettings* settings = GetGlobalSettings();
     const int radius = settings->GetSelectPointDisplayRadius();
-    const colourRef cp = settings->GetDataCPColour();
-    Gdiplus::Color handleColour(255, cp.GetRedb(), cp.GetGreenb(), cp.GetBlueb());
+    Gdiplus::Color handleColour = sideview::Opaque(settings->GetDataCPColour());
     Gdiplus::Pen pen(Gdiplus::Color(kOutlineColour), 1.0f);
     const Point2i c = ToScreen(centre.x, centre.z, origin, sx, scale);
     if (handles != nullptr) {
