@@ -189,7 +189,9 @@ TEST_F(BattenOnSail, OuterEndStandsOffByTheRoachAlongTheBatten)
         EXPECT_NEAR((b.GetOuterEndPoint() - P).norm(), want, 1.5);
         // The outer end lies aft of the straight leech (to its right, seen from the
         // clew) for a positive roach.
-        const double side = (T - C).x * (b.GetOuterEndPoint() - C).z - (T - C).z * (b.GetOuterEndPoint() - C).x;
+        const Point3d up(T - C);
+        const Point3d out(b.GetOuterEndPoint() - C);
+        const double side = up.x * out.z - up.z * out.x;
         if (angle != 0) {
             EXPECT_LT(side, 0);
         }
