@@ -160,11 +160,11 @@ void CSailBatten::UpdateLeechBatten()
         m_recomputeFullLength = true;
     } else if (m_useLengthFromFull) {
         I = P + d * kFarAlong;
-        if (sail.GetLuffIntersect(E, I, F)) {
-        } else if (sail.GetFootIntersect(I, E, F)) {
-            m_vertical = true;
-        } else {
-            sail.GetHeadIntersect(I, E, F);
+        if (!sail.GetLuffIntersect(E, I, F)) {
+            if (sail.GetFootIntersect(I, E, F))
+                m_vertical = true;
+            else
+                sail.GetHeadIntersect(I, E, F);
         }
         I = F - d * static_cast<double>(m_length);
     } else {
