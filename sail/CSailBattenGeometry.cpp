@@ -148,7 +148,9 @@ void CSailBatten::UpdateLeechBatten()
     m_vertical = false;
     Point3i I;
     Point3i F = m_luffPoint;
-    if (m_full) {
+    if (m_full || m_useLengthFromFull) {
+        // The whole line's end: on the luff, else on the foot (the batten then stands
+        // vertical), else on the head.
         I = P + d * kFarAlong;
         if (!sail.GetLuffIntersect(E, I, F)) {
             if (sail.GetFootIntersect(I, E, F))
@@ -156,17 +158,12 @@ void CSailBatten::UpdateLeechBatten()
             else
                 sail.GetHeadIntersect(I, E, F);
         }
-        I = F;
-        m_recomputeFullLength = true;
-    } else if (m_useLengthFromFull) {
-        I = P + d * kFarAlong;
-        if (!sail.GetLuffIntersect(E, I, F)) {
-            if (sail.GetFootIntersect(I, E, F))
-                m_vertical = true;
-            else
-                sail.GetHeadIntersect(I, E, F);
+        if (m_full) {
+            I = F;
+            m_recomputeFullLength = true;
+        } else {
+            I = F - d * static_cast<double>(m_length);
         }
-        I = F - d * static_cast<double>(m_length);
     } else {
         if (IsSpinnakerType())
             m_intermediate = true;
