@@ -103,6 +103,20 @@ double TurnBetweenXZ(const Point3i& u, const Point3i& w)
                       static_cast<double>(u.x) * w.x + static_cast<double>(u.z) * w.z);
 }
 
+// The surface's corner heights held while the rows of one grid are laid: the sail does
+// not change meanwhile, and each row's lookups would otherwise ask the rig again.
+class HeldSideHeights {
+public:
+    explicit HeldSideHeights(SailSurface& surface) : m_surface(surface), m_previous(surface.HoldSideHeights()) {}
+    ~HeldSideHeights() { m_surface.RestoreSideHeights(m_previous); }
+    HeldSideHeights(const HeldSideHeights&) = delete;
+    HeldSideHeights& operator=(const HeldSideHeights&) = delete;
+
+private:
+    SailSurface& m_surface;
+    SailSurface::SideHeights m_previous;
+};
+
 Point3i* HandOut(const Grid& grid)
 {
     if (grid.empty())
@@ -150,6 +164,7 @@ std::vector<Point3i> CBasicSail::SurfaceRows(int nu, int nv, bool cosine)
     if (m_geomDirty)
         rebuild_surface();
     m_surface.SetSail(this);
+    const HeldSideHeights held(m_surface);
     Grid grid;
     grid.reserve(static_cast<size_t>(nu) * nv);
     std::vector<Point3i> row = MeshFootRow(nu, cosine);
@@ -206,6 +221,7 @@ Point3i* CBasicSail::GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex)
 {
     if (nu < 2 || nv < 2)
         return nullptr;
+    const HeldSideHeights held(m_surface);
     const double t = GetThroatPointMeshPosition();
     double luffStart = 0.0;
     double leechStart = 0.0;
@@ -240,6 +256,7 @@ Point3i* CBasicSail::GetGaffMeshAboveThroatPoint(int nu, int nv)
 {
     if (nu < 2 || nv < 2)
         return nullptr;
+    const HeldSideHeights held(m_surface);
     const double t = GetThroatPointMeshPosition();
     Grid grid;
     for (int r = 0; r <= nv - 2; ++r) {
