@@ -1067,6 +1067,12 @@ private:
     // Where the luff between the luff point L and the leech point R meets the cut
     // through them; (0, 0, 0) when it does not.
     Point3i LuffCut(const Point3i& L, const Point3i& R);
+    // GetLeechAt, GetLuffSurface and GetLeechSurface from the luff points at their
+    // positions already found, so that a row's two ends share one luff lookup:
+    // luffAtLeech is the luff point at leechPos, luffAtLuff the one at luffPos.
+    Point3i LeechAtFromLuff(double pos, int offset, const Point3i& luffAtPos);
+    Point3i LuffSurfaceFrom(const Point3i& luffAtLuff, const Point3i& luffAtLeech, double leechPos);
+    Point3i LeechSurfaceFrom(const Point3i& luffAtLuff, double simpleLeechPos);
     // The hoist of a main or gaff sail up its mast, the mast base in z; (0, 0, L)
     // without a rig.
     Point3i MastHoist(ActiveMast mast);

@@ -133,9 +133,14 @@ Point3i CBasicSail::GetLeechSurface(double luffPos, double simpleLeechPos)
 {
     if (m_geomDirty)
         rebuild_surface();
+    return LeechSurfaceFrom(GetLuffAt(luffPos, 0), simpleLeechPos);
+}
+
+Point3i CBasicSail::LeechSurfaceFrom(const Point3i& luffAtLuff, double simpleLeechPos)
+{
     Point3i hit;
-    if (!GeomUtil::BezierCurvePlaneIntersect(&m_leechCurve->GetCurve(), GetLuffAt(luffPos, 0),
-                                             GetSimpleLeechAt(simpleLeechPos, 0), hit))
+    if (!GeomUtil::BezierCurvePlaneIntersect(&m_leechCurve->GetCurve(), luffAtLuff, GetSimpleLeechAt(simpleLeechPos, 0),
+                                             hit))
         return Point3i();
     if (m_splitClewEnabled && !m_splitClewSectionEnabled && hit.z < GetClewSurface().z)
         return GetClewCornerCurvePointAtZ(hit.z);
@@ -146,8 +151,16 @@ Point3i CBasicSail::GetLeechSurface(double luffPos, double simpleLeechPos)
 
 std::vector<Point3i> CBasicSail::MeshRow(double luffPos, double leechPos, int nu, bool cosine)
 {
-    const Point3i L = GetLuffSurface(luffPos, leechPos);
-    const Point3i R = GetLeechSurface(luffPos, leechPos);
+    if (m_geomDirty)
+        rebuild_surface();
+    // Both ends start from the luff point at luffPos, the luff end's cut also from the
+    // one at leechPos: the same point when the row is level.
+    const Point3i luffAtLuff = GetLuffAt(luffPos, 0);
+    const Point3i luffAtLeech = leechPos <= 0.0     ? Point3i()
+                                : leechPos == luffPos ? luffAtLuff
+                                                      : GetLuffAt(leechPos, 0);
+    const Point3i L = LuffSurfaceFrom(luffAtLuff, luffAtLeech, leechPos);
+    const Point3i R = LeechSurfaceFrom(luffAtLuff, leechPos);
     // A cosine-spaced row is laid as the surface chooses and then resampled.
     int n = cosine ? 0 : nu;
     Point3i* row = m_surface.GetSurfacePoints(L, R, n);
