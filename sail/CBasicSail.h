@@ -1100,6 +1100,21 @@ private:
     // on its forestay, split forestays included.
     Point3i MastTack(ActiveMast mast, bool topsail);
     Point3i GenoaTack();
+    // The bent mast's tack, topsail tack and hoist, each taken from the rig once while
+    // the rows of one grid are laid (the sail and its rig unchanged meanwhile) and
+    // asked again at every edge point otherwise.
+    struct HeldMastPoints {
+        bool on = false;
+        bool hasTack = false;
+        bool hasTopsailTack = false;
+        bool hasHoist = false;
+        Point3i tack;
+        Point3i topsailTack;
+        Point3i hoist;
+    };
+    // Holds the mast points and the surface's corner heights for one grid's rows and
+    // gives back what was held before when it ends.
+    class RowsHold;
     // The forestay base of the rig mount, the rig's own for a stay it does not have.
     int MountForestayBase() const;
 
@@ -1261,6 +1276,7 @@ private:
 
     Point3i m_origin;
     Point3i m_throat;
+    HeldMastPoints m_heldMast;
 
     std::vector<CSailSection*> m_sections;
     bool m_hasHighSections = false;

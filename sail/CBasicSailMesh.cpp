@@ -103,20 +103,6 @@ double TurnBetweenXZ(const Point3i& u, const Point3i& w)
                       static_cast<double>(u.x) * w.x + static_cast<double>(u.z) * w.z);
 }
 
-// The surface's corner heights held while the rows of one grid are laid: the sail does
-// not change meanwhile, and each row's lookups would otherwise ask the rig again.
-class HeldSideHeights {
-public:
-    explicit HeldSideHeights(SailSurface& surface) : m_surface(surface), m_previous(surface.HoldSideHeights()) {}
-    ~HeldSideHeights() { m_surface.RestoreSideHeights(m_previous); }
-    HeldSideHeights(const HeldSideHeights&) = delete;
-    HeldSideHeights& operator=(const HeldSideHeights&) = delete;
-
-private:
-    SailSurface& m_surface;
-    SailSurface::SideHeights m_previous;
-};
-
 Point3i* HandOut(const Grid& grid)
 {
     if (grid.empty())
@@ -126,6 +112,30 @@ Point3i* HandOut(const Grid& grid)
 }
 
 } // namespace
+
+// The rows of one grid ask for the same corners at every row and every surface point:
+// the sail and its rig do not change meanwhile, so each is taken once.
+class CBasicSail::RowsHold {
+public:
+    explicit RowsHold(CBasicSail& sail)
+        : m_sail(sail), m_previousMast(sail.m_heldMast), m_previousSides(sail.m_surface.HoldSideHeights())
+    {
+        m_sail.m_heldMast = HeldMastPoints();
+        m_sail.m_heldMast.on = true;
+    }
+    ~RowsHold()
+    {
+        m_sail.m_heldMast = m_previousMast;
+        m_sail.m_surface.RestoreSideHeights(m_previousSides);
+    }
+    RowsHold(const RowsHold&) = delete;
+    RowsHold& operator=(const RowsHold&) = delete;
+
+private:
+    CBasicSail& m_sail;
+    HeldMastPoints m_previousMast;
+    SailSurface::SideHeights m_previousSides;
+};
 
 // ---- Points on the built leech ------------------------------------------------------------
 
@@ -177,7 +187,7 @@ std::vector<Point3i> CBasicSail::SurfaceRows(int nu, int nv, bool cosine)
     if (m_geomDirty)
         rebuild_surface();
     m_surface.SetSail(this);
-    const HeldSideHeights held(m_surface);
+    const RowsHold held(*this);
     Grid grid;
     grid.reserve(static_cast<size_t>(nu) * nv);
     std::vector<Point3i> row = MeshFootRow(nu, cosine);
@@ -234,7 +244,7 @@ Point3i* CBasicSail::GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex)
 {
     if (nu < 2 || nv < 2)
         return nullptr;
-    const HeldSideHeights held(m_surface);
+    const RowsHold held(*this);
     const double t = GetThroatPointMeshPosition();
     double luffStart = 0.0;
     double leechStart = 0.0;
@@ -269,7 +279,7 @@ Point3i* CBasicSail::GetGaffMeshAboveThroatPoint(int nu, int nv)
 {
     if (nu < 2 || nv < 2)
         return nullptr;
-    const HeldSideHeights held(m_surface);
+    const RowsHold held(*this);
     const double t = GetThroatPointMeshPosition();
     Grid grid;
     for (int r = 0; r <= nv - 2; ++r) {
