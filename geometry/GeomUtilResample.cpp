@@ -128,8 +128,11 @@ template <class P>
 std::vector<P> ResampleWithPower(const P* pts, int n, int& m, double power)
 {
     return ResampleAt(pts, n, m, [power](double* at, int count) {
-        for (int k = 0; k < count - 1; ++k)
-            HArray::Value(at, k) = std::pow(static_cast<double>(k) / (count - 1), power);
+        // The power 1 of nearly every caller gives each parameter exactly: no call needed.
+        for (int k = 0; k < count - 1; ++k) {
+            const double t = static_cast<double>(k) / (count - 1);
+            HArray::Value(at, k) = power == 1.0 ? t : std::pow(t, power);
+        }
     });
 }
 

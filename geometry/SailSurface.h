@@ -61,6 +61,20 @@ public:
     // owned. Operations that take a sail set it too.
     void SetSail(CBasicSail* sail) { m_sail = sail; }
     CBasicSail* GetSail() const { return m_sail; }
+    // The sail's corner heights that bound the luff and leech lookups: the tack and head
+    // for the luff, the clew and aft head corner for the leech.
+    struct SideHeights {
+        const CBasicSail* sail = nullptr;
+        int luffLow = 0;
+        int luffHigh = 0;
+        int leechLow = 0;
+        int leechHigh = 0;
+    };
+    // For a run of lookups over a sail that stays as it is meanwhile: its corner heights
+    // taken once instead of through the rig at every lookup. Returns what was held
+    // before, which the run gives back to RestoreSideHeights when it ends.
+    SideHeights HoldSideHeights();
+    void RestoreSideHeights(const SideHeights& previous) { m_heldSides = previous; }
     // Switches the geodesic's spinnaker mode on, whatever the argument; nothing
     // switches it off.
     void SetSpin(bool spin);
@@ -201,6 +215,8 @@ protected:
     CBasicSail* m_sail = nullptr;
 
 private:
+    // The corner heights of a run of lookups, for that sail only.
+    SideHeights m_heldSides;
     // Samples one edge curve of every patch of that parity and removes the joints.
     std::vector<Point3i> SampleEdges(int first, bool right);
     // The patches' edge curves of that parity between two heights, sampled at 0.05.

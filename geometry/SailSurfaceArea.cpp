@@ -36,12 +36,30 @@ std::vector<Point3i> SplitClewFoot(CBasicSail* sail)
 
 // ---- Edge lookups ----------------------------------------------------------------------
 
+SailSurface::SideHeights SailSurface::HoldSideHeights()
+{
+    const SideHeights previous = m_heldSides;
+    m_heldSides = SideHeights();
+    if (m_sail != nullptr)
+        m_heldSides = {m_sail, m_sail->GetOrigin(MAST_MAX_BEND).z, m_sail->GetHeadSurface().z,
+                       m_sail->GetClewSurface().z, m_sail->GetHeadAftSurface().z};
+    return previous;
+}
+
 bool SailSurface::LocateSideAtZ(int first, int z, Point3i& point)
 {
     // Without its sail the surface has no corners to stop at.
     if (m_sail != nullptr) {
-        const int low = first == 0 ? m_sail->GetOrigin(MAST_MAX_BEND).z : m_sail->GetClewSurface().z;
-        const int high = first == 0 ? m_sail->GetHeadSurface().z : m_sail->GetHeadAftSurface().z;
+        const bool held = m_heldSides.sail == m_sail;
+        int low = 0;
+        int high = 0;
+        if (first == 0) {
+            low = held ? m_heldSides.luffLow : m_sail->GetOrigin(MAST_MAX_BEND).z;
+            high = held ? m_heldSides.luffHigh : m_sail->GetHeadSurface().z;
+        } else {
+            low = held ? m_heldSides.leechLow : m_sail->GetClewSurface().z;
+            high = held ? m_heldSides.leechHigh : m_sail->GetHeadAftSurface().z;
+        }
         if (z < low || z > high) {
             point = Point3i();
             return false;

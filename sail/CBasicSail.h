@@ -1089,6 +1089,12 @@ private:
     // Where the luff between the luff point L and the leech point R meets the cut
     // through them; (0, 0, 0) when it does not.
     Point3i LuffCut(const Point3i& L, const Point3i& R);
+    // GetLeechAt, GetLuffSurface and GetLeechSurface from the luff points at their
+    // positions already found, so that a row's two ends share one luff lookup:
+    // luffAtLeech is the luff point at leechPos, luffAtLuff the one at luffPos.
+    Point3i LeechAtFromLuff(double pos, int offset, const Point3i& luffAtPos);
+    Point3i LuffSurfaceFrom(const Point3i& luffAtLuff, const Point3i& luffAtLeech, double leechPos);
+    Point3i LeechSurfaceFrom(const Point3i& luffAtLuff, double simpleLeechPos);
     // The hoist of a main or gaff sail up its mast, the mast base in z; (0, 0, L)
     // without a rig.
     Point3i MastHoist(ActiveMast mast);
@@ -1116,6 +1122,21 @@ private:
     // on its forestay, split forestays included.
     Point3i MastTack(ActiveMast mast, bool topsail);
     Point3i GenoaTack();
+    // The bent mast's tack, topsail tack and hoist, each taken from the rig once while
+    // the rows of one grid are laid (the sail and its rig unchanged meanwhile) and
+    // asked again at every edge point otherwise.
+    struct HeldMastPoints {
+        bool on = false;
+        bool hasTack = false;
+        bool hasTopsailTack = false;
+        bool hasHoist = false;
+        Point3i tack;
+        Point3i topsailTack;
+        Point3i hoist;
+    };
+    // Holds the mast points and the surface's corner heights for one grid's rows and
+    // gives back what was held before when it ends.
+    class RowsHold;
     // The forestay base of the rig mount, the rig's own for a stay it does not have.
     int MountForestayBase() const;
 
@@ -1277,6 +1298,7 @@ private:
 
     Point3i m_origin;
     Point3i m_throat;
+    HeldMastPoints m_heldMast;
 
     std::vector<CSailSection*> m_sections;
     bool m_hasHighSections = false;

@@ -85,10 +85,19 @@ Point3i CBasicSail::GetOrigin(ActiveMast mast)
 
 Point3i CBasicSail::MastTack(ActiveMast mast, bool topsail)
 {
+    const bool held = m_heldMast.on && mast == MAST_MAX_BEND;
+    bool& has = topsail ? m_heldMast.hasTopsailTack : m_heldMast.hasTack;
+    Point3i& kept = topsail ? m_heldMast.topsailTack : m_heldMast.tack;
+    if (held && has)
+        return kept;
     const int tackHeight = truncate(m_tackHeight);
     Point3i p = topsail ? m_rig->GetGaffTopsailTackPosition(m_rigMount, tackHeight, mast)
                         : m_rig->GetMainTackPosition(m_rigMount, tackHeight, mast);
     p.z += m_rig->GetMastBase(m_rigMount);
+    if (held) {
+        kept = p;
+        has = true;
+    }
     return p;
 }
 
@@ -126,8 +135,15 @@ Point3i CBasicSail::MastHoist(ActiveMast mast)
 {
     if (m_rig == nullptr)
         return Point3i(0, 0, m_luff);
+    const bool held = m_heldMast.on && mast == MAST_MAX_BEND;
+    if (held && m_heldMast.hasHoist)
+        return m_heldMast.hoist;
     Point3i p = m_rig->GetMainHoistPosition(m_rigMount, m_luff, truncate(m_tackHeight), mast);
     p.z += m_rig->GetMastBase(m_rigMount);
+    if (held) {
+        m_heldMast.hoist = p;
+        m_heldMast.hasHoist = true;
+    }
     return p;
 }
 

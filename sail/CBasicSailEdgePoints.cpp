@@ -93,11 +93,18 @@ Point3i CBasicSail::GetClewCornerCurvePointAtZ(int z)
 
 Point3i CBasicSail::GetLeechAt(double pos, int offset)
 {
+    if (pos <= 0.0)
+        return LeechAtFromLuff(pos, offset, Point3i());
+    return LeechAtFromLuff(pos, offset, GetLuffAt(pos, 0));
+}
+
+Point3i CBasicSail::LeechAtFromLuff(double pos, int offset, const Point3i& luffAtPos)
+{
     if (pos == 0.0)
         return GetClew();
     if (pos < 0.0)
         return GetSimpleLeechAt(pos, offset);
-    const int z = GetLuffAt(pos, 0).z + offset;
+    const int z = luffAtPos.z + offset;
     if (m_splitClewEnabled && !m_splitClewSectionEnabled && z < GetClewSurface().z)
         return GetClewCornerCurvePointAtZ(z);
     const Point3i C = GetClew();
@@ -136,10 +143,14 @@ Point3i CBasicSail::GetLuffSurface(double luffPos, double leechPos)
     if (m_geomDirty)
         rebuild_surface();
     const Point3i L = GetLuffAt(luffPos, 0);
-    Point3i R = GetLeechAt(leechPos, 0);
+    return LuffSurfaceFrom(L, leechPos > 0.0 ? GetLuffAt(leechPos, 0) : Point3i(), leechPos);
+}
+
+Point3i CBasicSail::LuffSurfaceFrom(const Point3i& luffAtLuff, const Point3i& luffAtLeech, double leechPos)
+{
     if ((m_sailType == Spinnaker || m_sailType == Asym) && HasNegSections())
-        R = GetLeechAtZ(GetLuffAt(leechPos, 0).z, false);
-    return LuffCut(L, R);
+        return LuffCut(luffAtLuff, GetLeechAtZ(GetLuffAt(leechPos, 0).z, false));
+    return LuffCut(luffAtLuff, LeechAtFromLuff(leechPos, 0, luffAtLeech));
 }
 
 Point3i CBasicSail::GetLuffSurfaceZ(int z, bool absolute)

@@ -113,15 +113,44 @@ Point3i* HandOut(const Grid& grid)
 
 } // namespace
 
+// The rows of one grid ask for the same corners at every row and every surface point:
+// the sail and its rig do not change meanwhile, so each is taken once.
+class CBasicSail::RowsHold {
+public:
+    explicit RowsHold(CBasicSail& sail)
+        : m_sail(sail), m_previousMast(sail.m_heldMast), m_previousSides(sail.m_surface.HoldSideHeights())
+    {
+        m_sail.m_heldMast = HeldMastPoints();
+        m_sail.m_heldMast.on = true;
+    }
+    ~RowsHold()
+    {
+        m_sail.m_heldMast = m_previousMast;
+        m_sail.m_surface.RestoreSideHeights(m_previousSides);
+    }
+    RowsHold(const RowsHold&) = delete;
+    RowsHold& operator=(const RowsHold&) = delete;
+
+private:
+    CBasicSail& m_sail;
+    HeldMastPoints m_previousMast;
+    SailSurface::SideHeights m_previousSides;
+};
+
 // ---- Points on the built leech ------------------------------------------------------------
 
 Point3i CBasicSail::GetLeechSurface(double luffPos, double simpleLeechPos)
 {
     if (m_geomDirty)
         rebuild_surface();
+    return LeechSurfaceFrom(GetLuffAt(luffPos, 0), simpleLeechPos);
+}
+
+Point3i CBasicSail::LeechSurfaceFrom(const Point3i& luffAtLuff, double simpleLeechPos)
+{
     Point3i hit;
-    if (!GeomUtil::BezierCurvePlaneIntersect(&m_leechCurve->GetCurve(), GetLuffAt(luffPos, 0),
-                                             GetSimpleLeechAt(simpleLeechPos, 0), hit))
+    if (!GeomUtil::BezierCurvePlaneIntersect(&m_leechCurve->GetCurve(), luffAtLuff, GetSimpleLeechAt(simpleLeechPos, 0),
+                                             hit))
         return Point3i();
     if (m_splitClewEnabled && !m_splitClewSectionEnabled && hit.z < GetClewSurface().z)
         return GetClewCornerCurvePointAtZ(hit.z);
@@ -132,8 +161,16 @@ Point3i CBasicSail::GetLeechSurface(double luffPos, double simpleLeechPos)
 
 std::vector<Point3i> CBasicSail::MeshRow(double luffPos, double leechPos, int nu, bool cosine)
 {
-    const Point3i L = GetLuffSurface(luffPos, leechPos);
-    const Point3i R = GetLeechSurface(luffPos, leechPos);
+    if (m_geomDirty)
+        rebuild_surface();
+    // Both ends start from the luff point at luffPos, the luff end's cut also from the
+    // one at leechPos: the same point when the row is level.
+    const Point3i luffAtLuff = GetLuffAt(luffPos, 0);
+    const Point3i luffAtLeech = leechPos <= 0.0     ? Point3i()
+                                : leechPos == luffPos ? luffAtLuff
+                                                      : GetLuffAt(leechPos, 0);
+    const Point3i L = LuffSurfaceFrom(luffAtLuff, luffAtLeech, leechPos);
+    const Point3i R = LeechSurfaceFrom(luffAtLuff, leechPos);
     // A cosine-spaced row is laid as the surface chooses and then resampled.
     int n = cosine ? 0 : nu;
     Point3i* row = m_surface.GetSurfacePoints(L, R, n);
@@ -150,6 +187,7 @@ std::vector<Point3i> CBasicSail::SurfaceRows(int nu, int nv, bool cosine)
     if (m_geomDirty)
         rebuild_surface();
     m_surface.SetSail(this);
+    const RowsHold held(*this);
     Grid grid;
     grid.reserve(static_cast<size_t>(nu) * nv);
     std::vector<Point3i> row = MeshFootRow(nu, cosine);
@@ -206,6 +244,7 @@ Point3i* CBasicSail::GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex)
 {
     if (nu < 2 || nv < 2)
         return nullptr;
+    const RowsHold held(*this);
     const double t = GetThroatPointMeshPosition();
     double luffStart = 0.0;
     double leechStart = 0.0;
@@ -240,6 +279,7 @@ Point3i* CBasicSail::GetGaffMeshAboveThroatPoint(int nu, int nv)
 {
     if (nu < 2 || nv < 2)
         return nullptr;
+    const RowsHold held(*this);
     const double t = GetThroatPointMeshPosition();
     Grid grid;
     for (int r = 0; r <= nv - 2; ++r) {

@@ -134,6 +134,13 @@ TEST(CBasicSailMeshTest, GridStandsOnTheRigsLuffFromTheTack)
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(local[0].x, 0);
     EXPECT_EQ(local[5].x - local[0].x, grid[5].x - grid[0].x);
+    // A grid takes the tack and head from the rig once for its rows only: after it they
+    // follow the rig again.
+    const Point3i tack = sail.GetOrigin(MAST_MAX_BEND);
+    const Point3i head = sail.GetHead(true, MAST_MAX_BEND);
+    rig.SetMastBase(45000);
+    EXPECT_EQ(sail.GetOrigin(MAST_MAX_BEND).z, tack.z + 15000);
+    EXPECT_EQ(sail.GetHead(true, MAST_MAX_BEND).z, head.z + 15000);
 }
 
 // The binary grid: three passes (x, y, z) of 32-bit little-endian ints, a newline byte
