@@ -7,8 +7,10 @@
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
 #include "geometry/RotatedSailSurface.h"
 #include "rig/CRigData.h"
+#include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
 #include "sail/detail/SailAngles.h"
 
@@ -333,11 +335,31 @@ int CBasicSail::GetSplitClewUpperLeechLength()
     return PolylineLength(pts, n);
 }
 
-Point3i* CBasicSail::GetBattenLeechPoints(int& n, bool /*ownLowerClew*/, bool /*addSplitClewBatten*/)
+Point3i* CBasicSail::GetBattenLeechPoints(int& n, bool ownLowerClew, bool /*addSplitClewBatten*/)
 {
-    // The batten list joins with the sail's details.
-    n = 0;
-    return nullptr;
+    // A placed section's leech point is read as placed, and only once its shape is
+    // built: placing or shaping it here would ask the sail's leech, which asks for
+    // these very points. Until then the batten's own leech end stands in.
+    std::vector<Point3i> pts;
+    for (CSailBatten* batten : m_battens) {
+        if (batten->GetIsLuffFootBatten())
+            continue;
+        const Point3i own = batten->GetLeechPoint();
+        CSailSection* section = batten->GetPlacedSection();
+        if ((ownLowerClew && batten->GetLowerClewBatten()) || section == nullptr || section->IsDirty())
+            pts.push_back(own);
+        else
+            pts.push_back(section->GetLeechPos());
+    }
+    return newarray::CopyOrNull(pts, n);
+}
+
+Point3i* CBasicSail::GetBattenLuffPoints(int& n)
+{
+    std::vector<Point3i> pts;
+    for (CSailBatten* batten : m_battens)
+        pts.push_back(batten->GetLuffPoint());
+    return newarray::CopyOrNull(pts, n);
 }
 
 // ---- The built surface ----------------------------------------------------------------------------

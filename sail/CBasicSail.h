@@ -516,8 +516,11 @@ public:
     int GetSplitClewUpperLeechLength();
 
     // ---- Details.
-    // Leech ends of the battens; the sail carries no battens yet: null with n = 0.
+    // Leech ends of the battens up the leech (luff-to-foot battens left out): a placed
+    // section's leech point, else the batten's own; null with n = 0 without battens.
     Point3i* GetBattenLeechPoints(int& n, bool ownLowerClew, bool addSplitClewBatten);
+    // The luff ends of every batten; null with n = 0 without battens. New; the caller's.
+    Point3i* GetBattenLuffPoints(int& n);
     // The reef shown in the display; negative for none.
     int GetDisplayReefingPoint() const { return m_displayReefingPoint; }
     void SetDisplayReefingPoint(int index) { m_displayReefingPoint = index; }

@@ -11,6 +11,7 @@
 #include "geometry/NewArray.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CRigData.h"
+#include "sail/CSailBatten.h"
 #include "sail/detail/SailAngles.h"
 
 #include <algorithm>
@@ -199,9 +200,14 @@ void CBasicSail::LoadOldRigTackHeight()
 
 std::vector<Point3i> CBasicSail::GetLuffHollowEndPoints()
 {
-    // The full battens' luff ends join these once the battens carry their points on
-    // the sail.
-    return {GetOrigin(MAST_MAX_BEND), GetHead(true, MAST_MAX_BEND)};
+    // The luff hollows hang between the full battens that reach the luff across the
+    // sail.
+    std::vector<Point3i> ends{GetOrigin(MAST_MAX_BEND)};
+    for (CSailBatten* batten : m_battens)
+        if (batten->IsFullBatten() && !batten->GetIsLuffFootBatten() && !batten->GetVertBatten())
+            ends.push_back(batten->GetLuffPoint());
+    ends.push_back(GetHead(true, MAST_MAX_BEND));
+    return ends;
 }
 
 Point3i* CBasicSail::GetLuffPoints(int& n)

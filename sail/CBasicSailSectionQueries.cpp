@@ -23,11 +23,9 @@
 
 using modelunits::roundHalfUp;
 using modelunits::truncate;
+using surfacesections::kBattenAtHead;
 
 namespace {
-
-// The leech position of a batten that ends at the aft head corner.
-constexpr double kBattenAtHead = 100.0;
 
 double Inclination(const Point3i& a, const Point3i& b)
 {

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+using surfacesections::kBattenAtHead;
 using surfacesections::LeechMatch;
 
 namespace {
@@ -45,6 +46,8 @@ constexpr double kSliceWidth = 0.041666666666666664;
 // The maximum-depth line is sampled at this parameter step to meet foot and head.
 constexpr double kMaxLineStep = 0.05;
 constexpr double kHeadDuplicateTolerance = 10.0;
+// The head-corner section's twist, in degrees, turns the aft head corner the other way.
+constexpr double kTwistToRadians = -0.017453292519943278;
 
 bool IsSpinnakerType(CBasicSail::SailType_t type)
 {
@@ -92,8 +95,11 @@ void CBasicSail::rebuild_surface()
     for (CSailBatten* batten : m_battens) {
         if (IsSpinnakerType(m_sailType))
             batten->SetIsIntermediateBatten(true);
-        if (batten->GetIsIntermediateBatten())
+        if (batten->GetIsIntermediateBatten()) {
+            // The surface is clean now: placing the section reads it without building.
             batten->SetDirty(true);
+            batten->GetSection();
+        }
     }
     build_prediction_luff_curves();
 }
@@ -157,11 +163,18 @@ void CBasicSail::build_sections()
     build_head_section();
     sort_sections();
 
-    // The battens' own sections join the merge once a batten places its section; a
-    // batten at the aft head corner, or whose section lies at the head, adds none.
+    // Each surface batten places its section on the sail as it stands; one ending at
+    // the aft head corner, or whose section lies at the head, adds none. The battens
+    // are left dirty, so the next reader places them again on the new surface.
     std::vector<surfacesections::Entry> battenSections;
-    for (CSailBatten* batten : GetSurfaceBattens())
+    for (CSailBatten* batten : GetSurfaceBattens()) {
+        if (batten->GetLeechPosition() != kBattenAtHead) {
+            CSailSection* s = batten->GetSection();
+            if (s != nullptr && s->GetPosition() != 1.0)
+                battenSections.push_back({s, s->GetLuffPos().z, s->GetLeechPos().z, false});
+        }
         batten->SetDirty(true);
+    }
 
     std::vector<surfacesections::Entry> design;
     design.reserve(m_sections.size());
@@ -188,24 +201,61 @@ void CBasicSail::build_leech()
     }
     const bool neg = HasNegSections();
     const bool high = HasHighSections();
-    // Without batten sections the leech runs through the design sections; a sail
-    // whose foot lies above its lowest sections has the clew in place of the section
-    // at the clew height.
-    const bool clewPoint = neg && !m_footParallel && m_clewSection != nullptr;
-    for (CSailSection* s : m_sections) {
-        if (clewPoint && s->GetPosition() == m_clewSection->GetPosition())
+    const std::vector<CSailBatten*> battens = GetSurfaceBattens();
+    std::vector<Point3i> between;
+    if (battens.empty()) {
+        // The leech runs through the design sections; a sail whose foot lies above
+        // its lowest sections has the clew in place of the section at the clew height.
+        const bool clewPoint = neg && !m_footParallel && m_clewSection != nullptr;
+        for (CSailSection* s : m_sections) {
+            if (clewPoint && s->GetPosition() == m_clewSection->GetPosition())
+                pts.push_back(GetClew());
+            else
+                pts.push_back(s->GetLeechPos());
+        }
+    } else {
+        // The battens' leech points are the leech's joints; the sections between them
+        // only bend it.
+        pts.push_back(m_sections.front()->GetLeechPos());
+        if (neg)
             pts.push_back(GetClew());
-        else
-            pts.push_back(s->GetLeechPos());
+        for (CSailBatten* batten : battens)
+            if (CSailSection* s = batten->GetPlacedSection())
+                pts.push_back(s->GetLeechPos());
+        const bool atHead = battens.back()->GetLeechPosition() == kBattenAtHead;
+        const bool headCorner = high && m_headSection != nullptr;
+        if (headCorner && !atHead) {
+            const Point3i& pivot = m_headSection->GetLuffPos();
+            const double turn = m_headSection->GetTwist() * kTwistToRadians;
+            pts.push_back(GetHeadAft().rotateZabout(pivot, turn));
+        }
+        if (headCorner || !atHead)
+            pts.push_back(m_sections.back()->GetLeechPos());
+
+        for (size_t k = 0; k < m_surfaceSections.size(); ++k) {
+            CSailSection* s = m_surfaceSections[k];
+            if (!neg && s->GetPosition() == 0.0)
+                continue;
+            if (neg && (k == 0 || s == m_clewSection))
+                continue;
+            if (high && (k + 1 == m_surfaceSections.size() || s->IsHeadSection()))
+                continue;
+            const Point3i p = s->GetLeechPos();
+            if (std::none_of(pts.begin(), pts.end(), [&p](const Point3i& q) { return LeechMatch(p.z, q.z); }))
+                between.push_back(p);
+        }
     }
     const int segments = static_cast<int>(pts.size()) - 1;
     // The hollow values the leech style setter sized: one per gap between sections,
     // or between battens when the sail has them.
-    const size_t battens = GetSurfaceBattens().size();
-    const int count = battens == 0 ? static_cast<int>(m_sections.size()) - 1 : static_cast<int>(battens) + 1;
+    const int count = battens.empty() ? static_cast<int>(m_sections.size()) - 1 : static_cast<int>(battens.size()) + 1;
     m_builtLeechHollow = surfacesections::LeechHollows(m_leechHollow, count, neg, high, segments);
     delete m_leechCurve;
     m_leechCurve = MakeLeech(m_leechStyle, pts, m_builtLeechHollow.data());
+    if (!between.empty()) {
+        m_leechCurve->SetIntermediates(between.data(), static_cast<int>(between.size()));
+        m_leechCurve->ReBuild();
+    }
 }
 
 void CBasicSail::build_vecticals()
@@ -219,19 +269,40 @@ void CBasicSail::build_vecticals()
             s->DoSpinRotate(GeomUtil::BezierListTangentAt(&m_leechCurve->GetCurve(), s->GetLeechPos()));
     }
 
+    // A batten's section that matches a design section's leech stands in for it, the
+    // head section excepted; the battens read here are those the section list placed.
+    std::vector<CSailSection*> battenSections;
+    for (CSailBatten* batten : GetSurfaceBattens())
+        if (CSailSection* b = batten->GetPlacedSection())
+            battenSections.push_back(b);
     std::vector<Point3i> luff;
     std::vector<Point3i> max;
+    std::vector<Point3i> leech;
     luff.reserve(m_sections.size());
     max.reserve(m_sections.size());
+    leech.reserve(m_sections.size());
+    Point3i throatLuff = m_throatSection != nullptr ? m_throatSection->GetLuffPos() : GetThroat();
     for (CSailSection* s : m_sections) {
-        luff.push_back(s->GetLuffPos());
-        max.push_back(s->GetMaxPos());
+        const int z = s->GetLeechPos().z;
+        auto match = std::find_if(battenSections.begin(), battenSections.end(),
+                                  [z](CSailSection* b) { return LeechMatch(b->GetLeechPos().z, z); });
+        CSailSection* from = match != battenSections.end() && s->GetPosition() != 1.0 ? *match : s;
+        luff.push_back(from->GetLuffPos());
+        max.push_back(from->GetMaxPos());
+        leech.push_back(from->GetLeechPos());
+        if (s == m_throatSection && IsGaffType(m_sailType))
+            throatLuff = from->GetLuffPos();
     }
-    const Point3i throatLuff = m_throatSection != nullptr ? m_throatSection->GetLuffPos() : GetThroat();
-    // The battens' luff and maximum points split the chains once the battens place
-    // their sections; until then the chains run through the design sections alone.
+    // The other battens split the luff and maximum-depth chains between sections.
     std::vector<Point3i> battenLuff;
     std::vector<Point3i> battenMax;
+    for (CSailSection* b : battenSections) {
+        const int z = b->GetLeechPos().z;
+        if (std::none_of(leech.begin(), leech.end(), [z](const Point3i& p) { return LeechMatch(p.z, z); })) {
+            battenLuff.push_back(b->GetLuffPos());
+            battenMax.push_back(b->GetMaxPos());
+        }
+    }
 
     delete m_luffCurve;
     m_luffCurve = nullptr;

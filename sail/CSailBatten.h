@@ -180,6 +180,10 @@ public:
     // The batten's design section, placed and shaped from the sail's parameter curves
     // when the batten is dirty; null without a section.
     CSailSection* GetSection();
+    // The section as last placed, without placing it again: the sail's own queries
+    // read it while the sail is being built, when placing it would build the sail
+    // again. Null until the batten has placed its section once.
+    CSailSection* GetPlacedSection() const { return m_sectionPlaced ? m_section : nullptr; }
     // A vertical batten's surface distances from the luff to its inner and outer ends;
     // false (nothing written) for any other batten.
     bool GetLuffDistances(double& innerDist, double& outerDist, Point3i& innerLuff, Point3i& inner,
@@ -266,6 +270,7 @@ private:
     int m_number = 0;
     bool m_vertical = false;
     bool m_dirty = true;
+    bool m_sectionPlaced = false;
     bool m_selected = false;
     selectPoint m_handle;
     Point3i m_leechPoint;

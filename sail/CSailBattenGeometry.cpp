@@ -442,6 +442,7 @@ CSailSection* CSailBatten::GetSection()
     m_section->SetBatten(true);
 
     m_dirty = false;
+    m_sectionPlaced = true;
     return m_section;
 }
 

@@ -14,6 +14,10 @@ namespace surfacesections {
 // there stands in for the design section.
 constexpr int kLeechMatch = 100;
 
+// A batten at this leech position ends at the aft head corner: it closes the leech
+// itself and adds no section.
+constexpr double kBattenAtHead = 100.0;
+
 inline bool LeechMatch(int za, int zb) { return std::abs(za - zb) < kLeechMatch; }
 
 // A section as the merge sees it: the heights of its luff and leech points, and

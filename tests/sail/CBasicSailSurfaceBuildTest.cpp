@@ -8,6 +8,8 @@
 #include "cutting/CSailPanel.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/BezierChain.h"
+#include "geometry/BezierCurve.h"
+#include "geometry/CubicBezierPatch.h"
 #include "geometry/GaffLuffCurve.h"
 #include "geometry/HollowLeech.h"
 #include "geometry/LeechCurve.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -426,9 +429,9 @@ TEST(CBasicSailSurfaceBuildTest, ClewBeyondTheHeadFallsBackToTheFirstSection)
     EXPECT_EQ(low->GetPosition(), -0.2);
 }
 
-// A batten ending at the aft head corner does not take the corner off the basic
-// leech while the battens add no leech ends of their own.
-TEST(CBasicSailSurfaceBuildTest, BasicLeechKeepsTheHeadWhileBattensAddNoEnds)
+// A batten ending at the aft head corner closes the basic leech itself: the leech runs
+// from the clew to its end, with the corner not added again.
+TEST(CBasicSailSurfaceBuildTest, BasicLeechEndsAtABattenAtTheHead)
 {
     auto sail = Bare(CBasicSail::Main);
     auto* batten = new CSailBatten(*sail);
@@ -474,4 +477,109 @@ TEST(CBasicSailSurfaceBuildTest, EverySailTypeBuildsItsSurface)
         sail->DeleteSections();
         EXPECT_TRUE(sail->GetSurfaceSections().empty());
     }
+}
+
+namespace {
+
+bool HoldsLeechJoint(CBasicSail& sail, const Point3i& p)
+{
+    for (BezierCurve* segment : sail.GetLeechBCurve().GetCurve())
+        if (Dist(segment->GetControlPoint(3), p) < 1.0 || Dist(segment->GetControlPoint(0), p) < 1.0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The battens place their sections on the sail and the surface runs through them: each
+// batten's section joins the surface sections, the leech has a joint at its leech point
+// and a patch corner sits there; a batten at the aft head corner adds no section, and
+// a batten section matching a design section's leech stands in for it.
+TEST(CBasicSailSurfaceBuildTest, BattenSectionsShapeTheSurfaceOfTheReferenceMain)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto plain = boat.Sail(SailKind::Main);
+    plain->GetSurface(0.0);
+    const size_t designOnly = plain->GetSurfaceSections().size();
+
+    auto main = boat.Sail(SailKind::Main);
+    main->AddBattens(3, ParallelToWater, false);
+    SailSurface& surface = main->GetSurface(0.0);
+    EXPECT_FALSE(main->IsGeomDirty());
+    const std::vector<CSailSection*>& built = main->GetSurfaceSections();
+    EXPECT_EQ(built.size(), designOnly + 3);
+    EXPECT_EQ(PatchCount(surface), 2 * (static_cast<int>(built.size()) - 1));
+    for (CSailBatten* batten : main->GetBattenList()) {
+        SCOPED_TRACE(batten->GetLeechPosition());
+        CSailSection* section = batten->GetPlacedSection();
+        ASSERT_NE(section, nullptr);
+        EXPECT_NE(std::find(built.begin(), built.end(), section), built.end());
+        const Point3i leech = section->GetLeechPos();
+        EXPECT_TRUE(HoldsLeechJoint(*main, leech));
+        bool corner = false;
+        for (auto it = surface.rbegin(); it != surface.rend(); ++it)
+            corner = corner || Dist((*it)->GetBottomRight(), leech) < 1.0 || Dist((*it)->GetTopRight(), leech) < 1.0;
+        EXPECT_TRUE(corner);
+        // The batten's own outer end lies on the leech it helped shape, within 1 mm.
+        EXPECT_LT(std::abs(main->GetLeechBCurve().GetPointAtZ(leech.z).x - leech.x), 100);
+    }
+    int n = 0;
+    std::unique_ptr<Point3i[]> ends(main->GetBattenLeechPoints(n, false, false));
+    ASSERT_EQ(n, 3);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(ends[i], main->GetBattenList()[static_cast<size_t>(i)]->GetPlacedSection()->GetLeechPos());
+    std::unique_ptr<Point3i[]> luffEnds(main->GetBattenLuffPoints(n));
+    EXPECT_EQ(n, 3);
+
+    // A batten at the aft head corner adds no section.
+    auto headed = boat.Sail(SailKind::Main);
+    headed->AddBattens(3, ParallelToWater, false);
+    auto* top = new CSailBatten(*headed);
+    top->SetLeechPosition(100.0);
+    headed->GetBattenList().push_back(top);
+    headed->SetGeomDirty(true);
+    headed->GetSurface(0.0);
+    EXPECT_EQ(headed->GetSurfaceSections().size(), designOnly + 3);
+
+    // A design section where a batten's section lies is stood in for by the batten's.
+    auto twin = boat.Sail(SailKind::Main);
+    twin->AddBattens(1, ParallelToWater, false);
+    twin->GetSurface(0.0);
+    CSailBatten* only = twin->GetBattenList().front();
+    const double at = only->GetPlacedSection()->GetPosition();
+    CSailSection* design = twin->InsertSectionAt(at);
+    ASSERT_NE(design, nullptr);
+    twin->SetGeomDirty(true);
+    twin->GetSurface(0.0);
+    const std::vector<CSailSection*>& merged = twin->GetSurfaceSections();
+    EXPECT_EQ(merged.size(), twin->GetSections().size());
+    EXPECT_EQ(std::find(merged.begin(), merged.end(), design), merged.end());
+    EXPECT_NE(std::find(merged.begin(), merged.end(), only->GetPlacedSection()), merged.end());
+}
+
+// A spinnaker's battens are all intermediate: none of them adds a section.
+TEST(CBasicSailSurfaceBuildTest, SpinnakerBattensAddNoSections)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto spin = boat.Sail(SailKind::Spinnaker);
+    spin->GetSurface(0.0);
+    const size_t designOnly = spin->GetSurfaceSections().size();
+    spin->AddBattens(3, ParallelToFoot, false);
+    spin->GetSurface(0.0);
+    EXPECT_EQ(spin->GetSurfaceSections().size(), designOnly);
+    for (CSailBatten* batten : spin->GetBattenList())
+        EXPECT_TRUE(batten->GetIsIntermediateBatten());
+}
+
+// Full battens that reach the luff split the luff hollow.
+TEST(CBasicSailSurfaceBuildTest, FullBattensSplitTheLuffHollow)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto main = boat.Sail(SailKind::Main);
+    main->AddBattens(2, ParallelToWater, true);
+    main->GetSurface(0.0);
+    const std::vector<Point3i> ends = main->GetLuffHollowEndPoints();
+    ASSERT_EQ(ends.size(), 4u);
+    EXPECT_EQ(ends[1], main->GetBattenList()[0]->GetLuffPoint());
+    EXPECT_EQ(ends[2], main->GetBattenList()[1]->GetLuffPoint());
 }
