@@ -164,15 +164,14 @@ void CBasicSail::build_sections()
     sort_sections();
 
     // Each surface batten places its section on the sail as it stands; one ending at
-    // the aft head corner, or whose section lies at the head, adds none. The battens
-    // are left dirty, so the next reader places them again on the new surface.
+    // the aft head corner, or whose section lies at the head, adds none to the list,
+    // though its section still closes the leech. The battens are left dirty, so the
+    // next reader places them again on the new surface.
     std::vector<surfacesections::Entry> battenSections;
     for (CSailBatten* batten : GetSurfaceBattens()) {
-        if (batten->GetLeechPosition() != kBattenAtHead) {
-            CSailSection* s = batten->GetSection();
-            if (s != nullptr && s->GetPosition() != 1.0)
-                battenSections.push_back({s, s->GetLuffPos().z, s->GetLeechPos().z, false});
-        }
+        CSailSection* s = batten->GetSection();
+        if (s != nullptr && batten->GetLeechPosition() != kBattenAtHead && s->GetPosition() != 1.0)
+            battenSections.push_back({s, s->GetLuffPos().z, s->GetLeechPos().z, false});
         batten->SetDirty(true);
     }
 

@@ -540,6 +540,11 @@ TEST(CBasicSailSurfaceBuildTest, BattenSectionsShapeTheSurfaceOfTheReferenceMain
     headed->SetGeomDirty(true);
     headed->GetSurface(0.0);
     EXPECT_EQ(headed->GetSurfaceSections().size(), designOnly + 3);
+    // Its section still closes the leech at the head.
+    ASSERT_NE(top->GetPlacedSection(), nullptr);
+    const Point3i end = headed->GetLeechBCurve().GetCurve().back()->GetControlPoint(3);
+    EXPECT_EQ(end, top->GetPlacedSection()->GetLeechPos());
+    EXPECT_LT(SideDist(end, headed->GetHeadAft()), 1000.0);
 
     // A design section where a batten's section lies is stood in for by the batten's.
     auto twin = boat.Sail(SailKind::Main);
