@@ -68,33 +68,38 @@ std::vector<double> Positions(CBasicSail& sail)
 
 } // namespace
 
-// Every reference sail builds two patches per band between its surface sections, and
-// the surface's corners are the sail's: its luff runs from the tack, its foot to the
-// clew and its leech up to the aft head corner.
+// Every reference sail, with and without battens, builds two patches per band between
+// its surface sections, and the surface's corners are the sail's: its luff runs from
+// the tack, its foot to the clew and its leech up to the aft head corner.
 TEST(CBasicSailSurfaceBuildTest, EveryReferenceSailBuildsThroughItsCorners)
 {
     const auto boat = referencedesigns::MakeBoat();
     for (SailKind kind : referencedesigns::kAllSails) {
-        SCOPED_TRACE(referencedesigns::Name(kind));
-        auto sail = boat.Sail(kind);
-        SailSurface& surface = sail->GetSurface(0.0);
-        EXPECT_FALSE(sail->IsGeomDirty());
-        EXPECT_TRUE(sail->IsViewDirty());
-        const int bands = static_cast<int>(sail->GetSurfaceSections().size()) - 1;
-        ASSERT_GE(bands, 1);
-        EXPECT_EQ(PatchCount(surface), 2 * bands);
-        // 10 mm: the section ends are rounded to whole units, and the top section's
-        // twist turns its leech end a little about its luff.
-        const double tol = 1000.0;
-        EXPECT_LT(SideDist(surface.GetBottomLeft(), sail->GetOrigin(MAST_MAX_BEND)), tol);
-        EXPECT_LT(SideDist(surface.GetBottomRight(), sail->GetClew()), tol);
-        EXPECT_LT(SideDist(surface.GetTopRight(), sail->GetHeadAft()), tol);
-        if (kind == SailKind::GaffMain) {
-            // The luff bends into the gaff at the throat.
-            EXPECT_NE(sail->GetThroatSection(), nullptr);
-            EXPECT_EQ(sail->GetThroatSection()->GetLuffPos(), sail->GetThroat());
-        } else {
-            EXPECT_LT(SideDist(surface.GetTopLeft(), sail->GetHead(true, MAST_MAX_BEND)), tol);
+        for (bool battens : {false, true}) {
+            SCOPED_TRACE(referencedesigns::Name(kind));
+            SCOPED_TRACE(battens ? "with battens" : "without battens");
+            auto sail = boat.Sail(kind);
+            if (battens)
+                sail->AddBattens(3, ParallelToWater, false);
+            SailSurface& surface = sail->GetSurface(0.0);
+            EXPECT_FALSE(sail->IsGeomDirty());
+            EXPECT_TRUE(sail->IsViewDirty());
+            const int bands = static_cast<int>(sail->GetSurfaceSections().size()) - 1;
+            ASSERT_GE(bands, 1);
+            EXPECT_EQ(PatchCount(surface), 2 * bands);
+            // 10 mm: the section ends are rounded to whole units, and the top section's
+            // twist turns its leech end a little about its luff.
+            const double tol = 1000.0;
+            EXPECT_LT(SideDist(surface.GetBottomLeft(), sail->GetOrigin(MAST_MAX_BEND)), tol);
+            EXPECT_LT(SideDist(surface.GetBottomRight(), sail->GetClew()), tol);
+            EXPECT_LT(SideDist(surface.GetTopRight(), sail->GetHeadAft()), tol);
+            if (kind == SailKind::GaffMain) {
+                // The luff bends into the gaff at the throat.
+                EXPECT_NE(sail->GetThroatSection(), nullptr);
+                EXPECT_EQ(sail->GetThroatSection()->GetLuffPos(), sail->GetThroat());
+            } else {
+                EXPECT_LT(SideDist(surface.GetTopLeft(), sail->GetHead(true, MAST_MAX_BEND)), tol);
+            }
         }
     }
 }
@@ -520,6 +525,15 @@ TEST(CBasicSailSurfaceBuildTest, BattenSectionsShapeTheSurfaceOfTheReferenceMain
         for (auto it = surface.rbegin(); it != surface.rend(); ++it)
             corner = corner || Dist((*it)->GetBottomRight(), leech) < 1.0 || Dist((*it)->GetTopRight(), leech) < 1.0;
         EXPECT_TRUE(corner);
+        // The luff and maximum-depth lines run through the batten's section too.
+        bool onLuff = false;
+        for (BezierCurve* segment : main->GetLuffBCurve().GetCurve())
+            onLuff = onLuff || Dist(segment->GetControlPoint(3), section->GetLuffPos()) < 1.0;
+        EXPECT_TRUE(onLuff);
+        bool onMax = false;
+        for (BezierCurve* segment : main->GetMaxBCurve().GetCurve())
+            onMax = onMax || Dist(segment->GetControlPoint(3), section->GetMaxPos()) < 1.0;
+        EXPECT_TRUE(onMax);
         // The batten's own outer end lies on the leech it helped shape, within 1 mm.
         EXPECT_LT(std::abs(main->GetLeechBCurve().GetPointAtZ(leech.z).x - leech.x), 100);
     }
