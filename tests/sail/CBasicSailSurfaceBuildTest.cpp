@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <list>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -514,6 +515,10 @@ TEST(CBasicSailSurfaceBuildTest, BattenSectionsShapeTheSurfaceOfTheReferenceMain
     const std::vector<CSailSection*>& built = main->GetSurfaceSections();
     EXPECT_EQ(built.size(), designOnly + 3);
     EXPECT_EQ(PatchCount(surface), 2 * (static_cast<int>(built.size()) - 1));
+    // Each line has one segment per band between surface sections.
+    EXPECT_EQ(main->GetLeechBCurve().GetCurve().size(), built.size() - 1);
+    EXPECT_EQ(main->GetLuffBCurve().GetCurve().size(), built.size() - 1);
+    EXPECT_EQ(main->GetMaxBCurve().GetCurve().size(), built.size() - 1);
     for (CSailBatten* batten : main->GetBattenList()) {
         SCOPED_TRACE(batten->GetLeechPosition());
         CSailSection* section = batten->GetPlacedSection();
@@ -601,4 +606,31 @@ TEST(CBasicSailSurfaceBuildTest, FullBattensSplitTheLuffHollow)
     ASSERT_EQ(ends.size(), 4u);
     EXPECT_EQ(ends[1], main->GetBattenList()[0]->GetLuffPoint());
     EXPECT_EQ(ends[2], main->GetBattenList()[1]->GetLuffPoint());
+}
+
+// With sections beyond the foot and the head the battens' leech runs from the first
+// section through the clew, the battens and the turned aft head corner to the last
+// section, and the surface still has two patches per band.
+TEST(CBasicSailSurfaceBuildTest, BattensOnASailWithSectionsBeyondFootAndHead)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto main = boat.Sail(SailKind::Main);
+    main->InsertSection(new CSailSection(*main, 10.0, 40.0, 0.0, 10.0, 5.0, -0.1, 0));
+    main->InsertSection(new CSailSection(*main, 10.0, 40.0, 0.0, 10.0, 5.0, 1.1, 0));
+    main->AddBattens(3, ParallelToWater, false);
+    SailSurface& surface = main->GetSurface(0.0);
+    ASSERT_TRUE(main->HasNegSections());
+    ASSERT_TRUE(main->HasHighSections());
+    const size_t bands = main->GetSurfaceSections().size() - 1;
+    EXPECT_EQ(PatchCount(surface), 2 * static_cast<int>(bands));
+    const std::list<BezierCurve*>& leech = main->GetLeechBCurve().GetCurve();
+    EXPECT_EQ(leech.size(), bands);
+    EXPECT_EQ(main->GetLuffBCurve().GetCurve().size(), bands);
+    EXPECT_EQ(main->GetMaxBCurve().GetCurve().size(), bands);
+    ASSERT_FALSE(leech.empty());
+    EXPECT_EQ(leech.front()->GetControlPoint(0), main->GetSections().front()->GetLeechPos());
+    EXPECT_EQ(leech.back()->GetControlPoint(3), main->GetSections().back()->GetLeechPos());
+    EXPECT_TRUE(HoldsLeechJoint(*main, main->GetClew()));
+    for (CSailBatten* batten : main->GetBattenList())
+        EXPECT_TRUE(HoldsLeechJoint(*main, batten->GetPlacedSection()->GetLeechPos()));
 }
