@@ -6,6 +6,7 @@
 #include "geometry/BezierCurve.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "geometry/RotatedSailSurface.h"
@@ -441,9 +442,18 @@ int CBasicSail::GetSurfaceLuff()
     }
     case Main:
     case GaffTopsail:
-        return roundHalfUp(GeodesicLength(surface, O, GetHead(true, MAST_MAX_BEND)));
-    case GaffLow:
-        return roundHalfUp(GeodesicLength(surface, O, GetHeadSurface()));
+    case GaffLow: {
+        // Without a path over the surface the luff curve itself gives the length.
+        const Point3i top = m_sailType == GaffLow ? GetHeadSurface() : GetHead(true, MAST_MAX_BEND);
+        int n = 0;
+        std::unique_ptr<Point3i[]> path(surface.ComputeGeodesic(O, top, n, 1.0));
+        if (path && n >= 2)
+            return roundHalfUp(GeomUtil::SumLength(path.get(), n));
+        double length = 0.0;
+        for (BezierCurve* curve : m_luffCurve->GetCurve())
+            length += curve->Length();
+        return roundHalfUp(length);
+    }
     case Spinnaker:
     case Asym:
         return roundHalfUp(GeodesicLength(GetSurface(kQuarterPi), O, GetHead(true, MAST_MAX_BEND)));

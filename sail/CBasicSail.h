@@ -661,6 +661,39 @@ public:
     int GetSurfaceLeech();
     int GetSurfaceHead();
 
+    // ---- Girths and lengths measured over the built surface (model units; "not found"
+    // ---- is 0 and, where a luff point is missing, one error box).
+    // The leech measurement points: each equidistant from two others along the leech
+    // (half from clew and head, quarter below it, three-quarter and seven-eighths above).
+    Point3i GetHalfLeechPoint();
+    Point3i GetQuarterLeechPoint();
+    Point3i GetThreeQuarterLeechPoint();
+    Point3i GetSevenEigthsLeechPoint();
+    Point3i GetTopLeechPoint(int which);
+    // The leech at pos (0 clew, 1 head) of the surface path from clew to aft head.
+    Point3i GetLeechMeasurePoint(double pos);
+    int GetGirth(Point3i leechPoint);
+    int GetGirth(double pos);
+    // The girths at the quarter, half and three-quarter leech points; always 1.
+    int GetStandardGirths(int& quarter, int& half, int& threeQuarter);
+    int GetHalfHalfGirth();
+    int GetDiagonalGirth();
+    // Over the surface from a luff point to a leech point; toStraightBattens carries a
+    // hollow leech's girth out to the line through the battens' leech ends.
+    int MeasureGirth(Point3i luffPoint, Point3i leechPoint, bool toStraightBattens);
+    bool GetStraightBattenLeechIntersection(Point3i p1, Point3i p2, Point3i& out);
+    int GetSurfaceLP();
+    int GetSurfaceLowerLeechMeasurement();
+    int GetSurfaceLowerFootMeasurement();
+    // Halfway along the foot's first two surface edges (a spinnaker: the end of the first).
+    Point3i GetMidFootPoint();
+    // Up the middle of the sail from the mid foot to the head (a spinnaker: its
+    // maximum-depth line).
+    int GetVerticalGirth();
+    // The main surface as it stands, not rebuilt: what measuring a changed sail's
+    // edges reads.
+    SailSurface& GetSurfaceAsBuilt() { return m_surface; }
+
     // ---- Lengths that follow each other, and the edges of the built surface as point
     // ---- sets (new[], the caller's; a zero count comes with null).
     // In finished-lengths mode a finished call sets the finished LP, except for

@@ -1,44 +1,191 @@
-// The measurements of a sail: the girth limits the standard measurement uses, the
-// user's custom measurements with their values, and the flags that say what must be
-// measured again. The measuring itself comes with the sail's measurement.
+// The measurements of a sail as built: its edges as point sets and as a closed side-view
+// outline, its lengths over the surface, girths and the maximum girth, rating areas,
+// surface area and centre of effort, and a free line measured across the surface. Each
+// answer is kept until the sail changes (SetDirty); the user's custom measurement
+// entries and the girth limits stored with the sail outlive that.
 #pragma once
 
+#include "geometry/EdgeEnum.h"
+#include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
+#include "geometry/PolyLine.h"
 #include "platform/CString.h"
+#include "platform/Object.h"
 
 #include <utility>
 #include <vector>
 
 class CBasicSail;
 
-class CSailMeasure {
+class CSailMeasure : public CObject {
 public:
-    using CustomMeasurement = std::pair<CString, double>;
+    using CustomMeasData = std::pair<CString, double>;
+    using CustomMeasurement = CustomMeasData;
 
-    explicit CSailMeasure(CBasicSail* sail) : m_sail(sail) {}
+    // The luff point of a girth that has none; its girth is 0.
+    static constexpr int kMissingCoordinate = -2147483647 - 1;
+    static Point3i MissingPoint() { return Point3i(kMissingCoordinate, kMissingCoordinate, kMissingCoordinate); }
+
+    explicit CSailMeasure(CBasicSail* sail);
+    ~CSailMeasure() override;
+    CSailMeasure(const CSailMeasure&) = delete;
+    CSailMeasure& operator=(const CSailMeasure&) = delete;
 
     CBasicSail* GetSail() const { return m_sail; }
-    // Marks every cached measurement for recomputation.
-    void SetDirty() { m_dirty = true; }
+
+    // ---- What must be measured again.
+    // Forgets every measured answer; the custom entries stay, to be measured again.
+    void SetDirty();
+    // Whether the sail changed since the measure was last marked as read through.
     bool IsDirty() const { return m_dirty; }
-    // What measuring the sail leaves.
     void ClearDirty() { m_dirty = false; }
-    // Clears the flag that keeps the custom measurements valid.
+    void SetCentreOfEffortDirty() { m_centreOfEffortValid = false; }
     void SetCustomDirty() { m_customValid = false; }
     bool IsCustomValid() const { return m_customValid; }
-    // The custom measurements hold their values (as read from a stored sail).
+    // The custom entries hold measured values (as read from a stored sail).
     void SetCustomValid() { m_customValid = true; }
-    std::vector<CustomMeasurement>& GetCustomMeasData() { return m_custom; }
-    // The three standard girth limits, the top one and the three at the same height.
+    std::vector<CustomMeasData>& GetCustomMeasData() { return m_custom; }
+
+    // ---- The sail's edges, owned by the measure (the sail's surface is read as it
+    // ---- stands: ask the sail for its surface first after a change).
+    Point3i* GetFootPoints(int& n);
+    Point3i* GetLuffPoints(int& n);
+    Point3i* GetLeechPoints(int& n);
+    Point3i* GetHeadPoints(int& n);
+    // Foot, luff, leech, head; any other type null with n = 0.
+    Point3i* GetEdgePoints(EdgeEnum::EdgeType type, int& n);
+    // The part of the edge between two positions in percent of its length, running from
+    // the first towards the second; new[] (the caller's), null for equal positions.
+    Point3i* GetEdgePoints(EdgeEnum::EdgeType type, double from, double to, int& n);
+    // The side-view outline (x, height), closed on the clew.
+    polyLine2d& GetSailPerimeter2D();
+
+    // ---- Lengths over the surface (model units).
+    int GetLuffLength();
+    int GetFootLength();
+    int GetLeechLength();
+    int GetHeadLength();
+    int GetGaffLength();
+    int GetLuffPerp();
+    int GetDiagonalLength();
+    int GetVerticalGirth();
+    int GetGaffHalfWidth();
+    // Along the luff to the throat for gaff and dhow sails, else the luff; never kept.
+    double GetLengthToThroat();
+
+    // ---- Rating areas (square model units); the caller picks the sail's formula.
+    double GetMainsailAreaORC();
+    double GetHeadsailAreaORC();
+    double GetHeadsailAreaIRC();
+    double GetAsymAreaORC();
+    double GetAsymAreaIRC();
+    double GetSpinnakerAreaORC();
+    double GetSpinnakerAreaIRC();
+    double ComputeSurfaceArea();
+
+    Point3i GetSailCentreOfEffort();
+    Point3i GetOrigin();
+
+    // ---- A line measured across the surface between two side-view points (x, height).
+    void SetUserMeasurementSurfacePoints(Point2d a, Point2d b);
+    double GetUserMeasurementSurface2D(Point3i& p1, Point3i& p2);
+    double GetUserMeasurementSurface2D();
+
+    // ---- Girths (model units). The standard ones add the sail's luff rope allowance.
+    int GetGirth(double fraction);
+    void GetStandardGirths(int& quarter, int& half, int& threeQuarter);
+    int GetHalfHalfGirth();
+    int Get2525Girth();
+    int Get7575Girth();
+    // The best of eight girths along the leech; position is its refined leech fraction.
+    int GetMaxGirth(double& position);
+    // n girths along the leech as (fraction, girth, 0), fractions i / (n - 1) (a single
+    // sample at 0); new[] (the caller's), null for n outside 1 to 100.
+    Point3d* GetGirthCurvePts(int n);
+    // The girth at a leech fraction along the sail's leech points, to the nearest luff.
+    int GirthAtLeechFraction(double fraction);
+    void GetGirthLeechPoints(Point3i& quarter, Point3i& half, Point3i& threeQuarter);
+    void GetGirthLeechPoints(Point3i& quarter, Point3i& half, Point3i& threeQuarter, Point3i& sevenEighths);
+    void GetGirthLuffPoints(Point3i& quarter, Point3i& half, Point3i& threeQuarter);
+    // The luff ends of the four girths (MissingPoint where none was found).
+    void GetGirthLuffEnds(Point3i ends[4]);
+    Point3i GetGirthLeechPoint(double fraction);
+
+    // ---- Girth limits the sail stores with itself; nothing computes with them.
     int* GetStandardGirthLimits() { return m_standardGirthLimits; }
+    void GetStandardGirthLimits(int& a, int& b, int& c) const;
+    void SetStandardGirthLimits(int a, int b, int c);
     int& GetTopGirthLimit() { return m_topGirthLimit; }
+    void SetTopGirthLimit(int limit) { m_topGirthLimit = limit; }
     int* GetSameHGirthLimits() { return m_sameHeightGirthLimits; }
+    void GetSameHGirthLimits(int& a, int& b, int& c) const;
+    void SetSameHGirthLimits(int a, int b, int c);
 
 private:
+    // A cached int length with its validity.
+    struct CachedLength {
+        int value = 0;
+        bool valid = false;
+    };
+    template <class Measure>
+    static int Cached(CachedLength& cache, Measure measure)
+    {
+        if (!cache.valid) {
+            cache.value = measure();
+            cache.valid = true;
+        }
+        return cache.value;
+    }
+
+    void build_boundary();
+    void build_girth_points();
+    void build_girths();
+    std::vector<Point3i>& Edge(EdgeEnum::EdgeType type);
+
     CBasicSail* m_sail = nullptr;
     bool m_dirty = true;
+
+    CachedLength m_luff, m_foot, m_leech, m_head, m_gaff, m_luffPerp, m_diagonal, m_verticalGirth;
+    CachedLength m_gaffHalfWidth, m_halfHalfGirth;
+    int m_lengthToThroat = 0;
+
+    int m_maxGirth = 0;
+    double m_maxGirthPosition = 0.0;
+    bool m_maxGirthValid = false;
+    double m_surfaceArea = 0.0;
+    bool m_surfaceAreaValid = false;
+
+    // Girth points: quarter, half, three-quarter, seven-eighths.
+    Point3i m_girthLeech[4];
+    Point3i m_girthLuff[4];
+    Point3i m_luffMid[3]; // half, three-quarter, quarter
+    int m_girths[4] = {};
+    int m_girth7575 = 0;
+    int m_girth2525 = 0;
+    bool m_girthPointsBuilt = false;
+
+    int m_standardGirthLimits[3] = {-1, -1, -1};
+    int m_topGirthLimit = -1;
+    int m_sameHeightGirthLimits[3] = {-1, -1, -1};
+
+    std::vector<Point3i> m_footPts, m_leechPts, m_luffPts, m_headPts;
+    bool m_boundaryDirty = true;
+
+    std::vector<CustomMeasData> m_custom;
     bool m_customValid = false;
-    std::vector<CustomMeasurement> m_custom;
-    int m_standardGirthLimits[3] = {};
-    int m_topGirthLimit = 0;
-    int m_sameHeightGirthLimits[3] = {};
+
+    Point3i m_origin;
+    bool m_originDirty = true;
+
+    Point2d m_userA, m_userB;
+    double m_userDistance = 0.0;
+    Point3i m_userP1, m_userP2;
+    bool m_userValid = false;
+
+    Point3i m_centreOfEffort;
+    bool m_centreOfEffortValid = false;
+
+    polyLine2d m_perimeter;
+    bool m_perimeterBuilt = false;
 };

@@ -1,0 +1,312 @@
+// The sail's girths and lengths measured over its built surface: the leech measurement
+// points, girths from leech to luff, the luff perpendicular and the lower lengths of a
+// split clew. Lengths are model units rounded half up unless said.
+#include "sail/CBasicSail.h"
+
+#include "geometry/BezierChain.h"
+#include "geometry/BezierCurve.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/LeechCurve.h"
+#include "geometry/LuffCurve.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/SailSurface.h"
+#include "platform/MessageSink.h"
+#include "sail/detail/StraightLeech.h"
+
+#include <memory>
+#include <vector>
+
+using modelunits::roundHalfUp;
+using modelunits::truncate;
+
+namespace {
+
+constexpr double kQuarterTurn = modelunits::kPi / 4;
+
+// The geodesic a-b as points; empty below two.
+std::vector<Point3i> Geodesic(SailSurface& surface, Point3i a, Point3i b)
+{
+    int n = 0;
+    std::unique_ptr<Point3i[]> path(surface.ComputeGeodesic(a, b, n, 1.0));
+    if (!path || n < 2)
+        return {};
+    return std::vector<Point3i>(path.get(), path.get() + n);
+}
+
+double PathLength(std::vector<Point3i>& path)
+{
+    return path.size() >= 2 ? GeomUtil::SumLength(path.data(), static_cast<int>(path.size())) : 0.0;
+}
+
+void LuffPointMissing(const char* caption)
+{
+    MessageBoxA(nullptr, "Error!!", caption, MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
+// ---- Leech measurement points -------------------------------------------------------------------
+
+namespace {
+
+// The head a girth is measured to: forward by the headboard when the diagonal takes it in.
+Point3i GirthHead(CBasicSail& sail)
+{
+    Point3i head = sail.GetHead(false, MAST_MAX_BEND);
+    if (sail.GetDiagIncHeadBoard())
+        head.x -= sail.GetHeadBoardWidth();
+    return head;
+}
+
+} // namespace
+
+Point3i CBasicSail::GetHalfLeechPoint()
+{
+    return m_surface.FindCurveEquiDistancePoint(&m_leechCurve->GetCurve(), GetClewSurface(), GirthHead(*this));
+}
+
+Point3i CBasicSail::GetQuarterLeechPoint()
+{
+    return m_surface.FindCurveEquiDistancePoint(&m_leechCurve->GetCurve(), GetClewSurface(), GetHalfLeechPoint());
+}
+
+Point3i CBasicSail::GetThreeQuarterLeechPoint()
+{
+    return m_surface.FindCurveEquiDistancePoint(&m_leechCurve->GetCurve(), GetHalfLeechPoint(), GirthHead(*this));
+}
+
+Point3i CBasicSail::GetSevenEigthsLeechPoint()
+{
+    return m_surface.FindCurveEquiDistancePoint(&m_leechCurve->GetCurve(), GetThreeQuarterLeechPoint(),
+                                                GirthHead(*this));
+}
+
+Point3i CBasicSail::GetTopLeechPoint(int /*which*/)
+{
+    return Point3i();
+}
+
+Point3i CBasicSail::GetLeechMeasurePoint(double pos)
+{
+    if (m_sailType == Spinnaker || m_sailType == Asym)
+        m_surface.SetSpin(true);
+    std::vector<Point3i> path = Geodesic(m_surface, GetClewSurface(), GetHeadAftSurface());
+    int m = 0;
+    std::unique_ptr<Point3i[]> at(
+        path.empty() ? nullptr
+                     : GeomUtil::GetPointsFromPolyLine(path.data(), static_cast<int>(path.size()),
+                                                       pos * PathLength(path), m));
+    const Point3i P = at && m > 0 ? at[m - 1] : GetClewSurface();
+    return m_leechCurve->GetPointAtZ(P.z);
+}
+
+// ---- Girths -------------------------------------------------------------------------------------
+
+namespace {
+
+// The luff end of the girth from leech point L: square to the straight tack-head line,
+// or level for a spinnaker. False when the luff is not cut.
+bool GirthLuffPoint(CBasicSail& sail, Point3i L, Point3i& luff)
+{
+    auto& curves = sail.GetLuffBCurve().GetCurve();
+    if (sail.GetSailType() == CBasicSail::Spinnaker) {
+        GeomUtil::BezierCurvePlaneIntersect(&curves, L + Point3i(10000, 0, 0), L, luff);
+        return true;
+    }
+    const Point3i X = GeomUtil::FindClosestPointOnLine(sail.GetOrigin(MAST_MAX_BEND), GirthHead(sail), L);
+    return GeomUtil::BezierCurvePlaneIntersect(&curves, X, L, luff);
+}
+
+} // namespace
+
+int CBasicSail::GetGirth(Point3i leechPoint)
+{
+    if (m_sailType == Spinnaker || m_sailType == Asym)
+        m_surface.SetSpin(true);
+    Point3i luff;
+    if (!GirthLuffPoint(*this, leechPoint, luff)) {
+        LuffPointMissing("CBasicSail::GetGirth() : Could not find luff point");
+        return 0;
+    }
+    return MeasureGirth(luff, leechPoint, true);
+}
+
+int CBasicSail::GetGirth(double pos)
+{
+    if (m_geomDirty)
+        rebuild_surface();
+    if (m_sailType == Spinnaker || m_sailType == Asym)
+        m_surface.SetSpin(true);
+    if (pos == 0.25)
+        return GetGirth(GetQuarterLeechPoint());
+    if (pos == 0.5)
+        return GetGirth(GetHalfLeechPoint());
+    if (pos == 0.75)
+        return GetGirth(GetThreeQuarterLeechPoint());
+    if (pos == 0.875)
+        return GetGirth(GetSevenEigthsLeechPoint());
+    std::vector<Point3i> path = Geodesic(m_surface, GetClewSurface(), GetHead(false, MAST_MAX_BEND));
+    Point3i P = GetClewSurface();
+    if (!path.empty()) {
+        int m = 0;
+        std::unique_ptr<Point3i[]> part(GeomUtil::GetPointsFromPolyLine(path.data(), static_cast<int>(path.size()),
+                                                                        pos * PathLength(path), m));
+        if (part && m > 0)
+            P = part[m - 1];
+    }
+    return GetGirth(m_leechCurve->GetPointAtZ(P.z));
+}
+
+int CBasicSail::GetStandardGirths(int& quarter, int& half, int& threeQuarter)
+{
+    quarter = GetGirth(GetQuarterLeechPoint());
+    half = GetGirth(GetHalfLeechPoint());
+    threeQuarter = GetGirth(GetThreeQuarterLeechPoint());
+    return 1;
+}
+
+int CBasicSail::MeasureGirth(Point3i luffPoint, Point3i leechPoint, bool toStraightBattens)
+{
+    if (m_sailType == Spinnaker || m_sailType == Asym)
+        m_surface.SetSpin(true);
+    std::vector<Point3i> last;
+    int girth = 0;
+    if (m_sailType == Asym) {
+        // Up the turned surface to the middle, then over the main surface to the leech.
+        std::vector<Point3i> first = Geodesic(GetSurface(kQuarterTurn), luffPoint, leechPoint);
+        // Without a path on the turned surface there is no middle to go on from.
+        if (first.size() < 2)
+            return 0;
+        const int half = static_cast<int>(first.size()) / 2;
+        const double length = half >= 2 ? GeomUtil::SumLength(first.data(), half) : 0.0;
+        const Point3i from = first[half - 1];
+        last = Geodesic(GetSurface(0.0), from, leechPoint);
+        girth = roundHalfUp(length + PathLength(last));
+    } else {
+        last = Geodesic(GetSurface(0.0), luffPoint, leechPoint);
+        girth = roundHalfUp(PathLength(last));
+    }
+    if (toStraightBattens && last.size() >= 2) {
+        const Point3i P = last.back();
+        Point3i Q;
+        if (GetStraightBattenLeechIntersection(last[last.size() - 2], P, Q))
+            girth = truncate((Point3d(Q) - Point3d(P)).norm() + girth);
+    }
+    return girth;
+}
+
+bool CBasicSail::GetStraightBattenLeechIntersection(Point3i p1, Point3i p2, Point3i& out)
+{
+    // Only a hollow leech lies inside the line its battens hold straight.
+    constexpr int kHollowLeech = 2;
+    if (m_leechStyle != kHollowLeech || m_battens.empty())
+        return false;
+    int n = 0;
+    std::unique_ptr<Point3i[]> ends(GetBattenLeechPoints(n, false, false));
+    std::vector<Point3i> leech{GetClewSurface()};
+    for (int i = 0; ends && i < n; ++i)
+        leech.push_back(ends[i]);
+    leech.push_back(GetHeadAftSurface());
+    return straightleech::Cross(leech, p1, p2, out);
+}
+
+int CBasicSail::GetHalfHalfGirth()
+{
+    if (m_sailType == Spinnaker || m_sailType == Asym)
+        m_surface.SetSpin(true);
+    const Point3i M = m_surface.FindCurveEquiDistancePoint(&m_leechCurve->GetCurve(), GetClewSurface(), GetHeadAft());
+    const Point3i top = m_sailType == Gaff || m_sailType == GaffLow || m_sailType == Dhow ? GetThroat()
+                                                                                           : GetHead(true, MAST_MAX_BEND);
+    const Point3i N = m_surface.FindCurveEquiDistancePoint(&m_luffCurve->GetCurve(), GetOrigin(MAST_MAX_BEND), top);
+    // Each segment is rounded on its own: the sum may differ from the rounded length.
+    std::vector<Point3i> path = Geodesic(m_surface, N, M);
+    int girth = 0;
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        girth += roundHalfUp((Point3d(path[i + 1]) - Point3d(path[i])).norm());
+    return girth;
+}
+
+int CBasicSail::GetDiagonalGirth()
+{
+    Point3i top;
+    if (m_sailType == Gaff || m_sailType == Dhow)
+        top = GetThroat();
+    else if (m_sailType == GaffLow)
+        top = GetHead(false, MAST_MAX_BEND);
+    else
+        return 0;
+    return roundHalfUp(GeodesicLength(m_surface, GetClewSurface(), top));
+}
+
+// ---- Luff perpendicular and the split clew's lower lengths (its lower corner is where the
+// ---- surface's second patch ends at the foot) -------------------------------------
+
+int CBasicSail::GetSurfaceLP()
+{
+    const Point3i O = GetOrigin(MAST_MAX_BEND);
+    Point3i H = GetHead(false, MAST_MAX_BEND);
+    Point3i C = GetClewSurface();
+    if (m_sailType == GaffTopsail) {
+        C = GetHeadAftSurface();
+        H = GetHead(true, MAST_MAX_BEND);
+    }
+    const Point3i X = GeomUtil::FindClosestPointOnLine(O, H, C);
+    Point3i I;
+    if (!GeomUtil::BezierCurvePlaneIntersect(&m_luffCurve->GetCurve(), X, C, I)) {
+        LuffPointMissing("CBasicSail::GetSurfaceLP() : Could not find luff point");
+        return 0;
+    }
+    return roundHalfUp(GeodesicLength(m_surface, I, C));
+}
+
+int CBasicSail::GetSurfaceLowerLeechMeasurement()
+{
+    if (m_sailType != Main)
+        return 0;
+    const Point3i top = m_diagIncHeadBoard ? GetHeadAftSurface() : GetHead(true, MAST_MAX_BEND);
+    return roundHalfUp(GeodesicLength(m_surface, m_surface.GetBottomRight(), top));
+}
+
+int CBasicSail::GetSurfaceLowerFootMeasurement()
+{
+    if (m_sailType != Main)
+        return 0;
+    return roundHalfUp(GeodesicLength(m_surface, GetOrigin(MAST_MAX_BEND), m_surface.GetBottomRight()));
+}
+
+// ---- Up the middle of the sail ------------------------------------------------------------------
+
+Point3i CBasicSail::GetMidFootPoint()
+{
+    SailSurface& surface = m_surface;
+    if (m_sailType == Spinnaker) {
+        std::unique_ptr<BezierCurve> first(surface.GetBottomCurve(0));
+        return first ? first->Evaluate(1.0) : Point3i();
+    }
+    std::unique_ptr<BezierCurve> fore(surface.GetBottomCurve(0));
+    std::unique_ptr<BezierCurve> aft(surface.GetBottomCurve(1));
+    if (!fore || !aft)
+        return Point3i();
+    const double foreLength = fore->Length();
+    const double half = (foreLength + aft->Length()) / 2.0;
+    if (half <= foreLength)
+        return fore->Evaluate(fore->FindtAtLength(truncate(half)));
+    return aft->Evaluate(aft->FindtAtLength(truncate(half - foreLength)));
+}
+
+int CBasicSail::GetVerticalGirth()
+{
+    if (m_sailType == Spinnaker) {
+        double length = 0.0;
+        for (BezierCurve* curve : m_maxCurve->GetCurve())
+            length += curve->Length();
+        return roundHalfUp(length);
+    }
+    const Point3i F = GetMidFootPoint();
+    const Point3i T = m_sailType == Gaff || m_sailType == Dhow ? GetThroat() : GirthHead(*this);
+    // The parameter step of the surface's sweep along the cut.
+    constexpr double kSweepStep = 0.05;
+    int n = 0;
+    std::unique_ptr<Point3i[]> cut(m_surface.SegmentIntersect(F, T, n, false, kSweepStep));
+    return cut && n >= 2 ? roundHalfUp(GeomUtil::SumLength(cut.get(), n)) : 0;
+}
