@@ -7,6 +7,7 @@
 #include "geometry/NewArray.h"
 #include "geometry/SailSurface.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/MeasureSearch.h"
 
 #include <algorithm>
 #include <memory>
@@ -172,24 +173,9 @@ double CSailMeasure::GetLengthToThroat()
     std::vector<Point3i>& luff = Edge(EdgeEnum::Luff);
     if (luff.size() < 2)
         return m_lengthToThroat = 0;
-    const int n = static_cast<int>(luff.size());
-    const double L = GeomUtil::SumLength(luff.data(), n);
-    const Point3i throat = m_sail->GetThroat();
-    double fraction = -1.0;
-    GeomUtil::FindClosestPointOnPolyLineFraction(luff.data(), n, throat, fraction);
-    if (fraction < 0.0) {
-        // No segment has the throat square beside it: the nearest luff point stands in.
-        size_t nearest = 0;
-        double best = (Point3d(luff[0]) - Point3d(throat)).norm();
-        for (size_t i = 1; i < luff.size(); ++i) {
-            const double d = (Point3d(luff[i]) - Point3d(throat)).norm();
-            if (d < best) {
-                best = d;
-                nearest = i;
-            }
-        }
-        fraction = nearest == 0 ? 0.0 : GeomUtil::SumLength(luff.data(), static_cast<int>(nearest) + 1) / L;
-    }
+    const double L = GeomUtil::SumLength(luff.data(), static_cast<int>(luff.size()));
+    // Where the throat has no square foot on the luff, its nearest luff point stands in.
+    const double fraction = measuresearch::ShareAlong(luff, m_sail->GetThroat());
     m_lengthToThroat = modelunits::truncate(fraction * L);
     return m_lengthToThroat;
 }

@@ -9,9 +9,11 @@
 #include "geometry/NewArray.h"
 #include "geometry/SailSurface.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/MeasureSearch.h"
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -203,13 +205,9 @@ int CSailMeasure::GirthAtLeechFraction(double fraction)
         Q = PointAtShare(luff.get(), m, fraction);
     } else {
         double share = -1.0;
-        if (m < 2 || !GeomUtil::FindClosestPointOnPolyLineFraction(luff.get(), m, P, share, Q) || share < 0.0) {
+        if (m < 2 || !GeomUtil::FindClosestPointOnPolyLineFraction(luff.get(), m, P, share, Q) || share < 0.0)
             // No luff segment lies square to P: its nearest luff point stands in.
-            Q = luff[0];
-            for (int i = 1; i < m; ++i)
-                if ((Point3d(luff[i]) - Point3d(P)).norm() < (Point3d(Q) - Point3d(P)).norm())
-                    Q = luff[i];
-        }
+            Q = measuresearch::NearestPoint(std::span<const Point3i>(luff.get(), m), P);
     }
     return sail.MeasureGirth(Q, P, true);
 }
@@ -233,45 +231,14 @@ int CSailMeasure::GetMaxGirth(double& position)
 {
     if (!m_maxGirthValid) {
         constexpr int kSamples = 8;
-        std::unique_ptr<Point3d[]> samples(GetGirthCurvePts(kSamples));
-        int best = 0;
-        for (int i = 1; i < kSamples; ++i)
-            if (samples[i].y > samples[best].y)
-                best = i;
-        m_maxGirth = static_cast<int>(samples[best].y);
-        double a = samples[std::max(best - 1, 0)].x;
-        double b = samples[std::min(best + 1, kSamples - 1)].x;
-        // The golden section of the bracket.
-        const double phi = (std::sqrt(5.0) + 1.0) / 2.0;
-        const double c = phi / (phi + 1.0);
-        double d = a + c * (b - a);
-        double bestGirth = GirthAtLeechFraction(d);
-        constexpr double kPositionTolerance = 0.01;
-        while (b - a > kPositionTolerance) {
-            if (d - a > b - d) {
-                const double e = a + c * (d - a);
-                const double g = GirthAtLeechFraction(e);
-                if (g > bestGirth) {
-                    b = d;
-                    d = e;
-                    bestGirth = g;
-                } else {
-                    a = e;
-                }
-            } else {
-                const double e = d + (1.0 - c) * (b - d);
-                const double g = GirthAtLeechFraction(e);
-                if (g > bestGirth) {
-                    a = d;
-                    d = e;
-                    bestGirth = g;
-                } else {
-                    b = e;
-                }
-            }
-        }
-        // Only the position is refined: the girth reported stays the best sample's.
-        m_maxGirthPosition = d;
+        std::unique_ptr<Point3d[]> pts(GetGirthCurvePts(kSamples));
+        std::vector<int> samples;
+        for (int i = 0; i < kSamples; ++i)
+            samples.push_back(static_cast<int>(pts[i].y));
+        const measuresearch::MaxGirthResult best =
+            measuresearch::MaxGirth(samples, [this](double f) { return GirthAtLeechFraction(f); });
+        m_maxGirth = best.girth;
+        m_maxGirthPosition = best.position;
         m_maxGirthValid = true;
     }
     position = m_maxGirthPosition;

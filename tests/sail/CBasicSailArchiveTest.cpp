@@ -490,7 +490,7 @@ TEST(CBasicSailArchiveTest, DefaultRecordHoldsEveryFieldInLayoutOrder)
         EXPECT_EQ(f64(), 0.0);
     }
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(i32(), 0);
+        EXPECT_EQ(i32(), -1); // girth limits not set
     EXPECT_EQ(i32(), 0);
     EXPECT_EQ(i32(), 0);
     EXPECT_EQ(b8(), sail->GetRoachInnerEnd());

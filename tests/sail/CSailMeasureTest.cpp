@@ -1,0 +1,220 @@
+// The sail's measure and its girths: what is kept until the sail changes, the luff
+// rope in the standard girths, the searches along the edges and the reports of a
+// girth without a luff point.
+#include "sail/CSailMeasure.h"
+
+#include "geometry/CubicBezierPatch.h"
+#include "geometry/SailSurface.h"
+#include "platform/CapturingMessageSink.h"
+#include "sail/CBasicSail.h"
+#include "sail/detail/MeasureSearch.h"
+#include "sail/detail/StraightLeech.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 300000;
+constexpr int kH = 600000;
+
+// A flat kW x kH rectangle from the origin in two bands of a fore and an aft patch.
+void AddFlatBands(SailSurface& s, int width)
+{
+    for (int k = 0; k < 2; ++k)
+        for (int side = 0; side < 2; ++side) {
+            Point3d net[16];
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    net[4 * i + j] = Point3d(width * (0.5 * side + 0.5 * j / 3.0), 0.0, kH * ((k + i / 3.0) / 2));
+            s.AddPatch(new CubicBezierPatch(net));
+        }
+}
+
+} // namespace
+
+TEST(CSailMeasureTest, HeadAndGaffLengthsKeepSeparateAnswersUntilTheSailChanges)
+{
+    CBasicSail sail;
+    sail.SetLuffLength(kH, false);
+    AddFlatBands(sail.GetSurface(0.0), kW);
+    CSailMeasure& measure = sail.GetMeasure();
+    measure.GetCustomMeasData().push_back({CString("Mid girth"), 12.5});
+    const int head = measure.GetHeadLength();
+    EXPECT_NEAR(head, kW, 5);
+
+    // The surface changes behind the measure's back: the head keeps its answer, the
+    // gaff, never asked, measures the new one.
+    sail.GetSurface(0.0).Clear();
+    AddFlatBands(sail.GetSurface(0.0), 2 * kW);
+    EXPECT_EQ(measure.GetHeadLength(), head);
+    EXPECT_NEAR(measure.GetGaffLength(), 2 * kW, 10);
+
+    measure.SetCustomValid();
+    measure.SetDirty();
+    EXPECT_NEAR(measure.GetHeadLength(), 2 * kW, 10);
+    // The entries stay; only their values are to be measured again.
+    ASSERT_EQ(measure.GetCustomMeasData().size(), 1u);
+    EXPECT_EQ(measure.GetCustomMeasData()[0].first, CString("Mid girth"));
+    EXPECT_FALSE(measure.IsCustomValid());
+}
+
+TEST(CSailMeasureTest, LuffRopeWidensTheStandardGirthsOnlyAndAMissingLuffPointGirthsZero)
+{
+    // Without a rig the girth lines find no luff: every raw girth is 0.
+    platform::CapturingMessageSink boxes;
+    CBasicSail sail;
+    sail.SetLuffRope(1500);
+    CSailMeasure& measure = sail.GetMeasure();
+    EXPECT_EQ(measure.GetGirth(0.25), 1500);
+    int q = 0, h = 0, t = 0;
+    measure.GetStandardGirths(q, h, t);
+    EXPECT_EQ(q, measure.GetGirth(0.25));
+    EXPECT_EQ(h, 1500);
+    EXPECT_EQ(t, 1500);
+    EXPECT_EQ(boxes.Count(), 0); // the built girths report nothing
+    EXPECT_EQ(measure.GetHalfHalfGirth(), 0);
+
+    // Any other fraction asks the sail, which reports the missing luff point.
+    EXPECT_EQ(measure.GetGirth(0.3), 1500);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Error!!");
+    EXPECT_EQ(boxes.Last().caption, "CBasicSail::GetGirth() : Could not find luff point");
+    EXPECT_EQ(boxes.Last().type, MB_OK | MB_ICONERROR);
+}
+
+TEST(CSailMeasureTest, GirthLimitsStartUnsetAndSurviveSetDirty)
+{
+    CBasicSail sail;
+    CSailMeasure& measure = sail.GetMeasure();
+    int a = 0, b = 0, c = 0;
+    measure.GetStandardGirthLimits(a, b, c);
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(measure.GetTopGirthLimit(), -1);
+    measure.SetSameHGirthLimits(1, 2, 3);
+    measure.SetDirty();
+    measure.GetSameHGirthLimits(a, b, c);
+    EXPECT_EQ(c, 3);
+}
+
+TEST(CSailMeasureTest, GirthCurveSamplesOneToAHundredAndASingleSampleStandsAtTheClew)
+{
+    platform::CapturingMessageSink boxes;
+    CBasicSail sail;
+    CSailMeasure& measure = sail.GetMeasure();
+    EXPECT_EQ(std::unique_ptr<Point3d[]>(measure.GetGirthCurvePts(0)), nullptr);
+    EXPECT_EQ(std::unique_ptr<Point3d[]>(measure.GetGirthCurvePts(101)), nullptr);
+    std::unique_ptr<Point3d[]> one(measure.GetGirthCurvePts(1));
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one[0].x, 0.0);
+    std::unique_ptr<Point3d[]> five(measure.GetGirthCurvePts(5));
+    EXPECT_EQ(five[4].x, 1.0);
+    EXPECT_EQ(five[1].x, 0.25);
+}
+
+TEST(CSailMeasureTest, EdgeTypesOutsideTheFourAndEqualPercentagesGiveNothing)
+{
+    CBasicSail sail;
+    CSailMeasure& measure = sail.GetMeasure();
+    int n = 7;
+    EXPECT_EQ(measure.GetEdgePoints(EdgeEnum::Midline, n), nullptr);
+    EXPECT_EQ(n, 0);
+    n = 7;
+    EXPECT_EQ(measure.GetEdgePoints(EdgeEnum::Foot, 30.0, 30.0, n), nullptr);
+    EXPECT_EQ(n, 0);
+}
+
+// ---- The sail's girths over its surface ---------------------------------------------------------
+
+TEST(CBasicSailGirthsTest, MissingLuffPointsAreReportedWithTheFunctionAsCaption)
+{
+    platform::CapturingMessageSink boxes;
+    CBasicSail sail;
+    EXPECT_EQ(sail.GetGirth(Point3i(kW, 0, kH / 2)), 0);
+    EXPECT_EQ(sail.GetSurfaceLP(), 0);
+    const auto shown = boxes.Messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Error!!");
+    EXPECT_EQ(shown[0].caption, "CBasicSail::GetGirth() : Could not find luff point");
+    EXPECT_EQ(shown[1].text, "Error!!");
+    EXPECT_EQ(shown[1].caption, "CBasicSail::GetSurfaceLP() : Could not find luff point");
+    EXPECT_EQ(shown[1].type, MB_OK | MB_ICONERROR);
+}
+
+TEST(CBasicSailGirthsTest, MeasuredOverTheFlatSurfaceAGirthIsItsStraightWidth)
+{
+    CBasicSail sail;
+    AddFlatBands(sail.GetSurface(0.0), kW);
+    EXPECT_NEAR(sail.MeasureGirth(Point3i(0, 0, kH / 2), Point3i(kW, 0, kH / 2), true), kW, 5);
+    // A leech that is not hollow is never carried on to its battens.
+    Point3i out;
+    EXPECT_FALSE(sail.GetStraightBattenLeechIntersection(Point3i(0, 0, kH / 2), Point3i(kW, 0, kH / 2), out));
+}
+
+TEST(CBasicSailGirthsTest, LengthsThatOnlySomeSailTypesHave)
+{
+    CBasicSail sail;
+    AddFlatBands(sail.GetSurface(0.0), kW);
+    EXPECT_EQ(sail.GetDiagonalGirth(), 0); // a main
+    sail.SetSailType(CBasicSail::Genoa);
+    EXPECT_EQ(sail.GetSurfaceLowerFootMeasurement(), 0);
+    EXPECT_EQ(sail.GetSurfaceLowerLeechMeasurement(), 0);
+}
+
+// ---- The searches -------------------------------------------------------------------------------
+
+TEST(MeasureSearchTest, StraightLeechIsMetOnlyWithinASegmentsHeight)
+{
+    const std::vector<Point3i> leech{{1000, 0, 0}, {1100, 0, 500}, {1000, 0, 1000}};
+    Point3i out;
+    ASSERT_TRUE(straightleech::Cross(leech, Point3i(0, 0, 250), Point3i(900, 0, 250), out));
+    EXPECT_EQ(out, Point3i(1050, 0, 250));
+    ASSERT_TRUE(straightleech::Cross(leech, Point3i(0, 0, 750), Point3i(900, 0, 750), out));
+    EXPECT_EQ(out, Point3i(1050, 0, 750));
+    // At a batten's height both neighbouring segments refuse (strict comparisons).
+    EXPECT_FALSE(straightleech::Cross(leech, Point3i(0, 0, 500), Point3i(900, 0, 500), out));
+}
+
+TEST(MeasureSearchTest, MaxGirthReportsTheBestSampleAndRefinesOnlyItsPosition)
+{
+    // The girth peaks at 0.2, above every sample.
+    auto girth = [](double f) { return 1000.0 - 10000.0 * (f - 0.2) * (f - 0.2); };
+    std::vector<int> samples;
+    for (int i = 0; i < 8; ++i)
+        samples.push_back(static_cast<int>(girth(i / 7.0)));
+    const auto best = measuresearch::MaxGirth(samples, girth);
+    EXPECT_EQ(best.girth, samples[1]);
+    EXPECT_NEAR(best.position, 0.2, 0.01);
+}
+
+TEST(MeasureSearchTest, MaxGirthBracketsAtTheEndsAndEqualProbesNeverMoveTheBest)
+{
+    const double c = (std::sqrt(5.0) + 1.0) / 2.0 / ((std::sqrt(5.0) + 1.0) / 2.0 + 1.0);
+    struct Case {
+        std::vector<int> samples;
+        double lo, hi;
+    };
+    const Case cases[] = {
+        {{9, 8, 7, 6, 5, 4, 3, 2}, 0.0, 1.0 / 7},
+        {{2, 3, 4, 5, 6, 7, 8, 9}, 6.0 / 7, 1.0},
+        {{0, 0, 0, 0, 0, 0, 0, 0}, 0.0, 1.0 / 7}, // no girth: sample 0
+    };
+    for (const Case& k : cases) {
+        // A flat girth: every probe equals the first, so the position never leaves it.
+        const auto best = measuresearch::MaxGirth(k.samples, [](double) { return 5.0; });
+        EXPECT_DOUBLE_EQ(best.position, k.lo + c * (k.hi - k.lo));
+        EXPECT_EQ(best.girth, *std::max_element(k.samples.begin(), k.samples.end()));
+    }
+}
+
+TEST(MeasureSearchTest, ShareAlongFallsBackToTheNearestPointWithoutASquareFoot)
+{
+    const std::vector<Point3i> luff{{0, 0, 0}, {100, 0, 0}, {100, 0, 100}};
+    EXPECT_DOUBLE_EQ(measuresearch::ShareAlong(luff, Point3i(50, 0, 10)), 0.25);
+    // Below and beyond the corner no segment is square to the point.
+    EXPECT_DOUBLE_EQ(measuresearch::ShareAlong(luff, Point3i(150, 0, -50)), 0.5);
+    EXPECT_EQ(measuresearch::ShareAlong(std::vector<Point3i>{{1, 2, 3}}, Point3i()), 0.0);
+}
