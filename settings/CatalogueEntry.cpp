@@ -98,3 +98,33 @@ bool CDesignCatalogueFolderData::Load(const char* path)
         m_folders.push_back(folder);
     return true;
 }
+
+void CDesignCatalogueData::InitData(CBasicSail& sail)
+{
+    m_sailType = sail.GetSailType();
+    m_designName = sail.GetDesignName();
+    m_boat = sail.GetBoatInfo();
+    m_client = sail.GetClientInfo();
+    m_comments = sail.GetComments();
+    m_jobNumber = sail.GetJobNumber();
+    m_initialDesignDate = sail.GetDate();
+    sail.GetSurface(0.0);
+    // Through the sail's measure, which keeps each length once measured.
+    CSailMeasure& measure = sail.GetMeasure();
+    m_luff = measure.GetLuffLength();
+    m_foot = measure.GetFootLength();
+    m_leech = m_sailType == CBasicSail::Spinnaker ? 0.0 : measure.GetLeechLength();
+    switch (m_sailType) {
+    case CBasicSail::Main:
+    case CBasicSail::GaffTopsail:
+    case CBasicSail::Gaff:
+    case CBasicSail::GaffLow:
+    case CBasicSail::Dhow:
+        m_head = measure.GetHeadLength();
+        break;
+    default:
+        m_head = sail.GetHeadBoardWidth();
+        break;
+    }
+    m_luffRope = sail.GetLuffRope();
+}

@@ -5,10 +5,9 @@
 
 #include "platform/CString.h"
 #include "platform/Time.h"
+#include "sail/CBasicSail.h"
 
 #include <vector>
-
-class CBasicSail;
 
 // The summary of one design file.
 class CDesignCatalogueData {
@@ -17,13 +16,17 @@ public:
     CDesignCatalogueData(const CDesignCatalogueData&) = default;
     CDesignCatalogueData& operator=(const CDesignCatalogueData&) = default;
 
+    // Takes the type, names, date and luff rope of the sail and its edge lengths as
+    // measured on its surface (built first when needed); the file path is left alone.
+    void InitData(CBasicSail& sail);
+
     // The labelled lines shown for the design, lengths in the user's display unit.
     CString GetDetailText() const;
 
     // The fields as a loaded sail gives them; the lengths in model units. The file
     // path is set by the host that found the file.
     CString m_filePath;
-    int m_sailType = 0; // CBasicSail::SailType_t
+    CBasicSail::SailType_t m_sailType = CBasicSail::Main;
     CString m_designName;
     CString m_boat;
     CString m_client;

@@ -1,6 +1,8 @@
 // The design catalogue: the detail text of a design and the folder file.
 #include "settings/CatalogueEntry.h"
 
+#include "geometry/CubicBezierPatch.h"
+#include "geometry/SailSurface.h"
 #include "settings/GlobalSettings.h"
 #include "support/ScratchFolder.h"
 
@@ -107,3 +109,60 @@ TEST_F(CatalogueEntryTest, FolderFileEdgeCases)
 }
 
 } // namespace
+
+namespace {
+
+// A flat width x height rectangle from the origin in two bands of two patches.
+void AddFlatBands(SailSurface& s, int width, int height)
+{
+    for (int k = 0; k < 2; ++k)
+        for (int side = 0; side < 2; ++side) {
+            Point3d net[16];
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    net[4 * i + j] = Point3d(width * (0.5 * side + 0.5 * j / 3.0), 0.0, height * ((k + i / 3.0) / 2));
+            s.AddPatch(new CubicBezierPatch(net));
+        }
+}
+
+} // namespace
+
+TEST(CatalogueEntryInitTest, TakesTheSailsNamesAndItsLengthsMeasuredOnTheSurface)
+{
+    constexpr int kW = 300000;
+    constexpr int kH = 600000;
+    struct Case {
+        CBasicSail::SailType_t type;
+        bool leech;        // a symmetric spinnaker has none
+        bool measuredHead; // others show the headboard width
+    };
+    const Case cases[] = {
+        {CBasicSail::Main, true, true},
+        {CBasicSail::Genoa, true, false},
+        {CBasicSail::Spinnaker, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        CBasicSail sail;
+        sail.SetSailType(c.type);
+        sail.SetLuffLength(kH, false);
+        sail.SetHeadBoardWidth(12000, false);
+        sail.SetLuffRope(800);
+        sail.SetJobNumber("J-7");
+        sail.GetBoatInfo() = "Swan";
+        AddFlatBands(sail.GetSurface(0.0), kW, kH);
+
+        CDesignCatalogueData d;
+        d.m_filePath = "/kept.sdf";
+        d.InitData(sail);
+        EXPECT_EQ(d.m_sailType, c.type);
+        EXPECT_EQ(d.m_filePath, CString("/kept.sdf"));
+        EXPECT_EQ(d.m_jobNumber, CString("J-7"));
+        EXPECT_EQ(d.m_boat, CString("Swan"));
+        EXPECT_EQ(d.m_foot, sail.GetSurfaceFoot());
+        EXPECT_NEAR(d.m_foot, kW, 5);
+        EXPECT_EQ(d.m_leech, c.leech ? sail.GetSurfaceLeech() : 0);
+        EXPECT_EQ(d.m_head, c.measuredHead ? sail.GetSurfaceHead() : sail.GetHeadBoardWidth());
+        EXPECT_EQ(d.m_luffRope, 800);
+    }
+}
