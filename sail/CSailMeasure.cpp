@@ -44,6 +44,8 @@ void CSailMeasure::SetDirty()
     m_maxGirthValid = false;
     m_surfaceAreaValid = false;
     m_girthPointsBuilt = false;
+    m_leechGeodesicDirty = true;
+    m_luffGeodesicDirty = true;
     m_customValid = false;
     m_centreOfEffortValid = false;
     m_userValid = false;

@@ -17,6 +17,8 @@
 #include <vector>
 
 class CBasicSail;
+class LineList3D;
+class SailSurface;
 
 class CSailMeasure : public CObject {
 public:
@@ -112,6 +114,16 @@ public:
     void GetGirthLuffEnds(Point3i ends[4]);
     Point3i GetGirthLeechPoint(double fraction);
 
+    // ---- The girths and the edge geodesics as line strips over the surface for the 3D
+    // ---- scene; a path of fewer than two points and a girth without a luff end are
+    // ---- left out.
+    // Black girths into girths; the red spinnaker girths and foot line into others,
+    // with the extra red construction lines when asked for.
+    void GetGirths3D(bool extraLines, LineList3D& girths, LineList3D& others, LineList3D& custom);
+    // The full edge geodesic (clew or tack to the head) into full, the upper half into half.
+    void GetLeechGeodesic3D(LineList3D& full, LineList3D& half, LineList3D& unused);
+    void GetLuffGeodesic3D(LineList3D& full, LineList3D& half, LineList3D& unused);
+
     // ---- Girth limits the sail stores with itself; nothing computes with them.
     int* GetStandardGirthLimits() { return m_standardGirthLimits; }
     void GetStandardGirthLimits(int& a, int& b, int& c) const;
@@ -142,6 +154,8 @@ private:
     void build_girth_points();
     void build_girths();
     std::vector<Point3i>& Edge(EdgeEnum::EdgeType type);
+    void build_leech_geodesics();
+    void build_luff_geodesics(bool turned);
 
     CBasicSail* m_sail = nullptr;
     bool m_dirty = true;
@@ -164,6 +178,10 @@ private:
     int m_girth7575 = 0;
     int m_girth2525 = 0;
     bool m_girthPointsBuilt = false;
+
+    std::vector<Point3i> m_leechGeodesic, m_halfLeechGeodesic, m_luffGeodesic, m_halfLuffGeodesic;
+    bool m_leechGeodesicDirty = true;
+    bool m_luffGeodesicDirty = true;
 
     int m_standardGirthLimits[3] = {-1, -1, -1};
     int m_topGirthLimit = -1;

@@ -7,6 +7,10 @@
 #include "geometry/SailSurface.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
+#include "geometry/BezierCurve.h"
+#include "geometry/LeechCurve.h"
+#include "geometry/LuffCurve.h"
+#include "render/LineList3D.h"
 #include "sail/detail/MeasureSearch.h"
 #include "sail/detail/StraightLeech.h"
 
@@ -217,4 +221,33 @@ TEST(MeasureSearchTest, ShareAlongFallsBackToTheNearestPointWithoutASquareFoot)
     // Below and beyond the corner no segment is square to the point.
     EXPECT_DOUBLE_EQ(measuresearch::ShareAlong(luff, Point3i(150, 0, -50)), 0.5);
     EXPECT_EQ(measuresearch::ShareAlong(std::vector<Point3i>{{1, 2, 3}}, Point3i()), 0.0);
+}
+
+TEST(CSailMeasureTest, AGirthWithoutALuffEndMeasuresZeroAndIsNotDrawn)
+{
+    // A straight leech over the flat sail narrowing to the head, and no luff curve for
+    // the girths to meet.
+    CBasicSail sail;
+    sail.SetLuffLength(kH, false);
+    AddFlatBands(sail.GetSurface(0.0), kW);
+    auto* leech = new BezierCurve;
+    const Point3i control[4] = {{kW, 0, 0}, {kW * 7 / 10, 0, kH / 3}, {kW * 4 / 10, 0, 2 * kH / 3}, {kW / 10, 0, kH}};
+    leech->SetControlPoints(control);
+    sail.GetLeechBCurve().GetCurve().push_back(leech);
+
+    CSailMeasure& measure = sail.GetMeasure();
+    Point3i ends[4];
+    measure.GetGirthLuffEnds(ends);
+    Point3i q, h, t;
+    measure.GetGirthLeechPoints(q, h, t);
+    EXPECT_GT(h.z, kH / 4);
+    EXPECT_LT(h.z, kH * 3 / 4);
+    for (const Point3i& end : ends)
+        EXPECT_EQ(end, CSailMeasure::MissingPoint());
+    EXPECT_EQ(measure.GetGirth(0.5), 0);
+
+    LineList3D girths, others, custom;
+    measure.GetGirths3D(false, girths, others, custom);
+    EXPECT_EQ(girths.GetNumSegments(), 0);
+    EXPECT_GT(others.GetNumSegments(), 0); // the foot line
 }

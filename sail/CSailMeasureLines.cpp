@@ -1,0 +1,124 @@
+// The measure's girths and edge geodesics as line strips of the 3D scene.
+#include "sail/CSailMeasure.h"
+
+#include "geometry/SailSurface.h"
+#include "render/LineList3D.h"
+#include "sail/CBasicSail.h"
+
+#include <memory>
+
+namespace {
+
+constexpr double kQuarterTurn = 0.7853981633974475;
+constexpr double kHalfTurn = 1.570796326794895;
+
+std::vector<Point3i> Geodesic(SailSurface& surface, Point3i a, Point3i b)
+{
+    int n = 0;
+    std::unique_ptr<Point3i[]> path(surface.ComputeGeodesic(a, b, n, 1.0));
+    if (!path || n < 2)
+        return {};
+    return std::vector<Point3i>(path.get(), path.get() + n);
+}
+
+void Strip(LineList3D& lines, const std::vector<Point3i>& path)
+{
+    if (path.size() < 2)
+        return;
+    lines.SetMode(LineList3D::STRIP);
+    for (const Point3i& p : path)
+        lines.Vertex3(p);
+}
+
+void Colour(LineList3D& lines, float r, float g, float b)
+{
+    lines.colour[0] = r;
+    lines.colour[1] = g;
+    lines.colour[2] = b;
+    lines.colour[3] = 1.0f;
+}
+
+} // namespace
+
+void CSailMeasure::GetGirths3D(bool extraLines, LineList3D& girths, LineList3D& others, LineList3D& /*custom*/)
+{
+    if (!m_girthPointsBuilt)
+        build_girth_points();
+    CBasicSail& sail = *m_sail;
+    const CBasicSail::SailType_t type = sail.GetSailType();
+    const bool spinnaker = type == CBasicSail::Spinnaker || type == CBasicSail::Asym;
+    auto line = [&](LineList3D& lines, double angle, Point3i a, Point3i b) {
+        Strip(lines, Geodesic(sail.GetSurface(spinnaker ? angle : 0.0), a, b));
+    };
+
+    Colour(girths, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 4; ++i)
+        // A girth without a luff end measures 0 and has no line to show.
+        if (!(m_girthLuff[i] == MissingPoint()))
+            line(girths, 0.0, m_girthLuff[i], m_girthLeech[i]);
+
+    const Point3i T = sail.GetOrigin(MAST_MAX_BEND);
+    const Point3i C = sail.GetClewSurface();
+    const Point3i HA = sail.GetHeadAft();
+    const Point3i* L = m_girthLeech;
+    Colour(others, 1.0f, 0.0f, 0.0f);
+    if (spinnaker) {
+        line(others, 0.0, m_luffMid[0], L[1]);
+        line(others, 0.0, m_luffMid[1], L[2]);
+        line(others, 0.0, m_luffMid[2], L[0]);
+    }
+    line(others, 0.0, T, C);
+    if (extraLines) {
+        const Point3i pairs[][2] = {{C, L[0]}, {L[0], L[1]}, {C, L[1]}, {L[1], HA}, {L[1], L[2]}, {L[2], HA}};
+        for (const auto& pair : pairs)
+            line(others, -kQuarterTurn, pair[0], pair[1]);
+        if (type == CBasicSail::Spinnaker) {
+            line(others, 0.0, T, m_luffMid[0]);
+            line(others, 0.0, m_luffMid[0], HA);
+        }
+    }
+}
+
+void CSailMeasure::build_leech_geodesics()
+{
+    CBasicSail& sail = *m_sail;
+    const CBasicSail::SailType_t type = sail.GetSailType();
+    SailSurface& surface =
+        sail.GetSurface(type == CBasicSail::Spinnaker || type == CBasicSail::Asym ? -kQuarterTurn : 0.0);
+    const Point3i HA = sail.GetHeadAftSurface();
+    m_leechGeodesic = Geodesic(surface, sail.GetClewSurface(), HA);
+    m_halfLeechGeodesic = Geodesic(surface, sail.GetLeechAt(0.5, 0), HA);
+    m_leechGeodesicDirty = false;
+}
+
+void CSailMeasure::build_luff_geodesics(bool turned)
+{
+    CBasicSail& sail = *m_sail;
+    SailSurface& surface = sail.GetSurface(turned ? kHalfTurn : 0.0);
+    const Point3i H = sail.GetHeadSurface();
+    m_luffGeodesic = Geodesic(surface, sail.GetOrigin(MAST_MAX_BEND), H);
+    m_halfLuffGeodesic = Geodesic(surface, sail.GetLuffAt(0.5, 0), H);
+    m_luffGeodesicDirty = false;
+}
+
+void CSailMeasure::GetLeechGeodesic3D(LineList3D& full, LineList3D& half, LineList3D& /*unused*/)
+{
+    if (m_leechGeodesicDirty)
+        build_leech_geodesics();
+    Colour(full, 0.0f, 1.0f, 0.0f);
+    Strip(full, m_leechGeodesic);
+    Colour(half, 0.0f, 0.0f, 1.0f);
+    Strip(half, m_halfLeechGeodesic);
+}
+
+void CSailMeasure::GetLuffGeodesic3D(LineList3D& full, LineList3D& half, LineList3D& /*unused*/)
+{
+    if (m_luffGeodesicDirty) {
+        const CBasicSail::SailType_t type = m_sail->GetSailType();
+        build_luff_geodesics(type == CBasicSail::Spinnaker || type == CBasicSail::Dhow);
+    }
+    Colour(full, 0.0f, 1.0f, 0.0f);
+    Strip(full, m_luffGeodesic);
+    Colour(half, 0.0f, 0.0f, 1.0f);
+    Strip(half, m_halfLuffGeodesic);
+}
