@@ -159,10 +159,10 @@ void CBasicSail::StoreRecord(CArchive& ar)
     ar << m_measure.GetTopGirthLimit();
     for (int i = 0; i < 3; ++i)
         ar << m_measure.GetSameHGirthLimits()[i];
-    const auto& custom = m_measure.GetCustomMeasData();
+    const auto& custom = m_measure.GetCustomMeasList();
     ar << static_cast<int>(custom.size());
     for (const auto& entry : custom)
-        ar << entry.first << entry.second;
+        ar << entry.name << entry.setValue;
     objectlist::Store(ar, m_uvCovers);
     ar << m_roachInnerEnd << m_spinPoleAngle;
     m_lensFootPatch->Serialize(ar);
@@ -390,10 +390,10 @@ void CBasicSail::LoadRecord(CArchive& ar, UINT v)
     }
     if (v >= 23) {
         const int count = v >= 24 ? platform::ReadStoredCount(ar, kNamedValueBytes) : 3;
-        auto& custom = m_measure.GetCustomMeasData();
-        custom.resize(static_cast<size_t>(count));
+        auto& custom = m_measure.GetCustomMeasList();
+        custom.assign(static_cast<size_t>(count), {});
         for (auto& entry : custom)
-            ar >> entry.first >> entry.second;
+            ar >> entry.name >> entry.setValue;
         m_measure.SetCustomValid();
     }
     if (v >= 25) {

@@ -22,8 +22,13 @@ class SailSurface;
 
 class CSailMeasure : public CObject {
 public:
-    using CustomMeasData = std::pair<CString, double>;
-    using CustomMeasurement = CustomMeasData;
+    // One of the user's custom measurements: a measurement of the user measurement
+    // library by name, its value on this sail and the value the user set for it.
+    struct CustomMeasData {
+        CString name;
+        double measured = 0.0;
+        double setValue = 0.0;
+    };
 
     // The luff point of a girth that has none; its girth is 0.
     static constexpr int kMissingCoordinate = -2147483647 - 1;
@@ -47,7 +52,20 @@ public:
     bool IsCustomValid() const { return m_customValid; }
     // The custom entries hold measured values (as read from a stored sail).
     void SetCustomValid() { m_customValid = true; }
-    std::vector<CustomMeasData>& GetCustomMeasData() { return m_custom; }
+    // The list with fresh values: entries the library no longer has for the sail's
+    // type are dropped first.
+    std::vector<CustomMeasData>& GetCustomMeasData();
+    // The list as it stands, as the sail stores and reads it.
+    std::vector<CustomMeasData>& GetCustomMeasList() { return m_custom; }
+    // Appends the named measurement when the library has it for the sail's type.
+    void AddCustomMeas(const CString& name, double setValue);
+    // By position (ignored outside the list) or the first of that exact name.
+    void DeleteCustomMeas(int index);
+    void DeleteCustomMeas(const CString& name);
+    bool HasCustomMeas(const CString& name) const;
+    // Replaces the entry at index with the named measurement when the library has it.
+    void SetCustomMeasData(const CString& name, double setValue, int index);
+    void SetCustomMeasData(double setValue, int index);
 
     // ---- The sail's edges, owned by the measure (the sail's surface is read as it
     // ---- stands: ask the sail for its surface first after a change).

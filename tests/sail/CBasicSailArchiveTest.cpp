@@ -598,7 +598,7 @@ void FillSail(CBasicSail& sail, CBasicSail::SailType_t type)
     import->GetLuffPoints() = {Point3i(0, 0, 0), Point3i(10, 0, 1000)};
     sail.SetImportData3DM(import);
     sail.GetCorvinData().SetNumberMarks(4);
-    sail.GetMeasure().GetCustomMeasData().push_back({CString("Girth"), 1.25});
+    sail.GetMeasure().GetCustomMeasList().push_back({CString("Girth"), 0.0, 1.25});
 }
 
 TEST(CBasicSailArchiveTest, EverySailTypeOnARigReadsBackToTheSameRecord)
@@ -898,7 +898,7 @@ TEST(CBasicSailArchiveTest, ImpossibleCountsRaiseTheArchiveExceptionBeforeAnyAll
         for (const OldSail& x : {hollow, custom}) {
             CBasicSail sail;
             EXPECT_THROW(Load(sail, OldRecord(kSchema, x)), CArchiveException);
-            EXPECT_TRUE(sail.GetMeasure().GetCustomMeasData().empty());
+            EXPECT_TRUE(sail.GetMeasure().GetCustomMeasList().empty());
         }
     }
 }

@@ -11,11 +11,16 @@
 #include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 #include "render/LineList3D.h"
+#include "sail/CUserMeasurement.h"
+#include "sail/CUserMeasurementLib.h"
 #include "sail/detail/MeasureSearch.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "sail/detail/StraightLeech.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -46,7 +51,7 @@ TEST(CSailMeasureTest, HeadAndGaffLengthsKeepSeparateAnswersUntilTheSailChanges)
     sail.SetLuffLength(kH, false);
     AddFlatBands(sail.GetSurface(0.0), kW);
     CSailMeasure& measure = sail.GetMeasure();
-    measure.GetCustomMeasData().push_back({CString("Mid girth"), 12.5});
+    measure.GetCustomMeasList().push_back({CString("Mid girth"), 0.0, 12.5});
     const int head = measure.GetHeadLength();
     EXPECT_NEAR(head, kW, 5);
 
@@ -61,8 +66,8 @@ TEST(CSailMeasureTest, HeadAndGaffLengthsKeepSeparateAnswersUntilTheSailChanges)
     measure.SetDirty();
     EXPECT_NEAR(measure.GetHeadLength(), 2 * kW, 10);
     // The entries stay; only their values are to be measured again.
-    ASSERT_EQ(measure.GetCustomMeasData().size(), 1u);
-    EXPECT_EQ(measure.GetCustomMeasData()[0].first, CString("Mid girth"));
+    ASSERT_EQ(measure.GetCustomMeasList().size(), 1u);
+    EXPECT_EQ(measure.GetCustomMeasList()[0].name, CString("Mid girth"));
     EXPECT_FALSE(measure.IsCustomValid());
 }
 
@@ -250,4 +255,34 @@ TEST(CSailMeasureTest, AGirthWithoutALuffEndMeasuresZeroAndIsNotDrawn)
     measure.GetGirths3D(false, girths, others, custom);
     EXPECT_EQ(girths.GetNumSegments(), 0);
     EXPECT_GT(others.GetNumSegments(), 0); // the foot line
+}
+
+TEST(CSailMeasureTest, CustomEntriesFollowTheLibraryOfTheSailsType)
+{
+    ASSERT_NE(GetGlobalSettings(), nullptr);
+    auto& list = GetGlobalSettings()->GetUserMeasurementLib().GetMeasureList(CBasicSail::Main);
+    auto* known = new CUserMeasurement("Test girth", "QuarterLeechPoint", "HalfLeechPoint", true);
+    list.push_back(known);
+
+    CBasicSail sail;
+    CSailMeasure& measure = sail.GetMeasure();
+    measure.AddCustomMeas("Test girth", 1.0);
+    measure.AddCustomMeas("Test girth", 2.0);
+    measure.AddCustomMeas("Not in the library", 3.0);
+    ASSERT_EQ(measure.GetCustomMeasList().size(), 2u);
+    measure.DeleteCustomMeas("Test girth");
+    ASSERT_EQ(measure.GetCustomMeasList().size(), 1u);
+    EXPECT_EQ(measure.GetCustomMeasList()[0].setValue, 2.0);
+    measure.SetCustomMeasData("Not in the library", 9.0, 0); // refused
+    measure.SetCustomMeasData(4.0, 0);
+    measure.SetCustomMeasData(5.0, 1); // no such entry
+    EXPECT_EQ(measure.GetCustomMeasList()[0].setValue, 4.0);
+    EXPECT_TRUE(measure.HasCustomMeas("Test girth"));
+    EXPECT_EQ(measure.GetCustomMeasData().size(), 1u);
+
+    // The library loses the measurement: the next refresh drops the entry.
+    list.erase(std::find(list.begin(), list.end(), known));
+    delete known;
+    measure.SetDirty();
+    EXPECT_TRUE(measure.GetCustomMeasData().empty());
 }
