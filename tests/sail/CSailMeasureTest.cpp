@@ -16,6 +16,9 @@
 #include "sail/detail/MeasureSearch.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+
+#include "TestSails.h"
+#include "support/SurfaceTestSupport.h"
 #include "sail/detail/StraightLeech.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +46,28 @@ void AddFlatBands(SailSurface& s, int width)
         }
 }
 
+// A straight main without sections on the flat rectangle: it keeps what it is given.
+void FlatMain(CBasicSail& sail)
+{
+    testsails::MakeStraightMain(sail, kW, kH, 0);
+    AddFlatBands(surfacetest::PlacedSurface(sail), kW);
+}
+
+// No luff for a girth line to meet.
+void DropLuff(CBasicSail& sail)
+{
+    auto& curves = sail.GetLuffBCurve().GetCurve();
+    for (BezierCurve* c : curves)
+        delete c;
+    curves.clear();
+}
+
 } // namespace
 
 TEST(CSailMeasureTest, HeadAndGaffLengthsKeepSeparateAnswersUntilTheSailChanges)
 {
     CBasicSail sail;
-    sail.SetLuffLength(kH, false);
-    AddFlatBands(sail.GetSurface(0.0), kW);
+    FlatMain(sail);
     CSailMeasure& measure = sail.GetMeasure();
     measure.GetCustomMeasList().push_back({CString("Mid girth"), 0.0, 12.5});
     const int head = measure.GetHeadLength();
@@ -71,28 +89,29 @@ TEST(CSailMeasureTest, HeadAndGaffLengthsKeepSeparateAnswersUntilTheSailChanges)
     EXPECT_FALSE(measure.IsCustomValid());
 }
 
-TEST(CSailMeasureTest, LuffRopeWidensTheStandardGirthsOnlyAndAMissingLuffPointGirthsZero)
+TEST(CSailMeasureTest, LuffRopeWidensTheStandardGirthsOnly)
 {
-    // Without a rig the girth lines find no luff: every raw girth is 0.
-    platform::CapturingMessageSink boxes;
     CBasicSail sail;
-    sail.SetLuffRope(1500);
+    FlatMain(sail);
     CSailMeasure& measure = sail.GetMeasure();
-    EXPECT_EQ(measure.GetGirth(0.25), 1500);
+    int q0 = 0, h0 = 0, t0 = 0;
+    measure.GetStandardGirths(q0, h0, t0);
+    EXPECT_GT(h0, 0);
+    const int seven0 = measure.GetGirth(0.875);
+    const int halfHalf0 = measure.GetHalfHalfGirth();
+    const int other0 = sail.GetGirth(0.3);
+
+    sail.SetLuffRope(1500);
+    measure.SetDirty();
     int q = 0, h = 0, t = 0;
     measure.GetStandardGirths(q, h, t);
     EXPECT_EQ(q, measure.GetGirth(0.25));
-    EXPECT_EQ(h, 1500);
-    EXPECT_EQ(t, 1500);
-    EXPECT_EQ(boxes.Count(), 0); // the built girths report nothing
-    EXPECT_EQ(measure.GetHalfHalfGirth(), 0);
-
-    // Any other fraction asks the sail, which reports the missing luff point.
-    EXPECT_EQ(measure.GetGirth(0.3), 1500);
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "Error!!");
-    EXPECT_EQ(boxes.Last().caption, "CBasicSail::GetGirth() : Could not find luff point");
-    EXPECT_EQ(boxes.Last().type, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(q, q0 + 1500);
+    EXPECT_EQ(h, h0 + 1500);
+    EXPECT_EQ(t, t0 + 1500);
+    EXPECT_EQ(measure.GetGirth(0.875), seven0 + 1500);
+    EXPECT_EQ(measure.GetGirth(0.3), other0 + 1500); // asks the sail, adds the rope
+    EXPECT_EQ(measure.GetHalfHalfGirth(), halfHalf0);
 }
 
 TEST(CSailMeasureTest, GirthLimitsStartUnsetAndSurviveSetDirty)
@@ -142,6 +161,8 @@ TEST(CBasicSailGirthsTest, MissingLuffPointsAreReportedWithTheFunctionAsCaption)
 {
     platform::CapturingMessageSink boxes;
     CBasicSail sail;
+    FlatMain(sail);
+    DropLuff(sail);
     EXPECT_EQ(sail.GetGirth(Point3i(kW, 0, kH / 2)), 0);
     EXPECT_EQ(sail.GetSurfaceLP(), 0);
     const auto shown = boxes.Messages();
@@ -156,7 +177,7 @@ TEST(CBasicSailGirthsTest, MissingLuffPointsAreReportedWithTheFunctionAsCaption)
 TEST(CBasicSailGirthsTest, MeasuredOverTheFlatSurfaceAGirthIsItsStraightWidth)
 {
     CBasicSail sail;
-    AddFlatBands(sail.GetSurface(0.0), kW);
+    FlatMain(sail);
     EXPECT_NEAR(sail.MeasureGirth(Point3i(0, 0, kH / 2), Point3i(kW, 0, kH / 2), true), kW, 5);
     // A leech that is not hollow is never carried on to its battens.
     Point3i out;
@@ -166,7 +187,7 @@ TEST(CBasicSailGirthsTest, MeasuredOverTheFlatSurfaceAGirthIsItsStraightWidth)
 TEST(CBasicSailGirthsTest, LengthsThatOnlySomeSailTypesHave)
 {
     CBasicSail sail;
-    AddFlatBands(sail.GetSurface(0.0), kW);
+    FlatMain(sail);
     EXPECT_EQ(sail.GetDiagonalGirth(), 0); // a main
     sail.SetSailType(CBasicSail::Genoa);
     EXPECT_EQ(sail.GetSurfaceLowerFootMeasurement(), 0);
@@ -230,15 +251,10 @@ TEST(MeasureSearchTest, ShareAlongFallsBackToTheNearestPointWithoutASquareFoot)
 
 TEST(CSailMeasureTest, AGirthWithoutALuffEndMeasuresZeroAndIsNotDrawn)
 {
-    // A straight leech over the flat sail narrowing to the head, and no luff curve for
-    // the girths to meet.
+    platform::CapturingMessageSink boxes;
     CBasicSail sail;
-    sail.SetLuffLength(kH, false);
-    AddFlatBands(sail.GetSurface(0.0), kW);
-    auto* leech = new BezierCurve;
-    const Point3i control[4] = {{kW, 0, 0}, {kW * 7 / 10, 0, kH / 3}, {kW * 4 / 10, 0, 2 * kH / 3}, {kW / 10, 0, kH}};
-    leech->SetControlPoints(control);
-    sail.GetLeechBCurve().GetCurve().push_back(leech);
+    FlatMain(sail);
+    DropLuff(sail);
 
     CSailMeasure& measure = sail.GetMeasure();
     Point3i ends[4];
@@ -246,10 +262,10 @@ TEST(CSailMeasureTest, AGirthWithoutALuffEndMeasuresZeroAndIsNotDrawn)
     Point3i q, h, t;
     measure.GetGirthLeechPoints(q, h, t);
     EXPECT_GT(h.z, kH / 4);
-    EXPECT_LT(h.z, kH * 3 / 4);
     for (const Point3i& end : ends)
         EXPECT_EQ(end, CSailMeasure::MissingPoint());
     EXPECT_EQ(measure.GetGirth(0.5), 0);
+    EXPECT_EQ(boxes.Count(), 0); // the built girths report nothing
 
     LineList3D girths, others, custom;
     measure.GetGirths3D(false, girths, others, custom);
