@@ -11,6 +11,7 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/SailSurface.h"
 #include "platform/MessageSink.h"
+#include "sail/detail/MeasureSearch.h"
 #include "sail/detail/StraightLeech.h"
 
 #include <memory>
@@ -19,19 +20,11 @@
 using modelunits::roundHalfUp;
 using modelunits::truncate;
 
+using measuresearch::Geodesic;
+
 namespace {
 
 constexpr double kQuarterTurn = modelunits::kPi / 4;
-
-// The geodesic a-b as points; empty below two.
-std::vector<Point3i> Geodesic(SailSurface& surface, Point3i a, Point3i b)
-{
-    int n = 0;
-    std::unique_ptr<Point3i[]> path(surface.ComputeGeodesic(a, b, n, 1.0));
-    if (!path || n < 2)
-        return {};
-    return std::vector<Point3i>(path.get(), path.get() + n);
-}
 
 double PathLength(std::vector<Point3i>& path)
 {

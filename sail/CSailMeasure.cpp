@@ -306,30 +306,25 @@ double CSailMeasure::GetUserMeasurementSurface2D()
 
 // ---- Girth limits -------------------------------------------------------------------------------
 
-void CSailMeasure::GetStandardGirthLimits(int& a, int& b, int& c) const
+namespace {
+
+void CopyOut(const int (&limits)[3], int& a, int& b, int& c)
 {
-    a = m_standardGirthLimits[0];
-    b = m_standardGirthLimits[1];
-    c = m_standardGirthLimits[2];
+    a = limits[0];
+    b = limits[1];
+    c = limits[2];
 }
 
-void CSailMeasure::SetStandardGirthLimits(int a, int b, int c)
+void CopyIn(int (&limits)[3], int a, int b, int c)
 {
-    m_standardGirthLimits[0] = a;
-    m_standardGirthLimits[1] = b;
-    m_standardGirthLimits[2] = c;
+    limits[0] = a;
+    limits[1] = b;
+    limits[2] = c;
 }
 
-void CSailMeasure::GetSameHGirthLimits(int& a, int& b, int& c) const
-{
-    a = m_sameHeightGirthLimits[0];
-    b = m_sameHeightGirthLimits[1];
-    c = m_sameHeightGirthLimits[2];
-}
+} // namespace
 
-void CSailMeasure::SetSameHGirthLimits(int a, int b, int c)
-{
-    m_sameHeightGirthLimits[0] = a;
-    m_sameHeightGirthLimits[1] = b;
-    m_sameHeightGirthLimits[2] = c;
-}
+void CSailMeasure::GetStandardGirthLimits(int& a, int& b, int& c) const { CopyOut(m_standardGirthLimits, a, b, c); }
+void CSailMeasure::SetStandardGirthLimits(int a, int b, int c) { CopyIn(m_standardGirthLimits, a, b, c); }
+void CSailMeasure::GetSameHGirthLimits(int& a, int& b, int& c) const { CopyOut(m_sameHeightGirthLimits, a, b, c); }
+void CSailMeasure::SetSameHGirthLimits(int a, int b, int c) { CopyIn(m_sameHeightGirthLimits, a, b, c); }

@@ -38,6 +38,12 @@ Point3i PointAtShare(Point3i* pts, int n, double f)
     return part && m > 0 ? part[m - 1] : pts[0];
 }
 
+// Which of the four built girths stands at exactly this leech fraction; -1 for none.
+int StandardGirth(double fraction)
+{
+    return fraction == 0.25 ? 0 : fraction == 0.5 ? 1 : fraction == 0.75 ? 2 : fraction == 0.875 ? 3 : -1;
+}
+
 } // namespace
 
 void CSailMeasure::build_girth_points()
@@ -103,7 +109,7 @@ void CSailMeasure::build_girths()
 int CSailMeasure::GetGirth(double fraction)
 {
     const int rope = m_sail->GetLuffRope();
-    const int standard = fraction == 0.25 ? 0 : fraction == 0.5 ? 1 : fraction == 0.75 ? 2 : fraction == 0.875 ? 3 : -1;
+    const int standard = StandardGirth(fraction);
     if (standard < 0)
         return m_sail->GetGirth(fraction) + rope;
     if (!m_girthPointsBuilt)
@@ -180,7 +186,7 @@ void CSailMeasure::GetGirthLuffEnds(Point3i ends[4])
 
 Point3i CSailMeasure::GetGirthLeechPoint(double fraction)
 {
-    const int standard = fraction == 0.25 ? 0 : fraction == 0.5 ? 1 : fraction == 0.75 ? 2 : fraction == 0.875 ? 3 : -1;
+    const int standard = StandardGirth(fraction);
     if (standard < 0)
         return m_sail->GetLeechMeasurePoint(fraction);
     if (!m_girthPointsBuilt)

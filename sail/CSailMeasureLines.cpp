@@ -4,22 +4,14 @@
 #include "geometry/SailSurface.h"
 #include "render/LineList3D.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/MeasureSearch.h"
 
-#include <memory>
+using measuresearch::Geodesic;
 
 namespace {
 
 constexpr double kQuarterTurn = 0.7853981633974475;
 constexpr double kHalfTurn = 1.570796326794895;
-
-std::vector<Point3i> Geodesic(SailSurface& surface, Point3i a, Point3i b)
-{
-    int n = 0;
-    std::unique_ptr<Point3i[]> path(surface.ComputeGeodesic(a, b, n, 1.0));
-    if (!path || n < 2)
-        return {};
-    return std::vector<Point3i>(path.get(), path.get() + n);
-}
 
 void Strip(LineList3D& lines, const std::vector<Point3i>& path)
 {

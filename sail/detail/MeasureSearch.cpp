@@ -3,12 +3,22 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
+#include "geometry/SailSurface.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <memory>
 
 namespace measuresearch {
+
+std::vector<Point3i> Geodesic(SailSurface& surface, Point3i a, Point3i b)
+{
+    int n = 0;
+    std::unique_ptr<Point3i[]> path(surface.ComputeGeodesic(a, b, n, 1.0));
+    if (!path || n < 2)
+        return {};
+    return std::vector<Point3i>(path.get(), path.get() + n);
+}
 
 Point3i NearestPoint(std::span<const Point3i> edge, Point3i p)
 {

@@ -1,13 +1,19 @@
-// The searches of the sail's measure: where a point stands along an edge, and the
-// leech position of the largest girth.
+// The searches of the sail's measure: paths over the surface, where a point stands
+// along an edge, and the leech position of the largest girth.
 #pragma once
 
 #include "geometry/Point3i.h"
 
 #include <functional>
 #include <span>
+#include <vector>
+
+class SailSurface;
 
 namespace measuresearch {
+
+// The surface geodesic a-b (spacing argument 1.0); empty below two points.
+std::vector<Point3i> Geodesic(SailSurface& surface, Point3i a, Point3i b);
 
 // The edge's point nearest to p (the first of equals); p itself for an empty edge.
 Point3i NearestPoint(std::span<const Point3i> edge, Point3i p);

@@ -33,24 +33,11 @@ namespace {
 constexpr int kW = 300000;
 constexpr int kH = 600000;
 
-// A flat kW x kH rectangle from the origin in two bands of a fore and an aft patch.
-void AddFlatBands(SailSurface& s, int width)
-{
-    for (int k = 0; k < 2; ++k)
-        for (int side = 0; side < 2; ++side) {
-            Point3d net[16];
-            for (int i = 0; i < 4; ++i)
-                for (int j = 0; j < 4; ++j)
-                    net[4 * i + j] = Point3d(width * (0.5 * side + 0.5 * j / 3.0), 0.0, kH * ((k + i / 3.0) / 2));
-            s.AddPatch(new CubicBezierPatch(net));
-        }
-}
-
 // A straight main without sections on the flat rectangle: it keeps what it is given.
 void FlatMain(CBasicSail& sail)
 {
     testsails::MakeStraightMain(sail, kW, kH, 0);
-    AddFlatBands(surfacetest::PlacedSurface(sail), kW);
+    surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
 }
 
 // No luff for a girth line to meet.
@@ -76,7 +63,7 @@ TEST(CSailMeasureTest, HeadAndGaffLengthsKeepSeparateAnswersUntilTheSailChanges)
     // The surface changes behind the measure's back: the head keeps its answer, the
     // gaff, never asked, measures the new one.
     sail.GetSurface(0.0).Clear();
-    AddFlatBands(sail.GetSurface(0.0), 2 * kW);
+    surfacetest::BuildFlat(sail.GetSurface(0.0), 2 * kW, kH);
     EXPECT_EQ(measure.GetHeadLength(), head);
     EXPECT_NEAR(measure.GetGaffLength(), 2 * kW, 10);
 

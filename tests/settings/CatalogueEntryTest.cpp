@@ -1,7 +1,6 @@
 // The design catalogue: the detail text of a design and the folder file.
 #include "settings/CatalogueEntry.h"
 
-#include "geometry/CubicBezierPatch.h"
 #include "geometry/SailSurface.h"
 #include "settings/GlobalSettings.h"
 #include "support/ScratchFolder.h"
@@ -111,23 +110,6 @@ TEST_F(CatalogueEntryTest, FolderFileEdgeCases)
 
 } // namespace
 
-namespace {
-
-// A flat width x height rectangle from the origin in two bands of two patches.
-void AddFlatBands(SailSurface& s, int width, int height)
-{
-    for (int k = 0; k < 2; ++k)
-        for (int side = 0; side < 2; ++side) {
-            Point3d net[16];
-            for (int i = 0; i < 4; ++i)
-                for (int j = 0; j < 4; ++j)
-                    net[4 * i + j] = Point3d(width * (0.5 * side + 0.5 * j / 3.0), 0.0, height * ((k + i / 3.0) / 2));
-            s.AddPatch(new CubicBezierPatch(net));
-        }
-}
-
-} // namespace
-
 TEST(CatalogueEntryInitTest, TakesTheSailsNamesAndItsLengthsMeasuredOnTheSurface)
 {
     constexpr int kW = 300000;
@@ -151,7 +133,7 @@ TEST(CatalogueEntryInitTest, TakesTheSailsNamesAndItsLengthsMeasuredOnTheSurface
         sail.SetLuffRope(800);
         sail.SetJobNumber("J-7");
         sail.GetBoatInfo() = "Swan";
-        AddFlatBands(surfacetest::PlacedSurface(sail), kW, kH);
+        surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
 
         CDesignCatalogueData d;
         d.m_filePath = "/kept.sdf";
