@@ -694,6 +694,23 @@ public:
     // edges reads.
     SailSurface& GetSurfaceAsBuilt() { return m_surface; }
 
+    // ---- Finished-length convergence: the design lengths moved until the built
+    // ---- sail measures the finished ones.
+    // True outside finished-lengths mode; else whether the built sail meets its type's
+    // tolerances (built first when dirty).
+    bool GetFinishedConverged();
+    // Builds a dirty sail and runs its type's convergence; true when anything changed.
+    bool ConvergeFinished();
+    bool is_converged_main();
+    bool is_converged_genoa();
+    bool is_converged_spin();
+    bool is_converged_asym();
+    bool is_converged_gaff();
+    bool is_converged_gaff_top();
+    bool converge_main();
+    bool converge_spin();
+    bool converge_gaff_top();
+
     // ---- Lengths that follow each other, and the edges of the built surface as point
     // ---- sets (new[], the caller's; a zero count comes with null).
     // In finished-lengths mode a finished call sets the finished LP, except for
@@ -1153,6 +1170,11 @@ private:
     void FindMaxCurveIntersections();
     // Length of the geodesic a-b on the surface, 0 below two points.
     static double GeodesicLength(SailSurface& surface, Point3i a, Point3i b);
+    // The design changes of the convergence's steps, with their side effects.
+    void ConvergeLuff(int luff);
+    void ConvergeLeech(int leech);
+    void ConvergeFoot(int foot);
+    void ConvergeHeadboard(int width);
 
     // The tack of a sail on its mast (a topsail on the topsail's tack) and of a genoa
     // on its forestay, split forestays included.

@@ -1,0 +1,305 @@
+// The finished-length convergence: the tolerance tests of each sail type and the
+// relaxed iteration that moves the design lengths until the built sail measures the
+// finished ones.
+#include "sail/CBasicSail.h"
+
+#include "cutting/CSailCuttingPattern.h"
+#include "sail/CSailBatten.h"
+#include "geometry/CEditableCurve.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/Point3d.h"
+#include "sail/detail/Convergence.h"
+
+#include <cmath>
+#include <cstdlib>
+
+using convergence::Within;
+
+namespace {
+
+// An iteration that cannot meet its tolerances stops here.
+constexpr int kMaxIterations = 20;
+
+} // namespace
+
+// ---- Tolerance tests on the sail as built -------------------------------------------------------
+
+bool CBasicSail::is_converged_main()
+{
+    const int tolerance = m_splitClewEnabled ? 5 : 1;
+    if (!Within(m_measure.GetFootLength() - m_finishedFoot, tolerance) ||
+        !Within(m_measure.GetLuffLength() - m_finishedLuff, 1))
+        return false;
+    if (m_clewByLeech) {
+        if (!Within(m_measure.GetLeechLength() - m_finishedLeech, tolerance))
+            return false;
+        if (m_splitClewEnabled)
+            return Within(GetSurfaceLowerLeechMeasurement() - m_splitClewSectionLowerLeech, tolerance) &&
+                   Within(GetSurfaceLowerFootMeasurement() - m_splitClewFootLength, tolerance);
+        return true;
+    }
+    if (m_splitClewEnabled && m_splitClewSectionEnabled)
+        return Within(GetSurfaceLowerFootMeasurement() - m_splitClewFootLength, tolerance);
+    return true;
+}
+
+bool CBasicSail::is_converged_genoa()
+{
+    if (m_clewByLeech)
+        return Within(m_measure.GetFootLength() - m_finishedFoot, 1) &&
+               Within(m_measure.GetLuffLength() - m_finishedLuff, 1) &&
+               Within(m_measure.GetLeechLength() - m_finishedLeech, 1);
+    return Within(m_measure.GetLuffPerp() - m_finishedLP, 1) && Within(m_measure.GetLuffLength() - m_finishedLuff, 1);
+}
+
+bool CBasicSail::is_converged_spin()
+{
+    return Within(m_measure.GetFootLength() - m_finishedFoot, 5) &&
+           Within(m_measure.GetLuffLength() - m_finishedLuff, 5);
+}
+
+bool CBasicSail::is_converged_asym()
+{
+    if (!Within(m_measure.GetFootLength() - m_finishedFoot, 5) ||
+        !Within(m_measure.GetLuffLength() - m_finishedLuff, 5))
+        return false;
+    return !m_clewByLeech || Within(m_measure.GetLeechLength() - m_finishedLeech, 5);
+}
+
+bool CBasicSail::is_converged_gaff()
+{
+    // Every gaff sail, the dhow included, is tested to 1 unit, though a dhow's
+    // iteration stops at 10.
+    if (!Within(m_measure.GetFootLength() - m_finishedFoot, 1) ||
+        !Within(m_measure.GetLuffLength() - m_finishedLuff, 1) ||
+        !Within(m_measure.GetLeechLength() - m_finishedLeech, 1))
+        return false;
+    if (m_clewByLeech)
+        return Within(m_measure.GetGaffLength() - m_finishedGaff, 1) &&
+               Within(m_measure.GetDiagonalLength() - m_finishedDiagonal, 1);
+    return Within(m_measure.GetGaffLength() - m_finishedGaff, 1);
+}
+
+bool CBasicSail::is_converged_gaff_top()
+{
+    if (!Within(m_measure.GetHeadLength() - m_finishedHeadBoardWidth, 5) ||
+        !Within(m_measure.GetLuffLength() - m_finishedLuff, 1))
+        return false;
+    return !m_clewByLeech || Within(m_measure.GetLeechLength() - m_finishedLeech, 5);
+}
+
+bool CBasicSail::GetFinishedConverged()
+{
+    if (!m_usingFinishedLengths)
+        return true;
+    if (m_geomDirty)
+        build_surface();
+    switch (m_sailType) {
+    case Main:
+        return is_converged_main();
+    case Genoa:
+        return is_converged_genoa();
+    case Spinnaker:
+        return is_converged_spin();
+    case Asym:
+        return is_converged_asym();
+    case Gaff:
+    case GaffLow:
+    case Dhow:
+        return is_converged_gaff();
+    case GaffTopsail:
+        return is_converged_gaff_top();
+    default:
+        return true;
+    }
+}
+
+// ---- The relaxed steps --------------------------------------------------------------------------
+
+namespace {
+
+// The step of one length: applied through set when the proposal stays a length.
+template <class Set>
+bool Step(int design, int error, int threshold, Set set)
+{
+    int proposal = 0;
+    if (!convergence::Propose(design, error, threshold, proposal) || !convergence::Applies(proposal))
+        return false;
+    set(proposal);
+    return true;
+}
+
+} // namespace
+
+bool CBasicSail::converge_main()
+{
+    // The split-clew section's own targets and best set are not iterated here.
+    if (GetUsingSplitClewSection())
+        return false;
+    const int leechTolerance = m_splitClewEnabled ? 5 : 1;
+    bool changed = false;
+    for (int i = 0; i < kMaxIterations; ++i) {
+        const int eFoot = m_measure.GetFootLength() - m_finishedFoot;
+        const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
+        const int eLeech = m_clewByLeech ? m_measure.GetLeechLength() - m_finishedLeech : 0;
+        const int eHead = m_measure.GetHeadLength() - m_finishedHeadBoardWidth;
+        if (Within(eFoot, 1) && Within(eLuff, 1) && Within(eLeech, leechTolerance) && Within(eHead, 5))
+            break;
+        changed = true;
+        Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
+        Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
+        if (m_clewByLeech && std::abs(eLeech) > leechTolerance) {
+            int proposal = m_leech - static_cast<int>(eLeech * 0.8);
+            // A leech that would turn negative starts again from the tack-clew-head
+            // triangle's diagonal.
+            if (proposal < 0)
+                proposal = modelunits::truncate(std::sqrt(static_cast<double>(m_luff) * m_luff +
+                                                          static_cast<double>(m_foot) * m_foot));
+            if (proposal > 0)
+                ConvergeLeech(proposal);
+        }
+        Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
+        SetGeomDirty(true);
+        build_surface();
+    }
+    if (!m_clewByLeech) {
+        m_finishedLeech = m_measure.GetLeechLength();
+        m_geomDirty = false;
+    }
+    return changed;
+}
+
+bool CBasicSail::converge_spin()
+{
+    bool changed = false;
+    for (int i = 0; i < kMaxIterations; ++i) {
+        const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
+        const int eFoot = m_measure.GetFootLength() - m_finishedFoot;
+        const int eHead = m_measure.GetHeadLength() - m_finishedHeadBoardWidth;
+        if (Within(eLuff, 5) && Within(eFoot, 5) && Within(eHead, 5))
+            break;
+        changed = true;
+        // A proposal below 0 falls back to the finished length itself.
+        int proposal = 0;
+        if (convergence::Propose(m_luff, eLuff, 1, proposal)) {
+            if (proposal < 0)
+                proposal = m_finishedLuff;
+            if (convergence::Applies(proposal))
+                ConvergeLuff(proposal);
+        }
+        if (convergence::Propose(m_foot, eFoot, 1, proposal)) {
+            if (proposal < 0)
+                proposal = m_finishedFoot;
+            if (convergence::Applies(proposal))
+                ConvergeFoot(proposal);
+        }
+        Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
+        build_surface();
+    }
+    return changed;
+}
+
+bool CBasicSail::converge_gaff_top()
+{
+    bool changed = false;
+    for (int i = 0; i < kMaxIterations; ++i) {
+        const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
+        const int eLeech = m_clewByLeech ? m_measure.GetLeechLength() - m_finishedLeech : 0;
+        const int eHead = m_measure.GetHeadLength() - m_finishedHeadBoardWidth;
+        if (Within(eLuff, 1) && Within(eLeech, 5) && Within(eHead, 5))
+            break;
+        changed = true;
+        Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
+        if (m_clewByLeech)
+            Step(m_leech, eLeech, 5, [this](int v) { ConvergeLeech(v); });
+        Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
+        if (m_clewByLeech)
+            SetGeomDirty(true);
+        build_surface();
+    }
+    if (!m_clewByLeech) {
+        m_finishedLeech = m_measure.GetLeechLength();
+        m_leech = modelunits::truncate((Point3d(GetHeadAftSurface()) - Point3d(GetClewSurface())).norm());
+        m_geomDirty = false;
+    }
+    return changed;
+}
+
+// ---- The design changes a step makes ------------------------------------------------------------
+
+void CBasicSail::ConvergeLuff(int luff)
+{
+    const int old = m_luff;
+    m_luff = luff;
+    if (m_sailType == Spinnaker)
+        m_leech = luff;
+    SetGeomDirty(true);
+    if (m_sailType == Spinnaker || m_sailType == Asym)
+        LuffRelativeUpdate(old);
+    else
+        UpdateLuffCurve();
+}
+
+void CBasicSail::ConvergeLeech(int leech)
+{
+    const int old = m_leech;
+    if (m_sailType != Spinnaker)
+        m_leech = leech;
+    if (m_sailType == Asym)
+        LeechRelativeUpdate(old);
+    SetGeomDirty(true);
+}
+
+void CBasicSail::ConvergeFoot(int foot)
+{
+    if (m_sailType == GaffTopsail) {
+        m_foot = foot;
+        return;
+    }
+    if (m_relativeMode)
+        UpdateRoachBattens(foot, m_foot);
+    m_foot = foot;
+    if (m_footCurveData != nullptr)
+        m_footCurveData->Scale(foot, m_relativeMode);
+    m_geomDirty = true;
+    SetGeomDirty(true);
+}
+
+void CBasicSail::ConvergeHeadboard(int width)
+{
+    m_headBoardWidth = width;
+    SetGeomDirty(true);
+}
+
+bool CBasicSail::ConvergeFinished()
+{
+    bool result = false;
+    if (m_usingFinishedLengths) {
+        if (m_geomDirty) {
+            build_surface();
+            result = true;
+        }
+        switch (m_sailType) {
+        case Main:
+            result = converge_main() || result;
+            break;
+        case Spinnaker:
+            result = converge_spin() || result;
+            break;
+        case GaffTopsail:
+            result = converge_gaff_top() || result;
+            break;
+        default:
+            break;
+        }
+        if (result && m_cuttingPattern != nullptr)
+            m_cuttingPattern->InvalidateBoundaries();
+    }
+    for (CSailBatten* batten : m_battens) {
+        if (m_sailType == Spinnaker || m_sailType == Asym)
+            batten->SetIsIntermediateBatten(true);
+        if (batten->GetIsIntermediateBatten())
+            batten->SetDirty(true);
+    }
+    return result;
+}

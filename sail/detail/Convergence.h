@@ -1,0 +1,26 @@
+// The rule by which the finished-length convergence moves a design length towards the
+// length measured on the built sail.
+#pragma once
+
+#include <cstdlib>
+
+namespace convergence {
+
+// A measured error within the tolerance passes (the bound included).
+inline bool Within(int error, int tolerance) { return std::abs(error) <= tolerance; }
+
+// The relaxed step: an error beyond the threshold (not at it) proposes the design value
+// less 0.8 of the error, the 0.8 share truncated toward zero. False when the error
+// does not call for a step.
+inline bool Propose(int design, int error, int threshold, int& proposal)
+{
+    if (std::abs(error) <= threshold)
+        return false;
+    proposal = design - static_cast<int>(error * 0.8);
+    return true;
+}
+
+// A proposal is applied only when it stays a length.
+inline bool Applies(int proposal) { return proposal > 0; }
+
+} // namespace convergence
