@@ -710,6 +710,8 @@ public:
     bool converge_main();
     bool converge_spin();
     bool converge_gaff_top();
+    bool converge_genoa();
+    bool converge_gaff();
 
     // ---- Lengths that follow each other, and the edges of the built surface as point
     // ---- sets (new[], the caller's; a zero count comes with null).
@@ -1175,6 +1177,12 @@ private:
     void ConvergeLeech(int leech);
     void ConvergeFoot(int foot);
     void ConvergeHeadboard(int width);
+    void ConvergeLP(int lp);
+    void ConvergeGaff(int gaff);
+    void ConvergeDiagonal(int diagonal);
+    // The geometry and every design section marked clean after a convergence that
+    // leaves the sail as built.
+    void ClearConvergedDirty();
 
     // The tack of a sail on its mast (a topsail on the topsail's tack) and of a genoa
     // on its forestay, split forestays included.

@@ -5,6 +5,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "sail/CSailBatten.h"
+#include "sail/CSailSection.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
@@ -225,6 +226,92 @@ bool CBasicSail::converge_gaff_top()
     return changed;
 }
 
+bool CBasicSail::converge_genoa()
+{
+    bool changed = false;
+    for (int i = 0; i < kMaxIterations; ++i) {
+        const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
+        const int eHead = m_measure.GetHeadLength() - m_finishedHeadBoardWidth;
+        if (m_clewByLeech) {
+            const int eFoot = m_measure.GetFootLength() - m_finishedFoot;
+            const int eLeech = m_measure.GetLeechLength() - m_finishedLeech;
+            if (Within(eFoot, 1) && Within(eLuff, 1) && Within(eLeech, 1) && Within(eHead, 1))
+                break;
+            changed = true;
+            Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
+            Step(m_leech, eLeech, 1, [this](int v) { ConvergeLeech(v); });
+            Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
+        } else {
+            const int eLP = m_measure.GetLuffPerp() - m_finishedLP;
+            if (Within(eLP, 1) && Within(eLuff, 1) && Within(eHead, 1))
+                break;
+            changed = true;
+            Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
+            Step(m_luffPerp, eLP, 1, [this](int v) { ConvergeLP(v); });
+        }
+        Step(m_headBoardWidth, eHead, 1, [this](int v) { ConvergeHeadboard(v); });
+        build_surface();
+    }
+    if (m_clewByLeech) {
+        m_finishedLP = m_measure.GetLuffPerp();
+    } else {
+        const int foot = m_measure.GetFootLength();
+        if (m_relativeMode && m_finishedFoot > 0)
+            UpdateRoachBattens(foot, m_finishedFoot);
+        m_finishedFoot = foot;
+        m_finishedLeech = m_measure.GetLeechLength();
+    }
+    ClearConvergedDirty();
+    return changed;
+}
+
+bool CBasicSail::converge_gaff()
+{
+    // A dhow is brought to within 10 units, every other gaff sail to within 1.
+    const int tolerance = m_sailType == Dhow ? 10 : 1;
+    const int threshold = m_clewByLeech ? 1 : tolerance;
+    bool changed = false;
+    auto leechOrThroat = [this, threshold](int eLeech) {
+        // With the head placed by the leech the throat angle holds the leech instead.
+        if (m_headByLeech)
+            SetThroatAngle(m_throatAngle);
+        else
+            Step(m_leech, eLeech, threshold, [this](int v) { ConvergeLeech(v); });
+    };
+    for (int i = 0; i < kMaxIterations; ++i) {
+        const int eFoot = m_measure.GetFootLength() - m_finishedFoot;
+        const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
+        const int eLeech = m_headByLeech ? 0 : m_measure.GetLeechLength() - m_finishedLeech;
+        const int eGaff = m_measure.GetGaffLength() - m_finishedGaff;
+        const int eDiagonal = m_clewByLeech ? m_measure.GetDiagonalLength() - m_finishedDiagonal : 0;
+        if (Within(eFoot, tolerance) && Within(eLuff, tolerance) && Within(eLeech, tolerance) &&
+            Within(eGaff, tolerance) && Within(eDiagonal, tolerance))
+            break;
+        changed = true;
+        Step(m_foot, eFoot, threshold, [this](int v) { ConvergeFoot(v); });
+        Step(m_luff, eLuff, threshold, [this](int v) { ConvergeLuff(v); });
+        Step(m_gaff, eGaff, threshold, [this](int v) { ConvergeGaff(v); });
+        if (m_clewByLeech) {
+            Step(m_diagonal, eDiagonal, threshold, [this](int v) { ConvergeDiagonal(v); });
+            leechOrThroat(eLeech);
+        } else {
+            SetClewHeight(GetClewHeight());
+            build_surface();
+            leechOrThroat(m_measure.GetLeechLength() - m_finishedLeech);
+            if (!m_headByLeech)
+                Step(m_gaff, m_measure.GetGaffLength() - m_finishedGaff, threshold,
+                     [this](int v) { ConvergeGaff(v); });
+            SetGeomDirty(true);
+        }
+        build_surface();
+    }
+    if (m_headByLeech)
+        m_finishedLeech = m_measure.GetLeechLength();
+    if (!m_clewByLeech)
+        m_finishedDiagonal = m_measure.GetDiagonalLength();
+    return changed;
+}
+
 // ---- The design changes a step makes ------------------------------------------------------------
 
 void CBasicSail::ConvergeLuff(int luff)
@@ -265,6 +352,32 @@ void CBasicSail::ConvergeFoot(int foot)
     SetGeomDirty(true);
 }
 
+void CBasicSail::ConvergeGaff(int gaff)
+{
+    m_gaff = gaff;
+    SetGeomDirty(true);
+}
+
+void CBasicSail::ConvergeDiagonal(int diagonal)
+{
+    m_diagonal = diagonal;
+    SetGeomDirty(true);
+}
+
+void CBasicSail::ConvergeLP(int lp)
+{
+    m_luffPerp = lp;
+    SetGeomDirty(true);
+    SetClewHeight(GetClewHeight());
+}
+
+void CBasicSail::ClearConvergedDirty()
+{
+    m_geomDirty = false;
+    for (CSailSection* section : m_sections)
+        section->SetDirty(false);
+}
+
 void CBasicSail::ConvergeHeadboard(int width)
 {
     m_headBoardWidth = width;
@@ -283,8 +396,16 @@ bool CBasicSail::ConvergeFinished()
         case Main:
             result = converge_main() || result;
             break;
+        case Genoa:
+            result = converge_genoa() || result;
+            break;
         case Spinnaker:
             result = converge_spin() || result;
+            break;
+        case Gaff:
+        case GaffLow:
+        case Dhow:
+            result = converge_gaff() || result;
             break;
         case GaffTopsail:
             result = converge_gaff_top() || result;

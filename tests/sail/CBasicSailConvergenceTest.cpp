@@ -63,3 +63,25 @@ TEST(CBasicSailConvergenceTest, TheReferenceMainReachesItsFinishedLuffAndFoot)
     EXPECT_NEAR(sail->GetMeasure().GetLuffLength(), luff - 20000, 1);
     EXPECT_NEAR(sail->GetMeasure().GetFootLength(), foot + 10000, 1);
 }
+
+TEST(CBasicSailConvergenceTest, TheReferenceGenoaAndGaffMainReachTheirFinishedLengths)
+{
+    auto boat = referencedesigns::MakeBoat();
+    for (auto kind : {referencedesigns::SailKind::Genoa, referencedesigns::SailKind::GaffMain}) {
+        SCOPED_TRACE(referencedesigns::Name(kind));
+        auto sail = boat.Sail(kind);
+        sail->SetClewPosByLeech(true);
+        const int luff = sail->GetSurfaceLuff();
+        ASSERT_GT(luff, 0);
+        sail->SetUsingFinishedLengths(true);
+        sail->SetLuffLength(luff - 5000, true);
+        sail->SetFootLength(sail->GetSurfaceFoot(), true, false);
+        sail->SetLeechLength(sail->GetSurfaceLeech(), true);
+        sail->SetHeadBoardWidth(sail->GetSurfaceHead(), true);
+        sail->SetGaffLength(sail->GetSurfaceHead(), true);
+        sail->SetGaffDiagonal(sail->GetDiagonalGirth(), true);
+        sail->ConvergeFinished();
+        EXPECT_TRUE(sail->GetFinishedConverged());
+        EXPECT_NEAR(sail->GetMeasure().GetLuffLength(), luff - 5000, 1);
+    }
+}
