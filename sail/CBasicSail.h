@@ -711,6 +711,7 @@ public:
     bool converge_spin();
     bool converge_gaff_top();
     bool converge_genoa();
+    bool converge_asym();
     bool converge_gaff();
 
     // ---- Lengths that follow each other, and the edges of the built surface as point

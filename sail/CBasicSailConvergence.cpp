@@ -265,6 +265,67 @@ bool CBasicSail::converge_genoa()
     return changed;
 }
 
+bool CBasicSail::converge_asym()
+{
+    bool changed = false;
+    if (m_clewByLeech) {
+        // Far off (more than a tenth of a target): start again from the finished lengths.
+        const auto farOff = [](int error, int target) { return std::abs(error) > std::abs(0.1 * target); };
+        if (farOff(m_measure.GetLuffLength() - m_finishedLuff, m_finishedLuff) ||
+            farOff(m_measure.GetLeechLength() - m_finishedLeech, m_finishedLeech) ||
+            farOff(m_measure.GetFootLength() - m_finishedFoot, m_finishedFoot)) {
+            ConvergeLuff(m_finishedLuff);
+            ConvergeLeech(m_finishedLeech);
+            ConvergeFoot(m_finishedFoot);
+            build_surface();
+            changed = true;
+        }
+        int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
+        int previousLuff = m_luff - 10;
+        int previousError = eLuff - 10;
+        for (int i = 0; i < kMaxIterations; ++i) {
+            eLuff = m_measure.GetLuffLength() - m_finishedLuff;
+            if (Within(eLuff, 5) && Within(m_measure.GetLeechLength() - m_finishedLeech, 5) &&
+                Within(m_measure.GetFootLength() - m_finishedFoot, 5) &&
+                Within(m_measure.GetHeadLength() - m_finishedHeadBoardWidth, 5))
+                break;
+            changed = true;
+            // The luff by a secant step through the previous luff and its error.
+            const int dLuff = previousLuff - m_luff;
+            const int dError = previousError - eLuff;
+            const double slope = dLuff == 0 || dError == 0 ? 0.1 : static_cast<double>(dLuff) / dError;
+            const int luff = m_luff - static_cast<int>(slope * eLuff);
+            previousLuff = m_luff;
+            previousError = eLuff;
+            if (luff > 0 && std::abs(eLuff) > 1)
+                ConvergeLuff(luff);
+            build_surface();
+            Step(m_leech, m_measure.GetLeechLength() - m_finishedLeech, 1, [this](int v) { ConvergeLeech(v); });
+            Step(m_foot, m_measure.GetFootLength() - m_finishedFoot, 1, [this](int v) { ConvergeFoot(v); });
+            Step(m_headBoardWidth, m_measure.GetHeadLength() - m_finishedHeadBoardWidth, 5,
+                 [this](int v) { ConvergeHeadboard(v); });
+            build_surface();
+        }
+    } else {
+        for (int i = 0; i < kMaxIterations; ++i) {
+            const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
+            const int eFoot = m_measure.GetFootLength() - m_finishedFoot;
+            const int eHead = m_measure.GetHeadLength() - m_finishedHeadBoardWidth;
+            if (Within(eLuff, 5) && Within(eFoot, 5) && Within(eHead, 5))
+                break;
+            changed = true;
+            Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
+            Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
+            SetClewHeight(GetClewHeight());
+            Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
+            build_surface();
+        }
+        m_finishedLeech = m_measure.GetLeechLength();
+    }
+    m_asymGirthMark = false;
+    return changed;
+}
+
 bool CBasicSail::converge_gaff()
 {
     // A dhow is brought to within 10 units, every other gaff sail to within 1.
@@ -401,6 +462,9 @@ bool CBasicSail::ConvergeFinished()
             break;
         case Spinnaker:
             result = converge_spin() || result;
+            break;
+        case Asym:
+            result = converge_asym() || result;
             break;
         case Gaff:
         case GaffLow:
