@@ -21,18 +21,37 @@ namespace {
 // An iteration that cannot meet its tolerances stops here.
 constexpr int kMaxIterations = 20;
 
+// The signed errors of the built sail against its finished lengths, each measured once
+// per built surface by the sail's measure.
+class Errors {
+public:
+    explicit Errors(CBasicSail& sail) : m_sail(sail), m_measure(sail.GetMeasure()) {}
+    int Luff() { return m_measure.GetLuffLength() - m_sail.GetFinihsedLuff(); }
+    int Foot() { return m_measure.GetFootLength() - m_sail.GetFinihsedFoot(); }
+    int Leech() { return m_measure.GetLeechLength() - m_sail.GetFinihsedLeech(); }
+    int Head() { return m_measure.GetHeadLength() - m_sail.GetFinishedHeadBoardWidth(); }
+    int Gaff() { return m_measure.GetGaffLength() - m_sail.GetFinihsedGaff(); }
+    int Diagonal() { return m_measure.GetDiagonalLength() - m_sail.GetFinihsedDiagonal(); }
+    int LP() { return m_measure.GetLuffPerp() - m_sail.GetFinihsedLP(); }
+
+private:
+    CBasicSail& m_sail;
+    CSailMeasure& m_measure;
+};
+
 } // namespace
 
 // ---- Tolerance tests on the sail as built -------------------------------------------------------
 
 bool CBasicSail::is_converged_main()
 {
+    Errors errors(*this);
     const int tolerance = m_splitClewEnabled ? 5 : 1;
-    if (!Within(m_measure.GetFootLength() - m_finishedFoot, tolerance) ||
-        !Within(m_measure.GetLuffLength() - m_finishedLuff, 1))
+    if (!Within(errors.Foot(), tolerance) ||
+        !Within(errors.Luff(), 1))
         return false;
     if (m_clewByLeech) {
-        if (!Within(m_measure.GetLeechLength() - m_finishedLeech, tolerance))
+        if (!Within(errors.Leech(), tolerance))
             return false;
         if (m_splitClewEnabled)
             return Within(GetSurfaceLowerLeechMeasurement() - m_splitClewSectionLowerLeech, tolerance) &&
@@ -46,47 +65,52 @@ bool CBasicSail::is_converged_main()
 
 bool CBasicSail::is_converged_genoa()
 {
+    Errors errors(*this);
     if (m_clewByLeech)
-        return Within(m_measure.GetFootLength() - m_finishedFoot, 1) &&
-               Within(m_measure.GetLuffLength() - m_finishedLuff, 1) &&
-               Within(m_measure.GetLeechLength() - m_finishedLeech, 1);
-    return Within(m_measure.GetLuffPerp() - m_finishedLP, 1) && Within(m_measure.GetLuffLength() - m_finishedLuff, 1);
+        return Within(errors.Foot(), 1) &&
+               Within(errors.Luff(), 1) &&
+               Within(errors.Leech(), 1);
+    return Within(errors.LP(), 1) && Within(errors.Luff(), 1);
 }
 
 bool CBasicSail::is_converged_spin()
 {
-    return Within(m_measure.GetFootLength() - m_finishedFoot, 5) &&
-           Within(m_measure.GetLuffLength() - m_finishedLuff, 5);
+    Errors errors(*this);
+    return Within(errors.Foot(), 5) &&
+           Within(errors.Luff(), 5);
 }
 
 bool CBasicSail::is_converged_asym()
 {
-    if (!Within(m_measure.GetFootLength() - m_finishedFoot, 5) ||
-        !Within(m_measure.GetLuffLength() - m_finishedLuff, 5))
+    Errors errors(*this);
+    if (!Within(errors.Foot(), 5) ||
+        !Within(errors.Luff(), 5))
         return false;
-    return !m_clewByLeech || Within(m_measure.GetLeechLength() - m_finishedLeech, 5);
+    return !m_clewByLeech || Within(errors.Leech(), 5);
 }
 
 bool CBasicSail::is_converged_gaff()
 {
+    Errors errors(*this);
     // Every gaff sail, the dhow included, is tested to 1 unit, though a dhow's
     // iteration stops at 10.
-    if (!Within(m_measure.GetFootLength() - m_finishedFoot, 1) ||
-        !Within(m_measure.GetLuffLength() - m_finishedLuff, 1) ||
-        !Within(m_measure.GetLeechLength() - m_finishedLeech, 1))
+    if (!Within(errors.Foot(), 1) ||
+        !Within(errors.Luff(), 1) ||
+        !Within(errors.Leech(), 1))
         return false;
     if (m_clewByLeech)
-        return Within(m_measure.GetGaffLength() - m_finishedGaff, 1) &&
-               Within(m_measure.GetDiagonalLength() - m_finishedDiagonal, 1);
-    return Within(m_measure.GetGaffLength() - m_finishedGaff, 1);
+        return Within(errors.Gaff(), 1) &&
+               Within(errors.Diagonal(), 1);
+    return Within(errors.Gaff(), 1);
 }
 
 bool CBasicSail::is_converged_gaff_top()
 {
-    if (!Within(m_measure.GetHeadLength() - m_finishedHeadBoardWidth, 5) ||
-        !Within(m_measure.GetLuffLength() - m_finishedLuff, 1))
+    Errors errors(*this);
+    if (!Within(errors.Head(), 5) ||
+        !Within(errors.Luff(), 1))
         return false;
-    return !m_clewByLeech || Within(m_measure.GetLeechLength() - m_finishedLeech, 5);
+    return !m_clewByLeech || Within(errors.Leech(), 5);
 }
 
 bool CBasicSail::GetFinishedConverged()
@@ -134,16 +158,17 @@ bool Step(int design, int error, int threshold, Set set)
 
 bool CBasicSail::converge_main()
 {
+    Errors errors(*this);
     // The split-clew section's own targets and best set are not iterated here.
     if (GetUsingSplitClewSection())
         return false;
     const int leechTolerance = m_splitClewEnabled ? 5 : 1;
     bool changed = false;
     for (int i = 0; i < kMaxIterations; ++i) {
-        const int eFoot = m_measure.GetFootLength() - m_finishedFoot;
-        const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
-        const int eLeech = m_clewByLeech ? m_measure.GetLeechLength() - m_finishedLeech : 0;
-        const int eHead = m_measure.GetHeadLength() - m_finishedHeadBoardWidth;
+        const int eFoot = errors.Foot();
+        const int eLuff = errors.Luff();
+        const int eLeech = m_clewByLeech ? errors.Leech() : 0;
+        const int eHead = errors.Head();
         if (Within(eFoot, 1) && Within(eLuff, 1) && Within(eLeech, leechTolerance) && Within(eHead, 5))
             break;
         changed = true;
@@ -172,11 +197,12 @@ bool CBasicSail::converge_main()
 
 bool CBasicSail::converge_spin()
 {
+    Errors errors(*this);
     bool changed = false;
     for (int i = 0; i < kMaxIterations; ++i) {
-        const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
-        const int eFoot = m_measure.GetFootLength() - m_finishedFoot;
-        const int eHead = m_measure.GetHeadLength() - m_finishedHeadBoardWidth;
+        const int eLuff = errors.Luff();
+        const int eFoot = errors.Foot();
+        const int eHead = errors.Head();
         if (Within(eLuff, 5) && Within(eFoot, 5) && Within(eHead, 5))
             break;
         changed = true;
@@ -202,11 +228,12 @@ bool CBasicSail::converge_spin()
 
 bool CBasicSail::converge_gaff_top()
 {
+    Errors errors(*this);
     bool changed = false;
     for (int i = 0; i < kMaxIterations; ++i) {
-        const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
-        const int eLeech = m_clewByLeech ? m_measure.GetLeechLength() - m_finishedLeech : 0;
-        const int eHead = m_measure.GetHeadLength() - m_finishedHeadBoardWidth;
+        const int eLuff = errors.Luff();
+        const int eLeech = m_clewByLeech ? errors.Leech() : 0;
+        const int eHead = errors.Head();
         if (Within(eLuff, 1) && Within(eLeech, 5) && Within(eHead, 5))
             break;
         changed = true;
@@ -228,13 +255,14 @@ bool CBasicSail::converge_gaff_top()
 
 bool CBasicSail::converge_genoa()
 {
+    Errors errors(*this);
     bool changed = false;
     for (int i = 0; i < kMaxIterations; ++i) {
-        const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
-        const int eHead = m_measure.GetHeadLength() - m_finishedHeadBoardWidth;
+        const int eLuff = errors.Luff();
+        const int eHead = errors.Head();
         if (m_clewByLeech) {
-            const int eFoot = m_measure.GetFootLength() - m_finishedFoot;
-            const int eLeech = m_measure.GetLeechLength() - m_finishedLeech;
+            const int eFoot = errors.Foot();
+            const int eLeech = errors.Leech();
             if (Within(eFoot, 1) && Within(eLuff, 1) && Within(eLeech, 1) && Within(eHead, 1))
                 break;
             changed = true;
@@ -242,7 +270,7 @@ bool CBasicSail::converge_genoa()
             Step(m_leech, eLeech, 1, [this](int v) { ConvergeLeech(v); });
             Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
         } else {
-            const int eLP = m_measure.GetLuffPerp() - m_finishedLP;
+            const int eLP = errors.LP();
             if (Within(eLP, 1) && Within(eLuff, 1) && Within(eHead, 1))
                 break;
             changed = true;
@@ -267,27 +295,28 @@ bool CBasicSail::converge_genoa()
 
 bool CBasicSail::converge_asym()
 {
+    Errors errors(*this);
     bool changed = false;
     if (m_clewByLeech) {
         // Far off (more than a tenth of a target): start again from the finished lengths.
         const auto farOff = [](int error, int target) { return std::abs(error) > std::abs(0.1 * target); };
-        if (farOff(m_measure.GetLuffLength() - m_finishedLuff, m_finishedLuff) ||
-            farOff(m_measure.GetLeechLength() - m_finishedLeech, m_finishedLeech) ||
-            farOff(m_measure.GetFootLength() - m_finishedFoot, m_finishedFoot)) {
+        if (farOff(errors.Luff(), m_finishedLuff) ||
+            farOff(errors.Leech(), m_finishedLeech) ||
+            farOff(errors.Foot(), m_finishedFoot)) {
             ConvergeLuff(m_finishedLuff);
             ConvergeLeech(m_finishedLeech);
             ConvergeFoot(m_finishedFoot);
             build_surface();
             changed = true;
         }
-        int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
+        int eLuff = errors.Luff();
         int previousLuff = m_luff - 10;
         int previousError = eLuff - 10;
         for (int i = 0; i < kMaxIterations; ++i) {
-            eLuff = m_measure.GetLuffLength() - m_finishedLuff;
-            if (Within(eLuff, 5) && Within(m_measure.GetLeechLength() - m_finishedLeech, 5) &&
-                Within(m_measure.GetFootLength() - m_finishedFoot, 5) &&
-                Within(m_measure.GetHeadLength() - m_finishedHeadBoardWidth, 5))
+            eLuff = errors.Luff();
+            if (Within(eLuff, 5) && Within(errors.Leech(), 5) &&
+                Within(errors.Foot(), 5) &&
+                Within(errors.Head(), 5))
                 break;
             changed = true;
             // The luff by a secant step through the previous luff and its error.
@@ -300,17 +329,17 @@ bool CBasicSail::converge_asym()
             if (luff > 0 && std::abs(eLuff) > 1)
                 ConvergeLuff(luff);
             build_surface();
-            Step(m_leech, m_measure.GetLeechLength() - m_finishedLeech, 1, [this](int v) { ConvergeLeech(v); });
-            Step(m_foot, m_measure.GetFootLength() - m_finishedFoot, 1, [this](int v) { ConvergeFoot(v); });
-            Step(m_headBoardWidth, m_measure.GetHeadLength() - m_finishedHeadBoardWidth, 5,
+            Step(m_leech, errors.Leech(), 1, [this](int v) { ConvergeLeech(v); });
+            Step(m_foot, errors.Foot(), 1, [this](int v) { ConvergeFoot(v); });
+            Step(m_headBoardWidth, errors.Head(), 5,
                  [this](int v) { ConvergeHeadboard(v); });
             build_surface();
         }
     } else {
         for (int i = 0; i < kMaxIterations; ++i) {
-            const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
-            const int eFoot = m_measure.GetFootLength() - m_finishedFoot;
-            const int eHead = m_measure.GetHeadLength() - m_finishedHeadBoardWidth;
+            const int eLuff = errors.Luff();
+            const int eFoot = errors.Foot();
+            const int eHead = errors.Head();
             if (Within(eLuff, 5) && Within(eFoot, 5) && Within(eHead, 5))
                 break;
             changed = true;
@@ -328,6 +357,7 @@ bool CBasicSail::converge_asym()
 
 bool CBasicSail::converge_gaff()
 {
+    Errors errors(*this);
     // A dhow is brought to within 10 units, every other gaff sail to within 1.
     const int tolerance = m_sailType == Dhow ? 10 : 1;
     const int threshold = m_clewByLeech ? 1 : tolerance;
@@ -340,11 +370,11 @@ bool CBasicSail::converge_gaff()
             Step(m_leech, eLeech, threshold, [this](int v) { ConvergeLeech(v); });
     };
     for (int i = 0; i < kMaxIterations; ++i) {
-        const int eFoot = m_measure.GetFootLength() - m_finishedFoot;
-        const int eLuff = m_measure.GetLuffLength() - m_finishedLuff;
-        const int eLeech = m_headByLeech ? 0 : m_measure.GetLeechLength() - m_finishedLeech;
-        const int eGaff = m_measure.GetGaffLength() - m_finishedGaff;
-        const int eDiagonal = m_clewByLeech ? m_measure.GetDiagonalLength() - m_finishedDiagonal : 0;
+        const int eFoot = errors.Foot();
+        const int eLuff = errors.Luff();
+        const int eLeech = m_headByLeech ? 0 : errors.Leech();
+        const int eGaff = errors.Gaff();
+        const int eDiagonal = m_clewByLeech ? errors.Diagonal() : 0;
         if (Within(eFoot, tolerance) && Within(eLuff, tolerance) && Within(eLeech, tolerance) &&
             Within(eGaff, tolerance) && Within(eDiagonal, tolerance))
             break;
@@ -358,9 +388,9 @@ bool CBasicSail::converge_gaff()
         } else {
             SetClewHeight(GetClewHeight());
             build_surface();
-            leechOrThroat(m_measure.GetLeechLength() - m_finishedLeech);
+            leechOrThroat(errors.Leech());
             if (!m_headByLeech)
-                Step(m_gaff, m_measure.GetGaffLength() - m_finishedGaff, threshold,
+                Step(m_gaff, errors.Gaff(), threshold,
                      [this](int v) { ConvergeGaff(v); });
             SetGeomDirty(true);
         }
