@@ -11,6 +11,7 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/SailSurface.h"
 #include "platform/MessageSink.h"
+#include "sail/CSailBatten.h"
 #include "sail/detail/MeasureSearch.h"
 #include "sail/detail/StraightLeech.h"
 
@@ -194,11 +195,14 @@ bool CBasicSail::GetStraightBattenLeechIntersection(Point3i p1, Point3i p2, Poin
     constexpr int kHollowLeech = 2;
     if (m_leechStyle != kHollowLeech || m_battens.empty())
         return false;
-    int n = 0;
-    std::unique_ptr<Point3i[]> ends(GetBattenLeechPoints(n, false, false));
+    // Each batten's line starts at its leech end.
     std::vector<Point3i> leech{GetClewSurface()};
-    for (int i = 0; ends && i < n; ++i)
-        leech.push_back(ends[i]);
+    for (CSailBatten* batten : m_battens) {
+        int n = 0;
+        std::unique_ptr<Point3i[]> line(batten->GetPoints3d(n, 0.0, false));
+        if (line && n > 0)
+            leech.push_back(line[0]);
+    }
     leech.push_back(GetHeadAftSurface());
     return straightleech::Cross(leech, p1, p2, out);
 }
