@@ -48,6 +48,8 @@ void CSailMeasure::SetDirty()
     m_luffGeodesicDirty = true;
     m_customValid = false;
     m_centreOfEffortValid = false;
+    m_broadseamsValid = false;
+    m_simpleBroadseamsValid = false;
     m_userValid = false;
     m_perimeterBuilt = false;
     m_boundaryDirty = true;

@@ -30,6 +30,27 @@ public:
         double setValue = 0.0;
     };
 
+    // ---- Broadseams: how far each seam's developed edge bows off its straight chord.
+    // One seam: its 3D ends and middle, the bow curve in the seam's own frame (origin at
+    // the first point, chord along x), the curve's highest and lowest points, its place
+    // in the zone tree and the zone cut that carries it (percent; (0, 0) when unknown).
+    struct BroadseamData {
+        Point3i start;
+        Point3i mid;
+        Point3i end;
+        std::vector<Point2d> points;
+        Point2d max;
+        Point2d min;
+        CString name;
+        Point2d cutStart;
+        Point2d cutEnd;
+        void Clear()
+        {
+            name = CString();
+            std::vector<Point2d>().swap(points);
+        }
+    };
+
     // The luff point of a girth that has none; its girth is 0.
     static constexpr int kMissingCoordinate = -2147483647 - 1;
     static Point3i MissingPoint() { return Point3i(kMissingCoordinate, kMissingCoordinate, kMissingCoordinate); }
@@ -152,6 +173,16 @@ public:
     void GetSameHGirthLimits(int& a, int& b, int& c) const;
     void SetSameHGirthLimits(int a, int b, int c);
 
+    // ---- Broadseams of the sail's own layout and of a simple reference layout of
+    // ---- slice-count panels; both are built again after SetDirty.
+    std::vector<BroadseamData>& GetBroadSeams();
+    std::vector<BroadseamData>& GetSimpleBroadSeams();
+    // Only the simple list is built again.
+    void SetSimpleBroadseamSliceCount(int count);
+    int GetSimpleBroadseamSliceCount() const { return m_simpleSliceCount; }
+    // Each seam counted once, by the larger of its positive and negative bow.
+    double GetTotalBroadseams(bool simple);
+
 private:
     // A cached int length with its validity.
     struct CachedLength {
@@ -224,4 +255,10 @@ private:
 
     polyLine2d m_perimeter;
     bool m_perimeterBuilt = false;
+
+    void build_broadseams();
+    std::vector<BroadseamData> m_broadseams, m_simpleBroadseams;
+    bool m_broadseamsValid = false;
+    bool m_simpleBroadseamsValid = false;
+    int m_simpleSliceCount = 6;
 };
