@@ -206,6 +206,12 @@ public:
     // A forced rebuild with the girth target among the convergence's targets; the
     // flags it changes are restored.
     void BuildWithGirthSize();
+    // The girth the convergence aims at, measured on the surface already built: no
+    // rebuild happens and the geometry-dirty flag is left as it was.
+    int GetGirthNoRebuild();
+    // That girth, and the roach parameter at the height of the leech point halfway
+    // between clew and head, also without a rebuild.
+    void GetGirthAndRoachNoRebuild(double& girth, double& roach);
     // Every design section's parameter times f (with battens, the roach of every
     // batten instead); a factor that is not a finite number changes nothing.
     void ScaleParam(CSailSection::ParamType_t p, double f);

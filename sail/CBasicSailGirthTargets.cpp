@@ -2,6 +2,7 @@
 // includes it, and the scaling of one section parameter over the whole sail.
 #include "sail/CBasicSail.h"
 
+#include "geometry/LeechCurve.h"
 #include "geometry/ModelRounding.h"
 #include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
@@ -31,6 +32,79 @@ void CBasicSail::BuildWithGirthSize()
     m_enforceGirth = enforce;
     m_forceUpdate = force;
     m_girthSizeBuild = false;
+}
+
+namespace {
+
+// Holds the geometry-dirty flag clear while measuring, so that the queries read the
+// surface already built, and puts it back however the measurement ends.
+class GeomDirtyHold {
+public:
+    explicit GeomDirtyHold(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = false; }
+    ~GeomDirtyHold() { m_flag = m_saved; }
+    GeomDirtyHold(const GeomDirtyHold&) = delete;
+    GeomDirtyHold& operator=(const GeomDirtyHold&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_saved;
+};
+
+} // namespace
+
+int CBasicSail::GetGirthNoRebuild()
+{
+    GeomDirtyHold hold(m_geomDirty);
+    m_measure.SetDirty();
+    switch (m_sailType) {
+    case Spinnaker:
+    case Asym:
+        switch (m_girthLoc) {
+        case GirthQuarter:
+            return m_measure.Get2525Girth();
+        case GirthHalf:
+            return m_measure.GetHalfHalfGirth();
+        case GirthThreeQuarter:
+            return m_measure.Get7575Girth();
+        default:
+            return 0;
+        }
+    case Gaff:
+    case Dhow:
+        return m_measure.GetGaffHalfWidth();
+    case GaffLow:
+        return m_measure.GetHalfHalfGirth();
+    default:
+        break;
+    }
+    int quarter = 0;
+    int half = 0;
+    int threeQuarter = 0;
+    m_measure.GetStandardGirths(quarter, half, threeQuarter);
+    switch (m_girthLoc) {
+    case GirthQuarter:
+        return quarter;
+    case GirthHalf:
+        return half;
+    case GirthThreeQuarter:
+        return threeQuarter;
+    default:
+        return 0;
+    }
+}
+
+void CBasicSail::GetGirthAndRoachNoRebuild(double& girth, double& roach)
+{
+    girth = GetGirthNoRebuild();
+    GeomDirtyHold hold(m_geomDirty);
+    const Point3i H = GetHead(false, MAST_MAX_BEND);
+    const Point3i C = GetClew();
+    const Point3i P = GetSurface(0.0).FindCurveEquiDistancePoint(&GetLeechBCurve().GetCurve(), C, H);
+    // A head level with the clew has no height to measure along: read the roach at the
+    // foot rather than at a height that is not a number.
+    const double span = static_cast<double>(H.z) - C.z;
+    const double percent = span != 0.0 ? (static_cast<double>(P.z) - C.z) / span * 100.0 : 0.0;
+    roach = GetParamAt(6, percent);
 }
 
 void CBasicSail::ScaleParam(CSailSection::ParamType_t p, double f)
