@@ -54,6 +54,8 @@ void CSailMeasure::SetDirty()
     m_perimeterBuilt = false;
     m_boundaryDirty = true;
     m_originDirty = true;
+    m_fannedLuffValid = false;
+    m_fannedLeechValid = false;
 }
 
 // ---- Edges and outline --------------------------------------------------------------------------

@@ -20,6 +20,10 @@ class CBasicSail;
 class LineList3D;
 class SailSurface;
 
+// The angle (radians) opposite side a of the triangle with sides a, b, c; 0 when a side
+// is negative.
+double CosineRuleAngle(double a, double b, double c);
+
 class CSailMeasure : public CObject {
 public:
     // One of the user's custom measurements: a measurement of the user measurement
@@ -183,6 +187,26 @@ public:
     // Each seam counted once, by the larger of its positive and negative bow.
     double GetTotalBroadseams(bool simple);
 
+    // ---- The luff and leech strips laid flat, kept until SetDirty. The arrays are the
+    // ---- measure's own: callers must not delete them.
+    // The strip between the luff and a fold line aft of it (fold position and slice
+    // count from the settings, a genoa's apart): slices + 1 points from (0, 0), the
+    // chord from the first to the last point along x.
+    Point2d* ComputeFannedLuff(int& n);
+    // The strip along the leech to a fold line a twentieth of the foot forward: 11 points.
+    Point2d* ComputeFannedLeech(int& n);
+    // The fold-line stations of the two strips as last laid.
+    const std::vector<Point3i>& GetFannedLuffFoldStations() const { return m_fannedLuffFold; }
+    const std::vector<Point3i>& GetFannedLeechFoldStations() const { return m_fannedLeechFold; }
+    // The angles (radians) opposite the sides a, b, c of a triangle; a triangle that
+    // cannot close gets a straight angle opposite its longest side.
+    static void cosine_rule(double a, double b, double c, double& A, double& B, double& C);
+    // b less a's deviation from its own chord, with a scaled to b's chord: b becomes the
+    // new points (nb unchanged) and a its two chord ends (na = 2). Both arrays are new[]
+    // and are replaced. Nothing changes for a null array, fewer than three points or a
+    // curve whose ends meet.
+    static void flatten(Point2d*& a, int& na, Point2d*& b, int& nb);
+
 private:
     // A cached int length with its validity.
     struct CachedLength {
@@ -205,6 +229,11 @@ private:
     std::vector<Point3i>& Edge(EdgeEnum::EdgeType type);
     void build_leech_geodesics();
     void build_luff_geodesics(bool turned);
+
+    // The strips' edge samplers: count surface points from zmin to zmax (absolute),
+    // the last one at zmax or at the head.
+    std::vector<Point3i> GetLuffPoints(int zmin, int zmax, int count);
+    std::vector<Point3i> GetLeechPoints(int zmin, int zmax, int count);
 
     CBasicSail* m_sail = nullptr;
     bool m_dirty = true;
@@ -261,4 +290,10 @@ private:
     bool m_broadseamsValid = false;
     bool m_simpleBroadseamsValid = false;
     int m_simpleSliceCount = 6;
+
+    // The flat strips with the stations they were laid from.
+    std::vector<Point2d> m_fannedLuff, m_fannedLeech;
+    std::vector<Point3i> m_fannedLuffEdge, m_fannedLuffFold, m_fannedLeechEdge, m_fannedLeechFold;
+    bool m_fannedLuffValid = false;
+    bool m_fannedLeechValid = false;
 };

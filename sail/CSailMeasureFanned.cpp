@@ -1,0 +1,330 @@
+// The luff and leech strips laid flat for cutting, the cosine rule they are laid with and
+// the curve difference the broadseams take from two flat curves.
+#include "sail/CSailMeasure.h"
+
+#include "geometry/GeomUtil.h"
+#include "geometry/HArray.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/SailSurface.h"
+#include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kStripPoints = 11;
+constexpr int kLeechStations = 11;
+constexpr double kQuarterTurn = 1.570796326794895;
+
+using Quad = std::array<Point2d, kStripPoints>;
+using Distance = std::function<double(const Point3i&, const Point3i&)>;
+using SlicePoints = std::function<std::vector<Point3i>(int slice)>;
+
+double ClampedAcos(double c) { return std::acos(std::clamp(c, -1.0, 1.0)); }
+
+Point2d Polar(double length, double angle) { return Point2d(length * std::cos(angle), length * std::sin(angle)); }
+
+// The geodesic between two fold stations with exactly the strip's points; a straight
+// line of as many points where the surface gives no such path.
+std::vector<Point3i> FoldLine(SailSurface& surface, const Point3i& from, const Point3i& to)
+{
+    int n = kStripPoints;
+    std::unique_ptr<Point3i[]> g(surface.ComputeGeodesic(from, to, n, 1.0));
+    std::vector<Point3i> line;
+    if (g != nullptr && n == kStripPoints) {
+        line.assign(g.get(), g.get() + n);
+    } else {
+        for (int k = 0; k < kStripPoints; ++k)
+            line.push_back(from + (to - from) * (static_cast<double>(k) / (kStripPoints - 1)));
+    }
+    line.front() = from;
+    line.back() = to;
+    return line;
+}
+
+// Lays the strip between the edge and the fold line flat, slice by slice and quad by
+// quad, from the six distances of each quad; the flat edge point of every station.
+std::vector<Point2d> LayStrip(int stations, const SlicePoints& edge, const SlicePoints& fold, const Distance& dist,
+                              bool mainsailStart)
+{
+    std::vector<Point2d> r(stations, Point2d(0.0, 0.0));
+    Quad f{}, q{};
+    for (int i = 1; i < stations; ++i) {
+        const std::vector<Point3i> l = edge(i);
+        const std::vector<Point3i> g = fold(i);
+        for (int k = 1; k < kStripPoints; ++k) {
+            const Point3i &l0 = l[k - 1], &l1 = l[k], &g0 = g[k - 1], &g1 = g[k];
+            const double l0g1 = dist(l0, g1), l0g0 = dist(l0, g0), g0g1 = dist(g0, g1);
+            const double l1g1 = dist(l1, g1), l0l1 = dist(l0, l1), l1g0 = dist(l1, g0);
+            double alpha = 0.0, beta = 0.0, gamma = 0.0, unused1 = 0.0, unused2 = 0.0;
+            CSailMeasure::cosine_rule(l0g1, l0g0, g0g1, alpha, unused1, unused2);
+            CSailMeasure::cosine_rule(l1g0, l0l1, l0g0, beta, unused1, unused2);
+            CSailMeasure::cosine_rule(l1g1, l0l1, l0g1, gamma, unused1, unused2);
+            if (i == 1 && k == 1) {
+                f[0] = Point2d(0.0, 0.0);
+                f[1] = Point2d(g0g1, 0.0);
+                if (mainsailStart) {
+                    q[0] = Polar(l0g0, alpha);
+                    q[1] = q[0] + Polar(l0l1, beta - modelunits::kHalfPi);
+                } else {
+                    q[0] = Point2d(0.0, 0.0);
+                    q[1] = Polar(l0l1, gamma);
+                }
+                continue;
+            }
+            if (k == 1) {
+                f[0] = f[kStripPoints - 1];
+                q[0] = q[kStripPoints - 1];
+            }
+            const double theta = std::atan((q[k - 1].x - f[k - 1].x) / (q[k - 1].y - f[k - 1].y));
+            f[k] = f[k - 1] + Polar(g0g1, modelunits::kHalfPi - theta - alpha);
+            q[k] = q[k - 1] + Polar(l0l1, beta - theta - modelunits::kHalfPi);
+        }
+        r[i] = q[kStripPoints - 1];
+        if (i == 1)
+            r[0] = q[0];
+    }
+    return r;
+}
+
+// The fold station: p moved aft (or along offset) and onto the surface.
+Point3i OnSurface(SailSurface& surface, Point3i p, bool& found)
+{
+    found = surface.GetOffset(p);
+    return p;
+}
+
+} // namespace
+
+double CosineRuleAngle(double a, double b, double c)
+{
+    if (a < 0.0 || b < 0.0 || c < 0.0)
+        return 0.0;
+    return ClampedAcos((b * b + c * c - a * a) / (2.0 * b * c));
+}
+
+void CSailMeasure::cosine_rule(double a, double b, double c, double& A, double& B, double& C)
+{
+    if (a < b + c && b < a + c && c < a + b) {
+        A = CosineRuleAngle(a, b, c);
+        B = CosineRuleAngle(b, c, a);
+        C = modelunits::kPi - A - B;
+    } else if (a > b + c) {
+        A = modelunits::kPi;
+        B = C = 0.0;
+    } else if (b > a + c) {
+        B = modelunits::kPi;
+        A = C = 0.0;
+    } else {
+        C = modelunits::kPi;
+        A = B = 0.0;
+    }
+}
+
+std::vector<Point3i> CSailMeasure::GetLuffPoints(int zmin, int zmax, int count)
+{
+    count = std::max(count, 2);
+    const int step = (zmax - zmin) / (count - 1);
+    std::vector<Point3i> pts;
+    for (int i = 0; i < count; ++i)
+        pts.push_back(m_sail->GetLuffSurfaceZ(zmin + i * step, true));
+    const Point3i head = m_sail->GetHead(true, MAST_MAX_BEND);
+    pts.back() = zmax < head.z ? m_sail->GetLuffSurfaceZ(zmax, true) : head;
+    return pts;
+}
+
+std::vector<Point3i> CSailMeasure::GetLeechPoints(int zmin, int zmax, int count)
+{
+    count = std::max(count, 2);
+    const int step = (zmax - zmin) / (count - 1);
+    std::vector<Point3i> pts;
+    for (int i = 0; i < count; ++i)
+        pts.push_back(m_sail->GetLeechAtZ(zmin + i * step, true));
+    const Point3i headAft = m_sail->GetHeadAft();
+    pts.back() = zmax < headAft.z ? m_sail->GetLeechAtZ(zmax, true) : headAft;
+    return pts;
+}
+
+Point2d* CSailMeasure::ComputeFannedLuff(int& n)
+{
+    const CBasicSail::SailType_t type = m_sail->GetSailType();
+    const bool genoa = type == CBasicSail::Genoa;
+    GlobalSettings* settings = GetGlobalSettings();
+    double position = 5.0;
+    bool relative = true;
+    settings->GetFannedLuffFoldPosition(position, relative, genoa);
+    // A profile may store no slices: one slice still lays the strip.
+    const int slices = std::max(settings->GetNumFannedLuffSlices(genoa), 1);
+    n = slices + 1;
+    if (m_fannedLuffValid && static_cast<int>(m_fannedLuff.size()) == n)
+        return m_fannedLuff.data();
+
+    const bool spinnaker = type == CBasicSail::Spinnaker || type == CBasicSail::Asym;
+    SailSurface& surface = m_sail->GetSurface(spinnaker ? kQuarterTurn : 0.0);
+    const Point3i T = m_sail->GetOrigin(MAST_MAX_BEND);
+    const Point3i C = m_sail->GetClewSurface();
+    const Point3i H = m_sail->GetHead(true, MAST_MAX_BEND);
+    const double D = relative ? position * (C.x - T.x) / 100.0 : position;
+    const Point3i aft(modelunits::truncate(D), 0, 0);
+    const int dz = (H.z - T.z) / (n - 1);
+
+    std::vector<Point3i>& L = m_fannedLuffEdge;
+    std::vector<Point3i>& G = m_fannedLuffFold;
+    L.assign(n, T);
+    G.assign(n, T);
+    bool found = false;
+    if (type == CBasicSail::Main)
+        G[0] = OnSurface(surface, T + aft, found);
+    for (int i = 1; i < n; ++i) {
+        L[i] = m_sail->GetLuffSurfaceZ(i * dz, false);
+        G[i] = OnSurface(surface, L[i] + aft, found);
+    }
+    L[n - 1] = H;
+    G[n - 1] = OnSurface(surface, H + aft, found);
+    if (!found)
+        G[n - 1] = m_sail->GetHeadAft();
+
+    const auto geoDistance = [&surface](const Point3i& a, const Point3i& b) {
+        int count = 0;
+        return surface.ComputeGeoDistance(a, b, count);
+    };
+    std::vector<Point2d> r = LayStrip(
+        n,
+        [&](int i) {
+            std::vector<Point3i> l = GetLuffPoints(L[i - 1].z, L[i].z, kStripPoints);
+            l.front() = L[i - 1];
+            l.back() = L[i];
+            return l;
+        },
+        [&](int i) { return FoldLine(surface, G[i - 1], G[i]); }, geoDistance, type == CBasicSail::Main);
+
+    const Point2d origin = r[0];
+    for (Point2d& p : r)
+        p = p - origin;
+    const double dx = r[n - 1].x - r[0].x;
+    const double phi = dx == 0.0 ? 0.0 : std::atan((r[n - 1].y - r[0].y) / dx);
+    for (Point2d& p : r)
+        p = p.rotate(-phi);
+    m_fannedLuff = std::move(r);
+    m_fannedLuffValid = true;
+    return m_fannedLuff.data();
+}
+
+Point2d* CSailMeasure::ComputeFannedLeech(int& n)
+{
+    n = kLeechStations;
+    if (m_fannedLeechValid)
+        return m_fannedLeech.data();
+
+    const CBasicSail::SailType_t type = m_sail->GetSailType();
+    SailSurface& surface = m_sail->GetSurface(0.0);
+    const Point3i T = m_sail->GetOrigin(MAST_MAX_BEND);
+    const Point3i C = m_sail->GetClewSurface();
+    const Point3i HA = m_sail->GetHeadAftSurface();
+    const int dz = (HA.z - C.z) / (n - 1);
+    const int reach = (C.x - T.x) / 20;
+    Point3d towardsTack(T.x - C.x, T.y - C.y, T.z - C.z);
+    const double len = towardsTack.norm();
+    const Point3d offset = len > 0.0 ? towardsTack * (reach / len) : Point3d(0.0, 0.0, 0.0);
+    const auto shifted = [&offset](const Point3i& p) {
+        return Point3i(modelunits::roundHalfUp(p.x + offset.x), modelunits::roundHalfUp(p.y + offset.y),
+                       modelunits::roundHalfUp(p.z + offset.z));
+    };
+
+    std::vector<Point3i>& E = m_fannedLeechEdge;
+    std::vector<Point3i>& G = m_fannedLeechFold;
+    E.assign(n, C);
+    G.assign(n, C);
+    bool found = false;
+    for (int i = 1; i < n; ++i) {
+        E[i] = m_sail->GetLeechAtZ(C.z + i * dz, true);
+        G[i] = OnSurface(surface, shifted(E[i]), found);
+    }
+    E[n - 1] = HA;
+    G[n - 1] = m_sail->GetHead(true, MAST_MAX_BEND);
+    if (type == CBasicSail::GaffLow) {
+        int count = 0;
+        Point3i* head = GetHeadPoints(count);
+        const double length = count > 1 ? GeomUtil::SumLength(head, count) : 0.0;
+        if (length > offset.norm())
+            G[n - 1] = GeomUtil::PointOnPolyLine(head, count, length - offset.norm());
+    }
+
+    const auto straight = [](const Point3i& a, const Point3i& b) { return (b - a).norm(); };
+    std::vector<Point2d> r = LayStrip(
+        n, [&](int i) { return GetLeechPoints(E[i - 1].z, E[i].z, kStripPoints); },
+        [&](int i) { return FoldLine(surface, G[i - 1], G[i]); }, straight, false);
+
+    const double phi = r[n - 1].x == 0.0 ? 0.0 : std::atan(r[n - 1].y / r[n - 1].x);
+    for (Point2d& p : r)
+        p = p.rotate(-phi);
+    m_fannedLeech = std::move(r);
+    m_fannedLeechValid = true;
+    return m_fannedLeech.data();
+}
+
+namespace {
+
+// The angle of a curve's chord, turned half a circle when it runs towards -x.
+double ChordAngle(const Point2d* p, int n)
+{
+    const double dx = p[n - 1].x - p[0].x;
+    const double dy = p[n - 1].y - p[0].y;
+    double angle = dx == 0.0 ? 0.0 : std::atan(dy / dx);
+    if (p[0].x > p[n - 1].x)
+        angle += modelunits::kPi;
+    return angle;
+}
+
+} // namespace
+
+void CSailMeasure::flatten(Point2d*& a, int& na, Point2d*& b, int& nb)
+{
+    if (a == nullptr || b == nullptr || na < 3 || nb < 3)
+        return;
+    const double chordA = (a[na - 1] - a[0]).norm();
+    const double chordB = (b[nb - 1] - b[0]).norm();
+    // Scaling to a chord of no length has no answer: the curves stay as given.
+    if (chordA == 0.0)
+        return;
+    const double scale = chordB / chordA;
+    const double angleA = ChordAngle(a, na);
+    const double angleB = ChordAngle(b, nb);
+
+    const std::unique_ptr<double, decltype(&std::free)> data(GeomUtil::AllocHArray(na, 2), &std::free);
+    const std::unique_ptr<double, decltype(&std::free)> at(GeomUtil::AllocHArray(nb, 1), &std::free);
+    if (data == nullptr || at == nullptr)
+        return;
+    for (int i = 0; i < na; ++i) {
+        const Point2d p = (a[i] - a[0]).rotate(-angleA) * scale;
+        HArray::At(data.get(), i + 1, 1) = p.x;
+        HArray::At(data.get(), i + 1, 2) = p.y;
+    }
+    std::vector<Point2d> tb(nb);
+    for (int i = 0; i < nb; ++i) {
+        tb[i] = (b[i] - b[0]).rotate(-angleB);
+        HArray::Value(at.get(), i) = tb[i].x;
+    }
+    const std::unique_ptr<double, decltype(&std::free)> fit(GeomUtil::SmoothSpline(data.get(), nullptr, 0.0, at.get(), 0),
+                                                            &std::free);
+    if (fit == nullptr || HArray::Rows(fit.get()) != nb)
+        return;
+
+    auto* nextB = new Point2d[nb];
+    for (int i = 0; i < nb; ++i) {
+        const Point2d p(HArray::At(fit.get(), i + 1, 1), tb[i].y - HArray::At(fit.get(), i + 1, 2));
+        nextB[i] = p.rotate(angleB) + b[0];
+    }
+    auto* nextA = new Point2d[2]{a[0], a[na - 1]};
+    delete[] a;
+    delete[] b;
+    a = nextA;
+    na = 2;
+    b = nextB;
+}
