@@ -127,28 +127,34 @@ void CSailMeasure::cosine_rule(double a, double b, double c, double& A, double& 
     }
 }
 
-std::vector<Point3i> CSailMeasure::GetLuffPoints(int zmin, int zmax, int count)
+namespace {
+
+// count edge points at even integer steps from zmin, the last at zmax or, at and above
+// the corner's height, the corner itself.
+std::vector<Point3i> EdgeStations(const std::function<Point3i(int z)>& at, const Point3i& corner, int zmin, int zmax,
+                                  int count)
 {
     count = std::max(count, 2);
     const int step = (zmax - zmin) / (count - 1);
     std::vector<Point3i> pts;
     for (int i = 0; i < count; ++i)
-        pts.push_back(m_sail->GetLuffSurfaceZ(zmin + i * step, true));
-    const Point3i head = m_sail->GetHead(true, MAST_MAX_BEND);
-    pts.back() = zmax < head.z ? m_sail->GetLuffSurfaceZ(zmax, true) : head;
+        pts.push_back(at(zmin + i * step));
+    pts.back() = zmax < corner.z ? at(zmax) : corner;
     return pts;
+}
+
+} // namespace
+
+std::vector<Point3i> CSailMeasure::GetLuffPoints(int zmin, int zmax, int count)
+{
+    return EdgeStations([this](int z) { return m_sail->GetLuffSurfaceZ(z, true); }, m_sail->GetHead(true, MAST_MAX_BEND),
+                        zmin, zmax, count);
 }
 
 std::vector<Point3i> CSailMeasure::GetLeechPoints(int zmin, int zmax, int count)
 {
-    count = std::max(count, 2);
-    const int step = (zmax - zmin) / (count - 1);
-    std::vector<Point3i> pts;
-    for (int i = 0; i < count; ++i)
-        pts.push_back(m_sail->GetLeechAtZ(zmin + i * step, true));
-    const Point3i headAft = m_sail->GetHeadAft();
-    pts.back() = zmax < headAft.z ? m_sail->GetLeechAtZ(zmax, true) : headAft;
-    return pts;
+    return EdgeStations([this](int z) { return m_sail->GetLeechAtZ(z, true); }, m_sail->GetHeadAft(), zmin, zmax,
+                        count);
 }
 
 Point2d* CSailMeasure::ComputeFannedLuff(int& n)
