@@ -56,6 +56,7 @@ void CSailMeasure::SetDirty()
     m_originDirty = true;
     m_fannedLuffValid = false;
     m_fannedLeechValid = false;
+    m_beforeLuffValid = false;
 }
 
 // ---- Edges and outline --------------------------------------------------------------------------

@@ -195,6 +195,10 @@ public:
     Point2d* ComputeFannedLuff(int& n);
     // The strip along the leech to a fold line a twentieth of the foot forward: 11 points.
     Point2d* ComputeFannedLeech(int& n);
+    // The luff as it lies when the sail is cut into ten horizontal bands before any
+    // broadseam, from (0, 0) along x. n points (11 when 0 is asked for); the stations
+    // sit at tenths of the luff whatever n is, the last at the head.
+    Point2d* ComputeBeforeLuff(int& n);
     // The fold-line stations of the two strips as last laid.
     const std::vector<Point3i>& GetFannedLuffFoldStations() const { return m_fannedLuffFold; }
     const std::vector<Point3i>& GetFannedLeechFoldStations() const { return m_fannedLeechFold; }
@@ -294,6 +298,8 @@ private:
     // The flat strips with the stations they were laid from.
     std::vector<Point2d> m_fannedLuff, m_fannedLeech;
     std::vector<Point3i> m_fannedLuffEdge, m_fannedLuffFold, m_fannedLeechEdge, m_fannedLeechFold;
+    std::vector<Point2d> m_beforeLuff;
+    bool m_beforeLuffValid = false;
     bool m_fannedLuffValid = false;
     bool m_fannedLeechValid = false;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,18 +31,18 @@ double ClampedAcos(double c) { return std::acos(std::clamp(c, -1.0, 1.0)); }
 
 Point2d Polar(double length, double angle) { return Point2d(length * std::cos(angle), length * std::sin(angle)); }
 
-// The geodesic between two fold stations with exactly the strip's points; a straight
-// line of as many points where the surface gives no such path.
-std::vector<Point3i> FoldLine(SailSurface& surface, const Point3i& from, const Point3i& to)
+// The geodesic between two points with exactly count points; a straight line of as many
+// points where the surface gives no such path. Its ends are the points given.
+std::vector<Point3i> PathOf(SailSurface& surface, const Point3i& from, const Point3i& to, int count, double spacing)
 {
-    int n = kStripPoints;
-    std::unique_ptr<Point3i[]> g(surface.ComputeGeodesic(from, to, n, 1.0));
+    int n = count;
+    std::unique_ptr<Point3i[]> g(surface.ComputeGeodesic(from, to, n, spacing));
     std::vector<Point3i> line;
-    if (g != nullptr && n == kStripPoints) {
+    if (g != nullptr && n == count) {
         line.assign(g.get(), g.get() + n);
     } else {
-        for (int k = 0; k < kStripPoints; ++k)
-            line.push_back(from + (to - from) * (static_cast<double>(k) / (kStripPoints - 1)));
+        for (int k = 0; k < count; ++k)
+            line.push_back(from + (to - from) * (static_cast<double>(k) / (count - 1)));
     }
     line.front() = from;
     line.back() = to;
@@ -208,7 +209,7 @@ Point2d* CSailMeasure::ComputeFannedLuff(int& n)
             l.back() = L[i];
             return l;
         },
-        [&](int i) { return FoldLine(surface, G[i - 1], G[i]); }, geoDistance, type == CBasicSail::Main);
+        [&](int i) { return PathOf(surface, G[i - 1], G[i], kStripPoints, 1.0); }, geoDistance, type == CBasicSail::Main);
 
     const Point2d origin = r[0];
     for (Point2d& p : r)
@@ -265,7 +266,7 @@ Point2d* CSailMeasure::ComputeFannedLeech(int& n)
     const auto straight = [](const Point3i& a, const Point3i& b) { return (b - a).norm(); };
     std::vector<Point2d> r = LayStrip(
         n, [&](int i) { return GetLeechPoints(E[i - 1].z, E[i].z, kStripPoints); },
-        [&](int i) { return FoldLine(surface, G[i - 1], G[i]); }, straight, false);
+        [&](int i) { return PathOf(surface, G[i - 1], G[i], kStripPoints, 1.0); }, straight, false);
 
     const double phi = r[n - 1].x == 0.0 ? 0.0 : std::atan(r[n - 1].y / r[n - 1].x);
     for (Point2d& p : r)
@@ -333,4 +334,99 @@ void CSailMeasure::flatten(Point2d*& a, int& na, Point2d*& b, int& nb)
     a = nextA;
     na = 2;
     b = nextB;
+}
+
+namespace {
+
+constexpr int kChordPoints = 41;
+constexpr double kChordSpacing = 1.4;
+constexpr int kBandStations = 11;
+
+} // namespace
+
+Point2d* CSailMeasure::ComputeBeforeLuff(int& n)
+{
+    if (n == 0)
+        n = kBandStations;
+    // One station has no band to lay.
+    n = std::max(n, 2);
+    if (m_beforeLuffValid && static_cast<int>(m_beforeLuff.size()) == n)
+        return m_beforeLuff.data();
+
+    const CBasicSail::SailType_t type = m_sail->GetSailType();
+    SailSurface& main = m_sail->GetSurface(0.0);
+    std::vector<Point3i> L(n, m_sail->GetOrigin(MAST_MAX_BEND));
+    std::vector<Point3i> E(n, m_sail->GetClewSurface());
+    for (int i = 1; i < n; ++i) {
+        // Stations past the head would leave the sail: the head is the last of them.
+        const double t = std::min(i / 10.0, 1.0);
+        L[i] = m_sail->GetLuffSurface(t, t);
+        E[i] = m_sail->GetLeechAtZ(m_sail->GetSimpleLeechAt(t, 0).z, true);
+    }
+    L[n - 1] = m_sail->GetHead(true, MAST_MAX_BEND);
+    E[n - 1] = m_sail->GetHeadAft();
+
+    std::vector<Point2d> r(n, Point2d(0.0, 0.0));
+    Point2d prevFirst, prevLast; // the previous band's flat upper chord
+    for (int j = 1; j < n; ++j) {
+        SailSurface* surface = &main;
+        if (type == CBasicSail::Asym) {
+            const double dx = E[j].x - L[j].x;
+            surface = &m_sail->GetSurface(dx > 0.0 ? std::atan((E[j].y - L[j].y) / dx) : 0.0);
+        }
+        const std::vector<Point3i> J = PathOf(*surface, L[j - 1], E[j - 1], kChordPoints, kChordSpacing);
+        const std::vector<Point3i> K = PathOf(*surface, L[j], E[j], kChordPoints, kChordSpacing);
+        const auto dist = [surface](const Point3i& a, const Point3i& b) {
+            int samples = 6;
+            return surface->ComputeSurfaceDistance(a, b, samples);
+        };
+        std::vector<Point2d> f(kChordPoints), q(kChordPoints);
+        for (int k = 1; k < kChordPoints; ++k) {
+            const Point3i &g0 = J[k - 1], &g1 = J[k], &l0 = K[k - 1], &l1 = K[k];
+            const double l0g1 = dist(l0, g1), l0g0 = dist(l0, g0), g0g1 = dist(g0, g1);
+            const double l0l1 = dist(l0, l1), l1g0 = dist(l1, g0);
+            double alpha = 0.0, beta = 0.0, unused1 = 0.0, unused2 = 0.0;
+            cosine_rule(l0g1, l0g0, g0g1, alpha, unused1, unused2);
+            cosine_rule(l1g0, l0l1, l0g0, beta, unused1, unused2);
+            if (k == 1) {
+                if (j == 1) {
+                    f[0] = Point2d(0.0, 0.0);
+                    f[1] = Point2d(g0g1, 0.0);
+                    q[0] = Polar(l0g0, alpha);
+                } else {
+                    const double dx = prevLast.x - prevFirst.x;
+                    const double psi = dx == 0.0 ? 0.0 : std::atan((prevLast.y - prevFirst.y) / dx);
+                    f[0] = prevFirst;
+                    f[1] = f[0] + Polar(g0g1, psi);
+                    q[0] = f[0] + Polar(l0g0, psi + alpha);
+                }
+                const double theta = std::atan((q[0].x - f[0].x) / (q[0].y - f[0].y));
+                q[1] = q[0] + Polar(l0l1, beta - theta - modelunits::kHalfPi);
+                continue;
+            }
+            const double theta = std::atan((q[k - 1].x - f[k - 1].x) / (q[k - 1].y - f[k - 1].y));
+            f[k] = f[k - 1] + Polar(g0g1, modelunits::kHalfPi - theta - alpha);
+            q[k] = q[k - 1] + Polar(l0l1, beta - theta - modelunits::kHalfPi);
+        }
+        Point2d first = q.front(), last = q.back();
+        if (j > 1) {
+            // The band turns clockwise about its luff corner until its lower chord lies
+            // on the band below's upper chord.
+            const double turn = ClampedAcos((f.back() - f.front()).scalar_prod_angle(prevLast - f.front()));
+            first = first.rotate_about(-turn, f.front());
+            last = last.rotate_about(-turn, f.front());
+        }
+        prevFirst = first;
+        prevLast = last;
+        r[j] = first;
+    }
+
+    double phi = r[n - 1].x == 0.0 ? 0.0 : std::atan(r[n - 1].y / r[n - 1].x);
+    if (phi < 0.0 && r[n - 1].x < 0.0)
+        phi += modelunits::kPi;
+    for (Point2d& p : r)
+        p = p.rotate(-phi);
+    m_beforeLuff = std::move(r);
+    m_beforeLuffValid = true;
+    return m_beforeLuff.data();
 }

@@ -201,3 +201,40 @@ TEST_F(FannedStrips, TheLeechHasElevenPointsFromTheOrigin)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BeforeBroadseamLuff, LiesFromTheOriginAlongXAndIsKept)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    for (SailKind kind : {SailKind::Main, SailKind::Genoa, SailKind::Asym}) {
+        std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
+        CSailMeasure& measure = sail->GetMeasure();
+        int n = 0;
+        const Point2d* r = measure.ComputeBeforeLuff(n);
+        ASSERT_EQ(n, 11) << referencedesigns::Name(kind);
+        EXPECT_EQ(r[0].x, 0.0);
+        EXPECT_EQ(r[0].y, 0.0);
+        EXPECT_NEAR(r[n - 1].y, 0.0, 1e-6);
+        const double luff = measure.GetLuffLength();
+        EXPECT_GT(r[n - 1].x, 0.9 * luff) << referencedesigns::Name(kind);
+        EXPECT_LT(r[n - 1].x, 1.05 * luff) << referencedesigns::Name(kind);
+        for (int i = 1; i < n; ++i)
+            EXPECT_GT(r[i].x, r[i - 1].x) << referencedesigns::Name(kind) << " station " << i;
+        int again = 11;
+        EXPECT_EQ(measure.ComputeBeforeLuff(again), r);
+    }
+}
+
+TEST(BeforeBroadseamLuff, OneStationStillLaysABand)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+    int n = 1;
+    const Point2d* r = sail->GetMeasure().ComputeBeforeLuff(n);
+    ASSERT_EQ(n, 2);
+    EXPECT_TRUE(std::isfinite(r[1].x));
+    EXPECT_GT(r[1].x, 0.0);
+}
+
+} // namespace
