@@ -49,6 +49,18 @@ std::vector<Point3i> PathOf(SailSurface& surface, const Point3i& from, const Poi
     return line;
 }
 
+// The next corners of a strip laid flat quad by quad: each side turns from the heading of
+// the quad's rung (luff side q to fold side f) by its angle in the quad.
+double RungHeading(const Point2d& q, const Point2d& f) { return std::atan((q.x - f.x) / (q.y - f.y)); }
+Point2d NextFoldCorner(const Point2d& f, double theta, double length, double alpha)
+{
+    return f + Polar(length, modelunits::kHalfPi - theta - alpha);
+}
+Point2d NextLuffCorner(const Point2d& q, double theta, double length, double beta)
+{
+    return q + Polar(length, beta - theta - modelunits::kHalfPi);
+}
+
 // Lays the strip between the edge and the fold line flat, slice by slice and quad by
 // quad, from the six distances of each quad; the flat edge point of every station.
 std::vector<Point2d> LayStrip(int stations, const SlicePoints& edge, const SlicePoints& fold, const Distance& dist,
@@ -83,9 +95,9 @@ std::vector<Point2d> LayStrip(int stations, const SlicePoints& edge, const Slice
                 f[0] = f[kStripPoints - 1];
                 q[0] = q[kStripPoints - 1];
             }
-            const double theta = std::atan((q[k - 1].x - f[k - 1].x) / (q[k - 1].y - f[k - 1].y));
-            f[k] = f[k - 1] + Polar(g0g1, modelunits::kHalfPi - theta - alpha);
-            q[k] = q[k - 1] + Polar(l0l1, beta - theta - modelunits::kHalfPi);
+            const double theta = RungHeading(q[k - 1], f[k - 1]);
+            f[k] = NextFoldCorner(f[k - 1], theta, g0g1, alpha);
+            q[k] = NextLuffCorner(q[k - 1], theta, l0l1, beta);
         }
         r[i] = q[kStripPoints - 1];
         if (i == 1)
@@ -400,13 +412,12 @@ Point2d* CSailMeasure::ComputeBeforeLuff(int& n)
                     f[1] = f[0] + Polar(g0g1, psi);
                     q[0] = f[0] + Polar(l0g0, psi + alpha);
                 }
-                const double theta = std::atan((q[0].x - f[0].x) / (q[0].y - f[0].y));
-                q[1] = q[0] + Polar(l0l1, beta - theta - modelunits::kHalfPi);
+                q[1] = NextLuffCorner(q[0], RungHeading(q[0], f[0]), l0l1, beta);
                 continue;
             }
-            const double theta = std::atan((q[k - 1].x - f[k - 1].x) / (q[k - 1].y - f[k - 1].y));
-            f[k] = f[k - 1] + Polar(g0g1, modelunits::kHalfPi - theta - alpha);
-            q[k] = q[k - 1] + Polar(l0l1, beta - theta - modelunits::kHalfPi);
+            const double theta = RungHeading(q[k - 1], f[k - 1]);
+            f[k] = NextFoldCorner(f[k - 1], theta, g0g1, alpha);
+            q[k] = NextLuffCorner(q[k - 1], theta, l0l1, beta);
         }
         Point2d first = q.front(), last = q.back();
         if (j > 1) {
