@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <numbers>
 
 namespace modelunits {
 
@@ -46,7 +47,7 @@ inline constexpr double kHalfPi = 1.570796326794895;
 inline constexpr double kPi = 3.14159265358979;
 // The full-precision pi of the wires' cross-section formulas (area, stiffness, mass per
 // metre): their stored results were computed with it, not with kPi.
-inline constexpr double kFullPi = 3.141592653589793;
+inline constexpr double kFullPi = std::numbers::pi;
 // One degree in radians from that pi: every stored chain, edge curve and sail angle was
 // turned with it.
 inline constexpr double kDegree = kPi / 180;

@@ -20,6 +20,7 @@
 #include <cmath>
 
 using modelunits::truncate;
+using modelunits::roundHalfUp;
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr double kAngleTextFraction = 0.005;
 const Gdiplus::Color kBlack(255, 0, 0, 0);
 const Gdiplus::Color kWhite(255, 255, 255, 255);
 
-int Scaled(double v, double scale) { return static_cast<int>(std::floor(scale * v + 0.5)); }
+int Scaled(double v, double scale) { return roundHalfUp(scale * v); }
 
 // Drawing coordinates (a across, b up) to device units.
 Gdiplus::Point Device(Point2i origin, double scale, double a, double b)
@@ -334,10 +335,10 @@ void CRigData::DrawRigTechnicalXY(Gdiplus::Graphics& g, Point2i origin, double s
         auto ring = [&](const Point3i& m, const std::vector<Point3f>& outline) {
             std::vector<Gdiplus::Point> out;
             for (const Point3f& a : outline) {
-                const double x = std::floor(m.x + a.x + 0.5) + dx;
-                const double y = std::floor(m.y + a.y + 0.5);
+                const double x = roundHalfUp(m.x + a.x) + dx;
+                const double y = roundHalfUp(m.y + a.y);
                 out.emplace_back(origin.x + Scaled(y, scale),
-                                 origin.y + static_cast<int>(std::floor(0.5 - scale * x)));
+                                 origin.y + roundHalfUp(-(scale * x)));
             }
             return out;
         };

@@ -18,6 +18,7 @@
 #include <memory>
 
 using modelunits::truncate;
+using modelunits::roundHalfUp;
 
 namespace {
 // The bend curve is sampled at this parameter step: 101 points per cubic piece.
@@ -86,8 +87,7 @@ Point2d LibrarySection(CRigData& rig, const CString& name, Point2d own, double& 
     if (!entry)
         return own;
     maxWidthPos = entry->GetMaxWidthPosition();
-    return Point2d(std::floor(entry->GetSectionLong() * 100000.0 + 0.5),
-                   std::floor(entry->GetSectionTran() * 100000.0 + 0.5));
+    return Point2d(roundHalfUp(entry->GetSectionLong() * 100000.0), roundHalfUp(entry->GetSectionTran() * 100000.0));
 }
 
 int MastBaseOf(CRigData& rig, int mastIndex)

@@ -14,6 +14,7 @@
 #include <cmath>
 
 using modelunits::truncate;
+using modelunits::roundHalfUp;
 
 namespace {
 // Degrees to radians enlarged by a fifth (1.2 * pi / 180): the strut's end angles are
@@ -267,8 +268,8 @@ Point2d HalfLibrarySection(const MastPanelSectionInfo* entry)
 {
     if (!entry)
         return Point2d(0.0, 0.0);
-    return Point2d(std::floor(entry->GetSectionLong() * kUnitsPerMetre + 0.5) * 0.5,
-                   std::floor(entry->GetSectionTran() * kUnitsPerMetre + 0.5) * 0.5);
+    return Point2d(roundHalfUp(entry->GetSectionLong() * kUnitsPerMetre) * 0.5,
+                   roundHalfUp(entry->GetSectionTran() * kUnitsPerMetre) * 0.5);
 }
 } // namespace
 

@@ -143,9 +143,9 @@ Point3i RigCable::GetCentreOfMass() const
         for (size_t i = 1; i < m_polyline.size(); ++i) {
             const Point3i& a = m_polyline[i - 1];
             const Point3i& b = m_polyline[i];
-            const double mx = std::floor((static_cast<double>(a.x) + b.x) * 0.5 + 0.5);
-            const double my = std::floor((static_cast<double>(a.y) + b.y) * 0.5 + 0.5);
-            const double mz = std::floor((static_cast<double>(a.z) + b.z) * 0.5 + 0.5);
+            const double mx = modelunits::roundHalfUp((static_cast<double>(a.x) + b.x) * 0.5);
+            const double my = modelunits::roundHalfUp((static_cast<double>(a.y) + b.y) * 0.5);
+            const double mz = modelunits::roundHalfUp((static_cast<double>(a.z) + b.z) * 0.5);
             const double m = WholeUnitsInMetres((b - a).norm()) * perMetre;
             sum.Add(mx, my, mz, m);
             mass += m;
@@ -163,7 +163,8 @@ Point3i RigCable::GetCentreOfMass() const
     // A wire without mass has no weighted mean; its mid point keeps callers' sums finite.
     if (!(total > 0.0) || !std::isfinite(total))
         return MidPoint(*this);
-    return Point3i(std::floor(sum.x / total + 0.5), std::floor(sum.y / total + 0.5), std::floor(sum.z / total + 0.5));
+    return Point3i(modelunits::roundHalfUp(sum.x / total), modelunits::roundHalfUp(sum.y / total),
+                   modelunits::roundHalfUp(sum.z / total));
 }
 
 bool RigCable::IsEquivalent(const RigCable& o) const

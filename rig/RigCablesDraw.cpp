@@ -1,6 +1,7 @@
 // Wire lists drawn in the 3D view (rods or lines) and in the technical drawings.
 #include "rig/RigCable.h"
 
+#include "geometry/ModelRounding.h"
 #include "geometry/colourRef.h"
 #include "platform/GdiPlus.h"
 #include "render/UiUtils.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr double kRodSize = 500.0;
 constexpr Gdiplus::REAL kTechnicalPenWidth = 2.0f;
 
-int Scaled(int v, double scale) { return static_cast<int>(std::floor(v * scale + 0.5)); }
+int Scaled(int v, double scale) { return modelunits::roundHalfUp(v * scale); }
 
 // Which two coordinates of an end go to the drawing's x and up.
 using Project = Gdiplus::Point (*)(const Point3i&, Point2i, double);

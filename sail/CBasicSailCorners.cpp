@@ -254,11 +254,11 @@ Point3i CBasicSail::GetStraightLuffAt(double pos, int offset)
     switch (m_sailType) {
     case Main:
     case GaffTopsail:
-        return GetStraightLuffAtZ(static_cast<int>(std::floor(d + (m_rig != nullptr ? m_rig->GetBoomPos(m_rigMount) : 0) + 0.5)) +
+        return GetStraightLuffAtZ(roundHalfUp(d + (m_rig != nullptr ? m_rig->GetBoomPos(m_rigMount) : 0)) +
                                   offset);
     case Genoa: {
         const double base = m_rig != nullptr ? GetOrigin(MAST_MAX_BEND).z : 0;
-        return GetStraightLuffAtZ(static_cast<int>(std::floor(std::sin(GenoaLuffAngle()) * d + offset + base + 0.5)));
+        return GetStraightLuffAtZ(roundHalfUp(std::sin(GenoaLuffAngle()) * d + offset + base));
     }
     case Spinnaker: {
         // Halves in whole units, as the stored spinnakers were laid out.

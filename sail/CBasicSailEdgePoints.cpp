@@ -15,6 +15,7 @@
 
 using modelunits::kHalfPi;
 using modelunits::truncate;
+using modelunits::roundHalfUp;
 
 namespace {
 
@@ -47,7 +48,7 @@ Point3i CBasicSail::GetLuffAt(double pos, int offset)
         return GetLuffAtZ(static_cast<int>(std::floor(std::sin(a) * d + base + 0.5)) + offset, true);
     }
     case Genoa:
-        return GetLuffAtZ(static_cast<int>(std::floor(std::sin(GenoaLuffAngle()) * d + offset + 0.5)), false);
+        return GetLuffAtZ(roundHalfUp(std::sin(GenoaLuffAngle()) * d + offset), false);
     case Spinnaker:
     case Asym: {
         const Point3i S = GetStraightLuffAt(pos, offset);
