@@ -7,9 +7,11 @@
 #include "geometry/BezierChain.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "rig/CRigData.h"
+#include "sail/CSailSection.h"
 #include "sail/detail/SailAngles.h"
 
 #include <algorithm>
@@ -609,7 +611,13 @@ Point3i CBasicSail::GetClewSurface()
         return m_splitClewPosition;
     if (!HasNegSections())
         return m_surface.GetBottomRight();
-    // The clew section's leech point, once the sections carry their shapes.
+    // Sections below the foot carry the surface past the clew: the clew is where the
+    // build put its clew section.
+    if (m_clewSection != nullptr)
+        return m_clewSection->GetLeechPos();
+    if (m_footParallel)
+        if (CSailSection* foot = GetSectionAt(0.0))
+            return foot->GetLeechPos();
     return Point3i();
 }
 
@@ -617,8 +625,11 @@ Point3i CBasicSail::GetHeadSurface()
 {
     if (!HasHighSections())
         return m_surface.GetTopLeft();
-    // The luff point of a section exactly at the head, once the sections carry their
-    // shapes; the designed head until then.
+    if (!m_footParallel) {
+        CSailSection* head = GetSectionAt(1.0);
+        if (head != nullptr && head->GetPosition() == 1.0)
+            return head->GetLuffPos();
+    }
     return GetHead(true, MAST_MAX_BEND);
 }
 
@@ -626,8 +637,7 @@ Point3i CBasicSail::GetHeadAftSurface()
 {
     if (!HasHighSections())
         return m_surface.GetTopRight();
-    // The head section's leech point or the basic leech at the aft head corner's
-    // height, once the sections and the basic leech are built; the designed corner
-    // until then.
-    return GetHeadAft();
+    if (m_headSection != nullptr)
+        return m_headSection->GetLeechPos();
+    return build_basic_leech()->GetPointAtZProjected(GetHeadAft().z);
 }

@@ -13,6 +13,7 @@
 #include "render/LineList3D.h"
 #include "rig/CRigData.h"
 #include "sail/CSailReefPoint.h"
+#include "sail/CSailSection.h"
 
 #include <cmath>
 #include <memory>
@@ -48,8 +49,17 @@ bool CBasicSail::GetFootIntersect(Point3i a, Point3i b, Point3i& out)
         if (foot && n > 0 && GeomUtil::PolylinePlaneIntersect(foot.get(), n, SideView(a), SideView(b), out))
             return true;
     }
-    // The sections of a built surface follow when the surface build keeps its own;
-    // until then the straight foot answers.
+    // Without a crossing on the surface's foot the built foot section answers: its aft
+    // half, then the same half as the surface has it. Only a sail never built falls back
+    // to the straight foot.
+    if (!m_surfaceSections.empty()) {
+        CSailSection* foot = m_surfaceSections.front();
+        if (foot == nullptr)
+            return false;
+        if (foot->GetBezierCurve(1)->SegmentIntersectPoint(a, b, out))
+            return true;
+        return foot->GetSurfaceCurve(1)->SegmentIntersectPoint(a, b, out);
+    }
     return GeomUtil::LineLineProjectedIntersectXZ(GetOrigin(MAST_MAX_BEND), GetClew(), a, b, out) != 0;
 }
 

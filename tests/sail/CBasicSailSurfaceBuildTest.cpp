@@ -230,6 +230,50 @@ TEST(CBasicSailSurfaceBuildTest, HeadCornerSectionSnapsToTheHead)
     EXPECT_TRUE(head->IsUserHeadSection());
 }
 
+// With sections beyond the foot and the head the surface runs past its corners: the
+// surface corners are the clew section's leech point, the head section's luff point and
+// the head corner section's leech point, not the patches' corners.
+TEST(CBasicSailSurfaceBuildTest, SurfaceCornersBeyondFootAndHeadComeFromTheirSections)
+{
+    auto sail = Bare(CBasicSail::Main);
+    sail->SetClewPosByLeech(false);
+    sail->SetClewHeight(60000);
+    sail->InsertSection(new CSailSection(*sail, 10.0, 40.0, 0.0, 10.0, 5.0, -0.2, 0));
+    sail->InsertSection(new CSailSection(*sail, 10.0, 40.0, 0.0, 10.0, 5.0, 1.1, 0));
+    sail->build_surface();
+    ASSERT_TRUE(sail->HasNegSections());
+    ASSERT_TRUE(sail->HasHighSections());
+    ASSERT_NE(sail->GetClewSection(), nullptr);
+    EXPECT_EQ(sail->GetClewSurface(), sail->GetClewSection()->GetLeechPos());
+    EXPECT_NE(sail->GetClewSurface(), Point3i());
+    CSailSection* head = sail->GetSectionAt(1.0);
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(head->GetPosition(), 1.0);
+    EXPECT_EQ(sail->GetHeadSurface(), head->GetLuffPos());
+    ASSERT_NE(sail->GetHeadCornerSection(), nullptr);
+    EXPECT_EQ(sail->GetHeadAftSurface(), sail->GetHeadCornerSection()->GetLeechPos());
+}
+
+// A sail built from its sections answers a foot cut from its foot section, not from
+// the infinite tack-clew line: a cut across the foot hits on the foot, one far beyond
+// the clew finds nothing.
+TEST(CBasicSailSurfaceBuildTest, BuiltFootSectionAnswersFootCuts)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto main = boat.Sail(SailKind::Main);
+    main->GetSurface(0.0);
+    ASSERT_FALSE(main->GetSurfaceSections().empty());
+    const Point3i tack = main->GetOrigin(MAST_MAX_BEND);
+    const Point3i clew = main->GetClewSurface();
+    const int x = (tack.x + clew.x) / 2;
+    Point3i out;
+    EXPECT_TRUE(main->GetFootIntersect(Point3i(x, 0, tack.z - 100000), Point3i(x, 0, tack.z + 100000), out));
+    EXPECT_NEAR(out.x, x, 2);
+    const int far = clew.x + 10 * (clew.x - tack.x);
+    out = Point3i(7, 7, 7);
+    EXPECT_FALSE(main->GetFootIntersect(Point3i(far, 0, tack.z - 100000), Point3i(far, 0, tack.z + 100000), out));
+}
+
 // The leech kind follows the style; a style outside 0 to 2 builds straight, so the
 // leech and width queries still have a leech. A hollow leech with fewer stored values
 // than segments hangs the rest straight.
