@@ -30,3 +30,14 @@ void LineList3D::Vertex3(float x, float y, float z)
     else
         m_hasPending = false;
 }
+
+void LineList3D::InsertStrip(const Point3i* pts, int n)
+{
+    for (int i = 1; i < n; ++i) {
+        for (const Point3i& p : {pts[i - 1], pts[i]}) {
+            Vertex v{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), {}};
+            std::copy(colour, colour + 4, v.rgba);
+            m_segments.push_back(v);
+        }
+    }
+}

@@ -16,6 +16,9 @@ public:
     void SetMode(int mode);
     void Vertex3(float x, float y, float z);
     void Vertex3(const Point3i& p);
+    // The n - 1 segments of the polyline in the current colour, whatever the mode; a
+    // strip under way is not joined to it.
+    void InsertStrip(const Point3i* pts, int n);
 
     struct Vertex {
         float x, y, z;

@@ -757,6 +757,10 @@ public:
     Point3i* GetLeechPoints(double start, double length, int& n);
     // The head; a positive n on entry asks for that many points.
     Point3i* GetHeadPoints(int& n);
+    // The luff curve's points from the throat (down the luff for a negative direction,
+    // up the gaff for a positive one), points within 10 units of the one kept before
+    // them dropped; new[] (the caller's), null with n = 0 for a luff without a throat.
+    Point3i* GetLuffPointsFromThroat(int direction, double length, int& n);
     // The point at fraction t of the foot's (head's) length from its first point.
     Point3i GetFootAt(double t);
     Point3i GetHeadAt(double t);

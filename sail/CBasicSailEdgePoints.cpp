@@ -219,3 +219,18 @@ Point3i* CBasicSail::GetPartialLeechPointsAdjustedForSplitClew(Point3i* pts, int
         AppendAboveClew(joined, pts, n, clewZ);
     return newarray::Copy(joined, m);
 }
+
+Point3i* CBasicSail::GetLuffPointsFromThroat(int direction, double length, int& n)
+{
+    // Points closer than this (0.1 mm) add nothing to the luff the user points walk.
+    constexpr int kDuplicateDistance = 10;
+    n = 0;
+    Point3i* pts = GetLuffBCurve().GetPointsFromThroat(direction, length, n);
+    if (pts == nullptr || n <= 0) {
+        delete[] pts;
+        n = 0;
+        return nullptr;
+    }
+    GeomUtil::RemoveDuplicates(&pts, n, kDuplicateDistance);
+    return pts;
+}

@@ -47,6 +47,7 @@ void CSailMeasure::SetDirty()
     m_leechGeodesicDirty = true;
     m_luffGeodesicDirty = true;
     m_customValid = false;
+    m_battenEndDistancesValid = false;
     m_centreOfEffortValid = false;
     m_broadseamsValid = false;
     m_simpleBroadseamsValid = false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CBasicSail;
+class CSailCuttingPattern;
 class LineList3D;
 class SailSurface;
 
@@ -167,6 +168,23 @@ public:
     void GetLeechGeodesic3D(LineList3D& full, LineList3D& half, LineList3D& unused);
     void GetLuffGeodesic3D(LineList3D& full, LineList3D& half, LineList3D& unused);
 
+    // ---- The same lines and the strips' fold lines drawn into the current OpenGL
+    // ---- context as line strips, and the leech geodesic onto the developed panels.
+    // The girths, the red lines and the custom measurements of the sail's type.
+    void DrawGirthsGL(bool extraLines);
+    // Full geodesic green, upper half blue; a dhow's luff adds the throat's in yellow.
+    void DrawLeechGeodesicGL();
+    void DrawLuffGeodesicGL();
+    // The fold lines of the fanned luff and leech, in the current colour.
+    void DrawFannedGL();
+    // The full leech geodesic as a detail line of the pattern's root zone, when it is
+    // built; nothing otherwise.
+    void DrawLeechGeoPanels(CSailCuttingPattern* pattern);
+
+    // ---- Batten end distances: from the head over the surface to each batten's leech
+    // ---- end, in the sail's batten order (model units); 0 outside the list.
+    double GetBattenEndDistance(int index);
+
     // ---- Girth limits the sail stores with itself; nothing computes with them.
     int* GetStandardGirthLimits() { return m_standardGirthLimits; }
     void GetStandardGirthLimits(int& a, int& b, int& c) const;
@@ -233,6 +251,17 @@ private:
     std::vector<Point3i>& Edge(EdgeEnum::EdgeType type);
     void build_leech_geodesics();
     void build_luff_geodesics(bool turned);
+    // Each girth line as its list (0 girths, 1 others), colour and surface path; the
+    // girth points are built first.
+    struct GirthLine {
+        int list;
+        float rgb[3];
+        std::vector<Point3i> path;
+    };
+    std::vector<GirthLine> girth_lines(bool extraLines);
+    void build_batten_end_distances();
+    std::vector<double> m_battenEndDistances;
+    bool m_battenEndDistancesValid = false;
 
     // The strips' edge samplers: count surface points from zmin to zmax (absolute),
     // the last one at zmax or at the head.

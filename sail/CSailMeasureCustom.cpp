@@ -4,39 +4,28 @@
 
 #include "sail/CBasicSail.h"
 #include "sail/CUserMeasurement.h"
-#include "sail/CUserMeasurementLib.h"
-#include "settings/GlobalSettings.h"
-#include "settings/LibQuorrbase.h"
+#include "sail/detail/CustomMeasurements.h"
 
 #include <algorithm>
 
 namespace {
 
-CUserMeasurementLib* Library()
-{
-    GlobalSettings* settings = GetGlobalSettings();
-    return settings != nullptr ? &settings->GetUserMeasurementLib() : nullptr;
-}
+bool Known(CBasicSail& sail, const CString& name) { return custommeasurements::Find(sail, name) != nullptr; }
 
-bool Known(CBasicSail& sail, const CString& name)
-{
-    CUserMeasurementLib* lib = Library();
-    return lib != nullptr && lib->GetMeasure(name, sail.GetSailType()) != nullptr;
-}
+// The measure passes the luff-rope option on: the sailmaker reads the finished sail.
+constexpr bool kWithLuffRope = true;
 
 } // namespace
 
 std::vector<CSailMeasure::CustomMeasData>& CSailMeasure::GetCustomMeasData()
 {
-    if (m_customValid)
+    if (m_customValid || custommeasurements::Library() == nullptr)
         return m_custom;
-    CUserMeasurementLib* lib = Library();
-    if (lib == nullptr)
-        return m_custom;
-    auto& list = lib->GetMeasureList(m_sail->GetSailType());
-    std::erase_if(m_custom, [&list](const CustomMeasData& entry) {
-        return std::none_of(list.begin(), list.end(),
-                            [&entry](const CUserMeasurement* m) { return m->GetName() == entry.name; });
+    std::erase_if(m_custom, [this](CustomMeasData& entry) {
+        CUserMeasurement* m = custommeasurements::Find(*m_sail, entry.name);
+        if (m != nullptr)
+            entry.measured = m->GetValue(m_sail, kWithLuffRope);
+        return m == nullptr;
     });
     m_customValid = true;
     return m_custom;
@@ -44,8 +33,11 @@ std::vector<CSailMeasure::CustomMeasData>& CSailMeasure::GetCustomMeasData()
 
 void CSailMeasure::AddCustomMeas(const CString& name, double setValue)
 {
-    if (Known(*m_sail, name))
-        m_custom.push_back({name, 0.0, setValue});
+    if (!Known(*m_sail, name))
+        return;
+    m_custom.push_back({name, 0.0, setValue});
+    // The new entry has no value yet: the next read measures the list again.
+    m_customValid = false;
 }
 
 void CSailMeasure::DeleteCustomMeas(int index)
@@ -69,9 +61,10 @@ bool CSailMeasure::HasCustomMeas(const CString& name) const
 
 void CSailMeasure::SetCustomMeasData(const CString& name, double setValue, int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_custom.size()) || !Known(*m_sail, name))
+    if (index < 0 || index >= static_cast<int>(m_custom.size()))
         return;
-    m_custom[index] = {name, 0.0, setValue};
+    if (CUserMeasurement* m = custommeasurements::Find(*m_sail, name))
+        m_custom[index] = {name, m->GetValue(m_sail, kWithLuffRope), setValue};
 }
 
 void CSailMeasure::SetCustomMeasData(double setValue, int index)

@@ -4,7 +4,11 @@
 #include "geometry/SailSurface.h"
 #include "render/LineList3D.h"
 #include "sail/CBasicSail.h"
+#include "sail/CUserMeasurement.h"
+#include "sail/detail/CustomMeasurements.h"
 #include "sail/detail/MeasureSearch.h"
+
+#include <algorithm>
 
 using measuresearch::Geodesic;
 
@@ -15,60 +19,71 @@ constexpr double kHalfTurn = 1.570796326794895;
 
 void Strip(LineList3D& lines, const std::vector<Point3i>& path)
 {
-    if (path.size() < 2)
-        return;
-    lines.SetMode(LineList3D::STRIP);
-    for (const Point3i& p : path)
-        lines.Vertex3(p);
+    // A path of fewer than two points has no segment to add.
+    lines.InsertStrip(path.data(), static_cast<int>(path.size()));
+}
+
+void Colour(LineList3D& lines, const float rgb[3])
+{
+    std::copy(rgb, rgb + 3, lines.colour);
+    lines.colour[3] = 1.0f;
 }
 
 void Colour(LineList3D& lines, float r, float g, float b)
 {
-    lines.colour[0] = r;
-    lines.colour[1] = g;
-    lines.colour[2] = b;
-    lines.colour[3] = 1.0f;
+    const float rgb[3] = {r, g, b};
+    Colour(lines, rgb);
 }
 
 } // namespace
 
-void CSailMeasure::GetGirths3D(bool extraLines, LineList3D& girths, LineList3D& others, LineList3D& /*custom*/)
+std::vector<CSailMeasure::GirthLine> CSailMeasure::girth_lines(bool extraLines)
 {
     if (!m_girthPointsBuilt)
         build_girth_points();
     CBasicSail& sail = *m_sail;
     const CBasicSail::SailType_t type = sail.GetSailType();
     const bool spinnaker = type == CBasicSail::Spinnaker || type == CBasicSail::Asym;
-    auto line = [&](LineList3D& lines, double angle, Point3i a, Point3i b) {
-        Strip(lines, Geodesic(sail.GetSurface(spinnaker ? angle : 0.0), a, b));
+    std::vector<GirthLine> lines;
+    auto line = [&](int list, float red, double angle, Point3i a, Point3i b) {
+        lines.push_back({list, {red, 0.0f, 0.0f}, Geodesic(sail.GetSurface(spinnaker ? angle : 0.0), a, b)});
     };
 
-    Colour(girths, 0.0f, 0.0f, 0.0f);
     for (int i = 0; i < 4; ++i)
         // A girth without a luff end measures 0 and has no line to show.
         if (!(m_girthLuff[i] == MissingPoint()))
-            line(girths, 0.0, m_girthLuff[i], m_girthLeech[i]);
+            line(0, 0.0f, 0.0, m_girthLuff[i], m_girthLeech[i]);
 
     const Point3i T = sail.GetOrigin(MAST_MAX_BEND);
     const Point3i C = sail.GetClewSurface();
     const Point3i HA = sail.GetHeadAft();
     const Point3i* L = m_girthLeech;
-    Colour(others, 1.0f, 0.0f, 0.0f);
     if (spinnaker) {
-        line(others, 0.0, m_luffMid[0], L[1]);
-        line(others, 0.0, m_luffMid[1], L[2]);
-        line(others, 0.0, m_luffMid[2], L[0]);
+        line(1, 1.0f, 0.0, m_luffMid[0], L[1]);
+        line(1, 1.0f, 0.0, m_luffMid[1], L[2]);
+        line(1, 1.0f, 0.0, m_luffMid[2], L[0]);
     }
-    line(others, 0.0, T, C);
+    line(1, 1.0f, 0.0, T, C);
     if (extraLines) {
         const Point3i pairs[][2] = {{C, L[0]}, {L[0], L[1]}, {C, L[1]}, {L[1], HA}, {L[1], L[2]}, {L[2], HA}};
         for (const auto& pair : pairs)
-            line(others, -kQuarterTurn, pair[0], pair[1]);
+            line(1, 1.0f, -kQuarterTurn, pair[0], pair[1]);
         if (type == CBasicSail::Spinnaker) {
-            line(others, 0.0, T, m_luffMid[0]);
-            line(others, 0.0, m_luffMid[0], HA);
+            line(1, 1.0f, 0.0, T, m_luffMid[0]);
+            line(1, 1.0f, 0.0, m_luffMid[0], HA);
         }
     }
+    return lines;
+}
+
+void CSailMeasure::GetGirths3D(bool extraLines, LineList3D& girths, LineList3D& others, LineList3D& custom)
+{
+    for (const GirthLine& line : girth_lines(extraLines)) {
+        LineList3D& list = line.list == 0 ? girths : others;
+        Colour(list, line.rgb);
+        Strip(list, line.path);
+    }
+    custommeasurements::ForEach(*m_sail, m_custom, [&](CUserMeasurement& m) { m.GetLines3D(m_sail, custom); });
 }
 
 void CSailMeasure::build_leech_geodesics()

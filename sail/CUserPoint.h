@@ -5,7 +5,10 @@
 
 #include "geometry/CornerEnum.h"
 #include "geometry/EdgeEnum.h"
+#include "geometry/Point3i.h"
 #include "platform/CString.h"
+
+class CBasicSail;
 
 class CUserPoint {
 public:
@@ -42,6 +45,13 @@ public:
     // Percent of the edge's length, or model units when GetAbs.
     double GetDist() const { return dist; }
     bool GetAbs() const { return abs; }
+    bool GetFixed() const { return fixed; }
+    FIXED_POINT_TYPE GetFixedType() const { return fixedType; }
+
+    // Where the point lies on the sail: a reserved point at its girth point, any other
+    // at its distance along its edge, clamped to the edge's ends; (0, 0, 0) without a
+    // sail or edge.
+    Point3i GetSailPosition(CBasicSail* sail) const;
 
 private:
     EdgeEnum::EdgeType curveType = EdgeEnum::Foot;
