@@ -1,6 +1,8 @@
 // The imported design's record.
 #include "exchange/CRireVavuruImport3DM.h"
 
+#include "geometry/GeomUtil.h"
+#include "geometry/Point3d.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(CRireVavuruImport3DM, CObject, VERSIONABLE_SCHEMA | 1)
@@ -64,7 +66,51 @@ void LoadCurve(CArchive& ar, BezierCurve& curve)
     curve.SetControlPoints(p);
 }
 
+Point3i First(const std::vector<Point3i>& points) { return points.empty() ? Point3i(0, 0, 0) : points.front(); }
+Point3i Last(const std::vector<Point3i>& points) { return points.empty() ? Point3i(0, 0, 0) : points.back(); }
+
+// The first crossing of the edge with the vertical plane along a-b through b.
+bool CrossEdge(const std::vector<Point3i>& edge, Point3i a, Point3i b, Point3i& out)
+{
+    Point3d normal(-(static_cast<double>(b.z) - a.z), 0.0, static_cast<double>(b.x) - a.x);
+    const double norm = normal.norm();
+    if (edge.size() < 2 || norm == 0.0)
+        return false;
+    normal = normal / norm;
+    std::vector<Point3i> pts(edge);
+    Point3i hit;
+    if (!GeomUtil::PolylinePlaneIntersect(pts.data(), static_cast<int>(pts.size()), b, normal, hit))
+        return false;
+    out = hit;
+    return true;
+}
+
 } // namespace
+
+Point3i CRireVavuruImport3DM::GetTackFinal() const { return First(m_luffPoints); }
+Point3i CRireVavuruImport3DM::GetHeadFwdFinal() const { return Last(m_luffPoints); }
+Point3i CRireVavuruImport3DM::GetClewFinal() const { return First(m_leechPoints); }
+Point3i CRireVavuruImport3DM::GetHeadAftFinal() const { return Last(m_leechPoints); }
+
+bool CRireVavuruImport3DM::GetLuffPointSurface(Point3i a, Point3i b, Point3i& out) const
+{
+    return CrossEdge(m_luffPoints, a, b, out);
+}
+
+bool CRireVavuruImport3DM::GetLeechPointSurface(Point3i a, Point3i b, Point3i& out) const
+{
+    return CrossEdge(m_leechPoints, a, b, out);
+}
+
+bool CRireVavuruImport3DM::GetFootPointSurface(Point3i a, Point3i b, Point3i& out) const
+{
+    return CrossEdge(m_footPoints, a, b, out);
+}
+
+bool CRireVavuruImport3DM::GetHeadPointSurface(Point3i a, Point3i b, Point3i& out) const
+{
+    return CrossEdge(m_headPoints, a, b, out);
+}
 
 void CRireVavuruImport3DM::Serialize(CArchive& ar)
 {

@@ -37,6 +37,25 @@ public:
     std::vector<ValuedPolyline>& GetBattens() { return m_battens; }
     std::vector<ValuedPolyline>& GetSeams() { return m_seams; }
     std::vector<ValuedPolyline>& GetPatchLines() { return m_patchLines; }
+    // ---- The aligned design as the sail's battens read it: copies of the edges (from
+    // ---- the foot up), their corners ((0, 0, 0) for an empty edge) and where a
+    // ---- vertical plane crosses an edge.
+    std::vector<Point3i> GetLuffPointsFinal() const { return m_luffPoints; }
+    std::vector<Point3i> GetLeechPointsFinal() const { return m_leechPoints; }
+    std::vector<Point3i> GetFootPointsFinal() const { return m_footPoints; }
+    std::vector<Point3i> GetHeadPointsFinal() const { return m_headPoints; }
+    // The first and last luff points, the first and last leech points.
+    Point3i GetTackFinal() const;
+    Point3i GetHeadFwdFinal() const;
+    Point3i GetClewFinal() const;
+    Point3i GetHeadAftFinal() const;
+    // The first crossing of the edge with the plane through b that holds the line a-b
+    // and the y direction; out is written only when one is found.
+    bool GetLuffPointSurface(Point3i a, Point3i b, Point3i& out) const;
+    bool GetLeechPointSurface(Point3i a, Point3i b, Point3i& out) const;
+    bool GetFootPointSurface(Point3i a, Point3i b, Point3i& out) const;
+    bool GetHeadPointSurface(Point3i a, Point3i b, Point3i& out) const;
+
     void SetFootCurves(const BezierCurve& fwd, const BezierCurve& aft)
     {
         m_footCurveFwd = fwd;

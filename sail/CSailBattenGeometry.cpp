@@ -9,6 +9,7 @@
 #include "geometry/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/SailSurface.h"
+#include "exchange/CRireVavuruImport3DM.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
 
@@ -188,10 +189,55 @@ void CSailBatten::UpdateLeechBatten()
     }
 }
 
+namespace {
+
+// The imported design's corners as its battens are placed on: its clew, the heads of
+// its luff and leech (the leech's at the luff's head when the roach runs to the inner
+// end) and its tack.
+struct ImportedCorners {
+    Point3i C, H, T, O;
+};
+
+ImportedCorners CornersOf(const CRireVavuruImport3DM& design, const CBasicSail& sail)
+{
+    ImportedCorners c{design.GetClewFinal(), design.GetHeadFwdFinal(), design.GetHeadAftFinal(),
+                      design.GetTackFinal()};
+    if (sail.GetRoachInnerEnd())
+        c.T = c.H;
+    return c;
+}
+
+} // namespace
+
 void CSailBatten::UpdateImported()
 {
-    // The imported design's corners are not kept by this library's import record yet:
-    // without them the batten keeps the points it was made from.
+    CBasicSail& sail = *m_sail;
+    const CRireVavuruImport3DM* design = sail.GetImportData3DM();
+    if (design == nullptr)
+        return;
+    const ImportedCorners k = CornersOf(*design, sail);
+    // A design whose leech has no length gives the batten no direction: it stays.
+    if (k.T == k.C)
+        return;
+    const Point3d u = Unit(k.T - k.C);
+    const Point3d d = TurnY(u, -m_angle * kPi / 180);
+    const double t = m_leechPosition / 100;
+    const Point3i P = k.T * t + (m_headOuterEnd ? k.H : k.C) * (1 - t);
+    Point3i F = P + d * static_cast<double>(m_length);
+    // An edge the batten line does not cross keeps the point found before.
+    Point3i E = m_outerEnd;
+    if (m_headOuterEnd) {
+        design->GetHeadPointSurface(F, P, E);
+        design->GetLuffPointSurface(F, P, F);
+    } else {
+        design->GetLeechPointSurface(F, P, E);
+        if (!design->GetLuffPointSurface(F, P, F))
+            design->GetFootPointSurface(F, P, F);
+    }
+    m_leechPoint = P;
+    m_outerEnd = E;
+    m_luffPoint = F;
+    m_innerEnd = m_full ? F : E.translate_toward(F, m_length);
 }
 
 void CSailBatten::SetFromImportedPoints(const Point3i* pts, int n)
@@ -203,6 +249,41 @@ void CSailBatten::SetFromImportedPoints(const Point3i* pts, int n)
     m_outerEnd = m_leechPoint = line.front();
     m_innerEnd = m_luffPoint = line.back();
     m_intermediate = true;
+
+    const CRireVavuruImport3DM* design = m_sail != nullptr ? m_sail->GetImportData3DM() : nullptr;
+    if (design == nullptr)
+        return;
+    const ImportedCorners k = CornersOf(*design, *m_sail);
+    // A share of an edge without extent is taken as its start.
+    auto share = [](int v, int from, int to) { return to == from ? 0.0 : static_cast<double>(v - from) / (to - from) * 100; };
+    const Point3i& E = m_outerEnd;
+    const Point3i& I = m_innerEnd;
+    Point3i P;
+    if (CrossPlaneOf(k.C, k.T, I, E, P)) {
+        m_leechPoint = P;
+        m_leechPosition = share(P.z, k.C.z, k.T.z);
+    } else if (CrossPlaneOf(k.H, k.T, I, E, P)) {
+        m_leechPoint = P;
+        m_headOuterEnd = true;
+        m_leechPosition = share(P.x, k.H.x, k.T.x);
+    }
+    Point3i F;
+    if (CrossPlaneOf(k.O, k.H, I, E, F)) {
+        m_luffPoint = F;
+        // Measured against the leech head's height, as the imported design gives it.
+        m_luffPosition = share(F.z, k.O.z, k.T.z);
+        m_sectionPosition = m_luffPosition / 100;
+    } else if (CrossPlaneOf(k.O, k.C, I, E, F)) {
+        m_luffPoint = F;
+        m_vertical = true;
+        m_luffPosition = 0.0;
+        m_sectionPosition = 0.0;
+    }
+    const Point3i a = k.T - k.C;
+    const Point3i b = I - E;
+    m_angle = std::atan2(static_cast<double>(b.z) * a.x - static_cast<double>(b.x) * a.z,
+                         static_cast<double>(a.x) * b.x + static_cast<double>(a.z) * b.z) *
+              kDegreesPerRadian;
 }
 
 void CSailBatten::UpdateLuffFoot()
