@@ -3,6 +3,7 @@
 #include "exchange/CRireVavuruImport3DM.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,60 @@ TEST(CRireVavuruImport3DMTest, RecordStandsUnderTheHandlersClassAndReadsBackWhol
     EXPECT_EQ(b.GetFootCurveFwd3D().GetControlPoint(1), Point3i(100, 0, 10));
     ASSERT_EQ(b.GetSections().size(), 1u);
     EXPECT_EQ(b.GetSections()[0].value, 0.5);
+}
+
+TEST(CRireVavuruImport3DMTest, CornersAreTheEdgesEndsAndOriginsForEmptyEdges)
+{
+    CRireVavuruImport3DM d;
+    for (const Point3i& p : {d.GetTackFinal(), d.GetHeadFwdFinal(), d.GetClewFinal(), d.GetHeadAftFinal()})
+        EXPECT_EQ(p, Point3i(0, 0, 0));
+    d.GetLuffPoints() = {Point3i(0, 0, 0), Point3i(-100, 0, 5000), Point3i(0, 0, 10000)};
+    d.GetLeechPoints() = {Point3i(4000, 0, 0), Point3i(200, 0, 10000)};
+    EXPECT_EQ(d.GetTackFinal(), Point3i(0, 0, 0));
+    EXPECT_EQ(d.GetHeadFwdFinal(), Point3i(0, 0, 10000));
+    EXPECT_EQ(d.GetClewFinal(), Point3i(4000, 0, 0));
+    EXPECT_EQ(d.GetHeadAftFinal(), Point3i(200, 0, 10000));
+    EXPECT_EQ(d.GetLuffPointsFinal(), d.GetLuffPoints());
+}
+
+TEST(CRireVavuruImport3DMTest, EdgeCrossingsWriteOnlyWhatTheyFind)
+{
+    CRireVavuruImport3DM d;
+    d.GetLuffPoints() = {Point3i(0, 0, 0), Point3i(0, 100, 10000)};
+    d.GetLeechPoints() = {Point3i(4000, 0, 0), Point3i(200, 0, 10000)};
+    d.GetFootPoints() = {Point3i(0, 0, 0), Point3i(4000, 0, 0)};
+    d.GetHeadPoints() = {Point3i(0, 0, 10000), Point3i(200, 0, 10000)};
+    const Point3i untouched(7, 7, 7);
+    struct Case {
+        bool (CRireVavuruImport3DM::*cross)(Point3i, Point3i, Point3i&) const;
+        Point3i a, b;
+        bool found;
+        Point3i at;
+    };
+    const Case cases[] = {
+        // A level line at half height meets the luff, which leans across in y.
+        {&CRireVavuruImport3DM::GetLuffPointSurface, Point3i(3000, 0, 5000), Point3i(1000, 0, 5000), true,
+         Point3i(0, 50, 5000)},
+        {&CRireVavuruImport3DM::GetLeechPointSurface, Point3i(1000, 0, 5000), Point3i(3000, 0, 5000), true,
+         Point3i(2100, 0, 5000)},
+        // Only b is on the plane: a line ending short of the leech still finds it.
+        {&CRireVavuruImport3DM::GetFootPointSurface, Point3i(1000, 0, 5000), Point3i(1000, 0, 4000), true,
+         Point3i(1000, 0, 0)},
+        {&CRireVavuruImport3DM::GetHeadPointSurface, Point3i(100, 0, 0), Point3i(100, 0, 500), true,
+         Point3i(100, 0, 10000)},
+        // Parallel to the head, and a line without a direction.
+        {&CRireVavuruImport3DM::GetHeadPointSurface, Point3i(0, 0, 5000), Point3i(100, 0, 5000), false, untouched},
+        {&CRireVavuruImport3DM::GetLuffPointSurface, Point3i(0, 0, 5000), Point3i(0, 0, 5000), false, untouched},
+    };
+    for (const Case& c : cases) {
+        Point3i out = untouched;
+        EXPECT_EQ((d.*c.cross)(c.a, c.b, out), c.found) << testsupport::Str(c.a) << " " << testsupport::Str(c.b);
+        EXPECT_EQ(out, c.at) << testsupport::Str(c.a) << " " << testsupport::Str(c.b);
+    }
+    CRireVavuruImport3DM empty;
+    Point3i out = untouched;
+    EXPECT_FALSE(empty.GetLeechPointSurface(Point3i(0, 0, 5000), Point3i(100, 0, 5000), out));
+    EXPECT_EQ(out, untouched);
 }
 
 } // namespace

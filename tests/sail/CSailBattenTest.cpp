@@ -4,6 +4,7 @@
 #include "sail/CSailBatten.h"
 
 #include "ReferenceDesigns.h"
+#include "exchange/CRireVavuruImport3DM.h"
 #include "geometry/LeechCurve.h"
 #include "patches/BattenPatchPanel.h"
 #include "sail/CBasicSail.h"
@@ -388,6 +389,73 @@ TEST_F(BattenOnSail, ConvertingFromTwoEndsFindsItsLeechPositionAndRoach)
     EXPECT_NEAR(batten.GetLeechPosition(), 50.0, 0.01);
     EXPECT_NEAR((batten.GetOuterEndPoint() - a).norm(), (b - a).norm(), 10.0);
     EXPECT_GT(batten.GetRoach(), 0);
+}
+
+// A sail holding an imported design: a 10 m luff up from the tack at the origin, a
+// 4 m foot, the leech from the clew to a head 1 m wide.
+struct ImportedDesign : ::testing::Test {
+    CBasicSail sail;
+    void SetUp() override
+    {
+        auto* design = new CRireVavuruImport3DM;
+        design->GetLuffPoints() = {Point3i(0, 0, 0), Point3i(0, 0, 500000), Point3i(0, 0, 1000000)};
+        design->GetLeechPoints() = {Point3i(400000, 0, 0), Point3i(100000, 0, 1000000)};
+        design->GetFootPoints() = {Point3i(0, 0, 0), Point3i(400000, 0, 0)};
+        design->GetHeadPoints() = {Point3i(0, 0, 1000000), Point3i(100000, 0, 1000000)};
+        sail.SetImportData3DM(design);
+    }
+};
+
+TEST_F(ImportedDesign, ALevelPocketIsPlacedAcrossTheSailAndStaysWhereItWasImported)
+{
+    Point3i pocket[] = {Point3i(250000, 0, 500000), Point3i(180000, 0, 500000), Point3i(100000, 0, 500000)};
+    CSailBatten partial(sail, pocket, 3, false);
+    EXPECT_EQ(partial.GetStoredLength(), 150000);
+    EXPECT_TRUE(partial.GetIsIntermediateBatten());
+    EXPECT_FALSE(partial.GetHeadOuterEnd());
+    EXPECT_NEAR(partial.GetLeechPosition(), 50.0, 1e-9);
+    EXPECT_NEAR(partial.GetLuffPosition(), 50.0, 1e-9);
+    // Level, so at the leech's own angle to the horizontal.
+    EXPECT_NEAR(partial.GetAngle(), std::atan2(1000000.0, 300000.0) * 180 / kPi, 1e-9);
+
+    // The update finds the same line again from the leech position and the angle.
+    EXPECT_EQ(partial.GetLeechPoint(), Point3i(250000, 0, 500000));
+    EXPECT_EQ(partial.GetOuterEndPoint(), Point3i(250000, 0, 500000));
+    EXPECT_EQ(partial.GetLuffPoint(), Point3i(0, 0, 500000));
+    EXPECT_EQ(partial.GetInnerEndPoint(), Point3i(100000, 0, 500000));
+
+    CSailBatten full(sail, pocket, 3, true);
+    EXPECT_EQ(full.GetInnerEndPoint(), Point3i(0, 0, 500000));
+}
+
+TEST_F(ImportedDesign, APocketFromTheHeadKeepsItsOuterEndOnTheHead)
+{
+    Point3i pocket[] = {Point3i(50000, 0, 1000000), Point3i(0, 0, 900000)};
+    CSailBatten b(sail, pocket, 2, true);
+    EXPECT_TRUE(b.GetHeadOuterEnd());
+    EXPECT_NEAR(b.GetLeechPosition(), 50.0, 1e-9);
+    EXPECT_NEAR(b.GetLuffPosition(), 90.0, 1e-9);
+    EXPECT_EQ(b.GetOuterEndPoint(), Point3i(50000, 0, 1000000));
+    EXPECT_EQ(b.GetLeechPoint(), Point3i(50000, 0, 1000000));
+    EXPECT_EQ(b.GetLuffPoint(), Point3i(0, 0, 900000));
+}
+
+TEST_F(ImportedDesign, APocketReachingTheFootStandsVertical)
+{
+    Point3i pocket[] = {Point3i(250000, 0, 500000), Point3i(200000, 0, -100000)};
+    CSailBatten b(sail, pocket, 2, false);
+    EXPECT_TRUE(b.GetVertBatten());
+    EXPECT_EQ(b.GetLuffPosition(), 0.0);
+}
+
+TEST(ImportedBattenTest, WithoutTheImportedDesignTheBattenKeepsItsPoints)
+{
+    CBasicSail sail;
+    Point3i pocket[] = {Point3i(250000, 0, 500000), Point3i(100000, 0, 400000)};
+    CSailBatten b(sail, pocket, 2, false);
+    EXPECT_EQ(b.GetLeechPosition(), 0.0);
+    EXPECT_EQ(b.GetOuterEndPoint(), pocket[0]);
+    EXPECT_EQ(b.GetInnerEndPoint(), pocket[1]);
 }
 
 } // namespace
