@@ -94,7 +94,7 @@ std::vector<Point3d> LuffRopeOutline(CBasicSail& sail, int R)
 }
 
 // How far E lies from the outline along the line from F through E: the nearest
-// crossing within a segment's x and z range; false when none is.
+// crossing within a segment; false when none is.
 bool DistanceToOutline(const std::vector<Point3d>& outline, Point3d E, Point3d F, double& distance)
 {
     double best = 2147483647.0;
@@ -105,8 +105,9 @@ bool DistanceToOutline(const std::vector<Point3d>& outline, Point3d E, Point3d F
         Point3d X;
         if (GeomUtil::LineLineProjectedIntersectXZ(E, F, a, b, X) != 1)
             continue;
-        if (X.x < std::min(a.x, b.x) || X.x > std::max(a.x, b.x) || X.z < std::min(a.z, b.z) ||
-            X.z > std::max(a.z, b.z))
+        // X lies on the segment's line: its range along that line decides, so that a
+        // segment without x or z extent is not missed by rounding.
+        if (!GeomUtil::inSegment(Point2d(X.x, X.z), Point2d(a.x, a.z), Point2d(b.x, b.z)))
             continue;
         const double d = (X - E).norm();
         if (d < best) {
