@@ -20,8 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,36 +27,12 @@
 namespace {
 
 using referencedesigns::SailKind;
-using Colour = std::array<float, 3>;
+using Colour = GlTest::Rgb;
 
 constexpr Colour kBlack{0.0f, 0.0f, 0.0f};
 constexpr Colour kRed{1.0f, 0.0f, 0.0f};
 constexpr Colour kGreen{0.0f, 1.0f, 0.0f};
 constexpr Colour kBlue{0.0f, 0.0f, 1.0f};
-
-// Line segments drawn by draw, counted by the colour of their first vertex, in a view
-// wide enough that nothing of a sail is clipped.
-std::map<Colour, int> DrawnSegments(const std::function<void()>& draw)
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1e7, 1e7, -1e7, 1e7, -1e7, 1e7);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    std::vector<GLfloat> buffer(1 << 22, 0.0f);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint count = glRenderMode(GL_RENDER);
-    EXPECT_GE(count, 0) << "feedback buffer too small";
-    std::map<Colour, int> segments;
-    constexpr int kVertexFloats = 7; // x, y, z, r, g, b, a
-    for (GLint i = 0; i < count; i += 1 + 2 * kVertexFloats) {
-        EXPECT_TRUE(buffer[i] == GL_LINE_TOKEN || buffer[i] == GL_LINE_RESET_TOKEN);
-        ++segments[Colour{buffer[i + 4], buffer[i + 5], buffer[i + 6]}];
-    }
-    return segments;
-}
 
 int Count(const std::map<Colour, int>& segments, Colour c)
 {
@@ -104,7 +78,7 @@ TEST_F(MeasureGl, GirthsAreDrawnAsTheSceneListsHoldThem)
             measure.GetGirths3D(extra, girths, others, custom);
             ASSERT_GT(girths.GetNumSegments(), 0);
             ASSERT_GT(custom.GetNumSegments(), 0);
-            const auto drawn = DrawnSegments([&] { measure.DrawGirthsGL(extra); });
+            const auto drawn = DrawnLineSegments([&] { measure.DrawGirthsGL(extra); });
             EXPECT_EQ(Count(drawn, kBlack), girths.GetNumSegments()) << referencedesigns::Name(kind);
             // The custom measurements draw themselves in red too.
             EXPECT_EQ(Count(drawn, kRed), others.GetNumSegments() + custom.GetNumSegments())
@@ -120,7 +94,7 @@ TEST_F(MeasureGl, EdgeGeodesicsFullInGreenAndTheUpperHalfInBlue)
     CSailMeasure& measure = sail->GetMeasure();
     LineList3D full, half, unused;
     measure.GetLeechGeodesic3D(full, half, unused);
-    auto drawn = DrawnSegments([&] { measure.DrawLeechGeodesicGL(); });
+    auto drawn = DrawnLineSegments([&] { measure.DrawLeechGeodesicGL(); });
     EXPECT_EQ(Count(drawn, kGreen), full.GetNumSegments());
     EXPECT_EQ(Count(drawn, kBlue), half.GetNumSegments());
     EXPECT_GT(half.GetNumSegments(), 0);
@@ -128,7 +102,7 @@ TEST_F(MeasureGl, EdgeGeodesicsFullInGreenAndTheUpperHalfInBlue)
 
     LineList3D luffFull, luffHalf;
     measure.GetLuffGeodesic3D(luffFull, luffHalf, unused);
-    drawn = DrawnSegments([&] { measure.DrawLuffGeodesicGL(); });
+    drawn = DrawnLineSegments([&] { measure.DrawLuffGeodesicGL(); });
     EXPECT_EQ(Count(drawn, kGreen), luffFull.GetNumSegments());
     EXPECT_EQ(Count(drawn, kBlue), luffHalf.GetNumSegments());
     EXPECT_EQ(drawn.size(), 2u); // no throat line but on a dhow
@@ -139,7 +113,7 @@ TEST_F(MeasureGl, FoldLinesAreDrawnInTheCurrentColour)
     std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
     CSailMeasure& measure = sail->GetMeasure();
     const Colour grey{0.5f, 0.5f, 0.5f};
-    const auto drawn = DrawnSegments([&] {
+    const auto drawn = DrawnLineSegments([&] {
         glColor3f(grey[0], grey[1], grey[2]);
         measure.DrawFannedGL();
     });

@@ -208,26 +208,14 @@ TEST_F(UserMeasurementGl, DrawnAsOneRedStripOfTheSurfacePath)
     LineList3D lines;
     m.GetLines3D(&r.sail, lines);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1e6, 1e6, -1e6, 1e6, -1e6, 1e6);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    std::vector<GLfloat> buffer(1 << 16, 0.0f);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    glColor3f(0.0f, 1.0f, 0.0f);
-    m.DrawGL(&r.sail);
-    CUserMeasurement("m", "L50", "Nowhere", true).DrawGL(&r.sail);
-    const GLint count = glRenderMode(GL_RENDER);
-    int segments = 0;
-    for (GLint i = 0; i < count; i += 1 + 2 * 7) {
-        ASSERT_TRUE(buffer[i] == GL_LINE_TOKEN || buffer[i] == GL_LINE_RESET_TOKEN);
-        EXPECT_EQ(buffer[i + 1 + 3], 1.0f); // red
-        EXPECT_EQ(buffer[i + 1 + 4], 0.0f);
-        ++segments;
-    }
-    EXPECT_EQ(segments, lines.GetNumSegments());
+    const auto drawn = DrawnLineSegments([&] {
+        glColor3f(0.0f, 1.0f, 0.0f);
+        m.DrawGL(&r.sail);
+        CUserMeasurement("m", "L50", "Nowhere", true).DrawGL(&r.sail);
+    });
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn.begin()->first, (Rgb{1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(drawn.begin()->second, lines.GetNumSegments());
 }
 
 } // namespace

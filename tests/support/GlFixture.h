@@ -8,13 +8,20 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 // Each test gets a fresh context of the fixture's size, current on the test's
 // thread. Where no context can be made the test is skipped with the reason, unless
 // QUORR_REQUIRE_GL is set in the environment, which turns that into a failure.
 class GlTest : public ::testing::Test {
+public:
+    using Rgb = std::array<float, 3>;
+
 protected:
     explicit GlTest(int width = 64, int height = 64) : m_width(width), m_height(height) {}
 
@@ -31,6 +38,30 @@ protected:
     void TearDown() override { m_context.reset(); }
 
     platform::HeadlessGLContext& Context() { return *m_context; }
+
+    // The line segments draw makes, counted by the RGB colour of their first vertex,
+    // recorded (not rasterised) in an orthographic view of +-extent on every axis.
+    std::map<Rgb, int> DrawnLineSegments(const std::function<void()>& draw, double extent = 1e7)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-extent, extent, -extent, extent, -extent, extent);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        std::vector<GLfloat> buffer(1 << 22, 0.0f);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        draw();
+        const GLint count = glRenderMode(GL_RENDER);
+        EXPECT_GE(count, 0) << "feedback buffer too small";
+        std::map<Rgb, int> segments;
+        constexpr int kVertexFloats = 7; // x, y, z, r, g, b, a
+        for (GLint i = 0; i < count; i += 1 + 2 * kVertexFloats) {
+            EXPECT_TRUE(buffer[i] == GL_LINE_TOKEN || buffer[i] == GL_LINE_RESET_TOKEN) << "not a line";
+            ++segments[Rgb{buffer[i + 4], buffer[i + 5], buffer[i + 6]}];
+        }
+        return segments;
+    }
     platform::RgbaImage ReadPixels() { return m_context->ReadPixels(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
