@@ -1,6 +1,7 @@
 // The measurements of a sail as built: its edges as point sets and as a closed side-view
 // outline, its lengths over the surface, girths and the maximum girth, rating areas,
-// surface area and centre of effort, and a free line measured across the surface. Each
+// surface area and centre of effort, a free line measured across the surface, the
+// batten end distances, and the girths, edge geodesics and fold lines drawn. Each
 // answer is kept until the sail changes (SetDirty); the user's custom measurement
 // entries and the girth limits stored with the sail outlive that.
 #pragma once
