@@ -16,12 +16,14 @@
 class BattenPatchPanel;
 class CDC;
 class CSailCuttingPattern;
+class CrossPanel2d;
 namespace Gdiplus {
 class Graphics;
 }
 class MeshWriter;
 class CBasicSail;
 class CSailSection;
+class RadialPanel2d;
 
 // Sent (not posted) by a sail to the host's main window when it removes a batten:
 // wParam the batten, still valid during the call, lParam 0.
@@ -210,6 +212,14 @@ public:
     // leech or foot mark labelled with number when detail text is on, and a luff mark
     // for a full batten.
     void DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail, int number);
+    // The batten line as one detail line in the panels of the older cross-cut layout,
+    // whose flat units are inches and whose edges have one point per point of the
+    // batten's cross cut: in the panel whose luff edge spans the luff point, and, when
+    // the outer end lies in another panel, its own part in that one. A luff point in no
+    // panel is reported and nothing is drawn.
+    void DrawToPanels(CrossPanel2d** panels, int count, CBasicSail* sail);
+    // A radial layout takes no batten marks.
+    void DrawToPanels(RadialPanel2d** panels, int count, CBasicSail* sail);
 
     // ---- The 2D design editor's side view (the only view that shows battens): the
     // ---- batten line with its three handles appended to the list (new, the list

@@ -4,14 +4,18 @@
 #include "sail/CSailBatten.h"
 
 #include "cutting/CSailCuttingPattern.h"
+#include "cutting/CrossPanel2d.h"
 #include "cutting/CSailZone.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/Point3d.h"
 #include "geometry/SailSurface.h"
 #include "platform/CString.h"
+#include "platform/MessageSink.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -138,3 +142,148 @@ void CSailBatten::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* /*sail*
     if (m_full && !line.empty())
         zone.DrawLuffMark(line.front(), kMarkSize, nullptr);
 }
+
+namespace {
+
+// The older layout's panels: a model length in their inches, from whole model units.
+double Inches(double length)
+{
+    return std::floor(length + 0.5) / 100000.0 * Panel2d::meter2inch;
+}
+
+// A panel's bottom and top edges on the sail and flat, when each has one point per
+// point of the batten line.
+struct StripEdges {
+    std::vector<Point3i> bottom3d;
+    std::vector<Point3i> top3d;
+    std::vector<Point2d> bottom2d;
+    std::vector<Point2d> top2d;
+};
+
+template <class T>
+std::vector<T> OwnedPoints(T* raw, int n)
+{
+    std::unique_ptr<T[]> owned(raw);
+    return owned != nullptr && n > 0 ? std::vector<T>(owned.get(), owned.get() + n) : std::vector<T>();
+}
+
+bool ReadEdges(CrossPanel2d& panel, size_t n, StripEdges& e)
+{
+    int m = 0;
+    e.bottom3d = OwnedPoints(panel.Get3dBottomPoints(m), m);
+    e.top3d = OwnedPoints(panel.Get3dTopPoints(m), m);
+    e.bottom2d = OwnedPoints(panel.Get2dBottomPoints(m), m);
+    e.top2d = OwnedPoints(panel.Get2dTopPoints(m), m);
+    return e.bottom3d.size() == n && e.bottom2d.size() == n && e.top2d.size() == n;
+}
+
+// Line point i laid off from the panel's flat bottom point i towards its top point i
+// by its distance from the bottom point on the sail.
+Point2d MapPoint(const StripEdges& e, size_t i, const Point3i& p)
+{
+    const Point2d up = e.top2d[i] - e.bottom2d[i];
+    const double len = up.norm();
+    const Point2d unit = len > 0.0 ? up * (1.0 / len) : up;
+    return e.bottom2d[i] + unit * Inches((Point3d(p) - Point3d(e.bottom3d[i])).norm());
+}
+
+// The first panel whose left (luff) or right edge on the sail spans that height.
+CrossPanel2d* SpanningPanel(CrossPanel2d** panels, int count, bool left, int z)
+{
+    for (int i = 0; panels != nullptr && i < count; ++i) {
+        if (panels[i] == nullptr)
+            continue;
+        int n = 0;
+        const std::vector<Point3i> edge = OwnedPoints(left ? panels[i]->GetLeft3d(n) : panels[i]->GetRight3d(n), n);
+        if (!edge.empty() && std::min(edge.front().z, edge.back().z) <= z &&
+            z <= std::max(edge.front().z, edge.back().z))
+            return panels[i];
+    }
+    return nullptr;
+}
+
+// The point of the flat polyline at that length back from its last point; its first
+// point when the polyline is shorter. *used receives the length taken.
+Point2d StartBackFromEnd(const std::vector<Point2d>& pts, double length, double* used = nullptr)
+{
+    double sum = 0.0;
+    for (size_t k = pts.size() - 1; k > 0; --k) {
+        const double segment = (pts[k] - pts[k - 1]).norm();
+        if (sum + segment >= length) {
+            if (used != nullptr)
+                *used = length;
+            return GeomUtil::PointOnVectorLen(pts[k - 1], pts[k], length - sum);
+        }
+        sum += segment;
+    }
+    if (used != nullptr)
+        *used = sum;
+    return pts.front();
+}
+
+} // namespace
+
+void CSailBatten::DrawToPanels(CrossPanel2d** panels, int count, CBasicSail* /*sail*/)
+{
+    PrepareOutput();
+    CrossPanel2d* luffPanel = SpanningPanel(panels, count, true, m_luffPoint.z);
+    if (luffPanel == nullptr) {
+        MessageBoxA(nullptr, "CSailBatten::DrawToPanels():: Luff point not found in panels", "Error",
+                    MB_OK | MB_ICONERROR);
+        return;
+    }
+    CrossPanel2d* outerPanel = SpanningPanel(panels, count, false, m_outerEnd.z);
+    if (outerPanel == nullptr)
+        return;
+    int n = 0;
+    // This layout takes the section position as a fraction.
+    const std::vector<Point3i> line =
+        Owned(m_sail->GetCrossCutPoints(m_sectionPosition, m_leechPosition, m_luffPoint, m_outerEnd, n), n);
+    if (line.size() < 2)
+        return;
+    const double length = Inches(GetLength());
+
+    if (luffPanel == outerPanel) {
+        StripEdges e;
+        if (!ReadEdges(*luffPanel, line.size(), e))
+            return;
+        std::vector<Point2d> flat;
+        for (size_t i = 0; i < line.size(); ++i)
+            flat.push_back(MapPoint(e, i, line[i]));
+        luffPanel->AddDetailLine(m_full ? flat.front() : StartBackFromEnd(flat, length), flat.back());
+        return;
+    }
+
+    // The outer panel takes the line from the outer end towards the luff while it stays
+    // between that panel's bottom and top; the luff panel takes the rest. Each part is
+    // laid off from its own panel's edges, and a partial batten's length is spent from
+    // the outer end on.
+    StripEdges outer;
+    StripEdges inner;
+    const bool outerFits = ReadEdges(*outerPanel, line.size(), outer) && outer.top3d.size() == line.size();
+    const bool innerFits = ReadEdges(*luffPanel, line.size(), inner);
+    size_t split = line.size();
+    if (outerFits)
+        while (split > 0 && outer.bottom3d[split - 1].z <= line[split - 1].z &&
+               line[split - 1].z <= outer.top3d[split - 1].z)
+            --split;
+    double spent = 0.0;
+    if (outerFits && split < line.size()) {
+        std::vector<Point2d> flat;
+        for (size_t i = split; i < line.size(); ++i)
+            flat.push_back(MapPoint(outer, i, line[i]));
+        const Point2d start = m_full ? flat.front() : StartBackFromEnd(flat, length, &spent);
+        if (flat.size() >= 2)
+            outerPanel->AddDetailLine(start, flat.back());
+    }
+    if (!innerFits || split == 0 || (!m_full && spent >= length))
+        return;
+    std::vector<Point2d> flat;
+    for (size_t i = 0; i < split; ++i)
+        flat.push_back(MapPoint(inner, i, line[i]));
+    const Point2d start = m_full ? flat.front() : StartBackFromEnd(flat, length - spent);
+    if (flat.size() >= 2)
+        luffPanel->AddDetailLine(start, flat.back());
+}
+
+void CSailBatten::DrawToPanels(RadialPanel2d** /*panels*/, int /*count*/, CBasicSail* /*sail*/) {}

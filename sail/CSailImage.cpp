@@ -2,6 +2,7 @@
 // records, current and old.
 #include "sail/CSailImage.h"
 
+#include "cutting/ImagePanel2d.h"
 #include "platform/Archive.h"
 #include "platform/Folders.h"
 #include "platform/GdiPlus.h"
@@ -74,8 +75,21 @@ void CSailImage::CopyPlacement(const CSailImage& other)
     m_angle = other.m_angle;
     m_sail = other.m_sail;
     m_lockedAspect = false;
-    m_panelAlignmentAngle = 0.0;
+    ClearGrid();
     m_dirty = true;
+}
+
+void CSailImage::ClearGrid()
+{
+    m_panelTris.clear();
+    m_panelNodes.clear();
+    m_frontGrid.clear();
+    m_backGrid.clear();
+    m_extensionFlags.clear();
+    m_rows = 0;
+    m_columns = 0;
+    m_translationPanel.reset();
+    m_panelAlignmentAngle = 0.0;
 }
 
 void CSailImage::Serialize(CArchive&) {}

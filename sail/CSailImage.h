@@ -6,6 +6,7 @@
 // brightness, and the file it came from; a viewer export embeds the bitmap itself.
 #pragma once
 
+#include "geometry/Point2d.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "geometry/ViewAxisType.h"
@@ -19,6 +20,7 @@
 
 class CBasicSail;
 class CDC;
+class ImagePanel2d;
 class MeshWriter;
 class selectPoint;
 class Texture2D;
@@ -153,6 +155,90 @@ public:
     // the picture's own axes. The relative set follows; the picture is dirty.
     void UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror, double rotation);
 
+    // ---- The projection grid and the enclosing panel. The grid runs rows x columns,
+    // ---- node (row i, column j) at j x rows + i, rows from the picture's foot up and
+    // ---- columns from its luff side; a node nothing placed holds 2147483647 in all
+    // ---- three coordinates. The back grid lies 20 mm behind the front one.
+    // The sizes and the back or the front grid (the picture's own; null before the
+    // first build), rebuilt first when the picture is dirty.
+    Point3i* GetGrid(int& columns, int& rows, bool back, CBasicSail* sail);
+    // Finds the centre on the sail, builds and develops the enclosing panel, locates the
+    // centre on it and builds the grid around it; the picture is then clean. A cross cut
+    // of fewer than two points, or a panel that cannot be built, stops the rebuild and
+    // leaves the picture dirty.
+    void genAll(CBasicSail* sail);
+    // Grid sizes from the absolute half-extents (one node about every 20 mm, at least
+    // two), then GenGrid; a picture without width or height has no grid.
+    virtual void genGeometry(Point2d centre, CBasicSail* sail);
+    // Spans the grid over the developed panel around the centre (turned by the panel's
+    // alignment angle), maps its nodes onto the sail, extends it over the surface where
+    // it runs off the panel and builds the back grid.
+    void GenGrid(Point2d centre, CBasicSail* sail);
+    // Extend the grid by at most one node per column (foot, top) or row (left, right)
+    // over the sail's edge; the nodes stepped to on the way are kept. False always.
+    bool FixGridFoot();
+    bool FixGridTop();
+    bool FixGridLeft();
+    bool FixGridRight();
+    // Whether fewer columns than rows are cut off partway.
+    bool DoLeftRightGridExtensionsFirst();
+    // The panel enclosing the picture with 100 mm on every side, its corners moved onto
+    // the sail's edges and corners where they reach past them, developed and aligned;
+    // replaces the translation panel.
+    void genEnclosingPanel(CBasicSail* sail);
+    // Stores the centre, the absolute half-extents and the sail, builds the enclosing
+    // panel and returns it (still the picture's).
+    ImagePanel2d* BuildTranslationPanel(CBasicSail* sail, Point3i centre, int width, int height);
+    // The picture's; null before the first build.
+    ImagePanel2d* GetTranslationPanel() const { return m_translationPanel.get(); }
+    // Moves p onto the sail: the main surface, or on an asymmetric between the middle
+    // curve and the luff (leech, for the right-hand form) a blend of the main and the
+    // turned surface. False, p unchanged, when the projection fails.
+    bool GetOffset(CBasicSail* sail, Point3i& p);
+    bool GetOffsetRight(CBasicSail* sail, Point3i& p);
+    // The first crossing of the sail's measured luff (leech, foot, head) with the
+    // vertical plane through from-to, between the two unless extend is set.
+    bool FindSurfaceLeft(Point3i from, Point3i to, Point3i& out, bool extend);
+    bool FindSurfaceRight(Point3i from, Point3i to, Point3i& out, bool extend);
+    bool FindSurfaceBottom(Point3i from, Point3i to, Point3i& out, bool extend);
+    bool FindSurfaceTop(Point3i from, Point3i to, Point3i& out, bool extend);
+    // The geodesic from a to b (on the turned surface of an asymmetric); new[], the
+    // caller's; null with n = 0 when there is none.
+    Point3i* GetGeodesicPoints(CBasicSail* sail, Point3i a, Point3i b, int& n, double power);
+    // The sail point of a panel point moved onto the sail; the zero point off the panel.
+    Point3i ReProjectPoint(Point2d d, ImagePanel2d* panel, CBasicSail* sail);
+    // The step in panel coordinates towards the panel point of target from d, by the
+    // sail's stretch about d; distance the gap at d.
+    void GetFindCentrePointDeltas(Point3i target, Point2d d, ImagePanel2d* panel, CBasicSail* sail, double& dx,
+                                  double& dy, double& distance);
+    // Nothing laid yet: an empty list.
+    std::vector<Point3i> GetLineAtHeight(CBasicSail* sail, double, double, double, int);
+    // Every side-view crossing of a segment of a with a segment of b as (x, 0, z), by a's
+    // segments and then b's.
+    static std::vector<Point3i> PolylinePolylineXZIntersect(Point3i* a, int na, Point3i* b, int nb);
+    // A new[] curve (out, the caller's; its count returned): start, the first polyline
+    // backwards from the segment that strictly holds start in x and z, middle, the second
+    // polyline, end.
+    static int BuildCurveFromPoints(Point3i start, Point3i middle, Point3i end, Point3i* first, int firstCount,
+                                    Point3i* second, int secondCount, Point3i*& out);
+
+    // Results of the last build.
+    Point3i GetCentre() const { return m_centre; }
+    // Top-left, top-right, bottom-left and bottom-right.
+    void GetEnclosingCorners(Point3i& topLeft, Point3i& topRight, Point3i& bottomLeft, Point3i& bottomRight) const
+    {
+        topLeft = m_topLeft;
+        topRight = m_topRight;
+        bottomLeft = m_bottomLeft;
+        bottomRight = m_bottomRight;
+    }
+    double GetPanelAlignmentAngle() const { return m_panelAlignmentAngle; }
+    // 1 for a node the edge extension added; one per node.
+    const std::vector<int>& GetExtensionFlags() const { return m_extensionFlags; }
+    // The enclosing panel's nodes and triangles (vertex index triples) as built.
+    const std::vector<Point3i>& GetPanelNodes() const { return m_panelNodes; }
+    const std::vector<Point3i>& GetPanelTriangles() const { return m_panelTris; }
+
 protected:
     // Fields 1 to 12 of both forms; a record is read whole before the picture takes it.
     struct StoredPlacement;
@@ -196,4 +282,30 @@ private:
     // Radians between the developed and the designed bottom edge of the enclosing
     // panel; 0 until the panel is built.
     double m_panelAlignmentAngle = 0.0;
+
+    // ---- What the last build left.
+    std::vector<Point3i> m_panelTris;
+    std::vector<Point3i> m_panelNodes;
+    Point3i m_topLeft;
+    Point3i m_topRight;
+    Point3i m_bottomLeft;
+    Point3i m_bottomRight;
+    Point3i m_centre;
+    std::vector<Point3i> m_frontGrid;
+    std::vector<Point3i> m_backGrid;
+    int m_rows = 0;
+    int m_columns = 0;
+    std::vector<int> m_extensionFlags;
+    std::unique_ptr<ImagePanel2d> m_translationPanel;
+
+    // The grid's node (row i, column j).
+    Point3i& Node(std::vector<Point3i>& grid, int i, int j) { return grid[static_cast<size_t>(j * m_rows + i)]; }
+    // One edge extension over the lines of that side.
+    enum class GridSide { Foot, Top, Left, Right };
+    bool FixGridSide(GridSide side);
+    // The four forms of FindSurface* on one measured edge.
+    bool FindSurfaceOn(int edge, Point3i from, Point3i to, Point3i& out, bool extend);
+    // Forgets the grids, the panel and what the build found.
+    void ClearGrid();
+    void BuildBackGrid();
 };

@@ -1,0 +1,204 @@
+// The cross panel's construction, its edges read from the strip, and the detail lines
+// drawn into it.
+#include "cutting/CrossPanel2d.h"
+
+#include "geometry/NewArray.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A copy of n points, or null for none.
+template <class T>
+T* CopyEdge(const T* pts, int n)
+{
+    if (pts == nullptr || n <= 0)
+        return nullptr;
+    T* out = new T[static_cast<size_t>(n)];
+    for (int i = 0; i < n; ++i)
+        out[i] = pts[i];
+    return out;
+}
+
+} // namespace
+
+CrossPanel2d::CrossPanel2d(Point3i* points, int count, Point3i* tris, int ntris) : Panel2d(cross)
+{
+    pointCount = count;
+    points3d = points;
+    points2d = count > 0 ? new Point2d[static_cast<size_t>(count)]() : nullptr;
+    tris3d = tris;
+    tris2d = tris;
+    numTris = ntris;
+    flipOutput = GetGlobalSettings()->GetFlipped();
+}
+
+CrossPanel2d::~CrossPanel2d()
+{
+    delete[] points3d;
+    delete[] points2d;
+    delete[] left2d;
+    delete[] right2d;
+    delete[] left3d;
+    delete[] right3d;
+    if (tris2d != tris3d)
+        delete[] tris2d;
+    delete[] tris3d;
+}
+
+void CrossPanel2d::SetLeftPoints(Point3i* points, int n)
+{
+    delete[] left3d;
+    left3d = CopyEdge(points, n);
+    numLeft = left3d != nullptr ? n : 0;
+}
+
+void CrossPanel2d::SetRightPoints(Point3i* points, int n)
+{
+    delete[] right3d;
+    right3d = CopyEdge(points, n);
+    numRight = right3d != nullptr ? n : 0;
+}
+
+Point2d* CrossPanel2d::GetLeft2d(int& n)
+{
+    n = left2d != nullptr ? numLeft : 0;
+    return CopyEdge(left2d, n);
+}
+
+Point3i* CrossPanel2d::GetLeft3d(int& n)
+{
+    n = left3d != nullptr ? numLeft : 0;
+    return CopyEdge(left3d, n);
+}
+
+Point2d* CrossPanel2d::GetRight2d(int& n)
+{
+    n = right2d != nullptr ? numRight : 0;
+    return CopyEdge(right2d, n);
+}
+
+Point3i* CrossPanel2d::GetRight3d(int& n)
+{
+    n = right3d != nullptr ? numRight : 0;
+    return CopyEdge(right3d, n);
+}
+
+// The even triangles' first vertices are the bottom, their third the top; the last
+// triangle gives the right-hand corners.
+Point3i* CrossPanel2d::Get3dBottomPoints(int& n)
+{
+    n = 0;
+    if (tris2d == nullptr || numTris <= 0)
+        return nullptr;
+    const int h = numTris / 2;
+    const Point3i& last = tris2d[numTris - 1];
+    std::vector<Point3i> out;
+    for (int k = 0; k < h; ++k)
+        out.push_back(points3d[tris2d[2 * k].x]);
+    out.push_back(points3d[last.x]);
+    if (numTris % 2 == 1)
+        out.push_back(points3d[last.y]);
+    return newarray::Copy(out, n);
+}
+
+Point3i* CrossPanel2d::Get3dTopPoints(int& n)
+{
+    n = 0;
+    if (tris2d == nullptr || numTris <= 0)
+        return nullptr;
+    const int h = numTris / 2;
+    const Point3i& last = tris2d[numTris - 1];
+    std::vector<Point3i> out;
+    for (int k = 0; k < h; ++k)
+        out.push_back(points3d[tris2d[2 * k].z]);
+    out.push_back(points3d[numTris % 2 == 1 ? last.z : last.y]);
+    return newarray::Copy(out, n);
+}
+
+Point2d* CrossPanel2d::Get2dBottomPoints(int& n)
+{
+    n = 0;
+    if (tris2d == nullptr || numTris <= 0)
+        return nullptr;
+    const int h = numTris / 2;
+    std::vector<Point2d> out;
+    for (int k = 0; k < h; ++k)
+        out.push_back(points2d[tris2d[2 * k].x]);
+    out.push_back(points2d[tris2d[numTris - 1].x]);
+    return newarray::Copy(out, n);
+}
+
+Point2d* CrossPanel2d::Get2dTopPoints(int& n)
+{
+    n = 0;
+    if (tris2d == nullptr || numTris <= 0)
+        return nullptr;
+    const int h = numTris / 2;
+    std::vector<Point2d> out;
+    for (int k = 0; k < h; ++k)
+        out.push_back(points2d[tris2d[2 * k].z]);
+    out.push_back(points2d[tris2d[numTris - 1].y]);
+    return newarray::Copy(out, n);
+}
+
+Point3i* CrossPanel2d::GetPoints3d(int& n)
+{
+    n = pointCount;
+    return points3d;
+}
+
+Point3i* CrossPanel2d::GetTris(int& n)
+{
+    n = numTris;
+    return tris3d;
+}
+
+Point2d* CrossPanel2d::GetPoints2d(int& n)
+{
+    n = pointCount;
+    return points2d;
+}
+
+Point2d CrossPanel2d::PlaceDetailPoint(Point2d p, bool noFlip) const
+{
+    if (spinDevelopment)
+        p = p.rotate(alignmentAngle) - alignmentOffset;
+    if (flipOutput && !noFlip)
+        p.x = flipOrigin.x - p.x;
+    return p;
+}
+
+void CrossPanel2d::AddExtraLine(Point2d a, Point2d b)
+{
+    extra_line* line = new extra_line;
+    line->points = {a, b};
+    extraLines.push_back(line);
+}
+
+void CrossPanel2d::AddDetailLine(Point2d a, Point2d b)
+{
+    AddDetailLine(a, b, false);
+}
+
+void CrossPanel2d::AddDetailLine(Point2d a, Point2d b, bool noFlip)
+{
+    a = PlaceDetailPoint(a, noFlip);
+    b = PlaceDetailPoint(b, noFlip);
+    AddExtraLine(a, b);
+    // The symmetric layout shows the other half of the sail mirrored about x = 0.
+    if (spinDevelopment)
+        AddExtraLine(Point2d(-a.x, a.y), Point2d(-b.x, b.y));
+}
+
+void CrossPanel2d::AddDetailLineSimple(Point2d a, Point2d b, bool noFlip)
+{
+    if (flipOutput && !noFlip) {
+        a.x = flipOrigin.x - a.x;
+        b.x = flipOrigin.x - b.x;
+    }
+    AddExtraLine(a, b);
+}

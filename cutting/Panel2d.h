@@ -1,0 +1,74 @@
+// One piece of sailcloth developed from the sail onto the plane, as every panel kind
+// shows it: its points on the sail and on the plane, its edges, and the detail lines
+// drawn into it. The panel kinds (the cross-cut panel and the radial panel with their
+// derived kinds) say how they are built and developed; callers hold them through this
+// interface. Lengths are model units (1e-5 m).
+#pragma once
+
+#include "geometry/Point2d.h"
+#include "geometry/Point3i.h"
+
+#include <vector>
+
+class SailSurface;
+
+class Panel2d {
+public:
+    enum panel_type { cross = 0, radial = 1 };
+
+    // Inches in a metre, for the older layouts whose flat units are inches.
+    static constexpr double meter2inch = 39.3700787;
+
+    // A detail polyline drawn into the panel. The point-mark flag marks the one-point
+    // lines where a detail crosses a seam; the two numbers are -1 when a record is made.
+    struct extra_line {
+        std::vector<Point2d> points;
+        bool pointMark = false;
+        int first = -1;
+        int second = -1;
+    };
+
+    // Frees the detail lines; the developed points belong to the panel kind.
+    virtual ~Panel2d();
+    Panel2d(const Panel2d&) = delete;
+    Panel2d& operator=(const Panel2d&) = delete;
+
+    panel_type GetType() const { return type; }
+
+    // ---- In the order of the panel interface.
+    // Develops the panel from the sail surface.
+    virtual void DevelopPanel(bool, SailSurface& surface, bool spin, bool gaff) = 0;
+    // New copies (the caller's) of the developed left and right edges and of those edges
+    // on the sail.
+    virtual Point2d* GetLeft2d(int& n) = 0;
+    virtual Point3i* GetLeft3d(int& n) = 0;
+    virtual Point2d* GetRight2d(int& n) = 0;
+    virtual Point3i* GetRight3d(int& n) = 0;
+    // New copies of the bottom and top edges on the sail; null with n = 0 here.
+    virtual Point3i* Get3dBottomPoints(int& n);
+    virtual Point3i* Get3dTopPoints(int& n);
+    // A straight detail line in the panel's coordinates.
+    virtual void AddDetailLine(Point2d a, Point2d b) = 0;
+    // The panel's own developed points on the sail, its triangles as index triples into
+    // them, and its points on the plane; null with n = 0 here.
+    virtual Point3i* GetPoints3d(int& n);
+    virtual Point3i* GetTris(int& n);
+    virtual Point2d* GetPoints2d(int& n);
+
+    int GetNumExtraLines() const { return static_cast<int>(extraLines.size()); }
+    // A new copy (the caller's) of detail line i with its count in n; null with n
+    // unchanged for an index outside the list.
+    Point2d* GetExtraLine(int i, int& n) const;
+    // Deletes every detail line.
+    void ClearExtras();
+
+protected:
+    explicit Panel2d(panel_type t) : type(t) {}
+
+    // One count serves both point arrays, which the panel kind allocates and frees.
+    int pointCount = 0;
+    Point3i* points3d = nullptr;
+    Point2d* points2d = nullptr;
+    std::vector<extra_line*> extraLines;
+    panel_type type;
+};
