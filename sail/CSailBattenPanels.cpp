@@ -161,7 +161,7 @@ struct StripEdges {
 };
 
 template <class T>
-std::vector<T> OwnedPoints(T* raw, int n)
+std::vector<T> OwnedPoints(T* raw, const int& n)
 {
     std::unique_ptr<T[]> owned(raw);
     return owned != nullptr && n > 0 ? std::vector<T>(owned.get(), owned.get() + n) : std::vector<T>();

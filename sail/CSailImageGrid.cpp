@@ -60,6 +60,8 @@ Point3i* CSailImage::GetGrid(int& columns, int& rows, bool back, CBasicSail* sai
 
 void CSailImage::genAll(CBasicSail* sail)
 {
+    // The cross cut and the lengths are read from the built sail.
+    sail->GetSurface(0);
     Point3i centre;
     if (!DerivedCentre(sail, centre))
         return;

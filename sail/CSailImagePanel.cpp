@@ -41,7 +41,7 @@ constexpr double kGeodesicPower = 1.0;
 
 using Points = std::vector<Point3i>;
 
-Points Owned(Point3i* raw, int n)
+Points Owned(Point3i* raw, const int& n)
 {
     std::unique_ptr<Point3i[]> owned(raw);
     return owned && n > 0 ? Points(owned.get(), owned.get() + n) : Points();

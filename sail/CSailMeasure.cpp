@@ -14,8 +14,9 @@
 
 namespace {
 
-// Takes a sail query's new[] array into a vector.
-std::vector<Point3i> Take(Point3i* pts, int n)
+// Takes a sail query's new[] array into a vector. The count is read after the query
+// that fills it has run, in whichever order the call's arguments are evaluated.
+std::vector<Point3i> Take(Point3i* pts, const int& n)
 {
     std::unique_ptr<Point3i[]> owned(pts);
     if (!owned || n <= 0)
