@@ -4,7 +4,13 @@
 
 #include "ReferenceDesigns.h"
 #include "cutting/CSailCuttingPattern.h"
+#include "cutting/CrossPanel2d.h"
 #include "cutting/CSailZone.h"
+#include "geometry/NewArray.h"
+#include "geometry/Point3d.h"
+#include "geometry/SailSurface.h"
+#include "platform/CapturingMessageSink.h"
+#include "support/Points.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 
@@ -115,6 +121,134 @@ TEST_F(BattenPanels, EndMarksAreTwoThreePointLines)
     EXPECT_EQ(marks[1].points.size(), 3u);
     Set(0, true, 0, false);
     EXPECT_EQ(Marks(b, 1).size(), 5u);
+}
+
+// The older cross-cut layout: panels whose edges have one point per point of the
+// batten's line, their bottom and top the line moved down and up by the given heights
+// (per point, from the luff end to the outer end).
+struct OldLayout : BattenPanels {
+    std::vector<Point3i> Line(CSailBatten& b)
+    {
+        main->GetSurface(0); // the batten is placed on the built sail
+        int n = 0;
+        std::unique_ptr<Point3i[]> line(main->GetCrossCutPoints(b.GetSectionPosition(), b.GetLeechPosition(),
+                                                                b.GetLuffPoint(), b.GetOuterEndPoint(), n));
+        return std::vector<Point3i>(line.get(), line.get() + n);
+    }
+    std::vector<Point3i> Shifted(const std::vector<Point3i>& line, int atLuff, int atEnd)
+    {
+        std::vector<Point3i> out;
+        const size_t n = line.size();
+        for (size_t i = 0; i < n; ++i) {
+            Point3i p = line[i];
+            p.z += atLuff + static_cast<int>((atEnd - atLuff) * static_cast<double>(i) / (n - 1));
+            main->GetSurface(0).GetOffset(p);
+            out.push_back(p);
+        }
+        return out;
+    }
+    std::unique_ptr<CrossPanel2d> Panel(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top)
+    {
+        std::vector<Point3i> nodes = bottom;
+        nodes.insert(nodes.end(), top.begin(), top.end());
+        const int nb = static_cast<int>(bottom.size());
+        std::vector<Point3i> tris;
+        for (int k = 0; k + 1 < nb; ++k) {
+            tris.emplace_back(k, k + 1, nb + k);
+            tris.emplace_back(k + 1, nb + k + 1, nb + k);
+        }
+        int n = 0;
+        int m = 0;
+        Point3i* points = newarray::Copy(nodes, n);
+        Point3i* triangles = newarray::Copy(tris, m);
+        auto panel = std::make_unique<CrossPanel2d>(points, n, triangles, m);
+        std::vector<Point3i> left = {bottom.front(), top.front()};
+        std::vector<Point3i> right = {bottom.back(), top.back()};
+        panel->SetLeftPoints(left.data(), 2);
+        panel->SetRightPoints(right.data(), 2);
+        panel->DevelopPanel(true, main->GetSurface(0), false, false);
+        return panel;
+    }
+    static double Inches(double modelUnits) { return std::floor(modelUnits + 0.5) / 100000.0 * 39.3700787; }
+    static std::vector<Point2d> Line(CrossPanel2d& panel, int i)
+    {
+        int n = 0;
+        std::unique_ptr<Point2d[]> pts(panel.GetExtraLine(i, n));
+        return pts ? std::vector<Point2d>(pts.get(), pts.get() + n) : std::vector<Point2d>();
+    }
+    // Where the line's point i lands: up from the panel's bottom point i by its
+    // distance in inches.
+    static Point2d Mapped(CrossPanel2d& panel, const std::vector<Point3i>& line, size_t i)
+    {
+        int n = 0;
+        std::unique_ptr<Point3i[]> b3(panel.Get3dBottomPoints(n));
+        std::unique_ptr<Point2d[]> b2(panel.Get2dBottomPoints(n));
+        std::unique_ptr<Point2d[]> t2(panel.Get2dTopPoints(n));
+        const Point2d up = t2[i] - b2[i];
+        return b2[i] + up * (Inches((Point3d(line[i]) - Point3d(b3[i])).norm()) / up.norm());
+    }
+};
+
+TEST_F(OldLayout, OnePanelTakesTheBattenAsOneLineOfItsLengthInInches)
+{
+    CSailBatten partial(*main, false, 50.0, 80000, 90.0, 3000);
+    const std::vector<Point3i> line = Line(partial);
+    ASSERT_GE(line.size(), 3u);
+    std::unique_ptr<CrossPanel2d> panel = Panel(Shifted(line, -50000, -50000), Shifted(line, 50000, 50000));
+    CrossPanel2d* panels[] = {panel.get()};
+    partial.DrawToPanels(panels, 1, main.get());
+    ASSERT_EQ(panel->GetNumExtraLines(), 1);
+    const std::vector<Point2d> drawn = Line(*panel, 0);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_TRUE(testsupport::Near(drawn[1], Mapped(*panel, line, line.size() - 1), 1e-6));
+    EXPECT_NEAR((drawn[1] - drawn[0]).norm(), Inches(80000), 1e-6);
+
+    CSailBatten full(*main, true, 50.0, 0, 90.0, 3000);
+    const std::vector<Point3i> fullLine = Line(full);
+    std::unique_ptr<CrossPanel2d> fullPanel = Panel(Shifted(fullLine, -50000, -50000), Shifted(fullLine, 50000, 50000));
+    panels[0] = fullPanel.get();
+    full.DrawToPanels(panels, 1, main.get());
+    const std::vector<Point2d> whole = Line(*fullPanel, 0);
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_TRUE(testsupport::Near(whole[0], Mapped(*fullPanel, fullLine, 0), 1e-6));
+    EXPECT_TRUE(testsupport::Near(whole[1], Mapped(*fullPanel, fullLine, fullLine.size() - 1), 1e-6));
+}
+
+TEST_F(OldLayout, ALineAcrossTwoPanelsIsSplitBetweenThem)
+{
+    CSailBatten full(*main, true, 50.0, 0, 90.0, 3000);
+    const std::vector<Point3i> line = Line(full);
+    // The seam between the panels crosses the batten: below it at the luff, above it aft.
+    const std::vector<Point3i> seam = Shifted(line, -20000, 20000);
+    std::unique_ptr<CrossPanel2d> lower = Panel(Shifted(line, -80000, -80000), seam);
+    std::unique_ptr<CrossPanel2d> upper = Panel(seam, Shifted(line, 80000, 80000));
+    std::unique_ptr<CrossPanel2d> elsewhere = Panel(Shifted(line, 300000, 300000), Shifted(line, 400000, 400000));
+    CrossPanel2d* panels[] = {elsewhere.get(), lower.get(), upper.get()};
+    full.DrawToPanels(panels, 3, main.get());
+    EXPECT_EQ(elsewhere->GetNumExtraLines(), 0);
+    ASSERT_EQ(lower->GetNumExtraLines(), 1);
+    ASSERT_EQ(upper->GetNumExtraLines(), 1);
+    // The outer panel's part ends at the outer end, the luff panel's starts at the luff.
+    EXPECT_TRUE(testsupport::Near(Line(*lower, 0)[1], Mapped(*lower, line, line.size() - 1), 1e-6));
+    EXPECT_TRUE(testsupport::Near(Line(*upper, 0)[0], Mapped(*upper, line, 0), 1e-6));
+}
+
+TEST_F(OldLayout, ALuffPointInNoPanelIsReportedAndNothingDrawn)
+{
+    platform::CapturingMessageSink boxes;
+    CSailBatten b(*main, false, 50.0, 80000, 90.0, 3000);
+    const std::vector<Point3i> line = Line(b);
+    std::unique_ptr<CrossPanel2d> panel = Panel(Shifted(line, 300000, 300000), Shifted(line, 400000, 400000));
+    CrossPanel2d* panels[] = {panel.get()};
+    b.DrawToPanels(panels, 1, main.get());
+    EXPECT_EQ(panel->GetNumExtraLines(), 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "CSailBatten::DrawToPanels():: Luff point not found in panels");
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    EXPECT_EQ(boxes.Last().type, MB_OK | MB_ICONERROR);
+    // A radial layout takes no marks.
+    b.DrawToPanels(static_cast<RadialPanel2d**>(nullptr), 0, main.get());
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 } // namespace
