@@ -47,6 +47,31 @@ Points Owned(Point3i* raw, const int& n)
     return owned && n > 0 ? Points(owned.get(), owned.get() + n) : Points();
 }
 
+// An asymmetric's point between its middle curve and the edge point at its height lies
+// on a blend of the main and the turned surface by how far out it is; beyond the edge
+// on the turned surface, inside the middle on the main one.
+bool BlendedOffset(CBasicSail& sail, const Point3i& edge, double turnedKey, Point3i& p)
+{
+    const Point3i M = sail.GetMaxBCurve().GetPointAtZ(p.z);
+    SailSurface& main = sail.GetSurface(0);
+    SailSurface& turned = sail.GetSurface(turnedKey);
+    const double t = static_cast<double>(p.x - M.x) / (edge.x - M.x);
+    if (t > 0.0 && t < 1.0) {
+        Point3i onTurned = p;
+        Point3i onMain = p;
+        if (!turned.GetOffset(onTurned) || !main.GetOffset(onMain))
+            return false;
+        p = Point3i(Point3d(onTurned) * t + Point3d(onMain) * (1.0 - t));
+        main.GetOffset(p);
+        return true;
+    }
+    if (t >= 1.0)
+        return turned.GetOffset(p);
+    if (t <= 0.0)
+        return main.GetOffset(p);
+    return false;
+}
+
 } // namespace
 
 ImagePanel2d* CSailImage::BuildTranslationPanel(CBasicSail* sail, Point3i centre, int width, int height)
@@ -63,50 +88,14 @@ bool CSailImage::GetOffset(CBasicSail* sail, Point3i& p)
 {
     if (sail->GetSailType() != CBasicSail::Asym)
         return sail->GetSurface(0).GetOffset(p);
-    const Point3i L = sail->GetLuffBCurve().GetPointAtZ(p.z);
-    const Point3i M = sail->GetMaxBCurve().GetPointAtZ(p.z);
-    SailSurface& main = sail->GetSurface(0);
-    SailSurface& turned = sail->GetSurface(kLuffSideSurface);
-    const double t = static_cast<double>(p.x - M.x) / (L.x - M.x);
-    if (t > 0.0 && t < 1.0) {
-        Point3i onTurned = p;
-        Point3i onMain = p;
-        if (!turned.GetOffset(onTurned) || !main.GetOffset(onMain))
-            return false;
-        p = Point3i(Point3d(onTurned) * t + Point3d(onMain) * (1.0 - t));
-        main.GetOffset(p);
-        return true;
-    }
-    if (t >= 1.0)
-        return turned.GetOffset(p);
-    if (t <= 0.0)
-        return main.GetOffset(p);
-    return false;
+    return BlendedOffset(*sail, sail->GetLuffBCurve().GetPointAtZ(p.z), kLuffSideSurface, p);
 }
 
 bool CSailImage::GetOffsetRight(CBasicSail* sail, Point3i& p)
 {
     if (sail->GetSailType() != CBasicSail::Asym)
         return sail->GetSurface(0).GetOffset(p);
-    const Point3i L = sail->GetLeechBCurve().GetPointAtZ(p.z);
-    const Point3i M = sail->GetMaxBCurve().GetPointAtZ(p.z);
-    SailSurface& main = sail->GetSurface(0);
-    SailSurface& turned = sail->GetSurface(kLeechSideSurface);
-    const double t = static_cast<double>(p.x - M.x) / (L.x - M.x);
-    if (t > 0.0 && t < 1.0) {
-        Point3i onTurned = p;
-        Point3i onMain = p;
-        if (!turned.GetOffset(onTurned) || !main.GetOffset(onMain))
-            return false;
-        p = Point3i(Point3d(onTurned) * t + Point3d(onMain) * (1.0 - t));
-        main.GetOffset(p);
-        return true;
-    }
-    if (t >= 1.0)
-        return turned.GetOffset(p);
-    if (t <= 0.0)
-        return main.GetOffset(p);
-    return false;
+    return BlendedOffset(*sail, sail->GetLeechBCurve().GetPointAtZ(p.z), kLeechSideSurface, p);
 }
 
 bool CSailImage::FindSurfaceOn(int edge, Point3i from, Point3i to, Point3i& out, bool extend)

@@ -73,7 +73,7 @@ struct PanelSurface : ::testing::Test {
         return p;
     }
     // Edges of n points along x at the two heights, and vertical side edges of 5.
-    std::unique_ptr<ImagePanel2d> Strip(int n)
+    std::unique_ptr<ImagePanel2d> Strip(int n, bool spin = false, bool gaff = false)
     {
         std::vector<Point3i> bottom;
         std::vector<Point3i> top;
@@ -91,7 +91,7 @@ struct PanelSurface : ::testing::Test {
         }
         panel->SetLeftPoints(left.data(), 5);
         panel->SetRightPoints(right.data(), 5);
-        panel->DevelopPanel(true, *surface, false, false);
+        panel->DevelopPanel(true, *surface, spin, gaff);
         return panel;
     }
 };
@@ -120,6 +120,20 @@ TEST_F(PanelSurface, FlatStripDevelopsToTheSameRectangleFromTheOrigin)
     }
     EXPECT_EQ(left[4], q[4]);
     EXPECT_EQ(right[4], q[7]);
+}
+
+TEST_F(PanelSurface, SpinnakerAndGaffLeftEdgesLieAlongTheFlatSideToo)
+{
+    Build(0.0);
+    for (const bool spin : {false, true})
+        for (const bool gaff : {false, true}) {
+            std::unique_ptr<ImagePanel2d> panel = Strip(4, spin, gaff);
+            int n = 0;
+            std::unique_ptr<Point2d[]> left(panel->GetLeft2d(n));
+            ASSERT_EQ(n, 5);
+            for (int k = 0; k < 5; ++k)
+                EXPECT_TRUE(Near(left[k], Point2d(0.0, (kTop - kBottom) * k / 4.0), 2.0)) << spin << gaff << k;
+        }
 }
 
 TEST_F(PanelSurface, BelliedStripKeepsEverySideLengthOverTheSurface)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -235,6 +236,60 @@ TEST_F(PictureOnMain, TranslationPanelEnclosesThePictureWithItsMargin)
     ASSERT_TRUE(panel->find2d_from_3d_triangle(centre, d, 0.001));
     EXPECT_LT((d - panel->GetCentre2d()).norm(), 2000.0);
     EXPECT_EQ(static_cast<int>(picture->GetPanelNodes().size()), 2 * static_cast<int>(picture->GetPanelTriangles().size() / 2 + 1));
+}
+
+TEST_F(PictureOnMain, PictureReachingPastTheTackStartsItsPanelThere)
+{
+    std::unique_ptr<CSailImage> picture = Picture(20000, 20000, 30000, 30000);
+    int columns = 0;
+    int rows = 0;
+    const std::vector<Point3i> front = Grid(*picture, false, columns, rows);
+    ASSERT_FALSE(picture->IsDirty());
+    Point3i tl, tr, bl, br;
+    picture->GetEnclosingCorners(tl, tr, bl, br);
+    EXPECT_EQ(bl, main->GetOrigin(MAST_MAX_BEND));
+    // The grid runs off the sail below the foot and forward of the luff: nodes there are
+    // missing, and extensions end on the edges.
+    int missing = 0;
+    for (const Point3i& p : front)
+        missing += p == kMissing ? 1 : 0;
+    EXPECT_GT(missing, 0);
+    int extended = 0;
+    for (const int flag : picture->GetExtensionFlags())
+        extended += flag;
+    EXPECT_GT(extended, 0);
+}
+
+TEST_F(PictureOnMain, PictureTurnedFarGetsAnUprightPanelLongerForeAndAft)
+{
+    const int luff = main->GetLuffLength();
+    const double angle = 1.0; // past a quarter of pi
+    std::unique_ptr<CSailImage> picture = Picture(luff / 2, 150000, 30000, 20000, angle);
+    main->GetSurface(0);
+    Point3i centre = CSailImage::GetPoint3d(main.get(), 50.0, 150000);
+    main->GetSurface(0).GetOffset(centre);
+    ASSERT_NE(picture->BuildTranslationPanel(main.get(), centre, 30000, 20000), nullptr);
+    Point3i tl, tr, bl, br;
+    picture->GetEnclosingCorners(tl, tr, bl, br);
+    // The corners keep the turned rectangle's highest and lowest heights, and reach 1 m
+    // fore and aft of it, here onto the luff and the leech.
+    int top = INT_MIN;
+    int bottom = INT_MAX;
+    for (const Point3i& c : {Point3i(-40000, 0, 30000), Point3i(40000, 0, 30000), Point3i(-40000, 0, -30000),
+                             Point3i(40000, 0, -30000)}) {
+        const int z = c.rotateY(angle).z + centre.z;
+        top = std::max(top, z);
+        bottom = std::min(bottom, z);
+    }
+    EXPECT_NEAR(tl.z, top, 1);
+    EXPECT_NEAR(tr.z, top, 1);
+    EXPECT_NEAR(bl.z, bottom, 1);
+    EXPECT_NEAR(br.z, bottom, 1);
+    EXPECT_LT(tl.x, centre.x - 100000);
+    EXPECT_LT(bl.x, centre.x - 100000);
+    // The grid is turned on the panel by the angle between the designed and the final
+    // bottom edge.
+    EXPECT_NEAR(picture->GetPanelAlignmentAngle(), -angle, 0.05);
 }
 
 TEST(CSailImageGridTest, SideViewCrossingsOfTwoPolylinesInTheirOrder)
