@@ -7,6 +7,7 @@
 #include "settings/LibQuorrbase.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -87,62 +88,49 @@ Point3i* CrossPanel2d::GetRight3d(int& n)
     return CopyEdge(right3d, n);
 }
 
-// The even triangles' first vertices are the bottom, their third the top; the last
-// triangle gives the right-hand corners.
-Point3i* CrossPanel2d::Get3dBottomPoints(int& n)
+namespace {
+
+// An edge of the strip: one vertex of each even triangle (the first for the bottom, the
+// third for the top), then the given vertices of the last triangle; null with n = 0
+// without triangles.
+template <class P>
+P* StripEdge(const P* pts, const Point3i* tris, int numTris, int Point3i::*even,
+             std::initializer_list<int Point3i::*> last, int& n)
 {
     n = 0;
-    if (tris2d == nullptr || numTris <= 0)
+    if (pts == nullptr || tris == nullptr || numTris <= 0)
         return nullptr;
-    const int h = numTris / 2;
-    const Point3i& last = tris2d[numTris - 1];
-    std::vector<Point3i> out;
-    for (int k = 0; k < h; ++k)
-        out.push_back(points3d[tris2d[2 * k].x]);
-    out.push_back(points3d[last.x]);
-    if (numTris % 2 == 1)
-        out.push_back(points3d[last.y]);
+    std::vector<P> out;
+    for (int k = 0; k < numTris / 2; ++k)
+        out.push_back(pts[tris[2 * k].*even]);
+    for (int Point3i::*vertex : last)
+        out.push_back(pts[tris[numTris - 1].*vertex]);
     return newarray::Copy(out, n);
+}
+
+} // namespace
+
+Point3i* CrossPanel2d::Get3dBottomPoints(int& n)
+{
+    // With a closing triangle the bottom ends with the top's last vertex.
+    if (numTris % 2 == 1)
+        return StripEdge(points3d, tris2d, numTris, &Point3i::x, {&Point3i::x, &Point3i::y}, n);
+    return StripEdge(points3d, tris2d, numTris, &Point3i::x, {&Point3i::x}, n);
 }
 
 Point3i* CrossPanel2d::Get3dTopPoints(int& n)
 {
-    n = 0;
-    if (tris2d == nullptr || numTris <= 0)
-        return nullptr;
-    const int h = numTris / 2;
-    const Point3i& last = tris2d[numTris - 1];
-    std::vector<Point3i> out;
-    for (int k = 0; k < h; ++k)
-        out.push_back(points3d[tris2d[2 * k].z]);
-    out.push_back(points3d[numTris % 2 == 1 ? last.z : last.y]);
-    return newarray::Copy(out, n);
+    return StripEdge(points3d, tris2d, numTris, &Point3i::z, {numTris % 2 == 1 ? &Point3i::z : &Point3i::y}, n);
 }
 
 Point2d* CrossPanel2d::Get2dBottomPoints(int& n)
 {
-    n = 0;
-    if (tris2d == nullptr || numTris <= 0)
-        return nullptr;
-    const int h = numTris / 2;
-    std::vector<Point2d> out;
-    for (int k = 0; k < h; ++k)
-        out.push_back(points2d[tris2d[2 * k].x]);
-    out.push_back(points2d[tris2d[numTris - 1].x]);
-    return newarray::Copy(out, n);
+    return StripEdge(points2d, tris2d, numTris, &Point3i::x, {&Point3i::x}, n);
 }
 
 Point2d* CrossPanel2d::Get2dTopPoints(int& n)
 {
-    n = 0;
-    if (tris2d == nullptr || numTris <= 0)
-        return nullptr;
-    const int h = numTris / 2;
-    std::vector<Point2d> out;
-    for (int k = 0; k < h; ++k)
-        out.push_back(points2d[tris2d[2 * k].z]);
-    out.push_back(points2d[tris2d[numTris - 1].y]);
-    return newarray::Copy(out, n);
+    return StripEdge(points2d, tris2d, numTris, &Point3i::z, {&Point3i::y}, n);
 }
 
 Point3i* CrossPanel2d::GetPoints3d(int& n)

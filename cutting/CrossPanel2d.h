@@ -97,6 +97,9 @@ protected:
     double alignmentAngle = 0.0;
 
 private:
+    // A new developed edge for the edge on the sail, starting at the developed vertex
+    // first; false, nothing changed, without the edge or triangles.
+    bool StartEdge(Point2d*& edge2d, const Point3i* edge3d, int count, int first);
     // The surface distance with the step count development uses.
     static double SurfaceDistance(SailSurface& surface, const Point3i& a, const Point3i& b);
 };

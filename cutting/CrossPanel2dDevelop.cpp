@@ -64,6 +64,16 @@ double CrossPanel2d::SurfaceDistance(SailSurface& surface, const Point3i& a, con
     return surface.ComputeSurfaceDistance(a, b, steps);
 }
 
+bool CrossPanel2d::StartEdge(Point2d*& edge2d, const Point3i* edge3d, int count, int first)
+{
+    if (edge3d == nullptr || count <= 0 || tris3d == nullptr || numTris <= 0)
+        return false;
+    delete[] edge2d;
+    edge2d = new Point2d[static_cast<size_t>(count)];
+    edge2d[0] = points2d[first];
+    return true;
+}
+
 void CrossPanel2d::DevelopPanel(bool, SailSurface& surface, bool spin, bool gaff)
 {
     spinDevelopment = spin;
@@ -121,13 +131,10 @@ void CrossPanel2d::develop_triangles(SailSurface& surface, bool)
 
 void CrossPanel2d::develop_left()
 {
-    if (left3d == nullptr || numLeft <= 0 || tris3d == nullptr || numTris <= 0)
+    if (!StartEdge(left2d, left3d, numLeft, tris3d != nullptr ? tris3d[0].x : 0))
         return;
     const int b0 = tris3d[0].x;
     const int t0 = tris3d[0].z;
-    delete[] left2d;
-    left2d = new Point2d[static_cast<size_t>(numLeft)];
-    left2d[0] = points2d[b0];
 
     const Point2d v = points2d[t0] - points2d[b0];
     const Point3i d = points3d[t0] - points3d[b0];
@@ -157,7 +164,7 @@ void CrossPanel2d::develop_left()
 
 void CrossPanel2d::develop_right()
 {
-    if (right3d == nullptr || numRight <= 0 || tris3d == nullptr || numTris <= 0)
+    if (tris3d == nullptr || numTris <= 0)
         return;
     const Point3i& last = tris3d[numTris - 1];
     int bR = last.x;
@@ -166,9 +173,8 @@ void CrossPanel2d::develop_right()
         bR = last.y;
         tR = last.z;
     }
-    delete[] right2d;
-    right2d = new Point2d[static_cast<size_t>(numRight)];
-    right2d[0] = points2d[bR];
+    if (!StartEdge(right2d, right3d, numRight, bR))
+        return;
 
     const Point2d v = points2d[tR] - points2d[bR];
     const Point3i d = points3d[tR] - points3d[bR];
@@ -202,12 +208,9 @@ Point2d CrossPanel2d::place_point_from_base(Point3i a, Point3i b, Point3i x, Poi
 
 void CrossPanel2d::develop_left_spin(SailSurface& surface)
 {
-    if (left3d == nullptr || numLeft <= 0 || tris3d == nullptr || numTris <= 0)
+    if (!StartEdge(left2d, left3d, numLeft, tris3d != nullptr ? tris3d[0].x : 0))
         return;
     const Point3i& base = tris3d[0];
-    delete[] left2d;
-    left2d = new Point2d[static_cast<size_t>(numLeft)];
-    left2d[0] = points2d[base.x];
     for (int i = 1; i < numLeft - 1; ++i)
         left2d[i] = place_point_from_base(points3d[base.x], points3d[base.y], left3d[i], points2d[base.x],
                                           points2d[base.y], false, surface);
@@ -216,13 +219,10 @@ void CrossPanel2d::develop_left_spin(SailSurface& surface)
 
 void CrossPanel2d::develop_left(SailSurface& surface)
 {
-    if (left3d == nullptr || numLeft <= 0 || tris3d == nullptr || numTris <= 0)
+    if (!StartEdge(left2d, left3d, numLeft, tris3d != nullptr ? tris3d[0].x : 0))
         return;
     const int b0 = tris3d[0].x;
     const int t0 = tris3d[0].z;
-    delete[] left2d;
-    left2d = new Point2d[static_cast<size_t>(numLeft)];
-    left2d[0] = points2d[b0];
 
     // The centre of the first band, taken from triangle 2 when the strip has one.
     const Point3i& band = numTris > 2 ? tris3d[2] : tris3d[0];

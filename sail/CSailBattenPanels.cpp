@@ -26,10 +26,12 @@ constexpr double kMarkSize = 1000;
 // A whole-line mark without double lines has no length of its own.
 constexpr double kNoLength = -1;
 
-std::vector<Point3i> Owned(Point3i* raw, const int& n)
+// A query's new[] array as a vector; the count is read after the query has run.
+template <class T>
+std::vector<T> Owned(T* raw, const int& n)
 {
-    std::unique_ptr<Point3i[]> owned(raw);
-    return owned != nullptr && n > 0 ? std::vector<Point3i>(owned.get(), owned.get() + n) : std::vector<Point3i>();
+    std::unique_ptr<T[]> owned(raw);
+    return owned != nullptr && n > 0 ? std::vector<T>(owned.get(), owned.get() + n) : std::vector<T>();
 }
 
 // Each point moved d square to its segment in the side view, the last one by its
@@ -160,20 +162,13 @@ struct StripEdges {
     std::vector<Point2d> top2d;
 };
 
-template <class T>
-std::vector<T> OwnedPoints(T* raw, const int& n)
-{
-    std::unique_ptr<T[]> owned(raw);
-    return owned != nullptr && n > 0 ? std::vector<T>(owned.get(), owned.get() + n) : std::vector<T>();
-}
-
 bool ReadEdges(CrossPanel2d& panel, size_t n, StripEdges& e)
 {
     int m = 0;
-    e.bottom3d = OwnedPoints(panel.Get3dBottomPoints(m), m);
-    e.top3d = OwnedPoints(panel.Get3dTopPoints(m), m);
-    e.bottom2d = OwnedPoints(panel.Get2dBottomPoints(m), m);
-    e.top2d = OwnedPoints(panel.Get2dTopPoints(m), m);
+    e.bottom3d = Owned(panel.Get3dBottomPoints(m), m);
+    e.top3d = Owned(panel.Get3dTopPoints(m), m);
+    e.bottom2d = Owned(panel.Get2dBottomPoints(m), m);
+    e.top2d = Owned(panel.Get2dTopPoints(m), m);
     return e.bottom3d.size() == n && e.bottom2d.size() == n && e.top2d.size() == n;
 }
 
@@ -194,7 +189,7 @@ CrossPanel2d* SpanningPanel(CrossPanel2d** panels, int count, bool left, int z)
         if (panels[i] == nullptr)
             continue;
         int n = 0;
-        const std::vector<Point3i> edge = OwnedPoints(left ? panels[i]->GetLeft3d(n) : panels[i]->GetRight3d(n), n);
+        const std::vector<Point3i> edge = Owned(left ? panels[i]->GetLeft3d(n) : panels[i]->GetRight3d(n), n);
         if (!edge.empty() && std::min(edge.front().z, edge.back().z) <= z &&
             z <= std::max(edge.front().z, edge.back().z))
             return panels[i];
