@@ -60,6 +60,10 @@ Point3i* CSailImage::GetGrid(int& columns, int& rows, bool back, CBasicSail* sai
 
 void CSailImage::genAll(CBasicSail* sail)
 {
+    if (sail == nullptr)
+        sail = m_sail;
+    if (sail == nullptr)
+        return;
     // The cross cut and the lengths are read from the built sail.
     sail->GetSurface(0);
     Point3i centre;

@@ -292,6 +292,35 @@ TEST_F(PictureOnMain, PictureTurnedFarGetsAnUprightPanelLongerForeAndAft)
     EXPECT_NEAR(picture->GetPanelAlignmentAngle(), -angle, 0.05);
 }
 
+TEST(CSailImageGridTest, SpinnakerPanelKeepsClearOfTheNarrowHead)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> spin = boat.Sail(SailKind::Spinnaker);
+    SailSurface& surface = spin->GetSurface(0);
+    ASSERT_TRUE(surface.GetSpin());
+    const Point3i T = spin->GetOrigin(MAST_MAX_BEND);
+    const Point3i Hd = spin->GetHead(true, MAST_MAX_BEND);
+    const double D = Hd.z - T.z;
+    const Point3i mid = CSailImage::GetPoint3d(spin.get(), 70.0, 100000);
+    // The luff-side corners' heights as fractions of tack to head, and where the top
+    // corner ends up.
+    struct Case {
+        double top;
+        double bottom;
+        double kept;
+    };
+    for (const Case& c : {Case{0.90, 0.55, 0.85}, Case{0.82, 0.30, 0.80}, Case{0.80, 0.10, 0.75}, Case{0.90, 0.65, 0.90}}) {
+        Point3i centre(mid.x, 0, static_cast<int>(T.z + (c.top + c.bottom) / 2 * D));
+        surface.GetOffset(centre);
+        const int height = static_cast<int>((c.top - c.bottom) / 2 * D) - 10000;
+        CSailImage picture;
+        ASSERT_NE(picture.BuildTranslationPanel(spin.get(), centre, 30000, height), nullptr);
+        Point3i tl, tr, bl, br;
+        picture.GetEnclosingCorners(tl, tr, bl, br);
+        EXPECT_NEAR(tl.z, T.z + c.kept * D, 2.0) << c.top << " " << c.bottom;
+    }
+}
+
 TEST(CSailImageGridTest, SideViewCrossingsOfTwoPolylinesInTheirOrder)
 {
     Point3i a[] = {Point3i(0, 5, 0), Point3i(1000, 5, 0), Point3i(1000, 5, 1000)};
