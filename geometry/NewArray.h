@@ -10,6 +10,7 @@
 #include <memory>
 #include <ranges>
 #include <span>
+#include <vector>
 
 namespace newarray {
 
@@ -90,6 +91,18 @@ template <std::ranges::contiguous_range R>
 void ReplaceOrNull(std::ranges::range_value_t<R>*& arr, int& n, const R& pts)
 {
     Exchange(arr, CopyOrNull(pts, n));
+}
+
+// An operation's new[] array taken into a vector (the array is freed). The count is
+// taken by reference so that it is read after the call that fills it has run, whichever
+// order a call's arguments are evaluated in: Take(sail->GetLuffPoints(n), n).
+template <class T>
+std::vector<T> Take(T* raw, const int& n)
+{
+    std::unique_ptr<T[]> owned(raw);
+    if (owned == nullptr || n <= 0)
+        return {};
+    return std::vector<T>(owned.get(), owned.get() + n);
 }
 
 } // namespace newarray

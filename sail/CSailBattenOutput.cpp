@@ -4,6 +4,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/MeshWriter.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "geometry/SailSurface.h"
 #include "sail/CBasicSail.h"
@@ -18,16 +19,6 @@
 
 namespace {
 
-constexpr double kHalfPi = 1.570796326794895;
-
-// The count is read by reference, after the call that fills it has run.
-std::vector<Point3i> Take(Point3i* raw, const int& n)
-{
-    std::unique_ptr<Point3i[]> owned(raw);
-    if (owned == nullptr || n <= 0)
-        return {};
-    return std::vector<Point3i>(owned.get(), owned.get() + n);
-}
 
 double Length(std::vector<Point3i>& pts)
 {
@@ -46,7 +37,7 @@ Oval MakeOval(double width, double thickness, const std::vector<Point3i>& line)
     int n = 0;
     std::unique_ptr<Point3d[]> pts(GeomUtil::compute_oval(width, thickness, &dirs, n));
     std::unique_ptr<Point3d[]> normals(dirs);
-    double turn = kHalfPi;
+    double turn = modelunits::kHalfPi;
     if (!line.empty()) {
         const Point3i& a = line.front();
         const Point3i& b = line.back();
@@ -90,12 +81,12 @@ std::vector<Point3i> CSailBatten::SurfaceLine(bool bend)
     const Point3i end = PrepareOutput();
     int n = 0;
     if (m_vertical) {
-        std::vector<Point3i> pts = Take(m_sail->GetSurface(0).GetSurfacePoints(m_luffPoint, end, n), n);
+        std::vector<Point3i> pts = newarray::Take(m_sail->GetSurface(0).GetSurfacePoints(m_luffPoint, end, n), n);
         if (bend && m_followLuffCurve)
             BendLikeLuff(pts);
         return pts;
     }
-    return Take(m_sail->GetCrossCutPoints(m_sectionPosition * 100, m_leechPosition, m_luffPoint, end, n), n);
+    return newarray::Take(m_sail->GetCrossCutPoints(m_sectionPosition * 100, m_leechPosition, m_luffPoint, end, n), n);
 }
 
 void CSailBatten::BendLikeLuff(std::vector<Point3i>& pts)
@@ -103,7 +94,7 @@ void CSailBatten::BendLikeLuff(std::vector<Point3i>& pts)
     if (pts.size() < 3)
         return;
     int n = 0;
-    std::vector<Point3i> luff = Take(m_sail->GetLuffPoints(n), n);
+    std::vector<Point3i> luff = newarray::Take(m_sail->GetLuffPoints(n), n);
     if (luff.size() < 2)
         return;
     const int z0 = std::max(pts.front().z, luff.front().z);
@@ -113,7 +104,7 @@ void CSailBatten::BendLikeLuff(std::vector<Point3i>& pts)
     GeomUtil::PolylineLineFracAtZ(luff.data(), n, z0, s0);
     GeomUtil::PolylineLineFracAtZ(luff.data(), n, z1, s1);
     int m = 0;
-    std::vector<Point3i> part = Take(GeomUtil::GetPointsFromPolyLine(luff.data(), n, s0, s1, m), m);
+    std::vector<Point3i> part = newarray::Take(GeomUtil::GetPointsFromPolyLine(luff.data(), n, s0, s1, m), m);
     if (part.size() < 2)
         return;
     // Turned so that the part's own chord stands upright, about its first point.
@@ -142,7 +133,7 @@ Point3i* CSailBatten::GetPoints3d(int& n, double spacing, bool wholeLine)
     std::reverse(pts.begin(), pts.end());
     if (!m_full && !wholeLine && pts.size() >= 2) {
         int m = 0;
-        pts = Take(GeomUtil::GetPointsFromPolyLine(pts.data(), static_cast<int>(pts.size()), KeptLength(Length(pts)), m),
+        pts = newarray::Take(GeomUtil::GetPointsFromPolyLine(pts.data(), static_cast<int>(pts.size()), KeptLength(Length(pts)), m),
                    m);
     }
     if (spacing > 0 && pts.size() >= 2) {
@@ -162,7 +153,7 @@ Point3i CSailBatten::GetInnerEndPointSurface()
     if (m_full)
         return pts.front();
     int m = 0;
-    std::vector<Point3i> tail = Take(
+    std::vector<Point3i> tail = newarray::Take(
         GeomUtil::GetPointsFromPolyLineReverse(pts.data(), static_cast<int>(pts.size()), KeptLength(Length(pts)), m),
         m);
     return tail.empty() ? Point3i(0, 0, 0) : tail.back();
@@ -204,12 +195,12 @@ void CSailBatten::DrawMesh(MeshWriter& w)
     const Point3i end = PrepareOutput();
     int n = 0;
     SailSurface& surface = m_sail->GetSurface(0);
-    std::vector<Point3i> line = Take(m_vertical ? surface.GetSurfacePoints(m_luffPoint, end, n)
+    std::vector<Point3i> line = newarray::Take(m_vertical ? surface.GetSurfacePoints(m_luffPoint, end, n)
                                                : surface.ComputeGeodesic(m_luffPoint, end, n, 1.0),
                                      n);
     if (!m_full && line.size() >= 2) {
         int m = 0;
-        line = Take(GeomUtil::GetPointsFromPolyLineReverse(line.data(), static_cast<int>(line.size()),
+        line = newarray::Take(GeomUtil::GetPointsFromPolyLineReverse(line.data(), static_cast<int>(line.size()),
                                                            KeptLength(Length(line)), m),
                     m);
     }

@@ -7,6 +7,7 @@
 #include "cutting/CrossPanel2d.h"
 #include "cutting/CSailZone.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/NewArray.h"
 #include "geometry/Point3d.h"
 #include "geometry/SailSurface.h"
 #include "platform/CString.h"
@@ -25,14 +26,6 @@ namespace {
 constexpr double kMarkSize = 1000;
 // A whole-line mark without double lines has no length of its own.
 constexpr double kNoLength = -1;
-
-// A query's new[] array as a vector; the count is read after the query has run.
-template <class T>
-std::vector<T> Owned(T* raw, const int& n)
-{
-    std::unique_ptr<T[]> owned(raw);
-    return owned != nullptr && n > 0 ? std::vector<T>(owned.get(), owned.get() + n) : std::vector<T>();
-}
 
 // Each point moved d square to its segment in the side view, the last one by its
 // segment back with the opposite sign, so that all move to the same side.
@@ -83,11 +76,11 @@ void CSailBatten::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* /*sail*
         if (GeomUtil::LinePlaneIntersect(O, m_sail->GetClew(), Point2d(m_innerEnd.x, m_innerEnd.z), Point2d(end.x, end.z),
                                          hit))
             X = hit;
-        line = Owned(surface.GetSurfacePoints(X, end, n), n);
+        line = newarray::Take(surface.GetSurfacePoints(X, end, n), n);
         if (m_followLuffCurve)
             BendLikeLuff(line);
     } else {
-        line = Owned(surface.ComputeGeodesic(m_luffPoint, end, n, 1.0), n);
+        line = newarray::Take(surface.ComputeGeodesic(m_luffPoint, end, n, 1.0), n);
     }
     if (line.empty())
         return;
@@ -96,7 +89,7 @@ void CSailBatten::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* /*sail*
     const Point3i M = line.back();
     if (!m_full && line.size() >= 2) {
         int m = 0;
-        line = Owned(GeomUtil::GetPointsFromPolyLineReverse(line.data(), static_cast<int>(line.size()),
+        line = newarray::Take(GeomUtil::GetPointsFromPolyLineReverse(line.data(), static_cast<int>(line.size()),
                                                             KeptLength(LengthOf(line)), m),
                      m);
     }
@@ -165,10 +158,10 @@ struct StripEdges {
 bool ReadEdges(CrossPanel2d& panel, size_t n, StripEdges& e)
 {
     int m = 0;
-    e.bottom3d = Owned(panel.Get3dBottomPoints(m), m);
-    e.top3d = Owned(panel.Get3dTopPoints(m), m);
-    e.bottom2d = Owned(panel.Get2dBottomPoints(m), m);
-    e.top2d = Owned(panel.Get2dTopPoints(m), m);
+    e.bottom3d = newarray::Take(panel.Get3dBottomPoints(m), m);
+    e.top3d = newarray::Take(panel.Get3dTopPoints(m), m);
+    e.bottom2d = newarray::Take(panel.Get2dBottomPoints(m), m);
+    e.top2d = newarray::Take(panel.Get2dTopPoints(m), m);
     return e.bottom3d.size() == n && e.bottom2d.size() == n && e.top2d.size() == n;
 }
 
@@ -189,7 +182,7 @@ CrossPanel2d* SpanningPanel(CrossPanel2d** panels, int count, bool left, int z)
         if (panels[i] == nullptr)
             continue;
         int n = 0;
-        const std::vector<Point3i> edge = Owned(left ? panels[i]->GetLeft3d(n) : panels[i]->GetRight3d(n), n);
+        const std::vector<Point3i> edge = newarray::Take(left ? panels[i]->GetLeft3d(n) : panels[i]->GetRight3d(n), n);
         if (!edge.empty() && std::min(edge.front().z, edge.back().z) <= z &&
             z <= std::max(edge.front().z, edge.back().z))
             return panels[i];
@@ -233,7 +226,7 @@ void CSailBatten::DrawToPanels(CrossPanel2d** panels, int count, CBasicSail* /*s
     int n = 0;
     // This layout takes the section position as a fraction.
     const std::vector<Point3i> line =
-        Owned(m_sail->GetCrossCutPoints(m_sectionPosition, m_leechPosition, m_luffPoint, m_outerEnd, n), n);
+        newarray::Take(m_sail->GetCrossCutPoints(m_sectionPosition, m_leechPosition, m_luffPoint, m_outerEnd, n), n);
     if (line.size() < 2)
         return;
     const double length = Inches(GetLength());

@@ -14,16 +14,6 @@
 
 namespace {
 
-// Takes a sail query's new[] array into a vector. The count is read after the query
-// that fills it has run, in whichever order the call's arguments are evaluated.
-std::vector<Point3i> Take(Point3i* pts, const int& n)
-{
-    std::unique_ptr<Point3i[]> owned(pts);
-    if (!owned || n <= 0)
-        return {};
-    return std::vector<Point3i>(owned.get(), owned.get() + n);
-}
-
 Point3i* Raw(std::vector<Point3i>& pts, int& n)
 {
     n = static_cast<int>(pts.size());
@@ -67,15 +57,15 @@ void CSailMeasure::build_boundary()
 {
     SailSurface& surface = m_sail->GetSurfaceAsBuilt();
     int n = 0;
-    m_headPts = Take(m_sail->HasHighSections() ? surface.GetHeadCurvePoints(m_sail, n)
+    m_headPts = newarray::Take(m_sail->HasHighSections() ? surface.GetHeadCurvePoints(m_sail, n)
                                                : surface.GetTopEdgePoints(m_sail, n),
                      n);
     n = 0;
-    m_footPts = Take(m_sail->GetFootPoints(n), n);
+    m_footPts = newarray::Take(m_sail->GetFootPoints(n), n);
     n = 0;
-    m_luffPts = Take(m_sail->GetLuffPoints(n), n);
+    m_luffPts = newarray::Take(m_sail->GetLuffPoints(n), n);
     n = 0;
-    m_leechPts = Take(m_sail->GetLeechPoints(n), n);
+    m_leechPts = newarray::Take(m_sail->GetLeechPoints(n), n);
     m_boundaryDirty = false;
 }
 
