@@ -72,6 +72,27 @@ double HeightAt(const std::vector<Point3d>& row, const Point3d& p, const Point3d
     return hit.z;
 }
 
+// The end angles and magnitudes of a start tangent and an end tangent taken pointing
+// back into the section.
+struct EndMeasures {
+    EndMeasures(const Point3d& start, const Point3d& back, const Chord& chord)
+        : entry(EntryAngle(start, chord)), exit(ExitAngle(back, chord)), entryMag(start.norm() / chord.length),
+          exitMag(back.norm() / chord.length)
+    {
+    }
+    void Write(double& entryOut, double& exitOut, double& entryMagOut, double& exitMagOut) const
+    {
+        entryOut = entry;
+        exitOut = exit;
+        entryMagOut = entryMag;
+        exitMagOut = exitMag;
+    }
+    double entry;
+    double exit;
+    double entryMag;
+    double exitMag;
+};
+
 } // namespace
 
 void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, double& draft, double& camber, double& entry,
@@ -115,12 +136,7 @@ void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& 
     const double tMax = curve.FindMaxZ();
     Place(curve, chord, u, 1.0);
 
-    const Point3d t0 = curve.TangentAt(0.0);
-    const Point3d t1 = -curve.TangentAt(1.0);
-    entry = EntryAngle(t0, chord);
-    exit = ExitAngle(t1, chord);
-    entryMag = t0.norm() / chord.length;
-    exitMag = t1.norm() / chord.length;
+    EndMeasures(curve.TangentAt(0.0), -curve.TangentAt(1.0), chord).Write(entry, exit, entryMag, exitMag);
     CamberDraftOf(chord, curve.Evaluate(tMax), camber, draft);
 }
 
@@ -155,12 +171,7 @@ void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& 
     Place(fwd, chord, u, 1.0);
     Place(aft, chord, u, 1.0);
 
-    const Point3d t0 = fwd.TangentAt(0.0);
-    const Point3d t1 = -aft.TangentAt(1.0);
-    entry = EntryAngle(t0, chord);
-    exit = ExitAngle(t1, chord);
-    entryMag = t0.norm() / chord.length;
-    exitMag = t1.norm() / chord.length;
+    EndMeasures(fwd.TangentAt(0.0), -aft.TangentAt(1.0), chord).Write(entry, exit, entryMag, exitMag);
     CamberDraftOf(chord, Place(chord, u, deepest, 1.0), camber, draft);
 }
 
@@ -217,20 +228,20 @@ void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& 
 
     Place(fwd, chord, u, chord.length);
     Place(aft, chord, u, chord.length);
-    const Point3d t0 = fwd.TangentAt(0.0);
-    const Point3d t1 = -aft.TangentAt(1.0);
-    const Point3d tm = fwd.TangentAt(1.0);
+    const EndMeasures ends(fwd.TangentAt(0.0), -aft.TangentAt(1.0), chord);
     double camber = 0.0;
     double draft = 0.0;
     CamberDraftOf(chord, fwd.GetControlPoint(3), camber, draft);
 
+    // In this order: a symmetric spinnaker mirrors each value, so the exit values, set
+    // last, hold on both sides.
     section.SetCamber(camber, false);
     section.SetDraft(draft);
-    section.SetEntryA(EntryAngle(t0, chord));
-    section.SetEntryMag(t0.norm() / chord.length);
-    section.SetExitA(ExitAngle(t1, chord));
-    section.SetExitMag(t1.norm() / chord.length);
-    section.SetMidMag(tm.norm() / chord.length);
+    section.SetEntryA(ends.entry);
+    section.SetEntryMag(ends.entryMag);
+    section.SetExitA(ends.exit);
+    section.SetExitMag(ends.exitMag);
+    section.SetMidMag(fwd.TangentAt(1.0).norm() / chord.length);
 }
 
 std::vector<Point3d> SectionSmoothing::TransformCurveTo2D(const std::vector<Point3d>& pts, Point3d& u)
