@@ -152,11 +152,11 @@ void SectionSmoothing::GetSectionParams(std::vector<Point3d> pts, BezierCurveD& 
     BezierCurveD whole;
     whole.FitCurve(row.data(), static_cast<int>(row.size()));
     const Point3d deepest = whole.Evaluate(whole.FindMaxZ());
+    // The row's point nearest the deepest one closes the forward half and opens the aft
+    // one; the luff stands in when no segment of the row lies across from it.
     Point3d join(0.0, 0.0, 0.0);
-    if (!GeomUtil::FindClosestPointOnPolyLine(row.data(), static_cast<int>(row.size()), deepest, join, false))
-        join = Point3d(0.0, 0.0, 0.0);
+    GeomUtil::FindClosestPointOnPolyLine(row.data(), static_cast<int>(row.size()), deepest, join, false);
 
-    // The ends join the halves as they stand in the row: at their line parameters.
     std::vector<Point3d> forward;
     std::vector<Point3d> after{join};
     for (const Point3d& p : pts) {
