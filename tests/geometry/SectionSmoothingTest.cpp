@@ -294,10 +294,21 @@ TEST(SectionSmoothingTest, ASymmetricSpinnakerSectionEndsMirroredAtDraftFifty)
     sail.DeleteSections();
     auto* section = new CSailSection(&sail, 20.0, 50.0, 0.0, 30.0, -30.0, 0.5, 0.0);
     sail.GetSections().push_back(section);
-    Smooth(PlacedRow(kShape, 20, 100000.0, 0.0, 0.0), *section);
+    // The row is not symmetric: its exit is flatter than its entry.
+    const std::vector<Point3d> row = PlacedRow(kShape, 20, 100000.0, 0.0, 0.0);
+    BezierCurveD fwd;
+    BezierCurveD aft;
+    SectionSmoothing::GetSectionParams(row, fwd, aft, *section);
     EXPECT_EQ(section->GetDraft(), 50.0);
     EXPECT_EQ(section->GetEntryA(), -section->GetExitA());
     EXPECT_EQ(section->GetEntryMag(), section->GetExitMag());
+    // The exit values are set last: the aft half's end holds on both sides.
+    const Point3d back = -aft.TangentAt(1.0);
+    const Point3d chord = row.back() - row.front();
+    const double exit = std::acos(back.scalar_prod_angle(chord));
+    EXPECT_NEAR(section->GetExitA(), (3.14159265358979 - exit) * -57.29577951308238, 1e-9);
+    EXPECT_NEAR(section->GetExitMag(), back.norm() / chord.norm(), 1e-12);
+    EXPECT_GT(std::fabs(section->GetEntryA() - std::acos(fwd.TangentAt(0.0).scalar_prod_angle(chord)) / kDegree), 1.0);
 }
 
 // A section that cannot be measured is left as it was by every form, and so are the
