@@ -95,6 +95,22 @@ void CWizardHelper::WizardSectionBuilder(CBasicSail* sail, double camber[4], dou
         s->SetTwist(topsail ? (1.0 - m) * twist : m * twist);
         sections.push_back(s);
     }
+    if (clewPosition >= 0.0)
+        return;
+
+    // Below the foot the sail's own section build places the clew section; the twist
+    // then starts from it rather than from the section the wizard put at the clew.
+    sail->build_sections();
+    if (const CSailSection* clew = sail->GetClewSection()) {
+        const double p = clew->GetPosition();
+        // A clew section at the head leaves no height to share the twist over.
+        if (p == 1.0)
+            return;
+        for (CSailSection* s : sections) {
+            s->SetTwist((s->GetPosition() - p) / (1.0 - p) * twist);
+            s->SetDirty(true);
+        }
+    }
 }
 
 void CWizardHelper::WizardSpinSectionBuilder(CBasicSail* sail, double camber[3], double ellipse[3], double shoulder,

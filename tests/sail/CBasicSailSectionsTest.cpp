@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -498,6 +499,15 @@ struct MarkedSectionsProbe {
     {
         return sail.m_clewSection == nullptr && sail.m_headSection == nullptr && sail.m_throatSection == nullptr;
     }
+    // Every mark is a member of the list as it now is.
+    static bool OnlyMembersMarked(CBasicSail& sail)
+    {
+        const std::vector<CSailSection*>& list = sail.GetSections();
+        auto member = [&](const CSailSection* s) {
+            return s == nullptr || std::find(list.begin(), list.end(), s) != list.end();
+        };
+        return member(sail.m_clewSection) && member(sail.m_headSection) && member(sail.m_throatSection);
+    }
 };
 
 // Every way the section list is replaced whole takes the marked sections with it, so
@@ -508,6 +518,8 @@ TEST(CBasicSailSectionsTest, ReplacingTheSectionsForgetsTheMarkedOnes)
         const char* name;
         CBasicSail::SailType_t type;
         std::function<void(CBasicSail&)> replace;
+        // The replacement builds the new sections, which marks some of them again.
+        bool builds = false;
     };
     double camber[4] = {12.0, 14.0, 13.0, 10.0};
     double draft[4] = {45.0, 44.0, 42.0, 40.0};
@@ -518,7 +530,7 @@ TEST(CBasicSailSectionsTest, ReplacingTheSectionsForgetsTheMarkedOnes)
         {"spinnaker shape", CBasicSail::Spinnaker,
          [&](CBasicSail& s) { s.SetSpinShapeQuick(spinCamber, ellipse, 0.6, 5); }},
         {"wizard below the clew", CBasicSail::Main,
-         [&](CBasicSail& s) { CWizardHelper::WizardSectionBuilder(&s, camber, draft, 5.0, 4, -0.2); }},
+         [&](CBasicSail& s) { CWizardHelper::WizardSectionBuilder(&s, camber, draft, 5.0, 4, -0.2); }, true},
         {"copied design", CBasicSail::Main,
          [](CBasicSail& s) {
              CBasicSail source;
@@ -536,6 +548,10 @@ TEST(CBasicSailSectionsTest, ReplacingTheSectionsForgetsTheMarkedOnes)
         sail.SetSailType(c.type);
         MarkedSectionsProbe::Mark(sail);
         c.replace(sail);
+        if (c.builds) {
+            EXPECT_TRUE(MarkedSectionsProbe::OnlyMembersMarked(sail)) << c.name;
+            continue;
+        }
         EXPECT_EQ(sail.GetClewSection(), nullptr) << c.name;
         EXPECT_TRUE(MarkedSectionsProbe::NoneMarked(sail)) << c.name;
     }
