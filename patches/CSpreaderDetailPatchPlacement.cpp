@@ -27,6 +27,8 @@ bool CSpreaderDetailPatch::ValidInput() const
 
 void CSpreaderDetailPatch::FitPatchToPoint(CBasicSail& sail, Point3i target)
 {
+    // Taken first: a sail whose geometry changed builds its edges with its surface.
+    SailSurface& surface = sail.GetSurface(0.0);
     // The line across the sail from the patch's own edge, along which its length runs.
     Point3i from = target;
     Point3i to = target;
@@ -53,7 +55,7 @@ void CSpreaderDetailPatch::FitPatchToPoint(CBasicSail& sail, Point3i target)
         return;
     }
     int n = 0;
-    std::unique_ptr<Point3i[]> line(sail.GetSurface(0.0).GetSurfacePoints(from, to, n));
+    std::unique_ptr<Point3i[]> line(surface.GetSurfacePoints(from, to, n));
     double f = 0.0;
     if (line && n > 1 && GeomUtil::FindClosestPointOnPolyLineFraction(line.get(), n, target, f))
         SetPatchLength(modelunits::truncate(f * GeomUtil::SumLength(line.get(), n)));

@@ -19,6 +19,9 @@ Point3i* CBasicSail::GetSpreaderPoints(int& n, int reef)
     std::vector<CRigSpreader*>& spreaders = m_rig->GetSpreaders();
     if (spreaders.empty())
         return nullptr;
+    // The edges and the surface are read below.
+    if (m_geomDirty)
+        rebuild_surface();
     std::vector<Point3i> points(spreaders.size());
     const int reefs = static_cast<int>(m_reefPoints.size());
     for (size_t i = 0; i < spreaders.size(); ++i) {
