@@ -27,6 +27,8 @@ bool CSpreaderDetailPatch::ValidInput() const
 
 void CSpreaderDetailPatch::FitPatchToPoint(CBasicSail& sail, Point3i target)
 {
+    if (m_sailEdge != EdgeEnum::Leech && m_sailEdge != EdgeEnum::Luff)
+        return;
     // Taken first: a sail whose geometry changed builds its edges with its surface.
     SailSurface& surface = sail.GetSurface(0.0);
     // The line across the sail from the patch's own edge, along which its length runs.
@@ -35,6 +37,9 @@ void CSpreaderDetailPatch::FitPatchToPoint(CBasicSail& sail, Point3i target)
     if (m_sailEdge == EdgeEnum::Leech) {
         const Point3i clew = sail.GetClew();
         const Point3i headAft = sail.GetHeadAft();
+        // A leech of no length has no direction to cross it by.
+        if (headAft == clew)
+            return;
         const Point3d u = (headAft - clew).normal();
         // The leech direction turned a quarter about y: across the sail toward the luff.
         const Point3d d = Point3d(-u.z, u.y, u.x) * kLeechCrossReach;
@@ -43,7 +48,7 @@ void CSpreaderDetailPatch::FitPatchToPoint(CBasicSail& sail, Point3i target)
         double t = 0.0;
         GeomUtil::FindClosestPointOnLine(clew, headAft, from, t);
         SetEdgePosition(t);
-    } else if (m_sailEdge == EdgeEnum::Luff) {
+    } else {
         const Point3i tack = sail.GetOrigin(MAST_MAX_BEND);
         const Point3i head = sail.GetHead(true, MAST_MAX_BEND);
         // A sail without height has no luff to place the patch along.
@@ -51,8 +56,6 @@ void CSpreaderDetailPatch::FitPatchToPoint(CBasicSail& sail, Point3i target)
             SetEdgePosition(static_cast<double>(target.z - tack.z) / (head.z - tack.z));
         from = sail.GetLuffAtZ(target.z, true);
         to = sail.GetLeechAtZ(from.z, true);
-    } else {
-        return;
     }
     int n = 0;
     std::unique_ptr<Point3i[]> line(surface.GetSurfacePoints(from, to, n));

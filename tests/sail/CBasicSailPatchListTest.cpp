@@ -215,8 +215,9 @@ TEST(CBasicSailPatchListTest, DeletingAReefDropsItsPatchesAndMovesTheHigherReefs
     lowGores->GetRadialPatchGores()->ClearDirty();
 
     sail.DeleteReefPatch(1);
-    EXPECT_EQ(Contents(sail), (std::vector<std::pair<Location, int>>{
-                                  {PatchLocation::Head, 0}, {PatchLocation::ReefLuff, 0}, {PatchLocation::ReefLeech, 1}}));
+    EXPECT_EQ(Contents(sail), (std::vector<std::pair<Location, int>>{{PatchLocation::Head, 0},
+                                                                      {PatchLocation::ReefLuff, 0},
+                                                                      {PatchLocation::ReefLeech, 1}}));
     EXPECT_EQ(sail.GetPatchList()[1], luff0);
     EXPECT_EQ(sail.GetPatchList()[2], leech2);
     // The patch that moved down has its gores developed again; the lower one not.

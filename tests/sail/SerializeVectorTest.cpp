@@ -180,8 +180,9 @@ TEST(SerializeVectorTest, DamagedListsRaiseTheArchiveExceptionKeepingWhatWasRead
                  CArchiveException);
     EXPECT_EQ(values, std::vector<double>({1.0}));
     OwnedList<CSailTrimLine> lines;
-    EXPECT_THROW(LoadList(std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0x7F}, [&](CArchive& ar) { SerializeVector(ar, lines.items); }),
-                 CArchiveException);
+    EXPECT_THROW(
+        LoadList(std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0x7F}, [&](CArchive& ar) { SerializeVector(ar, lines.items); }),
+        CArchiveException);
     EXPECT_TRUE(lines.items.empty());
 }
 
