@@ -1,6 +1,8 @@
 // The reinforcement patch's record.
 #include "patches/CSailPatch.h"
 
+#include "patches/CPatchLayer.h"
+#include "patches/CRadialPatchGores.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(CSailPatch, CObject, VERSIONABLE_SCHEMA | 15)
@@ -12,8 +14,44 @@ constexpr int kEdgeAlignment = 3;
 
 } // namespace
 
+CSailPatch::~CSailPatch()
+{
+    for (CPatchLayer* layer : m_layers)
+        delete layer;
+}
+
+CPatchLayer* CSailPatch::GetLayer(int i) const
+{
+    return i >= 0 && i < GetNumLayers() ? m_layers[static_cast<size_t>(i)] : nullptr;
+}
+
+void CSailPatch::SetDirty(bool outline, bool gores, bool goreWidths)
+{
+    for (CPatchLayer* layer : m_layers) {
+        if (outline)
+            layer->SetOutlineDirty();
+        CRadialPatchGores* radial = layer->GetRadialPatchGores();
+        if (radial == nullptr)
+            continue;
+        if (gores)
+            radial->SetGoresDirty();
+        if (goreWidths)
+            radial->SetWidthsDirty();
+    }
+}
+
+void CSailPatch::SetOutlineDirty()
+{
+    for (CPatchLayer* layer : m_layers)
+        layer->SetOutlineDirty();
+}
+
 void CSailPatch::Serialize(CArchive& ar)
 {
+    // A ply has no record yet: a count without its records would leave an archive
+    // that no reader can follow.
+    if (ar.IsStoring() && !m_layers.empty())
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
     ar.SerializeClass(RUNTIME_CLASS(CSailPatch));
     if (ar.IsStoring()) {
         ar << static_cast<int>(m_location) << m_active << m_reefNum << GetNumLayers();

@@ -1,13 +1,16 @@
 // A reinforcement patch at one corner or point of a sail: its location, the reef it
-// belongs to, and the stack seam settings its plies share. Its plies, outlines and
-// development come with the reinforcement patches; a patch stored with plies cannot
-// be read until then.
+// belongs to, its plies, and the stack seam settings its plies share. The plies'
+// outlines, development and records come with the reinforcement patches; until then
+// a patch with plies can be neither stored nor read.
 #pragma once
 
 #include "patches/PatchLocation.h"
 #include "platform/Object.h"
 
+#include <vector>
+
 class CBasicSail;
+class CPatchLayer;
 
 class CSailPatch : public CObject {
     DECLARE_SERIAL(CSailPatch)
@@ -15,9 +18,14 @@ public:
     CSailPatch() = default;
     // A patch of the sail at the location (9 for a gaff topsail's head).
     CSailPatch(CBasicSail* sail, PatchLocation::Type location) : m_sail(sail), m_location(location) {}
+    CSailPatch(const CSailPatch&) = delete;
+    CSailPatch& operator=(const CSailPatch&) = delete;
+    // Deletes the plies.
+    ~CSailPatch() override;
 
     // Schema 15. Loading raises the archive's bad-schema exception for a record that
-    // holds plies, or the plies of the records before schema 4.
+    // holds plies, or the plies of the records before schema 4; storing a patch with
+    // plies raises it before anything of the patch is written.
     void Serialize(CArchive& ar) override;
 
     CBasicSail* GetSail() const { return m_sail; }
@@ -32,7 +40,16 @@ public:
     void SetActive(bool on) { m_active = on; }
     int GetLimit() const { return m_limit; }
     void SetLimit(int limit) { m_limit = limit; }
-    int GetNumLayers() const { return 0; }
+    // The plies, innermost first; the patch owns them.
+    std::vector<CPatchLayer*>& GetLayerList() { return m_layers; }
+    int GetNumLayers() const { return static_cast<int>(m_layers.size()); }
+    // Null outside the plies.
+    CPatchLayer* GetLayer(int i) const;
+    // Marks every ply's outline, and of the gore plies the gores and their widths, as
+    // each flag asks.
+    void SetDirty(bool outline, bool gores, bool goreWidths);
+    // Every ply's outline is made again on its next use (after each build of the sail).
+    void SetOutlineDirty();
     double GetStackSeamWidth() const { return m_stackSeamWidth; }
     void SetStackSeamWidth(double w) { m_stackSeamWidth = w; }
     double GetStackClothWidth() const { return m_stackClothWidth; }
@@ -55,6 +72,7 @@ private:
     int m_reefNum = 0;
     int m_limit = 0;
     bool m_active = true;
+    std::vector<CPatchLayer*> m_layers;
     double m_stackSeamWidth = 1000.0;
     double m_stackClothWidth = 100000.0;
     int m_stackAlignment = 0;

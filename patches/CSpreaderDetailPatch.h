@@ -3,7 +3,10 @@
 // with the patch geometry.
 #pragma once
 
+#include "geometry/Point3i.h"
 #include "platform/Object.h"
+
+class CBasicSail;
 
 class CSpreaderDetailPatch : public CObject {
     DECLARE_SERIAL(CSpreaderDetailPatch)
@@ -48,7 +51,19 @@ public:
     void SetReefIndex(int i) { m_reefIndex = i; }
     int GetSpreaderIndex() const { return m_spreaderIndex; }
     void SetSpreaderIndex(int i) { m_spreaderIndex = i; }
+    // Set by the owner when it finds the patch's point again; not stored.
+    bool GetPatchImportPosFound() const { return m_importPosFound; }
+    void SetPatchImportPosFound(bool found) { m_importPosFound = found; }
     void SetDirty() { m_stale = true; }
+    // Placed strictly inside its edge with some length and width: what every drawing
+    // and output of the patch asks first.
+    bool ValidInput() const;
+    // Moves the patch along its luff or leech so that it reaches the sail point
+    // target: its edge position from the target's height (luff) or from where the
+    // target's cross line meets the leech, its length from the target's place along
+    // that line over the surface. The position offset is kept; a foot patch, and a
+    // length the line cannot give, stay as they are.
+    void FitPatchToPoint(CBasicSail& sail, Point3i target);
     bool IsStale() const { return m_stale; }
     // What building the patch's outline leaves.
     void ClearStale() { m_stale = false; }
@@ -67,6 +82,7 @@ private:
     DetailPatchObjectType m_kind = None;
     bool m_enabled = false;
     bool m_stale = true;
+    bool m_importPosFound = false;
     int m_reefIndex = 0;
     int m_spreaderIndex = 0;
 };

@@ -70,6 +70,10 @@ class selectPoint;
 enum LeechStyle_t : int;
 // The direction rule of a standard batten set (sail/CSailBatten.h).
 enum BattenDirection_t : int;
+// Where a reinforcement patch sits (patches/PatchLocation.h).
+namespace PatchLocation {
+enum Type : int;
+}
 
 // The editor's current selection on a sail: the kind of object, its index and a
 // sub-index; (0, -1, -1) when nothing is selected.
@@ -640,6 +644,11 @@ public:
     Point3i GetLeechAt(double pos, int offset);
     // The leech point at height z (absolute, or above the tack); always absolute.
     Point3i GetLeechAtZ(int z, bool absolute);
+    // The luff point at height z (absolute, or above the tack when absolute is false):
+    // the straight luff moved by the editable luff curves. Mains, gaff-low sails,
+    // topsails and genoas; a spinnaker's luff point stands over the tack, an
+    // asymmetric's on its luff curve.
+    Point3i GetLuffAtZ(int z, bool absolute);
     // The split clew's lower leech at height z: its first point for a z below that
     // point, (0, 0, 0) where the lower leech does not reach z.
     Point3i GetClewCornerCurvePointAtZ(int z);
@@ -916,6 +925,60 @@ public:
     int GetNumSpreaderPatches() const { return static_cast<int>(m_spreaderPatches.size()); }
     int GetNumStanchionPatches() const { return static_cast<int>(m_stanchionPatches.size()); }
     std::vector<CSailTrimLine*>& GetTrimLines() { return m_trimLines; }
+
+    // ---- Spreader and stanchion detail patches (CBasicSailDetailPatches.cpp). A
+    // ---- spreader patch's reef index 0 is the full sail, k the sail reefed at reef
+    // ---- k - 1. The automatic set-ups append: they never clear a list first.
+    // One point per rig spreader (the rig's order) where its tip's height meets the
+    // sail, one spreader length in from the luff (a genoa: as far in as the tip is
+    // from the forestay); a main's reef 0 .. reefs - 1 raises the heights by that
+    // reef's luff point above the tack, any other value gives the full sail. A new
+    // array the caller deletes; null with n = 0 for sails other than mains and genoas,
+    // without a rig, or for a rig without spreaders. A missing spreader, or a main's
+    // spreader reaching past the line across the sail, gives (0, 0, 0).
+    Point3i* GetSpreaderPoints(int& n, int reef);
+    // The first spreader patch with both indices, or null.
+    CSpreaderDetailPatch* FindSpreaderPatch(int spreaderIndex, int reefIndex);
+    // A patch fitted to each spreader point of the full sail (and of every reef when
+    // asked); a patch whose fit falls outside its edge is dropped.
+    void InitSpreaderPatchesAuto(bool includeReefs);
+    // Cuts the list to count, or appends disabled patches spread evenly between the
+    // last patch's edge position and the edge's end.
+    void InitSpreaderPatchesManual(int count);
+    void InitStanchionPatchesManual(int count);
+    // Fits each patch to its spreader point again; patches whose spreader or reef is
+    // gone are deleted.
+    void ReinitSpreaderPatches();
+    void DeleteAllSpreaderPatches();
+    // A foot patch for each post of the hull's first stanchion set standing strictly
+    // between tack and clew; a hull without stanchion sets changes nothing.
+    void InitStanchionPatchesAuto(CHullData& hull);
+    // Moves the patches, in list order, onto those posts again and deletes the
+    // patches left over.
+    void ReinitStanchionPatches(CHullData& hull);
+    void DeleteAllStanchionPatches();
+
+    // ---- The reinforcement patch list (CBasicSailPatchList.cpp). Reef patches (reef
+    // ---- luff and reef leech) are told apart by their reef number as well.
+    // The patch at the location (and reef); one is made and appended when the list
+    // has none, except a gaff low's head, which is null. index is its position.
+    CSailPatch* GetPatch(PatchLocation::Type location, int reef, int& index);
+    // The same by the location's name ("Head" ... "Peak", "Outer Head" the peak,
+    // compared exactly); a name of no location gives null, index -1 and no patch.
+    CSailPatch* GetPatch(const CString& name, int reef, int& index);
+    // An active patch has a ply cut from the sail's panels; a spinnaker's clew, reef
+    // leech and peak patches, which mirror others, are not looked at.
+    bool HasPlyPatchLayers();
+    // A spinnaker's details are mirrored across its centre line.
+    bool HasSymmetricDetails() const { return m_sailType == Spinnaker; }
+    bool HasSpinHeadCornerPatches() const { return HasSymmetricDetails(); }
+    // On a spinnaker: tack, reef luff and throat patches are mirrored to the other side,
+    // where the clew, reef leech and peak patches are replaced by those mirrors.
+    bool GetPatchHasSymmetricEquivalent(PatchLocation::Type location) const;
+    bool GetPatchHasSymmetricReplacement(PatchLocation::Type location) const;
+    // Deletes the reef patches of the reef; those of higher reefs move down one reef
+    // and their plies are made again.
+    void DeleteReefPatch(int reef);
     // Made empty at the first request; the sail keeps it.
     ReefSlideData& GetReefSlideData();
     CCorvinParasailDetail& GetCorvinData() { return m_corvinData; }
@@ -1130,11 +1193,6 @@ private:
     void SerializeDetailLists(CArchive& ar);
     // The initialisation both constructors share, after every member is constructed.
     void Init();
-    // The luff point at height z (absolute, or above the tack when absolute is false):
-    // the straight luff moved by the editable luff curves. Mains, gaff-low sails,
-    // topsails and genoas; a spinnaker's luff point stands over the tack, an
-    // asymmetric's on its luff curve.
-    Point3i GetLuffAtZ(int z, bool absolute);
     // A gaff or dhow sail's luff point on its gaff, rel above the tack O, the throat T.
     Point3i GaffPointAtZ(int rel, const Point3i& T, const Point3i& O);
     // The main's and genoa's headboard from the head's luff end: aft along x, or with

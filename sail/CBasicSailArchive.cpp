@@ -21,6 +21,7 @@
 #include "sail/CSailTrimLine.h"
 #include "sail/CSailWindow.h"
 #include "sail/SailSurfaceImageData.h"
+#include "sail/SerializeVector.h"
 
 #include <memory>
 
@@ -193,13 +194,13 @@ void CBasicSail::StoreRecord(CArchive& ar)
     if (m_reefSlideData != nullptr)
         m_reefSlideData->Serialize(ar);
     ar << m_detailPatchesUseAbs;
-    objectlist::Store(ar, m_retrievalPatches);
-    objectlist::Store(ar, m_spreaderPatches);
-    objectlist::Store(ar, m_stanchionPatches);
-    objectlist::Store(ar, m_trimLines);
+    SerializeVector(ar, m_retrievalPatches);
+    SerializeVector(ar, m_spreaderPatches);
+    SerializeVector(ar, m_stanchionPatches);
+    SerializeVector(ar, m_trimLines);
     StoreColour(ar, m_trimStripeColour);
     ar << m_trimStripeWidth << m_luffType;
-    objectlist::StoreValues(ar, m_luffHollow);
+    SerializeVector(ar, m_luffHollow);
 }
 
 void CBasicSail::LoadRecord(CArchive& ar, UINT v)
@@ -530,24 +531,24 @@ void CBasicSail::LoadRecord(CArchive& ar, UINT v)
     if (v >= 74) {
         ar >> m_detailPatchesUseAbs;
         objectlist::DeleteAll(m_retrievalPatches);
-        objectlist::Load(ar, m_retrievalPatches, [] { return new CRetrievalDetailPatch; });
+        SerializeVector(ar, m_retrievalPatches);
     }
     if (v >= 75) {
         objectlist::DeleteAll(m_spreaderPatches);
-        objectlist::Load(ar, m_spreaderPatches, [] { return new CSpreaderDetailPatch(CSpreaderDetailPatch::Spreader); });
+        SerializeVector(ar, m_spreaderPatches, CSpreaderDetailPatch::Spreader);
         objectlist::DeleteAll(m_stanchionPatches);
-        objectlist::Load(ar, m_stanchionPatches,
-                         [] { return new CSpreaderDetailPatch(CSpreaderDetailPatch::Stanchion); });
+        SerializeVector(ar, m_stanchionPatches, CSpreaderDetailPatch::Stanchion);
     }
     if (v >= 77) {
         objectlist::DeleteAll(m_trimLines);
-        objectlist::Load(ar, m_trimLines, [] { return new CSailTrimLine; });
+        SerializeVector(ar, m_trimLines);
         LoadColour(ar, m_trimStripeColour);
         ar >> m_trimStripeWidth;
     }
     if (v >= 78) {
         ar >> m_luffType;
-        objectlist::LoadValues(ar, m_luffHollow);
+        m_luffHollow.clear();
+        SerializeVector(ar, m_luffHollow);
     }
     if (v < 69)
         m_oldRigMount = m_rigMount;

@@ -1,11 +1,10 @@
-// The details a sail holds: freeing them, the reef order, the patch list after
-// loading, the old forestay index, and the two parts of the record that store on
-// their own (the material table and the details).
+// The details a sail holds: freeing them, the reef order, the old forestay index,
+// and the two parts of the record that store on their own (the material table and
+// the details).
 #include "sail/CBasicSail.h"
 
 #include "exchange/CRireVavuruImport3DM.h"
 #include "patches/CRetrievalDetailPatch.h"
-#include "patches/CSailPatch.h"
 #include "patches/CSpreaderDetailPatch.h"
 #include "patches/CUVCover.h"
 #include "patches/ReefSlideData.h"
@@ -71,27 +70,6 @@ void CBasicSail::UpdateReefOrder()
     else
         std::stable_sort(m_reefPoints.begin(), m_reefPoints.end(),
                          [](const CSailReefPoint* a, const CSailReefPoint* b) { return a->GetLuffPos() < b->GetLuffPos(); });
-}
-
-void CBasicSail::CleanPatchList()
-{
-    // Walked from the end so that of duplicates the last one survives; the survivors
-    // keep their order, so that storing and reading a sail gives back the same list.
-    const int reefs = static_cast<int>(m_reefPoints.size());
-    std::vector<CSailPatch*> kept;
-    for (auto it = m_patches.rbegin(); it != m_patches.rend(); ++it) {
-        CSailPatch* patch = *it;
-        const bool reefPatch =
-            patch->GetLocation() == PatchLocation::ReefLuff || patch->GetLocation() == PatchLocation::ReefLeech;
-        const bool duplicate = std::any_of(kept.begin(), kept.end(), [patch](const CSailPatch* k) {
-            return k->GetLocation() == patch->GetLocation() && k->GetReefNum() == patch->GetReefNum();
-        });
-        if (duplicate || (reefPatch && patch->GetReefNum() >= reefs))
-            delete patch;
-        else
-            kept.push_back(patch);
-    }
-    m_patches.assign(kept.rbegin(), kept.rend());
 }
 
 void CBasicSail::CheckRigMountIndexOldVersion()

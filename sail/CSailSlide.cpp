@@ -3,6 +3,7 @@
 
 #include "patches/CSpreaderDetailPatch.h"
 #include "platform/ObjectList.h"
+#include "sail/SerializeVector.h"
 
 #include <cmath>
 
@@ -24,7 +25,7 @@ void CSailSlide::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << static_cast<int>(m_location) << m_firstOffset << m_number << m_lastOffset;
         objectlist::StoreValues(ar, m_positions);
-        objectlist::Store(ar, m_patches);
+        SerializeVector(ar, m_patches, CSpreaderDetailPatch::Slide);
         return;
     }
     const UINT schema = ar.GetObjectSchema();
@@ -37,6 +38,6 @@ void CSailSlide::Serialize(CArchive& ar)
     }
     if (schema >= 3) {
         objectlist::DeleteAll(m_patches);
-        objectlist::Load(ar, m_patches, [] { return new CSpreaderDetailPatch(CSpreaderDetailPatch::Slide); });
+        SerializeVector(ar, m_patches, CSpreaderDetailPatch::Slide);
     }
 }
