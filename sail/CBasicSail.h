@@ -1253,6 +1253,25 @@ private:
     // leaves the sail as built.
     void ClearConvergedDirty();
 
+    // ---- Finished-length convergence: the run of the sail type's iteration, the girth
+    // ---- step and the split-clew main's own iteration.
+    // The convergence of the sail type (none for types 6 and 8), guarded against
+    // starting again from a query inside it; true when anything changed.
+    bool RunConvergence();
+    // Scales the roach by the error of the girth measured on the surface as built
+    // against the measured girth target.
+    void StepGirth(double girth, double& previousGirth, double& previousError);
+    // The roach parameter at the height of the leech point halfway between clew and
+    // head, read without a rebuild.
+    double GetRoachAtGirthHeight();
+    // Whether the girth target joins the iteration; a sail without a target drops it.
+    bool StartGirthTarget();
+    bool converge_main_split_clew();
+    // Every batten placed again between its two reference points, when the split
+    // clew scales its battens and one pair is given per batten.
+    void ReplaceSplitClewBattens();
+    bool m_converging = false;
+
     // The tack of a sail on its mast (a topsail on the topsail's tack) and of a genoa
     // on its forestay, split forestays included.
     Point3i MastTack(ActiveMast mast, bool topsail);

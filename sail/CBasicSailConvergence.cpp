@@ -10,42 +10,21 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 #include "sail/detail/Convergence.h"
+#include "sail/detail/ConvergenceErrors.h"
 
 #include <cmath>
 #include <cstdlib>
 
+using convergence::kMaxIterations;
+using convergence::Step;
 using convergence::Within;
 
-namespace {
-
-// An iteration that cannot meet its tolerances stops here.
-constexpr int kMaxIterations = 20;
-
-// The signed errors of the built sail against its finished lengths, each measured once
-// per built surface by the sail's measure.
-class Errors {
-public:
-    explicit Errors(CBasicSail& sail) : m_sail(sail), m_measure(sail.GetMeasure()) {}
-    int Luff() { return m_measure.GetLuffLength() - m_sail.GetFinihsedLuff(); }
-    int Foot() { return m_measure.GetFootLength() - m_sail.GetFinihsedFoot(); }
-    int Leech() { return m_measure.GetLeechLength() - m_sail.GetFinihsedLeech(); }
-    int Head() { return m_measure.GetHeadLength() - m_sail.GetFinishedHeadBoardWidth(); }
-    int Gaff() { return m_measure.GetGaffLength() - m_sail.GetFinihsedGaff(); }
-    int Diagonal() { return m_measure.GetDiagonalLength() - m_sail.GetFinihsedDiagonal(); }
-    int LP() { return m_measure.GetLuffPerp() - m_sail.GetFinihsedLP(); }
-
-private:
-    CBasicSail& m_sail;
-    CSailMeasure& m_measure;
-};
-
-} // namespace
 
 // ---- Tolerance tests on the sail as built -------------------------------------------------------
 
 bool CBasicSail::is_converged_main()
 {
-    Errors errors(*this);
+    ConvergenceErrors errors(*this);
     const int tolerance = m_splitClewEnabled ? 5 : 1;
     if (!Within(errors.Foot(), tolerance) ||
         !Within(errors.Luff(), 1))
@@ -65,7 +44,7 @@ bool CBasicSail::is_converged_main()
 
 bool CBasicSail::is_converged_genoa()
 {
-    Errors errors(*this);
+    ConvergenceErrors errors(*this);
     if (m_clewByLeech)
         return Within(errors.Foot(), 1) &&
                Within(errors.Luff(), 1) &&
@@ -75,14 +54,14 @@ bool CBasicSail::is_converged_genoa()
 
 bool CBasicSail::is_converged_spin()
 {
-    Errors errors(*this);
+    ConvergenceErrors errors(*this);
     return Within(errors.Foot(), 5) &&
            Within(errors.Luff(), 5);
 }
 
 bool CBasicSail::is_converged_asym()
 {
-    Errors errors(*this);
+    ConvergenceErrors errors(*this);
     if (!Within(errors.Foot(), 5) ||
         !Within(errors.Luff(), 5))
         return false;
@@ -91,7 +70,7 @@ bool CBasicSail::is_converged_asym()
 
 bool CBasicSail::is_converged_gaff()
 {
-    Errors errors(*this);
+    ConvergenceErrors errors(*this);
     // Every gaff sail, the dhow included, is tested to 1 unit, though a dhow's
     // iteration stops at 10.
     if (!Within(errors.Foot(), 1) ||
@@ -106,7 +85,7 @@ bool CBasicSail::is_converged_gaff()
 
 bool CBasicSail::is_converged_gaff_top()
 {
-    Errors errors(*this);
+    ConvergenceErrors errors(*this);
     if (!Within(errors.Head(), 5) ||
         !Within(errors.Luff(), 1))
         return false;
@@ -139,39 +118,38 @@ bool CBasicSail::GetFinishedConverged()
     }
 }
 
-// ---- The relaxed steps --------------------------------------------------------------------------
+// ---- The iterations of each sail type ----------------------------------------------------------
 
 namespace {
 
-// The step of one length: applied through set when the proposal stays a length.
-template <class Set>
-bool Step(int design, int error, int threshold, Set set)
-{
-    int proposal = 0;
-    if (!convergence::Propose(design, error, threshold, proposal) || !convergence::Applies(proposal))
-        return false;
-    set(proposal);
-    return true;
-}
+// The girth target's tolerance by sail type.
+constexpr int kMainGirthTolerance = 2;
+constexpr int kGirthTolerance = 5;
 
 } // namespace
 
 bool CBasicSail::converge_main()
 {
-    Errors errors(*this);
-    // The split-clew section's own targets and best set are not iterated here.
     if (GetUsingSplitClewSection())
-        return false;
+        return converge_main_split_clew();
+    const bool girthTarget = StartGirthTarget();
+    ConvergenceErrors errors(*this);
     const int leechTolerance = m_splitClewEnabled ? 5 : 1;
+    double previousGirth = 0.0;
+    double previousGirthError = 0.0;
     bool changed = false;
     for (int i = 0; i < kMaxIterations; ++i) {
+        const int girth = girthTarget ? GetGirthNoRebuild() : 0;
+        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kMainGirthTolerance);
         const int eFoot = errors.Foot();
         const int eLuff = errors.Luff();
         const int eLeech = m_clewByLeech ? errors.Leech() : 0;
         const int eHead = errors.Head();
-        if (Within(eFoot, 1) && Within(eLuff, 1) && Within(eLeech, leechTolerance) && Within(eHead, 5))
+        if (girthMet && Within(eFoot, 1) && Within(eLuff, 1) && Within(eLeech, leechTolerance) && Within(eHead, 5))
             break;
         changed = true;
+        if (girthTarget)
+            StepGirth(girth, previousGirth, previousGirthError);
         Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
         Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
         if (m_clewByLeech && std::abs(eLeech) > leechTolerance) {
@@ -185,7 +163,8 @@ bool CBasicSail::converge_main()
                 ConvergeLeech(proposal);
         }
         Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
-        SetGeomDirty(true);
+        if (m_clewByLeech)
+            SetGeomDirty(true);
         build_surface();
     }
     if (!m_clewByLeech) {
@@ -197,13 +176,18 @@ bool CBasicSail::converge_main()
 
 bool CBasicSail::converge_spin()
 {
-    Errors errors(*this);
+    const bool girthTarget = StartGirthTarget();
+    ConvergenceErrors errors(*this);
+    double previousGirth = 0.0;
+    double previousGirthError = 0.0;
     bool changed = false;
     for (int i = 0; i < kMaxIterations; ++i) {
+        const int girth = girthTarget ? GetGirthNoRebuild() : 0;
+        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kGirthTolerance);
         const int eLuff = errors.Luff();
         const int eFoot = errors.Foot();
         const int eHead = errors.Head();
-        if (Within(eLuff, 5) && Within(eFoot, 5) && Within(eHead, 5))
+        if (girthMet && Within(eLuff, 5) && Within(eFoot, 5) && Within(eHead, 5))
             break;
         changed = true;
         // A proposal below 0 falls back to the finished length itself.
@@ -221,6 +205,10 @@ bool CBasicSail::converge_spin()
                 ConvergeFoot(proposal);
         }
         Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
+        if (girthTarget) {
+            build_surface();
+            StepGirth(GetGirthNoRebuild(), previousGirth, previousGirthError);
+        }
         build_surface();
     }
     return changed;
@@ -228,15 +216,22 @@ bool CBasicSail::converge_spin()
 
 bool CBasicSail::converge_gaff_top()
 {
-    Errors errors(*this);
+    const bool girthTarget = StartGirthTarget();
+    ConvergenceErrors errors(*this);
+    double previousGirth = 0.0;
+    double previousGirthError = 0.0;
     bool changed = false;
     for (int i = 0; i < kMaxIterations; ++i) {
+        const int girth = girthTarget ? GetGirthNoRebuild() : 0;
+        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kMainGirthTolerance);
         const int eLuff = errors.Luff();
         const int eLeech = m_clewByLeech ? errors.Leech() : 0;
         const int eHead = errors.Head();
-        if (Within(eLuff, 1) && Within(eLeech, 5) && Within(eHead, 5))
+        if (girthMet && Within(eLuff, 1) && Within(eLeech, 5) && Within(eHead, 5))
             break;
         changed = true;
+        if (girthTarget)
+            StepGirth(girth, previousGirth, previousGirthError);
         Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
         if (m_clewByLeech)
             Step(m_leech, eLeech, 5, [this](int v) { ConvergeLeech(v); });
@@ -255,29 +250,43 @@ bool CBasicSail::converge_gaff_top()
 
 bool CBasicSail::converge_genoa()
 {
-    Errors errors(*this);
+    const bool girthTarget = StartGirthTarget();
+    ConvergenceErrors errors(*this);
+    double previousGirth = 0.0;
+    double previousGirthError = 0.0;
     bool changed = false;
     for (int i = 0; i < kMaxIterations; ++i) {
+        const int girth = girthTarget ? GetGirthNoRebuild() : 0;
+        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kGirthTolerance);
         const int eLuff = errors.Luff();
         const int eHead = errors.Head();
         if (m_clewByLeech) {
             const int eFoot = errors.Foot();
             const int eLeech = errors.Leech();
-            if (Within(eFoot, 1) && Within(eLuff, 1) && Within(eLeech, 1) && Within(eHead, 1))
+            if (girthMet && Within(eFoot, 1) && Within(eLuff, 1) && Within(eLeech, 1) && Within(eHead, 1))
                 break;
             changed = true;
+            if (girthTarget) {
+                StepGirth(girth, previousGirth, previousGirthError);
+                build_surface();
+            }
             Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
             Step(m_leech, eLeech, 1, [this](int v) { ConvergeLeech(v); });
             Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
+            Step(m_headBoardWidth, eHead, 1, [this](int v) { ConvergeHeadboard(v); });
         } else {
             const int eLP = errors.LP();
-            if (Within(eLP, 1) && Within(eLuff, 1) && Within(eHead, 1))
+            if (girthMet && Within(eLP, 1) && Within(eLuff, 1) && Within(eHead, 1))
                 break;
             changed = true;
             Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
             Step(m_luffPerp, eLP, 1, [this](int v) { ConvergeLP(v); });
+            Step(m_headBoardWidth, eHead, 1, [this](int v) { ConvergeHeadboard(v); });
+            if (girthTarget) {
+                build_surface();
+                StepGirth(GetGirthNoRebuild(), previousGirth, previousGirthError);
+            }
         }
-        Step(m_headBoardWidth, eHead, 1, [this](int v) { ConvergeHeadboard(v); });
         build_surface();
     }
     if (m_clewByLeech) {
@@ -295,17 +304,35 @@ bool CBasicSail::converge_genoa()
 
 bool CBasicSail::converge_asym()
 {
-    Errors errors(*this);
+    const bool girthTarget = StartGirthTarget();
+    ConvergenceErrors errors(*this);
+    double previousGirth = 0.0;
+    double previousGirthError = 0.0;
+    // The girth step builds the surface it measures on.
+    auto girthStep = [&] {
+        if (!girthTarget)
+            return;
+        build_surface();
+        StepGirth(GetGirthNoRebuild(), previousGirth, previousGirthError);
+    };
     bool changed = false;
     if (m_clewByLeech) {
-        // Far off (more than a tenth of a target): start again from the finished lengths.
-        const auto farOff = [](int error, int target) { return std::abs(error) > std::abs(0.1 * target); };
-        if (farOff(errors.Luff(), m_finishedLuff) ||
-            farOff(errors.Leech(), m_finishedLeech) ||
-            farOff(errors.Foot(), m_finishedFoot)) {
-            ConvergeLuff(m_finishedLuff);
-            ConvergeLeech(m_finishedLeech);
-            ConvergeFoot(m_finishedFoot);
+        // Far off (more than a tenth of a target): start again from the finished lengths,
+        // and from the roach that the girth kept as the LP asks for.
+        const double girthNow = girthTarget ? GetGirthNoRebuild() : 0.0;
+        const auto farOff = [](double error, double target) { return std::abs(error) > std::abs(0.1 * target); };
+        if (farOff(errors.Luff(), m_finishedLuff) || farOff(errors.Leech(), m_finishedLeech) ||
+            farOff(errors.Foot(), m_finishedFoot) ||
+            (girthTarget && farOff(girthNow - m_measuredGirth, m_luffPerp))) {
+            // A finished length never set is no length to start from.
+            if (convergence::Applies(m_finishedLuff))
+                ConvergeLuff(m_finishedLuff);
+            if (convergence::Applies(m_finishedLeech))
+                ConvergeLeech(m_finishedLeech);
+            if (convergence::Applies(m_finishedFoot))
+                ConvergeFoot(m_finishedFoot);
+            // Without a measured girth the factor is infinite and changes nothing.
+            ScaleParam(CSailSection::Roach, m_luffPerp / girthNow);
             build_surface();
             changed = true;
         }
@@ -313,9 +340,10 @@ bool CBasicSail::converge_asym()
         int previousLuff = m_luff - 10;
         int previousError = eLuff - 10;
         for (int i = 0; i < kMaxIterations; ++i) {
+            const int girth = girthTarget ? GetGirthNoRebuild() : 0;
+        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kGirthTolerance);
             eLuff = errors.Luff();
-            if (Within(eLuff, 5) && Within(errors.Leech(), 5) &&
-                Within(errors.Foot(), 5) &&
+            if (girthMet && Within(eLuff, 5) && Within(errors.Leech(), 5) && Within(errors.Foot(), 5) &&
                 Within(errors.Head(), 5))
                 break;
             changed = true;
@@ -328,25 +356,34 @@ bool CBasicSail::converge_asym()
             previousError = eLuff;
             if (luff > 0 && std::abs(eLuff) > 1)
                 ConvergeLuff(luff);
+            girthStep();
             build_surface();
-            Step(m_leech, errors.Leech(), 1, [this](int v) { ConvergeLeech(v); });
-            Step(m_foot, errors.Foot(), 1, [this](int v) { ConvergeFoot(v); });
-            Step(m_headBoardWidth, errors.Head(), 5,
-                 [this](int v) { ConvergeHeadboard(v); });
+            // Leech, foot and head are read together on the surface with the new luff:
+            // a step between two readings would have the next one build again.
+            const int eLeech = errors.Leech();
+            const int eFoot = errors.Foot();
+            const int eHead = errors.Head();
+            Step(m_leech, eLeech, 1, [this](int v) { ConvergeLeech(v); });
+            Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
+            Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
+            girthStep();
             build_surface();
         }
     } else {
         for (int i = 0; i < kMaxIterations; ++i) {
+            const int girth = girthTarget ? GetGirthNoRebuild() : 0;
+        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kGirthTolerance);
             const int eLuff = errors.Luff();
             const int eFoot = errors.Foot();
             const int eHead = errors.Head();
-            if (Within(eLuff, 5) && Within(eFoot, 5) && Within(eHead, 5))
+            if (girthMet && Within(eLuff, 5) && Within(eFoot, 5) && Within(eHead, 5))
                 break;
             changed = true;
             Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
             Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
             SetClewHeight(GetClewHeight());
             Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
+            girthStep();
             build_surface();
         }
         m_finishedLeech = m_measure.GetLeechLength();
@@ -357,10 +394,13 @@ bool CBasicSail::converge_asym()
 
 bool CBasicSail::converge_gaff()
 {
-    Errors errors(*this);
+    const bool girthTarget = StartGirthTarget();
+    ConvergenceErrors errors(*this);
     // A dhow is brought to within 10 units, every other gaff sail to within 1.
     const int tolerance = m_sailType == Dhow ? 10 : 1;
     const int threshold = m_clewByLeech ? 1 : tolerance;
+    double previousGirth = 0.0;
+    double previousGirthError = 0.0;
     bool changed = false;
     auto leechOrThroat = [this, threshold](int eLeech) {
         // With the head placed by the leech the throat angle holds the leech instead.
@@ -370,12 +410,14 @@ bool CBasicSail::converge_gaff()
             Step(m_leech, eLeech, threshold, [this](int v) { ConvergeLeech(v); });
     };
     for (int i = 0; i < kMaxIterations; ++i) {
+        const int girth = girthTarget ? GetGirthNoRebuild() : 0;
+        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kGirthTolerance);
         const int eFoot = errors.Foot();
         const int eLuff = errors.Luff();
         const int eLeech = m_headByLeech ? 0 : errors.Leech();
         const int eGaff = errors.Gaff();
         const int eDiagonal = m_clewByLeech ? errors.Diagonal() : 0;
-        if (Within(eFoot, tolerance) && Within(eLuff, tolerance) && Within(eLeech, tolerance) &&
+        if (girthMet && Within(eFoot, tolerance) && Within(eLuff, tolerance) && Within(eLeech, tolerance) &&
             Within(eGaff, tolerance) && Within(eDiagonal, tolerance))
             break;
         changed = true;
@@ -385,13 +427,19 @@ bool CBasicSail::converge_gaff()
         if (m_clewByLeech) {
             Step(m_diagonal, eDiagonal, threshold, [this](int v) { ConvergeDiagonal(v); });
             leechOrThroat(eLeech);
+            if (girthTarget)
+                StepGirth(girth, previousGirth, previousGirthError);
         } else {
             SetClewHeight(GetClewHeight());
             build_surface();
-            leechOrThroat(errors.Leech());
+            // Both read on this build before either steps.
+            const int eLeechNow = m_headByLeech ? 0 : errors.Leech();
+            const int eGaffNow = errors.Gaff();
+            leechOrThroat(eLeechNow);
             if (!m_headByLeech)
-                Step(m_gaff, errors.Gaff(), threshold,
-                     [this](int v) { ConvergeGaff(v); });
+                Step(m_gaff, eGaffNow, threshold, [this](int v) { ConvergeGaff(v); });
+            if (girthTarget)
+                StepGirth(GetGirthNoRebuild(), previousGirth, previousGirthError);
             SetGeomDirty(true);
         }
         build_surface();
@@ -401,6 +449,34 @@ bool CBasicSail::converge_gaff()
     if (!m_clewByLeech)
         m_finishedDiagonal = m_measure.GetDiagonalLength();
     return changed;
+}
+
+// ---- The girth step ------------------------------------------------------------------------------
+
+bool CBasicSail::StartGirthTarget()
+{
+    if (m_measuredGirth == 0)
+        m_girthSizeBuild = false;
+    return m_girthSizeBuild;
+}
+
+void CBasicSail::StepGirth(double girth, double& previousGirth, double& previousError)
+{
+    // The share of the girth error that the roach takes away at each step.
+    constexpr double kGirthShare = 0.8;
+    constexpr double kSpinnakerGirthShare = 0.4;
+    const double roach = GetRoachAtGirthHeight();
+    const double error = girth - m_measuredGirth;
+    double share = m_sailType == Spinnaker ? kSpinnakerGirthShare : kGirthShare;
+    // A genoa with its clew placed by the leech takes its share from the change of the
+    // error over the change of the girth since the step before (both 0 at first).
+    if (m_sailType == Genoa && m_clewByLeech)
+        share = (previousError - error) / (previousGirth - girth);
+    previousGirth = girth;
+    previousError = error;
+    // A roach of 0, or a girth that did not move, gives a factor that is no number,
+    // which changes nothing.
+    ScaleParam(CSailSection::Roach, 1.0 - share * error / roach);
 }
 
 // ---- The design changes a step makes ------------------------------------------------------------
@@ -437,6 +513,10 @@ void CBasicSail::ConvergeFoot(int foot)
     if (m_relativeMode)
         UpdateRoachBattens(foot, m_foot);
     m_foot = foot;
+    // A spinnaker's quick design keeps its foot, and the head angle its luffs then
+    // close, with the design foot.
+    if (m_sailType == Spinnaker)
+        m_spinQuickData.SetFootLength(foot);
     if (m_footCurveData != nullptr)
         m_footCurveData->Scale(foot, m_relativeMode);
     m_geomDirty = true;
@@ -472,7 +552,60 @@ void CBasicSail::ClearConvergedDirty()
 void CBasicSail::ConvergeHeadboard(int width)
 {
     m_headBoardWidth = width;
+    // The head curve spans the headboard where the head has one of its own: a gaff
+    // topsail's, and a spinnaker's with sections above the head.
+    if ((m_sailType == GaffTopsail || (m_sailType == Spinnaker && HasHighSections())) && m_gaffCurveData != nullptr)
+        m_gaffCurveData->Scale(width, m_relativeMode);
     SetGeomDirty(true);
+}
+
+namespace {
+
+// Raises a flag for a scope and lowers it however the scope ends.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+bool CBasicSail::RunConvergence()
+{
+    if (m_converging)
+        return false;
+    FlagScope converging(m_converging);
+    bool changed = false;
+    switch (m_sailType) {
+    case Main:
+        changed = converge_main();
+        break;
+    case Genoa:
+        changed = converge_genoa();
+        break;
+    case Spinnaker:
+        changed = converge_spin();
+        break;
+    case Asym:
+        changed = converge_asym();
+        break;
+    case Gaff:
+    case GaffLow:
+    case Dhow:
+        changed = converge_gaff();
+        break;
+    case GaffTopsail:
+        changed = converge_gaff_top();
+        break;
+    default:
+        break;
+    }
+    return changed;
 }
 
 bool CBasicSail::ConvergeFinished()
@@ -483,38 +616,17 @@ bool CBasicSail::ConvergeFinished()
             build_surface();
             result = true;
         }
-        switch (m_sailType) {
-        case Main:
-            result = converge_main() || result;
-            break;
-        case Genoa:
-            result = converge_genoa() || result;
-            break;
-        case Spinnaker:
-            result = converge_spin() || result;
-            break;
-        case Asym:
-            result = converge_asym() || result;
-            break;
-        case Gaff:
-        case GaffLow:
-        case Dhow:
-            result = converge_gaff() || result;
-            break;
-        case GaffTopsail:
-            result = converge_gaff_top() || result;
-            break;
-        default:
-            break;
-        }
+        result = RunConvergence() || result;
         if (result && m_cuttingPattern != nullptr)
             m_cuttingPattern->InvalidateBoundaries();
     }
     for (CSailBatten* batten : m_battens) {
         if (m_sailType == Spinnaker || m_sailType == Asym)
             batten->SetIsIntermediateBatten(true);
-        if (batten->GetIsIntermediateBatten())
+        if (batten->GetIsIntermediateBatten()) {
             batten->SetDirty(true);
+            batten->GetSection();
+        }
     }
     return result;
 }

@@ -96,6 +96,11 @@ int CBasicSail::GetGirthNoRebuild()
 void CBasicSail::GetGirthAndRoachNoRebuild(double& girth, double& roach)
 {
     girth = GetGirthNoRebuild();
+    roach = GetRoachAtGirthHeight();
+}
+
+double CBasicSail::GetRoachAtGirthHeight()
+{
     GeomDirtyHold hold(m_geomDirty);
     const Point3i H = GetHead(false, MAST_MAX_BEND);
     const Point3i C = GetClew();
@@ -104,7 +109,7 @@ void CBasicSail::GetGirthAndRoachNoRebuild(double& girth, double& roach)
     // foot rather than at a height that is not a number.
     const double span = static_cast<double>(H.z) - C.z;
     const double percent = span != 0.0 ? (static_cast<double>(P.z) - C.z) / span * 100.0 : 0.0;
-    roach = GetParamAt(6, percent);
+    return GetParamAt(6, percent);
 }
 
 void CBasicSail::ScaleParam(CSailSection::ParamType_t p, double f)

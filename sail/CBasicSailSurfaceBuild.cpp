@@ -84,12 +84,19 @@ void CBasicSail::rebuild_surface()
     // The build reads the throat while the geometry is still dirty, which keeps it for
     // the clean sail.
     GetThroat();
-    // The finished lengths are reached by rebuilding inside this call once the
-    // convergence of the sail type joins; until then one build serves, and a forced
-    // update is spent all the same.
     build_surface();
-    if (m_usingFinishedLengths && (m_autoConverge || m_forceUpdate))
+    if (m_usingFinishedLengths && (m_autoConverge || m_forceUpdate)) {
+        // The finished lengths are reached by building again inside this call. A
+        // query inside the convergence that finds the sail dirty only builds: a
+        // convergence inside a convergence would never end.
+        if (!m_converging)
+            RunConvergence();
         m_forceUpdate = false;
+        // A main that could not converge put its best lengths back unbuilt: the
+        // rebuild leaves the sail built as it stands.
+        if (m_geomDirty)
+            build_surface();
+    }
     BuildTurnedSurfaces(true);
     MarkPatternDirty();
     for (CSailBatten* batten : m_battens) {

@@ -6,6 +6,9 @@
 
 namespace convergence {
 
+// An iteration that cannot meet its tolerances stops after this many builds.
+constexpr int kMaxIterations = 20;
+
 // A measured error within the tolerance passes (the bound included).
 inline bool Within(int error, int tolerance) { return std::abs(error) <= tolerance; }
 
@@ -22,5 +25,17 @@ inline bool Propose(int design, int error, int threshold, int& proposal)
 
 // A proposal is applied only when it stays a length.
 inline bool Applies(int proposal) { return proposal > 0; }
+
+// The step of one length: the proposal handed to set when it stays a length; true
+// when it was.
+template <class Set>
+bool Step(int design, int error, int threshold, Set set)
+{
+    int proposal = 0;
+    if (!Propose(design, error, threshold, proposal) || !Applies(proposal))
+        return false;
+    set(proposal);
+    return true;
+}
 
 } // namespace convergence

@@ -3,9 +3,17 @@
 #include "sail/CBasicSail.h"
 
 #include "examples/reference/ReferenceDesigns.h"
+#include "geometry/CEditableCurve.h"
+#include "sail/CSailMeasure.h"
+#include "sail/CSailSection.h"
+#include "sail/CSpinQuickData.h"
 #include "sail/detail/Convergence.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
 
 TEST(ConvergenceStepTest, TolerancesAreInclusiveAndThresholdsStepOnlyBeyond)
 {
@@ -85,4 +93,225 @@ TEST(CBasicSailConvergenceTest, TheReferenceGenoaGaffMainAndAsymmetricReachTheir
         EXPECT_TRUE(sail->GetFinishedConverged());
         EXPECT_NEAR(sail->GetMeasure().GetLuffLength(), luff - 5000, 5);
     }
+}
+
+namespace {
+
+using referencedesigns::SailKind;
+
+// The design lengths a finished-lengths sail builds from (its getters answer the
+// finished ones in that mode).
+struct Design {
+    int luff, foot, leech, headboard;
+};
+
+Design DesignOf(CBasicSail& sail)
+{
+    const bool finished = sail.GetUsingFinishedLengths();
+    sail.SetUsingFinishedLengths(false);
+    const Design d{sail.GetLuffLength(), sail.GetFootLength(), sail.GetLeechLength(), sail.GetHeadBoardWidth()};
+    sail.SetUsingFinishedLengths(finished);
+    return d;
+}
+
+// The reference main with its clew placed by its clew height, finished in the lengths
+// it measures but for a luff shorter by the given amount. Auto converge as given.
+std::unique_ptr<CBasicSail> ShortLuffMain(const referencedesigns::ReferenceBoat& boat, int shorter, bool autoConverge)
+{
+    auto sail = boat.Sail(SailKind::Main);
+    sail->SetClewPosByLeech(false);
+    sail->SetAutoConverge(autoConverge);
+    const int luff = sail->GetSurfaceLuff();
+    const int foot = sail->GetSurfaceFoot();
+    const int head = sail->GetSurfaceHead();
+    sail->SetUsingFinishedLengths(true);
+    sail->SetLuffLength(luff - shorter, true);
+    sail->SetFootLength(foot, true, false);
+    sail->SetHeadBoardWidth(head, true);
+    return sail;
+}
+
+} // namespace
+
+// The rebuild that every reader of a dirty sail runs converges in finished-lengths
+// mode when auto converge is on or an update is forced, spends the forced update, and
+// leaves the sail built.
+TEST(CBasicSailConvergenceTest, TheRebuildConvergesWhenAutoConvergeOrAForcedUpdateAsks)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    struct Case {
+        bool autoConverge, force, converges;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "auto " << c.autoConverge << " force " << c.force);
+        auto sail = ShortLuffMain(boat, 20000, c.autoConverge);
+        const int designLuff = DesignOf(*sail).luff;
+        if (c.force)
+            sail->SetForceUpdate(true);
+        sail->GetSurface(0.0);
+        EXPECT_FALSE(sail->IsGeomDirty());
+        EXPECT_FALSE(sail->GetForceUpdate());
+        EXPECT_EQ(sail->GetFinishedConverged(), c.converges);
+        EXPECT_EQ(DesignOf(*sail).luff != designLuff, c.converges);
+    }
+}
+
+// A finished length never set (-1) is no target: a spinnaker put into finished-lengths
+// mode before its lengths are given keeps its design, where reaching for -1 would
+// shrink it build by build.
+TEST(CBasicSailConvergenceTest, FinishedLengthsNeverSetAreNoTargets)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto spinnaker = boat.Sail(SailKind::Spinnaker);
+    const Design before = DesignOf(*spinnaker);
+    spinnaker->SetUsingFinishedLengths(true);
+    ASSERT_EQ(spinnaker->GetFinihsedLuff(), -1);
+    spinnaker->GetSurface(0.0);
+    EXPECT_EQ(DesignOf(*spinnaker).luff, before.luff);
+    EXPECT_EQ(DesignOf(*spinnaker).foot, before.foot);
+    EXPECT_TRUE(spinnaker->GetFinishedConverged());
+
+    // Only the luff given: the luff converges, the foot stays as designed.
+    auto main = boat.Sail(SailKind::Main);
+    const int luff = main->GetSurfaceLuff();
+    const int foot = DesignOf(*main).foot;
+    main->SetUsingFinishedLengths(true);
+    main->SetLuffLength(luff - 10000, true);
+    main->GetSurface(0.0);
+    EXPECT_NEAR(main->GetMeasure().GetLuffLength(), luff - 10000, 1);
+    EXPECT_EQ(DesignOf(*main).foot, foot);
+}
+
+// A dhow's iteration stops once every length is within 10 units, while its tolerance
+// test asks for 1 as for every gaff sail: a dhow 6 units off its luff does not iterate
+// and does not count as converged; a gaff main that far off iterates to within 1.
+TEST(CBasicSailConvergenceTest, ADhowStopsWithinTenWhileItsTestAsksForOne)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    for (CBasicSail::SailType_t type : {CBasicSail::Dhow, CBasicSail::Gaff}) {
+        SCOPED_TRACE(type);
+        auto sail = boat.Sail(SailKind::GaffMain);
+        sail->SetSailType(type);
+        sail->SetAutoConverge(false);
+        CSailMeasure& measure = sail->GetMeasure();
+        sail->GetSurface(0.0);
+        sail->SetUsingFinishedLengths(true);
+        // Twice: a finished leech far from the design leech takes the design leech
+        // along, and the sail measures anew.
+        int luff = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            luff = measure.GetLuffLength();
+            const int foot = measure.GetFootLength();
+            const int leech = measure.GetLeechLength();
+            const int gaff = measure.GetGaffLength();
+            const int diagonal = measure.GetDiagonalLength();
+            sail->SetLuffLength(luff, true);
+            sail->SetFootLength(foot, true, false);
+            sail->SetLeechLength(leech, true);
+            sail->SetGaffLength(gaff, true);
+            sail->SetGaffDiagonal(diagonal, true);
+            sail->GetSurface(0.0);
+        }
+        ASSERT_TRUE(sail->GetFinishedConverged());
+        sail->SetLuffLength(luff - 6, true);
+        sail->GetSurface(0.0);
+        const bool dhow = type == CBasicSail::Dhow;
+        EXPECT_EQ(sail->converge_gaff(), !dhow);
+        EXPECT_EQ(sail->is_converged_gaff(), !dhow);
+        EXPECT_EQ(sail->GetFinishedConverged(), !dhow);
+        EXPECT_NEAR(measure.GetLuffLength(), luff - 6, dhow ? 10 : 1);
+    }
+}
+
+// With a measured girth target the forced girth build scales the roach until the
+// girth meets it (a main within 2, a genoa within 5), the lengths held; without a
+// target the girth build changes no roach.
+TEST(CBasicSailConvergenceTest, TheGirthBuildScalesTheRoachToTheGirthTarget)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    struct Case {
+        SailKind kind;
+        int tolerance;
+        int more;
+    };
+    for (const Case c : {Case{SailKind::Main, 2, 15000}, Case{SailKind::Genoa, 5, 15000}, Case{SailKind::Main, 2, 0}}) {
+        SCOPED_TRACE(::testing::Message() << referencedesigns::Name(c.kind) << " +" << c.more);
+        auto sail = boat.Sail(c.kind);
+        sail->SetGirthLoc(CBasicSail::GirthHalf);
+        for (CSailSection* section : sail->GetSections())
+            section->SetParam(CSailSection::Roach, 20000, false);
+        sail->SetGeomDirty(true);
+        const int luff = sail->GetSurfaceLuff();
+        std::vector<double> roaches;
+        for (CSailSection* section : sail->GetSections())
+            roaches.push_back(section->GetParam(CSailSection::Roach));
+        const int foot = sail->GetSurfaceFoot();
+        const int leech = sail->GetSurfaceLeech();
+        const int head = sail->GetSurfaceHead();
+        const int girth = sail->GetGirthNoRebuild();
+        double unused = 0.0;
+        double roach = 0.0;
+        sail->GetGirthAndRoachNoRebuild(unused, roach);
+        sail->SetUsingFinishedLengths(true);
+        sail->SetLuffLength(luff, true);
+        sail->SetFootLength(foot, true, false);
+        sail->SetLeechLength(leech, true);
+        sail->SetHeadBoardWidth(head, true);
+        sail->SetMeasuredGirth(c.more == 0 ? 0 : girth + c.more);
+        sail->BuildWithGirthSize();
+        double reached = 0.0;
+        double roachNow = 0.0;
+        sail->GetGirthAndRoachNoRebuild(reached, roachNow);
+        if (c.more == 0) {
+            std::vector<double> now;
+            for (CSailSection* section : sail->GetSections())
+                now.push_back(section->GetParam(CSailSection::Roach));
+            EXPECT_EQ(now, roaches);
+            continue;
+        }
+        EXPECT_NEAR(reached, girth + c.more, c.tolerance);
+        EXPECT_GT(roachNow, roach);
+        EXPECT_TRUE(sail->GetFinishedConverged());
+    }
+}
+
+// A spinnaker's foot step takes its quick data's foot along, with the head angle its
+// luffs then close; a luff step gives the leech the same design length.
+TEST(CBasicSailConvergenceTest, ASpinnakersStepsCarryItsQuickDataAndItsLeech)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto sail = boat.Sail(SailKind::Spinnaker);
+    sail->SetAutoConverge(false);
+    const int luff = sail->GetSurfaceLuff();
+    const int foot = sail->GetSurfaceFoot();
+    sail->SetUsingFinishedLengths(true);
+    sail->SetLuffLength(luff + 20000, true);
+    sail->SetFootLength(foot + 30000, true, false);
+    EXPECT_TRUE(sail->ConvergeFinished());
+    const Design design = DesignOf(*sail);
+    EXPECT_EQ(design.leech, design.luff);
+    const CSpinQuickData& quick = sail->GetSpinQuickData();
+    EXPECT_EQ(quick.GetFootLength(), design.foot);
+    const double K = quick.GetLuffLength();
+    const double F = design.foot;
+    EXPECT_DOUBLE_EQ(quick.GetHeadAngle(), std::acos((2 * K * K - F * F) / (2 * K * K)) * 180 / 3.14159265358979);
+}
+
+// A gaff topsail's headboard step scales its head curve to the new width.
+TEST(CBasicSailConvergenceTest, AGaffTopsailsHeadboardStepScalesItsHeadCurve)
+{
+    CBasicSail sail;
+    sail.SetSailType(CBasicSail::GaffTopsail);
+    sail.SetAutoConverge(false);
+    sail.SetClewPosByLeech(false);
+    const int luff = sail.GetSurfaceLuff();
+    const int width = sail.GetHeadBoardWidth();
+    ASSERT_NE(sail.GetGaffCurveData()->GetMaxLength(), width);
+    sail.SetUsingFinishedLengths(true);
+    sail.SetLuffLength(luff, true);
+    sail.SetHeadBoardWidth(width * 3 / 4, true);
+    EXPECT_TRUE(sail.ConvergeFinished());
+    EXPECT_TRUE(sail.is_converged_gaff_top());
+    EXPECT_NE(sail.GetHeadBoardWidth(), width);
+    EXPECT_EQ(sail.GetGaffCurveData()->GetMaxLength(), sail.GetHeadBoardWidth());
 }

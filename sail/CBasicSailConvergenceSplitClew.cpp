@@ -1,0 +1,200 @@
+// The finished-length convergence of a main whose split clew has a section of its own:
+// the design lengths and the split clew's two working lengths move together, and the
+// set that came closest is put back when the iteration cannot meet its tolerances.
+#include "sail/CBasicSail.h"
+
+#include "geometry/ModelRounding.h"
+#include "sail/CSailBatten.h"
+#include "sail/detail/Convergence.h"
+#include "sail/detail/ConvergenceErrors.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using convergence::kMaxIterations;
+using convergence::Step;
+using convergence::Within;
+
+namespace {
+
+constexpr int kGirthTolerance = 2;
+// The split clew's leech and foot values start from this share of the design leech and
+// from the finished foot.
+constexpr double kLeechValueShare = 0.8;
+// The share of the clew-height error by which the split clew's leech value rises.
+constexpr double kClewHeightShare = 0.8;
+
+// The errors of one build. Those a branch does not measure stay 0.
+struct SplitClewErrors {
+    int foot = 0;
+    int luff = 0;
+    int leech = 0;
+    int head = 0;
+    int lowerFoot = 0;
+    int lowerLeech = 0;
+    int clewHeight = 0;
+    int girth = 0;
+    bool girthMet = true;
+
+    // The magnitude of the signed sum by which the closest set is chosen.
+    std::int64_t Score() const
+    {
+        const std::int64_t sum = static_cast<std::int64_t>(foot) + luff + leech + head + lowerFoot + lowerLeech +
+                                 clewHeight;
+        return sum < 0 ? -sum : sum;
+    }
+};
+
+// A design set with what the build of it measured for the lengths that are taken over
+// as finished afterwards.
+struct SplitClewSet {
+    int foot = 0;
+    int luff = 0;
+    int leech = 0;
+    int headboard = 0;
+    int leechValue = 0;
+    int footValue = 0;
+    std::int64_t score = 0;
+    int measuredLeech = 0;
+    int measuredLowerLeech = 0;
+};
+
+} // namespace
+
+bool CBasicSail::converge_main_split_clew()
+{
+    const bool girthTarget = StartGirthTarget();
+    ConvergenceErrors errors(*this);
+    int& leechValue = m_splitClewBattenValues[0];
+    int& footValue = m_splitClewBattenValues[1];
+    auto setValue = [this](int& value) {
+        return [this, &value](int v) {
+            value = v;
+            // The split clew's lower-leech batten is placed from the value: the sail
+            // built with the old one no longer stands.
+            SetGeomDirty(true);
+        };
+    };
+
+    // Values not yet set start from the design; the sail is built with them before
+    // anything is measured.
+    bool changed = false;
+    if (leechValue == 0) {
+        leechValue = modelunits::truncate(kLeechValueShare * m_leech);
+        changed = true;
+    }
+    if (footValue == 0 && m_finishedFoot > 0) {
+        footValue = m_finishedFoot;
+        changed = true;
+    }
+    if (changed) {
+        SetGeomDirty(true);
+        build_surface();
+    }
+
+    auto measure = [&] {
+        SplitClewErrors e;
+        // Read first: reading the girth forgets the measure's lengths.
+        if (girthTarget) {
+            e.girth = GetGirthNoRebuild();
+            e.girthMet = Within(e.girth - m_measuredGirth, kGirthTolerance);
+        }
+        e.foot = errors.Foot();
+        e.luff = errors.Luff();
+        e.head = errors.Head();
+        e.lowerFoot = errors.LowerFoot();
+        if (m_clewByLeech) {
+            e.leech = errors.Leech();
+            e.lowerLeech = errors.LowerLeech();
+        } else {
+            e.clewHeight = errors.ClewHeight();
+        }
+        return e;
+    };
+    auto met = [this](const SplitClewErrors& e) {
+        if (!e.girthMet || !Within(e.foot, 5) || !Within(e.luff, 1) || !Within(e.head, 5) || !Within(e.lowerFoot, 1))
+            return false;
+        if (m_clewByLeech)
+            return Within(e.leech, 5) && Within(e.lowerLeech, 5);
+        return Within(e.clewHeight, 1);
+    };
+    SplitClewSet best;
+    bool haveBest = false;
+    auto keep = [&](const SplitClewErrors& e) {
+        const std::int64_t score = e.Score();
+        if (haveBest && score >= best.score)
+            return;
+        best = {m_foot, m_luff, m_leech, m_headBoardWidth, leechValue, footValue, score, 0, 0};
+        // What becomes finished after a main whose clew is not placed by the leech is
+        // measured on the build of the set that is kept.
+        if (!m_clewByLeech) {
+            best.measuredLeech = m_measure.GetLeechLength();
+            best.measuredLowerLeech = GetSurfaceLowerLeechMeasurement();
+        }
+        haveBest = true;
+    };
+
+    double previousGirth = 0.0;
+    double previousGirthError = 0.0;
+    SplitClewErrors e = measure();
+    keep(e);
+    int iterations = 0;
+    while (!met(e) && iterations < kMaxIterations) {
+        ++iterations;
+        changed = true;
+        if (girthTarget)
+            StepGirth(e.girth, previousGirth, previousGirthError);
+        // The split clew's lower foot and lower leech are the design foot's and leech's
+        // targets; the whole foot and leech move the split clew's values instead.
+        Step(m_foot, e.lowerFoot, 1, [this](int v) { ConvergeFoot(v); });
+        Step(m_luff, e.luff, 1, [this](int v) { ConvergeLuff(v); });
+        if (m_clewByLeech)
+            Step(m_leech, e.lowerLeech, 5, [this](int v) { ConvergeLeech(v); });
+        Step(m_headBoardWidth, e.head, 5, [this](int v) { ConvergeHeadboard(v); });
+        if (m_clewByLeech)
+            Step(leechValue, e.leech, 5, setValue(leechValue));
+        Step(footValue, e.foot, 5, setValue(footValue));
+        if (!m_clewByLeech && std::abs(e.clewHeight) > 1) {
+            // A clew standing too high lowers the split clew's batten.
+            const int raised = leechValue + static_cast<int>(e.clewHeight * kClewHeightShare);
+            if (convergence::Applies(raised))
+                setValue(leechValue)(raised);
+        }
+        ReplaceSplitClewBattens();
+        if (m_clewByLeech)
+            SetGeomDirty(true);
+        build_surface();
+        e = measure();
+        keep(e);
+    }
+
+    // Twenty builds, the last met or not: the closest set goes back unbuilt.
+    const bool restored = iterations == kMaxIterations;
+    if (restored) {
+        if (best.foot != m_foot)
+            ConvergeFoot(best.foot);
+        if (best.luff != m_luff)
+            ConvergeLuff(best.luff);
+        if (m_clewByLeech && best.leech != m_leech)
+            ConvergeLeech(best.leech);
+        if (best.headboard != m_headBoardWidth)
+            ConvergeHeadboard(best.headboard);
+        leechValue = best.leechValue;
+        footValue = best.footValue;
+        SetGeomDirty(true);
+    }
+    if (!m_clewByLeech) {
+        m_finishedLeech = restored ? best.measuredLeech : m_measure.GetLeechLength();
+        m_splitClewSectionLowerLeech = restored ? best.measuredLowerLeech : GetSurfaceLowerLeechMeasurement();
+    }
+    return changed;
+}
+
+void CBasicSail::ReplaceSplitClewBattens()
+{
+    const size_t n = m_battens.size();
+    if (!m_splitClewScaleBattensMode || m_scaleBattensLuffEnds.size() != n || m_scaleBattensLeechEnds.size() != n)
+        return;
+    for (size_t i = 0; i < n; ++i)
+        m_battens[i]->ConvertBatten(m_scaleBattensLuffEnds[i], m_scaleBattensLeechEnds[i]);
+}
