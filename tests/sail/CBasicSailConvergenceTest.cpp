@@ -4,6 +4,7 @@
 
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/CEditableCurve.h"
+#include "sail/CSailBatten.h"
 #include "sail/CSailMeasure.h"
 #include "sail/CSailSection.h"
 #include "sail/CSpinQuickData.h"
@@ -314,4 +315,110 @@ TEST(CBasicSailConvergenceTest, AGaffTopsailsHeadboardStepScalesItsHeadCurve)
     EXPECT_TRUE(sail.is_converged_gaff_top());
     EXPECT_NE(sail.GetHeadBoardWidth(), width);
     EXPECT_EQ(sail.GetGaffCurveData()->GetMaxLength(), sail.GetHeadBoardWidth());
+}
+
+namespace {
+
+// The reference main with a split clew whose section is in use, finished in the
+// lengths it measures; the split clew's clew height is the one it has, its lower foot
+// the foot it measures. The surface is built, auto converge as given.
+std::unique_ptr<CBasicSail> SplitClewMain(const referencedesigns::ReferenceBoat& boat, bool clewByLeech,
+                                          bool autoConverge)
+{
+    auto sail = boat.Sail(SailKind::Main);
+    sail->SetClewPosByLeech(clewByLeech);
+    sail->SetSplitClewEnabled(true);
+    sail->SetSplitClewSectionEnabled(true);
+    sail->SetAutoConverge(autoConverge);
+    const int luff = sail->GetSurfaceLuff();
+    const int foot = sail->GetSurfaceFoot();
+    const int leech = sail->GetSurfaceLeech();
+    const int head = sail->GetSurfaceHead();
+    sail->SetSplitClewFootLength(sail->GetSurfaceLowerFootMeasurement());
+    sail->SetSplitClewSectionLowerLeechLength(sail->GetSurfaceLowerLeechMeasurement());
+    sail->SetSplitClewClewHeight(sail->GetClewSurface().z - sail->GetOrigin(MAST_MAX_BEND).z);
+    sail->SetUsingFinishedLengths(true);
+    sail->SetLuffLength(luff, true);
+    sail->SetFootLength(foot, true, false);
+    sail->SetLeechLength(leech, true);
+    sail->SetHeadBoardWidth(head, true);
+    return sail;
+}
+
+} // namespace
+
+// The split clew's working lengths start from 0.8 of the design leech and from the
+// finished foot; a main with its clew by its clew height takes the leech and the lower
+// leech it measures as finished.
+TEST(CBasicSailConvergenceTest, ASplitClewMainStartsItsValuesAndTakesItsLeechesAsFinished)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto sail = SplitClewMain(boat, false, false);
+    ASSERT_TRUE(sail->GetUsingSplitClewSection());
+    const int luff = sail->GetFinihsedLuff();
+    sail->SetLuffLength(luff - 3000, true);
+    const int leech = DesignOf(*sail).leech;
+    EXPECT_TRUE(sail->ConvergeFinished());
+    EXPECT_EQ(sail->GetSplitClewBattenValue(0), static_cast<int>(0.8 * leech));
+    EXPECT_EQ(sail->GetSplitClewBattenValue(1), sail->GetFinihsedFoot());
+    EXPECT_FALSE(sail->IsGeomDirty());
+    EXPECT_TRUE(sail->GetFinishedConverged());
+    EXPECT_NEAR(sail->GetMeasure().GetLuffLength(), luff - 3000, 1);
+    EXPECT_EQ(sail->GetFinihsedLeech(), sail->GetMeasure().GetLeechLength());
+    EXPECT_EQ(sail->GetSplitClewSectionLowerLeechLength(), sail->GetSurfaceLowerLeechMeasurement());
+}
+
+// A lower leech asked longer than the finished leech cannot be met together with it
+// while one leech carries both: after twenty builds the set whose errors summed
+// closest to zero goes back, not the last one (whose lower leech met its target), and
+// is left unbuilt; a rebuild that converges builds it.
+TEST(CBasicSailConvergenceTest, ASplitClewMainThatCannotConvergePutsItsClosestSetBack)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto sail = SplitClewMain(boat, true, false);
+    const int lowerLeech = sail->GetSplitClewSectionLowerLeechLength() + 10000;
+    sail->SetSplitClewSectionLowerLeechLength(lowerLeech);
+    ASSERT_TRUE(sail->GetUsingSplitClewSection());
+    EXPECT_TRUE(sail->ConvergeFinished());
+    EXPECT_TRUE(sail->IsGeomDirty());
+    const Design put = DesignOf(*sail);
+    sail->GetSurface(0.0);
+    EXPECT_GT(std::abs(sail->GetSurfaceLowerLeechMeasurement() - lowerLeech), 5);
+    EXPECT_FALSE(sail->GetFinishedConverged());
+
+    auto rebuilt = SplitClewMain(boat, true, true);
+    rebuilt->SetSplitClewSectionLowerLeechLength(lowerLeech);
+    rebuilt->GetSurface(0.0);
+    EXPECT_FALSE(rebuilt->IsGeomDirty());
+    const Design built = DesignOf(*rebuilt);
+    EXPECT_EQ(built.luff, put.luff);
+    EXPECT_EQ(built.foot, put.foot);
+    EXPECT_EQ(built.leech, put.leech);
+    EXPECT_EQ(built.headboard, put.headboard);
+}
+
+// With split-clew batten scaling on and one pair of reference points per batten, each
+// step places every batten again between its pair; pairs that do not match the
+// battens one to one leave them.
+TEST(CBasicSailConvergenceTest, ASplitClewMainPlacesItsBattensBetweenTheirReferencePoints)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    for (int pairs : {1, 2}) {
+        SCOPED_TRACE(pairs);
+        auto sail = SplitClewMain(boat, false, false);
+        auto* batten = new CSailBatten(*sail, false, 20.0, 100000, 90.0, 0);
+        sail->GetBattenList().push_back(batten);
+        sail->SetSplitClewScaleBattensMode(true);
+        const Point3i C = sail->GetClew();
+        const Point3i T = sail->GetHeadAft();
+        const Point3i X = C + Point3d(T - C) * 0.5;
+        sail->SetScalebattensReferenceData(std::vector<Point3i>(pairs, X + Point3i(-150000, 0, 0)),
+                                           std::vector<Point3i>(pairs, X + Point3i(3000, 0, 0)));
+        sail->SetLuffLength(sail->GetFinihsedLuff() - 3000, true);
+        EXPECT_TRUE(sail->ConvergeFinished());
+        if (pairs == 1)
+            EXPECT_NEAR(batten->GetLeechPosition(), 50.0, 0.5);
+        else
+            EXPECT_EQ(batten->GetLeechPosition(), 20.0);
+    }
 }
