@@ -115,20 +115,40 @@ Design DesignOf(CBasicSail& sail)
     return d;
 }
 
+// Puts the sail into finished-lengths mode and gives it as finished luff, foot, gaff
+// and diagonal the lengths it measures there, again until they hold: a gaff sail is
+// built from its finished gaff in that mode. The finished leech and headboard stay
+// unset (their setters move the design along). Auto converge off.
+void FinishAsMeasured(CBasicSail& sail)
+{
+    sail.SetAutoConverge(false);
+    sail.SetUsingFinishedLengths(true);
+    CSailMeasure& measure = sail.GetMeasure();
+    for (int pass = 0; pass < 3; ++pass) {
+        sail.GetSurface(0.0);
+        const int luff = measure.GetLuffLength();
+        const int foot = measure.GetFootLength();
+        const int gaff = measure.GetGaffLength();
+        const int diagonal = measure.GetDiagonalLength();
+        sail.SetLuffLength(luff, true);
+        sail.SetFootLength(foot, true, false);
+        sail.SetGaffLength(gaff, true);
+        sail.SetGaffDiagonal(diagonal, true);
+        sail.GetSurface(0.0);
+        if (sail.GetFinishedConverged())
+            break;
+    }
+}
+
 // The reference main with its clew placed by its clew height, finished in the lengths
 // it measures but for a luff shorter by the given amount. Auto converge as given.
 std::unique_ptr<CBasicSail> ShortLuffMain(const referencedesigns::ReferenceBoat& boat, int shorter, bool autoConverge)
 {
     auto sail = boat.Sail(SailKind::Main);
     sail->SetClewPosByLeech(false);
+    FinishAsMeasured(*sail);
     sail->SetAutoConverge(autoConverge);
-    const int luff = sail->GetSurfaceLuff();
-    const int foot = sail->GetSurfaceFoot();
-    const int head = sail->GetSurfaceHead();
-    sail->SetUsingFinishedLengths(true);
-    sail->SetLuffLength(luff - shorter, true);
-    sail->SetFootLength(foot, true, false);
-    sail->SetHeadBoardWidth(head, true);
+    sail->SetLuffLength(sail->GetFinihsedLuff() - shorter, true);
     return sail;
 }
 
@@ -154,6 +174,20 @@ TEST(CBasicSailConvergenceTest, TheRebuildConvergesWhenAutoConvergeOrAForcedUpda
         EXPECT_FALSE(sail->GetForceUpdate());
         EXPECT_EQ(sail->GetFinishedConverged(), c.converges);
         EXPECT_EQ(DesignOf(*sail).luff != designLuff, c.converges);
+    }
+}
+
+// The tolerance is inclusive: a luff exactly 1 unit off its finished length ends the
+// main's iteration before it starts; 2 units off, it steps.
+TEST(CBasicSailConvergenceTest, AnErrorOfExactlyTheToleranceEndsTheIteration)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    for (int off : {1, 2}) {
+        SCOPED_TRACE(off);
+        auto sail = ShortLuffMain(boat, off, false);
+        sail->GetSurface(0.0);
+        EXPECT_EQ(sail->converge_main(), off > 1);
+        EXPECT_TRUE(sail->is_converged_main());
     }
 }
 
@@ -193,26 +227,8 @@ TEST(CBasicSailConvergenceTest, ADhowStopsWithinTenWhileItsTestAsksForOne)
         SCOPED_TRACE(type);
         auto sail = boat.Sail(SailKind::GaffMain);
         sail->SetSailType(type);
-        sail->SetAutoConverge(false);
-        CSailMeasure& measure = sail->GetMeasure();
-        sail->GetSurface(0.0);
-        sail->SetUsingFinishedLengths(true);
-        // Twice: a finished leech far from the design leech takes the design leech
-        // along, and the sail measures anew.
-        int luff = 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            luff = measure.GetLuffLength();
-            const int foot = measure.GetFootLength();
-            const int leech = measure.GetLeechLength();
-            const int gaff = measure.GetGaffLength();
-            const int diagonal = measure.GetDiagonalLength();
-            sail->SetLuffLength(luff, true);
-            sail->SetFootLength(foot, true, false);
-            sail->SetLeechLength(leech, true);
-            sail->SetGaffLength(gaff, true);
-            sail->SetGaffDiagonal(diagonal, true);
-            sail->GetSurface(0.0);
-        }
+        FinishAsMeasured(*sail);
+        const int luff = sail->GetFinihsedLuff();
         ASSERT_TRUE(sail->GetFinishedConverged());
         sail->SetLuffLength(luff - 6, true);
         sail->GetSurface(0.0);
@@ -220,7 +236,7 @@ TEST(CBasicSailConvergenceTest, ADhowStopsWithinTenWhileItsTestAsksForOne)
         EXPECT_EQ(sail->converge_gaff(), !dhow);
         EXPECT_EQ(sail->is_converged_gaff(), !dhow);
         EXPECT_EQ(sail->GetFinishedConverged(), !dhow);
-        EXPECT_NEAR(measure.GetLuffLength(), luff - 6, dhow ? 10 : 1);
+        EXPECT_NEAR(sail->GetMeasure().GetLuffLength(), luff - 6, dhow ? 10 : 1);
     }
 }
 
@@ -242,22 +258,14 @@ TEST(CBasicSailConvergenceTest, TheGirthBuildScalesTheRoachToTheGirthTarget)
         for (CSailSection* section : sail->GetSections())
             section->SetParam(CSailSection::Roach, 20000, false);
         sail->SetGeomDirty(true);
-        const int luff = sail->GetSurfaceLuff();
+        FinishAsMeasured(*sail);
         std::vector<double> roaches;
         for (CSailSection* section : sail->GetSections())
             roaches.push_back(section->GetParam(CSailSection::Roach));
-        const int foot = sail->GetSurfaceFoot();
-        const int leech = sail->GetSurfaceLeech();
-        const int head = sail->GetSurfaceHead();
         const int girth = sail->GetGirthNoRebuild();
         double unused = 0.0;
         double roach = 0.0;
         sail->GetGirthAndRoachNoRebuild(unused, roach);
-        sail->SetUsingFinishedLengths(true);
-        sail->SetLuffLength(luff, true);
-        sail->SetFootLength(foot, true, false);
-        sail->SetLeechLength(leech, true);
-        sail->SetHeadBoardWidth(head, true);
         sail->SetMeasuredGirth(c.more == 0 ? 0 : girth + c.more);
         sail->BuildWithGirthSize();
         double reached = 0.0;
