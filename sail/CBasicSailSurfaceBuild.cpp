@@ -87,10 +87,10 @@ void CBasicSail::rebuild_surface()
     build_surface();
     if (m_usingFinishedLengths && (m_autoConverge || m_forceUpdate)) {
         // The finished lengths are reached by building again inside this call. A
-        // query inside the convergence that finds the sail dirty only builds: a
-        // convergence inside a convergence would never end.
-        if (!m_converging)
-            RunConvergence();
+        // query inside the convergence that finds the sail dirty only builds (the run
+        // refuses to start inside itself): a convergence inside a convergence would
+        // not end.
+        RunConvergence();
         m_forceUpdate = false;
         // A main that could not converge put its best lengths back unbuilt: the
         // rebuild leaves the sail built as it stands.
