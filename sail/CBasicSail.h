@@ -1266,10 +1266,13 @@ private:
     double GetRoachAtGirthHeight();
     // Whether the girth target joins the iteration; a sail without a target drops it.
     bool StartGirthTarget();
+    // The main's iteration while its split-clew section is in use; the closest set is
+    // put back, unbuilt, after twenty builds.
     bool converge_main_split_clew();
     // Every batten placed again between its two reference points, when the split
     // clew scales its battens and one pair is given per batten.
     void ReplaceSplitClewBattens();
+    // Set while a convergence runs: a rebuild a query starts inside it only builds.
     bool m_converging = false;
 
     // The tack of a sail on its mast (a topsail on the topsail's tack) and of a genoa

@@ -19,7 +19,6 @@ using convergence::kMaxIterations;
 using convergence::Step;
 using convergence::Within;
 
-
 // ---- Tolerance tests on the sail as built -------------------------------------------------------
 
 bool CBasicSail::is_converged_main()
