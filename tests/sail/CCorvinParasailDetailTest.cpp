@@ -39,11 +39,14 @@ struct OpeningSail {
         surfacetest::Build(sail.GetSurface(0.0), 4, o, surfacetest::Flat(0.0));
         for (int i = 0; i < 4; ++i)
             pattern.GetRootZone().AddZone(new CSailZone);
-        pattern.GetRootZone().GetZones()[2]->SetCutPositions(Point2d(0.8, 0.8), Point2d(0.5, 0.5));
+        pattern.GetRootZone().GetZones()[2]->SetCut(0, 0.0, 0.0, 0.5, 0.5);
+        pattern.GetRootZone().GetZones()[2]->SetCut(1, 0.0, 0.0, 0.8, 0.8);
         CSailZone* below = pattern.GetRootZone().GetZones()[1];
         below->AddZone(new CSailZone);
-        below->GetZones()[0]->SetNumSeams(4);
+        for (int i = 0; i < 4; ++i)
+            below->GetZones()[0]->GetZoneData().AddCut(CSailRadialCut(i, Point2d(0, 20.0 * (i + 1)), Point2d(0, 20.0 * (i + 1))));
         sail.SetCuttingPattern(&pattern);
+        pattern.SetSail(&sail);
     }
 };
 
