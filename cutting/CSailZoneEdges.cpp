@@ -26,10 +26,12 @@ bool IsSpinnakerType(const CBasicSail* sail)
     return sail->GetSailType() == CBasicSail::Spinnaker || sail->GetSailType() == CBasicSail::Asym;
 }
 
-// Takes a new[] array over into a zone's edge.
-void Keep(std::vector<Point3i>& edge, Point3i* points, int n)
+// Takes the new[] array that make gives over into a zone's edge.
+template <class Make>
+void Keep(std::vector<Point3i>& edge, Make make)
 {
-    std::unique_ptr<Point3i[]> owned(points);
+    int n = 0;
+    std::unique_ptr<Point3i[]> owned(make(n));
     if (owned && n > 0)
         edge.assign(owned.get(), owned.get() + n);
     else
@@ -98,16 +100,16 @@ void CSailZone::UpdateBoundary()
     m_bottomEdge.clear();
     m_leftEdge.clear();
     m_rightEdge.clear();
-    int n = 0;
     if (m_root) {
         if (m_sail != nullptr) {
-            SailSurface& surface = m_sail->GetSurface(0.0);
-            n = 0;
-            Keep(m_topEdge,
-                 m_sail->HasHighSections() ? surface.GetHeadCurvePoints(m_sail, n) : surface.GetTopEdgePoints(m_sail, n), n);
-            Keep(m_bottomEdge, m_sail->GetFootPoints(n), n);
-            Keep(m_leftEdge, m_sail->GetLuffPoints(n), n);
-            Keep(m_rightEdge, m_sail->GetLeechPoints(n), n);
+            CBasicSail* sail = m_sail;
+            SailSurface& surface = sail->GetSurface(0.0);
+            Keep(m_topEdge, [&](int& n) {
+                return sail->HasHighSections() ? surface.GetHeadCurvePoints(sail, n) : surface.GetTopEdgePoints(sail, n);
+            });
+            Keep(m_bottomEdge, [&](int& n) { return sail->GetFootPoints(n); });
+            Keep(m_leftEdge, [&](int& n) { return sail->GetLuffPoints(n); });
+            Keep(m_rightEdge, [&](int& n) { return sail->GetLeechPoints(n); });
         }
     } else if (m_parent != nullptr) {
         // Assigned, not copy-constructed: the copies keep every curve form.
@@ -115,10 +117,11 @@ void CSailZone::UpdateBoundary()
         cuts[0] = m_bottomCut;
         cuts[1] = m_topCut;
         const bool horizontal = GetIsHorizontalZone();
-        Keep(m_bottomEdge, m_parent->GetBottomEdge(&cuts, n, horizontal), n);
-        Keep(m_topEdge, m_parent->GetTopEdge(&cuts, n, horizontal), n);
-        Keep(m_leftEdge, m_parent->GetLeftEdge(&cuts, n, horizontal), n);
-        Keep(m_rightEdge, m_parent->GetRightEdge(&cuts, n, horizontal), n);
+        CSailZone* parent = m_parent;
+        Keep(m_bottomEdge, [&](int& n) { return parent->GetBottomEdge(&cuts, n, horizontal); });
+        Keep(m_topEdge, [&](int& n) { return parent->GetTopEdge(&cuts, n, horizontal); });
+        Keep(m_leftEdge, [&](int& n) { return parent->GetLeftEdge(&cuts, n, horizontal); });
+        Keep(m_rightEdge, [&](int& n) { return parent->GetRightEdge(&cuts, n, horizontal); });
         // The corners are shared exactly.
         if (!m_leftEdge.empty()) {
             if (!m_topEdge.empty())
