@@ -29,13 +29,7 @@ CSailCut::CSailCut(const CSailCut& other)
     // A copied cut keeps its Bezier form and depth function but starts with a plain
     // depth curve and custom curve, as stored layouts were made with.
     InitCurvesDefault();
-    m_bezierCurved = other.m_bezierCurved;
-    m_t1 = other.m_t1;
-    m_t2 = other.m_t2;
-    m_bezierMid = other.m_bezierMid;
-    m_bezierMidHandle = other.m_bezierMidHandle;
-    m_usesDepthFunction = other.m_usesDepthFunction;
-    m_depthFunction = other.m_depthFunction;
+    CopyBezierAndDepthFunction(other);
 }
 
 CSailCut& CSailCut::operator=(const CSailCut& other)
@@ -72,6 +66,11 @@ void CSailCut::CopyCurveData(const CSailCut& other)
     m_position = other.m_position;
     m_userCustomCurved = other.m_userCustomCurved;
     m_customCurve = other.m_customCurve;
+    CopyBezierAndDepthFunction(other);
+}
+
+void CSailCut::CopyBezierAndDepthFunction(const CSailCut& other)
+{
     m_bezierCurved = other.m_bezierCurved;
     m_t1 = other.m_t1;
     m_t2 = other.m_t2;

@@ -77,6 +77,9 @@ public:
     bool HasCurveForm() const { return m_userCurved || m_userCustomCurved || m_bezierCurved; }
 
 private:
+    // The part of the curve description that every copy takes.
+    void CopyBezierAndDepthFunction(const CSailCut& other);
+
     double m_top = 0.0;
     double m_bottom = 0.0;
     double m_left = 0.0;

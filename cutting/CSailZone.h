@@ -158,6 +158,9 @@ private:
     Point3i* CrossEdge(CSailCut& cut, int& n, bool bottomOfZone, CSailCut (*cuts)[2]);
     // The surface curve of a vertical sub-zone's side cut.
     Point3i* VerticalCutEdge(CSailCut& cut, int& n);
+    // Before a sub-zone's edge: n = 0, this zone's own edges laid; false without a
+    // sail to lay on.
+    bool ReadyToLaySubZoneEdge(int& n);
     // The zone whose contents answer the opening's vertical patch cut.
     CSailZone* CorvinOpeningTarget(CBasicSail* sail, bool first) const;
 

@@ -248,11 +248,16 @@ Point3i* CSailZone::VerticalCutEdge(CSailCut& cut, int& n)
     return ComputeSurfaceCurve(n, cut, start, end, kVerticalCutFactor, aft, 0.0);
 }
 
-Point3i* CSailZone::GetBottomEdge(CSailCut (*cuts)[2], int& n, bool horizontal)
+bool CSailZone::ReadyToLaySubZoneEdge(int& n)
 {
     n = 0;
     UpdateBoundary();
-    if (m_sail == nullptr)
+    return m_sail != nullptr;
+}
+
+Point3i* CSailZone::GetBottomEdge(CSailCut (*cuts)[2], int& n, bool horizontal)
+{
+    if (!ReadyToLaySubZoneEdge(n))
         return nullptr;
     CSailCut& bottom = (*cuts)[0];
     if (!horizontal)
@@ -264,9 +269,7 @@ Point3i* CSailZone::GetBottomEdge(CSailCut (*cuts)[2], int& n, bool horizontal)
 
 Point3i* CSailZone::GetTopEdge(CSailCut (*cuts)[2], int& n, bool horizontal)
 {
-    n = 0;
-    UpdateBoundary();
-    if (m_sail == nullptr)
+    if (!ReadyToLaySubZoneEdge(n))
         return nullptr;
     CSailCut& top = (*cuts)[1];
     if (!horizontal)
@@ -278,9 +281,7 @@ Point3i* CSailZone::GetTopEdge(CSailCut (*cuts)[2], int& n, bool horizontal)
 
 Point3i* CSailZone::GetLeftEdge(CSailCut (*cuts)[2], int& n, bool horizontal)
 {
-    n = 0;
-    UpdateBoundary();
-    if (m_sail == nullptr)
+    if (!ReadyToLaySubZoneEdge(n))
         return nullptr;
     CSailCut& bottom = (*cuts)[0];
     CSailCut& top = (*cuts)[1];
@@ -299,9 +300,7 @@ Point3i* CSailZone::GetLeftEdge(CSailCut (*cuts)[2], int& n, bool horizontal)
 
 Point3i* CSailZone::GetRightEdge(CSailCut (*cuts)[2], int& n, bool horizontal)
 {
-    n = 0;
-    UpdateBoundary();
-    if (m_sail == nullptr)
+    if (!ReadyToLaySubZoneEdge(n))
         return nullptr;
     CSailCut& bottom = (*cuts)[0];
     CSailCut& top = (*cuts)[1];

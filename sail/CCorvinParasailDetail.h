@@ -54,7 +54,8 @@ public:
     // the caller's, with their count): the top curve its upper depth above the upper
     // cut, the bottom curve its lower depth below the lower cut, each laid as that cut's
     // own curve; the luff-side and leech-side curves the vertical patch cuts at the
-    // vertical depth, null with n = 0 where the opening zone gives none.
+    // vertical depth, null with n = 0 where the opening zone gives none. n on entry is
+    // the point count asked of the surface (0 lets it choose).
     Point3i* GetTopCurvePoints3d(CBasicSail* sail, int& n);
     Point3i* GetBottomCurvePoints3d(CBasicSail* sail, int& n);
     Point3i* GetLuffCurvePoints3d(CBasicSail* sail, int& n);
