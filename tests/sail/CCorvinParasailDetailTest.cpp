@@ -360,33 +360,20 @@ TEST(CCorvinParasailDetailTest, SceneLinesAreTheAttachmentLinesWithTicksThenTheF
     EXPECT_EQ(bare.GetSegments().front().rgba[0], 1.0f);
 }
 
-TEST_F(GlTest, ParasailLinesAreDrawnInTheCurrentColour)
+TEST_F(GlTest, ParasailLinesInOpenGLAreTheSceneLinesInTheCurrentColour)
 {
     ReferenceOpening s;
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-200000.0, 1400000.0, 0.0, 1600000.0, -2000000.0, 2000000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // Model z up the screen, x across.
-    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-    glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
-    s.detail.DrawGL(s.sail.get());
-    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const platform::RgbaImage image = ReadPixels();
-    int green = 0, other = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = image.At(x, y);
-            if (p[1] > 200 && p[0] < 50 && p[2] < 50)
-                ++green;
-            else if (p[0] > 50 || p[1] > 50 || p[2] > 50)
-                ++other;
-        }
-    EXPECT_GT(green, 10);
-    EXPECT_EQ(other, 0);
+    s.detail.SetAttachmentSeamLists({{1, 1, 0}, {0, 1, 0}, {0, 0, 0}});
+    LineList3D lines;
+    s.detail.GetGeometry3D(s.sail.get(), lines);
+    ASSERT_GT(lines.GetNumSegments(), 0);
+    const auto drawn = DrawnLineSegments([&] {
+        glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+        s.detail.DrawGL(s.sail.get());
+    });
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn.begin()->first, (Rgb{0.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(drawn.begin()->second, lines.GetNumSegments());
 }
 
 } // namespace
