@@ -3,6 +3,18 @@
 
 #include "cutting/CSailPanel.h"
 
+CSailCuttingPattern::CSailCuttingPattern()
+{
+    m_rootZone.SetCut(1, 1.0, 1.0, 0.0, 0.0);
+    m_rootZone.SetRoot();
+}
+
+void CSailCuttingPattern::SetSail(CBasicSail* sail)
+{
+    m_sail = sail;
+    m_rootZone.SetSail(sail);
+}
+
 CSailCuttingPattern::~CSailCuttingPattern()
 {
     for (CSailZone* zone : m_zoneList)

@@ -13,13 +13,15 @@ class CSailPanel;
 
 class CSailCuttingPattern {
 public:
-    CSailCuttingPattern() = default;
+    // The root zone is the whole sail: bottom cut at 0, top cut at 1 along the edges.
+    CSailCuttingPattern();
     ~CSailCuttingPattern();
     CSailCuttingPattern(const CSailCuttingPattern&) = delete;
     CSailCuttingPattern& operator=(const CSailCuttingPattern&) = delete;
 
     CBasicSail* GetSail() const { return m_sail; }
-    void SetSail(CBasicSail* sail) { m_sail = sail; }
+    // The zone tree takes the sail too.
+    void SetSail(CBasicSail* sail);
 
     CSailZone& GetRootZone() { return m_rootZone; }
     // The pattern's zones (owned).

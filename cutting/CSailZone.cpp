@@ -1,5 +1,19 @@
-// The zone tree's rebuild marks.
+// The zone tree: its cuts, its sail and its rebuild marks.
 #include "cutting/CSailZone.h"
+
+#include "sail/CBasicSail.h"
+
+CSailZone::CSailZone() = default;
+
+CSailZone::CSailZone(CSailZone* parent) : m_parent(parent) {}
+
+CSailZone::CSailZone(CSailZone* parent, CSailCut& bottom, CSailCut& top) : m_parent(parent)
+{
+    m_bottomCut.SetTopLeft(bottom.GetTopLeft());
+    m_bottomCut.SetBottomRight(bottom.GetBottomRight());
+    m_topCut.SetTopLeft(top.GetTopLeft());
+    m_topCut.SetBottomRight(top.GetBottomRight());
+}
 
 CSailZone::~CSailZone()
 {
@@ -7,9 +21,56 @@ CSailZone::~CSailZone()
         delete zone;
 }
 
+void CSailZone::AddZone(CSailZone* zone)
+{
+    zone->m_parent = this;
+    if (zone->m_sail == nullptr && m_sail != nullptr)
+        zone->SetSail(m_sail);
+    m_zones.push_back(zone);
+}
+
+CSailZone* CSailZone::GetSubZone(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_zones.size()) ? m_zones[static_cast<size_t>(i)] : nullptr;
+}
+
+void CSailZone::GetTopCut(Point2d& topLeft, Point2d& bottomRight) const
+{
+    topLeft = m_topCut.GetTopLeft();
+    bottomRight = m_topCut.GetBottomRight();
+}
+
+void CSailZone::GetBottomCut(Point2d& topLeft, Point2d& bottomRight) const
+{
+    topLeft = m_bottomCut.GetTopLeft();
+    bottomRight = m_bottomCut.GetBottomRight();
+}
+
+void CSailZone::SetCut(int which, double top, double bottom, double left, double right)
+{
+    if (which != 0 && which != 1)
+        return;
+    CSailCut& cut = which == 0 ? m_bottomCut : m_topCut;
+    cut.SetTopLeft(Point2d(top, left));
+    cut.SetBottomRight(Point2d(bottom, right));
+    m_boundaryDirty = true;
+    for (CSailZone* zone : m_zones)
+        zone->m_boundaryDirty = true;
+}
+
+void CSailZone::SetSail(CBasicSail* sail)
+{
+    m_sail = sail;
+    m_contents.SetSail(sail);
+    for (CSailZone* zone : m_zones)
+        zone->SetSail(sail);
+    m_boundaryDirty = true;
+}
+
 void CSailZone::SetDirty()
 {
     m_dirty = true;
+    m_boundaryDirty = true;
     for (CSailZone* zone : m_zones)
         zone->SetDirty();
 }
@@ -76,19 +137,4 @@ void CSailZone::DrawDetailPointSeamIntersects(Point3i* points, int n, std::vecto
     m_details.push_back(std::move(d));
 }
 
-void CSailZone::GetCorvinZoneCutPosition(int index, Point2d& upper, Point2d& lower) const
-{
-    if (index <= 0 || index >= static_cast<int>(m_zones.size()))
-        return;
-    upper = m_zones[static_cast<size_t>(index)]->m_topCut;
-    lower = m_zones[static_cast<size_t>(index)]->m_bottomCut;
-}
 
-int CSailZone::GetCorvinOpeningBotSeamCount(int index) const
-{
-    const int below = index - 1;
-    if (below < 0 || below >= static_cast<int>(m_zones.size()))
-        return 0;
-    const CSailZone* zone = m_zones[static_cast<size_t>(below)];
-    return zone->m_zones.empty() ? 0 : zone->m_zones.front()->m_numSeams;
-}

@@ -3,21 +3,30 @@
 // geometry, are rebuilt when marked; a change of the sail's shape marks them.
 #pragma once
 
+#include "cutting/CSailCut.h"
+#include "cutting/CSailZoneContents.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
 
 #include <string>
 #include <vector>
 
+class CBasicSail;
+
 class CSailZone {
 public:
-    CSailZone() = default;
+    // Default cuts, no parent.
+    CSailZone();
+    explicit CSailZone(CSailZone* parent);
+    // Takes only the four end coordinates of each cut, not their curves.
+    CSailZone(CSailZone* parent, CSailCut& bottom, CSailCut& top);
     ~CSailZone();
     CSailZone(const CSailZone&) = delete;
     CSailZone& operator=(const CSailZone&) = delete;
 
-    // Takes the sub-zone over.
-    void AddZone(CSailZone* zone) { m_zones.push_back(zone); }
+    // Takes the sub-zone over as its parent; a sub-zone without a sail takes this
+    // zone's.
+    void AddZone(CSailZone* zone);
     const std::vector<CSailZone*>& GetZones() const { return m_zones; }
 
     // Marks this zone and every zone below it for rebuilding.
@@ -58,30 +67,114 @@ public:
     void DrawDetailPointSeamIntersects(Point3i* points, int n, std::vector<int> flags);
     const std::vector<Detail>& GetDetails() const { return m_details; }
 
+    // ---- The tree, the boundary cuts and the sail. A zone's cuts are fractions of
+    // ---- its parent: left and right (luff side, leech position) for a horizontal
+    // ---- zone, top and bottom (along the parent's top and bottom edges) for a
+    // ---- vertical one.
+    CSailZone* GetParent() const { return m_parent; }
+    bool IsRoot() const { return m_root; }
+    void SetRoot() { m_root = true; }
+    bool GetParentIsRoot() const { return m_parent != nullptr && m_parent->m_root; }
+    // Null outside the list.
+    CSailZone* GetSubZone(int i) const;
+    int GetZoneCount() const { return static_cast<int>(m_zones.size()); }
+    CSailCut& GetBottomCut() { return m_bottomCut; }
+    CSailCut& GetTopCut() { return m_topCut; }
+    void GetTopCut(Point2d& topLeft, Point2d& bottomRight) const;
+    void GetBottomCut(Point2d& topLeft, Point2d& bottomRight) const;
+    // which 0 the bottom cut, 1 the top cut, else nothing; the zone and its direct
+    // sub-zones must find their edges again.
+    void SetCut(int which, double top, double bottom, double left, double right);
+    bool GetIsHorizontalZone() const { return m_topCut.GetLeft() != 0.0 || m_topCut.GetRight() != 0.0; }
+    // The sail of the whole tree below; the edges are found again.
+    void SetSail(CBasicSail* sail);
+    CBasicSail* GetSail() const { return m_sail; }
+    CSailZoneContents& GetZoneData() { return m_contents; }
+    // Sets the contents' foot, head, luff and leech flags from the cuts.
+    void SetZoneBorders() { m_contents.SetPanelBorders(this); }
+    bool IsFoot() const { return m_contents.IsFoot(); }
+    bool IsHead() const { return m_contents.IsHead(); }
+    bool IsLuff() const { return m_contents.IsLuff(); }
+    bool IsLeech() const { return m_contents.IsLeech(); }
+
+    // ---- The four edges on the sail surface (model units): the root's are the
+    // ---- sail's foot, head, luff and leech; a sub-zone's are laid by its parent from
+    // ---- its cuts. Left and right run bottom to top, bottom and top left to right.
+    // The zone's own arrays (null with n = 0 when missing), rebuilt first when marked.
+    Point3i* GetBottomEdge(int& n);
+    Point3i* GetTopEdge(int& n);
+    Point3i* GetLeftEdge(int& n);
+    Point3i* GetRightEdge(int& n);
+    double GetLeftLength() const { return m_leftLength; }
+    double GetRightLength() const { return m_rightLength; }
+    double GetTopLength() const { return m_topLength; }
+    double GetBottomLength() const { return m_bottomLength; }
+    void UpdateBoundary();
+    // A sub-zone's edge from its cuts {bottom, top}, laid by this zone as its parent
+    // (new[], the caller's; null with n = 0 when there is none).
+    Point3i* GetBottomEdge(CSailCut (*cuts)[2], int& n, bool horizontal);
+    Point3i* GetTopEdge(CSailCut (*cuts)[2], int& n, bool horizontal);
+    Point3i* GetLeftEdge(CSailCut (*cuts)[2], int& n, bool horizontal);
+    Point3i* GetRightEdge(CSailCut (*cuts)[2], int& n, bool horizontal);
+    // The cut's curve on the surface of that angle, from start to end (new[], the
+    // caller's; null with n = 0 without a sail or a curve). The factor spaces the
+    // geodesic's points.
+    Point3i* ComputeSurfaceCurve(int& n, CSailCut& cut, Point3i start, Point3i end, double factor, bool aft,
+                                 double angle);
+    // The angle of the surface the zone's cross cuts are laid on (an asymmetric's).
+    double GetZoneCrossCutSurfaceAngle();
+
     // ---- The parasail opening's questions to the root zone. Top-level zones are
     // ---- numbered from 0 up the sail.
-    // The (luff, leech) fractions of the zone's top and bottom boundary cuts.
-    void SetCutPositions(Point2d top, Point2d bottom)
-    {
-        m_topCut = top;
-        m_bottomCut = bottom;
-    }
-    // The seams the zone's own layout holds.
-    void SetNumSeams(int n) { m_numSeams = n; }
-    int GetNumSeams() const { return m_numSeams; }
-    // The cut fractions of top-level zone index; an index of 0 or less, or past the
-    // last zone, leaves both untouched.
+    // The top and bottom cuts of top-level zone index; an index of 0 or less, or past
+    // the last zone, leaves both untouched.
+    void GetCorvinZoneCuts(int index, CSailCut& upper, CSailCut& lower) const;
+    // Their (luff, leech) fractions, on the same terms.
     void GetCorvinZoneCutPosition(int index, Point2d& upper, Point2d& lower) const;
-    // The seam count of the first sub-zone of the top-level zone below index; 0 when
-    // there is no such zone or sub-zone.
+    // The seam count of the first sub-zone of the top-level zone below index; 0 unless
+    // 0 < index and index + 1 < the number of zones, or when that zone has no
+    // sub-zone.
     int GetCorvinOpeningBotSeamCount(int index) const;
+    // The vertical patch cut beside the sail's opening at that offset from its first
+    // seam, on the luff side (first) or the leech side; null, false, when the sail's
+    // parasail detail is off or its opening is not a zone.
+    Point3i* GetCorvinVerticalPatchCut(CBasicSail* sail, double offset, int& n, bool first);
+    bool GetCorvinVerticalPatchCutEndPoints(CBasicSail* sail, double offset, int, bool first, Point3i& a,
+                                            Point3i& b);
+    // Where the line crosses the flagged seams of the zone below the opening; empty
+    // when the sail's parasail detail is off or the opening is the lowest zone.
+    std::vector<Point3i> GetCorvinLineAttachSeamPoints(CBasicSail* sail, Point3i* points, int n,
+                                                       std::vector<int> flags);
 
 private:
+    // The geodesic factor of cross cuts: 1.0 on spinnakers, else 1.4.
+    double GeodesicFactor() const;
+    // The leech end of a cross cut of the whole sail at leech position r.
+    Point3i LeechCurvePointAt(double r);
+    Point3i LeechSurfacePointAt(double r);
+    double GetZoneCrossCutSurfaceAngle(CSailCut (*cuts)[2], bool bottom);
+    // The surface curve of a cut across a horizontal sub-zone, from the luff side to
+    // the leech side.
+    Point3i* CrossEdge(CSailCut& cut, int& n, bool bottomOfZone, CSailCut (*cuts)[2]);
+    // The surface curve of a vertical sub-zone's side cut.
+    Point3i* VerticalCutEdge(CSailCut& cut, int& n);
+    // Before a sub-zone's edge: n = 0, this zone's own edges laid; false without a
+    // sail to lay on.
+    bool ReadyToLaySubZoneEdge(int& n);
+    // The zone whose contents answer the opening's vertical patch cut.
+    CSailZone* CorvinOpeningTarget(CBasicSail* sail, bool first) const;
+
     std::vector<Detail> m_details;
-    Point2d m_topCut;
-    Point2d m_bottomCut;
-    int m_numSeams = 0;
+    CSailCut m_bottomCut;
+    CSailCut m_topCut;
+    bool m_root = false;
+    CBasicSail* m_sail = nullptr;
+    CSailZone* m_parent = nullptr;
     std::vector<CSailZone*> m_zones;
+    CSailZoneContents m_contents;
+    std::vector<Point3i> m_topEdge, m_bottomEdge, m_leftEdge, m_rightEdge;
+    double m_leftLength = 0.0, m_rightLength = 0.0, m_topLength = 0.0, m_bottomLength = 0.0;
+    bool m_boundaryDirty = true;
     bool m_dirty = true;
     bool m_3DGeomDirty = true;
 };

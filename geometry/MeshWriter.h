@@ -12,6 +12,8 @@
 #include "geometry/Point3i.h"
 #include "platform/CString.h"
 
+#include <vector>
+
 class Model3D;
 
 class MeshWriter {
@@ -46,6 +48,8 @@ public:
     // A named polyline; the caller keeps the array.
     virtual void WritePolyLine(CString /*name*/, Point3i* /*points*/, int /*count*/) {}
     virtual void WriteLine(Point3d /*a*/, Point3d /*b*/) {}
+    // The points as point entities of the current block; nothing in the base.
+    virtual void WritePoints(std::vector<Point3i> /*points*/) {}
     virtual void WriteLine(CString /*name*/, Point3d /*a*/, Point3d /*b*/) {}
     // The faces, rods and models pushed in between form one polyface mesh.
     virtual void StartPolyFaceMesh() {}

@@ -3,13 +3,23 @@
 // below it. Its curves on the sail and its output come with the sail's details.
 #pragma once
 
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
+#include "geometry/ViewAxisType.h"
 #include "platform/Object.h"
 
+#include <list>
 #include <vector>
 
 class CBasicSail;
+class CDC;
 class CSailCuttingPattern;
+class LineList3D;
+class MeshWriter;
+class selectPoint;
+namespace Gdiplus {
+class Graphics;
+}
 
 class CCorvinParasailDetail : public CObject {
     DECLARE_SERIAL(CCorvinParasailDetail)
@@ -39,6 +49,31 @@ public:
     // Marks the flagged seam crossings of every attachment line in the panels;
     // nothing with no marks.
     void DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail);
+
+    // The edges of the reinforcement plies round the opening, on the surface (new[],
+    // the caller's, with their count): the top curve its upper depth above the upper
+    // cut, the bottom curve its lower depth below the lower cut, each laid as that cut's
+    // own curve; the luff-side and leech-side curves the vertical patch cuts at the
+    // vertical depth, null with n = 0 where the opening zone gives none. n on entry is
+    // the point count asked of the surface (0 lets it choose).
+    Point3i* GetTopCurvePoints3d(CBasicSail* sail, int& n);
+    Point3i* GetBottomCurvePoints3d(CBasicSail* sail, int& n);
+    Point3i* GetLuffCurvePoints3d(CBasicSail* sail, int& n);
+    Point3i* GetLeechCurvePoints3d(CBasicSail* sail, int& n);
+
+    // The design scene's lines: each attachment line in black with a 10 cm vertical
+    // tick at each flagged seam crossing, then the four edge curves in the list's
+    // current colour.
+    void GetGeometry3D(CBasicSail* sail, LineList3D& lines);
+    // The same lines in the current OpenGL colour.
+    void DrawGL(CBasicSail* sail);
+    // Only the attachment lines' flagged seam crossings, as points.
+    void DrawMesh(MeshWriter& writer, CBasicSail* sail);
+    // The opening has no 2D view and no handles: both draw nothing.
+    void Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail,
+              std::list<selectPoint*>& handles);
+    void Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail,
+              std::list<selectPoint*>* handles, bool flag);
 
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool on) { m_enabled = on; }
@@ -103,6 +138,17 @@ private:
     double GetVerticalCurveAbsRelLength(CBasicSail* sail);
     // Across the sail between the ends of the opening's upper or lower cut.
     double CutReferenceLength(CBasicSail* sail, bool upper);
+    // The opening's upper or lower cut moved up or down by its depth and laid on the
+    // surface.
+    Point3i* GetCutCurvePoints3d(CBasicSail* sail, bool upper, int& n);
+    // The attachment lines, each with its flagged seam crossings.
+    struct AttachmentLine {
+        std::vector<Point3i> points;
+        std::vector<Point3i> crossings;
+    };
+    std::vector<AttachmentLine> GetAttachmentLines(CBasicSail* sail);
+    // The top, bottom, luff-side and leech-side curves, empty where there is none.
+    std::vector<std::vector<Point3i>> GetEdgeCurves(CBasicSail* sail);
 
     bool m_enabled = false;
     int m_openingZone = 2;

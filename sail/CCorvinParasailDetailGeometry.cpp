@@ -13,6 +13,7 @@
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -24,8 +25,17 @@ double Converted(double value, bool stored, bool asked, Reference reference)
     if (asked == stored)
         return value;
     const double length = reference();
+    // Without a reference length a value has no relative form; 0 stands for it rather
+    // than an infinity that would spread into every curve built from it.
+    if (!asked && length == 0.0)
+        return 0.0;
     return asked ? value / 100.0 * length : value / length * 100.0;
 }
+
+// The spacing factor of the geodesic under the top and bottom curves: even spacing on
+// spinnakers.
+constexpr double kCutFactor = 1.4;
+constexpr double kSpinnakerCutFactor = 1.0;
 
 } // namespace
 
@@ -49,11 +59,16 @@ double CCorvinParasailDetail::GetBotCurveAbsRelLength(CBasicSail* sail)
     return CutReferenceLength(sail, false);
 }
 
-double CCorvinParasailDetail::GetVerticalCurveAbsRelLength(CBasicSail*)
+double CCorvinParasailDetail::GetVerticalCurveAbsRelLength(CBasicSail* sail)
 {
-    // The vertical patch cuts beside the opening come with the zones' seam layouts;
-    // a zone that gives none gives a reference length of 0.
-    return 0.0;
+    Point3i a, b;
+    if (!sail->GetCuttingPattern()->GetRootZone().GetCorvinVerticalPatchCutEndPoints(sail, 0.0, m_numLeechPanels, true,
+                                                                                      a, b))
+        return 0.0;
+    const double dx = static_cast<double>(a.x - b.x);
+    const double dy = static_cast<double>(a.y - b.y);
+    const double dz = static_cast<double>(a.z - b.z);
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 double CCorvinParasailDetail::GetUpperDepth(bool absolute, CBasicSail* sail)
@@ -140,4 +155,62 @@ void CCorvinParasailDetail::DrawToPanels(CSailCuttingPattern* pattern, CBasicSai
         std::unique_ptr<Point3i[]> line(GetAttachmentLine(sail, i, n));
         pattern->GetRootZone().DrawDetailPointSeamIntersects(line.get(), n, m_attachmentSeamLists[static_cast<size_t>(i)]);
     }
+}
+
+Point3i* CCorvinParasailDetail::GetCutCurvePoints3d(CBasicSail* sail, bool upper, int& n)
+{
+    CSailZone& root = sail->GetCuttingPattern()->GetRootZone();
+    CSailCut top, bottom;
+    root.GetCorvinZoneCuts(m_openingZone, top, bottom);
+    // Assigned, so that the cut keeps its own curve form.
+    CSailCut cut;
+    cut = upper ? top : bottom;
+    const double depth = upper ? GetUpperDepth(true, sail) : -GetLowerDepth(true, sail);
+    cut.SetLeft(cut.GetLeft() + depth / sail->GetLuffLength());
+    cut.SetRight(cut.GetRight() + depth / sail->GetLeechLength());
+    const Point3i luff = sail->GetLuffSurface(cut.GetLeft(), cut.GetRight());
+    const Point3i leech = sail->GetLeechAtZ(sail->GetSimpleLeechZAtPos(cut.GetRight()), true);
+    const bool spinnaker = sail->GetSailType() == CBasicSail::Spinnaker || sail->GetSailType() == CBasicSail::Asym;
+    const double factor = spinnaker ? kSpinnakerCutFactor : kCutFactor;
+    return root.ComputeSurfaceCurve(n, cut, luff, leech, factor, false, 0.0);
+}
+
+Point3i* CCorvinParasailDetail::GetTopCurvePoints3d(CBasicSail* sail, int& n)
+{
+    return GetCutCurvePoints3d(sail, true, n);
+}
+
+Point3i* CCorvinParasailDetail::GetBottomCurvePoints3d(CBasicSail* sail, int& n)
+{
+    return GetCutCurvePoints3d(sail, false, n);
+}
+
+Point3i* CCorvinParasailDetail::GetLuffCurvePoints3d(CBasicSail* sail, int& n)
+{
+    return sail->GetCuttingPattern()->GetRootZone().GetCorvinVerticalPatchCut(sail, GetVerticalDepth(true, sail), n,
+                                                                              true);
+}
+
+Point3i* CCorvinParasailDetail::GetLeechCurvePoints3d(CBasicSail* sail, int& n)
+{
+    return sail->GetCuttingPattern()->GetRootZone().GetCorvinVerticalPatchCut(sail, GetVerticalDepth(true, sail), n,
+                                                                              false);
+}
+
+std::vector<CCorvinParasailDetail::AttachmentLine> CCorvinParasailDetail::GetAttachmentLines(CBasicSail* sail)
+{
+    std::vector<AttachmentLine> lines;
+    const int count = GetAttachmentLineCount();
+    for (int i = 0; i < count; ++i) {
+        int n = 0;
+        std::unique_ptr<Point3i[]> line(GetAttachmentLine(sail, i, n));
+        AttachmentLine out;
+        if (line && n > 0) {
+            out.points.assign(line.get(), line.get() + n);
+            out.crossings = sail->GetCuttingPattern()->GetRootZone().GetCorvinLineAttachSeamPoints(
+                sail, line.get(), n, m_attachmentSeamLists[static_cast<size_t>(i)]);
+        }
+        lines.push_back(std::move(out));
+    }
+    return lines;
 }

@@ -1,0 +1,180 @@
+// A leaf zone's seams, its place on the sail, the boundary it works on, and what it
+// answers the parasail opening beside it.
+#include "cutting/CSailZoneContents.h"
+
+#include "cutting/CSailZone.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/SailSurface.h"
+#include "sail/CBasicSail.h"
+
+#include <cmath>
+
+namespace {
+
+// The surface keys of a spinnaker's luff and leech halves.
+constexpr double kQuarterPi = modelunits::kPi / 4;
+
+} // namespace
+
+CSailRadialCut* CSailZoneContents::GetCut(int i)
+{
+    return i >= 0 && i < static_cast<int>(m_cuts.size()) ? &m_cuts[static_cast<size_t>(i)] : nullptr;
+}
+
+void CSailZoneContents::SetPanelBorders(CSailZone* zone)
+{
+    if (zone == nullptr)
+        return;
+    m_onFoot = m_onHead = m_onLuff = m_onLeech = m_biSplit = false;
+    if (zone->IsRoot()) {
+        m_onFoot = m_onHead = m_onLuff = m_onLeech = true;
+        return;
+    }
+    CSailZone* parent = zone->GetParent();
+    if (parent == nullptr)
+        return;
+    Point2d bTL, bBR, tTL, tBR;
+    zone->GetBottomCut(bTL, bBR);
+    zone->GetTopCut(tTL, tBR);
+    if (parent->IsRoot()) {
+        m_onFoot = bTL.y == 0.0 && bBR.y == 0.0;
+        m_onHead = (tTL.y == 0.0 && tBR.y == 0.0) || (tTL.y == 1.0 && tBR.y == 1.0);
+        m_onLuff = (bTL.x == 0.0 && bBR.x == 0.0) || tTL.y != 0.0;
+        m_onLeech = (tTL.x == 1.0 && tBR.x == 1.0) || tBR.y != 0.0;
+        m_biSplit = m_onLuff != m_onLeech;
+        return;
+    }
+    m_biSplit = true;
+    CSailZoneContents& up = parent->GetZoneData();
+    up.SetPanelBorders(parent);
+    m_onFoot = up.m_onFoot;
+    m_onHead = up.m_onHead;
+    if (bTL.x == 0.0 && bBR.x == 0.0)
+        m_onLuff = up.m_onLuff;
+    if (tTL.x == 1.0 && tBR.x == 1.0)
+        m_onLeech = up.m_onLeech;
+    // A band across its parent: the parent's sides, and its foot or head only where the
+    // band reaches them.
+    if ((bTL.y != 0.0 && bBR.y != 0.0) || (tTL.y != 0.0 && tBR.y != 0.0)) {
+        m_onFoot = bTL.y == 0.0 && bBR.y == 0.0 && up.m_onFoot;
+        m_onHead = tTL.y == 1.0 && tBR.y == 1.0 && up.m_onHead;
+        m_onLuff = up.m_onLuff;
+        m_onLeech = up.m_onLeech;
+        if (m_onLuff && m_onLeech)
+            m_biSplit = false;
+    }
+}
+
+bool CSailZoneContents::get_boundary(CSailZone* zone)
+{
+    const auto take = [](std::vector<Point3i>& into, Point3i* pts, int n) {
+        if (pts != nullptr && n > 0)
+            into.assign(pts, pts + n);
+        else
+            into.clear();
+    };
+    int n = 0;
+    Point3i* pts = zone->GetBottomEdge(n);
+    take(m_bottom, pts, n);
+    pts = zone->GetTopEdge(n);
+    take(m_top, pts, n);
+    if (m_bottom.empty() || m_top.empty())
+        return false;
+    pts = zone->GetLeftEdge(n);
+    take(m_luffSide, pts, n);
+    pts = zone->GetRightEdge(n);
+    take(m_leechSide, pts, n);
+    const auto length = [](std::vector<Point3i>& e) {
+        return e.empty() ? 0.0 : GeomUtil::SumLength(e.data(), static_cast<int>(e.size()));
+    };
+    m_bottomLength = length(m_bottom);
+    m_topLength = length(m_top);
+    m_luffLength = length(m_luffSide);
+    m_leechLength = length(m_leechSide);
+    return true;
+}
+
+double CSailZoneContents::GetSurfaceAlphaForCrossCut(CSailZone* zone, Point3i a, Point3i b)
+{
+    if (m_sail == nullptr)
+        return 0.0;
+    if (m_sail->GetSailType() == CBasicSail::Asym) {
+        const auto slope = [](const Point3i& from, const Point3i& to) {
+            return to.x - from.x > 0 ? std::atan(static_cast<double>(to.y - from.y) / (to.x - from.x)) : 0.0;
+        };
+        const double chord = slope(a, b);
+        SailSurface& surface = m_sail->GetSurface(chord);
+        Point3i p = a * 0.9 + b * 0.1;
+        surface.GetOffset(p);
+        const double start = slope(a, p);
+        // The weight of a as the kernel forms 1 - 0.9.
+        Point3i q = b * 0.9 + a * 0.09999999999999998;
+        surface.GetOffset(q);
+        const double end = slope(q, b);
+        return std::fabs(start) > 0.0 && std::fabs(end) > 0.0 ? 0.5 * end + 0.5 * start : chord;
+    }
+    if (m_sail->GetSailType() == CBasicSail::Spinnaker) {
+        if (zone == nullptr || zone->GetParent() == nullptr || zone->GetParent()->GetParent() == nullptr)
+            return 0.0;
+        if (m_onLuff && !m_onLeech)
+            return kQuarterPi;
+        if (m_onLeech && !m_onLuff)
+            return -kQuarterPi;
+    }
+    return 0.0;
+}
+
+bool CSailZoneContents::GetCorvinVerticalPatchCutEndPoints(CBasicSail*, double offset, int seam, bool mirror,
+                                                           Point3i& top, Point3i& bottom)
+{
+    if (seam < 1 || seam >= GetNumCuts())
+        return false;
+    // Without both boundaries there is nothing to measure along.
+    if (m_top.empty() || m_bottom.empty())
+        return false;
+    const CSailRadialCut& cut = m_cuts[static_cast<size_t>(seam - 1)];
+    double shift = offset;
+    if (m_onLuff && m_onLeech)
+        shift = mirror ? -offset : offset;
+    else if (m_onLuff)
+        shift = -offset;
+    top = GeomUtil::PointOnPolyLine(m_top.data(), static_cast<int>(m_top.size()),
+                                    cut.GetTop() / 100.0 * m_topLength + shift);
+    bottom = GeomUtil::PointOnPolyLine(m_bottom.data(), static_cast<int>(m_bottom.size()),
+                                       cut.CSailCut::GetBottom() / 100.0 * m_bottomLength + shift);
+    return true;
+}
+
+Point3i* CSailZoneContents::GetCorvinVerticalPatchCut(CBasicSail* sail, double offset, int seam, int& n, bool mirror)
+{
+    Point3i top, bottom;
+    if (sail == nullptr || !GetCorvinVerticalPatchCutEndPoints(sail, offset, seam, mirror, top, bottom)) {
+        n = 0;
+        return nullptr;
+    }
+    return sail->GetSurface(0.0).ComputeGeodesic(top, bottom, n, 1.0);
+}
+
+std::vector<Point3i> CSailZoneContents::GetCorvinLineAttachSeamPoints(CBasicSail*, CSailZone* zone, Point3i* line,
+                                                                      int n, std::vector<int> seams)
+{
+    std::vector<Point3i> hits;
+    // Without a single flag there is no seam to mark and no edge to close the line on.
+    if (seams.empty() || line == nullptr || n < 2)
+        return hits;
+    const auto cross = [&](size_t i) {
+        polyLine3i& outline = m_outlines[i];
+        const std::vector<Point3i> at = GeomUtil::PolylinePolylineIntersect(
+            outline.points.data(), static_cast<int>(outline.points.size()), line, n);
+        hits.insert(hits.end(), at.begin(), at.end());
+    };
+    const size_t m = seams.size() - 1;
+    for (size_t i = 0; i < m; ++i)
+        if (seams[i] > 0 && i < m_outlines.size())
+            cross(i);
+    // After the seams come the boundary outlines, the leech first when the zone has one.
+    if (m + 1 < m_outlines.size())
+        cross(zone != nullptr && zone->IsLeech() ? m + 1 : m);
+    return hits;
+}
