@@ -16,11 +16,11 @@ public:
     void Serialize(CArchive& ar) override;
 
     bool GetEnabledBand() const { return m_bandEnabled; }
-    void SetEnabledBand(bool on) { m_bandEnabled = on; }
+    void SetEnabledBand(bool on) { m_bandEnabled = on; SetDirty(); }
     int GetBandWidth() const { return m_bandWidth; }
-    void SetBandWidth(int w) { m_bandWidth = w; }
+    void SetBandWidth(int w) { m_bandWidth = w; SetDirty(); }
     int GetSeamWidthInner() const { return m_innerSeamWidth; }
-    void SetSeamWidthInner(int w) { m_innerSeamWidth = w; }
+    void SetSeamWidthInner(int w) { m_innerSeamWidth = w; SetDirty(); }
     int GetExcessInner() const { return m_excessInner; }
     void SetExcessInner(int v) { m_excessInner = v; }
     int GetExcessLeech() const { return m_excessLeech; }
@@ -28,11 +28,23 @@ public:
     DetailPatchShape& GetPatchInner() { return m_inner; }
     DetailPatchShape& GetPatchLeech() { return m_leech; }
     int GetMaterialPocket() const { return m_materialPocket; }
-    void SetMaterialPocket(int m) { m_materialPocket = m; }
+    void SetMaterialPocket(int m) { m_materialPocket = m; SetDirty(); }
     int GetMaterialInnerEnd() const { return m_materialInnerEnd; }
-    void SetMaterialInnerEnd(int m) { m_materialInnerEnd = m; }
+    void SetMaterialInnerEnd(int m) { m_materialInnerEnd = m; SetDirty(); }
     int GetMaterialLeechEnd() const { return m_materialLeechEnd; }
-    void SetMaterialLeechEnd(int m) { m_materialLeechEnd = m; }
+    void SetMaterialLeechEnd(int m) { m_materialLeechEnd = m; SetDirty(); }
+
+    // Both end patches and both band panels follow the sail: after every build of the
+    // sail, and after any change of the pocket, they are rebuilt on their next use.
+    void SetDirty()
+    {
+        m_inner.SetDirty();
+        m_leech.SetDirty();
+        m_bandPanelStale = true;
+        m_drawingBandPanelStale = true;
+    }
+    bool IsBandPanelStale() const { return m_bandPanelStale; }
+    bool IsDrawingBandPanelStale() const { return m_drawingBandPanelStale; }
 
 private:
     bool m_bandEnabled = false;
@@ -45,4 +57,6 @@ private:
     int m_materialPocket = 0;
     int m_materialInnerEnd = 0;
     int m_materialLeechEnd = 0;
+    bool m_bandPanelStale = true;
+    bool m_drawingBandPanelStale = true;
 };

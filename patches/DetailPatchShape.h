@@ -28,6 +28,8 @@ public:
     void SetPatchShape(int v) { m_shape = v; m_dirty = true; }
     int GetLocation() const { return m_location; }
     bool IsDirty() const { return m_dirty; }
+    // The outline is rebuilt from the sail and the batten on its next use.
+    void SetDirty() { m_dirty = true; }
 
 private:
     bool m_enabled = false;

@@ -17,6 +17,8 @@
 #include "geometry/SpinLeech.h"
 #include "geometry/SpinLuff.h"
 #include "geometry/StraightLeech.h"
+#include "patches/BattenPatchPanel.h"
+#include "patches/CSailPatch.h"
 #include "platform/Locks.h"
 #include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
@@ -99,7 +101,10 @@ void CBasicSail::rebuild_surface()
     }
     BuildTurnedSurfaces(true);
     MarkPatternDirty();
+    for (CSailPatch* patch : m_patches)
+        patch->SetOutlineDirty();
     for (CSailBatten* batten : m_battens) {
+        batten->ExtraPatches().SetDirty();
         if (IsSpinnakerType(m_sailType))
             batten->SetIsIntermediateBatten(true);
         if (batten->GetIsIntermediateBatten()) {
