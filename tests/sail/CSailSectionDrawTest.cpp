@@ -276,6 +276,40 @@ TEST_F(SectionDraw, OnlyGdiPlusTakesTheTwistWithItsSign)
     EXPECT_EQ(offAxis, 1);
 }
 
+// The handled drawing's two depth lines stand square to the chord at its quarters on
+// a device context, and about the draft on GDI+.
+TEST_F(SectionDraw, DepthLinesStandAtTheQuartersOrAboutTheDraft)
+{
+    CSailSection& s = Mid();
+    s.SetTwist(0.0);
+    s.SetDraft(40.0);
+    const double C = 1000;
+    struct Case {
+        bool gdiplus;
+        double f1;
+        double f2;
+    };
+    for (const Case& c : {Case{false, 0.25, 0.75}, Case{true, 0.2, 0.7}}) {
+        SCOPED_TRACE(c.gdiplus);
+        canvas.Reset();
+        if (c.gdiplus) {
+            Gdiplus::Graphics g(&canvas);
+            s.DrawSelected(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), false, false);
+        } else {
+            CDC dc(&canvas);
+            s.DrawSelected(&dc, kWidth, 600, RGB(0, 0, 0), false, false);
+        }
+        const auto lines = canvas.OfKind(Kind::Polyline);
+        ASSERT_GE(lines.size(), 2u);
+        const double luffX = 10;
+        EXPECT_NEAR(lines[0].points[0].x - luffX, c.f1 * C, 3);
+        EXPECT_NEAR(lines[1].points[0].x - luffX, c.f2 * C, 3);
+        // From the chord to the curve, square to the chord.
+        EXPECT_NEAR(lines[0].points[1].x, lines[0].points[0].x, 2);
+        EXPECT_GT(std::fabs(lines[0].points[1].y - lines[0].points[0].y), 20);
+    }
+}
+
 // The picked handle's box and its tangent line turn red.
 TEST_F(SectionDraw, PickedHandleIsDrawnRed)
 {
