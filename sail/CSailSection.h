@@ -347,6 +347,7 @@ protected:
     struct PlanView;
     PlanView TransformPlan(bool gdiplus, bool aligned, int width);
     void remove_twist(Point3i* first, Point3i* last, int n, double angle);
+    bool ElevationHalves(ViewAxisType_t axis, std::vector<Point3i> (&halves)[2], Point2i& origin, double& scale);
     // The plan drawings over either device (its adapter draws, the section keeps the
     // boxes); defined and used in CSailSectionDraw.cpp only.
     template <class Device>

@@ -537,22 +537,34 @@ bool ElevationFrame(CBasicSail* owner, int view, Point2i& origin, double& scale)
 
 } // namespace
 
+// The elevation view's frame and the halves' samples, rebuilt first; false for a view
+// that draws nothing.
+bool CSailSection::ElevationHalves(ViewAxisType_t axis, std::vector<Point3i> (&halves)[2], Point2i& origin,
+                                   double& scale)
+{
+    if (!ElevationFrame(m_sail, static_cast<int>(axis), origin, scale))
+        return false;
+    RebuildIfDirty();
+    for (int h = 0; h < 2; ++h)
+        halves[h] = m_curves[h].Sample(0.0, 1.0, kElevationStep);
+    return true;
+}
+
 void CSailSection::Draw(CDC* dc, ViewAxisType_t axis, int /*unused1*/, int /*unused2*/)
 {
-    const int view = static_cast<int>(axis);
+    std::vector<Point3i> halves[2];
     Point2i origin;
     double scale = 0.0;
-    if (!ElevationFrame(m_sail, view, origin, scale))
+    if (!ElevationHalves(axis, halves, origin, scale))
         return;
-    RebuildIfDirty();
     const GlobalSettings* settings = GetGlobalSettings();
     const COLORREF data = settings != nullptr ? settings->GetDataColour().GetRGB() : RGB(0, 0, 0);
     CPen pen(PS_SOLID, 1, m_selected ? kSelectedElevationColour : data);
     CPen* old = dc->SelectObject(&pen);
-    for (BezierCurve& half : m_curves) {
+    for (const std::vector<Point3i>& half : halves) {
         std::vector<POINT> pts;
-        for (const Point3i& p : half.Sample(0.0, 1.0, kElevationStep)) {
-            const Point2i q = Elevation(view == kAlongBoatView ? p.y : p.x, p.z, origin, scale);
+        for (const Point3i& p : half) {
+            const Point2i q = Elevation(static_cast<int>(axis) == kAlongBoatView ? p.y : p.x, p.z, origin, scale);
             pts.push_back(POINT{q.x, q.y});
         }
         dc->Polyline(pts.data(), static_cast<int>(pts.size()));
@@ -562,12 +574,11 @@ void CSailSection::Draw(CDC* dc, ViewAxisType_t axis, int /*unused1*/, int /*unu
 
 void CSailSection::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, int /*unused1*/, int /*unused2*/, bool mirror)
 {
-    const int view = static_cast<int>(axis);
+    std::vector<Point3i> halves[2];
     Point2i origin;
     double scale = 0.0;
-    if (!ElevationFrame(m_sail, view, origin, scale))
+    if (!ElevationHalves(axis, halves, origin, scale))
         return;
-    RebuildIfDirty();
     const GlobalSettings* settings = GetGlobalSettings();
     Gdiplus::Color colour(Gdiplus::Color::Black);
     if (m_selected && settings != nullptr)
@@ -577,9 +588,8 @@ void CSailSection::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, int /*unused1
     else if (settings != nullptr)
         colour = sideview::Opaque(settings->GetDataColour());
     Gdiplus::Pen pen(colour, 1.0f);
-    for (BezierCurve& half : m_curves) {
-        std::vector<Point3i> pts = half.Sample(0.0, 1.0, kElevationStep);
-        if (view == kSideView) {
+    for (std::vector<Point3i>& pts : halves) {
+        if (static_cast<int>(axis) == kSideView) {
             UiUtils::DrawPolyLineToScreen(g, pen, pts.data(), static_cast<int>(pts.size()), origin, scale, mirror,
                                           false);
             continue;
