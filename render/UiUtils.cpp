@@ -8,6 +8,7 @@
 #include "settings/LibQuorrbase.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,49 @@ void UiUtils::DrawCurve(Gdiplus::Graphics& g, Point3i* pts, int n, Gdiplus::Colo
         g.DrawLine(&pen, from, to);
         from = to;
     }
+}
+
+namespace {
+
+// Corners sharper than this end a run of a split polyline.
+constexpr double kSplitTurn = 0.5;
+
+void DrawRun(Gdiplus::Graphics& g, Gdiplus::Pen& pen, const Point3i* pts, int n, Point2i origin, double scale,
+             bool mirror)
+{
+    std::vector<Gdiplus::Point> run;
+    run.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const double x = mirror ? -static_cast<double>(pts[i].x) : pts[i].x;
+        run.emplace_back(origin.x + modelunits::roundHalfUp(x * scale),
+                         origin.y - modelunits::roundHalfUp(pts[i].z * scale));
+    }
+    g.DrawLines(&pen, run.data(), n);
+}
+
+} // namespace
+
+void UiUtils::DrawPolyLineToScreen(Gdiplus::Graphics& g, Gdiplus::Pen& pen, Point3i* pts, int n, Point2i origin,
+                                   double scale, bool mirror, bool split)
+{
+    if (pts == nullptr || n < 2)
+        return;
+    if (!split || n == 2) {
+        DrawRun(g, pen, pts, n, origin, scale, mirror);
+        return;
+    }
+    int start = 0;
+    for (int i = 2; i < n; ++i) {
+        const double ix = static_cast<double>(pts[i - 1].x) - pts[i - 2].x;
+        const double iz = static_cast<double>(pts[i - 1].z) - pts[i - 2].z;
+        const double ox = static_cast<double>(pts[i].x) - pts[i - 1].x;
+        const double oz = static_cast<double>(pts[i].z) - pts[i - 1].z;
+        if (std::fabs(std::atan2(ix * oz - iz * ox, ix * ox + iz * oz)) > kSplitTurn) {
+            DrawRun(g, pen, pts + start, i - start, origin, scale, mirror);
+            start = i - 1;
+        }
+    }
+    DrawRun(g, pen, pts + start, n - start, origin, scale, mirror);
 }
 
 void UiUtils::DrawMarker(Gdiplus::Graphics& g, int x, int y, Gdiplus::Color& colour, int radius)

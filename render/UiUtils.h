@@ -22,6 +22,12 @@ public:
     // the array.
     static void DrawCurve(Gdiplus::Graphics& g, Point3i* pts, int n, Gdiplus::Color colour, Point2i origin,
                           double scale, double penWidth, bool flip);
+    // The polyline through the points' (x, z) as one GDI+ line run: x = origin.x +
+    // floor(s x + 0.5), y = origin.y - floor(scale z + 0.5), s = -scale when mirrored.
+    // With split the run is broken where the line turns by more than 0.5 radians in
+    // the x-z plane, each segment drawn once; fewer than two points draw nothing.
+    static void DrawPolyLineToScreen(Gdiplus::Graphics& g, Gdiplus::Pen& pen, Point3i* pts, int n, Point2i origin,
+                                     double scale, bool mirror, bool split);
     // A handle marker: a circle filled and outlined (1-pixel pen) in the colour,
     // centred on (x, y); a negative radius takes the settings' select-point display
     // radius. The device context's pen and brush are put back.

@@ -351,6 +351,18 @@ public:
     double GetVZoom() const { return m_vZoom; }
     const Point2i& GetVOffset() const { return m_vOffset; }
 
+    // ---- The section editor's views: the plan view's scale (pixels per model unit)
+    // ---- and offset, where sections are drawn in place, and the zoom and pan of the
+    // ---- aligned section view. Plain stores.
+    double GetHRenderScale() const { return m_hRenderScale; }
+    const Point2i& GetHOffset() const { return m_hOffset; }
+    void SetHRenderScale(double s) { m_hRenderScale = s; }
+    void SetHOffset(Point2i offset) { m_hOffset = offset; }
+    void SetSectionZoom(double zoom) { m_sectionZoom = zoom; }
+    void SetSectionOffset(Point2i pan) { m_sectionOffset = pan; }
+    // Every design section's aft mid magnitude from its proportions, in list order.
+    void SetDefaultMidMagAft();
+
     // ---- Kind of sail and switches.
     SailType_t GetSailType() const { return m_sailType; }
     // Marks the geometry dirty; a Gaff Topsail also gets its head-parallel section on

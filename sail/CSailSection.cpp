@@ -203,6 +203,14 @@ void CSailSection::SetDraft(double draft)
     ChangeLinked([&] { m_draft = IsSpinnaker() ? 50.0 : draft; });
 }
 
+void CSailSection::SetCamberDraftLinked(double camber, double draft)
+{
+    ChangeLinked([&] {
+        m_camber = camber;
+        m_draft = draft;
+    });
+}
+
 void CSailSection::SetTwist(double twist)
 {
     m_dirty = true;

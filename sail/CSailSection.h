@@ -10,12 +10,23 @@
 
 #include "geometry/BezierCurve.h"
 #include "geometry/MyMatrix.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "geometry/ViewAxisType.h"
 #include "platform/Object.h"
+#include "platform/Rect.h"
 
+#include <array>
+#include <vector>
 
 class CBasicSail;
+class CDC;
+class MeshWriter;
+namespace Gdiplus {
+class Color;
+class Graphics;
+} // namespace Gdiplus
 
 class CSailSection : public CObject {
     DECLARE_SERIAL(CSailSection)
@@ -242,6 +253,65 @@ public:
     double GetPredictedEntryAngle() const;
     double GetPredictedExitAngle() const;
 
+    // ---- Drawing: OpenGL, mesh files, the elevation views and the section editor's
+    // ---- plan view (CSailSectionDraw.cpp). Each rebuilds a dirty section first except
+    // ---- the chord drawings and the selection boxes, which show the halves as they
+    // ---- stand.
+    // A selection box of the plan view: screen pixels (right and bottom outside), the
+    // parameter its handle drags (a ParamType_t value, or 0 the luff point, 9 entry,
+    // 11 exit and 21 mid magnitude) and whether it answers the alternate pick.
+    struct SelectBox {
+        RECT rect{0, 0, 0, 0};
+        int param = 0;
+        bool alternate = false;
+    };
+    // 128 colours by height, red, green, blue bytes, blue at the foot to red at the head.
+    static const std::array<std::array<unsigned char, 3>, 128> color_palette;
+
+    // The two halves in the current colour, y multiplied by yScale, and the predicted
+    // halves when the settings ask for them on a sail that predicts its sections.
+    void DrawGL(double yScale);
+    void DrawChordGL(double yScale);
+    // The two halves as polylines of 21 points, forward first.
+    void DrawMesh(MeshWriter& writer);
+    void DrawChordMesh(MeshWriter& writer);
+    // The elevation views: 1 seen along the boat (y against z), 2 from the side (x
+    // against z); other views draw nothing. Throws the sail's "No Rig Data" text for a
+    // sail on an extra mast without a rig.
+    void Draw(CDC* dc, ViewAxisType_t axis, int unused1, int unused2);
+    void Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, int unused1, int unused2, bool mirror);
+    // The plan view: with its handles when selected, else in its height's colour in
+    // place on the sail's plan view.
+    void Draw(CDC* dc, int width, int height, bool handles);
+    void Draw(Gdiplus::Graphics& g, int width, int height, bool handles);
+    // Aligned: the chord levelled and untwisted across the width, which sets the drag
+    // scale and origin; else in place at the sail's plan scale and offset.
+    void DrawSimple(CDC* dc, int width, int height, COLORREF colour, bool aligned);
+    void DrawSimple(Gdiplus::Graphics& g, int width, int height, Gdiplus::Color colour, bool aligned);
+    // Always aligned, with depth lines and, when handles is set on a selected section,
+    // the tangent handles.
+    void DrawSelected(CDC* dc, int width, int height, COLORREF colour, bool handles, bool unused);
+    void DrawSelected(Gdiplus::Graphics& g, int width, int height, Gdiplus::Color colour, bool handles, bool unused);
+    // The screen points of the luff and leech points as the GDI+ plan view places them,
+    // a new array of two (delete[]); draws nothing and keeps the selection boxes.
+    Point2i* DrawSimpleRef(Gdiplus::Graphics& g, int width, int height, Gdiplus::Color colour, bool aligned);
+    const std::vector<SelectBox>& GetSelectBoxes() const { return m_selectBoxes; }
+    const SelectBox& GetSelectedBox() const { return m_selectedBox; }
+    double GetDragScale() const { return m_dragScale; }
+    const Point2i& GetDragOrigin() const { return m_dragOrigin; }
+
+    // ---- Dragging handles in the plan view (CSailSectionEdit.cpp), in the frame of the
+    // ---- last aligned plan drawing.
+    // Selects the section when a box of that alternate flag holds the point (the last
+    // such box wins) and marks the sail's view for redrawing; a miss deselects.
+    bool UISelectPoint(CPoint point, bool alternate);
+    bool DragValid(CPoint point) const;
+    // Sets the selected box's parameter from the mouse point. A section without a
+    // chord on screen (chord length or drag scale 0) ignores the drag.
+    void UpdateInteractive(CPoint point, bool unused, bool noCoupling);
+    // The aft mid magnitude in proportion to the section's aft and forward spans.
+    void SetDefaultMidMagAft();
+
 protected:
     // The rebuild a geometric accessor asks for.
     void RebuildIfDirty()
@@ -271,6 +341,25 @@ protected:
     void SetEndAngle(double& angle, double& other, double value);
     // Multiplies the three vectors by the matrix.
     static void Turn(const MyMatrix& m, Point3d v[3]);
+
+    // ---- Plan-view drawing and dragging.
+    // The sampled halves turned into the plan view and the mapping to the screen.
+    struct PlanView;
+    PlanView TransformPlan(bool gdiplus, bool aligned, int width);
+    void remove_twist(Point3i* first, Point3i* last, int n, double angle);
+    bool ElevationHalves(ViewAxisType_t axis, std::vector<Point3i> (&halves)[2], Point2i& origin, double& scale);
+    // The plan drawings over either device (its adapter draws, the section keeps the
+    // boxes); defined and used in CSailSectionDraw.cpp only.
+    template <class Device>
+    void DrawSimpleOn(Device& device, int width, bool aligned);
+    template <class Device>
+    void DrawSelectedOn(Device& device, int width, bool handles);
+    template <class Device>
+    void DrawSelectBox(Device& device, Point2i at, int param, bool alternate, bool red);
+    // Camber and draft together under the camber-linked angle rule.
+    void SetCamberDraftLinked(double camber, double draft);
+    // The aft span over the forward span of the known points, 1 without a forward span.
+    double AftToForeRatio() const;
 
     CBasicSail* m_sail = nullptr;
     double m_camber = 0.0;
@@ -330,4 +419,10 @@ protected:
     double m_gaffTwist = 0.0;
     // The tack-to-clew inclination of an asymmetric's last build, radians.
     double m_footAngle = 0.0;
+
+    // The plan view's pick state: not copied with the section.
+    std::vector<SelectBox> m_selectBoxes;
+    SelectBox m_selectedBox;
+    double m_dragScale = 0.0;
+    Point2i m_dragOrigin;
 };

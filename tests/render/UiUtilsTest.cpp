@@ -108,3 +108,35 @@ TEST(UiUtilsTest, AppToScreenTurnsThenMapsWithHalfUpRounding)
         EXPECT_EQ(s.y, c.expected.y);
     }
 }
+
+// One run of the whole line unless split, which breaks it at corners sharper than
+// 0.5 radians so that each segment is drawn once.
+TEST(UiUtilsTest, PolyLineToScreenSplitsOnlyAtSharpCorners)
+{
+    std::vector<Point3i> square{Point3i(0, 0, 0), Point3i(10, 0, 0), Point3i(10, 0, 10), Point3i(0, 0, 10),
+                                Point3i(0, 0, 0)};
+    std::vector<Point3i> gentle{Point3i(0, 0, 0), Point3i(10, 0, 0), Point3i(20, 0, 4), Point3i(30, 0, 8)};
+    struct Case {
+        std::vector<Point3i>* pts;
+        bool split;
+        std::vector<std::size_t> runs;
+    };
+    for (const Case& c : {Case{&square, true, {2, 2, 2, 2}}, Case{&square, false, {5}}, Case{&gentle, true, {4}}}) {
+        platform::RecordingCanvas canvas;
+        Gdiplus::Graphics g(&canvas);
+        Gdiplus::Pen pen(Gdiplus::Color(255, 0, 0, 0), 1.0f);
+        UiUtils::DrawPolyLineToScreen(g, pen, c.pts->data(), static_cast<int>(c.pts->size()), Point2i(100, 200),
+                                      0.5, false, c.split);
+        std::vector<std::size_t> runs;
+        for (const auto& line : canvas.OfKind(Kind::Polyline))
+            runs.push_back(line.points.size());
+        EXPECT_EQ(runs, c.runs);
+    }
+    // x = origin.x + floor(s x + 0.5), s negated when mirrored; z rises up the screen.
+    platform::RecordingCanvas canvas;
+    Gdiplus::Graphics g(&canvas);
+    Gdiplus::Pen pen(Gdiplus::Color(255, 0, 0, 0), 1.0f);
+    std::vector<Point3i> two{Point3i(5, 0, 3), Point3i(-5, 0, 0)};
+    UiUtils::DrawPolyLineToScreen(g, pen, two.data(), 2, Point2i(50, 100), 0.5, true, false);
+    EXPECT_EQ(canvas.OfKind(Kind::Polyline)[0].points, (std::vector<PointD>{{48, 98}, {53, 100}}));
+}
