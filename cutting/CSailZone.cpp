@@ -125,6 +125,14 @@ void CSailZone::DrawDetailCross(Point3i at, double size)
     m_details.push_back(MakeDetail(Detail::Cross, &at, 1, size, nullptr));
 }
 
+void CSailZone::DrawDetailCross(Point3i at, Point3d direction, Point2d size)
+{
+    Detail d = MakeDetail(Detail::Cross, &at, 1, 0.0, nullptr);
+    d.direction = direction;
+    d.crossSize = size;
+    m_details.push_back(std::move(d));
+}
+
 void CSailZone::DrawDetailText(Point3i at, const char* text)
 {
     m_details.push_back(MakeDetail(Detail::Text, &at, 1, 0.0, text));

@@ -6,6 +6,7 @@
 #include "cutting/CSailCut.h"
 #include "cutting/CSailZoneContents.h"
 #include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 
 #include <string>
@@ -56,6 +57,10 @@ public:
         std::string text;
         // Per seam of the zone below the opening, 1 to mark its crossing.
         std::vector<int> flags;
+        // ---- A cross aligned with a line: its arms' direction and their two lengths
+        // ---- (along, across); zero for a square cross.
+        Point3d direction{0.0, 0.0, 0.0};
+        Point2d crossSize;
     };
     void DrawLineDetail(Point3i* points, int n, double width, int lineType);
     void DrawLuffMark(Point3i at, double size, const char* text);
@@ -65,6 +70,9 @@ public:
     void DrawDetailCross(Point3i at, double size);
     void DrawDetailText(Point3i at, const char* text);
     void DrawDetailPointSeamIntersects(Point3i* points, int n, std::vector<int> flags);
+    // ---- A cross at a point of a line on the sail, turned along the line's unit
+    // ---- direction, size (along the line, across it).
+    void DrawDetailCross(Point3i at, Point3d direction, Point2d size);
     const std::vector<Detail>& GetDetails() const { return m_details; }
 
     // ---- The tree, the boundary cuts and the sail. A zone's cuts are fractions of

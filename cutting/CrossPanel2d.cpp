@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -180,6 +182,26 @@ void CrossPanel2d::AddDetailLine(Point2d a, Point2d b, bool noFlip)
     // The symmetric layout shows the other half of the sail mirrored about x = 0.
     if (spinDevelopment)
         AddExtraLine(Point2d(-a.x, a.y), Point2d(-b.x, b.y));
+}
+
+void CrossPanel2d::AddDetailLine(Point2d* points, int n)
+{
+    std::unique_ptr<Point2d[]> owned(points);
+    if (points == nullptr || n <= 0)
+        return;
+    extra_line* line = new extra_line;
+    for (int i = 0; i < n; ++i)
+        line->points.push_back(PlaceDetailPoint(points[i], false));
+    extraLines.push_back(line);
+}
+
+void CrossPanel2d::AddDetailText(Point2d p, const char* text)
+{
+    p = PlaceDetailPoint(p, false);
+    const std::string copy = text != nullptr ? text : "";
+    extraTexts.push_back(new extra_text{p, copy});
+    if (spinDevelopment)
+        extraTexts.push_back(new extra_text{Point2d(-p.x, p.y), copy});
 }
 
 void CrossPanel2d::AddDetailLineSimple(Point2d a, Point2d b, bool noFlip)

@@ -52,6 +52,13 @@ public:
     // Only the flip (unless noFlip), and no mirror image.
     void AddDetailLineSimple(Point2d a, Point2d b, bool noFlip);
 
+    // ---- Detail polylines and texts given in the panel's coordinates, placed as the
+    // ---- output lies (the symmetric layout's turn and shift, the flip).
+    // Takes the caller's new[] array over; n of 0 or less adds nothing.
+    virtual void AddDetailLine(Point2d* points, int n);
+    // A panel developed as a spinnaker also keeps the text at the mirrored place.
+    virtual void AddDetailText(Point2d p, const char* text);
+
     // The panel's own arrays, not copied.
     Point3i* GetPoints3d(int& n) override;
     Point3i* GetTris(int& n) override;

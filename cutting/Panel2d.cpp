@@ -51,4 +51,14 @@ void Panel2d::ClearExtras()
     for (extra_line* line : extraLines)
         delete line;
     extraLines.clear();
+    for (extra_text* text : extraTexts)
+        delete text;
+    extraTexts.clear();
+}
+
+Panel2d::extra_text Panel2d::GetExtraText(int i) const
+{
+    if (i < 0 || i >= GetNumExtraTexts())
+        return extra_text();
+    return *extraTexts[static_cast<size_t>(i)];
 }

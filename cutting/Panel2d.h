@@ -8,6 +8,7 @@
 #include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
 
+#include <string>
 #include <vector>
 
 class SailSurface;
@@ -59,8 +60,17 @@ public:
     // A new copy (the caller's) of detail line i with its count in n; null with n
     // unchanged for an index outside the list.
     Point2d* GetExtraLine(int i, int& n) const;
-    // Deletes every detail line.
+    // Deletes every detail line and detail text.
     void ClearExtras();
+
+    // ---- Detail texts placed in the panel.
+    struct extra_text {
+        Point2d position;
+        std::string text;
+    };
+    int GetNumExtraTexts() const { return static_cast<int>(extraTexts.size()); }
+    // Text i; an empty record for an index outside the list.
+    extra_text GetExtraText(int i) const;
 
 protected:
     explicit Panel2d(panel_type t) : type(t) {}
@@ -70,5 +80,6 @@ protected:
     Point3i* points3d = nullptr;
     Point2d* points2d = nullptr;
     std::vector<extra_line*> extraLines;
+    std::vector<extra_text*> extraTexts;
     panel_type type;
 };

@@ -7,6 +7,7 @@
 #include "geometry/CubicBezierPatchLean.h"
 #include "geometry/GeomUtil.h"
 #include "sail/CBasicSail.h"
+#include "sail/CSailReefPoint.h"
 
 #include <memory>
 #include <vector>
@@ -30,6 +31,29 @@ std::vector<Point3i> SplitClewFoot(CBasicSail* sail)
     if (lower && nl > 1)
         polygon.insert(polygon.end(), lower.get() + 1, lower.get() + nl);
     return polygon;
+}
+
+// A reefed sail sets only what lies above its displayed reef's line, or aft of a
+// roller reef's line from the foot: the rest is dropped. An element centred on an end
+// of the line stays.
+void DropAboveReef(CBasicSail* sail, std::vector<CubicBezierPatchLean::CentroidPoint>& elements)
+{
+    const int index = sail->GetDisplayReefingPoint();
+    std::vector<CSailReefPoint*>& reefs = sail->GetReefingPoints();
+    if (index < 0 || index >= static_cast<int>(reefs.size()))
+        return;
+    CSailReefPoint* reef = reefs[static_cast<size_t>(index)];
+    const bool roller = sail->GetUseRollerReefing();
+    const Point3i P = roller ? reef->GetRollerFootPoint(sail, 0) : reef->GetLuffPoint(sail, 0);
+    const Point3i Q = roller ? reef->GetRollerLeechPoint(sail, 0) : reef->GetLeechPoint3i(sail, 0);
+    for (CubicBezierPatchLean::CentroidPoint& e : elements) {
+        const Point3d& c = e.centroid;
+        if ((c.x == P.x && c.z == P.z) || (c.x == Q.x && c.z == Q.z))
+            continue;
+        const double D = (c.z - P.z) * (Q.x - P.x) - (c.x - P.x) * (Q.z - P.z);
+        if (roller ? D > 0 : D < 0)
+            e.area = 0.0;
+    }
 }
 
 } // namespace
@@ -159,6 +183,9 @@ Point3i SailSurface::ComputeCentreOfEffort(CBasicSail* sail)
                                           static_cast<int>(line.size()), 0.0) == -1)
                     e.area = 0.0;
     }
+
+    if (sail != nullptr)
+        DropAboveReef(sail, elements);
 
     double total = 0.0;
     for (const CubicBezierPatchLean::CentroidPoint& e : elements)

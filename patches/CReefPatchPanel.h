@@ -41,6 +41,11 @@ public:
     void SetEyeletEnabled(bool on) { m_eyeletEnabled = on; }
     std::vector<int>& GetEyeletMaterials() { return m_eyeletMaterials; }
 
+    // ---- The band and eyelet patches are built again after their reef moved.
+    void SetDirty() { m_dirty = true; }
+    bool IsDirty() const { return m_dirty; }
+    void ClearDirty() { m_dirty = false; }
+
 private:
     bool m_bandEnabled = false;
     double m_bandWidth = 0.0;
@@ -55,4 +60,5 @@ private:
     int m_eyeletType = 0;
     bool m_eyeletEnabled = false;
     std::vector<int> m_eyeletMaterials;
+    bool m_dirty = true;
 };

@@ -13,6 +13,7 @@
 #include "platform/CString.h"
 #include "platform/MessageSink.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/LegacyPanels.h"
 #include "settings/GlobalSettings.h"
 
 #include <algorithm>
@@ -140,55 +141,11 @@ void CSailBatten::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* /*sail*
 
 namespace {
 
-// The older layout's panels: a model length in their inches, from whole model units.
-double Inches(double length)
-{
-    return std::floor(length + 0.5) / 100000.0 * Panel2d::meter2inch;
-}
-
-// A panel's bottom and top edges on the sail and flat, when each has one point per
-// point of the batten line.
-struct StripEdges {
-    std::vector<Point3i> bottom3d;
-    std::vector<Point3i> top3d;
-    std::vector<Point2d> bottom2d;
-    std::vector<Point2d> top2d;
-};
-
-bool ReadEdges(CrossPanel2d& panel, size_t n, StripEdges& e)
-{
-    int m = 0;
-    e.bottom3d = newarray::Take(panel.Get3dBottomPoints(m), m);
-    e.top3d = newarray::Take(panel.Get3dTopPoints(m), m);
-    e.bottom2d = newarray::Take(panel.Get2dBottomPoints(m), m);
-    e.top2d = newarray::Take(panel.Get2dTopPoints(m), m);
-    return e.bottom3d.size() == n && e.bottom2d.size() == n && e.top2d.size() == n;
-}
-
-// Line point i laid off from the panel's flat bottom point i towards its top point i
-// by its distance from the bottom point on the sail.
-Point2d MapPoint(const StripEdges& e, size_t i, const Point3i& p)
-{
-    const Point2d up = e.top2d[i] - e.bottom2d[i];
-    const double len = up.norm();
-    const Point2d unit = len > 0.0 ? up * (1.0 / len) : up;
-    return e.bottom2d[i] + unit * Inches((Point3d(p) - Point3d(e.bottom3d[i])).norm());
-}
-
-// The first panel whose left (luff) or right edge on the sail spans that height.
-CrossPanel2d* SpanningPanel(CrossPanel2d** panels, int count, bool left, int z)
-{
-    for (int i = 0; panels != nullptr && i < count; ++i) {
-        if (panels[i] == nullptr)
-            continue;
-        int n = 0;
-        const std::vector<Point3i> edge = newarray::Take(left ? panels[i]->GetLeft3d(n) : panels[i]->GetRight3d(n), n);
-        if (!edge.empty() && std::min(edge.front().z, edge.back().z) <= z &&
-            z <= std::max(edge.front().z, edge.back().z))
-            return panels[i];
-    }
-    return nullptr;
-}
+using legacypanels::Inches;
+using legacypanels::MapPoint;
+using legacypanels::ReadEdges;
+using legacypanels::SpanningPanel;
+using legacypanels::StripEdges;
 
 // The point of the flat polyline at that length back from its last point; its first
 // point when the polyline is shorter. *used receives the length taken.

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -69,4 +71,192 @@ TEST(CSailReefPointTest, SetAngleTurnsTheFootLine)
     EXPECT_EQ(reef.GetLeechPoint(&sail, 0), sail.GetClew());
     EXPECT_EQ(reef.GetLeechPoint(nullptr, 0), Point3i());
     EXPECT_EQ(reef.GetLuffPoint(nullptr, 0), Point3i());
+}
+
+namespace {
+
+struct FlatReef : ::testing::Test {
+    CBasicSail sail;
+    FlatReef() { MakeFlatMain(sail); }
+    std::vector<Point3i> Points(CSailReefPoint& reef)
+    {
+        int n = 0;
+        std::unique_ptr<Point3i[]> p(reef.GetPoints3d(n, &sail));
+        return std::vector<Point3i>(p.get(), p.get() + n);
+    }
+};
+
+} // namespace
+
+// The reef line at 30 % runs level across the flat sail, kW long: eyelets spaced
+// evenly, or from the first offset on (to the last offset when both are set); the
+// ends are those of the unraised line whatever the offset.
+TEST_F(FlatReef, EyeletsAreSpacedAlongTheLineBetweenTheUnraisedEnds)
+{
+    struct Case {
+        int eyelets, first, last, offset;
+        std::vector<int> xs;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, {}},
+        {3, 0, 0, 0, {75000, 150000, 225000}},
+        {3, 30000, 0, 0, {30000, 105000, 180000}},
+        {3, 30000, 50000, 0, {30000, 140000, 250000}},
+        {1, 30000, 50000, 0, {30000}},
+        {2, 0, 0, 20000, {100000, 200000}},
+        // A first offset before the luff end takes the line's first point.
+        {2, -40000, 0, 0, {0, 60000}},
+    };
+    for (const Case& c : cases) {
+        CSailReefPoint reef(30.0, 30.0, c.eyelets, c.offset, 0);
+        reef.SetFirstOffset(c.first);
+        reef.SetLastOffset(c.last);
+        const std::vector<Point3i> pts = Points(reef);
+        ASSERT_EQ(pts.size(), c.xs.size() + 2) << c.eyelets;
+        EXPECT_EQ(pts.front(), Point3i(0, 0, 180000));
+        EXPECT_EQ(pts.back().x, kW);
+        EXPECT_NEAR(pts.back().z, 180000, 1);
+        for (size_t k = 0; k < c.xs.size(); ++k) {
+            EXPECT_NEAR(pts[k + 1].x, c.xs[k], 2) << c.eyelets << " " << c.first << " eyelet " << k;
+            EXPECT_NEAR(pts[k + 1].z, 180000 + c.offset, 2) << c.eyelets << " eyelet " << k;
+        }
+    }
+}
+
+// A curve depth lifts the eyelet row by the arc: the middle by the depth, the outer
+// eyelets by the arc's height at their own parameter; the arc's z is truncated.
+TEST_F(FlatReef, CurveDepthRaisesTheMiddleEyelets)
+{
+    CSailReefPoint reef(30.0, 30.0, 3, 0, 8000);
+    const std::vector<Point3i> pts = Points(reef);
+    ASSERT_EQ(pts.size(), 5u);
+    EXPECT_NEAR(pts[2].z, 188000, 60);
+    EXPECT_GT(pts[1].z, 180000 + 4000);
+    EXPECT_LT(pts[1].z, pts[2].z);
+    EXPECT_NEAR(pts[1].z, pts[3].z, 60);
+    CSailReefPoint down(30.0, 30.0, 1, 0, -8000);
+    EXPECT_NEAR(Points(down)[1].z, 172000, 60);
+}
+
+TEST_F(FlatReef, CrossCutLengthAndCurveDepthAreMeasuredOnTheLine)
+{
+    CSailReefPoint reef(30.0, 30.0, 3, 0, 3000);
+    EXPECT_NEAR(reef.GetLength(&sail), kW, 2);
+    EXPECT_NEAR(reef.GetCurveDepthRel(&sail), 1.0, 1e-3);
+    reef.SetCurveDepthRel(2.5, &sail);
+    EXPECT_EQ(reef.GetCurveDepth(), 7500);
+}
+
+// The absolute setters find the fraction whose straight distance lies within 5 units;
+// a distance past the luff's end stops after 20 corrections with the last fraction;
+// a sail without a luff length leaves the position alone.
+TEST_F(FlatReef, AbsoluteSettersSearchTheFractionAndStop)
+{
+    CSailReefPoint reef(0.0, 0.0, 0, 0, 0);
+    reef.SetLuffPosAbs(&sail, 240000);
+    EXPECT_NEAR(reef.GetLuffPos(), 40.0, 5.0 / kH * 100);
+    EXPECT_NEAR(reef.GetLuffPosAbs(&sail), 240000, 5);
+    reef.SetAngle(0.2);
+    reef.SetLeechPosAbs(&sail, 120000);
+    EXPECT_FALSE(reef.IsSetAngle());
+    EXPECT_NEAR(reef.GetLeechPosAbs(&sail), 120000, 5);
+    reef.SetFootPosAbs(&sail, 90000.0);
+    EXPECT_NEAR(reef.GetFootPosAbs(&sail), 90000, 5);
+    EXPECT_NEAR(reef.GetFootPos(), 30.0, 0.01);
+
+    // Beyond the head the distance stays at the luff's length: 20 rounds, each adding
+    // the same shortfall.
+    const Point3i over = sail.GetLuffAt(1.5, 0);
+    if (over.z == kH) {
+        reef.SetLuffPosAbs(&sail, kH + 60000);
+        EXPECT_DOUBLE_EQ(reef.GetLuffPos(), 100.0 * (static_cast<double>(kH + 60000) / kH + 20.0 * 60000 / kH));
+    }
+
+    CBasicSail empty;
+    MakeFlatMain(empty);
+    empty.SetLuffLength(0, false);
+    CSailReefPoint kept(12.0, 0.0, 0, 0, 0);
+    kept.SetLuffPosAbs(&empty, 50000);
+    EXPECT_EQ(kept.GetLuffPos(), 12.0);
+}
+
+// A set angle comes back exactly; a computed one that falls below zero has the
+// kernel's two pi added.
+TEST_F(FlatReef, AngleIsTheSetOneOrTheLinesOwnInZeroToTwoPi)
+{
+    CSailReefPoint reef(30.0, 20.0, 0, 0, 0);
+    const Point3i A = reef.GetLuffPoint(&sail, 0);
+    const Point3i E = reef.GetLeechPoint3i(&sail, 0);
+    ASSERT_LT(E.z, A.z);
+    EXPECT_EQ(reef.GetAngle(&sail),
+              std::atan2(static_cast<double>(E.z - A.z), static_cast<double>(E.x - A.x)) + 6.28318530717958);
+    CSailReefPoint up(30.0, 40.0, 0, 0, 0);
+    EXPECT_GT(up.GetAngle(&sail), 0.0);
+    EXPECT_LT(up.GetAngle(&sail), 0.5);
+    up.SetAngle(-0.123456789);
+    EXPECT_EQ(up.GetAngle(&sail), -0.123456789);
+    EXPECT_EQ(CSailReefPoint().GetAngle(nullptr), 0.0);
+}
+
+// Foot marks 50 mm apart, placed in single precision: one, two or three of them tell
+// the reef; a fourth reef has one again.
+TEST_F(FlatReef, RollerFootMarksCountTheReefInSinglePrecision)
+{
+    const float f = static_cast<float>(37.3 / 100);
+    const float step = 5000.0f / static_cast<float>(sail.GetSurfaceFoot());
+    struct Case {
+        int reef;
+        std::vector<float> at;
+    };
+    const Case cases[] = {{0, {f}}, {1, {f - step / 2, f + step / 2}}, {2, {f - step, f, f + step}}, {3, {f}}};
+    for (const Case& c : cases) {
+        CSailReefPoint reef;
+        reef.SetFootPos(37.3);
+        reef.SetReefNum(c.reef);
+        const std::vector<Point3i> marks = reef.GetRollerReefFootMarks(&sail);
+        ASSERT_EQ(marks.size(), c.at.size()) << c.reef;
+        for (size_t k = 0; k < marks.size(); ++k)
+            EXPECT_EQ(marks[k], sail.GetFootAt(c.at[k])) << c.reef;
+    }
+}
+
+// The roller line through the foot point parallel to tack-head does not meet a leech
+// parallel to it: the leech point is the foot point moved by tack-head.
+TEST_F(FlatReef, RollerPointsFallBackWhenTheLineMissesTheEdge)
+{
+    CSailReefPoint reef;
+    reef.SetFootPos(50.0);
+    const Point3i F = reef.GetRollerFootPoint(&sail, 0);
+    EXPECT_NEAR(F.x, kW / 2, 1);
+    EXPECT_NEAR(reef.GetRollerFootPoint(&sail, 30000).x, kW / 2 + 30000, 1);
+    const Point3i head = sail.GetHead(false, MAST_MAX_BEND);
+    EXPECT_EQ(reef.GetRollerLeechPoint(&sail, 0), F + (head - sail.GetOrigin(MAST_MAX_BEND)));
+    EXPECT_EQ(reef.GetRollerLuffPoint(&sail).x, 0);
+}
+
+// The reef takes in the sail between the foot and its line; a roller reef what lies
+// forward of its line.
+TEST_F(FlatReef, ReefedAreaAndCentreOfEffortFollowTheReefLine)
+{
+    CSailReefPoint* reef = new CSailReefPoint(50.0, 50.0, 0, 0, 0);
+    reef->SetFootPos(50.0);
+    sail.GetReefingPoints().push_back(reef);
+    const double whole = static_cast<double>(kW) * kH;
+    EXPECT_NEAR(reef->GetReefedSailArea(&sail), whole / 2, whole * 0.01);
+
+    SailSurface& surface = sail.GetSurface(0);
+    const Point3i full = surface.ComputeCentreOfEffort(&sail);
+    EXPECT_NEAR(full.z, kH / 2, kH * 0.02);
+    sail.SetDisplayReefingPoint(0);
+    const Point3i reefed = surface.ComputeCentreOfEffort(&sail);
+    EXPECT_NEAR(reefed.z, kH * 3 / 4, kH * 0.02);
+    EXPECT_NEAR(reefed.x, kW / 2, kW * 0.02);
+
+    sail.SetUseRollerReefing(true);
+    // The surface measures the side left of a line on its coarser side-area step.
+    EXPECT_NEAR(reef->GetReefedSailArea(&sail), whole / 2, whole * 0.08);
+    const Point3i rolled = surface.ComputeCentreOfEffort(&sail);
+    EXPECT_NEAR(rolled.x, kW * 3 / 4, kW * 0.02);
+    sail.SetDisplayReefingPoint(1); // no such reef: the whole sail
+    EXPECT_EQ(surface.ComputeCentreOfEffort(&sail), full);
 }
