@@ -1,12 +1,18 @@
-// The ends of a reef line on its sail: the luff end on the built luff, the leech end
-// where the line toward the leech position, or the foot line turned by a set angle,
-// meets the built leech.
+// A reef on its sail and in its record: the ends of its line (the luff end on the
+// built luff, the leech end where the line toward the leech position, or the foot
+// line turned by a set angle, meets the built leech), its eyelets, positions, angle,
+// roller points and areas, and its record at every schema.
 #include "sail/CSailReefPoint.h"
 
 #include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 #include "sail/CBasicSail.h"
 
+#include "patches/CReefPatchPanel.h"
+#include "geometry/SailSurface.h"
+
+#include "support/ArchiveBytes.h"
+#include "support/ClassRecord.h"
 #include "support/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -259,4 +265,79 @@ TEST_F(FlatReef, ReefedAreaAndCentreOfEffortFollowTheReefLine)
     EXPECT_NEAR(rolled.x, kW * 3 / 4, kW * 0.02);
     sail.SetDisplayReefingPoint(1); // no such reef: the whole sail
     EXPECT_EQ(surface.ComputeCentreOfEffort(&sail), full);
+}
+
+// ---- The reef's record --------------------------------------------------------------
+
+namespace {
+
+// A record of the schema with the fields that schema has, in stream order (the two
+// offsets of schema 5 before the offset, curve depth and number of schemas 2 to 4).
+std::vector<BYTE> ReefRecord(UINT schema)
+{
+    return testsupport::StoreWith([schema](CArchive& ar) {
+        testsupport::WriteClassRecord(ar, "CSailReefPoint", schema);
+        ar << 12.5 << 14.5 << 4;
+        if (schema >= 5)
+            ar << 1100 << 2200;
+        if (schema >= 2)
+            ar << 3300;
+        if (schema >= 3)
+            ar << 4400;
+        if (schema >= 4)
+            ar << 2;
+        if (schema >= 6)
+            ar << true << 0.25;
+        if (schema >= 7)
+            ar << 61.5;
+        if (schema >= 8) {
+            CReefPatchPanel patches;
+            patches.SetBandWidth(7000.0);
+            patches.Serialize(ar);
+        }
+    });
+}
+
+} // namespace
+
+TEST(CSailReefPointRecordTest, DefaultRecordMatchesItsGoldenBytes)
+{
+    CSailReefPoint reef;
+    EXPECT_EQ(testsupport::Store(reef), testsupport::Golden("sail/CSailReefPoint_default.bin"));
+}
+
+// Each schema reads what it has; the rest keeps the constructor's values.
+TEST(CSailReefPointRecordTest, EachSchemaReadsItsFieldsAndLeavesTheRest)
+{
+    for (UINT schema = 1; schema <= 8; ++schema) {
+        CSailReefPoint r;
+        testsupport::Load(r, ReefRecord(schema));
+        EXPECT_EQ(r.GetLuffPos(), 12.5);
+        EXPECT_EQ(r.GetLeechPos(), 14.5);
+        EXPECT_EQ(r.GetNumEyelets(), 4);
+        EXPECT_EQ(r.GetFirstOffset(), schema >= 5 ? 1100 : 0) << schema;
+        EXPECT_EQ(r.GetLastOffset(), schema >= 5 ? 2200 : 0) << schema;
+        EXPECT_EQ(r.GetOffset(), schema >= 2 ? 3300 : 0) << schema;
+        EXPECT_EQ(r.GetCurveDepth(), schema >= 3 ? 4400 : 0) << schema;
+        EXPECT_EQ(r.GetReefNum(), schema >= 4 ? 2 : 0) << schema;
+        EXPECT_EQ(r.IsSetAngle(), schema >= 6) << schema;
+        EXPECT_EQ(r.GetStoredAngle(), schema >= 6 ? 0.25 : 0.0) << schema;
+        EXPECT_EQ(r.GetFootPos(), schema >= 7 ? 61.5 : 0.0) << schema;
+        EXPECT_EQ(r.ExtraPatches().GetBandWidth(), schema >= 8 ? 7000.0 : CReefPatchPanel().GetBandWidth()) << schema;
+    }
+    // A current record is stored as it was read.
+    CSailReefPoint r;
+    testsupport::Load(r, ReefRecord(8));
+    EXPECT_EQ(testsupport::Store(r), ReefRecord(8));
+}
+
+// A record cut short anywhere raises the archive's exception.
+TEST(CSailReefPointRecordTest, ShortRecordRaisesTheArchiveException)
+{
+    const std::vector<BYTE> whole = ReefRecord(8);
+    for (size_t cut : {whole.size() - 1, whole.size() / 2, size_t{20}}) {
+        CSailReefPoint r;
+        EXPECT_THROW(testsupport::Load(r, std::vector<BYTE>(whole.begin(), whole.begin() + cut)), CArchiveException)
+            << cut;
+    }
 }
