@@ -173,7 +173,8 @@ void CSailReefPoint::DrawLegacyMarks(CrossPanel2d** panels, int count, CBasicSai
     using legacypanels::StripEdges;
     using legacypanels::Upward;
 
-    // The line is taken at the luff point's height at both ends.
+    // The line is taken at the luff point's height at both ends, on the built sail.
+    sail->GetSurface(0);
     const Point3i L = sail->GetLuffAt(m_luffPos / 100, m_offset);
     const Point3i R = sail->GetLeechAt(m_luffPos / 100, m_offset);
     CrossPanel2d* luffPanel = legacypanels::SpanningPanel(panels, count, true, L.z);

@@ -63,10 +63,12 @@ Point3i CSailReefPoint::FootPointAt(CBasicSail* sail, double f)
 
 std::vector<Point3i> CSailReefPoint::EyeletLine(CBasicSail* sail)
 {
+    // The ends are found on the built sail.
+    SailSurface& surface = sail->GetSurface(0);
     const Point3i L = GetLuffPoint(sail, m_offset);
     const Point3i R = GetLeechPoint3i(sail, m_offset);
     int n = 0;
-    std::vector<Point3i> line = newarray::Take(sail->GetSurface(0).ComputeGeodesic(L, R, n, 1.0), n);
+    std::vector<Point3i> line = newarray::Take(surface.ComputeGeodesic(L, R, n, 1.0), n);
     if (m_curveDepth != 0 && line.size() >= 2) {
         const int count = static_cast<int>(line.size());
         const double s = GeomUtil::SumLength(line.data(), count);
@@ -122,6 +124,8 @@ std::vector<Point3i> CSailReefPoint::WalkLine(CBasicSail* sail, const std::vecto
 
 void CSailReefPoint::build_points(CBasicSail* sail, std::vector<Point3i>& points)
 {
+    // The ends are found on the built sail.
+    sail->GetSurface(0);
     points.clear();
     points.push_back(GetLuffPoint(sail, 0));
     if (m_numEyelets > 0) {
