@@ -91,6 +91,23 @@ void Plus(const Point2i& p, int half, Line&& line)
     line(p.x - half, p.y, p.x + half, p.y);
 }
 
+// A slab reef in a side view: a tick at each end (inward pixels to the right at the
+// luff, as many to the left at the leech), the luff handle (0) and the leech handle
+// (1), and a plus at each eyelet.
+template <class Line, class Handle>
+void SlabInView(const std::vector<Point3i>& pts, const Point3i& luff, const Point3i& leech, int inward, Point2i origin,
+                double sx, double scale, int plus, Line&& line, Handle&& handle)
+{
+    const Point2i s = ToScreen(luff, origin, sx, scale);
+    const Point2i r = ToScreen(leech, origin, sx, scale);
+    line(s.x, s.y, s.x + inward, s.y);
+    line(r.x, r.y, r.x - inward, r.y);
+    handle(s, 0);
+    handle(r, 1);
+    for (size_t k = 1; k + 1 < pts.size(); ++k)
+        Plus(ToScreen(pts[k], origin, sx, scale), plus, line);
+}
+
 // The first three, or the last three, points lowered by the offset, as a new array
 // for the panel to keep.
 Point2d* EndMark(const std::vector<Point2d>& pts, size_t first, double lower)
@@ -346,14 +363,7 @@ void CSailReefPoint::Draw(CDC* dc, ViewAxisType_t axis, Point2i origin, double s
         build_points(sail, pts);
         m_luffEnd = sail->GetLuffAt(m_luffPos / 100, 0);
         m_leechEnd = GetLeechPoint3i(sail, 0);
-        const Point2i s = ToScreen(m_luffEnd, origin, scale, scale);
-        const Point2i r = ToScreen(m_leechEnd, origin, scale, scale);
-        line(s.x, s.y, s.x + kTick, s.y);
-        line(r.x, r.y, r.x - kTick, r.y);
-        handle(s, 0);
-        handle(r, 1);
-        for (size_t k = 1; k + 1 < pts.size(); ++k)
-            Plus(ToScreen(pts[k], origin, scale, scale), kCdcPlus, line);
+        SlabInView(pts, m_luffEnd, m_leechEnd, kTick, origin, scale, scale, kCdcPlus, line, handle);
     }
     dc->SelectObject(old);
 }
@@ -391,16 +401,8 @@ void CSailReefPoint::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i ori
     build_points(sail, pts);
     m_luffEnd = GetLuffPoint(sail, 0);
     m_leechEnd = GetLeechPoint3i(sail, 0);
-    const Point2i s = ToScreen(m_luffEnd, origin, sx, scale);
-    const Point2i r = ToScreen(m_leechEnd, origin, sx, scale);
     // Both ticks point into the sail.
-    const int inward = mirror ? -kTick : kTick;
-    line(s.x, s.y, s.x + inward, s.y);
-    line(r.x, r.y, r.x - inward, r.y);
-    handle(s, 0);
-    handle(r, 1);
-    for (size_t k = 1; k + 1 < pts.size(); ++k)
-        Plus(ToScreen(pts[k], origin, sx, scale), radius, line);
+    SlabInView(pts, m_luffEnd, m_leechEnd, mirror ? -kTick : kTick, origin, sx, scale, radius, line, handle);
 }
 
 void CSailReefPoint::UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror,

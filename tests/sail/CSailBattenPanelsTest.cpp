@@ -14,6 +14,8 @@
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 
+#include "OldLayoutPanels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -149,25 +151,7 @@ struct OldLayout : BattenPanels {
     }
     std::unique_ptr<CrossPanel2d> Panel(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top)
     {
-        std::vector<Point3i> nodes = bottom;
-        nodes.insert(nodes.end(), top.begin(), top.end());
-        const int nb = static_cast<int>(bottom.size());
-        std::vector<Point3i> tris;
-        for (int k = 0; k + 1 < nb; ++k) {
-            tris.emplace_back(k, k + 1, nb + k);
-            tris.emplace_back(k + 1, nb + k + 1, nb + k);
-        }
-        int n = 0;
-        int m = 0;
-        Point3i* points = newarray::Copy(nodes, n);
-        Point3i* triangles = newarray::Copy(tris, m);
-        auto panel = std::make_unique<CrossPanel2d>(points, n, triangles, m);
-        std::vector<Point3i> left = {bottom.front(), top.front()};
-        std::vector<Point3i> right = {bottom.back(), top.back()};
-        panel->SetLeftPoints(left.data(), 2);
-        panel->SetRightPoints(right.data(), 2);
-        panel->DevelopPanel(true, main->GetSurface(0), false, false);
-        return panel;
+        return oldlayout::Panel(main->GetSurface(0), bottom, top);
     }
     static double Inches(double modelUnits) { return std::floor(modelUnits + 0.5) / 100000.0 * 39.3700787; }
     static std::vector<Point2d> Line(CrossPanel2d& panel, int i)

@@ -25,6 +25,8 @@
 #include "support/GlFixture.h"
 #include "support/Points.h"
 
+#include "OldLayoutPanels.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -154,25 +156,7 @@ struct ReefOldLayout : ReefMain {
     }
     std::unique_ptr<CrossPanel2d> Panel(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top)
     {
-        std::vector<Point3i> nodes = bottom;
-        nodes.insert(nodes.end(), top.begin(), top.end());
-        const int nb = static_cast<int>(bottom.size());
-        std::vector<Point3i> tris;
-        for (int k = 0; k + 1 < nb; ++k) {
-            tris.emplace_back(k, k + 1, nb + k);
-            tris.emplace_back(k + 1, nb + k + 1, nb + k);
-        }
-        int n = 0;
-        int m = 0;
-        Point3i* points = newarray::Copy(nodes, n);
-        Point3i* triangles = newarray::Copy(tris, m);
-        auto panel = std::make_unique<CrossPanel2d>(points, n, triangles, m);
-        std::vector<Point3i> left = {bottom.front(), top.front()};
-        std::vector<Point3i> right = {bottom.back(), top.back()};
-        panel->SetLeftPoints(left.data(), 2);
-        panel->SetRightPoints(right.data(), 2);
-        panel->DevelopPanel(true, main->GetSurface(0), false, false);
-        return panel;
+        return oldlayout::Panel(main->GetSurface(0), bottom, top);
     }
     static int Crosses(CrossPanel2d& panel)
     {
@@ -237,8 +221,9 @@ TEST_F(ReefOldLayout, TwoPanelsShareTheCrossesAndAMissingLuffPanelIsReported)
         EXPECT_EQ(upper->GetNumExtraTexts(), c.luffTexts);
         EXPECT_EQ(lower->GetNumExtraTexts(), 0);
         EXPECT_EQ(Crosses(*upper) + Crosses(*lower), 5);
-        if (c.lowerCrosses >= 0)
+        if (c.lowerCrosses >= 0) {
             EXPECT_EQ(Crosses(*lower), c.lowerCrosses);
+        }
     }
 
     platform::CapturingMessageSink boxes;

@@ -1,0 +1,39 @@
+// Developed panels of the older cross-cut layout for the tests of the details marked
+// into them: a strip between a bottom and a top edge given on the sail, point for
+// point, its left and right edges the straight lines between their ends.
+#pragma once
+
+#include "cutting/CrossPanel2d.h"
+#include "geometry/NewArray.h"
+#include "geometry/SailSurface.h"
+
+#include <memory>
+#include <vector>
+
+namespace oldlayout {
+
+inline std::unique_ptr<CrossPanel2d> Panel(SailSurface& surface, const std::vector<Point3i>& bottom,
+                                           const std::vector<Point3i>& top)
+{
+    std::vector<Point3i> nodes = bottom;
+    nodes.insert(nodes.end(), top.begin(), top.end());
+    const int nb = static_cast<int>(bottom.size());
+    std::vector<Point3i> tris;
+    for (int k = 0; k + 1 < nb; ++k) {
+        tris.emplace_back(k, k + 1, nb + k);
+        tris.emplace_back(k + 1, nb + k + 1, nb + k);
+    }
+    int n = 0;
+    int m = 0;
+    Point3i* points = newarray::Copy(nodes, n);
+    Point3i* triangles = newarray::Copy(tris, m);
+    auto panel = std::make_unique<CrossPanel2d>(points, n, triangles, m);
+    std::vector<Point3i> left = {bottom.front(), top.front()};
+    std::vector<Point3i> right = {bottom.back(), top.back()};
+    panel->SetLeftPoints(left.data(), 2);
+    panel->SetRightPoints(right.data(), 2);
+    panel->DevelopPanel(true, surface, false, false);
+    return panel;
+}
+
+} // namespace oldlayout
