@@ -341,3 +341,18 @@ TEST(CSailReefPointRecordTest, ShortRecordRaisesTheArchiveException)
             << cut;
     }
 }
+
+// Without a built surface there is no line to walk: the eyelets stand at the raised
+// luff end instead of reaching outside the line.
+TEST(CSailReefPointTest, EyeletsOfASailWithoutSurfaceStandAtTheRaisedLuffEnd)
+{
+    CBasicSail sail;
+    sail.DeleteSections();
+    CSailReefPoint reef(30.0, 30.0, 2, 5000, 0);
+    int n = 0;
+    std::unique_ptr<Point3i[]> pts(reef.GetPoints3d(n, &sail));
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(pts[1].x, reef.GetLuffPoint(&sail, 5000).x);
+    EXPECT_EQ(pts[1].z, reef.GetLuffPoint(&sail, 5000).z);
+    EXPECT_EQ(pts[2].x, pts[1].x);
+}
