@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -355,4 +356,21 @@ TEST(CSailReefPointTest, EyeletsOfASailWithoutSurfaceStandAtTheRaisedLuffEnd)
     EXPECT_EQ(pts[1].x, reef.GetLuffPoint(&sail, 5000).x);
     EXPECT_EQ(pts[1].z, reef.GetLuffPoint(&sail, 5000).z);
     EXPECT_EQ(pts[2].x, pts[1].x);
+}
+
+// The patch record inside a reef's: a negative count of eyelet materials, or one the
+// bytes left cannot hold, raises the archive's exception before anything is made.
+TEST(CSailReefPointRecordTest, PatchMaterialCountIsCheckedAgainstTheBytesLeft)
+{
+    for (const int count : {-1, 1000000, INT_MAX}) {
+        const std::vector<BYTE> bytes = testsupport::StoreWith([count](CArchive& ar) {
+            testsupport::WriteClassRecord(ar, "CSailReefPoint", 8);
+            ar << 12.5 << 14.5 << 4 << 0 << 0 << 0 << 0 << 0 << false << 0.0 << 0.0;
+            testsupport::WriteClassRecord(ar, "CReefPatchPanel", 4);
+            ar << true << 100.0 << 1 << 2 << 3 << 4.0 << 5.0 << true << 6.0 << count << 7 << 8 << 9;
+        });
+        CSailReefPoint r;
+        EXPECT_THROW(testsupport::Load(r, bytes), CArchiveException) << count;
+        EXPECT_TRUE(r.ExtraPatches().GetEyeletMaterials().empty());
+    }
 }
