@@ -171,20 +171,26 @@ TEST_F(FlatReef, AbsoluteSettersSearchTheFractionAndStop)
     EXPECT_NEAR(reef.GetFootPosAbs(&sail), 90000, 5);
     EXPECT_NEAR(reef.GetFootPos(), 30.0, 0.01);
 
-    // Beyond the head the distance stays at the luff's length: 20 rounds, each adding
-    // the same shortfall.
-    const Point3i over = sail.GetLuffAt(1.5, 0);
-    if (over.z == kH) {
-        reef.SetLuffPosAbs(&sail, kH + 60000);
-        EXPECT_DOUBLE_EQ(reef.GetLuffPos(), 100.0 * (static_cast<double>(kH + 60000) / kH + 20.0 * 60000 / kH));
-    }
-
     CBasicSail empty;
     MakeFlatMain(empty);
     empty.SetLuffLength(0, false);
     CSailReefPoint kept(12.0, 0.0, 0, 0, 0);
     kept.SetLuffPosAbs(&empty, 50000);
     EXPECT_EQ(kept.GetLuffPos(), 12.0);
+}
+
+// Against a finished luff a hundred times the designed one each correction makes up
+// 1 % of the shortfall: the search stops after its 20 corrections, the distance then
+// D (1 - 0.99^21), far from the 5 units.
+TEST_F(FlatReef, AbsoluteSetterStopsAfterTwentyCorrections)
+{
+    sail.SetUsingFinishedLengths(true);
+    sail.SetLuffLength(kH * 100, true);
+    ASSERT_EQ(sail.GetLuffLength(), kH * 100);
+    CSailReefPoint reef;
+    const double D = 240000.0;
+    reef.SetLuffPosAbs(&sail, static_cast<int>(D));
+    EXPECT_NEAR(reef.GetLuffPos(), 100.0 * D / kH * (1.0 - std::pow(0.99, 21)), 0.01);
 }
 
 // A set angle comes back exactly; a computed one that falls below zero has the
