@@ -4,6 +4,7 @@
 // roller points and areas, and its record at every schema.
 #include "sail/CSailReefPoint.h"
 
+#include "ReferenceDesigns.h"
 #include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 #include "sail/CBasicSail.h"
@@ -379,4 +380,18 @@ TEST(CSailReefPointRecordTest, PatchMaterialCountIsCheckedAgainstTheBytesLeft)
         EXPECT_THROW(testsupport::Load(r, bytes), CArchiveException) << count;
         EXPECT_TRUE(r.ExtraPatches().GetEyeletMaterials().empty());
     }
+}
+
+// A gaff sail measures its luff positions against the designed luff and gaff: a
+// finished luff far from it does not slow the search.
+TEST(CSailReefPointTest, GaffLuffSearchStartsFromLuffAndGaff)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> gaff = boat.Sail(referencedesigns::SailKind::GaffMain);
+    ASSERT_EQ(gaff->GetSailType(), CBasicSail::Gaff);
+    gaff->SetUsingFinishedLengths(true);
+    gaff->SetLuffLength(gaff->GetFullLuffLength() * 100, true);
+    CSailReefPoint reef;
+    reef.SetLuffPosAbs(gaff.get(), 300000);
+    EXPECT_NEAR(reef.GetLuffPosAbs(gaff.get()), 300000, 5);
 }
