@@ -189,12 +189,9 @@ void CSailBatten::DrawToPanels(CrossPanel2d** panels, int count, CBasicSail* /*s
     const double length = Inches(GetLength());
 
     if (luffPanel == outerPanel) {
-        StripEdges e;
-        if (!ReadEdges(*luffPanel, line.size(), e))
-            return;
         std::vector<Point2d> flat;
-        for (size_t i = 0; i < line.size(); ++i)
-            flat.push_back(MapPoint(e, i, line[i]));
+        if (!legacypanels::MapLine(*luffPanel, line, flat))
+            return;
         luffPanel->AddDetailLine(m_full ? flat.front() : StartBackFromEnd(flat, length), flat.back());
         return;
     }

@@ -185,7 +185,6 @@ void CSailReefPoint::DrawToPanels(CrossPanel2d** panels, int count, CBasicSail* 
 
 void CSailReefPoint::DrawLegacyMarks(CrossPanel2d** panels, int count, CBasicSail* sail)
 {
-    using legacypanels::MapPoint;
     using legacypanels::ReadEdges;
     using legacypanels::StripEdges;
     using legacypanels::Upward;
@@ -212,12 +211,9 @@ void CSailReefPoint::DrawLegacyMarks(CrossPanel2d** panels, int count, CBasicSai
     const int N = m_numEyelets;
 
     if (luffPanel == leechPanel) {
-        StripEdges e;
-        if (!ReadEdges(*luffPanel, C.size(), e))
-            return;
         std::vector<Point2d> P;
-        for (size_t k = 0; k < C.size(); ++k)
-            P.push_back(MapPoint(e, k, C[k]));
+        if (!legacypanels::MapLine(*luffPanel, C, P))
+            return;
         if (P.size() >= 3) {
             luffPanel->AddDetailLine(EndMark(P, 0, lower), 3);
             luffPanel->AddDetailText(Point2d(P[1].x, P[1].y - lower), label.text);

@@ -37,6 +37,17 @@ Point2d MapPoint(const StripEdges& e, size_t i, const Point3i& p)
     return e.bottom2d[i] + Upward(e, i) * Inches((Point3d(p) - Point3d(e.bottom3d[i])).norm());
 }
 
+bool MapLine(CrossPanel2d& panel, const std::vector<Point3i>& line, std::vector<Point2d>& flat)
+{
+    StripEdges e;
+    if (!ReadEdges(panel, line.size(), e))
+        return false;
+    flat.clear();
+    for (size_t i = 0; i < line.size(); ++i)
+        flat.push_back(MapPoint(e, i, line[i]));
+    return true;
+}
+
 CrossPanel2d* SpanningPanel(CrossPanel2d** panels, int count, bool left, int z)
 {
     for (int i = 0; panels != nullptr && i < count; ++i) {

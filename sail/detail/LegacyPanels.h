@@ -34,6 +34,10 @@ Point2d Upward(const StripEdges& e, size_t i);
 // distance from the bottom point i on the sail.
 Point2d MapPoint(const StripEdges& e, size_t i, const Point3i& p);
 
+// Every point of a line on the sail laid off from the panel's edges, point for point;
+// false, flat untouched, when the edges do not have one point per line point.
+bool MapLine(CrossPanel2d& panel, const std::vector<Point3i>& line, std::vector<Point2d>& flat);
+
 // The first panel whose left (luff) or right edge on the sail spans that height; null
 // when none does.
 CrossPanel2d* SpanningPanel(CrossPanel2d** panels, int count, bool left, int z);
