@@ -1237,7 +1237,8 @@ public:
     // Widens the caller's box by the head, the aft head corner, the tack, the clew and
     // the throat (the throat is (0, 0, 0) on a sail without one).
     void GetBoundingBox(Point3i& lo, Point3i& hi);
-    // The first crossing of the vertical through x with the foot; (0, 0, 0) when none.
+    // The first crossing of the vertical through x with the built foot (rebuilt first
+    // when dirty); (0, 0, 0) when none.
     Point3i GetFootAtX(int x);
     // The mast bend's largest offset and the fanned luff's largest offset, each over
     // the luff in use; 0 for a luff of 0.
