@@ -12,8 +12,7 @@
 #include "platform/CString.h"
 #include "platform/TextFile.h"
 #include "rig/CRigData.h"
-#include "settings/GlobalSettings.h"
-#include "settings/LibQuorrbase.h"
+#include "sail/detail/SailSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,14 +37,6 @@ void Widen(Point3i& lo, Point3i& hi, const Point3i& p)
 {
     lo = Point3i(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
     hi = Point3i(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-}
-
-const GlobalSettings& Settings()
-{
-    if (const GlobalSettings* settings = GetGlobalSettings())
-        return *settings;
-    static const GlobalSettings defaults;
-    return defaults;
 }
 
 } // namespace
@@ -184,7 +175,7 @@ void CBasicSail::SetSpinPoleAngle(double angle)
 
 void CBasicSail::WriteSectionTable(std::ostream& out, bool predicted)
 {
-    const GlobalSettings& settings = Settings();
+    const GlobalSettings& settings = sailsettings::Settings();
     out << "Position, Camber, Draft, Twist, Entry Angle, Exit Angle, Roach \n";
     for (CSailSection* section : m_sections) {
         const double camber = predicted ? section->GetPredictedCamber() : section->GetCamber();

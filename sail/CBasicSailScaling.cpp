@@ -11,8 +11,7 @@
 #include "rig/CRigData.h"
 #include "rig/CRigGaff.h"
 #include "sail/CSailBatten.h"
-#include "settings/GlobalSettings.h"
-#include "settings/LibQuorrbase.h"
+#include "sail/detail/SailSettings.h"
 
 #include <memory>
 
@@ -31,12 +30,6 @@ constexpr int kCopyArchiveBuffer = 4096;
 // A length scaled by a ratio, truncated toward zero: an odd length halved loses the
 // half unit.
 int Scaled(double ratio, int length) { return truncate(ratio * length); }
-
-bool WizardIncludesDiagonal()
-{
-    const GlobalSettings* settings = GetGlobalSettings();
-    return settings != nullptr ? settings->GetWizzardDefaultIncDiag() : GlobalSettings().GetWizzardDefaultIncDiag();
-}
 
 } // namespace
 
@@ -276,7 +269,7 @@ void CBasicSail::CreateMainsail(CRireVavuruImport3DM* import)
     SetFootParallel(true);
     SetUseForeAftMaxHandleLength(true);
     SetBattensUseAngle(true);
-    SetDiagIncHeadBoard(WizardIncludesDiagonal());
+    SetDiagIncHeadBoard(sailsettings::Settings().GetWizzardDefaultIncDiag());
     SetGeomDirty(true);
 
     SetFootLength(import->GetFootChordLength(), false, false);
