@@ -1202,8 +1202,9 @@ public:
     // ---- Materials folded into range, and the sail type names
     // ---- (CBasicSailMaterials.cpp).
     // Every material number kept by the sail's details that is at or above limit
-    // becomes replacement: the lens foot patch, the batten pockets, the reef bands and
-    // eyelets, the window link groups and the sun covers. The table stays as it is.
+    // becomes replacement: the reinforcement patches' plies, the lens foot patch, the
+    // batten pockets, the reef bands and eyelets, the window link groups and the sun
+    // covers. The table stays as it is.
     void SetMaxMaterials(int limit, int replacement);
     // The type's name; "" for a type without one (6, 8 and any other value).
     static CString SailTypeEnumToStr(SailType_t type);

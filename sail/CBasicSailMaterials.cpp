@@ -6,6 +6,7 @@
 #include "patches/BattenPatchPanel.h"
 #include "patches/CLensFootPatch.h"
 #include "patches/CReefPatchPanel.h"
+#include "patches/CSailPatch.h"
 #include "patches/CUVCover.h"
 #include "sail/CSailBatten.h"
 #include "sail/CSailReefPoint.h"
@@ -99,24 +100,15 @@ void CBasicSail::SetMaterialID(int slot, int id)
 
 void CBasicSail::SetMaxMaterials(int limit, int replacement)
 {
-    // The reinforcement patches hold no plies yet, so they keep no material number.
+    for (CSailPatch* patch : m_patches)
+        patch->SetMaxMaterials(limit, static_cast<CPatchLayer::patch_material>(replacement));
     if (m_lensFootPatch != nullptr) {
         int m = m_lensFootPatch->GetMaterial();
         Fold(m, limit, replacement);
         m_lensFootPatch->SetMaterial(m);
     }
-    for (CSailBatten* batten : m_battens) {
-        BattenPatchPanel& pocket = batten->ExtraPatches();
-        int m = pocket.GetMaterialPocket();
-        Fold(m, limit, replacement);
-        pocket.SetMaterialPocket(m);
-        m = pocket.GetMaterialInnerEnd();
-        Fold(m, limit, replacement);
-        pocket.SetMaterialInnerEnd(m);
-        m = pocket.GetMaterialLeechEnd();
-        Fold(m, limit, replacement);
-        pocket.SetMaterialLeechEnd(m);
-    }
+    for (CSailBatten* batten : m_battens)
+        batten->ExtraPatches().SetMaxMaterial(limit, replacement);
     for (CSailReefPoint* reef : m_reefPoints) {
         CReefPatchPanel& band = reef->ExtraPatches();
         int m = band.GetBandMaterial();
@@ -128,8 +120,7 @@ void CBasicSail::SetMaxMaterials(int limit, int replacement)
     for (SailWindowLinkGroup& group : m_windowLinks)
         Fold(group.m_material, limit, replacement);
     for (CUVCover* cover : m_uvCovers)
-        for (int& m : cover->GetMaterials())
-            Fold(m, limit, replacement);
+        cover->SetMaxMaterials(limit, replacement);
 }
 
 CString CBasicSail::SailTypeEnumToStr(SailType_t type)

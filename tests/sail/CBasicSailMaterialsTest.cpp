@@ -4,7 +4,9 @@
 
 #include "patches/BattenPatchPanel.h"
 #include "patches/CLensFootPatch.h"
+#include "patches/CPatchLayer.h"
 #include "patches/CReefPatchPanel.h"
+#include "patches/CSailPatch.h"
 #include "patches/CUVCover.h"
 #include "sail/CSailBatten.h"
 #include "sail/CSailReefPoint.h"
@@ -78,6 +80,12 @@ TEST(CBasicSailMaterialsTest, NumbersAtOrAboveTheLimitBecomeTheReplacementInEver
     cover->GetMaterials() = {0, 6, 2};
     sail.GetUVCovers().push_back(cover);
     sail.SetMaterialName(8, "Kept");
+    ASSERT_GE(sail.GetNumPatches(), 1);
+    std::vector<CPatchLayer*>& plies = sail.GetPatch(0)->GetLayerList();
+    for (int m : {5, 2}) {
+        plies.push_back(new CPatchLayer());
+        plies.back()->SetMaterial(static_cast<CPatchLayer::patch_material>(m));
+    }
 
     sail.SetMaxMaterials(3, 0);
 
@@ -90,6 +98,8 @@ TEST(CBasicSailMaterialsTest, NumbersAtOrAboveTheLimitBecomeTheReplacementInEver
     EXPECT_EQ(sail.GetWindowLinks()[0].m_material, 0);
     EXPECT_EQ(cover->GetMaterials(), (std::vector<int>{0, 0, 2}));
     EXPECT_EQ(sail.GetMaterialName(8), "Kept");
+    EXPECT_EQ(plies[0]->GetMaterial(), 0);
+    EXPECT_EQ(plies[1]->GetMaterial(), 2);
 }
 
 TEST(CBasicSailMaterialsTest, SailTypesAreNamedAndReadBackExactly)
