@@ -1215,9 +1215,9 @@ public:
     void SetRigData(CRigData& rig) { SetRigData(&rig); }
     // The lengths scaled from the sail's rig to the new one, each product truncated
     // toward zero; relative mode is switched on first and stays on. The new rig is not
-    // attached. A sail without a rig, or a zero mast-minus-boom height, boom length,
-    // forestay length, forestay base or spinnaker span on the rig scaled from,
-    // changes nothing.
+    // attached. A zero mast-minus-boom height, boom length, forestay length, forestay
+    // base or spinnaker span on the rig scaled from changes nothing; a sail without a
+    // rig throws GetRigData's text unchanged.
     void ScaleRireVavuruToRig(CRigData& rig);
     // The source's design sections, lengths, shape switches, edge curves and quick
     // values; copies of its battens are appended to this sail's own.

@@ -35,9 +35,8 @@ int Scaled(double ratio, int length) { return truncate(ratio * length); }
 
 void CBasicSail::ScaleRireVavuruToRig(CRigData& rig)
 {
-    if (m_rig == nullptr)
-        return;
-    CRigData& current = *m_rig;
+    // A sail without a rig throws here, before anything changes.
+    CRigData& current = GetRigData();
     const int mount = m_rigMount;
     const int luff = m_usingFinishedLengths ? m_finishedLuff : m_luff;
     const int leech = m_usingFinishedLengths ? m_finishedLeech : m_leech;

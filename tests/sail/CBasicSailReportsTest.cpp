@@ -116,6 +116,20 @@ TEST(CBasicSailReportsTest, TheMastBendFactorIsTheLargestBendOverTheLuff)
     EXPECT_EQ(sail.computeF1(), 0.0);
 }
 
+TEST(CBasicSailReportsTest, TheFannedLuffFactorIsItsLargestOffsetOverTheLuff)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    const double f2 = sail->computeF2();
+    int n = 0;
+    const Point2d* fanned = sail->GetMeasure().ComputeFannedLuff(n);
+    double largest = 0.0;
+    for (int i = 0; i < n; ++i)
+        largest = std::max(largest, std::fabs(fanned[i].y));
+    EXPECT_GT(largest, 0.0);
+    EXPECT_DOUBLE_EQ(f2, largest / sail->GetLuffLength());
+}
+
 TEST(CBasicSailReportsTest, TheGenoaAreaLimitNeedsARig)
 {
     CBasicSail sail;

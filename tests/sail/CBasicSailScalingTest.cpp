@@ -162,6 +162,29 @@ TEST(CBasicSailScalingTest, ARigThatGivesNoRatioChangesNothing)
     }
 }
 
+TEST(CBasicSailScalingTest, ASpinnakerScalesLuffAndFootByTheForestayLengths)
+{
+    CRigData from;
+    CRigData to;
+    to.SetForestayHeight(from.GetForestayHeight(0) * 2);
+    CBasicSail sail;
+    MakeSail(sail, from, CBasicSail::Spinnaker);
+    const double r = static_cast<double>(to.GetForestayLength(0)) / from.GetForestayLength(0);
+    sail.ScaleRireVavuruToRig(to);
+    EXPECT_EQ(sail.GetLuffLength(), static_cast<int>(r * 1000001));
+    EXPECT_EQ(sail.GetFootSerial(), static_cast<int>(r * 400001));
+}
+
+TEST(CBasicSailScalingTest, ASailWithoutRigThrowsBeforeItChanges)
+{
+    CRigData to;
+    CBasicSail sail;
+    sail.SetLuffLength(1000001, false);
+    EXPECT_THROW(sail.ScaleRireVavuruToRig(to), const char*);
+    EXPECT_EQ(sail.GetLuffLength(), 1000001);
+    EXPECT_FALSE(sail.GetRelativeMode());
+}
+
 TEST(CBasicSailScalingTest, OnlyADifferentRigMarksTheGeometryDirty)
 {
     CRigData rig;
