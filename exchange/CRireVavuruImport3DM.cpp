@@ -3,7 +3,11 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
+#include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
+#include "sail/CBasicSail.h"
+
+#include <cmath>
 
 IMPLEMENT_SERIAL(CRireVavuruImport3DM, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -142,4 +146,85 @@ void CRireVavuruImport3DM::Serialize(CArchive& ar)
     m_battens = LoadPolylines(ar);
     m_seams = LoadPolylines(ar);
     m_patchLines = LoadPolylines(ar);
+}
+
+// ---- What a sail's design is created from.
+
+namespace {
+
+// The head angle is taken against the luff this far (10 cm) below the head.
+constexpr int kHeadAngleLuffDrop = 10000;
+// A shift below one unit and a turn up to this (radians) leave the design in place.
+constexpr double kAlignedTurn = 0.001;
+
+} // namespace
+
+int CRireVavuruImport3DM::GetLeechDiagLengthFromFwd() const
+{
+    if (m_leechPoints.empty() || m_luffPoints.empty())
+        return 0;
+    return m_leechPoints.front().distanceBetweenTwoPoints(m_luffPoints.back());
+}
+
+Point3i CRireVavuruImport3DM::GetLuffAtZ(int z) const
+{
+    if (m_luffPoints.size() < 2)
+        return Point3i(0, 0, 0);
+    std::vector<Point3i> pts(m_luffPoints);
+    Point3i hit;
+    if (!GeomUtil::PolylinePlaneIntersect(pts.data(), static_cast<int>(pts.size()), Point3i(0, 0, z),
+                                          Point3d(0.0, 0.0, 1.0), hit))
+        return Point3i(0, 0, 0);
+    return hit;
+}
+
+double CRireVavuruImport3DM::GetHeadAngle() const
+{
+    if (m_headPoints.empty())
+        return modelunits::kHalfPi;
+    const Point3i& h0 = m_headPoints.front();
+    const Point3i& hn = m_headPoints.back();
+    const double ax = static_cast<double>(hn.x) - h0.x;
+    const double az = static_cast<double>(hn.z) - h0.z;
+    const Point3i p = GetLuffAtZ(h0.z - kHeadAngleLuffDrop);
+    return std::atan2(-az, ax) + std::atan((static_cast<double>(h0.x) - p.x) / (static_cast<double>(h0.z) - p.z)) +
+           modelunits::kHalfPi;
+}
+
+void CRireVavuruImport3DM::AlignPoints(CBasicSail& sail)
+{
+    if (m_footPoints.empty() || m_headPoints.empty())
+        return;
+    const Point3i F = m_footPoints.front();
+    const Point3i H = m_headPoints.front();
+    const Point3i O = sail.GetOrigin(MAST_MAX_BEND);
+    const Point3i K = sail.GetHead(true, MAST_MAX_BEND);
+    const double tx = static_cast<double>(O.x) - F.x;
+    const double ty = static_cast<double>(O.y) - F.y;
+    const double tz = static_cast<double>(O.z) - F.z;
+    const double Ax = static_cast<double>(H.x) - F.x;
+    const double Az = static_cast<double>(H.z) - F.z;
+    const double Bx = static_cast<double>(K.x) - O.x;
+    const double Bz = static_cast<double>(K.z) - O.z;
+    const double theta = std::atan2(Ax * Bz - Az * Bx, Ax * Bx + Az * Bz);
+    if (std::sqrt(tx * tx + ty * ty + tz * tz) < 1.0 && std::fabs(theta) <= kAlignedTurn)
+        return;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const auto move = [&](Point3i& p) {
+        const double qx = modelunits::roundHalfUp(p.x + tx);
+        const double qy = modelunits::roundHalfUp(p.y + ty);
+        const double qz = modelunits::roundHalfUp(p.z + tz);
+        const double dx = qx - O.x;
+        const double dz = qz - O.z;
+        p = Point3i(O.x + modelunits::truncate(dx * c - dz * s), static_cast<int>(qy),
+                    O.z + modelunits::truncate(dx * s + dz * c));
+    };
+    for (std::vector<Point3i>* set : {&m_footPoints, &m_luffPoints, &m_leechPoints, &m_headPoints})
+        for (Point3i& p : *set)
+            move(p);
+    for (std::vector<ValuedPolyline>* lists : {&m_sections, &m_battens, &m_patchLines, &m_seams})
+        for (ValuedPolyline& line : *lists)
+            for (Point3i& p : line.points)
+                move(p);
 }

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class CBasicSail;
+
 class CRireVavuruImport3DM : public Filehandler_3dm {
     DECLARE_SERIAL(CRireVavuruImport3DM)
 public:
@@ -55,6 +57,27 @@ public:
     bool GetLeechPointSurface(Point3i a, Point3i b, Point3i& out) const;
     bool GetFootPointSurface(Point3i a, Point3i b, Point3i& out) const;
     bool GetHeadPointSurface(Point3i a, Point3i b, Point3i& out) const;
+
+    // ---- What a sail's design is created from.
+    // The straight lengths of the model's edges (model units).
+    int GetLuffChordLength() const { return m_lengths[0]; }
+    int GetLeechChordLength() const { return m_lengths[1]; }
+    int GetFootChordLength() const { return m_lengths[2]; }
+    int GetHeadChordLength() const { return m_lengths[3]; }
+    // The clew (first leech point) to the forward head point (last luff point),
+    // truncated; 0 when either edge is empty.
+    int GetLeechDiagLengthFromFwd() const;
+    // The first crossing of the luff with the level plane at z; (0, 0, 0) when the
+    // luff is empty or does not reach z.
+    Point3i GetLuffAtZ(int z) const;
+    // Radians between the head and the top of the luff; pi/2 without head points (a
+    // head square to an upright luff).
+    double GetHeadAngle() const;
+    // Moves every point set and polyline so that the foot's first point lies on the
+    // sail's tack and the line to the head's first point along the sail's tack-to-head
+    // line: a shift, then a turn about the tack in the side view. Nothing without foot
+    // or head points, or when the design is already in place.
+    void AlignPoints(CBasicSail& sail);
 
     void SetFootCurves(const BezierCurve& fwd, const BezierCurve& aft)
     {

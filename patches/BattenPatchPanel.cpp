@@ -3,6 +3,8 @@
 
 #include "platform/Archive.h"
 
+#include <initializer_list>
+
 IMPLEMENT_SERIAL(BattenPatchPanel, CObject, VERSIONABLE_SCHEMA | 3)
 
 namespace {
@@ -45,4 +47,11 @@ void BattenPatchPanel::Serialize(CArchive& ar)
     }
     // The inner seam is no longer used; stored values are dropped.
     m_innerSeamWidth = 0;
+}
+
+void BattenPatchPanel::SetMaxMaterial(int limit, int value)
+{
+    for (int* m : {&m_materialPocket, &m_materialInnerEnd, &m_materialLeechEnd})
+        if (*m >= limit)
+            *m = value;
 }

@@ -45,6 +45,8 @@ public:
     }
     bool IsBandPanelStale() const { return m_bandPanelStale; }
     bool IsDrawingBandPanelStale() const { return m_drawingBandPanelStale; }
+    // Each of the three materials at or above limit becomes value; nothing is marked.
+    void SetMaxMaterial(int limit, int value);
 
 private:
     bool m_bandEnabled = false;

@@ -15,6 +15,8 @@ public:
     // 0 and 2 are cut into radial gores (2 with narrow inner ends), 1 is one piece or
     // stack panels, 3 is cut from the sail's own panels.
     enum patch_type : int { Gores = 0, Stack = 1, NarrowGores = 2, Ply = 3 };
+    // A slot of the sail's material table, 0 to 9.
+    enum patch_material : int {};
 
     // A stack ply of no size, without sail or patch.
     CPatchLayer() = default;
@@ -47,6 +49,16 @@ public:
     // The gores of a gore ply; null for types 1 and 3.
     CRadialPatchGores* GetRadialPatchGores() const;
 
+    // ---- The ply's material and its folding when the sail's material count shrinks.
+    patch_material GetMaterial() const { return m_material; }
+    void SetMaterial(patch_material m) { m_material = m; }
+    // A material at or above limit becomes m.
+    void SetMaxMaterials(int limit, patch_material m)
+    {
+        if (m_material >= limit)
+            m_material = m;
+    }
+
 private:
     CRadialPatchGores* m_gores = nullptr;
     CBasicSail* m_sail = nullptr;
@@ -58,4 +70,5 @@ private:
     bool m_curve3dDirty = true;
     patch_type m_layerType = Stack;
     bool m_reefWrapAround = false;
+    patch_material m_material{};
 };

@@ -46,6 +46,12 @@ void CSailPatch::SetOutlineDirty()
         layer->SetOutlineDirty();
 }
 
+void CSailPatch::SetMaxMaterials(int limit, CPatchLayer::patch_material m)
+{
+    for (CPatchLayer* layer : m_layers)
+        layer->SetMaxMaterials(limit, m);
+}
+
 void CSailPatch::Serialize(CArchive& ar)
 {
     // A ply has no record yet: a count without its records would leave an archive

@@ -4,6 +4,7 @@
 // a patch with plies can be neither stored nor read.
 #pragma once
 
+#include "patches/CPatchLayer.h"
 #include "patches/PatchLocation.h"
 #include "platform/Object.h"
 
@@ -43,6 +44,8 @@ public:
     // The plies, innermost first; the patch owns them.
     std::vector<CPatchLayer*>& GetLayerList() { return m_layers; }
     int GetNumLayers() const { return static_cast<int>(m_layers.size()); }
+    // Every ply's material at or above limit becomes m.
+    void SetMaxMaterials(int limit, CPatchLayer::patch_material m);
     // Null outside the plies.
     CPatchLayer* GetLayer(int i) const;
     // Marks every ply's outline, and of the gore plies the gores and their widths, as

@@ -33,6 +33,13 @@ public:
     // 0 for a panel without a stored material.
     int GetMaterial(int i) const { return i >= 0 && i < static_cast<int>(m_materials.size()) ? m_materials[i] : 0; }
     std::vector<int>& GetMaterials() { return m_materials; }
+    // Every panel material at or above limit becomes value.
+    void SetMaxMaterials(int limit, int value)
+    {
+        for (int& m : m_materials)
+            if (m >= limit)
+                m = value;
+    }
     // 1 for a panel without a stored alignment.
     int GetAlignment(int i) const { return i >= 0 && i < static_cast<int>(m_alignments.size()) ? m_alignments[i] : 1; }
     std::vector<int>& GetAlignments() { return m_alignments; }

@@ -30,6 +30,7 @@
 #include "sail/CSpinQuickData.h"
 #include "sail/SailWindowLinkGroup.h"
 
+#include <iosfwd>
 #include <list>
 #include <vector>
 
@@ -231,6 +232,7 @@ public:
     void SetProjectFile(CString file) { m_projectFile = file; }
     bool GetSailglanceExport() const { return m_sailglanceExport; }
     bool GetMaterialsUseLibrary() const { return m_materialsUseLibrary; }
+    void SetMaterialsUseLibrary(bool on) { m_materialsUseLibrary = on; }
     void SetCorvinFeaturesEnabled(bool on) { m_corvinFeaturesEnabled = on; }
     bool GetMarrenCustomEnabled() const { return m_marrenCustom; }
     void SetMarrenCustomEnabled(bool on) { m_marrenCustom = on; }
@@ -241,13 +243,19 @@ public:
     bool GetSplitClewBattenRebuild() const { return m_splitClewBattenRebuild; }
 
     // ---- Materials: ten slots, each a colour, a name and a 3D material id.
-    // Slots run from 0 to 9 (no range check).
-    const colourRef& GetMaterialColour(int slot) const { return m_materialColour[slot]; }
-    void SetMaterialColour(int slot, const colourRef& c) { m_materialColour[slot] = c; }
-    const CString& GetMaterialName(int slot) const { return m_materialName[slot]; }
-    void SetMaterialName(int slot, const CString& name) { m_materialName[slot] = name; }
-    int GetMaterialID(int slot) const { return m_materialID[slot]; }
-    void SetMaterialID(int slot, int id) { m_materialID[slot] = id; }
+    // Slots run from 0 to 9; any other slot (compared unsigned, so negatives too)
+    // reads slot 0's colour, id 0 or the name "Material", leaves an out-buffer
+    // untouched and stores nothing (CBasicSailMaterials.cpp).
+    const colourRef& GetMaterialColour(int slot) const;
+    // The four floats R, G, B, A.
+    void GetMaterialColour(int slot, float* out) const;
+    // The four bytes R, G, B, A, each floor(component x 255 + 0.5).
+    void GetMaterialColour(int slot, unsigned char* out) const;
+    void SetMaterialColour(const colourRef& c, int slot);
+    CString GetMaterialName(int slot) const;
+    void SetMaterialName(int slot, const CString& name);
+    int GetMaterialID(int slot) const;
+    void SetMaterialID(int slot, int id);
     bool GetUse3DMaterials() const { return m_use3DMaterials; }
     void SetUse3DMaterials(bool on) { m_use3DMaterials = on; }
     const colourRef& GetDraftStripeCol() const { return m_draftStripeColour; }
@@ -1191,6 +1199,69 @@ public:
     // corner, the clew being the split clew's lower corner when the split clew is on.
     int GetSimpleLeechZAtPos(double pos);
 
+    // ---- Materials folded into range, and the sail type names
+    // ---- (CBasicSailMaterials.cpp).
+    // Every material number kept by the sail's details that is at or above limit
+    // becomes replacement: the reinforcement patches' plies, the lens foot patch, the
+    // batten pockets, the reef bands and eyelets, the window link groups and the sun
+    // covers. The table stays as it is.
+    void SetMaxMaterials(int limit, int replacement);
+    // The type's name; "" for a type without one (6, 8 and any other value).
+    static CString SailTypeEnumToStr(SailType_t type);
+    // The type whose name equals the text exactly (case counts); Main for any other.
+    static SailType_t SailTypeEnumFromStr(const CString& name);
+
+    // ---- One sail made from another or from outside data (CBasicSailScaling.cpp).
+    void SetRigData(CRigData& rig) { SetRigData(&rig); }
+    // The lengths scaled from the sail's rig to the new one, each product truncated
+    // toward zero; relative mode is switched on first and stays on. The new rig is not
+    // attached. A zero mast-minus-boom height, boom length, forestay length, forestay
+    // base or spinnaker span on the rig scaled from changes nothing; a sail without a
+    // rig throws GetRigData's text unchanged.
+    void ScaleRireVavuruToRig(CRigData& rig);
+    // The source's design sections, lengths, shape switches, edge curves and quick
+    // values; copies of its battens are appended to this sail's own.
+    void CopyShapeData(CBasicSail* source);
+    // This sail becomes the source through an archive in memory and shares its rig,
+    // cutting pattern and fibre layout. A source without a rig throws the text
+    // "No Rig Data CBasicSail::GetRigData()" (a const char*) with this sail untouched.
+    void CopyBasicSail(CBasicSail& source);
+    // Takes the import over (the old one is freed), sets the type and builds a main or
+    // a headsail design from the import's chord lengths; other types keep the import
+    // and nothing more.
+    void CreateDesign(CRireVavuruImport3DM* import, SailType_t type);
+
+    // ---- Corner angles, positions on the sail and the section reports
+    // ---- (CBasicSailReports.cpp).
+    // Radians between the straight chords at each corner; throat 0 without a throat.
+    void GetCornerChordAngles(double& tack, double& clew, double& head, double& throat);
+    // Widens the caller's box by the head, the aft head corner, the tack, the clew and
+    // the throat (the throat is (0, 0, 0) on a sail without one).
+    void GetBoundingBox(Point3i& lo, Point3i& hi);
+    // The first crossing of the vertical through x with the built foot (rebuilt first
+    // when dirty); (0, 0, 0) when none.
+    Point3i GetFootAtX(int x);
+    // The mast bend's largest offset and the fanned luff's largest offset, each over
+    // the luff in use; 0 for a luff of 0.
+    double computeF1();
+    double computeF2();
+    // Forestay height x 0.765 x forestay base of the main forestay; false and 0 without
+    // a rig.
+    bool GetGenoaSailAreaLimit(double& area);
+    // The length of the straight luff that spans the tack height.
+    double GetForestayToTack();
+    // The mast that carries the sail.
+    int GetMastIndex();
+    // A spinnaker's or asymmetric's pole angle also marks its rig's geometry changed.
+    void SetSpinPoleAngle(double angle);
+    // The design (predicted) sections as comma-separated lines, the degree sign the
+    // byte 248, the roach in the user's unit. The path forms replace the file only
+    // when it is written whole; false (the file left as it was) otherwise.
+    void WriteSectionDataCSV(std::ostream& out);
+    void WritePredictedSectionDataCSV(std::ostream& out);
+    bool WriteSectionDataCSV(const char* path);
+    bool WritePredictedSectionDataCSV(const char* path);
+
 private:
     // Frees every detail the sail owns (the destructor's part for them).
     void DeleteDetails();
@@ -1200,6 +1271,11 @@ private:
     void LoadRecordInMetres(CArchive& ar, UINT v);
     // The steps every version ends with.
     void FinishLoad();
+    // The two builders of CreateDesign (CBasicSailScaling.cpp).
+    void CreateMainsail(CRireVavuruImport3DM* import);
+    void CreateHeadsail(CRireVavuruImport3DM* import);
+    // The section table, one line a section from the values given.
+    void WriteSectionTable(std::ostream& out, bool predicted);
     // The cunningham, the reefs, draft stripes, tell-tales and windows, in both
     // records that hold them; loading replaces the lists.
     void SerializeDetailLists(CArchive& ar);

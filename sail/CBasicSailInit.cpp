@@ -13,8 +13,7 @@
 #include "rig/CRigData.h"
 #include "sail/CSailSection.h"
 #include "sail/SailSurfaceImageData.h"
-#include "settings/GlobalSettings.h"
-#include "settings/LibQuorrbase.h"
+#include "sail/detail/SailSettings.h"
 
 #include <cmath>
 
@@ -57,15 +56,6 @@ CEditableCurve* FivePointCurve(double length)
     Point2d pts[5] = {Point2d(0.0, 0.0), Point2d(0.25 * length, 0.0), Point2d(0.5 * length, 0.0),
                       Point2d(0.75 * length, 0.0), Point2d(length, 0.0)};
     return new CEditableCurve(pts, 5);
-}
-
-// The library's settings, or their defaults where no library is loaded.
-const GlobalSettings& Settings()
-{
-    if (const GlobalSettings* settings = GetGlobalSettings())
-        return *settings;
-    static const GlobalSettings defaults;
-    return defaults;
 }
 
 } // namespace
@@ -156,7 +146,7 @@ void CBasicSail::Init()
     m_markSpreaders = m_markMeasurements = m_markReefedSpreaders = false;
     m_geomDirty = m_viewDirty = m_extraDirty = m_basicLeechDirty = true;
     m_staticTranslate = false;
-    const GlobalSettings& settings = Settings();
+    const GlobalSettings& settings = sailsettings::Settings();
     m_showRig = settings.GetShowRig3D();
     m_showSurface = settings.GetShowSurface3D();
     m_showMesh = settings.GetShowNet3D();

@@ -2,10 +2,14 @@
 // own lines and points, and read back whole.
 #include "exchange/CRireVavuruImport3DM.h"
 
+#include "sail/CBasicSail.h"
+
 #include "support/ArchiveBytes.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -88,6 +92,59 @@ TEST(CRireVavuruImport3DMTest, EdgeCrossingsWriteOnlyWhatTheyFind)
     Point3i out = untouched;
     EXPECT_FALSE(empty.GetLeechPointSurface(Point3i(0, 0, 5000), Point3i(100, 0, 5000), out));
     EXPECT_EQ(out, untouched);
+}
+
+// ---- What a sail's design is created from.
+
+TEST(CRireVavuruImport3DMTest, TheLeechDiagonalRunsFromTheClewToTheForwardHeadTruncated)
+{
+    CRireVavuruImport3DM import;
+    EXPECT_EQ(import.GetLeechDiagLengthFromFwd(), 0);
+    import.GetLeechPoints() = {Point3i(500000, 0, 0), Point3i(10000, 0, 1000000)};
+    EXPECT_EQ(import.GetLeechDiagLengthFromFwd(), 0);
+    import.GetLuffPoints() = {Point3i(0, 0, 0), Point3i(0, 0, 1000000)};
+    // sqrt(500000^2 + 1000000^2) = 1118033.99.
+    EXPECT_EQ(import.GetLeechDiagLengthFromFwd(), 1118033);
+}
+
+TEST(CRireVavuruImport3DMTest, TheHeadAngleIsARightAngleForAHeadSquareToAnUprightLuff)
+{
+    CRireVavuruImport3DM import;
+    EXPECT_DOUBLE_EQ(import.GetHeadAngle(), 1.570796326794895);
+    import.GetLuffPoints() = {Point3i(0, 0, 0), Point3i(0, 0, 1000000)};
+    import.GetHeadPoints() = {Point3i(0, 0, 1000000), Point3i(10000, 0, 1000000)};
+    EXPECT_DOUBLE_EQ(import.GetHeadAngle(), 1.570796326794895);
+    // The luff leans forward by a tenth: the head angle closes by atan(0.1).
+    import.GetLuffPoints() = {Point3i(0, 0, 0), Point3i(-100000, 0, 1000000)};
+    import.GetHeadPoints() = {Point3i(-100000, 0, 1000000), Point3i(-90000, 0, 1000000)};
+    EXPECT_NEAR(import.GetHeadAngle(), 1.570796326794895 - std::atan(0.1), 1e-12);
+    EXPECT_EQ(import.GetLuffAtZ(2000000), Point3i(0, 0, 0));
+}
+
+TEST(CRireVavuruImport3DMTest, AlignmentShiftsTheFootOntoTheTackAndTurnsTheHeadOntoTheLuff)
+{
+    CBasicSail sail;
+    sail.SetLuffLength(1000000, false);
+    ASSERT_EQ(sail.GetOrigin(MAST_MAX_BEND), Point3i(0, 0, 0));
+    ASSERT_EQ(sail.GetHead(true, MAST_MAX_BEND), Point3i(0, 0, 1000000));
+    CRireVavuruImport3DM import;
+    // Lying along x from (1000, 7, 500): shifted by (-1000, -7, -500), a quarter turn
+    // about the tack stands it up.
+    import.GetFootPoints() = {Point3i(1000, 7, 500), Point3i(1000, 7, 200500)};
+    import.GetHeadPoints() = {Point3i(1001000, 0, 500)};
+    import.GetSections().push_back({0.5, {Point3i(501000, 3, 500)}});
+    import.AlignPoints(sail);
+    EXPECT_EQ(import.GetFootPoints()[0], Point3i(0, 0, 0));
+    EXPECT_EQ(import.GetFootPoints()[1], Point3i(-200000, 0, 0));
+    EXPECT_EQ(import.GetHeadPoints()[0], Point3i(0, -7, 1000000));
+    EXPECT_EQ(import.GetSections()[0].points[0], Point3i(0, -4, 500000));
+    // In place it stays; without head points nothing moves.
+    import.AlignPoints(sail);
+    EXPECT_EQ(import.GetFootPoints()[1], Point3i(-200000, 0, 0));
+    CRireVavuruImport3DM headless;
+    headless.GetFootPoints() = {Point3i(5, 5, 5)};
+    headless.AlignPoints(sail);
+    EXPECT_EQ(headless.GetFootPoints()[0], Point3i(5, 5, 5));
 }
 
 } // namespace

@@ -919,7 +919,7 @@ TEST(CBasicSailArchiveTest, PanelMaterialTableStoresTenEntriesAndDropsASurplus)
 {
     auto sail = DatedSail();
     sail->SetMaterialName(3, "Dacron");
-    sail->SetMaterialColour(3, colourRef(static_cast<unsigned char>(10), 20, 30));
+    sail->SetMaterialColour(colourRef(static_cast<unsigned char>(10), 20, 30), 3);
     const std::vector<BYTE> stored =
         StoreWith([&](CArchive& ar) { sail->SerializePanelMaterials(ar); });
     // Version and count, ten colours, then the names ("Material 10" the longest).
