@@ -180,7 +180,7 @@ void CAsymQuickData::DrawPlot(CDC* dc, int width, int height, std::list<selectPo
     // The vertical camber starts at 0 at the foot: its foot point is no marker.
     quickcurves::PlotFrame frame;
     if (!quickcurves::DrawPlot(dc, girth ? m_girth : m_vertCamber2, maximum, m_sail, width, height, girth, girth,
-                               handles, frame))
+                               quickcurves::MarkerOrder::PerSegment, handles, frame))
         return;
     m_hScale = frame.hs;
     m_vScale = frame.vs;

@@ -1047,6 +1047,12 @@ public:
     void DrawQuickGirth(CDC* dc, int width, int height, std::list<selectPoint*>* handles);
     void DrawVertCamber(CDC* dc, int width, int height, std::list<selectPoint*>* handles);
     void UIEditParam(int type, int handle, Point2i point);
+
+    // ---- The symmetric spinnaker's camber plot (drawn from its quick data whatever
+    // ---- the sail's type) and its sections written again from its quick data.
+    void DrawQuickCamber(CDC* dc, int width, int height, std::list<selectPoint*>* handles);
+    void QuickEditReBuild();
+
     // The 2D design view's zoom and screen origin, which the plots take.
     void SetVZoom(double zoom) { m_vZoom = zoom; }
     void SetVOffset(Point2i offset) { m_vOffset = offset; }

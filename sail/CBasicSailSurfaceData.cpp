@@ -83,6 +83,17 @@ void CBasicSail::DrawVertCamber(CDC* dc, int width, int height, std::list<select
         m_spinQuickData.DrawVertCamber(dc, width, height, handles);
 }
 
+void CBasicSail::DrawQuickCamber(CDC* dc, int width, int height, std::list<selectPoint*>* handles)
+{
+    m_spinQuickData.DrawCamber(dc, width, height, handles);
+}
+
+void CBasicSail::QuickEditReBuild()
+{
+    if (m_sailType == Spinnaker)
+        m_spinQuickData.RebuildSail();
+}
+
 void CBasicSail::UIEditParam(int type, int handle, Point2i point)
 {
     if (m_sailType == Asym) {

@@ -20,10 +20,13 @@ void CSpinQuickData::SetFootLength(int foot)
 {
     m_footLength = foot;
     const double L2 = static_cast<double>(m_luffLength) * m_luffLength;
-    if (L2 == 0.0)
-        return;
     const double F = foot;
-    // In this order, with pi as stored head angles were computed with it.
+    // No luff, or a foot the two luffs cannot span, closes no triangle: the head
+    // keeps the angle it had rather than take one the luffs cannot make.
+    if (L2 == 0.0 || F * F > 4.0 * L2)
+        return;
+    // In this order, with pi as stored head angles were computed with it. The clamp
+    // only absorbs the last bit of a foot of exactly twice the luff.
     m_headAngle = std::acos(std::clamp((2.0 * L2 - F * F) / (2.0 * L2), -1.0, 1.0)) * 180.0 / modelunits::kPi;
 }
 

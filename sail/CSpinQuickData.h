@@ -33,8 +33,7 @@ public:
     void SetHeadAngle(double degrees);
     int GetFootLength() const { return m_footLength; }
     // Stores the foot and sets the head angle to the apex of that triangle; with no
-    // luff, or a foot longer than the two luffs together, the angle keeps its value
-    // or is taken at the nearest closing triangle.
+    // luff, or a foot longer than the two luffs together, the angle keeps its value.
     void SetFootLength(int foot);
     int GetMaxGirth() const { return m_maxGirth; }
     void SetMaxGirth(int v) { m_maxGirth = v; }
@@ -75,8 +74,8 @@ public:
     void UpdateSail(CBasicSail* sail, bool reset);
     void RebuildSail() { update_sections(); }
     // Takes the other's design relative to this foot: both girths scaled by the feet
-    // (kept when either foot is 0), the nine shape values as they are; rebuilds the
-    // curves and clears the keep-handles flag.
+    // (taken as they are from a source without a foot), the nine shape values as they
+    // are; rebuilds the curves and clears the keep-handles flag.
     void Copy(const CSpinQuickData& other);
     // (height, value) of handle 0, 3 or 5 of a plot, (0, 0) for the others; girths in
     // display units of length.
@@ -94,7 +93,8 @@ public:
     static constexpr int kEditGirth = 13;
     static constexpr int kEditVertCamber = 14;
     // A drag of a handle on the plot of that kind, to a screen point of the last
-    // plot; other kinds, and drags before a plot was drawn, change nothing.
+    // plot; other kinds, drags before a plot was drawn, and handle 2 or 4 dropped
+    // onto the maximum change nothing.
     void UiUpdate(int type, int handle, Point2i point);
 
 private:
@@ -108,6 +108,9 @@ private:
     // Brings the built surface's luff and foot to the luff length and the foot girth.
     void converge_shape();
     void DrawPlot(CDC* dc, int width, int height, std::list<selectPoint*>* handles, int type);
+
+    // The tests reach the convergence, which no operation of the design calls.
+    friend struct SpinQuickDataProbe;
 
     int m_luffLength = 0;
     double m_headAngle = 0.0;

@@ -82,9 +82,10 @@ void CSpinQuickData::UpdateSail(CBasicSail* sail, bool reset)
 
 void CSpinQuickData::Copy(const CSpinQuickData& other)
 {
-    // Girths are taken relative to the feet; a foot of 0 gives no ratio.
+    // Girths are taken relative to the feet; a source without a foot gives no ratio,
+    // and its girths come over as they are.
     auto scaled = [&](int girth) {
-        if (other.m_footLength == 0 || m_footLength == 0)
+        if (other.m_footLength == 0)
             return girth;
         return modelunits::roundHalfUp(static_cast<double>(girth) / other.m_footLength * m_footLength);
     };
@@ -171,7 +172,7 @@ void CSpinQuickData::DrawPlot(CDC* dc, int width, int height, std::list<selectPo
     // The vertical camber starts at 0 at the foot: its foot point is no marker.
     quickcurves::PlotFrame frame;
     if (!quickcurves::DrawPlot(dc, pair, maximum, m_sail, width, height, type == kEditGirth, type != kEditVertCamber,
-                               handles, frame))
+                               quickcurves::MarkerOrder::AfterCurves, handles, frame))
         return;
     m_hScale = frame.hs;
     m_vScale = frame.vs;
@@ -213,6 +214,11 @@ void CSpinQuickData::UiUpdate(int type, int handle, Point2i point)
         const Point3d& max = pair[0].GetControlPoint(3);
         quickcurves::MoveMaximum(pair, Point3d(max.x, value, max.z));
     } else {
+        // A handle beside the maximum dropped onto it gives no line to turn the other
+        // one along, and would leave the curve without a tangent there: the drag is
+        // not taken.
+        if ((handle == 2 || handle == 4) && point == frame.Screen(pair[0].GetControlPoint(3)))
+            return;
         quickcurves::DragInnerHandle(pair, handle, p, frame);
     }
     // The sections are written after every drag of a plot, whatever its handle.

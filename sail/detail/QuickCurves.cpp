@@ -122,7 +122,7 @@ Point2d PlotFrame::Model(Point2i screen) const
 }
 
 bool DrawPlot(CDC* dc, const BezierCurveD pair[2], double maximum, const CBasicSail* sail, int width, int height,
-              bool inDisplayUnits, bool markFoot, std::list<selectPoint*>* handles, PlotFrame& frame)
+              bool inDisplayUnits, bool markFoot, MarkerOrder order, std::list<selectPoint*>* handles, PlotFrame& frame)
 {
     if (handles != nullptr) {
         for (selectPoint* p : *handles)
@@ -141,16 +141,28 @@ bool DrawPlot(CDC* dc, const BezierCurveD pair[2], double maximum, const CBasicS
     CAsymQuickData::DrawYAxis(dc, frame.origin, frame.vs, 1.1 * maximum, inDisplayUnits);
     const BezierCurveD& lo = pair[0];
     const BezierCurveD& up = pair[1];
+    auto markLower = [&] {
+        for (int i = markFoot ? 0 : 1; i < 4; ++i)
+            Mark(dc, frame, lo.GetControlPoint(i));
+    };
+    auto markUpper = [&] {
+        Mark(dc, frame, up.GetControlPoint(1));
+        Mark(dc, frame, up.GetControlPoint(2));
+    };
     DrawSegment(dc, lo, frame);
-    for (int i = markFoot ? 0 : 1; i < 4; ++i)
-        Mark(dc, frame, lo.GetControlPoint(i));
+    if (order == MarkerOrder::PerSegment)
+        markLower();
+    DrawSegment(dc, up, frame);
+    if (order == MarkerOrder::PerSegment) {
+        markUpper();
+    } else {
+        markLower();
+        markUpper();
+    }
     for (int i = 0; i < 4; ++i)
         AddHandle(handles, frame, lo.GetControlPoint(i), i);
-    DrawSegment(dc, up, frame);
     AddHandle(handles, frame, up.GetControlPoint(1), 4);
     AddHandle(handles, frame, up.GetControlPoint(2), 5);
-    Mark(dc, frame, up.GetControlPoint(1));
-    Mark(dc, frame, up.GetControlPoint(2));
     return true;
 }
 
@@ -261,7 +273,7 @@ void ConvergeShape(CBasicSail& sail, int luffTarget, int footTarget, bool scaleB
         F = Fn;
         if (changed) {
             sail.SetGeomDirty(true);
-            sail.rebuild_surface();
+            sail.build_surface();
         }
     }
 }

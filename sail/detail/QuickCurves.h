@@ -42,6 +42,10 @@ struct PlotFrame {
     Point2d Model(Point2i screen) const;
 };
 
+// When a plot's white markers are painted: each segment's right after it (the
+// asymmetric's plots), or all of them over both finished segments (the symmetric's).
+enum class MarkerOrder { PerSegment, AfterCurves };
+
 // One editor plot: empties the handle list (its selectPoints deleted) and, for a
 // positive maximum, takes the frame from the sail's view zoom and offset, draws the
 // axes (value labels in display units of length when inDisplayUnits), the two
@@ -50,7 +54,8 @@ struct PlotFrame {
 // segment's inner points). False, with nothing drawn, for a maximum that is not
 // positive.
 bool DrawPlot(CDC* dc, const BezierCurveD pair[2], double maximum, const CBasicSail* sail, int width, int height,
-              bool inDisplayUnits, bool markFoot, std::list<selectPoint*>* handles, PlotFrame& frame);
+              bool inDisplayUnits, bool markFoot, MarkerOrder order, std::list<selectPoint*>* handles,
+              PlotFrame& frame);
 
 // The drags every plot shares. An inner handle (1, 2, 4 or 5) to the model point, 2 and 4
 // realigning the opposite handle through the maximum; false for the other handles.
