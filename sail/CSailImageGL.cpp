@@ -34,7 +34,8 @@ struct MarkerCorner {
 };
 
 // The cross at the centre, then two ticks at each corner pointing into the picture
-// along a1 (its width) and a2 (its height).
+// along a1 (its width) and a2 (its height). A corner off the sail gets no ticks: they
+// would start at the marker.
 template <class Segment>
 void MarkerSegments(const Point3i& centre, const MarkerCorner (&corners)[4], const Point3i& a1, const Point3i& a2,
                     Segment segment)
@@ -42,6 +43,8 @@ void MarkerSegments(const Point3i& centre, const MarkerCorner (&corners)[4], con
     segment(centre - Point3i(kMarkerLength, 0, 0), centre + Point3i(kMarkerLength, 0, 0));
     segment(centre - Point3i(0, 0, kMarkerLength), centre + Point3i(0, 0, kMarkerLength));
     for (const MarkerCorner& c : corners) {
+        if (IsMissing(c.at))
+            continue;
         segment(c.at, c.across < 0 ? c.at + a1 : c.at - a1);
         segment(c.at, c.up < 0 ? c.at + a2 : c.at - a2);
     }
@@ -124,11 +127,7 @@ void CSailImage::GetSailImageMarkers(LineList3D& list, CBasicSail* sail)
                                      {Node(m_frontGrid, last, 0), -1, 1},
                                      {Node(m_frontGrid, 0, right), 1, -1},
                                      {Node(m_frontGrid, last, right), 1, 1}};
-    // A corner node off the sail gets no ticks: they would start at the marker.
-    MarkerSegments(m_centre, corners, a1, a2, [&](const Point3i& a, const Point3i& b) {
-        if (!IsMissing(a))
-            segment(a, b);
-    });
+    MarkerSegments(m_centre, corners, a1, a2, segment);
 }
 
 void CSailImage::DrawDebugGL()
