@@ -101,6 +101,7 @@ TEST_F(PictureOnPanels, OutlineLabelAndRasterGridGoIntoTheRootZone)
     std::unique_ptr<CSailImage> picture = Middle();
     picture->SetFile(FourColours().c_str());
     CSailCuttingPattern pattern;
+    pattern.SetSail(main.get());
     picture->DrawToPanels(&pattern, main.get());
     const CSailZone& root = pattern.GetRootZone();
     const std::vector<Detail>& d = root.GetDetails();
@@ -147,6 +148,7 @@ TEST_F(PictureOnPanels, MissingFileStillMarksTheOutlineWithAnEmptyTexture)
     std::unique_ptr<CSailImage> picture = Middle();
     picture->SetFile((folder.Path() + "/gone.png").c_str());
     CSailCuttingPattern pattern;
+    pattern.SetSail(main.get());
     picture->DrawToPanels(&pattern, main.get());
     EXPECT_EQ(pattern.GetRootZone().GetDetails().size(), 5u);
     ASSERT_EQ(pattern.GetRootZone().GetRasterImages().size(), 1u);
@@ -161,6 +163,7 @@ TEST_F(PictureOnPanels, SidesEndingOffTheSailAreLeftOutAndNoLineReachesTheMarker
     ASSERT_FALSE(Missing(c.topLeft));
     ASSERT_TRUE(Missing(c.bottomRight) || Missing(c.topRight));
     CSailCuttingPattern pattern;
+    pattern.SetSail(main.get());
     picture->DrawToPanels(&pattern, main.get());
     const std::vector<Detail>& d = pattern.GetRootZone().GetDetails();
     const bool bottom = !Missing(c.bottomRight);
