@@ -5,9 +5,11 @@
 
 #include "cutting/CSailCut.h"
 #include "cutting/CSailZoneContents.h"
+#include "geometry/BoundingBox3i.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "sail/PanelRasterImage3dData.h"
 
 #include <string>
 #include <vector>
@@ -154,6 +156,17 @@ public:
     std::vector<Point3i> GetCorvinLineAttachSeamPoints(CBasicSail* sail, Point3i* points, int n,
                                                        std::vector<int> flags);
 
+    // ---- Raster pictures laid on the zone tree. An inner zone passes each picture to
+    // ---- every sub-zone in order; a leaf keeps a copy for its panels unless its
+    // ---- boundary box lies clear of the picture's box in x or in z (boxes that touch
+    // ---- overlap).
+    void DrawDetailRasterImage(PanelRasterImage3dData& image);
+    // The box of the zone's four edges, found again first when marked: the top edge's
+    // box grown by the bottom, right and left edges (a missing top edge starts it at
+    // the zero point).
+    BoundingBox3i CalculateBoundaryBounds();
+    const std::vector<PanelRasterImage3dData>& GetRasterImages() const { return m_rasterImages; }
+
 private:
     // The geodesic factor of cross cuts: 1.0 on spinnakers, else 1.4.
     double GeodesicFactor() const;
@@ -172,6 +185,7 @@ private:
     // The zone whose contents answer the opening's vertical patch cut.
     CSailZone* CorvinOpeningTarget(CBasicSail* sail, bool first) const;
 
+    std::vector<PanelRasterImage3dData> m_rasterImages;
     std::vector<Detail> m_details;
     CSailCut m_bottomCut;
     CSailCut m_topCut;

@@ -20,7 +20,9 @@
 
 class CBasicSail;
 class CDC;
+class CSailCuttingPattern;
 class ImagePanel2d;
+class LineList3D;
 class MeshWriter;
 class selectPoint;
 class Texture2D;
@@ -134,6 +136,34 @@ public:
     // when dark. A cell with a missing corner (2147483647) or no area is not drawn;
     // nothing without a texture.
     void draw_image(HWND window, Point3i* grid, int rows, int columns, bool dark);
+
+    // ---- The 3D views and the developed panels. Each builds the grid first when the
+    // ---- picture is dirty; the placement is not changed.
+    // In the current OpenGL context of the window: the markers (markers), then the front
+    // and the back grid textured (image), black when dark. A picture that stays dirty
+    // (no centre on the sail) draws its markers only, whatever the flags say.
+    virtual void DrawGL(CBasicSail* sail, HWND window, bool markers, bool image, bool dark);
+    // Black lines of the last build: a cross of 50 mm arms along x and z at the centre,
+    // and at each corner of the enclosing panel two 50 mm ticks along x and z pointing
+    // into it.
+    void draw_markers();
+    // Black segments appended to the list (left in segment mode): the centre cross, and
+    // two 50 mm ticks along the picture's turned axes pointing into the picture at each
+    // corner node of the front grid that has a place on the sail; without a grid, at
+    // the corners of the turned rectangle moved onto the sail.
+    void GetSailImageMarkers(LineList3D& list, CBasicSail* sail);
+    // Into the pattern's root zone: the front grid's four sides as geodesics over the
+    // main surface (the top, bottom, luff-side and leech-side one, in that order), the
+    // text "IM" 2 mm aft of and 2 mm above the bottom one's first point, and the grid as
+    // a raster picture. A side whose corner node has no place on the sail is left out
+    // (the text goes with the bottom side); the raster picture is laid all the same.
+    // Nothing for a picture that stays dirty or has no grid.
+    virtual void DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail);
+    // Diagnostics in the current OpenGL context: the enclosing panel's triangles and a
+    // strip through the front grid in storage order (broken at nodes without a place),
+    // in the current colour; then the panel's bottom, top, left and right edges on the
+    // sail in black, blue, green and red.
+    virtual void DrawDebugGL();
 
     // ---- Drawing and dragging. Each derives the dependent placement set first, and
     // ---- finds the centre on the cross cut at the luff offset (not moved onto the

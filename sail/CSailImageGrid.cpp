@@ -9,15 +9,15 @@
 #include "geometry/Point3d.h"
 #include "geometry/SailSurface.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/PictureGrid.h"
 
-#include <climits>
 #include <cmath>
 
 namespace {
 
-// A grid node that nothing placed.
-constexpr int kMissing = INT_MAX;
-const Point3i kMissingNode(kMissing, kMissing, kMissing);
+using picturegrid::IsMissing;
+using picturegrid::kMissingNode;
+
 // One grid node about every 20 mm: a node per 10 mm of half-extent.
 constexpr int kNodeSpacing = 1000;
 // The back grid lies 20 mm behind the front one.
@@ -29,11 +29,6 @@ constexpr int kCentreRounds = 10;
 constexpr double kProbe = 100.0;
 // The rounds that smooth the extension directions of neighbouring lines.
 constexpr int kSmoothRounds = 5;
-
-bool IsMissing(const Point3i& p)
-{
-    return p.x == kMissing || p.y == kMissing || p.z == kMissing;
-}
 
 double Distance(const Point3i& a, const Point3i& b)
 {

@@ -3,6 +3,7 @@
 // that get no grid.
 #include "sail/CSailImage.h"
 
+#include "MainPictures.h"
 #include "ReferenceDesigns.h"
 #include "cutting/ImagePanel2d.h"
 #include "geometry/Point3d.h"
@@ -33,25 +34,9 @@ double Dist(const Point3i& a, const Point3i& b)
     return (Point3d(a) - Point3d(b)).norm();
 }
 
-struct PictureOnMain : ::testing::Test {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+struct PictureOnMain : ::testing::Test, mainpictures::MainPictures {
     platform::CapturingMessageSink boxes;
 
-    // Absolute placement: luff position and offset, half-extents.
-    std::unique_ptr<CSailImage> Picture(int luffPos, int offset, int width, int height, double angle = 0.0)
-    {
-        auto picture = std::make_unique<CSailImage>(true, luffPos, offset, CString("I"));
-        picture->SetSail(main.get());
-        picture->SetPlacementAbsolute(luffPos, offset, width, height);
-        picture->SetAngle(angle);
-        return picture;
-    }
-    std::vector<Point3i> Grid(CSailImage& picture, bool back, int& columns, int& rows)
-    {
-        Point3i* grid = picture.GetGrid(columns, rows, back, main.get());
-        return grid != nullptr ? std::vector<Point3i>(grid, grid + columns * rows) : std::vector<Point3i>();
-    }
     // How far a point lies off the surface, along its depth.
     double OffSurface(const Point3i& p)
     {
