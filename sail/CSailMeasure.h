@@ -205,6 +205,12 @@ public:
     int GetSimpleBroadseamSliceCount() const { return m_simpleSliceCount; }
     // Each seam counted once, by the larger of its positive and negative bow.
     double GetTotalBroadseams(bool simple);
+    // Fills data from a seam on the sail and two developed edges facing each other: the
+    // points are edge b less edge a's bow (see flatten) in the seam's own frame, with the
+    // seam's ends and middle; mirror reflects a symmetric spinnaker's seam end about its
+    // start. Nothing is written unless all three have points.
+    void GetBroadSeamPointData(BroadseamData& data, Point3i* seam, int nSeam, Point2d* a, int na, Point2d* b, int nb,
+                               bool mirror);
 
     // ---- The luff and leech strips laid flat, kept until SetDirty. The arrays are the
     // ---- measure's own: callers must not delete them.
