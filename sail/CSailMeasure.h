@@ -19,6 +19,7 @@
 
 class CBasicSail;
 class CSailCuttingPattern;
+class CrossPanel2d;
 class LineList3D;
 class SailSurface;
 
@@ -236,6 +237,25 @@ public:
     // curve whose ends meet.
     static void flatten(Point2d*& a, int& na, Point2d*& b, int& nb);
 
+    // ---- The foot and the head laid flat as the developed edge of one panel between the
+    // ---- edge and the geodesic across the sail a tenth of the luff inside it, and the
+    // ---- luff chained from the developed panels of a cross-cut layout. The arrays are
+    // ---- the measure's own.
+    // From the origin along x (y towards the sail), the foot scaled to the design foot,
+    // the head to the gaff (a gaff topsail's to its headboard); kept until SetDirty. Null
+    // with n = 0 for an edge of fewer than two points.
+    Point2d* GetFannedFoot(int& n);
+    Point2d* GetFannedHead(int& n);
+    // The fanned luff from the panels given bottom to top (a gaff sail's top panel left
+    // out when there are two or more), each edge cut to the fold distance from the luff,
+    // resampled to slices + 1 points and laid from (0, 0) along x. It shares its place
+    // with ComputeFannedLuff: whichever is laid first after SetDirty is what both return.
+    // Null with n = 0 when no panel has developed edges.
+    Point2d* ComputeFannedLuffFromPanels(const std::vector<CrossPanel2d*>& panels, int& n);
+    // The before-broadseam luff the same way from the whole edges, n points (11 for 0).
+    // Laid again on every call; ComputeBeforeLuff lays its own again after it.
+    Point2d* ComputeBeforeLuffFromPanels(const std::vector<CrossPanel2d*>& panels, int& n);
+
 private:
     // A cached int length with its validity.
     struct CachedLength {
@@ -338,4 +358,9 @@ private:
     bool m_beforeLuffValid = false;
     bool m_fannedLuffValid = false;
     bool m_fannedLeechValid = false;
+
+    // The foot and head laid flat.
+    std::vector<Point2d> m_fannedFoot, m_fannedHead;
+    bool m_fannedFootValid = false;
+    bool m_fannedHeadValid = false;
 };
