@@ -16,16 +16,35 @@ namespace {
 // The geodesic's sample spacing across the band.
 constexpr double kAcrossSpacing = 1.2;
 
-// The developed edge of the panel between the sail's edge and the geodesic from `from`
-// to `to` with as many points, the edge below the geodesic for the foot and above it for
-// the head.
-std::vector<Point2d> DevelopedEdge(SailSurface& surface, const std::vector<Point3i>& edge, const Point3i& from,
-                                   const Point3i& to, bool edgeAtBottom)
+// The developed edge of the panel between the sail's foot (head) and the geodesic across
+// the sail a tenth of the luff above (below) it, with as many points; empty for an edge
+// of fewer than two points.
+std::vector<Point2d> DevelopedEdge(CBasicSail& sail, bool foot)
 {
-    int count = static_cast<int>(edge.size());
-    const std::vector<Point3i> across = newarray::Take(surface.ComputeGeodesic(from, to, count, kAcrossSpacing), count);
-    return edgeAtBottom ? panelstrip::DevelopBetween(surface, edge, across, true)
-                        : panelstrip::DevelopBetween(surface, across, edge, false);
+    SailSurface& surface = sail.GetSurface(0.0); // built first when the sail changed
+    int count = 0;
+    const std::vector<Point3i> edge = newarray::Take(foot ? sail.GetFootPoints(count) : sail.GetHeadPoints(count), count);
+    if (edge.size() < 2)
+        return {};
+    const Point3i from = sail.GetLuffAt(foot ? 0.1 : 0.9, 0);
+    const Point3i to = foot ? sail.GetLeechAt(sail.ToLuffPos(0.1), 0)
+                            : sail.GetLeechAt(sail.GetLeechPosHeadParallel(0.9) / 100.0, 0);
+    int n = static_cast<int>(edge.size());
+    const std::vector<Point3i> across = newarray::Take(surface.ComputeGeodesic(from, to, n, kAcrossSpacing), n);
+    return foot ? panelstrip::DevelopBetween(surface, edge, across, true)
+                : panelstrip::DevelopBetween(surface, across, edge, false);
+}
+
+// The kept edge, laid first where it is not valid; null with n = 0 when it has no points.
+template <class Lay>
+Point2d* Kept(std::vector<Point2d>& kept, bool& valid, int& n, Lay lay)
+{
+    if (!valid) {
+        kept = lay();
+        valid = true;
+    }
+    n = static_cast<int>(kept.size());
+    return n > 0 ? kept.data() : nullptr;
 }
 
 // The slope of the chord from the first to the last point (0 for an upright chord) and
@@ -41,62 +60,40 @@ void ChordFrame(const std::vector<Point2d>& pts, double length, double& angle, d
 
 Point2d* CSailMeasure::GetFannedFoot(int& n)
 {
-    if (!m_fannedFootValid) {
-        SailSurface& surface = m_sail->GetSurface(0.0); // built first when the sail changed
-        int count = 0;
-        const std::vector<Point3i> foot = newarray::Take(m_sail->GetFootPoints(count), count);
-        std::vector<Point2d> r;
-        if (foot.size() >= 2) {
-            const Point3i from = m_sail->GetLuffAt(0.1, 0);
-            const Point3i to = m_sail->GetLeechAt(m_sail->ToLuffPos(0.1), 0);
-            r = DevelopedEdge(surface, foot, from, to, true);
+    return Kept(m_fannedFoot, m_fannedFootValid, n, [this] {
+        std::vector<Point2d> r = DevelopedEdge(*m_sail, true);
+        if (r.empty())
+            return r;
+        // The design foot, whatever lengths the sail is built to.
+        const bool finished = m_sail->GetUsingFinishedLengths();
+        m_sail->SetUsingFinishedLengths(false);
+        const double length = m_sail->GetFootLength();
+        m_sail->SetUsingFinishedLengths(finished);
+        double angle = 0.0, scale = 1.0;
+        ChordFrame(r, length, angle, scale);
+        for (Point2d& p : r) {
+            p = p.rotate(-angle);
+            p = Point2d(p.x * scale, -p.y);
         }
-        if (!r.empty()) {
-            // The design foot, whatever lengths the sail is built to.
-            const bool finished = m_sail->GetUsingFinishedLengths();
-            m_sail->SetUsingFinishedLengths(false);
-            const double length = m_sail->GetFootLength();
-            m_sail->SetUsingFinishedLengths(finished);
-            double angle = 0.0, scale = 1.0;
-            ChordFrame(r, length, angle, scale);
-            for (Point2d& p : r) {
-                p = p.rotate(-angle);
-                p = Point2d(p.x * scale, -p.y);
-            }
-        }
-        m_fannedFoot = std::move(r);
-        m_fannedFootValid = true;
-    }
-    n = static_cast<int>(m_fannedFoot.size());
-    return n > 0 ? m_fannedFoot.data() : nullptr;
+        return r;
+    });
 }
 
 Point2d* CSailMeasure::GetFannedHead(int& n)
 {
-    if (!m_fannedHeadValid) {
-        SailSurface& surface = m_sail->GetSurface(0.0); // built first when the sail changed
-        int count = 0;
-        const std::vector<Point3i> head = newarray::Take(m_sail->GetHeadPoints(count), count);
-        std::vector<Point2d> r;
-        if (head.size() >= 2) {
-            const Point3i from = m_sail->GetLuffAt(0.9, 0);
-            const Point3i to = m_sail->GetLeechAt(m_sail->GetLeechPosHeadParallel(0.9) / 100.0, 0);
-            r = DevelopedEdge(surface, head, from, to, false);
+    return Kept(m_fannedHead, m_fannedHeadValid, n, [this] {
+        std::vector<Point2d> r = DevelopedEdge(*m_sail, false);
+        if (r.empty())
+            return r;
+        const double length = m_sail->GetSailType() == CBasicSail::GaffTopsail ? m_sail->GetHeadBoardWidth()
+                                                                               : m_sail->GetGaffLength();
+        double angle = 0.0, scale = 1.0;
+        ChordFrame(r, length, angle, scale);
+        const Point2d first = r.front();
+        for (Point2d& p : r) {
+            p = (p - first).rotate(-angle);
+            p.x *= scale;
         }
-        if (!r.empty()) {
-            const double length = m_sail->GetSailType() == CBasicSail::GaffTopsail ? m_sail->GetHeadBoardWidth()
-                                                                                   : m_sail->GetGaffLength();
-            double angle = 0.0, scale = 1.0;
-            ChordFrame(r, length, angle, scale);
-            const Point2d first = r.front();
-            for (Point2d& p : r) {
-                p = (p - first).rotate(-angle);
-                p.x *= scale;
-            }
-        }
-        m_fannedHead = std::move(r);
-        m_fannedHeadValid = true;
-    }
-    n = static_cast<int>(m_fannedHead.size());
-    return n > 0 ? m_fannedHead.data() : nullptr;
+        return r;
+    });
 }
