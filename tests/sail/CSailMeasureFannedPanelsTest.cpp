@@ -89,15 +89,19 @@ TEST(FannedFootAndHead, TheFootScalesToTheDesignFootInFinishedLengthsMode)
 {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
-    const int design = sail->GetFootLength();
+    const int finished = sail->GetFootLength() - 30000;
     sail->SetUsingFinishedLengths(true);
-    sail->SetFootLength(design - 30000, true, false);
-    ASSERT_EQ(sail->GetFootLength(), design - 30000);
+    sail->SetFootLength(finished, true, false);
     int n = 0;
     const Point2d* foot = sail->GetMeasure().GetFannedFoot(n);
     ASSERT_GE(n, 2);
-    EXPECT_NEAR(foot[n - 1].x, design, 0.001 * design);
     EXPECT_TRUE(sail->GetUsingFinishedLengths());
+    EXPECT_EQ(sail->GetFootLength(), finished);
+    // The design foot the surface was built from to reach the finished one.
+    sail->SetUsingFinishedLengths(false);
+    const double design = sail->GetFootLength();
+    ASSERT_GT(std::fabs(design - finished), 1000.0);
+    EXPECT_NEAR(foot[n - 1].x, design, 0.001 * design);
 }
 
 // Ten horizontal panels of a sail, each between two cross cuts at tenths of its luff
