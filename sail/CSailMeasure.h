@@ -241,9 +241,10 @@ public:
     // ---- edge and the geodesic across the sail a tenth of the luff inside it, and the
     // ---- luff chained from the developed panels of a cross-cut layout. The arrays are
     // ---- the measure's own.
-    // From the origin along x (y towards the sail), the foot scaled to the design foot,
-    // the head to the gaff (a gaff topsail's to its headboard); kept until SetDirty. Null
-    // with n = 0 for an edge of fewer than two points.
+    // From the origin along x with the sail on the side of negative y, the foot's x
+    // extent scaled to the design foot, the head's to the gaff (a gaff topsail's to its
+    // headboard); kept until SetDirty. Null with n = 0 for an edge of fewer than two
+    // points.
     Point2d* GetFannedFoot(int& n);
     Point2d* GetFannedHead(int& n);
     // The fanned luff from the panels given bottom to top (a gaff sail's top panel left
