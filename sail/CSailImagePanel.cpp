@@ -17,6 +17,7 @@
 #include "platform/MessageSink.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailMeasure.h"
+#include "sail/detail/PanelStrip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -323,15 +324,7 @@ void CSailImage::genEnclosingPanel(CBasicSail* sail)
         return;
     m_panelNodes = bottom;
     m_panelNodes.insert(m_panelNodes.end(), top.begin(), top.end());
-    const int nodes = nb + nt;
-    for (int k = 0; k + 1 < nb; ++k) {
-        if (nb + k < nodes)
-            m_panelTris.emplace_back(k, k + 1, nb + k);
-        if (nb + k + 1 < nodes)
-            m_panelTris.emplace_back(k + 1, nb + k + 1, nb + k);
-    }
-    if (nt > nb)
-        m_panelTris.emplace_back(nb - 1, nodes - 1, nodes - 2);
+    m_panelTris = panelstrip::Triangles(nb, nt);
 
     int count = 0;
     Point3i* nodeArray = newarray::Copy(m_panelNodes, count);

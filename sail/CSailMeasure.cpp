@@ -49,6 +49,8 @@ void CSailMeasure::SetDirty()
     m_fannedLuffValid = false;
     m_fannedLeechValid = false;
     m_beforeLuffValid = false;
+    m_fannedFootValid = false;
+    m_fannedHeadValid = false;
 }
 
 // ---- Edges and outline --------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 class CBasicSail;
 class CSailCuttingPattern;
+class CrossPanel2d;
 class LineList3D;
 class SailSurface;
 
@@ -205,6 +206,12 @@ public:
     int GetSimpleBroadseamSliceCount() const { return m_simpleSliceCount; }
     // Each seam counted once, by the larger of its positive and negative bow.
     double GetTotalBroadseams(bool simple);
+    // Fills data from a seam on the sail and two developed edges facing each other: the
+    // points are edge b less edge a's bow (see flatten) in the seam's own frame, with the
+    // seam's ends and middle; mirror reflects a symmetric spinnaker's seam end about its
+    // start. Nothing is written unless all three have points.
+    void GetBroadSeamPointData(BroadseamData& data, Point3i* seam, int nSeam, Point2d* a, int na, Point2d* b, int nb,
+                               bool mirror);
 
     // ---- The luff and leech strips laid flat, kept until SetDirty. The arrays are the
     // ---- measure's own: callers must not delete them.
@@ -229,6 +236,26 @@ public:
     // and are replaced. Nothing changes for a null array, fewer than three points or a
     // curve whose ends meet.
     static void flatten(Point2d*& a, int& na, Point2d*& b, int& nb);
+
+    // ---- The foot and the head laid flat as the developed edge of one panel between the
+    // ---- edge and the geodesic across the sail a tenth of the luff inside it, and the
+    // ---- luff chained from the developed panels of a cross-cut layout. The arrays are
+    // ---- the measure's own.
+    // From the origin along x with the sail on the side of negative y, the foot's x
+    // extent scaled to the design foot, the head's to the gaff (a gaff topsail's to its
+    // headboard); kept until SetDirty. Null with n = 0 for an edge of fewer than two
+    // points.
+    Point2d* GetFannedFoot(int& n);
+    Point2d* GetFannedHead(int& n);
+    // The fanned luff from the panels given bottom to top (a gaff sail's top panel left
+    // out when there are two or more), each edge cut to the fold distance from the luff,
+    // resampled to slices + 1 points and laid from (0, 0) along x. It shares its place
+    // with ComputeFannedLuff: whichever is laid first after SetDirty is what both return.
+    // Null with n = 0 when no panel has developed edges.
+    Point2d* ComputeFannedLuffFromPanels(const std::vector<CrossPanel2d*>& panels, int& n);
+    // The before-broadseam luff the same way from the whole edges, n points (11 for 0).
+    // Laid again on every call; ComputeBeforeLuff lays its own again after it.
+    Point2d* ComputeBeforeLuffFromPanels(const std::vector<CrossPanel2d*>& panels, int& n);
 
 private:
     // A cached int length with its validity.
@@ -332,4 +359,9 @@ private:
     bool m_beforeLuffValid = false;
     bool m_fannedLuffValid = false;
     bool m_fannedLeechValid = false;
+
+    // The foot and head laid flat.
+    std::vector<Point2d> m_fannedFoot, m_fannedHead;
+    bool m_fannedFootValid = false;
+    bool m_fannedHeadValid = false;
 };

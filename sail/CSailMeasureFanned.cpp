@@ -2,11 +2,14 @@
 // the curve difference the broadseams take from two flat curves.
 #include "sail/CSailMeasure.h"
 
+#include "cutting/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/HArray.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
 #include "geometry/SailSurface.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/PanelStrip.h"
 #include "settings/GlobalSettings.h"
 
 #include <algorithm>
@@ -170,17 +173,40 @@ std::vector<Point3i> CSailMeasure::GetLeechPoints(int zmin, int zmax, int count)
                         count);
 }
 
+namespace {
+
+// The fanned luff's settings, a genoa's kept apart: slices + 1 stations and where the fold
+// line lies aft of the luff.
+struct FoldSetting {
+    int stations = 2;
+    double position = 5.0;
+    bool relative = true;
+    // Model units aft of the luff: a percentage of the foot's fore-and-aft extent, or as
+    // given.
+    double Distance(const Point3i& tack, const Point3i& clew) const
+    {
+        return relative ? position * (clew.x - tack.x) / 100.0 : position;
+    }
+};
+
+FoldSetting ReadFoldSetting(CBasicSail::SailType_t type)
+{
+    const bool genoa = type == CBasicSail::Genoa;
+    GlobalSettings* settings = GetGlobalSettings();
+    FoldSetting fold;
+    settings->GetFannedLuffFoldPosition(fold.position, fold.relative, genoa);
+    // A profile may store no slices: one slice still lays the strip.
+    fold.stations = std::max(settings->GetNumFannedLuffSlices(genoa), 1) + 1;
+    return fold;
+}
+
+} // namespace
+
 Point2d* CSailMeasure::ComputeFannedLuff(int& n)
 {
     const CBasicSail::SailType_t type = m_sail->GetSailType();
-    const bool genoa = type == CBasicSail::Genoa;
-    GlobalSettings* settings = GetGlobalSettings();
-    double position = 5.0;
-    bool relative = true;
-    settings->GetFannedLuffFoldPosition(position, relative, genoa);
-    // A profile may store no slices: one slice still lays the strip.
-    const int slices = std::max(settings->GetNumFannedLuffSlices(genoa), 1);
-    n = slices + 1;
+    const FoldSetting fold = ReadFoldSetting(type);
+    n = fold.stations;
     if (m_fannedLuffValid && static_cast<int>(m_fannedLuff.size()) == n)
         return m_fannedLuff.data();
 
@@ -189,7 +215,7 @@ Point2d* CSailMeasure::ComputeFannedLuff(int& n)
     const Point3i T = m_sail->GetOrigin(MAST_MAX_BEND);
     const Point3i C = m_sail->GetClewSurface();
     const Point3i H = m_sail->GetHead(true, MAST_MAX_BEND);
-    const double D = relative ? position * (C.x - T.x) / 100.0 : position;
+    const double D = fold.Distance(T, C);
     const Point3i aft(modelunits::truncate(D), 0, 0);
     const int dz = (H.z - T.z) / (n - 1);
 
@@ -432,12 +458,82 @@ Point2d* CSailMeasure::ComputeBeforeLuff(int& n)
         r[j] = first;
     }
 
-    double phi = r[n - 1].x == 0.0 ? 0.0 : std::atan(r[n - 1].y / r[n - 1].x);
-    if (phi < 0.0 && r[n - 1].x < 0.0)
-        phi += modelunits::kPi;
-    for (Point2d& p : r)
-        p = p.rotate(-phi);
+    panelstrip::TurnLastOntoX(r);
     m_beforeLuff = std::move(r);
     m_beforeLuffValid = true;
+    return m_beforeLuff.data();
+}
+
+namespace {
+
+// The developed edges of the panels given, a gaff sail's top panel left out when there
+// are two or more: its top edge is the gaff, not a seam across the luff.
+std::vector<panelstrip::Edges> DevelopedEdges(const std::vector<CrossPanel2d*>& panels, CBasicSail::SailType_t type)
+{
+    std::size_t count = panels.size();
+    if (type == CBasicSail::Gaff && count >= 2)
+        --count;
+    std::vector<panelstrip::Edges> edges;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (panels[i] == nullptr)
+            continue;
+        int nb = 0, nt = 0;
+        panelstrip::Edges e;
+        e.bottom = newarray::Take(panels[i]->Get2dBottomPoints(nb), nb);
+        e.top = newarray::Take(panels[i]->Get2dTopPoints(nt), nt);
+        edges.push_back(std::move(e));
+    }
+    return edges;
+}
+
+// The chained luff laid from the origin along x and resampled to n points; empty when no
+// panel could be chained.
+std::vector<Point2d> LuffFromPanels(const std::vector<panelstrip::Edges>& edges, double length, int n)
+{
+    std::vector<Point2d> luff = panelstrip::ChainLuff(edges, length);
+    if (luff.empty())
+        return luff;
+    panelstrip::TurnLastOntoX(luff);
+    GeomUtil::Interpolate(luff, n);
+    return luff;
+}
+
+} // namespace
+
+Point2d* CSailMeasure::ComputeFannedLuffFromPanels(const std::vector<CrossPanel2d*>& panels, int& n)
+{
+    const CBasicSail::SailType_t type = m_sail->GetSailType();
+    const FoldSetting fold = ReadFoldSetting(type);
+    n = fold.stations;
+    if (m_fannedLuffValid && static_cast<int>(m_fannedLuff.size()) == n)
+        return m_fannedLuff.data();
+    const double D = fold.Distance(m_sail->GetOrigin(MAST_MAX_BEND), m_sail->GetClewSurface());
+    std::vector<Point2d> luff = LuffFromPanels(DevelopedEdges(panels, type), D, n);
+    if (static_cast<int>(luff.size()) != n) {
+        n = 0;
+        return nullptr;
+    }
+    m_fannedLuff = std::move(luff);
+    // No strip was laid: stations of an earlier strip would draw fold lines of a sail
+    // that is gone.
+    m_fannedLuffEdge.clear();
+    m_fannedLuffFold.clear();
+    m_fannedLuffValid = true;
+    return m_fannedLuff.data();
+}
+
+Point2d* CSailMeasure::ComputeBeforeLuffFromPanels(const std::vector<CrossPanel2d*>& panels, int& n)
+{
+    if (n == 0)
+        n = kBandStations;
+    n = std::max(n, 2);
+    std::vector<Point2d> luff = LuffFromPanels(DevelopedEdges(panels, m_sail->GetSailType()), 0.0, n);
+    if (static_cast<int>(luff.size()) != n) {
+        n = 0;
+        return nullptr;
+    }
+    m_beforeLuff = std::move(luff);
+    // The place now holds the panels' luff: the surface form must lay its own again.
+    m_beforeLuffValid = false;
     return m_beforeLuff.data();
 }

@@ -37,6 +37,11 @@ void SetSeamEnds(Record& record, const std::vector<Point3i>& seam)
     record.mid = seam[n / 2 + 1 < n ? n / 2 + 1 : n - 1];
 }
 
+void MirrorEnd(Record& record)
+{
+    record.end = Point3i(2 * record.end.x - record.start.x, record.start.y, record.start.z);
+}
+
 double LargerBow(const Record& record)
 {
     return std::fabs(record.max.y) > std::fabs(record.min.y) ? record.max.y : -record.min.y;
@@ -63,7 +68,7 @@ void AddCrossPanelSeams(const std::vector<CrossPanel>& panels, const std::vector
         Record record;
         SetSeamEnds(record, seam);
         if (mirrorEnd)
-            record.end = Point3i(2 * record.end.x - record.start.x, record.start.y, record.start.z);
+            MirrorEnd(record);
         ToSeamFrame(edge, record.max, record.min);
         record.points = std::move(edge);
         const int cut = straightBottom ? h : h - 1;

@@ -33,6 +33,10 @@ void ToSeamFrame(std::vector<Point2d>& points, Point2d& max, Point2d& min);
 // The seam's first, middle (point n / 2 + 1, the last for short seams) and last points.
 void SetSeamEnds(Record& record, const std::vector<Point3i>& seam);
 
+// A symmetric spinnaker's seam runs over its half: its end is reflected about the start,
+// level with it, to span the whole sail.
+void MirrorEnd(Record& record);
+
 // The larger bow of one seam: max.y, or -min.y when the dip is at least as large.
 double LargerBow(const Record& record);
 

@@ -2,6 +2,7 @@
 // straight-bottom setting, the seam's own frame, short seams and the total's larger bow.
 #include "sail/detail/Broadseams.h"
 
+#include "sail/CBasicSail.h"
 #include "sail/CSailMeasure.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,98 @@ TEST(BroadseamsTest, MeasureListsStandUntilTheSailChangesAndTheSliceCountIsKept)
     EXPECT_EQ(measure.GetSimpleBroadseamSliceCount(), 9);
     EXPECT_EQ(measure.GetTotalBroadseams(false), 0.0);
     EXPECT_EQ(measure.GetTotalBroadseams(true), 0.0);
+}
+
+// An arc of n points along a chord of the given length, bowing by depth at its middle,
+// turned and moved.
+std::vector<Point2d> Arc(int n, double length, double depth, double angle, Point2d origin)
+{
+    std::vector<Point2d> pts;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / (n - 1);
+        pts.push_back(Point2d(t * length, depth * 4 * t * (1 - t)).rotate(angle) + origin);
+    }
+    return pts;
+}
+
+TEST(BroadSeamPointData, TheSecondEdgeLessTheFirstsBowInTheSeamsFrame)
+{
+    struct Case {
+        CBasicSail::SailType_t type;
+        bool mirror;
+        bool mirrored;
+    };
+    for (const Case& c : {Case{CBasicSail::Main, false, false}, Case{CBasicSail::Main, true, false},
+                          Case{CBasicSail::Spinnaker, false, false}, Case{CBasicSail::Spinnaker, true, true}}) {
+        CBasicSail sail;
+        sail.SetSailType(c.type);
+        // Edge a bows 50 over a chord of 500, b 80 over 1000: a scaled to b's chord bows 100.
+        std::vector<Point2d> a = Arc(9, 500, 50, 0.2, Point2d(40, -30));
+        std::vector<Point2d> b = Arc(15, 1000, 80, -0.7, Point2d(-300, 100));
+        std::vector<Point3i> seam = Seam3d(2000);
+        Record r;
+        sail.GetMeasure().GetBroadSeamPointData(r, seam.data(), 5, a.data(), 9, b.data(), 15, c.mirror);
+        ASSERT_EQ(r.points.size(), 15u);
+        EXPECT_NEAR(r.points.front().x, 0.0, 1e-9);
+        EXPECT_NEAR(r.points.front().y, 0.0, 1e-9);
+        EXPECT_NEAR(r.points.back().x, 1000.0, 1.0);
+        EXPECT_NEAR(r.points.back().y, 0.0, 1e-6);
+        EXPECT_NEAR(r.min.y, -20.0, 0.5); // 80 less 100 at the middle
+        EXPECT_NEAR(r.min.x, 500.0, 1.0);
+        EXPECT_EQ(r.max.y, 0.0);
+        EXPECT_EQ(r.start, seam[0]);
+        EXPECT_EQ(r.mid, seam[3]);
+        if (c.mirrored) {
+            EXPECT_EQ(r.end, Point3i(2 * seam[4].x - seam[0].x, seam[0].y, seam[0].z));
+        } else {
+            EXPECT_EQ(r.end, seam[4]);
+        }
+        // The caller's edges are read, never changed.
+        EXPECT_EQ(a[4].x, Arc(9, 500, 50, 0.2, Point2d(40, -30))[4].x);
+        EXPECT_EQ(b[7].y, Arc(15, 1000, 80, -0.7, Point2d(-300, 100))[7].y);
+    }
+}
+
+TEST(BroadSeamPointData, NothingIsWrittenWithoutASeamAndTwoEdges)
+{
+    CBasicSail sail;
+    std::vector<Point2d> a = Arc(9, 500, 50, 0, Point2d());
+    std::vector<Point2d> b = Arc(9, 500, 60, 0, Point2d());
+    std::vector<Point3i> seam = Seam3d(0);
+    struct Case {
+        Point3i* seam;
+        int nSeam;
+        Point2d* a;
+        int na;
+        Point2d* b;
+        int nb;
+    };
+    for (const Case& c : {Case{nullptr, 5, a.data(), 9, b.data(), 9}, Case{seam.data(), 0, a.data(), 9, b.data(), 9},
+                          Case{seam.data(), 5, nullptr, 9, b.data(), 9}, Case{seam.data(), 5, a.data(), 9, nullptr, 9},
+                          Case{seam.data(), 5, a.data(), 0, b.data(), 9}, Case{seam.data(), 5, a.data(), 9, b.data(), 0}}) {
+        Record r;
+        r.name = CString("kept");
+        r.points = {Point2d(1, 1)};
+        r.start = Point3i(7, 7, 7);
+        sail.GetMeasure().GetBroadSeamPointData(r, c.seam, c.nSeam, c.a, c.na, c.b, c.nb, true);
+        EXPECT_EQ(r.name, CString("kept"));
+        ASSERT_EQ(r.points.size(), 1u);
+        EXPECT_EQ(r.start, Point3i(7, 7, 7));
+    }
+}
+
+TEST(BroadSeamPointData, AShortSeamTakesItsLastPointAsTheMiddle)
+{
+    CBasicSail sail;
+    std::vector<Point2d> a = Arc(9, 500, 50, 0, Point2d());
+    std::vector<Point2d> b = Arc(9, 500, 60, 0, Point2d());
+    for (int n : {1, 2}) {
+        std::vector<Point3i> seam = Seam3d(0, n);
+        Record r;
+        sail.GetMeasure().GetBroadSeamPointData(r, seam.data(), n, a.data(), 9, b.data(), 9, false);
+        EXPECT_EQ(r.mid, seam.back()) << n;
+        EXPECT_NEAR(r.max.y, 10.0, 0.5) << n;
+    }
 }
 
 } // namespace
