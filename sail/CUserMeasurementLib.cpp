@@ -28,26 +28,6 @@ const char* const kReservedNames[] = {"QuarterLeechPoint",      "QuarterLuffPoin
 // Appended to an imported name that this library already uses.
 const char* const kImportSuffix = "-(Import)";
 
-// The sail design object's type names, by type number; 6 and 8 have none. A name may
-// hold a blank ("Gaff Low"), so it takes a line of its own in the file.
-const char* const kSailTypeNames[] = {"Main", "Genoa", "Spinnaker", "Asym", "Gaff",
-                                      "Gaff Low", "",     "Dhow",      "",     "Gaff Topsail"};
-constexpr int kSailTypeCount = 10;
-
-std::string SailTypeName(CBasicSail::SailType_t type)
-{
-    return type >= 0 && type < kSailTypeCount ? kSailTypeNames[type] : "";
-}
-
-// Any text that names no type gives Main.
-CBasicSail::SailType_t SailTypeFromName(const std::string& text)
-{
-    for (int t = 0; t < kSailTypeCount; ++t)
-        if (*kSailTypeNames[t] && text == kSailTypeNames[t])
-            return static_cast<CBasicSail::SailType_t>(t);
-    return CBasicSail::Main;
-}
-
 void SkipRestOfLine(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
 void ReadPointList(std::istream& in, CUserMeasurementLib::PointList& list)
@@ -355,7 +335,8 @@ void CUserMeasurementLib::Store(const char* path) const
         out << r->GetName().str() << '\n' << types.size() << '\n';
         for (SailType type : types) {
             const CUserRuleset::MeasureList& list = r->get_measures(type);
-            out << SailTypeName(type) << '\n' << list.size() << '\n';
+            // A type name may hold a blank ("Gaff Low"), so it takes a line of its own.
+            out << CBasicSail::SailTypeEnumToStr(type).str() << '\n' << list.size() << '\n';
             for (const CUserMeasurement* m : list)
                 out << m->GetName().str() << ' ';
             out << '\n';
@@ -412,7 +393,7 @@ void CUserMeasurementLib::Load(const char* path)
             SkipRestOfLine(in);
             std::string typeName;
             std::getline(in, typeName);
-            const SailType type = SailTypeFromName(typeName);
+            const SailType type = CBasicSail::SailTypeEnumFromStr(CString(typeName));
             int refs = 0;
             if (!(in >> refs))
                 break;
