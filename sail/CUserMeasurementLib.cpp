@@ -3,6 +3,8 @@
 
 #include "platform/TextFile.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <locale>
 #include <map>
@@ -23,24 +25,8 @@ const char* const kReservedNames[] = {"QuarterLeechPoint",      "QuarterLuffPoin
                                       "HalfLuffPoint",          "ThreeQuarterLeechPoint", "ThreeQuarterLuffPoint",
                                       "UpperLeechPoint"};
 
-// The sail design object's type names, by type number; 6 and 8 have none.
-const char* const kSailTypeNames[] = {"Main", "Genoa", "Spinnaker", "Asym", "Gaff",
-                                      "Gaff Low", "",     "Dhow",      "",     "Gaff Topsail"};
-constexpr int kSailTypeCount = 10;
-
-std::string SailTypeName(int type)
-{
-    return type >= 0 && type < kSailTypeCount ? kSailTypeNames[type] : "";
-}
-
-// Any text that names no type gives Main.
-int SailTypeFromName(const std::string& text)
-{
-    for (int t = 0; t < kSailTypeCount; ++t)
-        if (*kSailTypeNames[t] && text == kSailTypeNames[t])
-            return t;
-    return 0;
-}
+// Appended to an imported name that this library already uses.
+const char* const kImportSuffix = "-(Import)";
 
 void SkipRestOfLine(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
@@ -140,7 +126,7 @@ void CUserMeasurementLib::copy_from(const CUserMeasurementLib& other)
     // measurement the other library does not own could not be kept valid and is left out.
     for (const CUserRuleset* r : other.rulesets) {
         auto* copy = new CUserRuleset(*r);
-        for (int type : copy->get_types()) {
+        for (SailType type : copy->get_types()) {
             CUserRuleset::MeasureList& list = copy->get_measures(type);
             CUserRuleset::MeasureList mapped;
             for (CUserMeasurement* m : list) {
@@ -174,28 +160,28 @@ CString CUserMeasurementLib::GetReservedPointName(int index)
     return index >= 0 && index < RESERVED_POINTS ? CString(kReservedNames[index]) : CString();
 }
 
-CUserMeasurementLib::Group CUserMeasurementLib::GroupOf(int sailType)
+CUserMeasurementLib::Group CUserMeasurementLib::GroupOf(SailType sailType)
 {
     switch (sailType) {
-    case 1:
+    case CBasicSail::Genoa:
         return GENOA;
-    case 2:
+    case CBasicSail::Spinnaker:
         return SPIN;
-    case 3:
+    case CBasicSail::Asym:
         return ASYM;
-    case 4:
-    case 7:
+    case CBasicSail::Gaff:
+    case CBasicSail::Dhow:
         return GAFF;
-    case 5:
+    case CBasicSail::GaffLow:
         return GAFF_LOW;
-    case 9:
+    case CBasicSail::GaffTopsail:
         return GAFF_TOP;
     default:
         return MAIN;
     }
 }
 
-CUserPoint* CUserMeasurementLib::GetPoint(const CString& name, int sailType)
+CUserPoint* CUserMeasurementLib::GetPoint(const CString& name, SailType sailType)
 {
     for (CUserPoint& p : reservedPoints)
         if (p.GetName() == name)
@@ -206,7 +192,7 @@ CUserPoint* CUserMeasurementLib::GetPoint(const CString& name, int sailType)
     return nullptr;
 }
 
-CUserMeasurement* CUserMeasurementLib::GetMeasure(const CString& name, int sailType)
+CUserMeasurement* CUserMeasurementLib::GetMeasure(const CString& name, SailType sailType)
 {
     for (CUserMeasurement* m : GetMeasureList(sailType))
         if (m->GetName() == name)
@@ -222,6 +208,118 @@ CUserRuleset* CUserMeasurementLib::GetRuleset(const CString& name)
     return nullptr;
 }
 
+CUserRuleset::MeasureList* CUserMeasurementLib::GetRuleList(const CString& name, SailType sailType)
+{
+    CUserRuleset* r = GetRuleset(name);
+    return r != nullptr ? &r->get_measures(sailType) : nullptr;
+}
+
+// ---- Merging ----------------------------------------------------------------------------------------
+
+void CUserMeasurementLib::MergeLibraries(CUserMeasurementLib& other)
+{
+    if (&other == this) {
+        // Renaming and appending while walking the same lists would never end; a copy
+        // keeps this library's own entries as they are.
+        CUserMeasurementLib copy(other);
+        MergeLibraries(copy);
+        return;
+    }
+    ChangeNameDuplicates(other);
+    for (int g = 0; g < GROUP_COUNT; ++g) {
+        MergeLists(pointLists[g], other.pointLists[g]);
+        MergeLists(measureLists[g], other.measureLists[g]);
+    }
+    MergeLists(other.rulesets);
+}
+
+void CUserMeasurementLib::ChangeNameDuplicates(CUserMeasurementLib& other)
+{
+    for (int g = 0; g < GROUP_COUNT; ++g)
+        ChangeNameDuplicates(pointLists[g], other.pointLists[g], other.measureLists[g]);
+    for (int g = 0; g < GROUP_COUNT; ++g)
+        ChangeNameDuplicates(measureLists[g], other.measureLists[g]);
+    ChangeNameDuplicates(rulesets, other.rulesets);
+}
+
+namespace {
+template <class List>
+bool HasName(const List& list, const CString& name)
+{
+    return std::any_of(list.begin(), list.end(), [&](const auto* entry) { return entry->GetName() == name; });
+}
+
+template <class List>
+void RenameClashes(const List& ours, List& theirs, const std::function<void(const CString&, const CString&)>& renamed)
+{
+    for (auto* entry : theirs) {
+        const CString oldName = entry->GetName();
+        if (!HasName(ours, oldName))
+            continue;
+        const CString newName(oldName.str() + kImportSuffix);
+        entry->SetName(newName);
+        if (renamed)
+            renamed(oldName, newName);
+    }
+}
+} // namespace
+
+void CUserMeasurementLib::ChangeNameDuplicates(const PointList& ours, PointList& theirs, MeasureList& theirMeasures)
+{
+    RenameClashes(ours, theirs, [&](const CString& oldName, const CString& newName) {
+        RenameMeasurementPoints(theirMeasures, oldName, newName);
+    });
+}
+
+void CUserMeasurementLib::ChangeNameDuplicates(const MeasureList& ours, MeasureList& theirs)
+{
+    RenameClashes(ours, theirs, nullptr);
+}
+
+void CUserMeasurementLib::ChangeNameDuplicates(const RulesetList& ours, RulesetList& theirs)
+{
+    RenameClashes(ours, theirs, nullptr);
+}
+
+void CUserMeasurementLib::RenameMeasurementPoints(MeasureList& list, const CString& oldName, const CString& newName)
+{
+    for (CUserMeasurement* m : list) {
+        if (m->GetPoint1Name() == oldName)
+            m->SetPoint1Name(newName);
+        if (m->GetPoint2Name() == oldName)
+            m->SetPoint2Name(newName);
+    }
+}
+
+void CUserMeasurementLib::MergeLists(PointList& ours, const PointList& theirs)
+{
+    for (const CUserPoint* p : theirs)
+        ours.push_back(new CUserPoint(*p));
+}
+
+void CUserMeasurementLib::MergeLists(MeasureList& ours, const MeasureList& theirs)
+{
+    for (const CUserMeasurement* m : theirs)
+        ours.push_back(new CUserMeasurement(*m));
+}
+
+void CUserMeasurementLib::MergeLists(const RulesetList& theirs)
+{
+    // The merged ruleset finds its measurements here by name: the copies just appended,
+    // as their names no longer clash with this library's own.
+    for (CUserRuleset* r : theirs) {
+        auto* merged = new CUserRuleset;
+        merged->SetName(r->GetName());
+        for (SailType type : r->get_types())
+            for (const CUserMeasurement* m : r->get_measures(type))
+                if (CUserMeasurement* found = GetMeasure(m->GetName(), type))
+                    merged->add_measure(type, found);
+        rulesets.push_back(merged);
+    }
+}
+
+// ---- The library file -------------------------------------------------------------------------------
+
 void CUserMeasurementLib::Store(const char* path) const
 {
     std::ostringstream out;
@@ -233,11 +331,12 @@ void CUserMeasurementLib::Store(const char* path) const
 
     out << kRulesetSection << '\n' << rulesets.size() << '\n';
     for (CUserRuleset* r : rulesets) {
-        const std::vector<int> types = r->get_types();
+        const std::vector<SailType> types = r->get_types();
         out << r->GetName().str() << '\n' << types.size() << '\n';
-        for (int type : types) {
+        for (SailType type : types) {
             const CUserRuleset::MeasureList& list = r->get_measures(type);
-            out << SailTypeName(type) << '\n' << list.size() << '\n';
+            // A type name may hold a blank ("Gaff Low"), so it takes a line of its own.
+            out << CBasicSail::SailTypeEnumToStr(type).str() << '\n' << list.size() << '\n';
             for (const CUserMeasurement* m : list)
                 out << m->GetName().str() << ' ';
             out << '\n';
@@ -294,7 +393,7 @@ void CUserMeasurementLib::Load(const char* path)
             SkipRestOfLine(in);
             std::string typeName;
             std::getline(in, typeName);
-            const int type = SailTypeFromName(typeName);
+            const SailType type = CBasicSail::SailTypeEnumFromStr(CString(typeName));
             int refs = 0;
             if (!(in >> refs))
                 break;

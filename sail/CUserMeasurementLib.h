@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "sail/CBasicSail.h"
 #include "sail/CUserMeasurement.h"
 #include "sail/CUserPoint.h"
 #include "sail/CUserRuleset.h"
@@ -15,6 +16,7 @@ public:
     using PointList = std::vector<CUserPoint*>;
     using MeasureList = std::vector<CUserMeasurement*>;
     using RulesetList = std::vector<CUserRuleset*>;
+    using SailType = CBasicSail::SailType_t;
 
     CUserMeasurementLib();
     // Copies are independent: every point, measurement and ruleset is copied, and the
@@ -36,9 +38,9 @@ public:
     // 0 "QuarterLeechPoint" to 6 "UpperLeechPoint"; callers pass 0 to 6.
     static CString GetReservedPointName(int index);
 
-    // The group's lists of a sail type (as the sail design object numbers them).
-    PointList& GetPointList(int sailType) { return pointLists[GroupOf(sailType)]; }
-    MeasureList& GetMeasureList(int sailType) { return measureLists[GroupOf(sailType)]; }
+    // The group's lists of a sail type.
+    PointList& GetPointList(SailType sailType) { return pointLists[GroupOf(sailType)]; }
+    MeasureList& GetMeasureList(SailType sailType) { return measureLists[GroupOf(sailType)]; }
     PointList& GetMainPntList() { return pointLists[MAIN]; }
     PointList& GetGenPntList() { return pointLists[GENOA]; }
     PointList& GetSpinPntList() { return pointLists[SPIN]; }
@@ -55,19 +57,41 @@ public:
 
     // Lookups by exact name; the first match, or null. A reserved point's name wins
     // over a user point of the same name.
-    CUserPoint* GetPoint(const CString& name, int sailType);
-    CUserMeasurement* GetMeasure(const CString& name, int sailType);
+    CUserPoint* GetPoint(const CString& name, SailType sailType);
+    CUserMeasurement* GetMeasure(const CString& name, SailType sailType);
     CUserRuleset* GetRuleset(const CString& name);
+    // The sail type's list of the first ruleset of that name (made empty when the
+    // ruleset has none), or null when no ruleset has the name.
+    CUserRuleset::MeasureList* GetRuleList(const CString& name, SailType sailType);
+
+    // Takes copies of every point, measurement and ruleset of other. Names of other
+    // that this library already uses get "-(Import)" appended in other first (its
+    // measurements follow their renamed points), so that nothing here is shadowed.
+    // The merged rulesets refer to the copies. Merging a library into itself merges
+    // a copy of it.
+    void MergeLibraries(CUserMeasurementLib& other);
 
 private:
     // The sail-type groups in file order. Main also takes every type not named
     // elsewhere; Gaff takes Gaff and Dhow.
     enum Group : int { MAIN = 0, GENOA, SPIN, ASYM, GAFF, GAFF_LOW, GAFF_TOP, GROUP_COUNT };
 
-    static Group GroupOf(int sailType);
+    static Group GroupOf(SailType sailType);
     static constexpr int RESERVED_POINTS = 7;
 
     void copy_from(const CUserMeasurementLib& other);
+
+    // Renames other's entries whose names this library's entries of the same group
+    // already use.
+    void ChangeNameDuplicates(CUserMeasurementLib& other);
+    static void ChangeNameDuplicates(const PointList& ours, PointList& theirs, MeasureList& theirMeasures);
+    static void ChangeNameDuplicates(const MeasureList& ours, MeasureList& theirs);
+    static void ChangeNameDuplicates(const RulesetList& ours, RulesetList& theirs);
+    static void RenameMeasurementPoints(MeasureList& list, const CString& oldName, const CString& newName);
+    // Appends copies of other's entries.
+    static void MergeLists(PointList& ours, const PointList& theirs);
+    static void MergeLists(MeasureList& ours, const MeasureList& theirs);
+    void MergeLists(const RulesetList& theirs);
 
     RulesetList rulesets;
     MeasureList measureLists[GROUP_COUNT];

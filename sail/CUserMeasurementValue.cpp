@@ -127,7 +127,7 @@ bool Resolve(const CUserMeasurement& m, CBasicSail& sail, bool alwaysPath, Ends&
     CUserMeasurementLib* lib = custommeasurements::Library();
     if (lib == nullptr)
         return false;
-    const int type = sail.GetSailType();
+    const CBasicSail::SailType_t type = sail.GetSailType();
     ends.point1 = lib->GetPoint(m.GetPoint1Name(), type);
     if (ends.point1 == nullptr)
         return false;

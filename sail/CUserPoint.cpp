@@ -8,6 +8,7 @@
 #include "sail/CBasicSail.h"
 #include "sail/CSailMeasure.h"
 #include "sail/CUserMeasurementLib.h"
+#include "sail/detail/WideNames.h"
 
 #include <algorithm>
 #include <memory>
@@ -50,6 +51,8 @@ CUserPoint::CUserPoint(FIXED_POINT_TYPE type) : fixed(true), fixedType(type)
         curveType = t % 2 == 1 ? EdgeEnum::Luff : EdgeEnum::Leech;
     }
 }
+
+wchar_t* CUserPoint::GetWName(int& count) const { return widenames::Widen(name, count); }
 
 namespace {
 

@@ -45,6 +45,9 @@ public:
     // Percent of the edge's length, or model units when GetAbs.
     double GetDist() const { return dist; }
     bool GetAbs() const { return abs; }
+    // The name as a new wide array of count characters, no terminator; each byte is
+    // widened as a signed byte. The caller frees it with delete[].
+    wchar_t* GetWName(int& count) const;
     bool GetFixed() const { return fixed; }
     FIXED_POINT_TYPE GetFixedType() const { return fixedType; }
 

@@ -25,12 +25,7 @@ inline CUserMeasurementLib* Library()
 inline CUserMeasurement* Find(CBasicSail& sail, const CString& name)
 {
     CUserMeasurementLib* lib = Library();
-    if (lib == nullptr)
-        return nullptr;
-    for (CUserMeasurement* m : lib->GetMeasureList(sail.GetSailType()))
-        if (m->GetName() == name)
-            return m;
-    return nullptr;
+    return lib != nullptr ? lib->GetMeasure(name, sail.GetSailType()) : nullptr;
 }
 
 // Calls visit with the measurement of each entry that the library has, in list order.

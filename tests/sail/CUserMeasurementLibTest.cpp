@@ -9,10 +9,12 @@
 #include <string>
 
 namespace {
-constexpr int kMain = 0;
-constexpr int kGenoa = 1;
-constexpr int kDhow = 7;
-constexpr int kGaffTopsail = 9;
+constexpr CBasicSail::SailType_t kMain = CBasicSail::Main;
+constexpr CBasicSail::SailType_t kGenoa = CBasicSail::Genoa;
+constexpr CBasicSail::SailType_t kDhow = CBasicSail::Dhow;
+constexpr CBasicSail::SailType_t kGaffTopsail = CBasicSail::GaffTopsail;
+// A number that names no sail type.
+constexpr auto kUnnamedType = static_cast<CBasicSail::SailType_t>(8);
 
 const char* const kEmptyFile = "MAIN POINT LIST\n0\nGENOA POINT LIST\n0\nSPIN POINT LIST\n0\nASYM POINT LIST\n0\n"
                                "GAFF POINT LIST\n0\nGAFF LOW POINT LIST\n0\nGAFF TOP POINT LIST\n0\n"
@@ -87,7 +89,7 @@ TEST(CUserMeasurementLibTest, StoredLibraryLoadsBackInOrder)
 
     ASSERT_EQ(read.GetRuleList().size(), 1u);
     CUserRuleset* rules = read.GetRuleList()[0];
-    EXPECT_EQ(rules->get_types(), std::vector<int>{kGenoa});
+    EXPECT_EQ(rules->get_types(), std::vector<CBasicSail::SailType_t>{kGenoa});
     const CUserRuleset::MeasureList& genoa = rules->get_measures(kGenoa);
     ASSERT_EQ(genoa.size(), 2u);
     EXPECT_EQ(genoa[0], read.GetGenList()[1]);
@@ -180,8 +182,158 @@ TEST(CUserMeasurementLibTest, ReservedPointsWinAndSailTypesMapToTheirGroups)
     EXPECT_EQ(lib.GetPoint("UpperLeechPoint", kGenoa)->GetCurveType(), EdgeEnum::Leech);
 
     EXPECT_EQ(&lib.GetPointList(kDhow), &lib.GetGaffPntList());
-    EXPECT_EQ(&lib.GetPointList(8), &lib.GetMainPntList());
+    EXPECT_EQ(&lib.GetPointList(kUnnamedType), &lib.GetMainPntList());
     EXPECT_EQ(lib.GetPoint("D", kDhow), lib.GetGaffPntList()[0]);
     EXPECT_EQ(lib.GetPoint("D", kMain), nullptr);
     EXPECT_EQ(CUserMeasurementLib::GetReservedPointName(6), "UpperLeechPoint");
+}
+
+TEST(CUserMeasurementLibTest, SailTypeNamesWithBlanksAndEmptyEntriesAreWrittenAndReadExactly)
+{
+    CUserMeasurementLib lib;
+    lib.GetMainPntList().push_back(new CUserPoint("P1", EdgeEnum::Luff, 25.0));
+    lib.GetGaffLowPntList().push_back(new CUserPoint("H1", EdgeEnum::Head, 12.5));
+    lib.GetGaffLowPntList().push_back(new CUserPoint("H2", EdgeEnum::Leech, 80.0));
+    lib.GetGaffLowList().push_back(new CUserMeasurement("Gap", "H1", "H2", true));
+    auto* toLuff = new CUserMeasurement("ToLuff", "H1", EdgeEnum::Luff);
+    toLuff->SetDefaultLimit(5);
+    lib.GetGaffLowList().push_back(toLuff);
+    auto* rules = new CUserRuleset;
+    rules->SetName("R");
+    rules->get_measures(kMain); // an empty entry before the one with references
+    rules->add_measure(CBasicSail::GaffLow, toLuff);
+    rules->add_measure(CBasicSail::GaffLow, lib.GetGaffLowList()[0]);
+    lib.GetRuleList().push_back(rules);
+
+    testsupport::ScratchFolder dir;
+    const std::string path = dir / "measurementlib.txt";
+    lib.Store(path.c_str());
+    // Every name on a names line is followed by a blank, and an empty entry leaves an
+    // empty names line.
+    const char* const expected =
+        "MAIN POINT LIST\n1\nP1 Tack Luff 0 25\nGENOA POINT LIST\n0\nSPIN POINT LIST\n0\nASYM POINT LIST\n0\n"
+        "GAFF POINT LIST\n0\nGAFF LOW POINT LIST\n2\nH1 HeadFwd Head 0 12.5\nH2 Clew Leech 0 80\n"
+        "GAFF TOP POINT LIST\n0\n"
+        "MAIN MEASUREMENT LIST\n0\nGENOA MEASUREMENT LIST\n0\nSPIN MEASUREMENT LIST\n0\n"
+        "ASYM MEASUREMENT LIST\n0\nGAFF MEASUREMENT LIST\n0\nGAFF LOW MEASUREMENT LIST\n2\n"
+        "Ver1 Gap 0 H1 H2 1 0\nVer1 ToLuff 1 H1 Luff 5\nGAFF TOP MEASUREMENT LIST\n0\n"
+        "RULESET LIST\n1\nR\n2\nMain\n0\n\nGaff Low\n2\nToLuff Gap \n";
+    EXPECT_EQ(testsupport::ScratchFolder::ReadBytes(path), WithCrLf(expected));
+
+    // "Gaff Low" is read as one name; the empty main entry is not recreated.
+    CUserMeasurementLib read;
+    read.Load(path.c_str());
+    ASSERT_EQ(read.GetRuleList().size(), 1u);
+    CUserRuleset* back = read.GetRuleList()[0];
+    EXPECT_EQ(back->get_types(), std::vector<CBasicSail::SailType_t>{CBasicSail::GaffLow});
+    const CUserRuleset::MeasureList& gaffLow = back->get_measures(CBasicSail::GaffLow);
+    ASSERT_EQ(gaffLow.size(), 2u);
+    EXPECT_EQ(gaffLow[0], read.GetGaffLowList()[1]);
+    EXPECT_EQ(gaffLow[1], read.GetGaffLowList()[0]);
+    EXPECT_EQ(read.GetGaffLowList()[1]->GetDefaultLimit(), 5);
+}
+
+TEST(CUserMeasurementLibTest, RuleListByNameGivesTheFirstRulesetsListForTheType)
+{
+    CUserMeasurementLib lib;
+    Fill(lib);
+    auto* second = new CUserRuleset;
+    second->SetName("ORC");
+    second->add_measure(kMain, lib.GetMainList()[0]);
+    lib.GetRuleList().push_back(second);
+
+    CUserRuleset::MeasureList* genoa = lib.GetRuleList("ORC", kGenoa);
+    ASSERT_NE(genoa, nullptr);
+    EXPECT_EQ(genoa, &lib.GetRuleList()[0]->get_measures(kGenoa));
+    // The first ruleset has an empty main entry; asking for the dhow makes one.
+    EXPECT_TRUE(lib.GetRuleList("ORC", kMain)->empty());
+    EXPECT_TRUE(lib.GetRuleList("ORC", kDhow)->empty());
+    EXPECT_EQ(lib.GetRuleList()[0]->get_types().size(), 3u);
+    EXPECT_EQ(lib.GetRuleList("orc", kMain), nullptr);
+}
+
+namespace {
+CUserRuleset* NewRuleset(const char* name)
+{
+    auto* r = new CUserRuleset;
+    r->SetName(name);
+    return r;
+}
+} // namespace
+
+TEST(CUserMeasurementLibTest, MergingRenamesClashesInTheOtherLibraryAndCopiesEverything)
+{
+    CUserMeasurementLib lib;
+    lib.GetMainPntList().push_back(new CUserPoint("P1", EdgeEnum::Luff, 25.0));
+    lib.GetMainPntList().push_back(new CUserPoint("Q", EdgeEnum::Leech, 50.0));
+    lib.GetMainList().push_back(new CUserMeasurement("W", "P1", "Q", true));
+    lib.GetRuleList().push_back(NewRuleset("R"));
+    lib.GetRuleList()[0]->add_measure(kMain, lib.GetMainList()[0]);
+
+    CUserMeasurementLib other;
+    other.GetMainPntList().push_back(new CUserPoint("P1", EdgeEnum::Luff, 75.0));
+    other.GetMainPntList().push_back(new CUserPoint("Z", EdgeEnum::Foot, 10.0));
+    other.GetMainList().push_back(new CUserMeasurement("W", "P1", "Z", false));
+    other.GetMainList().push_back(new CUserMeasurement("U", "P1", EdgeEnum::Leech));
+    // A point of the same name in another group is no clash.
+    other.GetGenPntList().push_back(new CUserPoint("Q", EdgeEnum::Foot, 10.0));
+    other.GetRuleList().push_back(NewRuleset("R"));
+    other.GetRuleList()[0]->add_measure(kMain, other.GetMainList()[1]);
+    other.GetRuleList()[0]->add_measure(kMain, other.GetMainList()[0]);
+    // A reference the other library's dhow list does not hold is left out.
+    CUserMeasurement ghost("Ghost", "P1", "Z", true);
+    other.GetRuleList().push_back(NewRuleset("S"));
+    other.GetRuleList()[1]->add_measure(kDhow, &ghost);
+
+    lib.MergeLibraries(other);
+
+    const CUserMeasurementLib::PointList& points = lib.GetMainPntList();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0]->GetName(), "P1");
+    EXPECT_EQ(points[0]->GetDist(), 25.0);
+    EXPECT_EQ(points[2]->GetName(), "P1-(Import)");
+    EXPECT_EQ(points[2]->GetDist(), 75.0);
+    EXPECT_EQ(points[3]->GetName(), "Z");
+    EXPECT_EQ(lib.GetGenPntList().at(0)->GetName(), "Q");
+
+    const CUserMeasurementLib::MeasureList& measures = lib.GetMainList();
+    ASSERT_EQ(measures.size(), 3u);
+    EXPECT_EQ(measures[0]->GetName(), "W");
+    EXPECT_EQ(measures[0]->GetPoint1Name(), "P1");
+    EXPECT_EQ(measures[1]->GetName(), "W-(Import)");
+    EXPECT_EQ(measures[1]->GetPoint1Name(), "P1-(Import)");
+    EXPECT_EQ(measures[1]->GetPoint2Name(), "Z");
+    EXPECT_EQ(measures[2]->GetName(), "U");
+    EXPECT_EQ(measures[2]->GetPoint1Name(), "P1-(Import)");
+    EXPECT_EQ(measures[2]->GetCurveType(), EdgeEnum::Leech);
+
+    ASSERT_EQ(lib.GetRuleList().size(), 3u);
+    EXPECT_EQ(lib.GetRuleList()[0]->get_measures(kMain), (CUserRuleset::MeasureList{measures[0]}));
+    EXPECT_EQ(lib.GetRuleList()[1]->GetName(), "R-(Import)");
+    EXPECT_EQ(lib.GetRuleList()[1]->get_measures(kMain), (CUserRuleset::MeasureList{measures[2], measures[1]}));
+    EXPECT_EQ(lib.GetRuleList()[2]->GetName(), "S");
+    EXPECT_TRUE(lib.GetRuleList()[2]->get_types().empty());
+
+    // The other library keeps its own entries under their new names.
+    EXPECT_EQ(other.GetMainPntList()[0]->GetName(), "P1-(Import)");
+    EXPECT_NE(other.GetMainPntList()[0], points[2]);
+    EXPECT_EQ(other.GetMainList()[0]->GetName(), "W-(Import)");
+    EXPECT_EQ(other.GetRuleList()[0]->GetName(), "R-(Import)");
+}
+
+TEST(CUserMeasurementLibTest, MergingALibraryIntoItselfAppendsRenamedCopiesOnce)
+{
+    CUserMeasurementLib lib;
+    Fill(lib);
+    lib.MergeLibraries(lib);
+
+    ASSERT_EQ(lib.GetMainPntList().size(), 4u);
+    EXPECT_EQ(lib.GetMainPntList()[0]->GetName(), "P1");
+    EXPECT_EQ(lib.GetMainPntList()[2]->GetName(), "P1-(Import)");
+    ASSERT_EQ(lib.GetGenList().size(), 4u);
+    EXPECT_EQ(lib.GetGenList()[3]->GetName(), "Arc-(Import)");
+    EXPECT_EQ(lib.GetGenList()[3]->GetPoint1Name(), "G1-(Import)");
+    ASSERT_EQ(lib.GetRuleList().size(), 2u);
+    EXPECT_EQ(lib.GetRuleList()[1]->get_measures(kGenoa),
+              (CUserRuleset::MeasureList{lib.GetGenList()[3], lib.GetGenList()[2]}));
 }

@@ -125,6 +125,13 @@ TEST(CUserMeasurementValueTest, StraightSurfaceAndToEdgeMeasurements)
     for (const Case& c : cases)
         EXPECT_NEAR(c.m.GetValue(&r.sail, true), c.value, c.tolerance) << c.what;
     EXPECT_EQ(CUserMeasurement("m", "L25", "L75", true).GetValue(nullptr, true), 0.0);
+
+    // A line cut short after its point-to-edge flag leaves a straight measurement
+    // marked as point-to-edge too: it is measured straight between its two points.
+    CUserMeasurement both("m", "L25", "L75", true);
+    ASSERT_FALSE(both.FromStr("Ver1 m 1 L25"));
+    ASSERT_TRUE(both.GetStraight() && both.GetToCurve());
+    EXPECT_EQ(both.GetValue(&r.sail, true), 300000.0);
 }
 
 TEST(CUserMeasurementValueTest, ALuffEndIsCarriedOutToTheLuffRope)
