@@ -13,6 +13,7 @@
 #include "platform/GdiPlus.h"
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/LuffDrag.h"
 #include "sail/detail/SideView.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -147,14 +148,8 @@ void CSailTrimLine::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail)
 void CSailTrimLine::UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror,
                              double angle)
 {
-    const Point3i head = sail->GetHead(false, MAST_MAX_BEND);
-    const Point3i tack = sail->GetOrigin(MAST_MAX_BEND);
-    const int hy = UiUtils::AppToScreen(Point2d(head.x, head.z), origin, scale, mirror, angle).y;
-    const int yt = UiUtils::AppToScreen(Point2d(tack.x, tack.z), origin, scale, mirror, angle).y;
-    // Head and tack on one screen row (a view scaled to nothing): no height to take a
-    // fraction of, so the line stays where it is.
-    if (hy == yt)
+    // Head and tack on one screen row (a view scaled to nothing): the line stays.
+    if (!luffdrag::HeightFraction(sail, handle->screenPoint.y, origin, scale, mirror, angle, m_luffPosRel))
         return;
-    m_luffPosRel = static_cast<double>(handle->screenPoint.y - yt) / (hy - yt);
     m_luffPosAbs = sail->GetLuffLength() * m_luffPosRel;
 }

@@ -20,6 +20,7 @@
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
 #include "support/GlFixture.h"
+#include "support/Handles.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +57,6 @@ std::vector<Point3i> PointsOf(CSailSlide& slides, CBasicSail* sail)
     int n = 0;
     std::unique_ptr<Point3i[]> p(slides.GetPoints3d(n, sail));
     return p ? std::vector<Point3i>(p.get(), p.get() + n) : std::vector<Point3i>();
-}
-
-void FreeAll(std::list<selectPoint*>& handles)
-{
-    for (selectPoint* p : handles)
-        delete p;
-    handles.clear();
 }
 
 TEST(CSailSlideTest, DefaultRecordMatchesItsGoldenBytes)
@@ -162,6 +156,23 @@ TEST(CSailSlideTest, PointsAreCountedByThePositionsTheArrayHolds)
     EXPECT_LT(p[1].z, p[2].z);
     slides.SetNumber(0);
     EXPECT_TRUE(PointsOf(slides, sail).empty());
+}
+
+TEST(CSailSlideTest, AnEditorPointNearTheEdgeFindsItsPositionAlongIt)
+{
+    CBasicSail* sail = Sails().main.get();
+    CSailSlide slides(CSailSlide::Foot);
+    double position = -1.0;
+    EXPECT_FALSE(slides.FindInsertPointPosition(sail, Point2d(0, 0), 1000.0, position));
+    slides.SetAllSlidePositions({0.2, 0.8}, 1000);
+    CSailSlide probe(CSailSlide::Foot);
+    probe.SetAllSlidePositions({0.37}, 1000);
+    const Point3i at = PointsOf(probe, sail)[0];
+    ASSERT_TRUE(slides.FindInsertPointPosition(sail, Point2d(at.x, at.z + 50), 100.0, position));
+    EXPECT_NEAR(position, 0.37, 1e-4);
+    position = -1.0;
+    EXPECT_FALSE(slides.FindInsertPointPosition(sail, Point2d(at.x, at.z + 500), 100.0, position));
+    EXPECT_EQ(position, -1.0);
 }
 
 TEST(CSailSlideTest, ListingHasItsHeadingAndOneLinePerSlide)
@@ -302,7 +313,7 @@ TEST(CSailSlideTest, EachFormShiftsTheGaffSlidesItsOwnWay)
         EXPECT_EQ(handles.back()->pickRadius, 5);
         EXPECT_EQ(handles.back()->axis, axis_type{c.location == CSailSlide::Foot ? 0 : 1});
         EXPECT_EQ(handles.back()->objectType, object_type{7});
-        FreeAll(handles);
+        testsupport::FreeHandles(handles);
 
         platform::RecordingCanvas canvas;
         Gdiplus::Graphics g(&canvas);
@@ -317,7 +328,7 @@ TEST(CSailSlideTest, EachFormShiftsTheGaffSlidesItsOwnWay)
         const Point2i s = screen(edge[1] + c.canvas);
         EXPECT_EQ(lines[1].points[0], (platform::PointD{double(e.x), double(e.y - r)}));
         EXPECT_EQ(lines[1].points[1], (platform::PointD{double(s.x), double(s.y + r)}));
-        FreeAll(handles);
+        testsupport::FreeHandles(handles);
     }
 }
 
