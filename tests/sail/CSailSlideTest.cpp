@@ -10,10 +10,12 @@
 #include "patches/CSpreaderDetailPatch.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
+#include "platform/ObjectList.h"
 #include "platform/RecordingCanvas.h"
 #include "render/Model3D.h"
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
+#include "sail/CSailReefPoint.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -386,6 +388,43 @@ TEST(CSailSlideTest, SpacingLabelsRunFromTheEdgeStartOverTheSlidesToItsEnd)
     ASSERT_EQ(absolute.size(), 3u);
     EXPECT_EQ(absolute[1], text(d01 + d12));
     EXPECT_TRUE(blackLabels(SHOW_SPACINGS_NONE).empty());
+}
+
+TEST(CSailSlideTest, ReefsBelowTheTopSlideAreLabelledUpToTheNextSlide)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+    sail->GetSurface(0.0);
+    objectlist::DeleteAll(sail->GetReefingPoints());
+    auto* low = new CSailReefPoint(10.0, 12.0, 3, 0, 0);
+    auto* high = new CSailReefPoint(95.0, 95.0, 3, 0, 0);
+    sail->GetReefingPoints() = {low, high};
+    CSailSlide slides(CSailSlide::Luff);
+    slides.SetAllSlidePositions({0.25, 0.5, 0.75}, 1000);
+    const std::vector<Point3i> p = PointsOf(slides, sail.get());
+    const Point3i f = low->GetLuffPoint(sail.get(), 0);
+    ASSERT_GT(f.z, sail->GetOrigin(MAST_MAX_BEND).z);
+    ASSERT_LT(f.z, p[0].z);
+    ASSERT_GT(high->GetLuffPoint(sail.get(), 0).z, p[2].z);
+    platform::RecordingCanvas canvas;
+    Gdiplus::Graphics g(&canvas);
+    slides.Draw(g, ViewAxisType_t{2}, Point2i(400, 900), 0.0005, sail.get(), nullptr, false, SHOW_SPACINGS_RELATIVE);
+    std::vector<std::string> red;
+    for (const auto& t : canvas.OfKind(Kind::Text))
+        if (t.colour == (platform::Rgba{255, 0, 0, 255}))
+            red.push_back(t.text);
+    CString expected;
+    expected.Format("%.2f", GetGlobalSettings()->ToUiUnits((Point3d(p[0]) - Point3d(f)).norm()));
+    EXPECT_EQ(red, std::vector<std::string>{expected.GetString()});
+
+    // Other groups label no reefs.
+    CSailSlide foot(CSailSlide::Foot);
+    foot.SetAllSlidePositions({0.5}, 1000);
+    platform::RecordingCanvas footCanvas;
+    Gdiplus::Graphics footGraphics(&footCanvas);
+    foot.Draw(footGraphics, ViewAxisType_t{2}, Point2i(400, 900), 0.0005, sail.get(), nullptr, false,
+              SHOW_SPACINGS_RELATIVE);
+    EXPECT_EQ(footCanvas.OfKind(Kind::Text).size(), 2u);
 }
 
 TEST(CSailSlideTest, DragsMoveOneSlide)
