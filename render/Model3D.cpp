@@ -150,3 +150,16 @@ void Model3D::DrawGL() const
     }
     glEnd();
 }
+
+void Model3D::PushQuad(Point3d a, Point3d b, Point3d c, Point3d d, bool flip)
+{
+    const int n = static_cast<int>(m_vertices.size());
+    m_vertices.insert(m_vertices.end(), {a, b, c, d});
+    if (flip) {
+        m_triangles.push_back({n, n + 3, n + 2});
+        m_triangles.push_back({n, n + 2, n + 1});
+    } else {
+        m_triangles.push_back({n, n + 1, n + 2});
+        m_triangles.push_back({n, n + 2, n + 3});
+    }
+}

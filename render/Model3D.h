@@ -36,6 +36,10 @@ public:
     // in y with the winding reversed, so that both sides face the same way.
     void PushSurface(CubicBezierPatch* patch, int a, int b, bool mirror, bool flipNormals, Point3i offset);
 
+    // One flat quad a, b, c, d as the triangles (a, b, c) and (a, c, d), their winding
+    // reversed when flip is set; four vertices of its own.
+    void PushQuad(Point3d a, Point3d b, Point3d c, Point3d d, bool flip);
+
     // The triangles with their normals in the current material.
     void DrawGL() const;
 

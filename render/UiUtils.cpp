@@ -8,6 +8,7 @@
 #include "settings/LibQuorrbase.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,4 +111,45 @@ void UiUtils::DrawMarker(CDC* dc, int x, int y, COLORREF colour, int radius)
     dc->Ellipse(x - radius, y - radius, x + radius, y + radius);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
+}
+
+void UiUtils::DrawTextA(int x, int y, const CString& text, Gdiplus::SolidBrush& textBrush,
+                        Gdiplus::SolidBrush& boxBrush, Gdiplus::Font& font, Gdiplus::Graphics& g, int placement)
+{
+    std::wstring wide;
+    for (const char c : std::string(text.GetString()))
+        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    const int length = static_cast<int>(wide.size());
+    const double h = font.GetHeight(&g);
+    Gdiplus::RectF box;
+    g.MeasureString(wide.c_str(), length, &font, Gdiplus::PointF(0.0f, 0.0f), &box);
+    const double w = box.Width;
+    double left = 0.0, top = 0.0;
+    switch (placement) {
+    case 0:
+        left = x + 5;
+        top = std::trunc(y - h / 2);
+        break;
+    case 1:
+        left = std::trunc(x - w - 5);
+        top = std::trunc(y - h / 2);
+        break;
+    case 2:
+        left = std::trunc(x - w / 2);
+        top = std::trunc(y - h - 5);
+        break;
+    case 3:
+        left = std::trunc(x - w / 2);
+        top = y + 5;
+        break;
+    case 4:
+        left = std::trunc(x - w / 2);
+        top = std::trunc(y - h / 2);
+        break;
+    default:
+        break;
+    }
+    const auto fl = static_cast<Gdiplus::REAL>(left), ft = static_cast<Gdiplus::REAL>(top);
+    g.FillRectangle(&boxBrush, fl, ft, box.Width, box.Height);
+    g.DrawString(wide.c_str(), length, &font, Gdiplus::PointF(fl, ft), &textBrush);
 }

@@ -7,6 +7,7 @@
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "platform/CString.h"
 #include "platform/GdiPlus.h"
 
 class CArchive;
@@ -45,6 +46,12 @@ public:
     // anything is allocated.
     static void SerializeImage(CArchive& ar, Gdiplus::Bitmap** bitmap);
     static Point2i AppToScreen(Point2d p, Point2i origin, double scale, bool mirror, double angle);
+    // A text in a filled box placed by the point: 0 right of it (x + 5), 1 left, 2
+    // above, 3 below (each 5 pixels clear), 4 centred, vertically centred on y for 0
+    // and 1 by the font's line height; any other placement puts the box at (0, 0).
+    // Each byte of the text is taken as one character.
+    static void DrawTextA(int x, int y, const CString& text, Gdiplus::SolidBrush& textBrush,
+                          Gdiplus::SolidBrush& boxBrush, Gdiplus::Font& font, Gdiplus::Graphics& g, int placement);
 
     // The grid of nu columns by nv rows (grid[row * nu + column], model units) as lit
     // quad strips (fill) and as lines (wire), y multiplied by yscale. front and back,

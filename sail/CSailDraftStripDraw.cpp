@@ -11,6 +11,7 @@
 #include "platform/GdiPlus.h"
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/LuffDrag.h"
 #include "sail/detail/SideView.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -112,12 +113,11 @@ void CSailDraftStrip::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i or
 void CSailDraftStrip::UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror,
                                double rotation)
 {
-    const Point3i head = sail->GetHead(false, MAST_MAX_BEND);
-    const Point3i tack = sail->GetOrigin(MAST_MAX_BEND);
-    const int yh = UiUtils::AppToScreen(Point2d(head.x, head.z), origin, scale, mirror, rotation).y;
-    const int yt = UiUtils::AppToScreen(Point2d(tack.x, tack.z), origin, scale, mirror, rotation).y;
+    double fraction = 0.0;
+    if (!luffdrag::HeightFraction(sail, handle->screenPoint.y, origin, scale, mirror, rotation, fraction))
+        return;
     // Unclamped on purpose: an end dragged past the head or the tack is kept there.
-    const double percent = static_cast<double>(handle->screenPoint.y - yt) / (yh - yt) * 100.0;
+    const double percent = fraction * 100.0;
     if (handle->subIndex == 0)
         m_luffPos = percent;
     else if (handle->subIndex == 1)

@@ -29,3 +29,22 @@ TEST(Model3DTest, AStrutKeepsItsSectionForeAndAftWhereOtherElementsStandItUprigh
         EXPECT_TRUE(testsupport::Within(t2, c.t2)) << c.element;
     }
 }
+
+namespace {
+
+TEST(Model3DTest, AQuadIsTwoTrianglesOfItsOwnFourVerticesTurnedByFlip)
+{
+    Model3D model;
+    const Point3d a(0, 0, 0), b(1, 0, 0), c(1, 0, 1), d(0, 0, 1);
+    model.PushQuad(a, b, c, d, false);
+    model.PushQuad(a, b, c, d, true);
+    ASSERT_EQ(model.Vertices().size(), 8u);
+    EXPECT_EQ(model.Vertices()[6], c);
+    ASSERT_EQ(model.Triangles().size(), 4u);
+    EXPECT_EQ(model.Triangles()[0], (std::array<int, 3>{0, 1, 2}));
+    EXPECT_EQ(model.Triangles()[1], (std::array<int, 3>{0, 2, 3}));
+    EXPECT_EQ(model.Triangles()[2], (std::array<int, 3>{4, 7, 6}));
+    EXPECT_EQ(model.Triangles()[3], (std::array<int, 3>{4, 6, 5}));
+}
+
+} // namespace

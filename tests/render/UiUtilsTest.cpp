@@ -140,3 +140,38 @@ TEST(UiUtilsTest, PolyLineToScreenSplitsOnlyAtSharpCorners)
     UiUtils::DrawPolyLineToScreen(g, pen, two.data(), 2, Point2i(50, 100), 0.5, true, false);
     EXPECT_EQ(canvas.OfKind(Kind::Polyline)[0].points, (std::vector<PointD>{{48, 98}, {53, 100}}));
 }
+
+namespace {
+
+TEST(UiUtilsTest, TextBoxesStandWhereTheirPlacementPutsThem)
+{
+    Gdiplus::Font font(L"Arial", 10.0f);
+    Gdiplus::SolidBrush text(Gdiplus::Color(255, 0, 0, 0));
+    Gdiplus::SolidBrush box(Gdiplus::Color(255, 200, 200, 200));
+    platform::RecordingCanvas probe;
+    Gdiplus::Graphics measure(&probe);
+    Gdiplus::RectF extent;
+    measure.MeasureString(L"12.50", 5, &font, Gdiplus::PointF(0.0f, 0.0f), &extent);
+    const double w = extent.Width, h = font.GetHeight(&measure);
+    struct Case {
+        int placement;
+        double left, top;
+    };
+    const Case cases[] = {{0, 105, std::trunc(200 - h / 2)},   {1, std::trunc(100 - w - 5), std::trunc(200 - h / 2)},
+                          {2, std::trunc(100 - w / 2), std::trunc(200 - h - 5)}, {3, std::trunc(100 - w / 2), 205},
+                          {4, std::trunc(100 - w / 2), std::trunc(200 - h / 2)}, {9, 0, 0}};
+    for (const Case& c : cases) {
+        platform::RecordingCanvas canvas;
+        Gdiplus::Graphics g(&canvas);
+        UiUtils::DrawTextA(100, 200, CString("12.50"), text, box, font, g, c.placement);
+        const auto texts = canvas.OfKind(platform::RecordingCanvas::Kind::Text);
+        ASSERT_EQ(texts.size(), 1u) << c.placement;
+        EXPECT_EQ(texts[0].text, "12.50");
+        const auto boxes = canvas.OfKind(platform::RecordingCanvas::Kind::FillRectangle);
+        ASSERT_EQ(boxes.size(), 1u) << c.placement;
+        EXPECT_EQ(boxes[0].rect.x, c.left) << c.placement;
+        EXPECT_EQ(boxes[0].rect.y, c.top) << c.placement;
+    }
+}
+
+} // namespace

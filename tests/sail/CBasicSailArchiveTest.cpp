@@ -585,7 +585,7 @@ void FillSail(CBasicSail& sail, CBasicSail::SailType_t type)
     cover->GetCuts().resize(2);
     cover->GetMaterials() = {1, 2, 3};
     sail.GetUVCovers().push_back(cover);
-    sail.GetLuffSlides().SetAllSlidePositions({0.1, 0.5, 0.9});
+    sail.GetLuffSlides().SetAllSlidePositions({0.1, 0.5, 0.9}, 1000000);
     sail.GetLuffSlides().GetSlidePatches().push_back(new CSpreaderDetailPatch(CSpreaderDetailPatch::Slide));
     auto* retrieval = new CRetrievalDetailPatch;
     retrieval->AddLayer(new CRetrievalDetailPatchLayer);

@@ -15,6 +15,7 @@
 
 #include "support/ArchiveBytes.h"
 #include "support/GlFixture.h"
+#include "support/Handles.h"
 #include "support/SurfaceTestSupport.h"
 #include "TestSails.h"
 
@@ -59,13 +60,6 @@ struct SettingsScope {
         s->SetDrawFullDraftStripe(full);
     }
 };
-
-void FreeAll(std::list<selectPoint*>& handles)
-{
-    for (selectPoint* p : handles)
-        delete p;
-    handles.clear();
-}
 
 TEST(CSailDraftStripTest, DefaultRecordMatchesItsGoldenBytes)
 {
@@ -193,7 +187,7 @@ TEST(CSailDraftStripTest, SideViewDrawsTheLineWithTwoHandlesSelectedOnesInTheSel
         const auto markers = canvas.OfKind(Kind::FillEllipse);
         ASSERT_EQ(markers.size(), 2u);
         EXPECT_EQ(markers[0].brush.colour, selected ? (platform::Rgba{200, 100, 50, 255}) : (platform::Rgba{10, 20, 30, 255}));
-        FreeAll(handles);
+        testsupport::FreeHandles(handles);
 
         // The device-context view keeps the data colour and its fixed pick radius.
         platform::RecordingCanvas dcCanvas;
@@ -202,7 +196,7 @@ TEST(CSailDraftStripTest, SideViewDrawsTheLineWithTwoHandlesSelectedOnesInTheSel
         ASSERT_EQ(handles.size(), 2u);
         EXPECT_EQ(handles.front()->pickRadius, 5);
         EXPECT_EQ(dcCanvas.OfKind(Kind::FillEllipse)[0].brush.colour, (platform::Rgba{10, 20, 30, 255}));
-        FreeAll(handles);
+        testsupport::FreeHandles(handles);
     }
     // The elevation along the boat draws nothing.
     platform::RecordingCanvas canvas;

@@ -84,13 +84,13 @@ TEST(SailDetailRecordsTest, EachDetailReadsBackToTheSameRecord)
     }
     {
         CSailSlide a(CSailSlide::Gaff), b;
+        a.SetAllSlidePositions({0.2, 0.4}, 1000000);
         a.SetNumber(4);
-        a.SetAllSlidePositions({0.2, 0.4});
-        a.GetSlidePatches().push_back(new CSpreaderDetailPatch(CSpreaderDetailPatch::Slide));
+        a.GetSlidePatches(); // one patch per position
         EXPECT_EQ(testsupport::StoredAgain(b, Store(a)), Store(a));
         EXPECT_EQ(b.GetLocation(), CSailSlide::Gaff);
         EXPECT_TRUE(b.GetLoadedNew());
-        ASSERT_EQ(b.GetSlidePatches().size(), 1u);
+        ASSERT_EQ(b.GetSlidePatches().size(), 2u);
         EXPECT_EQ(b.GetSlidePatches()[0]->GetKind(), CSpreaderDetailPatch::Slide);
     }
     {
@@ -233,7 +233,7 @@ TEST(SailDetailRecordsTest, SlideOffsetsFollowTheFirstAndLastPositions)
     CSailSlide slides;
     slides.SetOffsetsFromPositions(1000.0);
     EXPECT_EQ(slides.GetFirstOffset(), 0);
-    slides.SetAllSlidePositions({0.1, 0.5, 0.85});
+    slides.SetAllSlidePositions({0.1, 0.5, 0.85}, 0);
     slides.SetOffsetsFromPositions(1000.0);
     EXPECT_EQ(slides.GetFirstOffset(), 100);
     EXPECT_EQ(slides.GetLastOffset(), 150);
