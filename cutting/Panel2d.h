@@ -56,6 +56,13 @@ public:
     virtual Point3i* GetTris(int& n);
     virtual Point2d* GetPoints2d(int& n);
 
+    // The flat position of a sail point through the triangle that holds it seen from
+    // the side (x, z), its edges included; false when none does.
+    virtual bool find2d_from_3d_triangle_fast(Point3i p, Point2d& out);
+    // The cut outline on the plane before any mirror of the output, closed: the left
+    // edge up, then the right edge down. The arguments carry nothing here.
+    virtual std::vector<Point2d> GetCutPerimeterUnFlipped(bool, int);
+
     int GetNumExtraLines() const { return static_cast<int>(extraLines.size()); }
     // A new copy (the caller's) of detail line i with its count in n; null with n
     // unchanged for an index outside the list.

@@ -10,6 +10,9 @@
 
 #include <vector>
 
+class Panel2d;
+class PanelRasterImage;
+
 class PanelRasterImage3dData {
 public:
     // Copies dimX x dimY points, x-major (point (x, y) at y + x * dimY, as the
@@ -25,6 +28,10 @@ public:
     const BoundingBox3i& GetBounds() const { return m_bounds; }
     // The fraction of the texture's width and height that the picture fills.
     Point2d GetTextureExtent() const { return m_textureExtent; }
+
+    // The grid laid onto one developed panel, grown to the panel's outline; a new image
+    // (the caller's), or null when the grid misses the panel or no point maps into it.
+    PanelRasterImage* FlattenGridToPanel(Panel2d* panel) const;
 
 private:
     CString m_filePath;
