@@ -34,39 +34,45 @@ void PanelRasterImage::SetValidPoint(int x, int y, Point2d p)
     c.valid = true;
 }
 
-int PanelRasterImage::GetRowSpan(int y, Point2d& first, Point2d& last, int& firstX, int& lastX) const
-{
-    firstX = lastX = -1;
-    for (int x = 0; x < m_dimX; ++x) {
-        if (!At(x, y).valid)
-            continue;
-        if (firstX < 0) {
-            firstX = x;
-            first = At(x, y).point;
-        }
-        lastX = x;
-        last = At(x, y).point;
-    }
-    return firstX < 0 ? 0 : lastX - firstX + 1;
-}
-
-int PanelRasterImage::GetColSpan(int x, Point2d& first, Point2d& last, int& firstY, int& lastY) const
-{
-    firstY = lastY = -1;
-    for (int y = 0; y < m_dimY; ++y) {
-        if (!At(x, y).valid)
-            continue;
-        if (firstY < 0) {
-            firstY = y;
-            first = At(x, y).point;
-        }
-        lastY = y;
-        last = At(x, y).point;
-    }
-    return firstY < 0 ? 0 : lastY - firstY + 1;
-}
-
 namespace {
+
+using Cell = PanelRasterImage::Cell;
+
+// The grid read along rows or along columns: cell `pos` of line `line` is element
+// line * lineStride + pos * posStride, so that one walk serves both directions.
+struct Lines {
+    int count;
+    int length;
+    int lineStride;
+    int posStride;
+    int Index(int line, int pos) const { return line * lineStride + pos * posStride; }
+};
+
+Lines Rows(int dimX, int dimY) { return Lines{dimY, dimX, 1, dimY}; }
+Lines Cols(int dimX, int dimY) { return Lines{dimX, dimY, dimY, 1}; }
+
+const Cell& CellOf(const std::vector<Cell>& cells, const Lines& l, int line, int pos)
+{
+    return cells[static_cast<size_t>(l.Index(line, pos))];
+}
+
+int Span(const std::vector<Cell>& cells, const Lines& l, int line, Point2d& first, Point2d& last, int& firstPos,
+         int& lastPos)
+{
+    firstPos = lastPos = -1;
+    for (int i = 0; i < l.length; ++i) {
+        const Cell& c = CellOf(cells, l, line, i);
+        if (!c.valid)
+            continue;
+        if (firstPos < 0) {
+            firstPos = i;
+            first = c.point;
+        }
+        lastPos = i;
+        last = c.point;
+    }
+    return firstPos < 0 ? 0 : lastPos - firstPos + 1;
+}
 
 // The point of cell i on a line whose valid span runs from cell a (point pa) to cell b
 // (point pb): before, inside and after the span alike.
@@ -79,188 +85,155 @@ Point2d Extrapolate(int i, int a, Point2d pa, int b, Point2d pb, Point2d step)
     return pa + step * (i - a);
 }
 
+// Fills every invalid cell of the lines with a span of two or more; true when some
+// line had a shorter span.
+bool Extrapolate(std::vector<Cell>& cells, const Lines& l, const BoundingBox2d& box)
+{
+    bool shortLine = false;
+    for (int line = 0; line < l.count; ++line) {
+        Point2d first, last;
+        int a = 0, b = 0;
+        const int span = Span(cells, l, line, first, last, a, b);
+        if (span < 2) {
+            shortLine = true;
+            continue;
+        }
+        const Point2d step = (last - first) / (span - 1);
+        for (int i = 0; i < l.length; ++i) {
+            Cell& c = cells[static_cast<size_t>(l.Index(line, i))];
+            if (c.valid)
+                continue;
+            c.point = Extrapolate(i, a, first, b, last, step);
+            c.valid = box.PointInside(c.point);
+        }
+    }
+    return shortLine;
+}
+
+// One entry per line: the mean step between valid neighbours along it, then, when any
+// line has such a pair, the mean of those means in every entry, lines without pairs
+// included.
+std::vector<Point2d> AlignmentField(const std::vector<Cell>& cells, const Lines& l)
+{
+    std::vector<Point2d> field(static_cast<size_t>(l.count));
+    Point2d sum;
+    int lines = 0;
+    for (int line = 0; line < l.count; ++line) {
+        Point2d lineSum;
+        int pairs = 0;
+        for (int i = 0; i + 1 < l.length; ++i) {
+            const Cell& a = CellOf(cells, l, line, i);
+            const Cell& b = CellOf(cells, l, line, i + 1);
+            if (a.valid && b.valid) {
+                lineSum = lineSum + (b.point - a.point);
+                ++pairs;
+            }
+        }
+        if (pairs > 0) {
+            field[static_cast<size_t>(line)] = lineSum / pairs;
+            sum = sum + field[static_cast<size_t>(line)];
+            ++lines;
+        }
+    }
+    if (lines > 0)
+        std::fill(field.begin(), field.end(), sum / lines);
+    return field;
+}
+
+int ValidLines(const std::vector<Cell>& cells, const Lines& l)
+{
+    int n = 0;
+    for (int line = 0; line < l.count; ++line) {
+        for (int i = 0; i < l.length; ++i) {
+            if (CellOf(cells, l, line, i).valid) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+// Steps each line's field vector outwards from its valid cells, forwards then
+// backwards; a point past the limit ends that pass of the line.
+bool Grow(std::vector<Cell>& cells, const Lines& l, const BoundingBox2d& limit, const std::vector<Point2d>& field)
+{
+    if (static_cast<int>(field.size()) != l.count)
+        return false;
+    bool grown = false;
+    auto pass = [&](int line, int from, int to, int dir, Point2d v) {
+        for (int i = from; i != to; i += dir) {
+            Cell& c = cells[static_cast<size_t>(l.Index(line, i))];
+            const Cell& before = CellOf(cells, l, line, i - dir);
+            if (c.valid || !before.valid)
+                continue;
+            const Point2d p = before.point + v;
+            if (!limit.PointInside(p))
+                return;
+            c.point = p;
+            c.valid = true;
+            grown = true;
+        }
+    };
+    for (int line = 0; line < l.count; ++line) {
+        const Point2d v = field[static_cast<size_t>(line)];
+        if (v == Point2d())
+            continue;
+        pass(line, 1, l.length, 1, v);
+        pass(line, l.length - 2, -1, -1, -v);
+    }
+    return grown;
+}
+
 } // namespace
+
+int PanelRasterImage::GetRowSpan(int y, Point2d& first, Point2d& last, int& firstX, int& lastX) const
+{
+    return Span(m_cells, Rows(m_dimX, m_dimY), y, first, last, firstX, lastX);
+}
+
+int PanelRasterImage::GetColSpan(int x, Point2d& first, Point2d& last, int& firstY, int& lastY) const
+{
+    return Span(m_cells, Cols(m_dimX, m_dimY), x, first, last, firstY, lastY);
+}
 
 bool PanelRasterImage::ExpandGridCoverage(const BoundingBox2d& box)
 {
-    bool shortRow = false;
-    for (int y = 0; y < m_dimY; ++y) {
-        Point2d first, last;
-        int a = 0, b = 0;
-        const int span = GetRowSpan(y, first, last, a, b);
-        if (span < 2) {
-            shortRow = true;
-            continue;
-        }
-        const Point2d step = (last - first) / (span - 1);
-        for (int x = 0; x < m_dimX; ++x) {
-            Cell& c = At(x, y);
-            if (c.valid)
-                continue;
-            c.point = Extrapolate(x, a, first, b, last, step);
-            c.valid = box.PointInside(c.point);
-        }
-    }
-    if (!shortRow)
-        return true;
-    for (int x = 0; x < m_dimX; ++x) {
-        Point2d first, last;
-        int a = 0, b = 0;
-        const int span = GetColSpan(x, first, last, a, b);
-        if (span < 2)
-            continue;
-        const Point2d step = (last - first) / (span - 1);
-        for (int y = 0; y < m_dimY; ++y) {
-            Cell& c = At(x, y);
-            if (c.valid)
-                continue;
-            c.point = Extrapolate(y, a, first, b, last, step);
-            c.valid = box.PointInside(c.point);
-        }
-    }
+    if (Extrapolate(m_cells, Rows(m_dimX, m_dimY), box))
+        Extrapolate(m_cells, Cols(m_dimX, m_dimY), box);
     return true;
 }
 
 std::vector<Point2d> PanelRasterImage::GetGridAlignmentRowVectorField() const
 {
-    std::vector<Point2d> field(static_cast<size_t>(m_dimY));
-    Point2d sum;
-    int rows = 0;
-    for (int y = 0; y < m_dimY; ++y) {
-        Point2d rowSum;
-        int pairs = 0;
-        for (int x = 0; x + 1 < m_dimX; ++x) {
-            if (At(x, y).valid && At(x + 1, y).valid) {
-                rowSum = rowSum + (At(x + 1, y).point - At(x, y).point);
-                ++pairs;
-            }
-        }
-        if (pairs > 0) {
-            field[static_cast<size_t>(y)] = rowSum / pairs;
-            sum = sum + field[static_cast<size_t>(y)];
-            ++rows;
-        }
-    }
-    if (rows > 0)
-        std::fill(field.begin(), field.end(), sum / rows);
-    return field;
+    return AlignmentField(m_cells, Rows(m_dimX, m_dimY));
 }
 
 std::vector<Point2d> PanelRasterImage::GetGridAlignmentColVectorField() const
 {
-    std::vector<Point2d> field(static_cast<size_t>(m_dimX));
-    Point2d sum;
-    int cols = 0;
-    for (int x = 0; x < m_dimX; ++x) {
-        Point2d colSum;
-        int pairs = 0;
-        for (int y = 0; y + 1 < m_dimY; ++y) {
-            if (At(x, y).valid && At(x, y + 1).valid) {
-                colSum = colSum + (At(x, y + 1).point - At(x, y).point);
-                ++pairs;
-            }
-        }
-        if (pairs > 0) {
-            field[static_cast<size_t>(x)] = colSum / pairs;
-            sum = sum + field[static_cast<size_t>(x)];
-            ++cols;
-        }
-    }
-    if (cols > 0)
-        std::fill(field.begin(), field.end(), sum / cols);
-    return field;
+    return AlignmentField(m_cells, Cols(m_dimX, m_dimY));
 }
 
 int PanelRasterImage::GetNumValidRows() const
 {
-    int n = 0;
-    for (int y = 0; y < m_dimY; ++y) {
-        for (int x = 0; x < m_dimX; ++x) {
-            if (At(x, y).valid) {
-                ++n;
-                break;
-            }
-        }
-    }
-    return n;
+    return ValidLines(m_cells, Rows(m_dimX, m_dimY));
 }
 
 int PanelRasterImage::GetNumValidCols() const
 {
-    int n = 0;
-    for (int x = 0; x < m_dimX; ++x) {
-        for (int y = 0; y < m_dimY; ++y) {
-            if (At(x, y).valid) {
-                ++n;
-                break;
-            }
-        }
-    }
-    return n;
+    return ValidLines(m_cells, Cols(m_dimX, m_dimY));
 }
 
 bool PanelRasterImage::ExpandGridCoverageRows(const std::vector<Point2d>&, const BoundingBox2d& limit,
                                               const std::vector<Point2d>& field)
 {
-    if (static_cast<int>(field.size()) != m_dimY)
-        return false;
-    bool grown = false;
-    for (int y = 0; y < m_dimY; ++y) {
-        const Point2d v = field[static_cast<size_t>(y)];
-        if (v == Point2d())
-            continue;
-        for (int x = 1; x < m_dimX; ++x) {
-            if (At(x, y).valid || !At(x - 1, y).valid)
-                continue;
-            const Point2d p = At(x - 1, y).point + v;
-            if (!limit.PointInside(p))
-                break;
-            SetValidPoint(x, y, p);
-            grown = true;
-        }
-        for (int x = m_dimX - 2; x >= 0; --x) {
-            if (At(x, y).valid || !At(x + 1, y).valid)
-                continue;
-            const Point2d p = At(x + 1, y).point - v;
-            if (!limit.PointInside(p))
-                break;
-            SetValidPoint(x, y, p);
-            grown = true;
-        }
-    }
-    return grown;
+    return Grow(m_cells, Rows(m_dimX, m_dimY), limit, field);
 }
 
 bool PanelRasterImage::ExpandGridCoverageCols(const std::vector<Point2d>&, const BoundingBox2d& limit,
                                               const std::vector<Point2d>& field)
 {
-    if (static_cast<int>(field.size()) != m_dimX)
-        return false;
-    bool grown = false;
-    for (int x = 0; x < m_dimX; ++x) {
-        const Point2d v = field[static_cast<size_t>(x)];
-        if (v == Point2d())
-            continue;
-        for (int y = 1; y < m_dimY; ++y) {
-            if (At(x, y).valid || !At(x, y - 1).valid)
-                continue;
-            const Point2d p = At(x, y - 1).point + v;
-            if (!limit.PointInside(p))
-                break;
-            SetValidPoint(x, y, p);
-            grown = true;
-        }
-        for (int y = m_dimY - 2; y >= 0; --y) {
-            if (At(x, y).valid || !At(x, y + 1).valid)
-                continue;
-            const Point2d p = At(x, y + 1).point - v;
-            if (!limit.PointInside(p))
-                break;
-            SetValidPoint(x, y, p);
-            grown = true;
-        }
-    }
-    return grown;
+    return Grow(m_cells, Cols(m_dimX, m_dimY), limit, field);
 }
 
 void PanelRasterImage::ExpandGridCoverageNew(Panel2d* panel)

@@ -307,4 +307,25 @@ TEST(PanelRasterImageMoves, OnlyValidCellsMoveAndTwoFlipsUndoEachOther)
     EXPECT_TRUE(image.GetQuadIndices().empty());
 }
 
+TEST(PanelRasterImageOlderGrowth, RowsExtrapolateThenColumnsFillShortRowsWithinTheBox)
+{
+    PanelRasterImage image(4, 3, Point2d(1, 1), "old.png");
+    for (int y : {0, 2}) {
+        image.SetValidPoint(1, y, Point2d(10, 10 * y));
+        image.SetValidPoint(2, y, Point2d(20, 10 * y));
+    }
+    BoundingBox2d box;
+    box.max = Point2d(25, 20);
+    EXPECT_TRUE(image.ExpandGridCoverage(box));
+    Point2d p;
+    ASSERT_TRUE(image.GetValidPoint2d(0, 0, p));
+    EXPECT_EQ(p, Point2d(0, 0));
+    ASSERT_TRUE(image.GetValidPoint2d(1, 1, p)); // the empty row, filled along columns
+    EXPECT_EQ(p, Point2d(10, 10));
+    // Past the box: stored but not valid, and no column step reaches the row between.
+    EXPECT_FALSE(image.GetValidPoint2d(3, 0, p));
+    EXPECT_EQ(image.GetCells()[static_cast<size_t>(0 + 3 * 3)].point, Point2d(30, 0));
+    EXPECT_FALSE(image.GetValidPoint2d(3, 1, p));
+}
+
 } // namespace
