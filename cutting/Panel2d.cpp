@@ -4,6 +4,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
+#include "sail/PanelRasterImage.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,6 +12,8 @@
 Panel2d::~Panel2d()
 {
     ClearExtras();
+    for (PanelRasterImage* image : rasterImages)
+        delete image;
 }
 
 Point3i* Panel2d::Get3dBottomPoints(int& n)
@@ -112,4 +115,19 @@ std::vector<Point2d> Panel2d::GetCutPerimeterUnFlipped(bool, int)
     if (!outline.empty())
         outline.push_back(outline.front());
     return outline;
+}
+
+void Panel2d::AddPanelRasterImage(PanelRasterImage* image)
+{
+    if (image != nullptr)
+        rasterImages.push_back(image);
+}
+
+PanelRasterImage* Panel2d::FindPanelRasterImage(const std::string& path) const
+{
+    for (PanelRasterImage* image : rasterImages) {
+        if (std::string(image->GetFilePath()) == path)
+            return image;
+    }
+    return nullptr;
 }

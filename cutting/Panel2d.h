@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class PanelRasterImage;
 class SailSurface;
 
 class Panel2d {
@@ -29,7 +30,7 @@ public:
         int second = -1;
     };
 
-    // Frees the detail lines; the developed points belong to the panel kind.
+    // Frees the detail lines and raster images; the developed points belong to the panel kind.
     virtual ~Panel2d();
     Panel2d(const Panel2d&) = delete;
     Panel2d& operator=(const Panel2d&) = delete;
@@ -63,6 +64,11 @@ public:
     // edge up, then the right edge down. The arguments carry nothing here.
     virtual std::vector<Point2d> GetCutPerimeterUnFlipped(bool, int);
 
+    // Takes the picture laid onto the panel (null adds nothing) and keeps it; the first
+    // one of that file, or null.
+    void AddPanelRasterImage(PanelRasterImage* image);
+    PanelRasterImage* FindPanelRasterImage(const std::string& path) const;
+
     int GetNumExtraLines() const { return static_cast<int>(extraLines.size()); }
     // A new copy (the caller's) of detail line i with its count in n; null with n
     // unchanged for an index outside the list.
@@ -88,5 +94,7 @@ protected:
     Point2d* points2d = nullptr;
     std::vector<extra_line*> extraLines;
     std::vector<extra_text*> extraTexts;
+    // Owned; freed with the panel.
+    std::vector<PanelRasterImage*> rasterImages;
     panel_type type;
 };

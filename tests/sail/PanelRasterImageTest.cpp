@@ -129,6 +129,19 @@ TEST(FlattenOnFlatSquare, PointNearTheOutlineIsRefilledByGrowth)
     EXPECT_EQ(image->GetQuadIndices().size(), 16u);
 }
 
+TEST(FlattenOnFlatSquare, PanelKeepsTheImageAndFindsItByFile)
+{
+    const std::vector<Point3i> grid = SquareGrid(3, 1000, 4000);
+    FlatSquare panel;
+    const PanelRasterImage3dData data(grid.data(), 3, 3, Point2d(1, 1), "kept.png");
+    PanelRasterImage* image = data.FlattenGridToPanel(&panel);
+    ASSERT_NE(image, nullptr);
+    panel.AddPanelRasterImage(image);
+    panel.AddPanelRasterImage(nullptr);
+    EXPECT_EQ(panel.FindPanelRasterImage("kept.png"), image);
+    EXPECT_EQ(panel.FindPanelRasterImage("other.png"), nullptr);
+}
+
 TEST(FlattenOnFlatSquare, GridMissingThePanelGivesNothing)
 {
     FlatSquare panel;
