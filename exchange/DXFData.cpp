@@ -82,3 +82,32 @@ const colourRef& DXFData::GetDXFColour(int colourNumber)
         return ACIColors[static_cast<size_t>(colourNumber)];
     return ACIColors[0];
 }
+
+DXFData& DXFData::operator=(const DXFData& other)
+{
+    if (this == &other)
+        return *this;
+    m_polylines.clear();
+    m_arcs.clear();
+    for (const auto& p : other.m_polylines)
+        m_polylines.push_back(std::make_unique<DXFPolyline>(*p));
+    for (const auto& a : other.m_arcs)
+        m_arcs.push_back(std::make_unique<DXFArc>(*a));
+    m_has3D = other.m_has3D;
+    return *this;
+}
+
+void DXFData::AddPolyline(std::unique_ptr<DXFPolyline> polyline)
+{
+    if (!polyline || polyline->points.size() < 2)
+        return;
+    if (polyline->is3D)
+        m_has3D = true;
+    m_polylines.push_back(std::move(polyline));
+}
+
+void DXFData::AddArc(std::unique_ptr<DXFArc> arc)
+{
+    if (arc)
+        m_arcs.push_back(std::move(arc));
+}

@@ -3,20 +3,35 @@
 // sail's images.
 #pragma once
 
+#include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "sail/CSailImage.h"
+#include "sail/CSailImageLine.h"
 
+#include <memory>
 #include <vector>
 
 class CSailImageVector : public CSailImage {
 public:
-    struct Segment {
-        int first = 0;
-        int second = 0;
-        int colour = 0;
-    };
+    using Segment = SailImageSegment;
 
     CSailImageVector() = default;
+    // Each copy owns its own line objects, pointing at its own artwork box.
+    CSailImageVector(const CSailImageVector& other);
+    CSailImageVector& operator=(const CSailImageVector& other);
+    ~CSailImageVector() override = default;
+
+    // Reads the artwork file (".dxf" only) into line objects and the artwork box; a
+    // file that cannot be read leaves the picture without lines.
+    void load_data() override;
+    // Width over height of the artwork box; 0 for a box without height.
+    double GetAspectRatio() override;
+    // The layout of every line into the rectangle from o to t, with the step of the
+    // picture's sail.
+    SailImageLayout LayOut(Point2d o, Point2d t) const;
+    // 10000 model units on a spinnaker, 1000 on every other sail.
+    double GetStep() const;
 
     using CSailImage::Serialize;
     // The picture's record; with full, the segments and points follow.
@@ -27,7 +42,20 @@ public:
     std::vector<Segment>& GetSegments() { return m_segments; }
     std::vector<Point3i>& GetPoints() { return m_points; }
 
+    const std::vector<std::unique_ptr<CSailImageLineBase>>& GetLines() const { return m_lines; }
+    Point2d GetArtworkMin() const { return m_min; }
+    Point2d GetArtworkMax() const { return m_max; }
+
 private:
+    void CopyFrom(const CSailImageVector& other);
+
+    Point2d m_cornerO;
+    Point2d m_cornerT;
+    Point2d m_min;
+    Point2d m_max;
+    std::vector<std::unique_ptr<CSailImageLineBase>> m_lines;
+    std::vector<Point3d> m_normals;
+    std::vector<int> m_colours;
     std::vector<Segment> m_segments;
     std::vector<Point3i> m_points;
 };
