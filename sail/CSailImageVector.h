@@ -25,7 +25,8 @@ public:
     // Reads the artwork file (".dxf" only) into line objects and the artwork box; a
     // file that cannot be read leaves the picture without lines.
     void load_data() override;
-    // Width over height of the artwork box; 0 for a box without height.
+    // Width over height of the artwork box; 0 for a box without height or
+    // without lines.
     double GetAspectRatio() override;
     // The layout of every line into the rectangle from o to t, with the step of the
     // picture's sail.

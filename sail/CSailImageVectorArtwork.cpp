@@ -88,8 +88,9 @@ void CSailImageVector::load_data()
 
 double CSailImageVector::GetAspectRatio()
 {
+    // An artwork without lines keeps its box inverted (maximum below minimum).
     const double height = m_max.y - m_min.y;
-    if (height == 0.0)
+    if (height <= 0.0)
         return 0.0;
     return (m_max.x - m_min.x) / height;
 }

@@ -1,0 +1,138 @@
+#include "sail/CSailImageVector.h"
+
+#include "MainPictures.h"
+#include "geometry/ModelRounding.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// A DXF drawing of the given entity text (code and value lines, "\n" ends).
+std::string WriteArtwork(testsupport::ScratchFolder& folder, const std::string& name, const std::string& entities)
+{
+    return folder.WriteBytes(name, "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n");
+}
+
+// A polyline from (0, 0) along x to (2400, 0), and an arc of radius 100 about
+// (1200, 500) from 350 to 10 degrees.
+const char* const kArtwork = "0\nPOLYLINE\n62\n3\n"
+                             "0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n2400\n20\n0\n0\nSEQEND\n"
+                             "0\nARC\n10\n1200\n20\n500\n40\n100\n50\n350\n51\n10\n";
+
+std::unique_ptr<CSailImageVector> Loaded(const std::string& path, CBasicSail* sail = nullptr)
+{
+    auto picture = std::make_unique<CSailImageVector>();
+    picture->SetSail(sail);
+    picture->SetFile(path.c_str());
+    picture->load_data();
+    return picture;
+}
+
+} // namespace
+
+TEST(CSailImageVectorTest, ReadsLinesAndTheirBoxFromTheArtwork)
+{
+    testsupport::ScratchFolder folder;
+    auto picture = Loaded(WriteArtwork(folder, "logo.DXF", kArtwork));
+    ASSERT_EQ(picture->GetLines().size(), 2u);
+    EXPECT_EQ(picture->GetArtworkMin().x, 0.0);
+    EXPECT_EQ(picture->GetArtworkMax().x, 2400.0);
+    EXPECT_EQ(picture->GetArtworkMin().y, 0.0);
+    EXPECT_NEAR(picture->GetArtworkMax().y, 500.0 + 100.0 * std::sin(10 * modelunits::kDegree), 1e-6);
+    EXPECT_GT(picture->GetAspectRatio(), 0.0);
+}
+
+TEST(CSailImageVectorTest, UnreadableOrOtherFilesLeaveNoLines)
+{
+    testsupport::ScratchFolder folder;
+    const std::string broken = folder.WriteBytes("broken.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n0\nEOF\n");
+    for (const std::string& path : {broken, WriteArtwork(folder, "logo.png", kArtwork), folder / "missing.dxf"}) {
+        auto picture = Loaded(path);
+        EXPECT_TRUE(picture->GetLines().empty()) << path;
+        // The empty box has no height: no ratio, and nothing to lay out.
+        EXPECT_EQ(picture->GetAspectRatio(), 0.0) << path;
+        EXPECT_TRUE(picture->LayOut(Point2d(0, 0), Point2d(100, 100)).points.empty()) << path;
+    }
+}
+
+TEST(CSailImageVectorTest, LayoutSplitsEdgesAndArcsByTheStep)
+{
+    testsupport::ScratchFolder folder;
+    mainpictures::MainPictures fixture;
+    auto picture = Loaded(WriteArtwork(folder, "logo.dxf", kArtwork), fixture.main.get());
+    // The box maps one to one, so the polyline's one edge is 2.4 steps of 1000.
+    const Point2d o(0, 0);
+    const Point2d t(picture->GetArtworkMax().x, picture->GetArtworkMax().y);
+    const SailImageLayout layout = picture->LayOut(o, t);
+    ASSERT_EQ(layout.colours.size(), 2u);
+    EXPECT_EQ(layout.colours[0], 3);
+    // Polyline: first vertex, repeated, the middle point, the end: two segments.
+    int polylineSegments = 0;
+    for (const SailImageSegment& s : layout.segments)
+        polylineSegments += s.colour == 0;
+    EXPECT_EQ(polylineSegments, 2);
+    EXPECT_EQ(layout.points[2].x, 1200.0);
+    // The arc from 350 to 10 degrees sweeps 20: ceil(100 x 0.349 x |s| / 1000) = 1.
+    const int arcSegments = static_cast<int>(layout.segments.size()) - polylineSegments;
+    EXPECT_EQ(arcSegments, static_cast<int>(std::ceil(100 * 20 * modelunits::kDegree * std::sqrt(2.0) / 1000)));
+    const Point2d arcStart = layout.points[layout.segments.back().first];
+    EXPECT_NEAR(arcStart.x, 1200 + 100 * std::cos(350 * modelunits::kDegree), 1e-6);
+
+    // A spinnaker's step is ten times longer: the edge becomes one segment.
+    fixture.main->SetSailType(CBasicSail::Spinnaker);
+    EXPECT_EQ(picture->GetStep(), 10000.0);
+    fixture.main->SetSailType(CBasicSail::Main);
+    EXPECT_EQ(picture->GetStep(), 1000.0);
+}
+
+TEST(CSailImageVectorTest, CopiesOwnTheirLines)
+{
+    testsupport::ScratchFolder folder;
+    auto original = Loaded(WriteArtwork(folder, "logo.dxf", kArtwork));
+    CSailImageVector copy(*original);
+    CSailImageVector assigned;
+    assigned = *original;
+    const SailImageLayout before = original->LayOut(Point2d(0, 0), Point2d(2400, 600));
+    original.reset();
+    for (CSailImageVector* c : {&copy, &assigned}) {
+        ASSERT_EQ(c->GetLines().size(), 2u);
+        const SailImageLayout after = c->LayOut(Point2d(0, 0), Point2d(2400, 600));
+        ASSERT_EQ(after.points.size(), before.points.size());
+        for (std::size_t i = 0; i < after.points.size(); ++i)
+            EXPECT_EQ(after.points[i].x, before.points[i].x);
+    }
+}
+
+TEST(CSailImageVectorTest, DegenerateLinesAndBoxesGiveNoGeometry)
+{
+    CSailImageArc arc;
+    Point2d min(0, 0), max(10, 10);
+    arc.setBB(&min, &max);
+    arc.radius = 0.0;
+    arc.end = 1.0;
+    SailImageLayout layout;
+    arc.AppendSegments(Point2d(0, 0), Point2d(10, 10), 1.0, layout);
+    arc.radius = 5.0;
+    arc.end = 0.0;
+    arc.AppendSegments(Point2d(0, 0), Point2d(10, 10), 1.0, layout);
+    CSailImagePolyline empty;
+    empty.setBB(&min, &max);
+    empty.AppendSegments(Point2d(0, 0), Point2d(10, 10), 1.0, layout);
+    EXPECT_TRUE(layout.points.empty());
+    EXPECT_TRUE(layout.segments.empty());
+    EXPECT_EQ(layout.colours.size(), 3u);
+
+    // A vertical line has a box without width: its points stay finite.
+    CSailImagePolyline vertical;
+    vertical.vertices = {Point2d(5, 0), Point2d(5, 10)};
+    Point2d vmin(5, 0), vmax(5, 10);
+    vertical.setBB(&vmin, &vmax);
+    SailImageLayout v;
+    vertical.AppendSegments(Point2d(0, 0), Point2d(100, 100), 10.0, v);
+    for (const Point2d& p : v.points)
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
