@@ -34,6 +34,17 @@ public:
     // 10000 model units on a spinnaker, 1000 on every other sail.
     double GetStep() const;
 
+    // Lays the artwork into the rectangle of the picture's half-extents about centre in
+    // the enclosing panel and carries every point onto the sail's main surface; a point
+    // the panel cannot place keeps its index with the missing-point marker.
+    void genGeometry(Point2d centre, CBasicSail* sail) override;
+    // The segments for the 3D scene, lifted off the sail along the panel normals.
+    void GetGeometry3D(LineList3D& lines) const;
+    // Every segment as a detail line into the developed panels.
+    void DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail) override;
+    const std::vector<Point3d>& GetNormals() const { return m_normals; }
+    const std::vector<int>& GetColours() const { return m_colours; }
+
     using CSailImage::Serialize;
     // The picture's record; with full, the segments and points follow.
     void Serialize(CArchive& ar, CBasicSail* sail, bool full) override;

@@ -2,6 +2,9 @@
 
 #include "MainPictures.h"
 #include "geometry/ModelRounding.h"
+#include "render/LineList3D.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -135,4 +138,73 @@ TEST(CSailImageVectorTest, DegenerateLinesAndBoxesGiveNoGeometry)
     vertical.AppendSegments(Point2d(0, 0), Point2d(100, 100), 10.0, v);
     for (const Point2d& p : v.points)
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+namespace {
+
+// The artwork placed on the reference main: half-extents 30000 by 20000 about the
+// middle of the luff, 150000 aft; regenerated with the panel-flip setting given.
+struct ArtworkOnMain {
+    testsupport::ScratchFolder folder;
+    mainpictures::MainPictures fixture;
+    CSailImageVector picture;
+
+    explicit ArtworkOnMain(bool flipped)
+    {
+        GetGlobalSettings()->SetFlipped(flipped);
+        const int luff = fixture.main->GetLuffLength();
+        picture.SetSail(fixture.main.get());
+        picture.SetAbsRel(true);
+        picture.SetPlacementAbsolute(luff / 2, 150000, 30000, 20000);
+        picture.SetFile(WriteArtwork(folder, "logo.dxf", kArtwork).c_str());
+        picture.load_data();
+        picture.genAll(fixture.main.get());
+    }
+};
+
+struct FlipScope {
+    bool was = GetGlobalSettings()->GetFlipped();
+    ~FlipScope() { GetGlobalSettings()->SetFlipped(was); }
+};
+
+} // namespace
+
+TEST(CSailImageVectorTest, ArtworkLiesOnTheSailMirroredUnlessFlipped)
+{
+    FlipScope scope;
+    ArtworkOnMain plain(false);
+    ArtworkOnMain flipped(true);
+    ASSERT_FALSE(plain.picture.IsDirty());
+    const auto& points = plain.picture.GetPoints();
+    ASSERT_EQ(points.size(), plain.picture.GetNormals().size());
+    ASSERT_FALSE(points.empty());
+    ASSERT_EQ(points.size(), flipped.picture.GetPoints().size());
+    for (const Point3i& p : points) {
+        ASSERT_NE(p.x, 2147483647);
+        Point3i on = p;
+        plain.fixture.main->GetSurface(0).GetOffset(on);
+        EXPECT_LE(std::abs(on.y - p.y), 1);
+    }
+    // The polyline runs along the artwork's x: one way on the sail without the flip,
+    // the other way with it.
+    int last = 0;
+    for (const SailImageSegment& s : plain.picture.GetSegments())
+        if (s.colour == 0)
+            last = s.second;
+    const auto& turned = flipped.picture.GetPoints();
+    EXPECT_NEAR(points[0].x, turned[last].x, 2);
+    EXPECT_NEAR(points[last].x, turned[0].x, 2);
+    EXPECT_GT(std::abs(points[last].x - points[0].x), 50000);
+
+    // The scene lifts the points along the normals: -4000 without the flip.
+    GetGlobalSettings()->SetFlipped(false);
+    LineList3D lines;
+    plain.picture.GetGeometry3D(lines);
+    ASSERT_EQ(lines.GetNumSegments(), static_cast<int>(plain.picture.GetSegments().size()));
+    const SailImageSegment& first = plain.picture.GetSegments().front();
+    const Point3d n = plain.picture.GetNormals()[first.first];
+    EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0, 1e-9);
+    const auto& v = lines.GetSegments().front();
+    EXPECT_NEAR(v.x, points[first.first].x - 4000 * n.x, 1.0);
+    EXPECT_NEAR(v.y, points[first.first].y - 4000 * n.y, 1.0);
 }
