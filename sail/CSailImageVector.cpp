@@ -4,6 +4,8 @@
 #include "platform/Archive.h"
 #include "sail/CSailWindow.h"
 
+#include <vector>
+
 void CSailImageVector::Serialize(CArchive& ar, CBasicSail* sail, bool full)
 {
     CSailImage::Serialize(ar, sail, full);
@@ -30,6 +32,17 @@ void CSailImageVector::Serialize(CArchive& ar, CBasicSail* sail, bool full)
         ar >> p.x >> p.y >> p.z;
         m_points.push_back(p);
     }
+    // A segment naming a point the record does not hold would be drawn from nowhere.
+    const int n = static_cast<int>(m_points.size());
+    std::erase_if(m_segments, [n](const Segment& s) {
+        return s.first < 0 || s.first >= n || s.second < 0 || s.second >= n;
+    });
+    // The colour list is not stored: one colour per line, in the order the layout
+    // appends them, from the artwork the picture's record has just read.
+    m_colours.clear();
+    for (const auto& line : m_lines)
+        m_colours.push_back(line->colour);
+    m_normals.assign(m_points.size(), Point3d(0, 0, 0));
 }
 
 void CSailImageVector::SerializeOld(CArchive& ar)

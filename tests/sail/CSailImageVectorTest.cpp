@@ -5,6 +5,7 @@
 #include "render/LineList3D.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "support/ArchiveBytes.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -207,4 +208,32 @@ TEST(CSailImageVectorTest, ArtworkLiesOnTheSailMirroredUnlessFlipped)
     const auto& v = lines.GetSegments().front();
     EXPECT_NEAR(v.x, points[first.first].x - 4000 * n.x, 1.0);
     EXPECT_NEAR(v.y, points[first.first].y - 4000 * n.y, 1.0);
+}
+
+TEST(CSailImageVectorTest, RecordKeepsSegmentsAndPointsAndDropsStraySegments)
+{
+    CSailImageVector picture;
+    const auto store = [](CSailImageVector& p) {
+        return testsupport::StoreWith([&](CArchive& ar) { p.Serialize(ar, nullptr, true); });
+    };
+    // The picture's record, its empty embedded bitmap, then no segments and no points.
+    EXPECT_EQ(store(picture), testsupport::Golden("sail/CSailImageVector_default.bin"));
+
+    picture.GetPoints() = {Point3i(1, 2, 3), Point3i(4, 5, 6)};
+    picture.GetSegments() = {{0, 1, 0}, {1, 2, 0}, {-1, 0, 0}};
+    const std::vector<BYTE> bytes = store(picture);
+    CSailImageVector read;
+    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    read.Serialize(ar, nullptr, true);
+    EXPECT_EQ(read.GetPoints(), picture.GetPoints());
+    ASSERT_EQ(read.GetSegments().size(), 1u);
+    EXPECT_EQ(read.GetSegments()[0].second, 1);
+
+    // A count larger than the bytes left is refused before anything is allocated.
+    std::vector<BYTE> cut(bytes.begin(), bytes.end() - 4);
+    CSailImageVector truncated;
+    CMemFile cutMem(cut.data(), static_cast<UINT>(cut.size()));
+    CArchive cutAr(&cutMem, CArchive::load);
+    EXPECT_ANY_THROW(truncated.Serialize(cutAr, nullptr, true));
 }
