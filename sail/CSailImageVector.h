@@ -42,6 +42,14 @@ public:
     void GetGeometry3D(LineList3D& lines) const;
     // Every segment as a detail line into the developed panels.
     void DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail) override;
+    // The frame and handles when outline is set, and the artwork's segments in the side
+    // view when artwork is set; a picture that stays dirty draws its frame only.
+    void Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail, int index,
+              std::list<selectPoint*>* handles, bool outline, bool artwork, bool mirror) override;
+    // Every segment in its line's colour (black when the colour list has no entry for
+    // it), in the side view only.
+    void draw_vector_image_2d(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale,
+                              CBasicSail* sail, bool mirror) const;
     const std::vector<Point3d>& GetNormals() const { return m_normals; }
     const std::vector<int>& GetColours() const { return m_colours; }
 

@@ -8,6 +8,19 @@
 #include <climits>
 #include <exception>
 
+namespace {
+
+// The file's colour numbers as the opaque screen colour of the drawing palette; a
+// number without an entry of its own (by block, by layer) is black.
+int ToArgb(int colourNumber)
+{
+    const colourRef& c = DXFData::GetDXFColour(colourNumber);
+    return static_cast<int>(0xFF000000u | (static_cast<unsigned>(c.GetRedb()) << 16) |
+                            (static_cast<unsigned>(c.GetGreenb()) << 8) | static_cast<unsigned>(c.GetBlueb()));
+}
+
+} // namespace
+
 CSailImageVector::CSailImageVector(const CSailImageVector& other) : CSailImage(other)
 {
     CopyFrom(other);
@@ -61,14 +74,14 @@ void CSailImageVector::load_data()
     if (read) {
         for (const auto& p : data.GetPolylines()) {
             auto line = std::make_unique<CSailImagePolyline>();
-            line->colour = p->colour;
+            line->colour = ToArgb(p->colour);
             for (const Point3d& v : p->points)
                 line->vertices.emplace_back(v.x, v.z);
             m_lines.push_back(std::move(line));
         }
         for (const auto& a : data.GetArcs()) {
             auto line = std::make_unique<CSailImageArc>();
-            line->colour = a->colour;
+            line->colour = ToArgb(a->colour);
             line->cx = a->centre.x;
             line->cy = a->centre.z;
             line->radius = a->radius;

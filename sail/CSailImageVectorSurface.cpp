@@ -7,8 +7,10 @@
 #include "cutting/ImagePanel2d.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/SailSurface.h"
+#include "platform/GdiPlus.h"
 #include "render/LineList3D.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/SideView.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -18,6 +20,8 @@
 
 namespace {
 
+constexpr int kVectorPictureKind = 8;
+constexpr int kSideViewAxis = 2;
 const Point3i kMissing(INT_MAX, INT_MAX, INT_MAX);
 
 bool IsMissing(const Point3i& p)
@@ -133,5 +137,34 @@ void CSailImageVector::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sa
             continue;
         Point3i line[2] = {m_points[s.first], m_points[s.second]};
         zone.DrawLineDetail(line, 2, -1.0, 0);
+    }
+}
+
+void CSailImageVector::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail,
+                            int index, std::list<selectPoint*>* handles, bool outline, bool artwork, bool mirror)
+{
+    if (IsDirty() && sail)
+        genAll(sail);
+    if (outline)
+        DoDraw(g, axis, origin, scale, sail, index, handles, true, false, kVectorPictureKind, mirror);
+    if (!IsDirty() && artwork)
+        draw_vector_image_2d(g, axis, origin, scale, sail, mirror);
+}
+
+void CSailImageVector::draw_vector_image_2d(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale,
+                                            CBasicSail*, bool mirror) const
+{
+    if (static_cast<int>(axis) != kSideViewAxis)
+        return;
+    const double sx = mirror ? -scale : scale;
+    const int colours = static_cast<int>(m_colours.size());
+    for (const Segment& s : m_segments) {
+        if (!Usable(s, m_points))
+            continue;
+        const int argb = s.colour >= 0 && s.colour < colours ? m_colours[s.colour] : CSailImageLineBase::kOpaqueBlack;
+        Gdiplus::Pen pen(Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb)), 1.0f);
+        const Point2i a = sideview::ToScreen(m_points[s.first], origin, sx, scale);
+        const Point2i b = sideview::ToScreen(m_points[s.second], origin, sx, scale);
+        g.DrawLine(&pen, a.x, a.y, b.x, b.y);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "MainPictures.h"
 #include "geometry/ModelRounding.h"
+#include "platform/GdiPlus.h"
+#include "platform/RecordingCanvas.h"
 #include "render/LineList3D.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -73,7 +75,8 @@ TEST(CSailImageVectorTest, LayoutSplitsEdgesAndArcsByTheStep)
     const Point2d t(picture->GetArtworkMax().x, picture->GetArtworkMax().y);
     const SailImageLayout layout = picture->LayOut(o, t);
     ASSERT_EQ(layout.colours.size(), 2u);
-    EXPECT_EQ(layout.colours[0], 3);
+    // Colour number 3 is the palette's green, opaque.
+    EXPECT_EQ(static_cast<unsigned>(layout.colours[0]), 0xFF00FF00u);
     // Polyline: first vertex, repeated, the middle point, the end: two segments.
     int polylineSegments = 0;
     for (const SailImageSegment& s : layout.segments)
@@ -208,6 +211,21 @@ TEST(CSailImageVectorTest, ArtworkLiesOnTheSailMirroredUnlessFlipped)
     const auto& v = lines.GetSegments().front();
     EXPECT_NEAR(v.x, points[first.first].x - 4000 * n.x, 1.0);
     EXPECT_NEAR(v.y, points[first.first].y - 4000 * n.y, 1.0);
+
+    // The side view draws one green line per segment of the polyline.
+    platform::RecordingCanvas canvas;
+    Gdiplus::Graphics g(&canvas);
+    plain.picture.Draw(g, ViewAxisType_t{2}, Point2i(400, 900), 0.0005, plain.fixture.main.get(), 0, nullptr, false,
+                       true, false);
+    const auto drawn = canvas.OfKind(platform::RecordingCanvas::Kind::Polyline);
+    ASSERT_EQ(drawn.size(), plain.picture.GetSegments().size());
+    EXPECT_EQ(drawn[0].pen.colour, (platform::Rgba{0, 255, 0, 255}));
+    // A loaded record whose colour list does not name a segment's colour draws black.
+    plain.picture.GetSegments().front().colour = 99;
+    platform::RecordingCanvas again;
+    Gdiplus::Graphics g2(&again);
+    plain.picture.draw_vector_image_2d(g2, ViewAxisType_t{2}, Point2i(400, 900), 0.0005, nullptr, false);
+    EXPECT_EQ(again.OfKind(platform::RecordingCanvas::Kind::Polyline)[0].pen.colour, (platform::Rgba{0, 0, 0, 255}));
 }
 
 TEST(CSailImageVectorTest, RecordKeepsSegmentsAndPointsAndDropsStraySegments)
