@@ -50,6 +50,12 @@ public:
     // it), in the side view only.
     void draw_vector_image_2d(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale,
                               CBasicSail* sail, bool mirror) const;
+    // In the current OpenGL context: the enclosing panel and point diagnostics, the
+    // markers when asked and the artwork's segments when asked; a picture that stays
+    // dirty draws its diagnostics and markers only.
+    void DrawGL(CBasicSail* sail, HWND window, bool markers, bool artwork, bool dark) override;
+    // The artwork's segments as one batch of smoothed lines.
+    void draw_vector_image() const;
     const std::vector<Point3d>& GetNormals() const { return m_normals; }
     const std::vector<int>& GetColours() const { return m_colours; }
 

@@ -14,6 +14,8 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <GL/gl.h>
+
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -167,4 +169,37 @@ void CSailImageVector::draw_vector_image_2d(Gdiplus::Graphics& g, ViewAxisType_t
         const Point2i b = sideview::ToScreen(m_points[s.second], origin, sx, scale);
         g.DrawLine(&pen, a.x, a.y, b.x, b.y);
     }
+}
+
+void CSailImageVector::DrawGL(CBasicSail* sail, HWND, bool markers, bool artwork, bool)
+{
+    if (IsDirty() && sail)
+        genAll(sail);
+    if (IsDirty()) {
+        DrawDebugGL();
+        draw_markers();
+        return;
+    }
+    DrawDebugGL();
+    if (markers)
+        draw_markers();
+    if (artwork)
+        draw_vector_image();
+}
+
+void CSailImageVector::draw_vector_image() const
+{
+    glPushMatrix();
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glBegin(GL_LINES);
+    for (const Segment& s : m_segments) {
+        if (!Usable(s, m_points))
+            continue;
+        glColor3d(0.05, 0.16, 0.56);
+        for (int i : {s.first, s.second})
+            glVertex3i(m_points[i].x, m_points[i].y, m_points[i].z);
+    }
+    glEnd();
+    glPopMatrix();
 }
