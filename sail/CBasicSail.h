@@ -720,10 +720,18 @@ public:
     int GetSurfaceLP();
     int GetSurfaceLowerLeechMeasurement();
     int GetSurfaceLowerFootMeasurement();
-    // Halfway along the foot's first two surface edges (a spinnaker: the end of the first).
+    // Halfway along the foot's first two surface edges (a spinnaker: the end of the first,
+    // or where its centre line meets the foot when sections lie below the foot).
     Point3i GetMidFootPoint();
+    // The head (a main's moved aft by the headboard when the diagonal includes it); a
+    // spinnaker's is the top of its maximum-depth line, (0, 0, 0) without a surface.
+    Point3i GetMidHeadPoint();
+    // The centre line at pos (0 foot, 1 head) of its length: the maximum-depth line,
+    // ended on the foot when sections lie below it; (0, 0, 0) without the line.
+    Point3i GetMidlineAt(double pos);
     // Up the middle of the sail from the mid foot to the head (a spinnaker: its
-    // maximum-depth line).
+    // maximum-depth line, ended on the foot and the head when its sections reach past
+    // them).
     int GetVerticalGirth();
     // The main surface as it stands, not rebuilt: what measuring a changed sail's
     // edges reads.
