@@ -258,6 +258,14 @@ void CBasicSail::ComputeSplitClewPosition()
     if (m_splitClewSectionEnabled) {
         std::unique_ptr<BezierCurve> foot(m_surface.GetBottomCurve(1));
         m_splitClewPosition = foot ? foot->GetControlPoint(3) : Point3i();
+        // The lower-leech batten's section ends the lower leech: its leech point is the clew.
+        if (CSailBatten* split = GetSplitClewLowerLeechBatten()) {
+            if (CSailSection* section = split->GetSection()) {
+                if (section->IsDirty())
+                    section->rebuild_bezier();
+                m_splitClewPosition = section->GetLeechPos();
+            }
+        }
         if (m_clewByLeech)
             m_splitClewClewHeight = m_splitClewPosition.z - O.z;
         return;
@@ -336,15 +344,26 @@ int CBasicSail::GetSplitClewUpperLeechLength()
     return PolylineLength(pts, n);
 }
 
-Point3i* CBasicSail::GetBattenLeechPoints(int& n, bool ownLowerClew, bool /*addSplitClewBatten*/)
+Point3i* CBasicSail::GetBattenLeechPoints(int& n, bool ownLowerClew, bool addSplitClewBatten)
 {
+    std::vector<CSailBatten*> listed;
+    for (CSailBatten* batten : m_battens)
+        if (!batten->GetIsLuffFootBatten())
+            listed.push_back(batten);
+    // The split clew's lower-leech batten goes below the first batten higher up the
+    // leech; with none higher it stays out.
+    if (CSailBatten* split = addSplitClewBatten ? GetSplitClewLowerLeechBatten() : nullptr) {
+        const double at = split->GetLeechPosition();
+        const auto higher = std::find_if(listed.begin(), listed.end(),
+                                         [at](CSailBatten* batten) { return batten->GetLeechPosition() > at; });
+        if (listed.empty() || higher != listed.end())
+            listed.insert(higher, split);
+    }
     // A placed section's leech point is read as placed, and only once its shape is
     // built: placing or shaping it here would ask the sail's leech, which asks for
     // these very points. Until then the batten's own leech end stands in.
     std::vector<Point3i> pts;
-    for (CSailBatten* batten : m_battens) {
-        if (batten->GetIsLuffFootBatten())
-            continue;
+    for (CSailBatten* batten : listed) {
         const Point3i own = batten->GetLeechPoint();
         CSailSection* section = batten->GetPlacedSection();
         if ((ownLowerClew && batten->GetLowerClewBatten()) || section == nullptr || section->IsDirty())

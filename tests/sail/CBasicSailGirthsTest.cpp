@@ -1,16 +1,18 @@
 // The middle of the sail: its centre line, the mid foot and mid head points and the
 // vertical girth, on the reference sails and on sails whose sections reach past the foot
-// or the head.
+// or the head; and the split clew's lower-leech batten with the lists it joins.
 #include "sail/CBasicSail.h"
 
 #include "ReferenceDesigns.h"
 #include "geometry/BezierChain.h"
 #include "geometry/BezierCurve.h"
+#include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,112 @@ TEST(CBasicSailMidlineTest, SectionsBeyondFootAndHeadEndTheMiddleOnTheEdges)
             EXPECT_GT(foot.z, sail->GetMaxBCurve().GetCurve().front()->GetControlPoint(0).z);
         }
     }
+}
+
+// ---- The split clew's lower-leech batten --------------------------------------------------------
+
+// The reference main with its split clew's section in use (the clew placed by its
+// height) and the two batten values: 80 % of the leech down from the head, the foot's
+// span from the luff.
+struct SplitClewMain : ::testing::Test {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+    void SetUp() override
+    {
+        main->SetClewPosByLeech(false);
+        main->SetSplitClewEnabled(true);
+        main->SetSplitClewSectionEnabled(true);
+        main->SetSplitClewBattenValue(0, main->GetLeechLength() * 8 / 10);
+        main->SetSplitClewBattenValue(1, main->GetFootLength());
+    }
+    // A batten up the leech at the given percentage.
+    void AddBattenAt(double leechPos)
+    {
+        CSailBatten batten(*main, false, leechPos, 100000, 90.0, 10000);
+        main->AddBatten(&batten);
+    }
+};
+
+TEST_F(SplitClewMain, TheBattenIsPlacedFromItsTwoValuesAndKeptUntilTheSailChanges)
+{
+    CSailBatten* batten = main->GetSplitClewLowerLeechBatten();
+    ASSERT_NE(batten, nullptr);
+    EXPECT_TRUE(batten->IsFullBatten());
+    EXPECT_TRUE(batten->GetSplitClewSectionBatten());
+    const double L = (main->GetHeadAft() - main->GetClew()).norm();
+    EXPECT_DOUBLE_EQ(batten->GetLeechPosition(), (1.0 - main->GetSplitClewBattenValue(0) / L) * 100);
+    EXPECT_EQ(batten->GetStoredLength(), static_cast<int>(0.3 * main->GetFootLength()));
+    EXPECT_GT(batten->GetRoach(), 0);
+    EXPECT_TRUE(main->GetBattenList().empty());
+    EXPECT_FALSE(main->GetSplitClewBattenRebuild());
+    EXPECT_EQ(main->GetSplitClewLowerLeechBatten(), batten);
+    main->SetGeomDirty(true);
+    EXPECT_TRUE(main->GetSplitClewBattenRebuild());
+    ASSERT_NE(main->GetSplitClewLowerLeechBatten(), nullptr);
+    EXPECT_FALSE(main->GetSplitClewBattenRebuild());
+
+    // Its section ends the lower leech: the clew is its leech point.
+    main->GetSurface(0.0);
+    CSailSection* section = main->GetSplitClewLowerLeechBatten()->GetPlacedSection();
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(main->GetClewSurface(), section->GetLeechPos());
+    EXPECT_GT(main->GetClewSurface().z, main->GetSplitClewLowerCorner().z);
+}
+
+TEST_F(SplitClewMain, WithoutTheSplitClewsSectionInUseOrItsValuesThereIsNoBatten)
+{
+    struct Case {
+        const char* what;
+        void (*change)(CBasicSail&);
+    };
+    const Case cases[] = {
+        {"split clew off", [](CBasicSail& s) { s.SetSplitClewEnabled(false); }},
+        {"section off", [](CBasicSail& s) { s.SetSplitClewSectionEnabled(false); }},
+        {"no distance from the head", [](CBasicSail& s) { s.SetSplitClewBattenValue(0, 0); }},
+        {"no span", [](CBasicSail& s) { s.SetSplitClewBattenValue(1, 0); }},
+        {"clew by the leech, lower leech no longer than the finished leech",
+         [](CBasicSail& s) {
+             s.SetClewPosByLeech(true);
+             s.SetSplitClewSectionLowerLeechLength(s.GetFinihsedLeech());
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ASSERT_NE(main->GetSplitClewLowerLeechBatten(), nullptr) << c.what;
+        c.change(*main);
+        main->SetGeomDirty(true);
+        EXPECT_EQ(main->GetSplitClewLowerLeechBatten(), nullptr) << c.what;
+    }
+}
+
+// The batten joins the surface's battens and the battens' leech points below the first
+// batten higher up; with only lower battens it stays out, with none it stands alone.
+TEST_F(SplitClewMain, TheBattenJoinsTheListsBelowTheFirstHigherBatten)
+{
+    CSailBatten* split = main->GetSplitClewLowerLeechBatten();
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(main->GetSurfaceBattens(), std::vector<CSailBatten*>{split});
+    int n = 0;
+    std::unique_ptr<Point3i[]> alone(main->GetBattenLeechPoints(n, false, true));
+    EXPECT_EQ(n, 1);
+    std::unique_ptr<Point3i[]> none(main->GetBattenLeechPoints(n, false, false));
+    EXPECT_EQ(n, 0);
+
+    AddBattenAt(split->GetLeechPosition() / 2);
+    CSailBatten* low = main->GetBattenList()[0];
+    EXPECT_EQ(main->GetSurfaceBattens(), std::vector<CSailBatten*>{low});
+    std::unique_ptr<Point3i[]> lowOnly(main->GetBattenLeechPoints(n, false, true));
+    EXPECT_EQ(n, 1);
+
+    AddBattenAt(60.0);
+    CSailBatten* high = main->GetBattenList()[1];
+    EXPECT_EQ(main->GetSurfaceBattens(), (std::vector<CSailBatten*>{low, split, high}));
+    std::unique_ptr<Point3i[]> ends(main->GetBattenLeechPoints(n, false, true));
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(ends[0], low->GetLeechPoint());
+    EXPECT_EQ(ends[2], high->GetLeechPoint());
+    std::unique_ptr<Point3i[]> own(main->GetBattenLeechPoints(n, false, false));
+    EXPECT_EQ(n, 2);
 }
 
 } // namespace
