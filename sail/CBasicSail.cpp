@@ -336,15 +336,26 @@ int CBasicSail::GetSplitClewUpperLeechLength()
     return PolylineLength(pts, n);
 }
 
-Point3i* CBasicSail::GetBattenLeechPoints(int& n, bool ownLowerClew, bool /*addSplitClewBatten*/)
+Point3i* CBasicSail::GetBattenLeechPoints(int& n, bool ownLowerClew, bool addSplitClewBatten)
 {
+    std::vector<CSailBatten*> listed;
+    for (CSailBatten* batten : m_battens)
+        if (!batten->GetIsLuffFootBatten())
+            listed.push_back(batten);
+    // The split clew's lower-leech batten goes below the first batten higher up the
+    // leech; with none higher it stays out.
+    if (CSailBatten* split = addSplitClewBatten ? GetSplitClewLowerLeechBatten() : nullptr) {
+        const double at = split->GetLeechPosition();
+        const auto higher = std::find_if(listed.begin(), listed.end(),
+                                         [at](CSailBatten* batten) { return batten->GetLeechPosition() > at; });
+        if (listed.empty() || higher != listed.end())
+            listed.insert(higher, split);
+    }
     // A placed section's leech point is read as placed, and only once its shape is
     // built: placing or shaping it here would ask the sail's leech, which asks for
     // these very points. Until then the batten's own leech end stands in.
     std::vector<Point3i> pts;
-    for (CSailBatten* batten : m_battens) {
-        if (batten->GetIsLuffFootBatten())
-            continue;
+    for (CSailBatten* batten : listed) {
         const Point3i own = batten->GetLeechPoint();
         CSailSection* section = batten->GetPlacedSection();
         if ((ownLowerClew && batten->GetLowerClewBatten()) || section == nullptr || section->IsDirty())

@@ -720,11 +720,26 @@ public:
     int GetSurfaceLP();
     int GetSurfaceLowerLeechMeasurement();
     int GetSurfaceLowerFootMeasurement();
-    // Halfway along the foot's first two surface edges (a spinnaker: the end of the first).
+    // Halfway along the foot's first two surface edges (a spinnaker: the end of the first,
+    // or where its centre line meets the foot when sections lie below the foot).
     Point3i GetMidFootPoint();
+    // The head (a main's moved aft by the headboard when the diagonal includes it); a
+    // spinnaker's is the top of its maximum-depth line, (0, 0, 0) without a surface.
+    Point3i GetMidHeadPoint();
+    // The centre line at pos (0 foot, 1 head) of its length: the maximum-depth line,
+    // ended on the foot when sections lie below it; (0, 0, 0) without the line.
+    Point3i GetMidlineAt(double pos);
     // Up the middle of the sail from the mid foot to the head (a spinnaker: its
-    // maximum-depth line).
+    // maximum-depth line, ended on the foot and the head when its sections reach past
+    // them).
     int GetVerticalGirth();
+    // The split clew's lower-leech batten, placed afresh after every change from the two
+    // split-clew batten values (its distance down from the head along the straight leech
+    // and its span from the luff): null unless the split clew's section is in use and
+    // both values are above 0. The sail's own; never in the batten list.
+    CSailBatten* GetSplitClewLowerLeechBatten();
+    // Value 0 the batten's distance from the head, 1 its span from the luff; a plain store.
+    void SetSplitClewBattenValue(int i, int value) { m_splitClewBattenValues[i] = value; }
     // The main surface as it stands, not rebuilt: what measuring a changed sail's
     // edges reads.
     SailSurface& GetSurfaceAsBuilt() { return m_surface; }
@@ -1590,6 +1605,7 @@ private:
     Point3i m_splitClewPosition;
     int m_splitClewBoomOffset = 0;
     bool m_splitClewBattenRebuild = true;
+    CSailBatten* m_splitClewBatten = nullptr; // owned
     int m_splitClewBattenValues[2] = {};
     bool m_splitClewScaleBattensMode = false;
 

@@ -148,6 +148,37 @@ double CBasicSail::GetBattenLuffPos(double leechPos, BattenDirection_t dir, doub
     return (X - O).norm() / m_luff * 100;
 }
 
+CSailBatten* CBasicSail::GetSplitClewLowerLeechBatten()
+{
+    if (!GetUsingSplitClewSection() || m_splitClewBattenValues[0] <= 0 || m_splitClewBattenValues[1] <= 0)
+        return nullptr;
+    if (!m_splitClewBattenRebuild)
+        return m_splitClewBatten;
+    const Point3i A = m_roachInnerEnd ? GetHead(true, MAST_MAX_BEND) : GetHeadAft();
+    const Point3i C = GetClew();
+    const Point3i O = GetOrigin(MAST_MAX_BEND);
+    const double L = (A - C).norm();
+    // A leech of no length has no line to hang the batten on.
+    if (!(L > 0.0))
+        return m_splitClewBatten;
+    const Point3d u = Point3d(A - C) / L;
+    // Parallel to the foot: the leech's angle plus the foot's slope.
+    const double footSlope = std::atan(std::fabs(static_cast<double>(C.z - O.z) / (C.x - O.x))) * 180 / kPi;
+    const double angle = LeechAngle(A, C) + footSlope;
+    const double leechPos = (1.0 - m_splitClewBattenValues[0] / L) * 100;
+    const double luffPos = GetBattenLuffPos(leechPos, ParallelToFoot, angle);
+    const Point3i P = C + u * (L * leechPos / 100);
+    const Point3i Q = GetLuffAt(luffPos / 100, 0);
+    delete m_splitClewBatten;
+    // The span from the luff is the batten's whole reach: what the leech end lacks of it
+    // is its roach.
+    m_splitClewBatten = new CSailBatten(*this, true, leechPos, truncate(kBattenFraction * m_foot), angle,
+                                        truncate(m_splitClewBattenValues[1] - (Q - P).norm()), luffPos);
+    m_splitClewBatten->SetSplitClewSectionBatten(true);
+    m_splitClewBattenRebuild = false;
+    return m_splitClewBatten;
+}
+
 void CBasicSail::DeleteBatten(int index)
 {
     if (!m_battens.empty() && index < static_cast<int>(m_battens.size())) {

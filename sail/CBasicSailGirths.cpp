@@ -5,6 +5,7 @@
 
 #include "geometry/BezierChain.h"
 #include "geometry/BezierCurve.h"
+#include "geometry/CubicBezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
@@ -35,6 +36,18 @@ double PathLength(std::vector<Point3i>& path)
 void LuffPointMissing(const char* caption)
 {
     MessageBoxA(nullptr, "Error!!", caption, MB_OK | MB_ICONERROR);
+}
+
+// The point at share of the path's length from its first point; the first point (or
+// fallback for an empty path) where the path is too short to walk.
+Point3i PointAtShare(std::vector<Point3i>& path, double share, const Point3i& fallback)
+{
+    if (path.empty())
+        return fallback;
+    int m = 0;
+    std::unique_ptr<Point3i[]> part(
+        GeomUtil::GetPointsFromPolyLine(path.data(), static_cast<int>(path.size()), share * PathLength(path), m));
+    return part && m > 0 ? part[m - 1] : path.front();
 }
 
 } // namespace
@@ -85,13 +98,7 @@ Point3i CBasicSail::GetLeechMeasurePoint(double pos)
     if (m_sailType == Spinnaker || m_sailType == Asym)
         m_surface.SetSpin(true);
     std::vector<Point3i> path = Geodesic(m_surface, GetClewSurface(), GetHeadAftSurface());
-    int m = 0;
-    std::unique_ptr<Point3i[]> at(
-        path.empty() ? nullptr
-                     : GeomUtil::GetPointsFromPolyLine(path.data(), static_cast<int>(path.size()),
-                                                       pos * PathLength(path), m));
-    const Point3i P = at && m > 0 ? at[m - 1] : GetClewSurface();
-    return m_leechCurve->GetPointAtZ(P.z);
+    return m_leechCurve->GetPointAtZ(PointAtShare(path, pos, GetClewSurface()).z);
 }
 
 // ---- Girths -------------------------------------------------------------------------------------
@@ -140,15 +147,7 @@ int CBasicSail::GetGirth(double pos)
     if (pos == 0.875)
         return GetGirth(GetSevenEigthsLeechPoint());
     std::vector<Point3i> path = Geodesic(m_surface, GetClewSurface(), GetHead(false, MAST_MAX_BEND));
-    Point3i P = GetClewSurface();
-    if (!path.empty()) {
-        int m = 0;
-        std::unique_ptr<Point3i[]> part(GeomUtil::GetPointsFromPolyLine(path.data(), static_cast<int>(path.size()),
-                                                                        pos * PathLength(path), m));
-        if (part && m > 0)
-            P = part[m - 1];
-    }
-    return GetGirth(m_leechCurve->GetPointAtZ(P.z));
+    return GetGirth(m_leechCurve->GetPointAtZ(PointAtShare(path, pos, GetClewSurface()).z));
 }
 
 int CBasicSail::GetStandardGirths(int& quarter, int& half, int& threeQuarter)
@@ -273,10 +272,70 @@ int CBasicSail::GetSurfaceLowerFootMeasurement()
 
 // ---- Up the middle of the sail ------------------------------------------------------------------
 
+namespace {
+
+// Parameter steps of the maximum-depth line: the centre line's stations and the
+// spinnaker's vertical girth.
+constexpr double kMidlineStep = 0.05;
+constexpr double kVerticalGirthStep = 0.01;
+// Samples of the vertical girth's line closer than this (model units) are one.
+constexpr double kVerticalGirthDuplicate = 10.0;
+
+// Drops the part of line beyond its first side-view crossing with edge: below the
+// crossing's height for the foot, above it for the head. A line that does not cross
+// stays whole.
+void CutAtEdge(std::vector<Point3i>& line, Point3i* edge, int n, bool dropBelow)
+{
+    if (edge == nullptr || n < 2 || line.size() < 2)
+        return;
+    const std::vector<Point3i> hits =
+        GeomUtil::PolylinePolylineIntersectXZ(line.data(), static_cast<int>(line.size()), edge, n);
+    if (hits.empty())
+        return;
+    int m = 0;
+    const int z = hits.front().z;
+    std::unique_ptr<Point3i[]> kept(dropBelow ? GeomUtil::StripBelowZ(line.data(), static_cast<int>(line.size()), z, m)
+                                              : GeomUtil::StripAboveZ(line.data(), static_cast<int>(line.size()), z, m));
+    if (kept && m > 0)
+        line.assign(kept.get(), kept.get() + m);
+}
+
+// The maximum-depth line sampled at step, ended on the foot and on the head where the
+// surface runs on past them.
+std::vector<Point3i> MaxLineSamples(CBasicSail& sail, double step, bool cutAtFoot, bool cutAtHead,
+                                    double duplicateTolerance)
+{
+    int segments = 0;
+    int perSegment = 0;
+    std::unique_ptr<Point3i[]> samples(sail.GetMaxBCurve().Evaluate(&segments, &perSegment, step));
+    std::vector<Point3i> line;
+    if (samples && segments * perSegment > 0)
+        line.assign(samples.get(), samples.get() + segments * perSegment);
+    if (duplicateTolerance > 0.0)
+        GeomUtil::RemoveDuplicates(line, duplicateTolerance);
+    SailSurface& surface = sail.GetSurfaceAsBuilt();
+    if (cutAtFoot) {
+        int n = 0;
+        std::unique_ptr<Point3i[]> foot(surface.GetFootCurvePoints(&sail, n));
+        CutAtEdge(line, foot.get(), n, true);
+    }
+    if (cutAtHead) {
+        int n = 0;
+        std::unique_ptr<Point3i[]> head(surface.GetHeadCurvePoints(&sail, n));
+        CutAtEdge(line, head.get(), n, false);
+    }
+    return line;
+}
+
+} // namespace
+
 Point3i CBasicSail::GetMidFootPoint()
 {
     SailSurface& surface = m_surface;
     if (m_sailType == Spinnaker) {
+        // Below a foot section the surface runs on: its centre line ends on the foot.
+        if (HasNegSections())
+            return GetMidlineAt(0.0);
         std::unique_ptr<BezierCurve> first(surface.GetBottomCurve(0));
         return first ? first->Evaluate(1.0) : Point3i();
     }
@@ -291,15 +350,49 @@ Point3i CBasicSail::GetMidFootPoint()
     return aft->Evaluate(aft->FindtAtLength(truncate(half - foreLength)));
 }
 
+Point3i CBasicSail::GetMidHeadPoint()
+{
+    if (m_sailType != Spinnaker)
+        return GetHead(false, MAST_MAX_BEND);
+    // The top of the maximum-depth line: where the last (aft) patch starts at the head.
+    if (m_surface.Empty())
+        return Point3i();
+    return (*m_surface.rbegin())->GetTopLeft();
+}
+
+Point3i CBasicSail::GetMidlineAt(double pos)
+{
+    std::vector<Point3i> line = MaxLineSamples(*this, kMidlineStep, HasNegSections(), false, 0.0);
+    if (line.empty())
+        return Point3i();
+    return m_maxCurve->GetPointAtZ(PointAtShare(line, pos, line.front()).z);
+}
+
 int CBasicSail::GetVerticalGirth()
 {
+    const bool below = HasNegSections();
     if (m_sailType == Spinnaker) {
+        const bool above = HasHighSections();
+        if (below || above) {
+            std::vector<Point3i> line = MaxLineSamples(*this, kVerticalGirthStep, below, above, kVerticalGirthDuplicate);
+            return roundHalfUp(PathLength(line));
+        }
         double length = 0.0;
         for (BezierCurve* curve : m_maxCurve->GetCurve())
             length += curve->Length();
         return roundHalfUp(length);
     }
-    const Point3i F = GetMidFootPoint();
+    Point3i F;
+    if (below) {
+        // Below a foot section the surface's first edges lie under the foot: the middle
+        // of the foot as laid on the surface stands in.
+        int n = 0;
+        std::unique_ptr<Point3i[]> foot(m_surface.GetFootCurvePoints(this, n));
+        if (foot && n >= 2)
+            F = GeomUtil::PointOnPolyLine(foot.get(), n, GeomUtil::SumLength(foot.get(), n) / 2.0);
+    } else {
+        F = GetMidFootPoint();
+    }
     const Point3i T = m_sailType == Gaff || m_sailType == Dhow ? GetThroat() : GirthHead(*this);
     // The parameter step of the surface's sweep along the cut.
     constexpr double kSweepStep = 0.05;

@@ -11,6 +11,7 @@
 #include "patches/CLensFootPatch.h"
 #include "patches/CSailPatch.h"
 #include "rig/CRigData.h"
+#include "sail/CSailBatten.h"
 #include "sail/CSailSection.h"
 #include "sail/SailSurfaceImageData.h"
 #include "sail/detail/SailSettings.h"
@@ -298,4 +299,5 @@ CBasicSail::~CBasicSail()
     delete m_gaffCurveData;
     delete m_footCurveData;
     delete m_splitClewCurve;
+    delete m_splitClewBatten;
 }

@@ -59,7 +59,8 @@ std::vector<CSailBatten*> CBasicSail::GetSurfaceBattens()
     for (CSailBatten* batten : m_battens)
         if (!batten->GetIsIntermediateBatten() && !batten->GetImported())
             battens.push_back(batten);
-    // The split clew's lower-leech batten joins the list when the sail builds it.
+    // The split clew's lower-leech batten stays out of the surface: a split-clew main's
+    // convergence does not yet reach its lengths with the batten placing its clew.
     return battens;
 }
 

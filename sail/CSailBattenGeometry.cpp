@@ -11,6 +11,7 @@
 #include "geometry/SailSurface.h"
 #include "exchange/CRireVavuruImport3DM.h"
 #include "sail/CBasicSail.h"
+#include "sail/CSailMeasure.h"
 #include "sail/CSailSection.h"
 
 #include <algorithm>
@@ -378,7 +379,10 @@ double CSailBatten::get_head_angle()
     const double a = (sail.GetHeadAft() - C).norm();
     const double f = (C - O).norm();
     const double c = f - hb / std::cos(std::atan(static_cast<double>(C.z - O.z) / (C.x - O.x)));
-    return std::acos((a * a + Lf * Lf - c * c) / (2 * Lf * a)) * kDegreesPerRadian;
+    // Luff, leech and foot less the headboard need not close a triangle (a finished luff
+    // longer than the built corners allow): the cosine is held to [-1, 1], which gives
+    // the straight or the closed angle in place of no angle at all.
+    return CosineRuleAngle(c, Lf, a) * kDegreesPerRadian;
 }
 
 double CSailBatten::GetAngleLuff() { return 180 - get_head_angle() - m_angle; }

@@ -51,6 +51,7 @@ void CSailMeasure::SetDirty()
     m_beforeLuffValid = false;
     m_fannedFootValid = false;
     m_fannedHeadValid = false;
+    m_spinFlattenedValid = false;
 }
 
 // ---- Edges and outline --------------------------------------------------------------------------

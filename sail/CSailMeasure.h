@@ -225,6 +225,12 @@ public:
     // broadseam, from (0, 0) along x. n points (11 when 0 is asked for); the stations
     // sit at tenths of the luff whatever n is, the last at the head.
     Point2d* ComputeBeforeLuff(int& n);
+    // A symmetric spinnaker's luff and centre line laid flat together, band by band
+    // between the chords joining them at tenths of their lengths: 11 points each, the
+    // luff from (0, 0), the centre line's first point the foot's middle. The arrays are
+    // the measure's own.
+    Point2d* GetSpinFlattenedLuff(int& n);
+    Point2d* GetSpinFlattenedMid(int& n);
     // The fold-line stations of the two strips as last laid.
     const std::vector<Point3i>& GetFannedLuffFoldStations() const { return m_fannedLuffFold; }
     const std::vector<Point3i>& GetFannedLeechFoldStations() const { return m_fannedLeechFold; }
@@ -295,6 +301,7 @@ private:
     // the last one at zmax or at the head.
     std::vector<Point3i> GetLuffPoints(int zmin, int zmax, int count);
     std::vector<Point3i> GetLeechPoints(int zmin, int zmax, int count);
+    void compute_spin_flattened();
 
     CBasicSail* m_sail = nullptr;
     bool m_dirty = true;
@@ -364,4 +371,7 @@ private:
     std::vector<Point2d> m_fannedFoot, m_fannedHead;
     bool m_fannedFootValid = false;
     bool m_fannedHeadValid = false;
+    // The spinnaker's flat luff and centre line, laid together.
+    std::vector<Point2d> m_spinFlattenedLuff, m_spinFlattenedMid;
+    bool m_spinFlattenedValid = false;
 };

@@ -379,53 +379,43 @@ namespace {
 constexpr int kChordPoints = 41;
 constexpr double kChordSpacing = 1.4;
 constexpr int kBandStations = 11;
+// The spinnaker's luff and centre line: stations at tenths, chords of 21 points.
+constexpr int kSpinStations = 11;
+constexpr int kSpinChordPoints = 21;
+constexpr double kSpinChordSpacing = 1.0;
 
-} // namespace
+// The band between two chords laid flat: the flat ends of every station's chord, the
+// first station's lower chord starting at the origin along x.
+struct FlatChordEnds {
+    std::vector<Point2d> first; // the chords' first points (the luff stations)
+    std::vector<Point2d> last; // their last points
+};
 
-Point2d* CSailMeasure::ComputeBeforeLuff(int& n)
+using BandSurface = std::function<SailSurface&(int band)>;
+using SurfaceDistance = std::function<double(SailSurface&, const Point3i&, const Point3i&)>;
+
+// Lays the bands between consecutive chords from[j]-to[j] flat, each quad by the strip's
+// rules with the lower chord on the fold side, each later band turned onto the flat upper
+// chord of the band below it.
+FlatChordEnds LayBands(const std::vector<Point3i>& from, const std::vector<Point3i>& to, int chordPoints,
+                       double spacing, const BandSurface& surfaceOf, const SurfaceDistance& distance)
 {
-    if (n == 0)
-        n = kBandStations;
-    // One station has no band to lay.
-    n = std::max(n, 2);
-    if (m_beforeLuffValid && static_cast<int>(m_beforeLuff.size()) == n)
-        return m_beforeLuff.data();
-
-    const CBasicSail::SailType_t type = m_sail->GetSailType();
-    SailSurface& main = m_sail->GetSurface(0.0);
-    std::vector<Point3i> L(n, m_sail->GetOrigin(MAST_MAX_BEND));
-    std::vector<Point3i> E(n, m_sail->GetClewSurface());
-    for (int i = 1; i < n; ++i) {
-        // Stations past the head would leave the sail: the head is the last of them.
-        const double t = std::min(i / 10.0, 1.0);
-        L[i] = m_sail->GetLuffSurface(t, t);
-        E[i] = m_sail->GetLeechAtZ(m_sail->GetSimpleLeechAt(t, 0).z, true);
-    }
-    L[n - 1] = m_sail->GetHead(true, MAST_MAX_BEND);
-    E[n - 1] = m_sail->GetHeadAft();
-
-    std::vector<Point2d> r(n, Point2d(0.0, 0.0));
+    const int n = static_cast<int>(from.size());
+    FlatChordEnds ends{std::vector<Point2d>(n, Point2d(0.0, 0.0)), std::vector<Point2d>(n, Point2d(0.0, 0.0))};
     Point2d prevFirst, prevLast; // the previous band's flat upper chord
     for (int j = 1; j < n; ++j) {
-        SailSurface* surface = &main;
-        if (type == CBasicSail::Asym) {
-            const double dx = E[j].x - L[j].x;
-            surface = &m_sail->GetSurface(dx > 0.0 ? std::atan((E[j].y - L[j].y) / dx) : 0.0);
-        }
-        const std::vector<Point3i> J = PathOf(*surface, L[j - 1], E[j - 1], kChordPoints, kChordSpacing);
-        const std::vector<Point3i> K = PathOf(*surface, L[j], E[j], kChordPoints, kChordSpacing);
-        const auto dist = [surface](const Point3i& a, const Point3i& b) {
-            int samples = 6;
-            return surface->ComputeSurfaceDistance(a, b, samples);
-        };
-        std::vector<Point2d> f(kChordPoints), q(kChordPoints);
-        for (int k = 1; k < kChordPoints; ++k) {
+        SailSurface& surface = surfaceOf(j);
+        const std::vector<Point3i> J = PathOf(surface, from[j - 1], to[j - 1], chordPoints, spacing);
+        const std::vector<Point3i> K = PathOf(surface, from[j], to[j], chordPoints, spacing);
+        const auto dist = [&surface, &distance](const Point3i& a, const Point3i& b) { return distance(surface, a, b); };
+        std::vector<Point2d> f(chordPoints), q(chordPoints);
+        for (int k = 1; k < chordPoints; ++k) {
             const Point3i &g0 = J[k - 1], &g1 = J[k], &l0 = K[k - 1], &l1 = K[k];
             const double l0g1 = dist(l0, g1), l0g0 = dist(l0, g0), g0g1 = dist(g0, g1);
             const double l0l1 = dist(l0, l1), l1g0 = dist(l1, g0);
             double alpha = 0.0, beta = 0.0, unused1 = 0.0, unused2 = 0.0;
-            cosine_rule(l0g1, l0g0, g0g1, alpha, unused1, unused2);
-            cosine_rule(l1g0, l0l1, l0g0, beta, unused1, unused2);
+            CSailMeasure::cosine_rule(l0g1, l0g0, g0g1, alpha, unused1, unused2);
+            CSailMeasure::cosine_rule(l1g0, l0l1, l0g0, beta, unused1, unused2);
             if (k == 1) {
                 if (j == 1) {
                     f[0] = Point2d(0.0, 0.0);
@@ -452,11 +442,52 @@ Point2d* CSailMeasure::ComputeBeforeLuff(int& n)
             const double turn = ClampedAcos((f.back() - f.front()).scalar_prod_angle(prevLast - f.front()));
             first = first.rotate_about(-turn, f.front());
             last = last.rotate_about(-turn, f.front());
+        } else {
+            ends.last[0] = f.back();
         }
         prevFirst = first;
         prevLast = last;
-        r[j] = first;
+        ends.first[j] = first;
+        ends.last[j] = last;
     }
+    return ends;
+}
+
+} // namespace
+
+Point2d* CSailMeasure::ComputeBeforeLuff(int& n)
+{
+    if (n == 0)
+        n = kBandStations;
+    // One station has no band to lay.
+    n = std::max(n, 2);
+    if (m_beforeLuffValid && static_cast<int>(m_beforeLuff.size()) == n)
+        return m_beforeLuff.data();
+
+    const CBasicSail::SailType_t type = m_sail->GetSailType();
+    SailSurface& main = m_sail->GetSurface(0.0);
+    std::vector<Point3i> L(n, m_sail->GetOrigin(MAST_MAX_BEND));
+    std::vector<Point3i> E(n, m_sail->GetClewSurface());
+    for (int i = 1; i < n; ++i) {
+        // Stations past the head would leave the sail: the head is the last of them.
+        const double t = std::min(i / 10.0, 1.0);
+        L[i] = m_sail->GetLuffSurface(t, t);
+        E[i] = m_sail->GetLeechAtZ(m_sail->GetSimpleLeechAt(t, 0).z, true);
+    }
+    L[n - 1] = m_sail->GetHead(true, MAST_MAX_BEND);
+    E[n - 1] = m_sail->GetHeadAft();
+
+    const BandSurface surfaceOf = [&](int j) -> SailSurface& {
+        if (type != CBasicSail::Asym)
+            return main;
+        const double dx = E[j].x - L[j].x;
+        return m_sail->GetSurface(dx > 0.0 ? std::atan((E[j].y - L[j].y) / dx) : 0.0);
+    };
+    const SurfaceDistance overSurface = [](SailSurface& surface, const Point3i& a, const Point3i& b) {
+        int samples = 6;
+        return surface.ComputeSurfaceDistance(a, b, samples);
+    };
+    std::vector<Point2d> r = LayBands(L, E, kChordPoints, kChordSpacing, surfaceOf, overSurface).first;
 
     panelstrip::TurnLastOntoX(r);
     m_beforeLuff = std::move(r);
@@ -536,4 +567,42 @@ Point2d* CSailMeasure::ComputeBeforeLuffFromPanels(const std::vector<CrossPanel2
     // The place now holds the panels' luff: the surface form must lay its own again.
     m_beforeLuffValid = false;
     return m_beforeLuff.data();
+}
+
+void CSailMeasure::compute_spin_flattened()
+{
+    SailSurface& main = m_sail->GetSurface(0.0);
+    std::vector<Point3i> L(kSpinStations), M(kSpinStations);
+    for (int i = 1; i < kSpinStations - 1; ++i) {
+        const double t = i / 10.0;
+        L[i] = m_sail->GetLuffSurface(t, t);
+        M[i] = m_sail->GetMidlineAt(t);
+    }
+    L.front() = m_sail->GetOrigin(MAST_MAX_BEND);
+    L.back() = m_sail->GetHead(true, MAST_MAX_BEND);
+    M.front() = m_sail->GetMidFootPoint();
+    M.back() = m_sail->GetMidHeadPoint();
+
+    const SurfaceDistance straight = [](SailSurface&, const Point3i& a, const Point3i& b) { return (b - a).norm(); };
+    FlatChordEnds flat = LayBands(
+        L, M, kSpinChordPoints, kSpinChordSpacing, [&main](int) -> SailSurface& { return main; }, straight);
+    m_spinFlattenedLuff = std::move(flat.first);
+    m_spinFlattenedMid = std::move(flat.last);
+    m_spinFlattenedValid = true;
+}
+
+Point2d* CSailMeasure::GetSpinFlattenedLuff(int& n)
+{
+    if (!m_spinFlattenedValid)
+        compute_spin_flattened();
+    n = static_cast<int>(m_spinFlattenedLuff.size());
+    return m_spinFlattenedLuff.data();
+}
+
+Point2d* CSailMeasure::GetSpinFlattenedMid(int& n)
+{
+    if (!m_spinFlattenedValid)
+        compute_spin_flattened();
+    n = static_cast<int>(m_spinFlattenedMid.size());
+    return m_spinFlattenedMid.data();
 }

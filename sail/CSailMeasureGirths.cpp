@@ -50,11 +50,12 @@ void CSailMeasure::build_girth_points()
 {
     CBasicSail& sail = *m_sail;
     const CBasicSail::SailType_t type = sail.GetSailType();
+    // The surface first: it rebuilds a changed sail, and the clew is read from it.
+    SailSurface& S = sail.GetSurface(type == CBasicSail::Spinnaker ? -kQuarterTurn : 0.0);
     const Point3i H = sail.GetHead(true, MAST_MAX_BEND);
     const Point3i C = sail.GetClewSurface();
     const Point3i T = sail.GetOrigin(MAST_MAX_BEND);
     const Point3i HA = sail.GetHeadAft();
-    SailSurface& S = sail.GetSurface(type == CBasicSail::Spinnaker ? -kQuarterTurn : 0.0);
     auto& leech = sail.GetLeechBCurve().GetCurve();
     auto& luff = sail.GetLuffBCurve().GetCurve();
 
@@ -129,11 +130,14 @@ int CSailMeasure::GetHalfHalfGirth()
     return Cached(m_halfHalfGirth, [this] {
         CBasicSail& sail = *m_sail;
         const Point3i H = sail.GetHead(true, MAST_MAX_BEND);
-        const Point3i leech = sail.GetSurface(0.0).FindCurveEquiDistancePoint(&sail.GetLeechBCurve().GetCurve(), H,
-                                                                              sail.GetClewSurface());
+        // The edge curves run up from the clew and the tack, and the search for the
+        // midpoint walks them from the point given first: from the head it finds no
+        // curve at all, and the girth would measure nothing.
+        const Point3i leech = sail.GetSurface(0.0).FindCurveEquiDistancePoint(&sail.GetLeechBCurve().GetCurve(),
+                                                                              sail.GetClewSurface(), H);
         const Point3i luff = sail.GetSurface(kQuarterTurn)
-                                 .FindCurveEquiDistancePoint(&sail.GetLuffBCurve().GetCurve(), H,
-                                                             sail.GetOrigin(MAST_MAX_BEND));
+                                 .FindCurveEquiDistancePoint(&sail.GetLuffBCurve().GetCurve(),
+                                                             sail.GetOrigin(MAST_MAX_BEND), H);
         return sail.MeasureGirth(luff, leech, true);
     });
 }

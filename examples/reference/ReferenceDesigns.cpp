@@ -59,6 +59,12 @@ std::unique_ptr<CBasicSail> Spinnaker(CRigData& rig, CHullData& hull)
     quick.SetLuffLength(1450000);
     sail->SetLuffLength(1450000, false);
     sail->SetFootLength(850000, false, false);
+    // The sections a new sail starts with are a main's, deepest forward of the middle;
+    // a spinnaker's are laid out afresh, symmetric about the middle of the chord. The
+    // quick design then gives them their camber, girth and ellipse.
+    double cambers[] = {18.0, 24.0, 20.0};
+    double ellipses[] = {0.4, 0.5, 0.45};
+    sail->SetSpinShapeQuick(cambers, ellipses, 0.45, 6);
     quick.SetFootGirth(900000);
     quick.SetMaxGirth(960000);
     quick.SetMaxGirthPos(45.0);

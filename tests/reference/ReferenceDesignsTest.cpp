@@ -7,6 +7,7 @@
 #include "platform/File.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
+#include "sail/CSailSection.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +84,19 @@ TEST(ReferenceDesignsTest, EachSailKeepsItsCornersThroughItsRecord)
         EXPECT_EQ(back->GetHeadAft(), sail->GetHeadAft()) << name;
         EXPECT_EQ(back->GetThroat(), sail->GetThroat()) << name;
     }
+}
+
+// The symmetric spinnaker is symmetric about the middle of its chords: its luff and
+// leech measure alike along its surface. Both are longer than the design's straight
+// 14.5 m from corner to corner, as its girths bow the edges out.
+TEST(ReferenceDesignsTest, TheSpinnakersLuffAndLeechMeasureAlike)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> spin = boat.Sail(SailKind::Spinnaker);
+    for (CSailSection* section : spin->GetSections())
+        EXPECT_EQ(section->GetDraft(), 50.0);
+    const int luff = spin->GetSurfaceLuff();
+    EXPECT_NEAR(spin->GetSurfaceLeech(), luff, 5);
+    EXPECT_GT(luff, spin->GetLuffLength());
+    EXPECT_GT(luff, (spin->GetHead(true, MAST_MAX_BEND) - spin->GetOrigin(MAST_MAX_BEND)).norm());
 }

@@ -366,6 +366,17 @@ TEST_F(BattenOnSail, AngleAtTheLuffIsTheSupplementOfTheHeadAngle)
     EXPECT_NEAR(b.GetAngleLuff(), 80.0, 1e-9);
 }
 
+// A luff longer than leech and foot together cannot close the head's triangle: the head
+// angle is then a straight 0 degrees, never no number at all.
+TEST_F(BattenOnSail, AHeadTriangleThatCannotCloseStillGivesAnAngle)
+{
+    CSailBatten b(*main, false, 40.0, 100000, 90.0, 2000);
+    main->SetLuffLength(main->GetLeechLength() + main->GetFootLength() + 100000, false);
+    EXPECT_NEAR(b.GetAngleLuff(), 180.0 - b.GetAngle(), 1e-9);
+    b.SetAngleLuff(70.0);
+    EXPECT_NEAR(b.GetAngle(), 110.0, 1e-9);
+}
+
 TEST_F(BattenOnSail, ConvertingFromALineThatMissesTheLeechChangesNothing)
 {
     CSailBatten b(*main, false, 40.0, 100000, 90.0, 2000);

@@ -3,6 +3,7 @@
 #include "sail/CSailMeasure.h"
 
 #include "ReferenceDesigns.h"
+#include "geometry/GeomUtil.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 
@@ -235,6 +236,46 @@ TEST(BeforeBroadseamLuff, OneStationStillLaysABand)
     ASSERT_EQ(n, 2);
     EXPECT_TRUE(std::isfinite(r[1].x));
     EXPECT_GT(r[1].x, 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// The symmetric spinnaker's luff and centre line laid flat together: each keeps its
+// length, each rung between them its length over the surface, and the first rung is half
+// the foot.
+TEST(SpinFlattened, LuffAndCentreLineKeepTheirLengthsAndTheirDistanceApart)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> spin = boat.Sail(SailKind::Spinnaker);
+    CSailMeasure& measure = spin->GetMeasure();
+    int n = 0;
+    int m = 0;
+    Point2d* luff = measure.GetSpinFlattenedLuff(n);
+    Point2d* mid = measure.GetSpinFlattenedMid(m);
+    ASSERT_EQ(n, 11);
+    ASSERT_EQ(m, 11);
+    EXPECT_EQ(luff[0].x, 0.0);
+    EXPECT_EQ(luff[0].y, 0.0);
+    int edge = 0;
+    std::unique_ptr<Point3i[]> luffEdge(spin->GetLuffPoints(edge));
+    const double luffLength = GeomUtil::SumLength(luffEdge.get(), edge);
+    EXPECT_NEAR(GeomUtil::SumLength(luff, n), luffLength, 0.01 * luffLength);
+    EXPECT_NEAR(GeomUtil::SumLength(mid, m), spin->GetVerticalGirth(),
+                0.01 * spin->GetVerticalGirth());
+    EXPECT_NEAR((mid[0] - luff[0]).norm(), spin->GetSurfaceFoot() / 2.0, 0.005 * spin->GetSurfaceFoot());
+    for (int i = 1; i < n; ++i) {
+        EXPECT_GT(luff[i].y, luff[i - 1].y) << i;
+        EXPECT_GT(mid[i].y, mid[i - 1].y) << i;
+    }
+    // Kept until the sail changes.
+    int again = 0;
+    EXPECT_EQ(measure.GetSpinFlattenedMid(again), mid);
+    const Point2d top = mid[m - 1];
+    spin->SetFootLength(spin->GetFootLength() + 50000, false, false);
+    const Point2d* wider = measure.GetSpinFlattenedMid(again);
+    EXPECT_GT((wider[again - 1] - top).norm(), 1.0);
 }
 
 } // namespace

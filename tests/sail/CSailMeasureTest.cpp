@@ -17,6 +17,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include "ReferenceDesigns.h"
 #include "TestSails.h"
 #include "support/SurfaceTestSupport.h"
 #include "sail/detail/StraightLeech.h"
@@ -99,6 +100,28 @@ TEST(CSailMeasureTest, LuffRopeWidensTheStandardGirthsOnly)
     EXPECT_EQ(measure.GetGirth(0.875), seven0 + 1500);
     EXPECT_EQ(measure.GetGirth(0.3), other0 + 1500); // asks the sail, adds the rope
     EXPECT_EQ(measure.GetHalfHalfGirth(), halfHalf0);
+}
+
+// The half-half girth runs between the middles of luff and leech: on the reference
+// spinnaker it lies with the sail's own half-half girth, between the 3/4 and 1/4 girths.
+TEST(CSailMeasureTest, HalfHalfGirthSpansTheSailAtHalfHeight)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    for (referencedesigns::SailKind kind : {referencedesigns::SailKind::Spinnaker, referencedesigns::SailKind::Main}) {
+        std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
+        CSailMeasure& measure = sail->GetMeasure();
+        // Asked of a sail not yet built, the girths still measure the built sail.
+        const int quarter = measure.Get2525Girth();
+        const int halfHalf = measure.GetHalfHalfGirth();
+        EXPECT_NEAR(halfHalf, sail->GetHalfHalfGirth(), 0.01 * sail->GetHalfHalfGirth())
+            << referencedesigns::Name(kind);
+        if (kind == referencedesigns::SailKind::Spinnaker) {
+            EXPECT_GT(halfHalf, measure.Get7575Girth());
+            EXPECT_LT(halfHalf, quarter);
+            measure.SetDirty();
+            EXPECT_EQ(measure.Get2525Girth(), quarter);
+        }
+    }
 }
 
 TEST(CSailMeasureTest, GirthLimitsStartUnsetAndSurviveSetDirty)
