@@ -51,5 +51,7 @@ inline constexpr double kFullPi = std::numbers::pi;
 // One degree in radians from that pi: every stored chain, edge curve and sail angle was
 // turned with it.
 inline constexpr double kDegree = kPi / 180;
+// One radian in degrees from the same pi, for angles shown and reported in degrees.
+inline constexpr double kDegreesPerRadian = 180 / kPi;
 
 } // namespace modelunits

@@ -20,7 +20,6 @@ namespace {
 using modelunits::truncate;
 
 // Radians to degrees as the imported head angle is stored.
-constexpr double kDegreesPerRadian = 57.29577951308238;
 
 // The memory archive a sail is copied through: the file grows by 1024 bytes, each
 // archive buffers 4096.
@@ -277,7 +276,7 @@ void CBasicSail::CreateMainsail(CRireVavuruImport3DM* import)
     SetLeechLength(GetDiagIncHeadBoard() ? import->GetLeechChordLength() : import->GetLeechDiagLengthFromFwd(), false);
 
     import->AlignPoints(*this);
-    SetHeadBoardAngle(import->GetHeadAngle() * kDegreesPerRadian);
+    SetHeadBoardAngle(import->GetHeadAngle() * modelunits::kDegreesPerRadian);
 }
 
 void CBasicSail::CreateHeadsail(CRireVavuruImport3DM* import)

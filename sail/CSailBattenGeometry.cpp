@@ -23,7 +23,6 @@ namespace {
 using modelunits::kPi;
 using modelunits::truncate;
 
-constexpr double kDegreesPerRadian = 57.29577951308238;
 // How far the batten line is carried toward the luff to be sure to cross it.
 constexpr int kFarAlong = 100000;
 // An intermediate batten without roach still stands this far (10 mm) off the leech
@@ -284,7 +283,7 @@ void CSailBatten::SetFromImportedPoints(const Point3i* pts, int n)
     const Point3i b = I - E;
     m_angle = std::atan2(static_cast<double>(b.z) * a.x - static_cast<double>(b.x) * a.z,
                          static_cast<double>(a.x) * b.x + static_cast<double>(a.z) * b.z) *
-              kDegreesPerRadian;
+              modelunits::kDegreesPerRadian;
 }
 
 void CSailBatten::UpdateLuffFoot()
@@ -382,7 +381,7 @@ double CSailBatten::get_head_angle()
     // Luff, leech and foot less the headboard need not close a triangle (a finished luff
     // longer than the built corners allow): the cosine is held to [-1, 1], which gives
     // the straight or the closed angle in place of no angle at all.
-    return CosineRuleAngle(c, Lf, a) * kDegreesPerRadian;
+    return CosineRuleAngle(c, Lf, a) * modelunits::kDegreesPerRadian;
 }
 
 double CSailBatten::GetAngleLuff() { return 180 - get_head_angle() - m_angle; }

@@ -85,8 +85,8 @@ void CSailImageVector::load_data()
             line->cx = a->centre.x;
             line->cy = a->centre.z;
             line->radius = a->radius;
-            line->start = a->startAngle * 0.017453292519943278;
-            line->end = a->endAngle * 0.017453292519943278;
+            line->start = a->startAngle * modelunits::kDegree;
+            line->end = a->endAngle * modelunits::kDegree;
             line->mirrored = a->extrusion[2] < 0.0;
             m_lines.push_back(std::move(line));
         }

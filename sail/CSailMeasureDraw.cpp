@@ -4,6 +4,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/SailSurface.h"
 #include "sail/CBasicSail.h"
 #include "sail/CUserMeasurement.h"
@@ -18,7 +19,6 @@ using measuresearch::Geodesic;
 
 namespace {
 
-constexpr double kHalfTurn = 1.570796326794895;
 // The pattern's detail line without a width of its own.
 constexpr double kDefaultLineWidth = -1.0;
 constexpr int kPlainLine = 0;
@@ -72,7 +72,7 @@ void CSailMeasure::DrawLuffGeodesicGL()
     DrawStrip(m_luffGeodesic, 0.0f, 1.0f, 0.0f);
     DrawStrip(m_halfLuffGeodesic, 0.0f, 0.0f, 1.0f);
     if (type == CBasicSail::Dhow)
-        DrawStrip(Geodesic(m_sail->GetSurface(kHalfTurn), m_sail->GetThroat(), m_sail->GetHeadSurface()), 1.0f, 1.0f,
+        DrawStrip(Geodesic(m_sail->GetSurface(modelunits::kHalfPi), m_sail->GetThroat(), m_sail->GetHeadSurface()), 1.0f, 1.0f,
                   0.0f);
 }
 

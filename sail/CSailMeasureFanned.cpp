@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kStripPoints = 11;
 constexpr int kLeechStations = 11;
-constexpr double kQuarterTurn = 1.570796326794895;
 
 using Quad = std::array<Point2d, kStripPoints>;
 using Distance = std::function<double(const Point3i&, const Point3i&)>;
@@ -211,7 +210,7 @@ Point2d* CSailMeasure::ComputeFannedLuff(int& n)
         return m_fannedLuff.data();
 
     const bool spinnaker = type == CBasicSail::Spinnaker || type == CBasicSail::Asym;
-    SailSurface& surface = m_sail->GetSurface(spinnaker ? kQuarterTurn : 0.0);
+    SailSurface& surface = m_sail->GetSurface(spinnaker ? modelunits::kHalfPi : 0.0);
     const Point3i T = m_sail->GetOrigin(MAST_MAX_BEND);
     const Point3i C = m_sail->GetClewSurface();
     const Point3i H = m_sail->GetHead(true, MAST_MAX_BEND);

@@ -1,6 +1,7 @@
 // The measure's girths and edge geodesics as line strips of the 3D scene.
 #include "sail/CSailMeasure.h"
 
+#include "geometry/ModelRounding.h"
 #include "geometry/SailSurface.h"
 #include "render/LineList3D.h"
 #include "sail/CBasicSail.h"
@@ -14,8 +15,7 @@ using measuresearch::Geodesic;
 
 namespace {
 
-constexpr double kQuarterTurn = 0.7853981633974475;
-constexpr double kHalfTurn = 1.570796326794895;
+constexpr double kQuarterTurn = modelunits::kPi / 4;
 
 void Strip(LineList3D& lines, const std::vector<Point3i>& path)
 {
@@ -101,7 +101,7 @@ void CSailMeasure::build_leech_geodesics()
 void CSailMeasure::build_luff_geodesics(bool turned)
 {
     CBasicSail& sail = *m_sail;
-    SailSurface& surface = sail.GetSurface(turned ? kHalfTurn : 0.0);
+    SailSurface& surface = sail.GetSurface(turned ? modelunits::kHalfPi : 0.0);
     const Point3i H = sail.GetHeadSurface();
     m_luffGeodesic = Geodesic(surface, sail.GetOrigin(MAST_MAX_BEND), H);
     m_halfLuffGeodesic = Geodesic(surface, sail.GetLuffAt(0.5, 0), H);

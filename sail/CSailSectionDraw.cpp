@@ -80,7 +80,7 @@ constexpr std::array<std::array<unsigned char, 3>, 128> MakePalette()
 // entry, sections below the foot the first, instead of reading past the table.
 COLORREF PaletteColour(double position)
 {
-    const int i = std::clamp(static_cast<int>(std::floor(128 * position + 0.5)), 0, 127);
+    const int i = std::clamp(modelunits::roundHalfUp(128 * position), 0, 127);
     const auto& c = CSailSection::color_palette[i];
     return RGB(c[0], c[1], c[2]);
 }

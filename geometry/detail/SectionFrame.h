@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/BezierCurveD.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 
 #include <vector>
@@ -10,7 +11,7 @@
 namespace sectionframe {
 
 // Stored sections carry their angles through this factor and its inverse (1 / kDegree).
-inline constexpr double kDegreesPerRadian = 57.29577951308238;
+inline constexpr double kDegreesPerRadian = modelunits::kDegreesPerRadian;
 
 struct Chord {
     Point3d start;

@@ -2,6 +2,7 @@
 #include "sail/detail/LegacyPanels.h"
 
 #include "cutting/CrossPanel2d.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "geometry/Point3d.h"
 
@@ -12,7 +13,7 @@ namespace legacypanels {
 
 double Inches(double length)
 {
-    return std::floor(length + 0.5) / 100000.0 * Panel2d::meter2inch;
+    return modelunits::roundHalfUp(length) / 100000.0 * Panel2d::meter2inch;
 }
 
 bool ReadEdges(CrossPanel2d& panel, size_t n, StripEdges& e)
