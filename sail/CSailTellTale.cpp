@@ -93,6 +93,8 @@ std::vector<CSailTellTale::Attachment> CSailTellTale::Attachments(CBasicSail* sa
 
 Point3i* CSailTellTale::build_points(int& count, CBasicSail* sail)
 {
+    // An old row converts first: its relative values are not yet there to be the master.
+    init_from_old(sail);
     if (m_absRel)
         CalculateFromAbsolute(sail);
     else
