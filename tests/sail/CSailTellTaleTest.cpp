@@ -19,6 +19,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include "BuiltReferenceSail.h"
 #include "ReferenceDesigns.h"
 #include "TestSails.h"
 #include "support/ArchiveBytes.h"
@@ -39,19 +40,9 @@ using referencedesigns::SailKind;
 
 colourRef Bytes(unsigned char r, unsigned char g, unsigned char b) { return colourRef(r, g, b); }
 
-// The reference main, its surface built: the first cross cut of a fresh sail is taken
-// before the build.
-std::unique_ptr<CBasicSail> BuiltMain(referencedesigns::ReferenceBoat& boat, SailKind kind = SailKind::Main)
-{
-    std::unique_ptr<CBasicSail> main = boat.Sail(kind);
-    int n = 0;
-    delete[] main->GetCrossCutPoints(50.0, 50.0, n);
-    return main;
-}
-
 struct RefMain : ::testing::Test {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> main = BuiltMain(boat);
+    std::unique_ptr<CBasicSail> main = testsails::BuiltReferenceSail(boat, SailKind::Main);
 
     struct Cut {
         std::unique_ptr<Point3i[]> pts;
@@ -373,7 +364,7 @@ TEST_F(RefMain, DragsSetHeightDistanceAndSpacingFromTheTruncatedHandlePoint)
 
 TEST_F(RefMain, GenoaRowsGiveAsManyPointsAsTellTales)
 {
-    std::unique_ptr<CBasicSail> genoa = BuiltMain(boat, SailKind::Genoa);
+    std::unique_ptr<CBasicSail> genoa = testsails::BuiltReferenceSail(boat, SailKind::Genoa);
     CSailTellTale row(60.0, 0, 0, 3);
     row.SetDistance(false, 15.0);
     row.SetSpacing(false, 20.0);
@@ -394,7 +385,7 @@ TEST_F(RefMain, GenoaRowsGiveAsManyPointsAsTellTales)
 TEST_F(GlTest, TellTaleStreamersAreGreenAndRed)
 {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> main = BuiltMain(boat);
+    std::unique_ptr<CBasicSail> main = testsails::BuiltReferenceSail(boat, SailKind::Main);
     CSailTellTale row(40.0, 0, 0, 1);
     row.SetDistance(false, 30.0);
     int n = 0;

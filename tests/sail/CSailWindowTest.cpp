@@ -21,6 +21,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include "BuiltReferenceSail.h"
 #include "ReferenceDesigns.h"
 #include "TestSails.h"
 #include "support/ArchiveBytes.h"
@@ -41,19 +42,9 @@ using referencedesigns::SailKind;
 
 colourRef Bytes(unsigned char r, unsigned char g, unsigned char b) { return colourRef(r, g, b); }
 
-// The reference main, its surface built: the first cross cut of a fresh sail is taken
-// before the build.
-std::unique_ptr<CBasicSail> BuiltMain(referencedesigns::ReferenceBoat& boat)
-{
-    std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
-    int n = 0;
-    delete[] main->GetCrossCutPoints(50.0, 50.0, n);
-    return main;
-}
-
 struct RefWindow : ::testing::Test {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> main = BuiltMain(boat);
+    std::unique_ptr<CBasicSail> main = testsails::BuiltReferenceSail(boat, SailKind::Main);
 
     // The point the offset along the cross cut at that height.
     Point3i AlongCut(double percent, int offset)
@@ -256,7 +247,7 @@ TEST_F(RefWindow, DragRoundsTheHandlePointAndLeavesTheRelativeFormMaster)
 TEST_F(GlTest, WindowIsABlackLOnTheCrossCut)
 {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> main = BuiltMain(boat);
+    std::unique_ptr<CBasicSail> main = testsails::BuiltReferenceSail(boat, SailKind::Main);
     CSailWindow w(false, 50.0, 40.0, "W");
     const Point3i p = w.GetPoint3d(main.get());
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
