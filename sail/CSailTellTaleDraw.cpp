@@ -17,6 +17,7 @@
 #include "sail/CBasicSail.h"
 #include "sail/detail/DetailPlus.h"
 #include "sail/detail/SideView.h"
+#include "sail/detail/LuffDrag.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -187,20 +188,19 @@ void CSailTellTale::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i orig
 void CSailTellTale::UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror,
                              double angle)
 {
-    const Point3i head = sail->GetHead(false, MAST_MAX_BEND);
-    const Point3i tack = sail->GetOrigin(MAST_MAX_BEND);
-    const int yh = UiUtils::AppToScreen(Point2d(head.x, head.z), origin, scale, mirror, angle).y;
-    const int yo = UiUtils::AppToScreen(Point2d(tack.x, tack.z), origin, scale, mirror, angle).y;
     const double sx = mirror ? -scale : scale;
     const Point2i h = handle->screenPoint;
     // The tell-tale handles truncate the model point; the window's rounds it.
     Point3i m(modelunits::truncate((h.x - origin.x) / sx), 0, modelunits::truncate((origin.y - h.y) / scale));
     switch (handle->subIndex) {
-    case 0:
-        // Head and tack on one screen height give no scale to measure the drag by.
-        if (yh != yo)
-            m_positionRel = static_cast<double>(h.y - yo) / (yh - yo) * 100.0;
+    case 0: {
+        // Head and tack on one screen height give no scale to measure the drag by:
+        // the height stays.
+        double fraction = 0.0;
+        if (luffdrag::HeightFraction(sail, h.y, origin, scale, mirror, angle, fraction))
+            m_positionRel = fraction * 100.0;
         break;
+    }
     case 1: {
         sail->GetSurface(0).GetOffset(m);
         const Point3i q = sail->GetLuffSurfaceZ(sail->GetLuffAt(m_positionRel / 100.0, 0).z, true);

@@ -17,6 +17,7 @@
 #include "sail/CBasicSail.h"
 #include "sail/detail/DetailPlus.h"
 #include "sail/detail/SideView.h"
+#include "sail/detail/LuffDrag.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -119,10 +120,6 @@ void CSailWindow::Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin
 void CSailWindow::UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror,
                            double angle)
 {
-    const Point3i head = sail->GetHead(false, MAST_MAX_BEND);
-    const Point3i tack = sail->GetOrigin(MAST_MAX_BEND);
-    const int yh = UiUtils::AppToScreen(Point2d(head.x, head.z), origin, scale, mirror, angle).y;
-    const int yo = UiUtils::AppToScreen(Point2d(tack.x, tack.z), origin, scale, mirror, angle).y;
     // The offset is measured from the luff at the height before the drag.
     const Point3i q = sail->GetLuffAt(m_luffPosRel / 100.0, 0);
     const double sx = mirror ? -scale : scale;
@@ -130,8 +127,9 @@ void CSailWindow::UpdateUI(selectPoint* handle, Point2i origin, double scale, CB
     // The window's handle rounds the model point; the tell-tales' truncate it.
     Point3i m(modelunits::roundHalfUp((h.x - origin.x) / sx), 0, modelunits::roundHalfUp((origin.y - h.y) / scale));
     // Head and tack on one screen height give no scale for the height: it stays.
-    if (yh != yo)
-        m_luffPosRel = static_cast<double>(h.y - yo) / (yh - yo) * 100.0;
+    double fraction = 0.0;
+    if (luffdrag::HeightFraction(sail, h.y, origin, scale, mirror, angle, fraction))
+        m_luffPosRel = fraction * 100.0;
     sail->GetSurface(0).GetOffset(m);
     m_luffOffsetAbs = modelunits::roundHalfUp((m - q).norm());
     m_oldLayout = true;

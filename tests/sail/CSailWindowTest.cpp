@@ -18,6 +18,7 @@
 #include "render/LineList3D.h"
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
+#include "sail/CSailTellTale.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -71,6 +72,25 @@ TEST(CSailWindowTest, DefaultRecordMatchesItsGoldenBytes)
 {
     CSailWindow window;
     EXPECT_EQ(testsupport::Store(window), testsupport::Golden("sail/CSailWindow_default.bin"));
+}
+
+TEST(CSailWindowTest, RecordsCutShortOrWithAnImpossibleLabelRaiseTheArchiveError)
+{
+    CSailWindow stored(true, 1000, 2000, "label");
+    std::vector<BYTE> bytes = testsupport::Store(stored);
+    bytes.resize(bytes.size() - 3);
+    CSailWindow w;
+    EXPECT_THROW(testsupport::Load(w, bytes), CArchiveException);
+    // A label longer than the bytes left.
+    const std::vector<BYTE> huge = testsupport::StoreWith([](CArchive& ar) {
+        testsupport::WriteClassRecord(ar, "CSailWindow", 2);
+        ar << 40.0 << 5000 << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF) << static_cast<DWORD>(0x7FFFFFF0);
+    });
+    EXPECT_THROW(testsupport::Load(w, huge), CArchiveException);
+    CSailTellTale row;
+    std::vector<BYTE> rowBytes = testsupport::Store(row);
+    rowBytes.resize(rowBytes.size() - 1);
+    EXPECT_THROW(testsupport::Load(row, rowBytes), CArchiveException);
 }
 
 TEST_F(RefWindow, EditorWindowStartsWithTheRelativeFormAsMasterAndTheOffsetUntruncated)
