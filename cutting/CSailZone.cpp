@@ -138,6 +138,11 @@ void CSailZone::DrawDetailText(Point3i at, const char* text)
     m_details.push_back(MakeDetail(Detail::Text, &at, 1, 0.0, text));
 }
 
+void CSailZone::DrawDetailL(Point3i at, double size)
+{
+    m_details.push_back(MakeDetail(Detail::LMark, &at, 1, size, nullptr));
+}
+
 void CSailZone::DrawDetailPointSeamIntersects(Point3i* points, int n, std::vector<int> flags)
 {
     Detail d = MakeDetail(Detail::SeamIntersects, points, n, 0.0, nullptr);

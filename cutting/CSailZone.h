@@ -49,7 +49,7 @@ public:
     // ---- kept in the order given until the zone's panels take them. The points are
     // ---- copied; the caller keeps its arrays.
     struct Detail {
-        enum Kind { Line, LuffMark, LeechMark, Text, SeamIntersects, FootMark, Cross };
+        enum Kind { Line, LuffMark, LeechMark, Text, SeamIntersects, FootMark, Cross, LMark };
         Kind kind = Line;
         std::vector<Point3i> points;
         // A line's width, a mark's size.
@@ -75,6 +75,8 @@ public:
     // ---- A cross at a point of a line on the sail, turned along the line's unit
     // ---- direction, size (along the line, across it).
     void DrawDetailCross(Point3i at, Point3d direction, Point2d size);
+    // An L of that size at a window's point: both arms the same size.
+    void DrawDetailL(Point3i at, double size);
     const std::vector<Detail>& GetDetails() const { return m_details; }
 
     // ---- The tree, the boundary cuts and the sail. A zone's cuts are fractions of

@@ -677,6 +677,8 @@ public:
     Point3i GetLuffSurface(double luffPos, double leechPos);
     // The same cut between the luff and the leech at height z, without the rebuild.
     Point3i GetLuffSurfaceZ(int z, bool absolute);
+    // The same at the height of the luff point at luff fraction pos.
+    Point3i GetLuffSurfaceAtPosition(double pos) { return GetLuffSurfaceZ(GetLuffAt(pos, 0).z, true); }
     // The built leech from the clew to the aft head corner (a dhow's one point per
     // 100 mm, at least 20; with the split clew's lower leech in front when it has no
     // section). New (the caller's).

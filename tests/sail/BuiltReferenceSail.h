@@ -1,0 +1,21 @@
+// A reference sail with its surface built: the first cross cut of a freshly made sail
+// is taken before the build, so the tests that compare cross cuts warm it up once.
+#pragma once
+
+#include "ReferenceDesigns.h"
+#include "sail/CBasicSail.h"
+
+#include <memory>
+
+namespace testsails {
+
+inline std::unique_ptr<CBasicSail> BuiltReferenceSail(referencedesigns::ReferenceBoat& boat,
+                                                      referencedesigns::SailKind kind)
+{
+    std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
+    int n = 0;
+    delete[] sail->GetCrossCutPoints(50.0, 50.0, n);
+    return sail;
+}
+
+} // namespace testsails
