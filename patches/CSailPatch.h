@@ -108,6 +108,8 @@ private:
     // Lays a luff or leech run flat edgewise; a spinnaker's is first turned to one depth.
     Point2d* DevelopAlongEdge(Point3i* pts, int& n);
     void RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2);
+    // The plan-view direction of the sail between a and b, from the surface near each end.
+    double GetSurfaceAngle(const Point3i& a, const Point3i& b);
 
     CBasicSail* m_sail = nullptr;
     PatchLocation::Type m_location = PatchLocation::Head;

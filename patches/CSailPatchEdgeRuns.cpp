@@ -2,6 +2,7 @@
 // and the corner angle they make.
 #include "patches/CSailPatch.h"
 
+#include "geometry/BezierChain.h"
 #include "geometry/EdgeEnum.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/LuffCurve.h"
@@ -24,6 +25,10 @@ constexpr int kGeodesicSteps = 10;
 // The measuring ply of a head board corner is this deep (100 mm) and nearly the board wide.
 constexpr double kHeadBoardLength = 10000.0;
 constexpr double kHeadBoardWidthPercent = 99.9;
+// A spinnaker's centre line is sampled at this parameter step, and its surface is
+// read at this angle (the quarter turn as the sail has always held it).
+constexpr double kCentreLineStep = 0.025;
+constexpr double kSpinnakerCentreAngle = 0.7853981633974475;
 
 using Run3d = std::unique_ptr<Point3i[]>;
 using Run2d = std::unique_ptr<Point2d[]>;
@@ -331,17 +336,60 @@ void CSailPatch::RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2)
     const Point3i& c = edge2Sail[0];
     const Point3i& a = edge1Sail[m1 - 1];
     const Point3i& b = edge2Sail[m2 - 1];
-    SailSurface& surface = m_sail->GetSurface(0.0);
-    int steps = kGeodesicSteps;
-    const double ca = surface.ComputeGeoDistance(c, a, steps);
-    steps = kGeodesicSteps;
-    const double cb = surface.ComputeGeoDistance(c, b, steps);
-    steps = kGeodesicSteps;
-    const double ab = surface.ComputeGeoDistance(a, b, steps);
-    const double e = CosineRuleAngle(ab, ca, cb);
+    const auto geodesic = [](SailSurface& surface, const Point3i& p, const Point3i& q) {
+        int steps = kGeodesicSteps;
+        return surface.ComputeGeoDistance(p, q, steps);
+    };
+    // The angle at c of the triangle c p q, from lengths over the surface.
+    const auto angleAtCorner = [&](SailSurface& surface, const Point3i& p, const Point3i& q) {
+        return CosineRuleAngle(geodesic(surface, p, q), geodesic(surface, c, p), geodesic(surface, c, q));
+    };
+    const CBasicSail::SailType_t type = m_sail->GetSailType();
+    double e = 0.0;
+    if (m_location == PatchLocation::Head && (type == CBasicSail::Spinnaker || type == CBasicSail::Asym)) {
+        // A spinnaker's head is measured against its centre line, the sail being the
+        // same on both sides of it.
+        double edge2Length = 0.0;
+        for (int i = 1; i < m2; ++i)
+            edge2Length += (edge2Sail[i] - edge2Sail[i - 1]).norm();
+        int curves = 0;
+        int perCurve = 0;
+        Run3d middle(m_sail->GetMaxBCurve().Evaluate(&curves, &perCurve, kCentreLineStep));
+        int q = 0;
+        Run3d toMiddle(GeomUtil::GetPointsFromPolyLineReverse(middle.get(), curves * perCurve, edge2Length, q));
+        const Point3i centre = toMiddle != nullptr && q > 0 ? toMiddle[q - 1] : Point3i();
+        if (type == CBasicSail::Spinnaker) {
+            e = 2.0 * angleAtCorner(m_sail->GetSurface(kSpinnakerCentreAngle), centre, b);
+        } else {
+            SailSurface& surface = m_sail->GetSurface(GetSurfaceAngle(b, a));
+            e = angleAtCorner(surface, centre, b) + angleAtCorner(surface, centre, a);
+        }
+    } else {
+        e = angleAtCorner(m_sail->GetSurface(0.0), a, b);
+    }
     const Point2d pivot = edge2[0];
     for (int i = 0; i < n2; ++i)
         edge2[i] = edge2[i].rotate_about(-(e - m), pivot);
+}
+
+double CSailPatch::GetSurfaceAngle(const Point3i& a, const Point3i& b)
+{
+    const auto slope = [](const Point3i& p, const Point3i& q) {
+        return q.x - p.x > 0 ? std::atan(static_cast<double>(q.y - p.y) / (q.x - p.x)) : 0.0;
+    };
+    const double k = slope(a, b);
+    const auto between = [&](double f) {
+        return Point3i(static_cast<int>(a.x * (1.0 - f) + b.x * f), static_cast<int>(a.y * (1.0 - f) + b.y * f),
+                       static_cast<int>(a.z * (1.0 - f) + b.z * f));
+    };
+    Point3i m1 = between(0.1);
+    Point3i m2 = between(0.9);
+    SailSurface& surface = m_sail->GetSurface(k);
+    surface.GetOffset(m1);
+    surface.GetOffset(m2);
+    const double c1 = slope(a, m1);
+    const double c2 = slope(m2, b);
+    return c1 != 0.0 && c2 != 0.0 ? (c1 + c2) / 2.0 : k;
 }
 
 double CSailPatch::GetEdge1Angle(CPatchLayer* layer)

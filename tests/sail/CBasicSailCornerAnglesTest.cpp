@@ -114,4 +114,16 @@ TEST(CBasicSailCornerAnglesTest, PatchWithoutSailOrPlyMeasuresNothing)
     EXPECT_EQ(patch.GetEdge1Angle(nullptr), 0.0);
 }
 
+
+TEST(CBasicSailCornerAnglesTest, SpinnakerHeadIsTwiceItsHalfToTheCentreLine)
+{
+    // Measured as twice the angle from the luff to the centre line, the head comes out
+    // near the angle between luff and leech close to it, not at half or double it.
+    auto boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Spinnaker);
+    double tack = 0, clew = 0, head = 0, throat = 1;
+    sail->GetCornerAngles(tack, clew, head, throat);
+    EXPECT_NEAR(head, AngleAtCorner(*sail, "head"), 0.2);
+}
+
 } // namespace
