@@ -87,6 +87,16 @@ public:
     double GetPatchAngle(bool standardHead);
 
 private:
+    // Which primitive run an edge follows, from where (percent, or an end or direction
+    // switch) and how far (model units; negative walks back).
+    struct EdgeRun {
+        enum Kind { None, Head, Luff, Leech, GaffHigh, Foot, UpperLeech, LowerLeech, Throat } kind = None;
+        double from = 0.0;
+        double length = 0.0;
+    };
+    EdgeRun ChooseEdgeRun(CPatchLayer* layer, bool edge2) const;
+    Point3i* BuildRun3d(const EdgeRun& run, int& n);
+    Point2d* BuildRun(const EdgeRun& run, int& n);
     bool HasEdgeRuns(const CPatchLayer* layer) const;
     // Runs of length b (model units; negative walks back) from a percent of the edge,
     // or from the forward / aft end (fromAft, fromClew not 0).

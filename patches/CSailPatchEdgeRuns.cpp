@@ -209,72 +209,110 @@ bool CSailPatch::HasEdgeRuns(const CPatchLayer* layer) const
     return layer != nullptr && m_sail != nullptr;
 }
 
-Point3i* CSailPatch::GetEdge1Points3d(CPatchLayer* layer, int& n)
+CSailPatch::EdgeRun CSailPatch::ChooseEdgeRun(CPatchLayer* layer, bool edge2) const
 {
-    n = 0;
-    if (!HasEdgeRuns(layer))
-        return nullptr;
-    const double w = layer->GetWidth() * layer->GetSailEdge1Length() / 100.0;
+    const bool gaff = IsGaffOrDhow(m_sail);
+    if (!edge2) {
+        const double w = layer->GetWidth() * layer->GetSailEdge1Length() / 100.0;
+        switch (m_location) {
+        case PatchLocation::Head:
+            return layer->GetIsAStandardHeadPatch() ? EdgeRun{EdgeRun::Leech, 100.0, -w} : EdgeRun{EdgeRun::Head, 0.0, w};
+        case PatchLocation::Tack:
+            return {EdgeRun::Luff, 0.0, w};
+        case PatchLocation::Clew:
+            return m_sail->GetSplitClewEnabled() ? EdgeRun{EdgeRun::LowerLeech, 0.0, layer->GetEdgeIndent() + w}
+                                                 : EdgeRun{EdgeRun::Foot, 1.0, layer->GetEdgeIndent() + w};
+        case PatchLocation::Throat:
+            return gaff ? EdgeRun{EdgeRun::Throat, 1.0, w} : EdgeRun{EdgeRun::Head, 0.0, w};
+        case PatchLocation::Peak:
+            return {EdgeRun::Leech, 100.0, -w};
+        default:
+            return {};
+        }
+    }
+    const double l = layer->GetLength() * layer->GetSailEdge2Length() / 100.0;
     switch (m_location) {
     case PatchLocation::Head:
-        return layer->GetIsAStandardHeadPatch() ? GetLeechPoints3d(100.0, -w, n) : GetHeadPoints3d(0, w, n);
+        return gaff ? EdgeRun{EdgeRun::GaffHigh, 100.0, -l} : EdgeRun{EdgeRun::Luff, 100.0, -l};
     case PatchLocation::Tack:
-        return GetLuffPoints3d(0.0, w, n);
+        return {EdgeRun::Foot, 0.0, layer->GetEdgeIndent() + l};
     case PatchLocation::Clew:
-        return m_sail->GetSplitClewEnabled() ? GetLowerLeechPoints3d(layer->GetEdgeIndent() + w, n)
-                                             : GetFootPoints3d(1, layer->GetEdgeIndent() + w, n);
+        return m_sail->GetSplitClewEnabled() ? EdgeRun{EdgeRun::UpperLeech, 0.0, l} : EdgeRun{EdgeRun::Leech, 0.0, l};
     case PatchLocation::Throat:
-        return IsGaffOrDhow(m_sail) ? m_sail->GetLuffPointsFromThroat(1, w, n) : GetHeadPoints3d(0, w, n);
+        return gaff ? EdgeRun{EdgeRun::Throat, 2.0, l} : EdgeRun{EdgeRun::Luff, 100.0, -l};
     case PatchLocation::Peak:
-        return GetLeechPoints3d(100.0, -w, n);
+        return {EdgeRun::Head, 1.0, l};
+    default:
+        return {};
+    }
+}
+
+Point3i* CSailPatch::BuildRun3d(const EdgeRun& run, int& n)
+{
+    const int from = static_cast<int>(run.from);
+    switch (run.kind) {
+    case EdgeRun::Head:
+        return GetHeadPoints3d(from, run.length, n);
+    case EdgeRun::Luff:
+        return GetLuffPoints3d(run.from, run.length, n);
+    case EdgeRun::Leech:
+        return GetLeechPoints3d(run.from, run.length, n);
+    case EdgeRun::GaffHigh:
+        return GetGaffHighPoints3d(run.from, run.length, n);
+    case EdgeRun::Foot:
+        return GetFootPoints3d(from, run.length, n);
+    case EdgeRun::UpperLeech:
+        return GetUpperLeechPoints3d(run.length, n);
+    case EdgeRun::LowerLeech:
+        return GetLowerLeechPoints3d(run.length, n);
+    case EdgeRun::Throat:
+        return m_sail->GetLuffPointsFromThroat(from == 1 ? 1 : -1, run.length, n);
     default:
         return nullptr;
     }
+}
+
+Point2d* CSailPatch::BuildRun(const EdgeRun& run, int& n)
+{
+    const int from = static_cast<int>(run.from);
+    switch (run.kind) {
+    case EdgeRun::Head:
+        return GetHeadPoints(from, run.length, n);
+    case EdgeRun::Luff:
+        return GetLuffPoints(run.from, run.length, n);
+    case EdgeRun::Leech:
+        return GetLeechPoints(run.from, run.length, n);
+    case EdgeRun::GaffHigh:
+        return GetGaffHighPoints(run.from, run.length, n);
+    case EdgeRun::Foot:
+        return GetFootPoints(from, run.length, n);
+    case EdgeRun::UpperLeech:
+        return GetUpperLeechPoints(run.length, n);
+    case EdgeRun::LowerLeech:
+        return GetLowerLeechPoints(run.length, n);
+    case EdgeRun::Throat:
+        return GetHighAspectThroatEdge(from, run.length, n);
+    default:
+        return nullptr;
+    }
+}
+
+Point3i* CSailPatch::GetEdge1Points3d(CPatchLayer* layer, int& n)
+{
+    n = 0;
+    return HasEdgeRuns(layer) ? BuildRun3d(ChooseEdgeRun(layer, false), n) : nullptr;
 }
 
 Point3i* CSailPatch::GetEdge2Points3d(CPatchLayer* layer, int& n)
 {
     n = 0;
-    if (!HasEdgeRuns(layer))
-        return nullptr;
-    const double l = layer->GetLength() * layer->GetSailEdge2Length() / 100.0;
-    switch (m_location) {
-    case PatchLocation::Head:
-        return IsGaffOrDhow(m_sail) ? GetGaffHighPoints3d(100.0, -l, n) : GetLuffPoints3d(100.0, -l, n);
-    case PatchLocation::Tack:
-        return GetFootPoints3d(0, layer->GetEdgeIndent() + l, n);
-    case PatchLocation::Clew:
-        return m_sail->GetSplitClewEnabled() ? GetUpperLeechPoints3d(l, n) : GetLeechPoints3d(0.0, l, n);
-    case PatchLocation::Throat:
-        return IsGaffOrDhow(m_sail) ? m_sail->GetLuffPointsFromThroat(-1, l, n) : GetLuffPoints3d(100.0, -l, n);
-    case PatchLocation::Peak:
-        return GetHeadPoints3d(1, l, n);
-    default:
-        return nullptr;
-    }
+    return HasEdgeRuns(layer) ? BuildRun3d(ChooseEdgeRun(layer, true), n) : nullptr;
 }
 
 Point2d* CSailPatch::GetEdge1Points(CPatchLayer* layer, int& n, bool /*raw*/)
 {
     n = 0;
-    if (!HasEdgeRuns(layer))
-        return nullptr;
-    const double w = layer->GetWidth() * layer->GetSailEdge1Length() / 100.0;
-    switch (m_location) {
-    case PatchLocation::Head:
-        return layer->GetIsAStandardHeadPatch() ? GetLeechPoints(100.0, -w, n) : GetHeadPoints(0, w, n);
-    case PatchLocation::Tack:
-        return GetLuffPoints(0.0, w, n);
-    case PatchLocation::Clew:
-        return m_sail->GetSplitClewEnabled() ? GetLowerLeechPoints(layer->GetEdgeIndent() + w, n)
-                                             : GetFootPoints(1, layer->GetEdgeIndent() + w, n);
-    case PatchLocation::Throat:
-        return IsGaffOrDhow(m_sail) ? GetHighAspectThroatEdge(1, w, n) : GetHeadPoints(0, w, n);
-    case PatchLocation::Peak:
-        return GetLeechPoints(100.0, -w, n);
-    default:
-        return nullptr;
-    }
+    return HasEdgeRuns(layer) ? BuildRun(ChooseEdgeRun(layer, false), n) : nullptr;
 }
 
 Point2d* CSailPatch::GetEdge2Points(CPatchLayer* layer, int& n, bool /*raw*/)
@@ -282,27 +320,7 @@ Point2d* CSailPatch::GetEdge2Points(CPatchLayer* layer, int& n, bool /*raw*/)
     n = 0;
     if (!HasEdgeRuns(layer))
         return nullptr;
-    const double l = layer->GetLength() * layer->GetSailEdge2Length() / 100.0;
-    Point2d* run = nullptr;
-    switch (m_location) {
-    case PatchLocation::Head:
-        run = IsGaffOrDhow(m_sail) ? GetGaffHighPoints(100.0, -l, n) : GetLuffPoints(100.0, -l, n);
-        break;
-    case PatchLocation::Tack:
-        run = GetFootPoints(0, layer->GetEdgeIndent() + l, n);
-        break;
-    case PatchLocation::Clew:
-        run = m_sail->GetSplitClewEnabled() ? GetUpperLeechPoints(l, n) : GetLeechPoints(0.0, l, n);
-        break;
-    case PatchLocation::Throat:
-        run = IsGaffOrDhow(m_sail) ? GetHighAspectThroatEdge(2, l, n) : GetLuffPoints(100.0, -l, n);
-        break;
-    case PatchLocation::Peak:
-        run = GetHeadPoints(1, l, n);
-        break;
-    default:
-        return nullptr;
-    }
+    Point2d* run = BuildRun(ChooseEdgeRun(layer, true), n);
     if (run != nullptr)
         RotateEdge2(layer, run, n);
     return run;
