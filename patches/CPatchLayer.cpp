@@ -49,6 +49,11 @@ bool CPatchLayer::IsSpinnakerHead() const
            m_parent->GetLocation() == PatchLocation::Head;
 }
 
+bool CPatchLayer::GetIsAStandardHeadPatch() const
+{
+    return m_standardHeadPatch && m_parent != nullptr && m_parent->GetLocation() == PatchLocation::Head;
+}
+
 void CPatchLayer::SetLength(double percent)
 {
     if (percent > 0.0)

@@ -33,7 +33,8 @@ public:
     double GetWidth() const { return m_width; }
     CBasicSail* GetSail() const { return m_sail; }
     CSailPatch* GetParent() const { return m_parent; }
-    bool GetIsAStandardHeadPatch() const { return m_standardHeadPatch; }
+    // Only a head ply can be a standard head ply, whatever its flag says.
+    bool GetIsAStandardHeadPatch() const;
     bool GetReefWrapAround() const { return m_reefWrapAround; }
     // The sail and patch of the ply and of its gores.
     void SetParentData(CBasicSail* sail, CSailPatch* parent);
