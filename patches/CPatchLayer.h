@@ -33,7 +33,8 @@ public:
     double GetWidth() const { return m_width; }
     CBasicSail* GetSail() const { return m_sail; }
     CSailPatch* GetParent() const { return m_parent; }
-    bool GetIsAStandardHeadPatch() const { return m_standardHeadPatch; }
+    // Only a head ply can be a standard head ply, whatever its flag says.
+    bool GetIsAStandardHeadPatch() const;
     bool GetReefWrapAround() const { return m_reefWrapAround; }
     // The sail and patch of the ply and of its gores.
     void SetParentData(CBasicSail* sail, CSailPatch* parent);
@@ -48,6 +49,18 @@ public:
     bool IsCurve3dDirty() const { return m_curve3dDirty; }
     // The gores of a gore ply; null for types 1 and 3.
     CRadialPatchGores* GetRadialPatchGores() const;
+
+    // ---- Sizes. The percentages refer to the lengths of the two sail edges the ply
+    // follows, chosen by the patch's location from the sail's measured edges.
+    double GetSailEdge1Length() const;
+    double GetSailEdge2Length() const;
+    // Non-positive sizes are ignored; a spinnaker's head ply stays as wide as long.
+    void SetLength(double percent);
+    void SetWidth(double percent);
+    void SetLengthAbs(double length) { SetLength(length * 100.0 / GetSailEdge2Length()); }
+    void SetWidthAbs(double width) { SetWidth(width * 100.0 / GetSailEdge1Length()); }
+    // How far the ply keeps in from the neighbouring sail edge (0.01 mm).
+    int GetEdgeIndent() const { return m_edgeIndent; }
 
     // ---- The ply's material and its folding when the sail's material count shrinks.
     patch_material GetMaterial() const { return m_material; }
@@ -71,4 +84,9 @@ private:
     patch_type m_layerType = Stack;
     bool m_reefWrapAround = false;
     patch_material m_material{};
+    int m_edgeIndent = 0;
+
+    // Outline, outline on the sail and gores are made again on their next use.
+    void MarkChanged();
+    bool IsSpinnakerHead() const;
 };

@@ -12,6 +12,8 @@
 
 class CBasicSail;
 class CPatchLayer;
+class Point2d;
+class Point3i;
 
 class CSailPatch : public CObject {
     DECLARE_SERIAL(CSailPatch)
@@ -69,7 +71,56 @@ public:
     void SetStackAlignmentAngleToEdge(double a) { m_stackAlignmentAngleToEdge = a; }
     int GetSelectedLayer() const { return m_selectedLayer; }
 
+    // ---- The runs along the two sail edges a ply follows from the patch corner, for
+    // head, tack, clew, throat and peak patches: new arrays (the caller's) with their
+    // counts, null without a ply or sail. Edge 1 runs the ply's width, edge 2 its length;
+    // flat, edge 2 is turned so the corner keeps the angle it has on the sail.
+    Point3i* GetEdge1Points3d(CPatchLayer* layer, int& n);
+    Point3i* GetEdge2Points3d(CPatchLayer* layer, int& n);
+    Point2d* GetEdge1Points(CPatchLayer* layer, int& n, bool raw);
+    Point2d* GetEdge2Points(CPatchLayer* layer, int& n, bool raw);
+    // Direction of the flat run's chord (radians); 0 without a run.
+    double GetEdge1Angle(CPatchLayer* layer);
+    double GetEdge2Angle(CPatchLayer* layer);
+    // The angle between the two sail edges at the corner (radians, 0 to pi), measured on
+    // a ply a tenth of the luff long, or at a head board 100 mm deep unless standardHead.
+    double GetPatchAngle(bool standardHead);
+
 private:
+    // Which primitive run an edge follows, from where (percent, or an end or direction
+    // switch) and how far (model units; negative walks back).
+    struct EdgeRun {
+        enum Kind { None, Head, Luff, Leech, GaffHigh, Foot, UpperLeech, LowerLeech, Throat } kind = None;
+        double from = 0.0;
+        double length = 0.0;
+    };
+    EdgeRun ChooseEdgeRun(CPatchLayer* layer, bool edge2) const;
+    Point3i* BuildRun3d(const EdgeRun& run, int& n);
+    Point2d* BuildRun(const EdgeRun& run, int& n);
+    bool HasEdgeRuns(const CPatchLayer* layer) const;
+    // Runs of length b (model units; negative walks back) from a percent of the edge,
+    // or from the forward / aft end (fromAft, fromClew not 0).
+    Point3i* GetHeadPoints3d(int fromAft, double length, int& n);
+    Point3i* GetLuffPoints3d(double from, double length, int& n);
+    Point3i* GetLeechPoints3d(double from, double length, int& n);
+    Point3i* GetGaffHighPoints3d(double from, double length, int& n);
+    Point3i* GetFootPoints3d(int fromClew, double length, int& n);
+    Point3i* GetUpperLeechPoints3d(double length, int& n);
+    Point3i* GetLowerLeechPoints3d(double length, int& n);
+    Point2d* GetHeadPoints(int fromAft, double length, int& n);
+    Point2d* GetLuffPoints(double from, double length, int& n);
+    Point2d* GetLeechPoints(double from, double length, int& n);
+    Point2d* GetGaffHighPoints(double from, double length, int& n);
+    Point2d* GetFootPoints(int fromClew, double length, int& n);
+    Point2d* GetUpperLeechPoints(double length, int& n);
+    Point2d* GetLowerLeechPoints(double length, int& n);
+    Point2d* GetHighAspectThroatEdge(int direction, double length, int& n);
+    // Lays a luff or leech run flat edgewise; a spinnaker's is first turned to one depth.
+    Point2d* DevelopAlongEdge(Point3i* pts, int& n);
+    void RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2);
+    // The plan-view direction of the sail between a and b, from the surface near each end.
+    double GetSurfaceAngle(const Point3i& a, const Point3i& b);
+
     CBasicSail* m_sail = nullptr;
     PatchLocation::Type m_location = PatchLocation::Head;
     int m_reefNum = 0;

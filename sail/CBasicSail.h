@@ -1258,6 +1258,9 @@ public:
     // ---- (CBasicSailReports.cpp).
     // Radians between the straight chords at each corner; throat 0 without a throat.
     void GetCornerChordAngles(double& tack, double& clew, double& head, double& throat);
+    // Radians between the two edges at each corner as a reinforcement patch lays into
+    // it (CBasicSailCornerAngles.cpp); throat 0 on sails without a throat.
+    void GetCornerAngles(double& tack, double& clew, double& head, double& throat);
     // Widens the caller's box by the head, the aft head corner, the tack, the clew and
     // the throat (the throat is (0, 0, 0) on a sail without one).
     void GetBoundingBox(Point3i& lo, Point3i& hi);
