@@ -33,10 +33,12 @@ double Distance(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point
 int RoundedDistance(const Point3i& a, const Point3i& b) { return modelunits::roundHalfUp(Distance(a, b)); }
 
 // The fraction whose rounded distance lies within the tolerance of the target, from
-// target / reference on; nothing for a reference length of 0, which has no fraction.
+// target / reference on; nothing for a reference length of 0, which has no fraction,
+// nor for a negative distance, which no point lies at: each correction would push the
+// fraction further out until the edge's points left the int range.
 std::optional<double> SearchFraction(double target, double reference, const std::function<int(double)>& distanceAt)
 {
-    if (reference == 0.0)
+    if (reference == 0.0 || target < 0.0)
         return std::nullopt;
     double f = target / reference;
     int d = distanceAt(f);

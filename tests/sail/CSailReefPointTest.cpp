@@ -157,7 +157,7 @@ TEST_F(FlatReef, CrossCutLengthAndCurveDepthAreMeasuredOnTheLine)
 
 // The absolute setters find the fraction whose straight distance lies within 5 units;
 // a distance past the luff's end stops after 20 corrections with the last fraction;
-// a sail without a luff length leaves the position alone.
+// a sail without a luff length, or a negative distance, leaves the position alone.
 TEST_F(FlatReef, AbsoluteSettersSearchTheFractionAndStop)
 {
     CSailReefPoint reef(0.0, 0.0, 0, 0, 0);
@@ -178,6 +178,13 @@ TEST_F(FlatReef, AbsoluteSettersSearchTheFractionAndStop)
     CSailReefPoint kept(12.0, 0.0, 0, 0, 0);
     kept.SetLuffPosAbs(&empty, 50000);
     EXPECT_EQ(kept.GetLuffPos(), 12.0);
+
+    // No point lies a negative distance along an edge.
+    CSailReefPoint negative(12.0, 30.0, 0, 0, 0);
+    negative.SetLuffPosAbs(&sail, -50000);
+    negative.SetLeechPosAbs(&sail, -50000);
+    EXPECT_EQ(negative.GetLuffPos(), 12.0);
+    EXPECT_EQ(negative.GetLeechPos(), 30.0);
 }
 
 // Against a finished luff a hundred times the designed one each correction makes up
