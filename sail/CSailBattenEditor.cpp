@@ -198,7 +198,7 @@ void CSailBatten::UpdateUI(selectPoint* picked, Point2i mouse, bool mirrored, do
         double d = (closest - D(mouse)).norm();
         if (closest.x > mouse.x)
             d = -d;
-        m_roach = static_cast<int>(std::floor(d / view.sx + 0.5));
+        m_roach = modelunits::roundHalfUp(d / view.sx);
         m_dirty = true;
         break;
     }

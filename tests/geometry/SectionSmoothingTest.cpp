@@ -1,6 +1,7 @@
 // Section parameters read off measured and imported section points: the raw measures,
 // the single and split fits, the parametric smoothing with its step search, the 3DM
 // forms, and sections measured from the reference sails recovered.
+#include "geometry/ModelRounding.h"
 #include "geometry/SectionSmoothing.h"
 
 #include "examples/reference/ReferenceDesigns.h"
@@ -306,7 +307,7 @@ TEST(SectionSmoothingTest, ASymmetricSpinnakerSectionEndsMirroredAtDraftFifty)
     const Point3d back = -aft.TangentAt(1.0);
     const Point3d chord = row.back() - row.front();
     const double exit = std::acos(back.scalar_prod_angle(chord));
-    EXPECT_NEAR(section->GetExitA(), (3.14159265358979 - exit) * -57.29577951308238, 1e-9);
+    EXPECT_NEAR(section->GetExitA(), (modelunits::kPi - exit) * -modelunits::kDegreesPerRadian, 1e-9);
     EXPECT_NEAR(section->GetExitMag(), back.norm() / chord.norm(), 1e-12);
     EXPECT_GT(std::fabs(section->GetEntryA() - std::acos(fwd.TangentAt(0.0).scalar_prod_angle(chord)) / kDegree), 1.0);
 }

@@ -3,6 +3,7 @@
 #include "sail/CBasicSail.h"
 
 #include "examples/reference/ReferenceDesigns.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/CEditableCurve.h"
 #include "sail/CSailBatten.h"
 #include "sail/CSailMeasure.h"
@@ -303,7 +304,7 @@ TEST(CBasicSailConvergenceTest, ASpinnakersStepsCarryItsQuickDataAndItsLeech)
     EXPECT_EQ(quick.GetFootLength(), design.foot);
     const double K = quick.GetLuffLength();
     const double F = design.foot;
-    EXPECT_DOUBLE_EQ(quick.GetHeadAngle(), std::acos((2 * K * K - F * F) / (2 * K * K)) * 180 / 3.14159265358979);
+    EXPECT_DOUBLE_EQ(quick.GetHeadAngle(), std::acos((2 * K * K - F * F) / (2 * K * K)) * 180 / modelunits::kPi);
 }
 
 // A gaff topsail's headboard step scales its head curve to the new width.

@@ -3,6 +3,7 @@
 // genoa's boom direction and the sail type's side switches.
 #include "sail/CBasicSail.h"
 
+#include "geometry/ModelRounding.h"
 #include "geometry/BezierChain.h"
 #include "geometry/BezierCurve.h"
 #include "geometry/LeechCurve.h"
@@ -141,7 +142,7 @@ TEST(CBasicSailFootTest, FootAngleTruncatesTheRise)
     CBasicSail sail;
     surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
     sail.SetTackHeight(1234.9);
-    EXPECT_EQ(sail.GetFootAngle(), std::atan(1234.0 / kW) * 180 / 3.14159265358979);
+    EXPECT_EQ(sail.GetFootAngle(), std::atan(1234.0 / kW) * 180 / modelunits::kPi);
     sail.SetTackHeight(0.9);
     EXPECT_EQ(sail.GetFootAngle(), 0.0);
     sail.SetSplitClewEnabled(true);

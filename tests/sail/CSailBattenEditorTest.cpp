@@ -3,6 +3,7 @@
 #include "sail/CSailBatten.h"
 
 #include "ReferenceDesigns.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/selectPoint.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
@@ -26,8 +27,7 @@ const Point2i kOrigin(100, 400);
 
 Point2i Screen(const Point3i& p)
 {
-    return Point2i(static_cast<int>(std::floor(p.x * kScale + kOrigin.x + 0.5)),
-                   static_cast<int>(std::floor(kOrigin.y - p.z * kScale + 0.5)));
+    return Point2i(modelunits::roundHalfUp(p.x * kScale + kOrigin.x), modelunits::roundHalfUp(kOrigin.y - p.z * kScale));
 }
 
 struct BattenEditor : ::testing::Test {
