@@ -60,9 +60,7 @@ void CSailCut::Serialize(CArchive& ar)
     ar.SerializeClass(RUNTIME_CLASS(CSailCut));
     if (ar.IsStoring()) {
         ar << m_top << m_bottom << m_left << m_right;
-        ar << m_userCurved << m_depth << m_position << m_t1 << m_t2;
-        ar << m_userCustomCurved;
-        m_customCurve.Serialize(ar);
+        StoreCurveItems(ar);
         ar << m_bezierCurved;
         ar << m_bezierMidHandle << m_bezierMid;
         return;
@@ -72,22 +70,33 @@ void CSailCut::Serialize(CArchive& ar)
     CSailCut read;
     read = *this;
     ar >> read.m_top >> read.m_bottom >> read.m_left >> read.m_right;
-    if (schema > 1) {
-        ar >> read.m_userCurved >> read.m_depth >> read.m_position >> read.m_t1 >> read.m_t2;
-        if (schema < 4) {
-            read.m_t1 = kDefaultT1;
-            read.m_t2 = kDefaultT2;
-        }
-    }
-    if (schema > 2) {
-        ar >> read.m_userCustomCurved;
-        read.m_customCurve.Serialize(ar);
+    read.LoadCurveItems(ar, schema);
+    if (schema > 1 && schema < 4) {
+        read.m_t1 = kDefaultT1;
+        read.m_t2 = kDefaultT2;
     }
     if (schema > 3)
         ar >> read.m_bezierCurved;
     if (schema > 4)
         ar >> read.m_bezierMidHandle >> read.m_bezierMid;
     *this = read;
+}
+
+void CSailCut::StoreCurveItems(CArchive& ar)
+{
+    ar << m_userCurved << m_depth << m_position << m_t1 << m_t2;
+    ar << m_userCustomCurved;
+    m_customCurve.Serialize(ar);
+}
+
+void CSailCut::LoadCurveItems(CArchive& ar, UINT schema)
+{
+    if (schema > 1)
+        ar >> m_userCurved >> m_depth >> m_position >> m_t1 >> m_t2;
+    if (schema > 2) {
+        ar >> m_userCustomCurved;
+        m_customCurve.Serialize(ar);
+    }
 }
 
 void CSailCut::InitCurvesDefault()

@@ -93,6 +93,12 @@ public:
     // right edge lies above one ending on the bottom edge.
     bool gt_vert(const CSailCut& other) const;
 
+protected:
+    // The depth curve with its two handles (schemas above 1) and the custom curve (above
+    // 2), which the cut's record and the seam's hold alike.
+    void StoreCurveItems(CArchive& ar);
+    void LoadCurveItems(CArchive& ar, UINT schema);
+
 private:
     // The part of the curve description that every copy takes.
     void CopyBezierAndDepthFunction(const CSailCut& other);

@@ -72,9 +72,7 @@ void CSailRadialCut::Serialize(CArchive& ar)
         m_copyLeft = CSailCut::GetLeft();
         m_copyRight = CSailCut::GetRight();
         ar << m_panel << Point2d(m_copyTop, m_copyLeft) << Point2d(m_copyBot, m_copyRight);
-        ar << IsUserCurved() << GetDepth() << GetPosition() << GetT1() << GetT2();
-        ar << IsUserCustomCurved();
-        GetCustomCurve().Serialize(ar);
+        StoreCurveItems(ar);
         return;
     }
     const UINT schema = ar.GetObjectSchema();
@@ -88,25 +86,7 @@ void CSailRadialCut::Serialize(CArchive& ar)
     read.SetLeft(topLeft.y);
     read.SetBot(bottomRight.x);
     read.SetRight(bottomRight.y);
-    if (schema > 1) {
-        bool userCurved = false;
-        double depth = 0.0;
-        double position = 0.0;
-        Point2d t1;
-        Point2d t2;
-        ar >> userCurved >> depth >> position >> t1 >> t2;
-        read.SetUserCurved(userCurved);
-        read.SetDepth(depth);
-        read.SetPosition(position);
-        read.SetT1(t1);
-        read.SetT2(t2);
-    }
-    if (schema > 2) {
-        bool userCustomCurved = false;
-        ar >> userCustomCurved;
-        read.SetUserCustomCurved(userCustomCurved);
-        read.GetCustomCurve().Serialize(ar);
-    }
+    read.LoadCurveItems(ar, schema);
     *this = read;
 }
 

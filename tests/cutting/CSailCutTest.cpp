@@ -2,6 +2,7 @@
 // every schema.
 #include "cutting/CSailCut.h"
 
+#include "CurveRecordItems.h"
 #include "platform/Archive.h"
 
 #include "support/ArchiveBytes.h"
@@ -59,13 +60,7 @@ std::vector<BYTE> CutRecord(UINT schema)
     return testsupport::StoreWith([schema](CArchive& ar) {
         testsupport::WriteClassRecord(ar, "CSailCut", schema);
         ar << 1.0 << 2.0 << 3.0 << 4.0;
-        if (schema > 1)
-            ar << true << 5.0 << 0.6 << Point2d(0.3, 0.1) << Point2d(0.7, 0.2);
-        if (schema > 2) {
-            ar << true;
-            testsupport::WriteClassRecord(ar, "CEditableCurve", 1);
-            ar << 2 << Point2d(0.0, 1.0) << Point2d(1.0, 2.0);
-        }
+        WriteCurveItems(ar, schema);
         if (schema > 3)
             ar << true;
         if (schema > 4)

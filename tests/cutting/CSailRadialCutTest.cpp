@@ -2,6 +2,7 @@
 // record at every schema.
 #include "cutting/CSailRadialCut.h"
 
+#include "CurveRecordItems.h"
 #include "platform/Archive.h"
 
 #include "support/ArchiveBytes.h"
@@ -34,13 +35,7 @@ std::vector<BYTE> SeamRecord(UINT schema)
     return testsupport::StoreWith([schema](CArchive& ar) {
         testsupport::WriteClassRecord(ar, "CSailRadialCut", schema);
         ar << 7 << Point2d(10.0, 20.0) << Point2d(30.0, 40.0);
-        if (schema > 1)
-            ar << true << 5.0 << 0.6 << Point2d(0.3, 0.1) << Point2d(0.7, 0.2);
-        if (schema > 2) {
-            ar << true;
-            testsupport::WriteClassRecord(ar, "CEditableCurve", 1);
-            ar << 2 << Point2d(0.0, 1.0) << Point2d(1.0, 2.0);
-        }
+        WriteCurveItems(ar, schema);
     });
 }
 
