@@ -26,8 +26,9 @@ public:
 
     // Schema 5, read back to schema 1: the end points, the depth curve with the two
     // handles, the custom curve, the Bezier flag, then the mid handle length before the
-    // mid point. The depth function is never stored. A record that fails part way
-    // leaves the cut as it was.
+    // mid point. The depth function is never stored. Fields an older schema lacks keep
+    // their values, but records of schemas 2 and 3 load with the default handles
+    // whatever they hold. A record that fails part way leaves the cut as it was.
     void Serialize(CArchive& ar) override;
 
     // The curve description back to its defaults; end points and depth-function
