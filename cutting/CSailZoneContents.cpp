@@ -88,7 +88,6 @@ void CSailZoneContents::SetSail(CBasicSail* sail)
 {
     m_sail = sail;
     m_cuttingPattern = sail != nullptr ? sail->GetCuttingPattern() : nullptr;
-    // PENDING pattern widths
 }
 
 void CSailZoneContents::SetDirty()

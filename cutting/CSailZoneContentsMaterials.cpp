@@ -21,7 +21,6 @@ bool Inside(const std::vector<int>& list, int i) { return i >= 0 && i < static_c
 
 int CSailZoneContents::GetMaterial(CSailZone*, int i)
 {
-    // PENDING corvin
     return Inside(m_materials, i) ? m_materials[static_cast<size_t>(i)] : 0;
 }
 
@@ -37,7 +36,6 @@ int CSailZoneContents::GetAlignment(int i)
 
 void CSailZoneContents::RefreshNumMaterials()
 {
-    // PENDING pattern materials
 }
 
 void CSailZoneContents::SetMaterial(int material, int i)

@@ -146,7 +146,6 @@ bool CSailZoneContents::GetCutsDirection()
 
 void CSailZoneContents::InsertCut(CSailZone*, int i, bool after)
 {
-    // PENDING record
     const int count = GetNumCuts();
     if (i < 0 || i >= count)
         return;
