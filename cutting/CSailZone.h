@@ -8,18 +8,38 @@
 #include "cutting/PanelEnums.h"
 #include "geometry/BoundingBox3i.h"
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "sail/PanelRasterImage3dData.h"
 
+#include <cstdio>
+#include <list>
 #include <string>
 #include <vector>
 
 class CArchive;
 class CBasicSail;
+class CPatchLayer;
 class CSailCuttingPattern;
+class MeshWriter;
+class Panel2d;
+class RadialPanel2d;
+class newPanelSelectPoint;
+class panelWriter;
+class selectPoint;
+struct PanelMaterialEntry;
+struct UIInputState;
+struct ui_rect;
+namespace Gdiplus {
+class Graphics;
+}
+// Where a reinforcement patch sits (patches/PatchLocation.h).
+namespace PatchLocation {
+enum Type : int;
+}
 
 class CSailZone : public CObject {
     DECLARE_SERIAL(CSailZone)
@@ -252,6 +272,11 @@ public:
     // letters; "/" between pieces unless compact. Empty for the root.
     CString GetZoneLabelNumber(bool compact) const;
 
+    // The hybrid layout's word on its final panel's error (model units): a box with
+    // the error in millimetres when it is more than half a millimetre either way.
+    // True when the box was shown.
+    static bool ReportPanellingError(double error);
+
     // ---- The two halves of a spinnaker split down the middle.
     // One of exactly two sub-zones, with a cut at 0.5 top and bottom.
     bool GetIsBiRadialSpinZone() const;
@@ -261,6 +286,81 @@ public:
     // or last of its parent's two sub-zones (below the root, one with a cut at 0.5 top
     // and bottom); null otherwise.
     CSailZone* GetSpinSymmetricPartner() const;
+
+    // ---- Development, output, detail marks and panel queries, walked down the tree:
+    // ---- a leaf asks its contents, an inner zone each sub-zone in list order (the
+    // ---- developing and drawing walks number the sub-zones first).
+    void DevelopPanels(CSailCuttingPattern* pattern);
+    void DevelopPanelsFiber(CSailCuttingPattern* pattern, int option);
+    void DoPostFiberFlips();
+    void BuildSeams();
+    void DrawGL(double scale);
+    void DrawMesh(MeshWriter& writer);
+    // The contents' panels: the fibre set while the contents draw fibres.
+    int GetNumPanels();
+    Panel2d** GetDevPanels(int& count);
+    // A leaf counts its seams plus one.
+    int GetTotalNumPanels();
+    int GetTotalNumDevPanels();
+    int GetMaterialCount();
+    void DrawDetailL(Point3i at, double width, double height);
+    void SetJobDetailText(CString text);
+    void DrawHeadMark(Point3i at, double size, const char* text);
+    void DrawFiberGroup(Point3d** paths, int count, int* counts, int first, int second);
+    // Returns what the last leaf returned; an inner zone sets its sub-zones' panels
+    // side by side from offset.
+    Point2d WritePanels(panelWriter& writer, int option, Point2d offset, int& counter);
+    Point2d WritePanelsX7MP(CArchive& ar, Point2d offset, int& counter);
+    void WritePanelDetails(FILE* file, int& a, int& b, int& c);
+    void WriteMoldProjection(panelWriter* writer);
+    // False when no leaf knows the label.
+    bool GetPanelOutputFileOffset(CString label, Point2d& offset);
+    void GetAllPanels(std::vector<Panel2d*>& panels, int& counter);
+    void GetAllPanels(std::vector<Panel2d*>& panels, std::vector<int>& numbers);
+    void GetAllPanelsDrawing(CSailCuttingPattern* pattern, CBasicSail* sail, std::vector<Panel2d*>& panels);
+    void GetAllPanelsDrawing(CSailCuttingPattern* pattern, CBasicSail* sail, std::vector<Panel2d*>& panels,
+                             std::vector<int>& numbers);
+    void GetPanelsByMaterial(std::vector<Panel2d*>& panels, int material);
+    void GetPanelsByMaterial(std::vector<PanelMaterialEntry>& entries, int material, int& counter);
+    void GetSecondPlyRadials(CPatchLayer* layer, PatchLocation::Type location, std::vector<RadialPanel2d*>& panels,
+                             std::vector<int>& numbers);
+    void GetSecondPlyDrawing(CPatchLayer* layer, PatchLocation::Type location, std::vector<RadialPanel2d*>& panels,
+                             std::vector<int>& numbers);
+    // The panels of the zone holding p on the surface.
+    void GetAllPanelsInZoneAt(std::vector<Panel2d*>& panels, Point3i p);
+    // The parasail opening's neighbours: the parent's number is one above or below
+    // the opening's; false while the sail's parasail detail is off.
+    bool IsCorvinSurrounding();
+    bool IsCorvinSurroundingAbove();
+    bool IsCorvinSurroundingBelow();
+    // Unchanged while the detail is off.
+    void GetCorvinSeamAllows(int& cross, int& vertical, int& vertical2);
+    void GetCorvinOpeningTopPanels(int index, std::vector<Panel2d*>& panels);
+    void GetCorvinOpeningBotPanels(int index, std::vector<Panel2d*>& panels);
+    void GetCorvinOpeningPanels(int index, std::vector<Panel2d*>& panels);
+
+    // ---- The design editor's flat view of the tree (GDI+): outlines, contents and
+    // ---- material fills with their pick handles, boundary drags and snapping.
+    void DrawOutline(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip, std::list<selectPoint*>* handles,
+                     std::list<ui_rect*>* rects, bool option);
+    void DrawOutline(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
+                     std::list<newPanelSelectPoint*>* handles, std::list<ui_rect*>* rects);
+    void DrawContents(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip, std::list<selectPoint*>* handles,
+                      std::list<ui_rect*>* rects);
+    void DrawContents(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
+                      std::list<newPanelSelectPoint*>* handles, std::list<ui_rect*>* rects);
+    void DrawContentsMaterial(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
+                              std::list<ui_rect*>* rects, bool option);
+    // Moves a boundary cut after the mouse; nothing for a null handle.
+    void UiUpdateBoundaryPos(Point2i origin, double scale, newPanelSelectPoint* handle, Point2i mouse, bool flip);
+    void UiUpdateBoundaryPos(Point2i origin, double scale, selectPoint* handle, Point2i mouse, bool flip);
+    void UpdateUI(Point2i origin, double scale, newPanelSelectPoint* handle, Point2i mouse, bool flip);
+    void UpdateUI(Point2i origin, double scale, selectPoint* handle, Point2i mouse, bool flip, UIInputState& input);
+    void UpdateUISnap(Point2i origin, double scale, newPanelSelectPoint* handle, Point2i mouse, bool flip);
+    void UpdateUISnap(Point2i origin, double scale, selectPoint* handle, Point2i mouse, bool flip,
+                      UIInputState& input);
+    void NextMaterial(int panel);
+    void NextAlignment(int panel);
 
 private:
     // A new sub-zone between cuts a and b with the zone's sail and that number, not

@@ -4,16 +4,21 @@
 #include "cutting/CSailZone.h"
 
 #include "geometry/GeomUtil.h"
+#include "platform/MessageSink.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
 
 // The numbering style that writes a vertical zone's letter as a dash.
 constexpr int kDashNumbering = 2;
+// The largest final panel error (model units, 0.5 mm) that a hybrid layout takes
+// without a word.
+constexpr double kSilentPanelError = 50.0;
 // The height (model units) of the upright line through the foot end of the luff
 // that the mitre cut's luff part starts from.
 constexpr int kMitreLuffLineHeight = 10;
@@ -319,6 +324,16 @@ CString CSailZone::GetZoneLabelNumber(bool compact) const
         label += piece;
     }
     return label;
+}
+
+bool CSailZone::ReportPanellingError(double error)
+{
+    if (std::abs(error) <= kSilentPanelError)
+        return false;
+    CString text;
+    text.Format("Final Panel Error of: %.2fmm ", error / 100.0);
+    MessageBoxA(nullptr, text.GetString(), "Panelling Error", MB_OK);
+    return true;
 }
 
 bool CSailZone::GetIsBiRadialSpinZone() const

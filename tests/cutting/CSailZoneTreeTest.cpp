@@ -4,6 +4,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "geometry/ModelRounding.h"
+#include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -507,6 +508,36 @@ TEST(CSailZoneTreeTest, SpinnakerHalvesFindEachOther)
     AddColumns(root, {0.0, 1.0});
     EXPECT_FALSE(fore.GetIsBiRadialSpinZone());
     EXPECT_EQ(fore.GetSpinSymmetricPartner(), nullptr);
+}
+
+TEST(CSailZoneTreeTest, APanellingErrorOverHalfAMillimetreIsReportedInMillimetres)
+{
+    struct Case {
+        double error;
+        const char* text; // null: no box
+    };
+    const Case cases[] = {
+        {0.0, nullptr},
+        {50.0, nullptr},
+        {-50.0, nullptr},
+        {51.0, "Final Panel Error of: 0.51mm "},
+        {-51.0, "Final Panel Error of: -0.51mm "},
+        {1234.0, "Final Panel Error of: 12.34mm "},
+    };
+    for (const Case& c : cases) {
+        platform::CapturingMessageSink boxes;
+        EXPECT_EQ(CSailZone::ReportPanellingError(c.error), c.text != nullptr) << c.error;
+        if (c.text == nullptr) {
+            EXPECT_EQ(boxes.Count(), 0) << c.error;
+            continue;
+        }
+        ASSERT_EQ(boxes.Count(), 1) << c.error;
+        const platform::MessageBoxRequest box = boxes.Last();
+        EXPECT_EQ(std::string(box.text), c.text);
+        EXPECT_EQ(std::string(box.caption), "Panelling Error");
+        EXPECT_EQ(box.type, MB_OK);
+        EXPECT_EQ(box.owner, nullptr);
+    }
 }
 
 } // namespace
