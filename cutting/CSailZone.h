@@ -363,6 +363,8 @@ public:
     void NextAlignment(int panel);
 
 private:
+    // Destroys the sub-zones and empties the list; nothing else changes.
+    void DestroySubZones();
     // A new sub-zone between cuts a and b with the zone's sail and that number, not
     // yet in the list.
     CSailZone* MakeSubZone(CSailCut& a, CSailCut& b, int number);

@@ -40,7 +40,7 @@ void CSailZone::Serialize(CArchive& ar)
         throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     int count = 0;
     ar >> m_root >> count;
-    DeleteAll();
+    DestroySubZones();
     if (count > 0) {
         platform::CheckStoredCount(ar, count, kMinZoneBytes);
         for (int i = 0; i < count; ++i) {

@@ -243,11 +243,16 @@ void CSailZone::DeleteZone(int i)
     m_zones.erase(m_zones.begin() + i);
 }
 
-void CSailZone::DeleteAll()
+void CSailZone::DestroySubZones()
 {
     for (CSailZone* zone : m_zones)
         delete zone;
     m_zones.clear();
+}
+
+void CSailZone::DeleteAll()
+{
+    DestroySubZones();
 }
 
 void CSailZone::Copy(CSailZone* other)
