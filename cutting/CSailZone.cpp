@@ -5,9 +5,13 @@
 
 CSailZone::CSailZone() = default;
 
-CSailZone::CSailZone(CSailZone* parent) : m_parent(parent) {}
+CSailZone::CSailZone(CSailZone* parent) : m_parent(parent)
+{
+    if (parent != nullptr)
+        m_numSewingMarks = parent->m_numSewingMarks;
+}
 
-CSailZone::CSailZone(CSailZone* parent, CSailCut& bottom, CSailCut& top) : m_parent(parent)
+CSailZone::CSailZone(CSailZone* parent, CSailCut& bottom, CSailCut& top) : CSailZone(parent)
 {
     m_bottomCut.SetTopLeft(bottom.GetTopLeft());
     m_bottomCut.SetBottomRight(bottom.GetBottomRight());
@@ -54,6 +58,7 @@ void CSailZone::SetCut(int which, double top, double bottom, double left, double
     cut.SetTopLeft(Point2d(top, left));
     cut.SetBottomRight(Point2d(bottom, right));
     m_boundaryDirty = true;
+    m_dirty = true;
     for (CSailZone* zone : m_zones)
         zone->m_boundaryDirty = true;
 }
@@ -65,6 +70,7 @@ void CSailZone::SetSail(CBasicSail* sail)
     for (CSailZone* zone : m_zones)
         zone->SetSail(sail);
     m_boundaryDirty = true;
+    m_dirty = true;
 }
 
 void CSailZone::SetDirty()

@@ -5,25 +5,55 @@
 
 #include "cutting/CSailCut.h"
 #include "cutting/CSailZoneContents.h"
+#include "cutting/PanelEnums.h"
 #include "geometry/BoundingBox3i.h"
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
+#include "platform/CString.h"
+#include "platform/Object.h"
 #include "sail/PanelRasterImage3dData.h"
 
+#include <cstdio>
+#include <list>
 #include <string>
 #include <vector>
 
+class CArchive;
 class CBasicSail;
+class CPatchLayer;
+class CSailCuttingPattern;
+class MeshWriter;
+class Panel2d;
+class RadialPanel2d;
+class newPanelSelectPoint;
+class panelWriter;
+class selectPoint;
+struct PanelMaterialEntry;
+struct UIInputState;
+struct ui_rect;
+namespace Gdiplus {
+class Graphics;
+}
+// Where a reinforcement patch sits (patches/PatchLocation.h).
+namespace PatchLocation {
+enum Type : int;
+}
 
-class CSailZone {
+class CSailZone : public CObject {
+    DECLARE_SERIAL(CSailZone)
 public:
     // Default cuts, no parent.
     CSailZone();
+    // Takes the parent's number of sewing marks.
     explicit CSailZone(CSailZone* parent);
     // Takes only the four end coordinates of each cut, not their curves.
     CSailZone(CSailZone* parent, CSailCut& bottom, CSailCut& top);
-    ~CSailZone();
+    // Destroys the whole subtree.
+    ~CSailZone() override;
+    // The zone and its subtree, depth-first; loading replaces the sub-zones.
+    void Serialize(CArchive& ar) override;
     CSailZone(const CSailZone&) = delete;
     CSailZone& operator=(const CSailZone&) = delete;
 
@@ -169,7 +199,184 @@ public:
     BoundingBox3i CalculateBoundaryBounds();
     const std::vector<PanelRasterImage3dData>& GetRasterImages() const { return m_rasterImages; }
 
+    // ---- Tree operations: the sub-zone list, numbering, splits, insertion and
+    // ---- deletion, copies, settings passed down the tree, selection, labels and the
+    // ---- halves of a symmetric spinnaker. Operations that name a sub-zone by index do
+    // ---- nothing for an index outside the list.
+    const std::vector<CSailZone*>& GetZoneList() const { return m_zones; }
+    int GetZoneNum() const { return m_zoneNum; }
+    void SetZoneNum(int n) { m_zoneNum = n; }
+    // Zones above this one up to the root, the root not counted (all of them when no
+    // root lies above).
+    int GetZoneLevel() const;
+    // Asked of the parent: the first sub-zone whose bottom cut has exactly the end
+    // coordinates of zone's top cut (the next), or whose top cut has those of zone's
+    // bottom cut (the previous); null when none does.
+    CSailZone* GetNextZone(CSailZone* zone) const;
+    CSailZone* GetPrevZone(CSailZone* zone) const;
+    bool IsMitre() const { return m_mitre; }
+    void SetMitre(bool on) { m_mitre = on; }
+    bool IsSelected() const { return m_selected; }
+    // Marks the cuts as written by an older design: their leech ends are fractions of
+    // the straight clew-head line until the first boundary rebuild converts them.
+    void SetConvertOld() { m_leechEndsConverted = false; }
+    bool GetFiberPanelsDirty() const { return m_dirty; }
+    void SetFiberPanelsDirty(bool on) { m_dirty = on; }
+    int GetNumSewingMarks() const { return m_numSewingMarks; }
+
+    // Appends a sub-zone with these two cuts (default curves), the zone's sail and
+    // the next zone number.
+    CSailZone* AddZone(Point2d bottomTopLeft, Point2d bottomBottomRight, Point2d topTopLeft,
+                       Point2d topBottomRight);
+    // Splits a leaf into count zones side by side, from the luff, or stacked, from the
+    // foot; firstWidth (a fraction) places the first cut when it is not 0 and below 1,
+    // else the steps are even. A zone that has sub-zones is left as it is; a count
+    // below 1 makes no sub-zone but is recorded.
+    void SplitVerticalCount(int count, double firstWidth, PanelEnums::EnumCutStyle_t style, double angle);
+    void SplitHorizontalCount(int count, double firstWidth, PanelEnums::EnumCutStyle_t style, double angle);
+    // Halves sub-zone i (above false) or sub-zone i + 1 (above true) and puts the new
+    // zone beside it; the moved cut loses its depth curve. Renumbers the list.
+    void InsertZone(int i, bool above);
+    // Removes sub-zone i; its neighbour above (below, for the first) grows over its
+    // area, except for the last, which leaves its area uncovered.
+    void DeleteZone(int i);
+    // Destroys the sub-zones and the seams and forgets the recorded layout.
+    void DeleteAll();
+    void TrimExtraCuts(int n);
+    // Makes this zone's subtree and contents a copy of other's; this zone's own cuts,
+    // flags, records and settings stay. The new zones get no sail.
+    void Copy(CSailZone* other);
+
+    // ---- Settings passed to the whole subtree.
+    void SetEnforceStraight(bool on);
+    void SetEnforceStraightZone(bool on);
+    void SetTrueRadial(bool on);
+    void SetCrossSeamWidth(int width);
+    void SetRadialSeamWidth(int width);
+    void SetSplitSeamWidth(int width);
+    void SetBattenLeechSeamWidth(int width);
+    void SetNumSewingMarks(int n);
+    // Every material entry of limit or more becomes value.
+    void SetMaxMaterials(int limit, int value);
+    void SetCuttingPattern(CSailCuttingPattern* pattern);
+    // Sub-zones follow only when there are any.
+    void SetSelected(bool on);
+    // The flag is set on zone alone, cleared on every other zone of the subtree.
+    void SetSelectedZone(CSailZone* zone);
+    bool GetIsSelectedZone() const { return m_selectedZone; }
+    // This zone when chosen, else the first chosen zone depth-first, else null.
+    CSailZone* FindSelectedZone();
+
+    // The zone's label from the root's sub-zone down: horizontal zones by number from
+    // 1, vertical zones below the root by capitals, other vertical zones by small
+    // letters; "/" between pieces unless compact. Empty for the root.
+    CString GetZoneLabelNumber(bool compact) const;
+
+    // The hybrid layout's word on its final panel's error (model units): a box with
+    // the error in millimetres when it is more than half a millimetre either way.
+    // True when the box was shown.
+    static bool ReportPanellingError(double error);
+
+    // ---- The two halves of a spinnaker split down the middle.
+    // One of exactly two sub-zones, with a cut at 0.5 top and bottom.
+    bool GetIsBiRadialSpinZone() const;
+    // zone is the second of this zone's two halves.
+    bool IsSpinFlipChildZone(CSailZone* zone) const;
+    // The other half that a half's seams are mirrored onto: the zone must be the first
+    // or last of its parent's two sub-zones (below the root, one with a cut at 0.5 top
+    // and bottom); null otherwise.
+    CSailZone* GetSpinSymmetricPartner() const;
+
+    // ---- Development, output, detail marks and panel queries, walked down the tree:
+    // ---- a leaf asks its contents, an inner zone each sub-zone in list order (the
+    // ---- developing and drawing walks number the sub-zones first).
+    void DevelopPanels(CSailCuttingPattern* pattern);
+    void DevelopPanelsFiber(CSailCuttingPattern* pattern, int option);
+    void DoPostFiberFlips();
+    void BuildSeams();
+    void DrawGL(double scale);
+    void DrawMesh(MeshWriter& writer);
+    // The contents' panels: the fibre set while the contents draw fibres.
+    int GetNumPanels();
+    Panel2d** GetDevPanels(int& count);
+    // A leaf counts its seams plus one.
+    int GetTotalNumPanels();
+    int GetTotalNumDevPanels();
+    int GetMaterialCount();
+    void DrawDetailL(Point3i at, double width, double height);
+    void SetJobDetailText(CString text);
+    void DrawHeadMark(Point3i at, double size, const char* text);
+    void DrawFiberGroup(Point3d** paths, int count, int* counts, int first, int second);
+    // Returns what the last leaf returned; an inner zone sets its sub-zones' panels
+    // side by side from offset.
+    Point2d WritePanels(panelWriter& writer, int option, Point2d offset, int& counter);
+    Point2d WritePanelsX7MP(CArchive& ar, Point2d offset, int& counter);
+    void WritePanelDetails(FILE* file, int& a, int& b, int& c);
+    void WriteMoldProjection(panelWriter* writer);
+    // False when no leaf knows the label.
+    bool GetPanelOutputFileOffset(CString label, Point2d& offset);
+    void GetAllPanels(std::vector<Panel2d*>& panels, int& counter);
+    void GetAllPanels(std::vector<Panel2d*>& panels, std::vector<int>& numbers);
+    void GetAllPanelsDrawing(CSailCuttingPattern* pattern, CBasicSail* sail, std::vector<Panel2d*>& panels);
+    void GetAllPanelsDrawing(CSailCuttingPattern* pattern, CBasicSail* sail, std::vector<Panel2d*>& panels,
+                             std::vector<int>& numbers);
+    void GetPanelsByMaterial(std::vector<Panel2d*>& panels, int material);
+    void GetPanelsByMaterial(std::vector<PanelMaterialEntry>& entries, int material, int& counter);
+    void GetSecondPlyRadials(CPatchLayer* layer, PatchLocation::Type location, std::vector<RadialPanel2d*>& panels,
+                             std::vector<int>& numbers);
+    void GetSecondPlyDrawing(CPatchLayer* layer, PatchLocation::Type location, std::vector<RadialPanel2d*>& panels,
+                             std::vector<int>& numbers);
+    // The panels of the zone holding p on the surface.
+    void GetAllPanelsInZoneAt(std::vector<Panel2d*>& panels, Point3i p);
+    // The parasail opening's neighbours: the parent's number is one above or below
+    // the opening's; false while the sail's parasail detail is off.
+    bool IsCorvinSurrounding();
+    bool IsCorvinSurroundingAbove();
+    bool IsCorvinSurroundingBelow();
+    // Unchanged while the detail is off.
+    void GetCorvinSeamAllows(int& cross, int& vertical, int& vertical2);
+    void GetCorvinOpeningTopPanels(int index, std::vector<Panel2d*>& panels);
+    void GetCorvinOpeningBotPanels(int index, std::vector<Panel2d*>& panels);
+    void GetCorvinOpeningPanels(int index, std::vector<Panel2d*>& panels);
+
+    // ---- The design editor's flat view of the tree (GDI+): outlines, contents and
+    // ---- material fills with their pick handles, boundary drags and snapping.
+    void DrawOutline(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip, std::list<selectPoint*>* handles,
+                     std::list<ui_rect*>* rects, bool option);
+    void DrawOutline(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
+                     std::list<newPanelSelectPoint*>* handles, std::list<ui_rect*>* rects);
+    void DrawContents(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip, std::list<selectPoint*>* handles,
+                      std::list<ui_rect*>* rects);
+    void DrawContents(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
+                      std::list<newPanelSelectPoint*>* handles, std::list<ui_rect*>* rects);
+    void DrawContentsMaterial(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
+                              std::list<ui_rect*>* rects, bool option);
+    // Moves a boundary cut after the mouse; nothing for a null handle.
+    void UiUpdateBoundaryPos(Point2i origin, double scale, newPanelSelectPoint* handle, Point2i mouse, bool flip);
+    void UiUpdateBoundaryPos(Point2i origin, double scale, selectPoint* handle, Point2i mouse, bool flip);
+    void UpdateUI(Point2i origin, double scale, newPanelSelectPoint* handle, Point2i mouse, bool flip);
+    void UpdateUI(Point2i origin, double scale, selectPoint* handle, Point2i mouse, bool flip, UIInputState& input);
+    void UpdateUISnap(Point2i origin, double scale, newPanelSelectPoint* handle, Point2i mouse, bool flip);
+    void UpdateUISnap(Point2i origin, double scale, selectPoint* handle, Point2i mouse, bool flip,
+                      UIInputState& input);
+    void NextMaterial(int panel);
+    void NextAlignment(int panel);
+
 private:
+    // Destroys the sub-zones and empties the list; nothing else changes.
+    void DestroySubZones();
+    // A new sub-zone between cuts a and b with the zone's sail and that number, not
+    // yet in the list.
+    CSailZone* MakeSubZone(CSailCut& a, CSailCut& b, int number);
+    // The luff end of the mitre cut from the clew (the peak of a gaff topsail) along
+    // the bisector of the foot and the leech, and its leech end; false when the zone
+    // is not the root or its edges are missing.
+    bool MitreCut(double& luffEnd, double& leechEnd);
+    // The leech end of a horizontal split's cut at luff position l below 1.
+    double SplitLeechEnd(PanelEnums::EnumCutStyle_t style, double l, double angle, double keep);
+    // Converts the leech ends of the cuts of an older design, once, for a zone below
+    // the root.
+    void convertOldCuts();
     // The geodesic factor of cross cuts: 1.0 on spinnakers, else 1.4.
     double GeodesicFactor() const;
     // The leech end of a cross cut of the whole sail at leech position r.
@@ -201,4 +408,14 @@ private:
     bool m_boundaryDirty = true;
     bool m_dirty = true;
     bool m_3DGeomDirty = true;
+
+    // ---- Tree state.
+    bool m_selected = true;
+    bool m_mitre = false;
+    bool m_leechEndsConverted = true;
+    int m_zoneNum = 0;
+    // Carried through the archive; nothing reads it.
+    int m_spare = 0;
+    int m_numSewingMarks = 0;
+    bool m_selectedZone = false;
 };
