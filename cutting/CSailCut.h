@@ -5,10 +5,14 @@
 
 #include "geometry/CEditableCurve.h"
 #include "geometry/Point2d.h"
+#include "platform/Object.h"
 
 #include <vector>
 
-class CSailCut {
+class CArchive;
+
+class CSailCut : public CObject {
+    DECLARE_SERIAL(CSailCut)
 public:
     // End points 0, default curves.
     CSailCut();
@@ -18,7 +22,14 @@ public:
     CSailCut(const CSailCut& other);
     // Copies everything.
     CSailCut& operator=(const CSailCut& other);
-    virtual ~CSailCut() = default;
+    ~CSailCut() override = default;
+
+    // Schema 5, read back to schema 1: the end points, the depth curve with the two
+    // handles, the custom curve, the Bezier flag, then the mid handle length before the
+    // mid point. The depth function is never stored. Fields an older schema lacks keep
+    // their values, but records of schemas 2 and 3 load with the default handles
+    // whatever they hold. A record that fails part way leaves the cut as it was.
+    void Serialize(CArchive& ar) override;
 
     // The curve description back to its defaults; end points and depth-function
     // points stay.
@@ -57,6 +68,7 @@ public:
     bool IsUserCustomCurved() const { return m_userCustomCurved; }
     void SetUserCustomCurved(bool on) { m_userCustomCurved = on; }
     CEditableCurve& GetCustomCurve() { return m_customCurve; }
+    const CEditableCurve& GetCustomCurve() const { return m_customCurve; }
     bool IsBezierCurved() const { return m_bezierCurved; }
     void SetBezierCurved(bool on) { m_bezierCurved = on; }
     Point2d GetT1() const { return m_t1; }
@@ -72,9 +84,21 @@ public:
     void SetDepthFunction(std::vector<Point2d> f) { m_depthFunction = std::move(f); }
     bool GetUsesDepthFunction() const { return m_usesDepthFunction; }
     void SetUsesDepthFunction(bool on) { m_usesDepthFunction = on; }
-    // Whether the cut is drawn by a curve of its own rather than the depth function or
-    // the geodesic.
-    bool HasCurveForm() const { return m_userCurved || m_userCustomCurved || m_bezierCurved; }
+    // The depth function's depth at t, interpolated along the segment whose x range
+    // holds t (first x inclusive, next x exclusive); 0 outside [first x, last x) and
+    // with fewer than two points.
+    double GetDepthFromDepthFunctionAtT(double t) const;
+
+    // The order of cuts by their second end point: a cut on the bottom edge lies above
+    // one further up it, and above one ending on the left edge; a cut ending on the
+    // right edge lies above one ending on the bottom edge.
+    bool gt_vert(const CSailCut& other) const;
+
+protected:
+    // The depth curve with its two handles (schemas above 1) and the custom curve (above
+    // 2), which the cut's record and the seam's hold alike.
+    void StoreCurveItems(CArchive& ar);
+    void LoadCurveItems(CArchive& ar, UINT schema);
 
 private:
     // The part of the curve description that every copy takes.
