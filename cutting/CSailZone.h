@@ -221,6 +221,12 @@ private:
     // The shared rounds of both: the test cut beside the cut, the test panel's edge
     // that lies on the cut.
     Point3i* FlattenCrossCut(CSailCut& cut, CSailCut& beside, bool cutIsTop, int& n);
+    // Whether the cut is drawn by a curve of its own (depth curve, custom or Bezier)
+    // rather than the geodesic or a depth function.
+    static bool IsCurvedCut(const CSailCut& cut)
+    {
+        return cut.IsUserCurved() || cut.IsUserCustomCurved() || cut.IsBezierCurved();
+    }
     // The child's neighbours in this zone's list.
     bool HasNextZone(const CSailZone* child) const;
     bool HasPrevZone(const CSailZone* child) const;

@@ -391,7 +391,7 @@ bool CSailZone::GetTopCurved()
         if (zone->m_parent != nullptr && zone->m_parent->GetHasTopEdgeWithFlatteningAdjustment(zone))
             return true;
         if (zone->GetIsHorizontalZone())
-            return zone->m_topCut.HasCurveForm();
+            return IsCurvedCut(zone->m_topCut);
     }
     return false;
 }
@@ -402,7 +402,7 @@ bool CSailZone::GetBottomCurved()
         if (zone->m_parent != nullptr && zone->m_parent->GetHasBottomEdgeWithFlatteningAdjustment(zone))
             return true;
         if (zone->GetIsHorizontalZone())
-            return zone->m_bottomCut.HasCurveForm();
+            return IsCurvedCut(zone->m_bottomCut);
     }
     return false;
 }
@@ -411,7 +411,7 @@ bool CSailZone::GetRightCurved()
 {
     for (CSailZone* zone = this; zone != nullptr && !zone->m_root; zone = zone->m_parent)
         if (AtZero(zone->m_topCut))
-            return zone->m_topCut.HasCurveForm();
+            return IsCurvedCut(zone->m_topCut);
     return false;
 }
 
@@ -420,6 +420,6 @@ bool CSailZone::GetLeftCurved()
     // A vertical zone known by its bottom cut's left and its top cut's right.
     for (CSailZone* zone = this; zone != nullptr && !zone->m_root; zone = zone->m_parent)
         if (zone->m_bottomCut.GetLeft() == 0.0 && zone->m_topCut.GetRight() == 0.0)
-            return zone->m_bottomCut.HasCurveForm();
+            return IsCurvedCut(zone->m_bottomCut);
     return false;
 }

@@ -121,7 +121,7 @@ Point3i* CSailZone::GetFlattenedCrossCutPointsStraightTop(CSailCut& cut, CSailCu
 Point3i* CSailZone::FlattenCrossCut(CSailCut& cut, CSailCut& beside, bool cutIsTop, int& n)
 {
     n = 0;
-    if (cut.GetLeft() == 0.0 || cut.GetRight() == 0.0 || cut.HasCurveForm())
+    if (cut.GetLeft() == 0.0 || cut.GetRight() == 0.0 || IsCurvedCut(cut))
         return nullptr;
     // The test panel lies above the cut, or below it when the cut is its top.
     const int edge = cutIsTop ? kTopEdge : kBottomEdge;
