@@ -12,6 +12,8 @@
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 
+#include "../sail/OldLayoutPanels.h"
+#include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "support/OwnedArray.h"
 #include "support/Points.h"
@@ -28,35 +30,10 @@ namespace {
 using referencedesigns::SailKind;
 using testsupport::AsVector;
 using testsupport::SettingScope;
-
-template <class Make>
-std::vector<Point3i> Take(Make make)
-{
-    int n = 0;
-    std::unique_ptr<Point3i[]> p(make(n));
-    return AsVector(p.get(), n);
-}
-
-std::vector<Point3i> Edge(Point3i* (CSailZone::*get)(int&), CSailZone& zone)
-{
-    int n = 0;
-    Point3i* pts = (zone.*get)(n);
-    return AsVector(pts, n);
-}
-
-CSailZone* Band(double bottom, double top)
-{
-    CSailCut b(0.0, 0.0, bottom, bottom);
-    CSailCut t(0.0, 0.0, top, top);
-    return new CSailZone(nullptr, b, t);
-}
-
-CSailZone* Column(double left, double right)
-{
-    CSailCut l(left, left, 0.0, 0.0);
-    CSailCut r(right, right, 0.0, 0.0);
-    return new CSailZone(nullptr, l, r);
-}
+using zonebands::Band;
+using zonebands::Column;
+using zonebands::Edge;
+using zonebands::Take;
 
 // A reference sail with its pattern's root cut in bands at the given fractions.
 struct BandedSail {
@@ -268,24 +245,9 @@ TEST(CSailZoneEdgesTest, TestPanelLiesBetweenTwoCutsFromLuffToLeech)
 double MeanBow(CBasicSail& sail, const std::vector<Point3i>& bottom, std::vector<Point3i> top, int edge)
 {
     GeomUtil::Interpolate(top, static_cast<int>(bottom.size()));
-    std::vector<Point3i> points = bottom;
-    points.insert(points.end(), top.begin(), top.end());
-    const int nb = static_cast<int>(bottom.size());
-    std::vector<Point3i> tris;
-    for (int d = 0; d + 1 < nb; ++d) {
-        tris.emplace_back(d, d + 1, d + nb);
-        tris.emplace_back(d + 1, d + nb + 1, d + nb);
-    }
-    int n = 0;
-    int m = 0;
-    Point3i* owned = newarray::Copy(points, n);
-    Point3i* triangles = newarray::Copy(tris, m);
-    CrossPanel2d panel(owned, n, triangles, m);
-    std::vector<Point3i> side = {bottom.front(), top.front()};
-    panel.SetLeftPoints(side.data(), 2);
-    panel.DevelopPanel(false, sail.GetSurface(0.0), false, false);
-    panel.BuildCutLines();
-    const std::vector<Point2d> depths = panel.GetEdgeDepthFunction(edge);
+    std::unique_ptr<CrossPanel2d> panel = oldlayout::Panel(sail.GetSurface(0.0), bottom, top);
+    panel->BuildCutLines();
+    const std::vector<Point2d> depths = panel->GetEdgeDepthFunction(edge);
     double sum = 0.0;
     for (const Point2d& d : depths)
         sum += std::fabs(d.y);
