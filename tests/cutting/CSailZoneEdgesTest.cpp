@@ -42,11 +42,9 @@ struct BandedSail {
     CSailCuttingPattern pattern;
     CSailZone& root = pattern.GetRootZone();
 
-    // Unbuilt, the sail has its edges but no surface to lay a cut on.
-    BandedSail(SailKind kind, std::vector<double> cuts, bool built = true) : sail(boat.Sail(kind))
+    BandedSail(SailKind kind, std::vector<double> cuts) : sail(boat.Sail(kind))
     {
-        if (built)
-            sail->rebuild_surface();
+        sail->rebuild_surface();
         sail->SetCuttingPattern(&pattern);
         pattern.SetSail(sail.get());
         for (size_t i = 0; i + 1 < cuts.size(); ++i)
@@ -129,6 +127,8 @@ TEST(CSailZoneEdgesTest, CrossCutsTakeTheSailsGeodesicFactorAndVerticalCutsOne)
         ASSERT_GE(curve.size(), 3u);
         EXPECT_EQ(curve, Take([&](int& n) { return surface.ComputeGeodesic(start, end, n, c.factor); }));
         EXPECT_NE(curve, Take([&](int& n) { return surface.ComputeGeodesic(start, end, n, 2.4 - c.factor); }));
+        // Only an asymmetric's cross cuts lie on a turned surface.
+        EXPECT_EQ(s.Zone(1).GetZoneCrossCutSurfaceAngle() != 0.0, c.kind == SailKind::Asym);
     }
 
     // A cut up a band of the main is a plain geodesic between its ends on the surface.
@@ -286,12 +286,11 @@ TEST(CSailZoneEdgesTest, CutsBetweenTheRootsZonesAreReshapedForAStraightPanelEdg
 
         // The panel on the chosen side of the reshaped cut develops straighter than
         // beside the plain cut.
-        int n = 0;
-        Point3i* reshaped = straightBottom ? s.root.GetBottomEdgeWithFlattenedZone(&s.Zone(2), cut, n)
-                                           : s.root.GetTopEdgeWithFlattenedZone(&s.Zone(1), cut, n);
-        ASSERT_NE(reshaped, nullptr);
-        EXPECT_EQ(AsVector(reshaped, n), below);
-        delete[] reshaped;
+        EXPECT_EQ(Take([&](int& n) {
+                      return straightBottom ? s.root.GetBottomEdgeWithFlattenedZone(&s.Zone(2), cut, n)
+                                            : s.root.GetTopEdgeWithFlattenedZone(&s.Zone(1), cut, n);
+                  }),
+                  below);
         CSailCut beside(0.0, 0.0, straightBottom ? 0.7 : 0.5, straightBottom ? 0.7 : 0.5);
         const std::vector<Point3i> other = Take([&](int& k) { return s.root.ComputeSurfaceCurve(k, beside, false); });
         const double plainBow = straightBottom ? MeanBow(*s.sail, plain, other, 0) : MeanBow(*s.sail, other, plain, 2);
