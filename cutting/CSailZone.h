@@ -227,6 +227,9 @@ private:
     {
         return cut.IsUserCurved() || cut.IsUserCustomCurved() || cut.IsBezierCurved();
     }
+    // Whether the top (bottom) edge bows: a reshaped cut on the way up to the root, or
+    // the curve form of the first horizontal zone's cut met there.
+    bool CrossEdgeCurved(bool top);
     // The child's neighbours in this zone's list.
     bool HasNextZone(const CSailZone* child) const;
     bool HasPrevZone(const CSailZone* child) const;

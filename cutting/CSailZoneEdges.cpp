@@ -385,26 +385,27 @@ bool AtZero(const CSailCut& cut)
 
 } // namespace
 
-bool CSailZone::GetTopCurved()
+bool CSailZone::CrossEdgeCurved(bool top)
 {
     for (CSailZone* zone = this; zone != nullptr && !zone->m_root; zone = zone->m_parent) {
-        if (zone->m_parent != nullptr && zone->m_parent->GetHasTopEdgeWithFlatteningAdjustment(zone))
+        CSailZone* parent = zone->m_parent;
+        if (parent != nullptr && (top ? parent->GetHasTopEdgeWithFlatteningAdjustment(zone)
+                                      : parent->GetHasBottomEdgeWithFlatteningAdjustment(zone)))
             return true;
         if (zone->GetIsHorizontalZone())
-            return IsCurvedCut(zone->m_topCut);
+            return IsCurvedCut(top ? zone->m_topCut : zone->m_bottomCut);
     }
     return false;
 }
 
+bool CSailZone::GetTopCurved()
+{
+    return CrossEdgeCurved(true);
+}
+
 bool CSailZone::GetBottomCurved()
 {
-    for (CSailZone* zone = this; zone != nullptr && !zone->m_root; zone = zone->m_parent) {
-        if (zone->m_parent != nullptr && zone->m_parent->GetHasBottomEdgeWithFlatteningAdjustment(zone))
-            return true;
-        if (zone->GetIsHorizontalZone())
-            return IsCurvedCut(zone->m_bottomCut);
-    }
-    return false;
+    return CrossEdgeCurved(false);
 }
 
 bool CSailZone::GetRightCurved()
