@@ -40,6 +40,7 @@ class Graphics;
 namespace PatchLocation {
 enum Type : int;
 }
+class CrossPanel2d;
 
 class CSailZone : public CObject {
     DECLARE_SERIAL(CSailZone)
@@ -165,6 +166,34 @@ public:
                                  double angle);
     // The angle of the surface the zone's cross cuts are laid on (an asymmetric's).
     double GetZoneCrossCutSurfaceAngle();
+    // The curve of a cross cut of the whole sail (fractions of the root) from its luff
+    // end to the leech curve (new[], the caller's). The flag carries nothing.
+    Point3i* ComputeSurfaceCurve(int& n, CSailCut& cut, bool);
+    // Whether the point lies inside the zone seen from the side (x, z); false while an
+    // edge is missing.
+    bool PointInsideZone(Point3i p);
+    // ---- Whether an edge of the zone bows: its cut has a curve form of its own, or
+    // ---- it carries the flattening adjustment of a cut between the root's sub-zones.
+    bool GetTopCurved();
+    bool GetBottomCurved();
+    bool GetLeftCurved();
+    bool GetRightCurved();
+    // ---- The flattening adjustment: with the root's straight zone seam flag set, each
+    // ---- cut between the root's sub-zones is reshaped so that the panel above it (the
+    // ---- straight-bottom setting) or below it develops with a straight edge.
+    // Whether the child's bottom (top) cut takes the adjustment; asked of its parent.
+    bool GetHasBottomEdgeWithFlatteningAdjustment(CSailZone* child);
+    bool GetHasTopEdgeWithFlatteningAdjustment(CSailZone* child);
+    // The reshaped cut as the child's bottom (top) edge (new[], the caller's); null when
+    // this side of the cut is not the one reshaped or the cut cannot be.
+    Point3i* GetBottomEdgeWithFlattenedZone(CSailZone* child, CSailCut& cut, int& n);
+    Point3i* GetTopEdgeWithFlattenedZone(CSailZone* child, CSailCut& cut, int& n);
+    // Whether the zone's top (bottom) edge lies on a reshaped cut.
+    bool GetHasFlattenedTopEdge();
+    bool GetHasFlattenedBotEdge();
+    // A flat test panel between two cross cuts of this zone, developed with its cut
+    // lines (the caller's); null when either cut has no curve on the surface.
+    CrossPanel2d* DevelopSimpleCrossPanel(CSailCut& bottom, CSailCut& top);
 
     // ---- The parasail opening's questions to the root zone. Top-level zones are
     // ---- numbered from 0 up the sail.
@@ -391,6 +420,26 @@ private:
     // Before a sub-zone's edge: n = 0, this zone's own edges laid; false without a
     // sail to lay on.
     bool ReadyToLaySubZoneEdge(int& n);
+    // The cut reshaped so that the panel above (StraightBottom) or below it develops
+    // with a straight edge along it; null for a cut at 0 or with a curve form. The
+    // second cut carries nothing.
+    Point3i* GetFlattenedCrossCutPointsStraightBottom(CSailCut& cut, CSailCut& other, int& n);
+    Point3i* GetFlattenedCrossCutPointsStraightTop(CSailCut& cut, CSailCut& other, int& n);
+    // The shared rounds of both: the test cut beside the cut, the test panel's edge
+    // that lies on the cut.
+    Point3i* FlattenCrossCut(CSailCut& cut, CSailCut& beside, bool cutIsTop, int& n);
+    // Whether the cut is drawn by a curve of its own (depth curve, custom or Bezier)
+    // rather than the geodesic or a depth function.
+    static bool IsCurvedCut(const CSailCut& cut)
+    {
+        return cut.IsUserCurved() || cut.IsUserCustomCurved() || cut.IsBezierCurved();
+    }
+    // Whether the top (bottom) edge bows: a reshaped cut on the way up to the root, or
+    // the curve form of the first horizontal zone's cut met there.
+    bool CrossEdgeCurved(bool top);
+    // The child's neighbours in this zone's list.
+    bool HasNextZone(const CSailZone* child) const;
+    bool HasPrevZone(const CSailZone* child) const;
     // The zone whose contents answer the opening's vertical patch cut.
     CSailZone* CorvinOpeningTarget(CBasicSail* sail, bool first) const;
 

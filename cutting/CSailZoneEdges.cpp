@@ -53,10 +53,9 @@ Point3i* Piece(std::vector<Point3i>& edge, double length, double a, double b, in
     return GeomUtil::GetPointsFromPolyLine(edge.data(), static_cast<int>(edge.size()), a * length, b * length, n);
 }
 
+// The point at fraction t of a non-empty edge's length.
 Point3i At(std::vector<Point3i>& edge, double length, double t)
 {
-    if (edge.empty())
-        return Point3i();
     return GeomUtil::PointOnPolyLine(edge.data(), static_cast<int>(edge.size()), t * length);
 }
 
@@ -118,8 +117,20 @@ void CSailZone::UpdateBoundary()
         cuts[1] = m_topCut;
         const bool horizontal = GetIsHorizontalZone();
         CSailZone* parent = m_parent;
-        Keep(m_bottomEdge, [&](int& n) { return parent->GetBottomEdge(&cuts, n, horizontal); });
-        Keep(m_topEdge, [&](int& n) { return parent->GetTopEdge(&cuts, n, horizontal); });
+        // A cut between the root's sub-zones may be reshaped; the plain curve serves
+        // where it cannot be.
+        Keep(m_bottomEdge, [&](int& n) {
+            Point3i* flat = horizontal && parent->GetHasBottomEdgeWithFlatteningAdjustment(this)
+                                ? parent->GetBottomEdgeWithFlattenedZone(this, cuts[0], n)
+                                : nullptr;
+            return flat != nullptr ? flat : parent->GetBottomEdge(&cuts, n, horizontal);
+        });
+        Keep(m_topEdge, [&](int& n) {
+            Point3i* flat = horizontal && parent->GetHasTopEdgeWithFlatteningAdjustment(this)
+                                ? parent->GetTopEdgeWithFlattenedZone(this, cuts[1], n)
+                                : nullptr;
+            return flat != nullptr ? flat : parent->GetTopEdge(&cuts, n, horizontal);
+        });
         Keep(m_leftEdge, [&](int& n) { return parent->GetLeftEdge(&cuts, n, horizontal); });
         Keep(m_rightEdge, [&](int& n) { return parent->GetRightEdge(&cuts, n, horizontal); });
         // The corners are shared exactly.
@@ -212,12 +223,14 @@ Point3i* CSailZone::ComputeSurfaceCurve(int& n, CSailCut& cut, Point3i start, Po
     } else {
         curve = surface.ComputeGeodesic(start, end, n, factor);
     }
-    if (curve == nullptr) {
+    // An engine that found no path may still hand back an empty array.
+    if (curve == nullptr || n <= 0) {
+        delete[] curve;
         n = 0;
         return nullptr;
     }
     // Whatever way the surface laid it, the curve runs from start to end.
-    if (n > 0 && (Point3d(curve[0]) - Point3d(start)).norm() > (Point3d(curve[0]) - Point3d(end)).norm())
+    if ((Point3d(curve[0]) - Point3d(start)).norm() > (Point3d(curve[0]) - Point3d(end)).norm())
         GeomUtil::Reverse(curve, n);
     return curve;
 }
@@ -232,6 +245,11 @@ Point3i* CSailZone::CrossEdge(CSailCut& cut, int& n, bool bottomOfZone, CSailCut
         return ComputeSurfaceCurve(n, cut, start, end, GeodesicFactor(), false,
                                    GetZoneCrossCutSurfaceAngle(cuts, bottomOfZone));
     }
+    // A cut across a zone needs both of the zone's sides to end on.
+    if (m_leftEdge.empty() || m_rightEdge.empty()) {
+        n = 0;
+        return nullptr;
+    }
     const Point3i start = At(m_leftEdge, m_leftLength, l);
     const Point3i end = At(m_rightEdge, m_rightLength, r);
     return ComputeSurfaceCurve(n, cut, start, end, GeodesicFactor(), false, 0.0);
@@ -239,6 +257,10 @@ Point3i* CSailZone::CrossEdge(CSailCut& cut, int& n, bool bottomOfZone, CSailCut
 
 Point3i* CSailZone::VerticalCutEdge(CSailCut& cut, int& n)
 {
+    if (m_bottomEdge.empty() || m_topEdge.empty()) {
+        n = 0;
+        return nullptr;
+    }
     Point3i start = At(m_bottomEdge, m_bottomLength, cut.GetBottom());
     Point3i end = At(m_topEdge, m_topLength, cut.GetTop());
     SailSurface& surface = m_sail->GetSurface(0.0);
@@ -319,4 +341,86 @@ Point3i* CSailZone::GetRightEdge(CSailCut (*cuts)[2], int& n, bool horizontal)
         return m_sail->GetLeechPoints(z0, z1, n);
     }
     return Piece(m_rightEdge, m_rightLength, bottom.GetRight(), top.GetRight(), n);
+}
+
+Point3i* CSailZone::ComputeSurfaceCurve(int& n, CSailCut& cut, bool)
+{
+    if (m_sail == nullptr) {
+        n = 0;
+        return nullptr;
+    }
+    const Point3i start = m_sail->GetLuffSurface(cut.GetLeft(), cut.GetRight());
+    const Point3i end = LeechCurvePointAt(cut.GetRight());
+    return ComputeSurfaceCurve(n, cut, start, end, GeodesicFactor(), false, 0.0);
+}
+
+bool CSailZone::PointInsideZone(Point3i p)
+{
+    UpdateBoundary();
+    const std::vector<Point3i>* edges[] = {&m_bottomEdge, &m_rightEdge, &m_topEdge, &m_leftEdge};
+    for (const std::vector<Point3i>* edge : edges)
+        if (edge->empty())
+            return false;
+    const auto side = [](const Point3i& q) { return Point2d(q.x, q.z); };
+    // A point beyond the bottom-left corner, away from the zone.
+    const Point2d from = side(p);
+    const Point2d far = side(m_bottomEdge.front()) * 2.0 - side(m_bottomEdge.back());
+    int crossings = 0;
+    for (const std::vector<Point3i>* edge : edges) {
+        for (size_t i = 1; i < edge->size(); ++i) {
+            Point2d at;
+            if (GeomUtil::LineLineIntersect(from, far, side((*edge)[i - 1]), side((*edge)[i]), at) != 0)
+                ++crossings;
+        }
+    }
+    return crossings == 1;
+}
+
+namespace {
+
+bool AtZero(const CSailCut& cut)
+{
+    return cut.GetLeft() == 0.0 && cut.GetRight() == 0.0;
+}
+
+} // namespace
+
+bool CSailZone::CrossEdgeCurved(bool top)
+{
+    for (CSailZone* zone = this; zone != nullptr && !zone->m_root; zone = zone->m_parent) {
+        CSailZone* parent = zone->m_parent;
+        if (parent != nullptr && (top ? parent->GetHasTopEdgeWithFlatteningAdjustment(zone)
+                                      : parent->GetHasBottomEdgeWithFlatteningAdjustment(zone)))
+            return true;
+        if (zone->GetIsHorizontalZone())
+            return IsCurvedCut(top ? zone->m_topCut : zone->m_bottomCut);
+    }
+    return false;
+}
+
+bool CSailZone::GetTopCurved()
+{
+    return CrossEdgeCurved(true);
+}
+
+bool CSailZone::GetBottomCurved()
+{
+    return CrossEdgeCurved(false);
+}
+
+bool CSailZone::GetRightCurved()
+{
+    for (CSailZone* zone = this; zone != nullptr && !zone->m_root; zone = zone->m_parent)
+        if (AtZero(zone->m_topCut))
+            return IsCurvedCut(zone->m_topCut);
+    return false;
+}
+
+bool CSailZone::GetLeftCurved()
+{
+    // A vertical zone known by its bottom cut's left and its top cut's right.
+    for (CSailZone* zone = this; zone != nullptr && !zone->m_root; zone = zone->m_parent)
+        if (zone->m_bottomCut.GetLeft() == 0.0 && zone->m_topCut.GetRight() == 0.0)
+            return IsCurvedCut(zone->m_bottomCut);
+    return false;
 }

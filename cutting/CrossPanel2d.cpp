@@ -47,6 +47,8 @@ CrossPanel2d::~CrossPanel2d()
     delete[] right2d;
     delete[] left3d;
     delete[] right3d;
+    for (Point2d* line : cutPoints)
+        delete[] line;
     if (tris2d != tris3d)
         delete[] tris2d;
     delete[] tris3d;

@@ -13,6 +13,10 @@
 
 #include "cutting/Panel2d.h"
 
+#include <vector>
+
+class CSailZoneContents;
+
 class CrossPanel2d : public Panel2d {
 public:
     // Takes both arrays over: the points as the vertices on the sail, the triangles
@@ -59,6 +63,24 @@ public:
     // A panel developed as a spinnaker also keeps the text at the mirrored place.
     virtual void AddDetailText(Point2d p, const char* text);
 
+    // ---- The cut lines the cutter follows, edge 0 bottom, 1 left, 2 top, 3 right, read
+    // ---- from the developed strip and its side edges.
+    // Builds the four lines again from the developed panel: the bottom and top from
+    // the strip (a panel closing in a point on its left, with no left edge, gets the
+    // bottom's first point in front of its top), the sides as developed; points closer
+    // than 0.1 mm to their successor are dropped.
+    void BuildCutLines();
+    // The panel's own line of that edge; null with n = 0 for another edge or before a
+    // build.
+    Point2d* GetCutPoints(int edge, int& n) override;
+    // The line's (fraction of the chord, depth) from (0, 0) to (1, 0): each inner
+    // point's distance from the chord, positive when it lies left of the chord's run
+    // towards the last point. Empty for a line of two points or fewer.
+    std::vector<Point2d> GetEdgeDepthFunction(int edge);
+    // The contents that made the panel (not owned).
+    void SetZoneData(CSailZoneContents* contents) { zoneData = contents; }
+    CSailZoneContents* GetZoneData() const { return zoneData; }
+
     // The panel's own arrays, not copied.
     Point3i* GetPoints3d(int& n) override;
     Point3i* GetTris(int& n) override;
@@ -102,6 +124,11 @@ protected:
     // Transform of the symmetric spinnaker output, applied to details added afterwards.
     Point2d alignmentOffset;
     double alignmentAngle = 0.0;
+    // The cut line of each edge (owned) and its length when built.
+    int cutCount[4] = {0, 0, 0, 0};
+    Point2d* cutPoints[4] = {nullptr, nullptr, nullptr, nullptr};
+    double cutLength[4] = {0.0, 0.0, 0.0, 0.0};
+    CSailZoneContents* zoneData = nullptr;
 
 private:
     // A new developed edge for the edge on the sail, starting at the developed vertex

@@ -34,6 +34,12 @@ Point3i* Panel2d::GetPoints3d(int& n)
     return nullptr;
 }
 
+Point2d* Panel2d::GetCutPoints(int, int& n)
+{
+    n = 0;
+    return nullptr;
+}
+
 Point3i* Panel2d::GetTris(int& n)
 {
     n = 0;

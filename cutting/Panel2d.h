@@ -56,6 +56,9 @@ public:
     virtual Point3i* GetPoints3d(int& n);
     virtual Point3i* GetTris(int& n);
     virtual Point2d* GetPoints2d(int& n);
+    // The panel's own cut line of edge index (0 bottom, 1 left, 2 top, 3 right); null
+    // with n = 0 for an edge the kind lacks.
+    virtual Point2d* GetCutPoints(int index, int& n);
 
     // The flat position of a sail point through the triangle that holds it seen from
     // the side (x, z), its edges included; false when none does.

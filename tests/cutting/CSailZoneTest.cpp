@@ -9,6 +9,7 @@
 #include "sail/CBasicSail.h"
 #include "sail/CCorvinParasailDetail.h"
 
+#include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "support/OwnedArray.h"
 #include "support/Points.h"
@@ -23,38 +24,10 @@ using referencedesigns::SailKind;
 using testsupport::AsVector;
 using testsupport::Dist;
 using testsupport::Within;
-
-// The new[] array that make gives, with the count it sets.
-template <class Make>
-std::vector<Point3i> Take(Make make)
-{
-    int n = 0;
-    std::unique_ptr<Point3i[]> p(make(n));
-    return AsVector(p.get(), n);
-}
-
-std::vector<Point3i> Edge(Point3i* (CSailZone::*get)(int&), CSailZone& zone)
-{
-    int n = 0;
-    Point3i* pts = (zone.*get)(n);
-    return AsVector(pts, n);
-}
-
-// A horizontal zone between two luff/leech fractions.
-CSailZone* Band(double bottom, double top)
-{
-    CSailCut b(0.0, 0.0, bottom, bottom);
-    CSailCut t(0.0, 0.0, top, top);
-    return new CSailZone(nullptr, b, t);
-}
-
-// A vertical zone between two fractions along its parent's bottom and top edges.
-CSailZone* Column(double left, double right)
-{
-    CSailCut l(left, left, 0.0, 0.0);
-    CSailCut r(right, right, 0.0, 0.0);
-    return new CSailZone(nullptr, l, r);
-}
+using zonebands::Band;
+using zonebands::Column;
+using zonebands::Edge;
+using zonebands::Take;
 
 // The reference spinnaker with its pattern cut in four bands: 0-0.3, 0.3-0.5, the
 // opening 0.5-0.7 and 0.7 to the head.

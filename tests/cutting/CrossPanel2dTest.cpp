@@ -271,6 +271,62 @@ TEST(CrossPanel2dTest, EdgesReadFromTheStripWithAndWithoutAClosingTriangle)
     EXPECT_EQ(n, 0);
 }
 
+TEST_F(PanelSurface, CutLinesAndTheirBowAgainstTheChord)
+{
+    Build(0.0);
+    // A bottom edge sagging 4000 below its chord in the middle, a straight top.
+    constexpr int kSag = 4000;
+    std::vector<Point3i> bottom;
+    std::vector<Point3i> top;
+    for (int i = 0; i < 5; ++i) {
+        const int sag = (i == 0 || i == 4) ? 0 : (i == 2 ? kSag : kSag / 2);
+        bottom.push_back(OnSurface(kLeft + i * kStep, kBottom - sag));
+        top.push_back(OnSurface(kLeft + i * kStep, kTop));
+    }
+    std::vector<Point3i> side = {bottom.front(), top.front()};
+    for (const bool withLeft : {true, false}) {
+        std::unique_ptr<ImagePanel2d> panel = MakeStrip(bottom, top);
+        if (withLeft)
+            panel->SetLeftPoints(side.data(), 2);
+        panel->DevelopPanel(true, *surface, false, false);
+        panel->BuildCutLines();
+        int n = 0;
+        ASSERT_NE(panel->GetCutPoints(0, n), nullptr);
+        EXPECT_EQ(n, 5);
+        const Point2d* topLine = panel->GetCutPoints(2, n);
+        // Without a left edge the panel is closed by the bottom's first point.
+        ASSERT_EQ(n, withLeft ? 5 : 6) << withLeft;
+        int nb = 0;
+        EXPECT_EQ(topLine[0] == panel->GetCutPoints(0, nb)[0], !withLeft);
+        EXPECT_EQ(panel->GetCutPoints(1, n) != nullptr, withLeft);
+        EXPECT_EQ(panel->GetCutPoints(4, n), nullptr);
+        EXPECT_EQ(n, 0);
+    }
+
+    std::unique_ptr<ImagePanel2d> panel = MakeStrip(bottom, top);
+    panel->SetLeftPoints(side.data(), 2);
+    panel->DevelopPanel(true, *surface, false, false);
+    panel->BuildCutLines();
+    // The bottom sags to the right of its run from luff to leech: negative depths,
+    // deepest at the middle; the ends are pinned.
+    const std::vector<Point2d> sag = panel->GetEdgeDepthFunction(0);
+    ASSERT_EQ(sag.size(), 5u);
+    EXPECT_EQ(sag.front(), Point2d(0.0, 0.0));
+    EXPECT_EQ(sag.back(), Point2d(1.0, 0.0));
+    EXPECT_NEAR(sag[2].x, 0.5, 0.01);
+    EXPECT_LT(sag[2].y, 0.0);
+    EXPECT_NEAR(sag[2].y, -kSag, 0.03 * kSag);
+    EXPECT_NEAR(sag[1].y, -kSag / 2.0, 0.05 * kSag);
+    // The straight top has no depth.
+    for (const Point2d& d : panel->GetEdgeDepthFunction(2))
+        EXPECT_NEAR(d.y, 0.0, 1.0);
+    // A line of two points has no inner points to measure.
+    std::unique_ptr<ImagePanel2d> square =
+        MakeStrip({Point3i(0, 0, 0), Point3i(1000, 0, 0)}, {Point3i(0, 0, 1000), Point3i(1000, 0, 1000)});
+    square->BuildCutLines();
+    EXPECT_TRUE(square->GetEdgeDepthFunction(0).empty());
+}
+
 TEST(CrossPanel2dTest, DetailLinesFollowTheFlippedOutputUnlessAskedNotTo)
 {
     GlobalSettings* settings = GetGlobalSettings();
