@@ -1,27 +1,236 @@
-// The layout of one leaf zone: its seams, where it lies on the sail, its boundary as
-// the zone last gave it, and the 3D outlines of its seams and boundary. What the
-// parasail opening asks of the zones beside it is answered here.
+// The layout of one leaf zone: its style, its seams, one material and one alignment per
+// panel between the seams, the parameters the seam generators were given, the zone's
+// seam widths, where it lies on the sail, its boundary as the zone last gave it, and
+// the 3D outlines of its seams and boundary. What the parasail opening asks of the
+// zones beside it is answered here. Seam ends are percent (0 to 100) of the zone's
+// edges; lengths and widths are model units (1e-5 m).
 #pragma once
 
+#include "cutting/CPanelSeamData.h"
 #include "cutting/CSailRadialCut.h"
-#include "geometry/PolyLine.h"
+#include "cutting/PanelEnums.h"
 #include "geometry/Point3i.h"
+#include "geometry/PolyLine.h"
+#include "platform/Object.h"
 
+#include <memory>
 #include <vector>
 
 class CBasicSail;
+class CSailCuttingPattern;
 class CSailZone;
+class Panel2d;
 
-class CSailZoneContents {
+class CSailZoneContents : public CObject {
+    DECLARE_SERIAL(CSailZoneContents)
 public:
-    CBasicSail* GetSail() const { return m_sail; }
-    void SetSail(CBasicSail* sail) { m_sail = sail; }
+    using CutList = std::vector<std::unique_ptr<CSailRadialCut>>;
 
-    // ---- Seams, in percent of the zone, in layout order.
-    void AddCut(const CSailRadialCut& cut) { m_cuts.push_back(cut); }
-    // Null out of range.
+    // The corner spread modes: 0 both distances given, spacing computed; 1 side
+    // distance and spacing given; 2 bottom distance and spacing given; 3 spacing only,
+    // half the spread on each edge.
+    enum radial_spread_t { SPREAD_BOTH = 0, SPREAD_SIDE = 1, SPREAD_BOTTOM = 2, SPREAD_SPACING = 3 };
+
+    // Style vertical, seam location 1, no seams, one material and one alignment 0, four
+    // materials, seam widths -1 (not set); the flipped and shaped-seam flags from the
+    // global settings.
+    CSailZoneContents();
+    // Destroys the seams, the developed panels and the outlines.
+    ~CSailZoneContents() override;
+    CSailZoneContents(const CSailZoneContents&) = delete;
+    CSailZoneContents& operator=(const CSailZoneContents&) = delete;
+
+    // ---- Life and archive.
+    // Stores schema 7, reads schemas 1 to 7. Counts the bytes left cannot hold raise
+    // the archive exception before anything is read for them.
+    void Serialize(CArchive& ar) override;
+    // Takes other's layout: style, seam location, segments, the generator parameters,
+    // the seam widths but the batten leech one, enforce straight (zone seam too), use
+    // panel custom data and its seam records, and a copy of each seam appended to the
+    // ones held. The top and bottom seam, batten leech seam width, the vertical flag and
+    // the top-down flag stay; the material and alignment lists stay as they are (the
+    // next bringing in line gives one entry per panel). Nothing when other is this.
+    void Copy(CSailZoneContents& other);
+    void SetParentZone(CSailZone* zone) { m_parentZone = zone; }
+    CSailZone* GetParentZone() const { return m_parentZone; }
+    CBasicSail* GetSail() const { return m_sail; }
+    // A seam width not yet set (negative) takes the sail's cutting pattern's.
+    void SetSail(CBasicSail* sail);
+    // The boundary and both developed panel sets must be made again.
+    void SetDirty();
+    void SetBoundaryDirty() { m_boundaryDirty = true; }
+    bool IsBoundaryDirty() const { return m_boundaryDirty; }
+    bool GetNeedsDevelopment() const { return m_needsDevelopment[0] || m_needsDevelopment[1]; }
+    // Refreshes the boundary copy from the zone; nothing without one.
+    void UpdateBoundary(CSailZone* zone);
+    // An edge's summed length, its point list refreshed first from the zone when it is
+    // missing. The int is not used.
+    double GetTopLength(int, CSailZone* zone);
+    double GetBottomLength(int, CSailZone* zone);
+    double GetLeftLength(int, CSailZone* zone);
+    double GetRightLength(int, CSailZone* zone);
+
+    // ---- Settings of the layout.
+    double GetTopSeam() const { return m_topSeam; }
+    void SetTopSeam(double v);
+    double GetBottomSeam() const { return m_bottomSeam; }
+    void SetBottomSeam(double v);
+    int GetPanelNum() const { return m_panelNum; }
+    void SetPanelNum(int n) { m_panelNum = n; }
+    // -1 until set.
+    int GetCrossSeamWidth() const { return m_crossSeamWidth; }
+    void SetCrossSeamWidth(int w) { m_crossSeamWidth = w; }
+    int GetRadialSeamWidth() const { return m_radialSeamWidth; }
+    void SetRadialSeamWidth(int w) { m_radialSeamWidth = w; }
+    int GetSplitSeamWidth() const { return m_splitSeamWidth; }
+    void SetSplitSeamWidth(int w) { m_splitSeamWidth = w; }
+    int GetBattenLeechSeamWidth() const { return m_battenLeechSeamWidth; }
+    void SetBattenLeechSeamWidth(int w) { m_battenLeechSeamWidth = w; }
+    bool GetTrueRadial() const { return m_trueRadial; }
+    void SetTrueRadial(bool on) { m_trueRadial = on; }
+    bool GetFlipped() const { return m_flipped; }
+    bool GetZoneSeamsShaped() const { return m_zoneSeamsShaped; }
+    PanelEnums::EnumZoneStyle_t GetStyle() const { return m_style; }
+    void SetStyle(PanelEnums::EnumZoneStyle_t style) { m_style = style; }
+    PanelEnums::EnumSeamLocation_t GetSeamLocation() const { return m_seamLocation; }
+    void SetSeamLocation(PanelEnums::EnumSeamLocation_t location) { m_seamLocation = location; }
+    int GetNumSegments() const { return m_numSegments; }
+    void SetNumSegments(int n) { m_numSegments = n; }
+    // The number of segments, 1 for none.
+    int GetNumSubPanels() const { return m_numSegments == 0 ? 1 : m_numSegments; }
+    bool GetEnforceStraight() const { return m_enforceStraight; }
+    void SetEnforceStraight(bool on) { m_enforceStraight = on; }
+    bool GetEnforceStraightZoneSeam() const { return m_enforceStraightZoneSeam; }
+    void SetEnforceStraightZoneSeam(bool on) { m_enforceStraightZoneSeam = on; }
+    bool GetTopDown() const { return m_topDown; }
+    PanelEnums::EnumSeamCalc_t GetCalcType() const { return m_calcType; }
+    bool GetUsePanelCustomData() const { return m_usePanelCustomData; }
+    void SetUsePanelCustomData(bool on) { m_usePanelCustomData = on; }
+    // The per-seam allowance records.
+    std::vector<CPanelSeamData>& GetPanelSeamCustomData() { return m_seamData; }
+    // The older cross-cut seams' right ends must be converted to leech positions.
+    void SetLeechCrossConvert() { m_leechConverted = false; }
+    bool GetLeechCrossConverted() const { return m_leechConverted; }
+    void SetIsDrawing(bool on) { m_isDrawing = on; }
+
+    // ---- The generators' parameters. Modes are EnumSeamCalc_t values.
+    // value: the vertical value of mode 0 or 1 (untouched for other modes); then the
+    // first, second and third vertical parameter and the flag.
+    void GetVertCalcData(PanelEnums::EnumSeamCalc_t calc, double& value, double& first, double& second,
+                         double& third, bool& flag) const;
+    void SetVertCalcData(PanelEnums::EnumSeamCalc_t calc, double value, double first, double second, double third,
+                         bool flag);
+    // value: the radial value of mode 0, 1 or 2 (untouched for others); the spacing
+    // exponent and the zone angle (radians) as held.
+    void GetRadialCalcData(PanelEnums::EnumSeamCalc_t calc, double& value, double& exponent, double& angle) const;
+    void SetRadialCalcData(PanelEnums::EnumSeamCalc_t calc, double value, double exponent, double angle);
+    // Stores the parameters by style (radial forward: value, exponent a, angle b; else
+    // the vertical value and parameters) and makes both lists number-of-segments
+    // long; the seams stay.
+    void UpdatePanelCuts(CSailZone* zone, PanelEnums::EnumSeamCalc_t calc, double value, double a, double b, double c,
+                         bool flag);
+
+    // ---- Materials and alignments, one per panel: entry i the panel below (before)
+    // ---- seam i, the last the panel after the last seam.
+    // 0 outside the list. On a spinnaker's parasail opening on the leech, i counts
+    // from the opening's own panels, the last k of the list.
+    int GetMaterial(CSailZone* zone, int i);
+    // 0 outside the list; a stored value outside 0 to 2 is reset to 0.
+    int GetAlignment(int i);
+    // Below the number of materials (refreshed from the sail's pattern first) and
+    // inside the list, else nothing.
+    void SetMaterial(int material, int i);
+    void SetAlignment(int alignment, int i);
+    int GetNumMaterials() const { return m_numMaterials; }
+    // Only below 10.
+    void SetNumMaterials(int n);
+    // Every material limit or above becomes value.
+    void SetMaxMaterials(int limit, int value);
+    // Adds 1 to counts[m] for each panel's material m; counts holds at least 10.
+    void GetMaterialUse(int counts[]) const;
+    // How many of the materials 0 to 9 occur.
+    int GetMaterialCount() const;
+    // Step a panel's material (wrapping at the number of materials) or alignment
+    // (0, 1, 2, 0); a spinnaker half's partner takes the mirrored step.
+    void NextMaterial(CSailZone* zone, int i);
+    void NextAlignment(CSailZone* zone, int i);
+    const std::vector<int>& GetMaterials() const { return m_materials; }
+    const std::vector<int>& GetAlignments() const { return m_alignments; }
+
+    // ---- The seams, in layout order.
+    // A new seam from luff to leech; the lists are not brought in line.
+    void AddCrossCut(double left, double right);
+    // Appends (or puts in front) a new seam with the given seam's base end points; the
+    // given seam stays the caller's.
+    void AddCut(CSailRadialCut* seam);
+    void AddCutFront(CSailRadialCut* seam);
+    // Appends a copy of the whole seam, its own copy of the ends included.
+    void AddCut(const CSailRadialCut& seam);
+    // Null outside the list.
     CSailRadialCut* GetCut(int i);
     int GetNumCuts() const { return static_cast<int>(m_cuts.size()); }
+    CutList::iterator Cuts_begin() { return m_cuts.begin(); }
+    CutList::iterator Cuts_end() { return m_cuts.end(); }
+    CutList::reverse_iterator Cuts_rbegin() { return m_cuts.rbegin(); }
+    CutList::reverse_iterator Cuts_rend() { return m_cuts.rend(); }
+    // Whether the seams run in layout order.
+    bool GetCutsDirection();
+    // A seam midway between seam i and its neighbour after (or before) it, or the
+    // zone's edge beyond; its panel's material and alignment are repeated. Recorded in
+    // the zone's seam script first.
+    void InsertCut(CSailZone* zone, int i, bool after);
+    // On a spinnaker the seam after it goes too; both lists lose one entry from their
+    // end per seam removed.
+    void DeleteCut(int i);
+    // No seams, no segments, one material and one alignment 0.
+    void DeleteAll();
+    void ReverseCuts();
+    // By the seams' own left ends.
+    void SortCrossCutsAscending();
+    // How much higher than width the single panel of a zone without seams stands (0
+    // with seams, without a boundary, or when it is not higher).
+    int CheckPanel(CSailZone* zone, int width);
+
+    // ---- Used by development before it reads the seams.
+    // Sets the seam order flag.
+    void check_seam_order(CSailZone* zone);
+    // The flag as last set.
+    bool GetSeamOrder() const { return m_seamOrder; }
+    // Once, on the root: an older cross-cut layout's seam right ends become leech
+    // positions.
+    void switchCrossCutsToLeechPos(CSailZone* zone);
+
+    // ---- Seam generators (their own files).
+    void AddCrossPanels(CSailZone* zone, int count, double width, bool byWidth, double startPos,
+                        PanelEnums::EnumCutStyle_t cutStyle, double, double angle, int fromIndex, int toIndex,
+                        PanelEnums::EnumMaterialAlignment_t alignment);
+    CSailCut AddHybridCrossPanels(CSailZone* zone, double width, int count, PanelEnums::EnumCutStyle_t cutStyle,
+                                  bool enforceStraight, bool last, double& error,
+                                  PanelEnums::EnumSeamLocation_t seamLocation);
+    void UpdateHybridCutPositions(CSailZone* zone);
+    void AddTwistPanels(CSailZone* zone, int count);
+    void AddRadialPanelsFwd(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc, double base,
+                            double limit, int fromIndex, int toIndex, PanelEnums::EnumMaterialAlignment_t alignment);
+    void AddRadialPanelsAft(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc, double base,
+                            double limit, int fromIndex, int toIndex, PanelEnums::EnumMaterialAlignment_t alignment);
+    void AddRadialPanelsFwdTopsail(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc,
+                                   double base, double limit, int fromIndex, int toIndex,
+                                   PanelEnums::EnumMaterialAlignment_t alignment);
+    void AddRadialPanelsAftTopsail(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc,
+                                   double base, double limit, int fromIndex, int toIndex,
+                                   PanelEnums::EnumMaterialAlignment_t alignment);
+    void SpreadRadialCornerFwd(CSailZone* zone, double sideDistance, double bottomDistance, double spacing,
+                               radial_spread_t mode, bool absolute);
+    void SpreadRadialCornerAft(CSailZone* zone, double sideDistance, double bottomDistance, double spacing,
+                               radial_spread_t mode, bool absolute);
+    void CopyCutsSpin(CSailZoneContents& other);
+    double GetPanelAngle();
+    void AddVerticalPanels(CSailZone* zone, int count, double width, bool byWidth,
+                           PanelEnums::EnumGenAlignment_t genAlignment, int fromIndex, int toIndex, double topExponent,
+                           double bottomExponent, double topExtent, PanelEnums::EnumMaterialAlignment_t alignment);
+    void AddFanCutPanels(CSailZone* zone, int count, double width, bool byWidth, double startPos,
+                         PanelEnums::EnumCutStyle_t cutStyle, double, double angle, int fromIndex, int toIndex,
+                         PanelEnums::EnumMaterialAlignment_t alignment);
 
     // ---- Where the zone lies: read from its boundary cuts (all four for the root,
     // ---- none for a zone without parent).
@@ -32,9 +241,13 @@ public:
     bool IsLeech() const { return m_onLeech; }
     bool IsBiSplit() const { return m_biSplit; }
 
-    // Copies the zone's refreshed edges; false, with only the bottom and top taken,
-    // when either of those is missing.
+    // Copies the zone's refreshed edges and clears the boundary mark; false, with only
+    // the bottom and top taken, when either of those is missing.
     bool get_boundary(CSailZone* zone);
+
+    // The developed panels (owned).
+    int GetNumDevPanels() const { return static_cast<int>(m_devPanels.size()); }
+    Panel2d* GetCrossPanel() const { return m_crossPanel.get(); }
 
     // The outlines the layout lays on the surface: one polyline per seam in seam order,
     // then the boundary's leech, luff, bottom and top, each where it has points.
@@ -59,14 +272,78 @@ public:
                                                        std::vector<int> seams);
 
 private:
-    CBasicSail* m_sail = nullptr;
-    std::vector<CSailRadialCut> m_cuts;
+    // Every default of the layout that is not a list; no zone, no boundary, no panels.
+    void Init();
+    // Both lists one entry longer than the seam list: materials padded with 0, the
+    // alignments with the given one, either cut from the end.
+    void update_material_alignment(int alignment);
+    // A new panel at i repeats the entry it splits.
+    void insert_material_alignment(int i);
+    // The radial zone's angle (radians).
+    double get_zone_angle();
+    // The sail's pattern's number of materials, when there is one.
+    void RefreshNumMaterials();
+    // The other half of a spinnaker split in two, where a step is mirrored; null
+    // elsewhere.
+    CSailZoneContents* SpinnakerPartner(CSailZone* zone) const;
+
+    CSailZone* m_parentZone = nullptr;
+    double m_topSeam = 0.0;
+    double m_bottomSeam = 0.0;
+    int m_panelNum = 0;
+    // As last taken by a cross-cut generator.
+    int m_workingSeamWidth = 0;
+    int m_footExcess = 0;
+    int m_crossSeamWidth = -1;
+    int m_radialSeamWidth = -1;
+    int m_splitSeamWidth = -1;
+    int m_battenLeechSeamWidth = 0;
+    bool m_trueRadial = true;
+    bool m_flipped = false;
+    bool m_zoneSeamsShaped = false;
+    PanelEnums::EnumZoneStyle_t m_style = PanelEnums::ZONE_VERTICAL;
+    // Per seam-calculation mode 0 and 1.
+    double m_vertValue[2] = {0.0, 0.0};
+    // The first, second and third vertical parameter and its flag.
+    double m_vertFirst = 1.0;
+    double m_vertSecond = 100.0;
+    double m_vertThird = 1.0;
+    bool m_vertFlag = true;
+    // Per seam-calculation mode 0, 1 and 2.
+    double m_radialValue[3] = {0.0, 0.0, 0.0};
+    double m_radialExponent = 1.0;
+    double m_zoneAngle = 0.0;
+    bool m_zoneAngleKnown = false;
+    PanelEnums::EnumSeamCalc_t m_calcType = PanelEnums::SEAM_CALC_COUNT;
+    PanelEnums::EnumSeamLocation_t m_seamLocation = PanelEnums::SEAM_LOCATION_1;
+    int m_numSegments = 0;
+    bool m_enforceStraight = false;
+    bool m_enforceStraightZoneSeam = false;
+    CutList m_cuts;
+    bool m_seamOrder = true;
+    bool m_leechConverted = true;
+    std::vector<Point3i> m_bottom, m_top, m_luffSide, m_leechSide;
+    double m_bottomLength = 0.0, m_topLength = 0.0, m_luffLength = 0.0, m_leechLength = 0.0;
+    bool m_topDown = false;
+    bool m_boundaryDirty = true;
     bool m_onFoot = false;
     bool m_onHead = false;
     bool m_onLuff = false;
     bool m_onLeech = false;
     bool m_biSplit = false;
-    std::vector<Point3i> m_bottom, m_top, m_luffSide, m_leechSide;
-    double m_bottomLength = 0.0, m_topLength = 0.0, m_luffLength = 0.0, m_leechLength = 0.0;
+    CBasicSail* m_sail = nullptr;
+    CSailCuttingPattern* m_cuttingPattern = nullptr;
+    bool m_isDrawing = false;
+    std::vector<std::unique_ptr<Panel2d>> m_devPanels;
+    std::vector<std::unique_ptr<Panel2d>> m_fiberPanels;
+    std::unique_ptr<Panel2d> m_crossPanel;
+    std::vector<int> m_materials;
+    std::vector<int> m_alignments;
+    int m_numMaterials = 4;
     std::vector<polyLine3i> m_outlines;
+    bool m_generated = true;
+    // The main and the fibre panel set.
+    bool m_needsDevelopment[2] = {true, true};
+    std::vector<CPanelSeamData> m_seamData;
+    bool m_usePanelCustomData = false;
 };

@@ -17,6 +17,49 @@ public:
         CUT_PARALLEL_TO_HEAD = 6,
     };
 
+    // How a zone's seams are laid out.
+    enum EnumZoneStyle_t {
+        ZONE_CROSS_CUT = 0,
+        ZONE_FAN_CUT = 1,
+        ZONE_RADIAL_AFT = 2,
+        ZONE_RADIAL_FWD = 3,
+        ZONE_VERTICAL = 4,
+    };
+
+    // How a generator spaces its seams (the angle only for radial layouts).
+    enum EnumSeamCalc_t {
+        SEAM_CALC_COUNT = 0,
+        SEAM_CALC_WIDTH = 1,
+        SEAM_CALC_ANGLE = 2,
+    };
+
+    // Where the seam allowance of a layout lies (0 to 2).
+    enum EnumSeamLocation_t {
+        SEAM_LOCATION_0 = 0,
+        SEAM_LOCATION_1 = 1,
+        SEAM_LOCATION_2 = 2,
+    };
+
+    // The cloth alignment of a panel (0 to 2).
+    enum EnumMaterialAlignment_t {
+        MATERIAL_ALIGNMENT_0 = 0,
+        MATERIAL_ALIGNMENT_1 = 1,
+        MATERIAL_ALIGNMENT_2 = 2,
+    };
+
+    // The material of a panel, an index 0 to 9 into the pattern's materials.
+    enum EnumPanelMaterial_t {
+        MATERIAL_0 = 0,
+        MATERIAL_LAST = 9,
+    };
+
+    // Which variant of the vertical generator lays the seams.
+    enum EnumGenAlignment_t {
+        GEN_ALIGN_LEFT = 0,
+        GEN_ALIGN_RIGHT = 1,
+        GEN_ALIGN_RADIAL = 2,
+    };
+
     // The name of a cut style; empty for a value without a name.
     static CString CutStyleToStr(EnumCutStyle_t value);
     // The cut style of a name, compared exactly (case-sensitive); 0 for an unknown name.

@@ -1,0 +1,264 @@
+// The record of how a leaf zone's seams were made: its three generator forms and the
+// corner spread, the seam-edit commands it records unless it is replaying itself, its
+// assignment without commands, and its stored form at every schema.
+#include "cutting/CSeamCutRecord.h"
+
+#include "support/ArchiveBytes.h"
+#include "support/ClassRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+using Record = CSeamCutRecord;
+
+// A radial layout of 9 panels by angle, with a forward corner spread.
+void FillRadial(Record& r)
+{
+    r.SetData(PanelEnums::ZONE_RADIAL_FWD, PanelEnums::SEAM_LOCATION_2, PanelEnums::SEAM_CALC_ANGLE,
+              PanelEnums::MATERIAL_ALIGNMENT_1, 9, 1000.0, 7.5, 1.1, 140.0);
+    r.SetCornerSpread(true, 0.2, 0.3, 400.0, 2, true);
+}
+
+// The (after, index) of an insert command, or (false, -twistCount) of a twist one.
+std::vector<std::pair<bool, int>> Commands(const Record& r)
+{
+    std::vector<std::pair<bool, int>> out;
+    for (const auto& c : r.GetCommands()) {
+        if (c->kind == Record::ScriptCommand::INSERT_SEAM) {
+            const auto& insert = static_cast<const Record::InsertCommand&>(*c);
+            out.emplace_back(insert.after, insert.index);
+        } else {
+            out.emplace_back(false, -static_cast<const Record::InsertTwistCommand&>(*c).twistCount);
+        }
+    }
+    return out;
+}
+
+// A record of the schema in stream order: items 1 to 15, then from schema 2 the
+// commands as (kind, data) and from schema 3 the corner spread.
+std::vector<BYTE> SeamCutRecord(UINT schema, int storedCount = 2)
+{
+    return testsupport::StoreWith([schema, storedCount](CArchive& ar) {
+        testsupport::WriteClassRecord(ar, "CSeamCutRecord", schema);
+        ar << true << 2 << 3 << 1 << 2 << 1 << 2 << 11;
+        ar << 6.0 << 80000.0 << 1.2 << 0.7 << 150.0 << 12.5 << 0.4;
+        if (schema >= 2) {
+            ar << storedCount;
+            ar << 0 << true << 3; // insert after seam 3
+            ar << 1 << 4;         // four twist panels
+        }
+        if (schema >= 3)
+            ar << 0.25 << 0.35 << 500.0 << 3 << true << true << true;
+    });
+}
+
+} // namespace
+
+TEST(CSeamCutRecordTest, DefaultRecordMatchesItsGoldenBytes)
+{
+    Record record;
+    EXPECT_EQ(testsupport::Store(record), testsupport::Golden("cutting/CSeamCutRecord_default.bin"));
+}
+
+// Schema 1 stops after the cut angle, schema 2 after the commands; what a schema
+// lacks keeps the record's values.
+TEST(CSeamCutRecordTest, EachSchemaReadsItsItemsAndLeavesTheRest)
+{
+    for (UINT schema : {1u, 2u, 3u}) {
+        Record r;
+        r.SetCornerSpread(false, 0.9, 0.8, 7.0, 1, false);
+        testsupport::Load(r, SeamCutRecord(schema));
+        EXPECT_TRUE(r.isValid);
+        EXPECT_EQ(r.zoneStyle, PanelEnums::ZONE_RADIAL_AFT);
+        EXPECT_EQ(r.cutStyle, PanelEnums::CUT_ANGLE_TO_LEECH);
+        EXPECT_EQ(r.seamLocation, PanelEnums::SEAM_LOCATION_1);
+        EXPECT_EQ(r.seamCalc, PanelEnums::SEAM_CALC_ANGLE);
+        EXPECT_EQ(r.genAlignment, PanelEnums::GEN_ALIGN_RIGHT);
+        EXPECT_EQ(r.materialAlignment, PanelEnums::MATERIAL_ALIGNMENT_2);
+        EXPECT_EQ(r.panelCount, 11);
+        EXPECT_EQ(r.spacingAngle, 6.0);
+        EXPECT_EQ(r.panelWidth, 80000.0);
+        EXPECT_EQ(r.spacingFactor, 1.2);
+        EXPECT_EQ(r.verticalValue, 0.7);
+        EXPECT_EQ(r.endPosition, 150.0);
+        EXPECT_EQ(r.startPosition, 12.5);
+        EXPECT_EQ(r.cutAngle, 0.4);
+        const auto expected =
+            schema >= 2 ? std::vector<std::pair<bool, int>>{{true, 3}, {false, -4}} : std::vector<std::pair<bool, int>>{};
+        EXPECT_EQ(Commands(r), expected) << schema;
+        const bool spread = schema >= 3;
+        EXPECT_EQ(r.spreadFirst, spread ? 0.25 : 0.9) << schema;
+        EXPECT_EQ(r.spreadSecond, spread ? 0.35 : 0.8) << schema;
+        EXPECT_EQ(r.spreadSpacing, spread ? 500.0 : 7.0) << schema;
+        EXPECT_EQ(r.spreadKind, spread ? 3 : 1) << schema;
+        EXPECT_EQ(r.spreadAbsolute, spread) << schema;
+        EXPECT_TRUE(r.hasCornerSpread) << schema;
+        EXPECT_EQ(r.spreadForward, spread) << schema;
+    }
+    Record r;
+    testsupport::Load(r, SeamCutRecord(3));
+    EXPECT_EQ(testsupport::Store(r), SeamCutRecord(3));
+}
+
+// Loaded commands join the list the record already holds.
+TEST(CSeamCutRecordTest, LoadedCommandsJoinThoseHeld)
+{
+    Record r;
+    r.PushInsertCommand(0, false);
+    testsupport::Load(r, SeamCutRecord(3));
+    EXPECT_EQ(Commands(r), (std::vector<std::pair<bool, int>>{{false, 0}, {true, 3}, {false, -4}}));
+}
+
+// A command of an unknown kind makes nothing and reads no data: the next kind follows
+// it directly.
+TEST(CSeamCutRecordTest, UnknownCommandKindReadsNoData)
+{
+    const std::vector<BYTE> bytes = testsupport::StoreWith([](CArchive& ar) {
+        testsupport::WriteClassRecord(ar, "CSeamCutRecord", 3);
+        ar << true << 0 << 1 << 0 << 0 << 0 << 0 << 5;
+        ar << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        ar << 3 << 0 << false << 2 << 7 << 1 << 6;
+        ar << 0.5 << 0.5 << 10.0 << 0 << false << true << true;
+    });
+    Record r;
+    testsupport::Load(r, bytes);
+    EXPECT_EQ(Commands(r), (std::vector<std::pair<bool, int>>{{false, 2}, {false, -6}}));
+    EXPECT_TRUE(r.hasCornerSpread);
+    EXPECT_TRUE(r.spreadForward);
+    EXPECT_EQ(r.spreadSpacing, 10.0);
+}
+
+// A negative command count, one the bytes left cannot hold, or a record cut short
+// raises the archive's exception; the record keeps its fields and its commands.
+TEST(CSeamCutRecordTest, DamagedRecordRaisesTheArchiveExceptionAndChangesNothing)
+{
+    std::vector<std::vector<BYTE>> damaged;
+    for (int count : {-1, 3, 1000000, INT_MAX})
+        damaged.push_back(SeamCutRecord(3, count));
+    const std::vector<BYTE> whole = SeamCutRecord(3);
+    for (size_t cut : {whole.size() - 1, whole.size() - 32, size_t{30}})
+        damaged.emplace_back(whole.begin(), whole.begin() + cut);
+    for (size_t k = 0; k < damaged.size(); ++k) {
+        Record r;
+        FillRadial(r);
+        r.PushInsertTwistCommand(2);
+        EXPECT_THROW(testsupport::Load(r, damaged[k]), CArchiveException) << k;
+        EXPECT_EQ(r.zoneStyle, PanelEnums::ZONE_RADIAL_FWD) << k;
+        EXPECT_EQ(r.panelCount, 9) << k;
+        EXPECT_EQ(r.spreadSpacing, 400.0) << k;
+        EXPECT_EQ(Commands(r), (std::vector<std::pair<bool, int>>{{false, -2}})) << k;
+    }
+}
+
+// Each generator form puts its reals where its replay reads them.
+TEST(CSeamCutRecordTest, GeneratorFormsFillTheirOwnFields)
+{
+    Record cross;
+    cross.SetData(PanelEnums::ZONE_FAN_CUT, PanelEnums::CUT_ANGLE_TO_LEECH, PanelEnums::SEAM_CALC_WIDTH,
+                  PanelEnums::MATERIAL_ALIGNMENT_2, 6, 90000.0, 15.0, 0.3);
+    EXPECT_TRUE(cross.isValid);
+    EXPECT_EQ(cross.zoneStyle, PanelEnums::ZONE_FAN_CUT);
+    EXPECT_EQ(cross.cutStyle, PanelEnums::CUT_ANGLE_TO_LEECH);
+    EXPECT_EQ(cross.seamCalc, PanelEnums::SEAM_CALC_WIDTH);
+    EXPECT_EQ(cross.materialAlignment, PanelEnums::MATERIAL_ALIGNMENT_2);
+    EXPECT_EQ(cross.panelCount, 6);
+    EXPECT_EQ(cross.panelWidth, 90000.0);
+    EXPECT_EQ(cross.startPosition, 15.0);
+    EXPECT_EQ(cross.cutAngle, 0.3);
+
+    Record vertical;
+    vertical.SetData(PanelEnums::ZONE_VERTICAL, PanelEnums::SEAM_LOCATION_0, PanelEnums::GEN_ALIGN_RADIAL,
+                     PanelEnums::SEAM_CALC_COUNT, PanelEnums::MATERIAL_ALIGNMENT_1, 4, 70000.0, 1.5, 2.5, 80.0);
+    EXPECT_TRUE(vertical.isValid);
+    EXPECT_EQ(vertical.seamLocation, PanelEnums::SEAM_LOCATION_0);
+    EXPECT_EQ(vertical.genAlignment, PanelEnums::GEN_ALIGN_RADIAL);
+    EXPECT_EQ(vertical.panelWidth, 70000.0);
+    EXPECT_EQ(vertical.spacingFactor, 1.5);
+    EXPECT_EQ(vertical.verticalValue, 2.5);
+    EXPECT_EQ(vertical.endPosition, 80.0);
+    EXPECT_EQ(vertical.spacingAngle, 0.0);
+
+    Record radial;
+    FillRadial(radial);
+    EXPECT_TRUE(radial.isValid);
+    EXPECT_EQ(radial.seamLocation, PanelEnums::SEAM_LOCATION_2);
+    EXPECT_EQ(radial.panelCount, 9);
+    EXPECT_EQ(radial.panelWidth, 1000.0);
+    EXPECT_EQ(radial.spacingAngle, 7.5);
+    EXPECT_EQ(radial.spacingFactor, 1.1);
+    EXPECT_EQ(radial.endPosition, 140.0);
+    EXPECT_EQ(radial.verticalValue, 0.0);
+    EXPECT_TRUE(radial.hasCornerSpread);
+    EXPECT_TRUE(radial.spreadForward);
+    EXPECT_EQ(radial.spreadFirst, 0.2);
+    EXPECT_EQ(radial.spreadSecond, 0.3);
+    EXPECT_EQ(radial.spreadSpacing, 400.0);
+    EXPECT_EQ(radial.spreadKind, 2);
+    EXPECT_TRUE(radial.spreadAbsolute);
+}
+
+// A radial replay hands its generator the width when spacing by width, the angle step
+// when spacing by angle, and 0 otherwise.
+TEST(CSeamCutRecordTest, RadialSpacingFollowsTheSeamCalculation)
+{
+    const std::pair<int, double> cases[] = {{0, 0.0}, {1, 1000.0}, {2, 7.5}, {3, 0.0}, {-1, 0.0}};
+    for (const auto& [calc, spacing] : cases) {
+        Record r;
+        FillRadial(r);
+        r.seamCalc = static_cast<PanelEnums::EnumSeamCalc_t>(calc);
+        EXPECT_EQ(r.GetRadialSpacing(), spacing) << calc;
+    }
+}
+
+// Assignment copies the generation, the spread and the replay flag, never commands.
+TEST(CSeamCutRecordTest, AssignmentCopiesEverythingButTheCommands)
+{
+    Record source;
+    FillRadial(source);
+    source.PushInsertCommand(1, true);
+    source.executing = 1;
+    Record target;
+    target.PushInsertTwistCommand(3);
+    target = source;
+    EXPECT_EQ(testsupport::Store(target), [&] {
+        // The source's record with the target's command in place of its own.
+        Record expected;
+        FillRadial(expected);
+        expected.PushInsertTwistCommand(3);
+        return testsupport::Store(expected);
+    }());
+    EXPECT_EQ(target.executing, 1);
+    EXPECT_EQ(Commands(source), (std::vector<std::pair<bool, int>>{{true, 1}}));
+}
+
+// While the record replays itself it records no seam edit; idle again, it does.
+// Invalidate drops the commands and the valid flag and keeps the arguments.
+TEST(CSeamCutRecordTest, CommandsAreRecordedOnlyWhileIdleAndDroppedOnInvalidate)
+{
+    Record r;
+    FillRadial(r);
+    r.PushInsertCommand(2, false);
+    r.executing = 1;
+    r.PushInsertCommand(5, true);
+    r.PushInsertTwistCommand(3);
+    EXPECT_EQ(Commands(r), (std::vector<std::pair<bool, int>>{{false, 2}}));
+    r.executing = 0;
+    r.PushInsertTwistCommand(3);
+    EXPECT_EQ(Commands(r), (std::vector<std::pair<bool, int>>{{false, 2}, {false, -3}}));
+
+    r.Invalidate();
+    EXPECT_FALSE(r.isValid);
+    EXPECT_TRUE(r.GetCommands().empty());
+    EXPECT_EQ(r.zoneStyle, PanelEnums::ZONE_RADIAL_FWD);
+    EXPECT_EQ(r.panelCount, 9);
+    EXPECT_EQ(r.spacingAngle, 7.5);
+    EXPECT_EQ(r.endPosition, 140.0);
+    EXPECT_TRUE(r.hasCornerSpread);
+    // The commands are freed through their base.
+    static_assert(std::has_virtual_destructor_v<Record::ScriptCommand>);
+}
