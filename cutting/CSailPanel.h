@@ -1,12 +1,167 @@
-// One panel of the older cross-cut layout of a cutting pattern: a strip of cloth
-// between two cross cuts, whose boundary on the sail is recomputed when marked invalid.
+// One panel of the older cross-cut layout of a cutting pattern: the strip of sail
+// between two cross cuts, divided by seams of one kind, or first split by a mid seam
+// into a luff-side and a leech-side part with seams of their own. Its seam positions
+// are percent along the panel's edges, so a layout follows a changed sail shape; its
+// boundary on the sail is found again while marked dirty.
 #pragma once
 
-class CSailPanel {
+#include "platform/Object.h"
+
+#include <memory>
+#include <vector>
+
+class CBasicSail;
+class CSailCuttingPattern;
+class CSailRadialCut;
+
+class CSailPanel : public CObject {
+    DECLARE_SERIAL(CSailPanel)
 public:
-    bool IsBoundaryValid() const { return m_boundaryValid; }
-    void SetBoundaryValid(bool valid) { m_boundaryValid = valid; }
+    // 0 bi-radial (a mid seam, then a sub-style per part), 1 radial, 2 vertical, 3 fan
+    // cut; as a sub-style 0 means no seams.
+    enum panel_style_t { biRadial = 0, radial = 1, vertical = 2, fanCut = 3 };
+    // On which side of a seam its allowance lies.
+    enum seam_location_t { seamLocation0 = 0, seamLocation1 = 1 };
+    // How the seams of a side were spaced: by number of sub-panels, by panel width, by
+    // angle step (radial only).
+    enum enum_seam_calc_t { byCount = 0, byWidth = 1, byAngleStep = 2 };
+
+    // One sub-panel, material 0 and alignment 0; vertical, sub-styles radial.
+    CSailPanel();
+    // The luff positions (percent) of the cross cuts above and below.
+    CSailPanel(double topSeam, double bottomSeam);
+    ~CSailPanel() override;
+    CSailPanel(const CSailPanel&) = delete;
+    CSailPanel& operator=(const CSailPanel&) = delete;
+
+    // Schema 8, read back to schema 0. A record that breaks off raises the archive
+    // error and leaves the panel as it was.
+    void Serialize(CArchive& ar) override;
+
+    double GetTopSeam() const { return m_layout.topSeam; }
+    void SetTopSeam(double s)
+    {
+        m_layout.topSeam = s;
+        m_boundaryDirty = true;
+    }
+    double GetBottomSeam() const { return m_layout.bottomSeam; }
+    void SetBottomSeam(double s)
+    {
+        m_layout.bottomSeam = s;
+        m_boundaryDirty = true;
+    }
+    int GetPanelNum() const { return m_panelNum; }
+    void SetPanelNum(int n) { m_panelNum = n; }
+    bool GetTrueRadial() const { return m_layout.trueRadial; }
+    void SetTrueRadial(bool on) { m_layout.trueRadial = on; }
+    bool GetEnforceStraight() const { return m_layout.enforceStraight; }
+    void SetEnforceStraight(bool on) { m_layout.enforceStraight = on; }
+    int GetStyle() const { return m_layout.style; }
+    int GetNumSegments() const { return m_layout.numSegments; }
+    void SetNumSegments(int n) { m_layout.numSegments = n; }
+    int GetNumSegmentsRight() const { return m_layout.numSegmentsRight; }
+    void SetNumSegmentsRight(int n) { m_layout.numSegmentsRight = n; }
+    // 1 without segments, else the segments of both parts.
+    int GetNumSubPanels() const;
+    bool GetFlipped() const { return m_flipped; }
+    bool GetSeamOrderOk() const { return m_seamOrderOk; }
+    bool GetUseGeodesicCuts() const { return m_useGeodesicCuts; }
+    bool GetDeveloped() const { return m_developed; }
+
+    // part 1 the luff-side part, 2 the leech-side part; 0 for any other.
+    int GetSubStyle(int part) const;
+    // Other parts are ignored.
+    void SetSubStyle(int part, panel_style_t v);
+    // part 0 the whole panel (on a bi-radial one, the mid seam), 1 and any other the
+    // parts 1 and 2.
+    int GetSeamLocation(int part) const;
+    // Parts 0, 1 and 2 only.
+    void SetSeamLocation(seam_location_t v, int part);
+    // Side 0 serves parts 0 and 1, side 1 part 2.
+    int GetCalcType(int part) const { return m_layout.side[Side(part)].calcType; }
+    // value is the count (calc 0) or the width (calc 1), left alone for any other calc.
+    void GetVertCalcData(int part, enum_seam_calc_t calc, double& value, double& topPower, double& topExtent,
+                         double& bottomPower, bool& fromLuff) const;
+    void SetVertCalcData(int part, enum_seam_calc_t calc, double value, double topPower, double topExtent,
+                         double bottomPower, bool fromLuff);
+
+    // The boundary on the sail must be found again.
+    void SetBoundaryDirty() { m_boundaryDirty = true; }
+    bool IsBoundaryValid() const { return !m_boundaryDirty; }
+    void SetBoundaryValid(bool valid) { m_boundaryDirty = !valid; }
+
+    // ---- Seams (owned), from the luff side to the leech side; on a bi-radial panel
+    // ---- the mid seam first, then part 1's, then part 2's.
+    std::vector<CSailRadialCut*>::iterator RadialCuts_begin() { return m_radialCuts.begin(); }
+    std::vector<CSailRadialCut*>::iterator RadialCuts_end() { return m_radialCuts.end(); }
+    // Null outside the list.
+    CSailRadialCut* RadialCuts_at(int i) const;
+    int GetNumRadialCuts() const { return static_cast<int>(m_radialCuts.size()); }
+
+    // ---- One material (0 to 3) and alignment (0 to 2) per sub-panel.
+    // 0 outside the list; an entry found out of range is reset to 0.
+    int GetMaterial(int i);
+    int GetAlignment(int i);
+    // Nothing outside the list.
+    void SetMaterial(int v, int i);
+    void SetAlignment(int v, int i);
+    // Adds 1 to counts[m] for every entry m; the caller passes at least four counters.
+    void GetMaterialUse(int* counts) const;
 
 private:
-    bool m_boundaryValid = false;
+    // The seam spacing of one side.
+    struct SideData {
+        int subStyle = radial;
+        double vertCount = 0.0;
+        double vertWidth = 0.0;
+        double vertTopPower = 1.0;
+        // Percent of the upper edge the seams spread over; above 100 the last ones run
+        // onto the side edge.
+        double vertTopExtent = 100.0;
+        double vertBottomPower = 1.0;
+        bool vertFromLuff = true;
+        double radialCount = 0.0;
+        double radialWidth = 0.0;
+        // Degrees.
+        double radialStep = 0.0;
+        double radialPower = 1.0;
+        // Radians the side's radial seams may span.
+        double radialAngle = 0.0;
+        int calcType = byCount;
+    };
+    // What the archive holds, read whole before the panel takes it.
+    struct Layout {
+        double topSeam = 0.0;
+        double bottomSeam = 0.0;
+        int style = vertical;
+        SideData side[2];
+        int seamLocation[3] = {seamLocation1, seamLocation1, seamLocation1};
+        int numSegments = 0;
+        int numSegmentsRight = 0;
+        bool enforceStraight = false;
+        bool trueRadial = true;
+        std::vector<int> materials{0};
+        std::vector<int> alignments{0};
+    };
+
+    static int Side(int part) { return part > 1 ? 1 : 0; }
+    void StoreTo(CArchive& ar);
+    void LoadFrom(CArchive& ar);
+
+    Layout m_layout;
+    int m_panelNum = 0;
+    bool m_flipped = false;
+    // Set by the panel's 3D drawing from the sail's type; never stored.
+    bool m_spinnaker = false;
+    bool m_developed = false;
+    std::vector<CSailRadialCut*> m_radialCuts;
+    bool m_seamOrderOk = true;
+    bool m_useGeodesicCuts = true;
+    // Whether each side's radial angle was worked out since the panel was made or read.
+    bool m_radialAngleKnown[2] = {false, false};
+    bool m_boundaryDirty = true;
+    bool m_bottomIsFoot = false;
+    bool m_topIsHead = false;
+    CBasicSail* m_sail = nullptr;
+    CSailCuttingPattern* m_pattern = nullptr;
 };

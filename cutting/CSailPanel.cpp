@@ -1,0 +1,256 @@
+// The older layout's panel: its construction, stored record, styles, seam-spacing data
+// and per-sub-panel materials.
+#include "cutting/CSailPanel.h"
+
+#include "cutting/CSailRadialCut.h"
+#include "platform/Archive.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(CSailPanel, CObject, VERSIONABLE_SCHEMA | 8)
+
+namespace {
+
+// The smallest stored seam: a class reference, its panel number and two end points.
+constexpr ULONGLONG kMinSeamBytes = 2 + 4 + 2 * 16;
+// A material and an alignment.
+constexpr ULONGLONG kPairBytes = 8;
+// Far more sub-panels than any strip of cloth is cut into; a record of an old schema,
+// whose zero materials stand for its sub-panels, that counts more is damaged.
+constexpr LONGLONG kMaxSubPanels = 100000;
+
+LONGLONG SubPanels(int numSegments, int numSegmentsRight)
+{
+    return numSegments == 0 ? 1 : static_cast<LONGLONG>(numSegments) + numSegmentsRight;
+}
+
+int Entry(const std::vector<int>& list, LONGLONG i)
+{
+    return i < static_cast<LONGLONG>(list.size()) ? list[static_cast<size_t>(i)] : 0;
+}
+
+} // namespace
+
+CSailPanel::CSailPanel() : CSailPanel(0.0, 0.0) {}
+
+CSailPanel::CSailPanel(double topSeam, double bottomSeam)
+{
+    m_layout.topSeam = topSeam;
+    m_layout.bottomSeam = bottomSeam;
+    // The spacing of the leech-side part is measured from the leech.
+    m_layout.side[1].vertFromLuff = false;
+    m_flipped = GetGlobalSettings() != nullptr && GetGlobalSettings()->GetFlipped();
+}
+
+CSailPanel::~CSailPanel()
+{
+    for (CSailRadialCut* cut : m_radialCuts)
+        delete cut;
+}
+
+int CSailPanel::GetNumSubPanels() const
+{
+    return m_layout.numSegments == 0 ? 1 : m_layout.numSegments + m_layout.numSegmentsRight;
+}
+
+int CSailPanel::GetSubStyle(int part) const
+{
+    if (part == 1)
+        return m_layout.side[0].subStyle;
+    if (part == 2)
+        return m_layout.side[1].subStyle;
+    return 0;
+}
+
+void CSailPanel::SetSubStyle(int part, panel_style_t v)
+{
+    if (part == 1 || part == 2)
+        m_layout.side[part - 1].subStyle = v;
+}
+
+int CSailPanel::GetSeamLocation(int part) const
+{
+    if (part == 0)
+        return m_layout.seamLocation[0];
+    return m_layout.seamLocation[part == 1 ? 1 : 2];
+}
+
+void CSailPanel::SetSeamLocation(seam_location_t v, int part)
+{
+    if (part >= 0 && part <= 2)
+        m_layout.seamLocation[part] = v;
+}
+
+void CSailPanel::GetVertCalcData(int part, enum_seam_calc_t calc, double& value, double& topPower,
+                                 double& topExtent, double& bottomPower, bool& fromLuff) const
+{
+    const SideData& s = m_layout.side[Side(part)];
+    if (calc == byCount)
+        value = s.vertCount;
+    else if (calc == byWidth)
+        value = s.vertWidth;
+    topPower = s.vertTopPower;
+    topExtent = s.vertTopExtent;
+    bottomPower = s.vertBottomPower;
+    fromLuff = s.vertFromLuff;
+}
+
+void CSailPanel::SetVertCalcData(int part, enum_seam_calc_t calc, double value, double topPower, double topExtent,
+                                 double bottomPower, bool fromLuff)
+{
+    SideData& s = m_layout.side[Side(part)];
+    s.calcType = calc;
+    if (calc == byCount)
+        s.vertCount = value;
+    else if (calc == byWidth)
+        s.vertWidth = value;
+    s.vertTopPower = topPower;
+    s.vertTopExtent = topExtent;
+    s.vertBottomPower = bottomPower;
+    s.vertFromLuff = fromLuff;
+}
+
+CSailRadialCut* CSailPanel::RadialCuts_at(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_radialCuts.size()) ? m_radialCuts[static_cast<size_t>(i)] : nullptr;
+}
+
+namespace {
+
+// An entry outside 0..limit is reset to 0.
+int CheckedEntry(std::vector<int>& list, int i, int limit)
+{
+    if (i < 0 || i >= static_cast<int>(list.size()))
+        return 0;
+    int& entry = list[static_cast<size_t>(i)];
+    if (entry < 0 || entry > limit)
+        entry = 0;
+    return entry;
+}
+
+void SetEntry(std::vector<int>& list, int v, int i)
+{
+    if (i >= 0 && i < static_cast<int>(list.size()))
+        list[static_cast<size_t>(i)] = v;
+}
+
+} // namespace
+
+int CSailPanel::GetMaterial(int i)
+{
+    return CheckedEntry(m_layout.materials, i, 3);
+}
+
+int CSailPanel::GetAlignment(int i)
+{
+    return CheckedEntry(m_layout.alignments, i, 2);
+}
+
+void CSailPanel::SetMaterial(int v, int i)
+{
+    SetEntry(m_layout.materials, v, i);
+}
+
+void CSailPanel::SetAlignment(int v, int i)
+{
+    SetEntry(m_layout.alignments, v, i);
+}
+
+void CSailPanel::GetMaterialUse(int* counts) const
+{
+    // An entry out of range (a damaged record) counts nowhere rather than past the
+    // caller's counters.
+    for (int m : m_layout.materials)
+        if (m >= 0 && m <= 3)
+            ++counts[m];
+}
+
+void CSailPanel::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(CSailPanel));
+    if (ar.IsStoring())
+        StoreTo(ar);
+    else
+        LoadFrom(ar);
+}
+
+void CSailPanel::StoreTo(CArchive& ar)
+{
+    const Layout& l = m_layout;
+    ar << l.topSeam << l.bottomSeam << l.style << l.seamLocation[0] << l.numSegments << l.numSegmentsRight
+       << l.enforceStraight << l.trueRadial;
+    for (int i = 0; i < 2; ++i) {
+        const SideData& s = l.side[i];
+        ar << s.subStyle << s.vertCount << s.vertWidth << s.vertTopPower << s.vertBottomPower << s.radialCount
+           << s.radialWidth << s.radialStep << s.radialPower << s.radialAngle << s.calcType << s.vertTopExtent
+           << s.vertFromLuff << l.seamLocation[i + 1];
+    }
+    // A sub-panel the lists do not reach (both counts left at 0 by a seam update)
+    // is written as material 0, alignment 0.
+    const LONGLONG pairs = SubPanels(l.numSegments, l.numSegmentsRight);
+    for (LONGLONG i = 0; i < pairs; ++i)
+        ar << Entry(l.materials, i) << Entry(l.alignments, i);
+    ar << static_cast<int>(m_radialCuts.size());
+    for (CSailRadialCut* cut : m_radialCuts)
+        cut->Serialize(ar);
+}
+
+void CSailPanel::LoadFrom(CArchive& ar)
+{
+    const UINT schema = ar.GetObjectSchema();
+    Layout l = m_layout;
+    ar >> l.topSeam >> l.bottomSeam >> l.style;
+    if (schema > 2)
+        ar >> l.seamLocation[0];
+    ar >> l.numSegments >> l.numSegmentsRight;
+    if (schema > 3)
+        ar >> l.enforceStraight;
+    if (schema > 6)
+        ar >> l.trueRadial;
+    if (schema >= 6) {
+        for (int i = 0; i < 2; ++i) {
+            SideData& s = l.side[i];
+            ar >> s.subStyle >> s.vertCount >> s.vertWidth >> s.vertTopPower >> s.vertBottomPower >> s.radialCount >>
+                s.radialWidth >> s.radialStep >> s.radialPower >> s.radialAngle >> s.calcType;
+            if (schema > 7)
+                ar >> s.vertTopExtent >> s.vertFromLuff >> l.seamLocation[i + 1];
+        }
+    } else {
+        l.side[0].vertCount = l.side[0].radialCount = l.numSegments;
+        l.side[1].vertCount = l.side[1].radialCount = l.numSegmentsRight;
+    }
+    const LONGLONG pairs = std::max<LONGLONG>(SubPanels(l.numSegments, l.numSegmentsRight), 0);
+    l.materials.clear();
+    l.alignments.clear();
+    if (schema > 4) {
+        platform::CheckStoredCount(ar, pairs, kPairBytes);
+        for (LONGLONG i = 0; i < pairs; ++i) {
+            int material = 0;
+            int alignment = 0;
+            ar >> material >> alignment;
+            l.materials.push_back(material);
+            l.alignments.push_back(alignment);
+        }
+    } else {
+        if (pairs > kMaxSubPanels)
+            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        l.materials.assign(static_cast<size_t>(pairs), 0);
+        l.alignments.assign(static_cast<size_t>(pairs), 0);
+    }
+    const int count = platform::ReadStoredCount(ar, kMinSeamBytes);
+    std::vector<std::unique_ptr<CSailRadialCut>> cuts;
+    for (int i = 0; i < count; ++i) {
+        cuts.push_back(std::make_unique<CSailRadialCut>());
+        cuts.back()->Serialize(ar);
+    }
+    m_layout = std::move(l);
+    for (CSailRadialCut* cut : m_radialCuts)
+        delete cut;
+    m_radialCuts.clear();
+    for (std::unique_ptr<CSailRadialCut>& cut : cuts)
+        m_radialCuts.push_back(cut.release());
+    m_radialAngleKnown[0] = m_radialAngleKnown[1] = false;
+    m_boundaryDirty = true;
+}

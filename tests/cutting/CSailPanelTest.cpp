@@ -1,0 +1,221 @@
+// A panel of the older cross-cut layout: what a new one holds, its record and the
+// older ones, damaged records, and the range rules of its materials.
+#include "cutting/CSailPanel.h"
+
+#include "cutting/CSailRadialCut.h"
+
+#include "support/ArchiveBytes.h"
+#include "support/ClassRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::Load;
+using testsupport::Store;
+using testsupport::StoreWith;
+using testsupport::WriteClassRecord;
+
+// One side record as schema 8 writes it.
+void WriteSide(CArchive& ar, int subStyle, double base, int calc, double topExtent, bool fromLuff, int location)
+{
+    ar << subStyle;
+    for (int i = 0; i < 9; ++i)
+        ar << base + i;
+    ar << calc << topExtent << fromLuff << location;
+}
+
+TEST(CSailPanelTest, NewPanelIsOneVerticalSubPanelOfMaterialZero)
+{
+    CSailPanel panel(60.0, 30.0);
+    EXPECT_EQ(panel.GetTopSeam(), 60.0);
+    EXPECT_EQ(panel.GetBottomSeam(), 30.0);
+    EXPECT_EQ(panel.GetNumSubPanels(), 1);
+    EXPECT_EQ(panel.GetMaterial(0), 0);
+    EXPECT_EQ(panel.GetAlignment(0), 0);
+    EXPECT_EQ(panel.GetStyle(), CSailPanel::vertical);
+    EXPECT_EQ(panel.GetSubStyle(1), 1);
+    EXPECT_EQ(panel.GetSubStyle(2), 1);
+    EXPECT_TRUE(panel.GetTrueRadial());
+    EXPECT_FALSE(panel.IsBoundaryValid());
+    double value = 7.0, topPower = 0, topExtent = 0, bottomPower = 0;
+    bool fromLuff = false;
+    panel.GetVertCalcData(1, CSailPanel::byCount, value, topPower, topExtent, bottomPower, fromLuff);
+    EXPECT_EQ(value, 0.0);
+    EXPECT_EQ(topExtent, 100.0);
+    EXPECT_TRUE(fromLuff);
+    panel.GetVertCalcData(2, CSailPanel::byAngleStep, value, topPower, topExtent, bottomPower, fromLuff);
+    EXPECT_EQ(value, 0.0); // left alone for a calculation without a vertical value
+    EXPECT_FALSE(fromLuff);
+}
+
+TEST(CSailPanelTest, DefaultRecordMatchesItsGoldenBytes)
+{
+    CSailPanel panel;
+    EXPECT_EQ(Store(panel), testsupport::Golden("cutting/CSailPanel_default.bin"));
+    const std::vector<BYTE> expected = StoreWith([](CArchive& ar) {
+        WriteClassRecord(ar, "CSailPanel", 8);
+        ar << 0.0 << 0.0 << 2 << 1 << 0 << 0 << false << true;
+        for (int side = 0; side < 2; ++side)
+            ar << 1 << 0.0 << 0.0 << 1.0 << 1.0 << 0.0 << 0.0 << 0.0 << 1.0 << 0.0 << 0 << 100.0 << (side == 0) << 1;
+        ar << 0 << 0; // the one sub-panel's material and alignment
+        ar << 0;      // no seams
+    });
+    EXPECT_EQ(Store(panel), expected);
+}
+
+// Each older schema reads its own items; what it lacks keeps the new panel's values,
+// except the counts of a record without side data and the materials of one without
+// pairs.
+TEST(CSailPanelTest, OlderSchemasReadTheirOwnItems)
+{
+    for (UINT schema = 0; schema <= 8; ++schema) {
+        SCOPED_TRACE(schema);
+        const std::vector<BYTE> bytes = StoreWith([schema](CArchive& ar) {
+            WriteClassRecord(ar, "CSailPanel", schema);
+            ar << 80.0 << 40.0 << 0;
+            if (schema > 2)
+                ar << 0;
+            ar << 2 << 3;
+            if (schema > 3)
+                ar << true;
+            if (schema > 6)
+                ar << false;
+            if (schema >= 6) {
+                if (schema > 7) {
+                    WriteSide(ar, 3, 10.0, 1, 120.0, false, 0);
+                    WriteSide(ar, 2, 20.0, 2, 90.0, true, 0);
+                } else {
+                    for (int side = 0; side < 2; ++side) {
+                        ar << 3 - side;
+                        for (int i = 0; i < 9; ++i)
+                            ar << 10.0 * (side + 1) + i;
+                        ar << 1 + side;
+                    }
+                }
+            }
+            if (schema > 4)
+                for (int i = 0; i < 5; ++i)
+                    ar << i % 4 << i % 3;
+            ar << 1;
+            CSailRadialCut seam(0, Point2d(50.0, 0.0), Point2d(50.0, 0.0));
+            seam.Serialize(ar);
+        });
+        CSailPanel panel;
+        Load(panel, bytes);
+        EXPECT_EQ(panel.GetTopSeam(), 80.0);
+        EXPECT_EQ(panel.GetBottomSeam(), 40.0);
+        EXPECT_EQ(panel.GetStyle(), 0);
+        EXPECT_EQ(panel.GetSeamLocation(0), schema > 2 ? 0 : 1);
+        EXPECT_EQ(panel.GetNumSubPanels(), 5);
+        EXPECT_EQ(panel.GetEnforceStraight(), schema > 3);
+        EXPECT_EQ(panel.GetTrueRadial(), schema <= 6);
+        EXPECT_EQ(panel.GetSubStyle(1), schema >= 6 ? 3 : 1);
+        EXPECT_EQ(panel.GetCalcType(2), schema >= 6 ? 2 : 0);
+        double count = 0, topPower = 0, topExtent = 0, bottomPower = 0;
+        bool fromLuff = false;
+        panel.GetVertCalcData(1, CSailPanel::byCount, count, topPower, topExtent, bottomPower, fromLuff);
+        EXPECT_EQ(count, schema >= 6 ? 10.0 : 2.0);
+        EXPECT_EQ(bottomPower, schema >= 6 ? 13.0 : 1.0); // it comes before the radial values
+        EXPECT_EQ(topExtent, schema > 7 ? 120.0 : 100.0);
+        EXPECT_EQ(fromLuff, schema <= 7);
+        panel.GetVertCalcData(2, CSailPanel::byCount, count, topPower, topExtent, bottomPower, fromLuff);
+        EXPECT_EQ(count, schema >= 6 ? 20.0 : 3.0);
+        EXPECT_EQ(fromLuff, schema > 7);
+        EXPECT_EQ(panel.GetSeamLocation(1), schema > 7 ? 0 : 1);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(panel.GetMaterial(i), schema > 4 ? i % 4 : 0);
+            EXPECT_EQ(panel.GetAlignment(i), schema > 4 ? i % 3 : 0);
+        }
+        ASSERT_EQ(panel.GetNumRadialCuts(), 1);
+        EXPECT_EQ(panel.RadialCuts_at(0)->GetTop(), 50.0);
+    }
+}
+
+// Every value of a bi-radial panel comes back, the side records' last items included.
+TEST(CSailPanelTest, StoredPanelReadsBackWhole)
+{
+    const std::vector<BYTE> record = StoreWith([](CArchive& ar) {
+        WriteClassRecord(ar, "CSailPanel", 8);
+        ar << 70.0 << 35.0 << 0 << 0 << 2 << 2 << true << false;
+        WriteSide(ar, 3, 1.5, 1, 130.0, false, 0);
+        WriteSide(ar, 2, 7.5, 2, 80.0, true, 0);
+        ar << 1 << 2 << 3 << 1 << 0 << 0 << 2 << 1;
+        ar << 2;
+        CSailRadialCut mid(0, Point2d(50.0, 0.0), Point2d(50.0, 0.0));
+        mid.Serialize(ar);
+        CSailRadialCut seam(0, Point2d(20.0, 0.0), Point2d(30.0, 0.0));
+        seam.Serialize(ar);
+    });
+    CSailPanel panel;
+    Load(panel, record);
+    EXPECT_EQ(Store(panel), record);
+}
+
+TEST(CSailPanelTest, DamagedRecordRaisesAnArchiveErrorAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        int segments;
+        int seams;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a sub-panel count the bytes cannot hold", 1000000, 0, false},
+        {"a seam count the bytes cannot hold", 1, 1000000, false},
+        {"a negative seam count", 1, -1, false},
+        {"a record broken off", 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes = StoreWith([&c](CArchive& ar) {
+            WriteClassRecord(ar, "CSailPanel", 5);
+            ar << 90.0 << 10.0 << 1 << 0 << c.segments << 0 << false;
+            if (c.segments == 1)
+                ar << 3 << 0;
+            ar << c.seams;
+        });
+        if (c.cut)
+            bytes.resize(bytes.size() - 2);
+        CSailPanel panel(60.0, 30.0);
+        panel.SetMaterial(2, 0);
+        EXPECT_THROW(Load(panel, bytes), CArchiveException);
+        EXPECT_EQ(panel.GetTopSeam(), 60.0);
+        EXPECT_EQ(panel.GetStyle(), CSailPanel::vertical);
+        EXPECT_EQ(panel.GetMaterial(0), 2);
+    }
+    // An old record whose sub-panels stand as zero materials may not ask for more than
+    // any panel is cut into.
+    const std::vector<BYTE> old = StoreWith([](CArchive& ar) {
+        WriteClassRecord(ar, "CSailPanel", 4);
+        ar << 90.0 << 10.0 << 1 << 0 << 2000000000 << 0 << false << 0;
+    });
+    CSailPanel panel;
+    EXPECT_THROW(Load(panel, old), CArchiveException);
+}
+
+TEST(CSailPanelTest, MaterialsAndAlignmentsOutOfRangeReadAsZero)
+{
+    const std::vector<BYTE> bytes = StoreWith([](CArchive& ar) {
+        WriteClassRecord(ar, "CSailPanel", 5);
+        ar << 90.0 << 10.0 << 1 << 0 << 3 << 0 << false;
+        ar << 7 << 5 << -1 << 2 << 3 << 1;
+        ar << 0;
+    });
+    CSailPanel panel;
+    Load(panel, bytes);
+    int use[4] = {};
+    panel.GetMaterialUse(use);
+    EXPECT_EQ(use[3], 1); // the damaged entries count nowhere
+    EXPECT_EQ(use[0] + use[1] + use[2], 0);
+    EXPECT_EQ(panel.GetMaterial(0), 0);
+    EXPECT_EQ(panel.GetAlignment(0), 0);
+    EXPECT_EQ(panel.GetMaterial(1), 0);
+    EXPECT_EQ(panel.GetAlignment(1), 2);
+    EXPECT_EQ(panel.GetMaterial(2), 3);
+    EXPECT_EQ(panel.GetMaterial(3), 0); // past the list
+    panel.GetMaterialUse(use);
+    EXPECT_EQ(use[0], 2); // the entries read once are reset to 0 and stored
+}
+
+} // namespace
