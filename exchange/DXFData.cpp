@@ -83,18 +83,64 @@ const colourRef& DXFData::GetDXFColour(int colourNumber)
     return ACIColors[0];
 }
 
+namespace {
+
+std::size_t SizeOf(const DXFData::DXFPolyline& p) { return p.points.size(); }
+std::size_t SizeOf(const DXFData::DXFBezier&) { return 4; }
+std::size_t SizeOf(const DXFData::DXFNURB& n) { return static_cast<std::size_t>(n.curve.GetNumControlPoints()); }
+std::size_t SizeOf(const DXFData::DXFTextField&) { return 1; }
+std::size_t SizeOf(const DXFData::DXFArc&) { return 1; }
+
+template <class Record>
+void AppendCopiesOf(std::vector<std::unique_ptr<Record>>& to, const std::vector<std::unique_ptr<Record>>& from,
+                    std::size_t& size)
+{
+    for (const auto& r : from) {
+        to.push_back(std::make_unique<Record>(*r));
+        size += SizeOf(*r);
+    }
+}
+
+template <class Record>
+void Add(std::vector<std::unique_ptr<Record>>& to, std::unique_ptr<Record> record, std::size_t& size)
+{
+    if (!record)
+        return;
+    size += SizeOf(*record);
+    to.push_back(std::move(record));
+}
+
+} // namespace
+
 DXFData& DXFData::operator=(const DXFData& other)
 {
     if (this == &other)
         return *this;
     m_polylines.clear();
+    m_beziers.clear();
+    m_texts.clear();
+    m_nurbs.clear();
     m_arcs.clear();
-    for (const auto& p : other.m_polylines)
-        m_polylines.push_back(std::make_unique<DXFPolyline>(*p));
-    for (const auto& a : other.m_arcs)
-        m_arcs.push_back(std::make_unique<DXFArc>(*a));
+    m_has3D = false;
+    m_contentSize = 0;
+    AppendCopies(other);
     m_has3D = other.m_has3D;
     return *this;
+}
+
+void DXFData::AppendCopies(const DXFData& other)
+{
+    if (this == &other) {
+        const DXFData copy(other);
+        AppendCopies(copy);
+        return;
+    }
+    AppendCopiesOf(m_polylines, other.m_polylines, m_contentSize);
+    AppendCopiesOf(m_beziers, other.m_beziers, m_contentSize);
+    AppendCopiesOf(m_texts, other.m_texts, m_contentSize);
+    AppendCopiesOf(m_nurbs, other.m_nurbs, m_contentSize);
+    AppendCopiesOf(m_arcs, other.m_arcs, m_contentSize);
+    m_has3D = m_has3D || other.m_has3D;
 }
 
 void DXFData::AddPolyline(std::unique_ptr<DXFPolyline> polyline)
@@ -103,11 +149,25 @@ void DXFData::AddPolyline(std::unique_ptr<DXFPolyline> polyline)
         return;
     if (polyline->is3D)
         m_has3D = true;
-    m_polylines.push_back(std::move(polyline));
+    Add(m_polylines, std::move(polyline), m_contentSize);
+}
+
+void DXFData::AddBezier(std::unique_ptr<DXFBezier> bezier)
+{
+    Add(m_beziers, std::move(bezier), m_contentSize);
+}
+
+void DXFData::AddNURB(std::unique_ptr<DXFNURB> nurb)
+{
+    Add(m_nurbs, std::move(nurb), m_contentSize);
+}
+
+void DXFData::AddTextField(std::unique_ptr<DXFTextField> text)
+{
+    Add(m_texts, std::move(text), m_contentSize);
 }
 
 void DXFData::AddArc(std::unique_ptr<DXFArc> arc)
 {
-    if (arc)
-        m_arcs.push_back(std::move(arc));
+    Add(m_arcs, std::move(arc), m_contentSize);
 }

@@ -1,28 +1,25 @@
 // The DXF reader: group codes come in pairs of lines, a code and its value.
 #include "exchange/DXFReader.h"
 
+#include "geometry/ModelRounding.h"
+#include "geometry/Point4d.h"
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
-constexpr int TYPEID = 0;
-constexpr int ATTRIBNAME = 2;
-constexpr int LAYER = 8;
-constexpr int XPOS = 10;
-constexpr int XPOS2 = 11;
-constexpr int ZPOS = 20;
-constexpr int ZPOS2 = 21;
-constexpr int YPOS = 30;
-constexpr int YPOS2 = 31;
-constexpr int RADIUS = 40;
+using R = DXFReader;
+
+// The arc's and the insert's own names for groups that others name differently.
+constexpr int RADIUS = R::TEXTHEIGHT;
 constexpr int START_ANGLE = 50;
 constexpr int END_ANGLE = 51;
-constexpr int COLOURCODE = 62;
-constexpr int POLYLINE_FLAG = 70;
-constexpr int XPOS6 = 210;
-constexpr int YPOS6 = 220;
-constexpr int ZPOS6 = 230;
+constexpr int BEZIER_DEGREE = 3;
+// The layer and flag every record made from a SPLINE carries.
+const char* const kSplineLayer = "dummy";
 
 double ToDouble(const std::string& s)
 {
@@ -40,17 +37,38 @@ int ToInt(const std::string& s)
     return v;
 }
 
+long long Position(std::istream& in)
+{
+    in.clear();
+    return static_cast<long long>(in.tellg());
+}
+
 // Reads pairs up to the next code 0 and returns its value; "" when the stream ends.
 template <class Group>
 std::string ReadGroups(std::istream& in, char delimiter, Group group)
 {
-    DXFReader::Pair pair;
-    while (DXFReader::ReadPair(in, pair, delimiter)) {
-        if (pair.code == TYPEID)
+    R::Pair pair;
+    while (R::ReadPair(in, pair, delimiter)) {
+        if (pair.code == R::TYPEID)
             return pair.value;
         group(pair);
     }
     return {};
+}
+
+std::string SkipGroups(std::istream& in, char delimiter)
+{
+    return ReadGroups(in, delimiter, [](const R::Pair&) {});
+}
+
+std::unique_ptr<DXFData::DXFPolyline> PolylineOf(const DXFData::DXFLine& line)
+{
+    auto polyline = std::make_unique<DXFData::DXFPolyline>();
+    polyline->colour = line.colour;
+    polyline->layer = line.layer;
+    polyline->is3D = line.is3D;
+    polyline->points = {line.start, line.end};
+    return polyline;
 }
 
 // The chain rule of LINEs: a line that starts exactly where the chain ends extends it.
@@ -64,28 +82,90 @@ void JoinLines(const std::vector<DXFData::DXFLine>& lines, DXFData& data)
         }
         if (chain)
             data.AddPolyline(std::move(chain));
-        chain = std::make_unique<DXFData::DXFPolyline>();
-        chain->colour = line.colour;
-        chain->layer = line.layer;
-        chain->is3D = line.is3D;
-        chain->points = {line.start, line.end};
+        chain = PolylineOf(line);
     }
     if (chain)
         data.AddPolyline(std::move(chain));
 }
+
+void Trim(std::string& line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+}
+
+void DiscardUpTo(std::istream& in, char delimiter, const char* marker)
+{
+    std::string line;
+    while (std::getline(in, line, delimiter)) {
+        Trim(line);
+        if (line == marker)
+            return;
+    }
+}
+
+// A SPLINE's groups as read, before its counts are checked.
+struct SplineGroups {
+    std::vector<double> x, y, z;
+    int fitX = 0, fitY = 0, fitZ = 0;
+    std::vector<float> knots;
+    std::vector<float> weights;
+    bool hasWeights = false;
+    int degree = 0;
+    int knotCount = 0;
+    int controlPointCount = 0;
+    int fitPointCount = 0;
+
+    bool Accepted() const
+    {
+        const auto n = static_cast<std::size_t>(controlPointCount);
+        if (controlPointCount < 0 || x.size() != n || y.size() != n || z.size() != n)
+            return false;
+        if (fitX != fitPointCount || fitY != fitPointCount || fitZ != fitPointCount)
+            return false;
+        if (knotCount < 0 || knots.size() != static_cast<std::size_t>(knotCount))
+            return false;
+        return !hasWeights || PerKnotWeights() || PerControlPointWeights();
+    }
+    bool PerKnotWeights() const { return weights.size() == knots.size(); }
+    // The weights of a rational spline, one per control point.
+    bool PerControlPointWeights() const { return hasWeights && weights.size() == x.size(); }
+
+    // Degree 3, n = 3m + 5 knots for the last knot's whole part m, four zero knots at
+    // the start, the second- to fourth-last knots m, every weight 1. Inner knots are
+    // not examined.
+    bool IsBezierChain() const
+    {
+        const std::size_t n = knots.size();
+        if (degree != BEZIER_DEGREE || n < 4)
+            return false;
+        const long long m = modelunits::truncate(knots.back());
+        if (static_cast<long long>(n) != 3 * m + 5)
+            return false;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (knots[i] != 0.0f)
+                return false;
+        for (std::size_t i = n - 4; i < n - 1; ++i)
+            if (knots[i] != static_cast<float>(m))
+                return false;
+        for (float w : weights)
+            if (w != 1.0f)
+                return false;
+        return true;
+    }
+};
 
 } // namespace
 
 bool DXFReader::ReadPair(std::istream& in, Pair& pair, char delimiter)
 {
     std::string codeLine;
-    std::string valueLine;
-    if (!std::getline(in, codeLine, delimiter) || !std::getline(in, valueLine, delimiter))
+    if (!std::getline(in, codeLine, delimiter) || !std::getline(in, pair.line, delimiter))
         return false;
     std::istringstream code(codeLine);
     if (!(code >> pair.code))
         pair.code = -1;
-    std::istringstream value(valueLine);
+    std::istringstream value(pair.line);
     pair.value.clear();
     value >> pair.value;
     return true;
@@ -93,13 +173,152 @@ bool DXFReader::ReadPair(std::istream& in, Pair& pair, char delimiter)
 
 void DXFReader::DiscardSection(std::istream& in, char delimiter)
 {
-    std::string line;
-    while (std::getline(in, line, delimiter)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        if (line == "ENDSEC")
-            return;
+    DiscardUpTo(in, delimiter, "ENDSEC");
+}
+
+void DXFReader::DiscardTable(std::istream& in, char delimiter)
+{
+    DiscardUpTo(in, delimiter, "ENDTAB");
+}
+
+void DXFReader::ReadTables(std::istream& in, NameMap& names, char delimiter)
+{
+    std::string name;
+    std::string handle;
+    const auto record = [&] {
+        // An entry without a name has nothing an INSERT could ask for.
+        if (!name.empty())
+            names[name] = handle;
+        name.clear();
+        handle.clear();
+    };
+    Pair pair;
+    while (ReadPair(in, pair, delimiter)) {
+        if (pair.code == ATTRIBNAME) {
+            name = pair.value;
+        } else if (pair.code == HANDLE) {
+            handle = pair.value;
+        } else if (pair.code == TYPEID) {
+            if (pair.value == "BLOCK_RECORD" || pair.value == "ENDTAB") {
+                record();
+            } else if (pair.value == "ENDSEC") {
+                record();
+                return;
+            } else if (pair.value != "TABLE") {
+                DiscardTable(in, delimiter);
+                name.clear();
+                handle.clear();
+            }
+        }
     }
+}
+
+void DXFReader::ReadBlocks(std::istream& in, BlockMap& blocks, NameMap& names, char delimiter)
+{
+    std::string name;
+    std::string handle;
+    bool nameSeen = false;
+    Pair pair;
+    while (ReadPair(in, pair, delimiter)) {
+        if (pair.code == ATTRIBNAME || pair.code == BLOCKNAME) {
+            name = pair.value;
+            nameSeen = true;
+        } else if (pair.code == HANDLE) {
+            handle = pair.value;
+        } else if (pair.code == TYPEID) {
+            if (pair.value == "ENDSEC")
+                return;
+            if (pair.value == "ENDBLK") {
+                nameSeen = false;
+            } else if (pair.value == "BLOCK") {
+                // A drawing without handles gives its blocks none: each is then found
+                // by its name alone, not under the handle of the block before it.
+                handle.clear();
+            } else {
+                DXFData content;
+                const std::string end = ReadEntities(in, content, blocks, names, pair.value, delimiter);
+                const std::string key = handle.empty() && nameSeen ? "\x01" + name : handle;
+                blocks[key] = std::move(content);
+                if (nameSeen)
+                    names[name] = key;
+                nameSeen = false;
+                if (end == "ENDSEC" || end.empty())
+                    return;
+            }
+        }
+    }
+}
+
+std::string DXFReader::ReadEntities(std::istream& in, DXFData& data, const BlockMap& blocks, const NameMap& names,
+                                    const std::string& first, char delimiter)
+{
+    std::vector<DXFData::DXFLine> lines;
+    std::string type = first.empty() ? SkipGroups(in, delimiter) : first;
+    while (!type.empty() && type != "ENDSEC" && type != "ENDBLK") {
+        if (type == "LINE") {
+            DXFData::DXFLine line;
+            type = ReadLine(in, line, delimiter);
+            lines.push_back(line);
+        } else if (type == "ARC") {
+            auto arc = std::make_unique<DXFData::DXFArc>();
+            type = ReadArc(in, *arc, delimiter);
+            data.AddArc(std::move(arc));
+        } else if (type == "POLYLINE") {
+            auto polyline = std::make_unique<DXFData::DXFPolyline>();
+            type = ReadPolyline(in, *polyline, delimiter);
+            data.AddPolyline(std::move(polyline));
+        } else if (type == "SPLINE") {
+            type = ReadSplineToBezier(in, data, delimiter);
+        } else if (type == "INSERT") {
+            type = ReadInsert(in, data, blocks, names, delimiter);
+        } else if (type == "TEXT") {
+            auto text = std::make_unique<DXFData::DXFTextField>();
+            type = ReadTextField(in, *text, delimiter);
+            data.AddTextField(std::move(text));
+        } else {
+            type = SkipGroups(in, delimiter);
+        }
+    }
+    JoinLines(lines, data);
+    return type;
+}
+
+std::string DXFReader::ReadInsert(std::istream& in, DXFData& data, const BlockMap& blocks, const NameMap& names,
+                                  char delimiter)
+{
+    std::string name;
+    bool named = false;
+    // Read as the entity gives them; the block's content keeps its own place.
+    Point3d at;
+    double scale[3] = {1.0, 1.0, 1.0};
+    double extrusion[3] = {0.0, 0.0, 1.0};
+    std::string next = ReadGroups(in, delimiter, [&](const Pair& p) {
+        switch (p.code) {
+        case ATTRIBNAME: name = p.value; named = true; break;
+        case XPOS: at.x = ToDouble(p.value); break;
+        case ZPOS: at.z = ToDouble(p.value); break;
+        case YPOS: at.y = ToDouble(p.value); break;
+        case XPOS5: scale[0] = ToDouble(p.value); break;
+        case YPOS5: scale[1] = ToDouble(p.value); break;
+        case ZPOS5: scale[2] = ToDouble(p.value); break;
+        case XPOS6: extrusion[0] = ToDouble(p.value); break;
+        case YPOS6: extrusion[1] = ToDouble(p.value); break;
+        case ZPOS6: extrusion[2] = ToDouble(p.value); break;
+        default: break;
+        }
+    });
+    if (!named)
+        return next;
+    const auto handle = names.find(name);
+    if (handle == names.end())
+        return next;
+    const auto block = blocks.find(handle->second);
+    if (block == blocks.end())
+        return next;
+    if (data.GetContentSize() + block->second.GetContentSize() > kMaxInsertedContent)
+        throw DXFException("Too much inserted block content", Position(in));
+    data.AppendCopies(block->second);
+    return next;
 }
 
 std::string DXFReader::ReadLine(std::istream& in, DXFData::DXFLine& line, char delimiter)
@@ -118,10 +337,8 @@ std::string DXFReader::ReadLine(std::istream& in, DXFData::DXFLine& line, char d
         default: break;
         }
     });
-    if (!(x1 && z1 && x2 && z2)) {
-        in.clear();
-        throw DXFException("Line missing coordinate", static_cast<long long>(in.tellg()));
-    }
+    if (!(x1 && z1 && x2 && z2))
+        throw DXFException("Line missing coordinate", Position(in));
     return next;
 }
 
@@ -140,6 +357,25 @@ std::string DXFReader::ReadArc(std::istream& in, DXFData::DXFArc& arc, char deli
         case XPOS6: arc.extrusion[0] = ToDouble(p.value); break;
         case YPOS6: arc.extrusion[1] = ToDouble(p.value); break;
         case ZPOS6: arc.extrusion[2] = ToDouble(p.value); break;
+        default: break;
+        }
+    });
+}
+
+std::string DXFReader::ReadTextField(std::istream& in, DXFData::DXFTextField& text, char delimiter)
+{
+    return ReadGroups(in, delimiter, [&](const Pair& p) {
+        switch (p.code) {
+        case PRIMARYTEXT:
+            // The one value kept whole, blanks and all.
+            text.text = p.line;
+            if (!text.text.empty() && text.text.back() == '\r')
+                text.text.pop_back();
+            break;
+        case LAYER: text.layer = p.value; break;
+        case XPOS: text.position.x = ToDouble(p.value); break;
+        case ZPOS: text.position.y = ToDouble(p.value); break;
+        case TEXTHEIGHT: text.height = ToDouble(p.value); break;
         default: break;
         }
     });
@@ -181,32 +417,103 @@ std::string DXFReader::ReadPolyline(std::istream& in, DXFData::DXFPolyline& poly
     if (type.empty())
         return type;
     // The SEQEND's own groups up to the next entity.
-    return ReadGroups(in, delimiter, [](const Pair&) {});
+    return SkipGroups(in, delimiter);
 }
 
-std::string DXFReader::ReadEntities(std::istream& in, DXFData& data, char delimiter)
+std::string DXFReader::ReadSplineToBezier(std::istream& in, DXFData& data, char delimiter)
 {
-    std::vector<DXFData::DXFLine> lines;
-    std::string type = ReadGroups(in, delimiter, [](const Pair&) {});
-    while (!type.empty() && type != "ENDSEC" && type != "ENDBLK") {
-        if (type == "LINE") {
-            DXFData::DXFLine line;
-            type = ReadLine(in, line, delimiter);
-            lines.push_back(line);
-        } else if (type == "ARC") {
-            auto arc = std::make_unique<DXFData::DXFArc>();
-            type = ReadArc(in, *arc, delimiter);
-            data.AddArc(std::move(arc));
-        } else if (type == "POLYLINE") {
-            auto polyline = std::make_unique<DXFData::DXFPolyline>();
-            type = ReadPolyline(in, *polyline, delimiter);
-            data.AddPolyline(std::move(polyline));
-        } else {
-            type = ReadGroups(in, delimiter, [](const Pair&) {});
+    SplineGroups s;
+    std::string next = ReadGroups(in, delimiter, [&](const Pair& p) {
+        switch (p.code) {
+        case XPOS: s.x.push_back(ToDouble(p.value)); break;
+        case YPOS: s.y.push_back(ToDouble(p.value)); break;
+        case ZPOS: s.z.push_back(ToDouble(p.value)); break;
+        // Fit points are counted, never used.
+        case XPOS2: ++s.fitX; break;
+        case YPOS2: ++s.fitY; break;
+        case ZPOS2: ++s.fitZ; break;
+        case SPLINE_KNOT_VALUE: s.knots.push_back(static_cast<float>(ToDouble(p.value))); break;
+        case SPLINE_KNOT_WEIGHT:
+            s.weights.push_back(static_cast<float>(ToDouble(p.value)));
+            s.hasWeights = true;
+            break;
+        case SPLINE_DEGREE: s.degree = ToInt(p.value); break;
+        case SPLINE_KNOT_COUNT: s.knotCount = ToInt(p.value); break;
+        case SPLINE_CONTROL_POINT_COUNT: s.controlPointCount = ToInt(p.value); break;
+        case SPLINE_FIT_POINT_COUNT: s.fitPointCount = ToInt(p.value); break;
+        default: break;
         }
+    });
+    if (!s.Accepted())
+        return next;
+    const bool rational = s.PerControlPointWeights() && !s.PerKnotWeights() &&
+                          std::any_of(s.weights.begin(), s.weights.end(), [](float w) { return w != 1.0f; });
+    if (!s.hasWeights)
+        s.weights.assign(s.knots.size(), 1.0f);
+    std::vector<Point3d> points;
+    for (std::size_t i = 0; i < s.x.size(); ++i)
+        points.emplace_back(s.x[i], s.y[i], s.z[i]);
+
+    if (!rational && s.IsBezierChain()) {
+        for (std::size_t k = 0; points.size() >= 4 && k + 3 < points.size(); k += 3) {
+            auto bezier = std::make_unique<DXFData::DXFBezier>();
+            bezier->layer = kSplineLayer;
+            bezier->flag = true;
+            for (std::size_t j = 0; j < 4; ++j)
+                bezier->controlPoints[j] = points[k + j];
+            data.AddBezier(std::move(bezier));
+        }
+        return next;
     }
-    JoinLines(lines, data);
-    return type;
+    // A curve takes degree + control points + 1 knots, or its default knots when the
+    // file gives none; a spline holding another number of knots has no curve.
+    const long long needed = static_cast<long long>(s.degree) + static_cast<long long>(points.size()) + 1;
+    if (points.empty() || (!s.knots.empty() && static_cast<long long>(s.knots.size()) != needed))
+        return next;
+    std::vector<Point4d> homogeneous;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double w = rational ? s.weights[i] : 1.0;
+        // A weight of zero or less puts its control point at infinity.
+        if (!(w > 0.0))
+            return next;
+        homogeneous.emplace_back(points[i].x * w, points[i].y * w, points[i].z * w, w);
+    }
+    auto nurb = std::make_unique<DXFData::DXFNURB>();
+    nurb->curve.Init(homogeneous.data(), s.degree, static_cast<int>(homogeneous.size()),
+                     s.knots.empty() ? nullptr : s.knots.data());
+    // A degree the curve cannot take leaves it empty.
+    if (nurb->curve.GetNumControlPoints() == 0)
+        return next;
+    nurb->layer = kSplineLayer;
+    nurb->flag = true;
+    data.AddNURB(std::move(nurb));
+    return next;
+}
+
+std::unique_ptr<DXFData::DXFPolyline> DXFReader::ReadPolylineFromLines(DXFData::DXFPolyline& polyline,
+                                                                       std::istream& in, std::string& type,
+                                                                       char delimiter)
+{
+    if (polyline.points.empty()) {
+        if (type != "LINE")
+            return nullptr;
+        DXFData::DXFLine line;
+        type = ReadLine(in, line, delimiter);
+        polyline.colour = line.colour;
+        polyline.layer = line.layer;
+        polyline.is3D = line.is3D;
+        polyline.points = {line.start, line.end};
+    }
+    while (type == "LINE") {
+        DXFData::DXFLine line;
+        type = ReadLine(in, line, delimiter);
+        if (line.start == polyline.points.back()) {
+            polyline.points.push_back(line.end);
+            continue;
+        }
+        return PolylineOf(line);
+    }
+    return nullptr;
 }
 
 bool DXFReader::ReadFile(const std::string& path, DXFData& data)
@@ -228,6 +535,8 @@ bool DXFReader::ReadFile(const std::string& path, DXFData& data)
     std::ifstream in(path);
     if (!in)
         return false;
+    BlockMap blocks;
+    NameMap names;
     try {
         Pair pair;
         while (ReadPair(in, pair, delimiter)) {
@@ -242,9 +551,12 @@ bool DXFReader::ReadFile(const std::string& path, DXFData& data)
             if (pair.code != ATTRIBNAME)
                 continue;
             if (pair.value == "ENTITIES") {
-                std::string end = ReadEntities(in, data, delimiter);
-                if (end.empty())
+                if (ReadEntities(in, data, blocks, names, std::string(), delimiter).empty())
                     return false;
+            } else if (pair.value == "BLOCKS") {
+                ReadBlocks(in, blocks, names, delimiter);
+            } else if (pair.value == "TABLES") {
+                ReadTables(in, names, delimiter);
             } else {
                 DiscardSection(in, delimiter);
             }

@@ -45,4 +45,53 @@ TEST(DXFDataTest, NumbersOutsideOneTo255GiveBlack)
     }
 }
 
+TEST(DXFDataTest, CopiesHoldTheirOwnRecordsOfEveryKind)
+{
+    DXFData source;
+    auto polyline = std::make_unique<DXFData::DXFPolyline>();
+    polyline->points = {Point3d(0, 0, 0), Point3d(1, 2, 3)};
+    polyline->is3D = true;
+    source.AddPolyline(std::move(polyline));
+    auto bezier = std::make_unique<DXFData::DXFBezier>();
+    bezier->controlPoints[3] = Point3d(4, 0, 4);
+    source.AddBezier(std::move(bezier));
+    auto text = std::make_unique<DXFData::DXFTextField>();
+    text->text = "GBR 1";
+    source.AddTextField(std::move(text));
+    auto nurb = std::make_unique<DXFData::DXFNURB>();
+    const Point4d cp[2] = {Point4d(0, 0, 0, 1), Point4d(5, 0, 5, 1)};
+    nurb->curve.Init(cp, 1, 2, nullptr);
+    source.AddNURB(std::move(nurb));
+    source.AddArc(std::make_unique<DXFData::DXFArc>());
+    // Ignored: a null record and a polyline of one point.
+    source.AddBezier(nullptr);
+    auto single = std::make_unique<DXFData::DXFPolyline>();
+    single->points = {Point3d(9, 9, 9)};
+    source.AddPolyline(std::move(single));
+    EXPECT_EQ(source.GetContentSize(), 2u + 4u + 1u + 2u + 1u);
+
+    DXFData target;
+    target.AddArc(std::make_unique<DXFData::DXFArc>());
+    target = source;
+    const DXFData copied(source);
+    for (const DXFData* d : {static_cast<const DXFData*>(&target), &copied}) {
+        ASSERT_EQ(d->GetPolylines().size(), 1u);
+        ASSERT_EQ(d->GetBezierCurves().size(), 1u);
+        ASSERT_EQ(d->GetTextFields().size(), 1u);
+        ASSERT_EQ(d->GetNURBCurves().size(), 1u);
+        ASSERT_EQ(d->GetArcs().size(), 1u);
+        EXPECT_TRUE(d->GetHas3DData());
+        EXPECT_EQ(d->GetContentSize(), source.GetContentSize());
+        EXPECT_NE(d->GetPolylines()[0].get(), source.GetPolylines()[0].get());
+        EXPECT_EQ(d->GetPolylines()[0]->points, source.GetPolylines()[0]->points);
+        EXPECT_EQ(d->GetBezierCurves()[0]->controlPoints[3], Point3d(4, 0, 4));
+        EXPECT_EQ(d->GetTextFields()[0]->text, "GBR 1");
+        EXPECT_EQ(d->GetNURBCurves()[0]->curve.GetNumControlPoints(), 2);
+    }
+    // Appending a drawing to itself doubles it.
+    target.AppendCopies(target);
+    EXPECT_EQ(target.GetArcs().size(), 2u);
+    EXPECT_EQ(target.GetContentSize(), 2 * source.GetContentSize());
+}
+
 } // namespace

@@ -1,9 +1,11 @@
 #include "exchange/DXFReader.h"
 
+#include "support/ArchiveBytes.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,4 +106,209 @@ TEST(DXFReaderTest, BadOrMissingFilesReadFalse)
     const Groups broken = {{0, "LINE"}, {10, "1"}, {20, "2"}};
     EXPECT_FALSE(DXFReader::ReadFile(WriteDXF(folder, "broken.dxf", broken), data));
     EXPECT_FALSE(DXFReader::ReadFile(WriteDXF(folder, "cut.dxf", Line(0, 0, 1, 1), "\n", false), data));
+}
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return testsupport::GoldenPath("exchange/" + name);
+}
+
+// The fixture's bytes with every line end made a carriage return and line feed.
+std::string WithCrLf(testsupport::ScratchFolder& folder, const std::string& name)
+{
+    std::string text;
+    for (char c : testsupport::ScratchFolder::ReadBytes(Fixture(name))) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    return folder.WriteBytes("crlf-" + name, text);
+}
+
+std::string Text(const Groups& groups)
+{
+    std::string text;
+    for (const auto& [code, value] : groups)
+        text += std::to_string(code) + "\n" + value + "\n";
+    return text;
+}
+
+// A SPLINE of degree 3 on the given knots over control points along x, with its
+// counts as given or, when -1, as many as it holds.
+Groups Spline(int points, const std::vector<std::string>& knots, const std::vector<std::string>& weights = {},
+              int degree = 3, int knotCount = -1)
+{
+    Groups g = {{0, "SPLINE"}, {71, std::to_string(degree)},
+                {72, std::to_string(knotCount < 0 ? static_cast<int>(knots.size()) : knotCount)},
+                {73, std::to_string(points)}, {74, "0"}};
+    for (const std::string& k : knots)
+        g.push_back({40, k});
+    for (const std::string& w : weights)
+        g.push_back({41, w});
+    for (int i = 0; i < points; ++i)
+        g.insert(g.end(), {{10, std::to_string(10 * i)}, {20, std::to_string(i % 2 ? 5 : 0)}, {30, "0"}});
+    return g;
+}
+
+} // namespace
+
+TEST(DXFReaderTest, SplinesBecomeBezierSegmentsOrOneNurbsCurve)
+{
+    testsupport::ScratchFolder folder;
+    for (const std::string& path : {Fixture("splines.dxf"), WithCrLf(folder, "splines.dxf")}) {
+        DXFData data;
+        ASSERT_TRUE(DXFReader::ReadFile(path, data)) << path;
+        // Seven control points on knots 0,0,0,0,1,1,1,2,2,2,2: two segments sharing
+        // the fourth point, in model orientation (DXF Y is z).
+        ASSERT_EQ(data.GetBezierCurves().size(), 2u);
+        const DXFData::DXFBezier& first = *data.GetBezierCurves()[0];
+        const DXFData::DXFBezier& second = *data.GetBezierCurves()[1];
+        EXPECT_EQ(first.layer, "dummy");
+        EXPECT_EQ(first.colour, 0);
+        EXPECT_TRUE(first.flag);
+        EXPECT_EQ(first.controlPoints[1], Point3d(10, 0, 20));
+        EXPECT_EQ(first.controlPoints[3], second.controlPoints[0]);
+        EXPECT_EQ(second.controlPoints[3], Point3d(60, 0, 0));
+        // The same points on knots that are no chain: one curve through its ends. The
+        // third spline says four points and holds three: nothing.
+        ASSERT_EQ(data.GetNURBCurves().size(), 1u);
+        const DXFData::DXFNURB& nurb = *data.GetNURBCurves()[0];
+        EXPECT_EQ(nurb.layer, "dummy");
+        EXPECT_EQ(nurb.curve.GetNumControlPoints(), 7);
+        EXPECT_EQ(nurb.curve.GetDegree(), 3);
+        EXPECT_NEAR((nurb.curve.Evaluate(0.0) - Point3d(0, 0, 0)).norm(), 0.0, 1e-4);
+        EXPECT_NEAR((nurb.curve.Evaluate(1.0) - Point3d(60, 0, 0)).norm(), 0.0, 1e-4);
+        EXPECT_TRUE(data.GetPolylines().empty());
+    }
+}
+
+TEST(DXFReaderTest, SplineFormsByTheirKnotsWeightsAndCounts)
+{
+    struct Case {
+        const char* what;
+        Groups spline;
+        std::size_t beziers;
+        std::size_t nurbs;
+    };
+    const std::vector<std::string> chain = {"0", "0", "0", "0", "1", "1", "1", "1"};
+    const Case cases[] = {
+        {"one segment", Spline(4, chain), 1, 0},
+        {"a weight other than 1 per knot", Spline(4, chain, {"1", "1", "1", "1", "1", "2", "1", "1"}), 0, 1},
+        {"weights per control point make a rational curve", Spline(4, chain, {"1", "2", "2", "1"}), 0, 1},
+        {"a weight of zero", Spline(4, chain, {"1", "0", "2", "1"}), 0, 0},
+        {"weights of neither count", Spline(4, chain, {"1", "1"}), 0, 0},
+        {"no knots take the default ones", Spline(5, {}), 0, 1},
+        {"knots too few for the points", Spline(5, {"0", "0", "0", "0.5", "1", "1", "1"}), 0, 0},
+        {"knot count group disagrees", Spline(4, chain, {}, 3, 9), 0, 0},
+        {"a degree no curve takes", Spline(4, {}, {}, 40), 0, 0},
+        {"a negative degree", Spline(4, {}, {}, -2), 0, 0},
+    };
+    testsupport::ScratchFolder folder;
+    for (const Case& c : cases) {
+        DXFData data;
+        ASSERT_TRUE(DXFReader::ReadFile(WriteDXF(folder, "spline.dxf", c.spline), data)) << c.what;
+        EXPECT_EQ(data.GetBezierCurves().size(), c.beziers) << c.what;
+        EXPECT_EQ(data.GetNURBCurves().size(), c.nurbs) << c.what;
+    }
+    // The rational curve keeps its weights: the middle pulls towards the heavier points.
+    DXFData plain, rational;
+    ASSERT_TRUE(DXFReader::ReadFile(WriteDXF(folder, "a.dxf", Spline(4, chain)), plain));
+    ASSERT_TRUE(DXFReader::ReadFile(WriteDXF(folder, "b.dxf", Spline(4, chain, {"1", "4", "4", "1"})), rational));
+    CNURBSCurve asCurve;
+    const Point4d cp[4] = {Point4d(0, 0, 0, 1), Point4d(10, 0, 5, 1), Point4d(20, 0, 0, 1), Point4d(30, 0, 5, 1)};
+    const float knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    asCurve.Init(cp, 3, 4, knots);
+    EXPECT_NE(rational.GetNURBCurves()[0]->curve.Evaluate(0.25).z, asCurve.Evaluate(0.25).z);
+    EXPECT_EQ(rational.GetNURBCurves()[0]->curve.GetControlPoints()[1].w, 4.0);
+}
+
+TEST(DXFReaderTest, TextKeepsItsWordsAndTheLayerItsFirst)
+{
+    testsupport::ScratchFolder folder;
+    for (const std::string& path : {Fixture("text.dxf"), WithCrLf(folder, "text.dxf")}) {
+        DXFData data;
+        ASSERT_TRUE(DXFReader::ReadFile(path, data));
+        ASSERT_EQ(data.GetTextFields().size(), 1u);
+        const DXFData::DXFTextField& text = *data.GetTextFields()[0];
+        EXPECT_EQ(text.text, "GBR 1234");
+        EXPECT_EQ(text.layer, "Sail");
+        // The file's X and Y, not turned into the model's x and z.
+        EXPECT_EQ(text.position, Point2d(100.5, 200.25));
+        EXPECT_EQ(text.height, 12.5);
+    }
+}
+
+TEST(DXFReaderTest, InsertCopiesTheNamedBlockWhereTheBlockHasIt)
+{
+    DXFData data;
+    ASSERT_TRUE(DXFReader::ReadFile(Fixture("blocks.dxf"), data));
+    // The block's polyline and arc, not moved to the insertion point nor scaled; the
+    // insert of a block the drawing does not hold adds nothing.
+    ASSERT_EQ(data.GetPolylines().size(), 1u);
+    const std::vector<Point3d> expected = {Point3d(0, 0, 0), Point3d(100, 0, 0), Point3d(100, 0, 50)};
+    EXPECT_EQ(data.GetPolylines()[0]->points, expected);
+    EXPECT_EQ(data.GetPolylines()[0]->colour, 5);
+    ASSERT_EQ(data.GetArcs().size(), 1u);
+    EXPECT_EQ(data.GetArcs()[0]->centre, Point3d(50, 0, 50));
+
+    // Blocks without handles are told apart by their names.
+    DXFData r12;
+    ASSERT_TRUE(DXFReader::ReadFile(Fixture("blocks_r12.dxf"), r12));
+    ASSERT_EQ(r12.GetPolylines().size(), 1u);
+    const std::vector<Point3d> square = {Point3d(0, 0, 0), Point3d(10, 0, 0), Point3d(10, 0, 10)};
+    EXPECT_EQ(r12.GetPolylines()[0]->points, square);
+}
+
+TEST(DXFReaderTest, BlocksInsertedIntoBlocksStopAtTheBound)
+{
+    // Block 0 is a polyline of 10000 points; every further block inserts the one before
+    // it twice, so block k holds 10000 x 2^k points: past the bound at block 7.
+    std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\nB0\n2\nB0\n0\nPOLYLINE\n";
+    for (int i = 0; i < 10000; ++i)
+        text += "0\nVERTEX\n10\n" + std::to_string(i) + "\n20\n0\n";
+    text += "0\nSEQEND\n0\nENDBLK\n";
+    for (int k = 1; k <= 8; ++k) {
+        const std::string name = "B" + std::to_string(k);
+        const std::string inner = "0\nINSERT\n2\nB" + std::to_string(k - 1) + "\n";
+        text += "0\nBLOCK\n5\n" + name + "\n2\n" + name + "\n" + inner + inner + "0\nENDBLK\n";
+    }
+    text += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB8\n0\nENDSEC\n0\nEOF\n";
+    testsupport::ScratchFolder folder;
+    DXFData data;
+    EXPECT_FALSE(DXFReader::ReadFile(folder.WriteBytes("nested.dxf", text), data));
+    EXPECT_LE(data.GetContentSize(), DXFReader::kMaxInsertedContent);
+}
+
+TEST(DXFReaderTest, PolylineFromLinesJoinsUntilALineStartsElsewhere)
+{
+    const Groups rest = Join({Line(1, 0, 1, 1), Line(5, 5, 6, 6), {{0, "ENDSEC"}}});
+    // The stream stands at the first LINE's groups.
+    std::istringstream in(Text(Line(0, 0, 1, 0)).substr(std::string("0\nLINE\n").size()) + Text(rest));
+    DXFData::DXFPolyline polyline;
+    std::string type = "LINE";
+    std::unique_ptr<DXFData::DXFPolyline> next = DXFReader::ReadPolylineFromLines(polyline, in, type, '\n');
+    ASSERT_EQ(polyline.points.size(), 3u);
+    EXPECT_EQ(polyline.points[2], Point3d(1, 0, 1));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->points, (std::vector<Point3d>{Point3d(5, 0, 5), Point3d(6, 0, 6)}));
+    EXPECT_EQ(type, "ENDSEC");
+    // Nothing more to join.
+    EXPECT_EQ(DXFReader::ReadPolylineFromLines(*next, in, type, '\n'), nullptr);
+    EXPECT_EQ(next->points.size(), 2u);
+}
+
+TEST(DXFReaderTest, DamagedEntitiesInBlocksOrCutSplinesReadFalse)
+{
+    testsupport::ScratchFolder folder;
+    const std::string damagedBlock = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n0\nLINE\n10\n1\n0\nENDBLK\n"
+                                     "0\nENDSEC\n0\nEOF\n";
+    const std::string cutSpline = "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n71\n3\n73\n4\n10\n";
+    const std::string cutTable = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n";
+    for (const std::string& text : {damagedBlock, cutSpline, cutTable}) {
+        DXFData data;
+        EXPECT_FALSE(DXFReader::ReadFile(folder.WriteBytes("bad.dxf", text), data)) << text;
+        EXPECT_EQ(data.GetContentSize(), 0u);
+    }
 }

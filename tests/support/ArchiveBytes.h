@@ -43,13 +43,19 @@ void Load(T& object, const std::vector<BYTE>& bytes)
     object.Serialize(ar);
 }
 
-// A file under tests/data (QUORR_TEST_DATA when CTest runs the test).
-inline std::vector<BYTE> Golden(const std::string& relativePath)
+// The path of a file under tests/data (QUORR_TEST_DATA when CTest runs the test).
+inline std::string GoldenPath(const std::string& relativePath)
 {
     const char* env = std::getenv("QUORR_TEST_DATA");
     const std::filesystem::path root =
         env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    std::ifstream in(root / relativePath, std::ios::binary);
+    return (root / relativePath).string();
+}
+
+// A file under tests/data.
+inline std::vector<BYTE> Golden(const std::string& relativePath)
+{
+    std::ifstream in(GoldenPath(relativePath), std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
