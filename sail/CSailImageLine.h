@@ -2,7 +2,9 @@
 // and z of the file), laid out into the picture's rectangle on demand.
 #pragma once
 
+#include "geometry/CNURBSCurve.h"
 #include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
 
 #include <memory>
 #include <vector>
@@ -23,6 +25,9 @@ struct SailImageLayout {
 class CSailImageLineBase {
 public:
     static constexpr int kOpaqueBlack = static_cast<int>(0xFF000000u);
+    // The most points one arc or curve lays out: their sweep and length come from the
+    // file and can be far larger than the box that sets their scale.
+    static constexpr int kMaxLinePoints = 100000;
 
     virtual ~CSailImageLineBase() = default;
     // Lays the line out into the rectangle from o to t with points about step apart.
@@ -40,6 +45,10 @@ protected:
     // the box has no extent, so that a degenerate box never divides by zero.
     Point2d Scale(Point2d o, Point2d t) const;
     Point2d Map(Point2d q, Point2d scale, Point2d o) const;
+    // Appends the colour and returns its index.
+    static int AppendColour(SailImageLayout& layout, int colour);
+    // Appends the points with a segment between each two that follow each other.
+    static void AppendChain(SailImageLayout& layout, const std::vector<Point2d>& points, int colourIndex);
 
     const Point2d* m_min = nullptr;
     const Point2d* m_max = nullptr;
@@ -70,4 +79,28 @@ public:
 
 private:
     Point2d At(double angle) const;
+};
+
+// One cubic Bezier segment of the artwork; its plane is the control points' x and z.
+class CSailImageBezierLine : public CSailImageLineBase {
+public:
+    // Sampled with the step as the longest chord.
+    void AppendSegments(Point2d o, Point2d t, double step, SailImageLayout& layout) const override;
+    void ExtendBounds(Point2d& minimum, Point2d& maximum) const override;
+    std::unique_ptr<CSailImageLineBase> Clone() const override { return std::make_unique<CSailImageBezierLine>(*this); }
+
+    Point3d controlPoints[4];
+};
+
+// A NURBS curve of the artwork; its plane is the curve's x and z.
+class CSailImageNURBLine : public CSailImageLineBase {
+public:
+    // Evaluated at evenly spaced parameters, about one point per step of its control
+    // polygon's length; a curve of length 0 lays out its colour only.
+    void AppendSegments(Point2d o, Point2d t, double step, SailImageLayout& layout) const override;
+    // By the box of its control points divided by their weights.
+    void ExtendBounds(Point2d& minimum, Point2d& maximum) const override;
+    std::unique_ptr<CSailImageLineBase> Clone() const override { return std::make_unique<CSailImageNURBLine>(*this); }
+
+    CNURBSCurve curve;
 };

@@ -5,6 +5,7 @@
 #include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
 
+#include <algorithm>
 #include <climits>
 #include <exception>
 
@@ -77,6 +78,18 @@ void CSailImageVector::load_data()
             line->colour = ToArgb(p->colour);
             for (const Point3d& v : p->points)
                 line->vertices.emplace_back(v.x, v.z);
+            m_lines.push_back(std::move(line));
+        }
+        for (const auto& b : data.GetBezierCurves()) {
+            auto line = std::make_unique<CSailImageBezierLine>();
+            line->colour = ToArgb(b->colour);
+            std::copy(std::begin(b->controlPoints), std::end(b->controlPoints), line->controlPoints);
+            m_lines.push_back(std::move(line));
+        }
+        for (const auto& n : data.GetNURBCurves()) {
+            auto line = std::make_unique<CSailImageNURBLine>();
+            line->colour = ToArgb(n->colour);
+            line->curve = n->curve;
             m_lines.push_back(std::move(line));
         }
         for (const auto& a : data.GetArcs()) {
