@@ -164,6 +164,10 @@ public:
     // in the current colour; then the panel's bottom, top, left and right edges on the
     // sail in black, blue, green and red.
     virtual void DrawDebugGL();
+    // The enclosing panel's bottom, top, left and right edges on the sail as line
+    // strips of width 1, in black, blue, green and red, or all black; nothing before
+    // the panel is built.
+    void DrawPanelEdgesGL(bool black);
 
     // ---- Drawing and dragging. Each derives the dependent placement set first, and
     // ---- finds the centre on the cross cut at the luff offset (not moved onto the

@@ -157,6 +157,11 @@ void CSailImage::DrawDebugGL()
         Vertex(p);
     }
     glEnd();
+    DrawPanelEdgesGL(false);
+}
+
+void CSailImage::DrawPanelEdgesGL(bool black)
+{
     if (!m_translationPanel)
         return;
     ImagePanel2d& panel = *m_translationPanel;
@@ -173,7 +178,10 @@ void CSailImage::DrawDebugGL()
     for (const Edge& e : edges) {
         int n = 0;
         const std::unique_ptr<Point3i[]> pts((panel.*e.get)(n));
-        glColor3f(e.r, e.g, e.b);
+        if (black)
+            glColor3f(0.0f, 0.0f, 0.0f);
+        else
+            glColor3f(e.r, e.g, e.b);
         LineStrip(pts.get(), pts ? n : 0);
     }
 }

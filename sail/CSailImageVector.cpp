@@ -12,6 +12,8 @@ void CSailImageVector::Serialize(CArchive& ar, CBasicSail* sail, bool full)
     if (!full)
         return;
     if (ar.IsStoring()) {
+        if (IsDirty() && sail)
+            genAll(sail);
         ar << static_cast<int>(m_segments.size());
         for (const Segment& s : m_segments)
             ar << s.first << s.second << s.colour;

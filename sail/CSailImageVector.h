@@ -56,11 +56,15 @@ public:
     void DrawGL(CBasicSail* sail, HWND window, bool markers, bool artwork, bool dark) override;
     // The artwork's segments as one batch of smoothed lines.
     void draw_vector_image() const;
+    // The enclosing panel's edges in black, then three smoothed lines of 10 mm along z,
+    // y and x through every point on the sail, in the current colour.
+    void DrawDebugGL() override;
     const std::vector<Point3d>& GetNormals() const { return m_normals; }
     const std::vector<int>& GetColours() const { return m_colours; }
 
     using CSailImage::Serialize;
-    // The picture's record; with full, the segments and points follow.
+    // The picture's record; with full, the segments and points follow, the picture
+    // regenerated first when it is dirty and a sail is given.
     void Serialize(CArchive& ar, CBasicSail* sail, bool full) override;
     // The window's class record, then the picture's old form.
     void SerializeOld(CArchive& ar) override;

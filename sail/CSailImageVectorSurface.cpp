@@ -25,6 +25,8 @@ namespace {
 constexpr int kVectorPictureKind = 8;
 constexpr int kSideViewAxis = 2;
 const Point3i kMissing(INT_MAX, INT_MAX, INT_MAX);
+// Half the arms of the crosses through the points on the sail.
+constexpr double kDebugCross = 500.0; // 5 mm
 
 bool IsMissing(const Point3i& p)
 {
@@ -84,7 +86,8 @@ void CSailImageVector::genGeometry(Point2d centre, CBasicSail* sail)
             q.x = 2.0 * c.x - q.x;
         Point3i p;
         Point3i triangle;
-        if (panel && sail && panel->find3d_from_2d_triangle(q, p, triangle)) {
+        const bool finite = std::isfinite(q.x) && std::isfinite(q.y);
+        if (finite && panel && sail && panel->find3d_from_2d_triangle(q, p, triangle)) {
             sail->GetSurface(0).GetOffset(p);
             m_points.push_back(p);
             m_normals.push_back(TriangleNormal(panelPoints, count, triangle));
@@ -202,4 +205,24 @@ void CSailImageVector::draw_vector_image() const
     }
     glEnd();
     glPopMatrix();
+}
+
+void CSailImageVector::DrawDebugGL()
+{
+    DrawPanelEdgesGL(true);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glBegin(GL_LINES);
+    for (const Point3i& p : m_points) {
+        if (IsMissing(p))
+            continue;
+        const double x = p.x, y = p.y, z = p.z;
+        glVertex3d(x, y, z - kDebugCross);
+        glVertex3d(x, y, z + kDebugCross);
+        glVertex3d(x, y - kDebugCross, z);
+        glVertex3d(x, y + kDebugCross, z);
+        glVertex3d(x - kDebugCross, y, z);
+        glVertex3d(x + kDebugCross, y, z);
+    }
+    glEnd();
 }

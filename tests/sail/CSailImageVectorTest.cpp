@@ -1,6 +1,9 @@
 #include "sail/CSailImageVector.h"
 
 #include "MainPictures.h"
+#include "cutting/CSailCuttingPattern.h"
+#include "cutting/CSailZone.h"
+#include "cutting/ImagePanel2d.h"
 #include "geometry/ModelRounding.h"
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
@@ -8,11 +11,14 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "support/ArchiveBytes.h"
+#include "support/GlFixture.h"
 #include "support/ScratchFolder.h"
+#include "support/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -142,6 +148,86 @@ TEST(CSailImageVectorTest, DegenerateLinesAndBoxesGiveNoGeometry)
     vertical.AppendSegments(Point2d(0, 0), Point2d(100, 100), 10.0, v);
     for (const Point2d& p : v.points)
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+
+    // A curve of length 0 lays out its colour only.
+    CSailImageNURBLine point;
+    const Point4d same[2] = {Point4d(3, 0, 3, 1), Point4d(3, 0, 3, 1)};
+    point.curve.Init(same, 1, 2, nullptr);
+    point.setBB(&min, &max);
+    SailImageLayout n;
+    point.AppendSegments(Point2d(0, 0), Point2d(10, 10), 1.0, n);
+    EXPECT_EQ(n.colours.size(), 1u);
+    EXPECT_TRUE(n.points.empty());
+
+    // Control points at the ends of the double range: the box has no finite extent and
+    // the curve lays out nothing (halving it until flat would never end).
+    CSailImageBezierLine far;
+    const double big = std::numeric_limits<double>::max();
+    far.controlPoints[0] = Point3d(-big, 0, -big);
+    far.controlPoints[3] = Point3d(big, 0, big);
+    Point2d fmin(INT_MAX, INT_MAX), fmax(INT_MIN, INT_MIN);
+    far.ExtendBounds(fmin, fmax);
+    far.setBB(&fmin, &fmax);
+    SailImageLayout f;
+    far.AppendSegments(Point2d(0, 0), Point2d(10, 10), 1.0, f);
+    EXPECT_EQ(f.colours.size(), 1u);
+    EXPECT_TRUE(f.points.empty());
+
+    // A curve whose control polygon runs far out of the artwork plane, over a flat box:
+    // its length would ask for billions of points; it gets the most a line lays out.
+    CSailImageNURBLine deep;
+    const Point4d out[3] = {Point4d(0, 0, 0, 1), Point4d(5, 1e12, 5, 1), Point4d(10, 0, 10, 1)};
+    deep.curve.Init(out, 2, 3, nullptr);
+    Point2d dmin(INT_MAX, INT_MAX), dmax(INT_MIN, INT_MIN);
+    deep.ExtendBounds(dmin, dmax);
+    deep.setBB(&dmin, &dmax);
+    SailImageLayout d;
+    deep.AppendSegments(Point2d(0, 0), Point2d(100000, 100000), 1000.0, d);
+    EXPECT_EQ(d.points.size(), static_cast<std::size_t>(CSailImageLineBase::kMaxLinePoints));
+}
+
+TEST(CSailImageVectorTest, SplinesBecomeBezierAndNurbsLinesLaidOutByTheStep)
+{
+    // Two Bezier segments, then one NURBS curve, over control points from (0, 0) to
+    // (60, 0) that reach 20 above and below: the box is 60 by 40.
+    auto picture = Loaded(testsupport::GoldenPath("exchange/splines.dxf"));
+    ASSERT_EQ(picture->GetLines().size(), 3u);
+    EXPECT_NE(dynamic_cast<const CSailImageBezierLine*>(picture->GetLines()[1].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const CSailImageNURBLine*>(picture->GetLines()[2].get()), nullptr);
+    EXPECT_EQ(picture->GetArtworkMin(), Point2d(0, -20));
+    EXPECT_EQ(picture->GetArtworkMax(), Point2d(60, 20));
+    EXPECT_DOUBLE_EQ(picture->GetAspectRatio(), 1.5);
+
+    // 100 units to one of the artwork, the step 1000 (no sail).
+    const SailImageLayout layout = picture->LayOut(Point2d(0, 0), Point2d(6000, 4000));
+    ASSERT_EQ(layout.colours.size(), 3u);
+    EXPECT_EQ(static_cast<unsigned>(layout.colours[0]), 0xFF000000u);
+    std::vector<std::vector<Point2d>> byLine(3);
+    for (const SailImageSegment& seg : layout.segments) {
+        const Point2d a = layout.points[seg.first];
+        const Point2d b = layout.points[seg.second];
+        if (byLine[seg.colour].empty())
+            byLine[seg.colour].push_back(a);
+        EXPECT_EQ(byLine[seg.colour].back(), a) << "segments of a line follow each other";
+        byLine[seg.colour].push_back(b);
+        if (seg.colour < 2) {
+            EXPECT_LT((b - a).norm(), 1000.0) << "a Bezier chord is shorter than the step";
+        }
+    }
+    EXPECT_EQ(byLine[0].front(), Point2d(0, 2000));
+    EXPECT_EQ(byLine[0].back(), Point2d(3000, 2000));
+    EXPECT_EQ(byLine[1].front(), Point2d(3000, 2000));
+    EXPECT_EQ(byLine[1].back(), Point2d(6000, 2000));
+    // The curve's control polygon is 4 x sqrt(500) + 20 long: 100 x 109.4 / 1000 gives
+    // 10 points, its ends mapped like the segments'.
+    ASSERT_EQ(byLine[2].size(), 10u);
+    EXPECT_NEAR((byLine[2].front() - Point2d(0, 2000)).norm(), 0.0, 1e-2);
+    EXPECT_NEAR((byLine[2].back() - Point2d(6000, 2000)).norm(), 0.0, 1e-2);
+
+    // Copies lay out the same curves from their own lines.
+    CSailImageVector copy(*picture);
+    picture.reset();
+    EXPECT_EQ(copy.LayOut(Point2d(0, 0), Point2d(6000, 4000)).points, layout.points);
 }
 
 namespace {
@@ -254,4 +340,160 @@ TEST(CSailImageVectorTest, RecordKeepsSegmentsAndPointsAndDropsStraySegments)
     CMemFile cutMem(cut.data(), static_cast<UINT>(cut.size()));
     CArchive cutAr(&cutMem, CArchive::load);
     EXPECT_ANY_THROW(truncated.Serialize(cutAr, nullptr, true));
+}
+
+TEST(CSailImageVectorTest, EverySegmentMarksThePanelsAndAPictureThatStaysDirtyNothing)
+{
+    FlipScope scope;
+    ArtworkOnMain art(false);
+    art.picture.SetDirty();
+    CSailCuttingPattern pattern;
+    pattern.SetSail(art.fixture.main.get());
+    art.picture.DrawToPanels(&pattern, art.fixture.main.get());
+    ASSERT_FALSE(art.picture.IsDirty());
+    const std::vector<CSailZone::Detail>& details = pattern.GetRootZone().GetDetails();
+    const auto& segments = art.picture.GetSegments();
+    ASSERT_EQ(details.size(), segments.size());
+    ASSERT_FALSE(details.empty());
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        EXPECT_EQ(details[i].kind, CSailZone::Detail::Line);
+        EXPECT_EQ(details[i].size, -1.0);
+        EXPECT_EQ(details[i].lineType, 0);
+        ASSERT_EQ(details[i].points.size(), 2u);
+        EXPECT_EQ(details[i].points[0], art.picture.GetPoints()[segments[i].first]);
+        EXPECT_EQ(details[i].points[1], art.picture.GetPoints()[segments[i].second]);
+    }
+
+    // A point off the sail takes its segments with it: a point inside the polyline
+    // ends one and starts the next.
+    art.picture.GetPoints()[segments.front().second] = Point3i(INT_MAX, INT_MAX, INT_MAX);
+    CSailCuttingPattern again;
+    again.SetSail(art.fixture.main.get());
+    art.picture.DrawToPanels(&again, art.fixture.main.get());
+    EXPECT_EQ(again.GetRootZone().GetDetails().size(), segments.size() - 2);
+
+    // A sail whose cross cut cannot place the picture leaves it dirty: no marks.
+    CBasicSail bare;
+    surfacetest::PlacedSurface(bare);
+    CSailImageVector stranded(art.picture);
+    stranded.SetSail(&bare);
+    stranded.SetDirty();
+    CSailCuttingPattern none;
+    stranded.DrawToPanels(&none, &bare);
+    EXPECT_TRUE(stranded.IsDirty());
+    EXPECT_TRUE(none.GetRootZone().GetDetails().empty());
+}
+
+TEST(CSailImageVectorTest, StoringADirtyPictureRegeneratesItWhenASailIsGiven)
+{
+    FlipScope scope;
+    ArtworkOnMain art(false);
+    const std::size_t segments = art.picture.GetSegments().size();
+    ASSERT_GT(segments, 0u);
+    const auto reload = [](const std::vector<BYTE>& bytes) {
+        CSailImageVector read;
+        CMemFile mem(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+        CArchive ar(&mem, CArchive::load);
+        read.Serialize(ar, nullptr, true);
+        return read;
+    };
+    // Without a sail the picture is stored as it stands.
+    CSailImageVector fresh(art.picture);
+    fresh.GetSegments().clear();
+    fresh.GetPoints().clear();
+    fresh.SetDirty();
+    EXPECT_TRUE(reload(testsupport::StoreWith([&](CArchive& ar) { fresh.Serialize(ar, nullptr, true); }))
+                    .GetSegments()
+                    .empty());
+    // With one it is built first, and the record restores the points without a build.
+    const CSailImageVector read = reload(
+        testsupport::StoreWith([&](CArchive& ar) { fresh.Serialize(ar, art.fixture.main.get(), true); }));
+    EXPECT_FALSE(fresh.IsDirty());
+    CSailImageVector& r = const_cast<CSailImageVector&>(read);
+    EXPECT_EQ(r.GetSegments().size(), segments);
+    EXPECT_EQ(r.GetPoints(), art.picture.GetPoints());
+    EXPECT_EQ(read.GetColours().size(), read.GetLines().size());
+}
+
+namespace {
+
+// The vector picture on the main in OpenGL, its lines recorded.
+class VectorPictureGl : public GlTest {
+protected:
+    static constexpr GlTest::Rgb kArtworkBlue = {0.05f, 0.16f, 0.56f};
+    static int Count(const std::map<GlTest::Rgb, int>& drawn, const GlTest::Rgb& rgb)
+    {
+        int n = 0;
+        for (const auto& [colour, count] : drawn)
+            if (std::fabs(colour[0] - rgb[0]) < 1e-3f && std::fabs(colour[1] - rgb[1]) < 1e-3f &&
+                std::fabs(colour[2] - rgb[2]) < 1e-3f)
+                n += count;
+        return n;
+    }
+    // The segments of the enclosing panel's four edges.
+    static int EdgeSegments(ImagePanel2d& panel)
+    {
+        int total = 0;
+        for (auto get : {&ImagePanel2d::Get3dBottomPoints, &ImagePanel2d::Get3dTopPoints, &ImagePanel2d::GetLeft3d,
+                         &ImagePanel2d::GetRight3d}) {
+            int n = 0;
+            const std::unique_ptr<Point3i[]> pts((panel.*get)(n));
+            total += pts && n > 1 ? n - 1 : 0;
+        }
+        return total;
+    }
+};
+
+} // namespace
+
+TEST_F(VectorPictureGl, ArtworkIsOneBlueLinePerSegmentOverTheDiagnostics)
+{
+    FlipScope scope;
+    ArtworkOnMain art(true);
+    CBasicSail* sail = art.fixture.main.get();
+    const int segments = static_cast<int>(art.picture.GetSegments().size());
+    const int points = static_cast<int>(art.picture.GetPoints().size());
+    ASSERT_GT(segments, 0);
+    ASSERT_NE(art.picture.GetTranslationPanel(), nullptr);
+    const int edges = EdgeSegments(*art.picture.GetTranslationPanel());
+    ASSERT_GT(edges, 0);
+    const GlTest::Rgb black = {0, 0, 0};
+
+    // The diagnostics: the panel's edges and three crosses' arms per point, in black.
+    const auto debug = DrawnLineSegments([&] { art.picture.DrawDebugGL(); });
+    EXPECT_EQ(Count(debug, black), edges + 3 * points);
+    EXPECT_EQ(Count(debug, kArtworkBlue), 0);
+
+    const auto all = DrawnLineSegments([&] { art.picture.DrawGL(sail, nullptr, false, true, false); });
+    EXPECT_EQ(Count(all, kArtworkBlue), segments);
+    EXPECT_EQ(Count(all, black), edges + 3 * points);
+    // Markers without the artwork.
+    const auto markers = DrawnLineSegments([&] { art.picture.DrawGL(sail, nullptr, true, false, false); });
+    EXPECT_EQ(Count(markers, kArtworkBlue), 0);
+    EXPECT_GT(Count(markers, black), edges + 3 * points);
+
+    // A point off the sail has no cross and no segment: the polyline's start (its
+    // repeated first vertex) begins one segment.
+    art.picture.GetPoints()[art.picture.GetSegments().front().first] = Point3i(INT_MAX, INT_MAX, INT_MAX);
+    const auto gap = DrawnLineSegments([&] { art.picture.DrawGL(sail, nullptr, false, true, false); });
+    EXPECT_EQ(Count(gap, kArtworkBlue), segments - 1);
+    EXPECT_EQ(Count(gap, black), edges + 3 * (points - 1));
+}
+
+TEST_F(VectorPictureGl, PictureThatStaysDirtyDrawsItsMarkersOnly)
+{
+    testsupport::ScratchFolder folder;
+    CBasicSail bare;
+    surfacetest::PlacedSurface(bare);
+    CSailImageVector picture;
+    picture.SetSail(&bare);
+    picture.SetAbsRel(true);
+    picture.SetPlacementAbsolute(100000, 50000, 30000, 20000);
+    picture.SetFile(WriteArtwork(folder, "logo.dxf", kArtwork).c_str());
+    picture.load_data();
+    picture.GetPoints() = {Point3i(0, 0, 0), Point3i(1000, 0, 0)};
+    picture.GetSegments() = {{0, 1, 0}};
+    const auto drawn = DrawnLineSegments([&] { picture.DrawGL(&bare, nullptr, false, true, false); });
+    ASSERT_TRUE(picture.IsDirty());
+    EXPECT_EQ(Count(drawn, kArtworkBlue), 0);
 }
