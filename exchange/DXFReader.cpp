@@ -5,6 +5,7 @@
 #include "geometry/Point4d.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -27,6 +28,14 @@ double ToDouble(const std::string& s)
     double v = 0.0;
     in >> v;
     return v;
+}
+
+// Knots and weights are held in single precision; a value past its range takes the
+// largest one.
+float ToFloat(const std::string& s)
+{
+    const double v = ToDouble(s);
+    return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 int ToInt(const std::string& s)
@@ -432,9 +441,9 @@ std::string DXFReader::ReadSplineToBezier(std::istream& in, DXFData& data, char 
         case XPOS2: ++s.fitX; break;
         case YPOS2: ++s.fitY; break;
         case ZPOS2: ++s.fitZ; break;
-        case SPLINE_KNOT_VALUE: s.knots.push_back(static_cast<float>(ToDouble(p.value))); break;
+        case SPLINE_KNOT_VALUE: s.knots.push_back(ToFloat(p.value)); break;
         case SPLINE_KNOT_WEIGHT:
-            s.weights.push_back(static_cast<float>(ToDouble(p.value)));
+            s.weights.push_back(ToFloat(p.value));
             s.hasWeights = true;
             break;
         case SPLINE_DEGREE: s.degree = ToInt(p.value); break;

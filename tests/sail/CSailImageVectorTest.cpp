@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -42,6 +43,18 @@ std::unique_ptr<CSailImageVector> Loaded(const std::string& path, CBasicSail* sa
     picture->SetFile(path.c_str());
     picture->load_data();
     return picture;
+}
+
+// A line laid out from (0, 0) to t over the box of its own extent.
+SailImageLayout LayOutInOwnBox(CSailImageLineBase& line, Point2d t, double step)
+{
+    Point2d min(INT_MAX, INT_MAX), max(INT_MIN, INT_MIN);
+    line.ExtendBounds(min, max);
+    line.setBB(&min, &max);
+    SailImageLayout layout;
+    line.AppendSegments(Point2d(0, 0), t, step, layout);
+    line.setBB(nullptr, nullptr);
+    return layout;
 }
 
 } // namespace
@@ -153,9 +166,7 @@ TEST(CSailImageVectorTest, DegenerateLinesAndBoxesGiveNoGeometry)
     CSailImageNURBLine point;
     const Point4d same[2] = {Point4d(3, 0, 3, 1), Point4d(3, 0, 3, 1)};
     point.curve.Init(same, 1, 2, nullptr);
-    point.setBB(&min, &max);
-    SailImageLayout n;
-    point.AppendSegments(Point2d(0, 0), Point2d(10, 10), 1.0, n);
+    const SailImageLayout n = LayOutInOwnBox(point, Point2d(10, 10), 1.0);
     EXPECT_EQ(n.colours.size(), 1u);
     EXPECT_TRUE(n.points.empty());
 
@@ -165,11 +176,7 @@ TEST(CSailImageVectorTest, DegenerateLinesAndBoxesGiveNoGeometry)
     const double big = std::numeric_limits<double>::max();
     far.controlPoints[0] = Point3d(-big, 0, -big);
     far.controlPoints[3] = Point3d(big, 0, big);
-    Point2d fmin(INT_MAX, INT_MAX), fmax(INT_MIN, INT_MIN);
-    far.ExtendBounds(fmin, fmax);
-    far.setBB(&fmin, &fmax);
-    SailImageLayout f;
-    far.AppendSegments(Point2d(0, 0), Point2d(10, 10), 1.0, f);
+    const SailImageLayout f = LayOutInOwnBox(far, Point2d(10, 10), 1.0);
     EXPECT_EQ(f.colours.size(), 1u);
     EXPECT_TRUE(f.points.empty());
 
@@ -178,11 +185,7 @@ TEST(CSailImageVectorTest, DegenerateLinesAndBoxesGiveNoGeometry)
     CSailImageNURBLine deep;
     const Point4d out[3] = {Point4d(0, 0, 0, 1), Point4d(5, 1e12, 5, 1), Point4d(10, 0, 10, 1)};
     deep.curve.Init(out, 2, 3, nullptr);
-    Point2d dmin(INT_MAX, INT_MAX), dmax(INT_MIN, INT_MIN);
-    deep.ExtendBounds(dmin, dmax);
-    deep.setBB(&dmin, &dmax);
-    SailImageLayout d;
-    deep.AppendSegments(Point2d(0, 0), Point2d(100000, 100000), 1000.0, d);
+    const SailImageLayout d = LayOutInOwnBox(deep, Point2d(100000, 100000), 1000.0);
     EXPECT_EQ(d.points.size(), static_cast<std::size_t>(CSailImageLineBase::kMaxLinePoints));
 }
 
