@@ -2,6 +2,7 @@
 // replay and its stored form.
 #include "cutting/CSeamCutRecord.h"
 
+#include "cutting/CSailZone.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(CSeamCutRecord, CObject, VERSIONABLE_SCHEMA | 3)
@@ -34,19 +35,17 @@ void CSeamCutRecord::InsertCommand::Store(CArchive& ar) { ar << after << index; 
 
 void CSeamCutRecord::InsertCommand::Execute(CSailZone* zone)
 {
-    if (zone == nullptr)
-        return;
+    if (zone != nullptr)
+        zone->GetZoneData().InsertCut(zone, index, after);
 }
 
 void CSeamCutRecord::InsertTwistCommand::Load(CArchive& ar) { ar >> twistCount; }
 
 void CSeamCutRecord::InsertTwistCommand::Store(CArchive& ar) { ar << twistCount; }
 
-void CSeamCutRecord::InsertTwistCommand::Execute(CSailZone* zone)
-{
-    if (zone == nullptr)
-        return;
-}
+// Twist panels are laid by the seam generators' own operation, which this build does
+// not have yet: the command is kept and stored, and replays nothing.
+void CSeamCutRecord::InsertTwistCommand::Execute(CSailZone*) {}
 
 CSeamCutRecord& CSeamCutRecord::operator=(const CSeamCutRecord& other)
 {
@@ -171,6 +170,15 @@ void CSeamCutRecord::Execute(CSailZone* zone)
 {
     if (zone == nullptr)
         return;
+    executing = 1;
+    CSailZoneContents& contents = zone->GetZoneData();
+    contents.DeleteAll();
+    contents.SetStyle(zoneStyle);
+    // The edits of the replay are not recorded again (Push* are idle while executing),
+    // so the list does not change while it is walked.
+    for (const std::unique_ptr<ScriptCommand>& command : m_commands)
+        command->Execute(zone);
+    executing = 0;
 }
 
 void CSeamCutRecord::Serialize(CArchive& ar)

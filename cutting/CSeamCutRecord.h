@@ -99,7 +99,10 @@ public:
     // width, the angle step when spacing by angle, else 0.
     double GetRadialSpacing() const;
 
-    // Replays the layout on the zone's contents; nothing for a null zone.
+    // Replays the layout on the zone's contents: empties its seams, gives it the
+    // recorded style and makes the seam edits again in order; nothing for a null zone.
+    // The generation and the corner spread are not replayed yet: the seam generators
+    // are still to come.
     void Execute(CSailZone* zone);
 
     // Schema 3. Loaded commands join those already held; a command of an unknown kind

@@ -1,6 +1,7 @@
 // How a zone was divided: the record's setters, its replay and its stored form.
 #include "cutting/CZoneCutRecord.h"
 
+#include "cutting/CSailZone.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(CZoneCutRecord, CObject, VERSIONABLE_SCHEMA | 2)
@@ -42,8 +43,12 @@ void CZoneCutRecord::SetHybridData(double luffPos, int count, double width, Pane
 
 void CZoneCutRecord::Execute(CSailZone* zone)
 {
-    if (zone == nullptr)
+    if (zone == nullptr || !isSplit)
         return;
+    if (isHorizontal)
+        zone->SplitHorizontalCount(splitCount, firstSplit, cutStyle, cutAngle);
+    else
+        zone->SplitVerticalCount(splitCount, firstSplit, cutStyle, cutAngle);
 }
 
 void CZoneCutRecord::Serialize(CArchive& ar)

@@ -27,7 +27,8 @@ public:
                        PanelEnums::EnumSeamLocation_t location);
 
     // Makes the recorded split again on the zone; nothing for a null zone. A record that
-    // holds a split and a hybrid layout replays the split only.
+    // holds a split and a hybrid layout replays the split only. A hybrid layout alone
+    // is not made again yet: the zone's hybrid layout operation is still to come.
     void Execute(CSailZone* zone);
 
     // Schema 2; a schema-1 record leaves the hybrid fields as they were. seamLocation is

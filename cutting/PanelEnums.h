@@ -6,8 +6,10 @@
 
 class PanelEnums {
 public:
+    // Stored as 32-bit numbers. The fixed type keeps any stored number a value of its
+    // enumeration, so a file holding one outside the list reads and writes it back.
     // How the seams of a cross-cut or fan-cut zone are laid.
-    enum EnumCutStyle_t {
+    enum EnumCutStyle_t : int {
         CUT_90_TO_LEECH = 0,
         CUT_PARALLEL_TO_FOOT = 1,
         CUT_PARALLEL_TO_WATER = 2,
@@ -18,7 +20,7 @@ public:
     };
 
     // How a zone's seams are laid out.
-    enum EnumZoneStyle_t {
+    enum EnumZoneStyle_t : int {
         ZONE_CROSS_CUT = 0,
         ZONE_FAN_CUT = 1,
         ZONE_RADIAL_AFT = 2,
@@ -27,34 +29,34 @@ public:
     };
 
     // How a generator spaces its seams (the angle only for radial layouts).
-    enum EnumSeamCalc_t {
+    enum EnumSeamCalc_t : int {
         SEAM_CALC_COUNT = 0,
         SEAM_CALC_WIDTH = 1,
         SEAM_CALC_ANGLE = 2,
     };
 
     // Where the seam allowance of a layout lies (0 to 2).
-    enum EnumSeamLocation_t {
+    enum EnumSeamLocation_t : int {
         SEAM_LOCATION_0 = 0,
         SEAM_LOCATION_1 = 1,
         SEAM_LOCATION_2 = 2,
     };
 
     // The cloth alignment of a panel (0 to 2).
-    enum EnumMaterialAlignment_t {
+    enum EnumMaterialAlignment_t : int {
         MATERIAL_ALIGNMENT_0 = 0,
         MATERIAL_ALIGNMENT_1 = 1,
         MATERIAL_ALIGNMENT_2 = 2,
     };
 
     // The material of a panel, an index 0 to 9 into the pattern's materials.
-    enum EnumPanelMaterial_t {
+    enum EnumPanelMaterial_t : int {
         MATERIAL_0 = 0,
         MATERIAL_LAST = 9,
     };
 
     // Which variant of the vertical generator lays the seams.
-    enum EnumGenAlignment_t {
+    enum EnumGenAlignment_t : int {
         GEN_ALIGN_LEFT = 0,
         GEN_ALIGN_RIGHT = 1,
         GEN_ALIGN_RADIAL = 2,

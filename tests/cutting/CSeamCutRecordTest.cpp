@@ -1,7 +1,10 @@
 // The record of how a leaf zone's seams were made: its three generator forms and the
-// corner spread, the seam-edit commands it records unless it is replaying itself, its
-// assignment without commands, and its stored form at every schema.
+// corner spread, the seam-edit commands it records unless it is replaying itself and
+// replays in order, its assignment without commands, and its stored form at every
+// schema.
 #include "cutting/CSeamCutRecord.h"
+
+#include "cutting/CSailZone.h"
 
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
@@ -133,6 +136,22 @@ TEST(CSeamCutRecordTest, UnknownCommandKindReadsNoData)
     EXPECT_EQ(r.spreadSpacing, 10.0);
 }
 
+// Numbers outside an enumeration's list are kept as they were stored.
+TEST(CSeamCutRecordTest, UnlistedStoredNumbersAreKept)
+{
+    const std::vector<BYTE> bytes = testsupport::StoreWith([](CArchive& ar) {
+        testsupport::WriteClassRecord(ar, "CSeamCutRecord", 3);
+        ar << true << 100 << -3 << 9 << 1000 << 12 << 1 << 5;
+        ar << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0;
+        ar << 0.0 << 0.0 << 0.0 << 0 << false << false << false;
+    });
+    Record r;
+    testsupport::Load(r, bytes);
+    EXPECT_EQ(r.zoneStyle, 100);
+    EXPECT_EQ(r.cutStyle, -3);
+    EXPECT_EQ(testsupport::Store(r), bytes);
+}
+
 // A negative command count, one the bytes left cannot hold, or a record cut short
 // raises the archive's exception; the record keeps its fields and its commands.
 TEST(CSeamCutRecordTest, DamagedRecordRaisesTheArchiveExceptionAndChangesNothing)
@@ -261,4 +280,58 @@ TEST(CSeamCutRecordTest, CommandsAreRecordedOnlyWhileIdleAndDroppedOnInvalidate)
     EXPECT_TRUE(r.hasCornerSpread);
     // The commands are freed through their base.
     static_assert(std::has_virtual_destructor_v<Record::ScriptCommand>);
+}
+
+// An insert command makes its seam again next to seam index, towards the next seam
+// when after, else towards the previous one (or the zone's edge beyond).
+TEST(CSeamCutRecordTest, InsertCommandInsertsBesideItsSeamInItsDirection)
+{
+    struct Case {
+        int index;
+        bool after;
+        int at; // where the new seam lands; -1 for none
+        double left, right;
+    };
+    const Case cases[] = {
+        {0, true, 1, 45.0, 55.0},
+        {0, false, 0, 15.0, 20.0},
+        {1, true, 2, 80.0, 85.0},
+        {2, true, -1, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        CSailZone zone;
+        CSailZoneContents& contents = zone.GetZoneData();
+        contents.SetStyle(PanelEnums::ZONE_CROSS_CUT);
+        contents.AddCrossCut(30.0, 40.0);
+        contents.AddCrossCut(60.0, 70.0);
+        Record::InsertCommand(c.index, c.after).Execute(&zone);
+        ASSERT_EQ(contents.GetNumCuts(), c.at < 0 ? 2 : 3) << c.index << c.after;
+        if (c.at >= 0) {
+            // The cut's own ends: the seam's copy is made when it is stored.
+            const CSailCut& seam = *contents.GetCut(c.at);
+            EXPECT_EQ(seam.GetLeft(), c.left) << c.index << c.after;
+            EXPECT_EQ(seam.GetRight(), c.right) << c.index << c.after;
+        }
+    }
+    Record::InsertCommand(0, true).Execute(nullptr);
+}
+
+// A replay empties the zone's seams, gives its contents the recorded style, walks its
+// commands and leaves the list and the idle state as they were.
+TEST(CSeamCutRecordTest, ReplayEmptiesTheZoneAndKeepsItsCommands)
+{
+    Record r;
+    r.PushInsertCommand(0, true);
+    r.PushInsertCommand(1, false);
+    r.PushInsertTwistCommand(2);
+    // A style without a generator: the replay makes no seams of its own.
+    r.zoneStyle = static_cast<PanelEnums::EnumZoneStyle_t>(7);
+    CSailZone zone;
+    zone.GetZoneData().AddCrossCut(30.0, 40.0);
+    r.Execute(&zone);
+    EXPECT_EQ(zone.GetZoneData().GetNumCuts(), 0);
+    EXPECT_EQ(zone.GetZoneData().GetStyle(), r.zoneStyle);
+    EXPECT_EQ(Commands(r), (std::vector<std::pair<bool, int>>{{true, 0}, {false, 1}, {false, -2}}));
+    EXPECT_EQ(r.executing, 0);
+    r.Execute(nullptr);
 }

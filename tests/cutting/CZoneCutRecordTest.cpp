@@ -1,6 +1,8 @@
-// The record of how a zone was divided: its setters, its assignment that keeps the
-// target's hybrid layout, and its stored form at both schemas.
+// The record of how a zone was divided: its setters, its replay of a split, its
+// assignment that keeps the target's hybrid layout, and its stored form at both schemas.
 #include "cutting/CZoneCutRecord.h"
+
+#include "cutting/CSailZone.h"
 
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
@@ -123,4 +125,43 @@ TEST(CZoneCutRecordTest, HybridDataSharesTheCutStyleAndLeavesTheSplitFlag)
     EXPECT_EQ(r.cutStyle, PanelEnums::CUT_PARALLEL_TO_FOOT);
     EXPECT_EQ(r.hybridLuffPos, 55.0);
     EXPECT_EQ(r.seamLocation, PanelEnums::SEAM_LOCATION_2);
+}
+
+// A replay splits the zone with the recorded count, first split and style, across the
+// sail or up it; a record holding a split and a hybrid layout makes the split.
+TEST(CZoneCutRecordTest, ReplayMakesTheRecordedSplit)
+{
+    struct Case {
+        const char* what;
+        bool split, horizontal, hybrid;
+        int count;
+        double first;
+        PanelEnums::EnumCutStyle_t style;
+        std::vector<double> cuts; // the sub-zones' top cuts (luff end across, top end up)
+    };
+    const Case cases[] = {
+        {"even vertical", true, false, false, 4, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, {0.25, 0.5, 0.75, 1.0}},
+        {"mitre across", true, true, false, 2, 0.3, PanelEnums::CUT_MITRE, {0.3, 1.0}},
+        {"split and hybrid", true, false, true, 2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, {0.5, 1.0}},
+        {"nothing recorded", false, true, false, 3, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, {}},
+    };
+    for (const Case& c : cases) {
+        CZoneCutRecord r;
+        r.SetData(c.horizontal, c.count, c.first, c.style, 0.0);
+        r.isSplit = c.split;
+        r.isHybrid = c.hybrid;
+        CSailZone zone;
+        r.Execute(&zone);
+        ASSERT_EQ(zone.GetZoneCount(), static_cast<int>(c.cuts.size())) << c.what;
+        for (int i = 0; i < zone.GetZoneCount(); ++i) {
+            CSailZone& z = *zone.GetSubZone(i);
+            EXPECT_EQ(z.GetIsHorizontalZone(), c.horizontal) << c.what;
+            EXPECT_EQ(z.IsMitre(), c.style == PanelEnums::CUT_MITRE) << c.what;
+            const double cut = c.horizontal ? z.GetTopCut().GetLeft() : z.GetTopCut().GetTop();
+            EXPECT_NEAR(cut, c.cuts[static_cast<size_t>(i)], 1e-12) << c.what << " " << i;
+        }
+    }
+    CZoneCutRecord r;
+    r.SetData(false, 2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    r.Execute(nullptr);
 }
