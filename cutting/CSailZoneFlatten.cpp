@@ -241,6 +241,6 @@ CrossPanel2d* CSailZone::DevelopSimpleCrossPanel(CSailCut& bottom, CSailCut& top
     const bool spin = type == CBasicSail::Spinnaker || type == CBasicSail::Asym;
     const bool gaff = type == CBasicSail::Gaff || type == CBasicSail::GaffLow || type == CBasicSail::Dhow;
     panel->DevelopPanel(false, m_sail->GetSurface(0.0), spin, gaff);
-    panel->BuildCutLines();
+    panel->BuildOutputSimple(m_sail->GetCuttingPattern(), CPanelSeamData());
     return panel;
 }

@@ -68,8 +68,9 @@ public:
     // Builds the four lines again from the developed panel: the bottom and top from
     // the strip (a panel closing in a point on its left, with no left edge, gets the
     // bottom's first point in front of its top), the sides as developed; points closer
-    // than 0.1 mm to their successor are dropped.
-    void BuildCutLines();
+    // than 0.1 mm to their successor are dropped. Then keeps the pattern and the seam
+    // record for the seams.
+    void BuildOutputSimple(CSailCuttingPattern* pattern, CPanelSeamData seams) override;
     // The panel's own line of that edge; null with n = 0 for another edge or before a
     // build.
     Point2d* GetCutPoints(int edge, int& n) override;
@@ -101,6 +102,8 @@ protected:
     // developed a'-b' (clockwise when asked).
     Point2d place_point_from_base(Point3i a, Point3i b, Point3i x, Point2d a2, Point2d b2, bool clockwise,
                                   SailSurface& surface);
+    // The four cut lines of the output build.
+    void BuildCutLines();
     // The detail point as the output lies.
     Point2d PlaceDetailPoint(Point2d p, bool noFlip) const;
     void AddExtraLine(Point2d a, Point2d b);
@@ -129,6 +132,8 @@ protected:
     Point2d* cutPoints[4] = {nullptr, nullptr, nullptr, nullptr};
     double cutLength[4] = {0.0, 0.0, 0.0, 0.0};
     CSailZoneContents* zoneData = nullptr;
+    // The pattern given to the last output build (not owned).
+    CSailCuttingPattern* cuttingPattern = nullptr;
 
 private:
     // A new developed edge for the edge on the sail, starting at the developed vertex

@@ -64,6 +64,13 @@ void CrossPanel2d::BuildCutLines()
     }
 }
 
+void CrossPanel2d::BuildOutputSimple(CSailCuttingPattern* pattern, CPanelSeamData seams)
+{
+    BuildCutLines();
+    Panel2d::BuildOutputSimple(pattern, seams);
+    cuttingPattern = pattern;
+}
+
 Point2d* CrossPanel2d::GetCutPoints(int edge, int& n)
 {
     if (!ValidEdge(edge)) {

@@ -34,6 +34,11 @@ Point3i* Panel2d::GetPoints3d(int& n)
     return nullptr;
 }
 
+void Panel2d::BuildOutputSimple(CSailCuttingPattern*, CPanelSeamData seams)
+{
+    seamData = seams;
+}
+
 Point2d* Panel2d::GetCutPoints(int, int& n)
 {
     n = 0;

@@ -5,12 +5,14 @@
 // interface. Lengths are model units (1e-5 m).
 #pragma once
 
+#include "cutting/CPanelSeamData.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
 
 #include <string>
 #include <vector>
 
+class CSailCuttingPattern;
 class PanelRasterImage;
 class SailSurface;
 
@@ -56,6 +58,10 @@ public:
     virtual Point3i* GetPoints3d(int& n);
     virtual Point3i* GetTris(int& n);
     virtual Point2d* GetPoints2d(int& n);
+    // Builds the panel's cut lines from its developed form and keeps the pattern (not
+    // owned) and a copy of the seam record for the seams built on them; only the record
+    // here.
+    virtual void BuildOutputSimple(CSailCuttingPattern* pattern, CPanelSeamData seams);
     // The panel's own cut line of edge index (0 bottom, 1 left, 2 top, 3 right); null
     // with n = 0 for an edge the kind lacks.
     virtual Point2d* GetCutPoints(int index, int& n);
@@ -95,6 +101,8 @@ protected:
     int pointCount = 0;
     Point3i* points3d = nullptr;
     Point2d* points2d = nullptr;
+    // The seam widths and tapers of the panel's edges.
+    CPanelSeamData seamData;
     std::vector<extra_line*> extraLines;
     std::vector<extra_text*> extraTexts;
     // Owned; freed with the panel.

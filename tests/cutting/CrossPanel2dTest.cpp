@@ -289,7 +289,7 @@ TEST_F(PanelSurface, CutLinesAndTheirBowAgainstTheChord)
         if (withLeft)
             panel->SetLeftPoints(side.data(), 2);
         panel->DevelopPanel(true, *surface, false, false);
-        panel->BuildCutLines();
+        panel->BuildOutputSimple(nullptr, CPanelSeamData());
         int n = 0;
         ASSERT_NE(panel->GetCutPoints(0, n), nullptr);
         EXPECT_EQ(n, 5);
@@ -306,7 +306,7 @@ TEST_F(PanelSurface, CutLinesAndTheirBowAgainstTheChord)
     std::unique_ptr<ImagePanel2d> panel = MakeStrip(bottom, top);
     panel->SetLeftPoints(side.data(), 2);
     panel->DevelopPanel(true, *surface, false, false);
-    panel->BuildCutLines();
+    panel->BuildOutputSimple(nullptr, CPanelSeamData());
     // The bottom sags to the right of its run from luff to leech: negative depths,
     // deepest at the middle; the ends are pinned.
     const std::vector<Point2d> sag = panel->GetEdgeDepthFunction(0);
@@ -323,7 +323,7 @@ TEST_F(PanelSurface, CutLinesAndTheirBowAgainstTheChord)
     // A line of two points has no inner points to measure.
     std::unique_ptr<ImagePanel2d> square =
         MakeStrip({Point3i(0, 0, 0), Point3i(1000, 0, 0)}, {Point3i(0, 0, 1000), Point3i(1000, 0, 1000)});
-    square->BuildCutLines();
+    square->BuildOutputSimple(nullptr, CPanelSeamData());
     EXPECT_TRUE(square->GetEdgeDepthFunction(0).empty());
 }
 
