@@ -95,6 +95,7 @@ void CSailZone::UpdateBoundary()
 {
     if (!m_boundaryDirty)
         return;
+    convertOldCuts();
     m_topEdge.clear();
     m_bottomEdge.clear();
     m_leftEdge.clear();

@@ -105,6 +105,24 @@ TEST(CSailZoneEdgesTest, BandsOfEveryReferenceSailShareTheirCutsAndCorners)
     }
 }
 
+TEST(CSailZoneEdgesTest, AZoneFromAnOlderDesignTakesLeechPositionsBeforeItsEdgesAreLaid)
+{
+    BandedSail s(SailKind::Genoa, {0.0, 0.4, 1.0});
+    const double right = s.sail->ToLeechPos(0.4);
+    ASSERT_NE(right, 0.4);
+    CSailCut bottom(0.0, 0.0, 0.4, right);
+    CSailCut top(0.0, 0.0, 1.0, 1.0);
+    s.root.AddZone(new CSailZone(nullptr, bottom, top));
+    const std::vector<Point3i> converted = Edge(&CSailZone::GetBottomEdge, *s.root.GetSubZone(2));
+
+    CSailZone& old = s.Zone(1);
+    old.SetConvertOld();
+    old.SetCut(0, 0.0, 0.0, 0.4, 0.4);
+    EXPECT_EQ(Edge(&CSailZone::GetBottomEdge, old), converted);
+    EXPECT_EQ(old.GetBottomCut().GetRight(), right);
+    EXPECT_EQ(old.GetTopCut().GetRight(), 1.0); // the head stays where it is
+}
+
 TEST(CSailZoneEdgesTest, CrossCutsTakeTheSailsGeodesicFactorAndVerticalCutsOne)
 {
     struct Case {
@@ -246,7 +264,7 @@ double MeanBow(CBasicSail& sail, const std::vector<Point3i>& bottom, std::vector
 {
     GeomUtil::Interpolate(top, static_cast<int>(bottom.size()));
     std::unique_ptr<CrossPanel2d> panel = oldlayout::Panel(sail.GetSurface(0.0), bottom, top);
-    panel->BuildCutLines();
+    panel->BuildOutputSimple(nullptr, CPanelSeamData());
     const std::vector<Point2d> depths = panel->GetEdgeDepthFunction(edge);
     double sum = 0.0;
     for (const Point2d& d : depths)
