@@ -77,6 +77,7 @@ void CSailZone::SetDirty()
 {
     m_dirty = true;
     m_boundaryDirty = true;
+    m_contents.SetDirty();
     for (CSailZone* zone : m_zones)
         zone->SetDirty();
 }

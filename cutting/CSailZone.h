@@ -5,6 +5,8 @@
 
 #include "cutting/CSailCut.h"
 #include "cutting/CSailZoneContents.h"
+#include "cutting/CSeamCutRecord.h"
+#include "cutting/CZoneCutRecord.h"
 #include "cutting/PanelEnums.h"
 #include "geometry/BoundingBox3i.h"
 #include "geometry/Point2d.h"
@@ -252,6 +254,10 @@ public:
     bool GetFiberPanelsDirty() const { return m_dirty; }
     void SetFiberPanelsDirty(bool on) { m_dirty = on; }
     int GetNumSewingMarks() const { return m_numSewingMarks; }
+    // How the leaf's seams were made, and how the zone was divided: the operations
+    // that make them write them, the replay reads them.
+    CSeamCutRecord& GetSeamScriptData() { return m_seamCutRecord; }
+    CZoneCutRecord& GetZoneCutRecord() { return m_zoneCutRecord; }
 
     // Appends a sub-zone with these two cuts (default curves), the zone's sail and
     // the next zone number.
@@ -263,6 +269,10 @@ public:
     // below 1 makes no sub-zone but is recorded.
     void SplitVerticalCount(int count, double firstWidth, PanelEnums::EnumCutStyle_t style, double angle);
     void SplitHorizontalCount(int count, double firstWidth, PanelEnums::EnumCutStyle_t style, double angle);
+    // Below a cross-cut middle zone made of count panels of panelWidth (model units)
+    // down from luffPosition (percent), a bottom and a top zone.
+    void CreateHybridLayout(double luffPosition, double panelWidth, int count, PanelEnums::EnumCutStyle_t style,
+                            bool option, PanelEnums::EnumSeamLocation_t location);
     // Halves sub-zone i (above false) or sub-zone i + 1 (above true) and puts the new
     // zone beside it; the moved cut loses its depth curve. Renumbers the list.
     void InsertZone(int i, bool above);
@@ -272,6 +282,13 @@ public:
     // Destroys the sub-zones and the seams and forgets the recorded layout.
     void DeleteAll();
     void TrimExtraCuts(int n);
+
+    // ---- The layout script: the recorded divisions and seam layouts made again,
+    // ---- zones (replacing the sub-zones) and seams as asked.
+    void ExecuteLayoutScript(bool seams, bool zones);
+    // On a zone the replay made: takes source's records and replays them, or takes
+    // source's layout where nothing is to be made again.
+    void ExecuteLayoutScript(CSailZone* source, bool seams, bool zones);
     // Makes this zone's subtree and contents a copy of other's; this zone's own cuts,
     // flags, records and settings stay. The new zones get no sail.
     void Copy(CSailZone* other);
@@ -392,6 +409,16 @@ public:
     void NextAlignment(int panel);
 
 private:
+    // fn on this zone, then on each zone below it, depth-first.
+    template <class Fn>
+    void ForEachInSubtree(Fn&& fn)
+    {
+        fn(*this);
+        for (CSailZone* zone : m_zones)
+            zone->ForEachInSubtree(fn);
+    }
+    // What a split writes into the zone cut record.
+    void RecordSplit(bool horizontal, int count, double firstWidth, PanelEnums::EnumCutStyle_t style, double angle);
     // Destroys the sub-zones and empties the list; nothing else changes.
     void DestroySubZones();
     // A new sub-zone between cuts a and b with the zone's sail and that number, not
@@ -467,4 +494,6 @@ private:
     int m_spare = 0;
     int m_numSewingMarks = 0;
     bool m_selectedZone = false;
+    CSeamCutRecord m_seamCutRecord;
+    CZoneCutRecord m_zoneCutRecord;
 };

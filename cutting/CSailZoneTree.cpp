@@ -111,8 +111,18 @@ void CSailZone::SplitVerticalCount(int count, double firstWidth, PanelEnums::Enu
                 p = 1.0;
         }
     }
-    (void)style;
-    (void)angle;
+    RecordSplit(false, count, firstWidth, style, angle);
+}
+
+void CSailZone::RecordSplit(bool horizontal, int count, double firstWidth, PanelEnums::EnumCutStyle_t style,
+                            double angle)
+{
+    m_zoneCutRecord.isSplit = true;
+    m_zoneCutRecord.isHorizontal = horizontal;
+    m_zoneCutRecord.splitCount = count;
+    m_zoneCutRecord.firstSplit = firstWidth;
+    m_zoneCutRecord.cutAngle = angle;
+    m_zoneCutRecord.cutStyle = style;
 }
 
 double CSailZone::SplitLeechEnd(PanelEnums::EnumCutStyle_t style, double l, double angle, double keep)
@@ -200,6 +210,7 @@ void CSailZone::SplitHorizontalCount(int count, double firstWidth, PanelEnums::E
                 l = 1.0;
         }
     }
+    RecordSplit(true, count, firstWidth, style, angle);
 }
 
 void CSailZone::InsertZone(int i, bool above)
@@ -253,6 +264,10 @@ void CSailZone::DestroySubZones()
 void CSailZone::DeleteAll()
 {
     DestroySubZones();
+    m_zoneCutRecord.isSplit = false;
+    m_zoneCutRecord.isHybrid = false;
+    m_contents.DeleteAll();
+    m_seamCutRecord.Invalidate();
 }
 
 void CSailZone::Copy(CSailZone* other)
@@ -263,7 +278,9 @@ void CSailZone::Copy(CSailZone* other)
     for (const CSailZone* z = other->m_parent; z != nullptr; z = z->m_parent)
         if (z == this)
             return;
-    DeleteAll();
+    // The target's own records are its script: a copy made during a replay must not
+    // forget them, so only the sub-zones and the seams go.
+    DestroySubZones();
     for (CSailZone* source : other->m_zones) {
         auto* zone = new CSailZone(this);
         zone->m_bottomCut = source->m_bottomCut;
@@ -271,27 +288,63 @@ void CSailZone::Copy(CSailZone* other)
         zone->Copy(source);
         m_zones.push_back(zone);
     }
+    m_contents.DeleteAll();
+    m_contents.Copy(other->m_contents);
+}
+
+void CSailZone::SetEnforceStraight(bool on)
+{
+    ForEachInSubtree([on](CSailZone& z) { z.m_contents.SetEnforceStraight(on); });
+}
+
+void CSailZone::SetEnforceStraightZone(bool on)
+{
+    ForEachInSubtree([on](CSailZone& z) { z.m_contents.SetEnforceStraightZoneSeam(on); });
+}
+
+void CSailZone::SetTrueRadial(bool on)
+{
+    ForEachInSubtree([on](CSailZone& z) { z.m_contents.SetTrueRadial(on); });
+}
+
+void CSailZone::SetCrossSeamWidth(int width)
+{
+    ForEachInSubtree([width](CSailZone& z) { z.m_contents.SetCrossSeamWidth(width); });
+}
+
+void CSailZone::SetRadialSeamWidth(int width)
+{
+    ForEachInSubtree([width](CSailZone& z) { z.m_contents.SetRadialSeamWidth(width); });
+}
+
+void CSailZone::SetSplitSeamWidth(int width)
+{
+    ForEachInSubtree([width](CSailZone& z) { z.m_contents.SetSplitSeamWidth(width); });
+}
+
+void CSailZone::SetBattenLeechSeamWidth(int width)
+{
+    ForEachInSubtree([width](CSailZone& z) { z.m_contents.SetBattenLeechSeamWidth(width); });
+}
+
+void CSailZone::SetMaxMaterials(int limit, int value)
+{
+    ForEachInSubtree([limit, value](CSailZone& z) { z.m_contents.SetMaxMaterials(limit, value); });
 }
 
 void CSailZone::SetNumSewingMarks(int n)
 {
-    m_numSewingMarks = n;
-    for (CSailZone* zone : m_zones)
-        zone->SetNumSewingMarks(n);
+    ForEachInSubtree([n](CSailZone& z) { z.m_numSewingMarks = n; });
 }
 
 void CSailZone::SetSelected(bool on)
 {
-    m_selected = on;
-    for (CSailZone* zone : m_zones)
-        zone->SetSelected(on);
+    ForEachInSubtree([on](CSailZone& z) { z.m_selected = on; });
 }
 
 void CSailZone::SetSelectedZone(CSailZone* zone)
 {
-    m_selectedZone = zone == this;
-    for (CSailZone* sub : m_zones)
-        sub->SetSelectedZone(zone);
+    ForEachInSubtree([zone](CSailZone& z) { z.m_selectedZone = &z == zone; });
 }
 
 CSailZone* CSailZone::FindSelectedZone()
