@@ -417,6 +417,8 @@ private:
         for (CSailZone* zone : m_zones)
             zone->ForEachInSubtree(fn);
     }
+    // A root read from an older design whose two sub-zones a mitre split made.
+    bool IsOldMitreRoot() const;
     // What a split writes into the zone cut record.
     void RecordSplit(bool horizontal, int count, double firstWidth, PanelEnums::EnumCutStyle_t style, double angle);
     // Destroys the sub-zones and empties the list; nothing else changes.

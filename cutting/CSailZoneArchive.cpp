@@ -32,7 +32,13 @@ void CSailZone::Serialize(CArchive& ar)
         ar << m_root << static_cast<int>(m_zones.size());
         for (CSailZone* zone : m_zones)
             zone->Serialize(ar);
+        m_contents.Serialize(ar);
+        m_bottomCut.Serialize(ar);
+        m_topCut.Serialize(ar);
         ar << m_spare << m_mitre;
+        m_seamCutRecord.Serialize(ar);
+        m_zoneCutRecord.Serialize(ar);
+        ar << m_numSewingMarks;
         return;
     }
     const UINT schema = ar.GetObjectSchema();
@@ -41,18 +47,41 @@ void CSailZone::Serialize(CArchive& ar)
     int count = 0;
     ar >> m_root >> count;
     DestroySubZones();
+    // A count of 0 or less has always meant no sub-zones.
     if (count > 0) {
         platform::CheckStoredCount(ar, count, kMinZoneBytes);
         for (int i = 0; i < count; ++i) {
+            // In the list before it reads, so that a zone cut short is still owned.
             auto* zone = new CSailZone(this);
             m_zones.push_back(zone);
             zone->Serialize(ar);
             zone->m_zoneNum = i;
         }
     }
+    m_contents.Serialize(ar);
+    m_bottomCut.Serialize(ar);
+    m_topCut.Serialize(ar);
     ar >> m_spare;
     if (schema > 1)
         ar >> m_mitre;
+    else if (IsOldMitreRoot())
+        m_mitre = m_zones[0]->m_mitre = m_zones[1]->m_mitre = true;
     m_boundaryDirty = true;
     m_dirty = true;
+    if (schema > 2) {
+        m_seamCutRecord.Serialize(ar);
+        m_zoneCutRecord.Serialize(ar);
+    }
+    if (schema > 3)
+        ar >> m_numSewingMarks;
+}
+
+bool CSailZone::IsOldMitreRoot() const
+{
+    // Older designs stored no mitre flag; their mitre split was the only one with a cut
+    // from the luff down to the clew.
+    if (!m_root || m_zones.size() != 2)
+        return false;
+    const CSailCut& cut = m_zones[0]->m_topCut;
+    return cut.GetLeft() != 0.0 && cut.GetRight() == 0.0 && cut.GetTop() == 0.0 && cut.GetBottom() == 0.0;
 }
