@@ -8,6 +8,7 @@
 #include "cutting/CSeamCutRecord.h"
 #include "cutting/CZoneCutRecord.h"
 #include "cutting/PanelEnums.h"
+#include "cutting/ZoneSeamGenConfig.h"
 #include "geometry/BoundingBox3i.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point2i.h"
@@ -258,6 +259,8 @@ public:
     // that make them write them, the replay reads them.
     CSeamCutRecord& GetSeamScriptData() { return m_seamCutRecord; }
     CZoneCutRecord& GetZoneCutRecord() { return m_zoneCutRecord; }
+    ZoneSeamGenConfig GetGenConfig() const { return m_genConfig; }
+    void SetGenConfig(ZoneSeamGenConfig config) { m_genConfig = config; }
 
     // Appends a sub-zone with these two cuts (default curves), the zone's sail and
     // the next zone number.
@@ -498,4 +501,5 @@ private:
     bool m_selectedZone = false;
     CSeamCutRecord m_seamCutRecord;
     CZoneCutRecord m_zoneCutRecord;
+    ZoneSeamGenConfig m_genConfig;
 };

@@ -39,6 +39,7 @@ void CSailZone::Serialize(CArchive& ar)
         m_seamCutRecord.Serialize(ar);
         m_zoneCutRecord.Serialize(ar);
         ar << m_numSewingMarks;
+        m_genConfig.Serialize(ar);
         return;
     }
     const UINT schema = ar.GetObjectSchema();
@@ -74,6 +75,8 @@ void CSailZone::Serialize(CArchive& ar)
     }
     if (schema > 3)
         ar >> m_numSewingMarks;
+    if (schema > 4)
+        m_genConfig.Serialize(ar);
 }
 
 bool CSailZone::IsOldMitreRoot() const

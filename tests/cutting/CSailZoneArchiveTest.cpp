@@ -24,6 +24,7 @@ struct OldZone {
     bool mitre = false;
     int sewingMarks = 0;
     int splitCount = 0; // the zone cut record's, from schema 3
+    int genSetting = 0; // the generator settings', from schema 5
 };
 
 void WriteOld(CArchive& ar, const CRuntimeClass& cls, const OldZone& z, int schema)
@@ -50,6 +51,11 @@ void WriteOld(CArchive& ar, const CRuntimeClass& cls, const OldZone& z, int sche
     }
     if (schema > 3)
         ar << z.sewingMarks;
+    if (schema > 4) {
+        ZoneSeamGenConfig config;
+        config.intSetting1 = z.genSetting;
+        config.Serialize(ar);
+    }
 }
 
 std::vector<BYTE> OldBytes(const OldZone& z, int schema)
@@ -97,6 +103,9 @@ TEST(CSailZoneArchiveTest, ATreeReadBackHasItsZonesCutsFlagsAndRecords)
     middle.GetSubZone(0)->SetNumSewingMarks(2);
     middle.GetSeamScriptData().isValid = true;
     middle.GetSeamScriptData().panelCount = 9;
+    ZoneSeamGenConfig config;
+    config.realSetting3 = 2.5;
+    middle.SetGenConfig(config);
     for (CSailZone* z : root.GetZoneList())
         z->SetZoneNum(4);
 
@@ -121,6 +130,7 @@ TEST(CSailZoneArchiveTest, ATreeReadBackHasItsZonesCutsFlagsAndRecords)
     EXPECT_EQ(m.GetZoneCutRecord().cutAngle, 12.5);
     EXPECT_EQ(m.GetZoneCutRecord().cutStyle, PanelEnums::CUT_ANGLE_TO_LEECH);
     EXPECT_EQ(m.GetSeamScriptData().panelCount, 9);
+    EXPECT_EQ(m.GetGenConfig().realSetting3, 2.5);
     EXPECT_TRUE(m.GetSeamScriptData().isValid);
     EXPECT_EQ(m.GetSubZone(1)->GetBottomCut().GetTop(), 0.4);
     EXPECT_TRUE(m.GetSubZone(1)->GetBottomCut().IsBezierCurved());
@@ -184,8 +194,12 @@ TEST(CSailZoneArchiveTest, OlderSchemasLeaveTheItemsTheyLackAsTheyWere)
     zone.mitre = true;
     zone.splitCount = 6;
     zone.sewingMarks = 8;
-    for (int schema = 1; schema <= 4; ++schema) {
+    zone.genSetting = 11;
+    for (int schema = 1; schema <= 5; ++schema) {
         CSailZone read;
+        ZoneSeamGenConfig config;
+        config.intSetting1 = 4;
+        read.SetGenConfig(config);
         read.SetNumSewingMarks(3);
         read.SetMitre(true);
         read.GetZoneCutRecord().splitCount = 2;
@@ -193,6 +207,7 @@ TEST(CSailZoneArchiveTest, OlderSchemasLeaveTheItemsTheyLackAsTheyWere)
         EXPECT_TRUE(read.IsMitre()) << schema;
         EXPECT_EQ(read.GetZoneCutRecord().splitCount, schema > 2 ? 6 : 2) << schema;
         EXPECT_EQ(read.GetNumSewingMarks(), schema > 3 ? 8 : 3) << schema;
+        EXPECT_EQ(read.GetGenConfig().intSetting1, schema > 4 ? 11 : 4) << schema;
         EXPECT_EQ(read.GetTopCut().GetRight(), 1.0) << schema;
     }
 }
