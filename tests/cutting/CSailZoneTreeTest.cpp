@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -538,6 +540,189 @@ TEST(CSailZoneTreeTest, APanellingErrorOverHalfAMillimetreIsReportedInMillimetre
         EXPECT_EQ(box.type, MB_OK);
         EXPECT_EQ(box.owner, nullptr);
     }
+}
+
+TEST(CSailZoneTreeTest, SplitsRecordThemselvesOnceEvenWhenTheyMakeNoZone)
+{
+    struct Case {
+        bool horizontal;
+        int count;
+        double firstWidth;
+        PanelEnums::EnumCutStyle_t style;
+        double angle;
+    };
+    const Case cases[] = {
+        {false, 3, 0.2, PanelEnums::CUT_ANGLE_TO_LEECH, 15.0},
+        {true, 2, 0.0, PanelEnums::CUT_ALIGNED_TO_BATTENS, 0.0},
+        {false, 0, 0.3, PanelEnums::CUT_90_TO_LEECH, 0.0},
+        {true, -4, 0.0, PanelEnums::CUT_PARALLEL_TO_HEAD, 5.0},
+    };
+    for (const Case& c : cases) {
+        CSailZone zone;
+        if (c.horizontal)
+            zone.SplitHorizontalCount(c.count, c.firstWidth, c.style, c.angle);
+        else
+            zone.SplitVerticalCount(c.count, c.firstWidth, c.style, c.angle);
+        const CZoneCutRecord& r = zone.GetZoneCutRecord();
+        EXPECT_TRUE(r.isSplit) << c.count;
+        EXPECT_FALSE(r.isHybrid) << c.count;
+        EXPECT_EQ(r.isHorizontal, c.horizontal) << c.count;
+        EXPECT_EQ(r.splitCount, c.count);
+        EXPECT_EQ(r.firstSplit, c.firstWidth);
+        EXPECT_EQ(r.cutStyle, c.style);
+        EXPECT_EQ(r.cutAngle, c.angle);
+        EXPECT_EQ(zone.GetZoneCount(), std::max(c.count, 0)) << c.count;
+
+        // A second split on a divided zone changes nothing, not even the record.
+        if (zone.GetZoneCount() > 0) {
+            zone.SplitVerticalCount(7, 0.5, PanelEnums::CUT_MITRE, 1.0);
+            EXPECT_EQ(r.splitCount, c.count);
+            EXPECT_EQ(r.isHorizontal, c.horizontal);
+            EXPECT_EQ(r.firstSplit, c.firstWidth);
+        }
+    }
+}
+
+TEST(CSailZoneTreeTest, DeleteAllForgetsTheSubZonesSeamsAndRecordedLayout)
+{
+    CSailZone zone;
+    zone.SplitVerticalCount(2, 0.0, PanelEnums::CUT_90_TO_LEECH, 0.0);
+    zone.GetZoneCutRecord().isHybrid = true;
+    zone.GetZoneData().AddCut(CSailRadialCut());
+    zone.GetSeamScriptData().isValid = true;
+    zone.GetSeamScriptData().PushInsertCommand(0, true);
+    zone.DeleteAll();
+    EXPECT_EQ(zone.GetZoneCount(), 0);
+    EXPECT_FALSE(zone.GetZoneCutRecord().isSplit);
+    EXPECT_FALSE(zone.GetZoneCutRecord().isHybrid);
+    // The arguments stay for the next division to overwrite.
+    EXPECT_EQ(zone.GetZoneCutRecord().splitCount, 2);
+    EXPECT_EQ(zone.GetZoneData().GetNumCuts(), 0);
+    EXPECT_FALSE(zone.GetSeamScriptData().isValid);
+    EXPECT_TRUE(zone.GetSeamScriptData().GetCommands().empty());
+}
+
+TEST(CSailZoneTreeTest, CopyTakesTheSeamsAndKeepsTheTargetsScript)
+{
+    CSailZone source;
+    source.SplitVerticalCount(2, 0.0, PanelEnums::CUT_90_TO_LEECH, 0.0);
+    source.GetSubZone(1)->GetZoneData().AddCut(CSailRadialCut());
+    source.GetSubZone(1)->GetZoneData().AddCut(CSailRadialCut());
+    source.GetZoneData().AddCut(CSailRadialCut());
+
+    CSailZone target;
+    target.SplitHorizontalCount(3, 0.0, PanelEnums::CUT_ALIGNED_TO_BATTENS, 0.0);
+    target.GetSeamScriptData().isValid = true;
+    target.GetZoneData().AddCut(CSailRadialCut());
+    target.GetZoneData().AddCut(CSailRadialCut());
+    target.Copy(&source);
+    ASSERT_EQ(target.GetZoneCount(), 2);
+    EXPECT_EQ(target.GetSubZone(1)->GetZoneData().GetNumCuts(), 2);
+    EXPECT_EQ(target.GetZoneData().GetNumCuts(), 1);
+    EXPECT_TRUE(target.GetZoneCutRecord().isSplit);
+    EXPECT_TRUE(target.GetZoneCutRecord().isHorizontal);
+    EXPECT_EQ(target.GetZoneCutRecord().splitCount, 3);
+    EXPECT_TRUE(target.GetSeamScriptData().isValid);
+}
+
+TEST(CSailZoneTreeTest, SettingsReachEveryZoneOfTheSubtree)
+{
+    struct Setting {
+        const char* what;
+        std::function<void(CSailZone&)> set;
+        std::function<bool(CSailZone&)> took;
+    };
+    const Setting settings[] = {
+        {"enforce straight", [](CSailZone& z) { z.SetEnforceStraight(true); },
+         [](CSailZone& z) { return z.GetZoneData().GetEnforceStraight(); }},
+        {"straight zone seam", [](CSailZone& z) { z.SetEnforceStraightZone(true); },
+         [](CSailZone& z) { return z.GetZoneData().GetEnforceStraightZoneSeam(); }},
+        {"true radial", [](CSailZone& z) { z.SetTrueRadial(false); },
+         [](CSailZone& z) { return !z.GetZoneData().GetTrueRadial(); }},
+        {"cross seam", [](CSailZone& z) { z.SetCrossSeamWidth(1200); },
+         [](CSailZone& z) { return z.GetZoneData().GetCrossSeamWidth() == 1200; }},
+        {"radial seam", [](CSailZone& z) { z.SetRadialSeamWidth(1300); },
+         [](CSailZone& z) { return z.GetZoneData().GetRadialSeamWidth() == 1300; }},
+        {"split seam", [](CSailZone& z) { z.SetSplitSeamWidth(1400); },
+         [](CSailZone& z) { return z.GetZoneData().GetSplitSeamWidth() == 1400; }},
+        {"batten leech seam", [](CSailZone& z) { z.SetBattenLeechSeamWidth(1500); },
+         [](CSailZone& z) { return z.GetZoneData().GetBattenLeechSeamWidth() == 1500; }},
+        {"sewing marks", [](CSailZone& z) { z.SetNumSewingMarks(6); },
+         [](CSailZone& z) { return z.GetNumSewingMarks() == 6; }},
+        {"dirty", [](CSailZone& z) { z.SetDirty(); },
+         [](CSailZone& z) {
+             return z.GetFiberPanelsDirty() && z.GetZoneData().IsBoundaryDirty() &&
+                    z.GetZoneData().GetNeedsDevelopment();
+         }},
+    };
+    for (const Setting& s : settings) {
+        CSailZone root;
+        AddBands(root, {0.0, 0.5, 1.0});
+        AddColumns(*root.GetSubZone(1), {0.0, 0.5, 1.0});
+        std::vector<CSailZone*> all = {&root, root.GetSubZone(0), root.GetSubZone(1),
+                                       root.GetSubZone(1)->GetSubZone(0), root.GetSubZone(1)->GetSubZone(1)};
+        for (CSailZone* z : all)
+            z->ClearDirty();
+        s.set(*root.GetSubZone(1));
+        EXPECT_FALSE(s.took(root)) << s.what;
+        EXPECT_FALSE(s.took(*root.GetSubZone(0))) << s.what;
+        for (size_t i = 2; i < all.size(); ++i)
+            EXPECT_TRUE(s.took(*all[i])) << s.what << " " << i;
+    }
+
+}
+
+TEST(CSailZoneTreeTest, ReplayMakesTheRecordedTreeAgainAndTakesTheOldSeams)
+{
+    PatternedSail s(SailKind::Main);
+    s.root.SplitHorizontalCount(3, 0.3, PanelEnums::CUT_PARALLEL_TO_WATER, 0.0);
+    CSailZone* oldMiddle = s.root.GetSubZone(1);
+    oldMiddle->SplitVerticalCount(2, 0.6, PanelEnums::CUT_90_TO_LEECH, 0.0);
+    oldMiddle->GetSubZone(1)->GetZoneData().AddCut(CSailRadialCut());
+    oldMiddle->GetSubZone(1)->GetZoneData().AddCut(CSailRadialCut());
+    oldMiddle->GetSubZone(1)->GetZoneData().SetCrossSeamWidth(900);
+    s.root.GetSubZone(2)->GetZoneData().AddCut(CSailRadialCut());
+    const double middleTop = oldMiddle->GetTopCut().GetRight();
+
+    s.root.ExecuteLayoutScript(false, true);
+    ASSERT_EQ(s.root.GetZoneCount(), 3);
+    CSailZone& middle = *s.root.GetSubZone(1);
+    EXPECT_NE(&middle, oldMiddle);
+    EXPECT_EQ(middle.GetTopCut().GetRight(), middleTop);
+    EXPECT_EQ(middle.GetSail(), s.sail.get());
+    ASSERT_EQ(middle.GetZoneCount(), 2);
+    EXPECT_TRUE(middle.GetZoneCutRecord().isSplit);
+    EXPECT_FALSE(middle.GetZoneCutRecord().isHorizontal);
+    EXPECT_EQ(middle.GetSubZone(0)->GetTopCut().GetTop(), 0.6);
+    EXPECT_EQ(middle.GetSubZone(1)->GetZoneData().GetNumCuts(), 2);
+    EXPECT_EQ(middle.GetSubZone(1)->GetZoneData().GetCrossSeamWidth(), 900);
+    EXPECT_EQ(s.root.GetSubZone(2)->GetZoneData().GetNumCuts(), 1);
+    EXPECT_EQ(s.root.GetSubZone(0)->GetZoneData().GetNumCuts(), 0);
+}
+
+TEST(CSailZoneTreeTest, ReplayWithoutZonesKeepsTheTreeOrCopiesTheSourcesLayout)
+{
+    CSailZone root;
+    root.SplitVerticalCount(2, 0.0, PanelEnums::CUT_90_TO_LEECH, 0.0);
+    CSailZone* first = root.GetSubZone(0);
+    first->SplitVerticalCount(3, 0.0, PanelEnums::CUT_90_TO_LEECH, 0.0);
+    first->GetSubZone(2)->GetZoneData().AddCut(CSailRadialCut());
+    root.ExecuteLayoutScript(true, false);
+    ASSERT_EQ(root.GetZoneCount(), 2);
+    EXPECT_EQ(root.GetSubZone(0), first);
+    ASSERT_EQ(first->GetZoneCount(), 3);
+    EXPECT_TRUE(first->GetZoneCutRecord().isSplit);
+    EXPECT_EQ(first->GetSubZone(2)->GetZoneData().GetNumCuts(), 1);
+
+    // A leaf replayed against another zone takes its division as a copy and keeps
+    // the division in its own record, so the next replay can make it again.
+    CSailZone leaf;
+    leaf.ExecuteLayoutScript(first, true, false);
+    ASSERT_EQ(leaf.GetZoneCount(), 3);
+    EXPECT_TRUE(leaf.GetZoneCutRecord().isSplit);
+    EXPECT_EQ(leaf.GetZoneCutRecord().splitCount, 3);
+    EXPECT_EQ(leaf.GetSubZone(2)->GetZoneData().GetNumCuts(), 1);
+    EXPECT_EQ(leaf.GetSubZone(1)->GetBottomCut().GetTop(), first->GetSubZone(1)->GetBottomCut().GetTop());
 }
 
 } // namespace
