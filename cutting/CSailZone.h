@@ -335,6 +335,8 @@ public:
     // or last of its parent's two sub-zones (below the root, one with a cut at 0.5 top
     // and bottom); null otherwise.
     CSailZone* GetSpinSymmetricPartner() const;
+    // The partner's contents take this half's seams mirrored.
+    void CopySpinSymmetric();
 
     // ---- Development, output, detail marks and panel queries, walked down the tree:
     // ---- a leaf asks its contents, an inner zone each sub-zone in list order (the

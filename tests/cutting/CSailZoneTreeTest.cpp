@@ -672,6 +672,38 @@ TEST(CSailZoneTreeTest, SettingsReachEveryZoneOfTheSubtree)
 
 }
 
+TEST(CSailZoneTreeTest, AnOlderDesignsLeechEndsBecomeLeechPositionsOnTheFirstRebuild)
+{
+    PatternedSail s(SailKind::Main);
+    CBasicSail& sail = *s.sail;
+    s.root.AddZone(Point2d(0, 0.3), Point2d(0, 0.2), Point2d(0, 1), Point2d(0, 1));
+    s.root.AddZone(Point2d(0, 0.1), Point2d(0, 0.4), Point2d(0, 0.6), Point2d(0, 0.7));
+    CSailZone& top = *s.root.GetSubZone(0);
+    CSailZone& band = *s.root.GetSubZone(1);
+    top.SetConvertOld();
+    band.SetConvertOld();
+    // Below a zone that is not the root nothing is converted.
+    CSailZone* inner = band.AddZone(Point2d(0, 0.1), Point2d(0, 0.4), Point2d(0, 0.6), Point2d(0, 0.7));
+    inner->SetConvertOld();
+
+    ASSERT_NE(sail.ToLeechPos(0.4), 0.4);
+    band.UpdateBoundary();
+    EXPECT_EQ(band.GetBottomCut().GetRight(), sail.ToLeechPos(0.4));
+    EXPECT_EQ(band.GetTopCut().GetRight(), sail.ToLeechPos(0.7));
+    EXPECT_EQ(band.GetBottomCut().GetLeft(), 0.1);
+    top.UpdateBoundary();
+    EXPECT_EQ(top.GetBottomCut().GetRight(), sail.ToLeechPos(0.2));
+    EXPECT_EQ(top.GetTopCut().GetRight(), 1.0);
+    inner->UpdateBoundary();
+    EXPECT_EQ(inner->GetBottomCut().GetRight(), 0.4);
+
+    // Once only.
+    const double once = band.GetBottomCut().GetRight();
+    band.SetDirty();
+    band.UpdateBoundary();
+    EXPECT_EQ(band.GetBottomCut().GetRight(), once);
+}
+
 TEST(CSailZoneTreeTest, ReplayMakesTheRecordedTreeAgainAndTakesTheOldSeams)
 {
     PatternedSail s(SailKind::Main);
