@@ -243,7 +243,7 @@ public:
     int GetZoneLevel() const;
     // Asked of the parent: the first sub-zone whose bottom cut has exactly the end
     // coordinates of zone's top cut (the next), or whose top cut has those of zone's
-    // bottom cut (the previous); null when none does.
+    // bottom cut (the previous); null when none does or zone is null.
     CSailZone* GetNextZone(CSailZone* zone) const;
     CSailZone* GetPrevZone(CSailZone* zone) const;
     bool IsMitre() const { return m_mitre; }

@@ -76,6 +76,8 @@ int CSailZone::GetZoneLevel() const
 
 CSailZone* CSailZone::GetNextZone(CSailZone* zone) const
 {
+    if (zone == nullptr)
+        return nullptr;
     for (CSailZone* z : m_zones)
         if (SameEnds(z->m_bottomCut, zone->m_topCut))
             return z;
@@ -84,6 +86,8 @@ CSailZone* CSailZone::GetNextZone(CSailZone* zone) const
 
 CSailZone* CSailZone::GetPrevZone(CSailZone* zone) const
 {
+    if (zone == nullptr)
+        return nullptr;
     for (CSailZone* z : m_zones)
         if (SameEnds(z->m_topCut, zone->m_bottomCut))
             return z;

@@ -397,6 +397,7 @@ TEST(CSailZoneTreeTest, NavigationFollowsSharedCutsAndTheParentChain)
     EXPECT_EQ(root.GetPrevZone(&middle), root.GetSubZone(0));
     EXPECT_EQ(root.GetNextZone(root.GetSubZone(2)), nullptr);
     EXPECT_EQ(root.GetPrevZone(root.GetSubZone(0)), nullptr);
+    EXPECT_EQ(root.GetNextZone(nullptr), nullptr);
     EXPECT_EQ(root.GetSubZone(3), nullptr);
     EXPECT_EQ(root.GetSubZone(-1), nullptr);
 
