@@ -23,6 +23,16 @@ constexpr double kSilentPanelError = 50.0;
 // that the mitre cut's luff part starts from.
 constexpr int kMitreLuffLineHeight = 10;
 
+// More sub-zones than any sail is cut into: a larger count, as a damaged design's
+// layout script can hold, would fill memory with zones before its replay ended.
+constexpr int kMaxSplitCount = 1000;
+
+// A count below 1 would step backwards or not at all and never reach the far edge.
+bool SplitCountMakesZones(int count)
+{
+    return count >= 1 && count <= kMaxSplitCount;
+}
+
 bool SameEnds(const CSailCut& a, const CSailCut& b)
 {
     return a.GetTopLeft() == b.GetTopLeft() && a.GetBottomRight() == b.GetBottomRight();
@@ -98,8 +108,7 @@ void CSailZone::SplitVerticalCount(int count, double firstWidth, PanelEnums::Enu
 {
     if (!m_zones.empty())
         return;
-    // A count below 1 would step backwards or not at all and never reach the head.
-    if (count >= 1) {
+    if (SplitCountMakesZones(count)) {
         const double step = 1.0 / count;
         double p = firstWidth != 0.0 && firstWidth < 1.0 ? firstWidth : step;
         CSailCut a;
@@ -188,7 +197,7 @@ void CSailZone::SplitHorizontalCount(int count, double firstWidth, PanelEnums::E
 {
     if (!m_zones.empty())
         return;
-    if (count >= 1) {
+    if (SplitCountMakesZones(count)) {
         const double step = 1.0 / count;
         double l = firstWidth != 0.0 && firstWidth < 1.0 ? firstWidth : step;
         const bool mitre = style == PanelEnums::CUT_MITRE;

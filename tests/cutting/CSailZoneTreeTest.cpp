@@ -97,6 +97,8 @@ TEST(CSailZoneTreeTest, VerticalSplitStepsAcrossTheZoneAndEndsAtItsFarEdge)
         {0, 0.3, {}},
         {-2, 0.0, {}},
         {-1, 0.5, {}},
+        // Nor does a count past any sail's zones, as a damaged layout script may hold.
+        {1001, 0.0, {}},
     };
     for (const Case& c : cases) {
         CSailZone zone;
@@ -557,6 +559,7 @@ TEST(CSailZoneTreeTest, SplitsRecordThemselvesOnceEvenWhenTheyMakeNoZone)
         {true, 2, 0.0, PanelEnums::CUT_ALIGNED_TO_BATTENS, 0.0},
         {false, 0, 0.3, PanelEnums::CUT_90_TO_LEECH, 0.0},
         {true, -4, 0.0, PanelEnums::CUT_PARALLEL_TO_HEAD, 5.0},
+        {true, 2147483647, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0},
     };
     for (const Case& c : cases) {
         CSailZone zone;
@@ -572,7 +575,7 @@ TEST(CSailZoneTreeTest, SplitsRecordThemselvesOnceEvenWhenTheyMakeNoZone)
         EXPECT_EQ(r.firstSplit, c.firstWidth);
         EXPECT_EQ(r.cutStyle, c.style);
         EXPECT_EQ(r.cutAngle, c.angle);
-        EXPECT_EQ(zone.GetZoneCount(), std::max(c.count, 0)) << c.count;
+        EXPECT_EQ(zone.GetZoneCount(), c.count <= 1000 ? std::max(c.count, 0) : 0) << c.count;
 
         // A second split on a divided zone changes nothing, not even the record.
         if (zone.GetZoneCount() > 0) {
