@@ -11,7 +11,6 @@
 #include "geometry/Point3d.h"
 #include "geometry/SailSurface.h"
 #include "platform/CString.h"
-#include "platform/MessageSink.h"
 #include "sail/CBasicSail.h"
 #include "sail/detail/LegacyPanels.h"
 #include "settings/GlobalSettings.h"
@@ -171,12 +170,9 @@ Point2d StartBackFromEnd(const std::vector<Point2d>& pts, double length, double*
 void CSailBatten::DrawToPanels(CrossPanel2d** panels, int count, CBasicSail* /*sail*/)
 {
     PrepareOutput();
-    CrossPanel2d* luffPanel = SpanningPanel(panels, count, true, m_luffPoint.z);
-    if (luffPanel == nullptr) {
-        MessageBoxA(nullptr, "CSailBatten::DrawToPanels():: Luff point not found in panels", "Error",
-                    MB_OK | MB_ICONERROR);
+    CrossPanel2d* luffPanel = legacypanels::LuffPanel(panels, count, m_luffPoint.z, "CSailBatten");
+    if (luffPanel == nullptr)
         return;
-    }
     CrossPanel2d* outerPanel = SpanningPanel(panels, count, false, m_outerEnd.z);
     if (outerPanel == nullptr)
         return;

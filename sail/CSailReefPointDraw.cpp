@@ -18,7 +18,6 @@
 #include "patches/CReefPatchPanel.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
-#include "platform/MessageSink.h"
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
 #include "sail/detail/LegacyPanels.h"
@@ -124,24 +123,6 @@ void LegacyCross(CrossPanel2d& panel, const Point2d& p)
     panel.AddDetailLine(Point2d(p.x, p.y - kLegacyCross), Point2d(p.x, p.y + kLegacyCross));
 }
 
-// Crosses at the multiples of the spacing that fall on this part of the line, which
-// starts at arc length `from` of the whole line; `drawn` counts the crosses of all
-// parts.
-void LegacyCrosses(CrossPanel2d& panel, std::vector<Point2d>& part, double from, double spacing, int total,
-                   int& drawn)
-{
-    if (part.size() < 2 || !(spacing > 0.0))
-        return;
-    const int n = static_cast<int>(part.size());
-    const double to = from + GeomUtil::SumLength(part.data(), n);
-    while (drawn < total && (drawn + 1) * spacing <= to) {
-        const double at = (drawn + 1) * spacing;
-        if (at >= from)
-            LegacyCross(panel, GeomUtil::PointOnPolyLine(part.data(), n, at - from));
-        ++drawn;
-    }
-}
-
 } // namespace
 
 // ---- Marks into the developed panels ----------------------------------------------------
@@ -185,20 +166,13 @@ void CSailReefPoint::DrawToPanels(CrossPanel2d** panels, int count, CBasicSail* 
 
 void CSailReefPoint::DrawLegacyMarks(CrossPanel2d** panels, int count, CBasicSail* sail)
 {
-    using legacypanels::ReadEdges;
-    using legacypanels::StripEdges;
-    using legacypanels::Upward;
-
     // The line is taken at the luff point's height at both ends, on the built sail.
     sail->GetSurface(0);
     const Point3i L = sail->GetLuffAt(m_luffPos / 100, m_offset);
     const Point3i R = sail->GetLeechAt(m_luffPos / 100, m_offset);
-    CrossPanel2d* luffPanel = legacypanels::SpanningPanel(panels, count, true, L.z);
-    if (luffPanel == nullptr) {
-        MessageBoxA(nullptr, "CSailReefPoint::DrawToPanels():: Luff point not found in panels", "Error",
-                    MB_OK | MB_ICONERROR);
+    CrossPanel2d* luffPanel = legacypanels::LuffPanel(panels, count, L.z, "CSailReefPoint");
+    if (luffPanel == nullptr)
         return;
-    }
     CrossPanel2d* leechPanel = legacypanels::SpanningPanel(panels, count, false, R.z);
     if (leechPanel == nullptr)
         return;
@@ -241,35 +215,22 @@ void CSailReefPoint::DrawLegacyMarks(CrossPanel2d** panels, int count, CBasicSai
         return;
     }
 
-    // The line runs out of the luff panel into its neighbour: through the luff panel's
-    // bottom when the leech panel comes first in the layout, else through its top.
-    // Each part is laid off from the edge the two panels share.
-    const bool throughBottom = std::find(panels, panels + count, leechPanel) < std::find(panels, panels + count, luffPanel);
-    StripEdges lp;
-    StripEdges rp;
-    if (!ReadEdges(*luffPanel, C.size(), lp) || lp.top3d.size() != C.size() || !ReadEdges(*leechPanel, C.size(), rp))
-        return;
-    const std::vector<Point3i>& shared = throughBottom ? lp.bottom3d : lp.top3d;
-    auto distance = [&](size_t k) { return Inches((Point3d(C[k]) - Point3d(shared[k])).norm()); };
+    // The line runs out of the luff panel into its neighbour, each part laid off from
+    // the edge the two panels share; the crosses go on from one part into the next.
     std::vector<Point2d> inLuff;
-    size_t k = 0;
-    for (; k < C.size() && (throughBottom ? shared[k].z < C[k].z : shared[k].z > C[k].z); ++k)
-        inLuff.push_back(throughBottom ? lp.bottom2d[k] + Upward(lp, k) * distance(k)
-                                       : lp.top2d[k] - Upward(lp, k) * distance(k));
     std::vector<Point2d> inLeech;
-    for (; k < C.size(); ++k)
-        inLeech.push_back(throughBottom ? rp.top2d[k] - Upward(rp, k) * distance(k)
-                                        : rp.bottom2d[k] + Upward(rp, k) * distance(k));
+    if (!legacypanels::SplitAcross(panels, count, *luffPanel, *leechPanel, C, inLuff, inLeech))
+        return;
     if (inLuff.size() > 3) {
         luffPanel->AddDetailLine(EndMark(inLuff, 0, lower), 3);
         luffPanel->AddDetailText(Point2d(inLuff[1].x, inLuff[1].y - lower), label.text);
     }
     const double spacing = Inches(GeomUtil::SumLength(C.data(), static_cast<int>(C.size())) / (N + 1));
-    int drawn = 0;
-    LegacyCrosses(*luffPanel, inLuff, 0.0, spacing, N, drawn);
-    const double luffPart =
-        inLuff.size() >= 2 ? GeomUtil::SumLength(inLuff.data(), static_cast<int>(inLuff.size())) : 0.0;
-    LegacyCrosses(*leechPanel, inLeech, luffPart, spacing, N, drawn);
+    if (!(spacing > 0.0))
+        return;
+    legacypanels::MarkWalk walk(spacing, spacing, N);
+    walk.Along(inLuff, [&](const Point2d& p) { LegacyCross(*luffPanel, p); });
+    walk.Along(inLeech, [&](const Point2d& p) { LegacyCross(*leechPanel, p); });
 }
 
 // ---- 3D view and exchange files ---------------------------------------------------------

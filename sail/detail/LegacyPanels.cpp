@@ -2,12 +2,15 @@
 #include "sail/detail/LegacyPanels.h"
 
 #include "cutting/CrossPanel2d.h"
+#include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "geometry/Point3d.h"
+#include "platform/MessageSink.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace legacypanels {
 
@@ -61,6 +64,55 @@ CrossPanel2d* SpanningPanel(CrossPanel2d** panels, int count, bool left, int z)
             return panels[i];
     }
     return nullptr;
+}
+
+CrossPanel2d* LuffPanel(CrossPanel2d** panels, int count, int z, const char* owner)
+{
+    CrossPanel2d* panel = SpanningPanel(panels, count, true, z);
+    if (panel == nullptr)
+        MessageBoxA(nullptr, (std::string(owner) + "::DrawToPanels():: Luff point not found in panels").c_str(),
+                    "Error", MB_OK | MB_ICONERROR);
+    return panel;
+}
+
+bool SplitAcross(CrossPanel2d** panels, int count, CrossPanel2d& luffPanel, CrossPanel2d& leechPanel,
+                 const std::vector<Point3i>& line, std::vector<Point2d>& inLuff, std::vector<Point2d>& inLeech)
+{
+    const bool throughBottom =
+        std::find(panels, panels + count, &leechPanel) < std::find(panels, panels + count, &luffPanel);
+    StripEdges lp;
+    StripEdges rp;
+    if (!ReadEdges(luffPanel, line.size(), lp) || lp.top3d.size() != line.size() ||
+        !ReadEdges(leechPanel, line.size(), rp))
+        return false;
+    const std::vector<Point3i>& shared = throughBottom ? lp.bottom3d : lp.top3d;
+    auto distance = [&](size_t k) { return Inches((Point3d(line[k]) - Point3d(shared[k])).norm()); };
+    inLuff.clear();
+    inLeech.clear();
+    size_t k = 0;
+    for (; k < line.size() && (throughBottom ? shared[k].z < line[k].z : shared[k].z > line[k].z); ++k)
+        inLuff.push_back(throughBottom ? lp.bottom2d[k] + Upward(lp, k) * distance(k)
+                                       : lp.top2d[k] - Upward(lp, k) * distance(k));
+    for (; k < line.size(); ++k)
+        inLeech.push_back(throughBottom ? rp.top2d[k] - Upward(rp, k) * distance(k)
+                                        : rp.bottom2d[k] + Upward(rp, k) * distance(k));
+    return true;
+}
+
+void MarkWalk::Along(std::vector<Point2d>& part, const std::function<void(const Point2d&)>& mark)
+{
+    if (part.size() < 2)
+        return;
+    const int n = static_cast<int>(part.size());
+    const double to = m_from + GeomUtil::SumLength(part.data(), n);
+    for (; m_done < m_count; ++m_done) {
+        const double target = m_first + m_done * m_step;
+        if (target >= to)
+            break;
+        if (target >= m_from)
+            mark(GeomUtil::PointOnPolyLine(part.data(), n, target - m_from));
+    }
+    m_from = to;
 }
 
 } // namespace legacypanels

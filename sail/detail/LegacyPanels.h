@@ -7,6 +7,7 @@
 #include "geometry/Point3i.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class CrossPanel2d;
@@ -41,5 +42,38 @@ bool MapLine(CrossPanel2d& panel, const std::vector<Point3i>& line, std::vector<
 // The first panel whose left (luff) or right edge on the sail spans that height; null
 // when none does.
 CrossPanel2d* SpanningPanel(CrossPanel2d** panels, int count, bool left, int z);
+
+// The panel that holds a detail's luff point at that height; when none does, an error
+// box names the detail's class ("<owner>::DrawToPanels():: Luff point not found in
+// panels") and the result is null.
+CrossPanel2d* LuffPanel(CrossPanel2d** panels, int count, int z, const char* owner);
+
+// A line across the sail that leaves the luff panel for its neighbour: through the
+// luff panel's bottom when the neighbour comes first in the layout, else through its
+// top. The points from the luff end on that stay on the luff panel's side of the edge
+// the two share are laid off from that edge into the luff panel, the rest from the same
+// edge into the neighbour. False, both parts untouched, when a panel's edges do not
+// have one point per line point.
+bool SplitAcross(CrossPanel2d** panels, int count, CrossPanel2d& luffPanel, CrossPanel2d& leechPanel,
+                 const std::vector<Point3i>& line, std::vector<Point2d>& inLuff, std::vector<Point2d>& inLeech);
+
+// Marks at the arc lengths first, first + step, .. (count of them) along a line laid
+// into panels part by part, each part going on where the one before ended (the step
+// from one panel to the next is not counted). A target before the part it falls to
+// is passed over; one at or beyond the end of the last part gets no mark.
+class MarkWalk {
+public:
+    MarkWalk(double first, double step, int count) : m_first(first), m_step(step), m_count(count) {}
+
+    // mark(point) for every target that lies on this part.
+    void Along(std::vector<Point2d>& part, const std::function<void(const Point2d&)>& mark);
+
+private:
+    double m_first;
+    double m_step;
+    int m_count;
+    int m_done = 0;
+    double m_from = 0.0;
+};
 
 } // namespace legacypanels
