@@ -49,8 +49,6 @@ constexpr double kFootMark = 5000.0;
 // either side of it, its arms 20 mm along and 10 mm across.
 constexpr double kCrossReach = 2000.0;
 const Point2d kCrossSize(2000.0, 1000.0);
-// Half the arms of an eyelet cross in the older layout, inches.
-constexpr double kLegacyCross = 0.25;
 
 using legacypanels::Inches;
 using sideview::Opaque;
@@ -115,12 +113,6 @@ Point2d* EndMark(const std::vector<Point2d>& pts, size_t first, double lower)
     for (size_t k = 0; k < 3; ++k)
         mark[k] = Point2d(pts[first + k].x, pts[first + k].y - lower);
     return mark;
-}
-
-void LegacyCross(CrossPanel2d& panel, const Point2d& p)
-{
-    panel.AddDetailLine(Point2d(p.x - kLegacyCross, p.y), Point2d(p.x + kLegacyCross, p.y));
-    panel.AddDetailLine(Point2d(p.x, p.y - kLegacyCross), Point2d(p.x, p.y + kLegacyCross));
 }
 
 } // namespace
@@ -211,7 +203,7 @@ void CSailReefPoint::DrawLegacyMarks(CrossPanel2d** panels, int count, CBasicSai
         const int m = static_cast<int>(line.size());
         const double spacing = GeomUtil::SumLength(line.data(), m) / (N + 1);
         for (int k = 1; k <= N; ++k)
-            LegacyCross(*luffPanel, GeomUtil::PointOnPolyLine(line.data(), m, k * spacing));
+            legacypanels::AddCross(*luffPanel, GeomUtil::PointOnPolyLine(line.data(), m, k * spacing));
         return;
     }
 
@@ -229,8 +221,8 @@ void CSailReefPoint::DrawLegacyMarks(CrossPanel2d** panels, int count, CBasicSai
     if (!(spacing > 0.0))
         return;
     legacypanels::MarkWalk walk(spacing, spacing, N);
-    walk.Along(inLuff, [&](const Point2d& p) { LegacyCross(*luffPanel, p); });
-    walk.Along(inLeech, [&](const Point2d& p) { LegacyCross(*leechPanel, p); });
+    walk.Along(inLuff, [&](const Point2d& p) { legacypanels::AddCross(*luffPanel, p); });
+    walk.Along(inLeech, [&](const Point2d& p) { legacypanels::AddCross(*leechPanel, p); });
 }
 
 // ---- 3D view and exchange files ---------------------------------------------------------

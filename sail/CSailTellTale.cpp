@@ -7,6 +7,8 @@
 #include "sail/CBasicSail.h"
 #include "sail/detail/CrossCutWalk.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(CSailTellTale, CObject, VERSIONABLE_SCHEMA | 3)
 
 void CSailTellTale::Serialize(CArchive& ar)
@@ -72,14 +74,17 @@ void CSailTellTale::Refresh(CBasicSail* sail)
         CalculateFromRelative(sail);
 }
 
+int CSailTellTale::Count() const { return std::clamp(m_number, 0, kMaxTellTales); }
+
 std::vector<CSailTellTale::Attachment> CSailTellTale::Attachments(CBasicSail* sail) const
 {
     std::vector<Attachment> out;
-    if (m_number <= 0)
+    const int count = Count();
+    if (count == 0)
         return out;
     CrossCutWalk walk(sail, m_positionRel);
     const double lc = walk.Length();
-    for (int k = 0; k < m_number; ++k) {
+    for (int k = 0; k < count; ++k) {
         // Once the walk has reached the leech, or a target lies at or past it, the
         // remaining tell-tales have no place on the sail.
         const double target = m_distance + static_cast<double>(k) * m_spacing;
@@ -100,9 +105,9 @@ Point3i* CSailTellTale::build_points(int& count, CBasicSail* sail)
     else
         CalculateFromRelative(sail);
     count = 0;
-    if (m_number <= 0)
+    if (Count() == 0)
         return nullptr;
-    std::vector<Point3i> points(static_cast<size_t>(m_number), Point3i(0, 0, 0));
+    std::vector<Point3i> points(static_cast<size_t>(Count()), Point3i(0, 0, 0));
     for (const Attachment& a : Attachments(sail))
         points[static_cast<size_t>(a.k)] = a.point;
     return newarray::Copy(points, count);

@@ -38,7 +38,12 @@ public:
     // relative values are derived at first use).
     void Serialize(CArchive& ar) override;
 
-    // A number of 0 or less is a row without tell-tales.
+    // The most tell-tales a row lays out, whatever number it stores: a thousand cover a
+    // ten-metre cross cut at one a centimetre, and a stored number read from a damaged
+    // file cannot ask for billions of points.
+    static constexpr int kMaxTellTales = 1000;
+
+    // A number of 0 or less is a row without tell-tales; the number is stored as given.
     int GetNumber() const { return m_number; }
     void SetNumber(int n) { m_number = n; }
     bool GetAbsRel() const { return m_absRel; }
@@ -81,13 +86,19 @@ public:
     void CalculateFromAbsolute(CBasicSail* sail);
 
     // The attachment points along the cross cut, (0, 0, 0) for those beyond the leech;
-    // count = number (0 and null for a row without tell-tales). New[], the caller's.
+    // count = number, at most kMaxTellTales (0 and null for a row without tell-tales).
+    // New[], the caller's.
     Point3i* GetPoints3D(int& count, CBasicSail* sail);
 
     // A cross and a "T/T" text per attachment point into the pattern's root zone.
     void DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail);
-    // The older cross-cut and radial layouts are not marked.
+    // The older cross-cut layout's panels, in inches, from the stored absolute distance
+    // and spacing without a refresh: a "T/T" text a quarter inch left of and below each
+    // tell-tale in a panel that holds the whole cut, else a cross per tell-tale in the
+    // luff panel and its neighbour. A luff point in no panel is reported in an error
+    // box; a missing leech panel draws nothing.
     void DrawToPanels(CrossPanel2d** panels, int count, CBasicSail* sail);
+    // The radial layout is not marked.
     void DrawToPanels(RadialPanel2d** panels, int count, CBasicSail* sail);
     // Each streamer as a green and a red line from its attachment point.
     void DrawGL(CBasicSail* sail);
@@ -111,6 +122,8 @@ public:
     void UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror, double angle);
 
 private:
+    // The tell-tales laid out: number, bounded to 0 .. kMaxTellTales.
+    int Count() const;
     void init_from_old(CBasicSail* sail);
     Point3i* build_points(int& count, CBasicSail* sail);
     // init_from_old, then the other form from the master.

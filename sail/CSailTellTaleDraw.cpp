@@ -5,9 +5,11 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/MeshWriter.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
 #include "geometry/Point3d.h"
 #include "geometry/SailSurface.h"
 #include "geometry/selectPoint.h"
@@ -16,6 +18,7 @@
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
 #include "sail/detail/DetailPlus.h"
+#include "sail/detail/LegacyPanels.h"
 #include "sail/detail/SideView.h"
 #include "sail/detail/LuffDrag.h"
 #include "settings/GlobalSettings.h"
@@ -43,6 +46,8 @@ constexpr double kStreamerHalfWidth = 500.0;
 // Exporter lines always reach 50 mm aft, 5 mm to each side of the cut.
 constexpr int kMeshReach = 5000;
 constexpr int kMeshSide = 500;
+// The older layout's label stands a quarter inch left of and below its mark.
+constexpr double kLegacyOffset = 0.25;
 
 using sideview::Opaque;
 using sideview::ToScreen;
@@ -81,7 +86,41 @@ void CSailTellTale::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail)
     }
 }
 
-void CSailTellTale::DrawToPanels(CrossPanel2d** /*panels*/, int /*count*/, CBasicSail* /*sail*/) {}
+void CSailTellTale::DrawToPanels(CrossPanel2d** panels, int count, CBasicSail* sail)
+{
+    // This layout takes the stored absolute distance and spacing as they are.
+    using legacypanels::Inches;
+    const Point3i L = sail->GetLuffAt(m_positionRel / 100.0, 0);
+    const Point3i R = sail->GetLeechAt(m_positionRel / 100.0, 0);
+    CrossPanel2d* luffPanel = legacypanels::LuffPanel(panels, count, L.z, "CSailTellTale");
+    if (luffPanel == nullptr)
+        return;
+    CrossPanel2d* leechPanel = legacypanels::SpanningPanel(panels, count, false, R.z);
+    if (leechPanel == nullptr)
+        return;
+    int n = 0;
+    const std::vector<Point3i> C = newarray::Take(sail->GetCrossCutPoints(m_positionRel, m_positionRel, n), n);
+    if (C.empty())
+        return;
+    legacypanels::MarkWalk walk(Inches(m_distance), Inches(m_spacing), Count());
+
+    if (luffPanel == leechPanel) {
+        std::vector<Point2d> P;
+        if (!legacypanels::MapLine(*luffPanel, C, P))
+            return;
+        walk.Along(P, [&](const Point2d& m) {
+            luffPanel->AddDetailText(Point2d(m.x - kLegacyOffset, m.y - kLegacyOffset), kTellTaleLabel);
+        });
+        return;
+    }
+
+    std::vector<Point2d> inLuff;
+    std::vector<Point2d> inLeech;
+    if (!legacypanels::SplitAcross(panels, count, *luffPanel, *leechPanel, C, inLuff, inLeech))
+        return;
+    walk.Along(inLuff, [&](const Point2d& m) { legacypanels::AddCross(*luffPanel, m); });
+    walk.Along(inLeech, [&](const Point2d& m) { legacypanels::AddCross(*leechPanel, m); });
+}
 
 void CSailTellTale::DrawToPanels(RadialPanel2d** /*panels*/, int /*count*/, CBasicSail* /*sail*/) {}
 
@@ -209,12 +248,12 @@ void CSailTellTale::UpdateUI(selectPoint* handle, Point2i origin, double scale, 
     }
     case 2: {
         // One tell-tale has no spacing to set.
-        if (m_number < 2)
+        if (Count() < 2)
             break;
         int n = 0;
         std::unique_ptr<Point3i[]> pts(build_points(n, sail));
         sail->GetSurface(0).GetOffset(m);
-        m_spacing = modelunits::roundHalfUp((pts[0] - m).norm() / (m_number - 1));
+        m_spacing = modelunits::roundHalfUp((pts[0] - m).norm() / (n - 1));
         break;
     }
     default:

@@ -99,6 +99,13 @@ bool SplitAcross(CrossPanel2d** panels, int count, CrossPanel2d& luffPanel, Cros
     return true;
 }
 
+void AddCross(CrossPanel2d& panel, const Point2d& p)
+{
+    constexpr double kArm = 0.25;
+    panel.AddDetailLine(Point2d(p.x - kArm, p.y), Point2d(p.x + kArm, p.y));
+    panel.AddDetailLine(Point2d(p.x, p.y - kArm), Point2d(p.x, p.y + kArm));
+}
+
 void MarkWalk::Along(std::vector<Point2d>& part, const std::function<void(const Point2d&)>& mark)
 {
     if (part.size() < 2)

@@ -57,6 +57,10 @@ CrossPanel2d* LuffPanel(CrossPanel2d** panels, int count, int z, const char* own
 bool SplitAcross(CrossPanel2d** panels, int count, CrossPanel2d& luffPanel, CrossPanel2d& leechPanel,
                  const std::vector<Point3i>& line, std::vector<Point2d>& inLuff, std::vector<Point2d>& inLeech);
 
+// A mark of the older layout: a cross of two detail lines, its arms a quarter inch
+// either side of the point.
+void AddCross(CrossPanel2d& panel, const Point2d& p);
+
 // Marks at the arc lengths first, first + step, .. (count of them) along a line laid
 // into panels part by part, each part going on where the one before ended (the step
 // from one panel to the next is not counted). A target before the part it falls to

@@ -146,29 +146,13 @@ struct ReefOldLayout : ReefMain {
     }
     std::vector<Point3i> Shifted(const std::vector<Point3i>& line, int dz)
     {
-        std::vector<Point3i> out;
-        for (Point3i p : line) {
-            p.z += dz;
-            main->GetSurface(0).GetOffset(p);
-            out.push_back(p);
-        }
-        return out;
+        return oldlayout::Shifted(main->GetSurface(0), line, dz);
     }
     std::unique_ptr<CrossPanel2d> Panel(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top)
     {
         return oldlayout::Panel(main->GetSurface(0), bottom, top);
     }
-    static int Crosses(CrossPanel2d& panel)
-    {
-        int crosses = 0;
-        for (int i = 0; i < panel.GetNumExtraLines(); ++i) {
-            int n = 0;
-            std::unique_ptr<Point2d[]> pts(panel.GetExtraLine(i, n));
-            if (n == 2 && std::abs((pts[1] - pts[0]).norm() - 0.5) < 1e-9)
-                ++crosses;
-        }
-        return crosses / 2;
-    }
+    static int Crosses(CrossPanel2d& panel) { return oldlayout::Crosses(panel); }
 };
 
 // One panel: an end mark of three points at each end with the reef number (not plus

@@ -5,12 +5,14 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/MeshWriter.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 #include "geometry/SailSurface.h"
 #include "geometry/selectPoint.h"
+#include "platform/CapturingMessageSink.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
@@ -20,14 +22,17 @@
 #include "settings/LibQuorrbase.h"
 
 #include "BuiltReferenceSail.h"
+#include "OldLayoutPanels.h"
 #include "ReferenceDesigns.h"
 #include "TestSails.h"
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
 #include "support/GlFixture.h"
+#include "support/Points.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <list>
 #include <memory>
@@ -380,6 +385,162 @@ TEST_F(RefMain, GenoaRowsGiveAsManyPointsAsTellTales)
     ASSERT_EQ(n, 3);
     for (int k = 0; k < n; ++k)
         EXPECT_NE(p[k], Point3i(0, 0, 0));
+}
+
+// A stored number far beyond any row (a damaged file) lays out a bounded row and is
+// kept as stored.
+TEST_F(RefMain, AHugeNumberLaysOutABoundedRowAndIsKept)
+{
+    CSailTellTale row(30.0, 0, 0, INT_MAX);
+    row.SetSpacing(false, 1.0);
+    EXPECT_EQ(Points(row).size(), static_cast<size_t>(CSailTellTale::kMaxTellTales));
+    CSailCuttingPattern pattern;
+    row.DrawToPanels(&pattern, main.get());
+    // Spaced at one percent of the cut, a hundred lie on it (the hundred-first may
+    // land on its end): a cross and a text each.
+    EXPECT_NEAR(static_cast<double>(pattern.GetRootZone().GetDetails().size()), 200.0, 2.0);
+    EXPECT_EQ(row.GetNumber(), INT_MAX);
+    CSailTellTale back;
+    testsupport::Load(back, testsupport::Store(row));
+    EXPECT_EQ(back.GetNumber(), INT_MAX);
+}
+
+// ---- The older layout's panels ---------------------------------------------------------
+
+// Panels whose bottom and top edges run the row's cross cut moved down and up.
+struct TellTaleOldLayout : RefMain {
+    static constexpr double kPercent = 30.0;
+    std::vector<Point3i> cut;
+    double length = 0.0;
+    void SetUp() override
+    {
+        const Cut c = CrossCut(kPercent);
+        cut.assign(c.pts.get(), c.pts.get() + c.n);
+        length = c.length;
+    }
+    std::vector<Point3i> Shifted(const std::vector<Point3i>& line, int dz)
+    {
+        return oldlayout::Shifted(main->GetSurface(0), line, dz);
+    }
+    std::unique_ptr<CrossPanel2d> Panel(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top)
+    {
+        std::unique_ptr<CrossPanel2d> panel = oldlayout::Panel(main->GetSurface(0), bottom, top);
+        oldlayout::InInches(*panel);
+        return panel;
+    }
+    // The seam between a lower and an upper panel: the cut moved by atLuff for its
+    // points before `from`, by aft for the rest.
+    std::vector<Point3i> Seam(size_t from, int atLuff, int aft)
+    {
+        std::vector<Point3i> seam = cut;
+        for (size_t i = 0; i < seam.size(); ++i)
+            seam[i].z += i < from ? atLuff : aft;
+        return Shifted(seam, 0);
+    }
+    static double Inches(double v) { return v / 100000.0 * 39.3700787; }
+};
+
+// In a panel that holds the whole cut each tell-tale on the sail gets a "T/T" a
+// quarter inch left of and below its mark and no cross. The stored absolute distance
+// and spacing are used as they are: the row is not refreshed first.
+TEST_F(TellTaleOldLayout, OnePanelTakesATextPerTellTaleFromTheStoredAbsoluteValues)
+{
+    ASSERT_GE(cut.size(), 3u);
+    std::unique_ptr<CrossPanel2d> panel = Panel(Shifted(cut, -50000), Shifted(cut, 50000));
+    CrossPanel2d* panels[] = {panel.get()};
+    // Relative values of 0 with the relative form as master: a refresh would zero the
+    // spacing.
+    const int spacing = modelunits::truncate(length * 0.4);
+    CSailTellTale row(kPercent, 0, spacing, 4);
+    row.DrawToPanels(panels, 1, main.get());
+    EXPECT_EQ(row.GetSpacing(true), spacing);
+    EXPECT_EQ(row.GetSpacing(false), 0.0);
+    EXPECT_EQ(panel->GetNumExtraLines(), 0);
+    ASSERT_EQ(panel->GetNumExtraTexts(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(panel->GetExtraText(k).text, "T/T");
+    // The first stands at the cut's luff end, midway between the panel's edges.
+    int n = 0;
+    std::unique_ptr<Point2d[]> bottom(panel->Get2dBottomPoints(n));
+    std::unique_ptr<Point2d[]> top(panel->Get2dTopPoints(n));
+    const Point2d luffEnd = (bottom[0] + top[0]) * 0.5;
+    EXPECT_TRUE(testsupport::Near(panel->GetExtraText(0).position, luffEnd - Point2d(0.25, 0.25), 0.2));
+    // Flat and in inches, the marks stand the spacing apart along the gently curved cut.
+    for (int k = 1; k < 3; ++k)
+        EXPECT_NEAR((panel->GetExtraText(k).position - panel->GetExtraText(k - 1).position).norm(),
+                    Inches(spacing), Inches(spacing) * 0.02);
+}
+
+// Across two panels the marks are crosses, the walk going on from the luff panel into
+// its neighbour, whether the cut leaves the luff panel through its bottom (the
+// neighbour first in the layout) or its top.
+TEST_F(TellTaleOldLayout, TwoPanelsShareTheCrossesThroughEitherEdge)
+{
+    const size_t n = cut.size();
+    ASSERT_GE(n, 6u);
+    struct Case {
+        const char* name;
+        int atLuff, aft;
+        bool luffInUpper;
+    };
+    for (const Case& c : {Case{"through the bottom", -30000, 30000, true}, Case{"through the top", 30000, -30000, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Point3i> seam = Seam(n / 2, c.atLuff, c.aft);
+        std::unique_ptr<CrossPanel2d> lower = Panel(Shifted(cut, -90000), seam);
+        std::unique_ptr<CrossPanel2d> upper = Panel(seam, Shifted(cut, 90000));
+        CrossPanel2d* panels[] = {lower.get(), upper.get()};
+        // Targets at 5, 35 and 65 percent of the cut: two in the luff panel's half.
+        CSailTellTale row(kPercent, modelunits::truncate(length * 0.05), modelunits::truncate(length * 0.3), 3);
+        row.DrawToPanels(panels, 2, main.get());
+        CrossPanel2d& luffPanel = c.luffInUpper ? *upper : *lower;
+        CrossPanel2d& leechPanel = c.luffInUpper ? *lower : *upper;
+        EXPECT_EQ(oldlayout::Crosses(luffPanel), 2);
+        EXPECT_EQ(oldlayout::Crosses(leechPanel), 1);
+        EXPECT_EQ(luffPanel.GetNumExtraLines() + leechPanel.GetNumExtraLines(), 6);
+        EXPECT_EQ(luffPanel.GetNumExtraTexts() + leechPanel.GetNumExtraTexts(), 0);
+    }
+}
+
+// A tell-tale on the last stretch of the cut is marked in the neighbour like any other.
+TEST_F(TellTaleOldLayout, ATellTaleOnTheCutsLastStretchIsMarked)
+{
+    const size_t n = cut.size();
+    ASSERT_GE(n, 4u);
+    // Only the last two cut points lie above the seam: the neighbour's part of the cut
+    // is the last stretch alone. The walk does not count the step between the parts.
+    const std::vector<Point3i> seam = Seam(n - 2, -5000, 5000);
+    std::unique_ptr<CrossPanel2d> lower = Panel(Shifted(cut, -90000), seam);
+    std::unique_ptr<CrossPanel2d> upper = Panel(seam, Shifted(cut, 90000));
+    CrossPanel2d* panels[] = {lower.get(), upper.get()};
+    const double inLuff = GeomUtil::SumLength(cut.data(), static_cast<int>(n - 2));
+    const double last = (Point3d(cut[n - 1]) - Point3d(cut[n - 2])).norm();
+    CSailTellTale row(kPercent, modelunits::truncate(inLuff + last / 2), 0, 1);
+    row.DrawToPanels(panels, 2, main.get());
+    EXPECT_EQ(oldlayout::Crosses(*upper), 0);
+    EXPECT_EQ(oldlayout::Crosses(*lower), 1);
+}
+
+// A luff point in no panel is reported and nothing is drawn; a missing leech panel
+// draws nothing and is not reported.
+TEST_F(TellTaleOldLayout, AMissingLuffPanelIsReportedAndAMissingLeechPanelIsNot)
+{
+    platform::CapturingMessageSink boxes;
+    CSailTellTale row(kPercent, 0, modelunits::truncate(length * 0.3), 3);
+    std::unique_ptr<CrossPanel2d> far = Panel(Shifted(cut, 300000), Shifted(cut, 400000));
+    CrossPanel2d* elsewhere[] = {far.get()};
+    row.DrawToPanels(elsewhere, 1, main.get());
+    EXPECT_EQ(far->GetNumExtraLines() + far->GetNumExtraTexts(), 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "CSailTellTale::DrawToPanels():: Luff point not found in panels");
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    EXPECT_EQ(boxes.Last().type, MB_OK | MB_ICONERROR);
+
+    // The upper panel of a seam that drops aft holds the luff point but not the leech's.
+    std::unique_ptr<CrossPanel2d> upper = Panel(Seam(cut.size() / 2, -30000, 30000), Shifted(cut, 90000));
+    CrossPanel2d* luffOnly[] = {upper.get()};
+    row.DrawToPanels(luffOnly, 1, main.get());
+    EXPECT_EQ(upper->GetNumExtraLines() + upper->GetNumExtraTexts(), 0);
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 TEST_F(GlTest, TellTaleStreamersAreGreenAndRed)

@@ -7,6 +7,7 @@
 #include "geometry/NewArray.h"
 #include "geometry/SailSurface.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,41 @@ inline std::unique_ptr<CrossPanel2d> Panel(SailSurface& surface, const std::vect
     panel->SetRightPoints(right.data(), 2);
     panel->DevelopPanel(true, surface, false, false);
     return panel;
+}
+
+// The older layout lays its panels out in inches: the developed strip scaled to them
+// (the side edges stay as developed).
+inline void InInches(CrossPanel2d& panel)
+{
+    int n = 0;
+    Point2d* strip = panel.GetPoints2d(n);
+    for (int i = 0; i < n; ++i)
+        strip[i] = strip[i] * (Panel2d::meter2inch / 100000.0);
+}
+
+// The line moved up by dz and put back onto the surface, point for point.
+inline std::vector<Point3i> Shifted(SailSurface& surface, const std::vector<Point3i>& line, int dz)
+{
+    std::vector<Point3i> out;
+    for (Point3i p : line) {
+        p.z += dz;
+        surface.GetOffset(p);
+        out.push_back(p);
+    }
+    return out;
+}
+
+// The marks of half-inch arms that the panel holds: each is two detail lines.
+inline int Crosses(CrossPanel2d& panel)
+{
+    int arms = 0;
+    for (int i = 0; i < panel.GetNumExtraLines(); ++i) {
+        int n = 0;
+        std::unique_ptr<Point2d[]> pts(panel.GetExtraLine(i, n));
+        if (n == 2 && std::abs((pts[1] - pts[0]).norm() - 0.5) < 1e-9)
+            ++arms;
+    }
+    return arms / 2;
 }
 
 } // namespace oldlayout
