@@ -15,9 +15,15 @@
 #include "sail/detail/PanelStrip.h"
 #include "sail/detail/PictureGrid.h"
 
+#include "support/GlFixture.h"
+#include "support/Points.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -339,6 +345,120 @@ TEST(PanelRasterImageOlderGrowth, RowsExtrapolateThenColumnsFillShortRowsWithinT
     EXPECT_FALSE(image.GetValidPoint2d(3, 0, p));
     EXPECT_EQ(image.GetCells()[static_cast<size_t>(0 + 3 * 3)].point, Point2d(30, 0));
     EXPECT_FALSE(image.GetValidPoint2d(3, 1, p));
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+// The primitives a drawing makes, recorded by OpenGL's feedback (not rasterised) in
+// a view whose window coordinates are the panel's own.
+struct RasterDrawing : GlTest {
+    struct Vertex {
+        Point2d at;
+        std::array<GLfloat, 4> colour;
+        Point2d texture;
+    };
+    struct Primitive {
+        GLenum token;
+        std::vector<Vertex> vertices;
+    };
+    std::vector<Primitive> Feedback(const std::function<void()>& draw)
+    {
+        glViewport(0, 0, Width(), Height());
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, Width(), 0, Height(), -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        std::vector<GLfloat> buffer(1 << 16, 0.0f);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        draw();
+        const GLint count = glRenderMode(GL_RENDER);
+        EXPECT_GE(count, 0) << "feedback buffer too small";
+        // x, y, z, then the colour and the texture coordinate of four each.
+        auto vertexAt = [&](GLint i) {
+            return Vertex{Point2d(buffer[i], buffer[i + 1]), {buffer[i + 3], buffer[i + 4], buffer[i + 5], buffer[i + 6]},
+                          Point2d(buffer[i + 7], buffer[i + 8])};
+        };
+        constexpr GLint kVertexFloats = 11;
+        std::vector<Primitive> out;
+        for (GLint i = 0; i < count;) {
+            Primitive p{static_cast<GLenum>(buffer[i++]), {}};
+            GLint n = 1;
+            if (p.token == GL_POLYGON_TOKEN)
+                n = static_cast<GLint>(buffer[i++]);
+            else if (p.token == GL_LINE_TOKEN || p.token == GL_LINE_RESET_TOKEN)
+                n = 2;
+            for (GLint k = 0; k < n; ++k, i += kVertexFloats)
+                p.vertices.push_back(vertexAt(i));
+            out.push_back(p);
+        }
+        return out;
+    }
+};
+
+// Valid cells only, as blue points row by row (y, then x), at their panel points.
+TEST_F(RasterDrawing, PointsAreTheValidCellsInBlueRowByRow)
+{
+    PanelRasterImage image(3, 2, Point2d(1, 1), "p.png");
+    image.SetValidPoint(2, 0, Point2d(30, 10));
+    image.SetValidPoint(0, 1, Point2d(10, 20));
+    image.SetValidPoint(1, 1, Point2d(20, 20));
+    const std::vector<Primitive> drawn = Feedback([&] { image.DrawPoints2d(); });
+    ASSERT_EQ(drawn.size(), 3u);
+    const Point2d expected[] = {Point2d(30, 10), Point2d(10, 20), Point2d(20, 20)};
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        EXPECT_EQ(drawn[k].token, static_cast<GLenum>(GL_POINT_TOKEN));
+        EXPECT_TRUE(testsupport::Near(drawn[k].vertices[0].at, expected[k], 1e-3)) << k;
+        EXPECT_EQ(drawn[k].vertices[0].colour, (std::array<GLfloat, 4>{0, 0, 1, 1})) << k;
+    }
+    GLfloat size = 0;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    EXPECT_EQ(size, 2.0f);
+}
+
+// The quads of four valid cells each, their corners at the cells' points with the
+// cells' texture coordinates; an image without quads draws nothing.
+TEST_F(RasterDrawing, QuadMeshTexturesEachQuadFromItsCells)
+{
+    // Two columns of quads over a 3 x 2 grid spaced 20 by 30; the texture fills half
+    // the picture's width and all of its height.
+    PanelRasterImage image(3, 2, Point2d(0.5, 1.0), "q.png");
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 2; ++y)
+            image.SetValidPoint(x, y, Point2d(5 + 20 * x, 5 + 30 * y));
+    image.BuildValidIndices();
+    ASSERT_EQ(image.GetQuadIndices().size(), 8u);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    const std::vector<Primitive> drawn = Feedback([&] { image.DrawQuadMesh2d(); });
+    // Each quad may come back whole or as two triangles: every corner a cell's point
+    // with its texture coordinate, and the quads' area all that the grid covers.
+    double area = 0.0;
+    for (const Primitive& p : drawn) {
+        ASSERT_EQ(p.token, static_cast<GLenum>(GL_POLYGON_TOKEN));
+        for (const Vertex& v : p.vertices) {
+            const double x = (v.at.x - 5) / 20;
+            const double y = (v.at.y - 5) / 30;
+            EXPECT_NEAR(x, std::round(x), 1e-4);
+            EXPECT_NEAR(y, std::round(y), 1e-4);
+            EXPECT_TRUE(testsupport::Near(v.texture, Point2d(std::round(x) / 2 * 0.5, 1.0 - std::round(y)), 1e-6))
+                << v.at.x << ", " << v.at.y;
+        }
+        for (size_t k = 0; k < p.vertices.size(); ++k) {
+            const Point2d& a = p.vertices[k].at;
+            const Point2d& b = p.vertices[(k + 1) % p.vertices.size()].at;
+            area += (a.x * b.y - b.x * a.y) / 2;
+        }
+    }
+    EXPECT_NEAR(std::abs(area), 40.0 * 30.0, 0.5);
+
+    PanelRasterImage sparse(3, 2, Point2d(1, 1), "s.png");
+    sparse.SetValidPoint(0, 0, Point2d(5, 5));
+    sparse.BuildValidIndices();
+    EXPECT_TRUE(Feedback([&] { sparse.DrawQuadMesh2d(); }).empty());
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
 } // namespace
