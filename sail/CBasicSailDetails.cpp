@@ -172,10 +172,13 @@ void CBasicSail::SerializeDetails(CArchive& ar, int version, bool offsetsFromPos
     m_footSlides.Serialize(ar);
     if (version > 3)
         m_gaffSlides.Serialize(ar);
+    // The positions are fractions of each group's edge as the sail has it (a foot
+    // round makes the foot edge longer than the designed foot): the offsets are
+    // measured on that edge.
     if (offsetsFromPositions) {
-        m_luffSlides.SetOffsetsFromPositions(GetLuffLength());
-        m_footSlides.SetOffsetsFromPositions(GetFootLength());
+        m_luffSlides.SetOffsetsFromPositions(this);
+        m_footSlides.SetOffsetsFromPositions(this);
         if (version > 3)
-            m_gaffSlides.SetOffsetsFromPositions(GetGaffLength());
+            m_gaffSlides.SetOffsetsFromPositions(this);
     }
 }

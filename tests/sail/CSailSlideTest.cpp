@@ -5,6 +5,7 @@
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "geometry/GeomUtil.h"
 #include "geometry/MeshWriter.h"
 #include "geometry/selectPoint.h"
 #include "patches/CSpreaderDetailPatch.h"
@@ -117,6 +118,35 @@ TEST(CSailSlideTest, BadStoredCountsRaiseTheArchiveErrorBeforeAnything)
             EXPECT_THROW(testsupport::Load(slides, bytes), CArchiveException) << count << " " << patches;
         }
     }
+}
+
+// A sail reading its details back sets each group's offsets on the group's own edge
+// as the sail has it: the reference main's foot round makes its foot edge longer than
+// the designed foot.
+TEST(CSailSlideTest, DetailsReadBackSetTheOffsetsOnTheEdgesAsTheSailHasThem)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+    sail->GetSurface(0.0);
+    sail->GetLuffSlides().SetAllSlidePositions({0.1, 0.8}, 0);
+    sail->GetFootSlides().SetAllSlidePositions({0.25, 0.5}, 0);
+    const std::vector<BYTE> bytes = StoreWith([&](CArchive& ar) { sail->SerializeDetails(ar, 4, false); });
+    CMemFile mem(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    sail->SerializeDetails(ar, 4, true);
+
+    int n = 0;
+    std::unique_ptr<Point3i[]> edge(sail->GetFootPoints(n));
+    const double foot = GeomUtil::SumLength(edge.get(), n);
+    edge.reset(sail->GetLuffPoints(sail->GetOrigin(MAST_MAX_BEND).z, sail->GetHead(true, MAST_MAX_BEND).z, n));
+    const double luff = GeomUtil::SumLength(edge.get(), n);
+    ASSERT_GT(foot - sail->GetFootLength(), 1000.0);
+    const CSailSlide& luffSlides = sail->GetLuffSlides();
+    const CSailSlide& footSlides = sail->GetFootSlides();
+    EXPECT_EQ(luffSlides.GetFirstOffset(), static_cast<int>(std::trunc(0.1 * luff)));
+    EXPECT_EQ(luffSlides.GetLastOffset(), static_cast<int>(std::trunc(luff - 0.8 * luff)));
+    EXPECT_EQ(footSlides.GetFirstOffset(), static_cast<int>(std::trunc(0.25 * foot)));
+    EXPECT_EQ(footSlides.GetLastOffset(), static_cast<int>(std::trunc(foot - 0.5 * foot)));
 }
 
 TEST(CSailSlideTest, PositionsInsertInOrderAndIgnoreWhatIsOutOfRange)
