@@ -74,6 +74,37 @@ TEST(CSailWindowTest, DefaultRecordMatchesItsGoldenBytes)
     EXPECT_EQ(testsupport::Store(window), testsupport::Golden("sail/CSailWindow_default.bin"));
 }
 
+// Schema 1 holds the relative position and absolute offset, 2 adds the character and
+// 3 the other forms and the master; only a current record is taken as converted.
+TEST(CSailWindowTest, EachSchemaReadsItsFieldsAndLeavesTheRest)
+{
+    auto record = [](int schema) {
+        return testsupport::StoreWith([&](CArchive& ar) {
+            testsupport::WriteClassRecord(ar, "CSailWindow", schema);
+            ar << 40.0 << 5000;
+            if (schema >= 2)
+                ar << CString("W");
+            if (schema >= 3)
+                ar << 123456 << 7.5 << true;
+        });
+    };
+    for (int schema = 1; schema <= 3; ++schema) {
+        SCOPED_TRACE(schema);
+        CSailWindow w;
+        testsupport::Load(w, record(schema));
+        EXPECT_EQ(w.GetLuffPosition(false), 40.0);
+        EXPECT_EQ(w.GetLuffOffset(true), 5000);
+        EXPECT_EQ(w.GetCharacter(), CString(schema >= 2 ? "W" : ""));
+        EXPECT_EQ(w.GetLuffPosition(true), schema >= 3 ? 123456 : 0);
+        EXPECT_EQ(w.GetLuffOffset(false), schema >= 3 ? 7.5 : 0.0);
+        EXPECT_EQ(w.GetAbsRel(), schema >= 3);
+        EXPECT_EQ(w.IsOldLayout(), schema < 3);
+    }
+    CSailWindow w;
+    testsupport::Load(w, record(3));
+    EXPECT_EQ(testsupport::Store(w), record(3));
+}
+
 TEST(CSailWindowTest, RecordsCutShortOrWithAnImpossibleLabelRaiseTheArchiveError)
 {
     CSailWindow stored(true, 1000, 2000, "label");

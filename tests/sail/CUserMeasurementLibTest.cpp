@@ -2,11 +2,13 @@
 // damaged files, copies and lookups.
 #include "sail/CUserMeasurementLib.h"
 
+#include "support/ArchiveBytes.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 constexpr CBasicSail::SailType_t kMain = CBasicSail::Main;
@@ -72,6 +74,9 @@ TEST(CUserMeasurementLibTest, StoredLibraryLoadsBackInOrder)
     Fill(lib);
     lib.Store(first.c_str());
 
+    // Every section, item and line end as the file holds them.
+    const std::vector<BYTE> golden = testsupport::Golden("sail/measurementlib_filled.txt");
+    EXPECT_EQ(testsupport::ScratchFolder::ReadBytes(first), std::string(golden.begin(), golden.end()));
     CUserMeasurementLib read;
     read.Load(first.c_str());
     read.Store(second.c_str());
