@@ -20,6 +20,7 @@
 #include "platform/GdiPlus.h"
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/DetailCount.h"
 #include "sail/detail/LegacyPanels.h"
 #include "sail/detail/SideView.h"
 #include "settings/GlobalSettings.h"
@@ -174,7 +175,7 @@ void CSailReefPoint::DrawLegacyMarks(CrossPanel2d** panels, int count, CBasicSai
         return;
     const Label label(m_reefNum);
     const double lower = Inches(m_offset);
-    const int N = m_numEyelets;
+    const int N = detailcount::LaidOut(m_numEyelets);
 
     if (luffPanel == leechPanel) {
         std::vector<Point2d> P;

@@ -12,6 +12,7 @@
 #include "geometry/Point3d.h"
 #include "geometry/SailSurface.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/DetailCount.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -85,7 +86,7 @@ std::vector<Point3i> CSailReefPoint::EyeletLine(CBasicSail* sail)
 
 std::vector<double> CSailReefPoint::EyeletTargets(double s) const
 {
-    const int N = m_numEyelets;
+    const int N = detailcount::LaidOut(m_numEyelets);
     double spacing = s / (N + 1);
     if (m_firstOffset != 0 && m_lastOffset != 0)
         spacing = (s - (static_cast<double>(m_firstOffset) + m_lastOffset)) / (N - 1);

@@ -8,6 +8,7 @@
 #include "patches/CSpreaderDetailPatch.h"
 #include "platform/ObjectList.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/DetailCount.h"
 #include "sail/SerializeVector.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -101,14 +102,15 @@ void CSailSlide::CreateSlides(CBasicSail* sail)
 {
     m_positions.clear();
     int n = 0;
-    EdgeArray edge(m_number > 0 ? GetSailEdgePoints3d(sail, n) : nullptr);
+    const int count = detailcount::LaidOut(m_number);
+    EdgeArray edge(count > 0 ? GetSailEdgePoints3d(sail, n) : nullptr);
     const double length = edge ? GeomUtil::SumLength(edge.get(), n) : 0.0;
     // Without an edge there is nothing to place the slides along.
     if (length > 0.0) {
         // A single slide stands at the first offset; the gap is then never used.
-        const double gap = (length - m_firstOffset - m_lastOffset) / (m_number - 1);
+        const double gap = (length - m_firstOffset - m_lastOffset) / (count - 1);
         double d = m_firstOffset;
-        for (int i = 0; i < m_number; ++i) {
+        for (int i = 0; i < count; ++i) {
             m_positions.push_back(d / length);
             d += gap;
         }

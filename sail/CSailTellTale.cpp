@@ -6,8 +6,7 @@
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"
 #include "sail/detail/CrossCutWalk.h"
-
-#include <algorithm>
+#include "sail/detail/DetailCount.h"
 
 IMPLEMENT_SERIAL(CSailTellTale, CObject, VERSIONABLE_SCHEMA | 3)
 
@@ -74,7 +73,7 @@ void CSailTellTale::Refresh(CBasicSail* sail)
         CalculateFromRelative(sail);
 }
 
-int CSailTellTale::Count() const { return std::clamp(m_number, 0, kMaxTellTales); }
+int CSailTellTale::Count() const { return detailcount::LaidOut(m_number); }
 
 std::vector<CSailTellTale::Attachment> CSailTellTale::Attachments(CBasicSail* sail) const
 {

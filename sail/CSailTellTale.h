@@ -38,11 +38,6 @@ public:
     // relative values are derived at first use).
     void Serialize(CArchive& ar) override;
 
-    // The most tell-tales a row lays out, whatever number it stores: a thousand cover a
-    // ten-metre cross cut at one a centimetre, and a stored number read from a damaged
-    // file cannot ask for billions of points.
-    static constexpr int kMaxTellTales = 1000;
-
     // A number of 0 or less is a row without tell-tales; the number is stored as given.
     int GetNumber() const { return m_number; }
     void SetNumber(int n) { m_number = n; }
@@ -86,7 +81,7 @@ public:
     void CalculateFromAbsolute(CBasicSail* sail);
 
     // The attachment points along the cross cut, (0, 0, 0) for those beyond the leech;
-    // count = number, at most kMaxTellTales (0 and null for a row without tell-tales).
+    // count = number, at most a thousand (0 and null for a row without tell-tales).
     // New[], the caller's.
     Point3i* GetPoints3D(int& count, CBasicSail* sail);
 
@@ -122,7 +117,7 @@ public:
     void UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror, double angle);
 
 private:
-    // The tell-tales laid out: number, bounded to 0 .. kMaxTellTales.
+    // The tell-tales laid out: number, bounded to 0 .. a thousand.
     int Count() const;
     void init_from_old(CBasicSail* sail);
     Point3i* build_points(int& count, CBasicSail* sail);

@@ -8,6 +8,7 @@
 #include "geometry/LeechCurve.h"
 #include "geometry/LuffCurve.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/DetailCount.h"
 
 #include "patches/CReefPatchPanel.h"
 #include "geometry/SailSurface.h"
@@ -129,6 +130,18 @@ TEST_F(FlatReef, EyeletsAreSpacedAlongTheLineBetweenTheUnraisedEnds)
             EXPECT_NEAR(pts[k + 1].z, 180000 + c.offset, 2) << c.eyelets << " eyelet " << k;
         }
     }
+}
+
+// A stored eyelet count far beyond any reef (a damaged file) lays out a bounded row
+// along the whole line and is kept as stored.
+TEST_F(FlatReef, AHugeEyeletCountLaysOutABoundedRow)
+{
+    CSailReefPoint reef(30.0, 30.0, INT_MAX, 0, 0);
+    const std::vector<Point3i> pts = Points(reef);
+    ASSERT_EQ(pts.size(), static_cast<size_t>(detailcount::kMaxLaidOut) + 2);
+    EXPECT_NEAR(pts[1].x, kW / (detailcount::kMaxLaidOut + 1.0), 2);
+    EXPECT_NEAR(pts[pts.size() - 2].x, kW - kW / (detailcount::kMaxLaidOut + 1.0), 2);
+    EXPECT_EQ(reef.GetNumEyelets(), INT_MAX);
 }
 
 // A curve depth lifts the eyelet row by the arc: the middle by the depth, the outer

@@ -17,6 +17,7 @@
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailReefPoint.h"
+#include "sail/detail/DetailCount.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <list>
 #include <memory>
@@ -100,6 +102,24 @@ TEST(CSailSlideTest, FirstSchemaGroupMakesEvenlySpacedSlidesWhenFirstDrawn)
     one.CreateSlides(sail);
     ASSERT_EQ(one.GetSlidePositions().size(), 1u);
     EXPECT_DOUBLE_EQ(one.GetSlidePositions()[0], p[0]);
+}
+
+// A first-schema group whose stored number is far beyond any edge (a damaged file)
+// lays out a bounded group along the edge and keeps the number as stored.
+TEST(CSailSlideTest, AHugeStoredNumberLaysOutABoundedGroup)
+{
+    CBasicSail* sail = Sails().main.get();
+    CSailSlide slides;
+    testsupport::Load(slides, StoreWith([](CArchive& ar) {
+                          WriteClassRecord(ar, "CSailSlide", 1);
+                          ar << 0 << 0 << INT_MAX << 0;
+                      }));
+    slides.CreateSlides(sail);
+    const std::vector<double> positions = slides.GetSlidePositions();
+    ASSERT_EQ(positions.size(), static_cast<size_t>(detailcount::kMaxLaidOut));
+    EXPECT_DOUBLE_EQ(positions.front(), 0.0);
+    EXPECT_NEAR(positions.back(), 1.0, 1e-9);
+    EXPECT_EQ(slides.GetNumber(), INT_MAX);
 }
 
 TEST(CSailSlideTest, BadStoredCountsRaiseTheArchiveErrorBeforeAnything)

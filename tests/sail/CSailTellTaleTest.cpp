@@ -19,6 +19,7 @@
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
+#include "sail/detail/DetailCount.h"
 #include "settings/LibQuorrbase.h"
 
 #include "BuiltReferenceSail.h"
@@ -393,7 +394,7 @@ TEST_F(RefMain, AHugeNumberLaysOutABoundedRowAndIsKept)
 {
     CSailTellTale row(30.0, 0, 0, INT_MAX);
     row.SetSpacing(false, 1.0);
-    EXPECT_EQ(Points(row).size(), static_cast<size_t>(CSailTellTale::kMaxTellTales));
+    EXPECT_EQ(Points(row).size(), static_cast<size_t>(detailcount::kMaxLaidOut));
     CSailCuttingPattern pattern;
     row.DrawToPanels(&pattern, main.get());
     // Spaced at one percent of the cut, a hundred lie on it (the hundred-first may
