@@ -143,7 +143,6 @@ namespace {
 using legacypanels::Inches;
 using legacypanels::MapPoint;
 using legacypanels::ReadEdges;
-using legacypanels::SpanningPanel;
 using legacypanels::StripEdges;
 
 // The point of the flat polyline at that length back from its last point; its first
@@ -170,11 +169,11 @@ Point2d StartBackFromEnd(const std::vector<Point2d>& pts, double length, double*
 void CSailBatten::DrawToPanels(CrossPanel2d** panels, int count, CBasicSail* /*sail*/)
 {
     PrepareOutput();
-    CrossPanel2d* luffPanel = legacypanels::LuffPanel(panels, count, m_luffPoint.z, "CSailBatten");
+    const legacypanels::EndPanels ends =
+        legacypanels::FindEndPanels(panels, count, m_luffPoint.z, m_outerEnd.z, "CSailBatten");
+    CrossPanel2d* luffPanel = ends.luff;
+    CrossPanel2d* outerPanel = ends.leech;
     if (luffPanel == nullptr)
-        return;
-    CrossPanel2d* outerPanel = SpanningPanel(panels, count, false, m_outerEnd.z);
-    if (outerPanel == nullptr)
         return;
     int n = 0;
     // This layout takes the section position as a fraction.

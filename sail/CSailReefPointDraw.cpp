@@ -163,11 +163,10 @@ void CSailReefPoint::DrawLegacyMarks(CrossPanel2d** panels, int count, CBasicSai
     sail->GetSurface(0);
     const Point3i L = sail->GetLuffAt(m_luffPos / 100, m_offset);
     const Point3i R = sail->GetLeechAt(m_luffPos / 100, m_offset);
-    CrossPanel2d* luffPanel = legacypanels::LuffPanel(panels, count, L.z, "CSailReefPoint");
+    const legacypanels::EndPanels ends = legacypanels::FindEndPanels(panels, count, L.z, R.z, "CSailReefPoint");
+    CrossPanel2d* luffPanel = ends.luff;
+    CrossPanel2d* leechPanel = ends.leech;
     if (luffPanel == nullptr)
-        return;
-    CrossPanel2d* leechPanel = legacypanels::SpanningPanel(panels, count, false, R.z);
-    if (leechPanel == nullptr)
         return;
     int n = 0;
     std::vector<Point3i> C = newarray::Take(sail->GetCrossCutPoints(m_luffPos, m_luffPos, L, R, n), n);

@@ -92,11 +92,10 @@ void CSailTellTale::DrawToPanels(CrossPanel2d** panels, int count, CBasicSail* s
     using legacypanels::Inches;
     const Point3i L = sail->GetLuffAt(m_positionRel / 100.0, 0);
     const Point3i R = sail->GetLeechAt(m_positionRel / 100.0, 0);
-    CrossPanel2d* luffPanel = legacypanels::LuffPanel(panels, count, L.z, "CSailTellTale");
+    const legacypanels::EndPanels ends = legacypanels::FindEndPanels(panels, count, L.z, R.z, "CSailTellTale");
+    CrossPanel2d* luffPanel = ends.luff;
+    CrossPanel2d* leechPanel = ends.leech;
     if (luffPanel == nullptr)
-        return;
-    CrossPanel2d* leechPanel = legacypanels::SpanningPanel(panels, count, false, R.z);
-    if (leechPanel == nullptr)
         return;
     int n = 0;
     const std::vector<Point3i> C = newarray::Take(sail->GetCrossCutPoints(m_positionRel, m_positionRel, n), n);

@@ -66,13 +66,16 @@ CrossPanel2d* SpanningPanel(CrossPanel2d** panels, int count, bool left, int z)
     return nullptr;
 }
 
-CrossPanel2d* LuffPanel(CrossPanel2d** panels, int count, int z, const char* owner)
+EndPanels FindEndPanels(CrossPanel2d** panels, int count, int luffZ, int leechZ, const char* owner)
 {
-    CrossPanel2d* panel = SpanningPanel(panels, count, true, z);
-    if (panel == nullptr)
+    CrossPanel2d* luff = SpanningPanel(panels, count, true, luffZ);
+    if (luff == nullptr) {
         MessageBoxA(nullptr, (std::string(owner) + "::DrawToPanels():: Luff point not found in panels").c_str(),
                     "Error", MB_OK | MB_ICONERROR);
-    return panel;
+        return {};
+    }
+    CrossPanel2d* leech = SpanningPanel(panels, count, false, leechZ);
+    return leech != nullptr ? EndPanels{luff, leech} : EndPanels{};
 }
 
 bool SplitAcross(CrossPanel2d** panels, int count, CrossPanel2d& luffPanel, CrossPanel2d& leechPanel,

@@ -43,10 +43,16 @@ bool MapLine(CrossPanel2d& panel, const std::vector<Point3i>& line, std::vector<
 // when none does.
 CrossPanel2d* SpanningPanel(CrossPanel2d** panels, int count, bool left, int z);
 
-// The panel that holds a detail's luff point at that height; when none does, an error
-// box names the detail's class ("<owner>::DrawToPanels():: Luff point not found in
-// panels") and the result is null.
-CrossPanel2d* LuffPanel(CrossPanel2d** panels, int count, int z, const char* owner);
+// The panel whose left edge holds a detail's luff point at that height and the one
+// whose right edge holds its other end; both null when either is missing. A missing
+// luff panel is reported in an error box naming the detail's class
+// ("<owner>::DrawToPanels():: Luff point not found in panels"); a missing other one
+// is not.
+struct EndPanels {
+    CrossPanel2d* luff = nullptr;
+    CrossPanel2d* leech = nullptr;
+};
+EndPanels FindEndPanels(CrossPanel2d** panels, int count, int luffZ, int leechZ, const char* owner);
 
 // A line across the sail that leaves the luff panel for its neighbour: through the
 // luff panel's bottom when the neighbour comes first in the layout, else through its
