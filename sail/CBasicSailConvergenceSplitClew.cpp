@@ -36,12 +36,15 @@ struct SplitClewErrors {
     int girth = 0;
     bool girthMet = true;
 
-    // The magnitude of the signed sum by which the closest set is chosen.
+    // The closest set is the one whose errors' magnitudes sum smallest: a signed sum
+    // lets errors of opposite sign cancel, and a build whose foot and headboard are
+    // metres off would count as met.
     std::int64_t Score() const
     {
-        const std::int64_t sum = static_cast<std::int64_t>(foot) + luff + leech + head + lowerFoot + lowerLeech +
-                                 clewHeight;
-        return sum < 0 ? -sum : sum;
+        std::int64_t sum = 0;
+        for (const int error : {foot, luff, leech, head, lowerFoot, lowerLeech, clewHeight})
+            sum += std::abs(static_cast<std::int64_t>(error));
+        return sum;
     }
 };
 
