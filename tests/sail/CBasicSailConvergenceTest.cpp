@@ -329,8 +329,10 @@ TEST(CBasicSailConvergenceTest, AGaffTopsailsHeadboardStepScalesItsHeadCurve)
 namespace {
 
 // The reference main with a split clew whose section is in use, finished in the
-// lengths it measures; the split clew's clew height is the one it has, its lower foot
-// the foot it measures. The surface is built, auto converge as given.
+// lengths it measures with its split clew's batten placed as a convergence starts it
+// (80 % of the design leech down from the head, its span the foot the sail measures
+// without it); the split clew's clew height is the one it has there, its lower foot
+// the foot it measures. The batten's values are cleared again, auto converge as given.
 std::unique_ptr<CBasicSail> SplitClewMain(const referencedesigns::ReferenceBoat& boat, bool clewByLeech,
                                           bool autoConverge)
 {
@@ -339,8 +341,6 @@ std::unique_ptr<CBasicSail> SplitClewMain(const referencedesigns::ReferenceBoat&
     sail->SetSplitClewEnabled(true);
     sail->SetSplitClewSectionEnabled(true);
     sail->SetAutoConverge(autoConverge);
-    // The split clew's batten places the clew: the targets are measured with it where
-    // the convergence starts it, then its values are cleared for the convergence to start.
     sail->SetSplitClewBattenValue(0, static_cast<int>(0.8 * sail->GetLeechLength()));
     sail->SetSplitClewBattenValue(1, sail->GetSurfaceFoot());
     sail->SetGeomDirty(true);
