@@ -36,15 +36,10 @@ struct SplitClewErrors {
     int girth = 0;
     bool girthMet = true;
 
-    // The closest set is the one whose errors' magnitudes sum smallest: a signed sum
-    // lets errors of opposite sign cancel, and a build whose foot and headboard are
-    // metres off would count as met.
+    // The closest set is the one nearest its targets in every length at once.
     std::int64_t Score() const
     {
-        std::int64_t sum = 0;
-        for (const int error : {foot, luff, leech, head, lowerFoot, lowerLeech, clewHeight})
-            sum += std::abs(static_cast<std::int64_t>(error));
-        return sum;
+        return convergence::Distance({foot, luff, leech, head, lowerFoot, lowerLeech, clewHeight});
     }
 };
 

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,16 @@ TEST(ConvergenceStepTest, TolerancesAreInclusiveAndThresholdsStepOnlyBeyond)
     EXPECT_FALSE(convergence::Applies(0));
     EXPECT_FALSE(convergence::Applies(-6));
     EXPECT_TRUE(convergence::Applies(1));
+}
+
+// A build metres off in lengths whose errors cancel stands farther from its targets
+// than one a few decimetres off in each.
+TEST(ConvergenceStepTest, ErrorsOfOppositeSignNeverCancelInTheDistanceFromTheTargets)
+{
+    EXPECT_EQ(convergence::Distance({3, -4, 0}), 7);
+    EXPECT_EQ(convergence::Distance({INT_MIN, INT_MIN}), 2 * -static_cast<std::int64_t>(INT_MIN));
+    EXPECT_GT(convergence::Distance({765262, -1189314, 1621211, -6332, -1105906}),
+              convergence::Distance({-111732, -179276, 58, 3, -166567}));
 }
 
 TEST(CBasicSailConvergenceTest, OutsideFinishedLengthsModeASailCountsAsConverged)
@@ -411,35 +423,36 @@ TEST(CBasicSailConvergenceTest, ASplitClewMainStartsItsValuesConvergesAndTakesIt
     EXPECT_EQ(started.design.leech, given.design.leech);
 }
 
-// A lower leech longer than the luff and the lower foot together closes no triangle
-// with them: the stretched leech throws the sail out of shape, foot and headboard
-// metres off with errors of opposite sign. After twenty builds the set whose errors
-// are smallest in magnitude goes back, not the last one nor one whose errors cancel,
-// and is left unbuilt; a rebuild that converges builds it.
+// A clew asked to stand above the head cannot be met: the split clew's batten climbs
+// toward the head until a further step would take its leech value to 0 or below, and
+// the foot it spans from there stays far too long for its value to shrink to. After
+// twenty builds the closest set goes back and is left unbuilt; a rebuild that
+// converges builds the same.
 TEST(CBasicSailConvergenceTest, ASplitClewMainThatCannotConvergePutsItsClosestSetBack)
 {
     const auto boat = referencedesigns::MakeBoat();
-    auto sail = SplitClewMain(boat, true, false);
-    const int lowerLeech = sail->GetFinihsedLuff() + sail->GetSplitClewFootLength() + 100000;
-    sail->SetSplitClewSectionLowerLeechLength(lowerLeech);
+    auto sail = SplitClewMain(boat, false, false);
+    const int clewHeight = sail->GetFinihsedLuff() + 100000;
+    sail->SetSplitClewClewHeight(clewHeight);
     ASSERT_TRUE(sail->GetUsingSplitClewSection());
     EXPECT_TRUE(sail->ConvergeFinished());
     EXPECT_TRUE(sail->IsGeomDirty());
     const Design put = DesignOf(*sail);
+    const int values[2] = {sail->GetSplitClewBattenValue(0), sail->GetSplitClewBattenValue(1)};
     sail->GetSurface(0.0);
-    EXPECT_GT(std::abs(sail->GetSurfaceLowerLeechMeasurement() - lowerLeech), 5);
-    EXPECT_NEAR(sail->GetMeasure().GetHeadLength(), sail->GetFinishedHeadBoardWidth(), 100);
+    EXPECT_GT(clewHeight - (sail->GetClewSurface().z - sail->GetOrigin(MAST_MAX_BEND).z), 1);
     EXPECT_FALSE(sail->GetFinishedConverged());
 
-    auto rebuilt = SplitClewMain(boat, true, true);
-    rebuilt->SetSplitClewSectionLowerLeechLength(lowerLeech);
+    auto rebuilt = SplitClewMain(boat, false, true);
+    rebuilt->SetSplitClewClewHeight(clewHeight);
     rebuilt->GetSurface(0.0);
     EXPECT_FALSE(rebuilt->IsGeomDirty());
     const Design built = DesignOf(*rebuilt);
     EXPECT_EQ(built.luff, put.luff);
     EXPECT_EQ(built.foot, put.foot);
-    EXPECT_EQ(built.leech, put.leech);
     EXPECT_EQ(built.headboard, put.headboard);
+    EXPECT_EQ(rebuilt->GetSplitClewBattenValue(0), values[0]);
+    EXPECT_EQ(rebuilt->GetSplitClewBattenValue(1), values[1]);
 }
 
 // With split-clew batten scaling on and one pair of reference points per batten, each
