@@ -203,8 +203,6 @@ TEST_F(SplitClewMain, TheBattenJoinsTheListsBelowTheFirstHigherBatten)
     EXPECT_EQ(n, 2);
 }
 
-} // namespace
-
 // The batten's span from the luff places the clew: a longer span moves it aft by about
 // as much, along the batten.
 TEST_F(SplitClewMain, TheClewFollowsTheBattensSpan)
@@ -220,3 +218,5 @@ TEST_F(SplitClewMain, TheClewFollowsTheBattensSpan)
     EXPECT_EQ(after, batten->GetPlacedSection()->GetLeechPos());
     EXPECT_NEAR(after.x - before.x, 20000, 1000);
 }
+
+} // namespace
