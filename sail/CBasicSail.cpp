@@ -258,6 +258,14 @@ void CBasicSail::ComputeSplitClewPosition()
     if (m_splitClewSectionEnabled) {
         std::unique_ptr<BezierCurve> foot(m_surface.GetBottomCurve(1));
         m_splitClewPosition = foot ? foot->GetControlPoint(3) : Point3i();
+        // The lower-leech batten's section ends the lower leech: its leech point is the clew.
+        if (CSailBatten* split = GetSplitClewLowerLeechBatten()) {
+            if (CSailSection* section = split->GetSection()) {
+                if (section->IsDirty())
+                    section->rebuild_bezier();
+                m_splitClewPosition = section->GetLeechPos();
+            }
+        }
         if (m_clewByLeech)
             m_splitClewClewHeight = m_splitClewPosition.z - O.z;
         return;

@@ -11,6 +11,7 @@
 #include "geometry/Point3d.h"
 #include "sail/detail/Convergence.h"
 #include "sail/detail/ConvergenceErrors.h"
+#include "sail/detail/FlagScope.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -557,22 +558,6 @@ void CBasicSail::ConvergeHeadboard(int width)
         m_gaffCurveData->Scale(width, m_relativeMode);
     SetGeomDirty(true);
 }
-
-namespace {
-
-// Raises a flag for a scope and lowers it however the scope ends.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-} // namespace
 
 bool CBasicSail::RunConvergence()
 {

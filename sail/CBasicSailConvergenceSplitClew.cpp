@@ -36,12 +36,10 @@ struct SplitClewErrors {
     int girth = 0;
     bool girthMet = true;
 
-    // The magnitude of the signed sum by which the closest set is chosen.
+    // The closest set is the one nearest its targets in every length at once.
     std::int64_t Score() const
     {
-        const std::int64_t sum = static_cast<std::int64_t>(foot) + luff + leech + head + lowerFoot + lowerLeech +
-                                 clewHeight;
-        return sum < 0 ? -sum : sum;
+        return convergence::Distance({foot, luff, leech, head, lowerFoot, lowerLeech, clewHeight});
     }
 };
 

@@ -59,8 +59,20 @@ std::vector<CSailBatten*> CBasicSail::GetSurfaceBattens()
     for (CSailBatten* batten : m_battens)
         if (!batten->GetIsIntermediateBatten() && !batten->GetImported())
             battens.push_back(batten);
-    // The split clew's lower-leech batten stays out of the surface: a split-clew main's
-    // convergence does not yet reach its lengths with the batten placing its clew.
+    // The split clew's lower-leech batten joins the list below the first batten whose
+    // outer end lies higher; with none higher it stays out.
+    CSailBatten* split = GetSplitClewLowerLeechBatten();
+    if (split == nullptr)
+        return battens;
+    if (battens.empty()) {
+        battens.push_back(split);
+        return battens;
+    }
+    const int z = split->GetOuterEndPoint().z;
+    const auto higher = std::find_if(battens.begin(), battens.end(),
+                                     [z](CSailBatten* batten) { return batten->GetOuterEndPoint().z > z; });
+    if (higher != battens.end())
+        battens.insert(higher, split);
     return battens;
 }
 

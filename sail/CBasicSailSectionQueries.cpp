@@ -46,15 +46,14 @@ LeechCurve* CBasicSail::build_basic_leech()
         return m_basicLeechCurve;
     delete m_basicLeechCurve;
     m_basicLeechCurve = nullptr;
+    // The leech runs through the battens' outer ends: their roach, and the split clew's
+    // batten with it the clew it places, shape the leech the sections are measured to.
     std::vector<Point3i> pts{GetClew()};
-    int n = 0;
-    std::unique_ptr<Point3i[]> battens(GetBattenLeechPoints(n, false, false));
-    for (int i = 0; i < n; ++i)
-        pts.push_back(battens[i]);
     const std::vector<CSailBatten*> surfaceBattens = GetSurfaceBattens();
-    // A batten that ends at the aft head corner closes the leech itself, once its
-    // leech end is among the points.
-    if (n <= 0 || surfaceBattens.empty() || surfaceBattens.back()->GetLeechPosition() != kBattenAtHead)
+    for (CSailBatten* batten : surfaceBattens)
+        pts.push_back(batten->GetOuterEndPoint());
+    // A batten that ends at the aft head corner closes the leech itself.
+    if (surfaceBattens.empty() || surfaceBattens.back()->GetLeechPosition() != kBattenAtHead)
         pts.push_back(GetHeadAft());
     const int count = static_cast<int>(pts.size());
     if (m_leechStyle == 1) {

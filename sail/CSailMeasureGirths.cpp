@@ -9,6 +9,7 @@
 #include "geometry/NewArray.h"
 #include "geometry/SailSurface.h"
 #include "sail/CBasicSail.h"
+#include "sail/CUserMeasurement.h"
 #include "sail/detail/MeasureSearch.h"
 
 #include <cmath>
@@ -206,19 +207,21 @@ int CSailMeasure::GirthAtLeechFraction(double fraction)
     int n = 0;
     std::unique_ptr<Point3i[]> leech(sail.GetLeechPoints(n));
     const Point3i P = PointAtShare(leech.get(), n, fraction);
+    if (sail.GetSailType() != CBasicSail::Spinnaker) {
+        // The luff curve's point nearest the leech point; a sail without a luff curve
+        // yet has its nearest luff point stand in.
+        bool found = false;
+        const Point3i Q = CUserMeasurement::GetClosestPointOnCurve(&sail, P, EdgeEnum::Luff, found);
+        if (found)
+            return sail.MeasureGirth(Q, P, true);
+    }
     int m = 0;
     std::unique_ptr<Point3i[]> luff(sail.GetLuffPoints(m));
     if (!luff || m <= 0)
         return 0;
-    Point3i Q;
-    if (sail.GetSailType() == CBasicSail::Spinnaker) {
-        Q = PointAtShare(luff.get(), m, fraction);
-    } else {
-        double share = -1.0;
-        if (m < 2 || !GeomUtil::FindClosestPointOnPolyLineFraction(luff.get(), m, P, share, Q) || share < 0.0)
-            // No luff segment lies square to P: its nearest luff point stands in.
-            Q = measuresearch::NearestPoint(std::span<const Point3i>(luff.get(), m), P);
-    }
+    const Point3i Q = sail.GetSailType() == CBasicSail::Spinnaker
+                          ? PointAtShare(luff.get(), m, fraction)
+                          : measuresearch::NearestPoint(std::span<const Point3i>(luff.get(), m), P);
     return sail.MeasureGirth(Q, P, true);
 }
 

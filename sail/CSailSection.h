@@ -405,6 +405,7 @@ protected:
     BezierCurve m_surfaceCurves[2];
     BezierCurve m_prediction[2];
     bool m_dirty = true;
+    bool m_rebuilding = false; // the shape is being rebuilt: asked again, it stands as it is
     bool m_spinRotated = false;
     bool m_selected = false;
     double m_spinRotation = 0.0;

@@ -8,6 +8,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
+#include "sail/detail/FlagScope.h"
 #include "sail/detail/SailAngles.h"
 #include "sail/CSailBatten.h"
 
@@ -120,6 +121,12 @@ void CSailSection::rebuild_bezier()
         m_dirty = false;
         return;
     }
+    // The section's width comes from the sail's leech, which reads the battens' leech
+    // ends; a batten that misses the luff looks for the foot, which may be this very
+    // section: that request gets the curves as they stand rather than a second rebuild.
+    if (m_rebuilding)
+        return;
+    FlagScope rebuilding(m_rebuilding);
     m_camberFraction = m_camber / 100.0;
     m_draftFraction = m_draft / 100.0;
     m_spinRotation = 0.0;

@@ -2,7 +2,9 @@
 // length measured on the built sail.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace convergence {
 
@@ -36,6 +38,16 @@ bool Step(int design, int error, int threshold, Set set)
         return false;
     set(proposal);
     return true;
+}
+
+// How far a build stands from its targets: the magnitudes of its errors summed, so
+// that errors of opposite sign never cancel.
+inline std::int64_t Distance(std::initializer_list<int> errors)
+{
+    std::int64_t sum = 0;
+    for (const int error : errors)
+        sum += std::abs(static_cast<std::int64_t>(error));
+    return sum;
 }
 
 } // namespace convergence

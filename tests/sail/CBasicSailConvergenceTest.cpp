@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,16 @@ TEST(ConvergenceStepTest, TolerancesAreInclusiveAndThresholdsStepOnlyBeyond)
     EXPECT_FALSE(convergence::Applies(0));
     EXPECT_FALSE(convergence::Applies(-6));
     EXPECT_TRUE(convergence::Applies(1));
+}
+
+// A build metres off in lengths whose errors cancel stands farther from its targets
+// than one a few decimetres off in each.
+TEST(ConvergenceStepTest, ErrorsOfOppositeSignNeverCancelInTheDistanceFromTheTargets)
+{
+    EXPECT_EQ(convergence::Distance({3, -4, 0}), 7);
+    EXPECT_EQ(convergence::Distance({INT_MIN, INT_MIN}), 2 * -static_cast<std::int64_t>(INT_MIN));
+    EXPECT_GT(convergence::Distance({765262, -1189314, 1621211, -6332, -1105906}),
+              convergence::Distance({-111732, -179276, 58, 3, -166567}));
 }
 
 TEST(CBasicSailConvergenceTest, OutsideFinishedLengthsModeASailCountsAsConverged)
@@ -329,8 +341,10 @@ TEST(CBasicSailConvergenceTest, AGaffTopsailsHeadboardStepScalesItsHeadCurve)
 namespace {
 
 // The reference main with a split clew whose section is in use, finished in the
-// lengths it measures; the split clew's clew height is the one it has, its lower foot
-// the foot it measures. The surface is built, auto converge as given.
+// lengths it measures with its split clew's batten placed as a convergence starts it
+// (80 % of the design leech down from the head, its span the foot the sail measures
+// without it); the split clew's clew height is the one it has there, its lower foot
+// the foot it measures. The batten's values are cleared again, auto converge as given.
 std::unique_ptr<CBasicSail> SplitClewMain(const referencedesigns::ReferenceBoat& boat, bool clewByLeech,
                                           bool autoConverge)
 {
@@ -339,6 +353,9 @@ std::unique_ptr<CBasicSail> SplitClewMain(const referencedesigns::ReferenceBoat&
     sail->SetSplitClewEnabled(true);
     sail->SetSplitClewSectionEnabled(true);
     sail->SetAutoConverge(autoConverge);
+    sail->SetSplitClewBattenValue(0, static_cast<int>(0.8 * sail->GetLeechLength()));
+    sail->SetSplitClewBattenValue(1, sail->GetSurfaceFoot());
+    sail->SetGeomDirty(true);
     const int luff = sail->GetSurfaceLuff();
     const int foot = sail->GetSurfaceFoot();
     const int leech = sail->GetSurfaceLeech();
@@ -351,64 +368,98 @@ std::unique_ptr<CBasicSail> SplitClewMain(const referencedesigns::ReferenceBoat&
     sail->SetFootLength(foot, true, false);
     sail->SetLeechLength(leech, true);
     sail->SetHeadBoardWidth(head, true);
+    sail->SetSplitClewBattenValue(0, 0);
+    sail->SetSplitClewBattenValue(1, 0);
+    sail->SetGeomDirty(true);
     return sail;
 }
 
 } // namespace
 
 // The split clew's working lengths start from 0.8 of the design leech and from the
-// finished foot; a main with its clew by its clew height takes the leech and the lower
-// leech it measures as finished.
-TEST(CBasicSailConvergenceTest, ASplitClewMainStartsItsValuesAndTakesItsLeechesAsFinished)
+// finished foot when they are zero: given those very values, the convergence runs the
+// same course. The split clew's batten then places the clew until the lengths are met.
+// A main with its clew by its clew height takes the leech and the lower leech it
+// measures as finished.
+TEST(CBasicSailConvergenceTest, ASplitClewMainStartsItsValuesConvergesAndTakesItsLeechesAsFinished)
 {
     const auto boat = referencedesigns::MakeBoat();
-    auto sail = SplitClewMain(boat, false, false);
-    ASSERT_TRUE(sail->GetUsingSplitClewSection());
-    const int luff = sail->GetFinihsedLuff();
-    sail->SetLuffLength(luff - 3000, true);
-    const int leech = DesignOf(*sail).leech;
-    EXPECT_TRUE(sail->ConvergeFinished());
-    EXPECT_EQ(sail->GetSplitClewBattenValue(0), static_cast<int>(0.8 * leech));
-    EXPECT_EQ(sail->GetSplitClewBattenValue(1), sail->GetFinihsedFoot());
-    EXPECT_FALSE(sail->IsGeomDirty());
-    EXPECT_TRUE(sail->GetFinishedConverged());
-    EXPECT_NEAR(sail->GetMeasure().GetLuffLength(), luff - 3000, 1);
-    EXPECT_EQ(sail->GetFinihsedLeech(), sail->GetMeasure().GetLeechLength());
-    EXPECT_EQ(sail->GetSplitClewSectionLowerLeechLength(), sail->GetSurfaceLowerLeechMeasurement());
+    struct Run {
+        Design design;
+        int values[2];
+    };
+    auto converge = [&boat](bool given) {
+        auto sail = SplitClewMain(boat, false, false);
+        EXPECT_TRUE(sail->GetUsingSplitClewSection());
+        const int luff = sail->GetFinihsedLuff();
+        sail->SetLuffLength(luff - 3000, true);
+        if (given) {
+            sail->SetSplitClewBattenValue(0, static_cast<int>(0.8 * DesignOf(*sail).leech));
+            sail->SetSplitClewBattenValue(1, sail->GetFinihsedFoot());
+        }
+        EXPECT_TRUE(sail->ConvergeFinished());
+        EXPECT_FALSE(sail->IsGeomDirty());
+        EXPECT_TRUE(sail->GetFinishedConverged());
+        EXPECT_NEAR(sail->GetMeasure().GetLuffLength(), luff - 3000, 1);
+        EXPECT_EQ(sail->GetFinihsedLeech(), sail->GetMeasure().GetLeechLength());
+        EXPECT_EQ(sail->GetSplitClewSectionLowerLeechLength(), sail->GetSurfaceLowerLeechMeasurement());
+        // The clew is where the batten puts it.
+        CSailBatten* batten = sail->GetSplitClewLowerLeechBatten();
+        CSailSection* section = batten != nullptr ? batten->GetPlacedSection() : nullptr;
+        EXPECT_NE(section, nullptr);
+        if (section != nullptr) {
+            EXPECT_EQ(sail->GetClewSurface(), section->GetLeechPos());
+        }
+        return Run{DesignOf(*sail), {sail->GetSplitClewBattenValue(0), sail->GetSplitClewBattenValue(1)}};
+    };
+    const Run started = converge(false);
+    const Run given = converge(true);
+    EXPECT_GT(started.values[0], 0);
+    EXPECT_GT(started.values[1], 0);
+    EXPECT_EQ(started.values[0], given.values[0]);
+    EXPECT_EQ(started.values[1], given.values[1]);
+    EXPECT_EQ(started.design.foot, given.design.foot);
+    EXPECT_EQ(started.design.luff, given.design.luff);
+    EXPECT_EQ(started.design.leech, given.design.leech);
 }
 
-// A lower leech asked longer than the finished leech cannot be met together with it
-// while one leech carries both: after twenty builds the set whose errors summed
-// closest to zero goes back, not the last one (whose lower leech met its target), and
-// is left unbuilt; a rebuild that converges builds it.
+// A clew asked to stand above the head cannot be met: the split clew's batten climbs
+// toward the head until a further step would take its leech value to 0 or below, and
+// the foot it spans from there stays far too long for its value to shrink to. After
+// twenty builds the closest set goes back and is left unbuilt; a rebuild that
+// converges builds the same.
 TEST(CBasicSailConvergenceTest, ASplitClewMainThatCannotConvergePutsItsClosestSetBack)
 {
     const auto boat = referencedesigns::MakeBoat();
-    auto sail = SplitClewMain(boat, true, false);
-    const int lowerLeech = sail->GetSplitClewSectionLowerLeechLength() + 10000;
-    sail->SetSplitClewSectionLowerLeechLength(lowerLeech);
+    auto sail = SplitClewMain(boat, false, false);
+    const int clewHeight = sail->GetFinihsedLuff() + 100000;
+    sail->SetSplitClewClewHeight(clewHeight);
     ASSERT_TRUE(sail->GetUsingSplitClewSection());
     EXPECT_TRUE(sail->ConvergeFinished());
     EXPECT_TRUE(sail->IsGeomDirty());
     const Design put = DesignOf(*sail);
+    const int values[2] = {sail->GetSplitClewBattenValue(0), sail->GetSplitClewBattenValue(1)};
     sail->GetSurface(0.0);
-    EXPECT_GT(std::abs(sail->GetSurfaceLowerLeechMeasurement() - lowerLeech), 5);
+    EXPECT_GT(clewHeight - (sail->GetClewSurface().z - sail->GetOrigin(MAST_MAX_BEND).z), 1);
     EXPECT_FALSE(sail->GetFinishedConverged());
 
-    auto rebuilt = SplitClewMain(boat, true, true);
-    rebuilt->SetSplitClewSectionLowerLeechLength(lowerLeech);
+    auto rebuilt = SplitClewMain(boat, false, true);
+    rebuilt->SetSplitClewClewHeight(clewHeight);
     rebuilt->GetSurface(0.0);
     EXPECT_FALSE(rebuilt->IsGeomDirty());
     const Design built = DesignOf(*rebuilt);
     EXPECT_EQ(built.luff, put.luff);
     EXPECT_EQ(built.foot, put.foot);
-    EXPECT_EQ(built.leech, put.leech);
     EXPECT_EQ(built.headboard, put.headboard);
+    EXPECT_EQ(rebuilt->GetSplitClewBattenValue(0), values[0]);
+    EXPECT_EQ(rebuilt->GetSplitClewBattenValue(1), values[1]);
 }
 
 // With split-clew batten scaling on and one pair of reference points per batten, each
 // step places every batten again between its pair; pairs that do not match the
-// battens one to one leave them.
+// battens one to one leave them. The battens are placed against the leech line through
+// the split clew's upper corner, which lies off the straight leech: the pair straddles
+// that line halfway between the corner and the aft head corner.
 TEST(CBasicSailConvergenceTest, ASplitClewMainPlacesItsBattensBetweenTheirReferencePoints)
 {
     const auto boat = referencedesigns::MakeBoat();
@@ -417,17 +468,25 @@ TEST(CBasicSailConvergenceTest, ASplitClewMainPlacesItsBattensBetweenTheirRefere
         auto sail = SplitClewMain(boat, false, false);
         auto* batten = new CSailBatten(*sail, false, 20.0, 100000, 90.0, 0);
         sail->GetBattenList().push_back(batten);
-        sail->SetSplitClewScaleBattensMode(true);
-        const Point3i C = sail->GetClew();
+        ASSERT_TRUE(sail->ConvergeFinished());
+        const Point3i K = sail->GetClewSurface();
         const Point3i T = sail->GetHeadAft();
-        const Point3i X = C + Point3d(T - C) * 0.5;
-        sail->SetScalebattensReferenceData(std::vector<Point3i>(pairs, X + Point3i(-150000, 0, 0)),
-                                           std::vector<Point3i>(pairs, X + Point3i(3000, 0, 0)));
+        const Point3i X = K + Point3d(T - K) * 0.5;
+        const Point3i luffEnd = X + Point3i(-150000, 0, 0);
+        const Point3i leechEnd = X + Point3i(3000, 0, 0);
+        sail->SetSplitClewScaleBattensMode(true);
+        sail->SetScalebattensReferenceData(std::vector<Point3i>(pairs, luffEnd), std::vector<Point3i>(pairs, leechEnd));
         sail->SetLuffLength(sail->GetFinihsedLuff() - 3000, true);
         EXPECT_TRUE(sail->ConvergeFinished());
-        if (pairs == 1)
-            EXPECT_NEAR(batten->GetLeechPosition(), 50.0, 0.5);
-        else
+        if (pairs == 1) {
+            // The leech point where the pair crosses the leech line, the outer end as
+            // far from the luff-side point as the pair is long.
+            EXPECT_NE(batten->GetLeechPosition(), 20.0);
+            EXPECT_NEAR(batten->GetLeechPoint().z, X.z, 500);
+            EXPECT_NEAR((Point3d(batten->GetOuterEndPoint()) - Point3d(luffEnd)).norm(),
+                        (Point3d(leechEnd) - Point3d(luffEnd)).norm(), 500);
+        } else {
             EXPECT_EQ(batten->GetLeechPosition(), 20.0);
+        }
     }
 }

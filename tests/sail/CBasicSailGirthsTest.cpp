@@ -1,6 +1,6 @@
 // The middle of the sail: its centre line, the mid foot and mid head points and the
 // vertical girth, on the reference sails and on sails whose sections reach past the foot
-// or the head; and the split clew's lower-leech batten with the leech points it joins.
+// or the head; and the split clew's lower-leech batten with the lists it joins.
 #include "sail/CBasicSail.h"
 
 #include "ReferenceDesigns.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -137,6 +138,13 @@ TEST_F(SplitClewMain, TheBattenIsPlacedFromItsTwoValuesAndKeptUntilTheSailChange
     EXPECT_TRUE(main->GetSplitClewBattenRebuild());
     ASSERT_NE(main->GetSplitClewLowerLeechBatten(), nullptr);
     EXPECT_FALSE(main->GetSplitClewBattenRebuild());
+
+    // Its section ends the lower leech: the clew is its leech point.
+    main->GetSurface(0.0);
+    CSailSection* section = main->GetSplitClewLowerLeechBatten()->GetPlacedSection();
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(main->GetClewSurface(), section->GetLeechPos());
+    EXPECT_GT(main->GetClewSurface().z, main->GetSplitClewLowerCorner().z);
 }
 
 TEST_F(SplitClewMain, WithoutTheSplitClewsSectionInUseOrItsValuesThereIsNoBatten)
@@ -165,12 +173,13 @@ TEST_F(SplitClewMain, WithoutTheSplitClewsSectionInUseOrItsValuesThereIsNoBatten
     }
 }
 
-// Asked for, the batten joins the battens' leech points below the first batten higher
-// up; with only lower battens it stays out, with none it stands alone.
-TEST_F(SplitClewMain, TheBattenJoinsTheLeechPointsBelowTheFirstHigherBatten)
+// The batten joins the surface's battens and the battens' leech points below the first
+// batten higher up; with only lower battens it stays out, with none it stands alone.
+TEST_F(SplitClewMain, TheBattenJoinsTheListsBelowTheFirstHigherBatten)
 {
     CSailBatten* split = main->GetSplitClewLowerLeechBatten();
     ASSERT_NE(split, nullptr);
+    EXPECT_EQ(main->GetSurfaceBattens(), std::vector<CSailBatten*>{split});
     int n = 0;
     std::unique_ptr<Point3i[]> alone(main->GetBattenLeechPoints(n, false, true));
     EXPECT_EQ(n, 1);
@@ -179,17 +188,35 @@ TEST_F(SplitClewMain, TheBattenJoinsTheLeechPointsBelowTheFirstHigherBatten)
 
     AddBattenAt(split->GetLeechPosition() / 2);
     CSailBatten* low = main->GetBattenList()[0];
+    EXPECT_EQ(main->GetSurfaceBattens(), std::vector<CSailBatten*>{low});
     std::unique_ptr<Point3i[]> lowOnly(main->GetBattenLeechPoints(n, false, true));
     EXPECT_EQ(n, 1);
 
     AddBattenAt(60.0);
     CSailBatten* high = main->GetBattenList()[1];
+    EXPECT_EQ(main->GetSurfaceBattens(), (std::vector<CSailBatten*>{low, split, high}));
     std::unique_ptr<Point3i[]> ends(main->GetBattenLeechPoints(n, false, true));
     ASSERT_EQ(n, 3);
     EXPECT_EQ(ends[0], low->GetLeechPoint());
     EXPECT_EQ(ends[2], high->GetLeechPoint());
     std::unique_ptr<Point3i[]> own(main->GetBattenLeechPoints(n, false, false));
     EXPECT_EQ(n, 2);
+}
+
+// The batten's span from the luff places the clew: a longer span moves it aft by about
+// as much, along the batten.
+TEST_F(SplitClewMain, TheClewFollowsTheBattensSpan)
+{
+    main->GetSurface(0.0);
+    const Point3i before = main->GetClewSurface();
+    main->SetSplitClewBattenValue(1, main->GetSplitClewBattenValue(1) + 20000);
+    main->SetGeomDirty(true);
+    main->GetSurface(0.0);
+    const Point3i after = main->GetClewSurface();
+    CSailBatten* batten = main->GetSplitClewLowerLeechBatten();
+    ASSERT_NE(batten->GetPlacedSection(), nullptr);
+    EXPECT_EQ(after, batten->GetPlacedSection()->GetLeechPos());
+    EXPECT_NEAR(after.x - before.x, 20000, 1000);
 }
 
 } // namespace

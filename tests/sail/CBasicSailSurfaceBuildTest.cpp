@@ -494,6 +494,28 @@ TEST(CBasicSailSurfaceBuildTest, BasicLeechEndsAtABattenAtTheHead)
     EXPECT_GT(sail->GetLeechWidth(0.5), 0);
 }
 
+// The basic leech runs from the clew through the battens' outer ends, roach and all, to
+// the aft head corner; the width of the sail at a batten reaches its outer end.
+TEST(CBasicSailSurfaceBuildTest, BasicLeechRunsThroughTheBattensOuterEnds)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto main = boat.Sail(SailKind::Main);
+    main->AddBattens(2, ParallelToWater, false);
+    for (CSailBatten* batten : main->GetBattenList())
+        batten->SetRoach(20000);
+    main->GetSurface(0.0);
+    const std::vector<CSailBatten*> battens = main->GetSurfaceBattens();
+    ASSERT_EQ(battens.size(), 2u);
+    int n = 0;
+    const Point3i* pts = main->build_basic_leech()->GetPoints(n);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(pts[0], main->GetClew());
+    EXPECT_EQ(pts[1], battens[0]->GetOuterEndPoint());
+    EXPECT_EQ(pts[2], battens[1]->GetOuterEndPoint());
+    EXPECT_EQ(pts[3], main->GetHeadAft());
+    EXPECT_NE(pts[1], battens[0]->GetLeechPoint());
+}
+
 // After a rebuild the cutting pattern is marked for rebuilding, not rebuilt.
 TEST(CBasicSailSurfaceBuildTest, RebuildMarksTheCuttingPattern)
 {

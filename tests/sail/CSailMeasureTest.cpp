@@ -153,6 +153,31 @@ TEST(CSailMeasureTest, GirthCurveSamplesOneToAHundredAndASingleSampleStandsAtThe
     EXPECT_EQ(five[1].x, 0.25);
 }
 
+// Along the leech the girth runs from the leech point, placed as a user point on the
+// leech, to the luff curve's point nearest it, or on a spinnaker to the luff point at
+// the same share of the luff.
+TEST(CSailMeasureTest, GirthCurveSamplesRunToTheLuffCurvesNearestPoint)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    for (auto kind : {referencedesigns::SailKind::Main, referencedesigns::SailKind::Spinnaker}) {
+        SCOPED_TRACE(referencedesigns::Name(kind));
+        auto sail = boat.Sail(kind);
+        sail->GetSurface(0.0);
+        constexpr int kSamples = 8;
+        std::unique_ptr<Point3d[]> samples(sail->GetMeasure().GetGirthCurvePts(kSamples));
+        ASSERT_NE(samples, nullptr);
+        for (int i = 0; i < kSamples; ++i) {
+            const double percent = 100.0 * i / (kSamples - 1);
+            const Point3i P = CUserPoint(EdgeEnum::Leech, percent).GetSailPosition(sail.get());
+            bool found = false;
+            const Point3i Q = kind == referencedesigns::SailKind::Spinnaker
+                                  ? CUserPoint(EdgeEnum::Luff, percent).GetSailPosition(sail.get())
+                                  : CUserMeasurement::GetClosestPointOnCurve(sail.get(), P, EdgeEnum::Luff, found);
+            EXPECT_EQ(samples[i].y, sail->MeasureGirth(Q, P, true)) << i;
+        }
+    }
+}
+
 TEST(CSailMeasureTest, EdgeTypesOutsideTheFourAndEqualPercentagesGiveNothing)
 {
     CBasicSail sail;
