@@ -413,6 +413,16 @@ public:
     void NextMaterial(int panel);
     void NextAlignment(int panel);
 
+    // ---- Materials and the parasail's opening.
+    // Adds the panels of every leaf below (or of this leaf) per material into counts;
+    // the caller clears it.
+    void GetMaterialUse(int counts[10]);
+    // The zone's parent is the opening zone of the sail's parasail detail; false while
+    // the detail is off.
+    bool IsCorvinOpening() const;
+    // The opening's leech panel count in an opening zone, else 0.
+    int GetCorvinOpeningCount() const;
+
 private:
     // fn on this zone, then on each zone below it, depth-first.
     template <class Fn>
