@@ -1,42 +1,205 @@
-// A sail's cutting pattern: how the sail is divided into zones and panels of cloth. It
-// holds the zone tree under its root zone, a list of zones, and the panels of the
-// older cross-cut layout; a change of the sail's shape marks all of them for
-// rebuilding. The sail only points at its pattern; the pattern's owner frees it.
+// A sail's cutting pattern: the cloth and seam settings, excesses and tablings every
+// panel of the sail takes, the zone tree whose leaves hold the seam layouts, and the
+// older cross-cut layout (cross cuts and their panels) of designs made before zones,
+// which is turned into zones when such a design is read. A change of the sail's shape
+// marks all of it for rebuilding. The sail only points at its pattern; the pattern's
+// owner frees it.
 #pragma once
 
 #include "cutting/CSailZone.h"
+#include "geometry/BezierCurveD.h"
+#include "geometry/Point3i.h"
+#include "platform/CString.h"
+#include "platform/Object.h"
 
+#include <map>
 #include <vector>
 
 class CBasicSail;
+class CSailCrossCut;
 class CSailPanel;
+class Panel2d;
+struct SailWindowPanel;
 
-class CSailCuttingPattern {
+class CSailCuttingPattern : public CObject {
+    DECLARE_SERIAL(CSailCuttingPattern)
 public:
-    // The root zone is the whole sail: bottom cut at 0, top cut at 1 along the edges.
+    // Style of the older layout; stored and read back as a number.
+    enum panel_style_t { panelStyle0 = 0 };
+    // Direction of the older layout's cross cuts, and the rule that places a cross
+    // cut's leech end: at right angles to the leech, parallel to the foot, parallel to
+    // the water, at a given angle to the leech.
+    enum layout_style { orthogonalToLeech = 0, parallelToFoot = 1, horizontal = 2, angleToLeech = 3 };
+    // Whether developing converges the finished lengths: 0 without asking, 1 asking
+    // when they are not converged, any other value never.
+    enum ask_converge_mode { convergeSilently = 0, askToConverge = 1, neverConverge = 2 };
+    using CrossCutMap = std::map<double, CSailCrossCut*>;
+
+    // No sail; the root zone is the whole sail: bottom cut at 0, top cut at 1.
     CSailCuttingPattern();
-    ~CSailCuttingPattern();
+    ~CSailCuttingPattern() override;
     CSailCuttingPattern(const CSailCuttingPattern&) = delete;
     CSailCuttingPattern& operator=(const CSailCuttingPattern&) = delete;
+
+    // Schema 15, read back to schema 2 (a record of schema 1 or below changes
+    // nothing). A record of schema 6 or below holds the older layout, which is turned
+    // into zones as it is read.
+    void Serialize(CArchive& ar) override;
 
     CBasicSail* GetSail() const { return m_sail; }
     // The zone tree takes the sail too.
     void SetSail(CBasicSail* sail);
 
+    // ---- Lengths in model units (1e-5 m).
+    int GetClothWidth() const { return m_s.clothWidth; }
+    void SetClothWidth(int w) { m_s.clothWidth = w; }
+    // The seam widths: with propagate the root zone's contents and every top-level
+    // zone take the width too.
+    int GetCrossSeamWidth() const { return m_s.crossSeamWidth; }
+    void SetCrossSeamWidth(int width, bool propagate);
+    int GetRadialSeamWidth() const { return m_s.radialSeamWidth; }
+    void SetRadialSeamWidth(int width, bool propagate);
+    int GetSplitSeamWidth() const { return m_s.splitSeamWidth; }
+    void SetSplitSeamWidth(int width, bool propagate);
+    int GetBattenLeechSeamWidth() const { return m_s.battenLeechSeamWidth; }
+    void SetBattenLeechSeamWidth(int width, bool propagate);
+    int GetLuffExcess() const { return m_s.luffExcess; }
+    void SetLuffExcess(int v) { m_s.luffExcess = v; }
+    int GetLeechExcess() const { return m_s.leechExcess; }
+    void SetLeechExcess(int v) { m_s.leechExcess = v; }
+    int GetFootExcess() const { return m_s.footExcess; }
+    void SetFootExcess(int v) { m_s.footExcess = v; }
+    int GetGaffExcess() const { return m_s.gaffExcess; }
+    void SetGaffExcess(int v) { m_s.gaffExcess = v; }
+    int GetLuffTabling() const { return m_s.luffTabling; }
+    void SetLuffTabling(int v) { m_s.luffTabling = v; }
+    int GetLeechTabling() const { return m_s.leechTabling; }
+    void SetLeechTabling(int v) { m_s.leechTabling = v; }
+    int GetFootTabling() const { return m_s.footTabling; }
+    void SetFootTabling(int v) { m_s.footTabling = v; }
+    int GetGaffTabling() const { return m_s.gaffTabling; }
+    void SetGaffTabling(int v) { m_s.gaffTabling = v; }
+    bool GetCrossCutFlat() const { return m_s.crossCutFlat; }
+    void SetCrossCutFlat(bool on) { m_s.crossCutFlat = on; }
+
+    // ---- The knockback cut-out: two knockback points and the cut-out point.
+    // The first of the two points.
+    Point3i* GetKnockbackData() { return m_s.knockback; }
+    void SetKnockbackData(Point3i first, Point3i second)
+    {
+        m_s.knockback[0] = first;
+        m_s.knockback[1] = second;
+    }
+    Point3i GetCutoutData() const { return m_s.cutout; }
+    void SetCutoutData(Point3i p) { m_s.cutout = p; }
+    // -1 while any coordinate of the cut-out point is 0; else 1 when both knockback
+    // points have a non-zero z, otherwise 0.
+    int GetCutoutNum() const;
+
+    // ---- Materials: indices 0 to 9.
+    int GetNumMaterials() const { return m_s.numMaterials; }
+    // Clamped to 1..10. The zone tree (the root's contents and the top-level zones)
+    // and the sail fold every material at or above n into n - 1.
+    void SetNumMaterials(int n);
+    // How many of the ten materials the zone tree's panels and the sail's sun covers
+    // use.
+    int GetMaterialCount();
+    // The used materials in ascending order and their panel counts; at most
+    // capacity of each is written. Returns how many are used.
+    int GetUsedMaterials(int* materials, int* counts, int capacity);
+
+    // ---- The older layout's settings.
+    panel_style_t GetLayoutStyle() const { return m_layoutStyle; }
+    void SetLayoutStyle(panel_style_t s) { m_layoutStyle = s; }
+    BezierCurveD* GetLeechCurve() { return &m_s.leechCurve; }
+    int GetCrossPanelWidth() const { return m_crossPanelWidth; }
+    void SetCrossPanelWidth(int w) { m_crossPanelWidth = w; }
+    int GetNumCrossPanels() const { return m_numCrossPanels; }
+    void SetNumCrossPanels(int n) { m_numCrossPanels = n; }
+    layout_style GetCrossLayoutStyle() const { return m_crossLayoutStyle; }
+    void SetCrossLayoutStyle(layout_style s) { m_crossLayoutStyle = s; }
+    // Percent of the luff.
+    double GetFirstSeamPosition() const { return m_firstSeamPosition; }
+    void SetFirstSeamPosition(double p) { m_firstSeamPosition = p; }
+    // Degrees.
+    double GetLeechAngle() const { return m_leechAngle; }
+    void SetLeechAngle(double a) { m_leechAngle = a; }
+    void EnableUserLeech(bool on) { m_s.userLeech = on; }
+    bool GetUserLeechEnabled() const { return m_s.userLeech; }
+
+    // ---- The older layout: cross cuts by luff position (percent, owned) and the
+    // ---- panels between them from the foot up (owned).
+    CrossCutMap::iterator CrossCuts_begin() { return m_crossCuts.begin(); }
+    CrossCutMap::iterator CrossCuts_end() { return m_crossCuts.end(); }
+    int GetNumCrossCuts() const { return static_cast<int>(m_crossCuts.size()); }
+    // The i-th cross cut from the foot; null outside the map.
+    CSailCrossCut* CrossCuts_at(int i);
+    // The cross cut stored under exactly that luff position, else the first whose own
+    // luff position equals it; null when none does.
+    CSailCrossCut* GetCutAt(double luffPos);
+    std::vector<CSailPanel*>& GetPanelList() { return m_panels; }
+    int GetNumPanels() const { return static_cast<int>(m_panels.size()); }
+    // Null outside the list.
+    CSailPanel* GetPanel(int i);
+    // The sub-panels of every panel of the older layout: 1 for a panel without
+    // segments, else the segments of both its parts.
+    int GetNumTotalPanels() const;
+    std::vector<CSailPanel*>::iterator Panels_begin() { return m_panels.begin(); }
+    std::vector<CSailPanel*>::iterator Panels_end() { return m_panels.end(); }
+
+    // ---- The zone tree.
     CSailZone& GetRootZone() { return m_rootZone; }
     // The pattern's zones (owned).
     std::vector<CSailZone*>& GetZoneList() { return m_zoneList; }
-    // The older cross-cut layout's panels, from the foot up (owned).
-    std::vector<CSailPanel*>& GetPanelList() { return m_panels; }
-    int GetNumPanels() const { return static_cast<int>(m_panels.size()); }
+    // The one zone of the tree the editor has chosen; null when none is.
+    CSailZone* GetSelZone() { return m_rootZone.FindSelectedZone(); }
+    // Chooses the zone (the root included), and no other.
+    void SetSelZone(CSailZone* zone);
+    // Empty for no zone, the root and a zone without parent; "Zone n" for a top-level
+    // zone, "Zone n\c" for a zone of a top-level zone (n counts from 1, c from 'a').
+    CString GetZoneLabel(CSailZone* zone);
 
-    // Marks the boundary of every panel of the older layout invalid and the zone tree
-    // dirty.
+    // Replays the zone tree's recorded layout script: the seams, the zones or both.
+    void ExecuteSavedLayoutScript(bool seams, bool zones) { m_rootZone.ExecuteLayoutScript(seams, zones); }
+
+    // ---- Broadseam: the total (model units) and its ratio to the sail's luff length.
+    void SetBroadseamData(int total);
+    int GetTotalBroadseam() const { return m_totalBroadseam; }
+    double GetBroadseamRatio() const { return m_broadseamRatio; }
+
+    // ---- Mitre-cut layout settings.
+    int GetMitreCutSeamTopSel() const { return m_s.mitreCutSeamTopSel; }
+    void SetMitreCutSeamTopSel(int v) { m_s.mitreCutSeamTopSel = v; }
+    int GetMitreCutSeamBotSel() const { return m_s.mitreCutSeamBotSel; }
+    void SetMitreCutSeamBotSel(int v) { m_s.mitreCutSeamBotSel = v; }
+    int GetMitreCutTopAlignSel() const { return m_s.mitreCutTopAlignSel; }
+    void SetMitreCutTopAlignSel(int v) { m_s.mitreCutTopAlignSel = v; }
+    int GetMitreCutBotAlignSel() const { return m_s.mitreCutBotAlignSel; }
+    void SetMitreCutBotAlignSel(int v) { m_s.mitreCutBotAlignSel = v; }
+    int GetMitreCutTopSeamWidth() const { return m_s.mitreCutTopSeamWidth; }
+    void SetMitreCutTopSeamWidth(int v) { m_s.mitreCutTopSeamWidth = v; }
+    int GetMitreCutBotSeamWidth() const { return m_s.mitreCutBotSeamWidth; }
+    void SetMitreCutBotSeamWidth(int v) { m_s.mitreCutBotSeamWidth = v; }
+
+    // The schema of the archive the pattern was read from; 0 for a new pattern.
+    int GetImportVersion() const { return m_importVersion; }
+
+    // The panels the window and parasail reinforcement operations built (owned by the
+    // pattern; copies of the lists).
+    std::vector<SailWindowPanel*> GetWindowPanels() const { return m_windowPanels; }
+    std::vector<Panel2d*> GetCorvinPatches() const { return m_corvinPatches; }
+
+    // ---- Rebuild marks.
+    // Marks the boundary of every panel of the older layout dirty and the zone tree.
     void InvalidateBoundaries();
+    void SetZoneDirty() { m_rootZone.SetDirty(); }
+    // The zone tree's 3D geometry, and the covers' second-ply panels with it.
+    void Set3DGeomDirty();
     // The cover plies' second panels must be built again.
     void SetPlyCountDirty() { m_plyCountDirty = true; }
     bool GetPlyCountDirty() const { return m_plyCountDirty; }
-
+    // Raises the mark first when a ply cover of the sail has no second-ply panels.
+    bool GetUVPlyPanelCountDirty();
     // The pattern's own rebuild marks: the layout (seams and zones laid out again),
     // the panels (developed flat again) and the output drawn from them.
     void SetLayoutDirty() { m_layoutDirty = true; }
@@ -49,12 +212,61 @@ public:
     void ClearRebuildFlags();
 
 private:
+    // Turns the older layout just read into zones, then drops it.
+    void convert_old_layout();
+    // Deletes every cross cut and panel of the older layout.
+    void DeleteOldLayout();
+
+    // The settings the archive holds, read whole before the pattern takes them.
+    struct Stored {
+        int clothWidth = 0;
+        int crossSeamWidth = 0;
+        int radialSeamWidth = 0;
+        int splitSeamWidth = 0;
+        int battenLeechSeamWidth = 0;
+        int luffExcess = 0;
+        int leechExcess = 0;
+        int footExcess = 0;
+        int gaffExcess = 0;
+        int luffTabling = 0;
+        int leechTabling = 0;
+        int footTabling = 0;
+        int gaffTabling = 0;
+        bool crossCutFlat = false;
+        // Kept in the archive from schema 3 on; nothing reads it.
+        bool archivedFlag = false;
+        Point3i knockback[2];
+        Point3i cutout;
+        int numMaterials = 4;
+        BezierCurveD leechCurve;
+        bool userLeech = false;
+        int mitreCutSeamTopSel = 0;
+        int mitreCutSeamBotSel = 0;
+        int mitreCutTopAlignSel = 0;
+        int mitreCutBotAlignSel = 0;
+        int mitreCutTopSeamWidth = 0;
+        int mitreCutBotSeamWidth = 0;
+    };
+
     CBasicSail* m_sail = nullptr;
-    CSailZone m_rootZone;
-    std::vector<CSailZone*> m_zoneList;
+    Stored m_s;
+    panel_style_t m_layoutStyle = panelStyle0;
+    int m_crossPanelWidth = 0;
+    int m_numCrossPanels = 0;
+    layout_style m_crossLayoutStyle = orthogonalToLeech;
+    double m_firstSeamPosition = 0.0;
+    double m_leechAngle = 0.0;
+    CrossCutMap m_crossCuts;
     std::vector<CSailPanel*> m_panels;
+    CSailZone m_rootZone;
+    int m_totalBroadseam = 0;
+    double m_broadseamRatio = 0.0;
+    bool m_plyCountDirty = true;
+    std::vector<Panel2d*> m_corvinPatches;
+    int m_importVersion = 0;
+    std::vector<SailWindowPanel*> m_windowPanels;
+    std::vector<CSailZone*> m_zoneList;
     bool m_layoutDirty = true;
     bool m_panelsDirty = true;
     bool m_outputDirty = true;
-    bool m_plyCountDirty = true;
 };

@@ -84,6 +84,9 @@ public:
     bool GetPlyCover() const { return m_plyCover; }
     void SetPlyCover(bool on) { m_plyCover = on; }
     int GetPlyPanelCount() const { return m_plyPanelCount; }
+    // Whether a ply cover's second-ply panels are built from the sail's panels.
+    bool GetSecondPlyBuilt() const { return m_secondPlyBuilt; }
+    void SetSecondPlyBuilt(bool on) { m_secondPlyBuilt = on; }
     int GetCoverSide() const { return m_coverSide; }
     void SetCoverSide(int side) { m_coverSide = side; }
     // The panels: the ply panels of a ply cover, else one more than the cuts.
@@ -104,6 +107,7 @@ private:
     double m_outlineExcess = 0.0;
     bool m_plyCover = false;
     int m_plyPanelCount = 0;
+    bool m_secondPlyBuilt = false;
     int m_coverSide = 0;
     bool m_developed = false;
     bool m_referenceEdgesStale = true;
