@@ -9,6 +9,7 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -155,6 +156,9 @@ void CSailCuttingPattern::Serialize(CArchive& ar)
     for (int i = 0; i < numCuts; ++i) {
         double luffPos = 0.0;
         ar >> luffPos;
+        // A position that orders against no other cannot key the map.
+        if (std::isnan(luffPos))
+            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         auto cut = std::make_unique<CSailCrossCut>();
         cut->Serialize(ar);
         // A second cut under a position already held is dropped: the first stays.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -331,6 +332,16 @@ TEST(CSailCuttingPatternRecordTest, DamagedRecordRaisesAnArchiveErrorAndKeepsThe
         EXPECT_EQ(p.GetClothWidth(), 500);
         EXPECT_EQ(p.GetImportVersion(), 0);
     }
+    // A cross cut under a position that orders against no other.
+    const std::vector<BYTE> bytes = PatternRecord(15, [](CArchive& ar) {
+        ar << 1 << std::nan("");
+        CSailCrossCut cut(40.0, 45.0);
+        cut.Serialize(ar);
+        ar << 0;
+        WriteNewRootZone(ar);
+    });
+    CSailCuttingPattern p;
+    EXPECT_THROW(Load(p, bytes), CArchiveException);
 }
 
 // A material count read from a damaged record is held to the range the zones rely on.
