@@ -346,4 +346,31 @@ private:
     bool m_needsDevelopment[2] = {true, true};
     std::vector<CPanelSeamData> m_seamData;
     bool m_usePanelCustomData = false;
+
+    // ---- The fans of the radial layouts (CSailZoneContentsRadial.cpp).
+public:
+    // A radial seam's two ends on the sail from its four coordinates as fractions, on
+    // the boundary copy (new[] of two, the caller's). The aft form gives null with
+    // n = 0, after a message, for a seam with all four 0.
+    Point3i* get_radialaft_end_points(CSailZone* zone, Point2d topLeft, Point2d bottomRight, int& n);
+    Point3i* get_radialfwd_end_points(CSailZone* zone, Point2d topLeft, Point2d bottomRight, int& n);
+    // Gives target the mirror of source's curve form, as the style of these contents
+    // mirrors it.
+    void update_spin_symmetric_curved_seams(CSailCut* source, CSailCut* target);
+
+private:
+    // The angle at the fan's upper corner (radians).
+    double get_zone_angle_topsail();
+    // The seam whose ray leaves the fan's corner at that angle from the fan's edge; null
+    // when the ray meets neither edge it may end on.
+    std::unique_ptr<CSailRadialCut> calculate_cut_at(double angle);
+    std::unique_ptr<CSailRadialCut> calculate_cut_at_topsail(double angle);
+    // The angle between a seam and the fan's edge line (pi / 2 without a direction).
+    double get_angle_at(const CSailRadialCut& seam);
+    // The four radial generators in one: forward or aft, plain or topsail.
+    void add_radial_panels(CSailZone* zone, bool forward, bool topsail, int count, double value,
+                           PanelEnums::EnumSeamCalc_t calc, double base, double limit, int fromIndex, int toIndex,
+                           PanelEnums::EnumMaterialAlignment_t alignment);
+    void spread_radial_corner(CSailZone* zone, bool forward, double sideDistance, double bottomDistance,
+                              double spacing, radial_spread_t mode, bool absolute);
 };

@@ -174,6 +174,26 @@ void CSeamCutRecord::Execute(CSailZone* zone)
     CSailZoneContents& contents = zone->GetZoneData();
     contents.DeleteAll();
     contents.SetStyle(zoneStyle);
+    switch (zoneStyle) {
+    case PanelEnums::ZONE_RADIAL_AFT:
+        contents.AddRadialPanelsAft(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0, 0,
+                                    materialAlignment);
+        break;
+    case PanelEnums::ZONE_RADIAL_FWD:
+        contents.AddRadialPanelsFwd(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0, 0,
+                                    materialAlignment);
+        break;
+    default:
+        break;
+    }
+    // The generator has just rewritten the record; the spread fields it left alone.
+    if (hasCornerSpread) {
+        const auto mode = static_cast<CSailZoneContents::radial_spread_t>(spreadKind);
+        if (spreadForward)
+            contents.SpreadRadialCornerFwd(zone, spreadFirst, spreadSecond, spreadSpacing, mode, spreadAbsolute);
+        else
+            contents.SpreadRadialCornerAft(zone, spreadFirst, spreadSecond, spreadSpacing, mode, spreadAbsolute);
+    }
     // The edits of the replay are not recorded again (Push* are idle while executing),
     // so the list does not change while it is walked.
     for (const std::unique_ptr<ScriptCommand>& command : m_commands)
