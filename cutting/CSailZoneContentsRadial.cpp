@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -67,6 +68,30 @@ double LengthToRay(std::vector<Point3i>& edge, bool capUpright, const Point3i& a
     if (part == nullptr || m <= 0)
         return -1.0;
     return GeomUtil::SumLength(part.get(), m);
+}
+
+// Where a seam of the fan ends: percent of the edge across the fan, or of the side edge
+// opposite it.
+struct FanEnd {
+    bool onSide;
+    double pct;
+};
+
+// The ray from the fan's corner along its edge (towards along), turned by angle, meets
+// the edge across the fan inside its length, or else the far side edge; nothing when it
+// meets neither.
+std::optional<FanEnd> CrossFan(const Point3i& corner, const Point3i& along, double angle,
+                               std::vector<Point3i>& across, double acrossLength, std::vector<Point3i>& side,
+                               double sideLength)
+{
+    const Point3i ray = corner + (along - corner).rotateY(angle) * 2;
+    const double onAcross = LengthToRay(across, true, corner, ray);
+    if (onAcross >= 0.0 && onAcross < acrossLength)
+        return FanEnd{false, onAcross / acrossLength * 100.0};
+    const double onSide = LengthToRay(side, false, corner, ray);
+    if (onSide < 0.0)
+        return std::nullopt;
+    return FanEnd{true, onSide / sideLength * 100.0};
 }
 
 // The mirror of a seam coordinate across its edge; 0 (no end there) stays 0.
@@ -136,21 +161,16 @@ std::unique_ptr<CSailRadialCut> CSailZoneContents::calculate_cut_at(double angle
     const bool aft = m_style == PanelEnums::ZONE_RADIAL_AFT;
     if (!aft && m_style != PanelEnums::ZONE_RADIAL_FWD)
         return nullptr;
-    std::vector<Point3i>& fanEdge = aft ? m_luffSide : m_leechSide;
-    std::vector<Point3i>& farEdge = aft ? m_leechSide : m_luffSide;
-    const double farLength = aft ? m_leechLength : m_luffLength;
-    const Point3i a = First(fanEdge);
-    const Point3i b = a + (Last(fanEdge) - a).rotateY(aft ? angle : -angle) * 2;
-    const double top = LengthToRay(m_top, true, a, b);
-    if (top >= 0.0 && top < m_topLength)
-        return std::make_unique<CSailRadialCut>(m_panelNum, Point2d(top / m_topLength * 100.0, 0.0), Point2d(0.0, 0.0));
-    const double side = LengthToRay(farEdge, false, a, b);
-    if (side < 0.0)
+    std::vector<Point3i>& fan = aft ? m_luffSide : m_leechSide;
+    const std::optional<FanEnd> end = CrossFan(First(fan), Last(fan), aft ? angle : -angle, m_top, m_topLength,
+                                               aft ? m_leechSide : m_luffSide, aft ? m_leechLength : m_luffLength);
+    if (!end)
         return nullptr;
-    const double pct = side / farLength * 100.0;
+    if (!end->onSide)
+        return std::make_unique<CSailRadialCut>(m_panelNum, Point2d(end->pct, 0.0), Point2d(0.0, 0.0));
     if (aft)
-        return std::make_unique<CSailRadialCut>(m_panelNum, Point2d(0.0, 0.0), Point2d(0.0, pct));
-    return std::make_unique<CSailRadialCut>(m_panelNum, Point2d(0.0, pct), Point2d(0.0, 0.0));
+        return std::make_unique<CSailRadialCut>(m_panelNum, Point2d(0.0, 0.0), Point2d(0.0, end->pct));
+    return std::make_unique<CSailRadialCut>(m_panelNum, Point2d(0.0, end->pct), Point2d(0.0, 0.0));
 }
 
 std::unique_ptr<CSailRadialCut> CSailZoneContents::calculate_cut_at_topsail(double angle)
@@ -158,24 +178,20 @@ std::unique_ptr<CSailRadialCut> CSailZoneContents::calculate_cut_at_topsail(doub
     const bool aft = m_style == PanelEnums::ZONE_RADIAL_AFT;
     if (!aft && m_style != PanelEnums::ZONE_RADIAL_FWD)
         return nullptr;
-    std::vector<Point3i>& fanEdge = aft ? m_luffSide : m_leechSide;
-    std::vector<Point3i>& farEdge = aft ? m_leechSide : m_luffSide;
-    const double farLength = aft ? m_leechLength : m_luffLength;
-    const Point3i a = Last(fanEdge);
-    const Point3i b = a + (First(fanEdge) - a).rotateY(aft ? -angle : angle) * 2;
+    std::vector<Point3i>& fan = aft ? m_luffSide : m_leechSide;
+    const std::optional<FanEnd> end = CrossFan(Last(fan), First(fan), aft ? -angle : angle, m_bottom,
+                                               m_bottomLength, aft ? m_leechSide : m_luffSide,
+                                               aft ? m_leechLength : m_luffLength);
+    if (!end)
+        return nullptr;
     // The seam's end at the fan's corner: the top of the luff (aft) or the leech end of
     // the top edge (forward).
     const Point2d corner = aft ? Point2d(0.0, 100.0) : Point2d(100.0, 0.0);
-    const double bottom = LengthToRay(m_bottom, true, a, b);
-    if (bottom >= 0.0 && bottom < m_bottomLength)
-        return std::make_unique<CSailRadialCut>(m_panelNum, corner, Point2d(bottom / m_bottomLength * 100.0, 0.0));
-    const double side = LengthToRay(farEdge, false, a, b);
-    if (side < 0.0)
-        return nullptr;
-    const double pct = side / farLength * 100.0;
+    if (!end->onSide)
+        return std::make_unique<CSailRadialCut>(m_panelNum, corner, Point2d(end->pct, 0.0));
     if (aft)
-        return std::make_unique<CSailRadialCut>(m_panelNum, corner, Point2d(0.0, pct));
-    return std::make_unique<CSailRadialCut>(m_panelNum, Point2d(100.0, pct), Point2d(0.0, 0.0));
+        return std::make_unique<CSailRadialCut>(m_panelNum, corner, Point2d(0.0, end->pct));
+    return std::make_unique<CSailRadialCut>(m_panelNum, Point2d(100.0, end->pct), Point2d(0.0, 0.0));
 }
 
 double CSailZoneContents::get_angle_at(const CSailRadialCut& seam)

@@ -401,6 +401,17 @@ TEST(CSailZoneContentsRadialTest, ACornerSpreadThatWouldDivideByZeroLeavesTheSea
     }
 }
 
+// Each seam's own (top, bottom, left, right).
+std::vector<std::vector<double>> Coordinates(CSailZoneContents& z)
+{
+    std::vector<std::vector<double>> out;
+    for (int i = 0; i < z.GetNumCuts(); ++i) {
+        const CSailRadialCut& s = *z.GetCut(i);
+        out.push_back({s.GetTop(), s.GetBot(), s.GetLeft(), s.GetRight()});
+    }
+    return out;
+}
+
 TEST(CSailZoneContentsRadialTest, CopyCutsSpinMirrorsTheOtherHalf)
 {
     struct Case {
@@ -443,8 +454,7 @@ TEST(CSailZoneContentsRadialTest, CopyCutsSpinMirrorsTheOtherHalf)
         ASSERT_EQ(mirror.GetNumCuts(), 1);
         const CSailRadialCut& s = *mirror.GetCut(0);
         EXPECT_EQ(s.GetPanel(), 7);
-        EXPECT_EQ((std::vector<double>{s.GetTop(), s.GetBot(), s.GetLeft(), s.GetRight()}),
-                  (std::vector<double>(c.out, c.out + 4)));
+        EXPECT_EQ(Coordinates(mirror)[0], (std::vector<double>(c.out, c.out + 4)));
         // 1 and 2 swap except in a fan-cut zone; materials stay this half's own.
         EXPECT_EQ(mirror.GetAlignments(), c.alignments);
         EXPECT_EQ(mirror.GetMaterials(), (std::vector<int>{0, 0}));
@@ -474,21 +484,12 @@ TEST(CSailZoneContentsRadialTest, TheRecordedLayoutAndSpreadReplayOnTheZone)
         EXPECT_EQ(r.zoneStyle, PanelEnums::ZONE_RADIAL_AFT);
         EXPECT_EQ(r.spacingAngle, byAngle ? 12.0 : 0.0);
         EXPECT_EQ(r.endPosition, 150.0);
-        std::vector<std::vector<double>> before;
-        for (int i = 0; i < z.GetNumCuts(); ++i) {
-            const CSailRadialCut& s = *z.GetCut(i);
-            before.push_back({s.GetTop(), s.GetBot(), s.GetLeft(), s.GetRight()});
-        }
+        const std::vector<std::vector<double>> before = Coordinates(z);
         ASSERT_GE(before.size(), 3u);
 
         z.DeleteAll();
         b.Zone().GetSeamScriptData().Execute(&b.Zone());
-        std::vector<std::vector<double>> after;
-        for (int i = 0; i < z.GetNumCuts(); ++i) {
-            const CSailRadialCut& s = *z.GetCut(i);
-            after.push_back({s.GetTop(), s.GetBot(), s.GetLeft(), s.GetRight()});
-        }
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(Coordinates(z), before);
         EXPECT_EQ(z.GetAlignments(), std::vector<int>(before.size() + 1, 1));
     }
 }
