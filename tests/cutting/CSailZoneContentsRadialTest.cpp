@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,6 +163,53 @@ TEST(CSailZoneContentsRadialTest, AStepThatMakesNoHeadwayEndsTheFanAndNoCallMake
         EXPECT_EQ(b.Contents().GetNumCuts(), c.most);
         EXPECT_EQ(b.Contents().GetAlignments().size(), static_cast<size_t>(c.most + 1));
     }
+}
+
+TEST(CSailZoneContentsRadialTest, WithoutAZoneOrInAnotherStyleNoSeamIsMade)
+{
+    CSailZoneContents lone;
+    lone.SetStyle(PanelEnums::ZONE_RADIAL_AFT);
+    RadialBand crossCut(PanelEnums::ZONE_CROSS_CUT);
+    const std::pair<CSailZone*, CSailZoneContents*> cases[] = {{nullptr, &lone},
+                                                               {&crossCut.Zone(), &crossCut.Contents()}};
+    for (const auto& [zone, z] : cases) {
+        for (auto calc : {SEAM_CALC_COUNT, SEAM_CALC_ANGLE}) {
+            SCOPED_TRACE(testing::Message() << "style " << z->GetStyle() << " calc " << calc);
+            z->AddRadialPanelsAft(zone, 5, 10.0, calc, 1.0, 200.0, 0, 0, PanelEnums::MATERIAL_ALIGNMENT_1);
+            EXPECT_EQ(z->GetNumCuts(), 0);
+            EXPECT_EQ(z->GetAlignments(), std::vector<int>{1});
+        }
+    }
+}
+
+TEST(CSailZoneContentsRadialTest, SeamEndPointsLieOnTheEdgesTheirCoordinatesName)
+{
+    RadialBand b(PanelEnums::ZONE_RADIAL_AFT);
+    CSailZoneContents& z = b.Contents();
+    z.UpdateBoundary(&b.Zone());
+    std::vector<Point3i> top = b.Edge(&CSailZone::GetTopEdge), bottom = b.Edge(&CSailZone::GetBottomEdge);
+    std::vector<Point3i> right = b.Edge(&CSailZone::GetRightEdge);
+    int n = 0;
+    // A seam on the top edge ends at the aft fan's corner (the tack end of the foot)...
+    std::vector<Point3i> aft = zonebands::Take(
+        [&](int& k) { return z.get_radialaft_end_points(&b.Zone(), {1.0, 0.0}, {0.0, 0.0}, k); });
+    ASSERT_EQ(aft.size(), 2u);
+    EXPECT_EQ(aft[0], top.back());
+    EXPECT_EQ(aft[1], bottom.front());
+    // ...and at the forward fan's corner (the foot of the leech side).
+    std::vector<Point3i> fwd = zonebands::Take(
+        [&](int& k) { return z.get_radialfwd_end_points(&b.Zone(), {1.0, 0.0}, {0.0, 0.0}, k); });
+    ASSERT_EQ(fwd.size(), 2u);
+    EXPECT_EQ(fwd[0], top.back());
+    EXPECT_EQ(fwd[1], right.front());
+
+    // A seam with no end at all has no points, and says so.
+    platform::CapturingMessageSink sink;
+    EXPECT_EQ(z.get_radialaft_end_points(&b.Zone(), {0.0, 0.0}, {0.0, 0.0}, n), nullptr);
+    EXPECT_EQ(n, 0);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_STREQ(sink.Last().text.GetString(), "Error CSailZoneContents::get_radialaft_end_points()");
+    EXPECT_STREQ(sink.Last().caption.GetString(), "Radial Aft panel only has one edge intersection");
 }
 
 // Seams ending on the top edge (fraction above 0) or on the side edge opposite the fan.
