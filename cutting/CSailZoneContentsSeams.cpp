@@ -4,6 +4,7 @@
 #include "cutting/CSailZoneContents.h"
 
 #include "cutting/CSailZone.h"
+#include "cutting/CSeamCutRecord.h"
 #include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
 
@@ -144,8 +145,12 @@ bool CSailZoneContents::GetCutsDirection()
     return m_seamOrder;
 }
 
-void CSailZoneContents::InsertCut(CSailZone*, int i, bool after)
+void CSailZoneContents::InsertCut(CSailZone* zone, int i, bool after)
 {
+    // Recorded even when there is no seam i, as the editor asked for it; a replay
+    // records nothing.
+    if (zone != nullptr)
+        zone->GetSeamScriptData().PushInsertCommand(i, after);
     const int count = GetNumCuts();
     if (i < 0 || i >= count)
         return;

@@ -451,6 +451,14 @@ TEST(CSailZoneContentsTest, InsertedSeamsStandMidwayOnTheStylesScale)
     CSailZoneContents empty;
     empty.InsertCut(nullptr, 0, true);
     EXPECT_EQ(empty.GetNumCuts(), 0);
+
+    // With its zone, each insertion joins the zone's seam script.
+    CSailZone zone;
+    AddSeam(zone.GetZoneData(), {0, 0, 40, 40});
+    zone.GetZoneData().InsertCut(&zone, 0, true);
+    zone.GetZoneData().InsertCut(&zone, 1, false);
+    EXPECT_EQ(zone.GetZoneData().GetNumCuts(), 3);
+    EXPECT_EQ(zone.GetSeamScriptData().GetCommands().size(), 2u);
 }
 
 TEST(CSailZoneContentsTest, DeletingTrimsTheListsFromTheirEnd)
