@@ -88,6 +88,14 @@ void CSailZoneContents::SetSail(CBasicSail* sail)
 {
     m_sail = sail;
     m_cuttingPattern = sail != nullptr ? sail->GetCuttingPattern() : nullptr;
+    if (m_cuttingPattern == nullptr)
+        return;
+    if (m_crossSeamWidth < 0)
+        m_crossSeamWidth = m_cuttingPattern->GetCrossSeamWidth();
+    if (m_radialSeamWidth < 0)
+        m_radialSeamWidth = m_cuttingPattern->GetRadialSeamWidth();
+    if (m_splitSeamWidth < 0)
+        m_splitSeamWidth = m_cuttingPattern->GetSplitSeamWidth();
 }
 
 void CSailZoneContents::SetDirty()

@@ -19,8 +19,18 @@ bool Inside(const std::vector<int>& list, int i) { return i >= 0 && i < static_c
 
 } // namespace
 
-int CSailZoneContents::GetMaterial(CSailZone*, int i)
+int CSailZoneContents::GetMaterial(CSailZone* zone, int i)
 {
+    if (!Inside(m_materials, i))
+        return 0;
+    // The parasail opening's own panels are the last k of a leech zone's list.
+    if (m_sail != nullptr && m_sail->GetSailType() == CBasicSail::Spinnaker && zone != nullptr &&
+        zone->IsCorvinOpening() && m_onLeech) {
+        const int k = zone->GetCorvinOpeningCount();
+        if (k > 0)
+            i += static_cast<int>(m_materials.size()) - k;
+    }
+    // Checked again: the shift can pass either end of the list.
     return Inside(m_materials, i) ? m_materials[static_cast<size_t>(i)] : 0;
 }
 
@@ -36,6 +46,8 @@ int CSailZoneContents::GetAlignment(int i)
 
 void CSailZoneContents::RefreshNumMaterials()
 {
+    if (const CSailCuttingPattern* pattern = m_sail->GetCuttingPattern())
+        m_numMaterials = pattern->GetNumMaterials();
 }
 
 void CSailZoneContents::SetMaterial(int material, int i)

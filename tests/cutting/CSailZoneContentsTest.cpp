@@ -673,3 +673,68 @@ TEST(CSailZoneContentsTest, UpdatePanelCutsStoresByStyleAndSizesTheLists)
     c.GetVertCalcData(PanelEnums::SEAM_CALC_WIDTH, value, first, second, third, flag);
     EXPECT_EQ(second, 30.0) << "the vertical parameters stay";
 }
+
+// Seam widths not yet set and the number of materials come from the sail's pattern.
+TEST(CSailZoneContentsTest, ThePatternFillsUnsetWidthsAndBoundsTheMaterials)
+{
+    SplitSail s(SailKind::Main);
+    s.pattern.SetCrossSeamWidth(1500, false);
+    s.pattern.SetRadialSeamWidth(1600, false);
+    s.pattern.SetSplitSeamWidth(1700, false);
+    CSailZoneContents old;
+    testsupport::Load(old, ContentsRecord(1));
+    EXPECT_EQ(old.GetRadialSeamWidth(), -1);
+    EXPECT_FALSE(old.GetLeechCrossConverted());
+    old.SetRadialSeamWidth(900);
+    old.SetSail(s.sail.get());
+    EXPECT_EQ(old.GetCrossSeamWidth(), 1500);
+    EXPECT_EQ(old.GetRadialSeamWidth(), 900);
+    EXPECT_EQ(old.GetSplitSeamWidth(), 1700);
+
+    // Stepping wraps at the pattern's number of materials, at most ten.
+    CSailZoneContents& c = s.Half(0).GetZoneData();
+    for (int offered : {12, 3}) {
+        SCOPED_TRACE(offered);
+        s.pattern.SetNumMaterials(offered);
+        const int last = std::min(offered, 10) - 1;
+        c.SetMaterial(last, 0);
+        EXPECT_EQ(c.GetMaterial(nullptr, 0), last);
+        c.NextMaterial(&s.Half(0), 0);
+        EXPECT_EQ(c.GetMaterial(nullptr, 0), 0);
+        c.SetMaterial(last + 1, 0);
+        EXPECT_EQ(c.GetMaterial(nullptr, 0), 0) << "above the pattern's materials";
+    }
+}
+
+// On the parasail's opening, a leech zone's panels count from the opening's own, the
+// last k of its list; an index the shift takes past either end has no material.
+TEST(CSailZoneContentsTest, TheOpeningsPanelsCountFromTheEndOfTheList)
+{
+    SplitSail s(SailKind::Spinnaker);
+    s.sail->SetCorvinFeaturesEnabled(true);
+    s.sail->GetCorvinData().SetEnabled(true);
+    s.sail->GetCorvinData().SetOpeningZone(s.Band().GetZoneNum());
+    CSailZone& leech = s.Half(1);
+    leech.SetZoneBorders();
+    ASSERT_TRUE(leech.IsLeech());
+    CSailZoneContents& c = leech.GetZoneData();
+    for (double top : {25.0, 50.0, 75.0})
+        AddSeam(c, {top, top, 0.0, 0.0});
+    for (int i = 0; i < 4; ++i)
+        c.SetMaterial(i, i);
+
+    struct Case {
+        int k, i, material;
+    };
+    const Case cases[] = {{2, 0, 2}, {2, 1, 3}, {2, 2, 0}, {2, 3, 0}, {4, 3, 3}, {6, 1, 0}, {6, 3, 1}, {0, 1, 1}};
+    for (const Case& k : cases) {
+        s.sail->GetCorvinData().SetNumLeechPanels(k.k);
+        ASSERT_TRUE(leech.IsCorvinOpening());
+        EXPECT_EQ(c.GetMaterial(&leech, k.i), k.material) << "k " << k.k << ", panel " << k.i;
+    }
+    s.sail->GetCorvinData().SetNumLeechPanels(2);
+    EXPECT_EQ(c.GetMaterial(nullptr, 1), 1) << "without the zone";
+    EXPECT_EQ(c.GetMaterial(&leech, -1), 0);
+    s.sail->GetCorvinData().SetEnabled(false);
+    EXPECT_EQ(c.GetMaterial(&leech, 1), 1) << "without the opening";
+}
