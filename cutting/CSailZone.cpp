@@ -3,10 +3,13 @@
 
 #include "sail/CBasicSail.h"
 
-CSailZone::CSailZone() = default;
+// The embedded contents answer for this zone: the generators and the seam script
+// reach the zone through them.
+CSailZone::CSailZone() { m_contents.SetParentZone(this); }
 
 CSailZone::CSailZone(CSailZone* parent) : m_parent(parent)
 {
+    m_contents.SetParentZone(this);
     if (parent != nullptr)
         m_numSewingMarks = parent->m_numSewingMarks;
 }

@@ -76,6 +76,17 @@ void AddColumns(CSailZone& parent, const std::vector<double>& cuts)
                        Point2d(cuts[i + 1], 0.0));
 }
 
+TEST(CSailZoneTreeTest, EveryZoneIsItsContentsParent)
+{
+    // Made directly, by a split, or by insertion: the zone's own contents answer for it.
+    CSailZone root;
+    EXPECT_EQ(root.GetZoneData().GetParentZone(), &root);
+    root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    ASSERT_EQ(root.GetZoneCount(), 2);
+    for (int i = 0; i < root.GetZoneCount(); ++i)
+        EXPECT_EQ(root.GetSubZone(i)->GetZoneData().GetParentZone(), root.GetSubZone(i)) << i;
+}
+
 TEST(CSailZoneTreeTest, VerticalSplitStepsAcrossTheZoneAndEndsAtItsFarEdge)
 {
     struct Case {
