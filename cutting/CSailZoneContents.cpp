@@ -45,6 +45,7 @@ void CSailZoneContents::Init()
     m_luffSide.clear();
     m_leechSide.clear();
     m_bottomLength = m_topLength = m_luffLength = m_leechLength = 0.0;
+    m_bottomCurved = m_topCurved = m_leftCurved = m_rightCurved = false;
     m_devPanels.clear();
     m_fiberPanels.clear();
     m_crossPanel.reset();
@@ -267,6 +268,8 @@ bool CSailZoneContents::get_boundary(CSailZone* zone)
     take(m_top, pts, n);
     m_bottomLength = length(m_bottom);
     m_topLength = length(m_top);
+    m_bottomCurved = zone->GetBottomCurved();
+    m_topCurved = zone->GetTopCurved();
     m_boundaryDirty = false;
     if (m_bottom.empty() || m_top.empty())
         return false;
@@ -276,6 +279,8 @@ bool CSailZoneContents::get_boundary(CSailZone* zone)
     take(m_leechSide, pts, n);
     m_luffLength = length(m_luffSide);
     m_leechLength = length(m_leechSide);
+    m_leftCurved = zone->GetLeftCurved();
+    m_rightCurved = zone->GetRightCurved();
     return true;
 }
 

@@ -241,9 +241,16 @@ public:
     bool IsLeech() const { return m_onLeech; }
     bool IsBiSplit() const { return m_biSplit; }
 
-    // Copies the zone's refreshed edges and clears the boundary mark; false, with only
-    // the bottom and top taken, when either of those is missing.
+    // Copies the zone's refreshed edges, with whether each is curved, and clears the
+    // boundary mark; false, with only the bottom and top taken, when either of those is
+    // missing.
     bool get_boundary(CSailZone* zone);
+    // ---- Whether each edge of the boundary copy follows a curved cut rather than a
+    // ---- geodesic.
+    bool GetBottomCurved() const { return m_bottomCurved; }
+    bool GetTopCurved() const { return m_topCurved; }
+    bool GetLeftCurved() const { return m_leftCurved; }
+    bool GetRightCurved() const { return m_rightCurved; }
 
     // The developed panels (owned).
     int GetNumDevPanels() const { return static_cast<int>(m_devPanels.size()); }
@@ -326,6 +333,7 @@ private:
     double m_bottomLength = 0.0, m_topLength = 0.0, m_luffLength = 0.0, m_leechLength = 0.0;
     bool m_topDown = false;
     bool m_boundaryDirty = true;
+    bool m_bottomCurved = false, m_topCurved = false, m_leftCurved = false, m_rightCurved = false;
     bool m_onFoot = false;
     bool m_onHead = false;
     bool m_onLuff = false;

@@ -195,6 +195,13 @@ TEST(CSailZoneEdgesTest, EdgesBowWhereTheirCutHasACurveOfItsOwn)
         EXPECT_EQ(c.zone->GetBottomCurved(), c.bottom);
         EXPECT_EQ(c.zone->GetLeftCurved(), c.left);
         EXPECT_EQ(c.zone->GetRightCurved(), c.right);
+        // The layout reads the bows from its own copy of the boundary.
+        CSailZoneContents& contents = c.zone->GetZoneData();
+        ASSERT_TRUE(contents.get_boundary(c.zone));
+        EXPECT_EQ(contents.GetTopCurved(), c.top);
+        EXPECT_EQ(contents.GetBottomCurved(), c.bottom);
+        EXPECT_EQ(contents.GetLeftCurved(), c.left);
+        EXPECT_EQ(contents.GetRightCurved(), c.right);
     }
 }
 
