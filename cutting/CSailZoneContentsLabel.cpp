@@ -24,17 +24,19 @@ void CSailZoneContents::GetPanelLabel(CSailZone* zone, int index, int& counter, 
         ++counter;
         return;
     }
-    if (zone->IsRoot() && (m_style == PanelEnums::ZONE_CROSS_CUT || m_style == PanelEnums::ZONE_VERTICAL)) {
+    // Without its zone a panel is numbered as a root panel would be.
+    const bool rootLike = zone == nullptr || zone->IsRoot();
+    if (rootLike && (m_style == PanelEnums::ZONE_CROSS_CUT || m_style == PanelEnums::ZONE_VERTICAL)) {
         std::snprintf(buffer, room, "%d", index + 1);
         return;
     }
-    const CString zoneLabel = zone->GetZoneLabelNumber(true);
+    const CString zoneLabel = zone ? zone->GetZoneLabelNumber(true) : CString();
     if (!m_trueRadial) {
         std::snprintf(buffer, room, "%s", zoneLabel.GetString());
         return;
     }
     int number = 0;
-    if (zone->GetZoneNum() > 0) {
+    if (zone && zone->GetZoneNum() > 0) {
         // A vertical zone on the leech of a split whose seams run backwards is numbered
         // from its far end.
         const bool inverted = m_style == PanelEnums::ZONE_VERTICAL && !m_seamOrder && IsLeech() && m_biSplit;

@@ -151,8 +151,8 @@ TEST(FiberPanel2dTest, X7MPRecordCarriesTheMachineTheSeamAngleAndThreeTabLines)
     expected.U8(0).I32(0);
 
     Point2d reached;
-    const std::vector<BYTE> bytes =
-        testsupport::StoreWith([&](CArchive& ar) { reached = f.panel.WritePanelX7MP(ar, "3-2", Point2d(15000, 20000)); });
+    const std::vector<BYTE> bytes = testsupport::StoreWith(
+        [&](CArchive& ar) { reached = f.panel.WritePanelX7MP(ar, "3-2", Point2d(15000, 20000)); });
     EXPECT_EQ(bytes, expected.b);
     EXPECT_EQ(reached.x, 100.0) << "the next panel is laid out from the top cut line's first point";
     EXPECT_EQ(reached.y, 3000.0);
@@ -180,7 +180,8 @@ TEST(FiberPanel2dTest, SpinnakerPanelWithoutMachineWritesAngleZeroAndNamesCutToT
     expected.I32(0).I32(0).I32(0).U8(0).I32(0);
 
     Point2d reached(1, 1);
-    EXPECT_EQ(testsupport::StoreWith([&](CArchive& ar) { reached = panel.WritePanelX7MP(ar, label.c_str(), Point2d(0, 0)); }),
+    EXPECT_EQ(testsupport::StoreWith(
+                  [&](CArchive& ar) { reached = panel.WritePanelX7MP(ar, label.c_str(), Point2d(0, 0)); }),
               expected.b);
     EXPECT_EQ(reached.x, 0.0) << "no top cut line";
     EXPECT_EQ(reached.y, 0.0);
