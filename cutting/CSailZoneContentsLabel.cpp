@@ -18,7 +18,8 @@ void CSailZoneContents::GetPanelLabel(CSailZone* zone, int index, int& counter, 
     // The separator is the user's text and the zone label grows with the tree's depth:
     // the label is cut at the buffer, never written past it.
     const size_t room = static_cast<size_t>(size);
-    const int count = GetNumCuts() + 1;
+    // The parasail opening's zone is numbered by the opening's own leech panels.
+    const int count = zone && zone->IsCorvinOpening() ? zone->GetCorvinOpeningCount() : GetNumCuts() + 1;
     if (static_cast<int>(GetGlobalSettings()->GetNumberingStyle()) == kRunningNumbers) {
         std::snprintf(buffer, room, "%d", counter);
         ++counter;

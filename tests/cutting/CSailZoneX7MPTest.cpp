@@ -4,6 +4,8 @@
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 #include "platform/Archive.h"
+#include "sail/CBasicSail.h"
+#include "sail/CCorvinParasailDetail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "support/ArchiveBytes.h"
@@ -124,6 +126,47 @@ TEST(CSailZoneX7MPTest, ALabelWithALongSeparatorIsCutAtTheBuffer)
     EXPECT_EQ(std::strlen(field), 49u);
     EXPECT_EQ(std::string(field, 4), "2___");
     EXPECT_EQ(std::string(field + 50, 16), std::string(16, '#'));
+}
+
+// Panels numbered from the far end count from the parasail opening's own leech panels
+// while the detail is on, else from the zone's seams.
+TEST(CSailZoneX7MPTest, TheParasailOpeningNumbersItsPanelsFromItsLeechPanelCount)
+{
+    const LabelSettings settings(0, "-");
+    CBasicSail sail;
+    sail.SetSailType(CBasicSail::Spinnaker);
+    sail.SetCorvinFeaturesEnabled(true);
+    CCorvinParasailDetail& detail = sail.GetCorvinData();
+    detail.SetEnabled(true);
+    detail.SetOpeningZone(1);
+    detail.SetNumLeechPanels(5);
+    CSailZone root;
+    root.SetRoot();
+    for (int i = 0; i < 2; ++i) {
+        root.AddZone(new CSailZone);
+        root.GetSubZone(i)->SetZoneNum(i);
+        root.GetSubZone(i)->AddZone(new CSailZone);
+    }
+    root.SetSail(&sail);
+    CSailZone& opening = *root.GetSubZone(1)->GetSubZone(0);
+    ASSERT_TRUE(opening.IsCorvinOpening());
+    ASSERT_EQ(opening.GetZoneNum(), 0);
+    // Two seams whose order runs back: the panels are numbered from the far end.
+    CSailZoneContents& contents = opening.GetZoneData();
+    contents.SetStyle(PanelEnums::ZONE_FAN_CUT);
+    contents.AddCut(CSailRadialCut(0, Point2d(0, 20), Point2d(0, 20)));
+    contents.AddCut(CSailRadialCut(0, Point2d(0, 10), Point2d(0, 10)));
+    contents.check_seam_order(&opening);
+    ASSERT_FALSE(contents.GetSeamOrder());
+
+    const std::string zoneLabel(opening.GetZoneLabelNumber(true).GetString());
+    char label[50];
+    int counter = 1;
+    contents.GetPanelLabel(&opening, 0, counter, label, sizeof label, false);
+    EXPECT_EQ(std::string(label), zoneLabel + "-5");
+    detail.SetEnabled(false);
+    contents.GetPanelLabel(&opening, 0, counter, label, sizeof label, false);
+    EXPECT_EQ(std::string(label), zoneLabel + "-3");
 }
 
 } // namespace
