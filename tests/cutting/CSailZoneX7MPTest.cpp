@@ -1,11 +1,11 @@
 // The X7MP panel archive of a cutting pattern and the labels the zones give their
-// panels: the header, a loading archive refused, and each labelling rule, with a
-// separator longer than the label field.
+// panels: the header, a loading archive refused, each labelling rule with the parasail
+// opening's, and a separator longer than the label field.
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+
+#include "ParasailOpening.h"
 #include "platform/Archive.h"
-#include "sail/CBasicSail.h"
-#include "sail/CCorvinParasailDetail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "support/ArchiveBytes.h"
@@ -133,22 +133,8 @@ TEST(CSailZoneX7MPTest, ALabelWithALongSeparatorIsCutAtTheBuffer)
 TEST(CSailZoneX7MPTest, TheParasailOpeningNumbersItsPanelsFromItsLeechPanelCount)
 {
     const LabelSettings settings(0, "-");
-    CBasicSail sail;
-    sail.SetSailType(CBasicSail::Spinnaker);
-    sail.SetCorvinFeaturesEnabled(true);
-    CCorvinParasailDetail& detail = sail.GetCorvinData();
-    detail.SetEnabled(true);
-    detail.SetOpeningZone(1);
-    detail.SetNumLeechPanels(5);
-    CSailZone root;
-    root.SetRoot();
-    for (int i = 0; i < 2; ++i) {
-        root.AddZone(new CSailZone);
-        root.GetSubZone(i)->SetZoneNum(i);
-        root.GetSubZone(i)->AddZone(new CSailZone);
-    }
-    root.SetSail(&sail);
-    CSailZone& opening = *root.GetSubZone(1)->GetSubZone(0);
+    parasailopening::OpeningTree tree(2, 5);
+    CSailZone& opening = *tree.Leaf(1);
     ASSERT_TRUE(opening.IsCorvinOpening());
     ASSERT_EQ(opening.GetZoneNum(), 0);
     // Two seams whose order runs back: the panels are numbered from the far end.
@@ -164,7 +150,7 @@ TEST(CSailZoneX7MPTest, TheParasailOpeningNumbersItsPanelsFromItsLeechPanelCount
     int counter = 1;
     contents.GetPanelLabel(&opening, 0, counter, label, sizeof label, false);
     EXPECT_EQ(std::string(label), zoneLabel + "-5");
-    detail.SetEnabled(false);
+    tree.Detail().SetEnabled(false);
     contents.GetPanelLabel(&opening, 0, counter, label, sizeof label, false);
     EXPECT_EQ(std::string(label), zoneLabel + "-3");
 }
