@@ -15,6 +15,7 @@
 #include <map>
 #include <vector>
 
+class CArchive;
 class CBasicSail;
 class CSailCrossCut;
 class CSailPanel;
@@ -210,6 +211,12 @@ public:
     bool IsOutputDirty() const { return m_outputDirty; }
     // What a rebuild of the pattern leaves: no mark set.
     void ClearRebuildFlags();
+
+    // ---- The X7MP machine archive.
+    // The panel archive: version 1, the root's own developed panel count, then every
+    // fibre panel's record in zone-tree order. A loading archive raises the archive
+    // exception and reads nothing.
+    void WritePanelsX7MP(CArchive& ar);
 
 private:
     // Turns the older layout just read into zones, then drops it.

@@ -9,6 +9,7 @@
 #include "cutting/CPanelSeamData.h"
 #include "cutting/CSailRadialCut.h"
 #include "cutting/PanelEnums.h"
+#include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
 #include "geometry/PolyLine.h"
 #include "platform/Object.h"
@@ -277,6 +278,18 @@ public:
     // the boundary at the zone's far side) in the outlines.
     std::vector<Point3i> GetCorvinLineAttachSeamPoints(CBasicSail* sail, CSailZone* zone, Point3i* line, int n,
                                                        std::vector<int> seams);
+
+    // ---- Panel labels and the X7MP machine archive.
+    // The label of panel index into buffer, at most size - 1 characters (cut there):
+    // the shared counter (which then advances) under numbering style 1; the index + 1
+    // for the root's cross-cut and vertical panels; the zone's label alone for a zone
+    // laid out as one piece; else the zone's label, the settings' separator and the
+    // panel's number in the zone. The last argument carries nothing.
+    void GetPanelLabel(CSailZone* zone, int index, int& counter, char* buffer, int size, bool);
+    // Writes the developed panels' records from offset, each panel numbered, labelled
+    // and given its alignment first, the offset stepped after each by the zone's
+    // style; answers the extent reached ((0, 0) without panels).
+    Point2d WritePanelsX7MP(CArchive& ar, CSailZone* zone, Point2d offset, int& counter);
 
 private:
     // Every default of the layout that is not a list; no zone, no boundary, no panels.

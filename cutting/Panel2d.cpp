@@ -142,3 +142,19 @@ PanelRasterImage* Panel2d::FindPanelRasterImage(const std::string& path) const
     }
     return nullptr;
 }
+
+Point2d* Panel2d::GetSeamPoints(int, int& n)
+{
+    n = 0;
+    return nullptr;
+}
+
+Point2d Panel2d::WritePanelX7MP(CArchive&, const char*, Point2d) { return Point2d(0.0, 0.0); }
+
+Point2d** Panel2d::get_tabs(int* n, int** counts)
+{
+    *n = 0;
+    if (counts)
+        *counts = nullptr;
+    return nullptr;
+}

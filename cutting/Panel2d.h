@@ -6,12 +6,15 @@
 #pragma once
 
 #include "cutting/CPanelSeamData.h"
+#include "cutting/PanelEnums.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
+#include "platform/CString.h"
 
 #include <string>
 #include <vector>
 
+class CArchive;
 class CSailCuttingPattern;
 class PanelRasterImage;
 class SailSurface;
@@ -94,7 +97,36 @@ public:
     // Text i; an empty record for an index outside the list.
     extra_text GetExtraText(int i) const;
 
+    // ---- What output gives the panel before writing it (its zone's number, its index
+    // ---- in the zone, its material alignment), its own label, and the sail edges it
+    // ---- lies on.
+    int GetPanelNumber() const { return panelNumber; }
+    void SetPanelNumber(int n) { panelNumber = n; }
+    void SetSubPanelNum(int n) { subPanelNum = n; }
+    void SetAlginment(PanelEnums::EnumMaterialAlignment_t a) { alignment = a; }
+    CString GetPanelLabel() const { return label; }
+    void SetPanelLabel(const CString& text) { label = text; }
+    bool GetLuff() const { return luff; }
+    void SetLuff(bool on) { luff = on; }
+    bool GetLeech() const { return leech; }
+    void SetLeech(bool on) { leech = on; }
+    bool GetFoot() const { return foot; }
+    void SetFoot(bool on) { foot = on; }
+    bool GetHead() const { return head; }
+    void SetHead(bool on) { head = on; }
+    // The panel's own seam line of the edge (0 bottom, 1 left, 2 top, 3 right), not a
+    // copy; null with n = 0 for a line the kind has not built.
+    virtual Point2d* GetSeamPoints(int edge, int& n);
+    // The panel's record in the X7MP machine archive under the label, placed at offset;
+    // answers the point the next panel is laid out from. Only the fibre panels of
+    // cross-cut zones carry a record: every other kind writes nothing and answers (0, 0).
+    virtual Point2d WritePanelX7MP(CArchive& ar, const char* label, Point2d offset);
+
 protected:
+    // The panel's tabling lines (its own arrays) with their counts; n = 0 and null for
+    // a kind without them.
+    virtual Point2d** get_tabs(int* n, int** counts);
+
     explicit Panel2d(panel_type t) : type(t) {}
 
     // One count serves both point arrays, which the panel kind allocates and frees.
@@ -108,4 +140,14 @@ protected:
     // Owned; freed with the panel.
     std::vector<PanelRasterImage*> rasterImages;
     panel_type type;
+
+    // ---- Numbering, label and edge flags.
+    int panelNumber = 0;
+    int subPanelNum = 0;
+    PanelEnums::EnumMaterialAlignment_t alignment = PanelEnums::MATERIAL_ALIGNMENT_0;
+    CString label;
+    bool luff = false;
+    bool leech = false;
+    bool foot = false;
+    bool head = false;
 };

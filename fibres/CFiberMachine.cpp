@@ -1,11 +1,14 @@
 // Fibre machines and their line in the fibre machine library.
 #include "fibres/CFiberMachine.h"
 
+#include "platform/Archive.h"
 #include "settings/LibraryLine.h"
 
 #include <cctype>
 
 namespace {
+constexpr int kX7MPRecordVersion = 1;
+
 // The text after the first `count` blank-separated words.
 const char* SkipWords(const char* text, int count)
 {
@@ -78,4 +81,17 @@ bool CFiberMachine::FromStr(const CString& line)
     }
     build_id();
     return accepted;
+}
+
+void CFiberMachine::WriteX7MP(CArchive& ar) const
+{
+    if (!ar.IsStoring())
+        return;
+    // The class is known by its stored name and schema; the machine is never read back
+    // from this record, so it needs no object code of its own in the archive.
+    ar.WriteClass(CRuntimeClass::FromName("CFiberMachine"));
+    ar << kX7MPRecordVersion << name;
+    ar << maxStrings << width << static_cast<int>(originPosition);
+    ar << evenDistribution << useTurn << curvedLoops;
+    ar << topAllowance << bottomAllowance << sideAllowance << turnRadius;
 }

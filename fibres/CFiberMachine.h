@@ -7,6 +7,8 @@
 #include "platform/Object.h"
 #include "settings/LibraryEntryKey.h"
 
+class CArchive;
+
 class CFiberMachine : public CObject, public LibraryEntryKey {
 public:
     // Where the laid path lies across the head's strings.
@@ -54,6 +56,11 @@ public:
     bool FromStr(const CString& line);
     // Writes the newest version and records it as the version of this machine.
     void ToStr(CString& line);
+
+    // The machine's record in the X7MP machine archive, inside a fibre panel's record:
+    // its class record "CFiberMachine" (schema 6), then the fields the machine carries
+    // for laying. A loading archive is left alone.
+    void WriteX7MP(CArchive& ar) const;
 
 private:
     static constexpr int LINE_VERSION = 6;

@@ -1,9 +1,14 @@
 // UD-tape machines, their tow lists and their line in the UD-tape machine library.
 #include "fibres/CUDTapeMachine.h"
 
+#include "platform/Archive.h"
+#include "settings/FiberMaterial.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
 
 #include <locale>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -15,6 +20,23 @@ const int kDefaultSpacings[15] = {4630, 4630, 4630, 4630, 5080, 5080, 5080, 5080
                                   5080, 5080, 5080, 4630, 4630, 4630, 4630};
 constexpr int kDefaultTows = 16;
 constexpr int kNewTowSpacing = 5080;
+
+// The stored class of the machine's X7MP record; the archive raises badClass when the
+// library has not declared it.
+const CRuntimeClass* X7MPClass() { return CRuntimeClass::FromName("CUDTapeMachine"); }
+
+// The tape material library, or null before the settings exist.
+LibraryTemplate<FiberMaterial>* TapeMaterials()
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    return settings ? &settings->GetTapeMaterialLib() : nullptr;
+}
+
+// The entry at i, or 0 past the end of the list.
+int EntryOrZero(const std::vector<int>& list, int i)
+{
+    return i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : 0;
+}
 } // namespace
 
 CUDTapeMachine::CUDTapeMachine(const CString& n)
@@ -128,4 +150,74 @@ bool CUDTapeMachine::FromStr(const CString& line)
         return false;
     build_id();
     return true;
+}
+
+void CUDTapeMachine::WriteX7MP(CArchive& ar) const
+{
+    if (!ar.IsStoring())
+        return;
+    ar.WriteClass(X7MPClass());
+    ar << name << tows << innerTows << towWidth;
+    // The reader takes tows - 1 pitches and tows materials, with no count of their own:
+    // the lists are written at exactly those lengths whatever they hold.
+    for (int i = 0; i < tows - 1; ++i)
+        ar << EntryOrZero(spacings, i);
+    LibraryTemplate<FiberMaterial>* library = TapeMaterials();
+    for (int i = 0; i < tows; ++i) {
+        const int materialId = EntryOrZero(towMaterials, i);
+        ar << materialId;
+        const FiberMaterial* material = library ? library->Find(materialId) : nullptr;
+        ar << static_cast<BYTE>(material ? 1 : 0);
+        if (material)
+            material->WriteX7MP(ar);
+    }
+}
+
+void CUDTapeMachine::ReadX7MP(CArchive& ar)
+{
+    if (!ar.IsLoading())
+        return;
+    ar.ReadClass(X7MPClass());
+    CString readName;
+    int readTows = 0;
+    int readInner = 0;
+    int readWidth = 0;
+    ar >> readName >> readTows >> readInner >> readWidth;
+    // Each tow holds at least its material id and its flag byte; each of the tows - 1
+    // pitches four bytes more.
+    constexpr ULONGLONG kPitchBytes = 4;
+    constexpr ULONGLONG kTowBytes = 5;
+    if (readTows < 1)
+        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    platform::CheckStoredCount(ar, readTows - 1, kPitchBytes, kTowBytes * static_cast<ULONGLONG>(readTows));
+
+    std::vector<int> readSpacings(static_cast<size_t>(readTows - 1));
+    for (int& s : readSpacings)
+        ar >> s;
+    std::vector<int> readMaterials(static_cast<size_t>(readTows));
+    std::vector<std::unique_ptr<FiberMaterial>> carried;
+    for (int& materialId : readMaterials) {
+        ar >> materialId;
+        BYTE present = 0;
+        ar >> present;
+        if (present) {
+            auto material = std::make_unique<FiberMaterial>();
+            material->ReadX7MP(ar);
+            carried.push_back(std::move(material));
+        }
+    }
+
+    name = readName;
+    tows = readTows;
+    innerTows = readInner;
+    towWidth = readWidth;
+    spacings = std::move(readSpacings);
+    towMaterials = std::move(readMaterials);
+    LibraryTemplate<FiberMaterial>* library = TapeMaterials();
+    for (std::unique_ptr<FiberMaterial>& material : carried) {
+        if (!library || library->Find(material->GetId()))
+            continue; // the library's own entry wins
+        material->SetUserData(true);
+        library->Add(material.release());
+    }
 }

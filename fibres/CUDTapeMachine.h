@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class CArchive;
+
 class CUDTapeMachine : public CObject, public LibraryEntryKey {
 public:
     // A 16-tow head with 50.8 mm tows, the user's own, with the id of its name.
@@ -56,6 +58,20 @@ public:
     // limit. A version word that is no number, or fewer than two tows, rejects the line.
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
+
+    // ---- The machine's record in the X7MP machine archive: the class record
+    // ---- "CUDTapeMachine" (schema 3), the name, the tow counts and width, the tows - 1
+    // ---- pitches without a count, then per tow its material id and, when the tape
+    // ---- material library holds that id, byte 1 and the material's record (else 0).
+    // Exactly tows - 1 pitches and tows ids are written, 0 standing in for an entry the
+    // lists lack. A loading archive is left alone.
+    void WriteX7MP(CArchive& ar) const;
+    // Reads the record whole before anything changes: a tow count below 1, or one whose
+    // lists the archive cannot hold, raises the archive exception and leaves the
+    // machine and the library as they were. A material whose id the library holds is
+    // dropped (the library's own wins); another joins the library as the user's.
+    // The id is not rebuilt from the name read. A storing archive is left alone.
+    void ReadX7MP(CArchive& ar);
 
 private:
     static constexpr int LINE_VERSION = 3;

@@ -2,6 +2,8 @@
 // opening.
 #include "cutting/CSailZone.h"
 
+#include "ParasailOpening.h"
+
 #include "sail/CBasicSail.h"
 #include "sail/CCorvinParasailDetail.h"
 
@@ -46,22 +48,11 @@ TEST(CSailZoneMaterialsTest, MaterialUseAddsEveryLeafOnce)
 // while the sail's parasail detail is on.
 TEST(CSailZoneMaterialsTest, OpeningIsTheSubZonesOfTheOpeningZoneWhileTheDetailIsOn)
 {
-    CBasicSail sail;
-    sail.SetSailType(CBasicSail::Spinnaker);
-    sail.SetCorvinFeaturesEnabled(true);
-    CCorvinParasailDetail& detail = sail.GetCorvinData();
-    detail.SetEnabled(true);
-    detail.SetOpeningZone(1);
-    detail.SetNumLeechPanels(3);
-    CSailZone root;
-    root.SetRoot();
-    for (int i = 0; i < 3; ++i) {
-        root.AddZone(new CSailZone);
-        root.GetSubZone(i)->SetZoneNum(i);
-        root.GetSubZone(i)->AddZone(new CSailZone);
-    }
-    root.SetSail(&sail);
-    CSailZone* opening = root.GetSubZone(1)->GetSubZone(0);
+    parasailopening::OpeningTree tree(3, 3);
+    CBasicSail& sail = tree.sail;
+    CSailZone& root = tree.root;
+    CCorvinParasailDetail& detail = tree.Detail();
+    CSailZone* opening = tree.Leaf(1);
     EXPECT_TRUE(opening->IsCorvinOpening());
     EXPECT_EQ(opening->GetCorvinOpeningCount(), 3);
     for (CSailZone* other : {root.GetSubZone(0)->GetSubZone(0), root.GetSubZone(2)->GetSubZone(0),

@@ -1,6 +1,9 @@
-// Fibre machines: their library line, the fields each older version carries, and
-// rejected lines.
+// Fibre machines: their library line, the fields each older version carries,
+// rejected lines, and their record in the X7MP machine archive.
 #include "fibres/CFiberMachine.h"
+
+#include "support/ArchiveBytes.h"
+#include "support/LittleEndianBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +80,40 @@ TEST(CFiberMachineTest, SameNameSumGivesSameIdAndUpdateMovesIt)
     EXPECT_EQ(a.GetId(), b.GetId());
     b.update_id();
     EXPECT_EQ(b.GetId(), a.GetId() + 1);
+}
+
+TEST(CFiberMachineTest, X7MPRecordHoldsTheLayingFieldsAndNamesItsClassOncePerArchive)
+{
+    CFiberMachine machine;
+    machine.SetName("FM");
+    machine.SetMaxStrings(12);
+    machine.SetWidth(25000);
+    machine.SetOriginPosition(CFiberMachine::ORIGIN_MIDDLE);
+    machine.SetEvenDistribution(false);
+    machine.SetUseTurn(true);
+    machine.SetCurvedLoops(false);
+    machine.SetTopAllowance(100);
+    machine.SetBottomAllowance(200);
+    machine.SetSideAllowance(300);
+    machine.SetTurnRadius(400);
+    machine.SetStraightPaths(true); // not part of the record
+
+    auto fields = [] {
+        testsupport::LittleEndianBytes f;
+        f.I32(1).Str("FM").I32(12).I32(25000).I32(1).U8(0).U8(1).U8(0).I32(100).I32(200).I32(300).I32(400);
+        return f;
+    };
+    testsupport::LittleEndianBytes expected;
+    expected.NewClass("CFiberMachine", 6).Append(fields()).ClassRef(1).Append(fields());
+
+    const std::vector<BYTE> bytes = testsupport::StoreWith([&](CArchive& ar) {
+        machine.WriteX7MP(ar);
+        machine.WriteX7MP(ar);
+    });
+    EXPECT_EQ(bytes, expected.b);
+
+    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive loading(&mem, CArchive::load);
+    machine.WriteX7MP(loading); // a loading archive is neither written nor read
+    EXPECT_EQ(loading.BytesLeft(), bytes.size());
 }

@@ -27,11 +27,11 @@
 
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
+#include "support/LittleEndianBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,23 +45,7 @@ using testsupport::StoreWith;
 constexpr int kSchema = 78;
 
 // ---- Little-endian bytes, as the archive writes them.
-struct Bytes {
-    std::vector<BYTE> b;
-    template <class T>
-    Bytes& Put(T v)
-    {
-        BYTE raw[sizeof(T)];
-        std::memcpy(raw, &v, sizeof(T));
-        b.insert(b.end(), raw, raw + sizeof(T));
-        return *this;
-    }
-    Bytes& Str(const char* s)
-    {
-        Put<BYTE>(static_cast<BYTE>(std::strlen(s)));
-        b.insert(b.end(), s, s + std::strlen(s));
-        return *this;
-    }
-};
+using Bytes = testsupport::LittleEndianBytes;
 
 // A sail whose date does not change between runs.
 std::unique_ptr<CBasicSail> DatedSail()

@@ -1,0 +1,81 @@
+// The flat panel of a cross-cut zone laid with fibres or UD tape: a cross-cut panel
+// that also carries the paths laid on it, the fibre machine that lays them, and the
+// records that feed the fibre-laying and tape-laying machines. Lengths are model
+// units (1e-5 m), path points developed panel coordinates.
+#pragma once
+
+#include "cutting/CrossPanel2d.h"
+#include "fibres/CUDTapeConfig.h"
+
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CFiberMachine;
+
+class FiberPanel2d : public CrossPanel2d {
+public:
+    // One path laid on the panel: a fibre (with its head configuration) or a tape
+    // (with its tape style, tows and tow extents).
+    struct stored_path_t {
+        std::vector<Point2d> points;
+        // The fibre group, or the tape path's number.
+        int group = 0;
+        // The fibre head configuration's id; 0 for a tape.
+        int headConfig = 0;
+        // The tape group's style; -1 for a fibre.
+        int tapeStyle = -1;
+        CUDTapeConfig tapeConfig;
+        // The path's last (first) point is a real end of the path lying on the panel.
+        bool endFixed = false;
+        bool startFixed = false;
+        std::vector<Point2d> towExtents;
+    };
+
+    // A panel whose cut lines are copies of the four outlines, ready for output
+    // without development: bottom from d, left from a, top from b, right from c; an
+    // empty outline leaves its line empty. No machine.
+    FiberPanel2d(const std::vector<Point2d>& a, const std::vector<Point2d>& b, const std::vector<Point2d>& c,
+                 const std::vector<Point2d>& d);
+    ~FiberPanel2d() override;
+
+    // Appends a tape path with copies of the points and of the tow extents; nothing
+    // is checked.
+    void AddTapePath(const Point2d* points, int count, int group, CUDTapeConfig tapeConfig, bool startFixed,
+                     bool endFixed, int style, const std::vector<Point2d>& towExtents);
+    // Appends a finished fibre path; takes the caller's new[] array over.
+    void add_detail_line(Point2d* points, int count, int group, int headConfig);
+    const std::vector<std::unique_ptr<stored_path_t>>& GetPaths() const { return paths; }
+
+    // The angle (degrees) the panel is laid at on the machine: that of the chord of the
+    // bottom seam line (of the bottom cut line while the seam line is empty), turned
+    // clockwise positive. 0 without a bottom cut line, for a panel developed as a
+    // spinnaker, and for a chord of no length.
+    double GetPatternAngle();
+
+    // The fibre panel record of the X7MP machine archive, named "Panel <label>" (at
+    // most 49 characters, cut there), at offset: the outline lines (only three of the
+    // four tabling lines), details, the fibre machine when the panel has one, the
+    // fibre length and the paths. Answers the first point of the top cut line, (0, 0)
+    // without one, also when the archive is loading and nothing is written.
+    Point2d WritePanelX7MP(CArchive& ar, const char* label, Point2d offset) override;
+    // The UD-tape panel record under the panel's own label: the outline lines, the
+    // detail lines and the tape paths with their tows; nothing when loading.
+    void ExportUDTapePanel(CArchive& ar);
+
+protected:
+    // The key of the machine given to the panel, and the machine found under it in
+    // the fibre machine library (not owned; null when absent).
+    int fibreMachineId = 0;
+    std::vector<std::unique_ptr<stored_path_t>> paths;
+    CFiberMachine* fibreMachine = nullptr;
+    // The summed developed length of every fibre piece the panel has taken.
+    double totalFibreLength = 0.0;
+
+private:
+    // "Panel <label>", bounded as the machines' name field is.
+    static CString RecordName(const char* label);
+    // The four cut and four seam lines, the first three tabling lines and the detail
+    // lines: the part both records share.
+    void WriteOutlineAndDetailLines(CArchive& ar);
+};
