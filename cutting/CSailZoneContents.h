@@ -9,6 +9,7 @@
 #include "cutting/CPanelSeamData.h"
 #include "cutting/CSailRadialCut.h"
 #include "cutting/PanelEnums.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "geometry/PolyLine.h"
 #include "platform/Object.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 class CBasicSail;
+class CSailCut;
+class newPanelSelectPoint;
 class CSailCuttingPattern;
 class CSailZone;
 class Panel2d;
@@ -277,6 +280,21 @@ public:
     // the boundary at the zone's far side) in the outlines.
     std::vector<Point3i> GetCorvinLineAttachSeamPoints(CBasicSail* sail, CSailZone* zone, Point3i* line, int n,
                                                        std::vector<int> seams);
+
+    // ---- The seam editor's snap across a zone boundary (CSailZoneContentsSnap.cpp).
+    // Moves the handle's seam end (the handle's index names the seam) onto the nearest
+    // seam end of the other zone: a right end (location 5) onto its left ends, a left
+    // end (4) onto its right ends, a top end (2) onto its bottom ends and a bottom end
+    // (3) onto its top ends, top and bottom carried through both zones' spans of their
+    // parents. Nothing without such a seam or other seams.
+    void UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i offset, double scale, newPanelSelectPoint* handle,
+                      Point2i mouse, bool mirror);
+    // The other half of a split spinnaker takes seam i mirrored (top and bottom as
+    // 100 - p, left and right exchanged) with its curve; a single cross-cut zone
+    // levels the seam's ends instead. The panels are to be developed again.
+    void UpdateSpinSymmetricSeams(CSailZone* zone, int i, int location);
+    // The target takes the source's curve forms mirrored for this layout's style.
+    void update_spin_symmetric_curved_seams(CSailCut* source, CSailCut* target);
 
 private:
     // Every default of the layout that is not a list; no zone, no boundary, no panels.
