@@ -14,12 +14,18 @@
 #include "geometry/PolyLine.h"
 #include "platform/Object.h"
 
+#include <list>
 #include <memory>
 #include <vector>
 
 class CBasicSail;
 class CSailCut;
 class newPanelSelectPoint;
+class selectPoint;
+struct ui_rect;
+namespace Gdiplus {
+class Graphics;
+}
 class CSailCuttingPattern;
 class CSailZone;
 class Panel2d;
@@ -295,6 +301,25 @@ public:
     void UpdateSpinSymmetricSeams(CSailZone* zone, int i, int location);
     // The target takes the source's curve forms mirrored for this layout's style.
     void update_spin_symmetric_curved_seams(CSailCut* source, CSailCut* target);
+
+    // ---- The flat view's zone outline (CSailZoneContentsOutline.cpp): the boundary
+    // ---- polylines and label of a leaf, and the handles of the zone's top cut (or of
+    // ---- its right cut for a side-by-side zone) put into the caller's list, which
+    // ---- owns them. A null list records nothing. The boundary is refreshed first.
+    // Zone split handles: both ends and the middle, value 0, index the zone number.
+    void DrawOutline(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                     std::list<newPanelSelectPoint*>* handles, std::list<ui_rect*>* rects);
+    // Zone boundary handles; with curveHandles the middle handle gives way to the top
+    // cut's curve handles (custom curve points or Bezier handles).
+    void DrawOutline(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                     std::list<selectPoint*>* handles, std::list<ui_rect*>* rects, bool curveHandles);
+    // The cut's four Bezier handles along the geodesic from a to b, with their arms;
+    // the second is left out on a spinnaker. Nothing without the sail's geodesic.
+    void DrawCutBezierHandles(CSailCut& cut, Point3i a, Point3i b, CSailZone* zone, Gdiplus::Graphics& g,
+                              Point2i offset, double scale, bool mirror, std::list<selectPoint*>* handles);
+    // The model point of a Bezier handle t (along the chord a-b, offset across it in
+    // chord lengths) over the polyline pts.
+    Point3i GetTangentPointInWorldSpace(Point3i* pts, int n, Point3i a, Point3i b, Point2d t);
 
 private:
     // Every default of the layout that is not a list; no zone, no boundary, no panels.

@@ -74,7 +74,8 @@ double OtherSpan(CSailZone* other, int location, double w)
     return w;
 }
 
-// The first of the other zone's seams whose position (read by at) is nearest target.
+// The first of the other zone's seams whose position (read by at from the seam's own
+// copy of its ends) is nearest target.
 template <typename At>
 std::optional<double> Nearest(CSailZoneContents& other, double target, At at)
 {
@@ -125,13 +126,13 @@ void CSailZoneContents::UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i,
     bool found = false;
     switch (location) {
     case 5:
-        if (auto p = Nearest(theirs, handle->value, [](const CSailCut& c) { return c.GetLeft(); })) {
+        if (auto p = Nearest(theirs, handle->value, [](const CSailRadialCut& c) { return c.GetLeft(); })) {
             seam->SetRight(*p);
             found = true;
         }
         break;
     case 4:
-        if (auto p = Nearest(theirs, handle->value, [](const CSailCut& c) { return c.GetRight(); })) {
+        if (auto p = Nearest(theirs, handle->value, [](const CSailRadialCut& c) { return c.GetRight(); })) {
             seam->SetLeft(*p);
             found = true;
         }
@@ -139,8 +140,8 @@ void CSailZoneContents::UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i,
     case 2:
     case 3: {
         const std::optional<double> target = SpanForward(zone, location, handle->value / 100.0);
-        const auto end = [other, location](const CSailCut& c) {
-            return OtherSpan(other, location, (location == 2 ? c.GetBottom() : c.GetTop()) / 100.0);
+        const auto end = [other, location](const CSailRadialCut& c) {
+            return OtherSpan(other, location, (location == 2 ? c.GetBot() : c.GetTop()) / 100.0);
         };
         const std::optional<double> p = target ? Nearest(theirs, *target, end) : std::nullopt;
         const std::optional<double> back = p ? SpanBack(zone, location, *p) : std::nullopt;
@@ -152,7 +153,7 @@ void CSailZoneContents::UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i,
             if (seam->GetTop() == 0.0 && seam->GetLeft() == 0.0)
                 seam->SetLeft(100.0);
         } else {
-            seam->SetBottom(*back * 100.0);
+            seam->SetBot(*back * 100.0);
         }
         found = true;
         break;
@@ -174,7 +175,7 @@ void CSailZoneContents::UpdateSpinSymmetricSeams(CSailZone* zone, int i, int loc
         if (CSailRadialCut* mirrored = theirs.GetCut(i)) {
             const auto mirror = [](double p) { return p == 0.0 ? 0.0 : 100.0 - p; };
             mirrored->SetTop(mirror(seam->GetTop()));
-            mirrored->SetBottom(mirror(seam->GetBottom()));
+            mirrored->SetBot(mirror(seam->GetBot()));
             mirrored->SetLeft(seam->GetRight());
             mirrored->SetRight(seam->GetLeft());
             update_spin_symmetric_curved_seams(seam, mirrored);
