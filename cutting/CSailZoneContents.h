@@ -302,6 +302,15 @@ public:
     // The target takes the source's curve forms mirrored for this layout's style.
     void update_spin_symmetric_curved_seams(CSailCut* source, CSailCut* target);
 
+    // ---- The seam editor's drag of a seam end (CSailZoneContentsDrag.cpp).
+    // Moves the end of the handle's seam (its index) at the handle's location to the
+    // mouse on that edge of the zone; an end run past a corner goes on along the next
+    // edge (the handle takes that location). The end stays between the seams beside
+    // it; the handle's value is the end's new percentage. A view of no scale or a seam
+    // index outside the list changes nothing.
+    void UpdateUI(CSailZone* zone, Point2i offset, double scale, newPanelSelectPoint* handle, Point2i mouse,
+                  bool mirror);
+
     // ---- The flat view's zone outline (CSailZoneContentsOutline.cpp): the boundary
     // ---- polylines and label of a leaf, and the handles of the zone's top cut (or of
     // ---- its right cut for a side-by-side zone) put into the caller's list, which
@@ -331,6 +340,10 @@ private:
     void insert_material_alignment(int i);
     // The radial zone's angle (radians).
     double get_zone_angle();
+    // A seam end kept between the seams beside it on the handle's edge; the order flag
+    // tells which neighbour lies below it.
+    void limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,
+                     Point2d& topLeft, newPanelSelectPoint* handle);
     // The sail's pattern's number of materials, when there is one.
     void RefreshNumMaterials();
     // The other half of a spinnaker split in two, where a step is mirrored; null

@@ -461,6 +461,11 @@ void CSailZone::UpdateUISnap(Point2i origin, double scale, newPanelSelectPoint* 
         m_contents.UpdateUISnap(this, partner, origin, scale, handle, mouse, flip);
 }
 
+void CSailZone::UpdateUI(Point2i origin, double scale, newPanelSelectPoint* handle, Point2i mouse, bool flip)
+{
+    m_contents.UpdateUI(this, origin, scale, handle, mouse, flip);
+}
+
 void CSailZone::NextMaterial(int panel) { m_contents.NextMaterial(this, panel); }
 
 void CSailZone::NextAlignment(int panel) { m_contents.NextAlignment(this, panel); }

@@ -5,6 +5,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/newPanelSelectPoint.h"
+#include "geometry/GeomUtil.h"
 #include "geometry/selectPoint.h"
 #include "sail/CBasicSail.h"
 
@@ -457,6 +458,72 @@ TEST(CSailZoneEditTest, StepsThePickedPanelsMaterialAndAlignment)
     s.Zone(0).NextAlignment(0);
     EXPECT_EQ(s.Zone(0).GetZoneData().GetMaterial(&s.Zone(0), 1), 1);
     EXPECT_EQ(s.Zone(0).GetZoneData().GetAlignment(0), 1);
+}
+
+} // namespace
+
+namespace {
+
+// ---- A seam end dragged inside a zone.
+
+struct SeamedBand {
+    PatternedSail s{SailKind::Main};
+    CSailZone* zone = nullptr;
+
+    SeamedBand()
+    {
+        s.Bands({0.0, 0.5, 1.0});
+        zone = &s.Zone(0);
+        Seams(*zone, {{30.0, 30.0, 0.0, 0.0}, {60.0, 60.0, 0.0, 0.0}, {80.0, 80.0, 0.0, 0.0}});
+    }
+    // The screen point at pct percent along one of the zone's edges.
+    Point2i On(Point3i* (CSailZone::*get)(int&), double pct)
+    {
+        std::vector<Point3i> e = Edge(get, *zone);
+        return Screen(GeomUtil::PointOnPolyLinePercentage(e.data(), static_cast<int>(e.size()), pct));
+    }
+    CSailRadialCut& Seam(int i) { return *zone->GetZoneData().GetCut(i); }
+};
+
+TEST(CSailZoneEditTest, SeamEndFollowsTheMouseAlongItsEdgeBetweenItsNeighbours)
+{
+    struct Case {
+        double mouse;
+        double want;
+    };
+    const Case cases[] = {{70.0, 70.0}, {95.0, 80.0}, {10.0, 30.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mouse);
+        SeamedBand b;
+        newPanelSelectPoint handle(top_edge, Point2i(), 60.0, 5, 1, b.zone);
+        b.zone->UpdateUI(kOrigin, kScale, &handle, b.On(&CSailZone::GetTopEdge, c.mouse), false);
+        EXPECT_NEAR(b.Seam(1).GetTop(), c.want, 1.0);
+        EXPECT_EQ(b.Seam(1).CSailCut::GetTop(), b.Seam(1).GetTop());
+        EXPECT_EQ(b.Seam(1).GetBot(), 60.0);
+        EXPECT_NEAR(handle.value, c.mouse, 1.0);
+    }
+}
+
+TEST(CSailZoneEditTest, SeamEndRunsRoundTheCornerOntoTheNextEdge)
+{
+    SeamedBand b;
+    const std::vector<Point3i> top = Edge(&CSailZone::GetTopEdge, *b.zone);
+    // Beyond the top edge's leech end, level with 40 % up the leech.
+    const Point2i mouse(Screen(top.back()).x + 30, b.On(&CSailZone::GetRightEdge, 40.0).y);
+    newPanelSelectPoint handle(top_edge, Point2i(), 80.0, 5, 2, b.zone);
+    b.zone->UpdateUI(kOrigin, kScale, &handle, mouse, false);
+    EXPECT_EQ(handle.location, right_edge);
+    EXPECT_EQ(b.Seam(2).GetTop(), 0.0);
+    EXPECT_NEAR(b.Seam(2).GetRight(), 40.0, 1.5);
+    EXPECT_EQ(handle.value, b.Seam(2).GetRight());
+
+    // A view of no scale and a seam not in the list leave the seams alone.
+    newPanelSelectPoint flat(top_edge, Point2i(), 60.0, 5, 1, b.zone);
+    b.zone->UpdateUI(kOrigin, 0.0, &flat, mouse, false);
+    newPanelSelectPoint missing(top_edge, Point2i(), 60.0, 5, 3, b.zone);
+    b.zone->UpdateUI(kOrigin, kScale, &missing, mouse, false);
+    EXPECT_EQ(b.Seam(1).GetTop(), 60.0);
+    EXPECT_EQ(flat.value, 60.0);
 }
 
 } // namespace
