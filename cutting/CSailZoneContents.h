@@ -22,6 +22,7 @@ class CBasicSail;
 class CSailCut;
 class newPanelSelectPoint;
 class selectPoint;
+struct UIInputState;
 struct ui_rect;
 namespace Gdiplus {
 class Graphics;
@@ -295,6 +296,26 @@ public:
     // parents. Nothing without such a seam or other seams.
     void UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i offset, double scale, newPanelSelectPoint* handle,
                       Point2i mouse, bool mirror);
+    // The same from the mouse: the dragged end's place on its edge is read from the
+    // mouse first. In a mitre zone a moved top end sets the bottom and right ends
+    // square to the foot (to the topsail's mitre), and a bottom end is set onto the
+    // nearest top end below and squared to the leech, unless the state's first flag
+    // holds the snaps off. True when a top, bottom or side end was snapped.
+    bool UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i offset, double scale, selectPoint* handle,
+                      Point2i mouse, bool mirror, UIInputState& state);
+    // ---- The squaring snaps (CSailZoneContentsSquare.cpp). Ends are (top, left) and
+    // ---- (bottom, right) in percent of the zone's edges; an end is moved only where
+    // ---- the square line meets the edge, else left as it was.
+    // Square to the foot, from the bottom end up (fromBottom) or from the top end down.
+    void get_foot_orthog(Point2d& topLeft, Point2d& bottomRight, bool fromBottom);
+    // Square to the leech, towards it (from the left or bottom end) or from the right end.
+    void get_leech_orthog(Point2d& topLeft, Point2d& bottomRight, bool toLeech);
+    // A gaff topsail's mitre: the top end's and the bottom end's square partners.
+    void get_topsail_mitre_edit_top(Point2d& topLeft, Point2d& bottomRight);
+    void get_topsail_mitre_edit_bot(Point2d& topLeft, Point2d& bottomRight);
+    // Where the segment a-b crosses the edge of that location (1 or 5 right, 2 top, 3
+    // bottom, 0 or 4 left), in percent of its length; false without a crossing.
+    bool plane_intersect_edge(Point3i a, Point3i b, int edge, double& out);
     // The other half of a split spinnaker takes seam i mirrored (top and bottom as
     // 100 - p, left and right exchanged) with its curve; a single cross-cut zone
     // levels the seam's ends instead. The panels are to be developed again.

@@ -3,11 +3,16 @@
 // change mirrored.
 #include "cutting/CSailZone.h"
 #include "cutting/CSailZoneContents.h"
+#include "cutting/UIInputState.h"
 #include "cutting/newPanelSelectPoint.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/selectPoint.h"
 #include "sail/CBasicSail.h"
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -75,15 +80,19 @@ double OtherSpan(CSailZone* other, int location, double w)
 }
 
 // The first of the other zone's seams whose position (read by at from the seam's own
-// copy of its ends) is nearest target.
+// copy of its ends) is nearest target; with mitre only positions other than 0 and
+// closer than 500 count.
 template <typename At>
-std::optional<double> Nearest(CSailZoneContents& other, double target, At at)
+std::optional<double> Nearest(CSailZoneContents& other, double target, At at, bool mitre = false)
 {
+    constexpr double kMitreReach = 500.0;
     std::optional<double> best;
     double bestDifference = 0.0;
     for (auto it = other.Cuts_begin(); it != other.Cuts_end(); ++it) {
         const double p = at(**it);
         const double difference = std::fabs(p - target);
+        if (mitre && (p == 0.0 || difference >= kMitreReach))
+            continue;
         if (!best || difference < bestDifference) {
             best = p;
             bestDifference = difference;
@@ -113,40 +122,39 @@ CSailZone* Sibling(CSailZone* zone)
 
 } // namespace
 
-void CSailZoneContents::UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i, double, newPanelSelectPoint* handle,
-                                     Point2i, bool)
+namespace {
+
+// Moves the seam's end at the location (5 right, 4 left, 2 top, 3 bottom) onto the
+// nearest matching end of the other zone's seams; value is where the end is now, in
+// percent of its edge. False when nothing was moved.
+bool SnapEnd(CSailZone* zone, CSailZone* other, CSailRadialCut* seam, int location, double value)
 {
-    if (zone == nullptr || other == nullptr || handle == nullptr)
-        return;
-    CSailRadialCut* seam = GetCut(handle->index);
     CSailZoneContents& theirs = other->GetZoneData();
-    if (seam == nullptr || theirs.GetNumCuts() == 0)
-        return;
-    const int location = handle->location;
-    bool found = false;
     switch (location) {
     case 5:
-        if (auto p = Nearest(theirs, handle->value, [](const CSailRadialCut& c) { return c.GetLeft(); })) {
+        if (auto p = Nearest(theirs, value, [](const CSailRadialCut& c) { return c.GetLeft(); })) {
             seam->SetRight(*p);
-            found = true;
+            return true;
         }
-        break;
+        return false;
     case 4:
-        if (auto p = Nearest(theirs, handle->value, [](const CSailRadialCut& c) { return c.GetRight(); })) {
+        if (auto p = Nearest(theirs, value, [](const CSailRadialCut& c) { return c.GetRight(); })) {
             seam->SetLeft(*p);
-            found = true;
+            return true;
         }
-        break;
+        return false;
     case 2:
     case 3: {
-        const std::optional<double> target = SpanForward(zone, location, handle->value / 100.0);
+        const std::optional<double> target = SpanForward(zone, location, value / 100.0);
         const auto end = [other, location](const CSailRadialCut& c) {
             return OtherSpan(other, location, (location == 2 ? c.GetBot() : c.GetTop()) / 100.0);
         };
         const std::optional<double> p = target ? Nearest(theirs, *target, end) : std::nullopt;
         const std::optional<double> back = p ? SpanBack(zone, location, *p) : std::nullopt;
-        if (!back)
-            break;
+        // A seam end of another zone that lies beyond this zone's edge is no place
+        // for this end.
+        if (!back || *back < 0.0 || *back > 1.0)
+            return false;
         if (location == 2) {
             seam->SetTop(*back * 100.0);
             // A seam whose top end falls on the corner keeps an end on the left edge.
@@ -155,14 +163,101 @@ void CSailZoneContents::UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i,
         } else {
             seam->SetBot(*back * 100.0);
         }
-        found = true;
-        break;
+        return true;
     }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void CSailZoneContents::UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i, double, newPanelSelectPoint* handle,
+                                     Point2i, bool)
+{
+    if (zone == nullptr || other == nullptr || handle == nullptr)
+        return;
+    CSailRadialCut* seam = GetCut(handle->index);
+    if (seam == nullptr || other->GetZoneData().GetNumCuts() == 0)
+        return;
+    if (SnapEnd(zone, other, seam, handle->location, handle->value) && m_sail != nullptr &&
+        m_sail->GetSailType() == CBasicSail::Spinnaker)
+        UpdateSpinSymmetricSeams(zone, handle->index, handle->location);
+}
+
+bool CSailZoneContents::UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i offset, double scale,
+                                     selectPoint* handle, Point2i mouse, bool mirror, UIInputState& state)
+{
+    if (zone == nullptr || other == nullptr || handle == nullptr || scale == 0.0)
+        return false;
+    CSailRadialCut* seam = GetCut(handle->index);
+    CSailZoneContents& theirs = other->GetZoneData();
+    if (seam == nullptr || theirs.GetNumCuts() == 0)
+        return false;
+    if (m_boundaryDirty)
+        get_boundary(zone);
+    const int x = modelunits::truncate((mirror ? offset.x - mouse.x : mouse.x - offset.x) / scale);
+    const int z = modelunits::truncate((offset.y - mouse.y) / scale);
+    const auto along = [](std::vector<Point3i>& e, int at, bool alongX) {
+        if (e.empty())
+            return 0.0;
+        const int n = static_cast<int>(e.size());
+        return alongX ? GeomUtil::FindEdgePosX(e.data(), n, at) : GeomUtil::FindEdgePosZ(e.data(), n, at);
+    };
+    const bool topsail = m_sail != nullptr && m_sail->GetSailType() == CBasicSail::GaffTopsail;
+    const int location = handle->editLocation;
+    bool found = false;
+    switch (location) {
+    case right_edge:
+        found = SnapEnd(zone, other, seam, location, along(m_leechSide, z, false));
+        break;
+    case left_edge:
+        found = SnapEnd(zone, other, seam, location, along(m_luffSide, z, false));
+        break;
+    case top_edge:
+        found = SnapEnd(zone, other, seam, location, along(m_top, x, true));
+        if (found && !state.first && zone->IsMitre()) {
+            Point2d tl(seam->GetTop(), seam->GetLeft());
+            Point2d br(0.0, 0.0);
+            if (topsail)
+                get_topsail_mitre_edit_top(tl, br);
+            else
+                get_foot_orthog(tl, br, false);
+            seam->SetBot(br.x);
+            seam->SetRight(br.y);
+        }
+        break;
+    case bottom_edge:
+        if (!zone->IsMitre()) {
+            found = SnapEnd(zone, other, seam, location, along(m_bottom, x, true));
+            break;
+        }
+        // A mitre zone's seam is set square from its new bottom end; that is not a
+        // snap of its own.
+        if (auto p = Nearest(theirs, along(m_bottom, x, true), [](const CSailRadialCut& c) { return c.GetTop(); },
+                             true);
+            p && !state.first) {
+            seam->SetRight(0.0);
+            seam->SetBot(*p);
+            Point2d tl(seam->GetTop(), seam->GetLeft());
+            Point2d br(*p, 0.0);
+            if (topsail) {
+                get_topsail_mitre_edit_bot(tl, br);
+                seam->SetTop(tl.x);
+                seam->SetLeft(tl.y);
+            } else {
+                get_leech_orthog(tl, br, true);
+                seam->SetBot(br.x);
+                seam->SetRight(br.y);
+            }
+        }
+        break;
     default:
         break;
     }
     if (found && m_sail != nullptr && m_sail->GetSailType() == CBasicSail::Spinnaker)
         UpdateSpinSymmetricSeams(zone, handle->index, location);
+    return found;
 }
 
 void CSailZoneContents::UpdateSpinSymmetricSeams(CSailZone* zone, int i, int location)

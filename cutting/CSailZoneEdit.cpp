@@ -461,6 +461,15 @@ void CSailZone::UpdateUISnap(Point2i origin, double scale, newPanelSelectPoint* 
         m_contents.UpdateUISnap(this, partner, origin, scale, handle, mouse, flip);
 }
 
+void CSailZone::UpdateUISnap(Point2i origin, double scale, selectPoint* handle, Point2i mouse, bool flip,
+                             UIInputState& input)
+{
+    if (handle == nullptr)
+        return;
+    if (CSailZone* partner = SnapPartner(handle->editLocation, handle->modelPoint.x, true))
+        m_contents.UpdateUISnap(this, partner, origin, scale, handle, mouse, flip, input);
+}
+
 void CSailZone::UpdateUI(Point2i origin, double scale, newPanelSelectPoint* handle, Point2i mouse, bool flip)
 {
     m_contents.UpdateUI(this, origin, scale, handle, mouse, flip);

@@ -4,6 +4,7 @@
 #include "cutting/CSailZone.h"
 
 #include "cutting/CSailCuttingPattern.h"
+#include "cutting/UIInputState.h"
 #include "cutting/newPanelSelectPoint.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/selectPoint.h"
@@ -524,6 +525,116 @@ TEST(CSailZoneEditTest, SeamEndRunsRoundTheCornerOntoTheNextEdge)
     b.zone->UpdateUI(kOrigin, kScale, &missing, mouse, false);
     EXPECT_EQ(b.Seam(1).GetTop(), 60.0);
     EXPECT_EQ(flat.value, 60.0);
+}
+
+} // namespace
+
+namespace {
+
+// ---- The select-point form of the snap.
+
+TEST(CSailZoneEditTest, SelectPointSnapTakesTheNearestColumnAndFallsBackToTheZoneBeside)
+{
+    PatternedSail s(SailKind::Main);
+    s.Bands({0.0, 0.3, 0.6, 1.0});
+    s.Columns(s.Zone(1), {{0.0, 0.0}, {0.4, 0.4}, {1.0, 1.0}});
+    // The band above's column starts near, not exactly at, the column's left top.
+    s.Columns(s.Zone(2), {{0.0, 0.0}, {0.5, 0.41}, {1.0, 1.0}});
+    CSailZone& column = *s.Zone(1).GetSubZone(1);
+    CSailZone& above = *s.Zone(2).GetSubZone(1);
+    CSailZone& beside = *s.Zone(1).GetSubZone(0);
+    Seams(column, {{30.0, 50.0, 0.0, 0.0}});
+    Seams(above, {{0.0, 10.0, 0.0, 0.0}});
+    Seams(beside, {{0.0, 0.0, 0.0, 0.0}});
+    const std::vector<Point3i> top = Edge(&CSailZone::GetTopEdge, column);
+    UIInputState input;
+
+    newPanelSelectPoint exact(2, Point2i(), 30.0, 5, 0, &column);
+    column.UpdateUISnap(kOrigin, kScale, &exact, Point2i(), false);
+    EXPECT_EQ(column.GetZoneData().GetCut(0)->GetTop(), 30.0);
+
+    selectPoint nearest(top_edge, Screen(top.front()), 30.0, 5, 0, &column);
+    column.UpdateUISnap(kOrigin, kScale, &nearest, Screen(top[top.size() / 3]), false, input);
+    // The column above's bottom 10 % is 0.41 + 0.59 x 0.1 of the band's top edge,
+    // (0.4 + 0.6 x 0.1 ...) back in the column: (0.469 - 0.4) / 0.6.
+    EXPECT_NEAR(column.GetZoneData().GetCut(0)->GetTop(), (0.469 - 0.4) / 0.6 * 100.0, 1e-9);
+
+    // No band below holds a column ending at the column's left bottom: the column
+    // beside it is the partner. Its top ends lie on the band's edge left of the
+    // column, beyond the column's own edge: the end stays where it was.
+    selectPoint bottom(bottom_edge, Point2i(), 50.0, 5, 0, &column);
+    const std::vector<Point3i> foot = Edge(&CSailZone::GetBottomEdge, column);
+    column.UpdateUISnap(kOrigin, kScale, &bottom, Screen(foot[foot.size() / 2]), false, input);
+    EXPECT_EQ(column.GetZoneData().GetCut(0)->GetBottom(), 50.0);
+    // A partner end inside the column's span is taken: the band below, split at 0.4,
+    // offers a top at 25 % of its second column (0.4 + 0.6 x 0.25 = 0.55 of the band).
+    s.Columns(s.Zone(0), {{0.0, 0.0}, {0.4, 0.4}, {1.0, 1.0}});
+    Seams(*s.Zone(0).GetSubZone(1), {{25.0, 0.0, 0.0, 0.0}});
+    column.UpdateUISnap(kOrigin, kScale, &bottom, Screen(foot[foot.size() / 2]), false, input);
+    EXPECT_NEAR(column.GetZoneData().GetCut(0)->GetBottom(), 25.0, 1e-9);
+}
+
+// The side-view angle between the seam and a chord, in radians off square.
+double OffSquare(const Point3i& a, const Point3i& b, const Point3i& chordStart, const Point3i& chordEnd)
+{
+    const double sx = static_cast<double>(b.x) - a.x, sz = static_cast<double>(b.z) - a.z;
+    const double cx = static_cast<double>(chordEnd.x) - chordStart.x, cz = static_cast<double>(chordEnd.z) - chordStart.z;
+    return std::fabs(std::asin((sx * cx + sz * cz) / std::hypot(sx, sz) / std::hypot(cx, cz)));
+}
+
+Point3i PointAt(std::vector<Point3i> e, double pct)
+{
+    return GeomUtil::PointOnPolyLinePercentage(e.data(), static_cast<int>(e.size()), pct);
+}
+
+TEST(CSailZoneEditTest, MitreZoneSeamSnappedAtTheTopIsSetSquareToTheFoot)
+{
+    for (const bool hold : {false, true}) {
+        SCOPED_TRACE(hold);
+        PatternedSail s(SailKind::Main);
+        s.Bands({0.0, 0.3, 1.0});
+        CSailZone& zone = s.Zone(0);
+        zone.SetMitre(true);
+        Seams(zone, {{40.0, 40.0, 0.0, 0.0}});
+        Seams(s.Zone(1), {{0.0, 30.0, 0.0, 0.0}, {0.0, 70.0, 0.0, 0.0}});
+        const std::vector<Point3i> top = Edge(&CSailZone::GetTopEdge, zone);
+        const std::vector<Point3i> bottom = Edge(&CSailZone::GetBottomEdge, zone);
+        UIInputState input;
+        input.first = hold;
+        selectPoint handle(top_edge, Point2i(), 40.0, 5, 0, &zone);
+        zone.UpdateUISnap(kOrigin, kScale, &handle, Screen(PointAt(top, 65.0)), false, input);
+        CSailRadialCut& seam = *zone.GetZoneData().GetCut(0);
+        EXPECT_EQ(seam.GetTop(), 70.0);
+        if (hold) {
+            EXPECT_EQ(seam.GetBot(), 40.0);
+            continue;
+        }
+        EXPECT_NE(seam.GetBot(), 40.0);
+        EXPECT_EQ(seam.GetRight(), 0.0);
+        EXPECT_LT(OffSquare(PointAt(top, 70.0), PointAt(bottom, seam.GetBot()), bottom.front(), bottom.back()),
+                  0.01);
+    }
+}
+
+TEST(CSailZoneEditTest, MitreZoneSeamSnappedAtTheBottomIsSetSquareToTheLeech)
+{
+    PatternedSail s(SailKind::Main);
+    s.Bands({0.0, 0.3, 1.0});
+    CSailZone& zone = s.Zone(0);
+    zone.SetMitre(true);
+    Seams(zone, {{0.0, 50.0, 60.0, 0.0}});
+    // The zone after a mitre zone at the root is its partner; its top ends of 0 do not
+    // count.
+    Seams(s.Zone(1), {{0.0, 0.0, 10.0, 0.0}, {55.0, 0.0, 0.0, 0.0}, {90.0, 0.0, 0.0, 0.0}});
+    const std::vector<Point3i> bottom = Edge(&CSailZone::GetBottomEdge, zone);
+    const std::vector<Point3i> right = Edge(&CSailZone::GetRightEdge, zone);
+    UIInputState input;
+    selectPoint handle(bottom_edge, Point2i(), 50.0, 5, 0, &zone);
+    zone.UpdateUISnap(kOrigin, kScale, &handle, Screen(PointAt(bottom, 40.0)), false, input);
+    CSailRadialCut& seam = *zone.GetZoneData().GetCut(0);
+    EXPECT_EQ(seam.GetBot(), 55.0);
+    ASSERT_NE(seam.GetRight(), 0.0);
+    EXPECT_LT(OffSquare(PointAt(bottom, 55.0), PointAt(right, seam.GetRight()), right.front(), right.back()), 0.01);
 }
 
 } // namespace
