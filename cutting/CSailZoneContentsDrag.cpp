@@ -46,59 +46,35 @@ void CSailZoneContents::UpdateUI(CSailZone* zone, Point2i offset, double scale, 
 
     Point2d tl(seam->GetTop(), seam->GetLeft());
     Point2d br(seam->GetBot(), seam->GetRight());
+    // The end follows the mouse on its edge; at the edge's far end (100) or its start
+    // (0) it goes round the corner onto the edge there, the handle with it.
+    const auto move = [&](double& end, double position, int farLocation, double& farEnd, double farPosition,
+                          int nearLocation, double& nearEnd, double nearPosition) {
+        end = position;
+        handle->value = position;
+        if (position >= 100.0) {
+            end = 0.0;
+            handle->location = farLocation;
+            farEnd = handle->value = farPosition;
+        } else if (position <= 0.0) {
+            end = 0.0;
+            handle->location = nearLocation;
+            nearEnd = handle->value = nearPosition;
+        }
+    };
     switch (handle->location) {
     case leech_end:
     case right_edge:
-        br.y = right();
-        handle->value = br.y;
-        if (br.y >= 100.0) {
-            br.y = 0.0;
-            handle->location = top_edge;
-            tl.x = handle->value = top();
-        } else if (br.y <= 0.0) {
-            br.y = 0.0;
-            handle->location = bottom_edge;
-            br.x = handle->value = bottom();
-        }
+        move(br.y, right(), top_edge, tl.x, top(), bottom_edge, br.x, bottom());
         break;
     case top_edge:
-        tl.x = top();
-        handle->value = tl.x;
-        if (tl.x >= 100.0) {
-            tl.x = 0.0;
-            handle->location = right_edge;
-            br.y = handle->value = right();
-        } else if (tl.x <= 0.0) {
-            tl.x = 0.0;
-            handle->location = left_edge;
-            tl.y = handle->value = left();
-        }
+        move(tl.x, top(), right_edge, br.y, right(), left_edge, tl.y, left());
         break;
     case bottom_edge:
-        br.x = bottom();
-        handle->value = br.x;
-        if (br.x >= 100.0) {
-            br.x = 0.0;
-            handle->location = right_edge;
-            br.y = handle->value = right();
-        } else if (br.x <= 0.0) {
-            br.x = 0.0;
-            handle->location = left_edge;
-            tl.y = handle->value = left();
-        }
+        move(br.x, bottom(), right_edge, br.y, right(), left_edge, tl.y, left());
         break;
     default:
-        tl.y = left();
-        handle->value = tl.y;
-        if (tl.y >= 100.0) {
-            tl.y = 0.0;
-            handle->location = top_edge;
-            tl.x = handle->value = top();
-        } else if (tl.y <= 0.0) {
-            tl.y = 0.0;
-            handle->location = bottom_edge;
-            br.x = handle->value = bottom();
-        }
+        move(tl.y, left(), top_edge, tl.x, top(), bottom_edge, br.x, bottom());
         break;
     }
     limit_check(seam, GetCut(index - 1), GetCut(index + 1), br, tl, handle);

@@ -62,6 +62,18 @@ int IndexIn(CSailZone* parent, CSailZone* zone)
     return -1;
 }
 
+// The outline's pen and the label's font and brush.
+struct OutlineTools {
+    Gdiplus::Pen pen{Gdiplus::Color(kOutlineColour), kOutlineWidth};
+    Gdiplus::Font font{L"Arial", 10.0f};
+    Gdiplus::SolidBrush text{Gdiplus::Color(Gdiplus::Color::Black)};
+
+    void Edge(Gdiplus::Graphics& g, std::vector<Point3i>& edge, Point2i offset, double scale, bool mirror)
+    {
+        UiUtils::DrawPolyLineToScreen(g, pen, edge.data(), static_cast<int>(edge.size()), offset, scale, mirror, true);
+    }
+};
+
 // Which of the zone's edges carries the handles of its dragged cut.
 enum class HandleEdge { None, Top, Right };
 
@@ -72,9 +84,7 @@ void CSailZoneContents::DrawOutline(CSailZone* zone, Gdiplus::Graphics& g, Point
 {
     if (zone == nullptr)
         return;
-    Gdiplus::Pen pen{Gdiplus::Color(kOutlineColour), kOutlineWidth};
-    Gdiplus::Font font(L"Arial", 10.0f);
-    Gdiplus::SolidBrush textBrush{Gdiplus::Color(Gdiplus::Color::Black)};
+    OutlineTools tools;
     get_boundary(zone);
     const bool haveTop = !m_top.empty();
     const bool haveBottom = !m_bottom.empty();
@@ -107,13 +117,12 @@ void CSailZoneContents::DrawOutline(CSailZone* zone, Gdiplus::Graphics& g, Point
                                             offset, scale, mirror);
                 text[9] = '\0';
                 const std::wstring wide = Widen(text);
-                g.DrawString(wide.c_str(), static_cast<int>(wide.size()), &font,
-                             Gdiplus::PointF(static_cast<float>(at.x), static_cast<float>(at.y)), &textBrush);
+                g.DrawString(wide.c_str(), static_cast<int>(wide.size()), &tools.font,
+                             Gdiplus::PointF(static_cast<float>(at.x), static_cast<float>(at.y)), &tools.text);
             }
         }
         for (std::vector<Point3i>* edge : {&m_top, &m_bottom, &m_luffSide, &m_leechSide})
-            UiUtils::DrawPolyLineToScreen(g, pen, edge->data(), static_cast<int>(edge->size()), offset, scale, mirror,
-                                          true);
+            tools.Edge(g, *edge, offset, scale, mirror);
     }
 
     if (handles == nullptr || !haveTop)
@@ -147,9 +156,7 @@ void CSailZoneContents::DrawOutline(CSailZone* zone, Gdiplus::Graphics& g, Point
 {
     if (zone == nullptr)
         return;
-    Gdiplus::Pen pen{Gdiplus::Color(kOutlineColour), kOutlineWidth};
-    Gdiplus::Font font(L"Arial", 10.0f);
-    Gdiplus::SolidBrush textBrush{Gdiplus::Color(Gdiplus::Color::Black)};
+    OutlineTools tools;
     get_boundary(zone);
     const bool haveTop = !m_top.empty();
     const bool haveBottom = !m_bottom.empty();
@@ -164,12 +171,11 @@ void CSailZoneContents::DrawOutline(CSailZone* zone, Gdiplus::Graphics& g, Point
             Gdiplus::StringFormat format;
             format.SetAlignment(Gdiplus::StringAlignmentCenter);
             format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-            g.DrawString(wide.c_str(), static_cast<int>(wide.size()), &font,
-                         Gdiplus::PointF(static_cast<float>(at.x), static_cast<float>(at.y)), &format, &textBrush);
+            g.DrawString(wide.c_str(), static_cast<int>(wide.size()), &tools.font,
+                         Gdiplus::PointF(static_cast<float>(at.x), static_cast<float>(at.y)), &format, &tools.text);
         }
         for (std::vector<Point3i>* edge : {&m_top, &m_bottom, &m_luffSide, &m_leechSide})
-            UiUtils::DrawPolyLineToScreen(g, pen, edge->data(), static_cast<int>(edge->size()), offset, scale, mirror,
-                                          true);
+            tools.Edge(g, *edge, offset, scale, mirror);
     }
 
     if (handles == nullptr || !haveTop)

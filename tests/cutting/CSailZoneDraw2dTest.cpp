@@ -12,6 +12,7 @@
 #include "settings/GlobalSettings.h"
 
 #include "ZoneBands.h"
+#include "ZoneView.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "support/Handles.h"
 
@@ -31,30 +32,10 @@ using zonebands::Band;
 using zonebands::Column;
 using zonebands::Edge;
 
-const Point2i kOrigin(100, 700);
-constexpr double kScale = 0.0004;
-
-struct PatternedSail {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail;
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    explicit PatternedSail(SailKind kind) : sail(boat.Sail(kind))
-    {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
-    }
-    CSailZone& Zone(int i) { return *root.GetSubZone(i); }
-};
-
-Point2i Screen(const Point3i& p, bool flip = false)
-{
-    const double x = flip ? -static_cast<double>(p.x) : p.x;
-    return Point2i(kOrigin.x + static_cast<int>(std::floor(x * kScale + 0.5)),
-                   kOrigin.y - static_cast<int>(std::floor(p.z * kScale + 0.5)));
-}
+using zoneview::kOrigin;
+using zoneview::kScale;
+using zoneview::PatternedSail;
+using zoneview::Screen;
 
 std::vector<std::string> Texts(const platform::RecordingCanvas& canvas)
 {

@@ -11,6 +11,7 @@
 #include "sail/CBasicSail.h"
 
 #include "ZoneBands.h"
+#include "ZoneView.h"
 #include "examples/reference/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
@@ -27,43 +28,10 @@ using zonebands::Column;
 using zonebands::Edge;
 
 // The view every test draws in: a sail of about 15 m is some 600 pixels high.
-const Point2i kOrigin(100, 700);
-constexpr double kScale = 0.0004;
-
-struct PatternedSail {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail;
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    explicit PatternedSail(SailKind kind) : sail(boat.Sail(kind))
-    {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
-    }
-    CSailZone& Zone(int i) { return *root.GetSubZone(i); }
-    void Bands(std::vector<double> cuts)
-    {
-        for (size_t i = 0; i + 1 < cuts.size(); ++i)
-            root.AddZone(Band(cuts[i], cuts[i + 1]));
-    }
-    // Side-by-side zones between cuts given as (top, bottom) ends.
-    void Columns(CSailZone& parent, std::vector<Point2d> cuts)
-    {
-        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-            CSailCut a(cuts[i].x, cuts[i].y, 0.0, 0.0);
-            CSailCut b(cuts[i + 1].x, cuts[i + 1].y, 0.0, 0.0);
-            parent.AddZone(new CSailZone(nullptr, a, b));
-        }
-    }
-};
-
-Point2i Screen(const Point3i& p, bool flip = false)
-{
-    const int x = static_cast<int>(std::floor(p.x * kScale + 0.5));
-    return Point2i(flip ? kOrigin.x - x : kOrigin.x + x, kOrigin.y - static_cast<int>(std::floor(p.z * kScale + 0.5)));
-}
+using zoneview::kOrigin;
+using zoneview::kScale;
+using zoneview::PatternedSail;
+using zoneview::Screen;
 
 // The screen point a fraction f of the way from a to b.
 Point2i Between(Point2i a, Point2i b, double f)
