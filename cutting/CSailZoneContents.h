@@ -313,6 +313,8 @@ public:
     // A gaff topsail's mitre: the top end's and the bottom end's square partners.
     void get_topsail_mitre_edit_top(Point2d& topLeft, Point2d& bottomRight);
     void get_topsail_mitre_edit_bot(Point2d& topLeft, Point2d& bottomRight);
+    void get_topsail_mitre_edit_luff(Point2d& topLeft, Point2d& bottomRight);
+    void get_topsail_mitre_edit_leech(Point2d& topLeft, Point2d& bottomRight);
     // Where the segment a-b crosses the edge of that location (1 or 5 right, 2 top, 3
     // bottom, 0 or 4 left), in percent of its length; false without a crossing.
     bool plane_intersect_edge(Point3i a, Point3i b, int edge, double& out);
@@ -331,6 +333,20 @@ public:
     // index outside the list changes nothing.
     void UpdateUI(CSailZone* zone, Point2i offset, double scale, newPanelSelectPoint* handle, Point2i mouse,
                   bool mirror);
+    // The seam editor's own drag: the end at the handle's location follows the mouse
+    // round the zone's corners (a root cross-cut zone's right end by the height
+    // between clew and aft head), a mitre zone sets the seam square unless the state's
+    // first flag holds the snaps off, and the end stays between the seams beside it
+    // along its edge. A curve control point (object kind 11) moves within its seam's
+    // chord. The panels are to be developed again.
+    void UpdateUI(CSailZone* zone, Point2i offset, double scale, selectPoint* handle, Point2i mouse, bool mirror,
+                  UIInputState& state);
+    // The other half of a split spinnaker takes seam i's curve forms mirrored.
+    void UpdateSpinSymmetricCurvedSeams(CSailZone* zone, int i);
+    // Whether the seams are numbered along the edge of the location in its direction.
+    bool GetSeamOrderingPositiveAlongEdge(int location);
+    // A gaff topsail radial zone (style 2 or 3).
+    bool IsTopSailRadialZone() const;
 
     // ---- The flat view's zone outline (CSailZoneContentsOutline.cpp): the boundary
     // ---- polylines and label of a leaf, and the handles of the zone's top cut (or of
@@ -365,6 +381,13 @@ private:
     // tells which neighbour lies below it.
     void limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,
                      Point2d& topLeft, newPanelSelectPoint* handle);
+    // The moved end between the neighbours' ends on its edge, below and above by the
+    // seams' order along it; the four ends written back to the seam.
+    void limit_check_new(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,
+                         Point2d& topLeft, selectPoint* handle);
+    // A curve control point of a seam dragged in the chord between the seam's ends.
+    void MoveSeamCurvePoint(CSailZone* zone, Point2i offset, double scale, selectPoint* handle, Point2i mouse,
+                            bool mirror);
     // The sail's pattern's number of materials, when there is one.
     void RefreshNumMaterials();
     // The other half of a spinnaker split in two, where a step is mirrored; null

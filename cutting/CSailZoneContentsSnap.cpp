@@ -285,6 +285,20 @@ void CSailZoneContents::UpdateSpinSymmetricSeams(CSailZone* zone, int i, int loc
     m_needsDevelopment[0] = m_needsDevelopment[1] = true;
 }
 
+void CSailZoneContents::UpdateSpinSymmetricCurvedSeams(CSailZone* zone, int i)
+{
+    CSailRadialCut* seam = GetCut(i);
+    CSailZone* sibling = Sibling(zone);
+    if (seam == nullptr || sibling == nullptr)
+        return;
+    CSailZoneContents& theirs = sibling->GetZoneData();
+    if (CSailRadialCut* mirrored = theirs.GetCut(i)) {
+        update_spin_symmetric_curved_seams(seam, mirrored);
+        theirs.m_needsDevelopment[0] = theirs.m_needsDevelopment[1] = true;
+    }
+    m_needsDevelopment[0] = m_needsDevelopment[1] = true;
+}
+
 void CSailZoneContents::update_spin_symmetric_curved_seams(CSailCut* source, CSailCut* target)
 {
     if (source == nullptr || target == nullptr || source == target)

@@ -163,3 +163,33 @@ bool CSailZoneContents::plane_intersect_edge(Point3i a, Point3i b, int edge, dou
         return false;
     }
 }
+
+void CSailZoneContents::get_topsail_mitre_edit_luff(Point2d& topLeft, Point2d& bottomRight)
+{
+    if (m_luffSide.empty() || m_top.empty())
+        return;
+    const Point3i p = At(m_luffSide, topLeft.y);
+    double position = 0.0;
+    if (m_onFoot && !m_leechSide.empty()) {
+        const Point3i r = Square(m_leechSide, modelunits::kHalfPi);
+        if (CrossingPercent(m_leechSide, p, p + r, position))
+            bottomRight.y = position;
+    } else if (m_onHead) {
+        const Point3i t = Square(m_top, -modelunits::kHalfPi);
+        if (plane_intersect_edge(p, p + t, 2, position))
+            topLeft.x = position;
+    }
+}
+
+void CSailZoneContents::get_topsail_mitre_edit_leech(Point2d& topLeft, Point2d& bottomRight)
+{
+    if (m_luffSide.empty() || m_top.empty() || m_leechSide.empty() || !m_onFoot)
+        return;
+    const Point3i p = At(m_leechSide, bottomRight.y);
+    const Point3i r = Square(m_leechSide, -modelunits::kHalfPi);
+    double position = 0.0;
+    if (plane_intersect_edge(p, p + r, 2, position))
+        topLeft = Point2d(position, 0.0);
+    else if (CrossingPercent(m_luffSide, p, p + r, position))
+        topLeft = Point2d(0.0, position);
+}

@@ -475,6 +475,12 @@ void CSailZone::UpdateUI(Point2i origin, double scale, newPanelSelectPoint* hand
     m_contents.UpdateUI(this, origin, scale, handle, mouse, flip);
 }
 
+void CSailZone::UpdateUI(Point2i origin, double scale, selectPoint* handle, Point2i mouse, bool flip,
+                         UIInputState& input)
+{
+    m_contents.UpdateUI(this, origin, scale, handle, mouse, flip, input);
+}
+
 void CSailZone::NextMaterial(int panel) { m_contents.NextMaterial(this, panel); }
 
 void CSailZone::NextAlignment(int panel) { m_contents.NextAlignment(this, panel); }

@@ -606,3 +606,116 @@ TEST(CSailZoneEditTest, MitreZoneSeamSnappedAtTheBottomIsSetSquareToTheLeech)
 }
 
 } // namespace
+
+namespace {
+
+// ---- The seam editor's own drag of a seam end.
+
+TEST(CSailZoneEditTest, SelectPointSeamEndStaysBetweenTheSeamsAlongItsEdge)
+{
+    struct Case {
+        double mouse;
+        double want;
+    };
+    const Case cases[] = {{70.0, 70.0}, {95.0, 80.0}, {10.0, 30.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mouse);
+        SeamedBand b;
+        UIInputState input;
+        selectPoint handle(top_edge, Point2i(), 60.0, 5, 1, b.zone);
+        b.zone->UpdateUI(kOrigin, kScale, &handle, b.On(&CSailZone::GetTopEdge, c.mouse), false, input);
+        EXPECT_NEAR(b.Seam(1).GetTop(), c.want, 1.0);
+        EXPECT_NEAR(handle.modelPoint.x, c.mouse, 1.0);
+    }
+}
+
+TEST(CSailZoneEditTest, SelectPointLeftEndAboveTheLuffGoesOntoTheTopEdge)
+{
+    PatternedSail s(SailKind::Main);
+    s.Bands({0.0, 0.5, 1.0});
+    CSailZone& zone = s.Zone(0);
+    Seams(zone, {{0.0, 50.0, 40.0, 0.0}});
+    const std::vector<Point3i> top = Edge(&CSailZone::GetTopEdge, zone);
+    const Point3i at = PointAt(top, 10.0);
+    UIInputState input;
+    selectPoint handle(left_edge, Point2i(), 40.0, 5, 0, &zone);
+    zone.UpdateUI(kOrigin, kScale, &handle, Point2i(Screen(at).x, Screen(top.front()).y - 40), false, input);
+    EXPECT_EQ(handle.editLocation, top_edge);
+    CSailRadialCut& seam = *zone.GetZoneData().GetCut(0);
+    EXPECT_EQ(seam.GetLeft(), 0.0);
+    EXPECT_NEAR(seam.GetTop(), 10.0, 1.0);
+    EXPECT_EQ(handle.modelPoint.x, seam.GetTop());
+}
+
+TEST(CSailZoneEditTest, RootCrossCutsRightEndFollowsTheHeightBetweenClewAndAftHead)
+{
+    PatternedSail s(SailKind::Main);
+    CSailZoneContents& c = s.root.GetZoneData();
+    c.SetStyle(PanelEnums::ZONE_CROSS_CUT);
+    Seams(s.root, {{0.0, 0.0, 30.0, 30.0}, {0.0, 0.0, 60.0, 60.0}});
+    UIInputState input;
+    selectPoint handle(leech_end, Point2i(), 30.0, 5, 0, &s.root);
+    const Point2i mouse(400, 500);
+    s.root.UpdateUI(kOrigin, kScale, &handle, mouse, false, input);
+    const double z = (kOrigin.y - mouse.y) / kScale;
+    const double clew = s.sail->GetClew().z;
+    EXPECT_DOUBLE_EQ(c.GetCut(0)->GetRight(), (z - clew) * 100.0 / (s.sail->GetHeadAft().z - clew));
+}
+
+TEST(CSailZoneEditTest, MitreSeamMovedAtTheTopIsSquaredToTheFootUnlessHeldOff)
+{
+    for (const bool hold : {false, true}) {
+        SCOPED_TRACE(hold);
+        PatternedSail s(SailKind::Main);
+        s.Bands({0.0, 0.3, 1.0});
+        CSailZone& zone = s.Zone(0);
+        zone.SetMitre(true);
+        Seams(zone, {{40.0, 40.0, 0.0, 0.0}});
+        const std::vector<Point3i> top = Edge(&CSailZone::GetTopEdge, zone);
+        const std::vector<Point3i> bottom = Edge(&CSailZone::GetBottomEdge, zone);
+        UIInputState input;
+        input.first = hold;
+        selectPoint handle(top_edge, Point2i(), 40.0, 5, 0, &zone);
+        zone.UpdateUI(kOrigin, kScale, &handle, Screen(PointAt(top, 60.0)), false, input);
+        CSailRadialCut& seam = *zone.GetZoneData().GetCut(0);
+        if (hold) {
+            EXPECT_EQ(seam.GetBot(), 40.0);
+            continue;
+        }
+        EXPECT_LT(OffSquare(PointAt(top, seam.GetTop()), PointAt(bottom, seam.GetBot()), bottom.front(), bottom.back()),
+                  0.01);
+    }
+}
+
+TEST(CSailZoneEditTest, SeamCurvePointMovesOnlyWithinTheSeamsChord)
+{
+    for (const double along : {0.4, -0.1, 1.2}) {
+        SCOPED_TRACE(along);
+        PatternedSail s(SailKind::Main);
+        s.Bands({0.0, 0.5, 1.0});
+        CSailZone& zone = s.Zone(0);
+        Seams(zone, {{50.0, 50.0, 0.0, 0.0}});
+        CSailRadialCut& seam = *zone.GetZoneData().GetCut(0);
+        std::vector<Point2d> pts{{0.0, 0.0}, {0.25, 0.0}, {0.5, 0.0}, {0.75, 0.0}, {1.0, 0.0}};
+        seam.GetCustomCurve().SetPoints(pts.data(), 5, false);
+        seam.SetUserCustomCurved(true);
+        // The chord of a seam of a vertical zone runs from its bottom end to its top.
+        const Point2i from = Screen(PointAt(Edge(&CSailZone::GetBottomEdge, zone), 50.0));
+        const Point2i to = Screen(PointAt(Edge(&CSailZone::GetTopEdge, zone), 50.0));
+        const Point2i mouse(static_cast<int>(std::lround(from.x + (to.x - from.x) * along)),
+                            static_cast<int>(std::lround(from.y + (to.y - from.y) * along)));
+        UIInputState input;
+        selectPoint handle(&zone, Point2i(), 0, 2, 5);
+        zone.UpdateUI(kOrigin, kScale, &handle, mouse, false, input);
+        const Point2d p = seam.GetCustomCurve().GetPoint(2);
+        if (along > 0.0 && along < 1.0) {
+            EXPECT_NEAR(p.x, along, 0.01);
+            EXPECT_NEAR(p.y, 0.0, 0.01);
+        } else {
+            EXPECT_EQ(p, Point2d(0.5, 0.0));
+        }
+        EXPECT_EQ(handle.screenPoint, mouse);
+    }
+}
+
+} // namespace
