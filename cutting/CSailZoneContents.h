@@ -385,6 +385,14 @@ private:
     // seams' order along it; the four ends written back to the seam.
     void limit_check_new(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,
                          Point2d& topLeft, selectPoint* handle);
+    // Where the mouse lies along each edge of the zone, in percent (0 before an edge's
+    // start, 100 past its end): the top and bottom by its model x, the sides by its
+    // height, each truncated to whole model units. The boundary is refreshed first
+    // when marked.
+    struct MouseOnEdges {
+        double top = 0.0, bottom = 0.0, left = 0.0, right = 0.0;
+    };
+    MouseOnEdges FindMouseOnEdges(CSailZone* zone, Point2i offset, double scale, Point2i mouse, bool mirror);
     // A curve control point of a seam dragged in the chord between the seam's ends.
     void MoveSeamCurvePoint(CSailZone* zone, Point2i offset, double scale, selectPoint* handle, Point2i mouse,
                             bool mirror);

@@ -27,6 +27,21 @@ double EdgePosition(std::vector<Point3i>& edge, int at, bool alongX)
 
 } // namespace
 
+CSailZoneContents::MouseOnEdges CSailZoneContents::FindMouseOnEdges(CSailZone* zone, Point2i offset, double scale,
+                                                                   Point2i mouse, bool mirror)
+{
+    if (zone != nullptr && m_boundaryDirty)
+        get_boundary(zone);
+    const int x = modelunits::truncate((mirror ? offset.x - mouse.x : mouse.x - offset.x) / scale);
+    const int z = modelunits::truncate((offset.y - mouse.y) / scale);
+    MouseOnEdges at;
+    at.top = EdgePosition(m_top, x, true);
+    at.bottom = EdgePosition(m_bottom, x, true);
+    at.left = EdgePosition(m_luffSide, z, false);
+    at.right = EdgePosition(m_leechSide, z, false);
+    return at;
+}
+
 void CSailZoneContents::UpdateUI(CSailZone* zone, Point2i offset, double scale, newPanelSelectPoint* handle,
                                  Point2i mouse, bool mirror)
 {
@@ -36,15 +51,11 @@ void CSailZoneContents::UpdateUI(CSailZone* zone, Point2i offset, double scale, 
     CSailRadialCut* seam = GetCut(index);
     if (seam == nullptr)
         return;
-    if (zone != nullptr && m_boundaryDirty)
-        get_boundary(zone);
-    // The mouse as a model x (for the top and bottom edges) or height (for the sides).
-    const int x = modelunits::truncate((mirror ? offset.x - mouse.x : mouse.x - offset.x) / scale);
-    const int z = modelunits::truncate((offset.y - mouse.y) / scale);
-    const auto top = [&] { return EdgePosition(m_top, x, true); };
-    const auto bottom = [&] { return EdgePosition(m_bottom, x, true); };
-    const auto left = [&] { return EdgePosition(m_luffSide, z, false); };
-    const auto right = [&] { return EdgePosition(m_leechSide, z, false); };
+    const MouseOnEdges at = FindMouseOnEdges(zone, offset, scale, mouse, mirror);
+    const auto top = [&] { return at.top; };
+    const auto bottom = [&] { return at.bottom; };
+    const auto left = [&] { return at.left; };
+    const auto right = [&] { return at.right; };
 
     Point2d tl(seam->GetTop(), seam->GetLeft());
     Point2d br(seam->GetBot(), seam->GetRight());
@@ -250,14 +261,11 @@ void CSailZoneContents::UpdateUI(CSailZone* zone, Point2i offset, double scale, 
         m_needsDevelopment[0] = m_needsDevelopment[1] = true;
         return;
     }
-    if (zone != nullptr && m_boundaryDirty)
-        get_boundary(zone);
-    const int x = modelunits::truncate((mirror ? offset.x - mouse.x : mouse.x - offset.x) / scale);
-    const int z = modelunits::truncate((offset.y - mouse.y) / scale);
-    const auto top = [&] { return EdgePosition(m_top, x, true); };
-    const auto bottom = [&] { return EdgePosition(m_bottom, x, true); };
-    const auto left = [&] { return EdgePosition(m_luffSide, z, false); };
-    const auto right = [&] { return EdgePosition(m_leechSide, z, false); };
+    const MouseOnEdges at = FindMouseOnEdges(zone, offset, scale, mouse, mirror);
+    const auto top = [&] { return at.top; };
+    const auto bottom = [&] { return at.bottom; };
+    const auto left = [&] { return at.left; };
+    const auto right = [&] { return at.right; };
 
     Point2d tl(seam->GetTop(), seam->GetLeft());
     Point2d br(seam->GetBot(), seam->GetRight());

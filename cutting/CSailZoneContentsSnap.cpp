@@ -194,28 +194,19 @@ bool CSailZoneContents::UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i 
     CSailZoneContents& theirs = other->GetZoneData();
     if (seam == nullptr || theirs.GetNumCuts() == 0)
         return false;
-    if (m_boundaryDirty)
-        get_boundary(zone);
-    const int x = modelunits::truncate((mirror ? offset.x - mouse.x : mouse.x - offset.x) / scale);
-    const int z = modelunits::truncate((offset.y - mouse.y) / scale);
-    const auto along = [](std::vector<Point3i>& e, int at, bool alongX) {
-        if (e.empty())
-            return 0.0;
-        const int n = static_cast<int>(e.size());
-        return alongX ? GeomUtil::FindEdgePosX(e.data(), n, at) : GeomUtil::FindEdgePosZ(e.data(), n, at);
-    };
+    const MouseOnEdges at = FindMouseOnEdges(zone, offset, scale, mouse, mirror);
     const bool topsail = m_sail != nullptr && m_sail->GetSailType() == CBasicSail::GaffTopsail;
     const int location = handle->editLocation;
     bool found = false;
     switch (location) {
     case right_edge:
-        found = SnapEnd(zone, other, seam, location, along(m_leechSide, z, false));
+        found = SnapEnd(zone, other, seam, location, at.right);
         break;
     case left_edge:
-        found = SnapEnd(zone, other, seam, location, along(m_luffSide, z, false));
+        found = SnapEnd(zone, other, seam, location, at.left);
         break;
     case top_edge:
-        found = SnapEnd(zone, other, seam, location, along(m_top, x, true));
+        found = SnapEnd(zone, other, seam, location, at.top);
         if (found && !state.first && zone->IsMitre()) {
             Point2d tl(seam->GetTop(), seam->GetLeft());
             Point2d br(0.0, 0.0);
@@ -229,12 +220,12 @@ bool CSailZoneContents::UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i 
         break;
     case bottom_edge:
         if (!zone->IsMitre()) {
-            found = SnapEnd(zone, other, seam, location, along(m_bottom, x, true));
+            found = SnapEnd(zone, other, seam, location, at.bottom);
             break;
         }
         // A mitre zone's seam is set square from its new bottom end; that is not a
         // snap of its own.
-        if (auto p = Nearest(theirs, along(m_bottom, x, true), [](const CSailRadialCut& c) { return c.GetTop(); },
+        if (auto p = Nearest(theirs, at.bottom, [](const CSailRadialCut& c) { return c.GetTop(); },
                              true);
             p && !state.first) {
             seam->SetRight(0.0);
