@@ -287,6 +287,11 @@ TEST(CSailZoneEditTest, CurveHandlesBeyondTheChordsEndsChangeNothing)
         bezier.Drag(3, along == 0.0 ? bezier.start : along == 1.0 ? bezier.end : bezier.At(along, 15.0));
         EXPECT_EQ(bezier.s.Zone(0).GetTopCut().GetBezierMidHandleLength(), 0.15);
     }
+    // In a view of no scale the chord has no length: nothing moves.
+    CurvedBand flat(SailKind::Main, true, 5);
+    selectPoint handle(&flat.s.Zone(0), Point2i(), -1, 2, 5);
+    flat.s.Zone(0).UiUpdateBoundaryPos(kOrigin, 0.0, &handle, flat.At(0.5, 10.0), false);
+    EXPECT_EQ(flat.s.Zone(0).GetTopCut().GetCustomCurve().GetPoint(2), Point2d(0.5, 0.0));
 }
 
 TEST(CSailZoneEditTest, BezierHandlesSetTheirTangentsMidPointAndHeldMidLength)
