@@ -322,8 +322,6 @@ public:
     // 100 - p, left and right exchanged) with its curve; a single cross-cut zone
     // levels the seam's ends instead. The panels are to be developed again.
     void UpdateSpinSymmetricSeams(CSailZone* zone, int i, int location);
-    // The target takes the source's curve forms mirrored for this layout's style.
-    void update_spin_symmetric_curved_seams(CSailCut* source, CSailCut* target);
 
     // ---- The seam editor's drag of a seam end (CSailZoneContentsDrag.cpp).
     // Moves the end of the handle's seam (its index) at the handle's location to the

@@ -289,38 +289,3 @@ void CSailZoneContents::UpdateSpinSymmetricCurvedSeams(CSailZone* zone, int i)
     }
     m_needsDevelopment[0] = m_needsDevelopment[1] = true;
 }
-
-void CSailZoneContents::update_spin_symmetric_curved_seams(CSailCut* source, CSailCut* target)
-{
-    if (source == nullptr || target == nullptr || source == target)
-        return;
-    const bool radialOrFan = m_style == PanelEnums::ZONE_FAN_CUT || m_style == PanelEnums::ZONE_RADIAL_AFT ||
-                             m_style == PanelEnums::ZONE_RADIAL_FWD;
-    target->SetUserCustomCurved(source->IsUserCustomCurved());
-    if (source->IsUserCustomCurved()) {
-        CEditableCurve& from = source->GetCustomCurve();
-        CEditableCurve& to = target->GetCustomCurve();
-        to = from;
-        const int count = from.GetNumPoints();
-        if (radialOrFan) {
-            // The seam runs the other way along the other half: its points reversed.
-            for (int k = 1; k < count - 1; ++k) {
-                const Point2d p = from.GetPoint(count - 1 - k);
-                to.UpdatePoint(k, Point2d(1.0 - p.x, p.y), false, true, false);
-            }
-        } else {
-            to.Invert();
-        }
-    }
-    target->SetUserCurved(source->IsUserCurved());
-    if (source->IsUserCurved()) {
-        if (radialOrFan) {
-            target->SetDepth(source->GetDepth());
-            target->SetPosition(m_style == PanelEnums::ZONE_FAN_CUT ? 1.0 - source->GetPosition()
-                                                                    : source->GetPosition());
-        } else {
-            target->SetDepth(-source->GetDepth());
-            target->SetPosition(source->GetPosition());
-        }
-    }
-}
