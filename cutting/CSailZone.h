@@ -487,6 +487,21 @@ private:
     // The zone whose contents answer the opening's vertical patch cut.
     CSailZone* CorvinOpeningTarget(CBasicSail* sail, bool first) const;
 
+    // ---- The 2D view's drags (CSailZoneEdit.cpp).
+    // The boundary drag of both handle kinds at one edit location: the handle's
+    // screen point follows a whole-cut move, value takes the new fraction for
+    // locations 0 to 5. heightRatio: the leech end is placed by the screen heights of
+    // the parent's right corners.
+    void DragBoundary(Point2i origin, double scale, int location, Point2i& handleScreen, double& value,
+                      Point2i mouse, bool flip, bool heightRatio);
+    // A handle on the curve of the top cut (the point's control index names it).
+    void DragTopCutCurve(Point2i origin, double scale, selectPoint* handle, Point2i mouse, bool flip);
+    // The zone whose seams a dragged seam end at that location snaps to, or null.
+    // nearest: the select-point form's choice by the nearest cut end.
+    CSailZone* SnapPartner(int location, double value, bool nearest);
+    // After a drag: the zone's boundary and every boundary below it are found again.
+    void MarkEditedBoundariesDirty();
+
     std::vector<PanelRasterImage3dData> m_rasterImages;
     std::vector<Detail> m_details;
     CSailCut m_bottomCut;

@@ -10,14 +10,24 @@
 #include "cutting/CSailRadialCut.h"
 #include "cutting/PanelEnums.h"
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "geometry/PolyLine.h"
 #include "platform/Object.h"
 
+#include <list>
 #include <memory>
 #include <vector>
 
 class CBasicSail;
+class CSailCut;
+class newPanelSelectPoint;
+class selectPoint;
+struct UIInputState;
+struct ui_rect;
+namespace Gdiplus {
+class Graphics;
+}
 class CSailCuttingPattern;
 class CSailZone;
 class Panel2d;
@@ -290,6 +300,82 @@ public:
     // and given its alignment first, the offset stepped after each by the zone's
     // style; answers the extent reached ((0, 0) without panels).
     Point2d WritePanelsX7MP(CArchive& ar, CSailZone* zone, Point2d offset, int& counter);
+    // ---- The seam editor's snap across a zone boundary (CSailZoneContentsSnap.cpp).
+    // Moves the handle's seam end (the handle's index names the seam) onto the nearest
+    // seam end of the other zone: a right end (location 5) onto its left ends, a left
+    // end (4) onto its right ends, a top end (2) onto its bottom ends and a bottom end
+    // (3) onto its top ends, top and bottom carried through both zones' spans of their
+    // parents. Nothing without such a seam or other seams.
+    void UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i offset, double scale, newPanelSelectPoint* handle,
+                      Point2i mouse, bool mirror);
+    // The same from the mouse: the dragged end's place on its edge is read from the
+    // mouse first. In a mitre zone a moved top end sets the bottom and right ends
+    // square to the foot (to the topsail's mitre), and a bottom end is set onto the
+    // nearest top end below and squared to the leech, unless the state's first flag
+    // holds the snaps off. True when a top, bottom or side end was snapped.
+    bool UpdateUISnap(CSailZone* zone, CSailZone* other, Point2i offset, double scale, selectPoint* handle,
+                      Point2i mouse, bool mirror, UIInputState& state);
+    // ---- The squaring snaps (CSailZoneContentsSquare.cpp). Ends are (top, left) and
+    // ---- (bottom, right) in percent of the zone's edges; an end is moved only where
+    // ---- the square line meets the edge, else left as it was.
+    // Square to the foot, from the bottom end up (fromBottom) or from the top end down.
+    void get_foot_orthog(Point2d& topLeft, Point2d& bottomRight, bool fromBottom);
+    // Square to the leech, towards it (from the left or bottom end) or from the right end.
+    void get_leech_orthog(Point2d& topLeft, Point2d& bottomRight, bool toLeech);
+    // A gaff topsail's mitre: the top end's and the bottom end's square partners.
+    void get_topsail_mitre_edit_top(Point2d& topLeft, Point2d& bottomRight);
+    void get_topsail_mitre_edit_bot(Point2d& topLeft, Point2d& bottomRight);
+    void get_topsail_mitre_edit_luff(Point2d& topLeft, Point2d& bottomRight);
+    void get_topsail_mitre_edit_leech(Point2d& topLeft, Point2d& bottomRight);
+    // Where the segment a-b crosses the edge of that location (1 or 5 right, 2 top, 3
+    // bottom, 0 or 4 left), in percent of its length; false without a crossing.
+    bool plane_intersect_edge(Point3i a, Point3i b, int edge, double& out);
+    // The other half of a split spinnaker takes seam i mirrored (top and bottom as
+    // 100 - p, left and right exchanged) with its curve; a single cross-cut zone
+    // levels the seam's ends instead. The panels are to be developed again.
+    void UpdateSpinSymmetricSeams(CSailZone* zone, int i, int location);
+
+    // ---- The seam editor's drag of a seam end (CSailZoneContentsDrag.cpp).
+    // Moves the end of the handle's seam (its index) at the handle's location to the
+    // mouse on that edge of the zone; an end run past a corner goes on along the next
+    // edge (the handle takes that location). The end stays between the seams beside
+    // it; the handle's value is the end's new percentage. A view of no scale or a seam
+    // index outside the list changes nothing.
+    void UpdateUI(CSailZone* zone, Point2i offset, double scale, newPanelSelectPoint* handle, Point2i mouse,
+                  bool mirror);
+    // The seam editor's own drag: the end at the handle's location follows the mouse
+    // round the zone's corners (a root cross-cut zone's right end by the height
+    // between clew and aft head), a mitre zone sets the seam square unless the state's
+    // first flag holds the snaps off, and the end stays between the seams beside it
+    // along its edge. A curve control point (object kind 11) moves within its seam's
+    // chord. The panels are to be developed again.
+    void UpdateUI(CSailZone* zone, Point2i offset, double scale, selectPoint* handle, Point2i mouse, bool mirror,
+                  UIInputState& state);
+    // The other half of a split spinnaker takes seam i's curve forms mirrored.
+    void UpdateSpinSymmetricCurvedSeams(CSailZone* zone, int i);
+    // Whether the seams are numbered along the edge of the location in its direction.
+    bool GetSeamOrderingPositiveAlongEdge(int location);
+    // A gaff topsail radial zone (style 2 or 3).
+    bool IsTopSailRadialZone() const;
+
+    // ---- The flat view's zone outline (CSailZoneContentsOutline.cpp): the boundary
+    // ---- polylines and label of a leaf, and the handles of the zone's top cut (or of
+    // ---- its right cut for a side-by-side zone) put into the caller's list, which
+    // ---- owns them. A null list records nothing. The boundary is refreshed first.
+    // Zone split handles: both ends and the middle, value 0, index the zone number.
+    void DrawOutline(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                     std::list<newPanelSelectPoint*>* handles, std::list<ui_rect*>* rects);
+    // Zone boundary handles; with curveHandles the middle handle gives way to the top
+    // cut's curve handles (custom curve points or Bezier handles).
+    void DrawOutline(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                     std::list<selectPoint*>* handles, std::list<ui_rect*>* rects, bool curveHandles);
+    // The cut's four Bezier handles along the geodesic from a to b, with their arms;
+    // the second is left out on a spinnaker. Nothing without the sail's geodesic.
+    void DrawCutBezierHandles(CSailCut& cut, Point3i a, Point3i b, CSailZone* zone, Gdiplus::Graphics& g,
+                              Point2i offset, double scale, bool mirror, std::list<selectPoint*>* handles);
+    // The model point of a Bezier handle t (along the chord a-b, offset across it in
+    // chord lengths) over the polyline pts.
+    Point3i GetTangentPointInWorldSpace(Point3i* pts, int n, Point3i a, Point3i b, Point2d t);
 
 private:
     // Every default of the layout that is not a list; no zone, no boundary, no panels.
@@ -301,6 +387,25 @@ private:
     void insert_material_alignment(int i);
     // The radial zone's angle (radians).
     double get_zone_angle();
+    // A seam end kept between the seams beside it on the handle's edge; the order flag
+    // tells which neighbour lies below it.
+    void limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,
+                     Point2d& topLeft, newPanelSelectPoint* handle);
+    // The moved end between the neighbours' ends on its edge, below and above by the
+    // seams' order along it; the four ends written back to the seam.
+    void limit_check_new(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,
+                         Point2d& topLeft, selectPoint* handle);
+    // Where the mouse lies along each edge of the zone, in percent (0 before an edge's
+    // start, 100 past its end): the top and bottom by its model x, the sides by its
+    // height, each truncated to whole model units. The boundary is refreshed first
+    // when marked.
+    struct MouseOnEdges {
+        double top = 0.0, bottom = 0.0, left = 0.0, right = 0.0;
+    };
+    MouseOnEdges FindMouseOnEdges(CSailZone* zone, Point2i offset, double scale, Point2i mouse, bool mirror);
+    // A curve control point of a seam dragged in the chord between the seam's ends.
+    void MoveSeamCurvePoint(CSailZone* zone, Point2i offset, double scale, selectPoint* handle, Point2i mouse,
+                            bool mirror);
     // The sail's pattern's number of materials, when there is one.
     void RefreshNumMaterials();
     // The other half of a spinnaker split in two, where a step is mirrored; null
