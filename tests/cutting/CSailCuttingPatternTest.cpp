@@ -9,6 +9,8 @@
 #include "patches/CUVCover.h"
 #include "sail/CBasicSail.h"
 
+#include "ZoneBands.h"
+#include "examples/reference/ReferenceDesigns.h"
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
 
@@ -436,6 +438,44 @@ TEST(CSailCuttingPatternConversionTest, PanelsWithSegmentsBecomeZones)
     ExpectCut(third.GetBottomCut(), 0.0, 0.0, 0.30, 0.35);
     ExpectCut(third.GetTopCut(), 0.0, 0.0, 1.0, 1.0);
     EXPECT_EQ(third.GetZoneData().GetStyle(), 0);
+}
+
+// An older design read onto the reference main on either path: every zone lies on the
+// sail with four edges, the bands' older leech ends turned into leech positions on the
+// first rebuild, each band's top edge the next one's bottom edge.
+TEST(CSailCuttingPatternConversionTest, AnOlderDesignsZonesLieOnTheSail)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    const std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    sail->rebuild_surface();
+    OldPanel radial{30.0, 0.0, CSailPanel::radial, 3, 0, {1, 1}, {}};
+    radial.cuts = {{Point2d(20, 0), Point2d(10, 0)}};
+    const std::vector<BYTE> records[] = {
+        OldLayoutRecord({{25.0, 30.0}, {60.0, 55.0}}, {Plain(25.0, 0.0), Plain(60.0, 25.0), Plain(100.0, 60.0)},
+                        false),
+        OldLayoutRecord({{30.0, 35.0}, {70.0, 65.0}}, {radial, Plain(70.0, 30.0), Plain(100.0, 70.0)}, false),
+    };
+    for (const std::vector<BYTE>& bytes : records) {
+        CSailCuttingPattern p;
+        Load(p, bytes);
+        sail->SetCuttingPattern(&p);
+        p.SetSail(sail.get());
+        CSailZone& root = p.GetRootZone();
+        std::vector<CSailZone*> zones{&root};
+        zones.insert(zones.end(), root.GetZoneList().begin(), root.GetZoneList().end());
+        using Get = Point3i* (CSailZone::*)(int&);
+        for (CSailZone* zone : zones)
+            for (const Get get : {Get(&CSailZone::GetBottomEdge), Get(&CSailZone::GetTopEdge),
+                                  Get(&CSailZone::GetLeftEdge), Get(&CSailZone::GetRightEdge)})
+                EXPECT_GE(zonebands::Edge(get, *zone).size(), 2u) << zone->GetZoneNum();
+        for (int i = 0; i + 1 < root.GetZoneCount(); ++i) {
+            CSailZone& below = *root.GetSubZone(i);
+            CSailZone& above = *root.GetSubZone(i + 1);
+            EXPECT_EQ(zonebands::Edge(&CSailZone::GetTopEdge, below), zonebands::Edge(&CSailZone::GetBottomEdge, above));
+            EXPECT_DOUBLE_EQ(below.GetTopCut().GetRight(), sail->ToLeechPos(i == 0 ? 0.35 : 0.65));
+        }
+        sail->SetCuttingPattern(nullptr);
+    }
 }
 
 TEST(CSailCuttingPatternTest, NumberOfMaterialsIsClampedAndFoldedDownTheTree)
