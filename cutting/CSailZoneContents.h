@@ -57,10 +57,10 @@ public:
     void Serialize(CArchive& ar) override;
     // Takes other's layout: style, seam location, segments, the generator parameters,
     // the seam widths but the batten leech one, enforce straight (zone seam too), use
-    // panel custom data and its seam records, and a copy of each seam appended to the
-    // ones held. The top and bottom seam, batten leech seam width, the vertical flag and
-    // the top-down flag stay; the material and alignment lists stay as they are (the
-    // next bringing in line gives one entry per panel). Nothing when other is this.
+    // panel custom data and its seam records, a copy of each seam appended to the ones
+    // held, and other's materials and alignments brought to one entry per panel. The top
+    // and bottom seam, batten leech seam width, the vertical flag and the top-down flag
+    // stay. Nothing when other is this.
     void Copy(CSailZoneContents& other);
     void SetParentZone(CSailZone* zone) { m_parentZone = zone; }
     CSailZone* GetParentZone() const { return m_parentZone; }
