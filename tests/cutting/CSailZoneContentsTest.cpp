@@ -113,8 +113,9 @@ namespace {
 
 // A record of the schema, built field by field in stream order: the vertical
 // parameters stored first, third, ..., second; two panels, the first with a negative
-// material and the second with alignment 5, and the seam between them.
-std::vector<BYTE> ContentsRecord(UINT schema, int panels = 2, int seams = 1)
+// material and the second with alignment 5, the seam between them and its allowance
+// record.
+std::vector<BYTE> ContentsRecord(UINT schema, int panels = 2, int seams = 1, int seamData = 1)
 {
     return testsupport::StoreWith([=](CArchive& ar) {
         testsupport::WriteClassRecord(ar, "CSailZoneContents", schema);
@@ -144,10 +145,12 @@ std::vector<BYTE> ContentsRecord(UINT schema, int panels = 2, int seams = 1)
         if (schema >= 6)
             ar << 900;
         if (schema >= 7) {
-            ar << true << 1;
-            testsupport::WriteClassRecord(ar, "CPanelSeamData", 1);
-            for (int w = 1; w <= 10; ++w)
-                ar << w * 10;
+            ar << true << seamData;
+            if (seamData == 1) {
+                testsupport::WriteClassRecord(ar, "CPanelSeamData", 1);
+                for (int w = 1; w <= 10; ++w)
+                    ar << w * 10;
+            }
         }
     });
 }
@@ -218,7 +221,8 @@ TEST(CSailZoneContentsTest, DamagedRecordsRaiseAndChangeNothing)
     std::vector<BYTE> truncated = ContentsRecord(7);
     truncated.pop_back();
     const std::vector<std::vector<BYTE>> damaged = {ContentsRecord(7, 1000000), ContentsRecord(7, 2, 1000000),
-                                                    truncated, ContentsRecord(7, -1)};
+                                                    ContentsRecord(7, 2, 1, 1000000), truncated,
+                                                    ContentsRecord(7, -1)};
     for (const std::vector<BYTE>& record : damaged) {
         CSailZoneContents c;
         c.AddCrossCut(10.0, 20.0);
