@@ -471,7 +471,8 @@ TEST(CSailCuttingPatternConversionTest, AnOlderDesignsZonesLieOnTheSail)
         for (int i = 0; i + 1 < root.GetZoneCount(); ++i) {
             CSailZone& below = *root.GetSubZone(i);
             CSailZone& above = *root.GetSubZone(i + 1);
-            EXPECT_EQ(zonebands::Edge(&CSailZone::GetTopEdge, below), zonebands::Edge(&CSailZone::GetBottomEdge, above));
+            EXPECT_EQ(zonebands::Edge(&CSailZone::GetTopEdge, below),
+                      zonebands::Edge(&CSailZone::GetBottomEdge, above));
             EXPECT_DOUBLE_EQ(below.GetTopCut().GetRight(), sail->ToLeechPos(i == 0 ? 0.35 : 0.65));
         }
         sail->SetCuttingPattern(nullptr);
