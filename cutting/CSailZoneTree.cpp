@@ -432,6 +432,12 @@ CSailZone* CSailZone::GetSpinSymmetricPartner() const
     return nullptr;
 }
 
+void CSailZone::CopySpinSymmetric()
+{
+    if (CSailZone* partner = GetSpinSymmetricPartner())
+        partner->m_contents.CopyCutsSpin(m_contents);
+}
+
 void CSailZone::convertOldCuts()
 {
     if (m_leechEndsConverted || m_sail == nullptr || m_parent == nullptr || !m_parent->m_root)

@@ -509,6 +509,17 @@ TEST(CSailZoneTreeTest, SpinnakerHalvesFindEachOther)
     EXPECT_EQ(fore.GetSpinSymmetricPartner(), &aft);
     EXPECT_EQ(aft.GetSpinSymmetricPartner(), &fore);
 
+    // A half's seams go mirrored to its partner, and only to it.
+    fore.GetZoneData().SetStyle(PanelEnums::ZONE_RADIAL_AFT);
+    fore.GetZoneData().AddCut(CSailRadialCut(30.0, 0.0, 0.0, 0.0));
+    fore.CopySpinSymmetric();
+    ASSERT_EQ(aft.GetZoneData().GetNumCuts(), 1);
+    EXPECT_EQ(aft.GetZoneData().GetCut(0)->GetTopLeft(), Point2d(70.0, 0.0));
+    EXPECT_EQ(aft.GetZoneData().GetStyle(), PanelEnums::ZONE_RADIAL_FWD);
+    EXPECT_EQ(fore.GetZoneData().GetNumCuts(), 1);
+    CSailZone lone;
+    lone.CopySpinSymmetric();
+
     // Off the middle, below the root the halves still pair; at the root they do not.
     CSailZone offCentre;
     offCentre.SetRoot();
