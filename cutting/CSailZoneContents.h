@@ -65,6 +65,9 @@ public:
     void SetParentZone(CSailZone* zone) { m_parentZone = zone; }
     CSailZone* GetParentZone() const { return m_parentZone; }
     CBasicSail* GetSail() const { return m_sail; }
+    // The pattern the radial generators read; SetSail takes the sail's.
+    CSailCuttingPattern* GetCuttingPattern() const { return m_cuttingPattern; }
+    void SetCuttingPattern(CSailCuttingPattern* pattern) { m_cuttingPattern = pattern; }
     // A seam width not yet set (negative) takes the sail's cutting pattern's.
     void SetSail(CBasicSail* sail);
     // The boundary and both developed panel sets must be made again.

@@ -350,6 +350,11 @@ void CSailZone::SetNumSewingMarks(int n)
     ForEachInSubtree([n](CSailZone& z) { z.m_numSewingMarks = n; });
 }
 
+void CSailZone::SetCuttingPattern(CSailCuttingPattern* pattern)
+{
+    ForEachInSubtree([pattern](CSailZone& z) { z.m_contents.SetCuttingPattern(pattern); });
+}
+
 void CSailZone::SetSelected(bool on)
 {
     ForEachInSubtree([on](CSailZone& z) { z.m_selected = on; });

@@ -658,6 +658,7 @@ TEST(CSailZoneTreeTest, SettingsReachEveryZoneOfTheSubtree)
         std::function<void(CSailZone&)> set;
         std::function<bool(CSailZone&)> took;
     };
+    CSailCuttingPattern pattern;
     const Setting settings[] = {
         {"enforce straight", [](CSailZone& z) { z.SetEnforceStraight(true); },
          [](CSailZone& z) { return z.GetZoneData().GetEnforceStraight(); }},
@@ -673,6 +674,8 @@ TEST(CSailZoneTreeTest, SettingsReachEveryZoneOfTheSubtree)
          [](CSailZone& z) { return z.GetZoneData().GetSplitSeamWidth() == 1400; }},
         {"batten leech seam", [](CSailZone& z) { z.SetBattenLeechSeamWidth(1500); },
          [](CSailZone& z) { return z.GetZoneData().GetBattenLeechSeamWidth() == 1500; }},
+        {"cutting pattern", [&pattern](CSailZone& z) { z.SetCuttingPattern(&pattern); },
+         [&pattern](CSailZone& z) { return z.GetZoneData().GetCuttingPattern() == &pattern; }},
         {"sewing marks", [](CSailZone& z) { z.SetNumSewingMarks(6); },
          [](CSailZone& z) { return z.GetNumSewingMarks() == 6; }},
         {"dirty", [](CSailZone& z) { z.SetDirty(); },
