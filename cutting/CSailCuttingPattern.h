@@ -248,7 +248,7 @@ public:
     // ---- The older layout's panels holding a detail's luff end and leech end (by
     // ---- luff percentages or by the points). Both outputs are nulled first; a missing
     // ---- luff panel is reported in an error box and gives false, a missing leech
-    // ---- panel gives false with the luff panel set.
+    // ---- panel gives false with the luff panel set. Without a sail, false and no box.
     bool FindDetailPanels(double luffPercent, double leechPercent, CSailPanel** luffPanel, CSailPanel** leechPanel);
     bool FindDetailPanels(double luffPercent, double leechPercent, Point3i luffPoint, Point3i leechPoint,
                           CSailPanel** luffPanel, CSailPanel** leechPanel);

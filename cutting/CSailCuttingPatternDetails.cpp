@@ -326,6 +326,11 @@ void CSailCuttingPattern::DrawUserPoint(CUserPoint* point, CBasicSail* sail)
 bool CSailCuttingPattern::FindDetailPanels(double luffPercent, double leechPercent, CSailPanel** luffPanel,
                                            CSailPanel** leechPanel)
 {
+    if (m_sail == nullptr) {
+        *luffPanel = nullptr;
+        *leechPanel = nullptr;
+        return false;
+    }
     const Point3i luff = m_sail->GetLuffAt(luffPercent / 100.0, 0);
     const Point3i leech = m_sail->GetLeechAt(leechPercent / 100.0, 0);
     return FindDetailPanels(luffPercent, leechPercent, luff, leech, luffPanel, leechPanel);
