@@ -19,6 +19,7 @@ class CArchive;
 class CBasicSail;
 class CSailCrossCut;
 class CSailPanel;
+class CUserPoint;
 class Panel2d;
 struct SailWindowPanel;
 
@@ -217,6 +218,42 @@ public:
     // fibre panel's record in zone-tree order. A loading archive raises the archive
     // exception and reads nothing.
     void WritePanelsX7MP(CArchive& ar);
+
+    // ---- Detail marks: every detail of the sail marked into the developed panels
+    // ---- through the root zone's mark operations, in a fixed order. Lines go with
+    // ---- width -1 and line type 0 unless a step says otherwise.
+    static constexpr int SPREADERMARK_SIZE = 5000;
+    static constexpr int MEASUREMENTMARK_SIZE = 5000;
+    // Nothing without a sail. cutoutAsLine draws the cut-out as a plain line (type 0)
+    // whatever the settings say (the fibre panels' pass).
+    void DrawDetails(bool cutoutAsLine);
+    void DrawJobNumberText(CBasicSail* sail);
+    // The cross-cut line at the Cunningham's height (its first three points, or as
+    // many as it has), a luff mark and the text "C" beside it.
+    void DrawCunninghamToPanels(CBasicSail* sail);
+    // The knockback outline as geodesics (type 1 when the settings cut it, else 0),
+    // when both knockback heights are set; the cut-out's three sides when all three of
+    // its values are.
+    void DrawKnockbackCutoutToPanel(CBasicSail* sail, bool cutoutAsLine);
+    // A geodesic loop through each linked window group; a group naming a window the
+    // sail does not have is not drawn.
+    void DrawWindowGroups(CBasicSail* sail);
+    // A cross and "S" at each spreader point, then at each reef's when asked.
+    void DrawSpreaderMarks(CBasicSail* sail);
+    // Girth marks and the two points of each custom measurement the library knows.
+    void DrawMeasurementPoints(CBasicSail* sail);
+    // By the point's edge: an L on the foot or head, a luff or leech mark; nothing for
+    // a null point or another edge.
+    void DrawUserPoint(CUserPoint* point, CBasicSail* sail);
+    // ---- The older layout's panels holding a detail's luff end and leech end (by
+    // ---- luff percentages or by the points). Both outputs are nulled first; a missing
+    // ---- luff panel is reported in an error box and gives false, a missing leech
+    // ---- panel gives false with the luff panel set. Without a sail, false and no box.
+    bool FindDetailPanels(double luffPercent, double leechPercent, CSailPanel** luffPanel, CSailPanel** leechPanel);
+    bool FindDetailPanels(double luffPercent, double leechPercent, Point3i luffPoint, Point3i leechPoint,
+                          CSailPanel** luffPanel, CSailPanel** leechPanel);
+    // The root zone takes the fibre group; first and second are handed on unchanged.
+    void DrawFibersToPanels(Point3d** paths, int count, int* counts, int first, int second);
 
 private:
     // Turns the older layout just read into zones, then drops it.

@@ -5,6 +5,7 @@
 // boundary on the sail is found again while marked dirty.
 #pragma once
 
+#include "geometry/Point3i.h"
 #include "platform/Object.h"
 
 #include <memory>
@@ -89,6 +90,10 @@ public:
     void SetBoundaryDirty() { m_boundaryDirty = true; }
     bool IsBoundaryValid() const { return !m_boundaryDirty; }
     void SetBoundaryValid(bool valid) { m_boundaryDirty = !valid; }
+    // ---- The panel's luff and leech lines on the sail, from its lower boundary up;
+    // ---- empty until the boundary is laid.
+    std::vector<Point3i>& GetLuffPoints() { return m_luffPoints; }
+    std::vector<Point3i>& GetLeechPoints() { return m_leechPoints; }
 
     // ---- Seams (owned), from the luff side to the leech side; on a bi-radial panel
     // ---- the mid seam first, then part 1's, then part 2's.
@@ -160,6 +165,8 @@ private:
     // Whether each side's radial angle was worked out since the panel was made or read.
     bool m_radialAngleKnown[2] = {false, false};
     bool m_boundaryDirty = true;
+    std::vector<Point3i> m_luffPoints;
+    std::vector<Point3i> m_leechPoints;
     bool m_bottomIsFoot = false;
     bool m_topIsHead = false;
     CBasicSail* m_sail = nullptr;

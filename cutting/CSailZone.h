@@ -83,7 +83,7 @@ public:
     // ---- kept in the order given until the zone's panels take them. The points are
     // ---- copied; the caller keeps its arrays.
     struct Detail {
-        enum Kind { Line, LuffMark, LeechMark, Text, SeamIntersects, FootMark, Cross, LMark };
+        enum Kind { Line, LuffMark, LeechMark, Text, SeamIntersects, FootMark, Cross, LMark, HeadMark, JobText, FiberGroup };
         Kind kind = Line;
         std::vector<Point3i> points;
         // A line's width, a mark's size.
@@ -97,6 +97,10 @@ public:
         // ---- (along, across); zero for a square cross.
         Point3d direction{0.0, 0.0, 0.0};
         Point2d crossSize;
+        // ---- A fibre group's paths and the two values handed on with it unchanged.
+        std::vector<std::vector<Point3d>> fibers;
+        int fiberFirst = 0;
+        int fiberSecond = 0;
     };
     void DrawLineDetail(Point3i* points, int n, double width, int lineType);
     void DrawLuffMark(Point3i at, double size, const char* text);
@@ -354,9 +358,12 @@ public:
     int GetTotalNumPanels();
     int GetTotalNumDevPanels();
     int GetMaterialCount();
+    // An L whose arms have those sizes (crossSize holds them).
     void DrawDetailL(Point3i at, double width, double height);
+    // The job's text, at no point of the sail.
     void SetJobDetailText(CString text);
     void DrawHeadMark(Point3i at, double size, const char* text);
+    // Each of the count paths copied (a null path or count array copies none).
     void DrawFiberGroup(Point3d** paths, int count, int* counts, int first, int second);
     // Returns what the last leaf returned; an inner zone sets its sub-zones' panels
     // side by side from offset.

@@ -337,6 +337,16 @@ public:
 
     // ---- Linked windows, each group by the windows' indices.
     std::vector<SailWindowLinkGroup>& GetWindowLinks() { return m_windowLinks; }
+    // The window (by its index) belongs to a group with the ply flag.
+    bool FindPlyWindow(int window) const
+    {
+        for (const SailWindowLinkGroup& group : m_windowLinks)
+            if (group.m_ply)
+                for (int i : group.m_windows)
+                    if (i == window)
+                        return true;
+        return false;
+    }
 
     // ---- Display state.
     double GetParamScale() const { return m_paramScale; }
