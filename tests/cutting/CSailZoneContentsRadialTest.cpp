@@ -6,6 +6,7 @@
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 
@@ -25,7 +26,7 @@ using referencedesigns::SailKind;
 using PanelEnums::SEAM_CALC_ANGLE;
 using PanelEnums::SEAM_CALC_COUNT;
 
-constexpr double kDeg = 3.14159265358979 / 180.0;
+constexpr double kDeg = modelunits::kDegree;
 // The seams' rays run through points rounded to model units.
 constexpr double kAngleTol = 2e-3;
 

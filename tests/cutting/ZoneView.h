@@ -5,6 +5,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
 
 #include "ZoneBands.h"
@@ -55,8 +56,7 @@ struct PatternedSail {
 inline Point2i Screen(const Point3i& p, bool flip = false)
 {
     const double x = flip ? -static_cast<double>(p.x) : p.x;
-    return Point2i(kOrigin.x + static_cast<int>(std::floor(x * kScale + 0.5)),
-                   kOrigin.y - static_cast<int>(std::floor(p.z * kScale + 0.5)));
+    return Point2i(kOrigin.x + modelunits::roundHalfUp(x * kScale), kOrigin.y - modelunits::roundHalfUp(p.z * kScale));
 }
 
 } // namespace zoneview
