@@ -246,6 +246,12 @@ public:
                          PanelEnums::EnumCutStyle_t cutStyle, double, double angle, int fromIndex, int toIndex,
                          PanelEnums::EnumMaterialAlignment_t alignment);
 
+    // ---- The cross-cut generators' own members.
+    // The plan direction (radians) of a cross cut of that style on the sail; degrees
+    // is the "Angle to Leech" angle. Styles with no direction of their own give 0.
+    // Nothing calls it in the design code.
+    double GetCutAngle(PanelEnums::EnumCutStyle_t style, double degrees);
+
     // ---- Where the zone lies: read from its boundary cuts (all four for the root,
     // ---- none for a zone without parent).
     void SetPanelBorders(CSailZone* zone);
@@ -414,6 +420,35 @@ private:
     // The other half of a spinnaker split in two, where a step is mirrored; null
     // elsewhere.
     CSailZoneContents* SpinnakerPartner(CSailZone* zone) const;
+
+    // ---- The cross-cut generators' own members.
+    // What one cross-cut run hands its methods.
+    struct CrossRun {
+        CSailZone* zone;
+        CBasicSail* sail;
+        CSailCuttingPattern* pattern;
+        // The normal seam allowances (first, second).
+        struct {
+            int first, second;
+        } normal;
+        // The generators' style (7 handed on as 1).
+        PanelEnums::EnumCutStyle_t style;
+        double angle;
+        PanelEnums::EnumMaterialAlignment_t alignment;
+    };
+    // The most seams one by-width run places.
+    static constexpr int kMaxCrossSeams = 1000;
+    // The zone's sail, else the contents' own.
+    CBasicSail* GeneratorSail(CSailZone* zone) const;
+    // A valid seam goes in before at, which then moves behind it; an invalid one is
+    // dropped.
+    void InsertSeamAt(std::unique_ptr<CSailRadialCut> seam, int& at);
+    void SetUpCrossGenerator(class PanelLayoutGenerator& gen, const CrossRun& run) const;
+    void AddCrossPanelsAtBattens(const CrossRun& run);
+    void AddCrossPanelsByWidth(const CrossRun& run, double width, double startPos);
+    void AddCrossPanelsByCount(const CrossRun& run, PanelEnums::EnumCutStyle_t rawStyle, int count, double startPos,
+                               int from, int to);
+    void StraightenBottomUp(class PanelLayoutGenerator& gen, const CrossRun& run, int target, bool keepFirst);
 
     CSailZone* m_parentZone = nullptr;
     double m_topSeam = 0.0;

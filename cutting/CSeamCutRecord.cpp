@@ -45,7 +45,11 @@ void CSeamCutRecord::InsertTwistCommand::Store(CArchive& ar) { ar << twistCount;
 
 // Twist panels are laid by the seam generators' own operation, which this build does
 // not have yet: the command is kept and stored, and replays nothing.
-void CSeamCutRecord::InsertTwistCommand::Execute(CSailZone*) {}
+void CSeamCutRecord::InsertTwistCommand::Execute(CSailZone* zone)
+{
+    if (zone != nullptr)
+        zone->GetZoneData().AddTwistPanels(zone, twistCount);
+}
 
 CSeamCutRecord& CSeamCutRecord::operator=(const CSeamCutRecord& other)
 {
@@ -175,6 +179,10 @@ void CSeamCutRecord::Execute(CSailZone* zone)
     contents.DeleteAll();
     contents.SetStyle(zoneStyle);
     switch (zoneStyle) {
+    case PanelEnums::ZONE_CROSS_CUT:
+        contents.AddCrossPanels(zone, panelCount, panelWidth, seamCalc == PanelEnums::SEAM_CALC_WIDTH, startPosition,
+                                cutStyle, endPosition, cutAngle, 0, 0, materialAlignment);
+        break;
     case PanelEnums::ZONE_RADIAL_AFT:
         contents.AddRadialPanelsAft(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0, 0,
                                     materialAlignment);

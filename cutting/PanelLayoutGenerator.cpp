@@ -1,0 +1,793 @@
+// The cross-cut generator: cut curves, the test panel, its development and width, and
+// the searches and position finders built on them.
+#include "cutting/PanelLayoutGenerator.h"
+
+#include "cutting/CSailZone.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/Point3d.h"
+#include "geometry/SailSurface.h"
+#include "platform/MessageSink.h"
+#include "sail/CBasicSail.h"
+#include "sail/CSailBatten.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr int kWidthTolerance = 10;
+constexpr int kMaxTrials = 40;
+
+std::vector<Point3i> Copy(Point3i* pts, int n)
+{
+    return pts != nullptr && n > 0 ? std::vector<Point3i>(pts, pts + n) : std::vector<Point3i>{};
+}
+
+double Length(const std::vector<Point3i>& pts)
+{
+    return pts.size() < 2 ? 0.0 : GeomUtil::SumLength(const_cast<Point3i*>(pts.data()), static_cast<int>(pts.size()));
+}
+
+Point3i At(std::vector<Point3i>& pts, double s)
+{
+    return GeomUtil::PointOnPolyLine(pts.data(), static_cast<int>(pts.size()), s);
+}
+
+// The arc length from the polyline's start to its first crossing with the plane through
+// p with normal n; false when it does not cross.
+bool ArcToPlane(const std::vector<Point3i>& pts, Point3d p, Point3d n, double& s)
+{
+    double run = 0.0;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const Point3d a(pts[i - 1]), b(pts[i]);
+        const double da = (a.x - p.x) * n.x + (a.y - p.y) * n.y + (a.z - p.z) * n.z;
+        const double db = (b.x - p.x) * n.x + (b.y - p.y) * n.y + (b.z - p.z) * n.z;
+        const double seg = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+        if ((da <= 0.0 && db >= 0.0) || (da >= 0.0 && db <= 0.0)) {
+            if (da == db) {
+                s = run;
+                return da == 0.0;
+            }
+            s = run + seg * (da / (da - db));
+            return true;
+        }
+        run += seg;
+    }
+    return false;
+}
+
+// The normal of the vertical plane through the side-view line a-m.
+Point3d VerticalNormal(Point3i a, Point3i m) { return Point3d(-(double(m.z) - a.z), 0.0, double(m.x) - a.x); }
+
+// The point 1 m from a along the side-view direction b (radians; z up).
+Point3i Along(Point3i a, double b)
+{
+    return a + Point3i(static_cast<int>(100000.0 * std::cos(b)), 0, static_cast<int>(-100000.0 * std::sin(b)));
+}
+
+// The x-z angle of a sail's first batten, from its inner to its outer end; false
+// without battens.
+bool FirstBatten(CBasicSail& sail, Point3i& inner, Point3i& outer)
+{
+    if (sail.GetBattenList().empty() || sail.GetBattenList().front() == nullptr)
+        return false;
+    CSailBatten* batten = sail.GetBattenList().front();
+    inner = batten->GetInnerEndPoint();
+    outer = batten->GetOuterEndPoint();
+    return true;
+}
+
+double AtanOr0(double num, double den) { return den == 0.0 ? 0.0 : std::atan(num / den); }
+
+// Percent along the straight line from a to b of its crossing with the horizontal plane
+// at height z; false when the line lies level.
+bool PercentAtHeight(Point3i a, Point3i b, int z, double& pct)
+{
+    if (b.z == a.z)
+        return false;
+    pct = 100.0 * std::fabs((double(z) - a.z) / (double(b.z) - a.z));
+    return true;
+}
+
+} // namespace
+
+PanelLayoutGenerator::PanelLayoutGenerator(CBasicSail* sail, CSailZone* zone) : m_sail(sail), m_zone(zone)
+{
+    if (zone == nullptr)
+        return;
+    zone->UpdateBoundary();
+    int n = 0;
+    m_zoneLeft = Copy(zone->GetLeftEdge(n), n);
+    m_zoneRight = Copy(zone->GetRightEdge(n), n);
+    m_zoneTop = Copy(zone->GetTopEdge(n), n);
+    m_zoneLeftLength = Length(m_zoneLeft);
+    m_zoneRightLength = Length(m_zoneRight);
+    m_zoneTopLength = Length(m_zoneTop);
+}
+
+PanelLayoutGenerator::~PanelLayoutGenerator() = default;
+
+void PanelLayoutGenerator::ClearPrevNext()
+{
+    m_prevTop.clear();
+    m_nextBot.clear();
+}
+
+Point3i* PanelLayoutGenerator::ZoneBottom(int& n)
+{
+    n = 0;
+    if (m_zone == nullptr)
+        return nullptr;
+    m_zone->UpdateBoundary();
+    return m_zone->GetBottomEdge(n);
+}
+
+Point3i* PanelLayoutGenerator::ZoneTop(int& n)
+{
+    n = 0;
+    return m_zone != nullptr ? m_zone->GetTopEdge(n) : nullptr;
+}
+
+Point3i* PanelLayoutGenerator::OneEndedCurve(Point2d cut, int& n, bool bottomForm, bool& owned)
+{
+    owned = true;
+    if (m_sail == nullptr)
+        return nullptr;
+    if (bottomForm && cut.x == 0.0 && cut.y == 0.0) {
+        // Without a zone there is no bottom to take: the sail's foot stands for it.
+        if (m_zone == nullptr || m_zone->IsRoot())
+            return m_sail->GetFootPoints(n);
+        owned = false;
+        return ZoneBottom(n);
+    }
+    const double a = cut.x / 100.0, b = cut.y / 100.0;
+    Point3i l, r;
+    if (m_zone == nullptr) {
+        l = m_sail->GetLuffSurface(a, b);
+        r = m_sail->GetLeechAt(b, 0);
+    } else if (m_zone->IsRoot()) {
+        l = m_sail->GetLuffSurface(a, m_sail->ToLuffPos(b));
+        r = m_sail->GetLeechSurface(a, b);
+    } else {
+        if (m_zoneLeft.empty() || m_zoneRight.empty()) {
+            n = 0;
+            return nullptr;
+        }
+        l = At(m_zoneLeft, m_zoneLeftLength * a);
+        r = At(m_zoneRight, m_zoneRightLength * b);
+    }
+    return m_sail->GetSurface(0).ComputeGeodesic(l, r, n, 1.0);
+}
+
+Point3i* PanelLayoutGenerator::GetCrossCutPoints(Point2d a, Point2d b, int& n)
+{
+    if (m_sail == nullptr || m_zone == nullptr) {
+        n = 0;
+        return nullptr;
+    }
+    const int wanted = n;
+    // A copy of the zone's edge (or its part), resampled to the wanted count.
+    const auto take = [wanted, &n](Point3i* pts, int count) -> Point3i* {
+        if (pts == nullptr || count < 2) {
+            n = 0;
+            return nullptr;
+        }
+        if (wanted > 0)
+            return GeomUtil::Interpolate(pts, count, n = wanted, 1.0);
+        n = count;
+        Point3i* out = new Point3i[static_cast<size_t>(count)];
+        std::copy(pts, pts + count, out);
+        return out;
+    };
+    if (a.y == 0.0 && b.y == 0.0) {
+        if (m_zone->IsRoot())
+            return m_sail->GetFootPoints(n);
+        int count = 0;
+        Point3i* bottom = ZoneBottom(count);
+        return take(bottom, count);
+    }
+    if (b.y == 100.0) {
+        if (a.x > 0.0 && a.x < 100.0 && m_zoneTop.size() >= 2) {
+            int m = 0;
+            std::unique_ptr<Point3i[]> part(GeomUtil::GetPointsFromPolyLine(
+                m_zoneTop.data(), static_cast<int>(m_zoneTop.size()), a.x / 100.0 * m_zoneTopLength, m_zoneTopLength,
+                m));
+            return take(part.get(), m);
+        }
+        if (m_zone->IsRoot()) {
+            int count = 0;
+            std::unique_ptr<Point3i[]> top(m_sail->HasHighSections()
+                                               ? m_sail->GetSurface(0).GetHeadCurvePoints(m_sail, count)
+                                               : m_sail->GetSurface(0).GetTopEdgePoints(m_sail, count));
+            return take(top.get(), count);
+        }
+        return take(m_zoneTop.data(), static_cast<int>(m_zoneTop.size()));
+    }
+    // The first end on the top edge when its x says so, else on the left; the second
+    // on the right edge.
+    if (m_zoneLeft.empty() || m_zoneRight.empty()) {
+        n = 0;
+        return nullptr;
+    }
+    const Point3i first = a.x > 0.0 && a.x < 100.0 && !m_zoneTop.empty() ? At(m_zoneTop, a.x / 100.0 * m_zoneTopLength)
+                                                                         : At(m_zoneLeft, a.y / 100.0 * m_zoneLeftLength);
+    const Point3i second = At(m_zoneRight, b.y / 100.0 * m_zoneRightLength);
+    return m_sail->GetSurface(0).ComputeGeodesic(first, second, n, 1.0);
+}
+
+void PanelLayoutGenerator::build_triangles(Point3i* bottom, int nb, Point3i* top, int nt)
+{
+    m_vertices.clear();
+    m_triangles.clear();
+    if (bottom == nullptr || top == nullptr || nb < 1 || nt < 1) {
+        m_bottomCount = m_topCount = 0;
+        return;
+    }
+    if (top[0] == bottom[0] && nt > 1) {
+        ++top;
+        --nt;
+    }
+    m_vertices.assign(bottom, bottom + nb);
+    m_vertices.insert(m_vertices.end(), top, top + nt);
+    m_bottomCount = nb;
+    m_topCount = nt;
+    const int vertexCount = nb + nt;
+    // Curves whose counts differ by more than one leave vertices the strip rule names
+    // but that do not exist: such triangles are left out.
+    const auto add = [this, vertexCount](int a, int b, int c) {
+        if (a < vertexCount && b < vertexCount && c < vertexCount)
+            m_triangles.push_back({a, b, c});
+    };
+    for (int i = 0; i + 1 < nb; ++i) {
+        add(i, i + 1, nb + i);
+        if (nb + i + 1 < vertexCount)
+            add(i + 1, nb + i + 1, nb + i);
+    }
+    if (nt > nb)
+        add(nb - 1, vertexCount - 1, vertexCount - 2);
+    if (std::abs(nb - nt) > 1)
+        MessageBoxA(nullptr, "CSailPanel::DevelopCrossCutPanel( ) Bad cross cut", "Error", MB_OK);
+}
+
+void PanelLayoutGenerator::develop_triangles(SailSurface& surface)
+{
+    m_devPoints.assign(m_vertices.size(), Point2d(0.0, 0.0));
+    const auto dist = [this, &surface](int u, int v) {
+        int steps = 6;
+        return surface.ComputeSurfaceDistance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)],
+                                              steps);
+    };
+    std::vector<Point2d>& q = m_devPoints;
+    double e = 0.0, f = 0.0;
+    for (size_t b = 0; b < m_triangles.size(); ++b) {
+        const auto [i0, i1, i2] = m_triangles[b];
+        if (b == 0) {
+            q[i0] = Point2d(0.0, 0.0);
+            const double d01 = dist(i0, i1);
+            q[i1] = Point2d(d01, 0.0);
+            const double d12 = dist(i1, i2), d20 = dist(i2, i0);
+            double c = (d01 == 0.0 || d20 == 0.0) ? 1.0 : (d20 * d20 + d01 * d01 - d12 * d12) / (2.0 * d01 * d20);
+            c = std::clamp(c, -1.0, 1.0);
+            q[i2] = q[i0] + Point2d().rotate(std::acos(c), q[i1] - q[i0]) * d20;
+            e = d20;
+            f = d12;
+        } else if (b % 2 == 0) {
+            const double m = dist(i0, i1), qq = dist(i1, i2);
+            double c = (m == 0.0 || qq == 0.0 || e == 0.0) ? 1.0 : (e * e + m * m - qq * qq) / (2.0 * m * e);
+            c = std::clamp(c, -1.0, 1.0);
+            q[i1] = q[i0] + Point2d().rotate(6.28318530717958 - std::acos(c), q[i2] - q[i0]) * m;
+            f = qq;
+        } else {
+            const double m = dist(i1, i2), p = dist(i0, i1);
+            double c = (m == 0.0 || f == 0.0) ? 1.0 : (f * f + m * m - p * p) / (2.0 * m * f);
+            c = std::clamp(c, -1.0, 1.0);
+            q[i1] = q[i2] + Point2d().rotate(std::acos(c), q[i0] - q[i2]) * m;
+            e = p;
+        }
+    }
+}
+
+int PanelLayoutGenerator::measure_width()
+{
+    const int nb = m_bottomCount, n = static_cast<int>(m_devPoints.size());
+    if (nb < 2 || n - nb < 2)
+        return 0;
+    const std::vector<Point2d>& q = m_devPoints;
+    std::vector<Point2d> w = q;
+    Point2d d(0.0, 0.0);
+    switch (m_matAlignment) {
+    case PanelEnums::MATERIAL_ALIGNMENT_0:
+        d = (q[nb - 1] + q[n - 1]) / 2.0 - (q[0] + q[nb]) / 2.0;
+        break;
+    case PanelEnums::MATERIAL_ALIGNMENT_1:
+        d = q[nb - 1] - q[0];
+        break;
+    case PanelEnums::MATERIAL_ALIGNMENT_2:
+        d = q[n - 1] - q[nb];
+        break;
+    default:
+        break;
+    }
+    const double t = d.y == 0.0 ? 0.0 : std::atan(d.y / d.x);
+
+    if (m_topSeamWidth > 0) {
+        const double s = m_topSeamWidth;
+        for (int i = nb; i <= n - 2; ++i)
+            w[i] = q[i].translate_orthogonal(q[i + 1], -s);
+        w[n - 1] = q[n - 1].translate_orthogonal(q[n - 2], s);
+        Point2d x;
+        if (GeomUtil::LineLineProjectedIntersect(q[0], q[nb], w[nb + 1], w[nb], x) != 0 &&
+            std::hypot(x.x - w[nb].x, x.y - w[nb].y) < 10000.0) {
+            const auto side = [&](const Point2d& p) {
+                return (x.x - q[nb].x) * (p.y - q[nb].y) - (x.y - q[nb].y) * (p.x - q[nb].x);
+            };
+            const double last = side(w[n - 1]);
+            for (int i = nb; i <= n - 2; ++i) {
+                if (side(w[i]) * last >= 0.0)
+                    break;
+                w[i] = x;
+            }
+        }
+    }
+    Point2d leechA = q[nb - 1], leechB = q[n - 1];
+    if (m_leechExcess > 0) {
+        leechA = q[nb - 1].translate_orthogonal(q[n - 1], m_leechExcess);
+        leechB = q[n - 1].translate_orthogonal(q[nb - 1], -m_leechExcess);
+    }
+    if (m_bottomSeamWidth > 0) {
+        const double s = m_bottomSeamWidth;
+        for (int i = 0; i <= nb - 2; ++i)
+            w[i] = q[i].translate_orthogonal(q[i + 1], s);
+        w[nb - 1] = q[nb - 1].translate_orthogonal(q[nb - 2], -s);
+    }
+    if (m_bottomSeamWidth > 0 || m_leechExcess > 0) {
+        Point2d x;
+        if (GeomUtil::LineLineProjectedIntersect(leechA, leechB, w[nb - 1], w[nb - 2], x) != 0 &&
+            std::hypot(x.x - w[nb - 1].x, x.y - w[nb - 1].y) < 20000.0)
+            w[nb - 1] = x;
+    }
+
+    const bool bottomAll = !m_flatCut || (m_nextBot.empty() && m_flatTop) || m_bottomAllPoints;
+    const bool topAll = !m_flatCut || (m_prevTop.empty() && !m_flatTop) || m_topAllPoints;
+    double low = 100000.0, high = -100000.0;
+    const auto count = [&](int i) {
+        const double y = w[i].rotate(-t).y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    };
+    for (int i = 0; i < nb; ++i)
+        if (bottomAll || i == 0 || i == nb - 1)
+            count(i);
+    for (int i = nb; i < n; ++i)
+        if (topAll || i == nb || i == n - 1)
+            count(i);
+    return static_cast<int>(std::floor(std::fabs(high - low) + 0.5));
+}
+
+std::vector<Point2d> PanelLayoutGenerator::DevEdge(int first, int count) const
+{
+    if (first < 0 || count <= 0 || first + count > static_cast<int>(m_devPoints.size()))
+        return {};
+    return std::vector<Point2d>(m_devPoints.begin() + first, m_devPoints.begin() + first + count);
+}
+
+void PanelLayoutGenerator::MergeEdge(const std::vector<Point2d>& neighbour, int first, int count)
+{
+    if (neighbour.size() < 2 || count < 2 || first + count > static_cast<int>(m_devPoints.size()))
+        return;
+    const Point2d v = neighbour.back() - neighbour.front();
+    const double a = AtanOr0(v.y, v.x);
+    const double lv = std::hypot(v.x, v.y);
+    const Point2d origin = m_devPoints[first];
+    const Point2d wv = m_devPoints[first + count - 1] - origin;
+    const double c = AtanOr0(wv.y, wv.x);
+    const double lw = std::hypot(wv.x, wv.y);
+    if (lv == 0.0)
+        return;
+    const double k = lw / lv;
+    std::vector<Point2d> shape;
+    for (const Point2d& p : neighbour)
+        shape.push_back((p - neighbour.front()).rotate(-a) * k);
+    std::sort(shape.begin(), shape.end(), [](const Point2d& l, const Point2d& r) { return l.x < r.x; });
+    for (int i = first; i < first + count; ++i) {
+        const Point2d local = (m_devPoints[i] - origin).rotate(-c);
+        const double fx = GeomUtil::PointAtX(shape.data(), static_cast<int>(shape.size()), local.x).y;
+        m_devPoints[i] = Point2d(local.x, local.y - fx).rotate(c) + origin;
+    }
+}
+
+void PanelLayoutGenerator::merge_prev_top() { MergeEdge(m_prevTop, 0, m_bottomCount); }
+
+void PanelLayoutGenerator::merge_next_bot() { MergeEdge(m_nextBot, m_bottomCount, m_topCount); }
+
+void PanelLayoutGenerator::BuildDeveloped(Point3i* bottom, int nb, Point3i* top, int nt)
+{
+    build_triangles(bottom, nb, top, nt);
+    if (m_sail != nullptr)
+        develop_triangles(m_sail->GetSurface(0));
+}
+
+void PanelLayoutGenerator::build_panel(Point2d bottom, Point2d top, bool)
+{
+    if (m_sail == nullptr)
+        return;
+    const CBasicSail::SailType_t type = m_sail->GetSailType();
+    if (type == CBasicSail::Spinnaker || type == CBasicSail::Asym)
+        m_sail->GetSurface(0).SetHybridCross(true);
+    int nb = 0;
+    bool ownsBottom = true, ownsTop = true;
+    Point3i* b = OneEndedCurve(bottom, nb, true, ownsBottom);
+    int nt = nb;
+    std::unique_ptr<Point3i[]> t(OneEndedCurve(top, nt, false, ownsTop));
+    BuildDeveloped(b, nb, t.get(), nt);
+    if (ownsBottom)
+        delete[] b;
+}
+
+void PanelLayoutGenerator::SetPrevTop(Point2d bottom, Point2d top, bool spin)
+{
+    build_panel(bottom, top, spin);
+    m_prevTop = DevEdge(m_bottomCount, m_topCount);
+    m_flatCut = true;
+}
+
+void PanelLayoutGenerator::SetNextBot(Point2d bottom, Point2d top)
+{
+    build_panel(bottom, top, false);
+    m_nextBot = DevEdge(0, m_bottomCount);
+    m_flatCut = true;
+}
+
+void PanelLayoutGenerator::SetNextBot(Point2d b1, Point2d b2, Point2d t1, Point2d t2)
+{
+    int nb = 0;
+    std::unique_ptr<Point3i[]> b(GetCrossCutPoints(b1, b2, nb));
+    if (t1.y == 100.0 && b1.x > 0.0)
+        t1 = Point2d(b1.x, 0.0);
+    int nt = nb;
+    std::unique_ptr<Point3i[]> t(GetCrossCutPoints(t1, t2, nt));
+    BuildDeveloped(b.get(), nb, t.get(), nt);
+    m_nextBot = DevEdge(0, m_bottomCount);
+    m_flatCut = true;
+}
+
+int PanelLayoutGenerator::MeasureTrial(bool allowPrevTop)
+{
+    if (m_flatCut) {
+        if (!m_prevTop.empty() && allowPrevTop)
+            merge_prev_top();
+        else if (!m_nextBot.empty())
+            merge_next_bot();
+    }
+    return measure_width();
+}
+
+bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int width, PanelEnums::EnumCutStyle_t style,
+                                          double angle)
+{
+    if (m_sail == nullptr)
+        return false;
+    int nb = 0;
+    bool ownsBottom = true;
+    Point3i* bottomCurve = OneEndedCurve(bottom, nb, true, ownsBottom);
+    if (m_zone != nullptr && m_zone->IsRoot() && bottom.x == 0.0 && bottom.y == 0.0)
+        m_bottomAllPoints = true;
+    else if (ownsBottom)
+        m_bottomAllPoints = false;
+
+    double u = top.x;
+    top.y = GetRightPos(top.x, style, angle);
+    double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0;
+    double bestError = 2147483647.0;
+    Point2d bestPos(0.0, 0.0);
+    bool atTop = false, accepted = false;
+    int trials = 0;
+    do {
+        int nt = nb;
+        bool owned = true;
+        std::unique_ptr<Point3i[]> topCurve(OneEndedCurve(top, nt, false, owned));
+        BuildDeveloped(bottomCurve, nb, topCurve.get(), nt);
+        double w = MeasureTrial(true);
+        if (bottom.x > top.x)
+            w = -w;
+        const double e = w - width;
+        de = std::fabs(ePrev - e);
+        du = std::fabs(u - uPrev);
+        if ((std::fabs(e) <= kWidthTolerance && e <= 0.0) || de == 0.0 || du == 0.0) {
+            m_prevTop = DevEdge(m_bottomCount, m_topCount);
+            accepted = true;
+            break;
+        }
+        const double uNew = u - e * (uPrev - u) / (ePrev - e);
+        uPrev = u;
+        u = uNew;
+        if (uNew < 100.0)
+            atTop = false;
+        if (uNew > 100.0) {
+            top = Point2d(100.0, 100.0);
+            if (atTop)
+                de = 0.0;
+            atTop = true;
+        } else {
+            top = Point2d(uNew, GetRightPos(uNew, style, angle));
+            if (uNew == 100.0)
+                atTop = true;
+            if (top.y > 100.0) {
+                top.y = 100.0;
+                de = 0.0;
+            }
+        }
+        ePrev = e;
+        ++trials;
+        if (std::fabs(e) < std::fabs(bestError)) {
+            bestError = e;
+            bestPos = top;
+        }
+    } while (de != 0.0 && trials < kMaxTrials);
+    if (!accepted && trials >= kMaxTrials)
+        top = bestPos;
+    if (ownsBottom)
+        delete[] bottomCurve;
+    return de > 0.0 && du > 0.0;
+}
+
+bool PanelLayoutGenerator::DeriveCrossCutReverse(Point2d& lower, Point2d upper, int width,
+                                                 PanelEnums::EnumCutStyle_t style, double angle, bool fixLower,
+                                                 double& error)
+{
+    if (m_sail == nullptr)
+        return false;
+    if (m_sail->GetSailType() == CBasicSail::Asym)
+        m_sail->GetSurface(0).SetHybridCross(true);
+    int nu = 0;
+    std::unique_ptr<Point3i[]> ownedUpper;
+    Point3i* upperCurve = nullptr;
+    if (upper.x == 100.0 && upper.y == 100.0) {
+        if (m_zone == nullptr || m_zone->IsRoot()) {
+            ownedUpper.reset(m_sail->GetHeadPoints(nu));
+            upperCurve = ownedUpper.get();
+            m_bottomAllPoints = true;
+        } else {
+            upperCurve = ZoneTop(nu);
+        }
+        m_topAllPoints = true;
+    } else {
+        bool owned = true;
+        ownedUpper.reset(OneEndedCurve(upper, nu, false, owned));
+        upperCurve = ownedUpper.get();
+        m_bottomAllPoints = m_topAllPoints = false;
+    }
+    m_bottomAllPoints = fixLower;
+
+    double u = lower.x;
+    double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0, e = 0.0;
+    bool atTop = false;
+    // Each trial moves the cut by a secant step; a bound keeps a search that never
+    // settles from running on.
+    int trials = 0;
+    do {
+        int nl = nu;
+        bool owned = true;
+        std::unique_ptr<Point3i[]> lowerCurve(OneEndedCurve(lower, nl, false, owned));
+        BuildDeveloped(lowerCurve.get(), nl, upperCurve, nu);
+        const double w = MeasureTrial(!fixLower);
+        e = w - width;
+        de = std::fabs(ePrev - e);
+        du = std::fabs(u - uPrev);
+        if ((std::fabs(e) <= kWidthTolerance && e <= 0.0) || de == 0.0 || du == 0.0) {
+            m_nextBot = DevEdge(0, m_bottomCount);
+            break;
+        }
+        const double uNew = u - e * (uPrev - u) / (ePrev - e);
+        uPrev = u;
+        u = uNew;
+        if (uNew < 100.0)
+            atTop = false;
+        if (uNew > 100.0) {
+            lower = Point2d(100.0, 100.0);
+            if (atTop)
+                de = 0.0;
+            atTop = true;
+        } else {
+            lower = Point2d(uNew, GetRightPos(uNew, style, angle));
+            if (uNew == 100.0)
+                atTop = true;
+            if (lower.y > 100.0) {
+                lower.y = 100.0;
+                de = 0.0;
+            }
+        }
+        ePrev = e;
+        ++trials;
+    } while (de != 0.0 && trials < kMaxTrials);
+    error = e;
+    return de > 0.0 && du > 0.0;
+}
+
+double PanelLayoutGenerator::GetRightPos(double luffPos, PanelEnums::EnumCutStyle_t style, double angle)
+{
+    if (m_sail == nullptr)
+        return luffPos;
+    CBasicSail& sail = *m_sail;
+    if (m_zone == nullptr || (m_zone->IsRoot() && style != PanelEnums::CUT_ALIGNED_TO_BATTENS)) {
+        const double x = luffPos / 100.0;
+        double r = luffPos;
+        Point3i inner, outer;
+        switch (style) {
+        case PanelEnums::CUT_90_TO_LEECH:
+            r = sail.GetLeechPosOrthog(x);
+            break;
+        case PanelEnums::CUT_PARALLEL_TO_FOOT:
+            r = sail.ToLuffPos(x) * 100.0;
+            break;
+        case PanelEnums::CUT_ANGLE_TO_LEECH:
+            r = sail.GetLeechPosAngle(x, angle);
+            break;
+        case PanelEnums::CUT_ALIGNED_TO_BATTENS:
+            if (FirstBatten(sail, inner, outer))
+                r = sail.GetLeechPosAngle(
+                    x, AtanOr0(double(outer.x) - inner.x, double(outer.z) - inner.z) * 180.0 / modelunits::kPi);
+            break;
+        case PanelEnums::CUT_PARALLEL_TO_HEAD:
+            r = sail.GetLeechPosHeadParallel(x);
+            break;
+        default:
+            break;
+        }
+        return sail.ToLeechPos(r / 100.0) * 100.0;
+    }
+    if (m_zoneLeft.empty() || m_zoneRight.size() < 2 || m_zoneRightLength <= 0.0)
+        return luffPos;
+    const Point3i l = At(m_zoneLeft, luffPos / 100.0 * m_zoneLeftLength);
+    Point3i m(0, 0, 0);
+    double b = 0.0;
+    bool direction = true;
+    switch (style) {
+    case PanelEnums::CUT_90_TO_LEECH: {
+        const Point3i h = sail.GetHead(false, MAST_MAX_BEND), c = sail.GetClewSurface();
+        const double k = std::fabs(AtanOr0(double(h.x) - c.x, double(h.z) - c.z));
+        b = h.x <= c.x ? -k : k;
+        break;
+    }
+    case PanelEnums::CUT_PARALLEL_TO_FOOT: {
+        const Point3i o = sail.GetOrigin(MAST_MAX_BEND), c = sail.GetClewSurface();
+        b = -AtanOr0(double(c.z) - o.z, double(c.x) - o.x);
+        break;
+    }
+    case PanelEnums::CUT_PARALLEL_TO_WATER:
+        b = 0.0;
+        break;
+    case PanelEnums::CUT_ANGLE_TO_LEECH: {
+        const Point3i ha = sail.GetHeadAftSurface(), c = sail.GetClewSurface();
+        const double k = std::fabs(AtanOr0(double(ha.x) - c.x, double(ha.z) - c.z));
+        b = 1.570796326794895 + angle * 3.14159265358979 / 180.0 - k;
+        break;
+    }
+    case PanelEnums::CUT_ALIGNED_TO_BATTENS: {
+        Point3i inner, outer;
+        direction = FirstBatten(sail, inner, outer);
+        if (direction)
+            b = -AtanOr0(double(outer.z) - inner.z, double(outer.x) - inner.x);
+        break;
+    }
+    case PanelEnums::CUT_PARALLEL_TO_HEAD: {
+        const Point3i h = sail.GetHead(true, MAST_MAX_BEND), ha = sail.GetHeadAft();
+        b = -(ha - h).get_angleXZ();
+        break;
+    }
+    default:
+        direction = false;
+        break;
+    }
+    if (direction)
+        m = Along(l, b);
+    double s = 0.0;
+    // A plane that misses the leech side leaves the whole edge.
+    if (!ArcToPlane(m_zoneRight, Point3d(l), VerticalNormal(l, m), s))
+        s = m_zoneRightLength;
+    return s / m_zoneRightLength * 100.0;
+}
+
+bool PanelLayoutGenerator::StyleNormal(PanelEnums::EnumCutStyle_t style, double angle, Point3d& n)
+{
+    CBasicSail& sail = *m_sail;
+    const Point3i ha = sail.GetHeadAftSurface(), c = sail.GetClewSurface();
+    switch (style) {
+    case PanelEnums::CUT_90_TO_LEECH: {
+        const double w = Point3i(0, 0, 1).angle_betweenXZ(ha - c);
+        n = Point3d(std::sin(-w), 0.0, std::cos(-w));
+        return true;
+    }
+    case PanelEnums::CUT_PARALLEL_TO_FOOT: {
+        const Point3i o = sail.GetOrigin(MAST_MAX_BEND);
+        const double g = AtanOr0(double(c.z) - o.z, double(c.x) - o.x);
+        n = Point3d(std::sin(-g), 0.0, std::cos(-g));
+        return true;
+    }
+    case PanelEnums::CUT_PARALLEL_TO_WATER:
+        n = Point3d(0.0, 0.0, 1.0);
+        return true;
+    case PanelEnums::CUT_ANGLE_TO_LEECH: {
+        const double w = Point3i(0, 0, 1).angle_betweenXZ(ha - c);
+        const double b = -w - (modelunits::kHalfPi - angle * modelunits::kPi / 180.0);
+        n = Point3d(std::sin(b), 0.0, std::cos(b));
+        return true;
+    }
+    case PanelEnums::CUT_PARALLEL_TO_HEAD: {
+        const Point3i h = sail.GetHead(true, MAST_MAX_BEND);
+        const double g = AtanOr0(double(ha.z) - h.z, double(ha.x) - h.x);
+        n = Point3d(std::sin(-g), 0.0, std::cos(-g));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+Point2d PanelLayoutGenerator::GetTopLeftPos(double leechPos, PanelEnums::EnumCutStyle_t style, double angle)
+{
+    Point3d n;
+    if (m_sail == nullptr || m_zoneRight.empty() || !StyleNormal(style, angle, n))
+        return Point2d(0.0, 0.0);
+    const Point3d p(At(m_zoneRight, leechPos / 100.0 * m_zoneRightLength));
+    double s = 0.0;
+    if (m_zoneTopLength > 0.0 && ArcToPlane(m_zoneTop, p, n, s))
+        return Point2d(s / m_zoneTopLength * 100.0, 0.0);
+    if (m_zoneLeftLength > 0.0 && ArcToPlane(m_zoneLeft, p, n, s))
+        return Point2d(0.0, s / m_zoneLeftLength * 100.0);
+    return Point2d(0.0, 0.0);
+}
+
+void PanelLayoutGenerator::GetLeftRightPos(Point3i a, Point3i b, double& left, double& right)
+{
+    if (m_sail == nullptr || m_zone == nullptr)
+        return;
+    CBasicSail& sail = *m_sail;
+    if (m_zone->IsRoot()) {
+        const Point3i ha = sail.GetHeadAftSurface();
+        const Point3i c = sail.GetSplitClewEnabled() ? sail.GetSplitClewLowerCorner() : sail.GetClewSurface();
+        PercentAtHeight(c, ha, b.z, right);
+        PercentAtHeight(sail.GetOrigin(MAST_MAX_BEND), sail.GetHead(true, MAST_MAX_BEND), a.z, left);
+        return;
+    }
+    const double g = AtanOr0(double(b.z) - a.z, double(b.x) - a.x);
+    const Point3i toLuff =
+        a + Point3i(static_cast<int>(100000.0 * std::cos(modelunits::kPi - g)), 0,
+                    static_cast<int>(-100000.0 * std::sin(modelunits::kPi - g)));
+    const Point3i toLeech =
+        a + Point3i(static_cast<int>(100000.0 * std::cos(g)), 0, static_cast<int>(100000.0 * std::sin(g)));
+    double s = 0.0;
+    if (m_zoneLeftLength > 0.0)
+        left = (ArcToPlane(m_zoneLeft, Point3d(a), VerticalNormal(a, toLuff), s) ? s : m_zoneLeftLength) /
+               m_zoneLeftLength * 100.0;
+    if (m_zoneRightLength > 0.0)
+        right = (ArcToPlane(m_zoneRight, Point3d(a), VerticalNormal(a, toLeech), s) ? s : m_zoneRightLength) /
+                m_zoneRightLength * 100.0;
+}
+
+double PanelLayoutGenerator::GetBotPos(Point3i a, Point3i b)
+{
+    if (m_sail == nullptr || m_zone == nullptr)
+        return -1.0;
+    CBasicSail& sail = *m_sail;
+    if (m_zone->IsRoot()) {
+        const Point3i o = sail.GetOrigin(MAST_MAX_BEND);
+        const Point3i c = sail.GetSplitClewEnabled() ? sail.GetSplitClewLowerCorner() : sail.GetClewSurface();
+        double pct = -1.0;
+        return PercentAtHeight(o, c, b.z, pct) ? pct : -1.0;
+    }
+    int n = 0;
+    Point3i* bottom = ZoneBottom(n);
+    std::vector<Point3i> edge = Copy(bottom, n);
+    const double length = Length(edge);
+    const double g = AtanOr0(double(b.z) - a.z, double(b.x) - a.x);
+    const Point3i m = a + Point3i(static_cast<int>(100000.0 * std::cos(modelunits::kPi - g)), 0,
+                                  static_cast<int>(-100000.0 * std::sin(modelunits::kPi - g)));
+    double s = 0.0;
+    if (length <= 0.0 || !ArcToPlane(edge, Point3d(a), VerticalNormal(a, m), s))
+        return -1.0;
+    return s / length * 100.0;
+}

@@ -1,0 +1,127 @@
+// Places the cross cuts of one zone so that every panel between two neighbouring cuts
+// needs a given width of cloth. It works by trial: a test panel between a candidate cut
+// and its neighbour is laid flat as development will lay it, its width across the
+// material direction is measured with the seam allowances, and the candidate moves
+// until the width matches. Positions are percent (0 to 100) of arc length along the
+// zone's edges; lengths model units; angles radians unless named degrees.
+//
+// A cut is known by positions in two forms. One-ended (p, q): the luff end at p percent
+// of the zone's left edge, the leech end at q percent of its right edge; (0, 0) is the
+// zone's bottom, (100, 100) its top. Two-ended: (top, left) and (bottom, right) as the
+// zone's seams hold them; a first end (x, y) with 0 < x < 100 lies on the top edge.
+#pragma once
+
+#include "cutting/PanelEnums.h"
+#include "geometry/Point2d.h"
+#include "geometry/Point3i.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CBasicSail;
+class CSailZone;
+class SailSurface;
+
+class PanelLayoutGenerator {
+public:
+    // With a zone, its boundary is refreshed and its left, right and top edges taken.
+    PanelLayoutGenerator(CBasicSail* sail, CSailZone* zone);
+    ~PanelLayoutGenerator();
+    PanelLayoutGenerator(const PanelLayoutGenerator&) = delete;
+    PanelLayoutGenerator& operator=(const PanelLayoutGenerator&) = delete;
+
+    void SetFlatTop(bool on) { m_flatTop = on; }
+    void SetFlatCut(bool on) { m_flatCut = on; }
+    void SetSeamWidths(int top, int bottom)
+    {
+        m_topSeamWidth = top;
+        m_bottomSeamWidth = bottom;
+    }
+    void SetMatAlignment(PanelEnums::EnumMaterialAlignment_t alignment) { m_matAlignment = alignment; }
+    void SetLeechExcess(int excess) { m_leechExcess = excess; }
+    // The developed top edge of the panel between two one-ended cuts becomes the shape
+    // the next panel's bottom carries; flat cut on.
+    void SetPrevTop(Point2d bottom, Point2d top, bool spin);
+    // The developed bottom edge of the panel between two cuts (one-ended, or
+    // two-ended) becomes the shape the panel below carries; flat cut on.
+    void SetNextBot(Point2d bottom, Point2d top);
+    void SetNextBot(Point2d b1, Point2d b2, Point2d t1, Point2d t2);
+    void ClearPrevNext();
+
+    // ---- Searches: each returns the next cut whose panel has the width (allowances
+    // ---- included) within 10 units and not wider.
+    // One-ended, upward from bottom; top in: the start guess.
+    bool DeriveCrossCut(Point2d bottom, Point2d& top, int width, PanelEnums::EnumCutStyle_t style, double angle);
+    // One-ended, downward; error: the last width error.
+    bool DeriveCrossCutReverse(Point2d& lower, Point2d upper, int width, PanelEnums::EnumCutStyle_t style,
+                               double angle, bool fixLower, double& error);
+
+    // ---- Position finders.
+    // The leech position of the cut through the luff position in the style's direction
+    // (angle in degrees, used by "Angle to Leech").
+    double GetRightPos(double luffPos, PanelEnums::EnumCutStyle_t style, double angle);
+    // The first end (two-ended form) of the cut through the leech position.
+    Point2d GetTopLeftPos(double leechPos, PanelEnums::EnumCutStyle_t style, double angle);
+    // Where the line through a and b meets the zone's left and right edges.
+    void GetLeftRightPos(Point3i a, Point3i b, double& left, double& right);
+    // Where it meets the bottom edge; -1 when nowhere.
+    double GetBotPos(Point3i a, Point3i b);
+
+    // ---- The test panel.
+    // The curve of a two-ended cut (new[], the caller's); n in: the wanted count (0
+    // any), out: the count.
+    Point3i* GetCrossCutPoints(Point2d a, Point2d b, int& n);
+    void build_panel(Point2d bottom, Point2d top, bool spin);
+    void build_triangles(Point3i* bottom, int nb, Point3i* top, int nt);
+    void develop_triangles(SailSurface& surface);
+    int measure_width();
+    void merge_prev_top();
+    void merge_next_bot();
+
+    // The test panel as last developed.
+    const std::vector<Point2d>& GetDevPoints() const { return m_devPoints; }
+    int GetBottomCount() const { return m_bottomCount; }
+    int GetTopCount() const { return m_topCount; }
+    int GetTriangleCount() const { return static_cast<int>(m_triangles.size()); }
+    bool HasPrevTop() const { return !m_prevTop.empty(); }
+    bool HasNextBot() const { return !m_nextBot.empty(); }
+
+private:
+    // The curve of a one-ended cut; with n > 0 on entry that many points. For (0, 0)
+    // (bottom form) the zone's bottom: owned false then, the array is the zone's.
+    Point3i* OneEndedCurve(Point2d cut, int& n, bool bottomForm, bool& owned);
+    // The zone's bottom edge (the zone's own array), refreshed first.
+    Point3i* ZoneBottom(int& n);
+    Point3i* ZoneTop(int& n);
+    // Whether the first plane the style gives exists, its normal n.
+    bool StyleNormal(PanelEnums::EnumCutStyle_t style, double angle, Point3d& n);
+    // The developed edge from first to first + count.
+    std::vector<Point2d> DevEdge(int first, int count) const;
+    // Merges a neighbour's developed edge into the test panel's edge starting at first.
+    void MergeEdge(const std::vector<Point2d>& neighbour, int first, int count);
+    // The test panel between two curves, developed on the main surface; the curves
+    // stay the caller's.
+    void BuildDeveloped(Point3i* bottom, int nb, Point3i* top, int nt);
+    // The measured width with the flat-cut merges as the searches apply them.
+    int MeasureTrial(bool allowPrevTop);
+
+    CBasicSail* m_sail = nullptr;
+    CSailZone* m_zone = nullptr;
+    PanelEnums::EnumMaterialAlignment_t m_matAlignment = PanelEnums::MATERIAL_ALIGNMENT_0;
+    std::vector<Point3i> m_zoneTop, m_zoneLeft, m_zoneRight;
+    double m_zoneLeftLength = 0.0, m_zoneRightLength = 0.0, m_zoneTopLength = 0.0;
+    int m_topCount = 0;
+    int m_bottomCount = 0;
+    std::vector<Point2d> m_devPoints;
+    std::vector<Point3i> m_vertices;
+    std::vector<Point2d> m_prevTop, m_nextBot;
+    std::vector<std::array<int, 3>> m_triangles;
+    bool m_bottomAllPoints = false;
+    bool m_topAllPoints = false;
+    bool m_flatCut = false;
+    bool m_flatTop = true;
+    int m_topSeamWidth = 0;
+    int m_bottomSeamWidth = 0;
+    int m_leechExcess = 0;
+};

@@ -1,0 +1,243 @@
+// Cross-cut seams of a leaf zone on the reference sails: by count with its ranges and
+// insertion points, the gaff's throat rule, by panel width (the developed panels come
+// out at the width asked), at the battens, twist panels, the hybrid pass, the cut
+// directions, and the zone's record replaying the layout.
+#include "cutting/CSailZoneContents.h"
+
+#include "cutting/CSailCuttingPattern.h"
+#include "cutting/CSailZone.h"
+#include "cutting/PanelLayoutGenerator.h"
+#include "sail/CBasicSail.h"
+#include "sail/CSailBatten.h"
+
+#include "examples/reference/ReferenceDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using referencedesigns::SailKind;
+
+// A reference sail with its pattern; the root zone is the leaf laid out.
+struct PatternSail {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail;
+    CSailCuttingPattern pattern;
+    CSailZone& root = pattern.GetRootZone();
+    CSailZoneContents& contents = root.GetZoneData();
+
+    explicit PatternSail(SailKind kind = SailKind::Main) : sail(boat.Sail(kind))
+    {
+        sail->rebuild_surface();
+        sail->SetCuttingPattern(&pattern);
+        pattern.SetSail(sail.get());
+    }
+    void ByCount(int count, PanelEnums::EnumCutStyle_t style, double start = 0.0, int from = 0, int to = 0)
+    {
+        contents.AddCrossPanels(&root, count, 0.0, false, start, style, 0.0, 0.0, from, to,
+                                PanelEnums::MATERIAL_ALIGNMENT_1);
+    }
+    std::vector<double> Lefts()
+    {
+        std::vector<double> out;
+        for (int i = 0; i < contents.GetNumCuts(); ++i)
+            out.push_back(contents.GetCut(i)->GetLeft());
+        return out;
+    }
+    std::vector<double> Rights()
+    {
+        std::vector<double> out;
+        for (int i = 0; i < contents.GetNumCuts(); ++i)
+            out.push_back(contents.GetCut(i)->GetRight());
+        return out;
+    }
+};
+
+void ExpectNear(const std::vector<double>& got, const std::vector<double>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-9) << "seam " << i;
+}
+
+} // namespace
+
+TEST(CSailZoneContentsCrossTest, ByCountSpacesTheLuffEvenlyOverItsRange)
+{
+    struct Case {
+        const char* name;
+        int count;
+        double start;
+        int from;
+        std::vector<double> lefts;
+    };
+    const Case cases[] = {
+        {"count 4 over the whole luff", 4, 0.0, 0, {25.0, 50.0, 75.0}},
+        {"start 40 from the end", 4, 40.0, -1, {40.0, 60.0, 80.0}},
+        {"count 1 makes no seam", 1, 0.0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatternSail s;
+        s.ByCount(c.count, PanelEnums::CUT_PARALLEL_TO_FOOT, c.start, c.from);
+        ExpectNear(s.Lefts(), c.lefts);
+        PanelLayoutGenerator gen(s.sail.get(), &s.root);
+        for (int i = 0; i < s.contents.GetNumCuts(); ++i)
+            EXPECT_DOUBLE_EQ(s.Rights()[i], gen.GetRightPos(c.lefts[i], PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0));
+        // One material and one alignment per panel, the new ones taking the alignment.
+        EXPECT_EQ(s.contents.GetMaterials(), std::vector<int>(c.lefts.size() + 1, 0));
+        EXPECT_EQ(s.contents.GetAlignments(), std::vector<int>(c.lefts.size() + 1, 1));
+        EXPECT_TRUE(s.contents.GetNeedsDevelopment());
+    }
+}
+
+TEST(CSailZoneContentsCrossTest, ByCountFillsBelowTheFirstSeamAndInsertsBeforeIt)
+{
+    PatternSail s;
+    s.contents.AddCrossCut(30.0, 40.0);
+    s.ByCount(4, PanelEnums::CUT_PARALLEL_TO_WATER, 0.0, 0, -1);
+    ExpectNear(s.Lefts(), {7.5, 15.0, 22.5, 30.0});
+    // Between two seams from index 0 to index 1: inserted after the first.
+    PatternSail t;
+    t.contents.AddCrossCut(20.0, 20.0);
+    t.contents.AddCrossCut(60.0, 60.0);
+    t.ByCount(2, PanelEnums::CUT_PARALLEL_TO_WATER, 0.0, 0, 1);
+    ExpectNear(t.Lefts(), {20.0, 40.0, 60.0});
+}
+
+TEST(CSailZoneContentsCrossTest, StyleSevenIsParallelToFootButRecordedAsGiven)
+{
+    PatternSail a, b;
+    a.ByCount(4, static_cast<PanelEnums::EnumCutStyle_t>(7));
+    b.ByCount(4, PanelEnums::CUT_PARALLEL_TO_FOOT);
+    EXPECT_EQ(a.Rights(), b.Rights());
+    EXPECT_EQ(static_cast<int>(a.root.GetSeamScriptData().cutStyle), 7);
+}
+
+TEST(CSailZoneContentsCrossTest, StyleSevenOnAGaffEndsItsLastSeamAtTheThroat)
+{
+    PatternSail s(SailKind::GaffMain);
+    ASSERT_EQ(s.sail->GetSailType(), CBasicSail::Gaff);
+    s.ByCount(3, static_cast<PanelEnums::EnumCutStyle_t>(7));
+    const double throat = s.sail->HeightToLuffPos(s.sail->GetThroat()) * 100.0;
+    ExpectNear(s.Lefts(), {throat / 3.0, 2.0 * throat / 3.0, throat});
+    // The raw style decides the rule: style 1 spaces the whole luff instead.
+    PatternSail t(SailKind::GaffMain);
+    t.ByCount(3, PanelEnums::CUT_PARALLEL_TO_FOOT);
+    EXPECT_EQ(t.contents.GetNumCuts(), 2);
+}
+
+TEST(CSailZoneContentsCrossTest, ByWidthPanelsDevelopToTheWidthAsked)
+{
+    PatternSail s;
+    const int width = 150000;
+    s.contents.AddCrossPanels(&s.root, 0, width, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                              PanelEnums::MATERIAL_ALIGNMENT_0);
+    const std::vector<double> lefts = s.Lefts(), rights = s.Rights();
+    ASSERT_GE(lefts.size(), 5u);
+    EXPECT_EQ(s.contents.GetMaterials().size(), lefts.size() + 1);
+    const CSeamCutRecord& record = s.root.GetSeamScriptData();
+    EXPECT_TRUE(record.isValid);
+    EXPECT_EQ(record.seamCalc, PanelEnums::SEAM_CALC_WIDTH);
+    EXPECT_EQ(record.panelWidth, width);
+    // Each panel between neighbouring seams, developed and measured again with the
+    // allowances the run used, needs the width within the search's tolerance (the
+    // search measured it with the shape of the panel below it merged in).
+    PanelLayoutGenerator gen(s.sail.get(), &s.root);
+    const int w = std::max(s.contents.GetCrossSeamWidth(), 0);
+    gen.SetSeamWidths(w, 0);
+    for (size_t i = 1; i < lefts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(lefts[i], lefts[i - 1]);
+        EXPECT_GT(rights[i], rights[i - 1]);
+        gen.build_panel(Point2d(lefts[i - 1], rights[i - 1]), Point2d(lefts[i], rights[i]), false);
+        EXPECT_NEAR(gen.measure_width(), width, 10);
+    }
+    EXPECT_LT(lefts.back(), 100.0);
+}
+
+TEST(CSailZoneContentsCrossTest, BattenSeamsFollowTheBattens)
+{
+    PatternSail s;
+    s.sail->SetLeechCurveQuick(15000, 0.5, 4, ParallelToFoot, false);
+    s.sail->rebuild_surface();
+    const size_t battens = s.sail->GetBattenList().size();
+    ASSERT_GT(battens, 0u);
+    s.ByCount(9, PanelEnums::CUT_ALIGNED_TO_BATTENS);
+    ASSERT_EQ(static_cast<size_t>(s.contents.GetNumCuts()), battens) << "count is not used at battens";
+    PanelLayoutGenerator gen(s.sail.get(), &s.root);
+    for (size_t i = 0; i < battens; ++i) {
+        int n = 0;
+        std::unique_ptr<Point3i[]> pts(s.sail->GetBattenList()[i]->GetPoints3d(n, -1.0, true));
+        double left = 0.0, right = 0.0;
+        gen.GetLeftRightPos(pts[static_cast<size_t>(n - 1)], pts[0], left, right);
+        EXPECT_DOUBLE_EQ(s.contents.GetCut(static_cast<int>(i))->GetLeft(), left);
+        EXPECT_DOUBLE_EQ(s.contents.GetCut(static_cast<int>(i))->GetRight(), right == 100.0 ? 99.9 : right);
+    }
+}
+
+TEST(CSailZoneContentsCrossTest, TwistPanelsFanBelowTheFirstSeamAndAreRecorded)
+{
+    PatternSail s;
+    s.contents.AddTwistPanels(&s.root, 2);
+    EXPECT_EQ(s.contents.GetNumCuts(), 0) << "nothing without a first seam";
+    EXPECT_TRUE(s.root.GetSeamScriptData().GetCommands().empty());
+    s.contents.AddCrossCut(30.0, 60.0);
+    s.contents.SetMaterial(1, 0);
+    s.contents.AddTwistPanels(&s.root, 2);
+    ExpectNear(s.Lefts(), {10.0, 20.0, 30.0});
+    ExpectNear(s.Rights(), {20.0, 40.0, 60.0});
+    EXPECT_EQ(s.contents.GetMaterials(), (std::vector<int>{1, 1, 1, 0}));
+    ASSERT_EQ(s.root.GetSeamScriptData().GetCommands().size(), 1u);
+    EXPECT_EQ(s.root.GetSeamScriptData().GetCommands()[0]->kind, CSeamCutRecord::ScriptCommand::INSERT_TWIST);
+}
+
+TEST(CSailZoneContentsCrossTest, TheRecordReplaysTheCountLayoutAndItsTwist)
+{
+    PatternSail s;
+    s.ByCount(4, PanelEnums::CUT_PARALLEL_TO_WATER);
+    s.contents.AddTwistPanels(&s.root, 1);
+    const std::vector<double> lefts = s.Lefts(), rights = s.Rights();
+    ASSERT_EQ(lefts.size(), 4u);
+    s.contents.DeleteAll();
+    s.root.GetSeamScriptData().Execute(&s.root);
+    EXPECT_EQ(s.Lefts(), lefts);
+    EXPECT_EQ(s.Rights(), rights);
+    EXPECT_EQ(s.root.GetSeamScriptData().GetCommands().size(), 1u) << "the replay records nothing again";
+}
+
+TEST(CSailZoneContentsCrossTest, HybridPassLaysFromTheHeadAndLeavesListsAndRecord)
+{
+    PatternSail s;
+    double error = 0.0;
+    const CSailCut lowest = s.contents.AddHybridCrossPanels(&s.root, 150000, 3, PanelEnums::CUT_PARALLEL_TO_WATER,
+                                                            false, true, error, PanelEnums::SEAM_LOCATION_0);
+    const std::vector<double> lefts = s.Lefts();
+    ASSERT_EQ(lefts.size(), 3u);
+    // Inserted at the front: the list runs from the foot up.
+    EXPECT_LT(lefts[0], lefts[1]);
+    EXPECT_LT(lefts[1], lefts[2]);
+    EXPECT_LT(lefts[2], 100.0);
+    EXPECT_DOUBLE_EQ(lowest.GetLeft(), lefts[0]);
+    EXPECT_TRUE(s.contents.GetTopDown());
+    EXPECT_EQ(s.contents.GetMaterials().size(), 1u);
+    EXPECT_FALSE(s.root.GetSeamScriptData().isValid);
+    EXPECT_LE(std::fabs(error), 10.0 + 1e-9);
+}
+
+TEST(CSailZoneContentsCrossTest, CutAnglesByStyle)
+{
+    PatternSail s;
+    CBasicSail& sail = *s.sail;
+    s.contents.SetSail(&sail);
+    const Point3i t = sail.GetLuffAt(1.0, 0), o = sail.GetOrigin(MAST_MAX_BEND), c = sail.GetClew();
+    const double luff = t.x == o.x ? std::acos(0.0) : std::atan(double(t.z - o.z) / double(t.x - o.x));
+    EXPECT_NEAR(s.contents.GetCutAngle(PanelEnums::CUT_PARALLEL_TO_WATER, 0.0), luff, 1e-12);
+    EXPECT_NEAR(s.contents.GetCutAngle(PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0),
+                luff - std::atan(double(c.z - o.z) / double(c.x - o.x)), 1e-12);
+    EXPECT_EQ(s.contents.GetCutAngle(PanelEnums::CUT_MITRE, 0.0), 0.0);
+}
