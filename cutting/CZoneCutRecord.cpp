@@ -43,12 +43,16 @@ void CZoneCutRecord::SetHybridData(double luffPos, int count, double width, Pane
 
 void CZoneCutRecord::Execute(CSailZone* zone)
 {
-    if (zone == nullptr || !isSplit)
+    if (zone == nullptr)
         return;
-    if (isHorizontal)
-        zone->SplitHorizontalCount(splitCount, firstSplit, cutStyle, cutAngle);
-    else
-        zone->SplitVerticalCount(splitCount, firstSplit, cutStyle, cutAngle);
+    if (isSplit) {
+        if (isHorizontal)
+            zone->SplitHorizontalCount(splitCount, firstSplit, cutStyle, cutAngle);
+        else
+            zone->SplitVerticalCount(splitCount, firstSplit, cutStyle, cutAngle);
+    } else if (isHybrid) {
+        zone->CreateHybridLayout(hybridLuffPos, hybridWidth, hybridCount, cutStyle, hybridOption, seamLocation);
+    }
 }
 
 void CZoneCutRecord::Serialize(CArchive& ar)

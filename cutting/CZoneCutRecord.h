@@ -26,9 +26,8 @@ public:
     void SetHybridData(double luffPos, int count, double width, PanelEnums::EnumCutStyle_t style, bool option,
                        PanelEnums::EnumSeamLocation_t location);
 
-    // Makes the recorded split again on the zone; nothing for a null zone. A record that
-    // holds a split and a hybrid layout replays the split only. A hybrid layout alone
-    // is not made again yet: the zone's hybrid layout operation is still to come.
+    // Makes the recorded split, else the recorded hybrid layout, again on the zone;
+    // nothing for a null zone. A record that holds both replays the split only.
     void Execute(CSailZone* zone);
 
     // Schema 2; a schema-1 record leaves the hybrid fields as they were. seamLocation is

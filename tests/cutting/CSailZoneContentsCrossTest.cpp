@@ -241,3 +241,47 @@ TEST(CSailZoneContentsCrossTest, CutAnglesByStyle)
                 luff - std::atan(double(c.z - o.z) / double(c.x - o.x)), 1e-12);
     EXPECT_EQ(s.contents.GetCutAngle(PanelEnums::CUT_MITRE, 0.0), 0.0);
 }
+
+TEST(CSailZoneContentsCrossTest, HybridLayoutMakesThreeZonesAndReplaysFromItsRecord)
+{
+    PatternSail s;
+    s.root.CreateHybridLayout(80.0, 150000, 4, PanelEnums::CUT_PARALLEL_TO_FOOT, false, PanelEnums::SEAM_LOCATION_2);
+    ASSERT_EQ(s.root.GetZoneCount(), 3);
+    CSailZone& bottom = *s.root.GetSubZone(0);
+    CSailZone& middle = *s.root.GetSubZone(1);
+    CSailZone& top = *s.root.GetSubZone(2);
+    // Each zone starts where the one below ends; the middle band ends at 80 % of the luff.
+    EXPECT_EQ(bottom.GetTopCut().GetLeft(), middle.GetBottomCut().GetLeft());
+    EXPECT_EQ(bottom.GetTopCut().GetRight(), middle.GetBottomCut().GetRight());
+    EXPECT_DOUBLE_EQ(middle.GetTopCut().GetLeft(), 0.8);
+    EXPECT_EQ(top.GetBottomCut().GetLeft(), 0.8);
+    EXPECT_GT(middle.GetBottomCut().GetLeft(), 0.0);
+    EXPECT_LT(middle.GetBottomCut().GetLeft(), 0.8);
+    // The band holds its four panels: three seams above its new lower boundary.
+    CSailZoneContents& band = middle.GetZoneData();
+    EXPECT_EQ(band.GetStyle(), PanelEnums::ZONE_CROSS_CUT);
+    EXPECT_EQ(band.GetNumCuts(), 3);
+    EXPECT_TRUE(band.GetTopDown());
+    for (CSailZone* z : {&s.root, &bottom, &middle, &top})
+        EXPECT_EQ(z->GetZoneData().GetSeamLocation(), PanelEnums::SEAM_LOCATION_2);
+    const CZoneCutRecord& record = s.root.GetZoneCutRecord();
+    EXPECT_TRUE(record.isHybrid);
+    EXPECT_EQ(record.hybridCount, 4);
+    EXPECT_EQ(record.hybridLuffPos, 80.0);
+
+    const double boundary = middle.GetBottomCut().GetLeft();
+    std::vector<double> seams;
+    for (int i = 0; i < band.GetNumCuts(); ++i)
+        seams.push_back(band.GetCut(i)->GetLeft());
+    // Replayed on an emptied zone, the record makes the same layout.
+    CSailZone fresh;
+    fresh.SetSail(s.sail.get());
+    fresh.SetRoot();
+    s.root.GetZoneCutRecord().Execute(&fresh);
+    ASSERT_EQ(fresh.GetZoneCount(), 3);
+    EXPECT_DOUBLE_EQ(fresh.GetSubZone(1)->GetBottomCut().GetLeft(), boundary);
+    CSailZoneContents& again = fresh.GetSubZone(1)->GetZoneData();
+    ASSERT_EQ(again.GetNumCuts(), static_cast<int>(seams.size()));
+    for (size_t i = 0; i < seams.size(); ++i)
+        EXPECT_DOUBLE_EQ(again.GetCut(static_cast<int>(i))->GetLeft(), seams[i]);
+}
