@@ -5,6 +5,7 @@
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 #include "cutting/PanelLayoutGenerator.h"
+#include "cutting/detail/SeamAllowances.h"
 #include "geometry/BezierCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -36,18 +37,9 @@ bool StraightBottom()
     return s != nullptr && s->GetStraightBottom();
 }
 
-// The two allowances a panel's edges carry while it is measured.
-struct Allowances {
-    int first = 0, second = 0;
-};
-
-Allowances NormalAllowances(int w, PanelEnums::EnumSeamLocation_t location)
+seamallowances::Pair NormalAllowances(int w, PanelEnums::EnumSeamLocation_t location)
 {
-    if (location == PanelEnums::SEAM_LOCATION_2) {
-        const int wide = static_cast<int>(w * 1.5);
-        return {wide, wide};
-    }
-    return SeamBottom() ? Allowances{0, w} : Allowances{w, 0};
+    return seamallowances::Normal(w, location, SeamBottom());
 }
 
 bool Inside(double v) { return v > 0.0 && v < 100.0; }
@@ -100,7 +92,7 @@ void CSailZoneContents::AddCrossPanels(CSailZone* zone, int count, double width,
     CSailCuttingPattern* pattern = sail != nullptr ? sail->GetCuttingPattern() : m_cuttingPattern;
     m_workingSeamWidth = std::max(m_crossSeamWidth, 0);
     m_footExcess = pattern != nullptr ? pattern->GetFootExcess() : 0;
-    const Allowances normal = NormalAllowances(m_workingSeamWidth, m_seamLocation);
+    const seamallowances::Pair normal = NormalAllowances(m_workingSeamWidth, m_seamLocation);
 
     if (sail != nullptr) {
         const CrossRun run{zone, sail, pattern, {normal.first, normal.second}, style, angle, alignment};
@@ -305,7 +297,7 @@ CSailCut CSailZoneContents::AddHybridCrossPanels(CSailZone* zone, double width, 
     CSailCuttingPattern* pattern = sail != nullptr ? sail->GetCuttingPattern() : m_cuttingPattern;
     m_workingSeamWidth = std::max(m_crossSeamWidth, 0);
     m_footExcess = pattern != nullptr ? pattern->GetFootExcess() : 0;
-    const Allowances normal = NormalAllowances(m_workingSeamWidth, seamLocation);
+    const seamallowances::Pair normal = NormalAllowances(m_workingSeamWidth, seamLocation);
     if (sail != nullptr && m_luffLength > 0.0) {
         const double s = (width - m_workingSeamWidth) / m_luffLength * 100.0;
         PanelLayoutGenerator gen(sail, zone);

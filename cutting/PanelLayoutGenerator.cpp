@@ -99,10 +99,15 @@ PanelLayoutGenerator::PanelLayoutGenerator(CBasicSail* sail, CSailZone* zone) : 
     if (zone == nullptr)
         return;
     zone->UpdateBoundary();
-    int n = 0;
-    m_zoneLeft = Copy(zone->GetLeftEdge(n), n);
-    m_zoneRight = Copy(zone->GetRightEdge(n), n);
-    m_zoneTop = Copy(zone->GetTopEdge(n), n);
+    // Each edge fetched before its count is read.
+    const auto edge = [zone](Point3i* (CSailZone::*get)(int&)) {
+        int n = 0;
+        Point3i* pts = (zone->*get)(n);
+        return Copy(pts, n);
+    };
+    m_zoneLeft = edge(&CSailZone::GetLeftEdge);
+    m_zoneRight = edge(&CSailZone::GetRightEdge);
+    m_zoneTop = edge(&CSailZone::GetTopEdge);
     m_zoneLeftLength = Length(m_zoneLeft);
     m_zoneRightLength = Length(m_zoneRight);
     m_zoneTopLength = Length(m_zoneTop);
