@@ -449,6 +449,12 @@ private:
     void AddCrossPanelsByCount(const CrossRun& run, PanelEnums::EnumCutStyle_t rawStyle, int count, double startPos,
                                int from, int to);
     void StraightenBottomUp(class PanelLayoutGenerator& gen, const CrossRun& run, int target, bool keepFirst);
+    // The gaff sails' seams, which may end on the zone's top edge: Gaff Low from the
+    // foot up, Gaff Topsail from the head down; s the step estimate in percent.
+    void AddGaffLowByWidth(class PanelLayoutGenerator& gen, const CrossRun& run, int target, double s,
+                           double startPos);
+    void AddGaffTopsailByWidth(class PanelLayoutGenerator& gen, const CrossRun& run, int target, double s,
+                               double startPos);
 
     CSailZone* m_parentZone = nullptr;
     double m_topSeam = 0.0;

@@ -154,8 +154,17 @@ void CSailZoneContents::AddCrossPanelsByWidth(const CrossRun& run, double width,
     if (run.pattern != nullptr)
         gen.SetLeechExcess(run.pattern->GetLeechExcess());
     const CBasicSail::SailType_t type = sail.GetSailType();
-    if (type == CBasicSail::GaffLow || type == CBasicSail::GaffTopsail)
-        return; // the two-ended searches these need are not built yet
+    if (type == CBasicSail::GaffLow || type == CBasicSail::GaffTopsail) {
+        const double leech = sail.GetLeechLength();
+        if (leech <= 0.0)
+            return;
+        const double s = (width - m_workingSeamWidth) / leech * 100.0;
+        if (type == CBasicSail::GaffLow)
+            AddGaffLowByWidth(gen, run, static_cast<int>(width), s, startPos);
+        else
+            AddGaffTopsailByWidth(gen, run, static_cast<int>(width), s, startPos);
+        return;
+    }
     double length = sail.GetFullLuffLength();
     if (run.zone != nullptr && !run.zone->IsRoot())
         length = m_luffLength;
@@ -198,6 +207,121 @@ void CSailZoneContents::AddCrossPanelsByWidth(const CrossRun& run, double width,
     }
     if (m_enforceStraight && StraightBottom())
         StraightenBottomUp(gen, run, target, startPos != 0.0);
+}
+
+// The seam's two ends in the two-ended form: (top, left) and (bottom, right).
+static void TwoEnded(const CSailRadialCut& seam, Point2d& first, Point2d& second)
+{
+    first = Point2d(seam.GetTop(), seam.GetLeft());
+    second = Point2d(seam.GetBottom(), seam.GetRight());
+}
+
+void CSailZoneContents::AddGaffLowByWidth(PanelLayoutGenerator& gen, const CrossRun& run, int target, double s,
+                                          double startPos)
+{
+    Point2d p1(0.0, 0.0), p2(0.0, 0.0), c1(0.0, 0.0), c2(0.0, s);
+    if (startPos != 0.0) {
+        const double right = gen.GetRightPos(startPos, run.style, run.angle);
+        m_cuts.push_back(std::make_unique<CSailRadialCut>(0.0, 0.0, startPos, right));
+        if (m_enforceStraight)
+            gen.SetPrevTop(Point2d(0.0, 0.0), Point2d(startPos, right), false);
+        p1 = Point2d(0.0, startPos);
+        p2 = Point2d(0.0, right);
+        c2 = Point2d(0.0, right + s);
+    } else if (m_onFoot) {
+        gen.SetSeamWidths(run.normal.first, m_footExcess);
+    }
+    for (int placed = 0; placed < kMaxCrossSeams; ++placed) {
+        const double below = p2.y;
+        if (!gen.DeriveCrossCut(p1, p2, c1, c2, target, run.style, run.angle) || !Inside(c2.y) || c2.y <= below ||
+            !(c1.y > 0.0 || c1.x > 0.0))
+            break;
+        m_cuts.push_back(std::make_unique<CSailRadialCut>(c1.x, 0.0, c1.y, c2.y));
+        gen.SetSeamWidths(run.normal.first, run.normal.second);
+        p1 = c1;
+        p2 = c2;
+        c1.y += s;
+    }
+    if (!m_enforceStraight || !StraightBottom())
+        return;
+    const bool keepFirst = startPos != 0.0;
+    const int start = keepFirst ? 1 : 0;
+    const int n = static_cast<int>(m_cuts.size());
+    if (n - start < 2)
+        return;
+    if (!keepFirst && m_onFoot)
+        gen.SetSeamWidths(run.normal.first, m_footExcess);
+    Point2d prev1(0.0, 0.0), prev2(0.0, 0.0);
+    if (keepFirst)
+        TwoEnded(*m_cuts[0], prev1, prev2);
+    for (int i = start; i < n; ++i) {
+        CSailRadialCut& seam = *m_cuts[static_cast<size_t>(i)];
+        Point2d a1, a2, b1(0.0, 100.0), b2(0.0, 100.0);
+        TwoEnded(seam, a1, a2);
+        if (i + 1 < n)
+            TwoEnded(*m_cuts[static_cast<size_t>(i + 1)], b1, b2);
+        gen.SetNextBot(a1, a2, b1, b2);
+        Point2d d1 = a1, d2 = a2;
+        if (gen.DeriveCrossCut(prev1, prev2, d1, d2, target, run.style, run.angle) && Inside(d2.y) &&
+            d2.y > prev2.y && (d1.y > 0.0 || d1.x > 0.0)) {
+            seam.SetLeft(d1.y);
+            seam.SetTop(d1.x);
+            seam.SetRight(d2.y);
+        }
+        if (i == start)
+            gen.SetSeamWidths(run.normal.first, run.normal.second);
+        TwoEnded(seam, prev1, prev2);
+    }
+}
+
+void CSailZoneContents::AddGaffTopsailByWidth(PanelLayoutGenerator& gen, const CrossRun& run, int target,
+                                              double s, double startPos)
+{
+    const int gaffExcess = run.pattern != nullptr ? run.pattern->GetGaffExcess() : 0;
+    Point2d p1(0.0, 100.0), p2(0.0, 100.0), c1(0.0, 0.0), c2(0.0, 100.0 - s);
+    if (startPos != 0.0) {
+        const double right = gen.GetRightPos(startPos, run.style, run.angle);
+        m_cuts.push_back(std::make_unique<CSailRadialCut>(0.0, 0.0, startPos, right));
+        if (m_enforceStraight)
+            gen.SetPrevTop(Point2d(0.0, 0.0), Point2d(startPos, right), false);
+        p1 = Point2d(0.0, startPos);
+        p2 = Point2d(0.0, right);
+        c2 = Point2d(0.0, right - s);
+    }
+    // The panel at the head carries the gaff's excess in place of its seam.
+    const auto allowances = [&](Point2d a, Point2d b) {
+        const bool atHead = a.y == 100.0 && b.y == 100.0;
+        gen.SetSeamWidths(atHead ? gaffExcess : run.normal.first, run.normal.second);
+    };
+    for (int placed = 0; placed < kMaxCrossSeams; ++placed) {
+        allowances(p1, p2);
+        if (!gen.DeriveCrossCutTopDown(p1, p2, c1, c2, target, run.style, run.angle) || !Inside(c2.y) ||
+            c2.y >= p2.y || !(c1.y > 0.0 || c1.x > 0.0))
+            break;
+        m_cuts.push_back(std::make_unique<CSailRadialCut>(c1.x, 0.0, c1.y, c2.y));
+        p1 = c1;
+        p2 = c2;
+        c1.y -= s;
+    }
+    if (!m_enforceStraight || StraightBottom() || m_cuts.empty())
+        return;
+    Point2d prev1(0.0, 100.0), prev2(0.0, 100.0);
+    const int n = static_cast<int>(m_cuts.size());
+    for (int i = 0; i < n; ++i) {
+        CSailRadialCut& seam = *m_cuts[static_cast<size_t>(i)];
+        const Point2d next = i + 1 < n ? LeftRight(*m_cuts[static_cast<size_t>(i + 1)]) : Point2d(0.0, 0.0);
+        gen.SetPrevTop(next, LeftRight(seam), false);
+        Point2d d1, d2;
+        TwoEnded(seam, d1, d2);
+        allowances(prev1, prev2);
+        if (gen.DeriveCrossCutTopDown(prev1, prev2, d1, d2, target, run.style, run.angle) && Inside(d2.y) &&
+            d2.y < prev2.y && (d1.y > 0.0 || d1.x > 0.0)) {
+            seam.SetLeft(d1.y);
+            seam.SetTop(d1.x);
+            seam.SetRight(d2.y);
+        }
+        TwoEnded(seam, prev1, prev2);
+    }
 }
 
 void CSailZoneContents::StraightenBottomUp(PanelLayoutGenerator& gen, const CrossRun& run, int target,

@@ -539,6 +539,111 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
     return de > 0.0 && du > 0.0;
 }
 
+template <class Trial, class Place>
+bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, Place place)
+{
+    double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0;
+    double bestError = 2147483647.0, bestU = 0.0;
+    bool alive = true, accepted = false;
+    int trials = 0;
+    do {
+        const double m = trial(u, alive);
+        const double e = static_cast<double>(static_cast<int>(m)) - width;
+        de = std::fabs(ePrev - e);
+        du = std::fabs(u - uPrev);
+        if ((std::fabs(e) <= kWidthTolerance && e <= 0.0) || de == 0.0 || du == 0.0 || !alive) {
+            m_prevTop = DevEdge(m_bottomCount, m_topCount);
+            accepted = true;
+            break;
+        }
+        const double uNew = u - e * (uPrev - u) / (ePrev - e);
+        uPrev = u;
+        u = uNew;
+        ePrev = e;
+        ++trials;
+        if (std::fabs(e) < std::fabs(bestError)) {
+            bestError = e;
+            bestU = u;
+        }
+    } while (de != 0.0 && trials < kMaxTrials);
+    if (!accepted && trials >= kMaxTrials)
+        place(bestU);
+    return alive;
+}
+
+bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottomLeft, Point2d bottomRight, Point2d& topLeft,
+                                          Point2d& topRight, int width, PanelEnums::EnumCutStyle_t style,
+                                          double angle)
+{
+    if (m_sail == nullptr || m_zone == nullptr)
+        return false;
+    int nb = 0;
+    std::unique_ptr<Point3i[]> bottom(GetCrossCutPoints(bottomLeft, bottomRight, nb));
+    m_bottomAllPoints = bottomLeft.y == 0.0 && bottomRight.y == 0.0 && m_zone->IsRoot();
+    const double leech = m_sail->GetLeechLength();
+    const auto place = [&](double u) {
+        topRight.y = std::min(u, 100.0);
+        topLeft = GetTopLeftPos(topRight.y, style, angle);
+    };
+    const auto trial = [&](double u, bool& alive) {
+        topRight.y = u;
+        if (u <= bottomRight.y)
+            return -((bottomRight.y - u) / 100.0 * leech);
+        double over = 0.0;
+        if (u > 100.0) {
+            over = u - 100.0;
+            topRight.y = 100.0;
+        }
+        topLeft = GetTopLeftPos(topRight.y, style, angle);
+        int nt = nb;
+        std::unique_ptr<Point3i[]> top(GetCrossCutPoints(topLeft, topRight, nt));
+        BuildDeveloped(bottom.get(), nb, top.get(), nt);
+        const int w = MeasureTrial(true);
+        if (u >= 100.0 && w < width)
+            alive = false;
+        return over / 100.0 * leech + w;
+    };
+    return TwoEndedSearch(topRight.y, width, trial, place);
+}
+
+bool PanelLayoutGenerator::DeriveCrossCutTopDown(Point2d upperLeft, Point2d upperRight, Point2d& lowerLeft,
+                                                 Point2d& lowerRight, int width, PanelEnums::EnumCutStyle_t style,
+                                                 double angle)
+{
+    if (m_sail == nullptr || m_zone == nullptr)
+        return false;
+    int nu = 0;
+    std::unique_ptr<Point3i[]> upper(GetCrossCutPoints(upperLeft, upperRight, nu));
+    if (upperLeft.y == 100.0 && upperRight.y == 100.0)
+        m_topAllPoints = true;
+    const double leech = m_sail->GetLeechLength();
+    const auto place = [&](double u) {
+        lowerRight.y = u;
+        lowerLeft = GetTopLeftPos(u, style, angle);
+    };
+    const auto trial = [&](double u, bool& alive) {
+        if (u >= upperRight.y)
+            return -((upperRight.y - u) / 100.0 * leech);
+        double over = 0.0;
+        if (u < 0.0) {
+            lowerRight.y = 0.0;
+            over = -u;
+            lowerLeft = Point2d(0.0, 0.0);
+        } else {
+            lowerRight.y = u;
+            lowerLeft = GetTopLeftPos(u, style, angle);
+        }
+        int nl = nu;
+        std::unique_ptr<Point3i[]> lower(GetCrossCutPoints(lowerLeft, lowerRight, nl));
+        BuildDeveloped(lower.get(), nl, upper.get(), nu);
+        const int w = MeasureTrial(true);
+        if (u >= 100.0 && w < width)
+            alive = false;
+        return over / 100.0 * leech + w;
+    };
+    return TwoEndedSearch(lowerRight.y, width, trial, place);
+}
+
 bool PanelLayoutGenerator::DeriveCrossCutReverse(Point2d& lower, Point2d upper, int width,
                                                  PanelEnums::EnumCutStyle_t style, double angle, bool fixLower,
                                                  double& error)

@@ -53,6 +53,13 @@ public:
     // ---- included) within 10 units and not wider.
     // One-ended, upward from bottom; top in: the start guess.
     bool DeriveCrossCut(Point2d bottom, Point2d& top, int width, PanelEnums::EnumCutStyle_t style, double angle);
+    // Two-ended, upward; the left end follows the leech end (and may lie on the top
+    // edge). False when the cut reached the head while the panel was still narrower.
+    bool DeriveCrossCut(Point2d bottomLeft, Point2d bottomRight, Point2d& topLeft, Point2d& topRight, int width,
+                        PanelEnums::EnumCutStyle_t style, double angle);
+    // Two-ended, downward from the upper cut.
+    bool DeriveCrossCutTopDown(Point2d upperLeft, Point2d upperRight, Point2d& lowerLeft, Point2d& lowerRight,
+                               int width, PanelEnums::EnumCutStyle_t style, double angle);
     // One-ended, downward; error: the last width error.
     bool DeriveCrossCutReverse(Point2d& lower, Point2d upper, int width, PanelEnums::EnumCutStyle_t style,
                                double angle, bool fixLower, double& error);
@@ -103,6 +110,10 @@ private:
     // The test panel between two curves, developed on the main surface; the curves
     // stay the caller's.
     void BuildDeveloped(Point3i* bottom, int nb, Point3i* top, int nt);
+    // The two-ended searches' common loop: trial(u, overshoot-converted width) measures
+    // the panel for leech position u, place(u) sets the moving cut there.
+    template <class Trial, class Place>
+    bool TwoEndedSearch(double u, int width, Trial trial, Place place);
     // The measured width with the flat-cut merges as the searches apply them.
     int MeasureTrial(bool allowPrevTop);
 

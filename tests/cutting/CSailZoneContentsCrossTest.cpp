@@ -30,8 +30,10 @@ struct PatternSail {
     CSailZone& root = pattern.GetRootZone();
     CSailZoneContents& contents = root.GetZoneData();
 
-    explicit PatternSail(SailKind kind = SailKind::Main) : sail(boat.Sail(kind))
+    explicit PatternSail(SailKind kind = SailKind::Main, int type = -1) : sail(boat.Sail(kind))
     {
+        if (type >= 0)
+            sail->SetSailType(static_cast<CBasicSail::SailType_t>(type));
         sail->rebuild_surface();
         sail->SetCuttingPattern(&pattern);
         pattern.SetSail(sail.get());
@@ -284,4 +286,26 @@ TEST(CSailZoneContentsCrossTest, HybridLayoutMakesThreeZonesAndReplaysFromItsRec
     ASSERT_EQ(again.GetNumCuts(), static_cast<int>(seams.size()));
     for (size_t i = 0; i < seams.size(); ++i)
         EXPECT_DOUBLE_EQ(again.GetCut(static_cast<int>(i))->GetLeft(), seams[i]);
+}
+
+TEST(CSailZoneContentsCrossTest, GaffSailsByWidthStepAlongTheLeech)
+{
+    struct Case {
+        CBasicSail::SailType_t type;
+        bool upward;
+    };
+    for (const Case c : {Case{CBasicSail::GaffLow, true}, Case{CBasicSail::GaffTopsail, false}}) {
+        SCOPED_TRACE(c.type);
+        PatternSail s(SailKind::GaffMain, c.type);
+        s.contents.AddCrossPanels(&s.root, 0, 150000, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                                  PanelEnums::MATERIAL_ALIGNMENT_0);
+        const std::vector<double> rights = s.Rights();
+        ASSERT_GE(rights.size(), 3u);
+        for (size_t i = 1; i < rights.size(); ++i)
+            EXPECT_EQ(rights[i] > rights[i - 1], c.upward) << i;
+        for (double r : rights) {
+            EXPECT_GT(r, 0.0);
+            EXPECT_LT(r, 100.0);
+        }
+    }
 }
