@@ -448,6 +448,9 @@ private:
     void AddCrossPanelsByWidth(const CrossRun& run, double width, double startPos);
     void AddCrossPanelsByCount(const CrossRun& run, PanelEnums::EnumCutStyle_t rawStyle, int count, double startPos,
                                int from, int to);
+    // The seam through the start position, the panel below it told to the generator
+    // when straight; its leech end.
+    double PlaceStartSeam(class PanelLayoutGenerator& gen, const CrossRun& run, double startPos);
     void StraightenBottomUp(class PanelLayoutGenerator& gen, const CrossRun& run, int target, bool keepFirst);
     // The gaff sails' seams, which may end on the zone's top edge: Gaff Low from the
     // foot up, Gaff Topsail from the head down; s the step estimate in percent.

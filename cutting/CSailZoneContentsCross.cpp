@@ -184,10 +184,7 @@ void CSailZoneContents::AddCrossPanelsByWidth(const CrossRun& run, double width,
     Point2d prev(0.0, 0.0);
     double rightEstimate = 0.0;
     if (startPos != 0.0) {
-        const double right = gen.GetRightPos(startPos, run.style, run.angle);
-        m_cuts.push_back(std::make_unique<CSailRadialCut>(0.0, 0.0, startPos, right));
-        if (m_enforceStraight)
-            gen.SetPrevTop(Point2d(0.0, 0.0), Point2d(startPos, right), false);
+        const double right = PlaceStartSeam(gen, run, startPos);
         prev = Point2d(startPos, right);
         p = startPos + s;
         rightEstimate = right;
@@ -209,6 +206,15 @@ void CSailZoneContents::AddCrossPanelsByWidth(const CrossRun& run, double width,
         StraightenBottomUp(gen, run, target, startPos != 0.0);
 }
 
+double CSailZoneContents::PlaceStartSeam(PanelLayoutGenerator& gen, const CrossRun& run, double startPos)
+{
+    const double right = gen.GetRightPos(startPos, run.style, run.angle);
+    m_cuts.push_back(std::make_unique<CSailRadialCut>(0.0, 0.0, startPos, right));
+    if (m_enforceStraight)
+        gen.SetPrevTop(Point2d(0.0, 0.0), Point2d(startPos, right), false);
+    return right;
+}
+
 // The seam's two ends in the two-ended form: (top, left) and (bottom, right).
 static void TwoEnded(const CSailRadialCut& seam, Point2d& first, Point2d& second)
 {
@@ -221,10 +227,7 @@ void CSailZoneContents::AddGaffLowByWidth(PanelLayoutGenerator& gen, const Cross
 {
     Point2d p1(0.0, 0.0), p2(0.0, 0.0), c1(0.0, 0.0), c2(0.0, s);
     if (startPos != 0.0) {
-        const double right = gen.GetRightPos(startPos, run.style, run.angle);
-        m_cuts.push_back(std::make_unique<CSailRadialCut>(0.0, 0.0, startPos, right));
-        if (m_enforceStraight)
-            gen.SetPrevTop(Point2d(0.0, 0.0), Point2d(startPos, right), false);
+        const double right = PlaceStartSeam(gen, run, startPos);
         p1 = Point2d(0.0, startPos);
         p2 = Point2d(0.0, right);
         c2 = Point2d(0.0, right + s);
@@ -280,10 +283,7 @@ void CSailZoneContents::AddGaffTopsailByWidth(PanelLayoutGenerator& gen, const C
     const int gaffExcess = run.pattern != nullptr ? run.pattern->GetGaffExcess() : 0;
     Point2d p1(0.0, 100.0), p2(0.0, 100.0), c1(0.0, 0.0), c2(0.0, 100.0 - s);
     if (startPos != 0.0) {
-        const double right = gen.GetRightPos(startPos, run.style, run.angle);
-        m_cuts.push_back(std::make_unique<CSailRadialCut>(0.0, 0.0, startPos, right));
-        if (m_enforceStraight)
-            gen.SetPrevTop(Point2d(0.0, 0.0), Point2d(startPos, right), false);
+        const double right = PlaceStartSeam(gen, run, startPos);
         p1 = Point2d(0.0, startPos);
         p2 = Point2d(0.0, right);
         c2 = Point2d(0.0, right - s);

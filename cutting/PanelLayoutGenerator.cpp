@@ -80,6 +80,13 @@ bool FirstBatten(CBasicSail& sail, Point3i& inner, Point3i& outer)
     return true;
 }
 
+// A trial is kept when the panel is at most the tolerance narrower than asked, or the
+// search has stalled.
+bool Settled(double e, double de, double du)
+{
+    return (std::fabs(e) <= kWidthTolerance && e <= 0.0) || de == 0.0 || du == 0.0;
+}
+
 double AtanOr0(double num, double den) { return den == 0.0 ? 0.0 : std::atan(num / den); }
 
 // Percent along the straight line from a to b of its crossing with the horizontal plane
@@ -501,7 +508,7 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
         const double e = w - width;
         de = std::fabs(ePrev - e);
         du = std::fabs(u - uPrev);
-        if ((std::fabs(e) <= kWidthTolerance && e <= 0.0) || de == 0.0 || du == 0.0) {
+        if (Settled(e, de, du)) {
             m_prevTop = DevEdge(m_bottomCount, m_topCount);
             accepted = true;
             break;
@@ -509,22 +516,7 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
         const double uNew = u - e * (uPrev - u) / (ePrev - e);
         uPrev = u;
         u = uNew;
-        if (uNew < 100.0)
-            atTop = false;
-        if (uNew > 100.0) {
-            top = Point2d(100.0, 100.0);
-            if (atTop)
-                de = 0.0;
-            atTop = true;
-        } else {
-            top = Point2d(uNew, GetRightPos(uNew, style, angle));
-            if (uNew == 100.0)
-                atTop = true;
-            if (top.y > 100.0) {
-                top.y = 100.0;
-                de = 0.0;
-            }
-        }
+        MoveOneEnded(uNew, top, atTop, de, style, angle);
         ePrev = e;
         ++trials;
         if (std::fabs(e) < std::fabs(bestError)) {
@@ -539,6 +531,28 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
     return de > 0.0 && du > 0.0;
 }
 
+void PanelLayoutGenerator::MoveOneEnded(double u, Point2d& cut, bool& atTop, double& de,
+                                        PanelEnums::EnumCutStyle_t style, double angle)
+{
+    if (u < 100.0)
+        atTop = false;
+    if (u > 100.0) {
+        // Held at the top; a second step past it ends the search.
+        cut = Point2d(100.0, 100.0);
+        if (atTop)
+            de = 0.0;
+        atTop = true;
+        return;
+    }
+    cut = Point2d(u, GetRightPos(u, style, angle));
+    if (u == 100.0)
+        atTop = true;
+    if (cut.y > 100.0) {
+        cut.y = 100.0;
+        de = 0.0;
+    }
+}
+
 template <class Trial, class Place>
 bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, Place place)
 {
@@ -551,7 +565,7 @@ bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, Plac
         const double e = static_cast<double>(static_cast<int>(m)) - width;
         de = std::fabs(ePrev - e);
         du = std::fabs(u - uPrev);
-        if ((std::fabs(e) <= kWidthTolerance && e <= 0.0) || de == 0.0 || du == 0.0 || !alive) {
+        if (Settled(e, de, du) || !alive) {
             m_prevTop = DevEdge(m_bottomCount, m_topCount);
             accepted = true;
             break;
@@ -687,29 +701,14 @@ bool PanelLayoutGenerator::DeriveCrossCutReverse(Point2d& lower, Point2d upper, 
         e = w - width;
         de = std::fabs(ePrev - e);
         du = std::fabs(u - uPrev);
-        if ((std::fabs(e) <= kWidthTolerance && e <= 0.0) || de == 0.0 || du == 0.0) {
+        if (Settled(e, de, du)) {
             m_nextBot = DevEdge(0, m_bottomCount);
             break;
         }
         const double uNew = u - e * (uPrev - u) / (ePrev - e);
         uPrev = u;
         u = uNew;
-        if (uNew < 100.0)
-            atTop = false;
-        if (uNew > 100.0) {
-            lower = Point2d(100.0, 100.0);
-            if (atTop)
-                de = 0.0;
-            atTop = true;
-        } else {
-            lower = Point2d(uNew, GetRightPos(uNew, style, angle));
-            if (uNew == 100.0)
-                atTop = true;
-            if (lower.y > 100.0) {
-                lower.y = 100.0;
-                de = 0.0;
-            }
-        }
+        MoveOneEnded(uNew, lower, atTop, de, style, angle);
         ePrev = e;
         ++trials;
     } while (de != 0.0 && trials < kMaxTrials);

@@ -114,6 +114,10 @@ private:
     // the panel for leech position u, place(u) sets the moving cut there.
     template <class Trial, class Place>
     bool TwoEndedSearch(double u, int width, Trial trial, Place place);
+    // A one-ended search's cut moved to luff position u, the leech end following;
+    // past the top it is held there.
+    void MoveOneEnded(double u, Point2d& cut, bool& atTop, double& de, PanelEnums::EnumCutStyle_t style,
+                      double angle);
     // The measured width with the flat-cut merges as the searches apply them.
     int MeasureTrial(bool allowPrevTop);
 

@@ -9,6 +9,8 @@
 #include "cutting/PanelLayoutGenerator.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailBatten.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include "examples/reference/ReferenceDesigns.h"
 
@@ -308,4 +310,42 @@ TEST(CSailZoneContentsCrossTest, GaffSailsByWidthStepAlongTheLeech)
             EXPECT_LT(r, 100.0);
         }
     }
+}
+
+TEST(CSailZoneContentsCrossTest, ByWidthInABandStepsByItsOwnLuffAndStraightensFromTheFoot)
+{
+    PatternSail s;
+    CSailCut low(0.0, 0.0, 0.2, 0.2), high(0.0, 0.0, 0.8, 0.8);
+    auto* band = new CSailZone(nullptr, low, high);
+    s.root.AddZone(band);
+    CSailZoneContents& c = band->GetZoneData();
+    const auto lay = [&] {
+        c.DeleteAll();
+        c.AddCrossPanels(band, 0, 150000, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                         PanelEnums::MATERIAL_ALIGNMENT_0);
+        std::vector<double> lefts;
+        for (int i = 0; i < c.GetNumCuts(); ++i)
+            lefts.push_back(c.GetCut(i)->GetLeft());
+        return lefts;
+    };
+    const std::vector<double> plain = lay();
+    // Panels of 1.5 m on a band whose luff is about 60 % of the sail's.
+    ASSERT_GE(plain.size(), 4u);
+    EXPECT_LE(plain.size(), 7u);
+    GlobalSettings* settings = GetGlobalSettings();
+    ASSERT_NE(settings, nullptr);
+    const bool was = settings->GetStraightBottom();
+    settings->SetStraightBottom(true);
+    c.SetEnforceStraight(true);
+    const std::vector<double> straight = lay();
+    settings->SetStraightBottom(was);
+    // The straightening pass moves the seams but keeps them in order inside the band.
+    ASSERT_EQ(straight.size(), plain.size());
+    bool moved = false;
+    for (size_t i = 0; i < straight.size(); ++i) {
+        moved = moved || straight[i] != plain[i];
+        EXPECT_GT(straight[i], i == 0 ? 0.0 : straight[i - 1]);
+        EXPECT_LT(straight[i], 100.0);
+    }
+    EXPECT_TRUE(moved);
 }
