@@ -450,7 +450,12 @@ private:
                                int from, int to);
     // The seam through the start position, the panel below it told to the generator
     // when straight; its leech end.
-    double PlaceStartSeam(class PanelLayoutGenerator& gen, const CrossRun& run, double startPos);
+    // squareToUserLeech: a "90deg to Leech" start seam runs square to the pattern's
+    // user leech when that is on.
+    double PlaceStartSeam(class PanelLayoutGenerator& gen, const CrossRun& run, double startPos,
+                          bool squareToUserLeech);
+    // The pattern's user leech curve is on.
+    static bool UserLeech(const CrossRun& run);
     void StraightenBottomUp(class PanelLayoutGenerator& gen, const CrossRun& run, int target, bool keepFirst);
     // The gaff sails' seams, which may end on the zone's top edge: Gaff Low from the
     // foot up, Gaff Topsail from the head down; s the step estimate in percent.

@@ -114,6 +114,13 @@ void CSailZoneContents::SetUpCrossGenerator(PanelLayoutGenerator& gen, const Cro
     gen.SetFlatCut(m_enforceStraight);
     gen.SetFlatTop(!StraightBottom());
     gen.SetMatAlignment(run.alignment);
+    if (UserLeech(run))
+        gen.SetLeechCurve(run.pattern->GetLeechCurve());
+}
+
+bool CSailZoneContents::UserLeech(const CrossRun& run)
+{
+    return run.pattern != nullptr && run.pattern->GetUserLeechEnabled();
 }
 
 void CSailZoneContents::AddCrossPanelsAtBattens(const CrossRun& run)
@@ -184,7 +191,7 @@ void CSailZoneContents::AddCrossPanelsByWidth(const CrossRun& run, double width,
     Point2d prev(0.0, 0.0);
     double rightEstimate = 0.0;
     if (startPos != 0.0) {
-        const double right = PlaceStartSeam(gen, run, startPos);
+        const double right = PlaceStartSeam(gen, run, startPos, true);
         prev = Point2d(startPos, right);
         p = startPos + s;
         rightEstimate = right;
@@ -192,6 +199,8 @@ void CSailZoneContents::AddCrossPanelsByWidth(const CrossRun& run, double width,
     // Each seam lies strictly above the last; the bound keeps a width no wider than its
     // allowances from creeping up the zone in endless tiny steps.
     for (int placed = 0; placed < kMaxCrossSeams; ++placed) {
+        if (UserLeech(run))
+            rightEstimate = gen.GetRightPos(p, run.style, run.angle);
         Point2d c(p, rightEstimate);
         gen.DeriveCrossCut(prev, c, target, run.style, run.angle);
         if (c.x < 0.0 || c.x >= 100.0 || c.y <= 0.0 || c.y >= 100.0 || c.x <= prev.x || c.y <= prev.y)
@@ -206,9 +215,12 @@ void CSailZoneContents::AddCrossPanelsByWidth(const CrossRun& run, double width,
         StraightenBottomUp(gen, run, target, startPos != 0.0);
 }
 
-double CSailZoneContents::PlaceStartSeam(PanelLayoutGenerator& gen, const CrossRun& run, double startPos)
+double CSailZoneContents::PlaceStartSeam(PanelLayoutGenerator& gen, const CrossRun& run, double startPos,
+                                         bool squareToUserLeech)
 {
-    const double right = gen.GetRightPos(startPos, run.style, run.angle);
+    const double right = squareToUserLeech && UserLeech(run) && run.style == PanelEnums::CUT_90_TO_LEECH
+                             ? gen.GetRightPosUserLeech(startPos)
+                             : gen.GetRightPos(startPos, run.style, run.angle);
     m_cuts.push_back(std::make_unique<CSailRadialCut>(0.0, 0.0, startPos, right));
     if (m_enforceStraight)
         gen.SetPrevTop(Point2d(0.0, 0.0), Point2d(startPos, right), false);
@@ -227,7 +239,7 @@ void CSailZoneContents::AddGaffLowByWidth(PanelLayoutGenerator& gen, const Cross
 {
     Point2d p1(0.0, 0.0), p2(0.0, 0.0), c1(0.0, 0.0), c2(0.0, s);
     if (startPos != 0.0) {
-        const double right = PlaceStartSeam(gen, run, startPos);
+        const double right = PlaceStartSeam(gen, run, startPos, false);
         p1 = Point2d(0.0, startPos);
         p2 = Point2d(0.0, right);
         c2 = Point2d(0.0, right + s);
@@ -283,7 +295,7 @@ void CSailZoneContents::AddGaffTopsailByWidth(PanelLayoutGenerator& gen, const C
     const int gaffExcess = run.pattern != nullptr ? run.pattern->GetGaffExcess() : 0;
     Point2d p1(0.0, 100.0), p2(0.0, 100.0), c1(0.0, 0.0), c2(0.0, 100.0 - s);
     if (startPos != 0.0) {
-        const double right = PlaceStartSeam(gen, run, startPos);
+        const double right = PlaceStartSeam(gen, run, startPos, false);
         p1 = Point2d(0.0, startPos);
         p2 = Point2d(0.0, right);
         c2 = Point2d(0.0, right - s);

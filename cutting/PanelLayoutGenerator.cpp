@@ -3,6 +3,7 @@
 #include "cutting/PanelLayoutGenerator.h"
 
 #include "cutting/CSailZone.h"
+#include "geometry/BezierCurveD.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
@@ -490,8 +491,12 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
     else if (ownsBottom)
         m_bottomAllPoints = false;
 
-    double u = top.x;
-    top.y = GetRightPos(top.x, style, angle);
+    const bool alongLeech = m_leechCurve != nullptr && style == PanelEnums::CUT_90_TO_LEECH;
+    double u = alongLeech ? top.y : top.x;
+    if (alongLeech)
+        top.x = GetLeftPosUserLeech(top.y);
+    else
+        top.y = GetRightPos(top.x, style, angle);
     double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0;
     double bestError = 2147483647.0;
     Point2d bestPos(0.0, 0.0);
@@ -516,7 +521,10 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
         const double uNew = u - e * (uPrev - u) / (ePrev - e);
         uPrev = u;
         u = uNew;
-        MoveOneEnded(uNew, top, atTop, de, style, angle);
+        if (alongLeech)
+            MoveOneEndedLeech(uNew, top, atTop, de, true);
+        else
+            MoveOneEnded(uNew, top, atTop, de, style, angle);
         ePrev = e;
         ++trials;
         if (std::fabs(e) < std::fabs(bestError)) {
@@ -551,6 +559,108 @@ void PanelLayoutGenerator::MoveOneEnded(double u, Point2d& cut, bool& atTop, dou
         cut.y = 100.0;
         de = 0.0;
     }
+}
+
+void PanelLayoutGenerator::MoveOneEndedLeech(double u, Point2d& cut, bool& atTop, double& de, bool extrapolate)
+{
+    if (u < 100.0)
+        atTop = false;
+    if (u > 100.0) {
+        cut = Point2d(100.0, 100.0);
+        if (atTop)
+            de = 0.0;
+        atTop = true;
+        return;
+    }
+    cut = Point2d(extrapolate ? GetLeftPosUserLeech(u) : GetLeftPos(u, PanelEnums::CUT_90_TO_LEECH, 0.0), u);
+    if (u == 100.0)
+        atTop = true;
+    if (cut.x > 100.0) {
+        cut.x = 100.0;
+        de = 0.0;
+    }
+}
+
+void PanelLayoutGenerator::SetLeechCurve(BezierCurveD* curve)
+{
+    if (m_sail == nullptr || curve == nullptr)
+        return;
+    const Point3i h = m_sail->GetHeadAftSurface(), c = m_sail->GetClewSurface();
+    const double l = std::sqrt(double(h.x - c.x) * (h.x - c.x) + double(h.y - c.y) * (h.y - c.y) +
+                               double(h.z - c.z) * (h.z - c.z));
+    const double a = AtanOr0(double(h.x) - c.x, double(h.z) - c.z);
+    m_leechCurve = std::make_unique<BezierCurveD>();
+    for (int i = 0; i < 4; ++i) {
+        const Point3d p = curve->GetControlPoint(i).rotateY(a);
+        m_leechCurve->SetControlPoint(i, Point3d(std::floor(c.x + p.x * l + 0.5), std::floor(c.y + p.y * l + 0.5),
+                                                 std::floor(c.z + p.z * l + 0.5)));
+    }
+}
+
+bool PanelLayoutGenerator::UserLeechCut(double leechPos, Point3i& p, Point3i& q, Point3d& tangent)
+{
+    if (m_leechCurve == nullptr || m_sail == nullptr || m_zoneRight.empty() || m_zoneLeft.size() < 2)
+        return false;
+    p = At(m_zoneRight, leechPos / 100.0 * m_zoneRightLength);
+    const Point3i ha = m_sail->GetHeadAftSurface(), c = m_sail->GetClewSurface();
+    const double k = std::fabs(AtanOr0(double(ha.x) - c.x, double(ha.z) - c.z));
+    Point3d out;
+    double t = 0.0;
+    if (!m_leechCurve->PlaneIntersectPoint(Point3d(p), Point3d(-std::sin(k), 0.0, std::cos(k)), out, t))
+        return false;
+    const Point3d raw = m_leechCurve->TangentAt(t);
+    tangent = Point3d(std::floor(raw.x + 0.5), std::floor(raw.y + 0.5), std::floor(raw.z + 0.5));
+    q = p + Point3i(static_cast<int>(-tangent.z), static_cast<int>(tangent.y), static_cast<int>(tangent.x));
+    return true;
+}
+
+double PanelLayoutGenerator::GetLeftPos(double leechPos, PanelEnums::EnumCutStyle_t, double)
+{
+    Point3i p, q;
+    Point3d tangent;
+    double s = 0.0;
+    if (!UserLeechCut(leechPos, p, q, tangent) || m_zoneLeftLength <= 0.0)
+        return 0.0;
+    if (!ArcToPlane(m_zoneLeft, Point3d(p), VerticalNormal(p, q), s))
+        s = m_zoneLeftLength;
+    return s / m_zoneLeftLength * 100.0;
+}
+
+double PanelLayoutGenerator::GetLeftPosUserLeech(double leechPos)
+{
+    Point3i p, q;
+    Point3d tangent;
+    if (!UserLeechCut(leechPos, p, q, tangent) || m_zoneLeftLength <= 0.0)
+        return 0.0;
+    const Point3d a(m_zoneLeft.front()), b(m_zoneLeft.back()), pp(p);
+    const double den = (b.x - a.x) * tangent.x + (b.y - a.y) * tangent.y + (b.z - a.z) * tangent.z;
+    // A luff chord parallel to the cut's plane gives no height: the cut is taken to
+    // meet the luff above its start.
+    if (std::fabs(den) > 1e-8) {
+        const double f = ((pp.x - a.x) * tangent.x + (pp.y - a.y) * tangent.y + (pp.z - a.z) * tangent.z) / den;
+        const double z = a.z + f * (b.z - a.z);
+        if (z < a.z)
+            return b.z == a.z ? 0.0 : (z - a.z) / (b.z - a.z) * 100.0;
+    }
+    double s = 0.0;
+    if (!ArcToPlane(m_zoneLeft, pp, VerticalNormal(p, q), s))
+        s = m_zoneLeftLength;
+    return s / m_zoneLeftLength * 100.0;
+}
+
+double PanelLayoutGenerator::GetRightPosUserLeech(double luffPos)
+{
+    const auto f = [this, luffPos](double q) { return GetLeftPosUserLeech(q) - luffPos; };
+    double qPrev = GetRightPos(luffPos, PanelEnums::CUT_90_TO_LEECH, 90.0), q = qPrev + 1.0;
+    double fPrev = f(qPrev), fq = f(q);
+    for (int steps = 0; std::fabs(fq) > 0.005 && steps < 10 && fq != fPrev; ++steps) {
+        const double next = q - fq * (q - qPrev) / (fq - fPrev);
+        qPrev = q;
+        fPrev = fq;
+        q = next;
+        fq = f(q);
+    }
+    return q;
 }
 
 template <class Trial, class Place>
@@ -686,7 +796,8 @@ bool PanelLayoutGenerator::DeriveCrossCutReverse(Point2d& lower, Point2d upper, 
     }
     m_bottomAllPoints = fixLower;
 
-    double u = lower.x;
+    const bool alongLeech = m_leechCurve != nullptr && style == PanelEnums::CUT_90_TO_LEECH;
+    double u = alongLeech ? lower.y : lower.x;
     double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0, e = 0.0;
     bool atTop = false;
     // Each trial moves the cut by a secant step; a bound keeps a search that never
@@ -708,7 +819,10 @@ bool PanelLayoutGenerator::DeriveCrossCutReverse(Point2d& lower, Point2d upper, 
         const double uNew = u - e * (uPrev - u) / (ePrev - e);
         uPrev = u;
         u = uNew;
-        MoveOneEnded(uNew, lower, atTop, de, style, angle);
+        if (alongLeech)
+            MoveOneEndedLeech(uNew, lower, atTop, de, false);
+        else
+            MoveOneEnded(uNew, lower, atTop, de, style, angle);
         ePrev = e;
         ++trials;
     } while (de != 0.0 && trials < kMaxTrials);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class BezierCurveD;
 class CBasicSail;
 class CSailZone;
 class SailSurface;
@@ -39,6 +40,10 @@ public:
         m_bottomSeamWidth = bottom;
     }
     void SetMatAlignment(PanelEnums::EnumMaterialAlignment_t alignment) { m_matAlignment = alignment; }
+    // The curve, given with the clew at the origin and the straight leech along +z of
+    // length 1, placed on the sail's leech; cuts "90deg to Leech" then run square to
+    // it. Nothing without a sail.
+    void SetLeechCurve(BezierCurveD* curve);
     void SetLeechExcess(int excess) { m_leechExcess = excess; }
     // The developed top edge of the panel between two one-ended cuts becomes the shape
     // the next panel's bottom carries; flat cut on.
@@ -70,6 +75,13 @@ public:
     double GetRightPos(double luffPos, PanelEnums::EnumCutStyle_t style, double angle);
     // The first end (two-ended form) of the cut through the leech position.
     Point2d GetTopLeftPos(double leechPos, PanelEnums::EnumCutStyle_t style, double angle);
+    // The leech position of the cut square to the user leech curve.
+    double GetRightPosUserLeech(double luffPos);
+    // The luff position of the cut square to the user leech curve through the leech
+    // position; below the zone's luff start extrapolated by height (negative).
+    double GetLeftPosUserLeech(double leechPos);
+    // The same without the extrapolation; the style and angle are not used.
+    double GetLeftPos(double leechPos, PanelEnums::EnumCutStyle_t style, double angle);
     // Where the line through a and b meets the zone's left and right edges.
     void GetLeftRightPos(Point3i a, Point3i b, double& left, double& right);
     // Where it meets the bottom edge; -1 when nowhere.
@@ -114,16 +126,23 @@ private:
     // the panel for leech position u, place(u) sets the moving cut there.
     template <class Trial, class Place>
     bool TwoEndedSearch(double u, int width, Trial trial, Place place);
+    // The leech point at that position and the second point of the cut square to the
+    // user leech curve there; false without the curve or a crossing.
+    bool UserLeechCut(double leechPos, Point3i& p, Point3i& q, Point3d& tangent);
     // A one-ended search's cut moved to luff position u, the leech end following;
     // past the top it is held there.
     void MoveOneEnded(double u, Point2d& cut, bool& atTop, double& de, PanelEnums::EnumCutStyle_t style,
                       double angle);
+    // The same along the leech: the luff end follows from the user leech curve (by
+    // extrapolation, or not).
+    void MoveOneEndedLeech(double u, Point2d& cut, bool& atTop, double& de, bool extrapolate);
     // The measured width with the flat-cut merges as the searches apply them.
     int MeasureTrial(bool allowPrevTop);
 
     CBasicSail* m_sail = nullptr;
     CSailZone* m_zone = nullptr;
     PanelEnums::EnumMaterialAlignment_t m_matAlignment = PanelEnums::MATERIAL_ALIGNMENT_0;
+    std::unique_ptr<BezierCurveD> m_leechCurve;
     std::vector<Point3i> m_zoneTop, m_zoneLeft, m_zoneRight;
     double m_zoneLeftLength = 0.0, m_zoneRightLength = 0.0, m_zoneTopLength = 0.0;
     int m_topCount = 0;

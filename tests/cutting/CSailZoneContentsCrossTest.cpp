@@ -7,6 +7,7 @@
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 #include "cutting/PanelLayoutGenerator.h"
+#include "geometry/BezierCurveD.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailBatten.h"
 #include "settings/GlobalSettings.h"
@@ -348,4 +349,32 @@ TEST(CSailZoneContentsCrossTest, ByWidthInABandStepsByItsOwnLuffAndStraightensFr
         EXPECT_LT(straight[i], 100.0);
     }
     EXPECT_TRUE(moved);
+}
+
+TEST(CSailZoneContentsCrossTest, SeamsSquareToAUserLeech)
+{
+    PatternSail s;
+    // A straight user leech: square to it is square to the sail's straight leech.
+    BezierCurveD* curve = s.pattern.GetLeechCurve();
+    for (int i = 0; i < 4; ++i)
+        curve->SetControlPoint(i, Point3d(0.0, 0.0, i / 3.0));
+    s.pattern.EnableUserLeech(true);
+    PanelLayoutGenerator gen(s.sail.get(), &s.root);
+    gen.SetLeechCurve(curve);
+    for (double luff : {20.0, 50.0, 80.0}) {
+        SCOPED_TRACE(luff);
+        const double right = gen.GetRightPosUserLeech(luff);
+        EXPECT_NEAR(gen.GetLeftPosUserLeech(right), luff, 0.005);
+        EXPECT_NEAR(right, gen.GetRightPos(luff, PanelEnums::CUT_90_TO_LEECH, 0.0), 2.0);
+    }
+    s.contents.AddCrossPanels(&s.root, 0, 150000, true, 30.0, PanelEnums::CUT_90_TO_LEECH, 0.0, 0.0, 0, 0,
+                              PanelEnums::MATERIAL_ALIGNMENT_0);
+    ASSERT_GE(s.contents.GetNumCuts(), 4);
+    EXPECT_DOUBLE_EQ(s.contents.GetCut(0)->GetRight(), gen.GetRightPosUserLeech(30.0));
+    for (int i = 1; i < s.contents.GetNumCuts(); ++i) {
+        // Each seam's luff end is where the cut square to the user leech from its leech
+        // end meets the luff.
+        EXPECT_NEAR(gen.GetLeftPosUserLeech(s.contents.GetCut(i)->GetRight()), s.contents.GetCut(i)->GetLeft(), 1e-6);
+        EXPECT_GT(s.contents.GetCut(i)->GetLeft(), s.contents.GetCut(i - 1)->GetLeft());
+    }
 }
