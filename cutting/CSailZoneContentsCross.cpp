@@ -383,17 +383,23 @@ void CSailZoneContents::AddCrossPanelsByCount(const CrossRun& run, PanelEnums::E
     PanelLayoutGenerator gen(run.sail, run.zone);
     CBasicSail& sail = *run.sail;
     const CBasicSail::SailType_t type = sail.GetSailType();
-    if (type == CBasicSail::GaffLow && run.style == PanelEnums::CUT_90_TO_LEECH) {
-        double step = std::fabs(end.y - begin.y) / count;
-        double q = begin.y + step;
+    // count - 1 seams evenly over the range from a to b, or from the start position
+    // to the top.
+    const auto evenly = [&](double a, double b, auto seamAt) {
+        double step = std::fabs(b - a) / count;
+        double q = a + step;
         if (fromStart) {
             q = startPos;
             step = (100.0 - startPos) / (count - 1);
         }
-        for (int k = 0; k < count - 1; ++k, q += step) {
+        for (int k = 0; k < count - 1; ++k, q += step)
+            InsertSeamAt(seamAt(q), at);
+    };
+    if (type == CBasicSail::GaffLow && run.style == PanelEnums::CUT_90_TO_LEECH) {
+        evenly(begin.y, end.y, [&](double q) {
             const Point2d topLeft = gen.GetTopLeftPos(q, PanelEnums::CUT_90_TO_LEECH, run.angle);
-            InsertSeamAt(std::make_unique<CSailRadialCut>(topLeft.x, 0.0, topLeft.y, q), at);
-        }
+            return std::make_unique<CSailRadialCut>(topLeft.x, 0.0, topLeft.y, q);
+        });
         return;
     }
     if (static_cast<int>(rawStyle) == 7 && type == CBasicSail::Gaff && count > 0) {
@@ -407,16 +413,9 @@ void CSailZoneContents::AddCrossPanelsByCount(const CrossRun& run, PanelEnums::E
         }
         return;
     }
-    double step = std::fabs(end.x - begin.x) / count;
-    double q = begin.x + step;
-    if (fromStart) {
-        q = startPos;
-        step = (100.0 - startPos) / (count - 1);
-    }
-    for (int k = 0; k < count - 1; ++k, q += step) {
-        const double right = gen.GetRightPos(q, run.style, run.angle);
-        InsertSeamAt(std::make_unique<CSailRadialCut>(0.0, 0.0, q, right), at);
-    }
+    evenly(begin.x, end.x, [&](double q) {
+        return std::make_unique<CSailRadialCut>(0.0, 0.0, q, gen.GetRightPos(q, run.style, run.angle));
+    });
 }
 
 CSailCut CSailZoneContents::AddHybridCrossPanels(CSailZone* zone, double width, int count,

@@ -378,3 +378,17 @@ TEST(CSailZoneContentsCrossTest, SeamsSquareToAUserLeech)
         EXPECT_GT(s.contents.GetCut(i)->GetLeft(), s.contents.GetCut(i - 1)->GetLeft());
     }
 }
+
+TEST(CSailZoneContentsCrossTest, GaffLowByCountSquareToTheLeechSpacesTheLeech)
+{
+    PatternSail s(SailKind::GaffMain, CBasicSail::GaffLow);
+    s.ByCount(4, PanelEnums::CUT_90_TO_LEECH);
+    ExpectNear(s.Rights(), {25.0, 50.0, 75.0});
+    PanelLayoutGenerator gen(s.sail.get(), &s.root);
+    for (int i = 0; i < s.contents.GetNumCuts(); ++i) {
+        // The luff end where the cut square to the leech meets the luff or the gaff.
+        const Point2d end = gen.GetTopLeftPos(s.Rights()[static_cast<size_t>(i)], PanelEnums::CUT_90_TO_LEECH, 0.0);
+        EXPECT_EQ(s.contents.GetCut(i)->GetTop(), end.x);
+        EXPECT_EQ(s.contents.GetCut(i)->GetLeft(), end.y);
+    }
+}
