@@ -13,6 +13,7 @@
 #include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "geometry/PolyLine.h"
+#include "platform/CString.h"
 #include "platform/Object.h"
 
 #include <list>
@@ -275,6 +276,25 @@ public:
     // The developed panels (owned).
     int GetNumDevPanels() const { return static_cast<int>(m_devPanels.size()); }
     Panel2d* GetCrossPanel() const { return m_crossPanel.get(); }
+
+    // ---- The developed panels as the zone tree's counts, lists and look-ups read them
+    // ---- (CSailZoneContentsPanels.cpp). The panels stay the contents'.
+    // The set the drawing flag selects: the fibre set while drawing, else the main set.
+    const std::vector<std::unique_ptr<Panel2d>>& GetPanelSet() const
+    {
+        return m_isDrawing ? m_fiberPanels : m_devPanels;
+    }
+    // Appends the main set's panels with their material entries; nothing unless the
+    // material list holds one entry per panel.
+    void GetAllPanels(std::vector<Panel2d*>& panels, std::vector<int>& materials);
+    // Labels every panel of the main set (the shared counter passed on to the label)
+    // and appends it.
+    void GetAllPanelsWithLabels(CSailZone* zone, std::vector<Panel2d*>& panels, int& counter);
+    // Appends, in order, the main set's panels whose material entry is material.
+    void GetPanelsByMaterial(std::vector<Panel2d*>& panels, int material);
+    // Where the first panel of that label (exact case) was last written in a cutting
+    // file; false, offset untouched, when no panel has the label.
+    bool GetPanelOutputFileOffset(CString label, Point2d& offset);
 
     // The outlines the layout lays on the surface: one polyline per seam in seam order,
     // then the boundary's leech, luff, bottom and top, each where it has points.

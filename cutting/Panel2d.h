@@ -106,6 +106,9 @@ public:
     void SetAlginment(PanelEnums::EnumMaterialAlignment_t a) { alignment = a; }
     CString GetPanelLabel() const { return label; }
     void SetPanelLabel(const CString& text) { label = text; }
+    // Where the panel was placed in the last cutting file written.
+    Point2d GetFileOffset() const { return fileOffset; }
+    void SetFileOffset(Point2d offset) { fileOffset = offset; }
     bool GetLuff() const { return luff; }
     void SetLuff(bool on) { luff = on; }
     bool GetLeech() const { return leech; }
@@ -146,6 +149,7 @@ protected:
     int subPanelNum = 0;
     PanelEnums::EnumMaterialAlignment_t alignment = PanelEnums::MATERIAL_ALIGNMENT_0;
     CString label;
+    Point2d fileOffset{0.0, 0.0};
     bool luff = false;
     bool leech = false;
     bool foot = false;
