@@ -351,7 +351,9 @@ public:
     void BuildSeams();
     void DrawGL(double scale);
     void DrawMesh(MeshWriter& writer);
-    // The contents' panels: the fibre set while the contents draw fibres.
+    // The contents' panels: the fibre set while the contents draw fibres. The array is
+    // new[] (the caller frees it, not the panels, which stay the contents'); null with
+    // count 0 when there are none.
     int GetNumPanels();
     Panel2d** GetDevPanels(int& count);
     // A leaf counts its seams plus one.
