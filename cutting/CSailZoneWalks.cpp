@@ -18,34 +18,47 @@ Panel2d** CSailZone::GetDevPanels(int& count)
     return newarray::CopyOrNull(panels, count);
 }
 
+namespace {
+// A leaf answers from its contents; an inner zone hands the request to each sub-zone
+// in list order.
+template <class Leaf, class Inner>
+void Walk(CSailZone& zone, Leaf leaf, Inner inner)
+{
+    if (zone.GetZones().empty()) {
+        leaf(zone.GetZoneData());
+        return;
+    }
+    for (CSailZone* sub : zone.GetZones())
+        inner(*sub);
+}
+
+// A leaf's own count, or the sum of the sub-zones' counts.
+template <class Leaf>
+int SumOverLeaves(CSailZone& zone, int (CSailZone::*count)(), Leaf leaf)
+{
+    int total = 0;
+    Walk(zone, [&](CSailZoneContents& contents) { total = leaf(contents); },
+         [&](CSailZone& sub) { total += (sub.*count)(); });
+    return total;
+}
+} // namespace
+
 int CSailZone::GetTotalNumPanels()
 {
-    if (m_zones.empty())
-        return m_contents.GetNumCuts() + 1;
-    int total = 0;
-    for (CSailZone* zone : m_zones)
-        total += zone->GetTotalNumPanels();
-    return total;
+    return SumOverLeaves(*this, &CSailZone::GetTotalNumPanels,
+                         [](CSailZoneContents& contents) { return contents.GetNumCuts() + 1; });
 }
 
 int CSailZone::GetTotalNumDevPanels()
 {
-    if (m_zones.empty())
-        return m_contents.GetNumDevPanels();
-    int total = 0;
-    for (CSailZone* zone : m_zones)
-        total += zone->GetTotalNumDevPanels();
-    return total;
+    return SumOverLeaves(*this, &CSailZone::GetTotalNumDevPanels,
+                         [](CSailZoneContents& contents) { return contents.GetNumDevPanels(); });
 }
 
 int CSailZone::GetMaterialCount()
 {
-    if (m_zones.empty())
-        return m_contents.GetMaterialCount();
-    int total = 0;
-    for (CSailZone* zone : m_zones)
-        total += zone->GetMaterialCount();
-    return total;
+    return SumOverLeaves(*this, &CSailZone::GetMaterialCount,
+                         [](CSailZoneContents& contents) { return contents.GetMaterialCount(); });
 }
 
 bool CSailZone::GetPanelOutputFileOffset(CString label, Point2d& offset)
@@ -60,45 +73,32 @@ bool CSailZone::GetPanelOutputFileOffset(CString label, Point2d& offset)
 
 void CSailZone::GetAllPanels(std::vector<Panel2d*>& panels, int& counter)
 {
-    if (m_zones.empty()) {
-        m_contents.GetAllPanelsWithLabels(this, panels, counter);
-        return;
-    }
-    for (CSailZone* zone : m_zones)
-        zone->GetAllPanels(panels, counter);
+    Walk(*this, [&](CSailZoneContents& contents) { contents.GetAllPanelsWithLabels(this, panels, counter); },
+         [&](CSailZone& zone) { zone.GetAllPanels(panels, counter); });
 }
 
 void CSailZone::GetAllPanels(std::vector<Panel2d*>& panels, std::vector<int>& numbers)
 {
-    if (m_zones.empty()) {
-        m_contents.GetAllPanels(panels, numbers);
-        return;
-    }
-    for (CSailZone* zone : m_zones)
-        zone->GetAllPanels(panels, numbers);
+    Walk(*this, [&](CSailZoneContents& contents) { contents.GetAllPanels(panels, numbers); },
+         [&](CSailZone& zone) { zone.GetAllPanels(panels, numbers); });
 }
 
 void CSailZone::GetPanelsByMaterial(std::vector<Panel2d*>& panels, int material)
 {
-    if (m_zones.empty()) {
-        m_contents.GetPanelsByMaterial(panels, material);
-        return;
-    }
-    for (CSailZone* zone : m_zones)
-        zone->GetPanelsByMaterial(panels, material);
+    Walk(*this, [&](CSailZoneContents& contents) { contents.GetPanelsByMaterial(panels, material); },
+         [&](CSailZone& zone) { zone.GetPanelsByMaterial(panels, material); });
 }
 
 void CSailZone::GetAllPanelsInZoneAt(std::vector<Panel2d*>& panels, Point3i p)
 {
-    if (m_zones.empty()) {
-        if (PointInsideZone(p)) {
-            std::vector<int> materials;
-            m_contents.GetAllPanels(panels, materials);
-        }
-        return;
-    }
-    for (CSailZone* zone : m_zones)
-        zone->GetAllPanelsInZoneAt(panels, p);
+    // The materials the contents pair with the panels are not wanted here.
+    std::vector<int> materials;
+    Walk(*this,
+         [&](CSailZoneContents& contents) {
+             if (PointInsideZone(p))
+                 contents.GetAllPanels(panels, materials);
+         },
+         [&](CSailZone& zone) { zone.GetAllPanelsInZoneAt(panels, p); });
 }
 
 namespace {
