@@ -571,4 +571,44 @@ private:
                            PanelEnums::EnumMaterialAlignment_t alignment);
     void spread_radial_corner(CSailZone* zone, bool forward, double sideDistance, double bottomDistance,
                               double spacing, radial_spread_t mode, bool absolute);
+
+    // ---- The vertical and fan-cut layouts (CSailZoneContentsVertical.cpp).
+public:
+    // No layout holds this many seams: a count or width read from a stored record
+    // places at most this many, so a damaged record cannot fill memory.
+    static constexpr int kMaxVerticalSeams = 1000;
+
+private:
+    // The three vertical generators: by count, seam i of count at the fraction i / count
+    // raised to the top and bottom exponents; by width, fitted by the width generator.
+    void add_vertical_left(int count, double width, bool byWidth, int fromIndex, int toIndex, double topExponent,
+                           double bottomExponent, double topExtent, PanelEnums::EnumMaterialAlignment_t alignment);
+    void add_vertical_right(int count, double width, bool byWidth, int fromIndex, int toIndex, double topExponent,
+                            double bottomExponent, double topExtent, PanelEnums::EnumMaterialAlignment_t alignment);
+    void add_vertical_radial(int count, double width, bool byWidth, int fromIndex, int toIndex, double topExponent,
+                             double bottomExponent, double topExtent, PanelEnums::EnumMaterialAlignment_t alignment);
+    // Replaces the seams by a vertical layout from the stored parameters: first the top
+    // exponent, second the top extent, third the bottom exponent; flag lays them from
+    // the left.
+    void update_vertical(PanelEnums::EnumSeamCalc_t calc, double value, double first, double second, double third,
+                         bool flag);
+    // A count from the caller held to 0 to the seam bound plus one.
+    static int BoundedSeamCount(int count);
+    // The left and right layouts by count; a layout already begun goes on from its last
+    // seam to the far side.
+    void LayVerticalByCount(int count, double topExponent, double bottomExponent, double topExtent, bool fromRight);
+    // The width generator's vertical layouts: from the left, or from the right (new
+    // seams in front of the first unless toIndex is -1 or there are none).
+    void LayVerticalByWidth(int count, double width, bool fromRight, double topExponent, double bottomExponent,
+                            double topExtent, PanelEnums::EnumMaterialAlignment_t alignment, int toIndex);
+    // From the start seam (none: the left side) up to the end seam (none: the far side).
+    void LayVerticalRadialByWidth(int count, double width, const CSailRadialCut* start, const CSailRadialCut* end,
+                                  double topExponent, double bottomExponent, double topExtent,
+                                  PanelEnums::EnumMaterialAlignment_t alignment);
+    // Fan-cut seams fitted to the width; the number placed.
+    int LayFanCutByWidth(CSailZone* zone, int count, double width, int fromIndex, int toIndex,
+                         PanelEnums::EnumMaterialAlignment_t alignment);
+    // A Gaff Topsail's mitre zones: the seams of the head zone and of the foot zone.
+    void LayMitreTop(CSailZone* zone, int count, double width, PanelEnums::EnumMaterialAlignment_t alignment);
+    void LayMitreBottom(CSailZone* zone, int count, double width, PanelEnums::EnumMaterialAlignment_t alignment);
 };

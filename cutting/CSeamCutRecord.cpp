@@ -191,6 +191,14 @@ void CSeamCutRecord::Execute(CSailZone* zone)
         contents.AddRadialPanelsFwd(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0, 0,
                                     materialAlignment);
         break;
+    case PanelEnums::ZONE_VERTICAL:
+        contents.AddVerticalPanels(zone, panelCount, panelWidth, seamCalc == PanelEnums::SEAM_CALC_WIDTH, genAlignment,
+                                   0, 0, spacingFactor, verticalValue, endPosition, materialAlignment);
+        break;
+    case PanelEnums::ZONE_FAN_CUT:
+        contents.AddFanCutPanels(zone, panelCount, panelWidth, seamCalc == PanelEnums::SEAM_CALC_WIDTH, startPosition,
+                                 cutStyle, endPosition, cutAngle, 0, 0, materialAlignment);
+        break;
     default:
         break;
     }

@@ -100,8 +100,9 @@ public:
     double GetRadialSpacing() const;
 
     // Replays the layout on the zone's contents: empties its seams, gives it the
-    // recorded style, runs the recorded generator (cross-cut and radial so far) and
-    // corner spread, and makes the seam edits again in order; nothing for a null zone.
+    // recorded style, runs the recorded generator (cross-cut, radial, vertical, fan-cut)
+    // and corner spread, and makes the seam edits again in order; nothing for a null
+    // zone.
     void Execute(CSailZone* zone);
 
     // Schema 3. Loaded commands join those already held; a command of an unknown kind

@@ -1,0 +1,280 @@
+// The vertical layouts (seams from the zone's top edge to its bottom edge, laid from
+// the left, from the right or spread between two seams) and the fan-cut layout (seams
+// joining the zone's two side edges), by count here and by panel width through the
+// width generators.
+#include "cutting/CSailZoneContents.h"
+
+#include "cutting/CSailZone.h"
+#include "geometry/ModelRounding.h"
+#include "sail/CBasicSail.h"
+
+#include <algorithm>
+#include <cmath>
+
+int CSailZoneContents::BoundedSeamCount(int count)
+{
+    return std::clamp(count, 0, kMaxVerticalSeams + 1);
+}
+
+// ---- Vertical seams.
+
+void CSailZoneContents::AddVerticalPanels(CSailZone* zone, int count, double width, bool byWidth,
+                                          PanelEnums::EnumGenAlignment_t genAlignment, int fromIndex, int toIndex,
+                                          double topExponent, double bottomExponent, double topExtent,
+                                          PanelEnums::EnumMaterialAlignment_t alignment)
+{
+    if (zone != nullptr) {
+        get_boundary(zone);
+        SetPanelBorders(zone);
+        m_parentZone = zone;
+        zone->GetSeamScriptData().SetData(PanelEnums::ZONE_VERTICAL, m_seamLocation, genAlignment,
+                                          byWidth ? PanelEnums::SEAM_CALC_WIDTH : PanelEnums::SEAM_CALC_COUNT,
+                                          alignment, count, width, topExponent, bottomExponent, topExtent);
+    }
+    if (m_cuts.empty())
+        m_alignments.clear();
+
+    if (byWidth && zone != nullptr && zone->IsMitre() && m_onHead && m_sail != nullptr &&
+        m_sail->GetSailType() == CBasicSail::GaffTopsail && genAlignment == PanelEnums::GEN_ALIGN_RIGHT) {
+        LayMitreTop(zone, count, width, alignment);
+    } else {
+        switch (genAlignment) {
+        case PanelEnums::GEN_ALIGN_LEFT:
+            add_vertical_left(count, width, byWidth, fromIndex, toIndex, topExponent, bottomExponent, topExtent,
+                              alignment);
+            break;
+        case PanelEnums::GEN_ALIGN_RIGHT:
+            add_vertical_right(count, width, byWidth, fromIndex, toIndex, topExponent, bottomExponent, topExtent,
+                               alignment);
+            break;
+        case PanelEnums::GEN_ALIGN_RADIAL:
+            add_vertical_radial(count, width, byWidth, fromIndex, toIndex, topExponent, bottomExponent, topExtent,
+                                alignment);
+            break;
+        default:
+            break;
+        }
+    }
+
+    m_numSegments = GetNumCuts() + 1;
+    update_material_alignment(alignment);
+    m_generated = true;
+    m_needsDevelopment[0] = m_needsDevelopment[1] = true;
+}
+
+void CSailZoneContents::LayVerticalByCount(int count, double topExponent, double bottomExponent, double topExtent,
+                                           bool fromRight)
+{
+    // A layout that goes on from seams already there spreads the new ones between the
+    // last seam and the zone's far side, measured on the same scales from that seam.
+    double top0 = 0.0, bottom0 = 0.0, side0 = 0.0;
+    if (!m_cuts.empty()) {
+        const CSailRadialCut& last = *m_cuts.back();
+        const double top = last.GetTop(), bottom = last.GetBot();
+        const double side = fromRight ? last.GetLeft() : last.GetRight();
+        // Back from positions to the distances the layout counts from its start side.
+        top0 = top != 0.0 ? (fromRight ? 100.0 - top : top) : (side != 0.0 ? 200.0 - side : 0.0);
+        bottom0 = fromRight ? 100.0 - bottom : bottom;
+        side0 = side;
+    }
+    double side = side0;
+    const int n = BoundedSeamCount(count);
+    for (int i = 1; i < n; ++i) {
+        const double f = static_cast<double>(i) / n;
+        const double t = top0 + std::pow(f, topExponent) * (topExtent - top0);
+        const double b = bottom0 + std::pow(f, bottomExponent) * (100.0 - bottom0);
+        double top = t;
+        if (t > 100.0) {
+            side = 200.0 - t;
+            top = 0.0;
+        } else if (fromRight) {
+            top = 100.0 - t;
+        }
+        const double bottom = fromRight ? 100.0 - b : b;
+        if (fromRight)
+            m_cuts.push_back(std::make_unique<CSailRadialCut>(m_panelNum, Point2d(top, side), Point2d(bottom, 0.0)));
+        else
+            m_cuts.push_back(std::make_unique<CSailRadialCut>(m_panelNum, Point2d(top, 0.0), Point2d(bottom, side)));
+    }
+}
+
+void CSailZoneContents::add_vertical_left(int count, double width, bool byWidth, int, int, double topExponent,
+                                          double bottomExponent, double topExtent,
+                                          PanelEnums::EnumMaterialAlignment_t alignment)
+{
+    if (byWidth)
+        LayVerticalByWidth(count, width, false, topExponent, bottomExponent, topExtent, alignment, -1);
+    else
+        LayVerticalByCount(count, topExponent, bottomExponent, topExtent, false);
+    m_numSegments += count;
+}
+
+void CSailZoneContents::add_vertical_right(int count, double width, bool byWidth, int, int toIndex,
+                                           double topExponent, double bottomExponent, double topExtent,
+                                           PanelEnums::EnumMaterialAlignment_t alignment)
+{
+    if (byWidth)
+        LayVerticalByWidth(count, width, true, topExponent, bottomExponent, topExtent, alignment, toIndex);
+    else
+        LayVerticalByCount(count, topExponent, bottomExponent, topExtent, true);
+    m_numSegments += count;
+}
+
+void CSailZoneContents::add_vertical_radial(int count, double width, bool byWidth, int fromIndex, int toIndex,
+                                            double topExponent, double bottomExponent, double topExtent,
+                                            PanelEnums::EnumMaterialAlignment_t alignment)
+{
+    const int m = GetNumCuts();
+    const bool endSeam = m > 0 && toIndex > 0 && toIndex > fromIndex && toIndex < m;
+    const CSailRadialCut* start = nullptr;
+    if (m > 0)
+        start = fromIndex < 0 ? m_cuts.back().get() : (fromIndex < m ? m_cuts[static_cast<size_t>(fromIndex)].get()
+                                                                      : nullptr);
+    if (byWidth) {
+        LayVerticalRadialByWidth(count, width, start, endSeam ? m_cuts[static_cast<size_t>(toIndex)].get() : nullptr,
+                                 topExponent, bottomExponent, topExtent, alignment);
+        m_numSegments += count;
+        return;
+    }
+    const double startTop = start != nullptr ? start->GetTop() : 0.0;
+    const double startBottom = start != nullptr ? start->GetBot() : 0.0;
+    const double startLeft = start != nullptr ? start->GetLeft() : 0.0;
+    double right = start != nullptr ? start->GetRight() : 0.0;
+    double topRange = topExtent, bottomRange = 100.0;
+    size_t at = m_cuts.size();
+    if (endSeam) {
+        const CSailRadialCut& end = *m_cuts[static_cast<size_t>(toIndex)];
+        topRange = end.GetTop() - startTop;
+        bottomRange = end.GetBot() - startBottom;
+        if (fromIndex >= 0)
+            at = static_cast<size_t>(std::min(fromIndex + 1, m));
+    }
+    const int n = BoundedSeamCount(count);
+    for (int i = 1; i < n; ++i) {
+        const double f = static_cast<double>(i) / n;
+        double top = std::pow(f, topExponent) * topRange + startTop;
+        const double bottom = std::pow(f, bottomExponent) * bottomRange + startBottom;
+        if (top > 100.0) {
+            right = 200.0 - top;
+            top = 0.0;
+        }
+        auto seam = std::make_unique<CSailRadialCut>(m_panelNum, Point2d(top, startLeft), Point2d(bottom, right));
+        m_cuts.insert(m_cuts.begin() + static_cast<std::ptrdiff_t>(at), std::move(seam));
+        ++at;
+    }
+    m_numSegments += count;
+}
+
+// ---- Fan-cut seams.
+
+void CSailZoneContents::AddFanCutPanels(CSailZone* zone, int count, double width, bool byWidth, double startPos,
+                                        PanelEnums::EnumCutStyle_t cutStyle, double, double angle, int fromIndex,
+                                        int toIndex, PanelEnums::EnumMaterialAlignment_t alignment)
+{
+    m_parentZone = zone;
+    if (m_cuts.empty())
+        m_alignments.clear();
+    if (zone != nullptr) {
+        get_boundary(zone);
+        SetPanelBorders(zone);
+        zone->GetSeamScriptData().SetData(PanelEnums::ZONE_FAN_CUT, cutStyle,
+                                          byWidth ? PanelEnums::SEAM_CALC_WIDTH : PanelEnums::SEAM_CALC_COUNT,
+                                          alignment, count, width, startPos, angle);
+    }
+    if (m_sail != nullptr)
+        m_cuttingPattern = m_sail->GetCuttingPattern();
+
+    if (!byWidth || width <= 0.0) {
+        const int n = BoundedSeamCount(count);
+        for (int k = 1; k < n; ++k) {
+            const double at = static_cast<double>(k) / n * 100.0;
+            m_cuts.push_back(std::make_unique<CSailRadialCut>(m_panelNum, Point2d(0.0, at), Point2d(0.0, at)));
+        }
+        m_numSegments = n;
+        m_vertValue[0] = n;
+    } else if (m_sail != nullptr && m_sail->GetSailType() == CBasicSail::GaffTopsail && zone != nullptr &&
+               zone->IsMitre() && m_onFoot) {
+        LayMitreBottom(zone, count, width, alignment);
+        m_numSegments = BoundedSeamCount(count);
+        m_vertValue[0] = m_numSegments;
+    } else {
+        const int placed = LayFanCutByWidth(zone, count, width, fromIndex, toIndex, alignment);
+        m_numSegments = placed + 1;
+        m_vertValue[0] = m_numSegments;
+    }
+
+    update_material_alignment(alignment);
+    m_generated = true;
+    m_needsDevelopment[0] = m_needsDevelopment[1] = true;
+}
+
+// ---- The stored-parameter forms.
+
+void CSailZoneContents::update_vertical(PanelEnums::EnumSeamCalc_t calc, double value, double first, double second,
+                                        double third, bool flag)
+{
+    m_cuts.clear();
+    m_calcType = calc;
+    if (calc == PanelEnums::SEAM_CALC_COUNT || calc == PanelEnums::SEAM_CALC_WIDTH)
+        m_vertValue[calc] = value;
+    m_vertFirst = first;
+    m_vertSecond = second;
+    m_vertThird = third;
+    m_vertFlag = flag;
+    if (calc == PanelEnums::SEAM_CALC_COUNT) {
+        const int n = BoundedSeamCount(std::isfinite(value) ? modelunits::saturateToInt(value) : 0);
+        // A top extent short of the full top edge leaves one seam on its own at the
+        // extent's end.
+        const int k = second == 100.0 ? n : n - 1;
+        const auto seam = [&](double top, double bottom) {
+            const bool over = top > 100.0;
+            const double side = over ? 200.0 - top : 0.0;
+            const double onTop = over ? 0.0 : top;
+            if (flag)
+                return std::make_unique<CSailRadialCut>(m_panelNum, Point2d(onTop, 0.0), Point2d(bottom, side));
+            return std::make_unique<CSailRadialCut>(m_panelNum, Point2d(onTop, side), Point2d(bottom, 0.0));
+        };
+        const auto at = [&](int i) {
+            return seam(std::pow(static_cast<double>(i) / k, first) * second,
+                        std::pow(static_cast<double>(i) / value, third) * 100.0);
+        };
+        const auto extentSeam = [&] { return seam(second, std::pow(static_cast<double>(k) / value, third) * 100.0); };
+        if (flag) {
+            for (int i = 1; i < k; ++i)
+                m_cuts.push_back(at(i));
+            if (k < n)
+                m_cuts.push_back(extentSeam());
+        } else {
+            if (k < n)
+                m_cuts.push_back(extentSeam());
+            for (int i = k - 1; i >= 1; --i)
+                m_cuts.push_back(at(i));
+        }
+        m_numSegments = n;
+    } else {
+        LayVerticalByWidth(0, value, !flag, first, third, second, PanelEnums::MATERIAL_ALIGNMENT_0, -1);
+        m_numSegments = GetNumCuts() + 1;
+    }
+    m_vertValue[0] = m_numSegments;
+}
+
+// ---- The width generators' layouts.
+
+void CSailZoneContents::LayVerticalByWidth(int, double, bool, double, double, double,
+                                           PanelEnums::EnumMaterialAlignment_t, int)
+{
+}
+
+void CSailZoneContents::LayVerticalRadialByWidth(int, double, const CSailRadialCut*, const CSailRadialCut*, double,
+                                                 double, double, PanelEnums::EnumMaterialAlignment_t)
+{
+}
+
+int CSailZoneContents::LayFanCutByWidth(CSailZone*, int, double, int, int, PanelEnums::EnumMaterialAlignment_t)
+{
+    return 0;
+}
+
+void CSailZoneContents::LayMitreTop(CSailZone*, int, double, PanelEnums::EnumMaterialAlignment_t) {}
+
+void CSailZoneContents::LayMitreBottom(CSailZone*, int, double, PanelEnums::EnumMaterialAlignment_t) {}

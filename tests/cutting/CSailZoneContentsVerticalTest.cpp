@@ -1,0 +1,191 @@
+// The vertical and fan-cut layouts on the reference main: seams by count from the left,
+// from the right and between two seams, the seams' run past the top edge's end onto the
+// side edge, the bound on a count from a stored record, and the recorded layouts
+// replayed on the zone.
+#include "cutting/CSailZoneContents.h"
+
+#include "cutting/CSailCuttingPattern.h"
+#include "cutting/CSailZone.h"
+#include "sail/CBasicSail.h"
+
+#include "examples/reference/ReferenceDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using PanelEnums::GEN_ALIGN_LEFT;
+using PanelEnums::GEN_ALIGN_RADIAL;
+using PanelEnums::GEN_ALIGN_RIGHT;
+using PanelEnums::MATERIAL_ALIGNMENT_0;
+using PanelEnums::MATERIAL_ALIGNMENT_2;
+
+// The reference main split into a lower and an upper band.
+struct VerticalBand {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail;
+    CSailCuttingPattern pattern;
+    CSailZone& root = pattern.GetRootZone();
+
+    VerticalBand() : sail(boat.Sail(referencedesigns::SailKind::Main))
+    {
+        sail->rebuild_surface();
+        sail->SetCuttingPattern(&pattern);
+        pattern.SetSail(sail.get());
+        root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    }
+    CSailZone& Zone() { return *root.GetSubZone(0); }
+    CSailZoneContents& Contents() { return Zone().GetZoneData(); }
+};
+
+// Each seam as (top, left, bot, right).
+std::vector<std::vector<double>> Coordinates(CSailZoneContents& z)
+{
+    std::vector<std::vector<double>> out;
+    for (int i = 0; i < z.GetNumCuts(); ++i) {
+        const CSailRadialCut& s = *z.GetCut(i);
+        out.push_back({s.GetTop(), s.GetLeft(), s.GetBot(), s.GetRight()});
+    }
+    return out;
+}
+
+void ExpectSeams(CSailZoneContents& z, const std::vector<std::vector<double>>& want)
+{
+    const std::vector<std::vector<double>> got = Coordinates(z);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        for (size_t c = 0; c < 4; ++c)
+            EXPECT_NEAR(got[i][c], want[i][c], 1e-9) << "seam " << i << " coordinate " << c;
+}
+
+TEST(CSailZoneContentsVerticalTest, ByCountSpreadsTheEndsByTheExponentsAndRunsPastTheTopOntoTheSide)
+{
+    const double third = 100.0 / 3.0;
+    struct Case {
+        const char* name;
+        PanelEnums::EnumGenAlignment_t gen;
+        int count;
+        double topExponent, bottomExponent, topExtent;
+        std::vector<std::vector<double>> seams;
+    };
+    const Case cases[] = {
+        // Exactly at the corner the top end stays on the top edge.
+        {"left, extent 150", GEN_ALIGN_LEFT, 3, 1.0, 1.0, 150.0, {{50, 0, third, 0}, {100, 0, 2 * third, 0}}},
+        {"left, extent 180", GEN_ALIGN_LEFT, 3, 1.0, 1.0, 180.0, {{60, 0, third, 0}, {0, 0, 2 * third, 80}}},
+        {"left, exponents", GEN_ALIGN_LEFT, 2, 2.0, 0.5, 100.0, {{25, 0, std::sqrt(0.5) * 100, 0}}},
+        {"right, extent 100", GEN_ALIGN_RIGHT, 3, 1.0, 1.0, 100.0, {{2 * third, 0, 2 * third, 0}, {third, 0, third, 0}}},
+        {"right, extent 180", GEN_ALIGN_RIGHT, 3, 1.0, 1.0, 180.0, {{40, 0, 2 * third, 0}, {0, 80, third, 0}}},
+        {"radial, extent 180", GEN_ALIGN_RADIAL, 3, 1.0, 1.0, 180.0, {{60, 0, third, 0}, {0, 0, 2 * third, 80}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSailZoneContents z;
+        z.AddVerticalPanels(nullptr, c.count, 0.0, false, c.gen, 0, 0, c.topExponent, c.bottomExponent, c.topExtent,
+                            MATERIAL_ALIGNMENT_2);
+        ExpectSeams(z, c.seams);
+        EXPECT_EQ(z.GetNumSegments(), c.count);
+        EXPECT_EQ(z.GetAlignments(), std::vector<int>(static_cast<size_t>(c.count), 2));
+        EXPECT_EQ(z.GetMaterials().size(), static_cast<size_t>(c.count));
+    }
+}
+
+TEST(CSailZoneContentsVerticalTest, ALayoutGoesOnFromItsLastSeamAndTheRadialFormFillsBetweenTwoSeams)
+{
+    CSailZoneContents z;
+    z.AddVerticalPanels(nullptr, 2, 0.0, false, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0, MATERIAL_ALIGNMENT_0);
+    z.AddVerticalPanels(nullptr, 2, 0.0, false, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0, MATERIAL_ALIGNMENT_0);
+    ExpectSeams(z, {{50, 0, 50, 0}, {75, 0, 75, 0}});
+
+    // Three panels between seam 0 and seam 1, put between them.
+    z.AddVerticalPanels(nullptr, 3, 0.0, false, GEN_ALIGN_RADIAL, 0, 1, 1.0, 1.0, 100.0, MATERIAL_ALIGNMENT_0);
+    ExpectSeams(z, {{50, 0, 50, 0}, {50 + 25.0 / 3, 0, 50 + 25.0 / 3, 0}, {50 + 50.0 / 3, 0, 50 + 50.0 / 3, 0},
+                    {75, 0, 75, 0}});
+    EXPECT_EQ(z.GetNumSegments(), 5);
+    EXPECT_EQ(z.GetMaterials().size(), 5u);
+}
+
+TEST(CSailZoneContentsVerticalTest, AnUnknownGeneratorPlacesNothingButBringsTheListsInLine)
+{
+    CSailZoneContents z;
+    z.SetAlignment(1, 0);
+    z.AddVerticalPanels(nullptr, 4, 0.0, false, static_cast<PanelEnums::EnumGenAlignment_t>(3), 0, 0, 1.0, 1.0,
+                        100.0, MATERIAL_ALIGNMENT_2);
+    EXPECT_EQ(z.GetNumCuts(), 0);
+    EXPECT_EQ(z.GetNumSegments(), 1);
+    // An empty layout starts its alignments afresh.
+    EXPECT_EQ(z.GetAlignments(), std::vector<int>{2});
+}
+
+TEST(CSailZoneContentsVerticalTest, FanCutByCountJoinsTheSidesAtEvenFractions)
+{
+    CSailZoneContents z;
+    z.AddFanCutPanels(nullptr, 4, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                      MATERIAL_ALIGNMENT_0);
+    ExpectSeams(z, {{0, 25, 0, 25}, {0, 50, 0, 50}, {0, 75, 0, 75}});
+    EXPECT_EQ(z.GetNumSegments(), 4);
+    // A width of 0 counts too.
+    CSailZoneContents w;
+    w.AddFanCutPanels(nullptr, 2, 0.0, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                      MATERIAL_ALIGNMENT_0);
+    ExpectSeams(w, {{0, 50, 0, 50}});
+}
+
+TEST(CSailZoneContentsVerticalTest, ACountFromADamagedRecordPlacesAtMostTheBound)
+{
+    CSailZoneContents z;
+    z.AddVerticalPanels(nullptr, INT_MAX, 0.0, false, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0, MATERIAL_ALIGNMENT_0);
+    EXPECT_EQ(z.GetNumCuts(), CSailZoneContents::kMaxVerticalSeams);
+    CSailZoneContents f;
+    f.AddFanCutPanels(nullptr, INT_MAX, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                      MATERIAL_ALIGNMENT_0);
+    EXPECT_EQ(f.GetNumCuts(), CSailZoneContents::kMaxVerticalSeams);
+    CSailZoneContents n;
+    n.AddFanCutPanels(nullptr, -5, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                      MATERIAL_ALIGNMENT_0);
+    EXPECT_EQ(n.GetNumCuts(), 0);
+    EXPECT_EQ(n.GetNumSubPanels(), 1);
+}
+
+TEST(CSailZoneContentsVerticalTest, TheRecordedLayoutsReplayOnTheZone)
+{
+    VerticalBand b;
+    CSailZoneContents& z = b.Contents();
+    // The generator takes the bottom exponent before the top extent; the record keeps
+    // them in its own fields.
+    z.AddVerticalPanels(&b.Zone(), 4, 0.0, false, GEN_ALIGN_RIGHT, 0, 0, 1.5, 0.5, 140.0, MATERIAL_ALIGNMENT_2);
+    const CSeamCutRecord& r = b.Zone().GetSeamScriptData();
+    EXPECT_TRUE(r.isValid);
+    EXPECT_EQ(r.zoneStyle, PanelEnums::ZONE_VERTICAL);
+    EXPECT_EQ(r.genAlignment, GEN_ALIGN_RIGHT);
+    EXPECT_EQ(r.spacingFactor, 1.5);
+    EXPECT_EQ(r.verticalValue, 0.5);
+    EXPECT_EQ(r.endPosition, 140.0);
+    EXPECT_EQ(z.GetParentZone(), &b.Zone());
+    const std::vector<std::vector<double>> vertical = Coordinates(z);
+    ASSERT_EQ(vertical.size(), 3u);
+    z.DeleteAll();
+    b.Zone().GetSeamScriptData().Execute(&b.Zone());
+    EXPECT_EQ(z.GetStyle(), PanelEnums::ZONE_VERTICAL);
+    EXPECT_EQ(Coordinates(z), vertical);
+    EXPECT_EQ(z.GetAlignments(), std::vector<int>(4, 2));
+
+    z.DeleteAll();
+    z.AddFanCutPanels(&b.Zone(), 3, 0.0, false, 12.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 5.0, 0, 0,
+                      MATERIAL_ALIGNMENT_0);
+    EXPECT_EQ(r.zoneStyle, PanelEnums::ZONE_FAN_CUT);
+    EXPECT_EQ(r.startPosition, 12.0);
+    EXPECT_EQ(r.cutAngle, 5.0);
+    const std::vector<std::vector<double>> fan = Coordinates(z);
+    z.DeleteAll();
+    b.Zone().GetSeamScriptData().Execute(&b.Zone());
+    EXPECT_EQ(z.GetStyle(), PanelEnums::ZONE_FAN_CUT);
+    EXPECT_EQ(Coordinates(z), fan);
+    EXPECT_EQ(z.GetNumSegments(), 3);
+}
+
+} // namespace
