@@ -577,6 +577,12 @@ public:
     // No layout holds this many seams: a count or width read from a stored record
     // places at most this many, so a damaged record cannot fill memory.
     static constexpr int kMaxVerticalSeams = 1000;
+    // The boundary copy the width generators lay their seams in: top and bottom from
+    // the luff side, the sides from the bottom.
+    const std::vector<Point3i>& GetBoundaryTop() const { return m_top; }
+    const std::vector<Point3i>& GetBoundaryBottom() const { return m_bottom; }
+    const std::vector<Point3i>& GetBoundaryLuff() const { return m_luffSide; }
+    const std::vector<Point3i>& GetBoundaryLeech() const { return m_leechSide; }
 
 private:
     // The three vertical generators: by count, seam i of count at the fraction i / count

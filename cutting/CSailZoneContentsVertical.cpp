@@ -5,6 +5,7 @@
 #include "cutting/CSailZoneContents.h"
 
 #include "cutting/CSailZone.h"
+#include "cutting/VerticalPanelGenerator.h"
 #include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
 
@@ -260,14 +261,72 @@ void CSailZoneContents::update_vertical(PanelEnums::EnumSeamCalc_t calc, double 
 
 // ---- The width generators' layouts.
 
-void CSailZoneContents::LayVerticalByWidth(int, double, bool, double, double, double,
-                                           PanelEnums::EnumMaterialAlignment_t, int)
+void CSailZoneContents::LayVerticalByWidth(int count, double width, bool fromRight, double topExponent,
+                                           double bottomExponent, double topExtent,
+                                           PanelEnums::EnumMaterialAlignment_t alignment, int toIndex)
 {
+    VerticalPanelGenerator generator(m_sail, this);
+    generator.SetMatAlignment(alignment);
+    generator.SetFlatCut(m_enforceStraight);
+    Point2d startTopLeft(0.0, 0.0), startBottomRight(0.0, 0.0);
+    // New seams go after the last, or (from the right, beside the first seam) in front
+    // of it; each further one before the one placed just before it, so that the list
+    // runs from left to right.
+    bool append = true;
+    if (fromRight) {
+        generator.SetSeamLeftRight(m_seamLocation == PanelEnums::SEAM_LOCATION_1);
+        generator.SetSeamWidth(std::max(m_radialSeamWidth, 0));
+        generator.SetFootOrthog(m_leechSide.empty());
+        if (toIndex != -1 && !m_cuts.empty()) {
+            startTopLeft = m_cuts.front()->CSailCut::GetTopLeft();
+            startBottomRight = m_cuts.front()->CSailCut::GetBottomRight();
+            append = false;
+        }
+    }
+    const size_t at = append ? m_cuts.size() : 0;
+    std::unique_ptr<CSailRadialCut> seam(generator.GetFirstCut(width, startTopLeft, startBottomRight, topExponent,
+                                                               bottomExponent, topExtent, !fromRight));
+    for (int placed = 0; seam != nullptr && (count <= 0 || placed < count) && placed < kMaxVerticalSeams; ++placed) {
+        if (fromRight)
+            m_cuts.insert(m_cuts.begin() + static_cast<std::ptrdiff_t>(at), std::move(seam));
+        else
+            m_cuts.push_back(std::move(seam));
+        seam.reset(generator.GetNextCut());
+        if (seam != nullptr && !seam->IsValid())
+            seam.reset();
+    }
 }
 
-void CSailZoneContents::LayVerticalRadialByWidth(int, double, const CSailRadialCut*, const CSailRadialCut*, double,
-                                                 double, double, PanelEnums::EnumMaterialAlignment_t)
+void CSailZoneContents::LayVerticalRadialByWidth(int count, double width, const CSailRadialCut* start,
+                                                 const CSailRadialCut* end, double topExponent,
+                                                 double bottomExponent, double topExtent,
+                                                 PanelEnums::EnumMaterialAlignment_t alignment)
 {
+    VerticalPanelGenerator generator(m_sail, this);
+    generator.SetMatAlignment(alignment);
+    generator.SetFootOrthog(m_leechSide.empty());
+    const double endTop = end != nullptr ? end->GetTop() : 100.0;
+    const double endBottom = end != nullptr ? end->GetBot() : 100.0;
+    // Seam k's allowance: its own record when the zone keeps one per seam, else the
+    // zone's radial seam width.
+    const auto seamWidth = [this](int k) {
+        if (m_usePanelCustomData && k >= 0 && k < static_cast<int>(m_seamData.size()))
+            return m_seamData[static_cast<size_t>(k)].radialSeam;
+        return std::max(m_radialSeamWidth, 0);
+    };
+    generator.SetSeamWidth(seamWidth(0));
+    std::unique_ptr<CSailRadialCut> seam(generator.GetFirstCutVertRadial(
+        width, start != nullptr ? start->GetTop() : 0.0, start != nullptr ? start->GetBot() : 0.0, topExponent,
+        bottomExponent, topExtent));
+    for (int placed = 0; seam != nullptr && (count <= 0 || placed < count) && placed < kMaxVerticalSeams; ++placed) {
+        m_cuts.push_back(std::move(seam));
+        generator.SetSeamWidth(seamWidth(placed + 1));
+        seam.reset(generator.GetNextVertRadial());
+        // A seam the fit left just outside the zone is kept while it stays short of the
+        // end seam.
+        if (seam != nullptr && !seam->IsValid() && !(seam->GetBot() <= endBottom && seam->GetTop() <= endTop))
+            seam.reset();
+    }
 }
 
 int CSailZoneContents::LayFanCutByWidth(CSailZone*, int, double, int, int, PanelEnums::EnumMaterialAlignment_t)

@@ -6,6 +6,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/VerticalPanelGenerator.h"
 #include "sail/CBasicSail.h"
 
 #include "examples/reference/ReferenceDesigns.h"
@@ -186,6 +187,51 @@ TEST(CSailZoneContentsVerticalTest, TheRecordedLayoutsReplayOnTheZone)
     EXPECT_EQ(z.GetStyle(), PanelEnums::ZONE_FAN_CUT);
     EXPECT_EQ(Coordinates(z), fan);
     EXPECT_EQ(z.GetNumSegments(), 3);
+}
+
+TEST(CSailZoneContentsVerticalTest, ByWidthEveryPanelButTheLastHasTheWidthAndTheLayoutReplays)
+{
+    constexpr double kWidth = 60000.0;
+    for (auto gen : {GEN_ALIGN_LEFT, GEN_ALIGN_RIGHT, GEN_ALIGN_RADIAL}) {
+        SCOPED_TRACE(static_cast<int>(gen));
+        VerticalBand b;
+        CSailZoneContents& z = b.Contents();
+        z.AddVerticalPanels(&b.Zone(), 0, kWidth, true, gen, 0, 0, 1.0, 1.0, 100.0, PanelEnums::MATERIAL_ALIGNMENT_1);
+        // The band's foot is some 5 m long: eight seams of 0.6 m panels and a narrower
+        // last one.
+        ASSERT_EQ(z.GetNumCuts(), 8);
+        EXPECT_EQ(z.GetNumSegments(), 9);
+
+        // Measured across the previous seam's direction, panel by panel from the luff.
+        VerticalPanelGenerator measure(b.sail.get(), &z);
+        measure.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+        std::vector<Point3i> previous = z.GetBoundaryLuff();
+        for (int i = 0; i < z.GetNumCuts(); ++i) {
+            const std::vector<Point3i> seam = measure.get_cut_points(*z.GetCut(i));
+            const int w = measure.measure_strip(previous, seam);
+            // The right layout fits each panel against the seam on its right.
+            if (gen != GEN_ALIGN_RIGHT || i > 0)
+                EXPECT_NEAR(w, kWidth, gen == GEN_ALIGN_RIGHT ? 2500.0 : 10.0) << "panel " << i;
+            previous = seam;
+        }
+
+        const std::vector<std::vector<double>> laid = Coordinates(z);
+        z.DeleteAll();
+        b.Zone().GetSeamScriptData().Execute(&b.Zone());
+        EXPECT_EQ(Coordinates(z), laid);
+    }
+}
+
+TEST(CSailZoneContentsVerticalTest, ByWidthACountStopsTheLayoutAndANarrowZoneTakesNoSeam)
+{
+    VerticalBand b;
+    CSailZoneContents& z = b.Contents();
+    z.AddVerticalPanels(&b.Zone(), 3, 60000.0, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0, MATERIAL_ALIGNMENT_0);
+    EXPECT_EQ(z.GetNumCuts(), 3);
+    z.DeleteAll();
+    z.AddVerticalPanels(&b.Zone(), 0, 900000.0, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0, MATERIAL_ALIGNMENT_0);
+    EXPECT_EQ(z.GetNumCuts(), 0);
+    EXPECT_EQ(z.GetNumSegments(), 1);
 }
 
 } // namespace

@@ -1,0 +1,534 @@
+// The vertical seams' width fit. The strip between two seams is laid flat triangle by
+// triangle: the two polylines are taken at the same number of points, each new point
+// placed from its distance along its own seam and its surface distance across to the
+// other seam, on the side away from the triangle before.
+#include "cutting/VerticalPanelGenerator.h"
+
+#include "cutting/CSailRadialCut.h"
+#include "cutting/CSailZoneContents.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/SailSurface.h"
+#include "platform/MessageSink.h"
+#include "sail/CBasicSail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// A fit is done when the panel is within this many model units of its width.
+constexpr double kTolerance = 10.0;
+// The trial strip's points per seam: enough to follow a seam's curve, few enough that
+// each trial stays cheap.
+constexpr int kStripPoints = 24;
+constexpr int kMaxFitMid = 40;
+constexpr int kMaxFitVertRadial = 20;
+
+double Length(const std::vector<Point3i>& pts)
+{
+    return pts.size() < 2 ? 0.0 : GeomUtil::SumLength(const_cast<Point3i*>(pts.data()), static_cast<int>(pts.size()));
+}
+
+Point3i At(const std::vector<Point3i>& pts, double length, double pct)
+{
+    if (pts.empty())
+        return Point3i();
+    return GeomUtil::PointOnPolyLine(const_cast<Point3i*>(pts.data()), static_cast<int>(pts.size()),
+                                     pct / 100.0 * length);
+}
+
+// The polyline with its first point the lower end.
+std::vector<Point3i> Upward(std::vector<Point3i> pts)
+{
+    if (pts.size() > 1 && pts.front().z > pts.back().z)
+        std::reverse(pts.begin(), pts.end());
+    return pts;
+}
+
+// n points at even arc lengths along the polyline.
+std::vector<Point3i> Resample(const std::vector<Point3i>& pts, int n)
+{
+    const double length = Length(pts);
+    std::vector<Point3i> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(At(pts, length, 100.0 * i / (n - 1)));
+    return out;
+}
+
+double Distance(const Point3i& a, const Point3i& b)
+{
+    return std::hypot(double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z);
+}
+
+// The point at distances da from a and db from b, on the other side of a-b than away
+// (or on the left of a to b when away is a itself).
+Point2d Place(const Point2d& a, const Point2d& b, double da, double db, const Point2d& away)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double d = std::hypot(dx, dy);
+    if (d == 0.0)
+        return a;
+    double c = (da * da + d * d - db * db) / (2.0 * da * d);
+    if (!std::isfinite(c) || c > 1.0)
+        c = 1.0;
+    c = std::max(c, -1.0);
+    const double along = da * c, across = da * std::sqrt(1.0 - c * c);
+    const double ux = dx / d, uy = dy / d;
+    const double side = (away.x - a.x) * -uy + (away.y - a.y) * ux;
+    const double sign = side > 0.0 ? -1.0 : 1.0;
+    return Point2d(a.x + ux * along - uy * across * sign, a.y + uy * along + ux * across * sign);
+}
+
+// Where the segment a-b crosses the polyline in the side view (x, z): the arc length
+// to the first crossing.
+bool CrossArc(const std::vector<Point3i>& edge, const Point3d& a, const Point3d& b, double& arc)
+{
+    double run = 0.0;
+    for (size_t i = 0; i + 1 < edge.size(); ++i) {
+        const Point3d p(edge[i].x, edge[i].y, edge[i].z), q(edge[i + 1].x, edge[i + 1].y, edge[i + 1].z);
+        const double rx = b.x - a.x, rz = b.z - a.z, sx = q.x - p.x, sz = q.z - p.z;
+        const double den = rx * sz - rz * sx;
+        const double seg = std::hypot(sx, q.y - p.y, sz);
+        if (den != 0.0) {
+            const double t = ((p.x - a.x) * sz - (p.z - a.z) * sx) / den;
+            const double u = ((p.x - a.x) * rz - (p.z - a.z) * rx) / den;
+            if (t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0) {
+                arc = run + u * seg;
+                return true;
+            }
+        }
+        run += seg;
+    }
+    return false;
+}
+
+} // namespace
+
+VerticalPanelGenerator::VerticalPanelGenerator(CBasicSail* sail, CSailZoneContents* contents) : m_sail(sail)
+{
+    if (contents == nullptr)
+        return;
+    const std::vector<Point3i>& t = contents->GetBoundaryTop();
+    const std::vector<Point3i>& b = contents->GetBoundaryBottom();
+    const std::vector<Point3i>& l = contents->GetBoundaryLuff();
+    const std::vector<Point3i>& r = contents->GetBoundaryLeech();
+    SetEdges(t.data(), static_cast<int>(t.size()), b.data(), static_cast<int>(b.size()), l.data(),
+             static_cast<int>(l.size()), r.data(), static_cast<int>(r.size()));
+}
+
+VerticalPanelGenerator::VerticalPanelGenerator(CBasicSail* sail, const Point3i* top, int nt, const Point3i* bottom,
+                                               int nb, const Point3i* left, int nl, const Point3i* right, int nr)
+    : m_sail(sail)
+{
+    SetEdges(top, nt, bottom, nb, left, nl, right, nr);
+}
+
+VerticalPanelGenerator::~VerticalPanelGenerator() = default;
+
+void VerticalPanelGenerator::SetEdges(const Point3i* top, int nt, const Point3i* bottom, int nb, const Point3i* left,
+                                      int nl, const Point3i* right, int nr)
+{
+    const auto take = [](Edge& e, const Point3i* p, int n) {
+        if (p != nullptr && n > 0)
+            e.pts.assign(p, p + n);
+        e.length = Length(e.pts);
+    };
+    take(m_top, top, nt);
+    take(m_bottom, bottom, nb);
+    take(m_luff, left, nl);
+    take(m_leech, right, nr);
+    m_luff.pts = Upward(m_luff.pts);
+    m_leech.pts = Upward(m_leech.pts);
+}
+
+std::vector<Point3i> VerticalPanelGenerator::get_cut_points(const CSailRadialCut& seam)
+{
+    const double top = seam.GetTop(), left = seam.GetLeft(), bot = seam.GetBot(), right = seam.GetRight();
+    Point3i a, b;
+    if (top != 0.0) {
+        a = At(m_top.pts, m_top.length, top);
+    } else if (left != 0.0) {
+        a = At(m_luff.pts, m_luff.length, left);
+    } else if (bot != 0.0 && right != 0.0) {
+        a = At(m_bottom.pts, m_bottom.length, bot);
+    } else {
+        MessageBoxA(nullptr, "Error", "Vertical panel only has one edge intersection", MB_OK);
+        return {};
+    }
+    if (top != 0.0 && left != 0.0)
+        b = At(m_luff.pts, m_luff.length, left);
+    else if (top == 0.0 && left == 0.0)
+        b = At(m_leech.pts, m_leech.length, right);
+    else if (bot != 0.0)
+        b = At(m_bottom.pts, m_bottom.length, bot);
+    else
+        b = At(m_leech.pts, m_leech.length, right);
+    if (m_sail == nullptr)
+        return Upward({a, b});
+    int n = 0;
+    std::unique_ptr<Point3i[]> pts(m_sail->GetSurface(0).ComputeGeodesic(a, b, n, 1.0));
+    if (pts == nullptr || n < 2)
+        return Upward({a, b});
+    return Upward(std::vector<Point3i>(pts.get(), pts.get() + n));
+}
+
+void VerticalPanelGenerator::build_triangles(const std::vector<Point3i>& previous, const std::vector<Point3i>& current)
+{
+    const int n = std::clamp(static_cast<int>(std::max(previous.size(), current.size())), 2, kStripPoints);
+    m_vertices = Resample(previous, n);
+    const std::vector<Point3i> next = Resample(current, n);
+    m_vertices.insert(m_vertices.end(), next.begin(), next.end());
+    m_previousCount = n;
+    m_triangles.clear();
+    for (int k = 0; k + 1 < n; ++k) {
+        m_triangles.push_back({k, k + 1, k + n});
+        m_triangles.push_back({k + 1, k + n + 1, k + n});
+    }
+}
+
+void VerticalPanelGenerator::develop_triangles()
+{
+    m_devPoints.assign(m_vertices.size(), Point2d(0.0, 0.0));
+    if (m_triangles.empty())
+        return;
+    const auto across = [this](int u, int v) {
+        const Point3i& a = m_vertices[static_cast<size_t>(u)];
+        const Point3i& b = m_vertices[static_cast<size_t>(v)];
+        if (m_sail == nullptr)
+            return Distance(a, b);
+        int steps = 6;
+        return m_sail->GetSurface(0).ComputeSurfaceDistance(a, b, steps);
+    };
+    const auto along = [this](int u, int v) {
+        return std::floor(Distance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)]) + 0.5);
+    };
+    std::vector<Point2d>& q = m_devPoints;
+    const int p = m_previousCount;
+    // The first cross edge lies on the x axis; the previous seam runs up the left.
+    q[static_cast<size_t>(p)] = Point2d(across(0, p), 0.0);
+    const Point2d below(0.0, -1.0);
+    for (size_t t = 0; t < m_triangles.size(); ++t) {
+        const auto [a, b, c] = m_triangles[t];
+        if (t % 2 == 0) {
+            // New point b on the previous seam, from a (along) and c (across).
+            const Point2d away = t == 0 ? q[static_cast<size_t>(a)] + below
+                                        : q[static_cast<size_t>(m_triangles[t - 1][0])];
+            q[static_cast<size_t>(b)] = Place(q[static_cast<size_t>(a)], q[static_cast<size_t>(c)], along(a, b),
+                                              across(b, c), away);
+        } else {
+            // New point b on the current seam, from a (across) and c (along).
+            q[static_cast<size_t>(b)] = Place(q[static_cast<size_t>(c)], q[static_cast<size_t>(a)], along(c, b),
+                                              across(a, b), q[static_cast<size_t>(m_triangles[t - 1][0])]);
+        }
+    }
+}
+
+int VerticalPanelGenerator::measure_width_vert() const
+{
+    const int p = m_previousCount, n = static_cast<int>(m_devPoints.size());
+    if (p < 2 || n - p < 2)
+        return m_seamWidth;
+    const std::vector<Point2d>& q = m_devPoints;
+    Point2d o(0.0, 0.0), d(0.0, 0.0);
+    switch (m_matAlignment) {
+    case PanelEnums::MATERIAL_ALIGNMENT_0:
+        o = (q[0] + q[static_cast<size_t>(p)]) / 2.0;
+        d = (q[static_cast<size_t>(p - 1)] + q[static_cast<size_t>(n - 1)]) / 2.0 - o;
+        break;
+    case PanelEnums::MATERIAL_ALIGNMENT_1:
+        o = q[0];
+        d = q[static_cast<size_t>(p - 1)] - o;
+        break;
+    case PanelEnums::MATERIAL_ALIGNMENT_2:
+        o = q[static_cast<size_t>(p)];
+        d = q[static_cast<size_t>(n - 1)] - o;
+        break;
+    default:
+        break;
+    }
+    const double a = d.y == 0.0 ? 0.0 : std::atan(d.y / d.x);
+    int low = 0, high = 0;
+    for (const Point2d& v : q) {
+        const int off = static_cast<int>(std::sin(-a) * (v.x - o.x) + std::cos(-a) * (v.y - o.y));
+        low = std::min(low, off);
+        high = std::max(high, off);
+    }
+    return high - low + m_seamWidth;
+}
+
+int VerticalPanelGenerator::measure_strip(const std::vector<Point3i>& previous, const std::vector<Point3i>& current)
+{
+    if (previous.size() < 2 || current.size() < 2)
+        return 0;
+    build_triangles(previous, current);
+    develop_triangles();
+    return measure_width_vert();
+}
+
+// ---- Positions.
+
+double VerticalPanelGenerator::UpperOf(const CSailRadialCut& seam) const
+{
+    if (m_luffFirst)
+        return seam.GetTop() != 0.0 ? seam.GetTop() : 200.0 - seam.GetRight();
+    return seam.GetTop() != 0.0 ? seam.GetTop() : seam.GetLeft() - 100.0;
+}
+
+void VerticalPanelGenerator::SetUpper(double c, double& top, double& left, double& right) const
+{
+    if (m_luffFirst) {
+        top = c <= 100.0 ? c : 0.0;
+        right = c <= 100.0 ? right : 200.0 - c;
+    } else {
+        top = c >= 0.0 ? c : 0.0;
+        left = c >= 0.0 ? left : c + 100.0;
+    }
+}
+
+void VerticalPanelGenerator::make_bot_parallel(double& top, double& left, double& bot, double& right)
+{
+    if (m_previous.size() < 2 || m_bottom.pts.size() < 2)
+        return;
+    Point3d dir(double(m_previous.front().x) - m_previous.back().x, 0.0,
+                double(m_previous.front().z) - m_previous.back().z);
+    const double turn = m_bottomStep - m_topStep;
+    dir.x += m_luffFirst ? turn : -turn;
+    Point3i u;
+    if (top != 0.0)
+        u = At(m_top.pts, m_top.length, top);
+    else if (m_luffFirst)
+        u = At(m_leech.pts, m_leech.length, right);
+    else
+        u = At(m_luff.pts, m_luff.length, left);
+    const Point3d a(u.x, u.y, u.z);
+    const Point3d b(a.x + 2.0 * dir.x, a.y, a.z + 2.0 * dir.z);
+    double arc = 0.0;
+    if (CrossArc(m_bottom.pts, a, b, arc)) {
+        bot = arc / m_bottom.length * 100.0;
+        // With the upper end on the top edge the side value named the lower end.
+        if (top != 0.0)
+            (m_luffFirst ? right : left) = 0.0;
+        return;
+    }
+    const Edge& side = m_luffFirst ? m_leech : m_luff;
+    if (top != 0.0 && CrossArc(side.pts, a, b, arc) && side.length > 0.0) {
+        bot = 0.0;
+        (m_luffFirst ? right : left) = arc / side.length * 100.0;
+    }
+}
+
+// ---- The fits.
+
+bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bot, double& right)
+{
+    // A zone whose rest is no wider than the panel has no room for another seam.
+    const std::vector<Point3i>& far = m_luffFirst ? m_leech.pts : m_luff.pts;
+    if (measure_strip(m_previous, far) <= m_target + kTolerance)
+        return false;
+    double c = 0.0;
+    {
+        const CSailRadialCut start(1, Point2d(top, left), Point2d(bot, right));
+        c = UpperOf(start);
+    }
+    double cPrev = c != 0.0 ? c - 1.0 : 0.0, ePrev = 1000.0, e = 100.0;
+    int iterations = 0;
+    bool valid = false;
+    for (; iterations < kMaxFitMid; ++iterations) {
+        SetUpper(c, top, left, right);
+        make_bot_parallel(top, left, bot, right);
+        const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
+        valid = trial.IsValid();
+        if (!valid) {
+            // Past the zone: back half-way towards the last position that made a panel.
+            c = (c + cPrev) / 2.0;
+            continue;
+        }
+        m_current = get_cut_points(trial);
+        const double eNow = m_target - measure_strip(m_previous, m_current);
+        if (std::fabs(eNow) <= kTolerance || eNow == e) {
+            e = eNow;
+            break;
+        }
+        e = eNow;
+        const double slope = (ePrev - e) / (cPrev - c);
+        if (slope == 0.0 || !std::isfinite(slope))
+            break;
+        const double next = c - e / slope;
+        if (next == c || !std::isfinite(next))
+            break;
+        cPrev = c;
+        ePrev = e;
+        c = next;
+    }
+    if (!valid)
+        return false;
+    if (iterations >= kMaxFitMid || std::fabs(e) > kTolerance) {
+        char text[160];
+        std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", e / 100.0, top, left, bot,
+                      right);
+        MessageBoxA(nullptr, text, " Error Fitting Panel ", MB_OK);
+    }
+    return true;
+}
+
+bool VerticalPanelGenerator::fit_panel_vert_radial(double& top, double& left, double& bot, double& right)
+{
+    if (measure_strip(m_previous, m_leech.pts) <= m_target + kTolerance)
+        return false;
+    double c = bot, cPrev = bot != 0.0 ? bot - 1.0 : 0.0, ePrev = 100.0, e = 100.0;
+    for (int i = 0; i < kMaxFitVertRadial; ++i) {
+        bot = c;
+        if (top != 0.0 || right == 0.0)
+            top = c;
+        const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
+        if (!trial.IsValid())
+            return false;
+        m_current = get_cut_points(trial);
+        e = m_bottomStep - measure_strip(m_previous, m_current);
+        if (std::fabs(e) <= kTolerance)
+            break;
+        const double slope = (ePrev - e) / (cPrev - c);
+        if (slope == 0.0 || !std::isfinite(slope))
+            break;
+        const double next = c - e / slope;
+        if (next == c || !std::isfinite(next))
+            break;
+        cPrev = c;
+        ePrev = e;
+        c = next;
+    }
+    return true;
+}
+
+CSailRadialCut* VerticalPanelGenerator::Accept(bool fitted, double top, double left, double bot, double right)
+{
+    if (!fitted)
+        return nullptr;
+    m_previous = m_current;
+    m_prevTop = top;
+    m_prevLeft = left;
+    m_prevBot = bot;
+    m_prevRight = right;
+    return new CSailRadialCut(1, Point2d(top, left), Point2d(bot, right));
+}
+
+// ---- The vertical layout.
+
+CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previousTopLeft,
+                                                    Point2d previousBottomRight, double topFactor,
+                                                    double bottomFactor, double, bool luffFirst)
+{
+    m_target = width;
+    m_topFactor = topFactor;
+    m_bottomFactor = bottomFactor;
+    m_luffFirst = luffFirst;
+    m_topStep = m_bottomStep = modelunits::truncate(width);
+    if (m_top.length <= 0.0 || m_bottom.length <= 0.0 || width <= 0.0)
+        return nullptr;
+    double top = previousTopLeft.x, left = previousTopLeft.y, bot = previousBottomRight.x,
+           right = previousBottomRight.y;
+    const bool none = top == 0.0 && bot == 0.0;
+    if (none)
+        m_previous = luffFirst ? m_luff.pts : m_leech.pts;
+    else
+        m_previous = get_cut_points(CSailRadialCut(1, previousTopLeft, previousBottomRight));
+    const double topStep = width / m_top.length * 100.0, botStep = width / m_bottom.length * 100.0;
+    if (luffFirst) {
+        top += topStep;
+        bot += botStep;
+        if (top > 100.0) {
+            top = 0.0;
+            right = m_leech.length > 0.0 ? 100.0 - width / m_leech.length * 100.0 : 0.0;
+        } else if (bot > 100.0) {
+            bot = 0.0;
+            right = m_leech.length > 0.0 ? width / m_leech.length * 100.0 : 0.0;
+        }
+    } else {
+        if (none)
+            top = bot = 100.0;
+        if (top == 0.0 && m_luff.length > 0.0)
+            left -= width / m_luff.length * 100.0;
+        else
+            top -= topStep;
+        bot -= botStep;
+        if (top < 0.0) {
+            top = 0.0;
+            left = m_luff.length > 0.0 ? 100.0 - width / m_luff.length * 100.0 : 0.0;
+        }
+        if (bot < 0.0 && m_luff.length > m_bottom.length) {
+            bot = 0.0;
+            left = 100.0 * width / (m_luff.length - m_bottom.length);
+        }
+    }
+    const bool fitted = fit_panel_mid(top, left, bot, right);
+    return Accept(fitted, top, left, bot, right);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetNextCut()
+{
+    m_topStep = static_cast<int>(std::floor(m_topStep * m_topFactor + 0.5));
+    m_bottomStep = static_cast<int>(std::floor(m_bottomStep * m_bottomFactor + 0.5));
+    m_target = m_topStep;
+    double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
+    if (bot >= 100.0 || 2 * m_seamWidth >= m_topStep || 2 * m_seamWidth >= m_bottomStep)
+        return nullptr;
+    const CSailRadialCut before(1, Point2d(top, left), Point2d(bot, right));
+    const double c0 = UpperOf(before);
+    const double sideLength = m_luffFirst ? m_leech.length : m_luff.length;
+    double c = c0;
+    if (top == 0.0 && sideLength > 0.0)
+        c += (m_luffFirst ? 1.0 : -1.0) * m_topStep / sideLength * 100.0;
+    else
+        c += (m_luffFirst ? 1.0 : -1.0) * m_topStep / m_top.length * 100.0;
+    SetUpper(c, top, left, right);
+    if (!std::isfinite(c))
+        return nullptr;
+    const bool fitted = fit_panel_mid(top, left, bot, right);
+    return Accept(fitted, top, left, bot, right);
+}
+
+// ---- Seams with one position at both ends.
+
+CSailRadialCut* VerticalPanelGenerator::GetFirstCutVertRadial(double width, double previousTop,
+                                                              double previousBottom, double topFactor,
+                                                              double bottomFactor, double)
+{
+    m_target = width;
+    m_topFactor = topFactor;
+    m_bottomFactor = bottomFactor;
+    m_luffFirst = true;
+    m_topStep = m_bottomStep = modelunits::truncate(width);
+    if (m_top.length <= 0.0 || m_bottom.length <= 0.0 || width <= 0.0)
+        return nullptr;
+    double t = 0.0;
+    if (previousTop == 0.0 && previousBottom == 0.0) {
+        m_previous = m_luff.pts;
+        const double mean = std::floor((m_bottom.length + m_top.length) * 0.5);
+        t = mean > 0.0 ? width / mean * 100.0 : 0.0;
+    } else {
+        m_previous = get_cut_points(CSailRadialCut(1, Point2d(previousTop, 0.0), Point2d(previousBottom, 0.0)));
+        t = previousBottom + width / m_bottom.length * 100.0;
+    }
+    double top = t, left = 0.0, bot = t, right = 0.0;
+    if (t > 100.0) {
+        top = 0.0;
+        right = m_leech.length > 0.0 ? 100.0 - width / m_leech.length * 100.0 : 0.0;
+    }
+    const bool fitted = fit_panel_vert_radial(top, left, bot, right);
+    return Accept(fitted, top, left, bot, right);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetNextVertRadial()
+{
+    m_topStep = static_cast<int>(std::floor(m_topStep * m_topFactor + 0.5));
+    m_bottomStep = static_cast<int>(std::floor(m_bottomStep * m_bottomFactor + 0.5));
+    const double t = m_bottom.length > m_top.length ? m_prevBot + m_bottomStep / m_bottom.length * 100.0
+                                                    : m_prevTop + m_topStep / m_top.length * 100.0;
+    if (!(t > 0.0 && t < 100.0) || 2 * m_seamWidth >= m_topStep || 2 * m_seamWidth >= m_bottomStep)
+        return nullptr;
+    double top = t, left = m_prevLeft, bot = t, right = m_prevRight;
+    const bool fitted = fit_panel_vert_radial(top, left, bot, right);
+    return Accept(fitted, top, left, bot, right);
+}

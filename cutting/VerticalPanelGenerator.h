@@ -1,0 +1,103 @@
+// Places the seams of one zone that run from its top edge to its bottom edge, one at a
+// time, so that the flat panel between the previous seam and the new one has a given
+// width of cloth. Each seam is tried at a position, the strip between it and the
+// previous seam is laid flat on the sail's surface and measured across the material
+// direction, and the seam's upper end moves by secant steps until the width is met
+// within 10 model units. Positions are percent (0 to 100) of the zone's edges as the
+// zone's seams hold them: (top, left) and (bot, right).
+#pragma once
+
+#include "cutting/PanelEnums.h"
+#include "geometry/Point2d.h"
+#include "geometry/Point3i.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CBasicSail;
+class CSailRadialCut;
+class CSailZoneContents;
+
+class VerticalPanelGenerator {
+public:
+    // On the zone's boundary as the contents last took it.
+    VerticalPanelGenerator(CBasicSail* sail, CSailZoneContents* contents);
+    // On four edges (copied): top, bottom, luff side, leech side.
+    VerticalPanelGenerator(CBasicSail* sail, const Point3i* top, int nt, const Point3i* bottom, int nb,
+                           const Point3i* left, int nl, const Point3i* right, int nr);
+    ~VerticalPanelGenerator();
+    VerticalPanelGenerator(const VerticalPanelGenerator&) = delete;
+    VerticalPanelGenerator& operator=(const VerticalPanelGenerator&) = delete;
+
+    void SetMatAlignment(PanelEnums::EnumMaterialAlignment_t alignment) { m_matAlignment = alignment; }
+    void SetFlatCut(bool on) { m_flatCut = on; }
+    void SetSeamWidth(int width) { m_seamWidth = width; }
+    void SetSeamLeftRight(bool on) { m_seamLeftRight = on; }
+    void SetFootOrthog(bool on) { m_footOrthog = on; }
+
+    // ---- The vertical layout: the first seam beside the previous one (its corners; all
+    // ---- 0 for the zone's luff side, or leech side when laid from the leech), then each
+    // ---- next one; null when no further panel fits. The caller owns every seam.
+    // The panels' top and bottom widths grow by their factors from one panel to the
+    // next; the double after them has no effect.
+    CSailRadialCut* GetFirstCut(double width, Point2d previousTopLeft, Point2d previousBottomRight, double topFactor,
+                                double bottomFactor, double, bool luffFirst);
+    CSailRadialCut* GetNextCut();
+    // ---- Seams whose two ends keep one position on the top and bottom edges, laid from
+    // ---- the luff side or the given seam.
+    CSailRadialCut* GetFirstCutVertRadial(double width, double previousTop, double previousBottom, double topFactor,
+                                          double bottomFactor, double);
+    CSailRadialCut* GetNextVertRadial();
+
+    // ---- The trial strip, as last laid flat.
+    // The polyline of a seam, first point its lower end; empty when an end has no edge.
+    std::vector<Point3i> get_cut_points(const CSailRadialCut& seam);
+    // The strip between two polylines (first points lowest), laid flat and measured.
+    int measure_strip(const std::vector<Point3i>& previous, const std::vector<Point3i>& current);
+    void build_triangles(const std::vector<Point3i>& previous, const std::vector<Point3i>& current);
+    void develop_triangles();
+    // The strip's extent across the material direction plus the seam width.
+    int measure_width_vert() const;
+    const std::vector<Point2d>& GetDevPoints() const { return m_devPoints; }
+
+private:
+    struct Edge {
+        std::vector<Point3i> pts;
+        double length = 0.0;
+    };
+    void SetEdges(const Point3i* top, int nt, const Point3i* bottom, int nb, const Point3i* left, int nl,
+                  const Point3i* right, int nr);
+    // The upper end's place on one scale along the top edge and on past its far end:
+    // luff-first 0 to 100 on the top, 100 to 200 down the leech side; leech-first 100
+    // to 0 on the top, 0 to -100 down the luff side.
+    double UpperOf(const CSailRadialCut& seam) const;
+    void SetUpper(double c, double& top, double& left, double& right) const;
+    // Sets the bottom end in the previous seam's direction, turned by the difference of
+    // the step widths.
+    void make_bot_parallel(double& top, double& left, double& bot, double& right);
+    // Moves the upper end until the panel has the target width; false when the zone is
+    // too narrow for another panel.
+    bool fit_panel_mid(double& top, double& left, double& bot, double& right);
+    bool fit_panel_vert_radial(double& top, double& left, double& bot, double& right);
+    // The seam made and kept as the previous one, or null after a failed fit.
+    CSailRadialCut* Accept(bool fitted, double top, double left, double bot, double right);
+
+    CBasicSail* m_sail = nullptr;
+    PanelEnums::EnumMaterialAlignment_t m_matAlignment = PanelEnums::MATERIAL_ALIGNMENT_0;
+    Edge m_top, m_bottom, m_luff, m_leech;
+    std::vector<Point3i> m_previous, m_current;
+    double m_prevTop = 0.0, m_prevLeft = 0.0, m_prevBot = 0.0, m_prevRight = 0.0;
+    int m_seamWidth = 0;
+    bool m_seamLeftRight = false;
+    bool m_flatCut = false;
+    bool m_footOrthog = false;
+    bool m_luffFirst = true;
+    double m_target = 0.0;
+    double m_topFactor = 1.0, m_bottomFactor = 1.0;
+    int m_topStep = 0, m_bottomStep = 0;
+    std::vector<Point3i> m_vertices;
+    std::vector<Point2d> m_devPoints;
+    std::vector<std::array<int, 3>> m_triangles;
+    int m_previousCount = 0;
+};
