@@ -4,6 +4,7 @@
 // width generators.
 #include "cutting/CSailZoneContents.h"
 
+#include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 #include "cutting/VerticalPanelGenerator.h"
 #include "geometry/ModelRounding.h"
@@ -329,9 +330,52 @@ void CSailZoneContents::LayVerticalRadialByWidth(int count, double width, const 
     }
 }
 
-int CSailZoneContents::LayFanCutByWidth(CSailZone*, int, double, int, int, PanelEnums::EnumMaterialAlignment_t)
+int CSailZoneContents::LayFanCutByWidth(CSailZone* zone, int count, double width, int fromIndex, int toIndex,
+                                        PanelEnums::EnumMaterialAlignment_t alignment)
 {
-    return 0;
+    if (m_sail == nullptr)
+        return 0;
+    Point2d bottomLeft, bottomRight;
+    bool topDown = true;
+    if (zone != nullptr) {
+        zone->GetBottomCut(bottomLeft, bottomRight);
+        topDown = bottomLeft.y == 0.0;
+    }
+    VerticalPanelGenerator generator(m_sail, this);
+    Point3d direction = Point3d(m_sail->GetHeadAft()) - Point3d(m_sail->GetClewSurface());
+    double angle = 1.570796326794895;
+    if (m_sail->GetSailType() == CBasicSail::Spinnaker && m_onLuff && !m_onLeech)
+        direction = Point3d(m_sail->GetHeadFwd()) - Point3d(m_sail->GetOrigin(MAST_MAX_BEND));
+    if (m_sail->GetSailType() == CBasicSail::GaffTopsail)
+        angle = (Point3d(m_sail->GetHeadFwd()) - Point3d(m_sail->GetHeadAft())).angle_betweenXZ(direction);
+    generator.SetMatAlignment(alignment);
+    generator.SetSeamWidth(std::max(m_crossSeamWidth, 0));
+    if (m_cuttingPattern != nullptr) {
+        generator.SetFootExcess(m_cuttingPattern->GetFootExcess());
+        generator.SetHeadExcess(m_cuttingPattern->GetGaffExcess());
+    }
+    std::unique_ptr<CSailRadialCut> seam;
+    if (topDown) {
+        seam.reset(generator.GetFirstCutFanCut(0, width, angle, direction));
+    } else {
+        const int m = GetNumCuts();
+        Point2d topLeft(0.0, 0.0), bottomRightStart(0.0, 0.0);
+        if (fromIndex >= 0 && fromIndex < toIndex && fromIndex < m) {
+            topLeft = m_cuts[static_cast<size_t>(fromIndex)]->CSailCut::GetTopLeft();
+            bottomRightStart = m_cuts[static_cast<size_t>(fromIndex)]->CSailCut::GetBottomRight();
+        }
+        seam.reset(generator.GetFirstCutFanCutBottomUp(width, topLeft, bottomRightStart, angle, direction));
+    }
+    if (seam != nullptr && !seam->IsValid())
+        seam.reset();
+    int placed = 0;
+    for (; seam != nullptr && (count <= 0 || placed < count) && placed < kMaxVerticalSeams; ++placed) {
+        m_cuts.push_back(std::move(seam));
+        seam.reset(generator.GetNextCutFanCut(angle));
+        if (seam != nullptr && !seam->IsValid())
+            seam.reset();
+    }
+    return placed;
 }
 
 void CSailZoneContents::LayMitreTop(CSailZone*, int, double, PanelEnums::EnumMaterialAlignment_t) {}

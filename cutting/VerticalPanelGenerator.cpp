@@ -532,3 +532,242 @@ CSailRadialCut* VerticalPanelGenerator::GetNextVertRadial()
     const bool fitted = fit_panel_vert_radial(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
 }
+
+// ---- The fan-cut layout.
+
+namespace {
+
+constexpr int kMaxFitFanCut = 50;
+// From this iteration on the fan-cut fit halves its steps, so that a width that swings
+// about its target settles.
+constexpr int kHalvedFromIteration = 26;
+
+std::vector<Point3i> Forward(std::vector<Point3i> pts)
+{
+    if (pts.size() > 1 && pts.back().x < pts.front().x)
+        std::reverse(pts.begin(), pts.end());
+    return pts;
+}
+
+Point3d Turned(const Point3d& d, double angle)
+{
+    return Point3d(d.x * std::cos(angle) + d.z * std::sin(angle), d.y, -d.x * std::sin(angle) + d.z * std::cos(angle));
+}
+
+} // namespace
+
+std::vector<Point3i> VerticalPanelGenerator::get_cut_points_fancut(const CSailRadialCut& seam)
+{
+    return Forward(get_cut_points(seam));
+}
+
+void VerticalPanelGenerator::SetLuff(double u, double& left, double& bot)
+{
+    left = u > 0.0 ? u : 0.0;
+    bot = u > 0.0 ? 0.0 : -u;
+}
+
+bool VerticalPanelGenerator::PassesAboveLeech(const Point3d& a, const Point3d& b) const
+{
+    if (m_leech.pts.size() < 2)
+        return false;
+    // Where the ray meets the line through the leech's last segment, beyond its end.
+    const Point3i& p = m_leech.pts[m_leech.pts.size() - 2];
+    const Point3i& q = m_leech.pts.back();
+    const double rx = b.x - a.x, rz = b.z - a.z, sx = double(q.x) - p.x, sz = double(q.z) - p.z;
+    const double den = rx * sz - rz * sx;
+    if (den == 0.0)
+        return false;
+    const double t = ((p.x - a.x) * sz - (p.z - a.z) * sx) / den;
+    const double u = ((p.x - a.x) * rz - (p.z - a.z) * rx) / den;
+    return t >= 0.0 && u > 1.0;
+}
+
+void VerticalPanelGenerator::get_leech_orthog(double& top, double& left, double& bot, double& right, double angle)
+{
+    const bool onLuff = left != 0.0;
+    const Point3i s = onLuff ? At(m_luff.pts, m_luff.length, left) : At(m_bottom.pts, m_bottom.length, bot);
+    const Point3d d = Turned(m_fanDirection, angle);
+    const double norm = std::hypot(d.x, d.z);
+    if (norm == 0.0)
+        return;
+    // Far enough to cross any edge of the sail.
+    const double reach = 1.0e8 / norm;
+    const Point3d a(s.x, s.y, s.z), b(s.x + d.x * reach, s.y, s.z + d.z * reach);
+    double arc = 0.0;
+    if (CrossArc(m_leech.pts, a, b, arc) && m_leech.length > 0.0) {
+        right = arc / m_leech.length * 100.0;
+    } else if (PassesAboveLeech(a, b)) {
+        // Past the leech's upper end: no place on it.
+        right = 101.0;
+    } else if (onLuff && CrossArc(m_bottom.pts, a, b, arc) && m_bottom.length > 0.0) {
+        const double onBottom = arc / m_bottom.length * 100.0;
+        if (onBottom > 0.0 && onBottom < 100.0) {
+            bot = onBottom;
+            right = 0.0;
+        }
+    }
+    if (left != 0.0 && right != 0.0)
+        bot = 0.0;
+    top = 0.0;
+}
+
+void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double& bot, double& right)
+{
+    // The luff end moves between the last seam and the far end of the luff-and-bottom
+    // scale; the panel widens as it moves away from the last seam.
+    const double widen = m_bottomUp ? 1.0 : -1.0;
+    // Bottom-up from the bottom edge itself the whole scale lies ahead.
+    const bool fromEdge = m_bottomUp && m_prevTop == 0.0 && m_prevLeft == 0.0 && m_prevBot == 0.0 &&
+                          m_prevRight == 0.0;
+    const double last = fromEdge ? -100.0 : LuffOf(m_prevLeft, m_prevBot);
+    const double far = m_bottomUp ? 100.0 : -100.0;
+    const auto hold = [&](double u) { return m_bottomUp ? std::clamp(u, last, far) : std::clamp(u, far, last); };
+    // A position past the leech's ends makes no seam: it counts as too narrow a panel
+    // above the leech (top-down) and too wide a one (bottom-up).
+    const auto errorAt = [&](double u, bool& valid) {
+        SetLuff(u, left, bot);
+        right = 0.0;
+        get_leech_orthog(top, left, bot, right, m_fanAngle);
+        const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
+        valid = trial.IsValid() && u != last;
+        if (!valid)
+            return m_bottomUp ? -static_cast<double>(m_topStep) : static_cast<double>(m_topStep);
+        m_current = get_cut_points_fancut(trial);
+        return m_topStep - static_cast<double>(measure_strip(m_previous, m_current));
+    };
+    double u = hold(LuffOf(left, bot));
+    bool valid = false;
+    double e = errorAt(u, valid);
+    double best = u, bestError = valid ? std::fabs(e) : -1.0;
+    // The second position a small step on, the way the error asks.
+    double uPrev = u, ePrev = e;
+    const double probe = m_luff.length > 0.0 ? 0.25 * m_topStep / m_luff.length * 100.0 : 1.0;
+    u = hold(u + (e > 0.0 ? widen : -widen) * probe);
+    // Once the error changes sign the root lies between the two positions, and the
+    // steps stay inside them.
+    double lo = 0.0, hi = 0.0;
+    bool bracketed = false;
+    for (int i = 0; i < kMaxFitFanCut && (bestError < 0.0 || bestError > kTolerance); ++i) {
+        e = errorAt(u, valid);
+        if (valid && (bestError < 0.0 || std::fabs(e) < bestError)) {
+            bestError = std::fabs(e);
+            best = u;
+        }
+        if (valid && std::fabs(e) <= kTolerance)
+            break;
+        if ((e > 0.0) != (ePrev > 0.0)) {
+            lo = std::min(u, uPrev);
+            hi = std::max(u, uPrev);
+            bracketed = true;
+        }
+        const double slope = (ePrev - e) / (uPrev - u);
+        double next = (slope != 0.0 && std::isfinite(slope)) ? u - e / slope : u + (e > 0.0 ? widen : -widen) * probe;
+        if (i >= kHalvedFromIteration)
+            next = u + (next - u) * 0.5;
+        if (bracketed && !(next > lo && next < hi))
+            next = (lo + hi) / 2.0;
+        next = hold(next);
+        if (next == u || !std::isfinite(next))
+            break;
+        uPrev = u;
+        ePrev = e;
+        u = next;
+    }
+    if (bestError < 0.0) {
+        // Nowhere between the last seam and the far end does a seam fit.
+        top = left = bot = right = 0.0;
+        return;
+    }
+    errorAt(best, valid);
+    if (bestError > kTolerance) {
+        char text[160];
+        std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", bestError / 100.0, top,
+                      left, bot, right);
+        MessageBoxA(nullptr, text, " Error Fitting Panel ", MB_OK);
+    }
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCut(int, double width, double angle, Point3d direction)
+{
+    m_bottomUp = false;
+    m_luffFirst = true;
+    m_fanDirection = direction;
+    m_fanAngle = angle;
+    m_topFactor = m_bottomFactor = 1.0;
+    m_target = width;
+    m_topStep = m_bottomStep = modelunits::truncate(width);
+    if (m_luff.length <= 0.0 || m_bottom.length <= 0.0 || width <= 0.0)
+        return nullptr;
+    m_previous = Forward(m_top.pts);
+    m_prevTop = 0.0;
+    m_prevLeft = 100.0;
+    m_prevBot = 0.0;
+    m_prevRight = 100.0;
+    double top = 0.0, left = 100.0 - width / m_luff.length * 100.0, bot = 0.0, right = 0.0;
+    if (left < 0.0) {
+        left = 0.0;
+        bot = width / m_bottom.length * 100.0;
+    }
+    // A zone whose rest is no wider than the panel has no room for a seam.
+    if (measure_strip(m_previous, Forward(m_bottom.pts)) <= m_target + kTolerance)
+        return nullptr;
+    fit_panel_fancut(top, left, bot, right);
+    return Accept(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)).IsValid(), top, left, bot, right);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCutBottomUp(double width, Point2d previousTopLeft,
+                                                                  Point2d previousBottomRight, double angle,
+                                                                  Point3d direction)
+{
+    m_bottomUp = true;
+    m_luffFirst = true;
+    m_fanDirection = direction;
+    m_fanAngle = angle;
+    m_topFactor = m_bottomFactor = 1.0;
+    m_target = width;
+    m_topStep = m_bottomStep = modelunits::truncate(width);
+    if (m_luff.length <= 0.0 || m_bottom.length <= 0.0 || width <= 0.0)
+        return nullptr;
+    m_prevTop = previousTopLeft.x;
+    m_prevLeft = previousTopLeft.y;
+    m_prevBot = previousBottomRight.x;
+    m_prevRight = previousBottomRight.y;
+    if (previousTopLeft.x == 0.0 && previousTopLeft.y == 0.0 && previousBottomRight.x == 0.0 &&
+        previousBottomRight.y == 0.0)
+        m_previous = Forward(m_bottom.pts);
+    else
+        m_previous = get_cut_points_fancut(CSailRadialCut(1, previousTopLeft, previousBottomRight));
+    double top = 0.0, left = std::min(m_prevLeft + width / m_luff.length * 100.0, 100.0), bot = 0.0, right = 0.0;
+    if (measure_strip(m_previous, Forward(m_top.pts)) <= m_target + kTolerance)
+        return nullptr;
+    fit_panel_fancut(top, left, bot, right);
+    return Accept(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)).IsValid(), top, left, bot, right);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetNextCutFanCut(double angle)
+{
+    m_fanAngle = angle;
+    m_topStep = static_cast<int>(std::floor(m_topStep * m_topFactor + 0.5));
+    double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
+    double u = LuffOf(left, bot);
+    if (left != 0.0)
+        u += (m_bottomUp ? 1.0 : -1.0) * m_topStep / m_luff.length * 100.0;
+    else
+        u += (m_bottomUp ? 1.0 : -1.0) * m_topStep / m_bottom.length * 100.0;
+    SetLuff(u, left, bot);
+    right = 0.0;
+    get_leech_orthog(top, left, bot, right, angle);
+    const bool goesOn = (right > 0.0 && right < 100.0) || (left != 0.0 && bot > 0.0 && bot < 100.0);
+    if (!goesOn)
+        return nullptr;
+    // The rest of the zone, up to the far edge, must be wider than a panel.
+    if (measure_strip(m_previous, Forward(m_bottomUp ? m_top.pts : m_bottom.pts)) <= m_topStep + kTolerance)
+        return nullptr;
+    fit_panel_fancut(top, left, bot, right);
+    const CSailRadialCut made(1, Point2d(top, left), Point2d(bot, right));
+    // A seam that did not move on from the last one ends the layout.
+    if (!made.IsValid() || LuffOf(left, bot) == LuffOf(m_prevLeft, m_prevBot))
+        return nullptr;
+    return Accept(true, top, left, bot, right);
+}

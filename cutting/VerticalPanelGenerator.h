@@ -9,6 +9,7 @@
 
 #include "cutting/PanelEnums.h"
 #include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 
 #include <array>
@@ -50,9 +51,25 @@ public:
                                           double bottomFactor, double);
     CSailRadialCut* GetNextVertRadial();
 
+    // ---- The fan-cut layout: seams from the luff side (low down, from the bottom edge)
+    // ---- across to the leech side, each turned by angle (radians) from the fan
+    // ---- direction, laid from the top edge down or from the bottom edge (or the given
+    // ---- seam) up; null when no further panel fits.
+    void SetFootExcess(int excess) { m_footExcess = excess; }
+    void SetHeadExcess(int excess) { m_headExcess = excess; }
+    CSailRadialCut* GetFirstCutFanCut(int, double width, double angle, Point3d direction);
+    CSailRadialCut* GetFirstCutFanCutBottomUp(double width, Point2d previousTopLeft, Point2d previousBottomRight,
+                                              double angle, Point3d direction);
+    CSailRadialCut* GetNextCutFanCut(double angle);
+    // The leech end of a seam whose luff (or bottom) end is given, along the turned fan
+    // direction.
+    void get_leech_orthog(double& top, double& left, double& bot, double& right, double angle);
+
     // ---- The trial strip, as last laid flat.
     // The polyline of a seam, first point its lower end; empty when an end has no edge.
     std::vector<Point3i> get_cut_points(const CSailRadialCut& seam);
+    // The same running from the luff towards the leech.
+    std::vector<Point3i> get_cut_points_fancut(const CSailRadialCut& seam);
     // The strip between two polylines (first points lowest), laid flat and measured.
     int measure_strip(const std::vector<Point3i>& previous, const std::vector<Point3i>& current);
     void build_triangles(const std::vector<Point3i>& previous, const std::vector<Point3i>& current);
@@ -80,6 +97,14 @@ private:
     // too narrow for another panel.
     bool fit_panel_mid(double& top, double& left, double& bot, double& right);
     bool fit_panel_vert_radial(double& top, double& left, double& bot, double& right);
+    // The luff end on one scale: left on the luff side, minus bot on the bottom edge.
+    static double LuffOf(double left, double bot) { return left != 0.0 ? left : -bot; }
+    static void SetLuff(double u, double& left, double& bot);
+    // Whether the ray from a through b meets the leech's line past its upper end.
+    bool PassesAboveLeech(const Point3d& a, const Point3d& b) const;
+    // Moves the luff end until the panel has the step width; the seam at its best
+    // position.
+    void fit_panel_fancut(double& top, double& left, double& bot, double& right);
     // The seam made and kept as the previous one, or null after a failed fit.
     CSailRadialCut* Accept(bool fitted, double top, double left, double bot, double right);
 
@@ -100,4 +125,8 @@ private:
     std::vector<Point2d> m_devPoints;
     std::vector<std::array<int, 3>> m_triangles;
     int m_previousCount = 0;
+    Point3d m_fanDirection;
+    bool m_bottomUp = false;
+    double m_fanAngle = 0.0;
+    int m_footExcess = 0, m_headExcess = 0;
 };

@@ -210,8 +210,9 @@ TEST(CSailZoneContentsVerticalTest, ByWidthEveryPanelButTheLastHasTheWidthAndThe
             const std::vector<Point3i> seam = measure.get_cut_points(*z.GetCut(i));
             const int w = measure.measure_strip(previous, seam);
             // The right layout fits each panel against the seam on its right.
-            if (gen != GEN_ALIGN_RIGHT || i > 0)
+            if (gen != GEN_ALIGN_RIGHT || i > 0) {
                 EXPECT_NEAR(w, kWidth, gen == GEN_ALIGN_RIGHT ? 2500.0 : 10.0) << "panel " << i;
+            }
             previous = seam;
         }
 
@@ -232,6 +233,46 @@ TEST(CSailZoneContentsVerticalTest, ByWidthACountStopsTheLayoutAndANarrowZoneTak
     z.AddVerticalPanels(&b.Zone(), 0, 900000.0, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0, MATERIAL_ALIGNMENT_0);
     EXPECT_EQ(z.GetNumCuts(), 0);
     EXPECT_EQ(z.GetNumSegments(), 1);
+}
+
+TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopOrFromTheBottomCut)
+{
+    constexpr double kWidth = 60000.0;
+    // The lower band starts on the foot and is laid from its top edge down; the upper
+    // band starts on a cut and is laid from it up.
+    for (int band : {0, 1}) {
+        SCOPED_TRACE(band);
+        VerticalBand b;
+        CSailZone& zone = *b.root.GetSubZone(band);
+        CSailZoneContents& z = zone.GetZoneData();
+        z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                          PanelEnums::MATERIAL_ALIGNMENT_1);
+        const int n = z.GetNumCuts();
+        // Some 6.7 m of luff and 7.2 m of leech in 0.6 m panels.
+        EXPECT_GE(n, 10);
+        EXPECT_LE(n, 13);
+        EXPECT_EQ(z.GetNumSegments(), n + 1);
+        VerticalPanelGenerator measure(b.sail.get(), &z);
+        measure.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+        const auto luffEnd = [](const CSailRadialCut& s) { return s.GetLeft() != 0.0 ? s.GetLeft() : -s.GetBot(); };
+        for (int i = 1; i < n; ++i) {
+            const CSailRadialCut& before = *z.GetCut(i - 1);
+            const CSailRadialCut& seam = *z.GetCut(i);
+            // Each seam runs on from the one before, luff end and leech end alike.
+            EXPECT_EQ(luffEnd(seam) > luffEnd(before), band == 1) << "seam " << i;
+            EXPECT_EQ(seam.GetRight() > before.GetRight(), band == 1) << "seam " << i;
+            // The last seam of the upward layout is the best the head leaves room for.
+            if (band == 0 || i + 1 < n) {
+                const int w = measure.measure_strip(measure.get_cut_points_fancut(before),
+                                                    measure.get_cut_points_fancut(seam));
+                EXPECT_NEAR(w, kWidth, 10.0) << "panel " << i;
+            }
+        }
+        const std::vector<std::vector<double>> laid = Coordinates(z);
+        z.DeleteAll();
+        zone.GetSeamScriptData().Execute(&zone);
+        EXPECT_EQ(Coordinates(z), laid);
+    }
 }
 
 } // namespace
