@@ -6,6 +6,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/MitreCutGeneratorGaffTop.h"
 #include "cutting/VerticalPanelGenerator.h"
 #include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
@@ -197,7 +198,8 @@ void CSailZoneContents::AddFanCutPanels(CSailZone* zone, int count, double width
     } else if (m_sail != nullptr && m_sail->GetSailType() == CBasicSail::GaffTopsail && zone != nullptr &&
                zone->IsMitre() && m_onFoot) {
         LayMitreBottom(zone, count, width, alignment);
-        m_numSegments = BoundedSeamCount(count);
+        // One panel more than there are seams, as many as the generator laid.
+        m_numSegments = GetNumCuts() + 1;
         m_vertValue[0] = m_numSegments;
     } else {
         const int placed = LayFanCutByWidth(zone, count, width, fromIndex, toIndex, alignment);
@@ -378,6 +380,20 @@ int CSailZoneContents::LayFanCutByWidth(CSailZone* zone, int count, double width
     return placed;
 }
 
-void CSailZoneContents::LayMitreTop(CSailZone*, int, double, PanelEnums::EnumMaterialAlignment_t) {}
+void CSailZoneContents::LayMitreTop(CSailZone* zone, int count, double width,
+                                    PanelEnums::EnumMaterialAlignment_t alignment)
+{
+    MitreCutGeneratorGaffTop generator(*zone, *m_sail);
+    generator.panel_width = modelunits::truncate(width);
+    generator.upper_alignment = alignment;
+    generator.GenerateLayoutTopZoneOnly(this, count);
+}
 
-void CSailZoneContents::LayMitreBottom(CSailZone*, int, double, PanelEnums::EnumMaterialAlignment_t) {}
+void CSailZoneContents::LayMitreBottom(CSailZone* zone, int count, double width,
+                                       PanelEnums::EnumMaterialAlignment_t alignment)
+{
+    MitreCutGeneratorGaffTop generator(*zone, *m_sail);
+    generator.panel_width = modelunits::truncate(width);
+    generator.lower_alignment = alignment;
+    generator.GenerateLayoutBotZoneOnly(this, count);
+}

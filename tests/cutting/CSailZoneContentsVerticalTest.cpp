@@ -33,7 +33,7 @@ struct VerticalBand {
     CSailCuttingPattern pattern;
     CSailZone& root = pattern.GetRootZone();
 
-    VerticalBand() : sail(boat.Sail(referencedesigns::SailKind::Main))
+    explicit VerticalBand(referencedesigns::SailKind kind = referencedesigns::SailKind::Main) : sail(boat.Sail(kind))
     {
         sail->rebuild_surface();
         sail->SetCuttingPattern(&pattern);
@@ -272,6 +272,41 @@ TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopO
         z.DeleteAll();
         zone.GetSeamScriptData().Execute(&zone);
         EXPECT_EQ(Coordinates(z), laid);
+    }
+}
+
+TEST(CSailZoneContentsVerticalTest, AGaffTopsailsMitreFootZoneHandsItsFanToTheMitreGenerator)
+{
+    // The gaff main drawn as a gaff topsail, split at a mitre.
+    VerticalBand b(referencedesigns::SailKind::GaffMain);
+    b.root.DeleteAll();
+    b.sail->SetSailType(CBasicSail::GaffTopsail);
+    b.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_MITRE, 0.0);
+    CSailZone& zone = *b.root.GetSubZone(0);
+    CSailZoneContents& z = zone.GetZoneData();
+    for (int count : {0, 2}) {
+        SCOPED_TRACE(count);
+        z.DeleteAll();
+        z.AddFanCutPanels(&zone, count, 60000.0, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                          MATERIAL_ALIGNMENT_2);
+        ASSERT_TRUE(z.IsFoot());
+        // Seams from the mitre square to the leech, the lowest first.
+        const int n = z.GetNumCuts();
+        if (count > 0)
+            EXPECT_EQ(n, count);
+        else
+            EXPECT_GE(n, 10);
+        for (int i = 0; i < n; ++i) {
+            const CSailRadialCut& s = *z.GetCut(i);
+            EXPECT_GT(s.CSailCut::GetTop(), 0.0) << i;
+            EXPECT_GT(s.CSailCut::GetRight(), 0.0) << i;
+            EXPECT_EQ(s.CSailCut::GetLeft(), 0.0) << i;
+            if (i > 0) {
+                EXPECT_GT(s.CSailCut::GetTop(), z.GetCut(i - 1)->CSailCut::GetTop()) << i;
+            }
+        }
+        EXPECT_EQ(z.GetNumSegments(), n + 1);
+        EXPECT_EQ(z.GetAlignments(), std::vector<int>(static_cast<size_t>(n + 1), 2));
     }
 }
 
