@@ -615,6 +615,5 @@ private:
     int LayFanCutByWidth(CSailZone* zone, int count, double width, int fromIndex, int toIndex,
                          PanelEnums::EnumMaterialAlignment_t alignment);
     // A Gaff Topsail's mitre zones: the seams of the head zone and of the foot zone.
-    void LayMitreTop(CSailZone* zone, int count, double width, PanelEnums::EnumMaterialAlignment_t alignment);
-    void LayMitreBottom(CSailZone* zone, int count, double width, PanelEnums::EnumMaterialAlignment_t alignment);
+    void LayMitre(CSailZone* zone, bool top, int count, double width, PanelEnums::EnumMaterialAlignment_t alignment);
 };

@@ -39,7 +39,7 @@ void CSailZoneContents::AddVerticalPanels(CSailZone* zone, int count, double wid
 
     if (byWidth && zone != nullptr && zone->IsMitre() && m_onHead && m_sail != nullptr &&
         m_sail->GetSailType() == CBasicSail::GaffTopsail && genAlignment == PanelEnums::GEN_ALIGN_RIGHT) {
-        LayMitreTop(zone, count, width, alignment);
+        LayMitre(zone, true, count, width, alignment);
     } else {
         switch (genAlignment) {
         case PanelEnums::GEN_ALIGN_LEFT:
@@ -197,7 +197,7 @@ void CSailZoneContents::AddFanCutPanels(CSailZone* zone, int count, double width
         m_vertValue[0] = n;
     } else if (m_sail != nullptr && m_sail->GetSailType() == CBasicSail::GaffTopsail && zone != nullptr &&
                zone->IsMitre() && m_onFoot) {
-        LayMitreBottom(zone, count, width, alignment);
+        LayMitre(zone, false, count, width, alignment);
         // One panel more than there are seams, as many as the generator laid.
         m_numSegments = GetNumCuts() + 1;
         m_vertValue[0] = m_numSegments;
@@ -218,13 +218,7 @@ void CSailZoneContents::update_vertical(PanelEnums::EnumSeamCalc_t calc, double 
                                         double third, bool flag)
 {
     m_cuts.clear();
-    m_calcType = calc;
-    if (calc == PanelEnums::SEAM_CALC_COUNT || calc == PanelEnums::SEAM_CALC_WIDTH)
-        m_vertValue[calc] = value;
-    m_vertFirst = first;
-    m_vertSecond = second;
-    m_vertThird = third;
-    m_vertFlag = flag;
+    SetVertCalcData(calc, value, first, second, third, flag);
     if (calc == PanelEnums::SEAM_CALC_COUNT) {
         const int n = BoundedSeamCount(std::isfinite(value) ? modelunits::saturateToInt(value) : 0);
         // A top extent short of the full top edge leaves one seam on its own at the
@@ -380,20 +374,16 @@ int CSailZoneContents::LayFanCutByWidth(CSailZone* zone, int count, double width
     return placed;
 }
 
-void CSailZoneContents::LayMitreTop(CSailZone* zone, int count, double width,
-                                    PanelEnums::EnumMaterialAlignment_t alignment)
+void CSailZoneContents::LayMitre(CSailZone* zone, bool top, int count, double width,
+                                 PanelEnums::EnumMaterialAlignment_t alignment)
 {
     MitreCutGeneratorGaffTop generator(*zone, *m_sail);
     generator.panel_width = modelunits::truncate(width);
-    generator.upper_alignment = alignment;
-    generator.GenerateLayoutTopZoneOnly(this, count);
-}
-
-void CSailZoneContents::LayMitreBottom(CSailZone* zone, int count, double width,
-                                       PanelEnums::EnumMaterialAlignment_t alignment)
-{
-    MitreCutGeneratorGaffTop generator(*zone, *m_sail);
-    generator.panel_width = modelunits::truncate(width);
-    generator.lower_alignment = alignment;
-    generator.GenerateLayoutBotZoneOnly(this, count);
+    if (top) {
+        generator.upper_alignment = alignment;
+        generator.GenerateLayoutTopZoneOnly(this, count);
+    } else {
+        generator.lower_alignment = alignment;
+        generator.GenerateLayoutBotZoneOnly(this, count);
+    }
 }

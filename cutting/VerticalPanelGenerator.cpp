@@ -81,6 +81,22 @@ Point2d Place(const Point2d& a, const Point2d& b, double da, double db, const Po
     return Point2d(a.x + ux * along - uy * across * sign, a.y + uy * along + ux * across * sign);
 }
 
+// One secant step of x towards the error's root from the last two trials; false when
+// the step cannot be taken or would not move.
+bool SecantStep(double& x, double& xPrev, double e, double& ePrev)
+{
+    const double slope = (ePrev - e) / (xPrev - x);
+    if (slope == 0.0 || !std::isfinite(slope))
+        return false;
+    const double next = x - e / slope;
+    if (next == x || !std::isfinite(next))
+        return false;
+    xPrev = x;
+    ePrev = e;
+    x = next;
+    return true;
+}
+
 // Where the segment a-b crosses the polyline in the side view (x, z): the arc length
 // to the first crossing.
 bool CrossArc(const std::vector<Point3i>& edge, const Point3d& a, const Point3d& b, double& arc)
@@ -352,15 +368,8 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
             break;
         }
         e = eNow;
-        const double slope = (ePrev - e) / (cPrev - c);
-        if (slope == 0.0 || !std::isfinite(slope))
+        if (!SecantStep(c, cPrev, e, ePrev))
             break;
-        const double next = c - e / slope;
-        if (next == c || !std::isfinite(next))
-            break;
-        cPrev = c;
-        ePrev = e;
-        c = next;
     }
     if (!valid)
         return false;
@@ -387,17 +396,8 @@ bool VerticalPanelGenerator::fit_panel_vert_radial(double& top, double& left, do
             return false;
         m_current = get_cut_points(trial);
         e = m_bottomStep - measure_strip(m_previous, m_current);
-        if (std::fabs(e) <= kTolerance)
+        if (std::fabs(e) <= kTolerance || !SecantStep(c, cPrev, e, ePrev))
             break;
-        const double slope = (ePrev - e) / (cPrev - c);
-        if (slope == 0.0 || !std::isfinite(slope))
-            break;
-        const double next = c - e / slope;
-        if (next == c || !std::isfinite(next))
-            break;
-        cPrev = c;
-        ePrev = e;
-        c = next;
     }
     return true;
 }
@@ -688,16 +688,21 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
     }
 }
 
-CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCut(int, double width, double angle, Point3d direction)
+bool VerticalPanelGenerator::StartFan(bool bottomUp, double width, double angle, const Point3d& direction)
 {
-    m_bottomUp = false;
+    m_bottomUp = bottomUp;
     m_luffFirst = true;
     m_fanDirection = direction;
     m_fanAngle = angle;
     m_topFactor = m_bottomFactor = 1.0;
     m_target = width;
     m_topStep = m_bottomStep = modelunits::truncate(width);
-    if (m_luff.length <= 0.0 || m_bottom.length <= 0.0 || width <= 0.0)
+    return m_luff.length > 0.0 && m_bottom.length > 0.0 && width > 0.0;
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCut(int, double width, double angle, Point3d direction)
+{
+    if (!StartFan(false, width, angle, direction))
         return nullptr;
     m_previous = Forward(m_top.pts);
     m_prevTop = 0.0;
@@ -720,14 +725,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCutBottomUp(double width, 
                                                                   Point2d previousBottomRight, double angle,
                                                                   Point3d direction)
 {
-    m_bottomUp = true;
-    m_luffFirst = true;
-    m_fanDirection = direction;
-    m_fanAngle = angle;
-    m_topFactor = m_bottomFactor = 1.0;
-    m_target = width;
-    m_topStep = m_bottomStep = modelunits::truncate(width);
-    if (m_luff.length <= 0.0 || m_bottom.length <= 0.0 || width <= 0.0)
+    if (!StartFan(true, width, angle, direction))
         return nullptr;
     m_prevTop = previousTopLeft.x;
     m_prevLeft = previousTopLeft.y;

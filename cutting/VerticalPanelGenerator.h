@@ -100,6 +100,8 @@ private:
     // The luff end on one scale: left on the luff side, minus bot on the bottom edge.
     static double LuffOf(double left, double bot) { return left != 0.0 ? left : -bot; }
     static void SetLuff(double u, double& left, double& bot);
+    // Takes a fan layout's settings; false when the zone or width leaves no layout.
+    bool StartFan(bool bottomUp, double width, double angle, const Point3d& direction);
     // Whether the ray from a through b meets the leech's line past its upper end.
     bool PassesAboveLeech(const Point3d& a, const Point3d& b) const;
     // Moves the luff end until the panel has the step width; the seam at its best
