@@ -598,6 +598,10 @@ private:
     // the left.
     void update_vertical(PanelEnums::EnumSeamCalc_t calc, double value, double first, double second, double third,
                          bool flag);
+    // Replaces the seams by seams parallel to the sail's leech: by count (calc 0) from
+    // foot positions spread by the power second; the width form (calc 1) places none
+    // here. first and second become the first two vertical parameters.
+    void update_vertical_leech(PanelEnums::EnumSeamCalc_t calc, double value, double first, double second);
     // A count from the caller held to 0 to the seam bound plus one.
     static int BoundedSeamCount(int count);
     // The left and right layouts by count; a layout already begun goes on from its last

@@ -256,6 +256,26 @@ void CSailZoneContents::update_vertical(PanelEnums::EnumSeamCalc_t calc, double 
     m_vertValue[0] = m_numSegments;
 }
 
+void CSailZoneContents::update_vertical_leech(PanelEnums::EnumSeamCalc_t calc, double value, double first,
+                                              double second)
+{
+    m_cuts.clear();
+    SetVertCalcData(calc, value, first, second, 0.0, false);
+    const int n = BoundedSeamCount(std::isfinite(value) ? modelunits::saturateToInt(value) : 0);
+    if (calc == PanelEnums::SEAM_CALC_COUNT && m_sail != nullptr) {
+        for (int i = 1; i < n; ++i) {
+            const double bottom = 100.0 * std::pow(i / value, second);
+            const double luff = m_sail->GetLuffPosLeechParallel(bottom / 100.0) * 100.0;
+            // Past the head the seam ends on the head instead.
+            const Point2d upper = luff > 100.0 ? Point2d(m_sail->GetHeadPosLeechParallel(bottom / 100.0) * 100.0, 0.0)
+                                               : Point2d(0.0, luff);
+            m_cuts.push_back(std::make_unique<CSailRadialCut>(m_panelNum, upper, Point2d(bottom, 0.0)));
+        }
+    }
+    m_numSegments = calc == PanelEnums::SEAM_CALC_COUNT ? n : GetNumCuts() + 1;
+    m_vertValue[0] = m_numSegments;
+}
+
 // ---- The width generators' layouts.
 
 void CSailZoneContents::LayVerticalByWidth(int count, double width, bool fromRight, double topExponent,
