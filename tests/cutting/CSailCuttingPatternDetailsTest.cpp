@@ -112,8 +112,11 @@ struct MarkedMain : ::testing::Test {
 // Each detail marked alone on a fresh pattern, in the order the whole pass must give.
 TEST_F(MarkedMain, DetailsAreMarkedInTheirFixedOrder)
 {
-    main->AddBatten(new CSailBatten(*main, false, 50.0, 80000, 90.0, 3000));
-    main->AddBatten(new CSailBatten(*main, false, 70.0, 60000, 90.0, 3000));
+    // The sail keeps copies of the battens it is given.
+    CSailBatten lower(*main, false, 50.0, 80000, 90.0, 3000);
+    CSailBatten upper(*main, false, 70.0, 60000, 90.0, 3000);
+    main->AddBatten(&lower);
+    main->AddBatten(&upper);
     main->GetReefingPoints().push_back(new CSailReefPoint(30.0, 30.0, 4, 0, 0));
     main->GetDraftStripes().push_back(new CSailDraftStrip(30.0, 40.0));
     auto* trim = new CSailTrimLine;
