@@ -13,12 +13,14 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -26,20 +28,12 @@ namespace {
 using referencedesigns::SailKind;
 
 // A reference sail with its pattern; the root zone is the leaf laid out.
-struct PatternSail {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail;
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
+struct PatternSail : zonebands::PatternedSail {
     CSailZoneContents& contents = root.GetZoneData();
 
-    explicit PatternSail(SailKind kind = SailKind::Main, int type = -1) : sail(boat.Sail(kind))
+    explicit PatternSail(SailKind kind = SailKind::Main, std::optional<CBasicSail::SailType_t> type = std::nullopt)
+        : PatternedSail(kind, {}, type)
     {
-        if (type >= 0)
-            sail->SetSailType(static_cast<CBasicSail::SailType_t>(type));
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
     }
     void ByCount(int count, PanelEnums::EnumCutStyle_t style, double start = 0.0, int from = 0, int to = 0)
     {

@@ -33,17 +33,9 @@ constexpr double kAngleTol = 2e-3;
 // The reference main split into a lower and an upper band; the lower band's top edge is
 // the long cut across the sail, so fans from its foot corners end on it or on the side
 // edge opposite.
-struct RadialBand {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail;
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    explicit RadialBand(PanelEnums::EnumZoneStyle_t style) : sail(boat.Sail(SailKind::Main))
+struct RadialBand : zonebands::PatternedSail {
+    explicit RadialBand(PanelEnums::EnumZoneStyle_t style) : PatternedSail(SailKind::Main)
     {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
         root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
         Zone().GetZoneData().SetStyle(style);
     }

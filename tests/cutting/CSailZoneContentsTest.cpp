@@ -7,6 +7,7 @@
 #include "cutting/CSailZone.h"
 #include "sail/CBasicSail.h"
 
+#include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
@@ -56,22 +57,10 @@ void AddSeam(CSailZoneContents& c, SeamEnds e)
 
 // A reference sail with its pattern; the root split in a band at 0.3 to 0.7 whose two
 // halves (luff side, leech side) are the leaves.
-struct SplitSail {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail;
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    explicit SplitSail(SailKind kind) : sail(boat.Sail(kind))
+struct SplitSail : zonebands::PatternedSail {
+    explicit SplitSail(SailKind kind) : PatternedSail(kind, {0.3, 0.7})
     {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
-        CSailCut low(0.0, 0.0, 0.3, 0.3), high(0.0, 0.0, 0.7, 0.7);
-        root.AddZone(new CSailZone(nullptr, low, high));
-        CSailCut luff(0.0, 0.0, 0.0, 0.0), mid(0.5, 0.5, 0.0, 0.0), leech(1.0, 1.0, 0.0, 0.0);
-        Band().AddZone(new CSailZone(nullptr, luff, mid));
-        Band().AddZone(new CSailZone(nullptr, mid, leech));
+        Columns(Band(), {{0.0, 0.0}, {0.5, 0.5}, {1.0, 1.0}});
     }
     CSailZone& Band() { return *root.GetSubZone(0); }
     CSailZone& Half(int i) { return *Band().GetSubZone(i); }

@@ -9,6 +9,7 @@
 #include "cutting/VerticalPanelGenerator.h"
 #include "sail/CBasicSail.h"
 
+#include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +28,9 @@ using PanelEnums::MATERIAL_ALIGNMENT_0;
 using PanelEnums::MATERIAL_ALIGNMENT_2;
 
 // The reference main split into a lower and an upper band.
-struct VerticalBand {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail;
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    explicit VerticalBand(referencedesigns::SailKind kind = referencedesigns::SailKind::Main) : sail(boat.Sail(kind))
+struct VerticalBand : zonebands::PatternedSail {
+    explicit VerticalBand(referencedesigns::SailKind kind = referencedesigns::SailKind::Main) : PatternedSail(kind)
     {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
         root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
     }
     CSailZone& Zone() { return *root.GetSubZone(0); }

@@ -36,21 +36,8 @@ using zonebands::Edge;
 using zonebands::Take;
 
 // A reference sail with its pattern's root cut in bands at the given fractions.
-struct BandedSail {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail;
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    BandedSail(SailKind kind, std::vector<double> cuts) : sail(boat.Sail(kind))
-    {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
-        for (size_t i = 0; i + 1 < cuts.size(); ++i)
-            root.AddZone(Band(cuts[i], cuts[i + 1]));
-    }
-    CSailZone& Zone(int i) { return *root.GetSubZone(i); }
+struct BandedSail : zonebands::PatternedSail {
+    using PatternedSail::PatternedSail;
     // The leech end of a cross cut of the whole sail.
     Point3i LeechEnd(double r) { return sail->GetLeechBCurve().GetPointAtZ(sail->GetSimpleLeechZAtPos(r)); }
 };

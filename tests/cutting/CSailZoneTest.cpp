@@ -31,23 +31,8 @@ using zonebands::Take;
 
 // The reference spinnaker with its pattern cut in four bands: 0-0.3, 0.3-0.5, the
 // opening 0.5-0.7 and 0.7 to the head.
-struct BandedSpinnaker {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Spinnaker);
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    BandedSpinnaker()
-    {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
-        root.AddZone(Band(0.0, 0.3));
-        root.AddZone(Band(0.3, 0.5));
-        root.AddZone(Band(0.5, 0.7));
-        root.AddZone(Band(0.7, 1.0));
-    }
-    CSailZone& Zone(int i) { return *root.GetSubZone(i); }
+struct BandedSpinnaker : zonebands::PatternedSail {
+    BandedSpinnaker() : PatternedSail(SailKind::Spinnaker, {0.0, 0.3, 0.5, 0.7, 1.0}) {}
     void EnableOpening()
     {
         sail->SetCorvinFeaturesEnabled(true);

@@ -9,6 +9,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
@@ -46,20 +47,7 @@ std::vector<int> Numbers(CSailZone& zone)
     return v;
 }
 
-// A reference sail with its pattern, the pattern's root zone carrying the sail.
-struct PatternedSail {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail;
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    explicit PatternedSail(SailKind kind) : sail(boat.Sail(kind))
-    {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
-    }
-};
+using zonebands::PatternedSail;
 
 // A horizontal zone split into bands at the given luff positions (leech ends equal).
 void AddBands(CSailZone& parent, const std::vector<double>& cuts)

@@ -9,6 +9,7 @@
 #include "sail/CBasicSail.h"
 #include "sail/CCorvinParasailDetail.h"
 
+#include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +23,9 @@ using referencedesigns::SailKind;
 
 // The reference main with its pattern, the root split into three bands and the middle
 // band into two columns.
-struct SplitMain {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail{boat.Sail(SailKind::Main)};
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    SplitMain()
+struct SplitMain : zonebands::PatternedSail {
+    SplitMain() : PatternedSail(SailKind::Main)
     {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
         root.SplitHorizontalCount(3, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
         root.GetSubZone(1)->SplitVerticalCount(2, 0.0, PanelEnums::CUT_90_TO_LEECH, 0.0);
     }

@@ -89,17 +89,9 @@ std::vector<ZoneView> View(CSailCuttingPattern& pattern, bool withEdges)
 // two columns, the aft column with seams inserted by hand around one it was given; the
 // top band with a cross seam and one inserted below it. Materials and alignments set on
 // every seamed leaf.
-struct EditedMain {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    EditedMain()
+struct EditedMain : zonebands::PatternedSail {
+    EditedMain() : PatternedSail(SailKind::Main)
     {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
         root.SplitHorizontalCount(3, 0.3, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
 
         CSailZone& fan = *root.GetSubZone(0);

@@ -11,6 +11,7 @@
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 
+#include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
@@ -82,14 +83,10 @@ TEST(PanelLayoutGeneratorTest, AllowancesBySeamSideAndLocation)
 
 TEST(PanelLayoutGeneratorTest, PositionFindersOnTheMain)
 {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
-    sail->rebuild_surface();
-    CSailCuttingPattern pattern;
-    sail->SetCuttingPattern(&pattern);
-    pattern.SetSail(sail.get());
-    CSailZone& root = pattern.GetRootZone();
-    PanelLayoutGenerator gen(sail.get(), &root);
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main);
+    CBasicSail* sail = main.sail.get();
+    CSailZone& root = main.root;
+    PanelLayoutGenerator gen(sail, &root);
     // The whole-sail form follows the sail's own rule; a cut parallel to the water in
     // a band ends at its luff point's height.
     EXPECT_DOUBLE_EQ(gen.GetRightPos(40.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0),
@@ -97,7 +94,7 @@ TEST(PanelLayoutGeneratorTest, PositionFindersOnTheMain)
     CSailCut low(0.0, 0.0, 0.2, 0.2), high(0.0, 0.0, 0.6, 0.6);
     auto* band = new CSailZone(nullptr, low, high);
     root.AddZone(band);
-    PanelLayoutGenerator inBand(sail.get(), band);
+    PanelLayoutGenerator inBand(sail, band);
     int nl = 0, nr = 0;
     band->UpdateBoundary();
     Point3i* left = band->GetLeftEdge(nl);

@@ -1,12 +1,17 @@
 // Zone trees for the zone tests: horizontal bands and vertical columns made from two
-// cut fractions, and the edges and curves a zone hands out read into vectors.
+// cut fractions, the edges and curves a zone hands out read into vectors, and a
+// reference sail with its cutting pattern whose root the tests cut.
 #pragma once
 
+#include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "sail/CBasicSail.h"
 
+#include "examples/reference/ReferenceDesigns.h"
 #include "support/Points.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zonebands {
@@ -43,5 +48,43 @@ inline CSailZone* Column(double left, double right)
     CSailCut r(right, right, 0.0, 0.0);
     return new CSailZone(nullptr, l, r);
 }
+
+// A reference sail built and attached to its own pattern, the root cut in bands at the
+// given luff/leech fractions (none: the root is the one leaf). A sail type given is set
+// before the surface is built.
+struct PatternedSail {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail;
+    CSailCuttingPattern pattern;
+    CSailZone& root = pattern.GetRootZone();
+
+    explicit PatternedSail(referencedesigns::SailKind kind, std::vector<double> bands = {},
+                           std::optional<CBasicSail::SailType_t> type = std::nullopt)
+        : sail(boat.Sail(kind))
+    {
+        if (type)
+            sail->SetSailType(*type);
+        sail->rebuild_surface();
+        sail->SetCuttingPattern(&pattern);
+        pattern.SetSail(sail.get());
+        Bands(bands);
+    }
+    CSailZone& Zone(int i) { return *root.GetSubZone(i); }
+    // Bands across the root between luff/leech fractions.
+    void Bands(const std::vector<double>& cuts)
+    {
+        for (size_t i = 0; i + 1 < cuts.size(); ++i)
+            root.AddZone(Band(cuts[i], cuts[i + 1]));
+    }
+    // Side-by-side zones of parent between cuts given as (top, bottom) ends.
+    void Columns(CSailZone& parent, const std::vector<Point2d>& cuts)
+    {
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            CSailCut a(cuts[i].x, cuts[i].y, 0.0, 0.0);
+            CSailCut b(cuts[i + 1].x, cuts[i + 1].y, 0.0, 0.0);
+            parent.AddZone(new CSailZone(nullptr, a, b));
+        }
+    }
+};
 
 } // namespace zonebands
