@@ -14,6 +14,9 @@
 #include "geometry/SimpleLuffCurve.h"
 #include "geometry/selectPoint.h"
 #include "ReferenceDesigns.h"
+#include "cutting/CSailCuttingPattern.h"
+#include "cutting/CSailZone.h"
+#include "cutting/CSailZoneContents.h"
 #include "platform/Archive.h"
 #include "platform/CairoCanvas.h"
 #include "platform/Dc.h"
@@ -98,6 +101,8 @@ double OutlineArea(const std::vector<Corner>& corners)
 constexpr int kPlanWidth = 600;
 constexpr int kPlanHeight = 800;
 constexpr int kPlanMargin = 40;
+// The width of the cloth the reference main is cut from (model units: 1.37 m).
+constexpr double kClothWidth = 137000.0;
 
 // A new empty folder for a step's files; RemoveFolderAfter takes it away.
 std::string ScratchFolder()
@@ -275,6 +280,54 @@ public:
         }
     }
 
+    // The reference main's cutting pattern: cross-cut panels laid by cloth width from
+    // the foot up, each seam listed where it meets the luff and the leech, and the
+    // pattern stored and read back with the same seams.
+    void LayOutReferenceMain()
+    {
+        const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+        std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+        sail->rebuild_surface();
+        // The sail only points at its pattern, which is freed before the sail.
+        CSailCuttingPattern pattern;
+        sail->SetCuttingPattern(&pattern);
+        pattern.SetSail(sail.get());
+        CSailZone& root = pattern.GetRootZone();
+        CSailZoneContents& layout = root.GetZoneData();
+        layout.AddCrossPanels(&root, 0, kClothWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                              PanelEnums::MATERIAL_ALIGNMENT_0);
+        if (layout.GetNumCuts() == 0)
+            throw StepFailed("no cross cut was laid on the reference main");
+        std::printf("main: %d cross-cut panels for cloth %s wide\n", root.GetTotalNumPanels(),
+                    Length(kClothWidth).c_str());
+        for (int i = 0; i < layout.GetNumCuts(); ++i) {
+            const CSailRadialCut* seam = layout.GetCut(i);
+            std::printf("  seam %2d: luff %5.1f%%, leech %5.1f%%\n", i + 1, seam->GetLeft(), seam->GetRight());
+        }
+
+        CMemFile stored;
+        {
+            CArchive ar(&stored, CArchive::store);
+            pattern.Serialize(ar);
+            ar.Close();
+        }
+        const std::vector<BYTE>& bytes = stored.Bytes();
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        CSailCuttingPattern back;
+        back.Serialize(ar);
+        back.SetSail(sail.get());
+        CSailZoneContents& backLayout = back.GetRootZone().GetZoneData();
+        if (backLayout.GetNumCuts() != layout.GetNumCuts())
+            throw StepFailed("the pattern read back holds another number of seams");
+        for (int i = 0; i < layout.GetNumCuts(); ++i)
+            if (backLayout.GetCut(i)->GetLeft() != layout.GetCut(i)->GetLeft() ||
+                backLayout.GetCut(i)->GetRight() != layout.GetCut(i)->GetRight())
+                throw StepFailed("seam " + std::to_string(i + 1) + " of the pattern read back moved");
+        std::printf("  pattern stored in a record of %zu bytes and read back with the same seams\n", bytes.size());
+        sail->SetCuttingPattern(nullptr);
+    }
+
 private:
     // The sail through a file archive and back as a stored object, set again on the
     // same rig and hull (a sail's record holds neither).
@@ -421,6 +474,7 @@ int main(int argc, char** argv)
         {"Luff curve", &DemoJob::BuildLuff},          {"IGES sail panels", &DemoJob::ShowIgesPanels},
         {"Sail surface", &DemoJob::BuildSailSurface}, {"Editable curve archive", &DemoJob::StoreFootCurve},
         {"Reference sails", &DemoJob::DesignReferenceSails},
+        {"Cutting pattern", &DemoJob::LayOutReferenceMain},
     };
     int number = 0;
     for (const auto& step : steps) {
