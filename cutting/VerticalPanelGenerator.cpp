@@ -538,6 +538,7 @@ CSailRadialCut* VerticalPanelGenerator::GetNextVertRadial()
 namespace {
 
 constexpr int kMaxFitFanCut = 50;
+constexpr int kMaxFitFanCutGaffBottomUp = 40;
 // From this iteration on the fan-cut fit halves its steps, so that a width that swings
 // about its target settles.
 constexpr int kHalvedFromIteration = 26;
@@ -547,6 +548,12 @@ std::vector<Point3i> Forward(std::vector<Point3i> pts)
     if (pts.size() > 1 && pts.back().x < pts.front().x)
         std::reverse(pts.begin(), pts.end());
     return pts;
+}
+
+// Whether a seam's positions name two edges for its ends; a seam at a corner names one.
+bool HasTwoEnds(double top, double left, double bot, double right)
+{
+    return (top != 0.0) + (left != 0.0) + (bot != 0.0) + (right != 0.0) >= 2;
 }
 
 Point3d Turned(const Point3d& d, double angle)
@@ -612,6 +619,64 @@ void VerticalPanelGenerator::get_leech_orthog(double& top, double& left, double&
     top = 0.0;
 }
 
+namespace {
+
+// Where a fan-cut fit ended: the position with the smallest error, and that error's
+// size (negative when no trial position made a seam).
+struct FanFit {
+    double best = 0.0;
+    double bestError = -1.0;
+};
+
+// Secant steps of u from u0 until the error is within the tolerance or maxIterations
+// trials have been made; widen is the way u moves to widen the panel, probe the size of
+// the first step, hold keeps u in its range, and errorAt (u, valid) the error there.
+template <class Hold, class ErrorAt>
+FanFit FitFan(double u0, double widen, double probe, int maxIterations, bool halveLate, const Hold& hold,
+              const ErrorAt& errorAt)
+{
+    double u = hold(u0);
+    bool valid = false;
+    double e = errorAt(u, valid);
+    FanFit fit{u, valid ? std::fabs(e) : -1.0};
+    // The second position a small step on, the way the error asks.
+    double uPrev = u, ePrev = e;
+    u = hold(u + (e > 0.0 ? widen : -widen) * probe);
+    // Once the error changes sign the root lies between the two positions, and the
+    // steps stay inside them.
+    double lo = 0.0, hi = 0.0;
+    bool bracketed = false;
+    for (int i = 0; i < maxIterations && (fit.bestError < 0.0 || fit.bestError > kTolerance); ++i) {
+        e = errorAt(u, valid);
+        if (valid && (fit.bestError < 0.0 || std::fabs(e) < fit.bestError)) {
+            fit.bestError = std::fabs(e);
+            fit.best = u;
+        }
+        if (valid && std::fabs(e) <= kTolerance)
+            break;
+        if ((e > 0.0) != (ePrev > 0.0)) {
+            lo = std::min(u, uPrev);
+            hi = std::max(u, uPrev);
+            bracketed = true;
+        }
+        const double slope = (ePrev - e) / (uPrev - u);
+        double next = (slope != 0.0 && std::isfinite(slope)) ? u - e / slope : u + (e > 0.0 ? widen : -widen) * probe;
+        if (halveLate && i >= kHalvedFromIteration)
+            next = u + (next - u) * 0.5;
+        if (bracketed && !(next > lo && next < hi))
+            next = (lo + hi) / 2.0;
+        next = hold(next);
+        if (next == u || !std::isfinite(next))
+            break;
+        uPrev = u;
+        ePrev = e;
+        u = next;
+    }
+    return fit;
+}
+
+} // namespace
+
 void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double& bot, double& right)
 {
     // The luff end moves between the last seam and the far end of the luff-and-bottom
@@ -630,62 +695,108 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
         right = 0.0;
         get_leech_orthog(top, left, bot, right, m_fanAngle);
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
-        valid = trial.IsValid() && u != last;
+        valid = trial.IsValid() && HasTwoEnds(top, left, bot, right) && u != last;
         if (!valid)
             return m_bottomUp ? -static_cast<double>(m_topStep) : static_cast<double>(m_topStep);
         m_current = get_cut_points_fancut(trial);
         return m_topStep - static_cast<double>(measure_strip(m_previous, m_current));
     };
-    double u = hold(LuffOf(left, bot));
-    bool valid = false;
-    double e = errorAt(u, valid);
-    double best = u, bestError = valid ? std::fabs(e) : -1.0;
-    // The second position a small step on, the way the error asks.
-    double uPrev = u, ePrev = e;
     const double probe = m_luff.length > 0.0 ? 0.25 * m_topStep / m_luff.length * 100.0 : 1.0;
-    u = hold(u + (e > 0.0 ? widen : -widen) * probe);
-    // Once the error changes sign the root lies between the two positions, and the
-    // steps stay inside them.
-    double lo = 0.0, hi = 0.0;
-    bool bracketed = false;
-    for (int i = 0; i < kMaxFitFanCut && (bestError < 0.0 || bestError > kTolerance); ++i) {
-        e = errorAt(u, valid);
-        if (valid && (bestError < 0.0 || std::fabs(e) < bestError)) {
-            bestError = std::fabs(e);
-            best = u;
-        }
-        if (valid && std::fabs(e) <= kTolerance)
-            break;
-        if ((e > 0.0) != (ePrev > 0.0)) {
-            lo = std::min(u, uPrev);
-            hi = std::max(u, uPrev);
-            bracketed = true;
-        }
-        const double slope = (ePrev - e) / (uPrev - u);
-        double next = (slope != 0.0 && std::isfinite(slope)) ? u - e / slope : u + (e > 0.0 ? widen : -widen) * probe;
-        if (i >= kHalvedFromIteration)
-            next = u + (next - u) * 0.5;
-        if (bracketed && !(next > lo && next < hi))
-            next = (lo + hi) / 2.0;
-        next = hold(next);
-        if (next == u || !std::isfinite(next))
-            break;
-        uPrev = u;
-        ePrev = e;
-        u = next;
-    }
-    if (bestError < 0.0) {
+    const FanFit fit = FitFan(LuffOf(left, bot), widen, probe, kMaxFitFanCut, true, hold, errorAt);
+    if (fit.bestError < 0.0) {
         // Nowhere between the last seam and the far end does a seam fit.
         top = left = bot = right = 0.0;
         return;
     }
-    errorAt(best, valid);
-    if (bestError > kTolerance) {
+    bool valid = false;
+    errorAt(fit.best, valid);
+    if (fit.bestError > kTolerance) {
         char text[160];
-        std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", bestError / 100.0, top,
-                      left, bot, right);
+        std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", fit.bestError / 100.0,
+                      top, left, bot, right);
         MessageBoxA(nullptr, text, " Error Fitting Panel ", MB_OK);
     }
+}
+
+bool VerticalPanelGenerator::IsGaffLow() const
+{
+    return m_sail != nullptr && m_sail->GetSailType() == CBasicSail::GaffLow;
+}
+
+void VerticalPanelGenerator::get_leech_orthog_gaff(double& top, double& left, double& bot, double& right,
+                                                   double angle)
+{
+    const Point3i s = At(m_leech.pts, m_leech.length, right);
+    const Point3d d = Turned(m_fanDirection, angle);
+    const double norm = std::hypot(d.x, d.z);
+    if (norm == 0.0)
+        return;
+    // The fan direction runs from the luff side to the leech; from the leech the seam
+    // runs back along it, far enough to cross any edge of the sail.
+    const double reach = 1.0e8 / norm;
+    const Point3d a(s.x, s.y, s.z), b(s.x - d.x * reach, s.y, s.z - d.z * reach);
+    double arc = 0.0;
+    if (m_top.length > 0.0 && CrossArc(m_top.pts, a, b, arc)) {
+        top = arc / m_top.length * 100.0;
+        left = bot = 0.0;
+    } else if (m_luff.length > 0.0 && CrossArc(m_luff.pts, a, b, arc)) {
+        top = bot = 0.0;
+        left = arc / m_luff.length * 100.0;
+    } else if (m_bottom.length > 0.0 && CrossArc(m_bottom.pts, a, b, arc)) {
+        top = left = 0.0;
+        bot = arc / m_bottom.length * 100.0;
+    }
+}
+
+std::vector<Point3i> VerticalPanelGenerator::TopEdgeFrom(double top) const
+{
+    if (top == 0.0)
+        return Forward(m_top.pts);
+    std::vector<Point3i> out;
+    for (int i = 0; i < kStripPoints; ++i)
+        out.push_back(At(m_top.pts, m_top.length, top + (100.0 - top) * i / (kStripPoints - 1)));
+    return Forward(std::move(out));
+}
+
+void VerticalPanelGenerator::fit_panel_fancut_gaff(double& top, double& left, double& bot, double& right)
+{
+    // The leech end moves away from the last seam's: down the leech top-down, up it
+    // bottom-up. At or behind the last seam's leech end the panel has no cloth but
+    // the leech between them.
+    const bool first = m_bottomUp ? m_prevRight == 0.0 : m_prevRight == 100.0;
+    const double last = m_prevRight;
+    const double widen = m_bottomUp ? 1.0 : -1.0;
+    const auto hold = [&](double u) { return m_bottomUp ? std::clamp(u, last, 100.0) : std::clamp(u, 0.0, last); };
+    const auto errorAt = [&](double u, bool& valid) {
+        right = u;
+        top = left = bot = 0.0;
+        valid = false;
+        const double behind = (u - last) * widen;
+        if (behind <= 0.0)
+            return m_topStep + behind / 100.0 * m_leech.length;
+        get_leech_orthog_gaff(top, left, bot, right, m_fanAngle);
+        const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
+        // A seam that meets no other edge, or leaves the leech at its end, is past the
+        // far side: too wide a panel.
+        if (!trial.IsValid() || !HasTwoEnds(top, left, bot, right) || u >= 100.0)
+            return -static_cast<double>(m_topStep);
+        valid = true;
+        m_current = get_cut_points_fancut(trial);
+        // The head panel of a top-down layout is bounded by the top edge from the
+        // seam's end on.
+        if (first && !m_bottomUp)
+            m_previous = TopEdgeFrom(top);
+        return m_topStep - static_cast<double>(measure_strip(m_previous, m_current));
+    };
+    const double probe = m_leech.length > 0.0 ? 0.25 * m_topStep / m_leech.length * 100.0 : 1.0;
+    const FanFit fit = FitFan(right, widen, probe, m_bottomUp ? kMaxFitFanCutGaffBottomUp : kMaxFitFanCut, false,
+                              hold, errorAt);
+    if (fit.bestError < 0.0) {
+        top = left = bot = right = 0.0;
+        return;
+    }
+    bool valid = false;
+    errorAt(fit.best, valid);
 }
 
 bool VerticalPanelGenerator::StartFan(bool bottomUp, double width, double angle, const Point3d& direction)
@@ -717,7 +828,12 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCut(int, double width, dou
     // A zone whose rest is no wider than the panel has no room for a seam.
     if (measure_strip(m_previous, Forward(m_bottom.pts)) <= m_target + kTolerance)
         return nullptr;
-    fit_panel_fancut(top, left, bot, right);
+    if (IsGaffLow()) {
+        get_leech_orthog(top, left, bot, right, m_fanAngle);
+        fit_panel_fancut_gaff(top, left, bot, right);
+    } else {
+        fit_panel_fancut(top, left, bot, right);
+    }
     return Accept(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)).IsValid(), top, left, bot, right);
 }
 
@@ -739,7 +855,13 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCutBottomUp(double width, 
     double top = 0.0, left = std::min(m_prevLeft + width / m_luff.length * 100.0, 100.0), bot = 0.0, right = 0.0;
     if (measure_strip(m_previous, Forward(m_top.pts)) <= m_target + kTolerance)
         return nullptr;
-    fit_panel_fancut(top, left, bot, right);
+    if (IsGaffLow()) {
+        left = 0.0;
+        right = m_leech.length > 0.0 ? std::min(m_prevRight + width / m_leech.length * 100.0, 100.0) : 0.0;
+        fit_panel_fancut_gaff(top, left, bot, right);
+    } else {
+        fit_panel_fancut(top, left, bot, right);
+    }
     return Accept(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)).IsValid(), top, left, bot, right);
 }
 
@@ -748,24 +870,37 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutFanCut(double angle)
     m_fanAngle = angle;
     m_topStep = static_cast<int>(std::floor(m_topStep * m_topFactor + 0.5));
     double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
-    double u = LuffOf(left, bot);
-    if (left != 0.0)
-        u += (m_bottomUp ? 1.0 : -1.0) * m_topStep / m_luff.length * 100.0;
-    else
-        u += (m_bottomUp ? 1.0 : -1.0) * m_topStep / m_bottom.length * 100.0;
-    SetLuff(u, left, bot);
-    right = 0.0;
-    get_leech_orthog(top, left, bot, right, angle);
+    const bool gaff = IsGaffLow();
+    if (gaff) {
+        if (m_leech.length <= 0.0)
+            return nullptr;
+        right += (m_bottomUp ? 1.0 : -1.0) * m_topStep / m_leech.length * 100.0;
+        right = std::clamp(right, 0.0, 100.0);
+        get_leech_orthog_gaff(top, left, bot, right, angle);
+    } else {
+        double u = LuffOf(left, bot);
+        if (left != 0.0)
+            u += (m_bottomUp ? 1.0 : -1.0) * m_topStep / m_luff.length * 100.0;
+        else
+            u += (m_bottomUp ? 1.0 : -1.0) * m_topStep / m_bottom.length * 100.0;
+        SetLuff(u, left, bot);
+        right = 0.0;
+        get_leech_orthog(top, left, bot, right, angle);
+    }
     const bool goesOn = (right > 0.0 && right < 100.0) || (left != 0.0 && bot > 0.0 && bot < 100.0);
     if (!goesOn)
         return nullptr;
     // The rest of the zone, up to the far edge, must be wider than a panel.
     if (measure_strip(m_previous, Forward(m_bottomUp ? m_top.pts : m_bottom.pts)) <= m_topStep + kTolerance)
         return nullptr;
-    fit_panel_fancut(top, left, bot, right);
+    if (gaff)
+        fit_panel_fancut_gaff(top, left, bot, right);
+    else
+        fit_panel_fancut(top, left, bot, right);
     const CSailRadialCut made(1, Point2d(top, left), Point2d(bot, right));
     // A seam that did not move on from the last one ends the layout.
-    if (!made.IsValid() || LuffOf(left, bot) == LuffOf(m_prevLeft, m_prevBot))
+    const bool stayed = gaff ? right == m_prevRight : LuffOf(left, bot) == LuffOf(m_prevLeft, m_prevBot);
+    if (!made.IsValid() || !HasTwoEnds(top, left, bot, right) || stayed)
         return nullptr;
     return Accept(true, top, left, bot, right);
 }

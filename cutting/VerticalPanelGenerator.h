@@ -64,6 +64,11 @@ public:
     // The leech end of a seam whose luff (or bottom) end is given, along the turned fan
     // direction.
     void get_leech_orthog(double& top, double& left, double& bot, double& right, double angle);
+    // The other end of a seam whose leech end is given, back along the turned fan
+    // direction: on the top edge, else the luff side, else the bottom edge; unchanged
+    // when it meets none. A Gaff Low's layout moves the leech end and places the other
+    // end so.
+    void get_leech_orthog_gaff(double& top, double& left, double& bot, double& right, double angle);
 
     // ---- The trial strip, as last laid flat.
     // The polyline of a seam, first point its lower end; empty when an end has no edge.
@@ -107,6 +112,13 @@ private:
     // Moves the luff end until the panel has the step width; the seam at its best
     // position.
     void fit_panel_fancut(double& top, double& left, double& bot, double& right);
+    // Moves the leech end until the panel has the step width; the seam at its best
+    // position (all 0 when no position made a seam).
+    void fit_panel_fancut_gaff(double& top, double& left, double& bot, double& right);
+    bool IsGaffLow() const;
+    // The top edge from a position to its leech end, running from the luff towards the
+    // leech: the upper side of a head panel.
+    std::vector<Point3i> TopEdgeFrom(double top) const;
     // The seam made and kept as the previous one, or null after a failed fit.
     CSailRadialCut* Accept(bool fitted, double top, double left, double bot, double right);
 

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,7 +30,9 @@ using PanelEnums::MATERIAL_ALIGNMENT_2;
 
 // The reference main split into a lower and an upper band.
 struct VerticalBand : zonebands::PatternedSail {
-    explicit VerticalBand(referencedesigns::SailKind kind = referencedesigns::SailKind::Main) : PatternedSail(kind)
+    explicit VerticalBand(referencedesigns::SailKind kind = referencedesigns::SailKind::Main,
+                          std::optional<CBasicSail::SailType_t> type = std::nullopt)
+        : PatternedSail(kind, {}, type)
     {
         root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
     }
@@ -265,6 +268,55 @@ TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopO
         z.DeleteAll();
         zone.GetSeamScriptData().Execute(&zone);
         EXPECT_EQ(Coordinates(z), laid);
+    }
+}
+
+TEST(CSailZoneContentsVerticalTest, AGaffLowsFanMovesTheLeechEndAndFindsTheOtherEndOnTheGaffLuffOrFoot)
+{
+    constexpr double kWidth = 60000.0;
+    struct Case {
+        CBasicSail::SailType_t type;
+        int band; // -1 for the whole sail
+    };
+    for (const Case c : {Case{CBasicSail::GaffLow, -1}, Case{CBasicSail::GaffLow, 0}, Case{CBasicSail::GaffLow, 1},
+                         Case{CBasicSail::Gaff, -1}}) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " band " << c.band);
+        VerticalBand b(referencedesigns::SailKind::GaffMain, c.type);
+        CSailZone* zone = &b.root;
+        if (c.band >= 0)
+            zone = b.root.GetSubZone(c.band);
+        else
+            b.root.DeleteAll();
+        CSailZoneContents& z = zone->GetZoneData();
+        z.AddFanCutPanels(zone, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                          PanelEnums::MATERIAL_ALIGNMENT_1);
+        const int n = z.GetNumCuts();
+        ASSERT_GE(n, 4);
+        const bool up = c.band == 1;
+        const bool low = c.type == CBasicSail::GaffLow;
+        // A Gaff keeps the luff-end fit, whose seams never reach the gaff; a Gaff Low's
+        // head seam starts on it, and its lower ones reach the luff and then the foot.
+        if (c.band != 0) {
+            EXPECT_EQ(z.GetCut(up ? n - 1 : 0)->GetTop() > 0.0, low);
+        }
+        EXPECT_GT(z.GetCut(up ? 0 : n - 1)->GetBot(), 0.0);
+        // No seam sits in a corner with a single edge for both its ends.
+        for (const std::vector<double>& v : Coordinates(z))
+            EXPECT_GE((v[0] != 0.0) + (v[1] != 0.0) + (v[2] != 0.0) + (v[3] != 0.0), 2);
+        VerticalPanelGenerator measure(b.sail.get(), &z);
+        measure.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+        for (int i = 1; i < n; ++i) {
+            const CSailRadialCut& before = *z.GetCut(i - 1);
+            const CSailRadialCut& seam = *z.GetCut(i);
+            EXPECT_EQ(seam.GetRight() > before.GetRight(), up) << "seam " << i;
+            EXPECT_GT(seam.GetRight(), 0.0);
+            EXPECT_LT(seam.GetRight(), 100.0);
+            if (!up || i + 1 < n) {
+                const int w = measure.measure_strip(measure.get_cut_points_fancut(before),
+                                                    measure.get_cut_points_fancut(seam));
+                EXPECT_NEAR(w, kWidth, 10.0) << "panel " << i;
+            }
+        }
     }
 }
 
