@@ -1,7 +1,7 @@
 // The vertical and fan-cut layouts on the reference main: seams by count from the left,
 // from the right and between two seams, the seams' run past the top edge's end onto the
 // side edge, the bound on a count from a stored record, and the recorded layouts
-// replayed on the zone.
+// replayed on the zone; the Gaff Low's fan laid from its leech on the gaff main.
 #include "cutting/CSailZoneContents.h"
 
 #include "cutting/CSailCuttingPattern.h"
