@@ -171,6 +171,12 @@ Point3i* PanelLayoutGenerator::OneEndedCurve(Point2d cut, int& n, bool bottomFor
         }
         l = At(m_zoneLeft, m_zoneLeftLength * a);
         r = At(m_zoneRight, m_zoneRightLength * b);
+        // A spinnaker's half cut is level: its leech end lies at the luff end's height.
+        // The whole level plane is searched, as the leech may lie far aft of the luff.
+        Point3i level;
+        if (m_spinHalf && GeomUtil::PolylinePlaneIntersect(m_zoneRight.data(), static_cast<int>(m_zoneRight.size()),
+                                                           l, Point3d(0.0, 0.0, 1.0), level))
+            r = level;
     }
     return m_sail->GetSurface(0).ComputeGeodesic(l, r, n, 1.0);
 }
@@ -423,21 +429,79 @@ void PanelLayoutGenerator::BuildDeveloped(Point3i* bottom, int nb, Point3i* top,
         develop_triangles(m_sail->GetSurface(0));
 }
 
-void PanelLayoutGenerator::build_panel(Point2d bottom, Point2d top, bool)
+void PanelLayoutGenerator::HybridCrossForSpinnakers()
 {
-    if (m_sail == nullptr)
-        return;
     const CBasicSail::SailType_t type = m_sail->GetSailType();
     if (type == CBasicSail::Spinnaker || type == CBasicSail::Asym)
         m_sail->GetSurface(0).SetHybridCross(true);
+}
+
+void PanelLayoutGenerator::BuildSpinHalf(Point3i* bottom, int nb, Point3i* top, int nt, SailSurface& surface)
+{
+    // The first half of a curve by arc length: the luff end to the centre line.
+    const auto half = [](Point3i* pts, int n, int& m) -> Point3i* {
+        m = 0;
+        if (pts == nullptr || n < 2)
+            return nullptr;
+        return GeomUtil::GetPointsFromPolyLine(pts, n, 0.0, GeomUtil::SumLength(pts, n) / 2.0, m);
+    };
+    int hb = 0, ht = 0;
+    std::unique_ptr<Point3i[]> b(half(bottom, nb, hb));
+    std::unique_ptr<Point3i[]> t(half(top, nt, ht));
+    build_triangles(b.get(), hb, t.get(), ht);
+    develop_triangles(surface);
+    build_full_spin_panel();
+}
+
+void PanelLayoutGenerator::build_panel(Point2d bottom, Point2d top, bool spin)
+{
+    if (m_sail == nullptr)
+        return;
+    HybridCrossForSpinnakers();
+    if (spin && m_sail->GetSailType() == CBasicSail::Spinnaker)
+        m_spinHalf = true;
     int nb = 0;
     bool ownsBottom = true, ownsTop = true;
     Point3i* b = OneEndedCurve(bottom, nb, true, ownsBottom);
     int nt = nb;
     std::unique_ptr<Point3i[]> t(OneEndedCurve(top, nt, false, ownsTop));
-    BuildDeveloped(b, nb, t.get(), nt);
+    if (m_spinHalf)
+        BuildSpinHalf(b, nb, t.get(), nt, m_sail->GetSurface(1.570796326794895));
+    else
+        BuildDeveloped(b, nb, t.get(), nt);
     if (ownsBottom)
         delete[] b;
+}
+
+void PanelLayoutGenerator::build_full_spin_panel()
+{
+    const int nb = m_bottomCount, n = static_cast<int>(m_devPoints.size()), nt = n - nb;
+    if (nb < 1 || nt < 1)
+        return;
+    const std::vector<Point2d>& q = m_devPoints;
+    // The centre line (the leech side of the half) turned onto the y axis.
+    const Point2d v = q[n - 1] - q[nb - 1];
+    const double t = v.x == 0.0 ? 0.0 : v.y == 0.0 ? modelunits::kHalfPi * (v.x > 0.0 ? 1.0 : -1.0)
+                                                   : std::atan(v.x / v.y);
+    const Point2d origin = q[nb - 1].rotate(t);
+    const auto placed = [&](int i) { return q[i].rotate(t) - origin; };
+    const auto mirrored = [&](int i) {
+        const Point2d p = placed(i);
+        return Point2d(-p.x, p.y);
+    };
+    std::vector<Point2d> full;
+    full.reserve(static_cast<size_t>(2 * n - 2));
+    for (int i = 0; i < nb; ++i)
+        full.push_back(placed(i));
+    for (int i = nb - 2; i >= 0; --i)
+        full.push_back(mirrored(i));
+    for (int i = nb; i < n; ++i)
+        full.push_back(placed(i));
+    for (int i = n - 2; i >= nb; --i)
+        full.push_back(mirrored(i));
+    m_devPoints = std::move(full);
+    m_bottomCount = 2 * nb - 1;
+    m_topCount = 2 * nt - 1;
 }
 
 void PanelLayoutGenerator::SetPrevTop(Point2d bottom, Point2d top, bool spin)
@@ -540,7 +604,7 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
 }
 
 void PanelLayoutGenerator::MoveOneEnded(double u, Point2d& cut, bool& atTop, double& de,
-                                        PanelEnums::EnumCutStyle_t style, double angle)
+                                        PanelEnums::EnumCutStyle_t style, double angle, bool level)
 {
     if (u < 100.0)
         atTop = false;
@@ -552,7 +616,7 @@ void PanelLayoutGenerator::MoveOneEnded(double u, Point2d& cut, bool& atTop, dou
         atTop = true;
         return;
     }
-    cut = Point2d(u, GetRightPos(u, style, angle));
+    cut = Point2d(u, level ? u : GetRightPos(u, style, angle));
     if (u == 100.0)
         atTop = true;
     if (cut.y > 100.0) {
@@ -774,8 +838,27 @@ bool PanelLayoutGenerator::DeriveCrossCutReverse(Point2d& lower, Point2d upper, 
 {
     if (m_sail == nullptr)
         return false;
+    if (m_sail->GetSailType() == CBasicSail::Spinnaker)
+        return DeriveCrossCutReverseSymSpin(lower, upper, width, style, angle, fixLower, error);
     if (m_sail->GetSailType() == CBasicSail::Asym)
         m_sail->GetSurface(0).SetHybridCross(true);
+    return ReverseSearch(lower, upper, width, style, angle, fixLower, error, false);
+}
+
+bool PanelLayoutGenerator::DeriveCrossCutReverseSymSpin(Point2d& lower, Point2d upper, int width,
+                                                        PanelEnums::EnumCutStyle_t style, double angle,
+                                                        bool fixLower, double& error)
+{
+    if (m_sail == nullptr)
+        return false;
+    HybridCrossForSpinnakers();
+    m_spinHalf = true;
+    return ReverseSearch(lower, upper, width, style, angle, fixLower, error, true);
+}
+
+bool PanelLayoutGenerator::ReverseSearch(Point2d& lower, Point2d upper, int width, PanelEnums::EnumCutStyle_t style,
+                                         double angle, bool fixLower, double& error, bool symSpin)
+{
     int nu = 0;
     std::unique_ptr<Point3i[]> ownedUpper;
     Point3i* upperCurve = nullptr;
@@ -796,7 +879,7 @@ bool PanelLayoutGenerator::DeriveCrossCutReverse(Point2d& lower, Point2d upper, 
     }
     m_bottomAllPoints = fixLower;
 
-    const bool alongLeech = m_leechCurve != nullptr && style == PanelEnums::CUT_90_TO_LEECH;
+    const bool alongLeech = !symSpin && m_leechCurve != nullptr && style == PanelEnums::CUT_90_TO_LEECH;
     double u = alongLeech ? lower.y : lower.x;
     double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0, e = 0.0;
     bool atTop = false;
@@ -807,7 +890,10 @@ bool PanelLayoutGenerator::DeriveCrossCutReverse(Point2d& lower, Point2d upper, 
         int nl = nu;
         bool owned = true;
         std::unique_ptr<Point3i[]> lowerCurve(OneEndedCurve(lower, nl, false, owned));
-        BuildDeveloped(lowerCurve.get(), nl, upperCurve, nu);
+        if (symSpin)
+            BuildSpinHalf(lowerCurve.get(), nl, upperCurve, nu, m_sail->GetSurface(0));
+        else
+            BuildDeveloped(lowerCurve.get(), nl, upperCurve, nu);
         const double w = MeasureTrial(!fixLower);
         e = w - width;
         de = std::fabs(ePrev - e);
@@ -822,7 +908,7 @@ bool PanelLayoutGenerator::DeriveCrossCutReverse(Point2d& lower, Point2d upper, 
         if (alongLeech)
             MoveOneEndedLeech(uNew, lower, atTop, de, false);
         else
-            MoveOneEnded(uNew, lower, atTop, de, style, angle);
+            MoveOneEnded(uNew, lower, atTop, de, style, angle, symSpin);
         ePrev = e;
         ++trials;
     } while (de != 0.0 && trials < kMaxTrials);

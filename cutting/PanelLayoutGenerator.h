@@ -68,6 +68,10 @@ public:
     // One-ended, downward; error: the last width error.
     bool DeriveCrossCutReverse(Point2d& lower, Point2d upper, int width, PanelEnums::EnumCutStyle_t style,
                                double angle, bool fixLower, double& error);
+    // The same for a symmetric spinnaker: cuts level (both ends at one position), each
+    // trial panel developed from the luff to the centre line and mirrored.
+    bool DeriveCrossCutReverseSymSpin(Point2d& lower, Point2d upper, int width, PanelEnums::EnumCutStyle_t style,
+                                      double angle, bool fixLower, double& error);
 
     // ---- Position finders.
     // The leech position of the cut through the luff position in the style's direction
@@ -97,6 +101,9 @@ public:
     int measure_width();
     void merge_prev_top();
     void merge_next_bot();
+    // The developed half panel (luff to centre line) mirrored about its centre line into
+    // the whole panel; the 3D vertices and triangles stay the half's.
+    void build_full_spin_panel();
 
     // The test panel as last developed.
     const std::vector<Point2d>& GetDevPoints() const { return m_devPoints; }
@@ -105,6 +112,7 @@ public:
     int GetTriangleCount() const { return static_cast<int>(m_triangles.size()); }
     bool HasPrevTop() const { return !m_prevTop.empty(); }
     bool HasNextBot() const { return !m_nextBot.empty(); }
+    bool GetSpinHalf() const { return m_spinHalf; }
 
 private:
     // The curve of a one-ended cut; with n > 0 on entry that many points. For (0, 0)
@@ -122,6 +130,11 @@ private:
     // The test panel between two curves, developed on the main surface; the curves
     // stay the caller's.
     void BuildDeveloped(Point3i* bottom, int nb, Point3i* top, int nt);
+    // The half panel between the first halves of the two curves (luff end to the
+    // middle), developed on surface and mirrored into the whole panel.
+    void BuildSpinHalf(Point3i* bottom, int nb, Point3i* top, int nt, SailSurface& surface);
+    // Spinnakers and asymmetrics lay their cuts by hybrid-cross geodesics.
+    void HybridCrossForSpinnakers();
     // The two-ended searches' common loop: trial(u, overshoot-converted width) measures
     // the panel for leech position u, place(u) sets the moving cut there.
     template <class Trial, class Place>
@@ -130,12 +143,15 @@ private:
     // user leech curve there; false without the curve or a crossing.
     bool UserLeechCut(double leechPos, Point3i& p, Point3i& q, Point3d& tangent);
     // A one-ended search's cut moved to luff position u, the leech end following;
-    // past the top it is held there.
+    // past the top it is held there. level: both ends at u (a spinnaker's level cut).
     void MoveOneEnded(double u, Point2d& cut, bool& atTop, double& de, PanelEnums::EnumCutStyle_t style,
-                      double angle);
+                      double angle, bool level = false);
     // The same along the leech: the luff end follows from the user leech curve (by
     // extrapolation, or not).
     void MoveOneEndedLeech(double u, Point2d& cut, bool& atTop, double& de, bool extrapolate);
+    // The downward one-ended searches' common loop; symSpin: the symmetric spinnaker's.
+    bool ReverseSearch(Point2d& lower, Point2d upper, int width, PanelEnums::EnumCutStyle_t style, double angle,
+                       bool fixLower, double& error, bool symSpin);
     // The measured width with the flat-cut merges as the searches apply them.
     int MeasureTrial(bool allowPrevTop);
 
@@ -155,6 +171,8 @@ private:
     bool m_topAllPoints = false;
     bool m_flatCut = false;
     bool m_flatTop = true;
+    // Once on it stays on: every later panel of the run is a mirrored half.
+    bool m_spinHalf = false;
     int m_topSeamWidth = 0;
     int m_bottomSeamWidth = 0;
     int m_leechExcess = 0;

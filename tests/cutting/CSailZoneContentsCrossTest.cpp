@@ -1,7 +1,8 @@
 // Cross-cut seams of a leaf zone on the reference sails: by count with its ranges and
 // insertion points, the gaff's throat rule, by panel width (the developed panels come
-// out at the width asked), at the battens, twist panels, the hybrid pass, the cut
-// directions, and the zone's record replaying the layout.
+// out at the width asked), at the battens, twist panels, the hybrid pass (on a symmetric
+// spinnaker by level cuts and mirrored halves), the cut directions, and the zone's
+// record replaying the layout.
 #include "cutting/CSailZoneContents.h"
 
 #include "cutting/CSailCuttingPattern.h"
@@ -385,4 +386,56 @@ TEST(CSailZoneContentsCrossTest, GaffLowByCountSquareToTheLeechSpacesTheLeech)
         EXPECT_EQ(s.contents.GetCut(i)->GetTop(), end.x);
         EXPECT_EQ(s.contents.GetCut(i)->GetLeft(), end.y);
     }
+}
+
+TEST(CSailZoneContentsCrossTest, HybridPassOnASymmetricSpinnakerLaysLevelCutsOfTheWidthAsked)
+{
+    zonebands::PatternedSail s(SailKind::Spinnaker, {0.0, 0.25, 0.85, 1.0});
+    CSailZone& band = s.Zone(1);
+    CSailZoneContents& contents = band.GetZoneData();
+    const int width = 150000;
+    double error = 0.0;
+    contents.AddHybridCrossPanels(&band, width, 4, PanelEnums::CUT_PARALLEL_TO_WATER, false, true, error,
+                                  PanelEnums::SEAM_LOCATION_0);
+    ASSERT_GE(contents.GetNumCuts(), 3);
+    std::vector<Point2d> cuts;
+    for (int i = 0; i < contents.GetNumCuts(); ++i) {
+        const CSailRadialCut& c = *contents.GetCut(i);
+        EXPECT_DOUBLE_EQ(c.GetLeft(), c.GetRight()) << "a level cut has both ends at one position";
+        cuts.emplace_back(c.GetLeft(), c.GetRight());
+    }
+    cuts.emplace_back(100.0, 100.0);
+    EXPECT_LE(std::fabs(error), 10.0);
+    // Each panel, its half developed again and mirrored with the allowances the pass
+    // used, needs the width asked. The check lays the half on the sail's turned copy
+    // and the pass on the sail itself: the two developments agree to a few mm in 1.5 m.
+    PanelLayoutGenerator gen(s.sail.get(), &band);
+    gen.SetSeamWidths(std::max(contents.GetCrossSeamWidth(), 0), 0);
+    for (size_t i = 1; i + 1 < cuts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(cuts[i - 1].x, cuts[i].x);
+        gen.build_panel(cuts[i - 1], cuts[i], true);
+        EXPECT_NEAR(gen.measure_width(), width, 0.002 * width);
+    }
+}
+
+TEST(CSailZoneContentsCrossTest, StraightenedHybridPassOnASymmetricSpinnakerKeepsItsCutsLevelAndInOrder)
+{
+    zonebands::PatternedSail s(SailKind::Spinnaker, {0.0, 0.25, 0.85, 1.0});
+    CSailZone& band = s.Zone(1);
+    CSailZoneContents& contents = band.GetZoneData();
+    double error = 0.0;
+    // The straightening passes carry each panel's mirrored top edge into the one above.
+    contents.AddHybridCrossPanels(&band, 150000, 4, PanelEnums::CUT_PARALLEL_TO_WATER, true, true, error,
+                                  PanelEnums::SEAM_LOCATION_0);
+    ASSERT_GE(contents.GetNumCuts(), 3);
+    double below = 0.0;
+    for (int i = 0; i < contents.GetNumCuts(); ++i) {
+        const CSailRadialCut& c = *contents.GetCut(i);
+        EXPECT_DOUBLE_EQ(c.GetLeft(), c.GetRight()) << i;
+        EXPECT_GT(c.GetLeft(), below) << i;
+        EXPECT_LT(c.GetLeft(), 100.0) << i;
+        below = c.GetLeft();
+    }
+    EXPECT_LE(std::fabs(error), 10.0);
 }

@@ -1,7 +1,7 @@
 // The cross-cut generator's trial panel and allowances: the triangle strip between two
 // cuts, a panel that closes to a point at the luff, cuts whose point counts differ too
-// much, the allowances by setting and seam location, and the position finders on the
-// reference main.
+// much, the allowances by setting and seam location, the position finders on the
+// reference main, and the spinnaker's mirrored half panels and level downward search.
 #include "cutting/PanelLayoutGenerator.h"
 
 #include "cutting/CSailCuttingPattern.h"
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,4 +111,67 @@ TEST(PanelLayoutGeneratorTest, PositionFindersOnTheMain)
     inBand.GetLeftRightPos(l, q, lp, rp);
     EXPECT_NEAR(lp, 50.0, 0.05);
     EXPECT_NEAR(rp, r, 0.05);
+}
+
+TEST(PanelLayoutGeneratorTest, SpinnakerHalfPanelIsMirroredIntoASymmetricWholePanel)
+{
+    zonebands::PatternedSail spin(referencedesigns::SailKind::Spinnaker);
+    ASSERT_EQ(spin.sail->GetSailType(), CBasicSail::Spinnaker);
+    PanelLayoutGenerator whole(spin.sail.get(), &spin.root);
+    whole.build_panel(Point2d(30.0, 30.0), Point2d(45.0, 45.0), false);
+    EXPECT_FALSE(whole.GetSpinHalf()) << "only asked for, the half mode is not switched on";
+    const int wholeWidth = whole.measure_width();
+
+    PanelLayoutGenerator gen(spin.sail.get(), &spin.root);
+    gen.build_panel(Point2d(30.0, 30.0), Point2d(45.0, 45.0), true);
+    ASSERT_TRUE(gen.GetSpinHalf());
+    const int nb = gen.GetBottomCount(), nt = gen.GetTopCount();
+    ASSERT_EQ(nb % 2, 1);
+    ASSERT_EQ(nt % 2, 1);
+    const std::vector<Point2d>& q = gen.GetDevPoints();
+    ASSERT_EQ(static_cast<int>(q.size()), nb + nt);
+    // The centre line is the y axis: each edge's middle point lies on it, and every
+    // point has its mirror image at the same height across it.
+    const auto expectMirrored = [&](int first, int count) {
+        EXPECT_NEAR(q[first + count / 2].x, 0.0, 1e-6);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_NEAR(q[first + i].x, -q[first + count - 1 - i].x, 1e-6) << first + i;
+            EXPECT_NEAR(q[first + i].y, q[first + count - 1 - i].y, 1e-6) << first + i;
+        }
+    };
+    expectMirrored(0, nb);
+    expectMirrored(nb, nt);
+    EXPECT_GT(std::fabs(q[0].x), 100000.0) << "the luff end lies far off the centre line";
+    // The symmetric sail's whole panel needs about the cloth of the mirrored half.
+    const int mirroredWidth = gen.measure_width();
+    EXPECT_NEAR(mirroredWidth, wholeWidth, 0.005 * wholeWidth);
+
+    // The mode stays on for the panels that follow, asked or not.
+    gen.build_panel(Point2d(45.0, 45.0), Point2d(60.0, 60.0), false);
+    EXPECT_TRUE(gen.GetSpinHalf());
+    EXPECT_EQ(gen.GetBottomCount() % 2, 1);
+
+    // Other sails take no half mode.
+    zonebands::PatternedSail asym(referencedesigns::SailKind::Asym);
+    PanelLayoutGenerator other(asym.sail.get(), &asym.root);
+    other.build_panel(Point2d(30.0, 30.0), Point2d(45.0, 45.0), true);
+    EXPECT_FALSE(other.GetSpinHalf());
+}
+
+TEST(PanelLayoutGeneratorTest, PlainDownwardSearchHandsASpinnakerToItsLevelHalfSearch)
+{
+    zonebands::PatternedSail spin(referencedesigns::SailKind::Spinnaker, {0.0, 0.3, 1.0});
+    CSailZone& band = spin.Zone(1);
+    PanelLayoutGenerator gen(spin.sail.get(), &band);
+    Point2d lower(80.0, 80.0);
+    double error = 0.0;
+    EXPECT_TRUE(gen.DeriveCrossCutReverse(lower, Point2d(100.0, 100.0), 120000, PanelEnums::CUT_PARALLEL_TO_WATER,
+                                          0.0, false, error));
+    EXPECT_TRUE(gen.GetSpinHalf());
+    EXPECT_EQ(lower.x, lower.y);
+    EXPECT_LT(lower.x, 100.0);
+    EXPECT_LE(error, 0.0);
+    EXPECT_GE(error, -10.0);
+    EXPECT_TRUE(gen.HasNextBot());
+    EXPECT_EQ(gen.GetBottomCount() % 2, 1);
 }
