@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kTolerance = 10.0;
 constexpr int kMaxFitIterations = 40;
+// The share of the panel width a fit that stops changing may still miss by.
+constexpr double kStallShare = 0.005;
 constexpr double kSquare = 1.570796326794895;
 
 double Length(const std::vector<Point3i>& pts)
@@ -53,6 +55,13 @@ bool IsApex(const CSailRadialCut& seam) { return seam.GetLeft() == 100.0 && seam
 bool IsNone(const CSailRadialCut& seam)
 {
     return seam.GetTop() == 0.0 && seam.GetLeft() == 0.0 && seam.GetBot() == 0.0 && seam.GetRight() == 0.0;
+}
+
+// A seam the contents keep holds its ends in the cut alone: the seam the layout goes on
+// from reads them from there.
+CSailRadialCut Kept(const CSailRadialCut& stored)
+{
+    return CSailRadialCut(1, stored.GetTopLeft(), stored.GetBottomRight());
 }
 
 } // namespace
@@ -200,12 +209,15 @@ bool MitreCutGeneratorGaffTop::Fit(double& pos, int which)
             return std::trunc(-(p - prev_pos) * ref_length);
         }
     };
-    const auto noRoom = [&](double p) { return which == 1 ? p >= 1.0 : p <= 0.0; };
+    // The top zone alone carries a mitre seam past the mitre's luff end onto the luff,
+    // a negative position there.
+    const double lowest = which == 0 ? (lower_contents == nullptr ? -1.0 : 0.0) : -0.01;
+    const auto noRoom = [&](double p) { return which == 1 ? p >= 1.0 : p <= (which == 0 ? lowest : 0.0); };
+    const auto stalledFit = [&](double e) { return std::fabs(e) <= std::max(kTolerance, kStallShare * panel_width); };
     // A first step of a tenth of a panel, the way the panel widens.
     const double widen = which == 1 ? 1.0 : -1.0;
     double posOld = pos - widen * 0.1 * panel_width / std::max(ref_length, 1);
     double eOld = panel_width - width(posOld);
-    bool measured = false;
     for (int i = 0; i < kMaxFitIterations; ++i) {
         const double h = width(pos);
         if (h == -1.0) {
@@ -213,25 +225,27 @@ bool MitreCutGeneratorGaffTop::Fit(double& pos, int which)
             pos = (pos + posOld) / 2.0;
             continue;
         }
-        measured = true;
         const double e = panel_width - h;
         if (std::fabs(e) <= kTolerance)
             return true;
         if (h < panel_width && noRoom(pos))
             return false;
         const double slope = (eOld - e) / (posOld - pos);
+        // Steps that no longer change the width: a seam only when the width is about
+        // right, else the panel there is as wide as the zone lets it be.
         if (slope == 0.0 || !std::isfinite(slope) || e == eOld)
-            return true;
+            return stalledFit(e);
         double next = pos - e / slope;
         // Not past the far end: the last panel there is measured as it stands.
-        next = which == 1 ? std::min(next, 1.0) : std::max(next, which == 0 ? 0.0 : -0.01);
+        next = which == 1 ? std::min(next, 1.0) : std::max(next, lowest);
         if (next == pos)
-            return true;
+            return stalledFit(e);
         posOld = pos;
         eOld = e;
         pos = next;
     }
-    return measured;
+    // No width within the tolerance in as many steps: no seam rather than a stray one.
+    return false;
 }
 
 void MitreCutGeneratorGaffTop::Align(CSailZoneContents& contents, PanelEnums::EnumMaterialAlignment_t alignment)
@@ -257,7 +271,7 @@ void MitreCutGeneratorGaffTop::GenerateLayoutBotZoneOnly(CSailZoneContents* cont
     lower_prev_cut = CSailRadialCut(1, Point2d(0.0, 100.0), Point2d(0.0, 100.0));
     bool mitreLoop = true;
     if (contents->GetNumCuts() > 0) {
-        lower_prev_cut = *contents->GetCut(0);
+        lower_prev_cut = Kept(*contents->GetCut(0));
         if (lower_prev_cut.GetTop() != 0.0) {
             prev_pos = lower_prev_cut.GetTop() / 100.0;
             pos = prev_pos - d;
@@ -318,7 +332,7 @@ void MitreCutGeneratorGaffTop::GenerateLayoutTopZoneOnly(CSailZoneContents* cont
     upper_prev_cut = CSailRadialCut(1, Point2d(0.0, 0.0), Point2d(0.0, 0.0));
     bool mitreLoop = true;
     if (contents->GetNumCuts() > 0) {
-        upper_prev_cut = *contents->GetCut(contents->GetNumCuts() - 1);
+        upper_prev_cut = Kept(*contents->GetCut(contents->GetNumCuts() - 1));
         const double from = upper_prev_cut.GetBot() != 0.0 ? upper_prev_cut.GetBot() : upper_prev_cut.GetLeft();
         if (from != 0.0) {
             prev_pos = from / 100.0;

@@ -1,0 +1,192 @@
+// The gaff topsail's mitre layouts on rig-less topsails split at the mitre: the head
+// zone's seams from the mitre and on from the luff, each panel the width asked, a count
+// that spans both runs, a zone laid in two goes like one laid at once, and the foot
+// zone alike.
+#include "cutting/MitreCutGeneratorGaffTop.h"
+
+#include "cutting/CSailCuttingPattern.h"
+#include "cutting/CSailZone.h"
+#include "cutting/CSailZoneContents.h"
+#include "cutting/VerticalPanelGenerator.h"
+#include "sail/CBasicSail.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 60000;
+
+// A 6 m luff with a 2.5 m head yard and a 4 m foot, split at the mitre. The leech, from
+// the tack to the yard's aft end, sets the yard: 6.5 m holds it level, so seams square
+// to it stand upright beside an upright luff and all start on the mitre; 5.5 m drops its
+// aft end, the seams lean aft, and the upper ones start on the luff.
+struct Topsail {
+    CBasicSail sail;
+    CSailCuttingPattern pattern;
+    CSailZone& root = pattern.GetRootZone();
+    explicit Topsail(int leech)
+    {
+        sail.SetSailType(CBasicSail::GaffTopsail);
+        sail.SetLuffLength(600000, false);
+        sail.SetFootLength(400000, false, false);
+        sail.SetLeechLength(leech, false);
+        sail.SetHeadBoardWidth(250000, false);
+        sail.SetHeadBoardAngle(0.0);
+        sail.SetDiagIncHeadBoard(true);
+        sail.SetClewPosByLeech(true);
+        sail.rebuild_surface();
+        sail.SetCuttingPattern(&pattern);
+        pattern.SetSail(&sail);
+        root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_MITRE, 0.0);
+    }
+    CSailZone& Foot() { return *root.GetSubZone(0); }
+    CSailZone& Head() { return *root.GetSubZone(1); }
+};
+
+// The kept seams as (top, left, bot, right): the contents keep a seam's ends in its cut.
+std::vector<std::vector<double>> Seams(CSailZoneContents& z)
+{
+    std::vector<std::vector<double>> out;
+    for (int i = 0; i < z.GetNumCuts(); ++i) {
+        const CSailCut& s = *z.GetCut(i);
+        out.push_back({s.GetTop(), s.GetLeft(), s.GetBottom(), s.GetRight()});
+    }
+    return out;
+}
+
+void Lay(Topsail& t, bool head, int count)
+{
+    CSailZone& zone = head ? t.Head() : t.Foot();
+    MitreCutGeneratorGaffTop generator(zone, t.sail);
+    generator.panel_width = kWidth;
+    if (head)
+        generator.GenerateLayoutTopZoneOnly(&zone.GetZoneData(), count);
+    else
+        generator.GenerateLayoutBotZoneOnly(&zone.GetZoneData(), count);
+}
+
+// The widths of the panels between neighbouring seams, read as the generator lays them.
+std::vector<int> Widths(Topsail& t, CSailZoneContents& z, bool head)
+{
+    VerticalPanelGenerator measure(&t.sail, &z);
+    measure.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_0);
+    measure.SetSeamWidth(std::max(head ? z.GetRadialSeamWidth() : z.GetCrossSeamWidth(), 0));
+    const auto points = [&](int i) {
+        const CSailRadialCut& kept = *z.GetCut(i);
+        const CSailRadialCut seam(1, kept.GetTopLeft(), kept.GetBottomRight());
+        // Lower end first in the head zone, luff end first in the foot zone.
+        std::vector<Point3i> pts = measure.get_cut_points(seam);
+        if (pts.size() > 1 && (head ? pts.front().z > pts.back().z : pts.front().x > pts.back().x))
+            std::reverse(pts.begin(), pts.end());
+        return pts;
+    };
+    std::vector<int> out;
+    for (int i = 1; i < z.GetNumCuts(); ++i)
+        out.push_back(measure.measure_strip(points(i - 1), points(i)));
+    return out;
+}
+
+void ExpectWidths(Topsail& t, CSailZoneContents& z, bool head)
+{
+    // A fit that stops changing may miss by half a percent.
+    for (int w : Widths(t, z, head))
+        EXPECT_NEAR(w, kWidth, 0.005 * kWidth);
+}
+
+TEST(MitreCutGeneratorGaffTopTest, TheHeadZonesSeamsRunFromTheMitreTowardsTheLuffThenFromTheLuffUp)
+{
+    const struct {
+        int leech, mitreSeams, luffSeams;
+    } cases[] = {
+        // Upright seams beside an upright luff: the last panel at the luff is narrower
+        // than asked and the layout stops, with no seam squeezed into the corner.
+        {650000, 3, 0},
+        {550000, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leech);
+        Topsail t(c.leech);
+        Lay(t, true, 0);
+        CSailZoneContents& z = t.Head().GetZoneData();
+        const std::vector<std::vector<double>> seams = Seams(z);
+        ASSERT_EQ(seams.size(), static_cast<size_t>(c.mitreSeams + c.luffSeams));
+        for (size_t i = 0; i < seams.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::vector<double>& s = seams[i];
+            const bool onMitre = static_cast<int>(i) < c.mitreSeams;
+            EXPECT_GT(s[0], 0.0);
+            EXPECT_EQ(s[3], 0.0);
+            // Mitre seams (0, bot) step towards the luff, luff seams (left, 0) up it.
+            EXPECT_EQ(s[1] > 0.0, !onMitre);
+            EXPECT_EQ(s[2] > 0.0, onMitre);
+            if (i > 0) {
+                EXPECT_LT(s[0], seams[i - 1][0]);
+                if (onMitre)
+                    EXPECT_LT(s[2], seams[i - 1][2]);
+                else
+                    EXPECT_GT(s[1], seams[i - 1][1]);
+            }
+        }
+        ExpectWidths(t, z, true);
+    }
+}
+
+TEST(MitreCutGeneratorGaffTopTest, TheFootZonesSeamsRunFromTheMitreThenFromTheLuffToTheLeech)
+{
+    Topsail t(650000);
+    Lay(t, false, 0);
+    CSailZoneContents& z = t.Foot().GetZoneData();
+    const std::vector<std::vector<double>> seams = Seams(z);
+    // Kept lowest first: luff seams (0, left, 0, right), the mitre seam (top, 0, 0, right)
+    // last.
+    ASSERT_GE(seams.size(), 5u);
+    EXPECT_GT(seams.back()[0], 0.0);
+    EXPECT_EQ(seams.back()[1], 0.0);
+    for (size_t i = 0; i + 1 < seams.size(); ++i) {
+        EXPECT_EQ(seams[i][0], 0.0) << i;
+        EXPECT_GT(seams[i][1], 0.0) << i;
+        EXPECT_LT(seams[i][3], seams[i + 1][3]) << i;
+    }
+    ExpectWidths(t, z, false);
+}
+
+TEST(MitreCutGeneratorGaffTopTest, ACountStopsAcrossBothRunsAndALaterLayoutGoesOnFromTheKeptSeams)
+{
+    const struct {
+        int leech;
+        bool head;
+        int count;
+    } cases[] = {
+        {550000, true, 2},  // the mitre run alone
+        {550000, true, 3},  // into the luff run
+        {650000, false, 1}, // the mitre run alone
+        {650000, false, 3}, // into the luff run
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.leech << (c.head ? " head " : " foot ") << c.count);
+        Topsail whole(c.leech);
+        Lay(whole, c.head, 0);
+        const std::vector<std::vector<double>> all = Seams((c.head ? whole.Head() : whole.Foot()).GetZoneData());
+        ASSERT_GT(all.size(), static_cast<size_t>(c.count));
+
+        Topsail t(c.leech);
+        CSailZoneContents& z = (c.head ? t.Head() : t.Foot()).GetZoneData();
+        Lay(t, c.head, c.count);
+        // The head zone adds after its last seam, the foot zone before its first.
+        const std::vector<std::vector<double>> first =
+            c.head ? std::vector<std::vector<double>>(all.begin(), all.begin() + c.count)
+                   : std::vector<std::vector<double>>(all.end() - c.count, all.end());
+        EXPECT_EQ(Seams(z), first);
+        Lay(t, c.head, 0);
+        const std::vector<std::vector<double>> again = Seams(z);
+        ASSERT_EQ(again.size(), all.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_NEAR(again[i][k], all[i][k], 0.05) << i << " " << k;
+    }
+}
+
+} // namespace
