@@ -254,6 +254,98 @@ void MitreCutGeneratorGaffTop::Align(CSailZoneContents& contents, PanelEnums::En
         contents.SetAlignment(alignment, i);
 }
 
+bool MitreCutGeneratorGaffTop::Full(int count, int placed)
+{
+    return (count > 0 && placed >= count) || placed >= CSailZoneContents::kMaxVerticalSeams;
+}
+
+void MitreCutGeneratorGaffTop::LayTopLuff(double pos, int count, int& placed)
+{
+    while (!Full(count, placed) && Fit(pos, 1)) {
+        CSailRadialCut seam = TopSeam(pos, true);
+        if (!seam.IsValid())
+            break;
+        upper_contents->AddCut(&seam);
+        ++placed;
+        upper_prev_cut = seam;
+        prev_pos = pos;
+        pos = std::max(pos + panel_width / static_cast<double>(ref_length), 0.0);
+    }
+}
+
+void MitreCutGeneratorGaffTop::LayBotLuff(double pos, int count, int& placed)
+{
+    while (!Full(count, placed) && Fit(pos, 2)) {
+        CSailRadialCut seam = BotSeam(pos, true);
+        if (!seam.IsValid())
+            break;
+        lower_contents->AddCutFront(&seam);
+        ++placed;
+        lower_prev_cut = seam;
+        prev_pos = pos;
+        pos = std::max(pos - panel_width / static_cast<double>(ref_length), 0.0);
+    }
+}
+
+void MitreCutGeneratorGaffTop::GenerateLayout()
+{
+    m_zone->DeleteAll();
+    m_zone->SplitHorizontalCount(2, 0.0, PanelEnums::CUT_MITRE, 0.0);
+    CSailZone* bottom = m_zone->GetSubZone(0);
+    CSailZone* top = m_zone->GetSubZone(1);
+    if (bottom == nullptr || top == nullptr)
+        return;
+    const auto prepare = [](CSailZone& zone, PanelEnums::EnumZoneStyle_t style,
+                            PanelEnums::EnumSeamLocation_t location) {
+        CSailZoneContents& contents = zone.GetZoneData();
+        contents.SetDirty();
+        contents.get_boundary(&zone);
+        contents.SetStyle(style);
+        contents.SetSeamLocation(location);
+        contents.SetPanelBorders(&zone);
+        return &contents;
+    };
+    bottom->GetZoneData().SetCrossSeamWidth(lower_seam_width);
+    top->GetZoneData().SetRadialSeamWidth(upper_seam_width);
+    lower_contents = prepare(*bottom, PanelEnums::ZONE_FAN_CUT, lower_seam_location);
+    upper_contents = prepare(*top, PanelEnums::ZONE_VERTICAL, upper_seam_location);
+    SetReferences();
+    ref_length = static_cast<int>(std::trunc(Length(upper_contents->GetBoundaryBottom())));
+    // No width or no mitre leaves the two parts empty rather than laying seams a step
+    // of nothing apart.
+    if (panel_width <= 0 || ref_length <= 0)
+        return;
+    const double d = static_cast<double>(panel_width) / ref_length;
+    double pos = std::max(1.0 - d, 0.01);
+    prev_pos = 0.98;
+    upper_prev_cut = CSailRadialCut(1, Point2d(0.0, 0.0), Point2d(0.0, 0.0));
+    lower_prev_cut = CSailRadialCut(1, Point2d(0.0, 100.0), Point2d(0.0, 100.0));
+
+    // Each mitre seam runs on both sides of the mitre from one point on it.
+    int placed = 0;
+    while (!Full(0, placed) && Fit(pos, 0)) {
+        CSailRadialCut lower = BotSeam(pos, false);
+        CSailRadialCut upper = TopSeam(pos, false);
+        if (!lower.IsValid() || !upper.IsValid())
+            break;
+        lower_contents->AddCutFront(&lower);
+        upper_contents->AddCut(&upper);
+        ++placed;
+        lower_prev_cut = lower;
+        upper_prev_cut = upper;
+        prev_pos = pos;
+        pos -= d;
+    }
+    prev_pos = 0.0;
+    int placedTop = placed;
+    LayTopLuff(-pos, 0, placedTop);
+    prev_pos = 1.0;
+    int placedBot = placed;
+    LayBotLuff(1.0 - d, 0, placedBot);
+    Align(*upper_contents, upper_alignment);
+    Align(*lower_contents, lower_alignment);
+}
+
 void MitreCutGeneratorGaffTop::GenerateLayoutBotZoneOnly(CSailZoneContents* contents, int count)
 {
     if (contents == nullptr || panel_width == 0)
@@ -286,32 +378,21 @@ void MitreCutGeneratorGaffTop::GenerateLayoutBotZoneOnly(CSailZoneContents* cont
         }
     }
     int placed = 0;
-    const auto full = [&] { return (count > 0 && placed >= count) || placed >= CSailZoneContents::kMaxVerticalSeams; };
-    const auto add = [&](CSailRadialCut& seam) {
-        contents->AddCutFront(&seam);
-        ++placed;
-        lower_prev_cut = seam;
-    };
     if (mitreLoop) {
-        while (!full() && Fit(pos, 0)) {
+        while (!Full(count, placed) && Fit(pos, 0)) {
             CSailRadialCut seam = BotSeam(pos, false);
             if (!seam.IsValid())
                 break;
-            add(seam);
+            contents->AddCutFront(&seam);
+            ++placed;
+            lower_prev_cut = seam;
             prev_pos = pos;
             pos -= d;
         }
         posLuff = 1.0 - d;
         prev_pos = 1.0;
     }
-    while (!full() && Fit(posLuff, 2)) {
-        CSailRadialCut seam = BotSeam(posLuff, true);
-        if (!seam.IsValid())
-            break;
-        add(seam);
-        prev_pos = posLuff;
-        posLuff = std::max(posLuff - d, 0.0);
-    }
+    LayBotLuff(posLuff, count, placed);
     Align(*contents, lower_alignment);
 }
 
@@ -343,31 +424,21 @@ void MitreCutGeneratorGaffTop::GenerateLayoutTopZoneOnly(CSailZoneContents* cont
         }
     }
     int placed = 0;
-    const auto full = [&] { return (count > 0 && placed >= count) || placed >= CSailZoneContents::kMaxVerticalSeams; };
-    const auto add = [&](CSailRadialCut& seam) {
-        contents->AddCut(&seam);
-        ++placed;
-        upper_prev_cut = seam;
-    };
     if (mitreLoop) {
-        while (!full() && Fit(pos, 0)) {
+        while (!Full(count, placed) && Fit(pos, 0)) {
             CSailRadialCut seam = TopSeam(pos, false);
             if (!seam.IsValid())
                 break;
-            add(seam);
+            contents->AddCut(&seam);
+            ++placed;
+            upper_prev_cut = seam;
             prev_pos = pos;
             pos -= d;
         }
+        // Carried past the mitre's luff end onto the luff.
         pos = -pos;
         prev_pos = 0.0;
     }
-    while (!full() && Fit(pos, 1)) {
-        CSailRadialCut seam = TopSeam(pos, true);
-        if (!seam.IsValid())
-            break;
-        add(seam);
-        prev_pos = pos;
-        pos = std::max(pos + d, 0.0);
-    }
+    LayTopLuff(pos, count, placed);
     Align(*contents, upper_alignment);
 }

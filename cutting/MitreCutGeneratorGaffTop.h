@@ -22,6 +22,11 @@ public:
     MitreCutGeneratorGaffTop(const MitreCutGeneratorGaffTop& other) = default;
     MitreCutGeneratorGaffTop& operator=(const MitreCutGeneratorGaffTop&) = delete;
 
+    // Split the zone at a mitre and fill both parts: the mitre seams on both sides, then
+    // the top part's seams from the luff, then the bottom part's. Both parts stay empty
+    // for a panel width of 0 or a mitre of no length.
+    void GenerateLayout();
+
     // Fill the zone below (bottom) or above (top) the mitre whose contents are given,
     // after the seams they hold: count seams, or as many as fit for 0. Nothing for null
     // contents or a panel width of 0.
@@ -29,8 +34,14 @@ public:
     void GenerateLayoutTopZoneOnly(CSailZoneContents* contents, int count);
 
     int panel_width = 0;
+    // The whole layout's seam widths: the bottom part's cross seams, the top part's
+    // radial seams.
+    int upper_seam_width = 0;
+    int lower_seam_width = 0;
     PanelEnums::EnumMaterialAlignment_t lower_alignment = PanelEnums::MATERIAL_ALIGNMENT_0;
+    PanelEnums::EnumSeamLocation_t lower_seam_location = PanelEnums::SEAM_LOCATION_1;
     PanelEnums::EnumMaterialAlignment_t upper_alignment = PanelEnums::MATERIAL_ALIGNMENT_0;
+    PanelEnums::EnumSeamLocation_t upper_seam_location = PanelEnums::SEAM_LOCATION_1;
 
 private:
     // Where the vertical plane through the source edge's point at pos, square to ref,
@@ -51,6 +62,11 @@ private:
     // which: 0 the mitre seams, 1 the top zone's luff seams, 2 the bottom zone's.
     bool Fit(double& pos, int which);
     void SetReferences();
+    static bool Full(int count, int placed);
+    // The seams from the luff, from pos on, counted into placed until count (0: as many
+    // as fit).
+    void LayTopLuff(double pos, int count, int& placed);
+    void LayBotLuff(double pos, int count, int& placed);
     void Align(CSailZoneContents& contents, PanelEnums::EnumMaterialAlignment_t alignment);
 
     CSailZone* m_zone = nullptr;

@@ -69,10 +69,11 @@ void Lay(Topsail& t, bool head, int count)
 }
 
 // The widths of the panels between neighbouring seams, read as the generator lays them.
-std::vector<int> Widths(Topsail& t, CSailZoneContents& z, bool head)
+std::vector<int> Widths(Topsail& t, CSailZoneContents& z, bool head,
+                        PanelEnums::EnumMaterialAlignment_t alignment = PanelEnums::MATERIAL_ALIGNMENT_0)
 {
     VerticalPanelGenerator measure(&t.sail, &z);
-    measure.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_0);
+    measure.SetMatAlignment(alignment);
     measure.SetSeamWidth(std::max(head ? z.GetRadialSeamWidth() : z.GetCrossSeamWidth(), 0));
     const auto points = [&](int i) {
         const CSailRadialCut& kept = *z.GetCut(i);
@@ -89,11 +90,13 @@ std::vector<int> Widths(Topsail& t, CSailZoneContents& z, bool head)
     return out;
 }
 
-void ExpectWidths(Topsail& t, CSailZoneContents& z, bool head)
+void ExpectWidths(Topsail& t, CSailZoneContents& z, bool head,
+                  PanelEnums::EnumMaterialAlignment_t alignment = PanelEnums::MATERIAL_ALIGNMENT_0)
 {
     // A fit that stops changing may miss by half a percent.
-    for (int w : Widths(t, z, head))
-        EXPECT_NEAR(w, kWidth, 0.005 * kWidth);
+    const std::vector<int> widths = Widths(t, z, head, alignment);
+    for (size_t i = 0; i < widths.size(); ++i)
+        EXPECT_NEAR(widths[i], kWidth, 0.005 * kWidth) << "panel " << i << " of " << testing::PrintToString(Seams(z));
 }
 
 TEST(MitreCutGeneratorGaffTopTest, TheHeadZonesSeamsRunFromTheMitreTowardsTheLuffThenFromTheLuffUp)
@@ -187,6 +190,60 @@ TEST(MitreCutGeneratorGaffTopTest, ACountStopsAcrossBothRunsAndALaterLayoutGoesO
             for (size_t k = 0; k < 4; ++k)
                 EXPECT_NEAR(again[i][k], all[i][k], 0.05) << i << " " << k;
     }
+}
+
+TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitreSeamOnBothSides)
+{
+    for (int leech : {650000, 550000}) {
+        SCOPED_TRACE(leech);
+        Topsail t(leech);
+        t.root.DeleteAll();
+        MitreCutGeneratorGaffTop generator(t.root, t.sail);
+        generator.panel_width = kWidth;
+        generator.upper_seam_width = 1500;
+        generator.lower_seam_width = 2500;
+        generator.upper_alignment = PanelEnums::MATERIAL_ALIGNMENT_2;
+        generator.GenerateLayout();
+        ASSERT_EQ(t.root.GetZoneCount(), 2);
+        CSailZoneContents& foot = t.Foot().GetZoneData();
+        CSailZoneContents& head = t.Head().GetZoneData();
+        EXPECT_EQ(foot.GetStyle(), PanelEnums::ZONE_FAN_CUT);
+        EXPECT_EQ(head.GetStyle(), PanelEnums::ZONE_VERTICAL);
+        EXPECT_EQ(foot.GetCrossSeamWidth(), 2500);
+        EXPECT_EQ(head.GetRadialSeamWidth(), 1500);
+        EXPECT_EQ(head.GetAlignments(), std::vector<int>(static_cast<size_t>(head.GetNumCuts() + 1), 2));
+
+        // The head's mitre seams come first from the peak, the foot's last (kept lowest
+        // first): each pair starts at one point of the mitre.
+        const std::vector<std::vector<double>> up = Seams(head), down = Seams(foot);
+        size_t pairs = 0;
+        while (pairs < up.size() && up[pairs][2] > 0.0)
+            ++pairs;
+        ASSERT_GE(pairs, 2u);
+        ASSERT_GE(down.size(), pairs + 3);
+        for (size_t i = 0; i < pairs; ++i) {
+            EXPECT_EQ(down[down.size() - 1 - i][0], up[i][2]) << i;
+            EXPECT_EQ(down[down.size() - 1 - i][1], 0.0) << i;
+        }
+        // The head side of the mitre is the wider here, so its panels have the width;
+        // below the mitre's fan the foot's seams from the luff have it too.
+        ExpectWidths(t, head, true, PanelEnums::MATERIAL_ALIGNMENT_2);
+        const std::vector<int> below = Widths(t, foot, false);
+        for (size_t i = 0; i + pairs < below.size(); ++i)
+            EXPECT_NEAR(below[i], kWidth, 0.005 * kWidth) << i;
+        for (size_t i = below.size() - pairs + 1; i < below.size(); ++i)
+            EXPECT_LT(below[i], kWidth) << i;
+    }
+}
+
+TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutWithNoWidthLeavesBothPartsEmpty)
+{
+    Topsail t(550000);
+    MitreCutGeneratorGaffTop generator(t.root, t.sail);
+    generator.GenerateLayout();
+    ASSERT_EQ(t.root.GetZoneCount(), 2);
+    EXPECT_EQ(t.Foot().GetZoneData().GetNumCuts(), 0);
+    EXPECT_EQ(t.Head().GetZoneData().GetNumCuts(), 0);
 }
 
 } // namespace
