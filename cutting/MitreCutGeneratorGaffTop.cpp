@@ -259,31 +259,24 @@ bool MitreCutGeneratorGaffTop::Full(int count, int placed)
     return (count > 0 && placed >= count) || placed >= CSailZoneContents::kMaxVerticalSeams;
 }
 
-void MitreCutGeneratorGaffTop::LayTopLuff(double pos, int count, int& placed)
+void MitreCutGeneratorGaffTop::Lay(bool top, bool luffSide, double& pos, int count, int& placed)
 {
-    while (!Full(count, placed) && Fit(pos, 1)) {
-        CSailRadialCut seam = TopSeam(pos, true);
+    const double d = panel_width / static_cast<double>(ref_length);
+    while (!Full(count, placed) && Fit(pos, luffSide ? (top ? 1 : 2) : 0)) {
+        CSailRadialCut seam = top ? TopSeam(pos, luffSide) : BotSeam(pos, luffSide);
         if (!seam.IsValid())
             break;
-        upper_contents->AddCut(&seam);
+        // The top zone's seams follow one another upwards, the bottom zone's downwards.
+        if (top) {
+            upper_contents->AddCut(&seam);
+            upper_prev_cut = seam;
+        } else {
+            lower_contents->AddCutFront(&seam);
+            lower_prev_cut = seam;
+        }
         ++placed;
-        upper_prev_cut = seam;
         prev_pos = pos;
-        pos = std::max(pos + panel_width / static_cast<double>(ref_length), 0.0);
-    }
-}
-
-void MitreCutGeneratorGaffTop::LayBotLuff(double pos, int count, int& placed)
-{
-    while (!Full(count, placed) && Fit(pos, 2)) {
-        CSailRadialCut seam = BotSeam(pos, true);
-        if (!seam.IsValid())
-            break;
-        lower_contents->AddCutFront(&seam);
-        ++placed;
-        lower_prev_cut = seam;
-        prev_pos = pos;
-        pos = std::max(pos - panel_width / static_cast<double>(ref_length), 0.0);
+        pos = luffSide ? std::max(pos + (top ? d : -d), 0.0) : pos - d;
     }
 }
 
@@ -337,11 +330,13 @@ void MitreCutGeneratorGaffTop::GenerateLayout()
         pos -= d;
     }
     prev_pos = 0.0;
+    pos = -pos;
     int placedTop = placed;
-    LayTopLuff(-pos, 0, placedTop);
+    Lay(true, true, pos, 0, placedTop);
     prev_pos = 1.0;
+    pos = 1.0 - d;
     int placedBot = placed;
-    LayBotLuff(1.0 - d, 0, placedBot);
+    Lay(false, true, pos, 0, placedBot);
     Align(*upper_contents, upper_alignment);
     Align(*lower_contents, lower_alignment);
 }
@@ -379,20 +374,11 @@ void MitreCutGeneratorGaffTop::GenerateLayoutBotZoneOnly(CSailZoneContents* cont
     }
     int placed = 0;
     if (mitreLoop) {
-        while (!Full(count, placed) && Fit(pos, 0)) {
-            CSailRadialCut seam = BotSeam(pos, false);
-            if (!seam.IsValid())
-                break;
-            contents->AddCutFront(&seam);
-            ++placed;
-            lower_prev_cut = seam;
-            prev_pos = pos;
-            pos -= d;
-        }
+        Lay(false, false, pos, count, placed);
         posLuff = 1.0 - d;
         prev_pos = 1.0;
     }
-    LayBotLuff(posLuff, count, placed);
+    Lay(false, true, posLuff, count, placed);
     Align(*contents, lower_alignment);
 }
 
@@ -425,20 +411,11 @@ void MitreCutGeneratorGaffTop::GenerateLayoutTopZoneOnly(CSailZoneContents* cont
     }
     int placed = 0;
     if (mitreLoop) {
-        while (!Full(count, placed) && Fit(pos, 0)) {
-            CSailRadialCut seam = TopSeam(pos, false);
-            if (!seam.IsValid())
-                break;
-            contents->AddCut(&seam);
-            ++placed;
-            upper_prev_cut = seam;
-            prev_pos = pos;
-            pos -= d;
-        }
+        Lay(true, false, pos, count, placed);
         // Carried past the mitre's luff end onto the luff.
         pos = -pos;
         prev_pos = 0.0;
     }
-    LayTopLuff(pos, count, placed);
+    Lay(true, true, pos, count, placed);
     Align(*contents, upper_alignment);
 }

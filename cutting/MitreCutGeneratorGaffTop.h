@@ -63,10 +63,9 @@ private:
     bool Fit(double& pos, int which);
     void SetReferences();
     static bool Full(int count, int placed);
-    // The seams from the luff, from pos on, counted into placed until count (0: as many
-    // as fit).
-    void LayTopLuff(double pos, int count, int& placed);
-    void LayBotLuff(double pos, int count, int& placed);
+    // One zone's seams from the mitre or from the luff, from pos on, counted into placed
+    // until count (0: as many as fit); pos is left where the run ended.
+    void Lay(bool top, bool luffSide, double& pos, int count, int& placed);
     void Align(CSailZoneContents& contents, PanelEnums::EnumMaterialAlignment_t alignment);
 
     CSailZone* m_zone = nullptr;
