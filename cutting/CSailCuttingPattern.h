@@ -164,6 +164,17 @@ public:
     // Replays the zone tree's recorded layout script: the seams, the zones or both.
     void ExecuteSavedLayoutScript(bool seams, bool zones) { m_rootZone.ExecuteLayoutScript(seams, zones); }
 
+    // ---- Handed to the root zone: the zones drawn flat in the design editor, and the
+    // ---- developed panels of one material.
+    // The root takes the pattern's sail first, so a tree read before the sail was set
+    // draws on it too.
+    void DrawZones(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip, std::list<selectPoint*>* handles,
+                   std::list<ui_rect*>* rectangles);
+    void GetPanelsByMaterial(std::vector<Panel2d*>& panels, int material)
+    {
+        m_rootZone.GetPanelsByMaterial(panels, material);
+    }
+
     // ---- Broadseam: the total (model units) and its ratio to the sail's luff length.
     void SetBroadseamData(int total);
     int GetTotalBroadseam() const { return m_totalBroadseam; }

@@ -222,3 +222,28 @@ TEST(CSailZoneDraw2dTest, RootCrossCutsTurnToLeechPositionsOnceBeforeEditing)
 }
 
 } // namespace
+
+TEST(CSailZoneDraw2dTest, ThePatternDrawsItsZonesThroughTheRootOnItsOwnSail)
+{
+    PatternedSail s(SailKind::Main, {0.0, 0.5, 1.0});
+    platform::RecordingCanvas direct;
+    {
+        Gdiplus::Graphics g(&direct);
+        std::list<selectPoint*> handles;
+        s.root.DrawOutline(g, kOrigin, kScale, false, &handles, nullptr, false);
+        testsupport::FreeHandles(handles);
+    }
+    // A tree that lost its sail (as one read before the sail was set) takes the
+    // pattern's again and draws the same.
+    s.root.SetSail(nullptr);
+    platform::RecordingCanvas viaPattern;
+    Gdiplus::Graphics g(&viaPattern);
+    std::list<selectPoint*> handles;
+    s.pattern.DrawZones(g, kOrigin, kScale, false, &handles, nullptr);
+    EXPECT_EQ(s.root.GetSail(), s.sail.get());
+    EXPECT_EQ(Texts(viaPattern), Texts(direct));
+    ASSERT_FALSE(direct.OfKind(Kind::Polyline).empty());
+    EXPECT_EQ(viaPattern.OfKind(Kind::Polyline).size(), direct.OfKind(Kind::Polyline).size());
+    EXPECT_FALSE(handles.empty());
+    testsupport::FreeHandles(handles);
+}

@@ -1,0 +1,9 @@
+// The pattern's zones drawn flat in the design editor.
+#include "cutting/CSailCuttingPattern.h"
+
+void CSailCuttingPattern::DrawZones(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
+                                    std::list<selectPoint*>* handles, std::list<ui_rect*>* rectangles)
+{
+    m_rootZone.SetSail(m_sail);
+    m_rootZone.DrawOutline(g, origin, scale, flip, handles, rectangles, false);
+}
