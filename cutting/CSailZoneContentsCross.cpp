@@ -440,7 +440,7 @@ CSailCut CSailZoneContents::AddHybridCrossPanels(CSailZone* zone, double width, 
         gen.SetFlatCut(enforceStraight);
         gen.SetFlatTop(!StraightBottom());
         const int target = static_cast<int>(width);
-        constexpr double kSquare = 1.570796326794895;
+        constexpr double kSquare = modelunits::kHalfPi;
         Point2d prev(100.0, 100.0), c(100.0 - s, 100.0 - s);
         for (int k = 0; k < count; ++k) {
             gen.DeriveCrossCutReverse(c, prev, target, cutStyle, kSquare, k == count - 1 ? last : false, error);
@@ -540,7 +540,7 @@ double CSailZoneContents::GetCutAngle(PanelEnums::EnumCutStyle_t style, double d
         return a;
     case PanelEnums::CUT_ANGLE_TO_LEECH:
         if (h.x == c.x)
-            return a - degrees * 3.14159265358979 / 180.0;
+            return a - degrees * modelunits::kPi / 180.0;
         return a - (AngleXZ(c, h) + modelunits::kHalfPi);
     case PanelEnums::CUT_ALIGNED_TO_BATTENS:
         if (!sail.GetBattenList().empty() && sail.GetBattenList().front() != nullptr) {

@@ -359,7 +359,7 @@ int CSailZoneContents::LayFanCutByWidth(CSailZone* zone, int count, double width
     }
     VerticalPanelGenerator generator(m_sail, this);
     Point3d direction = Point3d(m_sail->GetHeadAft()) - Point3d(m_sail->GetClewSurface());
-    double angle = 1.570796326794895;
+    double angle = modelunits::kHalfPi;
     if (m_sail->GetSailType() == CBasicSail::Spinnaker && m_onLuff && !m_onLeech)
         direction = Point3d(m_sail->GetHeadFwd()) - Point3d(m_sail->GetOrigin(MAST_MAX_BEND));
     if (m_sail->GetSailType() == CBasicSail::GaffTopsail)

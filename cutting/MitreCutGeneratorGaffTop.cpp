@@ -6,6 +6,7 @@
 #include "cutting/CSailZoneContents.h"
 #include "cutting/VerticalPanelGenerator.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ constexpr double kTolerance = 10.0;
 constexpr int kMaxFitIterations = 40;
 // The share of the panel width a fit that stops changing may still miss by.
 constexpr double kStallShare = 0.005;
-constexpr double kSquare = 1.570796326794895;
+constexpr double kSquare = modelunits::kHalfPi;
 
 double Length(const std::vector<Point3i>& pts)
 {

@@ -383,7 +383,7 @@ int PanelLayoutGenerator::measure_width()
     for (int i = nb; i < n; ++i)
         if (topAll || i == nb || i == n - 1)
             count(i);
-    return static_cast<int>(std::floor(std::fabs(high - low) + 0.5));
+    return modelunits::roundHalfUp(std::fabs(high - low));
 }
 
 std::vector<Point2d> PanelLayoutGenerator::DevEdge(int first, int count) const
@@ -466,7 +466,7 @@ void PanelLayoutGenerator::build_panel(Point2d bottom, Point2d top, bool spin)
     int nt = nb;
     std::unique_ptr<Point3i[]> t(OneEndedCurve(top, nt, false, ownsTop));
     if (m_spinHalf)
-        BuildSpinHalf(b, nb, t.get(), nt, m_sail->GetSurface(1.570796326794895));
+        BuildSpinHalf(b, nb, t.get(), nt, m_sail->GetSurface(modelunits::kHalfPi));
     else
         BuildDeveloped(b, nb, t.get(), nt);
     if (ownsBottom)
@@ -656,8 +656,9 @@ void PanelLayoutGenerator::SetLeechCurve(BezierCurveD* curve)
     m_leechCurve = std::make_unique<BezierCurveD>();
     for (int i = 0; i < 4; ++i) {
         const Point3d p = curve->GetControlPoint(i).rotateY(a);
-        m_leechCurve->SetControlPoint(i, Point3d(std::floor(c.x + p.x * l + 0.5), std::floor(c.y + p.y * l + 0.5),
-                                                 std::floor(c.z + p.z * l + 0.5)));
+        m_leechCurve->SetControlPoint(i, Point3d(modelunits::roundHalfUp(c.x + p.x * l),
+                                                 modelunits::roundHalfUp(c.y + p.y * l),
+                                                 modelunits::roundHalfUp(c.z + p.z * l)));
     }
 }
 
@@ -673,7 +674,7 @@ bool PanelLayoutGenerator::UserLeechCut(double leechPos, Point3i& p, Point3i& q,
     if (!m_leechCurve->PlaneIntersectPoint(Point3d(p), Point3d(-std::sin(k), 0.0, std::cos(k)), out, t))
         return false;
     const Point3d raw = m_leechCurve->TangentAt(t);
-    tangent = Point3d(std::floor(raw.x + 0.5), std::floor(raw.y + 0.5), std::floor(raw.z + 0.5));
+    tangent = Point3d(modelunits::roundHalfUp(raw.x), modelunits::roundHalfUp(raw.y), modelunits::roundHalfUp(raw.z));
     q = p + Point3i(static_cast<int>(-tangent.z), static_cast<int>(tangent.y), static_cast<int>(tangent.x));
     return true;
 }
@@ -972,7 +973,7 @@ double PanelLayoutGenerator::GetRightPos(double luffPos, PanelEnums::EnumCutStyl
     case PanelEnums::CUT_ANGLE_TO_LEECH: {
         const Point3i ha = sail.GetHeadAftSurface(), c = sail.GetClewSurface();
         const double k = std::fabs(AtanOr0(double(ha.x) - c.x, double(ha.z) - c.z));
-        b = 1.570796326794895 + angle * 3.14159265358979 / 180.0 - k;
+        b = modelunits::kHalfPi + angle * modelunits::kPi / 180.0 - k;
         break;
     }
     case PanelEnums::CUT_ALIGNED_TO_BATTENS: {

@@ -468,8 +468,8 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
 
 CSailRadialCut* VerticalPanelGenerator::GetNextCut()
 {
-    m_topStep = static_cast<int>(std::floor(m_topStep * m_topFactor + 0.5));
-    m_bottomStep = static_cast<int>(std::floor(m_bottomStep * m_bottomFactor + 0.5));
+    m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
+    m_bottomStep = modelunits::roundHalfUp(m_bottomStep * m_bottomFactor);
     m_target = m_topStep;
     double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
     if (bot >= 100.0 || 2 * m_seamWidth >= m_topStep || 2 * m_seamWidth >= m_bottomStep)
@@ -522,8 +522,8 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutVertRadial(double width, doub
 
 CSailRadialCut* VerticalPanelGenerator::GetNextVertRadial()
 {
-    m_topStep = static_cast<int>(std::floor(m_topStep * m_topFactor + 0.5));
-    m_bottomStep = static_cast<int>(std::floor(m_bottomStep * m_bottomFactor + 0.5));
+    m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
+    m_bottomStep = modelunits::roundHalfUp(m_bottomStep * m_bottomFactor);
     const double t = m_bottom.length > m_top.length ? m_prevBot + m_bottomStep / m_bottom.length * 100.0
                                                     : m_prevTop + m_topStep / m_top.length * 100.0;
     if (!(t > 0.0 && t < 100.0) || 2 * m_seamWidth >= m_topStep || 2 * m_seamWidth >= m_bottomStep)
@@ -868,7 +868,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCutBottomUp(double width, 
 CSailRadialCut* VerticalPanelGenerator::GetNextCutFanCut(double angle)
 {
     m_fanAngle = angle;
-    m_topStep = static_cast<int>(std::floor(m_topStep * m_topFactor + 0.5));
+    m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
     double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
     const bool gaff = IsGaffLow();
     if (gaff) {

@@ -2,6 +2,7 @@
 // rig, the plain shift of a main whose luff already follows the mast, a genoa's luff
 // turned along its stay, a spinnaker set from its pole end, and the setback square to the luff.
 #include "sail/CBasicSail.h"
+#include "geometry/ModelRounding.h"
 
 #include "rig/CRigData.h"
 
@@ -60,7 +61,7 @@ TEST(CBasicSailAlignmentTest, WithoutRigOnlyTheSheetingTurnsTheSail)
             EXPECT_EQ(tack, sail.GetOrigin(MAST_MAX_BEND));
             const Point3d p(kFoot, 0, 0);
             // Every one of these luffs stands upright on the tack without a rig.
-            const double a = (starboard ? -30.0 : 30.0) * 3.14159265358979 / 180.0;
+            const double a = (starboard ? -30.0 : 30.0) * modelunits::kPi / 180.0;
             const Point3d want = c.turns ? Point3d(kFoot * std::cos(a), kFoot * std::sin(a), 0) : p;
             ExpectNear(M * p, want, 1e-6);
             ExpectNear(M2 * p, M * p, 0.0);

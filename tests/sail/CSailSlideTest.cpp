@@ -7,6 +7,7 @@
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/MeshWriter.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/selectPoint.h"
 #include "patches/CSpreaderDetailPatch.h"
 #include "platform/Dc.h"
@@ -352,8 +353,8 @@ TEST(CSailSlideTest, EachFormShiftsTheGaffSlidesItsOwnWay)
         const Point2i origin(400, 900);
         const double scale = 0.0005;
         auto screen = [&](const Point3i& p) {
-            return Point2i(static_cast<int>(std::floor(origin.x + p.x * scale + 0.5)),
-                           static_cast<int>(std::floor(origin.y - p.z * scale + 0.5)));
+            return Point2i(modelunits::roundHalfUp(origin.x + p.x * scale),
+                           modelunits::roundHalfUp(origin.y - p.z * scale));
         };
         std::list<selectPoint*> handles;
         platform::RecordingCanvas dcCanvas;
