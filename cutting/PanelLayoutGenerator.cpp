@@ -603,46 +603,53 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
     return de > 0.0 && du > 0.0;
 }
 
-void PanelLayoutGenerator::MoveOneEnded(double u, Point2d& cut, bool& atTop, double& de,
-                                        PanelEnums::EnumCutStyle_t style, double angle, bool level)
+namespace {
+
+// A one-ended step to u along the moving edge: past the top the cut is held there (a
+// second step past it ends the search, de = 0), at the top it is marked so; false
+// when the cut is held and the other end needs no finding.
+bool StepAlongEdge(double u, Point2d& cut, bool& atTop, double& de)
 {
     if (u < 100.0)
         atTop = false;
     if (u > 100.0) {
-        // Held at the top; a second step past it ends the search.
         cut = Point2d(100.0, 100.0);
         if (atTop)
             de = 0.0;
         atTop = true;
-        return;
+        return false;
     }
-    cut = Point2d(u, level ? u : GetRightPos(u, style, angle));
     if (u == 100.0)
         atTop = true;
-    if (cut.y > 100.0) {
-        cut.y = 100.0;
+    return true;
+}
+
+// The other end beyond its edge stays at its top and ends the search.
+void HoldOtherEnd(double& other, double& de)
+{
+    if (other > 100.0) {
+        other = 100.0;
         de = 0.0;
     }
 }
 
+} // namespace
+
+void PanelLayoutGenerator::MoveOneEnded(double u, Point2d& cut, bool& atTop, double& de,
+                                        PanelEnums::EnumCutStyle_t style, double angle, bool level)
+{
+    if (!StepAlongEdge(u, cut, atTop, de))
+        return;
+    cut = Point2d(u, level ? u : GetRightPos(u, style, angle));
+    HoldOtherEnd(cut.y, de);
+}
+
 void PanelLayoutGenerator::MoveOneEndedLeech(double u, Point2d& cut, bool& atTop, double& de, bool extrapolate)
 {
-    if (u < 100.0)
-        atTop = false;
-    if (u > 100.0) {
-        cut = Point2d(100.0, 100.0);
-        if (atTop)
-            de = 0.0;
-        atTop = true;
+    if (!StepAlongEdge(u, cut, atTop, de))
         return;
-    }
     cut = Point2d(extrapolate ? GetLeftPosUserLeech(u) : GetLeftPos(u, PanelEnums::CUT_90_TO_LEECH, 0.0), u);
-    if (u == 100.0)
-        atTop = true;
-    if (cut.x > 100.0) {
-        cut.x = 100.0;
-        de = 0.0;
-    }
+    HoldOtherEnd(cut.x, de);
 }
 
 void PanelLayoutGenerator::SetLeechCurve(BezierCurveD* curve)
