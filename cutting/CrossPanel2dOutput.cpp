@@ -5,6 +5,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 
 #include <cmath>
@@ -139,12 +140,16 @@ void CrossPanel2d::BuildOutputSpin(CSailCuttingPattern* pattern, CPanelSeamData 
     std::vector<Point2d> left(left2d != nullptr ? left2d : nullptr, left2d != nullptr ? left2d + numLeft : nullptr);
 
     // The half's right edge lies on the centre line: turned upright with its bottom end
-    // at the origin. A centre line without height (or without points) is not turned.
+    // at the origin. A centre line of no length has no direction and is not turned; a
+    // level one is turned a quarter turn.
     alignmentAngle = 0.0;
     alignmentOffset = Point2d(0.0, 0.0);
     if (!bottom.empty() && !top.empty()) {
         const Point2d d = top.back() - bottom.back();
-        alignmentAngle = d.y == 0.0 ? 0.0 : std::atan(d.x / d.y);
+        if (d.y != 0.0)
+            alignmentAngle = std::atan(d.x / d.y);
+        else if (d.x != 0.0)
+            alignmentAngle = std::copysign(modelunits::kHalfPi, d.x);
         alignmentOffset = bottom.back().rotate(alignmentAngle);
     }
     for (std::vector<Point2d>* line : {&bottom, &top, &left}) {
