@@ -324,6 +324,53 @@ public:
     static void pushPointBack(Point2d** arr, int& n, Point2d p);
     static void pushPointFront(Point2d** arr, int& n, Point2d p);
 
+    // ---- Cut and seam lines built from developed edge polylines. Every array returned
+    // ---- is new and the caller's; positive widths move a line to the right of its
+    // ---- direction of travel, every point to the same side.
+    // The line offset by dist to the side away from a1, its ends carried onto the lines
+    // a1-a2 and b1-b2 (through the whole offset line's chord when useChord is set, else
+    // through its end segments); inner points outside the two end lines are dropped.
+    // Null with outN = 0 for fewer than two points. An end line parallel to the line it
+    // must meet keeps the offset end point.
+    static Point2d* ExtendCutPoints(Point2d* pts, int n, Point2d a1, Point2d a2, Point2d b1, Point2d b2,
+                                    double dist, int& outN, bool useChord);
+    // The same with the end lines a-pts[0] and b-pts[n-1].
+    static Point2d* ExtendCutPoints(Point2d* pts, int n, Point2d a, Point2d b, double dist, int& outN,
+                                    bool useChord);
+    // The same with the end lines through ref and through a perpendicular of the last
+    // segment, ref at the end it lies nearer to.
+    static Point2d* ExtendCutPointsOrtho(Point2d* pts, int n, Point2d ref, double dist, int& outN);
+    // Points cuts[edge] at a new line: the seam line of the edge offset by a width going
+    // from width to the taper's width along the whole seam, of which the seam line is
+    // the part from the taper's start to its end (flip negates both widths). Answers the
+    // new count minus the seam's count; the old cuts[edge] is the caller's to free. A
+    // seam line below two points or an empty taper range changes nothing and gives 0.
+    static int ProjectTaperedSeam(Point2d** cuts, int* cutCounts, Point2d** seams, int* seamCounts, int edge,
+                                  int width, CPanelSeamTaper taper, bool flip);
+    // The cut line of an edge that runs through the gaff throat at point throatIndex,
+    // widthBelow below it and widthAbove above, its ends added to the neighbouring edges
+    // when their width is above 0. The edge's old line becomes (part of) its seam line
+    // or is freed. False, with every table as it was, when the throat or a corner lands
+    // outside the edge.
+    static bool BuildLeftThroat(Point2d** lines, int* counts, Point2d** seams, int* seamCounts, int throatIndex,
+                                int edge, int edgeBefore, int edgeAfter, int widthAbove, int widthBelow,
+                                bool useChord);
+    // The line with its front cut at the line a-b: the crossing first, then the points
+    // on the far side of it. The array keeps n slots; null for fewer than two points.
+    static Point2d* TrimFront(Point2d* pts, int n, Point2d a, Point2d b, int& outN);
+    // The line offset by dist; null with outN = 0 for fewer than two points.
+    static Point2d* ProjectEdge(Point2d* pts, int n, int dist, int& outN);
+    // A rising line trimmed in place where the line through its last (first) segment
+    // first crosses other, which closes it at the top (bottom). Answers the crossing's
+    // code; the line stays as it was, with 0, when other misses the line or no point of
+    // the line lies on the side of the crossing it keeps.
+    static int TrimVerticalEdgeBack(Point2d* pts, int n, Point2d* other, int m, int& outN);
+    static int TrimVerticalEdgeFront(Point2d* pts, int n, Point2d* other, int m, int& outN);
+    // The edges chained end to end (within 0.1 mm, reversed where needed) appended to
+    // out, points closer than 1 unit to the one before dropped. False, out unchanged,
+    // when an edge does not chain.
+    static bool MakePerimeter(Point2d** lines, int* counts, int count, std::vector<Point2d>& out);
+
 protected:
     explicit Panel2d(panel_type t) : type(t) {}
     // The construction state, then the source's base state.
