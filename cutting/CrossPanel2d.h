@@ -58,6 +58,10 @@ public:
     // A panel of the full strip between two edges of equal counts (the bottom's points
     // first), both copied; null when the counts differ or are below two. No side edges.
     static CrossPanel2d* MakePanelFromEdges(Point3i* top, int ntop, Point3i* bottom, int nbottom);
+    // The strip's triangles between a bottom of nb and a top of nt vertices (the bottom
+    // first): full bands, one closing triangle for a top one point longer, and only
+    // triangles whose vertices exist.
+    static std::vector<Point3i> StripTriangles(int nb, int nt);
 
     // ---- The panel interface's operations.
     // Lays the strip flat with distances over the surface, then develops the left edge
@@ -333,8 +337,7 @@ protected:
     // developed a'-b' (clockwise when asked).
     Point2d place_point_from_base(Point3i a, Point3i b, Point3i x, Point2d a2, Point2d b2, bool clockwise,
                                   SailSurface& surface);
-    // A new strip between two edges (copies): full bands, a closing triangle for a top
-    // one point longer, and only triangles whose vertices exist.
+    // A new strip between two edges (copies), its vertices not yet developed.
     void build_triangulation(Point3i* bottom, int nb, Point3i* top, int nt);
 
     // ---- Division by the zone's seams.

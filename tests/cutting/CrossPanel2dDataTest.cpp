@@ -6,7 +6,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
-#include "PanelStrip.h"
+#include "StripFixture.h"
 #include "support/Points.h"
 #include "support/SettingScope.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace panelstrip;
+using namespace stripfixture;
 using testsupport::Near;
 using testsupport::SettingScope;
 

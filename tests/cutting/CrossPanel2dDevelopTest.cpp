@@ -5,7 +5,7 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 
-#include "PanelStrip.h"
+#include "StripFixture.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace panelstrip;
+using namespace stripfixture;
 using testsupport::Near;
 
 std::vector<Point2d> Line(const Point2d* points, int n)

@@ -9,7 +9,7 @@
 #include "platform/RecordingCanvas.h"
 #include "sail/PanelRasterImage.h"
 
-#include "PanelStrip.h"
+#include "StripFixture.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace panelstrip;
+using namespace stripfixture;
 using platform::RecordingCanvas;
 using testsupport::Near;
 

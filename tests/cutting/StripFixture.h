@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace panelstrip {
+namespace stripfixture {
 
 constexpr int kSide = 300000; // 3 m square sail surface
 constexpr int kBottom = 50000;
@@ -29,16 +29,8 @@ std::unique_ptr<Panel> MakeStrip(const std::vector<Point3i>& bottom, const std::
 {
     std::vector<Point3i> nodes = bottom;
     nodes.insert(nodes.end(), top.begin(), top.end());
-    const int nb = static_cast<int>(bottom.size());
-    const int nt = static_cast<int>(top.size());
-    std::vector<Point3i> tris;
-    for (int k = 0; k + 1 < nb; ++k) {
-        tris.emplace_back(k, k + 1, nb + k);
-        if (nb + k + 1 < nb + nt)
-            tris.emplace_back(k + 1, nb + k + 1, nb + k);
-    }
-    if (nt > nb)
-        tris.emplace_back(nb - 1, nb + nt - 1, nb + nt - 2);
+    const std::vector<Point3i> tris =
+        CrossPanel2d::StripTriangles(static_cast<int>(bottom.size()), static_cast<int>(top.size()));
     int n = 0;
     int m = 0;
     Point3i* points = newarray::Copy(nodes, n);
@@ -91,4 +83,4 @@ struct PanelSurface : ::testing::Test {
     }
 };
 
-} // namespace panelstrip
+} // namespace stripfixture
