@@ -1,11 +1,10 @@
 // A cross panel of the reference main between the cross cuts at 30 and 40 per cent, with
 // n points on each cut (41 the zones' own count): its development over the surface, and
 // its plotter output, plain and as a symmetric spinnaker panel.
+#include "ReferenceCut.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CrossPanel2d.h"
-#include "geometry/GeomUtil.h"
-#include "geometry/NewArray.h"
 #include "sail/CBasicSail.h"
 
 #include <benchmark/benchmark.h>
@@ -15,13 +14,7 @@
 
 namespace {
 
-std::vector<Point3i> Cut(CBasicSail& sail, double pct, int count)
-{
-    int n = 0;
-    std::vector<Point3i> pts = newarray::Take(sail.GetCrossCutPoints(pct, pct, n), n);
-    GeomUtil::Interpolate(pts, count);
-    return pts;
-}
+using referencecut::Cut;
 
 // The band with its luff and leech sides as straight two-point edges.
 std::unique_ptr<CrossPanel2d> Band(CBasicSail& main, int count)
@@ -54,33 +47,36 @@ void CrossPanel2d_DevelopPanel(benchmark::State& state)
 }
 BENCHMARK(CrossPanel2d_DevelopPanel)->Arg(11)->Arg(41)->Arg(161)->Unit(benchmark::kMicrosecond);
 
-void CrossPanel2d_BuildOutputSimple(benchmark::State& state)
+// The output build of a developed band, plain or from a spinnaker half.
+void BuildOutput(benchmark::State& state, bool spin)
 {
     ReferenceMain ref;
     std::unique_ptr<CrossPanel2d> panel = Band(*ref.main, static_cast<int>(state.range(0)));
-    panel->DevelopPanel(false, ref.main->GetSurface(0.0), false, false);
+    if (spin)
+        panel->DevelopPanelSpin(ref.main->GetSurface(0.0));
+    else
+        panel->DevelopPanel(false, ref.main->GetSurface(0.0), false, false);
     CSailCuttingPattern pattern;
     const CPanelSeamData seams(1000, 1000, 1000);
     for (auto _ : state) {
-        panel->BuildOutputSimple(&pattern, seams);
+        if (spin)
+            panel->BuildOutputSpin(&pattern, seams);
+        else
+            panel->BuildOutputSimple(&pattern, seams);
         int n = 0;
         benchmark::DoNotOptimize(panel->GetCutPoints(0, n));
     }
+}
+
+void CrossPanel2d_BuildOutputSimple(benchmark::State& state)
+{
+    BuildOutput(state, false);
 }
 BENCHMARK(CrossPanel2d_BuildOutputSimple)->Arg(11)->Arg(41)->Arg(161)->Unit(benchmark::kMicrosecond);
 
 void CrossPanel2d_BuildOutputSpin(benchmark::State& state)
 {
-    ReferenceMain ref;
-    std::unique_ptr<CrossPanel2d> panel = Band(*ref.main, static_cast<int>(state.range(0)));
-    panel->DevelopPanelSpin(ref.main->GetSurface(0.0));
-    CSailCuttingPattern pattern;
-    const CPanelSeamData seams(1000, 1000, 1000);
-    for (auto _ : state) {
-        panel->BuildOutputSpin(&pattern, seams);
-        int n = 0;
-        benchmark::DoNotOptimize(panel->GetCutPoints(0, n));
-    }
+    BuildOutput(state, true);
 }
 BENCHMARK(CrossPanel2d_BuildOutputSpin)->Arg(11)->Arg(41)->Arg(161)->Unit(benchmark::kMicrosecond);
 

@@ -41,24 +41,11 @@ TEST_F(PanelSurface, LeftEdgeKeepsItsSegmentLengthsWhileTheRightEdgeDropsTheirDe
 {
     Build(30000.0);
     // Both side edges bow forward out of the surface's depth by the same amount.
-    std::vector<Point3i> bottom;
-    std::vector<Point3i> top;
-    for (int i = 0; i < 4; ++i) {
-        bottom.push_back(OnSurface(kLeft + i * kStep, kBottom));
-        top.push_back(OnSurface(kLeft + i * kStep, kTop));
-    }
-    std::unique_ptr<CrossPanel2d> panel = MakeStrip<CrossPanel2d>(bottom, top);
-    std::vector<Point3i> left;
-    std::vector<Point3i> right;
-    for (int k = 0; k < 5; ++k) {
-        const int z = kBottom + (kTop - kBottom) * k / 4;
-        const int bow = (k == 0 || k == 4) ? 0 : 8000;
-        left.push_back(OnSurface(kLeft, z) + Point3i(0, bow, 0));
-        right.push_back(OnSurface(kLeft + 3 * kStep, z) + Point3i(0, bow, 0));
-    }
-    panel->SetLeftPoints(left.data(), 5);
-    panel->SetRightPoints(right.data(), 5);
-    panel->DevelopPanel(true, *surface, false, false);
+    constexpr int kBow = 8000;
+    std::unique_ptr<CrossPanel2d> panel = Strip<CrossPanel2d>(4, false, false, kBow);
+    int n = 0;
+    std::unique_ptr<Point3i[]> left(panel->GetLeft3d(n));
+    std::unique_ptr<Point3i[]> right(panel->GetRight3d(n));
     const std::vector<Point2d> left2d = Take(&CrossPanel2d::GetLeft2d, *panel);
     const std::vector<Point2d> right2d = Take(&CrossPanel2d::GetRight2d, *panel);
     ASSERT_EQ(left2d.size(), 5u);
@@ -70,7 +57,6 @@ TEST_F(PanelSurface, LeftEdgeKeepsItsSegmentLengthsWhileTheRightEdgeDropsTheirDe
     EXPECT_NEAR((left2d[1] - left2d[0]).norm(), leftStep, 2.0);
     EXPECT_LT((right2d[1] - right2d[0]).norm(), rightStep - 500.0);
     // Both end exactly on the developed corners.
-    int n = 0;
     const Point2d* q = panel->GetPoints2d(n);
     EXPECT_EQ(left2d.back(), q[4]);
     EXPECT_EQ(right2d.back(), q[7]);

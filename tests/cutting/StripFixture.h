@@ -58,9 +58,10 @@ struct PanelSurface : ::testing::Test {
         surface->GetOffset(p);
         return p;
     }
-    // Edges of n points along x at the two heights, and vertical side edges of 5.
+    // Edges of n points along x at the two heights, and vertical side edges of 5 whose
+    // inner points stand bow off the surface across it.
     template <class Panel = ImagePanel2d>
-    std::unique_ptr<Panel> Strip(int n, bool spin = false, bool gaff = false)
+    std::unique_ptr<Panel> Strip(int n, bool spin = false, bool gaff = false, int bow = 0)
     {
         std::vector<Point3i> bottom;
         std::vector<Point3i> top;
@@ -73,8 +74,9 @@ struct PanelSurface : ::testing::Test {
         std::vector<Point3i> right;
         for (int k = 0; k < 5; ++k) {
             const int z = kBottom + (kTop - kBottom) * k / 4;
-            left.push_back(OnSurface(kLeft, z));
-            right.push_back(OnSurface(kLeft + (n - 1) * kStep, z));
+            const Point3i off(0, k == 0 || k == 4 ? 0 : bow, 0);
+            left.push_back(OnSurface(kLeft, z) + off);
+            right.push_back(OnSurface(kLeft + (n - 1) * kStep, z) + off);
         }
         panel->SetLeftPoints(left.data(), 5);
         panel->SetRightPoints(right.data(), 5);
