@@ -185,7 +185,7 @@ public:
     void Set2DPoints(Point2d* points, int n);
     void Set2dEdgePoints(Point2d* left, int nleft, Point2d* right, int nright);
     // Takes the array over as the edge's cut line, points closer than 0.1 mm to their
-    // successor dropped (the ends stay); an edge above 3 is ignored.
+    // successor dropped (the ends stay); for an edge above 3 the line is only freed.
     void SetCut(int edge, Point2d* points, int count);
     // The copy of the edge's cut line taken before the seams were added (own array).
     Point2d* GetPreSeamCutPoints(int edge, int& n);
