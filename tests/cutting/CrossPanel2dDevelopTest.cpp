@@ -158,12 +158,12 @@ TEST(CrossPanel2dDevelop, FlattenLeavesAStraightTopAndBendsTheBottomByItsCurve)
     EXPECT_EQ(nt, 9);
 
     panel->Flatten(true);
-    const std::vector<Point2d> flatTop = Line(panel->GetCutPoints(2, nt), nt);
-    ASSERT_EQ(nt, 2);
+    const std::vector<Point2d> flatTop = Own(*panel, &CrossPanel2d::GetCutPoints, 2);
+    ASSERT_EQ(flatTop.size(), 2u);
     EXPECT_EQ(flatTop[0], top.front());
     EXPECT_EQ(flatTop[1], top.back());
-    const std::vector<Point2d> bent = Line(panel->GetCutPoints(0, nb), nb);
-    ASSERT_EQ(nb, 9);
+    const std::vector<Point2d> bent = Own(*panel, &CrossPanel2d::GetCutPoints, 0);
+    ASSERT_EQ(bent.size(), 9u);
     EXPECT_TRUE(Near(bent.front(), bottom.front(), 1e-6));
     EXPECT_TRUE(Near(bent.back(), bottom.back(), 1e-6));
     EXPECT_NEAR(bent[4].y, -2000.0, 1.0); // the seam above can be cut straight

@@ -43,9 +43,7 @@ struct OpenPanel : CrossPanel2d {
 
 std::vector<Point2d> Cut(CrossPanel2d& panel, int edge)
 {
-    int n = 0;
-    const Point2d* line = panel.GetCutPoints(edge, n);
-    return line == nullptr ? std::vector<Point2d>() : std::vector<Point2d>(line, line + n);
+    return Own(panel, &CrossPanel2d::GetCutPoints, edge);
 }
 
 bool Finite(const std::vector<Point2d>& line)

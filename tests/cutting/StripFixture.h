@@ -23,6 +23,14 @@ constexpr int kTop = 150000;
 constexpr int kLeft = 60000;
 constexpr int kStep = 40000;
 
+// A copy of one of the panel's own lines (cut, seam or pre-seam line of an edge).
+inline std::vector<Point2d> Own(CrossPanel2d& panel, Point2d* (CrossPanel2d::*get)(int, int&), int edge)
+{
+    int n = 0;
+    const Point2d* line = (panel.*get)(edge, n);
+    return line == nullptr ? std::vector<Point2d>() : std::vector<Point2d>(line, line + n);
+}
+
 // The strip of the panel convention between two edges on the sail.
 template <class Panel = ImagePanel2d>
 std::unique_ptr<Panel> MakeStrip(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top)
