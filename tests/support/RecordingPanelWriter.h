@@ -14,9 +14,9 @@ class RecordingPanelWriter : public panelWriter {
 public:
     struct Call {
         // "StartDocument", "StartPattern", "WritePolyLine", "WriteNativeString" ...
-        std::string op;
-        std::string layer;
-        std::string text;
+        std::string op{};
+        std::string layer{};
+        std::string text{};
         int code1 = 0;
         int code2 = 0;
         bool flag = false;
@@ -24,7 +24,7 @@ public:
         Point2d range{0.0, 0.0};
         double angle = 0.0;
         double height = 0.0;
-        std::vector<Point2d> points;
+        std::vector<Point2d> points{};
     };
 
     // No stroke font: the tests give one through LoadStrokeFont where they need it.
