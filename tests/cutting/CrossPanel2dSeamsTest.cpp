@@ -343,6 +343,34 @@ TEST_F(CrossPanelSeams, HeadBandClosesBetweenItsMovedSides)
     EXPECT_TRUE(Near(bottom.back(), right.front(), 1e-6));
 }
 
+TEST_F(CrossPanelSeams, LuffSpanningTheThroatTakesTheLuffExcessBelowAndTheHeadExcessAbove)
+{
+    pattern.SetLuffExcess(500);
+    pattern.SetGaffExcess(1000);
+    pattern.SetLuffTabling(300);
+    const Line lines[4] = {{{0, 0}, {20000, 0}},
+                           {{0, 0}, {0, 10000}, {4000, 16000}},
+                           {{4000, 16000}, {20000, 16000}},
+                           {{20000, 0}, {20000, 16000}}};
+    ShapedPanel s(*this, lines);
+    Point3i left3d[3] = {Point3i(0, 0, 0), Point3i(0, 0, 10000), Point3i(4000, 0, 16000)};
+    s.panel->SetLeftPoints(left3d, 3);
+    s.panel->SetThroatPoint(Point3i(10, 0, 10000));
+    s.panel->SetGaffLocation(Panel2d::GAFF_SPANS_THROAT);
+    s.panel->SetLuff(true);
+    s.panel->BuildSeams();
+
+    // 500 off the luff up to the cut along the gaff, 1000 off the gaff from the luff's
+    // line to the top.
+    EXPECT_TRUE(Near(s.panel->Cut(1),
+                     Line{{-500, 0}, {-500, 10000}, {-500, 11052.78}, {0, 11802.78}, {2798.15, 16000}}, 0.01));
+    EXPECT_EQ(s.panel->Seam(1), lines[1]);
+    EXPECT_TRUE(Near(s.panel->Cut(0).front(), Point2d(-500, 0), 0.01));
+    EXPECT_TRUE(Near(s.panel->Cut(2).front(), Point2d(2798.15, 16000), 0.01));
+    // The luff tabling runs below the throat only, from the bottom up to the gaff.
+    EXPECT_TRUE(Near(s.panel->Tab(0), Line{{300, 0}, {300, 10450}}, 0.01));
+}
+
 TEST_F(CrossPanelSeams, CornersMeetTheNeighbouringLines)
 {
     seams.crossSeamBottom = 1000;
