@@ -354,6 +354,9 @@ private:
     void ThroatTabling();
     // The line a tabling runs along: the edge's seam line, else its cut line.
     std::vector<Point2d> TablingEdge(int edge) const;
+    // The tabling line of that kind along the bottom or top edge, moved by offset to
+    // the right of its run and ended on the side cut lines.
+    void AcrossTabling(int kind, int edge, double offset);
 
     // Set by BuildSeams, cleared when the cut lines are built or reverted again: the
     // cut lines already carry their allowances.

@@ -5,6 +5,7 @@
 #include "cutting/CrossPanel2d.h"
 
 #include "cutting/CSailZoneContents.h"
+#include "cutting/detail/PanelEdgeIndex.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
@@ -14,19 +15,20 @@
 #include <cmath>
 #include <vector>
 
+using paneledgeindex::kBottom;
+using paneledgeindex::kLeft;
+using paneledgeindex::kRight;
+using paneledgeindex::kTop;
+
 namespace {
 
-constexpr int kBottom = 0;
-constexpr int kLeft = 1;
-constexpr int kTop = 2;
-constexpr int kRight = 3;
-constexpr int kEdges = 4;
+constexpr int kEdges = paneledgeindex::kCrossEdges;
 
 // Tabling lines by kind.
-constexpr int kLuffTab = 0;
-constexpr int kLeechTab = 1;
-constexpr int kFootTab = 2;
-constexpr int kHeadTab = 3;
+constexpr int kLuffTab = Panel2d::LUFF;
+constexpr int kLeechTab = Panel2d::LEECH;
+constexpr int kFootTab = Panel2d::FOOT;
+constexpr int kHeadTab = Panel2d::HEAD;
 
 // A corner segment of the left line's top ends at its last point and starts at the
 // first earlier point at least this far (0.005 mm) away.
@@ -232,29 +234,23 @@ void CrossPanel2d::BuildSeams()
                 AddDetailTickMarkMidPointPerpendicular(bottom, n, 1.0);
             }
         }
-        if (englishSeam) {
-            // Each panel of an English seam carries half the allowance folded under and
-            // the full seam outside it. A sail edge carries its excess once.
-            if (GetSeamWidthBottomType() == PanelEnums::SEAM_WIDTH_CROSS_BOTTOM) {
-                const int width = seamData.crossSeamBottom;
-                seamData.crossSeamBottom = width / 2;
-                build_bottom();
-                FreeLine(seamPoints[kBottom], seamCount[kBottom]);
-                seamData.crossSeamBottom = width;
-            }
-            build_bottom();
-            if (GetSeamWidthTopType() == PanelEnums::SEAM_WIDTH_CROSS_TOP) {
-                const int width = seamData.crossSeamTop;
-                seamData.crossSeamTop = width / 2;
-                build_top();
-                FreeLine(seamPoints[kTop], seamCount[kTop]);
-                seamData.crossSeamTop = width;
-            }
-            build_top();
-        } else {
-            build_bottom();
-            build_top();
-        }
+        // Each panel of an English seam carries half the allowance folded under and the
+        // full seam outside it; a sail edge carries its excess once.
+        auto englishHalf = [this](int edge, int& width, bool carries, void (CrossPanel2d::*build)()) {
+            if (!englishSeam || !carries)
+                return;
+            const int whole = width;
+            width = whole / 2;
+            (this->*build)();
+            FreeLine(seamPoints[edge], seamCount[edge]);
+            width = whole;
+        };
+        englishHalf(kBottom, seamData.crossSeamBottom,
+                    GetSeamWidthBottomType() == PanelEnums::SEAM_WIDTH_CROSS_BOTTOM, &CrossPanel2d::build_bottom);
+        build_bottom();
+        englishHalf(kTop, seamData.crossSeamTop, GetSeamWidthTopType() == PanelEnums::SEAM_WIDTH_CROSS_TOP,
+                    &CrossPanel2d::build_top);
+        build_top();
         if (cutCount[kLeft] > 0)
             build_left();
         if (cutCount[kRight] > 0)
@@ -615,24 +611,21 @@ Line CrossPanel2d::TablingEdge(int edge) const
 
 void CrossPanel2d::do_foot_tabling()
 {
-    if (!foot || footTabling <= 0.0 || tabPoints[kFootTab] != nullptr)
-        return;
-    Line tab = Moved(TablingEdge(kBottom), -footTabling);
-    if (tab.size() < 2)
-        return;
-    Point2d x;
-    if (EndCrossing(tab, true, cutPoints[kRight], cutCount[kRight], x))
-        tab.back() = x;
-    if (EndCrossing(tab, false, cutPoints[kLeft], cutCount[kLeft], x))
-        tab.front() = x;
-    SetLine(tabPoints[kFootTab], tabCount[kFootTab], tab);
+    if (foot && footTabling > 0.0)
+        AcrossTabling(kFootTab, kBottom, -footTabling);
 }
 
 void CrossPanel2d::do_gaff_tabling()
 {
-    if (!head || gaffTabling <= 0.0 || tabPoints[kHeadTab] != nullptr)
+    if (head && gaffTabling > 0.0)
+        AcrossTabling(kHeadTab, kTop, gaffTabling);
+}
+
+void CrossPanel2d::AcrossTabling(int kind, int edge, double offset)
+{
+    if (tabPoints[kind] != nullptr)
         return;
-    Line tab = Moved(TablingEdge(kTop), gaffTabling);
+    Line tab = Moved(TablingEdge(edge), offset);
     if (tab.size() < 2)
         return;
     Point2d x;
@@ -640,7 +633,7 @@ void CrossPanel2d::do_gaff_tabling()
         tab.back() = x;
     if (EndCrossing(tab, false, cutPoints[kLeft], cutCount[kLeft], x))
         tab.front() = x;
-    SetLine(tabPoints[kHeadTab], tabCount[kHeadTab], tab);
+    SetLine(tabPoints[kind], tabCount[kind], tab);
 }
 
 void CrossPanel2d::do_leech_tabling()
