@@ -28,7 +28,7 @@ using Line = std::vector<Point2d>;
 // The developed strip of 4 x 2 points is the rectangle W x H from the origin.
 constexpr double W = 3.0 * kStep;
 constexpr double H = panelstrip::kTop - panelstrip::kBottom;
-constexpr double kTol = 2.0;
+constexpr double kTol = 0.01;
 
 // A cross panel whose lines a test may shape and whose spinnaker flag it may set.
 struct SeamPanel : CrossPanel2d {
@@ -105,28 +105,34 @@ struct CrossPanelSeams : panelstrip::PanelSurface {
 
 TEST_F(CrossPanelSeams, CrossSeamGoesToTheBottomOrTheTopAndToBothWithEnglishSeams)
 {
-    // Bottom and top widths 1000 and 800; English seams fold half under, so the seam
-    // line lies half a width out and the cut line a whole width beyond it.
-    seams.crossSeamBottom = 1000;
+    // Bottom and top widths 1001 and 800; English seams fold half under (in whole
+    // units), so the seam line lies half a width out and the cut line a whole width
+    // beyond it.
+    seams.crossSeamBottom = 1001;
     seams.crossSeamTop = 800;
+    // On the foot the excess of 2000 goes on once, English seams or not.
+    pattern.SetFootExcess(2000);
     struct Case {
         const char* what;
         bool seamBottom;
         bool english;
+        bool foot;
         double bottomSeam; // y of the bottom seam line, NAN for none
         double bottomCut;
         double topSeam;
         double topCut;
     };
     const Case cases[] = {
-        {"seam at the bottom", true, false, 0, -1000, NAN, H},
-        {"seam at the top", false, false, NAN, 0, H, H + 800},
-        {"English seams", true, true, -500, -1500, H + 400, H + 1200},
+        {"seam at the bottom", true, false, false, 0, -1001, NAN, H},
+        {"seam at the top", false, false, false, NAN, 0, H, H + 800},
+        {"English seams", true, true, false, -500, -1501, H + 400, H + 1200},
+        {"English seams on the foot", true, true, true, 0, -2000, H + 400, H + 1200},
     };
     for (const Case& c : cases) {
         settings->SetSeamBottom(c.seamBottom);
         std::unique_ptr<SeamPanel> panel = Panel();
         panel->SetEnglishSeam(c.english);
+        panel->SetFoot(c.foot);
         panel->BuildPlotterOutput(&pattern, seams);
         SCOPED_TRACE(c.what);
         if (std::isnan(c.bottomSeam))
