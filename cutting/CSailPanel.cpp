@@ -3,7 +3,9 @@
 #include "cutting/CSailPanel.h"
 
 #include "cutting/CSailRadialCut.h"
+#include "cutting/Panel2d.h"
 #include "platform/Archive.h"
+#include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -48,6 +50,73 @@ CSailPanel::~CSailPanel()
 {
     for (CSailRadialCut* cut : m_radialCuts)
         delete cut;
+}
+
+void CSailPanel::SetStyle(panel_style_t s)
+{
+    if (s == m_layout.style)
+        return;
+    if (s == biRadial && m_radialCuts.empty()) {
+        m_radialCuts.push_back(new CSailRadialCut(50.0, 50.0, 0.0, 0.0));
+        m_layout.numSegments = 0;
+        m_layout.numSegmentsRight = 0;
+    } else {
+        if (s == biRadial) {
+            CSailRadialCut* mid = m_radialCuts.front();
+            mid->SetTop(50.0);
+            mid->SetBot(50.0);
+            mid->SetLeft(0.0);
+            mid->SetRight(0.0);
+        }
+        m_layout.numSegments = static_cast<int>(m_radialCuts.size());
+        m_layout.numSegmentsRight = 0;
+    }
+    m_layout.style = s;
+}
+
+void CSailPanel::GetRadialCalcData(int part, enum_seam_calc_t calc, double& value, double& power, double& angle)
+{
+    const int side = Side(part);
+    SideData& s = m_layout.side[side];
+    if (calc == byCount)
+        value = s.radialCount;
+    else if (calc == byWidth)
+        value = s.radialWidth;
+    else if (calc == byAngleStep)
+        value = s.radialStep;
+    power = s.radialPower;
+    if (!m_radialAngleKnown[side]) {
+        m_radialAngleKnown[side] = true;
+        s.radialAngle = get_zone_angle(part);
+    }
+    angle = s.radialAngle;
+}
+
+void CSailPanel::SetRadialCalcData(int part, enum_seam_calc_t calc, double value, double power, double angle)
+{
+    SideData& s = m_layout.side[Side(part)];
+    s.calcType = calc;
+    if (calc == byCount)
+        s.radialCount = value;
+    else if (calc == byWidth)
+        s.radialWidth = value;
+    else if (calc == byAngleStep)
+        s.radialStep = value;
+    s.radialPower = power;
+    s.radialAngle = angle;
+}
+
+void CSailPanel::SetBoundary(Boundary b)
+{
+    m_boundary = std::move(b);
+    m_boundaryDirty = false;
+}
+
+void CSailPanel::SetDeveloped(Panel2d* p)
+{
+    m_panels.clear();
+    m_developed = true;
+    m_panels.emplace_back(p);
 }
 
 int CSailPanel::GetNumSubPanels() const
@@ -119,6 +188,124 @@ CSailRadialCut* CSailPanel::RadialCuts_at(int i) const
 
 namespace {
 
+bool IsSpinnaker(const CBasicSail* sail)
+{
+    return sail != nullptr && sail->GetSailType() == CBasicSail::Spinnaker;
+}
+
+// 100 - p, a 0 (no end on that edge) staying 0.
+double Mirrored(double p)
+{
+    return p == 0.0 ? 0.0 : 100.0 - p;
+}
+
+} // namespace
+
+void CSailPanel::InsertCut(int index, int part, bool after)
+{
+    const int count = static_cast<int>(m_radialCuts.size());
+    if (index < 0 || index >= count)
+        return;
+    Layout& l = m_layout;
+    int at = index;
+    if (l.style == biRadial)
+        at += part == 1 ? 1 : l.numSegments;
+    if (CSailRadialCut* found = RadialCuts_at(at)) {
+        const CSailRadialCut* lower = after ? found : RadialCuts_at(at - 1);
+        const CSailRadialCut* upper = after ? RadialCuts_at(at + 1) : found;
+        const auto mean = [](const CSailRadialCut* a, const CSailRadialCut* b, double (CSailRadialCut::*get)() const) {
+            return ((a != nullptr ? (a->*get)() : 0.0) + (b != nullptr ? (b->*get)() : 100.0)) / 2.0;
+        };
+        if (at > l.numSegments)
+            ++l.numSegmentsRight;
+        else
+            ++l.numSegments;
+        auto* seam = new CSailRadialCut;
+        seam->SetTop(mean(lower, upper, &CSailRadialCut::GetTop));
+        seam->SetLeft(mean(lower, upper, &CSailRadialCut::GetLeft));
+        seam->SetBot(mean(lower, upper, &CSailRadialCut::GetBot));
+        seam->SetRight(mean(lower, upper, &CSailRadialCut::GetRight));
+        m_radialCuts.insert(m_radialCuts.begin() + at + (after ? 1 : 0), seam);
+        if (IsSpinnaker(m_sail)) {
+            const int mirrorAt = static_cast<int>(m_radialCuts.size()) - at;
+            if (mirrorAt >= 0 && mirrorAt <= static_cast<int>(m_radialCuts.size())) {
+                auto* mirror = new CSailRadialCut;
+                mirror->SetTop(Mirrored(seam->GetTop()));
+                mirror->SetBot(Mirrored(seam->GetBot()));
+                mirror->SetLeft(seam->GetRight());
+                mirror->SetRight(seam->GetLeft());
+                m_radialCuts.insert(m_radialCuts.begin() + mirrorAt, mirror);
+                if (l.numSegmentsRight < 1)
+                    ++l.numSegments;
+                else
+                    ++l.numSegmentsRight;
+            }
+        }
+    }
+    const size_t wanted = static_cast<size_t>(std::max(l.numSegments + l.numSegmentsRight, 0));
+    if (l.materials.size() < wanted)
+        l.materials.resize(wanted, 0);
+    if (l.alignments.size() < wanted)
+        l.alignments.resize(wanted, 0);
+}
+
+void CSailPanel::DeleteCut(int index, int part)
+{
+    if (index < 0 || index >= static_cast<int>(m_radialCuts.size()))
+        return;
+    Layout& l = m_layout;
+    int at = index;
+    if (l.style == biRadial)
+        at += part == 1 ? 1 : l.numSegments;
+    int removed = 0;
+    const auto remove = [this, &removed](int i) {
+        delete m_radialCuts[static_cast<size_t>(i)];
+        m_radialCuts.erase(m_radialCuts.begin() + i);
+        ++removed;
+    };
+    if (RadialCuts_at(at) != nullptr) {
+        remove(at);
+        if (at > l.numSegments)
+            --l.numSegmentsRight;
+        else
+            --l.numSegments;
+        if (IsSpinnaker(m_sail)) {
+            const int mirrorAt =
+                l.style == biRadial ? at + l.numSegments - 1 : static_cast<int>(m_radialCuts.size()) - at - 1;
+            if (RadialCuts_at(mirrorAt) != nullptr) {
+                remove(mirrorAt);
+                if (mirrorAt < l.numSegments)
+                    --l.numSegments;
+                else
+                    --l.numSegmentsRight;
+            }
+        }
+    }
+    for (int i = 0; i < removed; ++i) {
+        if (!l.materials.empty())
+            l.materials.pop_back();
+        if (!l.alignments.empty())
+            l.alignments.pop_back();
+    }
+}
+
+void CSailPanel::check_seam_order()
+{
+    bool ok = true;
+    if (m_radialCuts.size() >= 2 && m_radialCuts.front()->gt_vert(*m_radialCuts.back()))
+        ok = m_layout.style == fanCut;
+    m_seamOrderOk = ok;
+}
+
+void CSailPanel::FitMaterialLists()
+{
+    const size_t wanted = static_cast<size_t>(std::max(m_layout.numSegments + m_layout.numSegmentsRight, 0));
+    m_layout.materials.resize(wanted, 0);
+    m_layout.alignments.resize(wanted, 0);
+}
+
+namespace {
+
 // An entry outside 0..limit is reset to 0.
 int CheckedEntry(std::vector<int>& list, int i, int limit)
 {
@@ -156,6 +343,15 @@ void CSailPanel::SetMaterial(int v, int i)
 void CSailPanel::SetAlignment(int v, int i)
 {
     SetEntry(m_layout.alignments, v, i);
+}
+
+void CSailPanel::NextMaterial(int i)
+{
+    if (i < 0 || i >= static_cast<int>(m_layout.materials.size()))
+        return;
+    int& entry = m_layout.materials[static_cast<size_t>(i)];
+    if (entry >= 0 && entry <= 3)
+        entry = (entry + 1) % 4;
 }
 
 void CSailPanel::GetMaterialUse(int* counts) const
