@@ -3,9 +3,11 @@
 // stations, and the difference handed out whole or in halves.
 #include "cutting/detail/SeamEdgeReshape.h"
 
+#include "cutting/RadialPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/HArray.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
 
 #include <cmath>
 
@@ -117,6 +119,32 @@ std::optional<Edges> Reshape(std::span<const Point2d> reference, std::span<const
         if (!Finite(point))
             return std::nullopt;
     return out;
+}
+
+bool ReshapePanels(Panel2d* referencePanel, int referenceEdge, Panel2d* otherPanel, int otherEdge,
+                   const Settings& settings)
+{
+    if (referencePanel == nullptr || otherPanel == nullptr || referencePanel->GetType() != Panel2d::radial ||
+        otherPanel->GetType() != Panel2d::radial)
+        return false;
+    auto* reference = static_cast<RadialPanel2d*>(referencePanel);
+    auto* other = static_cast<RadialPanel2d*>(otherPanel);
+    int n = 0;
+    int m = 0;
+    Point2d* p = reference->GetCutPoints(referenceEdge, n);
+    Point2d* q = other->GetCutPoints(otherEdge, m);
+    if (p == nullptr || q == nullptr || n <= 0 || m <= 0)
+        return false;
+    const std::optional<Edges> out = Reshape(std::span<const Point2d>(p, static_cast<size_t>(n)),
+                                             std::span<const Point2d>(q, static_cast<size_t>(m)), settings);
+    if (!out)
+        return false;
+    int count = 0;
+    Point2d* line = newarray::Copy(out->reference, count);
+    reference->SetCut(referenceEdge, line, count);
+    line = newarray::Copy(out->other, count);
+    other->SetCut(otherEdge, line, count);
+    return true;
 }
 
 } // namespace seamedgereshape

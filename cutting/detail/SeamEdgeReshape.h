@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+class Panel2d;
+
 namespace seamedgereshape {
 
 enum class Mode { flatten, halves };
@@ -39,5 +41,11 @@ struct Edges {
 // gives no finite offsets; the callers then leave both panels as they are.
 std::optional<Edges> Reshape(std::span<const Point2d> reference, std::span<const Point2d> other,
                              const Settings& settings);
+
+// Re-shapes cut line referenceEdge of referencePanel and cut line otherEdge of
+// otherPanel in the panels themselves. Nothing changes, and false is the answer, unless
+// both are radial panels holding both cut lines and Reshape gives a result.
+bool ReshapePanels(Panel2d* referencePanel, int referenceEdge, Panel2d* otherPanel, int otherEdge,
+                   const Settings& settings);
 
 } // namespace seamedgereshape
