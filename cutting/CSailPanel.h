@@ -336,6 +336,27 @@ public:
     // an index outside the alignments.
     Point3d GetMatAlignmentVector(CSailCuttingPattern* pattern, CBasicSail* sail, int index);
 
+    // ---- Seam edge flattening and doubling (CSailPanelSeamEdges.cpp): the two flat
+    // ---- cut lines along a seam between side-by-side panels a and b re-shaped
+    // ---- together. Flattening makes the reference line its chord and gives the other
+    // ---- the whole difference of their shapes; doubling gives each half of it.
+    // ---- Nothing changes unless both are radial panels holding both cut lines, and
+    // ---- both chords have a length.
+    // Reference a's right cut line (edge 3), other b's left one (edge 1).
+    static void flatten_edge(Panel2d* a, Panel2d* b);
+    // Reference b's right cut line, other a's left one.
+    static void flatten_edge_left(Panel2d* a, Panel2d* b);
+    // As flatten_edge for a seam running up the panels; a's added right part (edge 4)
+    // stands for its right edge when it has one.
+    static void flatten_edge_vert(Panel2d* a, Panel2d* b);
+    // Reference a's top cut line (edge 2), other b's bottom one, or its added bottom
+    // part (edge 4) when it has one; a fan's reference is never turned round.
+    static void flatten_edge_fan(Panel2d* a, Panel2d* b);
+    static void double_edge(Panel2d* a, Panel2d* b);
+    static void double_edge_left(Panel2d* a, Panel2d* b);
+    // Also ends a's top cut line at the new right edge's last point.
+    static void double_edge_vert(Panel2d* a, Panel2d* b);
+
 private:
     // The polyline of a legacy cross cut on the sail: a surface geodesic between its
     // ends, or the sail's own cross-cut line.

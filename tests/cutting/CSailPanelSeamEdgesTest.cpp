@@ -119,8 +119,9 @@ TEST(CSailPanelSeamEdges, EachOperationTakesItsOwnCutLines)
         ASSERT_EQ(newReference.size(), c.flatten ? 2u : static_cast<size_t>(kPoints));
         ASSERT_EQ(newOther.size(), static_cast<size_t>(kPoints));
         EXPECT_NEAR(newOther[kPoints / 2].y, c.flatten ? 30.0 : 15.0, 1e-6);
-        if (!c.flatten)
+        if (!c.flatten) {
             EXPECT_NEAR(newReference[kPoints / 2].y, -15.0, 1e-6);
+        }
     }
 }
 
