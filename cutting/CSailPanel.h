@@ -367,6 +367,9 @@ private:
     // A seam's ends at fractions of the boundary: the first on the upper boundary, else
     // on the luff, else on the lower boundary; false when it meets only one edge.
     bool seam_ends(double top, double left, double bottom, double right, Point3i& first, Point3i& second) const;
+    // The seam's line from its second end to its first on the surface turned by
+    // surfaceAngle; null with the "Error" box when it has one end only.
+    Point3i* trace_seam(Point2d topLeft, Point2d bottomRight, CBasicSail* sail, double surfaceAngle, int& count) const;
     // The ends of seam index within its part of a bi-radial panel split by mid; false
     // (after the "Error" box) for a seam that meets no edge.
     bool biradial_part_ends(int index, const std::vector<Point3i>& mid, Point3i& start, Point3i& end) const;

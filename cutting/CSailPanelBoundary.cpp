@@ -204,7 +204,8 @@ bool CSailPanel::seam_ends(double top, double left, double bottom, double right,
     return true;
 }
 
-Point3i* CSailPanel::get_radial_cut_points(Point2d topLeft, Point2d bottomRight, CBasicSail* sail, int& count)
+Point3i* CSailPanel::trace_seam(Point2d topLeft, Point2d bottomRight, CBasicSail* sail, double surfaceAngle,
+                                int& count) const
 {
     Point3i first, second;
     if (sail == nullptr || !seam_ends(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, first, second)) {
@@ -213,21 +214,19 @@ Point3i* CSailPanel::get_radial_cut_points(Point2d topLeft, Point2d bottomRight,
         count = 0;
         return nullptr;
     }
-    return Geodesic(sail, 0.0, second, first, count, kSeamSpacing);
+    return Geodesic(sail, surfaceAngle, second, first, count, kSeamSpacing);
+}
+
+Point3i* CSailPanel::get_radial_cut_points(Point2d topLeft, Point2d bottomRight, CBasicSail* sail, int& count)
+{
+    return trace_seam(topLeft, bottomRight, sail, 0.0, count);
 }
 
 Point3i* CSailPanel::get_vertical_cut_points(Point2d topLeft, Point2d bottomRight, CBasicSail* sail, int& count)
 {
-    Point3i first, second;
-    if (sail == nullptr || !seam_ends(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, first, second)) {
-        if (sail != nullptr)
-            ShowOneIntersection();
-        count = 0;
-        return nullptr;
-    }
     const double surfaceAngle =
-        IsSpinnakerType(sail) && bottomRight.x < kLowSeamFraction ? kLowSeamSurfaceAngle : 0.0;
-    Point3i* line = Geodesic(sail, surfaceAngle, second, first, count, kSeamSpacing);
+        sail != nullptr && IsSpinnakerType(sail) && bottomRight.x < kLowSeamFraction ? kLowSeamSurfaceAngle : 0.0;
+    Point3i* line = trace_seam(topLeft, bottomRight, sail, surfaceAngle, count);
     if (line != nullptr && count > 1 && m_layout.style == fanCut && line[count - 1].x < line[0].x)
         CPanelBuilder::reverse(line, count);
     return line;
