@@ -17,6 +17,7 @@ class CBasicSail;
 class CSailCuttingPattern;
 class CSailRadialCut;
 class CSailCrossCut;
+class RadialPanel2d;
 class Panel2d;
 
 class CSailPanel : public CObject {
@@ -306,6 +307,22 @@ public:
     // The same on the bi-radial edge data, always traced upwards.
     Point3i* get_biradial_cut_points(Point2d topLeft, Point2d bottomRight, CBasicSail* sail, int& count);
 
+    // The developed sub-panel between seam lines l and r, the caller's: either may be
+    // the panel's own luff (GetLuffPoints) or leech line, told by the array itself.
+    // Each seam's positions are given as (top, left) and (bottom, right). The edges
+    // are the seam lines and the boundary parts between the seams' positions; the
+    // edge marks say which lie on the luff, leech, foot and head. Null without a sail.
+    // Radial sub-panels.
+    RadialPanel2d* build_new_radial_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft,
+                                          Point2d lBottomRight, Point2d rTopLeft, Point2d rBottomRight,
+                                          CBasicSail* sail);
+    // Vertical and fan-cut sub-panels.
+    RadialPanel2d* build_new_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft, Point2d lBottomRight,
+                                   Point2d rTopLeft, Point2d rBottomRight, CBasicSail* sail);
+    // The cross-cut edges of a sub-panel come with its boundary parts: nothing to add.
+    bool add_cross_edges(RadialPanel2d* panel, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*);
+    bool add_cross_edges_bi(RadialPanel2d* panel, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*, bool);
+
     // ---- Seam ends, mesh lines and material alignment (CSailPanelSeamLines.cpp).
     // ---- Seam positions here are the seams' own percentages.
     // The ends of seam index of a panel of style 1 to 3, the higher end first on radial
@@ -367,6 +384,9 @@ private:
     // A seam's ends at fractions of the boundary: the first on the upper boundary, else
     // on the luff, else on the lower boundary; false when it meets only one edge.
     bool seam_ends(double top, double left, double bottom, double right, Point3i& first, Point3i& second) const;
+    // Whether a line handed to a builder is the panel's own luff or leech.
+    bool IsLuffLine(const Point3i* line) const;
+    bool IsLeechLine(const Point3i* line) const;
     // The seam's line from its second end to its first on the surface turned by
     // surfaceAngle; null with the "Error" box when it has one end only.
     Point3i* trace_seam(Point2d topLeft, Point2d bottomRight, CBasicSail* sail, double surfaceAngle, int& count) const;

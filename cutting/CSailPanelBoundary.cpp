@@ -7,6 +7,7 @@
 #include "cutting/CSailCrossCut.h"
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailRadialCut.h"
+#include "cutting/RadialPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "geometry/SailSurface.h"
@@ -14,6 +15,8 @@
 #include "platform/MessageSink.h"
 #include "sail/CBasicSail.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -270,4 +273,231 @@ Point3i* CSailPanel::get_biradial_cut_points(Point2d topLeft, Point2d bottomRigh
     if (IsSpinnakerType(sail) && m_bottomIsFoot)
         spacing = exchanged ? kSpinFootExchangedSpacing : kSpinFootSpacing;
     return Geodesic(sail, 0.0, second, first, count, spacing);
+}
+
+// ---- The sub-panel builders: the sub-panel between seam lines l and r (either may be
+// ---- the panel's own luff or leech) gets its edge runs from the seam lines and the
+// ---- boundary parts between their positions, and its edge marks.
+
+namespace {
+
+// The seam lines and positions a builder is given: (top, left) and (bottom, right)
+// fractions of each seam.
+struct SeamPair {
+    std::vector<Point3i> l, r;
+    double lt, ll, lb, lr;
+    double rt, rl, rb, rr;
+};
+
+void SetLeft(RadialPanel2d& p, std::vector<Point3i> run, const std::vector<Point3i>& more = {})
+{
+    if (!run.empty())
+        p.SetLeftPoints(run.data(), static_cast<int>(run.size()));
+    if (more.size() > 1)
+        p.AddLeftPoints(const_cast<Point3i*>(more.data()), static_cast<int>(more.size()));
+}
+
+void SetRight(RadialPanel2d& p, std::vector<Point3i> run, const std::vector<Point3i>& more = {})
+{
+    if (!run.empty())
+        p.SetRightPoints(run.data(), static_cast<int>(run.size()));
+    if (more.size() > 1)
+        p.AddRightPoints(const_cast<Point3i*>(more.data()), static_cast<int>(more.size()), false);
+}
+
+void SetTop(RadialPanel2d& p, std::vector<Point3i> run)
+{
+    if (!run.empty())
+        p.SetTopPoints(run.data(), static_cast<int>(run.size()));
+}
+
+void SetBottom(RadialPanel2d& p, std::vector<Point3i> run)
+{
+    if (!run.empty())
+        p.SetBottomPoints(run.data(), static_cast<int>(run.size()));
+}
+
+std::vector<Point3i> Reversed(std::vector<Point3i> line)
+{
+    CPanelBuilder::reverse(line.data(), static_cast<int>(line.size()));
+    return line;
+}
+
+// The head as a fan's top edge: its ends and middle only when it is this short.
+constexpr double kShortHead = 2500.0;
+
+} // namespace
+
+bool CSailPanel::IsLuffLine(const Point3i* line) const
+{
+    return line != nullptr && line == m_boundary.left.points.data();
+}
+
+bool CSailPanel::IsLeechLine(const Point3i* line) const
+{
+    return line != nullptr && line == m_boundary.right.points.data();
+}
+
+RadialPanel2d* CSailPanel::build_new_radial_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft,
+                                                  Point2d lBottomRight, Point2d rTopLeft, Point2d rBottomRight,
+                                                  CBasicSail* sail)
+{
+    if (sail == nullptr)
+        return nullptr;
+    const bool lIsLuff = IsLuffLine(l);
+    const bool rIsLeech = IsLeechLine(r);
+    const std::vector<Point3i> left(l, l + std::max(nl, 0));
+    const std::vector<Point3i> right(r, r + std::max(nr, 0));
+    const double ll = lTopLeft.y, lb = lBottomRight.x;
+    const double rl = rTopLeft.y, rb = rBottomRight.x, rr = rBottomRight.y;
+    const Boundary& b = m_boundary;
+    auto* panel = new RadialPanel2d();
+
+    if (lIsLuff && rl != 0.0)
+        SetLeft(*panel, Part(b.left.points, 0.0, b.left.len * rl));
+    else if (ll == 0.0)
+        SetLeft(*panel, left);
+    else
+        SetLeft(*panel, left, Part(b.left.points, b.left.len * ll, rl != 0.0 ? b.left.len * rl : b.left.len));
+    const bool leftOnLuff = lIsLuff || (!(lIsLuff && rl != 0.0) && ll != 0.0);
+
+    bool rightOnLeech = rIsLeech;
+    if (rIsLeech && lBottomRight.y != 0.0) {
+        SetRight(*panel, Part(b.right.points, 0.0, b.right.len * rr));
+    } else if (rr != 0.0) {
+        SetRight(*panel, right, Part(b.right.points, b.right.len * rr, b.right.len));
+        rightOnLeech = true;
+    } else if (lIsLuff) {
+        SetTop(*panel, Reversed(right));
+        panel->SetTopAsRight();
+    } else {
+        SetRight(*panel, right);
+    }
+
+    const double from = rIsLeech && lb == 0.0 ? b.bottom.len : b.bottom.len * lb;
+    const double to = rIsLeech || lIsLuff ? b.bottom.len : b.bottom.len * rb;
+    const std::vector<Point3i> bottom = Part(b.bottom.points, from, to);
+    if (m_bottomIsFoot && !bottom.empty())
+        SetBottom(*panel, bottom);
+
+    panel->SetLuff(leftOnLuff);
+    panel->SetLeech(rightOnLeech);
+    panel->SetFoot(m_bottomIsFoot);
+    panel->SetHead(m_topIsHead);
+    const bool spinnaker = IsSpinnakerType(sail);
+    panel->DevelopPanel(true, sail->GetSurface(0.0), spinnaker, spinnaker);
+    return panel;
+}
+
+RadialPanel2d* CSailPanel::build_new_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft,
+                                           Point2d lBottomRight, Point2d rTopLeft, Point2d rBottomRight,
+                                           CBasicSail* sail)
+{
+    if (sail == nullptr)
+        return nullptr;
+    SeamPair s{{l, l + std::max(nl, 0)},
+               {r, r + std::max(nr, 0)},
+               lTopLeft.x,
+               lTopLeft.y,
+               lBottomRight.x,
+               lBottomRight.y,
+               rTopLeft.x,
+               rTopLeft.y,
+               rBottomRight.x,
+               rBottomRight.y};
+    const bool lIsLuff = IsLuffLine(l);
+    const bool rIsLeech = IsLeechLine(r);
+    const Boundary& b = m_boundary;
+    auto* panel = new RadialPanel2d();
+    const bool general = m_layout.style != fanCut || (s.lb != 0.0 && s.lr != 0.0 && s.rb != 0.0);
+
+    if (general) {
+        // A fan's seams are taken from the lower one up.
+        if (m_layout.style == fanCut && s.rb < s.lb) {
+            std::swap(s.l, s.r);
+            std::swap(s.lt, s.rt);
+            std::swap(s.ll, s.rl);
+            std::swap(s.lb, s.rb);
+            std::swap(s.lr, s.rr);
+        }
+        bool leftOnLuff = false;
+        if (s.ll == 0.0) {
+            SetLeft(*panel, s.l);
+        } else if (s.lt == 0.0) {
+            SetLeft(*panel, s.l, Part(b.left.points, b.left.len * s.ll, s.rl != 0.0 ? b.left.len * s.rl : b.left.len));
+            leftOnLuff = true;
+        } else {
+            SetLeft(*panel, s.l, Part(b.left.points, std::trunc(b.left.len * s.rl), b.left.len * s.ll));
+            leftOnLuff = true;
+            panel->SetLuffLeft(true);
+        }
+        bool rightOnLeech = rIsLeech;
+        if (rIsLeech && s.lr != 0.0) {
+            SetRight(*panel, s.lb != 0.0 ? Part(b.right.points, 0.0, b.right.len * s.lr)
+                                         : Part(b.right.points, b.right.len * s.lr, b.right.len));
+        } else if (s.rr == 0.0) {
+            SetRight(*panel, s.r);
+        } else if (s.rb == 0.0) {
+            SetRight(*panel, s.r, Part(b.right.points, b.right.len * s.lr, b.right.len * s.rr));
+            rightOnLeech = true;
+        } else {
+            SetRight(*panel, s.r,
+                     Part(b.right.points, b.right.len * s.rr, s.lr != 0.0 ? b.right.len * s.lr : b.right.len));
+            rightOnLeech = true;
+        }
+        panel->SetLuff(leftOnLuff || lIsLuff);
+        panel->SetLeech(rightOnLeech);
+        panel->SetHead(m_topIsHead && (s.lt != 0.0 || s.rt != 0.0));
+    } else {
+        SetLeft(*panel, Part(b.left.points, s.ll != 0.0 ? b.left.len * s.ll : 0.0,
+                             s.rl != 0.0 ? b.left.len * s.rl : b.left.len));
+        SetRight(*panel, Part(b.right.points, s.lr != 0.0 ? b.right.len * s.lr : 0.0,
+                              s.rr != 0.0 ? b.right.len * s.rr : b.right.len));
+        if (!rIsLeech) {
+            SetTop(*panel, s.r);
+        } else if (b.top.len <= kShortHead && b.top.points.size() > 2) {
+            const std::vector<Point3i>& t = b.top.points;
+            SetTop(*panel, {t.front(), t[t.size() / 2], t.back()});
+        } else {
+            SetTop(*panel, b.top.points);
+        }
+        std::vector<Point3i> bottom = s.l;
+        const std::vector<Point3i> part = Part(b.bottom.points, b.bottom.len * s.lb, b.bottom.len * s.rb);
+        bottom.insert(bottom.end(), part.begin(), part.end());
+        SetBottom(*panel, bottom);
+        panel->SetLuff(true);
+        panel->SetLeech(true);
+        panel->SetHead(m_topIsHead && rIsLeech);
+    }
+
+    // The bottom edge of the general case; a fan's was built from its seam above.
+    if (!general) {
+    } else if (rIsLeech && s.lt != 0.0 && s.ll != 0.0) {
+        SetBottom(*panel, b.bottom.points);
+    } else if (m_bottomIsFoot && s.lb != 0.0 && s.rb != 0.0) {
+        const bool toEnd = (rIsLeech && s.lr == 0.0) || (s.rr != 0.0 && s.lr == 0.0);
+        std::vector<Point3i> bottom =
+            Part(b.bottom.points, b.bottom.len * s.lb, toEnd ? b.bottom.len : b.bottom.len * s.rb);
+        int n = 0;
+        Point3i* run = panel->GetPoints3dEdge1(n);
+        if (!bottom.empty() && run != nullptr && n > 0)
+            bottom.front() = run[0];
+        if (!bottom.empty() && s.rr == 0.0 && !s.r.empty())
+            bottom.back() = s.r.front();
+        SetBottom(*panel, bottom);
+    }
+    panel->SetFoot(m_bottomIsFoot);
+    const bool spinnaker = IsSpinnakerType(sail) && s.lb < kLowSeamFraction && s.rb < kLowSeamFraction;
+    panel->DevelopPanel(true, sail->GetSurface(0.0), spinnaker, spinnaker);
+    return panel;
+}
+
+bool CSailPanel::add_cross_edges(RadialPanel2d*, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*)
+{
+    return true;
+}
+
+bool CSailPanel::add_cross_edges_bi(RadialPanel2d*, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*, bool)
+{
+    return true;
 }

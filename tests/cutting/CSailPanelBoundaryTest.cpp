@@ -3,6 +3,8 @@
 // bi-radial panel and seam lines traced over the surface.
 #include "cutting/CSailPanel.h"
 
+#include "cutting/RadialPanel2d.h"
+
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "geometry/SailSurface.h"
@@ -221,6 +223,78 @@ TEST_F(MainPanel, HeadLineReachesTheAftEndOnlyWithAnOddCount)
     EXPECT_NE(even.back(), ends.back());
     EXPECT_EQ(even[2], head(5)[2]);
     EXPECT_EQ(CPanelBuilder::GetHeadPoints(0, sail), nullptr);
+}
+
+std::vector<Point3i> EdgeRun(RadialPanel2d& p, bool first)
+{
+    int n = 0;
+    Point3i* run = first ? p.GetPoints3dEdge1(n) : p.GetPoints3dEdge2(n);
+    return run == nullptr ? std::vector<Point3i>{} : std::vector<Point3i>(run, run + n);
+}
+
+// The radial sub-panel beside the luff: the luff on its left; a seam to the leech on
+// its right, continued by the leech; or a seam to the foot as its top, taken from the
+// seam; the foot below and every mark the boundary gives.
+TEST_F(MainPanel, RadialSubPanelBesideTheLuffTakesItsEdgesAndMarks)
+{
+    auto panel = MakePanel(Layout{});
+    ASSERT_TRUE(panel->get_boundary(&s.pattern, sail));
+    std::vector<Point3i>& luff = panel->GetLuffPoints();
+    const Point2d none(0.0, 0.0);
+    int n = 0;
+    std::vector<Point3i> seam = Owned(panel->get_radial_cut_points(Point2d(0.3, 0.0), Point2d(0.0, 0.4), sail, n), n);
+    std::unique_ptr<RadialPanel2d> p(panel->build_new_radial_panel(luff.data(), static_cast<int>(luff.size()),
+                                                                   seam.data(), static_cast<int>(seam.size()), none,
+                                                                   none, Point2d(0.3, 0.0), Point2d(0.0, 0.4), sail));
+    ASSERT_NE(p, nullptr);
+    const std::vector<Point3i> left = EdgeRun(*p, true);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.front(), luff.front());
+    EXPECT_EQ(left.back(), luff.back());
+    EXPECT_EQ(EdgeRun(*p, false).back(), panel->GetLeechPoints().back());
+    EXPECT_TRUE(p->GetLuff() && p->GetLeech() && p->GetFoot() && p->GetHead());
+    EXPECT_FALSE(p->GetTopAsRight());
+
+    seam = Owned(panel->get_radial_cut_points(Point2d(0.3, 0.0), Point2d(0.5, 0.0), sail, n), n);
+    p.reset(panel->build_new_radial_panel(luff.data(), static_cast<int>(luff.size()), seam.data(),
+                                          static_cast<int>(seam.size()), none, none, Point2d(0.3, 0.0),
+                                          Point2d(0.5, 0.0), sail));
+    EXPECT_TRUE(p->GetTopAsRight());
+    EXPECT_FALSE(p->GetLeech());
+    const std::vector<Point3i> withTop = EdgeRun(*p, true);
+    EXPECT_EQ(withTop.back(), seam.front());
+    EXPECT_EQ(EdgeRun(*p, false).front(), panel->GetBoundary().bottom.points.front());
+}
+
+// A vertical sub-panel between two seams from the head to the foot: the seams as its
+// sides, the foot between them below, joined to both seams' lower ends.
+TEST_F(MainPanel, VerticalSubPanelTakesTheFootBetweenItsSeams)
+{
+    auto panel = MakePanel(Layout{});
+    ASSERT_TRUE(panel->get_boundary(&s.pattern, sail));
+    int n = 0;
+    std::vector<Point3i> l = Owned(panel->get_vertical_cut_points(Point2d(0.3, 0.0), Point2d(0.3, 0.0), sail, n), n);
+    std::vector<Point3i> r = Owned(panel->get_vertical_cut_points(Point2d(0.6, 0.0), Point2d(0.6, 0.0), sail, n), n);
+    ASSERT_GE(l.size(), 2u);
+    ASSERT_GE(r.size(), 2u);
+    std::unique_ptr<RadialPanel2d> p(panel->build_new_panel(l.data(), static_cast<int>(l.size()), r.data(),
+                                                            static_cast<int>(r.size()), Point2d(0.3, 0.0),
+                                                            Point2d(0.3, 0.0), Point2d(0.6, 0.0), Point2d(0.6, 0.0),
+                                                            sail));
+    ASSERT_NE(p, nullptr);
+    const std::vector<Point3i> left = EdgeRun(*p, true);
+    const std::vector<Point3i> right = EdgeRun(*p, false);
+    ASSERT_FALSE(left.empty());
+    ASSERT_FALSE(right.empty());
+    EXPECT_EQ(left.front(), l.front());
+    EXPECT_EQ(left.back(), l.back());
+    // The right run starts with the foot from the left seam's foot end.
+    EXPECT_EQ(right.front(), l.front());
+    EXPECT_EQ(right.back(), r.back());
+    EXPECT_TRUE(p->GetFoot() && p->GetHead());
+    EXPECT_FALSE(p->GetLuff() || p->GetLeech());
+    EXPECT_EQ(panel->build_new_panel(l.data(), 0, r.data(), 0, Point2d(), Point2d(), Point2d(), Point2d(), nullptr),
+              nullptr);
 }
 
 } // namespace
