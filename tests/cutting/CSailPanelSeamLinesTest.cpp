@@ -244,6 +244,24 @@ TEST_F(SeamLines, AlignmentVectorsFollowTheLinesAroundTheSubPanel)
     }
 }
 
+// A line without length (the ends of a seam that meets one edge only) gives no
+// direction: alignment along it gives (0, 0, 0), the mean half the other direction.
+TEST_F(SeamLines, ALineWithoutLengthGivesNoDirection)
+{
+    Layout l;
+    l.style = CSailPanel::vertical;
+    l.segments = 3;
+    l.seams = {{40.0, 0.0, 60.0, 0.0}, {0.0, 0.0, 50.0, 0.0}};
+    l.alignments = {0, 1, 0};
+    Lay(l);
+    Point3i p, q;
+    panel->get_cut_startend_points(0, p, q);
+    const Point3d below = (Point3d(q) - Point3d(p)).normal();
+    EXPECT_EQ(panel->GetMatAlignmentVector(&s.pattern, sail, 1), Point3d());
+    panel->SetAlignment(0, 1);
+    EXPECT_TRUE(Near(panel->GetMatAlignmentVector(&s.pattern, sail, 1), below * 0.5, 1e-12));
+}
+
 // Without seams the cloth follows the two cross cuts from their leech ends.
 TEST_F(SeamLines, PanelWithoutSeamsAlignsOnItsCrossCuts)
 {
