@@ -109,6 +109,10 @@ constexpr double kClothWidth = 137000.0;
 constexpr int kPanelCellWidth = 900;
 constexpr int kPanelCellHeight = 300;
 constexpr int kPanelColumns = 2;
+// The allowances the main's panels are cut with (model units).
+constexpr int kCrossSeam = 1500;
+constexpr int kEdgeExcess = 2000;
+constexpr int kLeechTabling = 5000;
 
 // The reference main with its cross-cut pattern, kept from the layout step for the
 // panels; the sail only points at its pattern, which is freed before the sail.
@@ -357,6 +361,13 @@ public:
         for (int i = 0; i < layout.GetNumCuts(); ++i)
             cuts.emplace_back(0.0, 0.0, layout.GetCut(i)->GetLeft() / 100.0, layout.GetCut(i)->GetRight() / 100.0);
         cuts.emplace_back(0.0, 0.0, 1.0, 1.0);
+        // The loft's allowances: a 15 mm cross seam, 20 mm excess on the luff, the leech
+        // and the foot, and a 50 mm leech tabling.
+        pattern.SetCrossSeamWidth(kCrossSeam, false);
+        pattern.SetLuffExcess(kEdgeExcess);
+        pattern.SetLeechExcess(kEdgeExcess);
+        pattern.SetFootExcess(kEdgeExcess);
+        pattern.SetLeechTabling(kLeechTabling);
         const CPanelSeamData seams(pattern.GetCrossSeamWidth(), pattern.GetRadialSeamWidth(),
                                    pattern.GetSplitSeamWidth());
         std::vector<std::unique_ptr<CrossPanel2d>> panels;

@@ -8,9 +8,12 @@
 #include "platform/Dc.h"
 #include "platform/RecordingCanvas.h"
 #include "sail/PanelRasterImage.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include "StripFixture.h"
 #include "support/Points.h"
+#include "support/SettingScope.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@ namespace {
 using namespace stripfixture;
 using platform::RecordingCanvas;
 using testsupport::Near;
+using testsupport::SettingScope;
 
 // The panel's working lines, open to the test as the seams would leave them.
 struct OpenPanel : CrossPanel2d {
@@ -122,19 +126,23 @@ TEST_F(PanelSurface, HalfWhoseCentreLineIsAPointIsNotTurned)
 TEST_F(PanelSurface, OutputTakesThePatternsWidthsAndBuildsTheSameLinesAgain)
 {
     Build(0.0);
+    SettingScope<bool> seamBottom(&GlobalSettings::GetSeamBottom, &GlobalSettings::SetSeamBottom, true);
     CSailCuttingPattern pattern;
     pattern.SetFootExcess(2500);
     std::unique_ptr<ImagePanel2d> panel = Strip(4);
     panel->BuildPlotterOutput(&pattern, CPanelSeamData(100, 200, 300));
     EXPECT_EQ(panel->GetFootExcess(), 2500.0);
     std::vector<std::vector<Point2d>> once;
-    for (int e = 0; e < 4; ++e)
+    for (int e = 0; e < 4; ++e) {
         once.push_back(Cut(*panel, e));
-    EXPECT_EQ(once[0].size(), 4u);
-    EXPECT_EQ(once[1].size(), 5u);
+        once.push_back(Own(*panel, &CrossPanel2d::GetSeamPoints, e));
+    }
+    EXPECT_FALSE(once[1].empty()); // the bottom seam
     panel->BuildPlotterOutput(&pattern, CPanelSeamData(100, 200, 300));
-    for (int e = 0; e < 4; ++e)
-        EXPECT_EQ(Cut(*panel, e), once[static_cast<size_t>(e)]) << e;
+    for (int e = 0; e < 4; ++e) {
+        EXPECT_EQ(Cut(*panel, e), once[static_cast<size_t>(2 * e)]) << e;
+        EXPECT_EQ(Own(*panel, &CrossPanel2d::GetSeamPoints, e), once[static_cast<size_t>(2 * e + 1)]) << e;
+    }
 }
 
 TEST(CrossPanel2dOutput, RevertGivesBackTheLinesBeforeTheSeamsAndKeepsTheTabling)

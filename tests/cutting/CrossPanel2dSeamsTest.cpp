@@ -8,7 +8,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
-#include "PanelStrip.h"
+#include "StripFixture.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using panelstrip::kStep;
+using stripfixture::kStep;
 using testsupport::AsVector;
 using testsupport::Near;
 
@@ -27,7 +27,7 @@ using Line = std::vector<Point2d>;
 
 // The developed strip of 4 x 2 points is the rectangle W x H from the origin.
 constexpr double W = 3.0 * kStep;
-constexpr double H = panelstrip::kTop - panelstrip::kBottom;
+constexpr double H = stripfixture::kTop - stripfixture::kBottom;
 constexpr double kTol = 0.01;
 
 // A cross panel whose lines a test may shape and whose spinnaker flag it may set.
@@ -78,7 +78,7 @@ private:
     return ::testing::AssertionSuccess();
 }
 
-struct CrossPanelSeams : panelstrip::PanelSurface {
+struct CrossPanelSeams : stripfixture::PanelSurface {
     GlobalSettings* settings = GetGlobalSettings();
     const bool seamBottom = settings->GetSeamBottom();
     const bool markMid = settings->GetMarkMidSeamPoint();
