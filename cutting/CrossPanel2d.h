@@ -368,7 +368,7 @@ private:
 
 protected:
     // ---- The operations the cross panel adds to the interface.
-    // (The four edge builders of the seams come first, in the seams' own block.)
+    // (The four edge builders that come first are declared with the seams, above.)
     // Divide the panel along its zone's seams into sub-panels; each answers the last
     // sub-panel made.
     virtual vertical_panel* build_fancut();
