@@ -2,7 +2,9 @@
 // before the seams, the alignment step and the panel drawn on a device context.
 #include "cutting/CrossPanel2d.h"
 
+#include "ReferenceDesigns.h"
 #include "cutting/CSailCuttingPattern.h"
+#include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "platform/Dc.h"
@@ -336,6 +338,64 @@ TEST_F(PanelSurface, DrawnTrianglesAreTheDevelopedStripAndABoxWithoutExtentDraws
     flat->SetDrawOption(true, false, false);
     flat->Draw(&dc, 1020, 300, Point2i(0, 0), 1.0);
     EXPECT_TRUE(canvas.Primitives().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A band of the reference main between its cross cuts at 30 and 40 per cent, with its
+// luff and leech sides, developed, given its output and seams, copied and drawn.
+TEST(CrossPanel2dOnTheReferenceMain, BandIsDevelopedCutCopiedAndDrawn)
+{
+    SettingScope<bool> seamBottom(&GlobalSettings::GetSeamBottom, &GlobalSettings::SetSeamBottom, true);
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    const auto cut = [&main](double pct) {
+        int n = 0;
+        std::vector<Point3i> pts = newarray::Take(main->GetCrossCutPoints(pct, pct, n), n);
+        GeomUtil::Interpolate(pts, 41);
+        return pts;
+    };
+    std::vector<Point3i> bottom = cut(30);
+    std::vector<Point3i> top = cut(40);
+    std::unique_ptr<CrossPanel2d> panel(CrossPanel2d::MakePanelFromEdges(top.data(), 41, bottom.data(), 41));
+    ASSERT_NE(panel, nullptr);
+    std::vector<Point3i> left{bottom.front(), top.front()};
+    std::vector<Point3i> right{bottom.back(), top.back()};
+    panel->SetLeftPoints(left.data(), 2);
+    panel->SetRightPoints(right.data(), 2);
+    panel->SetLuff(true);
+    panel->SetLeech(true);
+    panel->DevelopPanel(false, main->GetSurface(0.0), false, false);
+    CSailCuttingPattern pattern;
+    pattern.SetLuffExcess(2000);
+    panel->BuildPlotterOutput(&pattern, CPanelSeamData(1500, 0, 0));
+
+    // The developed band is as wide as the cuts lie apart along the luff and keeps its
+    // area over the surface; the allowances lie outside the seam lines.
+    const std::vector<Point2d> bottomSeam = Own(*panel, &CrossPanel2d::GetSeamPoints, 0);
+    const std::vector<Point2d> leftSeam = Own(*panel, &CrossPanel2d::GetSeamPoints, 1);
+    ASSERT_GE(bottomSeam.size(), 2u);
+    ASSERT_GE(leftSeam.size(), 2u);
+    EXPECT_LT(Cut(*panel, 0).front().y, bottomSeam.front().y - 1000.0);
+    EXPECT_LT(Cut(*panel, 1).front().x, leftSeam.front().x - 1000.0);
+    EXPECT_GT(panel->GetArea(), 0.0);
+
+    CrossPanel2d copy(panel.get());
+    panel.reset();
+    EXPECT_EQ(Own(copy, &CrossPanel2d::GetSeamPoints, 0), bottomSeam);
+    copy.SetDrawOption(true, false, false);
+    RecordingCanvas canvas(1200, 400);
+    CDC dc(&canvas);
+    copy.Draw(&dc, 1020, 300, Point2i(0, 0), 1.0);
+    EXPECT_FALSE(Strokes(canvas, {255, 0, 0, 255}).empty());
+    for (const RecordingCanvas::Primitive& p : canvas.Primitives()) {
+        for (const platform::PointD& q : p.points) {
+            EXPECT_GE(q.x, 9.0);
+            EXPECT_LE(q.x, 1011.0);
+        }
+    }
 }
 
 } // namespace
