@@ -340,6 +340,9 @@ protected:
     // New arrays (the caller's) of the left edge below and above the gaff throat; false,
     // both null, when the edge does not split.
     bool get_left_throat_edge(Point2d** lower, int& nlower, Point2d** upper, int& nupper);
+    // Sewing marks along the top and bottom seams, at the seam line the panel is sewn
+    // on; the top's turn away from the seam with a seam line on that edge.
+    void AddSewingMarkDetail();
 
 private:
     // Moves the edge's cut line outward by width and keeps the old line as its seam

@@ -104,9 +104,9 @@ std::vector<Point2d> Points(const Point2d* pts, int first, int last)
 void AddToNearerEnd(Point2d*& line, int& count, const Point2d& p)
 {
     if (line != nullptr && count > 0 && p.is_closer(line[0], line[count - 1]))
-        GeomUtil::ArrayPushFront(&line, count, p);
+        Panel2d::pushPointFront(&line, count, p);
     else
-        GeomUtil::ArrayPushBack(&line, count, p);
+        Panel2d::pushPointBack(&line, count, p);
 }
 
 // The width along a whole tapered seam of length F at distance x from its start.

@@ -281,6 +281,25 @@ TEST_F(CrossPanelSeams, MidSeamTicksPointIntoTheMiddlePanel)
     EXPECT_EQ(single->GetNumExtraLines(), 0);
 }
 
+TEST_F(CrossPanelSeams, SewingMarksSitOnTheSewnLinesTowardsTheAllowance)
+{
+    const int size = settings->GetSewingMarkSize();
+    settings->SetSewingMarkSize(200);
+    seams.crossSeamBottom = 1000;
+    std::unique_ptr<SeamPanel> panel = Panel();
+    panel->SetNumSewingMarks(3);
+    panel->BuildPlotterOutput(&pattern, seams);
+    settings->SetSewingMarkSize(size);
+    // Three along the top edge, into the panel where the seam above lies on it; three
+    // along the bottom's seam line, out over its allowance.
+    ASSERT_EQ(panel->GetNumExtraLines(), 6);
+    for (int i = 0; i < 3; ++i) {
+        const double x = W * (i + 1) / 4;
+        EXPECT_TRUE(Near(panel->Extra(i), Line{{x, H}, {x, H - 200}}, kTol)) << i;
+        EXPECT_TRUE(Near(panel->Extra(3 + i), Line{{x, 0}, {x, -200}}, kTol)) << i;
+    }
+}
+
 TEST_F(CrossPanelSeams, FlipMirrorsAboutTheBottomsRightEndOrTheSpinnakerCentre)
 {
     for (const bool spin : {false, true}) {
