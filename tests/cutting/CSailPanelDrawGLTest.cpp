@@ -47,21 +47,11 @@ protected:
     // The model points of every blue segment's ends, read back from OpenGL's feedback.
     std::vector<Point3d> BlueVertices(const std::function<void()>& draw)
     {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-kExtent, kExtent, -kExtent, kExtent, -kExtent, kExtent);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        std::vector<GLfloat> buffer(1 << 22, 0.0f);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const GLint count = glRenderMode(GL_RENDER);
         std::vector<Point3d> out;
         const double half = Width() / 2.0;
-        for (GLint i = 0; i < count; i += 15) {
-            for (int v = 0; v < 2; ++v) {
-                const GLfloat* p = &buffer[static_cast<size_t>(i + 1 + 7 * v)];
+        for (const Segment& s : DrawnLines(draw, kExtent)) {
+            for (size_t v = 0; v < 2; ++v) {
+                const GLfloat* p = &s[7 * v];
                 if (Rgb{p[3], p[4], p[5]} == kBlue)
                     out.emplace_back((p[0] / half - 1.0) * kExtent, (p[1] / half - 1.0) * kExtent,
                                      -(2.0 * p[2] - 1.0) * kExtent);
