@@ -46,15 +46,28 @@ double AwayFrom(const Point2d* pts, int n, const Point2d& far, double dist)
     return ChordSide(first, last, moved) == ChordSide(first, last, far) ? -dist : dist;
 }
 
-// Every point but the last moved by d towards its successor, the last by -d towards
-// its predecessor: all to the same side.
+// Point i moved by d towards its successor, or by -d towards its predecessor for the
+// last point: all points to the same side. A repeated point has no direction of its
+// own and takes that of the next point apart from it (else the one before).
+Point2d OffsetPoint(const Point2d* pts, int n, int i, double d)
+{
+    for (int j = i + 1; j < n; ++j) {
+        if (pts[j] != pts[i])
+            return pts[i].translate_orthogonal(pts[j], d);
+    }
+    for (int j = i - 1; j >= 0; --j) {
+        if (pts[j] != pts[i])
+            return pts[i].translate_orthogonal(pts[j], -d);
+    }
+    return pts[i];
+}
+
 std::vector<Point2d> Offset(const Point2d* pts, int n, double d)
 {
     std::vector<Point2d> out;
     out.reserve(static_cast<size_t>(n));
-    for (int i = 0; i + 1 < n; ++i)
-        out.push_back(pts[i].translate_orthogonal(pts[i + 1], d));
-    out.push_back(pts[n - 1].translate_orthogonal(pts[n - 2], -d));
+    for (int i = 0; i < n; ++i)
+        out.push_back(OffsetPoint(pts, n, i, d));
     return out;
 }
 
@@ -158,10 +171,10 @@ std::vector<Point2d> TaperPolyline(Point2d* S, int n, const TaperWidth& w, doubl
     double x = s0;
     if (w.linear) {
         for (int i = 0; i + 1 < n; ++i) {
-            placed.push_back({S[i].translate_orthogonal(S[i + 1], -w(x)), false});
+            placed.push_back({OffsetPoint(S, n, i, -w(x)), false});
             x += (S[i + 1] - S[i]).norm();
         }
-        placed.push_back({S[n - 1].translate_orthogonal(S[n - 2], w(x)), false});
+        placed.push_back({OffsetPoint(S, n, n - 1, -w(x)), false});
         std::vector<Point2d> out;
         for (const Placed& q : placed)
             out.push_back(q.p);
@@ -181,10 +194,10 @@ std::vector<Point2d> TaperPolyline(Point2d* S, int n, const TaperWidth& w, doubl
             placed.push_back({P1.translate_orthogonal(S[i + 1], -w.wT), true});
             endAdded = true;
         }
-        placed.push_back({S[i].translate_orthogonal(S[i + 1], -w(x)), false});
+        placed.push_back({OffsetPoint(S, n, i, -w(x)), false});
         x += (S[i + 1] - S[i]).norm();
     }
-    placed.push_back({S[n - 1].translate_orthogonal(S[n - 2], w(x)), false});
+    placed.push_back({OffsetPoint(S, n, n - 1, -w(x)), false});
 
     std::vector<Point2d> out;
     out.push_back(placed.front().p);
@@ -417,39 +430,43 @@ int Panel2d::TrimVerticalEdgeFront(Point2d* pts, int n, Point2d* other, int m, i
     return code;
 }
 
-bool Panel2d::MakePerimeter(Point2d** lines, int* counts, int count, std::vector<Point2d>& out)
+std::vector<Panel2d::ChainedLine> Panel2d::ChainLines(Point2d** lines, const int* counts, int count)
 {
-    struct Edge {
-        int index;
-        Point2d first;
-        Point2d last;
-        bool reversed;
-    };
-    std::vector<Edge> edges;
+    std::vector<ChainedLine> chain;
     for (int i = 0; i < count; ++i) {
         if (lines[i] != nullptr && counts[i] > 0)
-            edges.push_back({i, lines[i][0], lines[i][counts[i] - 1], false});
+            chain.push_back({i, false});
     }
-    for (size_t pos = 1; pos < edges.size(); ++pos) {
-        const Edge& prev = edges[pos - 1];
-        const Point2d end = prev.reversed ? prev.first : prev.last;
-        size_t found = edges.size();
-        for (size_t k = pos; k < edges.size() && found == edges.size(); ++k) {
-            if ((edges[k].first - end).norm() < kChainTolerance) {
+    const auto first = [&](const ChainedLine& c) { return lines[c.index][0]; };
+    const auto last = [&](const ChainedLine& c) { return lines[c.index][counts[c.index] - 1]; };
+    for (size_t pos = 1; pos < chain.size(); ++pos) {
+        const ChainedLine& prev = chain[pos - 1];
+        const Point2d end = prev.reversed ? first(prev) : last(prev);
+        size_t found = chain.size();
+        for (size_t k = pos; k < chain.size() && found == chain.size(); ++k) {
+            if ((first(chain[k]) - end).norm() < kChainTolerance) {
                 found = k;
-                edges[k].reversed = false;
-            } else if ((edges[k].last - end).norm() < kChainTolerance) {
+                chain[k].reversed = false;
+            } else if ((last(chain[k]) - end).norm() < kChainTolerance) {
                 found = k;
-                edges[k].reversed = true;
+                chain[k].reversed = true;
             }
         }
-        if (found == edges.size())
-            return false;
-        const Edge next = edges[found];
-        edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(found));
-        edges.insert(edges.begin() + static_cast<std::ptrdiff_t>(pos), next);
+        if (found == chain.size())
+            return {};
+        const ChainedLine next = chain[found];
+        chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(found));
+        chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(pos), next);
     }
-    for (const Edge& e : edges) {
+    return chain;
+}
+
+bool Panel2d::MakePerimeter(Point2d** lines, int* counts, int count, std::vector<Point2d>& out)
+{
+    const std::vector<ChainedLine> chain = ChainLines(lines, counts, count);
+    if (chain.empty())
+        return false;
+    for (const ChainedLine& e : chain) {
         const Point2d* line = lines[e.index];
         const int n = counts[e.index];
         if (e.reversed) {

@@ -105,6 +105,7 @@ void RadialPanel2d::CopyFromPointer(RadialPanel2d* other)
 {
     if (other == nullptr || other == this)
         return;
+    Panel2d::CopyFromPointer(other);
     topAsRight = other->topAsRight;
     rightExtraAdded = other->rightExtraAdded;
     extraAsFoot = other->extraAsFoot;
@@ -414,6 +415,114 @@ void RadialPanel2d::AddDetailLine(Point2d a, Point2d b)
     extraLines.push_back(line);
 }
 
+Point3i* RadialPanel2d::GetExtra3d(int& n)
+{
+    const int n1 = static_cast<int>(edge1.size());
+    const int n2 = static_cast<int>(edge2.size());
+    int first = 0;
+    n = 0;
+    if (nLeftExtra > 0) {
+        n = nLeftExtra + 1;
+        first = nLeft - nLeftExtra - 1;
+    } else if (nRightExtra > 0) {
+        const int c = nBottom > 0 ? 2 : 1;
+        n = nRightExtra + c;
+        first = n1 + n2 - nRightExtra - c;
+    } else if (nLuffExtra > 0) {
+        n = nLuffExtra + 1;
+    }
+    return OwnRange(first, n);
+}
+
+Point3i* RadialPanel2d::GetExtra3d2(int& n)
+{
+    const int n1 = static_cast<int>(edge1.size());
+    const int n2 = static_cast<int>(edge2.size());
+    const int c = nBottom > 0 ? 2 : 1;
+    n = 0;
+    if (nRightExtra > 0) {
+        n = nRightExtra + c;
+        return OwnRange(n1 + n2 - nRightExtra - c, n);
+    }
+    if (nBottomExtra > 0) {
+        n = nBottomExtra + c;
+        return OwnRange(n1 + nBottom - 1, n);
+    }
+    return nullptr;
+}
+
+Point3i* RadialPanel2d::OwnRange(int first, int& n)
+{
+    if (points3d == nullptr || n <= 0 || first < 0 || first + n > pointCount)
+        return nullptr;
+    return points3d + first;
+}
+
+Point3i* RadialPanel2d::GetEdgePoints3d(int edge, int& n)
+{
+    n = 0;
+    switch (edge) {
+    case BOTTOM:
+        return Get3dBottomPoints(n);
+    case LEFT:
+        return GetLeft3d(n);
+    case TOP:
+        return Get3dTopPoints(n);
+    case RIGHT:
+        return GetRight3d(n);
+    case EXTRA: {
+        Point3i* extra = GetExtra3d(n);
+        if (extra && n != 0)
+            return extra;
+        return GetExtra3d2(n);
+    }
+    case EXTRA2: {
+        int m = 0;
+        Point3i* extra = GetExtra3d(m);
+        if (extra && m > 0)
+            return GetExtra3d2(n);
+        n = 0;
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+Point3i* RadialPanel2d::GetOutline3D(int& n)
+{
+    std::vector<Point3i> outline = edge1;
+    outline.insert(outline.end(), edge2.rbegin(), edge2.rend());
+    return newarray::Copy(outline, n);
+}
+
+int RadialPanel2d::GetCurve(int which)
+{
+    int edge = which != 0 ? RIGHT : LEFT;
+    if (luff && (leech || (foot && nRightTop != 0)))
+        edge = which != 0 ? TOP : (nBottomExtra != 0 ? EXTRA : BOTTOM);
+    int n = 0;
+    const Point2d* line = GetCut(edge, n);
+    if (line == nullptr || n <= 0)
+        return 0;
+    const Point2d first = line[0];
+    const Point2d last = line[n - 1];
+    const double b = last.x - first.x != 0.0 ? std::atan((last.y - first.y) / (last.x - first.x)) : 0.0;
+    double highest = 0.0, lowest = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double h = std::cos(-b) * (line[i].y - first.y) + std::sin(-b) * (line[i].x - first.x);
+        highest = std::max(highest, h);
+        lowest = std::min(lowest, h);
+    }
+    return static_cast<int>(std::floor(std::max(std::fabs(highest), std::fabs(lowest)) + 0.5));
+}
+
+PanelEnums::EnumSeamWidthAssignment RadialPanel2d::GetPanelSeamAssignment(int edgeKey) const
+{
+    const auto it = seamAssignments.find(edgeKey);
+    return it != seamAssignments.end() ? it->second : PanelEnums::SEAM_WIDTH_NONE;
+}
+
 Point3i* RadialPanel2d::GetPoints3d(int& n)
 {
     n = pointCount;
@@ -451,6 +560,12 @@ Point2d* RadialPanel2d::GetCut(int edge, int& n)
 }
 
 Point2d* RadialPanel2d::GetCutPoints(int edge, int& n) { return GetCut(edge, n); }
+
+Point2d* RadialPanel2d::GetSeamPoints(int, int& n)
+{
+    n = 0;
+    return nullptr;
+}
 
 Point2d* RadialPanel2d::GetSeam(int edge, int& n)
 {
@@ -490,6 +605,22 @@ double RadialPanel2d::GetSeamLength(int edge)
     int n = 0;
     Point2d* line = GetSeam(edge, n);
     return line && n >= 2 ? GeomUtil::SumLength(line, n) : 0.0;
+}
+
+Point2d** RadialPanel2d::get_cuts(int* n, int** counts)
+{
+    *n = kSlots;
+    if (counts)
+        *counts = cuts.counts;
+    return cuts.lines;
+}
+
+Point2d** RadialPanel2d::get_seams(int* n, int** counts)
+{
+    *n = kSlots;
+    if (counts)
+        *counts = seams.counts;
+    return seams.lines;
 }
 
 Point2d** RadialPanel2d::get_tabs(int* n, int** counts)
