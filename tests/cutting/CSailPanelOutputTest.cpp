@@ -3,6 +3,7 @@
 #include "cutting/CSailPanel.h"
 
 #include "CSailPanelProbe.h"
+#include "ZoneBands.h"
 
 #include "cutting/CSailRadialCut.h"
 #include "cutting/Panel2d.h"
@@ -11,6 +12,7 @@
 #include "support/CapturedFile.h"
 #include "support/Points.h"
 #include "support/RecordingPanelWriter.h"
+#include "support/SettingScope.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,8 @@ TEST(CSailPanelOutput, PanelsArePlacedByTheLayoutStyleOfTheirPart)
         int n, m;
         std::vector<Point2d> places;
         Point2d reached;
+        // The settings' mirrored cutting sheet, which the panel takes when it is made.
+        bool flipped = false;
     };
     // Three panels 1000 wide and 2000, 3000 and 4000 high, from (100, 200); no sail, so
     // the radial jump after the first part has no tack-to-clew term.
@@ -195,8 +199,14 @@ TEST(CSailPanelOutput, PanelsArePlacedByTheLayoutStyleOfTheirPart)
          {1000, 4000}},
         {"radial jumps after its first part", CSailPanel::radial, 1, 2, {{100, 200}, {15100, 5200}, {10100, 200}},
          {1000, 4000}},
+        {"mirrored vertical runs back", CSailPanel::vertical, 3, 0, {{100, 200}, {-5900, 200}, {-11900, 200}},
+         {1000, 4000}, true},
+        {"mirrored radial jumps back", CSailPanel::radial, 1, 2, {{100, 200}, {-14900, 5200}, {-9900, 200}},
+         {1000, 4000}, true},
     };
     for (const Case& c : cases) {
+        const testsupport::SettingScope<bool> flipped(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped,
+                                                      c.flipped);
         Fixture f(c.style, 0, c.n, c.m, {{1000, 2000}, {1000, 3000}, {1000, 4000}});
         testsupport::RecordingPanelWriter writer;
         int counter = 0;
@@ -258,6 +268,20 @@ TEST(CSailPanelOutput, BoundaryAnswersAreThePanelsOwnLines)
     EXPECT_EQ(luff, panel.GetLuffPoints().data());
     EXPECT_EQ(panel.GetLeechPoints(n), nullptr);
     EXPECT_EQ(n, 0);
+}
+
+TEST(CSailPanelOutput, UpperBoundaryIsLaidWhenAskedForWhileDirty)
+{
+    zonebands::PatternedSail s(referencedesigns::SailKind::Main);
+    CSailPanel panel(100.0, 0.0);
+    int n = 0;
+    const Point3i* top = panel.GetTopPoints(&s.pattern, s.sail.get(), n);
+    EXPECT_TRUE(panel.IsBoundaryValid());
+    ASSERT_GT(n, 1);
+    EXPECT_EQ(top, panel.GetBoundary().top.points.data());
+    const Point3i* bottom = panel.GetBottomPoints(n, s.sail.get());
+    EXPECT_EQ(bottom, panel.GetBoundary().bottom.points.data());
+    EXPECT_EQ(n, static_cast<int>(panel.GetBoundary().bottom.points.size()));
 }
 
 TEST(CSailPanelOutput, MarksReachEveryDevelopedPanel)
