@@ -90,7 +90,7 @@ void CSailPanel::DrawCrossCutGL(CSailCuttingPattern* pattern, CBasicSail* sail)
     get_boundary(pattern, sail);
     // The sail draws its own foot, except a symmetric spinnaker's.
     if (FootDrawnBySail(sail))
-        m_boundary.bottom.points.clear();
+        m_boundary.bottom = {};
     glColor4fv(m_glColour);
     Strip(m_boundary.top.points);
     Strip(m_boundary.bottom.points);
