@@ -3,14 +3,19 @@
 // shown through a small panel kind whose lines and map the tests set.
 #include "cutting/Panel2d.h"
 
+#include "cutting/RadialPanel2d.h"
 #include "geometry/NewArray.h"
 #include "sail/PanelRasterImage.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "support/Points.h"
+#include "support/RecordingPanelWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -29,6 +34,7 @@ public:
 
     using Panel2d::CopyFromPointer;
     using Panel2d::alignment;
+    using Panel2d::cutChildPanels;
     using Panel2d::biRight;
     using Panel2d::corvinOpeningVertical;
     using Panel2d::drawCutLines;
@@ -377,6 +383,75 @@ TEST(Panel2dTest, TriangleMapOfDevelopedPointsNamesTheHoldingTriangle)
     ASSERT_TRUE(p.find2d_from_3d_triangle(Point3i(500, 0, 500), out, tri));
     EXPECT_EQ(tri.z, 2);
     EXPECT_FALSE(p.find2d_from_3d_triangle_fast(Point3i(1001, 0, 500), out));
+}
+
+TEST(Panel2dTest, CopiesOfCutChildrenJoinTheTargetsOwn)
+{
+    TestPanel source;
+    source.AddCutChildPanel(new RadialPanel2d());
+    source.cutChildPanels[0]->SetPanelNumber(31);
+    source.AddCutChildPanel(new RadialPanel2d());
+    TestPanel target;
+    RadialPanel2d* own = new RadialPanel2d();
+    target.AddCutChildPanel(own);
+
+    target.CopyFromPointer(&source);
+    ASSERT_EQ(target.cutChildPanels.size(), 3u);
+    EXPECT_EQ(target.cutChildPanels[0], own);
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_NE(target.cutChildPanels[i], source.cutChildPanels[i - 1]) << "each child is a copy of its own";
+    // Both panels free their children with themselves; the sanitizer build would see a
+    // child freed twice or left behind.
+}
+
+// The plot settings the inclusion table reads, put back after each case.
+class WriterInclusionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GlobalSettings* s = GetGlobalSettings();
+        saved = {s->GetPlotSeams(), s->GetPlotSeamsTemp(), s->GetPlotPanelText(), s->GetDrawDetailText(),
+                 s->GetDrawPatchMarks()};
+    }
+    void TearDown() override { Set(saved); }
+    static void Set(const std::array<bool, 5>& flags)
+    {
+        GlobalSettings* s = GetGlobalSettings();
+        s->SetPlotSeams(flags[0]);
+        s->SetPlotSeamsTemp(flags[1]);
+        s->SetPlotPanelText(flags[2]);
+        s->SetDrawDetailText(flags[3]);
+        s->SetDrawPatchMarks(flags[4]);
+    }
+    std::array<bool, 5> saved{};
+};
+
+TEST_F(WriterInclusionTest, ItemsFollowTheWriterAndThePlotSettings)
+{
+    struct Case {
+        bool writerPlotsReferences;
+        // Plot seams, plot seams (temporary), panel text, detail text, patch marks.
+        std::array<bool, 5> settings;
+        // Items 0 to 9, 1 for included.
+        std::string included;
+    };
+    const Case cases[] = {
+        {false, {false, false, false, false, false}, "1000001001"},
+        {true, {false, false, false, false, false}, "1100101101"},
+        {false, {true, false, true, false, true}, "1011001001"},
+        {false, {true, true, true, false, true}, "1111101111"},
+        {false, {false, false, true, true, false}, "1011011001"},
+        {false, {false, false, false, true, true}, "1000001001"},
+        {true, {false, false, false, false, true}, "1100101111"},
+    };
+    for (const Case& c : cases) {
+        Set(c.settings);
+        testsupport::RecordingPanelWriter writer(false, c.writerPlotsReferences);
+        for (int item = 0; item <= 9; ++item)
+            EXPECT_EQ(Panel2d::GetPanelWriterItemIsIncluded(writer, static_cast<Panel2d::PanelItem>(item)),
+                      c.included[static_cast<size_t>(item)] == '1')
+                << "item " << item << " of case " << &c - cases;
+    }
 }
 
 } // namespace
