@@ -35,6 +35,9 @@ public:
     using Panel2d::CopyFromPointer;
     using Panel2d::alignment;
     using Panel2d::cutChildPanels;
+    using Panel2d::edgeExtraLines;
+    using Panel2d::extraLines;
+    using Panel2d::extraTexts;
     using Panel2d::biRight;
     using Panel2d::corvinOpeningVertical;
     using Panel2d::drawCutLines;
@@ -383,6 +386,31 @@ TEST(Panel2dTest, TriangleMapOfDevelopedPointsNamesTheHoldingTriangle)
     ASSERT_TRUE(p.find2d_from_3d_triangle(Point3i(500, 0, 500), out, tri));
     EXPECT_EQ(tri.z, 2);
     EXPECT_FALSE(p.find2d_from_3d_triangle_fast(Point3i(1001, 0, 500), out));
+}
+
+TEST(Panel2dTest, DetailLineCopiesAreTheCallersAndClearingKeepsEdgeLines)
+{
+    TestPanel p;
+    p.extraLines.push_back(new Panel2d::extra_line{{Point2d(1, 2), Point2d(3, 4)}});
+    p.extraTexts.push_back(new Panel2d::extra_text{Point2d(5, 6), "T/T"});
+    p.edgeExtraLines.push_back(new Panel2d::extra_line{{Point2d(7, 8)}});
+
+    int n = -1;
+    std::unique_ptr<Point2d[]> line(p.GetExtraLine(0, n));
+    ASSERT_EQ(n, 2);
+    line[0] = Point2d(99, 99);
+    EXPECT_TRUE(testsupport::Near(p.extraLines[0]->points[0], Point2d(1, 2), 0.0)) << "the panel keeps its own";
+    for (int outside : {-1, 1}) {
+        n = -7;
+        EXPECT_EQ(p.GetExtraLine(outside, n), nullptr);
+        EXPECT_EQ(n, -7);
+    }
+    EXPECT_EQ(p.GetExtraText(3).text, "");
+
+    p.ClearExtras();
+    EXPECT_EQ(p.GetNumExtraLines(), 0);
+    EXPECT_EQ(p.GetNumExtraTexts(), 0);
+    EXPECT_EQ(p.GetEdgeExtraLines().size(), 1u) << "the edge detail lines are freed only with the panel";
 }
 
 TEST(Panel2dTest, CopiesOfCutChildrenJoinTheTargetsOwn)
