@@ -103,6 +103,9 @@ void Panel2d::CopyFromPointer(Panel2d* source)
         return;
     seamData = source->seamData;
     windowCutPanel = source->windowCutPanel;
+    CopyExtraLines(source->extraLines, extraLines);
+    CopyExtraLines(source->edgeExtraLines, edgeExtraLines);
+    CopyExtraText(source->extraTexts, extraTexts);
     // The target's own children stay; the copies join them.
     for (RadialPanel2d* child : source->cutChildPanels)
         AddCutChildPanel(new RadialPanel2d(child));

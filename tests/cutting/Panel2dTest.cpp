@@ -256,6 +256,32 @@ TEST(Panel2dTest, PointerCopyTakesTheBaseStateButNotTheMitreJobSubPanelDrawingOr
     EXPECT_EQ(copy.FindPanelRasterImage("logo.png", 0), nullptr);
 }
 
+TEST(Panel2dTest, PointerCopyReplacesTheDetailsWithCopiesAndDropsLongTexts)
+{
+    TestPanel source;
+    source.extraLines.push_back(new Panel2d::extra_line{{Point2d(1, 2)}, true, 4, 5});
+    source.edgeExtraLines.push_back(new Panel2d::extra_line{{Point2d(3, 4), Point2d(5, 6)}});
+    source.extraTexts.push_back(new Panel2d::extra_text{Point2d(7, 8), std::string(29, 'a')});
+    source.extraTexts.push_back(new Panel2d::extra_text{Point2d(9, 10), std::string(30, 'b')});
+    TestPanel target;
+    target.extraLines.push_back(new Panel2d::extra_line{{Point2d(0, 0)}});
+    target.extraTexts.push_back(new Panel2d::extra_text{Point2d(0, 0), "old"});
+
+    target.CopyFromPointer(&source);
+    ASSERT_EQ(target.GetNumExtraLines(), 1);
+    EXPECT_NE(target.extraLines[0], source.extraLines[0]);
+    EXPECT_TRUE(target.extraLines[0]->pointMark);
+    EXPECT_TRUE(testsupport::Near(target.extraLines[0]->points[0], Point2d(1, 2), 0.0));
+    EXPECT_EQ(target.extraLines[0]->first, -1);
+    EXPECT_EQ(target.extraLines[0]->second, -1);
+    ASSERT_EQ(target.GetEdgeExtraLines().size(), 1u);
+    EXPECT_EQ(target.GetEdgeExtraLines()[0]->points.size(), 2u);
+    ASSERT_EQ(target.GetNumExtraTexts(), 2);
+    EXPECT_EQ(target.GetExtraText(0).text, std::string(29, 'a'));
+    EXPECT_EQ(target.GetExtraText(1).text, "") << "a text over 29 characters is not carried over";
+    EXPECT_TRUE(testsupport::Near(target.GetExtraText(1).position, Point2d(9, 10), 0.0));
+}
+
 TEST(Panel2dTest, CopyOntoAnExistingPanelKeepsItsOwnMitreJobAndSubPanel)
 {
     TestPanel source;
@@ -272,7 +298,9 @@ TEST(Panel2dTest, CopyOntoAnExistingPanelKeepsItsOwnMitreJobAndSubPanel)
     EXPECT_EQ(target.GetPanelNumber(), 7);
 
     // Onto itself nothing is lost.
+    source.extraTexts.push_back(new Panel2d::extra_text{Point2d(1, 1), "R1"});
     source.CopyFromPointer(&source);
+    EXPECT_EQ(source.GetNumExtraTexts(), 1);
     EXPECT_EQ(source.seamData.crossSeamTop, 1500);
     EXPECT_EQ(source.GetPanelLabel(), "A12");
     EXPECT_TRUE(source.HasPanelRasterImages());
