@@ -598,6 +598,24 @@ int RadialPanel2d::GetNumValidCuts()
     return valid;
 }
 
+std::vector<Point2d> RadialPanel2d::GetCutPerimeter(bool usePreSeamCuts, int)
+{
+    LineTable& table = usePreSeamCuts ? preSeamCuts : cuts;
+    std::vector<Point2d> outline;
+    MakePerimeter(table.lines, table.counts, kSlots, outline);
+    return outline;
+}
+
+std::vector<Point2d> RadialPanel2d::GetCutPerimeterUnFlipped(bool usePreSeamCuts, int sub)
+{
+    std::vector<Point2d> outline = GetCutPerimeter(usePreSeamCuts, sub);
+    if (flipPanel && (flipped || spinFlip)) {
+        for (Point2d& p : outline)
+            p = Mirrored(p);
+    }
+    return outline;
+}
+
 double RadialPanel2d::GetEdgeLength(int edge)
 {
     int n = 0;

@@ -174,6 +174,11 @@ public:
     bool IsExtraRight() override { return nLeftExtra <= 0; }
     bool IsExtra2Right() override { return nLeftExtra <= 0; }
     int GetNumValidCuts() override;
+    // The seven cut lines (or, with the flag, the lines as they were before the seams
+    // offset them) chained into one closed outline; empty when they do not chain. The
+    // unflipped form undoes the mirror of a mirrored output.
+    std::vector<Point2d> GetCutPerimeter(bool usePreSeamCuts, int) override;
+    std::vector<Point2d> GetCutPerimeterUnFlipped(bool usePreSeamCuts, int) override;
 
     // ---- Per-edge lines (the panel's own, not copies; null with n = 0 for an index
     // ---- outside 0 .. 6 or an edge without one).

@@ -22,6 +22,7 @@ using testsupport::SamePath;
 namespace {
 
 using Pts = std::vector<Point3i>;
+using Line = std::vector<Point2d>;
 
 // A radial panel whose protected state a test reads, and which it can "develop" by
 // laying the runs flat as their side view (x, z), as development leaves the points:
@@ -452,6 +453,27 @@ TEST(RadialPanel2d, ReplacedMeshLandsOnTheMirroredAnchors)
     EXPECT_EQ(target.Edge1(), sLeft);
     // The mesh is a copy: the source keeps its own.
     EXPECT_NE(moved, source.GetPoints2d(n));
+}
+
+TEST(RadialPanel2d, CutOutlineChainsEverySlotAndUndoesTheMirror)
+{
+    testsupport::SettingScope flip(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, true);
+    ProbePanel p;
+    // A gore closed by its bottom, right, top and an extra piece of the left side.
+    p.SetCut(RadialPanel2d::BOTTOM, new Point2d[2]{Point2d(0, 0), Point2d(1000, 0)}, 2);
+    p.SetCut(RadialPanel2d::RIGHT, new Point2d[2]{Point2d(1000, 0), Point2d(1000, 2000)}, 2);
+    p.SetCut(RadialPanel2d::TOP, new Point2d[2]{Point2d(0, 2000), Point2d(1000, 2000)}, 2);
+    p.SetCut(RadialPanel2d::LEFT, new Point2d[2]{Point2d(0, 0), Point2d(0, 1000)}, 2);
+    p.SetCut(RadialPanel2d::EXTRA, new Point2d[2]{Point2d(0, 1000), Point2d(0, 2000)}, 2);
+    const Line square = {{0, 0}, {1000, 0}, {1000, 2000}, {0, 2000}, {0, 1000}, {0, 0}};
+    EXPECT_TRUE(SamePath(p.GetCutPerimeter(false, 0), square));
+    EXPECT_TRUE(p.GetCutPerimeter(true, 0).empty());
+    p.SetFlipReference(Point2d(1000, 0));
+    p.SetFlipped(true);
+    Line mirrored;
+    for (const Point2d& q : square)
+        mirrored.emplace_back(1000 - q.x, q.y);
+    EXPECT_TRUE(SamePath(p.GetCutPerimeterUnFlipped(false, 0), mirrored));
 }
 
 TEST(FiberRadialPanel2d, PointerCopyKeepsTheMachineButNoPaths)
