@@ -129,7 +129,11 @@ public:
     std::vector<Point3i> GetPlyEdge2Points3d() const { return plyEdge2Points3d; }
     const std::vector<zone_edge>& GetZoneEdges() const { return zoneEdges; }
 
-    // ---- Panel interface.
+    // ---- Panel interface (the interface's other forms of these names stay in view).
+    using Panel2d::AddDetailLine;
+    using Panel2d::AddEdgeDetailLine;
+    using Panel2d::DevelopPanel;
+    using Panel2d::GetSeam;
     // The development itself belongs to the radial layouts still to come: this keeps
     // the surface and the spinnaker flag and marks the lines unbuilt.
     void DevelopPanel(bool, SailSurface& surface, bool spin, bool gaff) override;
@@ -170,6 +174,11 @@ public:
     bool IsExtraRight() override { return nLeftExtra <= 0; }
     bool IsExtra2Right() override { return nLeftExtra <= 0; }
     int GetNumValidCuts() override;
+    // The seven cut lines (or, with the flag, the lines as they were before the seams
+    // offset them) chained into one closed outline; empty when they do not chain. The
+    // unflipped form undoes the mirror of a mirrored output.
+    std::vector<Point2d> GetCutPerimeter(bool usePreSeamCuts, int) override;
+    std::vector<Point2d> GetCutPerimeterUnFlipped(bool usePreSeamCuts, int) override;
 
     // ---- Per-edge lines (the panel's own, not copies; null with n = 0 for an index
     // ---- outside 0 .. 6 or an edge without one).
@@ -177,7 +186,22 @@ public:
     // Takes the array over for an index 0 .. 6; another index leaves it the caller's.
     void SetCut(int edge, Point2d* points, int n);
 
+    // Takes over the developed mesh of the mirror-image panel source, turned into this
+    // panel's mirrored frame about matching anchors, with the source's runs and cut
+    // lines (which then give the width and length). Both panels are developed.
+    virtual void Replace3DPoints(RadialPanel2d* source);
+    // An edge detail line in the panel's coordinates; takes the caller's new[] array
+    // over and mirrors it while the output is mirrored. It joins the edge detail lines
+    // (the knockback cut-outs' material) while the settings cut knockback cut-outs,
+    // else the detail lines.
+    virtual void AddEdgeDetailLine(Point2d* points, int n);
+
     // ---- Measures.
+    // The mean of the first and last points of every cut line; (0, 0) without any.
+    Point2d GetCentroid();
+    // A foot panel whose bottom is longer than its right side (its left, when the top
+    // serves as the right).
+    bool GetIsRadialFoot();
     // Mean of the developed points on the sail; (0, 0, 0) without any.
     Point3d GetCentroid3d();
     // The angle at a between ab and ac (radians): pi for a degenerate corner.
@@ -191,6 +215,9 @@ protected:
     // points are the panel's own, the others new).
     Point3i* GetEdgePoints3d(int edge, int& n);
     // Seven slots each, the panel's own tables.
+    using Panel2d::get_cuts;
+    using Panel2d::get_seams;
+    using Panel2d::get_tabs;
     Point2d** get_cuts(int* n, int** counts) override;
     Point2d** get_seams(int* n, int** counts) override;
     Point2d** get_tabs(int* n, int** counts) override;
