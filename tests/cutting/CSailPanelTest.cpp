@@ -3,6 +3,8 @@
 #include "cutting/CSailPanel.h"
 
 #include "cutting/CSailRadialCut.h"
+#include "examples/reference/ReferenceDesigns.h"
+#include "sail/CBasicSail.h"
 
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
@@ -216,6 +218,113 @@ TEST(CSailPanelTest, MaterialsAndAlignmentsOutOfRangeReadAsZero)
     EXPECT_EQ(panel.GetMaterial(3), 0); // past the list
     panel.GetMaterialUse(use);
     EXPECT_EQ(use[0], 2); // the entries read once are reset to 0 and stored
+}
+
+} // namespace
+
+namespace {
+
+// A vertical panel of three sub-panels: seams at 25 and 75 percent of both cross cuts.
+void TwoSeams(CSailPanel& panel)
+{
+    const std::vector<BYTE> bytes = StoreWith([](CArchive& ar) {
+        WriteClassRecord(ar, "CSailPanel", 5);
+        ar << 90.0 << 10.0 << 2 << 1 << 3 << 0 << false;
+        ar << 1 << 0 << 2 << 0 << 3 << 0;
+        ar << 2;
+        CSailRadialCut(0, Point2d(25.0, 0.0), Point2d(25.0, 0.0)).Serialize(ar);
+        CSailRadialCut(0, Point2d(75.0, 0.0), Point2d(75.0, 0.0)).Serialize(ar);
+    });
+    Load(panel, bytes);
+}
+
+std::vector<double> Tops(CSailPanel& panel)
+{
+    std::vector<double> tops;
+    for (auto it = panel.RadialCuts_begin(); it != panel.RadialCuts_end(); ++it)
+        tops.push_back((*it)->GetTop());
+    return tops;
+}
+
+TEST(CSailPanelTest, BiRadialStylePlacesTheMidSeamHalfwayOnBothCrossCuts)
+{
+    CSailPanel fresh;
+    fresh.SetStyle(CSailPanel::biRadial);
+    ASSERT_EQ(fresh.GetNumRadialCuts(), 1);
+    const CSailRadialCut& mid = *fresh.RadialCuts_at(0);
+    EXPECT_EQ(mid.GetTop(), 50.0);
+    EXPECT_EQ(mid.GetBot(), 50.0);
+    EXPECT_EQ(fresh.GetNumSegments(), 0);
+    EXPECT_EQ(fresh.GetNumSubPanels(), 1);
+
+    CSailPanel seamed;
+    TwoSeams(seamed);
+    seamed.SetStyle(CSailPanel::biRadial);
+    EXPECT_EQ(Tops(seamed), (std::vector<double>{50.0, 75.0}));
+    EXPECT_EQ(seamed.GetNumSegments(), 2);
+    EXPECT_EQ(seamed.GetNumSegmentsRight(), 0);
+    seamed.SetStyle(CSailPanel::biRadial); // the same style changes nothing
+    EXPECT_EQ(seamed.GetNumSegments(), 2);
+}
+
+TEST(CSailPanelTest, InsertedSeamLiesHalfwayToItsNeighbourOrTheEdge)
+{
+    CSailPanel panel;
+    TwoSeams(panel);
+    panel.InsertCut(0, 0, false);
+    panel.InsertCut(2, 0, true);
+    panel.InsertCut(4, 0, true); // outside the list
+    panel.InsertCut(-1, 0, true);
+    ASSERT_EQ(panel.GetNumRadialCuts(), 4);
+    const CSailRadialCut& first = *panel.RadialCuts_at(0);
+    EXPECT_EQ(first.GetTop(), 12.5);
+    EXPECT_EQ(first.GetLeft(), 0.0);
+    const CSailRadialCut& last = *panel.RadialCuts_at(3);
+    // A missing neighbour counts 100 on all four ends.
+    EXPECT_EQ(last.GetTop(), 87.5);
+    EXPECT_EQ(last.GetLeft(), 50.0);
+    EXPECT_EQ(last.GetRight(), 50.0);
+    EXPECT_EQ(panel.GetNumSegments(), 5);
+    EXPECT_EQ(panel.GetMaterial(4), 0);
+    EXPECT_EQ(panel.GetMaterial(2), 3); // the lists grow at their end
+    panel.DeleteCut(0, 0);
+    EXPECT_EQ(Tops(panel), (std::vector<double>{25.0, 75.0, 87.5}));
+    EXPECT_EQ(panel.GetNumSegments(), 4);
+    int use[4] = {};
+    panel.GetMaterialUse(use);
+    EXPECT_EQ(use[0], 1); // one of the two new zeros went, from the end
+    EXPECT_EQ(use[3], 1);
+}
+
+TEST(CSailPanelTest, SpinnakerSeamsComeAndGoWithTheirMirrors)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    const std::unique_ptr<CBasicSail> spinnaker = boat.Sail(referencedesigns::SailKind::Spinnaker);
+    CSailPanel panel;
+    TwoSeams(panel);
+    panel.SetSail(spinnaker.get());
+    panel.InsertCut(0, 0, false);
+    EXPECT_EQ(Tops(panel), (std::vector<double>{12.5, 25.0, 75.0, 87.5}));
+    EXPECT_EQ(panel.GetNumSegments(), 5);
+    EXPECT_EQ(panel.GetNumSubPanels(), 5);
+    panel.DeleteCut(0, 0);
+    EXPECT_EQ(Tops(panel), (std::vector<double>{25.0, 75.0}));
+    EXPECT_EQ(panel.GetNumSegments(), 3);
+    EXPECT_EQ(panel.GetMaterial(2), 3);
+    EXPECT_EQ(panel.GetMaterial(3), 0); // past the list again
+}
+
+TEST(CSailPanelTest, NextMaterialCyclesTheFourMaterials)
+{
+    CSailPanel panel;
+    for (int expected : {1, 2, 3, 0}) {
+        panel.NextMaterial(0);
+        EXPECT_EQ(panel.GetMaterial(0), expected);
+    }
+    panel.NextMaterial(1); // outside the list
+    int use[4] = {};
+    panel.GetMaterialUse(use);
+    EXPECT_EQ(use[0], 1);
 }
 
 } // namespace
