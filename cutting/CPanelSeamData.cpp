@@ -1,6 +1,7 @@
 // The seam allowance record and its stored form.
 #include "cutting/CPanelSeamData.h"
 
+#include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(CPanelSeamData, CObject, VERSIONABLE_SCHEMA | 2)
@@ -14,6 +15,7 @@ void CPanelSeamData::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(CPanelSeamData));
     if (ar.IsStoring()) {
+        // The radial end width came with schema 2 and so follows the tapers.
         ar << crossSeamTop << crossSeamBottom << radialSeam << verticalSeam;
         for (const CPanelSeamTaper* taper : {&bottomTaper, &topTaper})
             ar << taper->width << taper->endOffset << taper->transitionLength;
@@ -21,11 +23,26 @@ void CPanelSeamData::Serialize(CArchive& ar)
         return;
     }
     const UINT schema = ar.GetObjectSchema();
-    ar >> crossSeamTop >> crossSeamBottom >> radialSeam >> verticalSeam;
-    for (CPanelSeamTaper* taper : {&bottomTaper, &topTaper})
+    CPanelSeamData read(*this);
+    ar >> read.crossSeamTop >> read.crossSeamBottom >> read.radialSeam >> read.verticalSeam;
+    for (CPanelSeamTaper* taper : {&read.bottomTaper, &read.topTaper})
         ar >> taper->width >> taper->endOffset >> taper->transitionLength;
     if (schema >= 2)
-        ar >> radialSeamEnd;
+        ar >> read.radialSeamEnd;
     else
-        radialSeamEnd = radialSeam;
+        read.radialSeamEnd = read.radialSeam;
+    *this = read;
+}
+
+void CPanelSeamData::ApplyEnglishSeam()
+{
+    for (int* width : {&crossSeamTop, &crossSeamBottom, &radialSeam, &verticalSeam})
+        *width = modelunits::truncate(*width * 0.5);
+}
+
+void CPanelSeamData::ApplyRadialFlip()
+{
+    // Stored widths are not checked, and the most negative one has no opposite.
+    radialSeam = modelunits::clampToInt(-static_cast<long long>(radialSeam));
+    verticalSeam = modelunits::clampToInt(-static_cast<long long>(verticalSeam));
 }

@@ -16,6 +16,9 @@ struct CPanelSeamTaper {
     // Where this panel's seam line begins and ends on the whole seam, as fractions.
     double start = 0.0;
     double end = 1.0;
+
+    // The panel kinds apply a taper under exactly this test.
+    bool HasTaper() const { return width > 0 && end > start; }
 };
 
 class CPanelSeamData : public CObject {
@@ -31,8 +34,16 @@ public:
 
     // Schema 2, read back to schema 1 (which takes the radial end width equal to the
     // radial width). The tapers' start and end are not stored and keep their values
-    // on loading; widths are not checked.
+    // on loading; widths are not checked. A record cut short raises the archive's
+    // exception and leaves this one as it was.
     void Serialize(CArchive& ar) override;
+
+    // An English seam puts half the allowance on each panel: the four seam widths
+    // become the integer part of their half; the radial end width and the tapers stay.
+    void ApplyEnglishSeam();
+    // Moves the radial and vertical allowances to the other side of their seams; the
+    // radial end width stays.
+    void ApplyRadialFlip();
 
     int crossSeamTop = 0;
     int crossSeamBottom = 0;

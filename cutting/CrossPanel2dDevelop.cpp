@@ -162,17 +162,26 @@ void CrossPanel2d::develop_left()
     left2d[numLeft - 1] = points2d[t0];
 }
 
+void CrossPanel2d::RightChord(int& bottom, int& top) const
+{
+    const Point3i& last = tris3d[numTris - 1];
+    bottom = last.x;
+    top = last.y;
+    // A closing triangle holds the right chord in its last two vertices unless its
+    // second vertex is the panel's last.
+    if (numTris % 2 == 1 && last.y != pointCount - 1) {
+        bottom = last.y;
+        top = last.z;
+    }
+}
+
 void CrossPanel2d::develop_right()
 {
     if (tris3d == nullptr || numTris <= 0)
         return;
-    const Point3i& last = tris3d[numTris - 1];
-    int bR = last.x;
-    int tR = last.y;
-    if (numTris % 2 == 1 && last.y != pointCount - 1) {
-        bR = last.y;
-        tR = last.z;
-    }
+    int bR = 0;
+    int tR = 0;
+    RightChord(bR, tR);
     if (!StartEdge(right2d, right3d, numRight, bR))
         return;
 
@@ -219,15 +228,20 @@ void CrossPanel2d::develop_left_spin(SailSurface& surface)
 
 void CrossPanel2d::develop_left(SailSurface& surface)
 {
-    if (!StartEdge(left2d, left3d, numLeft, tris3d != nullptr ? tris3d[0].x : 0))
+    // A strip without a second band has no centre to lay the edge about: its own
+    // segments turned onto the developed chord serve.
+    if (numTris < 3) {
+        develop_left();
+        return;
+    }
+    if (!StartEdge(left2d, left3d, numLeft, tris3d[0].x))
         return;
     const int b0 = tris3d[0].x;
     const int t0 = tris3d[0].z;
 
-    // The centre of the first band, taken from triangle 2 when the strip has one.
-    const Point3i& band = numTris > 2 ? tris3d[2] : tris3d[0];
-    const int c0 = band.x;
-    const int c2 = band.z;
+    // The centre of the first band is taken from triangle 2.
+    const int c0 = tris3d[2].x;
+    const int c2 = tris3d[2].z;
     int n = 0;
     std::unique_ptr<Point3i[]> geodesic(surface.ComputeGeodesic(points3d[c0], points3d[c2], n, 1.0));
     Point3i M = geodesic && n > 0 ? GeomUtil::PointOnPolyLinePercentage(geodesic.get(), n, 50.0)
@@ -269,4 +283,72 @@ void CrossPanel2d::develop_left(SailSurface& surface)
         }
     }
     left2d[numLeft - 1] = points2d[t0];
+}
+
+void CrossPanel2d::DevelopPanelSpin(SailSurface& surface)
+{
+    // The flag stays set: the output is then built as the whole symmetric panel.
+    spinDevelopment = true;
+    develop_triangles(surface, true);
+    develop_left_spin(surface);
+}
+
+void CrossPanel2d::Flatten(bool flatten)
+{
+    constexpr int kBottom = 0;
+    constexpr int kTop = 2;
+    if (!flatten || cutPoints[kTop] == nullptr || cutCount[kTop] <= 0)
+        return;
+    const int nt = cutCount[kTop];
+    if (cutPoints[kBottom] != nullptr) {
+        int k = 0;
+        // A top of two points has no curvature to hand on: the bottom stays.
+        Point2d* bottom = GeomUtil::FlattenEdge(cutPoints[kTop], nt, cutPoints[kBottom], cutCount[kBottom], k);
+        if (bottom != nullptr) {
+            GeomUtil::RemoveDuplicates(&bottom, k);
+            delete[] cutPoints[kBottom];
+            cutPoints[kBottom] = bottom;
+            cutCount[kBottom] = k;
+        }
+    }
+    int n = 2;
+    Point2d* chord = new Point2d[2]{cutPoints[kTop][0], cutPoints[kTop][nt - 1]};
+    GeomUtil::RemoveDuplicates(&chord, n);
+    delete[] cutPoints[kTop];
+    cutPoints[kTop] = chord;
+    cutCount[kTop] = n;
+}
+
+namespace {
+
+// The slope of a run, a vertical run at a right angle up or down and no run at 0.
+double Slope(double rise, double run)
+{
+    if (run == 0.0)
+        return rise == 0.0 ? 0.0 : std::copysign(modelunits::kHalfPi, rise);
+    return std::atan(rise / run);
+}
+
+// A 3D step as (its length along its own plan direction, its rise), both truncated.
+Point2d Elevation(const Point3i& d)
+{
+    const double r = Slope(d.y, d.x);
+    return Point2d(std::trunc(d.y * std::sin(r) + d.x * std::cos(r)), d.z);
+}
+
+} // namespace
+
+void CrossPanel2d::UpdateFoot(Point3i* foot, int count)
+{
+    if (foot == nullptr || count < 3 || tris3d == nullptr || numTris <= 0 || points2d == nullptr)
+        return;
+    const Point2d chord = Elevation(foot[count - 1] - foot[0]);
+    const double e = Slope(chord.y, chord.x);
+    int bottomRight = 0;
+    int topRight = 0;
+    RightChord(bottomRight, topRight);
+    const Point2d developed = points2d[bottomRight] - points2d[tris3d[0].x];
+    const double g = Slope(developed.y, developed.x);
+    for (int i = 0; i + 2 < count && i + 1 < pointCount; ++i)
+        points2d[i + 1] = points2d[i] + Elevation(foot[i + 1] - foot[i]).rotate(g - e);
 }

@@ -67,7 +67,8 @@ void FiberPanel2d::AddTapePath(const Point2d* points, int count, int group, CUDT
     paths.push_back(std::move(path));
 }
 
-void FiberPanel2d::add_detail_line(Point2d* points, int count, int group, int headConfig)
+std::unique_ptr<FiberPanel2d::stored_path_t> FiberPanel2d::MakeFibrePath(Point2d* points, int count, int group,
+                                                                         int headConfig)
 {
     std::unique_ptr<Point2d[]> owned(points);
     auto path = std::make_unique<stored_path_t>();
@@ -75,7 +76,12 @@ void FiberPanel2d::add_detail_line(Point2d* points, int count, int group, int he
         path->points.assign(owned.get(), owned.get() + count);
     path->group = group;
     path->headConfig = headConfig;
-    paths.push_back(std::move(path));
+    return path;
+}
+
+void FiberPanel2d::add_detail_line(Point2d* points, int count, int group, int headConfig)
+{
+    paths.push_back(MakeFibrePath(points, count, group, headConfig));
 }
 
 double FiberPanel2d::GetPatternAngle()

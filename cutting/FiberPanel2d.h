@@ -45,6 +45,9 @@ public:
                      bool endFixed, int style, const std::vector<Point2d>& towExtents);
     // Appends a finished fibre path; takes the caller's new[] array over.
     void add_detail_line(Point2d* points, int count, int group, int headConfig);
+    // The record of a finished fibre path both fibre panel kinds append: a copy of the
+    // points, the group and the head configuration; frees the caller's new[] array.
+    static std::unique_ptr<stored_path_t> MakeFibrePath(Point2d* points, int count, int group, int headConfig);
     const std::vector<std::unique_ptr<stored_path_t>>& GetPaths() const { return paths; }
 
     // The angle (degrees) the panel is laid at on the machine: that of the chord of the

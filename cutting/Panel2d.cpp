@@ -1,5 +1,6 @@
-// The flat panel interface's shared state: its detail lines and the neutral answers of
-// the edges a panel kind does not have.
+// The flat panel interface's shared state: construction, copies from another panel, the
+// seam-width and excess selection, boxes, maps of sail polylines, detail records, and
+// the neutral answers of what a panel kind does not give.
 #include "cutting/Panel2d.h"
 
 #include "geometry/GeomUtil.h"
@@ -9,12 +10,260 @@
 #include <algorithm>
 #include <memory>
 
+namespace {
+
+// Grows the box by the points; the first point met sets both corners.
+void GrowBox(const Point2d* pts, int n, bool& any, Point2d& min, Point2d& max)
+{
+    for (int i = 0; i < n; ++i) {
+        const Point2d& p = pts[i];
+        if (!any) {
+            min = p;
+            max = p;
+            any = true;
+            continue;
+        }
+        min.x = std::min(min.x, p.x);
+        min.y = std::min(min.y, p.y);
+        max.x = std::max(max.x, p.x);
+        max.y = std::max(max.y, p.y);
+    }
+}
+
+template <typename T> void DeleteAll(std::vector<T*>& records)
+{
+    for (T* record : records)
+        delete record;
+    records.clear();
+}
+
+} // namespace
+
+Panel2d::Panel2d(Panel2d* source) : type(source->type)
+{
+    CopyFromPointer(source);
+}
+
 Panel2d::~Panel2d()
 {
     ClearExtras();
-    for (PanelRasterImage* image : rasterImages)
-        delete image;
+    DeleteAll(edgeExtraLines);
+    DeleteAll(rasterImages);
 }
+
+void Panel2d::CopyFromPointer(Panel2d* source)
+{
+    type = source->type;
+    panelNumber = source->panelNumber;
+    luff = source->luff;
+    luffLeft = source->luffLeft;
+    leech = source->leech;
+    foot = source->foot;
+    head = source->head;
+    leftSeam = source->leftSeam;
+    biSplit = source->biSplit;
+    biSplitLeftSeam = source->biSplitLeftSeam;
+    englishSeam = source->englishSeam;
+    seamBothSides = source->seamBothSides;
+    biSplitSeamBoth = source->biSplitSeamBoth;
+    biRight = source->biRight;
+    alignment = source->alignment;
+    // The caches are the kind's (freed by it); the copy builds its own when asked.
+    mirrorPoints3d = nullptr;
+    mirrorPoints2d = nullptr;
+    fileOffset = source->fileOffset;
+    label = source->label;
+
+    numSewingMarks = source->numSewingMarks;
+    corvinCrossOpeningTop = source->corvinCrossOpeningTop;
+    corvinCrossOpeningBottom = source->corvinCrossOpeningBottom;
+    corvinOpeningVertical = source->corvinOpeningVertical;
+    hasCorvinOpeningVertical = source->hasCorvinOpeningVertical;
+    luffTabling = source->luffTabling;
+    leechTabling = source->leechTabling;
+    footTabling = source->footTabling;
+    gaffTabling = source->gaffTabling;
+    luffExcess = source->luffExcess;
+    leechExcess = source->leechExcess;
+    footExcess = source->footExcess;
+    gaffExcess = source->gaffExcess;
+    fanCutRadial = source->fanCutRadial;
+    edgeSpanningThroat = source->edgeSpanningThroat;
+    gaffLocation = source->gaffLocation;
+    throatPoint = source->throatPoint;
+
+    // A panel copied onto itself has nothing more to take, and emptying its records
+    // before the copy would lose them.
+    if (source == this)
+        return;
+    seamData = source->seamData;
+    windowCutPanel = source->windowCutPanel;
+}
+
+void Panel2d::SetDrawOption(bool cutLines, bool triangles2d, bool triangles3d)
+{
+    drawCutLines = cutLines;
+    drawTriangles2d = triangles2d;
+    drawTriangles3d = triangles3d;
+}
+
+void Panel2d::SetCorvinOpeningVertical(int width)
+{
+    corvinOpeningVertical = width;
+    hasCorvinOpeningVertical = true;
+}
+
+void Panel2d::AddCutChildPanel(RadialPanel2d* child)
+{
+    cutChildPanels.push_back(child);
+}
+
+void Panel2d::SetSeamWidths(const CPanelSeamData& seams)
+{
+    if (&seams != &seamData)
+        seamData = seams;
+}
+
+double Panel2d::GetSeamWidth(int edge)
+{
+    switch (edge) {
+    case 0:
+        return GetSeamWidthBottom();
+    case 1:
+        return GetSeamWidthLeft();
+    case 2:
+        return GetSeamWidthTop();
+    case 3:
+        return GetSeamWidthRight();
+    case 4:
+        return GetSeamWidthExtra();
+    case 5:
+        return GetSeamWidthExtra2();
+    default:
+        return 0.0;
+    }
+}
+
+double Panel2d::GetSeamWidthFromType(PanelEnums::EnumSeamWidthAssignment type) const
+{
+    switch (type) {
+    case PanelEnums::SEAM_WIDTH_CROSS_TOP:
+        return seamData.crossSeamTop;
+    case PanelEnums::SEAM_WIDTH_CROSS_BOTTOM:
+        return seamData.crossSeamBottom;
+    case PanelEnums::SEAM_WIDTH_RADIAL:
+        return seamData.radialSeam;
+    case PanelEnums::SEAM_WIDTH_VERTICAL:
+        return seamData.verticalSeam;
+    case PanelEnums::SEAM_WIDTH_CORVIN_VERTICAL:
+        return corvinOpeningVertical;
+    case PanelEnums::SEAM_WIDTH_CORVIN_CROSS_BOTTOM:
+        return corvinCrossOpeningBottom;
+    case PanelEnums::SEAM_WIDTH_CORVIN_CROSS_TOP:
+        return corvinCrossOpeningTop;
+    case PanelEnums::EXCESS_LUFF:
+        return luffExcess;
+    case PanelEnums::EXCESS_GAFF:
+        return gaffExcess;
+    case PanelEnums::EXCESS_FOOT:
+        return footExcess;
+    case PanelEnums::EXCESS_LEECH:
+        return leechExcess;
+    default:
+        return 0.0;
+    }
+}
+
+bool Panel2d::GetSeamWidthTypeIsExcess(PanelEnums::EnumSeamWidthAssignment type)
+{
+    return type >= PanelEnums::EXCESS_LUFF && type <= PanelEnums::EXCESS_LEECH;
+}
+
+BoundingBox3i Panel2d::CalculateBounds3d() const
+{
+    return BoundingBox3i(points3d, pointCount);
+}
+
+BoundingBox2d Panel2d::CalculateBounds2d() const
+{
+    return BoundingBox2d(points2d, pointCount);
+}
+
+void Panel2d::GetBoundingBox(Point2d& min, Point2d& max)
+{
+    bool any = false;
+    int lines = 0;
+    int* counts = nullptr;
+    Point2d** cuts = get_cuts(&lines, &counts);
+    for (int i = 0; cuts != nullptr && counts != nullptr && i < lines; ++i)
+        GrowBox(cuts[i], counts[i], any, min, max);
+    constexpr int kEdges = 6;
+    for (int edge = 0; edge < kEdges; ++edge) {
+        int n = 0;
+        const Point2d* seam = GetSeam(edge, n);
+        if (seam != nullptr)
+            GrowBox(seam, n, any, min, max);
+    }
+}
+
+Point2d* Panel2d::FindPolyline2dFrom3d(const Point3i* pts, int n, int& found, int& first)
+{
+    std::vector<Point2d> mapped(static_cast<size_t>(std::max(n, 0)), Point2d(0.0, 0.0));
+    found = 0;
+    first = -1;
+    for (int i = 0; i < n; ++i) {
+        Point2d flat;
+        if (!find2d_from_3d_triangle(pts[i], flat))
+            continue;
+        mapped[static_cast<size_t>(found++)] = flat;
+        if (first == -1)
+            first = i;
+    }
+    return newarray::Copy(mapped);
+}
+
+Point2d* Panel2d::GetExtraLine(int i, int& n) const
+{
+    if (i < 0 || i >= GetNumExtraLines())
+        return nullptr;
+    return newarray::Copy(extraLines[static_cast<size_t>(i)]->points, n);
+}
+
+void Panel2d::ClearExtras()
+{
+    DeleteAll(extraLines);
+    DeleteAll(extraTexts);
+}
+
+Panel2d::extra_text Panel2d::GetExtraText(int i) const
+{
+    if (i < 0 || i >= GetNumExtraTexts())
+        return extra_text();
+    return *extraTexts[static_cast<size_t>(i)];
+}
+
+void Panel2d::pushPointBack(Point2d** arr, int& n, Point2d p)
+{
+    GeomUtil::ArrayPushBack(arr, n, p);
+}
+
+void Panel2d::pushPointFront(Point2d** arr, int& n, Point2d p)
+{
+    GeomUtil::ArrayPushFront(arr, n, p);
+}
+
+// ---- Neutral answers of the virtual operations.
+
+void Panel2d::DevelopPanel() {}
+
+void Panel2d::BuildPlotterOutput(CSailCuttingPattern*, CPanelSeamData) {}
+
+void Panel2d::BuildOutputSimple(CSailCuttingPattern*, CPanelSeamData seams)
+{
+    seamData = seams;
+}
+
+void Panel2d::BuildSeams() {}
 
 Point3i* Panel2d::Get3dBottomPoints(int& n)
 {
@@ -28,18 +277,80 @@ Point3i* Panel2d::Get3dTopPoints(int& n)
     return nullptr;
 }
 
-Point3i* Panel2d::GetPoints3d(int& n)
+double Panel2d::GetEdgeLength(int) { return 0.0; }
+
+double Panel2d::GetSeamLength(int) { return 0.0; }
+
+int Panel2d::GetWidth() { return 0; }
+
+int Panel2d::GetLength() { return 0; }
+
+int Panel2d::GetWidthInner() { return 0; }
+
+Point3i* Panel2d::GetOutline3D(int& n)
 {
     n = 0;
     return nullptr;
 }
 
-void Panel2d::BuildOutputSimple(CSailCuttingPattern*, CPanelSeamData seams)
-{
-    seamData = seams;
-}
+double Panel2d::GetArea() { return 0.0; }
+
+int Panel2d::GetCurve(int) { return 0; }
 
 Point2d* Panel2d::GetCutPoints(int, int& n)
+{
+    n = 0;
+    return nullptr;
+}
+
+Point2d* Panel2d::GetSeamPoints(int, int& n)
+{
+    n = 0;
+    return nullptr;
+}
+
+Point2d* Panel2d::GetSeam(int edge, int& n, int)
+{
+    return GetSeam(edge, n);
+}
+
+Point2d* Panel2d::GetSeam(int, int& n)
+{
+    n = 0;
+    return nullptr;
+}
+
+Point2d Panel2d::Write(panelWriter&, const char*, Point2d, bool, int) { return Point2d(0.0, 0.0); }
+
+Point2d Panel2d::ComputeFileExtent(Point2d) { return Point2d(0.0, 0.0); }
+
+void Panel2d::AddDetailLine(Point3i*, int) {}
+
+void Panel2d::AddDetailLine(Point2d*, int) {}
+
+void Panel2d::AddDetailText(Point3i, const char*) {}
+
+void Panel2d::AddDetailText(Point2d, const char*) {}
+
+void Panel2d::AddEdgeDetailLine(Point3i*, int) {}
+
+void Panel2d::AddDetailCross(Point3i, double) {}
+
+void Panel2d::AddDetailL(Point3i, double, double) {}
+
+void Panel2d::AddDetailLeech(Point3i, double, const char*) {}
+
+void Panel2d::AddDetailLuff(Point3i, double, const char*) {}
+
+void Panel2d::AddDetailFoot(Point3i, double, const char*) {}
+
+void Panel2d::AddDetailHead(Point3i, double, const char*) {}
+
+void Panel2d::AddDetailPointSeamIntersect(Point3i*, int, bool, bool) {}
+
+void Panel2d::Draw(CDC*, int, int, Point2i, double) {}
+
+Point3i* Panel2d::GetPoints3d(int& n)
 {
     n = 0;
     return nullptr;
@@ -57,31 +368,62 @@ Point2d* Panel2d::GetPoints2d(int& n)
     return nullptr;
 }
 
-Point2d* Panel2d::GetExtraLine(int i, int& n) const
+void Panel2d::Replace3DPoints(Point3i*, int) {}
+
+void Panel2d::Dump3dPoints(FILE*) {}
+
+Point3i* Panel2d::GetExtra3d(int& n)
 {
-    if (i < 0 || i >= GetNumExtraLines())
-        return nullptr;
-    return newarray::Copy(extraLines[static_cast<size_t>(i)]->points, n);
+    n = 0;
+    return nullptr;
 }
 
-void Panel2d::ClearExtras()
+Point3i* Panel2d::GetExtra3d2(int& n)
 {
-    for (extra_line* line : extraLines)
-        delete line;
-    extraLines.clear();
-    for (extra_text* text : extraTexts)
-        delete text;
-    extraTexts.clear();
+    n = 0;
+    return nullptr;
 }
 
-Panel2d::extra_text Panel2d::GetExtraText(int i) const
+double Panel2d::GetSeamWidthBottom() { return 0.0; }
+
+double Panel2d::GetSeamWidthTop() { return 0.0; }
+
+double Panel2d::GetSeamWidthLeft() { return 0.0; }
+
+double Panel2d::GetSeamWidthRight() { return 0.0; }
+
+double Panel2d::GetSeamWidthExtra() { return 0.0; }
+
+double Panel2d::GetSeamWidthExtra2() { return 0.0; }
+
+PanelEnums::EnumSeamWidthAssignment Panel2d::GetSeamWidthBottomType() { return PanelEnums::SEAM_WIDTH_NONE; }
+
+PanelEnums::EnumSeamWidthAssignment Panel2d::GetSeamWidthTopType() { return PanelEnums::SEAM_WIDTH_NONE; }
+
+PanelEnums::EnumSeamWidthAssignment Panel2d::GetSeamWidthLeftType() { return PanelEnums::SEAM_WIDTH_NONE; }
+
+PanelEnums::EnumSeamWidthAssignment Panel2d::GetSeamWidthRightType() { return PanelEnums::SEAM_WIDTH_NONE; }
+
+PanelEnums::EnumSeamWidthAssignment Panel2d::GetSeamWidthExtraType() { return PanelEnums::SEAM_WIDTH_NONE; }
+
+PanelEnums::EnumSeamWidthAssignment Panel2d::GetSeamWidthExtraType2() { return PanelEnums::SEAM_WIDTH_NONE; }
+
+bool Panel2d::IsExtraRight() { return true; }
+
+bool Panel2d::IsExtra2Right() { return true; }
+
+Point2d Panel2d::do_delayed_flip() { return Point2d(0.0, 0.0); }
+
+int Panel2d::GetNumSubPanels() { return 0; }
+
+void Panel2d::SetSubPanelData(std::vector<PanelEnums::EnumPanelMaterial_t>,
+                              std::vector<PanelEnums::EnumMaterialAlignment_t>, int)
 {
-    if (i < 0 || i >= GetNumExtraTexts())
-        return extra_text();
-    return *extraTexts[static_cast<size_t>(i)];
 }
 
-bool Panel2d::find2d_from_3d_triangle_fast(Point3i p, Point2d& out)
+double Panel2d::GetTotalSeamLength(PanelEnums::EnumSeamWidthAssignment) { return 0.0; }
+
+bool Panel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri)
 {
     int n3 = 0, nt = 0, n2 = 0;
     const Point3i* pts3 = GetPoints3d(n3);
@@ -106,9 +448,61 @@ bool Panel2d::find2d_from_3d_triangle_fast(Point3i p, Point2d& out)
         if (w.x < kEdge || w.y < kEdge || wc < kEdge)
             continue;
         out = pts2[t.x] * w.x + pts2[t.y] * w.y + pts2[t.z] * wc;
+        tri = t;
         return true;
     }
     return false;
+}
+
+bool Panel2d::find2d_from_3d_triangle(Point3i p, Point2d& out)
+{
+    Point3i scratch;
+    return find2d_from_3d_triangle(p, out, scratch);
+}
+
+bool Panel2d::find2d_from_3d_triangle_fast(Point3i p, Point2d& out)
+{
+    return find2d_from_3d_triangle(p, out);
+}
+
+void Panel2d::DoAlignment() {}
+
+Point2d Panel2d::WritePanelX7MP(CArchive&, const char*, Point2d) { return Point2d(0.0, 0.0); }
+
+bool Panel2d::GetPositioningOffset(Panel2d*, PanelEnums::EnumZoneStyle_t, Point2d&) { return false; }
+
+void Panel2d::GetAlignmentEdges(int& a, int& b)
+{
+    a = -1;
+    b = -1;
+}
+
+bool Panel2d::inside_test(Point3i) { return false; }
+
+bool Panel2d::CutWindowPanel(std::vector<Point2d>&, int) { return false; }
+
+void Panel2d::AddPanelRasterImage(PanelRasterImage* image)
+{
+    if (image != nullptr)
+        rasterImages.push_back(image);
+}
+
+bool Panel2d::HasPanelRasterImages() { return !rasterImages.empty(); }
+
+bool Panel2d::HasPanelRasterImagesSubPanel(int) { return false; }
+
+PanelRasterImage* Panel2d::FindPanelRasterImage(CString path, int)
+{
+    for (PanelRasterImage* image : rasterImages) {
+        if (image->GetFilePath() == path)
+            return image;
+    }
+    return nullptr;
+}
+
+std::vector<Point2d> Panel2d::GetCutPerimeter(bool flipped, int sub)
+{
+    return GetCutPerimeterUnFlipped(flipped, sub);
 }
 
 std::vector<Point2d> Panel2d::GetCutPerimeterUnFlipped(bool, int)
@@ -128,28 +522,43 @@ std::vector<Point2d> Panel2d::GetCutPerimeterUnFlipped(bool, int)
     return outline;
 }
 
-void Panel2d::AddPanelRasterImage(PanelRasterImage* image)
+void Panel2d::GetSubPanelBoundingBox(int, Point2d& min, Point2d& max)
 {
-    if (image != nullptr)
-        rasterImages.push_back(image);
+    GetBoundingBox(min, max);
 }
 
-PanelRasterImage* Panel2d::FindPanelRasterImage(const std::string& path) const
+int Panel2d::GetNumValidCuts() { return 0; }
+
+Point2d** Panel2d::get_cuts(int* n, int** counts, int)
 {
-    for (PanelRasterImage* image : rasterImages) {
-        if (std::string(image->GetFilePath()) == path)
-            return image;
-    }
+    return get_cuts(n, counts);
+}
+
+Point2d** Panel2d::get_cuts(int* n, int** counts)
+{
+    *n = 0;
+    if (counts)
+        *counts = nullptr;
     return nullptr;
 }
 
-Point2d* Panel2d::GetSeamPoints(int, int& n)
+Point2d** Panel2d::get_seams(int* n, int** counts, int)
 {
-    n = 0;
+    return get_seams(n, counts);
+}
+
+Point2d** Panel2d::get_seams(int* n, int** counts)
+{
+    *n = 0;
+    if (counts)
+        *counts = nullptr;
     return nullptr;
 }
 
-Point2d Panel2d::WritePanelX7MP(CArchive&, const char*, Point2d) { return Point2d(0.0, 0.0); }
+Point2d** Panel2d::get_tabs(int* n, int** counts, int)
+{
+    return get_tabs(n, counts);
+}
 
 Point2d** Panel2d::get_tabs(int* n, int** counts)
 {

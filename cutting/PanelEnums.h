@@ -55,6 +55,23 @@ public:
         MATERIAL_LAST = 9,
     };
 
+    // Which stored width an edge takes as its seam allowance or excess: the seam record's
+    // widths, the panel's Corvin opening allowances, or the pattern's excesses.
+    enum EnumSeamWidthAssignment : int {
+        SEAM_WIDTH_NONE = 0,
+        SEAM_WIDTH_CROSS_TOP = 1,
+        SEAM_WIDTH_CROSS_BOTTOM = 2,
+        SEAM_WIDTH_RADIAL = 3,
+        SEAM_WIDTH_VERTICAL = 4,
+        SEAM_WIDTH_CORVIN_VERTICAL = 5,
+        SEAM_WIDTH_CORVIN_CROSS_BOTTOM = 6,
+        SEAM_WIDTH_CORVIN_CROSS_TOP = 7,
+        EXCESS_LUFF = 8,
+        EXCESS_GAFF = 9,
+        EXCESS_FOOT = 10,
+        EXCESS_LEECH = 11,
+    };
+
     // Which variant of the vertical generator lays the seams.
     enum EnumGenAlignment_t : int {
         GEN_ALIGN_LEFT = 0,

@@ -144,8 +144,8 @@ TEST(FlattenOnFlatSquare, PanelKeepsTheImageAndFindsItByFile)
     ASSERT_NE(image, nullptr);
     panel.AddPanelRasterImage(image);
     panel.AddPanelRasterImage(nullptr);
-    EXPECT_EQ(panel.FindPanelRasterImage("kept.png"), image);
-    EXPECT_EQ(panel.FindPanelRasterImage("other.png"), nullptr);
+    EXPECT_EQ(panel.FindPanelRasterImage("kept.png", 0), image);
+    EXPECT_EQ(panel.FindPanelRasterImage("other.png", 0), nullptr);
 }
 
 TEST(FlattenOnFlatSquare, GridMissingThePanelGivesNothing)

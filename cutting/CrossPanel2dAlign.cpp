@@ -1,0 +1,109 @@
+// The developed cross panel turned so that its cloth runs along the material, and the
+// turns and moves of all its 2D state that place it.
+#include "cutting/CrossPanel2d.h"
+
+#include "sail/PanelRasterImage.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kBottom = 0;
+constexpr int kTop = 2;
+constexpr int kEdges = 4;
+
+// A taper changes the cut line along the seam, so the line before the seams shows the
+// cloth's run.
+bool Tapered(const CPanelSeamTaper& taper)
+{
+    return taper.width > 0 && taper.end > taper.start;
+}
+
+double Slope(const Point2d& d)
+{
+    return d.x == 0.0 ? 0.0 : std::atan(d.y / d.x);
+}
+
+} // namespace
+
+template <class F>
+void CrossPanel2d::ForEach2dPoint(F f)
+{
+    const auto line = [&f](Point2d* points, int n) {
+        for (int i = 0; points != nullptr && i < n; ++i)
+            f(points[i]);
+    };
+    for (int e = 0; e < kEdges; ++e) {
+        line(cutPoints[e], cutCount[e]);
+        line(seamPoints[e], seamCount[e]);
+        line(preSeamPoints[e], preSeamCount[e]);
+        line(tabPoints[e], tabCount[e]);
+    }
+    for (std::vector<extra_line*>* lines : {&extraLines, &edgeExtraLines}) {
+        for (extra_line* record : *lines) {
+            for (Point2d& p : record->points)
+                f(p);
+        }
+    }
+    for (extra_text* text : extraTexts)
+        f(text->position);
+    line(points2d, pointCount);
+    line(left2d, numLeft);
+    line(right2d, numRight);
+}
+
+void CrossPanel2d::RotatePanel(double angle)
+{
+    if (angle == 0.0)
+        return;
+    ForEach2dPoint([angle](Point2d& p) { p = p.rotate(angle); });
+    for (PanelRasterImage* image : rasterImages)
+        image->Rotate(angle);
+}
+
+void CrossPanel2d::TranslatePanel(Point2d d)
+{
+    if (d.x == 0.0 && d.y == 0.0)
+        return;
+    ForEach2dPoint([d](Point2d& p) { p = p + d; });
+    for (PanelRasterImage* image : rasterImages)
+        image->Translate(d);
+}
+
+void CrossPanel2d::do_alignment()
+{
+    if (knockbackTrimmed || !subPanels.empty())
+        return;
+    const auto chordLine = [this](int edge, const CPanelSeamTaper& taper, int& n) -> const Point2d* {
+        if (Tapered(taper) && preSeamPoints[edge] != nullptr && preSeamCount[edge] > 0) {
+            n = preSeamCount[edge];
+            return preSeamPoints[edge];
+        }
+        n = cutCount[edge];
+        return cutPoints[edge];
+    };
+    int nb = 0;
+    int nt = 0;
+    const Point2d* bottom = chordLine(kBottom, seamData.bottomTaper, nb);
+    const Point2d* top = chordLine(kTop, seamData.topTaper, nt);
+    const bool hasBottom = bottom != nullptr && nb > 0;
+    const bool hasTop = top != nullptr && nt > 0;
+    double a = 0.0;
+    switch (static_cast<int>(alignment)) {
+    case 0:
+        if (hasBottom && hasTop)
+            a = Slope((bottom[nb - 1] + top[nt - 1]) / 2.0 - (bottom[0] + top[0]) / 2.0);
+        break;
+    case 1:
+        if (hasBottom)
+            a = Slope(bottom[nb - 1] - bottom[0]);
+        break;
+    case 2:
+        if (hasTop)
+            a = Slope(top[nt - 1] - top[0]);
+        break;
+    default:
+        break;
+    }
+    RotatePanel(-a);
+}

@@ -1,0 +1,62 @@
+// The radial panel of a zone developed in fibre mode: a radial gore that also carries
+// the fibre paths laid on it and the machine that lays them. Lengths are model units
+// (1e-5 m), path points developed panel coordinates.
+#pragma once
+
+#include "cutting/FiberPanel2d.h"
+#include "cutting/RadialPanel2d.h"
+
+#include <memory>
+#include <vector>
+
+class CFiberMachine;
+
+class FiberRadialPanel2d : public RadialPanel2d {
+public:
+    // The cross fibre panel's record of one path.
+    using stored_path_t = FiberPanel2d::stored_path_t;
+
+    FiberRadialPanel2d() = default;
+    // The machine of that key in the fibre machine library; none when absent.
+    explicit FiberRadialPanel2d(int fiberHeadKey);
+    // The radial panel copied deeply with its 3D top and bottom edges, machine and
+    // projected check; paths, allowance lines, the poke and the flip start empty.
+    explicit FiberRadialPanel2d(FiberRadialPanel2d* other);
+    ~FiberRadialPanel2d() override;
+
+    void SetProjectedCheck() { projectedCheck = true; }
+    int GetFibreMachineId() const { return fibreMachineId; }
+    CFiberMachine* GetFibreMachine() const { return fibreMachine; }
+
+    // Appends a finished fibre path with a copy of the points, the group and the head
+    // configuration; frees the caller's new[] array.
+    void add_detail_line(Point2d* points, int count, int group, int headConfig);
+    const std::vector<std::unique_ptr<stored_path_t>>& GetPaths() const { return paths; }
+
+protected:
+    // The offset of the last delayed flip, and the flip waiting to be done.
+    Point2d flipOffset{0.0, 0.0};
+    bool delayedFlip = false;
+    bool projectedCheck = false;
+    // The right (leech) cut line's point farthest from its chord, and its 3D partner.
+    Point2d pokePoint{0.0, 0.0};
+    Point3i pokePoint3d{0, 0, 0};
+    bool hasPoke = false;
+    bool pokePointsBuilt = false;
+    // The 3D top and bottom edges, fetched on the first path and kept.
+    std::vector<Point3i> topPoints3d;
+    std::vector<Point3i> bottomPoints3d;
+    int fibreMachineId = 0;
+    // In the fibre machine library (not owned); null when absent.
+    CFiberMachine* fibreMachine = nullptr;
+    std::vector<std::unique_ptr<stored_path_t>> paths;
+    // Distances of the allowance lines outside the panel, and the machine's turn radius.
+    int topAllowance = 0;
+    int bottomAllowance = 0;
+    int sideAllowance = 0;
+    int turnRadius = 0;
+    // One allowance line per radial edge index.
+    LineTable allowanceLines;
+    bool knockbackTrimmed = false;
+    bool pathsTrimmedByTurns = false;
+};

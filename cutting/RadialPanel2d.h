@@ -1,0 +1,259 @@
+// The flat panel of radial, fan-cut and vertical layouts: a gore between two runs of
+// points on the sail, the left run (luff extras, the left edge, a second left part,
+// then the top) and the right run (leech extras, the bottom, bottom extras, the right
+// edge, then a right part that continues it or forms the top). Both runs start at the
+// foot side and go up. The panel keeps a cut, seam, tab and pre-seam line per edge
+// index (0 bottom, 1 left, 2 top, 3 right, 4 extra, 5 second extra, 6 a slot no
+// builder fills). Lengths are model units (1e-5 m).
+#pragma once
+
+#include "cutting/Panel2d.h"
+
+#include <map>
+#include <vector>
+
+class CrossPanel2d;
+
+class RadialPanel2d : public Panel2d {
+public:
+    static constexpr int BOTTOM = 0;
+    static constexpr int LEFT = 1;
+    static constexpr int TOP = 2;
+    static constexpr int RIGHT = 3;
+    static constexpr int EXTRA = 4;
+    static constexpr int EXTRA2 = 5;
+    static constexpr int EXTRA3 = 6;
+    static constexpr int kSlots = 7;
+    // Points nearer than this (1 mm) to the point kept before them are dropped from
+    // the left run and the right run's first setting.
+    static constexpr int EDGE_TOL = 100;
+    // How zone edges are shaped when the output outline is built; a host may set it.
+    static int ZONE_EDGE_SHAPING_METHOD;
+
+    // A shaped piece of the zone's boundary handed to the panel with the caller's code
+    // of the edge it lies on.
+    struct zone_edge {
+        int edge = 0;
+        std::vector<Point3i> points;
+    };
+
+    // An empty panel: no runs, no lines, every flag false; the flip and seam-side
+    // settings taken from the global settings now.
+    RadialPanel2d();
+    // A deep copy of another radial panel (see CopyFromPointer).
+    explicit RadialPanel2d(RadialPanel2d* other);
+    ~RadialPanel2d() override;
+    // A member-wise copy would leave two panels freeing the same arrays: panels are
+    // copied through the pointer constructor.
+    RadialPanel2d(const RadialPanel2d&) = delete;
+    RadialPanel2d& operator=(const RadialPanel2d&) = delete;
+
+    // ---- The 3D edge runs given by the zone development; each setter copies the
+    // ---- points (the caller keeps its array) and keeps a point only when it lies
+    // ---- farther than the setter's distance from the point kept before it.
+    // Replaces the left run: the first point, every point more than 100 from the last
+    // one kept, then the last given point written over the last one kept.
+    void SetLeftPoints(Point3i* points, int n);
+    // The same for the right run; null points or n = 0 change nothing.
+    void SetRightPoints(Point3i* points, int n);
+    // Appends a second left part from the second given point on (100 filter); the last
+    // given point then ends the run.
+    void AddLeftPoints(Point3i* points, int n);
+    // Appends a right part (5 filter, from the first given point on) as the top when
+    // top is set, else as a continuation of the right edge.
+    void AddRightPoints(Point3i* points, int n, bool top);
+    // Writes the top behind the left run (3 filter).
+    void SetTopPoints(Point3i* points, int n);
+    // Puts the bottom in front of the right run, which is refiltered at 5.
+    void SetBottomPoints(Point3i* points, int n);
+    // Inserts bottom extras behind the bottom, dropping points equal to their
+    // predecessor.
+    void AddBottomPoints(Point3i* points, int n);
+    // Put the luff (leech) piece unfiltered in front of the left (right) run, whose
+    // old points are refiltered at 100.
+    void AddLuffExtra(Point3i* points, int n);
+    void AddLeechExtra(Point3i* points, int n);
+    // Keeps a copy of a zone-edge piece with its side code; nothing for null points or
+    // fewer than two.
+    void AddZoneEdgePoints3d(Point3i* points, int n, int side);
+
+    // ---- Configuration for the panel's own development and output.
+    void SetLeftCurved(bool on) { leftCurved = on; }
+    bool GetLeftCurved() const { return leftCurved; }
+    void SetRightCurved(bool on) { rightCurved = on; }
+    bool GetRightCurved() const { return rightCurved; }
+    void SetTriangularGaffHeadPanel(bool on) { triangularGaffHeadPanel = on; }
+    bool GetTriangularGaffHeadPanel() const { return triangularGaffHeadPanel; }
+    void SetLeftEdgeIsMitreZoneTop(bool on) { leftEdgeIsMitreZoneTop = on; }
+    void SetRightEdgeIsMitreZoneTop(bool on) { rightEdgeIsMitreZoneTop = on; }
+    void SetRightEdgeIsZoneBiSplit(bool on) { rightEdgeIsZoneBiSplit = on; }
+    void SetBottomEdgeAlignmentForce(bool on) { bottomEdgeAlignmentForce = on; }
+    bool GetBottomEdgeAlignmentForce() const { return bottomEdgeAlignmentForce; }
+    void SetTopEdgeIsZoneRight(bool on) { topEdgeIsZoneRight = on; }
+    bool GetTopEdgeIsZoneRight() const { return topEdgeIsZoneRight; }
+    void SetExtraIsZoneTop(bool on) { extraIsZoneTop = on; }
+    bool GetExtraIsZoneTop() const { return extraIsZoneTop; }
+    // The surface angle the panel is developed on (radians).
+    void SetSurfaceAlpha(double alpha) { surfaceAlpha = alpha; }
+    double GetSurfaceAlpha() const { return surfaceAlpha; }
+
+    // ---- Role flags: the setters without an argument only ever set their flag.
+    void SetTopAsRight() { topAsRight = true; }
+    bool GetTopAsRight() const { return topAsRight; }
+    void SetExtraAsFoot() { extraAsFoot = true; }
+    void SetExtraLeech() { extraLeech = true; }
+    void SetTopAsLuff() { topAsLuff = true; }
+    void SetTriDevelUseGeo(bool on) { triDevelUseGeo = on; }
+    void SetSpinFlip() { spinFlip = true; }
+    bool GetSpinFlip() const { return spinFlip; }
+    void SetFlipped(bool on) { flipped = on; }
+    bool GetFlipped() const { return flipped; }
+    bool GetValidPly() const { return validPly; }
+    bool GetPly3dDone() const { return ply3dDone; }
+    bool GetPlyAlignRight() const { return plyAlignRight; }
+    void SetCorvintPatch() { corvintPatch = true; }
+
+    // ---- The runs as given (the panel's own arrays, not copies) and their counters.
+    Point3i* GetPoints3dEdge1(int& n);
+    Point3i* GetPoints3dEdge2(int& n);
+    int GetNumEdge1Points() const { return static_cast<int>(edge1.size()); }
+    int GetnRightExtra() const { return nRightExtra; }
+    int GetnBottomExtra() const { return nBottomExtra; }
+    // Copies of the second ply's outline and edges on the sail.
+    std::vector<Point3i> GetPlyOutlinePoints3d() const { return plyOutlinePoints3d; }
+    std::vector<Point3i> GetPlyEdge1Points3d() const { return plyEdge1Points3d; }
+    std::vector<Point3i> GetPlyEdge2Points3d() const { return plyEdge2Points3d; }
+    const std::vector<zone_edge>& GetZoneEdges() const { return zoneEdges; }
+
+    // ---- Panel interface.
+    Point2d* GetLeft2d(int& n) override;
+    Point3i* GetLeft3d(int& n) override;
+    Point2d* GetRight2d(int& n) override;
+    Point3i* GetRight3d(int& n) override;
+    Point3i* Get3dBottomPoints(int& n) override;
+    Point3i* Get3dTopPoints(int& n) override;
+    // A two-point detail line, mirrored about the flip reference while the panel's
+    // output is mirrored.
+    void AddDetailLine(Point2d a, Point2d b) override;
+    Point3i* GetPoints3d(int& n) override;
+    Point3i* GetTris(int& n) override;
+    Point2d* GetPoints2d(int& n) override;
+    Point2d* GetCutPoints(int edge, int& n) override;
+    // The development itself belongs to the radial layouts still to come: this keeps
+    // the surface and the spinnaker flag and marks the lines unbuilt.
+    void DevelopPanel(bool, SailSurface& surface, bool spin, bool gaff) override;
+
+    // ---- Per-edge lines (the panel's own, not copies; null with n = 0 for an index
+    // ---- outside 0 .. 6 or an edge without one).
+    Point2d* GetCut(int edge, int& n);
+    Point2d* GetSeam(int edge, int& n);
+    // Takes the array over for an index 0 .. 6; another index leaves it the caller's.
+    void SetCut(int edge, Point2d* points, int n);
+    // Slots whose cut line has two points or more.
+    int GetNumValidCuts();
+    // Polyline lengths of the slot's cut and seam line; 0 below two points.
+    double GetEdgeLength(int edge);
+    double GetSeamLength(int edge);
+
+    // ---- Measures.
+    // The developed triangles' summed area (square model units); 0 undeveloped.
+    double GetArea();
+    // Mean of the developed points on the sail; (0, 0, 0) without any.
+    Point3d GetCentroid3d();
+    // The angle at a between ab and ac (radians): pi for a degenerate corner.
+    static double GetTriangleAngle(Point3i a, Point3i b, Point3i c);
+
+protected:
+    // Copies another radial panel's state onto this freshly built one: the base state,
+    // then deep copies of its runs, developed points, triangles and lines.
+    void CopyFromPointer(RadialPanel2d* other);
+    Point2d** get_tabs(int* n, int** counts) override;
+
+    // One owned line per slot with its count; counts and pointers change together.
+    struct LineTable {
+        int counts[kSlots] = {};
+        Point2d* lines[kSlots] = {};
+        LineTable() = default;
+        ~LineTable() { Clear(); }
+        LineTable(const LineTable&) = delete;
+        LineTable& operator=(const LineTable&) = delete;
+        void Clear();
+        void Set(int slot, Point2d* points, int n);
+        // Deep copies of other's lines; a slot with no points gets null.
+        void CopyFrom(const LineTable& other);
+    };
+
+    // Mirrors x about the flip reference.
+    Point2d Mirrored(Point2d p) const { return Point2d(flipReference.x - p.x, p.y); }
+    // The mark rule of 2D details: the panel's output is mirrored now.
+    bool MirrorsFlipped() const { return flipPanel && flipped; }
+    bool MirrorsFlippedOrSpun() const { return flipPanel && (flipped || spinFlip); }
+    // The developed point count of the two runs.
+    int DevelopedCount() const { return static_cast<int>(edge1.size() + edge2.size()); }
+    // Frees the developed points of the base part.
+    void FreeDevelopedPoints();
+
+    Point2d footShift{0.0, 0.0};
+    std::vector<Point3i> edge1;
+    int nLeft = 0;
+    int nLeftExtra = 0;
+    std::vector<Point3i> edge2;
+    int nBottom = 0;
+    int nRightTop = 0;
+    int nRightExtra = 0;
+    int nBottomExtra = 0;
+    int nLuffExtra = 0;
+    int nLeechExtra = 0;
+    bool topAsRight = false;
+    bool extraAsFoot = false;
+    bool extraLeech = false;
+    bool topAsLuff = false;
+    bool rightEdgeReassigned = false;
+    bool alignTranslated = false;
+    bool rightExtraAdded = false;
+    bool triDevelUseGeo = false;
+    // Three developed point indices each (x, y, z are indices, not coordinates).
+    std::vector<Point3i> tris;
+    LineTable cuts;
+    LineTable seams;
+    // Indexed by tabling kind: 0 luff, 1 leech, 2 foot, 3 gaff; 4 .. 6 stay empty.
+    LineTable tabs;
+    bool spinnakerPanel = false;
+    bool flipped = false;
+    bool flipPanel = false;
+    bool spinFlip = false;
+    Point2d flipReference{0.0, 0.0};
+    bool seamOnTop = false;
+    CSailCuttingPattern* cuttingPattern = nullptr;
+    SailSurface* surface = nullptr;
+    bool seamsBuilt = false;
+    bool validPly = false;
+    bool ply3dDone = false;
+    int plyCutEdge = -1;
+    bool plyAlignRight = false;
+    // Each cut line as it was before the seams offset it.
+    LineTable preSeamCuts;
+    Point2d replaceAnchor{0.0, 0.0};
+    Point2d replaceSourceAnchor{0.0, 0.0};
+    double replaceAngle = 0.0;
+    bool pointsReplaced = false;
+    // The mirror panel's cut lines, measured while pointsReplaced is set.
+    LineTable sourceCuts;
+    bool alignBottomToTop = false;
+    bool triangularGaffHeadPanel = false;
+    bool leftEdgeIsMitreZoneTop = false;
+    bool rightEdgeIsMitreZoneTop = false;
+    bool rightEdgeIsZoneBiSplit = false;
+    bool bottomEdgeAlignmentForce = false;
+    bool extraIsZoneTop = false;
+    bool topEdgeIsZoneRight = false;
+    int excludedAlignmentEdge = -1;
+    std::vector<Point3i> plyOutlinePoints3d;
+    std::vector<Point3i> plyEdge1Points3d;
+    std::vector<Point3i> plyEdge2Points3d;
+    bool leftCurved = false;
+    bool rightCurved = false;
+    bool corvintPatch = false;
+    std::vector<zone_edge> zoneEdges;
+    double surfaceAlpha = 0.0;
+};

@@ -1,0 +1,57 @@
+// Any bytes as a panel's seam-width record. Damage may only raise CArchiveException,
+// after which the record is as it was; a record read whole stores, reads back and
+// stores again to the same bytes, and never touches the tapers' spans.
+#include "cutting/CPanelSeamData.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "support/ArchiveBytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void mustHold(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+bool readRecord(CPanelSeamData& record, const BYTE* data, size_t size)
+{
+    CMemFile mem(data, static_cast<UINT>(size));
+    CArchive ar(&mem, CArchive::load);
+    try {
+        record.Serialize(ar);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    return true;
+}
+
+bool sameSpans(const CPanelSeamData& a, const CPanelSeamData& b)
+{
+    return a.bottomTaper.start == b.bottomTaper.start && a.bottomTaper.end == b.bottomTaper.end &&
+           a.topTaper.start == b.topTaper.start && a.topTaper.end == b.topTaper.end;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CPanelSeamData record(1500, -1000, 800);
+    record.bottomTaper = {300, 40, 50, 0.25, 0.75};
+    CPanelSeamData before(record);
+    const std::vector<BYTE> beforeBytes = testsupport::Store(before);
+    if (!readRecord(record, data, size)) {
+        mustHold(testsupport::Store(record) == beforeBytes && sameSpans(record, before));
+        return 0;
+    }
+    mustHold(sameSpans(record, before));
+    const std::vector<BYTE> first = testsupport::Store(record);
+    CPanelSeamData again;
+    mustHold(readRecord(again, first.data(), first.size()));
+    mustHold(testsupport::Store(again) == first);
+    return 0;
+}
