@@ -19,9 +19,9 @@ namespace {
 constexpr ULONGLONG kMinSeamBytes = 2 + 4 + 2 * 16;
 // A material and an alignment.
 constexpr ULONGLONG kPairBytes = 8;
-// Far more sub-panels than any strip of cloth is cut into; a record of an old schema,
-// whose zero materials stand for its sub-panels, that counts more is damaged.
-constexpr LONGLONG kMaxSubPanels = 100000;
+// Far more sub-panels than any strip of cloth is cut into in a part; a record that
+// counts more is damaged.
+constexpr int kMaxSubPanels = 100000;
 
 LONGLONG SubPanels(int numSegments, int numSegmentsRight)
 {
@@ -401,6 +401,11 @@ void CSailPanel::LoadFrom(CArchive& ar)
     if (schema > 2)
         ar >> l.seamLocation[0];
     ar >> l.numSegments >> l.numSegmentsRight;
+    // Seam edits can leave a count below 0 and the file keeps it; a count beyond any
+    // panel's, either way, is damage that later list sizes must not meet.
+    for (const int n : {l.numSegments, l.numSegmentsRight})
+        if (n > kMaxSubPanels || n < -kMaxSubPanels)
+            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     if (schema > 3)
         ar >> l.enforceStraight;
     if (schema > 6)
@@ -430,8 +435,6 @@ void CSailPanel::LoadFrom(CArchive& ar)
             l.alignments.push_back(alignment);
         }
     } else {
-        if (pairs > kMaxSubPanels)
-            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         l.materials.assign(static_cast<size_t>(pairs), 0);
         l.alignments.assign(static_cast<size_t>(pairs), 0);
     }

@@ -181,20 +181,17 @@ void CSailPanel::update_radial(int part, enum_seam_calc_t calc, double value, do
         k = n;
     } else if (calc == byAngleStep) {
         const double step = value * modelunits::kPi / 180.0;
-        double a = step;
-        int passes = 0;
-        for (bool last = false; !last;) {
-            ++passes;
-            if (a <= angle) {
-                if (CSailRadialCut* seam = calculate_cut_at(a, part))
-                    seams.Insert(seam, true);
-            } else {
-                last = true;
-            }
+        int passes = 1;
+        // A step that is not positive, or a power of 0, never carries the angle past
+        // the corner: the run ends where the angle stops growing.
+        for (double a = step; step > 0.0 && a <= angle; ++passes) {
+            if (CSailRadialCut* seam = calculate_cut_at(a, part))
+                seams.Insert(seam, true);
             const double next = a + compute_seam_angle(step, power, a / angle);
-            // A step that is not positive, or a power of 0, would never pass the angle.
-            if (!std::isfinite(next) || !(next > a))
-                last = true;
+            if (!std::isfinite(next) || !(next > a)) {
+                ++passes;
+                break;
+            }
             a = next;
         }
         k = passes;
