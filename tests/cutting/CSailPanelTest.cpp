@@ -194,6 +194,12 @@ TEST(CSailPanelTest, DamagedRecordRaisesAnArchiveErrorAndChangesNothing)
     });
     CSailPanel panel;
     EXPECT_THROW(Load(panel, old), CArchiveException);
+    // Nor may a part-2 count that one stored pair stands for while num_segments is 0.
+    const std::vector<BYTE> right = StoreWith([](CArchive& ar) {
+        WriteClassRecord(ar, "CSailPanel", 5);
+        ar << 90.0 << 10.0 << 0 << 0 << 0 << 2000000000 << false << 0 << 0 << 0;
+    });
+    EXPECT_THROW(Load(panel, right), CArchiveException);
 }
 
 TEST(CSailPanelTest, MaterialsAndAlignmentsOutOfRangeReadAsZero)
