@@ -42,6 +42,22 @@ public:
         ++m_count;
     }
     int Count() const { return m_count; }
+    // A generator's run from its first seam, next() giving each further one, until it
+    // has none or gives one that is not valid (deleted); every seam carries the panel's
+    // number. The sub-panels: one more than the seams.
+    template <class Next>
+    int TakeRun(CSailRadialCut* seam, Next&& next, bool behind, int panelNum)
+    {
+        for (; seam != nullptr; seam = next()) {
+            if (!seam->IsValid()) {
+                delete seam;
+                break;
+            }
+            seam->SetPanel(panelNum);
+            Insert(seam, behind);
+        }
+        return m_count + 1;
+    }
 
 private:
     std::vector<CSailRadialCut*>& m_cuts;
@@ -218,18 +234,9 @@ void CSailPanel::update_radial(int part, enum_seam_calc_t calc, double value, do
                 gen->SetSeamWidth(seamWidth);
             // Part 0's seams are found from the leech, the parts' from their fan corner.
             const bool behind = part != 0;
-            CSailRadialCut* seam = gen->GetFirstCutRadial(part, value, power, angle, false);
+            CSailRadialCut* first = gen->GetFirstCutRadial(part, value, power, angle, false);
             gen->SetSeamWidth(seamWidth);
-            while (seam != nullptr) {
-                if (!seam->IsValid()) {
-                    delete seam;
-                    break;
-                }
-                seam->SetPanel(m_panelNum);
-                seams.Insert(seam, behind);
-                seam = gen->GetNextCutRadial();
-            }
-            k = seams.Count() + 1;
+            k = seams.TakeRun(first, [&] { return gen->GetNextCutRadial(); }, behind, m_panelNum);
         }
         side.radialCount = k;
     }
@@ -280,16 +287,8 @@ void CSailPanel::update_vertical(int part, enum_seam_calc_t calc, double value, 
     } else if (calc == byWidth) {
         if (std::unique_ptr<VerticalPanelGenerator> gen = MakeGenerator(part)) {
             const bool behind = (part != 2 && fromLuff) || (part == 2 && !fromLuff);
-            for (CSailRadialCut* seam = gen->GetFirstCut(part, value, topPower, topExtent, bottomPower, fromLuff);
-                 seam != nullptr; seam = gen->GetNextCut()) {
-                if (!seam->IsValid()) {
-                    delete seam;
-                    break;
-                }
-                seam->SetPanel(m_panelNum);
-                seams.Insert(seam, behind);
-            }
-            k = seams.Count() + 1;
+            k = seams.TakeRun(gen->GetFirstCut(part, value, topPower, topExtent, bottomPower, fromLuff),
+                              [&] { return gen->GetNextCut(); }, behind, m_panelNum);
         }
     } else {
         k = modelunits::truncate(value);
@@ -379,16 +378,8 @@ void CSailPanel::update_fancut(int part, enum_seam_calc_t calc, double value, do
                             static_cast<double>(head.z) - clew.z);
             const bool behind =
                 m_layout.style == biRadial && ((part == 2 && !fromLuff) || (part != 2 && fromLuff));
-            for (CSailRadialCut* seam = gen->GetFirstCutFanCut(part, value, kFanSeamTurn, d); seam != nullptr;
-                 seam = gen->GetNextCutFanCut(kFanSeamTurn)) {
-                if (!seam->IsValid()) {
-                    delete seam;
-                    break;
-                }
-                seam->SetPanel(m_panelNum);
-                seams.Insert(seam, behind);
-            }
-            k = seams.Count() + 1;
+            k = seams.TakeRun(gen->GetFirstCutFanCut(part, value, kFanSeamTurn, d),
+                              [&] { return gen->GetNextCutFanCut(kFanSeamTurn); }, behind, m_panelNum);
         }
     } else {
         k = modelunits::truncate(value);

@@ -1015,6 +1015,26 @@ int VerticalPanelGenerator::measure_bot_width() const
     return static_cast<int>(std::fabs(Offset(q[0], q[static_cast<size_t>(p - 1)] - q[0], first)));
 }
 
+VerticalPanelGenerator::Trial VerticalPanelGenerator::LayTrial(double c, double b, double& top, double& left,
+                                                               double& bot, double& right, bool radial)
+{
+    double t = top, l = left, r = right;
+    SetUpper(c, t, l, r);
+    const CSailRadialCut trial(1, Point2d(t, l), Point2d(b, r));
+    if (!trial.IsValid())
+        return Trial::invalid;
+    top = t;
+    left = l;
+    right = r;
+    bot = b;
+    m_current = radial ? get_cut_points_radial(trial) : get_cut_points(trial);
+    if (m_current.size() < 2 || m_previous.size() < 2)
+        return Trial::noStrip;
+    build_triangles(m_previous, m_current);
+    develop_triangles();
+    return Trial::laid;
+}
+
 bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, double& right)
 {
     double c = UpperOf(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
@@ -1022,21 +1042,10 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
     double b = bot, bPrev = b != 0.0 ? b - 1.0 : 0.0, eBotPrev = 100.0;
     bool valid = false;
     for (int i = 0; i < kMaxFitOlder; ++i) {
-        double t = top, l = left, r = right;
-        SetUpper(c, t, l, r);
-        const CSailRadialCut trial(1, Point2d(t, l), Point2d(b, r));
-        if (!trial.IsValid())
+        const Trial trial = LayTrial(c, b, top, left, bot, right, false);
+        valid = valid || trial != Trial::invalid;
+        if (trial != Trial::laid)
             break;
-        valid = true;
-        top = t;
-        left = l;
-        right = r;
-        bot = b;
-        m_current = get_cut_points(trial);
-        if (m_current.size() < 2 || m_previous.size() < 2)
-            break;
-        build_triangles(m_previous, m_current);
-        develop_triangles();
         const double eTop = m_topStep - measure_top_width();
         const double eBot = m_bottomStep - measure_bot_width();
         if (std::fabs(eTop) <= kTolerance && std::fabs(eBot) <= kTolerance)
@@ -1126,21 +1135,11 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
     double cPrev = c != 0.0 ? c - 1.0 : 0.0, ePrev = 100.0;
     bool valid = false;
     for (int i = 0; i < kMaxFitOlder; ++i) {
-        double t = top, l = left, r = right;
-        SetUpper(c, t, l, r);
-        const CSailRadialCut trial(1, Point2d(t, l), Point2d(bot, r));
-        if (!trial.IsValid())
+        const Trial trial = LayTrial(c, bot, top, left, bot, right, true);
+        valid = valid || trial != Trial::invalid;
+        if (trial != Trial::laid)
             break;
-        valid = true;
-        top = t;
-        left = l;
-        right = r;
-        m_current = get_cut_points_radial(trial);
-        if (m_current.size() < 2 || m_previous.size() < 2)
-            break;
-        build_triangles(m_previous, m_current);
-        develop_triangles();
-        const double e = m_topStep - measure_width(trial);
+        const double e = m_topStep - measure_width(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
         if (std::fabs(e) <= kTolerance || !SecantStep(c, cPrev, e, ePrev))
             break;
     }

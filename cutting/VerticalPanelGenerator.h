@@ -147,6 +147,10 @@ private:
     // The older forms' fits: both ends against the step widths; the outer end of a
     // radial seam against the top step width. Whether the last position is a seam.
     bool fit_panel(double& top, double& left, double& bot, double& right);
+    // The upper end at c on its one scale and the lower at b: the seam written back
+    // when it is valid, its polyline taken and the strip to it laid flat.
+    enum class Trial { invalid, noStrip, laid };
+    Trial LayTrial(double c, double b, double& top, double& left, double& bot, double& right, bool radial);
     bool fit_panel_radial(double& top, double& left, double& bot, double& right);
     CSailRadialCut* GetNextCutOlder();
     // Whether the radial seam's polyline got the top edge's corner.
