@@ -57,6 +57,13 @@ std::vector<Point3i> Resample(const std::vector<Point3i>& pts, int n)
     return out;
 }
 
+// The place one width back from an edge's far end, in percent of the edge; 0 for an
+// edge without length.
+double BackFromEnd(double length, double width)
+{
+    return length > 0.0 ? 100.0 - width / length * 100.0 : 0.0;
+}
+
 double Distance(const Point3i& a, const Point3i& b)
 {
     return std::hypot(double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z);
@@ -445,7 +452,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
         bot += botStep;
         if (top > 100.0) {
             top = 0.0;
-            right = m_leech.length > 0.0 ? 100.0 - width / m_leech.length * 100.0 : 0.0;
+            right = BackFromEnd(m_leech.length, width);
         } else if (bot > 100.0) {
             bot = 0.0;
             right = m_leech.length > 0.0 ? width / m_leech.length * 100.0 : 0.0;
@@ -460,7 +467,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
         bot -= botStep;
         if (top < 0.0) {
             top = 0.0;
-            left = m_luff.length > 0.0 ? 100.0 - width / m_luff.length * 100.0 : 0.0;
+            left = BackFromEnd(m_luff.length, width);
         }
         if (bot < 0.0 && m_luff.length > m_bottom.length) {
             bot = 0.0;
@@ -521,7 +528,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutVertRadial(double width, doub
     double top = t, left = 0.0, bot = t, right = 0.0;
     if (t > 100.0) {
         top = 0.0;
-        right = m_leech.length > 0.0 ? 100.0 - width / m_leech.length * 100.0 : 0.0;
+        right = BackFromEnd(m_leech.length, width);
     }
     const bool fitted = fit_panel_vert_radial(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
@@ -959,10 +966,10 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(int, double width, double to
     }
     if (luffFirst && top > 100.0) {
         top = 0.0;
-        right = m_leech.length > 0.0 ? 100.0 - width / m_leech.length * 100.0 : 0.0;
+        right = BackFromEnd(m_leech.length, width);
     } else if (!luffFirst && top < 0.0) {
         top = 0.0;
-        left = m_luff.length > 0.0 ? 100.0 - width / m_luff.length * 100.0 : 0.0;
+        left = BackFromEnd(m_luff.length, width);
     }
     const bool fitted = fit_panel(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
