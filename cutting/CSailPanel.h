@@ -5,6 +5,8 @@
 // boundary on the sail is found again while marked dirty.
 #pragma once
 
+#include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "platform/Object.h"
 
@@ -14,6 +16,8 @@
 class CBasicSail;
 class CSailCuttingPattern;
 class CSailRadialCut;
+class CSailCrossCut;
+class RadialPanel2d;
 class Panel2d;
 class VerticalPanelGenerator;
 
@@ -291,4 +295,121 @@ private:
     float m_glColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<std::unique_ptr<Panel2d>> m_panels;
     std::unique_ptr<Panel2d> m_crossPanel;
+
+    // ---- The boundary on the sail and the seam lines over it (CSailPanelBoundary.cpp).
+    // ---- Seam positions given here are fractions (0 to 1) of the edges: top and left
+    // ---- in the first point, bottom and right in the second. Lines are new arrays,
+    // ---- the caller's (delete[]). The editor's development and the tests reach these
+    // ---- directly.
+public:
+    // The four boundaries from the pattern's cross cuts at the top and bottom seams
+    // (the foot below a bottom seam of 0 without a cut, the head above a top seam of
+    // 100 without one), traced as surface geodesics (the sail's cross-cut lines when
+    // geodesic cuts are off); the luff and leech between their corners, snapped to
+    // them. false when the upper or lower one cannot be made: the cache keeps what was
+    // built and the boundary stays dirty.
+    bool get_boundary(CSailCuttingPattern* pattern, CBasicSail* sail);
+    // The same from the sail's cross-cut lines, without snapping the luff and leech;
+    // the dirty mark is left as it was.
+    bool get_boundary_cross(CSailCuttingPattern* pattern, CBasicSail* sail);
+    // The mid seam of a bi-radial panel from the seam's top and bottom positions
+    // (percent), and the parts of the two cross cuts on either side of it; nothing
+    // without a boundary.
+    void get_radial_midline(CSailRadialCut* seam, CBasicSail* sail);
+    // A seam's line from its end on the lower boundary, luff or leech to its end on the
+    // upper boundary or luff (count in: the points wanted, 0 lets the surface choose).
+    // Null with the "Error" box when the seam meets only one edge.
+    Point3i* get_radial_cut_points(Point2d topLeft, Point2d bottomRight, CBasicSail* sail, int& count);
+    // The same; a spinnaker's seam from low on the lower boundary is traced on the
+    // turned surface, and a fan cut's line runs towards the leech.
+    Point3i* get_vertical_cut_points(Point2d topLeft, Point2d bottomRight, CBasicSail* sail, int& count);
+    // The same on the bi-radial edge data, always traced upwards.
+    Point3i* get_biradial_cut_points(Point2d topLeft, Point2d bottomRight, CBasicSail* sail, int& count);
+
+    // The developed sub-panel between seam lines l and r, the caller's: either may be
+    // the panel's own luff (GetLuffPoints) or leech line, told by the array itself.
+    // Each seam's positions are given as (top, left) and (bottom, right). The edges
+    // are the seam lines and the boundary parts between the seams' positions; the
+    // edge marks say which lie on the luff, leech, foot and head. Null without a sail.
+    // Radial sub-panels.
+    RadialPanel2d* build_new_radial_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft,
+                                          Point2d lBottomRight, Point2d rTopLeft, Point2d rBottomRight,
+                                          CBasicSail* sail);
+    // Vertical and fan-cut sub-panels.
+    RadialPanel2d* build_new_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft, Point2d lBottomRight,
+                                   Point2d rTopLeft, Point2d rBottomRight, CBasicSail* sail);
+    // The cross-cut edges of a sub-panel come with its boundary parts: nothing to add.
+    bool add_cross_edges(RadialPanel2d* panel, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*);
+    bool add_cross_edges_bi(RadialPanel2d* panel, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*, bool);
+
+    // ---- Seam ends, mesh lines and material alignment (CSailPanelSeamLines.cpp).
+    // ---- Seam positions here are the seams' own percentages.
+    // The ends of seam index of a panel of style 1 to 3, the higher end first on radial
+    // and vertical panels; (0, 0, 0) twice for a seam that meets only one edge. Index -1
+    // and any other index outside the list give the boundary lines beside the first
+    // and the last seam; other styles leave the points as they are.
+    void get_cut_startend_points(int index, Point3i& start, Point3i& end);
+    // The same within the seam's part of a bi-radial panel; the "Error" box and the
+    // points as they were for a seam that meets no edge.
+    void get_biradial_cut_startend_points(int index, Point3i& start, Point3i& end);
+    // The upper boundary from the leech end, resampled to trunc(length / spacing) + 1
+    // points (at least 3) when spacing > 0. A new array; null with count 0 when there
+    // is no upper boundary.
+    Point3i* GetCrossCutPoints3dForMesh(CSailCuttingPattern* pattern, CBasicSail* sail, int& count, double spacing);
+    // Every seam's line over the surface, from its lower end up (a fan cut's towards the
+    // luff), resampled as above. New arrays (one line per seam, and the counts through
+    // counts); null with the "Error" box when a seam meets only one edge, and without a
+    // sail.
+    Point3i** GetCutPoints3dForMesh(CSailCuttingPattern* pattern, CBasicSail* sail, int** counts, double spacing);
+    // The mid seam's line first, then every other seam's within its part. Null as above,
+    // and for a panel without seams.
+    Point3i** GetBiRadialCutPoints3dForMesh(CSailCuttingPattern* pattern, CBasicSail* sail, int** counts,
+                                            double spacing);
+    // The unit direction of sub-panel index's cloth by its alignment: 1 along the seam
+    // above it (or the boundary line beside it), 2 along the one below, 0 the mean of
+    // the two unit directions (not made unit again); another value, and a line without
+    // length, give no direction. std::out_of_range ("invalid vector<T> subscript") for
+    // an index outside the alignments.
+    Point3d GetMatAlignmentVector(CSailCuttingPattern* pattern, CBasicSail* sail, int index);
+
+    // ---- Seam edge flattening and doubling (CSailPanelSeamEdges.cpp): the two flat
+    // ---- cut lines along a seam between side-by-side panels a and b re-shaped
+    // ---- together. Flattening makes the reference line its chord and gives the other
+    // ---- the whole difference of their shapes; doubling gives each half of it.
+    // ---- Nothing changes unless both are radial panels holding both cut lines, and
+    // ---- both chords have a length.
+    // Reference a's right cut line (edge 3), other b's left one (edge 1).
+    static void flatten_edge(Panel2d* a, Panel2d* b);
+    // Reference b's right cut line, other a's left one.
+    static void flatten_edge_left(Panel2d* a, Panel2d* b);
+    // As flatten_edge for a seam running up the panels; a's added right part (edge 4)
+    // stands for its right edge when it has one.
+    static void flatten_edge_vert(Panel2d* a, Panel2d* b);
+    // Reference a's top cut line (edge 2), other b's bottom one, or its added bottom
+    // part (edge 4) when it has one; a fan's reference is never turned round.
+    static void flatten_edge_fan(Panel2d* a, Panel2d* b);
+    static void double_edge(Panel2d* a, Panel2d* b);
+    static void double_edge_left(Panel2d* a, Panel2d* b);
+    // Also ends a's top cut line at the new right edge's last point.
+    static void double_edge_vert(Panel2d* a, Panel2d* b);
+
+private:
+    // The polyline of a legacy cross cut on the sail: a surface geodesic between its
+    // ends, or the sail's own cross-cut line.
+    static std::vector<Point3i> CrossCutLine(const CSailCrossCut& cut, CBasicSail* sail, bool geodesic);
+    // The lower and upper boundaries with their lengths; oddHead gives the head one
+    // point less than an even lower count of 3 or more.
+    bool LayCrossBoundaries(CSailCuttingPattern* pattern, CBasicSail* sail, bool geodesic, bool oddHead);
+    // A seam's ends at fractions of the boundary: the first on the upper boundary, else
+    // on the luff, else on the lower boundary; false when it meets only one edge.
+    bool seam_ends(double top, double left, double bottom, double right, Point3i& first, Point3i& second) const;
+    // Whether a line handed to a builder is the panel's own luff or leech.
+    bool IsLuffLine(const Point3i* line) const;
+    bool IsLeechLine(const Point3i* line) const;
+    // The seam's line from its second end to its first on the surface turned by
+    // surfaceAngle; null with the "Error" box when it has one end only.
+    Point3i* trace_seam(Point2d topLeft, Point2d bottomRight, CBasicSail* sail, double surfaceAngle, int& count) const;
+    // The ends of seam index within its part of a bi-radial panel split by mid; false
+    // (after the "Error" box) for a seam that meets no edge.
+    bool biradial_part_ends(int index, const std::vector<Point3i>& mid, Point3i& start, Point3i& end) const;
 };

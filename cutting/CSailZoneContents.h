@@ -620,4 +620,15 @@ private:
                          PanelEnums::EnumMaterialAlignment_t alignment);
     // A Gaff Topsail's mitre zones: the seams of the head zone and of the foot zone.
     void LayMitre(CSailZone* zone, bool top, int count, double width, PanelEnums::EnumMaterialAlignment_t alignment);
+
+    // ---- Seam edge doubling (CSailZoneContentsDouble.cpp): the difference between the
+    // ---- two flat edges of the seam between two side-by-side panels shared out in
+    // ---- halves, with opposite signs, about each edge's own chord. Nothing changes
+    // ---- unless both panels are radial panels holding both cut lines, and both chords
+    // ---- have a length.
+public:
+    // a's right cut line (edge 3) is the reference, b's left one (edge 1) the other.
+    static void double_edge(Panel2d* a, Panel2d* b);
+    // b's right cut line is the reference, a's left one the other.
+    static void double_edge_left(Panel2d* a, Panel2d* b);
 };

@@ -289,6 +289,79 @@ public:
     bool MakeSecondPlyReefPatch(Point2d* outline, int n, Point2d, Point2d corner, bool right);
     void TrimKnockbackCutoutNoAlignment(int side);
 
+    // ---- Seams, cut lines moved by their allowances, and tabling.
+    // Turns every edge that carries an allowance into a seam line with its cut line
+    // moved outward, closes the corners, adds the tabling lines inside the panel, the
+    // sewing and mid-seam marks, and mirrors a flipped output. Runs once per output
+    // build: a second call before the cut lines are built or reverted again changes
+    // nothing.
+    void BuildSeams() override;
+    // The allowance of each edge and which stored width it is: the foot, head, luff and
+    // leech take their excess; the cross seam goes to the bottom, or to the top when
+    // "SeamBottom" is off, or to both with English seams; a bi-split panel's vertical
+    // seam to its split side.
+    double GetSeamWidthBottom() override;
+    double GetSeamWidthTop() override;
+    double GetSeamWidthLeft() override;
+    double GetSeamWidthRight() override;
+    PanelEnums::EnumSeamWidthAssignment GetSeamWidthBottomType() override;
+    PanelEnums::EnumSeamWidthAssignment GetSeamWidthTopType() override;
+    PanelEnums::EnumSeamWidthAssignment GetSeamWidthLeftType() override;
+    PanelEnums::EnumSeamWidthAssignment GetSeamWidthRightType() override;
+    // Drops the right edge's allowance again: its seam line becomes its cut line, and
+    // the bottom and top cut lines lose the corner points added at that edge.
+    void TrimLeftSeam();
+    // Mirrors every cut, seam, pre-seam, tabling and detail line about the vertical
+    // through the origin's x (x' = origin.x - x); the first form takes the bottom cut
+    // line's right end (the right cut line's start, else (0, 0); always (0, 0) for a
+    // spinnaker development). The developed strip and edges stay.
+    void Flip();
+    void Flip(Point2d origin);
+    // A 5 mm tick from the middle of the line, turned from the line's direction to its
+    // middle by side quarter turns (+1 into the panel on the bottom, -1 on the top).
+    void AddDetailTickMarkMidPointPerpendicular(Point2d* line, int count, double side);
+
+protected:
+    // The edge builders: each moves its cut line outward by the edge's allowance, keeps
+    // the old line as the seam line and closes the corners with its neighbours.
+    virtual void build_bottom();
+    virtual void build_top();
+    virtual void build_left();
+    virtual void build_right();
+    // One tabling line each, inside the panel along the luff, leech, foot and head.
+    void do_luff_tabling();
+    void do_leech_tabling();
+    void do_foot_tabling();
+    void do_gaff_tabling();
+    // New arrays (the caller's) of the left edge below and above the gaff throat; false,
+    // both null, when the edge does not split.
+    bool get_left_throat_edge(Point2d** lower, int& nlower, Point2d** upper, int& nupper);
+
+private:
+    // Moves the edge's cut line outward by width and keeps the old line as its seam
+    // line; false, nothing changed, for a line below two points.
+    bool MoveEdgeOutward(int edge, double width);
+    // The panel closed at the top between its left and right lines moved by the head
+    // and leech excess; false without the lines to close it.
+    bool CloseHeadBand();
+    // The left edge cut with the head excess above the throat and the luff excess
+    // below; false when the throat does not split it.
+    bool BuildThroatEdge();
+    // The left edge's point nearest the throat on the sail (the first of equals), -1
+    // without a left edge.
+    int LeftIndexNearestThroat() const;
+    // The luff tabling of an edge spanning the throat, each part at its own width.
+    void ThroatTabling();
+    // The line a tabling runs along: the edge's seam line, else its cut line.
+    std::vector<Point2d> TablingEdge(int edge) const;
+    // The tabling line of that kind along the bottom or top edge, moved by offset to
+    // the right of its run and ended on the side cut lines.
+    void AcrossTabling(int kind, int edge, double offset);
+
+    // Set by BuildSeams, cleared when the cut lines are built or reverted again: the
+    // cut lines already carry their allowances.
+    bool seamsOnCutLines = false;
+
 protected:
     // ---- The operations the cross panel adds to the interface.
     // (The four edge builders of the seams come first, in the seams' own block.)

@@ -65,6 +65,8 @@ void CrossPanel2d::EdgeLinesFromStrip(std::vector<Point2d>& bottom, std::vector<
 
 void CrossPanel2d::KeepOutputSettings(CSailCuttingPattern* pattern, const CPanelSeamData& seams)
 {
+    // Fresh cut lines: the seams may be built on them.
+    seamsOnCutLines = false;
     for (int e = 0; e < kEdges; ++e)
         cutLength[e] = cutPoints[e] != nullptr ? GeomUtil::SumLength(cutPoints[e], cutCount[e]) : 0.0;
     if (pattern != nullptr) {
@@ -171,6 +173,7 @@ void CrossPanel2d::BuildOutputSpin(CSailCuttingPattern* pattern, CPanelSeamData 
 
 void CrossPanel2d::RevertToSimpleOutput()
 {
+    seamsOnCutLines = false;
     subPanels.clear();
     for (int e = 0; e < kEdges; ++e) {
         // An edge the seams never copied keeps its cut line.

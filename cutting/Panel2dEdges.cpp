@@ -46,15 +46,28 @@ double AwayFrom(const Point2d* pts, int n, const Point2d& far, double dist)
     return ChordSide(first, last, moved) == ChordSide(first, last, far) ? -dist : dist;
 }
 
-// Every point but the last moved by d towards its successor, the last by -d towards
-// its predecessor: all to the same side.
+// Point i moved by d towards its successor, or by -d towards its predecessor for the
+// last point: all points to the same side. A repeated point has no direction of its
+// own and takes that of the next point apart from it (else the one before).
+Point2d OffsetPoint(const Point2d* pts, int n, int i, double d)
+{
+    for (int j = i + 1; j < n; ++j) {
+        if (pts[j] != pts[i])
+            return pts[i].translate_orthogonal(pts[j], d);
+    }
+    for (int j = i - 1; j >= 0; --j) {
+        if (pts[j] != pts[i])
+            return pts[i].translate_orthogonal(pts[j], -d);
+    }
+    return pts[i];
+}
+
 std::vector<Point2d> Offset(const Point2d* pts, int n, double d)
 {
     std::vector<Point2d> out;
     out.reserve(static_cast<size_t>(n));
-    for (int i = 0; i + 1 < n; ++i)
-        out.push_back(pts[i].translate_orthogonal(pts[i + 1], d));
-    out.push_back(pts[n - 1].translate_orthogonal(pts[n - 2], -d));
+    for (int i = 0; i < n; ++i)
+        out.push_back(OffsetPoint(pts, n, i, d));
     return out;
 }
 
@@ -158,10 +171,10 @@ std::vector<Point2d> TaperPolyline(Point2d* S, int n, const TaperWidth& w, doubl
     double x = s0;
     if (w.linear) {
         for (int i = 0; i + 1 < n; ++i) {
-            placed.push_back({S[i].translate_orthogonal(S[i + 1], -w(x)), false});
+            placed.push_back({OffsetPoint(S, n, i, -w(x)), false});
             x += (S[i + 1] - S[i]).norm();
         }
-        placed.push_back({S[n - 1].translate_orthogonal(S[n - 2], w(x)), false});
+        placed.push_back({OffsetPoint(S, n, n - 1, -w(x)), false});
         std::vector<Point2d> out;
         for (const Placed& q : placed)
             out.push_back(q.p);
@@ -181,10 +194,10 @@ std::vector<Point2d> TaperPolyline(Point2d* S, int n, const TaperWidth& w, doubl
             placed.push_back({P1.translate_orthogonal(S[i + 1], -w.wT), true});
             endAdded = true;
         }
-        placed.push_back({S[i].translate_orthogonal(S[i + 1], -w(x)), false});
+        placed.push_back({OffsetPoint(S, n, i, -w(x)), false});
         x += (S[i + 1] - S[i]).norm();
     }
-    placed.push_back({S[n - 1].translate_orthogonal(S[n - 2], w(x)), false});
+    placed.push_back({OffsetPoint(S, n, n - 1, -w(x)), false});
 
     std::vector<Point2d> out;
     out.push_back(placed.front().p);

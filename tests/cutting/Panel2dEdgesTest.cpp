@@ -131,6 +131,10 @@ TEST(Panel2dEdgesTest, ProjectEdgeOffsetsToTheRightOfTravel)
                      1e-9));
     EXPECT_TRUE(
         Near(Taken(Panel2d::ProjectEdge(edge.data(), 2, -1000, n), n), Line{{0, 1000}, {10000, 1000}}, 1e-9));
+    // A repeated point (a corner added twice) moves with its neighbours.
+    Line repeated = {{0, 0}, {5000, 0}, {5000, 0}, {10000, 0}, {10000, 0}};
+    EXPECT_TRUE(Near(Taken(Panel2d::ProjectEdge(repeated.data(), 5, 1000, n), n),
+                     Line{{0, -1000}, {5000, -1000}, {5000, -1000}, {10000, -1000}, {10000, -1000}}, 1e-9));
 }
 
 // One edge's tables as a panel holds them: the cut line points at the seam line

@@ -1,0 +1,150 @@
+// The seam edge re-shaping: both edges laid along their chords, the reference edge
+// scaled to the other's chord length and read through a spline at the other edge's
+// stations, and the difference handed out whole or in halves.
+#include "cutting/detail/SeamEdgeReshape.h"
+
+#include "cutting/RadialPanel2d.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/HArray.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
+
+#include <cmath>
+
+namespace seamedgereshape {
+
+namespace {
+
+// The half of the edge difference each edge takes when doubling.
+constexpr double kHalf = 0.5;
+
+// The vertical frame works on (y, x): its angles are atan(dx / dy) and its rotations
+// run the other way, which swapping the coordinates gives with the same code.
+Point2d ToFrame(const Point2d& p, Frame frame) { return frame == Frame::alongX ? p : Point2d(p.y, p.x); }
+Point2d FromFrame(const Point2d& p, Frame frame) { return ToFrame(p, frame); }
+
+// The chord's angle in the frame; a chord without extent across gives 0.
+double ChordAngle(const Point2d& chord) { return chord.x == 0.0 ? 0.0 : std::atan(chord.y / chord.x); }
+
+bool Finite(const Point2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+} // namespace
+
+std::optional<Edges> Reshape(std::span<const Point2d> reference, std::span<const Point2d> other,
+                             const Settings& settings)
+{
+    const size_t n = reference.size();
+    const size_t m = other.size();
+    if (n < 2 || m < 2)
+        return std::nullopt;
+    const Frame frame = settings.frame;
+    std::vector<Point2d> p(n);
+    std::vector<Point2d> q(m);
+    for (size_t i = 0; i < n; ++i)
+        p[i] = ToFrame(reference[i], frame);
+    for (size_t j = 0; j < m; ++j)
+        q[j] = ToFrame(other[j], frame);
+    const Point2d pFirst = p.front();
+    const Point2d pLast = p.back();
+
+    // The half turn looks at the sail panel's own x in either frame.
+    const bool turned = settings.halfTurn && reference.front().x > reference.back().x;
+    if (turned)
+        for (Point2d& point : p)
+            point = pFirst + point.rotate(modelunits::kPi);
+
+    const Point2d start = p.front();
+    const Point2d pChord = p.back() - start;
+    const Point2d qChord = q.back() - q.front();
+    const double pLength = pChord.norm();
+    const double qLength = qChord.norm();
+    // A chord of no length would scale the reference by infinity or onto one point.
+    if (pLength == 0.0 || qLength == 0.0)
+        return std::nullopt;
+    const double alpha = ChordAngle(pChord);
+    const double scale = qLength / pLength;
+    double beta = ChordAngle(qChord);
+    if (settings.mode == Mode::halves && frame == Frame::alongX && beta < 0.0 && qChord.x < 0.0)
+        beta += modelunits::kPi;
+
+    const HArrayOwner table(HArray::Alloc(static_cast<long long>(n), 2));
+    const HArrayOwner at(HArray::Alloc(static_cast<long long>(m), 1));
+    if (table == nullptr || at == nullptr)
+        return std::nullopt;
+    for (size_t i = 0; i < n; ++i) {
+        const Point2d laid = (p[i] - start).rotate(-alpha) * scale;
+        HArray::At(table.get(), static_cast<int>(i + 1), 1) = laid.x;
+        HArray::At(table.get(), static_cast<int>(i + 1), 2) = laid.y;
+    }
+    const Point2d qStart = q.front();
+    std::vector<Point2d> laidOther(m);
+    for (size_t j = 0; j < m; ++j) {
+        laidOther[j] = (q[j] - qStart).rotate(-beta);
+        HArray::Value(at.get(), static_cast<long long>(j)) = laidOther[j].x;
+    }
+    const HArrayOwner spline(GeomUtil::SmoothSpline(table.get(), nullptr, 0.0, at.get(), 0));
+    if (spline == nullptr || HArray::Rows(spline.get()) < static_cast<int>(m))
+        return std::nullopt;
+
+    Edges out;
+    out.other.reserve(m);
+    if (settings.mode == Mode::halves)
+        out.reference.reserve(m);
+    for (size_t j = 0; j < m; ++j) {
+        const double x = laidOther[j].x;
+        const double difference = laidOther[j].y - HArray::At(spline.get(), static_cast<int>(j + 1), 2);
+        if (settings.mode == Mode::flatten) {
+            out.other.push_back(Point2d(x, difference).rotate(beta) + qStart);
+            continue;
+        }
+        out.other.push_back(Point2d(x, kHalf * difference).rotate(beta) + qStart);
+        Point2d r = Point2d(x, -kHalf * difference).rotate(alpha) + start;
+        if (turned)
+            r = pFirst + r.rotate(modelunits::kPi);
+        out.reference.push_back(r);
+    }
+    if (settings.mode == Mode::flatten)
+        out.reference = {pFirst, pLast};
+    else if (!turned)
+        out.reference.back() = pLast;
+
+    for (Point2d& point : out.other)
+        point = FromFrame(point, frame);
+    for (Point2d& point : out.reference)
+        point = FromFrame(point, frame);
+    for (const Point2d& point : out.other)
+        if (!Finite(point))
+            return std::nullopt;
+    for (const Point2d& point : out.reference)
+        if (!Finite(point))
+            return std::nullopt;
+    return out;
+}
+
+bool ReshapePanels(Panel2d* referencePanel, int referenceEdge, Panel2d* otherPanel, int otherEdge,
+                   const Settings& settings)
+{
+    if (referencePanel == nullptr || otherPanel == nullptr || referencePanel->GetType() != Panel2d::radial ||
+        otherPanel->GetType() != Panel2d::radial)
+        return false;
+    auto* reference = static_cast<RadialPanel2d*>(referencePanel);
+    auto* other = static_cast<RadialPanel2d*>(otherPanel);
+    int n = 0;
+    int m = 0;
+    Point2d* p = reference->GetCutPoints(referenceEdge, n);
+    Point2d* q = other->GetCutPoints(otherEdge, m);
+    if (p == nullptr || q == nullptr || n <= 0 || m <= 0)
+        return false;
+    const std::optional<Edges> out = Reshape(std::span<const Point2d>(p, static_cast<size_t>(n)),
+                                             std::span<const Point2d>(q, static_cast<size_t>(m)), settings);
+    if (!out)
+        return false;
+    int count = 0;
+    Point2d* line = newarray::Copy(out->reference, count);
+    reference->SetCut(referenceEdge, line, count);
+    line = newarray::Copy(out->other, count);
+    other->SetCut(otherEdge, line, count);
+    return true;
+}
+
+} // namespace seamedgereshape

@@ -1,0 +1,51 @@
+// The sailmaker's re-shaping of a seam's two flat cut lines so that the two panels sew
+// together with the difference of their edge shapes where it is wanted: flattening
+// makes the reference edge its chord and gives the other edge the whole difference;
+// doubling gives each edge half of it, with opposite signs, about its own chord. The
+// legacy panels and the zone contents both re-shape through here.
+#pragma once
+
+#include "geometry/Point2d.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+class Panel2d;
+
+namespace seamedgereshape {
+
+enum class Mode { flatten, halves };
+// Along x: the seam runs mostly along the panel's x axis (cross seams, fans); along y:
+// mostly along y (vertical seams). Along y measures every angle as atan(dx / dy).
+enum class Frame { alongX, alongY };
+
+struct Settings {
+    Mode mode = Mode::flatten;
+    Frame frame = Frame::alongX;
+    // A reference edge running towards -x is first turned half round its first point;
+    // the fan seams never are.
+    bool halfTurn = true;
+};
+
+struct Edges {
+    // Flatten: the reference edge's chord (its two ends as given). Halves: as many
+    // points as the other edge.
+    std::vector<Point2d> reference;
+    // As many points as the other edge had.
+    std::vector<Point2d> other;
+};
+
+// None when an edge has fewer than two points, a chord has zero length (the reference
+// would be scaled by infinity or onto one point) or the spline through the reference
+// gives no finite offsets; the callers then leave both panels as they are.
+std::optional<Edges> Reshape(std::span<const Point2d> reference, std::span<const Point2d> other,
+                             const Settings& settings);
+
+// Re-shapes cut line referenceEdge of referencePanel and cut line otherEdge of
+// otherPanel in the panels themselves. Nothing changes, and false is the answer, unless
+// both are radial panels holding both cut lines and Reshape gives a result.
+bool ReshapePanels(Panel2d* referencePanel, int referenceEdge, Panel2d* otherPanel, int otherEdge,
+                   const Settings& settings);
+
+} // namespace seamedgereshape

@@ -1,0 +1,22 @@
+// The patch panel builder's services that other layouts borrow: the head line of a
+// sail drawn from its top design section, and the in-place reversal of a point list.
+#pragma once
+
+#include "geometry/Point2d.h"
+#include "geometry/Point3i.h"
+
+class CBasicSail;
+
+class CPanelBuilder {
+public:
+    // A new array (the caller's, delete[]) of count points along the head from the two
+    // curves of the sail's top design section: the first count / 2 + 1 from the forward
+    // curve at equal steps of 1 / (count / 2), the rest from the aft curve at the same
+    // steps after their shared middle point. So only an odd count reaches the aft end;
+    // count 2 gives the head's two ends and count 1 its forward end. Null for a count
+    // below 1 or a sail without sections.
+    static Point3i* GetHeadPoints(int count, CBasicSail* sail);
+    // Reverses the points in place.
+    static void reverse(Point3i* points, int count);
+    static void reverse(Point2d* points, int count);
+};

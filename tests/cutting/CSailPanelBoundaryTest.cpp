@@ -1,0 +1,300 @@
+// The older layout's panel on the reference sails: its boundary between cross cuts or
+// the foot and the head, the luff and leech snapped to its corners, the mid seam of a
+// bi-radial panel and seam lines traced over the surface.
+#include "cutting/CSailPanel.h"
+
+#include "cutting/RadialPanel2d.h"
+
+#include "geometry/GeomUtil.h"
+#include "geometry/NewArray.h"
+#include "geometry/SailSurface.h"
+#include "patches/CPanelBuilder.h"
+#include "platform/CapturingMessageSink.h"
+#include "sail/CBasicSail.h"
+
+#include "LegacyPanels.h"
+#include "ZoneBands.h"
+#include "support/Points.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using legacypanels::Layout;
+using legacypanels::MakePanel;
+using referencedesigns::SailKind;
+using testsupport::Near;
+using zonebands::PatternedSail;
+
+constexpr double kTurned = 0.7853981633974475;
+
+std::vector<Point3i> Owned(Point3i* raw, const int& n) { return newarray::Take(raw, n); }
+
+double Length(std::vector<Point3i> line)
+{
+    return GeomUtil::SumLength(line.data(), static_cast<int>(line.size()));
+}
+
+struct MainPanel : ::testing::Test {
+    PatternedSail s{SailKind::Main};
+    CBasicSail* sail = s.sail.get();
+};
+
+// A panel from the foot to the head with no cross cuts: the foot below, the head above
+// with one point less than the foot's even count, the luff and leech ending exactly at
+// the corners, the lengths those of the lines.
+TEST_F(MainPanel, FootToHeadPanelTakesTheFootAndAnOddHeadWithSnappedSides)
+{
+    auto panel = MakePanel(Layout{});
+    ASSERT_FALSE(panel->IsBoundaryValid());
+    ASSERT_TRUE(panel->get_boundary(&s.pattern, sail));
+    EXPECT_TRUE(panel->IsBoundaryValid());
+    const CSailPanel::Boundary& b = panel->GetBoundary();
+
+    int n = 0;
+    const std::vector<Point3i> foot = Owned(sail->GetFootPoints(n), n);
+    EXPECT_EQ(b.bottom.points, foot);
+    int head = static_cast<int>(foot.size());
+    if (head >= 3 && head % 2 == 0)
+        --head;
+    EXPECT_EQ(b.top.points, Owned(CPanelBuilder::GetHeadPoints(head, sail), head));
+
+    for (const CSailPanel::BoundaryLine* side : {&b.left, &b.right})
+        ASSERT_GE(side->points.size(), 2u);
+    EXPECT_EQ(b.left.points.front(), b.bottom.points.front());
+    EXPECT_EQ(b.left.points.back(), b.top.points.front());
+    EXPECT_EQ(b.right.points.front(), b.bottom.points.back());
+    EXPECT_EQ(b.right.points.back(), b.top.points.back());
+    for (const CSailPanel::BoundaryLine* line : {&b.bottom, &b.top, &b.left, &b.right})
+        EXPECT_DOUBLE_EQ(line->len, Length(line->points));
+}
+
+// The cross-cut form takes the sail's own luff between the corners' heights, unsnapped,
+// a head of the foot's own count, and leaves the boundary marked dirty.
+TEST_F(MainPanel, CrossFormNeitherSnapsNorClearsTheDirtyMark)
+{
+    auto panel = MakePanel(Layout{});
+    ASSERT_TRUE(panel->get_boundary_cross(&s.pattern, sail));
+    EXPECT_FALSE(panel->IsBoundaryValid());
+    const CSailPanel::Boundary& b = panel->GetBoundary();
+    EXPECT_EQ(b.top.points.size(), b.bottom.points.size());
+    int n = 0;
+    const std::vector<Point3i> luff =
+        Owned(sail->GetLuffPoints(b.bottom.points.front().z, b.top.points.front().z, n), n);
+    EXPECT_EQ(b.left.points, luff);
+    EXPECT_DOUBLE_EQ(b.left.len, Length(luff));
+}
+
+// Without a cross cut at its upper seam the panel has no upper boundary: false, the
+// boundary stays dirty, and the lower boundary built stays in the cache.
+TEST_F(MainPanel, MissingUpperCutAnswersFalseAndKeepsWhatWasBuilt)
+{
+    Layout l;
+    l.top = 60.0;
+    auto panel = MakePanel(l);
+    EXPECT_FALSE(panel->get_boundary(&s.pattern, sail));
+    EXPECT_FALSE(panel->IsBoundaryValid());
+    EXPECT_FALSE(panel->GetBoundary().bottom.points.empty());
+    EXPECT_TRUE(panel->GetBoundary().top.points.empty());
+}
+
+// Between two cross cuts the boundaries are surface geodesics between the cuts' ends,
+// traced finer on a spinnaker.
+TEST(CSailPanelBoundary, CrossCutsAreGeodesicsWithTheSailTypesSpacing)
+{
+    struct Case {
+        SailKind kind;
+        double spacing;
+    };
+    for (const Case& c : {Case{SailKind::Main, 1.4}, Case{SailKind::Spinnaker, 1.0}}) {
+        PatternedSail s{c.kind};
+        CBasicSail* sail = s.sail.get();
+        legacypanels::SetCrossCuts(s.pattern, {{30.0, 35.0}, {60.0, 62.0}});
+        Layout l;
+        l.bottom = 30.0;
+        l.top = 60.0;
+        auto panel = MakePanel(l);
+        ASSERT_TRUE(panel->get_boundary(&s.pattern, sail));
+        int n = 0;
+        const Point3i luff = sail->GetLuffSurface(0.30, 0.35);
+        const Point3i leech = sail->GetLeechAt(0.35, 0);
+        const std::vector<Point3i> want = Owned(sail->GetSurface(0).ComputeGeodesic(luff, leech, n, c.spacing), n);
+        EXPECT_EQ(panel->GetBoundary().bottom.points, want);
+        // The other spacing traces another line, so the spacing is what was asked.
+        const double other = c.spacing == 1.0 ? 1.4 : 1.0;
+        EXPECT_NE(Owned(sail->GetSurface(0).ComputeGeodesic(luff, leech, n, other), n), want);
+    }
+}
+
+TEST_F(MainPanel, MidSeamSplitsBothCrossCutsAtItsPositions)
+{
+    Layout l;
+    l.style = CSailPanel::biRadial;
+    l.seams = {{50.0, 0.0, 50.0, 0.0}};
+    auto panel = MakePanel(l);
+    ASSERT_TRUE(panel->get_boundary(&s.pattern, sail));
+    panel->get_radial_midline(panel->RadialCuts_at(0), sail);
+    const CSailPanel::Boundary& b = panel->GetBoundary();
+    ASSERT_GE(b.mid.points.size(), 2u);
+    EXPECT_NEAR(b.topLeft.len, b.top.len / 2, 2.0);
+    EXPECT_NEAR(b.bottomLeft.len, b.bottom.len / 2, 2.0);
+    EXPECT_NEAR(b.topLeft.len + b.topRight.len, b.top.len, 2.0);
+    EXPECT_NEAR(b.bottomLeft.len + b.bottomRight.len, b.bottom.len, 2.0);
+    EXPECT_TRUE(Near(b.mid.points.front(), b.bottomLeft.points.back(), 2));
+    EXPECT_TRUE(Near(b.mid.points.back(), b.topLeft.points.back(), 2));
+    EXPECT_DOUBLE_EQ(b.mid.len, Length(b.mid.points));
+}
+
+// A radial seam from 30 % of the upper boundary to 40 % of the leech is traced from the
+// leech end up to the upper end; a seam with one end only gives the "Error" box and no
+// line.
+TEST_F(MainPanel, SeamLineRunsFromItsSecondEndToItsFirstOrIsRefused)
+{
+    auto panel = MakePanel(Layout{});
+    ASSERT_TRUE(panel->get_boundary(&s.pattern, sail));
+    const CSailPanel::Boundary& b = panel->GetBoundary();
+    int n = 0;
+    const std::vector<Point3i> line =
+        Owned(panel->get_radial_cut_points(Point2d(0.3, 0.0), Point2d(0.0, 0.4), sail, n), n);
+    ASSERT_GE(line.size(), 2u);
+    const auto at = [](const CSailPanel::BoundaryLine& e, double f) {
+        return GeomUtil::PointOnPolyLine(const_cast<Point3i*>(e.points.data()), static_cast<int>(e.points.size()),
+                                         f * e.len);
+    };
+    EXPECT_TRUE(Near(line.front(), at(b.right, 0.4), 2));
+    EXPECT_TRUE(Near(line.back(), at(b.top, 0.3), 2));
+
+    platform::CapturingMessageSink boxes;
+    n = 5;
+    EXPECT_EQ(panel->get_radial_cut_points(Point2d(0.0, 0.0), Point2d(0.5, 0.0), sail, n), nullptr);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(panel->get_vertical_cut_points(Point2d(0.0, 0.0), Point2d(0.0, 0.5), sail, n), nullptr);
+    EXPECT_EQ(panel->get_biradial_cut_points(Point2d(0.0, 0.0), Point2d(0.0, 0.0), sail, n), nullptr);
+    ASSERT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(boxes.Last().text, "Vertical panel only has one edge intersection");
+    EXPECT_EQ(boxes.Last().caption, "Error");
+}
+
+// A spinnaker's vertical seam from below 40 % of the lower boundary is traced on the
+// surface turned by a quarter turn's half; from 50 % on the sail's own surface.
+TEST(CSailPanelBoundary, LowSpinnakerVerticalSeamsUseTheTurnedSurface)
+{
+    PatternedSail s{SailKind::Spinnaker};
+    CBasicSail* sail = s.sail.get();
+    auto panel = MakePanel(Layout{});
+    ASSERT_TRUE(panel->get_boundary(&s.pattern, sail));
+    const CSailPanel::Boundary& b = panel->GetBoundary();
+    const auto at = [](const CSailPanel::BoundaryLine& e, double f) {
+        return GeomUtil::PointOnPolyLine(const_cast<Point3i*>(e.points.data()), static_cast<int>(e.points.size()),
+                                         f * e.len);
+    };
+    for (double bottom : {0.3, 0.5}) {
+        SCOPED_TRACE(bottom);
+        int n = 0;
+        const std::vector<Point3i> line =
+            Owned(panel->get_vertical_cut_points(Point2d(0.5, 0.0), Point2d(bottom, 0.0), sail, n), n);
+        const Point3i from = at(b.bottom, bottom);
+        const Point3i to = at(b.top, 0.5);
+        const std::vector<Point3i> turned = Owned(sail->GetSurface(kTurned).ComputeGeodesic(from, to, n, 1.0), n);
+        const std::vector<Point3i> plain = Owned(sail->GetSurface(0).ComputeGeodesic(from, to, n, 1.0), n);
+        ASSERT_NE(turned, plain);
+        EXPECT_EQ(line, bottom < 0.4 ? turned : plain);
+    }
+}
+
+// The head line of the top design section reaches the aft end only with an odd count;
+// two points are its two ends.
+TEST_F(MainPanel, HeadLineReachesTheAftEndOnlyWithAnOddCount)
+{
+    const auto head = [this](int count) { return Owned(CPanelBuilder::GetHeadPoints(count, sail), count); };
+    const std::vector<Point3i> ends = head(2);
+    ASSERT_EQ(ends.size(), 2u);
+    for (int count : {3, 5, 9}) {
+        const std::vector<Point3i> line = head(count);
+        ASSERT_EQ(line.size(), static_cast<size_t>(count));
+        EXPECT_EQ(line.front(), ends.front());
+        EXPECT_EQ(line.back(), ends.back());
+    }
+    const std::vector<Point3i> even = head(4);
+    ASSERT_EQ(even.size(), 4u);
+    EXPECT_NE(even.back(), ends.back());
+    EXPECT_EQ(even[2], head(5)[2]);
+    EXPECT_EQ(CPanelBuilder::GetHeadPoints(0, sail), nullptr);
+}
+
+std::vector<Point3i> EdgeRun(RadialPanel2d& p, bool first)
+{
+    int n = 0;
+    Point3i* run = first ? p.GetPoints3dEdge1(n) : p.GetPoints3dEdge2(n);
+    return run == nullptr ? std::vector<Point3i>{} : std::vector<Point3i>(run, run + n);
+}
+
+// The radial sub-panel beside the luff: the luff on its left; a seam to the leech on
+// its right, continued by the leech; or a seam to the foot as its top, taken from the
+// seam; the foot below and every mark the boundary gives.
+TEST_F(MainPanel, RadialSubPanelBesideTheLuffTakesItsEdgesAndMarks)
+{
+    auto panel = MakePanel(Layout{});
+    ASSERT_TRUE(panel->get_boundary(&s.pattern, sail));
+    std::vector<Point3i>& luff = panel->GetLuffPoints();
+    const Point2d none(0.0, 0.0);
+    int n = 0;
+    std::vector<Point3i> seam = Owned(panel->get_radial_cut_points(Point2d(0.3, 0.0), Point2d(0.0, 0.4), sail, n), n);
+    std::unique_ptr<RadialPanel2d> p(panel->build_new_radial_panel(luff.data(), static_cast<int>(luff.size()),
+                                                                   seam.data(), static_cast<int>(seam.size()), none,
+                                                                   none, Point2d(0.3, 0.0), Point2d(0.0, 0.4), sail));
+    ASSERT_NE(p, nullptr);
+    const std::vector<Point3i> left = EdgeRun(*p, true);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.front(), luff.front());
+    EXPECT_EQ(left.back(), luff.back());
+    EXPECT_EQ(EdgeRun(*p, false).back(), panel->GetLeechPoints().back());
+    EXPECT_TRUE(p->GetLuff() && p->GetLeech() && p->GetFoot() && p->GetHead());
+    EXPECT_FALSE(p->GetTopAsRight());
+
+    seam = Owned(panel->get_radial_cut_points(Point2d(0.3, 0.0), Point2d(0.5, 0.0), sail, n), n);
+    p.reset(panel->build_new_radial_panel(luff.data(), static_cast<int>(luff.size()), seam.data(),
+                                          static_cast<int>(seam.size()), none, none, Point2d(0.3, 0.0),
+                                          Point2d(0.5, 0.0), sail));
+    EXPECT_TRUE(p->GetTopAsRight());
+    EXPECT_FALSE(p->GetLeech());
+    const std::vector<Point3i> withTop = EdgeRun(*p, true);
+    EXPECT_EQ(withTop.back(), seam.front());
+    EXPECT_EQ(EdgeRun(*p, false).front(), panel->GetBoundary().bottom.points.front());
+}
+
+// A vertical sub-panel between two seams from the head to the foot: the seams as its
+// sides, the foot between them below, joined to both seams' lower ends.
+TEST_F(MainPanel, VerticalSubPanelTakesTheFootBetweenItsSeams)
+{
+    auto panel = MakePanel(Layout{});
+    ASSERT_TRUE(panel->get_boundary(&s.pattern, sail));
+    int n = 0;
+    std::vector<Point3i> l = Owned(panel->get_vertical_cut_points(Point2d(0.3, 0.0), Point2d(0.3, 0.0), sail, n), n);
+    std::vector<Point3i> r = Owned(panel->get_vertical_cut_points(Point2d(0.6, 0.0), Point2d(0.6, 0.0), sail, n), n);
+    ASSERT_GE(l.size(), 2u);
+    ASSERT_GE(r.size(), 2u);
+    std::unique_ptr<RadialPanel2d> p(panel->build_new_panel(l.data(), static_cast<int>(l.size()), r.data(),
+                                                            static_cast<int>(r.size()), Point2d(0.3, 0.0),
+                                                            Point2d(0.3, 0.0), Point2d(0.6, 0.0), Point2d(0.6, 0.0),
+                                                            sail));
+    ASSERT_NE(p, nullptr);
+    const std::vector<Point3i> left = EdgeRun(*p, true);
+    const std::vector<Point3i> right = EdgeRun(*p, false);
+    ASSERT_FALSE(left.empty());
+    ASSERT_FALSE(right.empty());
+    EXPECT_EQ(left.front(), l.front());
+    EXPECT_EQ(left.back(), l.back());
+    // The right run starts with the foot from the left seam's foot end.
+    EXPECT_EQ(right.front(), l.front());
+    EXPECT_EQ(right.back(), r.back());
+    EXPECT_TRUE(p->GetFoot() && p->GetHead());
+    EXPECT_FALSE(p->GetLuff() || p->GetLeech());
+    EXPECT_EQ(panel->build_new_panel(l.data(), 0, r.data(), 0, Point2d(), Point2d(), Point2d(), Point2d(), nullptr),
+              nullptr);
+}
+
+} // namespace
