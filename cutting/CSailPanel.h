@@ -238,6 +238,13 @@ private:
     void StoreTo(CArchive& ar);
     void LoadFrom(CArchive& ar);
     void check_seam_order();
+    // Lays the boundary when the line is missing; whether it is there.
+    bool LayMissing(const BoundaryLine& line, CSailCuttingPattern* pattern);
+    // Sub-panel i's share of a cross cut (bi-radial: the side of the mid seam's position
+    // the sub-panel lies on) and its side edge (bi-radial: the mid seam on midSide).
+    double CrossLengthOf(int i, const BoundaryLine& line, double (CSailRadialCut::*position)() const,
+                         CSailCuttingPattern* pattern);
+    double SideLengthOf(bool midSide, const BoundaryLine& line, CSailCuttingPattern* pattern);
     // Both lists brought to num_segments + num_segments_right entries.
     void FitMaterialLists();
 

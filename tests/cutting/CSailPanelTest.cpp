@@ -1,15 +1,22 @@
 // A panel of the older cross-cut layout: what a new one holds, its record and the
-// older ones, damaged records, and the range rules of its materials.
+// older ones, damaged records, the range rules of its materials, style changes, seams
+// inserted and deleted (with a spinnaker's mirrors), boundary lengths and the check
+// of a seamless panel against the widest cloth.
 #include "cutting/CSailPanel.h"
 
 #include "cutting/CSailRadialCut.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "geometry/Point3d.h"
 #include "sail/CBasicSail.h"
 
+#include "LegacyPanels.h"
+#include "ZoneBands.h"
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -331,6 +338,83 @@ TEST(CSailPanelTest, NextMaterialCyclesTheFourMaterials)
     int use[4] = {};
     panel.GetMaterialUse(use);
     EXPECT_EQ(use[0], 1);
+}
+
+} // namespace
+
+namespace {
+
+using legacypanels::Layout;
+using legacypanels::MakePanel;
+
+struct MainFootToHead : ::testing::Test {
+    zonebands::PatternedSail s{referencedesigns::SailKind::Main};
+};
+
+// The lengths of a whole panel lay its boundary when it is missing; a bi-radial panel
+// shares its cross cuts out at the mid seam's positions and gives its parts the mid
+// seam as their inner side.
+TEST_F(MainFootToHead, BoundaryLengthsPerSubPanel)
+{
+    auto whole = MakePanel(Layout{});
+    const double top = whole->GetTopLength(1, &s.pattern);
+    EXPECT_TRUE(whole->IsBoundaryValid());
+    const CSailPanel::Boundary& b = whole->GetBoundary();
+    EXPECT_GT(top, 0.0);
+    EXPECT_EQ(top, b.top.len);
+    EXPECT_EQ(whole->GetBottomLength(7, &s.pattern), b.bottom.len);
+    EXPECT_EQ(whole->GetLeftLength(1, &s.pattern), b.left.len);
+    EXPECT_EQ(whole->GetRightLength(1, &s.pattern), b.right.len);
+
+    Layout split;
+    split.style = CSailPanel::biRadial;
+    split.segments = 2;
+    split.segmentsRight = 2;
+    split.seams = {{40, 0, 50, 0}, {20, 0, 0, 50}, {60, 0, 0, 0}};
+    auto bi = MakePanel(split);
+    bi->UpdateBoundary(nullptr);
+    EXPECT_FALSE(bi->IsBoundaryValid());
+    bi->UpdateBoundary(&s.pattern);
+    const CSailPanel::Boundary& c = bi->GetBoundary();
+    ASSERT_GT(c.mid.len, 0.0);
+    EXPECT_DOUBLE_EQ(bi->GetTopLength(2, &s.pattern), c.top.len * 0.4);
+    EXPECT_DOUBLE_EQ(bi->GetTopLength(3, &s.pattern), c.top.len - c.top.len * 0.4);
+    EXPECT_DOUBLE_EQ(bi->GetBottomLength(1, &s.pattern), c.bottom.len * 0.5);
+    EXPECT_EQ(bi->GetLeftLength(1, &s.pattern), c.left.len);
+    EXPECT_EQ(bi->GetLeftLength(3, &s.pattern), c.mid.len);
+    EXPECT_EQ(bi->GetRightLength(2, &s.pattern), c.mid.len);
+    EXPECT_EQ(bi->GetRightLength(4, &s.pattern), c.right.len);
+}
+
+// A panel without seams reports how far its upper corners stand above the lower cross
+// cut's chord beyond the widest cloth; one with seams is not measured at all.
+TEST_F(MainFootToHead, CheckPanelMeasuresTheUpperCornersAboveTheLowerChord)
+{
+    Layout seamed;
+    seamed.segments = 2;
+    seamed.seams = {{50, 0, 50, 0}};
+    auto withSeams = MakePanel(seamed);
+    EXPECT_EQ(withSeams->CheckPanel(&s.pattern, s.sail.get(), 1), 0);
+    EXPECT_FALSE(withSeams->IsBoundaryValid());
+
+    auto panel = MakePanel(Layout{});
+    ASSERT_TRUE(panel->get_boundary(&s.pattern, s.sail.get()));
+    const CSailPanel::Boundary& b = panel->GetBoundary();
+    // The height of a corner above the chord: the cross product over the chord's length.
+    const auto height = [](Point3i a, Point3i up, Point3i along) {
+        const Point3d u(up.x - a.x, up.y - a.y, up.z - a.z), v(along.x - a.x, along.y - a.y, along.z - a.z);
+        const Point3d n(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+        return std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z) / std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    };
+    const double luff = height(b.bottom.points.front(), b.top.points.front(), b.bottom.points.back());
+    const double leech = height(b.bottom.points.back(), b.top.points.back(), b.bottom.points.front());
+    ASSERT_GT(luff, leech);
+    EXPECT_NEAR(panel->CheckPanel(&s.pattern, s.sail.get(), 137000), luff - 137000, 1.0);
+    EXPECT_NEAR(panel->CheckPanel(&s.pattern, s.sail.get(), static_cast<int>(luff) - 10), 10, 1.0);
+    EXPECT_EQ(panel->CheckPanel(&s.pattern, s.sail.get(), static_cast<int>(luff) + 1), 0);
+    // No sail, no boundary: nothing to measure.
+    CSailPanel bare;
+    EXPECT_EQ(bare.CheckPanel(&s.pattern, nullptr, 1), 0);
 }
 
 } // namespace
