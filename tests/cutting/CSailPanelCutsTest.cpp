@@ -10,6 +10,8 @@
 #include "sail/CBasicSail.h"
 #include "sail/CSailBatten.h"
 
+#include "support/ArchiveBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -210,6 +212,25 @@ TEST_F(FlatPanel, RadialByWidthStepsAlongTheFarEdgesFromTheLeech)
     EXPECT_EQ(value, seams.size() + 1.0);
 }
 
+// A width layout without a sail leaves both counts at 0 and the lists empty; the record
+// still holds the one sub-panel's pair, as zeros.
+TEST_F(FlatPanel, LayoutWithoutSubPanelsStoresOneZeroPair)
+{
+    panel.SetStyle(CSailPanel::fanCut);
+    panel.SetMaterial(2, 0);
+    panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byWidth, 300.0, 1.0, 100.0, 1.0, true);
+    EXPECT_EQ(panel.GetNumSegments(), 0);
+    EXPECT_EQ(panel.GetNumSubPanels(), 1);
+    EXPECT_EQ(panel.GetMaterial(0), 0); // past the emptied list
+    const std::vector<BYTE> stored = testsupport::Store(panel);
+    CSailPanel again;
+    testsupport::Load(again, stored);
+    int use[4] = {};
+    again.GetMaterialUse(use);
+    EXPECT_EQ(use[0], 1);
+    EXPECT_EQ(testsupport::Store(again), stored);
+}
+
 TEST_F(FlatPanel, FanCutByCountJoinsTheSideEdges)
 {
     panel.SetStyle(CSailPanel::fanCut);
@@ -331,6 +352,17 @@ TEST_F(OnePanelMain, FirstPanelAtTheLeechLosesRoachAndExcess)
     const CSailRadialCut& a = **panel->RadialCuts_begin();
     const CSailRadialCut& b = **(panel->RadialCuts_end() - 1);
     EXPECT_LT(a.GetBot(), b.GetBot());
+}
+
+// Only a pattern of exactly one panel lays its vertical seams along the leech.
+TEST_F(OnePanelMain, ASecondPanelBringsBackPlainVerticalSeams)
+{
+    auto* second = new CSailPanel(100.0, 50.0);
+    pattern.GetPanelList().push_back(second);
+    panel->SetBoundary(Rectangle());
+    panel->UpdatePanelCuts(&pattern, 0, CSailPanel::byCount, 2.0, 1.0, 100.0, 1.0, true);
+    ExpectSeams(*panel, {{50, 0, 50, 0}}, 0.0);
+    EXPECT_EQ(panel->GetSail(), nullptr);
 }
 
 TEST_F(OnePanelMain, ByCountTheSeamsMoveFromTheLuffOntoTheHead)
