@@ -97,7 +97,7 @@ double CSailPanel::GetPanelAngle(int part)
 
 double CSailPanel::compute_seam_angle(double step, double base, double exponent)
 {
-    return step * std::pow(base, exponent);
+    return fanrays::SeamAngleStep(step, base, exponent);
 }
 
 // ---- The seams of a part.

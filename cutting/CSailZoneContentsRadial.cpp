@@ -344,7 +344,7 @@ void CSailZoneContents::add_radial_panels(CSailZone* zone, bool forward, bool to
     } else if (calc == PanelEnums::SEAM_CALC_ANGLE) {
         const double step = value * modelunits::kPi / 180.0;
         double previous = m > 0 ? get_angle_at(*m_cuts.back()) : 0.0;
-        double angle = m > 0 ? previous + step * std::pow(base, previous / zoneAngle) : step;
+        double angle = m > 0 ? previous + fanrays::SeamAngleStep(step, base, previous / zoneAngle) : step;
         // A step that makes no headway (a step of 0 or less, a base of 0) or leaves the
         // numbers ends the fan rather than laying seams at one angle without end.
         for (int made = 0; room(made, made) && std::isfinite(angle) && angle > previous; ++made) {
@@ -355,7 +355,7 @@ void CSailZoneContents::add_radial_panels(CSailZone* zone, bool forward, bool to
                 break;
             m_cuts.push_back(std::move(seam));
             previous = angle;
-            angle += step * std::pow(base, angle / zoneAngle);
+            angle += fanrays::SeamAngleStep(step, base, angle / zoneAngle);
         }
     }
     // By width the seams are fitted by the width generator, which this build does not

@@ -53,4 +53,11 @@ inline double LengthToRay(const std::vector<Point3i>& edge, bool capUpright, con
     return GeomUtil::SumLength(part.get(), m);
 }
 
+// The angle step of a fan laid by angle: the first step grown by base to the power of
+// how far (as a fraction of the fan's angle) the fan has got.
+inline double SeamAngleStep(double step, double base, double exponent)
+{
+    return step * std::pow(base, exponent);
+}
+
 } // namespace fanrays
