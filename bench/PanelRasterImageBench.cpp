@@ -1,6 +1,7 @@
 // A 50 x 50 picture grid laid onto a cross panel of the reference main developed between
 // the cross cuts at 10 and 20 per cent, with 25 or 101 points on each seam: the mapping
 // through the panel's triangles, the outline clearance and the growth to the outline.
+#include "ReferenceCut.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "cutting/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
@@ -17,21 +18,15 @@
 
 namespace {
 
-std::vector<Point3i> Line(CBasicSail& sail, double pct, int count)
-{
-    int n = 0;
-    std::vector<Point3i> pts = newarray::Take(sail.GetCrossCutPoints(pct, pct, n), n);
-    GeomUtil::Interpolate(pts, count);
-    return pts;
-}
+using referencecut::Cut;
 
 void PanelRasterImage3dData_FlattenGridToPanel(benchmark::State& state)
 {
     const int seam = static_cast<int>(state.range(0));
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
-    std::vector<Point3i> bottom = Line(*main, 10, seam);
-    const std::vector<Point3i> top = Line(*main, 20, seam);
+    std::vector<Point3i> bottom = Cut(*main, 10, seam);
+    const std::vector<Point3i> top = Cut(*main, 20, seam);
     std::vector<Point3i> points = bottom;
     points.insert(points.end(), top.begin(), top.end());
     int n = 0, nt = 0;
@@ -47,7 +42,7 @@ void PanelRasterImage3dData_FlattenGridToPanel(benchmark::State& state)
     constexpr int kDim = 50;
     std::vector<Point3i> grid(kDim * kDim);
     for (int y = 0; y < kDim; ++y) {
-        const std::vector<Point3i> line = Line(*main, 25.0 - 20.0 * y / (kDim - 1), kDim + 2);
+        const std::vector<Point3i> line = Cut(*main, 25.0 - 20.0 * y / (kDim - 1), kDim + 2);
         for (int x = 0; x < kDim; ++x)
             grid[static_cast<size_t>(y + x * kDim)] = line[static_cast<size_t>(x + 1)];
     }

@@ -6,10 +6,13 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "platform/Object.h"
 
+#include <cstdio>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -20,6 +23,13 @@ class CSailCrossCut;
 class RadialPanel2d;
 class Panel2d;
 class VerticalPanelGenerator;
+// ---- Output and drawing.
+class CDC;
+class CrossPanel2d;
+class FiberPanel2d;
+class panelWriter;
+struct panelSelectPoint;
+struct ui_rect;
 
 class CSailPanel : public CObject {
     DECLARE_SERIAL(CSailPanel)
@@ -191,6 +201,55 @@ public:
     int GetNumPanels() const { return static_cast<int>(m_panels.size()); }
     Panel2d* GetCrossPanel() const { return m_crossPanel.get(); }
 
+    // ---- Output and marks: the developed panels' boundary answers, marks, fibre
+    // ---- paths, mirrored spinnaker half, cutting-file output and text reports.
+    // The panel's own arrays (not the caller's) with their counts; null when empty.
+    Point3i* GetLuffPoints(int& count);
+    Point3i* GetLeechPoints(int& count);
+    // Lays the boundary first when the upper line is missing or the boundary dirty.
+    Point3i* GetTopPoints(CSailCuttingPattern* pattern, CBasicSail* sail, int& count);
+    // Null with count 0 without a sail; never lays the boundary.
+    Point3i* GetBottomPoints(int& count, CBasicSail* sail);
+    int GetNumCuts() const;
+    // Each developed panel takes the mark where the sail point lies on it.
+    void DrawDetailCross(Point3i p, double size);
+    void DrawDetailL(Point3i p, double size);
+    void DrawDetailText(Point3i p, char* text);
+    void DrawLeechMark(Point3i p, double size);
+    void DrawLuffMark(Point3i p, double size);
+    // A detail line on the sail: one cross panel takes it, or every radial panel;
+    // without developed panels an error box. Answers d for a cross panel, else 0.
+    double DrawLineDetail(Point3i* pts, int n, double d);
+    double draw_line_radial(Point3i* pts, int n, double d);
+    double draw_line_cross(CrossPanel2d* panel, Point3i* pts, int n, double d);
+    // The developed panels of the material (all for a negative one) written side by
+    // side from offset; answers the last written width and the height reached.
+    Point2d WritePanels(panelWriter& writer, int material, Point2d offset, int& counter);
+    // The edge lengths of each developed panel as text; nothing for a null file.
+    void WritePanelDetails(FILE* f);
+    void DumpTop(FILE* f);
+
+    // ---- 3D drawing: line strips in the current OpenGL context. colour (four floats)
+    // ---- or, when null, the settings' 3D panel colour.
+    void DrawGL(CSailCuttingPattern* pattern, CBasicSail* sail, float* colour);
+    void DrawRadialGL(CSailCuttingPattern* pattern, CBasicSail* sail);
+    void DrawVerticalGL(CSailCuttingPattern* pattern, CBasicSail* sail);
+    void DrawBiRadialGL(CSailCuttingPattern* pattern, CBasicSail* sail);
+    void DrawCrossCutGL(CSailCuttingPattern* pattern, CBasicSail* sail);
+
+    // ---- 2D drawing in the panel editor (side view, x across and z up): a model
+    // ---- point lands at origin + (round(scale x'), -round(scale z)), x' = -x when flip.
+    // Seam chords with handles (mode 1 or 2: the bi-radial part shown) and hit areas;
+    // the lists, when given, take ownership of the records made.
+    void Draw(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* sail, Point2i origin, double scale, bool flip,
+              int mode, std::list<panelSelectPoint*>* handles, std::list<ui_rect*>* areas);
+    // Sub-panels filled in their materials' colours, each with a hit area.
+    void DrawFilled(CDC* dc, CSailCuttingPattern* pattern, CBasicSail* sail, Point2i origin, double scale,
+                    bool flip, std::list<ui_rect*>* areas);
+    void DrawBoundary(CDC* dc, Point2i origin, double scale, bool flip);
+    // The origin and scale that fit the panel into the window with a 30-pixel margin.
+    void ScaleOffset(int width, int height, Point2i& origin, double& scale, bool flip);
+
 private:
     // The seam spacing of one side.
     struct SideData {
@@ -279,6 +338,25 @@ private:
     CSailRadialCut* calculate_cut_len(double length, double total, int part) const;
     double get_length_at(double angle, int part) const;
     static double compute_seam_angle(double step, double base, double exponent);
+
+    // ---- Output and drawing helpers.
+    template <typename Mark>
+    void ForEachDevPanel(Mark mark);
+    // A foot panel of any sail but a symmetric spinnaker leaves its foot to the sail.
+    bool FootDrawnBySail(CBasicSail* sail) const;
+    // The boundary laid when dirty; false when there is none to draw on.
+    bool PrepareDrawing(CBasicSail* sail);
+    void draw_polygon(CDC* dc, Point2i origin, double scale, bool flip, Point2d* pts, int n);
+    ui_rect* build_ui_rect(Point2i origin, double scale, bool flip, Point3i a, Point3i b, Point3i c, Point3i d,
+                           int index);
+    // The corners sorted into lower left, lower right, upper left, upper right.
+    void build_ui_rect(Point2i origin, double scale, bool flip, std::list<ui_rect*>* areas, Point3i* first,
+                       Point3i* second, int index);
+    // Two pixels beside the middle of a-b: a seed for a flood fill of one side.
+    Point2i find_seed_point(CDC* dc, Point2i origin, double scale, bool flip, Point3i a, Point3i b, bool side);
+    // The tests set developed panels, materials and seams directly and reach the
+    // private drawing helpers.
+    friend struct CSailPanelProbe;
 
     Layout m_layout;
     int m_panelNum = 0;

@@ -222,16 +222,8 @@ CrossPanel2d* CSailZone::DevelopSimpleCrossPanel(CSailCut& bottom, CSailCut& top
     auto* points = new Point3i[static_cast<size_t>(count)];
     std::copy(B.get(), B.get() + nB, points);
     std::copy(T.get(), T.get() + nT, points + nB);
-    std::vector<Point3i> tris;
-    for (int d = 0; d + 1 < nB; ++d) {
-        tris.emplace_back(d, d + 1, d + nB);
-        if (d + nB + 1 < count)
-            tris.emplace_back(d + 1, d + nB + 1, d + nB);
-    }
-    if (nB < nT)
-        tris.emplace_back(nB - 1, count - 1, count - 2);
     int ntris = 0;
-    Point3i* triangles = newarray::Copy(tris, ntris);
+    Point3i* triangles = newarray::Copy(CrossPanel2d::StripTriangles(nB, nT), ntris);
     auto* panel = new CrossPanel2d(points, count, triangles, ntris);
     panel->SetLeftPoints(L.get(), nL);
     panel->SetRightPoints(R.get(), nR);

@@ -136,12 +136,8 @@ CrossPanel2d* CrossPanel2d::MakePanelFromEdges(Point3i* top, int ntop, Point3i* 
     Point3i* points = new Point3i[static_cast<size_t>(2 * n)];
     std::copy(bottom, bottom + n, points);
     std::copy(top, top + n, points + n);
-    const int ntris = 2 * n - 2;
-    Point3i* tris = new Point3i[static_cast<size_t>(ntris)];
-    for (int k = 0; k + 1 < n; ++k) {
-        tris[2 * k] = Point3i(k, k + 1, n + k);
-        tris[2 * k + 1] = Point3i(k + 1, n + k + 1, n + k);
-    }
+    int ntris = 0;
+    Point3i* tris = newarray::Copy(StripTriangles(n, n), ntris);
     return new CrossPanel2d(points, 2 * n, tris, ntris);
 }
 
@@ -588,6 +584,24 @@ void CrossPanel2d::SetSubPanelSeamData(std::vector<CPanelSeamData> records)
     subPanelSeamData = std::move(records);
 }
 
+std::vector<Point3i> CrossPanel2d::StripTriangles(int nb, int nt)
+{
+    std::vector<Point3i> tris;
+    if (nb <= 0 || nt < 0)
+        return tris;
+    const int a = nb + nt;
+    // Edges whose counts differ by more than one give a shorter strip, never indices
+    // past the vertices or empty triangles.
+    for (int j = 0; j + 1 < nb && j < nt; ++j) {
+        tris.emplace_back(j, j + 1, j + nb);
+        if (j + nb + 1 < a)
+            tris.emplace_back(j + 1, j + nb + 1, j + nb);
+    }
+    if (nb < nt)
+        tris.emplace_back(nb - 1, a - 1, a - 2);
+    return tris;
+}
+
 void CrossPanel2d::build_triangulation(Point3i* bottom, int nb, Point3i* top, int nt)
 {
     const int a = nb + nt;
@@ -596,21 +610,8 @@ void CrossPanel2d::build_triangulation(Point3i* bottom, int nb, Point3i* top, in
     Point3i* points = new Point3i[static_cast<size_t>(a)];
     std::copy(bottom, bottom + nb, points);
     std::copy(top, top + nt, points + nb);
-    // Only triangles whose three vertices exist are made and counted: edges whose
-    // counts differ by more than one give a shorter strip, never indices past the
-    // vertices or zero triangles left in the count.
-    std::vector<Point3i> tris;
-    for (int j = 0; j + 1 < nb; ++j) {
-        if (j + nb >= a || j >= nt)
-            break;
-        tris.emplace_back(j, j + 1, j + nb);
-        if (j + nb + 1 < a)
-            tris.emplace_back(j + 1, j + nb + 1, j + nb);
-    }
-    if (nb < nt && static_cast<int>(tris.size()) < a - 2)
-        tris.emplace_back(nb - 1, a - 1, a - 2);
     int ntris = 0;
-    Point3i* triArray = newarray::CopyOrNull(tris, ntris);
+    Point3i* triArray = newarray::CopyOrNull(StripTriangles(nb, nt), ntris);
     SetData(points, a, triArray, ntris);
 }
 

@@ -58,6 +58,10 @@ public:
     // A panel of the full strip between two edges of equal counts (the bottom's points
     // first), both copied; null when the counts differ or are below two. No side edges.
     static CrossPanel2d* MakePanelFromEdges(Point3i* top, int ntop, Point3i* bottom, int nbottom);
+    // The strip's triangles between a bottom of nb and a top of nt vertices (the bottom
+    // first): full bands, one closing triangle for a top one point longer, and only
+    // triangles whose vertices exist.
+    static std::vector<Point3i> StripTriangles(int nb, int nt);
 
     // ---- The panel interface's operations.
     // Lays the strip flat with distances over the surface, then develops the left edge
@@ -181,7 +185,7 @@ public:
     void Set2DPoints(Point2d* points, int n);
     void Set2dEdgePoints(Point2d* left, int nleft, Point2d* right, int nright);
     // Takes the array over as the edge's cut line, points closer than 0.1 mm to their
-    // successor dropped (the ends stay); an edge above 3 is ignored.
+    // successor dropped (the ends stay); for an edge above 3 the line is only freed.
     void SetCut(int edge, Point2d* points, int count);
     // The copy of the edge's cut line taken before the seams were added (own array).
     Point2d* GetPreSeamCutPoints(int edge, int& n);
@@ -336,6 +340,9 @@ protected:
     // New arrays (the caller's) of the left edge below and above the gaff throat; false,
     // both null, when the edge does not split.
     bool get_left_throat_edge(Point2d** lower, int& nlower, Point2d** upper, int& nupper);
+    // Sewing marks along the top and bottom seams, at the seam line the panel is sewn
+    // on; the top's turn away from the seam with a seam line on that edge.
+    void AddSewingMarkDetail();
 
 private:
     // Moves the edge's cut line outward by width and keeps the old line as its seam
@@ -364,7 +371,7 @@ private:
 
 protected:
     // ---- The operations the cross panel adds to the interface.
-    // (The four edge builders of the seams come first, in the seams' own block.)
+    // (The four edge builders that come first are declared with the seams, above.)
     // Divide the panel along its zone's seams into sub-panels; each answers the last
     // sub-panel made.
     virtual vertical_panel* build_fancut();
@@ -406,8 +413,7 @@ protected:
     // developed a'-b' (clockwise when asked).
     Point2d place_point_from_base(Point3i a, Point3i b, Point3i x, Point2d a2, Point2d b2, bool clockwise,
                                   SailSurface& surface);
-    // A new strip between two edges (copies): full bands, a closing triangle for a top
-    // one point longer, and only triangles whose vertices exist.
+    // A new strip between two edges (copies), its vertices not yet developed.
     void build_triangulation(Point3i* bottom, int nb, Point3i* top, int nt);
 
     // ---- Division by the zone's seams.

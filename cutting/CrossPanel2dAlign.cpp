@@ -12,13 +12,6 @@ constexpr int kBottom = 0;
 constexpr int kTop = 2;
 constexpr int kEdges = 4;
 
-// A taper changes the cut line along the seam, so the line before the seams shows the
-// cloth's run.
-bool Tapered(const CPanelSeamTaper& taper)
-{
-    return taper.width > 0 && taper.end > taper.start;
-}
-
 double Slope(const Point2d& d)
 {
     return d.x == 0.0 ? 0.0 : std::atan(d.y / d.x);
@@ -74,8 +67,10 @@ void CrossPanel2d::do_alignment()
 {
     if (knockbackTrimmed || !subPanels.empty())
         return;
+    // A taper changes the cut line along the seam, so the line before the seams shows
+    // the cloth's run.
     const auto chordLine = [this](int edge, const CPanelSeamTaper& taper, int& n) -> const Point2d* {
-        if (Tapered(taper) && preSeamPoints[edge] != nullptr && preSeamCount[edge] > 0) {
+        if (taper.HasTaper() && preSeamPoints[edge] != nullptr && preSeamCount[edge] > 0) {
             n = preSeamCount[edge];
             return preSeamPoints[edge];
         }

@@ -18,6 +18,8 @@ constexpr int kLeft = 1;
 constexpr int kTop = 2;
 constexpr int kRight = 3;
 constexpr int kEdges = 4;
+// Points closer than this (model units) coincide.
+constexpr double kCoincident = 1.0;
 
 void FreeLine(Point2d*& line, int& count)
 {
@@ -142,13 +144,15 @@ void CrossPanel2d::BuildOutputSpin(CSailCuttingPattern* pattern, CPanelSeamData 
     std::vector<Point2d> left(left2d != nullptr ? left2d : nullptr, left2d != nullptr ? left2d + numLeft : nullptr);
 
     // The half's right edge lies on the centre line: turned upright with its bottom end
-    // at the origin. A centre line of no length has no direction and is not turned; a
-    // level one is turned a quarter turn.
+    // at the origin. A centre line whose ends coincide (within a model unit) has no
+    // direction and is not turned; a level one is turned a quarter turn.
     alignmentAngle = 0.0;
     alignmentOffset = Point2d(0.0, 0.0);
     if (!bottom.empty() && !top.empty()) {
         const Point2d d = top.back() - bottom.back();
-        if (d.y != 0.0)
+        if (d.norm() < kCoincident)
+            alignmentAngle = 0.0;
+        else if (d.y != 0.0)
             alignmentAngle = std::atan(d.x / d.y);
         else if (d.x != 0.0)
             alignmentAngle = std::copysign(modelunits::kHalfPi, d.x);

@@ -260,6 +260,8 @@ void CrossPanel2d::BuildSeams()
         do_leech_tabling();
         do_foot_tabling();
         do_gaff_tabling();
+        if (numSewingMarks > 0)
+            AddSewingMarkDetail();
     }
     if (flipOutput)
         Flip();
@@ -772,6 +774,31 @@ bool CrossPanel2d::get_left_throat_edge(Point2d** lower, int& nlower, Point2d** 
 }
 
 // ---- Marks.
+
+void CrossPanel2d::AddSewingMarkDetail()
+{
+    auto line = [this](int edge, int& n) {
+        if (preSeamPoints[edge] != nullptr && preSeamCount[edge] > 0) {
+            n = preSeamCount[edge];
+            return preSeamPoints[edge];
+        }
+        if (seamPoints[edge] != nullptr && seamCount[edge] > 0) {
+            n = seamCount[edge];
+            return seamPoints[edge];
+        }
+        n = cutCount[edge];
+        return cutPoints[edge];
+    };
+    int n = 0;
+    if (!head) {
+        Point2d* top = line(kTop, n);
+        Panel2d::AddSewingMarkDetail(top, n, !spinFlip != (seamPoints[kTop] != nullptr));
+    }
+    if (!foot) {
+        Point2d* bottom = line(kBottom, n);
+        Panel2d::AddSewingMarkDetail(bottom, n, spinFlip != (seamPoints[kBottom] != nullptr));
+    }
+}
 
 void CrossPanel2d::AddDetailTickMarkMidPointPerpendicular(Point2d* line, int count, double side)
 {

@@ -4,6 +4,8 @@
 #include "fibres/CFiberMachine.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +50,12 @@ FiberPanel2d::FiberPanel2d(const std::vector<Point2d>& a, const std::vector<Poin
         cutPoints[e] = new Point2d[line.size()];
         std::copy(line.begin(), line.end(), cutPoints[e]);
     }
+}
+
+FiberPanel2d::FiberPanel2d(Point3i* points, int n, Point3i* triangles, int nTriangles, int fiberHeadKey)
+    : CrossPanel2d(points, n, triangles, nTriangles), fibreMachineId(fiberHeadKey),
+      fibreMachine(GetGlobalSettings()->GetFiberMachineLib().Find(fiberHeadKey))
+{
 }
 
 FiberPanel2d::~FiberPanel2d() = default;

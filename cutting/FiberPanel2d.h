@@ -37,6 +37,9 @@ public:
     // empty outline leaves its line empty. No machine.
     FiberPanel2d(const std::vector<Point2d>& a, const std::vector<Point2d>& b, const std::vector<Point2d>& c,
                  const std::vector<Point2d>& d);
+    // The cross panel of the strip (both arrays taken over, as the strip constructor
+    // does), laid by the fibre machine of the key; none when the library lacks it.
+    FiberPanel2d(Point3i* points, int n, Point3i* triangles, int nTriangles, int fiberHeadKey);
     ~FiberPanel2d() override;
 
     // Appends a tape path with copies of the points and of the tow extents; nothing

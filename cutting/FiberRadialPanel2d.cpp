@@ -4,9 +4,9 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
-FiberRadialPanel2d::FiberRadialPanel2d(int fiberHeadKey) : fibreMachineId(fiberHeadKey)
+FiberRadialPanel2d::FiberRadialPanel2d(int fiberHeadKey)
+    : fibreMachineId(fiberHeadKey), fibreMachine(GetGlobalSettings()->GetFiberMachineLib().Find(fiberHeadKey))
 {
-    fibreMachine = GetGlobalSettings()->GetFiberMachineLib().Find(fiberHeadKey);
 }
 
 FiberRadialPanel2d::FiberRadialPanel2d(FiberRadialPanel2d* other)

@@ -3,9 +3,13 @@
 // the neutral answers of what a panel kind does not give.
 #include "cutting/Panel2d.h"
 
+#include "cutting/RadialPanel2d.h"
+#include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "sail/PanelRasterImage.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,6 +53,7 @@ Panel2d::~Panel2d()
     ClearExtras();
     DeleteAll(edgeExtraLines);
     DeleteAll(rasterImages);
+    DeleteAll(cutChildPanels);
 }
 
 void Panel2d::CopyFromPointer(Panel2d* source)
@@ -98,6 +103,12 @@ void Panel2d::CopyFromPointer(Panel2d* source)
         return;
     seamData = source->seamData;
     windowCutPanel = source->windowCutPanel;
+    CopyExtraLines(source->extraLines, extraLines);
+    CopyExtraLines(source->edgeExtraLines, edgeExtraLines);
+    CopyExtraText(source->extraTexts, extraTexts);
+    // The target's own children stay; the copies join them.
+    for (RadialPanel2d* child : source->cutChildPanels)
+        AddCutChildPanel(new RadialPanel2d(child));
 }
 
 void Panel2d::SetDrawOption(bool cutLines, bool triangles2d, bool triangles3d)
@@ -177,6 +188,28 @@ double Panel2d::GetSeamWidthFromType(PanelEnums::EnumSeamWidthAssignment type) c
 bool Panel2d::GetSeamWidthTypeIsExcess(PanelEnums::EnumSeamWidthAssignment type)
 {
     return type >= PanelEnums::EXCESS_LUFF && type <= PanelEnums::EXCESS_LEECH;
+}
+
+bool Panel2d::GetPanelWriterItemIsIncluded(panelWriter& writer, PanelItem item)
+{
+    const GlobalSettings* settings = GetGlobalSettings();
+    const bool referenceLines =
+        writer.GetCanPlotReferenceLines() || (settings->GetPlotSeams() && settings->GetPlotSeamsTemp());
+    switch (item) {
+    case PANEL_ITEM_SEAM_LINES:
+    case PANEL_ITEM_TABLING_LINES:
+    case PANEL_ITEM_REFERENCE_LINES:
+        return referenceLines;
+    case PANEL_ITEM_LABEL:
+    case PANEL_ITEM_TEXT:
+        return settings->GetPlotPanelText();
+    case PANEL_ITEM_DETAIL_TEXT:
+        return settings->GetPlotPanelText() && settings->GetDrawDetailText();
+    case PANEL_ITEM_PATCH_MARKS:
+        return settings->GetDrawPatchMarks() && referenceLines;
+    default:
+        return true;
+    }
 }
 
 BoundingBox3i Panel2d::CalculateBounds3d() const

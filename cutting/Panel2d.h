@@ -35,6 +35,7 @@ class PanelRasterImage;
 class RadialPanel2d;
 class SailSurface;
 class panelWriter;
+struct PrintEntityOutputData;
 
 class Panel2d {
 public:
@@ -370,6 +371,14 @@ public:
     // out, points closer than 1 unit to the one before dropped. False, out unchanged,
     // when an edge does not chain.
     static bool MakePerimeter(Point2d** lines, int* counts, int count, std::vector<Point2d>& out);
+    // The order MakePerimeter chains the lines in (the lines with points, each next one
+    // the first left whose first, else last, point lies within 0.1 mm of the free end
+    // before it, then reversed); empty when a line does not chain.
+    struct ChainedLine {
+        int index;
+        bool reversed;
+    };
+    static std::vector<ChainedLine> ChainLines(Point2d** lines, const int* counts, int count);
 
 protected:
     explicit Panel2d(panel_type t) : type(t) {}
@@ -446,4 +455,65 @@ protected:
     int windowCutPanel = -1;
     // Owned: panels cut out of this one by windows and plies.
     std::vector<RadialPanel2d*> cutChildPanels;
+
+public:
+    // ---- Extras, cut-outs and print data.
+    // A cross of two detail lines at a sail point: size.x long along the sail direction
+    // dir as the panel carries it, size.y long across it; nothing where the point does
+    // not map.
+    virtual void AddDetailCross(Point3i at, Point3d dir, Point2d size);
+    // Applies the knockback cut-out lines chained from the edge detail lines: chain
+    // index is cut into the lines (when trimThis), every other chain removes the part
+    // of the panel on the side of the first cut line's start (when trimOthers). True
+    // when a cut line changed; false without edge detail lines.
+    virtual bool TrimKnockbackCutout(int index, bool trimOthers, bool trimThis);
+    // Width, length, area and bounding box; the sub-panel is ignored here.
+    virtual void GetPanelAlignedDimensionData(int sub, PrintEntityOutputData& data);
+    // The four edges on the sail (bottom, right, then top and left written backwards)
+    // as one pattern "Panel <name>" on the layer "ref" of the writer.
+    virtual void WriteMoldProjection(panelWriter* writer, const char* name);
+    // The edge detail lines chained end to end (exact end points) into the cut-out
+    // lines, appended to out; a line that meets no chain starts one.
+    void GetKnockbackCutoutCuttingLines(std::vector<std::vector<Point2d>>& out, int);
+    // Removes the part of the cut and seam lines beyond a patch's knockback line, on the
+    // side of side; true when a cut line changed.
+    bool TrimKnockbackCutout(std::vector<Point2d> line, Point2d side);
+    // A new array (the caller's) of the edge's seam allowance line on the sail, in the
+    // sail's x-height view: the edge offset by its seam width away from the panel.
+    // Null with n = 0 below a width of 1, for an edge without points and for an index
+    // outside 0 .. 5; without withExcess also for an edge of no assignment.
+    Point3i* GetSeamLines3d(int edge, int& n, bool withExcess, bool swapForType);
+    // New arrays (the caller's) of the seamed edges with their allowance strips as a
+    // triangle mesh: the edge points, then their offsets; triangles are index triples.
+    // Null with counts 0 when no edge is seamed.
+    void GetSeamSkirt3d(Point3i*& vertices, int& nVertices, Point3i*& triangles, int& nTriangles);
+    // The printed-panel record: label "Panel <label>", sizes, the seam lines, and, when
+    // the cut lines chain into a loop, the outline, its corners and the bow of each
+    // edge that departs 0.1 mm or more from its chord.
+    void GetPrintEntityOutputData(PrintEntityOutputData& data, int sub);
+
+protected:
+    // Deep copies of from's records in place of to's (deleted first); the two numbers
+    // of a copied line are -1, and a text longer than 29 characters is left empty.
+    static void CopyExtraLines(const std::vector<extra_line*>& from, std::vector<extra_line*>& to);
+    static void CopyExtraText(const std::vector<extra_text*>& from, std::vector<extra_text*>& to);
+    // Cuts every detail line and edge detail line to the cut outline (deleting what is
+    // left empty) and deletes the texts outside it.
+    void TrimExtrasToPerimeter();
+    static void TrimExtrasToPerimeter(std::vector<extra_line*>& lines, const std::vector<Point2d>& perimeter);
+    // Sewing marks along a seam line: ticks of the settings' mark size between its
+    // ends (turned to the other side when asked), or points that include both ends
+    // when the size is 0.
+    void AddSewingMarkDetail(Point2d* seam, int n, bool otherSide);
+    // A sail direction carried into the plane by the developed triangle (three point
+    // indices): the triangle's first developed side turned by the direction's angle
+    // from it on the sail, so it keeps that side's length.
+    Point2d find2d_dir_from_3d(Point3d dir, Point3i triangle);
+    // Mode 0: the edge up to where it first crosses the window outline; mode 1: the
+    // edge from its second crossing on, when it crosses exactly twice. Empty otherwise.
+    static std::vector<Point2d> CutWindowPanelEdge(std::vector<Point2d>& window, int mode, Point2d* edge, int n);
+    // Subtracts a closed cut-out region (cut to the outline) from the cut lines (the
+    // first one changed follows the region's outline) and the seam lines, and also the
+    // tab and detail lines when asked; true when a cut line changed.
+    bool SubtractCutOut(const std::vector<Point2d>& region, bool alsoTabsAndExtras);
 };

@@ -104,9 +104,9 @@ std::vector<Point2d> Points(const Point2d* pts, int first, int last)
 void AddToNearerEnd(Point2d*& line, int& count, const Point2d& p)
 {
     if (line != nullptr && count > 0 && p.is_closer(line[0], line[count - 1]))
-        GeomUtil::ArrayPushFront(&line, count, p);
+        Panel2d::pushPointFront(&line, count, p);
     else
-        GeomUtil::ArrayPushBack(&line, count, p);
+        Panel2d::pushPointBack(&line, count, p);
 }
 
 // The width along a whole tapered seam of length F at distance x from its start.
@@ -430,39 +430,43 @@ int Panel2d::TrimVerticalEdgeFront(Point2d* pts, int n, Point2d* other, int m, i
     return code;
 }
 
-bool Panel2d::MakePerimeter(Point2d** lines, int* counts, int count, std::vector<Point2d>& out)
+std::vector<Panel2d::ChainedLine> Panel2d::ChainLines(Point2d** lines, const int* counts, int count)
 {
-    struct Edge {
-        int index;
-        Point2d first;
-        Point2d last;
-        bool reversed;
-    };
-    std::vector<Edge> edges;
+    std::vector<ChainedLine> chain;
     for (int i = 0; i < count; ++i) {
         if (lines[i] != nullptr && counts[i] > 0)
-            edges.push_back({i, lines[i][0], lines[i][counts[i] - 1], false});
+            chain.push_back({i, false});
     }
-    for (size_t pos = 1; pos < edges.size(); ++pos) {
-        const Edge& prev = edges[pos - 1];
-        const Point2d end = prev.reversed ? prev.first : prev.last;
-        size_t found = edges.size();
-        for (size_t k = pos; k < edges.size() && found == edges.size(); ++k) {
-            if ((edges[k].first - end).norm() < kChainTolerance) {
+    const auto first = [&](const ChainedLine& c) { return lines[c.index][0]; };
+    const auto last = [&](const ChainedLine& c) { return lines[c.index][counts[c.index] - 1]; };
+    for (size_t pos = 1; pos < chain.size(); ++pos) {
+        const ChainedLine& prev = chain[pos - 1];
+        const Point2d end = prev.reversed ? first(prev) : last(prev);
+        size_t found = chain.size();
+        for (size_t k = pos; k < chain.size() && found == chain.size(); ++k) {
+            if ((first(chain[k]) - end).norm() < kChainTolerance) {
                 found = k;
-                edges[k].reversed = false;
-            } else if ((edges[k].last - end).norm() < kChainTolerance) {
+                chain[k].reversed = false;
+            } else if ((last(chain[k]) - end).norm() < kChainTolerance) {
                 found = k;
-                edges[k].reversed = true;
+                chain[k].reversed = true;
             }
         }
-        if (found == edges.size())
-            return false;
-        const Edge next = edges[found];
-        edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(found));
-        edges.insert(edges.begin() + static_cast<std::ptrdiff_t>(pos), next);
+        if (found == chain.size())
+            return {};
+        const ChainedLine next = chain[found];
+        chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(found));
+        chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(pos), next);
     }
-    for (const Edge& e : edges) {
+    return chain;
+}
+
+bool Panel2d::MakePerimeter(Point2d** lines, int* counts, int count, std::vector<Point2d>& out)
+{
+    const std::vector<ChainedLine> chain = ChainLines(lines, counts, count);
+    if (chain.empty())
+        return false;
+    for (const ChainedLine& e : chain) {
         const Point2d* line = lines[e.index];
         const int n = counts[e.index];
         if (e.reversed) {

@@ -3,6 +3,7 @@
 #include "cutting/RadialPanel2d.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "geometry/Point3d.h"
 #include "sail/PanelRasterImage.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 
 int RadialPanel2d::ZONE_EDGE_SHAPING_METHOD = 0;
@@ -105,6 +107,7 @@ void RadialPanel2d::CopyFromPointer(RadialPanel2d* other)
 {
     if (other == nullptr || other == this)
         return;
+    Panel2d::CopyFromPointer(other);
     topAsRight = other->topAsRight;
     rightExtraAdded = other->rightExtraAdded;
     extraAsFoot = other->extraAsFoot;
@@ -414,6 +417,117 @@ void RadialPanel2d::AddDetailLine(Point2d a, Point2d b)
     extraLines.push_back(line);
 }
 
+Point3i* RadialPanel2d::GetExtra3d(int& n)
+{
+    const int n1 = static_cast<int>(edge1.size());
+    const int n2 = static_cast<int>(edge2.size());
+    int first = 0;
+    n = 0;
+    if (nLeftExtra > 0) {
+        n = nLeftExtra + 1;
+        first = nLeft - nLeftExtra - 1;
+    } else if (nRightExtra > 0) {
+        const int c = nBottom > 0 ? 2 : 1;
+        n = nRightExtra + c;
+        first = n1 + n2 - nRightExtra - c;
+    } else if (nLuffExtra > 0) {
+        n = nLuffExtra + 1;
+    }
+    return OwnRange(first, n);
+}
+
+Point3i* RadialPanel2d::GetExtra3d2(int& n)
+{
+    const int n1 = static_cast<int>(edge1.size());
+    const int n2 = static_cast<int>(edge2.size());
+    const int c = nBottom > 0 ? 2 : 1;
+    n = 0;
+    if (nRightExtra > 0) {
+        n = nRightExtra + c;
+        return OwnRange(n1 + n2 - nRightExtra - c, n);
+    }
+    if (nBottomExtra > 0) {
+        n = nBottomExtra + c;
+        return OwnRange(n1 + nBottom - 1, n);
+    }
+    return nullptr;
+}
+
+Point3i* RadialPanel2d::OwnRange(int first, int& n)
+{
+    if (points3d == nullptr || n <= 0 || first < 0 || first + n > pointCount)
+        return nullptr;
+    return points3d + first;
+}
+
+Point3i* RadialPanel2d::GetEdgePoints3d(int edge, int& n)
+{
+    n = 0;
+    switch (edge) {
+    case BOTTOM:
+        return Get3dBottomPoints(n);
+    case LEFT:
+        return GetLeft3d(n);
+    case TOP:
+        return Get3dTopPoints(n);
+    case RIGHT:
+        return GetRight3d(n);
+    case EXTRA: {
+        Point3i* extra = GetExtra3d(n);
+        if (extra && n != 0)
+            return extra;
+        return GetExtra3d2(n);
+    }
+    case EXTRA2: {
+        int m = 0;
+        Point3i* extra = GetExtra3d(m);
+        if (extra && m > 0)
+            return GetExtra3d2(n);
+        n = 0;
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+Point3i* RadialPanel2d::GetOutline3D(int& n)
+{
+    std::vector<Point3i> outline = edge1;
+    outline.insert(outline.end(), edge2.rbegin(), edge2.rend());
+    return newarray::Copy(outline, n);
+}
+
+int RadialPanel2d::GetCurve(int which)
+{
+    int edge = which != 0 ? RIGHT : LEFT;
+    if (luff && (leech || (foot && nRightTop != 0)))
+        edge = which != 0 ? TOP : (nBottomExtra != 0 ? EXTRA : BOTTOM);
+    int n = 0;
+    const Point2d* line = GetCut(edge, n);
+    if (line == nullptr || n <= 0)
+        return 0;
+    const Point2d first = line[0];
+    const Point2d last = line[n - 1];
+    // A chord straight up stands at a right angle; taken as level, the depth measured
+    // across it would be the line's length.
+    const double b =
+        last.x - first.x != 0.0 ? std::atan((last.y - first.y) / (last.x - first.x)) : modelunits::kHalfPi;
+    double highest = 0.0, lowest = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double h = std::cos(-b) * (line[i].y - first.y) + std::sin(-b) * (line[i].x - first.x);
+        highest = std::max(highest, h);
+        lowest = std::min(lowest, h);
+    }
+    return static_cast<int>(std::floor(std::max(std::fabs(highest), std::fabs(lowest)) + 0.5));
+}
+
+PanelEnums::EnumSeamWidthAssignment RadialPanel2d::GetPanelSeamAssignment(int edgeKey) const
+{
+    const auto it = seamAssignments.find(edgeKey);
+    return it != seamAssignments.end() ? it->second : PanelEnums::SEAM_WIDTH_NONE;
+}
+
 Point3i* RadialPanel2d::GetPoints3d(int& n)
 {
     n = pointCount;
@@ -452,6 +566,12 @@ Point2d* RadialPanel2d::GetCut(int edge, int& n)
 
 Point2d* RadialPanel2d::GetCutPoints(int edge, int& n) { return GetCut(edge, n); }
 
+Point2d* RadialPanel2d::GetSeamPoints(int, int& n)
+{
+    n = 0;
+    return nullptr;
+}
+
 Point2d* RadialPanel2d::GetSeam(int edge, int& n)
 {
     n = 0;
@@ -478,6 +598,24 @@ int RadialPanel2d::GetNumValidCuts()
     return valid;
 }
 
+std::vector<Point2d> RadialPanel2d::GetCutPerimeter(bool usePreSeamCuts, int)
+{
+    LineTable& table = usePreSeamCuts ? preSeamCuts : cuts;
+    std::vector<Point2d> outline;
+    MakePerimeter(table.lines, table.counts, kSlots, outline);
+    return outline;
+}
+
+std::vector<Point2d> RadialPanel2d::GetCutPerimeterUnFlipped(bool usePreSeamCuts, int sub)
+{
+    std::vector<Point2d> outline = GetCutPerimeter(usePreSeamCuts, sub);
+    if (flipPanel && (flipped || spinFlip)) {
+        for (Point2d& p : outline)
+            p = Mirrored(p);
+    }
+    return outline;
+}
+
 double RadialPanel2d::GetEdgeLength(int edge)
 {
     int n = 0;
@@ -490,6 +628,22 @@ double RadialPanel2d::GetSeamLength(int edge)
     int n = 0;
     Point2d* line = GetSeam(edge, n);
     return line && n >= 2 ? GeomUtil::SumLength(line, n) : 0.0;
+}
+
+Point2d** RadialPanel2d::get_cuts(int* n, int** counts)
+{
+    *n = kSlots;
+    if (counts)
+        *counts = cuts.counts;
+    return cuts.lines;
+}
+
+Point2d** RadialPanel2d::get_seams(int* n, int** counts)
+{
+    *n = kSlots;
+    if (counts)
+        *counts = seams.counts;
+    return seams.lines;
 }
 
 Point2d** RadialPanel2d::get_tabs(int* n, int** counts)
@@ -533,4 +687,106 @@ double RadialPanel2d::GetTriangleAngle(Point3i a, Point3i b, Point3i c)
     const double ca = Distance(c, a);
     const double x = ab == 0.0 || ca == 0.0 ? -1.0 : (ab * ab + ca * ca - bc * bc) / (2.0 * ca * ab);
     return x < 1.0 ? std::acos(x) : 0.0;
+}
+
+Point2d RadialPanel2d::GetCentroid()
+{
+    Point2d sum(0.0, 0.0);
+    int points = 0;
+    for (int i = 0; i < kSlots; ++i) {
+        if (cuts.lines[i] == nullptr || cuts.counts[i] <= 0)
+            continue;
+        sum = sum + cuts.lines[i][0] + cuts.lines[i][cuts.counts[i] - 1];
+        points += 2;
+    }
+    return points > 0 ? sum / points : sum;
+}
+
+bool RadialPanel2d::GetIsRadialFoot()
+{
+    if (!foot)
+        return false;
+    const int side = topAsRight ? LEFT : RIGHT;
+    int nb = 0, ns = 0;
+    const bool present = GetCut(BOTTOM, nb) && nb > 0 && GetCut(side, ns) && ns > 0;
+    return present && GetEdgeLength(BOTTOM) > GetEdgeLength(side);
+}
+
+namespace {
+
+// The direction of v in [0, 2 pi).
+double Direction(Point2d v)
+{
+    const double a = std::atan2(v.y, v.x);
+    return a < 0.0 ? a + modelunits::kTwoPi : a;
+}
+
+} // namespace
+
+void RadialPanel2d::Replace3DPoints(RadialPanel2d* source)
+{
+    const int n1 = static_cast<int>(edge1.size());
+    int ns = 0;
+    const Point2d* sourcePoints = source ? source->GetPoints2d(ns) : nullptr;
+    const int cornerIndex = nBottom > 0 ? n1 + nBottom - 1 : n1;
+    // Both panels are developed; a panel or source without its points keeps its mesh.
+    if (sourcePoints == nullptr || ns <= 0 || points2d == nullptr || std::max({cornerIndex, nLeft - 1}) >= pointCount ||
+        nLeft < 1)
+        return;
+    int nr = 0, nb = 0;
+    const Point2d* rightCut = GetCut(RIGHT, nr);
+    const bool hasBottom = GetCut(BOTTOM, nb) != nullptr && nb > 0;
+    const Point2d c = !flipPanel && rightCut && nr > 0 && hasBottom ? rightCut[nr - 1] : flipReference;
+    const auto mirror = [c](Point2d p) { return Point2d(c.x - p.x, p.y); };
+
+    Point2d a, b, sa, tb;
+    if (GetIsRadialFoot()) {
+        a = mirror(points2d[0]);
+        b = mirror(points2d[cornerIndex]);
+        sa = sourcePoints[ns - 1];
+        tb = sourcePoints[0];
+    } else {
+        a = mirror(points2d[cornerIndex]);
+        b = mirror(points2d[nLeft - 1]);
+        sa = sourcePoints[0];
+        tb = sourcePoints[ns - 1];
+    }
+    double theta = Direction(b - a) - Direction(tb - sa);
+    while (theta > modelunits::kTwoPi)
+        theta -= modelunits::kTwoPi;
+    while (theta < 0.0)
+        theta += modelunits::kTwoPi;
+    replaceAngle = theta;
+    replaceAnchor = a;
+    replaceSourceAnchor = sa;
+
+    FreeDevelopedPoints();
+    pointCount = source->pointCount;
+    points2d = GeomUtil::CopyPoints(source->points2d, pointCount);
+    if (source->points3d)
+        points3d = GeomUtil::CopyPoints(source->points3d, pointCount);
+    for (int i = 0; i < pointCount; ++i)
+        points2d[i] = (points2d[i] - sa).rotate(theta) + a;
+    tris = source->tris;
+    // The runs come with the mesh; this panel's counters of their parts stay.
+    edge1 = source->edge1;
+    edge2 = source->edge2;
+    pointsReplaced = true;
+    sourceCuts.CopyFrom(source->cuts);
+}
+
+void RadialPanel2d::AddEdgeDetailLine(Point2d* points, int n)
+{
+    std::unique_ptr<Point2d[]> owned(points);
+    auto* line = new extra_line;
+    if (owned && n > 0)
+        line->points.assign(owned.get(), owned.get() + n);
+    if (MirrorsFlipped()) {
+        for (Point2d& p : line->points)
+            p = Mirrored(p);
+    }
+    if (GetGlobalSettings()->GetCutKnockbackCutout())
+        edgeExtraLines.push_back(line);
+    else
+        extraLines.push_back(line);
 }

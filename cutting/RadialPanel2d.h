@@ -96,6 +96,10 @@ public:
     // The surface angle the panel is developed on (radians).
     void SetSurfaceAlpha(double alpha) { surfaceAlpha = alpha; }
     double GetSurfaceAlpha() const { return surfaceAlpha; }
+    // Which stored width or excess the edge of that key (1 to 4) uses.
+    void SetSeamAssignment(int edgeKey, PanelEnums::EnumSeamWidthAssignment value) { seamAssignments[edgeKey] = value; }
+    // The assignment of the edge key; none when it was not set.
+    PanelEnums::EnumSeamWidthAssignment GetPanelSeamAssignment(int edgeKey) const;
 
     // ---- Role flags: the setters without an argument only ever set their flag.
     void SetTopAsRight() { topAsRight = true; }
@@ -125,39 +129,79 @@ public:
     std::vector<Point3i> GetPlyEdge2Points3d() const { return plyEdge2Points3d; }
     const std::vector<zone_edge>& GetZoneEdges() const { return zoneEdges; }
 
-    // ---- Panel interface.
+    // ---- Panel interface (the interface's other forms of these names stay in view).
+    using Panel2d::AddDetailLine;
+    using Panel2d::AddEdgeDetailLine;
+    using Panel2d::DevelopPanel;
+    using Panel2d::GetSeam;
+    // The development itself belongs to the radial layouts still to come: this keeps
+    // the surface and the spinnaker flag and marks the lines unbuilt.
+    void DevelopPanel(bool, SailSurface& surface, bool spin, bool gaff) override;
     Point2d* GetLeft2d(int& n) override;
     Point3i* GetLeft3d(int& n) override;
     Point2d* GetRight2d(int& n) override;
     Point3i* GetRight3d(int& n) override;
     Point3i* Get3dBottomPoints(int& n) override;
     Point3i* Get3dTopPoints(int& n) override;
+    // Polyline lengths of the slot's cut and seam line; 0 below two points.
+    double GetEdgeLength(int edge) override;
+    double GetSeamLength(int edge) override;
+    // A new array: the left run up, then the right run down.
+    Point3i* GetOutline3D(int& n) override;
+    // The developed triangles' summed area (square model units); 0 undeveloped.
+    double GetArea() override;
+    // The depth of one cut line from its chord, rounded: the top (or extra, or bottom)
+    // of a panel on the luff and the leech or foot, else the right (which non-zero) or
+    // left edge.
+    int GetCurve(int which) override;
+    Point2d* GetCutPoints(int edge, int& n) override;
+    // Radial panels give their seams through GetSeam.
+    Point2d* GetSeamPoints(int edge, int& n) override;
+    Point2d* GetSeam(int edge, int& n) override;
     // A two-point detail line, mirrored about the flip reference while the panel's
     // output is mirrored.
     void AddDetailLine(Point2d a, Point2d b) override;
     Point3i* GetPoints3d(int& n) override;
     Point3i* GetTris(int& n) override;
     Point2d* GetPoints2d(int& n) override;
-    Point2d* GetCutPoints(int edge, int& n) override;
-    // The development itself belongs to the radial layouts still to come: this keeps
-    // the surface and the spinnaker flag and marks the lines unbuilt.
-    void DevelopPanel(bool, SailSurface& surface, bool spin, bool gaff) override;
+    // The radial panel keeps the mesh it developed.
+    void Replace3DPoints(Point3i*, int) override {}
+    // The extra edges on the sail: pointers into the developed points, not the
+    // caller's; valid until the next development.
+    Point3i* GetExtra3d(int& n) override;
+    Point3i* GetExtra3d2(int& n) override;
+    // Whether the extra edges belong to the right side: there is no second left part.
+    bool IsExtraRight() override { return nLeftExtra <= 0; }
+    bool IsExtra2Right() override { return nLeftExtra <= 0; }
+    int GetNumValidCuts() override;
+    // The seven cut lines (or, with the flag, the lines as they were before the seams
+    // offset them) chained into one closed outline; empty when they do not chain. The
+    // unflipped form undoes the mirror of a mirrored output.
+    std::vector<Point2d> GetCutPerimeter(bool usePreSeamCuts, int) override;
+    std::vector<Point2d> GetCutPerimeterUnFlipped(bool usePreSeamCuts, int) override;
 
     // ---- Per-edge lines (the panel's own, not copies; null with n = 0 for an index
     // ---- outside 0 .. 6 or an edge without one).
-    Point2d* GetCut(int edge, int& n);
-    Point2d* GetSeam(int edge, int& n);
+    virtual Point2d* GetCut(int edge, int& n);
     // Takes the array over for an index 0 .. 6; another index leaves it the caller's.
     void SetCut(int edge, Point2d* points, int n);
-    // Slots whose cut line has two points or more.
-    int GetNumValidCuts();
-    // Polyline lengths of the slot's cut and seam line; 0 below two points.
-    double GetEdgeLength(int edge);
-    double GetSeamLength(int edge);
+
+    // Takes over the developed mesh of the mirror-image panel source, turned into this
+    // panel's mirrored frame about matching anchors, with the source's runs and cut
+    // lines (which then give the width and length). Both panels are developed.
+    virtual void Replace3DPoints(RadialPanel2d* source);
+    // An edge detail line in the panel's coordinates; takes the caller's new[] array
+    // over and mirrors it while the output is mirrored. It joins the edge detail lines
+    // (the knockback cut-outs' material) while the settings cut knockback cut-outs,
+    // else the detail lines.
+    virtual void AddEdgeDetailLine(Point2d* points, int n);
 
     // ---- Measures.
-    // The developed triangles' summed area (square model units); 0 undeveloped.
-    double GetArea();
+    // The mean of the first and last points of every cut line; (0, 0) without any.
+    Point2d GetCentroid();
+    // A foot panel whose bottom is longer than its right side (its left, when the top
+    // serves as the right).
+    bool GetIsRadialFoot();
     // Mean of the developed points on the sail; (0, 0, 0) without any.
     Point3d GetCentroid3d();
     // The angle at a between ab and ac (radians): pi for a degenerate corner.
@@ -167,6 +211,15 @@ protected:
     // Copies another radial panel's state onto this freshly built one: the base state,
     // then deep copies of its runs, developed points, triangles and lines.
     void CopyFromPointer(RadialPanel2d* other);
+    // The 3D polyline of an edge index, as the edge's getter gives it (the extras'
+    // points are the panel's own, the others new).
+    Point3i* GetEdgePoints3d(int edge, int& n);
+    // Seven slots each, the panel's own tables.
+    using Panel2d::get_cuts;
+    using Panel2d::get_seams;
+    using Panel2d::get_tabs;
+    Point2d** get_cuts(int* n, int** counts) override;
+    Point2d** get_seams(int* n, int** counts) override;
     Point2d** get_tabs(int* n, int** counts) override;
 
     // One owned line per slot with its count; counts and pointers change together.
@@ -192,6 +245,9 @@ protected:
     int DevelopedCount() const { return static_cast<int>(edge1.size() + edge2.size()); }
     // Frees the developed points of the base part.
     void FreeDevelopedPoints();
+    // n developed points on the sail from first on, the panel's own; null (n kept)
+    // when they are not there.
+    Point3i* OwnRange(int first, int& n);
 
     Point2d footShift{0.0, 0.0};
     std::vector<Point3i> edge1;
@@ -256,4 +312,5 @@ protected:
     bool corvintPatch = false;
     std::vector<zone_edge> zoneEdges;
     double surfaceAlpha = 0.0;
+    std::map<int, PanelEnums::EnumSeamWidthAssignment> seamAssignments;
 };

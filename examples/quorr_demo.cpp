@@ -15,6 +15,7 @@
 #include "geometry/selectPoint.h"
 #include "ReferenceDesigns.h"
 #include "cutting/CSailCuttingPattern.h"
+#include "cutting/CrossPanel2d.h"
 #include "cutting/CSailZone.h"
 #include "cutting/CSailZoneContents.h"
 #include "platform/Archive.h"
@@ -103,6 +104,24 @@ constexpr int kPlanHeight = 800;
 constexpr int kPlanMargin = 40;
 // The width of the cloth the reference main is cut from (model units: 1.37 m).
 constexpr double kClothWidth = 137000.0;
+// The picture of the main's developed panels: two columns of cells, each panel fitted
+// into its own cell.
+constexpr int kPanelCellWidth = 900;
+constexpr int kPanelCellHeight = 300;
+constexpr int kPanelColumns = 2;
+// The allowances the main's panels are cut with (model units).
+constexpr int kCrossSeam = 1500;
+constexpr int kEdgeExcess = 2000;
+constexpr int kLeechTabling = 5000;
+
+// The reference main with its cross-cut pattern, kept from the layout step for the
+// panels; the sail only points at its pattern, which is freed before the sail.
+struct ReferenceMain {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    CSailCuttingPattern pattern;
+    ~ReferenceMain() { sail->SetCuttingPattern(nullptr); }
+};
 
 // A new empty folder for a step's files; RemoveFolderAfter takes it away.
 std::string ScratchFolder()
@@ -285,13 +304,12 @@ public:
     // pattern stored and read back with the same seams.
     void LayOutReferenceMain()
     {
-        const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-        std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+        m_main = std::make_unique<ReferenceMain>();
+        CBasicSail* sail = m_main->sail.get();
         sail->rebuild_surface();
-        // The sail only points at its pattern, which is freed before the sail.
-        CSailCuttingPattern pattern;
+        CSailCuttingPattern& pattern = m_main->pattern;
         sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
+        pattern.SetSail(sail);
         CSailZone& root = pattern.GetRootZone();
         CSailZoneContents& layout = root.GetZoneData();
         layout.AddCrossPanels(&root, 0, kClothWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
@@ -316,7 +334,7 @@ public:
         CArchive ar(&file, CArchive::load);
         CSailCuttingPattern back;
         back.Serialize(ar);
-        back.SetSail(sail.get());
+        back.SetSail(sail);
         CSailZoneContents& backLayout = back.GetRootZone().GetZoneData();
         if (backLayout.GetNumCuts() != layout.GetNumCuts())
             throw StepFailed("the pattern read back holds another number of seams");
@@ -325,7 +343,67 @@ public:
                 backLayout.GetCut(i)->GetRight() != layout.GetCut(i)->GetRight())
                 throw StepFailed("seam " + std::to_string(i + 1) + " of the pattern read back moved");
         std::printf("  pattern stored in a record of %zu bytes and read back with the same seams\n", bytes.size());
-        sail->SetCuttingPattern(nullptr);
+    }
+
+    // The reference main's bands between its cross cuts, each developed flat with its
+    // seams (the bottom seam allowance, luff and leech excess), listed and drawn side
+    // by side with their cut and seam lines.
+    void DevelopReferenceMainPanels()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main has no cutting pattern");
+        CSailCuttingPattern& pattern = m_main->pattern;
+        CSailZone& root = pattern.GetRootZone();
+        CSailZoneContents& layout = root.GetZoneData();
+        // The bands run from the foot, through each seam (positions in percent along the
+        // luff and the leech), to the head.
+        std::vector<CSailCut> cuts = {CSailCut(0.0, 0.0, 0.0, 0.0)};
+        for (int i = 0; i < layout.GetNumCuts(); ++i)
+            cuts.emplace_back(0.0, 0.0, layout.GetCut(i)->GetLeft() / 100.0, layout.GetCut(i)->GetRight() / 100.0);
+        cuts.emplace_back(0.0, 0.0, 1.0, 1.0);
+        // The loft's allowances: a 15 mm cross seam, 20 mm excess on the luff, the leech
+        // and the foot, and a 50 mm leech tabling.
+        pattern.SetCrossSeamWidth(kCrossSeam, false);
+        pattern.SetLuffExcess(kEdgeExcess);
+        pattern.SetLeechExcess(kEdgeExcess);
+        pattern.SetFootExcess(kEdgeExcess);
+        pattern.SetLeechTabling(kLeechTabling);
+        const CPanelSeamData seams(pattern.GetCrossSeamWidth(), pattern.GetRadialSeamWidth(),
+                                   pattern.GetSplitSeamWidth());
+        std::vector<std::unique_ptr<CrossPanel2d>> panels;
+        for (size_t b = 0; b + 1 < cuts.size(); ++b) {
+            std::unique_ptr<CrossPanel2d> panel(root.DevelopSimpleCrossPanel(cuts[b], cuts[b + 1]));
+            if (!panel)
+                throw StepFailed("band " + std::to_string(b + 1) + " of the main could not be developed");
+            // Each band is a panel of its own: the zone's seams are its edges, not seams
+            // dividing it.
+            panel->SetZoneData(nullptr);
+            panel->SetFoot(b == 0);
+            panel->SetHead(b + 2 == cuts.size());
+            panel->SetLuff(true);
+            panel->SetLeech(true);
+            panel->BuildPlotterOutput(&pattern, seams);
+            panel->SetDrawOption(true, false, false);
+            std::printf("  panel %2zu: length %s, width %s, area %s\n", b + 1, Length(panel->GetLength()).c_str(),
+                        Length(panel->GetWidth()).c_str(), Area(panel->GetArea()).c_str());
+            panels.push_back(std::move(panel));
+        }
+        const int rows = (static_cast<int>(panels.size()) + kPanelColumns - 1) / kPanelColumns;
+        platform::CairoCanvas canvas(kPanelColumns * kPanelCellWidth, rows * kPanelCellHeight,
+                                     platform::Rgba{255, 255, 255, 255});
+        CDC dc(&canvas);
+        // The foot panel at the bottom left, as the bands lie on the sail.
+        for (size_t i = 0; i < panels.size(); ++i) {
+            const int row = rows - 1 - static_cast<int>(i) / kPanelColumns;
+            const int column = static_cast<int>(i) % kPanelColumns;
+            panels[i]->Draw(&dc, kPanelCellWidth, kPanelCellHeight,
+                            Point2i(column * kPanelCellWidth, row * kPanelCellHeight), 1.0);
+        }
+        const std::string path = platform::JoinPath(m_pictures.c_str(), "main-panels.png").str();
+        std::string error;
+        if (!canvas.SavePng(path.c_str(), &error))
+            throw StepFailed("cannot write " + path + ": " + error);
+        std::printf("  %zu panels drawn with their cut and seam lines in %s\n", panels.size(), path.c_str());
     }
 
 private:
@@ -456,6 +534,7 @@ private:
     std::string m_pictures;
     std::vector<Point3i> m_points;
     std::unique_ptr<SimpleLuffCurve> m_luff;
+    std::unique_ptr<ReferenceMain> m_main;
 };
 
 } // namespace
@@ -475,6 +554,7 @@ int main(int argc, char** argv)
         {"Sail surface", &DemoJob::BuildSailSurface}, {"Editable curve archive", &DemoJob::StoreFootCurve},
         {"Reference sails", &DemoJob::DesignReferenceSails},
         {"Cutting pattern", &DemoJob::LayOutReferenceMain},
+        {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
     };
     int number = 0;
     for (const auto& step : steps) {

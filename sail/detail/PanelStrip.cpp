@@ -14,17 +14,7 @@ namespace panelstrip {
 
 std::vector<Point3i> Triangles(int first, int second)
 {
-    std::vector<Point3i> tris;
-    const int nodes = first + second;
-    for (int t = 0; t + 1 < first; ++t) {
-        if (first + t < nodes)
-            tris.emplace_back(t, t + 1, first + t);
-        if (first + t + 1 < nodes)
-            tris.emplace_back(t + 1, first + t + 1, first + t);
-    }
-    if (second > first && first > 0)
-        tris.emplace_back(first - 1, nodes - 1, nodes - 2);
-    return tris;
+    return CrossPanel2d::StripTriangles(first, second);
 }
 
 std::vector<Point2d> DevelopBetween(SailSurface& surface, const std::vector<Point3i>& bottom,

@@ -6,7 +6,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
-#include "PanelStrip.h"
+#include "StripFixture.h"
 #include "support/Points.h"
 #include "support/SettingScope.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace panelstrip;
+using namespace stripfixture;
 using testsupport::Near;
 using testsupport::SettingScope;
 
@@ -44,11 +44,6 @@ std::vector<Point3i> Row(int n, int z, int step = 1000)
     for (int i = 0; i < n; ++i)
         row.emplace_back(i * step, 0, z);
     return row;
-}
-
-std::vector<Point2d> Line(const Point2d* points, int n)
-{
-    return points == nullptr ? std::vector<Point2d>() : std::vector<Point2d>(points, points + n);
 }
 
 TEST(CrossPanel2dData, PanelFromEqualEdgesHasTheFullStripAndItsEdges)
@@ -121,14 +116,13 @@ TEST(CrossPanel2dData, CopyFromAPointerIsDeepAndReadsTheSeamSettingsAgain)
     EXPECT_FALSE(copy->SharesTriangles());
     EXPECT_EQ(copy->GetNumSubPanels(), 0);
 
-    int n = 0;
     int m = 0;
-    const std::vector<Point2d> top = Line(source->GetCutPoints(2, n), n);
-    const std::vector<Point2d> seam = Line(source->GetSeamPoints(0, n), n);
+    const std::vector<Point2d> top = Own(*source, &CrossPanel2d::GetCutPoints, 2);
+    const std::vector<Point2d> seam = Own(*source, &CrossPanel2d::GetSeamPoints, 0);
     source.reset();
     // Everything the copy holds is its own.
-    EXPECT_EQ(Line(copy->GetCutPoints(2, m), m), top);
-    EXPECT_EQ(Line(copy->GetSeamPoints(0, m), m), seam);
+    EXPECT_EQ(Own(*copy, &CrossPanel2d::GetCutPoints, 2), top);
+    EXPECT_EQ(Own(*copy, &CrossPanel2d::GetSeamPoints, 0), seam);
     std::unique_ptr<Point3i[]> left(copy->GetLeft3d(m));
     EXPECT_EQ(m, 2);
     EXPECT_EQ(copy->GetPoints3d(m)[4], Point3i(0, 0, 5000));

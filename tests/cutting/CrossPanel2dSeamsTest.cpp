@@ -8,7 +8,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
-#include "PanelStrip.h"
+#include "StripFixture.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using panelstrip::kStep;
+using stripfixture::kStep;
 using testsupport::AsVector;
 using testsupport::Near;
 
@@ -27,7 +27,7 @@ using Line = std::vector<Point2d>;
 
 // The developed strip of 4 x 2 points is the rectangle W x H from the origin.
 constexpr double W = 3.0 * kStep;
-constexpr double H = panelstrip::kTop - panelstrip::kBottom;
+constexpr double H = stripfixture::kTop - stripfixture::kBottom;
 constexpr double kTol = 0.01;
 
 // A cross panel whose lines a test may shape and whose spinnaker flag it may set.
@@ -78,7 +78,7 @@ private:
     return ::testing::AssertionSuccess();
 }
 
-struct CrossPanelSeams : panelstrip::PanelSurface {
+struct CrossPanelSeams : stripfixture::PanelSurface {
     GlobalSettings* settings = GetGlobalSettings();
     const bool seamBottom = settings->GetSeamBottom();
     const bool markMid = settings->GetMarkMidSeamPoint();
@@ -279,6 +279,25 @@ TEST_F(CrossPanelSeams, MidSeamTicksPointIntoTheMiddlePanel)
     single->SetHead(true);
     single->BuildPlotterOutput(&pattern, seams);
     EXPECT_EQ(single->GetNumExtraLines(), 0);
+}
+
+TEST_F(CrossPanelSeams, SewingMarksSitOnTheSewnLinesTowardsTheAllowance)
+{
+    const int size = settings->GetSewingMarkSize();
+    settings->SetSewingMarkSize(200);
+    seams.crossSeamBottom = 1000;
+    std::unique_ptr<SeamPanel> panel = Panel();
+    panel->SetNumSewingMarks(3);
+    panel->BuildPlotterOutput(&pattern, seams);
+    settings->SetSewingMarkSize(size);
+    // Three along the top edge, into the panel where the seam above lies on it; three
+    // along the bottom's seam line, out over its allowance.
+    ASSERT_EQ(panel->GetNumExtraLines(), 6);
+    for (int i = 0; i < 3; ++i) {
+        const double x = W * (i + 1) / 4;
+        EXPECT_TRUE(Near(panel->Extra(i), Line{{x, H}, {x, H - 200}}, kTol)) << i;
+        EXPECT_TRUE(Near(panel->Extra(3 + i), Line{{x, 0}, {x, -200}}, kTol)) << i;
+    }
 }
 
 TEST_F(CrossPanelSeams, FlipMirrorsAboutTheBottomsRightEndOrTheSpinnakerCentre)

@@ -10,7 +10,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
-#include "PanelStrip.h"
+#include "StripFixture.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace {
 using testsupport::Near;
 using testsupport::Str;
 
-using namespace panelstrip;
+using namespace stripfixture;
 
 TEST_F(PanelSurface, FlatStripDevelopsToTheSameRectangleFromTheOrigin)
 {

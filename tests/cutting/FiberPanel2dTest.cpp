@@ -227,3 +227,14 @@ TEST(FiberPanel2dTest, UDTapeRecordWritesEachPathsPointsOnceStartFlagFirstAndIts
 }
 
 } // namespace
+
+TEST(FiberPanel2dTest, StripPanelTakesTheStripAndTheMachineKey)
+{
+    // A machine key the library does not hold leaves the panel without a machine.
+    FiberPanel2d p(new Point3i[3]{Point3i(0, 0, 0), Point3i(1000, 0, 0), Point3i(0, 0, 1000)}, 3,
+                   new Point3i[1]{Point3i(0, 1, 2)}, 1, 4242);
+    EXPECT_EQ(p.GetNumTris(), 1);
+    int n = 0;
+    EXPECT_NE(p.GetPoints3d(n), nullptr);
+    EXPECT_EQ(n, 3);
+}

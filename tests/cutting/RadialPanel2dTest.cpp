@@ -22,6 +22,7 @@ using testsupport::SamePath;
 namespace {
 
 using Pts = std::vector<Point3i>;
+using Line = std::vector<Point2d>;
 
 // A radial panel whose protected state a test reads, and which it can "develop" by
 // laying the runs flat as their side view (x, z), as development leaves the points:
@@ -44,6 +45,13 @@ public:
             points2d[i] = Point2d(all[i].x, all[i].z);
         }
     }
+    // A gore of the two runs as given, laid flat.
+    void Gore(Pts left, Pts right)
+    {
+        SetLeftPoints(left.data(), static_cast<int>(left.size()));
+        SetRightPoints(right.data(), static_cast<int>(right.size()));
+        LayFlat();
+    }
     void SetTris(const Pts& t) { tris = t; }
     Pts Edge1() const { return edge1; }
     Pts Edge2() const { return edge2; }
@@ -60,6 +68,9 @@ public:
     void SetReplaceAngle(double a) { replaceAngle = a; }
     void SetFlipReference(Point2d p) { flipReference = p; }
     size_t NumImages() const { return rasterImages.size(); }
+    std::vector<extra_line*>& EdgeLines() { return edgeExtraLines; }
+    bool PointsReplaced() const { return pointsReplaced; }
+    using RadialPanel2d::GetEdgePoints3d;
     PanelRasterImage* Image(size_t i) const { return rasterImages[i]; }
 };
 
@@ -226,9 +237,7 @@ TEST(RadialPanel2d, TopChordOnlyBetweenEndsMoreThanATenthOfAMillimetreApart)
         ProbePanel p;
         Pts left = {Up(0), Up(1000)};
         Pts right = {Point3i(gap, 0, 0), Point3i(gap, 0, 1000)};
-        p.SetLeftPoints(left.data(), 2);
-        p.SetRightPoints(right.data(), 2);
-        p.LayFlat();
+        p.Gore(left, right);
         int n = -1;
         std::unique_ptr<Point3i[]> top(p.Get3dTopPoints(n));
         EXPECT_EQ(top != nullptr, gap == 12);
@@ -256,9 +265,7 @@ TEST(RadialPanel2d, AreaOfTheDevelopedTriangles)
     ProbePanel p;
     Pts left = {Up(0), Up(1000)};
     Pts right = {Point3i(2000, 0, 0), Point3i(2000, 0, 1000)};
-    p.SetLeftPoints(left.data(), 2);
-    p.SetRightPoints(right.data(), 2);
-    p.LayFlat();
+    p.Gore(left, right);
     // Indices 0, 1 on the left, 2, 3 on the right: two triangles of the 2000 x 1000 gore.
     p.SetTris({Point3i(0, 2, 1), Point3i(2, 3, 1)});
     EXPECT_DOUBLE_EQ(p.GetArea(), 2000.0 * 1000.0);
@@ -282,9 +289,7 @@ TEST(RadialPanel2d, CopyThroughThePointerOwnsItsArrays)
     auto source = std::make_unique<ProbePanel>();
     Pts left = {Up(0), Up(1000)};
     Pts right = {Point3i(2000, 0, 0), Point3i(2000, 0, 1000)};
-    source->SetLeftPoints(left.data(), 2);
-    source->SetRightPoints(right.data(), 2);
-    source->LayFlat();
+    source->Gore(left, right);
     source->SetCut(RadialPanel2d::LEFT, new Point2d[2]{Point2d(0, 0), Point2d(0, 1000)}, 2);
     source->SetSpinFlip();
     source->SetSurfaceAlpha(0.25);
@@ -327,6 +332,148 @@ TEST(RadialPanel2d, DetailLinesFollowTheMirroredOutput)
     int n = 0;
     EXPECT_TRUE(SamePath(Take(p.GetExtraLine(0, n), n), {Point2d(10, 1), Point2d(20, 2)}));
     EXPECT_TRUE(SamePath(Take(p.GetExtraLine(1, n), n), {Point2d(90, 1), Point2d(80, 2)}));
+}
+
+TEST(RadialPanel2d, ExtraEdgesPointIntoTheDevelopedRuns)
+{
+    // A second left part of two points, and a bottom with extras on the right.
+    ProbePanel p;
+    Pts left = {Up(0), Up(1000)};
+    p.SetLeftPoints(left.data(), 2);
+    Pts more = {Up(1000), Up(2000), Up(3000)};
+    p.AddLeftPoints(more.data(), 3);
+    Pts right = {Point3i(1000, 0, 0), Point3i(1000, 0, 3000)};
+    p.SetRightPoints(right.data(), 2);
+    Pts bottom = {Point3i(0, 0, 0), Point3i(500, 0, 0)};
+    p.SetBottomPoints(bottom.data(), 2);
+    Pts extra = {Point3i(600, 0, 0), Point3i(800, 0, 0)};
+    p.AddBottomPoints(extra.data(), 2);
+    p.LayFlat();
+    int n1 = 0, np = 0;
+    Point3i* run1 = p.GetPoints3dEdge1(n1);
+    Point3i* developed = p.GetPoints3d(np);
+    int n = 0;
+    // The left part from the last point before it: pointers, not copies.
+    Point3i* e = p.GetExtra3d(n);
+    EXPECT_EQ(e, developed + 1);
+    EXPECT_EQ(AsVector(e, n), (Pts{Up(1000), Up(2000), Up(3000)}));
+    EXPECT_EQ(n1, 4);
+    EXPECT_NE(run1, developed);
+    // From the bottom's last point through its extras and the right edge's first.
+    Point3i* e2 = p.GetExtra3d2(n);
+    EXPECT_EQ(AsVector(e2, n), (Pts{Point3i(500, 0, 0), Point3i(600, 0, 0), Point3i(800, 0, 0), Point3i(1000, 0, 0)}));
+    EXPECT_FALSE(p.IsExtraRight());
+
+    // Without a second left part the second extra is given only when the first is.
+    ProbePanel q;
+    q.SetLeftPoints(left.data(), 2);
+    q.SetRightPoints(right.data(), 2);
+    q.SetBottomPoints(bottom.data(), 2);
+    q.AddBottomPoints(extra.data(), 2);
+    q.LayFlat();
+    EXPECT_TRUE(q.IsExtraRight());
+    EXPECT_NE(q.GetExtra3d2(n), nullptr);
+    EXPECT_NE(q.GetEdgePoints3d(RadialPanel2d::EXTRA, n), nullptr);
+    EXPECT_EQ(q.GetEdgePoints3d(RadialPanel2d::EXTRA2, n), nullptr);
+    EXPECT_EQ(n, 0);
+}
+
+TEST(RadialPanel2d, CurveDepthOutlineAndSeamAssignments)
+{
+    ProbePanel p;
+    p.SetCut(RadialPanel2d::LEFT, new Point2d[3]{Point2d(0, 0), Point2d(3.4, 500), Point2d(0, 1000)}, 3);
+    p.SetCut(RadialPanel2d::RIGHT, new Point2d[2]{Point2d(1000, 0), Point2d(1000, 1000)}, 2);
+    // A chord straight up is measured across, not along.
+    EXPECT_EQ(p.GetCurve(0), 3);
+    EXPECT_EQ(p.GetCurve(1), 0);
+    EXPECT_EQ(p.GetNumValidCuts(), 2);
+    EXPECT_DOUBLE_EQ(p.GetEdgeLength(RadialPanel2d::RIGHT), 1000.0);
+    // The centroid of the cut lines' ends.
+    EXPECT_TRUE(testsupport::Within(p.GetCentroid(), Point2d(500, 500)));
+    // On the luff and the leech the top is measured: 3.4 off a sloping chord.
+    p.SetLuff(true);
+    p.SetLeech(true);
+    p.SetCut(RadialPanel2d::TOP, new Point2d[3]{Point2d(0, 1000), Point2d(500, 1504.808), Point2d(1000, 2000)}, 3);
+    EXPECT_EQ(p.GetCurve(1), 3);
+
+    Pts left = {Up(0), Up(1000)};
+    Pts right = {Point3i(1000, 0, 0), Point3i(1000, 0, 1000)};
+    p.SetLeftPoints(left.data(), 2);
+    p.SetRightPoints(right.data(), 2);
+    int n = 0;
+    EXPECT_EQ(Take(p.GetOutline3D(n), n), (Pts{Up(0), Up(1000), Point3i(1000, 0, 1000), Point3i(1000, 0, 0)}));
+
+    EXPECT_EQ(p.GetPanelSeamAssignment(2), PanelEnums::SEAM_WIDTH_NONE);
+    p.SetSeamAssignment(2, PanelEnums::EXCESS_LEECH);
+    EXPECT_EQ(p.GetPanelSeamAssignment(2), PanelEnums::EXCESS_LEECH);
+    // A copy takes the base state but no seam assignments.
+    p.SetPanelLabel("12");
+    ProbePanel copy(&p);
+    EXPECT_EQ(std::string(copy.GetPanelLabel()), "12");
+    EXPECT_EQ(copy.GetPanelSeamAssignment(2), PanelEnums::SEAM_WIDTH_NONE);
+}
+
+TEST(RadialPanel2d, EdgeDetailLinesFeedTheCutOutsOnlyWhileTheSettingsCutThem)
+{
+    for (bool cutOut : {false, true}) {
+        testsupport::SettingScope knock(&GlobalSettings::GetCutKnockbackCutout, &GlobalSettings::SetCutKnockbackCutout,
+                                        cutOut);
+        ProbePanel p;
+        p.AddEdgeDetailLine(new Point2d[2]{Point2d(0, 0), Point2d(5, 5)}, 2);
+        EXPECT_EQ(p.EdgeLines().size(), cutOut ? 1u : 0u);
+        EXPECT_EQ(p.GetNumExtraLines(), cutOut ? 0 : 1);
+    }
+}
+
+TEST(RadialPanel2d, ReplacedMeshLandsOnTheMirroredAnchors)
+{
+    // This panel: a square gore with its right and bottom cut lines; mirrored about
+    // x = 1000 its right-run start lands on (0, 0) and its left-run end on (1000, 1000).
+    ProbePanel target;
+    Pts left = {Up(0), Up(1000)};
+    Pts right = {Point3i(1000, 0, 0), Point3i(1000, 0, 1000)};
+    target.Gore(left, right);
+    target.SetCut(RadialPanel2d::RIGHT, new Point2d[2]{Point2d(1000, 0), Point2d(1000, 1000)}, 2);
+    target.SetCut(RadialPanel2d::BOTTOM, new Point2d[2]{Point2d(0, 0), Point2d(1000, 0)}, 2);
+    // The source runs the other way round, a quarter turn off.
+    ProbePanel source;
+    Pts sLeft = {Up(0), Point3i(-1000, 0, 0)};
+    Pts sRight = {Point3i(0, 0, 1000), Point3i(-1000, 0, 1000)};
+    source.Gore(sLeft, sRight);
+    source.SetCut(RadialPanel2d::LEFT, new Point2d[2]{Point2d(0, 0), Point2d(-1000, 0)}, 2);
+
+    target.Replace3DPoints(&source);
+    EXPECT_TRUE(target.PointsReplaced());
+    EXPECT_NEAR(target.ReplaceAngle(), 3 * std::numbers::pi / 2, 1e-9);
+    int n = 0;
+    Point2d* moved = target.GetPoints2d(n);
+    ASSERT_EQ(n, 4);
+    EXPECT_TRUE(testsupport::Within(moved[0], Point2d(0, 0), 1e-9));
+    EXPECT_TRUE(testsupport::Within(moved[3], Point2d(1000, 1000), 1e-9));
+    EXPECT_EQ(target.Edge1(), sLeft);
+    // The mesh is a copy: the source keeps its own.
+    EXPECT_NE(moved, source.GetPoints2d(n));
+}
+
+TEST(RadialPanel2d, CutOutlineChainsEverySlotAndUndoesTheMirror)
+{
+    testsupport::SettingScope flip(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, true);
+    ProbePanel p;
+    // A gore closed by its bottom, right, top and an extra piece of the left side.
+    p.SetCut(RadialPanel2d::BOTTOM, new Point2d[2]{Point2d(0, 0), Point2d(1000, 0)}, 2);
+    p.SetCut(RadialPanel2d::RIGHT, new Point2d[2]{Point2d(1000, 0), Point2d(1000, 2000)}, 2);
+    p.SetCut(RadialPanel2d::TOP, new Point2d[2]{Point2d(0, 2000), Point2d(1000, 2000)}, 2);
+    p.SetCut(RadialPanel2d::LEFT, new Point2d[2]{Point2d(0, 0), Point2d(0, 1000)}, 2);
+    p.SetCut(RadialPanel2d::EXTRA, new Point2d[2]{Point2d(0, 1000), Point2d(0, 2000)}, 2);
+    const Line square = {{0, 0}, {1000, 0}, {1000, 2000}, {0, 2000}, {0, 1000}, {0, 0}};
+    EXPECT_TRUE(SamePath(p.GetCutPerimeter(false, 0), square));
+    EXPECT_TRUE(p.GetCutPerimeter(true, 0).empty());
+    p.SetFlipReference(Point2d(1000, 0));
+    p.SetFlipped(true);
+    Line mirrored;
+    for (const Point2d& q : square)
+        mirrored.emplace_back(1000 - q.x, q.y);
+    EXPECT_TRUE(SamePath(p.GetCutPerimeterUnFlipped(false, 0), mirrored));
 }
 
 TEST(FiberRadialPanel2d, PointerCopyKeepsTheMachineButNoPaths)

@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -39,9 +40,13 @@ protected:
 
     platform::HeadlessGLContext& Context() { return *m_context; }
 
-    // The line segments draw makes, counted by the RGB colour of their first vertex,
-    // recorded (not rasterised) in an orthographic view of +-extent on every axis.
-    std::map<Rgb, int> DrawnLineSegments(const std::function<void()>& draw, double extent = 1e7)
+    // One line segment draw made: both vertices in window coordinates with their
+    // colours, x, y, z, r, g, b, a each.
+    using Segment = std::array<GLfloat, 14>;
+
+    // The line segments draw makes, recorded (not rasterised) in an orthographic view of
+    // +-extent on every axis, in drawing order.
+    std::vector<Segment> DrawnLines(const std::function<void()>& draw, double extent = 1e7)
     {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -54,12 +59,23 @@ protected:
         draw();
         const GLint count = glRenderMode(GL_RENDER);
         EXPECT_GE(count, 0) << "feedback buffer too small";
-        std::map<Rgb, int> segments;
+        std::vector<Segment> segments;
         constexpr int kVertexFloats = 7; // x, y, z, r, g, b, a
         for (GLint i = 0; i < count; i += 1 + 2 * kVertexFloats) {
             EXPECT_TRUE(buffer[i] == GL_LINE_TOKEN || buffer[i] == GL_LINE_RESET_TOKEN) << "not a line";
-            ++segments[Rgb{buffer[i + 4], buffer[i + 5], buffer[i + 6]}];
+            Segment s;
+            std::copy(&buffer[i + 1], &buffer[i + 1] + s.size(), s.begin());
+            segments.push_back(s);
         }
+        return segments;
+    }
+
+    // The line segments draw makes, counted by the RGB colour of their first vertex.
+    std::map<Rgb, int> DrawnLineSegments(const std::function<void()>& draw, double extent = 1e7)
+    {
+        std::map<Rgb, int> segments;
+        for (const Segment& s : DrawnLines(draw, extent))
+            ++segments[Rgb{s[3], s[4], s[5]}];
         return segments;
     }
     platform::RgbaImage ReadPixels() { return m_context->ReadPixels(); }

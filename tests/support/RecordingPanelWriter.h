@@ -34,40 +34,59 @@ public:
         font.clear();
     }
 
-    int StartDocument(int option) override { return Add({.op = "StartDocument", .code1 = option}); }
-    int EndDocument() override { return Add({.op = "EndDocument"}); }
-    int SetOffset(Point2d offset) override { return Add({.op = "SetOffset", .origin = offset}); }
+    int StartDocument(int option) override
+    {
+        Call& c = Add("StartDocument");
+        c.code1 = option;
+        return 1;
+    }
+    int EndDocument() override { return Mark("EndDocument"); }
+    int SetOffset(Point2d offset) override
+    {
+        Add("SetOffset").origin = offset;
+        return 1;
+    }
     int StartPattern(Point2d origin, double angle, char* name, Point2d yRange) override
     {
-        return Add({.op = "StartPattern", .text = Text(name), .origin = origin, .range = yRange, .angle = angle});
+        Call& c = Add("StartPattern");
+        c.text = Text(name);
+        c.origin = origin;
+        c.range = yRange;
+        c.angle = angle;
+        return 1;
     }
-    int EndOutline() override { return Add({.op = "EndOutline"}); }
-    int EndPattern() override { return Add({.op = "EndPattern"}); }
-    int StartFibers() override { return Add({.op = "StartFibers"}); }
+    int EndOutline() override { return Mark("EndOutline"); }
+    int EndPattern() override { return Mark("EndPattern"); }
+    int StartFibers() override { return Mark("StartFibers"); }
     int StartFiberGroup(char* name, int group) override
     {
-        return Add({.op = "StartFiberGroup", .text = Text(name), .code1 = group});
+        Call& c = Add("StartFiberGroup");
+        c.text = Text(name);
+        c.code1 = group;
+        return 1;
     }
-    int EndFiberGroup() override { return Add({.op = "EndFiberGroup"}); }
+    int EndFiberGroup() override { return Mark("EndFiberGroup"); }
     int WritePolyLine(char* layer, int code1, int code2, Point2d* points, int count, bool reverse) override
     {
-        return Add({.op = "WritePolyLine", .layer = Text(layer), .code1 = code1, .code2 = code2, .flag = reverse,
-                    .points = Points(points, count)});
+        return Line("WritePolyLine", layer, code1, code2, points, count, reverse);
     }
     int WritePolyLineFiber(char* layer, int code, bool alternate, Point2d* points, int count, int group) override
     {
-        return Add({.op = "WritePolyLineFiber", .layer = Text(layer), .code1 = code, .code2 = group,
-                    .flag = alternate, .points = Points(points, count)});
+        return Line("WritePolyLineFiber", layer, code, group, points, count, alternate);
     }
     int WritePolySpline(char* layer, int code1, int code2, Point2d* points, int count, bool reverse) override
     {
-        return Add({.op = "WritePolySpline", .layer = Text(layer), .code1 = code1, .code2 = code2, .flag = reverse,
-                    .points = Points(points, count)});
+        return Line("WritePolySpline", layer, code1, code2, points, count, reverse);
     }
     int WriteNativeString(char* layer, char* text, Point2d position, double angle, double height) override
     {
-        return Add({.op = "WriteNativeString", .layer = Text(layer), .text = Text(text), .origin = position,
-                    .angle = angle, .height = height});
+        Call& c = Add("WriteNativeString");
+        c.layer = Text(layer);
+        c.text = Text(text);
+        c.origin = position;
+        c.angle = angle;
+        c.height = height;
+        return 1;
     }
 
     // The calls of one kind, in order.
@@ -84,9 +103,26 @@ public:
     std::vector<Call> calls;
 
 private:
-    int Add(Call c)
+    Call& Add(const char* op)
     {
-        calls.push_back(std::move(c));
+        calls.emplace_back();
+        calls.back().op = op;
+        return calls.back();
+    }
+    int Mark(const char* op)
+    {
+        Add(op);
+        return 1;
+    }
+    // A fibre line keeps its group in code2 and its alternate flag in flag.
+    int Line(const char* op, char* layer, int code1, int code2, Point2d* points, int count, bool flag)
+    {
+        Call& c = Add(op);
+        c.layer = Text(layer);
+        c.code1 = code1;
+        c.code2 = code2;
+        c.flag = flag;
+        c.points = Points(points, count);
         return 1;
     }
     static std::string Text(const char* s) { return s ? s : ""; }

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace panelstrip {
+namespace stripfixture {
 
 constexpr int kSide = 300000; // 3 m square sail surface
 constexpr int kBottom = 50000;
@@ -23,22 +23,22 @@ constexpr int kTop = 150000;
 constexpr int kLeft = 60000;
 constexpr int kStep = 40000;
 
+// A copy of one of the panel's own lines (cut, seam or pre-seam line of an edge).
+inline std::vector<Point2d> Own(CrossPanel2d& panel, Point2d* (CrossPanel2d::*get)(int, int&), int edge)
+{
+    int n = 0;
+    const Point2d* line = (panel.*get)(edge, n);
+    return line == nullptr ? std::vector<Point2d>() : std::vector<Point2d>(line, line + n);
+}
+
 // The strip of the panel convention between two edges on the sail.
 template <class Panel = ImagePanel2d>
 std::unique_ptr<Panel> MakeStrip(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top)
 {
     std::vector<Point3i> nodes = bottom;
     nodes.insert(nodes.end(), top.begin(), top.end());
-    const int nb = static_cast<int>(bottom.size());
-    const int nt = static_cast<int>(top.size());
-    std::vector<Point3i> tris;
-    for (int k = 0; k + 1 < nb; ++k) {
-        tris.emplace_back(k, k + 1, nb + k);
-        if (nb + k + 1 < nb + nt)
-            tris.emplace_back(k + 1, nb + k + 1, nb + k);
-    }
-    if (nt > nb)
-        tris.emplace_back(nb - 1, nb + nt - 1, nb + nt - 2);
+    const std::vector<Point3i> tris =
+        CrossPanel2d::StripTriangles(static_cast<int>(bottom.size()), static_cast<int>(top.size()));
     int n = 0;
     int m = 0;
     Point3i* points = newarray::Copy(nodes, n);
@@ -66,9 +66,10 @@ struct PanelSurface : ::testing::Test {
         surface->GetOffset(p);
         return p;
     }
-    // Edges of n points along x at the two heights, and vertical side edges of 5.
+    // Edges of n points along x at the two heights, and vertical side edges of 5 whose
+    // inner points stand bow off the surface across it.
     template <class Panel = ImagePanel2d>
-    std::unique_ptr<Panel> Strip(int n, bool spin = false, bool gaff = false)
+    std::unique_ptr<Panel> Strip(int n, bool spin = false, bool gaff = false, int bow = 0)
     {
         std::vector<Point3i> bottom;
         std::vector<Point3i> top;
@@ -81,8 +82,9 @@ struct PanelSurface : ::testing::Test {
         std::vector<Point3i> right;
         for (int k = 0; k < 5; ++k) {
             const int z = kBottom + (kTop - kBottom) * k / 4;
-            left.push_back(OnSurface(kLeft, z));
-            right.push_back(OnSurface(kLeft + (n - 1) * kStep, z));
+            const Point3i off(0, k == 0 || k == 4 ? 0 : bow, 0);
+            left.push_back(OnSurface(kLeft, z) + off);
+            right.push_back(OnSurface(kLeft + (n - 1) * kStep, z) + off);
         }
         panel->SetLeftPoints(left.data(), 5);
         panel->SetRightPoints(right.data(), 5);
@@ -91,4 +93,4 @@ struct PanelSurface : ::testing::Test {
     }
 };
 
-} // namespace panelstrip
+} // namespace stripfixture

@@ -1,0 +1,250 @@
+// What an older-layout panel does with the flat panels it developed: it answers its
+// boundary lines, passes detail marks and fibre paths on to the flat panels, mirrors a
+// symmetric spinnaker's half, writes the panels to a cutting file with their labels
+// and places on the sheet, and reports their edge lengths as text.
+#include "cutting/CSailPanel.h"
+
+#include "cutting/CSailRadialCut.h"
+#include "cutting/CrossPanel2d.h"
+#include "cutting/Panel2d.h"
+#include "geometry/GeomUtil.h"
+#include "platform/MessageSink.h"
+#include "platform/NumericLocale.h"
+#include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Label buffers of the cutting-file writers hold this many bytes.
+constexpr int kLabelSize = 50;
+// Model units between panels on the sheet: 50 mm, or 100 mm between spinnaker panels.
+constexpr double kPanelGap = 5000.0;
+constexpr double kSpinnakerPanelGap = 10000.0;
+
+// The sum of the straight steps of a flat panel's edge copy on the sail.
+double EdgeLength3d(Point3i* (Panel2d::*edge)(int&), Panel2d& panel)
+{
+    int n = 0;
+    std::unique_ptr<Point3i[]> pts((panel.*edge)(n));
+    return pts ? GeomUtil::SumLength(pts.get(), n) : 0.0;
+}
+
+void ShowError(const char* text) { MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONERROR); }
+
+} // namespace
+
+Point3i* CSailPanel::GetLuffPoints(int& count)
+{
+    count = static_cast<int>(m_boundary.left.points.size());
+    return m_boundary.left.points.empty() ? nullptr : m_boundary.left.points.data();
+}
+
+Point3i* CSailPanel::GetLeechPoints(int& count)
+{
+    count = static_cast<int>(m_boundary.right.points.size());
+    return m_boundary.right.points.empty() ? nullptr : m_boundary.right.points.data();
+}
+
+Point3i* CSailPanel::GetTopPoints(CSailCuttingPattern* pattern, CBasicSail* sail, int& count)
+{
+    if (m_boundary.top.points.empty() || m_boundaryDirty)
+        get_boundary(pattern, sail);
+    count = static_cast<int>(m_boundary.top.points.size());
+    return m_boundary.top.points.empty() ? nullptr : m_boundary.top.points.data();
+}
+
+Point3i* CSailPanel::GetBottomPoints(int& count, CBasicSail* sail)
+{
+    if (sail == nullptr) {
+        count = 0;
+        return nullptr;
+    }
+    count = static_cast<int>(m_boundary.bottom.points.size());
+    return m_boundary.bottom.points.empty() ? nullptr : m_boundary.bottom.points.data();
+}
+
+int CSailPanel::GetNumCuts() const { return static_cast<int>(m_radialCuts.size()); }
+
+template <typename Mark>
+void CSailPanel::ForEachDevPanel(Mark mark)
+{
+    for (const std::unique_ptr<Panel2d>& panel : m_panels)
+        if (panel)
+            mark(*panel);
+}
+
+void CSailPanel::DrawDetailCross(Point3i p, double size)
+{
+    ForEachDevPanel([&](Panel2d& panel) { panel.AddDetailCross(p, size); });
+}
+
+void CSailPanel::DrawDetailL(Point3i p, double size)
+{
+    ForEachDevPanel([&](Panel2d& panel) { panel.AddDetailL(p, size, size); });
+}
+
+void CSailPanel::DrawDetailText(Point3i p, char* text)
+{
+    ForEachDevPanel([&](Panel2d& panel) { panel.AddDetailText(p, text); });
+}
+
+void CSailPanel::DrawLeechMark(Point3i p, double size)
+{
+    ForEachDevPanel([&](Panel2d& panel) { panel.AddDetailLeech(p, size, nullptr); });
+}
+
+void CSailPanel::DrawLuffMark(Point3i p, double size)
+{
+    ForEachDevPanel([&](Panel2d& panel) { panel.AddDetailLuff(p, size, nullptr); });
+}
+
+double CSailPanel::draw_line_radial(Point3i* pts, int n, double)
+{
+    ForEachDevPanel([&](Panel2d& panel) { panel.AddDetailLine(pts, n); });
+    return 0.0;
+}
+
+double CSailPanel::draw_line_cross(CrossPanel2d* panel, Point3i* pts, int n, double d)
+{
+    if (panel != nullptr)
+        panel->AddDetailLine(pts, n);
+    return d;
+}
+
+double CSailPanel::DrawLineDetail(Point3i* pts, int n, double d)
+{
+    Panel2d* first = m_panels.empty() ? nullptr : m_panels.front().get();
+    if (m_panels.size() == 1 && first != nullptr && first->GetType() == Panel2d::cross) {
+        first->AddDetailLine(pts, n);
+        return d;
+    }
+    if (first != nullptr && first->GetType() == Panel2d::radial)
+        return draw_line_radial(pts, n, d);
+    ShowError("ERROR: CSailPanel::DrawLineDetail: NO Panels developed!");
+    return 0.0;
+}
+
+Point2d CSailPanel::WritePanels(panelWriter& writer, int material, Point2d offset, int& counter)
+{
+    const double gap = m_spinnaker ? kSpinnakerPanelGap : kPanelGap;
+    int layout = m_layout.style == biRadial ? GetSubStyle(1) : m_layout.style;
+    Point3i tack(0, 0, 0);
+    Point3i clew(0, 0, 0);
+    if (m_sail != nullptr) {
+        tack = m_sail->GetOrigin(MAST_MAX_BEND);
+        clew = m_sail->GetClewSurface();
+        if (m_flipped)
+            offset.x = std::fabs(static_cast<double>(tack.x) - clew.x);
+    }
+    const int n = m_layout.numSegments;
+    const int m = m_layout.numSegmentsRight;
+    const double across = (n + m) * gap + (static_cast<double>(clew.x) - tack.x);
+    const double rise = n * gap + (static_cast<double>(clew.z) - tack.z);
+    const int numbering = GetGlobalSettings() != nullptr ? static_cast<int>(GetGlobalSettings()->GetNumberingStyle()) : 0;
+
+    const int count = static_cast<int>(m_panels.size());
+    Point2d extent(0.0, 0.0);
+    double height = 0.0;
+    int k = 1;
+    for (int i = 0; i < count; ++i) {
+        Panel2d* panel = m_panels[static_cast<size_t>(i)].get();
+        if (panel != nullptr && (material < 0 || GetMaterial(i) == material)) {
+            char label[kLabelSize] = "";
+            const long long shown = m_panelNum + 1LL;
+            if (numbering == 0 && count == 1)
+                std::snprintf(label, sizeof label, "%lld", shown);
+            else if (numbering == 0)
+                std::snprintf(label, sizeof label, i < n ? "%lld\\%d" : "%llda\\%d", shown, k);
+            else if (numbering == 1)
+                std::snprintf(label, sizeof label, "%d", counter++);
+            panel->SetPanelNumber(m_panelNum);
+            panel->SetSubPanelNum(i);
+            extent = panel->Write(writer, label, offset, true, material);
+
+            const bool last = i == n - 1;
+            switch (layout) {
+            case radial:
+                if (last && !m_spinnaker)
+                    offset.x = m_flipped ? offset.x - across : offset.x + across;
+                else if (last)
+                    offset.x = m_flipped ? offset.x - ((n + m) * gap + 1.5 * offset.x)
+                                         : (n + m) * gap + 2.5 * extent.x + offset.x;
+                else if (m == 0)
+                    offset.x += gap;
+                else
+                    offset.x += (i < n) != m_flipped ? gap : -gap;
+                if (last)
+                    offset.y += rise;
+                else
+                    offset.y += m == 0 ? gap : -gap;
+                break;
+            case vertical:
+                if (last && !m_spinnaker)
+                    offset.x = m_flipped ? offset.x - across : offset.x + across;
+                else if (last)
+                    offset.x = m_flipped ? -(n + m) * gap : (n + m) * gap + 2.0 * offset.x;
+                else if (m_flipped || (m_spinnaker && i >= n))
+                    offset.x -= extent.x + gap;
+                else
+                    offset.x += extent.x + gap;
+                break;
+            case fanCut:
+                offset.y += extent.y + gap;
+                height += extent.y + gap;
+                break;
+            default:
+                break;
+            }
+            height = std::max(height, extent.y);
+        }
+        if (i == n - 1) {
+            k = 1;
+            layout = GetSubStyle(1);
+        } else {
+            ++k;
+        }
+    }
+    return Point2d(extent.x, height);
+}
+
+void CSailPanel::WritePanelDetails(FILE* f)
+{
+    if (f == nullptr)
+        return;
+    const platform::CLocaleScope cLocale;
+    char letter = 'a';
+    for (size_t i = 0; i < m_panels.size(); ++i, ++letter) {
+        Panel2d* panel = m_panels[i].get();
+        if (panel == nullptr)
+            continue;
+        std::fprintf(f, "Panel %d\\%c\n", m_panelNum, letter);
+        std::fprintf(f, "Bottom Edge: %4f ", panel->GetEdgeLength(0));
+        std::fprintf(f, "Left Edge: %4f ", panel->GetEdgeLength(1));
+        std::fprintf(f, "Top Edge: %4f ", panel->GetEdgeLength(2));
+        std::fprintf(f, "Right Edge: %4f ", panel->GetEdgeLength(3));
+        if (const double extra = panel->GetEdgeLength(4); extra > 0.0)
+            std::fprintf(f, "Extra Edge: %4f ", extra);
+        if (const double seam = panel->GetSeamLength(2); seam != 0.0)
+            std::fprintf(f, "\nTop Seam: %4f ", seam);
+        std::fprintf(f, "Right Edge(3D): %4f ", EdgeLength3d(&Panel2d::GetRight3d, *panel));
+        std::fprintf(f, "Left Edge(3D): %4f ", EdgeLength3d(&Panel2d::GetLeft3d, *panel));
+        std::fprintf(f, "\n\n");
+    }
+}
+
+void CSailPanel::DumpTop(FILE* f)
+{
+    if (f == nullptr)
+        return;
+    std::fprintf(f, "Pan# %d\n", m_panelNum);
+    if (m_boundary.top.points.empty())
+        return;
+    for (const Point3i& p : m_boundary.top.points)
+        std::fprintf(f, "Point3i(%d, %d, %d)\n", p.x, p.y, p.z);
+    std::fprintf(f, "\n");
+}
