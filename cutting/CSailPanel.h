@@ -316,13 +316,13 @@ private:
     void update_fancut(int part, enum_seam_calc_t calc, double value, double power, double third, double fourth,
                        bool fromLuff);
     // A part's upper, lower, luff-side and leech-side edges.
-    struct PartEdges {
+    struct PartEdgeLines {
         const BoundaryLine* top;
         const BoundaryLine* bottom;
         const BoundaryLine* left;
         const BoundaryLine* right;
     };
-    PartEdges GetPartEdges(int part) const;
+    PartEdgeLines GetPartEdges(int part) const;
     // Deletes the part's seams; where its new seams go.
     size_t ClearPart(int part);
     // num_segments for parts 0 and 1, num_segments_right for part 2.

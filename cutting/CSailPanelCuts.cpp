@@ -128,7 +128,7 @@ void CSailPanel::SetPartCount(int part, int k)
     (part == 2 ? m_layout.numSegmentsRight : m_layout.numSegments) = k;
 }
 
-CSailPanel::PartEdges CSailPanel::GetPartEdges(int part) const
+CSailPanel::PartEdgeLines CSailPanel::GetPartEdges(int part) const
 {
     const Boundary& b = m_boundary;
     if (part == 1)
@@ -140,7 +140,7 @@ CSailPanel::PartEdges CSailPanel::GetPartEdges(int part) const
 
 std::unique_ptr<VerticalPanelGenerator> CSailPanel::MakeGenerator(int part) const
 {
-    const PartEdges e = GetPartEdges(part);
+    const PartEdgeLines e = GetPartEdges(part);
     for (const BoundaryLine* line : {e.top, e.bottom, e.left, e.right})
         if (line->points.size() < 2)
             return nullptr;
