@@ -980,23 +980,51 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutOlder()
     m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
     m_bottomStep = modelunits::roundHalfUp(m_bottomStep * m_bottomFactor);
     double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
-    const double sign = m_luffFirst ? 1.0 : -1.0;
-    const CSailRadialCut before(1, Point2d(top, left), Point2d(bot, right));
-    const Edge& side = m_luffFirst ? m_leech : m_luff;
-    double c = UpperOf(before);
-    if (top == 0.0 && side.length > 0.0)
-        c += sign * m_topStep / side.length * 100.0;
-    else
-        c += sign * m_topStep / m_top.length * 100.0;
-    if (bot > 0.0)
-        bot += sign * m_bottomStep / m_bottom.length * 100.0;
-    if (bot >= 100.0 || 2 * m_seamWidth >= m_topStep || 2 * m_seamWidth >= m_bottomStep || !std::isfinite(c))
-        return nullptr;
-    if (!m_luffFirst && bot < 0.0) {
-        left = -bot;
-        bot = 0.0;
+    const auto along = [](double step, const Edge& e) { return e.length > 0.0 ? step / e.length * 100.0 : 0.0; };
+    if (m_luffFirst) {
+        if (top == 0.0)
+            right -= along(m_topStep, m_leech);
+        else
+            top += along(m_topStep, m_top);
+        if (bot > 0.0)
+            bot += along(m_bottomStep, m_bottom);
+        else if (right > 0.0)
+            right += along(m_bottomStep, m_leech);
+    } else {
+        if (top == 0.0)
+            left -= along(m_topStep, m_luff);
+        else
+            top -= along(m_topStep, m_top);
+        if (bot > 0.0)
+            bot -= along(m_bottomStep, m_bottom);
+        else
+            left += along(m_bottomStep, m_luff);
     }
-    SetUpper(c, top, left, right);
+    // A step along edges without length would lay the same seam again and again.
+    const bool moved = top != m_prevTop || left != m_prevLeft || bot != m_prevBot || right != m_prevRight;
+    if (!moved || bot >= 100.0 || 2 * m_seamWidth >= m_topStep || 2 * m_seamWidth >= m_bottomStep)
+        return nullptr;
+    // Past the far corner the upper end turns down the side edge, unless that edge
+    // already holds an end: then the layout is done (a seam of no ends).
+    if (m_luffFirst && top > 100.0) {
+        if (right == 0.0)
+            right = 200.0 - top;
+        else
+            left = bot = right = 0.0;
+        top = 0.0;
+    } else if (!m_luffFirst) {
+        if (bot < 0.0) {
+            left = -bot;
+            bot = 0.0;
+        }
+        if (top < 0.0) {
+            if (left == 0.0)
+                left = top + 100.0;
+            else
+                left = bot = right = 0.0;
+            top = 0.0;
+        }
+    }
     const bool fitted = fit_panel(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
 }

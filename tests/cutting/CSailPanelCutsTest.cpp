@@ -183,12 +183,23 @@ TEST_F(FlatPanel, VerticalByCountOfOneSubPanelLaysNoSeam)
     EXPECT_EQ(panel.GetNumSubPanels(), 1);
 }
 
+// From the leech the seams are found leech first, each put in front of the one before.
 TEST_F(FlatPanel, VerticalByWidthFitsStripsOfTheWidth)
 {
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byWidth, 300.0, 1.0, 100.0, 1.0, true);
     ExpectSeams(panel, {{30, 0, 30, 0}, {60, 0, 60, 0}, {90, 0, 90, 0}}, 1.0);
     EXPECT_EQ(panel.GetNumSegments(), 4);
     EXPECT_EQ(panel.GetNumSubPanels(), 4);
+    panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byWidth, 300.0, 1.0, 100.0, 1.0, false);
+    ExpectSeams(panel, {{10, 0, 10, 0}, {40, 0, 40, 0}, {70, 0, 70, 0}}, 1.0);
+    // Steps halving at both ends: 300, 150, 75 and on, until the panel's far edge.
+    panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byWidth, 300.0, 0.5, 100.0, 0.5, true);
+    std::vector<Ends> seams = Seams(panel);
+    ASSERT_GT(seams.size(), 4u);
+    seams.resize(4);
+    EXPECT_NEAR(std::get<0>(seams[1]), 45.0, 1.0);
+    EXPECT_NEAR(std::get<2>(seams[2]), 52.5, 1.0);
+    EXPECT_NEAR(std::get<0>(seams[3]), 56.25, 1.0);
 }
 
 // Found from the leech one width along the head and then down the luff, each new seam
