@@ -1217,7 +1217,8 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
         else
             top -= m_topStep / m_top.length * 100.0;
     }
-    if ((top == 0.0 && left <= 0.0 && right <= 0.0) || 2 * m_seamWidth >= m_topStep)
+    const bool moved = top != m_prevTop || left != m_prevLeft || right != m_prevRight;
+    if (!moved || (top == 0.0 && left <= 0.0 && right <= 0.0) || 2 * m_seamWidth >= m_topStep)
         return nullptr;
     if (m_luffFirst && top > 100.0) {
         right = 200.0 - top;
