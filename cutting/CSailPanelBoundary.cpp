@@ -45,7 +45,9 @@ bool IsSpinnakerType(CBasicSail* sail)
 
 double Length(const std::vector<Point3i>& line)
 {
-    return line.size() < 2 ? 0.0 : GeomUtil::SumLength(const_cast<Point3i*>(line.data()), static_cast<int>(line.size()));
+    if (line.size() < 2)
+        return 0.0;
+    return GeomUtil::SumLength(const_cast<Point3i*>(line.data()), static_cast<int>(line.size()));
 }
 
 void Take(CSailPanel::BoundaryLine& into, Point3i* raw, const int& n)
