@@ -259,6 +259,7 @@ protected:
     // ---- and the neighbouring cut lines are carried to the new corners.
     virtual void build_bottom();
     virtual void build_top();
+    virtual void build_left();
     virtual void build_right();
     virtual void build_extra();
     virtual void build_extra2();

@@ -374,6 +374,123 @@ void RadialPanel2d::build_top()
         StoreLine(cuts, LEFT, Line{cuts.lines[BOTTOM][0], c[0]});
 }
 
+void RadialPanel2d::build_left()
+{
+    const double w9 = GetSeamWidthFromType(PanelEnums::EXCESS_GAFF);
+    const double w8 = GetSeamWidthFromType(PanelEnums::EXCESS_LUFF);
+    double w = 0.0;
+    if (gaffLocation == GAFF_SPANS_THROAT && edgeSpanningThroat == LEFT) {
+        if ((w9 <= 0.0 && w8 <= 0.0) || !HasPoints(cuts, LEFT))
+            return;
+        int t = -1;
+        if (!HasPoints(seams, LEFT) || !englishSeam) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (size_t i = 0; i < edge1.size(); ++i) {
+                const double d = Point3d(edge1[i] - throatPoint).norm();
+                if (d < nearest) {
+                    nearest = d;
+                    t = static_cast<int>(i);
+                }
+            }
+            // The bottom's builder has put its corner in front of the left line.
+            if (HasPoints(seams, BOTTOM))
+                ++t;
+        } else {
+            if (cuts.counts[LEFT] < 3)
+                return;
+            t = SharpestCorner(cuts.lines[LEFT], cuts.counts[LEFT]);
+        }
+        if (t <= 0 || t >= cuts.counts[LEFT])
+            return;
+        if (BuildLeftThroat(cuts.lines, cuts.counts, seams.lines, seams.counts, t, LEFT, BOTTOM, RIGHT,
+                            static_cast<int>(w9), static_cast<int>(w8), false))
+            return;
+        w = std::max(w9, w8);
+    } else {
+        w = GetSeamWidthLeft();
+    }
+    if (w == 0.0 || !HasSegment(cuts, LEFT))
+        return;
+
+    // Slots held for the corners the bottom's and the top's allowances need.
+    const int lead = HasPoints(seams, BOTTOM) && !foot ? 1 : 0;
+    const int trail = HasPoints(seams, TOP) ? 1 : 0;
+    CutBecomesSeam(cuts, seams, LEFT);
+    const Point2d* seam = seams.lines[LEFT];
+    const int n = seams.counts[LEFT];
+    const double start = -w;
+    const Line offset = OffsetLine(seam, n, start, RadialEndWidth(GetSeamWidthLeftType(), seamData, start));
+    Line c(static_cast<size_t>(lead), Point2d(0.0, 0.0));
+    c.insert(c.end(), offset.begin(), offset.end());
+    int lastOffset = lead + n - 1;
+
+    int s = RIGHT;
+    if (HasPoints(cuts, BOTTOM) && nLuffExtra == 0)
+        s = BOTTOM;
+    else if (nLeechExtra != 0 || nLuffExtra != 0)
+        s = EXTRA2;
+    bool startDone = false;
+    if (s == RIGHT && !((leech && !foot) || rightEdgeIsZoneBiSplit)) {
+        // A gore closing at its foot: a bottom straight across to the right edge.
+        if (HasPoints(cuts, RIGHT))
+            StoreLine(cuts, BOTTOM, Line{c[static_cast<size_t>(lead)], cuts.lines[RIGHT][0]});
+        startDone = true;
+    }
+    if (!startDone && HasSegment(cuts, s)) {
+        const Point2d first = c[static_cast<size_t>(lead)];
+        const Point2d P = Crossing(first, c[static_cast<size_t>(lead + 1)], cuts.lines[s][0], cuts.lines[s][1], first);
+        const int i = FirstNotBefore(c, P, DominantAxis(c[static_cast<size_t>(lastOffset)] - first), lastOffset + 1);
+        const int N = static_cast<int>(c.size());
+        StartAt(c, P, i, i < N && N > 2);
+        if (i > 1 && i < N && N > 2)
+            lastOffset -= i - 1;
+        if (s == EXTRA2 && nLuffExtra != 0)
+            pushPointBack(&cuts.lines[s], cuts.counts[s], P);
+        else
+            pushPointFront(&cuts.lines[s], cuts.counts[s], P);
+    } else if (lead) {
+        // No corner came to fill the slot held for it.
+        c.erase(c.begin());
+        --lastOffset;
+    }
+    if (trail)
+        c.emplace_back(0.0, 0.0);
+
+    int e = RIGHT;
+    int k = cuts.counts[RIGHT] - 2;
+    if (nLeftExtra > 0 && HasPoints(cuts, EXTRA)) {
+        e = EXTRA;
+        k = 0;
+    } else if (HasPoints(cuts, TOP)) {
+        e = TOP;
+        k = 0;
+    } else if (nRightExtra > 0 && HasPoints(cuts, EXTRA)) {
+        e = EXTRA;
+        k = cuts.counts[EXTRA] - 2;
+    }
+    const int L = static_cast<int>(c.size()) - 1;
+    if (lastOffset >= 1 && HasSegment(cuts, e) && k >= 0 && k + 1 < cuts.counts[e]) {
+        const Point2d Q = Crossing(c[static_cast<size_t>(lastOffset - 1)], c[static_cast<size_t>(lastOffset)],
+                                   cuts.lines[e][k], cuts.lines[e][k + 1], c[static_cast<size_t>(lastOffset)]);
+        c[static_cast<size_t>(L)] = Q;
+        const Axis axis = DominantAxis(c[static_cast<size_t>(L)] - c[0]);
+        int m = L - 1;
+        while (m > 1 && axis.Beyond(c[static_cast<size_t>(m)], Q))
+            --m;
+        if (m > 0 && m < L) {
+            c[static_cast<size_t>(m)] = Q;
+            c.resize(static_cast<size_t>(m + 1));
+        }
+        if (e == RIGHT || (e == EXTRA && nLeftExtra == 0))
+            pushPointBack(&cuts.lines[e], cuts.counts[e], Q);
+        else
+            pushPointFront(&cuts.lines[e], cuts.counts[e], Q);
+    } else if (trail) {
+        c.pop_back();
+    }
+    StoreLine(cuts, LEFT, c);
+}
+
 void RadialPanel2d::build_right()
 {
     const double w = GetSeamWidthRight();

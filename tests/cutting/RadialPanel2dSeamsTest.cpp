@@ -81,6 +81,7 @@ public:
     using RadialPanel2d::build_bottom;
     using RadialPanel2d::build_extra;
     using RadialPanel2d::build_extra2;
+    using RadialPanel2d::build_left;
     using RadialPanel2d::build_right;
     using RadialPanel2d::build_top;
     using RadialPanel2d::trim_seam_end;
@@ -259,6 +260,33 @@ TEST(RadialPanel2dSeams, RightAllowanceMeetsBottomAndTop)
     none.build_right();
     EXPECT_TRUE(none.SeamLine(RadialPanel2d::RIGHT).empty());
     EXPECT_EQ(none.CutLine(RadialPanel2d::RIGHT).size(), 3u);
+}
+
+TEST(RadialPanel2dSeams, LeftAllowanceMeetsBottomAndTopAfterTheTopsOwn)
+{
+    // The left seam alone: its cut line runs from the bottom's line to the top's.
+    SeamPanel alone;
+    alone.SetLeftSeam(true);
+    alone.Radial(30);
+    Square(alone);
+    alone.build_left();
+    EXPECT_TRUE(SamePath(alone.CutLine(RadialPanel2d::LEFT), {{-30, 0}, {-30, 1000}}, 1e-9));
+    EXPECT_TRUE(Near(alone.CutLine(RadialPanel2d::BOTTOM).front(), Point2d(-30, 0), 1e-9));
+    EXPECT_TRUE(Near(alone.CutLine(RadialPanel2d::TOP).front(), Point2d(-30, 1000), 1e-9));
+
+    // After the top's allowance the left edge reaches up to the top's new cut line.
+    SeamPanel p;
+    p.SetLeftSeam(true);
+    p.SetSeamOnTop(true);
+    p.Radial(30);
+    p.Seams().crossSeamTop = 10;
+    Square(p);
+    p.build_top();
+    EXPECT_TRUE(SamePath(p.CutLine(RadialPanel2d::TOP), {{0, 1010}, {1000, 1010}}, 1e-9));
+    EXPECT_TRUE(Near(p.CutLine(RadialPanel2d::RIGHT).back(), Point2d(1000, 1010), 1e-9));
+    p.build_left();
+    EXPECT_TRUE(SamePath(p.CutLine(RadialPanel2d::LEFT), {{-30, 0}, {-30, 500}, {-30, 1000}, {-30, 1010}}, 1e-9));
+    EXPECT_TRUE(Near(p.CutLine(RadialPanel2d::TOP).front(), Point2d(-30, 1010), 1e-9));
 }
 
 TEST(RadialPanel2dSeams, ExtraEdgesContinueTheirSide)
