@@ -229,6 +229,14 @@ public:
     void WritePanelDetails(FILE* f);
     void DumpTop(FILE* f);
 
+    // ---- Mirrored spinnaker half (CSailPanelOutput.cpp).
+    // The second half of an array of developed radial panels (count / 2 slots from
+    // count / 2 on; an odd last panel stays) is replaced by mirrored copies of the
+    // first half, their seam edges built for the other side; the last copy also takes
+    // the centre seam on its right. A source that is not a radial panel leaves its
+    // target slot as it was.
+    static void SymmetricReplace(Panel2d** panels, int count);
+
     // ---- 3D drawing: line strips in the current OpenGL context. colour (four floats)
     // ---- or, when null, the settings' 3D panel colour.
     void DrawGL(CSailCuttingPattern* pattern, CBasicSail* sail, float* colour);

@@ -7,6 +7,7 @@
 #include "cutting/CSailRadialCut.h"
 #include "cutting/CrossPanel2d.h"
 #include "cutting/Panel2d.h"
+#include "cutting/RadialPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "platform/MessageSink.h"
 #include "platform/NumericLocale.h"
@@ -247,4 +248,27 @@ void CSailPanel::DumpTop(FILE* f)
     for (const Point3i& p : m_boundary.top.points)
         std::fprintf(f, "Point3i(%d, %d, %d)\n", p.x, p.y, p.z);
     std::fprintf(f, "\n");
+}
+
+void CSailPanel::SymmetricReplace(Panel2d** panels, int count)
+{
+    if (panels == nullptr || count < 1)
+        return;
+    const int half = count / 2;
+    for (int i = 0; i < half; ++i) {
+        auto* source = dynamic_cast<RadialPanel2d*>(panels[i]);
+        if (source == nullptr)
+            continue;
+        auto copy = std::make_unique<RadialPanel2d>(source);
+        int extraCount = 0;
+        source->GetCutPoints(RadialPanel2d::EXTRA, extraCount);
+        if (extraCount > 0)
+            copy->TrimExtra();
+        if (i == half - 1)
+            copy->TrimRight();
+        copy->Flip();
+        copy->SetSpinFlip();
+        delete panels[half + i];
+        panels[half + i] = copy.release();
+    }
 }
