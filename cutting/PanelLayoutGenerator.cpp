@@ -632,6 +632,7 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
     int nb = 0;
     const std::unique_ptr<Point3i[]> bottomCurve(SailCurve(bottom, nb, true));
     double u = top.x;
+    top.y = SailLeechPos(u, top, style, angle);
     double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0;
     BestTrial best;
     bool accepted = false;
