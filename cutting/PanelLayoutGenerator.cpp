@@ -568,42 +568,28 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
         top.x = GetLeftPosUserLeech(top.y);
     else
         top.y = GetRightPos(top.x, style, angle);
-    double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0;
-    BestTrial best;
-    bool atTop = false, accepted = false;
-    int trials = 0;
-    do {
+    bool atTop = false;
+    const auto trial = [&](Point2d cut) {
         int nt = nb;
         bool owned = true;
-        std::unique_ptr<Point3i[]> topCurve(OneEndedCurve(top, nt, false, owned));
+        std::unique_ptr<Point3i[]> topCurve(OneEndedCurve(cut, nt, false, owned));
         BuildDeveloped(bottomCurve, nb, topCurve.get(), nt);
-        double w = MeasureTrial(true);
-        if (bottom.x > top.x)
-            w = -w;
-        const double e = w - width;
-        de = std::fabs(ePrev - e);
-        du = std::fabs(u - uPrev);
-        if (Settled(e, de, du)) {
-            m_prevTop = DevEdge(m_bottomCount, m_topCount);
-            accepted = true;
-            break;
-        }
-        const double uNew = u - e * (uPrev - u) / (ePrev - e);
-        uPrev = u;
-        u = uNew;
+        const double w = MeasureTrial(true);
+        return (bottom.x > cut.x ? -w : w) - width;
+    };
+    const auto step = [&](double uNew, Point2d& cut, double& de) {
         if (alongLeech)
-            MoveOneEndedLeech(uNew, top, atTop, de, true);
+            MoveOneEndedLeech(uNew, cut, atTop, de, true);
         else
-            MoveOneEnded(uNew, top, atTop, de, style, angle);
-        ePrev = e;
-        ++trials;
-        best.Keep(e, top);
-    } while (de != 0.0 && trials < kMaxTrials);
-    if (!accepted && trials >= kMaxTrials)
-        top = best.position;
+            MoveOneEnded(uNew, cut, atTop, de, style, angle);
+        return uNew;
+    };
+    const auto accept = [this] { m_prevTop = DevEdge(m_bottomCount, m_topCount); };
+    double error = 0.0;
+    const bool moved = OneEndedSearch(u, top, trial, step, accept, error);
     if (ownsBottom)
         delete[] bottomCurve;
-    return de > 0.0 && du > 0.0;
+    return moved;
 }
 
 double PanelLayoutGenerator::SailLeechPos(double luffPos, Point2d cut, CSailCuttingPattern::layout_style style,
@@ -633,39 +619,57 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
     const std::unique_ptr<Point3i[]> bottomCurve(SailCurve(bottom, nb, true));
     double u = top.x;
     top.y = SailLeechPos(u, top, style, angle);
-    double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0;
+    const auto trial = [&](Point2d cut) {
+        int nt = nb;
+        const std::unique_ptr<Point3i[]> topCurve(SailCurve(cut, nt, false));
+        BuildDeveloped(bottomCurve.get(), nb, topCurve.get(), nt);
+        if (m_flatCut && !m_prevTop.empty())
+            merge_prev_top();
+        return static_cast<double>(measure_width() - width);
+    };
+    const auto step = [&](double uNew, Point2d& cut, double& de) {
+        if (uNew > 100.0) {
+            uNew = 100.0;
+            de = 0.0;
+        }
+        cut = Point2d(uNew, SailLeechPos(uNew, cut, style, angle));
+        return uNew;
+    };
+    const auto accept = [this] { m_prevTop = DevEdge(m_bottomCount, m_topCount); };
+    double error = 0.0;
+    return OneEndedSearch(u, top, trial, step, accept, error);
+}
+
+template <class Trial, class Step, class Accept>
+bool PanelLayoutGenerator::OneEndedSearch(double u, Point2d& cut, Trial trial, Step step, Accept accept,
+                                          double& error)
+{
+    double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0, e = 0.0;
+    // A search that never settles ends on the best cut it tried.
     BestTrial best;
     bool accepted = false;
     int trials = 0;
     do {
-        int nt = nb;
-        const std::unique_ptr<Point3i[]> topCurve(SailCurve(top, nt, false));
-        BuildDeveloped(bottomCurve.get(), nb, topCurve.get(), nt);
-        if (m_flatCut && !m_prevTop.empty())
-            merge_prev_top();
-        const double e = measure_width() - width;
+        e = trial(cut);
         de = std::fabs(ePrev - e);
         du = std::fabs(u - uPrev);
         if (Settled(e, de, du)) {
-            m_prevTop = DevEdge(m_bottomCount, m_topCount);
+            accept();
             accepted = true;
             break;
         }
         const double uNew = u - e * (uPrev - u) / (ePrev - e);
         uPrev = u;
-        u = uNew;
-        if (u > 100.0) {
-            u = 100.0;
-            de = 0.0;
-        }
-        top = Point2d(u, SailLeechPos(u, top, style, angle));
+        u = step(uNew, cut, de);
         ePrev = e;
         ++trials;
-        best.Keep(e, top);
+        best.Keep(e, cut);
     } while (de != 0.0 && trials < kMaxTrials);
-    // A search that never settles ends on the best cut it tried.
-    if (!accepted && trials >= kMaxTrials)
-        top = best.position;
+    if (!accepted && trials >= kMaxTrials) {
+        cut = best.position;
+        e = best.error;
+    }
+    error = e;
     return de > 0.0 && du > 0.0;
 }
 
@@ -957,46 +961,26 @@ bool PanelLayoutGenerator::ReverseSearch(Point2d& lower, Point2d upper, int widt
 
     const bool alongLeech = !symSpin && m_leechCurve != nullptr && style == PanelEnums::CUT_90_TO_LEECH;
     double u = alongLeech ? lower.y : lower.x;
-    double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0, e = 0.0;
-    bool atTop = false, accepted = false;
-    // Each trial moves the cut by a secant step; a bound keeps a search that never
-    // settles from running on, and it then ends on the best cut it tried.
-    BestTrial best;
-    int trials = 0;
-    do {
+    bool atTop = false;
+    const auto trial = [&](Point2d cut) {
         int nl = nu;
         bool owned = true;
-        std::unique_ptr<Point3i[]> lowerCurve(OneEndedCurve(lower, nl, false, owned));
+        std::unique_ptr<Point3i[]> lowerCurve(OneEndedCurve(cut, nl, false, owned));
         if (symSpin)
             BuildSpinHalf(lowerCurve.get(), nl, upperCurve, nu, m_sail->GetSurface(0));
         else
             BuildDeveloped(lowerCurve.get(), nl, upperCurve, nu);
-        const double w = MeasureTrial(!fixLower);
-        e = w - width;
-        de = std::fabs(ePrev - e);
-        du = std::fabs(u - uPrev);
-        if (Settled(e, de, du)) {
-            m_nextBot = DevEdge(0, m_bottomCount);
-            accepted = true;
-            break;
-        }
-        const double uNew = u - e * (uPrev - u) / (ePrev - e);
-        uPrev = u;
-        u = uNew;
+        return static_cast<double>(MeasureTrial(!fixLower) - width);
+    };
+    const auto step = [&](double uNew, Point2d& cut, double& de) {
         if (alongLeech)
-            MoveOneEndedLeech(uNew, lower, atTop, de, false);
+            MoveOneEndedLeech(uNew, cut, atTop, de, false);
         else
-            MoveOneEnded(uNew, lower, atTop, de, style, angle, symSpin);
-        ePrev = e;
-        ++trials;
-        best.Keep(e, lower);
-    } while (de != 0.0 && trials < kMaxTrials);
-    if (!accepted && trials >= kMaxTrials) {
-        lower = best.position;
-        e = best.error;
-    }
-    error = e;
-    return de > 0.0 && du > 0.0;
+            MoveOneEnded(uNew, cut, atTop, de, style, angle, symSpin);
+        return uNew;
+    };
+    const auto accept = [this] { m_nextBot = DevEdge(0, m_bottomCount); };
+    return OneEndedSearch(u, lower, trial, step, accept, error);
 }
 
 double PanelLayoutGenerator::GetRightPos(double luffPos, PanelEnums::EnumCutStyle_t style, double angle)

@@ -146,6 +146,13 @@ private:
     void BuildSpinHalf(Point3i* bottom, int nb, Point3i* top, int nt, SailSurface& surface);
     // Spinnakers and asymmetrics lay their cuts by hybrid-cross geodesics.
     void HybridCrossForSpinnakers();
+    // The one-ended searches' common secant loop on u: trial(cut) builds and measures
+    // the panel and gives its width error, step(u, cut, de) moves the cut (and may end
+    // the search through de) and gives the u it took, accept() keeps the developed edge
+    // of a settled trial. After 40 trials the cut is the best one tried; error: the
+    // last (or that best) width error.
+    template <class Trial, class Step, class Accept>
+    bool OneEndedSearch(double u, Point2d& cut, Trial trial, Step step, Accept accept, double& error);
     // The two-ended searches' common loop: trial(u, overshoot-converted width) measures
     // the panel for leech position u, place(u) sets the moving cut there.
     template <class Trial, class Place>
