@@ -972,7 +972,18 @@ bool PanelLayoutGenerator::ReverseSearch(Point2d& lower, Point2d upper, int widt
             BuildDeveloped(lowerCurve.get(), nl, upperCurve, nu);
         return static_cast<double>(MeasureTrial(!fixLower) - width);
     };
+    // Below the foot the cut is held there, as the upward searches hold it at the head: a
+    // second step below ends the search rather than wander off the sail.
+    bool atFoot = false;
     const auto step = [&](double uNew, Point2d& cut, double& de) {
+        if (uNew < 0.0) {
+            cut = Point2d(0.0, 0.0);
+            if (atFoot)
+                de = 0.0;
+            atFoot = true;
+            return uNew;
+        }
+        atFoot = false;
         if (alongLeech)
             MoveOneEndedLeech(uNew, cut, atTop, de, false);
         else

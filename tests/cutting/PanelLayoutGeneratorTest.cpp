@@ -456,3 +456,17 @@ TEST(PanelLayoutGeneratorTest, CutSquareToTheUserLeechBelowTheTackIsExtrapolated
     EXPECT_GE(gen.GetLeftPos(1.0, PanelEnums::CUT_90_TO_LEECH, 0.0), 0.0);
     EXPECT_GT(gen.GetLeftPosUserLeech(50.0), 0.0);
 }
+TEST(PanelLayoutGeneratorTest, DownwardSearchForMoreClothThanIsLeftStopsAtTheFoot)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main, {0.0, 0.4, 1.0});
+    for (CSailZone* zone : {&main.root, &main.Zone(1)}) {
+        PanelLayoutGenerator gen(main.sail.get(), zone);
+        Point2d lower(50.0, 50.0);
+        double error = 0.0;
+        EXPECT_FALSE(gen.DeriveCrossCutReverse(lower, Point2d(100.0, 100.0), 40 * kCloth,
+                                               PanelEnums::CUT_PARALLEL_TO_WATER, 0.0, false, error));
+        EXPECT_EQ(lower.x, 0.0);
+        EXPECT_EQ(lower.y, 0.0);
+        EXPECT_LT(error, -kCloth) << "the panel down to the foot stays far narrower";
+    }
+}
