@@ -2,6 +2,10 @@
 // cuts, a panel that closes to a point at the luff, cuts whose point counts differ too
 // much, the allowances by setting and seam location, the position finders on the
 // reference main, and the spinnaker's mirrored half panels and level downward search.
+// On a flat surface: the development, the width across each material direction, the
+// straight-cut edge and how far the allowances reach the luff and leech lines. On the
+// reference main: what the searches keep, at the head and the foot, the whole-sail
+// search by layout style, cut directions in the root and the user leech below the tack.
 #include "cutting/PanelLayoutGenerator.h"
 
 #include "cutting/CSailCuttingPattern.h"
@@ -340,7 +344,8 @@ TEST(PanelLayoutGeneratorTest, UpwardSearchKeepsOnlyPanelsNoWiderThanAsked)
 
     // A start below the fixed cut counts its width negative and moves up past it.
     Point2d above(20.0, 0.0);
-    const Point2d fixed(30.0, PanelLayoutGenerator(sail, &main.root).GetRightPos(30.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0));
+    PanelLayoutGenerator finder(sail, &main.root);
+    const Point2d fixed(30.0, finder.GetRightPos(30.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0));
     EXPECT_TRUE(search(fixed, above, kCloth));
     EXPECT_GT(above.x, fixed.x);
 
@@ -429,10 +434,12 @@ TEST(PanelLayoutGeneratorTest, RightPositionByStyleInTheRootAndWithoutDirection)
     const double r = root.GetRightPos(50.0, PanelEnums::CUT_ALIGNED_TO_BATTENS, 0.0);
     std::vector<Point3i> luff = zonebands::Edge(&CSailZone::GetLeftEdge, main.root);
     std::vector<Point3i> right = zonebands::Edge(&CSailZone::GetRightEdge, main.root);
-    const Point3i l = GeomUtil::PointOnPolyLine(luff.data(), static_cast<int>(luff.size()), 0.5 * main.root.GetLeftLength());
+    const Point3i l =
+        GeomUtil::PointOnPolyLine(luff.data(), static_cast<int>(luff.size()), 0.5 * main.root.GetLeftLength());
     const Point3i p = GeomUtil::PointOnPolyLine(right.data(), static_cast<int>(right.size()),
                                                 r / 100.0 * main.root.GetRightLength());
-    const Point3i along = sail->GetBattenList().front()->GetOuterEndPoint() - sail->GetBattenList().front()->GetInnerEndPoint();
+    CSailBatten* first = sail->GetBattenList().front();
+    const Point3i along = first->GetOuterEndPoint() - first->GetInnerEndPoint();
     const Point3i cut = p - l;
     const double sine = (double(cut.x) * along.z - double(cut.z) * along.x) /
                         (std::hypot(double(cut.x), double(cut.z)) * std::hypot(double(along.x), double(along.z)));
