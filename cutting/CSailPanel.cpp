@@ -2,14 +2,17 @@
 // and per-sub-panel materials.
 #include "cutting/CSailPanel.h"
 
+#include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailRadialCut.h"
 #include "cutting/Panel2d.h"
+#include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_SERIAL(CSailPanel, CObject, VERSIONABLE_SCHEMA | 8)
 
@@ -19,9 +22,9 @@ namespace {
 constexpr ULONGLONG kMinSeamBytes = 2 + 4 + 2 * 16;
 // A material and an alignment.
 constexpr ULONGLONG kPairBytes = 8;
-// Far more sub-panels than any strip of cloth is cut into; a record of an old schema,
-// whose zero materials stand for its sub-panels, that counts more is damaged.
-constexpr LONGLONG kMaxSubPanels = 100000;
+// Far more sub-panels than any strip of cloth is cut into in a part; a record that
+// counts more is damaged.
+constexpr int kMaxSubPanels = 100000;
 
 LONGLONG SubPanels(int numSegments, int numSegmentsRight)
 {
@@ -110,6 +113,100 @@ void CSailPanel::SetBoundary(Boundary b)
 {
     m_boundary = std::move(b);
     m_boundaryDirty = false;
+}
+
+void CSailPanel::UpdateBoundary(CSailCuttingPattern* pattern)
+{
+    if (pattern == nullptr)
+        return;
+    CBasicSail* sail = pattern->GetSail();
+    get_boundary(pattern, sail);
+    if (m_layout.style == biRadial && !m_radialCuts.empty())
+        get_radial_midline(m_radialCuts.front(), sail);
+}
+
+bool CSailPanel::LayMissing(const BoundaryLine& line, CSailCuttingPattern* pattern)
+{
+    if (line.points.empty() && pattern != nullptr)
+        get_boundary(pattern, pattern->GetSail());
+    return !line.points.empty();
+}
+
+double CSailPanel::CrossLengthOf(int i, const BoundaryLine& line, double (CSailRadialCut::*position)() const,
+                                 CSailCuttingPattern* pattern)
+{
+    if (m_layout.style != biRadial) {
+        LayMissing(line, pattern);
+        return line.len;
+    }
+    // The mid seam's position on the cross cut splits it between the two parts.
+    const double p = m_radialCuts.empty() ? 0.0 : (m_radialCuts.front()->*position)();
+    const double luffSide = line.len * p / 100.0;
+    return i <= m_layout.numSegments ? luffSide : line.len - luffSide;
+}
+
+double CSailPanel::SideLengthOf(bool midSide, const BoundaryLine& line, CSailCuttingPattern* pattern)
+{
+    if (m_layout.style != biRadial) {
+        LayMissing(line, pattern);
+        return line.len;
+    }
+    if (!midSide)
+        return line.len;
+    if (!m_radialCuts.empty())
+        get_radial_midline(m_radialCuts.front(), pattern != nullptr ? pattern->GetSail() : nullptr);
+    return m_boundary.mid.len;
+}
+
+double CSailPanel::GetTopLength(int i, CSailCuttingPattern* pattern)
+{
+    return CrossLengthOf(i, m_boundary.top, &CSailRadialCut::GetTop, pattern);
+}
+
+double CSailPanel::GetBottomLength(int i, CSailCuttingPattern* pattern)
+{
+    return CrossLengthOf(i, m_boundary.bottom, &CSailRadialCut::GetBot, pattern);
+}
+
+double CSailPanel::GetLeftLength(int i, CSailCuttingPattern* pattern)
+{
+    return SideLengthOf(i > m_layout.numSegments, m_boundary.left, pattern);
+}
+
+double CSailPanel::GetRightLength(int i, CSailCuttingPattern* pattern)
+{
+    return SideLengthOf(i <= m_layout.numSegments, m_boundary.right, pattern);
+}
+
+namespace {
+
+// How high b stands above the line from a along to, in three dimensions, truncated.
+int HeightAbove(const Point3i& a, const Point3i& b, const Point3i& to)
+{
+    const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
+    const double vx = double(to.x) - a.x, vy = double(to.y) - a.y, vz = double(to.z) - a.z;
+    const double lu = std::sqrt(ux * ux + uy * uy + uz * uz);
+    const double lv = std::sqrt(vx * vx + vy * vy + vz * vz);
+    if (lu == 0.0 || lv == 0.0)
+        return 0;
+    const double angle = std::acos(std::clamp((ux * vx + uy * vy + uz * vz) / (lu * lv), -1.0, 1.0));
+    return modelunits::truncate(lu * std::sin(angle));
+}
+
+} // namespace
+
+int CSailPanel::CheckPanel(CSailCuttingPattern* pattern, CBasicSail* sail, int maxWidth)
+{
+    if (!m_radialCuts.empty())
+        return 0;
+    get_boundary(pattern, sail);
+    const std::vector<Point3i>& bottom = m_boundary.bottom.points;
+    const std::vector<Point3i>& top = m_boundary.top.points;
+    if (bottom.empty() || top.empty())
+        return 0;
+    const int luff = HeightAbove(bottom.front(), top.front(), bottom.back());
+    const int leech = HeightAbove(bottom.back(), top.back(), bottom.front());
+    return std::max({luff - maxWidth, leech - maxWidth, 0});
 }
 
 void CSailPanel::SetDeveloped(Panel2d* p)
@@ -401,6 +498,11 @@ void CSailPanel::LoadFrom(CArchive& ar)
     if (schema > 2)
         ar >> l.seamLocation[0];
     ar >> l.numSegments >> l.numSegmentsRight;
+    // Seam edits can leave a count below 0 and the file keeps it; a count beyond any
+    // panel's, either way, is damage that later list sizes must not meet.
+    for (const int n : {l.numSegments, l.numSegmentsRight})
+        if (n > kMaxSubPanels || n < -kMaxSubPanels)
+            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     if (schema > 3)
         ar >> l.enforceStraight;
     if (schema > 6)
@@ -430,8 +532,6 @@ void CSailPanel::LoadFrom(CArchive& ar)
             l.alignments.push_back(alignment);
         }
     } else {
-        if (pairs > kMaxSubPanels)
-            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         l.materials.assign(static_cast<size_t>(pairs), 0);
         l.alignments.assign(static_cast<size_t>(pairs), 0);
     }

@@ -22,6 +22,7 @@ class CSailRadialCut;
 class CSailCrossCut;
 class RadialPanel2d;
 class Panel2d;
+class VerticalPanelGenerator;
 // ---- Output and drawing.
 class CDC;
 class CrossPanel2d;
@@ -296,6 +297,13 @@ private:
     void StoreTo(CArchive& ar);
     void LoadFrom(CArchive& ar);
     void check_seam_order();
+    // Lays the boundary when the line is missing; whether it is there.
+    bool LayMissing(const BoundaryLine& line, CSailCuttingPattern* pattern);
+    // Sub-panel i's share of a cross cut (bi-radial: the side of the mid seam's position
+    // the sub-panel lies on) and its side edge (bi-radial: the mid seam on midSide).
+    double CrossLengthOf(int i, const BoundaryLine& line, double (CSailRadialCut::*position)() const,
+                         CSailCuttingPattern* pattern);
+    double SideLengthOf(bool midSide, const BoundaryLine& line, CSailCuttingPattern* pattern);
     // Both lists brought to num_segments + num_segments_right entries.
     void FitMaterialLists();
 
@@ -303,9 +311,27 @@ private:
     void update_radial(int part, enum_seam_calc_t calc, double value, double power, double angle);
     void update_vertical(int part, enum_seam_calc_t calc, double value, double topPower, double topExtent,
                          double bottomPower, bool fromLuff);
+    // The power is stored by the caller; no seam reads it.
     void update_vertical_leech(int part, enum_seam_calc_t calc, double value, double power, double exponent);
     void update_fancut(int part, enum_seam_calc_t calc, double value, double power, double third, double fourth,
                        bool fromLuff);
+    // A part's upper, lower, luff-side and leech-side edges.
+    struct PartEdgeLines {
+        const BoundaryLine* top;
+        const BoundaryLine* bottom;
+        const BoundaryLine* left;
+        const BoundaryLine* right;
+    };
+    PartEdgeLines GetPartEdges(int part) const;
+    // Deletes the part's seams; where its new seams go.
+    size_t ClearPart(int part);
+    // num_segments for parts 0 and 1, num_segments_right for part 2.
+    void SetPartCount(int part, int k);
+    // Null when an edge of the part is missing.
+    std::unique_ptr<VerticalPanelGenerator> MakeGenerator(int part) const;
+    // The ray from the part's fan corner turned by angle, reaching twice the corner's
+    // edge; false when the edge is missing.
+    bool FanRay(double angle, int part, Point3i& corner, Point3i& end) const;
     double get_zone_angle(int part) const;
     // Null when the ray at angle from the part's fan corner meets neither far edge.
     CSailRadialCut* calculate_cut_at(double angle, int part) const;

@@ -47,7 +47,7 @@ void CSailZoneContents::Init()
     m_bottomLength = m_topLength = m_luffLength = m_leechLength = 0.0;
     m_bottomCurved = m_topCurved = m_leftCurved = m_rightCurved = false;
     m_devPanels.clear();
-    m_fiberPanels.clear();
+    m_drawingPanels.clear();
     m_crossPanel.reset();
     m_topSeam = m_bottomSeam = 0.0;
     m_panelNum = 0;

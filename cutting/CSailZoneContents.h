@@ -121,8 +121,12 @@ public:
     PanelEnums::EnumSeamCalc_t GetCalcType() const { return m_calcType; }
     bool GetUsePanelCustomData() const { return m_usePanelCustomData; }
     void SetUsePanelCustomData(bool on) { m_usePanelCustomData = on; }
-    // The per-seam allowance records.
-    std::vector<CPanelSeamData>& GetPanelSeamCustomData() { return m_seamData; }
+    // The per-panel seam records as the editor shows them, first brought to one entry
+    // per panel (one for a vertical zone); new entries repeat the last one, or the
+    // default record when there was none.
+    std::vector<CPanelSeamData>& GetPanelSeamCustomData();
+    // The records as stored and copied, not resized.
+    std::vector<CPanelSeamData>& GetStoredPanelSeamData() { return m_seamData; }
     // The older cross-cut seams' right ends must be converted to leech positions.
     void SetLeechCrossConvert() { m_leechConverted = false; }
     bool GetLeechCrossConverted() const { return m_leechConverted; }
@@ -279,10 +283,10 @@ public:
 
     // ---- The developed panels as the zone tree's counts, lists and look-ups read them
     // ---- (CSailZoneContentsPanels.cpp). The panels stay the contents'.
-    // The set the drawing flag selects: the fibre set while drawing, else the main set.
+    // The set the drawing flag selects: the drawing set while drawing, else the main set.
     const std::vector<std::unique_ptr<Panel2d>>& GetPanelSet() const
     {
-        return m_isDrawing ? m_fiberPanels : m_devPanels;
+        return m_isDrawing ? m_drawingPanels : m_devPanels;
     }
     // Appends the main set's panels with their material entries; nothing unless the
     // material list holds one entry per panel.
@@ -533,14 +537,14 @@ private:
     CSailCuttingPattern* m_cuttingPattern = nullptr;
     bool m_isDrawing = false;
     std::vector<std::unique_ptr<Panel2d>> m_devPanels;
-    std::vector<std::unique_ptr<Panel2d>> m_fiberPanels;
+    std::vector<std::unique_ptr<Panel2d>> m_drawingPanels;
     std::unique_ptr<Panel2d> m_crossPanel;
     std::vector<int> m_materials;
     std::vector<int> m_alignments;
     int m_numMaterials = 4;
     std::vector<polyLine3i> m_outlines;
     bool m_generated = true;
-    // The main and the fibre panel set.
+    // The main and the drawing panel set.
     bool m_needsDevelopment[2] = {true, true};
     std::vector<CPanelSeamData> m_seamData;
     bool m_usePanelCustomData = false;
@@ -667,4 +671,81 @@ public:
     // half's (in reverse order on a vertical zone), keeping their own place on the
     // sail. Nothing unless the counts match.
     void SymmetricReplace(Panel2d** other, int count);
+
+    // ---- Panel development: entry and dispatch (CSailZoneContentsDevelop.cpp). Every
+    // ---- developer takes the zone and a count and returns a new[] array of new panels
+    // ---- (the caller's, array and panels), or null with count 0.
+public:
+    // Develops the selected set (the drawing set while drawing, else the main set)
+    // when it is dirty, empty (the main set) or forced; clears only that set's flag.
+    void DevelopPanels(CSailCuttingPattern* pattern, CBasicSail* sail, CSailZone* zone, bool force);
+    // One development of the zone by its style; the seam widths are checked first.
+    Panel2d** DevelopPanel(CSailCuttingPattern* pattern, CSailZone* zone, int& count);
+    // Fibre panels into the main set whatever the drawing flag says; no dirty flag
+    // read or changed.
+    void DevelopFiberPanels(CSailCuttingPattern* pattern, CSailZone* zone, int fiberHeadKey);
+    // As DevelopPanel for fibre panels: a single panel is neither trimmed nor seamed.
+    Panel2d** DevelopPanelFiber(CSailCuttingPattern* pattern, CSailZone* zone, int& count);
+    // Deletes the selected set.
+    void DeleteDevPanels();
+    // The selected set as a new[] array (the caller frees the array, not the panels,
+    // which stay the contents'); null with count 0 when empty.
+    Panel2d** GetPanels(int& count);
+    // Panels supplied from outside, taken over: SetDeveloped replaces the main set by
+    // the one panel, PushDeveloped appends it. Both mark the main set fibre-developed.
+    void SetDeveloped(Panel2d* panel);
+    void PushDeveloped(Panel2d* panel);
+    // Finishing passes over a fibre-developed main set.
+    void BuildSeams();
+    void DoPostFiberFlips();
+    // Both developed sets are to be made again.
+    void SetPanelsDirty() { m_needsDevelopment[0] = m_needsDevelopment[1] = true; }
+    bool GetPanelsDirty(bool drawing) const { return m_needsDevelopment[drawing ? 1 : 0]; }
+    bool GetIsDrawing() const { return m_isDrawing; }
+    bool GetFiberMode() const { return m_fiberMode; }
+    int GetFiberHeadKey() const { return m_fiberHeadKey; }
+    bool GetSpinnaker() const { return m_spinnaker; }
+    bool GetRadialSurface() const { return m_radialSurface; }
+    int GetNumSewingMarks() const { return m_numSewingMarks; }
+    // Shows the first seam width (cross, radial, split) outside 0 to 1 m, once; no
+    // width is changed. True when a width was reported.
+    bool CheckSeamWidths();
+
+    // The developers by style, each in its own file.
+    Panel2d** DevelopCrossCutPanel(CSailZone* zone, int& count);
+    Panel2d** DevelopCrossCutPanelTopDown(CSailZone* zone, int& count);
+    Panel2d** DevelopCrossCutPanelSpin(CSailZone* zone, int& count);
+    Panel2d** DevelopCrossCutPanelSpinTopDown(CSailZone* zone, int& count);
+    Panel2d** DevelopFanCutPanel(CSailZone* zone, int& count);
+    Panel2d** DevelopRadialAftPanel(CSailZone* zone, int& count);
+    Panel2d** DevelopRadialFwdPanel(CSailZone* zone, int& count);
+    Panel2d** DevelopVerticalPanel(CSailZone* zone, int& count, CutList& cuts);
+    Panel2d** DevelopVerticalPanel(CSailZone* zone, int& count);
+    // The whole zone as one panel (a radial panel for a zone of a radial style).
+    Panel2d** DevelopZoneCrossCutPanel(CSailZone* zone, int& count);
+
+private:
+    // The style dispatch shared by the plain and the fibre development; spinForm says
+    // whether a cross-cut zone takes the spinnaker developer.
+    Panel2d** DevelopBySeams(CSailZone* zone, int& count, bool spinForm);
+    // A spinnaker's whole-zone panel: the root or a zone directly below it.
+    bool WholeZoneIsSpinnaker(CSailZone* zone) const;
+    // The development state the developers and builders read.
+    bool m_spinnaker = false;
+    bool m_fiberMode = false;
+    int m_fiberHeadKey = 0;
+    bool m_radialSurface = false;
+    int m_numSewingMarks = 0;
+
+    // ---- Per-panel seam widths (CSailZoneContentsSeamWidths.cpp): public, as the seam
+    // ---- generators ask them too.
+public:
+    // The default record: the zone's cross, radial and split widths.
+    CPanelSeamData GetPanelSeamData();
+    // The record of panel i as the builders number the zone's panels.
+    CPanelSeamData GetPanelSeamData(int i);
+
+private:
+    // The proper length of the per-panel list.
+    size_t ProperSeamDataLength() const;
 };

@@ -4,6 +4,7 @@
 #include "cutting/CSailZoneContents.h"
 
 #include "cutting/CSailZone.h"
+#include "cutting/detail/FanRays.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
@@ -20,10 +21,6 @@ namespace {
 // memory when its steps make no headway.
 constexpr int kMaxRadialSeams = 1000;
 
-// Half the height (or width) of the short cap that marks where an edge is measured
-// from.
-constexpr int kCapHalf = 5;
-
 Point3i First(const std::vector<Point3i>& edge) { return edge.empty() ? Point3i() : edge.front(); }
 Point3i Last(const std::vector<Point3i>& edge) { return edge.empty() ? Point3i() : edge.back(); }
 
@@ -35,40 +32,8 @@ Point3i At(std::vector<Point3i>& edge, double length, double fraction)
     return GeomUtil::PointOnPolyLine(edge.data(), static_cast<int>(edge.size()), fraction * length);
 }
 
-// The unsigned angle between u and v in the side view (x, z); the cosine is taken as 0
-// when either has no length.
-double AngleXZ(const Point3i& u, const Point3i& v, bool absoluteDot)
-{
-    const double dot = static_cast<double>(u.x) * v.x + static_cast<double>(u.z) * v.z;
-    const double norms = std::hypot(static_cast<double>(u.x), static_cast<double>(u.z)) *
-                         std::hypot(static_cast<double>(v.x), static_cast<double>(v.z));
-    double cosine = norms == 0.0 ? 0.0 : (absoluteDot ? std::fabs(dot) : dot) / norms;
-    // Rounding can carry a parallel pair just past 1.
-    cosine = std::clamp(cosine, -1.0, 1.0);
-    return std::fabs(std::acos(cosine));
-}
-
-// The length along the edge from its first point to where the ray from a to b crosses
-// it, the first point marked by a cap across the edge; negative when no part results.
-double LengthToRay(std::vector<Point3i>& edge, bool capUpright, const Point3i& a, const Point3i& b)
-{
-    if (edge.size() < 2)
-        return -1.0;
-    Point3i low = edge.front(), high = edge.front();
-    if (capUpright) {
-        low.z -= kCapHalf;
-        high.z += kCapHalf;
-    } else {
-        low.x -= kCapHalf;
-        high.x += kCapHalf;
-    }
-    int m = 0;
-    std::unique_ptr<Point3i[]> part(
-        GeomUtil::GetPointsFromPolyLine(edge.data(), static_cast<int>(edge.size()), low, high, a, b, m));
-    if (part == nullptr || m <= 0)
-        return -1.0;
-    return GeomUtil::SumLength(part.get(), m);
-}
+using fanrays::AngleXZ;
+using fanrays::LengthToRay;
 
 // Where a seam of the fan ends: percent of the edge across the fan, or of the side edge
 // opposite it.
@@ -379,7 +344,7 @@ void CSailZoneContents::add_radial_panels(CSailZone* zone, bool forward, bool to
     } else if (calc == PanelEnums::SEAM_CALC_ANGLE) {
         const double step = value * modelunits::kPi / 180.0;
         double previous = m > 0 ? get_angle_at(*m_cuts.back()) : 0.0;
-        double angle = m > 0 ? previous + step * std::pow(base, previous / zoneAngle) : step;
+        double angle = m > 0 ? previous + fanrays::SeamAngleStep(step, base, previous / zoneAngle) : step;
         // A step that makes no headway (a step of 0 or less, a base of 0) or leaves the
         // numbers ends the fan rather than laying seams at one angle without end.
         for (int made = 0; room(made, made) && std::isfinite(angle) && angle > previous; ++made) {
@@ -390,7 +355,7 @@ void CSailZoneContents::add_radial_panels(CSailZone* zone, bool forward, bool to
                 break;
             m_cuts.push_back(std::move(seam));
             previous = angle;
-            angle += step * std::pow(base, angle / zoneAngle);
+            angle += fanrays::SeamAngleStep(step, base, angle / zoneAngle);
         }
     }
     // By width the seams are fitted by the width generator, which this build does not

@@ -57,6 +57,13 @@ std::vector<Point3i> Resample(const std::vector<Point3i>& pts, int n)
     return out;
 }
 
+// The place one width back from an edge's far end, in percent of the edge; 0 for an
+// edge without length.
+double BackFromEnd(double length, double width)
+{
+    return length > 0.0 ? 100.0 - width / length * 100.0 : 0.0;
+}
+
 double Distance(const Point3i& a, const Point3i& b)
 {
     return std::hypot(double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z);
@@ -224,10 +231,15 @@ void VerticalPanelGenerator::develop_triangles()
     const int p = m_previousCount;
     // The first cross edge lies on the x axis; the previous seam runs up the left.
     q[static_cast<size_t>(p)] = Point2d(across(0, p), 0.0);
+    // Two seams from one point (a radial fan's focus) have no first cross edge: the
+    // previous seam then starts up the y axis.
+    const bool sharedStart = m_vertices.front() == m_vertices[static_cast<size_t>(p)];
     const Point2d below(0.0, -1.0);
     for (size_t t = 0; t < m_triangles.size(); ++t) {
         const auto [a, b, c] = m_triangles[t];
-        if (t % 2 == 0) {
+        if (t == 0 && sharedStart) {
+            q[static_cast<size_t>(b)] = Point2d(0.0, along(a, b));
+        } else if (t % 2 == 0) {
             // New point b on the previous seam, from a (along) and c (across).
             const Point2d away = t == 0 ? q[static_cast<size_t>(a)] + below
                                         : q[static_cast<size_t>(m_triangles[t - 1][0])];
@@ -440,7 +452,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
         bot += botStep;
         if (top > 100.0) {
             top = 0.0;
-            right = m_leech.length > 0.0 ? 100.0 - width / m_leech.length * 100.0 : 0.0;
+            right = BackFromEnd(m_leech.length, width);
         } else if (bot > 100.0) {
             bot = 0.0;
             right = m_leech.length > 0.0 ? width / m_leech.length * 100.0 : 0.0;
@@ -455,7 +467,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
         bot -= botStep;
         if (top < 0.0) {
             top = 0.0;
-            left = m_luff.length > 0.0 ? 100.0 - width / m_luff.length * 100.0 : 0.0;
+            left = BackFromEnd(m_luff.length, width);
         }
         if (bot < 0.0 && m_luff.length > m_bottom.length) {
             bot = 0.0;
@@ -468,6 +480,8 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
 
 CSailRadialCut* VerticalPanelGenerator::GetNextCut()
 {
+    if (m_olderFit)
+        return GetNextCutOlder();
     m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
     m_bottomStep = modelunits::roundHalfUp(m_bottomStep * m_bottomFactor);
     m_target = m_topStep;
@@ -514,7 +528,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutVertRadial(double width, doub
     double top = t, left = 0.0, bot = t, right = 0.0;
     if (t > 100.0) {
         top = 0.0;
-        right = m_leech.length > 0.0 ? 100.0 - width / m_leech.length * 100.0 : 0.0;
+        right = BackFromEnd(m_leech.length, width);
     }
     const bool fitted = fit_panel_vert_radial(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
@@ -903,4 +917,316 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutFanCut(double angle)
     if (!made.IsValid() || !HasTwoEnds(top, left, bot, right) || stayed)
         return nullptr;
     return Accept(true, top, left, bot, right);
+}
+
+// ---- The older panel layout's forms.
+
+namespace {
+
+// The older fits have no bound of their own; one that never settles stops here.
+constexpr int kMaxFitOlder = 40;
+
+// Distance of v from the line through o along d, signed (left of d positive).
+double Offset(const Point2d& o, const Point2d& d, const Point2d& v)
+{
+    const double len = std::hypot(d.x, d.y);
+    return len == 0.0 ? 0.0 : (d.x * (v.y - o.y) - d.y * (v.x - o.x)) / len;
+}
+
+// The angle of v against the reference direction d.
+double AngleAgainst(const Point2d& d, const Point2d& v)
+{
+    return std::atan2(v.y, v.x) - std::atan2(d.y, d.x);
+}
+
+// A seam allowance a degenerate angle makes infinite counts nothing.
+double Finite(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
+} // namespace
+
+CSailRadialCut* VerticalPanelGenerator::GetFirstCut(int, double width, double topFactor, double,
+                                                    double bottomFactor, bool luffFirst)
+{
+    m_olderFit = true;
+    m_target = width;
+    m_topFactor = topFactor;
+    m_bottomFactor = bottomFactor;
+    m_luffFirst = luffFirst;
+    m_topStep = m_bottomStep = modelunits::truncate(width);
+    if (m_top.length <= 0.0 || m_bottom.length <= 0.0 || width <= 0.0)
+        return nullptr;
+    m_previous = luffFirst ? m_luff.pts : m_leech.pts;
+    double top = width / m_top.length * 100.0, left = 0.0, bot = width / m_bottom.length * 100.0, right = 0.0;
+    if (!luffFirst) {
+        top = 100.0 - top;
+        bot = 100.0 - bot;
+    }
+    if (luffFirst && top > 100.0) {
+        top = 0.0;
+        right = BackFromEnd(m_leech.length, width);
+    } else if (!luffFirst && top < 0.0) {
+        top = 0.0;
+        left = BackFromEnd(m_luff.length, width);
+    }
+    const bool fitted = fit_panel(top, left, bot, right);
+    return Accept(fitted, top, left, bot, right);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetNextCutOlder()
+{
+    m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
+    m_bottomStep = modelunits::roundHalfUp(m_bottomStep * m_bottomFactor);
+    double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
+    const auto along = [](double step, const Edge& e) { return e.length > 0.0 ? step / e.length * 100.0 : 0.0; };
+    if (m_luffFirst) {
+        if (top == 0.0)
+            right -= along(m_topStep, m_leech);
+        else
+            top += along(m_topStep, m_top);
+        if (bot > 0.0)
+            bot += along(m_bottomStep, m_bottom);
+        else if (right > 0.0)
+            right += along(m_bottomStep, m_leech);
+    } else {
+        if (top == 0.0)
+            left -= along(m_topStep, m_luff);
+        else
+            top -= along(m_topStep, m_top);
+        if (bot > 0.0)
+            bot -= along(m_bottomStep, m_bottom);
+        else
+            left += along(m_bottomStep, m_luff);
+    }
+    // A step along edges without length would lay the same seam again and again.
+    const bool moved = top != m_prevTop || left != m_prevLeft || bot != m_prevBot || right != m_prevRight;
+    if (!moved || bot >= 100.0 || 2 * m_seamWidth >= m_topStep || 2 * m_seamWidth >= m_bottomStep)
+        return nullptr;
+    // Past the far corner the upper end turns down the side edge, unless that edge
+    // already holds an end: then the layout is done (a seam of no ends).
+    if (m_luffFirst && top > 100.0) {
+        if (right == 0.0)
+            right = 200.0 - top;
+        else
+            left = bot = right = 0.0;
+        top = 0.0;
+    } else if (!m_luffFirst) {
+        if (bot < 0.0) {
+            left = -bot;
+            bot = 0.0;
+        }
+        if (top < 0.0) {
+            if (left == 0.0)
+                left = top + 100.0;
+            else
+                left = bot = right = 0.0;
+            top = 0.0;
+        }
+    }
+    const bool fitted = fit_panel(top, left, bot, right);
+    return Accept(fitted, top, left, bot, right);
+}
+
+int VerticalPanelGenerator::measure_top_width() const
+{
+    const int p = m_previousCount, n = static_cast<int>(m_devPoints.size());
+    if (p < 2 || n - p < 2)
+        return 0;
+    const std::vector<Point2d>& q = m_devPoints;
+    return static_cast<int>(std::fabs(Offset(q[0], q[static_cast<size_t>(p - 1)] - q[0], q.back())));
+}
+
+int VerticalPanelGenerator::measure_bot_width() const
+{
+    const int p = m_previousCount, n = static_cast<int>(m_devPoints.size());
+    if (p < 2 || n - p < 2)
+        return 0;
+    const std::vector<Point2d>& q = m_devPoints;
+    // Two seams from one point are measured at the current seam's second point.
+    const bool shared = m_vertices.front() == m_vertices[static_cast<size_t>(p)];
+    const Point2d& first = q[static_cast<size_t>(shared ? p + 1 : p)];
+    return static_cast<int>(std::fabs(Offset(q[0], q[static_cast<size_t>(p - 1)] - q[0], first)));
+}
+
+VerticalPanelGenerator::Trial VerticalPanelGenerator::LayTrial(double c, double b, double& top, double& left,
+                                                               double& bot, double& right, bool radial)
+{
+    double t = top, l = left, r = right;
+    SetUpper(c, t, l, r);
+    const CSailRadialCut trial(1, Point2d(t, l), Point2d(b, r));
+    if (!trial.IsValid())
+        return Trial::invalid;
+    top = t;
+    left = l;
+    right = r;
+    bot = b;
+    m_current = radial ? get_cut_points_radial(trial) : get_cut_points(trial);
+    if (m_current.size() < 2 || m_previous.size() < 2)
+        return Trial::noStrip;
+    build_triangles(m_previous, m_current);
+    develop_triangles();
+    return Trial::laid;
+}
+
+bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, double& right)
+{
+    double c = UpperOf(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
+    double cPrev = c != 0.0 ? c - 1.0 : 0.0, eTopPrev = 100.0;
+    double b = bot, bPrev = b != 0.0 ? b - 1.0 : 0.0, eBotPrev = 100.0;
+    bool valid = false;
+    for (int i = 0; i < kMaxFitOlder; ++i) {
+        const Trial trial = LayTrial(c, b, top, left, bot, right, false);
+        valid = valid || trial != Trial::invalid;
+        if (trial != Trial::laid)
+            break;
+        const double eTop = m_topStep - measure_top_width();
+        const double eBot = m_bottomStep - measure_bot_width();
+        if (std::fabs(eTop) <= kTolerance && std::fabs(eBot) <= kTolerance)
+            break;
+        const bool movedTop = std::fabs(eTop) > kTolerance && SecantStep(c, cPrev, eTop, eTopPrev);
+        const bool movedBot = std::fabs(eBot) > kTolerance && SecantStep(b, bPrev, eBot, eBotPrev);
+        // The bottom end would leave the bottom edge for a strip still too narrow.
+        if ((!movedTop && !movedBot) || (b < 0.0 && eBot > 0.0))
+            break;
+    }
+    return valid;
+}
+
+bool VerticalPanelGenerator::TakesTopCorner(const CSailRadialCut& seam) const
+{
+    return (seam.GetLeft() != 0.0 || seam.GetRight() != 0.0) && seam.GetTop() == 0.0 && m_prevTop != 0.0;
+}
+
+std::vector<Point3i> VerticalPanelGenerator::get_cut_points_radial(const CSailRadialCut& seam)
+{
+    if (m_bottom.pts.empty())
+        return {};
+    const Point3i focus = m_radialCorner == 1 ? m_bottom.pts.front() : m_bottom.pts.back();
+    Point3i outer;
+    if (seam.GetTop() != 0.0)
+        outer = At(m_top.pts, m_top.length, seam.GetTop());
+    else if (m_luffFirst && seam.GetRight() != 0.0)
+        outer = At(m_leech.pts, m_leech.length, seam.GetRight());
+    else if (!m_luffFirst && seam.GetLeft() != 0.0)
+        outer = At(m_luff.pts, m_luff.length, seam.GetLeft());
+    else
+        return {focus};
+    std::vector<Point3i> line{focus, outer};
+    if (m_sail != nullptr) {
+        int n = 0;
+        std::unique_ptr<Point3i[]> pts(m_sail->GetSurface(0).ComputeGeodesic(outer, focus, n, 1.0));
+        if (pts != nullptr && n >= 2) {
+            line.assign(pts.get(), pts.get() + n);
+            if (line.front() != focus)
+                std::reverse(line.begin(), line.end());
+        }
+    }
+    if (TakesTopCorner(seam) && !m_top.pts.empty())
+        line.push_back(m_radialCorner == 1 ? m_top.pts.back() : m_top.pts.front());
+    return line;
+}
+
+int VerticalPanelGenerator::measure_width(const CSailRadialCut& seam) const
+{
+    const int p = m_previousCount, n = static_cast<int>(m_devPoints.size());
+    if (p < 2 || n - p < 2)
+        return 0;
+    const std::vector<Point2d>& q = m_devPoints;
+    const Point2d o = q[0], pEnd = q[static_cast<size_t>(p - 1)], l = q.back();
+    const bool corner = TakesTopCorner(seam);
+    const Point2d t = corner ? q[static_cast<size_t>(n - 2)] : l;
+    const double sw = m_seamWidth;
+    double width = 0.0;
+    if (m_matAlignment == PanelEnums::MATERIAL_ALIGNMENT_1) {
+        const Point2d ref = pEnd - o;
+        const double d = AngleAgainst(ref, l - (corner ? t : pEnd));
+        const double a = AngleAgainst(ref, t - o);
+        width = std::fabs(Offset(o, ref, t));
+        width += m_seamLeftRight ? Finite(sw / std::sin(modelunits::kPi - d - a) * std::cos(modelunits::kHalfPi - d))
+                                 : sw;
+        const double slant = std::cos(modelunits::kHalfPi - std::fabs(a) - std::fabs(d));
+        if (m_rightSeamWidth != 0 && seam.GetRight() != 0.0)
+            width += Finite(m_rightSeamWidth / slant * std::sin(a));
+        else if (m_leftSeamWidth != 0 && seam.GetLeft() != 0.0)
+            width += Finite(m_leftSeamWidth / slant * std::sin(std::fabs(a)));
+    } else if (m_matAlignment == PanelEnums::MATERIAL_ALIGNMENT_2) {
+        const Point2d ref = t - o;
+        const double d = AngleAgainst(ref, l - (corner ? t : pEnd));
+        const double a = AngleAgainst(ref, pEnd - o);
+        width = std::fabs(Offset(o, ref, pEnd));
+        width += m_seamLeftRight ? sw
+                                 : Finite(sw / std::sin(modelunits::kPi - d - a) * std::cos(modelunits::kHalfPi - d));
+        if (m_leftSeamWidth != 0 && seam.GetLeft() != 0.0)
+            width += m_leftSeamWidth * std::sin(a);
+    }
+    return modelunits::roundHalfUp(width);
+}
+
+bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double& bot, double& right)
+{
+    double c = UpperOf(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
+    double cPrev = c != 0.0 ? c - 1.0 : 0.0, ePrev = 100.0;
+    bool valid = false;
+    for (int i = 0; i < kMaxFitOlder; ++i) {
+        const Trial trial = LayTrial(c, bot, top, left, bot, right, true);
+        valid = valid || trial != Trial::invalid;
+        if (trial != Trial::laid)
+            break;
+        const double e = m_topStep - measure_width(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
+        if (std::fabs(e) <= kTolerance || !SecantStep(c, cPrev, e, ePrev))
+            break;
+    }
+    return valid;
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(int direction, double width, double topFactor, double,
+                                                          bool)
+{
+    m_olderFit = true;
+    m_radialCorner = direction;
+    m_luffFirst = direction == 1;
+    m_target = width;
+    m_topFactor = topFactor;
+    m_bottomFactor = 1.0;
+    m_topStep = m_bottomStep = modelunits::truncate(width);
+    m_prevTop = m_prevLeft = m_prevBot = m_prevRight = 0.0;
+    if (m_top.length <= 0.0 || width <= 0.0)
+        return nullptr;
+    m_previous = m_luffFirst ? m_luff.pts : m_leech.pts;
+    double top = width / m_top.length * 100.0, left = 0.0, bot = 0.0, right = 0.0;
+    if (!m_luffFirst)
+        top = 100.0 - top;
+    const bool fitted = fit_panel_radial(top, left, bot, right);
+    return Accept(fitted, top, left, bot, right);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
+{
+    m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
+    double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
+    if (m_luffFirst) {
+        if (top == 0.0)
+            right -= m_leech.length > 0.0 ? m_topStep / m_leech.length * 100.0 : 0.0;
+        else
+            top += m_topStep / m_top.length * 100.0;
+    } else {
+        if (top == 0.0)
+            left -= m_luff.length > 0.0 ? m_topStep / m_luff.length * 100.0 : 0.0;
+        else
+            top -= m_topStep / m_top.length * 100.0;
+    }
+    const bool moved = top != m_prevTop || left != m_prevLeft || right != m_prevRight;
+    if (!moved || (top == 0.0 && left <= 0.0 && right <= 0.0) || 2 * m_seamWidth >= m_topStep)
+        return nullptr;
+    if (m_luffFirst && top > 100.0) {
+        right = 200.0 - top;
+        top = 0.0;
+    } else if (!m_luffFirst && top < 0.0) {
+        left = top + 100.0;
+        top = 0.0;
+    }
+    const bool fitted = fit_panel_radial(top, left, bot, right);
+    return Accept(fitted, top, left, bot, right);
 }

@@ -70,6 +70,31 @@ public:
     // end so.
     void get_leech_orthog_gaff(double& top, double& left, double& bot, double& right, double angle);
 
+    // ---- The older panel layout's forms, on the four edges of a panel or a part of
+    // ---- one. The seam widths (model units) added where a seam ends on that edge.
+    void SetTopSeamWidth(int width) { m_topSeamWidth = width; }
+    void SetLeftSeamWidth(int width) { m_leftSeamWidth = width; }
+    void SetRightSeamWidth(int width) { m_rightSeamWidth = width; }
+    // Vertical seams from the luff side (or the leech side), both ends fitted so that
+    // the strip has the top and bottom step widths; then GetNextCut. The first int and
+    // the double after the top factor have no effect.
+    CSailRadialCut* GetFirstCut(int, double width, double topFactor, double, double bottomFactor, bool luffFirst);
+    // Radial seams from the bottom edge's luff end (direction 1) or leech end (any
+    // other) out to the top edge and on down the far side edge, the outer end fitted to
+    // the top step width.
+    CSailRadialCut* GetFirstCutRadial(int direction, double width, double topFactor, double, bool);
+    CSailRadialCut* GetNextCutRadial();
+    // The radial seam's polyline from the focus out; the top edge's corner appended
+    // when the seam ends on a side while the seam before ended on the top edge.
+    std::vector<Point3i> get_cut_points_radial(const CSailRadialCut& seam);
+    // The developed strip's width at the current seam's upper (lower) end from the
+    // previous seam's chord, truncated.
+    int measure_top_width() const;
+    int measure_bot_width() const;
+    // The strip's width across the material direction with the seam allowances, by
+    // the material alignment (1 or 2; 0 for any other).
+    int measure_width(const CSailRadialCut& seam) const;
+
     // ---- The trial strip, as last laid flat.
     // The polyline of a seam, first point its lower end; empty when an end has no edge.
     std::vector<Point3i> get_cut_points(const CSailRadialCut& seam);
@@ -119,6 +144,17 @@ private:
     // The top edge from a position to its leech end, running from the luff towards the
     // leech: the upper side of a head panel.
     std::vector<Point3i> TopEdgeFrom(double top) const;
+    // The older forms' fits: both ends against the step widths; the outer end of a
+    // radial seam against the top step width. Whether the last position is a seam.
+    bool fit_panel(double& top, double& left, double& bot, double& right);
+    // The upper end at c on its one scale and the lower at b: the seam written back
+    // when it is valid, its polyline taken and the strip to it laid flat.
+    enum class Trial { invalid, noStrip, laid };
+    Trial LayTrial(double c, double b, double& top, double& left, double& bot, double& right, bool radial);
+    bool fit_panel_radial(double& top, double& left, double& bot, double& right);
+    CSailRadialCut* GetNextCutOlder();
+    // Whether the radial seam's polyline got the top edge's corner.
+    bool TakesTopCorner(const CSailRadialCut& seam) const;
     // The seam made and kept as the previous one, or null after a failed fit.
     CSailRadialCut* Accept(bool fitted, double top, double left, double bot, double right);
 
@@ -143,4 +179,8 @@ private:
     bool m_bottomUp = false;
     double m_fanAngle = 0.0;
     int m_footExcess = 0, m_headExcess = 0;
+    // The older panel layout's forms.
+    bool m_olderFit = false;
+    int m_radialCorner = 0;
+    int m_topSeamWidth = 0, m_leftSeamWidth = 0, m_rightSeamWidth = 0;
 };

@@ -490,6 +490,8 @@ public:
     int GetLeechWidth(double pos);
     // The luff curve's depth at a luff position (mains and genoas; 0 otherwise).
     int GetLuffCurveDepthAt(double pos);
+    // The largest batten roach; 0 without battens or when no roach is positive.
+    int GetMaxRoach() const;
     // Radians: the head's inclination from its luff end to the head-aft point.
     double GetPeakAngle();
     // Radians from 0 to 2 pi: the section line's angle in the side view at pos.

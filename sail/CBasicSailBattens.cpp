@@ -233,3 +233,11 @@ void CBasicSail::SetBattensFollowLuffCurve(bool on)
     for (CSailBatten* batten : m_battens)
         batten->SetFollowLuffCurve(on);
 }
+
+int CBasicSail::GetMaxRoach() const
+{
+    int roach = 0;
+    for (const CSailBatten* batten : m_battens)
+        roach = std::max(roach, batten->GetRoach());
+    return roach;
+}

@@ -192,9 +192,9 @@ TEST(CSailZoneContentsTest, OlderRecordsReadWhatTheirSchemaHolds)
         EXPECT_EQ(c.GetEnforceStraightZoneSeam(), schema >= 5);
         EXPECT_EQ(c.GetBattenLeechSeamWidth(), schema >= 6 ? 900 : 0);
         EXPECT_EQ(c.GetUsePanelCustomData(), schema >= 7);
-        ASSERT_EQ(c.GetPanelSeamCustomData().size(), schema >= 7 ? 1u : 0u);
+        ASSERT_EQ(c.GetStoredPanelSeamData().size(), schema >= 7 ? 1u : 0u);
         if (schema >= 7) {
-            const CPanelSeamData& d = c.GetPanelSeamCustomData()[0];
+            const CPanelSeamData& d = c.GetStoredPanelSeamData()[0];
             EXPECT_EQ(d.crossSeamTop, 10);
             EXPECT_EQ(d.verticalSeam, 40);
             EXPECT_EQ(d.topTaper.transitionLength, 100);
@@ -220,7 +220,7 @@ TEST(CSailZoneContentsTest, DamagedRecordsRaiseAndChangeNothing)
         EXPECT_EQ(c.GetTopSeam(), 4.0);
         EXPECT_EQ(c.GetNumCuts(), 1);
         EXPECT_EQ(c.GetStyle(), PanelEnums::ZONE_VERTICAL);
-        EXPECT_TRUE(c.GetPanelSeamCustomData().empty());
+        EXPECT_TRUE(c.GetStoredPanelSeamData().empty());
     }
 }
 
@@ -238,11 +238,11 @@ TEST(CSailZoneContentsTest, StoredLayoutsComeBackWhole)
     c.SetAlignment(2, 3);
     c.AddCrossCut(5.0, 6.0); // one seam more than the lists cover
     c.SetUsePanelCustomData(true);
-    c.GetPanelSeamCustomData().push_back(CPanelSeamData(100, 200, 300));
+    c.GetStoredPanelSeamData().push_back(CPanelSeamData(100, 200, 300));
     c.SetBattenLeechSeamWidth(450);
 
     CSailZoneContents d;
-    d.GetPanelSeamCustomData().push_back(CPanelSeamData());
+    d.GetStoredPanelSeamData().push_back(CPanelSeamData());
     testsupport::Load(d, testsupport::Store(c));
     EXPECT_EQ(d.GetStyle(), PanelEnums::ZONE_RADIAL_FWD);
     ASSERT_EQ(d.GetNumCuts(), 4);
@@ -253,8 +253,8 @@ TEST(CSailZoneContentsTest, StoredLayoutsComeBackWhole)
     EXPECT_TRUE(d.GetCut(2)->IsUserCurved());
     EXPECT_EQ(d.GetMaterials(), (std::vector<int>{0, 3, 0, 0, 0}));
     EXPECT_EQ(d.GetAlignments(), (std::vector<int>{0, 0, 0, 2, 0}));
-    ASSERT_EQ(d.GetPanelSeamCustomData().size(), 1u) << "the loaded records replace those held";
-    EXPECT_EQ(d.GetPanelSeamCustomData()[0].verticalSeam, 300);
+    ASSERT_EQ(d.GetStoredPanelSeamData().size(), 1u) << "the loaded records replace those held";
+    EXPECT_EQ(d.GetStoredPanelSeamData()[0].verticalSeam, 300);
     EXPECT_EQ(d.GetBattenLeechSeamWidth(), 450);
     EXPECT_EQ(testsupport::Store(d), testsupport::Store(c));
 }
@@ -271,7 +271,7 @@ TEST(CSailZoneContentsTest, CopyTakesTheLayoutButNotTheZonesOwnSeamsAndFlags)
     from.SetBattenLeechSeamWidth(700);
     from.SetCrossSeamWidth(1500);
     from.SetUsePanelCustomData(true);
-    from.GetPanelSeamCustomData().push_back(CPanelSeamData(1, 2, 3));
+    from.GetStoredPanelSeamData().push_back(CPanelSeamData(1, 2, 3));
     from.SetVertCalcData(PanelEnums::SEAM_CALC_COUNT, 5.0, 2.0, 20.0, 3.0, false);
     from.SetRadialCalcData(PanelEnums::SEAM_CALC_ANGLE, 8.0, 1.5, 0.4);
     AddSeam(from, {30.0, 0.0, 0.0, 0.0});
@@ -287,8 +287,8 @@ TEST(CSailZoneContentsTest, CopyTakesTheLayoutButNotTheZonesOwnSeamsAndFlags)
     EXPECT_EQ(to.GetNumSegments(), 3);
     EXPECT_EQ(to.GetCrossSeamWidth(), 1500);
     EXPECT_TRUE(to.GetUsePanelCustomData());
-    ASSERT_EQ(to.GetPanelSeamCustomData().size(), 1u);
-    EXPECT_EQ(to.GetPanelSeamCustomData()[0].radialSeam, 2);
+    ASSERT_EQ(to.GetStoredPanelSeamData().size(), 1u);
+    EXPECT_EQ(to.GetStoredPanelSeamData()[0].radialSeam, 2);
     EXPECT_EQ(Seams(to), Seams(from));
     EXPECT_NE(to.GetCut(0), from.GetCut(0));
     EXPECT_EQ(to.GetMaterials(), (std::vector<int>{0, 2, 0}));

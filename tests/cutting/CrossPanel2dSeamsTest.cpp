@@ -229,6 +229,25 @@ TEST_F(CrossPanelSeams, BiSplitPanelTakesTheVerticalSeamOnItsSplitSide)
     EXPECT_TRUE(panel->Seam(3).empty());
 }
 
+TEST_F(CrossPanelSeams, TrimLeftSeamGivesTheRightEdgeItsSeamLineBack)
+{
+    pattern.SetLeechExcess(1000);
+    std::unique_ptr<SeamPanel> panel = Panel();
+    panel->SetLeech(true);
+    panel->BuildPlotterOutput(&pattern, seams);
+    const Line seam = panel->Seam(3);
+    const Line bottom = panel->Cut(0);
+    const Line top = panel->Cut(2);
+    ASSERT_TRUE(AtX(panel->Cut(3), W + 1000));
+    panel->TrimLeftSeam();
+    EXPECT_EQ(panel->Cut(3), seam);
+    EXPECT_TRUE(panel->Seam(3).empty());
+    // The corners the moved edge added at the ends of the bottom and the top go.
+    EXPECT_EQ(panel->Cut(0), Line(bottom.begin(), bottom.end() - 1));
+    EXPECT_EQ(panel->Cut(2), Line(top.begin(), top.end() - 1));
+    EXPECT_TRUE(Near(panel->Cut(0).back(), Point2d(W, 0), kTol));
+}
+
 TEST_F(CrossPanelSeams, SeamsAreBuiltOncePerOutputBuild)
 {
     // Flipped output with mid-seam ticks: a second run would move the lines again,
