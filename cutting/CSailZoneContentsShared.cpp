@@ -5,6 +5,7 @@
 
 #include "cutting/CrossPanel2d.h"
 #include "cutting/RadialPanel2d.h"
+#include "cutting/detail/PanelEdgeIndex.h"
 #include "cutting/detail/SeamEdgeReshape.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
@@ -21,12 +22,12 @@ using seamedgereshape::Frame;
 using seamedgereshape::Mode;
 using seamedgereshape::Settings;
 
-constexpr int kBottomEdge = 0;
-constexpr int kLeftEdge = 1;
-constexpr int kTopEdge = 2;
-constexpr int kRightEdge = 3;
+constexpr int kBottomEdge = paneledgeindex::kBottom;
+constexpr int kLeftEdge = paneledgeindex::kLeft;
+constexpr int kTopEdge = paneledgeindex::kTop;
+constexpr int kRightEdge = paneledgeindex::kRight;
 // The added right part of a vertical panel, the added bottom part of a fan panel.
-constexpr int kAddedEdge = 4;
+constexpr int kAddedEdge = RadialPanel2d::EXTRA;
 
 // Fewer points than this on a seam line carry no curve worth moving.
 constexpr size_t kMinCurvePoints = 3;

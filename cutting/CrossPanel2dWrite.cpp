@@ -5,6 +5,7 @@
 #include "cutting/CrossPanel2d.h"
 
 #include "cutting/RadialPanel2d.h"
+#include "cutting/detail/PanelEdgeIndex.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -16,11 +17,11 @@
 
 namespace {
 
-constexpr int kBottom = 0;
-constexpr int kLeft = 1;
-constexpr int kTop = 2;
-constexpr int kRight = 3;
-constexpr int kEdges = 4;
+using paneledgeindex::kBottom;
+using paneledgeindex::kLeft;
+using paneledgeindex::kRight;
+using paneledgeindex::kTop;
+constexpr int kEdges = paneledgeindex::kCrossEdges;
 
 // The label sits this far back along the bottom's last segment (25 mm, or 50 mm for a
 // bottom running towards +x) and 1 mm up from it.
