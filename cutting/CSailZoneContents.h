@@ -636,6 +636,42 @@ public:
     // b's right cut line is the reference, a's left one the other.
     static void double_edge_left(Panel2d* a, Panel2d* b);
 
+    // ---- Shared edges of neighbouring developed panels (CSailZoneContentsShared.cpp):
+    // ---- one side of the seam cut straight (its chord), the other side carrying the
+    // ---- whole difference between the two developed curves, each measured from its
+    // ---- own chord. A pair of the wrong kinds, a missing or too short line, or a
+    // ---- chord of no length leaves both panels as they were.
+public:
+    // Radial pair: a's right line is cut straight and b's left takes the difference
+    // (a's left and b's right on a gaff topsail's radial zones).
+    void flatten_edge(Panel2d* a, Panel2d* b);
+    // Radial pair: second's right line (its top, read backwards, when its top serves as
+    // its right) is cut straight and first's left takes the difference.
+    void flatten_edge_left(Panel2d* first, Panel2d* second);
+    // Radial pair across a vertical seam: a's right line (its added right part on the
+    // leech) is cut straight and b's left takes the difference.
+    static void flatten_edge_vert(Panel2d* a, Panel2d* b);
+    // Radial pair across a vertical seam: each side takes half the difference, with
+    // opposite signs; a's top line then ends where a's new right line ends.
+    static void double_edge_vert(Panel2d* a, Panel2d* b);
+    // Cross pair: the upper's bottom cut straight with "StraightBottom", else the
+    // lower's top.
+    static void flatten_crosscut(Panel2d* lower, Panel2d* upper);
+    // Cross pair: lower's top straight (replaced by its chord only with replace), the
+    // upper's bottom takes the difference.
+    static void flatten_crosscut_top(Panel2d* lower, Panel2d* upper, bool replace);
+    // Cross pair: upper's bottom straight (replaced only with replace), the lower's
+    // top takes the difference.
+    static void flatten_crosscut_bot(Panel2d* lower, Panel2d* upper, bool replace);
+    // Any pair across a fan seam: lower's top against upper's bottom (a radial upper's
+    // added bottom part, or under a cross panel its first alignment edge); the straight
+    // side by "StraightBottom" as for cross pairs.
+    static void flatten_edge_fan(Panel2d* lower, Panel2d* upper, bool replace);
+    // A symmetric spinnaker half's cross panels become mirror copies of the other
+    // half's (in reverse order on a vertical zone), keeping their own place on the
+    // sail. Nothing unless the counts match.
+    void SymmetricReplace(Panel2d** other, int count);
+
     // ---- Panel development: entry and dispatch (CSailZoneContentsDevelop.cpp). Every
     // ---- developer takes the zone and a count and returns a new[] array of new panels
     // ---- (the caller's, array and panels), or null with count 0.
