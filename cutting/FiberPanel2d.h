@@ -94,6 +94,8 @@ protected:
     // The crossing with a side edge, placed on the side's cut line at the same
     // fraction of height.
     bool intersect_side_edge(Point3i a, Point3i b, Point2d* cut, int nCut, Point3i* side, int nSide, Point2d& out);
+    // The left side edge, then the right.
+    bool IntersectSideEdges(Point3i a, Point3i b, Point2d& out);
     // The right cut line's point farthest from its chord, found once.
     void build_poke_points();
     // A point in the leech area beyond the strip where the right cut line bulges.
@@ -103,6 +105,7 @@ protected:
     // A point in the excess band beyond the leech (luff) of a leech (luff) panel.
     bool check_leech_excess(Point3i p, Point2d& out);
     bool check_luff_excess(Point3i p, Point2d& out);
+    bool InExcessBand(Point3i p, Point2d& out, bool leechSide);
     // The top and bottom edges on the sail, fetched once for the edge rules.
     void FetchTopAndBottom();
 

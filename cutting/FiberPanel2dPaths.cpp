@@ -112,6 +112,34 @@ bool DropOntoPlane(const Point3d& p, double reach, const Point3d& A, const Point
     return GeomUtil::LinePlaneIntersect(Point3d(p.x, p.y + reach, p.z), Point3d(p.x, p.y - reach, p.z), A, n, out);
 }
 
+// The developed strip as the panel holds it: its points on the sail and flat and its
+// triangles (index triples).
+struct Strip {
+    const Point3i* pts3 = nullptr;
+    const Point3i* tris = nullptr;
+    const Point2d* pts2 = nullptr;
+    int nt = 0;
+    int limit = 0;
+    explicit Strip(FiberPanel2d& panel)
+    {
+        int n3 = 0;
+        int n2 = 0;
+        pts3 = panel.GetPoints3d(n3);
+        tris = panel.GetTris(nt);
+        pts2 = panel.GetPoints2d(n2);
+        limit = std::min(n3, n2);
+    }
+    bool Present() const { return pts3 != nullptr && tris != nullptr && pts2 != nullptr && nt > 0; }
+    // Whether triangle t exists and its corners are points of the strip.
+    bool Holds(int t) const
+    {
+        if (!Present() || t < 0 || t >= nt)
+            return false;
+        const Point3i& T = tris[t];
+        return std::min({T.x, T.y, T.z}) >= 0 && std::max({T.x, T.y, T.z}) < limit;
+    }
+};
+
 } // namespace
 
 void FiberPanel2d::FetchTopAndBottom()
@@ -136,20 +164,17 @@ bool FiberPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri
 
 bool FiberPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri, bool tryExcess)
 {
-    int n3 = 0;
-    int nt = 0;
-    int n2 = 0;
-    const Point3i* pts3 = GetPoints3d(n3);
-    const Point3i* tris = GetTris(nt);
-    const Point2d* pts2 = GetPoints2d(n2);
-    if (pts3 != nullptr && tris != nullptr && pts2 != nullptr) {
-        const int limit = std::min(n3, n2);
+    const Strip strip(*this);
+    const Point3i* pts3 = strip.pts3;
+    const Point2d* pts2 = strip.pts2;
+    const int nt = strip.nt;
+    if (strip.Present()) {
         const Point2d side(p.x, p.z);
         const Point2d rayEnd(0.0, kRayEndZ);
         for (int t = 0; t < nt; ++t) {
-            const Point3i& T = tris[t];
-            if (std::min({T.x, T.y, T.z}) < 0 || std::max({T.x, T.y, T.z}) >= limit)
+            if (!strip.Holds(t))
                 continue;
+            const Point3i& T = strip.tris[t];
             const Point3i A = pts3[T.x];
             const Point3i B = pts3[T.y];
             const Point3i C = pts3[T.z];
@@ -216,17 +241,12 @@ bool FiberPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri
 
 bool FiberPanel2d::check_in2d(int t, Point3d p, Point2d& out)
 {
-    int n3 = 0;
-    int nt = 0;
-    int n2 = 0;
-    const Point3i* pts3 = GetPoints3d(n3);
-    const Point3i* tris = GetTris(nt);
-    const Point2d* pts2 = GetPoints2d(n2);
-    if (pts3 == nullptr || tris == nullptr || pts2 == nullptr || t < 0 || t >= nt)
+    const Strip strip(*this);
+    if (!strip.Holds(t))
         return false;
-    const Point3i& T = tris[t];
-    if (std::min({T.x, T.y, T.z}) < 0 || std::max({T.x, T.y, T.z}) >= std::min(n3, n2))
-        return false;
+    const Point3i* pts3 = strip.pts3;
+    const Point2d* pts2 = strip.pts2;
+    const Point3i& T = strip.tris[t];
     const Point3i A = pts3[T.x];
     const Point3i B = pts3[T.y];
     const Point3i C = pts3[T.z];
@@ -265,15 +285,7 @@ bool FiberPanel2d::check_start_intersect(Point3i a, Point3i b, Point2d& out)
             return true;
         }
     }
-    int nl = 0;
-    int nr = 0;
-    std::unique_ptr<Point3i[]> left(GetLeft3d(nl));
-    Point2d* leftCut = GetCutPoints(1, n);
-    if (intersect_side_edge(a, b, leftCut, n, left.get(), nl, out))
-        return true;
-    std::unique_ptr<Point3i[]> right(GetRight3d(nr));
-    Point2d* rightCut = GetCutPoints(3, n);
-    return intersect_side_edge(a, b, rightCut, n, right.get(), nr, out);
+    return IntersectSideEdges(a, b, out);
 }
 
 bool FiberPanel2d::check_end_intersect(Point3i a, Point3i b, Point2d& out)
@@ -301,12 +313,18 @@ bool FiberPanel2d::check_end_intersect(Point3i a, Point3i b, Point2d& out)
             out = t <= GeomUtil::SumLength(bottom, n) ? GeomUtil::PointOnPolyLine(bottom, n, t) : Point2d(0.0, 0.0);
         return true;
     }
+    return IntersectSideEdges(a, b, out);
+}
+
+bool FiberPanel2d::IntersectSideEdges(Point3i a, Point3i b, Point2d& out)
+{
+    int n = 0;
     int nl = 0;
-    int nr = 0;
     std::unique_ptr<Point3i[]> left(GetLeft3d(nl));
     Point2d* leftCut = GetCutPoints(1, n);
     if (intersect_side_edge(a, b, leftCut, n, left.get(), nl, out))
         return true;
+    int nr = 0;
     std::unique_ptr<Point3i[]> right(GetRight3d(nr));
     Point2d* rightCut = GetCutPoints(3, n);
     return intersect_side_edge(a, b, rightCut, n, right.get(), nr, out);
@@ -368,17 +386,12 @@ bool FiberPanel2d::check_batten_area(Point3i p, Point2d& out)
         build_poke_points();
     if (!hasPoke)
         return false;
-    int n3 = 0;
-    int nt = 0;
-    int n2 = 0;
-    const Point3i* pts3 = GetPoints3d(n3);
-    const Point3i* tris = GetTris(nt);
-    const Point2d* pts2 = GetPoints2d(n2);
-    if (pts3 == nullptr || tris == nullptr || pts2 == nullptr || nt < 1)
+    const Strip strip(*this);
+    if (!strip.Holds(strip.nt - 1))
         return false;
-    const Point3i& T = tris[nt - 1];
-    if (std::min(T.x, T.z) < 0 || std::max(T.x, T.z) >= std::min(n3, n2))
-        return false;
+    const Point3i* pts3 = strip.pts3;
+    const Point2d* pts2 = strip.pts2;
+    const Point3i& T = strip.tris[strip.nt - 1];
     const Point3d A(pts3[T.x]);
     const Point3d B(pts3[T.z]);
     const Point2d a2 = pts2[T.x];
@@ -458,65 +471,38 @@ Point2d FiberPanel2d::check_triangle_3d(Point3i p, Point3i A, Point3i B, Point3i
     return pivot + Scaled(Turn((other - pivot).normal(), theta), r);
 }
 
-namespace {
+bool FiberPanel2d::check_leech_excess(Point3i p, Point2d& out) { return InExcessBand(p, out, true); }
 
-// The side-view unit direction from A to B.
-Point2d SideDirection(const Point3i& A, const Point3i& B) { return Point2d(B.x - A.x, B.z - A.z).normal(); }
+bool FiberPanel2d::check_luff_excess(Point3i p, Point2d& out) { return InExcessBand(p, out, false); }
 
-} // namespace
-
-bool FiberPanel2d::check_leech_excess(Point3i p, Point2d& out)
+bool FiberPanel2d::InExcessBand(Point3i p, Point2d& out, bool leechSide)
 {
     int n = 0;
-    Point2d* cut = GetCutPoints(3, n);
-    const double e = leechExcess;
-    int n3 = 0;
-    int nt = 0;
-    int n2 = 0;
-    const Point3i* pts3 = GetPoints3d(n3);
-    const Point3i* tris = GetTris(nt);
-    const Point2d* pts2 = GetPoints2d(n2);
-    if (!GetLeech() || !(e > 0.0) || cut == nullptr || n <= 1 || pts3 == nullptr || tris == nullptr ||
-        pts2 == nullptr || nt < 1)
+    Point2d* cut = GetCutPoints(leechSide ? 3 : 1, n);
+    const double e = leechSide ? leechExcess : luffExcess;
+    const Strip strip(*this);
+    const int t = leechSide ? strip.nt - 1 : 0;
+    if (!(leechSide ? GetLeech() : GetLuff()) || !(e > 0.0) || cut == nullptr || n <= 1 || !strip.Holds(t))
         return false;
-    const Point3i& T = tris[nt - 1];
+    const Point3i* pts3 = strip.pts3;
+    const Point2d* pts2 = strip.pts2;
+    // The leech band lies beyond the strip's last triangle, the luff band before its
+    // first: the same construction turned the other way.
+    const double side = leechSide ? 1.0 : -1.0;
+    const Point3i& T = strip.tris[t];
     const Point3i A = pts3[T.x];
     const Point3i B = pts3[T.z];
-    const Point2d d = SideDirection(A, B);
-    const Point3i moved(modelunits::roundHalfUp(A.x + e * d.y), A.y, modelunits::roundHalfUp(A.z - e * d.x));
+    const Point2d d = Point2d(B.x - A.x, B.z - A.z).normal();
+    const Point3i moved(modelunits::roundHalfUp(A.x + side * e * d.y), A.y,
+                        modelunits::roundHalfUp(A.z - side * e * d.x));
     if (!(A.z < p.z && p.z < B.z))
         return false;
-    const Point2d e1 = cut[0].translate_orthogonal(cut[1], e);
-    const Point2d e2 = cut[n - 1].translate_orthogonal(cut[n - 2], -e);
-    const Point2d a2 = pts2[T.x];
-    const Point2d b2 = pts2[T.z];
-    out = check_triangle_3d(p, A, B, moved, a2, b2, e1);
-    Point2d band[] = {a2, e1, e2, b2, a2};
-    return GeomUtil::PointInPerimeter(band, 5, out) != -1;
-}
-
-bool FiberPanel2d::check_luff_excess(Point3i p, Point2d& out)
-{
-    int n = 0;
-    Point2d* cut = GetCutPoints(1, n);
-    const double e = luffExcess;
-    int n3 = 0;
-    int nt = 0;
-    const Point3i* pts3 = GetPoints3d(n3);
-    const Point3i* tris = GetTris(nt);
-    if (!GetLuff() || !(e > 0.0) || cut == nullptr || n <= 1 || pts3 == nullptr || tris == nullptr || nt < 1)
-        return false;
-    const Point3i& T = tris[0];
-    const Point3i A = pts3[T.x];
-    const Point3i B = pts3[T.z];
-    const Point2d d = SideDirection(A, B);
-    const Point3i moved(modelunits::roundHalfUp(A.x - e * d.y), A.y, modelunits::roundHalfUp(A.z + e * d.x));
-    if (!(A.z < p.z && p.z < B.z))
-        return false;
-    const Point2d e1 = cut[0].translate_orthogonal(cut[1], -e);
-    const Point2d e2 = cut[n - 1].translate_orthogonal(cut[n - 2], e);
-    out = check_triangle_3d(p, A, B, moved, cut[0], cut[n - 1], e1);
-    Point2d band[] = {cut[0], e1, e2, cut[n - 1], cut[0]};
+    const Point2d e1 = cut[0].translate_orthogonal(cut[1], side * e);
+    const Point2d e2 = cut[n - 1].translate_orthogonal(cut[n - 2], -side * e);
+    const Point2d a = leechSide ? pts2[T.x] : cut[0];
+    const Point2d b = leechSide ? pts2[T.z] : cut[n - 1];
+    out = check_triangle_3d(p, A, B, moved, a, b, e1);
+    Point2d band[] = {a, e1, e2, b, a};
     return GeomUtil::PointInPerimeter(band, 5, out) != -1;
 }
 
