@@ -434,6 +434,11 @@ public:
     // Vertical and fan-cut sub-panels.
     RadialPanel2d* build_new_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft, Point2d lBottomRight,
                                    Point2d rTopLeft, Point2d rBottomRight, CBasicSail* sail);
+    // The sub-panels of a bi-radial part, whose side lines are the bi-radial edge data:
+    // seams from a cross cut or the foot, and seams across the part from side to side.
+    RadialPanel2d* build_new_biradial_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft,
+                                            Point2d lBottomRight, Point2d rTopLeft, Point2d rBottomRight,
+                                            CBasicSail* sail);
     // The cross-cut edges of a sub-panel come with its boundary parts: nothing to add.
     bool add_cross_edges(RadialPanel2d* panel, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*);
     bool add_cross_edges_bi(RadialPanel2d* panel, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*, bool);

@@ -9,6 +9,7 @@
 #include "cutting/FiberPanel2d.h"
 #include "cutting/Panel2d.h"
 #include "cutting/RadialPanel2d.h"
+#include "cutting/detail/PanelLengthReport.h"
 #include "geometry/GeomUtil.h"
 #include "platform/MessageSink.h"
 #include "platform/NumericLocale.h"
@@ -27,14 +28,6 @@ constexpr int kLabelSize = 50;
 // Model units between panels on the sheet: 50 mm, or 100 mm between spinnaker panels.
 constexpr double kPanelGap = 5000.0;
 constexpr double kSpinnakerPanelGap = 10000.0;
-
-// The sum of the straight steps of a flat panel's edge copy on the sail.
-double EdgeLength3d(Point3i* (Panel2d::*edge)(int&), Panel2d& panel)
-{
-    int n = 0;
-    std::unique_ptr<Point3i[]> pts((panel.*edge)(n));
-    return pts ? GeomUtil::SumLength(pts.get(), n) : 0.0;
-}
 
 void ShowError(const char* text) { MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONERROR); }
 
@@ -225,17 +218,7 @@ void CSailPanel::WritePanelDetails(FILE* f)
         if (panel == nullptr)
             continue;
         std::fprintf(f, "Panel %d\\%c\n", m_panelNum, letter);
-        std::fprintf(f, "Bottom Edge: %4f ", panel->GetEdgeLength(0));
-        std::fprintf(f, "Left Edge: %4f ", panel->GetEdgeLength(1));
-        std::fprintf(f, "Top Edge: %4f ", panel->GetEdgeLength(2));
-        std::fprintf(f, "Right Edge: %4f ", panel->GetEdgeLength(3));
-        if (const double extra = panel->GetEdgeLength(4); extra > 0.0)
-            std::fprintf(f, "Extra Edge: %4f ", extra);
-        if (const double seam = panel->GetSeamLength(2); seam != 0.0)
-            std::fprintf(f, "\nTop Seam: %4f ", seam);
-        std::fprintf(f, "Right Edge(3D): %4f ", EdgeLength3d(&Panel2d::GetRight3d, *panel));
-        std::fprintf(f, "Left Edge(3D): %4f ", EdgeLength3d(&Panel2d::GetLeft3d, *panel));
-        std::fprintf(f, "\n\n");
+        panellengthreport::WriteEdgeLengths(f, *panel);
     }
 }
 
