@@ -30,8 +30,6 @@ class FiberPanel2d;
 class panelWriter;
 struct panelSelectPoint;
 struct ui_rect;
-class Point2d;
-class Point2i;
 
 class CSailPanel : public CObject {
     DECLARE_SERIAL(CSailPanel)
