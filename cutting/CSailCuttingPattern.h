@@ -17,11 +17,13 @@
 
 class CArchive;
 class CBasicSail;
+class CDC;
 class CSailCrossCut;
 class CSailPanel;
 class CUserPoint;
 class Panel2d;
 struct SailWindowPanel;
+struct panelSelectPoint;
 
 class CSailCuttingPattern : public CObject {
     DECLARE_SERIAL(CSailCuttingPattern)
@@ -149,6 +151,59 @@ public:
     std::vector<CSailPanel*>::iterator Panels_begin() { return m_panels.begin(); }
     std::vector<CSailPanel*>::iterator Panels_end() { return m_panels.end(); }
 
+    // ---- The older layout laid out, edited and checked. Positions are percent of the
+    // ---- luff and of the leech; a panel's number is its index in the list.
+    // A new cross cut under key luffPos; false (the held cut kept) when the key is taken.
+    // The panels are left alone.
+    bool AddCrossCut(double luffPos, double leechPos);
+    // Removes cross cut i and panel i; the panel above takes the removed one's bottom.
+    // False when either is missing.
+    bool DeleteCrossCut(int i);
+    // A cross cut halfway between cut i and the next one up (above) or down, with a panel
+    // for the new strip. False for i outside the cuts, or when the halfway key is taken.
+    bool InsertCrossCut(int i, bool above);
+    // The other pattern's cross-cut positions, each with a new default panel below it
+    // and one from the last cut to the head. False without another pattern.
+    bool CopyCrossCuts(CSailCuttingPattern* other);
+    // Cross cuts spaced for panels of width model units, from first (percent; 0 starts
+    // at the foot), the leech ends placed by style (angle in degrees for
+    // angleToLeech). Gaff and dhow sails are spaced by the sail's own panel search at
+    // the full width. False, the layout untouched, without a sail or for a width no
+    // wider than the cross seam, or a luff of no length.
+    bool SetCrossCutsWidth(int width, layout_style style, double first, double angle);
+    // Cross cuts for count panels, evenly spaced from the foot, or from first for the
+    // styles square or at an angle to the leech. Cuts already there are kept when their
+    // number fits, else added from the head down or removed from the foot up and moved
+    // to the even spacing. Count 0 removes the layout. False without a sail.
+    bool SetCrossCuts(unsigned count, layout_style style, double first, double angle);
+    // Radians: the direction of the style's cuts relative to the luff.
+    double GetCutAngle(layout_style style, double angle);
+    // Checks every panel against the cloth less the cross seam: panels and codes get
+    // new arrays (the caller's, delete[]) as long as the panel list, of which the first
+    // count hold each panel reporting a problem and its code. True when any did; with
+    // no panels both arrays are null and the answer false.
+    bool PanelCheck(int& count, int** panels, int** codes);
+    // ---- The 2D panel editor's requests, handed to panel number panel (nothing
+    // ---- without a handle or for a panel outside the list). part: 0 the whole panel,
+    // ---- 1 and 2 the parts of a bi-radial one.
+    // Every panel numbered by its index and drawn in outline; only panel selPanel (not
+    // -1) shows the handles of its part selPart. Both lists are emptied (their records
+    // deleted) and filled anew.
+    void DrawRadials(CDC* dc, Point2i origin, double scale, bool flip, std::list<panelSelectPoint*>* handles,
+                     std::list<ui_rect*>* areas, int selPanel, int selPart);
+    // Every panel numbered by its index and filled in its materials' colours.
+    void DrawRadialsFilled(CDC* dc, Point2i origin, double scale, bool flip, std::list<ui_rect*>* areas);
+    // A drag of the handle's seam end to the mouse.
+    void UpdateRadials(Point2i origin, double scale, int panel, int part, bool flip, panelSelectPoint* handle,
+                       Point2i mouse);
+    // The end of a drag: a bi-radial panel's end on its mid seam snaps to the other
+    // part's ends there, an end on the upper (lower) cross cut to the seam ends of the
+    // panel above (below).
+    void SnapRadials(Point2i origin, double scale, int panel, int part, bool flip, panelSelectPoint* handle,
+                     Point2i mouse);
+    // The next material for the part's sub-panel.
+    void UI_CycleMaterial(int panel, int part);
+
     // ---- The zone tree.
     CSailZone& GetRootZone() { return m_rootZone; }
     // The pattern's zones (owned).
@@ -271,6 +326,13 @@ private:
     void convert_old_layout();
     // Deletes every cross cut and panel of the older layout.
     void DeleteOldLayout();
+    // ---- The older layout's generation.
+    bool SetCrossCutsWidthGaff(int width, layout_style style, double first, double angle);
+    // The leech position (percent) of a cross cut at luff position t (percent) by
+    // style; other for a style the table does not hold.
+    double LeechPosByStyle(layout_style style, double t, double angle, double other);
+    // A new panel at the end of the list, numbered by its index.
+    void AppendPanel(double top, double bottom);
 
     // The settings the archive holds, read whole before the pattern takes them.
     struct Stored {

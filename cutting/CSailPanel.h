@@ -514,4 +514,36 @@ private:
     // The ends of seam index within its part of a bi-radial panel split by mid; false
     // (after the "Error" box) for a seam that meets no edge.
     bool biradial_part_ends(int index, const std::vector<Point3i>& mid, Point3i& start, Point3i& end) const;
+
+    // ---- Seam ends dragged in the 2D panel editor, along the panel's edges (percent),
+    // ---- kept between the neighbouring seams, mirrored on a symmetric spinnaker and
+    // ---- snapped at the end of a drag. part: 0 the whole panel, 1 and 2 the parts of a
+    // ---- bi-radial one. The seams' cut coordinates are written; their own copies follow
+    // ---- when they are stored. A handle whose seam is missing is ignored; a mirror seam
+    // ---- a spinnaker's panel lacks raises std::out_of_range before anything changes.
+public:
+    // Moves the handle's seam end to the edge point under the mouse; an end pushed past
+    // either end of its edge goes onto the next edge. The handle follows the end.
+    void UpdateUI(Point2i origin, double scale, panelSelectPoint* handle, Point2i mouse, bool flip, int part);
+    // A bi-radial part's end on the mid seam onto the nearest end of the other part's
+    // seams there.
+    void UpdateUISnap(Point2i origin, double scale, panelSelectPoint* handle, Point2i mouse, bool flip, int part);
+    // An end on the upper (lower) cross cut onto the nearest seam end of the panel above
+    // (below), other.
+    void UpdateUISnap(CSailPanel* other, Point2i origin, double scale, panelSelectPoint* handle, Point2i mouse,
+                      bool flip, int part);
+
+private:
+    // The position (percent) on one edge of the part under the mouse.
+    double update_ui_top(Point2i origin, double scale, Point2i mouse, bool flip, int part);
+    double update_ui_bottom(Point2i origin, double scale, Point2i mouse, bool flip, int part);
+    double update_ui_left(Point2i origin, double scale, Point2i mouse, bool flip, int part);
+    double update_ui_right(Point2i origin, double scale, Point2i mouse, bool flip, int part);
+    // top_left holds (top, left), bottom_right (bottom, right) of the seam edited.
+    void limit_check(CSailRadialCut* seam, CSailRadialCut* prev, CSailRadialCut* next, Point2d& bottom_right,
+                     Point2d& top_left, panelSelectPoint* handle, int part);
+    void update_spin_symmetric(Point2d bottom_right, Point2d top_left, int k, int part);
+    // Seam i; std::out_of_range when there is none.
+    CSailRadialCut* SeamAt(int i) const;
+    bool SymmetricSpinnaker() const;
 };

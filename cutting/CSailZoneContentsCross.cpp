@@ -182,8 +182,7 @@ void CSailZoneContents::AddCrossPanelsByWidth(const CrossRun& run, double width,
     const bool footStart = startPos == 0.0 && m_onFoot;
     double p = s;
     if (footStart) {
-        const BezierCurve* foot = sail.GetFootBezierCurve();
-        const double footRound = foot != nullptr ? const_cast<BezierCurve*>(foot)->GetMaxDepth() : 0.0;
+        const double footRound = sail.GetFootRound();
         if (sail.GetFullLuffLength() > 0)
             p = s - (footRound + m_footExcess) / sail.GetFullLuffLength() * 100.0;
         gen.SetSeamWidths(run.normal.first, m_footExcess);

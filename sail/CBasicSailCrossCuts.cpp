@@ -150,10 +150,12 @@ double CBasicSail::GetLeechPosFootParalell(double x) { return ToLuffPos(x) * 100
 
 bool CBasicSail::LuffPosOfOffsetLine(const Point3i& L, const Point3i& R, int offset, double& out)
 {
-    // The line L-R moved square to itself in the side view (y left alone).
+    // The line L-R moved square to itself in the side view (y left alone), turned -90
+    // degrees about y in TurnAboutY's sense: from a line running aft, towards the head,
+    // so the panel of that width lies above the line.
     Point3d d(R.x - L.x, 0.0, R.z - L.z);
     d = d.norm() > 0.0 ? d.normal() : Point3d();
-    const Point3d shift(d.z, 0.0, -d.x);
+    const Point3d shift(-d.z, 0.0, d.x);
     const Point3i a = Along(L, shift, offset);
     const Point3i b = Along(R, shift, offset);
     Point3i hit;

@@ -4,6 +4,7 @@
 #include "sail/CBasicSail.h"
 
 #include "geometry/BezierChain.h"
+#include "geometry/BezierCurve.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/HollowLeech.h"
@@ -192,6 +193,12 @@ int CBasicSail::GetLuffCurveDepthAt(double pos)
     if (chain == nullptr)
         return 0;
     return chain->GetPointAtZProjected(roundHalfUp(m_luff * pos)).x;
+}
+
+int CBasicSail::GetFootRound()
+{
+    BezierCurve* foot = GetFootBezierCurve();
+    return foot != nullptr ? foot->GetMaxDepth() : 0;
 }
 
 double CBasicSail::GetPeakAngle()

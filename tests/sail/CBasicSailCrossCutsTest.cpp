@@ -89,10 +89,11 @@ TEST(CBasicSailCrossCutsTest, LeechPositionsAnswerPercentagesAndConversionsFract
     EXPECT_NEAR(sail.ToLeechPos(0.5), 0.5, 1e-5);
     EXPECT_NEAR(sail.HeightToLuffPos(Point3i(0, 0, kH / 4)), 0.25, 1e-12);
 
-    // The level line moved 10 000 square to itself (down) meets the luff lower.
+    // The level line moved 10 000 square to itself (up, where the panel of that width
+    // lies) meets the luff higher.
     double out = -1.0;
     EXPECT_TRUE(sail.GetLuffPosWaterParallel(0.5, 10000, out));
-    EXPECT_NEAR(out, (kH / 2 - 10000) / double(kH), 1e-6);
+    EXPECT_NEAR(out, (kH / 2 + 10000) / double(kH), 1e-6);
     EXPECT_TRUE(sail.GetLuffPosLeechAngle(0.5, 0, out, 90.0));
     EXPECT_NEAR(out, 0.5, 1e-5);
 }
