@@ -59,7 +59,8 @@ void TakeRadialShape(CrossPanel2d& cross, RadialPanel2d& radial)
         std::vector<Point2d> outline = bottom;
         outline.insert(outline.end(), top.begin(), top.end());
         int n = 0;
-        cross.Set2DPoints(newarray::Copy(outline, n), n);
+        Point2d* vertices = newarray::Copy(outline, n);
+        cross.Set2DPoints(vertices, n);
     }
     const std::vector<Point2d> left = Cut(radial, RadialPanel2d::LEFT);
     const std::vector<Point2d> right = Cut(radial, RadialPanel2d::RIGHT);
