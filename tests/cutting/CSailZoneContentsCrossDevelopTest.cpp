@@ -16,6 +16,7 @@
 #include "sail/CBasicSail.h"
 #include "sail/CSailBatten.h"
 
+#include "StripFixture.h"
 #include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "support/Points.h"
@@ -419,4 +420,32 @@ TEST(CSailZoneContentsCrossDevelopTest, StripRowsApartByMoreThanOnePointAreToldA
     Edge row = {Point3i(0, 0, 0), Point3i(1000, 0, 0)};
     std::unique_ptr<CrossPanel2d> fibre(zonestrip::NewPanel(row, row, true, 7, false));
     EXPECT_NE(dynamic_cast<FiberPanel2d*>(fibre.get()), nullptr);
+}
+
+using PlaneSail = stripfixture::PanelSurface;
+
+TEST_F(PlaneSail, ACutTheSurfaceCannotLayLeavesTheBandsBesideItEmpty)
+{
+    Build(0.0);
+    CSailCuttingPattern pattern;
+    sail.SetCuttingPattern(&pattern);
+    pattern.SetSail(&sail);
+    CSailZone& root = pattern.GetRootZone();
+    root.AddZone(zonebands::Band(0.0, 0.5));
+    root.AddZone(zonebands::Band(0.5, 1.0));
+    CSailZone& zone = *root.GetSubZone(0);
+    CrossZone::Prepare(zone, {{50.0, 50.0}});
+    {
+        Developed d = CrossZone::Run(&CSailZoneContents::DevelopCrossCutPanel, zone);
+        ASSERT_EQ(d.size(), 2u);
+        EXPECT_NE(d.Cross(0), nullptr);
+        EXPECT_NE(d.Cross(1), nullptr);
+    }
+    // The zone keeps its edges; the surface no longer gives curves between them.
+    surface->Clear();
+    Developed d = CrossZone::Run(&CSailZoneContents::DevelopCrossCutPanel, zone);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_FALSE(zone.GetZoneData().GetBoundaryBottom().empty());
+    EXPECT_EQ(d.Cross(0), nullptr);
+    EXPECT_EQ(d.Cross(1), nullptr);
 }
