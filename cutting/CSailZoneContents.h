@@ -668,6 +668,13 @@ private:
     // that surface; with orient it runs from l's end.
     std::vector<Point3i> CrossCutCurve(CSailCut* cut, Point3i l, Point3i r, double variant, int count,
                                        double exponent, bool orient);
+    // A band's side edges: the sail's luff and leech between the band's heights on
+    // the root and on the sail's edges, else the zone's sides between the band's chords.
+    void BandSides(CSailZone* zone, const std::vector<Point3i>& bottom, const std::vector<Point3i>& top,
+                   std::vector<Point3i>& left, std::vector<Point3i>& right);
+    // The band's strip panel with its cleaned side edges and luff and leech flags.
+    CrossPanel2d* NewBandPanel(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top,
+                               std::vector<Point3i>& left, std::vector<Point3i>& right);
     // Side, English-seam, number and sewing-mark settings of a band's panel.
     void SetBandSeamFlags(CrossPanel2d* panel, CSailZone* zone);
     Panel2d* SingleRadialPanel(std::vector<Point3i>& top, SailSurface& surface);

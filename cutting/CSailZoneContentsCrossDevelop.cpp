@@ -265,36 +265,20 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanel(CSailZone* zone, int& count)
         Panel2d* panel = nullptr;
         // A surface that gives no curve leaves the band without a panel.
         if (!headBand && !bottom.empty() && !top.empty()) {
-            // Side edges.
+            // Side edges; the root's left side climbs onto the head edge when the cut
+            // ends there.
             Edge left, right;
-            int n = 0;
-            const auto luffBetween = [&] {
-                return newarray::Take(m_sail->GetLuffPoints(bottom.front().z, top.front().z, n), n);
-            };
-            const auto leechBetween = [&] {
-                return newarray::Take(m_sail->GetLeechPoints(bottom.back().z, top.back().z, n), n);
-            };
-            if (zone->IsRoot()) {
-                if (curTop != 0.0) {
-                    int m = 0;
-                    Edge part = newarray::Take(GeomUtil::GetPointsFromPolyLine(m_top.data(), Count(m_top),
-                                                                               prevTop * m_topLength,
-                                                                               curTop * m_topLength, m),
-                                               m);
-                    if (prevTop == 0.0) {
-                        left = luffBetween();
-                        if (part.size() > 1)
-                            left.insert(left.end(), part.begin() + 1, part.end());
-                    } else {
-                        left = part;
-                    }
-                } else {
-                    left = luffBetween();
-                }
-                right = leechBetween();
-            } else {
-                right = IsLeech() ? leechBetween() : SidePart(m_leechSide, bottom, top, true);
-                left = IsLuff() ? luffBetween() : SidePart(m_luffSide, bottom, top, false);
+            BandSides(zone, bottom, top, left, right);
+            if (zone->IsRoot() && curTop != 0.0) {
+                int m = 0;
+                Edge part = newarray::Take(GeomUtil::GetPointsFromPolyLine(m_top.data(), Count(m_top),
+                                                                           prevTop * m_topLength,
+                                                                           curTop * m_topLength, m),
+                                           m);
+                if (prevTop != 0.0)
+                    left = part;
+                else if (part.size() > 1)
+                    left.insert(left.end(), part.begin() + 1, part.end());
             }
             if (gaffBand)
                 left = ToThroat(left, throat);
@@ -315,16 +299,8 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanel(CSailZone* zone, int& count)
             if (GetBattenLeechSeamWidth() > 0)
                 CheckForBattenSeam(record, Data(top), Count(top), Data(bottom), Count(bottom));
 
-            CrossPanel2d* cross = zonestrip::NewPanel(bottom, top, fiber, m_fiberHeadKey, true);
+            CrossPanel2d* cross = NewBandPanel(bottom, top, left, right);
             panel = cross;
-            GeomUtil::RemoveDuplicates(left, kSideTolerance);
-            GeomUtil::RemoveDuplicates(right, kSideTolerance);
-            cross->SetLeftPoints(Data(left), Count(left));
-            cross->SetRightPoints(Data(right), Count(right));
-            if (IsLuff())
-                cross->SetLuff(true);
-            if (IsLeech())
-                cross->SetLeech(true);
             if (type == CBasicSail::Gaff || type == CBasicSail::GaffLow) {
                 cross->SetThroatPoint(throat);
                 // A gaff band's luff ends on the throat itself, where its top takes over
@@ -444,33 +420,12 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelTopDown(CSailZone* zone, int& c
         Panel2d* panel = nullptr;
         if (!bottom.empty() && !top.empty()) {
             Edge left, right;
-            int m = 0;
-            const auto luffBetween = [&] {
-                return newarray::Take(m_sail->GetLuffPoints(bottom.front().z, top.front().z, m), m);
-            };
-            const auto leechBetween = [&] {
-                return newarray::Take(m_sail->GetLeechPoints(bottom.back().z, top.back().z, m), m);
-            };
-            if (zone->IsRoot()) {
-                left = luffBetween();
-                right = leechBetween();
-            } else {
-                right = IsLeech() ? leechBetween() : SidePart(m_leechSide, bottom, top, true);
-                left = IsLuff() ? luffBetween() : SidePart(m_luffSide, bottom, top, false);
-            }
+            BandSides(zone, bottom, top, left, right);
             if (top.size() != bottom.size())
                 top = ResampledEdge(top, Count(bottom), 1.0);
 
-            CrossPanel2d* cross = zonestrip::NewPanel(bottom, top, fiber, m_fiberHeadKey, true);
+            CrossPanel2d* cross = NewBandPanel(bottom, top, left, right);
             panel = cross;
-            GeomUtil::RemoveDuplicates(left, kSideTolerance);
-            GeomUtil::RemoveDuplicates(right, kSideTolerance);
-            cross->SetLeftPoints(Data(left), Count(left));
-            cross->SetRightPoints(Data(right), Count(right));
-            if (IsLuff())
-                cross->SetLuff(true);
-            if (IsLeech())
-                cross->SetLeech(true);
             cross->DevelopPanel(!m_isDrawing, m_sail->GetSurface(variant), SpinSail(), GaffKindSail());
             if (IsFoot() && bottomIsZone)
                 cross->SetFoot(true);
@@ -493,6 +448,37 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelTopDown(CSailZone* zone, int& c
     Panel2d** result = new Panel2d*[static_cast<size_t>(bands)];
     std::copy(panels.begin(), panels.end(), result);
     return result;
+}
+
+void CSailZoneContents::BandSides(CSailZone* zone, const std::vector<Point3i>& bottom,
+                                  const std::vector<Point3i>& top, std::vector<Point3i>& left,
+                                  std::vector<Point3i>& right)
+{
+    int n = 0;
+    const auto luffBetween = [&] {
+        return newarray::Take(m_sail->GetLuffPoints(bottom.front().z, top.front().z, n), n);
+    };
+    const auto leechBetween = [&] {
+        return newarray::Take(m_sail->GetLeechPoints(bottom.back().z, top.back().z, n), n);
+    };
+    const bool root = zone->IsRoot();
+    left = root || IsLuff() ? luffBetween() : SidePart(m_luffSide, bottom, top, false);
+    right = root || IsLeech() ? leechBetween() : SidePart(m_leechSide, bottom, top, true);
+}
+
+CrossPanel2d* CSailZoneContents::NewBandPanel(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top,
+                                              std::vector<Point3i>& left, std::vector<Point3i>& right)
+{
+    CrossPanel2d* panel = zonestrip::NewPanel(bottom, top, m_fiberMode, m_fiberHeadKey, true);
+    GeomUtil::RemoveDuplicates(left, kSideTolerance);
+    GeomUtil::RemoveDuplicates(right, kSideTolerance);
+    panel->SetLeftPoints(Data(left), Count(left));
+    panel->SetRightPoints(Data(right), Count(right));
+    if (IsLuff())
+        panel->SetLuff(true);
+    if (IsLeech())
+        panel->SetLeech(true);
+    return panel;
 }
 
 void CSailZoneContents::SetBandSeamFlags(CrossPanel2d* panel, CSailZone* zone)
