@@ -482,9 +482,10 @@ private:
     // The polyline of a legacy cross cut on the sail: a surface geodesic between its
     // ends, or the sail's own cross-cut line.
     static std::vector<Point3i> CrossCutLine(const CSailCrossCut& cut, CBasicSail* sail, bool geodesic);
-    // The lower and upper boundaries with their lengths; oddHead gives the head one
-    // point less than an even lower count of 3 or more.
-    bool LayCrossBoundaries(CSailCuttingPattern* pattern, CBasicSail* sail, bool geodesic, bool oddHead);
+    // The lower and upper boundaries with their lengths. The full form (get_boundary's)
+    // also takes the foot below a lower cut that is the upper one, and gives the head
+    // one point less than an even lower count of 3 or more.
+    bool LayCrossBoundaries(CSailCuttingPattern* pattern, CBasicSail* sail, bool geodesic, bool full);
     // A seam's ends at fractions of the boundary: the first on the upper boundary, else
     // on the luff, else on the lower boundary; false when it meets only one edge.
     bool seam_ends(double top, double left, double bottom, double right, Point3i& first, Point3i& second) const;

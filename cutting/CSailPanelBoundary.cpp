@@ -45,7 +45,9 @@ bool IsSpinnakerType(CBasicSail* sail)
 
 double Length(const std::vector<Point3i>& line)
 {
-    return line.size() < 2 ? 0.0 : GeomUtil::SumLength(const_cast<Point3i*>(line.data()), static_cast<int>(line.size()));
+    if (line.size() < 2)
+        return 0.0;
+    return GeomUtil::SumLength(const_cast<Point3i*>(line.data()), static_cast<int>(line.size()));
 }
 
 void Take(CSailPanel::BoundaryLine& into, Point3i* raw, const int& n)
@@ -95,13 +97,13 @@ std::vector<Point3i> CSailPanel::CrossCutLine(const CSailCrossCut& cut, CBasicSa
 
 // Steps shared by both boundary builders: the lower and upper lines, each with its
 // length as soon as it is built; false when either is missing.
-bool CSailPanel::LayCrossBoundaries(CSailCuttingPattern* pattern, CBasicSail* sail, bool geodesic, bool oddHead)
+bool CSailPanel::LayCrossBoundaries(CSailCuttingPattern* pattern, CBasicSail* sail, bool geodesic, bool full)
 {
     CSailCrossCut* upper = pattern != nullptr ? pattern->GetCutAt(m_layout.topSeam) : nullptr;
     CSailCrossCut* lower = pattern != nullptr ? pattern->GetCutAt(m_layout.bottomSeam) : nullptr;
     int n = 0;
     m_boundary.bottom = {};
-    if (m_layout.bottomSeam == 0.0 && (lower == nullptr || lower == upper)) {
+    if (m_layout.bottomSeam == 0.0 && (lower == nullptr || (full && lower == upper))) {
         Take(m_boundary.bottom, sail->GetFootPoints(n), n);
         m_bottomIsFoot = true;
     } else if (lower != nullptr) {
@@ -115,7 +117,7 @@ bool CSailPanel::LayCrossBoundaries(CSailCuttingPattern* pattern, CBasicSail* sa
     } else if (m_layout.topSeam == kPercent) {
         int count = static_cast<int>(m_boundary.bottom.points.size());
         // The head line reaches the aft end only with an odd count.
-        if (oddHead && count >= 3 && count % 2 == 0)
+        if (full && count >= 3 && count % 2 == 0)
             --count;
         Take(m_boundary.top, CPanelBuilder::GetHeadPoints(count, sail), count);
         m_topIsHead = true;

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,8 +46,8 @@ struct MainPanel : ::testing::Test {
 };
 
 // A panel from the foot to the head with no cross cuts: the foot below, the head above
-// with one point less than the foot's even count, the luff and leech ending exactly at
-// the corners, the lengths those of the lines.
+// (one point less than an even foot count), the luff and leech ending exactly at the
+// corners, the lengths those of the lines.
 TEST_F(MainPanel, FootToHeadPanelTakesTheFootAndAnOddHeadWithSnappedSides)
 {
     auto panel = MakePanel(Layout{});
@@ -99,6 +101,33 @@ TEST_F(MainPanel, MissingUpperCutAnswersFalseAndKeepsWhatWasBuilt)
     EXPECT_FALSE(panel->IsBoundaryValid());
     EXPECT_FALSE(panel->GetBoundary().bottom.points.empty());
     EXPECT_TRUE(panel->GetBoundary().top.points.empty());
+}
+
+// Above the highest cross cut the head takes as many points as the cut below, one less
+// when that count is even: the head line only reaches the aft end with an odd count.
+TEST_F(MainPanel, HeadAboveACrossCutTakesAnOddCount)
+{
+    const double lows[] = {20.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0};
+    std::vector<std::pair<double, double>> cuts;
+    for (double low : lows)
+        cuts.push_back({low, low});
+    legacypanels::SetCrossCuts(s.pattern, cuts);
+    int evenCounts = 0;
+    for (double low : lows) {
+        Layout l;
+        l.bottom = low;
+        auto panel = MakePanel(l);
+        ASSERT_TRUE(panel->get_boundary(&s.pattern, sail));
+        const size_t lower = panel->GetBoundary().bottom.points.size();
+        const size_t head = panel->GetBoundary().top.points.size();
+        const bool even = lower >= 3 && lower % 2 == 0;
+        evenCounts += even ? 1 : 0;
+        EXPECT_EQ(head, even ? lower - 1 : lower) << low;
+        EXPECT_EQ(panel->GetBoundary().top.points.back(), panel->GetBoundary().right.points.back());
+    }
+    // The geodesics give both kinds of count here, so the rule is seen at work.
+    EXPECT_GT(evenCounts, 0);
+    EXPECT_LT(evenCounts, static_cast<int>(std::size(lows)));
 }
 
 // Between two cross cuts the boundaries are surface geodesics between the cuts' ends,
