@@ -1,7 +1,9 @@
 // Cross-cut seams by panel width on the reference main, on the whole sail and with the
 // straightening pass; beside them the same number of seams by count, the layout without
-// any trial panels.
+// any trial panels, and the generator's own searches up the whole main, in the root
+// zone and on the whole sail by the pattern's layout style.
 #include "cutting/CSailCuttingPattern.h"
+#include "cutting/PanelLayoutGenerator.h"
 #include "cutting/CSailZone.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "sail/CBasicSail.h"
@@ -56,5 +58,32 @@ void BM_AddCrossPanelsByCount(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AddCrossPanelsByCount)->Unit(benchmark::kMillisecond);
+
+// One search after another from the foot to the head. A search that stalls a unit wide
+// of the cloth answers false on a good cut: the run goes on from it.
+void BM_DeriveCrossCutsUpTheMain(benchmark::State& state)
+{
+    PatternMain m;
+    const bool wholeSail = state.range(0) != 0;
+    int cuts = 0;
+    for (auto _ : state) {
+        PanelLayoutGenerator gen(m.sail.get(), wholeSail ? nullptr : &m.root);
+        Point2d bottom(0.0, 0.0);
+        cuts = 0;
+        for (; cuts < 100; ++cuts) {
+            Point2d top(bottom.x + 5.0, 0.0);
+            if (wholeSail)
+                gen.DeriveCrossCut(bottom, top, 120000, CSailCuttingPattern::parallelToFoot, 0.0);
+            else
+                gen.DeriveCrossCut(bottom, top, 120000, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+            if (top.x >= 100.0 || top.x <= bottom.x)
+                break;
+            bottom = top;
+        }
+        benchmark::DoNotOptimize(cuts);
+    }
+    state.counters["cuts"] = cuts;
+}
+BENCHMARK(BM_DeriveCrossCutsUpTheMain)->Arg(0)->Arg(1)->ArgName("wholeSail")->Unit(benchmark::kMillisecond);
 
 } // namespace

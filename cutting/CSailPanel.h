@@ -229,6 +229,14 @@ public:
     void WritePanelDetails(FILE* f);
     void DumpTop(FILE* f);
 
+    // ---- Mirrored spinnaker half (CSailPanelOutput.cpp).
+    // The second half of an array of developed radial panels (count / 2 slots from
+    // count / 2 on; an odd last panel stays) is replaced by mirrored copies of the
+    // first half, their seam edges built for the other side; the last copy also takes
+    // the centre seam on its right. A source that is not a radial panel leaves its
+    // target slot as it was.
+    static void SymmetricReplace(Panel2d** panels, int count);
+
     // ---- 3D drawing: line strips in the current OpenGL context. colour (four floats)
     // ---- or, when null, the settings' 3D panel colour.
     void DrawGL(CSailCuttingPattern* pattern, CBasicSail* sail, float* colour);
@@ -423,6 +431,11 @@ public:
     // Vertical and fan-cut sub-panels.
     RadialPanel2d* build_new_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft, Point2d lBottomRight,
                                    Point2d rTopLeft, Point2d rBottomRight, CBasicSail* sail);
+    // The sub-panels of a bi-radial part, whose side lines are the bi-radial edge data:
+    // seams from a cross cut or the foot, and seams across the part from side to side.
+    RadialPanel2d* build_new_biradial_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft,
+                                            Point2d lBottomRight, Point2d rTopLeft, Point2d rBottomRight,
+                                            CBasicSail* sail);
     // The cross-cut edges of a sub-panel come with its boundary parts: nothing to add.
     bool add_cross_edges(RadialPanel2d* panel, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*);
     bool add_cross_edges_bi(RadialPanel2d* panel, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*, bool);

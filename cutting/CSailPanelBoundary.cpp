@@ -291,6 +291,21 @@ struct SeamPair {
     double rt, rl, rb, rr;
 };
 
+SeamPair Seams(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft, Point2d lBottomRight, Point2d rTopLeft,
+               Point2d rBottomRight)
+{
+    return {{l, l + std::max(nl, 0)},
+            {r, r + std::max(nr, 0)},
+            lTopLeft.x,
+            lTopLeft.y,
+            lBottomRight.x,
+            lBottomRight.y,
+            rTopLeft.x,
+            rTopLeft.y,
+            rBottomRight.x,
+            rBottomRight.y};
+}
+
 void SetLeft(RadialPanel2d& p, std::vector<Point3i> run, const std::vector<Point3i>& more = {})
 {
     if (!run.empty())
@@ -323,6 +338,29 @@ std::vector<Point3i> Reversed(std::vector<Point3i> line)
 {
     CPanelBuilder::reverse(line.data(), static_cast<int>(line.size()));
     return line;
+}
+
+// The line run from its end nearer to p, so that it continues an edge ending there.
+std::vector<Point3i> From(std::vector<Point3i> line, const Point3i& p)
+{
+    if (line.size() > 1 && (line.back() - p).normSquared() < (line.front() - p).normSquared())
+        return Reversed(std::move(line));
+    return line;
+}
+
+// Whether a line handed to a builder is that boundary line (a copy counts).
+bool Is(const std::vector<Point3i>& line, const CSailPanel::BoundaryLine& edge)
+{
+    return !line.empty() && line == edge.points;
+}
+
+// The marks every builder ends with, and the development on the sail's own surface.
+RadialPanel2d* Develop(RadialPanel2d* panel, CBasicSail* sail, bool foot, bool head, bool spinnaker)
+{
+    panel->SetFoot(foot);
+    panel->SetHead(head);
+    panel->DevelopPanel(true, sail->GetSurface(0.0), spinnaker, spinnaker);
+    return panel;
 }
 
 // The head as a fan's top edge: its ends and middle only when it is this short.
@@ -384,11 +422,7 @@ RadialPanel2d* CSailPanel::build_new_radial_panel(Point3i* l, int nl, Point3i* r
 
     panel->SetLuff(leftOnLuff);
     panel->SetLeech(rightOnLeech);
-    panel->SetFoot(m_bottomIsFoot);
-    panel->SetHead(m_topIsHead);
-    const bool spinnaker = IsSpinnakerType(sail);
-    panel->DevelopPanel(true, sail->GetSurface(0.0), spinnaker, spinnaker);
-    return panel;
+    return Develop(panel, sail, m_bottomIsFoot, m_topIsHead, IsSpinnakerType(sail));
 }
 
 RadialPanel2d* CSailPanel::build_new_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft,
@@ -397,16 +431,7 @@ RadialPanel2d* CSailPanel::build_new_panel(Point3i* l, int nl, Point3i* r, int n
 {
     if (sail == nullptr)
         return nullptr;
-    SeamPair s{{l, l + std::max(nl, 0)},
-               {r, r + std::max(nr, 0)},
-               lTopLeft.x,
-               lTopLeft.y,
-               lBottomRight.x,
-               lBottomRight.y,
-               rTopLeft.x,
-               rTopLeft.y,
-               rBottomRight.x,
-               rBottomRight.y};
+    SeamPair s = Seams(l, nl, r, nr, lTopLeft, lBottomRight, rTopLeft, rBottomRight);
     const bool lIsLuff = IsLuffLine(l);
     const bool rIsLeech = IsLeechLine(r);
     const Boundary& b = m_boundary;
@@ -449,7 +474,6 @@ RadialPanel2d* CSailPanel::build_new_panel(Point3i* l, int nl, Point3i* r, int n
         }
         panel->SetLuff(leftOnLuff || lIsLuff);
         panel->SetLeech(rightOnLeech);
-        panel->SetHead(m_topIsHead && (s.lt != 0.0 || s.rt != 0.0));
     } else {
         SetLeft(*panel, Part(b.left.points, s.ll != 0.0 ? b.left.len * s.ll : 0.0,
                              s.rl != 0.0 ? b.left.len * s.rl : b.left.len));
@@ -469,8 +493,8 @@ RadialPanel2d* CSailPanel::build_new_panel(Point3i* l, int nl, Point3i* r, int n
         SetBottom(*panel, bottom);
         panel->SetLuff(true);
         panel->SetLeech(true);
-        panel->SetHead(m_topIsHead && rIsLeech);
     }
+    const bool head = general ? m_topIsHead && (s.lt != 0.0 || s.rt != 0.0) : m_topIsHead && rIsLeech;
 
     // The bottom edge of the general case; a fan's was built from its seam above.
     if (!general) {
@@ -488,10 +512,100 @@ RadialPanel2d* CSailPanel::build_new_panel(Point3i* l, int nl, Point3i* r, int n
             bottom.back() = s.r.front();
         SetBottom(*panel, bottom);
     }
-    panel->SetFoot(m_bottomIsFoot);
     const bool spinnaker = IsSpinnakerType(sail) && s.lb < kLowSeamFraction && s.rb < kLowSeamFraction;
-    panel->DevelopPanel(true, sail->GetSurface(0.0), spinnaker, spinnaker);
-    return panel;
+    return Develop(panel, sail, m_bottomIsFoot, head, spinnaker);
+}
+
+RadialPanel2d* CSailPanel::build_new_biradial_panel(Point3i* l, int nl, Point3i* r, int nr, Point2d lTopLeft,
+                                                    Point2d lBottomRight, Point2d rTopLeft, Point2d rBottomRight,
+                                                    CBasicSail* sail)
+{
+    if (sail == nullptr)
+        return nullptr;
+    SeamPair s = Seams(l, nl, r, nr, lTopLeft, lBottomRight, rTopLeft, rBottomRight);
+    const BiRadialEdges& e = m_biradial;
+    const Boundary& b = m_boundary;
+    // The side lines are told by their points: the edge data holds copies.
+    const bool lIsSide = Is(s.l, e.left);
+    const bool rIsSide = Is(s.r, e.right);
+    const bool lIsLuff = Is(s.l, b.left);
+    const bool rIsLeech = Is(s.r, b.right);
+    const bool sideIsLuff = Is(e.left.points, b.left);
+    const bool sideIsLeech = Is(e.right.points, b.right);
+    const auto bottomAt = [&e](double f) { return e.bottomStart + e.bottomSpan * f; };
+    auto* panel = new RadialPanel2d();
+
+    const bool touchesCrossCut = s.lt != 0.0 || s.lb != 0.0 || s.rt != 0.0 || s.rb != 0.0 ||
+                                 (s.ll == 0.0 && s.rl == 0.0) || (s.lr == 0.0 && s.rr == 0.0);
+    if (touchesCrossCut) {
+        // Both seams are taken from their lower ends.
+        if (!s.l.empty() && !s.r.empty() && s.l.front() != s.r.front() && s.l.front() == s.r.back())
+            s.r = Reversed(std::move(s.r));
+        bool onSide = false;
+        if (lIsSide && s.rl != 0.0) {
+            SetLeft(*panel, Part(s.l, 0.0, Length(s.l) * s.rl));
+            onSide = !lIsLuff;
+        } else if (s.ll == 0.0) {
+            SetLeft(*panel, s.l);
+        } else {
+            SetLeft(*panel, s.l, Part(e.left.points, e.left.len * s.ll, s.rl != 0.0 ? e.left.len * s.rl : e.left.len));
+            onSide = true;
+        }
+        if (rIsSide && s.lr != 0.0) {
+            SetRight(*panel, Part(s.r, 0.0, Length(s.r) * s.lr));
+            onSide = onSide || !rIsLeech;
+        } else if (s.rr == 0.0 && lIsSide && s.ll == 0.0 && s.rl != 0.0 && s.rt == 0.0 && m_bottomIsFoot) {
+            // A seam from the side line down to the foot closes the sub-panel above.
+            SetTop(*panel, Reversed(s.r));
+            panel->SetTopAsRight();
+        } else if (s.rr == 0.0) {
+            SetRight(*panel, s.r);
+        } else {
+            SetRight(*panel, s.r,
+                     Part(e.right.points, e.right.len * s.rr, s.lr != 0.0 ? e.right.len * s.lr : e.right.len));
+            onSide = true;
+        }
+        const bool toPartEnd =
+            (rIsSide && (s.lb != 0.0 || s.rb != 0.0 || e.cornerAtLuff)) || (lIsSide && !e.cornerAtLuff && s.rb == 0.0);
+        const std::vector<Point3i> bottom =
+            Part(b.bottom.points, bottomAt(s.lb), toPartEnd ? bottomAt(1.0) : bottomAt(s.rb));
+        if (m_bottomIsFoot && bottom.size() > 2)
+            SetBottom(*panel, bottom);
+        if (onSide)
+            panel->SetBiSplit(true);
+        if (Is(e.left.points, b.mid))
+            panel->SetBiRight();
+        panel->SetLuff(lIsLuff);
+        panel->SetLeech(rIsLeech);
+    } else {
+        // Seams across the part from side line to side line. Beside the luff the left
+        // seam is the lower one; beside the mid seam the roles change. A position the
+        // upper seam lacks is the side line's end, and an upper seam that is the side
+        // line itself stands for the upper boundary.
+        struct Across {
+            const std::vector<Point3i>* line;
+            double left, right;
+        };
+        const Across lower = sideIsLuff ? Across{&s.l, s.ll, s.lr} : Across{&s.r, s.rl, s.rr};
+        const Across upper = sideIsLuff ? Across{&s.r, s.rl, s.rr} : Across{&s.l, s.ll, s.lr};
+        const bool upperIsBoundary = sideIsLuff ? rIsSide : lIsSide;
+        const double upperLeft = upper.left != 0.0 ? upper.left : 1.0;
+        const double upperRight = upper.right != 0.0 ? upper.right : 1.0;
+        const std::vector<Point3i> left = Part(e.left.points, e.left.len * lower.left, e.left.len * upperLeft);
+        SetLeft(*panel, left);
+        if (upperLeft == 1.0 && upperIsBoundary)
+            SetTop(*panel, Part(b.top.points, e.topStart, e.topStart + e.topSpan));
+        else if (!left.empty())
+            SetTop(*panel, From(*upper.line, left.back()));
+        SetRight(*panel, Part(e.right.points, e.right.len * lower.right, e.right.len * upperRight));
+        if (lower.left == 0.0 && lower.right == 0.0)
+            SetBottom(*panel, Part(b.bottom.points, bottomAt(0.0), bottomAt(1.0)));
+        else if (!left.empty())
+            SetBottom(*panel, From(*lower.line, left.front()));
+        panel->SetLuff(sideIsLuff);
+        panel->SetLeech(sideIsLeech);
+    }
+    return Develop(panel, sail, m_bottomIsFoot, m_topIsHead, IsSpinnakerType(sail));
 }
 
 bool CSailPanel::add_cross_edges(RadialPanel2d*, Point2d, Point2d, Point2d, Point2d, Point3i*, Point3i*)

@@ -8,9 +8,9 @@
 #include "cutting/CSailRadialCut.h"
 #include "cutting/VerticalPanelGenerator.h"
 #include "cutting/detail/FanRays.h"
-#include "sail/CBasicSail.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
+#include "sail/CBasicSail.h"
 
 #include <algorithm>
 #include <cmath>

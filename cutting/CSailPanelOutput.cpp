@@ -7,6 +7,8 @@
 #include "cutting/CSailRadialCut.h"
 #include "cutting/CrossPanel2d.h"
 #include "cutting/Panel2d.h"
+#include "cutting/RadialPanel2d.h"
+#include "cutting/detail/PanelLengthReport.h"
 #include "geometry/GeomUtil.h"
 #include "platform/MessageSink.h"
 #include "platform/NumericLocale.h"
@@ -25,14 +27,6 @@ constexpr int kLabelSize = 50;
 // Model units between panels on the sheet: 50 mm, or 100 mm between spinnaker panels.
 constexpr double kPanelGap = 5000.0;
 constexpr double kSpinnakerPanelGap = 10000.0;
-
-// The sum of the straight steps of a flat panel's edge copy on the sail.
-double EdgeLength3d(Point3i* (Panel2d::*edge)(int&), Panel2d& panel)
-{
-    int n = 0;
-    std::unique_ptr<Point3i[]> pts((panel.*edge)(n));
-    return pts ? GeomUtil::SumLength(pts.get(), n) : 0.0;
-}
 
 void ShowError(const char* text) { MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONERROR); }
 
@@ -223,17 +217,7 @@ void CSailPanel::WritePanelDetails(FILE* f)
         if (panel == nullptr)
             continue;
         std::fprintf(f, "Panel %d\\%c\n", m_panelNum, letter);
-        std::fprintf(f, "Bottom Edge: %4f ", panel->GetEdgeLength(0));
-        std::fprintf(f, "Left Edge: %4f ", panel->GetEdgeLength(1));
-        std::fprintf(f, "Top Edge: %4f ", panel->GetEdgeLength(2));
-        std::fprintf(f, "Right Edge: %4f ", panel->GetEdgeLength(3));
-        if (const double extra = panel->GetEdgeLength(4); extra > 0.0)
-            std::fprintf(f, "Extra Edge: %4f ", extra);
-        if (const double seam = panel->GetSeamLength(2); seam != 0.0)
-            std::fprintf(f, "\nTop Seam: %4f ", seam);
-        std::fprintf(f, "Right Edge(3D): %4f ", EdgeLength3d(&Panel2d::GetRight3d, *panel));
-        std::fprintf(f, "Left Edge(3D): %4f ", EdgeLength3d(&Panel2d::GetLeft3d, *panel));
-        std::fprintf(f, "\n\n");
+        panellengthreport::WriteEdgeLengths(f, *panel);
     }
 }
 
@@ -247,4 +231,27 @@ void CSailPanel::DumpTop(FILE* f)
     for (const Point3i& p : m_boundary.top.points)
         std::fprintf(f, "Point3i(%d, %d, %d)\n", p.x, p.y, p.z);
     std::fprintf(f, "\n");
+}
+
+void CSailPanel::SymmetricReplace(Panel2d** panels, int count)
+{
+    if (panels == nullptr || count < 1)
+        return;
+    const int half = count / 2;
+    for (int i = 0; i < half; ++i) {
+        auto* source = dynamic_cast<RadialPanel2d*>(panels[i]);
+        if (source == nullptr)
+            continue;
+        auto copy = std::make_unique<RadialPanel2d>(source);
+        int extraCount = 0;
+        source->GetCutPoints(RadialPanel2d::EXTRA, extraCount);
+        if (extraCount > 0)
+            copy->TrimExtra();
+        if (i == half - 1)
+            copy->TrimRight();
+        copy->Flip();
+        copy->SetSpinFlip();
+        delete panels[half + i];
+        panels[half + i] = copy.release();
+    }
 }

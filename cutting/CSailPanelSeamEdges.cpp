@@ -61,14 +61,5 @@ void CSailPanel::double_edge_left(Panel2d* a, Panel2d* b) { CSailZoneContents::d
 
 void CSailPanel::double_edge_vert(Panel2d* a, Panel2d* b)
 {
-    const int right = VerticalRightEdge(a);
-    if (!seamedgereshape::ReshapePanels(a, right, b, kLeftEdge, Settings{Mode::halves, Frame::alongY, true}))
-        return;
-    RadialPanel2d* first = AsRadial(a);
-    int n = 0;
-    int m = 0;
-    Point2d* top = first->GetCutPoints(kTopEdge, n);
-    const Point2d* edge = first->GetCutPoints(right, m);
-    if (top != nullptr && n > 0 && edge != nullptr && m > 0)
-        top[n - 1] = edge[m - 1];
+    seamedgereshape::DoubleVerticalSeam(a, b, Settings{Mode::halves, Frame::alongY, true});
 }

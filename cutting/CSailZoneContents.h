@@ -16,6 +16,7 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+#include <cstdio>
 #include <list>
 #include <memory>
 #include <vector>
@@ -34,6 +35,7 @@ class CSailZone;
 class Panel2d;
 class CrossPanel2d;
 class SailSurface;
+class panelWriter;
 
 class CSailZoneContents : public CObject {
     DECLARE_SERIAL(CSailZoneContents)
@@ -324,17 +326,40 @@ public:
     std::vector<Point3i> GetCorvinLineAttachSeamPoints(CBasicSail* sail, CSailZone* zone, Point3i* line, int n,
                                                        std::vector<int> seams);
 
-    // ---- Panel labels and the X7MP machine archive.
-    // The label of panel index into buffer, at most size - 1 characters (cut there):
-    // the shared counter (which then advances) under numbering style 1; the index + 1
-    // for the root's cross-cut and vertical panels; the zone's label alone for a zone
-    // laid out as one piece; else the zone's label, the settings' separator and the
-    // panel's number in the zone. The last argument carries nothing.
+    // ---- The zone's panels sent out (CSailZoneContentsOutput.cpp): laid one after
+    // ---- another on the cutting sheet and the X7MP machine's sheet, 50 mm apart (100 mm
+    // ---- on a spinnaker), under their labels; their edge lengths as text. Each panel
+    // ---- written is first given the zone's panel number, its index and its alignment.
+    // The label of panel index into buffer, at most size - 1 characters (cut there),
+    // always ended: the shared counter (which then advances) under numbering style 1;
+    // the index + 1 for the root's cross-cut and vertical panels; the zone's label alone
+    // for a zone laid out as one piece; else the zone's label, the settings' separator
+    // and the panel's number in the zone. The last argument carries nothing.
     void GetPanelLabel(CSailZone* zone, int index, int& counter, char* buffer, int size, bool);
+    // The same label widened into size wide characters, at most size - 1 of them and
+    // always ended; bytes the locale cannot convert are widened one by one.
+    void GetPanelLabel(CSailZone* zone, int index, int& counter, wchar_t* buffer, int size);
+    // Writes the developed panels to the cutting-file writer from origin: all of them
+    // for a negative material, else those of that material and every panel holding
+    // sub-panels. counter is the pattern's running panel number, carried from zone to
+    // zone. Each written panel keeps its origin as its file offset. Answers the extent
+    // reached ((0, 0) without panels).
+    Point2d WritePanels(panelWriter& writer, CSailZone* zone, int material, Point2d origin, int& counter);
     // Writes the developed panels' records from offset, each panel numbered, labelled
     // and given its alignment first, the offset stepped after each by the zone's
     // style; answers the extent reached ((0, 0) without panels).
     Point2d WritePanelsX7MP(CArchive& ar, CSailZone* zone, Point2d offset, int& counter);
+    // Each panel's edge lengths as text; the luff, leech and foot panels' flat edge
+    // lengths are added to the totals (truncated to whole units). Nothing on a null file.
+    void WritePanelDetails(FILE* f, int& luffLength, int& leechLength, int& footLength);
+    // The zone's panel number and its top boundary's points, as text.
+    void DumpTop(FILE* f);
+    // Each panel's projection onto the mould, labelled from a counter of its own.
+    void WriteMoldProjection(CSailZone* zone, panelWriter* writer);
+    // The style whose rule places the zone's panels beside one another: a radial zone
+    // below a numbered zone whose seams do not fan from its own corner is placed as a
+    // vertical one.
+    PanelEnums::EnumZoneStyle_t GetStyleForSpacing(CSailZone* zone);
     // ---- The seam editor's snap across a zone boundary (CSailZoneContentsSnap.cpp).
     // Moves the handle's seam end (the handle's index names the seam) onto the nearest
     // seam end of the other zone: a right end (location 5) onto its left ends, a left
@@ -690,6 +715,42 @@ public:
     static void double_edge(Panel2d* a, Panel2d* b);
     // b's right cut line is the reference, a's left one the other.
     static void double_edge_left(Panel2d* a, Panel2d* b);
+
+    // ---- Shared edges of neighbouring developed panels (CSailZoneContentsShared.cpp):
+    // ---- one side of the seam cut straight (its chord), the other side carrying the
+    // ---- whole difference between the two developed curves, each measured from its
+    // ---- own chord. A pair of the wrong kinds, a missing or too short line, or a
+    // ---- chord of no length leaves both panels as they were.
+public:
+    // Radial pair: a's right line is cut straight and b's left takes the difference
+    // (a's left and b's right on a gaff topsail's radial zones).
+    void flatten_edge(Panel2d* a, Panel2d* b);
+    // Radial pair: second's right line (its top, read backwards, when its top serves as
+    // its right) is cut straight and first's left takes the difference.
+    void flatten_edge_left(Panel2d* first, Panel2d* second);
+    // Radial pair across a vertical seam: a's right line (its added right part on the
+    // leech) is cut straight and b's left takes the difference.
+    static void flatten_edge_vert(Panel2d* a, Panel2d* b);
+    // Radial pair across a vertical seam: each side takes half the difference, with
+    // opposite signs; a's top line then ends where a's new right line ends.
+    static void double_edge_vert(Panel2d* a, Panel2d* b);
+    // Cross pair: the upper's bottom cut straight with "StraightBottom", else the
+    // lower's top.
+    static void flatten_crosscut(Panel2d* lower, Panel2d* upper);
+    // Cross pair: lower's top straight (replaced by its chord only with replace), the
+    // upper's bottom takes the difference.
+    static void flatten_crosscut_top(Panel2d* lower, Panel2d* upper, bool replace);
+    // Cross pair: upper's bottom straight (replaced only with replace), the lower's
+    // top takes the difference.
+    static void flatten_crosscut_bot(Panel2d* lower, Panel2d* upper, bool replace);
+    // Any pair across a fan seam: lower's top against upper's bottom (a radial upper's
+    // added bottom part, or under a cross panel its first alignment edge); the straight
+    // side by "StraightBottom" as for cross pairs.
+    static void flatten_edge_fan(Panel2d* lower, Panel2d* upper, bool replace);
+    // A symmetric spinnaker half's cross panels become mirror copies of the other
+    // half's (in reverse order on a vertical zone), keeping their own place on the
+    // sail. Nothing unless the counts match.
+    void SymmetricReplace(Panel2d** other, int count);
 
     // ---- Panel development: entry and dispatch (CSailZoneContentsDevelop.cpp). Every
     // ---- developer takes the zone and a count and returns a new[] array of new panels

@@ -331,6 +331,8 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanel(CSailZone* zone, int& count)
         // Joining.
         Panel2d* below = i > 0 ? panels[static_cast<size_t>(i - 1)] : nullptr;
         if (panel != nullptr) {
+            if (GetEnforceStraight() && !fiber && below != nullptr)
+                flatten_crosscut(below, panel);
             CSailZone* parent = zone->GetParent();
             const bool straightBottom = StraightBottom();
             if (straightBottom && i == 0 && parent != nullptr &&
@@ -438,6 +440,8 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelTopDown(CSailZone* zone, int& c
         panels[static_cast<size_t>(k)] = panel;
 
         Panel2d* upper = k < n ? panels[static_cast<size_t>(k + 1)] : nullptr;
+        if (GetEnforceStraight() && !fiber && panel != nullptr && upper != nullptr)
+            flatten_crosscut(panel, upper);
         if (!fiber && upper != nullptr)
             upper->BuildSeams();
         if (!fiber && k == 0 && panel != nullptr)

@@ -3,10 +3,13 @@
 // each sub-zone in list order.
 #include "cutting/CSailZone.h"
 #include "cutting/Panel2d.h"
+#include "cutting/detail/PanelSheetLayout.h"
 
 #include "geometry/NewArray.h"
 #include "sail/CBasicSail.h"
 #include "sail/CCorvinParasailDetail.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 int CSailZone::GetNumPanels() { return static_cast<int>(m_contents.GetPanelSet().size()); }
 
@@ -69,6 +72,56 @@ bool CSailZone::GetPanelOutputFileOffset(CString label, Point2d& offset)
         if (zone->GetPanelOutputFileOffset(label, offset))
             return true;
     return false;
+}
+
+Point2d CSailZone::WritePanels(panelWriter& writer, int option, Point2d offset, int& counter)
+{
+    if (m_zones.empty())
+        return m_contents.WritePanels(writer, this, option, offset, counter);
+    const bool flipped = GetGlobalSettings()->GetFlipped();
+    const bool spinnaker = m_sail != nullptr && m_sail->GetSailType() == CBasicSail::Spinnaker;
+    Point2d reached(0.0, 0.0);
+    for (size_t k = 0; k < m_zones.size(); ++k) {
+        CSailZone& zone = *m_zones[k];
+        reached = zone.WritePanels(writer, option, offset, counter);
+        const double width = reached.x - offset.x;
+        const double height = reached.y - offset.y;
+        const CSailCut& second = zone.GetTopCut();
+        if (second.GetTop() == 0.0 || second.GetBottom() == 0.0) {
+            offset.y += reached.y + panelsheetlayout::kZoneGap;
+            // A vertical mitre zone above starts where the mitre leaves the luff.
+            CSailZone* next = k + 1 < m_zones.size() ? m_zones[k + 1] : nullptr;
+            if (next != nullptr && next->IsMitre() && next->GetZoneData().GetStyle() == PanelEnums::ZONE_VERTICAL)
+                offset.y += (1.0 - second.GetLeft()) * height;
+            continue;
+        }
+        double step = 0.0;
+        if (spinnaker) {
+            step = 2.0 * width;
+        } else if (m_root) {
+            step = width;
+        } else {
+            // A column is spaced by its share of the parent's width at its right cut,
+            // half of it for panels placed as vertical ones.
+            const double share = (second.GetTop() + second.GetBottom()) / 2.0;
+            const double f = zone.GetZoneData().GetStyleForSpacing(&zone) == PanelEnums::ZONE_VERTICAL ? 0.5 : 1.0;
+            step = f * width / share;
+        }
+        offset.x = panelsheetlayout::MoveAcross(offset.x, step + panelsheetlayout::kZoneGap, flipped);
+    }
+    return reached;
+}
+
+void CSailZone::WritePanelDetails(FILE* file, int& a, int& b, int& c)
+{
+    Walk(*this, [&](CSailZoneContents& contents) { contents.WritePanelDetails(file, a, b, c); },
+         [&](CSailZone& zone) { zone.WritePanelDetails(file, a, b, c); });
+}
+
+void CSailZone::WriteMoldProjection(panelWriter* writer)
+{
+    Walk(*this, [&](CSailZoneContents& contents) { contents.WriteMoldProjection(this, writer); },
+         [&](CSailZone& zone) { zone.WriteMoldProjection(writer); });
 }
 
 void CSailZone::GetAllPanels(std::vector<Panel2d*>& panels, int& counter)

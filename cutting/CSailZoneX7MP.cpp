@@ -1,13 +1,9 @@
 // The zone tree's walk of the X7MP machine archive: where each zone's panels are laid.
 #include "cutting/CSailZone.h"
 
+#include "cutting/detail/PanelSheetLayout.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
-
-namespace {
-// Space left between the panels of neighbouring zones.
-constexpr double kZoneGap = 15000;
-} // namespace
 
 Point2d CSailZone::WritePanelsX7MP(CArchive& ar, Point2d offset, int& counter)
 {
@@ -19,10 +15,9 @@ Point2d CSailZone::WritePanelsX7MP(CArchive& ar, Point2d offset, int& counter)
         reached = zone->WritePanelsX7MP(ar, offset, counter);
         const CSailCut& top = zone->GetTopCut();
         if (top.GetTop() == 0.0 || top.GetBottom() == 0.0) {
-            offset.y = reached.y + kZoneGap + offset.y;
+            offset.y = reached.y + panelsheetlayout::kZoneGap + offset.y;
         } else {
-            const double step = 2.0 * reached.x + kZoneGap;
-            offset.x += flipped ? -step : step;
+            offset.x = panelsheetlayout::MoveAcross(offset.x, 2.0 * reached.x + panelsheetlayout::kZoneGap, flipped);
         }
     }
     return reached;

@@ -478,6 +478,10 @@ protected:
     std::vector<CPanelSeamData> subPanelSeamData;
 
 private:
+    // ---- Writing the panel's own pattern (no cut children): outline, reference lines,
+    // ---- label, job text and details, centred for a writer that asks for it.
+    void WriteOwnPattern(panelWriter& writer, const std::string& text, Point2d origin, bool endPattern, bool asMould);
+
     // The four cut lines from the strip and the developed edges, before any cleaning.
     void EdgeLinesFromStrip(std::vector<Point2d>& bottom, std::vector<Point2d>& top) const;
     // Frees and clears the cut, seam and tabling lines.

@@ -1,24 +1,9 @@
 // The operations of the panel interface the cross panel does not carry out in its own
-// way yet (writing, mapping between the sail and the panel, details given on the sail,
+// way yet (mapping between the sail and the panel, details given on the sail,
 // sub-panels and their pictures): each gives the interface's own answer until it is
 // built in the file of its concern. The divisions by the zone's seams and the mirrored
 // mappings make nothing yet.
 #include "cutting/CrossPanel2d.h"
-
-Point2d* CrossPanel2d::GetSeam(int edge, int& n, int sub)
-{
-    return Panel2d::GetSeam(edge, n, sub);
-}
-
-Point2d CrossPanel2d::Write(panelWriter& writer, const char* label, Point2d origin, bool endPattern, int material)
-{
-    return Panel2d::Write(writer, label, origin, endPattern, material);
-}
-
-Point2d CrossPanel2d::ComputeFileExtent(Point2d origin)
-{
-    return Panel2d::ComputeFileExtent(origin);
-}
 
 void CrossPanel2d::AddDetailLine(Point3i* points, int n)
 {
@@ -124,21 +109,6 @@ std::vector<Point2d> CrossPanel2d::GetCutPerimeterUnFlipped(bool preSeam, int su
 void CrossPanel2d::GetSubPanelBoundingBox(int sub, Point2d& min, Point2d& max)
 {
     Panel2d::GetSubPanelBoundingBox(sub, min, max);
-}
-
-Point2d** CrossPanel2d::get_cuts(int* n, int** counts, int sub)
-{
-    return Panel2d::get_cuts(n, counts, sub);
-}
-
-Point2d** CrossPanel2d::get_seams(int* n, int** counts, int sub)
-{
-    return Panel2d::get_seams(n, counts, sub);
-}
-
-Point2d** CrossPanel2d::get_tabs(int* n, int** counts, int sub)
-{
-    return Panel2d::get_tabs(n, counts, sub);
 }
 
 CrossPanel2d::vertical_panel* CrossPanel2d::build_fancut() { return nullptr; }

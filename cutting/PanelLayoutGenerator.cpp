@@ -2,7 +2,10 @@
 // the searches and position finders built on them.
 #include "cutting/PanelLayoutGenerator.h"
 
+#include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/CrossPanel2d.h"
+#include "cutting/detail/SeamEdgeReshape.h"
 #include "geometry/BezierCurveD.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -15,6 +18,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <utility>
 
 namespace {
@@ -88,6 +93,19 @@ bool Settled(double e, double de, double du)
     return (std::fabs(e) <= kWidthTolerance && e <= 0.0) || de == 0.0 || du == 0.0;
 }
 
+// The smallest error of a capped search and the cut its step moved to.
+struct BestTrial {
+    double error = 2147483647.0;
+    Point2d position = Point2d(0.0, 0.0);
+    void Keep(double e, Point2d cut)
+    {
+        if (std::fabs(e) < std::fabs(error)) {
+            error = e;
+            position = cut;
+        }
+    }
+};
+
 double AtanOr0(double num, double den) { return den == 0.0 ? 0.0 : std::atan(num / den); }
 
 // Percent along the straight line from a to b of its crossing with the horizontal plane
@@ -144,24 +162,33 @@ Point3i* PanelLayoutGenerator::ZoneTop(int& n)
     return m_zone != nullptr ? m_zone->GetTopEdge(n) : nullptr;
 }
 
+Point3i* PanelLayoutGenerator::SailCurve(Point2d cut, int& n, bool bottomForm)
+{
+    if (m_sail == nullptr)
+        return nullptr;
+    if (bottomForm && cut.x == 0.0 && cut.y == 0.0)
+        return m_sail->GetFootPoints(n);
+    const double a = cut.x / 100.0, b = cut.y / 100.0;
+    return m_sail->GetSurface(0).ComputeGeodesic(m_sail->GetLuffSurface(a, b), m_sail->GetLeechAt(b, 0), n, 1.0);
+}
+
 Point3i* PanelLayoutGenerator::OneEndedCurve(Point2d cut, int& n, bool bottomForm, bool& owned)
 {
     owned = true;
     if (m_sail == nullptr)
         return nullptr;
+    // Without a zone there is no bottom to take: the sail's foot stands for it.
+    if (m_zone == nullptr)
+        return SailCurve(cut, n, bottomForm);
     if (bottomForm && cut.x == 0.0 && cut.y == 0.0) {
-        // Without a zone there is no bottom to take: the sail's foot stands for it.
-        if (m_zone == nullptr || m_zone->IsRoot())
+        if (m_zone->IsRoot())
             return m_sail->GetFootPoints(n);
         owned = false;
         return ZoneBottom(n);
     }
     const double a = cut.x / 100.0, b = cut.y / 100.0;
     Point3i l, r;
-    if (m_zone == nullptr) {
-        l = m_sail->GetLuffSurface(a, b);
-        r = m_sail->GetLeechAt(b, 0);
-    } else if (m_zone->IsRoot()) {
+    if (m_zone->IsRoot()) {
         l = m_sail->GetLuffSurface(a, m_sail->ToLuffPos(b));
         r = m_sail->GetLeechSurface(a, b);
     } else {
@@ -253,20 +280,10 @@ void PanelLayoutGenerator::build_triangles(Point3i* bottom, int nb, Point3i* top
     m_vertices.insert(m_vertices.end(), top, top + nt);
     m_bottomCount = nb;
     m_topCount = nt;
-    const int vertexCount = nb + nt;
-    // Curves whose counts differ by more than one leave vertices the strip rule names
-    // but that do not exist: such triangles are left out.
-    const auto add = [this, vertexCount](int a, int b, int c) {
-        if (a < vertexCount && b < vertexCount && c < vertexCount)
-            m_triangles.push_back({a, b, c});
-    };
-    for (int i = 0; i + 1 < nb; ++i) {
-        add(i, i + 1, nb + i);
-        if (nb + i + 1 < vertexCount)
-            add(i + 1, nb + i + 1, nb + i);
-    }
-    if (nt > nb)
-        add(nb - 1, vertexCount - 1, vertexCount - 2);
+    // Curves whose counts differ by more than one give a shorter strip, never a
+    // triangle naming a vertex that does not exist.
+    for (const Point3i& t : CrossPanel2d::StripTriangles(nb, nt))
+        m_triangles.push_back({t.x, t.y, t.z});
     if (std::abs(nb - nt) > 1)
         MessageBoxA(nullptr, "CSailPanel::DevelopCrossCutPanel( ) Bad cross cut", "Error", MB_OK);
 }
@@ -395,27 +412,17 @@ std::vector<Point2d> PanelLayoutGenerator::DevEdge(int first, int count) const
 
 void PanelLayoutGenerator::MergeEdge(const std::vector<Point2d>& neighbour, int first, int count)
 {
-    if (neighbour.size() < 2 || count < 2 || first + count > static_cast<int>(m_devPoints.size()))
+    if (first < 0 || count < 2 || first + count > static_cast<int>(m_devPoints.size()))
         return;
-    const Point2d v = neighbour.back() - neighbour.front();
-    const double a = AtanOr0(v.y, v.x);
-    const double lv = std::hypot(v.x, v.y);
-    const Point2d origin = m_devPoints[first];
-    const Point2d wv = m_devPoints[first + count - 1] - origin;
-    const double c = AtanOr0(wv.y, wv.x);
-    const double lw = std::hypot(wv.x, wv.y);
-    if (lv == 0.0)
-        return;
-    const double k = lw / lv;
-    std::vector<Point2d> shape;
-    for (const Point2d& p : neighbour)
-        shape.push_back((p - neighbour.front()).rotate(-a) * k);
-    std::sort(shape.begin(), shape.end(), [](const Point2d& l, const Point2d& r) { return l.x < r.x; });
-    for (int i = first; i < first + count; ++i) {
-        const Point2d local = (m_devPoints[i] - origin).rotate(-c);
-        const double fx = GeomUtil::PointAtX(shape.data(), static_cast<int>(shape.size()), local.x).y;
-        m_devPoints[i] = Point2d(local.x, local.y - fx).rotate(c) + origin;
-    }
+    // The neighbour's straight-cut edge is the reference: this panel's edge carries the
+    // whole difference of the two shapes. An edge that cannot be re-shaped stays as
+    // developed.
+    seamedgereshape::Settings flatten;
+    flatten.halfTurn = false;
+    const std::span<Point2d> edge(m_devPoints.data() + first, static_cast<size_t>(count));
+    const std::optional<seamedgereshape::Edges> out = seamedgereshape::Reshape(neighbour, edge, flatten);
+    if (out && out->other.size() == edge.size())
+        std::copy(out->other.begin(), out->other.end(), edge.begin());
 }
 
 void PanelLayoutGenerator::merge_prev_top() { MergeEdge(m_prevTop, 0, m_bottomCount); }
@@ -561,45 +568,108 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int widt
         top.x = GetLeftPosUserLeech(top.y);
     else
         top.y = GetRightPos(top.x, style, angle);
-    double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0;
-    double bestError = 2147483647.0;
-    Point2d bestPos(0.0, 0.0);
-    bool atTop = false, accepted = false;
-    int trials = 0;
-    do {
+    bool atTop = false;
+    const auto trial = [&](Point2d cut) {
         int nt = nb;
         bool owned = true;
-        std::unique_ptr<Point3i[]> topCurve(OneEndedCurve(top, nt, false, owned));
+        std::unique_ptr<Point3i[]> topCurve(OneEndedCurve(cut, nt, false, owned));
         BuildDeveloped(bottomCurve, nb, topCurve.get(), nt);
-        double w = MeasureTrial(true);
-        if (bottom.x > top.x)
-            w = -w;
-        const double e = w - width;
+        const double w = MeasureTrial(true);
+        return (bottom.x > cut.x ? -w : w) - width;
+    };
+    const auto step = [&](double uNew, Point2d& cut, double& de) {
+        if (alongLeech)
+            MoveOneEndedLeech(uNew, cut, atTop, de, true);
+        else
+            MoveOneEnded(uNew, cut, atTop, de, style, angle);
+        return uNew;
+    };
+    const auto accept = [this] { m_prevTop = DevEdge(m_bottomCount, m_topCount); };
+    double error = 0.0;
+    const bool moved = OneEndedSearch(u, top, trial, step, accept, error);
+    if (ownsBottom)
+        delete[] bottomCurve;
+    return moved;
+}
+
+double PanelLayoutGenerator::SailLeechPos(double luffPos, Point2d cut, CSailCuttingPattern::layout_style style,
+                                          double angle)
+{
+    const double x = luffPos / 100.0;
+    switch (style) {
+    case CSailCuttingPattern::orthogonalToLeech:
+        return m_sail->GetLeechPosOrthog(x);
+    case CSailCuttingPattern::parallelToFoot:
+        return m_sail->GetLeechPosFootParalell(x);
+    case CSailCuttingPattern::horizontal:
+        return luffPos;
+    case CSailCuttingPattern::angleToLeech:
+        return m_sail->GetLeechPosAngle(x, angle);
+    default:
+        return cut.y;
+    }
+}
+
+bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottom, Point2d& top, int width,
+                                          CSailCuttingPattern::layout_style style, double angle)
+{
+    if (m_sail == nullptr)
+        return false;
+    int nb = 0;
+    const std::unique_ptr<Point3i[]> bottomCurve(SailCurve(bottom, nb, true));
+    double u = top.x;
+    top.y = SailLeechPos(u, top, style, angle);
+    const auto trial = [&](Point2d cut) {
+        int nt = nb;
+        const std::unique_ptr<Point3i[]> topCurve(SailCurve(cut, nt, false));
+        BuildDeveloped(bottomCurve.get(), nb, topCurve.get(), nt);
+        if (m_flatCut && !m_prevTop.empty())
+            merge_prev_top();
+        return static_cast<double>(measure_width() - width);
+    };
+    const auto step = [&](double uNew, Point2d& cut, double& de) {
+        if (uNew > 100.0) {
+            uNew = 100.0;
+            de = 0.0;
+        }
+        cut = Point2d(uNew, SailLeechPos(uNew, cut, style, angle));
+        return uNew;
+    };
+    const auto accept = [this] { m_prevTop = DevEdge(m_bottomCount, m_topCount); };
+    double error = 0.0;
+    return OneEndedSearch(u, top, trial, step, accept, error);
+}
+
+template <class Trial, class Step, class Accept>
+bool PanelLayoutGenerator::OneEndedSearch(double u, Point2d& cut, Trial trial, Step step, Accept accept,
+                                          double& error)
+{
+    double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0, e = 0.0;
+    // A search that never settles ends on the best cut it tried.
+    BestTrial best;
+    bool accepted = false;
+    int trials = 0;
+    do {
+        e = trial(cut);
         de = std::fabs(ePrev - e);
         du = std::fabs(u - uPrev);
         if (Settled(e, de, du)) {
-            m_prevTop = DevEdge(m_bottomCount, m_topCount);
+            accept();
             accepted = true;
             break;
         }
         const double uNew = u - e * (uPrev - u) / (ePrev - e);
         uPrev = u;
-        u = uNew;
-        if (alongLeech)
-            MoveOneEndedLeech(uNew, top, atTop, de, true);
-        else
-            MoveOneEnded(uNew, top, atTop, de, style, angle);
+        u = step(uNew, cut, de);
         ePrev = e;
         ++trials;
-        if (std::fabs(e) < std::fabs(bestError)) {
-            bestError = e;
-            bestPos = top;
-        }
+        best.Keep(e, cut);
     } while (de != 0.0 && trials < kMaxTrials);
-    if (!accepted && trials >= kMaxTrials)
-        top = bestPos;
-    if (ownsBottom)
-        delete[] bottomCurve;
+    if (!accepted && trials >= kMaxTrials) {
+        cut = best.position;
+        e = best.error;
+    }
+    error = e;
     return de > 0.0 && du > 0.0;
 }
 
@@ -607,10 +677,11 @@ namespace {
 
 // A one-ended step to u along the moving edge: past the top the cut is held there (a
 // second step past it ends the search, de = 0), at the top it is marked so; false
-// when the cut is held and the other end needs no finding.
-bool StepAlongEdge(double u, Point2d& cut, bool& atTop, double& de)
+// when the cut is held and the other end needs no finding. The mark is lifted when
+// below (the luff end's position before the step) lies under the top.
+bool StepAlongEdge(double u, double below, Point2d& cut, bool& atTop, double& de)
 {
-    if (u < 100.0)
+    if (below < 100.0)
         atTop = false;
     if (u > 100.0) {
         cut = Point2d(100.0, 100.0);
@@ -638,7 +709,7 @@ void HoldOtherEnd(double& other, double& de)
 void PanelLayoutGenerator::MoveOneEnded(double u, Point2d& cut, bool& atTop, double& de,
                                         PanelEnums::EnumCutStyle_t style, double angle, bool level)
 {
-    if (!StepAlongEdge(u, cut, atTop, de))
+    if (!StepAlongEdge(u, u, cut, atTop, de))
         return;
     cut = Point2d(u, level ? u : GetRightPos(u, style, angle));
     HoldOtherEnd(cut.y, de);
@@ -646,7 +717,7 @@ void PanelLayoutGenerator::MoveOneEnded(double u, Point2d& cut, bool& atTop, dou
 
 void PanelLayoutGenerator::MoveOneEndedLeech(double u, Point2d& cut, bool& atTop, double& de, bool extrapolate)
 {
-    if (!StepAlongEdge(u, cut, atTop, de))
+    if (!StepAlongEdge(u, cut.x, cut, atTop, de))
         return;
     cut = Point2d(extrapolate ? GetLeftPosUserLeech(u) : GetLeftPos(u, PanelEnums::CUT_90_TO_LEECH, 0.0), u);
     HoldOtherEnd(cut.x, de);
@@ -813,9 +884,10 @@ bool PanelLayoutGenerator::DeriveCrossCutTopDown(Point2d upperLeft, Point2d uppe
     if (upperLeft.y == 100.0 && upperRight.y == 100.0)
         m_topAllPoints = true;
     const double leech = m_sail->GetLeechLength();
+    // A best cut below the foot is held at it, as the upward search holds it at the head.
     const auto place = [&](double u) {
-        lowerRight.y = u;
-        lowerLeft = GetTopLeftPos(u, style, angle);
+        lowerRight.y = std::max(u, 0.0);
+        lowerLeft = u > 0.0 ? GetTopLeftPos(u, style, angle) : Point2d(0.0, 0.0);
     };
     const auto trial = [&](double u, bool& alive) {
         if (u >= upperRight.y)
@@ -889,39 +961,37 @@ bool PanelLayoutGenerator::ReverseSearch(Point2d& lower, Point2d upper, int widt
 
     const bool alongLeech = !symSpin && m_leechCurve != nullptr && style == PanelEnums::CUT_90_TO_LEECH;
     double u = alongLeech ? lower.y : lower.x;
-    double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0, e = 0.0;
     bool atTop = false;
-    // Each trial moves the cut by a secant step; a bound keeps a search that never
-    // settles from running on.
-    int trials = 0;
-    do {
+    const auto trial = [&](Point2d cut) {
         int nl = nu;
         bool owned = true;
-        std::unique_ptr<Point3i[]> lowerCurve(OneEndedCurve(lower, nl, false, owned));
+        std::unique_ptr<Point3i[]> lowerCurve(OneEndedCurve(cut, nl, false, owned));
         if (symSpin)
             BuildSpinHalf(lowerCurve.get(), nl, upperCurve, nu, m_sail->GetSurface(0));
         else
             BuildDeveloped(lowerCurve.get(), nl, upperCurve, nu);
-        const double w = MeasureTrial(!fixLower);
-        e = w - width;
-        de = std::fabs(ePrev - e);
-        du = std::fabs(u - uPrev);
-        if (Settled(e, de, du)) {
-            m_nextBot = DevEdge(0, m_bottomCount);
-            break;
+        return static_cast<double>(MeasureTrial(!fixLower) - width);
+    };
+    // Below the foot the cut is held there, as the upward searches hold it at the head: a
+    // second step below ends the search rather than wander off the sail.
+    bool atFoot = false;
+    const auto step = [&](double uNew, Point2d& cut, double& de) {
+        if (uNew < 0.0) {
+            cut = Point2d(0.0, 0.0);
+            if (atFoot)
+                de = 0.0;
+            atFoot = true;
+            return uNew;
         }
-        const double uNew = u - e * (uPrev - u) / (ePrev - e);
-        uPrev = u;
-        u = uNew;
+        atFoot = false;
         if (alongLeech)
-            MoveOneEndedLeech(uNew, lower, atTop, de, false);
+            MoveOneEndedLeech(uNew, cut, atTop, de, false);
         else
-            MoveOneEnded(uNew, lower, atTop, de, style, angle, symSpin);
-        ePrev = e;
-        ++trials;
-    } while (de != 0.0 && trials < kMaxTrials);
-    error = e;
-    return de > 0.0 && du > 0.0;
+            MoveOneEnded(uNew, cut, atTop, de, style, angle, symSpin);
+        return uNew;
+    };
+    const auto accept = [this] { m_nextBot = DevEdge(0, m_bottomCount); };
+    return OneEndedSearch(u, lower, trial, step, accept, error);
 }
 
 double PanelLayoutGenerator::GetRightPos(double luffPos, PanelEnums::EnumCutStyle_t style, double angle)
@@ -959,7 +1029,6 @@ double PanelLayoutGenerator::GetRightPos(double luffPos, PanelEnums::EnumCutStyl
     if (m_zoneLeft.empty() || m_zoneRight.size() < 2 || m_zoneRightLength <= 0.0)
         return luffPos;
     const Point3i l = At(m_zoneLeft, luffPos / 100.0 * m_zoneLeftLength);
-    Point3i m(0, 0, 0);
     double b = 0.0;
     bool direction = true;
     switch (style) {
@@ -999,8 +1068,10 @@ double PanelLayoutGenerator::GetRightPos(double luffPos, PanelEnums::EnumCutStyl
         direction = false;
         break;
     }
-    if (direction)
-        m = Along(l, b);
+    // A style without a direction keeps the luff position, as on the whole sail.
+    if (!direction)
+        return luffPos;
+    const Point3i m = Along(l, b);
     double s = 0.0;
     // A plane that misses the leech side leaves the whole edge.
     if (!ArcToPlane(m_zoneRight, Point3d(l), VerticalNormal(l, m), s))

@@ -11,6 +11,7 @@
 // zone's seams hold them; a first end (x, y) with 0 < x < 100 lies on the top edge.
 #pragma once
 
+#include "cutting/CSailCuttingPattern.h"
 #include "cutting/PanelEnums.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
@@ -58,6 +59,10 @@ public:
     // ---- included) within 10 units and not wider.
     // One-ended, upward from bottom; top in: the start guess.
     bool DeriveCrossCut(Point2d bottom, Point2d& top, int width, PanelEnums::EnumCutStyle_t style, double angle);
+    // One-ended on the whole sail, the zone aside: the luff end moves, the leech end
+    // follows by the pattern's layout style; top in: the start guess.
+    bool DeriveCrossCut(Point2d bottom, Point2d& top, int width, CSailCuttingPattern::layout_style style,
+                        double angle);
     // Two-ended, upward; the left end follows the leech end (and may lie on the top
     // edge). False when the cut reached the head while the panel was still narrower.
     bool DeriveCrossCut(Point2d bottomLeft, Point2d bottomRight, Point2d& topLeft, Point2d& topRight, int width,
@@ -115,6 +120,12 @@ public:
     bool GetSpinHalf() const { return m_spinHalf; }
 
 private:
+    // The curve of a one-ended cut on the whole sail: the luff end from both positions,
+    // the leech end from the leech position; the foot for (0, 0) in the bottom form.
+    Point3i* SailCurve(Point2d cut, int& n, bool bottomForm);
+    // The whole-sail search's leech position for the luff position; a style without a
+    // rule keeps the cut's.
+    double SailLeechPos(double luffPos, Point2d cut, CSailCuttingPattern::layout_style style, double angle);
     // The curve of a one-ended cut; with n > 0 on entry that many points. For (0, 0)
     // (bottom form) the zone's bottom: owned false then, the array is the zone's.
     Point3i* OneEndedCurve(Point2d cut, int& n, bool bottomForm, bool& owned);
@@ -135,6 +146,13 @@ private:
     void BuildSpinHalf(Point3i* bottom, int nb, Point3i* top, int nt, SailSurface& surface);
     // Spinnakers and asymmetrics lay their cuts by hybrid-cross geodesics.
     void HybridCrossForSpinnakers();
+    // The one-ended searches' common secant loop on u: trial(cut) builds and measures
+    // the panel and gives its width error, step(u, cut, de) moves the cut (and may end
+    // the search through de) and gives the u it took, accept() keeps the developed edge
+    // of a settled trial. After 40 trials the cut is the best one tried; error: the
+    // last (or that best) width error.
+    template <class Trial, class Step, class Accept>
+    bool OneEndedSearch(double u, Point2d& cut, Trial trial, Step step, Accept accept, double& error);
     // The two-ended searches' common loop: trial(u, overshoot-converted width) measures
     // the panel for leech position u, place(u) sets the moving cut there.
     template <class Trial, class Place>

@@ -207,7 +207,70 @@ public:
     // The angle at a between ab and ac (radians): pi for a degenerate corner.
     static double GetTriangleAngle(Point3i a, Point3i b, Point3i c);
 
+    // ---- Seam widths per edge (RadialPanel2dSeamWidths.cpp). The per-panel
+    // ---- assignment decides every edge once it holds any entry; otherwise the
+    // ---- panel's edge flags choose the width.
+    // False while no assignment was set; else value is the edge's width value (none
+    // for an edge the assignment leaves out).
+    bool GetPanelSeamAssignment(int edge, PanelEnums::EnumSeamWidthAssignment& value);
+    PanelEnums::EnumSeamWidthAssignment GetSeamWidthBottomType() override;
+    PanelEnums::EnumSeamWidthAssignment GetSeamWidthTopType() override;
+    PanelEnums::EnumSeamWidthAssignment GetSeamWidthLeftType() override;
+    PanelEnums::EnumSeamWidthAssignment GetSeamWidthRightType() override;
+    PanelEnums::EnumSeamWidthAssignment GetSeamWidthExtraType() override;
+    PanelEnums::EnumSeamWidthAssignment GetSeamWidthExtraType2() override;
+    double GetSeamWidthBottom() override;
+    double GetSeamWidthTop() override;
+    double GetSeamWidthLeft() override;
+    double GetSeamWidthRight() override;
+    double GetSeamWidthExtra() override;
+    double GetSeamWidthExtra2() override;
+    // A radial seam whose end width differs from its start: the end width goes into
+    // taper.width and the answer is true; taper is untouched otherwise.
+    bool GetSeamWidthLeftTaperEnd(CPanelSeamTaper& taper);
+    bool GetSeamWidthRightTaperEnd(CPanelSeamTaper& taper);
+    // Summed length of the seam lines whose edge takes that width value; a spinnaker
+    // panel mirrored for the other half counts its left and right seams the other way.
+    double GetTotalSeamLength(PanelEnums::EnumSeamWidthAssignment value) override;
+
+    // ---- The whole finished panel moved or mirrored, and the seam edge of a mirrored
+    // ---- copy cut back (RadialPanel2dMoves.cpp). Developed points never move.
+    // The right (extra) edge's seam line becomes its cut line again, the corners the
+    // old allowance added to the neighbours are dropped, and the edge is built anew
+    // with the flags and radial widths as a mirrored copy sees them.
+    void TrimRight();
+    void TrimExtra();
+    // Mirrors every line, detail line and text to x' = ref.x - x about the reference
+    // it answers (the right cut line's last point on a panel that is not mirrored for
+    // output, else the flip reference) and toggles the flipped state.
+    virtual Point2d Flip();
+    // x' = 2 x0 - x for every line, detail line and text.
+    void MirrorX(int x0);
+    // x' = -x for the cut, pre-seam, seam and tab lines only.
+    void FlipX();
+    // Moves every line, detail line, text and picture by -d.
+    virtual void Translate(Point2d d);
+    // Turns every line, detail line, text and picture counter-clockwise about centre.
+    void Rotate(double angle, Point2d centre);
+
 protected:
+    // ---- Seam and cut line builders (RadialPanel2dSeams.cpp): the edge's cut line
+    // ---- becomes its seam line, a new cut line lies outside it by the edge's width,
+    // ---- and the neighbouring cut lines are carried to the new corners.
+    virtual void build_bottom();
+    virtual void build_top();
+    virtual void build_left();
+    virtual void build_right();
+    virtual void build_extra();
+    virtual void build_extra2();
+    // Cut the polyline in place at p from its end (start): the points beyond (before)
+    // p along its main axis go and p takes the free end.
+    static void trim_seam_end(Point2d* points, int& count, Point2d p);
+    static void trim_seam_start(Point2d* points, int& count, Point2d p);
+    // The first cut line (in slot order, skip left out) that starts, else ends, within
+    // 0.1 mm of point; false without one.
+    bool FindNeighbouringCutAndIndex(Point2d point, int skip, int& edge, bool& atEnd);
+
     // Copies another radial panel's state onto this freshly built one: the base state,
     // then deep copies of its runs, developed points, triangles and lines.
     void CopyFromPointer(RadialPanel2d* other);

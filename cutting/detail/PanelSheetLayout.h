@@ -28,6 +28,12 @@ struct ZoneLayout {
     Point3i clew{0, 0, 0};
 };
 
+// Model units between the panels of neighbouring zones: 150 mm.
+inline constexpr double kZoneGap = 15000.0;
+
+// x moved on by d, towards negative x on a flipped sheet.
+inline double MoveAcross(double x, double d, bool flipped) { return flipped ? x - d : x + d; }
+
 // Model units: 50 mm, or 100 mm between spinnaker panels.
 inline double Gap(const ZoneLayout& zone) { return zone.spinnakerZone ? 10000.0 : 5000.0; }
 

@@ -3,6 +3,7 @@
 // stations, and the difference handed out whole or in halves.
 #include "cutting/detail/SeamEdgeReshape.h"
 
+#include "cutting/CrossPanel2d.h"
 #include "cutting/RadialPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/HArray.h"
@@ -64,7 +65,8 @@ std::optional<Edges> Reshape(std::span<const Point2d> reference, std::span<const
     const double alpha = ChordAngle(pChord);
     const double scale = qLength / pLength;
     double beta = ChordAngle(qChord);
-    if (settings.mode == Mode::halves && frame == Frame::alongX && beta < 0.0 && qChord.x < 0.0)
+    if ((settings.mode == Mode::halves || settings.quadrantTurn) && frame == Frame::alongX && beta < 0.0 &&
+        qChord.x < 0.0)
         beta += modelunits::kPi;
 
     const HArrayOwner table(HArray::Alloc(static_cast<long long>(n), 2));
@@ -105,7 +107,7 @@ std::optional<Edges> Reshape(std::span<const Point2d> reference, std::span<const
     }
     if (settings.mode == Mode::flatten)
         out.reference = {pFirst, pLast};
-    else if (!turned)
+    else if (!turned && settings.keepReferenceEnd)
         out.reference.back() = pLast;
 
     for (Point2d& point : out.other)
@@ -127,23 +129,61 @@ bool ReshapePanels(Panel2d* referencePanel, int referenceEdge, Panel2d* otherPan
     if (referencePanel == nullptr || otherPanel == nullptr || referencePanel->GetType() != Panel2d::radial ||
         otherPanel->GetType() != Panel2d::radial)
         return false;
-    auto* reference = static_cast<RadialPanel2d*>(referencePanel);
-    auto* other = static_cast<RadialPanel2d*>(otherPanel);
-    int n = 0;
-    int m = 0;
-    Point2d* p = reference->GetCutPoints(referenceEdge, n);
-    Point2d* q = other->GetCutPoints(otherEdge, m);
-    if (p == nullptr || q == nullptr || n <= 0 || m <= 0)
+    const std::span<Point2d> p = CutLine(referencePanel, referenceEdge);
+    const std::span<Point2d> q = CutLine(otherPanel, otherEdge);
+    if (p.empty() || q.empty())
         return false;
-    const std::optional<Edges> out = Reshape(std::span<const Point2d>(p, static_cast<size_t>(n)),
-                                             std::span<const Point2d>(q, static_cast<size_t>(m)), settings);
+    const std::optional<Edges> out = Reshape(p, q, settings);
     if (!out)
         return false;
+    ReplaceCutLine(referencePanel, referenceEdge, out->reference);
+    ReplaceCutLine(otherPanel, otherEdge, out->other);
+    return true;
+}
+
+std::span<Point2d> CutLine(Panel2d* panel, int edge)
+{
+    if (panel == nullptr || (panel->GetType() != Panel2d::radial && panel->GetType() != Panel2d::cross))
+        return {};
+    int n = 0;
+    Point2d* line = panel->GetCutPoints(edge, n);
+    if (line == nullptr || n <= 0)
+        return {};
+    return std::span<Point2d>(line, static_cast<size_t>(n));
+}
+
+bool ReplaceCutLine(Panel2d* panel, int edge, const std::vector<Point2d>& line)
+{
+    if (panel == nullptr)
+        return false;
     int count = 0;
-    Point2d* line = newarray::Copy(out->reference, count);
-    reference->SetCut(referenceEdge, line, count);
-    line = newarray::Copy(out->other, count);
-    other->SetCut(otherEdge, line, count);
+    if (panel->GetType() == Panel2d::radial) {
+        Point2d* copy = newarray::Copy(line, count);
+        static_cast<RadialPanel2d*>(panel)->SetCut(edge, copy, count);
+        return true;
+    }
+    if (panel->GetType() == Panel2d::cross) {
+        Point2d* copy = newarray::Copy(line, count);
+        static_cast<CrossPanel2d*>(panel)->SetCut(edge, copy, count);
+        return true;
+    }
+    return false;
+}
+
+bool DoubleVerticalSeam(Panel2d* a, Panel2d* b, const Settings& settings)
+{
+    constexpr int kLeftEdge = 1;
+    constexpr int kTopEdge = 2;
+    if (a == nullptr || a->GetType() != Panel2d::radial)
+        return false;
+    auto* first = static_cast<RadialPanel2d*>(a);
+    const int right = first->GetnRightExtra() > 0 ? RadialPanel2d::EXTRA : RadialPanel2d::RIGHT;
+    if (!ReshapePanels(a, right, b, kLeftEdge, settings))
+        return false;
+    const std::span<Point2d> top = CutLine(a, kTopEdge);
+    const std::span<Point2d> edge = CutLine(a, right);
+    if (!top.empty() && !edge.empty())
+        top.back() = edge.back();
     return true;
 }
 

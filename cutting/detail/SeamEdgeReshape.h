@@ -26,6 +26,12 @@ struct Settings {
     // A reference edge running towards -x is first turned half round its first point;
     // the fan seams never are.
     bool halfTurn = true;
+    // The other edge's chord pointing towards -x and up is turned half round; doubling
+    // along x always does it, flattening only where this asks for it.
+    bool quadrantTurn = false;
+    // Doubling: the reference edge keeps its own last point (unless it was turned);
+    // without this it ends where the other edge's chord length takes it.
+    bool keepReferenceEnd = true;
 };
 
 struct Edges {
@@ -47,5 +53,19 @@ std::optional<Edges> Reshape(std::span<const Point2d> reference, std::span<const
 // both are radial panels holding both cut lines and Reshape gives a result.
 bool ReshapePanels(Panel2d* referencePanel, int referenceEdge, Panel2d* otherPanel, int otherEdge,
                    const Settings& settings);
+
+// The panel's own cut line of that edge (radial and cross panels); empty for another
+// kind or an edge without a line.
+std::span<Point2d> CutLine(Panel2d* panel, int edge);
+// Replaces a radial or cross panel's cut line by a copy of the line (a cross panel
+// drops the points that lie on their successor); false, nothing changed, for another
+// kind.
+bool ReplaceCutLine(Panel2d* panel, int edge, const std::vector<Point2d>& line);
+
+// The seam between two side-by-side radial panels doubled: a's right cut line (its
+// added right part when it has one) is the reference, b's left one the other; then
+// a's top cut line ends where a's new right line ends. False, nothing changed, where
+// ReshapePanels changes nothing.
+bool DoubleVerticalSeam(Panel2d* a, Panel2d* b, const Settings& settings);
 
 } // namespace seamedgereshape

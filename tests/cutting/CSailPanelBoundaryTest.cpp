@@ -12,12 +12,14 @@
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 
+#include "CSailPanelProbe.h"
 #include "LegacyPanels.h"
 #include "ZoneBands.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -324,6 +326,153 @@ TEST_F(MainPanel, VerticalSubPanelTakesTheFootBetweenItsSeams)
     EXPECT_FALSE(p->GetLuff() || p->GetLeech());
     EXPECT_EQ(panel->build_new_panel(l.data(), 0, r.data(), 0, Point2d(), Point2d(), Point2d(), Point2d(), nullptr),
               nullptr);
+}
+
+// A bi-radial panel from the foot to the head split by its mid seam at 50 % of both
+// boundaries, with the edge data of one part laid: part 1 between the luff and the mid
+// seam from the luff's foot corner, part 2 between the mid seam and the leech.
+struct BiRadialPart : MainPanel {
+    std::unique_ptr<CSailPanel> panel;
+    CSailPanel::BoundaryLine side[2];
+    double topStart = 0.0, topSpan = 0.0, bottomStart = 0.0, bottomSpan = 0.0;
+
+    void SetUp() override
+    {
+        Layout l;
+        l.style = CSailPanel::biRadial;
+        l.seams = {{50.0, 0.0, 50.0, 0.0}};
+        panel = MakePanel(l);
+        ASSERT_TRUE(panel->get_boundary(&s.pattern, sail));
+        panel->get_radial_midline(panel->RadialCuts_at(0), sail);
+        ASSERT_GE(panel->GetBoundary().mid.points.size(), 2u);
+    }
+    void Lay(int part)
+    {
+        const CSailPanel::Boundary& b = panel->GetBoundary();
+        const bool luffSide = part == 1;
+        side[0] = luffSide ? b.left : b.mid;
+        side[1] = luffSide ? b.mid : b.right;
+        topStart = luffSide ? 0.0 : b.topLeft.len;
+        topSpan = luffSide ? b.topLeft.len : b.topRight.len;
+        bottomStart = luffSide ? 0.0 : b.bottomLeft.len;
+        bottomSpan = luffSide ? b.bottomLeft.len : b.bottomRight.len;
+        CSailPanelProbe::BiRadial(*panel, side[0], side[1], topStart, topSpan, bottomStart, bottomSpan, luffSide);
+    }
+    std::vector<Point3i> Seam(Point2d topLeft, Point2d bottomRight)
+    {
+        int n = 0;
+        return Owned(panel->get_biradial_cut_points(topLeft, bottomRight, sail, n), n);
+    }
+    std::unique_ptr<RadialPanel2d> Build(std::vector<Point3i> l, Point2d lTopLeft, Point2d lBottomRight,
+                                         std::vector<Point3i> r, Point2d rTopLeft, Point2d rBottomRight)
+    {
+        return std::unique_ptr<RadialPanel2d>(panel->build_new_biradial_panel(
+            l.data(), static_cast<int>(l.size()), r.data(), static_cast<int>(r.size()), lTopLeft, lBottomRight,
+            rTopLeft, rBottomRight, sail));
+    }
+    Point3i SideAt(int i, double f) const { return At(side[i], f); }
+    Point3i TopAt(double f) const { return At(panel->GetBoundary().top, topStart + f * topSpan); }
+    Point3i BottomAt(double f) const { return At(panel->GetBoundary().bottom, bottomStart + f * bottomSpan); }
+    static Point3i At(const CSailPanel::BoundaryLine& e, double s)
+    {
+        return GeomUtil::PointOnPolyLine(const_cast<Point3i*>(e.points.data()), static_cast<int>(e.points.size()),
+                                         s <= 1.0 ? s * e.len : s);
+    }
+};
+
+std::vector<Point3i> Reversed(std::vector<Point3i> line)
+{
+    std::reverse(line.begin(), line.end());
+    return line;
+}
+
+// A run from its first corner, through the corner where its two pieces meet (its first
+// corner again for a run of one piece), to its last.
+struct Run {
+    Point3i front, via, back;
+};
+
+void ExpectRun(const std::vector<Point3i>& run, const Run& want, const char* which)
+{
+    SCOPED_TRACE(which);
+    constexpr double kTol = 10.0;
+    ASSERT_GE(run.size(), 2u);
+    EXPECT_TRUE(Near(run.front(), want.front, kTol));
+    EXPECT_TRUE(Near(run.back(), want.back, kTol));
+    EXPECT_TRUE(std::any_of(run.begin(), run.end(), [&](const Point3i& p) { return Near(p, want.via, kTol); }))
+        << testing::PrintToString(want.via);
+}
+
+// Seams across a part from side line to side line: each sub-panel's left run climbs its
+// luff-side line and crosses by its upper seam (or the part's stretch of the upper
+// boundary), its right run crosses by its lower seam (or the lower boundary's stretch)
+// and climbs the other side line, whichever way the seams were traced; beside the mid
+// seam the left seam is the upper one.
+TEST_F(BiRadialPart, SeamsAcrossThePartTakeTheSideLinesBetweenThem)
+{
+    const Point2d none(0.0, 0.0);
+    for (int part : {1, 2}) {
+        Lay(part);
+        const std::vector<Point3i> seam = Seam(Point2d(0.0, 0.3), Point2d(0.0, 0.4));
+        ASSERT_GE(seam.size(), 2u);
+        const Point3i low[2] = {side[0].points.front(), side[1].points.front()};
+        const Point3i mid[2] = {SideAt(0, 0.3), SideAt(1, 0.4)};
+        const Point3i high[2] = {side[0].points.back(), side[1].points.back()};
+        for (bool upper : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "part " << part << (upper ? " upper" : " lower"));
+            const bool seamIsLeft = upper == (part == 1);
+            std::unique_ptr<RadialPanel2d> p =
+                seamIsLeft ? Build(seam, Point2d(0.0, 0.3), Point2d(0.0, 0.4), side[1].points, none, none)
+                           : Build(side[0].points, none, none, Reversed(seam), Point2d(0.0, 0.3), Point2d(0.0, 0.4));
+            ASSERT_NE(p, nullptr);
+            const Point3i& from = upper ? mid[0] : low[0];
+            const Point3i& to = upper ? high[1] : mid[1];
+            ExpectRun(EdgeRun(*p, true), {from, upper ? high[0] : mid[0], to}, "left and top");
+            ExpectRun(EdgeRun(*p, false), {from, upper ? mid[1] : low[1], to}, "bottom and right");
+            EXPECT_EQ(p->GetLuff(), part == 1);
+            EXPECT_EQ(p->GetLeech(), part == 2);
+            EXPECT_TRUE(p->GetFoot() && p->GetHead());
+        }
+    }
+}
+
+// Seams from the cross cuts or the foot: a fan seam from the luff's corner given top
+// first is turned to run up from the corner; beside the mid seam the foot between the
+// two seams closes the sub-panel, and a seam from the mid seam down to the foot becomes
+// its top. The marks say which edge lies on the luff, on a bi-radial line, or on the
+// mid seam.
+TEST_F(BiRadialPart, SeamsFromTheCrossCutsTakeTheFootBetweenThem)
+{
+    const Point2d none(0.0, 0.0);
+    Lay(1);
+    std::vector<Point3i> fan = Seam(Point2d(0.4, 0.0), none);
+    ASSERT_GE(fan.size(), 2u);
+    ASSERT_TRUE(Near(fan.front(), panel->GetBoundary().bottom.points.front(), 10.0));
+    std::unique_ptr<RadialPanel2d> p = Build(side[0].points, none, none, Reversed(fan), Point2d(0.4, 0.0), none);
+    ASSERT_NE(p, nullptr);
+    ExpectRun(EdgeRun(*p, true), {side[0].points.front(), side[0].points.front(), side[0].points.back()}, "luff");
+    ExpectRun(EdgeRun(*p, false), {fan.front(), fan.front(), TopAt(0.4)}, "fan seam");
+    EXPECT_TRUE(p->GetLuff());
+    EXPECT_FALSE(p->GetBiSplit() || p->GetTopAsRight());
+
+    Lay(2);
+    const std::vector<Point3i> across = Seam(Point2d(0.5, 0.0), Point2d(0.5, 0.0));
+    ASSERT_GE(across.size(), 2u);
+    p = Build(side[0].points, none, none, across, Point2d(0.5, 0.0), Point2d(0.5, 0.0));
+    ExpectRun(EdgeRun(*p, true), {side[0].points.front(), side[0].points.front(), side[0].points.back()}, "mid seam");
+    ExpectRun(EdgeRun(*p, false), {side[0].points.front(), BottomAt(0.5), TopAt(0.5)}, "foot and seam");
+    EXPECT_FALSE(p->GetLuff() || p->GetLeech() || p->GetBiSplit() || p->GetTopAsRight());
+    EXPECT_TRUE(p->GetFoot() && p->GetHead());
+
+    const std::vector<Point3i> down = Seam(Point2d(0.0, 0.6), Point2d(0.5, 0.0));
+    ASSERT_GE(down.size(), 2u);
+    p = Build(side[0].points, none, none, down, Point2d(0.0, 0.6), Point2d(0.5, 0.0));
+    ExpectRun(EdgeRun(*p, true), {side[0].points.front(), SideAt(0, 0.6), BottomAt(0.5)}, "mid seam and seam");
+    ExpectRun(EdgeRun(*p, false), {side[0].points.front(), side[0].points.front(), BottomAt(0.5)}, "foot");
+    EXPECT_TRUE(p->GetBiSplit() && p->GetTopAsRight());
+    EXPECT_FALSE(p->GetLuff() || p->GetLeech());
+
+    EXPECT_EQ(panel->build_new_biradial_panel(fan.data(), 0, fan.data(), 0, none, none, none, none, nullptr), nullptr);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "sail/CBasicSail.h"
 #include "sail/CSailBatten.h"
 
+#include "ZoneBands.h"
 #include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +393,38 @@ TEST_F(OnePanelMain, ByCountTheSeamsMoveFromTheLuffOntoTheHead)
         EXPECT_EQ((*it)->GetLeft(), onHead ? 0.0 : luff);
         EXPECT_EQ((*it)->GetTop(), onHead ? sail->GetHeadPosLeechParallel(f) * 100.0 : 0.0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// On the sail's own surface a vertical layout by width starts one width in from the
+// luff at the foot and steps on towards the leech; under a head this short every seam
+// runs up to the leech.
+TEST(CSailPanelCutsOnTheSail, VerticalByWidthFollowsTheMainsFoot)
+{
+    zonebands::PatternedSail s{referencedesigns::SailKind::Main};
+    CSailPanel panel(100.0, 0.0);
+    panel.SetSail(s.sail.get());
+    ASSERT_TRUE(panel.get_boundary(&s.pattern, s.sail.get()));
+    const double foot = panel.GetBoundary().bottom.len;
+    panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byWidth, 100000.0, 1.0, 100.0, 1.0, true);
+    const std::vector<Ends> seams = Seams(panel);
+    ASSERT_GE(seams.size(), 3u);
+    EXPECT_NEAR(std::get<2>(seams.front()), 100000.0 / foot * 100.0, 2.0);
+    for (size_t i = 0; i + 1 < seams.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double b0 = std::get<2>(seams[i]), b1 = std::get<2>(seams[i + 1]);
+        if (b1 != 0.0) {
+            EXPECT_NEAR(b1 - b0, 100000.0 / foot * 100.0, 2.0);
+        }
+    }
+    for (const auto& [top, left, bottom, right] : seams) {
+        EXPECT_EQ(top, 0.0);
+        EXPECT_GT(right, 0.0);
+    }
+    EXPECT_EQ(panel.GetNumSegments(), static_cast<int>(seams.size()) + 1);
 }
 
 } // namespace

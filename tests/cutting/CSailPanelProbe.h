@@ -29,6 +29,13 @@ struct CSailPanelProbe {
         for (const auto& s : seams)
             panel.m_radialCuts.push_back(new CSailRadialCut(s[0], s[1], s[2], s[3]));
     }
+    // The bi-radial edge data of one part: its side lines (copies) and its stretches of
+    // the upper and lower boundary (start and length along them, model units).
+    static void BiRadial(CSailPanel& panel, const CSailPanel::BoundaryLine& left, const CSailPanel::BoundaryLine& right,
+                         double topStart, double topSpan, double bottomStart, double bottomSpan, bool cornerAtLuff)
+    {
+        panel.m_biradial = {left, right, topStart, bottomStart, topSpan, bottomSpan, cornerAtLuff};
+    }
     static void BuildArea(CSailPanel& panel, Point2i origin, double scale, bool flip, std::list<ui_rect*>* areas,
                           std::array<Point3i, 2> first, std::array<Point3i, 2> second, int index)
     {

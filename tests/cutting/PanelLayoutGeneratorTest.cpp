@@ -2,6 +2,10 @@
 // cuts, a panel that closes to a point at the luff, cuts whose point counts differ too
 // much, the allowances by setting and seam location, the position finders on the
 // reference main, and the spinnaker's mirrored half panels and level downward search.
+// On a flat surface: the development, the width across each material direction, the
+// straight-cut edge and how far the allowances reach the luff and leech lines. On the
+// reference main: what the searches keep, at the head and the foot, the whole-sail
+// search by layout style, cut directions in the root and the user leech below the tack.
 #include "cutting/PanelLayoutGenerator.h"
 
 #include "cutting/CSailCuttingPattern.h"
@@ -9,9 +13,13 @@
 #include "cutting/detail/SeamAllowances.h"
 #include "geometry/GeomUtil.h"
 #include "platform/CapturingMessageSink.h"
+#include "geometry/BezierCurveD.h"
 #include "sail/CBasicSail.h"
+#include "sail/CSailBatten.h"
 
+#include "StripFixture.h"
 #include "ZoneBands.h"
+#include "support/Points.h"
 #include "examples/reference/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +182,298 @@ TEST(PanelLayoutGeneratorTest, PlainDownwardSearchHandsASpinnakerToItsLevelHalfS
     EXPECT_GE(error, -10.0);
     EXPECT_TRUE(gen.HasNextBot());
     EXPECT_EQ(gen.GetBottomCount() % 2, 1);
+}
+
+namespace {
+
+using stripfixture::PanelSurface;
+
+// Test panels laid on the flat test surface: cuts given as (x, z) corners, n points each.
+struct TrialPanelOnPlane : PanelSurface {
+    PanelLayoutGenerator gen{nullptr, nullptr};
+    void SetUp() override { Build(0.0); }
+    std::vector<Point3i> Cut(Point2d from, Point2d to, int n, int bow = 0)
+    {
+        std::vector<Point3i> pts;
+        for (int i = 0; i < n; ++i) {
+            const double f = double(i) / (n - 1);
+            const double lift = bow * 4.0 * f * (1.0 - f);
+            pts.push_back(OnSurface(static_cast<int>(from.x + f * (to.x - from.x)),
+                                    static_cast<int>(from.y + f * (to.y - from.y) + lift)));
+        }
+        return pts;
+    }
+    void Lay(std::vector<Point3i> bottom, std::vector<Point3i> top)
+    {
+        gen.build_triangles(bottom.data(), static_cast<int>(bottom.size()), top.data(), static_cast<int>(top.size()));
+        gen.develop_triangles(*surface);
+    }
+};
+
+} // namespace
+
+TEST_F(TrialPanelOnPlane, DevelopedPanelIsMeasuredAcrossItsMaterialDirection)
+{
+    // Bottom 1.2 m long and level, top 1 m above at the luff and 1.2 m at the leech.
+    Lay(Cut({60000, 50000}, {180000, 50000}, 4), Cut({60000, 150000}, {180000, 170000}, 4));
+    const std::vector<Point2d>& q = gen.GetDevPoints();
+    EXPECT_TRUE(testsupport::Near(q[0], Point2d(0.0, 0.0), 1e-6));
+    EXPECT_NEAR(q[3].x, 120000.0, 5.0);
+    EXPECT_NEAR(q[3].y, 0.0, 5.0);
+    EXPECT_NEAR(q[4].y, 100000.0, 5.0) << "the top lies on the +y side";
+    EXPECT_NEAR(q[7].y, 120000.0, 5.0);
+    const double topTilt = std::atan(20000.0 / 120000.0), midTilt = std::atan(10000.0 / 120000.0);
+    struct Case {
+        int alignment;
+        double width;
+    };
+    const Case cases[] = {
+        {PanelEnums::MATERIAL_ALIGNMENT_1, 120000.0},
+        {3, 120000.0}, // no direction: across the panel's own x axis
+        {PanelEnums::MATERIAL_ALIGNMENT_2, 100000.0 * std::cos(topTilt) + 120000.0 * std::sin(topTilt)},
+        // From the top's leech end down to the bottom's, across the mid-line.
+        {PanelEnums::MATERIAL_ALIGNMENT_0, 120000.0 * std::cos(midTilt)},
+    };
+    for (const Case& c : cases) {
+        gen.SetMatAlignment(static_cast<PanelEnums::EnumMaterialAlignment_t>(c.alignment));
+        EXPECT_NEAR(gen.measure_width(), c.width, 6.0) << c.alignment;
+    }
+}
+
+TEST_F(TrialPanelOnPlane, CutsTouchingMidwayDevelopToFinitePoints)
+{
+    // The top comes down onto the bottom's middle point: zero sides in both kinds of
+    // triangle of the strip give straight angles, never a point or width without a
+    // value.
+    std::vector<Point3i> bottom = Cut({60000, 50000}, {180000, 50000}, 5);
+    std::vector<Point3i> top = Cut({60000, 150000}, {180000, 150000}, 5);
+    top[2] = bottom[2];
+    Lay(bottom, top);
+    for (const Point2d& p : gen.GetDevPoints())
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    EXPECT_GE(gen.measure_width(), 100000);
+}
+
+TEST_F(TrialPanelOnPlane, FlatCutCountsTheStraightEdgeByItsChord)
+{
+    // Both cuts bow up by 5 cm in their middle.
+    Lay(Cut({60000, 50000}, {180000, 50000}, 5, 5000), Cut({60000, 150000}, {180000, 150000}, 5, 5000));
+    gen.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+    struct Case {
+        bool flatCut, flatTop;
+        double width;
+    };
+    // Whole curves: the bottom's bow lies inside the panel. Straight top: its bow is
+    // cut away. Straight bottom: its bow no longer lowers the panel's lowest point,
+    // which stays at the bottom's ends.
+    for (const Case c : {Case{false, true, 105000.0}, Case{true, true, 100000.0}, Case{true, false, 105000.0}}) {
+        gen.SetFlatCut(c.flatCut);
+        gen.SetFlatTop(c.flatTop);
+        EXPECT_NEAR(gen.measure_width(), c.width, 30.0) << c.flatCut << c.flatTop;
+    }
+}
+
+TEST_F(TrialPanelOnPlane, AllowancesReachTheLuffAndLeechLinesOnlyNearby)
+{
+    // The luff leans aft over the panel and the top falls towards the leech, so the
+    // top's luff end is its highest point; the top is cut 8 cm shorter than the bottom.
+    Lay(Cut({60000, 50000}, {180000, 50000}, 4), Cut({100000, 150000}, {180000, 140000}, 4));
+    gen.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+    const double fall = std::atan(10000.0 / 80000.0);
+    const double luffRise = 100000.0 / std::hypot(40000.0, 100000.0);
+    const double luffRun = 40000.0 / std::hypot(40000.0, 100000.0);
+    // The allowance's luff end pulled back onto the luff line: its height there.
+    const auto onLuff = [&](double s) { return s / (luffRun * std::sin(fall) + luffRise * std::cos(fall)) * luffRise; };
+    gen.SetSeamWidths(3000, 0);
+    EXPECT_NEAR(gen.measure_width(), 100000.0 + onLuff(3000.0), 5.0);
+    EXPECT_LT(gen.measure_width(), 100000.0 + 3000.0 * std::cos(fall) - 50.0);
+    // 50 cm of allowance meets the luff line 13 cm away: the offset point stays.
+    gen.SetSeamWidths(50000, 0);
+    EXPECT_NEAR(gen.measure_width(), 100000.0 + 50000.0 * std::cos(fall), 5.0);
+
+    // The leech excess alone still carries the bottom's leech end out onto the moved
+    // leech line, within 20 cm; measured across the top, whose leech end is low.
+    Lay(Cut({60000, 50000}, {180000, 50000}, 4), Cut({60000, 150000}, {180000, 170000}, 4));
+    gen.SetSeamWidths(0, 0);
+    gen.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_2);
+    const int plain = gen.measure_width();
+    const double tilt = std::atan(20000.0 / 120000.0);
+    gen.SetLeechExcess(15000);
+    EXPECT_NEAR(gen.measure_width(), plain + 15000.0 * std::sin(tilt), 3.0);
+    gen.SetLeechExcess(25000);
+    EXPECT_EQ(gen.measure_width(), plain);
+}
+
+namespace {
+
+constexpr int kCloth = 120000;
+
+// The width of the panel between two one-ended cuts, measured by a fresh generator.
+int PanelWidth(CBasicSail* sail, CSailZone* zone, Point2d bottom, Point2d top)
+{
+    PanelLayoutGenerator gen(sail, zone);
+    gen.build_panel(bottom, top, false);
+    return gen.measure_width();
+}
+
+} // namespace
+
+TEST(PanelLayoutGeneratorTest, UpwardSearchKeepsOnlyPanelsNoWiderThanAsked)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main);
+    CBasicSail* sail = main.sail.get();
+    const auto search = [&](Point2d bottom, Point2d& top, int width) {
+        PanelLayoutGenerator gen(sail, &main.root);
+        return gen.DeriveCrossCut(bottom, top, width, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    };
+    Point2d found(20.0, 0.0);
+    ASSERT_TRUE(search(Point2d(0.0, 0.0), found, kCloth));
+    const int width = PanelWidth(sail, &main.root, Point2d(0.0, 0.0), found);
+    EXPECT_LE(width, kCloth);
+    EXPECT_GE(width, kCloth - 10);
+
+    // Started on that cut, the first trial is kept as it is.
+    Point2d again = found;
+    search(Point2d(0.0, 0.0), again, kCloth);
+    EXPECT_EQ(again.x, found.x);
+    EXPECT_EQ(again.y, found.y);
+    // A panel 3 units wider than asked is not: the cut moves down.
+    Point2d narrower = found;
+    search(Point2d(0.0, 0.0), narrower, width - 3);
+    EXPECT_LT(narrower.x, found.x);
+
+    // A start below the fixed cut counts its width negative and moves up past it.
+    Point2d above(20.0, 0.0);
+    PanelLayoutGenerator finder(sail, &main.root);
+    const Point2d fixed(30.0, finder.GetRightPos(30.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0));
+    EXPECT_TRUE(search(fixed, above, kCloth));
+    EXPECT_GT(above.x, fixed.x);
+
+    // Cloth wider than what is left: held at the head once, then given up.
+    Point2d head(95.0, 0.0);
+    EXPECT_FALSE(search(Point2d(90.0, 90.0), head, 10 * kCloth));
+    EXPECT_EQ(head.x, 100.0);
+    EXPECT_EQ(head.y, 100.0);
+}
+
+TEST(PanelLayoutGeneratorTest, TwoEndedAndDownwardSearchesOnTheMain)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main);
+    CBasicSail* sail = main.sail.get();
+    {
+        PanelLayoutGenerator gen(sail, &main.root);
+        Point2d left(0.0, 0.0), right(0.0, 20.0);
+        EXPECT_TRUE(gen.DeriveCrossCut(Point2d(0.0, 0.0), Point2d(0.0, 0.0), left, right, kCloth,
+                                       PanelEnums::CUT_PARALLEL_TO_WATER, 0.0));
+        EXPECT_GT(right.y, 0.0);
+        EXPECT_LT(right.y, 100.0);
+        EXPECT_TRUE(gen.HasPrevTop());
+    }
+    {
+        // The last panel at the head stays narrower than asked: reported, held at 100.
+        PanelLayoutGenerator gen(sail, &main.root);
+        Point2d left(0.0, 0.0), right(0.0, 95.0);
+        EXPECT_FALSE(gen.DeriveCrossCut(Point2d(0.0, 85.0), Point2d(0.0, 85.0), left, right, 10 * kCloth,
+                                        PanelEnums::CUT_PARALLEL_TO_WATER, 0.0));
+        EXPECT_EQ(right.y, 100.0);
+    }
+    {
+        // Downward from the head: the panel below it within the tolerance, its bottom
+        // edge kept for the next panel down.
+        PanelLayoutGenerator gen(sail, &main.root);
+        Point2d lower(80.0, 0.0);
+        lower.y = gen.GetRightPos(80.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+        double error = 1.0;
+        EXPECT_TRUE(gen.DeriveCrossCutReverse(lower, Point2d(100.0, 100.0), kCloth, PanelEnums::CUT_PARALLEL_TO_FOOT,
+                                              0.0, false, error));
+        EXPECT_LE(error, 0.0);
+        EXPECT_GE(error, -10.0);
+        EXPECT_LT(lower.x, 100.0);
+        EXPECT_TRUE(gen.HasNextBot());
+    }
+}
+
+TEST(PanelLayoutGeneratorTest, WholeSailSearchFollowsThePatternsLayoutStyle)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main);
+    CBasicSail* sail = main.sail.get();
+    // Panels of 2.4 m: square to the leech no cut from the luff leaves a narrower first
+    // panel above the foot.
+    constexpr int kWide = 2 * kCloth;
+    for (const auto style : {CSailCuttingPattern::orthogonalToLeech, CSailCuttingPattern::parallelToFoot,
+                             CSailCuttingPattern::horizontal, CSailCuttingPattern::angleToLeech}) {
+        SCOPED_TRACE(style);
+        PanelLayoutGenerator gen(sail, nullptr);
+        Point2d top(20.0, 0.0);
+        // A search may stall a unit wide of the cloth, when the next step no longer
+        // changes the whole-unit width: it then answers false on that cut.
+        gen.DeriveCrossCut(Point2d(0.0, 0.0), top, kWide, style, 80.0);
+        EXPECT_TRUE(gen.HasPrevTop());
+        EXPECT_NEAR(PanelWidth(sail, nullptr, Point2d(0.0, 0.0), top), kWide, 10);
+        if (style == CSailCuttingPattern::horizontal) {
+            EXPECT_EQ(top.y, top.x);
+        }
+        if (style == CSailCuttingPattern::parallelToFoot) {
+            EXPECT_DOUBLE_EQ(top.y, sail->GetLeechPosFootParalell(top.x / 100.0));
+        }
+    }
+}
+
+TEST(PanelLayoutGeneratorTest, RightPositionByStyleInTheRootAndWithoutDirection)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main, {0.0, 0.4, 1.0});
+    CBasicSail* sail = main.sail.get();
+    CSailBatten batten(*sail, false, 50.0, 80000, 80.0, 3000);
+    sail->AddBatten(&batten);
+    PanelLayoutGenerator root(sail, &main.root), whole(sail, nullptr);
+    // The root lays every style but the batten one by the sail's own rule.
+    for (const auto style : {PanelEnums::CUT_90_TO_LEECH, PanelEnums::CUT_PARALLEL_TO_WATER,
+                             PanelEnums::CUT_PARALLEL_TO_HEAD})
+        EXPECT_DOUBLE_EQ(root.GetRightPos(50.0, style, 0.0), whole.GetRightPos(50.0, style, 0.0)) << style;
+    // Along the batten it measures on its own edges: the cut runs parallel to it.
+    const double r = root.GetRightPos(50.0, PanelEnums::CUT_ALIGNED_TO_BATTENS, 0.0);
+    std::vector<Point3i> luff = zonebands::Edge(&CSailZone::GetLeftEdge, main.root);
+    std::vector<Point3i> right = zonebands::Edge(&CSailZone::GetRightEdge, main.root);
+    const Point3i l =
+        GeomUtil::PointOnPolyLine(luff.data(), static_cast<int>(luff.size()), 0.5 * main.root.GetLeftLength());
+    const Point3i p = GeomUtil::PointOnPolyLine(right.data(), static_cast<int>(right.size()),
+                                                r / 100.0 * main.root.GetRightLength());
+    CSailBatten* first = sail->GetBattenList().front();
+    const Point3i along = first->GetOuterEndPoint() - first->GetInnerEndPoint();
+    const Point3i cut = p - l;
+    const double sine = (double(cut.x) * along.z - double(cut.z) * along.x) /
+                        (std::hypot(double(cut.x), double(cut.z)) * std::hypot(double(along.x), double(along.z)));
+    EXPECT_NEAR(sine, 0.0, 0.002);
+    EXPECT_NE(r, whole.GetRightPos(50.0, PanelEnums::CUT_ALIGNED_TO_BATTENS, 0.0));
+    // A mitre has no direction of its own: a band keeps the luff position.
+    PanelLayoutGenerator band(sail, &main.Zone(1));
+    EXPECT_EQ(band.GetRightPos(30.0, PanelEnums::CUT_MITRE, 0.0), 30.0);
+}
+
+TEST(PanelLayoutGeneratorTest, CutSquareToTheUserLeechBelowTheTackIsExtrapolated)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main);
+    BezierCurveD straight;
+    for (int i = 0; i < 4; ++i)
+        straight.SetControlPoint(i, Point3d(0.0, 0.0, i / 3.0));
+    PanelLayoutGenerator gen(main.sail.get(), &main.root);
+    gen.SetLeechCurve(&straight);
+    // Square to the leech from just above the clew the cut falls below the tack.
+    EXPECT_LT(gen.GetLeftPosUserLeech(1.0), 0.0);
+    EXPECT_GE(gen.GetLeftPos(1.0, PanelEnums::CUT_90_TO_LEECH, 0.0), 0.0);
+    EXPECT_GT(gen.GetLeftPosUserLeech(50.0), 0.0);
+}
+TEST(PanelLayoutGeneratorTest, DownwardSearchForMoreClothThanIsLeftStopsAtTheFoot)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main, {0.0, 0.4, 1.0});
+    for (CSailZone* zone : {&main.root, &main.Zone(1)}) {
+        PanelLayoutGenerator gen(main.sail.get(), zone);
+        Point2d lower(50.0, 50.0);
+        double error = 0.0;
+        EXPECT_FALSE(gen.DeriveCrossCutReverse(lower, Point2d(100.0, 100.0), 40 * kCloth,
+                                               PanelEnums::CUT_PARALLEL_TO_WATER, 0.0, false, error));
+        EXPECT_EQ(lower.x, 0.0);
+        EXPECT_EQ(lower.y, 0.0);
+        EXPECT_LT(error, -kCloth) << "the panel down to the foot stays far narrower";
+    }
 }
