@@ -449,3 +449,23 @@ TEST_F(PlaneSail, ACutTheSurfaceCannotLayLeavesTheBandsBesideItEmpty)
     EXPECT_EQ(d.Cross(0), nullptr);
     EXPECT_EQ(d.Cross(1), nullptr);
 }
+
+TEST(CSailZoneContentsCrossDevelopTest, EnforcedStraightCutsAreCutStraightOnOneSideInBothOrders)
+{
+    for (bool enforce : {false, true}) {
+        CrossZone sail(SailKind::Main, {{50.0, 50.0}});
+        sail.contents.SetEnforceStraight(enforce);
+        for (bool topDown : {false, true}) {
+            Developed d = topDown ? sail.TopDown() : sail.BottomUp();
+            ASSERT_EQ(d.size(), 2u);
+            ASSERT_NE(d.Cross(0), nullptr);
+            ASSERT_NE(d.Cross(1), nullptr);
+            const int lowerTop = d.Cross(0)->GetCurve(2);
+            const int upperBottom = d.Cross(1)->GetCurve(0);
+            if (enforce)
+                EXPECT_LE(std::min(lowerTop, upperBottom), 1) << "top down " << topDown;
+            else
+                EXPECT_GT(std::min(lowerTop, upperBottom), 1) << "top down " << topDown;
+        }
+    }
+}
