@@ -229,13 +229,16 @@ public:
     void WritePanelDetails(FILE* f);
     void DumpTop(FILE* f);
 
-    // ---- Mirrored spinnaker half (CSailPanelOutput.cpp).
+    // ---- Mirrored spinnaker half and fibre paths (CSailPanelOutput.cpp).
     // The second half of an array of developed radial panels (count / 2 slots from
     // count / 2 on; an odd last panel stays) is replaced by mirrored copies of the
     // first half, their seam edges built for the other side; the last copy also takes
     // the centre seam on its right. A source that is not a radial panel leaves its
     // target slot as it was.
     static void SymmetricReplace(Panel2d** panels, int count);
+    // A fibre path on the sail laid onto the fibre panel handed in as this panel's
+    // developed panel (SetDeveloped); nothing for any other panel.
+    void DrawFiberPath(Point3i* pts, int n, int group, int path);
 
     // ---- 3D drawing: line strips in the current OpenGL context. colour (four floats)
     // ---- or, when null, the settings' 3D panel colour.

@@ -6,6 +6,7 @@
 
 #include "cutting/CSailRadialCut.h"
 #include "cutting/CrossPanel2d.h"
+#include "cutting/FiberPanel2d.h"
 #include "cutting/Panel2d.h"
 #include "cutting/RadialPanel2d.h"
 #include "cutting/detail/PanelLengthReport.h"
@@ -254,4 +255,15 @@ void CSailPanel::SymmetricReplace(Panel2d** panels, int count)
         delete panels[half + i];
         panels[half + i] = copy.release();
     }
+}
+
+void CSailPanel::DrawFiberPath(Point3i* pts, int n, int group, int path)
+{
+    Panel2d* first = m_panels.empty() ? nullptr : m_panels.front().get();
+    if (!m_developed || first == nullptr || first->GetType() != Panel2d::cross)
+        return;
+    // The run-time type test answers null for a cross panel that lays no fibres; it
+    // cannot fail as a cast, so no "Cast error" box can come from it.
+    if (auto* fibre = dynamic_cast<FiberPanel2d*>(first))
+        fibre->AddFiberPath(pts, n, group, path);
 }

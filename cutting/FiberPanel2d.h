@@ -69,6 +69,54 @@ public:
     // detail lines and the tape paths with their tows; nothing when loading.
     void ExportUDTapePanel(CArchive& ar);
 
+    // ---- One fibre path laid onto the panel (FiberPanel2dPaths.cpp).
+    // Maps the path on the sail point by point into the panel (the excess bands
+    // included) and stores what lies on it as one path of the group and head
+    // configuration, with the point where it first crosses into the panel; a path
+    // with fewer than two points on the panel stores nothing.
+    void AddFiberPath(Point3i* points, int count, int group, int headConfig);
+    // The fibre panel's own mapping without the excess bands.
+    using CrossPanel2d::find2d_from_3d_triangle;
+    bool find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri) override;
+
+protected:
+    // A sail point located in the developed strip (seen from the side of the sail)
+    // and carried into its flat triangle; tri gets the triangle's indices. Off the
+    // strip the leech area beyond it, and with tryExcess the luff and leech excess
+    // bands, may place it. out means nothing when the answer is false.
+    bool find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri, bool tryExcess);
+    // The point carried into triangle t alone; out is written only on true.
+    bool check_in2d(int t, Point3d p, Point2d& out);
+    // Where the path segment a-b enters (leaves) the panel, placed on the cut line
+    // of the edge it crosses.
+    bool check_start_intersect(Point3i a, Point3i b, Point2d& out);
+    bool check_end_intersect(Point3i a, Point3i b, Point2d& out);
+    // The crossing with a side edge, placed on the side's cut line at the same
+    // fraction of height.
+    bool intersect_side_edge(Point3i a, Point3i b, Point2d* cut, int nCut, Point3i* side, int nSide, Point2d& out);
+    // The left side edge, then the right.
+    bool IntersectSideEdges(Point3i a, Point3i b, Point2d& out);
+    // The right cut line's point farthest from its chord, found once.
+    void build_poke_points();
+    // A point in the leech area beyond the strip where the right cut line bulges.
+    bool check_batten_area(Point3i p, Point2d& out);
+    // p carried from the 3D triangle A, B, C into the flat triangle a, b, c.
+    Point2d check_triangle_3d(Point3i p, Point3i A, Point3i B, Point3i C, Point2d a, Point2d b, Point2d c);
+    // A point in the excess band beyond the leech (luff) of a leech (luff) panel.
+    bool check_leech_excess(Point3i p, Point2d& out);
+    bool check_luff_excess(Point3i p, Point2d& out);
+    bool InExcessBand(Point3i p, Point2d& out, bool leechSide);
+    // The top and bottom edges on the sail, fetched once for the edge rules.
+    void FetchTopAndBottom();
+
+    std::vector<Point3i> topPoints3d;
+    std::vector<Point3i> bottomPoints3d;
+    bool topAndBottomFetched = false;
+    Point2d pokePoint{0.0, 0.0};
+    Point3i pokePoint3d{0, 0, 0};
+    bool hasPoke = false;
+    bool pokePointsBuilt = false;
+
 protected:
     // The key of the machine given to the panel, and the machine found under it in
     // the fibre machine library (not owned; null when absent).

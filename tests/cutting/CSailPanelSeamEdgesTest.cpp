@@ -125,6 +125,35 @@ TEST(CSailPanelSeamEdges, EachOperationTakesItsOwnCutLines)
     }
 }
 
+// A reference running towards -x is turned half round before it is read, except the
+// fan's top: the plain form hands the other edge the whole bow, the fan form reads the
+// reference as it lies, past its own stretch.
+TEST(CSailPanelSeamEdges, OnlyTheFanLeavesABackwardReferenceUnturned)
+{
+    const std::vector<Point2d> backward = Bowed({1000, 0}, {0, 0}, -30.0); // bowed towards +y
+    const std::vector<Point2d> straight = Bowed({0, 100}, {1000, 100}, 0.0);
+    struct Case {
+        void (*op)(Panel2d*, Panel2d*);
+        int referenceEdge;
+        int otherEdge;
+        bool turned;
+    };
+    const Case cases[] = {{&CSailPanel::flatten_edge, 3, 1, true}, {&CSailPanel::flatten_edge_fan, 2, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.referenceEdge);
+        RadialPanel2d a;
+        RadialPanel2d b;
+        SetCut(a, c.referenceEdge, backward);
+        SetCut(b, c.otherEdge, straight);
+        c.op(&a, &b);
+        EXPECT_EQ(Cut(a, c.referenceEdge), (std::vector<Point2d>{backward.front(), backward.back()}));
+        const std::vector<Point2d> other = Cut(b, c.otherEdge);
+        ASSERT_EQ(other.size(), static_cast<size_t>(kPoints));
+        EXPECT_EQ(std::fabs(other[kPoints / 2].y - 130.0) < 1e-6, c.turned);
+        EXPECT_EQ(std::fabs(other.back().y - 100.0) < 1e-6, c.turned);
+    }
+}
+
 // A panel of another kind, a missing cut line, or a reference whose ends coincide (its
 // chord would scale by infinity) leave both panels as they were.
 TEST(CSailPanelSeamEdges, PanelsThatCannotBeReshapedAreLeftAlone)
