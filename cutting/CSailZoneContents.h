@@ -33,6 +33,8 @@ class Graphics;
 class CSailCuttingPattern;
 class CSailZone;
 class Panel2d;
+class CrossPanel2d;
+class SailSurface;
 class panelWriter;
 
 class CSailZoneContents : public CObject {
@@ -649,6 +651,59 @@ private:
                          PanelEnums::EnumMaterialAlignment_t alignment);
     // A Gaff Topsail's mitre zones: the seams of the head zone and of the foot zone.
     void LayMitre(CSailZone* zone, bool top, int count, double width, PanelEnums::EnumMaterialAlignment_t alignment);
+
+    // ---- Cross-cut and single-panel development (CSailZoneContentsCrossDevelop.cpp,
+    // ---- CSailZoneContentsSingle.cpp, CSailZoneContentsBattenSeam.cpp). Each developer
+    // ---- returns a new array (the caller's, with its panels) of one entry per band, or
+    // ---- null with count 0 when the zone has no top or no bottom boundary; a band whose
+    // ---- edges the surface cannot give keeps a null entry.
+public:
+    // Develops the zone and keeps its panel when it is a single band; the kept panel
+    // is cleared otherwise.
+    void PreDevelopCrossCutPanel(CSailZone* zone);
+    // Whether the cuts are stored from the top of the zone down.
+    bool IsCrossCutOrderTopDown();
+    // The ends on the sail of a cut at (top, left) and (bottom, right) fractions, and
+    // the surface angle to lay it on; nothing for a null zone.
+    void get_crosscut_end_points(CSailZone* zone, Point2d topLeft, Point2d bottomRight, Point3i& left,
+                                 Point3i& right, double& alpha);
+    // The band of the older cross-cut layout between its bottom and top seam
+    // positions; false, the sides untouched, when either edge cannot be formed.
+    bool get_boundary_cross(CSailCuttingPattern* pattern, CBasicSail* sail);
+    // A seam along a batten takes the batten leech seam width into the record: upper
+    // as its top, lower as its bottom.
+    void CheckForBattenSeam(CPanelSeamData& record, Point3i* upper, int nUpper, Point3i* lower, int nLower);
+    // The three-sided panel above a zone's last seam at the head (top and right its
+    // positions as fractions); null when it cannot be made.
+    Panel2d* build_new_fan_panel_triangular_head(Point3i* points, int n, double top, double right, bool curved,
+                                                 CBasicSail* sail);
+
+private:
+    // The sail is a spinnaker or an asymmetric; a gaff, gaff low or dhow.
+    bool SpinSail() const;
+    bool GaffKindSail() const;
+    // 1.4, crowding a cut's points towards the luff, or 1.0 on a spinnaker.
+    double CrossSpacingExponent() const;
+    // A spinnaker zone two levels down on one side only lies on the quarter-turned
+    // surface of that side.
+    double SpinZoneVariant(CSailZone* zone) const;
+    // The edge resampled to count points (as it is when it cannot be).
+    static std::vector<Point3i> ResampledEdge(std::vector<Point3i>& edge, int count, double exponent);
+    // The cut's own curve (custom, user-curved, else the geodesic) between l and r on
+    // that surface; with orient it runs from l's end.
+    std::vector<Point3i> CrossCutCurve(CSailCut* cut, Point3i l, Point3i r, double variant, int count,
+                                       double exponent, bool orient);
+    // A band's side edges: the sail's luff and leech between the band's heights on
+    // the root and on the sail's edges, else the zone's sides between the band's chords.
+    void BandSides(CSailZone* zone, const std::vector<Point3i>& bottom, const std::vector<Point3i>& top,
+                   std::vector<Point3i>& left, std::vector<Point3i>& right);
+    // The band's strip panel with its cleaned side edges and luff and leech flags.
+    CrossPanel2d* NewBandPanel(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top,
+                               std::vector<Point3i>& left, std::vector<Point3i>& right);
+    // Side, English-seam, number and sewing-mark settings of a band's panel.
+    void SetBandSeamFlags(CrossPanel2d* panel, CSailZone* zone);
+    Panel2d* SingleRadialPanel(std::vector<Point3i>& top, SailSurface& surface);
+    Panel2d* RadialShapedCrossPanel(std::vector<Point3i>& top, SailSurface& surface, const CPanelSeamData& record);
 
     // ---- Seam edge doubling (CSailZoneContentsDouble.cpp): the difference between the
     // ---- two flat edges of the seam between two side-by-side panels shared out in
