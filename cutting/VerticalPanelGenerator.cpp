@@ -129,7 +129,8 @@ bool CrossArc(const std::vector<Point3i>& edge, const Point3d& a, const Point3d&
 
 } // namespace
 
-VerticalPanelGenerator::VerticalPanelGenerator(CBasicSail* sail, CSailZoneContents* contents) : m_sail(sail)
+VerticalPanelGenerator::VerticalPanelGenerator(CBasicSail* sail, CSailZoneContents* contents)
+    : m_sail(sail), m_contents(contents)
 {
     if (contents == nullptr)
         return;
@@ -347,6 +348,31 @@ void VerticalPanelGenerator::make_bot_parallel(double& top, double& left, double
     }
 }
 
+void VerticalPanelGenerator::get_foot_orthog(double& top, double& left, double& bot, double&)
+{
+    if (bot == 0.0 || m_bottom.pts.size() < 2)
+        return;
+    const Point3i& f0 = m_bottom.pts.front();
+    const Point3i& f1 = m_bottom.pts.back();
+    // Square to the foot's chord in the side view, far enough to cross any edge.
+    const Point3d foot(double(f1.x) - f0.x, 0.0, double(f1.z) - f0.z);
+    const double norm = std::hypot(foot.x, foot.z);
+    if (norm == 0.0)
+        return;
+    const double reach = 1.0e8 / norm;
+    const Point3i u = At(m_bottom.pts, m_bottom.length, bot);
+    const double up = foot.x < 0.0 ? -1.0 : 1.0;
+    const Point3d a(u.x, u.y, u.z), b(u.x - up * foot.z * reach, u.y, u.z + up * foot.x * reach);
+    double arc = 0.0;
+    if (m_top.length > 0.0 && CrossArc(m_top.pts, a, b, arc)) {
+        top = arc / m_top.length * 100.0;
+        left = 0.0;
+    } else if (m_luff.length > 0.0 && CrossArc(m_luff.pts, a, b, arc)) {
+        top = 0.0;
+        left = arc / m_luff.length * 100.0;
+    }
+}
+
 // ---- The fits.
 
 bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bot, double& right)
@@ -355,17 +381,27 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     const std::vector<Point3i>& far = m_luffFirst ? m_leech.pts : m_luff.pts;
     if (measure_strip(m_previous, far) <= m_target + kTolerance)
         return false;
-    double c = 0.0;
-    {
-        const CSailRadialCut start(1, Point2d(top, left), Point2d(bot, right));
-        c = UpperOf(start);
-    }
+    // Square to the foot the bottom end moves and the top end follows it.
+    const bool byFoot = m_footOrthog && bot != 0.0;
+    double c = byFoot ? bot : UpperOf(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
     double cPrev = c != 0.0 ? c - 1.0 : 0.0, ePrev = 1000.0, e = 100.0;
     int iterations = 0;
     bool valid = false;
     for (; iterations < kMaxFitMid; ++iterations) {
-        SetUpper(c, top, left, right);
-        make_bot_parallel(top, left, bot, right);
+        if (byFoot) {
+            bot = c;
+            if (c > 100.0) {
+                bot = 0.0;
+                right = 200.0 - c;
+            } else if (c < 0.0) {
+                bot = 0.0;
+                left = c + 100.0;
+            }
+            get_foot_orthog(top, left, bot, right);
+        } else {
+            SetUpper(c, top, left, right);
+            make_bot_parallel(top, left, bot, right);
+        }
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         valid = trial.IsValid();
         if (!valid) {
@@ -473,6 +509,8 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
             bot = 0.0;
             left = 100.0 * width / (m_luff.length - m_bottom.length);
         }
+        if (m_footOrthog && m_contents != nullptr)
+            get_foot_orthog(top, left, bot, right);
     }
     const bool fitted = fit_panel_mid(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
@@ -482,22 +520,15 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCut()
 {
     if (m_olderFit)
         return GetNextCutOlder();
-    m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
-    m_bottomStep = modelunits::roundHalfUp(m_bottomStep * m_bottomFactor);
-    m_target = m_topStep;
     double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
-    if (bot >= 100.0 || 2 * m_seamWidth >= m_topStep || 2 * m_seamWidth >= m_bottomStep)
+    if (!StepVertical(top, left, bot, right))
         return nullptr;
-    const CSailRadialCut before(1, Point2d(top, left), Point2d(bot, right));
-    const double c0 = UpperOf(before);
-    const double sideLength = m_luffFirst ? m_leech.length : m_luff.length;
-    double c = c0;
-    if (top == 0.0 && sideLength > 0.0)
-        c += (m_luffFirst ? 1.0 : -1.0) * m_topStep / sideLength * 100.0;
+    m_target = m_topStep;
+    if (m_footOrthog)
+        get_foot_orthog(top, left, bot, right);
     else
-        c += (m_luffFirst ? 1.0 : -1.0) * m_topStep / m_top.length * 100.0;
-    SetUpper(c, top, left, right);
-    if (!std::isfinite(c))
+        make_bot_parallel(top, left, bot, right);
+    if (!CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)).IsValid())
         return nullptr;
     const bool fitted = fit_panel_mid(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
@@ -975,11 +1006,10 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(int, double width, double to
     return Accept(fitted, top, left, bot, right);
 }
 
-CSailRadialCut* VerticalPanelGenerator::GetNextCutOlder()
+bool VerticalPanelGenerator::StepVertical(double& top, double& left, double& bot, double& right)
 {
     m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
     m_bottomStep = modelunits::roundHalfUp(m_bottomStep * m_bottomFactor);
-    double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
     const auto along = [](double step, const Edge& e) { return e.length > 0.0 ? step / e.length * 100.0 : 0.0; };
     if (m_luffFirst) {
         if (top == 0.0)
@@ -1003,7 +1033,7 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutOlder()
     // A step along edges without length would lay the same seam again and again.
     const bool moved = top != m_prevTop || left != m_prevLeft || bot != m_prevBot || right != m_prevRight;
     if (!moved || bot >= 100.0 || 2 * m_seamWidth >= m_topStep || 2 * m_seamWidth >= m_bottomStep)
-        return nullptr;
+        return false;
     // Past the far corner the upper end turns down the side edge, unless that edge
     // already holds an end: then the layout is done (a seam of no ends).
     if (m_luffFirst && top > 100.0) {
@@ -1025,6 +1055,14 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutOlder()
             top = 0.0;
         }
     }
+    return true;
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetNextCutOlder()
+{
+    double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
+    if (!StepVertical(top, left, bot, right))
+        return nullptr;
     const bool fitted = fit_panel(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
 }
@@ -1199,6 +1237,9 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(int direction, double 
     if (!m_luffFirst)
         top = 100.0 - top;
     const bool fitted = fit_panel_radial(top, left, bot, right);
+    // The next seam runs from the focus to this one's outer end, not round the corner.
+    if (fitted && TakesTopCorner(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))) && !m_current.empty())
+        m_current.pop_back();
     return Accept(fitted, top, left, bot, right);
 }
 
@@ -1228,5 +1269,280 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
         top = 0.0;
     }
     const bool fitted = fit_panel_radial(top, left, bot, right);
+    // The next seam runs from the focus to this one's outer end, not round the corner.
+    if (fitted && TakesTopCorner(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))) && !m_current.empty())
+        m_current.pop_back();
     return Accept(fitted, top, left, bot, right);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(double width, Point2d previousTopLeft,
+                                                          Point2d previousBottomRight, double topFactor, double,
+                                                          bool luffFirst)
+{
+    m_radialCorner = luffFirst ? 1 : 0;
+    m_luffFirst = luffFirst;
+    m_target = width;
+    m_topFactor = topFactor;
+    m_bottomFactor = 1.0;
+    m_topStep = m_bottomStep = modelunits::truncate(width);
+    m_prevTop = m_prevLeft = m_prevBot = m_prevRight = 0.0;
+    if (m_top.length <= 0.0 || width <= 0.0)
+        return nullptr;
+    double top = 0.0, left = 0.0, bot = 0.0, right = 0.0;
+    if (previousTopLeft.x == 0.0 && previousTopLeft.y == 0.0 && previousBottomRight.y == 0.0) {
+        m_previous = luffFirst ? m_luff.pts : m_leech.pts;
+        top = width / m_top.length * 100.0;
+        if (!luffFirst)
+            top = 100.0 - top;
+    } else {
+        const CSailRadialCut before(1, previousTopLeft, previousBottomRight);
+        m_previous = get_cut_points_radial(before);
+        m_prevTop = previousTopLeft.x;
+        m_prevLeft = previousTopLeft.y;
+        m_prevBot = previousBottomRight.x;
+        m_prevRight = previousBottomRight.y;
+        m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
+        top = m_prevTop;
+        left = m_prevLeft;
+        right = m_prevRight;
+        const auto along = [](double step, const Edge& e) { return e.length > 0.0 ? step / e.length * 100.0 : 0.0; };
+        if (luffFirst) {
+            if (top == 0.0)
+                right -= along(m_topStep, m_leech);
+            else
+                top += along(m_topStep, m_top);
+        } else {
+            if (top == 0.0)
+                left -= along(m_topStep, m_luff);
+            else
+                top -= along(m_topStep, m_top);
+        }
+        // Beside a given seam the layout always starts; the end turns the corner only
+        // where the next-seam step would let the layout go on.
+        const bool goesOn = !(top == 0.0 && left <= 0.0 && right <= 0.0) && 2 * m_seamWidth < m_topStep;
+        if (goesOn && luffFirst && top > 100.0) {
+            right = 200.0 - top;
+            top = 0.0;
+        } else if (goesOn && !luffFirst && top < 0.0) {
+            left = top + 100.0;
+            top = 0.0;
+        }
+    }
+    const bool fitted = fit_panel_radial(top, left, bot, right);
+    if (fitted && TakesTopCorner(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))) && !m_current.empty())
+        m_current.pop_back();
+    return Accept(fitted, top, left, bot, right);
+}
+
+// ---- A topsail's radial seams.
+
+namespace {
+
+// The topsail fits have no bound of their own; one that never settles stops here.
+constexpr int kMaxFitTopsail = 40;
+// The topsail fit's second trial, this far back along the scale from the first.
+constexpr double kTopsailProbe = -5.0;
+
+} // namespace
+
+double VerticalPanelGenerator::TopsailScale(bool aft, double left, double bot, double right)
+{
+    double s = 0.0;
+    if (aft)
+        s = right == 0.0 ? bot : right + 100.0;
+    else
+        s = left == 0.0 ? 100.0 - bot : left + 100.0;
+    return std::clamp(s, 0.0, 200.0);
+}
+
+void VerticalPanelGenerator::SetTopsail(bool aft, double s, double& left, double& bot, double& right)
+{
+    if (aft) {
+        bot = s < 100.0 ? s : 0.0;
+        right = s < 100.0 ? 0.0 : s - 100.0;
+    } else {
+        bot = s < 100.0 ? 100.0 - s : 0.0;
+        left = s < 100.0 ? 0.0 : s - 100.0;
+    }
+}
+
+std::vector<Point3i> VerticalPanelGenerator::get_cut_points_topsail(const CSailRadialCut& seam) const
+{
+    const bool aft = m_luffFirst;
+    const Edge& start = aft ? m_luff : m_leech;
+    const Edge& far = aft ? m_leech : m_luff;
+    if (start.pts.empty() || m_bottom.pts.empty())
+        return {};
+    const Point3i head = start.pts.back();
+    Point3i end;
+    if (seam.GetBot() != 0.0)
+        end = At(m_bottom.pts, m_bottom.length, seam.GetBot());
+    else if ((aft ? seam.GetRight() : seam.GetLeft()) != 0.0)
+        end = At(far.pts, far.length, aft ? seam.GetRight() : seam.GetLeft());
+    else
+        return {head};
+    std::vector<Point3i> line{head, end};
+    if (m_sail != nullptr) {
+        int n = 0;
+        std::unique_ptr<Point3i[]> pts(m_sail->GetSurface(0).ComputeGeodesic(head, end, n, 1.0));
+        if (pts != nullptr && n >= 2) {
+            line.assign(pts.get(), pts.get() + n);
+            if (line.front() != head)
+                std::reverse(line.begin(), line.end());
+        }
+    }
+    return line;
+}
+
+bool VerticalPanelGenerator::FitTopsail(bool aft, double& left, double& bot, double& right)
+{
+    double s = TopsailScale(aft, left, bot, right), sPrev = s, ePrev = 0.0;
+    double best = s, bestError = -1.0;
+    for (int i = 0; i < kMaxFitTopsail; ++i) {
+        SetTopsail(aft, s, left, bot, right);
+        const CSailRadialCut trial(1, Point2d(0.0, left), Point2d(bot, right));
+        std::vector<Point3i> line = trial.IsValid() ? get_cut_points_topsail(trial) : std::vector<Point3i>();
+        if (line.size() < 2)
+            break;
+        const double e = m_topStep - static_cast<double>(measure_strip(m_previous, line));
+        if (bestError < 0.0 || std::fabs(e) < bestError) {
+            bestError = std::fabs(e);
+            best = s;
+        }
+        if (std::fabs(e) <= kTolerance)
+            break;
+        double next = s + kTopsailProbe;
+        if (i > 0) {
+            const double slope = (ePrev - e) / (sPrev - s);
+            if (slope == 0.0 || !std::isfinite(slope))
+                break;
+            next = s - e / slope;
+        }
+        next = std::clamp(next, 0.0, 200.0);
+        if (next == s || !std::isfinite(next))
+            break;
+        sPrev = s;
+        ePrev = e;
+        s = next;
+    }
+    if (bestError < 0.0)
+        return false;
+    // The fit ends on the best position it tried.
+    SetTopsail(aft, best, left, bot, right);
+    m_current = get_cut_points_topsail(CSailRadialCut(1, Point2d(0.0, left), Point2d(bot, right)));
+    return true;
+}
+
+bool VerticalPanelGenerator::fit_panel_radial_topsail_aft(double& top, double& left, double& bot, double& right)
+{
+    top = 0.0;
+    return FitTopsail(true, left, bot, right);
+}
+
+bool VerticalPanelGenerator::fit_panel_radial_topsail_fwd(double& top, double& left, double& bot, double& right)
+{
+    top = 0.0;
+    return FitTopsail(false, left, bot, right);
+}
+
+bool VerticalPanelGenerator::StepTopsail(bool aft, double& left, double& bot, double& right) const
+{
+    const Edge& side = aft ? m_leech : m_luff;
+    double& up = aft ? right : left;
+    if (bot != 0.0) {
+        const double v = bot + (aft ? 1.0 : -1.0) * m_topStep / m_bottom.length * 100.0;
+        const double past = aft ? v - 100.0 : -v;
+        if (past > 0.0) {
+            bot = 0.0;
+            up = side.length > 0.0 ? m_bottom.length / side.length * past : 0.0;
+            if (up <= 0.0)
+                return false;
+        } else {
+            bot = v;
+        }
+    } else {
+        if (up <= 0.0)
+            return false;
+        up += side.length > 0.0 ? m_topStep / side.length * 100.0 : 0.0;
+    }
+    return 2 * m_seamWidth < m_topStep;
+}
+
+CSailRadialCut* VerticalPanelGenerator::FirstTopsail(bool aft, double width, Point2d previousTopLeft,
+                                                     Point2d previousBottomRight, double topFactor)
+{
+    m_luffFirst = aft;
+    m_target = width;
+    m_topFactor = topFactor;
+    m_bottomFactor = 1.0;
+    m_topStep = m_bottomStep = modelunits::truncate(width);
+    m_prevTop = m_prevLeft = m_prevBot = m_prevRight = 0.0;
+    if (m_bottom.length <= 0.0 || width <= 0.0)
+        return nullptr;
+    double top = 0.0, left = 0.0, bot = 0.0, right = 0.0;
+    if (previousTopLeft.x == 0.0 && previousTopLeft.y == 0.0 && previousBottomRight.x == 0.0 &&
+        previousBottomRight.y == 0.0) {
+        // From the head down the start side: the side reversed.
+        m_previous = aft ? m_luff.pts : m_leech.pts;
+        std::reverse(m_previous.begin(), m_previous.end());
+        const double value = width / m_bottom.length * 100.0;
+        const Edge& side = aft ? m_leech : m_luff;
+        if (value > 100.0) {
+            (aft ? right : left) = side.length > 0.0 ? m_bottom.length / side.length * (value - 100.0) : 0.0;
+        } else {
+            bot = aft ? value : 100.0 - value;
+        }
+    } else {
+        m_prevTop = previousTopLeft.x;
+        m_prevLeft = previousTopLeft.y;
+        m_prevBot = previousBottomRight.x;
+        m_prevRight = previousBottomRight.y;
+        m_previous = get_cut_points_topsail(CSailRadialCut(1, previousTopLeft, previousBottomRight));
+        m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
+        left = m_prevLeft;
+        bot = m_prevBot;
+        right = m_prevRight;
+        StepTopsail(aft, left, bot, right);
+    }
+    const bool fitted = aft ? fit_panel_radial_topsail_aft(top, left, bot, right)
+                            : fit_panel_radial_topsail_fwd(top, left, bot, right);
+    return Accept(fitted, top, left, bot, right);
+}
+
+CSailRadialCut* VerticalPanelGenerator::NextTopsail(bool aft)
+{
+    m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
+    double top = 0.0, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
+    if (m_bottom.length <= 0.0 || !StepTopsail(aft, left, bot, right))
+        return nullptr;
+    // Past the head there is no cloth left for a panel.
+    if (!CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)).IsValid())
+        return nullptr;
+    const bool fitted = aft ? fit_panel_radial_topsail_aft(top, left, bot, right)
+                            : fit_panel_radial_topsail_fwd(top, left, bot, right);
+    return Accept(fitted, top, left, bot, right);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadialTopsailAft(double width, Point2d previousTopLeft,
+                                                                    Point2d previousBottomRight, double topFactor,
+                                                                    double)
+{
+    return FirstTopsail(true, width, previousTopLeft, previousBottomRight, topFactor);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetNextCutRadialTopsailAft()
+{
+    return NextTopsail(true);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadialTopsailFwd(double width, Point2d previousTopLeft,
+                                                                    Point2d previousBottomRight, double topFactor,
+                                                                    double)
+{
+    return FirstTopsail(false, width, previousTopLeft, previousBottomRight, topFactor);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetNextCutRadialTopsailFwd()
+{
+    return NextTopsail(false);
 }

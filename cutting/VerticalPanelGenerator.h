@@ -36,6 +36,8 @@ public:
     void SetSeamWidth(int width) { m_seamWidth = width; }
     void SetSeamLeftRight(bool on) { m_seamLeftRight = on; }
     void SetFootOrthog(bool on) { m_footOrthog = on; }
+    void SetZoneData(CSailZoneContents* contents) { m_contents = contents; }
+    void SetSplitSeamLeft(bool on) { m_splitSeamLeft = on; }
 
     // ---- The vertical layout: the first seam beside the previous one (its corners; all
     // ---- 0 for the zone's luff side, or leech side when laid from the leech), then each
@@ -50,6 +52,23 @@ public:
     CSailRadialCut* GetFirstCutVertRadial(double width, double previousTop, double previousBottom, double topFactor,
                                           double bottomFactor, double);
     CSailRadialCut* GetNextVertRadial();
+    // ---- Radial seams from the bottom edge's luff end (luff-first) or leech end out to
+    // ---- the top edge and on down the far side, beside the given seam (all 0: the
+    // ---- zone's side); then GetNextCutRadial.
+    CSailRadialCut* GetFirstCutRadial(double width, Point2d previousTopLeft, Point2d previousBottomRight,
+                                      double topFactor, double, bool luffFirst);
+    // ---- A topsail's radial seams from its head: the aft form from the luff along the
+    // ---- bottom edge and up the leech side, the forward form from the leech along the
+    // ---- bottom edge and up the luff side. The seam's lower end moves until the panel
+    // ---- has the top step width; null when no further panel fits.
+    CSailRadialCut* GetFirstCutRadialTopsailAft(double width, Point2d previousTopLeft, Point2d previousBottomRight,
+                                                double topFactor, double);
+    CSailRadialCut* GetNextCutRadialTopsailAft();
+    CSailRadialCut* GetFirstCutRadialTopsailFwd(double width, Point2d previousTopLeft, Point2d previousBottomRight,
+                                                double topFactor, double);
+    CSailRadialCut* GetNextCutRadialTopsailFwd();
+    // A topsail seam's polyline from the head down to its lower end.
+    std::vector<Point3i> get_cut_points_topsail(const CSailRadialCut& seam) const;
 
     // ---- The fan-cut layout: seams from the luff side (low down, from the bottom edge)
     // ---- across to the leech side, each turned by angle (radians) from the fan
@@ -123,6 +142,24 @@ private:
     // Sets the bottom end in the previous seam's direction, turned by the difference of
     // the step widths.
     void make_bot_parallel(double& top, double& left, double& bot, double& right);
+    // Places the top end square to the foot's chord above the bottom end (bot set).
+    void get_foot_orthog(double& top, double& left, double& bot, double& right);
+    // The next vertical seam's ends one step on from the last seam's; false when the
+    // layout is done.
+    bool StepVertical(double& top, double& left, double& bot, double& right);
+    // The topsail forms: the first seam, the next one, and the lower end moved on by
+    // the top step (false when the layout is done).
+    CSailRadialCut* FirstTopsail(bool aft, double width, Point2d previousTopLeft, Point2d previousBottomRight,
+                                 double topFactor);
+    CSailRadialCut* NextTopsail(bool aft);
+    bool StepTopsail(bool aft, double& left, double& bot, double& right) const;
+    // The lower end on its one scale s (0 to 200): along the bottom edge from the
+    // layout's start corner, then up the far side.
+    static double TopsailScale(bool aft, double left, double bot, double right);
+    static void SetTopsail(bool aft, double s, double& left, double& bot, double& right);
+    bool fit_panel_radial_topsail_aft(double& top, double& left, double& bot, double& right);
+    bool fit_panel_radial_topsail_fwd(double& top, double& left, double& bot, double& right);
+    bool FitTopsail(bool aft, double& left, double& bot, double& right);
     // Moves the upper end until the panel has the target width; false when the zone is
     // too narrow for another panel.
     bool fit_panel_mid(double& top, double& left, double& bot, double& right);
@@ -159,6 +196,8 @@ private:
     CSailRadialCut* Accept(bool fitted, double top, double left, double bot, double right);
 
     CBasicSail* m_sail = nullptr;
+    CSailZoneContents* m_contents = nullptr;
+    bool m_splitSeamLeft = false;
     PanelEnums::EnumMaterialAlignment_t m_matAlignment = PanelEnums::MATERIAL_ALIGNMENT_0;
     Edge m_top, m_bottom, m_luff, m_leech;
     std::vector<Point3i> m_previous, m_current;
