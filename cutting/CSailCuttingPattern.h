@@ -320,6 +320,9 @@ public:
                           CSailPanel** luffPanel, CSailPanel** leechPanel);
     // The root zone takes the fibre group; first and second are handed on unchanged.
     void DrawFibersToPanels(Point3d** paths, int count, int* counts, int first, int second);
+    // Each older-layout panel lays the fibre path onto its own fibre panel; group and
+    // path are handed on unchanged.
+    void DrawFibersToPanels(Point3i* path, int count, int group, int pathIndex);
 
 private:
     // Turns the older layout just read into zones, then drops it.

@@ -355,3 +355,9 @@ void CSailCuttingPattern::DrawFibersToPanels(Point3d** paths, int count, int* co
 {
     m_rootZone.DrawFiberGroup(paths, count, counts, first, second);
 }
+
+void CSailCuttingPattern::DrawFibersToPanels(Point3i* path, int count, int group, int pathIndex)
+{
+    for (CSailPanel* panel : m_panels)
+        panel->DrawFiberPath(path, count, group, pathIndex);
+}

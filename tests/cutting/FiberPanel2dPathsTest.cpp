@@ -5,6 +5,7 @@
 
 #include "StripFixture.h"
 
+#include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailPanel.h"
 #include "cutting/RadialPanel2d.h"
 #include "geometry/GeomUtil.h"
@@ -138,4 +139,20 @@ TEST_F(FibreStrip, OlderLayoutPanelHandsTheFibrePathToItsFibrePanelOnly)
     CSailPanel radial;
     radial.SetDeveloped(new RadialPanel2d());
     radial.DrawFiberPath(path.data(), 2, 1, 0);
+}
+
+TEST_F(FibreStrip, PatternHandsTheFibrePathToEachOlderLayoutPanel)
+{
+    std::vector<Point3i> path = {OnSurface(80000, 70000), OnSurface(120000, 130000)};
+    Fibre* fibre = panel.release();
+    auto* holder = new CSailPanel;
+    holder->SetDeveloped(fibre);
+    CSailCuttingPattern pattern;
+    // A panel not yet developed sits before the one that takes the path.
+    pattern.GetPanelList() = {new CSailPanel, holder};
+    pattern.DrawFibersToPanels(path.data(), 2, 5, 4);
+    ASSERT_EQ(fibre->GetPaths().size(), 1u);
+    EXPECT_EQ(fibre->GetPaths()[0]->group, 5);
+    EXPECT_EQ(fibre->GetPaths()[0]->headConfig, 4);
+    EXPECT_EQ(fibre->GetPaths()[0]->points.size(), 2u);
 }
