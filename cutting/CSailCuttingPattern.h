@@ -308,6 +308,8 @@ public:
     void DrawSpreaderMarks(CBasicSail* sail);
     // Girth marks and the two points of each custom measurement the library knows.
     void DrawMeasurementPoints(CBasicSail* sail);
+    // Each sun cover's inner outline, end to end, as one line.
+    void DrawUVCoverMarks(CBasicSail* sail);
     // By the point's edge: an L on the foot or head, a luff or leech mark; nothing for
     // a null point or another edge.
     void DrawUserPoint(CUserPoint* point, CBasicSail* sail);

@@ -10,6 +10,7 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 #include "geometry/SailSurface.h"
+#include "patches/CUVCover.h"
 #include "platform/MessageSink.h"
 #include "sail/CBasicSail.h"
 #include "sail/CCorvinParasailDetail.h"
@@ -143,6 +144,8 @@ void CSailCuttingPattern::DrawDetails(bool cutoutAsLine)
     DrawJobNumberText(sail);
     DrawSpreaderMarks(sail);
     DrawMeasurementPoints(sail);
+    if (GetGlobalSettings() != nullptr && GetGlobalSettings()->GetDrawUVCoversToPanels())
+        DrawUVCoverMarks(sail);
     if (sail->IsCorvinCustomDetailEnabled())
         sail->GetCorvinData().DrawToPanels(this, sail);
 }
@@ -299,6 +302,16 @@ void CSailCuttingPattern::DrawMeasurementPoints(CBasicSail* sail)
             continue;
         DrawUserPoint(library.GetPoint(m->GetPoint1Name(), sail->GetSailType()), sail);
         DrawUserPoint(library.GetPoint(m->GetPoint2Name(), sail->GetSailType()), sail);
+    }
+}
+
+void CSailCuttingPattern::DrawUVCoverMarks(CBasicSail* sail)
+{
+    for (CUVCover* cover : sail->GetUVCovers()) {
+        int n = 0;
+        std::unique_ptr<Point3i[]> outline(cover->GetOutlinePoints3d(0.0, 100.0, n));
+        if (outline != nullptr && n > 0)
+            m_rootZone.DrawLineDetail(outline.get(), n, kLineWidth, 0);
     }
 }
 

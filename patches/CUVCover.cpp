@@ -1,7 +1,18 @@
 // The sun cover's record.
 #include "patches/CUVCover.h"
 
+#include "geometry/SailSurface.h"
 #include "platform/Archive.h"
+#include "sail/CBasicSail.h"
+
+#include <memory>
+
+namespace {
+
+// The outline is sampled at least this often (model units) before it meets the surface.
+constexpr int kOutlineSpacing = 10000;
+
+} // namespace
 
 IMPLEMENT_SERIAL(CUVCover, CObject, VERSIONABLE_SCHEMA | 10)
 
@@ -77,4 +88,20 @@ void CUVCover::SetSailShapeChanged()
     m_upperLimit = 0.0;
     m_lowerLimit = 0.0;
     m_lastTrialWidth = 0.0;
+}
+
+Point3i* CUVCover::GetOutlinePoints3d(double from, double to, int& count)
+{
+    std::unique_ptr<Point2d[]> flat(m_outline.GetPolylineByPercentage(from, to, count, kOutlineSpacing));
+    if (flat == nullptr || count < 1 || m_sail == nullptr) {
+        count = 0;
+        return nullptr;
+    }
+    SailSurface& surface = m_sail->GetSurface(0.0);
+    auto* points = new Point3i[count];
+    for (int i = 0; i < count; ++i) {
+        points[i] = Point3i(static_cast<int>(flat[i].x), 0, static_cast<int>(flat[i].y));
+        surface.GetOffset(points[i]);
+    }
+    return points;
 }

@@ -3,6 +3,7 @@
 // with the cover's development.
 #pragma once
 
+#include "geometry/Point3i.h"
 #include "patches/CUVCoverOutline.h"
 #include "platform/Object.h"
 
@@ -26,10 +27,17 @@ public:
     // Schema 10, read back to schema 1. After loading the cover is not developed.
     void Serialize(CArchive& ar) override;
 
-    void SetSailData(CBasicSail* sail) { m_sail = sail; }
+    void SetSailData(CBasicSail* sail)
+    {
+        m_sail = sail;
+        m_outline.SetSailData(sail);
+    }
     CBasicSail* GetSail() const { return m_sail; }
     CUVCoverOutline& GetOutline() { return m_outline; }
     std::vector<CutLine>& GetCuts() { return m_cuts; }
+    // The inner outline between two percentages of its length, sampled at a spacing
+    // of 0.1 m and set onto the sail's surface (new[], the caller's); null for no points.
+    Point3i* GetOutlinePoints3d(double from, double to, int& count);
     // 0 for a panel without a stored material.
     int GetMaterial(int i) const { return i >= 0 && i < static_cast<int>(m_materials.size()) ? m_materials[i] : 0; }
     std::vector<int>& GetMaterials() { return m_materials; }

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "geometry/Point2d.h"
-#include "platform/Object.h"
+#include "patches/COutline.h"
 
 #include <vector>
 
-class CUVCoverOutline : public CObject {
+class CUVCoverOutline : public COutline {
     DECLARE_SERIAL(CUVCoverOutline)
 public:
     CUVCoverOutline() = default;
@@ -26,10 +26,23 @@ public:
         m_srcPos = srcPos;
         m_destEdge = destEdge;
         m_destPos = destPos;
+        SetDirty();
     }
-    bool GetSpline() const { return m_spline; }
-    void SetSpline(bool on) { m_spline = on; }
-    std::vector<Point2d>& GetControlPoints() { return m_controlPoints; }
+    bool GetSpline() const { return m_isSpline; }
+    void SetSpline(bool on) { SetIsSpline(on); }
+    // Open for editing: the sampled polylines are dropped first.
+    std::vector<Point2d>& GetControlPoints()
+    {
+        SetDirty();
+        return m_controlPoints;
+    }
+
+    // A point in percent of the foot (x) and luff (y) from the sail's origin as a flat
+    // point; (0, 0) without a sail.
+    Point2d relativeToAbs(Point2d p) override;
+    // The flat points (x, z) of the ends on their edges.
+    Point2d GetAbsSrc() override;
+    Point2d GetAbsDest() override;
     int GetWidth0() const { return m_width0; }
     int GetWidth1() const { return m_width1; }
     void SetWidths(int w0, int w1) { m_width0 = w0; m_width1 = w1; }
@@ -43,9 +56,6 @@ private:
     int m_destEdge = 0;
     double m_srcPos = 0.0;
     double m_destPos = 0.0;
-    bool m_spline = false;
-    Point2d m_base[2];
-    std::vector<Point2d> m_controlPoints;
     int m_width0 = 0;
     int m_widthEdge = 0;
     bool m_byFinishedLengths = false;

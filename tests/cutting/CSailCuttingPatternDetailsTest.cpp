@@ -6,9 +6,11 @@
 #include "ReferenceDesigns.h"
 #include "cutting/CSailPanel.h"
 #include "cutting/CSailZone.h"
+#include "geometry/EdgeEnum.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
 #include "geometry/SailSurface.h"
+#include "patches/CUVCover.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailBatten.h"
@@ -75,6 +77,7 @@ struct MarkedMain : ::testing::Test {
     GlobalSettings* settings = GetGlobalSettings();
     const bool cutKnockback = settings->GetCutKnockbackCutout();
     const bool windowExport = settings->GetWindowPanelExport();
+    const bool coverMarks = settings->GetDrawUVCoversToPanels();
     std::unique_ptr<CSailCuttingPattern> pattern = Pattern();
 
     // The first cross cut of a fresh sail comes before its surface is built.
@@ -87,6 +90,27 @@ struct MarkedMain : ::testing::Test {
     {
         settings->SetCutKnockbackCutout(cutKnockback);
         settings->SetWindowPanelExport(windowExport);
+        settings->SetDrawUVCoversToPanels(coverMarks);
+    }
+    // A straight sun cover from 20 % up the luff to 30 % up the leech.
+    CUVCover* AddCover()
+    {
+        auto* cover = new CUVCover;
+        cover->SetSailData(main.get());
+        cover->GetOutline().SetEnds(EdgeEnum::Luff, 20.0, EdgeEnum::Leech, 30.0);
+        main->GetUVCovers().push_back(cover);
+        return cover;
+    }
+    // The point at a percentage of a sail edge, as the cover's outline sets it on the
+    // surface.
+    Point3i EdgeOnSurface(EdgeEnum::EdgeType edge, double percent)
+    {
+        int n = 0;
+        Point3i* pts = main->GetMeasure().GetEdgePoints(edge, n);
+        Point3i p = GeomUtil::PointOnPolyLine(pts, n, GeomUtil::SumLength(pts, n) * percent / 100.0);
+        p.y = 0;
+        main->GetSurface(0.0).GetOffset(p);
+        return p;
     }
     std::unique_ptr<CSailCuttingPattern> Pattern() const
     {
@@ -141,6 +165,8 @@ TEST_F(MarkedMain, DetailsAreMarkedInTheirFixedOrder)
     pattern->SetKnockbackData(Point3i(0, 0, main->GetOrigin(MAST_MAX_BEND).z + 40000), Point3i(0, 0, 60000));
     pattern->SetCutoutData(Point3i(30000, 20000, 10000));
     settings->SetWindowPanelExport(false);
+    AddCover();
+    settings->SetDrawUVCoversToPanels(true);
 
     std::vector<Detail> expected;
     const auto take = [&](auto&& draw) {
@@ -171,12 +197,52 @@ TEST_F(MarkedMain, DetailsAreMarkedInTheirFixedOrder)
     take([&](CSailCuttingPattern& p) { p.DrawJobNumberText(s); });
     take([&](CSailCuttingPattern& p) { p.DrawSpreaderMarks(s); });
     take([&](CSailCuttingPattern& p) { p.DrawMeasurementPoints(s); });
+    take([&](CSailCuttingPattern& p) { p.DrawUVCoverMarks(s); });
 
     pattern->DrawDetails(false);
     const std::vector<Detail>& marks = Marks();
     ASSERT_EQ(marks.size(), expected.size());
     for (size_t i = 0; i < marks.size(); ++i)
         EXPECT_TRUE(Same(marks[i], expected[i])) << "mark " << i << " of kind " << marks[i].kind;
+}
+
+TEST_F(MarkedMain, SunCoverOutlineIsOneLineOnTheSurfaceFromEndToEnd)
+{
+    CUVCover* cover = AddCover();
+    int n = 0;
+    std::unique_ptr<Point3i[]> outline(cover->GetOutlinePoints3d(0.0, 100.0, n));
+    ASSERT_NE(outline, nullptr);
+    const Point3i luff = EdgeOnSurface(EdgeEnum::Luff, 20.0);
+    const Point3i leech = EdgeOnSurface(EdgeEnum::Leech, 30.0);
+    ASSERT_GT(n, 2);
+    EXPECT_LE(Flat(outline[0], luff), 1.5);
+    EXPECT_LE(Flat(outline[n - 1], leech), 1.5);
+    // The straight outline is split into even pieces of 0.1 m or a little more, each
+    // point set onto the surface.
+    for (int i = 1; i < n; ++i) {
+        EXPECT_GE(Flat(outline[i - 1], outline[i]), 9000.0) << i;
+        EXPECT_LE(Flat(outline[i - 1], outline[i]), 20000.0) << i;
+    }
+    for (int i = 1; i < n; ++i) // the luff end lies in the mast's plane
+        EXPECT_NE(outline[i].y, 0) << i;
+
+    settings->SetDrawUVCoversToPanels(false);
+    pattern->DrawDetails(false);
+    const size_t without = Marks().size();
+    std::unique_ptr<CSailCuttingPattern> marked = Pattern();
+    settings->SetDrawUVCoversToPanels(true);
+    marked->DrawDetails(false);
+    const std::vector<Detail>& with = marked->GetRootZone().GetDetails();
+    ASSERT_EQ(with.size(), without + 1);
+    const Detail& line = with.back().kind == Detail::Line ? with.back() : with[with.size() - 2];
+    EXPECT_EQ(line.points, std::vector<Point3i>(outline.get(), outline.get() + n));
+    EXPECT_EQ(line.lineType, 0);
+
+    // The half from the leech end back to the middle runs the other way.
+    int half = 0;
+    std::unique_ptr<Point3i[]> back(cover->GetOutlinePoints3d(100.0, 50.0, half));
+    ASSERT_GT(half, 1);
+    EXPECT_EQ(back[0], outline[n - 1]);
 }
 
 TEST_F(MarkedMain, PatternWithoutSailMarksNothing)

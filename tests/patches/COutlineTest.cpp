@@ -1,0 +1,110 @@
+// Sampling an outline: evenly split straight segments, a smooth chain at a minimum
+// spacing, the part between two percentages either way, and fresh samples after an
+// edit.
+#include "patches/COutline.h"
+
+#include "geometry/GeomUtil.h"
+#include "support/Points.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using testsupport::Near;
+
+// Anchors at fixed flat points and control points kept as they are.
+class Straight : public COutline {
+public:
+    Straight(Point2d src, Point2d dest, std::vector<Point2d> inner) : m_src(src), m_dest(dest)
+    {
+        m_controlPoints = std::move(inner);
+    }
+    Point2d relativeToAbs(Point2d p) override { return p; }
+    Point2d GetAbsSrc() override { return m_src; }
+    Point2d GetAbsDest() override { return m_dest; }
+    std::vector<Point2d>& Inner()
+    {
+        SetDirty();
+        return m_controlPoints;
+    }
+
+private:
+    Point2d m_src;
+    Point2d m_dest;
+};
+
+std::vector<Point2d> Take(Point2d* pts, const int& n)
+{
+    std::unique_ptr<Point2d[]> owned(pts);
+    return pts == nullptr ? std::vector<Point2d>() : std::vector<Point2d>(pts, pts + n);
+}
+
+TEST(COutlineTest, MinimumSpacingSplitsEachStraightSegmentEvenly)
+{
+    Straight outline(Point2d(0, 0), Point2d(2500, 0), {});
+    EXPECT_EQ(outline.GetNumControlPoints(), 2);
+    int n = 0;
+    // 2500 / 1000 + 1 truncates to 3: two parts.
+    EXPECT_EQ(Take(outline.GetPolylineMinSpacing(n, 1000, true), n),
+              (std::vector<Point2d>{Point2d(0, 0), Point2d(1250, 0), Point2d(2500, 0)}));
+    // Without subdividing, the straight points alone.
+    Straight bent(Point2d(0, 0), Point2d(2000, 2000), {Point2d(2000, 0)});
+    EXPECT_EQ(Take(bent.GetPolylineMinSpacing(n, 500, false), n),
+              (std::vector<Point2d>{Point2d(0, 0), Point2d(2000, 0), Point2d(2000, 2000)}));
+}
+
+TEST(COutlineTest, SpacedPolylineIsKeptUntilTheSpacingOrTheOutlineChanges)
+{
+    Straight outline(Point2d(0, 0), Point2d(3000, 0), {});
+    int n = 0;
+    Take(outline.GetPolylineMinSpacing(n, 1000, true), n);
+    EXPECT_EQ(n, 4);
+    outline.Inner().push_back(Point2d(1500, 1000));
+    EXPECT_EQ(Take(outline.GetPolylineMinSpacing(n, 1000, true), n).at(1), Point2d(1500, 1000));
+    Take(outline.GetPolylineMinSpacing(n, 5000, true), n);
+    EXPECT_EQ(n, 3); // rebuilt: the straight points only
+}
+
+TEST(COutlineTest, PartBetweenPercentagesRunsFromTheFirstToTheSecond)
+{
+    Straight outline(Point2d(0, 0), Point2d(10000, 0), {});
+    int n = 0;
+    const std::vector<Point2d> forward = Take(outline.GetPolylineByPercentage(20, 80, n, 1000), n);
+    ASSERT_GE(forward.size(), 2u);
+    EXPECT_TRUE(Near(forward.front(), Point2d(2000, 0), 1e-6));
+    EXPECT_TRUE(Near(forward.back(), Point2d(8000, 0), 1e-6));
+    std::vector<Point2d> backward = Take(outline.GetPolylineByPercentage(80, 20, n, 1000), n);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, forward);
+    // Beyond the end is held to the end; 0 to 100 is the whole outline.
+    const std::vector<Point2d> whole = Take(outline.GetPolylineByPercentage(0, 150, n, 1000), n);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_TRUE(Near(whole.front(), Point2d(0, 0), 1e-6));
+    EXPECT_TRUE(Near(whole.back(), Point2d(10000, 0), 1e-6));
+}
+
+TEST(COutlineTest, SplineIsSampledSmoothlyThroughItsPointsAtTheSpacing)
+{
+    Straight outline(Point2d(0, 0), Point2d(20000, 0), {Point2d(10000, 5000)});
+    outline.SetIsSpline(true);
+    int n = 0;
+    const std::vector<Point2d> line = Take(outline.GetPolylineMinSpacing(n, 1000, true), n);
+    ASSERT_GT(line.size(), 10u);
+    EXPECT_TRUE(Near(line.front(), Point2d(0, 0), 1e-6));
+    EXPECT_TRUE(Near(line.back(), Point2d(20000, 0), 10.0)); // a last sample within 10 of the one before is dropped
+    for (size_t i = 1; i < line.size(); ++i) {
+        EXPECT_LE((line[i] - line[i - 1]).norm(), 1000.0 + 1e-6);
+        EXPECT_GE((line[i] - line[i - 1]).norm(), 10.0); // no repeated joints
+    }
+    // The chain bows through its control point rather than cutting the corner.
+    double highest = 0;
+    for (const Point2d& p : line)
+        highest = std::max(highest, p.y);
+    EXPECT_NEAR(highest, 5000.0, 100.0);
+}
+
+} // namespace
