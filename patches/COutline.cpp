@@ -6,6 +6,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "geometry/Point3d.h"
+#include "geometry/PolylinePart.h"
 
 #include <algorithm>
 #include <memory>
@@ -92,14 +93,5 @@ Point2d* COutline::GetPolylineByPercentage(double from, double to, int& n, int s
     const double total = GeomUtil::SumLength(line.get(), count);
     const double a = std::min(total, from / 100.0 * total);
     const double b = std::min(total, to / 100.0 * total);
-    n = 0;
-    if (b > a) {
-        return to < 100.0 ? GeomUtil::GetPointsFromPolyLine(line.get(), count, a, b, n)
-                          : GeomUtil::GetPointsFromPolyLineFromStartPos(line.get(), count, a, n);
-    }
-    Point2d* part = from < 100.0 ? GeomUtil::GetPointsFromPolyLine(line.get(), count, b, a, n)
-                                 : GeomUtil::GetPointsFromPolyLineFromStartPos(line.get(), count, b, n);
-    if (part != nullptr)
-        std::reverse(part, part + n);
-    return part;
+    return polylinepart::Between(line.get(), count, a, b, from >= 100.0, to >= 100.0, n);
 }

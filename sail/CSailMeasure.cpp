@@ -5,6 +5,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
+#include "geometry/PolylinePart.h"
 #include "geometry/SailSurface.h"
 #include "sail/CBasicSail.h"
 #include "sail/detail/MeasureSearch.h"
@@ -114,15 +115,7 @@ Point3i* CSailMeasure::GetEdgePoints(EdgeEnum::EdgeType type, double from, doubl
     const double L = GeomUtil::SumLength(pts.data(), count);
     const double s1 = std::clamp(L * from / 100.0, 0.0, L);
     const double s2 = std::clamp(L * to / 100.0, 0.0, L);
-    if (s2 > s1)
-        return to < 100.0 ? GeomUtil::GetPointsFromPolyLine(pts.data(), count, s1, s2, n)
-                          : GeomUtil::GetPointsFromPolyLineFromStartPos(pts.data(), count, s1, n);
-    // Backwards: cut forwards, then turn the part round to run from 'from' to 'to'.
-    Point3i* part = from < 100.0 ? GeomUtil::GetPointsFromPolyLine(pts.data(), count, s2, s1, n)
-                                 : GeomUtil::GetPointsFromPolyLineFromStartPos(pts.data(), count, s2, n);
-    if (part != nullptr)
-        std::reverse(part, part + n);
-    return part;
+    return polylinepart::Between(pts.data(), count, s1, s2, from >= 100.0, to >= 100.0, n);
 }
 
 polyLine2d& CSailMeasure::GetSailPerimeter2D()
