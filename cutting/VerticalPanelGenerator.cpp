@@ -1012,10 +1012,19 @@ bool VerticalPanelGenerator::StepVertical(double& top, double& left, double& bot
     m_bottomStep = modelunits::roundHalfUp(m_bottomStep * m_bottomFactor);
     const auto along = [](double step, const Edge& e) { return e.length > 0.0 ? step / e.length * 100.0 : 0.0; };
     if (m_luffFirst) {
-        if (top == 0.0)
+        // An upper end low on the luff side (a seam square to a leaning foot) climbs it
+        // and goes on along the top edge.
+        if (top == 0.0 && right == 0.0 && left > 0.0) {
+            left += along(m_topStep, m_luff);
+            if (left > 100.0) {
+                top = left - 100.0;
+                left = 0.0;
+            }
+        } else if (top == 0.0) {
             right -= along(m_topStep, m_leech);
-        else
+        } else {
             top += along(m_topStep, m_top);
+        }
         if (bot > 0.0)
             bot += along(m_bottomStep, m_bottom);
         else if (right > 0.0)
@@ -1394,31 +1403,70 @@ std::vector<Point3i> VerticalPanelGenerator::get_cut_points_topsail(const CSailR
     return line;
 }
 
+int VerticalPanelGenerator::measure_width_topsail(const std::vector<Point3i>& previous,
+                                                  const std::vector<Point3i>& current) const
+{
+    if (previous.size() < 2 || current.empty())
+        return 0;
+    // Seams from one head: the panel is as wide as the new seam stands off the line of
+    // the one before.
+    const Point3d h(previous.front().x, previous.front().y, previous.front().z);
+    const Point3d q(previous.back().x, previous.back().y, previous.back().z);
+    const Point3d d = q - h;
+    const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    double width = 0.0;
+    for (const Point3i& c : current) {
+        const Point3d v = Point3d(c.x, c.y, c.z) - h;
+        double off = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        if (len > 0.0) {
+            const double along = (v.x * d.x + v.y * d.y + v.z * d.z) / len;
+            off = std::sqrt(std::max(off * off - along * along, 0.0));
+        }
+        width = std::max(width, off);
+    }
+    return modelunits::roundHalfUp(width + m_seamWidth);
+}
+
 bool VerticalPanelGenerator::FitTopsail(bool aft, double& left, double& bot, double& right)
 {
-    double s = TopsailScale(aft, left, bot, right), sPrev = s, ePrev = 0.0;
+    // A seam behind the one before would close a panel of the same width: the end
+    // stays ahead of it.
+    const bool fromSide = m_prevTop == 0.0 && m_prevLeft == 0.0 && m_prevBot == 0.0 && m_prevRight == 0.0;
+    const double floor = fromSide ? 0.0 : TopsailScale(aft, m_prevLeft, m_prevBot, m_prevRight);
+    // The rest of the zone, up to the far side, must be wider than a panel.
+    const std::vector<Point3i>& far = aft ? m_leech.pts : m_luff.pts;
+    if (measure_width_topsail(m_previous, far) <= m_topStep + kTolerance)
+        return false;
+    double lo = floor, hi = 200.0;
+    const auto hold = [&](double v) { return std::clamp(v, lo, hi); };
+    double s = hold(TopsailScale(aft, left, bot, right)), sPrev = s, ePrev = 0.0;
     double best = s, bestError = -1.0;
     for (int i = 0; i < kMaxFitTopsail; ++i) {
         SetTopsail(aft, s, left, bot, right);
         const CSailRadialCut trial(1, Point2d(0.0, left), Point2d(bot, right));
-        std::vector<Point3i> line = trial.IsValid() ? get_cut_points_topsail(trial) : std::vector<Point3i>();
+        const std::vector<Point3i> line = trial.IsValid() ? get_cut_points_topsail(trial) : std::vector<Point3i>();
         if (line.size() < 2)
             break;
-        const double e = m_topStep - static_cast<double>(measure_strip(m_previous, line));
+        const double e = m_topStep - static_cast<double>(measure_width_topsail(m_previous, line));
         if (bestError < 0.0 || std::fabs(e) < bestError) {
             bestError = std::fabs(e);
             best = s;
         }
         if (std::fabs(e) <= kTolerance)
             break;
-        double next = s + kTopsailProbe;
+        // The width grows with s: the root lies above a narrow panel and below a wide one.
+        if (e > 0.0)
+            lo = std::max(lo, s);
+        else
+            hi = std::min(hi, s);
+        // The second trial a step back; behind the seam before it a step on.
+        double next = s + kTopsailProbe > lo ? s + kTopsailProbe : s - kTopsailProbe;
         if (i > 0) {
             const double slope = (ePrev - e) / (sPrev - s);
-            if (slope == 0.0 || !std::isfinite(slope))
-                break;
-            next = s - e / slope;
+            next = slope != 0.0 && std::isfinite(slope) ? s - e / slope : (lo + hi) / 2.0;
         }
-        next = std::clamp(next, 0.0, 200.0);
+        if (!(next > lo && next < hi))
+            next = i == 0 ? hold(next) : (lo + hi) / 2.0;
         if (next == s || !std::isfinite(next))
             break;
         sPrev = s;

@@ -69,6 +69,9 @@ public:
     CSailRadialCut* GetNextCutRadialTopsailFwd();
     // A topsail seam's polyline from the head down to its lower end.
     std::vector<Point3i> get_cut_points_topsail(const CSailRadialCut& seam) const;
+    // The panel's width from one topsail seam (head first) to the next, with the seam
+    // width.
+    int measure_width_topsail(const std::vector<Point3i>& previous, const std::vector<Point3i>& current) const;
 
     // ---- The fan-cut layout: seams from the luff side (low down, from the bottom edge)
     // ---- across to the leech side, each turned by angle (radians) from the fan
