@@ -1123,13 +1123,22 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
     double cPrev = c != 0.0 ? c - 1.0 : 0.0, eTopPrev = 100.0;
     double b = bot, bPrev = b != 0.0 ? b - 1.0 : 0.0, eBotPrev = 100.0;
     bool valid = false;
-    for (int i = 0; i < kMaxFitOlder; ++i) {
+    // The position whose worse end came closest, for a fit that never settles.
+    double bestC = c, bestB = b, bestError = -1.0;
+    int i = 0;
+    for (; i < kMaxFitOlder; ++i) {
         const Trial trial = LayTrial(c, b, top, left, bot, right, false);
         valid = valid || trial != Trial::invalid;
         if (trial != Trial::laid)
             break;
         const double eTop = m_topStep - measure_top_width();
         const double eBot = m_bottomStep - measure_bot_width();
+        const double worse = std::max(std::fabs(eTop), std::fabs(eBot));
+        if (bestError < 0.0 || worse < bestError) {
+            bestError = worse;
+            bestC = c;
+            bestB = b;
+        }
         if (std::fabs(eTop) <= kTolerance && std::fabs(eBot) <= kTolerance)
             break;
         const bool movedTop = std::fabs(eTop) > kTolerance && SecantStep(c, cPrev, eTop, eTopPrev);
@@ -1138,6 +1147,8 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         if ((!movedTop && !movedBot) || (b < 0.0 && eBot > 0.0))
             break;
     }
+    if (i == kMaxFitOlder && bestError >= 0.0)
+        LayTrial(bestC, bestB, top, left, bot, right, false);
     return valid;
 }
 
@@ -1216,15 +1227,24 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
     double c = UpperOf(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
     double cPrev = c != 0.0 ? c - 1.0 : 0.0, ePrev = 100.0;
     bool valid = false;
-    for (int i = 0; i < kMaxFitOlder; ++i) {
+    double bestC = c, bestError = -1.0;
+    int i = 0;
+    for (; i < kMaxFitOlder; ++i) {
         const Trial trial = LayTrial(c, bot, top, left, bot, right, true);
         valid = valid || trial != Trial::invalid;
         if (trial != Trial::laid)
             break;
         const double e = m_topStep - measure_width(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
+        if (bestError < 0.0 || std::fabs(e) < bestError) {
+            bestError = std::fabs(e);
+            bestC = c;
+        }
         if (std::fabs(e) <= kTolerance || !SecantStep(c, cPrev, e, ePrev))
             break;
     }
+    // A fit that never settles ends on the position that came closest.
+    if (i == kMaxFitOlder && bestError >= 0.0)
+        LayTrial(bestC, bot, top, left, bot, right, true);
     return valid;
 }
 
@@ -1245,17 +1265,12 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(int direction, double 
     double top = width / m_top.length * 100.0, left = 0.0, bot = 0.0, right = 0.0;
     if (!m_luffFirst)
         top = 100.0 - top;
-    const bool fitted = fit_panel_radial(top, left, bot, right);
-    // The next seam runs from the focus to this one's outer end, not round the corner.
-    if (fitted && TakesTopCorner(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))) && !m_current.empty())
-        m_current.pop_back();
-    return Accept(fitted, top, left, bot, right);
+    return FitRadial(top, left, bot, right);
 }
 
-CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
+bool VerticalPanelGenerator::StepRadial(double& top, double& left, double& right)
 {
     m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
-    double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
     if (m_luffFirst) {
         if (top == 0.0)
             right -= m_leech.length > 0.0 ? m_topStep / m_leech.length * 100.0 : 0.0;
@@ -1269,7 +1284,7 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
     }
     const bool moved = top != m_prevTop || left != m_prevLeft || right != m_prevRight;
     if (!moved || (top == 0.0 && left <= 0.0 && right <= 0.0) || 2 * m_seamWidth >= m_topStep)
-        return nullptr;
+        return false;
     if (m_luffFirst && top > 100.0) {
         right = 200.0 - top;
         top = 0.0;
@@ -1277,11 +1292,24 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
         left = top + 100.0;
         top = 0.0;
     }
+    return true;
+}
+
+CSailRadialCut* VerticalPanelGenerator::FitRadial(double top, double left, double bot, double right)
+{
     const bool fitted = fit_panel_radial(top, left, bot, right);
     // The next seam runs from the focus to this one's outer end, not round the corner.
     if (fitted && TakesTopCorner(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))) && !m_current.empty())
         m_current.pop_back();
     return Accept(fitted, top, left, bot, right);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
+{
+    double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
+    if (!StepRadial(top, left, right))
+        return nullptr;
+    return FitRadial(top, left, bot, right);
 }
 
 CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(double width, Point2d previousTopLeft,
@@ -1310,37 +1338,14 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(double width, Point2d 
         m_prevLeft = previousTopLeft.y;
         m_prevBot = previousBottomRight.x;
         m_prevRight = previousBottomRight.y;
-        m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
         top = m_prevTop;
         left = m_prevLeft;
         right = m_prevRight;
-        const auto along = [](double step, const Edge& e) { return e.length > 0.0 ? step / e.length * 100.0 : 0.0; };
-        if (luffFirst) {
-            if (top == 0.0)
-                right -= along(m_topStep, m_leech);
-            else
-                top += along(m_topStep, m_top);
-        } else {
-            if (top == 0.0)
-                left -= along(m_topStep, m_luff);
-            else
-                top -= along(m_topStep, m_top);
-        }
         // Beside a given seam the layout always starts; the end turns the corner only
         // where the next-seam step would let the layout go on.
-        const bool goesOn = !(top == 0.0 && left <= 0.0 && right <= 0.0) && 2 * m_seamWidth < m_topStep;
-        if (goesOn && luffFirst && top > 100.0) {
-            right = 200.0 - top;
-            top = 0.0;
-        } else if (goesOn && !luffFirst && top < 0.0) {
-            left = top + 100.0;
-            top = 0.0;
-        }
+        StepRadial(top, left, right);
     }
-    const bool fitted = fit_panel_radial(top, left, bot, right);
-    if (fitted && TakesTopCorner(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))) && !m_current.empty())
-        m_current.pop_back();
-    return Accept(fitted, top, left, bot, right);
+    return FitRadial(top, left, bot, right);
 }
 
 // ---- A topsail's radial seams.

@@ -192,6 +192,11 @@ private:
     enum class Trial { invalid, noStrip, laid };
     Trial LayTrial(double c, double b, double& top, double& left, double& bot, double& right, bool radial);
     bool fit_panel_radial(double& top, double& left, double& bot, double& right);
+    // The radial seam's outer end one top step on; false when the layout is done (the
+    // end then turns no corner).
+    bool StepRadial(double& top, double& left, double& right);
+    // The radial seam fitted and kept as the previous one.
+    CSailRadialCut* FitRadial(double top, double left, double bot, double right);
     CSailRadialCut* GetNextCutOlder();
     // Whether the radial seam's polyline got the top edge's corner.
     bool TakesTopCorner(const CSailRadialCut& seam) const;

@@ -24,10 +24,11 @@ namespace {
 
 // Every box the generator shows, by caption.
 struct CapturingSink : platform::MessageSink {
-    std::vector<std::string> captions;
+    std::vector<std::string> captions, texts;
     int Show(const platform::MessageBoxRequest& request) override
     {
         captions.emplace_back(static_cast<const char*>(request.caption));
+        texts.emplace_back(static_cast<const char*>(request.text));
         return IDOK;
     }
 };
@@ -174,6 +175,45 @@ TEST(VerticalPanelGeneratorTest, SeamsSquareToTheFootStandUpFromTheirBottomEnds)
         }
     }
     EXPECT_NE(l.seams[1].top, 0.0);
+}
+
+TEST(VerticalPanelGeneratorTest, AFitThatCannotReachItsWidthSaysSoAndKeepsItsSeam)
+{
+    // Square to the foot from a leaning leech every panel is a wedge wider at its top
+    // than the width asked for.
+    const PlaneZone leaning(5000, 15000, 10000, 20000);
+    std::unique_ptr<VerticalPanelGenerator> g = leaning.Generator();
+    g->SetFootOrthog(true);
+    SinkScope boxes;
+    std::unique_ptr<CSailRadialCut> seam(g->GetFirstCut(3000.0, Point2d(0, 0), Point2d(0, 0), 1.0, 1.0, 0.0, false));
+    ASSERT_NE(seam, nullptr);
+    ASSERT_EQ(boxes.sink->captions.size(), 1u);
+    EXPECT_EQ(boxes.sink->captions[0], " Error Fitting Panel ");
+    EXPECT_EQ(boxes.sink->texts[0].rfind("Error of ", 0), 0u) << boxes.sink->texts[0];
+}
+
+TEST(VerticalPanelGeneratorTest, ARadialLayoutBesideAGivenSeamGoesOnAsTheLayoutWould)
+{
+    const PlaneZone rectangle(0, 10000, 10000, 20000);
+    for (bool luffFirst : {true, false}) {
+        SCOPED_TRACE(luffFirst ? "luff first" : "leech first");
+        std::unique_ptr<VerticalPanelGenerator> whole = rectangle.Generator();
+        whole->SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+        std::unique_ptr<CSailRadialCut> first(whole->GetFirstCutRadial(luffFirst ? 1 : 2, 3000.0, 1.0, 0.0, false));
+        ASSERT_NE(first, nullptr);
+        std::unique_ptr<CSailRadialCut> second(whole->GetNextCutRadial());
+        ASSERT_NE(second, nullptr);
+
+        std::unique_ptr<VerticalPanelGenerator> beside = rectangle.Generator();
+        beside->SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+        std::unique_ptr<CSailRadialCut> again(beside->GetFirstCutRadial(
+            3000.0, first->CSailCut::GetTopLeft(), first->CSailCut::GetBottomRight(), 1.0, 0.0, luffFirst));
+        ASSERT_NE(again, nullptr);
+        EXPECT_NEAR(again->GetTop(), second->GetTop(), 1e-6);
+        EXPECT_NEAR(again->GetLeft(), second->GetLeft(), 1e-6);
+        EXPECT_NEAR(again->GetRight(), second->GetRight(), 1e-6);
+        EXPECT_NE(again->GetTop(), first->GetTop());
+    }
 }
 
 TEST(VerticalPanelGeneratorTest, AVertRadialSeamOutsideTheZoneEndsItsFitAtOnce)
