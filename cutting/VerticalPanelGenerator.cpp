@@ -10,6 +10,7 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/SailSurface.h"
 #include "platform/MessageSink.h"
+#include "settings/GlobalSettings.h"
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
@@ -761,6 +762,58 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
                       top, left, bot, right);
         MessageBoxA(nullptr, text, " Error Fitting Panel ", MB_OK);
     }
+}
+
+int VerticalPanelGenerator::measure_width_fancut(const CSailRadialCut&, bool withHeadExcess,
+                                                 bool withFootExcess) const
+{
+    const int p = m_previousCount, n = static_cast<int>(m_devPoints.size());
+    if (p < 2 || n - p < 2)
+        return 0;
+    const std::vector<Point2d>& q = m_devPoints;
+    const Point2d previous = q[static_cast<size_t>(p - 1)] - q[0];
+    const Point2d current = q[static_cast<size_t>(n - 1)] - q[static_cast<size_t>(p)];
+    Point2d d(0.0, 0.0);
+    switch (m_matAlignment) {
+    case PanelEnums::MATERIAL_ALIGNMENT_0:
+        d = previous / 2.0 + current / 2.0;
+        break;
+    case PanelEnums::MATERIAL_ALIGNMENT_1:
+        d = m_luffFirst ? previous : current;
+        break;
+    case PanelEnums::MATERIAL_ALIGNMENT_2:
+        d = m_luffFirst ? current : previous;
+        break;
+    default:
+        break;
+    }
+    const double a = d.y == 0.0 ? 0.0 : std::atan(d.y / d.x);
+    const GlobalSettings* settings = GetGlobalSettings();
+    const bool seamBottom = settings != nullptr && settings->GetSeamBottom();
+    // The seam allowance goes on the upper seam's side, or with the setting on the
+    // lower one's; an excess replaces it there.
+    const double upper = withHeadExcess ? m_headExcess : (seamBottom ? 0.0 : m_seamWidth);
+    const double lower = withFootExcess ? m_footExcess : (seamBottom ? m_seamWidth : 0.0);
+    double low = 0.0, high = 0.0;
+    const auto take = [&](int first, int last, double amount, double sign) {
+        const double by = amount * sign;
+        for (int k = first; k <= last; ++k) {
+            Point2d v = q[static_cast<size_t>(k)];
+            if (amount > 0.0) {
+                v = k < last ? v.translate_orthogonal(q[static_cast<size_t>(k + 1)], by)
+                             : v.translate_orthogonal(q[static_cast<size_t>(k - 1)], -by);
+            }
+            const double y = v.rotate(-a).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+    };
+    // Each seam's side moves away from the other seam, whichever way the strip was laid.
+    const Point2d across = q[static_cast<size_t>(p)] - q[0];
+    const double side = previous.x * across.y - previous.y * across.x < 0.0 ? -1.0 : 1.0;
+    take(0, p - 1, upper, side);
+    take(p, n - 1, lower, -side);
+    return static_cast<int>(std::floor(high - low + 0.5));
 }
 
 bool VerticalPanelGenerator::IsGaffLow() const

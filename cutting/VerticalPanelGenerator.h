@@ -128,6 +128,10 @@ public:
     void develop_triangles();
     // The strip's extent across the material direction plus the seam width.
     int measure_width_vert() const;
+    // The fan strip's extent across the material direction, the upper seam's side
+    // widened by the head excess (else the seam allowance) and the lower's by the foot
+    // excess (else the allowance, when seams go on the lower panel).
+    int measure_width_fancut(const CSailRadialCut& seam, bool withHeadExcess, bool withFootExcess) const;
     const std::vector<Point2d>& GetDevPoints() const { return m_devPoints; }
 
 private:

@@ -216,6 +216,30 @@ TEST(VerticalPanelGeneratorTest, ARadialLayoutBesideAGivenSeamGoesOnAsTheLayoutW
     }
 }
 
+TEST(VerticalPanelGeneratorTest, AFanStripWidensByItsExcessesOrItsSeamAllowance)
+{
+    const PlaneZone rectangle(0, 10000, 10000, 20000);
+    std::unique_ptr<VerticalPanelGenerator> g = rectangle.Generator();
+    g->SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+    g->SetSeamWidth(100);
+    g->SetHeadExcess(300);
+    g->SetFootExcess(500);
+    // Two seams 2000 apart across the zone.
+    const std::vector<Point3i> upper{Point3i(0, 0, 4000), Point3i(10000, 0, 4000)};
+    const std::vector<Point3i> lower{Point3i(0, 0, 2000), Point3i(10000, 0, 2000)};
+    g->measure_strip(upper, lower);
+    const CSailRadialCut seam(1, Point2d(0, 20), Point2d(0, 10));
+    struct Case {
+        bool head, foot;
+        int width;
+    };
+    // Without the seams-on-the-lower-panel setting the allowance goes on the upper seam.
+    for (const Case c : {Case{false, false, 2100}, Case{true, false, 2300}, Case{false, true, 2600},
+                         Case{true, true, 2800}}) {
+        EXPECT_EQ(g->measure_width_fancut(seam, c.head, c.foot), c.width) << c.head << c.foot;
+    }
+}
+
 TEST(VerticalPanelGeneratorTest, AVertRadialSeamOutsideTheZoneEndsItsFitAtOnce)
 {
     const PlaneZone rectangle(0, 10000, 10000, 20000);
