@@ -28,8 +28,9 @@ public:
     VerticalPanelGenerator(CBasicSail* sail, const Point3i* top, int nt, const Point3i* bottom, int nb,
                            const Point3i* left, int nl, const Point3i* right, int nr);
     ~VerticalPanelGenerator();
-    VerticalPanelGenerator(const VerticalPanelGenerator&) = delete;
-    VerticalPanelGenerator& operator=(const VerticalPanelGenerator&) = delete;
+    // A copy carries the whole layout state on; the sail and zone stay shared.
+    VerticalPanelGenerator(const VerticalPanelGenerator&) = default;
+    VerticalPanelGenerator& operator=(const VerticalPanelGenerator&) = default;
 
     void SetMatAlignment(PanelEnums::EnumMaterialAlignment_t alignment) { m_matAlignment = alignment; }
     void SetFlatCut(bool on) { m_flatCut = on; }

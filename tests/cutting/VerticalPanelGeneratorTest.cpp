@@ -153,6 +153,21 @@ TEST(VerticalPanelGeneratorTest, ASeamPastTheTopEdgesEndRunsDownTheLeechSide)
     EXPECT_NEAR(l.widths[1], 4000, 10);
 }
 
+TEST(VerticalPanelGeneratorTest, ACopiedGeneratorGoesOnWithTheSameLayout)
+{
+    const PlaneZone rectangle(0, 10000, 10000, 20000);
+    std::unique_ptr<VerticalPanelGenerator> g = rectangle.Generator();
+    std::unique_ptr<CSailRadialCut> first(g->GetFirstCut(2000.0, Point2d(0, 0), Point2d(0, 0), 0.5, 0.5, 0.0, true));
+    ASSERT_NE(first, nullptr);
+    VerticalPanelGenerator copy(*rectangle.Generator());
+    copy = *g;
+    std::unique_ptr<CSailRadialCut> a(g->GetNextCut()), b(copy.GetNextCut());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->GetTop(), b->GetTop());
+    EXPECT_EQ(a->GetBot(), b->GetBot());
+}
+
 TEST(VerticalPanelGeneratorTest, SeamsSquareToTheFootStandUpFromTheirBottomEnds)
 {
     // A leaning zone: luff and leech slant by 5000 over its height. The first seam's
