@@ -10,6 +10,7 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/SailSurface.h"
 #include "platform/MessageSink.h"
+#include "settings/GlobalSettings.h"
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
@@ -763,6 +764,58 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
     }
 }
 
+int VerticalPanelGenerator::measure_width_fancut(const CSailRadialCut&, bool withHeadExcess,
+                                                 bool withFootExcess) const
+{
+    const int p = m_previousCount, n = static_cast<int>(m_devPoints.size());
+    if (p < 2 || n - p < 2)
+        return 0;
+    const std::vector<Point2d>& q = m_devPoints;
+    const Point2d previous = q[static_cast<size_t>(p - 1)] - q[0];
+    const Point2d current = q[static_cast<size_t>(n - 1)] - q[static_cast<size_t>(p)];
+    Point2d d(0.0, 0.0);
+    switch (m_matAlignment) {
+    case PanelEnums::MATERIAL_ALIGNMENT_0:
+        d = previous / 2.0 + current / 2.0;
+        break;
+    case PanelEnums::MATERIAL_ALIGNMENT_1:
+        d = m_luffFirst ? previous : current;
+        break;
+    case PanelEnums::MATERIAL_ALIGNMENT_2:
+        d = m_luffFirst ? current : previous;
+        break;
+    default:
+        break;
+    }
+    const double a = d.y == 0.0 ? 0.0 : std::atan(d.y / d.x);
+    const GlobalSettings* settings = GetGlobalSettings();
+    const bool seamBottom = settings != nullptr && settings->GetSeamBottom();
+    // The seam allowance goes on the upper seam's side, or with the setting on the
+    // lower one's; an excess replaces it there.
+    const double upper = withHeadExcess ? m_headExcess : (seamBottom ? 0.0 : m_seamWidth);
+    const double lower = withFootExcess ? m_footExcess : (seamBottom ? m_seamWidth : 0.0);
+    double low = 0.0, high = 0.0;
+    const auto take = [&](int first, int last, double amount, double sign) {
+        const double by = amount * sign;
+        for (int k = first; k <= last; ++k) {
+            Point2d v = q[static_cast<size_t>(k)];
+            if (amount > 0.0) {
+                v = k < last ? v.translate_orthogonal(q[static_cast<size_t>(k + 1)], by)
+                             : v.translate_orthogonal(q[static_cast<size_t>(k - 1)], -by);
+            }
+            const double y = v.rotate(-a).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+    };
+    // Each seam's side moves away from the other seam, whichever way the strip was laid.
+    const Point2d across = q[static_cast<size_t>(p)] - q[0];
+    const double side = previous.x * across.y - previous.y * across.x < 0.0 ? -1.0 : 1.0;
+    take(0, p - 1, upper, side);
+    take(p, n - 1, lower, -side);
+    return static_cast<int>(std::floor(high - low + 0.5));
+}
+
 bool VerticalPanelGenerator::IsGaffLow() const
 {
     return m_sail != nullptr && m_sail->GetSailType() == CBasicSail::GaffLow;
@@ -1012,10 +1065,19 @@ bool VerticalPanelGenerator::StepVertical(double& top, double& left, double& bot
     m_bottomStep = modelunits::roundHalfUp(m_bottomStep * m_bottomFactor);
     const auto along = [](double step, const Edge& e) { return e.length > 0.0 ? step / e.length * 100.0 : 0.0; };
     if (m_luffFirst) {
-        if (top == 0.0)
+        // An upper end low on the luff side (a seam square to a leaning foot) climbs it
+        // and goes on along the top edge.
+        if (top == 0.0 && right == 0.0 && left > 0.0) {
+            left += along(m_topStep, m_luff);
+            if (left > 100.0) {
+                top = left - 100.0;
+                left = 0.0;
+            }
+        } else if (top == 0.0) {
             right -= along(m_topStep, m_leech);
-        else
+        } else {
             top += along(m_topStep, m_top);
+        }
         if (bot > 0.0)
             bot += along(m_bottomStep, m_bottom);
         else if (right > 0.0)
@@ -1114,13 +1176,22 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
     double cPrev = c != 0.0 ? c - 1.0 : 0.0, eTopPrev = 100.0;
     double b = bot, bPrev = b != 0.0 ? b - 1.0 : 0.0, eBotPrev = 100.0;
     bool valid = false;
-    for (int i = 0; i < kMaxFitOlder; ++i) {
+    // The position whose worse end came closest, for a fit that never settles.
+    double bestC = c, bestB = b, bestError = -1.0;
+    int i = 0;
+    for (; i < kMaxFitOlder; ++i) {
         const Trial trial = LayTrial(c, b, top, left, bot, right, false);
         valid = valid || trial != Trial::invalid;
         if (trial != Trial::laid)
             break;
         const double eTop = m_topStep - measure_top_width();
         const double eBot = m_bottomStep - measure_bot_width();
+        const double worse = std::max(std::fabs(eTop), std::fabs(eBot));
+        if (bestError < 0.0 || worse < bestError) {
+            bestError = worse;
+            bestC = c;
+            bestB = b;
+        }
         if (std::fabs(eTop) <= kTolerance && std::fabs(eBot) <= kTolerance)
             break;
         const bool movedTop = std::fabs(eTop) > kTolerance && SecantStep(c, cPrev, eTop, eTopPrev);
@@ -1129,6 +1200,8 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         if ((!movedTop && !movedBot) || (b < 0.0 && eBot > 0.0))
             break;
     }
+    if (i == kMaxFitOlder && bestError >= 0.0)
+        LayTrial(bestC, bestB, top, left, bot, right, false);
     return valid;
 }
 
@@ -1207,15 +1280,24 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
     double c = UpperOf(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
     double cPrev = c != 0.0 ? c - 1.0 : 0.0, ePrev = 100.0;
     bool valid = false;
-    for (int i = 0; i < kMaxFitOlder; ++i) {
+    double bestC = c, bestError = -1.0;
+    int i = 0;
+    for (; i < kMaxFitOlder; ++i) {
         const Trial trial = LayTrial(c, bot, top, left, bot, right, true);
         valid = valid || trial != Trial::invalid;
         if (trial != Trial::laid)
             break;
         const double e = m_topStep - measure_width(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
+        if (bestError < 0.0 || std::fabs(e) < bestError) {
+            bestError = std::fabs(e);
+            bestC = c;
+        }
         if (std::fabs(e) <= kTolerance || !SecantStep(c, cPrev, e, ePrev))
             break;
     }
+    // A fit that never settles ends on the position that came closest.
+    if (i == kMaxFitOlder && bestError >= 0.0)
+        LayTrial(bestC, bot, top, left, bot, right, true);
     return valid;
 }
 
@@ -1236,17 +1318,12 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(int direction, double 
     double top = width / m_top.length * 100.0, left = 0.0, bot = 0.0, right = 0.0;
     if (!m_luffFirst)
         top = 100.0 - top;
-    const bool fitted = fit_panel_radial(top, left, bot, right);
-    // The next seam runs from the focus to this one's outer end, not round the corner.
-    if (fitted && TakesTopCorner(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))) && !m_current.empty())
-        m_current.pop_back();
-    return Accept(fitted, top, left, bot, right);
+    return FitRadial(top, left, bot, right);
 }
 
-CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
+bool VerticalPanelGenerator::StepRadial(double& top, double& left, double& right)
 {
     m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
-    double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
     if (m_luffFirst) {
         if (top == 0.0)
             right -= m_leech.length > 0.0 ? m_topStep / m_leech.length * 100.0 : 0.0;
@@ -1260,7 +1337,7 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
     }
     const bool moved = top != m_prevTop || left != m_prevLeft || right != m_prevRight;
     if (!moved || (top == 0.0 && left <= 0.0 && right <= 0.0) || 2 * m_seamWidth >= m_topStep)
-        return nullptr;
+        return false;
     if (m_luffFirst && top > 100.0) {
         right = 200.0 - top;
         top = 0.0;
@@ -1268,11 +1345,24 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
         left = top + 100.0;
         top = 0.0;
     }
+    return true;
+}
+
+CSailRadialCut* VerticalPanelGenerator::FitRadial(double top, double left, double bot, double right)
+{
     const bool fitted = fit_panel_radial(top, left, bot, right);
     // The next seam runs from the focus to this one's outer end, not round the corner.
     if (fitted && TakesTopCorner(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))) && !m_current.empty())
         m_current.pop_back();
     return Accept(fitted, top, left, bot, right);
+}
+
+CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
+{
+    double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
+    if (!StepRadial(top, left, right))
+        return nullptr;
+    return FitRadial(top, left, bot, right);
 }
 
 CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(double width, Point2d previousTopLeft,
@@ -1301,37 +1391,14 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(double width, Point2d 
         m_prevLeft = previousTopLeft.y;
         m_prevBot = previousBottomRight.x;
         m_prevRight = previousBottomRight.y;
-        m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
         top = m_prevTop;
         left = m_prevLeft;
         right = m_prevRight;
-        const auto along = [](double step, const Edge& e) { return e.length > 0.0 ? step / e.length * 100.0 : 0.0; };
-        if (luffFirst) {
-            if (top == 0.0)
-                right -= along(m_topStep, m_leech);
-            else
-                top += along(m_topStep, m_top);
-        } else {
-            if (top == 0.0)
-                left -= along(m_topStep, m_luff);
-            else
-                top -= along(m_topStep, m_top);
-        }
         // Beside a given seam the layout always starts; the end turns the corner only
         // where the next-seam step would let the layout go on.
-        const bool goesOn = !(top == 0.0 && left <= 0.0 && right <= 0.0) && 2 * m_seamWidth < m_topStep;
-        if (goesOn && luffFirst && top > 100.0) {
-            right = 200.0 - top;
-            top = 0.0;
-        } else if (goesOn && !luffFirst && top < 0.0) {
-            left = top + 100.0;
-            top = 0.0;
-        }
+        StepRadial(top, left, right);
     }
-    const bool fitted = fit_panel_radial(top, left, bot, right);
-    if (fitted && TakesTopCorner(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))) && !m_current.empty())
-        m_current.pop_back();
-    return Accept(fitted, top, left, bot, right);
+    return FitRadial(top, left, bot, right);
 }
 
 // ---- A topsail's radial seams.
@@ -1394,31 +1461,70 @@ std::vector<Point3i> VerticalPanelGenerator::get_cut_points_topsail(const CSailR
     return line;
 }
 
+int VerticalPanelGenerator::measure_width_topsail(const std::vector<Point3i>& previous,
+                                                  const std::vector<Point3i>& current) const
+{
+    if (previous.size() < 2 || current.empty())
+        return 0;
+    // Seams from one head: the panel is as wide as the new seam stands off the line of
+    // the one before.
+    const Point3d h(previous.front().x, previous.front().y, previous.front().z);
+    const Point3d q(previous.back().x, previous.back().y, previous.back().z);
+    const Point3d d = q - h;
+    const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    double width = 0.0;
+    for (const Point3i& c : current) {
+        const Point3d v = Point3d(c.x, c.y, c.z) - h;
+        double off = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        if (len > 0.0) {
+            const double along = (v.x * d.x + v.y * d.y + v.z * d.z) / len;
+            off = std::sqrt(std::max(off * off - along * along, 0.0));
+        }
+        width = std::max(width, off);
+    }
+    return modelunits::roundHalfUp(width + m_seamWidth);
+}
+
 bool VerticalPanelGenerator::FitTopsail(bool aft, double& left, double& bot, double& right)
 {
-    double s = TopsailScale(aft, left, bot, right), sPrev = s, ePrev = 0.0;
+    // A seam behind the one before would close a panel of the same width: the end
+    // stays ahead of it.
+    const bool fromSide = m_prevTop == 0.0 && m_prevLeft == 0.0 && m_prevBot == 0.0 && m_prevRight == 0.0;
+    const double floor = fromSide ? 0.0 : TopsailScale(aft, m_prevLeft, m_prevBot, m_prevRight);
+    // The rest of the zone, up to the far side, must be wider than a panel.
+    const std::vector<Point3i>& far = aft ? m_leech.pts : m_luff.pts;
+    if (measure_width_topsail(m_previous, far) <= m_topStep + kTolerance)
+        return false;
+    double lo = floor, hi = 200.0;
+    const auto hold = [&](double v) { return std::clamp(v, lo, hi); };
+    double s = hold(TopsailScale(aft, left, bot, right)), sPrev = s, ePrev = 0.0;
     double best = s, bestError = -1.0;
     for (int i = 0; i < kMaxFitTopsail; ++i) {
         SetTopsail(aft, s, left, bot, right);
         const CSailRadialCut trial(1, Point2d(0.0, left), Point2d(bot, right));
-        std::vector<Point3i> line = trial.IsValid() ? get_cut_points_topsail(trial) : std::vector<Point3i>();
+        const std::vector<Point3i> line = trial.IsValid() ? get_cut_points_topsail(trial) : std::vector<Point3i>();
         if (line.size() < 2)
             break;
-        const double e = m_topStep - static_cast<double>(measure_strip(m_previous, line));
+        const double e = m_topStep - static_cast<double>(measure_width_topsail(m_previous, line));
         if (bestError < 0.0 || std::fabs(e) < bestError) {
             bestError = std::fabs(e);
             best = s;
         }
         if (std::fabs(e) <= kTolerance)
             break;
-        double next = s + kTopsailProbe;
+        // The width grows with s: the root lies above a narrow panel and below a wide one.
+        if (e > 0.0)
+            lo = std::max(lo, s);
+        else
+            hi = std::min(hi, s);
+        // The second trial a step back; behind the seam before it a step on.
+        double next = s + kTopsailProbe > lo ? s + kTopsailProbe : s - kTopsailProbe;
         if (i > 0) {
             const double slope = (ePrev - e) / (sPrev - s);
-            if (slope == 0.0 || !std::isfinite(slope))
-                break;
-            next = s - e / slope;
+            next = slope != 0.0 && std::isfinite(slope) ? s - e / slope : (lo + hi) / 2.0;
         }
-        next = std::clamp(next, 0.0, 200.0);
+        if (!(next > lo && next < hi))
+            next = i == 0 ? hold(next) : (lo + hi) / 2.0;
         if (next == s || !std::isfinite(next))
             break;
         sPrev = s;

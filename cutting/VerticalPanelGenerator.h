@@ -28,8 +28,9 @@ public:
     VerticalPanelGenerator(CBasicSail* sail, const Point3i* top, int nt, const Point3i* bottom, int nb,
                            const Point3i* left, int nl, const Point3i* right, int nr);
     ~VerticalPanelGenerator();
-    VerticalPanelGenerator(const VerticalPanelGenerator&) = delete;
-    VerticalPanelGenerator& operator=(const VerticalPanelGenerator&) = delete;
+    // A copy carries the whole layout state on; the sail and zone stay shared.
+    VerticalPanelGenerator(const VerticalPanelGenerator&) = default;
+    VerticalPanelGenerator& operator=(const VerticalPanelGenerator&) = default;
 
     void SetMatAlignment(PanelEnums::EnumMaterialAlignment_t alignment) { m_matAlignment = alignment; }
     void SetFlatCut(bool on) { m_flatCut = on; }
@@ -69,6 +70,9 @@ public:
     CSailRadialCut* GetNextCutRadialTopsailFwd();
     // A topsail seam's polyline from the head down to its lower end.
     std::vector<Point3i> get_cut_points_topsail(const CSailRadialCut& seam) const;
+    // The panel's width from one topsail seam (head first) to the next, with the seam
+    // width.
+    int measure_width_topsail(const std::vector<Point3i>& previous, const std::vector<Point3i>& current) const;
 
     // ---- The fan-cut layout: seams from the luff side (low down, from the bottom edge)
     // ---- across to the leech side, each turned by angle (radians) from the fan
@@ -125,6 +129,10 @@ public:
     void develop_triangles();
     // The strip's extent across the material direction plus the seam width.
     int measure_width_vert() const;
+    // The fan strip's extent across the material direction, the upper seam's side
+    // widened by the head excess (else the seam allowance) and the lower's by the foot
+    // excess (else the allowance, when seams go on the lower panel).
+    int measure_width_fancut(const CSailRadialCut& seam, bool withHeadExcess, bool withFootExcess) const;
     const std::vector<Point2d>& GetDevPoints() const { return m_devPoints; }
 
 private:
@@ -189,6 +197,11 @@ private:
     enum class Trial { invalid, noStrip, laid };
     Trial LayTrial(double c, double b, double& top, double& left, double& bot, double& right, bool radial);
     bool fit_panel_radial(double& top, double& left, double& bot, double& right);
+    // The radial seam's outer end one top step on; false when the layout is done (the
+    // end then turns no corner).
+    bool StepRadial(double& top, double& left, double& right);
+    // The radial seam fitted and kept as the previous one.
+    CSailRadialCut* FitRadial(double top, double left, double bot, double right);
     CSailRadialCut* GetNextCutOlder();
     // Whether the radial seam's polyline got the top edge's corner.
     bool TakesTopCorner(const CSailRadialCut& seam) const;
