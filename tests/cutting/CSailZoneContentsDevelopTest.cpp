@@ -1,0 +1,164 @@
+// When a zone's panels are developed again, what each panel set holds afterwards, the
+// seam-width warning, panels supplied from outside and the boundary copy.
+#include "cutting/CSailZoneContents.h"
+
+#include "cutting/CSailZone.h"
+#include "cutting/CrossPanel2d.h"
+#include "platform/CapturingMessageSink.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include "ZoneBands.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using referencedesigns::SailKind;
+
+// A style no developer takes: every development of it gives no panels, so the
+// seam-width warning (the widths are left unset) counts the developments.
+constexpr auto kNoDeveloper = static_cast<PanelEnums::EnumZoneStyle_t>(5);
+
+struct UnsetWidthsRoot : zonebands::PatternedSail {
+    CSailZoneContents& contents = root.GetZoneData();
+    platform::CapturingMessageSink boxes;
+    UnsetWidthsRoot() : PatternedSail(SailKind::Main)
+    {
+        contents.SetStyle(kNoDeveloper);
+        contents.AddCrossCut(50.0, 50.0);
+        contents.SetCrossSeamWidth(-1);
+    }
+    // The number of developments the call made.
+    int Develop(bool force)
+    {
+        const int before = boxes.Count();
+        contents.DevelopPanels(&pattern, sail.get(), &root, force);
+        return boxes.Count() - before;
+    }
+};
+
+TEST(CSailZoneContentsDevelopTest, EachSetIsDevelopedWhenItsOwnFlagOrEmptinessAsks)
+{
+    UnsetWidthsRoot z;
+    CSailZoneContents& c = z.contents;
+    EXPECT_EQ(z.Develop(false), 1);
+    EXPECT_FALSE(c.GetPanelsDirty(false));
+    EXPECT_TRUE(c.GetPanelsDirty(true)) << "only the flag of the set filled is cleared";
+    EXPECT_EQ(z.Develop(false), 1) << "an empty main set is developed on every call";
+
+    Panel2d* supplied = new CrossPanel2d();
+    c.PushDeveloped(supplied);
+    EXPECT_EQ(z.Develop(false), 0) << "a clean, filled main set stays";
+    ASSERT_EQ(c.GetNumDevPanels(), 1);
+
+    c.SetIsDrawing(true);
+    EXPECT_EQ(z.Develop(false), 1) << "the drawing set has its own flag";
+    EXPECT_EQ(z.Develop(false), 0);
+    c.DeleteDevPanels();
+    c.SetIsDrawing(false);
+    ASSERT_EQ(c.GetNumDevPanels(), 1) << "drawing leaves the main set alone";
+    EXPECT_EQ(c.GetPanelSet()[0].get(), supplied);
+
+    EXPECT_EQ(z.Develop(true), 1) << "forced";
+    EXPECT_EQ(c.GetNumDevPanels(), 0);
+    EXPECT_FALSE(c.GetFiberMode()) << "an ordinary development is not a fibre one";
+    c.PushDeveloped(new CrossPanel2d());
+    c.SetDirty();
+    EXPECT_EQ(z.Develop(false), 1);
+}
+
+TEST(CSailZoneContentsDevelopTest, TheFirstBadSeamWidthIsReportedOnceAndKept)
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    const GlobalSettings::UiUnits_t units = settings->GetUiUnits();
+    settings->SetUiUnits(GlobalSettings::UNITS_MM);
+    struct Case {
+        int cross, radial, split;
+        const char* text; // null: no box
+    };
+    const Case cases[] = {
+        {0, 100000, 0, nullptr},
+        {100001, 0, -1, "You entered a seam width of 1000.0mm, did you mean to?"},
+        {-1, 0, 0, "You entered a seam width of -0.0mm, did you mean to?"},
+        {0, -250, 200000, "You entered a seam width of -2.5mm, did you mean to?"},
+        {0, 0, 100001, "You entered a seam width of 1000.0mm, did you mean to?"},
+    };
+    for (const Case& k : cases) {
+        UnsetWidthsRoot z;
+        z.contents.SetCrossSeamWidth(k.cross);
+        z.contents.SetRadialSeamWidth(k.radial);
+        z.contents.SetSplitSeamWidth(k.split);
+        z.Develop(true);
+        ASSERT_EQ(z.boxes.Count(), k.text != nullptr ? 1 : 0) << k.cross << " " << k.radial << " " << k.split;
+        if (k.text != nullptr) {
+            EXPECT_EQ(z.boxes.Last().text, k.text);
+            EXPECT_EQ(z.boxes.Last().caption, "Possibly Bad Input");
+            EXPECT_EQ(z.boxes.Last().type, MB_OK | MB_ICONERROR);
+        }
+        // Never corrected: the width goes to the developers as entered.
+        EXPECT_EQ(z.contents.GetCrossSeamWidth(), k.cross);
+        EXPECT_EQ(z.contents.GetRadialSeamWidth(), k.radial);
+        EXPECT_EQ(z.contents.GetSplitSeamWidth(), k.split);
+    }
+    settings->SetUiUnits(units);
+}
+
+TEST(CSailZoneContentsDevelopTest, SuppliedPanelsAreKeptInOrderAndReplacedWhole)
+{
+    CSailZoneContents c;
+    Panel2d* a = new CrossPanel2d();
+    Panel2d* b = new CrossPanel2d();
+    c.PushDeveloped(a);
+    c.PushDeveloped(b);
+    int n = 0;
+    std::unique_ptr<Panel2d*[]> listed(c.GetPanels(n));
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(listed[0], a);
+    EXPECT_EQ(listed[1], b);
+
+    Panel2d* only = new CrossPanel2d();
+    c.SetDeveloped(only);
+    ASSERT_EQ(c.GetNumDevPanels(), 1);
+    EXPECT_EQ(c.GetPanelSet()[0].get(), only);
+    EXPECT_TRUE(c.GetFiberMode());
+    c.DeleteDevPanels();
+    EXPECT_EQ(c.GetPanels(n), nullptr);
+    EXPECT_EQ(n, 0);
+}
+
+TEST(CSailZoneContentsDevelopTest, FibreDevelopmentFillsTheMainSetAndLeavesTheFlags)
+{
+    UnsetWidthsRoot z;
+    CSailZoneContents& c = z.contents;
+    c.PushDeveloped(new CrossPanel2d());
+    c.SetIsDrawing(true);
+    c.DevelopFiberPanels(&z.pattern, &z.root, 7);
+    EXPECT_EQ(z.boxes.Count(), 1) << "the seam widths are checked as in every development";
+    EXPECT_EQ(c.GetNumDevPanels(), 0) << "the main set, whatever the drawing flag says";
+    EXPECT_TRUE(c.GetFiberMode());
+    EXPECT_EQ(c.GetFiberHeadKey(), 7);
+    EXPECT_FALSE(c.GetSpinnaker());
+    EXPECT_TRUE(c.GetPanelsDirty(false));
+    EXPECT_TRUE(c.GetPanelsDirty(true));
+}
+
+TEST(CSailZoneContentsDevelopTest, AZoneWithoutEdgesLeavesItsBoundaryToBeMade)
+{
+    zonebands::PatternedSail s(SailKind::Main);
+    CSailZoneContents& c = s.root.GetZoneData();
+    ASSERT_TRUE(c.get_boundary(&s.root));
+    EXPECT_FALSE(c.IsBoundaryDirty());
+    const double luff = c.GetLeftLength(0, &s.root);
+    EXPECT_GT(luff, 0.0);
+
+    CSailZone lone;
+    c.SetBoundaryDirty();
+    EXPECT_FALSE(c.get_boundary(&lone));
+    EXPECT_TRUE(c.IsBoundaryDirty());
+    EXPECT_EQ(c.GetLeftLength(0, &s.root), luff) << "the lengths of the last boundary stay";
+}
+
+} // namespace
