@@ -1,9 +1,6 @@
 // Developing a whole cross-cut sail: the reference main's cross cuts laid by count and
 // every band developed into a flat panel with its seams, forced on every run.
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
-#include "examples/reference/ReferenceDesigns.h"
-#include "sail/CBasicSail.h"
+#include "PatternedMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,18 +8,11 @@
 
 namespace {
 
-struct CutMain {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
+struct CutMain : patternedmain::PatternedMain {
     CSailZoneContents& contents = root.GetZoneData();
 
     explicit CutMain(int seams)
     {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
         contents.SetCrossSeamWidth(1500);
         contents.SetRadialSeamWidth(1500);
         contents.SetSplitSeamWidth(1500);
