@@ -346,7 +346,8 @@ public:
     // ---- a leaf asks its contents, an inner zone each sub-zone in list order (the
     // ---- developing and drawing walks number the sub-zones first).
     // Drops the contents' panels; with a pattern, develops each leaf (forced), then
-    // straightens the seam shared by a band's two side-by-side zones.
+    // straightens the seam shared by a band's two side-by-side zones and mirrors a
+    // symmetric spinnaker's first half onto its second.
     void DevelopPanels(CSailCuttingPattern* pattern);
     void DevelopPanelsFiber(CSailCuttingPattern* pattern, int option);
     void DoPostFiberFlips();
@@ -548,4 +549,7 @@ private:
     // is made straight and the other's takes that straight line with its own shape
     // taken off, so the two sew together.
     void StraightenSharedVerticalSeam();
+    // A spinnaker split down the middle: the second half's panels become mirrored
+    // copies of the first half's.
+    void MirrorSpinnakerHalf(CBasicSail* sail);
 };

@@ -26,6 +26,10 @@ using PanelSet = std::vector<std::unique_ptr<Panel2d>>;
 // The surface keys of a spinnaker's luff and leech halves.
 constexpr double kQuarterPi = modelunits::kPi / 4;
 
+// The cut lines a flattened zone edge straightens.
+constexpr int kBottomEdge = 0;
+constexpr int kTopEdge = 2;
+
 // Seam widths outside 0 to 1 m are most likely typing slips.
 constexpr int kLargestLikelySeamWidth = 100000;
 
@@ -88,6 +92,7 @@ bool CSailZoneContents::WholeZoneIsSpinnaker(CSailZone* zone) const
 Panel2d** CSailZoneContents::DevelopBySeams(CSailZone* zone, int& count, bool spinForm)
 {
     check_seam_order(zone);
+    (void)count;
     if (m_style == PanelEnums::ZONE_CROSS_CUT) {
         switchCrossCutsToLeechPos(zone);
         // The symmetric spinnaker's own cross-cut development is not built yet: such a
@@ -98,7 +103,6 @@ Panel2d** CSailZoneContents::DevelopBySeams(CSailZone* zone, int& count, bool sp
     }
     // The fan-cut, radial and vertical developers are not built yet, and a style beyond
     // the known ones has none: no panels.
-    (void)count;
     return nullptr;
 }
 
@@ -122,7 +126,24 @@ Panel2d** CSailZoneContents::DevelopPanel(CSailCuttingPattern* pattern, CSailZon
     // The spinnaker's whole-zone development is not built yet: no panels.
     if (WholeZoneIsSpinnaker(zone))
         return nullptr;
-    return nullptr;
+    Panel2d** panels = nullptr;
+    if (panels != nullptr && count > 0 && panels[0] != nullptr && !m_isDrawing && !m_fiberMode)
+        FinishWholeZonePanel(*panels[0]);
+    return panels;
+}
+
+void CSailZoneContents::FinishWholeZonePanel(Panel2d& panel)
+{
+    // A zone edge the pattern flattened is sewn to a straight edge: the panel's cut line
+    // along it goes straight between its ends. A radial panel keeps its lines.
+    auto* cross = panel.GetType() == Panel2d::cross ? dynamic_cast<CrossPanel2d*>(&panel) : nullptr;
+    if (cross != nullptr && m_parentZone != nullptr) {
+        if (m_parentZone->GetHasFlattenedTopEdge())
+            cross->StraightenCutLine(kTopEdge);
+        else if (m_parentZone->GetHasFlattenedBotEdge())
+            cross->StraightenCutLine(kBottomEdge);
+    }
+    panel.BuildSeams();
 }
 
 Panel2d** CSailZoneContents::DevelopPanelFiber(CSailCuttingPattern* pattern, CSailZone* zone, int& count)
@@ -166,9 +187,13 @@ void CSailZoneContents::BuildSeams()
 {
     if (m_devPanels.empty() || !m_fiberMode)
         return;
-    for (std::unique_ptr<Panel2d>& panel : m_devPanels)
+    for (size_t i = 0; i < m_devPanels.size(); ++i) {
+        Panel2d* panel = m_devPanels[i].get();
+        if (m_enforceStraight && i + 1 < m_devPanels.size())
+            flatten_crosscut(panel, m_devPanels[i + 1].get());
         if (panel != nullptr)
             panel->BuildSeams();
+    }
 }
 
 void CSailZoneContents::DoPostFiberFlips()

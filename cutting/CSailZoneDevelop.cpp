@@ -1,12 +1,16 @@
 // The zone tree's development walk: each leaf's contents develop their panels, and the
-// tree itself straightens the seam two side-by-side zones of a band share.
+// tree itself straightens the seam two side-by-side zones of a band share and mirrors
+// one half of a symmetric spinnaker onto the other.
 #include "cutting/CSailZone.h"
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
+#include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+
+#include <memory>
 
 namespace {
 
@@ -55,6 +59,19 @@ void CSailZone::DevelopPanels(CSailCuttingPattern* pattern)
         m_zones[i]->DevelopPanels(pattern);
     }
     StraightenSharedVerticalSeam();
+    MirrorSpinnakerHalf(pattern->GetSail());
+}
+
+void CSailZone::MirrorSpinnakerHalf(CBasicSail* sail)
+{
+    if (sail == nullptr || sail->GetSailType() != CBasicSail::Spinnaker || m_zones.size() != 2)
+        return;
+    const CSailCut& middle = m_zones[0]->GetTopCut();
+    if (middle.GetTop() != 0.5 || middle.GetBottom() != 0.5)
+        return;
+    int n = 0;
+    std::unique_ptr<Panel2d*[]> first(m_zones[0]->GetDevPanels(n));
+    m_zones[1]->GetZoneData().SymmetricReplace(first.get(), n);
 }
 
 void CSailZone::StraightenSharedVerticalSeam()

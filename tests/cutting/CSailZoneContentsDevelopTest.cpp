@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -160,5 +161,6 @@ TEST(CSailZoneContentsDevelopTest, AZoneWithoutEdgesLeavesItsBoundaryToBeMade)
     EXPECT_TRUE(c.IsBoundaryDirty());
     EXPECT_EQ(c.GetLeftLength(0, &s.root), luff) << "the lengths of the last boundary stay";
 }
+
 
 } // namespace
