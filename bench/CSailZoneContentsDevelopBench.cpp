@@ -1,6 +1,9 @@
 // Developing a whole cross-cut sail: the reference main's cross cuts laid by count and
-// every band developed into a flat panel with its seams, forced on every run.
+// every band developed into a flat panel with its seams, forced on every run; and the
+// developed panels written to a cutting-file writer that keeps nothing, so only the
+// panels' own output work is timed.
 #include "PatternedMain.h"
+#include "exchange/panelWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,5 +36,45 @@ void BM_DevelopPanelsForced(benchmark::State& state)
     state.counters["panels"] = m.contents.GetNumDevPanels();
 }
 BENCHMARK(BM_DevelopPanelsForced)->Arg(10)->Arg(30)->ArgName("cuts")->Unit(benchmark::kMillisecond);
+
+// Every call answered and dropped.
+class NullPanelWriter : public panelWriter {
+public:
+    NullPanelWriter() : panelWriter(false, ".null", false) {}
+    int StartDocument(int) override { return 1; }
+    int EndDocument() override { return 1; }
+    int SetOffset(Point2d) override { return 1; }
+    int StartPattern(Point2d, double, char*, Point2d) override { return 1; }
+    int EndPattern() override { return 1; }
+    int WritePolyLine(char*, int, int, Point2d* points, int, bool) override
+    {
+        benchmark::DoNotOptimize(points);
+        return 1;
+    }
+    int WritePolySpline(char*, int, int, Point2d* points, int, bool) override
+    {
+        benchmark::DoNotOptimize(points);
+        return 1;
+    }
+    int WriteNativeString(char*, char* text, Point2d, double, double) override
+    {
+        benchmark::DoNotOptimize(text);
+        return 1;
+    }
+};
+
+void BM_WritePanelsNullWriter(benchmark::State& state)
+{
+    CutMain m(static_cast<int>(state.range(0)));
+    m.contents.DevelopPanels(&m.pattern, m.sail.get(), &m.root, true);
+    NullPanelWriter writer;
+    for (auto _ : state) {
+        int counter = 1;
+        const Point2d extent = m.contents.WritePanels(writer, &m.root, -1, Point2d(0.0, 0.0), counter);
+        benchmark::DoNotOptimize(extent);
+    }
+    state.counters["panels"] = m.contents.GetNumDevPanels();
+}
+BENCHMARK(BM_WritePanelsNullWriter)->Arg(10)->Arg(30)->ArgName("cuts")->Unit(benchmark::kMillisecond);
 
 } // namespace
