@@ -92,14 +92,13 @@ bool CSailZoneContents::WholeZoneIsSpinnaker(CSailZone* zone) const
 Panel2d** CSailZoneContents::DevelopBySeams(CSailZone* zone, int& count, bool spinForm)
 {
     check_seam_order(zone);
-    (void)count;
     if (m_style == PanelEnums::ZONE_CROSS_CUT) {
         switchCrossCutsToLeechPos(zone);
         // The symmetric spinnaker's own cross-cut development is not built yet: such a
         // zone develops no panels.
         if (spinForm)
             return nullptr;
-        return nullptr;
+        return m_topDown ? DevelopCrossCutPanelTopDown(zone, count) : DevelopCrossCutPanel(zone, count);
     }
     // The fan-cut, radial and vertical developers are not built yet, and a style beyond
     // the known ones has none: no panels.
@@ -126,7 +125,7 @@ Panel2d** CSailZoneContents::DevelopPanel(CSailCuttingPattern* pattern, CSailZon
     // The spinnaker's whole-zone development is not built yet: no panels.
     if (WholeZoneIsSpinnaker(zone))
         return nullptr;
-    Panel2d** panels = nullptr;
+    Panel2d** panels = DevelopZoneCrossCutPanel(zone, count);
     if (panels != nullptr && count > 0 && panels[0] != nullptr && !m_isDrawing && !m_fiberMode)
         FinishWholeZonePanel(*panels[0]);
     return panels;
@@ -165,7 +164,7 @@ Panel2d** CSailZoneContents::DevelopPanelFiber(CSailCuttingPattern* pattern, CSa
     }
     if (WholeZoneIsSpinnaker(zone))
         return nullptr;
-    return nullptr;
+    return DevelopZoneCrossCutPanel(zone, count);
 }
 
 void CSailZoneContents::DevelopFiberPanels(CSailCuttingPattern* pattern, CSailZone* zone, int fiberHeadKey)
