@@ -2,11 +2,8 @@
 // straightening pass; beside them the same number of seams by count, the layout without
 // any trial panels, and the generator's own searches up the whole main, in the root
 // zone and on the whole sail by the pattern's layout style.
-#include "cutting/CSailCuttingPattern.h"
+#include "PatternedMain.h"
 #include "cutting/PanelLayoutGenerator.h"
-#include "cutting/CSailZone.h"
-#include "examples/reference/ReferenceDesigns.h"
-#include "sail/CBasicSail.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,18 +11,7 @@
 
 namespace {
 
-struct PatternMain {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    PatternMain()
-    {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
-    }
+struct PatternMain : patternedmain::PatternedMain {
     void Lay(bool byWidth, int count)
     {
         CSailZoneContents& c = root.GetZoneData();

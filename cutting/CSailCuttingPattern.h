@@ -279,6 +279,14 @@ public:
     // What a rebuild of the pattern leaves: no mark set.
     void ClearRebuildFlags();
 
+    // ---- Development (CSailCuttingPatternDevelop.cpp).
+    // An unset split seam width (0) takes the radial one; the finished lengths are
+    // converged as mode says; every leaf zone develops its panels; the details are
+    // marked into them when asked. The patches' second plies, the covers, the trimming
+    // of extra cuts (trimCuts) and the reinforcement and window panels are still to
+    // come.
+    void DevelopPanels(bool drawDetails, ask_converge_mode mode, bool trimCuts);
+
     // ---- The X7MP machine archive.
     // The panel archive: version 1, the root's own developed panel count, then every
     // fibre panel's record in zone-tree order. A loading archive raises the archive

@@ -345,6 +345,9 @@ public:
     // ---- Development, output, detail marks and panel queries, walked down the tree:
     // ---- a leaf asks its contents, an inner zone each sub-zone in list order (the
     // ---- developing and drawing walks number the sub-zones first).
+    // Drops the contents' panels; with a pattern, develops each leaf (forced), then
+    // straightens the seam shared by a band's two side-by-side zones and mirrors a
+    // symmetric spinnaker's first half onto its second.
     void DevelopPanels(CSailCuttingPattern* pattern);
     void DevelopPanelsFiber(CSailCuttingPattern* pattern, int option);
     void DoPostFiberFlips();
@@ -538,4 +541,15 @@ private:
     CSeamCutRecord m_seamCutRecord;
     CZoneCutRecord m_zoneCutRecord;
     ZoneSeamGenConfig m_genConfig;
+
+    // ---- The development walk's own step (CSailZoneDevelop.cpp).
+private:
+    // A band of the root split into two side-by-side zones, each developed into one
+    // cross panel, with the zone seam to be straight: one panel's side along the seam
+    // is made straight and the other's takes that straight line with its own shape
+    // taken off, so the two sew together.
+    void StraightenSharedVerticalSeam();
+    // A spinnaker split down the middle: the second half's panels become mirrored
+    // copies of the first half's.
+    void MirrorSpinnakerHalf(CBasicSail* sail);
 };

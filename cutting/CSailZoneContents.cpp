@@ -18,9 +18,6 @@
 
 namespace {
 
-// The surface keys of a spinnaker's luff and leech halves.
-constexpr double kQuarterPi = modelunits::kPi / 4;
-
 // Room for as many panels as a layout ever makes before the lists grow.
 constexpr size_t kListCapacity = 100;
 
@@ -204,114 +201,6 @@ void CSailZoneContents::UpdatePanelCuts(CSailZone*, PanelEnums::EnumSeamCalc_t c
     const size_t n = static_cast<size_t>(std::max(m_numSegments, 0));
     m_materials.resize(n, 0);
     m_alignments.resize(n, 0);
-}
-
-void CSailZoneContents::SetPanelBorders(CSailZone* zone)
-{
-    if (zone == nullptr)
-        return;
-    m_onFoot = m_onHead = m_onLuff = m_onLeech = m_biSplit = false;
-    if (zone->IsRoot()) {
-        m_onFoot = m_onHead = m_onLuff = m_onLeech = true;
-        return;
-    }
-    CSailZone* parent = zone->GetParent();
-    if (parent == nullptr)
-        return;
-    Point2d bTL, bBR, tTL, tBR;
-    zone->GetBottomCut(bTL, bBR);
-    zone->GetTopCut(tTL, tBR);
-    if (parent->IsRoot()) {
-        m_onFoot = bTL.y == 0.0 && bBR.y == 0.0;
-        m_onHead = (tTL.y == 0.0 && tBR.y == 0.0) || (tTL.y == 1.0 && tBR.y == 1.0);
-        m_onLuff = (bTL.x == 0.0 && bBR.x == 0.0) || tTL.y != 0.0;
-        m_onLeech = (tTL.x == 1.0 && tBR.x == 1.0) || tBR.y != 0.0;
-        m_biSplit = m_onLuff != m_onLeech;
-        return;
-    }
-    m_biSplit = true;
-    CSailZoneContents& up = parent->GetZoneData();
-    up.SetPanelBorders(parent);
-    m_onFoot = up.m_onFoot;
-    m_onHead = up.m_onHead;
-    if (bTL.x == 0.0 && bBR.x == 0.0)
-        m_onLuff = up.m_onLuff;
-    if (tTL.x == 1.0 && tBR.x == 1.0)
-        m_onLeech = up.m_onLeech;
-    // A band across its parent: the parent's sides, and its foot or head only where the
-    // band reaches them.
-    if ((bTL.y != 0.0 && bBR.y != 0.0) || (tTL.y != 0.0 && tBR.y != 0.0)) {
-        m_onFoot = bTL.y == 0.0 && bBR.y == 0.0 && up.m_onFoot;
-        m_onHead = tTL.y == 1.0 && tBR.y == 1.0 && up.m_onHead;
-        m_onLuff = up.m_onLuff;
-        m_onLeech = up.m_onLeech;
-        if (m_onLuff && m_onLeech)
-            m_biSplit = false;
-    }
-}
-
-bool CSailZoneContents::get_boundary(CSailZone* zone)
-{
-    const auto take = [](std::vector<Point3i>& into, Point3i* pts, int n) {
-        if (pts != nullptr && n > 0)
-            into.assign(pts, pts + n);
-        else
-            into.clear();
-    };
-    const auto length = [](std::vector<Point3i>& e) {
-        return e.empty() ? 0.0 : GeomUtil::SumLength(e.data(), static_cast<int>(e.size()));
-    };
-    int n = 0;
-    Point3i* pts = zone->GetBottomEdge(n);
-    take(m_bottom, pts, n);
-    pts = zone->GetTopEdge(n);
-    take(m_top, pts, n);
-    m_bottomLength = length(m_bottom);
-    m_topLength = length(m_top);
-    m_bottomCurved = zone->GetBottomCurved();
-    m_topCurved = zone->GetTopCurved();
-    m_boundaryDirty = false;
-    if (m_bottom.empty() || m_top.empty())
-        return false;
-    pts = zone->GetLeftEdge(n);
-    take(m_luffSide, pts, n);
-    pts = zone->GetRightEdge(n);
-    take(m_leechSide, pts, n);
-    m_luffLength = length(m_luffSide);
-    m_leechLength = length(m_leechSide);
-    m_leftCurved = zone->GetLeftCurved();
-    m_rightCurved = zone->GetRightCurved();
-    return true;
-}
-
-double CSailZoneContents::GetSurfaceAlphaForCrossCut(CSailZone* zone, Point3i a, Point3i b)
-{
-    if (m_sail == nullptr)
-        return 0.0;
-    if (m_sail->GetSailType() == CBasicSail::Asym) {
-        const auto slope = [](const Point3i& from, const Point3i& to) {
-            return to.x - from.x > 0 ? std::atan(static_cast<double>(to.y - from.y) / (to.x - from.x)) : 0.0;
-        };
-        const double chord = slope(a, b);
-        SailSurface& surface = m_sail->GetSurface(chord);
-        Point3i p = a * 0.9 + b * 0.1;
-        surface.GetOffset(p);
-        const double start = slope(a, p);
-        // The weight of a as the kernel forms 1 - 0.9.
-        Point3i q = b * 0.9 + a * 0.09999999999999998;
-        surface.GetOffset(q);
-        const double end = slope(q, b);
-        return std::fabs(start) > 0.0 && std::fabs(end) > 0.0 ? 0.5 * end + 0.5 * start : chord;
-    }
-    if (m_sail->GetSailType() == CBasicSail::Spinnaker) {
-        if (zone == nullptr || zone->GetParent() == nullptr || zone->GetParent()->GetParent() == nullptr)
-            return 0.0;
-        if (m_onLuff && !m_onLeech)
-            return kQuarterPi;
-        if (m_onLeech && !m_onLuff)
-            return -kQuarterPi;
-    }
-    return 0.0;
 }
 
 bool CSailZoneContents::GetCorvinVerticalPatchCutEndPoints(CBasicSail*, double offset, int seam, bool mirror,

@@ -810,6 +810,8 @@ private:
     Panel2d** DevelopBySeams(CSailZone* zone, int& count, bool spinForm);
     // A spinnaker's whole-zone panel: the root or a zone directly below it.
     bool WholeZoneIsSpinnaker(CSailZone* zone) const;
+    // The whole-zone panel straightened along a flattened zone edge, then seamed.
+    void FinishWholeZonePanel(Panel2d& panel);
     // The development state the developers and builders read.
     bool m_spinnaker = false;
     bool m_fiberMode = false;

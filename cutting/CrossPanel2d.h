@@ -501,4 +501,10 @@ private:
     void RightChord(int& bottom, int& top) const;
     // The surface distance with the step count development uses.
     static double SurfaceDistance(SailSurface& surface, const Point3i& a, const Point3i& b);
+
+    // ---- A whole-zone panel on a zone edge the cutting pattern flattened.
+public:
+    // The edge's cut line cut down to its first and last point (a straight line) when
+    // it has more than two; the seams are to be built again.
+    void StraightenCutLine(int edge);
 };

@@ -352,3 +352,11 @@ void CrossPanel2d::UpdateFoot(Point3i* foot, int count)
     for (int i = 0; i + 2 < count && i + 1 < pointCount; ++i)
         points2d[i + 1] = points2d[i] + Elevation(foot[i + 1] - foot[i]).rotate(g - e);
 }
+
+void CrossPanel2d::StraightenCutLine(int edge)
+{
+    if (edge < 0 || edge > 3 || cutCount[edge] <= 2 || cutPoints[edge] == nullptr)
+        return;
+    cutPoints[edge][1] = cutPoints[edge][cutCount[edge] - 1];
+    cutCount[edge] = 2;
+}
