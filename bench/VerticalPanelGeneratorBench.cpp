@@ -7,25 +7,15 @@
 #include "examples/reference/ReferenceDesigns.h"
 #include "sail/CBasicSail.h"
 
+#include "PatternedMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
 
-struct PatternMain {
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-
-    PatternMain()
-    {
-        sail->rebuild_surface();
-        sail->SetCuttingPattern(&pattern);
-        pattern.SetSail(sail.get());
-    }
-};
+using PatternMain = patternedmain::PatternedMain;
 
 void BM_VerticalZoneByWidth(benchmark::State& state)
 {
