@@ -4,6 +4,7 @@
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 
+#include "LabelSettings.h"
 #include "ParasailOpening.h"
 #include "platform/Archive.h"
 #include "settings/GlobalSettings.h"
@@ -18,29 +19,6 @@
 #include <vector>
 
 namespace {
-
-// The numbering style and the label separator set for a test and put back after it.
-class LabelSettings {
-public:
-    LabelSettings(int numbering, const CString& separator)
-        : m_numbering(static_cast<int>(GetGlobalSettings()->GetNumberingStyle())),
-          m_separator(GetGlobalSettings()->GetPanelLabelSeparator())
-    {
-        GetGlobalSettings()->SetNumberingStyle(numbering);
-        GetGlobalSettings()->SetPanelLabelSeparator(separator);
-    }
-    ~LabelSettings()
-    {
-        GetGlobalSettings()->SetNumberingStyle(m_numbering);
-        GetGlobalSettings()->SetPanelLabelSeparator(m_separator);
-    }
-    LabelSettings(const LabelSettings&) = delete;
-    LabelSettings& operator=(const LabelSettings&) = delete;
-
-private:
-    int m_numbering;
-    CString m_separator;
-};
 
 void AddBands(CSailZone& parent, const std::vector<double>& cuts)
 {
