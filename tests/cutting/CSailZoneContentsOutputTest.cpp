@@ -481,6 +481,22 @@ TEST(CSailZoneContentsOutputTest, TheZoneTreePlacesItsZonesPanelsApart)
         const double across = flip ? 100 - (900 - 100 + 15000) : 100 + (1100 - 100 + 15000);
         EXPECT_EQ(Origins(writer), (Places{{100, 200}, {100, 200 + 8000 + 15000}, {across, 23200}}));
     }
+
+    // Below the root a column is spaced by its width over its share of the zone (the
+    // mean of its right cut's ends), halved for panels placed as vertical ones.
+    CSailZone root;
+    root.SetRoot();
+    CSailZone& band = *root.AddZone(Point2d(0, 0), Point2d(0, 0), Point2d(0, 1), Point2d(0, 1));
+    CSailZone& left = *band.AddZone(Point2d(0, 0), Point2d(0, 0), Point2d(0.4, 0), Point2d(0.6, 0));
+    CSailZone& right = *band.AddZone(Point2d(0.4, 0), Point2d(0.6, 0), Point2d(1, 0), Point2d(1, 0));
+    for (CSailZone* leaf : {&left, &right}) {
+        leaf->GetZoneData().SetStyle(PanelEnums::ZONE_VERTICAL);
+        leaf->GetZoneData().PushDeveloped(new SheetPanel(Point2d(1000, 3000)));
+    }
+    RecordingPanelWriter writer;
+    int counter = 0;
+    band.WritePanels(writer, -1, Point2d(100, 200), counter);
+    EXPECT_EQ(Origins(writer), (Places{{100, 200}, {100 + 0.5 * 1000 / 0.5 + 15000, 200}}));
 }
 
 } // namespace
