@@ -499,4 +499,56 @@ TEST(CSailZoneContentsOutputTest, TheZoneTreePlacesItsZonesPanelsApart)
     EXPECT_EQ(Origins(writer), (Places{{100, 200}, {100 + 0.5 * 1000 / 0.5 + 15000, 200}}));
 }
 
+// The road's end: the reference main cut by five cross cuts and developed, its panels
+// written through the pattern's root: one pattern a panel, numbered in order, each
+// starting the gap above where the one below reached, each keeping its place; the
+// length report covers every panel and the luff, leech and foot totals.
+TEST(CSailZoneContentsOutputTest, ADevelopedReferenceMainWritesEveryPanelStackedUpTheSheet)
+{
+    const LabelSettings settings(0, "-");
+    const testsupport::SettingScope<bool> unflipped(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, false);
+    platform::CapturingMessageSink boxes;
+    zonebands::PatternedSail s(referencedesigns::SailKind::Main);
+    CSailZoneContents& contents = s.root.GetZoneData();
+    contents.SetStyle(PanelEnums::ZONE_CROSS_CUT);
+    contents.AddCrossPanels(&s.root, 6, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                            PanelEnums::MATERIAL_ALIGNMENT_0);
+    contents.DevelopPanels(&s.pattern, s.sail.get(), &s.root, true);
+    const int n = contents.GetNumDevPanels();
+    ASSERT_EQ(n, contents.GetNumCuts() + 1);
+    ASSERT_EQ(n, 6);
+
+    RecordingPanelWriter writer;
+    int counter = 0;
+    const Point2d reached = s.root.WritePanels(writer, -1, Point2d(0, 0), counter);
+    const auto patterns = writer.Of("StartPattern");
+    ASSERT_EQ(patterns.size(), static_cast<size_t>(n));
+    int count = 0;
+    Panel2d** panels = contents.GetPanels(count);
+    double y = 0.0;
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(patterns[static_cast<size_t>(i)].text, "Panel " + std::to_string(i + 1)) << "the cross panel names its pattern";
+        EXPECT_EQ(patterns[static_cast<size_t>(i)].origin.x, 0.0);
+        EXPECT_GE(patterns[static_cast<size_t>(i)].origin.y, y);
+        y = patterns[static_cast<size_t>(i)].origin.y + 5000.0;
+        EXPECT_EQ(panels[i]->GetFileOffset(), Point2d(0.0, patterns[static_cast<size_t>(i)].origin.y));
+    }
+    delete[] panels;
+    EXPECT_GT(reached.y, patterns.back().origin.y);
+    EXPECT_GT(reached.x, 0.0);
+    EXPECT_EQ(boxes.Count(), 0);
+
+    int luff = 0;
+    int leech = 0;
+    int foot = 0;
+    const std::string report = testsupport::Captured([&](FILE* f) { s.root.WritePanelDetails(f, luff, leech, foot); });
+    for (int i = 1; i <= n; ++i)
+        EXPECT_NE(report.find("Panel 0\\" + std::to_string(i) + "\n"), std::string::npos) << i;
+    // Every band runs from luff to leech; the lowest lies on the foot.
+    EXPECT_GT(luff, 0);
+    EXPECT_GT(leech, 0);
+    EXPECT_GT(foot, 0);
+}
+
 } // namespace
