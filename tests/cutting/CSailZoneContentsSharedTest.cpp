@@ -342,3 +342,50 @@ TEST_F(SharedEdges, WrongKindsShortLinesAndZeroChordsChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A two-band strip of four vertices a step apart in x from x0 on the sail, with a
+// bottom cut line of the given length.
+std::unique_ptr<CrossPanel2d> Strip(int x0, double bottomLength)
+{
+    auto* points = new Point3i[4]{{x0, 0, 0}, {x0 + 1000, 0, 0}, {x0, 2000, 0}, {x0 + 1000, 2000, 0}};
+    auto* tris = new Point3i[2]{{0, 1, 2}, {1, 3, 2}};
+    auto p = std::make_unique<CrossPanel2d>(points, 4, tris, 2);
+    Put(*p, kBottom, Line{{0, 0}, {bottomLength, 0}});
+    return p;
+}
+
+std::vector<Point3i> Points3d(Panel2d& p)
+{
+    int n = 0;
+    const Point3i* points = p.GetPoints3d(n);
+    return std::vector<Point3i>(points, points + n);
+}
+
+TEST_F(SharedEdges, SymmetricHalfMirrorsTheOtherHalfsCrossPanelsInPlace)
+{
+    zone.SetStyle(PanelEnums::ZONE_VERTICAL);
+    zone.PushDeveloped(Strip(100000, 1000).release());
+    zone.PushDeveloped(Strip(200000, 2000).release());
+    const std::vector<Point3i> first = Points3d(*zone.GetPanelSet()[0]);
+    auto o0 = Strip(-100000, 10000);
+    auto o1 = Strip(-200000, 20000);
+    Panel2d* other[] = {o0.get(), o1.get()};
+
+    // Another count leaves the half as it is.
+    const Panel2d* before = zone.GetPanelSet()[0].get();
+    zone.SymmetricReplace(other, 1);
+    EXPECT_EQ(zone.GetPanelSet()[0].get(), before);
+
+    zone.SymmetricReplace(other, 2);
+    ASSERT_EQ(zone.GetNumDevPanels(), 2);
+    Panel2d& mine = *zone.GetPanelSet()[0];
+    // A vertical zone's halves run in opposite orders: the first here mirrors the
+    // other half's last, and stays where it lay on the sail.
+    EXPECT_TRUE(Near(Cut(mine, kBottom), Line{{20000, 0}, {0, 0}}, 1e-9)) << "mirrored about its right end";
+    EXPECT_EQ(Points3d(mine), first);
+    EXPECT_TRUE(Near(Cut(*o1, kBottom), Line{{0, 0}, {20000, 0}}, 1e-9)) << "the other half is copied, not moved";
+}
+
+} // namespace
