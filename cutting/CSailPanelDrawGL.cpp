@@ -3,6 +3,7 @@
 #include "cutting/CSailPanel.h"
 
 #include "cutting/CSailRadialCut.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/SailSurface.h"
 #include "platform/MessageSink.h"
@@ -21,8 +22,8 @@ namespace {
 // The turns of a spinnaker's surface its seams follow, to the digits stored designs
 // were drawn with: a quarter turn for the lower seams of a radial layout, an eighth
 // turn either way for the two parts of a bi-radial one.
-constexpr double kQuarterTurn = 1.570796326794895;
-constexpr double kEighthTurn = 0.7853981633974475;
+constexpr double kQuarterTurn = modelunits::kHalfPi;
+constexpr double kEighthTurn = modelunits::kPi / 4;
 constexpr double kHalfwayPercent = 50.0;
 constexpr double kPercent = 100.0;
 

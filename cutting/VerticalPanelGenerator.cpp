@@ -813,7 +813,7 @@ int VerticalPanelGenerator::measure_width_fancut(const CSailRadialCut&, bool wit
     const double side = previous.x * across.y - previous.y * across.x < 0.0 ? -1.0 : 1.0;
     take(0, p - 1, upper, side);
     take(p, n - 1, lower, -side);
-    return static_cast<int>(std::floor(high - low + 0.5));
+    return modelunits::roundHalfUp(high - low);
 }
 
 bool VerticalPanelGenerator::IsGaffLow() const
