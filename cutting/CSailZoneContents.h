@@ -34,6 +34,7 @@ class CSailCuttingPattern;
 class CSailZone;
 class Panel2d;
 class CrossPanel2d;
+class RadialPanel2d;
 class SailSurface;
 class panelWriter;
 
@@ -704,6 +705,31 @@ private:
     void SetBandSeamFlags(CrossPanel2d* panel, CSailZone* zone);
     Panel2d* SingleRadialPanel(std::vector<Point3i>& top, SailSurface& surface);
     Panel2d* RadialShapedCrossPanel(std::vector<Point3i>& top, SailSurface& surface, const CPanelSeamData& record);
+
+    // ---- Seam lines and panels of vertical and fan zones
+    // ---- (CSailZoneContentsPanelBuilders.cpp). Every array and panel given is new and
+    // ---- the caller's; the lines passed in are copied, never kept.
+public:
+    // A seam's two ends on the boundary copy from its positions as fractions; null
+    // with n = 0, after a message, for a seam with all four 0.
+    Point3i* get_vertical_end_points(CSailZone* zone, Point2d topLeft, Point2d bottomRight, int& n);
+    // The seam's line on the sail surface; null for a null cut or one without ends.
+    Point3i* get_vertical_cut_points(CSailZone* zone, CSailCut* cut, int& n);
+    Point3i* GetVerticalCutPoints(CSailCut* cut, int& n);
+    // The same three-sided panel for a last seam ending on the luff side (its Top and
+    // Left positions).
+    Panel2d* build_new_fan_panel_triangular_head_luff(Point3i* points, int n, double top, double left, bool curved,
+                                                      CBasicSail* sail);
+    // a's points followed by b's; null when there are none.
+    static Point3i* concat_points(Point3i* a, int na, Point3i* b, int nb);
+    // Zone-edge pieces go to the radial panel as such while this is false (it always is).
+    static bool SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES;
+
+private:
+    // An empty radial panel of the kind the fibre mode asks for.
+    RadialPanel2d* NewRadialPanel() const;
+    // The head panel's flags, its development on the sail and its surface angle.
+    Panel2d* FinishHeadPanel(RadialPanel2d* panel, CBasicSail* sail);
 
     // ---- Seam edge doubling (CSailZoneContentsDouble.cpp): the difference between the
     // ---- two flat edges of the seam between two side-by-side panels shared out in
