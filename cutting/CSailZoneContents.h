@@ -720,6 +720,12 @@ public:
     // Left positions).
     Panel2d* build_new_fan_panel_triangular_head_luff(Point3i* points, int n, double top, double left, bool curved,
                                                       CBasicSail* sail);
+    // The developed panel between two fan seam lines (upper above lower; the zone's top
+    // and bottom arrays stand for the last and first), positions as fractions: a cross
+    // panel when both seams cross the zone from side to side, else a radial panel.
+    Panel2d* build_new_fan_panel(Point3i* upper, int nUpper, Point3i* lower, int nLower, Point2d upperTopLeft,
+                                 Point2d upperBottomRight, Point2d lowerTopLeft, Point2d lowerBottomRight,
+                                 bool upperCurved, bool lowerCurved);
     // a's points followed by b's; null when there are none.
     static Point3i* concat_points(Point3i* a, int na, Point3i* b, int nb);
     // Zone-edge pieces go to the radial panel as such while this is false (it always is).
@@ -730,6 +736,12 @@ private:
     RadialPanel2d* NewRadialPanel() const;
     // The head panel's flags, its development on the sail and its surface angle.
     Panel2d* FinishHeadPanel(RadialPanel2d* panel, CBasicSail* sail);
+    // A zone-edge piece for the panel with its side code (0 bottom, 1 left, 2 top).
+    static void HandZoneEdge(RadialPanel2d& panel, std::vector<Point3i>& piece, int side);
+    // The fan panel's cross form from the strip between the two seam lines.
+    Panel2d* FanCrossPanel(std::vector<Point3i>& upper, std::vector<Point3i>& lower, bool upperIsTop,
+                           bool lowerIsBottom, Point2d upperTopLeft, Point2d upperBottomRight, Point2d lowerTopLeft,
+                           Point2d lowerBottomRight, bool upperCurved);
 
     // ---- Seam edge doubling (CSailZoneContentsDouble.cpp): the difference between the
     // ---- two flat edges of the seam between two side-by-side panels shared out in

@@ -3,8 +3,10 @@
 #include "cutting/CSailZoneContents.h"
 
 #include "cutting/CSailZone.h"
+#include "cutting/CrossPanel2d.h"
 #include "cutting/FiberRadialPanel2d.h"
 #include "cutting/RadialPanel2d.h"
+#include "cutting/detail/ZoneStrip.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
@@ -13,6 +15,7 @@
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -245,4 +248,307 @@ Panel2d* CSailZoneContents::FinishHeadPanel(RadialPanel2d* panel, CBasicSail* sa
     panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), false);
     panel->SetSurfaceAlpha(alpha);
     return panel;
+}
+
+// ---- The panel between two fan seams.
+
+void CSailZoneContents::HandZoneEdge(RadialPanel2d& panel, Edge& piece, int side)
+{
+    if (side != 1 && SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES) {
+        if (side == 0)
+            panel.SetBottomPoints(Data(piece), Count(piece));
+        else
+            panel.SetTopPoints(Data(piece), Count(piece));
+        return;
+    }
+    panel.AddZoneEdgePoints3d(Data(piece), Count(piece), side);
+}
+
+Panel2d* CSailZoneContents::build_new_fan_panel(Point3i* upper, int nUpper, Point3i* lower, int nLower,
+                                                Point2d upperTopLeft, Point2d upperBottomRight, Point2d lowerTopLeft,
+                                                Point2d lowerBottomRight, bool upperCurved, bool lowerCurved)
+{
+    if (m_sail == nullptr)
+        return nullptr;
+    Edge U = upper != nullptr ? Edge(upper, upper + std::max(nUpper, 0)) : Edge();
+    Edge D = lower != nullptr ? Edge(lower, lower + std::max(nLower, 0)) : Edge();
+    // The zone's own boundaries are told apart from seam lines by the array itself.
+    const bool upperIsTop = upper != nullptr && upper == Data(m_top);
+    const bool lowerIsBottom = lower != nullptr && lower == Data(m_bottom);
+    const double uT = upperTopLeft.x, uL = upperTopLeft.y, uB = upperBottomRight.x, uR = upperBottomRight.y;
+    const double dT = lowerTopLeft.x, dL = lowerTopLeft.y, dB = lowerBottomRight.x, dR = lowerBottomRight.y;
+    const bool upperIsZoneTop = uT == 0.0 && uL == 1.0 && uB == 0.0 && uR == 1.0;
+    const bool lowerNone = dT == 0.0 && dL == 0.0 && dB == 0.0 && dR == 0.0;
+
+    const bool crossForm = (uL != 0.0 && uR != 0.0 && dL != 0.0 && dR != 0.0) ||
+                           (uT != 0.0 && uR != 0.0 && ((dL != 0.0 && dR != 0.0 && IsHead()) || (dT != 0.0 && dR != 0.0))) ||
+                           (lowerIsBottom && uL != 0.0 && uR != 0.0) || (upperIsTop && dL != 0.0 && dR != 0.0) ||
+                           (lowerNone && uL != 0.0 && uR != 0.0) || (upperIsZoneTop && dL != 0.0 && dR != 0.0) ||
+                           (IsFoot() && upperIsTop && dL != 0.0 && dB != 0.0);
+    if (crossForm)
+        return FanCrossPanel(U, D, upperIsTop, lowerIsBottom, upperTopLeft, upperBottomRight, lowerTopLeft,
+                             lowerBottomRight, upperCurved);
+
+    const double Lt = m_topLength, Lb = m_bottomLength, Lf = m_luffLength, Le = m_leechLength;
+    const bool uIsTop = upperIsTop || (uL == 1.0 && uR == 1.0);
+    const bool dIsBottom = lowerIsBottom || (uT == 0.0 && uL == 0.0 && uB == 0.0 && uR == 0.0);
+    const auto pinFirst = [](Edge& x, const Edge& from, bool last) {
+        if (!x.empty() && !from.empty())
+            x.front() = last ? from.back() : from.front();
+    };
+    const auto pinLast = [](Edge& x, const Edge& from, bool last) {
+        if (!x.empty() && !from.empty())
+            x.back() = last ? from.back() : from.front();
+    };
+    std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
+    bool topTaken = false;
+
+    // Left and top edges.
+    if (uIsTop && dL == 0.0) {
+        panel->SetLeftPoints(Data(m_luffSide), Count(m_luffSide));
+        if (m_leftCurved)
+            panel->SetLeftCurved(true);
+        panel->SetTopPoints(Data(U), Count(U));
+    } else if (uIsTop && dL != 0.0 && dR != 0.0) {
+        int m = 0;
+        Edge left = m_luffSide.empty() ? Edge()
+                                       : newarray::Take(GeomUtil::GetPointsFromPolyLine(
+                                                            m_luffSide.data(), Count(m_luffSide), Lf * dR, m),
+                                                        m);
+        panel->SetLeftPoints(Data(left), Count(left));
+        if (m_leftCurved)
+            panel->SetLeftCurved(true);
+        panel->SetTopPoints(Data(U), Count(U));
+    } else if (uL != 0.0 && dB != 0.0) {
+        Edge p = Piece(m_luffSide, Lf * dL, Lf * uL);
+        if (dL != 0.0)
+            pinFirst(p, D, false);
+        pinLast(p, U, false);
+        if (uR == 0.0) {
+            panel->SetLeftPoints(Data(p), Count(p));
+            if (upperCurved)
+                panel->SetLeftCurved(true);
+        } else if (!p.empty()) {
+            if (m_zoneSeamsShaped)
+                HandZoneEdge(*panel, p, 1);
+            Point3i ends[2] = {p.front(), p.back()};
+            panel->SetLeftPoints(ends, 2);
+        }
+        panel->SetTopPoints(Data(U), Count(U));
+    } else if (uL != 0.0 && dB == 0.0 && uB != 0.0) {
+        Edge p = Piece(m_luffSide, 0.0, Lf * uL);
+        pinFirst(p, D, false);
+        pinLast(p, U, false);
+        panel->SetLeftPoints(Data(p), Count(p));
+        if (m_leftCurved)
+            panel->SetLeftCurved(true);
+        panel->SetTopPoints(Data(U), Count(U));
+        topTaken = true;
+    } else if (uT != 0.0) {
+        if (dL == 0.0) {
+            panel->SetLeftPoints(Data(U), Count(U));
+            Edge t = Piece(m_top, Lt * uT, dT != 0.0 ? Lt * dT : Lt);
+            panel->SetTopPoints(Data(t), Count(t));
+        } else {
+            Edge l = Piece(m_top, 0.0, Lt * uT);
+            pinLast(l, U, false);
+            panel->SetLeftPoints(Data(l), Count(l));
+            panel->SetTopPoints(Data(U), Count(U));
+            panel->SetLeftEdgeIsMitreZoneTop(true);
+        }
+        topTaken = true;
+    } else {
+        panel->SetTopPoints(Data(U), Count(U));
+    }
+
+    // Right edge.
+    const bool biSplitRight = IsLuff() && !IsLeech();
+    if (uIsTop && dR != 0.0) {
+        Edge r = Piece(m_leechSide, Le * dR, Le);
+        pinFirst(r, D, true);
+        panel->SetRightPoints(Data(r), Count(r));
+        if (lowerCurved)
+            panel->SetRightCurved(true);
+    } else if (uR == 0.0) {
+        if (uT != 0.0 && dT != 0.0 && !topTaken) {
+            Edge r = Piece(m_top, Lt * uT, Lt * dT);
+            std::reverse(r.begin(), r.end());
+            panel->SetRightPoints(Data(r), Count(r));
+        }
+    } else if (dR == 0.0) {
+        if (m_leechSide.size() >= 2) {
+            Edge r = Piece(m_leechSide, 0.0, Le * uR);
+            pinLast(r, U, true);
+            panel->SetRightPoints(Data(r), Count(r));
+            if (lowerCurved)
+                panel->SetRightCurved(true);
+            panel->SetRightEdgeIsZoneBiSplit(biSplitRight);
+        }
+    } else if (dL == 0.0 || uT == 0.0) {
+        Edge r = Piece(m_leechSide, Le * dR, Le * uR);
+        if (!r.empty()) {
+            pinFirst(r, D, true);
+            pinLast(r, U, true);
+            panel->SetRightPoints(Data(r), Count(r));
+            if (lowerCurved)
+                panel->SetRightCurved(true);
+            panel->SetRightEdgeIsZoneBiSplit(biSplitRight);
+        }
+    } else {
+        Edge r = Piece(m_leechSide, Le * dR, Le * uR);
+        pinFirst(r, D, true);
+        pinLast(r, U, true);
+        panel->SetRightPoints(Data(r), Count(r));
+        Edge b = Piece(m_luffSide, Lf * dL, Lf);
+        std::reverse(b.begin(), b.end());
+        pinLast(b, D, false);
+        panel->SetBottomPoints(Data(b), Count(b));
+        panel->AddBottomPoints(Data(D), Count(D));
+    }
+
+    // Bottom edge.
+    const auto followedBy = [&](Edge& x, Edge& y) {
+        panel->SetBottomPoints(Data(x), Count(x));
+        panel->AddBottomPoints(Data(y), Count(y));
+    };
+    if (uL != 0.0 || dL != 0.0 || dB == 0.0) {
+        if (dIsBottom && uB != 0.0) {
+            Edge x = uL == 0.0 ? Piece(m_bottom, Lb * uB, Lb) : Piece(m_bottom, 0.0, Lb * uB);
+            if (uL == 0.0)
+                pinFirst(x, U, false);
+            else
+                pinLast(x, U, true);
+            panel->SetBottomPoints(Data(x), Count(x));
+        } else if (uL == 0.0 || dB == 0.0) {
+        } else if (dL == 0.0) {
+            Edge x = Piece(m_bottom, 0.0, Lb * dB);
+            pinLast(x, D, false);
+            followedBy(x, D);
+        } else {
+            Edge y = uB != 0.0 ? Piece(m_bottom, Lb * dB, Lb * uB) : Piece(m_bottom, Lb * dB, Lb);
+            pinFirst(y, D, true);
+            if (uB != 0.0)
+                pinLast(y, U, true);
+            followedBy(D, y);
+            panel->SetBottomEdgeAlignmentForce(true);
+            panel->SetExtraAsFoot();
+        }
+    } else {
+        Edge x = Piece(m_bottom, Lb * uB, Lb * dB);
+        pinLast(x, D, false);
+        if (uB != 0.0)
+            pinFirst(x, U, false);
+        followedBy(x, D);
+    }
+
+    if (IsLeech())
+        panel->SetLeech(true);
+    if (IsLuff())
+        panel->SetLuff(true);
+    if (IsFoot())
+        panel->SetFoot(true);
+    panel->DevelopPanel(!m_isDrawing, m_sail->GetSurface(0.0), SpinType(m_sail), false);
+    return panel.release();
+}
+
+Panel2d* CSailZoneContents::FanCrossPanel(Edge& U, Edge& D, bool upperIsTop, bool lowerIsBottom, Point2d upperTopLeft,
+                                          Point2d upperBottomRight, Point2d lowerTopLeft, Point2d lowerBottomRight,
+                                          bool upperCurved)
+{
+    const double uT = upperTopLeft.x, uL = upperTopLeft.y, uB = upperBottomRight.x, uR = upperBottomRight.y;
+    const double dT = lowerTopLeft.x, dL = lowerTopLeft.y, dB = lowerBottomRight.x, dR = lowerBottomRight.y;
+    const double Lt = m_topLength, Lb = m_bottomLength, Lf = m_luffLength, Le = m_leechLength;
+    const CBasicSail::SailType_t type = m_sail->GetSailType();
+    const bool spin = SpinType(m_sail);
+
+    // The lower row, carried on along the bottom when the panel closes at the top.
+    Edge lowerRow = D;
+    if (upperIsTop && dB != 0.0) {
+        Edge p = Piece(m_bottom, Lb * dB, Lb);
+        if (!p.empty())
+            lowerRow.insert(lowerRow.end(), p.begin() + 1, p.end());
+    }
+    const int n = Count(lowerRow);
+
+    // The upper row with as many points as the lower one.
+    Edge T;
+    const auto geodesic = [&](Point3i from, Point3i to, double angle, double exponent) {
+        int m = n;
+        Edge g = newarray::Take(m_sail->GetSurface(angle).ComputeGeodesic(from, to, m, exponent), m);
+        if (!g.empty() && g.front().x > g.back().x)
+            std::reverse(g.begin(), g.end());
+        return g;
+    };
+    if (Count(U) == n) {
+        T = U;
+    } else if (U.size() >= 2 && ((uL == 1.0 && uR == 1.0 && upperIsTop) || (!spin && upperCurved))) {
+        T = U;
+        GeomUtil::Interpolate(T, n);
+    } else if (U.size() >= 2 && spin) {
+        const double a = IsLuff() ? modelunits::kPi / 4.0 : (IsLeech() ? -modelunits::kPi / 4.0 : 0.0);
+        T = geodesic(U.back(), U.front(), a, 0.8);
+    } else if (U.size() >= 2) {
+        T = geodesic(U.front(), U.back(), 0.0, 1.0);
+    }
+    const int m = Count(T);
+    if (std::abs(m - n) > 1)
+        MessageBoxA(nullptr, "CSailZoneContents::build_new_fan_panel( ) Bad cross cut", "Error", MB_OK);
+    CrossPanel2d* cross = zonestrip::NewPanel(lowerRow, T, m_fiberMode, m_fiberHeadKey, false);
+    std::unique_ptr<Panel2d> owned(cross);
+
+    // Side edges.
+    const double sU = uL == 0.0 && upperIsTop ? Lf : Lf * uL;
+    const double sR = uR == 0.0 && upperIsTop ? Le : Le * uR;
+    Edge left, right;
+    if (uT == 0.0) {
+        left = Piece(m_luffSide, Lf * dL, sU);
+    } else {
+        Edge t2 = Piece(m_top, Lt * dT, Lt * uT);
+        if (dT != 0.0) {
+            left = t2;
+        } else {
+            left = Piece(m_luffSide, Lf * dL, Lf);
+            if (!t2.empty())
+                left.insert(left.end(), t2.begin() + 1, t2.end());
+        }
+        if (!IsHead())
+            cross->SetLeftEdgeIsMitreZoneTop(true);
+    }
+    if (IsFoot() && dB != 0.0 && uB != 0.0) {
+        right = Piece(m_bottom, Lb * dB, Lb * uB);
+        cross->SetRightEdgeIsBottom(true);
+    } else {
+        right = Piece(m_leechSide, Le * dR, sR);
+    }
+    GeomUtil::RemoveDuplicates(left, 10.0);
+    GeomUtil::RemoveDuplicates(right, 10.0);
+    cross->SetLeftPoints(Data(left), Count(left));
+    cross->SetRightPoints(Data(right), Count(right));
+
+    if (type == CBasicSail::Gaff && !left.empty()) {
+        const Point3i throat = m_sail->GetThroat();
+        cross->SetThroatPoint(throat);
+        if (left.front().z < throat.z && throat.z < left.back().z) {
+            cross->SetGaffLocation(Panel2d::GAFF_SPANS_THROAT);
+            cross->SetEdgeSpanningThroat(1);
+        } else if (throat.z < left.back().z) {
+            cross->SetGaffLocation(Panel2d::GAFF_ABOVE_THROAT);
+        }
+    }
+
+    double angle = 0.0;
+    if (spin)
+        angle = IsLeech() ? (IsLuff() ? 0.0 : -modelunits::kPi / 4.0) : (IsLuff() ? modelunits::kPi / 4.0 : 0.0);
+    const bool gaffKind = type == CBasicSail::Gaff || type == CBasicSail::GaffLow || type == CBasicSail::Dhow;
+    cross->DevelopPanel(!m_isDrawing, m_sail->GetSurface(angle), spin, gaffKind);
+
+    const bool lowerNone = dT == 0.0 && dL == 0.0 && dB == 0.0 && dR == 0.0;
+    const bool upperIsZoneTop = uT == 0.0 && uL == 1.0 && uB == 0.0 && uR == 1.0;
+    cross->SetLeech(IsLeech());
+    if (uL != 0.0 || dL != 0.0)
+        cross->SetLuff(IsLuff());
+    cross->SetFoot(IsFoot() && (lowerIsBottom || lowerNone));
+    cross->SetHead(IsHead() && (upperIsTop || upperIsZoneTop));
+    cross->SetBiSplit(IsLuff() != IsLeech());
+    return owned.release();
 }

@@ -5,6 +5,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/CrossPanel2d.h"
 #include "cutting/RadialPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -295,4 +297,50 @@ TEST(CSailZoneContentsPanelBuildersTest, ConcatPointsJoinsTwoArraysInOrder)
             EXPECT_EQ(Edge(joined.get(), joined.get() + row.expected.size()), row.expected);
         }
     }
+}
+
+TEST(CSailZoneContentsPanelBuildersTest, AFanPanelBetweenTwoSideToSideSeamsIsAStripWithEqualRows)
+{
+    MiddleZone z(SailKind::Main, PanelEnums::ZONE_FAN_CUT);
+    Edge upper = z.Line(CSailRadialCut(0.0, 0.0, 70.0, 75.0));
+    Edge lower = z.Line(CSailRadialCut(0.0, 0.0, 30.0, 35.0));
+    ASSERT_GE(upper.size(), 2u);
+    ASSERT_GE(lower.size(), 2u);
+    // A lower row of another count makes the upper row follow it.
+    lower.pop_back();
+    platform::CapturingMessageSink sink;
+    std::unique_ptr<Panel2d> panel(z.c.build_new_fan_panel(upper.data(), static_cast<int>(upper.size()), lower.data(),
+                                                           static_cast<int>(lower.size()), {0.0, 0.7}, {0.0, 0.75},
+                                                           {0.0, 0.3}, {0.0, 0.35}, false, false));
+    auto* cross = dynamic_cast<CrossPanel2d*>(panel.get());
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(sink.Count(), 0);
+    int n = 0;
+    Point3i* pts = cross->GetPoints3d(n);
+    ASSERT_EQ(n, 2 * static_cast<int>(lower.size()));
+    EXPECT_EQ(pts[0], lower.front());
+    EXPECT_TRUE(testsupport::Near(pts[n / 2], upper.front(), 1.0));
+    EXPECT_TRUE(testsupport::Near(pts[n - 1], upper.back(), 1.0));
+    EXPECT_FALSE(cross->GetHead());
+    EXPECT_FALSE(cross->GetFoot());
+}
+
+TEST(CSailZoneContentsPanelBuildersTest, AFanPanelAboveTheZoneBottomUpToALuffToBottomSeamIsRadial)
+{
+    MiddleZone z(SailKind::Main, PanelEnums::ZONE_FAN_CUT);
+    Edge upper = z.Line(CSailRadialCut(0.0, 60.0, 50.0, 0.0));
+    ASSERT_GE(upper.size(), 2u);
+    const Edge& bottom = z.c.GetBoundaryBottom();
+    std::unique_ptr<Panel2d> panel(z.c.build_new_fan_panel(
+        upper.data(), static_cast<int>(upper.size()), const_cast<Point3i*>(bottom.data()),
+        static_cast<int>(bottom.size()), {0.0, 0.5}, {0.6, 0.0}, {0.0, 0.0}, {0.0, 0.0}, false, false));
+    auto* radial = dynamic_cast<RadialPanel2d*>(panel.get());
+    ASSERT_NE(radial, nullptr);
+    // The left edge is the luff from the zone's bottom corner up to the seam, the seam
+    // (as the top) carrying on behind it.
+    const Edge left = Left3d(*panel);
+    ASSERT_GE(left.size(), 2u);
+    EXPECT_EQ(left.front(), bottom.front());
+    EXPECT_NE(std::find(left.begin(), left.end(), upper.front()), left.end());
+    EXPECT_TRUE(testsupport::Near(left.back(), upper.back(), 1.0));
 }
