@@ -720,6 +720,13 @@ public:
     // Left positions).
     Panel2d* build_new_fan_panel_triangular_head_luff(Point3i* points, int n, double top, double left, bool curved,
                                                       CBasicSail* sail);
+    // The developed panel between two vertical seam lines (left the previous seam, the
+    // zone's luff array for the first panel; right the current one, the zone's leech
+    // array for the last), positions as fractions (all 0 for the luff array); the flags
+    // say whether either seam is user-curved.
+    Panel2d* build_new_panel(Point3i* left, int nLeft, Point3i* right, int nRight, Point2d prevTopLeft,
+                             Point2d prevBottomRight, Point2d curTopLeft, Point2d curBottomRight, CBasicSail* sail,
+                             bool prevCurved, bool curCurved);
     // The developed panel between two fan seam lines (upper above lower; the zone's top
     // and bottom arrays stand for the last and first), positions as fractions: a cross
     // panel when both seams cross the zone from side to side, else a radial panel.

@@ -8,6 +8,8 @@
 #include "cutting/RadialPanel2d.h"
 #include "cutting/detail/ZoneStrip.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/LeechCurve.h"
+#include "geometry/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "geometry/SailSurface.h"
@@ -551,4 +553,369 @@ Panel2d* CSailZoneContents::FanCrossPanel(Edge& U, Edge& D, bool upperIsTop, boo
     cross->SetHead(IsHead() && (upperIsTop || upperIsZoneTop));
     cross->SetBiSplit(IsLuff() != IsLeech());
     return owned.release();
+}
+
+// ---- The panel between two vertical seams.
+
+Panel2d* CSailZoneContents::build_new_panel(Point3i* left, int nLeft, Point3i* right, int nRight,
+                                            Point2d prevTopLeft, Point2d prevBottomRight, Point2d curTopLeft,
+                                            Point2d curBottomRight, CBasicSail* sail, bool prevCurved, bool curCurved)
+{
+    if (sail == nullptr || m_sail == nullptr)
+        return nullptr;
+    Edge A = left != nullptr ? Edge(left, left + std::max(nLeft, 0)) : Edge();
+    Edge B = right != nullptr ? Edge(right, right + std::max(nRight, 0)) : Edge();
+    const bool aIsLuff = left != nullptr && left == Data(m_luffSide);
+    const bool bIsLeech = right != nullptr && right == Data(m_leechSide);
+    const double pT = prevTopLeft.x, pL = prevTopLeft.y, pB = prevBottomRight.x, pR = prevBottomRight.y;
+    const double cT = curTopLeft.x, cL = curTopLeft.y, cB = curBottomRight.x, cR = curBottomRight.y;
+    const double Lt = m_topLength, Lb = m_bottomLength, Lf = m_luffLength, Le = m_leechLength;
+    const CBasicSail::SailType_t type = m_sail->GetSailType();
+    const bool gaff = type == CBasicSail::Gaff || type == CBasicSail::Dhow;
+    const Point3i throat = gaff ? m_sail->GetThroat() : Point3i();
+    const bool genoaHeadFoot = type == CBasicSail::Genoa && IsHead() && IsFoot();
+    const bool biSplitNotLuff = m_biSplit && !IsLuff();
+    const bool biSplitNotLeech = m_biSplit && !IsLeech();
+    std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
+    bool leftIsBottom = false, noRightEdge = false;
+
+    const auto resampled = [](Edge e, int count) {
+        if (e.size() >= 2)
+            GeomUtil::Interpolate(e, count);
+        return e;
+    };
+    // A gaff sail's throat against an edge rising past it or lying above it.
+    const auto throatTest = [&](const Edge& x, Panel2d::GaffLocation above) {
+        if (!gaff || x.empty())
+            return;
+        if (x.front().z < throat.z && throat.z < x.back().z) {
+            panel->SetGaffLocation(Panel2d::GAFF_SPANS_THROAT);
+            panel->SetEdgeSpanningThroat(4);
+            panel->SetThroatPoint(throat);
+        } else if (throat.z < x.front().z) {
+            panel->SetGaffLocation(above);
+            panel->SetThroatPoint(throat);
+        }
+    };
+    const auto luffTest = [&](const Edge& x) {
+        throatTest(x, IsHead() && bIsLeech && cL == 0.0 && cT == 0.0 && pT == 0.0 ? Panel2d::GAFF_HEAD_BAND
+                                                                                   : Panel2d::GAFF_ABOVE_THROAT);
+        panel->SetBiSplit(biSplitNotLuff);
+    };
+
+    // Left edge.
+    if (aIsLuff && cL != 0.0 && cT != 0.0) {
+        const double lf = GeomUtil::SumLength(Data(A), Count(A));
+        Edge p = Piece(A, lf * cL, lf);
+        panel->SetLeftPoints(Data(p), Count(p));
+        if (m_leftCurved)
+            panel->SetLeftCurved(true);
+    } else if (aIsLuff && cL > 0.0 && cT == 0.0 && pT == 0.0 && pL == 0.0 && pB == 0.0 && pR == 0.0 && cB == 1.0 &&
+               cR == 0.0) {
+        Edge p(m_bottom.rbegin(), m_bottom.rend());
+        if (!p.empty() && !B.empty())
+            p.front() = B.front();
+        panel->SetLeftPoints(Data(p), Count(p));
+        leftIsBottom = true;
+    } else if (aIsLuff && cL != 0.0 && cT == 0.0) {
+        int m = 0;
+        Edge p = m_luffSide.empty() ? Edge()
+                                    : newarray::Take(GeomUtil::GetPointsFromPolyLine(m_luffSide.data(),
+                                                                                     Count(m_luffSide), Lf * cL, m),
+                                                     m);
+        if (!p.empty() && !B.empty() && p.back().x == B.back().x && p.back().z == B.back().z)
+            p.back() = B.back();
+        panel->SetLeftPoints(Data(p), Count(p));
+        if (m_leftCurved)
+            panel->SetLeftCurved(true);
+        panel->SetBiSplit(biSplitNotLuff);
+        if (gaff && !p.empty()) {
+            if (p.front().z < throat.z && throat.z < p.back().z) {
+                panel->SetThroatPoint(throat);
+                panel->SetGaffLocation(Panel2d::GAFF_SPANS_THROAT);
+                panel->SetEdgeSpanningThroat(1);
+            } else if (throat.z < p.front().z) {
+                panel->SetGaffLocation(Panel2d::GAFF_ABOVE_THROAT);
+            }
+        }
+    } else if (pL == 0.0) {
+        panel->SetLeftPoints(Data(A), Count(A));
+        if (prevCurved)
+            panel->SetLeftCurved(true);
+        throatTest(A, Panel2d::GAFF_ABOVE_THROAT);
+    } else if (pT == 0.0 && bIsLeech && pR != 0.0 && IsHead()) {
+        Edge p = Piece(m_luffSide, Lf * pL, Lf);
+        if (p.size() > 2) {
+            p = resampled(p, 5);
+            panel->SetLeftPoints(Data(p), Count(p));
+            if (m_leftCurved)
+                panel->SetLeftCurved(true);
+        }
+    } else if (pT == 0.0 && IsHead() && IsFoot()) {
+        panel->SetLeftPoints(Data(A), Count(A));
+        if (prevCurved)
+            panel->SetLeftCurved(true);
+        Edge p = Piece(m_luffSide, Lf * pL, cL != 0.0 ? Lf * cL : Lf);
+        if (!p.empty()) {
+            if (gaff) {
+                if (p.front().z < throat.z && throat.z < p.back().z) {
+                    Point3i three[3] = {p.front(), throat, p.back()};
+                    panel->AddLeftPoints(three, 3);
+                } else {
+                    panel->SetTopAsLuff();
+                }
+            } else {
+                p = resampled(p, Count(p));
+                if (cL != 0.0 && !B.empty())
+                    p.back() = B.back();
+                if (m_zoneSeamsShaped)
+                    HandZoneEdge(*panel, p, 2);
+            }
+        }
+        if (IsLuff())
+            panel->SetLuff(true);
+        luffTest(p);
+    } else if (pT == 0.0) {
+        panel->SetLeftPoints(Data(A), Count(A));
+        if (prevCurved)
+            panel->SetLeftCurved(true);
+        Edge p = Piece(m_luffSide, Lf * pL, cL != 0.0 ? Lf * cL : Lf);
+        if (p.size() > 2)
+            p = resampled(p, 5);
+        if (p.size() >= 2) {
+            if (!A.empty())
+                p.front() = A.back();
+            if (cL != 0.0 && !B.empty())
+                p.back() = B.back();
+            panel->AddLeftPoints(Data(p), Count(p));
+        }
+        if (IsLuff())
+            panel->SetLuff(true);
+        luffTest(p);
+    } else {
+        Edge p = Piece(m_luffSide, modelunits::truncate(Lf * cL), Lf * pL);
+        p = resampled(p, Count(p));
+        if (!p.empty() && !A.empty())
+            p.back() = A.front();
+        if (!p.empty() && cL != 0.0 && !B.empty())
+            p.front() = B.front();
+        panel->SetLeftPoints(Data(p), Count(p));
+        if (m_leftCurved)
+            panel->SetLeftCurved(true);
+        panel->AddLeftPoints(Data(A), Count(A));
+        if (IsLuff()) {
+            panel->SetLuff(true);
+            panel->SetLuffLeft(true);
+        }
+    }
+
+    // Right edge.
+    if (bIsLeech && pR != 0.0) {
+        const double le = GeomUtil::SumLength(Data(B), Count(B));
+        Edge r = pB == 0.0 ? Piece(B, le * pR, le) : Piece(B, 0.0, le * pR);
+        if (!r.empty() && !A.empty()) {
+            if (pB == 0.0)
+                r.front() = A.front();
+            else
+                r.back() = A.back();
+        }
+        panel->SetRightPoints(Data(r), Count(r));
+        if (m_rightCurved)
+            panel->SetRightCurved(true);
+        panel->SetBiSplit(biSplitNotLeech);
+        panel->SetRightEdgeIsZoneBiSplit(biSplitNotLeech);
+    } else if (cR == 0.0) {
+        panel->SetRightPoints(Data(B), Count(B));
+        if (curCurved)
+            panel->SetRightCurved(true);
+        noRightEdge = B.empty();
+    } else if (cB == 0.0) {
+        Edge r = Piece(m_leechSide, Le * pR, Le * cR);
+        if (!r.empty() && !B.empty())
+            r.back() = B.front();
+        if (!r.empty() && pB == 0.0 && !A.empty())
+            r.front() = A.front();
+        panel->SetRightPoints(Data(r), Count(r));
+        if (m_rightCurved)
+            panel->SetRightCurved(true);
+        if (IsLeech())
+            panel->SetLeech(true);
+        else
+            panel->SetRightEdgeIsZoneBiSplit(true);
+        panel->AddRightPoints(Data(B), Count(B), false);
+    } else {
+        panel->SetRightPoints(Data(B), Count(B));
+        if (curCurved)
+            panel->SetRightCurved(true);
+        Edge r = Piece(m_leechSide, Le * cR, pR != 0.0 ? Le * pR : Le);
+        if (!r.empty()) {
+            if (!B.empty())
+                r.front() = B.back();
+            if (pR != 0.0 && !A.empty())
+                r.back() = A.back();
+            panel->AddRightPoints(Data(r), Count(r), false);
+            panel->SetBiSplit(biSplitNotLeech);
+            if (IsLeech()) {
+                panel->SetLeech(true);
+                panel->SetExtraLeech();
+            }
+        }
+    }
+
+    // Border flags.
+    if (m_biSplit) {
+        if (!IsLuff())
+            panel->SetBiRight();
+        if ((bIsLeech && IsLuff()) || (aIsLuff && IsLeech()))
+            panel->SetBiSplit(true);
+    }
+    if (IsLuff() && aIsLuff)
+        panel->SetLuff(true);
+    if (bIsLeech && IsLeech())
+        panel->SetLeech(true);
+    if (IsFoot() && (pB != 0.0 || cB != 0.0))
+        panel->SetFoot(true);
+    if (IsHead() && (pT != 0.0 || cT != 0.0))
+        panel->SetHead(true);
+
+    // Bottom and foot.
+    const auto topToRight = [&](Edge& t) {
+        if ((cT != 0.0 && pL != 0.0 && cR == 0.0) || noRightEdge) {
+            std::reverse(t.begin(), t.end());
+            panel->AddRightPoints(Data(t), Count(t), true);
+            return true;
+        }
+        return false;
+    };
+    if (leftIsBottom) {
+    } else if (bIsLeech && pT != 0.0 && pL != 0.0) {
+        panel->SetBottomPoints(Data(m_bottom), Count(m_bottom));
+    } else if (IsFoot()) {
+        if ((pB != 0.0 || cB != 0.0) && m_zoneSeamsShaped) {
+            const double s = bIsLeech || (cR != 0.0 && cB == 0.0) ? Lb : Lb * cB;
+            Edge p = Piece(m_bottom, Lb * pB, s);
+            if (!p.empty()) {
+                if (!A.empty())
+                    p.front() = A.front();
+                if ((cR == 0.0 || cB != 0.0) && !B.empty())
+                    p.back() = B.front();
+                if (p.size() == 2)
+                    p = resampled(p, genoaHeadFoot ? 2 : 3);
+                else
+                    p = resampled(p, Count(p));
+                HandZoneEdge(*panel, p, 0);
+            }
+        }
+        if (!m_zoneSeamsShaped && (pT != 0.0 || cT != 0.0)) {
+            const double s = cT != 0.0 ? Lt * cT : (bIsLeech || (cB != 0.0 && cR != 0.0) ? Lt : 0.0);
+            Edge t = Piece(m_top, Lt * pT, s);
+            if (IsHead() && t.size() >= 2) {
+                int m = static_cast<int>(GeomUtil::SumLength(Data(t), Count(t)) / 5000.0);
+                if (m < 3)
+                    m = type == CBasicSail::Genoa ? 2 : 3;
+                t = resampled(t, m);
+            }
+            if (!t.empty() && pL == 0.0 && !A.empty())
+                t.front() = A.back();
+            if (!t.empty() && cT != 0.0 && !B.empty())
+                t.back() = B.back();
+            if (t.size() > 2 && !topToRight(t))
+                panel->SetTopPoints(Data(t), Count(t));
+        } else if (bIsLeech && pL != 0.0 && pB != 0.0 && !m_top.empty()) {
+            Edge t(m_top.rbegin(), m_top.rend());
+            if (Lt < 5000.0)
+                t = {m_top.back(), m_top.front()};
+            else if (Lt < 20000.0)
+                t = {m_top.back(), m_top[m_top.size() / 2], m_top.front()};
+            panel->AddRightPoints(Data(t), Count(t), true);
+        }
+    } else if (m_zoneSeamsShaped) {
+        if ((m_parentZone == nullptr || !m_parentZone->GetHasFlattenedBotEdge()) && (pB != 0.0 || cB != 0.0)) {
+            Edge p = Piece(m_bottom, Lb * pB, cB != 0.0 ? Lb * cB : Lb);
+            if (p.size() > 2) {
+                if (pB > 0.0 && !A.empty())
+                    p.front() = A.front();
+                if (cB > 0.0 && !B.empty())
+                    p.back() = B.front();
+                HandZoneEdge(*panel, p, 0);
+            }
+        }
+    } else if (noRightEdge && pB != 0.0 && cB == 0.0) {
+        Edge r = Piece(m_bottom, Lb * pB, Lb);
+        if (r.size() > 2) {
+            if (!A.empty())
+                r.front() = A.front();
+            panel->SetRightPoints(Data(r), Count(r));
+            panel->SetRightEdgeIsMitreZoneTop(true);
+        }
+    }
+
+    // Head.
+    if (IsHead() && bIsLeech && pT == 0.0 && pL != 0.0 && pR != 0.0) {
+        int had = 0;
+        panel->GetPoints3dEdge1(had);
+        panel->SetLeftPoints(Data(A), Count(A));
+        if (had == 0 && !A.empty() && !m_top.empty()) {
+            Point3i two[2] = {A.back(), m_top.front()};
+            panel->AddLeftPoints(two, 2);
+        }
+        // The top boundary runs the other way round the panel: reversed for the call
+        // and put back as it was.
+        std::reverse(m_top.begin(), m_top.end());
+        panel->AddRightPoints(Data(m_top), Count(m_top), false);
+        std::reverse(m_top.begin(), m_top.end());
+    }
+    if (IsHead() && bIsLeech && pT == 0.0 && pR != 0.0)
+        panel->SetHead(true);
+    if (m_zoneSeamsShaped && (pT != 0.0 || cT != 0.0) &&
+        (m_parentZone == nullptr || !m_parentZone->GetHasFlattenedTopEdge())) {
+        Edge t = Piece(m_top, Lt * pT, cT != 0.0 ? Lt * cT : Lt);
+        if (t.size() > 2) {
+            if (genoaHeadFoot && t.size() > 5) {
+                const double length = modelunits::truncate(GeomUtil::SumLength(Data(t), Count(t)));
+                if (length < 5000.0)
+                    t = {t.front(), t.back()};
+                else if (length < 20000.0)
+                    t = {t.front(), t[t.size() / 2], t.back()};
+            }
+            if (pT > 0.0 && !A.empty())
+                t.front() = A.back();
+            if (cT > 0.0 && !B.empty())
+                t.back() = B.back();
+            if (!topToRight(t))
+                HandZoneEdge(*panel, t, 2);
+        }
+    }
+    panel->SetTriDevelUseGeo(!(bIsLeech && IsLeech() && IsHead()));
+
+    // The surface the panel lies on.
+    double alpha = 0.0;
+    const double quarter = modelunits::kPi / 4.0;
+    if (SpinType(m_sail)) {
+        if (m_biSplit) {
+            if (IsLuff()) {
+                alpha = cB > 0.0 && cB < 0.6 ? quarter : 0.0;
+            } else if (IsLeech()) {
+                alpha = cB > 0.6 || pB > 0.6 ? -quarter : 0.0;
+            } else {
+                const Edge& mid = !A.empty() ? A : B;
+                if (!mid.empty()) {
+                    const Point3i M = mid[mid.size() / 2];
+                    const Point3d F(m_sail->GetLuffBCurve().GetPointAtZ(M.z));
+                    const Point3d E(m_sail->GetLeechBCurve().GetPointAtZ(M.z));
+                    const double ratio = E.x != F.x ? (M.x - F.x) / (E.x - F.x) : 0.5;
+                    alpha = ratio >= 0.8 ? -quarter : (ratio <= 0.2 ? quarter : 0.0);
+                }
+            }
+        } else {
+            alpha = IsLuff() && cB < 0.4 && pB < 0.4 ? quarter : 0.0;
+        }
+    } else if (type == CBasicSail::Dhow) {
+        alpha = quarter;
+    }
+    const CBasicSail::SailType_t given = sail->GetSailType();
+    const bool givenSpin = given == CBasicSail::Spinnaker || given == CBasicSail::Asym;
+    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), givenSpin, givenSpin || given == CBasicSail::Dhow);
+    panel->SetSurfaceAlpha(alpha);
+    return panel.release();
 }

@@ -52,8 +52,8 @@ struct MiddleZone : zonebands::PatternedSail {
     Edge top, bottom, luff, leech;
 
     explicit MiddleZone(SailKind kind = SailKind::Main, PanelEnums::EnumZoneStyle_t style = PanelEnums::ZONE_VERTICAL,
-                        std::optional<CBasicSail::SailType_t> type = std::nullopt)
-        : PatternedSail(kind, {0.0, 0.3, 0.7, 1.0}, type), zone(Zone(1)), c(zone.GetZoneData())
+                        std::optional<CBasicSail::SailType_t> type = std::nullopt, int band = 1)
+        : PatternedSail(kind, {0.0, 0.3, 0.7, 1.0}, type), zone(Zone(band)), c(zone.GetZoneData())
     {
         c.SetStyle(style);
         c.SetPanelBorders(&zone);
@@ -343,4 +343,66 @@ TEST(CSailZoneContentsPanelBuildersTest, AFanPanelAboveTheZoneBottomUpToALuffToB
     EXPECT_EQ(left.front(), bottom.front());
     EXPECT_NE(std::find(left.begin(), left.end(), upper.front()), left.end());
     EXPECT_TRUE(testsupport::Near(left.back(), upper.back(), 1.0));
+}
+
+TEST(CSailZoneContentsPanelBuildersTest, TheFirstVerticalPanelRunsUpTheLuffToTheSeamAndGeodesicTrianglesAreKept)
+{
+    MiddleZone z;
+    Edge seam = z.Line(CSailRadialCut(40.0, 40.0, 0.0, 0.0));
+    ASSERT_GE(seam.size(), 2u);
+    const Edge& luff = z.c.GetBoundaryLuff();
+    std::unique_ptr<Panel2d> panel(z.c.build_new_panel(const_cast<Point3i*>(luff.data()), static_cast<int>(luff.size()),
+                                                       seam.data(), static_cast<int>(seam.size()), {}, {}, {0.4, 0.0},
+                                                       {0.4, 0.0}, z.sail.get(), false, true));
+    auto* radial = dynamic_cast<RadialPanel2d*>(panel.get());
+    ASSERT_NE(radial, nullptr);
+    const Edge left = Left3d(*panel), right = Right3d(*panel);
+    ASSERT_FALSE(left.empty());
+    ASSERT_FALSE(right.empty());
+    EXPECT_EQ(left.front(), luff.front());
+    EXPECT_EQ(right.front(), seam.front());
+    EXPECT_EQ(right.back(), seam.back());
+    EXPECT_TRUE(radial->GetRightCurved());
+    EXPECT_TRUE(radial->GetTriDevelUseGeo());
+    EXPECT_EQ(radial->GetSurfaceAlpha(), 0.0);
+}
+
+TEST(CSailZoneContentsPanelBuildersTest, AFirstSeamFromTheLuffToTheBottomsFarEndTakesTheBottomAsItsLeftEdge)
+{
+    MiddleZone z;
+    Edge seam = z.Line(CSailRadialCut(0.0, 100.0, 60.0, 0.0));
+    ASSERT_GE(seam.size(), 2u);
+    const Edge& luff = z.c.GetBoundaryLuff();
+    const Edge& bottom = z.c.GetBoundaryBottom();
+    std::unique_ptr<Panel2d> panel(z.c.build_new_panel(const_cast<Point3i*>(luff.data()), static_cast<int>(luff.size()),
+                                                       seam.data(), static_cast<int>(seam.size()), {}, {}, {0.0, 0.6},
+                                                       {1.0, 0.0}, z.sail.get(), false, false));
+    ASSERT_NE(panel, nullptr);
+    const Edge left = Left3d(*panel);
+    ASSERT_GE(left.size(), 2u);
+    EXPECT_EQ(left.front(), seam.front());
+    EXPECT_EQ(left.back(), bottom.front());
+}
+
+TEST(CSailZoneContentsPanelBuildersTest, TheLastHeadPanelClosesAlongTheTopAndLeavesTheZoneTopAsItWas)
+{
+    MiddleZone z(SailKind::Main, PanelEnums::ZONE_VERTICAL, std::nullopt, 2);
+    ASSERT_TRUE(z.c.IsHead());
+    Edge seam = z.Line(CSailRadialCut(0.0, 0.0, 50.0, 50.0));
+    ASSERT_GE(seam.size(), 2u);
+    const Edge topBefore = z.c.GetBoundaryTop();
+    const Edge& leech = z.c.GetBoundaryLeech();
+    std::unique_ptr<Panel2d> panel(z.c.build_new_panel(seam.data(), static_cast<int>(seam.size()),
+                                                       const_cast<Point3i*>(leech.data()),
+                                                       static_cast<int>(leech.size()), {0.0, 0.5}, {0.0, 0.5}, {},
+                                                       {}, z.sail.get(), false, false));
+    auto* radial = dynamic_cast<RadialPanel2d*>(panel.get());
+    ASSERT_NE(radial, nullptr);
+    EXPECT_EQ(z.c.GetBoundaryTop(), topBefore);
+    EXPECT_TRUE(radial->GetHead());
+    EXPECT_EQ(radial->GetTriDevelUseGeo(), !z.c.IsLeech());
+    // The right run ends with the top boundary walked back to the luff.
+    const Edge right = Right3d(*panel);
+    ASSERT_FALSE(right.empty());
+    EXPECT_TRUE(testsupport::Near(right.back(), topBefore.front(), 1.0));
 }
