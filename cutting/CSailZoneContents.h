@@ -741,8 +741,10 @@ public:
 private:
     // An empty radial panel of the kind the fibre mode asks for.
     RadialPanel2d* NewRadialPanel() const;
-    // The head panel's flags, its development on the sail and its surface angle.
-    Panel2d* FinishHeadPanel(RadialPanel2d* panel, CBasicSail* sail);
+    // A three-sided head panel: the left edge, the seam and the piece closing it from
+    // the seam's far end, its flags, development and surface angle.
+    Panel2d* HeadPanel(std::vector<Point3i>& seam, std::vector<Point3i>& left, bool leftCurved,
+                       std::vector<Point3i>& closing, bool curved, CBasicSail* sail);
     // A zone-edge piece for the panel with its side code (0 bottom, 1 left, 2 top).
     static void HandZoneEdge(RadialPanel2d& panel, std::vector<Point3i>& piece, int side);
     // The fan panel's cross form from the strip between the two seam lines.

@@ -192,26 +192,13 @@ Panel2d* CSailZoneContents::build_new_fan_panel_triangular_head(Point3i* points,
     if (!(right > 0.0 && top > 0.0) || points == nullptr || n <= 0 || sail == nullptr)
         return nullptr;
     Edge seam(points, points + n);
-    std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
-
     Edge left = Piece(m_top, m_topLength * top, m_topLength);
-    if (left.size() > 1) {
+    if (left.size() > 1)
         left.front() = seam.front();
-        panel->SetLeftPoints(Data(left), Count(left));
-        if (m_topCurved)
-            panel->SetLeftCurved(true);
-    }
-    panel->SetRightPoints(Data(seam), Count(seam));
-    if (curved)
-        panel->SetRightCurved(true);
     Edge leech = Piece(m_leechSide, m_leechLength * right, m_leechLength);
-    if (leech.size() > 1) {
-        leech.front() = seam.back();
-        if (!left.empty())
-            leech.back() = left.back();
-        panel->AddRightPoints(Data(leech), Count(leech), false);
-    }
-    return FinishHeadPanel(panel.release(), sail);
+    if (leech.size() <= 1)
+        leech.clear();
+    return HeadPanel(seam, left, m_topCurved, leech, curved, sail);
 }
 
 Panel2d* CSailZoneContents::build_new_fan_panel_triangular_head_luff(Point3i* points, int n, double top, double left,
@@ -220,27 +207,35 @@ Panel2d* CSailZoneContents::build_new_fan_panel_triangular_head_luff(Point3i* po
     if (!(left > 0.0 && top > 0.0) || points == nullptr || n <= 0 || sail == nullptr)
         return nullptr;
     Edge seam(points, points + n);
-    std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
-
     Edge luff = Piece(m_luffSide, m_luffLength * left, m_luffLength);
-    if (luff.size() > 1)
-        panel->SetLeftPoints(Data(luff), Count(luff));
+    Edge head = Piece(m_top, 0.0, m_topLength * top);
+    if (head.size() > 2)
+        std::reverse(head.begin(), head.end());
+    else
+        head.clear();
+    return HeadPanel(seam, luff, false, head, curved, sail);
+}
+
+Panel2d* CSailZoneContents::HeadPanel(Edge& seam, Edge& left, bool leftCurved, Edge& closing, bool curved,
+                                      CBasicSail* sail)
+{
+    std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
+    const bool hasLeft = left.size() > 1;
+    if (hasLeft) {
+        panel->SetLeftPoints(Data(left), Count(left));
+        if (leftCurved)
+            panel->SetLeftCurved(true);
+    }
     panel->SetRightPoints(Data(seam), Count(seam));
     if (curved)
         panel->SetRightCurved(true);
-    Edge head = Piece(m_top, 0.0, m_topLength * top);
-    if (head.size() > 2) {
-        std::reverse(head.begin(), head.end());
-        head.front() = seam.back();
-        if (luff.size() > 1)
-            head.back() = luff.back();
-        panel->AddRightPoints(Data(head), Count(head), false);
+    // The closing piece runs from the seam's far end to the left edge's top.
+    if (!closing.empty()) {
+        closing.front() = seam.back();
+        if (hasLeft)
+            closing.back() = left.back();
+        panel->AddRightPoints(Data(closing), Count(closing), false);
     }
-    return FinishHeadPanel(panel.release(), sail);
-}
-
-Panel2d* CSailZoneContents::FinishHeadPanel(RadialPanel2d* panel, CBasicSail* sail)
-{
     if (IsHead())
         panel->SetHead(true);
     if (IsLeech())
@@ -249,7 +244,7 @@ Panel2d* CSailZoneContents::FinishHeadPanel(RadialPanel2d* panel, CBasicSail* sa
     const double alpha = SpinType(m_sail) ? -modelunits::kPi / 4.0 : 0.0;
     panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), false);
     panel->SetSurfaceAlpha(alpha);
-    return panel;
+    return panel.release();
 }
 
 // ---- The panel between two fan seams.
