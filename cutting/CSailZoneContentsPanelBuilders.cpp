@@ -38,6 +38,9 @@ Point3i At(Edge& edge, double length, double fraction)
     return GeomUtil::PointOnPolyLine(edge.data(), Count(edge), fraction * length);
 }
 
+// A copy of a caller's line; none for a null one.
+Edge Given(Point3i* pts, int n) { return pts != nullptr ? Edge(pts, pts + std::max(n, 0)) : Edge(); }
+
 // The piece of an edge between two arc lengths (either order).
 Edge Piece(Edge& edge, double s0, double s1)
 {
@@ -267,8 +270,8 @@ Panel2d* CSailZoneContents::build_new_fan_panel(Point3i* upper, int nUpper, Poin
 {
     if (m_sail == nullptr)
         return nullptr;
-    Edge U = upper != nullptr ? Edge(upper, upper + std::max(nUpper, 0)) : Edge();
-    Edge D = lower != nullptr ? Edge(lower, lower + std::max(nLower, 0)) : Edge();
+    Edge U = Given(upper, nUpper);
+    Edge D = Given(lower, nLower);
     // The zone's own boundaries are told apart from seam lines by the array itself.
     const bool upperIsTop = upper != nullptr && upper == Data(m_top);
     const bool lowerIsBottom = lower != nullptr && lower == Data(m_bottom);
@@ -558,8 +561,8 @@ Panel2d* CSailZoneContents::build_new_panel(Point3i* left, int nLeft, Point3i* r
 {
     if (sail == nullptr || m_sail == nullptr)
         return nullptr;
-    Edge A = left != nullptr ? Edge(left, left + std::max(nLeft, 0)) : Edge();
-    Edge B = right != nullptr ? Edge(right, right + std::max(nRight, 0)) : Edge();
+    Edge A = Given(left, nLeft);
+    Edge B = Given(right, nRight);
     const bool aIsLuff = left != nullptr && left == Data(m_luffSide);
     const bool bIsLeech = right != nullptr && right == Data(m_leechSide);
     const double pT = prevTopLeft.x, pL = prevTopLeft.y, pB = prevBottomRight.x, pR = prevBottomRight.y;
