@@ -34,6 +34,7 @@ class CSailCuttingPattern;
 class CSailZone;
 class Panel2d;
 class CrossPanel2d;
+class RadialPanel2d;
 class SailSurface;
 class panelWriter;
 
@@ -704,6 +705,52 @@ private:
     void SetBandSeamFlags(CrossPanel2d* panel, CSailZone* zone);
     Panel2d* SingleRadialPanel(std::vector<Point3i>& top, SailSurface& surface);
     Panel2d* RadialShapedCrossPanel(std::vector<Point3i>& top, SailSurface& surface, const CPanelSeamData& record);
+
+    // ---- Seam lines and panels of vertical and fan zones
+    // ---- (CSailZoneContentsPanelBuilders.cpp). Every array and panel given is new and
+    // ---- the caller's; the lines passed in are copied, never kept.
+public:
+    // A seam's two ends on the boundary copy from its positions as fractions; null
+    // with n = 0, after a message, for a seam with all four 0.
+    Point3i* get_vertical_end_points(CSailZone* zone, Point2d topLeft, Point2d bottomRight, int& n);
+    // The seam's line on the sail surface; null for a null cut or one without ends.
+    Point3i* get_vertical_cut_points(CSailZone* zone, CSailCut* cut, int& n);
+    Point3i* GetVerticalCutPoints(CSailCut* cut, int& n);
+    // The same three-sided panel for a last seam ending on the luff side (its Top and
+    // Left positions).
+    Panel2d* build_new_fan_panel_triangular_head_luff(Point3i* points, int n, double top, double left, bool curved,
+                                                      CBasicSail* sail);
+    // The developed panel between two vertical seam lines (left the previous seam, the
+    // zone's luff array for the first panel; right the current one, the zone's leech
+    // array for the last), positions as fractions (all 0 for the luff array); the flags
+    // say whether either seam is user-curved.
+    Panel2d* build_new_panel(Point3i* left, int nLeft, Point3i* right, int nRight, Point2d prevTopLeft,
+                             Point2d prevBottomRight, Point2d curTopLeft, Point2d curBottomRight, CBasicSail* sail,
+                             bool prevCurved, bool curCurved);
+    // The developed panel between two fan seam lines (upper above lower; the zone's top
+    // and bottom arrays stand for the last and first), positions as fractions: a cross
+    // panel when both seams cross the zone from side to side, else a radial panel.
+    Panel2d* build_new_fan_panel(Point3i* upper, int nUpper, Point3i* lower, int nLower, Point2d upperTopLeft,
+                                 Point2d upperBottomRight, Point2d lowerTopLeft, Point2d lowerBottomRight,
+                                 bool upperCurved, bool lowerCurved);
+    // a's points followed by b's; null when there are none.
+    static Point3i* concat_points(Point3i* a, int na, Point3i* b, int nb);
+    // Zone-edge pieces go to the radial panel as such while this is false (it always is).
+    static bool SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES;
+
+private:
+    // An empty radial panel of the kind the fibre mode asks for.
+    RadialPanel2d* NewRadialPanel() const;
+    // A three-sided head panel: the left edge, the seam and the piece closing it from
+    // the seam's far end, its flags, development and surface angle.
+    Panel2d* HeadPanel(std::vector<Point3i>& seam, std::vector<Point3i>& left, bool leftCurved,
+                       std::vector<Point3i>& closing, bool curved, CBasicSail* sail);
+    // A zone-edge piece for the panel with its side code (0 bottom, 1 left, 2 top).
+    static void HandZoneEdge(RadialPanel2d& panel, std::vector<Point3i>& piece, int side);
+    // The fan panel's cross form from the strip between the two seam lines.
+    Panel2d* FanCrossPanel(std::vector<Point3i>& upper, std::vector<Point3i>& lower, bool upperIsTop,
+                           bool lowerIsBottom, Point2d upperTopLeft, Point2d upperBottomRight, Point2d lowerTopLeft,
+                           Point2d lowerBottomRight, bool upperCurved);
 
     // ---- Seam edge doubling (CSailZoneContentsDouble.cpp): the difference between the
     // ---- two flat edges of the seam between two side-by-side panels shared out in

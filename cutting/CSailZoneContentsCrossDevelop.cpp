@@ -324,15 +324,29 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanel(CSailZone* zone, int& count)
             cross->BuildOutputSimple(m_cuttingPattern, record);
             cross->SetAlginment(static_cast<PanelEnums::EnumMaterialAlignment_t>(GetAlignment(i)));
         }
-        // The head band's triangular builder is not part of this development yet: its
-        // entry stays empty.
+        if (headBand && !bottom.empty()) {
+            panel = build_new_fan_panel_triangular_head(Data(bottom), Count(bottom), prevTop, prevRight, false,
+                                                        m_sail);
+            if (panel != nullptr) {
+                if (m_seamLocation == PanelEnums::SEAM_LOCATION_2)
+                    panel->SetEnglishSeam(true);
+                panel->SetPanelNumber(GetPanelNum());
+                panel->SetNumSewingMarks(zone->GetNumSewingMarks());
+                panel->BuildOutputSimple(m_cuttingPattern, GetPanelSeamData(i));
+                panel->SetAlginment(static_cast<PanelEnums::EnumMaterialAlignment_t>(GetAlignment(i)));
+            }
+        }
         panels[static_cast<size_t>(i)] = panel;
 
         // Joining.
         Panel2d* below = i > 0 ? panels[static_cast<size_t>(i - 1)] : nullptr;
         if (panel != nullptr) {
-            if (GetEnforceStraight() && !fiber && below != nullptr)
-                flatten_crosscut(below, panel);
+            if (GetEnforceStraight() && !fiber && below != nullptr) {
+                if (headBand)
+                    flatten_edge_fan(below, panel, true);
+                else
+                    flatten_crosscut(below, panel);
+            }
             CSailZone* parent = zone->GetParent();
             const bool straightBottom = StraightBottom();
             if (straightBottom && i == 0 && parent != nullptr &&

@@ -108,6 +108,8 @@ public:
     void SetExtraLeech() { extraLeech = true; }
     void SetTopAsLuff() { topAsLuff = true; }
     void SetTriDevelUseGeo(bool on) { triDevelUseGeo = on; }
+    // Whether the development lays its triangles along geodesics (the zone builders' choice).
+    bool GetTriDevelUseGeo() const { return triDevelUseGeo; }
     void SetSpinFlip() { spinFlip = true; }
     bool GetSpinFlip() const { return spinFlip; }
     void SetFlipped(bool on) { flipped = on; }
