@@ -246,6 +246,9 @@ public:
     // it answers (the right cut line's last point on a panel that is not mirrored for
     // output, else the flip reference) and toggles the flipped state.
     virtual Point2d Flip();
+
+    // Sewing marks: ticks along the sewn edges, on the side the neighbour lies.
+    void AddSewingMarkDetail();
     // x' = 2 x0 - x for every line, detail line and text.
     void MirrorX(int x0);
     // x' = -x for the cut, pre-seam, seam and tab lines only.

@@ -784,3 +784,47 @@ void RadialPanel2d::build_extra2()
         trim_seam_start(cuts.lines[other], cuts.counts[other], P);
     StoreLine(cuts, EXTRA2, c);
 }
+
+// ---- Sewing marks.
+
+void RadialPanel2d::AddSewingMarkDetail()
+{
+    // The marks sit where the panels are sewn, so the line before the seams moved it
+    // wins, then the seam line, then the cut line.
+    auto line = [this](int edge, int& n) {
+        if (preSeamCuts.lines[edge] != nullptr && preSeamCuts.counts[edge] != 0) {
+            n = preSeamCuts.counts[edge];
+            return preSeamCuts.lines[edge];
+        }
+        if (seams.lines[edge] != nullptr && seams.counts[edge] > 0) {
+            n = seams.counts[edge];
+            return seams.lines[edge];
+        }
+        n = cuts.counts[edge];
+        return cuts.lines[edge];
+    };
+    auto hasSeam = [this](int edge) { return seams.lines[edge] != nullptr; };
+    int n = 0;
+    if (!fanCutRadial) {
+        if (!leech) {
+            Point2d* right = line(RIGHT, n);
+            if (right != nullptr && n > 0)
+                Panel2d::AddSewingMarkDetail(right, n, (spinFlip && !flipPanel) != hasSeam(RIGHT));
+        }
+        if (!luff) {
+            Point2d* left = line(LEFT, n);
+            if (left != nullptr && n > 0)
+                Panel2d::AddSewingMarkDetail(left, n, (spinFlip ? flipPanel : true) != hasSeam(LEFT));
+        }
+        return;
+    }
+    if (!head) {
+        Point2d* top = line(TOP, n);
+        Panel2d::AddSewingMarkDetail(top, n, !spinFlip != hasSeam(TOP));
+    }
+    if (subPanelNum > 0 && !foot) {
+        const int edge = nBottomExtra >= 1 ? EXTRA : BOTTOM;
+        Point2d* bottom = line(edge, n);
+        Panel2d::AddSewingMarkDetail(bottom, n, spinFlip != hasSeam(BOTTOM));
+    }
+}

@@ -4,7 +4,10 @@
 // moved and mirrored as a whole.
 #include "cutting/RadialPanel2d.h"
 
+#include "settings/GlobalSettings.h"
+
 #include "support/Points.h"
+#include "support/SettingScope.h"
 
 #include <gtest/gtest.h>
 
@@ -468,5 +471,50 @@ TEST(RadialPanel2dMoves, WholePanelMovesReachLinesAndTexts)
         EXPECT_TRUE(Near(p.CutLine(RadialPanel2d::RIGHT).back(), c.corner, 1e-9)) << c.name;
         EXPECT_TRUE(Near(p.GetExtraText(0).position, c.text, 1e-9)) << c.name;
         EXPECT_FALSE(p.GetFlipped()) << c.name;
+    }
+}
+
+TEST(RadialPanel2dSeams, SewingMarksGoOnTheSewnEdgesOnly)
+{
+    testsupport::SettingScope<int> size{&GlobalSettings::GetSewingMarkSize, &GlobalSettings::SetSewingMarkSize, 10};
+    // One mark per sewn edge: a tick of 10 from the edge's middle.
+    const Line right{{1000, 500}, {990, 500}};
+    const Line left{{0, 500}, {10, 500}};
+    const Line top{{500, 1000}, {500, 990}};
+    const Line bottom{{500, 0}, {500, 10}};
+    struct Case {
+        const char* name;
+        bool fan, luff, leech, head, spun;
+        int sub;
+        std::vector<Line> marks;
+    };
+    const Case cases[] = {
+        {"both sides of a radial panel", false, false, false, false, false, 0, {right, left}},
+        {"none on the leech", false, false, true, false, false, 0, {left}},
+        {"none on the luff", false, true, false, false, false, 0, {right}},
+        {"a spun panel's ticks change sides",
+         false, false, false, false, true, 0, {{{1000, 500}, {1010, 500}}, {{0, 500}, {-10, 500}}}},
+        {"a fan panel's top only in the first", true, false, false, false, false, 0, {top}},
+        {"and its bottom above", true, false, false, false, false, 1, {top, bottom}},
+        {"none on the head", true, false, false, true, false, 1, {bottom}},
+    };
+    for (const Case& c : cases) {
+        SeamPanel p;
+        Square(p);
+        p.SetNumSewingMarks(1);
+        p.SetFanCutRadial(c.fan);
+        p.SetLuff(c.luff);
+        p.SetLeech(c.leech);
+        p.SetHead(c.head);
+        p.SetSubPanelNum(c.sub);
+        if (c.spun)
+            p.SetSpinFlip();
+        p.AddSewingMarkDetail();
+        ASSERT_EQ(p.GetNumExtraLines(), static_cast<int>(c.marks.size())) << c.name;
+        for (int i = 0; i < p.GetNumExtraLines(); ++i) {
+            int n = 0;
+            std::unique_ptr<Point2d[]> mark(p.GetExtraLine(i, n));
+            EXPECT_TRUE(Near(Line(mark.get(), mark.get() + n), c.marks[static_cast<size_t>(i)], 1e-9)) << c.name;
+        }
     }
 }
