@@ -794,10 +794,13 @@ public:
     // added bottom part, or under a cross panel its first alignment edge); the straight
     // side by "StraightBottom" as for cross pairs.
     static void flatten_edge_fan(Panel2d* lower, Panel2d* upper, bool replace);
-    // A symmetric spinnaker half's cross panels become mirror copies of the other
-    // half's (in reverse order on a vertical zone), keeping their own place on the
-    // sail. Nothing unless the counts match.
+    // A symmetric spinnaker half's cross and radial panels become mirror copies of the
+    // other half's (in reverse order on a vertical zone), keeping their own place on
+    // the sail. Nothing unless the counts match.
     void SymmetricReplace(Panel2d** other, int count);
+    // The mirror of source standing on place's 3D points, with this zone's alignment
+    // for index; last trims its right edge too.
+    std::unique_ptr<Panel2d> MirroredRadial(RadialPanel2d* source, RadialPanel2d* place, int index, bool last);
 
     // ---- Panel development: entry and dispatch (CSailZoneContentsDevelop.cpp). Every
     // ---- developer takes the zone and a count and returns a new[] array of new panels

@@ -190,6 +190,29 @@ void CSailZoneContents::flatten_edge_fan(Panel2d* lower, Panel2d* upper, bool re
         Transfer(top, base, kCrossSeam, kMinLowerPoints, kMinCurvePoints, replace);
 }
 
+std::unique_ptr<Panel2d> CSailZoneContents::MirroredRadial(RadialPanel2d* source, RadialPanel2d* place, int index,
+                                                           bool last)
+{
+    auto copy = std::make_unique<RadialPanel2d>(source);
+    copy->Replace3DPoints(place);
+    // A fan zone's panels have no extra edge or trimmed right side to lose.
+    if (m_style != PanelEnums::ZONE_FAN_CUT) {
+        copy->TrimExtra();
+        if (last)
+            copy->TrimRight();
+    }
+    copy->Flip();
+    copy->SetSpinFlip();
+    copy->SetAlginment(static_cast<PanelEnums::EnumMaterialAlignment_t>(GetAlignment(index)));
+    copy->AddSewingMarkDetail();
+    // The mirror of the other half's luff is this half's leech.
+    if (source->GetLuff()) {
+        copy->SetLuff(false);
+        copy->SetLeech(true);
+    }
+    return copy;
+}
+
 void CSailZoneContents::SymmetricReplace(Panel2d** other, int count)
 {
     if (other == nullptr || count <= 0 || m_devPanels.empty() || count != GetNumDevPanels())
@@ -197,7 +220,17 @@ void CSailZoneContents::SymmetricReplace(Panel2d** other, int count)
     for (int i = 0; i < count; ++i) {
         const int mine = m_style == PanelEnums::ZONE_VERTICAL ? count - 1 - i : i;
         std::unique_ptr<Panel2d>& place = m_devPanels[static_cast<size_t>(mine)];
-        if (!IsCross(other[i]) || place == nullptr)
+        if (place == nullptr)
+            continue;
+        if (IsRadial(other[i])) {
+            // The copy needs this half's own 3D points, which only a radial panel holds.
+            if (!IsRadial(place.get()))
+                continue;
+            place = MirroredRadial(static_cast<RadialPanel2d*>(other[i]), static_cast<RadialPanel2d*>(place.get()),
+                                   i, i == count - 1);
+            continue;
+        }
+        if (!IsCross(other[i]))
             continue;
         auto copy = std::make_unique<CrossPanel2d>(static_cast<CrossPanel2d*>(other[i]));
         int n = 0;

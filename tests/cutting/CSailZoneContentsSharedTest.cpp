@@ -389,3 +389,54 @@ TEST_F(SharedEdges, SymmetricHalfMirrorsTheOtherHalfsCrossPanelsInPlace)
 }
 
 } // namespace
+
+namespace {
+
+// A radial panel of width w and height 1000 with its four cut lines and no seams.
+std::unique_ptr<RadialPanel2d> Radial(double w)
+{
+    auto p = std::make_unique<RadialPanel2d>();
+    Put(*p, kBottom, Line{{0, 0}, {w, 0}});
+    Put(*p, kLeft, Line{{0, 0}, {0, 500}, {0, 1000}});
+    Put(*p, kTop, Line{{0, 1000}, {w, 1000}});
+    Put(*p, kRight, Line{{w, 0}, {w, 500}, {w, 1000}});
+    return p;
+}
+
+TEST_F(SharedEdges, SymmetricHalfMirrorsTheOtherHalfsRadialPanelsAndTakesTheirLuffAsLeech)
+{
+    zone.SetStyle(PanelEnums::ZONE_VERTICAL);
+    zone.PushDeveloped(Radial(100).release());
+    zone.PushDeveloped(Radial(200).release());
+    auto luffPanel = Radial(1000);
+    luffPanel->SetLuff(true);
+    auto sewn = Radial(3000);
+    sewn->SetNumSewingMarks(2);
+    Panel2d* other[] = {luffPanel.get(), sewn.get()};
+
+    zone.SymmetricReplace(other, 2);
+    ASSERT_EQ(zone.GetNumDevPanels(), 2);
+    auto& first = static_cast<RadialPanel2d&>(*zone.GetPanelSet()[0]);
+    auto& second = static_cast<RadialPanel2d&>(*zone.GetPanelSet()[1]);
+    // Reverse order on a vertical zone, each copy mirrored about its own right end.
+    EXPECT_TRUE(Near(Cut(first, kBottom), Line{{3000, 0}, {0, 0}}, 1e-9));
+    EXPECT_TRUE(Near(Cut(second, kBottom), Line{{1000, 0}, {0, 0}}, 1e-9));
+    EXPECT_TRUE(first.GetSpinFlip() && second.GetSpinFlip());
+    EXPECT_TRUE(first.GetFlipped() && second.GetFlipped());
+
+    // The other half's luff panel is this half's leech panel.
+    EXPECT_FALSE(second.GetLuff());
+    EXPECT_TRUE(second.GetLeech());
+    EXPECT_FALSE(first.GetLeech());
+
+    // Both sewn sides of the marked panel get their marks; the unmarked one none.
+    EXPECT_GT(first.GetNumExtraLines(), 0);
+    EXPECT_EQ(second.GetNumExtraLines(), 0);
+
+    // The other half is copied, not changed.
+    EXPECT_TRUE(Near(Cut(*sewn, kBottom), Line{{0, 0}, {3000, 0}}, 1e-9));
+    EXPECT_TRUE(luffPanel->GetLuff());
+    EXPECT_FALSE(sewn->GetSpinFlip());
+}
+
+} // namespace
