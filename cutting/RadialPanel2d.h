@@ -258,6 +258,20 @@ public:
     // Turns every line, detail line, text and picture counter-clockwise about centre.
     void Rotate(double angle, Point2d centre);
 
+    // ---- Output alignment (RadialPanel2dAlign.cpp): the panel is turned so that its
+    // ---- reference edges (or their mid-line) lie along x before it is laid out.
+    // The two cut slots the alignment measures from.
+    void GetAlignmentEdges(int& first, int& second) override;
+    void DoAlignment() override;
+    // Moves a flipped or spun panel to its fixed corner the first time only, aligns it,
+    // and gives the angle (degrees) the writers turn it by; a panel placed from its
+    // mirrored side moves offset.x by the translation between its left and right
+    // edges' starts.
+    virtual void DoAlignmentRotTrans(double& angle, Point2d& offset, Point2d& translation);
+    // The box of the turned end points of every cut line (inner points are not looked
+    // at); min stays at the int maximum and max at the int minimum without any line.
+    void ComputeFileMinMax(Point2d& min, Point2d& max);
+
 protected:
     // ---- Seam and cut line builders (RadialPanel2dSeams.cpp): the edge's cut line
     // ---- becomes its seam line, a new cut line lies outside it by the edge's width,
@@ -268,6 +282,10 @@ protected:
     virtual void build_right();
     virtual void build_extra();
     virtual void build_extra2();
+    // Turns the panel so its reference direction lies along x; answers the angle
+    // (radians). Without a cutting pattern nothing moves. cutsOnly turns just the cut
+    // lines (and the window cut children).
+    virtual double do_alignment(bool cutsOnly);
     // Cut the polyline in place at p from its end (start): the points beyond (before)
     // p along its main axis go and p takes the free end.
     static void trim_seam_end(Point2d* points, int& count, Point2d p);

@@ -1,0 +1,320 @@
+// The radial panel turned for output: which of its edges give the reference
+// direction, the turn itself, and the angle, corner and box the writers lay it out by.
+#include "cutting/RadialPanel2d.h"
+
+#include "geometry/ModelRounding.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <span>
+
+namespace {
+
+double PolylineLength(std::span<const Point2d> line)
+{
+    double sum = 0.0;
+    for (size_t i = 1; i < line.size(); ++i)
+        sum += (line[i] - line[i - 1]).norm();
+    return sum;
+}
+
+// The point turned counter-clockwise by degrees.
+Point2d TurnedDegrees(Point2d p, double degrees)
+{
+    return p.rotate(degrees * modelunits::kPi / 180.0);
+}
+
+} // namespace
+
+void RadialPanel2d::GetAlignmentEdges(int& first, int& second)
+{
+    auto count = [&](int slot) { return cuts.lines[slot] != nullptr ? cuts.counts[slot] : 0; };
+    auto has = [&](int slot, int k) { return count(slot) >= k; };
+    auto length = [&](int slot) {
+        return PolylineLength(std::span<const Point2d>(cuts.lines[slot], static_cast<size_t>(count(slot))));
+    };
+    double lt = 0.0;
+    int candidate = TOP;
+    if (has(TOP, 2)) {
+        lt = length(TOP);
+    } else if (has(EXTRA, 2)) {
+        lt = length(EXTRA);
+        candidate = EXTRA;
+    } else if (has(LEFT, 3)) {
+        lt = length(LEFT);
+        candidate = LEFT;
+    }
+    const double ll = has(LEFT, 2) ? length(LEFT) : 0.0;
+    const double lr = has(RIGHT, 2) ? length(RIGHT) : 0.0;
+    const double lb = has(BOTTOM, 3) ? length(BOTTOM) : 0.0;
+    int k = 0;
+    for (int s = 0; s < kSlots; ++s)
+        k += has(s, 1) ? 1 : 0;
+    const bool extra = has(EXTRA, 1);
+
+    first = LEFT;
+    second = RIGHT;
+    enum class Next { Final, A, B };
+    Next next = Next::Final;
+    if (fanCutRadial && has(TOP, 1) && has(BOTTOM, 1)) {
+        first = BOTTOM;
+        second = TOP;
+        if (!bottomEdgeAlignmentForce && ((k >= 4 && extra && foot) || (k >= 3 && extra && nBottomExtra > 0)))
+            first = EXTRA;
+    } else if (alignBottomToTop) {
+        first = (!has(BOTTOM, 1) && nBottomExtra > 0 && extra) ? EXTRA : BOTTOM;
+        second = TOP;
+        next = Next::A;
+    } else if (corvintPatch) {
+        next = Next::B;
+    } else if (triangularGaffHeadPanel) {
+        first = RIGHT;
+        second = LEFT;
+        next = Next::A;
+    } else if (((lt > std::max(lr, ll) && !mitreLowerVertical) || (luff && leech && nBottomExtra > 0)) && extra) {
+        second = candidate;
+        first = (nBottomExtra > 0 && !bottomEdgeAlignmentForce) ? EXTRA : BOTTOM;
+    } else if (candidate == LEFT && lt > lr && (lb > lr || lb > ll)) {
+        first = BOTTOM;
+        second = LEFT;
+        if (foot) {
+            first = LEFT;
+            second = luff ? RIGHT : BOTTOM;
+            next = Next::B;
+        }
+    } else if (foot && candidate == TOP && lt > lr && lb > lt) {
+        first = LEFT;
+        second = BOTTOM;
+        next = Next::B;
+    } else if (lt > lr && !has(BOTTOM, 1) && windowCutPanel < 0) {
+        second = candidate;
+        next = Next::A;
+    } else if (has(TOP, 1) && has(BOTTOM, 1) && has(RIGHT, 1) && !has(LEFT, 1)) {
+        first = BOTTOM;
+        second = TOP;
+    } else if (mitreLowerVertical && k == 3) {
+        second = (has(LEFT, 1) && has(RIGHT, 1)) ? RIGHT : TOP;
+        next = Next::B;
+    } else if (nLeftExtra == 0 && nRightExtra > 0 && extra && !extraLeech && head) {
+        second = EXTRA;
+        next = Next::A;
+    }
+
+    if (next == Next::A && first == LEFT)
+        next = Next::B;
+    if (next == Next::B && nLeftExtra > 0 && extra && luffLeft)
+        first = EXTRA;
+
+    if (k == 4 && (excludedAlignmentEdge == first || excludedAlignmentEdge == second)) {
+        if (has(BOTTOM, 1))
+            second = BOTTOM;
+        if (has(TOP, 1))
+            first = TOP;
+        return;
+    }
+    if (first == excludedAlignmentEdge)
+        first = second;
+    if (second == excludedAlignmentEdge)
+        second = first;
+}
+
+double RadialPanel2d::do_alignment(bool cutsOnly)
+{
+    if (cuttingPattern == nullptr)
+        return 0.0;
+    int first = LEFT;
+    int second = RIGHT;
+    GetAlignmentEdges(first, second);
+    int mode = static_cast<int>(alignment);
+    if (!fanCutRadial && spinFlip && (mode == 1 || mode == 2))
+        mode = 3 - mode;
+
+    auto line = [](const LineTable& t, int slot) {
+        const bool present = slot >= 0 && slot < kSlots && t.lines[slot] != nullptr && t.counts[slot] > 0;
+        return present ? std::span<const Point2d>(t.lines[slot], static_cast<size_t>(t.counts[slot]))
+                       : std::span<const Point2d>();
+    };
+    Point2d v(0.0, 0.0);
+    const auto pb = line(preSeamCuts, BOTTOM);
+    const auto pt = line(preSeamCuts, TOP);
+    if (fanCutRadial && first == BOTTOM && second == TOP && !pb.empty() && !pt.empty()) {
+        if (mode == 0)
+            v = (pb.back() + pt.back()) / 2.0 - (pb.front() + pt.front()) / 2.0;
+        else if (mode == 1)
+            v = pb.back() - pb.front();
+        else if (mode == 2)
+            v = pt.back() - pt.front();
+    } else {
+        auto a = line(cuts, first);
+        const auto c = line(cuts, second);
+        if (mode == 0 && !a.empty() && !c.empty()) {
+            if (topAsRight && foot)
+                v = (a.front() + c.back()) / 2.0 - c.front();
+            else if ((c.front() - a.front()).norm() <= (c.front() - a.back()).norm())
+                v = (a.back() + c.back()) / 2.0 - (a.front() + c.front()) / 2.0;
+            else
+                v = (a.front() + c.back()) / 2.0 - (a.back() + c.front()) / 2.0;
+        } else if (mode == 1) {
+            if (topAsRight && foot)
+                a = line(cuts, BOTTOM);
+            if (!a.empty())
+                v = a.back() - a.front();
+        } else if (mode == 2 && !c.empty()) {
+            v = c.back() - c.front();
+        }
+    }
+
+    double angle = 0.0;
+    if (!validPly) {
+        angle = v.x == 0.0 ? 0.0 : std::atan(v.y / v.x);
+        if (v.x < 0.0 && std::abs(v.y) > std::abs(v.x))
+            angle += modelunits::kPi;
+    } else {
+        angle = std::atan2(v.y, v.x);
+        if (angle < 0.0)
+            angle += modelunits::kTwoPi;
+        if (flipped && (!spinFlip || !flipPanel) && !head)
+            angle += modelunits::kPi;
+    }
+
+    if (angle != 0.0) {
+        if (cutsOnly) {
+            for (int s = 0; s < kSlots; ++s) {
+                for (int i = 0; cuts.lines[s] != nullptr && i < cuts.counts[s]; ++i)
+                    cuts.lines[s][i] = cuts.lines[s][i].rotate(-angle);
+            }
+        } else {
+            Rotate(-angle, Point2d(0.0, 0.0));
+            for (int i = 0; points2d != nullptr && i < pointCount; ++i)
+                points2d[i] = points2d[i].rotate(-angle);
+        }
+    }
+    for (RadialPanel2d* child : cutChildPanels)
+        child->Rotate(-angle, Point2d(0.0, 0.0));
+    return angle;
+}
+
+void RadialPanel2d::DoAlignment()
+{
+    do_alignment(false);
+}
+
+void RadialPanel2d::DoAlignmentRotTrans(double& angle, Point2d& offset, Point2d& translation)
+{
+    auto line = [&](int slot) {
+        const bool present = cuts.lines[slot] != nullptr && cuts.counts[slot] > 0;
+        return present ? std::span<const Point2d>(cuts.lines[slot], static_cast<size_t>(cuts.counts[slot]))
+                       : std::span<const Point2d>();
+    };
+    // The corner is set once: a second call must not move the panel again.
+    if (!alignTranslated) {
+        const auto bottom = line(BOTTOM);
+        const auto right = line(RIGHT);
+        if (spinFlip || flipPanel) {
+            if (!bottom.empty() && spinFlip && GetIsRadialFoot())
+                Translate(bottom.front());
+            else if (topAsRight && !bottom.empty())
+                Translate(bottom.back());
+            else if (!right.empty())
+                Translate(right.front());
+            else if (!bottom.empty())
+                Translate(bottom.back());
+        } else if (topAsRight && !bottom.empty()) {
+            Translate(bottom.back());
+        } else if (flipped && !bottom.empty() && line(TOP).empty() && bottom.front().x > bottom.back().x &&
+                   !rightEdgeReassigned) {
+            Translate(bottom.front());
+        }
+        alignTranslated = true;
+    }
+
+    do_alignment(false);
+
+    const bool mirrored = flipped && (!spinFlip || !flipPanel);
+    const auto right = line(RIGHT);
+    const auto left = line(LEFT);
+    const auto bottom = line(BOTTOM);
+    if (!right.empty() && !edge1.empty() && !edge2.empty()) {
+        auto chord = [](const Point3i& to, const Point3i& from) {
+            return Point2d(static_cast<double>(to.x) - from.x, static_cast<double>(to.z) - from.z);
+        };
+        const int n1 = static_cast<int>(edge1.size());
+        const int n2 = static_cast<int>(edge2.size());
+        auto in2 = [&](int i) { return i >= 0 && i < n2; };
+        bool known = false;
+        Point2d u(0.0, 0.0);
+        Point2d w(0.0, 0.0);
+        if (GetIsRadialFoot()) {
+            // Without a bottom point in the second run there is no 3D chord to match.
+            if (in2(nBottom - 1) && !bottom.empty()) {
+                u = chord(edge2[static_cast<size_t>(nBottom - 1)], edge2.front());
+                w = bottom.back() - bottom.front();
+                if (spinFlip)
+                    w.x = -w.x;
+                if (flipPanel)
+                    w.x = -w.x;
+                known = true;
+            }
+        } else {
+            if (rightEdgeReassigned && nRightExtra > 0) {
+                if (in2(nRightExtra)) {
+                    u = chord(edge2.back(), edge2[static_cast<size_t>(nRightExtra)]);
+                    known = true;
+                }
+            } else if (!topAsRight) {
+                const int past = nBottom + nBottomExtra;
+                if (nBottomExtra > 0 && nRightExtra == 0 && past < n2) {
+                    u = chord(edge2.back(), edge2[static_cast<size_t>(past)]);
+                    known = true;
+                } else if (in2(n2 - nRightExtra - 1) && in2(nBottom)) {
+                    u = chord(edge2[static_cast<size_t>(n2 - nRightExtra - 1)], edge2[static_cast<size_t>(nBottom)]);
+                    known = true;
+                }
+            } else if (n1 >= 2) {
+                u = chord(edge1[static_cast<size_t>(n1 - 2)], edge1.back());
+                known = true;
+            }
+            if (spinFlip) {
+                if (left.empty())
+                    known = false;
+                else
+                    w = -(left.back() - left.front());
+            } else {
+                w = right.back() - right.front();
+            }
+            if (mirrored)
+                w.x = -w.x;
+        }
+        if (known)
+            angle = std::atan2(u.x * w.y - u.y * w.x, u.x * w.x + u.y * w.y) * -57.29577951308238;
+    }
+    if (spinFlip)
+        angle = -angle;
+    if (mirrored)
+        angle = -angle;
+
+    if ((spinFlip || (flipped && flipPanel)) && !left.empty() && !right.empty() && !luff && !foot) {
+        translation = TurnedDegrees(left.front(), angle) - TurnedDegrees(right.front(), angle);
+        offset.x -= translation.x;
+    }
+}
+
+void RadialPanel2d::ComputeFileMinMax(Point2d& min, Point2d& max)
+{
+    double angle = 0.0;
+    Point2d offset(0.0, 0.0);
+    Point2d translation(0.0, 0.0);
+    DoAlignmentRotTrans(angle, offset, translation);
+    min = Point2d(INT_MAX, INT_MAX);
+    max = Point2d(INT_MIN, INT_MIN);
+    for (int s = 0; s < kSlots; ++s) {
+        if (cuts.lines[s] == nullptr || cuts.counts[s] <= 0)
+            continue;
+        for (const Point2d& end : {cuts.lines[s][0], cuts.lines[s][cuts.counts[s] - 1]}) {
+            const Point2d p = TurnedDegrees(end, angle);
+            min = Point2d::min(min, p);
+            max = Point2d::max(max, p);
+        }
+    }
+}
