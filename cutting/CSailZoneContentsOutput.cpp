@@ -162,9 +162,18 @@ Point2d CSailZoneContents::WritePanels(panelWriter& writer, CSailZone* zone, int
     const PanelEnums::EnumZoneStyle_t spacingStyle = GetStyleForSpacing(zone);
     bool counterAdvanced = false;
     // A radial forward zone placed as a vertical one beside its partner is written from
-    // its far end.
-    if (m_style == PanelEnums::ZONE_RADIAL_FWD && spacingStyle == PanelEnums::ZONE_VERTICAL && m_biSplit)
+    // its far end; that end then lies at the origin, so a last panel reaching left of
+    // it moves the whole zone right by that much.
+    if (m_style == PanelEnums::ZONE_RADIAL_FWD && spacingStyle == PanelEnums::ZONE_VERTICAL && m_biSplit) {
         reverse = true;
+        if (auto* last = dynamic_cast<RadialPanel2d*>(m_devPanels.back().get())) {
+            Point2d low(0.0, 0.0);
+            Point2d high(0.0, 0.0);
+            last->ComputeFileMinMax(low, high);
+            if (low.x < 0.0)
+                origin.x -= low.x;
+        }
+    }
 
     // The sub-panels take their materials and alignments from the zone's lists.
     std::vector<PanelEnums::EnumPanelMaterial_t> materials;

@@ -238,6 +238,40 @@ TEST(CSailZoneContentsOutputTest, ASpinFlippedVerticalZoneIsWrittenFromItsFarEnd
     EXPECT_EQ(counter, 13);
 }
 
+// A radial forward zone of a column, spaced as a vertical one, is written from its far
+// end; a last panel reaching left of the origin moves the zone right by that reach.
+TEST(CSailZoneContentsOutputTest, AForwardColumnZoneStartsRightOfItsLastPanelsLeftReach)
+{
+    struct Case {
+        double lastLeft;
+        double firstX;
+    };
+    for (const Case& c : {Case{-700, 800}, Case{50, 100}}) {
+        SCOPED_TRACE(c.lastLeft);
+        CSailZone root;
+        root.SetRoot();
+        root.AddZone(Point2d(0, 0), Point2d(0, 0), Point2d(0, 0.5), Point2d(0, 0.5));
+        CSailZone& upper = *root.AddZone(Point2d(0, 0.5), Point2d(0, 0.5), Point2d(0, 1), Point2d(0, 1));
+        CSailZone& column = *upper.AddZone(Point2d(0, 0), Point2d(0, 0), Point2d(0.5, 0), Point2d(0.5, 0));
+        CSailZoneContents& contents = column.GetZoneData();
+        contents.SetStyle(PanelEnums::ZONE_RADIAL_FWD);
+        contents.SetPanelBorders(&column);
+        ASSERT_TRUE(contents.IsBiSplit());
+        ASSERT_EQ(contents.GetStyleForSpacing(&column), PanelEnums::ZONE_VERTICAL);
+        contents.PushDeveloped(new SheetPanel(Point2d(1000, 2000)));
+        auto* last = new SheetPanel(Point2d(1000, 2000));
+        // The bulge reaches farther left than either end and is not looked at.
+        last->SetCut(RadialPanel2d::BOTTOM, new Point2d[3]{{c.lastLeft, 0}, {-5000, -100}, {900, 0}}, 3);
+        contents.PushDeveloped(last);
+        RecordingPanelWriter writer;
+        int counter = 1;
+        contents.WritePanels(writer, &column, -1, Point2d(100, 200), counter);
+        ASSERT_EQ(Origins(writer).size(), 2u);
+        EXPECT_EQ(Origins(writer).front(), Point2d(c.firstX, 200));
+        EXPECT_EQ(last->GetFileOffset(), Point2d(c.firstX, 200)) << "written first";
+    }
+}
+
 // The wider gap between spinnaker panels follows the flag development sets, not the
 // sail's type alone.
 TEST(CSailZoneContentsOutputTest, SpinnakerPanelsLieTwiceTheGapApartOnceDevelopedAsSuch)
