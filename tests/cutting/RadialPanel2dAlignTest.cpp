@@ -1,8 +1,8 @@
 // The radial panel turned and placed for output on hand-made cut lines: which edges it
 // aligns on, the turn, the corner it is moved to once, and the box it is laid out by.
 #include "cutting/CSailCuttingPattern.h"
-#include "cutting/RadialPanel2d.h"
 
+#include "support/HandCutRadialPanel.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -16,25 +16,10 @@ namespace {
 
 using Line = std::vector<Point2d>;
 
-class AlignPanel : public RadialPanel2d {
+// The hand-cut panel with its alignment state in reach.
+class AlignPanel : public testsupport::HandCutRadialPanel {
 public:
-    AlignPanel()
-    {
-        flipPanel = false;
-        spinFlip = false;
-    }
-    void Cut(int slot, const Line& l)
-    {
-        auto* a = new Point2d[l.size()];
-        std::copy(l.begin(), l.end(), a);
-        SetCut(slot, a, static_cast<int>(l.size()));
-    }
-    Line CutLine(int slot)
-    {
-        int n = 0;
-        Point2d* p = GetCut(slot, n);
-        return p != nullptr ? Line(p, p + n) : Line();
-    }
+    AlignPanel() { spinFlip = false; }
     std::pair<int, int> Edges()
     {
         int first = 0, second = 0;

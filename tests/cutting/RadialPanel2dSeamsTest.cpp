@@ -6,6 +6,7 @@
 
 #include "settings/GlobalSettings.h"
 
+#include "support/HandCutRadialPanel.h"
 #include "support/Points.h"
 #include "support/SettingScope.h"
 
@@ -25,25 +26,8 @@ namespace {
 using Line = std::vector<Point2d>;
 
 // A radial panel whose cut lines, counters, flags and widths a test sets directly.
-class SeamPanel : public RadialPanel2d {
+class SeamPanel : public testsupport::HandCutRadialPanel {
 public:
-    SeamPanel()
-    {
-        flipPanel = false;
-        seamOnTop = false;
-    }
-    void Cut(int slot, const Line& l)
-    {
-        auto* a = new Point2d[l.size()];
-        std::copy(l.begin(), l.end(), a);
-        SetCut(slot, a, static_cast<int>(l.size()));
-    }
-    Line CutLine(int slot)
-    {
-        int n = 0;
-        Point2d* p = GetCut(slot, n);
-        return p ? Line(p, p + n) : Line{};
-    }
     Line SeamLine(int slot)
     {
         int n = 0;

@@ -1,0 +1,35 @@
+// A radial panel whose cut lines a test lays by hand, with its output unmirrored and
+// its seams below, so that the lines read back exactly as they were given.
+#pragma once
+
+#include "cutting/RadialPanel2d.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace testsupport {
+
+class HandCutRadialPanel : public RadialPanel2d {
+public:
+    using Line = std::vector<Point2d>;
+
+    HandCutRadialPanel()
+    {
+        flipPanel = false;
+        seamOnTop = false;
+    }
+    void Cut(int slot, const Line& l)
+    {
+        auto* a = new Point2d[l.size()];
+        std::copy(l.begin(), l.end(), a);
+        SetCut(slot, a, static_cast<int>(l.size()));
+    }
+    Line CutLine(int slot)
+    {
+        int n = 0;
+        Point2d* p = GetCut(slot, n);
+        return p ? Line(p, p + n) : Line{};
+    }
+};
+
+} // namespace testsupport
