@@ -7,6 +7,7 @@
 #include "cutting/CrossPanel2d.h"
 #include "fibres/CUDTapeConfig.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,16 @@ public:
         std::vector<Point2d> towExtents;
     };
 
+    // One working piece of the flattening: a run of a path that lies on the panel.
+    // The laying steps (spreading over strings, merging with turns) take lists of them.
+    struct path_t {
+        std::vector<Point2d> points;
+        // The piece continues an earlier piece of the same path, which left the panel
+        // and came back in; clear on a path's first piece.
+        bool continued = false;
+    };
+    using PieceList = std::vector<std::unique_ptr<path_t>>;
+
     // A panel whose cut lines are copies of the four outlines, ready for output
     // without development: bottom from d, left from a, top from b, right from c; an
     // empty outline leaves its line empty. No machine.
@@ -52,6 +63,12 @@ public:
     // points, the group and the head configuration; frees the caller's new[] array.
     static std::unique_ptr<stored_path_t> MakeFibrePath(Point2d* points, int count, int group, int headConfig);
     const std::vector<std::unique_ptr<stored_path_t>>& GetPaths() const { return paths; }
+    const PieceList& GetPieces() const { return pieces; }
+    double GetTotalFibreLength() const { return totalFibreLength; }
+    bool GetPathsTrimmedByTurns() const { return pathsTrimmedByTurns; }
+    // Piece ends are carried on along their first (last) segment to the top or bottom
+    // cut line.
+    void SetProjectedCheck() { projectedCheck = true; }
 
     // The angle (degrees) the panel is laid at on the machine: that of the chord of the
     // bottom seam line (of the bottom cut line while the seam line is empty), turned
@@ -125,6 +142,20 @@ protected:
     CFiberMachine* fibreMachine = nullptr;
     // The summed developed length of every fibre piece the panel has taken.
     double totalFibreLength = 0.0;
+    bool projectedCheck = false;
+    // The working pieces of the last flattened group, in the order they were made.
+    PieceList pieces;
+    // Distances of the allowance lines outside the panel, and the machine's turn
+    // radius, of the last group laid with turns.
+    int topAllowance = 0;
+    int bottomAllowance = 0;
+    int sideAllowance = 0;
+    int turnRadius = 0;
+    // One allowance line per cut line: 0 bottom, 1 left, 2 top, 3 right.
+    std::array<std::vector<Point2d>, 4> allowanceLines;
+    // The paths were joined with turnarounds and already cut to the knockback, which
+    // the panel's own knockback trimming then leaves alone.
+    bool pathsTrimmedByTurns = false;
 
 private:
     // "Panel <label>", bounded as the machines' name field is.

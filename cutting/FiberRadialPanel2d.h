@@ -15,6 +15,8 @@ class FiberRadialPanel2d : public RadialPanel2d {
 public:
     // The cross fibre panel's record of one path.
     using stored_path_t = FiberPanel2d::stored_path_t;
+    using path_t = FiberPanel2d::path_t;
+    using PieceList = FiberPanel2d::PieceList;
 
     FiberRadialPanel2d() = default;
     // The machine of that key in the fibre machine library; none when absent.
@@ -32,6 +34,7 @@ public:
     // configuration; frees the caller's new[] array.
     void add_detail_line(Point2d* points, int count, int group, int headConfig);
     const std::vector<std::unique_ptr<stored_path_t>>& GetPaths() const { return paths; }
+    const PieceList& GetPieces() const { return pieces; }
 
 protected:
     // The offset of the last delayed flip, and the flip waiting to be done.
@@ -50,6 +53,8 @@ protected:
     // In the fibre machine library (not owned); null when absent.
     CFiberMachine* fibreMachine = nullptr;
     std::vector<std::unique_ptr<stored_path_t>> paths;
+    // The working pieces of the last flattened group, in the order they were made.
+    PieceList pieces;
     // Distances of the allowance lines outside the panel, and the machine's turn radius.
     int topAllowance = 0;
     int bottomAllowance = 0;
