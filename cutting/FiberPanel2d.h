@@ -134,6 +134,26 @@ protected:
     bool hasPoke = false;
     bool pokePointsBuilt = false;
 
+public:
+    // ---- Allowance outline and turnaround excess (FiberPanel2dAllowance.cpp).
+    // The small polyline operations both fibre panel kinds share.
+    static void insert_front(std::vector<Point2d>& points, Point2d p);
+    static void insert_back(std::vector<Point2d>& points, Point2d p);
+    // The polyline moved by distance to the right of its running direction (each
+    // point square to its own segment); a single point stays where it is.
+    static std::vector<Point2d> copyParallel(const std::vector<Point2d>& points, int distance);
+    static std::vector<Point2d> copyPoints(const std::vector<Point2d>& points) { return points; }
+
+protected:
+    // One allowance line per edge (bottom, left, top, right) outside the cut lines at
+    // the panel's allowance distances, joined at the corners.
+    void build_allowance();
+    // Each piece cut back to the allowance outline and both ends carried on along
+    // their direction out to it, where the machine turns. The two values are unused.
+    void add_turnaround_excess(std::vector<path_t*>& list, int unused1, int unused2);
+    // Keeps, in order, the points inside the allowance outline.
+    void remove_outside_allowance(std::vector<Point2d>& points);
+
 protected:
     // The key of the machine given to the panel, and the machine found under it in
     // the fibre machine library (not owned; null when absent).

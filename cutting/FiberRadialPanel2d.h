@@ -37,6 +37,21 @@ public:
     const PieceList& GetPieces() const { return pieces; }
 
 protected:
+    // ---- Allowance outline and turnaround excess (FiberPanel2dAllowance.cpp).
+    // One allowance line per edge slot whose cut line exists, sideAllowance outside
+    // it, joined at the corners walking round the panel.
+    void build_allowance();
+    void add_turnaround_excess(std::vector<path_t*>& list, int unused1, int unused2);
+    void remove_outside_allowance(std::vector<Point2d>& points);
+    static void insert_front(std::vector<Point2d>& points, Point2d p) { FiberPanel2d::insert_front(points, p); }
+    static void insert_back(std::vector<Point2d>& points, Point2d p) { FiberPanel2d::insert_back(points, p); }
+    static std::vector<Point2d> copyParallel(const std::vector<Point2d>& points, int distance)
+    {
+        return FiberPanel2d::copyParallel(points, distance);
+    }
+    static std::vector<Point2d> copyPoints(const std::vector<Point2d>& points) { return points; }
+
+protected:
     // The offset of the last delayed flip, and the flip waiting to be done.
     Point2d flipOffset{0.0, 0.0};
     bool delayedFlip = false;
