@@ -1,11 +1,15 @@
 // The allowance outline around a fibre panel laid by a turning machine, and the fibre
 // pieces cut back to it and carried out to it at both ends.
 #include "cutting/FiberPanel2d.h"
+#include "cutting/FiberRadialPanel2d.h"
+
+#include "geometry/NewArray.h"
 
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using testsupport::Near;
@@ -32,6 +36,33 @@ public:
     using FiberPanel2d::build_allowance;
     using FiberPanel2d::remove_outside_allowance;
     const Line& Allowance(int edge) const { return allowanceLines[static_cast<size_t>(edge)]; }
+};
+
+// A hand-cut radial fibre panel with its allowance steps open.
+class TurningGore : public FiberRadialPanel2d {
+public:
+    void Cut(int slot, const Line& line)
+    {
+        int n = 0;
+        Point2d* points = newarray::Copy(line, n);
+        SetCut(slot, points, n);
+    }
+    // The run counters of a gore of left, top and right edges, its left and right
+    // meeting at the foot.
+    void LeftTopRight()
+    {
+        nLeft = 2;
+        nRightTop = 2;
+    }
+    void SetSideAllowance(int s) { sideAllowance = s; }
+    using FiberRadialPanel2d::add_turnaround_excess;
+    using FiberRadialPanel2d::build_allowance;
+    using FiberRadialPanel2d::remove_outside_allowance;
+    Line Allowance(int slot) const
+    {
+        const Point2d* line = allowanceLines.lines[slot];
+        return line == nullptr ? Line() : Line(line, line + allowanceLines.counts[slot]);
+    }
 };
 
 // A rectangle 1 m by 50 cm, edges running left to right and bottom to top, with
@@ -160,4 +191,43 @@ TEST(FibrePolylines, InsertAndParallelCopies)
                      1e-9));
     EXPECT_TRUE(Near(FiberPanel2d::copyParallel({{0, 0}, {0, 100}}, 10), Line{{10, 0}, {10, 100}}, 1e-9));
     EXPECT_TRUE(Near(FiberPanel2d::copyParallel({{3, 4}}, 10), Line{{3, 4}}, 0.0));
+}
+
+TEST(FibreRadialAllowance, AGoreIsClosedRoundByItsSideAllowanceAndPiecesTurnOnIt)
+{
+    // Left and right from a point at the foot up to a level top 40 cm wide.
+    TurningGore gore;
+    gore.LeftTopRight();
+    gore.Cut(RadialPanel2d::LEFT, {{20000, 0}, {0, 100000}});
+    gore.Cut(RadialPanel2d::TOP, {{0, 100000}, {40000, 100000}});
+    gore.Cut(RadialPanel2d::RIGHT, {{20000, 0}, {40000, 100000}});
+    gore.SetSideAllowance(10000);
+    gore.build_allowance();
+
+    const Line left = gore.Allowance(RadialPanel2d::LEFT);
+    const Line top = gore.Allowance(RadialPanel2d::TOP);
+    const Line right = gore.Allowance(RadialPanel2d::RIGHT);
+    ASSERT_EQ(left.size(), 4u);
+    ASSERT_EQ(top.size(), 4u);
+    ASSERT_EQ(right.size(), 4u);
+    // The foot tip moves down by 10 cm / sin of the half angle at the tip.
+    const double half = std::atan2(20000.0, 100000.0);
+    EXPECT_TRUE(Near(left.front(), Point2d(20000, -10000 / std::sin(half)), 1e-3));
+    EXPECT_TRUE(Near(right.front(), left.front(), 1e-6));
+    EXPECT_TRUE(Near(top.front(), left.back(), 1e-6));
+    EXPECT_TRUE(Near(top.back(), right.back(), 1e-6));
+    EXPECT_NEAR(top.front().y, 110000, 1e-6);
+    EXPECT_TRUE(gore.Allowance(RadialPanel2d::BOTTOM).empty());
+    EXPECT_TRUE(gore.Allowance(RadialPanel2d::EXTRA).empty());
+
+    // A level piece across the gore: the point beyond the right line goes, both ends
+    // reach the side lines.
+    FiberPanel2d::path_t piece;
+    piece.points = {{15000, 50000}, {25000, 50000}, {60000, 50000}};
+    std::vector<FiberPanel2d::path_t*> list{&piece};
+    gore.add_turnaround_excess(list, 2, 0);
+    ASSERT_EQ(piece.points.size(), 4u);
+    const double reach = 10000 / std::cos(half);
+    EXPECT_TRUE(Near(piece.points.front(), Point2d(10000 - reach, 50000), 1e-3));
+    EXPECT_TRUE(Near(piece.points.back(), Point2d(30000 + reach, 50000), 1e-3));
 }
