@@ -1030,6 +1030,8 @@ bool VerticalPanelGenerator::StartFan(bool bottomUp, double width, double angle,
 {
     m_bottomUp = bottomUp;
     m_luffFirst = true;
+    // A new layout has laid no seam yet: its head panel is three-sided again.
+    m_hasLastSeam = false;
     m_fanDirection = direction;
     m_fanAngle = angle;
     m_topFactor = m_bottomFactor = 1.0;
