@@ -6,6 +6,9 @@
 
 #include "cutting/CSailRadialCut.h"
 #include "cutting/CSailZoneContents.h"
+#include "cutting/CrossPanel2d.h"
+#include "cutting/RadialPanel2d.h"
+#include "cutting/detail/PanelEdgeIndex.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/SailSurface.h"
@@ -460,6 +463,7 @@ CSailRadialCut* VerticalPanelGenerator::Accept(bool fitted, double top, double l
     m_prevLeft = left;
     m_prevBot = bot;
     m_prevRight = right;
+    m_hasLastSeam = true;
     return new CSailRadialCut(1, Point2d(top, left), Point2d(bot, right));
 }
 
@@ -897,10 +901,137 @@ void VerticalPanelGenerator::fit_panel_fancut_gaff(double& top, double& left, do
     errorAt(fit.best, valid);
 }
 
+// ---- The fan panels.
+
+namespace {
+
+// The panel's cut line of an edge straight between its ends.
+void StraightenFanEdge(Panel2d& panel, int edge)
+{
+    if (auto* cross = dynamic_cast<CrossPanel2d*>(&panel)) {
+        cross->StraightenCutLine(edge);
+        return;
+    }
+    auto* radial = dynamic_cast<RadialPanel2d*>(&panel);
+    int n = 0;
+    const Point2d* line = radial != nullptr ? radial->GetCut(edge, n) : nullptr;
+    if (line == nullptr || n <= 2)
+        return;
+    auto* ends = new Point2d[2]{line[0], line[n - 1]};
+    radial->SetCut(edge, ends, 2);
+}
+
+// The seam starts on the top edge: a top position, or the luff side's upper end.
+bool StartsOnTop(double top, double left)
+{
+    return top != 0.0 || left == 1.0;
+}
+
+} // namespace
+
+Panel2d* VerticalPanelGenerator::build_fan_panel(CSailRadialCut* upper, CSailRadialCut* lower)
+{
+    if ((upper == nullptr && lower == nullptr) || m_contents == nullptr)
+        return nullptr;
+    const auto topLeftOf = [](const CSailRadialCut* s) {
+        return s != nullptr ? Point2d(s->GetTop(), s->GetLeft()) : Point2d(0.0, 100.0);
+    };
+    const auto bottomRightOf = [](const CSailRadialCut* s) {
+        return s != nullptr ? Point2d(s->GetBot(), s->GetRight()) : Point2d(0.0, 100.0);
+    };
+    std::vector<Point3i> up, down;
+    if (upper != nullptr)
+        up = get_cut_points_fancut(*upper);
+    else
+        up = TopEdgeFrom(lower->GetTop());
+    if (lower != nullptr)
+        down = get_cut_points_fancut(*lower);
+    else
+        down = Forward(m_bottom.pts);
+    Panel2d* panel = nullptr;
+    if (lower != nullptr && StartsOnTop(lower->GetTop(), lower->GetLeft()) && lower->GetRight() != 0.0 &&
+        !m_hasLastSeam) {
+        panel = m_contents->build_new_fan_panel_triangular_head(down.data(), static_cast<int>(down.size()),
+                                                                lower->GetTop() / 100.0, lower->GetRight() / 100.0,
+                                                                lower->IsUserCurved(), m_sail);
+    } else {
+        // The missing lower seam stands at the zone's bottom: all its positions 0.
+        const Point2d lowerTopLeft = lower != nullptr ? topLeftOf(lower) : Point2d(0.0, 0.0);
+        const Point2d lowerBottomRight = lower != nullptr ? bottomRightOf(lower) : Point2d(0.0, 0.0);
+        panel = m_contents->build_new_fan_panel(
+            up.data(), static_cast<int>(up.size()), down.data(), static_cast<int>(down.size()),
+            topLeftOf(upper) / 100.0, bottomRightOf(upper) / 100.0, lowerTopLeft / 100.0, lowerBottomRight / 100.0,
+            upper != nullptr && upper->IsUserCurved(), lower != nullptr && lower->IsUserCurved());
+    }
+    if (panel != nullptr)
+        panel->BuildOutputSimple(m_contents->GetCuttingPattern(), m_contents->GetPanelSeamData(0));
+    return panel;
+}
+
+void VerticalPanelGenerator::SetPreviousPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower)
+{
+    m_previousPanel.reset(build_fan_panel(upper, lower));
+}
+
+void VerticalPanelGenerator::SetNextPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower)
+{
+    m_nextPanel.reset(build_fan_panel(upper, lower));
+}
+
+int VerticalPanelGenerator::measure_width_fancut_with_panel(Point2d previousTopLeft, Point2d previousBottomRight,
+                                                            Point2d currentTopLeft, Point2d currentBottomRight,
+                                                            const std::vector<Point3i>& previous,
+                                                            const std::vector<Point3i>& current)
+{
+    if (m_contents == nullptr || previous.empty() || current.empty())
+        return 0;
+    std::vector<Point3i> up = previous, down = current;
+    std::unique_ptr<Panel2d> trial;
+    if (StartsOnTop(previousTopLeft.x, previousTopLeft.y) && currentTopLeft.x != 0.0 && !m_hasLastSeam) {
+        // The head panel is closed by the current seam's own ends.
+        trial.reset(m_contents->build_new_fan_panel_triangular_head(
+            down.data(), static_cast<int>(down.size()), currentTopLeft.x / 100.0, currentBottomRight.y / 100.0,
+            false, m_sail));
+    } else {
+        trial.reset(m_contents->build_new_fan_panel(up.data(), static_cast<int>(up.size()), down.data(),
+                                                    static_cast<int>(down.size()), previousTopLeft / 100.0,
+                                                    previousBottomRight / 100.0, currentTopLeft / 100.0,
+                                                    currentBottomRight / 100.0, false, false));
+    }
+    if (trial == nullptr)
+        return 0;
+    trial->SetAlginment(m_matAlignment);
+    trial->SetFanCutRadial(true);
+    const int seams = m_contents->GetNumCuts();
+    trial->SetSubPanelNum(seams);
+    if (m_contents->GetSeamLocation() == PanelEnums::SEAM_LOCATION_2)
+        trial->SetEnglishSeam(true);
+    else if (m_contents->GetSeamLocation() == PanelEnums::SEAM_LOCATION_0)
+        trial->SetLeftSeam(true);
+    trial->BuildOutputSimple(m_contents->GetCuttingPattern(), m_contents->GetPanelSeamData(seams));
+    if (m_fanBotStraight) {
+        // Top-down the panel above is the previous one; bottom-up it is the next.
+        Panel2d* above = (m_bottomUp ? m_nextPanel : m_previousPanel).get();
+        if (above != nullptr)
+            CSailZoneContents::flatten_edge_fan(trial.get(), above, false);
+        StraightenFanEdge(*trial, paneledgeindex::kBottom);
+    } else if (m_fanTopStraight) {
+        Panel2d* below = (m_bottomUp ? m_previousPanel : m_nextPanel).get();
+        if (below != nullptr)
+            CSailZoneContents::flatten_edge_fan(below, trial.get(), false);
+        if (!trial->GetHead())
+            StraightenFanEdge(*trial, paneledgeindex::kTop);
+    }
+    trial->BuildSeams();
+    return trial->GetWidth();
+}
+
 bool VerticalPanelGenerator::StartFan(bool bottomUp, double width, double angle, const Point3d& direction)
 {
     m_bottomUp = bottomUp;
     m_luffFirst = true;
+    // A new layout has laid no seam yet: its head panel is three-sided again.
+    m_hasLastSeam = false;
     m_fanDirection = direction;
     m_fanAngle = angle;
     m_topFactor = m_bottomFactor = 1.0;

@@ -18,6 +18,7 @@
 
 class CBasicSail;
 class CSailRadialCut;
+class Panel2d;
 class CSailZoneContents;
 
 class VerticalPanelGenerator {
@@ -92,6 +93,25 @@ public:
     // when it meets none. A Gaff Low's layout moves the leech end and places the other
     // end so.
     void get_leech_orthog_gaff(double& top, double& left, double& bot, double& right, double angle);
+    // The developed fan panel between two seams, output built with the zone's first
+    // seam record: the top edge stands for a missing upper seam, the bottom edge for a
+    // missing lower one. Null with neither seam or without zone contents; the caller
+    // owns it.
+    Panel2d* build_fan_panel(CSailRadialCut* upper, CSailRadialCut* lower);
+    // The neighbours a trial panel's straight edge is joined to: the panel above the
+    // layout's last seam and the one below it (replacing the one held).
+    void SetPreviousPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower);
+    void SetNextPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower);
+    // A trial panel's bottom (top) cut line goes straight between its ends, after its
+    // shared edge is joined to the neighbour's.
+    void SetFanCutTopEdgeStraight(bool on) { m_fanTopStraight = on; }
+    void SetFanCutBotEdgeStraight(bool on) { m_fanBotStraight = on; }
+    // The width of the fan panel built between the previous seam (its corners and
+    // polyline) and the current one, as it would be cut; 0 without zone contents or
+    // without either polyline.
+    int measure_width_fancut_with_panel(Point2d previousTopLeft, Point2d previousBottomRight,
+                                        Point2d currentTopLeft, Point2d currentBottomRight,
+                                        const std::vector<Point3i>& previous, const std::vector<Point3i>& current);
 
     // ---- The older panel layout's forms, on the four edges of a panel or a part of
     // ---- one. The seam widths (model units) added where a seam ends on that edge.
@@ -231,6 +251,10 @@ private:
     bool m_bottomUp = false;
     double m_fanAngle = 0.0;
     int m_footExcess = 0, m_headExcess = 0;
+    bool m_hasLastSeam = false;
+    bool m_fanTopStraight = false, m_fanBotStraight = false;
+    // The neighbouring fan panels; a copied generator shares them.
+    std::shared_ptr<Panel2d> m_previousPanel, m_nextPanel;
     // The older panel layout's forms.
     bool m_olderFit = false;
     int m_radialCorner = 0;
