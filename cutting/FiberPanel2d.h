@@ -125,6 +125,21 @@ protected:
     bool InExcessBand(Point3i p, Point2d& out, bool leechSide);
     // The top and bottom edges on the sail, fetched once for the edge rules.
     void FetchTopAndBottom();
+    // A path end off the strip placed on the left or right edge at the same length
+    // along it.
+    bool check_point_edge(Point3i p, Point2d& out);
+
+    // ---- Paths on the sail flattened into pieces on the panel (FiberPanel2dFlatten.cpp).
+    // Cuts the path where it leaves the panel, with the points where it crosses the
+    // edges, and appends the pieces long enough to lay, cleaned and smoothed, to
+    // pieces; a piece that goes on nearly straight from the one before joins it.
+    void flatten_path(const Point3d* points, int count);
+    // Every interior point averaged with its neighbours (weights 1, 2, 1); the ends
+    // stay.
+    static void smooth_path(std::vector<Point2d>& points);
+    // With the projected check, each end carried along its first (last) segment to
+    // the nearer of the top and bottom cut lines when the line meets both.
+    void check_projected_intersect(std::vector<Point2d>& points);
 
     std::vector<Point3i> topPoints3d;
     std::vector<Point3i> bottomPoints3d;
