@@ -92,6 +92,13 @@ public:
     // configuration, with the point where it first crosses into the panel; a path
     // with fewer than two points on the panel stores nothing.
     void AddFiberPath(Point3i* points, int count, int group, int headConfig);
+    // ---- A group of fibre paths laid onto the panel (FiberPanel2dGroup.cpp).
+    // Flattens the paths into the panel's pieces and lays them as paths of the group
+    // and head configuration: each piece as it is, or spread over the strings of a
+    // head that the machine lays one string at a time. The group's developed length
+    // adds to the panel's fibre length.
+    void AddFiberGroup(Point3d** paths, int numPaths, int* counts, int group, int headConfig);
+
     // The fibre panel's own mapping without the excess bands.
     using CrossPanel2d::find2d_from_3d_triangle;
     bool find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri) override;

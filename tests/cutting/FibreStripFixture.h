@@ -6,6 +6,9 @@
 
 #include "StripFixture.h"
 
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,12 @@ public:
     using FiberPanel2d::flatten_path;
     using FiberPanel2d::smooth_path;
     Fibre(Point3i* points, int n, Point3i* tris, int m) : FiberPanel2d(points, n, tris, m, 0) {}
+    // Laid by the machine found under the key, as a panel built with it is.
+    void UseMachine(int id)
+    {
+        fibreMachineId = id;
+        fibreMachine = GetGlobalSettings()->GetFiberMachineLib().Find(id);
+    }
     void SetLeechExcess(double e) { leechExcess = e; }
 };
 
