@@ -5,6 +5,8 @@
 
 #include "FibreStripFixture.h"
 
+#include "cutting/CSailPanel.h"
+#include "cutting/RadialPanel2d.h"
 #include "cutting/detail/FibreStrings.h"
 #include "fibres/CFiberMachine.h"
 #include "geometry/GeomUtil.h"
@@ -114,6 +116,26 @@ TEST_F(FibreGroup, StraightLayingMachineTakesEachPieceFromEndToEndUnderTheCustom
         EXPECT_EQ(panel->GetPaths()[0]->points.size(), c.points) << c.straight << " " << c.custom;
     }
     GetGlobalSettings()->SetMarrenCustom(custom);
+}
+
+TEST_F(FibreGroup, OlderLayoutPanelHandsTheGroupToItsFibrePanelOnly)
+{
+    std::vector<Point3d> path = Path({{80000, 70000}, {120000, 130000}});
+    Point3d* paths[] = {path.data()};
+    int counts[] = {2};
+    CSailPanel holder;
+    holder.DrawFiberGroup(paths, 1, counts, 1, 0); // nothing handed in yet
+    Fibre* fibre = panel.release();
+    holder.SetDeveloped(fibre);
+    holder.DrawFiberGroup(paths, 1, counts, 6, 2);
+    ASSERT_EQ(fibre->GetPaths().size(), 1u);
+    EXPECT_EQ(fibre->GetPaths()[0]->group, 6);
+    EXPECT_EQ(fibre->GetPaths()[0]->headConfig, 2);
+
+    // A radial panel handed in takes no group, and nothing complains.
+    CSailPanel radial;
+    radial.SetDeveloped(new RadialPanel2d());
+    radial.DrawFiberGroup(paths, 1, counts, 1, 0);
 }
 
 TEST(FibreStrings, OffsetsFollowTheMachinesOriginPosition)
