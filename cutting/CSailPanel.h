@@ -239,6 +239,8 @@ public:
     // A fibre path on the sail laid onto the fibre panel handed in as this panel's
     // developed panel (SetDeveloped); nothing for any other panel.
     void DrawFiberPath(Point3i* pts, int n, int group, int path);
+    // The fibre group goes to the developed fibre panel, as a fibre path does.
+    void DrawFiberGroup(Point3d** paths, int count, int* counts, int group, int headConfig);
 
     // ---- 3D drawing: line strips in the current OpenGL context. colour (four floats)
     // ---- or, when null, the settings' 3D panel colour.
@@ -262,6 +264,8 @@ public:
     void ScaleOffset(int width, int height, Point2i& origin, double& scale, bool flip);
 
 private:
+    // The fibre panel handed in as this panel's developed panel; null for any other.
+    FiberPanel2d* DevelopedFibrePanel();
     // The seam spacing of one side.
     struct SideData {
         int subStyle = radial;

@@ -257,13 +257,24 @@ void CSailPanel::SymmetricReplace(Panel2d** panels, int count)
     }
 }
 
-void CSailPanel::DrawFiberPath(Point3i* pts, int n, int group, int path)
+FiberPanel2d* CSailPanel::DevelopedFibrePanel()
 {
     Panel2d* first = m_panels.empty() ? nullptr : m_panels.front().get();
     if (!m_developed || first == nullptr || first->GetType() != Panel2d::cross)
-        return;
+        return nullptr;
     // The run-time type test answers null for a cross panel that lays no fibres; it
     // cannot fail as a cast, so no "Cast error" box can come from it.
-    if (auto* fibre = dynamic_cast<FiberPanel2d*>(first))
+    return dynamic_cast<FiberPanel2d*>(first);
+}
+
+void CSailPanel::DrawFiberPath(Point3i* pts, int n, int group, int path)
+{
+    if (FiberPanel2d* fibre = DevelopedFibrePanel())
         fibre->AddFiberPath(pts, n, group, path);
+}
+
+void CSailPanel::DrawFiberGroup(Point3d** paths, int count, int* counts, int group, int headConfig)
+{
+    if (FiberPanel2d* fibre = DevelopedFibrePanel())
+        fibre->AddFiberGroup(paths, count, counts, group, headConfig);
 }

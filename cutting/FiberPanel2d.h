@@ -92,6 +92,13 @@ public:
     // configuration, with the point where it first crosses into the panel; a path
     // with fewer than two points on the panel stores nothing.
     void AddFiberPath(Point3i* points, int count, int group, int headConfig);
+    // ---- A group of fibre paths laid onto the panel (FiberPanel2dGroup.cpp).
+    // Flattens the paths into the panel's pieces and lays them as paths of the group
+    // and head configuration: each piece as it is, or spread over the strings of a
+    // head that the machine lays one string at a time. The group's developed length
+    // adds to the panel's fibre length.
+    void AddFiberGroup(Point3d** paths, int numPaths, int* counts, int group, int headConfig);
+
     // The fibre panel's own mapping without the excess bands.
     using CrossPanel2d::find2d_from_3d_triangle;
     bool find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri) override;
@@ -125,6 +132,21 @@ protected:
     bool InExcessBand(Point3i p, Point2d& out, bool leechSide);
     // The top and bottom edges on the sail, fetched once for the edge rules.
     void FetchTopAndBottom();
+    // A path end off the strip placed on the left or right edge at the same length
+    // along it.
+    bool check_point_edge(Point3i p, Point2d& out);
+
+    // ---- Paths on the sail flattened into pieces on the panel (FiberPanel2dFlatten.cpp).
+    // Cuts the path where it leaves the panel, with the points where it crosses the
+    // edges, and appends the pieces long enough to lay, cleaned and smoothed, to
+    // pieces; a piece that goes on nearly straight from the one before joins it.
+    void flatten_path(const Point3d* points, int count);
+    // Every interior point averaged with its neighbours (weights 1, 2, 1); the ends
+    // stay.
+    static void smooth_path(std::vector<Point2d>& points);
+    // With the projected check, each end carried along its first (last) segment to
+    // the nearer of the top and bottom cut lines when the line meets both.
+    void check_projected_intersect(std::vector<Point2d>& points);
 
     std::vector<Point3i> topPoints3d;
     std::vector<Point3i> bottomPoints3d;

@@ -3,6 +3,8 @@
 
 #include "settings/LibraryLine.h"
 
+#include <algorithm>
+
 namespace {
 // Spacing given to new strings of a configuration that had none, model units (10 mm).
 constexpr int kDefaultSpacing = 1000;
@@ -138,4 +140,13 @@ bool CFiberHeadConfig::FromStr(const CString& line)
     }
     build_id();
     return true;
+}
+
+std::vector<int> CFiberHeadConfig::GetMaterialTypes() const
+{
+    std::vector<int> types;
+    for (int id : materials)
+        if (std::find(types.begin(), types.end(), id) == types.end())
+            types.push_back(id);
+    return types;
 }

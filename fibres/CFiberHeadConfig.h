@@ -29,6 +29,9 @@ public:
     // The fibre material id of each string.
     std::vector<int>& GetMaterials() { return materials; }
     const std::vector<int>& GetMaterials() const { return materials; }
+    // The distinct material ids of the strings, in the order they first appear.
+    std::vector<int> GetMaterialTypes() const;
+    int GetNumMaterials() const { return static_cast<int>(GetMaterialTypes().size()); }
 
     // New spacings keep the old ones where they exist and repeat the first one beyond
     // them (1000 when there were none); new strings take the first string's material.

@@ -3,7 +3,7 @@
 // handed on by an older-layout panel that holds the fibre panel.
 #include "cutting/FiberPanel2d.h"
 
-#include "StripFixture.h"
+#include "FibreStripFixture.h"
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailPanel.h"
@@ -18,36 +18,6 @@
 #include <vector>
 
 using namespace stripfixture;
-
-namespace {
-
-// The fibre panel of a strip, laid by no machine.
-class Fibre : public FiberPanel2d {
-public:
-    Fibre(Point3i* points, int n, Point3i* tris, int m) : FiberPanel2d(points, n, tris, m, 0) {}
-    void SetLeechExcess(double e) { leechExcess = e; }
-};
-
-double Length(Point2d a, Point2d b) { return (b - a).norm(); }
-
-// A developed fibre strip 80 cm wide and 1 m high on the flat test surface, with its
-// cut lines.
-struct FibreStrip : PanelSurface {
-    std::unique_ptr<Fibre> panel;
-    void SetUp() override
-    {
-        Build(0.0);
-        Fresh();
-    }
-    void Fresh()
-    {
-        panel = Strip<Fibre>(3);
-        panel->BuildOutputSimple(nullptr, CPanelSeamData());
-    }
-    std::vector<Point2d> Path(size_t i) const { return panel->GetPaths()[i]->points; }
-};
-
-} // namespace
 
 TEST_F(FibreStrip, PathInsideThePanelKeepsItsPointsAndTheirSpacing)
 {

@@ -1,0 +1,163 @@
+// A group of fibre paths laid onto a developed fibre panel: flattened, laid piece by
+// piece as its machine lays them, and spread over the strings of a head that lays one
+// string at a time.
+#include "cutting/FiberPanel2d.h"
+
+#include "FibreStripFixture.h"
+
+#include "cutting/CSailPanel.h"
+#include "cutting/RadialPanel2d.h"
+#include "cutting/detail/FibreStrings.h"
+#include "fibres/CFiberMachine.h"
+#include "geometry/GeomUtil.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+#include "support/Points.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace stripfixture;
+
+namespace {
+
+// A machine in the fibre machine library for the length of a test.
+struct LibraryMachine {
+    int id = 0;
+    explicit LibraryMachine(bool straight)
+    {
+        auto* machine = new CFiberMachine;
+        machine->SetName("group test machine");
+        machine->SetStraightPaths(straight);
+        GetGlobalSettings()->GetFiberMachineLib().Add(machine);
+        id = machine->GetId();
+    }
+    ~LibraryMachine() { GetGlobalSettings()->GetFiberMachineLib().erase(id); }
+};
+
+struct FibreGroup : FibreStrip {
+    std::vector<Point3d> Path(std::vector<std::pair<int, int>> xz)
+    {
+        std::vector<Point3d> out;
+        for (auto [x, z] : xz)
+            out.push_back(Point3d(OnSurface(x, z)));
+        return out;
+    }
+    void Lay(std::vector<std::vector<Point3d>>& group, int number, int head)
+    {
+        std::vector<Point3d*> arrays;
+        std::vector<int> counts;
+        for (auto& path : group) {
+            arrays.push_back(path.data());
+            counts.push_back(static_cast<int>(path.size()));
+        }
+        panel->AddFiberGroup(arrays.data(), static_cast<int>(group.size()), counts.data(), number, head);
+    }
+};
+
+double LengthOf(const std::vector<Point2d>& line)
+{
+    std::vector<Point2d> copy = line;
+    return GeomUtil::SumLength(copy.data(), static_cast<int>(copy.size()));
+}
+
+} // namespace
+
+TEST_F(FibreGroup, EachPieceOnThePanelBecomesAPathOfTheGroupAndItsLengthCounts)
+{
+    // One path up the panel, one beside it that yields nothing.
+    std::vector<std::vector<Point3d>> group = {Path({{80000, 70000}, {90000, 100000}, {100000, 130000}}),
+                                               Path({{200000, 70000}, {220000, 130000}})};
+    Lay(group, 3, 9);
+    ASSERT_EQ(panel->GetPaths().size(), 1u);
+    ASSERT_EQ(panel->GetPieces().size(), 1u);
+    const auto& stored = *panel->GetPaths()[0];
+    EXPECT_EQ(stored.group, 3);
+    EXPECT_EQ(stored.headConfig, 9);
+    EXPECT_EQ(stored.tapeStyle, -1);
+    EXPECT_TRUE(testsupport::SamePath(stored.points, panel->GetPieces()[0]->points, 1e-9));
+    const double first = LengthOf(stored.points);
+    EXPECT_NEAR(panel->GetTotalFibreLength(), first, 1e-6);
+    EXPECT_FALSE(panel->GetPathsTrimmedByTurns());
+
+    // A second group rebuilds the pieces, adds its paths and its length.
+    std::vector<std::vector<Point3d>> second = {Path({{120000, 70000}, {110000, 130000}})};
+    Lay(second, 4, 9);
+    ASSERT_EQ(panel->GetPaths().size(), 2u);
+    ASSERT_EQ(panel->GetPieces().size(), 1u);
+    EXPECT_NEAR(panel->GetTotalFibreLength(), first + LengthOf(panel->GetPaths()[1]->points), 1e-6);
+
+    // A group that misses the panel, or has no paths, leaves it as it was.
+    std::vector<std::vector<Point3d>> beside = {Path({{200000, 70000}, {220000, 130000}})};
+    Lay(beside, 5, 9);
+    panel->AddFiberGroup(nullptr, 2, nullptr, 5, 9);
+    EXPECT_EQ(panel->GetPaths().size(), 2u);
+    EXPECT_TRUE(panel->GetPieces().empty());
+}
+
+TEST_F(FibreGroup, StraightLayingMachineTakesEachPieceFromEndToEndUnderTheCustomOption)
+{
+    struct Case {
+        bool straight;
+        bool custom;
+        size_t points;
+    } cases[] = {{true, true, 2u}, {true, false, 4u}, {false, true, 4u}};
+    const bool custom = GetGlobalSettings()->IsMarrenCustom();
+    for (const Case& c : cases) {
+        LibraryMachine machine(c.straight);
+        GetGlobalSettings()->SetMarrenCustom(c.custom);
+        Fresh();
+        panel->UseMachine(machine.id);
+        std::vector<std::vector<Point3d>> group = {
+            Path({{80000, 70000}, {90000, 90000}, {90000, 110000}, {100000, 130000}})};
+        Lay(group, 1, 0);
+        ASSERT_EQ(panel->GetPaths().size(), 1u);
+        EXPECT_EQ(panel->GetPaths()[0]->points.size(), c.points) << c.straight << " " << c.custom;
+    }
+    GetGlobalSettings()->SetMarrenCustom(custom);
+}
+
+TEST_F(FibreGroup, OlderLayoutPanelHandsTheGroupToItsFibrePanelOnly)
+{
+    std::vector<Point3d> path = Path({{80000, 70000}, {120000, 130000}});
+    Point3d* paths[] = {path.data()};
+    int counts[] = {2};
+    CSailPanel holder;
+    holder.DrawFiberGroup(paths, 1, counts, 1, 0); // nothing handed in yet
+    Fibre* fibre = panel.release();
+    holder.SetDeveloped(fibre);
+    holder.DrawFiberGroup(paths, 1, counts, 6, 2);
+    ASSERT_EQ(fibre->GetPaths().size(), 1u);
+    EXPECT_EQ(fibre->GetPaths()[0]->group, 6);
+    EXPECT_EQ(fibre->GetPaths()[0]->headConfig, 2);
+
+    // A radial panel handed in takes no group, and nothing complains.
+    CSailPanel radial;
+    radial.SetDeveloped(new RadialPanel2d());
+    radial.DrawFiberGroup(paths, 1, counts, 1, 0);
+}
+
+TEST(FibreStrings, OffsetsFollowTheMachinesOriginPosition)
+{
+    const int spacings[] = {10, 20};
+    struct Case {
+        int origin;
+        std::vector<int> offsets;
+    } cases[] = {{0, {0, 10, 30}}, {1, {-15, -5, 15}}, {2, {0, -20, -30}}, {3, {}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(fibrestrings::Offsets(c.origin, spacings, 3), c.offsets) << c.origin;
+    // An odd span halves toward zero.
+    const int odd[] = {5};
+    EXPECT_EQ(fibrestrings::Offsets(1, odd, 2), (std::vector<int>{-2, 3}));
+}
+
+TEST(FibreStrings, StringsGoToTheListOfTheirMaterial)
+{
+    const std::vector<int> materials = {7, 4, 7};
+    const std::vector<int> types = {7, 4};
+    EXPECT_EQ(fibrestrings::MaterialPosition(types, materials, 0), 0);
+    EXPECT_EQ(fibrestrings::MaterialPosition(types, materials, 1), 1);
+    EXPECT_EQ(fibrestrings::MaterialPosition(types, materials, 2), 0);
+    EXPECT_EQ(fibrestrings::MaterialPosition({4}, materials, 0), 0);
+}
