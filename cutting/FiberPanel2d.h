@@ -199,6 +199,15 @@ protected:
     // the panel's own knockback trimming then leaves alone.
     bool pathsTrimmedByTurns = false;
 
+protected:
+    // ---- Turnarounds of the fibre head between runs (FiberPanel2dLoops.cpp), each
+    // drawn with the panel's turnRadius; a new[] array with its count, 0 for none.
+    Point2d* build_loop(Point2d a, Point2d b, Point2d c, Point2d d, int& count, bool crossed);
+    Point2d* do_straight_loop(Point2d a, Point2d b, Point2d c, Point2d d, int& count);
+    Point2d* do_straight_loop_wide(Point2d a, Point2d b, Point2d c, Point2d d, int& count);
+    Point2d* do_crossed_loop(Point2d a, Point2d b, Point2d c, Point2d d, int& count);
+    Point2d* turn_corner(Point2d a, Point2d b, Point2d c, int& count);
+
 private:
     // "Panel <label>", bounded as the machines' name field is.
     static CString RecordName(const char* label);
