@@ -141,6 +141,10 @@ protected:
     // cross-over moves the first laid point of the piece it reaches to the middle of
     // that piece's first segment, in the piece itself.
     Point2d* merge_paths(std::vector<path_t*>& group, int& count);
+    // Joined with turns round the allowance corners and loops of the turn radius
+    // instead; a box warns when the whole run winds the head more than a full turn,
+    // and the run is returned all the same.
+    Point2d* merge_paths_loops(std::vector<path_t*>& group, int& count);
     // The segment p-q leaves the panel (the chords of the bottom and top cut lines and
     // the segments joining their ends); corner is the allowance corner to route round.
     // False while a cut or allowance line is missing.

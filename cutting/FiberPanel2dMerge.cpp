@@ -2,8 +2,11 @@
 // fibre panel kinds: each hands its own bottom and top lines to the shared rules.
 #include "cutting/FiberPanel2d.h"
 #include "cutting/FiberRadialPanel2d.h"
+#include "cutting/detail/FiberLoops.h"
 #include "cutting/detail/FibreMerge.h"
 #include "geometry/NewArray.h"
+
+#include <memory>
 
 namespace {
 
@@ -28,6 +31,29 @@ std::span<const Point2d> Line(const Point2d* points, int n)
     return newarray::View(points, n);
 }
 
+// A builder's new[] array taken into a vector and freed.
+std::vector<Point2d> Taken(Point2d* points, int count)
+{
+    std::unique_ptr<Point2d[]> owned(points);
+    const std::span<const Point2d> view = Line(owned.get(), count);
+    return {view.begin(), view.end()};
+}
+
+// The loop and corner-turn builders of a head turning on radius R.
+fibremerge::LoopBuilders BuildersOf(double R)
+{
+    return {[R](Point2d a, Point2d b, Point2d c, Point2d d, bool crossed) {
+                int n = 0;
+                Point2d* loop = fiberloops::build_loop(a, b, c, d, R, n, crossed);
+                return Taken(loop, n);
+            },
+            [R](Point2d a, Point2d b, Point2d c) {
+                int n = 0;
+                Point2d* arc = fiberloops::turn_corner(a, b, c, R, n);
+                return Taken(arc, n);
+            }};
+}
+
 } // namespace
 
 // ---- The cross fibre panel: cut lines 0 (bottom) and 2 (top), allowance lines alike.
@@ -49,6 +75,13 @@ Point2d* FiberPanel2d::merge_paths(std::vector<path_t*>& group, int& count)
 {
     std::vector<fibremerge::PieceView> views = Views(group);
     return Handed(fibremerge::MergeShort(views, LinesOf(*this, allowanceLines)), count);
+}
+
+Point2d* FiberPanel2d::merge_paths_loops(std::vector<path_t*>& group, int& count)
+{
+    std::vector<fibremerge::PieceView> views = Views(group);
+    const fibremerge::PanelLines lines = LinesOf(*this, allowanceLines);
+    return Handed(fibremerge::MergeLoops(views, lines, turnRadius, BuildersOf(turnRadius)), count);
 }
 
 bool FiberPanel2d::panel_intersect(Point2d p, Point2d q, Point2d& corner)
@@ -81,8 +114,10 @@ fibremerge::PanelLines LinesOf(RadialPanel2d& panel, const Point2d* const* allow
     int nTop = 0;
     const Point2d* bottom = panel.GetCutPoints(RadialPanel2d::BOTTOM, nBottom);
     const Point2d* top = panel.GetCutPoints(RadialPanel2d::TOP, nTop);
-    return {Line(bottom, nBottom), Line(top, nTop), Line(allowance[RadialPanel2d::BOTTOM], counts[RadialPanel2d::BOTTOM]),
-            Line(allowance[RadialPanel2d::TOP], counts[RadialPanel2d::TOP])};
+    constexpr int kBottom = RadialPanel2d::BOTTOM;
+    constexpr int kTop = RadialPanel2d::TOP;
+    return {Line(bottom, nBottom), Line(top, nTop), Line(allowance[kBottom], counts[kBottom]),
+            Line(allowance[kTop], counts[kTop])};
 }
 
 } // namespace
@@ -91,6 +126,14 @@ Point2d* FiberRadialPanel2d::merge_paths(std::vector<path_t*>& group, int& count
 {
     std::vector<fibremerge::PieceView> views = Views(group);
     return Handed(fibremerge::MergeShort(views, LinesOf(*this, allowanceLines.lines, allowanceLines.counts)), count);
+}
+
+Point2d* FiberRadialPanel2d::merge_paths_loops(std::vector<path_t*>& group, int& count)
+{
+    std::vector<fibremerge::PieceView> views = Views(group);
+    return Handed(fibremerge::MergeLoops(views, LinesOf(*this, allowanceLines.lines, allowanceLines.counts), turnRadius,
+                                         BuildersOf(turnRadius)),
+                  count);
 }
 
 bool FiberRadialPanel2d::panel_intersect(Point2d p, Point2d q, Point2d& corner)

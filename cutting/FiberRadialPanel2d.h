@@ -68,6 +68,7 @@ protected:
     // ---- Joining a group's pieces into one machine run, as the cross fibre panel does,
     // round this panel's bottom and top lines (FiberPanel2dMerge.cpp).
     Point2d* merge_paths(std::vector<path_t*>& group, int& count);
+    Point2d* merge_paths_loops(std::vector<path_t*>& group, int& count);
     bool panel_intersect(Point2d p, Point2d q, Point2d& corner);
     bool panel_intersect(Point2d p, Point2d q);
     static bool check_paths_crossed(const path_t* a, const path_t* b);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,9 @@ public:
     using FiberPanel2d::check_paths_crossed;
     using FiberPanel2d::checkWinding;
     using FiberPanel2d::merge_paths;
+    using FiberPanel2d::merge_paths_loops;
     using FiberPanel2d::panel_intersect;
+    using FiberPanel2d::turnRadius;
 
     Line Merge(std::vector<Piece*> group)
     {
@@ -243,6 +246,60 @@ TEST(FibreMergeLoops, TurnsTowardsTheCornerBeforeTheLoopAndWarnsOfAFullTurn)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Head Winding Issue on Complete path");
     EXPECT_EQ(boxes.Last().caption, "Error");
+}
+
+TEST(FibreMergeLoops, PanelLoopsItsRunsOverTheTopWithItsTurnRadius)
+{
+    MergePanel panel;
+    panel.turnRadius = 100;
+    Piece up = Make({{300, 100}, {300, 200}, {300, 300}});
+    Piece down = Make({{700, 100}, {700, 300}});
+    std::vector<Piece*> group{&up, &down};
+    platform::CapturingMessageSink boxes;
+    int n = -1;
+    std::unique_ptr<Point2d[]> merged(panel.merge_paths_loops(group, n));
+    ASSERT_GT(n, 5);
+    const Line run(merged.get(), merged.get() + n);
+    EXPECT_TRUE(SamePath(Line(run.begin(), run.begin() + 3), up.points));
+    EXPECT_TRUE(SamePath(Line(run.end() - 2, run.end()), Line{{700, 300}, {700, 100}}));
+    // The loop stays above the runs' ends and rises one turn radius over them.
+    double top = 0.0;
+    for (int i = 3; i < n - 2; ++i) {
+        EXPECT_GE(run[i].y, 300.0 - 1e-6) << i;
+        top = std::max(top, run[i].y);
+    }
+    EXPECT_NEAR(top, 400.0, 1.0);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// The same trapezoid as a radial fibre panel: its bottom and top cut lines and
+// allowance lines by radial edge index.
+class RadialMergePanel : public FiberRadialPanel2d {
+public:
+    RadialMergePanel()
+    {
+        SetCut(BOTTOM, new Point2d[2]{{0, 0}, {1000, 0}}, 2);
+        SetCut(TOP, new Point2d[2]{{200, 500}, {800, 500}}, 2);
+        allowanceLines.Set(BOTTOM, new Point2d[2]{{-100, -100}, {1100, -100}}, 2);
+        allowanceLines.Set(TOP, new Point2d[2]{{100, 600}, {900, 600}}, 2);
+    }
+    using FiberRadialPanel2d::merge_paths;
+    using FiberRadialPanel2d::panel_intersect;
+};
+
+TEST(FibreMerge, RadialPanelRoutesRoundItsOwnBottomAndTopLines)
+{
+    RadialMergePanel panel;
+    Point2d corner;
+    ASSERT_TRUE(panel.panel_intersect({600, -100}, {950, 200}, corner));
+    EXPECT_TRUE(Within(corner, Point2d(1100, -100)));
+    Piece up = Make({{400, 100}, {400, 300}, {400, 600}});
+    Piece back = Make({{150, 100}, {50, 300}});
+    std::vector<Piece*> group{&up, &back};
+    int n = 0;
+    std::unique_ptr<Point2d[]> merged(panel.merge_paths(group, n));
+    EXPECT_TRUE(SamePath(Line(merged.get(), merged.get() + n),
+                         Line{{400, 100}, {400, 300}, {400, 600}, {100, 600}, {50, 300}, {150, 100}}));
 }
 
 } // namespace
