@@ -177,6 +177,29 @@ protected:
     void remove_outside_allowance(std::vector<Point2d>& points);
 
 protected:
+    // ---- Joining a group's pieces into one machine run (FiberPanel2dMerge.cpp).
+    // The group's pieces (kept by the caller) joined with cross-overs and detours round
+    // the allowance corners; a new[] array the caller frees, count its points. A
+    // cross-over moves the first laid point of the piece it reaches to the middle of
+    // that piece's first segment, in the piece itself.
+    Point2d* merge_paths(std::vector<path_t*>& group, int& count);
+    // Joined with turns round the allowance corners and loops of the turn radius
+    // instead; a box warns when the whole run winds the head more than a full turn,
+    // and the run is returned all the same.
+    Point2d* merge_paths_loops(std::vector<path_t*>& group, int& count);
+    // The segment p-q leaves the panel (the chords of the bottom and top cut lines and
+    // the segments joining their ends); corner is the allowance corner to route round.
+    // False while a cut or allowance line is missing.
+    bool panel_intersect(Point2d p, Point2d q, Point2d& corner);
+    // The segment p-q touches that outline.
+    bool panel_intersect(Point2d p, Point2d q);
+    // Some segment of a crosses some segment of b.
+    static bool check_paths_crossed(const path_t* a, const path_t* b);
+    // Total turning of the polyline in radians, clockwise positive; vertices beside a
+    // segment of 2 units or less count nothing.
+    static double checkWinding(const Point2d* points, int count);
+
+protected:
     // The key of the machine given to the panel, and the machine found under it in
     // the fibre machine library (not owned; null when absent).
     int fibreMachineId = 0;

@@ -80,6 +80,15 @@ protected:
     bool knockbackTrimmed = false;
     bool pathsTrimmedByTurns = false;
 
+    // ---- Joining a group's pieces into one machine run, as the cross fibre panel does,
+    // round this panel's bottom and top lines (FiberPanel2dMerge.cpp).
+    Point2d* merge_paths(std::vector<path_t*>& group, int& count);
+    Point2d* merge_paths_loops(std::vector<path_t*>& group, int& count);
+    bool panel_intersect(Point2d p, Point2d q, Point2d& corner);
+    bool panel_intersect(Point2d p, Point2d q);
+    static bool check_paths_crossed(const path_t* a, const path_t* b);
+    static double checkWinding(const Point2d* points, int count);
+
 private:
     // ---- Turnarounds of the fibre head between runs (FiberPanel2dLoops.cpp), each
     // drawn with the panel's turnRadius; a new[] array with its count, 0 for none.
