@@ -54,6 +54,12 @@ public:
         nLeft = 2;
         nRightTop = 2;
     }
+    // The same gore whose luff is cut in two: an extra part below the left edge.
+    void LuffExtraLeftTopRight()
+    {
+        LeftTopRight();
+        nLuffExtra = 2;
+    }
     void SetSideAllowance(int s) { sideAllowance = s; }
     using FiberRadialPanel2d::add_turnaround_excess;
     using FiberRadialPanel2d::build_allowance;
@@ -230,4 +236,29 @@ TEST(FibreRadialAllowance, AGoreIsClosedRoundByItsSideAllowanceAndPiecesTurnOnIt
     const double reach = 10000 / std::cos(half);
     EXPECT_TRUE(Near(piece.points.front(), Point2d(10000 - reach, 50000), 1e-3));
     EXPECT_TRUE(Near(piece.points.back(), Point2d(30000 + reach, 50000), 1e-3));
+}
+
+TEST(FibreRadialAllowance, ALuffExtraLiesOutsideTheLuffAndJoinsTheFootAndTheLeftEdge)
+{
+    TurningGore gore;
+    gore.LuffExtraLeftTopRight();
+    gore.Cut(RadialPanel2d::EXTRA, {{20000, 0}, {5000, 50000}});
+    gore.Cut(RadialPanel2d::LEFT, {{5000, 50000}, {0, 100000}});
+    gore.Cut(RadialPanel2d::TOP, {{0, 100000}, {40000, 100000}});
+    gore.Cut(RadialPanel2d::RIGHT, {{20000, 0}, {40000, 100000}});
+    gore.SetSideAllowance(10000);
+    gore.build_allowance();
+
+    const Line extra = gore.Allowance(RadialPanel2d::EXTRA);
+    const Line left = gore.Allowance(RadialPanel2d::LEFT);
+    const Line right = gore.Allowance(RadialPanel2d::RIGHT);
+    ASSERT_EQ(extra.size(), 4u);
+    ASSERT_EQ(left.size(), 4u);
+    EXPECT_TRUE(Near(extra.front(), right.front(), 1e-6));
+    EXPECT_TRUE(Near(extra.back(), left.front(), 1e-6));
+    // Outside: left of the luff where it bends, the allowance away from it.
+    EXPECT_LT(extra.back().x, 0);
+    EXPECT_GE((extra.back() - Point2d(5000, 50000)).norm(), 10000 - 1e-6);
+    EXPECT_GT(extra.front().y, -100000);
+    EXPECT_LT(extra.front().y, 0);
 }
