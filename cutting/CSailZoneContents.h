@@ -828,6 +828,9 @@ public:
     // Finishing passes over a fibre-developed main set.
     void BuildSeams();
     void DoPostFiberFlips();
+    // A fibre group laid onto every cross fibre panel of a fibre-developed main set;
+    // nothing before the set is fibre-developed.
+    void DrawFiberGroup(Point3d** paths, int count, int* counts, int group, int headConfig);
     // Both developed sets are to be made again.
     void SetPanelsDirty() { m_needsDevelopment[0] = m_needsDevelopment[1] = true; }
     bool GetPanelsDirty(bool drawing) const { return m_needsDevelopment[drawing ? 1 : 0]; }

@@ -7,6 +7,7 @@
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 #include "cutting/CrossPanel2d.h"
+#include "cutting/FiberPanel2d.h"
 #include "cutting/Panel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -212,6 +213,16 @@ Panel2d** CSailZoneContents::GetPanels(int& count)
     for (const std::unique_ptr<Panel2d>& panel : GetPanelSet())
         panels.push_back(panel.get());
     return newarray::CopyOrNull(panels, count);
+}
+
+void CSailZoneContents::DrawFiberGroup(Point3d** paths, int count, int* counts, int group, int headConfig)
+{
+    if (!m_fiberMode || m_devPanels.empty() || m_devPanels.front() == nullptr)
+        return;
+    for (auto& panel : m_devPanels)
+        if (panel != nullptr && panel->GetType() == Panel2d::cross)
+            if (auto* fibre = dynamic_cast<FiberPanel2d*>(panel.get()))
+                fibre->AddFiberGroup(paths, count, counts, group, headConfig);
 }
 
 void CSailZoneContents::SetDeveloped(Panel2d* panel)

@@ -6,6 +6,7 @@
 #include "FibreStripFixture.h"
 
 #include "cutting/CSailPanel.h"
+#include "cutting/CSailZoneContents.h"
 #include "cutting/RadialPanel2d.h"
 #include "cutting/detail/FibreStrings.h"
 #include "fibres/CFiberMachine.h"
@@ -136,6 +137,27 @@ TEST_F(FibreGroup, OlderLayoutPanelHandsTheGroupToItsFibrePanelOnly)
     CSailPanel radial;
     radial.SetDeveloped(new RadialPanel2d());
     radial.DrawFiberGroup(paths, 1, counts, 1, 0);
+}
+
+TEST_F(FibreGroup, ZoneHandsTheGroupToEachOfItsCrossFibrePanels)
+{
+    std::vector<Point3d> path = Path({{80000, 70000}, {120000, 130000}});
+    Point3d* paths[] = {path.data()};
+    int counts[] = {2};
+    CSailZoneContents contents;
+    contents.DrawFiberGroup(paths, 1, counts, 1, 0); // not fibre-developed: nothing
+    Fibre* first = panel.release();
+    Fresh();
+    Fibre* second = panel.release();
+    contents.SetDeveloped(first);
+    contents.PushDeveloped(new RadialPanel2d());
+    contents.PushDeveloped(second);
+    contents.DrawFiberGroup(paths, 1, counts, 8, 3);
+    for (Fibre* fibre : {first, second}) {
+        ASSERT_EQ(fibre->GetPaths().size(), 1u);
+        EXPECT_EQ(fibre->GetPaths()[0]->group, 8);
+        EXPECT_EQ(fibre->GetPaths()[0]->headConfig, 3);
+    }
 }
 
 TEST(FibreStrings, OffsetsFollowTheMachinesOriginPosition)
