@@ -95,8 +95,10 @@ public:
     // ---- A group of fibre paths laid onto the panel (FiberPanel2dGroup.cpp).
     // Flattens the paths into the panel's pieces and lays them as paths of the group
     // and head configuration: each piece as it is, or spread over the strings of a
-    // head that the machine lays one string at a time. The group's developed length
-    // adds to the panel's fibre length.
+    // head that the machine lays one string at a time. A machine that lays with turns
+    // joins the pieces of each string material into one run (the group number, then
+    // 50 more for each further material). The group's developed length adds to the
+    // panel's fibre length.
     void AddFiberGroup(Point3d** paths, int numPaths, int* counts, int group, int headConfig);
 
     // The fibre panel's own mapping without the excess bands.
@@ -147,6 +149,9 @@ protected:
     // With the projected check, each end carried along its first (last) segment to
     // the nearer of the top and bottom cut lines when the line meets both.
     void check_projected_intersect(std::vector<Point2d>& points);
+    // The lists of string pieces of a group joined into one run each, cut to the
+    // knockback outline and laid out to the allowance lines the group sets.
+    void LayWithTurns(std::vector<PieceList>& lists, int group, int headConfig);
 
     std::vector<Point3i> topPoints3d;
     std::vector<Point3i> bottomPoints3d;

@@ -69,7 +69,8 @@ void FiberPanel2d::smooth_path(std::vector<Point2d>& points)
         return;
     const std::vector<Point2d> q = points;
     for (size_t i = 1; i + 1 < q.size(); ++i)
-        points[i] = Point2d((q[i - 1].x + 2.0 * q[i].x + q[i + 1].x) / 4.0, (q[i - 1].y + 2.0 * q[i].y + q[i + 1].y) / 4.0);
+        points[i] = Point2d((q[i - 1].x + 2.0 * q[i].x + q[i + 1].x) / 4.0,
+                            (q[i - 1].y + 2.0 * q[i].y + q[i + 1].y) / 4.0);
 }
 
 void FiberPanel2d::check_projected_intersect(std::vector<Point2d>& points)

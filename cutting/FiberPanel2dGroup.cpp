@@ -1,6 +1,7 @@
 // A group of fibre paths laid onto a developed fibre panel: flattened into pieces,
 // spread over the strings of the head where the machine lays one string at a time,
-// and stored as the panel's paths.
+// and stored as the panel's paths, joined into one run per string material where the
+// machine turns between runs.
 #include "cutting/FiberPanel2d.h"
 
 #include "cutting/detail/FibreStrings.h"
@@ -16,6 +17,25 @@
 namespace {
 
 double Length(std::vector<Point2d>& line) { return GeomUtil::SumLength(line.data(), static_cast<int>(line.size())); }
+
+std::unique_ptr<FiberPanel2d::path_t> Piece(std::vector<Point2d> points, bool continued)
+{
+    auto piece = std::make_unique<FiberPanel2d::path_t>();
+    piece->points = std::move(points);
+    piece->continued = continued;
+    return piece;
+}
+
+std::vector<FiberPanel2d::path_t*> View(FiberPanel2d::PieceList& list)
+{
+    std::vector<FiberPanel2d::path_t*> view;
+    for (auto& piece : list)
+        view.push_back(piece.get());
+    return view;
+}
+
+// How far the knockback outline reaches past the ends of the cut-out line.
+constexpr double kKnockbackReach = 20000.0;
 
 } // namespace
 
@@ -34,11 +54,111 @@ void FiberPanel2d::AddFiberGroup(Point3d** paths, int numPaths, int* counts, int
         for (auto& piece : pieces)
             if (piece->points.size() > 2)
                 piece->points = {piece->points.front(), piece->points.back()};
-    for (auto& piece : pieces) {
-        totalFibreLength += Length(piece->points);
+    const bool single = fibreMachine != nullptr && config != nullptr && fibreMachine->GetMaxStrings() == 1 &&
+                        config->GetNumStrings() > 1;
+    const bool turns = fibreMachine != nullptr && fibreMachine->GetUseTurn();
+    const std::vector<int> types = single ? config->GetMaterialTypes() : std::vector<int>();
+    const int origin = single ? static_cast<int>(fibreMachine->GetOriginPosition()) : 0;
+    const std::vector<int> offsets =
+        single ? fibrestrings::Offsets(origin, config->GetSpacings(), config->GetNumStrings()) : std::vector<int>();
+    std::vector<PieceList> lists(single ? std::max<size_t>(types.size(), 1) : 1);
+    auto store = [&](const std::vector<Point2d>& points) {
         int n = 0;
-        Point2d* copy = newarray::Copy(piece->points, n);
+        Point2d* copy = newarray::Copy(points, n);
         add_detail_line(copy, n, group, headConfig);
+    };
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        path_t& piece = *pieces[p];
+        const path_t* next = p + 1 < pieces.size() ? pieces[p + 1].get() : nullptr;
+        const bool nextContinues = next != nullptr && next->continued;
+        totalFibreLength += Length(piece.points);
+        if (!single) {
+            if (turns)
+                lists[0].push_back(Piece(piece.points, piece.continued));
+            else
+                store(piece.points);
+            continue;
+        }
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            const int d = offsets[i];
+            auto shifted = [d](const std::vector<Point2d>& points) {
+                return d == 0 ? points : copyParallel(points, d);
+            };
+            if (!turns) {
+                store(shifted(piece.points));
+                continue;
+            }
+            PieceList& list =
+                lists[fibrestrings::MaterialPosition(types, config->GetMaterials(), static_cast<int>(i))];
+            // Only a head laid from its first string keeps the piece's own order of runs.
+            list.push_back(Piece(shifted(piece.points), origin == 0 && piece.continued));
+            // The piece that continues this one travels with it, string by string.
+            if (nextContinues)
+                list.push_back(Piece(shifted(next->points), next->continued));
+        }
+        if (turns && nextContinues)
+            ++p;
     }
-    (void)config;
+    if (turns)
+        LayWithTurns(lists, group, headConfig);
+}
+
+void FiberPanel2d::LayWithTurns(std::vector<PieceList>& lists, int group, int headConfig)
+{
+    pathsTrimmedByTurns = true;
+    std::array<std::vector<Point2d>, 4> kept;
+    for (int e = 0; e < 4; ++e)
+        if (cutPoints[e] != nullptr)
+            kept[e].assign(cutPoints[e], cutPoints[e] + cutCount[e]);
+    if (!GetEdgeExtraLines().empty()) {
+        const Point2d first = kept[0].empty() ? Point2d(0.0, 0.0) : kept[0].front();
+        // The knockback is cut from the side of the left cut line's start.
+        std::swap(cutPoints[0], cutPoints[1]);
+        std::swap(cutCount[0], cutCount[1]);
+        const bool trimmed = Panel2d::TrimKnockbackCutout(-1, true, false);
+        std::swap(cutPoints[0], cutPoints[1]);
+        std::swap(cutCount[0], cutCount[1]);
+        std::vector<std::vector<Point2d>> lines;
+        GetKnockbackCutoutCuttingLines(lines, -1);
+        if (trimmed && lines.size() == 1 && lines[0].size() >= 2) {
+            const std::vector<Point2d>& L = lines[0];
+            const size_t m = L.size();
+            std::vector<Point2d> outline;
+            outline.push_back(L[0].translate_toward(L[1], -kKnockbackReach));
+            outline.insert(outline.end(), L.begin(), L.end());
+            outline.push_back(L[m - 1].translate_toward(L[m - 2], -kKnockbackReach));
+            outline.push_back(first * 3.0 - L[0] - L[m - 1]);
+            outline.push_back(outline.front());
+            for (PieceList& list : lists)
+                for (auto& piece : list)
+                    piece->points = GeomUtil::GetPolylineCutToOutsidePerimeter(piece->points, outline);
+        }
+    }
+    // A cross seam on the panel's free edge adds its width to that allowance; a foot
+    // panel's bottom allowance takes the foot excess instead.
+    const int topExtra =
+        seamOnTop && !GetHead() ? static_cast<int>(GetSeamWidthFromType(PanelEnums::SEAM_WIDTH_CROSS_TOP)) : 0;
+    int bottomExtra =
+        !seamOnTop && !GetFoot() ? static_cast<int>(GetSeamWidthFromType(PanelEnums::SEAM_WIDTH_CROSS_BOTTOM)) : 0;
+    if (GetFoot())
+        bottomExtra = static_cast<int>(GetFootExcess());
+    topAllowance = fibreMachine->GetTopAllowance() + topExtra + 200 * group;
+    bottomAllowance = fibreMachine->GetBottomAllowance() + bottomExtra + 200 * group;
+    sideAllowance = fibreMachine->GetSideAllowance() + 200 * group;
+    turnRadius = fibreMachine->GetTurnRadius();
+    int g = group;
+    for (PieceList& list : lists) {
+        build_allowance();
+        std::vector<path_t*> view = View(list);
+        add_turnaround_excess(view, 2, topAllowance);
+        int n = 0;
+        Point2d* merged = fibreMachine->GetCurvedLoops() ? merge_paths_loops(view, n) : merge_paths(view, n);
+        if (merged != nullptr && n > 0)
+            add_detail_line(merged, n, g, headConfig);
+        else
+            delete[] merged;
+        g += 50;
+    }
+    for (int e = 0; e < 4; ++e)
+        newarray::ReplaceOrNull(cutPoints[e], cutCount[e], kept[e]);
 }

@@ -9,6 +9,7 @@
 #include "cutting/CSailZoneContents.h"
 #include "cutting/RadialPanel2d.h"
 #include "cutting/detail/FibreStrings.h"
+#include "fibres/CFiberHeadConfig.h"
 #include "fibres/CFiberMachine.h"
 #include "geometry/GeomUtil.h"
 #include "settings/GlobalSettings.h"
@@ -26,15 +27,33 @@ namespace {
 // A machine in the fibre machine library for the length of a test.
 struct LibraryMachine {
     int id = 0;
+    CFiberMachine* machine = new CFiberMachine;
     explicit LibraryMachine(bool straight)
     {
-        auto* machine = new CFiberMachine;
         machine->SetName("group test machine");
         machine->SetStraightPaths(straight);
         GetGlobalSettings()->GetFiberMachineLib().Add(machine);
         id = machine->GetId();
     }
     ~LibraryMachine() { GetGlobalSettings()->GetFiberMachineLib().erase(id); }
+};
+
+// A head of three strings, the outer two of one material, in the head library for the
+// length of a test.
+struct LibraryHead {
+    int id = 0;
+    LibraryHead()
+    {
+        auto* head = new CFiberHeadConfig;
+        head->SetName("group test head");
+        head->SetNumStrings(3);
+        const int spacings[] = {1000, 2000};
+        head->SetSpacings(spacings);
+        head->SetMaterials({7, 4, 7});
+        GetGlobalSettings()->GetFiberHeadConfigLib().Add(head);
+        id = head->GetId();
+    }
+    ~LibraryHead() { GetGlobalSettings()->GetFiberHeadConfigLib().erase(id); }
 };
 
 struct FibreGroup : FibreStrip {
@@ -117,6 +136,58 @@ TEST_F(FibreGroup, StraightLayingMachineTakesEachPieceFromEndToEndUnderTheCustom
         EXPECT_EQ(panel->GetPaths()[0]->points.size(), c.points) << c.straight << " " << c.custom;
     }
     GetGlobalSettings()->SetMarrenCustom(custom);
+}
+
+TEST_F(FibreGroup, HeadLayingOneStringAtATimeSpreadsThePiecesOverItsStrings)
+{
+    LibraryHead head;
+    LibraryMachine machine(false);
+    machine.machine->SetMaxStrings(1);
+    panel->UseMachine(machine.id);
+    std::vector<std::vector<Point3d>> group = {Path({{80000, 70000}, {90000, 100000}, {100000, 130000}})};
+    Lay(group, 1, head.id);
+    // Without turns each string is a path of its own: the path and two beside it.
+    ASSERT_EQ(panel->GetPaths().size(), 3u);
+    const std::vector<Point2d>& path = panel->GetPieces()[0]->points;
+    EXPECT_TRUE(testsupport::SamePath(panel->GetPaths()[0]->points, path, 1e-9));
+    for (auto [index, offset] : {std::pair{1, 1000.0}, std::pair{2, 3000.0}}) {
+        const std::vector<Point2d>& string = panel->GetPaths()[index]->points;
+        ASSERT_EQ(string.size(), path.size());
+        EXPECT_NEAR((string[1] - path[1]).norm(), offset, 1.0) << index;
+    }
+}
+
+TEST_F(FibreGroup, TurningHeadLaysOneRunPerStringMaterialOutToTheGroupsAllowance)
+{
+    LibraryHead head;
+    LibraryMachine machine(false);
+    machine.machine->SetMaxStrings(1);
+    machine.machine->SetUseTurn(true);
+    machine.machine->SetTopAllowance(3000);
+    machine.machine->SetBottomAllowance(2000);
+    machine.machine->SetSideAllowance(1000);
+    panel->UseMachine(machine.id);
+    auto topCut = [&] {
+        int n = 0;
+        Point2d* line = panel->GetCutPoints(2, n);
+        return std::vector<Point2d>(line, line + n);
+    };
+    const std::vector<Point2d> top = topCut();
+    std::vector<std::vector<Point3d>> group = {Path({{80000, 40000}, {80000, 100000}, {80000, 160000}}),
+                                               Path({{110000, 160000}, {110000, 100000}, {110000, 40000}})};
+    Lay(group, 2, head.id);
+    ASSERT_EQ(panel->GetPaths().size(), 2u);
+    EXPECT_EQ(panel->GetPaths()[0]->group, 2);
+    EXPECT_EQ(panel->GetPaths()[1]->group, 52);
+    EXPECT_TRUE(panel->GetPathsTrimmedByTurns());
+    // Group 2 adds 400 to each distance.
+    EXPECT_EQ(panel->TopAllowance(), 3400);
+    EXPECT_EQ(panel->BottomAllowance(), 2400);
+    EXPECT_EQ(panel->SideAllowance(), 1400);
+    // Two strings of the first material on each of two pieces make one longer run than
+    // the single string of the second; the cut lines are as they were.
+    EXPECT_GT(panel->GetPaths()[0]->points.size(), panel->GetPaths()[1]->points.size());
+    EXPECT_TRUE(testsupport::SamePath(topCut(), top, 1e-9));
 }
 
 TEST_F(FibreGroup, OlderLayoutPanelHandsTheGroupToItsFibrePanelOnly)

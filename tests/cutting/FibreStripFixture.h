@@ -26,6 +26,9 @@ public:
         fibreMachineId = id;
         fibreMachine = GetGlobalSettings()->GetFiberMachineLib().Find(id);
     }
+    int TopAllowance() const { return topAllowance; }
+    int BottomAllowance() const { return bottomAllowance; }
+    int SideAllowance() const { return sideAllowance; }
     void SetLeechExcess(double e) { leechExcess = e; }
 };
 
