@@ -1,6 +1,7 @@
 // The raster canvas: fill rules, exact pixel coverage and a reference picture.
 #include "platform/CairoCanvas.h"
 #include "platform/ImageFile.h"
+#include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,7 @@ constexpr Rgba kBlack{0, 0, 0, 255};
 constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kBlue{0, 0, 255, 255};
 
-std::string DataPath(const std::string& name)
-{
-    const char* env = std::getenv("QUORR_TEST_DATA");
-    const std::filesystem::path root =
-        env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    return (root / "platform" / name).string();
-}
+std::string DataPath(const std::string& name) { return testsupport::GoldenPath("platform/" + name); }
 
 // A five-pointed star drawn in one stroke: its centre is wound twice.
 std::vector<PointD> Star(double cx, double cy, double r)

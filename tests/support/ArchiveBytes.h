@@ -43,12 +43,18 @@ void Load(T& object, const std::vector<BYTE>& bytes)
     object.Serialize(ar);
 }
 
-// The path of a file under tests/data (QUORR_TEST_DATA when CTest runs the test).
+// The path of a file under tests/data: QUORR_TEST_DATA when set (CTest sets it), else
+// the source tree's data folder, so a test binary finds its files from any folder.
 inline std::string GoldenPath(const std::string& relativePath)
 {
+#ifdef QUORR_TEST_DATA_DIR
+    const std::filesystem::path sourceData(QUORR_TEST_DATA_DIR);
+#else
+    // Targets built without the test support library (the fuzz replays) read no data.
+    const std::filesystem::path sourceData = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+#endif
     const char* env = std::getenv("QUORR_TEST_DATA");
-    const std::filesystem::path root =
-        env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    const std::filesystem::path root = env ? std::filesystem::path(env) : sourceData;
     return (root / relativePath).string();
 }
 
