@@ -13,12 +13,6 @@
 
 namespace {
 
-Point3i Rounded(const Point3d& p)
-{
-    return Point3i(static_cast<int>(std::floor(p.x + 0.5)), static_cast<int>(std::floor(p.y + 0.5)),
-                   static_cast<int>(std::floor(p.z + 0.5)));
-}
-
 double Length(std::vector<Point2d>& line)
 {
     return GeomUtil::SumLength(line.data(), static_cast<int>(line.size()));
@@ -108,8 +102,8 @@ void FiberPanel2d::flatten_path(const Point3d* points, int count)
     bool mark = false;
     Point3i tri;
     for (int i = 0; i < count; ++i) {
-        const Point3i p = Rounded(points[i]);
-        const Point3i prev = i > 0 ? Rounded(points[i - 1]) : p;
+        const Point3i p = Point3i(points[i]);
+        const Point3i prev = i > 0 ? Point3i(points[i - 1]) : p;
         bool found = find2d_from_3d_triangle(p, buffer[k], tri, true);
         if (i == 0) {
             if (!found)
@@ -120,7 +114,7 @@ void FiberPanel2d::flatten_path(const Point3d* points, int count)
             Point2d e;
             bool entered = check_start_intersect(prev, p, e);
             if (!entered && i > 1)
-                entered = check_start_intersect(Rounded(points[i - 2]), p, e);
+                entered = check_start_intersect(Point3i(points[i - 2]), p, e);
             if (entered && (buffer[k] - e).norm() > 5.0) {
                 buffer[k + 1] = buffer[k];
                 buffer[k] = e;
@@ -154,7 +148,7 @@ void FiberPanel2d::flatten_path(const Point3d* points, int count)
             ++k;
         bool close = (found && i == count - 1) || (!found && k > 0);
         // A single point that maps nowhere between points that do leaves the piece going.
-        if (close && !found && i < count - 1 && find2d_from_3d_triangle(Rounded(points[i + 1]), buffer[k], tri, true))
+        if (close && !found && i < count - 1 && find2d_from_3d_triangle(Point3i(points[i + 1]), buffer[k], tri, true))
             close = false;
         if (!close)
             continue;

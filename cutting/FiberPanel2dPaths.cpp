@@ -100,11 +100,6 @@ PivotMap MapAboutAC(const Point3d& q, const Point3i& A, const Point3i& C, Point2
     return map;
 }
 
-Point3i Rounded(const Point3d& p)
-{
-    return Point3i(modelunits::roundHalfUp(p.x), modelunits::roundHalfUp(p.y), modelunits::roundHalfUp(p.z));
-}
-
 // The crossing of the vertical (y) line through p, reach each way, with the plane
 // through A of normal n; false when the line misses it.
 bool DropOntoPlane(const Point3d& p, double reach, const Point3d& A, const Point3d& n, Point3d& out)
@@ -196,7 +191,7 @@ bool FiberPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri
             if (std::fabs(along) > kParallelDrop) {
                 const double s = (Point3d(A) - P0).dot(n) / along;
                 if ((s >= 0.0 && s <= 1.0) || std::fabs(s - 1.0) <= kPlaneSlack) {
-                    q = Point3d(Rounded(P0 + drop * s));
+                    q = Point3d(Point3i(P0 + drop * s));
                     onPlane = true;
                 }
             }
@@ -209,7 +204,7 @@ bool FiberPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri
             if (!(wA > 0.0 && wB > 0.0 && wA + wB <= 1.0))
                 continue;
             if (!onPlane)
-                q = Point3d(Rounded(GeomUtil::ProjectPointOnPlane(Point3d(A), Point3d(B), Point3d(C), Point3d(p))));
+                q = Point3d(Point3i(GeomUtil::ProjectPointOnPlane(Point3d(A), Point3d(B), Point3d(C), Point3d(p))));
             tri = T;
             const Point2d a = pts2[T.x];
             const Point2d b = pts2[T.y];

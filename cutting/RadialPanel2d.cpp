@@ -519,7 +519,7 @@ int RadialPanel2d::GetCurve(int which)
         highest = std::max(highest, h);
         lowest = std::min(lowest, h);
     }
-    return static_cast<int>(std::floor(std::max(std::fabs(highest), std::fabs(lowest)) + 0.5));
+    return modelunits::roundHalfUp(std::max(std::fabs(highest), std::fabs(lowest)));
 }
 
 PanelEnums::EnumSeamWidthAssignment RadialPanel2d::GetPanelSeamAssignment(int edgeKey) const

@@ -3,6 +3,7 @@
 // would circle round, the turn towards a corner, and ends that give no direction.
 #include "cutting/FiberPanel2d.h"
 #include "cutting/detail/FiberLoops.h"
+#include "geometry/ModelRounding.h"
 
 #include "support/Points.h"
 
@@ -45,7 +46,7 @@ double Sweep(const std::vector<Point2d>& pts, size_t from, size_t to, Point2d ce
         if (i > from)
             sweep += (pts[i - 1] - centre).angle_between(pts[i] - centre);
     }
-    return sweep * 180.0 / M_PI;
+    return sweep * 180.0 / modelunits::kFullPi;
 }
 
 bool AllFinite(const std::vector<Point2d>& pts)
