@@ -51,6 +51,19 @@ std::vector<Point3i> Upward(std::vector<Point3i> pts)
     return pts;
 }
 
+// The seam's line over the sail's own surface from a to b; the chord when there is no
+// sail or the surface gives no line.
+std::vector<Point3i> SurfaceLine(CBasicSail* sail, const Point3i& a, const Point3i& b)
+{
+    if (sail == nullptr)
+        return {a, b};
+    int n = 0;
+    std::unique_ptr<Point3i[]> pts(sail->GetSurface(0).ComputeGeodesic(a, b, n, 1.0));
+    if (pts == nullptr || n < 2)
+        return {a, b};
+    return std::vector<Point3i>(pts.get(), pts.get() + n);
+}
+
 // n points at even arc lengths along the polyline.
 std::vector<Point3i> Resample(const std::vector<Point3i>& pts, int n)
 {
@@ -193,13 +206,7 @@ std::vector<Point3i> VerticalPanelGenerator::get_cut_points(const CSailRadialCut
         b = At(m_bottom.pts, m_bottom.length, bot);
     else
         b = At(m_leech.pts, m_leech.length, right);
-    if (m_sail == nullptr)
-        return Upward({a, b});
-    int n = 0;
-    std::unique_ptr<Point3i[]> pts(m_sail->GetSurface(0).ComputeGeodesic(a, b, n, 1.0));
-    if (pts == nullptr || n < 2)
-        return Upward({a, b});
-    return Upward(std::vector<Point3i>(pts.get(), pts.get() + n));
+    return Upward(SurfaceLine(m_sail, a, b));
 }
 
 void VerticalPanelGenerator::build_triangles(const std::vector<Point3i>& previous, const std::vector<Point3i>& current)
@@ -1355,16 +1362,9 @@ std::vector<Point3i> VerticalPanelGenerator::get_cut_points_radial(const CSailRa
         outer = At(m_luff.pts, m_luff.length, seam.GetLeft());
     else
         return {focus};
-    std::vector<Point3i> line{focus, outer};
-    if (m_sail != nullptr) {
-        int n = 0;
-        std::unique_ptr<Point3i[]> pts(m_sail->GetSurface(0).ComputeGeodesic(outer, focus, n, 1.0));
-        if (pts != nullptr && n >= 2) {
-            line.assign(pts.get(), pts.get() + n);
-            if (line.front() != focus)
-                std::reverse(line.begin(), line.end());
-        }
-    }
+    std::vector<Point3i> line = SurfaceLine(m_sail, outer, focus);
+    if (line.front() != focus)
+        std::reverse(line.begin(), line.end());
     if (TakesTopCorner(seam) && !m_top.pts.empty())
         line.push_back(m_radialCorner == 1 ? m_top.pts.back() : m_top.pts.front());
     return line;
@@ -1579,16 +1579,9 @@ std::vector<Point3i> VerticalPanelGenerator::get_cut_points_topsail(const CSailR
         end = At(far.pts, far.length, aft ? seam.GetRight() : seam.GetLeft());
     else
         return {head};
-    std::vector<Point3i> line{head, end};
-    if (m_sail != nullptr) {
-        int n = 0;
-        std::unique_ptr<Point3i[]> pts(m_sail->GetSurface(0).ComputeGeodesic(head, end, n, 1.0));
-        if (pts != nullptr && n >= 2) {
-            line.assign(pts.get(), pts.get() + n);
-            if (line.front() != head)
-                std::reverse(line.begin(), line.end());
-        }
-    }
+    std::vector<Point3i> line = SurfaceLine(m_sail, head, end);
+    if (line.front() != head)
+        std::reverse(line.begin(), line.end());
     return line;
 }
 
