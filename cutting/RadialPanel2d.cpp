@@ -40,6 +40,17 @@ bool AppendFar(std::vector<Point3i>& run, const Point3i& p, double tol)
 
 std::span<Point3i> Given(Point3i* points, int n) { return newarray::View(points, n); }
 
+// A side edge run from the given points: each one kept when far enough from the one
+// kept before it, and the run always ending exactly at the last given point.
+std::vector<Point3i> ThinnedRun(std::span<Point3i> given)
+{
+    std::vector<Point3i> run;
+    for (const Point3i& p : given)
+        AppendFar(run, p, RadialPanel2d::EDGE_TOL);
+    run.back() = given.back();
+    return run;
+}
+
 // A new array of n points of the developed arrays from first on, or null when the
 // panel has none or the range leaves them.
 template <class P>
@@ -179,12 +190,7 @@ void RadialPanel2d::SetLeftPoints(Point3i* points, int n)
     const auto given = Given(points, n);
     if (given.empty())
         return;
-    std::vector<Point3i> run;
-    for (const Point3i& p : given)
-        AppendFar(run, p, EDGE_TOL);
-    // The run always ends exactly at the last given point.
-    run.back() = given.back();
-    edge1 = std::move(run);
+    edge1 = ThinnedRun(given);
     nLeft = static_cast<int>(edge1.size());
 }
 
@@ -193,11 +199,7 @@ void RadialPanel2d::SetRightPoints(Point3i* points, int n)
     const auto given = Given(points, n);
     if (given.empty())
         return;
-    std::vector<Point3i> run;
-    for (const Point3i& p : given)
-        AppendFar(run, p, EDGE_TOL);
-    run.back() = given.back();
-    edge2 = std::move(run);
+    edge2 = ThinnedRun(given);
 }
 
 void RadialPanel2d::AddLeftPoints(Point3i* points, int n)
