@@ -221,6 +221,12 @@ void Panel2d::AddDetailCross(Point3i at, Point3d dir, Point2d size)
 
 Point2d Panel2d::find2d_dir_from_3d(Point3d dir, Point3i triangle)
 {
+    return DirectionInto2d(points3d, points2d, pointCount, dir, triangle);
+}
+
+Point2d Panel2d::DirectionInto2d(const Point3i* points3d, const Point2d* points2d, int pointCount, Point3d dir,
+                                 Point3i triangle)
+{
     const int i0 = triangle.x, i1 = triangle.y, i2 = triangle.z;
     if (points3d == nullptr || points2d == nullptr || std::min({i0, i1, i2}) < 0 ||
         std::max({i0, i1, i2}) >= pointCount)
