@@ -377,6 +377,9 @@ private:
     // the developed end edge, the sail vertices turned half a turn about it on the sail.
     // False without the triangles to find that edge.
     bool BuildMirrorCaches();
+    // The sail point of q on the strip's edge segment between vertices from and to: its
+    // closest point, when within 2 mm and at a parameter within slack of [0, 1].
+    bool EdgeSegmentPoint(Point2d q, int from, int to, double slack, Point3i& out) const;
 
 protected:
     // ---- The operations the cross panel adds to the interface.

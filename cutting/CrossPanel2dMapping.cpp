@@ -397,26 +397,12 @@ bool CrossPanel2d::find3d_from_2d_foot_point(Point2d q, Point3i& out)
 {
     if (points3d == nullptr || points2d == nullptr || tris3d == nullptr || numTris < 2)
         return false;
-    const auto along = [&](int from, int to, Point3i& found) {
-        const Point2d P = points2d[from];
-        const Point2d Q = points2d[to];
-        const double len2 = (Q - P).normSquared();
-        if (len2 == 0.0)
-            return false;
-        const double t = (q - P).dot(Q - P) / len2;
-        const Point2d closest = P + (Q - P) * std::clamp(t, 0.0, 1.0);
-        if (!((closest - q).norm() < kEdgePointReach) || t < 0.0 || t > 1.0)
-            return false;
-        const Point3d P3(points3d[from]);
-        found = Point3i(Round(P3 + (Point3d(points3d[to]) - P3) * t));
-        return true;
-    };
     // Every segment is tried: a later one that also takes the point gives the answer.
     bool any = false;
     const int bands = numTris / 2;
     for (int i = 1; i <= bands - 1; ++i)
-        any = along(tris3d[2 * i - 2].x, tris3d[2 * i].x, out) || any;
-    any = along(tris3d[2 * bands - 2].x, tris3d[numTris - 1].x, out) || any;
+        any = EdgeSegmentPoint(q, tris3d[2 * i - 2].x, tris3d[2 * i].x, 0.0, out) || any;
+    any = EdgeSegmentPoint(q, tris3d[2 * bands - 2].x, tris3d[numTris - 1].x, 0.0, out) || any;
     return any;
 }
 
@@ -424,25 +410,27 @@ bool CrossPanel2d::find3d_from_2d_head_point(Point2d q, Point3i& out)
 {
     if (points3d == nullptr || points2d == nullptr || tris3d == nullptr || numTris < 2 || pointCount < 2)
         return false;
-    const auto along = [&](int from, int to) {
-        const Point2d P = points2d[from];
-        const Point2d Q = points2d[to];
-        const double len2 = (Q - P).normSquared();
-        if (len2 == 0.0)
-            return false;
-        const double t = (q - P).dot(Q - P) / len2;
-        const Point2d closest = P + (Q - P) * std::clamp(t, 0.0, 1.0);
-        if (!((closest - q).norm() < kEdgePointReach) || t < -kHeadSlack || t > 1.0 + kHeadSlack)
-            return false;
-        const Point3d P3(points3d[from]);
-        out = Point3i(Round(P3 + (Point3d(points3d[to]) - P3) * t));
-        return true;
-    };
     for (int i = 1; i <= numTris / 2 - 1; ++i) {
-        if (along(tris3d[2 * i - 2].z, tris3d[2 * i].z))
+        if (EdgeSegmentPoint(q, tris3d[2 * i - 2].z, tris3d[2 * i].z, kHeadSlack, out))
             return true;
     }
-    return along(pointCount - 2, pointCount - 1);
+    return EdgeSegmentPoint(q, pointCount - 2, pointCount - 1, kHeadSlack, out);
+}
+
+bool CrossPanel2d::EdgeSegmentPoint(Point2d q, int from, int to, double slack, Point3i& out) const
+{
+    const Point2d P = points2d[from];
+    const Point2d Q = points2d[to];
+    const double len2 = (Q - P).normSquared();
+    if (len2 == 0.0)
+        return false;
+    const double t = (q - P).dot(Q - P) / len2;
+    const Point2d closest = P + (Q - P) * std::clamp(t, 0.0, 1.0);
+    if (!((closest - q).norm() < kEdgePointReach) || t < -slack || t > 1.0 + slack)
+        return false;
+    const Point3d P3(points3d[from]);
+    out = Point3i(Round(P3 + (Point3d(points3d[to]) - P3) * t));
+    return true;
 }
 
 bool CrossPanel2d::GetLeechMarkPoint(Point3i p, Point2d& out)
