@@ -222,14 +222,33 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
     }
 }
 
-TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutWithNoWidthLeavesBothPartsEmpty)
+TEST(MitreCutGeneratorGaffTopTest, WithoutAWidthOrContentsTheZonesStayAsTheyWere)
 {
     Topsail t(550000);
-    MitreCutGeneratorGaffTop generator(t.root, t.sail);
-    generator.GenerateLayout();
-    ASSERT_EQ(t.root.GetZoneCount(), 2);
-    EXPECT_EQ(t.Foot().GetZoneData().GetNumCuts(), 0);
-    EXPECT_EQ(t.Head().GetZoneData().GetNumCuts(), 0);
+    Lay(t, true, 2);
+    CSailZoneContents& head = t.Head().GetZoneData();
+    CSailZoneContents& foot = t.Foot().GetZoneData();
+    const mitrepanels::Seams kept = mitrepanels::Coordinates(head);
+    ASSERT_EQ(kept.size(), 2u);
+    for (int width : {0, -100}) {
+        SCOPED_TRACE(width);
+        MitreCutGeneratorGaffTop whole(t.root, t.sail);
+        whole.panel_width = width;
+        whole.GenerateLayout();
+        MitreCutGeneratorGaffTop zone(t.Head(), t.sail);
+        zone.panel_width = width;
+        zone.GenerateLayoutTopZoneOnly(&head, 0);
+        zone.GenerateLayoutBotZoneOnly(&foot, 0);
+        // Not split anew: the head zone keeps its seams, the foot zone stays empty.
+        ASSERT_EQ(t.root.GetZoneCount(), 2);
+        EXPECT_EQ(mitrepanels::Coordinates(head), kept);
+        EXPECT_EQ(foot.GetNumCuts(), 0);
+    }
+    MitreCutGeneratorGaffTop none(t.Head(), t.sail);
+    none.panel_width = kWidth;
+    none.GenerateLayoutTopZoneOnly(nullptr, 0);
+    none.GenerateLayoutBotZoneOnly(nullptr, 0);
+    EXPECT_EQ(mitrepanels::Coordinates(head), kept);
 }
 
 } // namespace
