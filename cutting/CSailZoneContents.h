@@ -604,6 +604,62 @@ private:
     void spread_radial_corner(CSailZone* zone, bool forward, double sideDistance, double bottomDistance,
                               double spacing, radial_spread_t mode, bool absolute);
 
+    // ---- Radial-aft development, the radial seam lines and the radial panel builders
+    // ---- (CSailZoneContentsRadialAft.cpp, CSailZoneContentsRadialBuilders.cpp). Lines
+    // ---- and panels given are new and the caller's. A and B are the lines on the
+    // ---- panel's luff and leech side; the zone's own luff and leech arrays stand for
+    // ---- the zone's edges (told apart by the array itself), positions as fractions.
+public:
+    // The seam's line on the sail from one end to the other (forward to aft, or from
+    // the bottom up, from the top down in a gaff topsail's radial zone); null with n = 0
+    // for a null cut or a seam with no ends.
+    Point3i* get_radialaft_cut_points(CSailZone* zone, CSailCut* cut, int& n);
+    // Keeps the seam's midline (the geodesic from its bottom end to its top end) and the
+    // four boundary pieces on both sides of it in the midline record.
+    void get_radial_midline(CSailRadialCut* cut, CBasicSail* sail);
+    // Answers true and changes nothing.
+    bool add_cross_edges(RadialPanel2d* panel, Point2d, Point2d, Point2d, Point2d, Point3i* left, Point3i* right);
+    // The radial-forward panel; A and B may be reversed in place.
+    Panel2d* build_new_radialfwd_panel(Point3i* A, int nA, Point3i* B, int nB, Point2d aTopLeft,
+                                       Point2d aBottomRight, Point2d bTopLeft, Point2d bBottomRight,
+                                       CBasicSail* sail, bool aCurved, bool bCurved);
+    // The radial-aft panel; B may be reversed in place (the caller keeps that order).
+    Panel2d* build_new_radialaft_panel(Point3i* A, int nA, Point3i** B, int& nB, Point2d aTopLeft,
+                                       Point2d aBottomRight, Point2d bTopLeft, Point2d bBottomRight,
+                                       CBasicSail* sail, bool aCurved, bool bCurved);
+    // A gaff topsail's radial panels; A and B are left as they are.
+    Panel2d* build_new_radialfwd_panel_topsail(Point3i* A, int nA, Point3i* B, int nB, Point2d aTopLeft,
+                                               Point2d aBottomRight, Point2d bTopLeft, Point2d bBottomRight,
+                                               CBasicSail* sail, bool aCurved, bool bCurved);
+    Panel2d* build_new_radialaft_panel_topsail(Point3i* A, int nA, Point3i* B, int nB, Point2d aTopLeft,
+                                               Point2d aBottomRight, Point2d bTopLeft, Point2d bBottomRight,
+                                               CBasicSail* sail, bool aCurved, bool bCurved);
+    // The plain radial panel between A and B in the order given; B comes back as it was.
+    Panel2d* build_new_radial_panel(Point3i* A, int nA, Point3i* B, int nB, Point2d aTopLeft, Point2d aBottomRight,
+                                    Point2d bTopLeft, Point2d bBottomRight, CBasicSail* sail, bool aCurved,
+                                    bool bCurved);
+    // A boundary piece onto the panel's left (right) edge: whole, or only its two ends
+    // with the piece itself handed over as a zone edge of that side code while the
+    // zone's seams are shaped. side 2 makes a right piece the panel's top.
+    void AddRadialPanelEndPointsLeft(RadialPanel2d* panel, Point3i* points, int n, int side, bool endsOnly,
+                                     bool whole);
+    void AddRadialPanelEndPointsRight(RadialPanel2d* panel, Point3i* points, int n, int side, bool endsOnly,
+                                      bool whole);
+    // The midline record: the seam's midline and the top and bottom boundary before and
+    // after the seam's ends, each with its summed length.
+    struct RadialMidline {
+        std::vector<Point3i> line, topBefore, bottomBefore, topAfter, bottomAfter;
+        double lineLength = 0.0, topBeforeLength = 0.0, bottomBeforeLength = 0.0, topAfterLength = 0.0,
+               bottomAfterLength = 0.0;
+    };
+    const RadialMidline& GetRadialMidline() const { return m_midline; }
+
+private:
+    // A radial panel's edge-role, bi-split and seam-side settings and its seam record
+    // as the radial developers give them to entry i.
+    void SetRadialPanelSettings(Panel2d& panel, CSailZone* zone, int i);
+    RadialMidline m_midline;
+
     // ---- The vertical and fan-cut layouts (CSailZoneContentsVertical.cpp).
 public:
     // No layout holds this many seams: a count or width read from a stored record

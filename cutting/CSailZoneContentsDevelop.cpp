@@ -101,6 +101,8 @@ Panel2d** CSailZoneContents::DevelopBySeams(CSailZone* zone, int& count, bool sp
             return nullptr;
         return m_topDown ? DevelopCrossCutPanelTopDown(zone, count) : DevelopCrossCutPanel(zone, count);
     }
+    if (m_style == PanelEnums::ZONE_RADIAL_AFT)
+        return DevelopRadialAftPanel(zone, count);
     // The fan-cut, radial and vertical developers are not built yet, and a style beyond
     // the known ones has none: no panels.
     return nullptr;
