@@ -26,12 +26,6 @@ using Edge = std::vector<Point3i>;
 
 constexpr double kQuarter = modelunits::kPi / 4.0;
 
-Edge Own(Point3i* raw, const int& n)
-{
-    std::unique_ptr<Point3i[]> owned(raw);
-    return raw == nullptr ? Edge() : Edge(raw, raw + n);
-}
-
 Point3i At(Edge e, double fraction)
 {
     const int n = static_cast<int>(e.size());
@@ -53,14 +47,13 @@ struct FwdZone : zonebands::PatternedSail {
     // The geodesic between the seam's two ends on the surface of that angle.
     Edge Geodesic(CSailCut& seam, double angle)
     {
-        int ne = 0;
-        Edge ends = Own(c.get_radialfwd_end_points(&zone, seam.GetTopLeft() / 100.0, seam.GetBottomRight() / 100.0, ne),
-                        ne);
+        Edge ends = zonebands::Take([&](int& n) {
+            return c.get_radialfwd_end_points(&zone, seam.GetTopLeft() / 100.0, seam.GetBottomRight() / 100.0, n);
+        });
         SailSurface& surface = sail->GetSurface(angle);
         surface.GetOffset(ends[0]);
         surface.GetOffset(ends[1]);
-        int n = 0;
-        return Own(surface.ComputeGeodesic(ends[0], ends[1], n, 1.0), n);
+        return zonebands::Take([&](int& n) { return surface.ComputeGeodesic(ends[0], ends[1], n, 1.0); });
     }
 };
 
@@ -87,8 +80,7 @@ TEST(CSailZoneContentsRadialFwdTest, SpinnakerSeamsLieOnTheNegativeQuarterTurnOt
         FwdZone z(row.kind, row.type);
         // From the top's leech end down to the middle of the luff side.
         CSailRadialCut seam(100.0, 0.0, 50.0, 0.0);
-        int n = -1;
-        const Edge line = Own(z.c.get_radialfwd_cut_points(&z.zone, &seam, n), n);
+        const Edge line = zonebands::Take([&](int& n) { return z.c.get_radialfwd_cut_points(&z.zone, &seam, n); });
         ASSERT_GT(line.size(), 1u) << referencedesigns::Name(row.kind);
         EXPECT_TRUE(SameEitherWay(z.Geodesic(seam, row.angle), line)) << referencedesigns::Name(row.kind);
         // Where the sail keeps both turned surfaces, the other one gives another line.
@@ -103,15 +95,14 @@ TEST(CSailZoneContentsRadialFwdTest, AMostlyForeAndAftSeamRunsFromItsAftEnd)
     FwdZone z(SailKind::Main);
     // Luff side to leech side at mid height.
     CSailRadialCut seam(0.0, 0.0, 50.0, 50.0);
-    int n = 0;
-    const Edge line = Own(z.c.get_radialfwd_cut_points(&z.zone, &seam, n), n);
+    const Edge line = zonebands::Take([&](int& n) { return z.c.get_radialfwd_cut_points(&z.zone, &seam, n); });
     ASSERT_GT(line.size(), 1u);
     EXPECT_GT(line.front().x, line.back().x);
     const Point3i leech = At(z.c.GetBoundaryLeech(), 0.5);
     EXPECT_NEAR(line.front().x, leech.x, 1.0);
     EXPECT_NEAR(line.front().z, leech.z, 1.0);
 
-    n = -1;
+    int n = -1;
     EXPECT_EQ(z.c.get_radialfwd_cut_points(&z.zone, nullptr, n), nullptr);
     EXPECT_EQ(n, 0);
 }
