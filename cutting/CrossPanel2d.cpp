@@ -122,6 +122,7 @@ CrossPanel2d::~CrossPanel2d()
         delete[] tris2d;
     delete[] tris3d;
     ClearOutputLines();
+    DeleteSubPanels();
     for (Point2d*& line : preSeamPoints) {
         delete[] line;
         line = nullptr;

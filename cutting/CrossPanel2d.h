@@ -530,4 +530,9 @@ public:
     // The edge's cut line cut down to its first and last point (a straight line) when
     // it has more than two; the seams are to be built again.
     void StraightenCutLine(int edge);
+
+    // ---- Sub-panel ownership.
+protected:
+    // Deletes every sub-panel and empties the list.
+    void DeleteSubPanels();
 };
