@@ -505,8 +505,10 @@ private:
     void AddExtraLine(Point2d a, Point2d b);
     // ---- Details carried from the sail.
     // The polyline (the caller's new[] array, taken over and freed) placed as the
-    // output lies and kept as a record of to; nothing kept for n of 0 or less.
-    void AddPolylineRecord(Point2d* points, int n, std::vector<extra_line*>& to);
+    // output lies and kept as a record of to, or handed to every sub-panel's adder;
+    // nothing kept for n of 0 or less.
+    void AddPolylineRecord(Point2d* points, int n, std::vector<extra_line*>& to,
+                           void (vertical_panel::*toPiece)(Point2d*, int));
     // A new array (the caller's) of the sail points that map into the panel, in order,
     // m of them; null with m = 0 for no points.
     Point2d* MapPolyline(const Point3i* points, int n, int& m);

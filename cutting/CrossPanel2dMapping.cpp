@@ -3,6 +3,7 @@
 // panel points back onto the sail, marks given on the sail's edges, the bow of an edge
 // against its chord, and the outlines other output reads.
 #include "cutting/CrossPanel2d.h"
+#include "cutting/CrossPanel2dSubPanel.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -10,6 +11,7 @@
 #include "sail/PanelRasterImage.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -592,11 +594,12 @@ std::vector<Point2d> CrossPanel2d::GetPerimeter2DPoints()
 
 std::vector<Point2d> CrossPanel2d::GetCutPerimeter(bool preSeam, int sub)
 {
+    if (vertical_panel* piece = GetSubPanel(sub))
+        return piece->get_perimeter(preSeam);
     std::vector<Point2d> outline;
     Point2d** lines = preSeam ? preSeamPoints : cutPoints;
     int* counts = preSeam ? preSeamCount : cutCount;
     Panel2d::MakePerimeter(lines, counts, kEdges, outline);
-    (void)sub;
     return outline;
 }
 
@@ -608,4 +611,44 @@ std::vector<Point2d> CrossPanel2d::GetCutPerimeterUnFlipped(bool preSeam, int su
             p.x = flipOrigin.x - p.x;
     }
     return outline;
+}
+
+bool CrossPanel2d::HasPanelRasterImages()
+{
+    if (subPanels.empty())
+        return !rasterImages.empty();
+    return std::any_of(subPanels.begin(), subPanels.end(),
+                       [](const vertical_panel* piece) { return !piece->rasterImages.empty(); });
+}
+
+bool CrossPanel2d::HasPanelRasterImagesSubPanel(int sub)
+{
+    const vertical_panel* piece = GetSubPanel(sub);
+    return piece != nullptr && !piece->rasterImages.empty();
+}
+
+PanelRasterImage* CrossPanel2d::FindPanelRasterImage(CString path, int sub)
+{
+    if (vertical_panel* piece = GetSubPanel(sub))
+        return piece->find_raster_image(path);
+    for (PanelRasterImage* image : rasterImages) {
+        if (image->GetFilePath() == path)
+            return image;
+    }
+    return nullptr;
+}
+
+void CrossPanel2d::GetSubPanelBoundingBox(int sub, Point2d& min, Point2d& max)
+{
+    vertical_panel* piece = GetSubPanel(sub);
+    if (piece == nullptr)
+        return;
+    Point2d lo(DBL_MAX, DBL_MAX);
+    Point2d hi(-DBL_MAX, -DBL_MAX);
+    piece->get_bounding_box(lo, hi);
+    // A sub-panel without lines leaves the caller's box.
+    if (lo.x > hi.x)
+        return;
+    min = lo;
+    max = hi;
 }
