@@ -37,6 +37,17 @@ class CrossPanel2d;
 class RadialPanel2d;
 class SailSurface;
 class panelWriter;
+class CPatchLayer;
+namespace PatchLocation {
+enum Type : int;
+}
+
+// One row of a material list: a panel's or sub-panel's label and its area (square
+// model units).
+struct PanelMaterialEntry {
+    CString label;
+    double area = 0.0;
+};
 
 class CSailZoneContents : public CObject {
     DECLARE_SERIAL(CSailZoneContents)
@@ -588,7 +599,57 @@ public:
     // mirrors it.
     void update_spin_symmetric_curved_seams(CSailCut* source, CSailCut* target);
 
+    // ---- Radial-forward, fan-cut and vertical development (CSailZoneContentsRadialFwd.cpp,
+    // ---- CSailZoneContentsFanVertical.cpp, CSailZoneContentsLeechSeam.cpp).
+public:
+    // Fits the record's tapers to where the panel's seams lie on the whole seam of the
+    // zone's parent: p1 and p2 are the previous seam's (top, left) and (bottom, right)
+    // fractions, p3 and p4 the current seam's; only their x (top, bottom) is read.
+    // Nothing unless the contents know their zone.
+    void ApplyRadialSeamDataLeechSeam(CPanelSeamData& record, Point2d p1, Point2d p2, Point2d p3, Point2d p4);
+    // A forward radial seam's line on the quarter-turned surface (new[], the caller's);
+    // null with n = 0 for no seam or a surface that gives no line.
+    Point3i* get_radialfwd_cut_points(CSailZone* zone, CSailCut* seam, int& n);
+    // The zone split by one vertical seam at position percent: two panels, or null
+    // (count 0) unless 0 < position < 100.
+    Panel2d** DevelopSimpleVerticalPanels(CSailZone* zone, int& count, double position);
+    // The smallest top position above 0 (100 without one) and the largest (0 without
+    // seams) among the seams, in percent.
+    double GetFirstTopCutPosition();
+    double GetLastTopCutPosition();
+
+    // ---- More panel queries (CSailZoneContentsPanels.cpp).
+    // The drawing set, developed first when it is dirty, with each panel's material;
+    // the drawing and true-radial flags are as they were afterwards.
+    void GetAllPanelsDrawing(CSailCuttingPattern* pattern, CBasicSail* sail, CSailZone* zone,
+                             std::vector<Panel2d*>& panels, std::vector<int>& materials);
+    void GetAllPanelsDrawing(CSailCuttingPattern* pattern, CBasicSail* sail, CSailZone* zone,
+                             std::vector<Panel2d*>& panels);
+    // The radial panels of the main (drawing) set with their materials, for a corner
+    // patch's second ply, when the zone lies at that corner and holds more than one
+    // panel, the first radial. The layer is not read.
+    void GetSecondPly(CPatchLayer* layer, PatchLocation::Type location, std::vector<RadialPanel2d*>& panels,
+                      std::vector<int>& materials);
+    void GetSecondPlyDrawing(CPatchLayer* layer, PatchLocation::Type location, std::vector<RadialPanel2d*>& panels,
+                             std::vector<int>& materials);
+    // Every panel of the main set, then of the drawing set, trims its knockback
+    // cut-out i from the others and from itself.
+    void TrimExtraCuts(int i);
+
 private:
+    // The options a panel of these developers takes from the zone: alignment, sewing
+    // marks, the zone's seam location and, given the zone, its parent's, each as the
+    // developer of that style reads them.
+    void SetZonePanelOptions(Panel2d& panel, int index, CSailZone* zone, PanelEnums::EnumZoneStyle_t developer);
+    // The main set lists its panels last first: a vertical zone whose first panel is
+    // spin-flipped.
+    bool ListsLastFirst() const;
+    // Whether the zone lies at that patch location, by the main or the drawing set's
+    // rule.
+    bool AtSecondPlyCorner(int location, bool drawingSet) const;
+    void SecondPlyOf(const std::vector<std::unique_ptr<Panel2d>>& set, int location, bool drawingSet,
+                     std::vector<RadialPanel2d*>& panels, std::vector<int>& materials);
+
     // The angle at the fan's upper corner (radians).
     double get_zone_angle_topsail();
     // The seam whose ray leaves the fan's corner at that angle from the fan's edge; null

@@ -101,11 +101,18 @@ Panel2d** CSailZoneContents::DevelopBySeams(CSailZone* zone, int& count, bool sp
             return nullptr;
         return m_topDown ? DevelopCrossCutPanelTopDown(zone, count) : DevelopCrossCutPanel(zone, count);
     }
-    if (m_style == PanelEnums::ZONE_RADIAL_AFT)
+    switch (m_style) {
+    case PanelEnums::ZONE_RADIAL_AFT:
         return DevelopRadialAftPanel(zone, count);
-    // The fan-cut, radial and vertical developers are not built yet, and a style beyond
-    // the known ones has none: no panels.
-    return nullptr;
+    case PanelEnums::ZONE_FAN_CUT:
+        return DevelopFanCutPanel(zone, count);
+    case PanelEnums::ZONE_VERTICAL:
+        return DevelopVerticalPanel(zone, count);
+    default:
+        // The radial-forward developer is not built yet, and a style beyond the known
+        // ones has none: no panels.
+        return nullptr;
+    }
 }
 
 Panel2d** CSailZoneContents::DevelopPanel(CSailCuttingPattern* pattern, CSailZone* zone, int& count)

@@ -1,5 +1,5 @@
-// The cross panel's construction and copies, its edges read from the strip, its sizes,
-// and the detail lines drawn into it.
+// The cross panel's construction and copies, its edges read from the strip and its
+// sizes.
 #include "cutting/CrossPanel2d.h"
 
 #include "geometry/GeomUtil.h"
@@ -122,6 +122,7 @@ CrossPanel2d::~CrossPanel2d()
         delete[] tris2d;
     delete[] tris3d;
     ClearOutputLines();
+    DeleteSubPanels();
     for (Point2d*& line : preSeamPoints) {
         delete[] line;
         line = nullptr;
@@ -150,11 +151,7 @@ void CrossPanel2d::SetData(Point3i* points, int count, Point3i* tris, int ntris)
     if (tris3d != tris)
         delete[] tris3d;
     delete[] points2d;
-    // The mirror caches belong to the vertices they were built from.
-    delete[] mirrorPoints3d;
-    delete[] mirrorPoints2d;
-    mirrorPoints3d = nullptr;
-    mirrorPoints2d = nullptr;
+    DropMirrorCaches();
     pointCount = std::max(count, 0);
     points3d = points;
     points2d = pointCount > 0 ? new Point2d[static_cast<size_t>(pointCount)]() : nullptr;
@@ -183,6 +180,7 @@ void CrossPanel2d::Set2DPoints(Point2d* points, int n)
         delete[] points2d;
     points2d = points;
     pointCount = n;
+    DropMirrorCaches();
 }
 
 void CrossPanel2d::Set2dEdgePoints(Point2d* left, int nleft, Point2d* right, int nright)
@@ -218,10 +216,7 @@ void CrossPanel2d::Replace3DPoints(Point3i* points, int n)
     Point3i* copy = CopyEdge(points, n);
     delete[] points3d;
     points3d = copy;
-    delete[] mirrorPoints3d;
-    delete[] mirrorPoints2d;
-    mirrorPoints3d = nullptr;
-    mirrorPoints2d = nullptr;
+    DropMirrorCaches();
 }
 
 Point2d* CrossPanel2d::GetLeft2d(int& n)
@@ -665,64 +660,4 @@ void CrossPanel2d::ApplyNegativeExcess(CBasicSail* sail, int start, int end)
         std::unique_ptr<Point3i[]> right = side(bottomPart[mb - 1], topPart[mt - 1], n);
         SetRightPoints(right.get(), n);
     }
-}
-
-Point2d CrossPanel2d::PlaceDetailPoint(Point2d p, bool noFlip) const
-{
-    if (spinDevelopment)
-        p = p.rotate(alignmentAngle) - alignmentOffset;
-    if (flipOutput && !noFlip)
-        p.x = flipOrigin.x - p.x;
-    return p;
-}
-
-void CrossPanel2d::AddExtraLine(Point2d a, Point2d b)
-{
-    extra_line* line = new extra_line;
-    line->points = {a, b};
-    extraLines.push_back(line);
-}
-
-void CrossPanel2d::AddDetailLine(Point2d a, Point2d b)
-{
-    AddDetailLine(a, b, false);
-}
-
-void CrossPanel2d::AddDetailLine(Point2d a, Point2d b, bool noFlip)
-{
-    a = PlaceDetailPoint(a, noFlip);
-    b = PlaceDetailPoint(b, noFlip);
-    AddExtraLine(a, b);
-    // The symmetric layout shows the other half of the sail mirrored about x = 0.
-    if (spinDevelopment)
-        AddExtraLine(Point2d(-a.x, a.y), Point2d(-b.x, b.y));
-}
-
-void CrossPanel2d::AddDetailLine(Point2d* points, int n)
-{
-    std::unique_ptr<Point2d[]> owned(points);
-    if (points == nullptr || n <= 0)
-        return;
-    extra_line* line = new extra_line;
-    for (int i = 0; i < n; ++i)
-        line->points.push_back(PlaceDetailPoint(points[i], false));
-    extraLines.push_back(line);
-}
-
-void CrossPanel2d::AddDetailText(Point2d p, const char* text)
-{
-    p = PlaceDetailPoint(p, false);
-    const std::string copy = text != nullptr ? text : "";
-    extraTexts.push_back(new extra_text{p, copy});
-    if (spinDevelopment)
-        extraTexts.push_back(new extra_text{Point2d(-p.x, p.y), copy});
-}
-
-void CrossPanel2d::AddDetailLineSimple(Point2d a, Point2d b, bool noFlip)
-{
-    if (flipOutput && !noFlip) {
-        a.x = flipOrigin.x - a.x;
-        b.x = flipOrigin.x - b.x;
-    }
-    AddExtraLine(a, b);
 }

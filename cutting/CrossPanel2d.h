@@ -369,6 +369,15 @@ private:
     // cut lines already carry their allowances.
     bool seamsOnCutLines = false;
 
+    // ---- The mirror caches of the mirrored mappings.
+    // Frees both: they are built from the developed and sail vertices, so every change
+    // of those leaves them stale.
+    void DropMirrorCaches();
+    // Builds both anew when either is missing: the developed vertices reflected across
+    // the developed end edge, the sail vertices turned half a turn about it on the sail.
+    // False without the triangles to find that edge.
+    bool BuildMirrorCaches();
+
 protected:
     // ---- The operations the cross panel adds to the interface.
     // (The four edge builders that come first are declared with the seams, above.)
@@ -491,6 +500,17 @@ private:
     // The detail point as the output lies.
     Point2d PlaceDetailPoint(Point2d p, bool noFlip) const;
     void AddExtraLine(Point2d a, Point2d b);
+    // ---- Details carried from the sail.
+    // The polyline (the caller's new[] array, taken over and freed) placed as the
+    // output lies and kept as a record of to; nothing kept for n of 0 or less.
+    void AddPolylineRecord(Point2d* points, int n, std::vector<extra_line*>& to);
+    // A new array (the caller's) of the sail points that map into the panel, in order,
+    // m of them; null with m = 0 for no points.
+    Point2d* MapPolyline(const Point3i* points, int n, int& m);
+    // The foot and head marks: a line of length into the panel square to the developed
+    // edge at every segment whose run in x holds p, the text at its tip.
+    void AddEdgeMark(const Point3i* edge3d, const Point2d* edge2d, int n, Point3i p, double length, bool intoLeft,
+                     const char* text);
     // Applies f to every 2D point the alignment turns and moves.
     template <class F>
     void ForEach2dPoint(F f);
@@ -507,4 +527,9 @@ public:
     // The edge's cut line cut down to its first and last point (a straight line) when
     // it has more than two; the seams are to be built again.
     void StraightenCutLine(int edge);
+
+    // ---- Sub-panel ownership.
+protected:
+    // Deletes every sub-panel and empties the list.
+    void DeleteSubPanels();
 };

@@ -1,5 +1,6 @@
-// The developed cross panel turned so that its cloth runs along the material, and the
-// turns and moves of all its 2D state that place it.
+// The developed cross panel turned so that its cloth runs along the material, the turns,
+// moves and mirrors of all its 2D state that place it beside its neighbours, the
+// per-sub-panel data the zone hands it, and the lengths of its lines.
 #include "cutting/CrossPanel2d.h"
 
 #include "sail/PanelRasterImage.h"
@@ -52,6 +53,7 @@ void CrossPanel2d::RotatePanel(double angle)
     ForEach2dPoint([angle](Point2d& p) { p = p.rotate(angle); });
     for (PanelRasterImage* image : rasterImages)
         image->Rotate(angle);
+    DropMirrorCaches();
 }
 
 void CrossPanel2d::TranslatePanel(Point2d d)
@@ -61,6 +63,65 @@ void CrossPanel2d::TranslatePanel(Point2d d)
     ForEach2dPoint([d](Point2d& p) { p = p + d; });
     for (PanelRasterImage* image : rasterImages)
         image->Translate(d);
+    DropMirrorCaches();
+}
+
+void CrossPanel2d::FlipSurfacePoints2D()
+{
+    const auto mirror = [this](Point2d* points, int n) {
+        for (int i = 0; points != nullptr && i < n; ++i)
+            points[i].x = flipOrigin.x - points[i].x;
+    };
+    mirror(points2d, pointCount);
+    mirror(left2d, numLeft);
+    mirror(right2d, numRight);
+    DropMirrorCaches();
+}
+
+void CrossPanel2d::AlignWithPreviousPanel(CrossPanel2d* previous)
+{
+    if (previous == nullptr)
+        return;
+    const int nb = cutCount[kBottom];
+    const int np = previous->cutCount[kTop];
+    if (cutPoints[kBottom] == nullptr || nb <= 0 || previous->cutPoints[kTop] == nullptr || np <= 0)
+        return;
+    const Point2d b0 = cutPoints[kBottom][0];
+    const Point2d b1 = cutPoints[kBottom][nb - 1];
+    const Point2d p0 = previous->cutPoints[kTop][0];
+    const Point2d p1 = previous->cutPoints[kTop][np - 1];
+    TranslatePanel(-b0);
+    const Point2d u = b1 - b0;
+    const Point2d v = p1 - p0;
+    RotatePanel(std::atan2(u.perp_dot(v), u.dot(v)));
+    TranslatePanel(p0 - cutPoints[kBottom][0]);
+}
+
+double CrossPanel2d::AlignEdge(Point2d direction, int edge)
+{
+    if (edge < 0 || edge >= kEdges || cutPoints[edge] == nullptr || cutCount[edge] <= 0)
+        return 0.0;
+    const Point2d d = cutPoints[edge][cutCount[edge] - 1] - cutPoints[edge][0];
+    // A chord without run gives no turn, whatever the direction asks.
+    if (d.x == 0.0)
+        return 0.0;
+    const double angle = std::atan2(d.perp_dot(direction), d.dot(direction));
+    RotatePanel(angle);
+    return angle;
+}
+
+double CrossPanel2d::GetTotalSeamLength(PanelEnums::EnumSeamWidthAssignment type)
+{
+    const PanelEnums::EnumSeamWidthAssignment kinds[kEdges] = {
+        foot ? PanelEnums::EXCESS_FOOT : PanelEnums::SEAM_WIDTH_CROSS_BOTTOM,
+        PanelEnums::EXCESS_LUFF,
+        head ? PanelEnums::EXCESS_GAFF : PanelEnums::SEAM_WIDTH_CROSS_TOP,
+        PanelEnums::EXCESS_LEECH,
+    };
+    double total = 0.0;
+    for (int e = 0; e < kEdges; ++e)
+        total += kinds[e] == type ? GetSeamLength(e) : 0.0;
+    return total;
 }
 
 void CrossPanel2d::do_alignment()

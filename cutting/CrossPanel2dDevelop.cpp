@@ -92,6 +92,7 @@ void CrossPanel2d::develop_triangles(SailSurface& surface, bool)
 {
     if (tris3d == nullptr || numTris <= 0 || points2d == nullptr)
         return;
+    DropMirrorCaches();
     const Point3i* P = points3d;
     Point2d* Q = points2d;
     // E: the side the next even triangle shares; F: the side the next odd one shares.
@@ -349,6 +350,7 @@ void CrossPanel2d::UpdateFoot(Point3i* foot, int count)
     RightChord(bottomRight, topRight);
     const Point2d developed = points2d[bottomRight] - points2d[tris3d[0].x];
     const double g = Slope(developed.y, developed.x);
+    DropMirrorCaches();
     for (int i = 0; i + 2 < count && i + 1 < pointCount; ++i)
         points2d[i + 1] = points2d[i] + Elevation(foot[i + 1] - foot[i]).rotate(g - e);
 }

@@ -178,7 +178,7 @@ void CrossPanel2d::BuildOutputSpin(CSailCuttingPattern* pattern, CPanelSeamData 
 void CrossPanel2d::RevertToSimpleOutput()
 {
     seamsOnCutLines = false;
-    subPanels.clear();
+    DeleteSubPanels();
     for (int e = 0; e < kEdges; ++e) {
         // An edge the seams never copied keeps its cut line.
         if (preSeamPoints[e] != nullptr) {

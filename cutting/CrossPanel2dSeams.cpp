@@ -203,7 +203,7 @@ void CrossPanel2d::BuildSeams()
     if (zoneData != nullptr && zoneData->GetNumCuts() > 0) {
         // A zone laid as one panel: its seams divide this panel into sub-panels, which
         // build their own seams.
-        subPanels.clear();
+        DeleteSubPanels();
         switch (zoneData->GetStyle()) {
         case PanelEnums::ZONE_RADIAL_AFT:
             build_radials_aft();

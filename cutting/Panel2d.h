@@ -509,6 +509,10 @@ protected:
     // indices): the triangle's first developed side turned by the direction's angle
     // from it on the sail, so it keeps that side's length.
     Point2d find2d_dir_from_3d(Point3d dir, Point3i triangle);
+    // The same over any pair of vertex arrays of count points (the cross panel's mirror
+    // images too); (0, 0) for a missing array or an index outside them.
+    static Point2d DirectionInto2d(const Point3i* points3d, const Point2d* points2d, int count, Point3d dir,
+                                   Point3i triangle);
     // Mode 0: the edge up to where it first crosses the window outline; mode 1: the
     // edge from its second crossing on, when it crosses exactly twice. Empty otherwise.
     static std::vector<Point2d> CutWindowPanelEdge(std::vector<Point2d>& window, int mode, Point2d* edge, int n);

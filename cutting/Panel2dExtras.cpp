@@ -4,6 +4,8 @@
 // printed-panel record and the projection of the panel's edges into a cutting file.
 #include "cutting/Panel2d.h"
 
+#include "cutting/detail/KnockbackCutOut.h"
+
 #include "exchange/PrintEntityOutputData.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
@@ -221,6 +223,12 @@ void Panel2d::AddDetailCross(Point3i at, Point3d dir, Point2d size)
 
 Point2d Panel2d::find2d_dir_from_3d(Point3d dir, Point3i triangle)
 {
+    return DirectionInto2d(points3d, points2d, pointCount, dir, triangle);
+}
+
+Point2d Panel2d::DirectionInto2d(const Point3i* points3d, const Point2d* points2d, int pointCount, Point3d dir,
+                                 Point3i triangle)
+{
     const int i0 = triangle.x, i1 = triangle.y, i2 = triangle.z;
     if (points3d == nullptr || points2d == nullptr || std::min({i0, i1, i2}) < 0 ||
         std::max({i0, i1, i2}) >= pointCount)
@@ -309,41 +317,12 @@ void Panel2d::GetKnockbackCutoutCuttingLines(std::vector<std::vector<Point2d>>& 
 
 bool Panel2d::SubtractCutOut(const std::vector<Point2d>& region, bool alsoTabsAndExtras)
 {
-    const std::vector<Point2d> inside = GeomUtil::GetPolylineCutToPerimeter(region, GetCutPerimeter(false, -1));
-    if (inside.empty())
-        return false;
-    const auto cutBack = [&](const LineTable& t) {
-        for (int i = 0; i < t.n; ++i) {
-            if (t.Has(i))
-                GeomUtil::GetPolylineSimpleDifference(t.lines[i], t.counts[i], region, inside, false);
-        }
-    };
+    const auto set = [](const LineTable& t) { return knockbackcutout::LineSet{t.lines, t.counts, t.n}; };
     const LineTable cuts = ReadTable([this](int* n, int** c) { return get_cuts(n, c); });
-    bool changed = false;
-    // The first cut line the cut-out changes follows the cut-out's outline in place of
-    // what it loses; every later line is only cut back.
-    bool follow = true;
-    for (int i = 0; i < cuts.n; ++i) {
-        if (cuts.Has(i) &&
-            GeomUtil::GetPolylineSimpleDifference(cuts.lines[i], cuts.counts[i], region, inside, follow)) {
-            changed = true;
-            follow = false;
-        }
-    }
-    cutBack(ReadTable([this](int* n, int** c) { return get_seams(n, c); }));
-    if (!alsoTabsAndExtras)
-        return changed;
-    cutBack(ReadTable([this](int* n, int** c) { return get_tabs(n, c); }));
-    for (auto it = extraLines.begin(); it != extraLines.end();) {
-        GeomUtil::GetPolylineSimpleDifference((*it)->points, region, inside, false);
-        if ((*it)->points.empty()) {
-            delete *it;
-            it = extraLines.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return changed;
+    const LineTable seams = ReadTable([this](int* n, int** c) { return get_seams(n, c); });
+    const LineTable tabs = alsoTabsAndExtras ? ReadTable([this](int* n, int** c) { return get_tabs(n, c); }) : LineTable();
+    return knockbackcutout::Subtract(region, GetCutPerimeter(false, -1), set(cuts), set(seams), set(tabs),
+                                     alsoTabsAndExtras ? &extraLines : nullptr);
 }
 
 bool Panel2d::TrimKnockbackCutout(int index, bool trimOthers, bool trimThis)
@@ -398,27 +377,7 @@ bool Panel2d::TrimKnockbackCutout(int index, bool trimOthers, bool trimThis)
         }
         if (m < 2)
             continue;
-        const Point2d first = chain.front();
-        const Point2d last = chain.back();
-        const Point2d chord = last - first;
-        Point2d normal = chord.perp();
-        if (!(chord.perp_dot(r - first) > 0.0))
-            normal = -normal;
-        const double reach = 1.5 * std::max((r - first).norm(), (r - last).norm());
-        if (normal.norm() < reach)
-            normal = Unit(normal) * reach;
-        const double push = std::max(normal.norm(), reach);
-        std::vector<Point2d> region;
-        region.push_back(AwayFrom(first, chain[1], push));
-        region.insert(region.end(), chain.begin(), chain.end());
-        region.push_back(AwayFrom(last, chain[static_cast<size_t>(m - 2)], push));
-        const Point2d regionFirst = region.front();
-        const Point2d regionLast = region.back();
-        if (r.y < regionFirst.y || r.y < regionLast.y) {
-            region.push_back(regionLast + normal * 2.0);
-            region.push_back(regionFirst + normal * 2.0);
-        }
-        region.push_back(regionFirst);
+        const std::vector<Point2d> region = knockbackcutout::Region(chain, r);
         if (SubtractCutOut(region, true))
             result = true;
     }

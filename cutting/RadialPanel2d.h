@@ -184,6 +184,15 @@ public:
     std::vector<Point2d> GetCutPerimeter(bool usePreSeamCuts, int) override;
     std::vector<Point2d> GetCutPerimeterUnFlipped(bool usePreSeamCuts, int) override;
 
+    // ---- Size of the aligned panel (the mitre generators measure trial panels by it).
+    // The extent across (y) of the seven cut lines after the cut lines alone are turned
+    // to the alignment (the whole panel is turned first); a mirror panel measures its
+    // source's cut lines. Truncated.
+    int GetWidth() override;
+    // The extent along the top cut line's direction (or x) of the first five cut lines,
+    // after the same turns. Truncated.
+    int GetLength() override;
+
     // ---- Per-edge lines (the panel's own, not copies; null with n = 0 for an index
     // ---- outside 0 .. 6 or an edge without one).
     virtual Point2d* GetCut(int edge, int& n);
@@ -337,6 +346,11 @@ protected:
         // Deep copies of other's lines; a slot with no points gets null.
         void CopyFrom(const LineTable& other);
     };
+
+    // ---- Size of the aligned panel: the panel and its cut lines turned for measuring;
+    // ---- a mirror panel's lines stand in kept while its source's are measured.
+    bool AlignForSize(LineTable& kept);
+    void RestoreSizeLines(bool swapped, const LineTable& kept);
 
     // Mirrors x about the flip reference.
     Point2d Mirrored(Point2d p) const { return Point2d(flipReference.x - p.x, p.y); }

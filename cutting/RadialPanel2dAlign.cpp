@@ -318,3 +318,69 @@ void RadialPanel2d::ComputeFileMinMax(Point2d& min, Point2d& max)
         }
     }
 }
+
+// ---- Size of the aligned panel.
+
+bool RadialPanel2d::AlignForSize(LineTable& kept)
+{
+    do_alignment(false);
+    if (pointsReplaced) {
+        kept.CopyFrom(cuts);
+        cuts.CopyFrom(sourceCuts);
+    }
+    do_alignment(true);
+    return pointsReplaced;
+}
+
+void RadialPanel2d::RestoreSizeLines(bool swapped, const LineTable& kept)
+{
+    if (swapped)
+        cuts.CopyFrom(kept);
+}
+
+int RadialPanel2d::GetWidth()
+{
+    LineTable kept;
+    const bool swapped = AlignForSize(kept);
+    double low = INT_MAX, high = INT_MIN;
+    for (int s = 0; s < kSlots; ++s)
+        for (int i = 0; cuts.lines[s] != nullptr && i < cuts.counts[s]; ++i) {
+            low = std::min(low, cuts.lines[s][i].y);
+            high = std::max(high, cuts.lines[s][i].y);
+        }
+    RestoreSizeLines(swapped, kept);
+    return modelunits::truncate(std::fabs(low - high));
+}
+
+int RadialPanel2d::GetLength()
+{
+    LineTable kept;
+    const bool swapped = AlignForSize(kept);
+    const auto line = [this](int slot) {
+        return cuts.lines[slot] != nullptr && cuts.counts[slot] > 0
+                   ? std::span<const Point2d>(cuts.lines[slot], static_cast<size_t>(cuts.counts[slot]))
+                   : std::span<const Point2d>();
+    };
+    // Only lines of more than two points count towards the choice of direction.
+    const auto length = [&](int slot) { return line(slot).size() > 2 ? PolylineLength(line(slot)) : 0.0; };
+    const double bottom = length(BOTTOM), top = length(TOP), left = length(LEFT), right = length(RIGHT);
+    const double extra = nBottomExtra > 0 ? length(EXTRA) : 0.0;
+    const double sides = std::max(right, left);
+    double angle = 0.0;
+    Point2d origin(0.0, 0.0);
+    const auto topLine = line(TOP);
+    if (!topLine.empty() && (extra > 0.0 || ((top > sides || bottom > sides) && right > 0.0))) {
+        const Point2d v = topLine.back() - topLine.front();
+        angle = v.x != 0.0 ? std::atan(v.y / v.x) : (v.y > 0.0 ? modelunits::kHalfPi : 0.0);
+        origin = topLine.front();
+    }
+    double low = INT_MAX, high = -INT_MAX;
+    for (int s = 0; s <= EXTRA; ++s)
+        for (const Point2d& p : line(s)) {
+            const double x = (p - origin).rotate(-angle).x;
+            low = std::min(low, x);
+            high = std::max(high, x);
+        }
+    RestoreSizeLines(swapped, kept);
+    return modelunits::truncate(std::fabs(low - high));
+}

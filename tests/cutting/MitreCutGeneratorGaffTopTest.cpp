@@ -7,8 +7,9 @@
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 #include "cutting/CSailZoneContents.h"
-#include "cutting/VerticalPanelGenerator.h"
 #include "sail/CBasicSail.h"
+
+#include "MitrePanels.h"
 
 #include <gtest/gtest.h>
 
@@ -46,17 +47,6 @@ struct Topsail {
     CSailZone& Head() { return *root.GetSubZone(1); }
 };
 
-// The kept seams as (top, left, bot, right): the contents keep a seam's ends in its cut.
-std::vector<std::vector<double>> Seams(CSailZoneContents& z)
-{
-    std::vector<std::vector<double>> out;
-    for (int i = 0; i < z.GetNumCuts(); ++i) {
-        const CSailCut& s = *z.GetCut(i);
-        out.push_back({s.GetTop(), s.GetLeft(), s.GetBottom(), s.GetRight()});
-    }
-    return out;
-}
-
 void Lay(Topsail& t, bool head, int count)
 {
     CSailZone& zone = head ? t.Head() : t.Foot();
@@ -68,25 +58,21 @@ void Lay(Topsail& t, bool head, int count)
         generator.GenerateLayoutBotZoneOnly(&zone.GetZoneData(), count);
 }
 
-// The widths of the panels between neighbouring seams, read as the generator lays them.
+// The widths of the panels between neighbouring seams, built and flagged as the
+// generator builds its trial panels: the newer seam on the left in the head zone, the
+// upper one first in the foot zone (kept lowest first).
 std::vector<int> Widths(Topsail& t, CSailZoneContents& z, bool head,
                         PanelEnums::EnumMaterialAlignment_t alignment = PanelEnums::MATERIAL_ALIGNMENT_0)
 {
-    VerticalPanelGenerator measure(&t.sail, &z);
-    measure.SetMatAlignment(alignment);
-    measure.SetSeamWidth(std::max(head ? z.GetRadialSeamWidth() : z.GetCrossSeamWidth(), 0));
-    const auto points = [&](int i) {
-        const CSailRadialCut& kept = *z.GetCut(i);
-        const CSailRadialCut seam(1, kept.GetTopLeft(), kept.GetBottomRight());
-        // Lower end first in the head zone, luff end first in the foot zone.
-        std::vector<Point3i> pts = measure.get_cut_points(seam);
-        if (pts.size() > 1 && (head ? pts.front().z > pts.back().z : pts.front().x > pts.back().x))
-            std::reverse(pts.begin(), pts.end());
-        return pts;
+    const mitrepanels::Flags flags = [](Panel2d& p, const CSailCut& a, const CSailCut& b) {
+        if (a.GetLeft() != 0.0 || b.GetLeft() != 0.0)
+            p.SetLuff(true);
+        p.SetLeech(true);
     };
     std::vector<int> out;
     for (int i = 1; i < z.GetNumCuts(); ++i)
-        out.push_back(measure.measure_strip(points(i - 1), points(i)));
+        out.push_back(mitrepanels::Width(t.sail, z, i, i - 1, head, head, alignment,
+                                         head ? z.GetRadialSeamWidth() : z.GetCrossSeamWidth(), {}, flags));
     return out;
 }
 
@@ -96,7 +82,7 @@ void ExpectWidths(Topsail& t, CSailZoneContents& z, bool head,
     // A fit that stops changing may miss by half a percent.
     const std::vector<int> widths = Widths(t, z, head, alignment);
     for (size_t i = 0; i < widths.size(); ++i)
-        EXPECT_NEAR(widths[i], kWidth, 0.005 * kWidth) << "panel " << i << " of " << testing::PrintToString(Seams(z));
+        EXPECT_NEAR(widths[i], kWidth, 0.005 * kWidth) << "panel " << i << " of " << testing::PrintToString(mitrepanels::Coordinates(z));
 }
 
 TEST(MitreCutGeneratorGaffTopTest, TheHeadZonesSeamsRunFromTheMitreTowardsTheLuffThenFromTheLuffUp)
@@ -114,8 +100,8 @@ TEST(MitreCutGeneratorGaffTopTest, TheHeadZonesSeamsRunFromTheMitreTowardsTheLuf
         Topsail t(c.leech);
         Lay(t, true, 0);
         CSailZoneContents& z = t.Head().GetZoneData();
-        const std::vector<std::vector<double>> seams = Seams(z);
-        ASSERT_EQ(seams.size(), static_cast<size_t>(c.mitreSeams + c.luffSeams));
+        const std::vector<std::vector<double>> seams = mitrepanels::Coordinates(z);
+        ASSERT_EQ(seams.size(), static_cast<size_t>(c.mitreSeams + c.luffSeams)) << testing::PrintToString(seams) << testing::PrintToString(Widths(t, z, true));
         for (size_t i = 0; i < seams.size(); ++i) {
             SCOPED_TRACE(i);
             const std::vector<double>& s = seams[i];
@@ -142,7 +128,7 @@ TEST(MitreCutGeneratorGaffTopTest, TheFootZonesSeamsRunFromTheMitreThenFromTheLu
     Topsail t(650000);
     Lay(t, false, 0);
     CSailZoneContents& z = t.Foot().GetZoneData();
-    const std::vector<std::vector<double>> seams = Seams(z);
+    const std::vector<std::vector<double>> seams = mitrepanels::Coordinates(z);
     // Kept lowest first: luff seams (0, left, 0, right), the mitre seam (top, 0, 0, right)
     // last.
     ASSERT_GE(seams.size(), 5u);
@@ -172,7 +158,7 @@ TEST(MitreCutGeneratorGaffTopTest, ACountStopsAcrossBothRunsAndALaterLayoutGoesO
         SCOPED_TRACE(testing::Message() << c.leech << (c.head ? " head " : " foot ") << c.count);
         Topsail whole(c.leech);
         Lay(whole, c.head, 0);
-        const std::vector<std::vector<double>> all = Seams((c.head ? whole.Head() : whole.Foot()).GetZoneData());
+        const std::vector<std::vector<double>> all = mitrepanels::Coordinates((c.head ? whole.Head() : whole.Foot()).GetZoneData());
         ASSERT_GT(all.size(), static_cast<size_t>(c.count));
 
         Topsail t(c.leech);
@@ -182,9 +168,9 @@ TEST(MitreCutGeneratorGaffTopTest, ACountStopsAcrossBothRunsAndALaterLayoutGoesO
         const std::vector<std::vector<double>> first =
             c.head ? std::vector<std::vector<double>>(all.begin(), all.begin() + c.count)
                    : std::vector<std::vector<double>>(all.end() - c.count, all.end());
-        EXPECT_EQ(Seams(z), first);
+        EXPECT_EQ(mitrepanels::Coordinates(z), first);
         Lay(t, c.head, 0);
-        const std::vector<std::vector<double>> again = Seams(z);
+        const std::vector<std::vector<double>> again = mitrepanels::Coordinates(z);
         ASSERT_EQ(again.size(), all.size());
         for (size_t i = 0; i < all.size(); ++i)
             for (size_t k = 0; k < 4; ++k)
@@ -215,7 +201,7 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
 
         // The head's mitre seams come first from the peak, the foot's last (kept lowest
         // first): each pair starts at one point of the mitre.
-        const std::vector<std::vector<double>> up = Seams(head), down = Seams(foot);
+        const std::vector<std::vector<double>> up = mitrepanels::Coordinates(head), down = mitrepanels::Coordinates(foot);
         size_t pairs = 0;
         while (pairs < up.size() && up[pairs][2] > 0.0)
             ++pairs;
@@ -236,14 +222,33 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
     }
 }
 
-TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutWithNoWidthLeavesBothPartsEmpty)
+TEST(MitreCutGeneratorGaffTopTest, WithoutAWidthOrContentsTheZonesStayAsTheyWere)
 {
     Topsail t(550000);
-    MitreCutGeneratorGaffTop generator(t.root, t.sail);
-    generator.GenerateLayout();
-    ASSERT_EQ(t.root.GetZoneCount(), 2);
-    EXPECT_EQ(t.Foot().GetZoneData().GetNumCuts(), 0);
-    EXPECT_EQ(t.Head().GetZoneData().GetNumCuts(), 0);
+    Lay(t, true, 2);
+    CSailZoneContents& head = t.Head().GetZoneData();
+    CSailZoneContents& foot = t.Foot().GetZoneData();
+    const mitrepanels::Seams kept = mitrepanels::Coordinates(head);
+    ASSERT_EQ(kept.size(), 2u);
+    for (int width : {0, -100}) {
+        SCOPED_TRACE(width);
+        MitreCutGeneratorGaffTop whole(t.root, t.sail);
+        whole.panel_width = width;
+        whole.GenerateLayout();
+        MitreCutGeneratorGaffTop zone(t.Head(), t.sail);
+        zone.panel_width = width;
+        zone.GenerateLayoutTopZoneOnly(&head, 0);
+        zone.GenerateLayoutBotZoneOnly(&foot, 0);
+        // Not split anew: the head zone keeps its seams, the foot zone stays empty.
+        ASSERT_EQ(t.root.GetZoneCount(), 2);
+        EXPECT_EQ(mitrepanels::Coordinates(head), kept);
+        EXPECT_EQ(foot.GetNumCuts(), 0);
+    }
+    MitreCutGeneratorGaffTop none(t.Head(), t.sail);
+    none.panel_width = kWidth;
+    none.GenerateLayoutTopZoneOnly(nullptr, 0);
+    none.GenerateLayoutBotZoneOnly(nullptr, 0);
+    EXPECT_EQ(mitrepanels::Coordinates(head), kept);
 }
 
 } // namespace

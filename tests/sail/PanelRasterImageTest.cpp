@@ -191,6 +191,8 @@ struct StripOnMain : ::testing::Test {
         panel->SetLeftPoints(left.data(), 2);
         panel->SetRightPoints(right.data(), 2);
         panel->DevelopPanel(false, surface, false, false);
+        // Pictures are laid onto a panel whose cut lines are built: they give its outline.
+        panel->BuildOutputSimple(nullptr, CPanelSeamData());
     }
     // dim x dim points over the cross cuts from 5 to 25 per cent, the picture's rows
     // down the sail, 10 to 90 per cent of each cut across.

@@ -1,0 +1,170 @@
+// The orthogonal end finder, the trial panel's flags and the secant fit of the mitre-cut
+// generators.
+#include "cutting/detail/MitreFit.h"
+
+#include "cutting/CSailCut.h"
+#include "cutting/CSailZone.h"
+#include "cutting/CSailZoneContents.h"
+#include "cutting/Panel2d.h"
+#include "cutting/VerticalPanelGenerator.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mitrefit {
+
+namespace {
+
+// The width a fit aims at is met within 0.1 mm.
+constexpr double kTolerance = 10.0;
+
+} // namespace
+
+double EdgeLength(const std::vector<Point3i>& pts)
+{
+    return pts.size() < 2 ? 0.0
+                          : GeomUtil::SumLength(const_cast<Point3i*>(pts.data()), static_cast<int>(pts.size()));
+}
+
+bool IsNone(const CSailCut& seam)
+{
+    return seam.GetTop() == 0.0 && seam.GetLeft() == 0.0 && seam.GetBottom() == 0.0 && seam.GetRight() == 0.0;
+}
+
+CSailZoneContents& PrepareZone(CSailZone& zone, PanelEnums::EnumZoneStyle_t style,
+                               PanelEnums::EnumSeamLocation_t location)
+{
+    zone.SetDirty();
+    CSailZoneContents& contents = zone.GetZoneData();
+    contents.SetParentZone(&zone);
+    contents.get_boundary(&zone);
+    contents.SetStyle(style);
+    contents.SetSeamLocation(location);
+    contents.SetPanelBorders(&zone);
+    return contents;
+}
+
+void AlignPanels(CSailZoneContents& contents, PanelEnums::EnumMaterialAlignment_t alignment)
+{
+    for (int i = 0; i <= contents.GetNumCuts(); ++i)
+        contents.SetAlignment(alignment, i);
+}
+
+std::vector<Point3i> EdgeFrom(const std::vector<Point3i>& edge, double from)
+{
+    const double length = EdgeLength(edge);
+    if (length <= 0.0)
+        return {};
+    int m = 0;
+    return newarray::Take(GeomUtil::GetPointsFromPolyLine(const_cast<Point3i*>(edge.data()),
+                                                          static_cast<int>(edge.size()),
+                                                          std::clamp(from, 0.0, 1.0) * length, length, m),
+                          m);
+}
+
+std::vector<Point3i> Ordered(std::vector<Point3i> line, bool byHeight)
+{
+    if (line.size() > 1 && (byHeight ? line.front().z > line.back().z : line.front().x > line.back().x))
+        std::reverse(line.begin(), line.end());
+    return line;
+}
+
+int TrialWidth(Panel2d& panel, CBasicSail& sail, CSailZoneContents& contents,
+               PanelEnums::EnumMaterialAlignment_t alignment, int seamWidth, const std::vector<Point3i>& previous,
+               const std::vector<Point3i>& current, bool byHeight)
+{
+    if (panel.GetNumValidCuts() > 0)
+        return panel.GetWidth();
+    VerticalPanelGenerator strip(&sail, &contents);
+    strip.SetMatAlignment(alignment);
+    strip.SetSeamWidth(std::max(seamWidth, 0));
+    return strip.measure_strip(Ordered(previous, byHeight), Ordered(current, byHeight));
+}
+
+double OrthoPosition(const std::vector<Point3i>& source, double pos, const std::vector<Point3i>& target,
+                     const Point3d& ref, double angle)
+{
+    const double targetLength = std::trunc(EdgeLength(target));
+    if (source.empty() || target.size() < 2 || targetLength <= 0.0)
+        return 0.0;
+    const double sourceLength = std::trunc(EdgeLength(source));
+    const Point3i p = GeomUtil::PointOnPolyLine(const_cast<Point3i*>(source.data()), static_cast<int>(source.size()),
+                                                pos * sourceLength);
+    const double c = std::cos(angle), s = std::sin(angle);
+    const Point3d turned(ref.x * c + ref.z * s, ref.y, -ref.x * s + ref.z * c);
+    const Point3i q(modelunits::roundHalfUp(p.x + turned.x), modelunits::roundHalfUp(p.y + turned.y),
+                    modelunits::roundHalfUp(p.z + turned.z));
+    // A first plane through the target's first point alone is met there: the piece runs
+    // from the target's start to the seam's plane.
+    int m = 0;
+    const std::vector<Point3i> piece = newarray::Take(
+        GeomUtil::GetPointsFromPolyLine(const_cast<Point3i*>(target.data()), static_cast<int>(target.size()),
+                                        target.front(), target.front(), p, q, m),
+        m);
+    return EdgeLength(piece) / targetLength;
+}
+
+void SetSeamFlags(Panel2d& panel, PanelEnums::EnumMaterialAlignment_t alignment,
+                  PanelEnums::EnumSeamLocation_t location)
+{
+    panel.SetAlginment(alignment);
+    // A stored location of 3, which the enumeration does not name, puts seams on both sides.
+    constexpr int kBothSides = 3;
+    switch (static_cast<int>(location)) {
+    case PanelEnums::SEAM_LOCATION_0:
+        panel.SetLeftSeam(true);
+        break;
+    case PanelEnums::SEAM_LOCATION_2:
+        panel.SetEnglishSeam(true);
+        break;
+    case kBothSides:
+        panel.SetSeamBothSides(true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Fit(double& pos, int panelWidth, const Measure& width, const NoRoom& noRoom)
+{
+    double eOld = 100.0, eOlder = 1000.0, step = 1.0, posOld = pos - 0.1, e = eOld;
+    int n = 0;
+    bool noPanel = false;
+    do {
+        const double h = width(pos);
+        noPanel = h == kNoPanel;
+        if (noPanel) {
+            const double back = (pos + posOld) / 2.0;
+            step = std::fabs(back - pos);
+            pos = back;
+            ++n;
+            continue;
+        }
+        if (h < panelWidth && noRoom(pos))
+            return false;
+        e = panelWidth - h;
+        if (std::fabs(e) > kTolerance && e != eOld) {
+            const double slope = (eOld - e) / (posOld - pos);
+            const double next = pos - e / slope;
+            // A secant through two equal positions has no direction: the fit has ended.
+            if (!std::isfinite(next))
+                return false;
+            step = std::fabs(next - pos);
+            posOld = pos;
+            pos = next;
+        }
+        ++n;
+        eOlder = eOld;
+        eOld = e;
+    } while (std::fabs(e) > kTolerance && step > 0.0 && eOlder != eOld && n < kMaxIterations);
+    // A fit that stops on a repeated error, a vanished step or the cap without meeting
+    // the width, or whose last trial built no panel, places no seam: a seam there would
+    // close a panel of some other width (up an upright luff, seams square to a level
+    // gaff close panels of no width at all).
+    return !noPanel && std::fabs(e) <= kTolerance;
+}
+
+} // namespace mitrefit

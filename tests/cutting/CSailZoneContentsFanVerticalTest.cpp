@@ -1,0 +1,291 @@
+// Vertical and fan-cut zones laid flat on the reference sails: one panel per band in
+// either seam order, bands beside a seam without a line left out and never joined, the
+// parasail opening's own panels, the two-panel split, the seams' top positions, the
+// fan's curved flags and the batten seam's reach.
+#include "cutting/CSailZoneContents.h"
+
+#include "cutting/CSailZone.h"
+#include "cutting/RadialPanel2d.h"
+#include "geometry/GeomUtil.h"
+#include "platform/CapturingMessageSink.h"
+#include "sail/CBasicSail.h"
+#include "sail/CCorvinParasailDetail.h"
+#include "sail/CSailBatten.h"
+
+#include "ZoneBands.h"
+#include "examples/reference/ReferenceDesigns.h"
+#include "support/Points.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using referencedesigns::SailKind;
+using Edge = std::vector<Point3i>;
+using Panels = std::vector<std::unique_ptr<Panel2d>>;
+
+// A developer's array taken over; entries keep their places.
+Panels Own(Panel2d** raw, const int& n)
+{
+    Panels panels;
+    if (raw == nullptr)
+        return panels;
+    for (int i = 0; i < n; ++i)
+        panels.emplace_back(raw[i]);
+    delete[] raw;
+    return panels;
+}
+
+Point3i At(Edge e, double fraction)
+{
+    const int n = static_cast<int>(e.size());
+    return GeomUtil::PointOnPolyLine(e.data(), n, fraction * GeomUtil::SumLength(e.data(), n));
+}
+
+// The left and right runs the builder gave the radial panel.
+Edge SideRun(Panel2d& p, bool right)
+{
+    int n = 0;
+    auto& radial = dynamic_cast<RadialPanel2d&>(p);
+    Point3i* pts = right ? radial.GetPoints3dEdge2(n) : radial.GetPoints3dEdge1(n);
+    return pts == nullptr ? Edge() : Edge(pts, pts + n);
+}
+
+// Whether the run joins a and b, in either direction, within 1 mm in plan (a seam's
+// ends take their depth from the surface it is laid on).
+bool Joins(const Edge& run, Point3i a, Point3i b)
+{
+    if (run.size() < 2)
+        return false;
+    const auto near = [](Point3i p, Point3i q) { return std::hypot(p.x - q.x, p.z - q.z) <= 100.0; };
+    return (near(run.front(), a) && near(run.back(), b)) || (near(run.front(), b) && near(run.back(), a));
+}
+
+// A band across a reference sail (0.3 to 0.7 of its luff and leech) in a style.
+struct BandZone : zonebands::PatternedSail {
+    CSailZone& zone;
+    CSailZoneContents& c;
+
+    explicit BandZone(PanelEnums::EnumZoneStyle_t style, SailKind kind = SailKind::Main)
+        : PatternedSail(kind, {0.0, 0.3, 0.7, 1.0}), zone(Zone(1)), c(zone.GetZoneData())
+    {
+        c.SetStyle(style);
+        c.SetPanelBorders(&zone);
+    }
+    void Seams(std::initializer_list<CSailRadialCut> seams)
+    {
+        c.DeleteAll();
+        for (const CSailRadialCut& s : seams)
+            c.AddCut(s);
+    }
+    Panels Vertical()
+    {
+        int n = -1;
+        Panels p = Own(c.DevelopVerticalPanel(&zone, n), n);
+        EXPECT_EQ(static_cast<int>(p.size()), n);
+        return p;
+    }
+    Panels Fan()
+    {
+        int n = -1;
+        Panels p = Own(c.DevelopFanCutPanel(&zone, n), n);
+        EXPECT_EQ(static_cast<int>(p.size()), n);
+        return p;
+    }
+    Edge Top() { return c.GetBoundaryTop(); }
+    Edge Bottom() { return c.GetBoundaryBottom(); }
+};
+
+// A vertical seam from top to bottom at the same percentage of both.
+CSailRadialCut Upright(double pct) { return CSailRadialCut(pct, pct, 0.0, 0.0); }
+
+} // namespace
+
+TEST(CSailZoneContentsFanVerticalTest, AVerticalZoneGivesOnePanelPerBandFromTheLuffInEitherSeamOrder)
+{
+    BandZone z(PanelEnums::ZONE_VERTICAL);
+    for (bool reversedList : {false, true}) {
+        if (reversedList)
+            z.Seams({Upright(70.0), Upright(30.0)});
+        else
+            z.Seams({Upright(30.0), Upright(70.0)});
+        EXPECT_EQ(z.c.GetCutsDirection(), !reversedList);
+        Panels panels = z.Vertical();
+        ASSERT_EQ(panels.size(), 3u);
+        for (auto& p : panels)
+            ASSERT_NE(p, nullptr);
+        // The first panel lies against the luff and ends at the 30 % seam, the last
+        // starts at the 70 % one.
+        EXPECT_TRUE(Joins(SideRun(*panels[0], true), At(z.Top(), 0.3), At(z.Bottom(), 0.3))) << reversedList;
+        EXPECT_TRUE(Joins(SideRun(*panels[2], false), At(z.Top(), 0.7), At(z.Bottom(), 0.7))) << reversedList;
+    }
+}
+
+TEST(CSailZoneContentsFanVerticalTest, BandsBesideASeamWithoutALineHaveNoPanelAndNothingIsJoinedToThem)
+{
+    BandZone z(PanelEnums::ZONE_VERTICAL);
+    platform::CapturingMessageSink boxes;
+    z.c.SetEnforceStraight(true);
+    // The middle seam touches no edge: it has no line.
+    z.Seams({Upright(30.0), CSailRadialCut(0.0, 0.0, 0.0, 0.0), Upright(70.0)});
+    Panels panels = z.Vertical();
+    ASSERT_EQ(panels.size(), 4u);
+    EXPECT_NE(panels[0], nullptr);
+    EXPECT_EQ(panels[1], nullptr);
+    EXPECT_EQ(panels[2], nullptr);
+    EXPECT_NE(panels[3], nullptr);
+    EXPECT_EQ(boxes.Count(), 1);
+
+    // A fan laid from the top down whose last seam has no line has no closing panel.
+    BandZone fan(PanelEnums::ZONE_FAN_CUT);
+    fan.c.SetEnforceStraight(true);
+    fan.Seams({CSailRadialCut(0.0, 0.0, 40.0, 40.0), CSailRadialCut(0.0, 0.0, 0.0, 0.0)});
+    Panels fanPanels = fan.Fan();
+    ASSERT_EQ(fanPanels.size(), 3u);
+    EXPECT_NE(fanPanels[0], nullptr);
+    EXPECT_EQ(fanPanels[1], nullptr);
+    EXPECT_EQ(fanPanels[2], nullptr);
+}
+
+TEST(CSailZoneContentsFanVerticalTest, AFanZoneGivesOnePanelPerBandEachMarkedAsAFanPanel)
+{
+    BandZone z(PanelEnums::ZONE_FAN_CUT);
+    z.Seams({CSailRadialCut(0.0, 0.0, 30.0, 30.0), CSailRadialCut(0.0, 0.0, 60.0, 60.0)});
+    Panels panels = z.Fan();
+    ASSERT_EQ(panels.size(), 3u);
+    for (auto& p : panels) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->GetFanCutRadial());
+    }
+}
+
+TEST(CSailZoneContentsFanVerticalTest, TheFanPairsTheBottomBoundaryWithTheRightEdgesCurvedFlag)
+{
+    // The luff column's right edge follows a curved cut; its bottom does not.
+    zonebands::PatternedSail sail(SailKind::Main);
+    sail.Columns(sail.root, {{0.0, 0.0}, {0.5, 0.5}, {1.0, 1.0}});
+    CSailZone& column = sail.Zone(0);
+    column.GetTopCut().SetUserCurved(true);
+    ASSERT_TRUE(column.GetRightCurved());
+    ASSERT_FALSE(column.GetBottomCurved());
+    CSailZoneContents& c = column.GetZoneData();
+    c.SetStyle(PanelEnums::ZONE_FAN_CUT);
+    c.SetPanelBorders(&column);
+    // One seam from the bottom to the right side: the first panel's right edge is the
+    // right side below it, curved as the flag that goes with the bottom says.
+    c.AddCut(CSailRadialCut(0.0, 40.0, 0.0, 40.0));
+    int n = 0;
+    Panels panels = Own(c.DevelopFanCutPanel(&column, n), n);
+    ASSERT_EQ(panels.size(), 2u);
+    ASSERT_NE(panels[0], nullptr);
+    auto* first = dynamic_cast<RadialPanel2d*>(panels[0].get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetRightCurved());
+}
+
+TEST(CSailZoneContentsFanVerticalTest, AParasailOpeningKeepsOnlyItsOwnPanels)
+{
+    // Zone 1 of the spinnaker is the opening, two panels wide.
+    BandZone z(PanelEnums::ZONE_VERTICAL, SailKind::Spinnaker);
+    CBasicSail& sail = *z.sail;
+    sail.SetCorvinFeaturesEnabled(true);
+    sail.GetCorvinData().SetEnabled(true);
+    sail.GetCorvinData().SetOpeningZone(1);
+    sail.GetCorvinData().SetNumLeechPanels(2);
+    for (int i = 0; i < 3; ++i)
+        z.Zone(i).SetZoneNum(i);
+    CSailZone* leaf = zonebands::Band(0.0, 1.0);
+    z.zone.AddZone(leaf);
+    ASSERT_TRUE(leaf->IsCorvinOpening());
+    CSailZoneContents& c = leaf->GetZoneData();
+    c.SetStyle(PanelEnums::ZONE_VERTICAL);
+    c.SetPanelBorders(leaf);
+    const std::vector<double> pcts = {25.0, 50.0, 75.0};
+    for (bool reversedList : {false, true}) {
+        c.DeleteAll();
+        for (size_t i = 0; i < pcts.size(); ++i)
+            c.AddCut(Upright(pcts[reversedList ? pcts.size() - 1 - i : i]));
+        int n = 0;
+        Panels panels = Own(c.DevelopVerticalPanel(leaf, n), n);
+        ASSERT_EQ(n, 2) << reversedList;
+        ASSERT_NE(panels[0], nullptr);
+        ASSERT_NE(panels[1], nullptr);
+        // In seam order the first two bands stay, else the last two come to the front.
+        Edge top = c.GetBoundaryTop();
+        Edge bottom = c.GetBoundaryBottom();
+        const double seam = reversedList ? 0.75 : 0.25;
+        EXPECT_TRUE(Joins(SideRun(*panels[0], true), At(top, seam), At(bottom, seam))) << reversedList;
+    }
+}
+
+TEST(CSailZoneContentsFanVerticalTest, TheSimpleSplitGivesTwoPanelsOnlyStrictlyInsideTheZone)
+{
+    BandZone z(PanelEnums::ZONE_VERTICAL);
+    for (double outside : {0.0, 100.0, -5.0, 120.0}) {
+        int n = -1;
+        EXPECT_EQ(z.c.DevelopSimpleVerticalPanels(&z.zone, n, outside), nullptr) << outside;
+        EXPECT_EQ(n, 0);
+    }
+    int n = 0;
+    Panels panels = Own(z.c.DevelopSimpleVerticalPanels(&z.zone, n, 50.0), n);
+    ASSERT_EQ(panels.size(), 2u);
+    ASSERT_NE(panels[0], nullptr);
+    ASSERT_NE(panels[1], nullptr);
+    EXPECT_TRUE(Joins(SideRun(*panels[0], true), At(z.Top(), 0.5), At(z.Bottom(), 0.5)));
+    EXPECT_TRUE(Joins(SideRun(*panels[1], false), At(z.Top(), 0.5), At(z.Bottom(), 0.5)));
+    // The zone's own seams are untouched.
+    EXPECT_EQ(z.c.GetNumCuts(), 0);
+}
+
+TEST(CSailZoneContentsFanVerticalTest, TopPositionsOfTheSeams)
+{
+    struct Row {
+        std::vector<double> tops;
+        double first, last;
+    };
+    const Row rows[] = {
+        {{}, 100.0, 0.0},
+        {{0.0, 0.0}, 100.0, 0.0},
+        {{40.0, 0.0, 20.0}, 20.0, 40.0},
+        {{70.0}, 70.0, 70.0},
+    };
+    for (const Row& row : rows) {
+        CSailZoneContents c;
+        for (double top : row.tops)
+            c.AddCut(CSailRadialCut(top, 10.0, 0.0, 0.0));
+        EXPECT_EQ(c.GetFirstTopCutPosition(), row.first);
+        EXPECT_EQ(c.GetLastTopCutPosition(), row.last);
+    }
+}
+
+TEST(CSailZoneContentsFanVerticalTest, ABattenSeamWiderThanFiftyMillimetresReachesAsFarAsItsWidth)
+{
+    zonebands::PatternedSail sail(SailKind::Main);
+    CSailBatten partial(*sail.sail, false, 40.0, 80000, 90.0, 3000);
+    sail.sail->AddBatten(&partial);
+    CSailBatten* batten = sail.sail->GetBattenList().front();
+    // A seam along the batten, 70 mm above it and 200 mm longer at both ends.
+    int n = 0;
+    std::unique_ptr<Point3i[]> line(batten->GetPoints3d(n, -1.0, false));
+    ASSERT_GT(n, 1);
+    Edge seam(line.get(), line.get() + n);
+    const Point3d along = (Point3d(seam.back()) - Point3d(seam.front())) / (seam.back() - seam.front()).norm();
+    seam.insert(seam.begin(), Point3i(Point3d(seam.front()) - along * 20000.0));
+    seam.push_back(Point3i(Point3d(seam.back()) + along * 20000.0));
+    for (Point3i& p : seam)
+        p.z += 7000;
+    CSailZoneContents& c = sail.root.GetZoneData();
+    for (int width : {3000, 6000, 8000}) {
+        c.SetBattenLeechSeamWidth(width);
+        CPanelSeamData record;
+        c.CheckForBattenSeam(record, seam.data(), static_cast<int>(seam.size()), nullptr, 0);
+        EXPECT_EQ(record.topTaper.width, width == 8000 ? 8000 : 0) << width;
+        // A partial batten leaves where the taper starts and ends on the seam.
+        EXPECT_EQ(record.topTaper.start, CPanelSeamTaper().start);
+        EXPECT_EQ(record.topTaper.end, CPanelSeamTaper().end);
+    }
+}
