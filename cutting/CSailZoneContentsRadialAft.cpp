@@ -201,6 +201,8 @@ Panel2d** CSailZoneContents::DevelopRadialAftPanel(CSailZone* zone, int& count)
             return nullptr;
         SetRadialPanelSettings(*panel, zone, i);
         CPanelSeamData record = GetPanelSeamData(i);
+        ApplyRadialSeamDataLeechSeam(record, previous.topLeft, previous.bottomRight, current.topLeft,
+                                     current.bottomRight);
         panel->BuildOutputSimple(m_cuttingPattern, record);
         if (m_isDrawing)
             panel->SetSeamWidths(record);

@@ -548,13 +548,6 @@ Point2d* RadialPanel2d::GetPoints2d(int& n)
     return points2d;
 }
 
-void RadialPanel2d::DevelopPanel(bool, SailSurface& s, bool spin, bool)
-{
-    surface = &s;
-    spinnakerPanel = spin;
-    seamsBuilt = false;
-}
-
 // ---- Per-edge lines.
 
 Point2d* RadialPanel2d::GetCut(int edge, int& n)

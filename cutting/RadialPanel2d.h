@@ -136,8 +136,10 @@ public:
     using Panel2d::AddEdgeDetailLine;
     using Panel2d::DevelopPanel;
     using Panel2d::GetSeam;
-    // The development itself belongs to the radial layouts still to come: this keeps
-    // the surface and the spinnaker flag and marks the lines unbuilt.
+    // Lays the panel flat (RadialPanel2dDevelop.cpp): the two runs brought to one count,
+    // the strip of triangles between them unfolded from lengths on the surface, runs
+    // ending within 5 units sharing one flat top corner. Keeps the surface and the
+    // spinnaker flag and marks the seams unbuilt; without both runs nothing is laid.
     void DevelopPanel(bool, SailSurface& surface, bool spin, bool gaff) override;
     Point2d* GetLeft2d(int& n) override;
     Point3i* GetLeft3d(int& n) override;
@@ -282,6 +284,20 @@ public:
     void ComputeFileMinMax(Point2d& min, Point2d& max);
 
 protected:
+    // ---- The development's steps (RadialPanel2dDevelop.cpp).
+    // Drops repeated points at the right run's start, equalises the runs and builds the
+    // developed points (left run, then right run) and the strip's triangles: a fan from
+    // one point when the runs start within 5 units, else rows between the runs.
+    void build_triangles();
+    // Unfolds the triangles in their order; the flags are not used.
+    void develop(SailSurface& surface, bool, bool);
+    // Add points to the shorter run until both runs hold the same count.
+    virtual void add_edge1points();
+    virtual void add_edge2points();
+    // Drop each point equal to the one after it from the left (right) run.
+    void RemoveDuplicates1();
+    void RemoveDuplicates2();
+
     // ---- Seam and cut line builders (RadialPanel2dSeams.cpp): the edge's cut line
     // ---- becomes its seam line, a new cut line lies outside it by the edge's width,
     // ---- and the neighbouring cut lines are carried to the new corners.

@@ -114,6 +114,43 @@ std::unique_ptr<CBasicSail> GaffMain(CRigData& rig, CHullData& hull)
     return sail;
 }
 
+std::unique_ptr<CBasicSail> GaffTopsail(CRigData& rig, CHullData& hull)
+{
+    // Hoisted on the mast above the main's tack height, its foot along the gaff's
+    // line; on a rig without a gaff it stands on the mast as a main does.
+    auto sail = std::make_unique<CBasicSail>(rig, hull);
+    sail->SetSailType(CBasicSail::GaffTopsail);
+    sail->SetTackHeight(900000.0);
+    sail->SetLuffLength(520000, false);
+    sail->SetFootLength(360000, false, false);
+    return sail;
+}
+
+std::unique_ptr<CBasicSail> GaffLow(CRigData& rig, CHullData& hull)
+{
+    // A gaff main whose gaff peaks only a little above the throat.
+    auto sail = std::make_unique<CBasicSail>(rig, hull);
+    sail->SetSailType(CBasicSail::GaffLow);
+    sail->SetLuffLength(900000, false);
+    sail->SetGaffLength(380000, false);
+    sail->SetGaffDiagonal(1050000, false);
+    sail->SetFootLength(480000, false, false);
+    sail->SetGaffTwist(5.0);
+    return sail;
+}
+
+std::unique_ptr<CBasicSail> Dhow(CRigData& rig, CHullData& hull)
+{
+    // Its short luff from the dhow tack to the yard, the yard as its gaff.
+    auto sail = std::make_unique<CBasicSail>(rig, hull);
+    sail->SetSailType(CBasicSail::Dhow);
+    sail->SetLuffLength(300000, false);
+    sail->SetGaffLength(900000, false);
+    sail->SetGaffDiagonal(1000000, false);
+    sail->SetFootLength(650000, false, false);
+    return sail;
+}
+
 } // namespace
 
 const char* Name(SailKind kind)
@@ -129,6 +166,12 @@ const char* Name(SailKind kind)
         return "asym";
     case SailKind::GaffMain:
         return "gaff-main";
+    case SailKind::GaffTopsail:
+        return "gaff-topsail";
+    case SailKind::GaffLow:
+        return "gaff-low";
+    case SailKind::Dhow:
+        return "dhow";
     }
     return "";
 }
@@ -178,6 +221,12 @@ std::unique_ptr<CBasicSail> MakeSail(SailKind kind, CRigData& rig, CHullData& hu
         return Asym(rig, hull);
     case SailKind::GaffMain:
         return GaffMain(rig, hull);
+    case SailKind::GaffTopsail:
+        return GaffTopsail(rig, hull);
+    case SailKind::GaffLow:
+        return GaffLow(rig, hull);
+    case SailKind::Dhow:
+        return Dhow(rig, hull);
     }
     return nullptr;
 }

@@ -15,12 +15,16 @@
 
 namespace referencedesigns {
 
-// The sails of the reference boat, in the order the demonstration shows them.
-enum class SailKind { Main, Genoa, Spinnaker, Asym, GaffMain };
+// The sails of the reference boat, in the order the demonstration shows them, then
+// the further gaff-family sails (a gaff topsail set above the main's hoist, a low-peaked
+// gaff main and a dhow on its yard), which the demonstration does not show.
+enum class SailKind { Main, Genoa, Spinnaker, Asym, GaffMain, GaffTopsail, GaffLow, Dhow };
 inline constexpr SailKind kAllSails[] = {SailKind::Main, SailKind::Genoa, SailKind::Spinnaker, SailKind::Asym,
                                          SailKind::GaffMain};
+inline constexpr SailKind kGaffFamilySails[] = {SailKind::GaffTopsail, SailKind::GaffLow, SailKind::Dhow};
 
-// A short name for files and listings: "main", "genoa", "spinnaker", "asym", "gaff-main".
+// A short name for files and listings: "main", "genoa", "spinnaker", "asym",
+// "gaff-main", "gaff-topsail", "gaff-low", "dhow".
 const char* Name(SailKind kind);
 
 std::unique_ptr<CRigData> MakeRig();

@@ -225,6 +225,25 @@ TEST(CSailZoneContentsRadialAftTest, EachFormLiesOnItsOwnSurface)
     }
 }
 
+TEST(CSailZoneContentsRadialAftTest, ThePlainRadialPanelLiesOnTheTurnedSurfaceOnlyOnADhow)
+{
+    for (const SailKind kind : {SailKind::Main, SailKind::Dhow}) {
+        RadialZone z(kind);
+        Edge A = z.Line(CSailRadialCut(40.0, 40.0, 0.0, 0.0));
+        Edge B = z.Line(CSailRadialCut(60.0, 60.0, 0.0, 0.0));
+        ASSERT_GE(A.size(), 2u);
+        ASSERT_GE(B.size(), 2u);
+        const Edge givenB = B;
+        std::unique_ptr<Panel2d> p(z.c.build_new_radial_panel(A.data(), Size(A), B.data(), Size(B), {0.4, 0.0},
+                                                              {0.4, 0.0}, {0.6, 0.0}, {0.6, 0.0}, z.Sail(), false,
+                                                              false));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(dynamic_cast<RadialPanel2d&>(*p).GetSurfaceAlpha(), kind == SailKind::Dhow ? kQuarter : 0.0);
+        EXPECT_EQ(B, givenB);
+        EXPECT_GT(p->GetArea(), 0.0);
+    }
+}
+
 TEST(CSailZoneContentsRadialAftTest, ATopsailPanelAtTheZoneEdgeTakesItsRightPieceFromTheTopOrTheLuff)
 {
     RadialZone z(SailKind::Main, PanelEnums::ZONE_RADIAL_FWD, CBasicSail::GaffTopsail);
@@ -307,8 +326,12 @@ TEST(CSailZoneContentsRadialAftTest, AZoneDevelopsOnePanelMoreThanItsSeamsAndLea
         std::vector<std::unique_ptr<Panel2d>> panels(raw, raw + count);
         delete[] raw;
         ASSERT_EQ(panels.size(), row.built.size());
-        for (size_t i = 0; i < panels.size(); ++i)
+        for (size_t i = 0; i < panels.size(); ++i) {
             EXPECT_EQ(panels[i] != nullptr, row.built[i]) << row.seams.size() << " seams, entry " << i;
+            if (panels[i] != nullptr) {
+                EXPECT_GT(panels[i]->GetArea(), 0.0) << "entry " << i << " is laid flat";
+            }
+        }
         EXPECT_EQ(sink.Count(), row.boxes);
         // The first panel starts on the zone's luff, the last ends on its leech.
         if (panels.front() != nullptr) {

@@ -2,6 +2,7 @@
 // right kind on them, storable and loadable through the archive.
 #include "ReferenceDesigns.h"
 
+#include "geometry/SailSurface.h"
 #include "hull/CHullData.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -10,6 +11,9 @@
 #include "sail/CSailSection.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
 
 using referencedesigns::SailKind;
 
@@ -61,10 +65,46 @@ TEST(ReferenceDesignsTest, EachSailIsOfItsKindOnTheBoat)
     EXPECT_TRUE(boat.Sail(SailKind::Spinnaker)->GetSpinQuickData().GetKeepHandles());
 }
 
+TEST(ReferenceDesignsTest, TheGaffFamilySailsAreOfTheirTypesAndBuildASurface)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    struct Case {
+        SailKind kind;
+        CBasicSail::SailType_t type;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SailKind::GaffTopsail, CBasicSail::GaffTopsail, "gaff-topsail"},
+        {SailKind::GaffLow, CBasicSail::GaffLow, "gaff-low"},
+        {SailKind::Dhow, CBasicSail::Dhow, "dhow"},
+    };
+    ASSERT_EQ(std::size(referencedesigns::kGaffFamilySails), std::size(cases));
+    for (const Case& c : cases) {
+        std::unique_ptr<CBasicSail> sail = boat.Sail(c.kind);
+        ASSERT_NE(sail, nullptr) << c.name;
+        EXPECT_STREQ(referencedesigns::Name(c.kind), c.name);
+        EXPECT_EQ(sail->GetSailType(), c.type) << c.name;
+        sail->rebuild_surface();
+        // A sail of some square metres whose corners stand apart.
+        EXPECT_GT(sail->GetSurface(0.0).GetArea(sail.get()), 1e10) << c.name;
+        const Point3i tack = sail->GetOrigin(MAST_MAX_BEND);
+        EXPECT_NE(sail->GetClew(), tack) << c.name;
+        EXPECT_NE(sail->GetHead(true, MAST_MAX_BEND), tack) << c.name;
+        EXPECT_GT(sail->GetSurfaceLuff(), 0) << c.name;
+        EXPECT_GT(sail->GetSurfaceFoot(), 0) << c.name;
+    }
+    // The gaff topsail stands above the main's tack.
+    EXPECT_GT(boat.Sail(SailKind::GaffTopsail)->GetOrigin(MAST_MAX_BEND).z,
+              boat.Sail(SailKind::Main)->GetOrigin(MAST_MAX_BEND).z);
+}
+
 TEST(ReferenceDesignsTest, EachSailKeepsItsCornersThroughItsRecord)
 {
     const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    for (SailKind kind : referencedesigns::kAllSails) {
+    std::vector<SailKind> kinds(std::begin(referencedesigns::kAllSails), std::end(referencedesigns::kAllSails));
+    kinds.insert(kinds.end(), std::begin(referencedesigns::kGaffFamilySails),
+                 std::end(referencedesigns::kGaffFamilySails));
+    for (SailKind kind : kinds) {
         std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
         CMemFile file;
         {
