@@ -255,11 +255,13 @@ TEST(CSailZoneContentsFanVerticalTest, TheOpeningsNeighboursCarryItsCrossAllowan
         PanelEnums::EnumSeamWidthAssignment side;
     };
     // Below the opening its top, above it its bottom.
-    for (const Row& row : {Row{0, PanelEnums::SEAM_WIDTH_CORVIN_CROSS_TOP}, Row{2, PanelEnums::SEAM_WIDTH_CORVIN_CROSS_BOTTOM}}) {
+    const Row rows[] = {{0, PanelEnums::SEAM_WIDTH_CORVIN_CROSS_TOP}, {2, PanelEnums::SEAM_WIDTH_CORVIN_CROSS_BOTTOM}};
+    for (const Row& row : rows) {
         Panels panels = s.Develop(row.band, {25.0, 50.0, 75.0});
         ASSERT_EQ(panels.size(), 4u);
-        const auto other = row.side == PanelEnums::SEAM_WIDTH_CORVIN_CROSS_TOP ? PanelEnums::SEAM_WIDTH_CORVIN_CROSS_BOTTOM
-                                                                              : PanelEnums::SEAM_WIDTH_CORVIN_CROSS_TOP;
+        const auto other = row.side == PanelEnums::SEAM_WIDTH_CORVIN_CROSS_TOP
+                               ? PanelEnums::SEAM_WIDTH_CORVIN_CROSS_BOTTOM
+                               : PanelEnums::SEAM_WIDTH_CORVIN_CROSS_TOP;
         for (size_t i = 0; i < panels.size(); ++i) {
             ASSERT_NE(panels[i], nullptr);
             EXPECT_EQ(s.Allowance(panels[i].get(), row.side), i >= 2 ? 3500.0 : 0.0) << row.band << " " << i;
