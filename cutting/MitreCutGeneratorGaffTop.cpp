@@ -40,11 +40,6 @@ CSailRadialCut Kept(const CSailRadialCut& stored)
     return CSailRadialCut(0, stored.CSailCut::GetTopLeft(), stored.CSailCut::GetBottomRight());
 }
 
-bool Full(int count, int placed)
-{
-    return (count > 0 && placed >= count) || placed >= CSailZoneContents::kMaxVerticalSeams;
-}
-
 constexpr double kSquare = mitrefit::kSquare;
 
 } // namespace
@@ -207,7 +202,7 @@ bool MitreCutGeneratorGaffTop::DoCutFitting(double& pos)
         pos, panel_width,
         [&](double p) -> double {
             if (p >= prev_pos)
-                return (prev_pos - p) * ref_length;
+                return mitrefit::WrongSideWidth(prev_pos, p, ref_length, false);
             // A zone-only layout measures its own zone, whose failed trial steps back.
             if (lower_contents == nullptr)
                 return get_panel_width_top(p, false, topPrev);
@@ -226,7 +221,7 @@ bool MitreCutGeneratorGaffTop::DoCutFittingTop(double& pos)
         [&](double p) -> double {
             if (p > prev_pos)
                 return get_panel_width_top(p, true, prev);
-            return std::trunc(-(prev_pos - p) * ref_length);
+            return mitrefit::WrongSideWidth(prev_pos, p, ref_length, true);
         },
         [](double p) { return p >= 1.0; });
 }
@@ -239,7 +234,7 @@ bool MitreCutGeneratorGaffTop::DoCutFittingBot(double& pos)
         [&](double p) -> double {
             if (p < prev_pos)
                 return get_panel_width_bot(p, true, prev);
-            return std::trunc(-(p - prev_pos) * ref_length);
+            return mitrefit::WrongSideWidth(prev_pos, p, ref_length, true);
         },
         [](double p) { return p <= 0.0; });
 }
@@ -249,7 +244,7 @@ bool MitreCutGeneratorGaffTop::DoCutFittingBot(double& pos)
 void MitreCutGeneratorGaffTop::Lay(bool top, bool luffSide, double& pos, int count, int& placed)
 {
     const double d = panel_width / static_cast<double>(ref_length);
-    while (!Full(count, placed) &&
+    while (!mitrefit::Full(count, placed) &&
            (luffSide ? (top ? DoCutFittingTop(pos) : DoCutFittingBot(pos)) : DoCutFitting(pos))) {
         CSailRadialCut seam = top ? (luffSide ? TopLuffSeam(pos) : TopMitreSeam(pos))
                                   : (luffSide ? BotLuffSeam(pos) : BotMitreSeam(pos));
@@ -302,7 +297,7 @@ void MitreCutGeneratorGaffTop::GenerateLayout()
 
     // Each mitre seam runs on both sides of the mitre from one point on it.
     int placed = 0;
-    while (!Full(0, placed) && DoCutFitting(pos)) {
+    while (!mitrefit::Full(0, placed) && DoCutFitting(pos)) {
         CSailRadialCut lower = BotMitreSeam(pos), upper = TopMitreSeam(pos);
         if (!lower.IsValid() || !upper.IsValid())
             break;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "cutting/CSailRadialCut.h"
-#include "cutting/PanelEnums.h"
+#include "cutting/MitreCutOptions.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 
@@ -17,7 +17,9 @@ class CBasicSail;
 class CSailZone;
 class CSailZoneContents;
 
-class MitreCutGeneratorGaffTop {
+// The whole layout hands lower_seam_width to the bottom zone as its cross seams and
+// upper_seam_width to the top zone as its radial seams.
+class MitreCutGeneratorGaffTop : public MitreCutOptions {
 public:
     MitreCutGeneratorGaffTop(CSailZone& zone, CBasicSail& sail);
     MitreCutGeneratorGaffTop(const MitreCutGeneratorGaffTop& other) = default;
@@ -35,16 +37,6 @@ public:
     // side, the top zone's mitre) shorter than one model unit.
     void GenerateLayoutBotZoneOnly(CSailZoneContents* contents, int count);
     void GenerateLayoutTopZoneOnly(CSailZoneContents* contents, int count);
-
-    int panel_width = 0;
-    // The whole layout's seam widths: the bottom part's cross seams, the top part's
-    // radial seams.
-    int upper_seam_width = 0;
-    int lower_seam_width = 0;
-    PanelEnums::EnumMaterialAlignment_t lower_alignment = PanelEnums::MATERIAL_ALIGNMENT_0;
-    PanelEnums::EnumSeamLocation_t lower_seam_location = PanelEnums::SEAM_LOCATION_1;
-    PanelEnums::EnumMaterialAlignment_t upper_alignment = PanelEnums::MATERIAL_ALIGNMENT_0;
-    PanelEnums::EnumSeamLocation_t upper_seam_location = PanelEnums::SEAM_LOCATION_1;
 
 private:
     // Where the seam square to the gaff (top zone) or the leech (bottom zone) through the

@@ -230,7 +230,7 @@ bool MitreCutLayoutGenerator::DoCutFitting(double& pos)
         [&](double p) -> double {
             if (p < prev_pos)
                 return std::max(get_panel_width_bot(p, false), get_panel_width_top(p, LEFT_CUT_MITRE));
-            return (prev_pos - p) * ref_length;
+            return mitrefit::WrongSideWidth(prev_pos, p, ref_length, false);
         },
         [](double p) { return p <= 0.0; });
 }
@@ -242,7 +242,7 @@ bool MitreCutLayoutGenerator::DoCutFittingTop(double& pos)
         [&](double p) -> double {
             if (p > prev_pos)
                 return get_panel_width_top(p, LEFT_CUT_LUFF);
-            return std::trunc(-(prev_pos - p) * ref_length);
+            return mitrefit::WrongSideWidth(prev_pos, p, ref_length, true);
         },
         [](double p) { return p >= 1.0; });
 }
@@ -255,7 +255,7 @@ bool MitreCutLayoutGenerator::DoCutFittingTopGaffLow(double& pos)
         [&](double p) -> double {
             if (p > prev_pos)
                 return p > 1.0 ? get_panel_width_top(p - 1.0, LEFT_CUT_TOP) : get_panel_width_top(p, LEFT_CUT_LUFF);
-            return std::trunc(-(prev_pos - p) * ref_length);
+            return mitrefit::WrongSideWidth(prev_pos, p, ref_length, true);
         },
         [](double p) { return p >= 2.0; });
 }
@@ -267,7 +267,7 @@ bool MitreCutLayoutGenerator::DoCutFittingBot(double& pos)
         [&](double p) -> double {
             if (p < prev_pos)
                 return get_panel_width_bot(p, true);
-            return std::trunc(-(p - prev_pos) * ref_length);
+            return mitrefit::WrongSideWidth(prev_pos, p, ref_length, true);
         },
         [](double p) { return p <= 0.0; });
 }
@@ -321,7 +321,7 @@ void MitreCutLayoutGenerator::GenerateLayout()
     // Each mitre seam runs on both sides of the mitre from one point on it: down to the
     // foot below, across to the leech above.
     int placed = 0;
-    while (placed < CSailZoneContents::kMaxVerticalSeams && DoCutFitting(pos)) {
+    while (!mitrefit::Full(0, placed) && DoCutFitting(pos)) {
         CSailRadialCut below = LowerMitreSeam(pos), above = UpperMitreSeam(pos);
         if (!below.IsValid() || !above.IsValid())
             break;
@@ -339,7 +339,7 @@ void MitreCutLayoutGenerator::GenerateLayout()
     prev_pos = 0.0;
     pos = d;
     placed = 0;
-    while (placed < CSailZoneContents::kMaxVerticalSeams &&
+    while (!mitrefit::Full(0, placed) &&
            (gaffLow ? DoCutFittingTopGaffLow(pos) : DoCutFittingTop(pos))) {
         CSailRadialCut seam = gaffLow && pos >= 1.0 ? UpperHeadSeam(pos - 1.0) : UpperLuffSeam(pos);
         if (!seam.IsValid())
@@ -355,7 +355,7 @@ void MitreCutLayoutGenerator::GenerateLayout()
     pos = 1.0 - d;
     prev_pos = 1.0;
     placed = 0;
-    while (placed < CSailZoneContents::kMaxVerticalSeams && DoCutFittingBot(pos)) {
+    while (!mitrefit::Full(0, placed) && DoCutFittingBot(pos)) {
         CSailRadialCut seam = LowerLuffSeam(pos);
         if (!seam.IsValid())
             break;

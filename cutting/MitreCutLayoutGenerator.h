@@ -8,7 +8,7 @@
 #pragma once
 
 #include "cutting/CSailRadialCut.h"
-#include "cutting/PanelEnums.h"
+#include "cutting/MitreCutOptions.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 
@@ -18,7 +18,9 @@ class CBasicSail;
 class CSailZone;
 class CSailZoneContents;
 
-class MitreCutLayoutGenerator {
+// The upper zone takes upper_seam_width as its cross seams, the lower zone
+// lower_seam_width as its radial seams.
+class MitreCutLayoutGenerator : public MitreCutOptions {
 public:
     // The edge on which an upper trial seam starts.
     enum LeftCutEdge { LEFT_CUT_MITRE = 0, LEFT_CUT_LUFF = 1, LEFT_CUT_TOP = 2 };
@@ -32,15 +34,6 @@ public:
     // from the luff down. A panel width of 0 or less leaves the zone untouched; a mitre
     // shorter than one model unit leaves the two zones without seams.
     void GenerateLayout();
-
-    int panel_width = 0;
-    // The upper zone's cross seams, the lower zone's radial seams.
-    int upper_seam_width = 0;
-    int lower_seam_width = 0;
-    PanelEnums::EnumMaterialAlignment_t lower_alignment = PanelEnums::MATERIAL_ALIGNMENT_0;
-    PanelEnums::EnumSeamLocation_t lower_seam_location = PanelEnums::SEAM_LOCATION_1;
-    PanelEnums::EnumMaterialAlignment_t upper_alignment = PanelEnums::MATERIAL_ALIGNMENT_0;
-    PanelEnums::EnumSeamLocation_t upper_seam_location = PanelEnums::SEAM_LOCATION_1;
 
 private:
     // Where the seam square to the leech (upper zone) or the foot (lower zone) through

@@ -47,6 +47,11 @@ CSailZoneContents& PrepareZone(CSailZone& zone, PanelEnums::EnumZoneStyle_t styl
     return contents;
 }
 
+bool Full(int count, int placed)
+{
+    return (count > 0 && placed >= count) || placed >= CSailZoneContents::kMaxVerticalSeams;
+}
+
 void AlignPanels(CSailZoneContents& contents, PanelEnums::EnumMaterialAlignment_t alignment)
 {
     for (int i = 0; i <= contents.GetNumCuts(); ++i)
@@ -126,6 +131,12 @@ void SetSeamFlags(Panel2d& panel, PanelEnums::EnumMaterialAlignment_t alignment,
     default:
         break;
     }
+}
+
+double WrongSideWidth(double prevPos, double pos, int refLength, bool truncated)
+{
+    const double width = -std::fabs(pos - prevPos) * refLength;
+    return truncated ? std::trunc(width) : width;
 }
 
 bool Fit(double& pos, int panelWidth, const Measure& width, const NoRoom& noRoom)

@@ -42,6 +42,10 @@ bool IsNone(const CSailCut& seam);
 CSailZoneContents& PrepareZone(CSailZone& zone, PanelEnums::EnumZoneStyle_t style,
                                PanelEnums::EnumSeamLocation_t location);
 
+// Whether a run of seams is done: count seams placed (0: as many as fit), or the most a
+// zone holds.
+bool Full(int count, int placed);
+
 // The alignment of every panel the contents' list already holds, one more than seams.
 void AlignPanels(CSailZoneContents& contents, PanelEnums::EnumMaterialAlignment_t alignment);
 
@@ -71,6 +75,11 @@ inline constexpr double kNoPanel = -1.0;
 using Measure = std::function<double(double pos)>;
 // Whether a panel narrower than wanted at pos leaves no room for another seam.
 using NoRoom = std::function<bool(double pos)>;
+
+// The width a trial on the wrong side of the previous seam counts as, where no panel is
+// built: minus its distance from that seam in reference lengths. The mitre fits keep the
+// fraction of a model unit, the luff fits truncate it.
+double WrongSideWidth(double prevPos, double pos, int refLength, bool truncated);
 
 // The iteration cap of one fit.
 inline constexpr int kMaxIterations = 50;

@@ -216,6 +216,15 @@ TEST(MitreFitTest, ItGivesUpWithoutRoomAndPlacesNoSeamWhenItStopsShortOfTheWidth
     EXPECT_EQ(pos, 0.5);
 }
 
+TEST(MitreFitTest, AWrongSideTrialCountsItsDistanceBackKeptInMitreFitsTruncatedInLuffFits)
+{
+    // A tenth of a 1001-unit reference on either side of the previous seam.
+    for (double pos : {0.6, 0.4}) {
+        EXPECT_NEAR(mitrefit::WrongSideWidth(0.5, pos, 1001, false), -100.1, 1e-9) << pos;
+        EXPECT_EQ(mitrefit::WrongSideWidth(0.5, pos, 1001, true), -100.0) << pos;
+    }
+}
+
 TEST(MitreFitTest, APositionWithNoPanelStepsHalfwayBackAndCounts)
 {
     Trace t{{}, [](double p) { return p > 0.45 ? mitrefit::kNoPanel : 10000.0 * p; }};
