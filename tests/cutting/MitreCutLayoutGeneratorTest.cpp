@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -134,6 +135,36 @@ TEST(MitreCutLayoutGeneratorTest, TheMainIsSplitAtTheMitreWithVerticalPanelsBelo
     for (int i = static_cast<int>(onMitre); i + 1 < upper.GetNumCuts(); ++i)
         EXPECT_NEAR(PanelWidth(*m.s.sail, upper, i, false, PanelEnums::MATERIAL_ALIGNMENT_2), kWidth, 10)
             << "upper panel " << i;
+}
+
+TEST(MitreCutLayoutGeneratorTest, AGaffLowsUpperSeamsRunOnFromTheLuffAlongTheTopEdge)
+{
+    // Two-metre panels with no seam allowance on the reference gaff main set as a Gaff
+    // Low: wide enough that the last mitre seam lies within a panel of the luff (nearer
+    // the luff a seam square to the rising foot would pass forward of the tack).
+    constexpr int kWide = 200000;
+    zonebands::PatternedSail s(SailKind::GaffMain, {}, CBasicSail::GaffLow);
+    MitreCutLayoutGenerator g(s.root, *s.sail);
+    g.panel_width = kWide;
+    g.GenerateLayout();
+    ASSERT_EQ(s.root.GetZoneCount(), 2);
+    CSailZoneContents& upper = s.root.GetSubZone(1)->GetZoneData();
+    const Seams up = Coordinates(upper);
+    // Mitre seams (0, 0, bot, right), then luff seams (0, left, 0, right) and last head
+    // seams (top, 0, 0, right) from the gaff to the leech, their ends rising up the
+    // leech and, on the gaff, towards the peak.
+    std::vector<int> kind;
+    for (const std::vector<double>& v : up)
+        kind.push_back(v[2] > 0.0 ? 0 : v[1] > 0.0 ? 1 : 2);
+    ASSERT_TRUE(std::is_sorted(kind.begin(), kind.end())) << testing::PrintToString(up);
+    ASSERT_EQ(std::count(kind.begin(), kind.end(), 2), 1) << testing::PrintToString(up);
+    ASSERT_GE(std::count(kind.begin(), kind.end(), 1), 2) << testing::PrintToString(up);
+    for (size_t i = 1; i < up.size(); ++i)
+        EXPECT_GT(up[i][3], up[i - 1][3]) << i;
+    // The panels from the first luff seam on have the width.
+    const int firstLuff = static_cast<int>(std::find(kind.begin(), kind.end(), 1) - kind.begin());
+    for (int i = firstLuff; i + 1 < upper.GetNumCuts(); ++i)
+        EXPECT_NEAR(PanelWidth(*s.sail, upper, i, false, PanelEnums::MATERIAL_ALIGNMENT_0), kWide, 10) << i;
 }
 
 TEST(MitreCutLayoutGeneratorTest, AWidthOfNothingLeavesTheZoneAsItWasAndOneWiderThanTheMitreLaysNoSeam)
