@@ -13,7 +13,6 @@
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace {

@@ -11,7 +11,6 @@
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -103,11 +102,9 @@ CSailRadialCut MitreCutLayoutGenerator::UpperHeadSeam(double pos)
 
 // ---- Trial panels.
 
-Point3i* MitreCutLayoutGenerator::LowerPrevPoints(int& n)
+const std::vector<Point3i>& MitreCutLayoutGenerator::LowerPrevLine() const
 {
-    const Edge& prev = lower_prev_is_zone_edge ? lower_contents->GetBoundaryLeech() : lower_prev_points;
-    n = Count(prev);
-    return Own(prev);
+    return lower_prev_is_zone_edge ? lower_contents->GetBoundaryLeech() : lower_prev_points;
 }
 
 int MitreCutLayoutGenerator::get_panel_width_bot(double pos, bool luff_side)
@@ -130,11 +127,9 @@ int MitreCutLayoutGenerator::get_panel_width_bot(double pos, bool luff_side)
         seam = true;
     }
     lower_new_points = seam ? SeamLine(*lower_contents, trial) : lower_contents->GetBoundaryLuff();
-    int nPrev = 0;
-    Point3i* prev = LowerPrevPoints(nPrev);
-    const Edge& prevLine = lower_prev_is_zone_edge ? lower_contents->GetBoundaryLeech() : lower_prev_points;
+    const Edge& prevLine = LowerPrevLine();
     std::unique_ptr<Panel2d> panel(lower_contents->build_new_panel(
-        Data(lower_new_points), Count(lower_new_points), prev, nPrev, trial.CSailCut::GetTopLeft() / 100.0,
+        Data(lower_new_points), Count(lower_new_points), Own(prevLine), Count(prevLine), trial.CSailCut::GetTopLeft() / 100.0,
         trial.CSailCut::GetBottomRight() / 100.0, lower_prev_cut.CSailCut::GetTopLeft() / 100.0,
         lower_prev_cut.CSailCut::GetBottomRight() / 100.0, sail, false, false));
     if (panel == nullptr)

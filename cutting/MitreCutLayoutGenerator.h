@@ -64,8 +64,9 @@ private:
     // An accepted seam's trial polyline becomes the zone's previous seam line.
     void AcceptLower(const CSailRadialCut& seam);
     void AcceptUpper(const CSailRadialCut& seam);
-    // The zone's own leech side while it stands for the previous lower seam.
-    Point3i* LowerPrevPoints(int& n);
+    // The previous lower seam's line: the zone's own leech side (handed to the builders
+    // as that very array) until a lower seam is placed.
+    const std::vector<Point3i>& LowerPrevLine() const;
 
     CSailZone* zone;
     CBasicSail* sail;
