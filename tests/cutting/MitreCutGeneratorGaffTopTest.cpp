@@ -79,10 +79,11 @@ std::vector<int> Widths(Topsail& t, CSailZoneContents& z, bool head,
 void ExpectWidths(Topsail& t, CSailZoneContents& z, bool head,
                   PanelEnums::EnumMaterialAlignment_t alignment = PanelEnums::MATERIAL_ALIGNMENT_0)
 {
-    // A fit that stops changing may miss by half a percent.
+    // A seam is placed only where its panel met the width within 0.1 mm.
     const std::vector<int> widths = Widths(t, z, head, alignment);
     for (size_t i = 0; i < widths.size(); ++i)
-        EXPECT_NEAR(widths[i], kWidth, 0.005 * kWidth) << "panel " << i << " of " << testing::PrintToString(mitrepanels::Coordinates(z));
+        EXPECT_NEAR(widths[i], kWidth, 10) << "panel " << i << " of "
+                                           << testing::PrintToString(mitrepanels::Coordinates(z));
 }
 
 TEST(MitreCutGeneratorGaffTopTest, TheHeadZonesSeamsRunFromTheMitreTowardsTheLuffThenFromTheLuffUp)
@@ -101,7 +102,7 @@ TEST(MitreCutGeneratorGaffTopTest, TheHeadZonesSeamsRunFromTheMitreTowardsTheLuf
         Lay(t, true, 0);
         CSailZoneContents& z = t.Head().GetZoneData();
         const std::vector<std::vector<double>> seams = mitrepanels::Coordinates(z);
-        ASSERT_EQ(seams.size(), static_cast<size_t>(c.mitreSeams + c.luffSeams)) << testing::PrintToString(seams) << testing::PrintToString(Widths(t, z, true));
+        ASSERT_EQ(seams.size(), static_cast<size_t>(c.mitreSeams + c.luffSeams)) << testing::PrintToString(seams);
         for (size_t i = 0; i < seams.size(); ++i) {
             SCOPED_TRACE(i);
             const std::vector<double>& s = seams[i];
@@ -216,7 +217,7 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
         ExpectWidths(t, head, true, PanelEnums::MATERIAL_ALIGNMENT_2);
         const std::vector<int> below = Widths(t, foot, false);
         for (size_t i = 0; i + pairs < below.size(); ++i)
-            EXPECT_NEAR(below[i], kWidth, 0.005 * kWidth) << i;
+            EXPECT_NEAR(below[i], kWidth, 10) << i;
         for (size_t i = below.size() - pairs + 1; i < below.size(); ++i)
             EXPECT_LT(below[i], kWidth) << i;
     }
