@@ -37,6 +37,8 @@ class CrossPanel2d;
 class RadialPanel2d;
 class SailSurface;
 class panelWriter;
+class MeshWriter;
+class PanelRasterImage3dData;
 class CPatchLayer;
 namespace PatchLocation {
 enum Type : int;
@@ -949,7 +951,12 @@ public:
     // nothing before the set is fibre-developed.
     void DrawFiberGroup(Point3d** paths, int count, int* counts, int group, int headConfig);
     // Both developed sets are to be made again.
-    void SetPanelsDirty() { m_needsDevelopment[0] = m_needsDevelopment[1] = true; }
+    // The 3D outlines are to be made again too.
+    void SetPanelsDirty()
+    {
+        m_needsDevelopment[0] = m_needsDevelopment[1] = true;
+        m_generated = true;
+    }
     bool GetPanelsDirty(bool drawing) const { return m_needsDevelopment[drawing ? 1 : 0]; }
     bool GetIsDrawing() const { return m_isDrawing; }
     bool GetFiberMode() const { return m_fiberMode; }
@@ -1000,4 +1007,123 @@ public:
 private:
     // The proper length of the per-panel list.
     size_t ProperSeamDataLength() const;
+
+    // ---- The zone in the 3D view and for meshing (CSailZoneContentsGL.cpp): each seam
+    // ---- as a polyline on the sail and the boundary's four polylines, cached until
+    // ---- the seams or the boundary change. A depth scale multiplies every drawn
+    // ---- vertex's y (the sail's depth); 1.0 draws the true shape.
+public:
+    // The cache (the contents keep it), made again first when marked; valid until the
+    // next rebuild.
+    std::vector<polyLine3i>& GetOutlines3d(CSailZone* zone);
+    // Appends a pointer to every cached polyline (shared, not copied).
+    void Get3DOutlinesAndCuts(CSailZone* zone, std::vector<polyLine3i*>& out);
+    // Each cached polyline to the writer.
+    void DrawMesh(MeshWriter& writer, CSailZone* zone);
+    // The cache as line strips in colour (RGBA), or the settings' 3D panel colour for
+    // none; the colour is kept as the zone's draw colour.
+    void DrawGL(CSailZone* zone, double scale, float* colour);
+    void DrawGLAndCache(CSailZone* zone, double scale, float* colour);
+    // The boundary's leech, luff, bottom and top in blue.
+    void DrawOutlineGL(double scale);
+    // One seam in the 3D panel colour; above a scale of 1 its chord in red too.
+    void DrawSeamGL(Point3i* points, int n, double scale);
+    // The blue geodesic from a to b: on a spinnaker's or asymmetric's side surface
+    // (side: the luff one), else the main one. The two 2D points are not used.
+    void DrawSeamGL(Point3i a, Point3i b, Point2d, Point2d, bool side, double scale);
+    // A zone's seams of that kind drawn immediately, then its boundary. The fan and
+    // two-sided radial forms stop at a seam with all four ends 0, after a message.
+    void DrawRadialFwdGL(CSailZone* zone, double scale);
+    void DrawRadialAftGL(CSailZone* zone, double scale);
+    void DrawVerticalGL(CSailZone* zone, double scale);
+    void DrawCrossCutGL(CSailZone* zone, double scale);
+    void DrawFanCutGL(CSailZone* zone, double scale);
+    // The seams of a zone split into two sides by its first seam; the depth scale is
+    // not applied.
+    void DrawBiRadialGL(CSailZone* zone, double scale);
+    // Append new polylines: the seams of that kind in order, or the boundary's.
+    void GetRadialFwdGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    void GetRadialAftGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    void GetVerticalGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    void GetFanCutGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    void GetCrossCutGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    void GetOutlineGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    // Seam seam's line on the sail (new[], the caller's); null with n = 0 outside the
+    // seam list or for a style without seam lines. The double is not used.
+    Point3i* GetCutPoints3dForMesh(CSailZone* zone, int seam, int& n, double);
+    // The outlines and the main panel set are to be made again.
+    void Set3DGeomDirty()
+    {
+        m_generated = true;
+        m_needsDevelopment[0] = true;
+    }
+    bool Get3DGeomDirty() const { return m_generated; }
+
+protected:
+    // A cross-cut seam's line on the sail (new[], the caller's); null with n = 0 when
+    // the surface gives none.
+    Point3i* get_crosscut_points(CSailZone* zone, CSailCut* cut, int& n);
+
+private:
+    void build_outlines3d(CSailZone* zone);
+    // A seam's line by the zone's style.
+    Point3i* StyleSeamPoints(CSailZone* zone, CSailCut* cut, int& n);
+    // Every seam's line by the style into out.
+    void AppendSeamOutlines(CSailZone* zone, std::vector<polyLine3i>& out);
+    // Every seam's line by the style drawn, then the boundary.
+    void DrawSeamsAndOutline(CSailZone* zone, double scale);
+    float m_drawColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+
+    // ---- A symmetric spinnaker's half panels (CSailZoneContentsSpin.cpp): each band's
+    // ---- luff-side half, cut at half the arc length of its edges, laid flat on the
+    // ---- quarter-turned surface.
+private:
+    // A cut's ends: on the root the sail's luff and leech; elsewhere the luff end on the
+    // zone's luff side and the leech end where the zone's leech side crosses the level
+    // of the luff end. False when the leech side does not reach that level.
+    bool SpinCutEnds(CSailZone* zone, const CSailCut& cut, Point3i& luff, Point3i& leech);
+    // The cut's curve on the main surface with count points asked for; empty when its
+    // ends cannot be found. A user-curved cut is reset to its depth at mid-chord.
+    std::vector<Point3i> SpinCutCurve(CSailZone* zone, CSailCut* cut, int count);
+    // The strip panel of the band's luff-side halves with its left edge; null when
+    // either half is empty.
+    CrossPanel2d* NewSpinHalfPanel(CSailZone* zone, std::vector<Point3i>& bottom, std::vector<Point3i>& top);
+    // Development, edge flags, numbers and output of band index's half panel.
+    void FinishSpinPanel(CrossPanel2d* panel, CSailZone* zone, int index, bool onFoot, bool onHead);
+
+    // ---- Details of the sail handed to the zone's panels (CSailZoneContentsDetails.cpp):
+    // ---- every panel of the main set keeps the part that falls on it; null entries are
+    // ---- skipped. Points and texts stay the caller's.
+public:
+    // A zone of one cross panel gives the line to it and answers value; a zone of more
+    // panels gives it to each and answers 0; a zone without panels says so in a box and
+    // answers 0. The value is only handed back.
+    double DrawLineDetail(Point3i* points, int n, double value, PanelEnums::EnumDetailLineType type);
+    double draw_line_radial(Point3i* points, int n, double, PanelEnums::EnumDetailLineType type);
+    double draw_line_cross(CrossPanel2d* panel, Point3i* points, int n, double value,
+                           PanelEnums::EnumDetailLineType type);
+    void DrawDetailCross(Point3i p, double size);
+    void DrawDetailCross(Point3i p, Point3d dir, Point2d size);
+    void DrawDetailL(Point3i p, double a, double b);
+    void DrawDetailText(Point3i p, const char* text);
+    void DrawLeechMark(Point3i p, double length, const char* text);
+    void DrawLuffMark(Point3i p, double length, const char* text);
+    void DrawFootMark(Point3i p, double length, const char* text);
+    void DrawHeadMark(Point3i p, double length, const char* text);
+    // seams[k] > 0 marks the seam between panel k and k + 1 in development order; each
+    // panel learns whether its lower and upper seam is marked.
+    void DrawDetailPointSeamIntersects(Point3i* points, int n, std::vector<int> seams);
+    void DrawDetailRasterImage(PanelRasterImage3dData& data);
+    // Only into a fibre-developed main set whose first panel is a cross fibre panel.
+    void DrawFiberPath(Point3i* points, int n, int group, int headConfig);
+    // The job's text goes to the panels of a zone on the head and the luff only.
+    void SetJobDetailText(CString text);
+    double GetTotalSeamLength(PanelEnums::EnumSeamWidthAssignment type);
+    // The boundary copy's own arrays (not copies) with their counts; null when empty.
+    Point3i* GetLuffPoints(int& n);
+    Point3i* GetLeechPoints(int& n);
+    Point3i* GetTopPoints(int& n);
+    Point3i* GetBottomPoints(int& n);
+    // A vertical zone on the leech side of a split, its seams not in layout order.
+    bool GetHasVerticalPanelsWithInvertedOrdering() const;
 };
