@@ -45,6 +45,16 @@ Edge FirstHalf(Edge& e)
     return newarray::Take(GeomUtil::GetPointsFromPolyLine(e.data(), Count(e), 0.0, length / 2.0, m), m);
 }
 
+// The developer's answer: a new array of one entry per band (the caller's, with its
+// panels).
+Panel2d** HandOut(const std::vector<CrossPanel2d*>& panels, int& count)
+{
+    count = static_cast<int>(panels.size());
+    Panel2d** result = new Panel2d*[panels.size()];
+    std::copy(panels.begin(), panels.end(), result);
+    return result;
+}
+
 } // namespace
 
 bool CSailZoneContents::SpinCutEnds(CSailZone* zone, const CSailCut& cut, Point3i& luff, Point3i& leech)
@@ -171,10 +181,7 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelSpin(CSailZone* zone, int& coun
     if (GetEnforceStraight() && !m_isDrawing && panels.back() != nullptr)
         panels.back()->BuildSeams();
 
-    count = bands;
-    Panel2d** result = new Panel2d*[static_cast<size_t>(bands)];
-    std::copy(panels.begin(), panels.end(), result);
-    return result;
+    return HandOut(panels, count);
 }
 
 Panel2d** CSailZoneContents::DevelopCrossCutPanelSpinTopDown(CSailZone* zone, int& count)
@@ -221,8 +228,5 @@ Panel2d** CSailZoneContents::DevelopCrossCutPanelSpinTopDown(CSailZone* zone, in
     if (GetEnforceStraight() && panels.front() != nullptr)
         panels.front()->BuildSeams();
 
-    count = bands;
-    Panel2d** result = new Panel2d*[static_cast<size_t>(bands)];
-    std::copy(panels.begin(), panels.end(), result);
-    return result;
+    return HandOut(panels, count);
 }
