@@ -8,6 +8,7 @@
 
 #include "cutting/CSailZone.h"
 #include "cutting/CrossPanel2d.h"
+#include "cutting/FiberPanel2d.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 #include "settings/LibQuorrbase.h"
@@ -150,6 +151,24 @@ TEST(CSailZoneContentsDetailsTest, SeamCrossingsCountTheOtherWayOnALeechZone)
     leech[0]->seamLength = 100.0;
     leech[2]->seamLength = 25.5;
     EXPECT_EQ(h.Zone(1).GetZoneData().GetTotalSeamLength(PanelEnums::SEAM_WIDTH_CROSS_TOP), 125.5);
+}
+
+TEST(CSailZoneContentsDetailsTest, AFibrePathReachesOnlyAFibreDevelopedCrossPanel)
+{
+    DevelopedMain m({});
+    Point3i path[3] = {m.sail->GetLuffSurface(0.4, 0.4),
+                       m.sail->GetLuffSurface(0.4, 0.4) * 0.5 + m.sail->GetLeechSurface(0.4, 0.4) * 0.5,
+                       m.sail->GetLeechSurface(0.4, 0.4)};
+    m.contents.DrawFiberPath(path, 3, 1, 0);
+    ASSERT_EQ(m.contents.GetNumDevPanels(), 1);
+    EXPECT_EQ(dynamic_cast<FiberPanel2d*>(&m.Panel(0)), nullptr) << "an ordinary development has no fibre panel";
+
+    m.contents.DevelopFiberPanels(&m.pattern, &m.root, 0);
+    ASSERT_EQ(m.contents.GetNumDevPanels(), 1);
+    auto* fibre = dynamic_cast<FiberPanel2d*>(&m.Panel(0));
+    ASSERT_NE(fibre, nullptr);
+    m.contents.DrawFiberPath(path, 3, 1, 0);
+    EXPECT_EQ(fibre->GetPaths().size(), 1u);
 }
 
 } // namespace
