@@ -188,8 +188,11 @@ Point3i* CSailZoneContents::StyleSeamPoints(CSailZone* zone, CSailCut* cut, int&
     case PanelEnums::ZONE_FAN_CUT:
     case PanelEnums::ZONE_VERTICAL:
         return get_vertical_cut_points(zone, cut, n);
+    case PanelEnums::ZONE_RADIAL_AFT:
+        return get_radialaft_cut_points(zone, cut, n);
+    case PanelEnums::ZONE_RADIAL_FWD:
+        return get_radialfwd_cut_points(zone, cut, n);
     default:
-        // The radial zones' seam lines are not drawn yet.
         return nullptr;
     }
 }

@@ -221,14 +221,25 @@ TEST(CSailZoneContentsGLTest, MeshPointsAnswerNullOutsideTheSeamsAndForStylesWit
         EXPECT_EQ(cross.contents.GetCutPoints3dForMesh(&cross.zone, seam, n, 0.0), nullptr) << seam;
         EXPECT_EQ(n, 0);
     }
-    Layout vertical(SailKind::Main, PanelEnums::ZONE_VERTICAL, {{50, 0, 50, 0}});
-    int n = 0;
-    std::unique_ptr<Point3i[]> line(vertical.contents.GetCutPoints3dForMesh(&vertical.zone, 0, n, 0.0));
-    int m = 0;
-    std::unique_ptr<Point3i[]> same(vertical.contents.get_vertical_cut_points(
-        &vertical.zone, vertical.contents.GetCut(0), m));
-    ASSERT_GT(n, 1);
-    EXPECT_EQ(Line(line.get(), line.get() + n), Line(same.get(), same.get() + m));
+    // Every other style takes its own seam line.
+    using Line3 = Point3i* (CSailZoneContents::*)(CSailZone*, CSailCut*, int&);
+    struct Case {
+        PanelEnums::EnumZoneStyle_t style;
+        std::array<double, 4> seam;
+        Line3 line;
+    };
+    for (const Case& c : {Case{PanelEnums::ZONE_VERTICAL, {50, 0, 50, 0}, &CSailZoneContents::get_vertical_cut_points},
+                          Case{PanelEnums::ZONE_FAN_CUT, {0, 40, 0, 40}, &CSailZoneContents::get_vertical_cut_points},
+                          Case{PanelEnums::ZONE_RADIAL_AFT, {50, 0, 0, 30}, &CSailZoneContents::get_radialaft_cut_points},
+                          Case{PanelEnums::ZONE_RADIAL_FWD, {50, 0, 30, 0}, &CSailZoneContents::get_radialfwd_cut_points}}) {
+        Layout z(SailKind::Main, c.style, {c.seam});
+        int n = 0;
+        std::unique_ptr<Point3i[]> line(z.contents.GetCutPoints3dForMesh(&z.zone, 0, n, 0.0));
+        int m = 0;
+        std::unique_ptr<Point3i[]> same((z.contents.*c.line)(&z.zone, z.contents.GetCut(0), m));
+        ASSERT_GT(n, 1) << c.style;
+        EXPECT_EQ(Line(line.get(), line.get() + n), Line(same.get(), same.get() + m)) << c.style;
+    }
 }
 
 TEST_F(ZoneGL, TheCacheIsDrawnWithTheDepthScaledAndTheMatrixRestored)
