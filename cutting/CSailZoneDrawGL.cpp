@@ -1,5 +1,5 @@
-// The zone tree in the 3D view and to a 3D exporter: every leaf draws its seams and
-// boundary from its contents' cache of outlines.
+// The zone tree in the 3D view, to a 3D exporter and to the callers of its outlines:
+// every leaf draws its seams and boundary from its contents' cache of outlines.
 #include "cutting/CSailZone.h"
 
 void CSailZone::DrawGL(double scale)
@@ -24,4 +24,14 @@ void CSailZone::DrawMesh(MeshWriter& writer)
         m_zones[i]->SetZoneNum(static_cast<int>(i));
         m_zones[i]->DrawMesh(writer);
     }
+}
+
+void CSailZone::Get3DOutlinesAndCuts(std::vector<polyLine3i*>& out)
+{
+    if (m_zones.empty()) {
+        m_contents.Get3DOutlinesAndCuts(this, out);
+        return;
+    }
+    for (CSailZone* zone : m_zones)
+        zone->Get3DOutlinesAndCuts(out);
 }

@@ -203,6 +203,18 @@ TEST(CSailZoneContentsGLTest, TheCacheHoldsTheSeamsThenLeechLuffBottomAndTop)
     EXPECT_EQ(none.contents.GetOutlines3d(&none.zone).size(), 4u) << "without seams only the boundary";
 }
 
+TEST(CSailZoneContentsGLTest, TheTreeHandsOutEveryLeafsOutlinesInOrder)
+{
+    zonebands::PatternedSail s(SailKind::Main, {0.0, 0.4, 1.0});
+    s.Zone(0).GetZoneData().SetStyle(PanelEnums::ZONE_CROSS_CUT);
+    s.Zone(0).GetZoneData().AddCrossCut(50.0, 50.0);
+    std::vector<polyLine3i*> all;
+    s.root.Get3DOutlinesAndCuts(all);
+    ASSERT_EQ(all.size(), 5u + 4u);
+    EXPECT_EQ(all[0], &s.Zone(0).GetZoneData().GetOutlines3d(&s.Zone(0))[0]);
+    EXPECT_EQ(all[5], &s.Zone(1).GetZoneData().GetOutlines3d(&s.Zone(1))[0]);
+}
+
 TEST(CSailZoneContentsGLTest, AZoneWithoutAnyBoundaryKeepsItsOldCache)
 {
     CSailZone lone;
