@@ -84,37 +84,24 @@ protected:
 
     static constexpr double kExtent = 4e6;
 
-    // The line strips draw makes, split where a new strip begins.
+    // The line strips draw makes. The feedback marks no strip's start: a strip goes on
+    // while each segment starts exactly where the last one ended, in the same colour
+    // (the drawings tested here never start a strip where the one before ended).
     std::vector<DrawnStrip> Strips(const std::function<void()>& draw)
     {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-kExtent, kExtent, -kExtent, kExtent, -kExtent, kExtent);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        std::vector<GLfloat> buffer(1 << 22, 0.0f);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const GLint count = glRenderMode(GL_RENDER);
-        EXPECT_GE(count, 0) << "feedback buffer too small";
         const auto model = [&](const GLfloat* v) {
             return Point3d((v[0] / (Width() / 2.0) - 1.0) * kExtent, (v[1] / (Height() / 2.0) - 1.0) * kExtent,
                            -(2.0 * v[2] - 1.0) * kExtent);
         };
-        // The feedback marks no strip's start: a strip goes on while each segment starts
-        // exactly where the last one ended, in the same colour (the drawings tested here
-        // never start a strip where the one before ended).
-        std::vector<DrawnStrip> strips;
         constexpr int kVertexFloats = 7;
-        const GLfloat* last = nullptr;
-        for (GLint i = 0; i < count; i += 1 + 2 * kVertexFloats) {
-            const GLfloat* a = &buffer[static_cast<size_t>(i) + 1];
+        std::vector<DrawnStrip> strips;
+        const std::vector<Segment> segments = DrawnLines(draw, kExtent);
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const GLfloat* a = segments[i].data();
             const GLfloat* b = a + kVertexFloats;
-            if (last == nullptr || !std::equal(a, a + kVertexFloats, last))
+            if (i == 0 || !std::equal(a, b, segments[i - 1].data() + kVertexFloats))
                 strips.push_back({{model(a)}, Rgb{a[3], a[4], a[5]}});
             strips.back().points.push_back(model(b));
-            last = b;
         }
         return strips;
     }
