@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <vector>
@@ -129,6 +130,50 @@ TEST(CSailZoneContentsDrawTest, RadialSeamsRunBetweenTheirEndsWithDerivedEndsAnd
         EXPECT_EQ(area.panelNum, 0);
         testsupport::FreeHandles(points);
     }
+}
+
+TEST(CSailZoneContentsDrawTest, CustomSeamCarriesItsScreenCurveAndItsControlPointKeepsItsSideWhenMirrored)
+{
+    Point2i handles[2];
+    for (const bool mirror : {false, true}) {
+        PatternedSail s(SailKind::Main, {0.0, 0.5, 1.0});
+        CSailZone& zone = s.Zone(0);
+        CSailZoneContents& c = zone.GetZoneData();
+        c.SetStyle(PanelEnums::ZONE_VERTICAL);
+        c.AddCut(CSailRadialCut(50.0, 50.0, 0.0, 0.0));
+        CSailRadialCut& seam = *c.GetCut(0);
+        Point2d shape[3] = {Point2d(0.0, 0.0), Point2d(0.5, 0.1), Point2d(1.0, 0.0)};
+        seam.GetCustomCurve().SetPoints(shape, 3, false);
+        seam.SetUserCustomCurved(true);
+
+        platform::RecordingCanvas canvas;
+        Gdiplus::Graphics g(&canvas);
+        std::list<selectPoint*> points;
+        c.Draw(&zone, g, kOrigin, kScale, mirror, &points, nullptr);
+        ASSERT_EQ(points.size(), 3u);
+        const selectPoint& first = *points.front();
+        const selectPoint& second = **std::next(points.begin());
+        const selectPoint& control = *points.back();
+        // The first end's record holds the drawn curve and the other end.
+        EXPECT_GT(first.curve.size(), 2u);
+        EXPECT_EQ(first.handlePoint, second.screenPoint);
+        EXPECT_EQ(control.objectType, zone_curve_point);
+        EXPECT_EQ(control.index, 0);
+        EXPECT_EQ(control.subIndex, 1);
+        EXPECT_TRUE(control.curve.empty());
+        // The control point stands a tenth of the chord off its middle.
+        const Point2i p = first.screenPoint;
+        const Point2i q = second.screenPoint;
+        const double chord = (p - q).norm();
+        const Point2d middle((p.x + q.x) / 2.0, (p.y + q.y) / 2.0);
+        const Point2d off(control.screenPoint.x - middle.x, control.screenPoint.y - middle.y);
+        EXPECT_NEAR(off.norm(), 0.1 * chord, 1.5);
+        handles[mirror ? 1 : 0] = control.screenPoint;
+        testsupport::FreeHandles(points);
+    }
+    // Mirrored, it is the mirror image of the plain one: on the same side of the seam.
+    EXPECT_NEAR(2 * kOrigin.x - handles[0].x, handles[1].x, 1);
+    EXPECT_NEAR(handles[0].y, handles[1].y, 1);
 }
 
 TEST(CSailZoneContentsDrawTest, RootCrossCutsRecordFractionsAndTheirEndsEdges)

@@ -164,3 +164,68 @@ TEST(CSailZoneContentsFillTest, AlignmentMarksFollowTheirSideFourPixelsOff)
 }
 
 } // namespace
+
+namespace {
+
+bool HasCorner(const ui_rect& r, Point2i p)
+{
+    for (const Point2i& c : r.p)
+        if (c == p)
+            return true;
+    return false;
+}
+
+TEST(CSailZoneContentsFillTest, FanIsPaintedFromTheTopDownWhenItsFirstSeamMeetsTheLeechHigher)
+{
+    struct Case {
+        const char* what;
+        double firstRight, lastRight;
+        bool downward;
+    };
+    for (const Case& k : {Case{"first higher", 60.0, 30.0, true}, Case{"equal", 40.0, 40.0, false}}) {
+        SCOPED_TRACE(k.what);
+        PatternedSail s(SailKind::Main, {0.0, 0.5, 1.0});
+        CSailZone& zone = s.Zone(0);
+        CSailZoneContents& c = zone.GetZoneData();
+        c.SetStyle(PanelEnums::ZONE_FAN_CUT);
+        c.AddCut(CSailRadialCut(0.0, 30.0, 0.0, k.firstRight));
+        c.AddCut(CSailRadialCut(0.0, 60.0, 0.0, k.lastRight));
+        platform::RecordingCanvas canvas;
+        Gdiplus::Graphics g(&canvas);
+        Rects rects;
+        c.DrawFilled(&zone, g, kOrigin, kScale, false, &rects.list, false);
+        EXPECT_EQ(canvas.OfKind(Kind::Polygon).size(), 3u);
+        ASSERT_EQ(rects.Panels(), (std::vector<int>{0, 1, 2}));
+        // The closing panel lies on the bottom polyline going down, on the top going up.
+        const std::vector<Point3i> bottom = Edge(&CSailZone::GetBottomEdge, zone);
+        const std::vector<Point3i> top = Edge(&CSailZone::GetTopEdge, zone);
+        const ui_rect& closing = *rects.list.back();
+        EXPECT_EQ(HasCorner(closing, Screen(bottom.back())), k.downward);
+        EXPECT_EQ(HasCorner(closing, Screen(top.front())), !k.downward);
+    }
+}
+
+TEST(CSailZoneContentsFillTest, RadialZonesPaintEachGoreAndTheLastDownToTheBottom)
+{
+    for (const PanelEnums::EnumZoneStyle_t style : {PanelEnums::ZONE_RADIAL_AFT, PanelEnums::ZONE_RADIAL_FWD}) {
+        SCOPED_TRACE(style);
+        PatternedSail s(SailKind::Main, {0.0, 0.5, 1.0});
+        CSailZone& zone = s.Zone(0);
+        CSailZoneContents& c = zone.GetZoneData();
+        c.SetStyle(style);
+        c.AddCut(CSailRadialCut(30.0, 0.0, 0.0, 0.0));
+        c.AddCut(CSailRadialCut(60.0, 0.0, 0.0, 0.0));
+        platform::RecordingCanvas canvas;
+        Gdiplus::Graphics g(&canvas);
+        Rects rects;
+        c.DrawFilled(&zone, g, kOrigin, kScale, false, &rects.list, true);
+        EXPECT_EQ(canvas.OfKind(Kind::Polygon).size(), 3u);
+        EXPECT_EQ(canvas.OfKind(Kind::Polyline).size(), 3u); // one mark per gore
+        ASSERT_EQ(rects.Panels(), (std::vector<int>{0, 1, 2}));
+        const std::vector<Point3i> bottom = Edge(&CSailZone::GetBottomEdge, zone);
+        EXPECT_TRUE(HasCorner(*rects.list.back(), Screen(bottom.front())));
+        EXPECT_TRUE(c.IsLuff());
+    }
+}
+
+} // namespace
