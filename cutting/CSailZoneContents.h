@@ -558,8 +558,10 @@ private:
     // radial-forward zone, by the seam order for a vertical one, by the seams' original
     // right ends for a fan.
     bool LimitOrderFlag();
-    // A bottom end's lower bound from the seam before it.
-    double BottomLowerBound(const CSailRadialCut* p, const CSailRadialCut* n, bool a) const;
+    // Both limit tables: the seam editor's records (editor) and the split editor's
+    // differ only in a few bounds.
+    void LimitBetweenNeighbours(CSailRadialCut* seam, const CSailRadialCut* p, const CSailRadialCut* n,
+                                Point2d& bottomRight, Point2d& topLeft, int location, bool editor);
     // The moved end between the neighbours' ends on its edge, below and above by the
     // seams' order along it; the four ends written back to the seam.
     void limit_check_new(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,

@@ -140,85 +140,23 @@ void ClampAndWrite(CSailRadialCut* seam, int location, double lo, double hi, Poi
 void CSailZoneContents::limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next,
                                     Point2d& bottomRight, Point2d& topLeft, newPanelSelectPoint* handle)
 {
-    const int s = m_style;
-    const bool a = LimitOrderFlag();
-    const double top = topLeft.x;
-    const double right = bottomRight.y;
-    const CSailRadialCut* p = previous;
-    const CSailRadialCut* n = next;
-    const int location = handle->location;
-    double lo = 0.0;
-    double hi = 100.0;
-    switch (location) {
-    case leech_end:
-    case right_edge:
-        if (p != nullptr)
-            lo = p->GetRight() == 0.0 && p->GetTop() != 0.0 && top == 0.0 ? 100.0 : p->GetRight();
-        else
-            lo = s == 2 || s == 3 ? 100.0 : 0.0;
-        if (n != nullptr) {
-            hi = n->GetRight() == 0.0 && n->GetTop() != 0.0 && top == 0.0 && lo != 100.0 ? 100.0 : n->GetRight();
-        } else if (s != 0 && (s != 1 || !a)) {
-            if (lo == 100.0) {
-                lo = 0.0;
-                hi = 100.0;
-            } else {
-                hi = right != 0.0 && a && s != 4 ? 0.0 : 100.0;
-            }
-        }
-        break;
-    case top_edge:
-        if (p != nullptr)
-            lo = p->GetTop() == 0.0 && p->GetRight() != 0.0 ? 100.0 : p->GetTop();
-        else
-            lo = a ? 0.0 : 100.0;
-        if (n != nullptr)
-            hi = n->GetTop() == 0.0 && n->GetRight() != 0.0 ? 100.0 : n->GetTop();
-        else
-            hi = a ? 100.0 : 0.0;
-        break;
-    case bottom_edge:
-        lo = BottomLowerBound(p, n, a);
-        if (n != nullptr)
-            hi = n->GetBot() == 0.0 && n->GetRight() != 0.0 ? 100.0 : n->GetBot();
-        else
-            hi = !a || s == 1 ? 0.0 : 100.0;
-        break;
-    default:
-        if (p != nullptr)
-            lo = p->GetLeft() == 0.0 && p->GetTop() != 0.0 ? 100.0 : p->GetLeft();
-        else
-            lo = top != 0.0 || s == 2 || s == 3 ? 100.0 : 0.0;
-        if (n != nullptr)
-            hi = n->GetLeft() == 0.0 && n->GetTop() != 0.0 && top == 0.0 ? 100.0 : n->GetLeft();
-        else
-            hi = a ? 100.0 : 0.0;
-        break;
-    }
-    ClampAndWrite(seam, location, lo, hi, bottomRight, topLeft);
-}
-
-double CSailZoneContents::BottomLowerBound(const CSailRadialCut* p, const CSailRadialCut* n, bool a) const
-{
-    const int s = m_style;
-    if (p == nullptr)
-        return (a && s != 1) || (!a && s == 1) ? 0.0 : 100.0;
-    if (p->GetBot() == 0.0 && n != nullptr && p->GetRight() > 0.0 && !a)
-        return 100.0;
-    return p->GetBot();
+    LimitBetweenNeighbours(seam, previous, next, bottomRight, topLeft, handle->location, false);
 }
 
 void CSailZoneContents::limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next,
                                     Point2d& bottomRight, Point2d& topLeft, selectPoint* handle)
+{
+    LimitBetweenNeighbours(seam, previous, next, bottomRight, topLeft, handle->editLocation, true);
+}
+
+void CSailZoneContents::LimitBetweenNeighbours(CSailRadialCut* seam, const CSailRadialCut* p, const CSailRadialCut* n,
+                                               Point2d& bottomRight, Point2d& topLeft, int location, bool editor)
 {
     const int s = m_style;
     const bool a = LimitOrderFlag();
     const double top = topLeft.x;
     const double bottom = bottomRight.x;
     const double right = bottomRight.y;
-    const CSailRadialCut* p = previous;
-    const CSailRadialCut* n = next;
-    const int location = handle->editLocation;
     double lo = 0.0;
     double hi = 100.0;
     switch (location) {
@@ -226,52 +164,60 @@ void CSailZoneContents::limit_check(CSailRadialCut* seam, CSailRadialCut* previo
     case right_edge:
         if (p != nullptr)
             lo = p->GetRight() == 0.0 && p->GetTop() != 0.0 && top == 0.0 ? 100.0 : p->GetRight();
-        else
+        else if (editor)
             lo = (s == 1 && !a) || s == 2 || s == 3 || (right != 0.0 && a && s == 4 && top == 0.0) ? 100.0 : 0.0;
+        else
+            lo = s == 2 || s == 3 ? 100.0 : 0.0;
         if (n != nullptr) {
             hi = n->GetRight() == 0.0 && n->GetTop() != 0.0 && top == 0.0 && lo != 100.0 ? 100.0 : n->GetRight();
-        } else if (s == 0) {
-            hi = 100.0;
-        } else if (s == 1) {
-            hi = a ? 100.0 : 0.0;
+        } else if (s == 0 || (s == 1 && (a || editor))) {
+            hi = s == 1 && !a ? 0.0 : 100.0;
         } else if (lo == 100.0) {
             lo = 0.0;
             hi = 100.0;
         } else {
-            hi = right != 0.0 && a ? 0.0 : 100.0;
+            hi = right != 0.0 && a && (editor || s != 4) ? 0.0 : 100.0;
         }
         break;
     case top_edge:
         if (p != nullptr)
-            lo = p->GetTop() == 0.0 && p->GetRight() != 0.0 && s != 0 && s != 1 ? 100.0 : p->GetTop();
+            lo = p->GetTop() == 0.0 && p->GetRight() != 0.0 && (!editor || (s != 0 && s != 1)) ? 100.0 : p->GetTop();
         else
             lo = a ? 0.0 : 100.0;
         if (n != nullptr)
-            hi = n->GetTop() == 0.0 && n->GetRight() > n->GetLeft() ? 100.0 : n->GetTop();
+            hi = n->GetTop() == 0.0 && (editor ? n->GetRight() > n->GetLeft() : n->GetRight() != 0.0) ? 100.0
+                                                                                                     : n->GetTop();
         else
             hi = a ? 100.0 : 0.0;
         break;
     case bottom_edge:
-        lo = BottomLowerBound(p, n, a);
-        if (n != nullptr)
-            hi = n->GetBot() == 0.0 && n->GetRight() != 0.0 && n->GetLeft() == 0.0 && lo < bottom ? 100.0
-                                                                                                  : n->GetBot();
+        if (p == nullptr)
+            lo = (a && s != 1) || (!a && s == 1) ? 0.0 : 100.0;
+        else if (p->GetBot() == 0.0 && n != nullptr && p->GetRight() > 0.0 && !a)
+            lo = 100.0;
         else
+            lo = p->GetBot();
+        if (n != nullptr) {
+            const bool offBottom = n->GetBot() == 0.0 && n->GetRight() != 0.0 &&
+                                   (!editor || (n->GetLeft() == 0.0 && lo < bottom));
+            hi = offBottom ? 100.0 : n->GetBot();
+        } else {
             hi = !a || s == 1 ? 0.0 : 100.0;
+        }
         break;
     default:
-        if (s != 4) {
-            if (p != nullptr)
-                lo = p->GetLeft() == 0.0 && p->GetTop() != 0.0 ? 100.0 : p->GetLeft();
-            else
-                lo = top != 0.0 || (s == 1 && !a) || s == 2 || s == 3 ? 100.0 : 0.0;
-        } else {
+        if (editor && s == 4)
             lo = p != nullptr && p->GetLeft() != 0.0 ? p->GetLeft() : (a ? 100.0 : 0.0);
-        }
+        else if (p != nullptr)
+            lo = p->GetLeft() == 0.0 && p->GetTop() != 0.0 ? 100.0 : p->GetLeft();
+        else
+            lo = top != 0.0 || (editor && s == 1 && !a) || s == 2 || s == 3 ? 100.0 : 0.0;
         if (n != nullptr)
             hi = n->GetLeft() == 0.0 && n->GetTop() != 0.0 && top == 0.0 ? 100.0 : n->GetLeft();
-        else
+        else if (editor)
             hi = (s == 4 && a) || (s != 4 && !a) ? 0.0 : 100.0;
+        else
+            hi = a ? 100.0 : 0.0;
         break;
     }
     ClampAndWrite(seam, location, lo, hi, bottomRight, topLeft);

@@ -36,14 +36,7 @@ using zoneview::kScale;
 using zoneview::PatternedSail;
 using zoneview::Screen;
 
-struct Rects {
-    std::list<ui_rect*> list;
-    ~Rects()
-    {
-        for (ui_rect* r : list)
-            delete r;
-    }
-};
+using Rects = OwnedRects;
 
 Point3i AtPercent(std::vector<Point3i>& edge, double percent)
 {

@@ -30,21 +30,7 @@ using zoneview::kScale;
 using zoneview::PatternedSail;
 using zoneview::Screen;
 
-struct Rects {
-    std::list<ui_rect*> list;
-    ~Rects()
-    {
-        for (ui_rect* r : list)
-            delete r;
-    }
-    std::vector<int> Panels() const
-    {
-        std::vector<int> v;
-        for (const ui_rect* r : list)
-            v.push_back(r->panelNum);
-        return v;
-    }
-};
+using Rects = OwnedRects;
 
 TEST(CSailZoneContentsFillTest, VerticalPanelsArePaintedOpaqueInTheirMaterialsWithOneHitAreaEach)
 {

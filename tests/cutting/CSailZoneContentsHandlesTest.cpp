@@ -22,14 +22,7 @@ Point3i AtScreen(int x, int y) { return Point3i(x, 0, -y); }
 
 CSailZone* const kZone = reinterpret_cast<CSailZone*>(0x10);
 
-struct Areas {
-    std::list<ui_rect*> list;
-    ~Areas()
-    {
-        for (ui_rect* r : list)
-            delete r;
-    }
-};
+using Areas = OwnedRects;
 
 TEST(CSailZoneContentsHandlesTest, QuadrilateralPutsTheUpperPairInP2P3AndTheLowerInP0P1)
 {

@@ -11,6 +11,26 @@
 #include <utility>
 #include <vector>
 
+// A caller's list of hit areas, freed with it.
+struct OwnedRects {
+    std::list<ui_rect*> list;
+    OwnedRects() = default;
+    OwnedRects(const OwnedRects&) = delete;
+    OwnedRects& operator=(const OwnedRects&) = delete;
+    ~OwnedRects()
+    {
+        for (ui_rect* r : list)
+            delete r;
+    }
+    std::vector<int> Panels() const
+    {
+        std::vector<int> v;
+        for (const ui_rect* r : list)
+            v.push_back(r->panelNum);
+        return v;
+    }
+};
+
 struct CSailZoneContentsProbe {
     // A boundary set directly, as if the zone had given it.
     static void Edges(CSailZoneContents& c, std::vector<Point3i> bottom, std::vector<Point3i> top)
