@@ -111,6 +111,26 @@ TEST(CSailZoneContentsFillTest, AZoneOfVerticalStyleWithoutSeamsIsOnePanel)
     ASSERT_EQ(rects.Panels(), (std::vector<int>{0}));
 }
 
+TEST(CSailZoneContentsFillTest, FilledRingsRoundHalvesUpOnTheScreenMirroredOrNot)
+{
+    CSailZoneContents c;
+    // At scale 0.5: x 5 is 2.5 pixels, x -5 is -2.5; z 3 is 1.5 pixels up.
+    std::vector<Point3i> ring = {Point3i(5, 0, 3), Point3i(-5, 0, 3), Point3i(0, 0, 0)};
+    for (const bool mirror : {false, true}) {
+        platform::RecordingCanvas canvas;
+        Gdiplus::Graphics g(&canvas);
+        Gdiplus::SolidBrush brush{Gdiplus::Color(0xFF102030)};
+        CSailZoneContentsProbe::Polygon(c, g, &brush, Point2i(100, 200), 0.5, mirror, ring.data(), 3);
+        const auto polygons = canvas.OfKind(Kind::Polygon);
+        ASSERT_EQ(polygons.size(), 1u);
+        // floor(2.5 + 0.5) = 3 and floor(-2.5 + 0.5) = -2; mirrored floor(0.5 - 2.5) = -2.
+        EXPECT_EQ(polygons[0].points[0].x, mirror ? 98.0 : 103.0);
+        EXPECT_EQ(polygons[0].points[1].x, mirror ? 103.0 : 98.0);
+        EXPECT_EQ(polygons[0].points[0].y, 198.0);
+        EXPECT_EQ(polygons[0].fillRule, platform::FillRule::Winding);
+    }
+}
+
 TEST(CSailZoneContentsFillTest, AlignmentMarksFollowTheirSideFourPixelsOff)
 {
     CSailZoneContents c;

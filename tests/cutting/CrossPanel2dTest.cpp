@@ -165,6 +165,29 @@ TEST_F(PanelSurface, QuickSideMapsTakeOnlyPointsOutsideTheirSide)
     EXPECT_FALSE(panel->find2d_from_3d_right_simple(Point3i(kLeft + 3 * kStep - 5000, 0, kTop - 1000), d));
 }
 
+TEST_F(PanelSurface, PointOnASharedTriangleEdgeMapsThroughTheFirstTriangle)
+{
+    Build(0.0);
+    std::unique_ptr<ImagePanel2d> panel = Strip(4);
+    int nt = 0;
+    const Point3i* tris = panel->GetTris(nt);
+    int np = 0;
+    const Point2d* flat = panel->GetPoints2d(np);
+    ASSERT_GE(nt, 2);
+    // The two vertices the first two triangles share.
+    std::vector<int> shared;
+    for (int a : {tris[0].x, tris[0].y, tris[0].z})
+        for (int b : {tris[1].x, tris[1].y, tris[1].z})
+            if (a == b)
+                shared.push_back(a);
+    ASSERT_EQ(shared.size(), 2u);
+    const Point2d onEdge = (flat[shared[0]] + flat[shared[1]]) / 2.0;
+    Point3i out;
+    Point3i triangle;
+    ASSERT_TRUE(panel->find3d_from_2d_triangle(onEdge, out, triangle));
+    EXPECT_EQ(triangle, tris[0]);
+}
+
 static_assert(!std::is_copy_constructible_v<ImagePanel2d> && !std::is_copy_assignable_v<ImagePanel2d>,
               "a copied picture panel would free its arrays twice");
 
