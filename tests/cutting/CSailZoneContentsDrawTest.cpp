@@ -5,6 +5,7 @@
 
 #include "cutting/CSailRadialCut.h"
 #include "cutting/CSailZone.h"
+#include "cutting/newPanelSelectPoint.h"
 #include "cutting/ui_rect.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -208,6 +209,18 @@ TEST(CSailZoneContentsDrawTest, RootCrossCutsRecordFractionsAndTheirEndsEdges)
         EXPECT_EQ(line.pen.width, 1.0);
     }
     testsupport::FreeHandles(points);
+
+    // An older layout's root cuts are turned to leech positions by the first drawing,
+    // by either form.
+    for (const bool handles : {true, false}) {
+        c.SetLeechCrossConvert();
+        ASSERT_FALSE(c.GetLeechCrossConverted());
+        if (handles)
+            c.Draw(&s.root, g, kOrigin, kScale, false, static_cast<std::list<selectPoint*>*>(nullptr), nullptr);
+        else
+            c.Draw(&s.root, g, kOrigin, kScale, false, static_cast<std::list<newPanelSelectPoint*>*>(nullptr), nullptr);
+        EXPECT_TRUE(c.GetLeechCrossConverted()) << handles;
+    }
 }
 
 TEST(CSailZoneContentsDrawTest, ScaleOffsetKeepsThirtyPixelsFreeAndLeavesAFlatZoneAlone)
