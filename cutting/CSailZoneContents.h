@@ -22,6 +22,7 @@
 #include <vector>
 
 class CBasicSail;
+class CDC;
 class CSailCut;
 class newPanelSelectPoint;
 class selectPoint;
@@ -29,6 +30,7 @@ struct UIInputState;
 struct ui_rect;
 namespace Gdiplus {
 class Graphics;
+class Brush;
 }
 class CSailCuttingPattern;
 class CSailZone;
@@ -451,6 +453,91 @@ public:
     // chord lengths) over the polyline pts.
     Point3i GetTangentPointInWorldSpace(Point3i* pts, int n, Point3i a, Point3i b, Point2d t);
 
+    // ---- The seam editor's line view (CSailZoneContentsDraw.cpp): the zone's seams
+    // ---- with their end and curve handles, put into the caller's lists (which own
+    // ---- them; a null list records nothing). Screen points round each coordinate half
+    // ---- up, x mirrored first.
+    // A root cross-cut zone (its older seams turned to leech positions once) draws its
+    // seams as cross cuts, every other zone as radials.
+    void Draw(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+              std::list<selectPoint*>* points, std::list<ui_rect*>* rects);
+    // Only the conversion of a root cross-cut zone; nothing is drawn.
+    void Draw(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+              std::list<newPanelSelectPoint*>* points, std::list<ui_rect*>* rects);
+    // Each band between neighbouring seams (the zone's bottom and top edges outermost)
+    // with its side pieces; the seams' ends hold their Left and Right as fractions.
+    void DrawCrossCuts(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                       std::list<selectPoint*>* points, std::list<ui_rect*>* rects);
+    void DrawCrossCuts(CSailZone*, Gdiplus::Graphics&, Point2i, double, bool, std::list<newPanelSelectPoint*>*,
+                       std::list<ui_rect*>*) {}
+    // Each seam between its two ends on the zone's edges (percentages); one hit area for
+    // the whole zone. Nothing when a needed boundary refresh fails.
+    void DrawRadials(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                     std::list<selectPoint*>* points, std::list<ui_rect*>* rects);
+    void DrawRadials(CSailZone*, Gdiplus::Graphics&, Point2i, double, bool, std::list<newPanelSelectPoint*>*,
+                     std::list<ui_rect*>*) {}
+    // The view that fits the zone into a window of that size with 30 pixels free on
+    // each side, centred in height. Nothing without top and bottom edges, or for a zone
+    // of no height or width.
+    void ScaleOffset(int width, int height, Point2i& offset, double& scale, bool mirror);
+    // The boundary polylines with the device context's pen; nothing without top and
+    // bottom edges.
+    void DrawBoundary(CDC* dc, Point2i offset, double scale, bool mirror);
+
+    // The older editor's snap without zones: it does nothing.
+    void UpdateUISnap(Point2i, double, newPanelSelectPoint*, Point2i, bool) {}
+
+    // ---- The seam editor's material view (CSailZoneContentsFill.cpp): each panel
+    // ---- between the seams on the zone's boundary painted in its material's colour
+    // ---- (always opaque), with its alignment mark when marks is set and a hit area in
+    // ---- rects (when given) carrying its panel index.
+    void DrawFilled(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                    std::list<ui_rect*>* rects, bool marks);
+    // The per-style fills; the vertical and radial ones set the luff flag, which the
+    // next development computes again.
+    void DrawFilledVerticals(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                             std::list<ui_rect*>* rects, bool marks);
+    void DrawFilledRadialFwd(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                             std::list<ui_rect*>* rects, bool marks);
+    void DrawFilledRadialAft(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                             std::list<ui_rect*>* rects, bool marks);
+    void DrawFilledFanCut(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                          std::list<ui_rect*>* rects, bool marks);
+    // Bottom to top; a top-down seam list is walked backwards and left as it was.
+    void DrawFilledCrossCut(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                            std::list<ui_rect*>* rects, bool marks);
+
+private:
+    // The tests reach the hit areas and fill helpers through it.
+    friend struct CSailZoneContentsProbe;
+    // ---- Hit areas of the seam editor (CSailZoneContentsHandles.cpp), each with the
+    // ---- contents' zone number, the panel number and the zone.
+    // The corners in the given order (new, the caller's).
+    ui_rect* build_ui_rect(CSailZone* zone, Point2i offset, double scale, bool mirror, Point3i c0, Point3i c1,
+                           Point3i c2, Point3i c3, int panel);
+    // A panel's quadrilateral from two pairs of its side lines' points, its corners in
+    // screen order (upper pair p2, p3; lower pair p0, p1); nothing for a null list.
+    void build_ui_rect(CSailZone* zone, Point2i offset, double scale, bool mirror, std::list<ui_rect*>* list,
+                       Point3i* a, Point3i* b, int panel);
+    // A hexagon: a[1], b[1], a[0], b[0], e, f; nothing for a null list.
+    void build_ui_rect(CSailZone* zone, Point2i offset, double scale, bool mirror, std::list<ui_rect*>* list,
+                       Point3i* a, Point3i* b, Point3i e, Point3i f, int panel);
+    // The ring filled (winding) with the brush, x rounded as floor(0.5 - scale x) when
+    // mirrored.
+    void draw_polygon(Gdiplus::Graphics& g, Gdiplus::Brush* brush, Point2i offset, double scale, bool mirror,
+                      Point3i* points, int count);
+    // The alignment mark of a panel between the side lines e1 and e2 (e3 a corner
+    // piece, may be null).
+    void draw_alignment_marks(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                              PanelEnums::EnumMaterialAlignment_t type, bool b, bool c, bool d, Point3i* e1, int n1,
+                              Point3i* e2, int n2, Point3i* e3, int n3);
+    // A panel's alignment for the fill: a stored value outside 0 to 2 is put back to 0.
+    PanelEnums::EnumMaterialAlignment_t FillAlignment(int i);
+    // The two radial fills, forward fanning from the right polyline, aft from the left.
+    void DrawFilledRadial(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                          std::list<ui_rect*>* rects, bool marks, bool forward);
+public:
+
 private:
     // Every default of the layout that is not a list; no zone, no boundary, no panels.
     void Init();
@@ -465,6 +552,18 @@ private:
     // tells which neighbour lies below it.
     void limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,
                      Point2d& topLeft, newPanelSelectPoint* handle);
+    // The same with the bounds of the seam editor's own records; nothing in the editor
+    // calls it.
+    void limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,
+                     Point2d& topLeft, selectPoint* handle);
+    // Whether the limits read the seams as numbered along their edges: never for a
+    // radial-forward zone, by the seam order for a vertical one, by the seams' original
+    // right ends for a fan.
+    bool LimitOrderFlag();
+    // Both limit tables: the seam editor's records (editor) and the split editor's
+    // differ only in a few bounds.
+    void LimitBetweenNeighbours(CSailRadialCut* seam, const CSailRadialCut* p, const CSailRadialCut* n,
+                                Point2d& bottomRight, Point2d& topLeft, int location, bool editor);
     // The moved end between the neighbours' ends on its edge, below and above by the
     // seams' order along it; the four ends written back to the seam.
     void limit_check_new(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,

@@ -283,6 +283,12 @@ public:
     // at); min stays at the int maximum and max at the int minimum without any line.
     void ComputeFileMinMax(Point2d& min, Point2d& max);
 
+    // ---- Drawing (RadialPanel2dDraw.cpp).
+    // The panel's cut lines in their slots' colours, its seam and tabling lines in red
+    // and its details in blue (a one-point detail as a small circle), at origin with
+    // scale pixels per model unit, y up; the device context's pen is put back.
+    void DrawDevelopedPanel(CDC* dc, Point2i origin, double scale);
+
 protected:
     // ---- The development's steps (RadialPanel2dDevelop.cpp).
     // Drops repeated points at the right run's start, equalises the runs and builds the
