@@ -106,11 +106,12 @@ Panel2d** CSailZoneContents::DevelopBySeams(CSailZone* zone, int& count, bool sp
         return DevelopRadialAftPanel(zone, count);
     case PanelEnums::ZONE_FAN_CUT:
         return DevelopFanCutPanel(zone, count);
+    case PanelEnums::ZONE_RADIAL_FWD:
+        return DevelopRadialFwdPanel(zone, count);
     case PanelEnums::ZONE_VERTICAL:
         return DevelopVerticalPanel(zone, count);
     default:
-        // The radial-forward developer is not built yet, and a style beyond the known
-        // ones has none: no panels.
+        // A style beyond the known ones has no developer: no panels.
         return nullptr;
     }
 }

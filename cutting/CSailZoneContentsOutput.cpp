@@ -154,10 +154,7 @@ Point2d CSailZoneContents::WritePanels(panelWriter& writer, CSailZone* zone, int
     if (n == 0)
         return result;
 
-    bool reverse = false;
-    if (m_style == PanelEnums::ZONE_VERTICAL)
-        if (const auto* first = dynamic_cast<const RadialPanel2d*>(m_devPanels.front().get()))
-            reverse = first->GetSpinFlip();
+    bool reverse = ListsLastFirst();
     const bool spinType = IsSailType(m_sail, CBasicSail::Spinnaker) || IsSailType(m_sail, CBasicSail::Asym);
     const PanelEnums::EnumZoneStyle_t spacingStyle = GetStyleForSpacing(zone);
     bool counterAdvanced = false;

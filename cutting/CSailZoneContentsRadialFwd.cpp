@@ -5,6 +5,8 @@
 
 #include "cutting/CSailCut.h"
 #include "cutting/CSailZone.h"
+#include "cutting/Panel2d.h"
+#include "cutting/detail/SeamSide.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using seamside::Side;
 
 // Forward radial seams lie on the surface turned a quarter of the kernel's pi: against
 // the spinnakers' own turn, with it for every other sail.
@@ -70,4 +74,76 @@ Point3i* CSailZoneContents::get_radialfwd_cut_points(CSailZone* zone, CSailCut* 
     if (reverse)
         std::reverse(line.begin(), line.end());
     return newarray::Copy(line, n);
+}
+
+Panel2d** CSailZoneContents::DevelopRadialFwdPanel(CSailZone* zone, int& count)
+{
+    count = 0;
+    if (zone == nullptr || m_sail == nullptr || !get_boundary(zone))
+        return nullptr;
+    SetParentZone(zone);
+    const int seams = GetNumCuts();
+    std::vector<Panel2d*> panels(static_cast<size_t>(seams) + 1, nullptr);
+    const bool fiber = m_fiberMode;
+    const bool topsail = IsTopSailRadialZone();
+    // a is the line on the panel's luff side, b the one on its leech side; the builder
+    // may turn either round in place, and the turned line goes on to the next panel.
+    const auto build = [&](Side& a, Side& b) -> Panel2d* {
+        if (!a.Exists() || !b.Exists())
+            return nullptr;
+        if (topsail)
+            return build_new_radialfwd_panel_topsail(a.points, a.n, b.points, b.n, a.topLeft, a.bottomRight,
+                                                     b.topLeft, b.bottomRight, m_sail, a.curved, b.curved);
+        return build_new_radialfwd_panel(a.points, a.n, b.points, b.n, a.topLeft, a.bottomRight, b.topLeft,
+                                         b.bottomRight, m_sail, a.curved, b.curved);
+    };
+    const auto apply = [&](Panel2d& panel, int i, const Side& previous, const Side& current) {
+        SetZonePanelOptions(panel, i, zone, PanelEnums::ZONE_RADIAL_FWD);
+        CPanelSeamData record = GetPanelSeamData(i);
+        ApplyRadialSeamDataLeechSeam(record, previous.topLeft, previous.bottomRight, current.topLeft,
+                                     current.bottomRight);
+        if (m_isDrawing)
+            panel.SetSeamWidths(record);
+        else
+            panel.BuildOutputSimple(m_cuttingPattern, record);
+    };
+    // Panel i joined to the one before it, which then builds its seams; a missing panel
+    // is neither joined nor seamed.
+    const auto join = [&](int i) {
+        Panel2d* panel = panels[static_cast<size_t>(i)];
+        Panel2d* previous = i > 0 ? panels[static_cast<size_t>(i - 1)] : nullptr;
+        if (m_isDrawing || fiber || previous == nullptr)
+            return;
+        if (m_enforceStraight && panel != nullptr)
+            flatten_edge_left(previous, panel);
+        previous->BuildSeams();
+    };
+
+    Side previous = seamside::Boundary(m_leechSide, Point2d(), Point2d(), m_rightCurved);
+    for (int i = 0; i < seams; ++i) {
+        CSailCut& cut = *m_cuts[static_cast<size_t>(i)];
+        int n = 0;
+        Point3i* line = get_radialfwd_cut_points(zone, &cut, n);
+        Side current = seamside::Seam(cut, line, n);
+        Panel2d* panel = build(current, previous);
+        panels[static_cast<size_t>(i)] = panel;
+        if (panel != nullptr)
+            apply(*panel, i, previous, current);
+        join(i);
+        previous = std::move(current);
+    }
+
+    // The last panel, against the luff side; none when the last seam has no line.
+    Side luff = seamside::Boundary(m_luffSide, Point2d(), Point2d(), m_leftCurved);
+    Panel2d* last = build(luff, previous);
+    panels[static_cast<size_t>(seams)] = last;
+    if (last != nullptr)
+        apply(*last, seams, previous, luff);
+    join(seams);
+    if (last != nullptr && !m_isDrawing && !fiber)
+        last->BuildSeams();
+    count = seams + 1;
+    Panel2d** result = new Panel2d*[panels.size()];
+    std::copy(panels.begin(), panels.end(), result);
+    return result;
 }

@@ -377,6 +377,9 @@ private:
     // the developed end edge, the sail vertices turned half a turn about it on the sail.
     // False without the triangles to find that edge.
     bool BuildMirrorCaches();
+    // The sail point of q on the strip's edge segment between vertices from and to: its
+    // closest point, when within 2 mm and at a parameter within slack of [0, 1].
+    bool EdgeSegmentPoint(Point2d q, int from, int to, double slack, Point3i& out) const;
 
 protected:
     // ---- The operations the cross panel adds to the interface.
@@ -502,8 +505,10 @@ private:
     void AddExtraLine(Point2d a, Point2d b);
     // ---- Details carried from the sail.
     // The polyline (the caller's new[] array, taken over and freed) placed as the
-    // output lies and kept as a record of to; nothing kept for n of 0 or less.
-    void AddPolylineRecord(Point2d* points, int n, std::vector<extra_line*>& to);
+    // output lies and kept as a record of to, or handed to every sub-panel's adder;
+    // nothing kept for n of 0 or less.
+    void AddPolylineRecord(Point2d* points, int n, std::vector<extra_line*>& to,
+                           void (vertical_panel::*toPiece)(Point2d*, int));
     // A new array (the caller's) of the sail points that map into the panel, in order,
     // m of them; null with m = 0 for no points.
     Point2d* MapPolyline(const Point3i* points, int n, int& m);

@@ -2,10 +2,17 @@
 // moves and mirrors of all its 2D state that place it beside its neighbours, the
 // per-sub-panel data the zone hands it, and the lengths of its lines.
 #include "cutting/CrossPanel2d.h"
+#include "cutting/CrossPanel2dSubPanel.h"
+#include "cutting/CSailZoneContents.h"
+
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 
 #include "sail/PanelRasterImage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -162,4 +169,182 @@ void CrossPanel2d::do_alignment()
         break;
     }
     RotatePanel(-a);
+}
+
+void CrossPanel2d::DoAlignment()
+{
+    if (subPanels.empty()) {
+        do_alignment();
+        return;
+    }
+    for (vertical_panel* sub : subPanels)
+        sub->rotate(-sub->get_alignment_angle(static_cast<int>(sub->alignment)));
+}
+
+void CrossPanel2d::SetSubPanelData(std::vector<PanelEnums::EnumPanelMaterial_t> materials,
+                                   std::vector<PanelEnums::EnumMaterialAlignment_t> alignments, int first)
+{
+    // The zone hands one entry a sub-panel; lists for another division are stale.
+    if (materials.size() != subPanels.size() || alignments.size() != subPanels.size())
+        return;
+    for (size_t i = 0; i < subPanels.size(); ++i) {
+        subPanels[i]->alignment = alignments[i];
+        subPanels[i]->material = materials[i];
+        subPanels[i]->labelNumber = first + static_cast<int>(i);
+    }
+}
+
+CPanelSeamData CrossPanel2d::GetSubPanelSeamData(int i, Point2d p1, Point2d p2, Point2d p3, Point2d p4)
+{
+    CPanelSeamData record = GetSubPanelSeamData(i);
+    // The tapers run along the whole seam of the zone's parent: the zone fits them to
+    // this sub-panel's stretch.
+    if (zoneData != nullptr)
+        zoneData->ApplyRadialSeamDataLeechSeam(record, p1, p2, p3, p4);
+    return record;
+}
+
+PanelEnums::EnumPanelMaterial_t CrossPanel2d::GetSubPanelMaterial(int i)
+{
+    vertical_panel* sub = GetSubPanel(i);
+    return sub != nullptr ? sub->material : PanelEnums::MATERIAL_0;
+}
+
+double CrossPanel2d::GetSubPanelArea(int i)
+{
+    vertical_panel* sub = GetSubPanel(i);
+    return sub != nullptr ? sub->get_area() : 0.0;
+}
+
+namespace {
+
+// Applies f to every 2D point a sub-panel's turn and move carry: the six edges' cut,
+// seam and pre-seam lines, the tabling lines, the detail lines and texts and the edge
+// detail lines.
+template <class F>
+void ForEachSubPanelPoint(CrossPanel2d::vertical_panel& sub, F f)
+{
+    const auto line = [&f](Point2d* points, int n) {
+        for (int i = 0; points != nullptr && i < n; ++i)
+            f(points[i]);
+    };
+    for (int e = 0; e < CrossPanel2d::vertical_panel::kEdges; ++e) {
+        line(sub.cutPoints[e], sub.cutCount[e]);
+        line(sub.seamPoints[e], sub.seamCount[e]);
+        line(sub.preSeamPoints[e], sub.preSeamCount[e]);
+    }
+    for (int k = 0; k < CrossPanel2d::vertical_panel::kTablings; ++k)
+        line(sub.tabPoints[k], sub.tabCount[k]);
+    for (std::vector<Panel2d::extra_line*>* lines : {&sub.extraLines, &sub.edgeExtraLines}) {
+        for (Panel2d::extra_line* record : *lines) {
+            for (Point2d& p : record->points)
+                f(p);
+        }
+    }
+    for (Panel2d::extra_text* text : sub.extraTexts)
+        f(text->position);
+}
+
+double LineLength(Point2d* points, int n)
+{
+    return points != nullptr && n >= 2 ? GeomUtil::SumLength(points, n) : 0.0;
+}
+
+} // namespace
+
+void CrossPanel2d::vertical_panel::rotate(double angle)
+{
+    if (angle == 0.0)
+        return;
+    ForEachSubPanelPoint(*this, [angle](Point2d& p) { p = p.rotate(angle); });
+    for (PanelRasterImage* image : rasterImages)
+        image->Rotate(angle);
+}
+
+void CrossPanel2d::vertical_panel::translate(double dx, double dy)
+{
+    if (dx == 0.0 && dy == 0.0)
+        return;
+    const Point2d d(dx, dy);
+    ForEachSubPanelPoint(*this, [d](Point2d& p) { p = p + d; });
+    for (PanelRasterImage* image : rasterImages)
+        image->Translate(d);
+}
+
+double CrossPanel2d::vertical_panel::get_alignment_angle(int kind)
+{
+    const auto has = [this](int e) { return cutPoints[e] != nullptr && cutCount[e] > 0; };
+    const auto first = [this](int e) { return cutPoints[e][0]; };
+    const auto last = [this](int e) { return cutPoints[e][cutCount[e] - 1]; };
+    const double l1 = LineLength(cutPoints[1], cutCount[1]);
+    const double l2 = LineLength(cutPoints[2], cutCount[2]);
+    const double l3 = LineLength(cutPoints[3], cutCount[3]);
+    // The main edge is the longer of the top and the right; the other edge lies
+    // across the sub-panel from it.
+    int m = 3;
+    int o = 1;
+    if (l2 > std::max(l1, l3)) {
+        m = 2;
+        o = has(EXTRA) ? EXTRA : 0;
+    }
+    // A foot sub-panel with a shaped foot aligns along that foot.
+    const bool shapedFoot = foot && cutCount[0] > 3;
+    Point2d d;
+    switch (kind) {
+    case 1: {
+        const int e = leftEnd && foot ? 0 : o;
+        if (!has(e))
+            return 0.0;
+        d = last(e) - first(e);
+        break;
+    }
+    case 2: {
+        const int e = shapedFoot ? 0 : m;
+        if (!has(e))
+            return 0.0;
+        d = last(e) - first(e);
+        break;
+    }
+    case 0:
+        if (!has(o) || !has(m))
+            return 0.0;
+        if (leftEnd && foot)
+            d = (first(o) + last(m)) / 2.0 - first(m);
+        else if (!leftEnd && shapedFoot)
+            d = (first(m) + last(o)) / 2.0 - first(o);
+        else
+            d = (last(o) + last(m)) / 2.0 - (first(o) + first(m)) / 2.0;
+        break;
+    default:
+        return 0.0;
+    }
+    double angle = Slope(d);
+    // A direction turned past the vertical to the left keeps its sense.
+    if (d.x < 0.0 && std::fabs(d.y) > std::fabs(d.x))
+        angle += modelunits::kPi;
+    return angle;
+}
+
+void CrossPanel2d::vertical_panel::add_raster_image(PanelRasterImage* image)
+{
+    if (image == nullptr)
+        return;
+    for (int y = 0; y < image->GetDimY(); ++y) {
+        for (int x = 0; x < image->GetDimX(); ++x) {
+            Point2d p;
+            if (image->GetValidPoint2d(x, y, p) && inside_test(p)) {
+                rasterImages.push_back(new PanelRasterImage(*image));
+                return;
+            }
+        }
+    }
+}
+
+PanelRasterImage* CrossPanel2d::vertical_panel::find_raster_image(CString path)
+{
+    for (PanelRasterImage* image : rasterImages) {
+        if (image->GetFilePath() == path)
+            return image;
+    }
+    return nullptr;
 }

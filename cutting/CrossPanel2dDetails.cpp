@@ -3,6 +3,7 @@
 // placed as its output lies: turned and shifted for the symmetric spinnaker layout,
 // then mirrored for a flipped output.
 #include "cutting/CrossPanel2d.h"
+#include "cutting/CrossPanel2dSubPanel.h"
 
 #include "sail/PanelRasterImage.h"
 #include "settings/GlobalSettings.h"
@@ -44,6 +45,12 @@ void CrossPanel2d::AddDetailLine(Point2d a, Point2d b, bool noFlip)
 {
     a = PlaceDetailPoint(a, noFlip);
     b = PlaceDetailPoint(b, noFlip);
+    // A divided panel keeps its details in the sub-panels that hold them.
+    if (!subPanels.empty()) {
+        for (vertical_panel* piece : subPanels)
+            piece->add_detail_line(a, b);
+        return;
+    }
     AddExtraLine(a, b);
     // The symmetric layout shows the other half of the sail mirrored about x = 0.
     if (spinDevelopment)
@@ -59,33 +66,45 @@ void CrossPanel2d::AddDetailLineSimple(Point2d a, Point2d b, bool noFlip)
     AddExtraLine(a, b);
 }
 
-void CrossPanel2d::AddPolylineRecord(Point2d* points, int n, std::vector<extra_line*>& to)
+void CrossPanel2d::AddPolylineRecord(Point2d* points, int n, std::vector<extra_line*>& to,
+                                     void (vertical_panel::*toPiece)(Point2d*, int))
 {
     // The array is the panel's from here on, also when it holds nothing to keep.
     std::unique_ptr<Point2d[]> owned(points);
     if (points == nullptr || n <= 0)
         return;
-    extra_line* line = new extra_line;
-    line->points.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        line->points.push_back(PlaceDetailPoint(points[i], false));
+        points[i] = PlaceDetailPoint(points[i], false);
+    if (!subPanels.empty()) {
+        for (vertical_panel* piece : subPanels)
+            (piece->*toPiece)(points, n);
+        return;
+    }
+    extra_line* line = new extra_line;
+    line->points.assign(points, points + n);
     to.push_back(line);
 }
 
 void CrossPanel2d::AddDetailLine(Point2d* points, int n)
 {
-    AddPolylineRecord(points, n, extraLines);
+    AddPolylineRecord(points, n, extraLines, &vertical_panel::add_detail_line);
 }
 
 void CrossPanel2d::AddEdgeDetailLine(Point2d* points, int n)
 {
     // Edge lines become knockback cut-out lines only when the cut-out is cut.
-    AddPolylineRecord(points, n, GetGlobalSettings()->GetCutKnockbackCutout() ? edgeExtraLines : extraLines);
+    AddPolylineRecord(points, n, GetGlobalSettings()->GetCutKnockbackCutout() ? edgeExtraLines : extraLines,
+                      &vertical_panel::add_edge_detail_line);
 }
 
 void CrossPanel2d::AddDetailText(Point2d p, const char* text)
 {
     p = PlaceDetailPoint(p, false);
+    if (!subPanels.empty()) {
+        for (vertical_panel* piece : subPanels)
+            piece->add_detail_text(text, p);
+        return;
+    }
     const std::string copy = text != nullptr ? text : "";
     extraTexts.push_back(new extra_text{p, copy});
     if (spinDevelopment)
@@ -102,7 +121,15 @@ void CrossPanel2d::AddPanelRasterImage(PanelRasterImage* image)
     }
     if (flipOutput)
         image->Flip(flipOrigin);
-    rasterImages.push_back(image);
+    if (subPanels.empty()) {
+        rasterImages.push_back(image);
+        return;
+    }
+    // Each sub-panel the picture reaches keeps a copy. The panel takes the picture in
+    // either case: its callers hand it over and keep nothing.
+    std::unique_ptr<PanelRasterImage> owned(image);
+    for (vertical_panel* piece : subPanels)
+        piece->add_raster_image(image);
 }
 
 Point2d* CrossPanel2d::MapPolyline(const Point3i* points, int n, int& m)

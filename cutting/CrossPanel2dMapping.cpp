@@ -3,6 +3,7 @@
 // panel points back onto the sail, marks given on the sail's edges, the bow of an edge
 // against its chord, and the outlines other output reads.
 #include "cutting/CrossPanel2d.h"
+#include "cutting/CrossPanel2dSubPanel.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -10,6 +11,7 @@
 #include "sail/PanelRasterImage.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -397,26 +399,12 @@ bool CrossPanel2d::find3d_from_2d_foot_point(Point2d q, Point3i& out)
 {
     if (points3d == nullptr || points2d == nullptr || tris3d == nullptr || numTris < 2)
         return false;
-    const auto along = [&](int from, int to, Point3i& found) {
-        const Point2d P = points2d[from];
-        const Point2d Q = points2d[to];
-        const double len2 = (Q - P).normSquared();
-        if (len2 == 0.0)
-            return false;
-        const double t = (q - P).dot(Q - P) / len2;
-        const Point2d closest = P + (Q - P) * std::clamp(t, 0.0, 1.0);
-        if (!((closest - q).norm() < kEdgePointReach) || t < 0.0 || t > 1.0)
-            return false;
-        const Point3d P3(points3d[from]);
-        found = Point3i(Round(P3 + (Point3d(points3d[to]) - P3) * t));
-        return true;
-    };
     // Every segment is tried: a later one that also takes the point gives the answer.
     bool any = false;
     const int bands = numTris / 2;
     for (int i = 1; i <= bands - 1; ++i)
-        any = along(tris3d[2 * i - 2].x, tris3d[2 * i].x, out) || any;
-    any = along(tris3d[2 * bands - 2].x, tris3d[numTris - 1].x, out) || any;
+        any = EdgeSegmentPoint(q, tris3d[2 * i - 2].x, tris3d[2 * i].x, 0.0, out) || any;
+    any = EdgeSegmentPoint(q, tris3d[2 * bands - 2].x, tris3d[numTris - 1].x, 0.0, out) || any;
     return any;
 }
 
@@ -424,25 +412,27 @@ bool CrossPanel2d::find3d_from_2d_head_point(Point2d q, Point3i& out)
 {
     if (points3d == nullptr || points2d == nullptr || tris3d == nullptr || numTris < 2 || pointCount < 2)
         return false;
-    const auto along = [&](int from, int to) {
-        const Point2d P = points2d[from];
-        const Point2d Q = points2d[to];
-        const double len2 = (Q - P).normSquared();
-        if (len2 == 0.0)
-            return false;
-        const double t = (q - P).dot(Q - P) / len2;
-        const Point2d closest = P + (Q - P) * std::clamp(t, 0.0, 1.0);
-        if (!((closest - q).norm() < kEdgePointReach) || t < -kHeadSlack || t > 1.0 + kHeadSlack)
-            return false;
-        const Point3d P3(points3d[from]);
-        out = Point3i(Round(P3 + (Point3d(points3d[to]) - P3) * t));
-        return true;
-    };
     for (int i = 1; i <= numTris / 2 - 1; ++i) {
-        if (along(tris3d[2 * i - 2].z, tris3d[2 * i].z))
+        if (EdgeSegmentPoint(q, tris3d[2 * i - 2].z, tris3d[2 * i].z, kHeadSlack, out))
             return true;
     }
-    return along(pointCount - 2, pointCount - 1);
+    return EdgeSegmentPoint(q, pointCount - 2, pointCount - 1, kHeadSlack, out);
+}
+
+bool CrossPanel2d::EdgeSegmentPoint(Point2d q, int from, int to, double slack, Point3i& out) const
+{
+    const Point2d P = points2d[from];
+    const Point2d Q = points2d[to];
+    const double len2 = (Q - P).normSquared();
+    if (len2 == 0.0)
+        return false;
+    const double t = (q - P).dot(Q - P) / len2;
+    const Point2d closest = P + (Q - P) * std::clamp(t, 0.0, 1.0);
+    if (!((closest - q).norm() < kEdgePointReach) || t < -slack || t > 1.0 + slack)
+        return false;
+    const Point3d P3(points3d[from]);
+    out = Point3i(Round(P3 + (Point3d(points3d[to]) - P3) * t));
+    return true;
 }
 
 bool CrossPanel2d::GetLeechMarkPoint(Point3i p, Point2d& out)
@@ -604,11 +594,12 @@ std::vector<Point2d> CrossPanel2d::GetPerimeter2DPoints()
 
 std::vector<Point2d> CrossPanel2d::GetCutPerimeter(bool preSeam, int sub)
 {
+    if (vertical_panel* piece = GetSubPanel(sub))
+        return piece->get_perimeter(preSeam);
     std::vector<Point2d> outline;
     Point2d** lines = preSeam ? preSeamPoints : cutPoints;
     int* counts = preSeam ? preSeamCount : cutCount;
     Panel2d::MakePerimeter(lines, counts, kEdges, outline);
-    (void)sub;
     return outline;
 }
 
@@ -620,4 +611,44 @@ std::vector<Point2d> CrossPanel2d::GetCutPerimeterUnFlipped(bool preSeam, int su
             p.x = flipOrigin.x - p.x;
     }
     return outline;
+}
+
+bool CrossPanel2d::HasPanelRasterImages()
+{
+    if (subPanels.empty())
+        return !rasterImages.empty();
+    return std::any_of(subPanels.begin(), subPanels.end(),
+                       [](const vertical_panel* piece) { return !piece->rasterImages.empty(); });
+}
+
+bool CrossPanel2d::HasPanelRasterImagesSubPanel(int sub)
+{
+    const vertical_panel* piece = GetSubPanel(sub);
+    return piece != nullptr && !piece->rasterImages.empty();
+}
+
+PanelRasterImage* CrossPanel2d::FindPanelRasterImage(CString path, int sub)
+{
+    if (vertical_panel* piece = GetSubPanel(sub))
+        return piece->find_raster_image(path);
+    for (PanelRasterImage* image : rasterImages) {
+        if (image->GetFilePath() == path)
+            return image;
+    }
+    return nullptr;
+}
+
+void CrossPanel2d::GetSubPanelBoundingBox(int sub, Point2d& min, Point2d& max)
+{
+    vertical_panel* piece = GetSubPanel(sub);
+    if (piece == nullptr)
+        return;
+    Point2d lo(DBL_MAX, DBL_MAX);
+    Point2d hi(-DBL_MAX, -DBL_MAX);
+    piece->get_bounding_box(lo, hi);
+    // A sub-panel without lines leaves the caller's box.
+    if (lo.x > hi.x)
+        return;
+    min = lo;
+    max = hi;
 }

@@ -187,38 +187,86 @@ TEST(CSailZoneContentsFanVerticalTest, TheFanPairsTheBottomBoundaryWithTheRightE
     EXPECT_TRUE(first->GetRightCurved());
 }
 
+// A spinnaker in three bands whose middle one is the parasail opening, two panels wide;
+// each band holds one vertical leaf.
+struct OpeningSpinnaker : BandZone {
+    std::vector<CSailZone*> leaves;
+
+    OpeningSpinnaker() : BandZone(PanelEnums::ZONE_VERTICAL, SailKind::Spinnaker)
+    {
+        sail->SetCorvinFeaturesEnabled(true);
+        CCorvinParasailDetail& detail = sail->GetCorvinData();
+        detail.SetEnabled(true);
+        detail.SetOpeningZone(1);
+        detail.SetNumLeechPanels(2);
+        detail.SetCrossSeamWidth(3500);
+        detail.SetVertSeamWidth(2500);
+        for (int i = 0; i < 3; ++i) {
+            Zone(i).SetZoneNum(i);
+            leaves.push_back(zonebands::Band(0.0, 1.0));
+            Zone(i).AddZone(leaves.back());
+            CSailZoneContents& c = leaves.back()->GetZoneData();
+            c.SetStyle(PanelEnums::ZONE_VERTICAL);
+            c.SetPanelBorders(leaves.back());
+        }
+    }
+    // The leaf of band i with upright seams at those percentages, developed.
+    Panels Develop(int i, const std::vector<double>& pcts)
+    {
+        CSailZoneContents& c = leaves[static_cast<size_t>(i)]->GetZoneData();
+        c.DeleteAll();
+        for (double pct : pcts)
+            c.AddCut(Upright(pct));
+        int n = 0;
+        return Own(c.DevelopVerticalPanel(leaves[static_cast<size_t>(i)], n), n);
+    }
+    double Allowance(Panel2d* p, PanelEnums::EnumSeamWidthAssignment type) { return p->GetSeamWidthFromType(type); }
+};
+
 TEST(CSailZoneContentsFanVerticalTest, AParasailOpeningKeepsOnlyItsOwnPanels)
 {
-    // Zone 1 of the spinnaker is the opening, two panels wide.
-    BandZone z(PanelEnums::ZONE_VERTICAL, SailKind::Spinnaker);
-    CBasicSail& sail = *z.sail;
-    sail.SetCorvinFeaturesEnabled(true);
-    sail.GetCorvinData().SetEnabled(true);
-    sail.GetCorvinData().SetOpeningZone(1);
-    sail.GetCorvinData().SetNumLeechPanels(2);
-    for (int i = 0; i < 3; ++i)
-        z.Zone(i).SetZoneNum(i);
-    CSailZone* leaf = zonebands::Band(0.0, 1.0);
-    z.zone.AddZone(leaf);
-    ASSERT_TRUE(leaf->IsCorvinOpening());
-    CSailZoneContents& c = leaf->GetZoneData();
-    c.SetStyle(PanelEnums::ZONE_VERTICAL);
-    c.SetPanelBorders(leaf);
-    const std::vector<double> pcts = {25.0, 50.0, 75.0};
+    OpeningSpinnaker s;
+    ASSERT_TRUE(s.leaves[1]->IsCorvinOpening());
     for (bool reversedList : {false, true}) {
-        c.DeleteAll();
-        for (size_t i = 0; i < pcts.size(); ++i)
-            c.AddCut(Upright(pcts[reversedList ? pcts.size() - 1 - i : i]));
-        int n = 0;
-        Panels panels = Own(c.DevelopVerticalPanel(leaf, n), n);
-        ASSERT_EQ(n, 2) << reversedList;
+        Panels panels = s.Develop(1, reversedList ? std::vector<double>{75.0, 50.0, 25.0}
+                                                  : std::vector<double>{25.0, 50.0, 75.0});
+        ASSERT_EQ(panels.size(), 2u) << reversedList;
         ASSERT_NE(panels[0], nullptr);
         ASSERT_NE(panels[1], nullptr);
         // In seam order the first two bands stay, else the last two come to the front.
+        CSailZoneContents& c = s.leaves[1]->GetZoneData();
         Edge top = c.GetBoundaryTop();
         Edge bottom = c.GetBoundaryBottom();
         const double seam = reversedList ? 0.75 : 0.25;
         EXPECT_TRUE(Joins(SideRun(*panels[0], true), At(top, seam), At(bottom, seam))) << reversedList;
+        if (!reversedList) {
+            // The opening's own last panel carries its vertical allowance.
+            EXPECT_EQ(s.Allowance(panels[0].get(), PanelEnums::SEAM_WIDTH_CORVIN_VERTICAL), 0.0);
+            EXPECT_EQ(s.Allowance(panels[1].get(), PanelEnums::SEAM_WIDTH_CORVIN_VERTICAL), 2500.0);
+        }
+    }
+}
+
+TEST(CSailZoneContentsFanVerticalTest, TheOpeningsNeighboursCarryItsCrossAllowanceBesideIt)
+{
+    OpeningSpinnaker s;
+    struct Row {
+        int band;
+        PanelEnums::EnumSeamWidthAssignment side;
+    };
+    // Below the opening its top, above it its bottom.
+    const Row rows[] = {{0, PanelEnums::SEAM_WIDTH_CORVIN_CROSS_TOP}, {2, PanelEnums::SEAM_WIDTH_CORVIN_CROSS_BOTTOM}};
+    for (const Row& row : rows) {
+        Panels panels = s.Develop(row.band, {25.0, 50.0, 75.0});
+        ASSERT_EQ(panels.size(), 4u);
+        const auto other = row.side == PanelEnums::SEAM_WIDTH_CORVIN_CROSS_TOP
+                               ? PanelEnums::SEAM_WIDTH_CORVIN_CROSS_BOTTOM
+                               : PanelEnums::SEAM_WIDTH_CORVIN_CROSS_TOP;
+        for (size_t i = 0; i < panels.size(); ++i) {
+            ASSERT_NE(panels[i], nullptr);
+            EXPECT_EQ(s.Allowance(panels[i].get(), row.side), i >= 2 ? 3500.0 : 0.0) << row.band << " " << i;
+            EXPECT_EQ(s.Allowance(panels[i].get(), other), 0.0);
+        }
     }
 }
 

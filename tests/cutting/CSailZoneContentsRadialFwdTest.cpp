@@ -3,6 +3,7 @@
 #include "cutting/CSailZoneContents.h"
 
 #include "cutting/CSailZone.h"
+#include "cutting/Panel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/SailSurface.h"
@@ -105,4 +106,36 @@ TEST(CSailZoneContentsRadialFwdTest, AMostlyForeAndAftSeamRunsFromItsAftEnd)
     int n = -1;
     EXPECT_EQ(z.c.get_radialfwd_cut_points(&z.zone, nullptr, n), nullptr);
     EXPECT_EQ(n, 0);
+}
+
+TEST(CSailZoneContentsRadialFwdTest, AForwardRadialZoneDevelopsOneRadialPanelMoreThanItsSeams)
+{
+    FwdZone z(SailKind::Main);
+    // Laid from the leech side towards the luff side.
+    z.c.AddCut(CSailRadialCut(60.0, 60.0, 0.0, 0.0));
+    z.c.AddCut(CSailRadialCut(40.0, 40.0, 0.0, 0.0));
+    for (bool straight : {false, true}) {
+        z.c.SetEnforceStraight(straight);
+        int count = -1;
+        Panel2d** raw = z.c.DevelopRadialFwdPanel(&z.zone, count);
+        ASSERT_NE(raw, nullptr);
+        std::vector<std::unique_ptr<Panel2d>> panels(raw, raw + count);
+        delete[] raw;
+        ASSERT_EQ(panels.size(), 3u);
+        for (const auto& p : panels) {
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->GetType(), Panel2d::radial);
+        }
+    }
+
+    // The development entry takes the zone by its style.
+    z.c.DevelopPanels(&z.pattern, z.sail.get(), &z.zone, true);
+    EXPECT_EQ(z.c.GetNumDevPanels(), 3);
+
+    // Without a boundary there is nothing to develop.
+    CSailZoneContents lone;
+    lone.SetStyle(PanelEnums::ZONE_RADIAL_FWD);
+    int count = -1;
+    EXPECT_EQ(lone.DevelopRadialFwdPanel(nullptr, count), nullptr);
+    EXPECT_EQ(count, 0);
 }

@@ -1,11 +1,15 @@
 // The cross panel turned along its material, moved, mirrored and laid beside its
 // neighbour, and the lengths of its seam lines by the allowance they carry.
 #include "cutting/CrossPanel2d.h"
+#include "cutting/CSailZone.h"
+#include "cutting/CSailZoneContents.h"
 
 #include "geometry/ModelRounding.h"
 #include "sail/PanelRasterImage.h"
 
 #include "FlatCrossPanel.h"
+#include "ZoneBands.h"
+#include "examples/reference/ReferenceDesigns.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +21,12 @@
 namespace {
 
 using flatcrosspanel::Cut;
+using flatcrosspanel::Divided;
 using flatcrosspanel::Flat;
 using flatcrosspanel::OpenPanel;
+using flatcrosspanel::Quad;
+using flatcrosspanel::SetEdge;
+using flatcrosspanel::SubPanel;
 using testsupport::Near;
 
 constexpr double kTen = 10.0 * modelunits::kDegree;
@@ -194,6 +202,161 @@ TEST(CrossPanel2dAlign, SeamLengthsCountUnderTheAllowanceTheirEdgeCarries)
     EXPECT_EQ(panel->GetTotalSeamLength(PanelEnums::EXCESS_GAFF), 30000.0);
     EXPECT_EQ(panel->GetTotalSeamLength(PanelEnums::SEAM_WIDTH_CROSS_BOTTOM), 0.0);
     EXPECT_EQ(panel->GetTotalSeamLength(PanelEnums::EXCESS_FOOT), 30000.0);
+}
+
+// The angle each alignment kind asks of a sub-panel, by its main edge (the longer of top
+// and right) and the edge across from it.
+TEST(CrossPanel2dAlign, SubPanelAlignmentAngles)
+{
+    const double upRight = std::atan(10.0);
+    const double upLeft = std::atan(-10.0) + modelunits::kPi;
+    struct Case {
+        const char* name;
+        SubPanel* piece;
+        int kind;
+        double expected;
+    };
+    // Tall pieces leaning right and left: the right edge is the main one, the left the
+    // other; a direction past the vertical to the left keeps its sense.
+    const auto leaningRight = [] {
+        return Quad(Point2d(0, 0), Point2d(10000, 0), Point2d(12000, 20000), Point2d(2000, 20000));
+    };
+    const auto leaningLeft = [] {
+        return Quad(Point2d(0, 0), Point2d(10000, 0), Point2d(8000, 20000), Point2d(-2000, 20000));
+    };
+    // A wide piece: the top is the main edge, the bottom (or an extra edge) the other.
+    const auto wide = [] {
+        return Quad(Point2d(0, 0), Point2d(30000, 3000), Point2d(30000, 8000), Point2d(0, 5000));
+    };
+    const auto footPiece = [&wide] {
+        SubPanel* piece = wide();
+        piece->foot = true;
+        piece->leftEnd = true;
+        return piece;
+    };
+    SubPanel* shapedFoot = wide();
+    shapedFoot->foot = true;
+    SetEdge(*shapedFoot, 0, {Point2d(0, 0), Point2d(10000, 500), Point2d(20000, 1500), Point2d(30000, 4000)});
+    SubPanel* withExtra = wide();
+    SetEdge(*withExtra, SubPanel::EXTRA, {Point2d(0, 0), Point2d(10000, 10000)});
+    const double topSlope = std::atan(3000.0 / 30000.0);
+    const Case cases[] = {
+        {"right kind 1", leaningRight(), 1, upRight},
+        {"right kind 2", leaningRight(), 2, upRight},
+        {"right kind 0", leaningRight(), 0, upRight},
+        {"left kind 1", leaningLeft(), 1, upLeft},
+        {"left kind 0", leaningLeft(), 0, upLeft},
+        {"wide kind 1", wide(), 1, topSlope},
+        {"wide kind 2", wide(), 2, topSlope},
+        {"wide kind 0", wide(), 0, topSlope},
+        {"extra edge", withExtra, 1, modelunits::kPi / 4.0},
+        {"foot and left end", footPiece(), 1, topSlope},
+        // From the top's start to the middle of the bottom's start and the top's end.
+        {"foot and left end kind 0", footPiece(), 0, std::atan(-1000.0 / 15000.0)},
+        {"shaped foot", shapedFoot, 2, std::atan(4000.0 / 30000.0)},
+        {"unknown kind", wide(), 3, 0.0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<SubPanel> owned(c.piece);
+        EXPECT_NEAR(c.piece->get_alignment_angle(c.kind), c.expected, 1e-12) << c.name;
+    }
+    // A missing edge asks for nothing.
+    SubPanel empty;
+    EXPECT_EQ(empty.get_alignment_angle(0), 0.0);
+}
+
+TEST(CrossPanel2dAlign, EachSubPanelTurnsAlongItsOwnAlignment)
+{
+    std::unique_ptr<OpenPanel> panel = Flat();
+    panel->AddSubPanel(Quad(Point2d(0, 0), Point2d(10000, 0), Point2d(12000, 20000), Point2d(2000, 20000)));
+    panel->AddSubPanel(Quad(Point2d(0, 0), Point2d(30000, 3000), Point2d(30000, 8000), Point2d(0, 5000)));
+    panel->Piece(0).alignment = PanelEnums::MATERIAL_ALIGNMENT_1;
+    panel->Piece(1).alignment = PanelEnums::MATERIAL_ALIGNMENT_2;
+    panel->Piece(1).extraLines.push_back(new Panel2d::extra_line{{Point2d(100, 100), Point2d(200, 100)}});
+    const std::vector<Point2d> before = Cut(*panel, 0);
+    panel->DoAlignment();
+    const auto chord = [&](int i, int e) {
+        SubPanel& piece = panel->Piece(i);
+        return piece.cutPoints[e][piece.cutCount[e] - 1] - piece.cutPoints[e][0];
+    };
+    EXPECT_NEAR(chord(0, 1).y, 0.0, 1e-9);
+    EXPECT_GT(chord(0, 1).x, 0.0);
+    EXPECT_NEAR(chord(1, 2).y, 0.0, 1e-9);
+    const Point2d detail = panel->Piece(1).extraLines[0]->points[1];
+    EXPECT_TRUE(Near(detail, Point2d(200, 100).rotate(-std::atan(0.1)), 1e-9));
+    // The panel's own lines are not the divided panel's output: they stay.
+    EXPECT_EQ(Cut(*panel, 0), before);
+}
+
+TEST(CrossPanel2dAlign, SubPanelTransformsCarryTheirLinesAndPictures)
+{
+    std::unique_ptr<SubPanel> piece(Quad(Point2d(0, 0), Point2d(100, 0), Point2d(100, 100), Point2d(0, 100)));
+    SetEdge(*piece, SubPanel::EXTRA2, {Point2d(0, 100), Point2d(0, 150)});
+    piece->set_seam(0, piece->cutPoints[0], 2);
+    piece->extraTexts.push_back(new Panel2d::extra_text{Point2d(50, 50), "A"});
+    auto* image = new PanelRasterImage(2, 2, Point2d(1, 1), "sun.png");
+    image->SetValidPoint(1, 1, Point2d(20, 30));
+    piece->rasterImages.push_back(image);
+    piece->rotate(0.0);
+    piece->translate(0.0, 0.0);
+    EXPECT_EQ(piece->cutPoints[0][1], Point2d(100, 0));
+    piece->rotate(modelunits::kFullPi / 2.0);
+    piece->translate(5.0, 7.0);
+    EXPECT_TRUE(Near(piece->cutPoints[0][1], Point2d(5, 107), 1e-9));
+    EXPECT_TRUE(Near(piece->seamPoints[0][1], Point2d(5, 107), 1e-9));
+    EXPECT_TRUE(Near(piece->cutPoints[SubPanel::EXTRA2][1], Point2d(-145, 7), 1e-9));
+    EXPECT_TRUE(Near(piece->extraTexts[0]->position, Point2d(-45, 57), 1e-9));
+    Point2d cell;
+    ASSERT_TRUE(image->GetValidPoint2d(1, 1, cell));
+    EXPECT_TRUE(Near(cell, Point2d(-25, 27), 1e-9));
+}
+
+TEST(CrossPanel2dAlign, SubPanelDataGoesOnlyToADivisionOfTheSameCount)
+{
+    std::unique_ptr<OpenPanel> panel = Divided();
+    using M = PanelEnums::EnumPanelMaterial_t;
+    using A = PanelEnums::EnumMaterialAlignment_t;
+    panel->SetSubPanelData({M(1), M(2)}, {A(1), A(2)}, 7);
+    EXPECT_EQ(panel->GetSubPanelMaterial(0), M(0));
+    panel->SetSubPanelData({M(1), M(2), M(3)}, {A(1), A(2)}, 7);
+    EXPECT_EQ(panel->GetSubPanelMaterial(0), M(0));
+    panel->SetSubPanelData({M(1), M(2), M(3)}, {A(1), A(2), A(0)}, 7);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(panel->GetSubPanelMaterial(i), M(i + 1));
+        EXPECT_EQ(panel->Piece(i).alignment, A((i + 1) % 3));
+        EXPECT_EQ(panel->Piece(i).labelNumber, 7 + i);
+        EXPECT_NEAR(panel->GetSubPanelArea(i), 10000.0 * 20000.0, 1.0);
+    }
+    EXPECT_EQ(panel->GetSubPanelMaterial(3), M(0));
+    EXPECT_EQ(panel->GetSubPanelArea(-1), 0.0);
+}
+
+TEST(CrossPanel2dAlign, SubPanelSeamRecordsAndTheirTapersOnTheWholeSeam)
+{
+    std::unique_ptr<OpenPanel> panel = Divided();
+    panel->SeamData().topTaper.width = 1;
+    CPanelSeamData tapered;
+    tapered.topTaper.width = 2000;
+    tapered.bottomTaper.width = 2000;
+    panel->SetSubPanelSeamData({CPanelSeamData(), tapered});
+    EXPECT_EQ(panel->GetSubPanelSeamData(1).topTaper.width, 2000);
+    // Beyond the list: the panel's own record.
+    EXPECT_EQ(panel->GetSubPanelSeamData(2).topTaper.width, 1);
+    const Point2d p1(0.25, 0.0), p2(0.25, 0.0), p3(0.75, 0.0), p4(0.75, 0.0);
+    // Without its zone the record is as stored.
+    CPanelSeamData record = panel->GetSubPanelSeamData(1, p1, p2, p3, p4);
+    EXPECT_EQ(record.topTaper.start, 0.0);
+    EXPECT_EQ(record.topTaper.end, 1.0);
+    // A zone across the sail places the tapers on the sub-panel's own stretch.
+    zonebands::PatternedSail sail(referencedesigns::SailKind::Main, {0.0, 0.5, 1.0});
+    CSailZone& band = sail.Zone(0);
+    band.GetZoneData().SetPanelBorders(&band);
+    panel->SetZoneData(&band.GetZoneData());
+    record = panel->GetSubPanelSeamData(1, p1, p2, p3, p4);
+    EXPECT_DOUBLE_EQ(record.topTaper.start, 0.25);
+    EXPECT_DOUBLE_EQ(record.topTaper.end, 0.75);
+    EXPECT_DOUBLE_EQ(record.bottomTaper.start, 0.25);
+    EXPECT_DOUBLE_EQ(record.bottomTaper.end, 0.75);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 namespace {
 
+using flatcrosspanel::Divided;
 using flatcrosspanel::Flat;
 using flatcrosspanel::OpenPanel;
 using testsupport::Near;
@@ -179,6 +180,60 @@ TEST(CrossPanel2dDetails, EdgeMarksPointIntoThePanel)
     // Beyond the ends of the foot: nothing.
     panel->AddDetailFoot(Point3i(90000, 0, 20000), 1000.0, nullptr);
     EXPECT_EQ(panel->GetNumExtraLines(), 6);
+}
+
+// A divided panel keeps no details itself: each sub-panel keeps what lies inside it.
+TEST(CrossPanel2dDetails, ADividedPanelHandsItsDetailsToTheSubPanelsThatHoldThem)
+{
+    std::unique_ptr<OpenPanel> panel = Divided();
+    panel->AddDetailLine(Point2d(12000.0, 5000.0), Point2d(18000.0, 9000.0)); // in the middle piece
+    panel->AddDetailLine(Point2d(5000.0, 5000.0), Point2d(25000.0, 5000.0));  // across all three
+    panel->AddDetailLine(new Point2d[3]{Point2d(1000, 1200), Point2d(2000, 1500), Point2d(15000, 1500)}, 3);
+    panel->AddDetailText(Point2d(25000.0, 10000.0), "R2");
+    Point3i sail[] = {Point3i(55000, 0, 27000), Point3i(58000, 0, 26000)};
+    panel->AddDetailLine(sail, 2);
+    EXPECT_EQ(panel->GetNumExtraLines(), 0);
+    EXPECT_EQ(panel->GetNumExtraTexts(), 0);
+    std::vector<size_t> lines;
+    std::vector<size_t> texts;
+    for (int i = 0; i < 3; ++i) {
+        lines.push_back(panel->Piece(i).extraLines.size());
+        texts.push_back(panel->Piece(i).extraTexts.size());
+    }
+    // Piece 0: its points of the polyline and the sail line; piece 1: the short line
+    // and its point of the polyline; piece 2: the text.
+    EXPECT_EQ(lines, (std::vector<size_t>{2, 2, 0}));
+    EXPECT_EQ(texts, (std::vector<size_t>{0, 0, 1}));
+    EXPECT_EQ(panel->Piece(0).extraLines[0]->points.size(), 2u);
+    EXPECT_TRUE(Near(panel->Piece(0).extraLines[1]->points[1], Point2d(8000.0, 6000.0), 0.5));
+}
+
+// The pieces a picture reaches keep copies; the panel frees the picture it was handed
+// (the sanitizer build sees a leak otherwise).
+TEST(CrossPanel2dDetails, APictureOnADividedPanelIsCopiedToThePiecesItReaches)
+{
+    std::unique_ptr<OpenPanel> panel = Divided();
+    auto* image = new PanelRasterImage(3, 2, Point2d(1.0, 1.0), "logo.png");
+    image->SetValidPoint(2, 1, Point2d(25000.0, 5000.0));
+    image->SetValidPoint(0, 1, Point2d(5000.0, 7000.0));
+    panel->AddPanelRasterImage(image);
+    EXPECT_TRUE(panel->Images().empty());
+    EXPECT_EQ(panel->Piece(0).rasterImages.size(), 1u);
+    EXPECT_EQ(panel->Piece(1).rasterImages.size(), 0u);
+    EXPECT_EQ(panel->Piece(2).rasterImages.size(), 1u);
+    EXPECT_TRUE(panel->HasPanelRasterImages());
+    EXPECT_TRUE(panel->HasPanelRasterImagesSubPanel(2));
+    EXPECT_FALSE(panel->HasPanelRasterImagesSubPanel(1));
+    EXPECT_FALSE(panel->HasPanelRasterImagesSubPanel(3));
+    EXPECT_EQ(panel->FindPanelRasterImage("logo.png", 2), panel->Piece(2).rasterImages[0]);
+    EXPECT_EQ(panel->FindPanelRasterImage("logo.png", 1), nullptr);
+    EXPECT_EQ(panel->FindPanelRasterImage("LOGO.png", 0), nullptr);
+    // An undivided panel answers from its own pictures.
+    std::unique_ptr<OpenPanel> whole = Flat();
+    EXPECT_FALSE(whole->HasPanelRasterImages());
+    whole->AddPanelRasterImage(new PanelRasterImage(2, 2, Point2d(1.0, 1.0), "logo.png"));
+    EXPECT_TRUE(whole->HasPanelRasterImages());
+    EXPECT_EQ(whole->FindPanelRasterImage("logo.png", 5), whole->Images()[0]);
 }
 
 } // namespace

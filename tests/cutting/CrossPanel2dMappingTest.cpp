@@ -18,6 +18,7 @@
 namespace {
 
 using flatcrosspanel::Cut;
+using flatcrosspanel::Divided;
 using flatcrosspanel::Flat;
 using flatcrosspanel::OpenPanel;
 using testsupport::Near;
@@ -270,6 +271,25 @@ TEST(CrossPanel2dMapping, MirrorCachesFollowEveryChangeOfTheVertices)
         EXPECT_FALSE(panel->HasMirrorCaches()) << c.name;
         EXPECT_TRUE(Near(place(*panel), c.expected(before), 1.0)) << c.name << " " << Str(place(*panel));
     }
+}
+
+TEST(CrossPanel2dMapping, ASubPanelAnswersForItsOwnOutlineAndBox)
+{
+    std::unique_ptr<OpenPanel> panel = Divided();
+    const std::vector<Point2d> piece = panel->GetCutPerimeter(false, 1);
+    ASSERT_FALSE(piece.empty());
+    for (const Point2d& p : piece)
+        EXPECT_TRUE(p.x >= 10000.0 && p.x <= 20000.0) << Str(p);
+    // An index naming no sub-panel: the panel's own outline.
+    EXPECT_EQ(panel->GetCutPerimeter(false, 3), panel->GetCutPerimeter(false, -1));
+    Point2d min(1.0, 1.0);
+    Point2d max(2.0, 2.0);
+    panel->GetSubPanelBoundingBox(2, min, max);
+    EXPECT_EQ(min, Point2d(20000.0, 0.0));
+    EXPECT_EQ(max, Point2d(30000.0, 20000.0));
+    min = Point2d(1.0, 1.0);
+    panel->GetSubPanelBoundingBox(3, min, max);
+    EXPECT_EQ(min, Point2d(1.0, 1.0));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cutting/CrossPanel2d.h"
+#include "cutting/CrossPanel2dSubPanel.h"
 
 #include "geometry/NewArray.h"
 
@@ -36,6 +37,9 @@ struct OpenPanel : CrossPanel2d {
         alignmentOffset = offset;
     }
     void SetKnockbackTrimmed(bool on) { knockbackTrimmed = on; }
+    // Takes the sub-panel over.
+    void AddSubPanel(vertical_panel* piece) { subPanels.push_back(piece); }
+    vertical_panel& Piece(int i) { return *subPanels[static_cast<size_t>(i)]; }
     CPanelSeamData& SeamData() { return seamData; }
     bool HasMirrorCaches() const { return mirrorPoints3d != nullptr && mirrorPoints2d != nullptr; }
     const std::vector<PanelRasterImage*>& Images() const { return rasterImages; }
@@ -97,6 +101,36 @@ inline std::unique_ptr<OpenPanel> Flat(int n = 4, int step = 10000, int x0 = 500
         int k = 0;
         Point2d* line = newarray::Copy(lines[e], k);
         panel->SetCut(e, line, k);
+    }
+    return panel;
+}
+
+using SubPanel = CrossPanel2d::vertical_panel;
+
+inline void SetEdge(SubPanel& piece, int e, std::vector<Point2d> line)
+{
+    piece.set_edge(e, line.data(), static_cast<int>(line.size()));
+}
+
+// A sub-panel with the four sides of the quadrilateral a (bottom left), b, c, d.
+inline SubPanel* Quad(Point2d a, Point2d b, Point2d c, Point2d d)
+{
+    auto* piece = new SubPanel;
+    SetEdge(*piece, 0, {a, b});
+    SetEdge(*piece, 1, {a, d});
+    SetEdge(*piece, 2, {d, c});
+    SetEdge(*piece, 3, {b, c});
+    return piece;
+}
+
+// The flat panel divided by two vertical seams into three sub-panels 10000 wide.
+inline std::unique_ptr<OpenPanel> Divided()
+{
+    std::unique_ptr<OpenPanel> panel = Flat();
+    for (int i = 0; i < 3; ++i) {
+        const double x0 = 10000.0 * i;
+        const double x1 = x0 + 10000.0;
+        panel->AddSubPanel(Quad(Point2d(x0, 0.0), Point2d(x1, 0.0), Point2d(x1, 20000.0), Point2d(x0, 20000.0)));
     }
     return panel;
 }
