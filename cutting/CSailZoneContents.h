@@ -765,6 +765,10 @@ private:
                            PanelEnums::EnumMaterialAlignment_t alignment);
     void spread_radial_corner(CSailZone* zone, bool forward, double sideDistance, double bottomDistance,
                               double spacing, radial_spread_t mode, bool absolute);
+    // The radial seams fitted to a panel width by the width generator, after the start
+    // seam (from index, the last seam when negative) and before an end seam (to index).
+    void LayRadialByWidth(CSailZone* zone, bool forward, bool topsail, int count, double width, double base,
+                          double limit, int fromIndex, int toIndex, PanelEnums::EnumMaterialAlignment_t alignment);
 
     // ---- Radial-aft development, the radial seam lines and the radial panel builders
     // ---- (CSailZoneContentsRadialAft.cpp, CSailZoneContentsRadialBuilders.cpp). Lines
