@@ -287,10 +287,13 @@ public:
     // ---- Development (CSailCuttingPatternDevelop.cpp).
     // An unset split seam width (0) takes the radial one; the finished lengths are
     // converged as mode says; every leaf zone develops its panels; the details are
-    // marked into them when asked. The patches' second plies, the covers, the trimming
-    // of extra cuts (trimCuts) and the reinforcement and window panels are still to
-    // come.
+    // marked into them when asked; with trimCuts every panel trims the knockback
+    // cut-out's extra cuts; the window panels of the last development are dropped.
     void DevelopPanels(bool drawDetails, ask_converge_mode mode, bool trimCuts);
+    // The fibre panel set: the finished lengths converged when the user agrees, every
+    // leaf's fibre panels developed, then the details marked with the cut-out as a
+    // plain line.
+    void DevelopFiberPanels(int fibreSet);
 
     // ---- The X7MP machine archive.
     // The panel archive: version 1, the root's own developed panel count, then every

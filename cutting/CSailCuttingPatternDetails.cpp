@@ -5,6 +5,7 @@
 #include "cutting/CSailCuttingPattern.h"
 
 #include "cutting/CSailPanel.h"
+#include "exchange/CRireVavuruImport3DM.h"
 #include "geometry/CGeodesic.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -111,6 +112,8 @@ CSailPanel* SpanningPanel(std::vector<CSailPanel*>& panels, bool luff, int z)
 
 void CSailCuttingPattern::DrawDetails(bool cutoutAsLine)
 {
+    // The root keeps the marks of this pass only: the panels were just developed anew.
+    m_rootZone.ClearDetails();
     CBasicSail* sail = m_sail;
     if (sail == nullptr)
         return;
@@ -148,6 +151,8 @@ void CSailCuttingPattern::DrawDetails(bool cutoutAsLine)
         DrawUVCoverMarks(sail);
     if (sail->IsCorvinCustomDetailEnabled())
         sail->GetCorvinData().DrawToPanels(this, sail);
+    if (CRireVavuruImport3DM* design = sail->GetImportData3DM())
+        design->DrawDetailsToPanels(this, sail);
 }
 
 void CSailCuttingPattern::DrawJobNumberText(CBasicSail* sail) { m_rootZone.SetJobDetailText(sail->GetJobNumber()); }

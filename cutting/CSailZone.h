@@ -79,9 +79,11 @@ public:
         m_3DGeomDirty = false;
     }
 
-    // ---- Details the sail lays on the zone (stripes, pictures, attachment lines),
-    // ---- kept in the order given until the zone's panels take them. The points are
-    // ---- copied; the caller keeps its arrays.
+    // ---- Details the sail lays on the zone (stripes, pictures, attachment lines):
+    // ---- each goes down the tree to every leaf, whose contents draw it into the
+    // ---- developed panels it touches. The zone it was handed to also keeps a copy, in
+    // ---- the order given (the marks of the last detail pass); the caller keeps its
+    // ---- arrays.
     struct Detail {
         enum Kind { Line, LuffMark, LeechMark, Text, SeamIntersects, FootMark, Cross, LMark, HeadMark, JobText, FiberGroup };
         Kind kind = Line;
@@ -116,6 +118,8 @@ public:
     // An L of that size at a window's point: both arms the same size.
     void DrawDetailL(Point3i at, double size);
     const std::vector<Detail>& GetDetails() const { return m_details; }
+    // Forgets the kept copies (the panels keep what was drawn into them).
+    void ClearDetails();
 
     // ---- The tree, the boundary cuts and the sail. A zone's cuts are fractions of
     // ---- its parent: left and right (luff side, leech position) for a horizontal

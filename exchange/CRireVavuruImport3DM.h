@@ -11,6 +11,7 @@
 #include <vector>
 
 class CBasicSail;
+class CSailCuttingPattern;
 
 class CRireVavuruImport3DM : public Filehandler_3dm {
     DECLARE_SERIAL(CRireVavuruImport3DM)
@@ -78,6 +79,10 @@ public:
     // line: a shift, then a turn about the tack in the side view. Nothing without foot
     // or head points, or when the design is already in place.
     void AlignPoints(CBasicSail& sail);
+
+    // ---- Marks into the cutting pattern's developed panels: every imported patch
+    // ---- line as a detail line whose width is its length. Nothing without a pattern.
+    void DrawDetailsToPanels(CSailCuttingPattern* pattern, CBasicSail* sail);
 
     void SetFootCurves(const BezierCurve& fwd, const BezierCurve& aft)
     {

@@ -6,6 +6,7 @@
 #include "ReferenceDesigns.h"
 #include "cutting/CSailPanel.h"
 #include "cutting/CSailZone.h"
+#include "exchange/CRireVavuruImport3DM.h"
 #include "geometry/EdgeEnum.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
@@ -588,3 +589,23 @@ TEST(FibersToPanels, TheRootTakesTheGroupWithItsValues)
 }
 
 } // namespace
+
+// An imported design's patch lines come last, each as a plain detail line as wide as it
+// is long; an empty line is passed over.
+TEST_F(MarkedMain, ImportedPatchLinesCloseTheDetailPass)
+{
+    auto* design = new CRireVavuruImport3DM;
+    main->SetImportData3DM(design);
+    pattern->DrawDetails(false);
+    const size_t without = Marks().size();
+    const std::vector<Point3i> patch = {Point3i(100000, 0, 100000), Point3i(130000, 0, 100000),
+                                        Point3i(130000, 0, 140000)};
+    design->GetPatchLines().push_back({0.0, patch});
+    design->GetPatchLines().push_back({0.0, {}});
+    pattern->DrawDetails(false);
+    ASSERT_EQ(Marks().size(), without + 1);
+    EXPECT_EQ(Marks().back().kind, Detail::Line);
+    EXPECT_EQ(Marks().back().points, patch);
+    EXPECT_DOUBLE_EQ(Marks().back().size, 70000.0);
+    EXPECT_EQ(Marks().back().lineType, 0);
+}

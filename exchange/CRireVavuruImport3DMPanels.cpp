@@ -1,0 +1,21 @@
+// The imported design's patch lines marked into the cutting pattern's flat panels, so
+// that the cutting files show where the designer's patches lie.
+#include "exchange/CRireVavuruImport3DM.h"
+
+#include "cutting/CSailCuttingPattern.h"
+#include "cutting/CSailZone.h"
+#include "cutting/PanelEnums.h"
+#include "geometry/GeomUtil.h"
+
+void CRireVavuruImport3DM::DrawDetailsToPanels(CSailCuttingPattern* pattern, CBasicSail*)
+{
+    if (pattern == nullptr)
+        return;
+    for (ValuedPolyline& line : m_patchLines) {
+        const int n = static_cast<int>(line.points.size());
+        if (n == 0)
+            continue;
+        pattern->GetRootZone().DrawLineDetail(line.points.data(), n, GeomUtil::SumLength(line.points.data(), n),
+                                              PanelEnums::DETAIL_LINE);
+    }
+}
