@@ -125,6 +125,10 @@ TEST(CSailZoneContentsRadialFwdTest, AForwardRadialZoneDevelopsOneRadialPanelMor
         for (const auto& p : panels) {
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->GetType(), Panel2d::radial);
+            // Laid flat.
+            int n = 0;
+            EXPECT_NE(p->GetPoints2d(n), nullptr);
+            EXPECT_GT(n, 2);
         }
     }
 
