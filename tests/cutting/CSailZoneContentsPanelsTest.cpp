@@ -193,3 +193,27 @@ TEST(CSailZoneContentsPanelsTest, TheSecondPlyIsCutOnlyAtTheZonesOwnCorner)
         EXPECT_EQ(panels.size(), row.drawing ? 3u : 0u) << row.zone << " " << row.location;
     }
 }
+
+TEST(CSailZoneContentsPanelsTest, AttachmentCrossingsFollowTheSeamsAsTheyAreNow)
+{
+    TwoVerticalBands s;
+    CSailZone& zone = s.Zone(0);
+    CSailZoneContents& c = zone.GetZoneData();
+    // A level line across the band at the height of its luff side's middle.
+    const std::vector<Point3i>& luff = c.GetBoundaryLuff();
+    const std::vector<Point3i>& leech = c.GetBoundaryLeech();
+    const Point3i a = luff[luff.size() / 2];
+    Point3i line[2] = {Point3i(a.x - 100000, 0, a.z), Point3i(leech.back().x + 100000, 0, a.z)};
+    const auto firstCrossing = [&] {
+        const std::vector<Point3i> hits = c.GetCorvinLineAttachSeamPoints(s.sail.get(), &zone, line, 2, {1, 0, 0});
+        EXPECT_FALSE(hits.empty());
+        return hits.empty() ? 0 : hits.front().x;
+    };
+    const int before = firstCrossing();
+    // The first seam moved aft: its crossing moves with it.
+    CSailRadialCut* seam = c.GetCut(0);
+    seam->SetTop(50.0);
+    seam->SetBot(50.0);
+    c.SetPanelsDirty();
+    EXPECT_GT(firstCrossing(), before + 1000);
+}
