@@ -825,9 +825,6 @@ public:
     const RadialMidline& GetRadialMidline() const { return m_midline; }
 
 private:
-    // A radial panel's edge-role, bi-split and seam-side settings and its seam record
-    // as the radial developers give them to entry i.
-    void SetRadialPanelSettings(Panel2d& panel, CSailZone* zone, int i);
     RadialMidline m_midline;
 
     // ---- The vertical and fan-cut layouts (CSailZoneContentsVertical.cpp).
