@@ -726,6 +726,10 @@ public:
                              std::vector<Panel2d*>& panels, std::vector<int>& materials);
     void GetAllPanelsDrawing(CSailCuttingPattern* pattern, CBasicSail* sail, CSailZone* zone,
                              std::vector<Panel2d*>& panels);
+    // Label and area rows of the main set's panels (a cross panel's sub-panels one by
+    // one) of that material; counter advances once per panel or sub-panel, matched or
+    // not.
+    void GetPanelsByMaterial(std::vector<PanelMaterialEntry>& rows, int material, int& counter);
     // The radial panels of the main (drawing) set with their materials, for a corner
     // patch's second ply, when the zone lies at that corner and holds more than one
     // panel, the first radial. The layer is not read.
@@ -821,9 +825,6 @@ public:
     const RadialMidline& GetRadialMidline() const { return m_midline; }
 
 private:
-    // A radial panel's edge-role, bi-split and seam-side settings and its seam record
-    // as the radial developers give them to entry i.
-    void SetRadialPanelSettings(Panel2d& panel, CSailZone* zone, int i);
     RadialMidline m_midline;
 
     // ---- The vertical and fan-cut layouts (CSailZoneContentsVertical.cpp).

@@ -6,6 +6,7 @@
 #include "cutting/CSailCut.h"
 #include "cutting/CSailZone.h"
 #include "cutting/Panel2d.h"
+#include "cutting/detail/SeamSide.h"
 #include "geometry/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -47,23 +48,6 @@ Edge Piece(Edge& edge, double s0, double s1)
 }
 
 double Length(Edge& e) { return e.empty() ? 0.0 : GeomUtil::SumLength(e.data(), Count(e)); }
-
-// A seam line of the development, owned here unless it is the zone's own boundary.
-struct Line {
-    Point3i* points = nullptr;
-    int n = 0;
-    bool owned = false;
-    Point2d topLeft{0.0, 0.0}, bottomRight{0.0, 0.0};
-    bool curved = false;
-    void Free()
-    {
-        if (owned)
-            delete[] points;
-        points = nullptr;
-        owned = false;
-    }
-    bool Exists() const { return points != nullptr && n > 0; }
-};
 
 } // namespace
 
@@ -147,33 +131,6 @@ bool CSailZoneContents::add_cross_edges(RadialPanel2d*, Point2d, Point2d, Point2
     return true;
 }
 
-void CSailZoneContents::SetRadialPanelSettings(Panel2d& panel, CSailZone* zone, int i)
-{
-    panel.SetAlginment(static_cast<PanelEnums::EnumMaterialAlignment_t>(GetAlignment(i)));
-    panel.SetNumSewingMarks(m_numSewingMarks);
-    switch (static_cast<int>(m_seamLocation)) {
-    case 2:
-        panel.SetEnglishSeam(true);
-        break;
-    case 3:
-        panel.SetSeamBothSides(true);
-        break;
-    case 0:
-        panel.SetLeftSeam(true);
-        break;
-    default:
-        break;
-    }
-    CSailZone* parent = zone != nullptr ? zone->GetParent() : nullptr;
-    if (parent != nullptr) {
-        const int location = static_cast<int>(parent->GetZoneData().GetSeamLocation());
-        if (location == 0)
-            panel.SetBiSpiltLeftSeam(true);
-        else if (location == 3)
-            panel.SetBiSplitSeamBoth(true);
-    }
-}
-
 Panel2d** CSailZoneContents::DevelopRadialAftPanel(CSailZone* zone, int& count)
 {
     count = 0;
@@ -186,7 +143,7 @@ Panel2d** CSailZoneContents::DevelopRadialAftPanel(CSailZone* zone, int& count)
     const bool topsail = IsTopSailRadialZone();
     const bool fiber = m_fiberMode;
 
-    const auto build = [&](Line& previous, Line& current, int i) -> Panel2d* {
+    const auto build = [&](seamside::Side& previous, seamside::Side& current, int i) -> Panel2d* {
         Panel2d* panel = nullptr;
         if (topsail) {
             panel = build_new_radialaft_panel_topsail(previous.points, previous.n, current.points, current.n,
@@ -199,7 +156,7 @@ Panel2d** CSailZoneContents::DevelopRadialAftPanel(CSailZone* zone, int& count)
         }
         if (panel == nullptr)
             return nullptr;
-        SetRadialPanelSettings(*panel, zone, i);
+        SetZonePanelOptions(*panel, i, zone, PanelEnums::ZONE_RADIAL_AFT);
         CPanelSeamData record = GetPanelSeamData(i);
         ApplyRadialSeamDataLeechSeam(record, previous.topLeft, previous.bottomRight, current.topLeft,
                                      current.bottomRight);
@@ -222,32 +179,22 @@ Panel2d** CSailZoneContents::DevelopRadialAftPanel(CSailZone* zone, int& count)
         before->BuildSeams();
     };
 
-    Line previous;
-    previous.points = m_luffSide.empty() ? nullptr : m_luffSide.data();
-    previous.n = Count(m_luffSide);
-    previous.curved = m_leftCurved;
+    seamside::Side previous = seamside::Boundary(m_luffSide, Point2d(), Point2d(), m_leftCurved);
     for (int i = 0; i < n; ++i) {
         CSailRadialCut* cut = GetCut(i);
-        Line current;
-        current.topLeft = cut->GetTopLeft() * 0.01;
-        current.bottomRight = cut->GetBottomRight() * 0.01;
-        current.points = get_radialaft_cut_points(zone, cut, current.n);
-        current.owned = current.points != nullptr;
-        current.curved = cut->IsUserCurved() || cut->IsUserCustomCurved();
+        int nLine = 0;
+        Point3i* line = get_radialaft_cut_points(zone, cut, nLine);
+        seamside::Side current = seamside::Seam(*cut, line, nLine);
         if (previous.Exists() && current.Exists())
             panels[static_cast<size_t>(i)] = build(previous, current, i);
         join(i);
-        previous.Free();
-        previous = current;
+        // The builder may have turned the seam's line round: it goes on as it is now.
+        previous = std::move(current);
     }
 
-    Line last;
-    last.points = m_leechSide.empty() ? nullptr : m_leechSide.data();
-    last.n = Count(m_leechSide);
-    last.curved = m_rightCurved;
+    seamside::Side last = seamside::Boundary(m_leechSide, Point2d(), Point2d(), m_rightCurved);
     if (previous.Exists() && last.Exists())
         panels[static_cast<size_t>(n)] = build(previous, last, n);
-    previous.Free();
     join(n);
     if (!m_isDrawing && !fiber && panels[static_cast<size_t>(n)] != nullptr)
         panels[static_cast<size_t>(n)]->BuildSeams();

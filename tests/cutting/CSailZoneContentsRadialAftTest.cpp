@@ -7,6 +7,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/FiberRadialPanel2d.h"
 #include "cutting/RadialPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -402,6 +403,14 @@ TEST(CSailZoneContentsRadialAftTest, TheDevelopmentEntryDevelopsARadialAftZoneBy
     z.c.AddCut(CSailRadialCut(60.0, 60.0, 0.0, 0.0));
     z.c.DevelopPanels(&z.pattern, z.Sail(), &z.zone, true);
     EXPECT_EQ(z.c.GetNumDevPanels(), 3);
+    // Laid with fibres, the gores are fibre panels of the head given.
+    z.c.DevelopFiberPanels(&z.pattern, &z.zone, 7);
+    ASSERT_EQ(z.c.GetNumDevPanels(), 3);
+    for (const std::unique_ptr<Panel2d>& panel : z.c.GetPanelSet()) {
+        auto* fibre = dynamic_cast<FiberRadialPanel2d*>(panel.get());
+        ASSERT_NE(fibre, nullptr);
+        EXPECT_GT(fibre->GetArea(), 0.0);
+    }
 
     // Without a boundary there is nothing to develop.
     CSailZoneContents lone;
