@@ -1,5 +1,6 @@
 // Developing a whole cross-cut sail: the reference main's cross cuts laid by count and
-// every band developed into a flat panel with its seams, forced on every run; and the
+// every band developed into a flat panel with its seams, forced on every run; a
+// radial-aft zone's gores developed the same way; and the
 // developed panels written to a cutting-file writer that keeps nothing, so only the
 // panels' own output work is timed.
 #include "PatternedMain.h"
@@ -36,6 +37,27 @@ void BM_DevelopPanelsForced(benchmark::State& state)
     state.counters["panels"] = m.contents.GetNumDevPanels();
 }
 BENCHMARK(BM_DevelopPanelsForced)->Arg(10)->Arg(30)->ArgName("cuts")->Unit(benchmark::kMillisecond);
+
+// The lower half of the reference main as a radial-aft zone, its seams fanned out by
+// count from the tack, every gore developed flat with its seams on every run.
+void BM_DevelopRadialAftZoneForced(benchmark::State& state)
+{
+    patternedmain::PatternedMain m;
+    m.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    CSailZone& zone = *m.root.GetSubZone(0);
+    CSailZoneContents& contents = zone.GetZoneData();
+    contents.SetRadialSeamWidth(1500);
+    contents.SetStyle(PanelEnums::ZONE_RADIAL_AFT);
+    contents.AddRadialPanelsAft(&zone, static_cast<int>(state.range(0)) + 1, 0.0, PanelEnums::SEAM_CALC_COUNT, 1.0,
+                                200.0, 0, 0, PanelEnums::MATERIAL_ALIGNMENT_0);
+    for (auto _ : state) {
+        contents.DevelopPanels(&m.pattern, m.sail.get(), &zone, true);
+        benchmark::DoNotOptimize(contents.GetNumDevPanels());
+    }
+    state.counters["seams"] = contents.GetNumCuts();
+    state.counters["panels"] = contents.GetNumDevPanels();
+}
+BENCHMARK(BM_DevelopRadialAftZoneForced)->Arg(5)->Arg(15)->ArgName("seams")->Unit(benchmark::kMillisecond);
 
 // Every call answered and dropped.
 class NullPanelWriter : public panelWriter {

@@ -20,6 +20,7 @@ class CBasicSail;
 class CDC;
 class CSailCrossCut;
 class CSailPanel;
+class MeshWriter;
 class CUserPoint;
 class Panel2d;
 struct SailWindowPanel;
@@ -225,6 +226,10 @@ public:
     // draws on it too.
     void DrawZones(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip, std::list<selectPoint*>* handles,
                    std::list<ui_rect*>* rectangles);
+    // The zones' seams and boundaries in OpenGL (the colour is not used) and to a 3D
+    // exporter.
+    void DrawGL(double scale, float* colour);
+    void DrawMesh(MeshWriter& writer);
     void GetPanelsByMaterial(std::vector<Panel2d*>& panels, int material)
     {
         m_rootZone.GetPanelsByMaterial(panels, material);

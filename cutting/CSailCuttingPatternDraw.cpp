@@ -1,4 +1,4 @@
-// The pattern's zones drawn flat in the design editor.
+// The pattern's zones drawn flat in the design editor and in the 3D view.
 #include "cutting/CSailCuttingPattern.h"
 
 void CSailCuttingPattern::DrawZones(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
@@ -7,3 +7,7 @@ void CSailCuttingPattern::DrawZones(Gdiplus::Graphics& g, Point2i origin, double
     m_rootZone.SetSail(m_sail);
     m_rootZone.DrawOutline(g, origin, scale, flip, handles, rectangles, false);
 }
+
+void CSailCuttingPattern::DrawGL(double scale, float*) { m_rootZone.DrawGL(scale); }
+
+void CSailCuttingPattern::DrawMesh(MeshWriter& writer) { m_rootZone.DrawMesh(writer); }

@@ -4,6 +4,7 @@
 #include "cutting/CSailPanel.h"
 
 #include "cutting/CSailRadialCut.h"
+#include "cutting/detail/EditorScreen.h"
 #include "cutting/panelSelectPoint.h"
 #include "cutting/ui_rect.h"
 #include "geometry/GeomUtil.h"
@@ -34,8 +35,7 @@ constexpr double kSameSpot = 1e-9;
 
 Point2i ToScreen(Point2i origin, double scale, bool flip, double x, double z)
 {
-    return Point2i(origin.x + modelunits::roundHalfUp(scale * (flip ? -x : x)),
-                   origin.y - modelunits::roundHalfUp(scale * z));
+    return editorscreen::ToScreen(x, z, origin, scale, flip);
 }
 
 Point2i ToScreen(Point2i origin, double scale, bool flip, const Point3i& p)
@@ -374,19 +374,10 @@ void CSailPanel::build_ui_rect(Point2i origin, double scale, bool flip, std::lis
 {
     if (areas == nullptr || first == nullptr || second == nullptr)
         return;
-    std::array<Point2i, 4> p{ToScreen(origin, scale, flip, first[1]), ToScreen(origin, scale, flip, second[1]),
-                             ToScreen(origin, scale, flip, first[0]), ToScreen(origin, scale, flip, second[0])};
-    const bool upperSame = p[0].x == p[1].x && p[0].y == p[1].y;
-    const bool lowerSame = p[2].x == p[3].x && p[2].y == p[3].y;
-    if (!upperSame && !lowerSame)
-        std::stable_sort(p.begin(), p.end(), [](const Point2i& a, const Point2i& b) { return a.y < b.y; });
     auto area = std::make_unique<ui_rect>();
-    const bool upperFirstLeft = p[0].x < p[1].x || (p[0].x == p[1].x && p[0].y > p[1].y);
-    area->p[2] = upperFirstLeft ? p[0] : p[1];
-    area->p[3] = upperFirstLeft ? p[1] : p[0];
-    const bool lowerFirstLeft = p[2].x < p[3].x;
-    area->p[0] = lowerFirstLeft ? p[2] : p[3];
-    area->p[1] = lowerFirstLeft ? p[3] : p[2];
+    editorscreen::OrderQuadCorners({ToScreen(origin, scale, flip, first[1]), ToScreen(origin, scale, flip, second[1]),
+                                    ToScreen(origin, scale, flip, first[0]), ToScreen(origin, scale, flip, second[0])},
+                                   *area);
     area->zoneNum = m_panelNum;
     area->panelNum = index;
     areas->push_back(area.release());

@@ -90,6 +90,7 @@ void CSailZone::Set3DGeomDirty()
     for (CSailZone* zone : m_zones)
         zone->Set3DGeomDirty();
     m_3DGeomDirty = true;
+    m_contents.Set3DGeomDirty();
 }
 
 namespace {

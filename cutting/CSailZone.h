@@ -354,6 +354,9 @@ public:
     void BuildSeams();
     void DrawGL(double scale);
     void DrawMesh(MeshWriter& writer);
+    // Appends every leaf's cached 3D outlines (its seams, then its boundary), shared
+    // with the leaf, not copied.
+    void Get3DOutlinesAndCuts(std::vector<polyLine3i*>& out);
     // The contents' panels: the fibre set while the contents draw fibres. The array is
     // new[] (the caller frees it, not the panels, which stay the contents'); null with
     // count 0 when there are none.

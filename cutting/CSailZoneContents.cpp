@@ -241,18 +241,20 @@ std::vector<Point3i> CSailZoneContents::GetCorvinLineAttachSeamPoints(CBasicSail
     // Without a single flag there is no seam to mark and no edge to close the line on.
     if (seams.empty() || line == nullptr || n < 2)
         return hits;
+    // The seams as they are now: the cache is made again when marked.
+    std::vector<polyLine3i>& outlines = zone != nullptr ? GetOutlines3d(zone) : m_outlines;
     const auto cross = [&](size_t i) {
-        polyLine3i& outline = m_outlines[i];
+        polyLine3i& outline = outlines[i];
         const std::vector<Point3i> at = GeomUtil::PolylinePolylineIntersect(
             outline.points.data(), static_cast<int>(outline.points.size()), line, n);
         hits.insert(hits.end(), at.begin(), at.end());
     };
     const size_t m = seams.size() - 1;
     for (size_t i = 0; i < m; ++i)
-        if (seams[i] > 0 && i < m_outlines.size())
+        if (seams[i] > 0 && i < outlines.size())
             cross(i);
     // After the seams come the boundary outlines, the leech first when the zone has one.
-    if (m + 1 < m_outlines.size())
+    if (m + 1 < outlines.size())
         cross(zone != nullptr && zone->IsLeech() ? m + 1 : m);
     return hits;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 class CBasicSail;
+class CDC;
 class CSailCut;
 class newPanelSelectPoint;
 class selectPoint;
@@ -29,6 +30,7 @@ struct UIInputState;
 struct ui_rect;
 namespace Gdiplus {
 class Graphics;
+class Brush;
 }
 class CSailCuttingPattern;
 class CSailZone;
@@ -37,6 +39,8 @@ class CrossPanel2d;
 class RadialPanel2d;
 class SailSurface;
 class panelWriter;
+class MeshWriter;
+class PanelRasterImage3dData;
 class CPatchLayer;
 namespace PatchLocation {
 enum Type : int;
@@ -449,6 +453,91 @@ public:
     // chord lengths) over the polyline pts.
     Point3i GetTangentPointInWorldSpace(Point3i* pts, int n, Point3i a, Point3i b, Point2d t);
 
+    // ---- The seam editor's line view (CSailZoneContentsDraw.cpp): the zone's seams
+    // ---- with their end and curve handles, put into the caller's lists (which own
+    // ---- them; a null list records nothing). Screen points round each coordinate half
+    // ---- up, x mirrored first.
+    // A root cross-cut zone (its older seams turned to leech positions once) draws its
+    // seams as cross cuts, every other zone as radials.
+    void Draw(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+              std::list<selectPoint*>* points, std::list<ui_rect*>* rects);
+    // Only the conversion of a root cross-cut zone; nothing is drawn.
+    void Draw(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+              std::list<newPanelSelectPoint*>* points, std::list<ui_rect*>* rects);
+    // Each band between neighbouring seams (the zone's bottom and top edges outermost)
+    // with its side pieces; the seams' ends hold their Left and Right as fractions.
+    void DrawCrossCuts(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                       std::list<selectPoint*>* points, std::list<ui_rect*>* rects);
+    void DrawCrossCuts(CSailZone*, Gdiplus::Graphics&, Point2i, double, bool, std::list<newPanelSelectPoint*>*,
+                       std::list<ui_rect*>*) {}
+    // Each seam between its two ends on the zone's edges (percentages); one hit area for
+    // the whole zone. Nothing when a needed boundary refresh fails.
+    void DrawRadials(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                     std::list<selectPoint*>* points, std::list<ui_rect*>* rects);
+    void DrawRadials(CSailZone*, Gdiplus::Graphics&, Point2i, double, bool, std::list<newPanelSelectPoint*>*,
+                     std::list<ui_rect*>*) {}
+    // The view that fits the zone into a window of that size with 30 pixels free on
+    // each side, centred in height. Nothing without top and bottom edges, or for a zone
+    // of no height or width.
+    void ScaleOffset(int width, int height, Point2i& offset, double& scale, bool mirror);
+    // The boundary polylines with the device context's pen; nothing without top and
+    // bottom edges.
+    void DrawBoundary(CDC* dc, Point2i offset, double scale, bool mirror);
+
+    // The older editor's snap without zones: it does nothing.
+    void UpdateUISnap(Point2i, double, newPanelSelectPoint*, Point2i, bool) {}
+
+    // ---- The seam editor's material view (CSailZoneContentsFill.cpp): each panel
+    // ---- between the seams on the zone's boundary painted in its material's colour
+    // ---- (always opaque), with its alignment mark when marks is set and a hit area in
+    // ---- rects (when given) carrying its panel index.
+    void DrawFilled(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                    std::list<ui_rect*>* rects, bool marks);
+    // The per-style fills; the vertical and radial ones set the luff flag, which the
+    // next development computes again.
+    void DrawFilledVerticals(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                             std::list<ui_rect*>* rects, bool marks);
+    void DrawFilledRadialFwd(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                             std::list<ui_rect*>* rects, bool marks);
+    void DrawFilledRadialAft(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                             std::list<ui_rect*>* rects, bool marks);
+    void DrawFilledFanCut(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                          std::list<ui_rect*>* rects, bool marks);
+    // Bottom to top; a top-down seam list is walked backwards and left as it was.
+    void DrawFilledCrossCut(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                            std::list<ui_rect*>* rects, bool marks);
+
+private:
+    // The tests reach the hit areas and fill helpers through it.
+    friend struct CSailZoneContentsProbe;
+    // ---- Hit areas of the seam editor (CSailZoneContentsHandles.cpp), each with the
+    // ---- contents' zone number, the panel number and the zone.
+    // The corners in the given order (new, the caller's).
+    ui_rect* build_ui_rect(CSailZone* zone, Point2i offset, double scale, bool mirror, Point3i c0, Point3i c1,
+                           Point3i c2, Point3i c3, int panel);
+    // A panel's quadrilateral from two pairs of its side lines' points, its corners in
+    // screen order (upper pair p2, p3; lower pair p0, p1); nothing for a null list.
+    void build_ui_rect(CSailZone* zone, Point2i offset, double scale, bool mirror, std::list<ui_rect*>* list,
+                       Point3i* a, Point3i* b, int panel);
+    // A hexagon: a[1], b[1], a[0], b[0], e, f; nothing for a null list.
+    void build_ui_rect(CSailZone* zone, Point2i offset, double scale, bool mirror, std::list<ui_rect*>* list,
+                       Point3i* a, Point3i* b, Point3i e, Point3i f, int panel);
+    // The ring filled (winding) with the brush, x rounded as floor(0.5 - scale x) when
+    // mirrored.
+    void draw_polygon(Gdiplus::Graphics& g, Gdiplus::Brush* brush, Point2i offset, double scale, bool mirror,
+                      Point3i* points, int count);
+    // The alignment mark of a panel between the side lines e1 and e2 (e3 a corner
+    // piece, may be null).
+    void draw_alignment_marks(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                              PanelEnums::EnumMaterialAlignment_t type, bool b, bool c, bool d, Point3i* e1, int n1,
+                              Point3i* e2, int n2, Point3i* e3, int n3);
+    // A panel's alignment for the fill: a stored value outside 0 to 2 is put back to 0.
+    PanelEnums::EnumMaterialAlignment_t FillAlignment(int i);
+    // The two radial fills, forward fanning from the right polyline, aft from the left.
+    void DrawFilledRadial(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
+                          std::list<ui_rect*>* rects, bool marks, bool forward);
+public:
+
 private:
     // Every default of the layout that is not a list; no zone, no boundary, no panels.
     void Init();
@@ -463,6 +552,18 @@ private:
     // tells which neighbour lies below it.
     void limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,
                      Point2d& topLeft, newPanelSelectPoint* handle);
+    // The same with the bounds of the seam editor's own records; nothing in the editor
+    // calls it.
+    void limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,
+                     Point2d& topLeft, selectPoint* handle);
+    // Whether the limits read the seams as numbered along their edges: never for a
+    // radial-forward zone, by the seam order for a vertical one, by the seams' original
+    // right ends for a fan.
+    bool LimitOrderFlag();
+    // Both limit tables: the seam editor's records (editor) and the split editor's
+    // differ only in a few bounds.
+    void LimitBetweenNeighbours(CSailRadialCut* seam, const CSailRadialCut* p, const CSailRadialCut* n,
+                                Point2d& bottomRight, Point2d& topLeft, int location, bool editor);
     // The moved end between the neighbours' ends on its edge, below and above by the
     // seams' order along it; the four ends written back to the seam.
     void limit_check_new(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next, Point2d& bottomRight,
@@ -625,6 +726,10 @@ public:
                              std::vector<Panel2d*>& panels, std::vector<int>& materials);
     void GetAllPanelsDrawing(CSailCuttingPattern* pattern, CBasicSail* sail, CSailZone* zone,
                              std::vector<Panel2d*>& panels);
+    // Label and area rows of the main set's panels (a cross panel's sub-panels one by
+    // one) of that material; counter advances once per panel or sub-panel, matched or
+    // not.
+    void GetPanelsByMaterial(std::vector<PanelMaterialEntry>& rows, int material, int& counter);
     // The radial panels of the main (drawing) set with their materials, for a corner
     // patch's second ply, when the zone lies at that corner and holds more than one
     // panel, the first radial. The layer is not read.
@@ -664,6 +769,10 @@ private:
                            PanelEnums::EnumMaterialAlignment_t alignment);
     void spread_radial_corner(CSailZone* zone, bool forward, double sideDistance, double bottomDistance,
                               double spacing, radial_spread_t mode, bool absolute);
+    // The radial seams fitted to a panel width by the width generator, after the start
+    // seam (from index, the last seam when negative) and before an end seam (to index).
+    void LayRadialByWidth(CSailZone* zone, bool forward, bool topsail, int count, double width, double base,
+                          double limit, int fromIndex, int toIndex, PanelEnums::EnumMaterialAlignment_t alignment);
 
     // ---- Radial-aft development, the radial seam lines and the radial panel builders
     // ---- (CSailZoneContentsRadialAft.cpp, CSailZoneContentsRadialBuilders.cpp). Lines
@@ -949,7 +1058,12 @@ public:
     // nothing before the set is fibre-developed.
     void DrawFiberGroup(Point3d** paths, int count, int* counts, int group, int headConfig);
     // Both developed sets are to be made again.
-    void SetPanelsDirty() { m_needsDevelopment[0] = m_needsDevelopment[1] = true; }
+    // The 3D outlines are to be made again too.
+    void SetPanelsDirty()
+    {
+        m_needsDevelopment[0] = m_needsDevelopment[1] = true;
+        m_generated = true;
+    }
     bool GetPanelsDirty(bool drawing) const { return m_needsDevelopment[drawing ? 1 : 0]; }
     bool GetIsDrawing() const { return m_isDrawing; }
     bool GetFiberMode() const { return m_fiberMode; }
@@ -1000,4 +1114,123 @@ public:
 private:
     // The proper length of the per-panel list.
     size_t ProperSeamDataLength() const;
+
+    // ---- The zone in the 3D view and for meshing (CSailZoneContentsGL.cpp): each seam
+    // ---- as a polyline on the sail and the boundary's four polylines, cached until
+    // ---- the seams or the boundary change. A depth scale multiplies every drawn
+    // ---- vertex's y (the sail's depth); 1.0 draws the true shape.
+public:
+    // The cache (the contents keep it), made again first when marked; valid until the
+    // next rebuild.
+    std::vector<polyLine3i>& GetOutlines3d(CSailZone* zone);
+    // Appends a pointer to every cached polyline (shared, not copied).
+    void Get3DOutlinesAndCuts(CSailZone* zone, std::vector<polyLine3i*>& out);
+    // Each cached polyline to the writer.
+    void DrawMesh(MeshWriter& writer, CSailZone* zone);
+    // The cache as line strips in colour (RGBA), or the settings' 3D panel colour for
+    // none; the colour is kept as the zone's draw colour.
+    void DrawGL(CSailZone* zone, double scale, float* colour);
+    void DrawGLAndCache(CSailZone* zone, double scale, float* colour);
+    // The boundary's leech, luff, bottom and top in blue.
+    void DrawOutlineGL(double scale);
+    // One seam in the 3D panel colour; above a scale of 1 its chord in red too.
+    void DrawSeamGL(Point3i* points, int n, double scale);
+    // The blue geodesic from a to b: on a spinnaker's or asymmetric's side surface
+    // (side: the luff one), else the main one. The two 2D points are not used.
+    void DrawSeamGL(Point3i a, Point3i b, Point2d, Point2d, bool side, double scale);
+    // A zone's seams of that kind drawn immediately, then its boundary. The fan and
+    // two-sided radial forms stop at a seam with all four ends 0, after a message.
+    void DrawRadialFwdGL(CSailZone* zone, double scale);
+    void DrawRadialAftGL(CSailZone* zone, double scale);
+    void DrawVerticalGL(CSailZone* zone, double scale);
+    void DrawCrossCutGL(CSailZone* zone, double scale);
+    void DrawFanCutGL(CSailZone* zone, double scale);
+    // The seams of a zone split into two sides by its first seam; the depth scale is
+    // not applied.
+    void DrawBiRadialGL(CSailZone* zone, double scale);
+    // Append new polylines: the seams of that kind in order, or the boundary's.
+    void GetRadialFwdGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    void GetRadialAftGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    void GetVerticalGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    void GetFanCutGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    void GetCrossCutGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    void GetOutlineGL(CSailZone* zone, std::vector<polyLine3i>& out);
+    // Seam seam's line on the sail (new[], the caller's); null with n = 0 outside the
+    // seam list or for a style without seam lines. The double is not used.
+    Point3i* GetCutPoints3dForMesh(CSailZone* zone, int seam, int& n, double);
+    // The outlines and the main panel set are to be made again.
+    void Set3DGeomDirty()
+    {
+        m_generated = true;
+        m_needsDevelopment[0] = true;
+    }
+    bool Get3DGeomDirty() const { return m_generated; }
+
+protected:
+    // A cross-cut seam's line on the sail (new[], the caller's); null with n = 0 when
+    // the surface gives none.
+    Point3i* get_crosscut_points(CSailZone* zone, CSailCut* cut, int& n);
+
+private:
+    void build_outlines3d(CSailZone* zone);
+    // A seam's line by the zone's style.
+    Point3i* StyleSeamPoints(CSailZone* zone, CSailCut* cut, int& n);
+    // Every seam's line by the style into out.
+    void AppendSeamOutlines(CSailZone* zone, std::vector<polyLine3i>& out);
+    // Every seam's line by the style drawn, then the boundary.
+    void DrawSeamsAndOutline(CSailZone* zone, double scale);
+    float m_drawColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+
+    // ---- A symmetric spinnaker's half panels (CSailZoneContentsSpin.cpp): each band's
+    // ---- luff-side half, cut at half the arc length of its edges, laid flat on the
+    // ---- quarter-turned surface.
+private:
+    // A cut's ends: on the root the sail's luff and leech; elsewhere the luff end on the
+    // zone's luff side and the leech end where the zone's leech side crosses the level
+    // of the luff end. False when the leech side does not reach that level.
+    bool SpinCutEnds(CSailZone* zone, const CSailCut& cut, Point3i& luff, Point3i& leech);
+    // The cut's curve on the main surface with count points asked for; empty when its
+    // ends cannot be found. A user-curved cut is reset to its depth at mid-chord.
+    std::vector<Point3i> SpinCutCurve(CSailZone* zone, CSailCut* cut, int count);
+    // The strip panel of the band's luff-side halves with its left edge; null when
+    // either half is empty.
+    CrossPanel2d* NewSpinHalfPanel(CSailZone* zone, std::vector<Point3i>& bottom, std::vector<Point3i>& top);
+    // Development, edge flags, numbers and output of band index's half panel.
+    void FinishSpinPanel(CrossPanel2d* panel, CSailZone* zone, int index, bool onFoot, bool onHead);
+
+    // ---- Details of the sail handed to the zone's panels (CSailZoneContentsDetails.cpp):
+    // ---- every panel of the main set keeps the part that falls on it; null entries are
+    // ---- skipped. Points and texts stay the caller's.
+public:
+    // A zone of one cross panel gives the line to it and answers value; a zone of more
+    // panels gives it to each and answers 0; a zone without panels says so in a box and
+    // answers 0. The value is only handed back.
+    double DrawLineDetail(Point3i* points, int n, double value, PanelEnums::EnumDetailLineType type);
+    double draw_line_radial(Point3i* points, int n, double, PanelEnums::EnumDetailLineType type);
+    double draw_line_cross(CrossPanel2d* panel, Point3i* points, int n, double value,
+                           PanelEnums::EnumDetailLineType type);
+    void DrawDetailCross(Point3i p, double size);
+    void DrawDetailCross(Point3i p, Point3d dir, Point2d size);
+    void DrawDetailL(Point3i p, double a, double b);
+    void DrawDetailText(Point3i p, const char* text);
+    void DrawLeechMark(Point3i p, double length, const char* text);
+    void DrawLuffMark(Point3i p, double length, const char* text);
+    void DrawFootMark(Point3i p, double length, const char* text);
+    void DrawHeadMark(Point3i p, double length, const char* text);
+    // seams[k] > 0 marks the seam between panel k and k + 1 in development order; each
+    // panel learns whether its lower and upper seam is marked.
+    void DrawDetailPointSeamIntersects(Point3i* points, int n, std::vector<int> seams);
+    void DrawDetailRasterImage(PanelRasterImage3dData& data);
+    // Only into a fibre-developed main set whose first panel is a cross fibre panel.
+    void DrawFiberPath(Point3i* points, int n, int group, int headConfig);
+    // The job's text goes to the panels of a zone on the head and the luff only.
+    void SetJobDetailText(CString text);
+    double GetTotalSeamLength(PanelEnums::EnumSeamWidthAssignment type);
+    // The boundary copy's own arrays (not copies) with their counts; null when empty.
+    Point3i* GetLuffPoints(int& n);
+    Point3i* GetLeechPoints(int& n);
+    Point3i* GetTopPoints(int& n);
+    Point3i* GetBottomPoints(int& n);
+    // A vertical zone on the leech side of a split, its seams not in layout order.
+    bool GetHasVerticalPanelsWithInvertedOrdering() const;
 };

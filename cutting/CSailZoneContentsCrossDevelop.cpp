@@ -44,23 +44,6 @@ Point3i* Data(Edge& e) { return e.empty() ? nullptr : e.data(); }
 // The polyline at arc length s; the origin for an empty one.
 Point3i At(Edge& e, double s) { return e.empty() ? Point3i() : GeomUtil::PointOnPolyLine(e.data(), Count(e), s); }
 
-// The part of a zone side between its crossings with the planes through the two
-// chords, its ends pinned to the chords' ends on that side.
-Edge SidePart(Edge& side, const Edge& bottom, const Edge& top, bool leech)
-{
-    if (side.size() < 2)
-        return {};
-    int m = 0;
-    Edge part = newarray::Take(GeomUtil::GetPointsFromPolyLine(side.data(), Count(side), bottom.front(), bottom.back(),
-                                                               top.front(), top.back(), m),
-                               m);
-    if (!part.empty()) {
-        part.front() = leech ? bottom.back() : bottom.front();
-        part.back() = leech ? top.back() : top.front();
-    }
-    return part;
-}
-
 // The left edge up to its point nearest the throat.
 Edge ToThroat(Edge& left, Point3i throat)
 {
@@ -480,8 +463,8 @@ void CSailZoneContents::BandSides(CSailZone* zone, const std::vector<Point3i>& b
         return newarray::Take(m_sail->GetLeechPoints(bottom.back().z, top.back().z, n), n);
     };
     const bool root = zone->IsRoot();
-    left = root || IsLuff() ? luffBetween() : SidePart(m_luffSide, bottom, top, false);
-    right = root || IsLeech() ? leechBetween() : SidePart(m_leechSide, bottom, top, true);
+    left = root || IsLuff() ? luffBetween() : zonestrip::SidePart(m_luffSide, bottom, top, false);
+    right = root || IsLeech() ? leechBetween() : zonestrip::SidePart(m_leechSide, bottom, top, true);
 }
 
 CrossPanel2d* CSailZoneContents::NewBandPanel(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top,

@@ -95,10 +95,8 @@ Panel2d** CSailZoneContents::DevelopBySeams(CSailZone* zone, int& count, bool sp
     check_seam_order(zone);
     if (m_style == PanelEnums::ZONE_CROSS_CUT) {
         switchCrossCutsToLeechPos(zone);
-        // The symmetric spinnaker's own cross-cut development is not built yet: such a
-        // zone develops no panels.
         if (spinForm)
-            return nullptr;
+            return m_topDown ? DevelopCrossCutPanelSpinTopDown(zone, count) : DevelopCrossCutPanelSpin(zone, count);
         return m_topDown ? DevelopCrossCutPanelTopDown(zone, count) : DevelopCrossCutPanel(zone, count);
     }
     switch (m_style) {
@@ -133,9 +131,8 @@ Panel2d** CSailZoneContents::DevelopPanel(CSailCuttingPattern* pattern, CSailZon
                               zone != nullptr && (zone->IsRoot() || !zone->GetIsBiRadialSpinZone());
         return DevelopBySeams(zone, count, spinForm);
     }
-    // The spinnaker's whole-zone development is not built yet: no panels.
     if (WholeZoneIsSpinnaker(zone))
-        return nullptr;
+        return DevelopCrossCutPanelSpin(zone, count);
     Panel2d** panels = DevelopZoneCrossCutPanel(zone, count);
     if (panels != nullptr && count > 0 && panels[0] != nullptr && !m_isDrawing && !m_fiberMode)
         FinishWholeZonePanel(*panels[0]);
@@ -174,7 +171,7 @@ Panel2d** CSailZoneContents::DevelopPanelFiber(CSailCuttingPattern* pattern, CSa
         return DevelopBySeams(zone, count, spinForm);
     }
     if (WholeZoneIsSpinnaker(zone))
-        return nullptr;
+        return DevelopCrossCutPanelSpin(zone, count);
     return DevelopZoneCrossCutPanel(zone, count);
 }
 

@@ -96,97 +96,131 @@ void CSailZoneContents::UpdateUI(CSailZone* zone, Point2i offset, double scale, 
     m_needsDevelopment[0] = m_needsDevelopment[1] = true;
 }
 
-void CSailZoneContents::limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next,
-                                    Point2d& bottomRight, Point2d& topLeft, newPanelSelectPoint* handle)
+bool CSailZoneContents::LimitOrderFlag()
 {
-    const int s = m_style;
-    bool a = true;
-    if (m_style == PanelEnums::ZONE_RADIAL_FWD) {
-        a = false;
-    } else if (m_style == PanelEnums::ZONE_VERTICAL) {
+    if (m_style == PanelEnums::ZONE_RADIAL_FWD)
+        return false;
+    if (m_style == PanelEnums::ZONE_VERTICAL) {
         check_seam_order(m_parentZone);
-        a = m_seamOrder;
-    } else if (m_style == PanelEnums::ZONE_FAN_CUT && m_cuts.size() >= 2) {
+        return m_seamOrder;
+    }
+    if (m_style == PanelEnums::ZONE_FAN_CUT && m_cuts.size() >= 2) {
         // The ends the seams were made with, not their edited copies.
-        a = m_cuts.back()->CSailCut::GetRight() > m_cuts.front()->CSailCut::GetRight();
+        return m_cuts.back()->CSailCut::GetRight() > m_cuts.front()->CSailCut::GetRight();
     }
-    double& top = topLeft.x;
-    double& left = topLeft.y;
-    double& bottom = bottomRight.x;
-    double& right = bottomRight.y;
-    const CSailRadialCut* p = previous;
-    const CSailRadialCut* n = next;
-    const int location = handle->location;
-    double lo = 0.0;
-    double hi = 100.0;
-    double* v = &left;
-    switch (location) {
-    case leech_end:
-    case right_edge:
-        v = &right;
-        if (p != nullptr)
-            lo = p->GetRight() == 0.0 && p->GetTop() != 0.0 && top == 0.0 ? 100.0 : p->GetRight();
-        else
-            lo = s == 2 || s == 3 ? 100.0 : 0.0;
-        if (n != nullptr) {
-            hi = n->GetRight() == 0.0 && n->GetTop() != 0.0 && top == 0.0 && lo != 100.0 ? 100.0 : n->GetRight();
-        } else if (s != 0 && (s != 1 || !a)) {
-            if (lo == 100.0) {
-                lo = 0.0;
-                hi = 100.0;
-            } else {
-                hi = right != 0.0 && a && s != 4 ? 0.0 : 100.0;
-            }
-        }
-        break;
-    case top_edge:
-        v = &top;
-        if (p != nullptr)
-            lo = p->GetTop() == 0.0 && p->GetRight() != 0.0 ? 100.0 : p->GetTop();
-        else
-            lo = a ? 0.0 : 100.0;
-        if (n != nullptr)
-            hi = n->GetTop() == 0.0 && n->GetRight() != 0.0 ? 100.0 : n->GetTop();
-        else
-            hi = a ? 100.0 : 0.0;
-        break;
-    case bottom_edge:
-        v = &bottom;
-        if (p != nullptr) {
-            lo = p->GetBot();
-            if (lo == 0.0 && n != nullptr && p->GetRight() > 0.0 && !a)
-                lo = 100.0;
-        } else {
-            lo = (a && s != 1) || (!a && s == 1) ? 0.0 : 100.0;
-        }
-        if (n != nullptr)
-            hi = n->GetBot() == 0.0 && n->GetRight() != 0.0 ? 100.0 : n->GetBot();
-        else
-            hi = !a || s == 1 ? 0.0 : 100.0;
-        break;
-    default:
-        if (p != nullptr)
-            lo = p->GetLeft() == 0.0 && p->GetTop() != 0.0 ? 100.0 : p->GetLeft();
-        else
-            lo = top != 0.0 || s == 2 || s == 3 ? 100.0 : 0.0;
-        if (n != nullptr)
-            hi = n->GetLeft() == 0.0 && n->GetTop() != 0.0 && top == 0.0 ? 100.0 : n->GetLeft();
-        else
-            hi = a ? 100.0 : 0.0;
-        break;
-    }
+    return true;
+}
+
+namespace {
+
+// The moved end kept between the bounds (equal bounds open the whole edge, crossed
+// ones are taken the other way round) and the four ends written back.
+void ClampAndWrite(CSailRadialCut* seam, int location, double lo, double hi, Point2d& bottomRight, Point2d& topLeft)
+{
     if (lo == hi) {
         lo = 0.0;
         hi = 100.0;
     } else if (lo > hi) {
         std::swap(lo, hi);
     }
+    double& v = location == leech_end || location == right_edge ? bottomRight.y
+                : location == top_edge                         ? topLeft.x
+                : location == bottom_edge                      ? bottomRight.x
+                                                               : topLeft.y;
     if (location >= 0 && location <= 5)
-        *v = std::min(hi, std::max(lo, *v));
-    seam->SetBot(bottom);
-    seam->SetRight(right);
-    seam->SetTop(top);
-    seam->SetLeft(left);
+        v = std::min(hi, std::max(lo, v));
+    seam->SetBot(bottomRight.x);
+    seam->SetRight(bottomRight.y);
+    seam->SetTop(topLeft.x);
+    seam->SetLeft(topLeft.y);
+}
+
+} // namespace
+
+void CSailZoneContents::limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next,
+                                    Point2d& bottomRight, Point2d& topLeft, newPanelSelectPoint* handle)
+{
+    LimitBetweenNeighbours(seam, previous, next, bottomRight, topLeft, handle->location, false);
+}
+
+void CSailZoneContents::limit_check(CSailRadialCut* seam, CSailRadialCut* previous, CSailRadialCut* next,
+                                    Point2d& bottomRight, Point2d& topLeft, selectPoint* handle)
+{
+    LimitBetweenNeighbours(seam, previous, next, bottomRight, topLeft, handle->editLocation, true);
+}
+
+void CSailZoneContents::LimitBetweenNeighbours(CSailRadialCut* seam, const CSailRadialCut* p, const CSailRadialCut* n,
+                                               Point2d& bottomRight, Point2d& topLeft, int location, bool editor)
+{
+    const int s = m_style;
+    const bool a = LimitOrderFlag();
+    const double top = topLeft.x;
+    const double bottom = bottomRight.x;
+    const double right = bottomRight.y;
+    double lo = 0.0;
+    double hi = 100.0;
+    switch (location) {
+    case leech_end:
+    case right_edge:
+        if (p != nullptr)
+            lo = p->GetRight() == 0.0 && p->GetTop() != 0.0 && top == 0.0 ? 100.0 : p->GetRight();
+        else if (editor)
+            lo = (s == 1 && !a) || s == 2 || s == 3 || (right != 0.0 && a && s == 4 && top == 0.0) ? 100.0 : 0.0;
+        else
+            lo = s == 2 || s == 3 ? 100.0 : 0.0;
+        if (n != nullptr) {
+            hi = n->GetRight() == 0.0 && n->GetTop() != 0.0 && top == 0.0 && lo != 100.0 ? 100.0 : n->GetRight();
+        } else if (s == 0 || (s == 1 && (a || editor))) {
+            hi = s == 1 && !a ? 0.0 : 100.0;
+        } else if (lo == 100.0) {
+            lo = 0.0;
+            hi = 100.0;
+        } else {
+            hi = right != 0.0 && a && (editor || s != 4) ? 0.0 : 100.0;
+        }
+        break;
+    case top_edge:
+        if (p != nullptr)
+            lo = p->GetTop() == 0.0 && p->GetRight() != 0.0 && (!editor || (s != 0 && s != 1)) ? 100.0 : p->GetTop();
+        else
+            lo = a ? 0.0 : 100.0;
+        if (n != nullptr)
+            hi = n->GetTop() == 0.0 && (editor ? n->GetRight() > n->GetLeft() : n->GetRight() != 0.0) ? 100.0
+                                                                                                     : n->GetTop();
+        else
+            hi = a ? 100.0 : 0.0;
+        break;
+    case bottom_edge:
+        if (p == nullptr)
+            lo = (a && s != 1) || (!a && s == 1) ? 0.0 : 100.0;
+        else if (p->GetBot() == 0.0 && n != nullptr && p->GetRight() > 0.0 && !a)
+            lo = 100.0;
+        else
+            lo = p->GetBot();
+        if (n != nullptr) {
+            const bool offBottom = n->GetBot() == 0.0 && n->GetRight() != 0.0 &&
+                                   (!editor || (n->GetLeft() == 0.0 && lo < bottom));
+            hi = offBottom ? 100.0 : n->GetBot();
+        } else {
+            hi = !a || s == 1 ? 0.0 : 100.0;
+        }
+        break;
+    default:
+        if (editor && s == 4)
+            lo = p != nullptr && p->GetLeft() != 0.0 ? p->GetLeft() : (a ? 100.0 : 0.0);
+        else if (p != nullptr)
+            lo = p->GetLeft() == 0.0 && p->GetTop() != 0.0 ? 100.0 : p->GetLeft();
+        else
+            lo = top != 0.0 || (editor && s == 1 && !a) || s == 2 || s == 3 ? 100.0 : 0.0;
+        if (n != nullptr)
+            hi = n->GetLeft() == 0.0 && n->GetTop() != 0.0 && top == 0.0 ? 100.0 : n->GetLeft();
+        else if (editor)
+            hi = (s == 4 && a) || (s != 4 && !a) ? 0.0 : 100.0;
+        else
+            hi = a ? 100.0 : 0.0;
+        break;
+    }
+    ClampAndWrite(seam, location, lo, hi, bottomRight, topLeft);
 }
 
 bool CSailZoneContents::IsTopSailRadialZone() const

@@ -3,6 +3,7 @@
 // (its ends, its middle, or the points and Bezier handles of its curve).
 #include "cutting/CSailZone.h"
 #include "cutting/CSailZoneContents.h"
+#include "cutting/detail/EditorScreen.h"
 #include "cutting/newPanelSelectPoint.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -21,38 +22,16 @@
 
 namespace {
 
-constexpr Gdiplus::ARGB kOutlineColour = 0xFF0000FF;
-constexpr float kOutlineWidth = 0.5f;
-constexpr Gdiplus::ARGB kEndHandle = 0xFFF400D4;
-constexpr Gdiplus::ARGB kMiddleHandle = 0xFFC800D4;
-constexpr Gdiplus::ARGB kCurveHandle = 0xFFE17D27;
-
-// The seam editor's mapping: each coordinate rounded on its own, x mirrored first.
-Point2i ToScreen(const Point3i& p, Point2i offset, double scale, bool mirror)
-{
-    const double x = mirror ? -static_cast<double>(p.x) : static_cast<double>(p.x);
-    return Point2i(offset.x + modelunits::roundHalfUp(scale * x), offset.y - modelunits::roundHalfUp(scale * p.z));
-}
-
-int HandleRadius()
-{
-    const GlobalSettings* settings = GetGlobalSettings();
-    return settings != nullptr ? settings->GetSelectPointDisplayRadius() : 0;
-}
-
-void Disc(Gdiplus::Graphics& g, Point2i at, Gdiplus::ARGB colour, int r)
-{
-    Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
-    g.FillEllipse(&brush, at.x - r, at.y - r, 2 * r, 2 * r);
-}
-
-std::wstring Widen(const char* text)
-{
-    std::wstring wide;
-    for (const char* c = text; *c != '\0'; ++c)
-        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
-    return wide;
-}
+using editorscreen::Disc;
+using editorscreen::HandleRadius;
+using editorscreen::kCurveHandle;
+using editorscreen::kEndHandle;
+using editorscreen::kMiddleHandle;
+using editorscreen::kOutlineWidth;
+using editorscreen::NewEditPoint;
+using editorscreen::ToScreen;
+using editorscreen::Widen;
+constexpr Gdiplus::ARGB kOutlineColour = editorscreen::kSeamColour;
 
 int IndexIn(CSailZone* parent, CSailZone* zone)
 {
@@ -201,18 +180,18 @@ void CSailZoneContents::DrawOutline(CSailZone* zone, Gdiplus::Graphics& g, Point
 
     Disc(g, screen.front(), kEndHandle, r);
     Disc(g, screen.back(), kEndHandle, r);
-    auto* first = new selectPoint(right ? bottom_edge : left_edge, screen.front(), 0.0, r, m_panelNum, zone);
+    selectPoint* first = NewEditPoint(right ? bottom_edge : left_edge, screen.front(), 0.0, r, m_panelNum, zone);
     if (customCurve) {
         first->curve = screen;
         first->handlePoint = screen.back();
     }
     handles->push_back(first);
-    handles->push_back(new selectPoint(right ? top_edge : right_edge, screen.back(), 0.0, r, m_panelNum, zone));
+    handles->push_back(NewEditPoint(right ? top_edge : right_edge, screen.back(), 0.0, r, m_panelNum, zone));
 
     if (!curveHandles) {
         const Point2i middle = screen[screen.size() / 2];
         Disc(g, middle, kMiddleHandle, r);
-        handles->push_back(new selectPoint(edge_middle, middle, 0.0, r, m_panelNum, zone));
+        handles->push_back(NewEditPoint(edge_middle, middle, 0.0, r, m_panelNum, zone));
     } else if (cut.IsUserCustomCurved()) {
         const CEditableCurve& curve = cut.GetCustomCurve();
         for (int i = 1; i < curve.GetNumPoints() - 1; ++i) {

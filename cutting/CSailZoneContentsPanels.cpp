@@ -100,6 +100,29 @@ void CSailZoneContents::GetPanelsByMaterial(std::vector<Panel2d*>& panels, int m
             panels.push_back(m_devPanels[i].get());
 }
 
+void CSailZoneContents::GetPanelsByMaterial(std::vector<PanelMaterialEntry>& rows, int material, int& counter)
+{
+    const auto materialIs = [&](size_t i) { return i < m_materials.size() && m_materials[i] == material; };
+    for (size_t i = 0; i < m_devPanels.size(); ++i) {
+        Panel2d* panel = m_devPanels[i].get();
+        auto* cross = panel != nullptr && panel->GetType() == Panel2d::cross ? dynamic_cast<CrossPanel2d*>(panel)
+                                                                               : nullptr;
+        const int subs = cross != nullptr ? cross->GetNumSubPanels() : 0;
+        if (subs == 0) {
+            if (panel != nullptr && materialIs(i))
+                rows.push_back({panel->GetPanelLabel(), panel->GetArea()});
+            ++counter;
+            continue;
+        }
+        // The sub-panels of a cross panel take the materials of the zone's list.
+        for (int j = 0; j < subs; ++j) {
+            if (materialIs(static_cast<size_t>(j)))
+                rows.push_back({cross->GetSubPanelLabel(j, counter), cross->GetSubPanelArea(j)});
+            ++counter;
+        }
+    }
+}
+
 bool CSailZoneContents::AtSecondPlyCorner(int location, bool drawingSet) const
 {
     switch (location) {

@@ -4,6 +4,7 @@
 #include "cutting/CSailZoneContents.h"
 
 #include "cutting/CSailZone.h"
+#include "cutting/VerticalPanelGenerator.h"
 #include "cutting/detail/FanRays.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -357,13 +358,96 @@ void CSailZoneContents::add_radial_panels(CSailZone* zone, bool forward, bool to
             previous = angle;
             angle += fanrays::SeamAngleStep(step, base, angle / zoneAngle);
         }
+    } else if (calc == PanelEnums::SEAM_CALC_WIDTH) {
+        LayRadialByWidth(zone, forward, topsail, count, value, base, limit, fromIndex, toIndex, alignment);
     }
-    // By width the seams are fitted by the width generator, which this build does not
-    // have: the layout is recorded and the lists brought in line, with no seam added.
 
     update_material_alignment(alignment);
     m_generated = true;
     m_needsDevelopment[0] = m_needsDevelopment[1] = true;
+}
+
+void CSailZoneContents::LayRadialByWidth(CSailZone* zone, bool forward, bool topsail, int count, double width,
+                                         double base, double limit, int fromIndex, int toIndex,
+                                         PanelEnums::EnumMaterialAlignment_t alignment)
+{
+    VerticalPanelGenerator generator(m_sail, this);
+    generator.SetMatAlignment(alignment);
+    generator.SetSeamWidth(m_radialSeamWidth);
+    // The split seam's allowance goes on the side the seam location puts it.
+    if (m_seamLocation == PanelEnums::SEAM_LOCATION_0) {
+        generator.SetSeamLeftRight(true);
+        generator.SetRightSeamWidth(m_splitSeamWidth);
+    } else {
+        generator.SetSeamLeftRight(false);
+        generator.SetLeftSeamWidth(m_splitSeamWidth);
+    }
+    if (!forward) {
+        CSailZone* parent = zone != nullptr ? zone->GetParent() : nullptr;
+        generator.SetSplitSeamLeft(parent != nullptr &&
+                                   parent->GetZoneData().GetSeamLocation() == PanelEnums::SEAM_LOCATION_0);
+    }
+
+    const int m = GetNumCuts();
+    Point2d startTopLeft(0.0, 0.0), startBottomRight(0.0, 0.0);
+    const CSailRadialCut* start = nullptr;
+    if (m > 0 && fromIndex < 0)
+        start = m_cuts.back().get();
+    else if (fromIndex >= 0 && fromIndex < m)
+        start = m_cuts[static_cast<size_t>(fromIndex)].get();
+    if (start != nullptr) {
+        startTopLeft = start->CSailCut::GetTopLeft();
+        startBottomRight = start->CSailCut::GetBottomRight();
+    }
+    // With an end seam the new seams go in after the start seam and stop short of it.
+    const CSailRadialCut* end = nullptr;
+    size_t at = m_cuts.size();
+    if (toIndex > 0 && toIndex > fromIndex && toIndex < m) {
+        end = m_cuts[static_cast<size_t>(toIndex)].get();
+        if (fromIndex >= 0)
+            at = static_cast<size_t>(fromIndex + 1);
+    }
+    // The end seam's own copy: the list moves as seams go in before it.
+    std::unique_ptr<CSailRadialCut> endSeam = end != nullptr ? std::make_unique<CSailRadialCut>(*end) : nullptr;
+
+    const auto first = [&]() -> CSailRadialCut* {
+        if (!topsail)
+            return generator.GetFirstCutRadial(width, startTopLeft, startBottomRight, base, limit, !forward);
+        return forward ? generator.GetFirstCutRadialTopsailFwd(width, startTopLeft, startBottomRight, base, limit)
+                       : generator.GetFirstCutRadialTopsailAft(width, startTopLeft, startBottomRight, base, limit);
+    };
+    const auto next = [&]() -> CSailRadialCut* {
+        if (!topsail)
+            return generator.GetNextCutRadial();
+        return forward ? generator.GetNextCutRadialTopsailFwd() : generator.GetNextCutRadialTopsailAft();
+    };
+    // Whether the seam still lies before the end seam. A topsail's seams end on the
+    // bottom edge, counted from the fan's side: before the end seam's bottom end.
+    bool keep = true;
+    const auto beforeEnd = [&](const CSailRadialCut& seam) {
+        const CSailRadialCut& e = *endSeam;
+        if (topsail && e.GetBot() > 0.0)
+            return seam.GetBot() > 0.0 && (forward ? seam.GetBot() > e.GetBot() : seam.GetBot() < e.GetBot());
+        if (!topsail && e.GetTop() > 0.0)
+            return forward ? seam.GetTop() > e.GetTop() : seam.GetTop() < e.GetTop();
+        const double side = forward ? e.GetLeft() : e.GetRight();
+        if (side > 0.0)
+            return (forward ? seam.GetLeft() : seam.GetRight()) > side;
+        return PassesLimit(seam, limit, forward, keep);
+    };
+
+    const bool inserting = at < m_cuts.size();
+    std::unique_ptr<CSailRadialCut> seam(first());
+    for (int made = 0; seam != nullptr && made < kMaxRadialSeams && (count < 1 || made < count - 1); ++made) {
+        const bool kept = endSeam != nullptr ? beforeEnd(*seam) : PassesLimit(*seam, limit, forward, keep);
+        if (!kept || !seam->IsValid())
+            break;
+        if (inserting)
+            m_cuts.insert(m_cuts.begin() + static_cast<std::ptrdiff_t>(at++), std::move(seam));
+        else
+            m_cuts.push_back(std::move(seam));
+        seam.reset(next());
+    }
 }
 
 // ---- The corner spread.

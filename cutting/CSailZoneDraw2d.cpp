@@ -1,6 +1,6 @@
-// The zone tree drawn flat in the design editor: every zone's outline with the handles
-// of the selected one, and the older cross-cut layout of the root made ready for the
-// zone editor.
+// The zone tree drawn flat in the design editor: every zone's outline and seams with the
+// handles of the selected one, its panels filled by material, and the older cross-cut
+// layout of the root made ready for the zone editor.
 #include "cutting/CSailZone.h"
 
 #include "cutting/newPanelSelectPoint.h"
@@ -33,6 +33,19 @@ void CSailZone::DrawOutline(Gdiplus::Graphics& g, Point2i origin, double scale, 
 }
 
 void CSailZone::DrawContents(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
+                             std::list<selectPoint*>* handles, std::list<ui_rect*>* rects)
+{
+    for (size_t i = 0; i < m_zones.size(); ++i) {
+        m_zones[i]->m_zoneNum = static_cast<int>(i);
+        m_zones[i]->DrawContents(g, origin, scale, flip, handles, rects);
+    }
+    if (!m_zones.empty())
+        return;
+    m_contents.SetPanelNum(m_zoneNum);
+    m_contents.Draw(this, g, origin, scale, flip, m_selected ? handles : nullptr, rects);
+}
+
+void CSailZone::DrawContents(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
                              std::list<newPanelSelectPoint*>* handles, std::list<ui_rect*>* rects)
 {
     for (size_t i = 0; i < m_zones.size(); ++i) {
@@ -42,7 +55,16 @@ void CSailZone::DrawContents(Gdiplus::Graphics& g, Point2i origin, double scale,
     if (!m_zones.empty())
         return;
     m_contents.SetPanelNum(m_zoneNum);
-    // The zone editor reads an older design's cross cuts by their leech positions.
-    if (m_root && m_contents.GetStyle() == PanelEnums::ZONE_CROSS_CUT)
-        m_contents.switchCrossCutsToLeechPos(this);
+    // Draws nothing: the zone editor reads an older design's root cross cuts by their
+    // leech positions.
+    m_contents.Draw(this, g, origin, scale, flip, handles, rects);
+}
+
+void CSailZone::DrawContentsMaterial(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
+                                     std::list<ui_rect*>* rects, bool option)
+{
+    for (CSailZone* zone : m_zones)
+        zone->DrawContentsMaterial(g, origin, scale, flip, rects, option);
+    if (m_zones.empty())
+        m_contents.DrawFilled(this, g, origin, scale, flip, rects, option);
 }

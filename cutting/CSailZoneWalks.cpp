@@ -142,6 +142,12 @@ void CSailZone::GetPanelsByMaterial(std::vector<Panel2d*>& panels, int material)
          [&](CSailZone& zone) { zone.GetPanelsByMaterial(panels, material); });
 }
 
+void CSailZone::GetPanelsByMaterial(std::vector<PanelMaterialEntry>& entries, int material, int& counter)
+{
+    Walk(*this, [&](CSailZoneContents& contents) { contents.GetPanelsByMaterial(entries, material, counter); },
+         [&](CSailZone& zone) { zone.GetPanelsByMaterial(entries, material, counter); });
+}
+
 void CSailZone::GetAllPanelsInZoneAt(std::vector<Panel2d*>& panels, Point3i p)
 {
     // The materials the contents pair with the panels are not wanted here.

@@ -49,6 +49,8 @@ double AngleBetween(const Point3d& corner, const Point3d& p, const Point3d& m)
 
 } // namespace
 
+ImagePanel2d::ImagePanel2d() = default;
+
 ImagePanel2d::ImagePanel2d(Point3i* points, int count, Point3i* tris, int ntris)
     : CrossPanel2d(points, count, tris, ntris)
 {
@@ -211,4 +213,15 @@ Point2d ImagePanel2d::GetCentre2d()
         return Point2d(0.0, 0.0);
     const int half = pointCount / 2;
     return (points2d[0] + points2d[half - 1] + points2d[half] + points2d[pointCount - 1]) / 4.0;
+}
+
+Point3d ImagePanel2d::get_triangle_normal(Point3i triangle)
+{
+    const auto inside = [this](int i) { return i >= 0 && i < pointCount; };
+    if (points3d == nullptr || !inside(triangle.x) || !inside(triangle.y) || !inside(triangle.z))
+        return Point3d(0.0, 0.0, 0.0);
+    const Point3d origin(points3d[triangle.x]);
+    const Point3d normal = (Point3d(points3d[triangle.z]) - origin).cross_prod(Point3d(points3d[triangle.y]) - origin);
+    // A triangle without area has no direction to give.
+    return normal.norm() == 0.0 ? normal : normal.normal();
 }

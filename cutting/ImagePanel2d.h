@@ -5,11 +5,17 @@
 #pragma once
 
 #include "cutting/CrossPanel2d.h"
+#include "geometry/Point3d.h"
 
 class ImagePanel2d : public CrossPanel2d {
 public:
+    // An empty panel.
+    ImagePanel2d();
     // Takes both arrays over, as the cross panel does.
     ImagePanel2d(Point3i* points, int count, Point3i* tris, int ntris);
+    // A copy would share the arrays that both then free.
+    ImagePanel2d(const ImagePanel2d&) = delete;
+    ImagePanel2d& operator=(const ImagePanel2d&) = delete;
     ~ImagePanel2d() override;
 
     // The sail point of a panel point: through the first developed triangle (in strip
@@ -32,4 +38,7 @@ public:
     void Align();
     // The mean of the four developed corners; (0, 0) without developed points.
     Point2d GetCentre2d();
+    // The unit normal (P[z] - P[x]) x (P[y] - P[x]) of the sail triangle of those vertex
+    // indices; the zero vector without sail points or for an index outside the panel.
+    Point3d get_triangle_normal(Point3i triangle);
 };

@@ -72,6 +72,13 @@ public:
         EXCESS_LEECH = 11,
     };
 
+    // How a panel keeps a detail line: 0 as an ordinary detail line, any other value as
+    // an edge detail line, kept apart for the knockback cut-outs.
+    enum EnumDetailLineType : int {
+        DETAIL_LINE = 0,
+        DETAIL_EDGE_LINE = 1,
+    };
+
     // Which variant of the vertical generator lays the seams.
     enum EnumGenAlignment_t : int {
         GEN_ALIGN_LEFT = 0,

@@ -326,6 +326,11 @@ public:
     Point2d* RotateTo2DMethodTwo(CBasicSail* sail, Point2d start, Point2d end, Point3i* points, int count,
                                  int& resultCount);
 
+    // ---- Drawing (RadialPanel2dDraw.cpp).
+    // The panel's cut lines in their slots' colours, its seam and tabling lines in red
+    // and its details in blue (a one-point detail as a small circle), at origin with
+    // scale pixels per model unit, y up; the device context's pen is put back.
+    void DrawDevelopedPanel(CDC* dc, Point2i origin, double scale);
 
 protected:
     // ---- The development's steps (RadialPanel2dDevelop.cpp).

@@ -38,6 +38,39 @@ Point2d* COutline::GetPolylineStraight(int& n)
     return newarray::Copy(points, n);
 }
 
+Point2d* COutline::GetPolyline(int& curves, int& perCurve)
+{
+    if (m_polylineCache.empty()) {
+        // Each curve of a smooth outline is sampled at this parameter step.
+        constexpr double kCurveStep = 0.025;
+        if (m_isSpline) {
+            std::unique_ptr<BezierChainD> chain(GetBezierChain());
+            const std::vector<Point3d> sampled = chain->Sample(&m_curveCount, &m_pointsPerCurve, kCurveStep);
+            for (const Point3d& p : sampled)
+                m_polylineCache.emplace_back(p.x, p.y);
+        } else {
+            int n = 0;
+            std::unique_ptr<Point2d[]> straight(GetPolylineStraight(n));
+            m_polylineCache.assign(straight.get(), straight.get() + n);
+            m_curveCount = n;
+            m_pointsPerCurve = 1;
+        }
+    }
+    curves = m_curveCount;
+    perCurve = m_pointsPerCurve;
+    int n = 0;
+    return newarray::Copy(m_polylineCache, n);
+}
+
+Point2d* COutline::GetPolyline(int& n)
+{
+    int curves = 0;
+    int perCurve = 0;
+    Point2d* points = GetPolyline(curves, perCurve);
+    n = curves * perCurve;
+    return points;
+}
+
 BezierChainD* COutline::GetBezierChain()
 {
     int n = 0;

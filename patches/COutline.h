@@ -31,6 +31,12 @@ public:
 
     // The anchors and the control points as flat points (new[], the caller's).
     Point2d* GetPolylineStraight(int& n);
+    // The outline as drawn (new[], the caller's): a smooth outline's chain sampled at a
+    // step of 0.025 along each curve, else the straight points (one point a curve).
+    // Kept until the outline changes.
+    virtual Point2d* GetPolyline(int& curves, int& perCurve);
+    // The same, n = curves x points a curve.
+    virtual Point2d* GetPolyline(int& n);
     // The outline sampled at a spacing: a chain in pieces shorter than spacing, a
     // straight segment (when subdivide is set) in even pieces of at least spacing.
     // Kept until the spacing or the outline changes.

@@ -1,16 +1,38 @@
 // The sun cover's record.
 #include "patches/CUVCover.h"
 
+#include "geometry/GeomUtil.h"
+#include "geometry/Point3d.h"
 #include "geometry/SailSurface.h"
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"
+#include "sail/CSailMeasure.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // The outline is sampled at least this often (model units) before it meets the surface.
 constexpr int kOutlineSpacing = 10000;
+// A seam end this close to the strip's sail edge (model units, 5 mm) starts a cut there.
+constexpr double kSeamEndTolerance = 500.0;
+// A cut this close (percent) at both ends to one held is the same cut.
+constexpr double kSameCut = 0.1;
+
+using EdgeType = EdgeEnum::EdgeType;
+
+bool IsBoundaryEdge(EdgeType edge)
+{
+    return edge == EdgeEnum::Foot || edge == EdgeEnum::Luff || edge == EdgeEnum::Leech || edge == EdgeEnum::Head;
+}
+
+// The position on the edge walked onto at the corner left: the corner's place on it.
+double CornerPositionLeaving(EdgeType edge)
+{
+    return edge == EdgeEnum::Foot || edge == EdgeEnum::Luff ? 0.0 : 100.0;
+}
 
 } // namespace
 
@@ -104,4 +126,169 @@ Point3i* CUVCover::GetOutlinePoints3d(double from, double to, int& count)
         surface.GetOffset(points[i]);
     }
     return points;
+}
+
+void CUVCover::SetDirty()
+{
+    m_developed = false;
+    m_referenceEdgesStale = true;
+    m_outline.SetDirty();
+    if (m_sail != nullptr)
+        m_sail->SetViewDirty(true);
+}
+
+bool CUVCover::get_edge_direction_match(EdgeType edge) const
+{
+    if (m_clockwise)
+        return edge == EdgeEnum::Luff || edge == EdgeEnum::Head;
+    return edge == EdgeEnum::Foot || edge == EdgeEnum::Leech;
+}
+
+EdgeType CUVCover::GetNextEdge(EdgeType edge) const
+{
+    if (!IsBoundaryEdge(edge))
+        return edge;
+    static constexpr EdgeType kClockwise[] = {EdgeEnum::Luff, EdgeEnum::Head, EdgeEnum::Foot, EdgeEnum::Leech};
+    static constexpr EdgeType kAnticlockwise[] = {EdgeEnum::Leech, EdgeEnum::Foot, EdgeEnum::Head, EdgeEnum::Luff};
+    return m_clockwise ? kClockwise[edge] : kAnticlockwise[edge];
+}
+
+EdgeType CUVCover::GetPrevEdge(EdgeType edge) const
+{
+    if (!IsBoundaryEdge(edge))
+        return edge;
+    EdgeType previous = edge;
+    while (GetNextEdge(previous) != edge)
+        previous = GetNextEdge(previous);
+    return previous;
+}
+
+namespace {
+
+// A start at the far corner of its edge belongs to the next edge, an end at the near
+// corner of its edge to the previous one.
+template <class Cover>
+void CornerCorrection(const Cover& cover, EdgeType& from, double& fromPos, EdgeType& to, double& toPos)
+{
+    const bool fromWith = cover.get_edge_direction_match(from);
+    if ((fromWith && fromPos >= 100.0) || (!fromWith && fromPos <= 0.0)) {
+        fromPos = CornerPositionLeaving(from);
+        from = cover.GetNextEdge(from);
+    }
+    const bool toWith = cover.get_edge_direction_match(to);
+    if ((toWith && toPos <= 0.0) || (!toWith && toPos >= 100.0)) {
+        toPos = CornerPositionLeaving(to);
+        to = cover.GetPrevEdge(to);
+    }
+}
+
+} // namespace
+
+int CUVCover::GetNumEdges(EdgeType from, double fromPos, EdgeType to, double toPos) const
+{
+    if (from == to && fromPos == toPos)
+        return 0;
+    CornerCorrection(*this, from, fromPos, to, toPos);
+    if (from == to) {
+        const bool with = get_edge_direction_match(from);
+        const bool forward = (with && fromPos < toPos) || (!with && fromPos >= toPos);
+        // Otherwise the strip goes once round the sail and back onto its first edge.
+        return forward ? 1 : 5;
+    }
+    int between = 0;
+    for (EdgeType e = GetNextEdge(from); e != to && between < 4; e = GetNextEdge(e))
+        ++between;
+    return 2 + between;
+}
+
+int CUVCover::GetNumEdges() const
+{
+    return GetNumEdges(static_cast<EdgeType>(m_outline.GetSrcEdge()), m_outline.GetSrcPos(),
+                       static_cast<EdgeType>(m_outline.GetDestEdge()), m_outline.GetDestPos());
+}
+
+Point3i* CUVCover::GetEdgePointsData(int run, int& count, EdgeType& edge, double& from, double& to)
+{
+    count = 0;
+    EdgeType first = static_cast<EdgeType>(m_outline.GetSrcEdge());
+    double firstPos = m_outline.GetSrcPos();
+    EdgeType last = static_cast<EdgeType>(m_outline.GetDestEdge());
+    double lastPos = m_outline.GetDestPos();
+    const int k = GetNumEdges(first, firstPos, last, lastPos);
+    CornerCorrection(*this, first, firstPos, last, lastPos);
+    const auto start = [this](EdgeType e) { return get_edge_direction_match(e) ? 0.0 : 100.0; };
+    if (k == 1) {
+        edge = first;
+        from = firstPos;
+        to = lastPos;
+    } else if (run == 0) {
+        edge = first;
+        from = firstPos;
+        to = 100.0 - start(first);
+    } else if (run == k - 1) {
+        edge = last;
+        from = start(last);
+        to = lastPos;
+    } else {
+        edge = first;
+        for (int i = 0; i < run; ++i)
+            edge = GetNextEdge(edge);
+        from = start(edge);
+        to = 100.0 - from;
+    }
+    if (m_sail == nullptr)
+        return nullptr;
+    return m_sail->GetMeasure().GetEdgePoints(edge, from, to, count);
+}
+
+bool CUVCover::GetEdgePointDistanceFraction(Point3i p, int run, double tolerance, double& position, EdgeType& edge)
+{
+    int n = 0;
+    double from = 0.0;
+    double to = 0.0;
+    std::unique_ptr<Point3i[]> points(GetEdgePointsData(run, n, edge, from, to));
+    double fraction = 0.0;
+    Point3i nearest;
+    if (points == nullptr || !GeomUtil::FindClosestPointOnPolyLineFraction(points.get(), n, p, fraction, nearest))
+        return false;
+    if (!(Point3d(p - nearest).norm() < tolerance))
+        return false;
+    position = from + (to - from) * fraction;
+    return true;
+}
+
+void CUVCover::InsertCutBasedOnIntersection(Point3i* points, int count)
+{
+    if (points == nullptr || count < 2)
+        return;
+    int n = 0;
+    std::unique_ptr<Point2d[]> outline(m_outline.GetPolyline(n));
+    if (outline == nullptr || n < 2)
+        return;
+    bool crossed = false;
+    Point2d crossing;
+    for (int i = 0; i + 1 < count && !crossed; ++i) {
+        const Point2d a(points[i].x, points[i].z);
+        const Point2d b(points[i + 1].x, points[i + 1].z);
+        for (int j = 0; j + 1 < n && !crossed; ++j)
+            crossed = GeomUtil::LineLineIntersect(a, b, outline[j], outline[j + 1], crossing) != 0;
+    }
+    double f = 0.0;
+    if (!crossed || !GeomUtil::FindClosestPointOnPolyLineFraction(outline.get(), n, crossing, f) || !(f > 0.0))
+        return;
+    const int runs = GetNumEdges();
+    bool onEdge = false;
+    double position = 0.0;
+    EdgeType edge = EdgeEnum::Foot;
+    for (int j = 0; j < runs && !onEdge; ++j)
+        onEdge = GetEdgePointDistanceFraction(points[0], j, kSeamEndTolerance, position, edge) ||
+                 GetEdgePointDistanceFraction(points[count - 1], j, kSeamEndTolerance, position, edge);
+    if (!onEdge)
+        return;
+    const double outlinePos = f * 100.0;
+    for (const CutLine& cut : m_cuts)
+        if (std::fabs(cut.outlinePos - outlinePos) <= kSameCut && std::fabs(cut.edgePos - position) <= kSameCut)
+            return;
+    m_cuts.push_back(CutLine{position, outlinePos, edge, 5});
+    SetDirty();
 }

@@ -3,6 +3,7 @@
 // with the cover's development.
 #pragma once
 
+#include "geometry/EdgeEnum.h"
 #include "geometry/Point3i.h"
 #include "patches/CUVCoverOutline.h"
 #include "platform/Object.h"
@@ -99,6 +100,40 @@ public:
     void SetCoverSide(int side) { m_coverSide = side; }
     // The panels: the ply panels of a ply cover, else one more than the cuts.
     int GetPanelCount() const { return m_plyCover ? m_plyPanelCount : static_cast<int>(m_cuts.size()) + 1; }
+
+    // ---- The strip's runs along the sail's edges, walked from the outline's source to
+    // ---- its destination (Foot, Luff, Head, Leech clockwise; Foot, Leech, Head, Luff
+    // ---- otherwise), and the cuts where the zone seams cross the strip.
+    // The cover is no longer developed, its reference edges are stale, its outline's
+    // samples are dropped and the sail's view is to be drawn again.
+    void SetDirty();
+    // Whether the edge's positions grow in the walking direction.
+    bool get_edge_direction_match(EdgeEnum::EdgeType edge) const;
+    // The edge after (before) it in the walking direction; the midline and the
+    // outline have no neighbours.
+    EdgeEnum::EdgeType GetNextEdge(EdgeEnum::EdgeType edge) const;
+    EdgeEnum::EdgeType GetPrevEdge(EdgeEnum::EdgeType edge) const;
+    // The runs between two boundary points: 0 for the same point, 1 along one edge, 5
+    // once round the sail back onto the first edge, else 2 and one per edge between.
+    // A start at its edge's far corner counts on the next edge, an end at its edge's
+    // near corner on the previous one.
+    int GetNumEdges(EdgeEnum::EdgeType from, double fromPos, EdgeEnum::EdgeType to, double toPos) const;
+    // The same between the cover's ends.
+    int GetNumEdges() const;
+    // Run number run (below GetNumEdges) of the strip between the cover's ends: the
+    // sail-edge points (new[], the caller's; null when the run has no length), its edge
+    // and its two positions in percent.
+    Point3i* GetEdgePointsData(int run, int& count, EdgeEnum::EdgeType& edge, double& from, double& to);
+    // Whether p lies closer than tolerance (model units) to run number run; position
+    // its place on the run's edge in percent, written only then. edge is always the
+    // run's edge.
+    bool GetEdgePointDistanceFraction(Point3i p, int run, double tolerance, double& position,
+                                      EdgeEnum::EdgeType& edge);
+    // A cut where the 3D polyline (a seam, at least two points) crosses the inner
+    // outline, from the sail edge one of the polyline's ends lies on (within 5 mm).
+    // Nothing without a crossing, without such an end, or when a cut already stands
+    // there (within 0.1 % on both ends); a new cut marks the cover dirty.
+    void InsertCutBasedOnIntersection(Point3i* points, int count);
 
 private:
     CBasicSail* m_sail = nullptr;

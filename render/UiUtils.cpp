@@ -86,6 +86,25 @@ void UiUtils::DrawMarker(Gdiplus::Graphics& g, int x, int y, Gdiplus::Color& col
     g.FillEllipse(&brush, x - radius, y - radius, 2 * radius, 2 * radius);
 }
 
+Point2i UiUtils::AppToScreenXZ(Point3i p, Point2i origin, double scale, bool mirror, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double x = modelunits::truncate(p.x * c + p.z * s);
+    const double z = modelunits::truncate(p.z * c - p.x * s);
+    const double sx = mirror ? -scale : scale;
+    return Point2i(modelunits::truncate(x * sx + origin.x), modelunits::truncate(origin.y - z * scale));
+}
+
+std::vector<Point2i> UiUtils::AppToScreenXZ(Point3i* points, int n, Point2i origin, double scale, bool mirror,
+                                            double angle)
+{
+    std::vector<Point2i> screen;
+    for (int i = 0; points != nullptr && i < n; ++i)
+        screen.push_back(AppToScreenXZ(points[i], origin, scale, mirror, angle));
+    return screen;
+}
+
 Point2i UiUtils::AppToScreen(Point2d p, Point2i origin, double scale, bool mirror, double angle)
 {
     const double c = std::cos(angle);

@@ -10,6 +10,8 @@
 #include "platform/CString.h"
 #include "platform/GdiPlus.h"
 
+#include <vector>
+
 class CArchive;
 class CDC;
 struct GLUquadric;
@@ -46,6 +48,14 @@ public:
     // anything is allocated.
     static void SerializeImage(CArchive& ar, Gdiplus::Bitmap** bitmap);
     static Point2i AppToScreen(Point2d p, Point2i origin, double scale, bool mirror, double angle);
+    // A model point seen in its x-z plane (y ignored), turned about the y axis by
+    // angle: x' = trunc(x cos + z sin), z' = trunc(z cos - x sin); screen x =
+    // trunc(x' s + origin.x), y = trunc(origin.y - scale z'), with s = -scale when
+    // mirrored. Truncation, not rounding: the seam editor's own drawings round.
+    static Point2i AppToScreenXZ(Point3i p, Point2i origin, double scale, bool mirror, double angle);
+    // The same for each of the n points, in order.
+    static std::vector<Point2i> AppToScreenXZ(Point3i* points, int n, Point2i origin, double scale, bool mirror,
+                                              double angle);
     // A text in a filled box placed by the point: 0 right of it (x + 5), 1 left, 2
     // above, 3 below (each 5 pixels clear), 4 centred, vertically centred on y for 0
     // and 1 by the font's line height; any other placement puts the box at (0, 0).

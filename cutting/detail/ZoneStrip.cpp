@@ -32,6 +32,23 @@ CrossPanel2d* NewPanel(const std::vector<Point3i>& bottom, const std::vector<Poi
     return new CrossPanel2d(points, n, tris, ntris);
 }
 
+std::vector<Point3i> SidePart(std::vector<Point3i>& side, const std::vector<Point3i>& bottom,
+                              const std::vector<Point3i>& top, bool leech)
+{
+    if (side.size() < 2)
+        return {};
+    int m = 0;
+    std::vector<Point3i> part = newarray::Take(
+        GeomUtil::GetPointsFromPolyLine(side.data(), static_cast<int>(side.size()), bottom.front(), bottom.back(),
+                                        top.front(), top.back(), m),
+        m);
+    if (!part.empty()) {
+        part.front() = leech ? bottom.back() : bottom.front();
+        part.back() = leech ? top.back() : top.front();
+    }
+    return part;
+}
+
 namespace {
 
 // A copy of the radial panel's cut line of that edge.

@@ -22,6 +22,12 @@ inline constexpr const char* kBadCrossCut = "CSailZoneContents::DevelopCrossCutP
 CrossPanel2d* NewPanel(const std::vector<Point3i>& bottom, const std::vector<Point3i>& top, bool fiber,
                        int fiberHeadKey, bool reportCounts);
 
+// The part of a zone side between its crossings with the vertical planes through the
+// two chords, its ends pinned to the chords' ends on that side (the leech side's to
+// their last points); empty for a side of fewer than two points.
+std::vector<Point3i> SidePart(std::vector<Point3i>& side, const std::vector<Point3i>& bottom,
+                              const std::vector<Point3i>& top, bool leech);
+
 // Gives the cross panel the flat shape the radial panel developed over all four edges:
 // the developed vertices become the radial bottom cut line followed by its top one, the
 // developed sides copies of its left and right cut lines, and the four cut lines copies

@@ -201,7 +201,9 @@ TEST(CSailZoneContentsDevelopTest, ACrossCutZoneDevelopsABandPerPanelUnlessItsSe
 }
 
 // The halves of a spinnaker split down the middle take the plain cross-cut developer,
-// but the spinnaker one (not built yet, so no panels) in the fibre development.
+// but the spinnaker one in the fibre development: there each band becomes a half panel
+// flagged on both the luff and the leech, where the plain panel of a luff-side half lies
+// on the luff only.
 TEST(CSailZoneContentsDevelopTest, ASpinnakerHalfTakesTheSpinnakerFormOnlyInFibreDevelopment)
 {
     zonebands::PatternedSail s(SailKind::Spinnaker);
@@ -214,14 +216,20 @@ TEST(CSailZoneContentsDevelopTest, ASpinnakerHalfTakesTheSpinnakerFormOnlyInFibr
     c.SetCrossSeamWidth(1500);
     c.SetRadialSeamWidth(1500);
     c.SetSplitSeamWidth(1500);
-    int n = -1;
-    std::unique_ptr<Panel2d*[]> plain(c.DevelopPanel(&s.pattern, &half, n));
-    EXPECT_EQ(n, 2);
-    for (int i = 0; i < n; ++i)
-        delete plain[static_cast<size_t>(i)];
-    n = -1;
-    EXPECT_EQ(c.DevelopPanelFiber(&s.pattern, &half, n), nullptr);
-    EXPECT_EQ(n, 0);
+    for (bool fibre : {false, true}) {
+        int n = -1;
+        Panel2d** raw = fibre ? c.DevelopPanelFiber(&s.pattern, &half, n) : c.DevelopPanel(&s.pattern, &half, n);
+        std::vector<std::unique_ptr<Panel2d>> panels;
+        for (int i = 0; i < n; ++i)
+            panels.emplace_back(raw[i]);
+        delete[] raw;
+        ASSERT_EQ(n, 2) << fibre;
+        for (const auto& p : panels) {
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(p->GetLuff());
+            EXPECT_EQ(p->GetLeech(), fibre) << "only the spinnaker form flags the leech";
+        }
+    }
 }
 
 // Under a zone edge the pattern flattened, the whole-zone panel's top cut line is the

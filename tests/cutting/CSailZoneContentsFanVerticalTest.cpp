@@ -122,6 +122,21 @@ TEST(CSailZoneContentsFanVerticalTest, AVerticalZoneGivesOnePanelPerBandFromTheL
         // starts at the 70 % one.
         EXPECT_TRUE(Joins(SideRun(*panels[0], true), At(z.Top(), 0.3), At(z.Bottom(), 0.3))) << reversedList;
         EXPECT_TRUE(Joins(SideRun(*panels[2], false), At(z.Top(), 0.7), At(z.Bottom(), 0.7))) << reversedList;
+        // Each panel is laid flat keeping the length of its left run.
+        for (auto& p : panels) {
+            auto& radial = dynamic_cast<RadialPanel2d&>(*p);
+            int n3 = 0, n2 = 0;
+            Point3i* run = radial.GetPoints3dEdge1(n3);
+            Point2d* flat = radial.GetPoints2d(n2);
+            ASSERT_GE(n2, n3);
+            ASSERT_GT(n3, 1);
+            double along3d = 0.0, along2d = 0.0;
+            for (int i = 1; i < n3; ++i) {
+                along3d += (Point3d(run[i]) - Point3d(run[i - 1])).norm();
+                along2d += (flat[i] - flat[i - 1]).norm();
+            }
+            EXPECT_NEAR(along2d, along3d, along3d * 0.01);
+        }
     }
 }
 

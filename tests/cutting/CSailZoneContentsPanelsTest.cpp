@@ -7,6 +7,7 @@
 #include "cutting/CSailZone.h"
 #include "cutting/RadialPanel2d.h"
 
+#include "FlatCrossPanel.h"
 #include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
 
@@ -100,6 +101,41 @@ TEST(CSailZoneContentsPanelsTest, AllPanelsComeWithTheirMaterialsOnlyWhenTheList
     }
 }
 
+TEST(CSailZoneContentsPanelsTest, MaterialRowsAdvanceTheCounterForEveryPanelMatchedOrNot)
+{
+    ThreePanels z(3, false, PanelEnums::ZONE_VERTICAL);
+    z.made[1]->SetPanelLabel(CString("B"));
+    std::vector<PanelMaterialEntry> rows;
+    int counter = 10;
+    z.c.GetPanelsByMaterial(rows, 2, counter);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_STREQ(rows[0].label.GetString(), "B");
+    EXPECT_EQ(counter, 13);
+    z.c.GetPanelsByMaterial(rows, 7, counter);
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(counter, 16);
+
+    // A divided cross panel gives a row per sub-panel of the material, each sub-panel
+    // taking the zone's entry of its own index; the panel after it its own entry.
+    CSailZoneContents c;
+    c.SetNumSegments(3);
+    c.UpdatePanelCuts(nullptr, PanelEnums::SEAM_CALC_COUNT, 0.0, 1.0, 100.0, 1.0, true);
+    for (int i : {1, 2})
+        c.SetMaterial(2, i);
+    c.PushDeveloped(flatcrosspanel::Divided().release());
+    auto* after = new RadialPanel2d();
+    after->SetPanelLabel(CString("R"));
+    c.PushDeveloped(after);
+    rows.clear();
+    counter = 10;
+    c.GetPanelsByMaterial(rows, 2, counter);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(rows[0].area, 10000.0 * 20000.0);
+    EXPECT_DOUBLE_EQ(rows[1].area, 10000.0 * 20000.0);
+    EXPECT_STREQ(rows[2].label.GetString(), "R");
+    EXPECT_EQ(counter, 14);
+}
+
 TEST(CSailZoneContentsPanelsTest, TheDrawingSetIsDevelopedOnDemandAndTheFlagsComeBack)
 {
     TwoVerticalBands s;
@@ -117,6 +153,13 @@ TEST(CSailZoneContentsPanelsTest, TheDrawingSetIsDevelopedOnDemandAndTheFlagsCom
     std::unique_ptr<Panel2d*[]> main(c.GetPanels(n));
     ASSERT_EQ(n, 3);
     EXPECT_NE(main[0], panels[0]);
+
+    // The tree lists every leaf's rows, the counter running on from leaf to leaf.
+    std::vector<PanelMaterialEntry> rows;
+    int counter = 1;
+    s.root.GetPanelsByMaterial(rows, 0, counter);
+    EXPECT_EQ(rows.size(), 6u);
+    EXPECT_EQ(counter, 7);
 }
 
 TEST(CSailZoneContentsPanelsTest, TheSecondPlyIsCutOnlyAtTheZonesOwnCorner)
@@ -149,4 +192,28 @@ TEST(CSailZoneContentsPanelsTest, TheSecondPlyIsCutOnlyAtTheZonesOwnCorner)
         c.GetSecondPlyDrawing(nullptr, location, panels, materials);
         EXPECT_EQ(panels.size(), row.drawing ? 3u : 0u) << row.zone << " " << row.location;
     }
+}
+
+TEST(CSailZoneContentsPanelsTest, AttachmentCrossingsFollowTheSeamsAsTheyAreNow)
+{
+    TwoVerticalBands s;
+    CSailZone& zone = s.Zone(0);
+    CSailZoneContents& c = zone.GetZoneData();
+    // A level line across the band at the height of its luff side's middle.
+    const std::vector<Point3i>& luff = c.GetBoundaryLuff();
+    const std::vector<Point3i>& leech = c.GetBoundaryLeech();
+    const Point3i a = luff[luff.size() / 2];
+    Point3i line[2] = {Point3i(a.x - 100000, 0, a.z), Point3i(leech.back().x + 100000, 0, a.z)};
+    const auto firstCrossing = [&] {
+        const std::vector<Point3i> hits = c.GetCorvinLineAttachSeamPoints(s.sail.get(), &zone, line, 2, {1, 0, 0});
+        EXPECT_FALSE(hits.empty());
+        return hits.empty() ? 0 : hits.front().x;
+    };
+    const int before = firstCrossing();
+    // The first seam moved aft: its crossing moves with it.
+    CSailRadialCut* seam = c.GetCut(0);
+    seam->SetTop(50.0);
+    seam->SetBot(50.0);
+    c.SetPanelsDirty();
+    EXPECT_GT(firstCrossing(), before + 1000);
 }

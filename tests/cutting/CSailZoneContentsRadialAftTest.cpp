@@ -195,6 +195,58 @@ TEST(CSailZoneContentsRadialAftTest, BuildersReverseTheLineThatMeetsTheOtherAtIt
     }
 }
 
+TEST(CSailZoneContentsRadialAftTest, BoundaryPiecesBetweenTwoSeamEndsOnOneSideGoToTheirEdge)
+{
+    RadialZone z;
+    const auto leftRun = [](Panel2d& p) {
+        int n = 0;
+        Point3i* pts = dynamic_cast<RadialPanel2d&>(p).GetPoints3dEdge1(n);
+        return Edge(pts, pts + n);
+    };
+    // Aft: two seams ending on the luff. The luff between their ends goes in front of
+    // the left edge (from B's end), unless both end at one point, where it just
+    // continues the left edge.
+    struct AftRow {
+        double aL, bL;
+        bool luffPieceInFront;
+    };
+    for (const AftRow row : {AftRow{0.4, 0.6, true}, AftRow{0.5, 0.5, false}}) {
+        Edge A = z.Line(CSailRadialCut(30.0, 0.0, row.aL * 100.0, 0.0));
+        Edge B = z.Line(CSailRadialCut(60.0, 0.0, row.bL * 100.0, 0.0));
+        ASSERT_GE(A.size(), 2u);
+        ASSERT_GE(B.size(), 2u);
+        Point3i* b = B.data();
+        int nB = Size(B);
+        std::unique_ptr<Panel2d> p(z.c.build_new_radialaft_panel(A.data(), Size(A), &b, nB, {0.3, row.aL},
+                                                                 {0.0, 0.0}, {0.6, row.bL}, {0.0, 0.0}, z.Sail(),
+                                                                 false, false));
+        const Edge run = leftRun(*p);
+        ASSERT_FALSE(run.empty());
+        EXPECT_EQ(run.front(), row.luffPieceInFront ? B.front() : A.front()) << row.aL << " " << row.bL;
+        if (row.luffPieceInFront) {
+            EXPECT_NE(A.front(), B.front());
+        }
+    }
+    // Forward: two seams ending on the leech 0.001 apart or less get no leech piece
+    // between them.
+    struct FwdRow {
+        double bR;
+        bool leechPiece;
+    };
+    for (const FwdRow row : {FwdRow{0.7, true}, FwdRow{0.5005, false}}) {
+        Edge A = z.Line(CSailRadialCut(0.0, 0.0, 40.0, 50.0));
+        Edge B = z.Line(CSailRadialCut(0.0, 0.0, 60.0, row.bR * 100.0));
+        ASSERT_GE(A.size(), 2u);
+        ASSERT_GE(B.size(), 2u);
+        std::unique_ptr<Panel2d> p(z.c.build_new_radialfwd_panel(A.data(), Size(A), B.data(), Size(B), {0.0, 0.4},
+                                                                 {0.0, 0.5}, {0.0, 0.6}, {0.0, row.bR}, z.Sail(),
+                                                                 false, false));
+        const Edge run = Right3d(*p);
+        ASSERT_FALSE(run.empty());
+        EXPECT_EQ(run.front() != B.front(), row.leechPiece) << row.bR;
+    }
+}
+
 TEST(CSailZoneContentsRadialAftTest, EachFormLiesOnItsOwnSurface)
 {
     struct Row {

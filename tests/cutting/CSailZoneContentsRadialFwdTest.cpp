@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -108,13 +109,30 @@ TEST(CSailZoneContentsRadialFwdTest, AMostlyForeAndAftSeamRunsFromItsAftEnd)
     EXPECT_EQ(n, 0);
 }
 
+TEST(CSailZoneContentsRadialFwdTest, AnUprightSeamRunsFromTheTopDownOnlyInAGaffTopsailsRadialZone)
+{
+    for (bool topsail : {false, true}) {
+        FwdZone z(SailKind::Main, topsail ? std::optional(CBasicSail::GaffTopsail) : std::nullopt);
+        ASSERT_EQ(z.c.IsTopSailRadialZone(), topsail);
+        // From the bottom near its aft end up the leech side.
+        CSailRadialCut seam(0.0, 90.0, 0.0, 90.0);
+        const Edge line = zonebands::Take([&](int& n) { return z.c.get_radialfwd_cut_points(&z.zone, &seam, n); });
+        ASSERT_GT(line.size(), 1u);
+        ASSERT_LT(std::abs(line.front().x - line.back().x), std::abs(line.front().z - line.back().z));
+        EXPECT_EQ(line.front().z > line.back().z, topsail);
+    }
+}
+
 TEST(CSailZoneContentsRadialFwdTest, AForwardRadialZoneDevelopsOneRadialPanelMoreThanItsSeams)
 {
-    FwdZone z(SailKind::Main);
-    // Laid from the leech side towards the luff side.
-    z.c.AddCut(CSailRadialCut(60.0, 60.0, 0.0, 0.0));
-    z.c.AddCut(CSailRadialCut(40.0, 40.0, 0.0, 0.0));
-    for (bool straight : {false, true}) {
+    for (int k = 0; k < 4; ++k) {
+        const bool topsail = k >= 2;
+        const bool straight = k % 2 == 1;
+        // A gaff topsail's zone takes its own builder.
+        FwdZone z(SailKind::Main, topsail ? std::optional(CBasicSail::GaffTopsail) : std::nullopt);
+        // Laid from the leech side towards the luff side.
+        z.c.AddCut(CSailRadialCut(60.0, 60.0, 0.0, 0.0));
+        z.c.AddCut(CSailRadialCut(40.0, 40.0, 0.0, 0.0));
         z.c.SetEnforceStraight(straight);
         int count = -1;
         Panel2d** raw = z.c.DevelopRadialFwdPanel(&z.zone, count);
@@ -125,10 +143,17 @@ TEST(CSailZoneContentsRadialFwdTest, AForwardRadialZoneDevelopsOneRadialPanelMor
         for (const auto& p : panels) {
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->GetType(), Panel2d::radial);
+            // Laid flat.
+            int n = 0;
+            EXPECT_NE(p->GetPoints2d(n), nullptr);
+            EXPECT_GT(n, 2);
         }
     }
 
     // The development entry takes the zone by its style.
+    FwdZone z(SailKind::Main);
+    z.c.AddCut(CSailRadialCut(60.0, 60.0, 0.0, 0.0));
+    z.c.AddCut(CSailRadialCut(40.0, 40.0, 0.0, 0.0));
     z.c.DevelopPanels(&z.pattern, z.sail.get(), &z.zone, true);
     EXPECT_EQ(z.c.GetNumDevPanels(), 3);
 

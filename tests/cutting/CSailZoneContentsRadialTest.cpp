@@ -140,6 +140,69 @@ TEST(CSailZoneContentsRadialTest, ByAngleStepsGrowByTheBaseUntilTheZoneAngleIsPa
     EXPECT_NEAR(more.back(), got.back() + 10 * kDeg * std::pow(4.0, got.back() / z2), kAngleTol);
 }
 
+TEST(CSailZoneContentsRadialTest, ByWidthTheGeneratorFitsTheSeamsOneAfterAnotherAcrossTheFan)
+{
+    for (const auto style : {PanelEnums::ZONE_RADIAL_AFT, PanelEnums::ZONE_RADIAL_FWD}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        const bool aft = style == PanelEnums::ZONE_RADIAL_AFT;
+        const auto lay = [&](RadialBand& b, int count, double limit, int from, int to) {
+            if (aft)
+                b.Contents().AddRadialPanelsAft(&b.Zone(), count, 100000.0, PanelEnums::SEAM_CALC_WIDTH, 1.0, limit,
+                                                from, to, PanelEnums::MATERIAL_ALIGNMENT_1);
+            else
+                b.Contents().AddRadialPanelsFwd(&b.Zone(), count, 100000.0, PanelEnums::SEAM_CALC_WIDTH, 1.0, limit,
+                                                from, to, PanelEnums::MATERIAL_ALIGNMENT_1);
+        };
+        RadialBand b(style);
+        lay(b, 0, 200.0, -1, -1);
+        const std::vector<double> angles = b.Angles();
+        ASSERT_GE(angles.size(), 2u);
+        for (size_t i = 0; i < angles.size(); ++i) {
+            EXPECT_TRUE(b.Contents().GetCut(static_cast<int>(i))->IsValid()) << "seam " << i;
+            if (i > 0) {
+                EXPECT_GT(angles[i], angles[i - 1]) << "seam " << i;
+            }
+        }
+        EXPECT_EQ(b.Contents().GetAlignments(), std::vector<int>(angles.size() + 1, 1));
+
+        // A count makes at most count - 1 seams, the same first ones.
+        RadialBand capped(style);
+        lay(capped, 2, 200.0, -1, -1);
+        ASSERT_EQ(capped.Angles().size(), 1u);
+        EXPECT_NEAR(capped.Angles()[0], angles[0], kAngleTol);
+
+        // A limit on the top edge holds the fan short of it.
+        RadialBand limited(style);
+        lay(limited, 0, 50.0, -1, -1);
+        ASSERT_LT(limited.Angles().size(), angles.size());
+        for (int i = 0; i < limited.Contents().GetNumCuts(); ++i) {
+            const CSailRadialCut& seam = *limited.Contents().GetCut(i);
+            EXPECT_EQ(seam.GetRight(), 0.0);
+            EXPECT_EQ(seam.GetLeft(), 0.0);
+            EXPECT_TRUE(aft ? seam.GetTop() < 50.0 : seam.GetTop() > 50.0) << seam.GetTop();
+        }
+
+        // Between two seams: the new ones go in after the start seam and stop before the
+        // end seam.
+        RadialBand between(style);
+        if (aft)
+            between.Contents().AddRadialPanelsAft(&between.Zone(), 3, 0.0, SEAM_CALC_COUNT, 1.0, 200.0, -1, -1,
+                                                  PanelEnums::MATERIAL_ALIGNMENT_0);
+        else
+            between.Contents().AddRadialPanelsFwd(&between.Zone(), 3, 0.0, SEAM_CALC_COUNT, 1.0, 200.0, -1, -1,
+                                                  PanelEnums::MATERIAL_ALIGNMENT_0);
+        const std::vector<double> ends = between.Angles();
+        ASSERT_EQ(ends.size(), 2u);
+        lay(between, 0, 200.0, 0, 1);
+        const std::vector<double> filled = between.Angles();
+        ASSERT_GT(filled.size(), 2u);
+        EXPECT_NEAR(filled.front(), ends[0], kAngleTol);
+        EXPECT_NEAR(filled.back(), ends[1], kAngleTol);
+        for (size_t i = 1; i < filled.size(); ++i)
+            EXPECT_GT(filled[i], filled[i - 1]) << "seam " << i;
+    }
+}
+
 TEST(CSailZoneContentsRadialTest, AStepThatMakesNoHeadwayEndsTheFanAndNoCallMakesMoreThanTheBound)
 {
     struct Case {

@@ -307,7 +307,9 @@ TEST(CSailZoneTest, AttachmentCrossingsAreTheFlaggedSeamsAndTheFarEdge)
     BandedSpinnaker s;
     // Three upright seams and the boundary's leech and luff in the outlines of the zone
     // below the opening; a level line across them all.
-    std::vector<polyLine3i>& outlines = s.Zone(1).GetZoneData().GetOutlines3d();
+    // The zone's own outlines made first, so the hand-made ones stand as the cache.
+    std::vector<polyLine3i>& outlines = s.Zone(1).GetZoneData().GetOutlines3d(&s.Zone(1));
+    outlines.clear();
     for (const int x : {100000, 200000, 300000, 400000, 50000})
         outlines.emplace_back(std::vector<Point3i>{Point3i(x, 0, 0), Point3i(x, 0, 1000000)});
     Point3i line[2] = {Point3i(0, 0, 500000), Point3i(500000, 0, 500000)};
@@ -336,6 +338,8 @@ TEST(CSailZoneTest, AttachmentCrossingsAreTheFlaggedSeamsAndTheFarEdge)
     s.sail->GetCorvinData().SetOpeningZone(2);
     s.Zone(1).AddZone(Column(0.0, 0.5));
     s.Zone(1).AddZone(Column(0.5, 1.0));
+    for (int h = 0; h < 2; ++h)
+        s.Zone(1).GetSubZone(h)->GetZoneData().GetOutlines3d(s.Zone(1).GetSubZone(h)).clear();
     s.Zone(1).GetSubZone(0)->GetZoneData().GetOutlines3d().emplace_back(
         std::vector<Point3i>{Point3i(10000, 0, 0), Point3i(10000, 0, 1000000)});
     for (int k = 0; k < 3; ++k)

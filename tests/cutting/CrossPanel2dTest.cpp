@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -162,6 +163,53 @@ TEST_F(PanelSurface, QuickSideMapsTakeOnlyPointsOutsideTheirSide)
     ASSERT_TRUE(panel->find2d_from_3d_right_simple(Point3i(kLeft + 3 * kStep + 5000, 0, kTop), d));
     EXPECT_TRUE(Near(d, Point2d(3.0 * kStep, kTop - kBottom), 1.0));
     EXPECT_FALSE(panel->find2d_from_3d_right_simple(Point3i(kLeft + 3 * kStep - 5000, 0, kTop - 1000), d));
+}
+
+TEST_F(PanelSurface, PointOnASharedTriangleEdgeMapsThroughTheFirstTriangle)
+{
+    Build(0.0);
+    std::unique_ptr<ImagePanel2d> panel = Strip(4);
+    int nt = 0;
+    const Point3i* tris = panel->GetTris(nt);
+    int np = 0;
+    const Point2d* flat = panel->GetPoints2d(np);
+    ASSERT_GE(nt, 2);
+    // The two vertices the first two triangles share.
+    std::vector<int> shared;
+    for (int a : {tris[0].x, tris[0].y, tris[0].z})
+        for (int b : {tris[1].x, tris[1].y, tris[1].z})
+            if (a == b)
+                shared.push_back(a);
+    ASSERT_EQ(shared.size(), 2u);
+    const Point2d onEdge = (flat[shared[0]] + flat[shared[1]]) / 2.0;
+    Point3i out;
+    Point3i triangle;
+    ASSERT_TRUE(panel->find3d_from_2d_triangle(onEdge, out, triangle));
+    EXPECT_EQ(triangle, tris[0]);
+}
+
+static_assert(!std::is_copy_constructible_v<ImagePanel2d> && !std::is_copy_assignable_v<ImagePanel2d>,
+              "a copied picture panel would free its arrays twice");
+
+TEST_F(PanelSurface, TriangleNormalTakesTheSecondEdgeFirstAndRefusesIndicesOutsideThePanel)
+{
+    Build(0.0);
+    std::unique_ptr<ImagePanel2d> panel = Strip(4);
+    // Points 0 and 1 run along x at the bottom, point 4 stands above point 0: (P4 - P0) x
+    // (P1 - P0), height across length, points along +y; the other order would give -y.
+    const Point3d n = panel->get_triangle_normal(Point3i(0, 1, 4));
+    EXPECT_NEAR(n.x, 0.0, 1e-12);
+    EXPECT_NEAR(n.y, 1.0, 1e-12);
+    EXPECT_NEAR(n.z, 0.0, 1e-12);
+    for (const Point3i& outside : {Point3i(0, 1, 8), Point3i(-1, 1, 4), Point3i(0, 8, 4)}) {
+        const Point3d zero = panel->get_triangle_normal(outside);
+        EXPECT_EQ(zero.norm(), 0.0) << Str(outside);
+    }
+    ImagePanel2d empty;
+    EXPECT_EQ(empty.get_triangle_normal(Point3i(0, 1, 2)).norm(), 0.0);
+    const Point2d centre = empty.GetCentre2d();
+    EXPECT_EQ(centre.x, 0.0);
+    EXPECT_EQ(centre.y, 0.0);
 }
 
 TEST(CrossPanel2dTest, EdgesReadFromTheStripWithAndWithoutAClosingTriangle)

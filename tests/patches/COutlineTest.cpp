@@ -108,3 +108,33 @@ TEST(COutlineTest, SplineIsSampledSmoothlyThroughItsPointsAtTheSpacing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(COutlineTest, DrawnPolylineIsOnePointACurveStraightAndSampledCurvesSmooth)
+{
+    Straight outline(Point2d(0, 0), Point2d(2000, 2000), {Point2d(2000, 0)});
+    int curves = 0;
+    int perCurve = 0;
+    std::unique_ptr<Point2d[]> straight(outline.GetPolyline(curves, perCurve));
+    EXPECT_EQ(curves, 3);
+    EXPECT_EQ(perCurve, 1);
+    EXPECT_EQ(straight[1], Point2d(2000, 0));
+
+    outline.SetIsSpline(true);
+    int n = 0;
+    const std::vector<Point2d> smooth = Take(outline.GetPolyline(n), n);
+    std::unique_ptr<Point2d[]> again(outline.GetPolyline(curves, perCurve));
+    EXPECT_EQ(n, curves * perCurve);
+    EXPECT_GT(perCurve, 1);
+    EXPECT_TRUE(Near(smooth.front(), Point2d(0, 0), 1e-9));
+    EXPECT_TRUE(Near(smooth.back(), Point2d(2000, 2000), 1e-9));
+
+    // An edit drops the kept samples.
+    outline.Inner() = {Point2d(0, 2000)};
+    const std::vector<Point2d> edited = Take(outline.GetPolyline(n), n);
+    ASSERT_EQ(edited.size(), smooth.size());
+    EXPECT_NE(edited[edited.size() / 2], smooth[smooth.size() / 2]);
+}
+
+} // namespace

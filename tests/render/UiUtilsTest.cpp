@@ -109,6 +109,33 @@ TEST(UiUtilsTest, AppToScreenTurnsThenMapsWithHalfUpRounding)
     }
 }
 
+TEST(UiUtilsTest, AppToScreenXZTruncatesWhereAppToScreenRounds)
+{
+    struct Case {
+        Point3i p;
+        Point2i origin;
+        double scale;
+        bool mirror;
+        double angle;
+        Point2i expected;
+    };
+    const Case cases[] = {
+        // -1.51 truncates to -1 where the rounding view gives -2; depth plays no part.
+        {Point3i(-151, 7, 0), Point2i(0, 0), 0.01, false, 0.0, Point2i(-1, 0)},
+        // 100 - 7.5 = 92.5 -> 92; 100 - 2.5 = 97.5 -> 97.
+        {Point3i(15, 0, 5), Point2i(100, 100), 0.5, true, 0.0, Point2i(92, 97)},
+        // A quarter turn takes z onto x: x' = 5, z' close to -15.
+        {Point3i(15, 0, 5), Point2i(100, 100), 0.5, false, modelunits::kHalfPi, Point2i(102, 107)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UiUtils::AppToScreenXZ(c.p, c.origin, c.scale, c.mirror, c.angle), c.expected) << c.p.x;
+    Point3i line[2] = {Point3i(-151, 0, 0), Point3i(15, 0, 5)};
+    const std::vector<Point2i> screen = UiUtils::AppToScreenXZ(line, 2, Point2i(0, 0), 0.01, false, 0.0);
+    ASSERT_EQ(screen.size(), 2u);
+    EXPECT_EQ(screen[0], Point2i(-1, 0));
+    EXPECT_EQ(screen[1], Point2i(0, 0));
+}
+
 // One run of the whole line unless split, which breaks it at corners sharper than
 // 0.5 radians so that each segment is drawn once.
 TEST(UiUtilsTest, PolyLineToScreenSplitsOnlyAtSharpCorners)

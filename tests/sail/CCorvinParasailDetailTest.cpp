@@ -231,7 +231,9 @@ struct ReferenceOpening {
         opening.AddCut(CSailRadialCut(1, Point2d(70.0, 0.0), Point2d(70.0, 0.0)));
 
         CSailZone& below = *root.GetSubZone(1);
-        std::vector<polyLine3i>& outlines = below.GetZoneData().GetOutlines3d();
+        // The zone's own outlines made first, so the hand-made ones stand as the cache.
+        std::vector<polyLine3i>& outlines = below.GetZoneData().GetOutlines3d(&below);
+        outlines.clear();
         for (const double t : {0.3, 0.6}) {
             const Point3i foot = At(below, &CSailZone::GetBottomEdge, &CSailZone::GetBottomLength, t);
             const Point3i head = At(below, &CSailZone::GetTopEdge, &CSailZone::GetTopLength, t);
