@@ -44,7 +44,7 @@ bool IsSpinnaker(CBasicSail* sail)
 Point3i* FindAdjacentEdgeRun(Point3i* points, int count, Point3i* firstRun, int firstCount, Point3i* secondRun,
                              int secondCount)
 {
-    auto along = [&](Point3i* run, int runCount, int c) -> Point3i* {
+    auto along = [&](Point3i* run, int c) -> Point3i* {
         if (Distance(points[0], run[0]) < 100.0) {
             Point3i* out = new Point3i[static_cast<size_t>(count)];
             std::copy(run, run + count, out);
@@ -66,11 +66,11 @@ Point3i* FindAdjacentEdgeRun(Point3i* points, int count, Point3i* firstRun, int 
         if (secondRun != nullptr && count < secondCount &&
             Distance(firstRun[firstCount - 1], secondRun[secondCount - 1]) < 10.0 && firstCount - 1 > count)
             c = firstCount - 1;
-        if (Point3i* run = along(firstRun, firstCount, c))
+        if (Point3i* run = along(firstRun, c))
             return run;
     }
     if (secondRun != nullptr && count < secondCount) {
-        if (Point3i* run = along(secondRun, secondCount, secondCount))
+        if (Point3i* run = along(secondRun, secondCount))
             return run;
     }
     return nullptr;
