@@ -283,6 +283,49 @@ public:
     // at); min stays at the int maximum and max at the int minimum without any line.
     void ComputeFileMinMax(Point2d& min, Point2d& max);
 
+    // ---- Output outline, seams and edge line access (RadialPanel2dOutput.cpp,
+    // ---- RadialPanel2dEdgeLines.cpp, RadialPanel2dTabling.cpp).
+    // Cuts the developed points into the seven cut lines, closes the outline with
+    // two-point lines, turns a panel lying on its side, shapes the zone edges, keeps the
+    // pattern's excess and tabling widths and the seam record, and smooths sharp
+    // corners. A panel without developed points keeps everything as it was.
+    void BuildOutputSimple(CSailCuttingPattern* pattern, CPanelSeamData seamRecord) override;
+    void BuildSeams() override { BuildSeams(true); }
+    // Keeps the cut lines as they were, builds every edge's seam (twice for an English
+    // seam, first at half width), cuts the foot corner, the tablings and the sewing
+    // marks, and mirrors the panel for output when flip and the settings ask it.
+    virtual void BuildSeams(bool flip);
+    // Cuts the polyline where the segment a-b crosses it, keeping the end (or start)
+    // part; false, the line unchanged, when they do not cross.
+    static bool TruncateEdgeToLine(Point2d** line, int& count, Point2d a, Point2d b, bool keepEnd);
+    // The cut line becomes the chord from its first to its last point.
+    void MakeCutFlat(int edge);
+    // The cut line touching this edge's last (first) point at one of its ends within
+    // 0.1 mm; reversed tells that it runs against the walk. -1 for none.
+    int GetNextEdge(int edge, bool& reversed);
+    int GetPrevEdge(int edge, bool& reversed);
+    // The same walk (0.01 mm for the next edge, 0.1 mm for the previous one); point is
+    // the touching line's point next to the shared corner.
+    int GetNextEdge(int edge, Point2d& point);
+    int GetPrevEdge(int edge, Point2d& point);
+    // The state before the seams were built: the kept cut lines back, their seam lines
+    // and every tab line gone, the cut lines without a kept copy emptied.
+    void RevertPreSeam();
+    // The developed left (right) run below the height of point, ended on its last
+    // segment at the sail distance of point; empty outside the run's heights.
+    std::vector<Point2d> CutLeftEdgeBelowZ(Point3i point);
+    std::vector<Point2d> CutRightEdgeBelowZ(Point3i point);
+    // The panel's run point (of six near its ends) nearest to point: 1 on the left run,
+    // 2 on the right run, 0 when it is point itself or the runs are too short.
+    int FindReferencePoint(Point3i point, int edge, Point3i& reference);
+    // A zone-edge piece developed beside a geodesic between the panel's reference
+    // points (one) or beside the panel's run it starts along (two), fitted from start to
+    // end; a new array, null when no companion is found.
+    Point2d* RotateTo2DMethodOne(CBasicSail* sail, int edge, Point2d start, Point2d end, Point3i* points, int count,
+                                 int& resultCount);
+    Point2d* RotateTo2DMethodTwo(CBasicSail* sail, Point2d start, Point2d end, Point3i* points, int count,
+                                 int& resultCount);
+
     // ---- Drawing (RadialPanel2dDraw.cpp).
     // The panel's cut lines in their slots' colours, its seam and tabling lines in red
     // and its details in blue (a one-point detail as a small circle), at origin with
@@ -435,4 +478,23 @@ protected:
     std::vector<zone_edge> zoneEdges;
     double surfaceAlpha = 0.0;
     std::map<int, PanelEnums::EnumSeamWidthAssignment> seamAssignments;
+    // ---- Output outline, seams and edge line access: the builder's own steps.
+protected:
+    void revert_pre_seams(bool keepUnbuilt);
+    // Tab lines inside the panel along the sail's edges it lies on, slot by kind.
+    void do_luff_tabling();
+    void do_leech_tabling();
+    void do_foot_tabling();
+    void do_gaff_tabling();
+    // The largest turn (radians) between consecutive segments; 0 below three points.
+    static double MaxTurnAngle(const Point2d* points, int count);
+    // A new array: every corner turning more than limit is replaced by points on a
+    // smooth curve through the line on both sides of it.
+    static Point2d* SmoothSharpCorners(Point2d* points, int count, double limit, int& newCount);
+    // The build pass of every edge, in the order the corners depend on.
+    void BuildEdgeSeams();
+    // The corner of a foot panel cut square to its bottom seam.
+    void CutFootCorner();
+    // Each zone edge's cut line replaced by the zone-edge piece as it lies on the sail.
+    void ShapeZoneEdges(CBasicSail* sail);
 };

@@ -4,6 +4,7 @@
 // outline the cutter follows stays closed.
 #include "cutting/RadialPanel2d.h"
 
+#include "cutting/detail/SeamOffset.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 
@@ -58,38 +59,7 @@ Axis DominantAxis(Point2d d)
 
 Axis XAxis(Point2d d) { return {false, d.x}; }
 
-// The polyline offset point by point, by width at its start going linearly (by arc
-// length) to endWidth at its end; positive widths lie to the right of the direction of
-// travel. A repeated point takes the direction of the next point apart from it.
-Line OffsetLine(const Point2d* s, int n, double width, double endWidth)
-{
-    const double total = GeomUtil::SumLength(const_cast<Point2d*>(s), n);
-    Line out;
-    out.reserve(static_cast<size_t>(n));
-    double run = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double t = total > 0.0 ? run / total : 0.0;
-        const double w = i == n - 1 ? endWidth : (1.0 - t) * width + t * endWidth;
-        Point2d p = s[i];
-        bool placed = false;
-        for (int j = i + 1; j < n && !placed; ++j) {
-            if (s[j] != s[i]) {
-                p = s[i].translate_orthogonal(s[j], w);
-                placed = true;
-            }
-        }
-        for (int j = i - 1; j >= 0 && !placed; --j) {
-            if (s[j] != s[i]) {
-                p = s[i].translate_orthogonal(s[j], -w);
-                placed = true;
-            }
-        }
-        out.push_back(p);
-        if (i + 1 < n)
-            run += Distance(s[i], s[i + 1]);
-    }
-    return out;
-}
+Line OffsetLine(const Point2d* s, int n, double width, double endWidth) { return seamoffset::Line(s, n, width, endWidth); }
 
 // The first index from 1 whose point does not lie before p (at most limit).
 int FirstNotBefore(const Line& c, Point2d p, const Axis& axis, int limit)

@@ -77,12 +77,10 @@ std::vector<Point3i> Ordered(std::vector<Point3i> line, bool byHeight)
     return line;
 }
 
-int TrialWidth(Panel2d& panel, CBasicSail& sail, CSailZoneContents& contents,
+int TrialWidth(Panel2d&, CBasicSail& sail, CSailZoneContents& contents,
                PanelEnums::EnumMaterialAlignment_t alignment, int seamWidth, const std::vector<Point3i>& previous,
                const std::vector<Point3i>& current, bool byHeight)
 {
-    if (panel.GetNumValidCuts() > 0)
-        return panel.GetWidth();
     VerticalPanelGenerator strip(&sail, &contents);
     strip.SetMatAlignment(alignment);
     strip.SetSeamWidth(std::max(seamWidth, 0));

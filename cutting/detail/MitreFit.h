@@ -62,10 +62,12 @@ std::vector<Point3i> EdgeFrom(const std::vector<Point3i>& edge, double from);
 // compared alike.
 std::vector<Point3i> Ordered(std::vector<Point3i> line, bool byHeight);
 
-// The developed width of a built and flagged trial panel. A panel kind that builds no
-// cut lines yet (a radial panel: its output outline is still to come) is measured on
-// the developed strip between the seam line before it and its own (ordered alike), in
-// the panel's alignment, with one seam allowance of seamWidth.
+// The developed width of a built and flagged trial panel, measured on the developed
+// strip between the seam line before it and its own (ordered alike), in the panel's
+// alignment, with one seam allowance of seamWidth. Not the panel's outline width: the
+// fits take the larger of the two zones' trial widths, and the other zone's trial panel
+// that the strip leaves unmeasured (0) spans that zone whole by its outline, which
+// would hold every fit above its target.
 int TrialWidth(Panel2d& panel, CBasicSail& sail, CSailZoneContents& contents,
                PanelEnums::EnumMaterialAlignment_t alignment, int seamWidth, const std::vector<Point3i>& previous,
                const std::vector<Point3i>& current, bool byHeight);
