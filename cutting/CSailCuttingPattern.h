@@ -226,6 +226,10 @@ public:
     // draws on it too.
     void DrawZones(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip, std::list<selectPoint*>* handles,
                    std::list<ui_rect*>* rectangles);
+    // The leaves' panels painted in their materials with their alignment marks, on
+    // the pattern's sail; the handle list is not used.
+    void DrawZonesFilled(Gdiplus::Graphics& g, Point2i origin, double scale, bool flip,
+                         std::list<selectPoint*>* handles, std::list<ui_rect*>* rectangles);
     // The zones' seams and boundaries in OpenGL (the colour is not used) and to a 3D
     // exporter.
     void DrawGL(double scale, float* colour);
