@@ -118,13 +118,32 @@ bool InsideSideView(const Strip& strip, const Point3d& A, const Point3d& B, cons
 }
 
 // The point of triangle k's plane that the sail point stands for, when the triangle
-// takes it.
+// takes it. Both depth lines run along the depth alone, so whatever they meet has the
+// sail point's own side view: the triangle takes the point exactly when its side view
+// holds that, and the lines only choose the point on the plane.
 bool OnTriangle(const Strip& strip, int k, const Point3i& p, Point3d& onPlane)
 {
     const Point3i& tri = strip.tris[k];
     const Point3d A(strip.points3d[tri.x]);
     const Point3d B(strip.points3d[tri.y]);
     const Point3d C(strip.points3d[tri.z]);
+    if (!InsideSideView(strip, A, B, C, Point3d(p)))
+        return false;
+    const Point3d n = (B - A).cross_prod(C - A).normal();
+    const Point3d from(p.x, p.y + kDepthReach, p.z);
+    const Point3d dir(0.0, -2.0 * kDepthReach, 0.0);
+    const double den = n.dot(dir);
+    if (std::fabs(den) > kParallel) {
+        const double t = n.dot(A - from) / den;
+        if ((t >= 0.0 && t <= 1.0) || std::fabs(t - 1.0) <= kEndSlack) {
+            const Point3d onLine = from + dir * t;
+            onPlane = strip.mirrored ? onLine : Round(onLine);
+            return true;
+        }
+    }
+    // Out of the depth line's reach the triangle takes the point only when the way
+    // from it to the origin leaves the triangle's side view once (twice through a
+    // corner).
     const Point2d q(p.x, p.z);
     const Point2d origin(0.0, 0.0);
     int crossings = 0;
@@ -132,43 +151,25 @@ bool OnTriangle(const Strip& strip, int k, const Point3i& p, Point3d& onPlane)
         Point2d hit;
         crossings += GeomUtil::LineLineIntersect(SideView(u), SideView(v), q, origin, hit) != 0 ? 1 : 0;
     }
-    const Point3d n = (B - A).cross_prod(C - A).normal();
-    const Point3d from(p.x, p.y + kDepthReach, p.z);
-    const Point3d dir(0.0, -2.0 * kDepthReach, 0.0);
-    const double den = n.dot(dir);
-    bool hit = false;
-    if (std::fabs(den) > kParallel) {
-        const double t = n.dot(A - from) / den;
-        if ((t >= 0.0 && t <= 1.0) || std::fabs(t - 1.0) <= kEndSlack) {
-            hit = true;
-            const Point3d onLine = from + dir * t;
-            onPlane = strip.mirrored ? onLine : Round(onLine);
-        }
-    }
-    if (!hit && crossings != 1 && crossings != 2)
+    if (crossings != 1 && crossings != 2)
         return false;
-    if (hit && InsideSideView(strip, A, B, C, onPlane))
-        return true;
     const int m = modelunits::roundHalfUp(kSecondReach * n.y);
-    bool second = false;
-    Point3d onSecond;
     if (strip.mirrored) {
-        second = GeomUtil::LinePlaneIntersect(Point3d(p.x, p.y - m, p.z), Point3d(p.x, p.y + m, p.z), A, n, onSecond);
+        Point3d crossing;
+        if (GeomUtil::LinePlaneIntersect(Point3d(p.x, p.y - m, p.z), Point3d(p.x, p.y + m, p.z), A, n, crossing)) {
+            onPlane = crossing;
+            return true;
+        }
     } else {
         Point3i crossing;
-        second = GeomUtil::LinePlaneIntersect(Point3i(p.x, p.y - m, p.z), Point3i(p.x, p.y + m, p.z),
-                                              strip.points3d[tri.x], n, crossing);
-        onSecond = Point3d(crossing);
+        if (GeomUtil::LinePlaneIntersect(Point3i(p.x, p.y - m, p.z), Point3i(p.x, p.y + m, p.z),
+                                         strip.points3d[tri.x], n, crossing)) {
+            onPlane = Point3d(crossing);
+            return true;
+        }
     }
-    if (second && InsideSideView(strip, A, B, C, onSecond)) {
-        onPlane = onSecond;
-        return true;
-    }
-    if (InsideSideView(strip, A, B, C, Point3d(p))) {
-        onPlane = Point3d(p);
-        return true;
-    }
-    return false;
+    onPlane = Point3d(p);
+    return true;
 }
 
 // Lays the point found on triangle tri off in the developed triangle, from the corner
