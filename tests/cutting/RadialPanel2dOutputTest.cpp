@@ -292,3 +292,102 @@ TEST_F(RadialPanel2dOutput, AFootPanelsBottomCornerIsCutSquareToItsSeam)
     EXPECT_EQ(corner[0], panel.CutLine(RadialPanel2d::BOTTOM).front());
     EXPECT_EQ(corner[1], panel.CutLine(RadialPanel2d::LEFT).front());
 }
+
+TEST_F(RadialPanel2dOutput, TablingsLieInsideAlongTheSailEdgesEndedOnTheNeighbours)
+{
+    Gore panel;
+    panel.Flags(true, true, true);
+    Output(panel, CPanelSeamData(1000, 2000, 0));
+    panel.Tablings(500.0, 500.0, 500.0, 0.0);
+    panel.BuildSeams(false);
+    const Line luff = panel.TabLine(0);
+    const Line leech = panel.TabLine(1);
+    const Line foot = panel.TabLine(2);
+    ASSERT_GE(luff.size(), 2u);
+    ASSERT_GE(leech.size(), 2u);
+    ASSERT_GE(foot.size(), 2u);
+    EXPECT_LT(MaxAbsX(luff, 500.0), 1.0);
+    EXPECT_NEAR(luff.front().y, 0.0, 1.0);
+    EXPECT_NEAR(luff.back().y, kGoreHeight, 2.0);
+    // The leech tab reaches a metre beyond the panel before the outline cuts it.
+    EXPECT_LT(MaxAbsX(leech, kGoreWidth - 500.0), 2.0);
+    for (const Point2d& p : leech) {
+        EXPECT_GT(p.y, -1.0);
+        EXPECT_LT(p.y, kGoreHeight + 2.0);
+    }
+    for (const Point2d& p : foot)
+        EXPECT_NEAR(p.y, 500.0, 1.0);
+    EXPECT_NEAR(foot.front().x, 0.0, 1.0);
+    EXPECT_NEAR(foot.back().x, kGoreWidth, 2.0);
+    EXPECT_TRUE(panel.TabLine(3).empty());
+
+    // A gaff sail's luff panel takes its tabling only when the gaff has one.
+    Gore gaffLuff;
+    gaffLuff.Flags(true, false, false);
+    gaffLuff.SetGaffLocation(Panel2d::GAFF_ABOVE_THROAT);
+    Output(gaffLuff);
+    gaffLuff.Tablings(500.0, 0.0, 0.0, 0.0);
+    gaffLuff.BuildSeams(false);
+    EXPECT_TRUE(gaffLuff.TabLine(0).empty());
+}
+
+TEST_F(RadialPanel2dOutput, EdgesTouchingAtTheirEndsAreWalkedAndRevertingUndoesTheSeams)
+{
+    Gore panel;
+    Output(panel, CPanelSeamData(1000, 2000, 0));
+    bool reversed = true;
+    EXPECT_EQ(panel.GetNextEdge(RadialPanel2d::LEFT, reversed), RadialPanel2d::TOP);
+    EXPECT_FALSE(reversed);
+    EXPECT_EQ(panel.GetPrevEdge(RadialPanel2d::LEFT, reversed), RadialPanel2d::BOTTOM);
+    EXPECT_TRUE(reversed);
+    EXPECT_EQ(panel.GetNextEdge(RadialPanel2d::EXTRA, reversed), -1);
+
+    Line lines[RadialPanel2d::kSlots];
+    for (int s = 0; s < RadialPanel2d::kSlots; ++s)
+        lines[s] = panel.CutLine(s);
+    panel.Flags(false, false, true);
+    panel.Tablings(0.0, 0.0, 500.0, 0.0);
+    panel.BuildSeams(false);
+    ASSERT_FALSE(panel.SeamLine(RadialPanel2d::RIGHT).empty());
+    panel.RevertPreSeam();
+    for (int s = 0; s < RadialPanel2d::kSlots; ++s) {
+        EXPECT_EQ(panel.CutLine(s), lines[s]) << "slot " << s;
+        EXPECT_TRUE(panel.SeamLine(s).empty()) << "slot " << s;
+        EXPECT_TRUE(panel.TabLine(s).empty()) << "slot " << s;
+    }
+
+    panel.MakeCutFlat(RadialPanel2d::LEFT);
+    EXPECT_EQ(panel.CutLine(RadialPanel2d::LEFT), (Line{lines[RadialPanel2d::LEFT].front(), lines[RadialPanel2d::LEFT].back()}));
+}
+
+TEST(RadialPanel2dEdgeWalk, ThePointWalkLooksCloserThanTheEdgeWalk)
+{
+    testsupport::HandCutRadialPanel panel;
+    panel.Cut(RadialPanel2d::LEFT, {{0, 0}, {0, 1000}});
+    panel.Cut(RadialPanel2d::TOP, {{1000, 1009.9}, {500, 1009.9}, {0, 1009.9}});
+    bool reversed = false;
+    EXPECT_EQ(panel.GetNextEdge(RadialPanel2d::LEFT, reversed), RadialPanel2d::TOP);
+    EXPECT_TRUE(reversed);
+    Point2d point(-1, -1);
+    EXPECT_EQ(panel.GetNextEdge(RadialPanel2d::LEFT, point), -1);
+    EXPECT_EQ(point, Point2d(-1, -1));
+    panel.Cut(RadialPanel2d::TOP, {{1000, 1000.5}, {500, 1000.5}, {0, 1000.5}});
+    EXPECT_EQ(panel.GetNextEdge(RadialPanel2d::LEFT, point), RadialPanel2d::TOP);
+    EXPECT_EQ(point, Point2d(500, 1000.5));
+}
+
+TEST_F(RadialPanel2dOutput, TheLeftRunCutAtAHeightEndsAtTheSailDistanceOnItsLastSegment)
+{
+    Gore panel;
+    Develop(panel, Upright(kLeftX, 4), Upright(kRightX, 4));
+    int n = 0;
+    const Point2d* developed = panel.GetPoints2d(n);
+    // The left run lies along +x from the origin, a third of the height apart.
+    const Line half = panel.CutLeftEdgeBelowZ(OnSurface(kLeftX, stripfixture::kBottom + 50000));
+    ASSERT_EQ(half.size(), 3u);
+    EXPECT_EQ(half[1], developed[1]);
+    EXPECT_TRUE(Near(half[2], Point2d(50000.0, 0.0), 2.0));
+    EXPECT_EQ(panel.CutLeftEdgeBelowZ(OnSurface(kLeftX, stripfixture::kTop - 1000)).size(), 3u);
+    EXPECT_TRUE(panel.CutLeftEdgeBelowZ(OnSurface(kLeftX, stripfixture::kBottom - 1)).empty());
+    EXPECT_TRUE(panel.CutRightEdgeBelowZ(OnSurface(kRightX, stripfixture::kTop + 1)).empty());
+}
