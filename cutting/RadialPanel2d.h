@@ -325,6 +325,14 @@ public:
                                  int& resultCount);
     Point2d* RotateTo2DMethodTwo(CBasicSail* sail, Point2d start, Point2d end, Point3i* points, int count,
                                  int& resultCount);
+    // Where the written panel ends for the next one: x at the aligned bottom's last
+    // point (or the aligned cut lines' far side; the near side for a mirrored panel),
+    // less the alignment's translation, and the highest aligned y (at least 0).
+    Point2d ComputeFileExtent(Point2d offset) override;
+    // (min y, max y) of the first five cut lines, both starting at 0.
+    Point2d GetMinMaxY();
+    // One line "index (x, y, z)" per developed point on the sail.
+    void Dump3dPoints(FILE* file) override;
 
     // ---- Drawing (RadialPanel2dDraw.cpp).
     // The panel's cut lines in their slots' colours, its seam and tabling lines in red

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <span>
 
@@ -383,4 +384,54 @@ int RadialPanel2d::GetLength()
         }
     RestoreSizeLines(swapped, kept);
     return modelunits::truncate(std::fabs(low - high));
+}
+
+// ---- The file extent a layout places the next panel by.
+
+Point2d RadialPanel2d::ComputeFileExtent(Point2d offset)
+{
+    double angle = 0.0;
+    Point2d translation(0.0, 0.0);
+    DoAlignmentRotTrans(angle, offset, translation);
+    double maxY = 0.0;
+    double minX = INT_MAX;
+    double maxX = INT_MIN;
+    for (int s = 0; s < kSlots; ++s) {
+        if (cuts.lines[s] == nullptr || cuts.counts[s] <= 0)
+            continue;
+        for (const Point2d& end : {cuts.lines[s][0], cuts.lines[s][cuts.counts[s] - 1]}) {
+            const Point2d p = TurnedDegrees(end, angle);
+            maxY = std::max(maxY, p.y);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+        }
+    }
+    const bool mirrored = flipPanel || spinFlip;
+    // A short or non-foot bottom ends where the next panel starts.
+    if (cuts.lines[BOTTOM] != nullptr && cuts.counts[BOTTOM] >= 1 && (cuts.counts[BOTTOM] <= 3 || !foot)) {
+        const double x = TurnedDegrees(cuts.lines[BOTTOM][cuts.counts[BOTTOM] - 1], angle).x;
+        (mirrored ? minX : maxX) = x;
+    }
+    return Point2d((mirrored ? minX : maxX) - translation.x, maxY);
+}
+
+Point2d RadialPanel2d::GetMinMaxY()
+{
+    double minY = 0.0;
+    double maxY = 0.0;
+    for (int s = BOTTOM; s <= EXTRA; ++s) {
+        for (int i = 0; cuts.lines[s] != nullptr && i < cuts.counts[s]; ++i) {
+            minY = std::min(minY, cuts.lines[s][i].y);
+            maxY = std::max(maxY, cuts.lines[s][i].y);
+        }
+    }
+    return Point2d(minY, maxY);
+}
+
+void RadialPanel2d::Dump3dPoints(FILE* file)
+{
+    if (file == nullptr || points3d == nullptr)
+        return;
+    for (int i = 0; i < pointCount; ++i)
+        std::fprintf(file, "%d (%d, %d, %d)\n", i, points3d[i].x, points3d[i].y, points3d[i].z);
 }

@@ -391,3 +391,15 @@ TEST_F(RadialPanel2dOutput, TheLeftRunCutAtAHeightEndsAtTheSailDistanceOnItsLast
     EXPECT_TRUE(panel.CutLeftEdgeBelowZ(OnSurface(kLeftX, stripfixture::kBottom - 1)).empty());
     EXPECT_TRUE(panel.CutRightEdgeBelowZ(OnSurface(kRightX, stripfixture::kTop + 1)).empty());
 }
+
+TEST_F(RadialPanel2dOutput, TheFileExtentEndsAtTheBottomsLastPointAndTheYRangeStartsAtZero)
+{
+    Gore panel;
+    Output(panel);
+    const Point2d range = panel.GetMinMaxY();
+    EXPECT_NEAR(range.x, 0.0, 1e-3);
+    EXPECT_NEAR(range.y, kGoreHeight, 2.0);
+    const Point2d extent = panel.ComputeFileExtent(Point2d(0.0, 0.0));
+    EXPECT_NEAR(extent.x, kGoreWidth, 2.0);
+    EXPECT_NEAR(extent.y, kGoreHeight, 2.0);
+}
