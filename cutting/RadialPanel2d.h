@@ -333,6 +333,13 @@ public:
     Point2d GetMinMaxY();
     // One line "index (x, y, z)" per developed point on the sail.
     void Dump3dPoints(FILE* file) override;
+    // The cut lines as one outline, each piece on "cut" with its edge's code: bottom
+    // back, luff extension, left, the extra edge where it lies, top, right back, leech
+    // extension back.
+    virtual void WriteOutline(panelWriter& writer, int* edgeCodes);
+    // The pieces of a window cut from the lowest slot on, each next one the line
+    // touching the last one's end, turned to continue it.
+    void WriteOutlineContinuous(panelWriter& writer, int* edgeCodes);
 
     // ---- Drawing (RadialPanel2dDraw.cpp).
     // The panel's cut lines in their slots' colours, its seam and tabling lines in red

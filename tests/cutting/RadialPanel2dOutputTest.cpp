@@ -9,6 +9,7 @@
 
 #include "StripFixture.h"
 #include "support/HandCutRadialPanel.h"
+#include "support/RecordingPanelWriter.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -402,4 +403,41 @@ TEST_F(RadialPanel2dOutput, TheFileExtentEndsAtTheBottomsLastPointAndTheYRangeSt
     const Point2d extent = panel.ComputeFileExtent(Point2d(0.0, 0.0));
     EXPECT_NEAR(extent.x, kGoreWidth, 2.0);
     EXPECT_NEAR(extent.y, kGoreHeight, 2.0);
+}
+
+TEST_F(RadialPanel2dOutput, TheOutlineIsWrittenInTheOrderThatClosesIt)
+{
+    Gore panel;
+    Output(panel);
+    testsupport::RecordingPanelWriter writer;
+    int codes[RadialPanel2d::kSlots] = {2, 1, 7, 0, 0, 0, 0};
+    panel.WriteOutline(writer, codes);
+    const auto lines = writer.Of("WritePolyLine");
+    ASSERT_EQ(lines.size(), 4u);
+    const int order[] = {RadialPanel2d::BOTTOM, RadialPanel2d::LEFT, RadialPanel2d::TOP, RadialPanel2d::RIGHT};
+    const bool reversed[] = {true, false, false, true};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i].layer, "cut");
+        EXPECT_EQ(lines[i].code1, 1);
+        EXPECT_EQ(lines[i].code2, codes[order[i]]);
+        EXPECT_EQ(lines[i].flag, reversed[i]) << "piece " << i;
+        EXPECT_EQ(lines[i].points, panel.CutLine(order[i])) << "piece " << i;
+    }
+}
+
+TEST(RadialPanel2dWrite, AWindowCutsPiecesAreWalkedEachTurnedToContinueTheLast)
+{
+    testsupport::HandCutRadialPanel panel;
+    panel.Cut(0, {{0, 0}, {1000, 0}});
+    panel.Cut(1, {{0, 1000}, {1000, 0}});
+    panel.Cut(2, {{0, 1000}, {0, 0}});
+    testsupport::RecordingPanelWriter writer;
+    int codes[RadialPanel2d::kSlots] = {};
+    panel.WriteOutlineContinuous(writer, codes);
+    const auto lines = writer.Of("WritePolyLine");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_FALSE(lines[0].flag);
+    EXPECT_TRUE(lines[1].flag);
+    EXPECT_FALSE(lines[2].flag);
+    EXPECT_EQ(lines[2].points, panel.CutLine(2));
 }
