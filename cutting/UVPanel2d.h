@@ -75,6 +75,11 @@ public:
     void InitialisePly(RadialPanel2d* source);
     void InitialisePly(RadialPanel2d* source, double luffValue, double leechValue, double footValue, double headValue,
                        double outlineValue, CSailCuttingPattern* pattern);
+    // The ply of a developed radial panel next to a Corvin opening: cut straight along
+    // the opening edge's seam line, its neighbours cut back to that line's extensions
+    // and joined to it; every seam and pre-seam line is dropped. A neighbour missing or
+    // not reached leaves the copied cut lines.
+    void InitialiseCorvinPly(RadialPanel2d* source, CSailCuttingPattern* pattern, int openingEdge);
     // The ply of a cross panel: its developed mesh, its cut lines as they were before
     // seams, the excess of the edges on the sail's edges or seams, and its top and
     // bottom runs on the sail. The flag has no effect.
@@ -96,6 +101,32 @@ public:
     // to its first (a negative offset bows it the other way).
     void MakeCorvinCurvedEdge(int offset, int edge);
 
+    // The ply of a radial panel already copied in: each edge's seam width becomes its
+    // excess, the seams are undone (revert keeps the lines that had none), and a left
+    // or right excess gets square ends where no bottom or extra piece meets it.
+    void InitPly(RadialPanel2d* source, bool revert);
+
+    // ---- Output of a cover panel (UVPanel2dOutput.cpp).
+    using RadialPanel2d::BuildOutputSimple;
+    using RadialPanel2d::BuildSeams;
+    // Cuts the developed points into the seven cut lines, closes the foot and head
+    // with straight lines where the runs leave them open, lays the panel the way the
+    // cover lies on the sail (when it has the cover's frame), keeps the seam width and
+    // excess values and drops points nearer than 10 units to the next.
+    virtual void BuildOutputSimple(int seamWidth, int luffValue, int leechValue, int footValue, int headValue,
+                                   int outlineValue);
+    // The seams of the cut edges (when the seam width is positive), then the excess of
+    // the luff, leech, foot, head and outline edges, mitred.
+    void BuildSeams() override;
+    // BuildOutputSimple, BuildSeams, and the seams marked built.
+    virtual void BuildPlotterOutput(int seamWidth, int luffValue, int leechValue, int footValue, int headValue,
+                                    int outlineValue);
+
+    // ---- Excess of a ply (UVPanel2dSeams.cpp).
+    // Adds every active excess record of positive width, in slot order, and marks the
+    // seams built.
+    void BuildPlySeams();
+
     // ---- Measures.
     // The box of every point of the seven cut lines; (0, 0)-(0, 0) without any.
     BoundingBox2d GetCutsBoundingBox();
@@ -113,6 +144,28 @@ protected:
     // ---- geodesics where it is free. A pass that adds nothing ends the equalising.
     void add_edge1points() override;
     void add_edge2points() override;
+
+    // The seam of one cut edge: the old line becomes its seam line and the new cut
+    // line lies the seam width outside it, carried onto its neighbours, which are
+    // extended to the new corners. Nothing when a needed line is missing.
+    void build_top_seam();
+    void build_bottom_seam();
+    void build_left_seam();
+    void build_right_seam();
+
+    // The edge's line becomes its seam line and its cut line lies width outside it,
+    // mitred onto both neighbours (joined to them), or with square ends whose start
+    // closes the foot straight from the previous edge. Nothing without two points or
+    // without both neighbours.
+    void AddExcess(int edge, double width, bool square);
+    // The edge's last (first) cut point joined to the next (previous) edge's cut line,
+    // in front when nearer its start, else at its end.
+    void JoinNextEdge(int edge, int next);
+    void JoinPrevEdge(int edge, int prev);
+    // +1 left of a->b, -1 right, 0 on it (within 1e-5 of cross product) or at an end.
+    static int is_point_left(Point2d p, Point2d a, Point2d b);
+    // False only when p lies on the same strict side of both lines.
+    static bool is_point_between(Point2d p, Point2d a1, Point2d a2, Point2d b1, Point2d b2);
 
     // The pieces of one cut line that belong to the ply: with one crossing the part
     // on the side, with two the middle part or the two ends; none otherwise.
@@ -167,5 +220,14 @@ private:
     // Midpoints spread back from the right run's end while h > lowest; false when
     // none went in.
     bool InsertRightMidpoints(int lowest);
+    void JoinPoint(int edge, Point2d p);
+    // A fresh cut line of the developed points first .. first + count - 1.
+    void SetRange(int slot, int first, int count, bool reversed);
+    template <class F>
+    void ForEachOutputPoint(F f);
+    bool HasLine(int slot, int atLeast) const;
+    Point2d* TakeCutAsSeam(int slot, int& count);
+    void AppendPoint(int slot, Point2d p);
+    void PrependPoint(int slot, Point2d p);
     void StoreExcess(double luffValue, double leechValue, double footValue, double headValue, double outlineValue);
 };

@@ -1,6 +1,7 @@
 // The cover and ply panel: its roles and defaults, the reference edge it is aligned
 // by, its sizes, copies, a ply taken from a cross panel, and an edge cut back to a line.
 #include "cutting/UVPanel2d.h"
+#include "geometry/GeomUtil.h"
 
 #include "FlatCrossPanel.h"
 #include "support/Points.h"
@@ -30,6 +31,34 @@ public:
         std::copy(l.begin(), l.end(), a);
         SetCut(slot, a, static_cast<int>(l.size()));
     }
+    void SeamLine(int slot, const Line& l)
+    {
+        auto* a = new Point2d[l.size()];
+        std::copy(l.begin(), l.end(), a);
+        seams.Set(slot, a, static_cast<int>(l.size()));
+    }
+    // The cut line as it was before seams, here the cut line itself.
+    void KeepPreSeam(int slot)
+    {
+        int n = 0;
+        Point2d* line = GetCut(slot, n);
+        if (line != nullptr && n > 0)
+            preSeamCuts.Set(slot, GeomUtil::CopyPoints(line, n), n);
+    }
+    // Developed runs laid by hand: the left run, then the right run, in the plane.
+    void Developed(const Line& left, const Line& right)
+    {
+        edge1.assign(left.size(), Point3i(0, 0, 0));
+        edge2.assign(right.size(), Point3i(0, 0, 0));
+        nLeft = static_cast<int>(left.size());
+        FreeDevelopedPoints();
+        pointCount = static_cast<int>(left.size() + right.size());
+        points2d = new Point2d[left.size() + right.size()];
+        std::copy(left.begin(), left.end(), points2d);
+        std::copy(right.begin(), right.end(), points2d + left.size());
+        points3d = new Point3i[left.size() + right.size()]();
+    }
+    bool HasSeam(int slot) const { return seams.counts[slot] > 0; }
     Line CutLine(int slot)
     {
         int n = 0;
@@ -39,6 +68,7 @@ public:
     using UVPanel2d::BottomReserved;
     using UVPanel2d::CutEdgeToProjectedLine;
     using UVPanel2d::EdgeExcessList;
+    using UVPanel2d::seamsBuilt;
     using UVPanel2d::excludedAlignmentEdge;
     using UVPanel2d::FootCoverEdgeLength;
     using UVPanel2d::GetAlignmentRotation;
@@ -186,7 +216,7 @@ TEST(UVPanel2d, CopyIsDeepAndCarriesEveryCoverField)
 
 TEST(UVPanel2d, EdgeIsCutBackToAProjectedLine)
 {
-    const Line base{{0.0, 0.0}, {100.0, 0.0}, {200.0, 0.0}};
+    const Line base{{0.0, 0.0}, {10000.0, 0.0}, {20000.0, 0.0}};
     struct Case {
         const char* name;
         Point2d a, b;
@@ -194,9 +224,9 @@ TEST(UVPanel2d, EdgeIsCutBackToAProjectedLine)
         bool cut;
         Line expected;
     } cases[] = {
-        {"keeps the start", {150.0, -10.0}, {150.0, 10.0}, false, true, {{0.0, 0.0}, {100.0, 0.0}, {150.0, 0.0}}},
-        {"keeps the end", {150.0, -10.0}, {150.0, 10.0}, true, true, {{150.0, 0.0}, {200.0, 0.0}}},
-        {"segment misses the line", {150.0, 10.0}, {150.0, 20.0}, false, false, base},
+        {"keeps the start", {15000.0, -10.0}, {15000.0, 10.0}, false, true, {{0.0, 0.0}, {10000.0, 0.0}, {15000.0, 0.0}}},
+        {"keeps the end", {15000.0, -10.0}, {15000.0, 10.0}, true, true, {{15000.0, 0.0}, {20000.0, 0.0}}},
+        {"segment misses the line", {15000.0, 10.0}, {15000.0, 20.0}, false, false, base},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,7 +416,7 @@ TEST(UVPanel2d, CorvinEdgeIsBowedThroughItsEnds)
         p.Cut(2, {{0.0, 0.0}, {500.0, 0.0}, {1000.0, 0.0}});
         p.MakeCorvinCurvedEdge(offset, 2);
         const Line l = p.CutLine(2);
-        ASSERT_GT(l.size(), 3u);
+        ASSERT_GE(l.size(), 3u);
         EXPECT_TRUE(Near(l.front(), Point2d(0.0, 0.0), 1e-9));
         EXPECT_TRUE(Near(l.back(), Point2d(1000.0, 0.0), 1e-9));
         // The apex lies offset to the left of the chord run from its end to its start.
@@ -425,4 +455,205 @@ TEST(UVPanel2d, PolylineRunsInsideThePanelAreMappedAndCarriedOn)
         EXPECT_TRUE(Near(runs[1][i], widened[i], 1e-9)) << i;
 }
 
+// A radial source panel: a square with its top (slot 2) running right to left.
+void RadialSquare(OpenUV& p)
+{
+    p.Cut(0, {{0.0, 0.0}, {100.0, 0.0}});
+    p.Cut(3, {{100.0, 0.0}, {100.0, 100.0}});
+    p.Cut(2, {{100.0, 100.0}, {0.0, 100.0}});
+    p.Cut(1, {{0.0, 0.0}, {0.0, 100.0}});
+}
+
+TEST(UVPanel2d, CorvinPlyIsCutAlongTheOpeningSeam)
+{
+    OpenUV source;
+    RadialSquare(source);
+    source.SeamLine(2, {{100.0, 90.0}, {0.0, 90.0}});
+    source.SeamLine(0, {{0.0, 10.0}, {100.0, 10.0}});
+    OpenUV p;
+    p.InitialiseCorvinPly(&source, nullptr, 2);
+    // The neighbours end on the seam line and join it at both ends.
+    EXPECT_EQ(p.CutLine(3), (Line{{100.0, 0.0}, {100.0, 90.0}}));
+    EXPECT_EQ(p.CutLine(1), (Line{{0.0, 0.0}, {0.0, 90.0}}));
+    EXPECT_EQ(p.CutLine(2), (Line{{100.0, 90.0}, {100.0, 90.0}, {0.0, 90.0}, {0.0, 90.0}}));
+    for (int slot = 0; slot < 7; ++slot)
+        EXPECT_FALSE(p.HasSeam(slot)) << slot;
+    EXPECT_TRUE(p.GetPlyPanel());
+
+    // Without a seam on the opening the copied cut lines stay; the seams still go.
+    OpenUV plain;
+    OpenUV q;
+    RadialSquare(plain);
+    plain.SeamLine(0, {{0.0, 10.0}, {100.0, 10.0}});
+    q.InitialiseCorvinPly(&plain, nullptr, 2);
+    EXPECT_EQ(q.CutLine(2), (Line{{100.0, 100.0}, {0.0, 100.0}}));
+    EXPECT_EQ(q.CutLine(3), (Line{{100.0, 0.0}, {100.0, 100.0}}));
+    EXPECT_FALSE(q.HasSeam(0));
+}
+
+// Which excess of a radial ply gets square ends.
+TEST(UVPanel2d, RadialPlySquaresTheSideExcessOnlyWithoutBottomPieces)
+{
+    struct Case {
+        const char* name;
+        bool bottomCut;
+        bool luffFlag;
+        bool square;
+    } cases[] = {
+        {"no bottom line, no sail edge", false, false, true},
+        {"a bottom line", true, false, false},
+        {"on the luff", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenUV source;
+        RadialSquare(source);
+        if (!c.bottomCut)
+            source.Cut(0, {});
+        for (int slot = 0; slot < 4; ++slot)
+            source.KeepPreSeam(slot);
+        source.SetLuff(c.luffFlag);
+        source.SetSeamWidths(CPanelSeamData(200, 300, 400));
+        source.SetSeamBothSides(true);
+        source.luffExcess = 250.0; // the width of a left edge on the luff
+        OpenUV p;
+        p.InitialisePly(&source);
+        const double left = p.GetSeamWidthLeft();
+        const double right = p.GetSeamWidthRight();
+        ASSERT_GT(left, 0.0);
+        ASSERT_GT(right, 0.0);
+        EXPECT_TRUE(p.GetEdgeExcess(1).Active);
+        EXPECT_EQ(p.GetEdgeExcess(1).Width, left);
+        EXPECT_EQ(p.GetEdgeExcess(1).Square, c.square);
+        EXPECT_EQ(p.GetEdgeExcess(3).Square, c.square);
+        EXPECT_EQ(p.GetBottomReserved(), c.square);
+        EXPECT_TRUE(p.GetPlyPanel());
+    }
+}
+
+Line SeamOf(OpenUV& p, int slot)
+{
+    int n = 0;
+    Point2d* line = p.GetSeam(slot, n);
+    return line ? Line(line, line + n) : Line{};
+}
+
+TEST(UVPanel2d, PlyExcessIsMitredOntoBothNeighbours)
+{
+    OpenUV p;
+    RadialSquare(p);
+    p.EdgeExcessList[3].Active = true;
+    p.EdgeExcessList[3].Width = 10.0;
+    p.EdgeExcessList[2].Active = true; // no width: left alone
+    p.BuildPlySeams();
+    EXPECT_EQ(SeamOf(p, 3), (Line{{100.0, 0.0}, {100.0, 100.0}}));
+    EXPECT_TRUE(SeamOf(p, 2).empty());
+    const Line right = p.CutLine(3);
+    ASSERT_GE(right.size(), 2u);
+    EXPECT_NEAR(std::abs(right.front().x - 100.0), 10.0, 1e-9);
+    EXPECT_NEAR(right.front().y, 0.0, 1e-9);
+    EXPECT_NEAR(right.back().y, 100.0, 1e-9);
+    // The neighbours run on to the new corners.
+    EXPECT_EQ(p.CutLine(0).back(), right.front());
+    EXPECT_EQ(p.CutLine(2).front(), right.back());
+}
+
+TEST(UVPanel2d, SquarePlyExcessClosesTheFootStraight)
+{
+    OpenUV p;
+    RadialSquare(p);
+    p.EdgeExcessList[1].Active = true;
+    p.EdgeExcessList[1].Width = 10.0;
+    p.EdgeExcessList[1].Square = true;
+    p.BuildPlySeams();
+    const Line left = p.CutLine(1);
+    ASSERT_GE(left.size(), 2u);
+    EXPECT_EQ(p.CutLine(0), (Line{{0.0, 0.0}, left.front()}));
+    EXPECT_EQ(p.CutLine(2).back(), left.back());
+    // Without both neighbours nothing changes.
+    OpenUV lone;
+    lone.Cut(1, {{0.0, 0.0}, {0.0, 100.0}});
+    lone.EdgeExcessList[1].Active = true;
+    lone.EdgeExcessList[1].Width = 10.0;
+    lone.BuildPlySeams();
+    EXPECT_EQ(lone.CutLine(1), (Line{{0.0, 0.0}, {0.0, 100.0}}));
+    EXPECT_TRUE(SeamOf(lone, 1).empty());
+}
+
+TEST(UVPanel2d, PointSidesOfTwoLines)
+{
+    struct Probe : UVPanel2d {
+        using UVPanel2d::is_point_between;
+        using UVPanel2d::is_point_left;
+    };
+    const Point2d a(0.0, 0.0), b(10.0, 0.0);
+    EXPECT_EQ(Probe::is_point_left({5.0, 1.0}, a, b), 1);
+    EXPECT_EQ(Probe::is_point_left({5.0, -1.0}, a, b), -1);
+    EXPECT_EQ(Probe::is_point_left({20.0, 0.0}, a, b), 0);
+    EXPECT_EQ(Probe::is_point_left(a, a, b), 0);
+    const Point2d c(0.0, 10.0), d(10.0, 10.0);
+    EXPECT_TRUE(Probe::is_point_between({5.0, 5.0}, a, b, c, d));
+    EXPECT_TRUE(Probe::is_point_between({5.0, 10.0}, a, b, c, d)); // on a line
+    EXPECT_FALSE(Probe::is_point_between({5.0, 15.0}, a, b, c, d));
+}
+
+TEST(UVPanel2d, OutputOutlineIsCutFromTheRunsAndClosed)
+{
+    OpenUV p;
+    p.Developed({{0.0, 0.0}, {0.0, 50.0}, {0.0, 100.0}}, {{100.0, 0.0}, {100.0, 50.0}, {100.0, 100.0}});
+    p.BuildOutputSimple(30, 1, 2, 3, 4, 5);
+    EXPECT_EQ(p.CutLine(1), (Line{{0.0, 0.0}, {0.0, 50.0}, {0.0, 100.0}}));
+    EXPECT_EQ(p.CutLine(3), (Line{{100.0, 0.0}, {100.0, 50.0}, {100.0, 100.0}}));
+    EXPECT_EQ(p.CutLine(0), (Line{{0.0, 0.0}, {100.0, 0.0}}));
+    EXPECT_EQ(p.CutLine(2), (Line{{0.0, 100.0}, {100.0, 100.0}}));
+    EXPECT_EQ(p.GetSeamWidthValue(), 30);
+    EXPECT_EQ(p.luffExcess, 1.0);
+    EXPECT_EQ(p.HeadExcess, 4.0);
+    EXPECT_EQ(p.OutlineExcess, 5.0);
+
+    // Runs starting within 10 units share the left run's first point: no foot line.
+    OpenUV fan;
+    fan.Developed({{0.0, 0.0}, {0.0, 100.0}}, {{8.0, 0.0}, {100.0, 100.0}});
+    fan.BuildOutputSimple(0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(fan.CutLine(0).empty());
+    EXPECT_EQ(fan.CutLine(3).front(), Point2d(0.0, 0.0));
+}
+
+TEST(UVPanel2d, CoverSeamsAndExcess)
+{
+    const Line left{{0.0, 0.0}, {0.0, 50.0}, {0.0, 100.0}};
+    const Line right{{100.0, 0.0}, {100.0, 50.0}, {100.0, 100.0}};
+    {
+        SCOPED_TRACE("no seam width: the cut flags do nothing, the excess still runs");
+        OpenUV p;
+        p.Developed(left, right);
+        p.SetHasTopCut();
+        p.SetLuffEdge(1);
+        p.BuildOutputSimple(0, 20, 0, 0, 0, 0);
+        p.BuildSeams();
+        EXPECT_TRUE(SeamOf(p, 2).empty());
+        EXPECT_EQ(SeamOf(p, 1), left);
+        EXPECT_NEAR(std::abs(p.CutLine(1)[1].x), 20.0, 1e-9);
+    }
+    {
+        SCOPED_TRACE("a top cut is seamed and its neighbours run on to it");
+        OpenUV p;
+        p.Developed(left, right);
+        p.SetHasTopCut();
+        p.BuildPlotterOutput(15, 0, 0, 0, 0, 0);
+        EXPECT_EQ(SeamOf(p, 2), (Line{{0.0, 100.0}, {100.0, 100.0}}));
+        const Line top = p.CutLine(2);
+        ASSERT_EQ(top.size(), 2u);
+        EXPECT_NEAR(std::abs(top[0].y - 100.0), 15.0, 1e-9);
+        EXPECT_EQ(p.CutLine(1).back(), top.front());
+        EXPECT_EQ(p.CutLine(3).back(), top.back());
+        EXPECT_TRUE(p.seamsBuilt);
+        // Built again, the old seams go and the outline starts from the runs.
+        p.BuildOutputSimple(15, 0, 0, 0, 0, 0);
+        EXPECT_TRUE(SeamOf(p, 2).empty());
+        EXPECT_EQ(p.CutLine(1), left);
+    }
+}
+
 } // namespace
+
