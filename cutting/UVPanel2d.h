@@ -229,5 +229,7 @@ private:
     Point2d* TakeCutAsSeam(int slot, int& count);
     void AppendPoint(int slot, Point2d p);
     void PrependPoint(int slot, Point2d p);
+    // The top or bottom seam.
+    void SeamAcross(int slot);
     void StoreExcess(double luffValue, double leechValue, double footValue, double headValue, double outlineValue);
 };

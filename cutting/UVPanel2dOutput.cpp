@@ -181,67 +181,48 @@ Point2d* UVPanel2d::TakeCutAsSeam(int slot, int& count)
     return old;
 }
 
-void UVPanel2d::build_top_seam()
-{
-    if (!HasLine(TOP, 2) || !HasLine(LEFT, 2) || !HasLine(RIGHT, 2))
-        return;
-    auto beforeLast = [this](int slot) { return cuts.lines[slot][cuts.counts[slot] - 2]; };
-    Point2d startRef = beforeLast(LEFT);
-    Point2d endRef = beforeLast(RIGHT);
-    int startEdge = LEFT;
-    int endEdge = RIGHT;
-    const Point2d topFirst = cuts.lines[TOP][0];
-    const Point2d topLast = cuts.lines[TOP][cuts.counts[TOP] - 1];
-    if (HasLine(EXTRA, 2)) {
-        const Point2d e = beforeLast(EXTRA);
-        if ((e - topFirst).norm() <= (startRef - topFirst).norm()) {
-            startRef = e;
-            startEdge = EXTRA;
-        } else if ((e - topLast).norm() <= (endRef - topLast).norm()) {
-            endRef = e;
-            endEdge = EXTRA;
-        }
-    }
-    int count = 0;
-    Point2d* old = TakeCutAsSeam(TOP, count);
-    int n = 0;
-    Point2d* line = Panel2d::ExtendCutPoints(old, count, startRef, endRef, SeamWidth, n, false);
-    cuts.Set(TOP, line, n);
-    if (line == nullptr || n <= 0)
-        return;
-    AppendPoint(startEdge, line[0]);
-    AppendPoint(endEdge, line[n - 1]);
-}
+void UVPanel2d::build_top_seam() { SeamAcross(TOP); }
 
-void UVPanel2d::build_bottom_seam()
+void UVPanel2d::build_bottom_seam() { SeamAcross(BOTTOM); }
+
+void UVPanel2d::SeamAcross(int slot)
 {
-    if (!HasLine(BOTTOM, 2) || !HasLine(LEFT, 2) || !HasLine(RIGHT, 2))
+    if (!HasLine(slot, 2) || !HasLine(LEFT, 2) || !HasLine(RIGHT, 2))
         return;
-    Point2d startRef = cuts.lines[LEFT][1];
-    Point2d endRef = cuts.lines[RIGHT][1];
+    // The neighbours' points next to the corners they share with this edge: the top
+    // meets their ends, the bottom their starts.
+    const bool top = slot == TOP;
+    auto inner = [this, top](int edge) { return cuts.lines[edge][top ? cuts.counts[edge] - 2 : 1]; };
+    Point2d startRef = inner(LEFT);
+    Point2d endRef = inner(RIGHT);
     int startEdge = LEFT;
     int endEdge = RIGHT;
-    const Point2d bottomFirst = cuts.lines[BOTTOM][0];
-    const Point2d bottomLast = cuts.lines[BOTTOM][cuts.counts[BOTTOM] - 1];
+    const Point2d first = cuts.lines[slot][0];
+    const Point2d last = cuts.lines[slot][cuts.counts[slot] - 1];
     if (HasLine(EXTRA, 2)) {
-        const Point2d e = cuts.lines[EXTRA][1];
-        if ((e - bottomFirst).norm() <= (startRef - bottomFirst).norm()) {
+        const Point2d e = inner(EXTRA);
+        if ((e - first).norm() <= (startRef - first).norm()) {
             startRef = e;
             startEdge = EXTRA;
-        } else if ((e - bottomLast).norm() <= (endRef - bottomLast).norm()) {
+        } else if ((e - last).norm() <= (endRef - last).norm()) {
             endRef = e;
             endEdge = EXTRA;
         }
     }
     int count = 0;
-    Point2d* old = TakeCutAsSeam(BOTTOM, count);
+    Point2d* old = TakeCutAsSeam(slot, count);
     int n = 0;
     Point2d* line = Panel2d::ExtendCutPoints(old, count, startRef, endRef, SeamWidth, n, false);
-    cuts.Set(BOTTOM, line, n);
+    cuts.Set(slot, line, n);
     if (line == nullptr || n <= 0)
         return;
-    PrependPoint(startEdge, line[0]);
-    PrependPoint(endEdge, line[n - 1]);
+    if (top) {
+        AppendPoint(startEdge, line[0]);
+        AppendPoint(endEdge, line[n - 1]);
+    } else {
+        PrependPoint(startEdge, line[0]);
+        PrependPoint(endEdge, line[n - 1]);
+    }
 }
 
 void UVPanel2d::build_left_seam()
