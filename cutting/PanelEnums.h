@@ -42,6 +42,13 @@ public:
         SEAM_LOCATION_2 = 2,
     };
 
+    // The output alignment of a cover panel: 1 lays its reference edge along y, every
+    // other value along x.
+    enum EnumCoverAlignment_t : int {
+        COVER_ALIGNMENT_0 = 0,
+        COVER_ALIGNMENT_1 = 1,
+    };
+
     // The cloth alignment of a panel (0 to 2).
     enum EnumMaterialAlignment_t : int {
         MATERIAL_ALIGNMENT_0 = 0,
