@@ -142,7 +142,7 @@ bool LayOff(const Point3i* p3, const Point2d* p2, const Point3i& tri, const Poin
         return true;
     }
     const Point2d other = base + u.rotate(-angle) * length;
-    if (GeomUtil::TriangleInsideTest(T0, T1, T2, other, retrySlack)) {
+    if (GeomUtil::TriangleInsideTest(T0, T1, T2, other, retrySlack) || InsideSlack(T0, T1, T2, other, slack)) {
         out = other;
         return true;
     }

@@ -74,7 +74,7 @@ TEST_F(RadialPanel2dMapping, SailPointsMapToTheirFlatPlaceInBothForms)
     // corner: the closed strip holds each of them.
     const Point3i inside[] = {
         OnSurface(70000, 63000), OnSurface(120000, 140000), OnSurface(100000, 100000),
-        OnSurface(100000, 87500), OnSurface(kLeftX, 90000), OnSurface(kRightX, kTop),
+        OnSurface(100000, 87500), OnSurface(kLeftX, 90000), OnSurface(kRightX, kTop), OnSurface(100000, kTop),
     };
     for (const Point3i& p : inside) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
