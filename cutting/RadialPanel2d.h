@@ -365,16 +365,6 @@ public:
     // which non-zero: how far the last bottom point moved by UpdateFoot; 0: the first
     // bottom point. point stays as given on a panel without a bottom on the foot.
     void GetFootPoint(int which, Point2d& point);
-    // The run point nearest to p among six near the runs' ends; answers the run it lies
-    // on (1 or 2), 0 when it coincides with p or the runs are too short.
-    int FindReferencePoint(Point3i p, int edge, Point3i& reference);
-    // A zone-edge polyline developed into the panel's frame and fitted from start to
-    // end: against a geodesic companion between reference points (One) or against the
-    // panel's own run it starts along (Two). A new[] array or null.
-    Point2d* RotateTo2DMethodOne(CBasicSail* sail, int edge, Point2d start, Point2d end, Point3i* points,
-                                 int count, int& resultCount);
-    Point2d* RotateTo2DMethodTwo(CBasicSail* sail, Point2d start, Point2d end, Point3i* points, int count,
-                                 int& resultCount);
 
 protected:
     // ---- The development's steps (RadialPanel2dDevelop.cpp).

@@ -1,18 +1,14 @@
 // Carrying sail geometry into a developed radial panel: sail points into the developed
-// strip, the foot laid out again as the sail's side profile, and zone-edge polylines
-// developed into the panel's frame for the output outline.
-#include "cutting/CrossPanel2d.h"
+// strip, whether a point lies inside the runs' outline, and the foot laid out again as
+// the sail's side profile.
 #include "cutting/RadialPanel2d.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
-#include "geometry/SailSurface.h"
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -27,14 +23,8 @@ constexpr double kFastSlack = 0.001;
 // misses still take a point below it.
 constexpr double kRayEnd = -100000.0;
 const Point2d kFallbackRayEnd(0.0, -700000.0);
-// A zone-edge polyline starts along a run when within 1 mm of the run's end.
-constexpr double kRunStartReach = 100.0;
-// Two runs ending this close share their top corner.
-constexpr double kSharedTop = 10.0;
 
 Point2d SideView(const Point3i& p) { return Point2d(p.x, p.z); }
-
-double Distance(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
 
 // (s, t) with p = a + s (b - a) + t (c - a); false for a triangle without area.
 bool Barycentric(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p, double& s, double& t)
@@ -156,61 +146,6 @@ int SideCrossings(const Point2d& from, const Point2d& to, const Point3i& a, cons
     for (const auto& [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
         crossings += GeomUtil::LineLineIntersect(SideView(u), SideView(v), from, to, hit) != 0 ? 1 : 0;
     return crossings;
-}
-
-// The part of a run along which a zone-edge polyline starts: as many run points as the
-// polyline has, from the run end it starts at, in the polyline's direction; null when
-// it starts at neither end of either run.
-std::vector<Point3i> FindAdjacentEdgeRun(const Point3i* points, int count, const std::vector<Point3i>& first,
-                                         const std::vector<Point3i>& second)
-{
-    const int nFirst = static_cast<int>(first.size());
-    const int nSecond = static_cast<int>(second.size());
-    auto along = [&](const std::vector<Point3i>& run, int c) -> std::vector<Point3i> {
-        if (Distance(points[0], run[0]) < kRunStartReach)
-            return std::vector<Point3i>(run.begin(), run.begin() + count);
-        if (Distance(points[0], run[static_cast<size_t>(c - 1)]) < kRunStartReach) {
-            std::vector<Point3i> out;
-            for (int i = 0; i < count; ++i)
-                out.push_back(run[static_cast<size_t>(c - 1 - i)]);
-            return out;
-        }
-        return {};
-    };
-    if (nFirst > 0 && count < nFirst) {
-        int c = nFirst;
-        // Runs sharing their top corner: the polyline coming down from it starts one
-        // point below on the first run.
-        if (nSecond > 0 && count < nSecond && Distance(first.back(), second.back()) < kSharedTop && nFirst - 1 > count)
-            c = nFirst - 1;
-        std::vector<Point3i> out = along(first, c);
-        if (!out.empty())
-            return out;
-    }
-    if (nSecond > 0 && count < nSecond)
-        return along(second, nSecond);
-    return {};
-}
-
-// Scales and turns the polyline about its first point so that it runs exactly from
-// start to end.
-void FitPolylineToEndPoints(Point2d start, Point2d end, Point2d* points, int count)
-{
-    if (points == nullptr || count < 2)
-        return;
-    const Point2d given = points[count - 1] - points[0];
-    const Point2d wanted = end - start;
-    const double span = given.norm();
-    if (span == 0.0)
-        return;
-    const double s = wanted.norm() / span;
-    const Point2d origin = points[0];
-    for (int i = 0; i < count; ++i)
-        points[i] = origin + (points[i] - origin) * s;
-    const Point2d scaled = points[count - 1] - points[0];
-    const double theta = std::atan2(wanted.perp_dot(scaled), wanted.dot(scaled));
-    for (int i = 0; i < count; ++i)
-        points[i] = start + (points[i] - origin).rotate(-theta);
 }
 
 // atan of a ratio, 0 for 0 / 0 (a step that does not move).
@@ -335,91 +270,4 @@ void RadialPanel2d::GetFootPoint(int which, Point2d& point)
         point = footShift;
     else if (points2d != nullptr && static_cast<int>(edge1.size()) < pointCount)
         point = points2d[edge1.size()];
-}
-
-int RadialPanel2d::FindReferencePoint(Point3i p, int edge, Point3i& reference)
-{
-    const int n1 = static_cast<int>(edge1.size());
-    const int n2 = static_cast<int>(edge2.size());
-    if (n1 <= 4 || n2 <= 4)
-        return 0;
-    const int k = edge == EXTRA && nRightExtra > 0 && nRightExtra + 4 < n2 ? nRightExtra : 0;
-    const std::pair<Point3i, int> candidates[] = {
-        {edge1[2], 1},          {edge1[n1 - 3], 1}, {edge1[n1 - 4], 1},
-        {edge2[n2 - k - 3], 2}, {edge2[n2 - k - 4], 2}, {edge2[2], 2},
-    };
-    double best = Distance(p, candidates[0].first);
-    int run = candidates[0].second;
-    reference = candidates[0].first;
-    for (const auto& [point, owner] : candidates) {
-        const double d = Distance(p, point);
-        if (d < best) {
-            best = d;
-            run = owner;
-            reference = point;
-        }
-    }
-    return best == 0.0 ? 0 : run;
-}
-
-Point2d* RadialPanel2d::RotateTo2DMethodOne(CBasicSail* sail, int edge, Point2d start, Point2d end, Point3i* points,
-                                            int count, int& resultCount)
-{
-    resultCount = 0;
-    if (sail == nullptr || points == nullptr || count <= 2 || edge1.empty() || edge2.empty())
-        return nullptr;
-    Point3i r0, r1;
-    const int run0 = FindReferencePoint(points[0], edge, r0);
-    const int run1 = FindReferencePoint(points[count - 1], edge, r1);
-    if (r0 == r1 || run0 == run1 || r0 == points[0] || r1 == points[count - 1])
-        return nullptr;
-    SailSurface& surface = sail->GetSurface(surfaceAlpha);
-    int n = count;
-    std::unique_ptr<Point3i[]> g(surface.ComputeGeodesic(r0, r1, n, 1.0));
-    if (!g || n < 2)
-        return nullptr;
-    if (Distance(g[0], r0) > Distance(g[0], r1))
-        std::reverse(g.get(), g.get() + n);
-    const bool companionLeft =
-        GeomUtil::IsPointLeft(SideView(r0), SideView(points[0]), SideView(points[count - 1]), 0.0) == -1;
-    std::unique_ptr<CrossPanel2d> panel(companionLeft ? CrossPanel2d::MakePanelFromEdges(points, count, g.get(), n)
-                                                      : CrossPanel2d::MakePanelFromEdges(g.get(), n, points, count));
-    if (!panel)
-        return nullptr;
-    panel->DevelopPanel(false, surface, false, false);
-    Point2d* line = companionLeft ? panel->Get2dTopPoints(resultCount) : panel->Get2dBottomPoints(resultCount);
-    if (line == nullptr)
-        resultCount = 0;
-    else
-        FitPolylineToEndPoints(start, end, line, resultCount);
-    return line;
-}
-
-Point2d* RadialPanel2d::RotateTo2DMethodTwo(CBasicSail* sail, Point2d start, Point2d end, Point3i* points, int count,
-                                            int& resultCount)
-{
-    resultCount = 0;
-    if (sail == nullptr || points == nullptr || count < 3 || edge1.empty() || edge2.empty())
-        return nullptr;
-    std::vector<Point3i> g = FindAdjacentEdgeRun(points, count, edge1, edge2);
-    if (g.empty())
-        return nullptr;
-    const bool pointsLeft =
-        GeomUtil::IsPointLeft(SideView(g.back()), SideView(points[0]), SideView(points[count - 1]), 0.0) == -1;
-    RadialPanel2d panel;
-    if (pointsLeft) {
-        panel.SetLeftPoints(points, count);
-        panel.SetRightPoints(g.data(), count);
-    } else {
-        panel.SetLeftPoints(g.data(), count);
-        panel.SetRightPoints(points, count);
-    }
-    const bool spin = sail->GetSailType() == CBasicSail::Spinnaker || sail->GetSailType() == CBasicSail::Asym;
-    panel.DevelopPanel(true, sail->GetSurface(surfaceAlpha), spin, false);
-    Point2d* line = pointsLeft ? panel.GetLeft2d(resultCount) : panel.GetRight2d(resultCount);
-    if (line == nullptr)
-        resultCount = 0;
-    else
-        FitPolylineToEndPoints(start, end, line, resultCount);
-    return line;
 }

@@ -1,6 +1,6 @@
 // Sail geometry carried into a radial panel developed on a flat test sail, where the
-// development keeps every distance: mapped points, the inside test, the foot laid out
-// again, reference points and zone-edge polylines developed into the panel's frame.
+// development keeps every distance: mapped points, the inside test and the foot laid
+// out again.
 #include "cutting/RadialPanel2d.h"
 
 #include "geometry/Point3d.h"
@@ -145,52 +145,6 @@ TEST_F(RadialPanel2dMapping, TheFootIsLaidAgainFromTheGivenStart)
     Point2d untouched(1.0, 2.0);
     panel.GetFootPoint(0, untouched);
     EXPECT_EQ(untouched, Point2d(1.0, 2.0));
-}
-
-TEST_F(RadialPanel2dMapping, ReferencePointsComeFromNearTheRunsEnds)
-{
-    Point3i ref;
-    // Candidates: left points 2, 2, 1 and right points 2, 1, 2 of five.
-    EXPECT_EQ(panel.FindReferencePoint(OnSurface(kLeftX - 100, 95000), RadialPanel2d::LEFT, ref), 1);
-    EXPECT_EQ(ref, Sail(2));
-    EXPECT_EQ(panel.FindReferencePoint(OnSurface(kRightX + 10, 70000), RadialPanel2d::RIGHT, ref), 2);
-    EXPECT_EQ(ref, Sail(6));
-    EXPECT_EQ(panel.FindReferencePoint(Sail(2), RadialPanel2d::LEFT, ref), 0);
-    RadialPanel2d shortRuns;
-    EXPECT_EQ(shortRuns.FindReferencePoint(Sail(2), RadialPanel2d::LEFT, ref), 0);
-}
-
-TEST_F(RadialPanel2dMapping, ZoneEdgesAreDevelopedIntoThePanelFrameFromStartToEnd)
-{
-    // A zone edge across the panel from the left run to the right run.
-    Points across;
-    for (int x = kLeftX; x <= kRightX; x += 20000)
-        across.push_back(OnSurface(x, 110000 + (x - kLeftX) / 4));
-    const Point2d start(1000.0, 2000.0);
-    const Point2d end(1000.0, 2000.0 + (Point3d(across.front()) - Point3d(across.back())).norm());
-    int n = 0;
-    std::unique_ptr<Point2d[]> one(
-        panel.RotateTo2DMethodOne(&sail, RadialPanel2d::TOP, start, end, across.data(), 5, n));
-    ASSERT_TRUE(one);
-    ASSERT_GE(n, 2);
-    EXPECT_TRUE(Near(one[0], start, 1e-6));
-    EXPECT_TRUE(Near(one[n - 1], end, 1e-6));
-
-    // Along the foot from the left run's foot: developed against that run.
-    Points up = {OnSurface(kLeftX, kBottom), OnSurface(100000, kBottom), OnSurface(kRightX, kBottom)};
-    std::unique_ptr<Point2d[]> two(panel.RotateTo2DMethodTwo(&sail, start, end, up.data(), 3, n));
-    ASSERT_TRUE(two);
-    ASSERT_EQ(n, 3);
-    EXPECT_TRUE(Near(two[0], start, 1e-6));
-    EXPECT_TRUE(Near(two[2], end, 1e-6));
-    // Its middle point keeps its place along the straight edge.
-    EXPECT_TRUE(Near(two[1], (start + end) / 2.0, 1.0)) << Str(two[1]);
-
-    // Nothing for a polyline off both runs, too short, or without a sail.
-    Points off = {OnSurface(100000, 60000), OnSurface(100000, 80000), OnSurface(100000, 90000)};
-    EXPECT_EQ(panel.RotateTo2DMethodTwo(&sail, start, end, off.data(), 3, n), nullptr);
-    EXPECT_EQ(panel.RotateTo2DMethodTwo(&sail, start, end, up.data(), 2, n), nullptr);
-    EXPECT_EQ(panel.RotateTo2DMethodOne(nullptr, 0, start, end, across.data(), 5, n), nullptr);
 }
 
 } // namespace
