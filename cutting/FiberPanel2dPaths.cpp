@@ -3,6 +3,7 @@
 // the panel's border (the leech area beyond a bulging leech, the excess bands), and the
 // point where the path crosses into the panel put on the edge's cut line.
 #include "cutting/FiberPanel2d.h"
+#include "cutting/detail/FibreStripMap.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -115,7 +116,7 @@ struct Strip {
     const Point2d* pts2 = nullptr;
     int nt = 0;
     int limit = 0;
-    explicit Strip(FiberPanel2d& panel)
+    explicit Strip(Panel2d& panel)
     {
         int n3 = 0;
         int n2 = 0;
@@ -137,29 +138,11 @@ struct Strip {
 
 } // namespace
 
-void FiberPanel2d::FetchTopAndBottom()
-{
-    if (topAndBottomFetched)
-        return;
-    topAndBottomFetched = true;
-    int n = 0;
-    std::unique_ptr<Point3i[]> top(Get3dTopPoints(n));
-    if (top)
-        topPoints3d.assign(top.get(), top.get() + n);
-    n = 0;
-    std::unique_ptr<Point3i[]> bottom(Get3dBottomPoints(n));
-    if (bottom)
-        bottomPoints3d.assign(bottom.get(), bottom.get() + n);
-}
+namespace fibrestripmap {
 
-bool FiberPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri)
+int FindInStrip(Panel2d& panel, Point3i p, Point2d& out, Point3i& tri)
 {
-    return find2d_from_3d_triangle(p, out, tri, false);
-}
-
-bool FiberPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri, bool tryExcess)
-{
-    const Strip strip(*this);
+    const Strip strip(panel);
     const Point3i* pts3 = strip.pts3;
     const Point2d* pts2 = strip.pts2;
     const int nt = strip.nt;
@@ -216,27 +199,25 @@ bool FiberPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri
             const double wb = ((a.x - c.x) * (flat.y - c.y) - (a.y - c.y) * (flat.x - c.x)) / 2.0 / area2;
             if (wa > -kFlatSlack && wb > -kFlatSlack && wa + wb <= 1.0 + kFlatSlack) {
                 out = flat;
-                return true;
+                return kFound;
             }
             flat = map.At(-1.0);
             if (GeomUtil::TriangleInsideTest(a, b, c, flat, kFlatSlack) || GeomUtil::TriangleInsideTestSimple(a, b, c, flat)) {
                 out = flat;
-                return true;
+                return kFound;
             }
             // The flat image left its triangle: the neighbours in the strip may hold it.
-            if (t < nt - 2 && check_in2d(t + 1, Point3d(p), out))
-                return true;
-            return t > 0 && check_in2d(t - 1, Point3d(p), out);
+            if (t < nt - 2 && MapIntoTriangle(panel, t + 1, Point3d(p), out))
+                return kFound;
+            return t > 0 && MapIntoTriangle(panel, t - 1, Point3d(p), out) ? kFound : kRefused;
         }
     }
-    if (check_batten_area(p, out))
-        return true;
-    return tryExcess && (check_leech_excess(p, out) || check_luff_excess(p, out));
+    return kNone;
 }
 
-bool FiberPanel2d::check_in2d(int t, Point3d p, Point2d& out)
+bool MapIntoTriangle(Panel2d& panel, int t, Point3d p, Point2d& out)
 {
-    const Strip strip(*this);
+    const Strip strip(panel);
     if (!strip.Holds(t))
         return false;
     const Point3i* pts3 = strip.pts3;
@@ -261,6 +242,141 @@ bool FiberPanel2d::check_in2d(int t, Point3d p, Point2d& out)
         }
     }
     return false;
+}
+
+void BuildPoke(Panel2d& panel, Poke poke)
+{
+    poke.built = true;
+    int n = 0;
+    Point2d* R = panel.GetCutPoints(3, n);
+    if (R == nullptr || n < 1)
+        return;
+    const double dy = R[n - 1].y - R[0].y;
+    const double theta = dy != 0.0 ? std::atan((R[n - 1].x - R[0].x) / dy) : 0.0;
+    int k = 0;
+    double farthest = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double d =
+            std::fabs(std::cos(theta) * (R[i].x - R[0].x) - std::sin(theta) * (R[i].y - R[0].y));
+        if (d > farthest) {
+            farthest = d;
+            k = i;
+        }
+    }
+    poke.point = R[k];
+    int n3 = 0;
+    std::unique_ptr<Point3i[]> right(panel.GetRight3d(n3));
+    if (right && n3 == n)
+        poke.point3d = right[k];
+    const Point2d u = R[k] - R[0];
+    const Point2d v = R[n - 1] - R[0];
+    const double lengths = u.norm() * v.norm();
+    const double dot = u.x * v.x + u.y * v.y;
+    const double x = lengths == 0.0 || dot == 0.0 ? 0.0 : dot / lengths;
+    poke.has = std::acos(std::clamp(x, -1.0, 1.0)) > kPokeAngle;
+}
+
+bool InBattenArea(Panel2d& panel, Poke poke, Point3i p, Point2d& out)
+{
+    if (!poke.built)
+        BuildPoke(panel, poke);
+    if (!poke.has)
+        return false;
+    const Strip strip(panel);
+    if (!strip.Holds(strip.nt - 1))
+        return false;
+    const Point3i* pts3 = strip.pts3;
+    const Point2d* pts2 = strip.pts2;
+    const Point3i& T = strip.tris[strip.nt - 1];
+    const Point3d A(pts3[T.x]);
+    const Point3d B(pts3[T.z]);
+    const Point2d a2 = pts2[T.x];
+    const Point2d b2 = pts2[T.z];
+    if (!(A.z < p.z && p.z < B.z))
+        return false;
+    const Point3d normal = Unit(Cross(B - A, Point3d(poke.point3d) - A));
+    // A poke point at the leech's start spans no plane: nothing to lay the point on.
+    if (normal.norm() == 0.0)
+        return false;
+    Point3d q(0.0, 0.0, 0.0);
+    Point3d hit;
+    if (DropOntoPlane(Point3d(p), kDropReachBorder, A, normal, hit))
+        q = hit;
+    const Point3d M((A.x + B.x) / 2.0, (A.y + B.y) / 2.0, (A.z + B.z) / 2.0);
+    const double alphaA = AngleAt(A, M, q);
+    const double alphaB = AngleAt(B, M, q);
+    Point2d pivot;
+    double angle = 0.0;
+    double r = 0.0;
+    Point2d dir;
+    if (std::fabs(alphaB) > std::fabs(alphaA)) {
+        pivot = a2;
+        angle = -alphaA;
+        r = (q - A).norm();
+        dir = (b2 - a2).normal();
+    } else {
+        pivot = b2;
+        angle = alphaB;
+        r = (q - B).norm();
+        dir = (a2 - b2).normal();
+    }
+    if (b2.x > a2.x)
+        angle = -angle;
+    out = pivot + Scaled(Turn(dir, angle), r);
+
+    int nb = 0;
+    int ntop = 0;
+    int nr = 0;
+    Point2d* bottom = panel.GetCutPoints(0, nb);
+    Point2d* top = panel.GetCutPoints(2, ntop);
+    Point2d* right = panel.GetCutPoints(3, nr);
+    if (bottom == nullptr || nb < 1 || top == nullptr || ntop < 1 || right == nullptr || nr < 1)
+        return false;
+    if (GeomUtil::TriangleInsideTest(bottom[nb - 1], top[ntop - 1], poke.point, out, 0.0))
+        return true;
+    std::vector<Point2d> area(right, right + nr);
+    area.push_back(top[ntop - 1]);
+    area.push_back(bottom[nb - 1]);
+    area.push_back(right[0]);
+    return GeomUtil::insidePolygon(area.data(), static_cast<int>(area.size()), out);
+}
+
+} // namespace fibrestripmap
+
+void FiberPanel2d::FetchTopAndBottom()
+{
+    if (topAndBottomFetched)
+        return;
+    topAndBottomFetched = true;
+    int n = 0;
+    std::unique_ptr<Point3i[]> top(Get3dTopPoints(n));
+    if (top)
+        topPoints3d.assign(top.get(), top.get() + n);
+    n = 0;
+    std::unique_ptr<Point3i[]> bottom(Get3dBottomPoints(n));
+    if (bottom)
+        bottomPoints3d.assign(bottom.get(), bottom.get() + n);
+}
+
+bool FiberPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri)
+{
+    return find2d_from_3d_triangle(p, out, tri, false);
+}
+
+bool FiberPanel2d::find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri, bool tryExcess)
+{
+    using namespace fibrestripmap;
+    const int held = FindInStrip(*this, p, out, tri);
+    if (held != kNone)
+        return held == kFound;
+    if (check_batten_area(p, out))
+        return true;
+    return tryExcess && (check_leech_excess(p, out) || check_luff_excess(p, out));
+}
+
+bool FiberPanel2d::check_in2d(int t, Point3d p, Point2d& out)
+{
+    return fibrestripmap::MapIntoTriangle(*this, t, p, out);
 }
 
 bool FiberPanel2d::check_start_intersect(Point3i a, Point3i b, Point2d& out)
@@ -345,99 +461,12 @@ bool FiberPanel2d::intersect_side_edge(Point3i a, Point3i b, Point2d* cut, int n
 
 void FiberPanel2d::build_poke_points()
 {
-    pokePointsBuilt = true;
-    int n = 0;
-    Point2d* R = GetCutPoints(3, n);
-    if (R == nullptr || n < 1)
-        return;
-    const double dy = R[n - 1].y - R[0].y;
-    const double theta = dy != 0.0 ? std::atan((R[n - 1].x - R[0].x) / dy) : 0.0;
-    int k = 0;
-    double farthest = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double d =
-            std::fabs(std::cos(theta) * (R[i].x - R[0].x) - std::sin(theta) * (R[i].y - R[0].y));
-        if (d > farthest) {
-            farthest = d;
-            k = i;
-        }
-    }
-    pokePoint = R[k];
-    int n3 = 0;
-    std::unique_ptr<Point3i[]> right(GetRight3d(n3));
-    if (right && n3 == n)
-        pokePoint3d = right[k];
-    const Point2d u = R[k] - R[0];
-    const Point2d v = R[n - 1] - R[0];
-    const double lengths = u.norm() * v.norm();
-    const double dot = u.x * v.x + u.y * v.y;
-    const double x = lengths == 0.0 || dot == 0.0 ? 0.0 : dot / lengths;
-    hasPoke = std::acos(std::clamp(x, -1.0, 1.0)) > kPokeAngle;
+    fibrestripmap::BuildPoke(*this, {pokePoint, pokePoint3d, hasPoke, pokePointsBuilt});
 }
 
 bool FiberPanel2d::check_batten_area(Point3i p, Point2d& out)
 {
-    if (!pokePointsBuilt)
-        build_poke_points();
-    if (!hasPoke)
-        return false;
-    const Strip strip(*this);
-    if (!strip.Holds(strip.nt - 1))
-        return false;
-    const Point3i* pts3 = strip.pts3;
-    const Point2d* pts2 = strip.pts2;
-    const Point3i& T = strip.tris[strip.nt - 1];
-    const Point3d A(pts3[T.x]);
-    const Point3d B(pts3[T.z]);
-    const Point2d a2 = pts2[T.x];
-    const Point2d b2 = pts2[T.z];
-    if (!(A.z < p.z && p.z < B.z))
-        return false;
-    const Point3d normal = Unit(Cross(B - A, Point3d(pokePoint3d) - A));
-    // A poke point at the leech's start spans no plane: nothing to lay the point on.
-    if (normal.norm() == 0.0)
-        return false;
-    Point3d q(0.0, 0.0, 0.0);
-    Point3d hit;
-    if (DropOntoPlane(Point3d(p), kDropReachBorder, A, normal, hit))
-        q = hit;
-    const Point3d M((A.x + B.x) / 2.0, (A.y + B.y) / 2.0, (A.z + B.z) / 2.0);
-    const double alphaA = AngleAt(A, M, q);
-    const double alphaB = AngleAt(B, M, q);
-    Point2d pivot;
-    double angle = 0.0;
-    double r = 0.0;
-    Point2d dir;
-    if (std::fabs(alphaB) > std::fabs(alphaA)) {
-        pivot = a2;
-        angle = -alphaA;
-        r = (q - A).norm();
-        dir = (b2 - a2).normal();
-    } else {
-        pivot = b2;
-        angle = alphaB;
-        r = (q - B).norm();
-        dir = (a2 - b2).normal();
-    }
-    if (b2.x > a2.x)
-        angle = -angle;
-    out = pivot + Scaled(Turn(dir, angle), r);
-
-    int nb = 0;
-    int ntop = 0;
-    int nr = 0;
-    Point2d* bottom = GetCutPoints(0, nb);
-    Point2d* top = GetCutPoints(2, ntop);
-    Point2d* right = GetCutPoints(3, nr);
-    if (bottom == nullptr || nb < 1 || top == nullptr || ntop < 1 || right == nullptr || nr < 1)
-        return false;
-    if (GeomUtil::TriangleInsideTest(bottom[nb - 1], top[ntop - 1], pokePoint, out, 0.0))
-        return true;
-    std::vector<Point2d> area(right, right + nr);
-    area.push_back(top[ntop - 1]);
-    area.push_back(bottom[nb - 1]);
-    area.push_back(right[0]);
-    return GeomUtil::insidePolygon(area.data(), static_cast<int>(area.size()), out);
+    return fibrestripmap::InBattenArea(*this, {pokePoint, pokePoint3d, hasPoke, pokePointsBuilt}, p, out);
 }
 
 // The flat image of C is not needed: the point turns about a or b alone.

@@ -36,6 +36,22 @@ public:
     const std::vector<std::unique_ptr<stored_path_t>>& GetPaths() const { return paths; }
     const PieceList& GetPieces() const { return pieces; }
 
+    // ---- Fibre path points placed on the panel (FiberRadialPanel2dPaths.cpp).
+    using RadialPanel2d::find2d_from_3d_triangle;
+    // The fibre panels' strip search on the radial strip; off it, the leech area
+    // beyond a bulging right cut line.
+    bool find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri) override;
+    // Where the path segment a-b crosses the first of the seven edges (in index order),
+    // placed on that edge's cut line at the same length.
+    bool check_start_intersect(Point3i a, Point3i b, Point2d& out);
+    bool check_end_intersect(Point3i a, Point3i b, Point2d& out);
+    // A path end off the strip placed on the nearest edge at the same length along it.
+    bool check_point_edge(Point3i p, Point2d& out);
+    // A point within 10 mm of the developed luff, placed on it.
+    bool check_luff_edge(Point3i p, Point2d& out);
+    bool check_batten_area(Point3i p, Point2d& out);
+    struct EdgeOnSail;
+
 protected:
     // ---- Allowance outline and turnaround excess (FiberPanel2dAllowance.cpp).
     // One allowance line per edge slot whose cut line exists, sideAllowance outside

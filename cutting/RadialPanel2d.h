@@ -347,6 +347,25 @@ public:
     // scale pixels per model unit, y up; the device context's pen is put back.
     void DrawDevelopedPanel(CDC* dc, Point2i origin, double scale);
 
+    // ---- Sail geometry carried into the developed panel (RadialPanel2dMapping.cpp).
+    using Panel2d::find2d_from_3d_triangle;
+    using Panel2d::UpdateFoot;
+    // The flat place of a sail point: the first triangle whose side view (x, z) holds
+    // the point strictly inside, met by the point's depth line, lays it off from the
+    // corner that sees it at the larger angle. tri receives the triangle's indices.
+    bool find2d_from_3d_triangle(Point3i p, Point2d& out, Point3i& tri) override;
+    // The quicker form: a shorter depth line, no fallback for a triangle the line
+    // misses, and a little slack in the final check.
+    bool find2d_from_3d_triangle_fast(Point3i p, Point2d& out) override;
+    // Whether the side view (x, z) of the point lies inside the runs' outline.
+    bool inside_test(Point3i p) override;
+    // Lays a foot panel's bottom out again from start as the sail's side profile
+    // (plan length against height); a spinnaker's panel keeps its bottom.
+    virtual void UpdateFoot(CBasicSail* sail, Point2d start);
+    // which non-zero: how far the last bottom point moved by UpdateFoot; 0: the first
+    // bottom point. point stays as given on a panel without a bottom on the foot.
+    void GetFootPoint(int which, Point2d& point);
+
 protected:
     // ---- The development's steps (RadialPanel2dDevelop.cpp).
     // Drops repeated points at the right run's start, equalises the runs and builds the
