@@ -5,6 +5,7 @@
 #include "cutting/CrossPanel2d.h"
 
 #include "cutting/CSailZoneContents.h"
+#include "cutting/CrossPanel2dSubPanel.h"
 #include "cutting/detail/PanelEdgeIndex.h"
 #include "cutting/detail/SeamLines.h"
 #include "geometry/GeomUtil.h"
@@ -788,6 +789,12 @@ void CrossPanel2d::Flip()
 void CrossPanel2d::Flip(Point2d origin)
 {
     flipOrigin = origin;
+    // A divided panel is cut as its sub-panels: they are mirrored, its own lines stay.
+    if (!subPanels.empty()) {
+        for (vertical_panel* sub : subPanels)
+            sub->flip(origin);
+        return;
+    }
     auto mirror = [&origin](Point2d* pts, int n) {
         for (int i = 0; pts != nullptr && i < n; ++i)
             pts[i].x = origin.x - pts[i].x;

@@ -4,6 +4,7 @@
 #include "cutting/CrossPanel2dSubPanel.h"
 
 #include "cutting/CSailCuttingPattern.h"
+#include "geometry/NewArray.h"
 #include "geometry/Point2d.h"
 
 #include "support/Points.h"
@@ -318,6 +319,35 @@ TEST_F(SubPanelSeams, SubPanelWithoutALeftEdgeGetsOneAcrossItsLeftEnd)
     ASSERT_EQ(sub->cutCount[kLeft], 2);
     EXPECT_TRUE(Within(Cut(kLeft).front(), Cut(kBottom).front()));
     EXPECT_TRUE(Within(Cut(kLeft).back(), Cut(kTop).front()));
+}
+
+} // namespace
+
+namespace {
+
+// A cross panel holding a hand-made sub-panel.
+struct HoldingPanel : CrossPanel2d {
+    Sub* Hold()
+    {
+        auto* s = new Sub();
+        subPanels.push_back(s);
+        return s;
+    }
+    void Bottom(Line line) { newarray::ReplaceOrNull(cutPoints[kBottom], cutCount[kBottom], line); }
+};
+
+TEST(CrossPanel2dDivided, MirrorTurnsTheSubPanelsAndLeavesThePanelsOwnLines)
+{
+    HoldingPanel p;
+    p.Bottom({{0, 0}, {10000, 0}});
+    Sub* s = p.Hold();
+    Line bottom{{300, 0}, {4000, 0}};
+    s->set_edge(kBottom, bottom.data(), 2);
+    p.Flip(Point2d(1000, 0));
+    EXPECT_TRUE(Near(AsVector(s->cutPoints[kBottom], 2), Line{{700, 0}, {-3000, 0}}, 0.0));
+    EXPECT_TRUE(s->flipped);
+    int n = 0;
+    EXPECT_TRUE(Near(AsVector(p.GetCut(kBottom, n), 2), Line{{0, 0}, {10000, 0}}, 0.0));
 }
 
 } // namespace
