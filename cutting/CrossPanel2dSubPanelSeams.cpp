@@ -8,6 +8,7 @@
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/detail/PanelEdgeIndex.h"
 #include "cutting/detail/SeamLines.h"
+#include "cutting/detail/SeamWidthTable.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 
@@ -244,26 +245,13 @@ PanelEnums::EnumSeamWidthAssignment CrossPanel2d::vertical_panel::get_extra_seam
 
 double CrossPanel2d::vertical_panel::get_seam_width_from_type(PanelEnums::EnumSeamWidthAssignment type)
 {
-    switch (type) {
-    case PanelEnums::SEAM_WIDTH_CROSS_TOP:
-        return seamData.crossSeamTop;
-    case PanelEnums::SEAM_WIDTH_CROSS_BOTTOM:
-        return seamData.crossSeamBottom;
-    case PanelEnums::SEAM_WIDTH_RADIAL:
-        return seamData.radialSeam;
-    case PanelEnums::SEAM_WIDTH_VERTICAL:
-        return seamData.verticalSeam;
-    case PanelEnums::EXCESS_LUFF:
-        return luffExcess;
-    case PanelEnums::EXCESS_GAFF:
-        return gaffExcess;
-    case PanelEnums::EXCESS_FOOT:
-        return footExcess;
-    case PanelEnums::EXCESS_LEECH:
-        return leechExcess;
-    default:
-        return 0.0;
-    }
+    // A sub-panel has no Corvin openings: those types give 0.
+    seamwidthtable::Widths w;
+    w.luffExcess = luffExcess;
+    w.gaffExcess = gaffExcess;
+    w.footExcess = footExcess;
+    w.leechExcess = leechExcess;
+    return seamwidthtable::FromType(type, seamData, w);
 }
 
 // ---- The whole construction.
