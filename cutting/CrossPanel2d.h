@@ -539,7 +539,15 @@ public:
     bool TrimKnockbackCutout(int index, bool trimOthers, bool trimThis) override;
     using Panel2d::TrimKnockbackCutout;
 
+protected:
+    // Print sizes of the panel, or of sub-panel sub turned to its own alignment (which
+    // stays): its box grown from the record's values, width and length whole units.
+    void GetPanelAlignedDimensionData(int sub, PrintEntityOutputData& data) override;
+
 private:
+    // Each sub-panel of the material (all for a negative one) as a pattern of its own,
+    // consecutive ones 20 mm apart along the line between their centres.
+    void WriteSubPanels(panelWriter& writer, const std::string& text, Point2d origin, int material);
     // The knockback trim of the base reads the first cut line as the luff's.
     void SwapBottomAndLeftCuts();
 
