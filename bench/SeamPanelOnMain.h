@@ -1,6 +1,6 @@
-// A developed cross panel of the reference main for the seam benches: a band across
-// the lower main between two cross cuts, two edges of 41 points on the luff and the
-// leech, with excess and tabling widths.
+// One developed cross panel of the reference main (two edges of 41 points across the
+// sail, on the luff and the leech), with a cutting pattern that gives excess and
+// tabling and a seam record, for the benches that build its seams.
 #pragma once
 
 #include "cutting/CSailCuttingPattern.h"
