@@ -561,6 +561,15 @@ public:
 protected:
     // Deletes every sub-panel and empties the list.
     void DeleteSubPanels();
+    // A new sub-panel of the division gets its seams from the record and joins the
+    // list.
+    void FinishSubPanel(vertical_panel* sub, const CPanelSeamData& record);
+    // The left side of a new sub-panel of a vertical or forward radial division: the
+    // line L, with the piece of the panel's left line above the seam as its extra edge
+    // when the seam starts on it.
+    void LeftSide(vertical_panel* s, Point2d* L, int nL, double lL, double lR);
+    // The vertical (aft radial) division from the luff side to the leech side.
+    vertical_panel* DivideLeftToRight(bool vertical);
 };
 
 // One crossing of a patch outline with a cut line of the panel.
