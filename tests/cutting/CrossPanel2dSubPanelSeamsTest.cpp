@@ -1,13 +1,17 @@
 // Sub-panel seams: which side of an inner seam carries its allowance, the sail's edges
 // with their excess and tabling, corners where the moved lines meet, tapers along the
-// cross seams, and corners whose neighbour gives no crossing or no segment.
+// cross seams, and corners whose neighbour gives no crossing or no segment; a divided
+// panel's seam build and mirror.
 #include "cutting/CrossPanel2dSubPanel.h"
 
 #include "cutting/CSailCuttingPattern.h"
+#include "cutting/CSailRadialCut.h"
+#include "cutting/CSailZoneContents.h"
 #include "geometry/NewArray.h"
 #include "geometry/Point2d.h"
 
 #include "support/Points.h"
+#include "support/SettingScope.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +352,73 @@ TEST(CrossPanel2dDivided, MirrorTurnsTheSubPanelsAndLeavesThePanelsOwnLines)
     EXPECT_TRUE(s->flipped);
     int n = 0;
     EXPECT_TRUE(Near(AsVector(p.GetCut(kBottom, n), 2), Line{{0, 0}, {10000, 0}}, 0.0));
+}
+
+} // namespace
+
+namespace {
+
+// A rectangle 100000 x 50000 in a vertical zone holding two straight seams, with seam
+// widths: BuildSeams divides it and seams each sub-panel.
+struct DividedBand : CrossPanel2d {
+    CSailZoneContents zone;
+    CSailCuttingPattern pattern;
+
+    DividedBand()
+    {
+        Line(0, {{0, 0}, {50000, 0}, {100000, 0}});
+        Line(1, {{0, 0}, {0, 50000}});
+        Line(2, {{0, 50000}, {50000, 50000}, {100000, 50000}});
+        Line(3, {{100000, 0}, {100000, 50000}});
+        zone.SetStyle(PanelEnums::ZONE_VERTICAL);
+        zone.AddCut(CSailRadialCut(30, 30, 0, 0));
+        zone.AddCut(CSailRadialCut(70, 70, 0, 0));
+        zoneData = &zone;
+        cuttingPattern = &pattern;
+        seamData = CPanelSeamData(1000, 700, 600);
+        seamOnTop = false;
+        flipOutput = false;
+    }
+    void Line(int e, const std::vector<Point2d>& line)
+    {
+        newarray::ReplaceOrNull(cutPoints[e], cutCount[e], line);
+    }
+    Sub* Hold()
+    {
+        auto* s = new Sub();
+        subPanels.push_back(s);
+        return s;
+    }
+    const std::vector<Sub*>& Subs() const { return subPanels; }
+    std::vector<Point2d> Own(int e) const { return AsVector(cutPoints[e], cutCount[e]); }
+};
+
+TEST(CrossPanel2dDivided, SeamsBuiltOnADividedPanelGoToFreshSubPanelsOnce)
+{
+    // The cross seam goes to the bottom of each sub-panel.
+    testsupport::SettingScope<bool> seamBottom{&GlobalSettings::GetSeamBottom, &GlobalSettings::SetSeamBottom, true};
+    DividedBand p;
+    p.SetLeftSeam(true);
+    p.Hold(); // an old sub-panel: deleted by the division
+    p.BuildSeams();
+    ASSERT_EQ(p.Subs().size(), 3u);
+    // The panel's own lines carry no seams.
+    EXPECT_TRUE(Near(p.Own(0), std::vector<Point2d>{{0, 0}, {50000, 0}, {100000, 0}}, 0.0));
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Sub* s = p.Subs()[i];
+        EXPECT_TRUE(s->seamsBuilt);
+        // The cross seam on the bottom, one width down.
+        for (int k = 0; k < s->cutCount[0]; ++k)
+            EXPECT_NEAR(s->cutPoints[0][k].y, -1000.0, 1e-6);
+        // The inner seam's radial width on the left of the sub-panel to its right only.
+        EXPECT_EQ(s->seamCount[3], 0);
+        if (i > 0) {
+            const double seamX = i == 1 ? 30000.0 : 70000.0;
+            ASSERT_GT(s->seamCount[1], 0);
+            EXPECT_NEAR(s->cutPoints[1][s->cutCount[1] / 2].x, seamX - 700.0, 1e-6);
+        }
+    }
 }
 
 } // namespace
