@@ -4,6 +4,7 @@
 // and then turned back as it was.
 #include "cutting/CrossPanel2dSubPanel.h"
 
+#include "cutting/detail/WriterText.h"
 #include "exchange/panelWriter.h"
 #include "fibres/CFiberMachine.h"
 #include "geometry/ModelRounding.h"
@@ -32,13 +33,7 @@ constexpr double kLeftAlong = 8000.0;
 
 bool HasLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
 
-// A writer takes its layer and text names as writable C strings; built at their
-// length, a long name is written whole.
-struct CText {
-    std::string text;
-    explicit CText(std::string s) : text(std::move(s)) {}
-    char* get() { return text.data(); }
-};
+using writertext::CText;
 
 Point2d Unit(const Point2d& d)
 {

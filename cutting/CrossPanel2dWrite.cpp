@@ -7,6 +7,7 @@
 #include "cutting/CrossPanel2dSubPanel.h"
 #include "cutting/RadialPanel2d.h"
 #include "cutting/detail/PanelEdgeIndex.h"
+#include "cutting/detail/WriterText.h"
 #include "exchange/PrintEntityOutputData.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
@@ -41,12 +42,7 @@ bool HasLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
 // atan(dy / dx) of the vector; 0 for one without extent in x.
 double SlopeAngle(const Point2d& d) { return d.x == 0.0 ? 0.0 : std::atan(d.y / d.x); }
 
-// A writer takes its layer and text names as writable C strings.
-struct CText {
-    std::string text;
-    explicit CText(std::string s) : text(std::move(s)) {}
-    char* get() { return text.data(); }
-};
+using writertext::CText;
 
 // Edges chain into a perimeter within 0.1 mm.
 constexpr double kPerimeterClosing = 10.0;
