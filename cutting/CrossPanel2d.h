@@ -21,6 +21,7 @@
 #include "geometry/Point3d.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class CBasicSail;
@@ -527,6 +528,29 @@ private:
     // The surface distance with the step count development uses.
     static double SurfaceDistance(SailSurface& surface, const Point3i& a, const Point3i& b);
 
+    // ---- Sub-panel output, print sizes, second plies, cut children and knockbacks.
+public:
+    // A sub-panel of the child's cut and seam lines (copies, edges 0 to 5), appended to
+    // the sub-panels; the child stays the caller's.
+    void AddCutChildPanel(RadialPanel2d* child);
+    // After the alignment step, the knockback cut-outs trimmed from the luff side (the
+    // left cut line standing in as the first) and from every sub-panel; the panel keeps
+    // its orientation from then on.
+    bool TrimKnockbackCutout(int index, bool trimOthers, bool trimThis) override;
+    using Panel2d::TrimKnockbackCutout;
+
+protected:
+    // Print sizes of the panel, or of sub-panel sub turned to its own alignment (which
+    // stays): its box grown from the record's values, width and length whole units.
+    void GetPanelAlignedDimensionData(int sub, PrintEntityOutputData& data) override;
+
+private:
+    // Each sub-panel of the material (all for a negative one) as a pattern of its own,
+    // consecutive ones 20 mm apart along the line between their centres.
+    void WriteSubPanels(panelWriter& writer, const std::string& text, Point2d origin, int material);
+    // The knockback trim of the base reads the first cut line as the luff's.
+    void SwapBottomAndLeftCuts();
+
     // ---- A whole-zone panel on a zone edge the cutting pattern flattened.
 public:
     // The edge's cut line cut down to its first and last point (a straight line) when
@@ -537,4 +561,20 @@ public:
 protected:
     // Deletes every sub-panel and empties the list.
     void DeleteSubPanels();
+    // A new sub-panel of the division gets its seams from the record and joins the
+    // list.
+    void FinishSubPanel(vertical_panel* sub, const CPanelSeamData& record);
+    // The left side of a new sub-panel of a vertical or forward radial division: the
+    // line L, with the piece of the panel's left line above the seam as its extra edge
+    // when the seam starts on it.
+    void LeftSide(vertical_panel* s, Point2d* L, int nL, double lL, double lR);
+    // The vertical (aft radial) division from the luff side to the leech side.
+    vertical_panel* DivideLeftToRight(bool vertical);
+};
+
+// One crossing of a patch outline with a cut line of the panel.
+struct CrossPanel2d::EdgeInter {
+    Point2d point;
+    // 0 bottom, 1 left, 2 top, 3 right.
+    int edge = 0;
 };

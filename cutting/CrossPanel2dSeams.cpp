@@ -5,7 +5,9 @@
 #include "cutting/CrossPanel2d.h"
 
 #include "cutting/CSailZoneContents.h"
+#include "cutting/CrossPanel2dSubPanel.h"
 #include "cutting/detail/PanelEdgeIndex.h"
+#include "cutting/detail/SeamLines.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
@@ -36,56 +38,13 @@ constexpr double kCornerSegmentMin = 0.5;
 // The mid-seam tick's length (5 mm).
 constexpr double kTickLength = 500.0;
 
-using Line = std::vector<Point2d>;
-
-Line AsLine(const Point2d* pts, int n)
-{
-    return pts != nullptr && n > 0 ? Line(pts, pts + n) : Line();
-}
-
-void FreeLine(Point2d*& line, int& count)
-{
-    delete[] line;
-    line = nullptr;
-    count = 0;
-}
-
-void SetLine(Point2d*& line, int& count, const Line& pts)
-{
-    newarray::ReplaceOrNull(line, count, pts);
-}
-
-// The line moved sideways by d, to the right of its direction for d > 0; every point
-// moves at right angles to its own segment, with no joint correction. The panels' widths
-// are whole model units.
-Line Moved(const Line& line, double d)
-{
-    int n = 0;
-    Point2d* moved = Panel2d::ProjectEdge(const_cast<Point2d*>(line.data()), static_cast<int>(line.size()),
-                                          modelunits::truncate(d), n);
-    return newarray::Take(moved, n);
-}
-
-// The crossing of the infinite lines a-b and c-d, or keep when they are parallel.
-Point2d Crossing(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& d, const Point2d& keep)
-{
-    Point2d x = keep;
-    if (GeomUtil::LineLineProjectedIntersect(a, b, c, d, x) == 0)
-        return keep;
-    return x;
-}
-
-// Where the line's end segment (its first two points, or its last two) meets the
-// polyline other; false when it does not.
-bool EndCrossing(const Line& line, bool atEnd, Point2d* other, int m, Point2d& x)
-{
-    if (line.size() < 2 || other == nullptr || m < 2)
-        return false;
-    const size_t n = line.size();
-    const Point2d a = atEnd ? line[n - 2] : line[0];
-    const Point2d b = atEnd ? line[n - 1] : line[1];
-    return GeomUtil::PolylineLineProjectedIntersect(other, m, a, b, x) != 0;
-}
+using seamlines::AsLine;
+using seamlines::Crossing;
+using seamlines::EndCrossing;
+using seamlines::Line;
+using seamlines::FreeLine;
+using seamlines::Moved;
+using seamlines::SetLine;
 
 // The front of the line ends at x: of the leading points that lie beyond it (beyond
 // says which) the first takes x's place and the others go; without any, the first point
@@ -830,6 +789,12 @@ void CrossPanel2d::Flip()
 void CrossPanel2d::Flip(Point2d origin)
 {
     flipOrigin = origin;
+    // A divided panel is cut as its sub-panels: they are mirrored, its own lines stay.
+    if (!subPanels.empty()) {
+        for (vertical_panel* sub : subPanels)
+            sub->flip(origin);
+        return;
+    }
     auto mirror = [&origin](Point2d* pts, int n) {
         for (int i = 0; pts != nullptr && i < n; ++i)
             pts[i].x = origin.x - pts[i].x;

@@ -4,8 +4,11 @@
 // and the plain-text dumps of its vertices and triangles.
 #include "cutting/CrossPanel2d.h"
 
+#include "cutting/CrossPanel2dSubPanel.h"
 #include "cutting/RadialPanel2d.h"
 #include "cutting/detail/PanelEdgeIndex.h"
+#include "cutting/detail/WriterText.h"
+#include "exchange/PrintEntityOutputData.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -38,12 +42,41 @@ bool HasLine(const Point2d* line, int n) { return line != nullptr && n > 0; }
 // atan(dy / dx) of the vector; 0 for one without extent in x.
 double SlopeAngle(const Point2d& d) { return d.x == 0.0 ? 0.0 : std::atan(d.y / d.x); }
 
-// A writer takes its layer and text names as writable C strings.
-struct CText {
-    std::string text;
-    explicit CText(std::string s) : text(std::move(s)) {}
-    char* get() { return text.data(); }
-};
+using writertext::CText;
+
+// Edges chain into a perimeter within 0.1 mm.
+constexpr double kPerimeterClosing = 10.0;
+// Consecutive sub-panels, which share the panel's frame, are written 20 mm apart along
+// the line between their centres.
+constexpr double kSubPanelSeparation = 2000.0;
+
+// A sub-panel's label: its own number with running numbers, else the panel's label
+// and the sub-panel's place counted from 1.
+std::string SubPanelLabel(const std::string& panelLabel, int number, int place)
+{
+    CString out;
+    if (static_cast<int>(GetGlobalSettings()->GetNumberingStyle()) == kRunningNumbers)
+        out.Format("%d", number);
+    else
+        out.Format("%s\\%d", panelLabel.c_str(), place);
+    return out.GetString();
+}
+
+// The mean of the ends of every edge of two points or more; none without such an edge.
+std::optional<Point2d> SeparationCentre(const CrossPanel2d::vertical_panel& sub)
+{
+    Point2d sum(0.0, 0.0);
+    int edges = 0;
+    for (int e = 0; e < CrossPanel2d::vertical_panel::kEdges; ++e) {
+        if (sub.cutPoints[e] == nullptr || sub.cutCount[e] < 2)
+            continue;
+        sum = sum + sub.cutPoints[e][0] + sub.cutPoints[e][sub.cutCount[e] - 1];
+        ++edges;
+    }
+    if (edges == 0)
+        return std::nullopt;
+    return sum / (2.0 * edges);
+}
 
 } // namespace
 
@@ -68,6 +101,8 @@ Point2d CrossPanel2d::Write(panelWriter& writer, const char* label, Point2d orig
                               std::to_string(child->GetWindowCutPanel() + 1);
             child->Write(writer, childLabel.c_str(), origin, endPattern, material);
         }
+    } else if (!subPanels.empty()) {
+        WriteSubPanels(writer, text, origin, material);
     } else {
         WriteOwnPattern(writer, text, origin, endPattern, asMould);
     }
@@ -81,6 +116,28 @@ Point2d CrossPanel2d::Write(panelWriter& writer, const char* label, Point2d orig
         extent.y = std::max(extent.y, last.y);
     }
     return extent;
+}
+
+void CrossPanel2d::WriteSubPanels(panelWriter& writer, const std::string& text, Point2d origin, int material)
+{
+    // A sub-panel without a centre, or at its neighbour's, is written where the one
+    // before it was.
+    std::optional<Point2d> previous;
+    int place = 1;
+    for (vertical_panel* sub : subPanels) {
+        const std::optional<Point2d> centre = SeparationCentre(*sub);
+        if (previous && centre) {
+            const Point2d step = *centre - *previous;
+            if (step.norm() > 0.0)
+                origin = origin + step * (kSubPanelSeparation / step.norm());
+        }
+        if (centre)
+            previous = centre;
+        const std::string subLabel = SubPanelLabel(text, sub->labelNumber, place);
+        if (material < 0 || material == static_cast<int>(sub->material))
+            sub->Write(writer, subLabel.c_str(), origin);
+        ++place;
+    }
 }
 
 void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text, Point2d origin, bool endPattern,
@@ -233,26 +290,71 @@ Point2d CrossPanel2d::ComputeFileExtent(Point2d)
     return Point2d(0.0, 0.0);
 }
 
-// The sub-panels' own lines come with the sub-panels themselves; until a panel holds
-// one, every index reads the panel's own lines.
-Point2d* CrossPanel2d::GetSeam(int edge, int& n, int)
+// A valid sub-panel index reads that sub-panel's own lines; any other the panel's.
+Point2d* CrossPanel2d::GetSeam(int edge, int& n, int sub)
 {
-    return GetSeam(edge, n);
+    vertical_panel* s = GetSubPanel(sub);
+    if (s == nullptr)
+        return GetSeam(edge, n);
+    if (edge < 0 || edge >= vertical_panel::kEdges) {
+        n = 0;
+        return nullptr;
+    }
+    n = s->seamCount[edge];
+    return s->seamPoints[edge];
 }
 
-Point2d** CrossPanel2d::get_cuts(int* n, int** counts, int)
+Point2d** CrossPanel2d::get_cuts(int* n, int** counts, int sub)
 {
-    return get_cuts(n, counts);
+    vertical_panel* s = GetSubPanel(sub);
+    if (s == nullptr)
+        return get_cuts(n, counts);
+    *n = vertical_panel::kEdges;
+    if (counts != nullptr)
+        *counts = s->cutCount;
+    return s->cutPoints;
 }
 
-Point2d** CrossPanel2d::get_seams(int* n, int** counts, int)
+Point2d** CrossPanel2d::get_seams(int* n, int** counts, int sub)
 {
-    return get_seams(n, counts);
+    vertical_panel* s = GetSubPanel(sub);
+    if (s == nullptr)
+        return get_seams(n, counts);
+    *n = vertical_panel::kEdges;
+    if (counts != nullptr)
+        *counts = s->seamCount;
+    return s->seamPoints;
 }
 
-Point2d** CrossPanel2d::get_tabs(int* n, int** counts, int)
+Point2d** CrossPanel2d::get_tabs(int* n, int** counts, int sub)
 {
-    return get_tabs(n, counts);
+    vertical_panel* s = GetSubPanel(sub);
+    if (s == nullptr)
+        return get_tabs(n, counts);
+    *n = vertical_panel::kTablings;
+    if (counts != nullptr)
+        *counts = s->tabCount;
+    return s->tabPoints;
+}
+
+void CrossPanel2d::GetPanelAlignedDimensionData(int sub, PrintEntityOutputData& data)
+{
+    vertical_panel* s = GetSubPanel(sub);
+    if (s == nullptr) {
+        Panel2d::GetPanelAlignedDimensionData(sub, data);
+        return;
+    }
+    // Turned in place: a second call finds it aligned.
+    s->rotate(-s->get_alignment_angle(s->alignment));
+    s->get_bounding_box(data.boundsMin, data.boundsMax);
+    data.width = static_cast<int32_t>(data.boundsMax.y - data.boundsMin.y);
+    data.length = static_cast<int32_t>(data.boundsMax.x - data.boundsMin.x);
+    std::vector<Point2d> outline = s->get_perimeter(false);
+    // The perimeter closes on its first point (within the chaining tolerance); the
+    // area takes the open polygon.
+    if (outline.size() > 1 && (outline.front() - outline.back()).norm() <= kPerimeterClosing)
+        outline.pop_back();
+    data.area = GeomUtil::GetPolygonArea(outline.data(), static_cast<int>(outline.size()));
 }
 
 CrossPanel2d::vertical_panel* CrossPanel2d::GetSubPanel(int i)
@@ -264,12 +366,7 @@ CrossPanel2d::vertical_panel* CrossPanel2d::GetSubPanel(int i)
 
 CString CrossPanel2d::GetSubPanelLabel(int sub, int number)
 {
-    CString out;
-    if (static_cast<int>(GetGlobalSettings()->GetNumberingStyle()) == kRunningNumbers)
-        out.Format("%d", number);
-    else
-        out.Format("%s\\%d", label.GetString(), sub + 1);
-    return out;
+    return CString(SubPanelLabel(label.GetString(), number, sub + 1).c_str());
 }
 
 void CrossPanel2d::PrintPanel(FILE* file)

@@ -236,6 +236,21 @@ protected:
     Point2d* do_crossed_loop(Point2d a, Point2d b, Point2d c, Point2d d, int& count);
     Point2d* turn_corner(Point2d a, Point2d b, Point2d c, int& count);
 
+protected:
+    // ---- Sub-panels of a divided fibre panel (FiberPanel2dSubPanels.cpp).
+    // The cross panel's division, then each sub-panel takes the runs of the panel's
+    // paths inside it, their ends carried onto its seamed top and bottom.
+    vertical_panel* build_verticals() override;
+    // The cross panel's division, then each sub-panel takes its runs, carried onto its
+    // top when the cross seam's allowance belongs to the top.
+    vertical_panel* build_fancut() override;
+
+public:
+    // Every run of the panel's paths that lies inside the sub-panel becomes one of its
+    // fibre paths, ended where it crosses the sub-panel's edges (group and head
+    // configuration kept).
+    void add_fibers_sub(vertical_panel* sub);
+
 private:
     // "Panel <label>", bounded as the machines' name field is.
     static CString RecordName(const char* label);

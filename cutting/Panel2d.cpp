@@ -4,6 +4,7 @@
 #include "cutting/Panel2d.h"
 
 #include "cutting/RadialPanel2d.h"
+#include "cutting/detail/SeamWidthTable.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
@@ -157,32 +158,15 @@ double Panel2d::GetSeamWidth(int edge)
 
 double Panel2d::GetSeamWidthFromType(PanelEnums::EnumSeamWidthAssignment type) const
 {
-    switch (type) {
-    case PanelEnums::SEAM_WIDTH_CROSS_TOP:
-        return seamData.crossSeamTop;
-    case PanelEnums::SEAM_WIDTH_CROSS_BOTTOM:
-        return seamData.crossSeamBottom;
-    case PanelEnums::SEAM_WIDTH_RADIAL:
-        return seamData.radialSeam;
-    case PanelEnums::SEAM_WIDTH_VERTICAL:
-        return seamData.verticalSeam;
-    case PanelEnums::SEAM_WIDTH_CORVIN_VERTICAL:
-        return corvinOpeningVertical;
-    case PanelEnums::SEAM_WIDTH_CORVIN_CROSS_BOTTOM:
-        return corvinCrossOpeningBottom;
-    case PanelEnums::SEAM_WIDTH_CORVIN_CROSS_TOP:
-        return corvinCrossOpeningTop;
-    case PanelEnums::EXCESS_LUFF:
-        return luffExcess;
-    case PanelEnums::EXCESS_GAFF:
-        return gaffExcess;
-    case PanelEnums::EXCESS_FOOT:
-        return footExcess;
-    case PanelEnums::EXCESS_LEECH:
-        return leechExcess;
-    default:
-        return 0.0;
-    }
+    seamwidthtable::Widths w;
+    w.luffExcess = luffExcess;
+    w.gaffExcess = gaffExcess;
+    w.footExcess = footExcess;
+    w.leechExcess = leechExcess;
+    w.corvinVertical = corvinOpeningVertical;
+    w.corvinCrossBottom = corvinCrossOpeningBottom;
+    w.corvinCrossTop = corvinCrossOpeningTop;
+    return seamwidthtable::FromType(type, seamData, w);
 }
 
 bool Panel2d::GetSeamWidthTypeIsExcess(PanelEnums::EnumSeamWidthAssignment type)

@@ -320,7 +320,8 @@ bool Panel2d::SubtractCutOut(const std::vector<Point2d>& region, bool alsoTabsAn
     const auto set = [](const LineTable& t) { return knockbackcutout::LineSet{t.lines, t.counts, t.n}; };
     const LineTable cuts = ReadTable([this](int* n, int** c) { return get_cuts(n, c); });
     const LineTable seams = ReadTable([this](int* n, int** c) { return get_seams(n, c); });
-    const LineTable tabs = alsoTabsAndExtras ? ReadTable([this](int* n, int** c) { return get_tabs(n, c); }) : LineTable();
+    const LineTable tabs =
+        alsoTabsAndExtras ? ReadTable([this](int* n, int** c) { return get_tabs(n, c); }) : LineTable();
     return knockbackcutout::Subtract(region, GetCutPerimeter(false, -1), set(cuts), set(seams), set(tabs),
                                      alsoTabsAndExtras ? &extraLines : nullptr);
 }

@@ -329,8 +329,9 @@ TEST_F(CrossPanel2dWrite, CutChildrenAreWrittenInThePanelsPlace)
     std::vector<std::string> log;
     OpenPanel p;
     Rectangle(p);
-    p.AddCutChildPanel(new RecordedChild(0, log));
-    p.AddCutChildPanel(new RecordedChild(2, log));
+    // The cross panel's own form makes sub-panels of a child; the interface's keeps it.
+    p.Panel2d::AddCutChildPanel(new RecordedChild(0, log));
+    p.Panel2d::AddCutChildPanel(new RecordedChild(2, log));
     RecordingPanelWriter w;
     const Point2d extent = p.Write(w, "P4", Point2d(30, 0), true, 2);
     EXPECT_TRUE(w.calls.empty()) << "the parent writes no outline of its own";
