@@ -119,6 +119,13 @@ double CrossPanel2d::AlignEdge(Point2d direction, int edge)
 
 double CrossPanel2d::GetTotalSeamLength(PanelEnums::EnumSeamWidthAssignment type)
 {
+    if (!subPanels.empty()) {
+        // A divided panel's own lines are bare: its seams are the sub-panels'.
+        double total = 0.0;
+        for (vertical_panel* sub : subPanels)
+            total += sub != nullptr ? sub->get_total_seam_length(type) : 0.0;
+        return total;
+    }
     const PanelEnums::EnumSeamWidthAssignment kinds[kEdges] = {
         foot ? PanelEnums::EXCESS_FOOT : PanelEnums::SEAM_WIDTH_CROSS_BOTTOM,
         PanelEnums::EXCESS_LUFF,
@@ -348,3 +355,19 @@ PanelRasterImage* CrossPanel2d::vertical_panel::find_raster_image(CString path)
     }
     return nullptr;
 }
+
+double CrossPanel2d::vertical_panel::get_total_seam_length(PanelEnums::EnumSeamWidthAssignment type)
+{
+    const PanelEnums::EnumSeamWidthAssignment kinds[EXTRA + 1] = {
+        foot ? PanelEnums::EXCESS_FOOT : PanelEnums::SEAM_WIDTH_CROSS_BOTTOM,
+        get_left_seam_type(),
+        head ? PanelEnums::EXCESS_GAFF : (seamOnTop ? PanelEnums::SEAM_WIDTH_CROSS_TOP : PanelEnums::SEAM_WIDTH_NONE),
+        get_right_seam_type(),
+        get_extra_seam_type(),
+    };
+    double total = 0.0;
+    for (int e = 0; e <= EXTRA; ++e)
+        total += kinds[e] == type ? LineLength(seamPoints[e], seamCount[e]) : 0.0;
+    return total;
+}
+

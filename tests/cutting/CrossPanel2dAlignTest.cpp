@@ -360,3 +360,34 @@ TEST(CrossPanel2dAlign, SubPanelSeamRecordsAndTheirTapersOnTheWholeSeam)
 }
 
 } // namespace
+
+// A divided panel sums its sub-panels' seam lines; each counts its bottom under the
+// foot excess or the bottom cross seam, its top under the gaff excess, the top cross
+// seam or none, and its sides under their own allowance types.
+TEST(CrossPanel2dAlign, ADividedPanelCountsItsSubPanelsSeamLines)
+{
+    std::unique_ptr<OpenPanel> panel = Divided();
+    for (int i = 0; i < 3; ++i) {
+        SubPanel& piece = panel->Piece(i);
+        for (int e = 0; e < 4; ++e)
+            piece.set_seam(e, piece.cutPoints[e], piece.cutCount[e]);
+    }
+    panel->Piece(0).foot = true;
+    panel->Piece(1).seamOnTop = true;
+    panel->Piece(2).head = true;
+    panel->Piece(2).seamOnTop = true;
+    panel->Piece(0).seamOnTop = false;
+    EXPECT_EQ(panel->GetTotalSeamLength(PanelEnums::EXCESS_FOOT), 10000.0);
+    EXPECT_EQ(panel->GetTotalSeamLength(PanelEnums::SEAM_WIDTH_CROSS_BOTTOM), 20000.0);
+    EXPECT_EQ(panel->GetTotalSeamLength(PanelEnums::EXCESS_GAFF), 10000.0);
+    // The head's top counts as gaff alone; the first piece's top has no seam type.
+    EXPECT_EQ(panel->GetTotalSeamLength(PanelEnums::SEAM_WIDTH_CROSS_TOP), 10000.0);
+    // Each side counts under the type its piece gives it.
+    double sides = 0.0;
+    for (int type = 0; type <= PanelEnums::EXCESS_LEECH; ++type) {
+        const auto t = static_cast<PanelEnums::EnumSeamWidthAssignment>(type);
+        sides += panel->GetTotalSeamLength(t);
+    }
+    // Every seam line counts exactly once, the untyped top under none.
+    EXPECT_EQ(sides, 3 * 10000.0 + 3 * 10000.0 + 6 * 20000.0);
+}
