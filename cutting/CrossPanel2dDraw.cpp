@@ -7,6 +7,7 @@
 #include "cutting/CrossPanel2dSubPanel.h"
 #include "cutting/RadialPanel2d.h"
 #include "cutting/detail/DcPolylines.h"
+#include "cutting/detail/TriangleCoords.h"
 #include "fibres/CFiberHeadConfig.h"
 #include "geometry/colourRef.h"
 #include "platform/Dc.h"
@@ -27,10 +28,7 @@ void DrawTriangle(CDC* dc, const ScreenMap& map, const Point2d& a, const Point2d
     DrawLine(dc, map, outline, 4);
 }
 
-Point2d SideView(const Point3i& p)
-{
-    return Point2d(p.x, p.z);
-}
+using trianglecoords::SideView;
 
 // How far apart (pixels at scale 1) the sub-panels of a zone style are laid out, and
 // how far the whole drawing moves per sub-panel when the output is flipped.

@@ -5,6 +5,7 @@
 #include "cutting/CrossPanel2d.h"
 #include "cutting/CrossPanel2dSubPanel.h"
 
+#include "cutting/detail/TriangleCoords.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
@@ -42,19 +43,7 @@ constexpr double kHeadSlack = 0.005;
 // A luff mark farther than 10 mm from the luff belongs to no panel's luff.
 constexpr double kLuffReach = 1000.0;
 
-// (s, t) with p = a + s (b - a) + t (c - a); false for a triangle without area.
-bool Barycentric(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p, double& s, double& t)
-{
-    const Point2d e1 = b - a;
-    const Point2d e2 = c - a;
-    const double det = e1.perp_dot(e2);
-    if (det == 0.0)
-        return false;
-    const Point2d d = p - a;
-    s = d.perp_dot(e2) / det;
-    t = e1.perp_dot(d) / det;
-    return true;
-}
+using trianglecoords::Barycentric;
 
 // The closed triangle, its sides and corners included, with slack in its barycentric
 // coordinates for a place computed onto a side.

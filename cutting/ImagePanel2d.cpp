@@ -2,6 +2,7 @@
 // alignment.
 #include "cutting/ImagePanel2d.h"
 
+#include "cutting/detail/TriangleCoords.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
 
@@ -15,24 +16,9 @@ constexpr double kDepthReach = 1000000.0;
 constexpr double kParallel = 1e-8;
 constexpr double kEndSlack = 1e-4;
 
-// (s, t) with p = a + s (b - a) + t (c - a); false for a triangle without area.
-bool Barycentric(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p, double& s, double& t)
-{
-    const Point2d e1 = b - a;
-    const Point2d e2 = c - a;
-    const double det = e1.perp_dot(e2);
-    if (det == 0.0)
-        return false;
-    const Point2d d = p - a;
-    s = d.perp_dot(e2) / det;
-    t = e1.perp_dot(d) / det;
-    return true;
-}
+using trianglecoords::Barycentric;
 
-Point2d SideView(const Point3i& p)
-{
-    return Point2d(p.x, p.z);
-}
+using trianglecoords::SideView;
 
 // The angle at corner between the directions to p and to m, by the cosine rule; 0 when
 // a side has no length.

@@ -6,6 +6,7 @@
 
 #include "cutting/detail/KnockbackCutOut.h"
 
+#include "cutting/detail/TriangleCoords.h"
 #include "exchange/PrintEntityOutputData.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
@@ -85,7 +86,7 @@ std::vector<Point2d> Line(const Point2d* points, int n)
 }
 
 // x and height of a sail point.
-Point2d SideView(const Point3i& p) { return Point2d(p.x, p.z); }
+using trianglecoords::SideView;
 
 // How the seam width, its assignment and the points on the sail of each edge (0 bottom,
 // 1 left, 2 top, 3 right, 4 extra, 5 second extra) are read.

@@ -3,6 +3,7 @@
 // the sail's side profile.
 #include "cutting/RadialPanel2d.h"
 
+#include "cutting/detail/TriangleCoords.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
 #include "sail/CBasicSail.h"
@@ -24,21 +25,9 @@ constexpr double kFastSlack = 0.001;
 constexpr double kRayEnd = -100000.0;
 const Point2d kFallbackRayEnd(0.0, -700000.0);
 
-Point2d SideView(const Point3i& p) { return Point2d(p.x, p.z); }
+using trianglecoords::SideView;
 
-// (s, t) with p = a + s (b - a) + t (c - a); false for a triangle without area.
-bool Barycentric(const Point2d& a, const Point2d& b, const Point2d& c, const Point2d& p, double& s, double& t)
-{
-    const Point2d e1 = b - a;
-    const Point2d e2 = c - a;
-    const double det = e1.perp_dot(e2);
-    if (det == 0.0)
-        return false;
-    const Point2d d = p - a;
-    s = d.perp_dot(e2) / det;
-    t = e1.perp_dot(d) / det;
-    return true;
-}
+using trianglecoords::Barycentric;
 
 // The closed triangle, sides and corners included: a sail point on a row or diagonal
 // of the strip, or on a run, lies on no triangle's open inside and would map nowhere.
