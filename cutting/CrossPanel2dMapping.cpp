@@ -61,7 +61,7 @@ Point2d SideView(const Point3d& p)
 
 Point3d Round(const Point3d& p)
 {
-    return Point3d(std::floor(p.x + 0.5), std::floor(p.y + 0.5), std::floor(p.z + 0.5));
+    return Point3d(modelunits::roundHalfUp(p.x), modelunits::roundHalfUp(p.y), modelunits::roundHalfUp(p.z));
 }
 
 // p moved by d towards to; p itself when the two coincide.

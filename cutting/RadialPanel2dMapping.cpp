@@ -76,8 +76,7 @@ bool DepthHit(const Point3i& a, const Point3i& b, const Point3i& c, const Point3
     if (!((t >= 0.0 && t <= 1.0) || std::fabs(t - 1.0) <= kEndSlack))
         return false;
     const Point3d on = from + dir * t;
-    hit = Point3i(static_cast<int>(std::floor(on.x + 0.5)), static_cast<int>(std::floor(on.y + 0.5)),
-                  static_cast<int>(std::floor(on.z + 0.5)));
+    hit = Point3i(on);
     return true;
 }
 

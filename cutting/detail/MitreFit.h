@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cutting/PanelEnums.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 
@@ -18,9 +19,9 @@ class Panel2d;
 
 namespace mitrefit {
 
-// Every seam of a mitre layout stands at a right angle to its reference direction; the
-// literal is the one the stored layouts were made with.
-inline constexpr double kSquare = 1.570796326794895;
+// Every seam of a mitre layout stands at a right angle to its reference direction, the
+// kernel's half turn that the stored layouts were made with.
+inline constexpr double kSquare = modelunits::kHalfPi;
 
 // The fraction of target's length, from its first point, at which the vertical plane
 // through source's point at pos (a fraction of source's truncated length) crosses it;
