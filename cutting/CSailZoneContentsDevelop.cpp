@@ -8,6 +8,7 @@
 #include "cutting/CSailZone.h"
 #include "cutting/CrossPanel2d.h"
 #include "cutting/FiberPanel2d.h"
+#include "cutting/FiberRadialPanel2d.h"
 #include "cutting/Panel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -226,10 +227,17 @@ void CSailZoneContents::DrawFiberGroup(Point3d** paths, int count, int* counts, 
 {
     if (!m_fiberMode || m_devPanels.empty() || m_devPanels.front() == nullptr)
         return;
-    for (auto& panel : m_devPanels)
-        if (panel != nullptr && panel->GetType() == Panel2d::cross)
+    for (auto& panel : m_devPanels) {
+        if (panel == nullptr)
+            continue;
+        if (panel->GetType() == Panel2d::radial) {
+            if (auto* radial = dynamic_cast<FiberRadialPanel2d*>(panel.get()))
+                radial->AddFiberGroup(paths, count, counts, group, headConfig);
+        } else if (panel->GetType() == Panel2d::cross) {
             if (auto* fibre = dynamic_cast<FiberPanel2d*>(panel.get()))
                 fibre->AddFiberGroup(paths, count, counts, group, headConfig);
+        }
+    }
 }
 
 void CSailZoneContents::SetDeveloped(Panel2d* panel)

@@ -143,9 +143,6 @@ protected:
     // edges, and appends the pieces long enough to lay, cleaned and smoothed, to
     // pieces; a piece that goes on nearly straight from the one before joins it.
     void flatten_path(const Point3d* points, int count);
-    // Every interior point averaged with its neighbours (weights 1, 2, 1); the ends
-    // stay.
-    static void smooth_path(std::vector<Point2d>& points);
     // With the projected check, each end carried along its first (last) segment to
     // the nearer of the top and bottom cut lines when the line meets both.
     void check_projected_intersect(std::vector<Point2d>& points);
@@ -164,6 +161,9 @@ protected:
 public:
     // ---- Allowance outline and turnaround excess (FiberPanel2dAllowance.cpp).
     // The small polyline operations both fibre panel kinds share.
+    // Every interior point averaged with its neighbours (weights 1, 2, 1); the ends
+    // stay.
+    static void smooth_path(std::vector<Point2d>& points);
     static void insert_front(std::vector<Point2d>& points, Point2d p);
     static void insert_back(std::vector<Point2d>& points, Point2d p);
     // The polyline moved by distance to the right of its running direction (each

@@ -2,6 +2,7 @@
 // panel, each ready to lay: cut at the panel's edges, cleaned of crowded points and
 // smoothed.
 #include "cutting/FiberPanel2d.h"
+#include "cutting/detail/FibrePieces.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -89,32 +90,36 @@ void FiberPanel2d::check_projected_intersect(std::vector<Point2d>& points)
     carry(points[n - 1], points[n - 2], points[n - 3]);
 }
 
-void FiberPanel2d::flatten_path(const Point3d* points, int count)
+void fibrepieces::Flatten(const Point3d* points, int count, const PointRules& rules, PieceList& pieces)
 {
     if (points == nullptr || count < 1)
         return;
-    FetchTopAndBottom();
     // A piece can gain an edge point beyond its own points.
     const size_t room = static_cast<size_t>(count) + 2;
     std::vector<Point2d> buffer(room, Point2d(0.0, 0.0));
     int k = 0;
     bool inside = false;
     bool mark = false;
-    Point3i tri;
     for (int i = 0; i < count; ++i) {
         const Point3i p = Point3i(points[i]);
         const Point3i prev = i > 0 ? Point3i(points[i - 1]) : p;
-        bool found = find2d_from_3d_triangle(p, buffer[k], tri, true);
+        bool found = rules.find(p, buffer[k]);
         if (i == 0) {
             if (!found)
-                found = check_point_edge(p, buffer[k]);
+                found = rules.pointEdge(p, buffer[k]);
             if (found)
                 inside = true;
-        } else if (found && !inside) {
+        }
+        if (!found && rules.luffEdge && rules.luffEdge(p, buffer[k])) {
+            found = true;
+            if (i == 0)
+                inside = true;
+        }
+        if (i > 0 && found && !inside) {
             Point2d e;
-            bool entered = check_start_intersect(prev, p, e);
+            bool entered = rules.startCross(prev, p, e);
             if (!entered && i > 1)
-                entered = check_start_intersect(Point3i(points[i - 2]), p, e);
+                entered = rules.startCross(Point3i(points[i - 2]), p, e);
             if (entered && (buffer[k] - e).norm() > 5.0) {
                 buffer[k + 1] = buffer[k];
                 buffer[k] = e;
@@ -124,20 +129,20 @@ void FiberPanel2d::flatten_path(const Point3d* points, int count)
         }
         if (!found && inside) {
             Point2d e;
-            if (check_end_intersect(prev, p, e) && !(e.x == 0.0 && e.y == 0.0)) {
+            if (rules.endCross(prev, p, e) && !(e.x == 0.0 && e.y == 0.0)) {
                 buffer[k] = e;
                 found = true;
             }
         }
         if (i == count - 1 && !found) {
             Point2d e;
-            if (check_point_edge(p, e)) {
+            if (rules.pointEdge(p, e)) {
                 buffer[k] = e;
                 found = true;
                 Point2d s;
                 // A lone point before the end: the piece runs through where its last
                 // segment crosses the edge.
-                if (k == 1 && i > 0 && check_start_intersect(prev, p, s)) {
+                if (k == 1 && i > 0 && rules.startCross(prev, p, s)) {
                     buffer[2] = buffer[1];
                     buffer[1] = s;
                     k = 2;
@@ -148,7 +153,7 @@ void FiberPanel2d::flatten_path(const Point3d* points, int count)
             ++k;
         bool close = (found && i == count - 1) || (!found && k > 0);
         // A single point that maps nowhere between points that do leaves the piece going.
-        if (close && !found && i < count - 1 && find2d_from_3d_triangle(Point3i(points[i + 1]), buffer[k], tri, true))
+        if (close && !found && i < count - 1 && rules.find(Point3i(points[i + 1]), buffer[k]))
             close = false;
         if (!close)
             continue;
@@ -157,10 +162,10 @@ void FiberPanel2d::flatten_path(const Point3d* points, int count)
             if (k > 4 || std::trunc(Length(piece)) > 500.0) {
                 GeomUtil::RemoveDuplicates(piece, 10.0);
                 if (piece.size() >= 2 && std::trunc(Length(piece)) >= 1.0) {
-                    check_projected_intersect(piece);
-                    smooth_path(piece);
-                    smooth_path(piece);
-                    auto made = std::make_unique<path_t>();
+                    rules.projected(piece);
+                    FiberPanel2d::smooth_path(piece);
+                    FiberPanel2d::smooth_path(piece);
+                    auto made = std::make_unique<Piece>();
                     made->points = std::move(piece);
                     made->continued = mark;
                     pieces.push_back(std::move(made));
@@ -183,4 +188,19 @@ void FiberPanel2d::flatten_path(const Point3d* points, int count)
         before.insert(before.end(), last.begin(), last.end());
         pieces.pop_back();
     }
+}
+
+void FiberPanel2d::flatten_path(const Point3d* points, int count)
+{
+    if (points == nullptr || count < 1)
+        return;
+    FetchTopAndBottom();
+    Point3i tri;
+    fibrepieces::PointRules rules;
+    rules.find = [&](Point3i p, Point2d& out) { return find2d_from_3d_triangle(p, out, tri, true); };
+    rules.pointEdge = [this](Point3i p, Point2d& out) { return check_point_edge(p, out); };
+    rules.startCross = [this](Point3i a, Point3i b, Point2d& out) { return check_start_intersect(a, b, out); };
+    rules.endCross = [this](Point3i a, Point3i b, Point2d& out) { return check_end_intersect(a, b, out); };
+    rules.projected = [this](std::vector<Point2d>& piece) { check_projected_intersect(piece); };
+    fibrepieces::Flatten(points, count, rules, pieces);
 }

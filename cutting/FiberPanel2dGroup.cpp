@@ -4,6 +4,7 @@
 // machine turns between runs.
 #include "cutting/FiberPanel2d.h"
 
+#include "cutting/detail/FibrePieces.h"
 #include "cutting/detail/FibreStrings.h"
 #include "fibres/CFiberHeadConfig.h"
 #include "fibres/CFiberMachine.h"
@@ -12,13 +13,17 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <functional>
 #include <utility>
 
 namespace {
 
-double Length(std::vector<Point2d>& line) { return GeomUtil::SumLength(line.data(), static_cast<int>(line.size())); }
+double Length(const std::vector<Point2d>& line)
+{
+    return GeomUtil::SumLength(const_cast<Point2d*>(line.data()), static_cast<int>(line.size()));
+}
 
-std::unique_ptr<FiberPanel2d::path_t> Piece(std::vector<Point2d> points, bool continued)
+std::unique_ptr<FiberPanel2d::path_t> MakePiece(std::vector<Point2d> points, bool continued)
 {
     auto piece = std::make_unique<FiberPanel2d::path_t>();
     piece->points = std::move(points);
@@ -39,6 +44,87 @@ constexpr double kKnockbackReach = 20000.0;
 
 } // namespace
 
+std::vector<fibrepieces::PieceList> fibrepieces::Spread(PieceList& pieces, CFiberMachine* machine,
+                                                       CFiberHeadConfig* config,
+                                                       const std::function<void(const std::vector<Point2d>&)>& store,
+                                                       const std::function<void(const Piece&)>& visited)
+{
+    const bool single =
+        machine != nullptr && config != nullptr && machine->GetMaxStrings() == 1 && config->GetNumStrings() > 1;
+    const bool turns = machine != nullptr && machine->GetUseTurn();
+    const std::vector<int> types = single ? config->GetMaterialTypes() : std::vector<int>();
+    const int origin = single ? static_cast<int>(machine->GetOriginPosition()) : 0;
+    const std::vector<int> offsets =
+        single ? fibrestrings::Offsets(origin, config->GetSpacings(), config->GetNumStrings()) : std::vector<int>();
+    std::vector<PieceList> lists(single ? std::max<size_t>(types.size(), 1) : 1);
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        Piece& piece = *pieces[p];
+        const Piece* next = p + 1 < pieces.size() ? pieces[p + 1].get() : nullptr;
+        const bool nextContinues = next != nullptr && next->continued;
+        visited(piece);
+        if (!single) {
+            if (turns)
+                lists[0].push_back(MakePiece(piece.points, piece.continued));
+            else
+                store(piece.points);
+            continue;
+        }
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            const int d = offsets[i];
+            auto shifted = [d](const std::vector<Point2d>& points) {
+                return d == 0 ? points : FiberPanel2d::copyParallel(points, d);
+            };
+            if (!turns) {
+                store(shifted(piece.points));
+                continue;
+            }
+            PieceList& list =
+                lists[fibrestrings::MaterialPosition(types, config->GetMaterials(), static_cast<int>(i))];
+            // Only a head laid from its first string keeps the piece's own order of runs.
+            list.push_back(MakePiece(shifted(piece.points), origin == 0 && piece.continued));
+            // The piece that continues this one travels with it, string by string.
+            if (nextContinues)
+                list.push_back(MakePiece(shifted(next->points), next->continued));
+        }
+        if (turns && nextContinues)
+            ++p;
+    }
+    if (!turns)
+        lists.clear();
+    return lists;
+}
+
+void fibrepieces::LayRuns(std::vector<PieceList>& lists, int group, const RunOps& ops)
+{
+    int g = group;
+    for (PieceList& list : lists) {
+        ops.buildAllowance();
+        std::vector<Piece*> view = View(list);
+        ops.turnaroundExcess(view);
+        int n = 0;
+        Point2d* merged = ops.merge(view, n);
+        if (merged != nullptr && n > 0)
+            ops.store(merged, n, g);
+        else
+            delete[] merged;
+        g += 50;
+    }
+}
+
+fibrepieces::Allowances fibrepieces::AllowancesFor(const CFiberMachine& machine, int group, bool seamOnTop,
+                                                   bool head, bool foot, double topSeam, double bottomSeam,
+                                                   double footExcess)
+{
+    // A cross seam on the panel's free edge adds its width to that allowance; a foot
+    // panel's bottom allowance takes the foot excess instead.
+    const int topExtra = seamOnTop && !head ? static_cast<int>(topSeam) : 0;
+    int bottomExtra = !seamOnTop && !foot ? static_cast<int>(bottomSeam) : 0;
+    if (foot)
+        bottomExtra = static_cast<int>(footExcess);
+    return {machine.GetTopAllowance() + topExtra + 200 * group, machine.GetBottomAllowance() + bottomExtra + 200 * group,
+            machine.GetSideAllowance() + 200 * group, machine.GetTurnRadius()};
+}
+
 void FiberPanel2d::AddFiberGroup(Point3d** paths, int numPaths, int* counts, int group, int headConfig)
 {
     pieces.clear();
@@ -54,52 +140,14 @@ void FiberPanel2d::AddFiberGroup(Point3d** paths, int numPaths, int* counts, int
         for (auto& piece : pieces)
             if (piece->points.size() > 2)
                 piece->points = {piece->points.front(), piece->points.back()};
-    const bool single = fibreMachine != nullptr && config != nullptr && fibreMachine->GetMaxStrings() == 1 &&
-                        config->GetNumStrings() > 1;
-    const bool turns = fibreMachine != nullptr && fibreMachine->GetUseTurn();
-    const std::vector<int> types = single ? config->GetMaterialTypes() : std::vector<int>();
-    const int origin = single ? static_cast<int>(fibreMachine->GetOriginPosition()) : 0;
-    const std::vector<int> offsets =
-        single ? fibrestrings::Offsets(origin, config->GetSpacings(), config->GetNumStrings()) : std::vector<int>();
-    std::vector<PieceList> lists(single ? std::max<size_t>(types.size(), 1) : 1);
     auto store = [&](const std::vector<Point2d>& points) {
         int n = 0;
         Point2d* copy = newarray::Copy(points, n);
         add_detail_line(copy, n, group, headConfig);
     };
-    for (size_t p = 0; p < pieces.size(); ++p) {
-        path_t& piece = *pieces[p];
-        const path_t* next = p + 1 < pieces.size() ? pieces[p + 1].get() : nullptr;
-        const bool nextContinues = next != nullptr && next->continued;
-        totalFibreLength += Length(piece.points);
-        if (!single) {
-            if (turns)
-                lists[0].push_back(Piece(piece.points, piece.continued));
-            else
-                store(piece.points);
-            continue;
-        }
-        for (size_t i = 0; i < offsets.size(); ++i) {
-            const int d = offsets[i];
-            auto shifted = [d](const std::vector<Point2d>& points) {
-                return d == 0 ? points : copyParallel(points, d);
-            };
-            if (!turns) {
-                store(shifted(piece.points));
-                continue;
-            }
-            PieceList& list =
-                lists[fibrestrings::MaterialPosition(types, config->GetMaterials(), static_cast<int>(i))];
-            // Only a head laid from its first string keeps the piece's own order of runs.
-            list.push_back(Piece(shifted(piece.points), origin == 0 && piece.continued));
-            // The piece that continues this one travels with it, string by string.
-            if (nextContinues)
-                list.push_back(Piece(shifted(next->points), next->continued));
-        }
-        if (turns && nextContinues)
-            ++p;
-    }
-    if (turns)
+    auto measure = [this](const path_t& piece) { totalFibreLength += Length(piece.points); };
+    std::vector<PieceList> lists = fibrepieces::Spread(pieces, fibreMachine, config, store, measure);
+    if (fibreMachine != nullptr && fibreMachine->GetUseTurn())
         LayWithTurns(lists, group, headConfig);
 }
 
@@ -134,31 +182,21 @@ void FiberPanel2d::LayWithTurns(std::vector<PieceList>& lists, int group, int he
                     piece->points = GeomUtil::GetPolylineCutToOutsidePerimeter(piece->points, outline);
         }
     }
-    // A cross seam on the panel's free edge adds its width to that allowance; a foot
-    // panel's bottom allowance takes the foot excess instead.
-    const int topExtra =
-        seamOnTop && !GetHead() ? static_cast<int>(GetSeamWidthFromType(PanelEnums::SEAM_WIDTH_CROSS_TOP)) : 0;
-    int bottomExtra =
-        !seamOnTop && !GetFoot() ? static_cast<int>(GetSeamWidthFromType(PanelEnums::SEAM_WIDTH_CROSS_BOTTOM)) : 0;
-    if (GetFoot())
-        bottomExtra = static_cast<int>(GetFootExcess());
-    topAllowance = fibreMachine->GetTopAllowance() + topExtra + 200 * group;
-    bottomAllowance = fibreMachine->GetBottomAllowance() + bottomExtra + 200 * group;
-    sideAllowance = fibreMachine->GetSideAllowance() + 200 * group;
-    turnRadius = fibreMachine->GetTurnRadius();
-    int g = group;
-    for (PieceList& list : lists) {
-        build_allowance();
-        std::vector<path_t*> view = View(list);
-        add_turnaround_excess(view, 2, topAllowance);
-        int n = 0;
-        Point2d* merged = fibreMachine->GetCurvedLoops() ? merge_paths_loops(view, n) : merge_paths(view, n);
-        if (merged != nullptr && n > 0)
-            add_detail_line(merged, n, g, headConfig);
-        else
-            delete[] merged;
-        g += 50;
-    }
+    const fibrepieces::Allowances a = fibrepieces::AllowancesFor(
+        *fibreMachine, group, seamOnTop, GetHead(), GetFoot(), GetSeamWidthFromType(PanelEnums::SEAM_WIDTH_CROSS_TOP),
+        GetSeamWidthFromType(PanelEnums::SEAM_WIDTH_CROSS_BOTTOM), GetFootExcess());
+    topAllowance = a.top;
+    bottomAllowance = a.bottom;
+    sideAllowance = a.side;
+    turnRadius = a.turnRadius;
+    fibrepieces::RunOps ops;
+    ops.buildAllowance = [this] { build_allowance(); };
+    ops.turnaroundExcess = [this](std::vector<path_t*>& view) { add_turnaround_excess(view, 2, topAllowance); };
+    ops.merge = [this](std::vector<path_t*>& view, int& n) {
+        return fibreMachine->GetCurvedLoops() ? merge_paths_loops(view, n) : merge_paths(view, n);
+    };
+    ops.store = [this, headConfig](Point2d* points, int n, int g) { add_detail_line(points, n, g, headConfig); };
+    fibrepieces::LayRuns(lists, group, ops);
     for (int e = 0; e < 4; ++e)
         newarray::ReplaceOrNull(cutPoints[e], cutCount[e], kept[e]);
 }

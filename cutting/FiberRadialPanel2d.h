@@ -36,6 +36,16 @@ public:
     const std::vector<std::unique_ptr<stored_path_t>>& GetPaths() const { return paths; }
     const PieceList& GetPieces() const { return pieces; }
 
+    // ---- Fibre paths laid onto the panel (FiberRadialPanel2dGroup.cpp), as on the
+    // cross fibre panel through this panel's point rules.
+    // The path mapped point by point onto the panel, stored as one path when at least
+    // two of its points lie on it.
+    void AddFiberPath(Point3i* points, int count, int group, int headConfig);
+    // The paths flattened into pieces and laid as the machine lays them: no straight
+    // runs, no knockback trimming and no fibre length on this panel.
+    void AddFiberGroup(Point3d** paths, int numPaths, int* counts, int group, int headConfig);
+    bool GetPathsTrimmedByTurns() const { return pathsTrimmedByTurns; }
+
     // ---- Fibre path points placed on the panel (FiberRadialPanel2dPaths.cpp).
     using RadialPanel2d::find2d_from_3d_triangle;
     // The fibre panels' strip search on the radial strip; off it, the leech area
@@ -53,6 +63,13 @@ public:
     struct EdgeOnSail;
 
 protected:
+    // Paths on the sail cut into the pieces that lie on the panel, appended to pieces;
+    // a luff, head and foot panel at once also places points near its luff on it.
+    void flatten_path(const Point3d* points, int count);
+    // With the projected check, each end of a piece carried along its first (last)
+    // segment to the nearest of the cut lines it meets.
+    void check_projected_intersect(std::vector<Point2d>& points);
+
     // ---- Allowance outline and turnaround excess (FiberPanel2dAllowance.cpp).
     // One allowance line per edge slot whose cut line exists, sideAllowance outside
     // it, joined at the corners walking round the panel.

@@ -1,5 +1,6 @@
 // Fibre path points placed on a radial fibre panel developed on a flat test sail: in the
 // strip, where a path crosses an edge, off the strip beside an edge, and on the luff.
+#include "cutting/CSailZoneContents.h"
 #include "cutting/FiberRadialPanel2d.h"
 
 #include "geometry/NewArray.h"
@@ -110,6 +111,84 @@ TEST_F(FiberRadialPanel2dPaths, EndsOffTheStripGoToTheNearestEdgeOrTheLuff)
     ASSERT_TRUE(panel.find2d_from_3d_triangle(OnSurface(90000, 95000), q));
     EXPECT_TRUE(Near(q, Flat(OnSurface(90000, 95000)), 2.0));
     EXPECT_FALSE(panel.find2d_from_3d_triangle(OnSurface(kRightX + 5000, 100000), q));
+}
+
+std::vector<Point3d> Sail(const std::vector<Point3i>& points) { return {points.begin(), points.end()}; }
+
+TEST_F(FiberRadialPanel2dPaths, GroupsAreFlattenedAndLaidPieceByPieceWithoutAMachine)
+{
+    // Into the strip across the left edge, then a path wholly beside the panel.
+    std::vector<Point3d> across =
+        Sail({OnSurface(20000, 100000), OnSurface(100000, 100000), OnSurface(120000, 120000)});
+    std::vector<Point3d> beside = Sail({OnSurface(5000, 60000), OnSurface(15000, 150000)});
+    Point3d* paths[] = {across.data(), beside.data()};
+    int counts[] = {3, 2};
+    panel.AddFiberGroup(paths, 2, counts, 3, 7);
+    ASSERT_EQ(panel.GetPieces().size(), 1u);
+    ASSERT_EQ(panel.GetPaths().size(), 1u);
+    const auto& laid = *panel.GetPaths()[0];
+    EXPECT_EQ(laid.group, 3);
+    EXPECT_EQ(laid.headConfig, 7);
+    ASSERT_EQ(laid.points.size(), 3u);
+    EXPECT_TRUE(Near(laid.points.front(), Flat(OnSurface(kLeftX, 100000)), 2.0));
+    EXPECT_TRUE(Near(laid.points.back(), Flat(OnSurface(120000, 120000)), 2.0));
+    EXPECT_FALSE(panel.GetPathsTrimmedByTurns());
+
+    // A group that misses the panel empties the pieces and lays nothing.
+    panel.AddFiberGroup(paths + 1, 1, counts + 1, 4, 7);
+    EXPECT_TRUE(panel.GetPieces().empty());
+    EXPECT_EQ(panel.GetPaths().size(), 1u);
+}
+
+TEST_F(FiberRadialPanel2dPaths, APanelThatIsLuffHeadAndFootTakesPointsBesideItsLuff)
+{
+    // Starting 9 mm off the luff and running up into the strip: otherwise the piece
+    // starts where its first segment crosses the luff, higher up.
+    std::vector<Point3d> path =
+        Sail({OnSurface(kLeftX - 900, 80000), OnSurface(100000, 120000), OnSurface(110000, 130000)});
+    Point3d* paths[] = {path.data()};
+    int counts[] = {3};
+    const Point2d onLuff = Flat(OnSurface(kLeftX, 80000));
+    panel.AddFiberGroup(paths, 1, counts, 1, 0);
+    ASSERT_EQ(panel.GetPaths().size(), 1u);
+    EXPECT_FALSE(Near(panel.GetPaths()[0]->points.front(), onLuff, 200.0));
+
+    panel.SetLuff(true);
+    panel.SetHead(true);
+    panel.SetFoot(true);
+    panel.AddFiberGroup(paths, 1, counts, 1, 0);
+    ASSERT_EQ(panel.GetPaths().size(), 2u);
+    EXPECT_TRUE(Near(panel.GetPaths()[1]->points.front(), onLuff, 2.0));
+}
+
+TEST_F(FiberRadialPanel2dPaths, SinglePathsKeepTheirEntryAndExitPoints)
+{
+    // In across the left edge, out across the top: both crossings are kept.
+    Points path = {OnSurface(20000, 100000), OnSurface(100000, 100000), OnSurface(100000, 190000)};
+    panel.AddFiberPath(path.data(), 3, 5, 2);
+    ASSERT_EQ(panel.GetPaths().size(), 1u);
+    const auto& laid = *panel.GetPaths()[0];
+    ASSERT_EQ(laid.points.size(), 3u);
+    EXPECT_TRUE(Near(laid.points[0], Flat(OnSurface(kLeftX, 100000)), 2.0));
+    EXPECT_TRUE(Near(laid.points[2], Flat(OnSurface(100000, kTop)), 2.0));
+    // A path beside the panel stores nothing.
+    Points touch = {OnSurface(5000, 60000), OnSurface(15000, 150000)};
+    panel.AddFiberPath(touch.data(), 2, 5, 2);
+    EXPECT_EQ(panel.GetPaths().size(), 1u);
+}
+
+TEST_F(FiberRadialPanel2dPaths, ZoneHandsTheGroupToItsRadialFibrePanels)
+{
+    std::vector<Point3d> path = Sail({OnSurface(80000, 80000), OnSurface(100000, 100000), OnSurface(120000, 120000)});
+    Point3d* paths[] = {path.data()};
+    int counts[] = {3};
+    auto* radial = new FiberRadialPanel2d(&panel);
+    CSailZoneContents contents;
+    contents.SetDeveloped(radial);
+    contents.DrawFiberGroup(paths, 1, counts, 9, 4);
+    ASSERT_EQ(radial->GetPaths().size(), 1u);
+    EXPECT_EQ(radial->GetPaths()[0]->group, 9);
+    EXPECT_EQ(radial->GetPaths()[0]->headConfig, 4);
 }
 
 } // namespace
