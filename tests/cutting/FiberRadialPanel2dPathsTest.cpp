@@ -2,6 +2,10 @@
 // strip, where a path crosses an edge, off the strip beside an edge, and on the luff.
 #include "cutting/CSailZoneContents.h"
 #include "cutting/FiberRadialPanel2d.h"
+#include "fibres/CFiberHeadConfig.h"
+#include "fibres/CFiberMachine.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include "geometry/NewArray.h"
 #include "geometry/Point3d.h"
@@ -175,6 +179,51 @@ TEST_F(FiberRadialPanel2dPaths, SinglePathsKeepTheirEntryAndExitPoints)
     Points touch = {OnSurface(5000, 60000), OnSurface(15000, 150000)};
     panel.AddFiberPath(touch.data(), 2, 5, 2);
     EXPECT_EQ(panel.GetPaths().size(), 1u);
+}
+
+// The fixture's panel with a machine that lays one string at a time with turns.
+struct TurningRadial : FiberRadialPanel2d {
+    TurningRadial(FiberRadialPanel2d* other, CFiberMachine* machine) : FiberRadialPanel2d(other)
+    {
+        fibreMachine = machine;
+    }
+    int Top() const { return topAllowance; }
+    int Side() const { return sideAllowance; }
+};
+
+TEST_F(FiberRadialPanel2dPaths, TurningHeadLaysOneRunPerStringMaterialWithoutTrimming)
+{
+    CFiberMachine machine;
+    machine.SetMaxStrings(1);
+    machine.SetUseTurn(true);
+    machine.SetTopAllowance(3000);
+    machine.SetBottomAllowance(2000);
+    machine.SetSideAllowance(1000);
+    auto* head = new CFiberHeadConfig;
+    head->SetName("radial group test head");
+    head->SetNumStrings(3);
+    const int spacings[] = {1000, 2000};
+    head->SetSpacings(spacings);
+    head->SetMaterials({7, 4, 7});
+    GetGlobalSettings()->GetFiberHeadConfigLib().Add(head);
+    const int headId = head->GetId();
+
+    TurningRadial radial(&panel, &machine);
+    std::vector<Point3d> up = Sail({OnSurface(80000, 30000), OnSurface(80000, 100000), OnSurface(80000, 170000)});
+    std::vector<Point3d> down = Sail({OnSurface(110000, 170000), OnSurface(110000, 100000), OnSurface(110000, 30000)});
+    Point3d* paths[] = {up.data(), down.data()};
+    int counts[] = {3, 3};
+    radial.AddFiberGroup(paths, 2, counts, 2, headId);
+    GetGlobalSettings()->GetFiberHeadConfigLib().erase(headId);
+
+    ASSERT_EQ(radial.GetPaths().size(), 2u);
+    EXPECT_EQ(radial.GetPaths()[0]->group, 2);
+    EXPECT_EQ(radial.GetPaths()[1]->group, 52);
+    EXPECT_GT(radial.GetPaths()[0]->points.size(), radial.GetPaths()[1]->points.size());
+    // Group 2 adds 400 to each distance; the radial panel trims nothing for turns.
+    EXPECT_EQ(radial.Top(), 3400);
+    EXPECT_EQ(radial.Side(), 1400);
+    EXPECT_FALSE(radial.GetPathsTrimmedByTurns());
 }
 
 TEST_F(FiberRadialPanel2dPaths, ZoneHandsTheGroupToItsRadialFibrePanels)
