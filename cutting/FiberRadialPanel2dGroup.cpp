@@ -26,14 +26,14 @@ void FiberRadialPanel2d::AddFiberPath(Point3i* points, int count, int group, int
         const Point3i p = points[i];
         if (find2d_from_3d_triangle(p, buffer[n], tri)) {
             Point2d e;
-            if (!inside && i > 0) {
-                if (check_start_intersect(points[i - 1], p, e)) {
-                    buffer[n + 1] = buffer[n];
-                    buffer[n] = e;
-                    ++n;
-                }
-                inside = true;
+            if (!inside && i > 0 && check_start_intersect(points[i - 1], p, e)) {
+                buffer[n + 1] = buffer[n];
+                buffer[n] = e;
+                ++n;
             }
+            // As on the cross fibre panel: a path that starts on the panel is on it from
+            // its first point, so where it leaves it ends on the edge.
+            inside = true;
             ++n;
         } else if (inside) {
             Point2d e;

@@ -179,6 +179,14 @@ TEST_F(FiberRadialPanel2dPaths, SinglePathsKeepTheirEntryAndExitPoints)
     Points touch = {OnSurface(5000, 60000), OnSurface(15000, 150000)};
     panel.AddFiberPath(touch.data(), 2, 5, 2);
     EXPECT_EQ(panel.GetPaths().size(), 1u);
+    // A path starting on the panel is on it from its first point: it ends where it
+    // leaves across the top.
+    Points onPanel = {OnSurface(100000, 100000), OnSurface(100000, 190000)};
+    panel.AddFiberPath(onPanel.data(), 2, 5, 2);
+    ASSERT_EQ(panel.GetPaths().size(), 2u);
+    const auto& started = *panel.GetPaths()[1];
+    ASSERT_EQ(started.points.size(), 2u);
+    EXPECT_TRUE(Near(started.points[1], Flat(OnSurface(100000, kTop)), 2.0));
 }
 
 // The fixture's panel with a machine that lays one string at a time with turns.
