@@ -75,18 +75,6 @@ P MoveTowards(const P& p, const P& to, double d)
 
 // The cosine rule's angle at corner between the directions to p and to m; 0 when a
 // side has no length.
-double AngleAt(const Point3d& corner, const Point3d& p, const Point3d& m)
-{
-    const double toP = (p - corner).norm();
-    const double toM = (m - corner).norm();
-    if (toP == 0.0 || toM == 0.0)
-        return 0.0;
-    const double across = (p - m).norm();
-    const double cosine = (toM * toM + toP * toP - across * across) / (2.0 * toP * toM);
-    // Rounding can carry the cosine just past 1 for a point on the line.
-    return std::acos(std::clamp(cosine, -1.0, 1.0));
-}
-
 // The vertices a search maps over: the developed strip or its mirror image.
 struct Strip {
     const Point3i* points3d;
@@ -166,42 +154,19 @@ bool OnTriangle(const Strip& strip, int k, const Point3i& p, Point3d& onPlane)
 // place tried whatever the answer.
 bool PlaceInTriangle(const Strip& strip, const Point3i& tri, const Point3d& P, Point2d& out)
 {
-    const Point3i& a = strip.points3d[tri.x];
-    const Point3i& c = strip.points3d[tri.z];
-    const Point3d A(a);
-    const Point3d C(c);
-    // The sail's own middle is a model-unit point.
-    const Point3d M(static_cast<double>((static_cast<long long>(a.x) + c.x) / 2),
-                    static_cast<double>((static_cast<long long>(a.y) + c.y) / 2),
-                    static_cast<double>((static_cast<long long>(a.z) + c.z) / 2));
-    const double qA = AngleAt(A, P, M);
-    const double qC = AngleAt(C, P, M);
     const Point2d& A2 = strip.points2d[tri.x];
     const Point2d& B2 = strip.points2d[tri.y];
     const Point2d& C2 = strip.points2d[tri.z];
-    Point2d R2 = C2;
-    double r = (P - C).norm();
-    double q = qC;
-    if (std::fabs(qA) > std::fabs(qC)) {
-        R2 = A2;
-        r = (P - A).norm();
-        q = qA;
-        if ((B2 - A2).dot(C2 - A2) < 0.0)
-            q = -q;
-    } else if ((B2 - C2).dot(A2 - C2) < 0.0) {
-        q = -q;
-    }
-    const Point2d towards = (A2 + C2) / 2.0 - R2;
-    const double len = towards.norm();
-    const Point2d u = len > 0.0 ? towards / len : towards;
-    out = R2 + u.rotate(q) * r;
+    const trianglecoords::LaidOff places =
+        trianglecoords::LayOff(strip.points3d[tri.x], strip.points3d[tri.z], P, A2, B2, C2);
+    out = places.first;
     // A sail point on a side or corner of its triangle is laid off onto that side or
     // corner, a rounding away from the closed triangle.
     const bool inside = strip.mirrored ? GeomUtil::TriangleInsideTest(A2, B2, C2, out, 0.0)
                                        : InsideClosed(A2, B2, C2, out, kOnSideSlack);
     if (inside)
         return true;
-    const Point2d other = R2 + u.rotate(-q) * r;
+    const Point2d other = places.turnedBack;
     if (GeomUtil::TriangleInsideTest(A2, B2, C2, other, strip.mirrored ? 0.0 : kSecondCandidateSlack)) {
         out = other;
         return true;

@@ -50,17 +50,6 @@ bool InsideSlack(const Point2d& a, const Point2d& b, const Point2d& c, const Poi
 
 // The angle at corner between the directions to p and to m by the cosine rule; 0 when
 // a side has no length.
-double AngleAt(const Point3d& corner, const Point3d& p, const Point3d& m)
-{
-    const double toP = (p - corner).norm();
-    const double toM = (m - corner).norm();
-    if (toP == 0.0 || toM == 0.0)
-        return 0.0;
-    const double across = (p - m).norm();
-    const double cosine = (toM * toM + toP * toP - across * across) / (2.0 * toP * toM);
-    return std::acos(std::clamp(cosine, -1.0, 1.0));
-}
-
 // Where the vertical line through p, reach each way, meets the triangle's plane,
 // rounded to the model unit; false when it runs parallel or ends short of it.
 bool DepthHit(const Point3i& a, const Point3i& b, const Point3i& c, const Point3i& p, double reach, Point3i& hit)
@@ -86,40 +75,16 @@ bool DepthHit(const Point3i& a, const Point3i& b, const Point3i& c, const Point3
 bool LayOff(const Point3i* p3, const Point2d* p2, const Point3i& tri, const Point3i& P, double slack,
             double retrySlack, Point2d& out)
 {
-    const Point3i& v0 = p3[tri.x];
-    const Point3i& v2 = p3[tri.z];
-    const Point3d V0(v0);
-    const Point3d V2(v2);
-    const Point3d M(static_cast<double>((static_cast<long long>(v0.x) + v2.x) / 2),
-                    static_cast<double>((static_cast<long long>(v0.y) + v2.y) / 2),
-                    static_cast<double>((static_cast<long long>(v0.z) + v2.z) / 2));
-    const Point3d Pd(P);
-    const double alpha0 = AngleAt(V0, Pd, M);
-    const double alpha2 = AngleAt(V2, Pd, M);
     const Point2d& T0 = p2[tri.x];
     const Point2d& T1 = p2[tri.y];
     const Point2d& T2 = p2[tri.z];
-    Point2d base = T2;
-    double length = (Pd - V2).norm();
-    double angle = alpha2;
-    if (std::fabs(alpha0) > std::fabs(alpha2)) {
-        base = T0;
-        length = (Pd - V0).norm();
-        angle = alpha0;
-        if ((T1 - T0).dot(T2 - T0) < 0.0)
-            angle = -angle;
-    } else if ((T1 - T2).dot(T0 - T2) < 0.0) {
-        angle = -angle;
-    }
-    const Point2d towards = (T0 + T2) / 2.0 - base;
-    const double len = towards.norm();
-    const Point2d u = len > 0.0 ? towards / len : towards;
-    const Point2d first = base + u.rotate(angle) * length;
+    const trianglecoords::LaidOff places = trianglecoords::LayOff(p3[tri.x], p3[tri.z], Point3d(P), T0, T1, T2);
+    const Point2d& first = places.first;
     if (InsideSlack(T0, T1, T2, first, slack)) {
         out = first;
         return true;
     }
-    const Point2d other = base + u.rotate(-angle) * length;
+    const Point2d& other = places.turnedBack;
     if (GeomUtil::TriangleInsideTest(T0, T1, T2, other, retrySlack) || InsideSlack(T0, T1, T2, other, slack)) {
         out = other;
         return true;
