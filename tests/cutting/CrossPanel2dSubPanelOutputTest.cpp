@@ -193,7 +193,7 @@ TEST_F(SubPanelWrite, TurnedToItsAlignmentForTheWriterAndBackAfterwards)
     const double a = std::atan((bottom[1].y - bottom[0].y) / (bottom[1].x - bottom[0].x));
     ASSERT_FALSE(w.calls.empty());
     EXPECT_EQ(w.calls[0].op, "StartPattern");
-    EXPECT_EQ(w.calls[0].angle, a * 180.0 / 3.14159265358979);
+    EXPECT_EQ(w.calls[0].angle, a * 180.0 / modelunits::kPi);
     EXPECT_NEAR(w.calls[1].points.back().y, 0.0, 1e-6) << "the bottom lies along x for the writer";
     const std::vector<Call> texts = w.Of("WriteNativeString");
     ASSERT_EQ(texts.size(), 2u);

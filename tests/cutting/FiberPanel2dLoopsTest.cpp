@@ -230,7 +230,7 @@ TEST(FibreLoops, LoopsOverAGridOfRunEndsAreFiniteAndJoinTheRuns)
         for (int cy = -5; cy <= 5; ++cy)
             for (int dir = 0; dir < 8; ++dir) {
                 const Point2d c(cx * 0.7 * R, cy * 0.7 * R);
-                const double phi = dir * M_PI / 4 + 0.1;
+                const double phi = dir * modelunits::kFullPi / 4 + 0.1;
                 const Point2d d = c + Point2d(std::cos(phi), std::sin(phi)) * 5 * R;
                 for (bool crossed : {false, true}) {
                     const auto pts = Loop(a, b, c, d, crossed);
