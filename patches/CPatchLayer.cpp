@@ -1,28 +1,135 @@
-// A reinforcement patch ply: its construction with its gores, and its links.
+// A reinforcement patch ply: its construction with its outline and gores, copies,
+// what it owns, its links to sail and patch, and its mirror image for the other half
+// of a symmetric sail.
 #include "patches/CPatchLayer.h"
 
+#include "cutting/RadialPanel2d.h"
+#include "geometry/GeomUtil.h"
+#include "patches/CPatchOutlineNew.h"
 #include "patches/CRadialPatchGores.h"
 #include "patches/CSailPatch.h"
-#include "sail/CBasicSail.h"
 #include "patches/PatchLocation.h"
-#include "sail/CSailMeasure.h"
+#include "sail/CBasicSail.h"
 
 namespace {
 
 bool HasGores(CPatchLayer::patch_type type) { return type != CPatchLayer::Stack && type != CPatchLayer::Ply; }
 
+// A gaff topsail's head has no name of its own.
+constexpr int kTopsailHead = 9;
+
 } // namespace
 
 CPatchLayer::CPatchLayer(CBasicSail* sail, CSailPatch* parent, double length, double width, patch_type type,
                          bool standardHeadPatch, bool reefWrapAround)
-    : m_sail(sail), m_parent(parent), m_standardHeadPatch(standardHeadPatch), m_length(length), m_width(width),
-      m_layerType(type), m_reefWrapAround(reefWrapAround)
+    : CPatchLayer(sail, parent, length, width, -1.0, type, standardHeadPatch, reefWrapAround)
 {
+}
+
+CPatchLayer::CPatchLayer(CBasicSail* sail, CSailPatch* parent, double length, double width, double desiredReefAngle,
+                         patch_type type, bool standardHeadPatch, bool reefWrapAround)
+    : m_sail(sail), m_parent(parent), m_outline(new CPatchOutlineNew), m_standardHeadPatch(standardHeadPatch),
+      m_length(length), m_width(width), m_desiredReefAngle(desiredReefAngle), m_layerType(type),
+      m_reefWrapAround(reefWrapAround)
+{
+    m_outline->SetSailData(sail);
     if (HasGores(type))
         m_gores = new CRadialPatchGores(sail, parent);
 }
 
-CPatchLayer::~CPatchLayer() { delete m_gores; }
+CPatchLayer::CPatchLayer(const CPatchLayer& other)
+    : CObject(), m_sail(other.m_sail), m_parent(other.m_parent),
+      m_outline(other.m_outline != nullptr ? new CPatchOutlineNew(*other.m_outline) : nullptr),
+      m_standardHeadPatch(other.m_standardHeadPatch), m_length(other.m_length), m_width(other.m_width),
+      m_layerType(other.m_layerType), m_reefWrapAround(other.m_reefWrapAround),
+      m_reefUpsideDown(other.m_reefUpsideDown)
+{
+    if (HasGores(m_layerType))
+        m_gores = new CRadialPatchGores(m_sail, m_parent);
+    CopySettings(other);
+}
+
+CPatchLayer& CPatchLayer::operator=(const CPatchLayer& other)
+{
+    if (this == &other)
+        return *this;
+    m_sail = other.m_sail;
+    m_parent = other.m_parent;
+    m_width = other.m_width;
+    m_length = other.m_length;
+    m_standardHeadPatch = other.m_standardHeadPatch;
+    CopyOutline(other.m_outline);
+    m_layerType = other.m_layerType;
+    m_reefWrapAround = other.m_reefWrapAround;
+    m_reefUpsideDown = other.m_reefUpsideDown;
+    delete m_gores;
+    m_gores = HasGores(m_layerType) ? new CRadialPatchGores(m_sail, m_parent) : nullptr;
+    CopySettings(other);
+    FreeDerived();
+    SetOutlineDirty();
+    return *this;
+}
+
+void CPatchLayer::CopySettings(const CPatchLayer& other)
+{
+    m_reefOffset = other.m_reefOffset;
+    m_material = other.m_material;
+    m_desiredReefAngle = other.m_desiredReefAngle;
+    m_layerAngle = other.m_layerAngle;
+    m_convertOldLengthWidth = other.m_convertOldLengthWidth;
+    m_reefBaseWidth = other.m_reefBaseWidth;
+    m_reefFixedPoint = other.m_reefFixedPoint;
+    m_writeStraightGoreEnds = other.m_writeStraightGoreEnds;
+    m_goreDivision = other.m_goreDivision;
+    m_edgeIndent = other.m_edgeIndent;
+    m_layerGroup = other.m_layerGroup;
+    m_edgeAspectRatio = other.m_edgeAspectRatio;
+    m_refitSymmetricHeadOutline = other.m_refitSymmetricHeadOutline;
+    m_mirrored = other.m_mirrored;
+    m_edge1Angle = other.m_edge1Angle;
+    m_edge2Angle = other.m_edge2Angle;
+    m_layerExportCount = other.m_layerExportCount;
+}
+
+CPatchLayer::~CPatchLayer()
+{
+    FreeDerived();
+    delete m_gores;
+    delete m_outline;
+    for (RadialPanel2d* panel : m_plyPanels)
+        delete panel;
+    for (RadialPanel2d* panel : m_plyPanelsDrawing)
+        delete panel;
+}
+
+void CPatchLayer::FreeDerived()
+{
+    delete[] m_edge1Points;
+    delete[] m_edge2Points;
+    delete[] m_curvePoints;
+    delete[] m_reefBasePoints;
+    delete[] m_finalCurvePoints3d;
+    m_edge1Points = m_edge2Points = m_curvePoints = m_reefBasePoints = nullptr;
+    m_finalCurvePoints3d = nullptr;
+    m_numEdge1Points = m_numEdge2Points = m_numCurvePoints = m_numReefBasePoints = 0;
+    m_numFinalCurvePoints3d = 0;
+}
+
+void CPatchLayer::SetSailData(CBasicSail* sail)
+{
+    m_sail = sail;
+    if (m_gores != nullptr)
+        m_gores->SetParentData(sail, m_parent);
+    if (m_outline != nullptr)
+        m_outline->SetSailData(sail);
+}
+
+void CPatchLayer::SetParent(CSailPatch* parent)
+{
+    m_parent = parent;
+    if (m_gores != nullptr)
+        m_gores->SetParentData(m_sail, parent);
+}
 
 void CPatchLayer::SetParentData(CBasicSail* sail, CSailPatch* parent)
 {
@@ -34,6 +141,17 @@ void CPatchLayer::SetParentData(CBasicSail* sail, CSailPatch* parent)
 
 CRadialPatchGores* CPatchLayer::GetRadialPatchGores() const { return HasGores(m_layerType) ? m_gores : nullptr; }
 
+void CPatchLayer::CopyOutline(CPatchOutlineNew* o)
+{
+    if (o == nullptr)
+        return;
+    // Copied before the old one goes, so that a ply handed its own outline keeps it.
+    auto* copy = new CPatchOutlineNew(*o);
+    delete m_outline;
+    m_outline = copy;
+    SetOutlineDirty();
+}
+
 void CPatchLayer::MarkChanged()
 {
     SetOutlineDirty();
@@ -43,82 +161,55 @@ void CPatchLayer::MarkChanged()
     }
 }
 
-bool CPatchLayer::IsSpinnakerHead() const
+bool CPatchLayer::IsAt(int location) const
 {
-    return m_sail != nullptr && m_parent != nullptr && m_sail->GetSailType() == CBasicSail::Spinnaker &&
-           m_parent->GetLocation() == PatchLocation::Head;
+    return m_parent != nullptr && static_cast<int>(m_parent->GetLocation()) == location;
 }
 
-bool CPatchLayer::GetIsAStandardHeadPatch() const
+bool CPatchLayer::IsSymmetricHeadPatch() const
 {
-    return m_standardHeadPatch && m_parent != nullptr && m_parent->GetLocation() == PatchLocation::Head;
+    return m_sail != nullptr && m_sail->GetSailType() == CBasicSail::Spinnaker && IsAt(PatchLocation::Head);
 }
 
-void CPatchLayer::SetLength(double percent)
+bool CPatchLayer::GetIsAStandardHeadPatch() const { return m_standardHeadPatch && IsAt(PatchLocation::Head); }
+
+bool CPatchLayer::GetHasPatchBoard() const
 {
-    if (percent > 0.0)
-        m_length = percent;
-    if (IsSpinnakerHead())
-        m_width = m_length;
-    MarkChanged();
+    return GetIsAStandardHeadPatch() || IsAt(kTopsailHead);
 }
 
-void CPatchLayer::SetWidth(double percent)
+void CPatchLayer::ConvertOldLengthWidth()
 {
-    const bool headBoardPly =
-        m_parent != nullptr && m_parent->GetLocation() == PatchLocation::Head && !m_standardHeadPatch;
-    // A ply wider than the whole head board is brought back to it whatever is asked.
-    if (headBoardPly && m_width > 100.0)
-        m_width = 100.0;
-    else if (percent > 0.0)
-        m_width = percent;
-    if (IsSpinnakerHead())
-        m_length = m_width;
-    MarkChanged();
+    if (m_sail == nullptr)
+        return;
+    const double luff = m_sail->GetLuffLength();
+    m_length = m_length * luff / GetSailEdge2Length();
+    m_width = luff * m_width / GetSailEdge1Length();
 }
 
-double CPatchLayer::GetSailEdge1Length() const
+void CPatchLayer::SymmetricReplaceLayer(CPatchLayer* other, int x0)
 {
-    if (m_sail == nullptr || m_parent == nullptr)
-        return 0.0;
-    CSailMeasure& measure = m_sail->GetMeasure();
-    switch (m_parent->GetLocation()) {
-    case PatchLocation::Head:
-        return m_standardHeadPatch ? measure.GetLeechLength() : m_sail->GetHeadBoardWidth();
-    case PatchLocation::Tack:
-        return m_sail->GetSurfaceLuff();
-    case PatchLocation::Clew:
-        return m_sail->GetSplitClewEnabled() ? m_sail->GetSplitClewLowerLeechLength() : measure.GetFootLength();
-    case PatchLocation::Cunningham:
-        return measure.GetLuffLength();
-    case PatchLocation::Throat:
-        return measure.GetGaffLength();
-    case PatchLocation::Peak:
-        return measure.GetLeechLength();
-    default:
-        return 0.0;
-    }
-}
-
-double CPatchLayer::GetSailEdge2Length() const
-{
-    if (m_sail == nullptr || m_parent == nullptr)
-        return 0.0;
-    CSailMeasure& measure = m_sail->GetMeasure();
-    const CBasicSail::SailType_t type = m_sail->GetSailType();
-    switch (m_parent->GetLocation()) {
-    case PatchLocation::Head:
-        return type == CBasicSail::Gaff || type == CBasicSail::Dhow ? measure.GetGaffLength() : measure.GetLuffLength();
-    case PatchLocation::Tack:
-    case PatchLocation::Cunningham:
-        return measure.GetFootLength();
-    case PatchLocation::Clew:
-        return m_sail->GetSplitClewEnabled() ? m_sail->GetSplitClewUpperLeechLength() : measure.GetLeechLength();
-    case PatchLocation::Throat:
-        return measure.GetLengthToThroat();
-    case PatchLocation::Peak:
-        return type == CBasicSail::Main ? static_cast<double>(m_sail->GetHeadBoardWidth()) : measure.GetGaffLength();
-    default:
-        return 0.0;
-    }
+    if (other == nullptr || other == this)
+        return;
+    // The other half's flat ply as it now stands.
+    other->UpdateOutline(false);
+    FreeDerived();
+    const auto mirrored = [x0](Point2d* pts, int n, int& count) {
+        count = n;
+        Point2d* copy = GeomUtil::CopyPoints(pts, n);
+        GeomUtil::MirrorPointsX(copy, copy != nullptr ? n : 0, x0);
+        if (copy == nullptr)
+            count = 0;
+        return copy;
+    };
+    m_edge1Points = mirrored(other->m_edge1Points, other->m_numEdge1Points, m_numEdge1Points);
+    m_edge2Points = mirrored(other->m_edge2Points, other->m_numEdge2Points, m_numEdge2Points);
+    m_curvePoints = mirrored(other->m_curvePoints, other->m_numCurvePoints, m_numCurvePoints);
+    m_finalCurvePoints3d = other->GetAdjustedFinalCurvePointsFor3D(m_numFinalCurvePoints3d);
+    if (m_finalCurvePoints3d == nullptr)
+        m_numFinalCurvePoints3d = 0;
+    GeomUtil::MirrorPointsX(m_finalCurvePoints3d, m_numFinalCurvePoints3d, x0);
+    m_outlineDirty = false;
+    m_curve3dDirty = false;
+    m_mirrored = true;
 }

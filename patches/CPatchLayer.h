@@ -1,14 +1,25 @@
 // One ply of a reinforcement patch: its kind, its size in percent of the two sail
-// edges it follows, its material and, for a gore ply, its radial gores. Here what
-// the sail asks of a ply (its kind, its rebuild marks); the outline, development,
-// drawing and the ply's record come with the patch plies themselves.
+// edges it follows from the patch corner, its editable outline, its material and, for
+// a gore ply, its radial gores. The ply keeps itself in shape on its sail: the flat
+// runs along the two edges, the free outline between their ends and that outline
+// carried onto the sail are rebuilt on their next use after any change.
 #pragma once
 
+#include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
+#include "patches/CPatchStackSeams.h"
 #include "platform/Object.h"
 
+#include <utility>
+#include <vector>
+
+class BezierChainD;
 class CBasicSail;
+class CPatchOutlineNew;
 class CRadialPatchGores;
 class CSailPatch;
+class RadialPanel2d;
 
 class CPatchLayer : public CObject {
 public:
@@ -18,13 +29,21 @@ public:
     // A slot of the sail's material table, 0 to 9.
     enum patch_material : int {};
 
-    // A stack ply of no size, without sail or patch.
+    // A stack ply of no size, without sail, patch or outline.
     CPatchLayer() = default;
-    // A gore ply (types 0 and 2) gets its gores on the sail and patch.
+    // A ply with a fresh outline on the sail; a gore ply (types 0 and 2) gets its
+    // gores on the sail and patch. The wrap-around flag is kept whatever the location.
     CPatchLayer(CBasicSail* sail, CSailPatch* parent, double length, double width, patch_type type,
                 bool standardHeadPatch, bool reefWrapAround);
-    CPatchLayer(const CPatchLayer&) = delete;
-    CPatchLayer& operator=(const CPatchLayer&) = delete;
+    CPatchLayer(CBasicSail* sail, CSailPatch* parent, double length, double width, double desiredReefAngle,
+                patch_type type, bool standardHeadPatch, bool reefWrapAround);
+    // The settings and a copy of the outline; nothing derived comes along: no flat
+    // runs, no outline on the sail, no detail lines, knockback or cut-out, no ply
+    // panels or their materials, default stack seams.
+    CPatchLayer(const CPatchLayer& other);
+    // The same settings; the flat runs and the outline on the sail are dropped.
+    CPatchLayer& operator=(const CPatchLayer& other);
+    // Frees the runs, the outline, the gores, the outline on the sail and the ply panels.
     ~CPatchLayer() override;
 
     patch_type GetLayerType() const { return m_layerType; }
@@ -35,7 +54,16 @@ public:
     CSailPatch* GetParent() const { return m_parent; }
     // Only a head ply can be a standard head ply, whatever its flag says.
     bool GetIsAStandardHeadPatch() const;
+    // A standard head ply, or a gaff topsail's head ply: its two runs keep their own
+    // corners.
+    bool GetHasPatchBoard() const;
+    // A spinnaker's head ply, kept symmetric about the middle of its head.
+    bool IsSymmetricHeadPatch() const;
     bool GetReefWrapAround() const { return m_reefWrapAround; }
+    // The sail of the ply, its gores and its outline.
+    void SetSailData(CBasicSail* sail);
+    // The patch of the ply and its gores.
+    void SetParent(CSailPatch* parent);
     // The sail and patch of the ply and of its gores.
     void SetParentData(CBasicSail* sail, CSailPatch* parent);
 
@@ -49,6 +77,43 @@ public:
     bool IsCurve3dDirty() const { return m_curve3dDirty; }
     // The gores of a gore ply; null for types 1 and 3.
     CRadialPatchGores* GetRadialPatchGores() const;
+    // The ply's outline (the ply's own); null for a ply made to be read.
+    CPatchOutlineNew* GetOutline() const { return m_outline; }
+    // The outline becomes a copy of o (null changes nothing) and is laid out again.
+    void CopyOutline(CPatchOutlineNew* o);
+    // This ply becomes the mirror image about x = x0 of other (on the other half of a
+    // symmetric sail), and keeps that image until it is changed.
+    void SymmetricReplaceLayer(CPatchLayer* other, int x0);
+    // Made by SymmetricReplaceLayer.
+    bool GetMirrored() const { return m_mirrored; }
+
+    // ---- Settings.
+    bool GetWriteStraightGoreEnds() const { return m_writeStraightGoreEnds; }
+    void SetWriteStraightGoreEnds(bool on) { m_writeStraightGoreEnds = on; }
+    int GetGoreDivision() const { return m_goreDivision; }
+    void SetGoreDivision(int n) { m_goreDivision = n; }
+    bool GetReefUpsideDown() const { return m_reefUpsideDown; }
+    void SetReefUpsideDown(bool on) { m_reefUpsideDown = on; }
+    double GetReefBaseWidth() const { return m_reefBaseWidth; }
+    int GetReefOffset() const { return m_reefOffset; }
+    void SetReefOffset(int offset) { m_reefOffset = offset; }
+    // How far the ply keeps in from the neighbouring sail edge (0.01 mm).
+    int GetEdgeIndent() const { return m_edgeIndent; }
+    void SetEdgeIndent(int indent) { m_edgeIndent = indent; }
+    int GetLayerGroup() const { return m_layerGroup; }
+    void SetLayerGroup(int group) { m_layerGroup = group; }
+    // How many times the ply is cut; only positive counts are taken.
+    int GetLayerExportCount() const { return m_layerExportCount; }
+    void SetLayerExportCount(int n)
+    {
+        if (n > 0)
+            m_layerExportCount = n;
+    }
+    // The control point pinned to the end of the reef base; -1 unless wrap-around.
+    int GetReefFixed() const { return m_reefWrapAround ? m_reefFixedPoint : -1; }
+    void SetKnockback(std::vector<Point2d> line) { m_knockback = std::move(line); }
+    void SetCutOut(std::vector<Point2d> line) { m_cutOut = std::move(line); }
+    CPatchStackSeams& GetStackSeams() { return m_stackSeams; }
 
     // ---- Sizes. The percentages refer to the lengths of the two sail edges the ply
     // follows, chosen by the patch's location from the sail's measured edges.
@@ -57,10 +122,103 @@ public:
     // Non-positive sizes are ignored; a spinnaker's head ply stays as wide as long.
     void SetLength(double percent);
     void SetWidth(double percent);
+    // In model units.
+    double GetLengthAbs() const { return GetSailEdge2Length() * m_length / 100.0; }
+    double GetWidthAbs() const { return GetSailEdge1Length() * m_width / 100.0; }
     void SetLengthAbs(double length) { SetLength(length * 100.0 / GetSailEdge2Length()); }
     void SetWidthAbs(double width) { SetWidth(width * 100.0 / GetSailEdge1Length()); }
-    // How far the ply keeps in from the neighbouring sail edge (0.01 mm).
-    int GetEdgeIndent() const { return m_edgeIndent; }
+    // The size a handle dragged to p gives: the present one plus how far p lies beyond
+    // the run's end along the run's chord. The setters return the new size.
+    double GetLengthAbs(Point2d p);
+    double SetLengthAbs(Point2d p);
+    double GetWidthAbs(Point2d p);
+    double SetWidthAbs(Point2d p);
+    // The reef base width in percent of the sail's foot over its surface.
+    double GetReefBaseWidthAbs();
+    void SetReefBaseWidth(double percent);
+    void SetReefBaseWidthAbs(double width);
+    double GetReefBaseWidthAbs(Point2d p);
+    double SetReefBaseWidthAbs(Point2d p);
+    // Absolute length over absolute width.
+    double CalculateEdgeAspectRatio() const;
+    // Brings the ply back to its stored aspect ratio by the size the location leads with.
+    void ScaleLengthsFixedAspectRatio();
+    // Scales sizes and outline; f <= 0 changes nothing.
+    void ScaleAll(double f);
+
+    // ---- The flat ply, rebuilt when it has changed (the runs along the two sail
+    // edges from the corner, the free outline between their ends). Arrays handed out
+    // by the getters are the ply's own, replaced at the next rebuild.
+    void UpdateOutline(bool addPoint);
+    Point2d* GetEdge1Points(int& n);
+    Point2d* GetEdge2Points(int& n);
+    Point2d* GetReefBasePoints(int& n);
+    Point2d* GetCurvePoints(int& n);
+    // A new array (the caller's): the corner and the curve for a standard head ply,
+    // else the curve; corner is the start of edge run 1.
+    Point2d* GetCurvePoints(int& n, Point2d& corner);
+    // The first point of edge run 2 as it stands, without a rebuild; (0, 0) without one.
+    Point2d GetEdge2Orig() const;
+    // The angle between the two runs at the corner (radians, 0 to pi).
+    double GetLayerAngle();
+    // The directions of the runs' chords as last built.
+    double GetEdge1Angle() const { return m_edge1Angle; }
+    double GetEdge2Angle() const { return m_edge2Angle; }
+    int GetNumControlPoints() const;
+    BezierChainD* GetBezierChain();
+    bool GetOutlineStyleSpline() const;
+    void SetOutlineStyleSpline(bool on);
+    // The ply's direction for alignment: by location edge run 1, edge run 2 or their
+    // mean.
+    Point2d GetAligmentVector();
+    // The flat ply's box (min and max start at the curve's first point).
+    void GetBoundingBox(Point2d& min, Point2d& max);
+    // Widens the caller's box over the ply on the sail.
+    void GetBoundingBox(Point3i& min, Point3i& max);
+
+    // ---- Outline edits; each marks the ply changed. The pinned reef point stays.
+    void AddPoint(Point2d p);
+    void DeletePoint(int index);
+    void UpdatePoint(Point2d p, int index);
+    bool IsPointOnOutline(Point2d p, double tolerance);
+    void SnapToSelectedOutline(CPatchLayer* other);
+    void MirrorOutline(bool negateX, bool negateY);
+    // Length and width change places and the outline is turned over with them.
+    void SwapEdgeWidths();
+    void RotateOutline(double angle);
+    // Fits the imported outline's export record to this ply's reference points.
+    void ScaleImportedOutline();
+    // Keeps the outline's points in the basis of this ply's reference points.
+    void SetOutlineExportData();
+
+    // ---- The outline on the sail (3D, model units).
+    // Whether p lies within tolerance of the polyline; dist is the length along it to
+    // p, or the whole length when it does not.
+    static bool PointOnPolylineDist(Point2d* pts, int n, Point2d p, double& dist, double tolerance);
+    static bool PointOnPolylineDist(Point3i* pts, int n, Point3i p, double& dist, double tolerance);
+    // The points (new[], the caller's) more than 1 mm from both runs; null when none.
+    static Point3i* PrunePointsOnPatchEdges(Point3i* pts, int n, int& outCount, Point3i* edge1, int count1,
+                                            Point3i* edge2, int count2);
+    // Moves p along dir onto the sail's surface at the crossing nearest p.
+    bool FindProjectedPointOnSail(Point3i& p, Point3d dir);
+    // A spinnaker ply's outline carried into its turned 3D frame (new[]).
+    Point3i* GetAdjustedCurvePointsFor3D(int& n, Point3i origin, double rotX, double rotZ, Point3i* edge1,
+                                         Point3i* edge2, int count1, int count2);
+    // The outline on the sail from the end of run 1 to the end of run 2 (a new copy of
+    // the kept curve, made again when the ply has changed).
+    Point3i* GetAdjustedFinalCurvePointsFor3D(int& n, Point3i* edge1, Point3i* edge2, int count1, int count2);
+    Point3i* GetAdjustedFinalCurvePointsFor3D(int& n);
+    // The outline on the sail resampled for the analysis mesh, with the reef edge run
+    // joined on when asked.
+    Point3i* GetAdjustedFinalCurvePointsForMeshing3D(int& n, double spacing, bool useRotation, bool closeReefEdge);
+    // The outline's control polygon in a spinnaker's turned frame, not on the surface.
+    Point3d* GetRotatedCurvePointsFor3D(int& n, Point3i origin, double rotX, double rotZ);
+    // Cuts what lies beyond a knockback or cut-out line out of copies of the flat runs
+    // and curve (and out of the ply's detail lines).
+    void TrimOutlineToCutPoints(Point2d*& edge1, int& count1, Point2d*& edge2, int& count2, Point2d*& curve,
+                                int& nc, std::vector<Point2d> cutLine, std::vector<Point2d> perimeter);
+    // The unit normal of the ply's plane on the sail.
+    Point3d GetPatchNormal();
 
     // ---- The ply's material and its folding when the sail's material count shrinks.
     patch_material GetMaterial() const { return m_material; }
@@ -73,20 +231,75 @@ public:
     }
 
 private:
+    // ---- Data, in the design's order.
     CRadialPatchGores* m_gores = nullptr;
+    bool m_writeStraightGoreEnds = false;
+    int m_goreDivision = -1;
+    double m_edge1Angle = 0.0;
+    double m_edge2Angle = 0.0;
     CBasicSail* m_sail = nullptr;
     CSailPatch* m_parent = nullptr;
+    CPatchOutlineNew* m_outline = nullptr;
     bool m_outlineDirty = true;
     bool m_standardHeadPatch = true;
     double m_length = 0.0;
     double m_width = 0.0;
+    double m_layerAngle = 0.0;
+    double m_desiredReefAngle = -1.0;
+    Point2d* m_edge1Points = nullptr;
+    Point2d* m_edge2Points = nullptr;
+    Point2d* m_curvePoints = nullptr;
+    int m_numEdge1Points = 0;
+    int m_numEdge2Points = 0;
+    int m_numCurvePoints = 0;
+    Point3i* m_finalCurvePoints3d = nullptr;
+    int m_numFinalCurvePoints3d = 0;
     bool m_curve3dDirty = true;
     patch_type m_layerType = Stack;
-    bool m_reefWrapAround = false;
     patch_material m_material{};
+    std::vector<patch_material> m_plyMaterials;
+    bool m_convertOldLengthWidth = false;
+    bool m_reefWrapAround = false;
+    bool m_reefUpsideDown = false;
+    int m_reefFixedPoint = -1;
+    double m_reefBaseWidth = 0.0;
     int m_edgeIndent = 0;
+    Point2d* m_reefBasePoints = nullptr;
+    int m_numReefBasePoints = 0;
+    int m_reefOffset = 0;
+    std::vector<std::vector<Point2d>> m_detailLines;
+    std::vector<Point2d> m_knockback;
+    std::vector<Point2d> m_cutOut;
+    int m_layerGroup = 0;
+    int m_layerExportCount = 1;
+    std::vector<RadialPanel2d*> m_plyPanels;
+    std::vector<RadialPanel2d*> m_plyPanelsDrawing;
+    CPatchStackSeams m_stackSeams;
+    double m_edgeAspectRatio = 0.0;
+    bool m_refitSymmetricHeadOutline = false;
+    bool m_mirrored = false;
 
     // Outline, outline on the sail and gores are made again on their next use.
     void MarkChanged();
-    bool IsSpinnakerHead() const;
+    // The ply's patch is at the location (false without a patch).
+    bool IsAt(int location) const;
+    // The settings a copy takes (everything but the outline and what is derived).
+    void CopySettings(const CPatchLayer& other);
+    // Frees the flat runs, the curve, the reef base run and the outline on the sail.
+    void FreeDerived();
+    // Schemas 1 and 2 gave both sizes in percent of the luff.
+    void ConvertOldLengthWidth();
+    // The two reference points of the outline's export record.
+    bool GetExportReferencePoints(Point2d& a, Point2d& b);
+    // The inner outline points that lie on the surface away from the pruning runs,
+    // between the ends of the two edge runs; a spinnaker's turned into its 3D frame.
+    std::vector<Point3i> FramedCurveOnSail(bool useRotation, Point3i* edge1, int count1, Point3i* edge2, int count2,
+                                           Point3i* prune1, int prune1Count, Point3i* prune2, int prune2Count);
+    // Fills the kept outline on the sail.
+    void get_adjusted_final_curve_points_for_3D(int& n, Point3i* edge1, Point3i* edge2, int count1, int count2);
+    // The origin and the two turns that lay the ply's plane in the xy plane.
+    void ComputeRotationsFor3DDrawing(Point3i& origin, double& rotX, double& rotZ);
+    // The 3D runs the ply's plane is taken from: its own, or those of a 135-degree
+    // reference ply when its own would be nearly in line (new[], the caller's).
+    void GetPlaneRuns(Point3i*& e1, int& n1, Point3i*& e2, int& n2, bool forRotations);
 };

@@ -51,6 +51,20 @@ public:
     bool GetByFinishedLengths() const { return m_byFinishedLengths; }
     void SetByFinishedLengths(bool on) { m_byFinishedLengths = on; }
 
+    // ---- The ends placed from flat points, and flat points taken back into percent.
+    // A flat point as percent of the foot (x) and luff (y) from the sail's origin;
+    // (0, 0) without a sail.
+    Point2d absToRelative(Point2d p) override;
+    // The position (percent, 0 to 100) of the point of a sail edge nearest p.
+    double absToRelative(Point2d p, int edge);
+    // An end placed on its edge nearest p; pressed again against the same corner it
+    // turns the corner onto the adjoining edge.
+    void SetSrcAbs(Point2d p) override;
+    void SetDestAbs(Point2d p) override;
+    // The edge met at the corner a position of 0 or 100 stands at, and the corner's
+    // position on it.
+    static int GetNextEdge(int edge, double& position);
+
 private:
     int m_srcEdge = 0;
     int m_destEdge = 0;

@@ -23,7 +23,10 @@ public:
     {
         m_controlPoints = std::move(inner);
     }
+    Point2d absToRelative(Point2d p) override { return p; }
     Point2d relativeToAbs(Point2d p) override { return p; }
+    void SetSrcAbs(Point2d p) override { m_src = p; }
+    void SetDestAbs(Point2d p) override { m_dest = p; }
     Point2d GetAbsSrc() override { return m_src; }
     Point2d GetAbsDest() override { return m_dest; }
     std::vector<Point2d>& Inner()
@@ -135,6 +138,100 @@ TEST(COutlineTest, DrawnPolylineIsOnePointACurveStraightAndSampledCurvesSmooth)
     const std::vector<Point2d> edited = Take(outline.GetPolyline(n), n);
     ASSERT_EQ(edited.size(), smooth.size());
     EXPECT_NE(edited[edited.size() / 2], smooth[smooth.size() / 2]);
+}
+
+} // namespace
+
+namespace {
+
+TEST(COutlineTest, PointsAreAddedOnTheNearestSegmentTheyProjectOnto)
+{
+    Straight outline(Point2d(0, 0), Point2d(2000, 2000), {Point2d(2000, 0)});
+    // Beyond both ends of every segment: nothing is inserted.
+    EXPECT_EQ(outline.AddPoint(Point2d(-500, -500)), 0);
+    EXPECT_EQ(outline.GetNumControlPoints(), 3);
+    // Nearest the second segment: it becomes point 2, after the existing control point.
+    EXPECT_EQ(outline.AddPoint(Point2d(2100, 1000)), 2);
+    EXPECT_EQ(outline.Inner(), (std::vector<Point2d>{Point2d(2000, 0), Point2d(2100, 1000)}));
+    // The anchors cannot be removed; a control point can.
+    outline.DeletePoint(0);
+    outline.DeletePoint(3);
+    EXPECT_EQ(outline.GetNumControlPoints(), 4);
+    outline.DeletePoint(1);
+    EXPECT_EQ(outline.Inner(), (std::vector<Point2d>{Point2d(2100, 1000)}));
+    // Moving index 0 and the last moves the anchors.
+    outline.UpdatePoint(0, Point2d(10, 10));
+    outline.UpdatePoint(2, Point2d(3000, 3000));
+    EXPECT_EQ(outline.GetAbsSrc(), Point2d(10, 10));
+    EXPECT_EQ(outline.GetAbsDest(), Point2d(3000, 3000));
+    EXPECT_TRUE(outline.IsPointOnLine(Point2d(1000, 600), 200.0));
+    EXPECT_FALSE(outline.IsPointOnLine(Point2d(0, 3000), 200.0));
+}
+
+TEST(COutlineTest, MirrorScaleAndSnapWorkInTheRelativeFrame)
+{
+    struct Case {
+        bool negateX;
+        bool negateY;
+        std::vector<Point2d> expected;
+    };
+    const std::vector<Case> cases = {
+        {true, true, {Point2d(-1, -2), Point2d(-3, -4)}},  // both ways keeps the order
+        {true, false, {Point2d(-3, 4), Point2d(-1, 2)}},   // one way reverses it
+        {false, true, {Point2d(3, -4), Point2d(1, -2)}},
+        {false, false, {Point2d(1, 2), Point2d(3, 4)}},
+    };
+    for (const Case& c : cases) {
+        Straight outline(Point2d(0, 0), Point2d(10, 0), {Point2d(1, 2), Point2d(3, 4)});
+        outline.Mirror(c.negateX, c.negateY);
+        EXPECT_EQ(outline.Inner(), c.expected) << c.negateX << c.negateY;
+    }
+
+    Straight outline(Point2d(0, 0), Point2d(4000, 0), {Point2d(1000, 500)});
+    outline.Scale(-2.0);
+    EXPECT_EQ(outline.Inner(), (std::vector<Point2d>{Point2d(1000, 500)}));
+    outline.Scale(2.0);
+    EXPECT_EQ(outline.Inner(), (std::vector<Point2d>{Point2d(2000, 1000)}));
+
+    // The other's shape, scaled by the ratio of the chords, lands on this source.
+    Straight other(Point2d(100, 100), Point2d(2100, 100), {Point2d(600, 600), Point2d(1600, 600)});
+    outline.SnapToOutline(&other);
+    EXPECT_EQ(outline.Inner(), (std::vector<Point2d>{Point2d(1000, 1000), Point2d(3000, 1000)}));
+    // An outline whose anchors meet gives no scale: this outline keeps its shape.
+    Straight collapsed(Point2d(5, 5), Point2d(5, 5), {Point2d(50, 50)});
+    outline.SnapToOutline(&collapsed);
+    EXPECT_EQ(outline.Inner(), (std::vector<Point2d>{Point2d(1000, 1000), Point2d(3000, 1000)}));
+    // An outline without control points leaves none.
+    Straight bare(Point2d(0, 0), Point2d(1, 0), {});
+    outline.SnapToOutline(&bare);
+    EXPECT_EQ(outline.GetNumControlPoints(), 2);
+}
+
+TEST(COutlineTest, TurningKeepsTheSpacedSamplesUntilTheOwnerDropsThem)
+{
+    Straight outline(Point2d(0, 0), Point2d(2000, 0), {Point2d(1000, 1000)});
+    int n = 0;
+    const std::vector<Point2d> before = Take(outline.GetPolylineMinSpacing(n, 500, true), n);
+    outline.RotateAbout(Point2d(0, 0), 1.570796326794895);
+    EXPECT_TRUE(Near(outline.Inner().at(0), Point2d(-1000, 1000), 1e-9));
+    outline.RotateAbout(Point2d(0, 0), -1.570796326794895);
+    EXPECT_EQ(Take(outline.GetPolylineMinSpacing(n, 500, true), n), before);
+}
+
+TEST(COutlineTest, PointsAndDirectionsAtPercentagesOfTheDrawnOutline)
+{
+    Straight outline(Point2d(0, 0), Point2d(10000, 0), {Point2d(5000, 0)});
+    EXPECT_TRUE(Near(outline.GetPointByPercentage(25), Point2d(2500, 0), 1e-9));
+    int n = 0;
+    const std::vector<Point2d> back = Take(outline.GetPolylineByPercentage(80, 20, n), n);
+    ASSERT_GE(back.size(), 2u);
+    EXPECT_TRUE(Near(back.front(), Point2d(8000, 0), 1e-6));
+    EXPECT_TRUE(Near(back.back(), Point2d(2000, 0), 1e-6));
+    // At either end the direction is still the outline's, not a chord to the origin.
+    for (double at : {0.0, 50.0, 100.0})
+        EXPECT_TRUE(Near(outline.GetTangentAtPercentage(at), Point2d(1, 0), 1e-9)) << at;
+    Straight point(Point2d(7, 7), Point2d(7, 7), {});
+    EXPECT_EQ(point.GetTangentAtPercentage(50), Point2d(0, 0));
 }
 
 } // namespace
