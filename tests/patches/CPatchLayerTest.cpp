@@ -176,6 +176,43 @@ TEST_F(CPatchLayerTest, SizesFollowTheirRules)
     EXPECT_TRUE(head->IsSymmetricHeadPatch());
 }
 
+TEST_F(CPatchLayerTest, ReefSettingsBelongToReefPlies)
+{
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+    CPatchLayer* tack = AddPly(*sail, PatchLocation::Tack, CPatchLayer::Stack);
+    CPatchLayer* reef = AddPly(*sail, PatchLocation::ReefLuff, CPatchLayer::Stack);
+    for (CPatchLayer* ply : {tack, reef}) {
+        ply->SetReefUpsideDown(true);
+        ply->SetReefWrapAround(true);
+    }
+    EXPECT_FALSE(tack->GetReefUpsideDown());
+    EXPECT_FALSE(tack->GetReefWrapAround());
+    EXPECT_TRUE(reef->GetReefUpsideDown());
+    EXPECT_TRUE(reef->GetReefWrapAround());
+    EXPECT_EQ(reef->GetReefFixed(), -1);
+    EXPECT_EQ(tack->GetReefFixed(), -1);
+
+    // A wrap-around ply keeps its pinned point through edits that miss it.
+    CPatchLayer wrap(sail.get(), tack->GetParent(), 20.0, 20.0, CPatchLayer::Stack, true, true);
+    wrap.UpdateOutline(true);
+    ASSERT_EQ(wrap.GetReefFixed(), 1);
+    wrap.AddPoint(Point2d(-1e9, -1e9)); // projects onto no segment: nothing inserted
+    EXPECT_EQ(wrap.GetReefFixed(), 1);
+    wrap.DeletePoint(1);
+    EXPECT_EQ(wrap.GetNumControlPoints(), 3);
+    EXPECT_TRUE(wrap.IsOutlineDirty());
+
+    // Against a sail edge of no length an absolute size changes nothing.
+    CSailPatch point(sail.get(), static_cast<PatchLocation::Type>(8));
+    CPatchLayer loose(sail.get(), &point, 20.0, 20.0, CPatchLayer::Stack, true, false);
+    loose.SetLengthAbs(5000.0);
+    loose.SetWidthAbs(5000.0);
+    EXPECT_EQ(loose.GetLength(), 20.0);
+    EXPECT_EQ(loose.GetWidth(), 20.0);
+    loose.ScaleLengthsFixedAspectRatio();
+    EXPECT_EQ(loose.GetLength(), 20.0);
+}
+
 TEST_F(CPatchLayerTest, ExportRecordRefitsTheOutlineToTheRunEnds)
 {
     std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
