@@ -67,6 +67,16 @@ TEST_F(CPatchLayerTest, RunsFollowTheSailEdgesAndTheOutlineJoinsTheirEnds)
             EXPECT_EQ(ply->GetNumControlPoints(), 3);
             EXPECT_TRUE(Near(curve[0], e1[n1 - 1], 1e-6));
             EXPECT_TRUE(Near(curve[nc - 1], e2[n2 - 1], 10.0));
+            // Without a spacing in the settings the smooth outline is sampled every 20 mm.
+            for (int i = 1; i < nc; ++i)
+                ASSERT_LE((curve[i] - curve[i - 1]).norm(), 2000.0 + 1e-6) << i;
+            // The corner goes first for a ply whose flag says standard head (all of these).
+            Point2d corner;
+            int withCorner = 0;
+            std::unique_ptr<Point2d[]> closed(ply->GetCurvePoints(withCorner, corner));
+            EXPECT_EQ(withCorner, nc + 1);
+            EXPECT_EQ(closed[0], e1[0]);
+            EXPECT_EQ(corner, e1[0]);
             // A standard head ply has a board between its two corners; the others share one.
             if (location == PatchLocation::Head)
                 EXPECT_GT((e1[0] - e2[0]).norm(), 1000.0);
@@ -276,6 +286,16 @@ TEST_F(CPatchLayerTest, OutlineOnTheSailRunsBetweenTheEndsOfTheEdgeRuns)
     // The mesh outline without a spacing has 30 points.
     std::unique_ptr<Point3i[]> mesh(tack->GetAdjustedFinalCurvePointsForMeshing3D(n, 0.0, false, true));
     EXPECT_EQ(n, 30);
+
+    // The control polygon in the ply's frame, unturned: the chords of the runs from
+    // the corner about the straight points.
+    tack->SetOutlineStyleSpline(false);
+    std::unique_ptr<Point3d[]> polygon(tack->GetRotatedCurvePointsFor3D(n, e1[0], 0.0, 0.0));
+    ASSERT_EQ(n, tack->GetNumControlPoints());
+    const Point3i chord1 = e1[n1 - 1] - e1[0];
+    EXPECT_TRUE(Near(polygon[0], Point3d(chord1.x, chord1.z, 0.0), 1e-9));
+    const Point3i far2 = e2[n2 - 1] - e1[0];
+    EXPECT_TRUE(Near(polygon[n - 1], Point3d(far2.x, far2.z, 0.0), 1e-9));
 
     // The ply's plane: a unit normal square to both runs.
     const Point3d normal = tack->GetPatchNormal();
