@@ -297,6 +297,18 @@ TEST_F(CPatchLayerTest, OutlineOnTheSailRunsBetweenTheEndsOfTheEdgeRuns)
     const Point3i far2 = e2[n2 - 1] - e1[0];
     EXPECT_TRUE(Near(polygon[n - 1], Point3d(far2.x, far2.z, 0.0), 1e-9));
 
+    // A point is carried onto the surface's section along a direction, or left where
+    // it is when the section misses the sail.
+    Point3i inside = curve[1];
+    inside.y += 20000;
+    ASSERT_TRUE(tack->FindProjectedPointOnSail(inside, Point3d(0.6, 0.8, 0.0)));
+    Point3i onSurface = inside;
+    ASSERT_TRUE(sail->GetSurface(0.0).GetOffset(onSurface));
+    EXPECT_LE(std::abs(onSurface.y - inside.y), 50);
+    Point3i outside(-5000000, 0, -5000000);
+    EXPECT_FALSE(tack->FindProjectedPointOnSail(outside, Point3d(0.6, 0.8, 0.0)));
+    EXPECT_EQ(outside, Point3i(-5000000, 0, -5000000));
+
     // The ply's plane: a unit normal square to both runs.
     const Point3d normal = tack->GetPatchNormal();
     EXPECT_NEAR(normal.norm(), 1.0, 1e-9);
