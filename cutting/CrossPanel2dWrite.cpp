@@ -93,12 +93,8 @@ Point2d CrossPanel2d::Write(panelWriter& writer, const char* label, Point2d orig
         do_alignment();
 
     if (!cutChildPanels.empty()) {
-        const GlobalSettings* settings = GetGlobalSettings();
         for (RadialPanel2d* child : cutChildPanels) {
-            std::string childLabel = text;
-            if (child->GetWindowCutPanel() != 0)
-                childLabel += std::string(settings->GetPanelLabelSeparator().GetString()) +
-                              std::to_string(child->GetWindowCutPanel() + 1);
+            const std::string childLabel = writertext::CutChildName(text, child->GetWindowCutPanel());
             child->Write(writer, childLabel.c_str(), origin, endPattern, material);
         }
     } else if (!subPanels.empty()) {
@@ -186,7 +182,7 @@ void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text,
     }
     writer.EndOutline();
 
-    const std::string referenceName = settings->GetPlotSeams() && settings->GetPlotSeamsTemp() ? "plot" : "ref";
+    const std::string referenceName = writertext::ReferenceLayerName();
     CText referenceLayer(referenceName);
     const bool references = GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_REFERENCE_LINES);
     if (references) {
