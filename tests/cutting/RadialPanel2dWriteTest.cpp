@@ -318,6 +318,16 @@ TEST_F(RadialPanel2dWriting, PlyPatternKeepsItsNameWritesSlotsSeamsOnPlotAndItsL
     // The extra edge after the top, once, written back.
     EXPECT_EQ(w.calls[4].points.front(), Point2d(20000, 100000));
     EXPECT_TRUE(w.calls[4].flag);
+
+    // An extra edge counted on both sides is still one piece of the outline: written
+    // forward as the left's second part, and not again after the top.
+    p.nLeftExtra = 2;
+    RecordingPanelWriter both;
+    p.WriteSimple(both, "P7", Point2d(5, 5));
+    size_t extra = 0;
+    for (const Call& c : both.Of("WritePolyLine"))
+        extra += c.layer == "cut" && c.points.front() == Point2d(20000, 100000) ? 1 : 0;
+    EXPECT_EQ(extra, 1u);
 }
 
 TEST_F(RadialPanel2dWriting, PlyLabelSitsInsideNearTheRightEndOfTheLowestEdgeAcross)
