@@ -253,23 +253,10 @@ void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text,
         }
     }
 
-    if (references) {
-        for (extra_line* line : extraLines) {
-            if (line != nullptr && !line->points.empty())
-                writer.WritePolyLine(referenceLayer.get(), 0, 0, line->points.data(),
-                                     static_cast<int>(line->points.size()), false);
-        }
-    }
-    if (GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_DETAIL_TEXT)) {
-        CText detailsLayer("details");
-        for (extra_text* t : extraTexts) {
-            if (t == nullptr)
-                continue;
-            CText detail(t->text);
-            writer.WriteString(CString(referenceName.c_str()), detailsLayer.get(), detail.get(), t->position, 0.0,
-                               height);
-        }
-    }
+    if (references)
+        writertext::WriteDetailLines(writer, referenceLayer.get(), extraLines);
+    if (GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_DETAIL_TEXT))
+        writertext::WriteDetailTexts(writer, referenceName, extraTexts, height);
 
     if (endPattern)
         writer.EndPattern();

@@ -212,12 +212,8 @@ Point2d RadialPanel2d::Write(panelWriter& writer, const char* name, Point2d offs
                 writer.WritePolyLine(referenceLayer.get(), 0, 0, line->points.data(), n, false);
         }
     }
-    if (GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_DETAIL_TEXT)) {
-        for (const extra_text* t : extraTexts) {
-            if (t != nullptr)
-                writertext::WriteText(writer, referenceName, "details", t->text, t->position, 0.0, h);
-        }
-    }
+    if (GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_DETAIL_TEXT))
+        writertext::WriteDetailTexts(writer, referenceName, extraTexts, h);
     if (endPattern)
         writer.EndPattern();
     Translate(Point2d(0.0, 0.0) - centre);

@@ -62,19 +62,10 @@ Point2d UVPanel2d::Write(panelWriter& writer, const char* name, Point2d offset, 
     if (settings->GetPlotPanelText())
         writertext::WriteText(writer, referenceName, "label", text, position, textAngle, h);
 
-    if (references) {
-        for (extra_line* line : extraLines) {
-            if (line != nullptr && !line->points.empty())
-                writer.WritePolyLine(referenceLayer.get(), 0, 0, line->points.data(),
-                                     static_cast<int>(line->points.size()), false);
-        }
-    }
-    if (GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_DETAIL_TEXT)) {
-        for (const extra_text* t : extraTexts) {
-            if (t != nullptr)
-                writertext::WriteText(writer, referenceName, "details", t->text, t->position, 0.0, h);
-        }
-    }
+    if (references)
+        writertext::WriteDetailLines(writer, referenceLayer.get(), extraLines);
+    if (GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_DETAIL_TEXT))
+        writertext::WriteDetailTexts(writer, referenceName, extraTexts, h);
     writer.EndPattern();
     return size;
 }

@@ -46,4 +46,24 @@ inline void WriteText(panelWriter& writer, const std::string& referenceLayer, co
     writer.WriteString(CString(referenceLayer.c_str()), entity.get(), body.get(), position, angle, height);
 }
 
+// Each detail line with points as it is, on layer.
+template <class Lines>
+void WriteDetailLines(panelWriter& writer, char* layer, const Lines& lines)
+{
+    for (auto* line : lines) {
+        if (line != nullptr && !line->points.empty())
+            writer.WritePolyLine(layer, 0, 0, line->points.data(), static_cast<int>(line->points.size()), false);
+    }
+}
+
+// Each detail text on "details" at its place, level.
+template <class Texts>
+void WriteDetailTexts(panelWriter& writer, const std::string& referenceLayer, const Texts& texts, double height)
+{
+    for (const auto* t : texts) {
+        if (t != nullptr)
+            WriteText(writer, referenceLayer, "details", t->text, t->position, 0.0, height);
+    }
+}
+
 } // namespace writertext

@@ -7,6 +7,7 @@
 #include "platform/RecordingCanvas.h"
 #include "settings/GlobalSettings.h"
 
+#include "support/HandCutRadialPanel.h"
 #include "support/Points.h"
 #include "support/RecordingPanelWriter.h"
 #include "support/SettingScope.h"
@@ -30,25 +31,8 @@ constexpr int L = RadialPanel2d::LEFT;
 constexpr int T = RadialPanel2d::TOP;
 constexpr int R = RadialPanel2d::RIGHT;
 
-class WriteUV : public UVPanel2d {
+class WriteUV : public testsupport::HandCut<UVPanel2d> {
 public:
-    WriteUV()
-    {
-        flipPanel = false;
-        seamOnTop = false;
-    }
-    void Cut(int slot, const Line& l)
-    {
-        auto* a = new Point2d[l.size()];
-        std::copy(l.begin(), l.end(), a);
-        SetCut(slot, a, static_cast<int>(l.size()));
-    }
-    Line CutLine(int slot)
-    {
-        int n = 0;
-        Point2d* p = GetCut(slot, n);
-        return p ? Line(p, p + n) : Line{};
-    }
     // A cover strip piece, 100 mm across and 500 mm up, its leech leaning 2 mm in 50.
     void Piece()
     {
