@@ -93,7 +93,7 @@ Point2d CrossPanel2d::vertical_panel::Write(panelWriter& w, const char* name, Po
     }
     w.EndOutline();
 
-    const std::string layerName = settings->GetPlotSeams() && settings->GetPlotSeamsTemp() ? "plot" : "ref";
+    const std::string layerName = writertext::ReferenceLayerName();
     CText layer(layerName);
     const std::pair<Edge, bool> seams[] = {{kBottom, false}, {kRight, false}, {kTop, true},
                                            {kLeft, true},    {kExtra, true},  {kExtra2, true}};

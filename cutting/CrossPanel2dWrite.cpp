@@ -93,12 +93,8 @@ Point2d CrossPanel2d::Write(panelWriter& writer, const char* label, Point2d orig
         do_alignment();
 
     if (!cutChildPanels.empty()) {
-        const GlobalSettings* settings = GetGlobalSettings();
         for (RadialPanel2d* child : cutChildPanels) {
-            std::string childLabel = text;
-            if (child->GetWindowCutPanel() != 0)
-                childLabel += std::string(settings->GetPanelLabelSeparator().GetString()) +
-                              std::to_string(child->GetWindowCutPanel() + 1);
+            const std::string childLabel = writertext::CutChildName(text, child->GetWindowCutPanel());
             child->Write(writer, childLabel.c_str(), origin, endPattern, material);
         }
     } else if (!subPanels.empty()) {
@@ -186,7 +182,7 @@ void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text,
     }
     writer.EndOutline();
 
-    const std::string referenceName = settings->GetPlotSeams() && settings->GetPlotSeamsTemp() ? "plot" : "ref";
+    const std::string referenceName = writertext::ReferenceLayerName();
     CText referenceLayer(referenceName);
     const bool references = GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_REFERENCE_LINES);
     if (references) {
@@ -257,23 +253,10 @@ void CrossPanel2d::WriteOwnPattern(panelWriter& writer, const std::string& text,
         }
     }
 
-    if (references) {
-        for (extra_line* line : extraLines) {
-            if (line != nullptr && !line->points.empty())
-                writer.WritePolyLine(referenceLayer.get(), 0, 0, line->points.data(),
-                                     static_cast<int>(line->points.size()), false);
-        }
-    }
-    if (GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_DETAIL_TEXT)) {
-        CText detailsLayer("details");
-        for (extra_text* t : extraTexts) {
-            if (t == nullptr)
-                continue;
-            CText detail(t->text);
-            writer.WriteString(CString(referenceName.c_str()), detailsLayer.get(), detail.get(), t->position, 0.0,
-                               height);
-        }
-    }
+    if (references)
+        writertext::WriteDetailLines(writer, referenceLayer.get(), extraLines);
+    if (GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_DETAIL_TEXT))
+        writertext::WriteDetailTexts(writer, referenceName, extraTexts, height);
 
     if (endPattern)
         writer.EndPattern();

@@ -187,10 +187,10 @@ public:
     // ---- Size of the aligned panel (the mitre generators measure trial panels by it).
     // The extent across (y) of the seven cut lines after the cut lines alone are turned
     // to the alignment (the whole panel is turned first); a mirror panel measures its
-    // source's cut lines. Truncated.
+    // source's cut lines. Truncated; 0 without a cut-line point.
     int GetWidth() override;
     // The extent along the top cut line's direction (or x) of the first five cut lines,
-    // after the same turns. Truncated.
+    // after the same turns. Truncated; 0 without a cut-line point.
     int GetLength() override;
 
     // ---- Per-edge lines (the panel's own, not copies; null with n = 0 for an index
@@ -282,6 +282,11 @@ public:
     // The box of the turned end points of every cut line (inner points are not looked
     // at); min stays at the int maximum and max at the int minimum without any line.
     void ComputeFileMinMax(Point2d& min, Point2d& max);
+    // In a vertical zone only: where next is written, from where this panel was, so
+    // that next's first reference edge lies 50 mm beside this panel's second, away from
+    // this panel. Both panels are aligned. False, offset untouched, in any other zone
+    // style, for a panel of another kind, or when either edge has no cut line.
+    bool GetPositioningOffset(Panel2d* next, PanelEnums::EnumZoneStyle_t style, Point2d& offset) override;
 
     // ---- Output outline, seams and edge line access (RadialPanel2dOutput.cpp,
     // ---- RadialPanel2dEdgeLines.cpp, RadialPanel2dTabling.cpp).
@@ -341,11 +346,36 @@ public:
     // touching the last one's end, turned to continue it.
     void WriteOutlineContinuous(panelWriter& writer, int* edgeCodes);
 
+    // ---- Writing to a cutting file and the label (RadialPanel2dWrite.cpp). Layers:
+    // ---- "cut" for the outline, "plot" (while seams are plotted for good and for the
+    // ---- temporary plot) or "ref" for seams, tablings and details, "diamond" for
+    // ---- point marks, "label", "jobNum" and "details" for texts.
+    using Panel2d::Write;
+    // One pattern "Panel <name>": aligned and placed (about its centre when the writer
+    // asks), its outline, reference lines, label, job text, details and detail texts;
+    // the panel is put back where it was. A panel cut by windows writes its pieces
+    // instead, each under its own name. Answers the file extent (value only passes on
+    // to the pieces).
+    Point2d Write(panelWriter& writer, const char* name, Point2d offset, bool endPattern, int value) override;
+    // The plain pattern of a second-ply piece under name as given: its outline, seam
+    // lines and label.
+    void WriteSimple(panelWriter& writer, const char* name, Point2d offset);
+    // The name along the edge the panel is best read by (bottom, right seam or left
+    // cut), or, on a ply aligned bottom to top or a Corvin patch, along its lowest
+    // long edge running across; nothing when the chosen edge has no cut line.
+    void WritePanelLabel(panelWriter& writer, const char* name);
+
     // ---- Drawing (RadialPanel2dDraw.cpp).
     // The panel's cut lines in their slots' colours, its seam and tabling lines in red
     // and its details in blue (a one-point detail as a small circle), at origin with
     // scale pixels per model unit, y up; the device context's pen is put back.
     void DrawDevelopedPanel(CDC* dc, Point2i origin, double scale);
+    // The panel view of a width x height area once the seams are built: the developed
+    // triangles (in red) and their side view on the sail (in black) fitted to the area,
+    // then the outline (the window pieces in the panel's place) fitted to the mesh, or
+    // on its own to the area; zoom scales the fit. A mesh or outline without extent
+    // is not drawn.
+    void Draw(CDC* dc, int width, int height, Point2i origin, double zoom) override;
 
     // ---- Sail geometry carried into the developed panel (RadialPanel2dMapping.cpp).
     using Panel2d::find2d_from_3d_triangle;
@@ -527,6 +557,16 @@ protected:
     static Point2d* SmoothSharpCorners(Point2d* points, int count, double limit, int& newCount);
     // The build pass of every edge, in the order the corners depend on.
     void BuildEdgeSeams();
+    // ---- Writing: the rules the cover and ply panels write by as well.
+    // Where the label of a ply or cover piece goes: 50 mm in from the right end of its
+    // lowest long edge running across (else its longest edge), inside the piece; angle
+    // is set to the edge's direction. (0, 0), angle unchanged, without a cut line.
+    Point2d GetLabelPositionUVSimple(double textHeight, double& angle);
+    // The second code of each slot's "cut" pieces: which edges the cutter treats as the
+    // panel's start and end.
+    void GetOutputEdgeCodes(int* codes) const;
+    // Every seam line, then the tab lines of the first tabSlots kinds, on layer.
+    void WriteSeamAndTabLines(panelWriter& writer, char* layer, int tabSlots);
     // The corner of a foot panel cut square to its bottom seam.
     void CutFootCorner();
     // Each zone edge's cut line replaced by the zone-edge piece as it lies on the sail.

@@ -2,6 +2,7 @@
 // direction, the turn itself, and the angle, corner and box the writers lay it out by.
 #include "cutting/RadialPanel2d.h"
 
+#include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 
 #include <algorithm>
@@ -344,13 +345,17 @@ int RadialPanel2d::GetWidth()
     LineTable kept;
     const bool swapped = AlignForSize(kept);
     double low = INT_MAX, high = INT_MIN;
+    bool any = false;
     for (int s = 0; s < kSlots; ++s)
         for (int i = 0; cuts.lines[s] != nullptr && i < cuts.counts[s]; ++i) {
             low = std::min(low, cuts.lines[s][i].y);
             high = std::max(high, cuts.lines[s][i].y);
+            any = true;
         }
     RestoreSizeLines(swapped, kept);
-    return modelunits::truncate(std::fabs(low - high));
+    // A panel without a cut point has no extent (the bare bounds would measure the
+    // whole int range).
+    return any ? modelunits::truncate(std::fabs(low - high)) : 0;
 }
 
 int RadialPanel2d::GetLength()
@@ -376,14 +381,61 @@ int RadialPanel2d::GetLength()
         origin = topLine.front();
     }
     double low = INT_MAX, high = -INT_MAX;
+    bool any = false;
     for (int s = 0; s <= EXTRA; ++s)
         for (const Point2d& p : line(s)) {
             const double x = (p - origin).rotate(-angle).x;
             low = std::min(low, x);
             high = std::max(high, x);
+            any = true;
         }
     RestoreSizeLines(swapped, kept);
-    return modelunits::truncate(std::fabs(low - high));
+    return any ? modelunits::truncate(std::fabs(low - high)) : 0;
+}
+
+// ---- Panels of a vertical zone laid side by side.
+
+bool RadialPanel2d::GetPositioningOffset(Panel2d* other, PanelEnums::EnumZoneStyle_t style, Point2d& offset)
+{
+    // Panels of a vertical zone stand beside each other this far apart (50 mm).
+    constexpr double kApart = 5000.0;
+    auto* next = dynamic_cast<RadialPanel2d*>(other);
+    if (style != PanelEnums::ZONE_VERTICAL || next == nullptr)
+        return false;
+    int unused = LEFT;
+    int s = RIGHT;
+    GetAlignmentEdges(unused, s);
+    int f = LEFT;
+    unused = RIGHT;
+    next->GetAlignmentEdges(f, unused);
+    int ns = 0;
+    int nf = 0;
+    if (GetCut(s, ns) == nullptr || ns <= 0 || next->GetCut(f, nf) == nullptr || nf <= 0)
+        return false;
+
+    double a1 = 0.0;
+    double a2 = 0.0;
+    Point2d scratchOffset(0.0, 0.0);
+    Point2d scratchTranslation(0.0, 0.0);
+    DoAlignmentRotTrans(a1, scratchOffset, scratchTranslation);
+    scratchOffset = Point2d(0.0, 0.0);
+    scratchTranslation = Point2d(0.0, 0.0);
+    next->DoAlignmentRotTrans(a2, scratchOffset, scratchTranslation);
+
+    // Read after the alignment, which may have moved and turned either panel.
+    const Point2d* mine = GetCut(s, ns);
+    const Point2d* theirs = next->GetCut(f, nf);
+    if (mine == nullptr || ns <= 0 || theirs == nullptr || nf <= 0)
+        return false;
+    offset = TurnedDegrees(mine[0], a1) - TurnedDegrees(theirs[0], a2);
+    const Point2d chord = mine[ns - 1] - mine[0];
+    // An edge without length gives no side to step to.
+    const Point2d d = chord.norm() > 0.0 ? TurnedDegrees(chord * (kApart / chord.norm()), a1) : Point2d(0.0, 0.0);
+    if (GeomUtil::IsPointLeft(GetCentroid(), mine[0], mine[ns - 1], 0.0) == 1)
+        offset = offset + Point2d(d.y, -d.x);
+    else
+        offset = offset + Point2d(-d.y, d.x);
+    return true;
 }
 
 // ---- The file extent a layout places the next panel by.

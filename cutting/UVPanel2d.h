@@ -122,6 +122,19 @@ public:
     virtual void BuildPlotterOutput(int seamWidth, int luffValue, int leechValue, int footValue, int headValue,
                                     int outlineValue);
 
+    // ---- Writing to a cutting file (UVPanel2dWrite.cpp).
+    using RadialPanel2d::Write;
+    // A ply writes itself as a radial panel, its pattern ended. A cover panel is moved
+    // so that its reference edge starts at the origin, turned onto its alignment's
+    // axis (and stays so), and written as "Panel <name>" from offset less its box's
+    // lower corner, the pattern angle the negated turn: its outline walked as one
+    // chain, reference lines, label at its lowest edge across, details and detail
+    // texts. Answers the size of its box, which holds the origin.
+    virtual Point2d Write(panelWriter& writer, const char* name, Point2d offset, int value);
+    // The cut lines as one chain from the lowest slot on, each next one the line
+    // touching the last one's end: the pieces of a cover or a ply follow no fixed order.
+    void WriteOutline(panelWriter& writer, int* edgeCodes) override;
+
     // ---- Excess of a ply (UVPanel2dSeams.cpp).
     // Adds every active excess record of positive width, in slot order, and marks the
     // seams built.
@@ -160,6 +173,13 @@ protected:
     void AddExcess(int edge, double width, bool square);
     // The edge's last (first) cut point joined to the next (previous) edge's cut line,
     // in front when nearer its start, else at its end.
+    // The excess of one sail edge, mitred, on the edge of that role; nothing when no
+    // edge has the role.
+    void add_luff_excess();
+    void add_leech_excess();
+    void add_foot_excess();
+    void add_head_excess();
+    void add_outline_excess();
     void JoinNextEdge(int edge, int next);
     void JoinPrevEdge(int edge, int prev);
     // +1 left of a->b, -1 right, 0 on it (within 1e-5 of cross product) or at an end.
@@ -217,6 +237,7 @@ protected:
 
 private:
     void CopyCoverFields(const UVPanel2d& other);
+    void AddRoleExcess(int edge, double width);
     // Midpoints spread back from the right run's end while h > lowest; false when
     // none went in.
     bool InsertRightMidpoints(int lowest);

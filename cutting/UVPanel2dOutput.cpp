@@ -146,15 +146,29 @@ void UVPanel2d::BuildSeams()
         if (HasRightRadialCut)
             build_right_seam();
     }
-    const std::pair<double, int> excesses[] = {{luffExcess, LuffEdge},
-                                               {leechExcess, LeechEdge},
-                                               {footExcess, FootEdge},
-                                               {HeadExcess, HeadEdge},
-                                               {OutlineExcess, OutlineEdge}};
-    for (const auto& [value, edge] : excesses)
-        if (value > 0.0 && edge != -1)
-            AddExcess(edge, value, false);
+    if (luffExcess > 0.0)
+        add_luff_excess();
+    if (leechExcess > 0.0)
+        add_leech_excess();
+    if (footExcess > 0.0)
+        add_foot_excess();
+    if (HeadExcess > 0.0)
+        add_head_excess();
+    if (OutlineExcess > 0.0)
+        add_outline_excess();
 }
+
+void UVPanel2d::AddRoleExcess(int edge, double width)
+{
+    if (edge != -1)
+        AddExcess(edge, width, false);
+}
+
+void UVPanel2d::add_luff_excess() { AddRoleExcess(LuffEdge, luffExcess); }
+void UVPanel2d::add_leech_excess() { AddRoleExcess(LeechEdge, leechExcess); }
+void UVPanel2d::add_foot_excess() { AddRoleExcess(FootEdge, footExcess); }
+void UVPanel2d::add_head_excess() { AddRoleExcess(HeadEdge, HeadExcess); }
+void UVPanel2d::add_outline_excess() { AddRoleExcess(OutlineEdge, OutlineExcess); }
 
 void UVPanel2d::BuildPlotterOutput(int seamWidth, int luffValue, int leechValue, int footValue, int headValue,
                                    int outlineValue)

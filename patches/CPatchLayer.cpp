@@ -183,8 +183,32 @@ void CPatchLayer::ConvertOldLengthWidth()
     if (m_sail == nullptr)
         return;
     const double luff = m_sail->GetLuffLength();
-    m_length = m_length * luff / GetSailEdge2Length();
-    m_width = luff * m_width / GetSailEdge1Length();
+    // A size measured against an edge of no length stays as it was stored.
+    const double edge2 = GetSailEdge2Length();
+    const double edge1 = GetSailEdge1Length();
+    if (edge2 > 0.0)
+        m_length = m_length * luff / edge2;
+    if (edge1 > 0.0)
+        m_width = luff * m_width / edge1;
+}
+
+bool CPatchLayer::GetReefUpsideDown()
+{
+    if (!IsAt(PatchLocation::ReefLuff) && !IsAt(PatchLocation::ReefLeech))
+        m_reefUpsideDown = false;
+    return m_reefUpsideDown;
+}
+
+void CPatchLayer::SetReefWrapAround(bool on)
+{
+    m_reefWrapAround = on && (IsAt(PatchLocation::ReefLuff) || IsAt(PatchLocation::ReefLeech));
+}
+
+void CPatchLayer::SetDesiredReefAngle(double angle)
+{
+    m_desiredReefAngle = angle;
+    if (IsAt(PatchLocation::ReefLuff) || IsAt(PatchLocation::ReefLeech))
+        MarkChanged();
 }
 
 void CPatchLayer::SymmetricReplaceLayer(CPatchLayer* other, int x0)

@@ -94,8 +94,15 @@ public:
     void SetWriteStraightGoreEnds(bool on) { m_writeStraightGoreEnds = on; }
     int GetGoreDivision() const { return m_goreDivision; }
     void SetGoreDivision(int n) { m_goreDivision = n; }
-    bool GetReefUpsideDown() const { return m_reefUpsideDown; }
+    // Only a reef luff or reef leech ply can be laid upside down: elsewhere the flag
+    // is cleared when it is read.
+    bool GetReefUpsideDown();
     void SetReefUpsideDown(bool on) { m_reefUpsideDown = on; }
+    // Only a reef luff or reef leech ply wraps around; a gores object already made
+    // keeps its kind.
+    void SetReefWrapAround(bool on);
+    // The reef angle asked of a reef ply; a reef luff or reef leech ply is laid again.
+    void SetDesiredReefAngle(double angle);
     double GetReefBaseWidth() const { return m_reefBaseWidth; }
     int GetReefOffset() const { return m_reefOffset; }
     void SetReefOffset(int offset) { m_reefOffset = offset; }
@@ -127,8 +134,9 @@ public:
     // In model units.
     double GetLengthAbs() const { return GetSailEdge2Length() * m_length / 100.0; }
     double GetWidthAbs() const { return GetSailEdge1Length() * m_width / 100.0; }
-    void SetLengthAbs(double length) { SetLength(length * 100.0 / GetSailEdge2Length()); }
-    void SetWidthAbs(double width) { SetWidth(width * 100.0 / GetSailEdge1Length()); }
+    // Nothing changes while the sail edge has no length to measure against.
+    void SetLengthAbs(double length);
+    void SetWidthAbs(double width);
     // The size a handle dragged to p gives: the present one plus how far p lies beyond
     // the run's end along the run's chord. The setters return the new size.
     double GetLengthAbs(Point2d p);
@@ -143,7 +151,8 @@ public:
     double SetReefBaseWidthAbs(Point2d p);
     // Absolute length over absolute width.
     double CalculateEdgeAspectRatio() const;
-    // Brings the ply back to its stored aspect ratio by the size the location leads with.
+    // Brings the ply back to its stored aspect ratio by the size the location leads with;
+    // nothing while either ratio is not a finite positive number.
     void ScaleLengthsFixedAspectRatio();
     // Scales sizes and outline; f <= 0 changes nothing.
     void ScaleAll(double f);

@@ -147,6 +147,19 @@ void CPatchLayer::SetWidth(double percent)
     MarkChanged();
 }
 
+void CPatchLayer::SetLengthAbs(double length)
+{
+    const double edge = GetSailEdge2Length();
+    // Against an edge of no length the percentage would be infinite.
+    SetLength(edge > 0.0 ? length * 100.0 / edge : 0.0);
+}
+
+void CPatchLayer::SetWidthAbs(double width)
+{
+    const double edge = GetSailEdge1Length();
+    SetWidth(edge > 0.0 ? width * 100.0 / edge : 0.0);
+}
+
 double CPatchLayer::GetLengthAbs(Point2d p)
 {
     UpdateOutline(false);
@@ -155,7 +168,7 @@ double CPatchLayer::GetLengthAbs(Point2d p)
 
 double CPatchLayer::SetLengthAbs(Point2d p)
 {
-    SetLength(GetLengthAbs(p) * 100.0 / GetSailEdge2Length());
+    SetLengthAbs(GetLengthAbs(p));
     SetOutlineDirty();
     return GetLengthAbs();
 }
@@ -168,7 +181,7 @@ double CPatchLayer::GetWidthAbs(Point2d p)
 
 double CPatchLayer::SetWidthAbs(Point2d p)
 {
-    SetWidth(GetWidthAbs(p) * 100.0 / GetSailEdge1Length());
+    SetWidthAbs(GetWidthAbs(p));
     SetOutlineDirty();
     return GetWidthAbs();
 }
@@ -216,6 +229,10 @@ void CPatchLayer::ScaleLengthsFixedAspectRatio()
     if (m_parent == nullptr)
         return;
     const double r = CalculateEdgeAspectRatio();
+    // A ply or a stored ratio without size would be scaled to infinity.
+    const auto usable = [](double x) { return std::isfinite(x) && x > 0.0; };
+    if (!usable(r) || !usable(m_edgeAspectRatio))
+        return;
     switch (m_parent->GetLocation()) {
     case PatchLocation::Head:
     case PatchLocation::Clew:
@@ -449,7 +466,8 @@ void CPatchLayer::AddPoint(Point2d p)
     if (m_outline == nullptr)
         return;
     const int index = m_outline->AddPoint(p);
-    if (m_reefWrapAround && index <= m_reefFixedPoint)
+    // Index 0 means nothing was inserted: the pinned point stays where it is.
+    if (m_reefWrapAround && index >= 1 && index <= m_reefFixedPoint)
         ++m_reefFixedPoint;
     MarkChanged();
 }

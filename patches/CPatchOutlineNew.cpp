@@ -9,6 +9,7 @@
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -155,6 +156,12 @@ void CPatchOutlineNew::StoreExportData(Point2d a, Point2d b)
         } else {
             continue;
         }
+        // Reference directions in line (or a second one the formulas divide by zero
+        // on) give no basis: the point is left out like one without a first direction,
+        // so the record no longer fits and is never applied, rather than holding
+        // infinities that would throw the outline away.
+        if (!std::isfinite(alpha) || !std::isfinite(beta))
+            continue;
         m_exportData.emplace_back(alpha, beta);
     }
 }

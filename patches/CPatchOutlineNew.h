@@ -59,7 +59,8 @@ public:
     void MakeSymmetric();
 
     // The control points as (alpha, beta) with point - corner = alpha (a - corner) +
-    // beta (b - corner); a point is left out while a is the corner.
+    // beta (b - corner); a point is left out while a is the corner, or while the two
+    // directions give no basis for it.
     void StoreExportData(Point2d a, Point2d b);
     // Places the control points from the export record on new reference points; only
     // when the record has a pair for every control point.

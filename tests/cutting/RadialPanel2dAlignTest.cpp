@@ -171,3 +171,45 @@ TEST(RadialPanel2dAlignTest, FileBoxHoldsTheTurnedEndsOfEveryCutLineAndNotTheirB
 }
 
 } // namespace
+
+namespace {
+
+void Rectangle(AlignPanel& p, double x0)
+{
+    p.Cut(RadialPanel2d::BOTTOM, {{x0, 0}, {x0 + 1000, 0}});
+    p.Cut(RadialPanel2d::LEFT, {{x0, 0}, {x0, 2000}});
+    p.Cut(RadialPanel2d::TOP, {{x0, 2000}, {x0 + 1000, 2000}});
+    p.Cut(RadialPanel2d::RIGHT, {{x0 + 1000, 0}, {x0 + 1000, 2000}});
+}
+
+} // namespace
+
+TEST(RadialPanel2dAlignTest, VerticalZonePanelsStandFiftyMillimetresApartAwayFromTheFirst)
+{
+    AlignPanel a;
+    AlignPanel b;
+    Rectangle(a, 0);
+    Rectangle(b, 3000);
+    Point2d offset(7, 7);
+    for (auto style : {PanelEnums::ZONE_RADIAL_FWD, PanelEnums::ZONE_FAN_CUT}) {
+        EXPECT_FALSE(a.GetPositioningOffset(&b, style, offset));
+        EXPECT_EQ(offset, Point2d(7, 7));
+    }
+    // b's left goes to a's right, then 5000 on, to the side away from a's middle.
+    ASSERT_TRUE(a.GetPositioningOffset(&b, PanelEnums::ZONE_VERTICAL, offset));
+    EXPECT_TRUE(Near(offset, Point2d(3000, 0), 1e-9));
+
+    AlignPanel open;
+    Rectangle(open, 0);
+    open.SetCut(RadialPanel2d::RIGHT, nullptr, 0);
+    offset = Point2d(7, 7);
+    EXPECT_FALSE(open.GetPositioningOffset(&b, PanelEnums::ZONE_VERTICAL, offset)) << "no line on its edge";
+    EXPECT_EQ(offset, Point2d(7, 7));
+}
+
+TEST(RadialPanel2dAlignTest, APanelWithoutCutLinesMeasuresNothing)
+{
+    AlignPanel p;
+    EXPECT_EQ(p.GetWidth(), 0);
+    EXPECT_EQ(p.GetLength(), 0);
+}

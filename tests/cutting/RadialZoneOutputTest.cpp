@@ -6,8 +6,7 @@
 #include "cutting/CSailZone.h"
 #include "cutting/RadialPanel2d.h"
 
-#include "ZoneBands.h"
-#include "examples/reference/ReferenceDesigns.h"
+#include "LaidRadialZone.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +16,8 @@ namespace {
 
 constexpr double kPanelWidth = 100000.0;
 
-struct LaidRadialZone : zonebands::PatternedSail {
-    explicit LaidRadialZone(PanelEnums::EnumZoneStyle_t style) : PatternedSail(referencedesigns::SailKind::Main)
-    {
-        pattern.SetRadialSeamWidth(2000, true);
-        pattern.SetCrossSeamWidth(1000, true);
-        root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
-        Contents().SetStyle(style);
-        if (style == PanelEnums::ZONE_RADIAL_AFT)
-            Contents().AddRadialPanelsAft(&Zone(), 0, kPanelWidth, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
-                                          PanelEnums::MATERIAL_ALIGNMENT_1);
-        else
-            Contents().AddRadialPanelsFwd(&Zone(), 0, kPanelWidth, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
-                                          PanelEnums::MATERIAL_ALIGNMENT_1);
-        Contents().DevelopPanels(&pattern, sail.get(), &Zone(), true);
-    }
-    CSailZone& Zone() { return *root.GetSubZone(0); }
-    CSailZoneContents& Contents() { return Zone().GetZoneData(); }
+struct LaidRadialZone : laidradialzone::LaidRadialZone {
+    explicit LaidRadialZone(PanelEnums::EnumZoneStyle_t style) : laidradialzone::LaidRadialZone(style, kPanelWidth) {}
 };
 
 bool HasSeamLine(RadialPanel2d& panel)

@@ -67,6 +67,16 @@ TEST_F(CPatchLayerTest, RunsFollowTheSailEdgesAndTheOutlineJoinsTheirEnds)
             EXPECT_EQ(ply->GetNumControlPoints(), 3);
             EXPECT_TRUE(Near(curve[0], e1[n1 - 1], 1e-6));
             EXPECT_TRUE(Near(curve[nc - 1], e2[n2 - 1], 10.0));
+            // Without a spacing in the settings the smooth outline is sampled every 20 mm.
+            for (int i = 1; i < nc; ++i)
+                ASSERT_LE((curve[i] - curve[i - 1]).norm(), 2000.0 + 1e-6) << i;
+            // The corner goes first for a ply whose flag says standard head (all of these).
+            Point2d corner;
+            int withCorner = 0;
+            std::unique_ptr<Point2d[]> closed(ply->GetCurvePoints(withCorner, corner));
+            EXPECT_EQ(withCorner, nc + 1);
+            EXPECT_EQ(closed[0], e1[0]);
+            EXPECT_EQ(corner, e1[0]);
             // A standard head ply has a board between its two corners; the others share one.
             if (location == PatchLocation::Head)
                 EXPECT_GT((e1[0] - e2[0]).norm(), 1000.0);
@@ -176,6 +186,43 @@ TEST_F(CPatchLayerTest, SizesFollowTheirRules)
     EXPECT_TRUE(head->IsSymmetricHeadPatch());
 }
 
+TEST_F(CPatchLayerTest, ReefSettingsBelongToReefPlies)
+{
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+    CPatchLayer* tack = AddPly(*sail, PatchLocation::Tack, CPatchLayer::Stack);
+    CPatchLayer* reef = AddPly(*sail, PatchLocation::ReefLuff, CPatchLayer::Stack);
+    for (CPatchLayer* ply : {tack, reef}) {
+        ply->SetReefUpsideDown(true);
+        ply->SetReefWrapAround(true);
+    }
+    EXPECT_FALSE(tack->GetReefUpsideDown());
+    EXPECT_FALSE(tack->GetReefWrapAround());
+    EXPECT_TRUE(reef->GetReefUpsideDown());
+    EXPECT_TRUE(reef->GetReefWrapAround());
+    EXPECT_EQ(reef->GetReefFixed(), -1);
+    EXPECT_EQ(tack->GetReefFixed(), -1);
+
+    // A wrap-around ply keeps its pinned point through edits that miss it.
+    CPatchLayer wrap(sail.get(), tack->GetParent(), 20.0, 20.0, CPatchLayer::Stack, true, true);
+    wrap.UpdateOutline(true);
+    ASSERT_EQ(wrap.GetReefFixed(), 1);
+    wrap.AddPoint(Point2d(-1e9, -1e9)); // projects onto no segment: nothing inserted
+    EXPECT_EQ(wrap.GetReefFixed(), 1);
+    wrap.DeletePoint(1);
+    EXPECT_EQ(wrap.GetNumControlPoints(), 3);
+    EXPECT_TRUE(wrap.IsOutlineDirty());
+
+    // Against a sail edge of no length an absolute size changes nothing.
+    CSailPatch point(sail.get(), static_cast<PatchLocation::Type>(8));
+    CPatchLayer loose(sail.get(), &point, 20.0, 20.0, CPatchLayer::Stack, true, false);
+    loose.SetLengthAbs(5000.0);
+    loose.SetWidthAbs(5000.0);
+    EXPECT_EQ(loose.GetLength(), 20.0);
+    EXPECT_EQ(loose.GetWidth(), 20.0);
+    loose.ScaleLengthsFixedAspectRatio();
+    EXPECT_EQ(loose.GetLength(), 20.0);
+}
+
 TEST_F(CPatchLayerTest, ExportRecordRefitsTheOutlineToTheRunEnds)
 {
     std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
@@ -239,6 +286,28 @@ TEST_F(CPatchLayerTest, OutlineOnTheSailRunsBetweenTheEndsOfTheEdgeRuns)
     // The mesh outline without a spacing has 30 points.
     std::unique_ptr<Point3i[]> mesh(tack->GetAdjustedFinalCurvePointsForMeshing3D(n, 0.0, false, true));
     EXPECT_EQ(n, 30);
+
+    // The control polygon in the ply's frame, unturned: the chords of the runs from
+    // the corner about the straight points.
+    tack->SetOutlineStyleSpline(false);
+    std::unique_ptr<Point3d[]> polygon(tack->GetRotatedCurvePointsFor3D(n, e1[0], 0.0, 0.0));
+    ASSERT_EQ(n, tack->GetNumControlPoints());
+    const Point3i chord1 = e1[n1 - 1] - e1[0];
+    EXPECT_TRUE(Near(polygon[0], Point3d(chord1.x, chord1.z, 0.0), 1e-9));
+    const Point3i far2 = e2[n2 - 1] - e1[0];
+    EXPECT_TRUE(Near(polygon[n - 1], Point3d(far2.x, far2.z, 0.0), 1e-9));
+
+    // A point is carried onto the surface's section along a direction, or left where
+    // it is when the section misses the sail.
+    Point3i inside = curve[1];
+    inside.y += 20000;
+    ASSERT_TRUE(tack->FindProjectedPointOnSail(inside, Point3d(0.6, 0.8, 0.0)));
+    Point3i onSurface = inside;
+    ASSERT_TRUE(sail->GetSurface(0.0).GetOffset(onSurface));
+    EXPECT_LE(std::abs(onSurface.y - inside.y), 50);
+    Point3i outside(-5000000, 0, -5000000);
+    EXPECT_FALSE(tack->FindProjectedPointOnSail(outside, Point3d(0.6, 0.8, 0.0)));
+    EXPECT_EQ(outside, Point3i(-5000000, 0, -5000000));
 
     // The ply's plane: a unit normal square to both runs.
     const Point3d normal = tack->GetPatchNormal();

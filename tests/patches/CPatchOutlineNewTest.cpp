@@ -130,6 +130,15 @@ TEST_F(CPatchOutlineNewTest, ExportRecordFitsThePointsToNewReferencePoints)
     // A first reference at the corner has no basis: nothing is stored.
     outline->StoreExportData(Point2d(0, -3000), Point2d(1000, 0));
     EXPECT_TRUE(outline->GetExportData().empty());
+    // Nor have references in line with the corner: no pair holds infinities, and the
+    // record that no longer fits is not applied.
+    const std::vector<Point2d> kept = Inner(*outline);
+    for (const Basis& inLine : {Basis{Point2d(1000, -1000), Point2d(2000, 1000)}, Basis{Point2d(0, 0), Point2d(0, 1000)}}) {
+        outline->StoreExportData(inLine.a, inLine.b);
+        EXPECT_TRUE(outline->GetExportData().empty());
+        outline->ApplyExportData(inLine.a, inLine.b);
+        EXPECT_EQ(Inner(*outline), kept);
+    }
 }
 
 TEST_F(CPatchOutlineNewTest, RecordHoldsPointsSplineAndExportRecordByItsSchema)
