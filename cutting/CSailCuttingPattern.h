@@ -299,6 +299,12 @@ public:
     // plain line.
     void DevelopFiberPanels(int fibreSet);
 
+    // ---- Reinforcement patch plies (CSailCuttingPatternPlies.cpp). The pairs of a
+    // ---- spinnaker are tack onto clew, throat onto peak and each reef's luff onto
+    // ---- its leech; a pair missing either patch is passed over and no patch is made.
+    // On a spinnaker the second patch of each pair takes the first one's plies mirrored.
+    void EnforcePatchSymmetry();
+
     // ---- The X7MP machine archive.
     // The panel archive: version 1, the root's own developed panel count, then every
     // fibre panel's record in zone-tree order. A loading archive raises the archive
@@ -347,6 +353,11 @@ public:
     void DrawFibersToPanels(Point3i* path, int count, int group, int pathIndex);
 
 private:
+    // ---- Reinforcement patch plies (CSailCuttingPatternPlies.cpp).
+    // On a spinnaker the second patch of each pair takes the first one's ply pieces
+    // mirrored.
+    void EnforcePatchPanelSymmetry();
+
     // Turns the older layout just read into zones, then drops it.
     void convert_old_layout();
     // Deletes every cross cut and panel of the older layout.

@@ -25,8 +25,10 @@ void CSailCuttingPattern::DevelopPanels(bool drawDetails, ask_converge_mode mode
             m_sail->ConvergeFinished();
     }
     m_rootZone.DevelopPanels(this);
+    EnforcePatchSymmetry();
     if (drawDetails)
         DrawDetails(false);
+    EnforcePatchPanelSymmetry();
     if (trimCuts) {
         const int n = GetCutoutNum();
         if (m_rootZone.GetZones().empty())
