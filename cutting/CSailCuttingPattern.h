@@ -333,6 +333,12 @@ public:
     // By the point's edge: an L on the foot or head, a luff or leech mark; nothing for
     // a null point or another edge.
     void DrawUserPoint(CUserPoint* point, CBasicSail* sail);
+    // ---- The sail's patches in the panels: each patch's plies lose the knockback,
+    // ---- cut-out and detail lines of the last pass, and an active patch takes the
+    // ---- pattern's knockback and cut-out again; each active patch marks where its
+    // ---- plies end, then each retrieval, spreader and stanchion patch its place.
+    void DrawKnockbackCutoutToPatches(CBasicSail* sail);
+    void DrawPatchMarks(CBasicSail* sail);
     // ---- The older layout's panels holding a detail's luff end and leech end (by
     // ---- luff percentages or by the points). Both outputs are nulled first; a missing
     // ---- luff panel is reported in an error box and gives false, a missing leech

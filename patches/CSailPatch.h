@@ -4,6 +4,7 @@
 // a patch with plies can be neither stored nor read.
 #pragma once
 
+#include "geometry/Point2d.h"
 #include "patches/CPatchLayer.h"
 #include "patches/PatchLocation.h"
 #include "platform/Object.h"
@@ -12,6 +13,7 @@
 
 class CBasicSail;
 class CPatchLayer;
+class CSailCuttingPattern;
 class Point2d;
 class Point3i;
 
@@ -86,6 +88,21 @@ public:
     // a ply a tenth of the luff long, or at a head board 100 mm deep unless standardHead.
     double GetPatchAngle(bool standardHead);
 
+    // ---- Marks of the patch in the cutting pattern and the knockback and cut-out it
+    // ---- takes from it (CSailPatchMarks.cpp).
+    // Longest ply first (relative length); plies of equal length keep their order.
+    static bool CompareLength(const CPatchLayer* a, const CPatchLayer* b);
+    void SortLayers();
+    // Edge marks (size 5000, no text) at the far ends of the longest ply's edge runs,
+    // by location; a head patch marks its first standard-head ply and its first other
+    // ply. Sorts the plies; nothing without plies.
+    void DrawPatchMarks(CSailCuttingPattern* pattern);
+    // The knockback outline laid flat in the plies' frame, from the pattern's two
+    // knockback points: the luff point at the first height, the notch points, the
+    // point before the foot end and the foot end. Empty but for a tack patch with
+    // plies whose two knockback heights are set.
+    std::vector<Point2d> GetKnockback(Point3i* knockbackData);
+
 private:
     // Which primitive run an edge follows, from where (percent, or an end or direction
     // switch) and how far (model units; negative walks back).
@@ -120,6 +137,8 @@ private:
     void RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2);
     // The plan-view direction of the sail between a and b, from the surface near each end.
     double GetSurfaceAngle(const Point3i& a, const Point3i& b);
+    // The developed luff run's point at height z: (0, 0) without a run.
+    Point2d GetLuffAtZ2d(int z);
 
     CBasicSail* m_sail = nullptr;
     PatchLocation::Type m_location = PatchLocation::Head;
