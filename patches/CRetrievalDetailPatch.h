@@ -23,14 +23,31 @@ public:
     // appends the layers read.
     void Serialize(CArchive& ar) override;
 
+    // Moving the patch makes every layer's outline stale.
     double GetLuffHeight() const { return m_luffHeight; }
-    void SetLuffHeight(double v) { m_luffHeight = v; }
+    void SetLuffHeight(double v)
+    {
+        m_luffHeight = v;
+        SetDirty();
+    }
     double GetLuffDistance() const { return m_luffDistance; }
-    void SetLuffDistance(double v) { m_luffDistance = v; }
+    void SetLuffDistance(double v)
+    {
+        m_luffDistance = v;
+        SetDirty();
+    }
     double GetLuffHeightRelative() const { return m_luffHeightRelative; }
-    void SetLuffHeightRelative(double v) { m_luffHeightRelative = v; }
+    void SetLuffHeightRelative(double v)
+    {
+        m_luffHeightRelative = v;
+        SetDirty();
+    }
     double GetLuffDistanceRelative() const { return m_luffDistanceRelative; }
-    void SetLuffDistanceRelative(double v) { m_luffDistanceRelative = v; }
+    void SetLuffDistanceRelative(double v)
+    {
+        m_luffDistanceRelative = v;
+        SetDirty();
+    }
     int GetNumLayers() const { return static_cast<int>(m_layers.size()); }
     // Null outside the stack.
     CRetrievalDetailPatchLayer* GetLayer(int i) const;
