@@ -148,6 +148,7 @@ void CSailCuttingPattern::DrawDetails(bool cutoutAsLine)
     if (sail->HasCunningham())
         DrawCunninghamToPanels(sail);
     DrawKnockbackCutoutToPanel(sail, cutoutAsLine);
+    DrawKnockbackCutoutToPatches(sail);
     DrawJobNumberText(sail);
     DrawSpreaderMarks(sail);
     if (GetGlobalSettings() != nullptr && GetGlobalSettings()->GetPatchMarkPanels())
@@ -323,6 +324,17 @@ void CSailCuttingPattern::DrawUVCoverMarks(CBasicSail* sail)
         std::unique_ptr<Point3i[]> outline(cover->GetOutlinePoints3d(0.0, 100.0, n));
         if (outline != nullptr && n > 0)
             m_rootZone.DrawLineDetail(outline.get(), n, kLineWidth, 0);
+    }
+}
+
+void CSailCuttingPattern::DrawKnockbackCutoutToPatches(CBasicSail* sail)
+{
+    for (CSailPatch* patch : sail->GetPatchList()) {
+        patch->ClearDetailLines();
+        if (!patch->IsActive())
+            continue;
+        patch->DrawKnockback(GetKnockbackData());
+        patch->DrawCutout(GetCutoutData());
     }
 }
 

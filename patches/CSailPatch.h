@@ -102,6 +102,15 @@ public:
     // point before the foot end and the foot end. Empty but for a tack patch with
     // plies whose two knockback heights are set.
     std::vector<Point2d> GetKnockback(Point3i* knockbackData);
+    // Every ply forgets the detail lines, knockback and cut-out of the last pass.
+    void ClearDetailLines();
+    // The knockback onto every ply (plies sorted longest first): as the line cut from
+    // the ply when the settings cut the knockback, else as one detail line a side.
+    void DrawKnockback(Point3i* knockbackData);
+    // The cut-out of a clew patch (x from the clew along the foot, y its length along
+    // the foot, z its depth; all three set) onto every ply: as the polygon cut from the
+    // ply when the settings cut it, else as its three inner sides as detail lines.
+    void DrawCutout(Point3i cutoutData);
 
 private:
     // Which primitive run an edge follows, from where (percent, or an end or direction

@@ -1,5 +1,6 @@
 // What a reinforcement patch shows in the cutting pattern: marks where its longest
-// ply ends on the sail's edges, and the pattern's knockback laid into its plies.
+// ply ends on the sail's edges, and the pattern's knockback and cut-out laid into its
+// plies as lines to cut or to draw.
 #include "patches/CSailPatch.h"
 
 #include "cutting/CSailCuttingPattern.h"
@@ -10,6 +11,8 @@
 #include "geometry/SailSurface.h"
 #include "patches/CPatchLayer.h"
 #include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include <algorithm>
 #include <memory>
@@ -42,6 +45,13 @@ Point2d LeftOf(const Point2d& a, const Point2d& b)
     return a == b ? Point2d() : (b - a).normal().perp();
 }
 
+// The knockback and cut-out are cut from the plies, not drawn on them.
+bool CutsKnockbackCutout()
+{
+    const GlobalSettings* settings = GetGlobalSettings();
+    return settings != nullptr && settings->GetCutKnockbackCutout();
+}
+
 } // namespace
 
 bool CSailPatch::CompareLength(const CPatchLayer* a, const CPatchLayer* b) { return a->GetLength() > b->GetLength(); }
@@ -53,6 +63,9 @@ void CSailPatch::DrawPatchMarks(CSailCuttingPattern* pattern)
     if (pattern == nullptr || m_layers.empty())
         return;
     SortLayers();
+    // The runs are measured on the sail's surface as it stands.
+    if (m_sail != nullptr)
+        m_sail->GetSurface(0.0);
     CSailZone& root = pattern->GetRootZone();
     enum class Mark { Luff, Leech, Foot, Head };
     const auto mark = [&](std::optional<Point3i> at, Mark kind) {
@@ -151,13 +164,17 @@ std::vector<Point2d> CSailPatch::GetKnockback(Point3i* knockbackData)
     if (first.z == 0 || second.z == 0)
         return outline;
 
+    // Taken first: the sail's edges are measured on its surface as it stands.
+    SailSurface& surface = m_sail->GetSurface(0.0);
     int n = 0;
     std::unique_ptr<Point2d[]> foot(GetFootPoints(0, kFootRunReach * second.z, n));
+    // Without a foot there is nowhere for the knockback to end.
+    if (foot == nullptr || n < 2)
+        return outline;
     const Point2d F1 = GeomUtil::PointOnPolyLine(foot.get(), n, second.z);
     const Point2d F2 = GeomUtil::PointOnPolyLine(foot.get(), n, second.z - kEdgeStep);
     foot.reset();
 
-    SailSurface& surface = m_sail->GetSurface(0.0);
     // The notch's depth measured square to the luff over the sail, at height z, laid
     // off square to the developed luff.
     const auto notch = [&](int z, int depth) {
@@ -179,4 +196,55 @@ std::vector<Point2d> CSailPatch::GetKnockback(Point3i* knockbackData)
         outline.push_back(F1 - LeftOf(F1, F2) * first.x);
     outline.push_back(F1);
     return outline;
+}
+
+void CSailPatch::ClearDetailLines()
+{
+    for (CPatchLayer* layer : m_layers)
+        layer->ClearDetailLines();
+}
+
+void CSailPatch::DrawKnockback(Point3i* knockbackData)
+{
+    const std::vector<Point2d> knockback = GetKnockback(knockbackData);
+    if (knockback.size() < 2)
+        return;
+    SortLayers();
+    for (CPatchLayer* layer : m_layers) {
+        if (CutsKnockbackCutout()) {
+            layer->SetKnockback(knockback);
+            continue;
+        }
+        for (size_t i = 1; i < knockback.size(); ++i)
+            layer->AddDetailLines({knockback[i - 1], knockback[i]});
+    }
+}
+
+void CSailPatch::DrawCutout(Point3i cutoutData)
+{
+    const Point3i D = cutoutData;
+    if (m_sail == nullptr || m_location != PatchLocation::Clew || D.x == 0 || D.y == 0 || D.z == 0)
+        return;
+    // Every ply lies in the frame of the same foot run from the clew, measured on the
+    // surface as it stands.
+    m_sail->GetSurface(0.0);
+    int n = 0;
+    std::unique_ptr<Point2d[]> foot(GetFootPoints(1, kFootRunReach * (static_cast<double>(D.x) + D.y), n));
+    if (foot == nullptr || n < 2)
+        return;
+    const Point2d P1 = GeomUtil::PointOnPolyLine(foot.get(), n, D.x);
+    const Point2d P2 = GeomUtil::PointOnPolyLine(foot.get(), n, static_cast<double>(D.x) + D.y);
+    // Square to the foot, into the sail.
+    const Point2d e = P1 == P2 ? Point2d() : ((P2 - P1).normal() * D.z).rotate(-modelunits::kHalfPi);
+    const Point2d Q1 = P1 + e;
+    const Point2d Q2 = P2 + e;
+    for (CPatchLayer* layer : m_layers) {
+        if (CutsKnockbackCutout()) {
+            layer->SetCutOut({P1, Q1, Q2, P2});
+            continue;
+        }
+        layer->AddDetailLines({Q1, Q2});
+        layer->AddDetailLines({P1, Q1});
+        layer->AddDetailLines({P2, Q2});
+    }
 }

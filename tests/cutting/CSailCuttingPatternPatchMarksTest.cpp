@@ -41,6 +41,7 @@ struct PatchMarks : ::testing::Test {
     GlobalSettings* settings = GetGlobalSettings();
     const bool outlineFull = settings->GetPatchOutlineFull();
     const bool markPanels = settings->GetPatchMarkPanels();
+    const bool cutKnockback = settings->GetCutKnockbackCutout();
     std::unique_ptr<CSailCuttingPattern> pattern = std::make_unique<CSailCuttingPattern>();
 
     PatchMarks()
@@ -54,6 +55,7 @@ struct PatchMarks : ::testing::Test {
     {
         settings->SetPatchOutlineFull(outlineFull);
         settings->SetPatchMarkPanels(markPanels);
+        settings->SetCutKnockbackCutout(cutKnockback);
     }
     const std::vector<Detail>& Marks() { return pattern->GetRootZone().GetDetails(); }
     CSailPatch* Patch(PatchLocation::Type location)
@@ -390,6 +392,46 @@ TEST_F(PatchMarks, DetailPassMarksPatchesOnlyWhenAsked)
     EXPECT_EQ(with[i + 2].text, "P");
     EXPECT_EQ(with[i + 3].kind, Detail::Cross);
     EXPECT_EQ(with[i + 4].kind, without[i].kind);
+}
+
+// Each detail pass lays the knockback and cut-out into the active patches afresh; the
+// panels' cut-out is a plain line when the pass asks for it, the plies' cut-out still
+// follows the setting.
+TEST_F(PatchMarks, DetailPassLaysKnockbackAndCutoutIntoActivePatchesAfresh)
+{
+    CPatchLayer* tackPly = AddPly(Patch(PatchLocation::Tack), 30.0, 30.0);
+    CPatchLayer* clewPly = AddPly(Patch(PatchLocation::Clew), 40.0, 40.0);
+    const int tack = main->GetOrigin(MAST_MAX_BEND).z;
+    pattern->SetKnockbackData(Point3i(0, 0, tack + 100000), Point3i(0, 0, 100000));
+    pattern->SetCutoutData(Point3i(30000, 20000, 10000));
+
+    settings->SetCutKnockbackCutout(false);
+    pattern->DrawDetails(false);
+    ASSERT_EQ(tackPly->GetDetailLines().size(), 1u);
+    ASSERT_EQ(clewPly->GetDetailLines().size(), 3u);
+    pattern->DrawDetails(false);
+    EXPECT_EQ(tackPly->GetDetailLines().size(), 1u) << "not doubled";
+    EXPECT_EQ(clewPly->GetDetailLines().size(), 3u);
+
+    settings->SetCutKnockbackCutout(true);
+    pattern->DrawDetails(true);
+    EXPECT_TRUE(tackPly->GetDetailLines().empty());
+    EXPECT_EQ(tackPly->GetKnockback().size(), 2u);
+    EXPECT_EQ(clewPly->GetCutOut().size(), 4u);
+    int knockbackLines = 0, cutoutLines = 0;
+    for (const Detail& d : Marks()) {
+        if (d.kind != Detail::Line)
+            continue;
+        ++(d.lineType == 1 ? knockbackLines : cutoutLines);
+    }
+    EXPECT_EQ(knockbackLines, 1) << "the knockback's type follows the setting";
+    EXPECT_EQ(cutoutLines, 3) << "the cut-out's sides are plain lines";
+
+    // An inactive patch loses what the last pass gave it and takes nothing.
+    Patch(PatchLocation::Clew)->SetActive(false);
+    pattern->DrawDetails(true);
+    EXPECT_TRUE(clewPly->GetCutOut().empty());
+    EXPECT_EQ(tackPly->GetKnockback().size(), 2u);
 }
 
 } // namespace
