@@ -268,6 +268,44 @@ TEST_F(PatchMarks, ReinforcementPatchMarksWhereItsLongestPlyEnds)
     }
 }
 
+// A gaff topsail's three corners: its head (a location without a name) up the luff
+// and the leech, the peak and the throat with their head marks.
+TEST_F(PatchMarks, GaffTopsailCornersMarkTheirPlyEnds)
+{
+    std::unique_ptr<CBasicSail> topsail = boat.Sail(SailKind::GaffTopsail);
+    int n = 0;
+    delete[] topsail->GetCrossCutPoints(50.0, 50.0, n);
+    CSailCuttingPattern marks;
+    marks.SetSail(topsail.get());
+    struct Case {
+        int location;
+        Detail::Kind edge1;
+        Detail::Kind edge2;
+    };
+    const Case cases[] = {{9, Detail::LuffMark, Detail::LeechMark},
+                          {PatchLocation::Peak, Detail::LeechMark, Detail::HeadMark},
+                          {PatchLocation::Throat, Detail::HeadMark, Detail::LuffMark}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        marks.GetRootZone().ClearDetails();
+        int index = 0;
+        CSailPatch* patch = topsail->GetPatch(static_cast<PatchLocation::Type>(c.location), 0, index);
+        ASSERT_NE(patch, nullptr);
+        auto* ply = new CPatchLayer(topsail.get(), patch, 20.0, 20.0, CPatchLayer::Stack, false, false);
+        patch->GetLayerList().push_back(ply);
+        patch->DrawPatchMarks(&marks);
+        const std::optional<Point3i> end1 = EdgeEnd(patch, ply, false);
+        const std::optional<Point3i> end2 = EdgeEnd(patch, ply, true);
+        ASSERT_TRUE(end1 && end2);
+        const std::vector<Detail>& d = marks.GetRootZone().GetDetails();
+        ASSERT_EQ(d.size(), 2u);
+        EXPECT_EQ(d[0].kind, c.edge1);
+        EXPECT_EQ(d[0].points, std::vector<Point3i>{*end1});
+        EXPECT_EQ(d[1].kind, c.edge2);
+        EXPECT_EQ(d[1].points, std::vector<Point3i>{*end2});
+    }
+}
+
 TEST_F(PatchMarks, HeadPatchMarksItsFirstStandardAndFirstOtherPly)
 {
     CSailPatch* head = Patch(PatchLocation::Head);
