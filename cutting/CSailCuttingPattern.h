@@ -352,6 +352,20 @@ public:
     // path are handed on unchanged.
     void DrawFibersToPanels(Point3i* path, int count, int group, int pathIndex);
 
+    // ---- Window panels (CSailCuttingPatternWindows.cpp).
+    // One window panel per group of at least three linked windows of the sail: the
+    // geodesic loop through them laid flat in a panel enclosing them. A plain group's
+    // panel is seamed, mirrored with the settings and aligned. A ply group instead gives
+    // a ply piece for each developed panel of its zone that it crosses, and leaves that
+    // panel up to two pieces of itself cut at the window. The panels join the pattern's
+    // list, which the caller has emptied.
+    void DevelopWindowPanels();
+
+private:
+    // A new ply panel (the caller's) of a copy of the developed panel, mirrored first
+    // when flip is set; a bare ply panel for a panel of no known kind.
+    Panel2d* get_working_ply_panel(Panel2d* panel, bool flip);
+
 private:
     // Turns the older layout just read into zones, then drops it.
     void convert_old_layout();
