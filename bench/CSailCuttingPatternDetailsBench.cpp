@@ -1,10 +1,12 @@
 // Marking the reference main's details into its root zone: battens, a reef, a stripe,
 // tell-tales, windows in a linked group, luff slides, the Cunningham, the knockback
-// and cut-out, spreader and girth marks; the pattern is made fresh each round so the
-// marks do not pile up.
+// and cut-out with the tack and clew plies that take them, spreader, patch and girth
+// marks; the pattern is made fresh each round so the marks do not pile up.
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "patches/CPatchLayer.h"
+#include "patches/CSailPatch.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailBatten.h"
 #include "sail/CSailDraftStrip.h"
@@ -12,6 +14,8 @@
 #include "sail/CSailSlide.h"
 #include "sail/CSailTellTale.h"
 #include "sail/CSailWindow.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +44,14 @@ void BM_DrawDetails(benchmark::State& state)
     main->SetCunninghamHeight(5.0);
     main->SetMarkSpreaders(true);
     main->SetMarkMeasurements(true);
+    for (PatchLocation::Type corner : {PatchLocation::Tack, PatchLocation::Clew}) {
+        int index = 0;
+        CSailPatch* patch = main->GetPatch(corner, 0, index);
+        for (double size : {20.0, 30.0})
+            patch->GetLayerList().push_back(
+                new CPatchLayer(main.get(), patch, size, size, CPatchLayer::Stack, false, false));
+    }
+    GetGlobalSettings()->SetPatchMarkPanels(true);
     const int tackZ = main->GetOrigin(MAST_MAX_BEND).z;
     for (auto _ : state) {
         CSailCuttingPattern pattern;

@@ -339,6 +339,12 @@ public:
     // By the point's edge: an L on the foot or head, a luff or leech mark; nothing for
     // a null point or another edge.
     void DrawUserPoint(CUserPoint* point, CBasicSail* sail);
+    // ---- The sail's patches in the panels: each patch's plies lose the knockback,
+    // ---- cut-out and detail lines of the last pass, and an active patch takes the
+    // ---- pattern's knockback and cut-out again; each active patch marks where its
+    // ---- plies end, then each retrieval, spreader and stanchion patch its place.
+    void DrawKnockbackCutoutToPatches(CBasicSail* sail);
+    void DrawPatchMarks(CBasicSail* sail);
     // ---- The older layout's panels holding a detail's luff end and leech end (by
     // ---- luff percentages or by the points). Both outputs are nulled first; a missing
     // ---- luff panel is reported in an error box and gives false, a missing leech
@@ -351,6 +357,20 @@ public:
     // Each older-layout panel lays the fibre path onto its own fibre panel; group and
     // path are handed on unchanged.
     void DrawFibersToPanels(Point3i* path, int count, int group, int pathIndex);
+
+    // ---- Window panels (CSailCuttingPatternWindows.cpp).
+    // One window panel per group of at least three linked windows of the sail: the
+    // geodesic loop through them laid flat in a panel enclosing them. A plain group's
+    // panel is seamed, mirrored with the settings and aligned. A ply group instead gives
+    // a ply piece for each developed panel of its zone that it crosses, and leaves that
+    // panel up to two pieces of itself cut at the window. The panels join the pattern's
+    // list, which the caller has emptied.
+    void DevelopWindowPanels();
+
+private:
+    // A new ply panel (the caller's) of a copy of the developed panel, mirrored first
+    // when flip is set; a bare ply panel for a panel of no known kind.
+    Panel2d* get_working_ply_panel(Panel2d* panel, bool flip);
 
 private:
     // ---- Reinforcement patch plies (CSailCuttingPatternPlies.cpp).

@@ -1,7 +1,8 @@
 // Marking the sail's details into the developed panels: battens, reefs, stripes, trim
 // lines, tell-tales, windows, pictures, slides, the Cunningham, the knockback and its
-// cut-out, spreader and measurement marks and the parasail's curves, in the order the
-// plots and cutting files expect, and the older layout's look-up of a detail's panels.
+// cut-out, spreader, patch and measurement marks and the parasail's curves, in the
+// order the plots and cutting files expect, and the older layout's look-up of a
+// detail's panels.
 #include "cutting/CSailCuttingPattern.h"
 
 #include "cutting/CSailPanel.h"
@@ -11,6 +12,9 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 #include "geometry/SailSurface.h"
+#include "patches/CRetrievalDetailPatch.h"
+#include "patches/CSailPatch.h"
+#include "patches/CSpreaderDetailPatch.h"
 #include "patches/CUVCover.h"
 #include "platform/MessageSink.h"
 #include "sail/CBasicSail.h"
@@ -144,8 +148,11 @@ void CSailCuttingPattern::DrawDetails(bool cutoutAsLine)
     if (sail->HasCunningham())
         DrawCunninghamToPanels(sail);
     DrawKnockbackCutoutToPanel(sail, cutoutAsLine);
+    DrawKnockbackCutoutToPatches(sail);
     DrawJobNumberText(sail);
     DrawSpreaderMarks(sail);
+    if (GetGlobalSettings() != nullptr && GetGlobalSettings()->GetPatchMarkPanels())
+        DrawPatchMarks(sail);
     DrawMeasurementPoints(sail);
     if (GetGlobalSettings() != nullptr && GetGlobalSettings()->GetDrawUVCoversToPanels())
         DrawUVCoverMarks(sail);
@@ -318,6 +325,30 @@ void CSailCuttingPattern::DrawUVCoverMarks(CBasicSail* sail)
         if (outline != nullptr && n > 0)
             m_rootZone.DrawLineDetail(outline.get(), n, kLineWidth, 0);
     }
+}
+
+void CSailCuttingPattern::DrawKnockbackCutoutToPatches(CBasicSail* sail)
+{
+    for (CSailPatch* patch : sail->GetPatchList()) {
+        patch->ClearDetailLines();
+        if (!patch->IsActive())
+            continue;
+        patch->DrawKnockback(GetKnockbackData());
+        patch->DrawCutout(GetCutoutData());
+    }
+}
+
+void CSailCuttingPattern::DrawPatchMarks(CBasicSail* sail)
+{
+    for (CSailPatch* patch : sail->GetPatchList())
+        if (patch->IsActive())
+            patch->DrawPatchMarks(this);
+    for (CRetrievalDetailPatch* patch : sail->GetDetailPatches())
+        patch->DrawToPanels(this, sail);
+    for (CSpreaderDetailPatch* patch : sail->GetSpreaderPatches())
+        patch->DrawToPanels(this, sail);
+    for (CSpreaderDetailPatch* patch : sail->GetStanchionPatches())
+        patch->DrawToPanels(this, sail);
 }
 
 void CSailCuttingPattern::DrawUserPoint(CUserPoint* point, CBasicSail* sail)

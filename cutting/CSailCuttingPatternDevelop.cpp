@@ -7,6 +7,7 @@
 #include "patches/SailWindowPanel.h"
 #include "platform/MessageSink.h"
 #include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
 
 namespace {
 constexpr const char* kConvergeQuestion = "Finished lengths require convergence. Converge now?";
@@ -40,6 +41,8 @@ void CSailCuttingPattern::DevelopPanels(bool drawDetails, ask_converge_mode mode
     for (SailWindowPanel* panel : m_windowPanels)
         delete panel;
     m_windowPanels.clear();
+    if (GetGlobalSettings()->GetWindowPanelExport())
+        DevelopWindowPanels();
 }
 
 void CSailCuttingPattern::DevelopFiberPanels(int fibreSet)

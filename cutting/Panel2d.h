@@ -284,6 +284,8 @@ public:
     void UpdateFoot(CBasicSail*) {}
     // Takes the panel over.
     void AddCutChildPanel(RadialPanel2d* child);
+    // ---- The pieces windows and plies cut out of this panel (the panel's own).
+    const std::vector<RadialPanel2d*>& GetCutChildPanels() const { return cutChildPanels; }
 
     // ---- Seam widths, excess and writer inclusion.
     // Copies the record in (widths and tapers) unless it is the panel's own.

@@ -13,6 +13,10 @@
 #include <vector>
 
 class CrossPanel2d;
+// Where a reinforcement patch sits (patches/PatchLocation.h).
+namespace PatchLocation {
+enum Type : int;
+}
 
 class RadialPanel2d : public Panel2d {
 public:
@@ -395,6 +399,36 @@ public:
     // which non-zero: how far the last bottom point moved by UpdateFoot; 0: the first
     // bottom point. point stays as given on a panel without a bottom on the foot.
     void GetFootPoint(int which, Point2d& point);
+
+    // ---- Second plies of reinforcement patches, window cut-outs and detail copies
+    // ---- (RadialPanel2dPly.cpp).
+    // Takes a developed cross panel over as a radial panel of a window layout: its base
+    // state and fresh copies of its four cut, seam and tabling lines; no runs and no
+    // mesh; marked fan-cut radial. A null panel changes nothing.
+    void CopyFromCrossPanelPointer(CrossPanel2d* cross);
+    // Cuts this copy of a developed, seamed panel down to the ply of a patch: the seams
+    // are undone, the panel is laid along alignLine (the previous ply's far edge, or the
+    // patch's own edge for the first panel) and its edges are cut to the patch outline,
+    // whose crossing becomes the ply's cut edge. Answers a new[] array (the caller's) of
+    // outCount points: this ply's far edge for the next panel. Null with outCount 0 for
+    // a null line, a missing aligned or opposite edge, an outline that does not cross the
+    // edges, or pieces of fewer than two points; the panel may then be moved already.
+    Point2d* MakeSecondPly(Point2d* alignLine, int alignCount, bool alignLeft, Point2d* outline, int outlineCount,
+                           int& outCount, Point3i startPoint, bool firstPanel, bool lastPanel,
+                           PatchLocation::Type location);
+    // Replaces the ply's sail mesh for the 3D view by the part of its runs on the
+    // reference side of the patch outline, closed along the outline. Unchanged when the
+    // outline has fewer than two points or does not cross both runs.
+    void TrimSecondPlyToOutline3D(Point3i* outline, int count, Point3i reference);
+    // The edges cut at the window outline (given as the panel lay before any mirror of
+    // its output): piece 0 keeps each edge from its start up to the window, any other
+    // piece from the window to the edge's end, and the window's stretch inside the
+    // panel closes the piece. False when fewer than three edges remain.
+    bool CutWindowPanel(std::vector<Point2d>& window, int index) override;
+    // This panel's detail lines and texts replaced by copies of the given ones (the
+    // point marks cleared; a text of 30 characters or more dropped).
+    void CopyExtras(std::vector<Panel2d::extra_line*> lines, std::vector<Panel2d::extra_text*> texts);
+    void CopyExtras(const RadialPanel2d& other);
 
 protected:
     // ---- The development's steps (RadialPanel2dDevelop.cpp).

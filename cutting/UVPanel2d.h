@@ -106,6 +106,13 @@ public:
     // or right excess gets square ends where no bottom or extra piece meets it.
     void InitPly(RadialPanel2d* source, bool revert);
 
+    // ---- The working ply a window is cut in (UVPanel2dWindowPly.cpp): a ply of a
+    // ---- developed panel kept for the pattern that cuts it. A cross panel gives its
+    // ---- base state and its top cross seam as the ply's seam width; a radial panel
+    // ---- gives itself whole.
+    void InitialiseWindowPly(CrossPanel2d* source, CSailCuttingPattern* pattern);
+    void InitialiseWindowPly(RadialPanel2d* source, CSailCuttingPattern* pattern);
+
     // ---- Output of a cover panel (UVPanel2dOutput.cpp).
     using RadialPanel2d::BuildOutputSimple;
     using RadialPanel2d::BuildSeams;

@@ -231,6 +231,20 @@ public:
     // The unit normal of the ply's plane on the sail.
     Point3d GetPatchNormal();
 
+    // ---- Detail lines, knockback and cut-out on the flat ply (CPatchLayerDetails.cpp).
+    // The flat ply's edge: edge run 1, the outline curve from its second point, edge
+    // run 2 back to its first point, closed with the first point again when the ends
+    // lie more than 0.1 apart (a ply whose runs share the corner is closed already).
+    std::vector<Point2d> GetPerimeter();
+    // Keeps the first part of the line inside the ply as a detail line; nothing stays
+    // of a line wholly outside it.
+    void AddDetailLines(std::vector<Point2d> line);
+    // Forgets the detail lines (the gores' as well), the knockback and the cut-out.
+    void ClearDetailLines();
+    const std::vector<std::vector<Point2d>>& GetDetailLines() const { return m_detailLines; }
+    const std::vector<Point2d>& GetKnockback() const { return m_knockback; }
+    const std::vector<Point2d>& GetCutOut() const { return m_cutOut; }
+
     // ---- The ply's material and its folding when the sail's material count shrinks.
     patch_material GetMaterial() const { return m_material; }
     void SetMaterial(patch_material m) { m_material = m; }

@@ -4,7 +4,11 @@
 // inputs, their development and output come with the gores themselves.
 #pragma once
 
+#include "geometry/Point2d.h"
+#include "patches/CPatchLayer.h"
 #include "platform/Object.h"
+
+#include <vector>
 
 class CBasicSail;
 class CSailPatch;
@@ -35,9 +39,46 @@ public:
         m_widthsDirty = false;
     }
 
+    // ---- The developed gores and the detail lines drawn on them. A developed gore's
+    // ---- outline comes in up to six pieces, each its own array with its count (null
+    // ---- and 0 when absent); gore development fills them.
+    struct DevelopedGore {
+        DevelopedGore() = default;
+        DevelopedGore(const DevelopedGore&) = delete;
+        DevelopedGore& operator=(const DevelopedGore&) = delete;
+        ~DevelopedGore()
+        {
+            for (Point2d* piece : {edge1Piece, edge2Piece, outerPiece, side1, side2, basePiece})
+                delete[] piece;
+        }
+        Point2d* edge1Piece = nullptr;
+        int numEdge1Piece = 0;
+        Point2d* edge2Piece = nullptr;
+        int numEdge2Piece = 0;
+        Point2d* outerPiece = nullptr;
+        int numOuterPiece = 0;
+        Point2d* side1 = nullptr;
+        int numSide1 = 0;
+        Point2d* side2 = nullptr;
+        int numSide2 = 0;
+        Point2d* basePiece = nullptr;
+        int numBasePiece = 0;
+        double overlap = 0.0;
+        CPatchLayer::patch_material material{1};
+        // Lies wholly in a trimmed-off region and is not written.
+        bool trimmed = false;
+        std::vector<std::vector<Point2d>> detailLines;
+    };
+    ~CRadialPatchGores() override;
+    const std::vector<DevelopedGore*>& GetDevelopedGores() const { return m_developedGores; }
+    // Every developed gore forgets its detail lines.
+    void ClearDetailLines();
+
 private:
     CBasicSail* m_sail = nullptr;
     CSailPatch* m_parent = nullptr;
     bool m_goresDirty = true;
     bool m_widthsDirty = true;
+    // Owned.
+    std::vector<DevelopedGore*> m_developedGores;
 };

@@ -4,6 +4,7 @@
 // a patch with plies can be neither stored nor read.
 #pragma once
 
+#include "geometry/Point2d.h"
 #include "patches/CPatchLayer.h"
 #include "patches/PatchLocation.h"
 #include "platform/Object.h"
@@ -12,6 +13,7 @@
 
 class CBasicSail;
 class CPatchLayer;
+class CSailCuttingPattern;
 class Point2d;
 class Point3i;
 
@@ -109,6 +111,29 @@ public:
     // Where the patch has its place, each ply keeps its outline's control points for
     // export.
     void SetOutlineExportData();
+    // ---- Marks of the patch in the cutting pattern and the knockback and cut-out it
+    // ---- takes from it (CSailPatchMarks.cpp).
+    // Longest ply first (relative length); plies of equal length keep their order.
+    static bool CompareLength(const CPatchLayer* a, const CPatchLayer* b);
+    void SortLayers();
+    // Edge marks (size 5000, no text) at the far ends of the longest ply's edge runs,
+    // by location; a head patch marks its first standard-head ply and its first other
+    // ply. Sorts the plies; nothing without plies.
+    void DrawPatchMarks(CSailCuttingPattern* pattern);
+    // The knockback outline laid flat in the plies' frame, from the pattern's two
+    // knockback points: the luff point at the first height, the notch points, the
+    // point before the foot end and the foot end. Empty but for a tack patch with
+    // plies whose two knockback heights are set.
+    std::vector<Point2d> GetKnockback(Point3i* knockbackData);
+    // Every ply forgets the detail lines, knockback and cut-out of the last pass.
+    void ClearDetailLines();
+    // The knockback onto every ply (plies sorted longest first): as the line cut from
+    // the ply when the settings cut the knockback, else as one detail line a side.
+    void DrawKnockback(Point3i* knockbackData);
+    // The cut-out of a clew patch (x from the clew along the foot, y its length along
+    // the foot, z its depth; all three set) onto every ply: as the polygon cut from the
+    // ply when the settings cut it, else as its three inner sides as detail lines.
+    void DrawCutout(Point3i cutoutData);
 
 private:
     // Which primitive run an edge follows, from where (percent, or an end or direction
@@ -146,6 +171,8 @@ private:
     double GetSurfaceAngle(const Point3i& a, const Point3i& b);
     // The x of the vertical half way between the sail's tack and clew (model units).
     int GetSymmetryLineX() const;
+    // The developed luff run's point at height z: (0, 0) without a run.
+    Point2d GetLuffAtZ2d(int z);
 
     CBasicSail* m_sail = nullptr;
     PatchLocation::Type m_location = PatchLocation::Head;

@@ -29,6 +29,9 @@ constexpr double kHeadBoardWidthPercent = 99.9;
 // read at this angle (the quarter turn as the sail has always held it).
 constexpr double kCentreLineStep = 0.025;
 constexpr double kSpinnakerCentreAngle = 0.7853981633974475;
+// A gaff topsail's head patch, which has no name among the locations: its plies run
+// up the luff and up the leech.
+constexpr int kTopsailHead = 9;
 
 using Run3d = std::unique_ptr<Point3i[]>;
 using Run2d = std::unique_ptr<Point2d[]>;
@@ -214,10 +217,11 @@ CSailPatch::EdgeRun CSailPatch::ChooseEdgeRun(CPatchLayer* layer, bool edge2) co
     const bool gaff = IsGaffOrDhow(m_sail);
     if (!edge2) {
         const double w = layer->GetWidth() * layer->GetSailEdge1Length() / 100.0;
-        switch (m_location) {
+        switch (static_cast<int>(m_location)) {
         case PatchLocation::Head:
             return layer->GetIsAStandardHeadPatch() ? EdgeRun{EdgeRun::Leech, 100.0, -w} : EdgeRun{EdgeRun::Head, 0.0, w};
         case PatchLocation::Tack:
+        case kTopsailHead:
             return {EdgeRun::Luff, 0.0, w};
         case PatchLocation::Clew:
             return m_sail->GetSplitClewEnabled() ? EdgeRun{EdgeRun::LowerLeech, 0.0, layer->GetEdgeIndent() + w}
@@ -231,12 +235,13 @@ CSailPatch::EdgeRun CSailPatch::ChooseEdgeRun(CPatchLayer* layer, bool edge2) co
         }
     }
     const double l = layer->GetLength() * layer->GetSailEdge2Length() / 100.0;
-    switch (m_location) {
+    switch (static_cast<int>(m_location)) {
     case PatchLocation::Head:
         return gaff ? EdgeRun{EdgeRun::GaffHigh, 100.0, -l} : EdgeRun{EdgeRun::Luff, 100.0, -l};
     case PatchLocation::Tack:
         return {EdgeRun::Foot, 0.0, layer->GetEdgeIndent() + l};
     case PatchLocation::Clew:
+    case kTopsailHead:
         return m_sail->GetSplitClewEnabled() ? EdgeRun{EdgeRun::UpperLeech, 0.0, l} : EdgeRun{EdgeRun::Leech, 0.0, l};
     case PatchLocation::Throat:
         return gaff ? EdgeRun{EdgeRun::Throat, 2.0, l} : EdgeRun{EdgeRun::Luff, 100.0, -l};
@@ -439,4 +444,17 @@ double CSailPatch::GetPatchAngle(bool standardHead)
     }
     const double angle = std::abs(GetEdge1Angle(&ply) - GetEdge2Angle(&ply));
     return angle > modelunits::kFullPi ? 2.0 * modelunits::kFullPi - angle : angle;
+}
+
+Point2d CSailPatch::GetLuffAtZ2d(int z)
+{
+    const Point3i at = m_sail->GetLuffAtZ(z, true);
+    int count = 0;
+    Run3d luff(m_sail->GetLuffPoints(count));
+    double fraction = 0.0;
+    if (luff == nullptr || !GeomUtil::FindClosestPointOnPolyLineFraction(luff.get(), count, at, fraction))
+        return Point2d();
+    int n = 0;
+    Run2d run(GetLuffPoints(0.0, fraction * GeomUtil::SumLength(luff.get(), count), n));
+    return run != nullptr && n > 0 ? run[n - 1] : Point2d();
 }

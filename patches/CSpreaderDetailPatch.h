@@ -7,6 +7,7 @@
 #include "platform/Object.h"
 
 class CBasicSail;
+class CSailCuttingPattern;
 
 class CSpreaderDetailPatch : public CObject {
     DECLARE_SERIAL(CSpreaderDetailPatch)
@@ -68,7 +69,20 @@ public:
     // What building the patch's outline leaves.
     void ClearStale() { m_stale = false; }
 
+    // ---- Marks in the developed panels, from the placement alone: an edge mark with
+    // ---- the kind's letter where the patch meets its edge, a cross at its inner
+    // ---- point turned along the patch, and with the full outline setting the line
+    // ---- between them. Nothing for an invalid placement.
+    void DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail);
+
 private:
+    // ---- Placement on the sail: the luff-side and leech-side ends of the line across
+    // ---- the sail the patch lies on, its point on the foot and its inner point. The
+    // ---- two-output form gives the point on its own edge and the inner point. An edge
+    // ---- other than foot, luff and leech leaves the outputs as they were.
+    void get_points_3d(CBasicSail& sail, Point3i& luffSide, Point3i& leechSide, Point3i& foot, Point3i& patchPoint);
+    void get_points_3d(CBasicSail& sail, Point3i& edgePoint, Point3i& patchPoint);
+
     double m_edgePosition = 0.0;
     int m_width = 25000;
     int m_length = 100000;
