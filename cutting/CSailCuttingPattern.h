@@ -374,6 +374,8 @@ private:
 
 private:
     // ---- Reinforcement patch plies (CSailCuttingPatternPlies.cpp).
+    // Every ply of the sail cut from its developed panels gets its pieces.
+    void DevelopSecondPlies();
     // On a spinnaker the second patch of each pair takes the first one's ply pieces
     // mirrored.
     void EnforcePatchPanelSymmetry();

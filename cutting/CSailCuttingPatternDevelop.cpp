@@ -29,6 +29,7 @@ void CSailCuttingPattern::DevelopPanels(bool drawDetails, ask_converge_mode mode
     EnforcePatchSymmetry();
     if (drawDetails)
         DrawDetails(false);
+    DevelopSecondPlies();
     EnforcePatchPanelSymmetry();
     if (trimCuts) {
         const int n = GetCutoutNum();

@@ -3,13 +3,50 @@
 // images of their partners across the sail.
 #include "cutting/CSailCuttingPattern.h"
 
+#include "cutting/CSailZone.h"
+#include "cutting/CrossPanel2d.h"
+#include "cutting/Panel2d.h"
+#include "cutting/RadialPanel2d.h"
+#include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
 #include "patches/PatchLocation.h"
 #include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
+
+struct PlyLayer {
+    CSailPatch* patch;
+    CPatchLayer* layer;
+};
+
+// The ply layers (type 3) of the sail's active patches; a spinnaker's clew, reef leech
+// and peak patches are left out, as they are mirrors of their partners.
+std::vector<PlyLayer> LayersCutFromPanels(CBasicSail& sail)
+{
+    std::vector<PlyLayer> plies;
+    for (CSailPatch* patch : sail.GetPatchList()) {
+        if (patch == nullptr || !patch->IsActive() || sail.GetPatchHasSymmetricReplacement(patch->GetLocation()))
+            continue;
+        for (CPatchLayer* layer : patch->GetLayerList())
+            if (layer != nullptr && layer->GetLayerType() == CPatchLayer::Ply)
+                plies.push_back({patch, layer});
+    }
+    return plies;
+}
+
+// Whether the panels are all cross panels, and there is at least one.
+bool AllCross(const std::vector<Panel2d*>& panels)
+{
+    return !panels.empty() && std::all_of(panels.begin(), panels.end(), [](Panel2d* panel) {
+               return panel != nullptr && panel->GetType() == Panel2d::cross;
+           });
+}
 
 // The sail's patch at the location (and reef), or null. The sail's own look-up makes a
 // patch it lacks, which a development must not do: a missing partner is passed over.
@@ -57,4 +94,40 @@ void CSailCuttingPattern::EnforcePatchPanelSymmetry()
     ForEachSymmetricPair(*m_sail, [](CSailPatch& mirrored, CSailPatch* source) {
         mirrored.SymmetricReplacePatchPanels(source);
     });
+}
+
+void CSailCuttingPattern::DevelopSecondPlies()
+{
+    if (m_sail == nullptr || !m_sail->HasPlyPatchLayers())
+        return;
+    std::vector<Panel2d*> panels;
+    std::vector<int> materials;
+    m_rootZone.GetAllPanels(panels, materials);
+    const std::vector<PlyLayer> plies = LayersCutFromPanels(*m_sail);
+    if (!AllCross(panels)) {
+        for (const PlyLayer& ply : plies) {
+            std::vector<RadialPanel2d*> radials;
+            std::vector<int> radialMaterials;
+            m_rootZone.GetSecondPlyRadials(ply.layer, ply.patch->GetLocation(), radials, radialMaterials);
+            ply.layer->SetSecondPlyRadials(radials, radialMaterials);
+        }
+        return;
+    }
+    // The plies are cut from copies as the panels are laid out for output: mirrored when
+    // the settings mirror the output, simple outlines, each laid on the one before.
+    const bool flipped = GetGlobalSettings()->GetFlipped();
+    std::vector<std::unique_ptr<CrossPanel2d>> copies;
+    std::vector<CrossPanel2d*> crosses;
+    for (Panel2d* panel : panels) {
+        auto copy = std::make_unique<CrossPanel2d>(static_cast<CrossPanel2d*>(panel));
+        if (flipped)
+            copy->Flip(copy->GetFlipOrigin());
+        copy->RevertToSimpleOutput();
+        if (!copies.empty())
+            copy->AlignWithPreviousPanel(copies.back().get());
+        crosses.push_back(copy.get());
+        copies.push_back(std::move(copy));
+    }
+    for (const PlyLayer& ply : plies)
+        ply.layer->SetSecondPlyCrossPanels(crosses, materials);
 }
