@@ -12,9 +12,11 @@
 #include "settings/LibQuorrbase.h"
 
 #include "ZoneBands.h"
+#include "support/RecordingPanelWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -171,4 +173,47 @@ TEST(CSailCuttingPatternCorvinTest, EachDevelopmentRebuildsTheListWhole)
     s.detail.SetEnabled(false);
     s.Develop();
     EXPECT_TRUE(s.pattern.GetCorvinPatches().empty());
+}
+
+// Each ply is written where the zone panel of its label was written, moved by the
+// caller's offset: all of them for material -1 or the opening's own, none for another
+// material or while the opening is off.
+TEST(CSailCuttingPatternCorvinTest, PliesAreWrittenWhereTheirZonePanelsWereWritten)
+{
+    OpeningPattern s(kQuarters, kQuarters, kQuarters);
+    s.Develop();
+    testsupport::RecordingPanelWriter zones;
+    int counter = 1;
+    s.root.WritePanels(zones, 0, Point2d(0.0, 0.0), counter);
+    std::map<std::string, Point2d> placed;
+    for (const int band : {0, 1, 2})
+        for (Panel2d* p : s.Panels(band))
+            placed[p->GetPanelLabel().GetString()] = p->GetFileOffset();
+    const std::vector<std::string> labels = Labels(s.pattern.GetCorvinPatches());
+    ASSERT_EQ(labels.size(), 10u);
+    const Point2d offset(1000.0, 2000.0);
+    struct Case {
+        int material;
+        bool enabled, writes;
+    };
+    const int own = s.detail.GetMaterial();
+    for (const Case c : {Case{-1, true, true}, Case{own, true, true}, Case{own + 1, true, false},
+                         Case{-1, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "material " << c.material << " enabled " << c.enabled);
+        s.detail.SetEnabled(c.enabled);
+        testsupport::RecordingPanelWriter writer;
+        s.pattern.WriteCorvinPatches(writer, offset, c.material);
+        if (!c.writes) {
+            EXPECT_TRUE(writer.calls.empty());
+            continue;
+        }
+        const auto patterns = writer.Of("StartPattern");
+        ASSERT_EQ(patterns.size(), labels.size());
+        for (size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(patterns[i].text, "Panel " + labels[i]);
+            ASSERT_EQ(placed.count(labels[i]), 1u) << labels[i];
+            EXPECT_EQ(patterns[i].origin.x, placed[labels[i]].x + offset.x) << labels[i];
+            EXPECT_EQ(patterns[i].origin.y, placed[labels[i]].y + offset.y) << labels[i];
+        }
+    }
 }
