@@ -1,6 +1,7 @@
 // Developing the whole pattern: when the finished lengths are converged first (and
-// when the user is asked), and the fibre panel set with its cut-out marked as a plain
-// line.
+// when the user is asked), the knockback cut-out trimmed from the root's own panels or
+// from every top-level zone's, and the fibre panel set with its cut-out marked as a
+// plain line.
 #include "cutting/CSailCuttingPattern.h"
 
 #include "cutting/CSailZone.h"
@@ -26,11 +27,20 @@ constexpr const char* kQuestion = "Finished lengths require convergence. Converg
 // built one when asked, so that it needs converging.
 struct DevelopedMain : zonebands::PatternedSail {
     int builtLuff = 0;
-    DevelopedMain() : PatternedSail(SailKind::Main)
+    // In the root, or in two top-level bands.
+    explicit DevelopedMain(bool bands = false) : PatternedSail(SailKind::Main)
     {
         builtLuff = sail->GetSurfaceLuff();
-        root.GetZoneData().AddCrossPanels(&root, 6, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, -1, -1,
-                                          PanelEnums::MATERIAL_ALIGNMENT_0);
+        if (bands)
+            Bands({0.0, 0.5, 1.0});
+        std::vector<CSailZone*> leaves{&root};
+        if (bands)
+            leaves = root.GetZones();
+        for (CSailZone* zone : leaves) {
+            zone->GetZoneData().SetStyle(PanelEnums::ZONE_CROSS_CUT);
+            zone->GetZoneData().AddCrossPanels(zone, bands ? 3 : 6, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT,
+                                               0.0, 0.0, -1, -1, PanelEnums::MATERIAL_ALIGNMENT_0);
+        }
     }
     void Unconverge()
     {
@@ -107,6 +117,30 @@ TEST(CSailCuttingPatternDevelopTest, FinishedLengthsAreConvergedAsTheModeSays)
     }
 }
 
+// With the knockback cut out of the panels, trimming takes it off the root's own
+// panels, or off those of every top-level zone; without trimming they keep it.
+TEST(CSailCuttingPatternDevelopTest, TrimmingCutsTheKnockbackOutOfThePanels)
+{
+    KnockbackSetting cut(true);
+    for (const bool bands : {false, true}) {
+        SCOPED_TRACE(bands ? "two bands" : "root leaf");
+        std::vector<std::vector<Point2d>> outlines[2];
+        for (const bool trim : {false, true}) {
+            DevelopedMain s(bands);
+            const int tackZ = s.sail->GetOrigin(MAST_MAX_BEND).z;
+            s.pattern.SetKnockbackData(Point3i(8000, 15000, tackZ + 60000), Point3i(12000, tackZ + 30000, 50000));
+            s.pattern.DevelopPanels(true, CSailCuttingPattern::neverConverge, trim);
+            for (Panel2d* p : s.Panels())
+                outlines[trim ? 1 : 0].push_back(p->GetCutPerimeter(false, 0));
+        }
+        ASSERT_EQ(outlines[0].size(), outlines[1].size());
+        int trimmed = 0;
+        for (size_t i = 0; i < outlines[0].size(); ++i)
+            trimmed += outlines[0][i] != outlines[1][i] ? 1 : 0;
+        EXPECT_GT(trimmed, 0);
+    }
+}
+
 // The fibre panel set: the same question while the lengths are not converged, every
 // leaf's fibre panels, and the cut-out marked as a plain line even where the settings
 // cut it out.
@@ -140,3 +174,4 @@ TEST(CSailCuttingPatternDevelopTest, FibrePanelsAskTheSameQuestionAndMarkTheCuto
     for (const CSailZone::Detail& d : lines)
         EXPECT_EQ(d.lineType, 1);
 }
+
