@@ -23,6 +23,8 @@ class CSailPanel;
 class MeshWriter;
 class CUserPoint;
 class Panel2d;
+class UVPanel2d;
+class panelWriter;
 struct SailWindowPanel;
 struct panelSelectPoint;
 
@@ -266,6 +268,12 @@ public:
     std::vector<SailWindowPanel*> GetWindowPanels() const { return m_windowPanels; }
     std::vector<Panel2d*> GetCorvinPatches() const { return m_corvinPatches; }
 
+    // ---- The parasail opening's reinforcement panels (CSailCuttingPatternCorvin.cpp).
+    // Every reinforcement panel at its zone's output position plus offset, in the
+    // opening's material; nothing while the opening is off or when material is neither
+    // -1 (every material) nor the opening's.
+    void WriteCorvinPatches(panelWriter& writer, Point2d offset, int material);
+
     // ---- Rebuild marks.
     // Marks the boundary of every panel of the older layout dirty and the zone tree.
     void InvalidateBoundaries();
@@ -391,6 +399,35 @@ private:
     double LeechPosByStyle(layout_style style, double t, double angle, double other);
     // A new panel at the end of the list, numbered by its index.
     void AppendPanel(double top, double bottom);
+
+    // ---- The parasail opening's reinforcement panels (CSailCuttingPatternCorvin.cpp).
+    // Rebuilds the list: plies of the radial panels above and below the opening cut
+    // along the opening's top and bottom curves, one beside it along its luff-side
+    // curve, each with a mirrored copy for the other half of the sail.
+    void DevelopCorvinReinforcementPanels();
+    // A new ply (the caller's) from a radial copy of panel, mirrored first while the
+    // settings mirror panels, cut straight along the seam of edge row; null for a
+    // panel that is not radial.
+    UVPanel2d* get_corvin_uvpanel(Panel2d* panel, int row);
+    // Cuts the ply along the first stretch of the curve that lies in it; false, the
+    // ply unchanged, when none does (a cut that then crosses no cut line still counts).
+    bool cut_corvin_ply(UVPanel2d* panel, Point3i* curve, int count, bool flag);
+    // One curve's walk over the panels beside it: the first half's plies cut along
+    // the curve and bowed, each mirrored onto its partner in the second half.
+    struct CorvinCurve {
+        Point3i* points = nullptr;
+        int count = 0;
+        int row = 0;
+        bool side = false;
+        int bow = 0;
+        int edge = 0;
+    };
+    void AddCorvinCurvePlies(const std::vector<Panel2d*>& panels, const CorvinCurve& curve);
+    // The panel's ply cut along the curve and bowed; null (nothing kept) when the
+    // curve misses it.
+    UVPanel2d* CorvinCurvePly(Panel2d* panel, const CorvinCurve& curve);
+    // A mirrored copy of the ply for the other half, labelled as partner.
+    void AddCorvinMirror(UVPanel2d* ply, int row, Panel2d* partner);
 
     // The settings the archive holds, read whole before the pattern takes them.
     struct Stored {

@@ -39,6 +39,7 @@ void CSailCuttingPattern::DevelopPanels(bool drawDetails, ask_converge_mode mode
             for (CSailZone* zone : m_rootZone.GetZones())
                 zone->TrimExtraCuts(n);
     }
+    DevelopCorvinReinforcementPanels();
     for (SailWindowPanel* panel : m_windowPanels)
         delete panel;
     m_windowPanels.clear();

@@ -10,6 +10,8 @@
 #include "cutting/VerticalPanelGenerator.h"
 #include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -370,26 +372,63 @@ int CSailZoneContents::LayFanCutByWidth(CSailZone* zone, int count, double width
         generator.SetFootExcess(m_cuttingPattern->GetFootExcess());
         generator.SetHeadExcess(m_cuttingPattern->GetGaffExcess());
     }
-    std::unique_ptr<CSailRadialCut> seam;
-    if (topDown) {
-        seam.reset(generator.GetFirstCutFanCut(0, width, angle, direction));
-    } else {
+    generator.SetZoneData(this);
+    // A straightened shared edge needs the panel on its far side: the bottom edge is
+    // straightened when the settings keep panel bottoms straight, else the top.
+    const GlobalSettings* settings = GetGlobalSettings();
+    const bool straightBottom = settings != nullptr && settings->GetStraightBottom();
+    const bool bottomEdgeStraight = m_enforceStraight && straightBottom;
+    const bool topEdgeStraight = m_enforceStraight && !straightBottom;
+    generator.SetFanCutBotEdgeStraight(bottomEdgeStraight);
+    generator.SetFanCutTopEdgeStraight(topEdgeStraight);
+
+    Point2d topLeft(0.0, 0.0), bottomRightStart(0.0, 0.0);
+    CSailRadialCut* previous = nullptr;
+    if (!topDown) {
         const int m = GetNumCuts();
-        Point2d topLeft(0.0, 0.0), bottomRightStart(0.0, 0.0);
         if (fromIndex >= 0 && fromIndex < toIndex && fromIndex < m) {
-            topLeft = m_cuts[static_cast<size_t>(fromIndex)]->CSailCut::GetTopLeft();
-            bottomRightStart = m_cuts[static_cast<size_t>(fromIndex)]->CSailCut::GetBottomRight();
+            previous = m_cuts[static_cast<size_t>(fromIndex)].get();
+            topLeft = previous->CSailCut::GetTopLeft();
+            bottomRightStart = previous->CSailCut::GetBottomRight();
         }
-        seam.reset(generator.GetFirstCutFanCutBottomUp(width, topLeft, bottomRightStart, angle, direction));
     }
-    if (seam != nullptr && !seam->IsValid())
-        seam.reset();
-    int placed = 0;
-    for (; seam != nullptr && (count <= 0 || placed < count) && placed < kMaxVerticalSeams; ++placed) {
-        m_cuts.push_back(std::move(seam));
-        seam.reset(generator.GetNextCutFanCut(angle));
+    const auto validOnly = [](CSailRadialCut* made) {
+        std::unique_ptr<CSailRadialCut> seam(made);
         if (seam != nullptr && !seam->IsValid())
             seam.reset();
+        return seam;
+    };
+    const auto firstSeam = [&] {
+        return validOnly(topDown ? generator.GetFirstCutFanCut(0, width, angle, direction)
+                                 : generator.GetFirstCutFanCutBottomUp(width, topLeft, bottomRightStart, angle,
+                                                                        direction));
+    };
+    std::unique_ptr<CSailRadialCut> seam = firstSeam();
+    const size_t first = m_cuts.size();
+    int placed = 0;
+    for (; seam != nullptr && (count <= 0 || placed < count) && placed < kMaxVerticalSeams; ++placed) {
+        CSailRadialCut* current = seam.get();
+        m_cuts.push_back(std::move(seam));
+        // The panel just closed is the one the next trial's straight edge joins.
+        if (topDown && bottomEdgeStraight)
+            generator.SetPreviousPanelPoints(previous, current);
+        else if (!topDown && topEdgeStraight)
+            generator.SetPreviousPanelPoints(current, previous);
+        previous = current;
+        seam = validOnly(generator.GetNextCutFanCut(angle));
+    }
+    // With the straightened edge on the far side of each new seam, the first pass
+    // fitted every seam before the panel beyond it existed: each is fitted again
+    // against that panel as now laid.
+    if ((bottomEdgeStraight && !topDown) || (topEdgeStraight && topDown)) {
+        for (int i = 0; i < placed; ++i) {
+            const size_t at = first + static_cast<size_t>(i);
+            CSailRadialCut* next = i + 1 < placed ? m_cuts[at + 1].get() : nullptr;
+            generator.SetNextPanelPoints(m_cuts[at].get(), next);
+            std::unique_ptr<CSailRadialCut> again = i == 0 ? firstSeam() : validOnly(generator.GetNextCutFanCut(angle));
+            if (again != nullptr)
+                m_cuts[at] = std::move(again);
+        }
     }
     return placed;
 }

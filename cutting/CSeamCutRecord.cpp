@@ -170,45 +170,110 @@ double CSeamCutRecord::GetRadialSpacing() const
     }
 }
 
+namespace {
+// The zone's own contents as the replay's layout target.
+class ZoneContentsTarget final : public CSeamCutRecord::Target {
+public:
+    explicit ZoneContentsTarget(CSailZoneContents& contents) : m_contents(contents) {}
+    void DeleteAll() override { m_contents.DeleteAll(); }
+    void SetStyle(PanelEnums::EnumZoneStyle_t style) override { m_contents.SetStyle(style); }
+    void AddCrossPanels(CSailZone* zone, int count, double width, bool byWidth, double startPos,
+                        PanelEnums::EnumCutStyle_t cutStyle, double endPos, double angle, int fromIndex, int toIndex,
+                        PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        m_contents.AddCrossPanels(zone, count, width, byWidth, startPos, cutStyle, endPos, angle, fromIndex, toIndex,
+                                  alignment);
+    }
+    void AddRadialPanelsAft(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc, double base,
+                            double limit, int fromIndex, int toIndex,
+                            PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        m_contents.AddRadialPanelsAft(zone, count, value, calc, base, limit, fromIndex, toIndex, alignment);
+    }
+    void AddRadialPanelsFwd(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc, double base,
+                            double limit, int fromIndex, int toIndex,
+                            PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        m_contents.AddRadialPanelsFwd(zone, count, value, calc, base, limit, fromIndex, toIndex, alignment);
+    }
+    void AddVerticalPanels(CSailZone* zone, int count, double width, bool byWidth,
+                           PanelEnums::EnumGenAlignment_t genAlignment, int fromIndex, int toIndex, double topExponent,
+                           double bottomExponent, double topExtent,
+                           PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        m_contents.AddVerticalPanels(zone, count, width, byWidth, genAlignment, fromIndex, toIndex, topExponent,
+                                     bottomExponent, topExtent, alignment);
+    }
+    void AddFanCutPanels(CSailZone* zone, int count, double width, bool byWidth, double startPos,
+                         PanelEnums::EnumCutStyle_t cutStyle, double endPos, double angle, int fromIndex, int toIndex,
+                         PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        m_contents.AddFanCutPanels(zone, count, width, byWidth, startPos, cutStyle, endPos, angle, fromIndex, toIndex,
+                                   alignment);
+    }
+    void SpreadRadialCornerFwd(CSailZone* zone, double sideDistance, double bottomDistance, double spacing, int mode,
+                               bool absolute) override
+    {
+        m_contents.SpreadRadialCornerFwd(zone, sideDistance, bottomDistance, spacing,
+                                         static_cast<CSailZoneContents::radial_spread_t>(mode), absolute);
+    }
+    void SpreadRadialCornerAft(CSailZone* zone, double sideDistance, double bottomDistance, double spacing, int mode,
+                               bool absolute) override
+    {
+        m_contents.SpreadRadialCornerAft(zone, sideDistance, bottomDistance, spacing,
+                                         static_cast<CSailZoneContents::radial_spread_t>(mode), absolute);
+    }
+
+private:
+    CSailZoneContents& m_contents;
+};
+} // namespace
+
 void CSeamCutRecord::Execute(CSailZone* zone)
 {
     if (zone == nullptr)
         return;
+    ZoneContentsTarget target(zone->GetZoneData());
+    Execute(zone, target);
+}
+
+void CSeamCutRecord::Execute(CSailZone* zone, Target& target)
+{
+    if (zone == nullptr)
+        return;
     executing = 1;
-    CSailZoneContents& contents = zone->GetZoneData();
-    contents.DeleteAll();
-    contents.SetStyle(zoneStyle);
+    target.DeleteAll();
+    target.SetStyle(zoneStyle);
     switch (zoneStyle) {
     case PanelEnums::ZONE_CROSS_CUT:
-        contents.AddCrossPanels(zone, panelCount, panelWidth, seamCalc == PanelEnums::SEAM_CALC_WIDTH, startPosition,
-                                cutStyle, endPosition, cutAngle, 0, 0, materialAlignment);
+        target.AddCrossPanels(zone, panelCount, panelWidth, seamCalc == PanelEnums::SEAM_CALC_WIDTH, startPosition,
+                              cutStyle, endPosition, cutAngle, 0, 0, materialAlignment);
         break;
     case PanelEnums::ZONE_RADIAL_AFT:
-        contents.AddRadialPanelsAft(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0, 0,
-                                    materialAlignment);
+        target.AddRadialPanelsAft(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0, 0,
+                                  materialAlignment);
         break;
     case PanelEnums::ZONE_RADIAL_FWD:
-        contents.AddRadialPanelsFwd(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0, 0,
-                                    materialAlignment);
+        target.AddRadialPanelsFwd(zone, panelCount, GetRadialSpacing(), seamCalc, spacingFactor, endPosition, 0, 0,
+                                  materialAlignment);
         break;
     case PanelEnums::ZONE_VERTICAL:
-        contents.AddVerticalPanels(zone, panelCount, panelWidth, seamCalc == PanelEnums::SEAM_CALC_WIDTH, genAlignment,
-                                   0, 0, spacingFactor, verticalValue, endPosition, materialAlignment);
+        target.AddVerticalPanels(zone, panelCount, panelWidth, seamCalc == PanelEnums::SEAM_CALC_WIDTH, genAlignment,
+                                 0, 0, spacingFactor, verticalValue, endPosition, materialAlignment);
         break;
     case PanelEnums::ZONE_FAN_CUT:
-        contents.AddFanCutPanels(zone, panelCount, panelWidth, seamCalc == PanelEnums::SEAM_CALC_WIDTH, startPosition,
-                                 cutStyle, endPosition, cutAngle, 0, 0, materialAlignment);
+        target.AddFanCutPanels(zone, panelCount, panelWidth, seamCalc == PanelEnums::SEAM_CALC_WIDTH, startPosition,
+                               cutStyle, endPosition, cutAngle, 0, 0, materialAlignment);
         break;
     default:
         break;
     }
     // The generator has just rewritten the record; the spread fields it left alone.
     if (hasCornerSpread) {
-        const auto mode = static_cast<CSailZoneContents::radial_spread_t>(spreadKind);
         if (spreadForward)
-            contents.SpreadRadialCornerFwd(zone, spreadFirst, spreadSecond, spreadSpacing, mode, spreadAbsolute);
+            target.SpreadRadialCornerFwd(zone, spreadFirst, spreadSecond, spreadSpacing, spreadKind, spreadAbsolute);
         else
-            contents.SpreadRadialCornerAft(zone, spreadFirst, spreadSecond, spreadSpacing, mode, spreadAbsolute);
+            target.SpreadRadialCornerAft(zone, spreadFirst, spreadSecond, spreadSpacing, spreadKind, spreadAbsolute);
     }
     // The edits of the replay are not recorded again (Push* are idle while executing),
     // so the list does not change while it is walked.

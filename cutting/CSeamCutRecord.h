@@ -105,6 +105,39 @@ public:
     // zone.
     void Execute(CSailZone* zone);
 
+    // ---- What a replay asks of the contents it lays out, in the contents' own terms
+    // ---- (a spread mode is the contents' radial spread mode). The zone's contents
+    // ---- answer in a replay on a zone; another layout target may stand in for them.
+    class Target {
+    public:
+        virtual ~Target() = default;
+        virtual void DeleteAll() = 0;
+        virtual void SetStyle(PanelEnums::EnumZoneStyle_t style) = 0;
+        virtual void AddCrossPanels(CSailZone* zone, int count, double width, bool byWidth, double startPos,
+                                    PanelEnums::EnumCutStyle_t cutStyle, double endPos, double angle, int fromIndex,
+                                    int toIndex, PanelEnums::EnumMaterialAlignment_t alignment) = 0;
+        virtual void AddRadialPanelsAft(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc,
+                                        double base, double limit, int fromIndex, int toIndex,
+                                        PanelEnums::EnumMaterialAlignment_t alignment) = 0;
+        virtual void AddRadialPanelsFwd(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc,
+                                        double base, double limit, int fromIndex, int toIndex,
+                                        PanelEnums::EnumMaterialAlignment_t alignment) = 0;
+        virtual void AddVerticalPanels(CSailZone* zone, int count, double width, bool byWidth,
+                                       PanelEnums::EnumGenAlignment_t genAlignment, int fromIndex, int toIndex,
+                                       double topExponent, double bottomExponent, double topExtent,
+                                       PanelEnums::EnumMaterialAlignment_t alignment) = 0;
+        virtual void AddFanCutPanels(CSailZone* zone, int count, double width, bool byWidth, double startPos,
+                                     PanelEnums::EnumCutStyle_t cutStyle, double endPos, double angle, int fromIndex,
+                                     int toIndex, PanelEnums::EnumMaterialAlignment_t alignment) = 0;
+        virtual void SpreadRadialCornerFwd(CSailZone* zone, double sideDistance, double bottomDistance,
+                                           double spacing, int mode, bool absolute) = 0;
+        virtual void SpreadRadialCornerAft(CSailZone* zone, double sideDistance, double bottomDistance,
+                                           double spacing, int mode, bool absolute) = 0;
+    };
+    // The replay with its generation and corner spread asked of target, the seam edits
+    // then made on the zone; nothing for a null zone.
+    void Execute(CSailZone* zone, Target& target);
+
     // Schema 3. Loaded commands join those already held; a command of an unknown kind
     // has no data and is skipped.
     void Serialize(CArchive& ar) override;

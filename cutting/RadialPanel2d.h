@@ -224,6 +224,16 @@ public:
     // The angle at a between ab and ac (radians): pi for a degenerate corner.
     static double GetTriangleAngle(Point3i a, Point3i b, Point3i c);
 
+    // ---- Seam arrangement (the parasail reinforcement pairs its panels by it).
+    // Whether every slot has a seam line here exactly when it has one on other.
+    bool GetHasSameSeamArrangement(RadialPanel2d* other) const
+    {
+        for (int slot = 0; slot < kSlots; ++slot)
+            if ((seams.counts[slot] > 0) != (other->seams.counts[slot] > 0))
+                return false;
+        return true;
+    }
+
     // ---- Seam widths per edge (RadialPanel2dSeamWidths.cpp). The per-panel
     // ---- assignment decides every edge once it holds any entry; otherwise the
     // ---- panel's edge flags choose the width.

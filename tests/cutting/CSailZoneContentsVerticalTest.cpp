@@ -7,7 +7,10 @@
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 #include "cutting/VerticalPanelGenerator.h"
+#include "cutting/Panel2d.h"
 #include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
@@ -356,3 +359,49 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsMitreFootZoneHandsItsFanToTheMi
 }
 
 } // namespace
+
+// With the zone's edges held straight the fan is laid against the fan panels it has
+// built (the panel above each trial from the top down with straight bottoms, the one
+// below it from the bottom up with straight tops), and in the two other pairings every
+// seam is fitted again against the panel beyond it: in all four the layout is whole,
+// each panel between two seams as the generator builds it is the cloth width, and the
+// record replays it.
+TEST(CSailZoneContentsVerticalTest, AStraightenedFanIsFittedAgainstItsOwnFanPanels)
+{
+    constexpr double kWidth = 60000.0;
+    struct StraightBottomSetting {
+        GlobalSettings* settings = GetGlobalSettings();
+        const bool kept = settings->GetStraightBottom();
+        ~StraightBottomSetting() { settings->SetStraightBottom(kept); }
+    } setting;
+    GlobalSettings* settings = setting.settings;
+    for (const bool straightBottom : {true, false}) {
+        for (const int band : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << "straight bottom " << straightBottom << " band " << band);
+            settings->SetStraightBottom(straightBottom);
+            VerticalBand b;
+            CSailZone& zone = *b.root.GetSubZone(band);
+            CSailZoneContents& z = zone.GetZoneData();
+            z.SetEnforceStraight(true);
+            z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                              PanelEnums::MATERIAL_ALIGNMENT_1);
+            const int n = z.GetNumCuts();
+            EXPECT_GE(n, 10);
+            EXPECT_LE(n, 13);
+            EXPECT_EQ(z.GetNumSegments(), n + 1);
+            VerticalPanelGenerator g(b.sail.get(), &z);
+            g.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+            // The panels between seams; the head's and the last one against the zone's
+            // edge take what is left.
+            for (int i = 1; i + 2 < n; ++i) {
+                std::unique_ptr<Panel2d> panel(g.build_fan_panel(z.GetCut(i), z.GetCut(i + 1)));
+                ASSERT_NE(panel, nullptr) << "panel " << i;
+                EXPECT_NEAR(panel->GetWidth(), kWidth, 100.0) << "panel " << i;
+            }
+            const std::vector<std::vector<double>> laid = Coordinates(z);
+            z.DeleteAll();
+            zone.GetSeamScriptData().Execute(&zone);
+            EXPECT_EQ(Coordinates(z), laid);
+        }
+    }
+}

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sstream>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -334,4 +336,141 @@ TEST(CSeamCutRecordTest, ReplayEmptiesTheZoneAndKeepsItsCommands)
     EXPECT_EQ(Commands(r), (std::vector<std::pair<bool, int>>{{true, 0}, {false, 1}, {false, -2}}));
     EXPECT_EQ(r.executing, 0);
     r.Execute(nullptr);
+}
+
+namespace {
+
+// Stands in for the zone's contents in a replay: keeps each call with its arguments.
+class RecordingTarget final : public Record::Target {
+public:
+    std::vector<std::string> calls;
+
+    void DeleteAll() override { calls.emplace_back("DeleteAll"); }
+    void SetStyle(PanelEnums::EnumZoneStyle_t style) override { Add("SetStyle", style); }
+    void AddCrossPanels(CSailZone* zone, int count, double width, bool byWidth, double startPos,
+                        PanelEnums::EnumCutStyle_t cutStyle, double endPos, double angle, int fromIndex, int toIndex,
+                        PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        Add("AddCrossPanels", Zone(zone), count, width, byWidth, startPos, cutStyle, endPos, angle, fromIndex, toIndex,
+            alignment);
+    }
+    void AddRadialPanelsAft(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc, double base,
+                            double limit, int fromIndex, int toIndex,
+                            PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        Add("AddRadialPanelsAft", Zone(zone), count, value, calc, base, limit, fromIndex, toIndex, alignment);
+    }
+    void AddRadialPanelsFwd(CSailZone* zone, int count, double value, PanelEnums::EnumSeamCalc_t calc, double base,
+                            double limit, int fromIndex, int toIndex,
+                            PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        Add("AddRadialPanelsFwd", Zone(zone), count, value, calc, base, limit, fromIndex, toIndex, alignment);
+    }
+    void AddVerticalPanels(CSailZone* zone, int count, double width, bool byWidth,
+                           PanelEnums::EnumGenAlignment_t genAlignment, int fromIndex, int toIndex, double topExponent,
+                           double bottomExponent, double topExtent,
+                           PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        Add("AddVerticalPanels", Zone(zone), count, width, byWidth, genAlignment, fromIndex, toIndex, topExponent,
+            bottomExponent, topExtent, alignment);
+    }
+    void AddFanCutPanels(CSailZone* zone, int count, double width, bool byWidth, double startPos,
+                         PanelEnums::EnumCutStyle_t cutStyle, double endPos, double angle, int fromIndex, int toIndex,
+                         PanelEnums::EnumMaterialAlignment_t alignment) override
+    {
+        Add("AddFanCutPanels", Zone(zone), count, width, byWidth, startPos, cutStyle, endPos, angle, fromIndex,
+            toIndex, alignment);
+    }
+    void SpreadRadialCornerFwd(CSailZone* zone, double side, double bottom, double spacing, int mode,
+                               bool absolute) override
+    {
+        Add("SpreadRadialCornerFwd", Zone(zone), side, bottom, spacing, mode, absolute);
+    }
+    void SpreadRadialCornerAft(CSailZone* zone, double side, double bottom, double spacing, int mode,
+                               bool absolute) override
+    {
+        Add("SpreadRadialCornerAft", Zone(zone), side, bottom, spacing, mode, absolute);
+    }
+
+    // The zone a call was handed, by name.
+    CSailZone* expectedZone = nullptr;
+
+private:
+    std::string Zone(CSailZone* zone) const { return zone == expectedZone ? "zone" : "other"; }
+    template <class... Args>
+    void Add(const char* name, Args... args)
+    {
+        std::ostringstream s;
+        s << name;
+        ((s << ' ' << args), ...);
+        calls.push_back(s.str());
+    }
+};
+
+} // namespace
+
+// Each generator records itself as it lays its seams; a replay hands the same arguments
+// back to the same generator, after emptying the seams and setting the style, from and
+// to index 0 (the whole zone), and then the corner spread.
+TEST(CSeamCutRecordTest, AReplayCallsTheRecordedGeneratorWithItsOwnArguments)
+{
+    using Lay = void (*)(CSailZone&);
+    struct Case {
+        const char* name;
+        Lay lay;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"cross-cut by width",
+         [](CSailZone& z) {
+             z.GetZoneData().AddCrossPanels(&z, 7, 90000.0, true, 12.5, PanelEnums::CUT_ANGLE_TO_LEECH, 55.0, 0.3, 2,
+                                            5, PanelEnums::MATERIAL_ALIGNMENT_2);
+         },
+         {"DeleteAll", "SetStyle 0", "AddCrossPanels zone 7 90000 1 12.5 3 0 0.3 0 0 2"}},
+        {"radial aft by angle with a corner spread",
+         [](CSailZone& z) {
+             z.GetZoneData().AddRadialPanelsAft(&z, 9, 7.5, PanelEnums::SEAM_CALC_ANGLE, 1.1, 140.0, 1, 4,
+                                                PanelEnums::MATERIAL_ALIGNMENT_1);
+             z.GetSeamScriptData().SetCornerSpread(false, 0.2, 0.3, 400.0, 2, true);
+         },
+         {"DeleteAll", "SetStyle 2", "AddRadialPanelsAft zone 9 7.5 2 1.1 140 0 0 1",
+          "SpreadRadialCornerAft zone 0.2 0.3 400 2 1"}},
+        {"vertical by count",
+         [](CSailZone& z) {
+             z.GetZoneData().AddVerticalPanels(&z, 4, 70000.0, false, PanelEnums::GEN_ALIGN_RADIAL, 1, 3, 1.5, 2.5,
+                                               80.0, PanelEnums::MATERIAL_ALIGNMENT_1);
+         },
+         {"DeleteAll", "SetStyle 4", "AddVerticalPanels zone 4 70000 0 2 0 0 1.5 2.5 80 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSailZone zone;
+        c.lay(zone);
+        Record replay;
+        replay = zone.GetSeamScriptData();
+        RecordingTarget target;
+        target.expectedZone = &zone;
+        replay.Execute(&zone, target);
+        EXPECT_EQ(target.calls, c.calls);
+        EXPECT_EQ(replay.executing, 0);
+    }
+}
+
+// The seam edits are made again on the zone's own contents after the generator ran.
+TEST(CSeamCutRecordTest, AReplayMakesTheSeamEditsOnTheZoneAfterItsGenerator)
+{
+    CSailZone zone;
+    zone.GetZoneData().AddCrossCut(30.0, 40.0);
+    zone.GetZoneData().AddCrossCut(60.0, 70.0);
+    Record r;
+    r.SetData(PanelEnums::ZONE_CROSS_CUT, PanelEnums::CUT_PARALLEL_TO_FOOT, PanelEnums::SEAM_CALC_COUNT,
+              PanelEnums::MATERIAL_ALIGNMENT_0, 3, 0.0, 0.0, 0.0);
+    r.PushInsertCommand(0, true);
+    RecordingTarget target;
+    target.expectedZone = &zone;
+    r.Execute(&zone, target);
+    // The recorder laid nothing and emptied nothing: the insert found the two seams
+    // still there and put a third between them.
+    EXPECT_EQ(target.calls.size(), 3u);
+    EXPECT_EQ(zone.GetZoneData().GetNumCuts(), 3);
 }
