@@ -246,4 +246,27 @@ TEST(CSailCuttingPatternPliesTest, ClewPiecesMirrorTheTacksWhenThePliesPair)
     EXPECT_EQ(mirror->GetPlyPanels(), mirrored);
 }
 
+// A spinnaker's clew ply is left to its tack partner: without a tack patch it gets no
+// pieces, where a main's clew ply is cut from the panels at its clew.
+TEST(CSailCuttingPatternPliesTest, SpinnakerClewPlyIsLeftToItsPartner)
+{
+    struct Row {
+        SailKind kind;
+        bool cut;
+    };
+    for (const Row row : {Row{SailKind::Spinnaker, false}, Row{SailKind::Main, true}}) {
+        PlySail s(row.kind);
+        PlySail::CrossCut(s.root, 6, 0);
+        std::vector<CSailPatch*>& list = s.sail->GetPatchList();
+        const auto tack = std::find_if(list.begin(), list.end(),
+                                       [](CSailPatch* p) { return p->GetLocation() == PatchLocation::Tack; });
+        ASSERT_NE(tack, list.end());
+        delete *tack;
+        list.erase(tack);
+        CPatchLayer* clew = s.AddPly(PatchLocation::Clew);
+        s.Develop();
+        EXPECT_EQ(!clew->GetPlyPanels().empty(), row.cut) << static_cast<int>(row.kind);
+    }
+}
+
 } // namespace
