@@ -28,6 +28,10 @@ public:
     enum patch_type : int { Gores = 0, Stack = 1, NarrowGores = 2, Ply = 3 };
     // A slot of the sail's material table, 0 to 9.
     enum patch_material : int {};
+    // ---- Gores (their alignment and development).
+    // How a gore is turned for cutting: 0 the mean of its sides, 1 side 1 (side 2 at
+    // the head), 2 side 2 (side 1 at the head).
+    using patch_material_alignment_t = int;
 
     // A stack ply of no size, without sail, patch or outline.
     CPatchLayer() = default;
@@ -252,6 +256,12 @@ public:
         if (m_material >= limit)
             m_material = m;
     }
+
+    // ---- Gores: development.
+    // Lays the ply out again when changed and, for a gore ply asked to, hands the gores
+    // its geometry, brings their list to their number, solves their widths and
+    // develops them.
+    void DevelopPatches(bool developGores);
 
 private:
     // ---- Data, in the design's order.
