@@ -169,6 +169,9 @@ public:
     // The seam ends on the outline between neighbouring input gores (new[], the
     // caller's); null when nothing is developed.
     virtual Point2d* GetOutlineGoreIntersectPoints(int& n, bool unused);
+    // Cuts what lies beyond a knockback or cut-out line out of the developed gores; a
+    // gore wholly beyond it is marked trimmed. The next development restores them.
+    void TrimDevelopedGores(std::vector<Point2d> line, Point2d corner, Point2d edge1End, Point2d edge2End);
     // Sets one input gore's width so that its second side passes through p; false,
     // and nothing changed, when p lies on the wrong side or no width fits.
     virtual bool SetWidthFromCornerPoint(int gore, Point2d p);

@@ -3,6 +3,7 @@
 // and the seam ends on the outline.
 #include "patches/CRadialPatchGores.h"
 
+#include "cutting/CSailCuttingPattern.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
@@ -86,6 +87,9 @@ Point2d Unit(Point2d v)
     return len > 0.0 ? v * (1.0 / len) : Point2d(0.0, 0.0);
 }
 
+// The trim line is carried this far on past its ends (200 mm).
+constexpr double kTrimReach = 20000.0;
+
 } // namespace
 
 double CRadialPatchGores::angle_about(Point2d a, Point2d b, Point2d centre)
@@ -128,8 +132,15 @@ Point2d CRadialPatchGores::find_centroid() const
         return Point2d(0.0, 0.0);
     const Point2d h1 = m_edge1Points[0];
     const Point2d h2 = m_edge2Points[0];
-    if (!m_standardHead)
+    if (!m_standardHead) {
+        CSailCuttingPattern* pattern = m_sail != nullptr ? m_sail->GetCuttingPattern() : nullptr;
+        if (m_knockbackCenter && pattern != nullptr && m_parent->GetLocation() == PatchLocation::Tack) {
+            const std::vector<Point2d> knockback = m_parent->GetKnockback(pattern->GetKnockbackData());
+            if (knockback.size() >= 3)
+                return knockback[1];
+        }
         return h1;
+    }
     const RadialGore& first = m_radialGoreList.front();
     const CBasicSail::SailType_t type = m_sail != nullptr ? m_sail->GetSailType() : CBasicSail::Main;
     if (type == CBasicSail::Spinnaker || type == CBasicSail::Asym || first.innerWidth < 0.0)
@@ -512,4 +523,43 @@ Point2d* CRadialPatchGores::GetOutlineGoreIntersectPoints(int& n, bool)
             points.push_back(gore->edge1Piece.back());
     }
     return newarray::CopyOrNull(points, n);
+}
+
+void CRadialPatchGores::TrimDevelopedGores(std::vector<Point2d> line, Point2d corner, Point2d edge1End,
+                                           Point2d edge2End)
+{
+    if (line.size() < 2)
+        return;
+    // The trim line carried 200 mm on past both ends, closed round the corner side.
+    std::vector<Point2d> region;
+    region.push_back(line[0].translate_toward(line[1], -kTrimReach));
+    region.insert(region.end(), line.begin(), line.end());
+    region.push_back(line.back().translate_toward(line[line.size() - 2], -kTrimReach));
+    const Point2d v = (corner - edge1End) + (corner - edge2End);
+    if (corner.y < region.front().y || corner.y < region.back().y)
+        region.push_back(corner + v);
+    region.push_back(region.front());
+
+    Point2d* perimeter = region.data();
+    const int count = static_cast<int>(region.size());
+    const auto outside = [&](const Point2d& p) { return GeomUtil::PointInPerimeter(perimeter, count, p) < 0; };
+    for (DevelopedGore* gore : m_developedGores) {
+        const std::vector<Point2d> outline = gore->GetOutline();
+        if (GeomUtil::GetPolylineCutToPerimeter(outline, region).empty()) {
+            bool inside = true;
+            for (const Piece* piece : {&gore->edge1Piece, &gore->edge2Piece, &gore->side1})
+                if (!piece->empty() && (outside(piece->front()) || outside(piece->back())))
+                    inside = false;
+            if (!gore->side2.empty() && (outside(gore->side2.front()) || outside(gore->side2.back())))
+                inside = false;
+            gore->trimmed = inside;
+            continue;
+        }
+        bool changed = false;
+        for (Piece* piece : {&gore->edge1Piece, &gore->side1, &gore->outerPiece, &gore->side2, &gore->edge2Piece})
+            if (!piece->empty())
+                changed = GeomUtil::GetPolylineSimpleDifference(*piece, region, line, changed) || changed;
+        for (Piece& detail : gore->detailLines)
+            GeomUtil::GetPolylineSimpleDifference(detail, region, line, changed);
+    }
 }

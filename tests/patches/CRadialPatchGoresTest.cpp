@@ -5,6 +5,7 @@
 #include "patches/CRadialPatchGores.h"
 
 #include "ReferenceDesigns.h"
+#include "cutting/CSailCuttingPattern.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "patches/CPatchLayer.h"
@@ -426,6 +427,70 @@ TEST_F(CRadialPatchGoresTest, DraggedCornerSetsOneGoreWidth)
     // A point on the wrong side of the gore's first side fits no width.
     const Point2d wrong = middle->side1.back() - across * 0.5;
     EXPECT_FALSE(gores->SetWidthFromCornerPoint(1, wrong));
+}
+
+} // namespace
+
+namespace {
+
+// The fan centre the gores are laid about.
+struct CentreProbe : CRadialPatchGores {
+    using CRadialPatchGores::CRadialPatchGores;
+    using CRadialPatchGores::find_centroid;
+};
+
+TEST_F(CRadialPatchGoresTest, KnockbackCutsTheCornerOffTheGoresAndCanCentreTheFan)
+{
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+    CPatchLayer* ply = AddGorePly(*sail, PatchLocation::Tack, CPatchLayer::NarrowGores, 3);
+    CRadialPatchGores* gores = ply->GetRadialPatchGores();
+    ply->DevelopPatches(true);
+    int n1 = 0, n2 = 0;
+    Point2d* e1 = ply->GetEdge1Points(n1);
+    Point2d* e2 = ply->GetEdge2Points(n2);
+    const Point2d corner = e1[0];
+    // A line across the corner, a fifth of the way along both runs.
+    const std::vector<Point2d> line = {e1[0] + (e1[n1 - 1] - e1[0]) * 0.2, e2[0] + (e2[n2 - 1] - e2[0]) * 0.2};
+
+    // A line beyond the corner's far side takes nothing off.
+    const Point2d away = corner - (e1[n1 - 1] - corner) - (e2[n2 - 1] - corner);
+    gores->TrimDevelopedGores({away, away + (e2[n2 - 1] - corner)}, corner, e1[n1 - 1], e2[n2 - 1]);
+    for (const Gore* gore : gores->GetDevelopedGores()) {
+        EXPECT_FALSE(gore->trimmed);
+        EXPECT_EQ(gore->edge1Piece.front(), corner);
+    }
+
+    gores->TrimDevelopedGores(line, corner, e1[n1 - 1], e2[n2 - 1]);
+    for (const Gore* gore : gores->GetDevelopedGores()) {
+        EXPECT_FALSE(gore->trimmed);
+        for (const std::vector<Point2d>* piece : {&gore->edge1Piece, &gore->edge2Piece})
+            for (const Point2d& p : *piece)
+                EXPECT_GT((p - corner).norm(), 1000.0);
+    }
+    // The next development restores them.
+    gores->SetGoresDirty();
+    gores->DevelopGores();
+    EXPECT_EQ(gores->GetDevelopedGores().front()->edge1Piece.front(), corner);
+
+    // With the knockback as its centre, a tack fan turns about the knockback's corner
+    // point; without knockback data it keeps the sail corner.
+    CentreProbe probe(sail.get(), ply->GetParent());
+    probe.CopyRadialGores(*gores->GetRadialGoreList());
+    probe.SetLayerData(ply);
+    probe.SetKnockbackCenter(true);
+    CSailCuttingPattern owned;
+    CSailCuttingPattern* pattern = &owned;
+    sail->SetCuttingPattern(pattern);
+    pattern->SetKnockbackData(Point3i(0, 0, 0), Point3i(0, 0, 0));
+    EXPECT_EQ(probe.find_centroid(), corner);
+    const int tackZ = sail->GetOrigin(MAST_MAX_BEND).z;
+    pattern->SetKnockbackData(Point3i(20000, 0, tackZ + 100000), Point3i(0, 0, 100000));
+    const std::vector<Point2d> knockback = ply->GetParent()->GetKnockback(pattern->GetKnockbackData());
+    ASSERT_GE(knockback.size(), 3u);
+    EXPECT_EQ(probe.find_centroid(), knockback[1]);
+    probe.SetKnockbackCenter(false);
+    EXPECT_EQ(probe.find_centroid(), corner);
+    sail->SetCuttingPattern(nullptr);
 }
 
 } // namespace
