@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CArchive;
 class CBasicSail;
 class CSailPatch;
 
@@ -76,6 +77,14 @@ public:
     // The same onto this object; the developed gores stay until the next development.
     CRadialPatchGores& operator=(const CRadialPatchGores& other);
     ~CRadialPatchGores() override;
+
+    // Inside the ply's record, after the ply's own fields: the ply's class record and
+    // schema (always when storing; when loading only withClassRecord, else the oldest
+    // form), the extra gores, the inputs, the alignment (schema 6 on) and the head
+    // flags (schema 9 on). A negative stored count loads no gores.
+    void Serialize(CArchive& ar, bool withClassRecord);
+    // The object form alone stores nothing: the ply stores the gores.
+    void Serialize(CArchive&) override {}
 
     void SetParentData(CBasicSail* sail, CSailPatch* parent)
     {

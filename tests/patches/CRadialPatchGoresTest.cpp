@@ -11,6 +11,7 @@
 #include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
 #include "sail/CBasicSail.h"
+#include "support/ArchiveBytes.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -491,6 +492,137 @@ TEST_F(CRadialPatchGoresTest, KnockbackCutsTheCornerOffTheGoresAndCanCentreTheFa
     probe.SetKnockbackCenter(false);
     EXPECT_EQ(probe.find_centroid(), corner);
     sail->SetCuttingPattern(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using testsupport::StoreWith;
+
+// The ply's class record as a first record of an archive: new-class tag, schema, name.
+std::vector<BYTE> LayerClassRecord(WORD schema)
+{
+    std::vector<BYTE> bytes = {0xFF, 0xFF, static_cast<BYTE>(schema), static_cast<BYTE>(schema >> 8), 11, 0};
+    for (char ch : std::string("CPatchLayer"))
+        bytes.push_back(static_cast<BYTE>(ch));
+    return bytes;
+}
+
+template <class T>
+void Append(std::vector<BYTE>& bytes, T value)
+{
+    const auto* raw = reinterpret_cast<const BYTE*>(&value);
+    bytes.insert(bytes.end(), raw, raw + sizeof(T));
+}
+
+// Extra-gore flags and materials, the count and the gores, as stored.
+std::vector<BYTE> StoredInputs(int count, const std::vector<CRadialPatchGores::RadialGore>& gores)
+{
+    std::vector<BYTE> bytes;
+    Append<BYTE>(bytes, 1);
+    Append<BYTE>(bytes, 0);
+    Append<int>(bytes, 3);
+    Append<int>(bytes, 4);
+    Append<int>(bytes, count);
+    for (const CRadialPatchGores::RadialGore& g : gores) {
+        Append<double>(bytes, g.innerWidth);
+        Append<int>(bytes, g.overlap);
+        Append<double>(bytes, g.width);
+        Append<int>(bytes, g.material);
+    }
+    return bytes;
+}
+
+void LoadBytes(CRadialPatchGores& gores, const std::vector<BYTE>& bytes, bool withClassRecord)
+{
+    CMemFile mem(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    gores.Serialize(ar, withClassRecord);
+}
+
+const std::vector<CRadialPatchGores::RadialGore> kStoredGores = {{2.5, 100.0, 1000, static_cast<CPatchLayer::patch_material>(1)},
+                                                                 {3.0, 5.0, 750, static_cast<CPatchLayer::patch_material>(2)}};
+
+TEST(CRadialPatchGoresArchiveTest, StoresUnderThePlysClassRecord)
+{
+    CRadialPatchGores gores;
+    gores.CopyRadialGores(kStoredGores);
+    gores.SetFirstExtraGoresEnabled(true);
+    // The extra-gore materials come with a read; set them through one.
+    std::vector<BYTE> expected = LayerClassRecord(16);
+    const std::vector<BYTE> inputs = StoredInputs(2, kStoredGores);
+    expected.insert(expected.end(), inputs.begin(), inputs.end());
+    Append<int>(expected, 2);
+    Append<BYTE>(expected, 1);
+    Append<BYTE>(expected, 0);
+    LoadBytes(gores, expected, true);
+    EXPECT_EQ(gores.GetGoreAlignment(), 2);
+    EXPECT_TRUE(gores.GetNonOverlappingHead());
+    EXPECT_EQ(gores.GetFirstExtraGoreMaterial(), 3);
+    EXPECT_EQ(gores.GetLastExtraGoreMaterial(), 4);
+    EXPECT_TRUE(gores.IsGoresDirty());
+    EXPECT_TRUE(gores.IsWidthsDirty());
+    ASSERT_EQ(gores.GetNumGores(), 2);
+    EXPECT_EQ((*gores.GetRadialGoreList())[1].overlap, 750);
+    EXPECT_EQ((*gores.GetRadialGoreList())[1].innerWidth, 5.0);
+    EXPECT_EQ(StoreWith([&](CArchive& ar) { gores.Serialize(ar, true); }), expected);
+}
+
+TEST(CRadialPatchGoresArchiveTest, OlderPlySchemasReadLess)
+{
+    struct Case {
+        int schema; // -1: no class record
+        bool alignmentRead;
+        bool headFlagsRead;
+    };
+    for (const Case& c : {Case{-1, false, false}, Case{5, false, false}, Case{6, true, false}, Case{8, true, false},
+                          Case{9, true, true}}) {
+        SCOPED_TRACE(c.schema);
+        std::vector<BYTE> bytes = c.schema < 0 ? std::vector<BYTE>{} : LayerClassRecord(static_cast<WORD>(c.schema));
+        const std::vector<BYTE> inputs = StoredInputs(2, kStoredGores);
+        bytes.insert(bytes.end(), inputs.begin(), inputs.end());
+        if (c.alignmentRead)
+            Append<int>(bytes, 1);
+        if (c.headFlagsRead) {
+            Append<BYTE>(bytes, 1);
+            Append<BYTE>(bytes, 1);
+        }
+        CRadialPatchGores gores;
+        gores.SetGoreAlignment(2);
+        LoadBytes(gores, bytes, c.schema >= 0);
+        EXPECT_EQ(gores.GetNumGores(), 2);
+        EXPECT_EQ(gores.GetGoreAlignment(), c.alignmentRead ? 1 : 2);
+        EXPECT_EQ(gores.GetNonOverlappingHead(), c.headFlagsRead);
+        EXPECT_EQ(gores.GetKnockbackCenter(), c.headFlagsRead);
+    }
+}
+
+TEST(CRadialPatchGoresArchiveTest, BadCountsLoadNothingOrRaise)
+{
+    // A count below 1 loads no gores.
+    for (int count : {0, -3}) {
+        std::vector<BYTE> bytes = StoredInputs(count, {});
+        CRadialPatchGores gores;
+        gores.CopyRadialGores(kStoredGores);
+        LoadBytes(gores, bytes, false);
+        EXPECT_EQ(gores.GetNumGores(), 0) << count;
+        EXPECT_TRUE(gores.GetRadialGoreList()->empty()) << count;
+    }
+    // A count the bytes cannot hold, and a record cut short, raise the archive's
+    // exception and leave the gores as they were.
+    std::vector<BYTE> huge = StoredInputs(1000000, {});
+    std::vector<BYTE> cut = StoredInputs(2, kStoredGores);
+    cut.resize(cut.size() - 3);
+    for (const std::vector<BYTE>* bytes : {&huge, &cut}) {
+        CRadialPatchGores gores;
+        gores.CopyRadialGores(kStoredGores);
+        gores.ClearDirty();
+        EXPECT_THROW(LoadBytes(gores, *bytes, false), CArchiveException);
+        EXPECT_EQ(gores.GetNumGores(), 2);
+        EXPECT_FALSE(gores.IsGoresDirty());
+        EXPECT_FALSE(gores.GetFirstExtraGoresEnabled());
+    }
 }
 
 } // namespace
