@@ -11,6 +11,7 @@
 #include "patches/CPatchStackSeams.h"
 #include "platform/Object.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -262,6 +263,9 @@ public:
     // its geometry, brings their list to their number, solves their widths and
     // develops them.
     void DevelopPatches(bool developGores);
+    // Empty when the development is sound; else the gores' report and a line naming the
+    // ply by its place in its patch (-1 outside one) when its edge is not finite.
+    std::string CheckGoodDevelopment();
 
 private:
     // ---- Data, in the design's order.
@@ -336,3 +340,6 @@ private:
     // reference ply when its own would be nearly in line (new[], the caller's).
     void GetPlaneRuns(Point3i*& e1, int& n1, Point3i*& e2, int& n2, bool forRotations);
 };
+
+// True when every point has finite coordinates (an empty list too).
+bool ArePointsFinite(const std::vector<Point2d>& points);

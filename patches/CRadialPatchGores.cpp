@@ -407,10 +407,7 @@ std::string CRadialPatchGores::CheckGoodDevelopment() const
         m_numGores != static_cast<int>(m_radialGoreList.size()))
         report << "Developed Gore count is bad.\n";
     for (size_t k = 0; k < m_developedGores.size(); ++k) {
-        const std::vector<Point2d> outline = m_developedGores[k]->GetOutline();
-        const bool finite = std::all_of(outline.begin(), outline.end(),
-                                        [](const Point2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
-        if (!finite)
+        if (!ArePointsFinite(m_developedGores[k]->GetOutline()))
             report << "Developed Gore " << k << " is bad.\n";
     }
     return report.str();
