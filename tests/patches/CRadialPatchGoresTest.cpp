@@ -358,7 +358,8 @@ TEST_F(CRadialPatchGoresTest, SpinnakerClewPlyTakesTheTackGoresMirrored)
 {
     std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Spinnaker);
     CPatchLayer* tack = AddGorePly(*sail, PatchLocation::Tack, CPatchLayer::NarrowGores, 4);
-    CPatchLayer* clew = AddGorePly(*sail, PatchLocation::Clew, CPatchLayer::NarrowGores, 2);
+    CPatchLayer* clew = AddGorePly(*sail, PatchLocation::Clew, CPatchLayer::NarrowGores, 4);
+    clew->GetRadialPatchGores()->UpdateGores(CPatchLayer::NarrowGores);
     const int x0 = (sail->GetOrigin(MAST_MAX_BEND).x + sail->GetClew().x) / 2;
     // The tack ply is developed on the way: the clew needs nothing of its own first.
     clew->SymmetricReplaceLayer(tack, x0);
@@ -393,11 +394,13 @@ TEST_F(CRadialPatchGoresTest, SpinnakerClewPlyTakesTheTackGoresMirrored)
     clew->DevelopPatches(true);
     EXPECT_EQ(gores->GetDevelopedGores().size(), 4u);
     EXPECT_TRUE(mirrored(gores->GetDevelopedGores()[1]->side1, theirs[1]->side1));
-    gores->SetNumGores(2);
-    gores->SetWidthsDirty();
     clew->SetLength(22.0);
     clew->DevelopPatches(true);
-    EXPECT_EQ(gores->GetDevelopedGores().size(), 2u);
+    ASSERT_EQ(gores->GetDevelopedGores().size(), 4u);
+    int n1 = 0;
+    Point2d* e1 = clew->GetEdge1Points(n1);
+    EXPECT_EQ(gores->GetDevelopedGores().front()->edge1Piece.back(), e1[n1 - 1]);
+    EXPECT_FALSE(mirrored(gores->GetDevelopedGores()[1]->side1, theirs[1]->side1));
 }
 
 TEST_F(CRadialPatchGoresTest, DraggedCornerSetsOneGoreWidth)
