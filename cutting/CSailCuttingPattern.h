@@ -307,6 +307,12 @@ public:
     // plain line.
     void DevelopFiberPanels(int fibreSet);
 
+    // ---- Reinforcement patch plies (CSailCuttingPatternPlies.cpp). The pairs of a
+    // ---- spinnaker are tack onto clew, throat onto peak and each reef's luff onto
+    // ---- its leech; a pair missing either patch is passed over and no patch is made.
+    // On a spinnaker the second patch of each pair takes the first one's plies mirrored.
+    void EnforcePatchSymmetry();
+
     // ---- The X7MP machine archive.
     // The panel archive: version 1, the root's own developed panel count, then every
     // fibre panel's record in zone-tree order. A loading archive raises the archive
@@ -375,6 +381,13 @@ private:
     Panel2d* get_working_ply_panel(Panel2d* panel, bool flip);
 
 private:
+    // ---- Reinforcement patch plies (CSailCuttingPatternPlies.cpp).
+    // Every ply of the sail cut from its developed panels gets its pieces.
+    void DevelopSecondPlies();
+    // On a spinnaker the second patch of each pair takes the first one's ply pieces
+    // mirrored.
+    void EnforcePatchPanelSymmetry();
+
     // Turns the older layout just read into zones, then drops it.
     void convert_old_layout();
     // Deletes every cross cut and panel of the older layout.

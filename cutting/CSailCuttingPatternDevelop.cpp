@@ -26,8 +26,11 @@ void CSailCuttingPattern::DevelopPanels(bool drawDetails, ask_converge_mode mode
             m_sail->ConvergeFinished();
     }
     m_rootZone.DevelopPanels(this);
+    EnforcePatchSymmetry();
     if (drawDetails)
         DrawDetails(false);
+    DevelopSecondPlies();
+    EnforcePatchPanelSymmetry();
     if (trimCuts) {
         const int n = GetCutoutNum();
         if (m_rootZone.GetZones().empty())

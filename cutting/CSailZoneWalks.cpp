@@ -136,6 +136,34 @@ void CSailZone::GetAllPanels(std::vector<Panel2d*>& panels, std::vector<int>& nu
          [&](CSailZone& zone) { zone.GetAllPanels(panels, numbers); });
 }
 
+void CSailZone::GetAllPanelsDrawing(CSailCuttingPattern* pattern, CBasicSail* sail, std::vector<Panel2d*>& panels)
+{
+    Walk(*this, [&](CSailZoneContents& contents) { contents.GetAllPanelsDrawing(pattern, sail, this, panels); },
+         [&](CSailZone& zone) { zone.GetAllPanelsDrawing(pattern, sail, panels); });
+}
+
+void CSailZone::GetAllPanelsDrawing(CSailCuttingPattern* pattern, CBasicSail* sail, std::vector<Panel2d*>& panels,
+                                    std::vector<int>& numbers)
+{
+    Walk(*this,
+         [&](CSailZoneContents& contents) { contents.GetAllPanelsDrawing(pattern, sail, this, panels, numbers); },
+         [&](CSailZone& zone) { zone.GetAllPanelsDrawing(pattern, sail, panels, numbers); });
+}
+
+void CSailZone::GetSecondPlyRadials(CPatchLayer* layer, PatchLocation::Type location,
+                                    std::vector<RadialPanel2d*>& panels, std::vector<int>& numbers)
+{
+    Walk(*this, [&](CSailZoneContents& contents) { contents.GetSecondPly(layer, location, panels, numbers); },
+         [&](CSailZone& zone) { zone.GetSecondPlyRadials(layer, location, panels, numbers); });
+}
+
+void CSailZone::GetSecondPlyDrawing(CPatchLayer* layer, PatchLocation::Type location,
+                                    std::vector<RadialPanel2d*>& panels, std::vector<int>& numbers)
+{
+    Walk(*this, [&](CSailZoneContents& contents) { contents.GetSecondPlyDrawing(layer, location, panels, numbers); },
+         [&](CSailZone& zone) { zone.GetSecondPlyDrawing(layer, location, panels, numbers); });
+}
+
 void CSailZone::GetPanelsByMaterial(std::vector<Panel2d*>& panels, int material)
 {
     Walk(*this, [&](CSailZoneContents& contents) { contents.GetPanelsByMaterial(panels, material); },

@@ -20,6 +20,8 @@ class CBasicSail;
 class CPatchOutlineNew;
 class CRadialPatchGores;
 class CSailPatch;
+class CrossPanel2d;
+class Panel2d;
 class RadialPanel2d;
 
 class CPatchLayer : public CObject {
@@ -267,6 +269,27 @@ public:
     // ply by its place in its patch (-1 outside one) when its edge is not finite.
     std::string CheckGoodDevelopment();
 
+    // ---- Second plies (CPatchLayerSecondPly.cpp): a ply of type 3 is cut out of the
+    // ---- sail's developed panels where the layer lies over them, one piece per panel
+    // ---- at most, each a new panel the layer owns; materials[i] belongs to panels[i].
+    // ---- Each build replaces its own list and refills the ply materials for it.
+    // The cutting pieces of a cross-cut sail.
+    void SetSecondPlyCrossPanels(std::vector<CrossPanel2d*>& panels, std::vector<int> materials);
+    // The cutting pieces cut in a chain from radial panels; a spinnaker's head ply adds
+    // the mirror images of its pieces for the other half of the head.
+    void SetSecondPlyRadials(std::vector<RadialPanel2d*>& panels, std::vector<int>& materials);
+    // The pieces for the 3D view, each carrying the ply's outline on the sail: from the
+    // radial panels, or (as cover plies) from the cross panels among panels.
+    void SetSecondPlyDrawingRadial(std::vector<RadialPanel2d*>& panels, std::vector<int>& materials);
+    void SetSecondPlyDrawingCross(std::vector<Panel2d*>& panels, std::vector<int>& materials);
+    // Copies of the pointer lists; the panels stay the layer's.
+    std::vector<RadialPanel2d*> GetPlyPanels() const;
+    std::vector<RadialPanel2d*> GetPlyPanelsDrawing() const;
+    // The material of ply piece i, the layer's own outside the pieces (type 3).
+    patch_material GetMaterial(int i) const;
+    // A ply layer's pieces become mirror images of the other layer's about x = x0.
+    void SymmetricReplacePanels(CPatchLayer* other, int x0);
+
 private:
     // ---- Data, in the design's order.
     CRadialPatchGores* m_gores = nullptr;
@@ -339,6 +362,14 @@ private:
     // The 3D runs the ply's plane is taken from: its own, or those of a 135-degree
     // reference ply when its own would be nearly in line (new[], the caller's).
     void GetPlaneRuns(Point3i*& e1, int& n1, Point3i*& e2, int& n2, bool forRotations);
+    // ---- Second plies (CPatchLayerSecondPly.cpp).
+    // Keeps the chain-cut pieces marked valid, with their materials when the list
+    // matches the pieces.
+    void InitValidPlyPanels(std::vector<int>& materials);
+    // The parent's two runs on the sail and the layer's final curve laid onto the
+    // surface; false without a parent or sail.
+    bool PrepareDrawingOutline(std::vector<Point3i>& edge1, std::vector<Point3i>& edge2,
+                               std::vector<Point3i>& curve);
 };
 
 // True when every point has finite coordinates (an empty list too).

@@ -24,7 +24,9 @@ public:
     // A patch of the sail at the location (9 for a gaff topsail's head).
     CSailPatch(CBasicSail* sail, PatchLocation::Type location) : m_sail(sail), m_location(location) {}
     CSailPatch(const CSailPatch&) = delete;
-    CSailPatch& operator=(const CSailPatch&) = delete;
+    // Takes the other's sail, reef, location, limit, copies of its plies and its stack
+    // settings; the active flag stays this patch's own. Assigning itself does nothing.
+    CSailPatch& operator=(const CSailPatch& other);
     // Deletes the plies.
     ~CSailPatch() override;
 
@@ -88,6 +90,27 @@ public:
     // a ply a tenth of the luff long, or at a head board 100 mm deep unless standardHead.
     double GetPatchAngle(bool standardHead);
 
+    // ---- Symmetric spinnakers (CSailPatchSymmetry.cpp): the tack, reef luff and
+    // ---- throat patches are mirrored across the sail onto the clew, reef leech and
+    // ---- peak patches about the vertical half way between tack and clew.
+    // False without a sail or off a spinnaker.
+    bool HasSymmetricEquivalent() const;
+    bool IsReplacedSymmetricPatch() const;
+    // False, and the patch made inactive, where the sail offers no such place (a gaff
+    // low's head, a reef the sail no longer has, a Cunningham it lacks, a gaff's or
+    // dhow's peak); never makes the patch active again.
+    bool GetValidPatchLocation();
+    // This patch becomes the source's mirror image at the mirrored location, with the
+    // source's active flag.
+    void SymmetricReplacePatchLayers(CSailPatch* source);
+    // Each ply takes the ply pieces of the source's ply of the same index, mirrored;
+    // nothing when the two patches hold different numbers of plies.
+    void SymmetricReplacePatchPanels(CSailPatch* source);
+    // The sail, and every ply's sail and patch (and their gores').
+    void SetParentData(CBasicSail* sail);
+    // Where the patch has its place, each ply keeps its outline's control points for
+    // export.
+    void SetOutlineExportData();
     // ---- Marks of the patch in the cutting pattern and the knockback and cut-out it
     // ---- takes from it (CSailPatchMarks.cpp).
     // Longest ply first (relative length); plies of equal length keep their order.
@@ -146,6 +169,8 @@ private:
     void RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2);
     // The plan-view direction of the sail between a and b, from the surface near each end.
     double GetSurfaceAngle(const Point3i& a, const Point3i& b);
+    // The x of the vertical half way between the sail's tack and clew (model units).
+    int GetSymmetryLineX() const;
     // The developed luff run's point at height z: (0, 0) without a run.
     Point2d GetLuffAtZ2d(int z);
 

@@ -6,6 +6,8 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/Panel2d.h"
+#include "cutting/RadialPanel2d.h"
+#include "patches/PatchLocation.h"
 #include "sail/CBasicSail.h"
 #include "sail/CCorvinParasailDetail.h"
 
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -173,6 +176,61 @@ TEST(CSailZoneWalksTest, SeamAllowancesComeFromTheDetailWhileItIsOn)
     EXPECT_EQ(cross, -1);
     EXPECT_EQ(vertical, -1);
     EXPECT_EQ(vertical2, -1);
+}
+
+// The reference main in two bands, each a vertical zone of three radial panels.
+struct VerticalBands : zonebands::PatternedSail {
+    VerticalBands() : PatternedSail(SailKind::Main, {0.0, 0.5, 1.0})
+    {
+        pattern.SetNumMaterials(10);
+        for (int z = 0; z < 2; ++z) {
+            CSailZoneContents& c = Zone(z).GetZoneData();
+            c.SetStyle(PanelEnums::ZONE_VERTICAL);
+            c.AddCut(CSailRadialCut(30.0, 30.0, 0.0, 0.0));
+            c.AddCut(CSailRadialCut(70.0, 70.0, 0.0, 0.0));
+            for (int i = 0; i < 3; ++i)
+                c.SetMaterial(z * 3 + i, i);
+        }
+        root.DevelopPanels(&pattern);
+    }
+};
+
+// A corner patch's ply is cut from the panels of the leaves at that corner only, each
+// with its own material; the drawing set is developed on demand in every leaf.
+TEST(CSailZoneWalksTest, SecondPlyPanelsComeFromTheLeavesAtThePatchCorner)
+{
+    VerticalBands s;
+    std::vector<Panel2d*> drawn;
+    std::vector<int> drawnMaterials;
+    s.root.GetAllPanelsDrawing(&s.pattern, s.sail.get(), drawn, drawnMaterials);
+    EXPECT_EQ(drawn.size(), 6u);
+    EXPECT_EQ(drawnMaterials, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // Each listing develops the drawing set again.
+    std::vector<Panel2d*> again;
+    s.root.GetAllPanelsDrawing(&s.pattern, s.sail.get(), again);
+    EXPECT_EQ(again.size(), 6u);
+
+    struct Row {
+        PatchLocation::Type location;
+        std::vector<int> materials;
+    };
+    const Row rows[] = {{PatchLocation::Tack, {0, 1, 2}},
+                        {PatchLocation::Head, {3, 4, 5}},
+                        {PatchLocation::Cunningham, {}}};
+    for (const Row& row : rows) {
+        std::vector<RadialPanel2d*> panels;
+        std::vector<int> materials;
+        s.root.GetSecondPlyRadials(nullptr, row.location, panels, materials);
+        EXPECT_EQ(materials, row.materials) << row.location;
+        ASSERT_EQ(panels.size(), row.materials.size());
+        panels.clear();
+        materials.clear();
+        s.root.GetSecondPlyDrawing(nullptr, row.location, panels, materials);
+        EXPECT_EQ(materials, row.materials) << row.location;
+        // The drawing ply is cut from the drawing set, not from the developed panels.
+        for (RadialPanel2d* panel : panels)
+            EXPECT_NE(std::find(again.begin(), again.end(), panel), again.end());
+    }
 }
 
 } // namespace
