@@ -249,6 +249,8 @@ private:
     int VerticalTrialWidth(const CSailRadialCut* seam);
     // The zone's own side array the layout runs towards.
     Point3i* FarSide(int& n) const;
+    // The last seam laid (all 0 beside the zone's start side).
+    CSailRadialCut PreviousSeam() const;
     // Flags, outlines, seams and measures a built trial panel and deletes it.
     int MeasureTrialPanel(Panel2d* panel, bool radial);
     ZoneSide m_previousSide = ZoneSide::none;

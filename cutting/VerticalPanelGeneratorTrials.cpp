@@ -46,6 +46,11 @@ std::vector<Point3i> VerticalPanelGenerator::ZoneRadialLine(const CSailRadialCut
     return newarray::Take(line, n);
 }
 
+CSailRadialCut VerticalPanelGenerator::PreviousSeam() const
+{
+    return CSailRadialCut(1, Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight));
+}
+
 Point3i* VerticalPanelGenerator::FarSide(int& n) const
 {
     // Laid from the luff, the zone ends at its leech side; from the leech, at its luff.
@@ -75,7 +80,7 @@ int VerticalPanelGenerator::RadialTrialWidth(const CSailRadialCut* seam, bool to
     Point3i* previous = PreviousForBuilder(copy, nPrevious);
     if (current == nullptr || previous == nullptr)
         return kNoTrialPanel;
-    const CSailRadialCut before(1, Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight));
+    const CSailRadialCut before = PreviousSeam();
     // Built as the zone's developer builds it: aft, the previous line on the luff side;
     // forward, the trial line on the luff side.
     Panel2d* panel = nullptr;
@@ -132,7 +137,7 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
     Point3i* previous = PreviousForBuilder(copy, nPrevious);
     if (current == nullptr || previous == nullptr)
         return kNoTrialPanel;
-    const CSailRadialCut before(1, Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight));
+    const CSailRadialCut before = PreviousSeam();
     Panel2d* panel = m_luffFirst
                          ? m_contents->build_new_panel(previous, nPrevious, current, nLine, TopLeft(before),
                                                        BottomRight(before), TopLeft(trial), BottomRight(trial),
