@@ -313,6 +313,12 @@ public:
     // On a spinnaker the second patch of each pair takes the first one's plies mirrored.
     void EnforcePatchSymmetry();
 
+    // ---- The sail's sun covers (CSailCuttingPatternCovers.cpp).
+    // Every cover's panels rebuilt after the zone tree's: a ply cover's as plies of
+    // the developed panels (labelled and numbered from 1 as the cutting file has
+    // them), any other's between its own cuts. Nothing without a sail.
+    void DevelopUVCovers();
+
     // ---- The X7MP machine archive.
     // The panel archive: version 1, the root's own developed panel count, then every
     // fibre panel's record in zone-tree order. A loading archive raises the archive
