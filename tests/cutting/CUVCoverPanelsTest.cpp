@@ -12,10 +12,12 @@
 #include "settings/LibQuorrbase.h"
 
 #include "ZoneBands.h"
+#include "support/SettingScope.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -162,6 +164,81 @@ TEST(CUVCoverPanelsTest, AStripAlongTheLeechOnlyTouchesTheLeech)
     m.cover->BuildPanels();
     ASSERT_EQ(m.cover->GetPanels().size(), 1u);
     ExpectRoles(*m.cover->GetPanels()[0], {-1, 3, -1, -1, -1, false, true, false, false}, "leech strip");
+}
+
+} // namespace
+
+namespace {
+
+// The reference main in six cross-cut panels, developed, and labelled as the cutting
+// file labels them.
+struct PanelledMain : CoveredMain {
+    std::vector<Panel2d*> panels;
+
+    PanelledMain()
+    {
+        CSailZoneContents& contents = s.root.GetZoneData();
+        contents.SetStyle(PanelEnums::ZONE_CROSS_CUT);
+        contents.AddCrossPanels(&s.root, 6, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                                PanelEnums::MATERIAL_ALIGNMENT_0);
+        contents.DevelopPanels(&s.pattern, s.sail.get(), &s.root, true);
+        int counter = 1;
+        contents.GetAllPanelsWithLabels(&s.root, panels, counter);
+        cover->SetPlyCover(true);
+    }
+};
+
+// The straight cover from 20 % up the luff to 30 % up the leech lies over the foot
+// panel whole and over part of the panel above it.
+TEST(CUVCoverPanelsTest, PliesAreMadeOfThePanelsTheCoverLiesOverAndCutToIt)
+{
+    const testsupport::SettingScope<bool> unflipped(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, false);
+    PanelledMain m;
+    ASSERT_EQ(m.panels.size(), 6u);
+    int count = 0;
+    std::unique_ptr<Point3i[]> inner(m.cover->GetOutlinePoints3d(0.0, 100.0, count));
+    ASSERT_GT(count, 1);
+
+    m.cover->BuildSecondPlyPanels(m.panels, true);
+    std::vector<UVPanel2d*>& plies = m.cover->GetPanels();
+    ASSERT_EQ(plies.size(), 2u);
+    EXPECT_EQ(m.cover->GetPlyPanelCount(), 2);
+    EXPECT_TRUE(m.cover->GetDeveloped());
+    EXPECT_EQ(std::string(plies[0]->GetPanelLabel()), "1");
+    EXPECT_EQ(std::string(plies[1]->GetPanelLabel()), "2");
+    // Under the cover whole: both runs kept, no outline inside it, kept as inside.
+    int bottom = 0;
+    int top = 0;
+    std::unique_ptr<Point3i[]> footRun(m.panels[0]->Get3dBottomPoints(bottom));
+    std::unique_ptr<Point3i[]> topRun(m.panels[0]->Get3dTopPoints(top));
+    EXPECT_FALSE(plies[0]->GetPly3dDone());
+    EXPECT_EQ(plies[0]->GetPlyEdge1Points3d(), std::vector<Point3i>(footRun.get(), footRun.get() + bottom));
+    EXPECT_EQ(plies[0]->GetPlyEdge2Points3d(), std::vector<Point3i>(topRun.get(), topRun.get() + top));
+    EXPECT_TRUE(plies[0]->GetPlyOutlinePoints3d().empty());
+    // Crossed by the outline: the outline's piece inside it and a run cut short.
+    EXPECT_TRUE(plies[1]->GetPly3dDone());
+    const std::vector<Point3i> piece = plies[1]->GetPlyOutlinePoints3d();
+    ASSERT_GT(piece.size(), 1u);
+    for (const Point3i& p : piece)
+        EXPECT_LT(GeomUtil::FindDistanceToPolyLine(inner.get(), count, p), 2000.0);
+    // Its bottom run lies under the cover, its top run above the outline.
+    std::unique_ptr<Point3i[]> secondBottom(m.panels[1]->Get3dBottomPoints(bottom));
+    EXPECT_EQ(plies[1]->GetPlyEdge1Points3d(), std::vector<Point3i>(secondBottom.get(), secondBottom.get() + bottom));
+    EXPECT_TRUE(plies[1]->GetPlyEdge2Points3d().empty());
+
+    // Cut in the panel's plane: the leech side of the crossed ply ends at the outline.
+    m.cover->BuildSecondPlyPanels(m.panels, false);
+    ASSERT_EQ(plies.size(), 2u);
+    std::unique_ptr<UVPanel2d> whole(m.cover->get_basic_uvpanel(m.panels[1], false));
+    int wholeCount = 0;
+    int cutCount = 0;
+    Point2d* wholeRight = whole->GetCut(RadialPanel2d::RIGHT, wholeCount);
+    Point2d* cutRight = plies[1]->GetCut(RadialPanel2d::RIGHT, cutCount);
+    ASSERT_GT(wholeCount, 1);
+    ASSERT_GT(cutCount, 1);
+    EXPECT_LT(cutCount, wholeCount);
+    EXPECT_LT(cutRight[cutCount - 1].y, wholeRight[wholeCount - 1].y - 10000.0);
+    EXPECT_TRUE(plies[1]->GetPly3dDone());
 }
 
 } // namespace
