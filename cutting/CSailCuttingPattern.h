@@ -318,6 +318,10 @@ public:
     // the developed panels (labelled and numbered from 1 as the cutting file has
     // them), any other's between its own cuts. Nothing without a sail.
     void DevelopUVCovers();
+    // Each ply cover's plies counted anew: the zone tree is developed once, at the
+    // first ply cover, and every ply cover builds its plies from those panels. The
+    // ply count is no longer dirty.
+    void SetUVPlyPanelCount();
 
     // ---- The X7MP machine archive.
     // The panel archive: version 1, the root's own developed panel count, then every

@@ -6,23 +6,52 @@
 #include "patches/CUVCover.h"
 #include "sail/CBasicSail.h"
 
+namespace {
+
+// Ply labels are looked up in the cutting file later: the panels are labelled as the
+// file numbers them, from 1.
+std::vector<Panel2d*> LabelledPanels(CSailZone& root)
+{
+    std::vector<Panel2d*> panels;
+    int counter = 1;
+    if (root.GetZones().empty())
+        root.GetZoneData().GetAllPanelsWithLabels(&root, panels, counter);
+    else
+        for (CSailZone* zone : root.GetZones())
+            zone->GetAllPanels(panels, counter);
+    return panels;
+}
+
+} // namespace
+
 void CSailCuttingPattern::DevelopUVCovers()
 {
     if (m_sail == nullptr)
         return;
-    std::vector<Panel2d*> panels;
-    // Ply labels are looked up in the cutting file later: they are numbered as the
-    // file numbers the panels, from 1.
-    int counter = 1;
-    if (m_rootZone.GetZones().empty())
-        m_rootZone.GetZoneData().GetAllPanelsWithLabels(&m_rootZone, panels, counter);
-    else
-        for (CSailZone* zone : m_rootZone.GetZones())
-            zone->GetAllPanels(panels, counter);
+    std::vector<Panel2d*> panels = LabelledPanels(m_rootZone);
     for (CUVCover* cover : m_sail->GetUVCovers()) {
         if (cover->GetPlyCover())
             cover->BuildSecondPlyPanels(panels, false);
         else
             cover->BuildPanels();
     }
+}
+
+void CSailCuttingPattern::SetUVPlyPanelCount()
+{
+    if (m_sail != nullptr) {
+        bool developed = false;
+        std::vector<Panel2d*> panels;
+        for (CUVCover* cover : m_sail->GetUVCovers()) {
+            if (!cover->GetPlyCover())
+                continue;
+            if (!developed) {
+                m_rootZone.DevelopPanels(this);
+                panels = LabelledPanels(m_rootZone);
+                developed = true;
+            }
+            cover->BuildSecondPlyPanels(panels, false);
+        }
+    }
+    m_plyCountDirty = false;
 }

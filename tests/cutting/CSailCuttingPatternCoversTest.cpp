@@ -64,4 +64,18 @@ TEST(CSailCuttingPatternCoversTest, DevelopingThePatternBuildsTheCoversAfterTheZ
     }
 }
 
+// Counting the plies develops the zone tree for the ply covers alone.
+TEST(CSailCuttingPatternCoversTest, CountingThePliesBuildsOnlyThePlyCovers)
+{
+    const testsupport::SettingScope<bool> unflipped(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, false);
+    CoveredPattern c;
+    EXPECT_TRUE(c.s.pattern.GetUVPlyPanelCountDirty());
+    c.s.pattern.SetUVPlyPanelCount();
+    EXPECT_FALSE(c.s.pattern.GetUVPlyPanelCountDirty());
+    EXPECT_EQ(c.s.root.GetZoneData().GetNumDevPanels(), 6);
+    EXPECT_EQ(c.ply->GetPlyPanelCount(), 2);
+    EXPECT_FALSE(c.plain->GetDeveloped());
+    EXPECT_TRUE(c.plain->GetPanels().empty());
+}
+
 } // namespace
