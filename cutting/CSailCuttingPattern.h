@@ -322,6 +322,11 @@ public:
     // first ply cover, and every ply cover builds its plies from those panels. The
     // ply count is no longer dirty.
     void SetUVPlyPanelCount();
+    // Each cover of the sail written to the cutting file in turn, the next one placed
+    // 0.1 m beyond the widest panel of the one before; a ply cover's plies at their
+    // pattern panels' places. option is the material to write (-1 every one). Nothing
+    // without a sail.
+    void WriteUVCovers(panelWriter& writer, Point2d offset, int option);
 
     // ---- The X7MP machine archive.
     // The panel archive: version 1, the root's own developed panel count, then every

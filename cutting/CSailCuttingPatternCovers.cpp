@@ -22,6 +22,9 @@ std::vector<Panel2d*> LabelledPanels(CSailZone& root)
     return panels;
 }
 
+// Covers in one cutting file lie side by side, this far (0.1 m) apart.
+constexpr double kCoverGap = 10000.0;
+
 } // namespace
 
 void CSailCuttingPattern::DevelopUVCovers()
@@ -54,4 +57,18 @@ void CSailCuttingPattern::SetUVPlyPanelCount()
         }
     }
     m_plyCountDirty = false;
+}
+
+void CSailCuttingPattern::WriteUVCovers(panelWriter& writer, Point2d offset, int option)
+{
+    if (m_sail == nullptr)
+        return;
+    int counter = 0;
+    for (CUVCover* cover : m_sail->GetUVCovers()) {
+        const Point2d extent = cover->GetPlyCover() ? cover->WritePlyPanels(this, writer, option, offset, counter)
+                                                    : cover->WritePanels(writer, option, offset, counter);
+        // The next cover starts 0.1 m beyond this one's widest panel.
+        offset.x += extent.x + kCoverGap;
+        ++counter;
+    }
 }
