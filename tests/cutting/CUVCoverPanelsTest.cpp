@@ -238,6 +238,18 @@ TEST(CUVCoverPanelsTest, PliesAreMadeOfThePanelsTheCoverLiesOverAndCutToIt)
     ASSERT_GT(cutCount, 1);
     EXPECT_LT(cutCount, wholeCount);
     EXPECT_LT(cutRight[cutCount - 1].y, wholeRight[wholeCount - 1].y - 10000.0);
+    // The outline starts on the luff, on the ply's left line: that line ends there too
+    // (met once, though both outline segments at that point touch it), and the
+    // outline's stretch inside the ply is a cut line of its own from there to the
+    // leech side's end.
+    int leftCount = 0;
+    int outlineCount = 0;
+    Point2d* cutLeft = plies[1]->GetCut(RadialPanel2d::LEFT, leftCount);
+    Point2d* outlineCut = plies[1]->GetCut(RadialPanel2d::EXTRA, outlineCount);
+    ASSERT_GT(leftCount, 1);
+    ASSERT_GT(outlineCount, 1);
+    EXPECT_LT((outlineCut[0] - cutLeft[leftCount - 1]).norm(), 1.0);
+    EXPECT_LT((outlineCut[outlineCount - 1] - cutRight[cutCount - 1]).norm(), 1.0);
     EXPECT_TRUE(plies[1]->GetPly3dDone());
 }
 
