@@ -26,21 +26,30 @@ CString CoverPanelLabel(int coverNumber, int panel)
     return label;
 }
 
+// Each panel of the cover written under material (every one for -1), with its label;
+// write answers the size the panel took.
+template <class Write>
+void ForEachPanelOf(CUVCover& cover, int material, int coverNumber, Write write)
+{
+    std::vector<UVPanel2d*>& panels = cover.GetPanels();
+    for (size_t i = 0; i < panels.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (material == -1 || cover.GetMaterial(index) == material)
+            write(*panels[i], CoverPanelLabel(coverNumber, index));
+    }
+}
+
 } // namespace
 
 Point2d CUVCover::WritePanels(panelWriter& writer, int material, Point2d offset, int& coverNumber)
 {
     Point2d position = offset;
     double widest = 0.0;
-    for (size_t i = 0; i < m_panels.size(); ++i) {
-        const int index = static_cast<int>(i);
-        if (material != -1 && GetMaterial(index) != material)
-            continue;
-        const CString label = CoverPanelLabel(coverNumber, index);
-        const Point2d size = m_panels[i]->Write(writer, label.GetString(), position, material);
+    ForEachPanelOf(*this, material, coverNumber, [&](UVPanel2d& panel, const CString& label) {
+        const Point2d size = panel.Write(writer, label.GetString(), position, material);
         widest = std::max(widest, size.x);
         position.y += size.y + kPanelGap;
-    }
+    });
     return Point2d(widest, position.y - offset.y);
 }
 
@@ -48,17 +57,13 @@ Point2d CUVCover::WritePlyPanels(CSailCuttingPattern* pattern, panelWriter& writ
                                  int& coverNumber)
 {
     double widest = 0.0;
-    for (size_t i = 0; i < m_panels.size(); ++i) {
-        const int index = static_cast<int>(i);
-        if (material != -1 && GetMaterial(index) != material)
-            continue;
-        const CString label = CoverPanelLabel(coverNumber, index);
+    ForEachPanelOf(*this, material, coverNumber, [&](UVPanel2d& panel, const CString& label) {
         // The ply lies where its pattern panel lies in the file.
         Point2d place(0.0, 0.0);
-        if (pattern == nullptr || !pattern->GetRootZone().GetPanelOutputFileOffset(m_panels[i]->GetPanelLabel(), place))
+        if (pattern == nullptr || !pattern->GetRootZone().GetPanelOutputFileOffset(panel.GetPanelLabel(), place))
             place = Point2d(0.0, 0.0);
-        const Point2d size = m_panels[i]->Write(writer, label.GetString(), place + offset, material);
+        const Point2d size = panel.Write(writer, label.GetString(), place + offset, material);
         widest = std::max(widest, size.x);
-    }
+    });
     return Point2d(widest, offset.y);
 }
