@@ -328,6 +328,16 @@ public:
     // without a sail.
     void WriteUVCovers(panelWriter& writer, Point2d offset, int option);
 
+    // ---- Cutting files of the developed panels (CSailCuttingPatternOutput.cpp).
+    // Every developed panel, through the zone tree from the origin, labels counted
+    // from 1; option is the material to write (-1 all).
+    void WritePanels(panelWriter& writer, int option);
+    // The text report of every developed panel's edges, then the summed luff, leech and
+    // foot lengths; written whole or not at all (an unopenable path writes nothing).
+    void WritePanelDetails(CString path);
+    // Develops the zone tree again and writes every panel's edges on the sail.
+    void WriteMoldProjection(panelWriter* writer);
+
     // ---- The X7MP machine archive.
     // The panel archive: version 1, the root's own developed panel count, then every
     // fibre panel's record in zone-tree order. A loading archive raises the archive
