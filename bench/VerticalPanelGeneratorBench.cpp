@@ -1,5 +1,7 @@
 // Vertical and fan-cut seams by panel width with the seam generator on the reference
-// main's root zone, and a topsail's radial seams from its head.
+// main's root zone, a topsail's radial seams from its head, and the radial seams of the
+// main's lower half by width: each trial measured on the developed trial panel the
+// zone's builders make, beside the older measure on the strip between the two seams.
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailRadialCut.h"
 #include "cutting/CSailZone.h"
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,5 +65,57 @@ void BM_TopsailRadialByWidth(benchmark::State& state)
     state.counters["seams"] = seams;
 }
 BENCHMARK(BM_TopsailRadialByWidth)->Unit(benchmark::kMillisecond);
+
+// The lower half of the reference main as a radial zone (arg 0 aft, 1 forward), its
+// seams laid to 1 m gores by width; every trial seam closes a developed trial panel.
+void BM_RadialZoneByWidthDevelopedTrials(benchmark::State& state)
+{
+    PatternMain m;
+    m.pattern.SetRadialSeamWidth(2000, true);
+    m.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    CSailZone& zone = *m.root.GetSubZone(0);
+    CSailZoneContents& c = zone.GetZoneData();
+    const bool aft = state.range(0) == 0;
+    c.SetStyle(aft ? PanelEnums::ZONE_RADIAL_AFT : PanelEnums::ZONE_RADIAL_FWD);
+    for (auto _ : state) {
+        c.DeleteAll();
+        if (aft)
+            c.AddRadialPanelsAft(&zone, 0, 100000.0, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                 PanelEnums::MATERIAL_ALIGNMENT_1);
+        else
+            c.AddRadialPanelsFwd(&zone, 0, 100000.0, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                 PanelEnums::MATERIAL_ALIGNMENT_1);
+        benchmark::DoNotOptimize(c.GetNumCuts());
+    }
+    state.counters["seams"] = c.GetNumCuts();
+}
+BENCHMARK(BM_RadialZoneByWidthDevelopedTrials)->Arg(0)->Arg(1)->ArgName("fwd")->Unit(benchmark::kMillisecond);
+
+// The same zone's edges without zone contents: the older form lays the radial seams by
+// the strip between two seams, the measure the developed trial panel replaced.
+void BM_RadialZoneByWidthStripTrials(benchmark::State& state)
+{
+    PatternMain m;
+    m.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    CSailZone& zone = *m.root.GetSubZone(0);
+    CSailZoneContents& c = zone.GetZoneData();
+    c.get_boundary(&zone);
+    const std::vector<Point3i>&t = c.GetBoundaryTop(), &b = c.GetBoundaryBottom(), &l = c.GetBoundaryLuff(),
+                          &r = c.GetBoundaryLeech();
+    const int direction = state.range(0) == 0 ? 1 : 0;
+    int seams = 0;
+    for (auto _ : state) {
+        VerticalPanelGenerator g(m.sail.get(), t.data(), int(t.size()), b.data(), int(b.size()), l.data(),
+                                 int(l.size()), r.data(), int(r.size()));
+        g.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+        g.SetSeamWidth(2000);
+        seams = 0;
+        std::unique_ptr<CSailRadialCut> seam(g.GetFirstCutRadial(direction, 100000.0, 1.0, 0.0, false));
+        for (; seam != nullptr && seams < 100; ++seams)
+            seam.reset(g.GetNextCutRadial());
+    }
+    state.counters["seams"] = seams;
+}
+BENCHMARK(BM_RadialZoneByWidthStripTrials)->Arg(0)->Arg(1)->ArgName("fwd")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -313,6 +313,31 @@ public:
     // On a spinnaker the second patch of each pair takes the first one's plies mirrored.
     void EnforcePatchSymmetry();
 
+    // ---- The sail's sun covers (CSailCuttingPatternCovers.cpp).
+    // Every cover's panels rebuilt after the zone tree's: a ply cover's as plies of
+    // the developed panels (labelled and numbered from 1 as the cutting file has
+    // them), any other's between its own cuts. Nothing without a sail.
+    void DevelopUVCovers();
+    // Each ply cover's plies counted anew: the zone tree is developed once, at the
+    // first ply cover, and every ply cover builds its plies from those panels. The
+    // ply count is no longer dirty.
+    void SetUVPlyPanelCount();
+    // Each cover of the sail written to the cutting file in turn, the next one placed
+    // 0.1 m beyond the widest panel of the one before; a ply cover's plies at their
+    // pattern panels' places. option is the material to write (-1 every one). Nothing
+    // without a sail.
+    void WriteUVCovers(panelWriter& writer, Point2d offset, int option);
+
+    // ---- Cutting files of the developed panels (CSailCuttingPatternOutput.cpp).
+    // Every developed panel, through the zone tree from the origin, labels counted
+    // from 1; option is the material to write (-1 all).
+    void WritePanels(panelWriter& writer, int option);
+    // The text report of every developed panel's edges, then the summed luff, leech and
+    // foot lengths; written whole or not at all (an unopenable path writes nothing).
+    void WritePanelDetails(CString path);
+    // Develops the zone tree again and writes every panel's edges on the sail.
+    void WriteMoldProjection(panelWriter* writer);
+
     // ---- The X7MP machine archive.
     // The panel archive: version 1, the root's own developed panel count, then every
     // fibre panel's record in zone-tree order. A loading archive raises the archive

@@ -31,6 +31,7 @@ void CSailCuttingPattern::DevelopPanels(bool drawDetails, ask_converge_mode mode
         DrawDetails(false);
     DevelopSecondPlies();
     EnforcePatchPanelSymmetry();
+    DevelopUVCovers();
     if (trimCuts) {
         const int n = GetCutoutNum();
         if (m_rootZone.GetZones().empty())

@@ -149,13 +149,7 @@ int MitreCutGeneratorGaffTop::get_panel_width_top(double pos, bool luff_side, Ed
     if (trial.GetLeft() != 0.0 || upper_prev_cut.GetLeft() != 0.0)
         panel->SetLuff(true);
     panel->SetLeech(true);
-    // Without a leech side the first panel closes on the mitre from the seam to the
-    // peak: its strip runs along that part.
-    Edge before = prev_points;
-    if (before.size() < 2 && mitrefit::IsNone(upper_prev_cut) && trial.GetBot() != 0.0)
-        before = mitrefit::EdgeFrom(upper_contents->GetBoundaryBottom(), trial.GetBot() / 100.0);
-    return mitrefit::TrialWidth(*panel, *sail, *upper_contents, upper_alignment, upper_contents->GetRadialSeamWidth(),
-                                before, points, true);
+    return panel->GetWidth();
 }
 
 int MitreCutGeneratorGaffTop::get_panel_width_bot(double pos, bool luff_side, Edge& prev_points)
@@ -181,13 +175,7 @@ int MitreCutGeneratorGaffTop::get_panel_width_bot(double pos, bool luff_side, Ed
     if (trial.GetLeft() != 0.0 || lower_prev_cut.GetLeft() != 0.0)
         panel->SetLuff(true);
     panel->SetLeech(true);
-    // Under the apex the panel closes on the mitre from the seam on: its strip runs along
-    // that part.
-    const Edge before = IsApex(lower_prev_cut) && trial.GetTop() != 0.0
-                            ? mitrefit::EdgeFrom(lower_contents->GetBoundaryTop(), trial.GetTop() / 100.0)
-                            : prev_points;
-    return mitrefit::TrialWidth(*panel, *sail, *lower_contents, lower_alignment, lower_contents->GetCrossSeamWidth(),
-                                before, points, false);
+    return panel->GetWidth();
 }
 
 // ---- Fittings. Short of the previous seam no panel is built: the width counts as the

@@ -128,18 +128,30 @@ int MitreCutLayoutGenerator::get_panel_width_bot(double pos, bool luff_side)
     }
     lower_new_points = seam ? SeamLine(*lower_contents, trial) : lower_contents->GetBoundaryLuff();
     const Edge& prevLine = LowerPrevLine();
+    // Where the mitre runs into the clew the lower zone has no leech side: the panel
+    // before the first mitre seam is the corner between the trial seam, the mitre and
+    // the foot, closed by the foot from the seam on, the seam before it standing at the
+    // far ends of the mitre and the foot. Without it the builder reads the missing
+    // seam's positions as the zone's luff end and builds the rest of the zone instead.
+    Edge corner;
+    CSailRadialCut before = lower_prev_cut;
+    if (lower_prev_is_zone_edge && prevLine.empty()) {
+        corner = mitrefit::EdgeFrom(lower_contents->GetBoundaryBottom(), trial.GetBottom() / 100.0);
+        before = Seam(100.0, 0.0, 100.0, 0.0);
+    }
+    Point3i* prev = corner.empty() ? Own(prevLine) : Data(corner);
+    const int nPrev = corner.empty() ? Count(prevLine) : Count(corner);
     std::unique_ptr<Panel2d> panel(lower_contents->build_new_panel(
-        Data(lower_new_points), Count(lower_new_points), Own(prevLine), Count(prevLine), trial.CSailCut::GetTopLeft() / 100.0,
-        trial.CSailCut::GetBottomRight() / 100.0, lower_prev_cut.CSailCut::GetTopLeft() / 100.0,
-        lower_prev_cut.CSailCut::GetBottomRight() / 100.0, sail, false, false));
+        Data(lower_new_points), Count(lower_new_points), prev, nPrev, trial.CSailCut::GetTopLeft() / 100.0,
+        trial.CSailCut::GetBottomRight() / 100.0, before.CSailCut::GetTopLeft() / 100.0,
+        before.CSailCut::GetBottomRight() / 100.0, sail, false, false));
     if (panel == nullptr)
         return static_cast<int>(mitrefit::kNoPanel);
     mitrefit::SetSeamFlags(*panel, lower_alignment, lower_seam_location);
     panel->BuildOutputSimple(sail->GetCuttingPattern(), lower_contents->GetPanelSeamData());
     panel->BuildSeams();
     panel->SetMitreLowerVertical(true);
-    return mitrefit::TrialWidth(*panel, *sail, *lower_contents, lower_alignment, lower_contents->GetRadialSeamWidth(),
-                                prevLine, lower_new_points, true);
+    return panel->GetWidth();
 }
 
 int MitreCutLayoutGenerator::get_panel_width_top(double pos, LeftCutEdge edge)
@@ -204,15 +216,7 @@ int MitreCutLayoutGenerator::get_panel_width_top(double pos, LeftCutEdge edge)
     panel->BuildSeams();
     if (trialOnLuff || prevOnLuff)
         panel->SetLuff(true);
-    // The strip of a panel closed by the mitre or the top edge runs along that edge
-    // from the seam on.
-    Edge stripBefore = prevLine, stripOwn = upper_new_points;
-    if (headPanel)
-        stripOwn = mitrefit::EdgeFrom(upper_contents->GetBoundaryTop(), prev_pos - 1.0);
-    else if (fromMitre && trial.GetBot() != 0.0)
-        stripBefore = mitrefit::EdgeFrom(prevLine, trial.GetBot() / 100.0);
-    return mitrefit::TrialWidth(*panel, *sail, *upper_contents, upper_alignment, upper_contents->GetCrossSeamWidth(),
-                                stripBefore, stripOwn, false);
+    return panel->GetWidth();
 }
 
 // ---- Fittings. Short of the previous seam no panel is built: the width counts as the

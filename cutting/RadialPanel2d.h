@@ -17,6 +17,9 @@ class CrossPanel2d;
 namespace PatchLocation {
 enum Type : int;
 }
+namespace Gdiplus {
+class Graphics;
+}
 
 class RadialPanel2d : public Panel2d {
 public:
@@ -390,6 +393,10 @@ public:
     // on its own to the area; zoom scales the fit. A mesh or outline without extent
     // is not drawn.
     void Draw(CDC* dc, int width, int height, Point2i origin, double zoom) override;
+    // The cut outline in red on a printed sheet at origin and scale (mirrored with
+    // flip), and a second-ply piece's label, centred on the middle point of the edge it
+    // was cut along (RadialPanel2dPrint.cpp).
+    void DrawPrintout2D(Gdiplus::Graphics& graphics, Point2i origin, double scale, bool flip, CString label);
 
     // ---- Sail geometry carried into the developed panel (RadialPanel2dMapping.cpp).
     using Panel2d::find2d_from_3d_triangle;

@@ -242,6 +242,36 @@ protected:
     double HeadExcess = 0.0;
     double OutlineExcess = 0.0;
 
+    // ---- A ply under a sun cover, cut by the cover on the sail (UVPanel2dCoverCut.cpp).
+    // ---- The cover's perimeter is closed by its sail-edge runs and inner outline;
+    // ---- side names the ply's side of the inner outline walked from source to end.
+public:
+    // The ply of a cross panel for a cover: the base part copied, the cover's excess
+    // values and pattern kept, and the given seam width on the cut edges.
+    void InitialiseCoverPly(CrossPanel2d* source, double luffValue, double leechValue, double footValue,
+                            double headValue, double outlineValue, CSailCuttingPattern* pattern, int seamWidth);
+    // Whether the middle developed triangle's centre lies in or on the outline seen
+    // from the side; false undeveloped. The flag has no effect.
+    bool CheckInside(std::vector<Point3i> outline, bool);
+    // The ply's two sail-edge runs cut to the part under the cover, and the cover's
+    // inner outline cut to the panel; the ply is done on the sail when the outline and
+    // one run keep more than one point. Nothing for an empty cover. The flag has no
+    // effect.
+    void Cut3dPointsToPerimeter(std::vector<Point3i> coverOutline, std::vector<Point3i> coverEdge, bool side, bool);
+
+protected:
+    // The part of line inside the panel's side-view outline (left run up, right run
+    // down); a new array, null with count 0 for none.
+    Point3i* CutOutlineToEdge(std::vector<Point3i> line, int& count);
+    // The part of one sail-edge run under the cover: cut where it crosses the inner
+    // outline (carried 1 m on at both ends), or all of it when its middle lies within
+    // 1 mm of the cover's perimeter or inside it; empty otherwise.
+    std::vector<Point3i> GetPanelEdgeInsideCover(Point3i* edge, int count, std::vector<Point2d> coverOutline,
+                                                 std::vector<Point3i> coverEdge, bool side);
+    // The first segment of polyline that a-b crosses in the side view, as (x, z).
+    static bool FindIntersectingSegment(std::vector<Point3i>& polyline, Point3i a, Point3i b, Point2d& segmentStart,
+                                        Point2d& segmentEnd);
+
 private:
     void CopyCoverFields(const UVPanel2d& other);
     void AddRoleExcess(int edge, double width);

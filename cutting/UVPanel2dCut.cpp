@@ -11,6 +11,9 @@ namespace {
 
 using Line = std::vector<Point2d>;
 
+// Crossings closer than this (model units) are the one point met twice.
+constexpr double kSameCrossing = 1e-6;
+
 Point2d* NewArray(const Line& line, int& n)
 {
     n = static_cast<int>(line.size());
@@ -78,8 +81,13 @@ std::vector<Line> UVPanel2d::GetCutEdge(Line outline, Point2d* edge, int count, 
     std::vector<Crossing> crossings;
     for (int i = 1; i < m; ++i) {
         Point2d x;
-        if (GeomUtil::PolylineLineIntersect(edge, count, outline[i - 1], outline[i], x))
-            crossings.push_back({x, outline[i - 1], outline[i]});
+        if (!GeomUtil::PolylineLineIntersect(edge, count, outline[i - 1], outline[i], x))
+            continue;
+        // An outline point lying on the line is met by both segments it joins (a
+        // cover's outline starts on the sail's edge): one crossing, not two.
+        if (!crossings.empty() && (crossings.back().at - x).norm() < kSameCrossing)
+            continue;
+        crossings.push_back({x, outline[i - 1], outline[i]});
     }
     std::vector<Line> pieces;
     auto keep = [&pieces](Line piece) {

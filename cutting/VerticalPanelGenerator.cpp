@@ -11,6 +11,7 @@
 #include "cutting/detail/PanelEdgeIndex.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/NewArray.h"
 #include "geometry/SailSurface.h"
 #include "platform/MessageSink.h"
 #include "settings/GlobalSettings.h"
@@ -252,9 +253,10 @@ void VerticalPanelGenerator::develop_triangles()
         if (t == 0 && sharedStart) {
             q[static_cast<size_t>(b)] = Point2d(0.0, along(a, b));
         } else if (t % 2 == 0) {
-            // New point b on the previous seam, from a (along) and c (across).
+            // New point b on the previous seam, from a (along) and c (across), across the
+            // shared edge a-c from the triangle before: its corner off that edge.
             const Point2d away = t == 0 ? q[static_cast<size_t>(a)] + below
-                                        : q[static_cast<size_t>(m_triangles[t - 1][0])];
+                                        : q[static_cast<size_t>(m_triangles[t - 1][2])];
             q[static_cast<size_t>(b)] = Place(q[static_cast<size_t>(a)], q[static_cast<size_t>(c)], along(a, b),
                                               across(b, c), away);
         } else {
@@ -389,9 +391,13 @@ void VerticalPanelGenerator::get_foot_orthog(double& top, double& left, double& 
 bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bot, double& right)
 {
     // A zone whose rest is no wider than the panel has no room for another seam.
-    const std::vector<Point3i>& far = m_luffFirst ? m_leech.pts : m_luff.pts;
-    if (measure_strip(m_previous, far) <= m_target + kTolerance)
+    if (ZoneTrials()) {
+        const int rest = VerticalTrialWidth(nullptr);
+        if (rest != kNoTrialPanel && rest <= m_target + kTolerance)
+            return false;
+    } else if (measure_strip(m_previous, m_luffFirst ? m_leech.pts : m_luff.pts) <= m_target + kTolerance) {
         return false;
+    }
     // Square to the foot the bottom end moves and the top end follows it.
     const bool byFoot = m_footOrthog && bot != 0.0;
     double c = byFoot ? bot : UpperOf(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
@@ -420,8 +426,19 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
             c = (c + cPrev) / 2.0;
             continue;
         }
-        m_current = get_cut_points(trial);
-        const double eNow = m_target - measure_strip(m_previous, m_current);
+        int width = 0;
+        if (ZoneTrials()) {
+            width = VerticalTrialWidth(&trial);
+            if (width == kNoTrialPanel) {
+                // No panel closes there: back half-way towards the position before.
+                c = (c + cPrev) / 2.0;
+                continue;
+            }
+        } else {
+            m_current = get_cut_points(trial);
+            width = measure_strip(m_previous, m_current);
+        }
+        const double eNow = m_target - width;
         if (std::fabs(eNow) <= kTolerance || eNow == e) {
             e = eNow;
             break;
@@ -443,8 +460,13 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
 
 bool VerticalPanelGenerator::fit_panel_vert_radial(double& top, double& left, double& bot, double& right)
 {
-    if (measure_strip(m_previous, m_leech.pts) <= m_target + kTolerance)
+    if (ZoneTrials()) {
+        const int rest = VerticalTrialWidth(nullptr);
+        if (rest != kNoTrialPanel && rest <= m_target + kTolerance)
+            return false;
+    } else if (measure_strip(m_previous, m_leech.pts) <= m_target + kTolerance) {
         return false;
+    }
     double c = bot, cPrev = bot != 0.0 ? bot - 1.0 : 0.0, ePrev = 100.0, e = 100.0;
     for (int i = 0; i < kMaxFitVertRadial; ++i) {
         bot = c;
@@ -453,8 +475,16 @@ bool VerticalPanelGenerator::fit_panel_vert_radial(double& top, double& left, do
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         if (!trial.IsValid())
             return false;
-        m_current = get_cut_points(trial);
-        e = m_bottomStep - measure_strip(m_previous, m_current);
+        int width = 0;
+        if (ZoneTrials()) {
+            width = VerticalTrialWidth(&trial);
+            if (width == kNoTrialPanel)
+                return false;
+        } else {
+            m_current = get_cut_points(trial);
+            width = measure_strip(m_previous, m_current);
+        }
+        e = m_bottomStep - width;
         if (std::fabs(e) <= kTolerance || !SecantStep(c, cPrev, e, ePrev))
             break;
     }
@@ -466,6 +496,7 @@ CSailRadialCut* VerticalPanelGenerator::Accept(bool fitted, double top, double l
     if (!fitted)
         return nullptr;
     m_previous = m_current;
+    m_previousSide = ZoneSide::none;
     m_prevTop = top;
     m_prevLeft = left;
     m_prevBot = bot;
@@ -490,10 +521,23 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
     double top = previousTopLeft.x, left = previousTopLeft.y, bot = previousBottomRight.x,
            right = previousBottomRight.y;
     const bool none = top == 0.0 && bot == 0.0;
-    if (none)
+    m_previousSide = ZoneSide::none;
+    m_prevTop = m_prevLeft = m_prevBot = m_prevRight = 0.0;
+    if (none) {
         m_previous = luffFirst ? m_luff.pts : m_leech.pts;
-    else
-        m_previous = get_cut_points(CSailRadialCut(1, previousTopLeft, previousBottomRight));
+        m_previousSide = luffFirst ? ZoneSide::luff : ZoneSide::leech;
+    } else {
+        CSailRadialCut before(1, previousTopLeft, previousBottomRight);
+        m_previous = get_cut_points(before);
+        if (ZoneTrials()) {
+            int n = 0;
+            m_previous = newarray::Take(m_contents->get_vertical_cut_points(m_contents->GetParentZone(), &before, n), n);
+        }
+        m_prevTop = top;
+        m_prevLeft = left;
+        m_prevBot = bot;
+        m_prevRight = right;
+    }
     const double topStep = width / m_top.length * 100.0, botStep = width / m_bottom.length * 100.0;
     if (luffFirst) {
         top += topStep;
@@ -560,12 +604,23 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutVertRadial(double width, doub
     if (m_top.length <= 0.0 || m_bottom.length <= 0.0 || width <= 0.0)
         return nullptr;
     double t = 0.0;
+    m_previousSide = ZoneSide::none;
+    m_prevTop = previousTop;
+    m_prevLeft = 0.0;
+    m_prevBot = previousBottom;
+    m_prevRight = 0.0;
     if (previousTop == 0.0 && previousBottom == 0.0) {
         m_previous = m_luff.pts;
+        m_previousSide = ZoneSide::luff;
         const double mean = std::floor((m_bottom.length + m_top.length) * 0.5);
         t = mean > 0.0 ? width / mean * 100.0 : 0.0;
     } else {
-        m_previous = get_cut_points(CSailRadialCut(1, Point2d(previousTop, 0.0), Point2d(previousBottom, 0.0)));
+        CSailRadialCut before(1, Point2d(previousTop, 0.0), Point2d(previousBottom, 0.0));
+        m_previous = get_cut_points(before);
+        if (ZoneTrials()) {
+            int n = 0;
+            m_previous = newarray::Take(m_contents->get_vertical_cut_points(m_contents->GetParentZone(), &before, n), n);
+        }
         t = previousBottom + width / m_bottom.length * 100.0;
     }
     double top = t, left = 0.0, bot = t, right = 0.0;
@@ -1411,14 +1466,37 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
     double c = UpperOf(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
     double cPrev = c != 0.0 ? c - 1.0 : 0.0, ePrev = 100.0;
     bool valid = false;
+    // The width with the outer end at c: the zone form's developed trial panel, the
+    // older form's strip; false when no width could be taken there.
+    const auto widthAt = [&](double at, double& width) {
+        if (!ZoneTrials()) {
+            const Trial trial = LayTrial(at, bot, top, left, bot, right, true);
+            valid = valid || trial != Trial::invalid;
+            if (trial != Trial::laid)
+                return false;
+            width = measure_width(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
+            return true;
+        }
+        double t = top, l = left, r = right;
+        SetUpper(at, t, l, r);
+        const CSailRadialCut seam(1, Point2d(t, l), Point2d(bot, r));
+        if (!seam.IsValid())
+            return false;
+        valid = true;
+        top = t;
+        left = l;
+        right = r;
+        const int w = RadialTrialWidth(&seam, false);
+        width = w;
+        return w != kNoTrialPanel;
+    };
     double bestC = c, bestError = -1.0;
     int i = 0;
     for (; i < kMaxFitOlder; ++i) {
-        const Trial trial = LayTrial(c, bot, top, left, bot, right, true);
-        valid = valid || trial != Trial::invalid;
-        if (trial != Trial::laid)
+        double width = 0.0;
+        if (!widthAt(c, width))
             break;
-        const double e = m_topStep - measure_width(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
+        const double e = m_topStep - width;
         if (bestError < 0.0 || std::fabs(e) < bestError) {
             bestError = std::fabs(e);
             bestC = c;
@@ -1427,8 +1505,10 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
             break;
     }
     // A fit that never settles ends on the position that came closest.
-    if (i == kMaxFitOlder && bestError >= 0.0)
-        LayTrial(bestC, bot, top, left, bot, right, true);
+    if (i == kMaxFitOlder && bestError >= 0.0) {
+        double width = 0.0;
+        widthAt(bestC, width);
+    }
     return valid;
 }
 
@@ -1483,7 +1563,8 @@ CSailRadialCut* VerticalPanelGenerator::FitRadial(double top, double left, doubl
 {
     const bool fitted = fit_panel_radial(top, left, bot, right);
     // The next seam runs from the focus to this one's outer end, not round the corner.
-    if (fitted && TakesTopCorner(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))) && !m_current.empty())
+    if (fitted && !ZoneTrials() && TakesTopCorner(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))) &&
+        !m_current.empty())
         m_current.pop_back();
     return Accept(fitted, top, left, bot, right);
 }
@@ -1510,14 +1591,16 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(double width, Point2d 
     if (m_top.length <= 0.0 || width <= 0.0)
         return nullptr;
     double top = 0.0, left = 0.0, bot = 0.0, right = 0.0;
+    m_previousSide = ZoneSide::none;
     if (previousTopLeft.x == 0.0 && previousTopLeft.y == 0.0 && previousBottomRight.y == 0.0) {
         m_previous = luffFirst ? m_luff.pts : m_leech.pts;
+        m_previousSide = luffFirst ? ZoneSide::luff : ZoneSide::leech;
         top = width / m_top.length * 100.0;
         if (!luffFirst)
             top = 100.0 - top;
     } else {
         const CSailRadialCut before(1, previousTopLeft, previousBottomRight);
-        m_previous = get_cut_points_radial(before);
+        m_previous = ZoneTrials() ? ZoneRadialLine(before) : get_cut_points_radial(before);
         m_prevTop = previousTopLeft.x;
         m_prevLeft = previousTopLeft.y;
         m_prevBot = previousBottomRight.x;
@@ -1609,27 +1692,51 @@ int VerticalPanelGenerator::measure_width_topsail(const std::vector<Point3i>& pr
     return modelunits::roundHalfUp(width + m_seamWidth);
 }
 
-bool VerticalPanelGenerator::FitTopsail(bool aft, double& left, double& bot, double& right)
+bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, double& bot, double& right)
 {
+    // The zone's own seams start at the fan's corner, which the zone's lines are laid
+    // from: the top of the luff side (aft), the leech end of the top edge (forward).
+    if (ZoneTrials()) {
+        if (aft)
+            left = 100.0;
+        else
+            top = 100.0;
+    }
     // A seam behind the one before would close a panel of the same width: the end
     // stays ahead of it.
     const bool fromSide = m_prevTop == 0.0 && m_prevLeft == 0.0 && m_prevBot == 0.0 && m_prevRight == 0.0;
     const double floor = fromSide ? 0.0 : TopsailScale(aft, m_prevLeft, m_prevBot, m_prevRight);
     // The rest of the zone, up to the far side, must be wider than a panel.
-    const std::vector<Point3i>& far = aft ? m_leech.pts : m_luff.pts;
-    if (measure_width_topsail(m_previous, far) <= m_topStep + kTolerance)
+    if (ZoneTrials()) {
+        // Beside the start side the zone's builders make no panel of the whole zone: the
+        // fit itself finds whether the first panel has room.
+        const int rest = m_previousSide == ZoneSide::none ? RadialTrialWidth(nullptr, true) : kNoTrialPanel;
+        if (rest != kNoTrialPanel && rest <= m_topStep + kTolerance)
+            return false;
+    } else if (measure_width_topsail(m_previous, aft ? m_leech.pts : m_luff.pts) <= m_topStep + kTolerance) {
         return false;
+    }
     double lo = floor, hi = 200.0;
     const auto hold = [&](double v) { return std::clamp(v, lo, hi); };
     double s = hold(TopsailScale(aft, left, bot, right)), sPrev = s, ePrev = 0.0;
     double best = s, bestError = -1.0;
     for (int i = 0; i < kMaxFitTopsail; ++i) {
         SetTopsail(aft, s, left, bot, right);
-        const CSailRadialCut trial(1, Point2d(0.0, left), Point2d(bot, right));
-        const std::vector<Point3i> line = trial.IsValid() ? get_cut_points_topsail(trial) : std::vector<Point3i>();
-        if (line.size() < 2)
+        const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
+        if (!trial.IsValid())
             break;
-        const double e = m_topStep - static_cast<double>(measure_width_topsail(m_previous, line));
+        int width = 0;
+        if (ZoneTrials()) {
+            width = RadialTrialWidth(&trial, true);
+            if (width == kNoTrialPanel)
+                break;
+        } else {
+            const std::vector<Point3i> line = get_cut_points_topsail(trial);
+            if (line.size() < 2)
+                break;
+            width = measure_width_topsail(m_previous, line);
+        }
+        const double e = m_topStep - static_cast<double>(width);
         if (bestError < 0.0 || std::fabs(e) < bestError) {
             bestError = std::fabs(e);
             best = s;
@@ -1655,24 +1762,26 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& left, double& bot, dou
         ePrev = e;
         s = next;
     }
-    if (bestError < 0.0)
+    // A best position on the seam before closes no panel: the layout makes no headway.
+    if (bestError < 0.0 || (!fromSide && best <= floor))
         return false;
     // The fit ends on the best position it tried.
     SetTopsail(aft, best, left, bot, right);
-    m_current = get_cut_points_topsail(CSailRadialCut(1, Point2d(0.0, left), Point2d(bot, right)));
+    const CSailRadialCut seam(1, Point2d(top, left), Point2d(bot, right));
+    m_current = ZoneTrials() ? ZoneRadialLine(seam) : get_cut_points_topsail(seam);
     return true;
 }
 
 bool VerticalPanelGenerator::fit_panel_radial_topsail_aft(double& top, double& left, double& bot, double& right)
 {
     top = 0.0;
-    return FitTopsail(true, left, bot, right);
+    return FitTopsail(true, top, left, bot, right);
 }
 
 bool VerticalPanelGenerator::fit_panel_radial_topsail_fwd(double& top, double& left, double& bot, double& right)
 {
     top = 0.0;
-    return FitTopsail(false, left, bot, right);
+    return FitTopsail(false, top, left, bot, right);
 }
 
 bool VerticalPanelGenerator::StepTopsail(bool aft, double& left, double& bot, double& right) const
@@ -1715,6 +1824,7 @@ CSailRadialCut* VerticalPanelGenerator::FirstTopsail(bool aft, double width, Poi
         // From the head down the start side: the side reversed.
         m_previous = aft ? m_luff.pts : m_leech.pts;
         std::reverse(m_previous.begin(), m_previous.end());
+        m_previousSide = aft ? ZoneSide::luff : ZoneSide::leech;
         const double value = width / m_bottom.length * 100.0;
         const Edge& side = aft ? m_leech : m_luff;
         if (value > 100.0) {
@@ -1727,7 +1837,9 @@ CSailRadialCut* VerticalPanelGenerator::FirstTopsail(bool aft, double width, Poi
         m_prevLeft = previousTopLeft.y;
         m_prevBot = previousBottomRight.x;
         m_prevRight = previousBottomRight.y;
-        m_previous = get_cut_points_topsail(CSailRadialCut(1, previousTopLeft, previousBottomRight));
+        const CSailRadialCut before(1, previousTopLeft, previousBottomRight);
+        m_previous = ZoneTrials() ? ZoneRadialLine(before) : get_cut_points_topsail(before);
+        m_previousSide = ZoneSide::none;
         m_topStep = modelunits::roundHalfUp(m_topStep * m_topFactor);
         left = m_prevLeft;
         bot = m_prevBot;

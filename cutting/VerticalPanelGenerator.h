@@ -187,7 +187,7 @@ private:
     static void SetTopsail(bool aft, double s, double& left, double& bot, double& right);
     bool fit_panel_radial_topsail_aft(double& top, double& left, double& bot, double& right);
     bool fit_panel_radial_topsail_fwd(double& top, double& left, double& bot, double& right);
-    bool FitTopsail(bool aft, double& left, double& bot, double& right);
+    bool FitTopsail(bool aft, double& top, double& left, double& bot, double& right);
     // Moves the upper end until the panel has the target width; false when the zone is
     // too narrow for another panel.
     bool fit_panel_mid(double& top, double& left, double& bot, double& right);
@@ -227,6 +227,33 @@ private:
     bool TakesTopCorner(const CSailRadialCut& seam) const;
     // The seam made and kept as the previous one, or null after a failed fit.
     CSailRadialCut* Accept(bool fitted, double top, double left, double bot, double right);
+
+    // ---- The zone form's trial panels (VerticalPanelGeneratorTrials.cpp): each trial
+    // ---- seam closes a real panel, built by the zone's own builders between the
+    // ---- previous seam and the trial seam, developed, measured and thrown away.
+    // The width no trial panel could be built for.
+    static constexpr int kNoTrialPanel = -1;
+    // The previous line is one of the zone's own side edges, which the builders know by
+    // the zone's own array.
+    enum class ZoneSide { none, luff, leech };
+    bool ZoneTrials() const { return m_contents != nullptr && !m_olderFit; }
+    // The previous line as the builders are handed it: the zone's own side array, else a
+    // copy the builder may turn round (kept in m_previous afterwards).
+    Point3i* PreviousForBuilder(std::vector<Point3i>& copy, int& n);
+    // The seam's line as the zone's development lays it; m_current takes it.
+    std::vector<Point3i> ZoneRadialLine(const CSailRadialCut& seam);
+    // The developed width of the panel between the previous seam and the trial seam (a
+    // null seam: the zone's far side), kNoTrialPanel when it cannot be built; m_current
+    // holds the trial seam's line.
+    int RadialTrialWidth(const CSailRadialCut* seam, bool topsail);
+    int VerticalTrialWidth(const CSailRadialCut* seam);
+    // The zone's own side array the layout runs towards.
+    Point3i* FarSide(int& n) const;
+    // The last seam laid (all 0 beside the zone's start side).
+    CSailRadialCut PreviousSeam() const;
+    // Flags, outlines, seams and measures a built trial panel and deletes it.
+    int MeasureTrialPanel(Panel2d* panel, bool radial);
+    ZoneSide m_previousSide = ZoneSide::none;
 
     CBasicSail* m_sail = nullptr;
     CSailZoneContents* m_contents = nullptr;

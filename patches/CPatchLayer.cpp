@@ -44,8 +44,12 @@ CPatchLayer::CPatchLayer(const CPatchLayer& other)
       m_layerType(other.m_layerType), m_reefWrapAround(other.m_reefWrapAround),
       m_reefUpsideDown(other.m_reefUpsideDown)
 {
-    if (HasGores(m_layerType))
+    if (HasGores(m_layerType)) {
         m_gores = new CRadialPatchGores(m_sail, m_parent);
+        // A copied gore ply cuts the same gores.
+        if (other.m_gores != nullptr)
+            *m_gores = *other.m_gores;
+    }
     CopySettings(other);
 }
 
@@ -64,6 +68,8 @@ CPatchLayer& CPatchLayer::operator=(const CPatchLayer& other)
     m_reefUpsideDown = other.m_reefUpsideDown;
     delete m_gores;
     m_gores = HasGores(m_layerType) ? new CRadialPatchGores(m_sail, m_parent) : nullptr;
+    if (m_gores != nullptr && other.m_gores != nullptr)
+        *m_gores = *other.m_gores;
     CopySettings(other);
     FreeDerived();
     SetOutlineDirty();
@@ -215,8 +221,8 @@ void CPatchLayer::SymmetricReplaceLayer(CPatchLayer* other, int x0)
 {
     if (other == nullptr || other == this)
         return;
-    // The other half's flat ply as it now stands.
-    other->UpdateOutline(false);
+    // The other half's flat ply and gores as they now stand.
+    other->DevelopPatches(true);
     FreeDerived();
     const auto mirrored = [x0](Point2d* pts, int n, int& count) {
         count = n;
@@ -233,6 +239,8 @@ void CPatchLayer::SymmetricReplaceLayer(CPatchLayer* other, int x0)
     if (m_finalCurvePoints3d == nullptr)
         m_numFinalCurvePoints3d = 0;
     GeomUtil::MirrorPointsX(m_finalCurvePoints3d, m_numFinalCurvePoints3d, x0);
+    if (m_gores != nullptr && other->m_gores != nullptr)
+        m_gores->SymmetricReplace(other->m_gores, x0);
     m_outlineDirty = false;
     m_curve3dDirty = false;
     m_mirrored = true;

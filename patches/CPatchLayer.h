@@ -11,6 +11,7 @@
 #include "patches/CPatchStackSeams.h"
 #include "platform/Object.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     enum patch_type : int { Gores = 0, Stack = 1, NarrowGores = 2, Ply = 3 };
     // A slot of the sail's material table, 0 to 9.
     enum patch_material : int {};
+    // ---- Gores (their alignment and development).
+    // How a gore is turned for cutting: 0 the mean of its sides, 1 side 1 (side 2 at
+    // the head), 2 side 2 (side 1 at the head).
+    using patch_material_alignment_t = int;
 
     // A stack ply of no size, without sail, patch or outline.
     CPatchLayer() = default;
@@ -255,6 +260,15 @@ public:
             m_material = m;
     }
 
+    // ---- Gores: development.
+    // Lays the ply out again when changed and, for a gore ply asked to, hands the gores
+    // its geometry, brings their list to their number, solves their widths and
+    // develops them.
+    void DevelopPatches(bool developGores);
+    // Empty when the development is sound; else the gores' report and a line naming the
+    // ply by its place in its patch (-1 outside one) when its edge is not finite.
+    std::string CheckGoodDevelopment();
+
     // ---- Second plies (CPatchLayerSecondPly.cpp): a ply of type 3 is cut out of the
     // ---- sail's developed panels where the layer lies over them, one piece per panel
     // ---- at most, each a new panel the layer owns; materials[i] belongs to panels[i].
@@ -357,3 +371,6 @@ private:
     bool PrepareDrawingOutline(std::vector<Point3i>& edge1, std::vector<Point3i>& edge2,
                                std::vector<Point3i>& curve);
 };
+
+// True when every point has finite coordinates (an empty list too).
+bool ArePointsFinite(const std::vector<Point2d>& points);

@@ -30,8 +30,12 @@ std::vector<Point2d> CPatchLayer::GetPerimeter()
 void CPatchLayer::AddDetailLines(std::vector<Point2d> line)
 {
     std::vector<Point2d> inside = GeomUtil::GetPolylineCutToPerimeter(line, GetPerimeter());
-    if (!inside.empty())
-        m_detailLines.push_back(std::move(inside));
+    if (inside.empty())
+        return;
+    // A gore ply cuts its gores with the same marks.
+    if (CRadialPatchGores* gores = GetRadialPatchGores())
+        gores->AddDetailLines(inside);
+    m_detailLines.push_back(std::move(inside));
 }
 
 void CPatchLayer::ClearDetailLines()

@@ -163,32 +163,25 @@ EdgeType CUVCover::GetPrevEdge(EdgeType edge) const
     return previous;
 }
 
-namespace {
-
-// A start at the far corner of its edge belongs to the next edge, an end at the near
-// corner of its edge to the previous one.
-template <class Cover>
-void CornerCorrection(const Cover& cover, EdgeType& from, double& fromPos, EdgeType& to, double& toPos)
+void CUVCover::CorrectCorners(EdgeType& from, double& fromPos, EdgeType& to, double& toPos) const
 {
-    const bool fromWith = cover.get_edge_direction_match(from);
+    const bool fromWith = get_edge_direction_match(from);
     if ((fromWith && fromPos >= 100.0) || (!fromWith && fromPos <= 0.0)) {
         fromPos = CornerPositionLeaving(from);
-        from = cover.GetNextEdge(from);
+        from = GetNextEdge(from);
     }
-    const bool toWith = cover.get_edge_direction_match(to);
+    const bool toWith = get_edge_direction_match(to);
     if ((toWith && toPos <= 0.0) || (!toWith && toPos >= 100.0)) {
         toPos = CornerPositionLeaving(to);
-        to = cover.GetPrevEdge(to);
+        to = GetPrevEdge(to);
     }
 }
-
-} // namespace
 
 int CUVCover::GetNumEdges(EdgeType from, double fromPos, EdgeType to, double toPos) const
 {
     if (from == to && fromPos == toPos)
         return 0;
-    CornerCorrection(*this, from, fromPos, to, toPos);
+    CorrectCorners(from, fromPos, to, toPos);
     if (from == to) {
         const bool with = get_edge_direction_match(from);
         const bool forward = (with && fromPos < toPos) || (!with && fromPos >= toPos);
@@ -207,15 +200,11 @@ int CUVCover::GetNumEdges() const
                        static_cast<EdgeType>(m_outline.GetDestEdge()), m_outline.GetDestPos());
 }
 
-Point3i* CUVCover::GetEdgePointsData(int run, int& count, EdgeType& edge, double& from, double& to)
+void CUVCover::SelectRun(EdgeType first, double firstPos, EdgeType last, double lastPos, int run, EdgeType& edge,
+                         double& from, double& to) const
 {
-    count = 0;
-    EdgeType first = static_cast<EdgeType>(m_outline.GetSrcEdge());
-    double firstPos = m_outline.GetSrcPos();
-    EdgeType last = static_cast<EdgeType>(m_outline.GetDestEdge());
-    double lastPos = m_outline.GetDestPos();
     const int k = GetNumEdges(first, firstPos, last, lastPos);
-    CornerCorrection(*this, first, firstPos, last, lastPos);
+    CorrectCorners(first, firstPos, last, lastPos);
     const auto start = [this](EdgeType e) { return get_edge_direction_match(e) ? 0.0 : 100.0; };
     if (k == 1) {
         edge = first;
@@ -236,9 +225,14 @@ Point3i* CUVCover::GetEdgePointsData(int run, int& count, EdgeType& edge, double
         from = start(edge);
         to = 100.0 - from;
     }
-    if (m_sail == nullptr)
-        return nullptr;
-    return m_sail->GetMeasure().GetEdgePoints(edge, from, to, count);
+}
+
+Point3i* CUVCover::GetEdgePointsData(int run, int& count, EdgeType& edge, double& from, double& to)
+{
+    count = 0;
+    SelectRun(static_cast<EdgeType>(m_outline.GetSrcEdge()), m_outline.GetSrcPos(),
+              static_cast<EdgeType>(m_outline.GetDestEdge()), m_outline.GetDestPos(), run, edge, from, to);
+    return GetEdgePoints(edge, from, to, count);
 }
 
 bool CUVCover::GetEdgePointDistanceFraction(Point3i p, int run, double tolerance, double& position, EdgeType& edge)

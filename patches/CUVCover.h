@@ -11,6 +11,10 @@
 #include <vector>
 
 class CBasicSail;
+class CSailCuttingPattern;
+class Panel2d;
+class UVPanel2d;
+class panelWriter;
 
 class CUVCover : public CObject {
     DECLARE_SERIAL(CUVCover)
@@ -21,9 +25,16 @@ public:
         double outlinePos = 0.0;
         int edge = 0;
         int outlineEdge = 5;
+        // The cut's place along the reference edges, 0 to 1 (-1 off them); the sort
+        // writes it.
+        double sortKey = 0.0;
     };
 
     CUVCover() = default;
+    // The cover owns its panels.
+    ~CUVCover() override;
+    CUVCover(const CUVCover&) = delete;
+    CUVCover& operator=(const CUVCover&) = delete;
 
     // Schema 10, read back to schema 1. After loading the cover is not developed.
     void Serialize(CArchive& ar) override;
@@ -135,6 +146,102 @@ public:
     // there (within 0.1 % on both ends); a new cut marks the cover dirty.
     void InsertCutBasedOnIntersection(Point3i* points, int count);
 
+    // ---- The sail-edge runs of the strip and the reference edges cuts are placed along.
+    // One run of a sail edge, its points in walking order and its length (truncated).
+    struct ReferenceEdge {
+        int edge = 0;
+        std::vector<Point3i> points;
+        int length = 0;
+    };
+    // The sail-edge points between two positions of one edge, running from the first
+    // to the second (new[], the caller's); null for equal positions.
+    Point3i* GetEdgePoints(EdgeEnum::EdgeType edge, double from, double to, int& count);
+    // Run number run of the strip between two boundary points (new[], the caller's),
+    // resampled to a point per 0.1 m (at least three) when asked.
+    Point3i* GetEdgePoints(EdgeEnum::EdgeType from, double fromPos, EdgeEnum::EdgeType to, double toPos, int run,
+                           int& count, bool resample);
+    // The same between the cover's ends, not resampled.
+    Point3i* GetEdgePoints(int run, int& count);
+    // Rebuilt first when stale: one run along one edge; the longer of two (the second
+    // on a tie); the whole edges between the ends of a strip round the sail, but for
+    // the head (the foot on a gaff topsail); else the longest run.
+    std::vector<ReferenceEdge>& GetReferenceEdges();
+    // The edge of the longest reference edge (the first of equals); Midline for none.
+    EdgeEnum::EdgeType GetLongestEdge();
+    // The panel alignments follow the panel count, new ones taking the last (or 1).
+    void CheckAlignmentCount();
+    void SetNumPlyPanels(int count) { m_plyPanelCount = count; }
+    double GetLuffExcessAllowance() const { return m_luffExcess; }
+    double GetLeechExcessAllowance() const { return m_leechExcess; }
+    double GetHeadExcessAllowance() const { return m_headExcess; }
+    double GetOutlineExcessAllowance() const { return m_outlineExcess; }
+    bool GetIsCoverOutputFlipped() const { return m_coverSide == 1; }
+
+    // ---- The cuts in order along the strip.
+    // The cut's place along the reference edges laid end to end (0 to 1); -1 when
+    // its edge has no reference edge.
+    double GetEdgeParamFromCut(CutLine& cut);
+    // Every cut's key set, then the cuts ordered by it; equal keys keep their order.
+    void SortCuts();
+
+    // ---- The panels between the cuts and the second-ply panels (CUVCoverPanels.cpp,
+    // ---- CUVCoverPlies.cpp). Panels are laid flat on the sail's surface and given
+    // ---- their cut lines, seams and excess; the cover owns them.
+    std::vector<UVPanel2d*>& GetPanels() { return m_panels; }
+    // The cuts sorted and every panel that can be built between them, each with its
+    // alignment; a panel that cannot be built is left out.
+    void BuildPanels();
+    // Panel number index (0 to the cut count) built and developed (the caller's), or
+    // null when it cannot be built.
+    UVPanel2d* BuildPanel(int index);
+    // A trial panel's width (0 without cuts) and length; 0 when it cannot be built.
+    int GetPanelWidth(int index);
+    int GetPanelLength(int index);
+    // The closed perimeter of the whole cover on the sail: the strip's sail-edge runs,
+    // then the inner outline back to the start.
+    std::vector<Point3i> GetPerimeter();
+    // A new ply of a pattern panel, mirrored when flip is set, with the cover's excess
+    // values; a panel neither radial nor cross comes back as a bare ply.
+    UVPanel2d* get_basic_uvpanel(Panel2d* panel, bool flip);
+    // The cover's panels become the plies of the pattern panels it lies over: with
+    // cutOnly the panels' runs are just cut to the cover, else each ply is cut by the
+    // inner outline in its panel's plane (a panel the outline crosses twice and that
+    // one ply cannot hold gives a second ply) and given its excess.
+    void BuildSecondPlyPanels(std::vector<Panel2d*>& panels, bool cutOnly);
+    // Writes the panels of one material (every panel for -1) one above the other,
+    // 0.1 m apart, labelled with the cover and panel numbers; gives the widest panel
+    // and the height used. coverNumber is only read.
+    Point2d WritePanels(panelWriter& writer, int material, Point2d offset, int& coverNumber);
+    // Writes each ply of one material (every one for -1) at its pattern panel's place
+    // in the cutting file, moved by offset; gives the widest ply and offset.y.
+    Point2d WritePlyPanels(CSailCuttingPattern* pattern, panelWriter& writer, int material, Point2d offset,
+                           int& coverNumber);
+
+protected:
+    // The panel builders of BuildPanel: the only panel of a cover without cuts, the
+    // first and last panels, and a middle panel between two cuts. Null when a run or
+    // the outline has no points, or for a layout of runs they do not handle.
+    UVPanel2d* build_only_panel();
+    UVPanel2d* build_first_panel();
+    UVPanel2d* build_last_panel();
+    UVPanel2d* build_middle_panel(CutLine& before, CutLine& after);
+    // A gore from apex along the geodesics to the ends of the outline points.
+    UVPanel2d* MakeRadialPanel(Point3i* points, int count, Point3i apex);
+    // The sail edges the panel touches, from one boundary point round to the other.
+    void SetPanelEdgeSettings(UVPanel2d* panel, EdgeEnum::EdgeType from, double fromPos, EdgeEnum::EdgeType to,
+                              double toPos);
+    static void SetPanelEdgeSettings(UVPanel2d* panel, EdgeEnum::EdgeType edge);
+    // The panel edge number lying on a sail edge (5: the inner outline).
+    static void set_panel_sail_edge(UVPanel2d* panel, int edge, int number);
+    // A start at its edge's far corner moves onto the next edge, an end at its edge's
+    // near corner onto the previous one.
+    void CorrectCorners(EdgeEnum::EdgeType& from, double& fromPos, EdgeEnum::EdgeType& to, double& toPos) const;
+    // The edge and positions of run number run between two boundary points.
+    void SelectRun(EdgeEnum::EdgeType first, double firstPos, EdgeEnum::EdgeType last, double lastPos, int run,
+                   EdgeEnum::EdgeType& edge, double& from, double& to) const;
+    void BuildReferenceEdges();
+    void DeletePanels();
+
 private:
     CBasicSail* m_sail = nullptr;
     CUVCoverOutline m_outline;
@@ -159,4 +266,6 @@ private:
     double m_upperLimit = 0.0;
     double m_lowerLimit = 0.0;
     double m_lastTrialWidth = 0.0;
+    std::vector<UVPanel2d*> m_panels;
+    std::vector<ReferenceEdge> m_referenceEdges;
 };

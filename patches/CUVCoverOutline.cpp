@@ -6,6 +6,8 @@
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"
 
+#include <memory>
+
 namespace {
 
 // The flat point (x, z) at a percentage of a sail edge's length; the whole edge at
@@ -68,6 +70,19 @@ Point2d CUVCoverOutline::relativeToAbs(Point2d p)
         return Point2d(0.0, 0.0);
     const Point3i origin = m_sail->GetOrigin(MAST_MAX_BEND);
     return Point2d(p.x * m_sail->GetFootLength() / 100.0 + origin.x, m_sail->GetLuffLength() * p.y / 100.0 + origin.z);
+}
+
+Point2d CUVCoverOutline::relativeToAbs(double percent, EdgeEnum::EdgeType edge)
+{
+    // The cover numbers its inner outline after the sail's edges.
+    constexpr int kOutlineEdge = 5;
+    if (static_cast<int>(edge) != kOutlineEdge)
+        return EdgePoint(m_sail, edge, percent);
+    int n = 0;
+    std::unique_ptr<Point2d[]> line(GetPolyline(n));
+    if (line == nullptr || n < 1)
+        return Point2d(0.0, 0.0);
+    return GeomUtil::PointOnPolyLine(line.get(), n, GeomUtil::SumLength(line.get(), n) * percent / 100.0);
 }
 
 Point2d CUVCoverOutline::GetAbsSrc() { return EdgePoint(m_sail, m_srcEdge, m_srcPos); }

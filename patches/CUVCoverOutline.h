@@ -2,6 +2,7 @@
 // another, as a parallel line or a spline through control points, and its width.
 #pragma once
 
+#include "geometry/EdgeEnum.h"
 #include "geometry/Point2d.h"
 #include "patches/COutline.h"
 
@@ -40,6 +41,9 @@ public:
     // A point in percent of the foot (x) and luff (y) from the sail's origin as a flat
     // point; (0, 0) without a sail.
     Point2d relativeToAbs(Point2d p) override;
+    // The flat point at a percentage of an edge's length: a sail edge's, or (edge 5)
+    // this outline's; (0, 0) without points.
+    Point2d relativeToAbs(double percent, EdgeEnum::EdgeType edge);
     // The flat points (x, z) of the ends on their edges.
     Point2d GetAbsSrc() override;
     Point2d GetAbsDest() override;

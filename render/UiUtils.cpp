@@ -13,18 +13,27 @@
 
 namespace {
 
-// The views' model-to-screen mapping of an (x, z) pair, with y growing downward.
-Gdiplus::Point ToScreen(const Point3i& p, Point2i origin, double scale, bool flip)
+// The views' model-to-screen mapping of an (x, height) pair, with y growing downward.
+Gdiplus::Point ToScreen(double x, double height, Point2i origin, double scale, bool flip)
 {
     const double sx = flip ? -scale : scale;
-    return Gdiplus::Point(modelunits::roundHalfUp(origin.x + sx * p.x),
-                          modelunits::roundHalfUp(origin.y - scale * p.z));
+    return Gdiplus::Point(modelunits::roundHalfUp(origin.x + sx * x),
+                          modelunits::roundHalfUp(origin.y - scale * height));
 }
 
-} // namespace
+Gdiplus::Point ToScreen(const Point3i& p, Point2i origin, double scale, bool flip)
+{
+    return ToScreen(p.x, p.z, origin, scale, flip);
+}
 
-void UiUtils::DrawCurve(Gdiplus::Graphics& g, Point3i* pts, int n, Gdiplus::Color colour, Point2i origin,
-                        double scale, double penWidth, bool flip)
+Gdiplus::Point ToScreen(const Point2d& p, Point2i origin, double scale, bool flip)
+{
+    return ToScreen(p.x, p.y, origin, scale, flip);
+}
+
+template <class P>
+void DrawCurveOf(Gdiplus::Graphics& g, const P* pts, int n, Gdiplus::Color colour, Point2i origin, double scale,
+                 double penWidth, bool flip)
 {
     if (pts == nullptr || n < 2)
         return;
@@ -35,6 +44,20 @@ void UiUtils::DrawCurve(Gdiplus::Graphics& g, Point3i* pts, int n, Gdiplus::Colo
         g.DrawLine(&pen, from, to);
         from = to;
     }
+}
+
+} // namespace
+
+void UiUtils::DrawCurve(Gdiplus::Graphics& g, Point3i* pts, int n, Gdiplus::Color colour, Point2i origin,
+                        double scale, double penWidth, bool flip)
+{
+    DrawCurveOf(g, pts, n, colour, origin, scale, penWidth, flip);
+}
+
+void UiUtils::DrawCurve(Gdiplus::Graphics& g, Point2d* pts, int n, Gdiplus::Color colour, Point2i origin,
+                        double scale, double penWidth, bool flip)
+{
+    DrawCurveOf(g, pts, n, colour, origin, scale, penWidth, flip);
 }
 
 namespace {

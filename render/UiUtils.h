@@ -25,6 +25,9 @@ public:
     // the array.
     static void DrawCurve(Gdiplus::Graphics& g, Point3i* pts, int n, Gdiplus::Color colour, Point2i origin,
                           double scale, double penWidth, bool flip);
+    // The same for points of a developed panel, whose y plays the part of z.
+    static void DrawCurve(Gdiplus::Graphics& g, Point2d* pts, int n, Gdiplus::Color colour, Point2i origin,
+                          double scale, double penWidth, bool flip);
     // The polyline through the points' (x, z) as one GDI+ line run: x = origin.x +
     // floor(s x + 0.5), y = origin.y - floor(scale z + 0.5), s = -scale when mirrored.
     // With split the run is broken where the line turns by more than 0.5 radians in

@@ -6,7 +6,6 @@
 #include "cutting/CSailZone.h"
 #include "cutting/CSailZoneContents.h"
 #include "cutting/Panel2d.h"
-#include "cutting/VerticalPanelGenerator.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
@@ -68,23 +67,6 @@ std::vector<Point3i> EdgeFrom(const std::vector<Point3i>& edge, double from)
                                                           static_cast<int>(edge.size()),
                                                           std::clamp(from, 0.0, 1.0) * length, length, m),
                           m);
-}
-
-std::vector<Point3i> Ordered(std::vector<Point3i> line, bool byHeight)
-{
-    if (line.size() > 1 && (byHeight ? line.front().z > line.back().z : line.front().x > line.back().x))
-        std::reverse(line.begin(), line.end());
-    return line;
-}
-
-int TrialWidth(Panel2d&, CBasicSail& sail, CSailZoneContents& contents,
-               PanelEnums::EnumMaterialAlignment_t alignment, int seamWidth, const std::vector<Point3i>& previous,
-               const std::vector<Point3i>& current, bool byHeight)
-{
-    VerticalPanelGenerator strip(&sail, &contents);
-    strip.SetMatAlignment(alignment);
-    strip.SetSeamWidth(std::max(seamWidth, 0));
-    return strip.measure_strip(Ordered(previous, byHeight), Ordered(current, byHeight));
 }
 
 double OrthoPosition(const std::vector<Point3i>& source, double pos, const std::vector<Point3i>& target,

@@ -1,6 +1,6 @@
 // What the mitre-cut generators share: where a seam square to a reference direction
-// ends on the opposite edge, how a trial panel is flagged and measured, and the secant
-// fit of a seam position to the panel width.
+// ends on the opposite edge, how a trial panel is flagged, and the secant fit of a seam
+// position to the panel width.
 #pragma once
 
 #include "cutting/PanelEnums.h"
@@ -11,7 +11,6 @@
 #include <functional>
 #include <vector>
 
-class CBasicSail;
 class CSailCut;
 class CSailZone;
 class CSailZoneContents;
@@ -58,20 +57,6 @@ void SetSeamFlags(Panel2d& panel, PanelEnums::EnumMaterialAlignment_t alignment,
 // The piece of an edge from the fraction from of its length (from its first point) to
 // its end.
 std::vector<Point3i> EdgeFrom(const std::vector<Point3i>& edge, double from);
-
-// The line running with rising height (byHeight) or rising x: seam lines of one zone
-// compared alike.
-std::vector<Point3i> Ordered(std::vector<Point3i> line, bool byHeight);
-
-// The developed width of a built and flagged trial panel, measured on the developed
-// strip between the seam line before it and its own (ordered alike), in the panel's
-// alignment, with one seam allowance of seamWidth. Not the panel's outline width: the
-// fits take the larger of the two zones' trial widths, and the other zone's trial panel
-// that the strip leaves unmeasured (0) spans that zone whole by its outline, which
-// would hold every fit above its target.
-int TrialWidth(Panel2d& panel, CBasicSail& sail, CSailZoneContents& contents,
-               PanelEnums::EnumMaterialAlignment_t alignment, int seamWidth, const std::vector<Point3i>& previous,
-               const std::vector<Point3i>& current, bool byHeight);
 
 // The width at a trial position; kNoPanel where no panel can be built.
 inline constexpr double kNoPanel = -1.0;

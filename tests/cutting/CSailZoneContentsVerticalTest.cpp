@@ -3,6 +3,7 @@
 // side edge, the bound on a count from a stored record, and the recorded layouts
 // replayed on the zone; the Gaff Low's fan laid from its leech on the gaff main.
 #include "cutting/CSailZoneContents.h"
+#include "cutting/Panel2d.h"
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
@@ -201,18 +202,15 @@ TEST(CSailZoneContentsVerticalTest, ByWidthEveryPanelButTheLastHasTheWidthAndThe
         ASSERT_EQ(z.GetNumCuts(), 8);
         EXPECT_EQ(z.GetNumSegments(), 9);
 
-        // Measured across the previous seam's direction, panel by panel from the luff.
-        VerticalPanelGenerator measure(b.sail.get(), &z);
-        measure.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
-        std::vector<Point3i> previous = z.GetBoundaryLuff();
-        for (int i = 0; i < z.GetNumCuts(); ++i) {
-            const std::vector<Point3i> seam = measure.get_cut_points(*z.GetCut(i));
-            const int w = measure.measure_strip(previous, seam);
-            // The right layout fits each panel against the seam on its right.
-            if (gen != GEN_ALIGN_RIGHT || i > 0) {
-                EXPECT_NEAR(w, kWidth, gen == GEN_ALIGN_RIGHT ? 2500.0 : 10.0) << "panel " << i;
-            }
-            previous = seam;
+        // The zone's own developed panels have the width: from the luff every panel but
+        // the last, from the leech (the right layout) every panel but the first.
+        z.DevelopPanels(&b.pattern, b.sail.get(), &b.Zone(), true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), 9u);
+        const size_t first = gen == GEN_ALIGN_RIGHT ? 1 : 0;
+        for (size_t i = first; i < first + 8; ++i) {
+            ASSERT_NE(panels[i], nullptr) << "panel " << i;
+            EXPECT_NEAR(panels[i]->GetWidth(), kWidth, 10.0) << "panel " << i;
         }
 
         const std::vector<std::vector<double>> laid = Coordinates(z);

@@ -32,10 +32,10 @@ int PanelWidth(CBasicSail& sail, CSailZoneContents& z, int i, bool vertical,
                PanelEnums::EnumMaterialAlignment_t alignment)
 {
     if (vertical)
-        return mitrepanels::Width(sail, z, i, i + 1, true, true, alignment, z.GetRadialSeamWidth(), {},
+        return mitrepanels::Width(sail, z, i, i + 1, true, alignment, {},
                                   [](Panel2d& p, const CSailCut&, const CSailCut&) { p.SetMitreLowerVertical(true); });
     return mitrepanels::Width(
-        sail, z, i + 1, i, false, true, alignment, z.GetCrossSeamWidth(),
+        sail, z, i + 1, i, false, alignment,
         [](Panel2d& p, const CSailCut& a, const CSailCut& b) {
             if (a.GetLeft() != 0.0 && b.GetLeft() != 0.0)
                 p.SetLuff(true);

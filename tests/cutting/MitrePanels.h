@@ -5,7 +5,6 @@
 
 #include "cutting/CSailZoneContents.h"
 #include "cutting/Panel2d.h"
-#include "cutting/detail/MitreFit.h"
 #include "geometry/NewArray.h"
 #include "sail/CBasicSail.h"
 
@@ -36,13 +35,11 @@ inline std::vector<Point3i> Line(CSailZoneContents& z, int i)
 
 using Flags = std::function<void(Panel2d&, const CSailCut& first, const CSailCut& second)>;
 
-// The panel between seams first and second: a vertical panel with first on the left, or
-// a fan panel with first above; firstIsNewer says which of the two the generator laid
-// as the trial seam. before flags it ahead of its output, after ahead of the
-// measurement. -1 when none can be built.
-inline int Width(CBasicSail& sail, CSailZoneContents& z, int first, int second, bool vertical, bool firstIsNewer,
-                 PanelEnums::EnumMaterialAlignment_t alignment, int seamWidth, const Flags& before = {},
-                 const Flags& after = {})
+// The developed width of the panel between seams first and second: a vertical panel
+// with first on the left, or a fan panel with first above. before flags it ahead of its
+// output, after ahead of the measurement. -1 when none can be built.
+inline int Width(CBasicSail& sail, CSailZoneContents& z, int first, int second, bool vertical,
+                 PanelEnums::EnumMaterialAlignment_t alignment, const Flags& before = {}, const Flags& after = {})
 {
     std::vector<Point3i> a = Line(z, first), b = Line(z, second);
     const CSailCut& s = *z.GetCut(first);
@@ -63,8 +60,7 @@ inline int Width(CBasicSail& sail, CSailZoneContents& z, int first, int second, 
     panel->BuildSeams();
     if (after)
         after(*panel, s, t);
-    return mitrefit::TrialWidth(*panel, sail, z, alignment, seamWidth, firstIsNewer ? b : a, firstIsNewer ? a : b,
-                                vertical);
+    return panel->GetWidth();
 }
 
 } // namespace mitrepanels

@@ -34,15 +34,9 @@ bool HasSeamLine(RadialPanel2d& panel)
 
 TEST(RadialZoneOutput, EveryGoreOfALaidRadialZoneHasItsOutlineSeamsAndFittedWidth)
 {
-    struct Case {
-        PanelEnums::EnumZoneStyle_t style;
-        // How far above the target the fitted gores measure (the forward fan's gores
-        // come out wider than the trial panels the fit measured).
-        double over;
-    };
-    for (const Case& c : {Case{PanelEnums::ZONE_RADIAL_AFT, 0.15}, Case{PanelEnums::ZONE_RADIAL_FWD, 0.35}}) {
-        SCOPED_TRACE(testing::Message() << "style " << c.style);
-        LaidRadialZone z(c.style);
+    for (const auto style : {PanelEnums::ZONE_RADIAL_AFT, PanelEnums::ZONE_RADIAL_FWD}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        LaidRadialZone z(style);
         const auto& panels = z.Contents().GetPanelSet();
         ASSERT_GE(panels.size(), 3u);
         size_t seamed = 0;
@@ -53,14 +47,14 @@ TEST(RadialZoneOutput, EveryGoreOfALaidRadialZoneHasItsOutlineSeamsAndFittedWidt
             EXPECT_FALSE(gore->GetCutPerimeter(false, 0).empty()) << "panel " << i;
             if (HasSeamLine(*gore))
                 ++seamed;
-            // Every gore but the last (the rest of the zone) is fitted to the width.
+            // Every gore but the last (the rest of the zone) is the width the layout
+            // fitted its trial panel to.
             const int width = gore->GetWidth();
             if (i + 1 < panels.size()) {
-                EXPECT_GT(width, 0.9 * kPanelWidth) << "panel " << i;
-                EXPECT_LT(width, (1.0 + c.over) * kPanelWidth) << "panel " << i;
+                EXPECT_NEAR(width, kPanelWidth, 10) << "panel " << i;
             } else {
                 EXPECT_GT(width, 0) << "panel " << i;
-                EXPECT_LT(width, (1.0 + c.over) * kPanelWidth) << "panel " << i;
+                EXPECT_LT(width, kPanelWidth) << "panel " << i;
             }
         }
         // The gore at the zone's far side has only sail edges and no allowance.

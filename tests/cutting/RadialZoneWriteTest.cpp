@@ -1,6 +1,8 @@
 // Radial zones of the reference main laid to a panel width, developed and written
-// through the zone tree to a cutting-file writer: every gore becomes one labelled
-// pattern of its outline and seams, laid beside the one before it.
+// through the cutting pattern and its zone tree: to a cutting-file writer every gore as
+// one labelled pattern of its outline and seams, laid beside the one before it; as its
+// outline on the sail; and the text report of the panels' edges.
+#include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 
 #include "cutting/RadialPanel2d.h"
@@ -8,7 +10,11 @@
 
 #include "LaidRadialZone.h"
 #include "support/RecordingPanelWriter.h"
+#include "support/ScratchFolder.h"
 #include "support/SettingScope.h"
+
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -57,8 +63,7 @@ TEST(RadialZoneWrite, EveryGoreOfALaidRadialZoneIsWrittenAsOneLabelledPattern)
         ASSERT_GE(gores, 3u);
 
         RecordingPanelWriter w(false, true);
-        int counter = 1;
-        z.root.WritePanels(w, -1, Point2d(0, 0), counter);
+        z.pattern.WritePanels(w, -1);
         const auto patterns = Patterns(w);
         ASSERT_EQ(patterns.size(), gores);
         std::set<std::string> names;
@@ -87,4 +92,49 @@ TEST(RadialZoneWrite, EveryGoreOfALaidRadialZoneIsWrittenAsOneLabelledPattern)
         EXPECT_EQ(starts.size(), gores) << "each gore placed apart";
         EXPECT_GE(seamed, gores - 1) << "the far gore alone has no allowance";
     }
+}
+
+namespace {
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+} // namespace
+
+TEST(RadialZoneWrite, DetailsReportEndsWithTheThreeTotalsInTextMode)
+{
+    testsupport::ScratchFolder folder;
+    {
+        // Nothing developed: the totals alone, each a three-digit number, CR LF ended.
+        CSailCuttingPattern pattern;
+        pattern.WritePanelDetails(CString((folder / "empty.txt").c_str()));
+        EXPECT_EQ(Bytes(folder / "empty.txt"), "\r\nLuff: 000\r\n\r\nLeech: 000\r\n\r\nFoot: 000\r\n");
+        // A folder that is not there takes nothing and breaks nothing.
+        pattern.WritePanelDetails(CString((folder / "missing/details.txt").c_str()));
+        EXPECT_FALSE(std::ifstream(folder / "missing/details.txt").good());
+    }
+    laidradialzone::LaidRadialZone z(PanelEnums::ZONE_RADIAL_AFT, 100000.0);
+    z.pattern.WritePanelDetails(CString((folder / "gores.txt").c_str()));
+    const std::string text = Bytes(folder / "gores.txt");
+    EXPECT_EQ(text.rfind("Panel ", 0), 0u);
+    EXPECT_NE(text.find("\r\nFoot: "), std::string::npos);
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "every line ends CR LF";
+}
+
+TEST(RadialZoneWrite, MouldProjectionDevelopsAgainAndWritesEveryGoreOnTheSail)
+{
+    laidradialzone::LaidRadialZone z(PanelEnums::ZONE_RADIAL_FWD, 100000.0);
+    const size_t gores = z.Contents().GetPanelSet().size();
+    RecordingPanelWriter w;
+    z.pattern.WriteMoldProjection(&w);
+    // The whole tree is developed: the gores again, and the cross-cut zone above them.
+    EXPECT_EQ(z.Contents().GetPanelSet().size(), gores) << "developed again to the same gores";
+    const size_t above = z.root.GetSubZone(1)->GetZoneData().GetPanelSet().size();
+    EXPECT_GE(above, 1u);
+    EXPECT_EQ(w.Of("StartPattern").size(), gores + above);
 }

@@ -1,9 +1,11 @@
 // The cover and ply panel written to a cutting-file writer: a cover panel laid on its
 // alignment axis from the origin with its outline as one chain, a ply written as the
-// radial panel it came from; and the radial panel view a cover or ply is drawn by.
+// radial panel it came from; the radial panel view a cover or ply is drawn by, and a
+// ply piece on a printed sheet.
 #include "cutting/UVPanel2d.h"
 
 #include "platform/Dc.h"
+#include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
 #include "settings/GlobalSettings.h"
 
@@ -211,3 +213,40 @@ TEST(UVPanel2dDraw, MeshIsDrawnInRedAndItsSideViewInBlackBeforeTheOutline)
 }
 
 } // namespace
+
+namespace {
+
+// A second-ply piece on a printed sheet.
+class PrintedPly : public testsupport::HandCut<RadialPanel2d> {
+public:
+    void CutAlong(int edge) { plyCutEdge = edge; }
+};
+
+} // namespace
+
+TEST(RadialPanel2dPrint, OutlineInRedAndAPlysLabelAtTheMiddleOfItsCutEdge)
+{
+    struct Case {
+        int cutEdge;
+        size_t texts;
+    };
+    // Not a ply (-1), a ply cut along its top, a ply whose cut edge has no line.
+    for (const Case& c : {Case{-1, 0}, Case{T, 1}, Case{RadialPanel2d::EXTRA, 0}}) {
+        SCOPED_TRACE(c.cutEdge);
+        PrintedPly p;
+        p.Cut(B, {{0, 0}, {10000, 0}});
+        p.Cut(T, {{0, 5000}, {5000, 6000}, {10000, 5000}});
+        p.CutAlong(c.cutEdge);
+        RecordingCanvas canvas(400, 300);
+        Gdiplus::Graphics g(&canvas);
+        p.DrawPrintout2D(g, Point2i(20, 200), 0.01, false, CString("W1"));
+        const auto lines = canvas.OfKind(Kind::Polyline);
+        ASSERT_EQ(lines.size(), 3u) << "one stroke per segment";
+        EXPECT_EQ(lines[0].pen.colour, (platform::Rgba{255, 0, 0, 255}));
+        const auto texts = canvas.OfKind(Kind::Text);
+        ASSERT_EQ(texts.size(), c.texts);
+        if (c.texts == 1) {
+            EXPECT_EQ(texts[0].text, "W1");
+        }
+    }
+}

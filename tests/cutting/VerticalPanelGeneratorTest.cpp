@@ -5,6 +5,7 @@
 #include "cutting/VerticalPanelGenerator.h"
 
 #include "cutting/CSailRadialCut.h"
+#include "geometry/ModelRounding.h"
 #include "platform/MessageSink.h"
 #include "sail/CBasicSail.h"
 
@@ -255,6 +256,30 @@ TEST(VerticalPanelGeneratorTest, AFanStripWidensByItsExcessesOrItsSeamAllowance)
     }
 }
 
+TEST(VerticalPanelGeneratorTest, TwoSeamsFromOneFocusLieFlatAsTheWedgeBetweenThem)
+{
+    // Seams of a radial fan share their first point. The strip between two straight ones
+    // on a plane is the wedge between them: as wide as the far end of the one stands off
+    // the other, whichever seam is the longer. (It used to develop bent at the focus,
+    // a right angle off at the first point, and measured up to a third too wide.)
+    const PlaneZone rectangle(0, 200000, 200000, 200000);
+    std::unique_ptr<VerticalPanelGenerator> g = rectangle.Generator();
+    g->SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+    const double angle = 10.0 * modelunits::kDegree;
+    for (const double length : {100000.0, 60000.0, 140000.0}) {
+        SCOPED_TRACE(length);
+        std::vector<Point3i> previous, current;
+        for (int k = 0; k <= 30; ++k) {
+            const double f = k / 30.0;
+            previous.emplace_back(0, 0, modelunits::roundHalfUp(f * 100000.0));
+            current.emplace_back(modelunits::roundHalfUp(f * length * std::sin(angle)), 0,
+                                 modelunits::roundHalfUp(f * length * std::cos(angle)));
+        }
+        const double wedge = length * std::sin(angle);
+        EXPECT_NEAR(g->measure_strip(previous, current), wedge, 0.005 * wedge);
+    }
+}
+
 TEST(VerticalPanelGeneratorTest, AVertRadialSeamOutsideTheZoneEndsItsFitAtOnce)
 {
     const PlaneZone rectangle(0, 10000, 10000, 20000);
@@ -334,14 +359,18 @@ TEST(VerticalPanelGeneratorTest, ATopsailZoneNoWiderThanOnePanelTakesNoSeam)
 
 TEST(VerticalPanelGeneratorTest, TopsailSeamsOnTheReferenceMainMeetTheirWidth)
 {
-    // The whole main as one zone: its seams fan from the head.
+    // The whole main's four edges, without zone contents: its seams fan from the head
+    // and each is measured on the strip to the seam before.
     zonebands::PatternedSail main(referencedesigns::SailKind::Main);
     CSailZoneContents& z = main.root.GetZoneData();
     ASSERT_TRUE(z.get_boundary(&main.root));
+    const std::vector<Point3i>&t = z.GetBoundaryTop(), &b = z.GetBoundaryBottom(), &l = z.GetBoundaryLuff(),
+                          &r = z.GetBoundaryLeech();
     for (bool aft : {true, false}) {
         SCOPED_TRACE(aft ? "aft" : "forward");
         SinkScope boxes;
-        VerticalPanelGenerator g(main.sail.get(), &z);
+        VerticalPanelGenerator g(main.sail.get(), t.data(), int(t.size()), b.data(), int(b.size()), l.data(),
+                                 int(l.size()), r.data(), int(r.size()));
         g.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_0);
         const Layout l = LayTopsail(g, PlaneZone(0, 0, 0, 0), aft, 60000.0);
         ASSERT_GE(l.seams.size(), 3u);

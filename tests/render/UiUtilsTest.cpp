@@ -54,7 +54,7 @@ TEST(UiUtilsTest, DrawCurveDrawsNothingForFewerThanTwoPoints)
     Gdiplus::Graphics g(&canvas);
     Point3i one(1, 2, 3);
     UiUtils::DrawCurve(g, &one, 1, Gdiplus::Color(), Point2i(0, 0), 1.0, 1.0, false);
-    UiUtils::DrawCurve(g, nullptr, 5, Gdiplus::Color(), Point2i(0, 0), 1.0, 1.0, false);
+    UiUtils::DrawCurve(g, static_cast<Point3i*>(nullptr), 5, Gdiplus::Color(), Point2i(0, 0), 1.0, 1.0, false);
     EXPECT_TRUE(canvas.Primitives().empty());
 }
 

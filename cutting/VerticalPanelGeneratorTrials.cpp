@@ -1,0 +1,167 @@
+// The zone form's trial panels: a trial seam is measured by the panel the zone's
+// development would make of it, built by the zone's own builders, outlined, seamed and
+// measured across its aligned outline, so that a fitted seam gives that panel its width.
+#include "cutting/VerticalPanelGenerator.h"
+
+#include "cutting/CSailRadialCut.h"
+#include "cutting/CSailZoneContents.h"
+#include "cutting/Panel2d.h"
+#include "geometry/NewArray.h"
+#include "sail/CBasicSail.h"
+
+#include <memory>
+
+namespace {
+
+// Zone lines of a caller's own, as the builders take them.
+Point3i* Data(std::vector<Point3i>& line) { return line.empty() ? nullptr : line.data(); }
+int Count(const std::vector<Point3i>& line) { return static_cast<int>(line.size()); }
+
+// A seam's corners as the builders read them: fractions of the zone's edges.
+Point2d TopLeft(const CSailRadialCut& seam) { return Point2d(seam.GetTop(), seam.GetLeft()) / 100.0; }
+Point2d BottomRight(const CSailRadialCut& seam) { return Point2d(seam.GetBot(), seam.GetRight()) / 100.0; }
+
+} // namespace
+
+Point3i* VerticalPanelGenerator::PreviousForBuilder(std::vector<Point3i>& copy, int& n)
+{
+    if (m_previousSide != ZoneSide::none) {
+        const std::vector<Point3i>& side =
+            m_previousSide == ZoneSide::luff ? m_contents->GetBoundaryLuff() : m_contents->GetBoundaryLeech();
+        n = Count(side);
+        return side.empty() ? nullptr : const_cast<Point3i*>(side.data());
+    }
+    copy = m_previous;
+    n = Count(copy);
+    return Data(copy);
+}
+
+std::vector<Point3i> VerticalPanelGenerator::ZoneRadialLine(const CSailRadialCut& seam)
+{
+    CSailRadialCut cut(seam);
+    int n = 0;
+    // Aft fans are laid from the luff, forward ones from the leech.
+    Point3i* line = m_luffFirst ? m_contents->get_radialaft_cut_points(m_contents->GetParentZone(), &cut, n)
+                                : m_contents->get_radialfwd_cut_points(m_contents->GetParentZone(), &cut, n);
+    return newarray::Take(line, n);
+}
+
+CSailRadialCut VerticalPanelGenerator::PreviousSeam() const
+{
+    return CSailRadialCut(1, Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight));
+}
+
+Point3i* VerticalPanelGenerator::FarSide(int& n) const
+{
+    // Laid from the luff, the zone ends at its leech side; from the leech, at its luff.
+    const std::vector<Point3i>& side = m_luffFirst ? m_contents->GetBoundaryLeech() : m_contents->GetBoundaryLuff();
+    n = Count(side);
+    return side.empty() ? nullptr : const_cast<Point3i*>(side.data());
+}
+
+int VerticalPanelGenerator::RadialTrialWidth(const CSailRadialCut* seam, bool topsail)
+{
+    // Without a seam the panel runs to the zone's far side: the rest of the zone.
+    const CSailRadialCut none(1, Point2d(0.0, 0.0), Point2d(0.0, 0.0));
+    const CSailRadialCut& trial = seam != nullptr ? *seam : none;
+    std::vector<Point3i> line;
+    int nLine = 0;
+    Point3i* current = nullptr;
+    if (seam != nullptr) {
+        m_current = ZoneRadialLine(*seam);
+        line = m_current;
+        current = Data(line);
+        nLine = Count(line);
+    } else {
+        current = FarSide(nLine);
+    }
+    std::vector<Point3i> copy;
+    int nPrevious = 0;
+    Point3i* previous = PreviousForBuilder(copy, nPrevious);
+    if (current == nullptr || previous == nullptr)
+        return kNoTrialPanel;
+    const CSailRadialCut before = PreviousSeam();
+    // Built as the zone's developer builds it: aft, the previous line on the luff side;
+    // forward, the trial line on the luff side.
+    Panel2d* panel = nullptr;
+    if (m_luffFirst && topsail) {
+        panel = m_contents->build_new_radialaft_panel_topsail(previous, nPrevious, current, nLine, TopLeft(before),
+                                                              BottomRight(before), TopLeft(trial),
+                                                              BottomRight(trial), m_sail, false, false);
+    } else if (m_luffFirst) {
+        // The builder may turn the trial line round: it goes on so as the next previous.
+        Point3i* owned = seam != nullptr ? newarray::Copy(line, nLine) : current;
+        panel = m_contents->build_new_radialaft_panel(previous, nPrevious, &owned, nLine, TopLeft(before),
+                                                      BottomRight(before), TopLeft(trial), BottomRight(trial),
+                                                      m_sail, false, false);
+        if (seam != nullptr)
+            m_current = newarray::Take(owned, nLine);
+    } else if (topsail) {
+        panel = m_contents->build_new_radialfwd_panel_topsail(current, nLine, previous, nPrevious, TopLeft(trial),
+                                                              BottomRight(trial), TopLeft(before),
+                                                              BottomRight(before), m_sail, false, false);
+    } else {
+        panel = m_contents->build_new_radialfwd_panel(current, nLine, previous, nPrevious, TopLeft(trial),
+                                                      BottomRight(trial), TopLeft(before), BottomRight(before),
+                                                      m_sail, false, false);
+        if (seam != nullptr)
+            m_current = line;
+    }
+    return MeasureTrialPanel(panel, true);
+}
+
+int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
+{
+    const CSailRadialCut none(1, Point2d(0.0, 0.0), Point2d(0.0, 0.0));
+    const CSailRadialCut& trial = seam != nullptr ? *seam : none;
+    // A seam on the luff alone is the luff itself, the zone's own array.
+    const bool onLuff = seam != nullptr && seam->GetLeft() != 0.0 && seam->GetTop() == 0.0 &&
+                        seam->GetBot() == 0.0 && seam->GetRight() == 0.0;
+    Point3i* current = nullptr;
+    int nLine = 0;
+    if (seam == nullptr) {
+        current = FarSide(nLine);
+    } else if (onLuff) {
+        m_current = m_contents->GetBoundaryLuff();
+        nLine = Count(m_current);
+        current = m_current.empty() ? nullptr : const_cast<Point3i*>(m_contents->GetBoundaryLuff().data());
+    } else {
+        CSailRadialCut cut(*seam);
+        int n = 0;
+        m_current = newarray::Take(m_contents->get_vertical_cut_points(m_contents->GetParentZone(), &cut, n), n);
+        current = Data(m_current);
+        nLine = Count(m_current);
+    }
+    std::vector<Point3i> copy;
+    int nPrevious = 0;
+    Point3i* previous = PreviousForBuilder(copy, nPrevious);
+    if (current == nullptr || previous == nullptr)
+        return kNoTrialPanel;
+    const CSailRadialCut before = PreviousSeam();
+    Panel2d* panel = m_luffFirst
+                         ? m_contents->build_new_panel(previous, nPrevious, current, nLine, TopLeft(before),
+                                                       BottomRight(before), TopLeft(trial), BottomRight(trial),
+                                                       m_sail, false, false)
+                         : m_contents->build_new_panel(current, nLine, previous, nPrevious, TopLeft(trial),
+                                                       BottomRight(trial), TopLeft(before), BottomRight(before),
+                                                       m_sail, false, false);
+    return MeasureTrialPanel(panel, false);
+}
+
+int VerticalPanelGenerator::MeasureTrialPanel(Panel2d* built, bool radial)
+{
+    std::unique_ptr<Panel2d> panel(built);
+    if (panel == nullptr)
+        return kNoTrialPanel;
+    CSailCuttingPattern* pattern = m_sail != nullptr ? m_sail->GetCuttingPattern() : nullptr;
+    if (pattern == nullptr)
+        pattern = m_contents->GetCuttingPattern();
+    // The seam record the zone's development gives the panel this seam closes.
+    panel->BuildOutputSimple(pattern, m_contents->GetPanelSeamData(m_contents->GetNumCuts()));
+    panel->SetAlginment(m_matAlignment);
+    panel->SetLeftSeam(m_seamLeftRight);
+    if (radial)
+        panel->SetBiSpiltLeftSeam(m_splitSeamLeft);
+    panel->BuildSeams();
+    return panel->GetWidth();
+}
