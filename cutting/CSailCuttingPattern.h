@@ -312,6 +312,9 @@ public:
     // ---- its leech; a pair missing either patch is passed over and no patch is made.
     // On a spinnaker the second patch of each pair takes the first one's plies mirrored.
     void EnforcePatchSymmetry();
+    // The plies cut from the panels for the 3D view: cross panels whole when every
+    // drawing panel is one, else the radial panels the zones find under each ply.
+    void DevelopPlyPatchesDrawing();
 
     // ---- The sail's sun covers (CSailCuttingPatternCovers.cpp).
     // Every cover's panels rebuilt after the zone tree's: a ply cover's as plies of

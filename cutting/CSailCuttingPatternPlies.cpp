@@ -131,3 +131,23 @@ void CSailCuttingPattern::DevelopSecondPlies()
     for (const PlyLayer& ply : plies)
         ply.layer->SetSecondPlyCrossPanels(crosses, materials);
 }
+
+void CSailCuttingPattern::DevelopPlyPatchesDrawing()
+{
+    if (m_sail == nullptr)
+        return;
+    std::vector<Panel2d*> panels;
+    std::vector<int> materials;
+    m_rootZone.GetAllPanelsDrawing(this, m_sail, panels, materials);
+    const bool allCross = AllCross(panels);
+    for (const PlyLayer& ply : LayersCutFromPanels(*m_sail)) {
+        if (allCross) {
+            ply.layer->SetSecondPlyDrawingCross(panels, materials);
+            continue;
+        }
+        std::vector<RadialPanel2d*> radials;
+        std::vector<int> radialMaterials;
+        m_rootZone.GetSecondPlyDrawing(ply.layer, ply.patch->GetLocation(), radials, radialMaterials);
+        ply.layer->SetSecondPlyDrawingRadial(radials, radialMaterials);
+    }
+}

@@ -6,6 +6,7 @@
 #include "cutting/CrossPanel2d.h"
 #include "cutting/Panel2d.h"
 #include "cutting/RadialPanel2d.h"
+#include "cutting/UVPanel2d.h"
 #include "geometry/CGeodesic.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -345,6 +346,60 @@ void CPatchLayer::SetSecondPlyDrawingRadial(std::vector<RadialPanel2d*>& panels,
         if (!copy->GetPly3dDone())
             continue;
         m_plyPanelsDrawing.push_back(copy.release());
+        m_plyMaterials.push_back(static_cast<patch_material>(materials[i]));
+    }
+}
+
+void CPatchLayer::SetSecondPlyDrawingCross(std::vector<Panel2d*>& panels, std::vector<int>& materials)
+{
+    DeletePanels(m_plyPanelsDrawing);
+    m_plyMaterials.clear();
+    std::vector<Point3i> edge1;
+    std::vector<Point3i> edge2;
+    std::vector<Point3i> curve;
+    if (panels.size() != materials.size() || !PrepareDrawingOutline(edge1, edge2, curve))
+        return;
+    const bool spline = m_outline != nullptr && m_outline->GetIsSpline();
+    SailSurface& surface = m_sail->GetSurface(0.0);
+    // The cut line: a straight outline is given a point every 0.1 m on the sail, so
+    // that it follows the surface between its control points.
+    std::vector<Point3i> cutLine = curve;
+    if (!spline && !cutLine.empty()) {
+        const int n = static_cast<int>(cutLine.size());
+        int m = static_cast<int>(GeomUtil::SumLength(cutLine.data(), n) / CGeodesic::POINT_SEPARATION + 1.0);
+        if (m > n) {
+            std::unique_ptr<Point3i[]> dense(GeomUtil::InterpolateStraightEdges(cutLine.data(), n, m, 1.0));
+            if (dense != nullptr && m > 0) {
+                cutLine.assign(dense.get(), dense.get() + m);
+                for (Point3i& p : cutLine)
+                    surface.GetOffset(p);
+            }
+        }
+    }
+    const PatchLocation::Type location = m_parent->GetLocation();
+    if (location == PatchLocation::ReefLuff) {
+        const std::vector<Point3i> back = BackwardsWithoutLast(edge2);
+        cutLine.insert(cutLine.end(), back.begin(), back.end());
+    } else if (location == PatchLocation::ReefLeech && !edge1.empty()) {
+        cutLine.insert(cutLine.begin(), edge1.begin(), edge1.end() - 1);
+    }
+    // The layer's closed outline on the sail: corner, edge 1, curve, edge 2.
+    std::vector<Point3i> perimeter = edge1;
+    if (curve.size() > 1)
+        perimeter.insert(perimeter.end(), curve.begin() + 1, curve.end());
+    const std::vector<Point3i> back = BackwardsWithoutLast(edge2);
+    perimeter.insert(perimeter.end(), back.begin(), back.end());
+
+    for (size_t i = 0; i < panels.size(); ++i) {
+        if (panels[i] == nullptr || panels[i]->GetType() != Panel2d::cross)
+            continue;
+        auto ply = std::make_unique<UVPanel2d>();
+        ply->InitialisePly(static_cast<CrossPanel2d*>(panels[i]), 0.0, 0.0, 0.0, 0.0, 0.0,
+                           m_sail->GetCuttingPattern());
+        ply->Cut3dPointsToPerimeter(perimeter, cutLine, true, !spline);
+        if (!ply->GetPly3dDone())
+            continue;
+        m_plyPanelsDrawing.push_back(ply.release());
         m_plyMaterials.push_back(static_cast<patch_material>(materials[i]));
     }
 }

@@ -269,4 +269,33 @@ TEST(CSailCuttingPatternPliesTest, SpinnakerClewPlyIsLeftToItsPartner)
     }
 }
 
+// The 3D view's pieces: cover plies cut from the cross panels of an all cross-cut sail,
+// radial copies carrying the ply's outline otherwise.
+TEST(CSailCuttingPatternPliesTest, DrawingPiecesAreCoverPliesOnlyOnAnAllCrossSail)
+{
+    PlySail cross(SailKind::Main);
+    PlySail::CrossCut(cross.root, 5, 0);
+    CPatchLayer* crossTack = cross.AddPly(PatchLocation::Tack);
+    cross.pattern.DevelopPlyPatchesDrawing();
+    const std::vector<RadialPanel2d*> covers = crossTack->GetPlyPanelsDrawing();
+    EXPECT_FALSE(covers.empty());
+    for (RadialPanel2d* piece : covers) {
+        EXPECT_NE(dynamic_cast<UVPanel2d*>(piece), nullptr);
+        EXPECT_TRUE(piece->GetPly3dDone());
+    }
+
+    PlySail mixed(SailKind::Main, {0.0, 0.5, 1.0});
+    PlySail::Vertical(mixed.Zone(0), 0);
+    PlySail::CrossCut(mixed.Zone(1), 3, 3);
+    CPatchLayer* mixedTack = mixed.AddPly(PatchLocation::Tack);
+    mixed.pattern.DevelopPlyPatchesDrawing();
+    const std::vector<RadialPanel2d*> radials = mixedTack->GetPlyPanelsDrawing();
+    EXPECT_FALSE(radials.empty());
+    for (RadialPanel2d* piece : radials) {
+        EXPECT_EQ(dynamic_cast<UVPanel2d*>(piece), nullptr);
+        EXPECT_TRUE(piece->GetPly3dDone());
+    }
+    EXPECT_TRUE(InRange(Materials(*mixedTack, radials.size()), 0, 2));
+}
+
 } // namespace
