@@ -366,9 +366,11 @@ private:
     // Keeps the chain-cut pieces marked valid, with their materials when the list
     // matches the pieces.
     void InitValidPlyPanels(std::vector<int>& materials);
-    // The parent's two runs on the sail and the layer's final curve laid onto the
-    // surface; false without a parent or sail.
-    bool PrepareDrawingOutline(std::vector<Point3i>& edge1, std::vector<Point3i>& edge2,
+    // Empties the drawing pieces and the ply materials; then the parent's two runs on
+    // the sail and the layer's final curve laid onto the surface. False, with nothing
+    // more done, when the panels and materials are not in step (inStep false) or
+    // without a parent or sail.
+    bool PrepareDrawingOutline(bool inStep, std::vector<Point3i>& edge1, std::vector<Point3i>& edge2,
                                std::vector<Point3i>& curve);
 };
 

@@ -300,10 +300,12 @@ void CPatchLayer::InitValidPlyPanels(std::vector<int>& materials)
         panel->BuildSeams(false);
 }
 
-bool CPatchLayer::PrepareDrawingOutline(std::vector<Point3i>& edge1, std::vector<Point3i>& edge2,
+bool CPatchLayer::PrepareDrawingOutline(bool inStep, std::vector<Point3i>& edge1, std::vector<Point3i>& edge2,
                                         std::vector<Point3i>& curve)
 {
-    if (m_parent == nullptr || m_sail == nullptr)
+    DeletePanels(m_plyPanelsDrawing);
+    m_plyMaterials.clear();
+    if (!inStep || m_parent == nullptr || m_sail == nullptr)
         return false;
     // Developing a ply layer without its gores is bringing its outline up to date.
     UpdateOutline(false);
@@ -324,12 +326,10 @@ bool CPatchLayer::PrepareDrawingOutline(std::vector<Point3i>& edge1, std::vector
 
 void CPatchLayer::SetSecondPlyDrawingRadial(std::vector<RadialPanel2d*>& panels, std::vector<int>& materials)
 {
-    DeletePanels(m_plyPanelsDrawing);
-    m_plyMaterials.clear();
     std::vector<Point3i> edge1;
     std::vector<Point3i> edge2;
     std::vector<Point3i> curve;
-    if (panels.size() != materials.size() || !PrepareDrawingOutline(edge1, edge2, curve))
+    if (!PrepareDrawingOutline(panels.size() == materials.size(), edge1, edge2, curve))
         return;
     const Point3i reference = edge1.empty() ? Point3i(0, 0, 0) : edge1.front();
     for (size_t i = 0; i < panels.size(); ++i) {
@@ -352,12 +352,10 @@ void CPatchLayer::SetSecondPlyDrawingRadial(std::vector<RadialPanel2d*>& panels,
 
 void CPatchLayer::SetSecondPlyDrawingCross(std::vector<Panel2d*>& panels, std::vector<int>& materials)
 {
-    DeletePanels(m_plyPanelsDrawing);
-    m_plyMaterials.clear();
     std::vector<Point3i> edge1;
     std::vector<Point3i> edge2;
     std::vector<Point3i> curve;
-    if (panels.size() != materials.size() || !PrepareDrawingOutline(edge1, edge2, curve))
+    if (!PrepareDrawingOutline(panels.size() == materials.size(), edge1, edge2, curve))
         return;
     const bool spline = m_outline != nullptr && m_outline->GetIsSpline();
     SailSurface& surface = m_sail->GetSurface(0.0);
