@@ -577,3 +577,11 @@ void CPatchLayer::SetOutlineExportData()
     if (m_outline != nullptr && GetExportReferencePoints(a, b))
         m_outline->StoreExportData(a, b);
 }
+
+// ---- Stack seams.
+
+int CPatchLayer::GetNumStackSeams()
+{
+    DevelopPatches(true);
+    return m_stackSeams.GetNumSeams();
+}

@@ -104,13 +104,19 @@ void CPatchStackSeams::BuildPanelsWrapAround(CSailPatch& patch, const Point2d* e
         m_panels.push_back(std::move(panel));
         return;
     }
-    // Round the corner the two edge runs are one side of the ply.
+    // Round the corner the two edge runs are one side of the ply, joined where they
+    // meet: both runs start at the corner, so the leading run is walked back to it
+    // (taken as it is only when it already ends there); a side that jumped from one
+    // run's far end to the other's would cut across the ply.
     std::vector<Point2d> side;
     const Point2d* lead = flip ? e2 : e3;
     const int leadCount = lead != nullptr ? (flip ? n2 : n3) : 0;
     const Point2d* rest = flip ? e3 : e2;
     const int restCount = rest != nullptr ? (flip ? n3 : n2) : 0;
     side.insert(side.end(), lead, lead + leadCount);
+    if (leadCount > 1 && restCount > 0 &&
+        (lead[0] - rest[0]).norm() < (lead[leadCount - 1] - rest[0]).norm())
+        std::reverse(side.begin(), side.end());
     if (restCount > 1)
         side.insert(side.end(), rest + 1, rest + restCount);
     const Point2d* r = side.data();

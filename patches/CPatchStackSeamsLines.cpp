@@ -34,18 +34,16 @@ Point2d Unit(const Point2d& v)
     return len > 0.0 ? v / len : Point2d(0.0, 0.0);
 }
 
-double Dot(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; }
-
 Point2d Chord(const Point2d* run, int n) { return run[n - 1] - run[0]; }
 
 // The point of the segment a-b nearest p.
 Point2d ClampedProjection(const Point2d& a, const Point2d& b, const Point2d& p)
 {
     const Point2d ab = b - a;
-    const double len2 = Dot(ab, ab);
+    const double len2 = ab.dot(ab);
     if (!(len2 > 0.0))
         return a;
-    const double t = std::clamp(Dot(p - a, ab) / len2, 0.0, 1.0);
+    const double t = std::clamp((p - a).dot(ab) / len2, 0.0, 1.0);
     return a + ab * t;
 }
 
@@ -53,10 +51,10 @@ Point2d ClampedProjection(const Point2d& a, const Point2d& b, const Point2d& p)
 Point2d LineProjection(const Point2d& a, const Point2d& b, const Point2d& p)
 {
     const Point2d ab = b - a;
-    const double len2 = Dot(ab, ab);
+    const double len2 = ab.dot(ab);
     if (!(len2 > 0.0))
         return a;
-    return a + ab * (Dot(p - a, ab) / len2);
+    return a + ab * ((p - a).dot(ab) / len2);
 }
 
 // How far the run reaches behind the segment a-b, against d; 0 when it does not.
@@ -65,7 +63,7 @@ double ReachBehind(const Point2d& a, const Point2d& b, const Point2d& d, const P
     double reach = 0.0;
     for (int i = 0; i < n; ++i) {
         const Point2d q = ClampedProjection(a, b, run[i]);
-        if (Dot(run[i] - q, -d) > 0.0)
+        if ((run[i] - q).dot(-d) > 0.0)
             reach = std::max(reach, (run[i] - q).norm());
     }
     return reach;
@@ -95,7 +93,7 @@ double FarthestOnSide(const Point2d& a, const Point2d& b, const Point2d& d, cons
     double farthest = 0.0;
     for (int i = 0; run != nullptr && i < n; ++i) {
         const Point2d q = LineProjection(a, b, run[i]);
-        if (Dot(run[i] - q, d) > 0.0)
+        if ((run[i] - q).dot(d) > 0.0)
             farthest = std::max(farthest, GeomUtil::LinePointDistanceProjected(a, b, run[i]));
     }
     return farthest;

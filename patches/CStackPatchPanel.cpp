@@ -29,8 +29,6 @@ Point2d Unit(const Point2d& v)
     return len > 0.0 ? v / len : Point2d(0.0, 0.0);
 }
 
-double Dot(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; }
-
 double PolylineLength(const std::vector<Point2d>& pts)
 {
     double total = 0.0;
@@ -220,7 +218,7 @@ bool CStackPatchPanel::ExtendPieceToAllowance(std::vector<Point2d>& piece, Point
         return false;
     }
     // A piece running along the seam (or a seam of no length) never reaches across it.
-    const double across = std::abs(Dot(u, normal));
+    const double across = std::abs(u.dot(normal));
     if (!(across > 0.0))
         return false;
     out = end + u * (w / across);

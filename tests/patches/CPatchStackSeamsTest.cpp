@@ -28,7 +28,7 @@ using testsupport::Near;
 constexpr double kSide = 120000.0; // 1.2 m
 
 // Points evenly spaced from a to b, both ends included.
-std::vector<Point2d> Run(Point2d a, Point2d b, int n = 5)
+std::vector<Point2d> EvenRun(Point2d a, Point2d b, int n = 5)
 {
     std::vector<Point2d> pts;
     for (int i = 0; i < n; ++i)
@@ -40,8 +40,8 @@ std::vector<Point2d> Run(Point2d a, Point2d b, int n = 5)
 // along the x axis, the free outline round the far corner from the end of one to the
 // end of the other.
 struct SquarePly {
-    std::vector<Point2d> e2 = Run(Point2d(0, 0), Point2d(0, kSide));
-    std::vector<Point2d> e3 = Run(Point2d(0, 0), Point2d(kSide, 0));
+    std::vector<Point2d> e2 = EvenRun(Point2d(0, 0), Point2d(0, kSide));
+    std::vector<Point2d> e3 = EvenRun(Point2d(0, 0), Point2d(kSide, 0));
     std::vector<Point2d> e1 = {Point2d(0, kSide), Point2d(kSide / 2, kSide), Point2d(kSide, kSide),
                                Point2d(kSide, kSide / 2), Point2d(kSide, 0)};
 
@@ -324,6 +324,55 @@ TEST_F(CPatchStackSeamsTest, RecordHoldsTheSettingsByItsSchema)
     EXPECT_EQ(old.GetAlignmentAngleToEdge(), -0.5);
 }
 
+TEST_F(CPatchStackSeamsTest, WrapAroundSeamsStepFromBehindTheSideRunsAndPanelsCoverThePly)
+{
+    // Round the corner: seams across the line between the side runs' ends (alignment
+    // 0, angle 0) start behind the corner; along that line (angle 1) from one run's
+    // end. Flipped, alignment 0 means the reference line: seams along it both ways.
+    const std::vector<Point2d> e4 = EvenRun(Point2d(0, 0), Point2d(kSide, kSide), 2);
+    struct Case {
+        int angle;
+        bool flip;
+        Point2d origin;
+        Point2d step;
+        // The seam index at the origin's step (stepping order runs from one side).
+        int atOrigin;
+        // Seams parallel to the line between the side runs' ends leave both ends in
+        // one strip, whose panel keeps only the first piece of the side run.
+        bool panelsWhole;
+    };
+    const double r = std::sqrt(0.5);
+    for (const Case& c : {Case{0, false, Point2d(0, 0), Point2d(r, r), -1, false},
+                          Case{1, false, Point2d(kSide, 0), Point2d(-r, r), -1, true},
+                          Case{0, true, Point2d(0, 0), Point2d(r, -r), 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " flip " << c.flip);
+        CPatchStackSeams seams;
+        seams.SetAlignmentAngle(c.angle);
+        seams.BuildPanelsWrapAround(patch, square.e1.data(), 5, square.e2.data(), 5, square.e3.data(), 5, e4.data(),
+                                    2, c.flip);
+        ASSERT_EQ(seams.GetNumSeams(), 3);
+        double overlaps = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            const PatchSeamLine& s = seams.GetSeamLines()[static_cast<size_t>(i)];
+            const Point2d rel = s.nearPoint - c.origin;
+            EXPECT_NEAR(rel.x * c.step.x + rel.y * c.step.y, 49000.0 * (i - c.atOrigin), 1e-6) << i;
+            overlaps += 1000.0 * (s.farPoint - s.nearPoint).norm();
+        }
+        ASSERT_EQ(seams.GetNumPanels(), 4);
+        if (!c.panelsWhole)
+            continue;
+        double panels = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            const std::vector<Point2d> outline = seams.GetPanel(i)->GetOutline();
+            ASSERT_GE(outline.size(), 4u) << i;
+            EXPECT_TRUE(Near(outline.front(), outline.back(), 1.0)) << i;
+            panels += Area(outline);
+        }
+        // The overlaps meet the edges at 45 degrees, so they are not quite rectangles.
+        EXPECT_NEAR(panels, kSide * kSide + overlaps, 1e-3 * kSide * kSide);
+    }
+}
+
 TEST_F(CPatchStackSeamsTest, StackPlyOfTheReferenceMainIsSeamedAcrossItsOutline)
 {
     std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
@@ -340,6 +389,16 @@ TEST_F(CPatchStackSeamsTest, StackPlyOfTheReferenceMainIsSeamedAcrossItsOutline)
         seams.SetAlignmentEnabled(true);
         ply->UpdateOutline(true);
         ASSERT_GT(seams.GetNumSeams(), 1);
+        // A longer ply is laid out again on its next use, with more seams.
+        const int before = seams.GetNumSeams();
+        ply->SetLength(40.0);
+        ply->SetWidth(40.0);
+        if (c.alignment != 3) {
+            EXPECT_GT(ply->GetNumStackSeams(), before);
+        }
+        ply->SetLength(20.0);
+        ply->SetWidth(20.0);
+        EXPECT_EQ(ply->GetNumStackSeams(), before);
         int n1 = 0, n2 = 0, nc = 0;
         Point2d* e1 = ply->GetEdge1Points(n1);
         Point2d* e2 = ply->GetEdge2Points(n2);
