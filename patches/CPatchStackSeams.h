@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "patches/CStackPatchPanel.h"
 #include "platform/Object.h"
 
@@ -13,6 +14,9 @@
 
 class CArchive;
 class CSailPatch;
+namespace Gdiplus {
+class Graphics;
+}
 
 class CPatchStackSeams : public CObject {
     DECLARE_SERIAL(CPatchStackSeams)
@@ -87,6 +91,8 @@ public:
     // of other's (on the other half of a symmetric sail) and are kept as they are; the
     // settings stay this ply's own.
     void SymmetricReplace(const CPatchStackSeams& other, int x);
+    // The seam lines dashed over the ply in the editor's screen frame.
+    void DrawSeamLines(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror) const;
 
 private:
     // The ply's flat outline closed: e2, e1 from its second point, e3 back to its first.

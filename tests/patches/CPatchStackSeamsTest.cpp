@@ -7,6 +7,9 @@
 #include "geometry/GeomUtil.h"
 #include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
+#include "platform/GdiPlus.h"
+#include "platform/RecordingCanvas.h"
+#include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -279,6 +282,31 @@ TEST_F(CPatchStackSeamsTest, MirroredCopyTakesTheOtherPlysSeamsAndPanelsKeepingI
     mirror.SymmetricReplace(mirror, x0);
     ASSERT_EQ(mirror.GetNumPanels(), 3);
     EXPECT_EQ(mirror.GetPanel(0)->GetOutline(), source.GetPanel(0)->GetOutline());
+}
+
+TEST_F(CPatchStackSeamsTest, SeamLinesAreDrawnDashedBlackInTheScreenFrame)
+{
+    CPatchStackSeams seams;
+    square.Lines(seams, patch);
+    platform::RecordingCanvas canvas;
+    Gdiplus::Graphics g(&canvas);
+    const Point2i origin(20, 400);
+    seams.DrawSeamLines(g, origin, 0.003, true);
+    const auto lines = canvas.OfKind(platform::RecordingCanvas::Kind::Polyline);
+    ASSERT_EQ(lines.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const PatchSeamLine& s = seams.GetSeamLines()[i];
+        EXPECT_EQ(lines[i].pen.colour, (platform::Rgba{0, 0, 0, 255}));
+        EXPECT_EQ(lines[i].pen.width, 2.0);
+        EXPECT_FALSE(lines[i].pen.dashes.empty());
+        ASSERT_EQ(lines[i].points.size(), 2u);
+        const Point2i a = UiUtils::AppToScreen(s.nearPoint, origin, 0.003, true, 0.0);
+        const Point2i b = UiUtils::AppToScreen(s.farPoint, origin, 0.003, true, 0.0);
+        EXPECT_EQ(lines[i].points[0].x, a.x);
+        EXPECT_EQ(lines[i].points[0].y, a.y);
+        EXPECT_EQ(lines[i].points[1].x, b.x);
+        EXPECT_EQ(lines[i].points[1].y, b.y);
+    }
 }
 
 TEST_F(CPatchStackSeamsTest, RecordHoldsTheSettingsByItsSchema)
