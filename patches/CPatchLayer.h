@@ -260,6 +260,11 @@ public:
             m_material = m;
     }
 
+    // ---- Stack seams (CPatchLayerOutline.cpp).
+    // The stack seams across the ply as developed now (the gores developed first, as
+    // the ply's output has them): those its last outline update laid.
+    int GetNumStackSeams();
+
     // ---- Gores: development.
     // Lays the ply out again when changed and, for a gore ply asked to, hands the gores
     // its geometry, brings their list to their number, solves their widths and

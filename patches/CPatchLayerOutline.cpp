@@ -343,6 +343,16 @@ void CPatchLayer::UpdateOutline(bool addPoint)
     const Point2d d2 = Chord(e2, n2);
     m_layerAngle = std::abs(std::atan2(d1.x * d2.y - d1.y * d2.x, d1.x * d2.x + d1.y * d2.y));
     m_outlineDirty = false;
+    // The stack seams follow the new outline.
+    if (m_stackSeams.GetAlignmentEnabled()) {
+        if (m_reefWrapAround)
+            m_stackSeams.BuildSeamLinesWrapAround(*m_parent, m_curvePoints, m_numCurvePoints, e1, n1, e2, n2,
+                                                  m_reefBasePoints, m_numReefBasePoints,
+                                                  IsAt(PatchLocation::ReefLeech));
+        else
+            m_stackSeams.BuildSeamLines(*m_parent, m_curvePoints, m_numCurvePoints, e1, n1, e2, n2,
+                                        IsAt(PatchLocation::Head) && m_standardHeadPatch, GetReefUpsideDown());
+    }
 }
 
 Point2d* CPatchLayer::GetEdge1Points(int& n)
@@ -566,4 +576,12 @@ void CPatchLayer::SetOutlineExportData()
     Point2d b;
     if (m_outline != nullptr && GetExportReferencePoints(a, b))
         m_outline->StoreExportData(a, b);
+}
+
+// ---- Stack seams.
+
+int CPatchLayer::GetNumStackSeams()
+{
+    DevelopPatches(true);
+    return m_stackSeams.GetNumSeams();
 }

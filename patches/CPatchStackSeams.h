@@ -1,14 +1,36 @@
 // The stack seam settings of a patch ply: whether the ply is cut into stack panels
 // from strips of cloth, how wide the cloth and the seams are and what the seams line
-// up with. The seam lines and the panels between them come with the stack panels.
+// up with; the seam lines laid across the ply's flat outline and the stack panels cut
+// between them.
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
+#include "patches/CStackPatchPanel.h"
+#include "platform/Object.h"
 
-class CPatchStackSeams {
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CSailPatch;
+namespace Gdiplus {
+class Graphics;
+}
+
+class CPatchStackSeams : public CObject {
+    DECLARE_SERIAL(CPatchStackSeams)
 public:
     // 10 mm seams, 500 mm cloth, not cut into stack panels.
     CPatchStackSeams() = default;
+    // Seam lines and panels are derived: they belong to one ply and are not copied.
+    CPatchStackSeams(const CPatchStackSeams&) = delete;
+    CPatchStackSeams& operator=(const CPatchStackSeams&) = delete;
+    ~CPatchStackSeams() override;
+
+    // Schema 2: the settings only; a schema-1 record has no turn to the edge and keeps
+    // the present one. A short record changes nothing.
+    void Serialize(CArchive& ar) override;
 
     int GetSeamWidth() const { return m_seamWidth; }
     void SetSeamWidth(int w) { m_seamWidth = w; }
@@ -39,7 +61,49 @@ public:
         m_alignmentAngle = other.m_alignmentAngle;
     }
 
+    // ---- Seam lines and stack panels (CPatchStackSeams*.cpp). The runs are the ply's
+    // flat outline: e1 its free outline from the end of e2 to the end of e3, e2 and e3
+    // its edges along the two sail edges from the corner; e4 a reference line across a
+    // ply that wraps round a sail corner. Nothing is built, and nothing reported, for a
+    // cloth no wider than its seams, a setting out of range, an alignment to a sail edge
+    // at a location without one, or runs the seams do not cross.
+    // Seams parallel to the chosen reference, one cloth width less the seam apart.
+    void BuildSeamLines(CSailPatch& patch, const Point2d* e1, int n1, const Point2d* e2, int n2, const Point2d* e3,
+                        int n3, bool standardHeadPatch, bool reefUpsideDown);
+    void BuildSeamLinesWrapAround(CSailPatch& patch, const Point2d* e1, int n1, const Point2d* e2, int n2,
+                                  const Point2d* e3, int n3, const Point2d* e4, int n4, bool flip);
+    int GetNumSeams() const { return static_cast<int>(m_seamLines.size()); }
+    // In stepping order, from one side of the outline to the other.
+    const std::vector<PatchSeamLine>& GetSeamLines() const { return m_seamLines; }
+    // The seam lines again, then the panels between them: one before the first seam,
+    // one between each two, one after the last, or one for a ply without seams.
+    void BuildPanels(CSailPatch& patch, const Point2d* e1, int n1, const Point2d* e2, int n2, const Point2d* e3,
+                     int n3, bool standardHeadPatch, bool reefUpsideDown);
+    void BuildPanelsWrapAround(CSailPatch& patch, const Point2d* e1, int n1, const Point2d* e2, int n2,
+                               const Point2d* e3, int n3, const Point2d* e4, int n4, bool flip);
+    int GetNumPanels() const { return static_cast<int>(m_panels.size()); }
+    CStackPatchPanel* GetPanel(int i) const
+    {
+        return i >= 0 && i < GetNumPanels() ? m_panels[static_cast<size_t>(i)].get() : nullptr;
+    }
+    void ClearPanels() { m_panels.clear(); }
+    // This ply's seams and panels become the mirror image about the vertical line at x
+    // of other's (on the other half of a symmetric sail) and are kept as they are; the
+    // settings stay this ply's own.
+    void SymmetricReplace(const CPatchStackSeams& other, int x);
+    // The seam lines dashed over the ply in the editor's screen frame.
+    void DrawSeamLines(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror) const;
+
 private:
+    // The ply's flat outline closed: e2, e1 from its second point, e3 back to its first.
+    static std::vector<Point2d> GetPatchPerimeter(const Point2d* e1, int n1, const Point2d* e2, int n2,
+                                                  const Point2d* e3, int n3);
+    // Appends the seam on the line a-b (taken far past both ends) when it crosses the
+    // perimeter exactly twice; a and b then become the crossings, else the far ends.
+    bool InsertSeam(Point2d& a, Point2d& b, const std::vector<Point2d>& perimeter);
+    // Seams stepped from a-b along direction until one misses the perimeter.
+    void InsertSeams(Point2d a, Point2d b, Point2d direction, double step, const std::vector<Point2d>& perimeter);
+
     int m_seamWidth = 1000;
     int m_clothWidth = 50000;
     bool m_alignmentEnabled = false;
@@ -49,4 +113,6 @@ private:
     // The stepping direction across the seams of the last build; never stored.
     Point2d m_seamDirection;
     bool m_hasSymmetricPanels = false;
+    std::vector<PatchSeamLine> m_seamLines;
+    std::vector<std::unique_ptr<CStackPatchPanel>> m_panels;
 };

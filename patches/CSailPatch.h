@@ -75,6 +75,13 @@ public:
     void SetStackAlignmentAngleToEdge(double a) { m_stackAlignmentAngleToEdge = a; }
     int GetSelectedLayer() const { return m_selectedLayer; }
 
+    // ---- The sail's corners in the side view (x, z), which stack seams may line up
+    // ---- with; (0, 0) without a sail (CSailPatchCorners.cpp).
+    Point2d GetSailTack() const;
+    Point2d GetSailClew() const;
+    Point2d GetSailHeadFwd() const;
+    Point2d GetSailHeadAft() const;
+
     // ---- The runs along the two sail edges a ply follows from the patch corner, for
     // head, tack, clew, throat and peak patches: new arrays (the caller's) with their
     // counts, null without a ply or sail. Edge 1 runs the ply's width, edge 2 its length;
