@@ -404,7 +404,26 @@ void CPatchLayer::SetSecondPlyDrawingCross(std::vector<Panel2d*>& panels, std::v
 
 void CPatchLayer::SymmetricReplacePanels(CPatchLayer* other, int x0)
 {
-    if (other == nullptr || other == this || m_layerType != Ply)
+    if (other == nullptr || other == this)
+        return;
+    if (m_layerType == Stack) {
+        // A copy of a layer starts with default stack seams: the settings come across
+        // here, and the panels as the mirror image of those the other's outline gives.
+        m_stackSeams.CopySettings(other->m_stackSeams);
+        if (!m_stackSeams.GetAlignmentEnabled() || m_parent == nullptr)
+            return;
+        const PatchLocation::Type location = m_parent->GetLocation();
+        if (location != PatchLocation::ReefLuff && location != PatchLocation::ReefLeech)
+            m_reefUpsideDown = false;
+        CPatchStackSeams built;
+        built.CopySettings(m_stackSeams);
+        built.BuildPanels(*m_parent, other->m_curvePoints, other->m_numCurvePoints, other->m_edge1Points,
+                          other->m_numEdge1Points, other->m_edge2Points, other->m_numEdge2Points, false,
+                          m_reefUpsideDown);
+        m_stackSeams.SymmetricReplace(built, x0);
+        return;
+    }
+    if (m_layerType != Ply)
         return;
     DeletePanels(m_plyPanels);
     // A mirrored output turns x about the other side of the origin.

@@ -110,4 +110,25 @@ TEST(CSailPatchSymmetryTest, AssignmentTakesCopiesOfThePliesAndKeepsItsOwnActive
     EXPECT_EQ(target.GetNumLayers(), 2);
 }
 
+// A stack ply's mirror takes the other's stack settings, which a ply copy leaves at
+// their defaults; without stack panels nothing more is built.
+TEST(CSailPatchSymmetryTest, StackPlyPanelsTakeTheOthersStackSettings)
+{
+    CSailPatch tack(nullptr, PatchLocation::Tack);
+    CSailPatch clew(nullptr, PatchLocation::Clew);
+    auto* from = new CPatchLayer(nullptr, &tack, 30.0, 30.0, CPatchLayer::Stack, true, false);
+    auto* to = new CPatchLayer(nullptr, &clew, 30.0, 30.0, CPatchLayer::Stack, true, false);
+    tack.GetLayerList().push_back(from);
+    clew.GetLayerList().push_back(to);
+    from->GetStackSeams().SetSeamWidth(1500);
+    from->GetStackSeams().SetClothWidth(90000);
+    from->GetStackSeams().SetAlignment(2);
+    clew.SymmetricReplacePatchPanels(&tack);
+    EXPECT_EQ(to->GetStackSeams().GetSeamWidth(), 1500);
+    EXPECT_EQ(to->GetStackSeams().GetClothWidth(), 90000);
+    EXPECT_EQ(to->GetStackSeams().GetAlignment(), 2);
+    EXPECT_EQ(to->GetStackSeams().GetNumPanels(), 0);
+}
+
+
 } // namespace
