@@ -677,6 +677,15 @@ Point3d Turned(const Point3d& d, double angle)
 
 std::vector<Point3i> VerticalPanelGenerator::get_cut_points_fancut(const CSailRadialCut& seam)
 {
+    // In a zone the trial seam is the line the zone's development lays, so that the
+    // trial panel is the panel the zone will cut. The zone may not be marked fan-cut
+    // yet while it is laid, and only a fan zone's lines run from the luff to the leech:
+    // a line the other way round twists the trial panel into one as wide as it is long.
+    if (m_contents != nullptr) {
+        CSailRadialCut cut(seam);
+        int n = 0;
+        return Forward(newarray::Take(m_contents->get_vertical_cut_points(m_contents->GetParentZone(), &cut, n), n));
+    }
     return Forward(get_cut_points(seam));
 }
 
@@ -811,7 +820,7 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
         if (!valid)
             return m_bottomUp ? -static_cast<double>(m_topStep) : static_cast<double>(m_topStep);
         m_current = get_cut_points_fancut(trial);
-        return m_topStep - static_cast<double>(measure_strip(m_previous, m_current));
+        return m_topStep - static_cast<double>(FanTrialWidth(top, left, bot, right));
     };
     const double probe = m_luff.length > 0.0 ? 0.25 * m_topStep / m_luff.length * 100.0 : 1.0;
     const FanFit fit = FitFan(LuffOf(left, bot), widen, probe, kMaxFitFanCut, true, hold, errorAt);
@@ -828,6 +837,25 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
                       top, left, bot, right);
         MessageBoxA(nullptr, text, " Error Fitting Panel ", MB_OK);
     }
+}
+
+int VerticalPanelGenerator::FanTrialWidth(double top, double left, double bot, double right)
+{
+    // In a zone the panel the zone will cut is measured; on bare edges, the strip.
+    if (m_contents == nullptr)
+        return measure_strip(m_previous, m_current);
+    return measure_width_fancut_with_panel(Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight),
+                                           Point2d(top, left), Point2d(bot, right), m_previous, m_current);
+}
+
+int VerticalPanelGenerator::RestOfZoneWidth()
+{
+    const std::vector<Point3i> far = Forward(m_bottomUp ? m_top.pts : m_bottom.pts);
+    if (m_contents == nullptr)
+        return measure_strip(m_previous, far);
+    const Point2d edge = m_bottomUp ? Point2d(0.0, 100.0) : Point2d(0.0, 0.0);
+    return measure_width_fancut_with_panel(Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight), edge,
+                                           edge, m_previous, far);
 }
 
 int VerticalPanelGenerator::measure_width_fancut(const CSailRadialCut&, bool withHeadExcess,
@@ -950,7 +978,7 @@ void VerticalPanelGenerator::fit_panel_fancut_gaff(double& top, double& left, do
         // seam's end on.
         if (first && !m_bottomUp)
             m_previous = TopEdgeFrom(top);
-        return m_topStep - static_cast<double>(measure_strip(m_previous, m_current));
+        return m_topStep - static_cast<double>(FanTrialWidth(top, left, bot, right));
     };
     const double probe = m_leech.length > 0.0 ? 0.25 * m_topStep / m_leech.length * 100.0 : 1.0;
     const FanFit fit = FitFan(right, widen, probe, m_bottomUp ? kMaxFitFanCutGaffBottomUp : kMaxFitFanCut, false,
@@ -983,10 +1011,11 @@ void StraightenFanEdge(Panel2d& panel, int edge)
     radial->SetCut(edge, ends, 2);
 }
 
-// The seam starts on the top edge: a top position, or the luff side's upper end.
+// The seam starts on the top edge: a top position, or the luff side's upper end
+// (positions in hundredths of the edge).
 bool StartsOnTop(double top, double left)
 {
-    return top != 0.0 || left == 1.0;
+    return top != 0.0 || left == 100.0;
 }
 
 } // namespace
@@ -1010,9 +1039,22 @@ Panel2d* VerticalPanelGenerator::build_fan_panel(CSailRadialCut* upper, CSailRad
         down = get_cut_points_fancut(*lower);
     else
         down = Forward(m_bottom.pts);
+    // A missing seam is the zone's own edge, which the builders know by its array.
+    Point3i* upPoints = up.data();
+    int nUp = static_cast<int>(up.size());
+    if (upper == nullptr && lower->GetTop() == 0.0 && !m_contents->GetBoundaryTop().empty()) {
+        upPoints = const_cast<Point3i*>(m_contents->GetBoundaryTop().data());
+        nUp = static_cast<int>(m_contents->GetBoundaryTop().size());
+    }
+    Point3i* downPoints = down.data();
+    int nDown = static_cast<int>(down.size());
+    if (lower == nullptr && !m_contents->GetBoundaryBottom().empty()) {
+        downPoints = const_cast<Point3i*>(m_contents->GetBoundaryBottom().data());
+        nDown = static_cast<int>(m_contents->GetBoundaryBottom().size());
+    }
     Panel2d* panel = nullptr;
-    if (lower != nullptr && StartsOnTop(lower->GetTop(), lower->GetLeft()) && lower->GetRight() != 0.0 &&
-        !m_hasLastSeam) {
+    if (upper == nullptr && lower != nullptr && StartsOnTop(lower->GetTop(), lower->GetLeft()) &&
+        lower->GetRight() != 0.0 && !m_hasLastSeam) {
         panel = m_contents->build_new_fan_panel_triangular_head(down.data(), static_cast<int>(down.size()),
                                                                 lower->GetTop() / 100.0, lower->GetRight() / 100.0,
                                                                 lower->IsUserCurved(), m_sail);
@@ -1021,7 +1063,7 @@ Panel2d* VerticalPanelGenerator::build_fan_panel(CSailRadialCut* upper, CSailRad
         const Point2d lowerTopLeft = lower != nullptr ? topLeftOf(lower) : Point2d(0.0, 0.0);
         const Point2d lowerBottomRight = lower != nullptr ? bottomRightOf(lower) : Point2d(0.0, 0.0);
         panel = m_contents->build_new_fan_panel(
-            up.data(), static_cast<int>(up.size()), down.data(), static_cast<int>(down.size()),
+            upPoints, nUp, downPoints, nDown,
             topLeftOf(upper) / 100.0, bottomRightOf(upper) / 100.0, lowerTopLeft / 100.0, lowerBottomRight / 100.0,
             upper != nullptr && upper->IsUserCurved(), lower != nullptr && lower->IsUserCurved());
     }
@@ -1047,18 +1089,40 @@ int VerticalPanelGenerator::measure_width_fancut_with_panel(Point2d previousTopL
 {
     if (m_contents == nullptr || previous.empty() || current.empty())
         return 0;
-    std::vector<Point3i> up = previous, down = current;
+    // The builders know the zone's own edges by their arrays: a seam standing at the
+    // head or the foot is that edge itself.
+    std::vector<Point3i> copy = previous, line = current;
+    const auto zoneEdge = [&](Point2d topLeft, Point2d bottomRight, std::vector<Point3i>& own, int& n) {
+        const bool isTop = topLeft == Point2d(0.0, 100.0) && bottomRight == Point2d(0.0, 100.0);
+        const bool isBottom = topLeft == Point2d(0.0, 0.0) && bottomRight == Point2d(0.0, 0.0);
+        const std::vector<Point3i>& edge = isTop ? m_contents->GetBoundaryTop() : m_contents->GetBoundaryBottom();
+        n = static_cast<int>(own.size());
+        if (!(isTop || isBottom) || edge.empty())
+            return own.data();
+        n = static_cast<int>(edge.size());
+        return const_cast<Point3i*>(edge.data());
+    };
+    int nBefore = 0, nLine = 0;
+    Point3i* before = zoneEdge(previousTopLeft, previousBottomRight, copy, nBefore);
+    Point3i* seam = zoneEdge(currentTopLeft, currentBottomRight, line, nLine);
     std::unique_ptr<Panel2d> trial;
-    if (StartsOnTop(previousTopLeft.x, previousTopLeft.y) && currentTopLeft.x != 0.0 && !m_hasLastSeam) {
+    if (!m_bottomUp && StartsOnTop(previousTopLeft.x, previousTopLeft.y) && currentTopLeft.x != 0.0 &&
+        currentBottomRight.y != 0.0 && !m_hasLastSeam) {
         // The head panel is closed by the current seam's own ends.
         trial.reset(m_contents->build_new_fan_panel_triangular_head(
-            down.data(), static_cast<int>(down.size()), currentTopLeft.x / 100.0, currentBottomRight.y / 100.0,
+            seam, nLine, currentTopLeft.x / 100.0, currentBottomRight.y / 100.0,
             false, m_sail));
+    } else if (m_bottomUp) {
+        // Laid upwards, the previous seam is the trial panel's lower side.
+        trial.reset(m_contents->build_new_fan_panel(seam, nLine, before, nBefore,
+                                                    currentTopLeft / 100.0, currentBottomRight / 100.0,
+                                                    previousTopLeft / 100.0, previousBottomRight / 100.0, false,
+                                                    false));
     } else {
-        trial.reset(m_contents->build_new_fan_panel(up.data(), static_cast<int>(up.size()), down.data(),
-                                                    static_cast<int>(down.size()), previousTopLeft / 100.0,
-                                                    previousBottomRight / 100.0, currentTopLeft / 100.0,
-                                                    currentBottomRight / 100.0, false, false));
+        trial.reset(m_contents->build_new_fan_panel(before, nBefore, seam, nLine,
+                                                    previousTopLeft / 100.0, previousBottomRight / 100.0,
+                                                    currentTopLeft / 100.0, currentBottomRight / 100.0, false,
+                                                    false));
     }
     if (trial == nullptr)
         return 0;
@@ -1117,7 +1181,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCut(int, double width, dou
         bot = width / m_bottom.length * 100.0;
     }
     // A zone whose rest is no wider than the panel has no room for a seam.
-    if (measure_strip(m_previous, Forward(m_bottom.pts)) <= m_target + kTolerance)
+    if (RestOfZoneWidth() <= m_target + kTolerance)
         return nullptr;
     if (IsGaffLow()) {
         get_leech_orthog(top, left, bot, right, m_fanAngle);
@@ -1144,7 +1208,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutFanCutBottomUp(double width, 
     else
         m_previous = get_cut_points_fancut(CSailRadialCut(1, previousTopLeft, previousBottomRight));
     double top = 0.0, left = std::min(m_prevLeft + width / m_luff.length * 100.0, 100.0), bot = 0.0, right = 0.0;
-    if (measure_strip(m_previous, Forward(m_top.pts)) <= m_target + kTolerance)
+    if (RestOfZoneWidth() <= m_target + kTolerance)
         return nullptr;
     if (IsGaffLow()) {
         left = 0.0;
@@ -1182,7 +1246,7 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutFanCut(double angle)
     if (!goesOn)
         return nullptr;
     // The rest of the zone, up to the far edge, must be wider than a panel.
-    if (measure_strip(m_previous, Forward(m_bottomUp ? m_top.pts : m_bottom.pts)) <= m_topStep + kTolerance)
+    if (RestOfZoneWidth() <= m_topStep + kTolerance)
         return nullptr;
     if (gaff)
         fit_panel_fancut_gaff(top, left, bot, right);

@@ -153,6 +153,11 @@ public:
     // widened by the head excess (else the seam allowance) and the lower's by the foot
     // excess (else the allowance, when seams go on the lower panel).
     int measure_width_fancut(const CSailRadialCut& seam, bool withHeadExcess, bool withFootExcess) const;
+    // The width of the fan panel between the last seam and the trial seam at these
+    // positions (the current polyline already fetched).
+    int FanTrialWidth(double top, double left, double bot, double right);
+    // The width of the rest of the zone past the last seam, as one panel.
+    int RestOfZoneWidth();
     const std::vector<Point2d>& GetDevPoints() const { return m_devPoints; }
 
 private:

@@ -55,6 +55,24 @@ std::vector<std::vector<double>> Coordinates(CSailZoneContents& z)
     return out;
 }
 
+// The widths of the panels a fan-cut zone develops into, in their order from the zone's
+// first boundary (a missing panel -1).
+std::vector<int> DevelopedFanWidths(CSailZone& zone)
+{
+    CSailZoneContents& z = zone.GetZoneData();
+    const PanelEnums::EnumZoneStyle_t kept = z.GetStyle();
+    z.SetStyle(PanelEnums::ZONE_FAN_CUT);
+    int count = 0;
+    std::unique_ptr<Panel2d*[]> panels(z.DevelopFanCutPanel(&zone, count));
+    z.SetStyle(kept);
+    std::vector<int> widths;
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<Panel2d> panel(panels[static_cast<size_t>(i)]);
+        widths.push_back(panel != nullptr ? panel->GetWidth() : -1);
+    }
+    return widths;
+}
+
 void ExpectSeams(CSailZoneContents& z, const std::vector<std::vector<double>>& want)
 {
     const std::vector<std::vector<double>> got = Coordinates(z);
@@ -249,8 +267,8 @@ TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopO
         EXPECT_GE(n, 10);
         EXPECT_LE(n, 13);
         EXPECT_EQ(z.GetNumSegments(), n + 1);
-        VerticalPanelGenerator measure(b.sail.get(), &z);
-        measure.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+        const std::vector<int> widths = DevelopedFanWidths(zone);
+        ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
         const auto luffEnd = [](const CSailRadialCut& s) { return s.GetLeft() != 0.0 ? s.GetLeft() : -s.GetBot(); };
         for (int i = 1; i < n; ++i) {
             const CSailRadialCut& before = *z.GetCut(i - 1);
@@ -260,9 +278,7 @@ TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopO
             EXPECT_EQ(seam.GetRight() > before.GetRight(), band == 1) << "seam " << i;
             // The last seam of the upward layout is the best the head leaves room for.
             if (band == 0 || i + 1 < n) {
-                const int w = measure.measure_strip(measure.get_cut_points_fancut(before),
-                                                    measure.get_cut_points_fancut(seam));
-                EXPECT_NEAR(w, kWidth, 10.0) << "panel " << i;
+                EXPECT_NEAR(widths[static_cast<size_t>(i)], kWidth, 10.0) << "panel " << i;
             }
         }
         const std::vector<std::vector<double>> laid = Coordinates(z);
@@ -304,8 +320,8 @@ TEST(CSailZoneContentsVerticalTest, AGaffLowsFanMovesTheLeechEndAndFindsTheOther
         // No seam sits in a corner with a single edge for both its ends.
         for (const std::vector<double>& v : Coordinates(z))
             EXPECT_GE((v[0] != 0.0) + (v[1] != 0.0) + (v[2] != 0.0) + (v[3] != 0.0), 2);
-        VerticalPanelGenerator measure(b.sail.get(), &z);
-        measure.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+        const std::vector<int> widths = DevelopedFanWidths(*zone);
+        ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
         for (int i = 1; i < n; ++i) {
             const CSailRadialCut& before = *z.GetCut(i - 1);
             const CSailRadialCut& seam = *z.GetCut(i);
@@ -313,9 +329,7 @@ TEST(CSailZoneContentsVerticalTest, AGaffLowsFanMovesTheLeechEndAndFindsTheOther
             EXPECT_GT(seam.GetRight(), 0.0);
             EXPECT_LT(seam.GetRight(), 100.0);
             if (!up || i + 1 < n) {
-                const int w = measure.measure_strip(measure.get_cut_points_fancut(before),
-                                                    measure.get_cut_points_fancut(seam));
-                EXPECT_NEAR(w, kWidth, 10.0) << "panel " << i;
+                EXPECT_NEAR(widths[static_cast<size_t>(i)], kWidth, 10.0) << "panel " << i;
             }
         }
     }
@@ -387,14 +401,15 @@ TEST(CSailZoneContentsVerticalTest, AStraightenedFanIsFittedAgainstItsOwnFanPane
             EXPECT_GE(n, 10);
             EXPECT_LE(n, 13);
             EXPECT_EQ(z.GetNumSegments(), n + 1);
-            VerticalPanelGenerator g(b.sail.get(), &z);
-            g.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
-            // The panels between seams; the head's and the last one against the zone's
-            // edge take what is left.
-            for (int i = 1; i + 2 < n; ++i) {
-                std::unique_ptr<Panel2d> panel(g.build_fan_panel(z.GetCut(i), z.GetCut(i + 1)));
-                ASSERT_NE(panel, nullptr) << "panel " << i;
-                EXPECT_NEAR(panel->GetWidth(), kWidth, 100.0) << "panel " << i;
+            // The panels between seams as the zone cuts them, straightened edges joined;
+            // the head's and the last one against the zone's edge take what is left.
+            // A straight bottom is joined to the panel below only once that panel's seam
+            // is fitted, which moves the panel's lower corners by a fraction of a mm.
+            const double tolerance = straightBottom ? 30.0 : 10.0;
+            const std::vector<int> widths = DevelopedFanWidths(zone);
+            ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
+            for (int i = 2; i + 1 < n; ++i) {
+                EXPECT_NEAR(widths[static_cast<size_t>(i)], kWidth, tolerance) << "panel " << i;
             }
             const std::vector<std::vector<double>> laid = Coordinates(z);
             z.DeleteAll();
@@ -403,3 +418,4 @@ TEST(CSailZoneContentsVerticalTest, AStraightenedFanIsFittedAgainstItsOwnFanPane
         }
     }
 }
+
