@@ -304,8 +304,10 @@ TEST_F(ReefPlies, CuttingPatternMarksReachTheReefPatches)
     }
 }
 
-// An old gaff reef luff ply is turned so its cut aims where the older rule aimed it:
-// fixed once, a second fix finds nothing to turn. Other sails and patches are left.
+// An old gaff reef luff ply is turned by the angle between the cut the older rule laid
+// (along the luff past the throat) and today's (along the luff below it); the turn is
+// the same each time, which is why only plies read from older files are fixed. Other
+// sails and patches are left.
 TEST(CSailPatchReefRunsTest, OldGaffReefPliesKeepTheirCutsDirection)
 {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
@@ -313,7 +315,7 @@ TEST(CSailPatchReefRunsTest, OldGaffReefPliesKeepTheirCutsDirection)
         SCOPED_TRACE(referencedesigns::Name(kind));
         std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
         // High enough that the ply's luff run reaches past a gaff's throat.
-        sail->GetReefingPoints().push_back(new CSailReefPoint(85.0, 88.0, 3, 0, 0));
+        sail->GetReefingPoints().push_back(new CSailReefPoint(60.0, 65.0, 3, 0, 0));
         sail->GetSurface(0.0);
         int index = 0;
         CSailPatch* reefLuff = sail->GetPatch(PatchLocation::ReefLuff, 0, index);
@@ -332,7 +334,7 @@ TEST(CSailPatchReefRunsTest, OldGaffReefPliesKeepTheirCutsDirection)
         const double fixed = ply->GetDesiredReefAngle();
         EXPECT_GT(std::abs(fixed - 1.4), 0.01);
         reefLuff->FixOldGaffReefPatches();
-        EXPECT_NEAR(ply->GetDesiredReefAngle(), fixed, 2e-3);
+        EXPECT_NEAR(ply->GetDesiredReefAngle() - fixed, fixed - 1.4, 2e-3);
     }
 }
 
