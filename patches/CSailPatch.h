@@ -193,6 +193,7 @@ private:
     };
     EdgeRun ChooseReefRun(CPatchLayer* layer, bool edge2) const;
     Point3i* BuildReefRun3d(const EdgeRun& run, int& n);
+    // The same laid flat.
     Point2d* BuildReefRun(const EdgeRun& run, int& n);
     // The sail's reef at the index; null outside its reefs.
     CSailReefPoint* ReefAt(int index) const;
@@ -203,28 +204,20 @@ private:
     Point3i* GetLuffPointsReef3d(Point3i start, double length, int& n);
     Point3i* GetLuffPointsReef3dOldVersion(Point3i start, double length, int& n);
     Point3i* GetLeechPointsReef3d(Point3i start, double length, int& n);
-    Point2d* GetLuffPointsReef(Point3i start, double length, int& n);
-    Point2d* GetLeechPointsReef(Point3i start, double length, int& n);
     // Cuts over the surface, length long, leaving the luff aft (the leech forward) at
     // angle to the edge's direction; the edge run is first kept indent in from it.
     Point3i* GetReefLuffCrossCut3d(Point3i luffPoint, double length, int& n, double angle, int indent);
     Point3i* GetReefLuffCrossCut3dOldVersion(Point3i luffPoint, double length, int& n, double angle, int indent);
     Point3i* GetReefLeechCrossCut3d(Point3i leechPoint, double length, int& n, double angle, int indent);
-    Point2d* GetReefLuffCrossCut(Point3i luffPoint, double length, int& n, double angle, int indent);
-    Point2d* GetReefLeechCrossCut(Point3i leechPoint, double length, int& n, double angle, int indent);
     // Roller reefing: the cut from the reef's foot point up to the leech, from either
     // end, and the run along the foot at the reef's foot position moved by offset. The
     // angle is not used; a reef index outside the sail's reefs gives null.
     Point3i* GetRollerReefCrossCut3d(int reef, double length, int& n, double angle, int offset);
     Point3i* GetRollerReefCrossCut3dLeech(int reef, double length, int& n, double angle, int offset);
     Point3i* GetRollerReefFootPoints3d(int reef, double length, int offset, int& n);
-    Point2d* GetRollerReefCrossCut(int reef, double length, int& n, double angle, int offset);
-    Point2d* GetRollerReefCrossCutLeech(int reef, double length, int& n, double angle, int offset);
-    Point2d* GetRollerReefFootPoints(int reef, double length, int offset, int& n);
     // The sail's cross cut between a percent of the luff and of the leech, both ends
     // raised by dz, from the luff end for length.
     Point3i* GetCrossPointsLuff3d(double luffPercent, double leechPercent, double length, int dz, int& n);
-    Point2d* GetCrossPointsLuff(double luffPercent, double leechPercent, double length, int dz, int& n);
     // A reef run laid flat; a spinnaker's is first turned to the depth of its start.
     Point2d* DevelopReefRun(Point3i* pts, int& n);
     EdgeRun ChooseEdgeRun(CPatchLayer* layer, bool edge2) const;

@@ -181,12 +181,6 @@ Point2d* CSailPatch::GetLowerLeechPoints(double length, int& n)
     return Flatten(run.get(), n, Variant::Automatic);
 }
 
-Point2d* CSailPatch::GetCrossPointsLuff(double luffPercent, double leechPercent, double length, int dz, int& n)
-{
-    Run3d run(GetCrossPointsLuff3d(luffPercent, leechPercent, length, dz, n));
-    return Flatten(run.get(), n, Variant::Automatic);
-}
-
 Point2d* CSailPatch::GetHighAspectThroatEdge(int direction, double length, int& n)
 {
     Point3i* pts = m_sail->GetLuffBCurve().GetPointsFromThroat(direction == 1 ? 1 : -1, length, n);
@@ -465,26 +459,32 @@ Point2d CSailPatch::GetLuffAtZ2d(int z)
 
 // ---- Indent and largest sizes.
 
-void CSailPatch::ApplyIndentToVerticalEdge(Point2d* pts, int n, int indent)
+namespace {
+
+// Each point moves off the segment towards its neighbour: forwards for the first,
+// backwards (hence -indent) for the rest, so all move to the same side.
+template <class Point, class Move>
+void IndentRun(Point* pts, int n, int indent, Move move)
 {
     if (pts == nullptr || n < 2)
         return;
-    const std::vector<Point2d> run(pts, pts + n);
-    // Each point moves off the segment towards its neighbour: forwards for the first,
-    // backwards (hence -indent) for the rest, so all move to the same side.
-    pts[0] = run[0].translate_orthogonal(run[1], indent);
-    for (int i = 1; i < n; ++i)
-        pts[i] = run[size_t(i)].translate_orthogonal(run[size_t(i - 1)], -indent);
+    const std::vector<Point> run(pts, pts + n);
+    pts[0] = move(run[0], run[1], indent);
+    for (size_t i = 1; i < run.size(); ++i)
+        pts[i] = move(run[i], run[i - 1], -indent);
+}
+
+} // namespace
+
+void CSailPatch::ApplyIndentToVerticalEdge(Point2d* pts, int n, int indent)
+{
+    IndentRun(pts, n, indent, [](const Point2d& p, const Point2d& q, int d) { return p.translate_orthogonal(q, d); });
 }
 
 void CSailPatch::ApplyIndentToVerticalEdge(Point3i* pts, int n, int indent)
 {
-    if (pts == nullptr || n < 2)
-        return;
-    const std::vector<Point3i> run(pts, pts + n);
-    pts[0] = run[0].translate_orthogonalXZ(run[1], indent);
-    for (int i = 1; i < n; ++i)
-        pts[i] = run[size_t(i)].translate_orthogonalXZ(run[size_t(i - 1)], -indent);
+    IndentRun(pts, n, indent,
+              [](const Point3i& p, const Point3i& q, int d) { return p.translate_orthogonalXZ(q, d); });
 }
 
 double CSailPatch::GetMaxLength() const

@@ -161,26 +161,12 @@ Point3i* CSailPatch::BuildReefRun3d(const EdgeRun& run, int& n)
 
 Point2d* CSailPatch::BuildReefRun(const EdgeRun& run, int& n)
 {
-    switch (run.reef) {
-    case EdgeRun::ReefLuff:
-        return GetLuffPointsReef(run.at, run.length, n);
-    case EdgeRun::ReefLeech:
-        return GetLeechPointsReef(run.at, run.length, n);
-    case EdgeRun::ReefLuffCut:
-        return GetReefLuffCrossCut(run.at, run.length, n, run.angle, run.indent);
-    case EdgeRun::ReefLeechCut:
-        return GetReefLeechCrossCut(run.at, run.length, n, run.angle, run.indent);
-    case EdgeRun::RollerCut:
-        return GetRollerReefCrossCut(run.reefIndex, run.length, n, run.angle, run.offset);
-    case EdgeRun::RollerCutLeech:
-        return GetRollerReefCrossCutLeech(run.reefIndex, run.length, n, run.angle, run.offset);
-    case EdgeRun::RollerFoot:
-        return GetRollerReefFootPoints(run.reefIndex, run.length, run.offset, n);
-    case EdgeRun::LuffCross:
-        return GetCrossPointsLuff(run.from, run.from, run.length, run.offset, n);
-    default:
-        return nullptr;
-    }
+    Run3d onSail(BuildReefRun3d(run, n));
+    // Runs along the luff or leech lie flat as those edges do; cuts across the sail and
+    // runs along the foot as their direction calls for.
+    if (run.reef == EdgeRun::ReefLuff || run.reef == EdgeRun::ReefLeech)
+        return DevelopReefRun(onSail.get(), n);
+    return Flatten(onSail.get(), n, Variant::Automatic);
 }
 
 // ---- Runs along the luff and leech from a reef point.
@@ -237,18 +223,6 @@ Point2d* CSailPatch::DevelopReefRun(Point3i* pts, int& n)
     return Flatten(pts, n, Variant::Automatic);
 }
 
-Point2d* CSailPatch::GetLuffPointsReef(Point3i start, double length, int& n)
-{
-    Run3d run(GetLuffPointsReef3d(start, length, n));
-    return DevelopReefRun(run.get(), n);
-}
-
-Point2d* CSailPatch::GetLeechPointsReef(Point3i start, double length, int& n)
-{
-    Run3d run(GetLeechPointsReef3d(start, length, n));
-    return DevelopReefRun(run.get(), n);
-}
-
 // ---- Reef cuts across the sail.
 
 namespace {
@@ -259,6 +233,17 @@ Point3i TurnXZ(const Point3i& v, double t)
     const double c = std::cos(t);
     const double s = std::sin(t);
     return Point3i(static_cast<int>(v.x * c + v.z * s), v.y, static_cast<int>(-v.x * s + v.z * c));
+}
+
+// The cut of length over the surface from start towards start + 1.5 aim, both ends
+// first set onto the surface.
+Point3i* AimedCut(SailSurface& surface, const Point3i& start, const Point3i& aim, double length, int& n)
+{
+    Point3i a = start;
+    Point3i b = start + aim * kCutReach;
+    surface.GetOffset(a);
+    surface.GetOffset(b);
+    return SurfaceCut(surface, a, b, length, false, n);
 }
 
 } // namespace
@@ -283,12 +268,7 @@ Point3i* CSailPatch::GetReefLuffCrossCut3d(Point3i luffPoint, double length, int
         if (throat.z > lo && throat.z < hi)
             v = throat - first;
     }
-    SailSurface& surface = m_sail->GetSurface(0.0);
-    Point3i a = first;
-    Point3i b = first + TurnXZ(v, angle) * kCutReach;
-    surface.GetOffset(a);
-    surface.GetOffset(b);
-    return SurfaceCut(surface, a, b, length, false, n);
+    return AimedCut(m_sail->GetSurface(0.0), first, TurnXZ(v, angle), length, n);
 }
 
 Point3i* CSailPatch::GetReefLuffCrossCut3dOldVersion(Point3i luffPoint, double length, int& n, double angle,
@@ -308,12 +288,7 @@ Point3i* CSailPatch::GetReefLuffCrossCut3dOldVersion(Point3i luffPoint, double l
     if (indent > 0)
         ApplyIndentToVerticalEdge(run.get(), m, indent);
     const Point3i first = run[0];
-    SailSurface& surface = m_sail->GetSurface(0.0);
-    Point3i a = first;
-    Point3i b = first + TurnXZ(run[m - 1] - first, angle) * kCutReach;
-    surface.GetOffset(a);
-    surface.GetOffset(b);
-    return SurfaceCut(surface, a, b, length, false, n);
+    return AimedCut(m_sail->GetSurface(0.0), first, TurnXZ(run[m - 1] - first, angle), length, n);
 }
 
 Point3i* CSailPatch::GetReefLeechCrossCut3d(Point3i leechPoint, double length, int& n, double angle, int indent)
@@ -326,28 +301,11 @@ Point3i* CSailPatch::GetReefLeechCrossCut3d(Point3i leechPoint, double length, i
     if (indent > 0)
         ApplyIndentToVerticalEdge(run.get(), m, -indent);
     const Point3i first = run[0];
-    SailSurface& surface = m_sail->GetSurface(0.0);
-    Point3i a = first;
     // Turned the other way: from the leech the reef line leans forward.
-    Point3i b = first + TurnXZ(run[m - 1] - first, -angle) * kCutReach;
-    surface.GetOffset(a);
-    surface.GetOffset(b);
-    Point3i* cut = SurfaceCut(surface, a, b, length, false, n);
+    Point3i* cut = AimedCut(m_sail->GetSurface(0.0), first, TurnXZ(run[m - 1] - first, -angle), length, n);
     if (cut != nullptr && n > 0)
         GeomUtil::RemoveDuplicates(&cut, n, kCutPointTolerance);
     return cut;
-}
-
-Point2d* CSailPatch::GetReefLuffCrossCut(Point3i luffPoint, double length, int& n, double angle, int indent)
-{
-    Run3d run(GetReefLuffCrossCut3d(luffPoint, length, n, angle, indent));
-    return Flatten(run.get(), n, Variant::Automatic);
-}
-
-Point2d* CSailPatch::GetReefLeechCrossCut(Point3i leechPoint, double length, int& n, double angle, int indent)
-{
-    Run3d run(GetReefLeechCrossCut3d(leechPoint, length, n, angle, indent));
-    return Flatten(run.get(), n, Variant::Automatic);
 }
 
 // ---- Roller reefing: the reef rolls round the boom, so its line runs from the boom
@@ -384,24 +342,6 @@ Point3i* CSailPatch::GetRollerReefFootPoints3d(int reef, double length, int offs
     int count = 0;
     Point3i* foot = measure.GetFootPoints(count);
     return GeomUtil::GetPointsFromPolyLine(foot, count, from, from + length, n);
-}
-
-Point2d* CSailPatch::GetRollerReefCrossCut(int reef, double length, int& n, double angle, int offset)
-{
-    Run3d run(GetRollerReefCrossCut3d(reef, length, n, angle, offset));
-    return Flatten(run.get(), n, Variant::Automatic);
-}
-
-Point2d* CSailPatch::GetRollerReefCrossCutLeech(int reef, double length, int& n, double angle, int offset)
-{
-    Run3d run(GetRollerReefCrossCut3dLeech(reef, length, n, angle, offset));
-    return Flatten(run.get(), n, Variant::Automatic);
-}
-
-Point2d* CSailPatch::GetRollerReefFootPoints(int reef, double length, int offset, int& n)
-{
-    Run3d run(GetRollerReefFootPoints3d(reef, length, offset, n));
-    return Flatten(run.get(), n, Variant::Automatic);
 }
 
 // ---- The reef base run and the reef angle.
