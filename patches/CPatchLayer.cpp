@@ -217,6 +217,11 @@ void CPatchLayer::SetDesiredReefAngle(double angle)
         MarkChanged();
 }
 
+double CPatchLayer::GetDesiredReefAngle() const
+{
+    return m_reefWrapAround && m_parent != nullptr ? m_parent->GetReefAngleDefault() : m_desiredReefAngle;
+}
+
 void CPatchLayer::SymmetricReplaceLayer(CPatchLayer* other, int x0)
 {
     if (other == nullptr || other == this)

@@ -250,6 +250,10 @@ public:
     const std::vector<Point2d>& GetKnockback() const { return m_knockback; }
     const std::vector<Point2d>& GetCutOut() const { return m_cutOut; }
 
+    // ---- The reef angle the ply's runs are laid at (radians): a wrap-around ply
+    // ---- always takes its patch's default, others the angle asked of them.
+    double GetDesiredReefAngle() const;
+
     // ---- The ply's material and its folding when the sail's material count shrinks.
     patch_material GetMaterial() const { return m_material; }
     void SetMaterial(patch_material m) { m_material = m; }

@@ -331,11 +331,18 @@ void CPatchLayer::UpdateOutline(bool addPoint)
         m_outline->MakeSymmetric();
     else
         m_outline->SetSymmetric(false);
-    // The reef base run of a wrap-around ply comes with the reef runs of the patch;
-    // until then such a ply has none rather than a stale one.
     delete[] m_reefBasePoints;
     m_reefBasePoints = nullptr;
     m_numReefBasePoints = 0;
+    if (m_reefWrapAround) {
+        // The reef base closes the ply from its corner; the pinned control point
+        // follows its far end.
+        m_reefBasePoints = m_parent->GetReefBasePoints(this, m_numReefBasePoints);
+        if (m_reefBasePoints != nullptr && m_numReefBasePoints > 0) {
+            m_reefBasePoints[0] = e1[0];
+            m_outline->UpdatePoint(m_reefFixedPoint, m_reefBasePoints[m_numReefBasePoints - 1]);
+        }
+    }
     m_curvePoints = m_outline->GetPolylineMinSpacing(m_numCurvePoints, spacing, false);
     if (!GetHasPatchBoard())
         e2[0] = e1[0];

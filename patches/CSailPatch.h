@@ -14,6 +14,7 @@
 class CBasicSail;
 class CPatchLayer;
 class CSailCuttingPattern;
+class CSailReefPoint;
 class Point2d;
 class Point3i;
 
@@ -142,6 +143,35 @@ public:
     // ply when the settings cut it, else as its three inner sides as detail lines.
     void DrawCutout(Point3i cutoutData);
 
+    // ---- Reef plies: the run that closes a wrap-around ply, the reef angle a ply
+    // ---- starts from, and the largest ply sizes the reef cuts reach for
+    // ---- (CSailPatchReefRuns.cpp, CSailPatchEdgeRuns.cpp).
+    // The cut along the reef line over the ply's reef base width from the reef's luff
+    // or leech point (a Cunningham ply: across from the Cunningham eye); null for other
+    // locations, without a ply or sail. A reef number outside the sail's reefs throws
+    // std::out_of_range.
+    Point3i* GetReefBasePoints3d(CPatchLayer* layer, int& n);
+    Point2d* GetReefBasePoints(CPatchLayer* layer, int& n);
+    // The angle (radians) at a reef luff point between the luff going up and the reef
+    // line, or at a reef leech point between the leech going up and the line to the
+    // luff; 1.0 for other locations and without a sail or reef.
+    double GetReefAngleDefault();
+    // Every reef ply that does not wrap around takes the default reef angle.
+    void ResetReefAngles();
+    // A gaff sail's reef luff plies stored before the cut was aimed along the luff
+    // with the gaff keep the direction their cut had then.
+    void FixOldGaffReefPatches();
+    // Moves each point by indent to the right of the run's direction (aft of a run
+    // going up), in place; a run of fewer than two points stays.
+    static void ApplyIndentToVerticalEdge(Point2d* pts, int n, int indent);
+    static void ApplyIndentToVerticalEdge(Point3i* pts, int n, int indent);
+    // Largest absolute ply length, width, reef base width (model units) and the
+    // largest length or width; 0 without plies.
+    double GetMaxLength() const;
+    double GetMaxWidth() const;
+    double GetMaxReefWidth() const;
+    double GetLargestEdgeLength() const;
+
 private:
     // Which primitive run an edge follows, from where (percent, or an end or direction
     // switch) and how far (model units; negative walks back).
@@ -149,7 +179,47 @@ private:
         enum Kind { None, Head, Luff, Leech, GaffHigh, Foot, UpperLeech, LowerLeech, Throat } kind = None;
         double from = 0.0;
         double length = 0.0;
+        // Reef and Cunningham runs start at a point on the sail or at a reef; the cuts
+        // leave it at an angle, kept in from the edge by an indent or moved along the
+        // foot by an offset.
+        enum ReefKind {
+            NoReef, ReefLuff, ReefLeech, ReefLuffCut, ReefLeechCut, RollerCut, RollerCutLeech, RollerFoot, LuffCross
+        } reef = NoReef;
+        Point3i at{};
+        int reefIndex = 0;
+        double angle = 0.0;
+        int indent = 0;
+        int offset = 0;
     };
+    EdgeRun ChooseReefRun(CPatchLayer* layer, bool edge2) const;
+    Point3i* BuildReefRun3d(const EdgeRun& run, int& n);
+    // The same laid flat.
+    Point2d* BuildReefRun(const EdgeRun& run, int& n);
+    // The sail's reef at the index; null outside its reefs.
+    CSailReefPoint* ReefAt(int index) const;
+    // A negative reef angle asked of the ply becomes the default, kept in the ply.
+    void SettleReefAngle(CPatchLayer* layer);
+    // Runs from a point of the luff or leech (start), length model units along it;
+    // negative runs down. The older rule measures the luff by its stored length.
+    Point3i* GetLuffPointsReef3d(Point3i start, double length, int& n);
+    Point3i* GetLuffPointsReef3dOldVersion(Point3i start, double length, int& n);
+    Point3i* GetLeechPointsReef3d(Point3i start, double length, int& n);
+    // Cuts over the surface, length long, leaving the luff aft (the leech forward) at
+    // angle to the edge's direction; the edge run is first kept indent in from it.
+    Point3i* GetReefLuffCrossCut3d(Point3i luffPoint, double length, int& n, double angle, int indent);
+    Point3i* GetReefLuffCrossCut3dOldVersion(Point3i luffPoint, double length, int& n, double angle, int indent);
+    Point3i* GetReefLeechCrossCut3d(Point3i leechPoint, double length, int& n, double angle, int indent);
+    // Roller reefing: the cut from the reef's foot point up to the leech, from either
+    // end, and the run along the foot at the reef's foot position moved by offset. The
+    // angle is not used; a reef index outside the sail's reefs gives null.
+    Point3i* GetRollerReefCrossCut3d(int reef, double length, int& n, double angle, int offset);
+    Point3i* GetRollerReefCrossCut3dLeech(int reef, double length, int& n, double angle, int offset);
+    Point3i* GetRollerReefFootPoints3d(int reef, double length, int offset, int& n);
+    // The sail's cross cut between a percent of the luff and of the leech, both ends
+    // raised by dz, from the luff end for length.
+    Point3i* GetCrossPointsLuff3d(double luffPercent, double leechPercent, double length, int dz, int& n);
+    // A reef run laid flat; a spinnaker's is first turned to the depth of its start.
+    Point2d* DevelopReefRun(Point3i* pts, int& n);
     EdgeRun ChooseEdgeRun(CPatchLayer* layer, bool edge2) const;
     Point3i* BuildRun3d(const EdgeRun& run, int& n);
     Point2d* BuildRun(const EdgeRun& run, int& n);

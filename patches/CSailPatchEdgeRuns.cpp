@@ -10,11 +10,14 @@
 #include "geometry/Point2d.h"
 #include "geometry/SailSurface.h"
 #include "patches/CPatchLayer.h"
+#include "patches/detail/EdgeRunFlatten.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -35,42 +38,13 @@ constexpr int kTopsailHead = 9;
 
 using Run3d = std::unique_ptr<Point3i[]>;
 using Run2d = std::unique_ptr<Point2d[]>;
+using edgerunflatten::Flatten;
+using edgerunflatten::TurnToDepth;
+using Variant = edgerunflatten::Variant;
 
 bool IsGaffOrDhow(const CBasicSail* sail)
 {
     return sail->GetSailType() == CBasicSail::Gaff || sail->GetSailType() == CBasicSail::Dhow;
-}
-
-// Turns the run about the x axis through its first point by atan(dy / dz) towards the
-// reference point, so a luff or leech curled round a spinnaker lies in one depth.
-void TurnToDepth(Point3i* pts, int n, const Point3i& reference)
-{
-    if (pts == nullptr || n < 1 || reference.z == pts[0].z)
-        return;
-    const Point3i first = pts[0];
-    const double a = std::atan(static_cast<double>(reference.y - first.y) / (reference.z - first.z));
-    const double c = std::cos(a);
-    const double s = std::sin(a);
-    for (int i = 0; i < n; ++i) {
-        const double y = pts[i].y - first.y;
-        const double z = pts[i].z - first.z;
-        pts[i].y = first.y + static_cast<int>(y * c - z * s);
-        pts[i].z = first.z + static_cast<int>(y * s + z * c);
-    }
-}
-
-Point2d* Flatten(Point3i* pts, int& n, int mode)
-{
-    if (pts == nullptr || n < 1)
-        return nullptr;
-    switch (mode) {
-    case 0:
-        return GeomUtil::RotateTo2D(pts, n, true);
-    case 1:
-        return GeomUtil::RotateTo2DZ(pts, n);
-    default:
-        return GeomUtil::RotateTo2D(pts, n);
-    }
 }
 
 double DirectionAngle(const Point2d* run, int n)
@@ -141,19 +115,29 @@ Point3i* CSailPatch::GetLowerLeechPoints3d(double length, int& n)
     return GeomUtil::GetPointsFromPolyLineReverse(leech.get(), count, length, n);
 }
 
+Point3i* CSailPatch::GetCrossPointsLuff3d(double luffPercent, double leechPercent, double length, int dz, int& n)
+{
+    n = 0;
+    const Point3i luff = m_sail->GetLuffAt(luffPercent / 100.0, dz);
+    const Point3i leech = m_sail->GetLeechAt(leechPercent / 100.0, dz);
+    int count = 0;
+    Run3d cut(m_sail->GetCrossCutPoints(luffPercent, leechPercent, luff, leech, count));
+    return GeomUtil::GetPointsFromPolyLine(cut.get(), count, length, n);
+}
+
 // ---- The same runs laid flat.
 
 Point2d* CSailPatch::DevelopAlongEdge(Point3i* pts, int& n)
 {
     if (pts != nullptr && n > 0 && m_sail->GetSailType() == CBasicSail::Spinnaker)
         TurnToDepth(pts, n, pts[n - 1]);
-    return Flatten(pts, n, 0);
+    return Flatten(pts, n, Variant::Vertical);
 }
 
 Point2d* CSailPatch::GetHeadPoints(int fromAft, double length, int& n)
 {
     Run3d run(GetHeadPoints3d(fromAft, length, n));
-    return Flatten(run.get(), n, 1);
+    return Flatten(run.get(), n, Variant::AboutZ);
 }
 
 Point2d* CSailPatch::GetLuffPoints(double from, double length, int& n)
@@ -171,7 +155,7 @@ Point2d* CSailPatch::GetLeechPoints(double from, double length, int& n)
 Point2d* CSailPatch::GetGaffHighPoints(double from, double length, int& n)
 {
     Run3d run(GetGaffHighPoints3d(from, length, n));
-    return Flatten(run.get(), n, 2);
+    return Flatten(run.get(), n, Variant::Automatic);
 }
 
 Point2d* CSailPatch::GetFootPoints(int fromClew, double length, int& n)
@@ -179,22 +163,22 @@ Point2d* CSailPatch::GetFootPoints(int fromClew, double length, int& n)
     Run3d run(GetFootPoints3d(fromClew, length, n));
     const CBasicSail::SailType_t type = m_sail->GetSailType();
     if (type != CBasicSail::Spinnaker && type != CBasicSail::Asym)
-        return Flatten(run.get(), n, 2);
+        return Flatten(run.get(), n, Variant::Automatic);
     if (run != nullptr && n > 0)
         TurnToDepth(run.get(), n, fromClew != 0 ? m_sail->GetLeechAt(0.1, 0) : m_sail->GetLuffAt(0.1, 0));
-    return Flatten(run.get(), n, 1);
+    return Flatten(run.get(), n, Variant::AboutZ);
 }
 
 Point2d* CSailPatch::GetUpperLeechPoints(double length, int& n)
 {
     Run3d run(GetUpperLeechPoints3d(length, n));
-    return Flatten(run.get(), n, 2);
+    return Flatten(run.get(), n, Variant::Automatic);
 }
 
 Point2d* CSailPatch::GetLowerLeechPoints(double length, int& n)
 {
     Run3d run(GetLowerLeechPoints3d(length, n));
-    return Flatten(run.get(), n, 2);
+    return Flatten(run.get(), n, Variant::Automatic);
 }
 
 Point2d* CSailPatch::GetHighAspectThroatEdge(int direction, double length, int& n)
@@ -202,7 +186,7 @@ Point2d* CSailPatch::GetHighAspectThroatEdge(int direction, double length, int& 
     Point3i* pts = m_sail->GetLuffBCurve().GetPointsFromThroat(direction == 1 ? 1 : -1, length, n);
     GeomUtil::RemoveDuplicates(&pts, n, kThroatPointTolerance);
     Run3d run(pts);
-    return Flatten(run.get(), n, 2);
+    return Flatten(run.get(), n, Variant::Automatic);
 }
 
 // ---- The two edges of a ply.
@@ -231,7 +215,7 @@ CSailPatch::EdgeRun CSailPatch::ChooseEdgeRun(CPatchLayer* layer, bool edge2) co
         case PatchLocation::Peak:
             return {EdgeRun::Leech, 100.0, -w};
         default:
-            return {};
+            return ChooseReefRun(layer, false);
         }
     }
     const double l = layer->GetLength() * layer->GetSailEdge2Length() / 100.0;
@@ -248,12 +232,14 @@ CSailPatch::EdgeRun CSailPatch::ChooseEdgeRun(CPatchLayer* layer, bool edge2) co
     case PatchLocation::Peak:
         return {EdgeRun::Head, 1.0, l};
     default:
-        return {};
+        return ChooseReefRun(layer, true);
     }
 }
 
 Point3i* CSailPatch::BuildRun3d(const EdgeRun& run, int& n)
 {
+    if (run.reef != EdgeRun::NoReef)
+        return BuildReefRun3d(run, n);
     const int from = static_cast<int>(run.from);
     switch (run.kind) {
     case EdgeRun::Head:
@@ -279,6 +265,8 @@ Point3i* CSailPatch::BuildRun3d(const EdgeRun& run, int& n)
 
 Point2d* CSailPatch::BuildRun(const EdgeRun& run, int& n)
 {
+    if (run.reef != EdgeRun::NoReef)
+        return BuildReefRun(run, n);
     const int from = static_cast<int>(run.from);
     switch (run.kind) {
     case EdgeRun::Head:
@@ -305,19 +293,28 @@ Point2d* CSailPatch::BuildRun(const EdgeRun& run, int& n)
 Point3i* CSailPatch::GetEdge1Points3d(CPatchLayer* layer, int& n)
 {
     n = 0;
-    return HasEdgeRuns(layer) ? BuildRun3d(ChooseEdgeRun(layer, false), n) : nullptr;
+    if (!HasEdgeRuns(layer))
+        return nullptr;
+    SettleReefAngle(layer);
+    return BuildRun3d(ChooseEdgeRun(layer, false), n);
 }
 
 Point3i* CSailPatch::GetEdge2Points3d(CPatchLayer* layer, int& n)
 {
     n = 0;
-    return HasEdgeRuns(layer) ? BuildRun3d(ChooseEdgeRun(layer, true), n) : nullptr;
+    if (!HasEdgeRuns(layer))
+        return nullptr;
+    SettleReefAngle(layer);
+    return BuildRun3d(ChooseEdgeRun(layer, true), n);
 }
 
 Point2d* CSailPatch::GetEdge1Points(CPatchLayer* layer, int& n, bool /*raw*/)
 {
     n = 0;
-    return HasEdgeRuns(layer) ? BuildRun(ChooseEdgeRun(layer, false), n) : nullptr;
+    if (!HasEdgeRuns(layer))
+        return nullptr;
+    SettleReefAngle(layer);
+    return BuildRun(ChooseEdgeRun(layer, false), n);
 }
 
 Point2d* CSailPatch::GetEdge2Points(CPatchLayer* layer, int& n, bool /*raw*/)
@@ -325,6 +322,7 @@ Point2d* CSailPatch::GetEdge2Points(CPatchLayer* layer, int& n, bool /*raw*/)
     n = 0;
     if (!HasEdgeRuns(layer))
         return nullptr;
+    SettleReefAngle(layer);
     Point2d* run = BuildRun(ChooseEdgeRun(layer, true), n);
     if (run != nullptr)
         RotateEdge2(layer, run, n);
@@ -458,3 +456,62 @@ Point2d CSailPatch::GetLuffAtZ2d(int z)
     Run2d run(GetLuffPoints(0.0, fraction * GeomUtil::SumLength(luff.get(), count), n));
     return run != nullptr && n > 0 ? run[n - 1] : Point2d();
 }
+
+// ---- Indent and largest sizes.
+
+namespace {
+
+// Each point moves off the segment towards its neighbour: forwards for the first,
+// backwards (hence -indent) for the rest, so all move to the same side.
+template <class Point, class Move>
+void IndentRun(Point* pts, int n, int indent, Move move)
+{
+    if (pts == nullptr || n < 2)
+        return;
+    const std::vector<Point> run(pts, pts + n);
+    pts[0] = move(run[0], run[1], indent);
+    for (size_t i = 1; i < run.size(); ++i)
+        pts[i] = move(run[i], run[i - 1], -indent);
+}
+
+} // namespace
+
+void CSailPatch::ApplyIndentToVerticalEdge(Point2d* pts, int n, int indent)
+{
+    IndentRun(pts, n, indent, [](const Point2d& p, const Point2d& q, int d) { return p.translate_orthogonal(q, d); });
+}
+
+void CSailPatch::ApplyIndentToVerticalEdge(Point3i* pts, int n, int indent)
+{
+    IndentRun(pts, n, indent,
+              [](const Point3i& p, const Point3i& q, int d) { return p.translate_orthogonalXZ(q, d); });
+}
+
+double CSailPatch::GetMaxLength() const
+{
+    double most = 0.0;
+    for (const CPatchLayer* layer : m_layers)
+        most = std::max(most, layer->GetLengthAbs());
+    return most;
+}
+
+double CSailPatch::GetMaxWidth() const
+{
+    double most = 0.0;
+    for (const CPatchLayer* layer : m_layers)
+        most = std::max(most, layer->GetWidthAbs());
+    return most;
+}
+
+double CSailPatch::GetMaxReefWidth() const
+{
+    if (m_sail == nullptr)
+        return 0.0;
+    const double foot = m_sail->GetMeasure().GetFootLength();
+    double most = 0.0;
+    for (const CPatchLayer* layer : m_layers)
+        most = std::max(most, layer->GetReefBaseWidth() * foot / 100.0);
+    return most;
+}
+
+double CSailPatch::GetLargestEdgeLength() const { return std::max(GetMaxLength(), GetMaxWidth()); }
