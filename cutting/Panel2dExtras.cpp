@@ -11,6 +11,7 @@
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/UnitVector.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -20,6 +21,8 @@
 #include <string>
 
 namespace {
+
+using unitvector::Unit;
 
 // Texts longer than this are not carried into a copy: the records they were stored in
 // held no more.
@@ -68,13 +71,6 @@ LineTable ReadTable(Getter get)
     LineTable t;
     t.lines = get(&t.n, &t.counts);
     return t;
-}
-
-// A unit vector along v; zero for a zero vector.
-Point2d Unit(Point2d v)
-{
-    const double len = v.norm();
-    return len > 0.0 ? v / len : Point2d(0.0, 0.0);
 }
 
 // p moved by d away from q.

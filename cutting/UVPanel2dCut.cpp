@@ -2,12 +2,15 @@
 
 #include "geometry/BezierCurveD.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/UnitVector.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace {
+
+using unitvector::Unit;
 
 using Line = std::vector<Point2d>;
 
@@ -38,19 +41,6 @@ Line Between(Point2d* points, int n, Point2d a, Point2d b)
 }
 
 double Cross(Point2d u, Point2d v) { return u.x * v.y - u.y * v.x; }
-
-// A zero vector stays zero rather than turning into NaN.
-Point3d Unit(Point3d v)
-{
-    const double len = v.norm();
-    return len > 0.0 ? v / len : Point3d(0.0, 0.0, 0.0);
-}
-
-Point2d Unit(Point2d v)
-{
-    const double len = v.norm();
-    return len > 0.0 ? v / len : Point2d(0.0, 0.0);
-}
 
 // How far a developed run is carried past its ends (0.5 m).
 constexpr double kRunExtension = 50000.0;

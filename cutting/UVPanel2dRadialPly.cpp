@@ -1,14 +1,11 @@
 #include "cutting/UVPanel2d.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/UnitVector.h"
 
 namespace {
 
-Point2d Unit(Point2d v)
-{
-    const double len = v.norm();
-    return len > 0.0 ? v / len : Point2d(0.0, 0.0);
-}
+using unitvector::Unit;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
+#include "geometry/UnitVector.h"
 #include "patches/CPatchOutlineNew.h"
 #include "patches/CRadialPatchGores.h"
 #include "patches/CSailPatch.h"
@@ -22,6 +23,8 @@
 
 namespace {
 
+using unitvector::Unit;
+
 // The outline is sampled this often (20 mm) when the settings give no spacing.
 constexpr int kDefaultOutlineSpacing = 2000;
 
@@ -32,12 +35,6 @@ constexpr auto kTopsailHead = static_cast<PatchLocation::Type>(9);
 Point2d Chord(const Point2d* run, int n)
 {
     return run != nullptr && n > 0 ? run[n - 1] - run[0] : Point2d(0.0, 0.0);
-}
-
-Point2d Unit(const Point2d& v)
-{
-    const double len = v.norm();
-    return len > 0.0 ? v / len : Point2d(0.0, 0.0);
 }
 
 // The present size plus how far p lies beyond the run's end along its chord.

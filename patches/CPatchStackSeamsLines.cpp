@@ -5,6 +5,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/UnitVector.h"
 #include "patches/CSailPatch.h"
 #include "patches/PatchLocation.h"
 #include "settings/GlobalSettings.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 
 namespace {
+
+using unitvector::Unit;
 
 // A seam's line is taken this many times its half length past each end, so that it
 // reaches across the whole outline.
@@ -27,12 +30,6 @@ constexpr double kClosedOutline = 0.1;
 constexpr double kAcrossReach = 1.2;
 // A base line turned off its run is lengthened by this share of the other run.
 constexpr double kTurnedReach = 0.2;
-
-Point2d Unit(const Point2d& v)
-{
-    const double len = v.norm();
-    return len > 0.0 ? v / len : Point2d(0.0, 0.0);
-}
 
 Point2d Chord(const Point2d* run, int n) { return run[n - 1] - run[0]; }
 

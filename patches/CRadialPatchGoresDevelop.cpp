@@ -7,6 +7,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
+#include "geometry/UnitVector.h"
 #include "patches/CSailPatch.h"
 #include "patches/PatchLocation.h"
 #include "sail/CBasicSail.h"
@@ -16,6 +17,8 @@
 #include <utility>
 
 namespace {
+
+using unitvector::Unit;
 
 using Piece = std::vector<Point2d>;
 using Line = std::pair<Point2d, Point2d>;
@@ -79,12 +82,6 @@ bool SegmentCrossing(const Line& a, const Line& b, Point2d& hit)
         return false;
     hit = out;
     return true;
-}
-
-Point2d Unit(Point2d v)
-{
-    const double len = v.norm();
-    return len > 0.0 ? v * (1.0 / len) : Point2d(0.0, 0.0);
 }
 
 // The trim line is carried this far on past its ends (200 mm).

@@ -3,10 +3,13 @@
 #include "patches/CStackPatchPanel.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/UnitVector.h"
 
 #include <cmath>
 
 namespace {
+
+using unitvector::Unit;
 
 // The seam lines are taken this far (10 m) past the outline, so that the strip holds
 // every part of a run lying between them.
@@ -22,12 +25,6 @@ constexpr double kSamePoint = 0.1;
 constexpr double kJoin = 10.0;
 // A panel strip before the first seam or after the last reaches this many cloth widths.
 constexpr double kEndStripWidths = 5.0;
-
-Point2d Unit(const Point2d& v)
-{
-    const double len = v.norm();
-    return len > 0.0 ? v / len : Point2d(0.0, 0.0);
-}
 
 double PolylineLength(const std::vector<Point2d>& pts)
 {
