@@ -55,17 +55,6 @@ struct MixedMain : zonebands::PatternedSail {
     }
 };
 
-std::string WithCrLf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // The panels' names and places in the file; the rest of a panel's output is its own
 // (a second write of the same radial panels moves some cut points slightly).
 bool SamePatterns(const RecordingPanelWriter& a, const RecordingPanelWriter& b)
@@ -144,7 +133,7 @@ TEST(CSailCuttingPatternOutputTest, DetailsReportEndsWithTheThreeTotalsInTextMod
     std::snprintf(totals, sizeof totals, "\nLuff: %.3d\n\nLeech: %.3d\n\nFoot: %.3d\n", luff, leech, foot);
     const std::string path = folder / "details.txt";
     m.pattern.WritePanelDetails(CString(path.c_str()));
-    EXPECT_EQ(testsupport::ScratchFolder::ReadBytes(path), WithCrLf(tree + totals));
+    EXPECT_EQ(testsupport::ScratchFolder::ReadBytes(path), testsupport::WithCrLf(tree + totals));
 
     const std::string missing = folder / "no-folder/details.txt";
     m.pattern.WritePanelDetails(CString(missing.c_str()));
