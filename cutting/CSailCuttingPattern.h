@@ -25,6 +25,7 @@ class CUserPoint;
 class Panel2d;
 class UVPanel2d;
 class panelWriter;
+struct PrintEntityOutputData;
 struct SailWindowPanel;
 struct panelSelectPoint;
 
@@ -346,6 +347,15 @@ public:
     // fibre panel's record in zone-tree order. A loading archive raises the archive
     // exception and reads nothing.
     void WritePanelsX7MP(CArchive& ar);
+
+    // ---- The developed panels' places in the cutting file and the patches' printed
+    // ---- pieces (CSailCuttingPatternOutput.cpp).
+    // Where the panel of that label was placed in the cutting file; false when no
+    // panel has it.
+    bool GetPanelOutputFileOffset(CString label, Point2d& offset);
+    // One printable piece (the caller's) per developed piece of every active patch's
+    // plies, each ply numbered from 0 within its patch; nothing without a sail.
+    void GetDevelopedPatchPrintEntities(std::vector<PrintEntityOutputData*>& entities);
 
     // ---- Detail marks: every detail of the sail marked into the developed panels
     // ---- through the root zone's mark operations, in a fixed order. Lines go with

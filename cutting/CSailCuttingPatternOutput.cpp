@@ -1,9 +1,13 @@
 // The cutting pattern's developed panels sent out: to a cutting-file writer, to the text
-// report of their edge lengths, or as their outlines on the sail.
+// report of their edge lengths, or as their outlines on the sail; and the patches'
+// pieces for the printed panel report.
 #include "cutting/CSailCuttingPattern.h"
 
+#include "patches/CPatchLayer.h"
+#include "patches/CSailPatch.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextFile.h"
+#include "sail/CBasicSail.h"
 
 void CSailCuttingPattern::WritePanels(panelWriter& writer, int option)
 {
@@ -33,4 +37,22 @@ void CSailCuttingPattern::WriteMoldProjection(panelWriter* writer)
 {
     m_rootZone.DevelopPanels(this);
     m_rootZone.WriteMoldProjection(writer);
+}
+
+bool CSailCuttingPattern::GetPanelOutputFileOffset(CString label, Point2d& offset)
+{
+    return m_rootZone.GetPanelOutputFileOffset(label, offset);
+}
+
+void CSailCuttingPattern::GetDevelopedPatchPrintEntities(std::vector<PrintEntityOutputData*>& entities)
+{
+    if (m_sail == nullptr)
+        return;
+    for (CSailPatch* patch : m_sail->GetPatchList()) {
+        if (patch == nullptr || !patch->IsActive())
+            continue;
+        for (int i = 0; i < patch->GetNumLayers(); ++i)
+            if (CPatchLayer* layer = patch->GetLayer(i))
+                layer->GetDevelopedPatchPrintEntities(entities, i);
+    }
 }

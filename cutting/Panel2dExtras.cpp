@@ -34,8 +34,6 @@ constexpr double kCutOutEndTurn = 0.05;
 constexpr double kPatchKnockbackReach = 20000.0;
 // Seam allowance lines on the sail are thinned at 0.1 mm.
 constexpr int kSeamLineThinning = 10;
-// Edges whose curve departs from the chord less than this (0.1 mm) print straight.
-constexpr double kEdgeCurveDepth = 10.0;
 
 template <class T>
 void DeleteAll(std::vector<T*>& records)
@@ -595,28 +593,11 @@ void Panel2d::GetPrintEntityOutputData(PrintEntityOutputData& data, int sub)
         std::vector<Point2d> reference = Line(cuts.lines[c.index], cuts.counts[c.index]);
         if (seams.Has(c.index))
             reference = Line(seams.lines[c.index], seams.counts[c.index]);
-        if (reference.size() <= 2)
-            continue;
-        PanelEdgeCurveData curve;
-        curve.fromCorner = static_cast<int>(pos);
-        curve.toCorner = pos + 1 < chain.size() ? static_cast<int>(pos + 1) : 0;
+        int from = static_cast<int>(pos);
+        int to = pos + 1 < chain.size() ? static_cast<int>(pos + 1) : 0;
         if (c.reversed)
-            std::swap(curve.fromCorner, curve.toCorner);
-        const Point2d a = reference.front();
-        const Point2d chord = reference.back() - a;
-        bool curved = false;
-        for (int k = 1; k <= PanelEdgeCurveData::kSamples; ++k) {
-            const double t = k / 6.0;
-            const Point2d at = a + chord * t;
-            Point2d meet = at;
-            GeomUtil::PolylineLineProjectedIntersect(reference.data(), static_cast<int>(reference.size()), at,
-                                                     at + chord.perp(), meet);
-            const double depth = (meet - at).norm();
-            curve.samples[k - 1] = Point2d(t * chord.norm(), depth);
-            curved = curved || depth >= kEdgeCurveDepth;
-        }
-        if (curved)
-            data.edgeCurves.push_back(curve);
+            std::swap(from, to);
+        data.AddEdgeCurve(reference.data(), static_cast<int>(reference.size()), from, to, false);
     }
 }
 

@@ -23,4 +23,9 @@ struct PrintEntityOutputData {
     std::vector<Point2d> corners;
     std::vector<PanelEdgeCurveData> edgeCurves;
     std::vector<std::vector<Point2d>> seamLines;
+
+    // Measures how the edge through points bows away from its chord (taken in reverse
+    // order when reversed; the points are not changed) and keeps it only when it bows
+    // 10 model units or more somewhere. Fewer than three points add nothing.
+    void AddEdgeCurve(const Point2d* points, int count, int fromCorner, int toCorner, bool reversed);
 };

@@ -23,6 +23,7 @@ class CSailPatch;
 class CrossPanel2d;
 class Panel2d;
 class RadialPanel2d;
+struct PrintEntityOutputData;
 
 class CPatchLayer : public CObject {
 public:
@@ -274,6 +275,11 @@ public:
     // its geometry, brings their list to their number, solves their widths and
     // develops them.
     void DevelopPatches(bool developGores);
+
+    // ---- Printing (CPatchLayerPrint.cpp).
+    // Appends one printable piece (the caller's) per developed piece of the ply, named
+    // with layerIndex + 1; the ply's own points are as they were afterwards.
+    void GetDevelopedPatchPrintEntities(std::vector<PrintEntityOutputData*>& out, int layerIndex);
     // Empty when the development is sound; else the gores' report and a line naming the
     // ply by its place in its patch (-1 outside one) when its edge is not finite.
     std::string CheckGoodDevelopment();

@@ -195,6 +195,11 @@ public:
     // Adds each gore's material to counts (slots 0 to 9).
     void GetMaterialUse(int counts[10]) const;
 
+    // ---- Printing (CRadialPatchGoresPrint.cpp).
+    // One printable piece (the caller's) per developed gore, numbered from 1, laid as it
+    // is cut; the developed gores are left as they were.
+    void GetDevelopedPatchPrintEntities(std::vector<PrintEntityOutputData*>& out, int layerIndex);
+
     // ---- The other half of a symmetric sail: the gores become other's mirrored about
     // x = x0, and stay so until something marks them to be developed.
     void SymmetricReplace(CRadialPatchGores* other, int x0);

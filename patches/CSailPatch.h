@@ -46,6 +46,10 @@ public:
     void SetReefNum(int reef) { m_reefNum = reef; }
     bool IsActive() const { return m_active; }
     void SetActive(bool on) { m_active = on; }
+    // ---- Labels (CSailPatchLabels.cpp).
+    // The short name of the patch's place in cut and printed names ("T" for the tack,
+    // "TR" for a reef's luff end ...); null for a place without one.
+    const char* GetPositionLabel() const;
     int GetLimit() const { return m_limit; }
     void SetLimit(int limit) { m_limit = limit; }
     // The plies, innermost first; the patch owns them.

@@ -3,6 +3,7 @@
 #include "sail/CUserMeasurementLib.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/CapturedFile.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,6 @@ const char* const kEmptyFile = "MAIN POINT LIST\n0\nGENOA POINT LIST\n0\nSPIN PO
                                "MAIN MEASUREMENT LIST\n0\nGENOA MEASUREMENT LIST\n0\nSPIN MEASUREMENT LIST\n0\n"
                                "ASYM MEASUREMENT LIST\n0\nGAFF MEASUREMENT LIST\n0\nGAFF LOW MEASUREMENT LIST\n0\n"
                                "GAFF TOP MEASUREMENT LIST\n0\nRULESET LIST\n0\n";
-
-std::string WithCrLf(std::string text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 // A library with points and measurements in three groups and one ruleset whose main
 // entry is empty and whose genoa entry refers to two measurements.
@@ -62,7 +52,7 @@ TEST(CUserMeasurementLibTest, EmptyLibraryWritesEveryHeaderWithACountOfZero)
     testsupport::ScratchFolder dir;
     const std::string path = dir / "measurementlib.txt";
     CUserMeasurementLib().Store(path.c_str());
-    EXPECT_EQ(testsupport::ScratchFolder::ReadBytes(path), WithCrLf(kEmptyFile));
+    EXPECT_EQ(testsupport::ScratchFolder::ReadBytes(path), testsupport::WithCrLf(kEmptyFile));
 }
 
 TEST(CUserMeasurementLibTest, StoredLibraryLoadsBackInOrder)
@@ -223,7 +213,7 @@ TEST(CUserMeasurementLibTest, SailTypeNamesWithBlanksAndEmptyEntriesAreWrittenAn
         "ASYM MEASUREMENT LIST\n0\nGAFF MEASUREMENT LIST\n0\nGAFF LOW MEASUREMENT LIST\n2\n"
         "Ver1 Gap 0 H1 H2 1 0\nVer1 ToLuff 1 H1 Luff 5\nGAFF TOP MEASUREMENT LIST\n0\n"
         "RULESET LIST\n1\nR\n2\nMain\n0\n\nGaff Low\n2\nToLuff Gap \n";
-    EXPECT_EQ(testsupport::ScratchFolder::ReadBytes(path), WithCrLf(expected));
+    EXPECT_EQ(testsupport::ScratchFolder::ReadBytes(path), testsupport::WithCrLf(expected));
 
     // "Gaff Low" is read as one name; the empty main entry is not recreated.
     CUserMeasurementLib read;

@@ -20,4 +20,16 @@ inline std::string Captured(const std::function<void(FILE*)>& write)
     return text;
 }
 
+// The text as a text-mode file holds it: every LF written as CR LF.
+inline std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 } // namespace testsupport
