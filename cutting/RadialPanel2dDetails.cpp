@@ -252,9 +252,7 @@ void RadialPanel2d::AddDetailCross(Point3i p, double size)
     Point2d q;
     if (!MapOntoPanel(p, q))
         return;
-    const double h = size / 2.0;
-    AddDetailLine(Point2d(q.x, q.y + h), Point2d(q.x, q.y - h));
-    AddDetailLine(Point2d(q.x - h, q.y), Point2d(q.x + h, q.y));
+    AddCrossLines(q, size);
 }
 
 void RadialPanel2d::AddDetailL(Point3i p, double a, double b)
@@ -262,8 +260,7 @@ void RadialPanel2d::AddDetailL(Point3i p, double a, double b)
     Point2d q;
     if (!MapOntoPanel(p, q))
         return;
-    AddDetailLine(q, Point2d(q.x, q.y + b));
-    AddDetailLine(q, Point2d(q.x + a, q.y));
+    AddLLines(q, a, b);
 }
 
 void RadialPanel2d::AddPanelRasterImage(PanelRasterImage* image)
