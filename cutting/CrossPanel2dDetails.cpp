@@ -174,9 +174,7 @@ void CrossPanel2d::AddDetailCross(Point3i p, double size)
     // A cross just off the strip at the luff (an eyelet) is moved inward by its size.
     if (!find2d_from_3d_triangle(p, c, tri) && !GetLuffMarkPoint(p, c, static_cast<int>(size)))
         return;
-    const double h = size / 2.0;
-    AddDetailLine(Point2d(c.x, c.y + h), Point2d(c.x, c.y - h));
-    AddDetailLine(Point2d(c.x - h, c.y), Point2d(c.x + h, c.y));
+    AddCrossLines(c, size);
 }
 
 void CrossPanel2d::AddDetailL(Point3i p, double a, double b)
@@ -184,8 +182,7 @@ void CrossPanel2d::AddDetailL(Point3i p, double a, double b)
     Point2d c;
     if (!find2d_from_3d_triangle(p, c))
         return;
-    AddDetailLine(c, Point2d(c.x, c.y + b));
-    AddDetailLine(c, Point2d(c.x + a, c.y));
+    AddLLines(c, a, b);
 }
 
 void CrossPanel2d::AddDetailLeech(Point3i p, double length, const char* text)

@@ -522,4 +522,10 @@ protected:
     // first one changed follows the region's outline) and the seam lines, and also the
     // tab and detail lines when asked; true when a cut line changed.
     bool SubtractCutOut(const std::vector<Point2d>& region, bool alsoTabsAndExtras);
+    // ---- Marks drawn at a flat point through the kind's two-point detail line, so
+    // ---- each kind places them as its own lines are placed.
+    // Two lines of length size crossing at q: upright first, then across.
+    void AddCrossLines(Point2d q, double size);
+    // An L from q: b upwards, then a along +x.
+    void AddLLines(Point2d q, double a, double b);
 };

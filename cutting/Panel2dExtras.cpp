@@ -198,6 +198,19 @@ void Panel2d::AddSewingMarkDetail(Point2d* seam, int n, bool otherSide)
     }
 }
 
+void Panel2d::AddCrossLines(Point2d q, double size)
+{
+    const double h = size / 2.0;
+    AddDetailLine(Point2d(q.x, q.y + h), Point2d(q.x, q.y - h));
+    AddDetailLine(Point2d(q.x - h, q.y), Point2d(q.x + h, q.y));
+}
+
+void Panel2d::AddLLines(Point2d q, double a, double b)
+{
+    AddDetailLine(q, Point2d(q.x, q.y + b));
+    AddDetailLine(q, Point2d(q.x + a, q.y));
+}
+
 void Panel2d::AddDetailCross(Point3i at, Point3d dir, Point2d size)
 {
     Point2d p;

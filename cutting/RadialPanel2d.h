@@ -447,6 +447,40 @@ public:
     void CopyExtras(std::vector<Panel2d::extra_line*> lines, std::vector<Panel2d::extra_text*> texts);
     void CopyExtras(const RadialPanel2d& other);
 
+    // ---- Details designed on the sail carried onto the developed panel, and ticks
+    // ---- along its sail edges (RadialPanel2dDetails.cpp). A sail point counts when it
+    // ---- lies inside the runs' outline and maps into the developed strip; anything
+    // ---- else is dropped quietly. Marks given in the panel's own frame are mirrored on
+    // ---- arrival while the output is mirrored (the two-point line, the texts and the
+    // ---- edge lines), or mirrored or spun (polylines, point marks and pictures).
+    using Panel2d::AddDetailCross;
+    // The line's points on the panel, in order, as one detail line.
+    void AddDetailLine(Point3i* points, int n) override;
+    // Takes the new[] array over.
+    void AddDetailLine(Point2d* points, int n) override;
+    void AddDetailText(Point3i p, const char* text) override;
+    void AddDetailText(Point2d p, const char* text) override;
+    // The part of an edge line (a knockback or cut-out outline) on the panel; one that
+    // has a single point on the panel is carried out to the sides it crosses there. The
+    // caller's points are left as they are.
+    void AddEdgeDetailLine(Point3i* points, int n) override;
+    // Two lines of length size crossing at the point, upright and across.
+    void AddDetailCross(Point3i p, double size) override;
+    // A line of length b upwards and one of length a along +x from the point.
+    void AddDetailL(Point3i p, double a, double b) override;
+    // A tick of length into the panel across its leech (luff, foot, head) run where the
+    // sail point lies along it, on a panel with that edge flag; the text beside the
+    // leech, luff and foot ticks.
+    void AddDetailLeech(Point3i p, double length, const char* text) override;
+    void AddDetailLuff(Point3i p, double length, const char* text) override;
+    void AddDetailFoot(Point3i p, double length, const char* text) override;
+    void AddDetailHead(Point3i p, double length, const char* text) override;
+    // One-point marks where the polyline crosses the right run and then the left run
+    // (each when asked), set onto that side's seam line when it lies within 5 mm.
+    void AddDetailPointSeamIntersect(Point3i* points, int n, bool left, bool right) override;
+    // Takes the picture over.
+    void AddPanelRasterImage(PanelRasterImage* image) override;
+
 protected:
     // ---- The development's steps (RadialPanel2dDevelop.cpp).
     // Drops repeated points at the right run's start, equalises the runs and builds the
@@ -622,4 +656,21 @@ protected:
     void CutFootCorner();
     // Each zone edge's cut line replaced by the zone-edge piece as it lies on the sail.
     void ShapeZoneEdges(CBasicSail* sail);
+    // ---- Detail marks: the rules the edge ticks and seam marks share.
+    // The developed points are there for both runs.
+    bool HasDevelopedRuns() const;
+    // The flat place of a sail point on the panel; false when it lies off the panel or
+    // does not map.
+    bool MapOntoPanel(Point3i p, Point2d& q);
+    // The first developed index from first, of at most count, whose sail height reaches
+    // z; -1 for none.
+    int FirstReachingZ(int first, int count, double z) const;
+    // The developed direction down the run at index k (towards k - 1), taken from the
+    // run's next segment when k starts the run at runFirst; false for no direction.
+    bool DownRun(int k, int runFirst, Point2d& u) const;
+    // The developed right edge point for point with GetRight3d; empty when undeveloped.
+    std::vector<Point2d> Right2dAlongRight3d() const;
+    // Where the sail segment a-b crosses the left, else the right, edge, laid onto the
+    // developed edge at the same length along it; false when it crosses neither.
+    bool SideCrossing2d(Point3i a, Point3i b, Point2d& out);
 };
