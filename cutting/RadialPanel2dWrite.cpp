@@ -8,6 +8,7 @@
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/UnitVector.h"
 #include "settings/GlobalSettings.h"
 
 #include <algorithm>
@@ -74,6 +75,7 @@ void RadialPanel2d::WriteOutlineContinuous(panelWriter& writer, int* edgeCodes)
 
 namespace {
 
+using unitvector::Unit;
 using writertext::CText;
 
 // The job text keeps 2 mm clear below the top cut line beyond its own height, 3 mm from
@@ -89,13 +91,6 @@ double Slope(Point2d d)
     if (d.x != 0.0)
         return std::atan(d.y / d.x);
     return d.y > 0.0 ? modelunits::kHalfPi : (d.y < 0.0 ? -modelunits::kHalfPi : 0.0);
-}
-
-// Unit vector; a null vector stays null.
-Point2d Unit(Point2d d)
-{
-    const double n = d.norm();
-    return n > 0.0 ? d / n : Point2d(0.0, 0.0);
 }
 
 } // namespace
