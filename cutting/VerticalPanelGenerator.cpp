@@ -434,6 +434,9 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
                 c = (c + cPrev) / 2.0;
                 continue;
             }
+            // What is left without a seam line of its own is narrower than a panel.
+            if (m_trialWithoutLine && width < m_target)
+                return false;
         } else {
             m_current = get_cut_points(trial);
             width = measure_strip(m_previous, m_current);
@@ -455,6 +458,10 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
                       right);
         MessageBoxA(nullptr, text, " Error Fitting Panel ", MB_OK);
     }
+    // The seam is laid where its last trial stood: that trial's panel is the next
+    // seam's to be cut straight against.
+    if (m_flatCut && m_flatCutTrial.panel != nullptr)
+        m_flatCutPanel = std::move(m_flatCutTrial);
     return true;
 }
 
@@ -516,6 +523,9 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
     m_bottomFactor = bottomFactor;
     m_luffFirst = luffFirst;
     m_topStep = m_bottomStep = modelunits::truncate(width);
+    // A new layout cuts its first panel against nothing.
+    m_flatCutPanel.panel.reset();
+    m_flatCutTrial.panel.reset();
     if (m_top.length <= 0.0 || m_bottom.length <= 0.0 || width <= 0.0)
         return nullptr;
     double top = previousTopLeft.x, left = previousTopLeft.y, bot = previousBottomRight.x,

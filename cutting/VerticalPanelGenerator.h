@@ -17,8 +17,10 @@
 #include <vector>
 
 class CBasicSail;
+class CSailCuttingPattern;
 class CSailRadialCut;
 class Panel2d;
+class RadialPanel2d;
 class CSailZoneContents;
 
 class VerticalPanelGenerator {
@@ -256,8 +258,17 @@ private:
     Point3i* FarSide(int& n) const;
     // The last seam laid (all 0 beside the zone's start side).
     CSailRadialCut PreviousSeam() const;
-    // Flags, outlines, seams and measures a built trial panel and deletes it.
-    int MeasureTrialPanel(Panel2d* panel, bool radial);
+    // Flags, outlines, seams and measures a built trial panel and deletes it; a seam's
+    // own trial (not the rest of the zone) is cut flat when the layout is flat cut.
+    int MeasureTrialPanel(Panel2d* panel, bool radial, const CSailRadialCut* seam = nullptr);
+    // A flat-cut trial: the previous seam's panel is cut straight against it, its own
+    // right cut line is a straight line, and a copy waits to become the stored panel.
+    void FlatCutTrial(RadialPanel2d* trial);
+    // Laid from the leech: the panel one width on is built and cut straight against the
+    // trial instead, and the trial keeps a curved right edge on the leech.
+    void FlatCutTrialFromLeech(RadialPanel2d* trial, const CSailRadialCut& seam, CSailCuttingPattern* pattern);
+    // The panel's right cut line becomes the straight line between its ends.
+    static void CutRightToChord(RadialPanel2d* panel);
     ZoneSide m_previousSide = ZoneSide::none;
 
     CBasicSail* m_sail = nullptr;
@@ -287,6 +298,21 @@ private:
     bool m_fanTopStraight = false, m_fanBotStraight = false;
     // The neighbouring fan panels; a copied generator shares them.
     std::shared_ptr<Panel2d> m_previousPanel, m_nextPanel;
+    // A flat-cut panel owned by one generator; a copied generator gets its own copy.
+    struct OwnedPanel {
+        OwnedPanel() = default;
+        OwnedPanel(const OwnedPanel& other);
+        OwnedPanel& operator=(const OwnedPanel& other);
+        OwnedPanel(OwnedPanel&&) = default;
+        OwnedPanel& operator=(OwnedPanel&&) = default;
+        ~OwnedPanel();
+        std::unique_ptr<RadialPanel2d> panel;
+    };
+    // Flat cut: the panel of the last seam laid, which the next seam's panel is cut
+    // straight against, and the last trial's, which becomes it when its seam is laid.
+    OwnedPanel m_flatCutPanel, m_flatCutTrial;
+    // The last trial had no seam line of its own (the head panel, or the luff itself).
+    bool m_trialWithoutLine = false;
     // The older panel layout's forms.
     bool m_olderFit = false;
     int m_radialCorner = 0;

@@ -6,6 +6,7 @@
 #include "cutting/CSailRadialCut.h"
 #include "cutting/CSailZoneContents.h"
 #include "cutting/Panel2d.h"
+#include "cutting/RadialPanel2d.h"
 #include "geometry/NewArray.h"
 #include "sail/CBasicSail.h"
 
@@ -135,9 +136,23 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
     std::vector<Point3i> copy;
     int nPrevious = 0;
     Point3i* previous = PreviousForBuilder(copy, nPrevious);
-    if (current == nullptr || previous == nullptr)
+    m_trialWithoutLine = onLuff || (seam != nullptr && current == nullptr);
+    if (previous == nullptr)
         return kNoTrialPanel;
     const CSailRadialCut before = PreviousSeam();
+    if (current == nullptr) {
+        if (seam == nullptr)
+            return kNoTrialPanel;
+        // A seam with no line of its own leaves the head panel the last seam closes.
+        Panel2d* head = m_luffFirst
+                            ? m_contents->build_new_fan_panel_triangular_head(previous, nPrevious,
+                                                                              before.GetTop() / 100.0,
+                                                                              before.GetRight() / 100.0, false, m_sail)
+                            : m_contents->build_new_fan_panel_triangular_head_luff(
+                                  previous, nPrevious, before.GetTop() / 100.0, before.GetLeft() / 100.0, false,
+                                  m_sail);
+        return MeasureTrialPanel(head, false, seam);
+    }
     Panel2d* panel = m_luffFirst
                          ? m_contents->build_new_panel(previous, nPrevious, current, nLine, TopLeft(before),
                                                        BottomRight(before), TopLeft(trial), BottomRight(trial),
@@ -145,10 +160,10 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
                          : m_contents->build_new_panel(current, nLine, previous, nPrevious, TopLeft(trial),
                                                        BottomRight(trial), TopLeft(before), BottomRight(before),
                                                        m_sail, false, false);
-    return MeasureTrialPanel(panel, false);
+    return MeasureTrialPanel(panel, false, seam);
 }
 
-int VerticalPanelGenerator::MeasureTrialPanel(Panel2d* built, bool radial)
+int VerticalPanelGenerator::MeasureTrialPanel(Panel2d* built, bool radial, const CSailRadialCut* seam)
 {
     std::unique_ptr<Panel2d> panel(built);
     if (panel == nullptr)
@@ -162,6 +177,92 @@ int VerticalPanelGenerator::MeasureTrialPanel(Panel2d* built, bool radial)
     panel->SetLeftSeam(m_seamLeftRight);
     if (radial)
         panel->SetBiSpiltLeftSeam(m_splitSeamLeft);
+    if (m_flatCut && seam != nullptr && m_luffFirst)
+        FlatCutTrial(dynamic_cast<RadialPanel2d*>(panel.get()));
+    else if (m_flatCut && seam != nullptr && !m_current.empty())
+        FlatCutTrialFromLeech(dynamic_cast<RadialPanel2d*>(panel.get()), *seam, pattern);
     panel->BuildSeams();
     return panel->GetWidth();
 }
+
+void VerticalPanelGenerator::FlatCutTrial(RadialPanel2d* trial)
+{
+    if (trial == nullptr)
+        return;
+    // The trial is kept as it was built: once its seam is laid, the next panel is cut
+    // straight against it.
+    m_flatCutTrial.panel = std::make_unique<RadialPanel2d>(trial);
+    if (m_flatCutPanel.panel != nullptr) {
+        // The stored panel stays as the seam before left it for every trial of this seam.
+        RadialPanel2d before(m_flatCutPanel.panel.get());
+        CSailZoneContents::flatten_edge_vert(&before, trial);
+    }
+    CutRightToChord(trial);
+}
+
+void VerticalPanelGenerator::FlatCutTrialFromLeech(RadialPanel2d* trial, const CSailRadialCut& seam,
+                                                   CSailCuttingPattern* pattern)
+{
+    if (trial == nullptr)
+        return;
+    // The panel the next seam will close, one width on towards the luff, is cut straight
+    // against the trial so that the trial is measured as it will be cut.
+    double top = seam.GetTop(), left = seam.GetLeft(), bot = seam.GetBot(), right = seam.GetRight();
+    if (top != 0.0 && m_top.length > 0.0)
+        top -= m_target / m_top.length * 100.0;
+    else if (m_luff.length > 0.0)
+        left -= m_target / m_luff.length * 100.0;
+    if (m_bottom.length > 0.0)
+        bot -= m_target / m_bottom.length * 100.0;
+    if (left > 100.0) {
+        top = left - 100.0;
+        left = 0.0;
+    }
+    if (top < 0.0) {
+        left = top + 100.0;
+        top = 0.0;
+    }
+    CSailRadialCut next(1, Point2d(top, left), Point2d(bot, right));
+    int n = 0;
+    std::vector<Point3i> nextLine =
+        newarray::Take(m_contents->get_vertical_cut_points(m_contents->GetParentZone(), &next, n), n);
+    if (!nextLine.empty()) {
+        std::vector<Point3i> line = m_current;
+        std::unique_ptr<Panel2d> beside(m_contents->build_new_panel(
+            Data(nextLine), Count(nextLine), Data(line), Count(line), TopLeft(next), BottomRight(next),
+            TopLeft(seam), BottomRight(seam), m_sail, false, false));
+        if (beside != nullptr) {
+            beside->BuildOutputSimple(pattern, m_contents->GetPanelSeamData(m_contents->GetNumCuts()));
+            CSailZoneContents::flatten_edge_vert(beside.get(), trial);
+        }
+    }
+    if (!trial->GetLeech())
+        CutRightToChord(trial);
+}
+
+void VerticalPanelGenerator::CutRightToChord(RadialPanel2d* panel)
+{
+    // A panel on the leech with a right part added beyond the corner is cut straight
+    // there, as the zone's development cuts it.
+    const int edge = panel->GetnRightExtra() > 0 && panel->GetLeech() ? RadialPanel2d::EXTRA : 3;
+    int n = 0;
+    const Point2d* right = panel->GetCut(edge, n);
+    if (right != nullptr && n > 2) {
+        auto* chord = new Point2d[2]{right[0], right[n - 1]};
+        panel->SetCut(edge, chord, 2);
+    }
+}
+
+VerticalPanelGenerator::OwnedPanel::OwnedPanel(const OwnedPanel& other)
+    : panel(other.panel != nullptr ? std::make_unique<RadialPanel2d>(other.panel.get()) : nullptr)
+{
+}
+
+VerticalPanelGenerator::OwnedPanel& VerticalPanelGenerator::OwnedPanel::operator=(const OwnedPanel& other)
+{
+    if (this != &other)
+        panel = other.panel != nullptr ? std::make_unique<RadialPanel2d>(other.panel.get()) : nullptr;
+    return *this;
+}
+
+VerticalPanelGenerator::OwnedPanel::~OwnedPanel() = default;
