@@ -131,9 +131,7 @@ bool CPatchLayer::FindProjectedPointOnSail(Point3i& p, Point3d dir)
 {
     if (m_sail == nullptr)
         return false;
-    const Point3i reach(static_cast<int>(std::floor(dir.x * kProjectionReach + 0.5)),
-                        static_cast<int>(std::floor(dir.y * kProjectionReach + 0.5)),
-                        static_cast<int>(std::floor(dir.z * kProjectionReach + 0.5)));
+    const Point3i reach(dir * kProjectionReach);
     int count = 0;
     std::unique_ptr<Point3i[]> hits(m_sail->GetSurface(0.0).SegmentIntersect(p + reach, p - reach, count, true,
                                                                              kSurfaceTolerance));
