@@ -252,14 +252,15 @@ Point3i* PanelLayoutGenerator::GetCrossCutPoints(Point2d a, Point2d b, int& n)
         }
         return take(m_zoneTop.data(), static_cast<int>(m_zoneTop.size()));
     }
-    // The first end on the top edge when its x says so, else on the left; the second
-    // on the right edge.
+    // The first end on the top edge whenever its x is set, as the zone's own end-point
+    // rule places it (x = 100 is the top edge's far end, not the luff's foot), else on
+    // the left; the second on the right edge.
     if (m_zoneLeft.empty() || m_zoneRight.empty()) {
         n = 0;
         return nullptr;
     }
-    const Point3i first = a.x > 0.0 && a.x < 100.0 && !m_zoneTop.empty() ? At(m_zoneTop, a.x / 100.0 * m_zoneTopLength)
-                                                                         : At(m_zoneLeft, a.y / 100.0 * m_zoneLeftLength);
+    const Point3i first = a.x != 0.0 && !m_zoneTop.empty() ? At(m_zoneTop, a.x / 100.0 * m_zoneTopLength)
+                                                           : At(m_zoneLeft, a.y / 100.0 * m_zoneLeftLength);
     const Point3i second = At(m_zoneRight, b.y / 100.0 * m_zoneRightLength);
     return m_sail->GetSurface(0).ComputeGeodesic(first, second, n, 1.0);
 }
