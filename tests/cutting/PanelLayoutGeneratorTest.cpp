@@ -528,3 +528,41 @@ TEST(PanelLayoutGeneratorTest, AnUpwardSearchThatCannotSettleEndsOnTheBestOfItsF
     EXPECT_DOUBLE_EQ(top.y, gen.GetRightPos(top.x, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0));
     EXPECT_LT(top.y, 100.0);
 }
+
+TEST(PanelLayoutGeneratorTest, AnUprightLineMeetsABandsBottomStraightBelowItself)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main, {0.0, 0.4, 1.0});
+    CSailZone& band = main.Zone(1);
+    PanelLayoutGenerator gen(main.sail.get(), &band);
+    std::vector<Point3i> bottom = zonebands::Edge(&CSailZone::GetBottomEdge, band);
+    ASSERT_GE(bottom.size(), 2u);
+    const int n = static_cast<int>(bottom.size());
+    const Point3i p = GeomUtil::PointOnPolyLine(bottom.data(), n, 0.4 * GeomUtil::SumLength(bottom.data(), n));
+    // Through two points straight above it, and through two on a slant down onto it.
+    EXPECT_NEAR(gen.GetBotPos(p + Point3i(0, 0, 30000), p + Point3i(0, 0, 60000)), 40.0, 0.05);
+    EXPECT_NEAR(gen.GetBotPos(p + Point3i(-30000, 0, 30000), p + Point3i(-60000, 0, 60000)), 40.0, 0.05);
+}
+
+TEST(PanelLayoutGeneratorTest, ADownwardTwoEndedSearchFromTheHeadGivesThePanelBelowItTheWidth)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main);
+    PanelLayoutGenerator gen(main.sail.get(), &main.root);
+    const Point2d head(0.0, 100.0);
+    Point2d lowerLeft(0.0, 0.0), lowerRight(0.0, 90.0);
+    EXPECT_TRUE(gen.DeriveCrossCutTopDown(head, head, lowerLeft, lowerRight, kCloth, PanelEnums::CUT_PARALLEL_TO_WATER,
+                                          0.0));
+    EXPECT_GT(lowerRight.y, 0.0);
+    EXPECT_LT(lowerRight.y, 100.0);
+    EXPECT_TRUE(gen.HasPrevTop());
+    // The panel between the head and the cut found, laid again.
+    int nu = 0;
+    std::unique_ptr<Point3i[]> upper(gen.GetCrossCutPoints(head, head, nu));
+    int nl = nu;
+    std::unique_ptr<Point3i[]> lower(gen.GetCrossCutPoints(lowerLeft, lowerRight, nl));
+    PanelLayoutGenerator again(main.sail.get(), &main.root);
+    again.build_triangles(lower.get(), nl, upper.get(), nu);
+    again.develop_triangles(main.sail->GetSurface(0));
+    const int width = again.measure_width();
+    EXPECT_LE(width, kCloth);
+    EXPECT_GE(width, kCloth - 10);
+}
