@@ -320,10 +320,16 @@ double VerticalPanelGenerator::UpperOf(const CSailRadialCut& seam) const
 
 void VerticalPanelGenerator::SetUpper(double c, double& top, double& left, double& right) const
 {
+    // An end that went round the corner and comes back onto the top edge leaves the side
+    // it was on: the seam would otherwise keep both and run from the top to that side.
     if (m_luffFirst) {
+        if (c <= 100.0 && top == 0.0)
+            right = 0.0;
         top = c <= 100.0 ? c : 0.0;
         right = c <= 100.0 ? right : 200.0 - c;
     } else {
+        if (c >= 0.0 && top == 0.0)
+            left = 0.0;
         top = c >= 0.0 ? c : 0.0;
         left = c >= 0.0 ? left : c + 100.0;
     }
@@ -1565,8 +1571,8 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
         return w != kNoTrialPanel;
     };
     double bestC = c, bestError = -1.0;
-    int i = 0;
-    for (; i < kMaxFitOlder; ++i) {
+    bool settled = false;
+    for (int i = 0; i < kMaxFitOlder; ++i) {
         double width = 0.0;
         if (!widthAt(c, width))
             break;
@@ -1575,11 +1581,13 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
             bestError = std::fabs(e);
             bestC = c;
         }
-        if (std::fabs(e) <= kTolerance || !SecantStep(c, cPrev, e, ePrev))
+        settled = std::fabs(e) <= kTolerance;
+        if (settled || !SecantStep(c, cPrev, e, ePrev))
             break;
     }
-    // A fit that never settles ends on the position that came closest.
-    if (i == kMaxFitOlder && bestError >= 0.0) {
+    // A fit that never settles (its limit, a step that leaves the zone or makes no
+    // headway) ends on the position that came closest.
+    if (!settled && bestError >= 0.0) {
         double width = 0.0;
         widthAt(bestC, width);
     }
