@@ -424,7 +424,12 @@ int CSailZoneContents::LayFanCutByWidth(CSailZone* zone, int count, double width
         for (int i = 0; i < placed; ++i) {
             const size_t at = first + static_cast<size_t>(i);
             CSailRadialCut* next = i + 1 < placed ? m_cuts[at + 1].get() : nullptr;
-            generator.SetNextPanelPoints(m_cuts[at].get(), next);
+            // The panel beyond seam i, its upper seam first: laid upwards, the next seam
+            // lies above (none: the zone's top edge).
+            if (topDown)
+                generator.SetNextPanelPoints(m_cuts[at].get(), next);
+            else
+                generator.SetNextPanelPoints(next, m_cuts[at].get());
             std::unique_ptr<CSailRadialCut> again = i == 0 ? firstSeam() : validOnly(generator.GetNextCutFanCut(angle));
             if (again != nullptr)
                 m_cuts[at] = std::move(again);

@@ -298,6 +298,13 @@ private:
     bool m_fanTopStraight = false, m_fanBotStraight = false;
     // The neighbouring fan panels; a copied generator shares them.
     std::shared_ptr<Panel2d> m_previousPanel, m_nextPanel;
+    // ---- fan-cut straightening (fanbottom)
+    // The far seam of the next panel (null: the zone's edge), so that the next panel
+    // can be built again on a trial seam.
+    std::shared_ptr<CSailRadialCut> m_nextFar;
+    // The next panel with the trial seam in place of the seam it lies beyond; null
+    // when no next panel is held.
+    std::unique_ptr<Panel2d> NextPanelOnTrial(Point2d topLeft, Point2d bottomRight);
     // A flat-cut panel owned by one generator; a copied generator gets its own copy.
     struct OwnedPanel {
         OwnedPanel() = default;
