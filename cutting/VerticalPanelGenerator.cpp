@@ -678,6 +678,18 @@ bool HasTwoEnds(double top, double left, double bot, double right)
     return (top != 0.0) + (left != 0.0) + (bot != 0.0) + (right != 0.0) >= 2;
 }
 
+// A seam standing at the zone's top edge, or at its bottom edge (positions in
+// hundredths).
+bool IsZoneTop(Point2d topLeft, Point2d bottomRight)
+{
+    return topLeft == Point2d(0.0, 100.0) && bottomRight == Point2d(0.0, 100.0);
+}
+
+bool IsZoneBottom(Point2d topLeft, Point2d bottomRight)
+{
+    return topLeft == Point2d(0.0, 0.0) && bottomRight == Point2d(0.0, 0.0);
+}
+
 Point3d Turned(const Point3d& d, double angle)
 {
     return Point3d(d.x * std::cos(angle) + d.z * std::sin(angle), d.y, -d.x * std::sin(angle) + d.z * std::cos(angle));
@@ -853,7 +865,7 @@ int VerticalPanelGenerator::FanTrialWidth(double top, double left, double bot, d
 {
     // In a zone the panel the zone will cut is measured; on bare edges, the strip.
     if (m_contents == nullptr)
-        return measure_strip(m_previous, m_current);
+        return FanStripWidth(m_current);
     return measure_width_fancut_with_panel(Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight),
                                            Point2d(top, left), Point2d(bot, right), m_previous, m_current);
 }
@@ -862,10 +874,26 @@ int VerticalPanelGenerator::RestOfZoneWidth()
 {
     const std::vector<Point3i> far = Forward(m_bottomUp ? m_top.pts : m_bottom.pts);
     if (m_contents == nullptr)
-        return measure_strip(m_previous, far);
+        return FanStripWidth(far, true);
     const Point2d edge = m_bottomUp ? Point2d(0.0, 100.0) : Point2d(0.0, 0.0);
     return measure_width_fancut_with_panel(Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight), edge,
                                            edge, m_previous, far);
+}
+
+int VerticalPanelGenerator::FanStripWidth(const std::vector<Point3i>& line, bool lineIsEdge)
+{
+    const std::vector<Point3i>& upper = m_bottomUp ? line : m_previous;
+    const std::vector<Point3i>& lower = m_bottomUp ? m_previous : line;
+    if (upper.size() < 2 || lower.size() < 2)
+        return 0;
+    // Laid upper seam first, so that the head excess and the seam allowance go on the
+    // upper seam's side and the foot excess on the lower's.
+    build_triangles(upper, lower);
+    develop_triangles();
+    const Point2d previousTopLeft(m_prevTop, m_prevLeft), previousBottomRight(m_prevBot, m_prevRight);
+    const bool upperIsTop = m_bottomUp ? lineIsEdge : IsZoneTop(previousTopLeft, previousBottomRight);
+    const bool lowerIsBottom = m_bottomUp ? IsZoneBottom(previousTopLeft, previousBottomRight) : lineIsEdge;
+    return measure_width_fancut(CSailRadialCut(1, previousTopLeft, previousBottomRight), upperIsTop, lowerIsBottom);
 }
 
 int VerticalPanelGenerator::measure_width_fancut(const CSailRadialCut&, bool withHeadExcess,
@@ -1026,18 +1054,6 @@ void StraightenFanEdge(Panel2d& panel, int edge)
 bool StartsOnTop(double top, double left)
 {
     return top != 0.0 || left == 100.0;
-}
-
-// A seam standing at the zone's top edge, or at its bottom edge (positions in
-// hundredths).
-bool IsZoneTop(Point2d topLeft, Point2d bottomRight)
-{
-    return topLeft == Point2d(0.0, 100.0) && bottomRight == Point2d(0.0, 100.0);
-}
-
-bool IsZoneBottom(Point2d topLeft, Point2d bottomRight)
-{
-    return topLeft == Point2d(0.0, 0.0) && bottomRight == Point2d(0.0, 0.0);
 }
 
 // The edge of a fan panel that the zone's development cuts straight where the panel

@@ -160,6 +160,10 @@ public:
     int FanTrialWidth(double top, double left, double bot, double right);
     // The width of the rest of the zone past the last seam, as one panel.
     int RestOfZoneWidth();
+    // On bare edges: the developed strip between the last seam and a line (the trial
+    // seam's, or the zone's far edge), measured as a fan strip with the head excess
+    // on the zone's top edge and the foot excess on its bottom edge.
+    int FanStripWidth(const std::vector<Point3i>& line, bool lineIsEdge = false);
     const std::vector<Point2d>& GetDevPoints() const { return m_devPoints; }
 
 private:
