@@ -845,7 +845,8 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
         return m_topStep - static_cast<double>(FanTrialWidth(top, left, bot, right));
     };
     const double probe = m_luff.length > 0.0 ? 0.25 * m_topStep / m_luff.length * 100.0 : 1.0;
-    const FanFit fit = FitFan(LuffOf(left, bot), widen, probe, kMaxFitFanCut, true, hold, errorAt);
+    // Only the top-down fit halves its late steps; both stop on the same bound.
+    const FanFit fit = FitFan(LuffOf(left, bot), widen, probe, kMaxFitFanCut, !m_bottomUp, hold, errorAt);
     if (fit.bestError < 0.0) {
         // Nowhere between the last seam and the far end does a seam fit.
         top = left = bot = right = 0.0;
