@@ -1220,9 +1220,11 @@ int VerticalPanelGenerator::measure_width_fancut_with_panel(Point2d previousTopL
     const bool lowerIsEdge = m_bottomUp ? IsZoneBottom(previousTopLeft, previousBottomRight)
                                         : IsZoneBottom(currentTopLeft, currentBottomRight);
     // The next panel lies across the trial seam itself: it is built on the trial seam,
-    // so that the two sides of the joined edge are the one seam.
+    // so that the two sides of the joined edge are the one seam. The rest of the zone
+    // ends on the zone's edge, with no panel beyond.
+    const bool currentIsEdge = m_bottomUp ? upperIsEdge : lowerIsEdge;
     const std::unique_ptr<Panel2d> next =
-        (m_fanBotStraight && m_bottomUp) || (m_fanTopStraight && !m_bottomUp)
+        ((m_fanBotStraight && m_bottomUp) || (m_fanTopStraight && !m_bottomUp)) && !currentIsEdge
             ? NextPanelOnTrial(currentTopLeft, currentBottomRight)
             : nullptr;
     if (m_fanBotStraight) {

@@ -101,7 +101,9 @@ public:
     // owns it.
     Panel2d* build_fan_panel(CSailRadialCut* upper, CSailRadialCut* lower);
     // The neighbours a trial panel's straight edge is joined to: the panel above the
-    // layout's last seam and the one below it (replacing the one held).
+    // layout's last seam and the one below it (replacing the one held). The next panel
+    // lies beyond the seam being laid, which its trials take the place of: its far seam
+    // is the upper one in a layout laid upwards, the lower one otherwise.
     void SetPreviousPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower);
     void SetNextPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower);
     // A trial panel's bottom (top) cut line goes straight between its ends, after its

@@ -405,25 +405,31 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsMitreFootZoneHandsItsFanToTheMi
 // seam is fitted again against the panel beyond it. Each trial is cut as the zone cuts
 // it: a straight bottom only where a panel of the zone lies below (not on the zone's own
 // bottom edge), on the seam's part of the bottom, and the panel beyond built on the
-// trial seam itself. In all four the layout is whole, every panel a seam was fitted for
-// is the cloth width as the zone develops it (or its fit ended on its limit with the
-// box naming that seam), and the record replays it.
+// trial seam itself; the refitting is repeated until the seams settle. In every row the
+// layout is whole, every panel a seam was fitted for is the cloth width as the zone
+// develops it (or its fit ended on its limit with the box naming that seam), and the
+// record replays it.
 TEST(CSailZoneContentsVerticalTest, AStraightenedFanIsFittedAgainstItsOwnFanPanels)
 {
-    constexpr double kWidth = 60000.0;
     struct Case {
         bool straightBottom;
         int band;
         bool topDown;
+        double width;
+        int fewest, most; // seams
     };
     const Case cases[] = {
-        {false, 0, true}, // straight tops, refitted against the panel below
-        {false, 1, false},
-        {true, 0, true},
-        {true, 1, false}, // straight bottoms, refitted against the panel above
+        {false, 0, true, 60000.0, 10, 13}, // straight tops, refitted against the panel below
+        {false, 1, false, 60000.0, 10, 13},
+        {true, 0, true, 60000.0, 10, 13},
+        {true, 1, false, 60000.0, 10, 13}, // straight bottoms, refitted against the panel above
+        // Narrower panels, where one refitting pass leaves a panel 12 off.
+        {false, 0, true, 45000.0, 14, 17},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "straight bottom " << c.straightBottom << " band " << c.band);
+        SCOPED_TRACE(::testing::Message() << "straight bottom " << c.straightBottom << " band " << c.band << " width "
+                                          << c.width);
+        const double kWidth = c.width;
         testsupport::SettingScope<bool> setting(&GlobalSettings::GetStraightBottom, &GlobalSettings::SetStraightBottom,
                                                 c.straightBottom);
         platform::CapturingMessageSink sink;
@@ -434,8 +440,8 @@ TEST(CSailZoneContentsVerticalTest, AStraightenedFanIsFittedAgainstItsOwnFanPane
         z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
                           PanelEnums::MATERIAL_ALIGNMENT_1);
         const int n = z.GetNumCuts();
-        EXPECT_GE(n, 10);
-        EXPECT_LE(n, 13);
+        EXPECT_GE(n, c.fewest);
+        EXPECT_LE(n, c.most);
         EXPECT_EQ(z.GetNumSegments(), n + 1);
         ASSERT_EQ(z.GetCut(0)->GetRight() > z.GetCut(n - 1)->GetRight(), c.topDown);
         const std::vector<int> widths = DevelopedFanWidths(zone);
