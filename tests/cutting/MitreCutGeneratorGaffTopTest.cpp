@@ -206,12 +206,7 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
         while (pairs < up.size() && up[pairs][2] > 0.0)
             ++pairs;
         ASSERT_GE(pairs, 2u);
-        // On the shorter leech the foot's first panel from the luff, between the last
-        // mitre seam and a luff seam, measures the same developed width wherever the luff
-        // seam lies (a long sliver aligned on its luff seam), so its fit stops on the
-        // repeated error and the foot gets no luff seams: an open fault of that panel's
-        // measure, left as it is here.
-        const size_t luffSeams = leech == 650000 ? 3 : 0;
+        const size_t luffSeams = 3;
         ASSERT_GE(down.size(), pairs + luffSeams);
         for (size_t i = 0; i < pairs; ++i) {
             EXPECT_EQ(down[down.size() - 1 - i][0], up[i][2]) << i;
@@ -221,9 +216,17 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
         // below the mitre's fan the foot's seams from the luff have it too.
         ExpectWidths(t, head, true, PanelEnums::MATERIAL_ALIGNMENT_2);
         const std::vector<int> below = Widths(t, foot, false);
-        for (size_t i = 0; i + pairs < below.size(); ++i)
+        const size_t closing = below.size() - pairs;
+        for (size_t i = 0; i < closing; ++i)
             EXPECT_NEAR(below[i], kWidth, 10) << i;
-        for (size_t i = below.size() - pairs + 1; i < below.size(); ++i)
+        // The panel that closes the mitre's fan, from the lowest mitre seam to the first
+        // seam from the luff. On the shorter leech the mitre seams run nearly along the
+        // mitre: the panel's edge along the mitre turns by under two degrees into the
+        // mitre seam, the corner of their allowances lies far off and moves in steps as
+        // the luff seam moves, and so does the developed width. No position gives the
+        // width within 0.1 mm; the fit ends on the best one it measured, within 0.1 %.
+        EXPECT_NEAR(below[closing], kWidth, leech == 650000 ? 10 : kWidth / 1000) << testing::PrintToString(below);
+        for (size_t i = closing + 1; i < below.size(); ++i)
             EXPECT_LT(below[i], kWidth) << i;
     }
 }
