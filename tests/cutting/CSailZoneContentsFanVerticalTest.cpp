@@ -202,6 +202,35 @@ TEST(CSailZoneContentsFanVerticalTest, TheFanPairsTheBottomBoundaryWithTheRightE
     EXPECT_TRUE(first->GetRightCurved());
 }
 
+TEST(CSailZoneContentsFanVerticalTest, TheFanPairsTheTopBoundaryWithTheLeftEdgesCurvedFlag)
+{
+    // The leech column's left edge follows the column cut, curved or not; its top edge
+    // is the head's, never curved.
+    for (const bool curvedCut : {false, true}) {
+        SCOPED_TRACE(curvedCut);
+        zonebands::PatternedSail sail(SailKind::Main);
+        sail.Columns(sail.root, {{0.0, 0.0}, {0.5, 0.5}, {1.0, 1.0}});
+        CSailZone& column = sail.Zone(1);
+        column.GetBottomCut().SetUserCurved(curvedCut);
+        ASSERT_EQ(column.GetLeftCurved(), curvedCut);
+        ASSERT_FALSE(column.GetTopCurved());
+        CSailZoneContents& c = column.GetZoneData();
+        c.SetStyle(PanelEnums::ZONE_FAN_CUT);
+        c.SetPanelBorders(&column);
+        // Top-down: a seam from the top edge to the leech, then one from the left side.
+        // The head panel above the first closes on that seam, whose curved flag is the
+        // one that goes with the top boundary.
+        c.AddCut(CSailRadialCut(50.0, 0.0, 0.0, 80.0));
+        c.AddCut(CSailRadialCut(0.0, 0.0, 50.0, 40.0));
+        int n = 0;
+        Panels panels = Own(c.DevelopFanCutPanel(&column, n), n);
+        ASSERT_EQ(panels.size(), 3u);
+        auto* head = dynamic_cast<RadialPanel2d*>(panels[0].get());
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->GetRightCurved(), curvedCut);
+    }
+}
+
 // A spinnaker in three bands whose middle one is the parasail opening, two panels wide;
 // each band holds one vertical leaf.
 struct OpeningSpinnaker : BandZone {
