@@ -455,3 +455,23 @@ TEST(VerticalPanelGeneratorTest, TopsailSeamsOnTheReferenceMainMeetTheirWidth)
 
 
 } // namespace
+
+// ---- The fit's box names the error in millimetres and the seam it kept.
+
+TEST(VerticalPanelGeneratorTest, TheFitsBoxGivesTheErrorInMillimetresAndTheKeptSeamsPositions)
+{
+    const PlaneZone leaning(5000, 15000, 10000, 20000);
+    std::unique_ptr<VerticalPanelGenerator> g = leaning.Generator();
+    g->SetFootOrthog(true);
+    SinkScope boxes;
+    std::unique_ptr<CSailRadialCut> seam(g->GetFirstCut(3000.0, Point2d(0, 0), Point2d(0, 0), 1.0, 1.0, 0.0, false));
+    ASSERT_NE(seam, nullptr);
+    ASSERT_EQ(boxes.sink->texts.size(), 1u);
+    double error = 0.0;
+    char text[200];
+    ASSERT_EQ(std::sscanf(boxes.sink->texts[0].c_str(), "Error of %lf mm", &error), 1) << boxes.sink->texts[0];
+    EXPECT_GT(std::fabs(error), 0.1) << "more than 10 units off";
+    std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", error, seam->GetTop(),
+                  seam->GetLeft(), seam->GetBot(), seam->GetRight());
+    EXPECT_EQ(boxes.sink->texts[0], text);
+}
