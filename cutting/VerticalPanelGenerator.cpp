@@ -838,7 +838,8 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
     const double far = m_bottomUp ? 100.0 : -100.0;
     const auto hold = [&](double u) { return m_bottomUp ? std::clamp(u, last, far) : std::clamp(u, far, last); };
     // A position past the leech's ends makes no seam: it counts as too narrow a panel
-    // above the leech (top-down) and too wide a one (bottom-up).
+    // above the leech (top-down) and too wide a one (bottom-up). On the last seam
+    // itself the panel has no cloth: too narrow either way.
     const auto errorAt = [&](double u, bool& valid) {
         SetLuff(u, left, bot);
         right = 0.0;
@@ -846,7 +847,7 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         valid = trial.IsValid() && HasTwoEnds(top, left, bot, right) && u != last;
         if (!valid)
-            return m_bottomUp ? -static_cast<double>(m_topStep) : static_cast<double>(m_topStep);
+            return m_bottomUp && u != last ? -static_cast<double>(m_topStep) : static_cast<double>(m_topStep);
         m_current = get_cut_points_fancut(trial);
         return m_topStep - static_cast<double>(FanTrialWidth(top, left, bot, right));
     };
@@ -1008,9 +1009,10 @@ void VerticalPanelGenerator::fit_panel_fancut_gaff(double& top, double& left, do
         right = u;
         top = left = bot = 0.0;
         valid = false;
+        // Behind it the width counts negative, the more so the further behind.
         const double behind = (u - last) * widen;
         if (behind <= 0.0)
-            return m_topStep + behind / 100.0 * m_leech.length;
+            return m_topStep - behind / 100.0 * m_leech.length;
         get_leech_orthog_gaff(top, left, bot, right, m_fanAngle);
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         // A seam that meets no other edge, or leaves the leech at its end, is past the
