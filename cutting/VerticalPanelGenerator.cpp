@@ -415,6 +415,10 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
                 left = c + 100.0;
             }
             get_foot_orthog(top, left, bot, right);
+        } else if (LowerEndOnFarSide(top, left, bot, right) && (m_luffFirst ? c > 100.0 : c < 0.0)) {
+            // The lower end holds the far side's value: the upper end cannot turn the
+            // corner onto that side too, and past the top edge's end the seam has no line.
+            top = c;
         } else {
             SetUpper(c, top, left, right);
             make_bot_parallel(top, left, bot, right);
@@ -422,6 +426,13 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         valid = trial.IsValid();
         if (!valid) {
+            // What the last seam leaves without this one is the head panel: narrower than
+            // a panel, the zone has no room for the seam.
+            if (ZoneTrials()) {
+                const int head = VerticalTrialWidth(&trial);
+                if (head != kNoTrialPanel && head < m_target)
+                    return false;
+            }
             // Past the zone: back half-way towards the last position that made a panel.
             c = (c + cPrev) / 2.0;
             continue;
@@ -452,7 +463,7 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     }
     if (!valid)
         return false;
-    if (iterations >= kMaxFitMid || std::fabs(e) > kTolerance) {
+    if (m_reportsFit && (iterations >= kMaxFitMid || std::fabs(e) > kTolerance)) {
         char text[160];
         std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", e / 100.0, top, left, bot,
                       right);
@@ -463,6 +474,32 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     if (m_flatCut && m_flatCutTrial.panel != nullptr)
         m_flatCutPanel = std::move(m_flatCutTrial);
     return true;
+}
+
+bool VerticalPanelGenerator::fit_panel_mid_ahead(double& top, double& left, double& bot, double& right)
+{
+    if (!fit_panel_mid(top, left, bot, right))
+        return false;
+    if (!m_flatCut || m_luffFirst || !m_looksAhead || !ZoneTrials())
+        return true;
+    // The panel this seam closes gets its luff edge from the panel the next seam will
+    // close: that seam, fitted ahead beside this one, is what the trials are cut against.
+    VerticalPanelGenerator ahead(*this);
+    ahead.m_looksAhead = false;
+    ahead.m_reportsFit = false;
+    ahead.m_hasNextSeam = false;
+    std::unique_ptr<CSailRadialCut> laid(ahead.Accept(true, top, left, bot, right));
+    std::unique_ptr<CSailRadialCut> next(ahead.GetNextCut());
+    if (next == nullptr)
+        return true; // the rest of the zone lies beside it, as the trials found
+    m_hasNextSeam = true;
+    m_nextTop = next->GetTop();
+    m_nextLeft = next->GetLeft();
+    m_nextBot = next->GetBot();
+    m_nextRight = next->GetRight();
+    const bool fitted = fit_panel_mid(top, left, bot, right);
+    m_hasNextSeam = false;
+    return fitted;
 }
 
 bool VerticalPanelGenerator::fit_panel_vert_radial(double& top, double& left, double& bot, double& right)
@@ -578,7 +615,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
         if (m_footOrthog && m_contents != nullptr)
             get_foot_orthog(top, left, bot, right);
     }
-    const bool fitted = fit_panel_mid(top, left, bot, right);
+    const bool fitted = fit_panel_mid_ahead(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
 }
 
@@ -596,7 +633,7 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCut()
         make_bot_parallel(top, left, bot, right);
     if (!CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)).IsValid())
         return nullptr;
-    const bool fitted = fit_panel_mid(top, left, bot, right);
+    const bool fitted = fit_panel_mid_ahead(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
 }
 

@@ -238,26 +238,35 @@ TEST(CSailZoneContentsVerticalTest, ByWidthEveryPanelButTheLastHasTheWidthAndThe
     }
 }
 
-TEST(CSailZoneContentsVerticalTest, FlatCutByWidthFromTheLuffGivesTheStraightenedPanelsTheWidth)
+TEST(CSailZoneContentsVerticalTest, FlatCutByWidthFromEitherSideGivesTheStraightenedPanelsTheWidth)
 {
     // Cut flat, each panel's right edge is its chord (beyond the head corner, its added
     // part on the leech) and the next panel's left edge takes the difference: the fit
-    // must measure the panels so cut, not as the sail curves them. The band's fifth
-    // seam turns the head corner onto the leech.
+    // must measure the panels so cut, not as the sail curves them. From the luff the
+    // band's fifth seam turns the head corner onto the leech; from the leech each seam
+    // goes in front of the ones laid, and the panel it closes is cut against the panel
+    // still to come on its luff side.
     constexpr double kWidth = 60000.0;
-    VerticalBand b;
-    CSailZoneContents& z = b.Contents();
-    z.SetEnforceStraight(true);
-    z.AddVerticalPanels(&b.Zone(), 0, kWidth, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
-                        PanelEnums::MATERIAL_ALIGNMENT_1);
-    ASSERT_EQ(z.GetNumCuts(), 8);
-    ASSERT_EQ(z.GetCut(4)->GetTop(), 0.0);
-    z.DevelopPanels(&b.pattern, b.sail.get(), &b.Zone(), true);
-    const auto& panels = z.GetPanelSet();
-    ASSERT_EQ(panels.size(), 9u);
-    for (size_t i = 0; i < 8; ++i) {
-        ASSERT_NE(panels[i], nullptr) << "panel " << i;
-        EXPECT_NEAR(panels[i]->GetWidth(), kWidth, 10.0) << "panel " << i;
+    for (auto gen : {GEN_ALIGN_LEFT, GEN_ALIGN_RIGHT}) {
+        SCOPED_TRACE(static_cast<int>(gen));
+        VerticalBand b;
+        CSailZoneContents& z = b.Contents();
+        z.SetEnforceStraight(true);
+        z.AddVerticalPanels(&b.Zone(), 0, kWidth, true, gen, 0, 0, 1.0, 1.0, 100.0,
+                            PanelEnums::MATERIAL_ALIGNMENT_1);
+        ASSERT_EQ(z.GetNumCuts(), 8);
+        if (gen == GEN_ALIGN_LEFT) {
+            ASSERT_EQ(z.GetCut(4)->GetTop(), 0.0);
+        }
+        z.DevelopPanels(&b.pattern, b.sail.get(), &b.Zone(), true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), 9u);
+        // From the leech the narrow rest is the first panel, at the luff.
+        const size_t first = gen == GEN_ALIGN_RIGHT ? 1 : 0;
+        for (size_t i = first; i < first + 8; ++i) {
+            ASSERT_NE(panels[i], nullptr) << "panel " << i;
+            EXPECT_NEAR(panels[i]->GetWidth(), kWidth, 10.0) << "panel " << i;
+        }
     }
 }
 
