@@ -245,6 +245,10 @@ private:
     // ---- previous seam and the trial seam, developed, measured and thrown away.
     // The width no trial panel could be built for.
     static constexpr int kNoTrialPanel = -1;
+public:
+    // A fit is done when the panel is within this many model units of its width.
+    static constexpr double kFitTolerance = 10.0;
+private:
     // The previous line is one of the zone's own side edges, which the builders know by
     // the zone's own array.
     enum class ZoneSide { none, luff, leech };
@@ -280,6 +284,11 @@ private:
     bool LowerEndOnFarSide(double top, double left, double bot, double right) const
     {
         return top != 0.0 && bot == 0.0 && (m_luffFirst ? right : left) != 0.0;
+    }
+    // Such a seam of the zone form whose upper end has run past the top edge's far end.
+    bool PastCorner(double top, double left, double bot, double right) const
+    {
+        return ZoneTrials() && LowerEndOnFarSide(top, left, bot, right) && (m_luffFirst ? top > 100.0 : top < 0.0);
     }
     // A flat-cut trial: the previous seam's panel is cut straight against it, its own
     // right cut line is a straight line, and a copy waits to become the stored panel.

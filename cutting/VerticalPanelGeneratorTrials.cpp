@@ -320,7 +320,7 @@ std::unique_ptr<Panel2d> VerticalPanelGenerator::RestBesideTrial(const CSailRadi
     measured.SetAlginment(m_matAlignment);
     measured.SetLeftSeam(m_seamLeftRight);
     measured.BuildSeams();
-    if (measured.GetWidth() > m_target + 10.0)
+    if (measured.GetWidth() > m_target + kFitTolerance)
         return nullptr;
     return rest;
 }
