@@ -24,7 +24,7 @@
 namespace {
 
 // A fit is done when the panel is within this many model units of its width.
-constexpr double kTolerance = 10.0;
+constexpr double kTolerance = VerticalPanelGenerator::kFitTolerance;
 // The trial strip's points per seam: enough to follow a seam's curve, few enough that
 // each trial stays cheap.
 constexpr int kStripPoints = 24;
@@ -396,18 +396,22 @@ void VerticalPanelGenerator::get_foot_orthog(double& top, double& left, double& 
 
 bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bot, double& right)
 {
-    // A zone whose rest is no wider than the panel has no room for another seam.
-    if (ZoneTrials()) {
-        const int rest = VerticalTrialWidth(nullptr);
+    // A zone whose rest is no wider than the panel has no room for another seam. Past the
+    // corner the head panel tells.
+    const bool pastCorner = PastCorner(top, left, bot, right);
+    if (!pastCorner) {
+        const int rest = ZoneTrials() ? VerticalTrialWidth(nullptr)
+                                      : measure_strip(m_previous, m_luffFirst ? m_leech.pts : m_luff.pts);
         if (rest != kNoTrialPanel && rest <= m_target + kTolerance)
             return false;
-    } else if (measure_strip(m_previous, m_luffFirst ? m_leech.pts : m_luff.pts) <= m_target + kTolerance) {
-        return false;
     }
     // Square to the foot the bottom end moves and the top end follows it.
     const bool byFoot = m_footOrthog && bot != 0.0;
     double c = byFoot ? bot : UpperOf(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
     double cPrev = c != 0.0 ? c - 1.0 : 0.0, ePrev = 1000.0, e = 100.0;
+    // Pulled back from past the corner, the seam comes half-way to the last seam laid.
+    if (pastCorner)
+        cPrev = UpperOf(PreviousSeam());
     int iterations = 0;
     bool valid = false;
     for (; iterations < kMaxFitMid; ++iterations) {
@@ -421,6 +425,10 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
                 left = c + 100.0;
             }
             get_foot_orthog(top, left, bot, right);
+        } else if (LowerEndOnFarSide(top, left, bot, right) && (m_luffFirst ? c > 100.0 : c < 0.0)) {
+            // The lower end holds the far side's value: the upper end cannot turn the
+            // corner onto that side too, and past the top edge's end the seam has no line.
+            top = c;
         } else {
             SetUpper(c, top, left, right);
             make_bot_parallel(top, left, bot, right);
@@ -428,6 +436,13 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         valid = trial.IsValid();
         if (!valid) {
+            // What the last seam leaves without this one is the head panel: narrower than
+            // a panel, the zone has no room for the seam.
+            if (ZoneTrials()) {
+                const int head = VerticalTrialWidth(&trial);
+                if (head != kNoTrialPanel && head < m_target)
+                    return false;
+            }
             // Past the zone: back half-way towards the last position that made a panel.
             c = (c + cPrev) / 2.0;
             continue;
@@ -458,7 +473,7 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     }
     if (!valid)
         return false;
-    if (iterations >= kMaxFitMid || std::fabs(e) > kTolerance) {
+    if (m_reportsFit && (iterations >= kMaxFitMid || std::fabs(e) > kTolerance)) {
         char text[160];
         std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", e / 100.0, top, left, bot,
                       right);
@@ -469,6 +484,32 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     if (m_flatCut && m_flatCutTrial.panel != nullptr)
         m_flatCutPanel = std::move(m_flatCutTrial);
     return true;
+}
+
+bool VerticalPanelGenerator::fit_panel_mid_ahead(double& top, double& left, double& bot, double& right)
+{
+    if (!fit_panel_mid(top, left, bot, right))
+        return false;
+    if (!m_flatCut || m_luffFirst || !m_looksAhead || !ZoneTrials())
+        return true;
+    // The panel this seam closes gets its luff edge from the panel the next seam will
+    // close: that seam, fitted ahead beside this one, is what the trials are cut against.
+    VerticalPanelGenerator ahead(*this);
+    ahead.m_looksAhead = false;
+    ahead.m_reportsFit = false;
+    ahead.m_hasNextSeam = false;
+    std::unique_ptr<CSailRadialCut> laid(ahead.Accept(true, top, left, bot, right));
+    std::unique_ptr<CSailRadialCut> next(ahead.GetNextCut());
+    if (next == nullptr)
+        return true; // the rest of the zone lies beside it, as the trials found
+    m_hasNextSeam = true;
+    m_nextTop = next->GetTop();
+    m_nextLeft = next->GetLeft();
+    m_nextBot = next->GetBot();
+    m_nextRight = next->GetRight();
+    const bool fitted = fit_panel_mid(top, left, bot, right);
+    m_hasNextSeam = false;
+    return fitted;
 }
 
 bool VerticalPanelGenerator::fit_panel_vert_radial(double& top, double& left, double& bot, double& right)
@@ -584,7 +625,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
         if (m_footOrthog && m_contents != nullptr)
             get_foot_orthog(top, left, bot, right);
     }
-    const bool fitted = fit_panel_mid(top, left, bot, right);
+    const bool fitted = fit_panel_mid_ahead(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
 }
 
@@ -596,13 +637,15 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCut()
     if (!StepVertical(top, left, bot, right))
         return nullptr;
     m_target = m_topStep;
-    if (m_footOrthog)
+    // Past the corner the fit tries the head panel first.
+    const bool pastCorner = PastCorner(top, left, bot, right);
+    if (!pastCorner && m_footOrthog)
         get_foot_orthog(top, left, bot, right);
-    else
+    else if (!pastCorner)
         make_bot_parallel(top, left, bot, right);
-    if (!CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)).IsValid())
+    if (!pastCorner && !CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)).IsValid())
         return nullptr;
-    const bool fitted = fit_panel_mid(top, left, bot, right);
+    const bool fitted = fit_panel_mid_ahead(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
 }
 
@@ -1459,10 +1502,23 @@ bool VerticalPanelGenerator::StepVertical(double& top, double& left, double& bot
     }
     // A step along edges without length would lay the same seam again and again.
     const bool moved = top != m_prevTop || left != m_prevLeft || bot != m_prevBot || right != m_prevRight;
+    if (m_luffFirst && bot >= 100.0 && ZoneTrials() && top > 0.0 && top <= 100.0 && right == 0.0) {
+        // A leech side leaning aft above the bottom edge's end: the lower end turns up it
+        // while the upper end stays on the top edge, as from the leech a lower end turns
+        // up the luff side (below), and the fit finds whether the rest of the zone has
+        // room for another panel.
+        right = bot - 100.0;
+        bot = 0.0;
+    }
     if (!moved || bot >= 100.0 || 2 * m_seamWidth >= m_topStep || 2 * m_seamWidth >= m_bottomStep)
         return false;
     // Past the far corner the upper end turns down the side edge, unless that edge
     // already holds an end: then the layout is done (a seam of no ends).
+    // With the lower end on the far side already, what the last seam leaves past the top
+    // edge's end is a three-sided head panel: the seam goes to the fit past the corner,
+    // without a line, and the fit ends the layout when the head panel has no room for it.
+    if (PastCorner(top, left, bot, right))
+        return true;
     if (m_luffFirst && top > 100.0) {
         if (right == 0.0)
             right = 200.0 - top;

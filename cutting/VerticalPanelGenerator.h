@@ -17,6 +17,7 @@
 #include <vector>
 
 class CBasicSail;
+class CPanelSeamData;
 class CSailCuttingPattern;
 class CSailRadialCut;
 class Panel2d;
@@ -204,6 +205,10 @@ private:
     // Moves the upper end until the panel has the target width; false when the zone is
     // too narrow for another panel.
     bool fit_panel_mid(double& top, double& left, double& bot, double& right);
+    // A vertical seam fitted from the leech with flat cut: the panel it closes is cut
+    // against the panel the next seam closes, so the next seam is fitted ahead on a copy
+    // and this seam fitted again against it.
+    bool fit_panel_mid_ahead(double& top, double& left, double& bot, double& right);
     bool fit_panel_vert_radial(double& top, double& left, double& bot, double& right);
     // The luff end on one scale: left on the luff side, minus bot on the bottom edge.
     static double LuffOf(double left, double bot) { return left != 0.0 ? left : -bot; }
@@ -246,6 +251,10 @@ private:
     // ---- previous seam and the trial seam, developed, measured and thrown away.
     // The width no trial panel could be built for.
     static constexpr int kNoTrialPanel = -1;
+public:
+    // A fit is done when the panel is within this many model units of its width.
+    static constexpr double kFitTolerance = 10.0;
+private:
     // The previous line is one of the zone's own side edges, which the builders know by
     // the zone's own array.
     enum class ZoneSide { none, luff, leech };
@@ -267,12 +276,42 @@ private:
     // Flags, outlines, seams and measures a built trial panel and deletes it; a seam's
     // own trial (not the rest of the zone) is cut flat when the layout is flat cut.
     int MeasureTrialPanel(Panel2d* panel, bool radial, const CSailRadialCut* seam = nullptr);
+    // ---- The seam record of a trial panel (flatcut's block).
+    // The index the zone's development gives the panel the trial seam closes (a null
+    // seam: the rest of the zone), with the seam put where the zone's layout puts it:
+    // after the seams laid, or from the leech in front of the one laid before.
+    int TrialPanelIndex(const CSailRadialCut* seam, bool radial) const;
+    // That panel's record with its tapers placed as the zone's development places them
+    // (ApplyRadialSeamDataLeechSeam with the corners of the panel's two sides).
+    CPanelSeamData TrialSeamRecord(const CSailRadialCut* seam, bool radial);
+    // Whether a vertical seam's lower end lies on the side the layout runs towards (the
+    // leech side from the luff, the luff side from the leech) while its upper end is on
+    // the top edge.
+    bool LowerEndOnFarSide(double top, double left, double bot, double right) const
+    {
+        return top != 0.0 && bot == 0.0 && (m_luffFirst ? right : left) != 0.0;
+    }
+    // Such a seam of the zone form whose upper end has run past the top edge's far end.
+    bool PastCorner(double top, double left, double bot, double right) const
+    {
+        return ZoneTrials() && LowerEndOnFarSide(top, left, bot, right) && (m_luffFirst ? top > 100.0 : top < 0.0);
+    }
     // A flat-cut trial: the previous seam's panel is cut straight against it, its own
     // right cut line is a straight line, and a copy waits to become the stored panel.
     void FlatCutTrial(RadialPanel2d* trial);
     // Laid from the leech: the panel one width on is built and cut straight against the
     // trial instead, and the trial keeps a curved right edge on the leech.
     void FlatCutTrialFromLeech(RadialPanel2d* trial, const CSailRadialCut& seam, CSailCuttingPattern* pattern);
+    // The trial's neighbour on its luff side (line: the trial seam's), outlined: the rest
+    // of the zone when it is no wider than a panel (null otherwise), or the panel the
+    // next seam, one step on, closes (null when that seam has no line).
+    std::unique_ptr<Panel2d> RestBesideTrial(const CSailRadialCut& seam, std::vector<Point3i>& line,
+                                             CSailCuttingPattern* pattern);
+    std::unique_ptr<Panel2d> NextBesideTrial(const CSailRadialCut& seam, std::vector<Point3i>& line,
+                                             CSailCuttingPattern* pattern);
+    // The panel between the next seam and the trial seam, outlined.
+    std::unique_ptr<Panel2d> BesideTrial(const CSailRadialCut& next, const CSailRadialCut& seam,
+                                         std::vector<Point3i>& line, CSailCuttingPattern* pattern);
     // The panel's right cut line becomes the straight line between its ends.
     static void CutRightToChord(RadialPanel2d* panel);
     ZoneSide m_previousSide = ZoneSide::none;
@@ -326,6 +365,14 @@ private:
     OwnedPanel m_flatCutPanel, m_flatCutTrial;
     // The last trial had no seam line of its own (the head panel, or the luff itself).
     bool m_trialWithoutLine = false;
+    // ---- Flat cut from the leech (flatcut's block): the seam after the one being
+    // ---- fitted, as a look-ahead fitted it, which the trials' luff-side panel is built
+    // ---- to; none: one step on. A look-ahead generator looks no further.
+    bool m_hasNextSeam = false;
+    double m_nextTop = 0.0, m_nextLeft = 0.0, m_nextBot = 0.0, m_nextRight = 0.0;
+    bool m_looksAhead = true;
+    // The look-ahead's fit keeps its misses to itself: the seam's own fit reports them.
+    bool m_reportsFit = true;
     // The older panel layout's forms.
     bool m_olderFit = false;
     int m_radialCorner = 0;

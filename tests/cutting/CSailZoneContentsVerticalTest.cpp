@@ -9,6 +9,7 @@
 #include "cutting/CSailZone.h"
 #include "cutting/VerticalPanelGenerator.h"
 #include "cutting/Panel2d.h"
+#include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -242,26 +243,116 @@ TEST(CSailZoneContentsVerticalTest, ByWidthEveryPanelButTheLastHasTheWidthAndThe
     }
 }
 
-TEST(CSailZoneContentsVerticalTest, FlatCutByWidthFromTheLuffGivesTheStraightenedPanelsTheWidth)
+TEST(CSailZoneContentsVerticalTest, FlatCutByWidthFromEitherSideGivesTheStraightenedPanelsTheWidth)
 {
     // Cut flat, each panel's right edge is its chord (beyond the head corner, its added
     // part on the leech) and the next panel's left edge takes the difference: the fit
-    // must measure the panels so cut, not as the sail curves them. The band's fifth
-    // seam turns the head corner onto the leech.
+    // must measure the panels so cut, not as the sail curves them. From the luff the
+    // band's fifth seam turns the head corner onto the leech; from the leech each seam
+    // goes in front of the ones laid, and the panel it closes is cut against the panel
+    // still to come on its luff side.
     constexpr double kWidth = 60000.0;
-    VerticalBand b;
-    CSailZoneContents& z = b.Contents();
-    z.SetEnforceStraight(true);
-    z.AddVerticalPanels(&b.Zone(), 0, kWidth, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
-                        PanelEnums::MATERIAL_ALIGNMENT_1);
-    ASSERT_EQ(z.GetNumCuts(), 8);
-    ASSERT_EQ(z.GetCut(4)->GetTop(), 0.0);
-    z.DevelopPanels(&b.pattern, b.sail.get(), &b.Zone(), true);
-    const auto& panels = z.GetPanelSet();
-    ASSERT_EQ(panels.size(), 9u);
-    for (size_t i = 0; i < 8; ++i) {
-        ASSERT_NE(panels[i], nullptr) << "panel " << i;
-        EXPECT_NEAR(panels[i]->GetWidth(), kWidth, 10.0) << "panel " << i;
+    for (auto gen : {GEN_ALIGN_LEFT, GEN_ALIGN_RIGHT}) {
+        SCOPED_TRACE(static_cast<int>(gen));
+        VerticalBand b;
+        CSailZoneContents& z = b.Contents();
+        z.SetEnforceStraight(true);
+        z.AddVerticalPanels(&b.Zone(), 0, kWidth, true, gen, 0, 0, 1.0, 1.0, 100.0,
+                            PanelEnums::MATERIAL_ALIGNMENT_1);
+        ASSERT_EQ(z.GetNumCuts(), 8);
+        if (gen == GEN_ALIGN_LEFT) {
+            ASSERT_EQ(z.GetCut(4)->GetTop(), 0.0);
+        }
+        z.DevelopPanels(&b.pattern, b.sail.get(), &b.Zone(), true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), 9u);
+        // From the leech the narrow rest is the first panel, at the luff.
+        const size_t first = gen == GEN_ALIGN_RIGHT ? 1 : 0;
+        for (size_t i = first; i < first + 8; ++i) {
+            ASSERT_NE(panels[i], nullptr) << "panel " << i;
+            EXPECT_NEAR(panels[i]->GetWidth(), kWidth, 10.0) << "panel " << i;
+        }
+    }
+}
+
+TEST(CSailZoneContentsVerticalTest, ByWidthEachPanelIsMeasuredWithItsOwnStretchOfATaperedSeam)
+{
+    // The zone's record widens the seams along its top and bottom edges from 10 mm to
+    // 90 mm towards the leech. Each panel's seam allowance is its own stretch of that
+    // taper, as the zone's development places it: a trial measured as if its edge were
+    // the whole seam is up to some 55 units narrow.
+    constexpr double kWidth = 60000.0;
+    struct Case {
+        int band;
+        PanelEnums::EnumGenAlignment_t gen;
+    };
+    for (const Case c : {Case{0, GEN_ALIGN_LEFT}, Case{0, GEN_ALIGN_RIGHT}, Case{1, GEN_ALIGN_RIGHT}}) {
+        SCOPED_TRACE(::testing::Message() << "band " << c.band
+                                          << (c.gen == GEN_ALIGN_LEFT ? " from the luff" : " from the leech"));
+        VerticalBand b;
+        CSailZone& zone = *b.root.GetSubZone(c.band);
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetStyle(PanelEnums::ZONE_VERTICAL);
+        z.SetUsePanelCustomData(true);
+        CPanelSeamData& record = z.GetPanelSeamCustomData()[0];
+        record.crossSeamTop = record.crossSeamBottom = 1000;
+        record.topTaper.width = record.bottomTaper.width = 9000;
+        z.AddVerticalPanels(&zone, 0, kWidth, true, c.gen, 0, 0, 1.0, 1.0, 100.0, PanelEnums::MATERIAL_ALIGNMENT_1);
+        const int n = z.GetNumCuts();
+        ASSERT_GE(n, 4);
+        z.DevelopPanels(&b.pattern, b.sail.get(), &zone, true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+        // The rest lies at the far side: from the leech, at the luff.
+        const size_t first = c.gen == GEN_ALIGN_RIGHT ? 1 : 0;
+        for (size_t i = first; i < first + static_cast<size_t>(n); ++i) {
+            ASSERT_NE(panels[i], nullptr) << "panel " << i;
+            EXPECT_NEAR(panels[i]->GetWidth(), kWidth, 10.0) << "panel " << i;
+        }
+    }
+}
+
+TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLuffSeamsRunIntoALeechLeaningAftAndTheHeadPanelEndsTheLayout)
+{
+    // The main's lower band cut by a column from 90 % of its top edge down to 20 % of
+    // its foot: the column's leech side leans far aft. Seams parallel to the luff pass
+    // the foot's end, turn up the leech side with their upper ends still on the top edge,
+    // and leave a three-sided head panel at the top edge's end. (The layout used to stop
+    // at the foot's end, leaving a last panel three widths wide.) Past the top edge's
+    // end the next seam has no line: the head panel it leaves is narrower than a panel
+    // and ends the layout.
+    for (const double width : {60000.0, 50000.0}) {
+        SCOPED_TRACE(width);
+        zonebands::PatternedSail s(referencedesigns::SailKind::Main);
+        s.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+        CSailZone& band = *s.root.GetSubZone(0);
+        s.Columns(band, {Point2d(0.0, 0.0), Point2d(0.9, 0.2), Point2d(1.0, 1.0)});
+        CSailZone& zone = *band.GetSubZone(0);
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetStyle(PanelEnums::ZONE_VERTICAL);
+        platform::CapturingMessageSink boxes;
+        z.AddVerticalPanels(&zone, 0, width, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
+                            PanelEnums::MATERIAL_ALIGNMENT_1);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+        const int n = z.GetNumCuts();
+        ASSERT_GE(n, 3);
+        // The first seam ends on the foot, the last ones on the leech side.
+        EXPECT_NE(z.GetCut(0)->GetBot(), 0.0);
+        for (int i = n - 2; i < n; ++i) {
+            const CSailRadialCut& seam = *z.GetCut(i);
+            EXPECT_GT(seam.GetTop(), 0.0) << "seam " << i;
+            EXPECT_LT(seam.GetTop(), 100.0) << "seam " << i;
+            EXPECT_EQ(seam.GetBot(), 0.0) << "seam " << i;
+            EXPECT_GT(seam.GetRight(), 0.0) << "seam " << i;
+        }
+        z.DevelopPanels(&s.pattern, s.sail.get(), &zone, true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+        for (size_t i = 0; i < panels.size(); ++i)
+            ASSERT_NE(panels[i], nullptr) << "panel " << i;
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), width, 10.0) << "panel " << i;
+        EXPECT_LT(panels.back()->GetWidth(), width);
     }
 }
 
