@@ -678,6 +678,18 @@ bool HasTwoEnds(double top, double left, double bot, double right)
     return (top != 0.0) + (left != 0.0) + (bot != 0.0) + (right != 0.0) >= 2;
 }
 
+// A seam standing at the zone's top edge, or at its bottom edge (positions in
+// hundredths).
+bool IsZoneTop(Point2d topLeft, Point2d bottomRight)
+{
+    return topLeft == Point2d(0.0, 100.0) && bottomRight == Point2d(0.0, 100.0);
+}
+
+bool IsZoneBottom(Point2d topLeft, Point2d bottomRight)
+{
+    return topLeft == Point2d(0.0, 0.0) && bottomRight == Point2d(0.0, 0.0);
+}
+
 Point3d Turned(const Point3d& d, double angle)
 {
     return Point3d(d.x * std::cos(angle) + d.z * std::sin(angle), d.y, -d.x * std::sin(angle) + d.z * std::cos(angle));
@@ -833,7 +845,8 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
         return m_topStep - static_cast<double>(FanTrialWidth(top, left, bot, right));
     };
     const double probe = m_luff.length > 0.0 ? 0.25 * m_topStep / m_luff.length * 100.0 : 1.0;
-    const FanFit fit = FitFan(LuffOf(left, bot), widen, probe, kMaxFitFanCut, true, hold, errorAt);
+    // Only the top-down fit halves its late steps; both stop on the same bound.
+    const FanFit fit = FitFan(LuffOf(left, bot), widen, probe, kMaxFitFanCut, !m_bottomUp, hold, errorAt);
     if (fit.bestError < 0.0) {
         // Nowhere between the last seam and the far end does a seam fit.
         top = left = bot = right = 0.0;
@@ -853,7 +866,7 @@ int VerticalPanelGenerator::FanTrialWidth(double top, double left, double bot, d
 {
     // In a zone the panel the zone will cut is measured; on bare edges, the strip.
     if (m_contents == nullptr)
-        return measure_strip(m_previous, m_current);
+        return FanStripWidth(m_current);
     return measure_width_fancut_with_panel(Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight),
                                            Point2d(top, left), Point2d(bot, right), m_previous, m_current);
 }
@@ -862,10 +875,26 @@ int VerticalPanelGenerator::RestOfZoneWidth()
 {
     const std::vector<Point3i> far = Forward(m_bottomUp ? m_top.pts : m_bottom.pts);
     if (m_contents == nullptr)
-        return measure_strip(m_previous, far);
+        return FanStripWidth(far, true);
     const Point2d edge = m_bottomUp ? Point2d(0.0, 100.0) : Point2d(0.0, 0.0);
     return measure_width_fancut_with_panel(Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight), edge,
                                            edge, m_previous, far);
+}
+
+int VerticalPanelGenerator::FanStripWidth(const std::vector<Point3i>& line, bool lineIsEdge)
+{
+    const std::vector<Point3i>& upper = m_bottomUp ? line : m_previous;
+    const std::vector<Point3i>& lower = m_bottomUp ? m_previous : line;
+    if (upper.size() < 2 || lower.size() < 2)
+        return 0;
+    // Laid upper seam first, so that the head excess and the seam allowance go on the
+    // upper seam's side and the foot excess on the lower's.
+    build_triangles(upper, lower);
+    develop_triangles();
+    const Point2d previousTopLeft(m_prevTop, m_prevLeft), previousBottomRight(m_prevBot, m_prevRight);
+    const bool upperIsTop = m_bottomUp ? lineIsEdge : IsZoneTop(previousTopLeft, previousBottomRight);
+    const bool lowerIsBottom = m_bottomUp ? IsZoneBottom(previousTopLeft, previousBottomRight) : lineIsEdge;
+    return measure_width_fancut(CSailRadialCut(1, previousTopLeft, previousBottomRight), upperIsTop, lowerIsBottom);
 }
 
 int VerticalPanelGenerator::measure_width_fancut(const CSailRadialCut&, bool withHeadExcess,
@@ -1028,6 +1057,32 @@ bool StartsOnTop(double top, double left)
     return top != 0.0 || left == 100.0;
 }
 
+// The edge of a fan panel that the zone's development cuts straight where the panel
+// below is joined to it with straight bottoms: a radial panel's seam part of its
+// bottom when the bottom also runs along the zone's edge, its alignment edge above a
+// cross panel, else its bottom.
+int StraightBottomEdge(Panel2d& upper, bool lowerIsCross)
+{
+    auto* radial = upper.GetType() == Panel2d::radial ? static_cast<RadialPanel2d*>(&upper) : nullptr;
+    if (radial == nullptr)
+        return paneledgeindex::kBottom;
+    if (radial->GetnBottomExtra() >= 1)
+        return RadialPanel2d::EXTRA;
+    int first = paneledgeindex::kBottom;
+    if (lowerIsCross) {
+        int second = 0;
+        radial->GetAlignmentEdges(first, second);
+    }
+    return first;
+}
+
+// A seam from the luff side to the leech side: the fan panel below it is a cross panel
+// when the seam below it runs so too, as it mostly does.
+bool LuffToLeech(Point2d topLeft, Point2d bottomRight)
+{
+    return topLeft.y != 0.0 && bottomRight.y != 0.0;
+}
+
 } // namespace
 
 Panel2d* VerticalPanelGenerator::build_fan_panel(CSailRadialCut* upper, CSailRadialCut* lower)
@@ -1090,6 +1145,18 @@ void VerticalPanelGenerator::SetPreviousPanelPoints(CSailRadialCut* upper, CSail
 void VerticalPanelGenerator::SetNextPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower)
 {
     m_nextPanel.reset(build_fan_panel(upper, lower));
+    // The next panel's far seam, beyond the seam being laid: upwards the upper one.
+    CSailRadialCut* far = m_bottomUp ? upper : lower;
+    m_nextFar = far != nullptr ? std::make_shared<CSailRadialCut>(*far) : nullptr;
+}
+
+std::unique_ptr<Panel2d> VerticalPanelGenerator::NextPanelOnTrial(Point2d topLeft, Point2d bottomRight)
+{
+    if (m_nextPanel == nullptr)
+        return nullptr;
+    CSailRadialCut trial(1, topLeft, bottomRight);
+    return std::unique_ptr<Panel2d>(m_bottomUp ? build_fan_panel(m_nextFar.get(), &trial)
+                                               : build_fan_panel(&trial, m_nextFar.get()));
 }
 
 int VerticalPanelGenerator::measure_width_fancut_with_panel(Point2d previousTopLeft, Point2d previousBottomRight,
@@ -1103,8 +1170,8 @@ int VerticalPanelGenerator::measure_width_fancut_with_panel(Point2d previousTopL
     // head or the foot is that edge itself.
     std::vector<Point3i> copy = previous, line = current;
     const auto zoneEdge = [&](Point2d topLeft, Point2d bottomRight, std::vector<Point3i>& own, int& n) {
-        const bool isTop = topLeft == Point2d(0.0, 100.0) && bottomRight == Point2d(0.0, 100.0);
-        const bool isBottom = topLeft == Point2d(0.0, 0.0) && bottomRight == Point2d(0.0, 0.0);
+        const bool isTop = IsZoneTop(topLeft, bottomRight);
+        const bool isBottom = IsZoneBottom(topLeft, bottomRight);
         const std::vector<Point3i>& edge = isTop ? m_contents->GetBoundaryTop() : m_contents->GetBoundaryBottom();
         n = static_cast<int>(own.size());
         if (!(isTop || isBottom) || edge.empty())
@@ -1145,17 +1212,40 @@ int VerticalPanelGenerator::measure_width_fancut_with_panel(Point2d previousTopL
     else if (m_contents->GetSeamLocation() == PanelEnums::SEAM_LOCATION_0)
         trial->SetLeftSeam(true);
     trial->BuildOutputSimple(m_contents->GetCuttingPattern(), m_contents->GetPanelSeamData(seams));
+    // The trial is cut as the zone's development will cut it: an edge it shares with a
+    // panel of the zone is straight on the side the settings keep straight, and the
+    // zone's own top and bottom edges keep their curves (no panel is joined to them).
+    const bool upperIsEdge = m_bottomUp ? IsZoneTop(currentTopLeft, currentBottomRight)
+                                        : IsZoneTop(previousTopLeft, previousBottomRight);
+    const bool lowerIsEdge = m_bottomUp ? IsZoneBottom(previousTopLeft, previousBottomRight)
+                                        : IsZoneBottom(currentTopLeft, currentBottomRight);
+    // The next panel lies across the trial seam itself: it is built on the trial seam,
+    // so that the two sides of the joined edge are the one seam. The rest of the zone
+    // ends on the zone's edge, with no panel beyond.
+    const bool currentIsEdge = m_bottomUp ? upperIsEdge : lowerIsEdge;
+    const std::unique_ptr<Panel2d> next =
+        ((m_fanBotStraight && m_bottomUp) || (m_fanTopStraight && !m_bottomUp)) && !currentIsEdge
+            ? NextPanelOnTrial(currentTopLeft, currentBottomRight)
+            : nullptr;
     if (m_fanBotStraight) {
         // Top-down the panel above is the previous one; bottom-up it is the next.
-        Panel2d* above = (m_bottomUp ? m_nextPanel : m_previousPanel).get();
+        Panel2d* above = m_bottomUp ? next.get() : m_previousPanel.get();
         if (above != nullptr)
             CSailZoneContents::flatten_edge_fan(trial.get(), above, false);
-        StraightenFanEdge(*trial, paneledgeindex::kBottom);
+        if (!lowerIsEdge) {
+            // The panel below: held bottom-up; top-down it is not laid yet.
+            Panel2d* below = m_bottomUp ? m_previousPanel.get() : nullptr;
+            const bool belowIsCross = below != nullptr
+                                          ? below->GetType() == Panel2d::cross
+                                          : LuffToLeech(m_bottomUp ? previousTopLeft : currentTopLeft,
+                                                        m_bottomUp ? previousBottomRight : currentBottomRight);
+            StraightenFanEdge(*trial, StraightBottomEdge(*trial, belowIsCross));
+        }
     } else if (m_fanTopStraight) {
-        Panel2d* below = (m_bottomUp ? m_previousPanel : m_nextPanel).get();
+        Panel2d* below = m_bottomUp ? m_previousPanel.get() : next.get();
         if (below != nullptr)
             CSailZoneContents::flatten_edge_fan(below, trial.get(), false);
-        if (!trial->GetHead())
+        if (!upperIsEdge && !trial->GetHead())
             StraightenFanEdge(*trial, paneledgeindex::kTop);
     }
     trial->BuildSeams();

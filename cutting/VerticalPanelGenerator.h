@@ -101,7 +101,9 @@ public:
     // owns it.
     Panel2d* build_fan_panel(CSailRadialCut* upper, CSailRadialCut* lower);
     // The neighbours a trial panel's straight edge is joined to: the panel above the
-    // layout's last seam and the one below it (replacing the one held).
+    // layout's last seam and the one below it (replacing the one held). The next panel
+    // lies beyond the seam being laid, which its trials take the place of: its far seam
+    // is the upper one in a layout laid upwards, the lower one otherwise.
     void SetPreviousPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower);
     void SetNextPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower);
     // A trial panel's bottom (top) cut line goes straight between its ends, after its
@@ -160,6 +162,10 @@ public:
     int FanTrialWidth(double top, double left, double bot, double right);
     // The width of the rest of the zone past the last seam, as one panel.
     int RestOfZoneWidth();
+    // On bare edges: the developed strip between the last seam and a line (the trial
+    // seam's, or the zone's far edge), measured as a fan strip with the head excess
+    // on the zone's top edge and the foot excess on its bottom edge.
+    int FanStripWidth(const std::vector<Point3i>& line, bool lineIsEdge = false);
     const std::vector<Point2d>& GetDevPoints() const { return m_devPoints; }
 
 private:
@@ -298,6 +304,13 @@ private:
     bool m_fanTopStraight = false, m_fanBotStraight = false;
     // The neighbouring fan panels; a copied generator shares them.
     std::shared_ptr<Panel2d> m_previousPanel, m_nextPanel;
+    // ---- fan-cut straightening (fanbottom)
+    // The far seam of the next panel (null: the zone's edge), so that the next panel
+    // can be built again on a trial seam.
+    std::shared_ptr<CSailRadialCut> m_nextFar;
+    // The next panel with the trial seam in place of the seam it lies beyond; null
+    // when no next panel is held.
+    std::unique_ptr<Panel2d> NextPanelOnTrial(Point2d topLeft, Point2d bottomRight);
     // A flat-cut panel owned by one generator; a copied generator gets its own copy.
     struct OwnedPanel {
         OwnedPanel() = default;

@@ -12,16 +12,20 @@
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "platform/CapturingMessageSink.h"
 
 #include "ZoneBands.h"
+#include "support/SettingScope.h"
 #include "examples/reference/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -398,47 +402,69 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsMitreFootZoneHandsItsFanToTheMi
 // With the zone's edges held straight the fan is laid against the fan panels it has
 // built (the panel above each trial from the top down with straight bottoms, the one
 // below it from the bottom up with straight tops), and in the two other pairings every
-// seam is fitted again against the panel beyond it: in all four the layout is whole,
-// each panel between two seams as the generator builds it is the cloth width, and the
+// seam is fitted again against the panel beyond it. Each trial is cut as the zone cuts
+// it: a straight bottom only where a panel of the zone lies below (not on the zone's own
+// bottom edge), on the seam's part of the bottom, and the panel beyond built on the
+// trial seam itself; the refitting is repeated until the seams settle. In every row the
+// layout is whole, every panel a seam was fitted for is the cloth width as the zone
+// develops it (or its fit ended on its limit with the box naming that seam), and the
 // record replays it.
 TEST(CSailZoneContentsVerticalTest, AStraightenedFanIsFittedAgainstItsOwnFanPanels)
 {
-    constexpr double kWidth = 60000.0;
-    struct StraightBottomSetting {
-        GlobalSettings* settings = GetGlobalSettings();
-        const bool kept = settings->GetStraightBottom();
-        ~StraightBottomSetting() { settings->SetStraightBottom(kept); }
-    } setting;
-    GlobalSettings* settings = setting.settings;
-    for (const bool straightBottom : {true, false}) {
-        for (const int band : {0, 1}) {
-            SCOPED_TRACE(::testing::Message() << "straight bottom " << straightBottom << " band " << band);
-            settings->SetStraightBottom(straightBottom);
-            VerticalBand b;
-            CSailZone& zone = *b.root.GetSubZone(band);
-            CSailZoneContents& z = zone.GetZoneData();
-            z.SetEnforceStraight(true);
-            z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
-                              PanelEnums::MATERIAL_ALIGNMENT_1);
-            const int n = z.GetNumCuts();
-            EXPECT_GE(n, 10);
-            EXPECT_LE(n, 13);
-            EXPECT_EQ(z.GetNumSegments(), n + 1);
-            // The panels between seams as the zone cuts them, straightened edges joined;
-            // the head's and the last one against the zone's edge take what is left.
-            // A straight bottom is joined to the panel below only once that panel's seam
-            // is fitted, which moves the panel's lower corners by a fraction of a mm.
-            const double tolerance = straightBottom ? 30.0 : 10.0;
-            const std::vector<int> widths = DevelopedFanWidths(zone);
-            ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
-            for (int i = 2; i + 1 < n; ++i) {
-                EXPECT_NEAR(widths[static_cast<size_t>(i)], kWidth, tolerance) << "panel " << i;
-            }
-            const std::vector<std::vector<double>> laid = Coordinates(z);
-            z.DeleteAll();
-            zone.GetSeamScriptData().Execute(&zone);
-            EXPECT_EQ(Coordinates(z), laid);
+    struct Case {
+        bool straightBottom;
+        int band;
+        bool topDown;
+        double width;
+        int fewest, most; // seams
+    };
+    const Case cases[] = {
+        {false, 0, true, 60000.0, 10, 13}, // straight tops, refitted against the panel below
+        {false, 1, false, 60000.0, 10, 13},
+        {true, 0, true, 60000.0, 10, 13},
+        {true, 1, false, 60000.0, 10, 13}, // straight bottoms, refitted against the panel above
+        // Narrower panels, where one refitting pass leaves a panel 12 off.
+        {false, 0, true, 45000.0, 14, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "straight bottom " << c.straightBottom << " band " << c.band << " width "
+                                          << c.width);
+        const double kWidth = c.width;
+        testsupport::SettingScope<bool> setting(&GlobalSettings::GetStraightBottom, &GlobalSettings::SetStraightBottom,
+                                                c.straightBottom);
+        platform::CapturingMessageSink sink;
+        VerticalBand b;
+        CSailZone& zone = *b.root.GetSubZone(c.band);
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetEnforceStraight(true);
+        z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                          PanelEnums::MATERIAL_ALIGNMENT_1);
+        const int n = z.GetNumCuts();
+        EXPECT_GE(n, c.fewest);
+        EXPECT_LE(n, c.most);
+        EXPECT_EQ(z.GetNumSegments(), n + 1);
+        ASSERT_EQ(z.GetCut(0)->GetRight() > z.GetCut(n - 1)->GetRight(), c.topDown);
+        const std::vector<int> widths = DevelopedFanWidths(zone);
+        ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
+        // Seam k closes panel k, the panel between it and the seam before (or the edge the
+        // layout starts from); the panel against the far edge takes what is left.
+        for (int k = 0; k < n; ++k) {
+            const int width = widths[static_cast<size_t>(k)];
+            if (std::fabs(width - kWidth) <= 10.0)
+                continue;
+            const CSailRadialCut& s = *z.GetCut(k);
+            char at[96];
+            std::snprintf(at, sizeof at, "at (%.3f, %.3f) (%.3f, %.3f)", s.GetTop(), s.GetLeft(), s.GetBot(),
+                          s.GetRight());
+            bool boxed = false;
+            for (const platform::MessageBoxRequest& m : sink.Messages())
+                boxed = boxed || std::string(m.text.GetString()).find(at) != std::string::npos;
+            EXPECT_TRUE(boxed) << "seam " << k << " leaves a panel of " << width;
         }
+        const std::vector<std::vector<double>> laid = Coordinates(z);
+        z.DeleteAll();
+        zone.GetSeamScriptData().Execute(&zone);
+        EXPECT_EQ(Coordinates(z), laid);
     }
 }
 
