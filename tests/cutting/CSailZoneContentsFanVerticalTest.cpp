@@ -385,7 +385,7 @@ TEST(CSailZoneContentsFanVerticalTest, ABattenSeamWiderThanFiftyMillimetresReach
 // ---- The fan's top boundary and its curved flag, and what the batten check writes into
 // ---- the seam record for a partial and a full batten on either side of a panel.
 
-TEST(CSailZoneContentsFanVerticalTest, TheFanPairsTheTopBoundaryWithTheLeftEdgesCurvedFlag)
+TEST(CSailZoneContentsFanVerticalTest, ABottomUpFansHeadPanelTakesTheLeftEdgesCurvedFlag)
 {
     // The leech column's left edge follows a curved cut, its top (the head) does not.
     // One seam from the top to the leech: the zone is laid from the bottom up and closes
