@@ -238,7 +238,8 @@ void VerticalPanelGenerator::develop_triangles()
         return m_sail->GetSurface(0).ComputeSurfaceDistance(a, b, steps);
     };
     const auto along = [this](int u, int v) {
-        return std::floor(Distance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)]) + 0.5);
+        const double d = Distance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)]);
+        return static_cast<double>(modelunits::roundHalfUp(d));
     };
     std::vector<Point2d>& q = m_devPoints;
     const int p = m_previousCount;
