@@ -1600,8 +1600,9 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
     bool valid = false;
     // The position whose worse end came closest, for a fit that never settles.
     double bestC = c, bestB = b, bestError = -1.0;
-    int i = 0;
-    for (; i < kMaxFitOlder; ++i) {
+    // Whether the last seam laid is the one the fit ends on.
+    bool endsOnLast = false;
+    for (int i = 0; i < kMaxFitOlder; ++i) {
         const Trial trial = LayTrial(c, b, top, left, bot, right, false);
         valid = valid || trial != Trial::invalid;
         if (trial != Trial::laid)
@@ -1609,7 +1610,8 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         const double eTop = m_topStep - measure_top_width();
         const double eBot = m_bottomStep - measure_bot_width();
         const double worse = std::max(std::fabs(eTop), std::fabs(eBot));
-        if (bestError < 0.0 || worse < bestError) {
+        endsOnLast = bestError < 0.0 || worse < bestError;
+        if (endsOnLast) {
             bestError = worse;
             bestC = c;
             bestB = b;
@@ -1621,8 +1623,11 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         // The bottom end would leave the bottom edge for a strip still too narrow.
         if ((!movedTop && !movedBot) || (b < 0.0 && eBot > 0.0))
             break;
+        endsOnLast = false;
     }
-    if (i == kMaxFitOlder && bestError >= 0.0)
+    // A fit that stops without settling, on its limit or on a step that goes nowhere,
+    // ends on the position that came closest, not on its last trial.
+    if (!endsOnLast && bestError >= 0.0)
         LayTrial(bestC, bestB, top, left, bot, right, false);
     return valid;
 }
