@@ -238,7 +238,8 @@ void VerticalPanelGenerator::develop_triangles()
         return m_sail->GetSurface(0).ComputeSurfaceDistance(a, b, steps);
     };
     const auto along = [this](int u, int v) {
-        return std::floor(Distance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)]) + 0.5);
+        const double d = Distance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)]);
+        return static_cast<double>(modelunits::roundHalfUp(d));
     };
     std::vector<Point2d>& q = m_devPoints;
     const int p = m_previousCount;
@@ -320,10 +321,16 @@ double VerticalPanelGenerator::UpperOf(const CSailRadialCut& seam) const
 
 void VerticalPanelGenerator::SetUpper(double c, double& top, double& left, double& right) const
 {
+    // An end that went round the corner and comes back onto the top edge leaves the side
+    // it was on: the seam would otherwise keep both and run from the top to that side.
     if (m_luffFirst) {
+        if (c <= 100.0 && top == 0.0)
+            right = 0.0;
         top = c <= 100.0 ? c : 0.0;
         right = c <= 100.0 ? right : 200.0 - c;
     } else {
+        if (c >= 0.0 && top == 0.0)
+            left = 0.0;
         top = c >= 0.0 ? c : 0.0;
         left = c >= 0.0 ? left : c + 100.0;
     }
@@ -883,7 +890,8 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
     const double far = m_bottomUp ? 100.0 : -100.0;
     const auto hold = [&](double u) { return m_bottomUp ? std::clamp(u, last, far) : std::clamp(u, far, last); };
     // A position past the leech's ends makes no seam: it counts as too narrow a panel
-    // above the leech (top-down) and too wide a one (bottom-up).
+    // above the leech (top-down) and too wide a one (bottom-up). On the last seam
+    // itself the panel has no cloth: too narrow either way.
     const auto errorAt = [&](double u, bool& valid) {
         SetLuff(u, left, bot);
         right = 0.0;
@@ -891,7 +899,7 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         valid = trial.IsValid() && HasTwoEnds(top, left, bot, right) && u != last;
         if (!valid)
-            return m_bottomUp ? -static_cast<double>(m_topStep) : static_cast<double>(m_topStep);
+            return m_bottomUp && u != last ? -static_cast<double>(m_topStep) : static_cast<double>(m_topStep);
         m_current = get_cut_points_fancut(trial);
         return m_topStep - static_cast<double>(FanTrialWidth(top, left, bot, right));
     };
@@ -1053,9 +1061,10 @@ void VerticalPanelGenerator::fit_panel_fancut_gaff(double& top, double& left, do
         right = u;
         top = left = bot = 0.0;
         valid = false;
+        // Behind it the width counts negative, the more so the further behind.
         const double behind = (u - last) * widen;
         if (behind <= 0.0)
-            return m_topStep + behind / 100.0 * m_leech.length;
+            return m_topStep - behind / 100.0 * m_leech.length;
         get_leech_orthog_gaff(top, left, bot, right, m_fanAngle);
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         // A seam that meets no other edge, or leaves the leech at its end, is past the
@@ -1599,8 +1608,9 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
     bool valid = false;
     // The position whose worse end came closest, for a fit that never settles.
     double bestC = c, bestB = b, bestError = -1.0;
-    int i = 0;
-    for (; i < kMaxFitOlder; ++i) {
+    // Whether the last seam laid is the one the fit ends on.
+    bool endsOnLast = false;
+    for (int i = 0; i < kMaxFitOlder; ++i) {
         const Trial trial = LayTrial(c, b, top, left, bot, right, false);
         valid = valid || trial != Trial::invalid;
         if (trial != Trial::laid)
@@ -1608,7 +1618,8 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         const double eTop = m_topStep - measure_top_width();
         const double eBot = m_bottomStep - measure_bot_width();
         const double worse = std::max(std::fabs(eTop), std::fabs(eBot));
-        if (bestError < 0.0 || worse < bestError) {
+        endsOnLast = bestError < 0.0 || worse < bestError;
+        if (endsOnLast) {
             bestError = worse;
             bestC = c;
             bestB = b;
@@ -1620,8 +1631,11 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         // The bottom end would leave the bottom edge for a strip still too narrow.
         if ((!movedTop && !movedBot) || (b < 0.0 && eBot > 0.0))
             break;
+        endsOnLast = false;
     }
-    if (i == kMaxFitOlder && bestError >= 0.0)
+    // A fit that stops without settling, on its limit or on a step that goes nowhere,
+    // ends on the position that came closest, not on its last trial.
+    if (!endsOnLast && bestError >= 0.0)
         LayTrial(bestC, bestB, top, left, bot, right, false);
     return valid;
 }
@@ -1719,8 +1733,8 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
         return w != kNoTrialPanel;
     };
     double bestC = c, bestError = -1.0;
-    int i = 0;
-    for (; i < kMaxFitOlder; ++i) {
+    bool settled = false;
+    for (int i = 0; i < kMaxFitOlder; ++i) {
         double width = 0.0;
         if (!widthAt(c, width))
             break;
@@ -1729,11 +1743,13 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
             bestError = std::fabs(e);
             bestC = c;
         }
-        if (std::fabs(e) <= kTolerance || !SecantStep(c, cPrev, e, ePrev))
+        settled = std::fabs(e) <= kTolerance;
+        if (settled || !SecantStep(c, cPrev, e, ePrev))
             break;
     }
-    // A fit that never settles ends on the position that came closest.
-    if (i == kMaxFitOlder && bestError >= 0.0) {
+    // A fit that never settles (its limit, a step that leaves the zone or makes no
+    // headway) ends on the position that came closest.
+    if (!settled && bestError >= 0.0) {
         double width = 0.0;
         widthAt(bestC, width);
     }

@@ -249,6 +249,20 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
         EXPECT_NEAR(below[closing], kWidth, leech == 650000 ? 10 : kWidth / 1000) << testing::PrintToString(below);
         for (size_t i = closing + 1; i < below.size(); ++i)
             EXPECT_LT(below[i], kWidth) << i;
+
+        // The foot zone's own development cuts the panels the trials measured: panel i,
+        // lowest first, lies between seams i - 1 and i.
+        int count = 0;
+        Panel2d** raw = foot.DevelopFanCutPanel(&t.Foot(), count);
+        std::vector<std::unique_ptr<Panel2d>> developed;
+        for (int i = 0; raw != nullptr && i < count; ++i)
+            developed.emplace_back(raw[i]);
+        delete[] raw;
+        ASSERT_EQ(developed.size(), below.size() + 2);
+        for (size_t i = 0; i < below.size(); ++i) {
+            ASSERT_NE(developed[i + 1], nullptr) << i;
+            EXPECT_EQ(developed[i + 1]->GetWidth(), below[i]) << i;
+        }
     }
 }
 

@@ -475,3 +475,25 @@ TEST(VerticalPanelGeneratorTest, TheFitsBoxGivesTheErrorInMillimetresAndTheKeptS
                   seam->GetLeft(), seam->GetBot(), seam->GetRight());
     EXPECT_EQ(boxes.sink->texts[0], text);
 }
+
+// ---- A radial fit that cannot reach its width keeps a radial seam and ends on the
+// ---- position that came closest.
+
+TEST(VerticalPanelGeneratorTest, ARadialFitThatCannotReachItsWidthEndsOnARadialSeamAtItsBestPosition)
+{
+    // From the leech of a zone whose leech leans aft the widest panel reaches the head
+    // corner, some 137 mm at most; one of 150 mm cannot be laid. Trials run round the
+    // corner onto the luff side and back and off its far end. (The seam used to keep its
+    // luff end on coming back onto the top, a seam from the top to the luff, and the fit
+    // ended on its last trial, 93 mm wide.)
+    const PlaneZone z(0, 14000, 10000, 20000);
+    std::unique_ptr<VerticalPanelGenerator> g = z.Generator();
+    g->SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+    std::unique_ptr<CSailRadialCut> seam(g->GetFirstCutRadial(2, 15000.0, 1.0, 0.0, false));
+    ASSERT_NE(seam, nullptr);
+    EXPECT_EQ((seam->GetTop() != 0.0) + (seam->GetLeft() != 0.0), 1) << seam->GetTop() << " " << seam->GetLeft();
+    EXPECT_EQ(seam->GetRight(), 0.0);
+    const int width = g->measure_strip(z.leech, g->get_cut_points_radial(*seam));
+    EXPECT_GT(width, 13000);
+    EXPECT_LT(width, 13800);
+}
