@@ -43,6 +43,8 @@ public:
     void SetFootOrthog(bool on) { m_footOrthog = on; }
     void SetZoneData(CSailZoneContents* contents) { m_contents = contents; }
     void SetSplitSeamLeft(bool on) { m_splitSeamLeft = on; }
+    // A fit is done when the panel is within this many model units of its width.
+    static constexpr double kFitTolerance = 10.0;
 
     // ---- The vertical layout: the first seam beside the previous one (its corners; all
     // ---- 0 for the zone's luff side, or leech side when laid from the leech), then each
@@ -251,10 +253,6 @@ private:
     // ---- previous seam and the trial seam, developed, measured and thrown away.
     // The width no trial panel could be built for.
     static constexpr int kNoTrialPanel = -1;
-public:
-    // A fit is done when the panel is within this many model units of its width.
-    static constexpr double kFitTolerance = 10.0;
-private:
     // The previous line is one of the zone's own side edges, which the builders know by
     // the zone's own array.
     enum class ZoneSide { none, luff, leech };
@@ -299,8 +297,9 @@ private:
     // A flat-cut trial: the previous seam's panel is cut straight against it, its own
     // right cut line is a straight line, and a copy waits to become the stored panel.
     void FlatCutTrial(RadialPanel2d* trial);
-    // Laid from the leech: the panel one width on is built and cut straight against the
-    // trial instead, and the trial keeps a curved right edge on the leech.
+    // Laid from the leech: the panel on the trial's luff side (as m_luffBeside says) is
+    // built and cut straight against the trial instead, and the trial keeps a curved
+    // right edge on the leech.
     void FlatCutTrialFromLeech(RadialPanel2d* trial, const CSailRadialCut& seam, CSailCuttingPattern* pattern);
     // The trial's neighbour on its luff side (line: the trial seam's), outlined: the rest
     // of the zone from the luff side to the trial seam.
