@@ -16,6 +16,15 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The refitting passes of a straightened fan: each seam is refitted against the
+// panel beyond it until no seam moves by more than this (hundredths of an edge).
+constexpr int kFanStraighteningPasses = 3;
+constexpr double kFanSeamSettled = 0.01;
+
+} // namespace
+
 int CSailZoneContents::BoundedSeamCount(int count)
 {
     return std::clamp(count, 0, kMaxVerticalSeams + 1);
@@ -419,15 +428,34 @@ int CSailZoneContents::LayFanCutByWidth(CSailZone* zone, int count, double width
     }
     // With the straightened edge on the far side of each new seam, the first pass
     // fitted every seam before the panel beyond it existed: each is fitted again
-    // against that panel as now laid.
+    // against that panel as now laid. A seam refitted moves the panel beyond it, whose
+    // shape the seam before was fitted against, so the pass is repeated until no seam
+    // moves (a few passes at most).
     if ((bottomEdgeStraight && !topDown) || (topEdgeStraight && topDown)) {
-        for (int i = 0; i < placed; ++i) {
-            const size_t at = first + static_cast<size_t>(i);
-            CSailRadialCut* next = i + 1 < placed ? m_cuts[at + 1].get() : nullptr;
-            generator.SetNextPanelPoints(m_cuts[at].get(), next);
-            std::unique_ptr<CSailRadialCut> again = i == 0 ? firstSeam() : validOnly(generator.GetNextCutFanCut(angle));
-            if (again != nullptr)
+        for (int pass = 0; pass < kFanStraighteningPasses; ++pass) {
+            double moved = 0.0;
+            for (int i = 0; i < placed; ++i) {
+                const size_t at = first + static_cast<size_t>(i);
+                CSailRadialCut* next = i + 1 < placed ? m_cuts[at + 1].get() : nullptr;
+                // The panel beyond seam i, its upper seam first: laid upwards, the next
+                // seam lies above (none: the zone's top edge).
+                if (topDown)
+                    generator.SetNextPanelPoints(m_cuts[at].get(), next);
+                else
+                    generator.SetNextPanelPoints(next, m_cuts[at].get());
+                std::unique_ptr<CSailRadialCut> again =
+                    i == 0 ? firstSeam() : validOnly(generator.GetNextCutFanCut(angle));
+                if (again == nullptr)
+                    continue;
+                const CSailRadialCut& old = *m_cuts[at];
+                moved = std::max({moved, std::fabs(again->GetTop() - old.GetTop()),
+                                  std::fabs(again->GetLeft() - old.GetLeft()),
+                                  std::fabs(again->GetBot() - old.GetBot()),
+                                  std::fabs(again->GetRight() - old.GetRight())});
                 m_cuts[at] = std::move(again);
+            }
+            if (moved <= kFanSeamSettled)
+                break;
         }
     }
     return placed;

@@ -62,7 +62,8 @@ private:
     int get_panel_width_top(double pos, bool luff_side, std::vector<Point3i>& prev_points);
     int get_panel_width_bot(double pos, bool luff_side, std::vector<Point3i>& prev_points);
 
-    // Move pos until the trial panel has the width; false when there is no room for it.
+    // Move pos until the trial panel has the width, or to the best position measured
+    // where the width jumps over it; false when there is no room for it.
     bool DoCutFitting(double& pos);
     bool DoCutFittingTop(double& pos);
     bool DoCutFittingBot(double& pos);

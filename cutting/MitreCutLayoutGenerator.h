@@ -55,7 +55,8 @@ private:
     int get_panel_width_bot(double pos, bool luff_side);
     int get_panel_width_top(double pos, LeftCutEdge edge);
 
-    // Move pos until the trial panel has the width; false when there is no room for it.
+    // Move pos until the trial panel has the width, or to the best position measured
+    // where the width jumps over it; false when there is no room for it.
     bool DoCutFitting(double& pos);
     bool DoCutFittingTop(double& pos);
     bool DoCutFittingTopGaffLow(double& pos);

@@ -108,6 +108,16 @@ struct BestTrial {
 
 double AtanOr0(double num, double den) { return den == 0.0 ? 0.0 : std::atan(num / den); }
 
+// The side-view angle of the line from a to b: a line straight up or down (no run in x)
+// stands at a right angle, as the slope's arctangent gives it, not level.
+double LineAngle(Point3i a, Point3i b)
+{
+    const double dz = double(b.z) - a.z, dx = double(b.x) - a.x;
+    if (dx == 0.0)
+        return dz == 0.0 ? 0.0 : std::copysign(modelunits::kHalfPi, dz);
+    return std::atan(dz / dx);
+}
+
 // Percent along the straight line from a to b of its crossing with the horizontal plane
 // at height z; false when the line lies level.
 bool PercentAtHeight(Point3i a, Point3i b, int z, double& pct)
@@ -252,14 +262,15 @@ Point3i* PanelLayoutGenerator::GetCrossCutPoints(Point2d a, Point2d b, int& n)
         }
         return take(m_zoneTop.data(), static_cast<int>(m_zoneTop.size()));
     }
-    // The first end on the top edge when its x says so, else on the left; the second
-    // on the right edge.
+    // The first end on the top edge whenever its x is set, as the zone's own end-point
+    // rule places it (x = 100 is the top edge's far end, not the luff's foot), else on
+    // the left; the second on the right edge.
     if (m_zoneLeft.empty() || m_zoneRight.empty()) {
         n = 0;
         return nullptr;
     }
-    const Point3i first = a.x > 0.0 && a.x < 100.0 && !m_zoneTop.empty() ? At(m_zoneTop, a.x / 100.0 * m_zoneTopLength)
-                                                                         : At(m_zoneLeft, a.y / 100.0 * m_zoneLeftLength);
+    const Point3i first = a.x != 0.0 && !m_zoneTop.empty() ? At(m_zoneTop, a.x / 100.0 * m_zoneTopLength)
+                                                           : At(m_zoneLeft, a.y / 100.0 * m_zoneLeftLength);
     const Point3i second = At(m_zoneRight, b.y / 100.0 * m_zoneRightLength);
     return m_sail->GetSurface(0).ComputeGeodesic(first, second, n, 1.0);
 }
@@ -1141,7 +1152,7 @@ void PanelLayoutGenerator::GetLeftRightPos(Point3i a, Point3i b, double& left, d
         PercentAtHeight(sail.GetOrigin(MAST_MAX_BEND), sail.GetHead(true, MAST_MAX_BEND), a.z, left);
         return;
     }
-    const double g = AtanOr0(double(b.z) - a.z, double(b.x) - a.x);
+    const double g = LineAngle(a, b);
     const Point3i toLuff =
         a + Point3i(static_cast<int>(100000.0 * std::cos(modelunits::kPi - g)), 0,
                     static_cast<int>(-100000.0 * std::sin(modelunits::kPi - g)));
@@ -1171,7 +1182,7 @@ double PanelLayoutGenerator::GetBotPos(Point3i a, Point3i b)
     Point3i* bottom = ZoneBottom(n);
     std::vector<Point3i> edge = Copy(bottom, n);
     const double length = Length(edge);
-    const double g = AtanOr0(double(b.z) - a.z, double(b.x) - a.x);
+    const double g = LineAngle(a, b);
     const Point3i m = a + Point3i(static_cast<int>(100000.0 * std::cos(modelunits::kPi - g)), 0,
                                   static_cast<int>(-100000.0 * std::sin(modelunits::kPi - g)));
     double s = 0.0;

@@ -24,7 +24,7 @@
 namespace {
 
 // A fit is done when the panel is within this many model units of its width.
-constexpr double kTolerance = 10.0;
+constexpr double kTolerance = VerticalPanelGenerator::kFitTolerance;
 // The trial strip's points per seam: enough to follow a seam's curve, few enough that
 // each trial stays cheap.
 constexpr int kStripPoints = 24;
@@ -238,7 +238,8 @@ void VerticalPanelGenerator::develop_triangles()
         return m_sail->GetSurface(0).ComputeSurfaceDistance(a, b, steps);
     };
     const auto along = [this](int u, int v) {
-        return std::floor(Distance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)]) + 0.5);
+        const double d = Distance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)]);
+        return static_cast<double>(modelunits::roundHalfUp(d));
     };
     std::vector<Point2d>& q = m_devPoints;
     const int p = m_previousCount;
@@ -320,10 +321,16 @@ double VerticalPanelGenerator::UpperOf(const CSailRadialCut& seam) const
 
 void VerticalPanelGenerator::SetUpper(double c, double& top, double& left, double& right) const
 {
+    // An end that went round the corner and comes back onto the top edge leaves the side
+    // it was on: the seam would otherwise keep both and run from the top to that side.
     if (m_luffFirst) {
+        if (c <= 100.0 && top == 0.0)
+            right = 0.0;
         top = c <= 100.0 ? c : 0.0;
         right = c <= 100.0 ? right : 200.0 - c;
     } else {
+        if (c >= 0.0 && top == 0.0)
+            left = 0.0;
         top = c >= 0.0 ? c : 0.0;
         left = c >= 0.0 ? left : c + 100.0;
     }
@@ -390,18 +397,22 @@ void VerticalPanelGenerator::get_foot_orthog(double& top, double& left, double& 
 
 bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bot, double& right)
 {
-    // A zone whose rest is no wider than the panel has no room for another seam.
-    if (ZoneTrials()) {
-        const int rest = VerticalTrialWidth(nullptr);
+    // A zone whose rest is no wider than the panel has no room for another seam. Past the
+    // corner the head panel tells.
+    const bool pastCorner = PastCorner(top, left, bot, right);
+    if (!pastCorner) {
+        const int rest = ZoneTrials() ? VerticalTrialWidth(nullptr)
+                                      : measure_strip(m_previous, m_luffFirst ? m_leech.pts : m_luff.pts);
         if (rest != kNoTrialPanel && rest <= m_target + kTolerance)
             return false;
-    } else if (measure_strip(m_previous, m_luffFirst ? m_leech.pts : m_luff.pts) <= m_target + kTolerance) {
-        return false;
     }
     // Square to the foot the bottom end moves and the top end follows it.
     const bool byFoot = m_footOrthog && bot != 0.0;
     double c = byFoot ? bot : UpperOf(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)));
     double cPrev = c != 0.0 ? c - 1.0 : 0.0, ePrev = 1000.0, e = 100.0;
+    // Pulled back from past the corner, the seam comes half-way to the last seam laid.
+    if (pastCorner)
+        cPrev = UpperOf(PreviousSeam());
     int iterations = 0;
     bool valid = false;
     for (; iterations < kMaxFitMid; ++iterations) {
@@ -415,6 +426,10 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
                 left = c + 100.0;
             }
             get_foot_orthog(top, left, bot, right);
+        } else if (LowerEndOnFarSide(top, left, bot, right) && (m_luffFirst ? c > 100.0 : c < 0.0)) {
+            // The lower end holds the far side's value: the upper end cannot turn the
+            // corner onto that side too, and past the top edge's end the seam has no line.
+            top = c;
         } else {
             SetUpper(c, top, left, right);
             make_bot_parallel(top, left, bot, right);
@@ -422,6 +437,13 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         valid = trial.IsValid();
         if (!valid) {
+            // What the last seam leaves without this one is the head panel: narrower than
+            // a panel, the zone has no room for the seam.
+            if (ZoneTrials()) {
+                const int head = VerticalTrialWidth(&trial);
+                if (head != kNoTrialPanel && head < m_target)
+                    return false;
+            }
             // Past the zone: back half-way towards the last position that made a panel.
             c = (c + cPrev) / 2.0;
             continue;
@@ -452,7 +474,7 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     }
     if (!valid)
         return false;
-    if (iterations >= kMaxFitMid || std::fabs(e) > kTolerance) {
+    if (m_reportsFit && (iterations >= kMaxFitMid || std::fabs(e) > kTolerance)) {
         char text[160];
         std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", e / 100.0, top, left, bot,
                       right);
@@ -463,6 +485,40 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     if (m_flatCut && m_flatCutTrial.panel != nullptr)
         m_flatCutPanel = std::move(m_flatCutTrial);
     return true;
+}
+
+bool VerticalPanelGenerator::fit_panel_mid_ahead(double& top, double& left, double& bot, double& right)
+{
+    // A look-ahead keeps the guess it was given.
+    if (!m_flatCut || m_luffFirst || !m_looksAhead || !ZoneTrials())
+        return fit_panel_mid(top, left, bot, right);
+    m_luffBeside = LuffBeside::step;
+    // The panel this seam closes gets its luff edge from the panel the next seam will
+    // close. The seam is fitted against a guess of that panel first, the next seam fitted
+    // ahead beside it on a copy, and the seam fitted again against the panel that next
+    // seam closes (or, when none has room, against the rest of the zone).
+    const bool reports = m_reportsFit;
+    m_reportsFit = false;
+    const bool first = fit_panel_mid(top, left, bot, right);
+    m_reportsFit = reports;
+    if (!first)
+        return false;
+    VerticalPanelGenerator ahead(*this);
+    ahead.m_looksAhead = false;
+    ahead.m_reportsFit = false;
+    ahead.m_luffBeside = LuffBeside::step;
+    std::unique_ptr<CSailRadialCut> laid(ahead.Accept(true, top, left, bot, right));
+    std::unique_ptr<CSailRadialCut> next(ahead.GetNextCut());
+    m_luffBeside = next != nullptr ? LuffBeside::nextSeam : LuffBeside::rest;
+    if (next != nullptr) {
+        m_nextTop = next->GetTop();
+        m_nextLeft = next->GetLeft();
+        m_nextBot = next->GetBot();
+        m_nextRight = next->GetRight();
+    }
+    const bool fitted = fit_panel_mid(top, left, bot, right);
+    m_luffBeside = LuffBeside::none;
+    return fitted;
 }
 
 bool VerticalPanelGenerator::fit_panel_vert_radial(double& top, double& left, double& bot, double& right)
@@ -578,7 +634,7 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCut(double width, Point2d previo
         if (m_footOrthog && m_contents != nullptr)
             get_foot_orthog(top, left, bot, right);
     }
-    const bool fitted = fit_panel_mid(top, left, bot, right);
+    const bool fitted = fit_panel_mid_ahead(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
 }
 
@@ -590,13 +646,15 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCut()
     if (!StepVertical(top, left, bot, right))
         return nullptr;
     m_target = m_topStep;
-    if (m_footOrthog)
+    // Past the corner the fit tries the head panel first.
+    const bool pastCorner = PastCorner(top, left, bot, right);
+    if (!pastCorner && m_footOrthog)
         get_foot_orthog(top, left, bot, right);
-    else
+    else if (!pastCorner)
         make_bot_parallel(top, left, bot, right);
-    if (!CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)).IsValid())
+    if (!pastCorner && !CSailRadialCut(1, Point2d(top, left), Point2d(bot, right)).IsValid())
         return nullptr;
-    const bool fitted = fit_panel_mid(top, left, bot, right);
+    const bool fitted = fit_panel_mid_ahead(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
 }
 
@@ -676,6 +734,18 @@ std::vector<Point3i> Forward(std::vector<Point3i> pts)
 bool HasTwoEnds(double top, double left, double bot, double right)
 {
     return (top != 0.0) + (left != 0.0) + (bot != 0.0) + (right != 0.0) >= 2;
+}
+
+// A seam standing at the zone's top edge, or at its bottom edge (positions in
+// hundredths).
+bool IsZoneTop(Point2d topLeft, Point2d bottomRight)
+{
+    return topLeft == Point2d(0.0, 100.0) && bottomRight == Point2d(0.0, 100.0);
+}
+
+bool IsZoneBottom(Point2d topLeft, Point2d bottomRight)
+{
+    return topLeft == Point2d(0.0, 0.0) && bottomRight == Point2d(0.0, 0.0);
 }
 
 Point3d Turned(const Point3d& d, double angle)
@@ -820,7 +890,8 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
     const double far = m_bottomUp ? 100.0 : -100.0;
     const auto hold = [&](double u) { return m_bottomUp ? std::clamp(u, last, far) : std::clamp(u, far, last); };
     // A position past the leech's ends makes no seam: it counts as too narrow a panel
-    // above the leech (top-down) and too wide a one (bottom-up).
+    // above the leech (top-down) and too wide a one (bottom-up). On the last seam
+    // itself the panel has no cloth: too narrow either way.
     const auto errorAt = [&](double u, bool& valid) {
         SetLuff(u, left, bot);
         right = 0.0;
@@ -828,12 +899,13 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         valid = trial.IsValid() && HasTwoEnds(top, left, bot, right) && u != last;
         if (!valid)
-            return m_bottomUp ? -static_cast<double>(m_topStep) : static_cast<double>(m_topStep);
+            return m_bottomUp && u != last ? -static_cast<double>(m_topStep) : static_cast<double>(m_topStep);
         m_current = get_cut_points_fancut(trial);
         return m_topStep - static_cast<double>(FanTrialWidth(top, left, bot, right));
     };
     const double probe = m_luff.length > 0.0 ? 0.25 * m_topStep / m_luff.length * 100.0 : 1.0;
-    const FanFit fit = FitFan(LuffOf(left, bot), widen, probe, kMaxFitFanCut, true, hold, errorAt);
+    // Only the top-down fit halves its late steps; both stop on the same bound.
+    const FanFit fit = FitFan(LuffOf(left, bot), widen, probe, kMaxFitFanCut, !m_bottomUp, hold, errorAt);
     if (fit.bestError < 0.0) {
         // Nowhere between the last seam and the far end does a seam fit.
         top = left = bot = right = 0.0;
@@ -853,7 +925,7 @@ int VerticalPanelGenerator::FanTrialWidth(double top, double left, double bot, d
 {
     // In a zone the panel the zone will cut is measured; on bare edges, the strip.
     if (m_contents == nullptr)
-        return measure_strip(m_previous, m_current);
+        return FanStripWidth(m_current);
     return measure_width_fancut_with_panel(Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight),
                                            Point2d(top, left), Point2d(bot, right), m_previous, m_current);
 }
@@ -862,10 +934,26 @@ int VerticalPanelGenerator::RestOfZoneWidth()
 {
     const std::vector<Point3i> far = Forward(m_bottomUp ? m_top.pts : m_bottom.pts);
     if (m_contents == nullptr)
-        return measure_strip(m_previous, far);
+        return FanStripWidth(far, true);
     const Point2d edge = m_bottomUp ? Point2d(0.0, 100.0) : Point2d(0.0, 0.0);
     return measure_width_fancut_with_panel(Point2d(m_prevTop, m_prevLeft), Point2d(m_prevBot, m_prevRight), edge,
                                            edge, m_previous, far);
+}
+
+int VerticalPanelGenerator::FanStripWidth(const std::vector<Point3i>& line, bool lineIsEdge)
+{
+    const std::vector<Point3i>& upper = m_bottomUp ? line : m_previous;
+    const std::vector<Point3i>& lower = m_bottomUp ? m_previous : line;
+    if (upper.size() < 2 || lower.size() < 2)
+        return 0;
+    // Laid upper seam first, so that the head excess and the seam allowance go on the
+    // upper seam's side and the foot excess on the lower's.
+    build_triangles(upper, lower);
+    develop_triangles();
+    const Point2d previousTopLeft(m_prevTop, m_prevLeft), previousBottomRight(m_prevBot, m_prevRight);
+    const bool upperIsTop = m_bottomUp ? lineIsEdge : IsZoneTop(previousTopLeft, previousBottomRight);
+    const bool lowerIsBottom = m_bottomUp ? IsZoneBottom(previousTopLeft, previousBottomRight) : lineIsEdge;
+    return measure_width_fancut(CSailRadialCut(1, previousTopLeft, previousBottomRight), upperIsTop, lowerIsBottom);
 }
 
 int VerticalPanelGenerator::measure_width_fancut(const CSailRadialCut&, bool withHeadExcess,
@@ -973,9 +1061,10 @@ void VerticalPanelGenerator::fit_panel_fancut_gaff(double& top, double& left, do
         right = u;
         top = left = bot = 0.0;
         valid = false;
+        // Behind it the width counts negative, the more so the further behind.
         const double behind = (u - last) * widen;
         if (behind <= 0.0)
-            return m_topStep + behind / 100.0 * m_leech.length;
+            return m_topStep - behind / 100.0 * m_leech.length;
         get_leech_orthog_gaff(top, left, bot, right, m_fanAngle);
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         // A seam that meets no other edge, or leaves the leech at its end, is past the
@@ -1026,6 +1115,32 @@ void StraightenFanEdge(Panel2d& panel, int edge)
 bool StartsOnTop(double top, double left)
 {
     return top != 0.0 || left == 100.0;
+}
+
+// The edge of a fan panel that the zone's development cuts straight where the panel
+// below is joined to it with straight bottoms: a radial panel's seam part of its
+// bottom when the bottom also runs along the zone's edge, its alignment edge above a
+// cross panel, else its bottom.
+int StraightBottomEdge(Panel2d& upper, bool lowerIsCross)
+{
+    auto* radial = upper.GetType() == Panel2d::radial ? static_cast<RadialPanel2d*>(&upper) : nullptr;
+    if (radial == nullptr)
+        return paneledgeindex::kBottom;
+    if (radial->GetnBottomExtra() >= 1)
+        return RadialPanel2d::EXTRA;
+    int first = paneledgeindex::kBottom;
+    if (lowerIsCross) {
+        int second = 0;
+        radial->GetAlignmentEdges(first, second);
+    }
+    return first;
+}
+
+// A seam from the luff side to the leech side: the fan panel below it is a cross panel
+// when the seam below it runs so too, as it mostly does.
+bool LuffToLeech(Point2d topLeft, Point2d bottomRight)
+{
+    return topLeft.y != 0.0 && bottomRight.y != 0.0;
 }
 
 } // namespace
@@ -1090,6 +1205,18 @@ void VerticalPanelGenerator::SetPreviousPanelPoints(CSailRadialCut* upper, CSail
 void VerticalPanelGenerator::SetNextPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower)
 {
     m_nextPanel.reset(build_fan_panel(upper, lower));
+    // The next panel's far seam, beyond the seam being laid: upwards the upper one.
+    CSailRadialCut* far = m_bottomUp ? upper : lower;
+    m_nextFar = far != nullptr ? std::make_shared<CSailRadialCut>(*far) : nullptr;
+}
+
+std::unique_ptr<Panel2d> VerticalPanelGenerator::NextPanelOnTrial(Point2d topLeft, Point2d bottomRight)
+{
+    if (m_nextPanel == nullptr)
+        return nullptr;
+    CSailRadialCut trial(1, topLeft, bottomRight);
+    return std::unique_ptr<Panel2d>(m_bottomUp ? build_fan_panel(m_nextFar.get(), &trial)
+                                               : build_fan_panel(&trial, m_nextFar.get()));
 }
 
 int VerticalPanelGenerator::measure_width_fancut_with_panel(Point2d previousTopLeft, Point2d previousBottomRight,
@@ -1103,8 +1230,8 @@ int VerticalPanelGenerator::measure_width_fancut_with_panel(Point2d previousTopL
     // head or the foot is that edge itself.
     std::vector<Point3i> copy = previous, line = current;
     const auto zoneEdge = [&](Point2d topLeft, Point2d bottomRight, std::vector<Point3i>& own, int& n) {
-        const bool isTop = topLeft == Point2d(0.0, 100.0) && bottomRight == Point2d(0.0, 100.0);
-        const bool isBottom = topLeft == Point2d(0.0, 0.0) && bottomRight == Point2d(0.0, 0.0);
+        const bool isTop = IsZoneTop(topLeft, bottomRight);
+        const bool isBottom = IsZoneBottom(topLeft, bottomRight);
         const std::vector<Point3i>& edge = isTop ? m_contents->GetBoundaryTop() : m_contents->GetBoundaryBottom();
         n = static_cast<int>(own.size());
         if (!(isTop || isBottom) || edge.empty())
@@ -1145,17 +1272,40 @@ int VerticalPanelGenerator::measure_width_fancut_with_panel(Point2d previousTopL
     else if (m_contents->GetSeamLocation() == PanelEnums::SEAM_LOCATION_0)
         trial->SetLeftSeam(true);
     trial->BuildOutputSimple(m_contents->GetCuttingPattern(), m_contents->GetPanelSeamData(seams));
+    // The trial is cut as the zone's development will cut it: an edge it shares with a
+    // panel of the zone is straight on the side the settings keep straight, and the
+    // zone's own top and bottom edges keep their curves (no panel is joined to them).
+    const bool upperIsEdge = m_bottomUp ? IsZoneTop(currentTopLeft, currentBottomRight)
+                                        : IsZoneTop(previousTopLeft, previousBottomRight);
+    const bool lowerIsEdge = m_bottomUp ? IsZoneBottom(previousTopLeft, previousBottomRight)
+                                        : IsZoneBottom(currentTopLeft, currentBottomRight);
+    // The next panel lies across the trial seam itself: it is built on the trial seam,
+    // so that the two sides of the joined edge are the one seam. The rest of the zone
+    // ends on the zone's edge, with no panel beyond.
+    const bool currentIsEdge = m_bottomUp ? upperIsEdge : lowerIsEdge;
+    const std::unique_ptr<Panel2d> next =
+        ((m_fanBotStraight && m_bottomUp) || (m_fanTopStraight && !m_bottomUp)) && !currentIsEdge
+            ? NextPanelOnTrial(currentTopLeft, currentBottomRight)
+            : nullptr;
     if (m_fanBotStraight) {
         // Top-down the panel above is the previous one; bottom-up it is the next.
-        Panel2d* above = (m_bottomUp ? m_nextPanel : m_previousPanel).get();
+        Panel2d* above = m_bottomUp ? next.get() : m_previousPanel.get();
         if (above != nullptr)
             CSailZoneContents::flatten_edge_fan(trial.get(), above, false);
-        StraightenFanEdge(*trial, paneledgeindex::kBottom);
+        if (!lowerIsEdge) {
+            // The panel below: held bottom-up; top-down it is not laid yet.
+            Panel2d* below = m_bottomUp ? m_previousPanel.get() : nullptr;
+            const bool belowIsCross = below != nullptr
+                                          ? below->GetType() == Panel2d::cross
+                                          : LuffToLeech(m_bottomUp ? previousTopLeft : currentTopLeft,
+                                                        m_bottomUp ? previousBottomRight : currentBottomRight);
+            StraightenFanEdge(*trial, StraightBottomEdge(*trial, belowIsCross));
+        }
     } else if (m_fanTopStraight) {
-        Panel2d* below = (m_bottomUp ? m_previousPanel : m_nextPanel).get();
+        Panel2d* below = m_bottomUp ? m_previousPanel.get() : next.get();
         if (below != nullptr)
             CSailZoneContents::flatten_edge_fan(below, trial.get(), false);
-        if (!trial->GetHead())
+        if (!upperIsEdge && !trial->GetHead())
             StraightenFanEdge(*trial, paneledgeindex::kTop);
     }
     trial->BuildSeams();
@@ -1361,10 +1511,23 @@ bool VerticalPanelGenerator::StepVertical(double& top, double& left, double& bot
     }
     // A step along edges without length would lay the same seam again and again.
     const bool moved = top != m_prevTop || left != m_prevLeft || bot != m_prevBot || right != m_prevRight;
+    if (m_luffFirst && bot >= 100.0 && ZoneTrials() && top > 0.0 && top <= 100.0 && right == 0.0) {
+        // A leech side leaning aft above the bottom edge's end: the lower end turns up it
+        // while the upper end stays on the top edge, as from the leech a lower end turns
+        // up the luff side (below), and the fit finds whether the rest of the zone has
+        // room for another panel.
+        right = bot - 100.0;
+        bot = 0.0;
+    }
     if (!moved || bot >= 100.0 || 2 * m_seamWidth >= m_topStep || 2 * m_seamWidth >= m_bottomStep)
         return false;
     // Past the far corner the upper end turns down the side edge, unless that edge
     // already holds an end: then the layout is done (a seam of no ends).
+    // With the lower end on the far side already, what the last seam leaves past the top
+    // edge's end is a three-sided head panel: the seam goes to the fit past the corner,
+    // without a line, and the fit ends the layout when the head panel has no room for it.
+    if (PastCorner(top, left, bot, right))
+        return true;
     if (m_luffFirst && top > 100.0) {
         if (right == 0.0)
             right = 200.0 - top;
@@ -1445,8 +1608,9 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
     bool valid = false;
     // The position whose worse end came closest, for a fit that never settles.
     double bestC = c, bestB = b, bestError = -1.0;
-    int i = 0;
-    for (; i < kMaxFitOlder; ++i) {
+    // Whether the last seam laid is the one the fit ends on.
+    bool endsOnLast = false;
+    for (int i = 0; i < kMaxFitOlder; ++i) {
         const Trial trial = LayTrial(c, b, top, left, bot, right, false);
         valid = valid || trial != Trial::invalid;
         if (trial != Trial::laid)
@@ -1454,7 +1618,8 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         const double eTop = m_topStep - measure_top_width();
         const double eBot = m_bottomStep - measure_bot_width();
         const double worse = std::max(std::fabs(eTop), std::fabs(eBot));
-        if (bestError < 0.0 || worse < bestError) {
+        endsOnLast = bestError < 0.0 || worse < bestError;
+        if (endsOnLast) {
             bestError = worse;
             bestC = c;
             bestB = b;
@@ -1466,8 +1631,11 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         // The bottom end would leave the bottom edge for a strip still too narrow.
         if ((!movedTop && !movedBot) || (b < 0.0 && eBot > 0.0))
             break;
+        endsOnLast = false;
     }
-    if (i == kMaxFitOlder && bestError >= 0.0)
+    // A fit that stops without settling, on its limit or on a step that goes nowhere,
+    // ends on the position that came closest, not on its last trial.
+    if (!endsOnLast && bestError >= 0.0)
         LayTrial(bestC, bestB, top, left, bot, right, false);
     return valid;
 }
@@ -1565,8 +1733,8 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
         return w != kNoTrialPanel;
     };
     double bestC = c, bestError = -1.0;
-    int i = 0;
-    for (; i < kMaxFitOlder; ++i) {
+    bool settled = false;
+    for (int i = 0; i < kMaxFitOlder; ++i) {
         double width = 0.0;
         if (!widthAt(c, width))
             break;
@@ -1575,11 +1743,13 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
             bestError = std::fabs(e);
             bestC = c;
         }
-        if (std::fabs(e) <= kTolerance || !SecantStep(c, cPrev, e, ePrev))
+        settled = std::fabs(e) <= kTolerance;
+        if (settled || !SecantStep(c, cPrev, e, ePrev))
             break;
     }
-    // A fit that never settles ends on the position that came closest.
-    if (i == kMaxFitOlder && bestError >= 0.0) {
+    // A fit that never settles (its limit, a step that leaves the zone or makes no
+    // headway) ends on the position that came closest.
+    if (!settled && bestError >= 0.0) {
         double width = 0.0;
         widthAt(bestC, width);
     }

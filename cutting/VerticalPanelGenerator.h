@@ -17,6 +17,7 @@
 #include <vector>
 
 class CBasicSail;
+class CPanelSeamData;
 class CSailCuttingPattern;
 class CSailRadialCut;
 class Panel2d;
@@ -42,6 +43,8 @@ public:
     void SetFootOrthog(bool on) { m_footOrthog = on; }
     void SetZoneData(CSailZoneContents* contents) { m_contents = contents; }
     void SetSplitSeamLeft(bool on) { m_splitSeamLeft = on; }
+    // A fit is done when the panel is within this many model units of its width.
+    static constexpr double kFitTolerance = 10.0;
 
     // ---- The vertical layout: the first seam beside the previous one (its corners; all
     // ---- 0 for the zone's luff side, or leech side when laid from the leech), then each
@@ -101,7 +104,9 @@ public:
     // owns it.
     Panel2d* build_fan_panel(CSailRadialCut* upper, CSailRadialCut* lower);
     // The neighbours a trial panel's straight edge is joined to: the panel above the
-    // layout's last seam and the one below it (replacing the one held).
+    // layout's last seam and the one below it (replacing the one held). The next panel
+    // lies beyond the seam being laid, which its trials take the place of: its far seam
+    // is the upper one in a layout laid upwards, the lower one otherwise.
     void SetPreviousPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower);
     void SetNextPanelPoints(CSailRadialCut* upper, CSailRadialCut* lower);
     // A trial panel's bottom (top) cut line goes straight between its ends, after its
@@ -160,6 +165,10 @@ public:
     int FanTrialWidth(double top, double left, double bot, double right);
     // The width of the rest of the zone past the last seam, as one panel.
     int RestOfZoneWidth();
+    // On bare edges: the developed strip between the last seam and a line (the trial
+    // seam's, or the zone's far edge), measured as a fan strip with the head excess
+    // on the zone's top edge and the foot excess on its bottom edge.
+    int FanStripWidth(const std::vector<Point3i>& line, bool lineIsEdge = false);
     const std::vector<Point2d>& GetDevPoints() const { return m_devPoints; }
 
 private:
@@ -201,6 +210,10 @@ private:
     // Moves the upper end until the panel has the target width; false when the zone is
     // too narrow for another panel.
     bool fit_panel_mid(double& top, double& left, double& bot, double& right);
+    // A vertical seam fitted from the leech with flat cut: the panel it closes is cut
+    // against the panel the next seam closes, so the next seam is fitted ahead on a copy
+    // and this seam fitted again against it.
+    bool fit_panel_mid_ahead(double& top, double& left, double& bot, double& right);
     bool fit_panel_vert_radial(double& top, double& left, double& bot, double& right);
     // The luff end on one scale: left on the luff side, minus bot on the bottom edge.
     static double LuffOf(double left, double bot) { return left != 0.0 ? left : -bot; }
@@ -264,12 +277,42 @@ private:
     // Flags, outlines, seams and measures a built trial panel and deletes it; a seam's
     // own trial (not the rest of the zone) is cut flat when the layout is flat cut.
     int MeasureTrialPanel(Panel2d* panel, bool radial, const CSailRadialCut* seam = nullptr);
+    // ---- The seam record of a trial panel (flatcut's block).
+    // The index the zone's development gives the panel the trial seam closes (a null
+    // seam: the rest of the zone), with the seam put where the zone's layout puts it:
+    // after the seams laid, or from the leech in front of the one laid before.
+    int TrialPanelIndex(const CSailRadialCut* seam, bool radial) const;
+    // That panel's record with its tapers placed as the zone's development places them
+    // (ApplyRadialSeamDataLeechSeam with the corners of the panel's two sides).
+    CPanelSeamData TrialSeamRecord(const CSailRadialCut* seam, bool radial);
+    // Whether a vertical seam's lower end lies on the side the layout runs towards (the
+    // leech side from the luff, the luff side from the leech) while its upper end is on
+    // the top edge.
+    bool LowerEndOnFarSide(double top, double left, double bot, double right) const
+    {
+        return top != 0.0 && bot == 0.0 && (m_luffFirst ? right : left) != 0.0;
+    }
+    // Such a seam of the zone form whose upper end has run past the top edge's far end.
+    bool PastCorner(double top, double left, double bot, double right) const
+    {
+        return ZoneTrials() && LowerEndOnFarSide(top, left, bot, right) && (m_luffFirst ? top > 100.0 : top < 0.0);
+    }
     // A flat-cut trial: the previous seam's panel is cut straight against it, its own
     // right cut line is a straight line, and a copy waits to become the stored panel.
     void FlatCutTrial(RadialPanel2d* trial);
-    // Laid from the leech: the panel one width on is built and cut straight against the
-    // trial instead, and the trial keeps a curved right edge on the leech.
+    // Laid from the leech: the panel on the trial's luff side (as m_luffBeside says) is
+    // built and cut straight against the trial instead, and the trial keeps a curved
+    // right edge on the leech.
     void FlatCutTrialFromLeech(RadialPanel2d* trial, const CSailRadialCut& seam, CSailCuttingPattern* pattern);
+    // The trial's neighbour on its luff side (line: the trial seam's), outlined: the rest
+    // of the zone from the luff side to the trial seam.
+    std::unique_ptr<Panel2d> RestBesideTrial(const CSailRadialCut& seam, std::vector<Point3i>& line,
+                                             CSailCuttingPattern* pattern);
+    // The next seam as a first guess: one step on from the trial seam.
+    CSailRadialCut OneStepOn(const CSailRadialCut& seam) const;
+    // The panel between the next seam and the trial seam, outlined.
+    std::unique_ptr<Panel2d> BesideTrial(const CSailRadialCut& next, const CSailRadialCut& seam,
+                                         std::vector<Point3i>& line, CSailCuttingPattern* pattern);
     // The panel's right cut line becomes the straight line between its ends.
     static void CutRightToChord(RadialPanel2d* panel);
     ZoneSide m_previousSide = ZoneSide::none;
@@ -301,6 +344,13 @@ private:
     bool m_fanTopStraight = false, m_fanBotStraight = false;
     // The neighbouring fan panels; a copied generator shares them.
     std::shared_ptr<Panel2d> m_previousPanel, m_nextPanel;
+    // ---- fan-cut straightening (fanbottom)
+    // The far seam of the next panel (null: the zone's edge), so that the next panel
+    // can be built again on a trial seam.
+    std::shared_ptr<CSailRadialCut> m_nextFar;
+    // The next panel with the trial seam in place of the seam it lies beyond; null
+    // when no next panel is held.
+    std::unique_ptr<Panel2d> NextPanelOnTrial(Point2d topLeft, Point2d bottomRight);
     // A flat-cut panel owned by one generator; a copied generator gets its own copy.
     struct OwnedPanel {
         OwnedPanel() = default;
@@ -316,6 +366,16 @@ private:
     OwnedPanel m_flatCutPanel, m_flatCutTrial;
     // The last trial had no seam line of its own (the head panel, or the luff itself).
     bool m_trialWithoutLine = false;
+    // ---- Flat cut from the leech (flatcut's block): what a trial's luff-side panel is
+    // ---- built to: a guess one step on, then the seam after the one being fitted as a
+    // ---- look-ahead fitted it, or the rest of the zone when none has room (none: not a
+    // ---- flat-cut fit from the leech). A look-ahead looks no further.
+    enum class LuffBeside { none, step, nextSeam, rest };
+    LuffBeside m_luffBeside = LuffBeside::none;
+    double m_nextTop = 0.0, m_nextLeft = 0.0, m_nextBot = 0.0, m_nextRight = 0.0;
+    bool m_looksAhead = true;
+    // A fit whose seam is fitted again afterwards keeps its misses to itself.
+    bool m_reportsFit = true;
     // The older panel layout's forms.
     bool m_olderFit = false;
     int m_radialCorner = 0;

@@ -7,9 +7,11 @@
 #include "cutting/CSailZoneContents.h"
 #include "cutting/Panel2d.h"
 #include "cutting/RadialPanel2d.h"
+#include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "sail/CBasicSail.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -21,6 +23,21 @@ int Count(const std::vector<Point3i>& line) { return static_cast<int>(line.size(
 // A seam's corners as the builders read them: fractions of the zone's edges.
 Point2d TopLeft(const CSailRadialCut& seam) { return Point2d(seam.GetTop(), seam.GetLeft()) / 100.0; }
 Point2d BottomRight(const CSailRadialCut& seam) { return Point2d(seam.GetBot(), seam.GetRight()) / 100.0; }
+
+bool OnNoEdge(const CSailRadialCut& seam)
+{
+    return seam.GetTop() == 0.0 && seam.GetLeft() == 0.0 && seam.GetBot() == 0.0 && seam.GetRight() == 0.0;
+}
+
+bool SameSeam(const CSailRadialCut& a, const CSailRadialCut& b)
+{
+    return a.GetTop() == b.GetTop() && a.GetLeft() == b.GetLeft() && a.GetBot() == b.GetBot() &&
+           a.GetRight() == b.GetRight();
+}
+
+// The corners the vertical development gives a panel's side on the zone's far side
+// edge: the far end of each edge the panel's seam reaches.
+Point2d FarCorner(double position) { return Point2d(position != 0.0 ? 1.0 : 0.0, 0.0); }
 
 } // namespace
 
@@ -108,7 +125,7 @@ int VerticalPanelGenerator::RadialTrialWidth(const CSailRadialCut* seam, bool to
         if (seam != nullptr)
             m_current = line;
     }
-    return MeasureTrialPanel(panel, true);
+    return MeasureTrialPanel(panel, true, seam);
 }
 
 int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
@@ -122,6 +139,9 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
     int nLine = 0;
     if (seam == nullptr) {
         current = FarSide(nLine);
+    } else if (!seam->IsValid()) {
+        // A seam outside the zone has no line.
+        m_current.clear();
     } else if (onLuff) {
         m_current = m_contents->GetBoundaryLuff();
         nLine = Count(m_current);
@@ -143,7 +163,17 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
     if (current == nullptr) {
         if (seam == nullptr)
             return kNoTrialPanel;
-        // A seam with no line of its own leaves the head panel the last seam closes.
+        // A seam with no line of its own leaves the head panel the last seam closes. Its
+        // builders take that seam's line from its end on the top edge (from the luff
+        // side, its end on the luff), as a fan seam runs; a vertical seam's line runs up.
+        if (m_luffFirst && nPrevious > 1 && copy.size() == static_cast<size_t>(nPrevious) &&
+            !m_top.pts.empty()) {
+            const Point3d upper(GeomUtil::PointOnPolyLine(const_cast<Point3i*>(m_top.pts.data()),
+                                                          static_cast<int>(m_top.pts.size()),
+                                                          before.GetTop() / 100.0 * m_top.length));
+            if ((Point3d(copy.back()) - upper).norm() < (Point3d(copy.front()) - upper).norm())
+                std::reverse(copy.begin(), copy.end());
+        }
         Panel2d* head = m_luffFirst
                             ? m_contents->build_new_fan_panel_triangular_head(previous, nPrevious,
                                                                               before.GetTop() / 100.0,
@@ -163,6 +193,49 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
     return MeasureTrialPanel(panel, false, seam);
 }
 
+int VerticalPanelGenerator::TrialPanelIndex(const CSailRadialCut* seam, bool radial) const
+{
+    const CSailRadialCut before = PreviousSeam();
+    const int n = m_contents->GetNumCuts();
+    // A vertical layout from the leech puts each seam in front of the one laid before:
+    // the panel a seam closes lies after it in the zone's list.
+    const bool inFront = !radial && !m_luffFirst;
+    int previous = -1;
+    if (!OnNoEdge(before))
+        for (int i = n - 1; i >= 0 && previous < 0; --i)
+            if (SameSeam(*m_contents->GetCut(i), before))
+                previous = i;
+    if (previous < 0)
+        return seam != nullptr && inFront ? n + 1 : n;
+    // The rest of the zone from the leech is the panel before the previous seam.
+    return seam == nullptr && inFront ? previous : previous + 1;
+}
+
+CPanelSeamData VerticalPanelGenerator::TrialSeamRecord(const CSailRadialCut* seam, bool radial)
+{
+    CPanelSeamData record = m_contents->GetPanelSeamData(TrialPanelIndex(seam, radial));
+    const CSailRadialCut before = PreviousSeam();
+    const CSailRadialCut none(1, Point2d(0.0, 0.0), Point2d(0.0, 0.0));
+    const CSailRadialCut& trial = seam != nullptr ? *seam : none;
+    if (radial || m_luffFirst) {
+        // The side the layout starts from, and a radial zone's far side, take no corners;
+        // a vertical zone's far side takes the far corners the last seam reaches.
+        const bool farSide = seam == nullptr && !radial;
+        m_contents->ApplyRadialSeamDataLeechSeam(
+            record, TopLeft(before), BottomRight(before),
+            farSide ? FarCorner(before.GetTop()) : TopLeft(trial),
+            farSide ? FarCorner(before.GetBot()) : BottomRight(trial));
+        return record;
+    }
+    // From the leech the trial seam is the panel's luff side; beside the leech side the
+    // panel takes the leech's far corners.
+    const bool atLeech = OnNoEdge(before);
+    m_contents->ApplyRadialSeamDataLeechSeam(record, TopLeft(trial), BottomRight(trial),
+                                             atLeech ? FarCorner(trial.GetTop()) : TopLeft(before),
+                                             atLeech ? FarCorner(trial.GetBot()) : BottomRight(before));
+    return record;
+}
+
 int VerticalPanelGenerator::MeasureTrialPanel(Panel2d* built, bool radial, const CSailRadialCut* seam)
 {
     std::unique_ptr<Panel2d> panel(built);
@@ -171,15 +244,19 @@ int VerticalPanelGenerator::MeasureTrialPanel(Panel2d* built, bool radial, const
     CSailCuttingPattern* pattern = m_sail != nullptr ? m_sail->GetCuttingPattern() : nullptr;
     if (pattern == nullptr)
         pattern = m_contents->GetCuttingPattern();
-    // The seam record the zone's development gives the panel this seam closes.
-    panel->BuildOutputSimple(pattern, m_contents->GetPanelSeamData(m_contents->GetNumCuts()));
+    // The seam record the zone's development gives the panel this seam closes; a seam
+    // without a line of its own leaves the panel that runs to the zone's far side.
+    const bool lineless = seam != nullptr && !radial && m_current.empty();
+    const CPanelSeamData record = TrialSeamRecord(lineless ? nullptr : seam, radial);
+    panel->BuildOutputSimple(pattern, record);
     panel->SetAlginment(m_matAlignment);
     panel->SetLeftSeam(m_seamLeftRight);
     if (radial)
         panel->SetBiSpiltLeftSeam(m_splitSeamLeft);
-    if (m_flatCut && seam != nullptr && m_luffFirst)
+    // The head panel only tells whether a further seam has room: it is not cut flat.
+    if (!radial && m_flatCut && seam != nullptr && !lineless && m_luffFirst)
         FlatCutTrial(dynamic_cast<RadialPanel2d*>(panel.get()));
-    else if (m_flatCut && seam != nullptr && !m_current.empty())
+    else if (!radial && m_flatCut && seam != nullptr && !lineless)
         FlatCutTrialFromLeech(dynamic_cast<RadialPanel2d*>(panel.get()), *seam, pattern);
     panel->BuildSeams();
     return panel->GetWidth();
@@ -205,39 +282,95 @@ void VerticalPanelGenerator::FlatCutTrialFromLeech(RadialPanel2d* trial, const C
 {
     if (trial == nullptr)
         return;
-    // The panel the next seam will close, one width on towards the luff, is cut straight
-    // against the trial so that the trial is measured as it will be cut.
-    double top = seam.GetTop(), left = seam.GetLeft(), bot = seam.GetBot(), right = seam.GetRight();
-    if (top != 0.0 && m_top.length > 0.0)
-        top -= m_target / m_top.length * 100.0;
-    else if (m_luff.length > 0.0)
-        left -= m_target / m_luff.length * 100.0;
-    if (m_bottom.length > 0.0)
-        bot -= m_target / m_bottom.length * 100.0;
-    if (left > 100.0) {
-        top = left - 100.0;
-        left = 0.0;
-    }
-    if (top < 0.0) {
-        left = top + 100.0;
-        top = 0.0;
-    }
-    CSailRadialCut next(1, Point2d(top, left), Point2d(bot, right));
-    int n = 0;
-    std::vector<Point3i> nextLine =
-        newarray::Take(m_contents->get_vertical_cut_points(m_contents->GetParentZone(), &next, n), n);
-    if (!nextLine.empty()) {
-        std::vector<Point3i> line = m_current;
-        std::unique_ptr<Panel2d> beside(m_contents->build_new_panel(
-            Data(nextLine), Count(nextLine), Data(line), Count(line), TopLeft(next), BottomRight(next),
-            TopLeft(seam), BottomRight(seam), m_sail, false, false));
-        if (beside != nullptr) {
-            beside->BuildOutputSimple(pattern, m_contents->GetPanelSeamData(m_contents->GetNumCuts()));
-            CSailZoneContents::flatten_edge_vert(beside.get(), trial);
-        }
-    }
+    // The panel on the trial's luff side is cut straight against it, so that the trial
+    // is measured as it will be cut: the panel the next seam closes, or the rest of the
+    // zone when no further seam has room; until the next seam is known, the panel one
+    // step on.
+    std::vector<Point3i> line = m_current;
+    std::unique_ptr<Panel2d> beside;
+    if (m_luffBeside == LuffBeside::rest)
+        beside = RestBesideTrial(seam, line, pattern);
+    else if (m_luffBeside == LuffBeside::nextSeam)
+        beside = BesideTrial(CSailRadialCut(1, Point2d(m_nextTop, m_nextLeft), Point2d(m_nextBot, m_nextRight)),
+                             seam, line, pattern);
+    else if (m_luffBeside == LuffBeside::step)
+        beside = BesideTrial(OneStepOn(seam), seam, line, pattern);
+    if (beside != nullptr)
+        CSailZoneContents::flatten_edge_vert(beside.get(), trial);
     if (!trial->GetLeech())
         CutRightToChord(trial);
+}
+
+CSailRadialCut VerticalPanelGenerator::OneStepOn(const CSailRadialCut& seam) const
+{
+    // Panels of one width take steps that change slowly across the zone: the step from
+    // the seam before (the leech side: both ends at the far end of their edges) to the
+    // trial, grown by the factors.
+    const CSailRadialCut before = PreviousSeam();
+    const bool atLeech = OnNoEdge(before);
+    const auto lowerOf = [](const CSailRadialCut& s) { return s.GetBot() != 0.0 ? s.GetBot() : -s.GetLeft(); };
+    const double cTrial = UpperOf(seam), cBefore = atLeech ? 100.0 : UpperOf(before);
+    const double bTrial = lowerOf(seam), bBefore = atLeech ? 100.0 : lowerOf(before);
+    const double c = cTrial - (cBefore - cTrial) * m_topFactor;
+    const double b = bTrial - (bBefore - bTrial) * m_bottomFactor;
+    double top = 0.0, left = 0.0, bot = 0.0;
+    if (c >= 0.0)
+        top = c;
+    else
+        left = c + 100.0;
+    if (b >= 0.0)
+        bot = b;
+    else if (left == 0.0)
+        left = -b;
+    return CSailRadialCut(1, Point2d(top, left), Point2d(bot, 0.0));
+}
+
+std::unique_ptr<Panel2d> VerticalPanelGenerator::RestBesideTrial(const CSailRadialCut& seam,
+                                                                 std::vector<Point3i>& line,
+                                                                 CSailCuttingPattern* pattern)
+{
+    int nLuff = 0;
+    Point3i* luff = FarSide(nLuff);
+    if (luff == nullptr || line.empty())
+        return nullptr;
+    const Point2d none(0.0, 0.0);
+    std::unique_ptr<Panel2d> rest(m_contents->build_new_panel(luff, nLuff, Data(line), Count(line), none, none,
+                                                              TopLeft(seam), BottomRight(seam), m_sail, false,
+                                                              false));
+    if (rest == nullptr)
+        return nullptr;
+    // The panel before the trial's in the zone's list; its tapers run from the luff side
+    // to the trial.
+    CPanelSeamData record = m_contents->GetPanelSeamData(std::max(TrialPanelIndex(&seam, false) - 1, 0));
+    m_contents->ApplyRadialSeamDataLeechSeam(record, none, none, TopLeft(seam), BottomRight(seam));
+    rest->BuildOutputSimple(pattern, record);
+    return rest;
+}
+
+std::unique_ptr<Panel2d> VerticalPanelGenerator::BesideTrial(const CSailRadialCut& next, const CSailRadialCut& seam,
+                                                             std::vector<Point3i>& line,
+                                                             CSailCuttingPattern* pattern)
+{
+    if (!next.IsValid() || line.empty())
+        return nullptr;
+    CSailRadialCut cut(next);
+    int n = 0;
+    std::vector<Point3i> nextLine =
+        newarray::Take(m_contents->get_vertical_cut_points(m_contents->GetParentZone(), &cut, n), n);
+    if (nextLine.empty())
+        return nullptr;
+    std::unique_ptr<Panel2d> beside(m_contents->build_new_panel(Data(nextLine), Count(nextLine), Data(line),
+                                                                Count(line), TopLeft(next), BottomRight(next),
+                                                                TopLeft(seam), BottomRight(seam), m_sail, false,
+                                                                false));
+    if (beside == nullptr)
+        return nullptr;
+    // The panel before the trial's in the zone's list, its tapers placed on its two seams.
+    CPanelSeamData record = m_contents->GetPanelSeamData(std::max(TrialPanelIndex(&seam, false) - 1, 0));
+    m_contents->ApplyRadialSeamDataLeechSeam(record, TopLeft(next), BottomRight(next), TopLeft(seam),
+                                             BottomRight(seam));
+    beside->BuildOutputSimple(pattern, record);
+    return beside;
 }
 
 void VerticalPanelGenerator::CutRightToChord(RadialPanel2d* panel)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mitrefit {
 
@@ -19,6 +20,8 @@ namespace {
 
 // The width a fit aims at is met within 0.1 mm.
 constexpr double kTolerance = 10.0;
+// A bracket this narrow (a ten-millionth of the edge) holds a jump of the width.
+constexpr double kBracketEnd = 1e-7;
 
 } // namespace
 
@@ -124,6 +127,13 @@ bool Fit(double& pos, int panelWidth, const Measure& width, const NoRoom& noRoom
     double eOld = 100.0, eOlder = 1000.0, step = 1.0, posOld = pos - 0.1, e = eOld;
     int n = 0;
     bool noPanel = false;
+    // The nearest positions measured on either side of the width: a panel too narrow
+    // (error above the tolerance) and one too wide (below it).
+    bool narrowSeen = false, wideSeen = false;
+    double narrowPos = 0.0, widePos = 0.0;
+    double bestPos = pos, bestError = std::numeric_limits<double>::infinity();
+    bool bisecting = false;
+    const auto between = [](double p, double a, double b) { return (p - a) * (p - b) < 0.0; };
     do {
         const double h = width(pos);
         noPanel = h == kNoPanel;
@@ -137,6 +147,40 @@ bool Fit(double& pos, int panelWidth, const Measure& width, const NoRoom& noRoom
         if (h < panelWidth && noRoom(pos))
             return false;
         e = panelWidth - h;
+        // Only built panels count: the width a trial short of the previous seam counts
+        // as is no panel's. A bracket only ever narrows: a trial outside it does not
+        // replace its side.
+        if (h > 0.0) {
+            // Of equal errors the later, nearer the width, is kept.
+            if (std::fabs(e) <= bestError) {
+                bestError = std::fabs(e);
+                bestPos = pos;
+            }
+            const bool inside = !(narrowSeen && wideSeen) || between(pos, narrowPos, widePos);
+            if (e > kTolerance && inside) {
+                narrowSeen = true;
+                narrowPos = pos;
+            } else if (e < -kTolerance && inside) {
+                wideSeen = true;
+                widePos = pos;
+            }
+        }
+        // Where the developed width jumps (a panel corner whose allowances cross far off
+        // moves in steps) the secant stalls on a repeated error or runs off: once the
+        // width has been seen on both sides, the rest of the fit halves the bracket.
+        if (std::fabs(e) > kTolerance && narrowSeen && wideSeen && (bisecting || e == eOld)) {
+            bisecting = true;
+            const double next = (narrowPos + widePos) / 2.0;
+            step = std::fabs(next - pos);
+            posOld = pos;
+            pos = next;
+            ++n;
+            eOlder = eOld = e;
+            // The bracket closed on a jump: nothing nearer can be measured.
+            if (step <= kBracketEnd)
+                break;
+            continue;
+        }
         if (std::fabs(e) > kTolerance && e != eOld) {
             const double slope = (eOld - e) / (posOld - pos);
             const double next = pos - e / slope;
@@ -150,12 +194,19 @@ bool Fit(double& pos, int panelWidth, const Measure& width, const NoRoom& noRoom
         ++n;
         eOlder = eOld;
         eOld = e;
-    } while (std::fabs(e) > kTolerance && step > 0.0 && eOlder != eOld && n < kMaxIterations);
-    // A fit that stops on a repeated error, a vanished step or the cap without meeting
-    // the width, or whose last trial built no panel, places no seam: a seam there would
-    // close a panel of some other width (up an upright luff, seams square to a level
-    // gaff close panels of no width at all).
-    return !noPanel && std::fabs(e) <= kTolerance;
+    } while (std::fabs(e) > kTolerance && step > 0.0 && (bisecting || eOlder != eOld) && n < kMaxIterations);
+    if (!noPanel && std::fabs(e) <= kTolerance)
+        return true;
+    // The width lies between two measured panels but cannot be met (the width jumps
+    // over it): the seam goes to the best position measured, unless that is at or past
+    // the end of the edge. A fit that never saw the width on both sides places no seam:
+    // a seam there would close a panel of some other width (up an upright luff, seams
+    // square to a level gaff close panels of no width at all).
+    if (narrowSeen && wideSeen && !noRoom(bestPos) && !noRoom(narrowPos) && !noRoom(widePos)) {
+        pos = bestPos;
+        return true;
+    }
+    return false;
 }
 
 } // namespace mitrefit

@@ -58,7 +58,8 @@ void SetSeamFlags(Panel2d& panel, PanelEnums::EnumMaterialAlignment_t alignment,
 // its end.
 std::vector<Point3i> EdgeFrom(const std::vector<Point3i>& edge, double from);
 
-// The width at a trial position; kNoPanel where no panel can be built.
+// The width at a trial position; kNoPanel where no panel can be built. A width of 0 or
+// less is no built panel's (a trial short of the previous seam counts so).
 inline constexpr double kNoPanel = -1.0;
 using Measure = std::function<double(double pos)>;
 // Whether a panel narrower than wanted at pos leaves no room for another seam.
@@ -74,11 +75,16 @@ inline constexpr int kMaxIterations = 50;
 
 // Moves pos by secant steps until the measured width is panelWidth within 10 model
 // units, the error repeats, the step vanishes or 50 measurements have been made; true
-// when the width was met, pos the position measured. false, pos as it was measured,
-// when a panel narrower than wanted has no room (noRoom) or the fit stopped short of
-// the width. The first secant runs from the remembered errors 100 at pos - 0.1. A
-// position where no panel can be built moves halfway back towards the one before and
-// counts as a step; a fit that ends on such a position gives false.
+// when the width was met, pos the position measured. The first secant runs from the
+// remembered errors 100 at pos - 0.1. A position where no panel can be built moves
+// halfway back towards the one before and counts as a step. Once built panels have been
+// measured on both sides of the width, a repeated error no longer ends the fit: the
+// bracket is halved until the width is met, the bracket closes on a jump of the width
+// or the 50 measurements are made, and a fit that then stops short of the width gives
+// true on the best position measured, unless that or a side of the bracket lies at or
+// past the end of the edge (noRoom). false, pos as it was measured, when a panel
+// narrower than wanted has no room (noRoom), when the width was never seen on both
+// sides, or when the last trial built no panel.
 bool Fit(double& pos, int panelWidth, const Measure& width, const NoRoom& noRoom);
 
 } // namespace mitrefit

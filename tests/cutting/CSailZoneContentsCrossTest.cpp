@@ -439,3 +439,57 @@ TEST(CSailZoneContentsCrossTest, StraightenedHybridPassOnASymmetricSpinnakerKeep
     }
     EXPECT_LE(std::fabs(error), 10.0);
 }
+
+// ---- The reference gaff low laid in cross cuts by width from the foot up, each panel
+// ---- between two seams developed again to the width asked; and a two-ended cut whose
+// ---- first end lies at the far end of the top edge, as the reference gaff topsail's cuts
+// ---- from the head down do.
+
+TEST(CSailZoneContentsCrossTest, TheReferenceGaffLowByWidthGivesItsPanelsTheWidth)
+{
+    constexpr int kWidth = 100000;
+    PatternSail s(SailKind::GaffLow);
+    s.contents.AddCrossPanels(&s.root, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                              PanelEnums::MATERIAL_ALIGNMENT_0);
+    const int n = s.contents.GetNumCuts();
+    ASSERT_GE(n, 3);
+    PanelLayoutGenerator gen(s.sail.get(), &s.root);
+    gen.SetSeamWidths(std::max(s.contents.GetCrossSeamWidth(), 0), 0);
+    const auto line = [&](int i, int& count) {
+        const CSailCut& c = *s.contents.GetCut(i);
+        return std::unique_ptr<Point3i[]>(gen.GetCrossCutPoints(c.GetTopLeft(), c.GetBottomRight(), count));
+    };
+    for (int i = 1; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(s.contents.GetCut(i)->GetRight(), s.contents.GetCut(i - 1)->GetRight());
+        int nb = 0;
+        std::unique_ptr<Point3i[]> bottom = line(i - 1, nb);
+        int nt = nb;
+        std::unique_ptr<Point3i[]> top = line(i, nt);
+        gen.build_triangles(bottom.get(), nb, top.get(), nt);
+        gen.develop_triangles(s.sail->GetSurface(0));
+        EXPECT_NEAR(gen.measure_width(), kWidth, 10);
+    }
+}
+
+TEST(CSailZoneContentsCrossTest, ACutFromTheFarEndOfTheTopEdgeStartsThereAsTheZoneDrawsIt)
+{
+    // The gaff topsail's cuts parallel to its foot near the head cross its short top
+    // edge at its very end: (100, 0). The trial cut starts where the zone's own end-point
+    // rule puts that end (the top edge's far end), not at the foot of the luff.
+    PatternSail s(SailKind::GaffTopsail);
+    PanelLayoutGenerator gen(s.sail.get(), &s.root);
+    const Point2d first = gen.GetTopLeftPos(80.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    ASSERT_EQ(first.x, 100.0);
+    const Point2d second(0.0, 80.0);
+    int n = 0;
+    std::unique_ptr<Point3i[]> cut(gen.GetCrossCutPoints(first, second, n));
+    ASSERT_GE(n, 2);
+    s.contents.get_boundary(&s.root);
+    Point3i left, right;
+    double alpha = 0.0;
+    s.contents.get_crosscut_end_points(&s.root, first / 100.0, second / 100.0, left, right, alpha);
+    EXPECT_EQ(left, s.contents.GetBoundaryTop().back());
+    EXPECT_LE((cut[0] - left).norm(), 1.0);
+    EXPECT_LE((cut[n - 1] - right).norm(), 1.0);
+}

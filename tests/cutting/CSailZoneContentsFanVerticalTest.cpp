@@ -202,6 +202,35 @@ TEST(CSailZoneContentsFanVerticalTest, TheFanPairsTheBottomBoundaryWithTheRightE
     EXPECT_TRUE(first->GetRightCurved());
 }
 
+TEST(CSailZoneContentsFanVerticalTest, TheFanPairsTheTopBoundaryWithTheLeftEdgesCurvedFlag)
+{
+    // The leech column's left edge follows the column cut, curved or not; its top edge
+    // is the head's, never curved.
+    for (const bool curvedCut : {false, true}) {
+        SCOPED_TRACE(curvedCut);
+        zonebands::PatternedSail sail(SailKind::Main);
+        sail.Columns(sail.root, {{0.0, 0.0}, {0.5, 0.5}, {1.0, 1.0}});
+        CSailZone& column = sail.Zone(1);
+        column.GetBottomCut().SetUserCurved(curvedCut);
+        ASSERT_EQ(column.GetLeftCurved(), curvedCut);
+        ASSERT_FALSE(column.GetTopCurved());
+        CSailZoneContents& c = column.GetZoneData();
+        c.SetStyle(PanelEnums::ZONE_FAN_CUT);
+        c.SetPanelBorders(&column);
+        // Top-down: a seam from the top edge to the leech, then one from the left side.
+        // The head panel above the first closes on that seam, whose curved flag is the
+        // one that goes with the top boundary.
+        c.AddCut(CSailRadialCut(50.0, 0.0, 0.0, 80.0));
+        c.AddCut(CSailRadialCut(0.0, 0.0, 50.0, 40.0));
+        int n = 0;
+        Panels panels = Own(c.DevelopFanCutPanel(&column, n), n);
+        ASSERT_EQ(panels.size(), 3u);
+        auto* head = dynamic_cast<RadialPanel2d*>(panels[0].get());
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->GetRightCurved(), curvedCut);
+    }
+}
+
 // A spinnaker in three bands whose middle one is the parasail opening, two panels wide;
 // each band holds one vertical leaf.
 struct OpeningSpinnaker : BandZone {
@@ -350,5 +379,95 @@ TEST(CSailZoneContentsFanVerticalTest, ABattenSeamWiderThanFiftyMillimetresReach
         // A partial batten leaves where the taper starts and ends on the seam.
         EXPECT_EQ(record.topTaper.start, CPanelSeamTaper().start);
         EXPECT_EQ(record.topTaper.end, CPanelSeamTaper().end);
+    }
+}
+
+// ---- The fan's top boundary and its curved flag, and what the batten check writes into
+// ---- the seam record for a partial and a full batten on either side of a panel.
+
+TEST(CSailZoneContentsFanVerticalTest, ABottomUpFansHeadPanelTakesTheLeftEdgesCurvedFlag)
+{
+    // The leech column's left edge follows a curved cut, its top (the head) does not.
+    // One seam from the top to the leech: the zone is laid from the bottom up and closes
+    // with the head panel above the seam, whose right edge is curved as the flag that
+    // goes with the top boundary says.
+    zonebands::PatternedSail sail(SailKind::Main);
+    sail.Columns(sail.root, {{0.0, 0.0}, {0.5, 0.5}, {1.0, 1.0}});
+    sail.Zone(1).GetBottomCut().SetUserCurved(true);
+    for (int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        CSailZone& zone = sail.Zone(column);
+        ASSERT_FALSE(zone.GetTopCurved());
+        ASSERT_EQ(zone.GetLeftCurved(), column == 1);
+        CSailZoneContents& c = zone.GetZoneData();
+        c.SetStyle(PanelEnums::ZONE_FAN_CUT);
+        c.SetPanelBorders(&zone);
+        c.AddCut(CSailRadialCut(50.0, 0.0, 0.0, 40.0));
+        int n = 0;
+        Panels panels = Own(c.DevelopFanCutPanel(&zone, n), n);
+        ASSERT_EQ(panels.size(), 2u);
+        auto* head = dynamic_cast<RadialPanel2d*>(panels[1].get());
+        ASSERT_NE(head, nullptr);
+        ASSERT_TRUE(head->GetTriangularGaffHeadPanel());
+        EXPECT_EQ(head->GetRightCurved(), column == 1);
+    }
+}
+
+TEST(CSailZoneContentsFanVerticalTest, ABattenAlongASeamTapersOrWidensThatSideOfThePanel)
+{
+    // A seam along a batten, 40 mm above it (within the 50 mm reach that a narrower
+    // batten seam still has) and 200 mm longer at both ends.
+    const auto seamAlong = [](CSailBatten& batten) {
+        int n = 0;
+        std::unique_ptr<Point3i[]> line(batten.GetPoints3d(n, -1.0, false));
+        Edge seam(line.get(), line.get() + n);
+        if (n < 2)
+            return seam;
+        const Point3d along = (Point3d(seam.back()) - Point3d(seam.front())) / (seam.back() - seam.front()).norm();
+        seam.insert(seam.begin(), Point3i(Point3d(seam.front()) - along * 20000.0));
+        seam.push_back(Point3i(Point3d(seam.back()) + along * 20000.0));
+        for (Point3i& p : seam)
+            p.z += 4000;
+        return seam;
+    };
+    const CPanelSeamTaper none;
+    for (const bool fullBatten : {false, true}) {
+        SCOPED_TRACE(fullBatten ? "full" : "partial");
+        zonebands::PatternedSail sail(SailKind::Main);
+        CSailBatten given(*sail.sail, fullBatten, 40.0, 80000, 90.0, 3000);
+        sail.sail->AddBatten(&given);
+        CSailBatten* batten = sail.sail->GetBattenList().front();
+        ASSERT_EQ(batten->IsFullBatten(), fullBatten);
+        Edge seam = seamAlong(*batten);
+        ASSERT_GT(seam.size(), 3u);
+        CSailZoneContents& c = sail.root.GetZoneData();
+        c.SetBattenLeechSeamWidth(3000);
+        CPanelSeamData above, below;
+        c.CheckForBattenSeam(above, seam.data(), static_cast<int>(seam.size()), nullptr, 0);
+        c.CheckForBattenSeam(below, nullptr, 0, seam.data(), static_cast<int>(seam.size()));
+        if (fullBatten) {
+            // A full batten widens the whole seam on that side.
+            EXPECT_EQ(above.crossSeamTop, 3000);
+            EXPECT_EQ(below.crossSeamBottom, 3000);
+            EXPECT_EQ(above.topTaper.width, 0);
+            EXPECT_EQ(below.bottomTaper.width, 0);
+        } else {
+            // A partial batten's seam tapers to the batten seam's width over 200 mm up to
+            // the batten's length from the seam's far end; where the taper lies on the
+            // seam is left as it was.
+            for (const CPanelSeamTaper& taper : {above.topTaper, below.bottomTaper}) {
+                EXPECT_EQ(taper.width, 3000);
+                EXPECT_EQ(taper.endOffset, batten->GetLength());
+                EXPECT_EQ(taper.transitionLength, 20000);
+                EXPECT_EQ(taper.start, none.start);
+                EXPECT_EQ(taper.end, none.end);
+            }
+            EXPECT_EQ(above.crossSeamTop, 0);
+            EXPECT_EQ(below.crossSeamBottom, 0);
+        }
+        EXPECT_EQ(above.bottomTaper.width, 0);
+        EXPECT_EQ(below.topTaper.width, 0);
+        EXPECT_EQ(above.crossSeamBottom, 0);
+        EXPECT_EQ(below.crossSeamTop, 0);
     }
 }

@@ -13,6 +13,8 @@
 #include "geometry/SailSurface.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -405,4 +408,192 @@ TEST(CSailZoneContentsPanelBuildersTest, TheLastHeadPanelClosesAlongTheTopAndLea
     const Edge right = Right3d(*panel);
     ASSERT_FALSE(right.empty());
     EXPECT_TRUE(testsupport::Near(right.back(), topBefore.front(), 1.0));
+}
+
+// ---- The builders know the zone's boundaries by their arrays; pieces of a shaped zone's
+// ---- boundary go to the panel as zone-edge pieces (a Genoa's short head piece cut down
+// ---- to its ends); a fan strip whose rows differ is told and still built; the
+// ---- reference dhow's seams and panels lie on the turned surface.
+
+namespace {
+
+struct ZoneSeamsShaped {
+    GlobalSettings* settings = GetGlobalSettings();
+    const bool kept = settings->GetZoneSeamsShaped();
+    explicit ZoneSeamsShaped(bool on) { settings->SetZoneSeamsShaped(on); }
+    ~ZoneSeamsShaped() { settings->SetZoneSeamsShaped(kept); }
+};
+
+std::vector<Edge> ZoneEdgePieces(Panel2d& p, int side)
+{
+    std::vector<Edge> pieces;
+    for (const RadialPanel2d::zone_edge& e : dynamic_cast<RadialPanel2d&>(p).GetZoneEdges())
+        if (e.edge == side)
+            pieces.push_back(e.points);
+    return pieces;
+}
+
+} // namespace
+
+TEST(CSailZoneContentsPanelBuildersTest, AnEqualCopyOfTheLuffIsAnOrdinarySeamLine)
+{
+    MiddleZone z;
+    Edge seam = z.Line(CSailRadialCut(0.0, 100.0, 60.0, 0.0));
+    ASSERT_GE(seam.size(), 2u);
+    const Edge& luff = z.c.GetBoundaryLuff();
+    Edge copy = luff;
+    const auto leftEdge = [&](Point3i* left) {
+        std::unique_ptr<Panel2d> panel(z.c.build_new_panel(left, static_cast<int>(luff.size()), seam.data(),
+                                                           static_cast<int>(seam.size()), {}, {}, {0.0, 0.6},
+                                                           {1.0, 0.0}, z.sail.get(), false, false));
+        return panel == nullptr ? Edge() : Left3d(*panel);
+    };
+    // The zone's own luff: the first panel's left edge is the bottom walked back from
+    // the seam's bottom end.
+    const Edge own = leftEdge(const_cast<Point3i*>(luff.data()));
+    ASSERT_GE(own.size(), 2u);
+    EXPECT_EQ(own.front(), seam.front());
+    EXPECT_EQ(own.back(), z.c.GetBoundaryBottom().front());
+    // The same points in another array are the previous seam's line, the left edge as
+    // it is.
+    const Edge copied = leftEdge(copy.data());
+    ASSERT_GE(copied.size(), 2u);
+    EXPECT_EQ(copied.front(), luff.front());
+    EXPECT_EQ(copied.back(), luff.back());
+}
+
+TEST(CSailZoneContentsPanelBuildersTest, AShapedZonesBoundaryPiecesGoToThePanelAsZoneEdges)
+{
+    ZoneSeamsShaped shaped(true);
+    MiddleZone z;
+    ASSERT_TRUE(z.c.GetZoneSeamsShaped());
+    ASSERT_FALSE(z.c.IsFoot());
+    Edge a = z.Line(CSailRadialCut(20.0, 20.0, 0.0, 0.0));
+    Edge b = z.Line(CSailRadialCut(80.0, 80.0, 0.0, 0.0));
+    ASSERT_GE(a.size(), 2u);
+    ASSERT_GE(b.size(), 2u);
+    std::unique_ptr<Panel2d> panel(z.c.build_new_panel(a.data(), static_cast<int>(a.size()), b.data(),
+                                                       static_cast<int>(b.size()), {0.2, 0.0}, {0.2, 0.0},
+                                                       {0.8, 0.0}, {0.8, 0.0}, z.sail.get(), false, false));
+    ASSERT_NE(panel, nullptr);
+    // The switch stays off: the bottom and top between the seams' ends are handed over
+    // as zone-edge pieces, pinned to the seams' ends.
+    EXPECT_FALSE(CSailZoneContents::SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES);
+    const std::vector<Edge> bottom = ZoneEdgePieces(*panel, 0), top = ZoneEdgePieces(*panel, 2);
+    ASSERT_EQ(bottom.size(), 1u);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(bottom[0].front(), a.front());
+    EXPECT_EQ(bottom[0].back(), b.front());
+    EXPECT_EQ(top[0].front(), a.back());
+    EXPECT_EQ(top[0].back(), b.back());
+    // A whole development of the zone leaves the switch off.
+    z.c.AddCut(CSailRadialCut(20.0, 20.0, 0.0, 0.0));
+    z.c.AddCut(CSailRadialCut(80.0, 80.0, 0.0, 0.0));
+    z.c.DevelopPanels(&z.pattern, z.sail.get(), &z.zone, true);
+    EXPECT_EQ(z.c.GetNumDevPanels(), 3);
+    EXPECT_FALSE(CSailZoneContents::SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES);
+}
+
+TEST(CSailZoneContentsPanelBuildersTest, AFanStripWhoseRowsDifferByMoreThanOnePointIsToldAndStillBuilt)
+{
+    MiddleZone z(SailKind::Main, PanelEnums::ZONE_FAN_CUT);
+    Edge lower = z.Line(CSailRadialCut(0.0, 0.0, 30.0, 35.0));
+    ASSERT_GE(lower.size(), 3u);
+    // An upper line of a single point gives no row to match the lower one.
+    Edge upper = {z.Line(CSailRadialCut(0.0, 0.0, 70.0, 75.0)).front()};
+    platform::CapturingMessageSink sink;
+    std::unique_ptr<Panel2d> panel(z.c.build_new_fan_panel(upper.data(), 1, lower.data(),
+                                                           static_cast<int>(lower.size()), {0.0, 0.7}, {0.0, 0.75},
+                                                           {0.0, 0.3}, {0.0, 0.35}, false, false));
+    ASSERT_GE(sink.Count(), 1);
+    EXPECT_STREQ(sink.Last().text.GetString(), "CSailZoneContents::build_new_fan_panel( ) Bad cross cut");
+    EXPECT_STREQ(sink.Last().caption.GetString(), "Error");
+    ASSERT_NE(dynamic_cast<CrossPanel2d*>(panel.get()), nullptr);
+    int n = 0;
+    Point2d* flat = panel->GetPoints2d(n);
+    for (int i = 0; flat != nullptr && i < n; ++i)
+        EXPECT_TRUE(std::isfinite(flat[i].x) && std::isfinite(flat[i].y)) << i;
+}
+
+TEST(CSailZoneContentsPanelBuildersTest, TheReferenceDhowsSeamsAndPanelsLieOnTheTurnedSurface)
+{
+    MiddleZone z(SailKind::Dhow);
+    ASSERT_EQ(z.sail->GetSailType(), CBasicSail::Dhow);
+    const CSailRadialCut cut(40.0, 40.0, 0.0, 0.0);
+    const Edge line = z.Line(cut);
+    ASSERT_GE(line.size(), 2u);
+    int n = 0;
+    Edge ends = Own(z.c.get_vertical_end_points(&z.zone, {0.4, 0.0}, {0.4, 0.0}, n), n);
+    ASSERT_EQ(ends.size(), 2u);
+    SailSurface& turned = z.sail->GetSurface(kQuarter);
+    turned.GetOffset(ends[0]);
+    turned.GetOffset(ends[1]);
+    int m = 0;
+    const Edge expected = Own(turned.ComputeGeodesic(ends[1], ends[0], m, 1.0), m);
+    EXPECT_TRUE(testsupport::SamePath(line, expected, 1.0));
+
+    Edge seam = line;
+    const Edge& luff = z.c.GetBoundaryLuff();
+    std::unique_ptr<Panel2d> panel(z.c.build_new_panel(const_cast<Point3i*>(luff.data()), static_cast<int>(luff.size()),
+                                                       seam.data(), static_cast<int>(seam.size()), {}, {}, {0.4, 0.0},
+                                                       {0.4, 0.0}, z.sail.get(), false, false));
+    auto* radial = dynamic_cast<RadialPanel2d*>(panel.get());
+    ASSERT_NE(radial, nullptr);
+    EXPECT_EQ(radial->GetSurfaceAlpha(), kQuarter);
+    EXPECT_GT(panel->GetArea(), 0.0);
+}
+
+TEST(CSailZoneContentsPanelBuildersTest, AGenoasShortHeadPieceIsCutDownToItsEndsAndMiddle)
+{
+    // The whole Genoa is one zone on head and foot; its head is some 51 mm long in 41
+    // points. The top between two seams' top ends goes to the panel as a zone-edge
+    // piece: under 50 mm only its ends, from 50 mm on its ends and middle point; the
+    // main's longer head keeps its points.
+    ZoneSeamsShaped shaped(true);
+    struct Row {
+        SailKind kind;
+        double from, to;
+        size_t points;
+    };
+    const Row rows[] = {
+        {SailKind::Genoa, 0.02, 0.98, 2u},
+        {SailKind::Genoa, 0.005, 0.995, 3u},
+        {SailKind::Main, 0.02, 0.98, 0u},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << referencedesigns::Name(row.kind) << " " << row.from);
+        zonebands::PatternedSail s(row.kind);
+        CSailZoneContents& c = s.root.GetZoneData();
+        c.SetStyle(PanelEnums::ZONE_VERTICAL);
+        c.SetPanelBorders(&s.root);
+        ASSERT_TRUE(c.get_boundary(&s.root));
+        c.SetParentZone(&s.root);
+        ASSERT_TRUE(c.IsHead() && c.IsFoot());
+        const Edge& top = c.GetBoundaryTop();
+        const double length = GeomUtil::SumLength(const_cast<Point3i*>(top.data()), static_cast<int>(top.size()));
+        ASSERT_GT(top.size(), 5u);
+        const auto line = [&](double at) {
+            CSailRadialCut cut(at * 100.0, at * 100.0, 0.0, 0.0);
+            int n = 0;
+            return Own(c.get_vertical_cut_points(&s.root, &cut, n), n);
+        };
+        Edge a = line(row.from), b = line(row.to);
+        ASSERT_GE(a.size(), 2u);
+        ASSERT_GE(b.size(), 2u);
+        std::unique_ptr<Panel2d> panel(c.build_new_panel(a.data(), static_cast<int>(a.size()), b.data(),
+                                                         static_cast<int>(b.size()), {row.from, 0.0},
+                                                         {row.from, 0.0}, {row.to, 0.0}, {row.to, 0.0},
+                                                         s.sail.get(), false, false));
+        ASSERT_NE(panel, nullptr);
+        const std::vector<Edge> pieces = ZoneEdgePieces(*panel, 2);
+        ASSERT_EQ(pieces.size(), 1u);
+        const Edge& piece = pieces[0];
+        if (row.points > 0) {
+            EXPECT_EQ(piece.size(), row.points) << (row.to - row.from) * length;
+        } else {
+            EXPECT_GT(piece.size(), 5u);
+        }
+        EXPECT_EQ(piece.front(), a.back());
+        EXPECT_EQ(piece.back(), b.back());
+    }
 }

@@ -9,19 +9,24 @@
 #include "cutting/CSailZone.h"
 #include "cutting/VerticalPanelGenerator.h"
 #include "cutting/Panel2d.h"
+#include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "platform/CapturingMessageSink.h"
 
 #include "ZoneBands.h"
+#include "support/SettingScope.h"
 #include "examples/reference/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -238,26 +243,125 @@ TEST(CSailZoneContentsVerticalTest, ByWidthEveryPanelButTheLastHasTheWidthAndThe
     }
 }
 
-TEST(CSailZoneContentsVerticalTest, FlatCutByWidthFromTheLuffGivesTheStraightenedPanelsTheWidth)
+TEST(CSailZoneContentsVerticalTest, FlatCutByWidthFromEitherSideGivesTheStraightenedPanelsTheWidth)
 {
     // Cut flat, each panel's right edge is its chord (beyond the head corner, its added
     // part on the leech) and the next panel's left edge takes the difference: the fit
-    // must measure the panels so cut, not as the sail curves them. The band's fifth
-    // seam turns the head corner onto the leech.
+    // must measure the panels so cut, not as the sail curves them. From the luff the
+    // band's fifth seam turns the head corner onto the leech. From the leech each seam
+    // goes in front of the ones laid, and the panel it closes is cut against the panel
+    // still to come on its luff side: measured against a guess of that panel, one panel
+    // of the band ended 18 units too wide.
     constexpr double kWidth = 60000.0;
-    VerticalBand b;
-    CSailZoneContents& z = b.Contents();
-    z.SetEnforceStraight(true);
-    z.AddVerticalPanels(&b.Zone(), 0, kWidth, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
-                        PanelEnums::MATERIAL_ALIGNMENT_1);
-    ASSERT_EQ(z.GetNumCuts(), 8);
-    ASSERT_EQ(z.GetCut(4)->GetTop(), 0.0);
-    z.DevelopPanels(&b.pattern, b.sail.get(), &b.Zone(), true);
-    const auto& panels = z.GetPanelSet();
-    ASSERT_EQ(panels.size(), 9u);
-    for (size_t i = 0; i < 8; ++i) {
-        ASSERT_NE(panels[i], nullptr) << "panel " << i;
-        EXPECT_NEAR(panels[i]->GetWidth(), kWidth, 10.0) << "panel " << i;
+    struct Case {
+        bool wholeSail;
+        PanelEnums::EnumGenAlignment_t gen;
+    };
+    for (const Case c : {Case{false, GEN_ALIGN_LEFT}, Case{false, GEN_ALIGN_RIGHT}, Case{true, GEN_ALIGN_RIGHT}}) {
+        SCOPED_TRACE(::testing::Message() << (c.wholeSail ? "whole main" : "lower band")
+                                          << (c.gen == GEN_ALIGN_LEFT ? " from the luff" : " from the leech"));
+        VerticalBand b;
+        CSailZone& zone = c.wholeSail ? b.root : b.Zone();
+        if (c.wholeSail)
+            b.root.DeleteAll();
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetStyle(PanelEnums::ZONE_VERTICAL);
+        z.SetEnforceStraight(true);
+        z.AddVerticalPanels(&zone, 0, kWidth, true, c.gen, 0, 0, 1.0, 1.0, 100.0, PanelEnums::MATERIAL_ALIGNMENT_1);
+        ASSERT_EQ(z.GetNumCuts(), 8);
+        if (c.gen == GEN_ALIGN_LEFT) {
+            ASSERT_EQ(z.GetCut(4)->GetTop(), 0.0);
+        }
+        z.DevelopPanels(&b.pattern, b.sail.get(), &zone, true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), 9u);
+        // From the leech the narrow rest is the first panel, at the luff.
+        const size_t first = c.gen == GEN_ALIGN_RIGHT ? 1 : 0;
+        for (size_t i = first; i < first + 8; ++i) {
+            ASSERT_NE(panels[i], nullptr) << "panel " << i;
+            EXPECT_NEAR(panels[i]->GetWidth(), kWidth, 10.0) << "panel " << i;
+        }
+    }
+}
+
+TEST(CSailZoneContentsVerticalTest, ByWidthEachPanelIsMeasuredWithItsOwnStretchOfATaperedSeam)
+{
+    // The zone's record widens the seams along its top and bottom edges from 10 mm to
+    // 90 mm towards the leech. Each panel's seam allowance is its own stretch of that
+    // taper, as the zone's development places it: a trial measured as if its edge were
+    // the whole seam is up to some 55 units narrow.
+    constexpr double kWidth = 60000.0;
+    struct Case {
+        int band;
+        PanelEnums::EnumGenAlignment_t gen;
+    };
+    for (const Case c : {Case{0, GEN_ALIGN_LEFT}, Case{0, GEN_ALIGN_RIGHT}, Case{1, GEN_ALIGN_RIGHT}}) {
+        SCOPED_TRACE(::testing::Message() << "band " << c.band
+                                          << (c.gen == GEN_ALIGN_LEFT ? " from the luff" : " from the leech"));
+        VerticalBand b;
+        CSailZone& zone = *b.root.GetSubZone(c.band);
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetStyle(PanelEnums::ZONE_VERTICAL);
+        z.SetUsePanelCustomData(true);
+        CPanelSeamData& record = z.GetPanelSeamCustomData()[0];
+        record.crossSeamTop = record.crossSeamBottom = 1000;
+        record.topTaper.width = record.bottomTaper.width = 9000;
+        z.AddVerticalPanels(&zone, 0, kWidth, true, c.gen, 0, 0, 1.0, 1.0, 100.0, PanelEnums::MATERIAL_ALIGNMENT_1);
+        const int n = z.GetNumCuts();
+        ASSERT_GE(n, 4);
+        z.DevelopPanels(&b.pattern, b.sail.get(), &zone, true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+        // The rest lies at the far side: from the leech, at the luff.
+        const size_t first = c.gen == GEN_ALIGN_RIGHT ? 1 : 0;
+        for (size_t i = first; i < first + static_cast<size_t>(n); ++i) {
+            ASSERT_NE(panels[i], nullptr) << "panel " << i;
+            EXPECT_NEAR(panels[i]->GetWidth(), kWidth, 10.0) << "panel " << i;
+        }
+    }
+}
+
+TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLuffSeamsRunIntoALeechLeaningAftAndTheHeadPanelEndsTheLayout)
+{
+    // The main's lower band cut by a column from 90 % of its top edge down to 20 % of
+    // its foot: the column's leech side leans far aft. Seams parallel to the luff pass
+    // the foot's end, turn up the leech side with their upper ends still on the top edge,
+    // and leave a three-sided head panel at the top edge's end. (The layout used to stop
+    // at the foot's end, leaving a last panel three widths wide.) Past the top edge's
+    // end the next seam has no line: the head panel it leaves is narrower than a panel
+    // and ends the layout.
+    for (const double width : {60000.0, 50000.0}) {
+        SCOPED_TRACE(width);
+        zonebands::PatternedSail s(referencedesigns::SailKind::Main);
+        s.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+        CSailZone& band = *s.root.GetSubZone(0);
+        s.Columns(band, {Point2d(0.0, 0.0), Point2d(0.9, 0.2), Point2d(1.0, 1.0)});
+        CSailZone& zone = *band.GetSubZone(0);
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetStyle(PanelEnums::ZONE_VERTICAL);
+        platform::CapturingMessageSink boxes;
+        z.AddVerticalPanels(&zone, 0, width, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
+                            PanelEnums::MATERIAL_ALIGNMENT_1);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+        const int n = z.GetNumCuts();
+        ASSERT_GE(n, 3);
+        // The first seam ends on the foot, the last ones on the leech side.
+        EXPECT_NE(z.GetCut(0)->GetBot(), 0.0);
+        for (int i = n - 2; i < n; ++i) {
+            const CSailRadialCut& seam = *z.GetCut(i);
+            EXPECT_GT(seam.GetTop(), 0.0) << "seam " << i;
+            EXPECT_LT(seam.GetTop(), 100.0) << "seam " << i;
+            EXPECT_EQ(seam.GetBot(), 0.0) << "seam " << i;
+            EXPECT_GT(seam.GetRight(), 0.0) << "seam " << i;
+        }
+        z.DevelopPanels(&s.pattern, s.sail.get(), &zone, true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+        for (size_t i = 0; i < panels.size(); ++i)
+            ASSERT_NE(panels[i], nullptr) << "panel " << i;
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), width, 10.0) << "panel " << i;
+        EXPECT_LT(panels.back()->GetWidth(), width);
     }
 }
 
@@ -398,47 +502,69 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsMitreFootZoneHandsItsFanToTheMi
 // With the zone's edges held straight the fan is laid against the fan panels it has
 // built (the panel above each trial from the top down with straight bottoms, the one
 // below it from the bottom up with straight tops), and in the two other pairings every
-// seam is fitted again against the panel beyond it: in all four the layout is whole,
-// each panel between two seams as the generator builds it is the cloth width, and the
+// seam is fitted again against the panel beyond it. Each trial is cut as the zone cuts
+// it: a straight bottom only where a panel of the zone lies below (not on the zone's own
+// bottom edge), on the seam's part of the bottom, and the panel beyond built on the
+// trial seam itself; the refitting is repeated until the seams settle. In every row the
+// layout is whole, every panel a seam was fitted for is the cloth width as the zone
+// develops it (or its fit ended on its limit with the box naming that seam), and the
 // record replays it.
 TEST(CSailZoneContentsVerticalTest, AStraightenedFanIsFittedAgainstItsOwnFanPanels)
 {
-    constexpr double kWidth = 60000.0;
-    struct StraightBottomSetting {
-        GlobalSettings* settings = GetGlobalSettings();
-        const bool kept = settings->GetStraightBottom();
-        ~StraightBottomSetting() { settings->SetStraightBottom(kept); }
-    } setting;
-    GlobalSettings* settings = setting.settings;
-    for (const bool straightBottom : {true, false}) {
-        for (const int band : {0, 1}) {
-            SCOPED_TRACE(::testing::Message() << "straight bottom " << straightBottom << " band " << band);
-            settings->SetStraightBottom(straightBottom);
-            VerticalBand b;
-            CSailZone& zone = *b.root.GetSubZone(band);
-            CSailZoneContents& z = zone.GetZoneData();
-            z.SetEnforceStraight(true);
-            z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
-                              PanelEnums::MATERIAL_ALIGNMENT_1);
-            const int n = z.GetNumCuts();
-            EXPECT_GE(n, 10);
-            EXPECT_LE(n, 13);
-            EXPECT_EQ(z.GetNumSegments(), n + 1);
-            // The panels between seams as the zone cuts them, straightened edges joined;
-            // the head's and the last one against the zone's edge take what is left.
-            // A straight bottom is joined to the panel below only once that panel's seam
-            // is fitted, which moves the panel's lower corners by a fraction of a mm.
-            const double tolerance = straightBottom ? 30.0 : 10.0;
-            const std::vector<int> widths = DevelopedFanWidths(zone);
-            ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
-            for (int i = 2; i + 1 < n; ++i) {
-                EXPECT_NEAR(widths[static_cast<size_t>(i)], kWidth, tolerance) << "panel " << i;
-            }
-            const std::vector<std::vector<double>> laid = Coordinates(z);
-            z.DeleteAll();
-            zone.GetSeamScriptData().Execute(&zone);
-            EXPECT_EQ(Coordinates(z), laid);
+    struct Case {
+        bool straightBottom;
+        int band;
+        bool topDown;
+        double width;
+        int fewest, most; // seams
+    };
+    const Case cases[] = {
+        {false, 0, true, 60000.0, 10, 13}, // straight tops, refitted against the panel below
+        {false, 1, false, 60000.0, 10, 13},
+        {true, 0, true, 60000.0, 10, 13},
+        {true, 1, false, 60000.0, 10, 13}, // straight bottoms, refitted against the panel above
+        // Narrower panels, where one refitting pass leaves a panel 12 off.
+        {false, 0, true, 45000.0, 14, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "straight bottom " << c.straightBottom << " band " << c.band << " width "
+                                          << c.width);
+        const double kWidth = c.width;
+        testsupport::SettingScope<bool> setting(&GlobalSettings::GetStraightBottom, &GlobalSettings::SetStraightBottom,
+                                                c.straightBottom);
+        platform::CapturingMessageSink sink;
+        VerticalBand b;
+        CSailZone& zone = *b.root.GetSubZone(c.band);
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetEnforceStraight(true);
+        z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                          PanelEnums::MATERIAL_ALIGNMENT_1);
+        const int n = z.GetNumCuts();
+        EXPECT_GE(n, c.fewest);
+        EXPECT_LE(n, c.most);
+        EXPECT_EQ(z.GetNumSegments(), n + 1);
+        ASSERT_EQ(z.GetCut(0)->GetRight() > z.GetCut(n - 1)->GetRight(), c.topDown);
+        const std::vector<int> widths = DevelopedFanWidths(zone);
+        ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
+        // Seam k closes panel k, the panel between it and the seam before (or the edge the
+        // layout starts from); the panel against the far edge takes what is left.
+        for (int k = 0; k < n; ++k) {
+            const int width = widths[static_cast<size_t>(k)];
+            if (std::fabs(width - kWidth) <= 10.0)
+                continue;
+            const CSailRadialCut& s = *z.GetCut(k);
+            char at[96];
+            std::snprintf(at, sizeof at, "at (%.3f, %.3f) (%.3f, %.3f)", s.GetTop(), s.GetLeft(), s.GetBot(),
+                          s.GetRight());
+            bool boxed = false;
+            for (const platform::MessageBoxRequest& m : sink.Messages())
+                boxed = boxed || std::string(m.text.GetString()).find(at) != std::string::npos;
+            EXPECT_TRUE(boxed) << "seam " << k << " leaves a panel of " << width;
         }
+        const std::vector<std::vector<double>> laid = Coordinates(z);
+        z.DeleteAll();
+        zone.GetSeamScriptData().Execute(&zone);
+        EXPECT_EQ(Coordinates(z), laid);
     }
 }
 

@@ -1,7 +1,8 @@
 // The gaff topsail's mitre layouts on rig-less topsails split at the mitre: the head
-// zone's seams from the mitre and on from the luff, each panel the width asked, a count
-// that spans both runs, a zone laid in two goes like one laid at once, and the foot
-// zone alike.
+// zone's seams from the mitre and on from the luff, each panel the width asked (the
+// foot's first under the apex too), a count that spans both runs, a zone laid in two
+// goes like one laid at once, the foot zone alike, and a panel wider than the mitre
+// laying none.
 #include "cutting/MitreCutGeneratorGaffTop.h"
 
 #include "cutting/CSailCuttingPattern.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -85,6 +87,24 @@ void ExpectWidths(Topsail& t, CSailZoneContents& z, bool head,
                                            << testing::PrintToString(mitrepanels::Coordinates(z));
 }
 
+// The foot zone's first panel, under the apex: three-sided, between the mitre, the
+// leech and the highest seam (the last kept).
+int ApexPanelWidth(Topsail& t, CSailZoneContents& z)
+{
+    const int last = z.GetNumCuts() - 1;
+    std::vector<Point3i> line = mitrepanels::Line(z, last);
+    const CSailCut& s = *z.GetCut(last);
+    std::unique_ptr<Panel2d> panel(z.build_new_fan_panel_triangular_head(
+        line.data(), static_cast<int>(line.size()), s.GetTop() / 100.0, s.GetRight() / 100.0, false, &t.sail));
+    if (panel == nullptr)
+        return -1;
+    panel->SetAlginment(PanelEnums::MATERIAL_ALIGNMENT_0);
+    panel->BuildOutputSimple(t.sail.GetCuttingPattern(), z.GetPanelSeamData());
+    panel->BuildSeams();
+    panel->SetLeech(true);
+    return panel->GetWidth();
+}
+
 TEST(MitreCutGeneratorGaffTopTest, TheHeadZonesSeamsRunFromTheMitreTowardsTheLuffThenFromTheLuffUp)
 {
     const struct {
@@ -140,6 +160,7 @@ TEST(MitreCutGeneratorGaffTopTest, TheFootZonesSeamsRunFromTheMitreThenFromTheLu
         EXPECT_LT(seams[i][3], seams[i + 1][3]) << i;
     }
     ExpectWidths(t, z, false);
+    EXPECT_NEAR(ApexPanelWidth(t, z), kWidth, 10);
 }
 
 TEST(MitreCutGeneratorGaffTopTest, ACountStopsAcrossBothRunsAndALaterLayoutGoesOnFromTheKeptSeams)
@@ -206,12 +227,7 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
         while (pairs < up.size() && up[pairs][2] > 0.0)
             ++pairs;
         ASSERT_GE(pairs, 2u);
-        // On the shorter leech the foot's first panel from the luff, between the last
-        // mitre seam and a luff seam, measures the same developed width wherever the luff
-        // seam lies (a long sliver aligned on its luff seam), so its fit stops on the
-        // repeated error and the foot gets no luff seams: an open fault of that panel's
-        // measure, left as it is here.
-        const size_t luffSeams = leech == 650000 ? 3 : 0;
+        const size_t luffSeams = 3;
         ASSERT_GE(down.size(), pairs + luffSeams);
         for (size_t i = 0; i < pairs; ++i) {
             EXPECT_EQ(down[down.size() - 1 - i][0], up[i][2]) << i;
@@ -221,10 +237,49 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
         // below the mitre's fan the foot's seams from the luff have it too.
         ExpectWidths(t, head, true, PanelEnums::MATERIAL_ALIGNMENT_2);
         const std::vector<int> below = Widths(t, foot, false);
-        for (size_t i = 0; i + pairs < below.size(); ++i)
+        const size_t closing = below.size() - pairs;
+        for (size_t i = 0; i < closing; ++i)
             EXPECT_NEAR(below[i], kWidth, 10) << i;
-        for (size_t i = below.size() - pairs + 1; i < below.size(); ++i)
+        // The panel that closes the mitre's fan, from the lowest mitre seam to the first
+        // seam from the luff. On the shorter leech the mitre seams run nearly along the
+        // mitre: the panel's edge along the mitre turns by under two degrees into the
+        // mitre seam, the corner of their allowances lies far off and moves in steps as
+        // the luff seam moves, and so does the developed width. No position gives the
+        // width within 0.1 mm; the fit ends on the best one it measured, within 0.1 %.
+        EXPECT_NEAR(below[closing], kWidth, leech == 650000 ? 10 : kWidth / 1000) << testing::PrintToString(below);
+        for (size_t i = closing + 1; i < below.size(); ++i)
             EXPECT_LT(below[i], kWidth) << i;
+
+        // The foot zone's own development cuts the panels the trials measured: panel i,
+        // lowest first, lies between seams i - 1 and i.
+        int count = 0;
+        Panel2d** raw = foot.DevelopFanCutPanel(&t.Foot(), count);
+        std::vector<std::unique_ptr<Panel2d>> developed;
+        for (int i = 0; raw != nullptr && i < count; ++i)
+            developed.emplace_back(raw[i]);
+        delete[] raw;
+        ASSERT_EQ(developed.size(), below.size() + 2);
+        for (size_t i = 0; i < below.size(); ++i) {
+            ASSERT_NE(developed[i + 1], nullptr) << i;
+            EXPECT_EQ(developed[i + 1]->GetWidth(), below[i]) << i;
+        }
+    }
+}
+
+TEST(MitreCutGeneratorGaffTopTest, APanelWiderThanTheMitreSplitsTheZoneAndLaysNoSeam)
+{
+    // The first mitre trial stays at 0.01 of the mitre; every panel is too narrow, each
+    // run gives up at once.
+    for (int leech : {650000, 550000}) {
+        SCOPED_TRACE(leech);
+        Topsail t(leech);
+        t.root.DeleteAll();
+        MitreCutGeneratorGaffTop generator(t.root, t.sail);
+        generator.panel_width = 5000000;
+        generator.GenerateLayout();
+        ASSERT_EQ(t.root.GetZoneCount(), 2);
+        EXPECT_EQ(t.Foot().GetZoneData().GetNumCuts(), 0);
+        EXPECT_EQ(t.Head().GetZoneData().GetNumCuts(), 0);
     }
 }
 

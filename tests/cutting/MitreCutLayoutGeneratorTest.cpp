@@ -230,11 +230,12 @@ TEST(MitreFitTest, ItGivesUpWithoutRoomAndPlacesNoSeamWhenItStopsShortOfTheWidth
         pos, 5000, [&](double) { return ++calls, 1000.0; }, [](double) { return false; }));
     EXPECT_EQ(calls, 2);
 
-    // A width that never settles: 50 measurements, then no seam.
+    // A width that never settles and is never wider than wanted: 50 measurements, then
+    // no seam.
     calls = 0;
     pos = 0.5;
     EXPECT_FALSE(mitrefit::Fit(
-        pos, 5000, [&](double p) { return ++calls, 5000.0 + ((calls % 2) ? 400.0 : -300.0) + p; },
+        pos, 5000, [&](double p) { return ++calls, 4000.0 + ((calls % 2) ? 400.0 : -300.0) + p; },
         [](double) { return false; }));
     EXPECT_EQ(calls, mitrefit::kMaxIterations);
 
@@ -245,6 +246,34 @@ TEST(MitreFitTest, ItGivesUpWithoutRoomAndPlacesNoSeamWhenItStopsShortOfTheWidth
         pos, 5000, [&](double) { return ++calls, 4995.0; }, [](double) { return false; }));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(pos, 0.5);
+}
+
+TEST(MitreFitTest, AWidthThatJumpsOverTheTargetEndsOnTheBestPositionNextToTheJump)
+{
+    // Narrower than wanted below 0.4, 200 short just below it, 600 too wide from it on:
+    // the bracket closes on the jump and the seam goes to its nearer side.
+    Trace jump{{}, [](double p) { return p < 0.4 ? 4000.0 + 2000.0 * p : 5600.0; }};
+    double pos = 0.3;
+    EXPECT_TRUE(mitrefit::Fit(
+        pos, 5000, [&](double p) { return jump(p); }, [](double p) { return p <= 0.0; }));
+    EXPECT_LE(jump.at.size(), static_cast<size_t>(mitrefit::kMaxIterations));
+    EXPECT_LT(pos, 0.4);
+    EXPECT_NEAR(pos, 0.4, 1e-6);
+
+    // The same jump at the end of the edge, where a trial at 0 or below closes the rest
+    // of the zone: no seam squeezed into the corner.
+    Trace corner{{}, [](double p) { return p > 0.0 ? 4900.0 - 1000.0 * p : 5600.0; }};
+    pos = 0.3;
+    EXPECT_FALSE(mitrefit::Fit(
+        pos, 5000, [&](double p) { return corner(p); }, [](double p) { return p <= 0.0; }));
+    EXPECT_LE(corner.at.size(), static_cast<size_t>(mitrefit::kMaxIterations));
+
+    // A fall from a built panel to the width a trial short of the previous seam counts
+    // as is no jump of a panel's width: no seam.
+    Trace back{{}, [](double p) { return p > 0.5 ? -1000.0 * (p - 0.5) : 7000.0; }};
+    pos = 0.45;
+    EXPECT_FALSE(mitrefit::Fit(
+        pos, 5000, [&](double p) { return back(p); }, [](double) { return false; }));
 }
 
 TEST(MitreFitTest, AWrongSideTrialCountsItsDistanceBackKeptInMitreFitsTruncatedInLuffFits)

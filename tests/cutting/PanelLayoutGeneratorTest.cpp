@@ -477,3 +477,92 @@ TEST(PanelLayoutGeneratorTest, DownwardSearchForMoreClothThanIsLeftStopsAtTheFoo
         EXPECT_LT(error, -kCloth) << "the panel down to the foot stays far narrower";
     }
 }
+
+// ---- A spinnaker's trial panel leaves its surface on hybrid-cross geodesics, and a
+// ---- search that cannot settle ends on the best of its 40 trials.
+
+namespace {
+
+// The geodesic of 20 points between two points of the surface.
+std::vector<Point3i> Geodesic(SailSurface& surface, Point3i a, Point3i b)
+{
+    int n = 20;
+    std::unique_ptr<Point3i[]> line(surface.ComputeGeodesic(a, b, n, 1.0));
+    return std::vector<Point3i>(line.get(), line.get() + n);
+}
+
+} // namespace
+
+TEST(PanelLayoutGeneratorTest, ASpinnakersTrialPanelLeavesItsSurfaceOnHybridCrossGeodesics)
+{
+    for (const auto kind : {referencedesigns::SailKind::Spinnaker, referencedesigns::SailKind::Asym}) {
+        SCOPED_TRACE(referencedesigns::Name(kind));
+        zonebands::PatternedSail s(kind);
+        SailSurface& surface = s.sail->GetSurface(0);
+        const Point3i a = s.sail->GetLuffSurface(0.3, 0.3), b = s.sail->GetLeechAt(0.5, 0);
+        surface.SetHybridCross(true);
+        const std::vector<Point3i> hybrid = Geodesic(surface, a, b);
+        surface.SetHybridCross(false);
+        ASSERT_NE(Geodesic(surface, a, b), hybrid) << "the switch shows in the geodesic";
+        PanelLayoutGenerator gen(s.sail.get(), &s.root);
+        gen.build_panel(Point2d(30.0, 30.0), Point2d(45.0, 45.0), false);
+        EXPECT_EQ(Geodesic(surface, a, b), hybrid);
+    }
+}
+
+TEST(PanelLayoutGeneratorTest, AnUpwardSearchThatCannotSettleEndsOnTheBestOfItsFortyTrials)
+{
+    // The fixed cut runs from 30 % of the luff down to 10 % of the leech, far below a cut
+    // parallel to the foot: a cut just above its luff end closes a wedge some 2.3 m wide
+    // at the leech, one just below counts as wide negative. No panel of 1 cm exists:
+    // no trial is kept, and the search ends on a cut inside the sail (not held at the
+    // head, nor with a leech end held at its top).
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main);
+    PanelLayoutGenerator gen(main.sail.get(), &main.root);
+    const Point2d bottom(30.0, 10.0);
+    Point2d top(35.0, 0.0);
+    gen.DeriveCrossCut(bottom, top, 1000, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    EXPECT_FALSE(gen.HasPrevTop()) << "no trial was kept";
+    EXPECT_GT(top.x, 0.0);
+    EXPECT_LT(top.x, 100.0);
+    EXPECT_DOUBLE_EQ(top.y, gen.GetRightPos(top.x, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0));
+    EXPECT_LT(top.y, 100.0);
+}
+
+TEST(PanelLayoutGeneratorTest, AnUprightLineMeetsABandsBottomStraightBelowItself)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main, {0.0, 0.4, 1.0});
+    CSailZone& band = main.Zone(1);
+    PanelLayoutGenerator gen(main.sail.get(), &band);
+    std::vector<Point3i> bottom = zonebands::Edge(&CSailZone::GetBottomEdge, band);
+    ASSERT_GE(bottom.size(), 2u);
+    const int n = static_cast<int>(bottom.size());
+    const Point3i p = GeomUtil::PointOnPolyLine(bottom.data(), n, 0.4 * GeomUtil::SumLength(bottom.data(), n));
+    // Through two points straight above it, and through two on a slant down onto it.
+    EXPECT_NEAR(gen.GetBotPos(p + Point3i(0, 0, 30000), p + Point3i(0, 0, 60000)), 40.0, 0.05);
+    EXPECT_NEAR(gen.GetBotPos(p + Point3i(-30000, 0, 30000), p + Point3i(-60000, 0, 60000)), 40.0, 0.05);
+}
+
+TEST(PanelLayoutGeneratorTest, ADownwardTwoEndedSearchFromTheHeadGivesThePanelBelowItTheWidth)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main);
+    PanelLayoutGenerator gen(main.sail.get(), &main.root);
+    const Point2d head(0.0, 100.0);
+    Point2d lowerLeft(0.0, 0.0), lowerRight(0.0, 90.0);
+    EXPECT_TRUE(gen.DeriveCrossCutTopDown(head, head, lowerLeft, lowerRight, kCloth, PanelEnums::CUT_PARALLEL_TO_WATER,
+                                          0.0));
+    EXPECT_GT(lowerRight.y, 0.0);
+    EXPECT_LT(lowerRight.y, 100.0);
+    EXPECT_TRUE(gen.HasPrevTop());
+    // The panel between the head and the cut found, laid again.
+    int nu = 0;
+    std::unique_ptr<Point3i[]> upper(gen.GetCrossCutPoints(head, head, nu));
+    int nl = nu;
+    std::unique_ptr<Point3i[]> lower(gen.GetCrossCutPoints(lowerLeft, lowerRight, nl));
+    PanelLayoutGenerator again(main.sail.get(), &main.root);
+    again.build_triangles(lower.get(), nl, upper.get(), nu);
+    again.develop_triangles(main.sail->GetSurface(0));
+    const int width = again.measure_width();
+    EXPECT_LE(width, kCloth);
+    EXPECT_GE(width, kCloth - 10);
+}

@@ -8,8 +8,10 @@
 #include "geometry/ModelRounding.h"
 #include "platform/MessageSink.h"
 #include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
 
 #include "ZoneBands.h"
+#include "support/SettingScope.h"
 #include "cutting/CSailZoneContents.h"
 #include "examples/reference/ReferenceDesigns.h"
 
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +259,76 @@ TEST(VerticalPanelGeneratorTest, AFanStripWidensByItsExcessesOrItsSeamAllowance)
     }
 }
 
+// A fan on bare edges (no zone contents) is fitted to the width of its developed strip
+// measured as a fan strip: the seam allowance on each panel's upper seam, the head
+// excess in its place on the zone's top edge and the foot excess on its bottom edge.
+// On a rectangle the seams square to the upright leech lie level.
+TEST(VerticalPanelGeneratorTest, AFanOnBareEdgesIsFittedToItsStripWithTheExcessesAtTheZonesEdges)
+{
+    const testsupport::SettingScope<bool> lowerSeams(&GlobalSettings::GetSeamBottom, &GlobalSettings::SetSeamBottom,
+                                                     false);
+    const PlaneZone rectangle(0, 10000, 10000, 20000);
+    const Point3d alongLeech(0.0, 0.0, 1.0);
+    struct Case {
+        bool bottomUp;
+        std::vector<double> levels; // the seams' heights in hundredths of the luff
+    };
+    // Top-down the head panel is 2700 with its excess of 300, the next ones 2900 with the
+    // seam allowance of 100; bottom-up the foot panel is 2850 with its excess of 50 and
+    // the allowance. Either way the last panel (2950) is no wider than the width.
+    for (const Case& c : {Case{false, {86.5, 72.0, 57.5, 43.0, 28.5, 14.0}},
+                          Case{true, {14.25, 28.75, 43.25, 57.75, 72.25, 86.75}}}) {
+        SCOPED_TRACE(c.bottomUp ? "bottom-up" : "top-down");
+        std::unique_ptr<VerticalPanelGenerator> g = rectangle.Generator();
+        g->SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+        g->SetSeamWidth(100);
+        g->SetHeadExcess(300);
+        g->SetFootExcess(50);
+        SinkScope boxes;
+        std::unique_ptr<CSailRadialCut> seam(
+            c.bottomUp ? g->GetFirstCutFanCutBottomUp(3000.0, Point2d(0, 0), Point2d(0, 0), modelunits::kHalfPi,
+                                                      alongLeech)
+                       : g->GetFirstCutFanCut(0, 3000.0, modelunits::kHalfPi, alongLeech));
+        std::vector<double> levels;
+        for (; seam != nullptr && levels.size() < 20; seam.reset(g->GetNextCutFanCut(modelunits::kHalfPi))) {
+            EXPECT_NEAR(seam->GetLeft(), seam->GetRight(), 1e-6);
+            levels.push_back(seam->GetLeft());
+        }
+        ASSERT_EQ(levels.size(), c.levels.size());
+        for (size_t i = 0; i < levels.size(); ++i) {
+            // Within 10 units of the width: 0.05 of a hundredth of the luff.
+            EXPECT_NEAR(levels[i], c.levels[i], 0.05) << "seam " << i;
+        }
+        EXPECT_TRUE(boxes.sink->captions.empty());
+    }
+}
+
+// The head panel under a top edge that falls to the leech's upper end is never narrower
+// than the fall: the fit gives up on its limit, returns the seam at its best position,
+// just below the leech's end, and says so in one box that names that position.
+TEST(VerticalPanelGeneratorTest, AFanFitThatCannotReachItsWidthEndsOnItsBestPositionWithTheBox)
+{
+    const PlaneZone falling(Point3i(0, 0, 0), Point3i(10000, 0, 0), Point3i(10000, 0, 15000), Point3i(0, 0, 20000),
+                            Point3i(10000, 0, 7500));
+    std::unique_ptr<VerticalPanelGenerator> g = falling.Generator();
+    g->SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+    SinkScope boxes;
+    std::unique_ptr<CSailRadialCut> seam(g->GetFirstCutFanCut(0, 3000.0, modelunits::kHalfPi, Point3d(0, 0, 1)));
+    ASSERT_NE(seam, nullptr);
+    EXPECT_GT(seam->GetLeft(), 74.0);
+    EXPECT_LT(seam->GetLeft(), 75.0);
+    EXPECT_GT(seam->GetRight(), 99.0);
+    EXPECT_LT(seam->GetRight(), 100.0);
+    ASSERT_EQ(boxes.sink->captions.size(), 1u);
+    EXPECT_EQ(boxes.sink->captions[0], " Error Fitting Panel ");
+    char at[96];
+    std::snprintf(at, sizeof at, "at (%.3f, %.3f) (%.3f, %.3f)", seam->GetTop(), seam->GetLeft(), seam->GetBot(),
+                  seam->GetRight());
+    const std::string& text = boxes.sink->texts[0];
+    EXPECT_EQ(text.rfind("Error of ", 0), 0u) << text;
+    EXPECT_NE(text.find(at), std::string::npos) << text;
+}
+
 TEST(VerticalPanelGeneratorTest, TwoSeamsFromOneFocusLieFlatAsTheWedgeBetweenThem)
 {
     // Seams of a radial fan share their first point. The strip between two straight ones
@@ -382,3 +455,45 @@ TEST(VerticalPanelGeneratorTest, TopsailSeamsOnTheReferenceMainMeetTheirWidth)
 
 
 } // namespace
+
+// ---- The fit's box names the error in millimetres and the seam it kept.
+
+TEST(VerticalPanelGeneratorTest, TheFitsBoxGivesTheErrorInMillimetresAndTheKeptSeamsPositions)
+{
+    const PlaneZone leaning(5000, 15000, 10000, 20000);
+    std::unique_ptr<VerticalPanelGenerator> g = leaning.Generator();
+    g->SetFootOrthog(true);
+    SinkScope boxes;
+    std::unique_ptr<CSailRadialCut> seam(g->GetFirstCut(3000.0, Point2d(0, 0), Point2d(0, 0), 1.0, 1.0, 0.0, false));
+    ASSERT_NE(seam, nullptr);
+    ASSERT_EQ(boxes.sink->texts.size(), 1u);
+    double error = 0.0;
+    char text[200];
+    ASSERT_EQ(std::sscanf(boxes.sink->texts[0].c_str(), "Error of %lf mm", &error), 1) << boxes.sink->texts[0];
+    EXPECT_GT(std::fabs(error), 0.1) << "more than 10 units off";
+    std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", error, seam->GetTop(),
+                  seam->GetLeft(), seam->GetBot(), seam->GetRight());
+    EXPECT_EQ(boxes.sink->texts[0], text);
+}
+
+// ---- A radial fit that cannot reach its width keeps a radial seam and ends on the
+// ---- position that came closest.
+
+TEST(VerticalPanelGeneratorTest, ARadialFitThatCannotReachItsWidthEndsOnARadialSeamAtItsBestPosition)
+{
+    // From the leech of a zone whose leech leans aft the widest panel reaches the head
+    // corner, some 137 mm at most; one of 150 mm cannot be laid. Trials run round the
+    // corner onto the luff side and back and off its far end. (The seam used to keep its
+    // luff end on coming back onto the top, a seam from the top to the luff, and the fit
+    // ended on its last trial, 93 mm wide.)
+    const PlaneZone z(0, 14000, 10000, 20000);
+    std::unique_ptr<VerticalPanelGenerator> g = z.Generator();
+    g->SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
+    std::unique_ptr<CSailRadialCut> seam(g->GetFirstCutRadial(2, 15000.0, 1.0, 0.0, false));
+    ASSERT_NE(seam, nullptr);
+    EXPECT_EQ((seam->GetTop() != 0.0) + (seam->GetLeft() != 0.0), 1) << seam->GetTop() << " " << seam->GetLeft();
+    EXPECT_EQ(seam->GetRight(), 0.0);
+    const int width = g->measure_strip(z.leech, g->get_cut_points_radial(*seam));
+    EXPECT_GT(width, 13000);
+    EXPECT_LT(width, 13800);
+}
