@@ -1960,11 +1960,15 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
     // stays ahead of it.
     const bool fromSide = m_prevTop == 0.0 && m_prevLeft == 0.0 && m_prevBot == 0.0 && m_prevRight == 0.0;
     const double floor = fromSide ? 0.0 : TopsailScale(aft, m_prevLeft, m_prevBot, m_prevRight);
-    // The rest of the zone, up to the far side, must be wider than a panel.
+    // The rest of the zone, up to the far side, must be wider than a panel. A zone's
+    // builders close a topsail's fan with its top edge as the far run, which is the rest
+    // of the zone only where that edge is a real side: with zone contents the rest is the
+    // gore up to a seam at the far side's upper end.
     if (ZoneTrials()) {
-        // Beside the start side the zone's builders make no panel of the whole zone: the
-        // fit itself finds whether the first panel has room.
-        const int rest = m_previousSide == ZoneSide::none ? RadialTrialWidth(nullptr, true) : kNoTrialPanel;
+        double farLeft = left, farBot = bot, farRight = right;
+        SetTopsail(aft, 200.0, farLeft, farBot, farRight);
+        const CSailRadialCut far(1, Point2d(top, farLeft), Point2d(farBot, farRight));
+        const int rest = far.IsValid() ? RadialTrialWidth(&far, true) : kNoTrialPanel;
         if (rest != kNoTrialPanel && rest <= m_topStep + kTolerance)
             return false;
     } else if (measure_width_topsail(m_previous, aft ? m_leech.pts : m_luff.pts) <= m_topStep + kTolerance) {

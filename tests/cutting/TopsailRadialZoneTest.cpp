@@ -94,8 +94,11 @@ TEST(TopsailRadialZone, TheForwardFanGivesItsGoresThePanelWidthBeyondTheRoach)
 {
     platform::CapturingMessageSink boxes;
     TopsailZone z(false);
-    z.Lay(kWidth, 7);
+    // Six seams from the head down to the foot; beyond the sixth the gore up to the
+    // luff's head is narrower than a panel.
+    z.Lay(kWidth);
     ASSERT_EQ(z.Contents().GetNumCuts(), 6);
+    EXPECT_GT(z.Contents().GetCut(5)->GetBot(), 0.0);
     const std::vector<int> widths = z.GoreWidths();
     ASSERT_EQ(widths.size(), 7u);
     // The gore at the leech holds the whole roach beyond the head-to-clew chord, wider
