@@ -1896,6 +1896,9 @@ namespace {
 constexpr int kMaxFitTopsail = 40;
 // The topsail fit's second trial, this far back along the scale from the first.
 constexpr double kTopsailProbe = -5.0;
+// Positions of the lower end closer than this (model units) give the same seam: the
+// end points are whole units.
+constexpr double kTopsailSameEnd = 1.0;
 
 } // namespace
 
@@ -1907,6 +1910,13 @@ double VerticalPanelGenerator::TopsailScale(bool aft, double left, double bot, d
     else
         s = left == 0.0 ? 100.0 - bot : left + 100.0;
     return std::clamp(s, 0.0, 200.0);
+}
+
+double VerticalPanelGenerator::TopsailReach(bool aft, double s) const
+{
+    const double side = aft ? m_leech.length : m_luff.length;
+    // Forward the end starts at the bottom edge's far end: s counts from there as well.
+    return s < 100.0 ? s / 100.0 * m_bottom.length : m_bottom.length + (s - 100.0) / 100.0 * side;
 }
 
 void VerticalPanelGenerator::SetTopsail(bool aft, double s, double& left, double& bot, double& right)
@@ -1979,11 +1989,15 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
     // stays ahead of it.
     const bool fromSide = m_prevTop == 0.0 && m_prevLeft == 0.0 && m_prevBot == 0.0 && m_prevRight == 0.0;
     const double floor = fromSide ? 0.0 : TopsailScale(aft, m_prevLeft, m_prevBot, m_prevRight);
-    // The rest of the zone, up to the far side, must be wider than a panel.
+    // The rest of the zone, up to the far side, must be wider than a panel. A zone's
+    // builders close a topsail's fan with its top edge as the far run, which is the rest
+    // of the zone only where that edge is a real side: with zone contents the rest is the
+    // gore up to a seam at the far side's upper end.
     if (ZoneTrials()) {
-        // Beside the start side the zone's builders make no panel of the whole zone: the
-        // fit itself finds whether the first panel has room.
-        const int rest = m_previousSide == ZoneSide::none ? RadialTrialWidth(nullptr, true) : kNoTrialPanel;
+        double farLeft = left, farBot = bot, farRight = right;
+        SetTopsail(aft, 200.0, farLeft, farBot, farRight);
+        const CSailRadialCut far(1, Point2d(top, farLeft), Point2d(farBot, farRight));
+        const int rest = far.IsValid() ? RadialTrialWidth(&far, true) : kNoTrialPanel;
         if (rest != kNoTrialPanel && rest <= m_topStep + kTolerance)
             return false;
     } else if (measure_width_topsail(m_previous, aft ? m_leech.pts : m_luff.pts) <= m_topStep + kTolerance) {
@@ -1993,6 +2007,9 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
     const auto hold = [&](double v) { return std::clamp(v, lo, hi); };
     double s = hold(TopsailScale(aft, left, bot, right)), sPrev = s, ePrev = 0.0;
     double best = s, bestError = -1.0;
+    // Whether any trial reached the target width: when none did, wherever the end lies
+    // up to the zone's far corner, the rest of the zone is narrower than a panel.
+    bool reached = false;
     for (int i = 0; i < kMaxFitTopsail; ++i) {
         SetTopsail(aft, s, left, bot, right);
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
@@ -2014,6 +2031,7 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
             bestError = std::fabs(e);
             best = s;
         }
+        reached = reached || e <= kTolerance;
         if (std::fabs(e) <= kTolerance)
             break;
         // The width grows with s: the root lies above a narrow panel and below a wide one.
@@ -2021,6 +2039,11 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
             lo = std::max(lo, s);
         else
             hi = std::min(hi, s);
+        // Where the width jumps across the target (a developed gore's width need not be
+        // continuous in the seam's end) the bracket closes on the jump: once the end has
+        // no whole unit left to move in, further trials only measure the same seams.
+        if (TopsailReach(aft, hi) - TopsailReach(aft, lo) < kTopsailSameEnd)
+            break;
         // The second trial a step back; behind the seam before it a step on.
         double next = s + kTopsailProbe > lo ? s + kTopsailProbe : s - kTopsailProbe;
         if (i > 0) {
@@ -2035,8 +2058,10 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
         ePrev = e;
         s = next;
     }
-    // A best position on the seam before closes no panel: the layout makes no headway.
-    if (bestError < 0.0 || (!fromSide && best <= floor))
+    // A best position on the seam before (within a unit of its end) closes no panel:
+    // the layout makes no headway.
+    if (bestError < 0.0 || !reached ||
+        (!fromSide && TopsailReach(aft, best) - TopsailReach(aft, floor) < kTopsailSameEnd))
         return false;
     // The fit ends on the best position it tried.
     SetTopsail(aft, best, left, bot, right);
