@@ -1,5 +1,5 @@
-// Vertical and fan-cut seams by panel width with the seam generator on the reference
-// main's root zone, a topsail's radial seams from its head, and the radial seams of the
+// Vertical (also cut flat from either side) and fan-cut seams by panel width with the
+// seam generator on the reference main's root zone, a topsail's radial seams from its head, and the radial seams of the
 // main's lower half by width: each trial measured on the developed trial panel the
 // zone's builders make, beside the older measure on the strip between the two seams.
 #include "cutting/CSailCuttingPattern.h"
@@ -33,6 +33,25 @@ void BM_VerticalZoneByWidth(benchmark::State& state)
     state.counters["seams"] = c.GetNumCuts();
 }
 BENCHMARK(BM_VerticalZoneByWidth)->Unit(benchmark::kMillisecond);
+
+// Cut flat, from the luff (0) or the leech (1): from the leech each seam is fitted
+// again against the next seam, fitted ahead, so that the panel it closes is measured
+// as it will be cut.
+void BM_VerticalZoneByWidthFlatCut(benchmark::State& state)
+{
+    PatternMain m;
+    CSailZoneContents& c = m.root.GetZoneData();
+    c.SetEnforceStraight(true);
+    const PanelEnums::EnumGenAlignment_t side =
+        state.range(0) != 0 ? PanelEnums::GEN_ALIGN_RIGHT : PanelEnums::GEN_ALIGN_LEFT;
+    for (auto _ : state) {
+        c.DeleteAll();
+        c.AddVerticalPanels(&m.root, 0, 60000.0, true, side, 0, 0, 1.0, 1.0, 100.0, PanelEnums::MATERIAL_ALIGNMENT_1);
+        benchmark::DoNotOptimize(c.GetNumCuts());
+    }
+    state.counters["seams"] = c.GetNumCuts();
+}
+BENCHMARK(BM_VerticalZoneByWidthFlatCut)->Arg(0)->Arg(1)->ArgName("leech")->Unit(benchmark::kMillisecond);
 
 void BM_FanCutZoneByWidth(benchmark::State& state)
 {

@@ -291,7 +291,7 @@ void RadialPanel2d::develop(SailSurface& s, bool, bool)
         } else {
             // The step along the run is the straight chord, rounded to a whole unit; a
             // foot panel never takes less than the surface length.
-            double c = std::floor(Chord(P[t0], P[t1]) + 0.5);
+            double c = static_cast<double>(modelunits::roundHalfUp(Chord(P[t0], P[t1])));
             if (foot)
                 c = std::max(c, distance(t0, t1));
             a = distance(t1, t2);

@@ -238,7 +238,8 @@ void VerticalPanelGenerator::develop_triangles()
         return m_sail->GetSurface(0).ComputeSurfaceDistance(a, b, steps);
     };
     const auto along = [this](int u, int v) {
-        return std::floor(Distance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)]) + 0.5);
+        const double d = Distance(m_vertices[static_cast<size_t>(u)], m_vertices[static_cast<size_t>(v)]);
+        return static_cast<double>(modelunits::roundHalfUp(d));
     };
     std::vector<Point2d>& q = m_devPoints;
     const int p = m_previousCount;
@@ -488,27 +489,35 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
 
 bool VerticalPanelGenerator::fit_panel_mid_ahead(double& top, double& left, double& bot, double& right)
 {
-    if (!fit_panel_mid(top, left, bot, right))
-        return false;
+    // A look-ahead keeps the guess it was given.
     if (!m_flatCut || m_luffFirst || !m_looksAhead || !ZoneTrials())
-        return true;
+        return fit_panel_mid(top, left, bot, right);
+    m_luffBeside = LuffBeside::step;
     // The panel this seam closes gets its luff edge from the panel the next seam will
-    // close: that seam, fitted ahead beside this one, is what the trials are cut against.
+    // close. The seam is fitted against a guess of that panel first, the next seam fitted
+    // ahead beside it on a copy, and the seam fitted again against the panel that next
+    // seam closes (or, when none has room, against the rest of the zone).
+    const bool reports = m_reportsFit;
+    m_reportsFit = false;
+    const bool first = fit_panel_mid(top, left, bot, right);
+    m_reportsFit = reports;
+    if (!first)
+        return false;
     VerticalPanelGenerator ahead(*this);
     ahead.m_looksAhead = false;
     ahead.m_reportsFit = false;
-    ahead.m_hasNextSeam = false;
+    ahead.m_luffBeside = LuffBeside::step;
     std::unique_ptr<CSailRadialCut> laid(ahead.Accept(true, top, left, bot, right));
     std::unique_ptr<CSailRadialCut> next(ahead.GetNextCut());
-    if (next == nullptr)
-        return true; // the rest of the zone lies beside it, as the trials found
-    m_hasNextSeam = true;
-    m_nextTop = next->GetTop();
-    m_nextLeft = next->GetLeft();
-    m_nextBot = next->GetBot();
-    m_nextRight = next->GetRight();
+    m_luffBeside = next != nullptr ? LuffBeside::nextSeam : LuffBeside::rest;
+    if (next != nullptr) {
+        m_nextTop = next->GetTop();
+        m_nextLeft = next->GetLeft();
+        m_nextBot = next->GetBot();
+        m_nextRight = next->GetRight();
+    }
     const bool fitted = fit_panel_mid(top, left, bot, right);
-    m_hasNextSeam = false;
+    m_luffBeside = LuffBeside::none;
     return fitted;
 }
 
@@ -1599,8 +1608,9 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
     bool valid = false;
     // The position whose worse end came closest, for a fit that never settles.
     double bestC = c, bestB = b, bestError = -1.0;
-    int i = 0;
-    for (; i < kMaxFitOlder; ++i) {
+    // Whether the last seam laid is the one the fit ends on.
+    bool endsOnLast = false;
+    for (int i = 0; i < kMaxFitOlder; ++i) {
         const Trial trial = LayTrial(c, b, top, left, bot, right, false);
         valid = valid || trial != Trial::invalid;
         if (trial != Trial::laid)
@@ -1608,7 +1618,8 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         const double eTop = m_topStep - measure_top_width();
         const double eBot = m_bottomStep - measure_bot_width();
         const double worse = std::max(std::fabs(eTop), std::fabs(eBot));
-        if (bestError < 0.0 || worse < bestError) {
+        endsOnLast = bestError < 0.0 || worse < bestError;
+        if (endsOnLast) {
             bestError = worse;
             bestC = c;
             bestB = b;
@@ -1620,8 +1631,11 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         // The bottom end would leave the bottom edge for a strip still too narrow.
         if ((!movedTop && !movedBot) || (b < 0.0 && eBot > 0.0))
             break;
+        endsOnLast = false;
     }
-    if (i == kMaxFitOlder && bestError >= 0.0)
+    // A fit that stops without settling, on its limit or on a step that goes nowhere,
+    // ends on the position that came closest, not on its last trial.
+    if (!endsOnLast && bestError >= 0.0)
         LayTrial(bestC, bestB, top, left, bot, right, false);
     return valid;
 }

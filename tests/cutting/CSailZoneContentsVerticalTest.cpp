@@ -250,26 +250,35 @@ TEST(CSailZoneContentsVerticalTest, FlatCutByWidthFromEitherSideGivesTheStraight
     // Cut flat, each panel's right edge is its chord (beyond the head corner, its added
     // part on the leech) and the next panel's left edge takes the difference: the fit
     // must measure the panels so cut, not as the sail curves them. From the luff the
-    // band's fifth seam turns the head corner onto the leech; from the leech each seam
+    // band's fifth seam turns the head corner onto the leech. From the leech each seam
     // goes in front of the ones laid, and the panel it closes is cut against the panel
-    // still to come on its luff side.
+    // still to come on its luff side: measured against a guess of that panel, one panel
+    // of the band ended 18 units too wide.
     constexpr double kWidth = 60000.0;
-    for (auto gen : {GEN_ALIGN_LEFT, GEN_ALIGN_RIGHT}) {
-        SCOPED_TRACE(static_cast<int>(gen));
+    struct Case {
+        bool wholeSail;
+        PanelEnums::EnumGenAlignment_t gen;
+    };
+    for (const Case c : {Case{false, GEN_ALIGN_LEFT}, Case{false, GEN_ALIGN_RIGHT}, Case{true, GEN_ALIGN_RIGHT}}) {
+        SCOPED_TRACE(::testing::Message() << (c.wholeSail ? "whole main" : "lower band")
+                                          << (c.gen == GEN_ALIGN_LEFT ? " from the luff" : " from the leech"));
         VerticalBand b;
-        CSailZoneContents& z = b.Contents();
+        CSailZone& zone = c.wholeSail ? b.root : b.Zone();
+        if (c.wholeSail)
+            b.root.DeleteAll();
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetStyle(PanelEnums::ZONE_VERTICAL);
         z.SetEnforceStraight(true);
-        z.AddVerticalPanels(&b.Zone(), 0, kWidth, true, gen, 0, 0, 1.0, 1.0, 100.0,
-                            PanelEnums::MATERIAL_ALIGNMENT_1);
+        z.AddVerticalPanels(&zone, 0, kWidth, true, c.gen, 0, 0, 1.0, 1.0, 100.0, PanelEnums::MATERIAL_ALIGNMENT_1);
         ASSERT_EQ(z.GetNumCuts(), 8);
-        if (gen == GEN_ALIGN_LEFT) {
+        if (c.gen == GEN_ALIGN_LEFT) {
             ASSERT_EQ(z.GetCut(4)->GetTop(), 0.0);
         }
-        z.DevelopPanels(&b.pattern, b.sail.get(), &b.Zone(), true);
+        z.DevelopPanels(&b.pattern, b.sail.get(), &zone, true);
         const auto& panels = z.GetPanelSet();
         ASSERT_EQ(panels.size(), 9u);
         // From the leech the narrow rest is the first panel, at the luff.
-        const size_t first = gen == GEN_ALIGN_RIGHT ? 1 : 0;
+        const size_t first = c.gen == GEN_ALIGN_RIGHT ? 1 : 0;
         for (size_t i = first; i < first + 8; ++i) {
             ASSERT_NE(panels[i], nullptr) << "panel " << i;
             EXPECT_NEAR(panels[i]->GetWidth(), kWidth, 10.0) << "panel " << i;
