@@ -139,7 +139,8 @@ void CSailZoneContents::flatten_edge_vert(Panel2d* a, Panel2d* b)
     if (!IsRadial(a) || !IsRadial(b))
         return;
     const bool added = static_cast<RadialPanel2d*>(a)->GetnRightExtra() > 0 && a->GetLeech();
-    Transfer(Side{a, added ? kAddedEdge : kRightEdge}, Side{b, kLeftEdge}, kVerticalSeam, kMinCurvePoints,
+    const int edge = added ? kAddedEdge : kRightEdge;
+    Transfer(Side{a, edge}, Side{b, seamedgereshape::SharedLeftEdge(a, edge, b)}, kVerticalSeam, kMinCurvePoints,
              kMinCurvePoints, true);
 }
 

@@ -43,6 +43,8 @@ public:
     void SetFootOrthog(bool on) { m_footOrthog = on; }
     void SetZoneData(CSailZoneContents* contents) { m_contents = contents; }
     void SetSplitSeamLeft(bool on) { m_splitSeamLeft = on; }
+    // A fit is done when the panel is within this many model units of its width.
+    static constexpr double kFitTolerance = 10.0;
 
     // ---- The vertical layout: the first seam beside the previous one (its corners; all
     // ---- 0 for the zone's luff side, or leech side when laid from the leech), then each
@@ -199,6 +201,9 @@ private:
     // layout's start corner, then up the far side.
     static double TopsailScale(bool aft, double left, double bot, double right);
     static void SetTopsail(bool aft, double s, double& left, double& bot, double& right);
+    // How far (model units) the lower end at s lies along the bottom edge and up the far
+    // side from the layout's start corner.
+    double TopsailReach(bool aft, double s) const;
     bool fit_panel_radial_topsail_aft(double& top, double& left, double& bot, double& right);
     bool fit_panel_radial_topsail_fwd(double& top, double& left, double& bot, double& right);
     bool FitTopsail(bool aft, double& top, double& left, double& bot, double& right);
@@ -251,10 +256,6 @@ private:
     // ---- previous seam and the trial seam, developed, measured and thrown away.
     // The width no trial panel could be built for.
     static constexpr int kNoTrialPanel = -1;
-public:
-    // A fit is done when the panel is within this many model units of its width.
-    static constexpr double kFitTolerance = 10.0;
-private:
     // The previous line is one of the zone's own side edges, which the builders know by
     // the zone's own array.
     enum class ZoneSide { none, luff, leech };
@@ -299,16 +300,16 @@ private:
     // A flat-cut trial: the previous seam's panel is cut straight against it, its own
     // right cut line is a straight line, and a copy waits to become the stored panel.
     void FlatCutTrial(RadialPanel2d* trial);
-    // Laid from the leech: the panel one width on is built and cut straight against the
-    // trial instead, and the trial keeps a curved right edge on the leech.
+    // Laid from the leech: the panel on the trial's luff side (as m_luffBeside says) is
+    // built and cut straight against the trial instead, and the trial keeps a curved
+    // right edge on the leech.
     void FlatCutTrialFromLeech(RadialPanel2d* trial, const CSailRadialCut& seam, CSailCuttingPattern* pattern);
     // The trial's neighbour on its luff side (line: the trial seam's), outlined: the rest
-    // of the zone when it is no wider than a panel (null otherwise), or the panel the
-    // next seam, one step on, closes (null when that seam has no line).
+    // of the zone from the luff side to the trial seam.
     std::unique_ptr<Panel2d> RestBesideTrial(const CSailRadialCut& seam, std::vector<Point3i>& line,
                                              CSailCuttingPattern* pattern);
-    std::unique_ptr<Panel2d> NextBesideTrial(const CSailRadialCut& seam, std::vector<Point3i>& line,
-                                             CSailCuttingPattern* pattern);
+    // The next seam as a first guess: one step on from the trial seam.
+    CSailRadialCut OneStepOn(const CSailRadialCut& seam) const;
     // The panel between the next seam and the trial seam, outlined.
     std::unique_ptr<Panel2d> BesideTrial(const CSailRadialCut& next, const CSailRadialCut& seam,
                                          std::vector<Point3i>& line, CSailCuttingPattern* pattern);
@@ -365,13 +366,15 @@ private:
     OwnedPanel m_flatCutPanel, m_flatCutTrial;
     // The last trial had no seam line of its own (the head panel, or the luff itself).
     bool m_trialWithoutLine = false;
-    // ---- Flat cut from the leech (flatcut's block): the seam after the one being
-    // ---- fitted, as a look-ahead fitted it, which the trials' luff-side panel is built
-    // ---- to; none: one step on. A look-ahead generator looks no further.
-    bool m_hasNextSeam = false;
+    // ---- Flat cut from the leech (flatcut's block): what a trial's luff-side panel is
+    // ---- built to: a guess one step on, then the seam after the one being fitted as a
+    // ---- look-ahead fitted it, or the rest of the zone when none has room (none: not a
+    // ---- flat-cut fit from the leech). A look-ahead looks no further.
+    enum class LuffBeside { none, step, nextSeam, rest };
+    LuffBeside m_luffBeside = LuffBeside::none;
     double m_nextTop = 0.0, m_nextLeft = 0.0, m_nextBot = 0.0, m_nextRight = 0.0;
     bool m_looksAhead = true;
-    // The look-ahead's fit keeps its misses to itself: the seam's own fit reports them.
+    // A fit whose seam is fitted again afterwards keeps its misses to itself.
     bool m_reportsFit = true;
     // The older panel layout's forms.
     bool m_olderFit = false;

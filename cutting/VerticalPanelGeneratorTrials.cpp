@@ -283,58 +283,29 @@ void VerticalPanelGenerator::FlatCutTrialFromLeech(RadialPanel2d* trial, const C
     if (trial == nullptr)
         return;
     // The panel on the trial's luff side is cut straight against it, so that the trial
-    // is measured as it will be cut: the rest of the zone when no further panel fits
-    // there, else the panel the next seam will close.
+    // is measured as it will be cut: the panel the next seam closes, or the rest of the
+    // zone when no further seam has room; until the next seam is known, the panel one
+    // step on.
     std::vector<Point3i> line = m_current;
-    std::unique_ptr<Panel2d> beside = RestBesideTrial(seam, line, pattern);
-    if (beside == nullptr)
-        beside = NextBesideTrial(seam, line, pattern);
+    std::unique_ptr<Panel2d> beside;
+    if (m_luffBeside == LuffBeside::rest)
+        beside = RestBesideTrial(seam, line, pattern);
+    else if (m_luffBeside == LuffBeside::nextSeam)
+        beside = BesideTrial(CSailRadialCut(1, Point2d(m_nextTop, m_nextLeft), Point2d(m_nextBot, m_nextRight)),
+                             seam, line, pattern);
+    else if (m_luffBeside == LuffBeside::step)
+        beside = BesideTrial(OneStepOn(seam), seam, line, pattern);
     if (beside != nullptr)
         CSailZoneContents::flatten_edge_vert(beside.get(), trial);
     if (!trial->GetLeech())
         CutRightToChord(trial);
 }
 
-std::unique_ptr<Panel2d> VerticalPanelGenerator::RestBesideTrial(const CSailRadialCut& seam,
-                                                                 std::vector<Point3i>& line,
-                                                                 CSailCuttingPattern* pattern)
+CSailRadialCut VerticalPanelGenerator::OneStepOn(const CSailRadialCut& seam) const
 {
-    int nLuff = 0;
-    Point3i* luff = FarSide(nLuff);
-    if (luff == nullptr || line.empty())
-        return nullptr;
-    const Point2d none(0.0, 0.0);
-    std::unique_ptr<Panel2d> rest(m_contents->build_new_panel(luff, nLuff, Data(line), Count(line), none, none,
-                                                              TopLeft(seam), BottomRight(seam), m_sail, false,
-                                                              false));
-    auto* radial = dynamic_cast<RadialPanel2d*>(rest.get());
-    if (radial == nullptr)
-        return nullptr;
-    // The record the zone's first panel takes; the tapers run from the luff to the trial.
-    CPanelSeamData record = m_contents->GetPanelSeamData(std::max(TrialPanelIndex(&seam, false) - 1, 0));
-    m_contents->ApplyRadialSeamDataLeechSeam(record, none, none, TopLeft(seam), BottomRight(seam));
-    rest->BuildOutputSimple(pattern, record);
-    // Measured as the layout measures the rest before each further seam, on a copy: the
-    // panel itself is flattened before it is seamed.
-    RadialPanel2d measured(radial);
-    measured.SetAlginment(m_matAlignment);
-    measured.SetLeftSeam(m_seamLeftRight);
-    measured.BuildSeams();
-    if (measured.GetWidth() > m_target + kFitTolerance)
-        return nullptr;
-    return rest;
-}
-
-std::unique_ptr<Panel2d> VerticalPanelGenerator::NextBesideTrial(const CSailRadialCut& seam,
-                                                                 std::vector<Point3i>& line,
-                                                                 CSailCuttingPattern* pattern)
-{
-    // The next seam is taken one step on from the trial as the trial lies from the seam
-    // before (the leech side: both ends at the far end of their edges), grown by the
-    // factors: panels of one width take steps that change slowly across the zone.
-    if (m_hasNextSeam)
-        return BesideTrial(CSailRadialCut(1, Point2d(m_nextTop, m_nextLeft), Point2d(m_nextBot, m_nextRight)),
-                           seam, line, pattern);
+    // Panels of one width take steps that change slowly across the zone: the step from
+    // the seam before (the leech side: both ends at the far end of their edges) to the
+    // trial, grown by the factors.
     const CSailRadialCut before = PreviousSeam();
     const bool atLeech = OnNoEdge(before);
     const auto lowerOf = [](const CSailRadialCut& s) { return s.GetBot() != 0.0 ? s.GetBot() : -s.GetLeft(); };
@@ -351,7 +322,29 @@ std::unique_ptr<Panel2d> VerticalPanelGenerator::NextBesideTrial(const CSailRadi
         bot = b;
     else if (left == 0.0)
         left = -b;
-    return BesideTrial(CSailRadialCut(1, Point2d(top, left), Point2d(bot, 0.0)), seam, line, pattern);
+    return CSailRadialCut(1, Point2d(top, left), Point2d(bot, 0.0));
+}
+
+std::unique_ptr<Panel2d> VerticalPanelGenerator::RestBesideTrial(const CSailRadialCut& seam,
+                                                                 std::vector<Point3i>& line,
+                                                                 CSailCuttingPattern* pattern)
+{
+    int nLuff = 0;
+    Point3i* luff = FarSide(nLuff);
+    if (luff == nullptr || line.empty())
+        return nullptr;
+    const Point2d none(0.0, 0.0);
+    std::unique_ptr<Panel2d> rest(m_contents->build_new_panel(luff, nLuff, Data(line), Count(line), none, none,
+                                                              TopLeft(seam), BottomRight(seam), m_sail, false,
+                                                              false));
+    if (rest == nullptr)
+        return nullptr;
+    // The panel before the trial's in the zone's list; its tapers run from the luff side
+    // to the trial.
+    CPanelSeamData record = m_contents->GetPanelSeamData(std::max(TrialPanelIndex(&seam, false) - 1, 0));
+    m_contents->ApplyRadialSeamDataLeechSeam(record, none, none, TopLeft(seam), BottomRight(seam));
+    rest->BuildOutputSimple(pattern, record);
+    return rest;
 }
 
 std::unique_ptr<Panel2d> VerticalPanelGenerator::BesideTrial(const CSailRadialCut& next, const CSailRadialCut& seam,

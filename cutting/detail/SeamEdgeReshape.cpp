@@ -10,7 +10,9 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace seamedgereshape {
 
@@ -67,6 +69,13 @@ std::optional<Edges> Reshape(std::span<const Point2d> reference, std::span<const
     double beta = ChordAngle(qChord);
     if ((settings.mode == Mode::halves || settings.quadrantTurn) && frame == Frame::alongX && beta < 0.0 &&
         qChord.x < 0.0)
+        beta += modelunits::kPi;
+    // The arctangent keeps a chord's line but not its sense: two sides of a vertical
+    // seam laid against each other must run the same way, or the reference is read at
+    // stations it never reaches and the difference is no seam's shape. A corner panel
+    // of a vertical zone may develop its side across the frame, along x, where either
+    // sense can come out. (Seams along x keep their own quadrant rules above.)
+    if (frame == Frame::alongY && pChord.rotate(-alpha).x * qChord.rotate(-beta).x < 0.0)
         beta += modelunits::kPi;
 
     const HArrayOwner table(HArray::Alloc(static_cast<long long>(n), 2));
@@ -170,15 +179,65 @@ bool ReplaceCutLine(Panel2d* panel, int edge, const std::vector<Point2d>& line)
     return false;
 }
 
-bool DoubleVerticalSeam(Panel2d* a, Panel2d* b, const Settings& settings)
+namespace {
+
+// A seam line's two ends on the sail.
+struct Ends {
+    Point3d first;
+    Point3d last;
+};
+
+std::optional<Ends> EndsOf(const Point3i* line, int n)
+{
+    if (line == nullptr || n < 2)
+        return std::nullopt;
+    return Ends{Point3d(line[0]), Point3d(line[n - 1])};
+}
+
+// How far apart two lines' ends lie, whichever way each runs.
+double Apart(const Ends& x, const Ends& y)
+{
+    return std::min((x.first - y.first).norm() + (x.last - y.last).norm(),
+                    (x.first - y.last).norm() + (x.last - y.first).norm());
+}
+
+} // namespace
+
+int SharedLeftEdge(Panel2d* a, int aEdge, Panel2d* b)
 {
     constexpr int kLeftEdge = 1;
+    if (a == nullptr || b == nullptr || a->GetType() != Panel2d::radial || b->GetType() != Panel2d::radial)
+        return kLeftEdge;
+    auto* first = static_cast<RadialPanel2d*>(a);
+    auto* second = static_cast<RadialPanel2d*>(b);
+    // Only a left side of two parts can hold the seam in its second part.
+    if (second->IsExtraRight())
+        return kLeftEdge;
+    int n = 0;
+    std::optional<Ends> seam;
+    if (aEdge == RadialPanel2d::RIGHT) {
+        const std::unique_ptr<Point3i[]> right(first->GetRight3d(n));
+        seam = EndsOf(right.get(), n);
+    } else if (aEdge == RadialPanel2d::EXTRA && first->IsExtraRight()) {
+        // The panel's own points: its added right part, a panel without an added left.
+        seam = EndsOf(first->GetExtra3d(n), n);
+    }
+    const std::unique_ptr<Point3i[]> left(second->GetLeft3d(n));
+    const std::optional<Ends> leftEnds = EndsOf(left.get(), n);
+    const std::optional<Ends> added = EndsOf(second->GetExtra3d(n), n);
+    if (!seam || !added)
+        return kLeftEdge;
+    return !leftEnds || Apart(*added, *seam) < Apart(*leftEnds, *seam) ? RadialPanel2d::EXTRA : kLeftEdge;
+}
+
+bool DoubleVerticalSeam(Panel2d* a, Panel2d* b, const Settings& settings)
+{
     constexpr int kTopEdge = 2;
     if (a == nullptr || a->GetType() != Panel2d::radial)
         return false;
     auto* first = static_cast<RadialPanel2d*>(a);
     const int right = first->GetnRightExtra() > 0 ? RadialPanel2d::EXTRA : RadialPanel2d::RIGHT;
-    if (!ReshapePanels(a, right, b, kLeftEdge, settings))
+    if (!ReshapePanels(a, right, b, SharedLeftEdge(a, right, b), settings))
         return false;
     const std::span<Point2d> top = CutLine(a, kTopEdge);
     const std::span<Point2d> edge = CutLine(a, right);

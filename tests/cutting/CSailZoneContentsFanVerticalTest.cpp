@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -164,6 +165,65 @@ TEST(CSailZoneContentsFanVerticalTest, BandsBesideASeamWithoutALineHaveNoPanelAn
     EXPECT_NE(fanPanels[0], nullptr);
     EXPECT_EQ(fanPanels[1], nullptr);
     EXPECT_EQ(fanPanels[2], nullptr);
+}
+
+TEST(CSailZoneContentsFanVerticalTest, ADoubledSeamMovesBothSidesOfThatSeamAndNotTheLuffBelowIt)
+{
+    // The first seam runs from the top edge down to the luff side, the second from top to
+    // bottom: the second panel's left side is the luff below the first seam followed by
+    // that seam (its added left part). Doubling the first seam shares the difference
+    // between its two sides, which end as mirror images about their mean; the luff
+    // beside the second panel is no part of it and stays as it was.
+    BandZone z(PanelEnums::ZONE_VERTICAL);
+    CSailRadialCut first(1, Point2d(20.0, 50.0), Point2d(0.0, 0.0));
+    CSailRadialCut second(1, Point2d(60.0, 0.0), Point2d(40.0, 0.0));
+    z.Seams({first, second});
+    ASSERT_EQ(z.Vertical().size(), 3u);
+    CSailZoneContents& c = z.c;
+    int n1 = 0, n2 = 0;
+    std::unique_ptr<Point3i[]> line1(c.get_vertical_cut_points(&z.zone, &first, n1));
+    std::unique_ptr<Point3i[]> line2(c.get_vertical_cut_points(&z.zone, &second, n2));
+    ASSERT_NE(line1, nullptr);
+    ASSERT_NE(line2, nullptr);
+    Point3i* luff = const_cast<Point3i*>(c.GetBoundaryLuff().data());
+    const int nLuff = static_cast<int>(c.GetBoundaryLuff().size());
+    const auto corners = [](const CSailRadialCut& s, bool topLeft) {
+        return (topLeft ? s.CSailCut::GetTopLeft() : s.CSailCut::GetBottomRight()) / 100.0;
+    };
+    const Point2d none(0.0, 0.0);
+    std::unique_ptr<Panel2d> atLuff(c.build_new_panel(luff, nLuff, line1.get(), n1, none, none, corners(first, true),
+                                                      corners(first, false), z.sail.get(), false, false));
+    std::unique_ptr<Panel2d> beside(c.build_new_panel(line1.get(), n1, line2.get(), n2, corners(first, true),
+                                                      corners(first, false), corners(second, true),
+                                                      corners(second, false), z.sail.get(), false, false));
+    ASSERT_NE(atLuff, nullptr);
+    ASSERT_NE(beside, nullptr);
+    atLuff->BuildOutputSimple(&z.pattern, c.GetPanelSeamData());
+    beside->BuildOutputSimple(&z.pattern, c.GetPanelSeamData());
+    ASSERT_FALSE(dynamic_cast<RadialPanel2d&>(*beside).IsExtraRight()) << "a left side in two parts";
+    const auto line = [](Panel2d& p, int edge) {
+        int n = 0;
+        const Point2d* pts = p.GetCutPoints(edge, n);
+        return pts == nullptr ? std::vector<Point2d>() : std::vector<Point2d>(pts, pts + n);
+    };
+    const std::vector<Point2d> luffBefore = line(*beside, RadialPanel2d::LEFT);
+
+    CSailZoneContents::double_edge_vert(atLuff.get(), beside.get());
+    EXPECT_EQ(line(*beside, RadialPanel2d::LEFT), luffBefore);
+    const std::vector<Point2d> mine = line(*atLuff, RadialPanel2d::RIGHT);
+    const std::vector<Point2d> theirs = line(*beside, RadialPanel2d::EXTRA);
+    ASSERT_EQ(mine.size(), theirs.size());
+    // Each point's distance to the left of its side's chord.
+    const auto offset = [](const std::vector<Point2d>& l, size_t i) {
+        const Point2d d = l.back() - l.front(), v = l[i] - l.front();
+        return (d.x * v.y - d.y * v.x) / d.norm();
+    };
+    double largest = 0.0;
+    for (size_t i = 0; i < mine.size(); ++i) {
+        EXPECT_NEAR(offset(mine, i), -offset(theirs, i), 1.0) << i;
+        largest = std::max(largest, std::fabs(offset(theirs, i)));
+    }
+    EXPECT_GT(largest, 10.0) << "the two sides developed with a difference to share";
 }
 
 TEST(CSailZoneContentsFanVerticalTest, AFanZoneGivesOnePanelPerBandEachMarkedAsAFanPanel)

@@ -1,10 +1,12 @@
 // The radial layouts on the reference main: seams by count and by angle step, the
-// limit, the fans from the upper corner, insertion between seams, the corner spread,
-// the mirrored spinnaker half and the replay of a recorded layout.
+// limit, the fans from the upper corner, insertion between seams, each trial gore's
+// seam record, the corner spread, the mirrored spinnaker half and the replay of a
+// recorded layout.
 #include "cutting/CSailZoneContents.h"
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/Panel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/CapturingMessageSink.h"
@@ -200,6 +202,58 @@ TEST(CSailZoneContentsRadialTest, ByWidthTheGeneratorFitsTheSeamsOneAfterAnother
         EXPECT_NEAR(filled.back(), ends[1], kAngleTol);
         for (size_t i = 1; i < filled.size(); ++i)
             EXPECT_GT(filled[i], filled[i - 1]) << "seam " << i;
+    }
+}
+
+TEST(CSailZoneContentsRadialTest, ByWidthEachTrialGoreTakesTheRecordOfThePanelItClosesWithItsStretchOfTheTapers)
+{
+    // Per-panel records: each panel's radial allowance 10 mm wider than the one before,
+    // and top and bottom seams that taper out to 90 mm along the zone. A trial gore is
+    // measured with the record of the panel it will be (laid between two seams, the
+    // seams go in after the start seam: not the count of seams) and with its own stretch
+    // of the tapers. (With the count and the whole seam's taper, gores came out up to
+    // some 1100 units narrow.)
+    constexpr double kWidth = 100000.0;
+    for (const bool between : {false, true}) {
+        for (const auto style : {PanelEnums::ZONE_RADIAL_AFT, PanelEnums::ZONE_RADIAL_FWD}) {
+            SCOPED_TRACE(testing::Message() << "style " << style << (between ? " between two seams" : ""));
+            const bool aft = style == PanelEnums::ZONE_RADIAL_AFT;
+            const auto lay = [&](RadialBand& b, int count, double width, PanelEnums::EnumSeamCalc_t calc, int from,
+                                 int to) {
+                if (aft)
+                    b.Contents().AddRadialPanelsAft(&b.Zone(), count, width, calc, 1.0, 200.0, from, to,
+                                                    PanelEnums::MATERIAL_ALIGNMENT_1);
+                else
+                    b.Contents().AddRadialPanelsFwd(&b.Zone(), count, width, calc, 1.0, 200.0, from, to,
+                                                    PanelEnums::MATERIAL_ALIGNMENT_1);
+            };
+            RadialBand b(style);
+            if (between)
+                lay(b, 3, 0.0, SEAM_CALC_COUNT, -1, -1);
+            CSailZoneContents& z = b.Contents();
+            z.SetUsePanelCustomData(true);
+            std::vector<CPanelSeamData>& records = z.GetStoredPanelSeamData();
+            records.clear();
+            for (int i = 0; i < 20; ++i) {
+                CPanelSeamData record(1000, 1000 + 1000 * i, 0);
+                record.topTaper.width = record.bottomTaper.width = 9000;
+                records.push_back(record);
+            }
+            lay(b, 0, kWidth, PanelEnums::SEAM_CALC_WIDTH, between ? 0 : -1, between ? 1 : -1);
+            const int n = z.GetNumCuts();
+            ASSERT_GE(n, between ? 4 : 6);
+            z.DevelopPanels(&b.pattern, b.sail.get(), &b.Zone(), true);
+            const auto& panels = z.GetPanelSet();
+            ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+            // Laid by width: the gores from the zone's start side, or between the first
+            // seam and the last new one; the rest before the far side or the end seam
+            // takes what is left.
+            const int first = between ? 1 : 0, last = between ? n - 2 : n - 1;
+            for (int i = first; i <= last; ++i) {
+                ASSERT_NE(panels[static_cast<size_t>(i)], nullptr) << "panel " << i;
+                EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), kWidth, 10.0) << "panel " << i;
+            }
+        }
     }
 }
 
