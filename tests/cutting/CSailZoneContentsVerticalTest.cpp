@@ -389,6 +389,7 @@ TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopO
         VerticalBand b;
         CSailZone& zone = *b.root.GetSubZone(band);
         CSailZoneContents& z = zone.GetZoneData();
+        platform::CapturingMessageSink boxes;
         z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
                           PanelEnums::MATERIAL_ALIGNMENT_1);
         const int n = z.GetNumCuts();
@@ -398,6 +399,20 @@ TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopO
         EXPECT_EQ(z.GetNumSegments(), n + 1);
         const std::vector<int> widths = DevelopedFanWidths(zone);
         ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
+        // Next to the band's far edge no seam from luff to leech closes a panel of the
+        // width: laid down, the seam under the level top leaves a wider first panel,
+        // laid up, the one under the head a narrower last panel. Each fit ends with the
+        // seam in the leech's corner, and one box names it with its panel's error.
+        const int misfit = band == 0 ? 0 : n - 1;
+        const CSailRadialCut& corner = *z.GetCut(misfit);
+        EXPECT_NEAR(corner.GetRight(), 100.0, 0.001);
+        ASSERT_EQ(boxes.Count(), 1);
+        char text[160];
+        std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)",
+                      std::fabs(widths[static_cast<size_t>(misfit)] - kWidth) / 100.0, corner.GetTop(),
+                      corner.GetLeft(), corner.GetBot(), corner.GetRight());
+        EXPECT_EQ(boxes.Last().text, text);
+        EXPECT_EQ(boxes.Last().caption, " Error Fitting Panel ");
         const auto luffEnd = [](const CSailRadialCut& s) { return s.GetLeft() != 0.0 ? s.GetLeft() : -s.GetBot(); };
         for (int i = 1; i < n; ++i) {
             const CSailRadialCut& before = *z.GetCut(i - 1);
@@ -414,6 +429,9 @@ TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopO
         z.DeleteAll();
         zone.GetSeamScriptData().Execute(&zone);
         EXPECT_EQ(Coordinates(z), laid);
+        // Laid again, with the same box.
+        ASSERT_EQ(boxes.Count(), 2);
+        EXPECT_EQ(boxes.Last().text, text);
     }
 }
 
