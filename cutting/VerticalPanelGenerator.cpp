@@ -1992,12 +1992,13 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
     // The rest of the zone, up to the far side, must be wider than a panel. A zone's
     // builders close a topsail's fan with its top edge as the far run, which is the rest
     // of the zone only where that edge is a real side: with zone contents the rest is the
-    // gore up to a seam at the far side's upper end.
+    // gore up to a seam at the far side's upper end. Beside the start side that seam may
+    // be no more than the top edge itself: the fit finds whether the first panel has room.
     if (ZoneTrials()) {
         double farLeft = left, farBot = bot, farRight = right;
         SetTopsail(aft, 200.0, farLeft, farBot, farRight);
         const CSailRadialCut far(1, Point2d(top, farLeft), Point2d(farBot, farRight));
-        const int rest = far.IsValid() ? RadialTrialWidth(&far, true) : kNoTrialPanel;
+        const int rest = !fromSide && far.IsValid() ? RadialTrialWidth(&far, true) : kNoTrialPanel;
         if (rest != kNoTrialPanel && rest <= m_topStep + kTolerance)
             return false;
     } else if (measure_width_topsail(m_previous, aft ? m_leech.pts : m_luff.pts) <= m_topStep + kTolerance) {
