@@ -160,7 +160,13 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
     if (previous == nullptr)
         return kNoTrialPanel;
     const CSailRadialCut before = PreviousSeam();
-    if (current == nullptr) {
+    // A zone closing at a point has no leech side: the development closes its last
+    // panel on the zone's top and bottom beyond the last seam, and so is the rest of the
+    // zone measured. Before the first seam the rest is the whole zone, which is no
+    // panel between seams; without a luff side no first panel is built.
+    const bool restWithoutSide =
+        seam == nullptr && current == nullptr && m_luffFirst && m_previousSide == ZoneSide::none;
+    if (current == nullptr && !restWithoutSide) {
         if (seam == nullptr)
             return kNoTrialPanel;
         // A seam with no line of its own leaves the head panel the last seam closes. Its

@@ -642,3 +642,63 @@ TEST(CSailZoneContentsVerticalTest, AStraightenedFanIsFittedAgainstItsOwnFanPane
     }
 }
 
+
+namespace {
+
+// A rig-less gaff topsail split at its mitre: the head zone above the mitre closes at
+// the peak, where the mitre meets the yard, and has no leech side.
+struct MitredTopsail {
+    CBasicSail sail;
+    CSailCuttingPattern pattern;
+    CSailZone& root = pattern.GetRootZone();
+    MitredTopsail()
+    {
+        sail.SetSailType(CBasicSail::GaffTopsail);
+        sail.SetLuffLength(600000, false);
+        sail.SetFootLength(400000, false, false);
+        sail.SetLeechLength(650000, false);
+        sail.SetHeadBoardWidth(250000, false);
+        sail.SetHeadBoardAngle(0.0);
+        sail.SetDiagIncHeadBoard(true);
+        sail.SetClewPosByLeech(true);
+        sail.rebuild_surface();
+        sail.SetCuttingPattern(&pattern);
+        pattern.SetSail(&sail);
+        root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_MITRE, 0.0);
+    }
+    CSailZone& Head() { return *root.GetSubZone(1); }
+};
+
+} // namespace
+
+TEST(CSailZoneContentsVerticalTest, ByWidthInAZoneClosingAtAPointTheRestIsThePanelBeyondTheLastSeam)
+{
+    // Laid from the luff, the zone's rest beyond the last seam closes on the yard and
+    // the mitre at the peak, as the zone develops it. Measured as no panel, the rest
+    // never ended the layout: a fifth seam was forced into the peak (a fit box, a last
+    // panel of no width).
+    for (const double width : {51500.0, 52500.0}) {
+        SCOPED_TRACE(width);
+        MitredTopsail t;
+        CSailZone& zone = t.Head();
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetStyle(PanelEnums::ZONE_VERTICAL);
+        platform::CapturingMessageSink boxes;
+        z.AddVerticalPanels(&zone, 0, width, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
+                            PanelEnums::MATERIAL_ALIGNMENT_1);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+        ASSERT_TRUE(z.GetBoundaryLeech().empty());
+        const int n = z.GetNumCuts();
+        ASSERT_EQ(n, 4);
+        z.DevelopPanels(&t.pattern, &t.sail, &zone, true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+        for (const auto& panel : panels)
+            ASSERT_NE(panel, nullptr);
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), width, 10.0) << "panel " << i;
+        // The rest, no wider than a panel, is a real panel at the peak.
+        EXPECT_LE(panels.back()->GetWidth(), width + 10.0);
+        EXPECT_GT(panels.back()->GetWidth(), width / 2.0);
+    }
+}
