@@ -7,6 +7,7 @@
 #include "cutting/CSailZoneContents.h"
 #include "cutting/Panel2d.h"
 #include "cutting/RadialPanel2d.h"
+#include "cutting/detail/SeamEdgeReshape.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "sail/CBasicSail.h"
@@ -280,7 +281,7 @@ void VerticalPanelGenerator::FlatCutTrial(RadialPanel2d* trial)
         RadialPanel2d before(m_flatCutPanel.panel.get());
         CSailZoneContents::flatten_edge_vert(&before, trial);
     }
-    CutRightToChord(trial);
+    CutRightToChord(trial, m_current);
 }
 
 void VerticalPanelGenerator::FlatCutTrialFromLeech(RadialPanel2d* trial, const CSailRadialCut& seam,
@@ -303,8 +304,9 @@ void VerticalPanelGenerator::FlatCutTrialFromLeech(RadialPanel2d* trial, const C
         beside = BesideTrial(OneStepOn(seam), seam, line, pattern);
     if (beside != nullptr)
         CSailZoneContents::flatten_edge_vert(beside.get(), trial);
-    if (!trial->GetLeech())
-        CutRightToChord(trial);
+    // The trial's right side is the seam laid before (none on the leech side).
+    if (m_previousSide == ZoneSide::none)
+        CutRightToChord(trial, m_previous);
 }
 
 CSailRadialCut VerticalPanelGenerator::OneStepOn(const CSailRadialCut& seam) const
@@ -379,11 +381,13 @@ std::unique_ptr<Panel2d> VerticalPanelGenerator::BesideTrial(const CSailRadialCu
     return beside;
 }
 
-void VerticalPanelGenerator::CutRightToChord(RadialPanel2d* panel)
+void VerticalPanelGenerator::CutRightToChord(RadialPanel2d* panel, const std::vector<Point3i>& seam)
 {
-    // A panel on the leech with a right part added beyond the corner is cut straight
-    // there, as the zone's development cuts it.
-    const int edge = panel->GetnRightExtra() > 0 && panel->GetLeech() ? RadialPanel2d::EXTRA : 3;
+    // Cut straight where the zone's development cuts it: the side of the seam its ends
+    // tell, which on the leech may be the part added beyond the corner.
+    const int named = panel->GetnRightExtra() > 0 && panel->GetLeech() ? RadialPanel2d::EXTRA : RadialPanel2d::RIGHT;
+    const int edge = seamedgereshape::SeamSideOnLine(panel, named, seam.empty() ? nullptr : seam.data(),
+                                                     static_cast<int>(seam.size()));
     int n = 0;
     const Point2d* right = panel->GetCut(edge, n);
     if (right != nullptr && n > 2) {

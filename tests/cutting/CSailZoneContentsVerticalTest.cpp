@@ -8,6 +8,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/RadialPanel2d.h"
 #include "cutting/VerticalPanelGenerator.h"
 #include "geometry/ModelRounding.h"
 #include "cutting/Panel2d.h"
@@ -701,4 +702,40 @@ TEST(CSailZoneContentsVerticalTest, ByWidthInAZoneClosingAtAPointTheRestIsThePan
         EXPECT_LE(panels.back()->GetWidth(), width + 10.0);
         EXPECT_GT(panels.back()->GetWidth(), width / 2.0);
     }
+}
+
+TEST(CSailZoneContentsVerticalTest, FlatCutPastTheHeadCornerCutsTheSeamStraightAndKeepsTheLeechsShape)
+{
+    // From the luff the band's fifth seam runs from the foot to the leech: each panel
+    // from there on has the seam as its right line and the leech above the seam as its
+    // added part. The seam is cut straight, its difference going to the next panel's
+    // left line; the leech keeps its shape (straightened instead, the leech's curve went
+    // onto the next panel's seam). The layout measured the panels so cut.
+    constexpr double kWidth = 60000.0;
+    VerticalBand b;
+    CSailZoneContents& z = b.Contents();
+    z.SetStyle(PanelEnums::ZONE_VERTICAL);
+    z.SetEnforceStraight(true);
+    z.AddVerticalPanels(&b.Zone(), 0, kWidth, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
+                        PanelEnums::MATERIAL_ALIGNMENT_1);
+    ASSERT_EQ(z.GetNumCuts(), 8);
+    ASSERT_EQ(z.GetCut(4)->GetTop(), 0.0);
+    z.DevelopPanels(&b.pattern, b.sail.get(), &b.Zone(), true);
+    const auto& panels = z.GetPanelSet();
+    ASSERT_EQ(panels.size(), 9u);
+    int pastCorner = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        auto* panel = dynamic_cast<RadialPanel2d*>(panels[i].get());
+        ASSERT_NE(panel, nullptr) << "panel " << i;
+        EXPECT_NEAR(panel->GetWidth(), kWidth, 10.0) << "panel " << i;
+        if (panel->GetnRightExtra() <= 0)
+            continue;
+        ++pastCorner;
+        int seam = 0, leech = 0;
+        panel->GetCut(RadialPanel2d::RIGHT, seam);
+        panel->GetCut(RadialPanel2d::EXTRA, leech);
+        EXPECT_EQ(seam, 2) << "panel " << i;
+        EXPECT_GT(leech, 2) << "panel " << i;
+    }
+    EXPECT_GE(pastCorner, 3);
 }
