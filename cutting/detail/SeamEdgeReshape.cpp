@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace seamedgereshape {
 
@@ -203,31 +206,63 @@ double Apart(const Ends& x, const Ends& y)
 
 } // namespace
 
-int SharedLeftEdge(Panel2d* a, int aEdge, Panel2d* b)
+SharedSides SharedSeam(Panel2d* a, int aEdge, Panel2d* b, bool aFixed)
 {
     constexpr int kLeftEdge = 1;
+    const SharedSides given{aEdge, kLeftEdge};
     if (a == nullptr || b == nullptr || a->GetType() != Panel2d::radial || b->GetType() != Panel2d::radial)
-        return kLeftEdge;
+        return given;
     auto* first = static_cast<RadialPanel2d*>(a);
     auto* second = static_cast<RadialPanel2d*>(b);
-    // Only a left side of two parts can hold the seam in its second part.
-    if (second->IsExtraRight())
-        return kLeftEdge;
+    // With added parts on both its sides a's fourth line may hold either, and its right
+    // line the added right part: left as given.
+    if (!first->IsExtraRight() && first->GetnRightExtra() > 0)
+        return given;
+    // Each candidate line's ends on the sail.
+    std::vector<std::pair<int, Ends>> mine, theirs;
     int n = 0;
-    std::optional<Ends> seam;
-    if (aEdge == RadialPanel2d::RIGHT) {
+    {
         const std::unique_ptr<Point3i[]> right(first->GetRight3d(n));
-        seam = EndsOf(right.get(), n);
-    } else if (aEdge == RadialPanel2d::EXTRA && first->IsExtraRight()) {
-        // The panel's own points: its added right part, a panel without an added left.
-        seam = EndsOf(first->GetExtra3d(n), n);
+        if (const std::optional<Ends> e = EndsOf(right.get(), n))
+            mine.emplace_back(RadialPanel2d::RIGHT, *e);
     }
-    const std::unique_ptr<Point3i[]> left(second->GetLeft3d(n));
-    const std::optional<Ends> leftEnds = EndsOf(left.get(), n);
-    const std::optional<Ends> added = EndsOf(second->GetExtra3d(n), n);
-    if (!seam || !added)
-        return kLeftEdge;
-    return !leftEnds || Apart(*added, *seam) < Apart(*leftEnds, *seam) ? RadialPanel2d::EXTRA : kLeftEdge;
+    if (first->GetnRightExtra() > 0 && first->IsExtraRight()) {
+        // The panel's own points.
+        if (const std::optional<Ends> e = EndsOf(first->GetExtra3d(n), n))
+            mine.emplace_back(RadialPanel2d::EXTRA, *e);
+    }
+    {
+        const std::unique_ptr<Point3i[]> left(second->GetLeft3d(n));
+        if (const std::optional<Ends> e = EndsOf(left.get(), n))
+            theirs.emplace_back(kLeftEdge, *e);
+    }
+    if (!second->IsExtraRight()) {
+        if (const std::optional<Ends> e = EndsOf(second->GetExtra3d(n), n))
+            theirs.emplace_back(RadialPanel2d::EXTRA, *e);
+    }
+    const auto apart = [&](const SharedSides& sides) -> std::optional<double> {
+        const auto x = std::find_if(mine.begin(), mine.end(), [&](const auto& c) { return c.first == sides.a; });
+        const auto y = std::find_if(theirs.begin(), theirs.end(), [&](const auto& c) { return c.first == sides.b; });
+        if (x == mine.end() || y == theirs.end())
+            return std::nullopt;
+        return Apart(x->second, y->second);
+    };
+    // The given pair wins a tie; one that cannot be measured (a's fourth line that is
+    // its added left part) wins nothing.
+    const std::optional<double> asGiven = apart(given);
+    SharedSides best = given;
+    double closest = asGiven ? *asGiven : std::numeric_limits<double>::infinity();
+    for (const auto& x : mine)
+        for (const auto& y : theirs) {
+            if (aFixed && x.first != aEdge)
+                continue;
+            const double d = Apart(x.second, y.second);
+            if (d < closest) {
+                closest = d;
+                best = SharedSides{x.first, y.first};
+            }
+        }
+    return best;
 }
 
 bool DoubleVerticalSeam(Panel2d* a, Panel2d* b, const Settings& settings)
@@ -237,11 +272,14 @@ bool DoubleVerticalSeam(Panel2d* a, Panel2d* b, const Settings& settings)
         return false;
     auto* first = static_cast<RadialPanel2d*>(a);
     const int right = first->GetnRightExtra() > 0 ? RadialPanel2d::EXTRA : RadialPanel2d::RIGHT;
-    if (!ReshapePanels(a, right, b, SharedLeftEdge(a, right, b), settings))
+    const SharedSides sides = SharedSeam(a, right, b);
+    if (!ReshapePanels(a, sides.a, b, sides.b, settings))
         return false;
+    // The top corner lies at the end of the side's last part; a seam found in its first
+    // part ends short of it, on the leech.
     const std::span<Point2d> top = CutLine(a, kTopEdge);
-    const std::span<Point2d> edge = CutLine(a, right);
-    if (!top.empty() && !edge.empty())
+    const std::span<Point2d> edge = CutLine(a, sides.a);
+    if (sides.a == right && !top.empty() && !edge.empty())
         top.back() = edge.back();
     return true;
 }

@@ -540,8 +540,13 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsFanRunsItsSeamsAlongTheYard)
         pattern.SetSail(&sail);
         CSailZone& zone = pattern.GetRootZone();
         CSailZoneContents& z = zone.GetZoneData();
+        // Below the clew of the dropped yard's sail the fits of the seams that end on the
+        // foot stop on their limit, each with its box.
+        platform::CapturingMessageSink boxes;
         z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_90_TO_LEECH, 0.0, 0.0, 0, 0,
                           MATERIAL_ALIGNMENT_0);
+        for (const platform::MessageBoxRequest& box : boxes.Messages())
+            EXPECT_EQ(box.caption, " Error Fitting Panel ");
         const int n = z.GetNumCuts();
         ASSERT_GE(n, 8);
         const Point3d yard = Point3d(sail.GetHeadAft()) - Point3d(sail.GetHeadFwd());
