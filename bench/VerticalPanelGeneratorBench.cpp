@@ -1,6 +1,7 @@
 // Vertical (also cut flat from either side) and fan-cut seams by panel width with the
-// seam generator on the reference main's root zone, a topsail's radial seams from its head, and the radial seams of the
-// main's lower half by width: each trial measured on the developed trial panel the
+// seam generator on the reference main's root zone, a topsail's radial seams from its
+// head (on the main's edges and on the reference gaff topsail), and the radial seams of
+// the main's lower half by width: each trial measured on the developed trial panel the
 // zone's builders make, beside the older measure on the strip between the two seams.
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailRadialCut.h"
@@ -84,6 +85,37 @@ void BM_TopsailRadialByWidth(benchmark::State& state)
     state.counters["seams"] = seams;
 }
 BENCHMARK(BM_TopsailRadialByWidth)->Unit(benchmark::kMillisecond);
+
+// The reference gaff topsail as one radial zone (arg 0 aft, 1 forward), its seams laid
+// from the head to 60 cm gores by width on the zone's developed trial panels; its
+// sections square to the luff (laid parallel to its head they fold the surface).
+void BM_GaffTopsailZoneByWidth(benchmark::State& state)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::GaffTopsail);
+    sail->SetHeadParallelSection(false);
+    sail->rebuild_surface();
+    CSailCuttingPattern pattern;
+    sail->SetCuttingPattern(&pattern);
+    pattern.SetSail(sail.get());
+    pattern.SetRadialSeamWidth(2000, true);
+    CSailZone& zone = pattern.GetRootZone();
+    CSailZoneContents& c = zone.GetZoneData();
+    const bool aft = state.range(0) == 0;
+    c.SetStyle(aft ? PanelEnums::ZONE_RADIAL_AFT : PanelEnums::ZONE_RADIAL_FWD);
+    for (auto _ : state) {
+        c.DeleteAll();
+        if (aft)
+            c.AddRadialPanelsAftTopsail(&zone, 0, 60000.0, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                        PanelEnums::MATERIAL_ALIGNMENT_1);
+        else
+            c.AddRadialPanelsFwdTopsail(&zone, 0, 60000.0, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                        PanelEnums::MATERIAL_ALIGNMENT_1);
+        benchmark::DoNotOptimize(c.GetNumCuts());
+    }
+    state.counters["seams"] = c.GetNumCuts();
+}
+BENCHMARK(BM_GaffTopsailZoneByWidth)->Arg(0)->Arg(1)->ArgName("fwd")->Unit(benchmark::kMillisecond);
 
 // The lower half of the reference main as a radial zone (arg 0 aft, 1 forward), its
 // seams laid to 1 m gores by width; every trial seam closes a developed trial panel.

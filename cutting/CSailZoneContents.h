@@ -964,6 +964,8 @@ public:
 private:
     // An empty radial panel of the kind the fibre mode asks for.
     RadialPanel2d* NewRadialPanel() const;
+    // A gaff topsail's radial panel developed on its surface, which it keeps the angle of.
+    void DevelopTopsailPanel(RadialPanel2d& panel, CBasicSail* sail) const;
     // A three-sided head panel: the left edge, the seam and the piece closing it from
     // the seam's far end, its flags, development and surface angle.
     Panel2d* HeadPanel(std::vector<Point3i>& seam, std::vector<Point3i>& left, bool leftCurved,

@@ -266,10 +266,13 @@ Panel2d** CSailZoneContents::DevelopVerticalPanel(CSailZone* zone, int& count, C
         previous = std::move(current);
     }
 
-    // The last panel, against the leech side; none when the last seam has no line.
+    // The last panel, against the leech side; none when the last seam has no line. A
+    // zone that closes at a point, or whose far side is another edge, has no leech
+    // side: the panel then closes on the zone's top and bottom beyond the last seam,
+    // as the layouts measured it.
     Side leech = seamside::Boundary(m_leechSide, Corner(0.0), Corner(0.0), m_rightCurved);
     Panel2d* last = nullptr;
-    if (previous.Exists() && leech.Exists())
+    if (previous.Exists())
         last = build_new_panel(previous.points, previous.n, leech.points, leech.n, previous.topLeft,
                                previous.bottomRight, leech.topLeft, leech.bottomRight, m_sail, previous.curved,
                                leech.curved);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -520,7 +521,73 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
 }
 
 // ---- A gaff topsail's radial panels. Their arc lengths are whole model units, and
-// ---- they work on copies of the lines given.
+// ---- they work on copies of the lines given. Both forms lay the gore between two runs
+// ---- from the fan's corner and close it at the bottom or the far side; aft and forward
+// ---- mirror each other, and only the pieces they take from the zone's edges differ.
+
+namespace {
+
+double Whole(double s) { return static_cast<double>(modelunits::truncate(s)); }
+
+// One run of a topsail gore from the fan's corner: the seam line given, or where the
+// panel lies against the zone's boundary, a piece of the zone's edge.
+struct TopsailRun {
+    Edge points;
+    bool curved = false;
+};
+
+// The seam line (a copy) with its radial allowance, or the boundary piece with the
+// assignment given for it (none when the panel's edge is not the sail's).
+TopsailRun SeamOrBoundary(RadialPanel2d& panel, int key, bool onBoundary, Point3i* line, int n, bool lineCurved,
+                          Edge boundaryPiece, bool boundaryCurved, std::optional<Assignment> boundaryAssignment)
+{
+    if (!onBoundary) {
+        panel.SetSeamAssignment(key, PanelEnums::SEAM_WIDTH_RADIAL);
+        return {Given(line, n), lineCurved};
+    }
+    if (boundaryAssignment)
+        panel.SetSeamAssignment(key, *boundaryAssignment);
+    return {std::move(boundaryPiece), boundaryCurved};
+}
+
+void SetTopsailRuns(RadialPanel2d& panel, TopsailRun& left, TopsailRun& right)
+{
+    if (left.points.empty() || right.points.empty())
+        return;
+    panel.SetLeftPoints(Data(left.points), Count(left.points));
+    panel.SetRightPoints(Data(right.points), Count(right.points));
+    panel.SetLeftCurved(left.curved);
+    panel.SetRightCurved(right.curved);
+}
+
+// The corner piece closing the gore from the left run's end to the right run's; it
+// becomes part of the left edge only when shaped zone seams add triangles, else a
+// shaped zone keeps it as the zone's top-side edge.
+void CloseTopsailCorner(RadialPanel2d& panel, Edge p, const Edge& left, const Edge& right, bool shaped, bool adds)
+{
+    if (!left.empty())
+        p.front() = left.back();
+    if (!right.empty())
+        p.back() = right.back();
+    if (!shaped)
+        return;
+    if (adds)
+        panel.AddLeftPoints(Data(p), Count(p));
+    else
+        panel.AddZoneEdgePoints3d(Data(p), Count(p), 2);
+}
+
+Assignment FootOrBottom(bool foot) { return foot ? PanelEnums::EXCESS_FOOT : PanelEnums::SEAM_WIDTH_CROSS_BOTTOM; }
+
+} // namespace
+
+void CSailZoneContents::DevelopTopsailPanel(RadialPanel2d& panel, CBasicSail* sail) const
+{
+    // Both topsail forms lie on the surface turned back a quarter for spinnaker types.
+    const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
+    panel.DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
+    panel.SetSurfaceAlpha(alpha);
+}
 
 Panel2d* CSailZoneContents::build_new_radialfwd_panel_topsail(Point3i* A, int nA, Point3i* B, int nB,
                                                               Point2d aTopLeft, Point2d aBottomRight,
@@ -529,7 +596,6 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel_topsail(Point3i* A, int nA
 {
     if (sail == nullptr)
         return nullptr;
-    const auto whole = [](double s) { return static_cast<double>(modelunits::truncate(s)); };
     const bool aIsLuff = A != nullptr && A == Data(m_luffSide);
     const bool bIsLeech = B != nullptr && B == Data(m_leechSide);
     const double aL = aTopLeft.y, aB = aBottomRight.x, aR = aBottomRight.y;
@@ -537,74 +603,41 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel_topsail(Point3i* A, int nA
     const double Lt = m_topLength, Lb = m_bottomLength, Lf = m_luffLength, Le = m_leechLength;
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
 
-    // The left piece: the zone's leech below A's end, else B.
-    Edge L;
-    bool leftCurved = false;
-    if (NoPosition(bTopLeft, bBottomRight)) {
-        L = Reversed(Head(m_leechSide, aR != 0.0 ? Le * aR : Le));
-        leftCurved = m_rightCurved;
-        if (IsLeech())
-            panel->SetSeamAssignment(1, PanelEnums::EXCESS_LEECH);
-    } else {
-        L = Given(B, nB);
-        leftCurved = bCurved;
-        panel->SetSeamAssignment(1, PanelEnums::SEAM_WIDTH_RADIAL);
-    }
-    // The right piece: the zone's top up to B's end, else A.
-    Edge R;
-    bool rightCurved = false;
-    if (NoPosition(aTopLeft, aBottomRight)) {
-        R = Reversed(Head(m_top, bT != 0.0 ? whole(Lt * bT) : whole(Lt)));
-        rightCurved = IsHead() || m_topCurved;
-        panel->SetSeamAssignment(3, IsHead() ? PanelEnums::EXCESS_GAFF : PanelEnums::SEAM_WIDTH_CROSS_TOP);
-    } else {
-        R = Given(A, nA);
-        rightCurved = aCurved;
-        panel->SetSeamAssignment(3, PanelEnums::SEAM_WIDTH_RADIAL);
-    }
-    if (!L.empty() && !R.empty()) {
-        panel->SetLeftPoints(Data(L), Count(L));
-        panel->SetRightPoints(Data(R), Count(R));
-        panel->SetLeftCurved(leftCurved);
-        panel->SetRightCurved(rightCurved);
-    }
+    // Left, the run on the fan's side: the zone's leech below A's end, else B. Right:
+    // the zone's top up to B's end, else A.
+    TopsailRun L = SeamOrBoundary(*panel, 1, NoPosition(bTopLeft, bBottomRight), B, nB, bCurved,
+                                  Reversed(Head(m_leechSide, aR != 0.0 ? Le * aR : Le)), m_rightCurved,
+                                  IsLeech() ? std::optional(PanelEnums::EXCESS_LEECH) : std::nullopt);
+    TopsailRun R = SeamOrBoundary(
+        *panel, 3, NoPosition(aTopLeft, aBottomRight), A, nA, aCurved,
+        Reversed(Head(m_top, bT != 0.0 ? Whole(Lt * bT) : Whole(Lt))), IsHead() || m_topCurved,
+        IsHead() ? PanelEnums::EXCESS_GAFF : PanelEnums::SEAM_WIDTH_CROSS_TOP);
+    SetTopsailRuns(*panel, L, R);
 
     // The corner pieces closing the panel at the bottom or the luff.
     if (aL == 0.0 || bB == 0.0) {
-        Edge p;
-        bool bottomPiece = false, luffPiece = false;
         if (bL == 0.0 && aB != 0.0) {
-            p = Reversed(Piece(m_bottom, whole(Lb * aB), bB != 0.0 ? whole(Lb * bB) : whole(Lb)));
-            bottomPiece = true;
+            Edge p = Reversed(Piece(m_bottom, Whole(Lb * aB), bB != 0.0 ? Whole(Lb * bB) : Whole(Lb)));
+            if (p.size() > 1)
+                CloseTopsailCorner(*panel, std::move(p), L.points, R.points, m_zoneSeamsShaped,
+                                   SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES);
+            panel->SetSeamAssignment(2, FootOrBottom(IsFoot()));
         } else if (bL != 0.0) {
-            p = Piece(m_luffSide, whole(Lf * bL), aL != 0.0 ? whole(Lf * aL) : whole(Lf));
-            luffPiece = true;
-        }
-        if (p.size() > 1) {
-            if (!L.empty())
-                p.front() = L.back();
-            if (!R.empty())
-                p.back() = R.back();
-            if (m_zoneSeamsShaped) {
-                if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES)
-                    panel->AddLeftPoints(Data(p), Count(p));
-                else
-                    panel->AddZoneEdgePoints3d(Data(p), Count(p), 2);
-            }
-        }
-        if (bottomPiece)
-            panel->SetSeamAssignment(2, IsFoot() ? PanelEnums::EXCESS_FOOT : PanelEnums::SEAM_WIDTH_CROSS_BOTTOM);
-        else if (luffPiece)
+            Edge p = Piece(m_luffSide, Whole(Lf * bL), aL != 0.0 ? Whole(Lf * aL) : Whole(Lf));
+            if (p.size() > 1)
+                CloseTopsailCorner(*panel, std::move(p), L.points, R.points, m_zoneSeamsShaped,
+                                   SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES);
             panel->SetSeamAssignment(2, IsLuff() ? PanelEnums::EXCESS_LUFF : kNoWidthLuffPiece);
+        }
     } else {
         Edge q = Reversed(Head(m_bottom, Lb * bB));
         Edge m = Reversed(Head(m_luffSide, Lf * aL));
         if (q.size() > 1 && m.size() > 1) {
-            if (!L.empty())
-                q.front() = L.back();
+            if (!L.points.empty())
+                q.front() = L.points.back();
             q.back() = m.back();
-            if (!R.empty())
-                m.front() = R.back();
+            if (!R.points.empty())
+                m.front() = R.points.back();
             panel->AddLeftPoints(Data(q), Count(q));
             if (m_zoneSeamsShaped && SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES) {
                 panel->AddRightPoints(Data(m), Count(m), true);
@@ -614,7 +647,7 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel_topsail(Point3i* A, int nA
             }
             if (m_zoneSeamsShaped)
                 panel->AddZoneEdgePoints3d(Data(m), Count(m), 2);
-            panel->SetSeamAssignment(4, IsFoot() ? PanelEnums::EXCESS_FOOT : PanelEnums::SEAM_WIDTH_CROSS_BOTTOM);
+            panel->SetSeamAssignment(4, FootOrBottom(IsFoot()));
             panel->SetSeamAssignment(2, IsLuff() ? PanelEnums::EXCESS_LUFF : kNoWidthLuffPiece);
         }
     }
@@ -630,9 +663,7 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel_topsail(Point3i* A, int nA
     if (IsLeech() && bIsLeech)
         panel->SetLeech(true);
 
-    const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
-    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
-    panel->SetSurfaceAlpha(alpha);
+    DevelopTopsailPanel(*panel, sail);
     return panel.release();
 }
 
@@ -643,90 +674,56 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel_topsail(Point3i* A, int nA
 {
     if (sail == nullptr)
         return nullptr;
-    const auto whole = [](double s) { return static_cast<double>(modelunits::truncate(s)); };
     const double aT = aTopLeft.x, aB = aBottomRight.x, aR = aBottomRight.y;
     const double bL = bTopLeft.y, bB = bBottomRight.x, bR = bBottomRight.y;
     const double Lt = m_topLength, Lb = m_bottomLength, Lf = m_luffLength, Le = m_leechLength;
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
 
-    // The right piece: the zone's luff below B's end, else A.
-    Edge R;
-    bool rightCurved = false;
-    if (NoPosition(aTopLeft, aBottomRight)) {
-        R = Reversed(Head(m_luffSide, bL != 0.0 ? whole(Lf * bL) : whole(Lf)));
-        rightCurved = m_leftCurved;
-        if (IsLuff())
-            panel->SetSeamAssignment(3, PanelEnums::EXCESS_LUFF);
-    } else {
-        R = Given(A, nA);
-        rightCurved = aCurved;
-        panel->SetSeamAssignment(3, PanelEnums::SEAM_WIDTH_RADIAL);
-    }
-    // The left piece: the zone's top beyond A's end, else B.
-    Edge L;
-    bool leftCurved = false;
-    if (NoPosition(bTopLeft, bBottomRight)) {
-        L = Piece(m_top, aT != 0.0 ? whole(Lt * aT) : 0.0, whole(Lt));
-        leftCurved = IsHead() || m_topCurved;
-        panel->SetSeamAssignment(1, IsHead() ? PanelEnums::EXCESS_GAFF : PanelEnums::SEAM_WIDTH_CROSS_TOP);
-    } else {
-        L = Given(B, nB);
-        leftCurved = bCurved;
-        panel->SetSeamAssignment(1, PanelEnums::SEAM_WIDTH_RADIAL);
-    }
-    if (!L.empty() && !R.empty()) {
-        panel->SetRightPoints(Data(R), Count(R));
-        panel->SetLeftPoints(Data(L), Count(L));
-        panel->SetRightCurved(rightCurved);
-        panel->SetLeftCurved(leftCurved);
-    }
+    // Right, the run on the fan's side: the zone's luff below B's end, else A. Left: the
+    // zone's top beyond A's end, else B.
+    TopsailRun R = SeamOrBoundary(*panel, 3, NoPosition(aTopLeft, aBottomRight), A, nA, aCurved,
+                                  Reversed(Head(m_luffSide, bL != 0.0 ? Whole(Lf * bL) : Whole(Lf))), m_leftCurved,
+                                  IsLuff() ? std::optional(PanelEnums::EXCESS_LUFF) : std::nullopt);
+    TopsailRun L = SeamOrBoundary(*panel, 1, NoPosition(bTopLeft, bBottomRight), B, nB, bCurved,
+                                  Piece(m_top, aT != 0.0 ? Whole(Lt * aT) : 0.0, Whole(Lt)), IsHead() || m_topCurved,
+                                  IsHead() ? PanelEnums::EXCESS_GAFF : PanelEnums::SEAM_WIDTH_CROSS_TOP);
+    SetTopsailRuns(*panel, L, R);
 
-    // The corner pieces closing the panel at the bottom or the leech.
+    // The corner pieces closing the panel at the bottom or the leech; a piece of a
+    // single point closes nothing and sets no allowance.
     if (bR == 0.0 || aB == 0.0) {
-        Edge p;
-        bool bottomPiece = false;
         if (aR == 0.0 && bB != 0.0) {
-            p = Piece(m_bottom, whole(Lb * aB), whole(Lb * bB));
-            bottomPiece = true;
-        } else if (aR != 0.0) {
-            p = Piece(m_leechSide, whole(Le * aR), bR != 0.0 ? whole(Le * bR) : whole(Le));
-        }
-        if (p.size() >= 2) {
-            std::reverse(p.begin(), p.end());
-            if (!L.empty())
-                p.front() = L.back();
-            if (!R.empty())
-                p.back() = R.back();
-            if (m_zoneSeamsShaped) {
-                if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES)
-                    panel->AddLeftPoints(Data(p), Count(p));
-                else
-                    panel->AddZoneEdgePoints3d(Data(p), Count(p), 2);
+            Edge p = Piece(m_bottom, Whole(Lb * aB), Whole(Lb * bB));
+            if (p.size() >= 2) {
+                CloseTopsailCorner(*panel, Reversed(std::move(p)), L.points, R.points, m_zoneSeamsShaped,
+                                   SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES);
+                panel->SetSeamAssignment(2, FootOrBottom(IsFoot()));
             }
-            if (bottomPiece)
-                panel->SetSeamAssignment(2, IsFoot() ? PanelEnums::EXCESS_FOOT : PanelEnums::SEAM_WIDTH_CROSS_BOTTOM);
-            else
+        } else if (aR != 0.0) {
+            Edge p = Piece(m_leechSide, Whole(Le * aR), bR != 0.0 ? Whole(Le * bR) : Whole(Le));
+            if (p.size() >= 2) {
+                CloseTopsailCorner(*panel, Reversed(std::move(p)), L.points, R.points, m_zoneSeamsShaped,
+                                   SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES);
                 panel->SetSeamAssignment(2, IsLeech() ? PanelEnums::EXCESS_LEECH : kNoWidthLeechPiece);
+            }
         }
     } else {
         Edge e = Reversed(Head(m_leechSide, Le * bR));
         Edge q = Piece(m_bottom, Lb * aB, Lb);
         if (e.size() > 1 && q.size() > 1) {
-            if (!L.empty())
-                e.front() = L.back();
+            if (!L.points.empty())
+                e.front() = L.points.back();
             e.back() = q.back();
-            if (!R.empty())
-                q.front() = R.back();
+            if (!R.points.empty())
+                q.front() = R.points.back();
             AddRadialPanelEndPointsLeft(panel.get(), Data(e), Count(e), 4, true, false);
             panel->AddRightPoints(Data(q), Count(q), true);
             panel->SetSeamAssignment(4, IsLeech() ? PanelEnums::EXCESS_LEECH : kNoWidthLeechPiece);
-            panel->SetSeamAssignment(2, IsFoot() ? PanelEnums::EXCESS_FOOT : PanelEnums::SEAM_WIDTH_CROSS_BOTTOM);
+            panel->SetSeamAssignment(2, FootOrBottom(IsFoot()));
         }
     }
 
-    const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
-    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
-    panel->SetSurfaceAlpha(alpha);
+    DevelopTopsailPanel(*panel, sail);
     return panel.release();
 }
 

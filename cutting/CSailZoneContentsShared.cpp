@@ -139,8 +139,11 @@ void CSailZoneContents::flatten_edge_vert(Panel2d* a, Panel2d* b)
     if (!IsRadial(a) || !IsRadial(b))
         return;
     const bool added = static_cast<RadialPanel2d*>(a)->GetnRightExtra() > 0 && a->GetLeech();
-    Transfer(Side{a, added ? kAddedEdge : kRightEdge}, Side{b, kLeftEdge}, kVerticalSeam, kMinCurvePoints,
-             kMinCurvePoints, true);
+    // a's side stays the one named: past the head corner the flat-cut layouts measure
+    // their trials with its added part on the leech cut straight.
+    const seamedgereshape::SharedSides sides =
+        seamedgereshape::SharedSeam(a, added ? kAddedEdge : kRightEdge, b, true);
+    Transfer(Side{a, sides.a}, Side{b, sides.b}, kVerticalSeam, kMinCurvePoints, kMinCurvePoints, true);
 }
 
 void CSailZoneContents::double_edge_vert(Panel2d* a, Panel2d* b)

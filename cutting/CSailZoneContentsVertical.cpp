@@ -373,8 +373,10 @@ int CSailZoneContents::LayFanCutByWidth(CSailZone* zone, int count, double width
     double angle = modelunits::kHalfPi;
     if (m_sail->GetSailType() == CBasicSail::Spinnaker && m_onLuff && !m_onLeech)
         direction = Point3d(m_sail->GetHeadFwd()) - Point3d(m_sail->GetOrigin(MAST_MAX_BEND));
+    // A gaff topsail's seams run along its yard, from the head towards the aft head
+    // point: the turn takes the direction up the leech onto that one.
     if (m_sail->GetSailType() == CBasicSail::GaffTopsail)
-        angle = (Point3d(m_sail->GetHeadFwd()) - Point3d(m_sail->GetHeadAft())).angle_betweenXZ(direction);
+        angle = (Point3d(m_sail->GetHeadAft()) - Point3d(m_sail->GetHeadFwd())).angle_betweenXZ(direction);
     generator.SetMatAlignment(alignment);
     generator.SetSeamWidth(std::max(m_crossSeamWidth, 0));
     if (m_cuttingPattern != nullptr) {

@@ -669,12 +669,14 @@ bool PanelLayoutGenerator::OneEndedSearch(double u, Point2d& cut, Trial trial, S
             accepted = true;
             break;
         }
+        // The cut kept with an error is the one that was measured, not where the step
+        // goes from it.
+        best.Keep(e, cut);
         const double uNew = u - e * (uPrev - u) / (ePrev - e);
         uPrev = u;
         u = step(uNew, cut, de);
         ePrev = e;
         ++trials;
-        best.Keep(e, cut);
     } while (de != 0.0 && trials < kMaxTrials);
     if (!accepted && trials >= kMaxTrials) {
         cut = best.position;
@@ -817,35 +819,62 @@ double PanelLayoutGenerator::GetRightPosUserLeech(double luffPos)
     return q;
 }
 
-template <class Trial, class Place>
-bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, Place place)
+template <class Trial, class AtEnd>
+bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, AtEnd atEnd)
 {
     double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0;
-    double bestError = 2147483647.0, bestU = 0.0;
-    bool alive = true, accepted = false;
+    double bestError = 2147483647.0, bestU = u;
+    // The closest positions tried on either side of the width: once the width lies
+    // between two of them a step is kept between them.
+    std::optional<double> narrower, wider;
+    bool alive = true, accepted = false, anyPanel = false;
     int trials = 0;
-    do {
-        const double m = trial(u, alive);
+    while (trials < kMaxTrials) {
+        bool panel = false;
+        const double m = trial(u, alive, panel);
         const double e = static_cast<double>(static_cast<int>(m)) - width;
         de = std::fabs(ePrev - e);
         du = std::fabs(u - uPrev);
-        if (Settled(e, de, du) || !alive) {
-            m_prevTop = DevEdge(m_bottomCount, m_topCount);
+        // A cut on the far side of the fixed one makes no panel: its leech distance only
+        // steers the next step and is never kept as a panel of the width.
+        if (panel && ((std::fabs(e) <= kWidthTolerance && e <= 0.0) || !alive)) {
             accepted = true;
             break;
         }
-        const double uNew = u - e * (uPrev - u) / (ePrev - e);
+        if (panel && std::fabs(e) < std::fabs(bestError)) {
+            bestError = e;
+            bestU = u;
+            anyPanel = true;
+        }
+        // A trial that changes nothing more ends the search on its closest panel.
+        if (de == 0.0 || du == 0.0)
+            break;
+        (e < 0.0 ? narrower : wider) = u;
+        double uNew = u - e * (uPrev - u) / (ePrev - e);
+        if (narrower && wider) {
+            const double lo = std::min(*narrower, *wider), hi = std::max(*narrower, *wider);
+            if (!(uNew > lo && uNew < hi))
+                uNew = (lo + hi) / 2.0;
+        }
         uPrev = u;
         u = uNew;
         ePrev = e;
         ++trials;
-        if (std::fabs(e) < std::fabs(bestError)) {
-            bestError = e;
-            bestU = u;
-        }
-    } while (de != 0.0 && trials < kMaxTrials);
-    if (!accepted && trials >= kMaxTrials)
-        place(bestU);
+    }
+    // The width jumps over the target only where the moving cut reaches the zone's end
+    // (a panel narrower than asked just short of it, wider at it): no cut between makes
+    // the panel, and the rest of the zone is the last panel.
+    if (!accepted && narrower && wider && atEnd(*wider) && !atEnd(*narrower))
+        alive = false;
+    // A search that did not settle ends on the closest panel it measured, built again
+    // so that the panel the next search builds on is that one.
+    if (!accepted && anyPanel) {
+        bool ignored = true, panel = false;
+        trial(bestU, ignored, panel);
+        accepted = true;
+    }
+    if (accepted)
+        m_prevTop = DevEdge(m_bottomCount, m_topCount);
     return alive;
 }
 
@@ -859,14 +888,11 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottomLeft, Point2d bottomRigh
     std::unique_ptr<Point3i[]> bottom(GetCrossCutPoints(bottomLeft, bottomRight, nb));
     m_bottomAllPoints = bottomLeft.y == 0.0 && bottomRight.y == 0.0 && m_zone->IsRoot();
     const double leech = m_sail->GetLeechLength();
-    const auto place = [&](double u) {
-        topRight.y = std::min(u, 100.0);
-        topLeft = GetTopLeftPos(topRight.y, style, angle);
-    };
-    const auto trial = [&](double u, bool& alive) {
+    const auto trial = [&](double u, bool& alive, bool& panel) {
         topRight.y = u;
         if (u <= bottomRight.y)
             return -((bottomRight.y - u) / 100.0 * leech);
+        panel = true;
         double over = 0.0;
         if (u > 100.0) {
             over = u - 100.0;
@@ -881,7 +907,7 @@ bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottomLeft, Point2d bottomRigh
             alive = false;
         return over / 100.0 * leech + w;
     };
-    return TwoEndedSearch(topRight.y, width, trial, place);
+    return TwoEndedSearch(topRight.y, width, trial, [](double u) { return u >= 100.0; });
 }
 
 bool PanelLayoutGenerator::DeriveCrossCutTopDown(Point2d upperLeft, Point2d upperRight, Point2d& lowerLeft,
@@ -895,14 +921,13 @@ bool PanelLayoutGenerator::DeriveCrossCutTopDown(Point2d upperLeft, Point2d uppe
     if (upperLeft.y == 100.0 && upperRight.y == 100.0)
         m_topAllPoints = true;
     const double leech = m_sail->GetLeechLength();
-    // A best cut below the foot is held at it, as the upward search holds it at the head.
-    const auto place = [&](double u) {
-        lowerRight.y = std::max(u, 0.0);
-        lowerLeft = u > 0.0 ? GetTopLeftPos(u, style, angle) : Point2d(0.0, 0.0);
-    };
-    const auto trial = [&](double u, bool& alive) {
+    const auto trial = [&](double u, bool& alive, bool& panel) {
+        // A lower cut at or above the upper one counts its width negative, as the upward
+        // search counts a cut below its bottom one: the error keeps falling as the cut
+        // rises, so the step turns back down and the trial is never taken for a panel.
         if (u >= upperRight.y)
-            return -((upperRight.y - u) / 100.0 * leech);
+            return -((u - upperRight.y) / 100.0 * leech);
+        panel = true;
         double over = 0.0;
         if (u < 0.0) {
             lowerRight.y = 0.0;
@@ -920,7 +945,7 @@ bool PanelLayoutGenerator::DeriveCrossCutTopDown(Point2d upperLeft, Point2d uppe
             alive = false;
         return over / 100.0 * leech + w;
     };
-    return TwoEndedSearch(lowerRight.y, width, trial, place);
+    return TwoEndedSearch(lowerRight.y, width, trial, [](double u) { return u <= 0.0; });
 }
 
 bool PanelLayoutGenerator::DeriveCrossCutReverse(Point2d& lower, Point2d upper, int width,

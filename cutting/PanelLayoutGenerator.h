@@ -153,10 +153,13 @@ private:
     // last (or that best) width error.
     template <class Trial, class Step, class Accept>
     bool OneEndedSearch(double u, Point2d& cut, Trial trial, Step step, Accept accept, double& error);
-    // The two-ended searches' common loop: trial(u, overshoot-converted width) measures
-    // the panel for leech position u, place(u) sets the moving cut there.
-    template <class Trial, class Place>
-    bool TwoEndedSearch(double u, int width, Trial trial, Place place);
+    // The two-ended searches' common loop: trial(u, alive, panel) sets the moving cut at
+    // leech position u and gives the width measured (the overshoot past the zone's end
+    // converted with the leech length); panel false: u lies beyond the fixed cut and no
+    // panel was built. A search that does not settle ends on the closest panel tried;
+    // atEnd(u): u lies at or past the zone's end the cut moves towards.
+    template <class Trial, class AtEnd>
+    bool TwoEndedSearch(double u, int width, Trial trial, AtEnd atEnd);
     // The leech point at that position and the second point of the cut square to the
     // user leech curve there; false without the curve or a crossing.
     bool UserLeechCut(double leechPos, Point3i& p, Point3i& q, Point3d& tangent);

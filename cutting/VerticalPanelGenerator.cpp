@@ -793,6 +793,12 @@ bool IsZoneBottom(Point2d topLeft, Point2d bottomRight)
     return topLeft == Point2d(0.0, 0.0) && bottomRight == Point2d(0.0, 0.0);
 }
 
+// A seam whose ends meet: it closes no panel.
+bool Collapsed(const std::vector<Point3i>& line)
+{
+    return line.size() < 2 || Distance(line.front(), line.back()) < kTolerance;
+}
+
 Point3d Turned(const Point3d& d, double angle)
 {
     return Point3d(d.x * std::cos(angle) + d.z * std::sin(angle), d.y, -d.x * std::sin(angle) + d.z * std::cos(angle));
@@ -876,10 +882,11 @@ struct FanFit {
 
 // Secant steps of u from u0 until the error is within the tolerance or maxIterations
 // trials have been made; widen is the way u moves to widen the panel, probe the size of
-// the first step, hold keeps u in its range, and errorAt (u, valid) the error there.
+// the first step, unit the change of u that moves the seam's end by one model unit,
+// hold keeps u in its range, and errorAt (u, valid) the error there.
 template <class Hold, class ErrorAt>
-FanFit FitFan(double u0, double widen, double probe, int maxIterations, bool halveLate, const Hold& hold,
-              const ErrorAt& errorAt)
+FanFit FitFan(double u0, double widen, double probe, double unit, int maxIterations, bool halveLate,
+              const Hold& hold, const ErrorAt& errorAt)
 {
     double u = hold(u0);
     bool valid = false;
@@ -888,9 +895,12 @@ FanFit FitFan(double u0, double widen, double probe, int maxIterations, bool hal
     // The second position a small step on, the way the error asks.
     double uPrev = u, ePrev = e;
     u = hold(u + (e > 0.0 ? widen : -widen) * probe);
-    // Once the error changes sign the root lies between the two positions, and the
-    // steps stay inside them.
+    // Once the error changes sign the root (or the place where the width jumps over
+    // the target, such as a seam end reaching the end of its edge) lies between the
+    // two positions; the steps stay inside them, and each trial replaces the end
+    // whose error has its sign, so that the interval closes in on it.
     double lo = 0.0, hi = 0.0;
+    bool loPositive = false;
     bool bracketed = false;
     for (int i = 0; i < maxIterations && (fit.bestError < 0.0 || fit.bestError > kTolerance); ++i) {
         e = errorAt(u, valid);
@@ -900,9 +910,15 @@ FanFit FitFan(double u0, double widen, double probe, int maxIterations, bool hal
         }
         if (valid && std::fabs(e) <= kTolerance)
             break;
-        if ((e > 0.0) != (ePrev > 0.0)) {
+        if (bracketed) {
+            if ((e > 0.0) == loPositive)
+                lo = u;
+            else
+                hi = u;
+        } else if ((e > 0.0) != (ePrev > 0.0)) {
             lo = std::min(u, uPrev);
             hi = std::max(u, uPrev);
+            loPositive = lo == u ? e > 0.0 : ePrev > 0.0;
             bracketed = true;
         }
         const double slope = (ePrev - e) / (uPrev - u);
@@ -911,6 +927,11 @@ FanFit FitFan(double u0, double widen, double probe, int maxIterations, bool hal
             next = u + (next - u) * 0.5;
         if (bracketed && !(next > lo && next < hi))
             next = (lo + hi) / 2.0;
+        // Where the width jumps over the target (a seam end at its edge's end) the
+        // interval closes on the jump without the error settling: once it is narrower
+        // than a model unit along the edge, no seam lies between its ends.
+        if (bracketed && hi - lo < unit)
+            break;
         next = hold(next);
         if (next == u || !std::isfinite(next))
             break;
@@ -949,8 +970,9 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
         return m_topStep - static_cast<double>(FanTrialWidth(top, left, bot, right));
     };
     const double probe = m_luff.length > 0.0 ? 0.25 * m_topStep / m_luff.length * 100.0 : 1.0;
+    const double unit = 100.0 / std::max({m_luff.length, m_bottom.length, 1.0});
     // Only the top-down fit halves its late steps; both stop on the same bound.
-    const FanFit fit = FitFan(LuffOf(left, bot), widen, probe, kMaxFitFanCut, !m_bottomUp, hold, errorAt);
+    const FanFit fit = FitFan(LuffOf(left, bot), widen, probe, unit, kMaxFitFanCut, !m_bottomUp, hold, errorAt);
     if (fit.bestError < 0.0) {
         // Nowhere between the last seam and the far end does a seam fit.
         top = left = bot = right = 0.0;
@@ -1116,17 +1138,24 @@ void VerticalPanelGenerator::fit_panel_fancut_gaff(double& top, double& left, do
         // far side: too wide a panel.
         if (!trial.IsValid() || !HasTwoEnds(top, left, bot, right) || u >= 100.0)
             return -static_cast<double>(m_topStep);
-        valid = true;
         m_current = get_cut_points_fancut(trial);
         // The head panel of a top-down layout is bounded by the top edge from the
         // seam's end on.
         if (first && !m_bottomUp)
             m_previous = TopEdgeFrom(top);
-        return m_topStep - static_cast<double>(FanTrialWidth(top, left, bot, right));
+        // A leech end in the top corner finds its other end in that corner too: the
+        // seam has no length and closes no panel. It lies at the head's end of the
+        // scale, too narrow laid downwards and past the far side laid upwards.
+        const int width = Collapsed(m_current) ? 0 : FanTrialWidth(top, left, bot, right);
+        if (width <= 0)
+            return m_bottomUp ? -static_cast<double>(m_topStep) : static_cast<double>(m_topStep);
+        valid = true;
+        return m_topStep - static_cast<double>(width);
     };
     const double probe = m_leech.length > 0.0 ? 0.25 * m_topStep / m_leech.length * 100.0 : 1.0;
-    const FanFit fit = FitFan(right, widen, probe, m_bottomUp ? kMaxFitFanCutGaffBottomUp : kMaxFitFanCut, false,
-                              hold, errorAt);
+    const double unit = 100.0 / std::max(m_leech.length, 1.0);
+    const FanFit fit = FitFan(right, widen, probe, unit, m_bottomUp ? kMaxFitFanCutGaffBottomUp : kMaxFitFanCut,
+                              false, hold, errorAt);
     if (fit.bestError < 0.0) {
         top = left = bot = right = 0.0;
         return;
@@ -1912,6 +1941,9 @@ namespace {
 constexpr int kMaxFitTopsail = 40;
 // The topsail fit's second trial, this far back along the scale from the first.
 constexpr double kTopsailProbe = -5.0;
+// Positions of the lower end closer than this (model units) give the same seam: the
+// end points are whole units.
+constexpr double kTopsailSameEnd = 1.0;
 
 } // namespace
 
@@ -1923,6 +1955,13 @@ double VerticalPanelGenerator::TopsailScale(bool aft, double left, double bot, d
     else
         s = left == 0.0 ? 100.0 - bot : left + 100.0;
     return std::clamp(s, 0.0, 200.0);
+}
+
+double VerticalPanelGenerator::TopsailReach(bool aft, double s) const
+{
+    const double side = aft ? m_leech.length : m_luff.length;
+    // Forward the end starts at the bottom edge's far end: s counts from there as well.
+    return s < 100.0 ? s / 100.0 * m_bottom.length : m_bottom.length + (s - 100.0) / 100.0 * side;
 }
 
 void VerticalPanelGenerator::SetTopsail(bool aft, double s, double& left, double& bot, double& right)
@@ -1995,11 +2034,16 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
     // stays ahead of it.
     const bool fromSide = m_prevTop == 0.0 && m_prevLeft == 0.0 && m_prevBot == 0.0 && m_prevRight == 0.0;
     const double floor = fromSide ? 0.0 : TopsailScale(aft, m_prevLeft, m_prevBot, m_prevRight);
-    // The rest of the zone, up to the far side, must be wider than a panel.
+    // The rest of the zone, up to the far side, must be wider than a panel. A zone's
+    // builders close a topsail's fan with its top edge as the far run, which is the rest
+    // of the zone only where that edge is a real side: with zone contents the rest is the
+    // gore up to a seam at the far side's upper end. Beside the start side that seam may
+    // be no more than the top edge itself: the fit finds whether the first panel has room.
     if (ZoneTrials()) {
-        // Beside the start side the zone's builders make no panel of the whole zone: the
-        // fit itself finds whether the first panel has room.
-        const int rest = m_previousSide == ZoneSide::none ? RadialTrialWidth(nullptr, true) : kNoTrialPanel;
+        double farLeft = left, farBot = bot, farRight = right;
+        SetTopsail(aft, 200.0, farLeft, farBot, farRight);
+        const CSailRadialCut far(1, Point2d(top, farLeft), Point2d(farBot, farRight));
+        const int rest = !fromSide && far.IsValid() ? RadialTrialWidth(&far, true) : kNoTrialPanel;
         if (rest != kNoTrialPanel && rest <= m_topStep + kTolerance)
             return false;
     } else if (measure_width_topsail(m_previous, aft ? m_leech.pts : m_luff.pts) <= m_topStep + kTolerance) {
@@ -2009,6 +2053,9 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
     const auto hold = [&](double v) { return std::clamp(v, lo, hi); };
     double s = hold(TopsailScale(aft, left, bot, right)), sPrev = s, ePrev = 0.0;
     double best = s, bestError = -1.0;
+    // Whether any trial reached the target width: when none did, wherever the end lies
+    // up to the zone's far corner, the rest of the zone is narrower than a panel.
+    bool reached = false;
     for (int i = 0; i < kMaxFitTopsail; ++i) {
         SetTopsail(aft, s, left, bot, right);
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
@@ -2030,6 +2077,7 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
             bestError = std::fabs(e);
             best = s;
         }
+        reached = reached || e <= kTolerance;
         if (std::fabs(e) <= kTolerance)
             break;
         // The width grows with s: the root lies above a narrow panel and below a wide one.
@@ -2037,6 +2085,11 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
             lo = std::max(lo, s);
         else
             hi = std::min(hi, s);
+        // Where the width jumps across the target (a developed gore's width need not be
+        // continuous in the seam's end) the bracket closes on the jump: once the end has
+        // no whole unit left to move in, further trials only measure the same seams.
+        if (TopsailReach(aft, hi) - TopsailReach(aft, lo) < kTopsailSameEnd)
+            break;
         // The second trial a step back; behind the seam before it a step on.
         double next = s + kTopsailProbe > lo ? s + kTopsailProbe : s - kTopsailProbe;
         if (i > 0) {
@@ -2051,8 +2104,10 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
         ePrev = e;
         s = next;
     }
-    // A best position on the seam before closes no panel: the layout makes no headway.
-    if (bestError < 0.0 || (!fromSide && best <= floor))
+    // A best position on the seam before (within a unit of its end) closes no panel:
+    // the layout makes no headway.
+    if (bestError < 0.0 || !reached ||
+        (!fromSide && TopsailReach(aft, best) - TopsailReach(aft, floor) < kTopsailSameEnd))
         return false;
     // The fit ends on the best position it tried.
     SetTopsail(aft, best, left, bot, right);

@@ -201,6 +201,9 @@ private:
     // layout's start corner, then up the far side.
     static double TopsailScale(bool aft, double left, double bot, double right);
     static void SetTopsail(bool aft, double s, double& left, double& bot, double& right);
+    // How far (model units) the lower end at s lies along the bottom edge and up the far
+    // side from the layout's start corner.
+    double TopsailReach(bool aft, double s) const;
     bool fit_panel_radial_topsail_aft(double& top, double& left, double& bot, double& right);
     bool fit_panel_radial_topsail_fwd(double& top, double& left, double& bot, double& right);
     bool FitTopsail(bool aft, double& top, double& left, double& bot, double& right);

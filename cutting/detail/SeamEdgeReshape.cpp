@@ -10,7 +10,12 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace seamedgereshape {
 
@@ -67,6 +72,13 @@ std::optional<Edges> Reshape(std::span<const Point2d> reference, std::span<const
     double beta = ChordAngle(qChord);
     if ((settings.mode == Mode::halves || settings.quadrantTurn) && frame == Frame::alongX && beta < 0.0 &&
         qChord.x < 0.0)
+        beta += modelunits::kPi;
+    // The arctangent keeps a chord's line but not its sense: two sides of a vertical
+    // seam laid against each other must run the same way, or the reference is read at
+    // stations it never reaches and the difference is no seam's shape. A corner panel
+    // of a vertical zone may develop its side across the frame, along x, where either
+    // sense can come out. (Seams along x keep their own quadrant rules above.)
+    if (frame == Frame::alongY && pChord.rotate(-alpha).x * qChord.rotate(-beta).x < 0.0)
         beta += modelunits::kPi;
 
     const HArrayOwner table(HArray::Alloc(static_cast<long long>(n), 2));
@@ -170,19 +182,104 @@ bool ReplaceCutLine(Panel2d* panel, int edge, const std::vector<Point2d>& line)
     return false;
 }
 
-bool DoubleVerticalSeam(Panel2d* a, Panel2d* b, const Settings& settings)
+namespace {
+
+// A seam line's two ends on the sail.
+struct Ends {
+    Point3d first;
+    Point3d last;
+};
+
+std::optional<Ends> EndsOf(const Point3i* line, int n)
+{
+    if (line == nullptr || n < 2)
+        return std::nullopt;
+    return Ends{Point3d(line[0]), Point3d(line[n - 1])};
+}
+
+// How far apart two lines' ends lie, whichever way each runs.
+double Apart(const Ends& x, const Ends& y)
+{
+    return std::min((x.first - y.first).norm() + (x.last - y.last).norm(),
+                    (x.first - y.last).norm() + (x.last - y.first).norm());
+}
+
+} // namespace
+
+SharedSides SharedSeam(Panel2d* a, int aEdge, Panel2d* b, bool aFixed)
 {
     constexpr int kLeftEdge = 1;
+    const SharedSides given{aEdge, kLeftEdge};
+    if (a == nullptr || b == nullptr || a->GetType() != Panel2d::radial || b->GetType() != Panel2d::radial)
+        return given;
+    auto* first = static_cast<RadialPanel2d*>(a);
+    auto* second = static_cast<RadialPanel2d*>(b);
+    // With added parts on both its sides a's fourth line may hold either, and its right
+    // line the added right part: left as given.
+    if (!first->IsExtraRight() && first->GetnRightExtra() > 0)
+        return given;
+    // Each candidate line's ends on the sail.
+    std::vector<std::pair<int, Ends>> mine, theirs;
+    int n = 0;
+    {
+        const std::unique_ptr<Point3i[]> right(first->GetRight3d(n));
+        if (const std::optional<Ends> e = EndsOf(right.get(), n))
+            mine.emplace_back(RadialPanel2d::RIGHT, *e);
+    }
+    if (first->GetnRightExtra() > 0 && first->IsExtraRight()) {
+        // The panel's own points.
+        if (const std::optional<Ends> e = EndsOf(first->GetExtra3d(n), n))
+            mine.emplace_back(RadialPanel2d::EXTRA, *e);
+    }
+    {
+        const std::unique_ptr<Point3i[]> left(second->GetLeft3d(n));
+        if (const std::optional<Ends> e = EndsOf(left.get(), n))
+            theirs.emplace_back(kLeftEdge, *e);
+    }
+    if (!second->IsExtraRight()) {
+        if (const std::optional<Ends> e = EndsOf(second->GetExtra3d(n), n))
+            theirs.emplace_back(RadialPanel2d::EXTRA, *e);
+    }
+    const auto apart = [&](const SharedSides& sides) -> std::optional<double> {
+        const auto x = std::find_if(mine.begin(), mine.end(), [&](const auto& c) { return c.first == sides.a; });
+        const auto y = std::find_if(theirs.begin(), theirs.end(), [&](const auto& c) { return c.first == sides.b; });
+        if (x == mine.end() || y == theirs.end())
+            return std::nullopt;
+        return Apart(x->second, y->second);
+    };
+    // The given pair wins a tie; one that cannot be measured (a's fourth line that is
+    // its added left part) wins nothing.
+    const std::optional<double> asGiven = apart(given);
+    SharedSides best = given;
+    double closest = asGiven ? *asGiven : std::numeric_limits<double>::infinity();
+    for (const auto& x : mine)
+        for (const auto& y : theirs) {
+            if (aFixed && x.first != aEdge)
+                continue;
+            const double d = Apart(x.second, y.second);
+            if (d < closest) {
+                closest = d;
+                best = SharedSides{x.first, y.first};
+            }
+        }
+    return best;
+}
+
+bool DoubleVerticalSeam(Panel2d* a, Panel2d* b, const Settings& settings)
+{
     constexpr int kTopEdge = 2;
     if (a == nullptr || a->GetType() != Panel2d::radial)
         return false;
     auto* first = static_cast<RadialPanel2d*>(a);
     const int right = first->GetnRightExtra() > 0 ? RadialPanel2d::EXTRA : RadialPanel2d::RIGHT;
-    if (!ReshapePanels(a, right, b, kLeftEdge, settings))
+    const SharedSides sides = SharedSeam(a, right, b);
+    if (!ReshapePanels(a, sides.a, b, sides.b, settings))
         return false;
+    // The top corner lies at the end of the side's last part; a seam found in its first
+    // part ends short of it, on the leech.
     const std::span<Point2d> top = CutLine(a, kTopEdge);
-    const std::span<Point2d> edge = CutLine(a, right);
-    if (!top.empty() && !edge.empty())
+    const std::span<Point2d> edge = CutLine(a, sides.a);
+    if (sides.a == right && !top.empty() && !edge.empty())
         top.back() = edge.back();
     return true;
 }

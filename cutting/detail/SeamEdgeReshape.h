@@ -62,10 +62,24 @@ std::span<Point2d> CutLine(Panel2d* panel, int edge);
 // kind.
 bool ReplaceCutLine(Panel2d* panel, int edge, const std::vector<Point2d>& line);
 
-// The seam between two side-by-side radial panels doubled: a's right cut line (its
-// added right part when it has one) is the reference, b's left one the other; then
-// a's top cut line ends where a's new right line ends. False, nothing changed, where
-// ReshapePanels changes nothing.
+// The cut lines of side-by-side radial panels a and b that are the seam they share: a's
+// right line (3) or its added right part (4), b's left line (1) or its added left part
+// (4). A side built in two parts holds the seam in either part: a left side built as the
+// zone edge below the seam followed by the seam, or a right side of the seam followed by
+// the leech beyond it. Told by the seam's ends on the sail, the pair whose ends coincide;
+// aEdge, with b's left line, where nothing tells them apart. With aFixed only b's side
+// is looked for, against a's line aEdge.
+struct SharedSides {
+    int a;
+    int b;
+};
+SharedSides SharedSeam(Panel2d* a, int aEdge, Panel2d* b, bool aFixed = false);
+
+// The seam between two side-by-side radial panels doubled: a's side of the seam (its
+// right cut line, or its added right part when it has one, unless SharedSeam finds the
+// seam elsewhere) is the reference, b's side the other; then a's top cut line, where it
+// ended on a's side of the seam, ends where that side now ends. False, nothing changed,
+// where ReshapePanels changes nothing.
 bool DoubleVerticalSeam(Panel2d* a, Panel2d* b, const Settings& settings);
 
 } // namespace seamedgereshape

@@ -493,3 +493,45 @@ TEST(CSailZoneContentsCrossTest, ACutFromTheFarEndOfTheTopEdgeStartsThereAsTheZo
     EXPECT_LE((cut[0] - left).norm(), 1.0);
     EXPECT_LE((cut[n - 1] - right).norm(), 1.0);
 }
+
+TEST(CSailZoneContentsCrossTest, TheReferenceGaffTopsailByWidthIsLaidFromTheHeadToTheFoot)
+{
+    // Laid from the head down, every panel is one the searches measured, none a trial
+    // beyond the cut above taken for a panel, and the last reaches the foot. High on its
+    // luff the reference topsail's surface gives no depth near the luff, and a cut moved
+    // by a millionth of the leech changes a panel there by tens of units: those searches
+    // end on the closest panel they tried.
+    constexpr int kWidth = 150000;
+    PatternSail s(SailKind::GaffTopsail);
+    s.contents.AddCrossPanels(&s.root, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                              PanelEnums::MATERIAL_ALIGNMENT_0);
+    const int n = s.contents.GetNumCuts();
+    ASSERT_GE(n, 3);
+    PanelLayoutGenerator gen(s.sail.get(), &s.root);
+    // The curve of seam i, of the head (i < 0) or of the foot (i == n).
+    const auto line = [&](int i, int& count) {
+        Point2d a(0.0, i < 0 ? 100.0 : 0.0), b = a;
+        if (i >= 0 && i < n) {
+            a = s.contents.GetCut(i)->GetTopLeft();
+            b = s.contents.GetCut(i)->GetBottomRight();
+        }
+        return std::unique_ptr<Point3i[]>(gen.GetCrossCutPoints(a, b, count));
+    };
+    for (int i = 0; i <= n; ++i) {
+        SCOPED_TRACE(i);
+        if (i < n) {
+            EXPECT_GT(s.contents.GetCut(i)->GetRight(), 0.0);
+            EXPECT_LT(s.contents.GetCut(i)->GetRight(), i == 0 ? 100.0 : s.contents.GetCut(i - 1)->GetRight());
+        }
+        int nu = 0;
+        std::unique_ptr<Point3i[]> upper = line(i - 1, nu);
+        int nl = nu;
+        std::unique_ptr<Point3i[]> lower = line(i, nl);
+        gen.build_triangles(lower.get(), nl, upper.get(), nu);
+        gen.develop_triangles(s.sail->GetSurface(0));
+        if (i < n)
+            EXPECT_NEAR(gen.measure_width(), kWidth, 0.001 * kWidth);
+        else
+            EXPECT_LT(gen.measure_width(), kWidth) << "the rest down to the foot";
+    }
+}

@@ -6,6 +6,7 @@
 
 #include "cutting/CSailZone.h"
 #include "cutting/RadialPanel2d.h"
+#include "cutting/detail/SeamEdgeReshape.h"
 #include "geometry/GeomUtil.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -164,6 +166,92 @@ TEST(CSailZoneContentsFanVerticalTest, BandsBesideASeamWithoutALineHaveNoPanelAn
     EXPECT_NE(fanPanels[0], nullptr);
     EXPECT_EQ(fanPanels[1], nullptr);
     EXPECT_EQ(fanPanels[2], nullptr);
+}
+
+TEST(CSailZoneContentsFanVerticalTest, ADoubledSeamMovesBothSidesOfThatSeamAndNoZoneEdgeBesideIt)
+{
+    // A side of a panel built in two parts holds the seam in one of them. A first seam
+    // from the top edge down to the luff side makes the second panel's left side the
+    // luff below that seam followed by the seam; a first seam from the bottom to the
+    // leech side makes the first panel's right side the seam followed by the leech above
+    // it. Doubling the first seam shares the difference between its two sides, which
+    // end as mirror images about their mean; the zone edge beside them is no part of it
+    // and stays as it was, and so does the first panel's top, which ends on the leech.
+    using Sides = seamedgereshape::SharedSides;
+    const struct {
+        const char* name;
+        CSailRadialCut first, second;
+        Sides seam;
+        int untouchedOnFirst, untouchedOnSecond;
+    } cases[] = {
+        {"down to the luff", CSailRadialCut(1, Point2d(20.0, 50.0), Point2d(0.0, 0.0)),
+         CSailRadialCut(1, Point2d(60.0, 0.0), Point2d(40.0, 0.0)), Sides{RadialPanel2d::RIGHT, RadialPanel2d::EXTRA},
+         -1, RadialPanel2d::LEFT},
+        {"up to the leech", CSailRadialCut(1, Point2d(0.0, 0.0), Point2d(40.0, 60.0)),
+         CSailRadialCut(1, Point2d(0.0, 0.0), Point2d(80.0, 30.0)), Sides{RadialPanel2d::RIGHT, RadialPanel2d::LEFT},
+         RadialPanel2d::EXTRA, -1},
+    };
+    const auto line = [](Panel2d& p, int edge) {
+        int n = 0;
+        const Point2d* pts = edge < 0 ? nullptr : p.GetCutPoints(edge, n);
+        return pts == nullptr ? std::vector<Point2d>() : std::vector<Point2d>(pts, pts + n);
+    };
+    // Each point's distance to the left of its side's chord.
+    const auto offset = [](const std::vector<Point2d>& l, size_t i) {
+        const Point2d d = l.back() - l.front(), v = l[i] - l.front();
+        return (d.x * v.y - d.y * v.x) / d.norm();
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        BandZone z(PanelEnums::ZONE_VERTICAL);
+        z.Seams({c.first, c.second});
+        ASSERT_EQ(z.Vertical().size(), 3u);
+        CSailZoneContents& contents = z.c;
+        int n1 = 0, n2 = 0;
+        std::unique_ptr<Point3i[]> line1(contents.get_vertical_cut_points(&z.zone, &c.first, n1));
+        std::unique_ptr<Point3i[]> line2(contents.get_vertical_cut_points(&z.zone, &c.second, n2));
+        ASSERT_NE(line1, nullptr);
+        ASSERT_NE(line2, nullptr);
+        Point3i* luff = const_cast<Point3i*>(contents.GetBoundaryLuff().data());
+        const int nLuff = static_cast<int>(contents.GetBoundaryLuff().size());
+        const auto corner = [](const CSailRadialCut& s, bool topLeft) {
+            return (topLeft ? s.CSailCut::GetTopLeft() : s.CSailCut::GetBottomRight()) / 100.0;
+        };
+        const Point2d none(0.0, 0.0);
+        std::unique_ptr<Panel2d> atLuff(contents.build_new_panel(luff, nLuff, line1.get(), n1, none, none,
+                                                                 corner(c.first, true), corner(c.first, false),
+                                                                 z.sail.get(), false, false));
+        std::unique_ptr<Panel2d> beside(contents.build_new_panel(
+            line1.get(), n1, line2.get(), n2, corner(c.first, true), corner(c.first, false), corner(c.second, true),
+            corner(c.second, false), z.sail.get(), false, false));
+        ASSERT_NE(atLuff, nullptr);
+        ASSERT_NE(beside, nullptr);
+        atLuff->BuildOutputSimple(&z.pattern, contents.GetPanelSeamData());
+        beside->BuildOutputSimple(&z.pattern, contents.GetPanelSeamData());
+        const Sides found = seamedgereshape::SharedSeam(atLuff.get(), RadialPanel2d::EXTRA, beside.get());
+        EXPECT_EQ(found.a, c.seam.a);
+        EXPECT_EQ(found.b, c.seam.b);
+        const std::vector<Point2d> edgeBefore = c.untouchedOnFirst >= 0 ? line(*atLuff, c.untouchedOnFirst)
+                                                                          : line(*beside, c.untouchedOnSecond);
+        ASSERT_GT(edgeBefore.size(), 2u);
+        const std::vector<Point2d> topBefore = line(*atLuff, RadialPanel2d::TOP);
+
+        CSailZoneContents::double_edge_vert(atLuff.get(), beside.get());
+        EXPECT_EQ(c.untouchedOnFirst >= 0 ? line(*atLuff, c.untouchedOnFirst) : line(*beside, c.untouchedOnSecond),
+                  edgeBefore);
+        if (c.untouchedOnFirst >= 0) {
+            EXPECT_EQ(line(*atLuff, RadialPanel2d::TOP), topBefore);
+        }
+        const std::vector<Point2d> mine = line(*atLuff, c.seam.a);
+        const std::vector<Point2d> theirs = line(*beside, c.seam.b);
+        ASSERT_EQ(mine.size(), theirs.size());
+        double largest = 0.0;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            EXPECT_NEAR(offset(mine, i), -offset(theirs, i), 1.0) << i;
+            largest = std::max(largest, std::fabs(offset(theirs, i)));
+        }
+        EXPECT_GT(largest, 10.0) << "the two sides developed with a difference to share";
+    }
 }
 
 TEST(CSailZoneContentsFanVerticalTest, AFanZoneGivesOnePanelPerBandEachMarkedAsAFanPanel)

@@ -280,6 +280,33 @@ TEST_F(SharedEdges, DoubledVerticalSeamSharesTheDifferenceAndMovesTheTopCorner)
     EXPECT_TRUE(Near(Cut(*shorter, kTop).back(), edge.back(), 1e-9));
 }
 
+TEST_F(SharedEdges, ADoubledVerticalSeamLaidAcrossTheFrameIsReadTheSameWayOnBothSides)
+{
+    // The left side bowed 2 mm, the right 6 mm, both to the left of their run: each
+    // ends up 2 mm either side of the mean. A corner panel may develop its side of the
+    // seam along x, where the chords' slight tilts (dy = +50 and -50) would have the
+    // arctangent lay them running opposite ways.
+    const struct {
+        const char* name;
+        Point2d leftEnd, rightEnd;
+    } cases[] = {
+        {"upright", {0, 10000}, {0, 10000}},
+        {"across, tilted apart", {10000, 50}, {10000, -50}},
+        {"across, tilted together", {10000, -50}, {10000, 50}},
+    };
+    for (const auto& c : cases) {
+        auto left = Radial(kRight, Bowed({0, 0}, c.leftEnd, 200));
+        auto right = Radial(kLeft, Bowed({0, 0}, c.rightEnd, 600));
+        CSailZoneContents::double_edge_vert(left.get(), right.get());
+        const Line a = Cut(*left, kRight);
+        const Line b = Cut(*right, kLeft);
+        const Line mean = Bowed({0, 0}, c.rightEnd, 200);
+        ExpectOffsets(b, Offsets(mean), std::string(c.name) + ", right side");
+        ExpectOffsets(a, Scaled(mean, -1.0), std::string(c.name) + ", left side");
+        EXPECT_TRUE(Near(b.back(), c.rightEnd, 1e-6)) << c.name;
+    }
+}
+
 TEST_F(SharedEdges, FanSeamsTakeAnyPairTheSettingDecides)
 {
     GetGlobalSettings()->SetStraightBottom(true);

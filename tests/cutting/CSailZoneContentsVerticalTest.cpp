@@ -1,13 +1,15 @@
 // The vertical and fan-cut layouts on the reference main: seams by count from the left,
 // from the right and between two seams, the seams' run past the top edge's end onto the
 // side edge, the bound on a count from a stored record, and the recorded layouts
-// replayed on the zone; the Gaff Low's fan laid from its leech on the gaff main.
+// replayed on the zone; the Gaff Low's fan laid from its leech on the gaff main; a gaff
+// topsail's fan along its yard.
 #include "cutting/CSailZoneContents.h"
 #include "cutting/Panel2d.h"
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
 #include "cutting/VerticalPanelGenerator.h"
+#include "geometry/ModelRounding.h"
 #include "cutting/Panel2d.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
@@ -476,6 +478,7 @@ TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopO
         VerticalBand b;
         CSailZone& zone = *b.root.GetSubZone(band);
         CSailZoneContents& z = zone.GetZoneData();
+        platform::CapturingMessageSink boxes;
         z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
                           PanelEnums::MATERIAL_ALIGNMENT_1);
         const int n = z.GetNumCuts();
@@ -485,6 +488,20 @@ TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopO
         EXPECT_EQ(z.GetNumSegments(), n + 1);
         const std::vector<int> widths = DevelopedFanWidths(zone);
         ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
+        // Next to the band's far edge no seam from luff to leech closes a panel of the
+        // width: laid down, the seam under the level top leaves a wider first panel,
+        // laid up, the one under the head a narrower last panel. Each fit ends with the
+        // seam in the leech's corner, and one box names it with its panel's error.
+        const int misfit = band == 0 ? 0 : n - 1;
+        const CSailRadialCut& corner = *z.GetCut(misfit);
+        EXPECT_NEAR(corner.GetRight(), 100.0, 0.001);
+        ASSERT_EQ(boxes.Count(), 1);
+        char text[160];
+        std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)",
+                      std::fabs(widths[static_cast<size_t>(misfit)] - kWidth) / 100.0, corner.GetTop(),
+                      corner.GetLeft(), corner.GetBot(), corner.GetRight());
+        EXPECT_EQ(boxes.Last().text, text);
+        EXPECT_EQ(boxes.Last().caption, " Error Fitting Panel ");
         const auto luffEnd = [](const CSailRadialCut& s) { return s.GetLeft() != 0.0 ? s.GetLeft() : -s.GetBot(); };
         for (int i = 1; i < n; ++i) {
             const CSailRadialCut& before = *z.GetCut(i - 1);
@@ -501,6 +518,9 @@ TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopO
         z.DeleteAll();
         zone.GetSeamScriptData().Execute(&zone);
         EXPECT_EQ(Coordinates(z), laid);
+        // Laid again, with the same box.
+        ASSERT_EQ(boxes.Count(), 2);
+        EXPECT_EQ(boxes.Last().text, text);
     }
 }
 
@@ -583,6 +603,60 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsMitreFootZoneHandsItsFanToTheMi
         }
         EXPECT_EQ(z.GetNumSegments(), n + 1);
         EXPECT_EQ(z.GetAlignments(), std::vector<int>(static_cast<size_t>(n + 1), 2));
+    }
+}
+
+TEST(CSailZoneContentsVerticalTest, AGaffTopsailsFanRunsItsSeamsAlongTheYard)
+{
+    // A 6 m luff with a 2.5 m yard and a 4 m foot: a 6.5 m leech holds the yard level,
+    // 5.5 m drops its aft end. The fan's seams are turned from the leech onto the yard,
+    // from the head towards the yard's aft end, so that they cross to the leech.
+    constexpr double kWidth = 60000.0;
+    for (int leech : {650000, 550000}) {
+        SCOPED_TRACE(leech);
+        CBasicSail sail;
+        CSailCuttingPattern pattern;
+        sail.SetSailType(CBasicSail::GaffTopsail);
+        sail.SetLuffLength(600000, false);
+        sail.SetFootLength(400000, false, false);
+        sail.SetLeechLength(leech, false);
+        sail.SetHeadBoardWidth(250000, false);
+        sail.SetHeadBoardAngle(0.0);
+        sail.SetDiagIncHeadBoard(true);
+        sail.SetClewPosByLeech(true);
+        sail.rebuild_surface();
+        sail.SetCuttingPattern(&pattern);
+        pattern.SetSail(&sail);
+        CSailZone& zone = pattern.GetRootZone();
+        CSailZoneContents& z = zone.GetZoneData();
+        // Below the clew of the dropped yard's sail the fits of the seams that end on the
+        // foot stop on their limit, each with its box.
+        platform::CapturingMessageSink boxes;
+        z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_90_TO_LEECH, 0.0, 0.0, 0, 0,
+                          MATERIAL_ALIGNMENT_0);
+        for (const platform::MessageBoxRequest& box : boxes.Messages())
+            EXPECT_EQ(box.caption, " Error Fitting Panel ");
+        const int n = z.GetNumCuts();
+        ASSERT_GE(n, 8);
+        const Point3d yard = Point3d(sail.GetHeadAft()) - Point3d(sail.GetHeadFwd());
+        const std::vector<int> widths = DevelopedFanWidths(zone);
+        ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
+        for (int i = 0; i < n; ++i) {
+            CSailRadialCut seam(*z.GetCut(i));
+            int count = 0;
+            std::unique_ptr<Point3i[]> line(z.get_vertical_cut_points(&zone, &seam, count));
+            ASSERT_GE(count, 2) << i;
+            const Point3d chord = Point3d(line[static_cast<size_t>(count - 1)]) - Point3d(line[0]);
+            // Parallel to the yard (either way along it) within a tenth of a degree.
+            const double turn = std::fabs(std::remainder(yard.angle_betweenXZ(chord), modelunits::kPi));
+            EXPECT_LT(turn, 0.1 * modelunits::kDegree) << i;
+            // From the head down, each panel above a seam that reaches the leech has the
+            // width (below the clew the seams end on the foot; those panels are not
+            // looked at here).
+            if (seam.GetRight() != 0.0) {
+                EXPECT_NEAR(widths[static_cast<size_t>(i)], kWidth, 10.0) << "panel " << i;
+            }
+        }
     }
 }
 

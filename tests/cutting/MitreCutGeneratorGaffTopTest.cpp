@@ -1,8 +1,8 @@
 // The gaff topsail's mitre layouts on rig-less topsails split at the mitre: the head
 // zone's seams from the mitre and on from the luff, each panel the width asked (the
 // foot's first under the apex too), a count that spans both runs, a zone laid in two
-// goes like one laid at once, the foot zone alike, and a panel wider than the mitre
-// laying none.
+// goes like one laid at once, the foot zone alike, the head zone developed up to its
+// peak, and a panel wider than the mitre laying none.
 #include "cutting/MitreCutGeneratorGaffTop.h"
 
 #include "cutting/CSailCuttingPattern.h"
@@ -262,6 +262,48 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
         for (size_t i = 0; i < below.size(); ++i) {
             ASSERT_NE(developed[i + 1], nullptr) << i;
             EXPECT_EQ(developed[i + 1]->GetWidth(), below[i]) << i;
+        }
+    }
+}
+
+TEST(MitreCutGeneratorGaffTopTest, TheHeadZoneDevelopsEveryPanelItsFitsMeasuredUpToThePeak)
+{
+    // The head zone closes at the peak, where the mitre meets the top edge: it has no
+    // leech side. Its last panel, from the first mitre seam to the peak, closes on the
+    // mitre and the top beyond that seam, as the first mitre fit measured it. On the
+    // shorter leech the luff run ends in a sliver at the throat; the seam it shares with
+    // the next panel is doubled, and that panel keeps its width but for half the
+    // difference of the seam's two developed sides.
+    for (int leech : {650000, 550000}) {
+        for (bool whole : {false, true}) {
+            SCOPED_TRACE(testing::Message() << leech << (whole ? " whole" : " head zone only"));
+            Topsail t(leech);
+            if (whole) {
+                t.root.DeleteAll();
+                MitreCutGeneratorGaffTop generator(t.root, t.sail);
+                generator.panel_width = kWidth;
+                generator.GenerateLayout();
+                ASSERT_EQ(t.root.GetZoneCount(), 2);
+            } else {
+                Lay(t, true, 0);
+            }
+            CSailZoneContents& head = t.Head().GetZoneData();
+            ASSERT_TRUE(head.GetBoundaryLeech().empty());
+            const int seams = head.GetNumCuts();
+            ASSERT_GE(seams, 3);
+            int count = 0;
+            Panel2d** raw = head.DevelopVerticalPanel(&t.Head(), count);
+            std::vector<std::unique_ptr<Panel2d>> developed;
+            for (int i = 0; raw != nullptr && i < count; ++i)
+                developed.emplace_back(raw[i]);
+            delete[] raw;
+            // Kept from the peak, the seams are developed from the luff: the panel at
+            // the luff, the panels between seams, then the peak's.
+            ASSERT_EQ(count, seams + 1);
+            for (int i = 0; i < count; ++i)
+                ASSERT_NE(developed[static_cast<size_t>(i)], nullptr) << i;
+            for (int i = 1; i < count; ++i)
+                EXPECT_NEAR(developed[static_cast<size_t>(i)]->GetWidth(), kWidth, whole ? 30 : 10) << i;
         }
     }
 }

@@ -521,8 +521,18 @@ TEST(PanelLayoutGeneratorTest, AnUpwardSearchThatCannotSettleEndsOnTheBestOfItsF
     PanelLayoutGenerator gen(main.sail.get(), &main.root);
     const Point2d bottom(30.0, 10.0);
     Point2d top(35.0, 0.0);
+    const Point2d start(35.0, gen.GetRightPos(35.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0));
     gen.DeriveCrossCut(bottom, top, 1000, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
     EXPECT_FALSE(gen.HasPrevTop()) << "no trial was kept";
+    // The cut it ends on is the closest it measured: no farther from the width than its
+    // first trial, the start guess.
+    const auto error = [&](Point2d cut) {
+        PanelLayoutGenerator again(main.sail.get(), &main.root);
+        again.build_panel(bottom, cut, false);
+        const int w = again.measure_width();
+        return std::fabs((bottom.x > cut.x ? -w : w) - 1000.0);
+    };
+    EXPECT_LE(error(top), error(start));
     EXPECT_GT(top.x, 0.0);
     EXPECT_LT(top.x, 100.0);
     EXPECT_DOUBLE_EQ(top.y, gen.GetRightPos(top.x, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0));
@@ -543,26 +553,43 @@ TEST(PanelLayoutGeneratorTest, AnUprightLineMeetsABandsBottomStraightBelowItself
     EXPECT_NEAR(gen.GetBotPos(p + Point3i(-30000, 0, 30000), p + Point3i(-60000, 0, 60000)), 40.0, 0.05);
 }
 
-TEST(PanelLayoutGeneratorTest, ADownwardTwoEndedSearchFromTheHeadGivesThePanelBelowItTheWidth)
+TEST(PanelLayoutGeneratorTest, ADownwardTwoEndedSearchGivesThePanelBelowItsUpperCutTheWidth)
 {
     zonebands::PatternedSail main(referencedesigns::SailKind::Main);
-    PanelLayoutGenerator gen(main.sail.get(), &main.root);
-    const Point2d head(0.0, 100.0);
-    Point2d lowerLeft(0.0, 0.0), lowerRight(0.0, 90.0);
-    EXPECT_TRUE(gen.DeriveCrossCutTopDown(head, head, lowerLeft, lowerRight, kCloth, PanelEnums::CUT_PARALLEL_TO_WATER,
-                                          0.0));
-    EXPECT_GT(lowerRight.y, 0.0);
-    EXPECT_LT(lowerRight.y, 100.0);
-    EXPECT_TRUE(gen.HasPrevTop());
-    // The panel between the head and the cut found, laid again.
-    int nu = 0;
-    std::unique_ptr<Point3i[]> upper(gen.GetCrossCutPoints(head, head, nu));
-    int nl = nu;
-    std::unique_ptr<Point3i[]> lower(gen.GetCrossCutPoints(lowerLeft, lowerRight, nl));
-    PanelLayoutGenerator again(main.sail.get(), &main.root);
-    again.build_triangles(lower.get(), nl, upper.get(), nu);
-    again.develop_triangles(main.sail->GetSurface(0));
-    const int width = again.measure_width();
-    EXPECT_LE(width, kCloth);
-    EXPECT_GE(width, kCloth - 10);
+    const double leech = main.sail->GetLeechLength();
+    const auto style = PanelEnums::CUT_PARALLEL_TO_WATER;
+    struct Case {
+        const char* name;
+        double upper;
+        double start;
+    };
+    const Case cases[] = {
+        {"from the head", 100.0, 90.0},
+        // A guess above the upper cut by the width's own length of leech: no panel lies
+        // there, and its measure must not pass for one of the width.
+        {"a guess above the upper cut", 60.0, 60.0 + (kCloth + 0.5) / leech * 100.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelLayoutGenerator gen(main.sail.get(), &main.root);
+        const Point2d upperLeft = c.upper == 100.0 ? Point2d(0.0, 100.0) : gen.GetTopLeftPos(c.upper, style, 0.0);
+        const Point2d upperRight(0.0, c.upper);
+        Point2d lowerLeft(0.0, 0.0), lowerRight(0.0, c.start);
+        EXPECT_TRUE(gen.DeriveCrossCutTopDown(upperLeft, upperRight, lowerLeft, lowerRight, kCloth, style, 0.0));
+        EXPECT_GT(lowerRight.y, 0.0);
+        EXPECT_LT(lowerRight.y, c.upper);
+        EXPECT_TRUE(lowerLeft == gen.GetTopLeftPos(lowerRight.y, style, 0.0));
+        EXPECT_TRUE(gen.HasPrevTop());
+        // The panel between the upper cut and the cut found, laid again.
+        int nu = 0;
+        std::unique_ptr<Point3i[]> upper(gen.GetCrossCutPoints(upperLeft, upperRight, nu));
+        int nl = nu;
+        std::unique_ptr<Point3i[]> lower(gen.GetCrossCutPoints(lowerLeft, lowerRight, nl));
+        PanelLayoutGenerator again(main.sail.get(), &main.root);
+        again.build_triangles(lower.get(), nl, upper.get(), nu);
+        again.develop_triangles(main.sail->GetSurface(0));
+        const int width = again.measure_width();
+        EXPECT_LE(width, kCloth);
+        EXPECT_GE(width, kCloth - 10);
+    }
 }

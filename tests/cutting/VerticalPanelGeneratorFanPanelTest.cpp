@@ -1,26 +1,32 @@
 // The fan panels of a fan-cut layout: built between two laid seams, against the zone's
 // top or bottom edge, the head's three-sided panel, and a trial panel measured with or
-// without its edges held straight.
+// without its edges held straight; the first seam of a band whose top leaves no room
+// for a panel as narrow as the width.
 #include "cutting/VerticalPanelGenerator.h"
 
 #include "cutting/CSailRadialCut.h"
 #include "cutting/CSailZoneContents.h"
 #include "cutting/Panel2d.h"
+#include "geometry/ModelRounding.h"
+#include "platform/CapturingMessageSink.h"
 
 #include "ZoneBands.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
 constexpr double kWidth = 60000.0;
 
 // A zone of a reference sail laid with fan seams from its top edge down: the main's
-// lower band, or the whole sail.
+// lower band, or the whole sail. Its boxes, the layout's and the test's, are kept.
 struct FanZone : zonebands::PatternedSail {
+    platform::CapturingMessageSink boxes;
     CSailZone* zone = &root;
     explicit FanZone(referencedesigns::SailKind kind = referencedesigns::SailKind::Main,
                      std::optional<CBasicSail::SailType_t> type = std::nullopt, bool band = true)
@@ -122,6 +128,43 @@ TEST(VerticalPanelGeneratorFanPanelTest, AGaffLowsHeadSeamClosesAThreeSidedPanel
     std::unique_ptr<Panel2d> below(g.build_fan_panel(nullptr, f.Seam(0)));
     ASSERT_NE(below, nullptr);
     EXPECT_FALSE(below->GetHead());
+    // Every Gaff Low seam found its width: no box.
+    EXPECT_EQ(f.boxes.Count(), 0) << f.boxes.Last().text;
+}
+
+TEST(VerticalPanelGeneratorFanPanelTest, ABandTopWithNoRoomForAPanelEndsTheFirstSeamInItsLeechCornerWithOneBox)
+{
+    // Seams square to the leech climb aft across the lower band's level top: the one
+    // through the top's leech end leaves a three-sided first panel some 0.86 m wide,
+    // and a seam higher up passes above the leech. No seam from luff to leech closes a first panel
+    // as narrow as the width; the fit ends on the narrowest, in the leech corner, and
+    // says so once. (It used to stop short of the corner, on a position it had tried.)
+    FanZone f;
+    const CSailRadialCut& first = *f.Seam(0);
+    EXPECT_NEAR(first.GetRight(), 100.0, 0.001);
+    VerticalPanelGenerator g = f.Generator();
+    const std::vector<Point3i>& top = f.Contents().GetBoundaryTop();
+    const int width = g.measure_width_fancut_with_panel(Point2d(0.0, 100.0), Point2d(0.0, 100.0),
+                                                        first.CSailCut::GetTopLeft(), first.CSailCut::GetBottomRight(),
+                                                        top, g.get_cut_points_fancut(first));
+    EXPECT_GT(width, kWidth + 10.0);
+    ASSERT_EQ(f.boxes.Count(), 1);
+    char text[160];
+    std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", (width - kWidth) / 100.0,
+                  first.GetTop(), first.GetLeft(), first.GetBot(), first.GetRight());
+    EXPECT_EQ(f.boxes.Last().text, text);
+    EXPECT_EQ(f.boxes.Last().caption, " Error Fitting Panel ");
+    // The generator lays the same seam again, with the same box; a tenth of a percent
+    // of the luff higher its line passes above the leech.
+    const Point3d alongLeech = Point3d(f.sail->GetHeadAft()) - Point3d(f.sail->GetClewSurface());
+    std::unique_ptr<CSailRadialCut> again(g.GetFirstCutFanCut(0, kWidth, modelunits::kHalfPi, alongLeech));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetLeft(), first.GetLeft());
+    ASSERT_EQ(f.boxes.Count(), 2);
+    EXPECT_EQ(f.boxes.Last().text, text);
+    double t = 0.0, left = first.GetLeft() + 0.1, bot = 0.0, right = 0.0;
+    g.get_leech_orthog(t, left, bot, right, modelunits::kHalfPi);
+    EXPECT_GT(right, 100.0);
 }
 
 TEST(VerticalPanelGeneratorFanPanelTest, OnlyAStraightEdgeFlagTakesTheNeighbouringPanelsAndChangesTheTrial)

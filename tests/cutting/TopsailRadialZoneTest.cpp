@@ -1,0 +1,124 @@
+// The reference gaff topsail's radial zones laid to a panel width through the zone's own
+// seam generator: the fans from the head along the foot and up the far side give each
+// gore they fit the width, a zone without room for a panel takes no seam, and the
+// developed gores are the panels the fits measured.
+#include "cutting/CSailZoneContents.h"
+
+#include "cutting/CSailCuttingPattern.h"
+#include "cutting/CSailRadialCut.h"
+#include "cutting/CSailZone.h"
+#include "cutting/RadialPanel2d.h"
+#include "platform/CapturingMessageSink.h"
+#include "sail/CBasicSail.h"
+
+#include "examples/reference/ReferenceDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using referencedesigns::SailKind;
+
+constexpr double kWidth = 60000.0;
+constexpr int kTolerance = 10;
+
+// The whole reference gaff topsail as one radial zone. Its sections are laid square to
+// the luff: laid parallel to its head they stand upright out of the sail's plane and
+// fold the surface along the upper luff, where no seam line from the head then lies on
+// the sail. The sections are chosen before the surface is first built.
+struct TopsailZone {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail;
+    CSailCuttingPattern pattern;
+    CSailZone& root = pattern.GetRootZone();
+    bool aft;
+
+    explicit TopsailZone(bool aft) : sail(boat.Sail(SailKind::GaffTopsail)), aft(aft)
+    {
+        sail->SetHeadParallelSection(false);
+        sail->rebuild_surface();
+        sail->SetCuttingPattern(&pattern);
+        pattern.SetSail(sail.get());
+        pattern.SetRadialSeamWidth(2000, true);
+        pattern.SetCrossSeamWidth(1000, true);
+        Contents().SetStyle(aft ? PanelEnums::ZONE_RADIAL_AFT : PanelEnums::ZONE_RADIAL_FWD);
+    }
+    CSailZoneContents& Contents() { return root.GetZoneData(); }
+    // Seams by width, at most count - 1 of them (none: until the zone is full).
+    void Lay(double width, int count = 0)
+    {
+        if (aft)
+            Contents().AddRadialPanelsAftTopsail(&root, count, width, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1,
+                                                 -1, PanelEnums::MATERIAL_ALIGNMENT_1);
+        else
+            Contents().AddRadialPanelsFwdTopsail(&root, count, width, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1,
+                                                 -1, PanelEnums::MATERIAL_ALIGNMENT_1);
+    }
+    // The developed gores' widths, from the fan's side on.
+    std::vector<int> GoreWidths()
+    {
+        Contents().DevelopPanels(&pattern, sail.get(), &root, true);
+        std::vector<int> widths;
+        for (const auto& panel : Contents().GetPanelSet()) {
+            auto* gore = dynamic_cast<RadialPanel2d*>(panel.get());
+            widths.push_back(gore != nullptr ? gore->GetWidth() : -1);
+        }
+        return widths;
+    }
+};
+
+} // namespace
+
+TEST(TopsailRadialZone, TheAftFanGivesEveryGoreItLaysThePanelWidth)
+{
+    platform::CapturingMessageSink boxes;
+    TopsailZone z(true);
+    // Nine seams: five from the head to the foot, then four up the leech; the fan stops
+    // short of the head, where its gores wrap round the head corner.
+    z.Lay(kWidth, 10);
+    ASSERT_EQ(z.Contents().GetNumCuts(), 9);
+    EXPECT_GT(z.Contents().GetCut(0)->GetBot(), 0.0);
+    EXPECT_GT(z.Contents().GetCut(8)->GetRight(), 0.0);
+    const std::vector<int> widths = z.GoreWidths();
+    ASSERT_EQ(widths.size(), 10u);
+    for (size_t i = 0; i + 1 < widths.size(); ++i)
+        EXPECT_NEAR(widths[i], kWidth, kTolerance) << "gore " << i;
+    EXPECT_GT(widths.back(), 0);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST(TopsailRadialZone, TheForwardFanGivesItsGoresThePanelWidthBeyondTheRoach)
+{
+    platform::CapturingMessageSink boxes;
+    TopsailZone z(false);
+    // Six seams from the head down to the foot; beyond the sixth the gore up to the
+    // luff's head is narrower than a panel.
+    z.Lay(kWidth);
+    ASSERT_EQ(z.Contents().GetNumCuts(), 6);
+    EXPECT_GT(z.Contents().GetCut(5)->GetBot(), 0.0);
+    const std::vector<int> widths = z.GoreWidths();
+    ASSERT_EQ(widths.size(), 7u);
+    // The gore at the leech holds the whole roach beyond the head-to-clew chord, wider
+    // than a panel wherever its seam ends: the fit keeps its narrowest, by the clew.
+    EXPECT_GT(widths[0], kWidth);
+    EXPECT_GT(z.Contents().GetCut(0)->GetBot(), 95.0);
+    for (size_t i = 1; i + 1 < widths.size(); ++i)
+        EXPECT_NEAR(widths[i], kWidth, kTolerance) << "gore " << i;
+    EXPECT_GT(widths.back(), 0);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST(TopsailRadialZone, AZoneNarrowerThanOnePanelTakesNoSeam)
+{
+    for (bool aft : {true, false}) {
+        SCOPED_TRACE(aft ? "aft" : "forward");
+        platform::CapturingMessageSink boxes;
+        TopsailZone z(aft);
+        z.Lay(1000000.0);
+        EXPECT_EQ(z.Contents().GetNumCuts(), 0);
+        EXPECT_EQ(boxes.Count(), 0);
+    }
+}
