@@ -317,6 +317,11 @@ private:
     // the straight line between its ends: its right cut line, or its added right part
     // where that is the seam.
     static void CutRightToChord(RadialPanel2d* panel, const std::vector<Point3i>& seam);
+    // ---- The order of a vertical layout's seams (vertlay's block).
+    // Whether the trial seam's upper end lies level with the last seam laid or behind it
+    // on the layout's one scale (UpperOf): a layout never runs back. False beside the
+    // zone's start side, or when either upper end lies off that scale.
+    bool NotAheadOfPrevious(const CSailRadialCut& trial) const;
     ZoneSide m_previousSide = ZoneSide::none;
 
     CBasicSail* m_sail = nullptr;
