@@ -97,7 +97,9 @@ int VerticalPanelGenerator::RadialTrialWidth(const CSailRadialCut* seam, bool to
     std::vector<Point3i> copy;
     int nPrevious = 0;
     Point3i* previous = PreviousForBuilder(copy, nPrevious);
-    if (current == nullptr || previous == nullptr)
+    // A topsail's builders close the rest of the zone on its top edge, with or without a
+    // far side (a zone closing at a point has none); the others need its line.
+    if (previous == nullptr || (current == nullptr && !(topsail && seam == nullptr)))
         return kNoTrialPanel;
     const CSailRadialCut before = PreviousSeam();
     // Built as the zone's developer builds it: aft, the previous line on the luff side;
