@@ -522,8 +522,23 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsFanRunsItsSeamsAlongTheYard)
     // A 6 m luff with a 2.5 m yard and a 4 m foot: a 6.5 m leech holds the yard level,
     // 5.5 m drops its aft end. The fan's seams are turned from the leech onto the yard,
     // from the head towards the yard's aft end, so that they cross to the leech.
+    //
+    // Every seam's panel has the width, or its fit ends on its closest position with one
+    // box naming the seam and that panel's error as the zone develops it. Only the
+    // dropped yard's seams that end on the foot may miss: that sail's surface, its
+    // sections parallel to the yard, hangs below the foot towards the clew, so from
+    // about two thirds of the foot aft the surface at the foot's height lies some 0.3 m
+    // off the foot, and the leech's lowest part is a 0.36 m spur at the clew's height
+    // off the clew. There the width jumps over the cloth width as a seam's end moves:
+    // from 52190 to about 79000 where its end on the foot reaches the hanging surface,
+    // and from 42741 on the leech above the spur to 70596 on the foot beside the clew.
     constexpr double kWidth = 60000.0;
-    for (int leech : {650000, 550000}) {
+    struct Case {
+        int leech;
+        bool footMayMiss;
+    };
+    for (const Case c : {Case{650000, false}, Case{550000, true}}) {
+        const int leech = c.leech;
         SCOPED_TRACE(leech);
         CBasicSail sail;
         CSailCuttingPattern pattern;
@@ -540,18 +555,15 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsFanRunsItsSeamsAlongTheYard)
         pattern.SetSail(&sail);
         CSailZone& zone = pattern.GetRootZone();
         CSailZoneContents& z = zone.GetZoneData();
-        // Below the clew of the dropped yard's sail the fits of the seams that end on the
-        // foot stop on their limit, each with its box.
         platform::CapturingMessageSink boxes;
         z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_90_TO_LEECH, 0.0, 0.0, 0, 0,
                           MATERIAL_ALIGNMENT_0);
-        for (const platform::MessageBoxRequest& box : boxes.Messages())
-            EXPECT_EQ(box.caption, " Error Fitting Panel ");
         const int n = z.GetNumCuts();
         ASSERT_GE(n, 8);
         const Point3d yard = Point3d(sail.GetHeadAft()) - Point3d(sail.GetHeadFwd());
         const std::vector<int> widths = DevelopedFanWidths(zone);
         ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
+        int misses = 0;
         for (int i = 0; i < n; ++i) {
             CSailRadialCut seam(*z.GetCut(i));
             int count = 0;
@@ -561,13 +573,23 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsFanRunsItsSeamsAlongTheYard)
             // Parallel to the yard (either way along it) within a tenth of a degree.
             const double turn = std::fabs(std::remainder(yard.angle_betweenXZ(chord), modelunits::kPi));
             EXPECT_LT(turn, 0.1 * modelunits::kDegree) << i;
-            // From the head down, each panel above a seam that reaches the leech has the
-            // width (below the clew the seams end on the foot; those panels are not
-            // looked at here).
-            if (seam.GetRight() != 0.0) {
-                EXPECT_NEAR(widths[static_cast<size_t>(i)], kWidth, 10.0) << "panel " << i;
-            }
+            // From the head down, seam i closes panel i above it.
+            const int width = widths[static_cast<size_t>(i)];
+            if (std::fabs(width - kWidth) <= 10.0)
+                continue;
+            EXPECT_TRUE(c.footMayMiss && seam.GetRight() == 0.0) << "seam " << i << " leaves a panel of " << width;
+            char text[160];
+            std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)",
+                          std::fabs(width - kWidth) / 100.0, seam.GetTop(), seam.GetLeft(), seam.GetBot(),
+                          seam.GetRight());
+            int named = 0;
+            for (const platform::MessageBoxRequest& box : boxes.Messages())
+                named += box.text.str() == text && box.caption == " Error Fitting Panel ";
+            EXPECT_EQ(named, 1) << "seam " << i << " leaves a panel of " << width;
+            ++misses;
         }
+        // No box but for a seam that missed.
+        EXPECT_EQ(boxes.Count(), misses);
     }
 }
 
