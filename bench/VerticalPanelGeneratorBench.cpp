@@ -87,13 +87,11 @@ void BM_TopsailRadialByWidth(benchmark::State& state)
 BENCHMARK(BM_TopsailRadialByWidth)->Unit(benchmark::kMillisecond);
 
 // The reference gaff topsail as one radial zone (arg 0 aft, 1 forward), its seams laid
-// from the head to 60 cm gores by width on the zone's developed trial panels; its
-// sections square to the luff (laid parallel to its head they fold the surface).
+// from the head to 60 cm gores by width on the zone's developed trial panels.
 void BM_GaffTopsailZoneByWidth(benchmark::State& state)
 {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::GaffTopsail);
-    sail->SetHeadParallelSection(false);
     sail->rebuild_surface();
     CSailCuttingPattern pattern;
     sail->SetCuttingPattern(&pattern);

@@ -264,7 +264,11 @@ Point3i* PanelLayoutGenerator::GetCrossCutPoints(Point2d a, Point2d b, int& n)
     }
     // The first end on the top edge whenever its x is set, as the zone's own end-point
     // rule places it (x = 100 is the top edge's far end, not the luff's foot), else on
-    // the left; the second on the right edge.
+    // the left; the second on the right edge. Both by length along the zone's sides,
+    // also in the root zone, where the development places a cut from the luff by the
+    // sail's own luff and leech points instead: the leech position the searches move
+    // and the other end that follows it are lengths along the sides, and on a sail
+    // whose head-aft corner lies off the sail the sail's leech point does too.
     if (m_zoneLeft.empty() || m_zoneRight.empty()) {
         n = 0;
         return nullptr;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -415,6 +416,10 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
         cPrev = UpperOf(PreviousSeam());
     int iterations = 0;
     bool valid = false;
+    // The trial that came closest ahead of the last seam: a fit that does not settle
+    // ends there, not on its last trial.
+    double bestError = std::numeric_limits<double>::infinity();
+    CSailRadialCut best(1, Point2d(0.0, 0.0), Point2d(0.0, 0.0));
     for (; iterations < kMaxFitMid; ++iterations) {
         if (byFoot) {
             bot = c;
@@ -463,7 +468,17 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
             m_current = get_cut_points(trial);
             width = measure_strip(m_previous, m_current);
         }
+        // A trial level with the last seam or behind it closes a panel on the wrong side
+        // of that seam: it counts as the narrower the further back it lies, so that the
+        // fit goes on forward and never settles behind the seam laid before.
+        const bool behind = NotAheadOfPrevious(trial);
+        if (behind)
+            width = -std::abs(width);
         const double eNow = m_target - width;
+        if (!behind && std::fabs(eNow) < std::fabs(bestError)) {
+            bestError = eNow;
+            best = trial;
+        }
         if (std::fabs(eNow) <= kTolerance || eNow == e) {
             e = eNow;
             break;
@@ -473,6 +488,22 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
             break;
     }
     if (!valid)
+        return false;
+    if (std::fabs(e) > kTolerance && std::fabs(bestError) < std::fabs(e)) {
+        // Measured again, so that the seam's line (and a flat-cut trial) are the best
+        // position's.
+        top = best.GetTop();
+        left = best.GetLeft();
+        bot = best.GetBot();
+        right = best.GetRight();
+        e = bestError;
+        if (ZoneTrials())
+            VerticalTrialWidth(&best);
+        else
+            m_current = get_cut_points(best);
+    }
+    // No position ahead of the last seam gave a panel: the layout is done.
+    if (NotAheadOfPrevious(CSailRadialCut(1, Point2d(top, left), Point2d(bot, right))))
         return false;
     if (m_reportsFit && (iterations >= kMaxFitMid || std::fabs(e) > kTolerance)) {
         char text[160];
@@ -656,6 +687,20 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCut()
         return nullptr;
     const bool fitted = fit_panel_mid_ahead(top, left, bot, right);
     return Accept(fitted, top, left, bot, right);
+}
+
+bool VerticalPanelGenerator::NotAheadOfPrevious(const CSailRadialCut& trial) const
+{
+    const CSailRadialCut before = PreviousSeam();
+    if (before.GetTop() == 0.0 && before.GetLeft() == 0.0 && before.GetBot() == 0.0 && before.GetRight() == 0.0)
+        return false;
+    const auto onScale = [&](const CSailRadialCut& s) {
+        return s.GetTop() != 0.0 || (m_luffFirst ? s.GetRight() : s.GetLeft()) != 0.0;
+    };
+    if (!onScale(trial) || !onScale(before))
+        return false;
+    const double t = UpperOf(trial), b = UpperOf(before);
+    return m_luffFirst ? t <= b : t >= b;
 }
 
 // ---- Seams with one position at both ends.

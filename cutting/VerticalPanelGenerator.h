@@ -315,6 +315,11 @@ private:
                                          std::vector<Point3i>& line, CSailCuttingPattern* pattern);
     // The panel's right cut line becomes the straight line between its ends.
     static void CutRightToChord(RadialPanel2d* panel);
+    // ---- The order of a vertical layout's seams (vertlay's block).
+    // Whether the trial seam's upper end lies level with the last seam laid or behind it
+    // on the layout's one scale (UpperOf): a layout never runs back. False beside the
+    // zone's start side, or when either upper end lies off that scale.
+    bool NotAheadOfPrevious(const CSailRadialCut& trial) const;
     ZoneSide m_previousSide = ZoneSide::none;
 
     CBasicSail* m_sail = nullptr;

@@ -27,6 +27,11 @@ struct SpreaderSize {
 };
 constexpr SpreaderSize kSpreaders[] = {{550000, 85000}, {1000000, 60000}};
 
+// The gaff topsail's yard (its head) and its leech from the tack to the peak: with its
+// 5.2 m luff the head falls about 10 degrees aft over its 1 m.
+constexpr int kTopsailHead = 100000;
+constexpr int kTopsailLeech = 512000;
+
 std::unique_ptr<CBasicSail> Main(CRigData& rig, CHullData& hull)
 {
     // A new sail on a rig takes its luff and foot from the mast and boom.
@@ -117,12 +122,19 @@ std::unique_ptr<CBasicSail> GaffMain(CRigData& rig, CHullData& hull)
 std::unique_ptr<CBasicSail> GaffTopsail(CRigData& rig, CHullData& hull)
 {
     // Hoisted on the mast above the main's tack height, its foot along the gaff's
-    // line; on a rig without a gaff it stands on the mast as a main does.
+    // line; on a rig without a gaff it stands on the mast as a main does. Its head is
+    // laced to a short yard that falls a little aft from the top of the luff to the
+    // peak; the peak is placed by the leech, measured from the tack. A topsail's
+    // sections run parallel to its head, so the head must run aft: the defaults (a
+    // 0.2 m headboard and a leech longer than luff and head together) leave no
+    // triangle, and the peak would stand on the luff line above the head.
     auto sail = std::make_unique<CBasicSail>(rig, hull);
     sail->SetSailType(CBasicSail::GaffTopsail);
     sail->SetTackHeight(900000.0);
     sail->SetLuffLength(520000, false);
     sail->SetFootLength(360000, false, false);
+    sail->SetHeadBoardWidth(kTopsailHead, false);
+    sail->SetLeechLength(kTopsailLeech, false);
     return sail;
 }
 

@@ -474,12 +474,13 @@ TEST(CSailZoneContentsCrossTest, TheReferenceGaffLowByWidthGivesItsPanelsTheWidt
 
 TEST(CSailZoneContentsCrossTest, ACutFromTheFarEndOfTheTopEdgeStartsThereAsTheZoneDrawsIt)
 {
-    // The gaff topsail's cuts parallel to its foot near the head cross its short top
-    // edge at its very end: (100, 0). The trial cut starts where the zone's own end-point
-    // rule puts that end (the top edge's far end), not at the foot of the luff.
+    // The gaff topsail's head falls aft to the top of its leech, so a cut parallel to its
+    // foot from the top of the leech meets the top edge at its very end: (100, 0). The
+    // trial cut starts where the zone's own end-point rule puts that end (the top edge's
+    // far end), not at the foot of the luff.
     PatternSail s(SailKind::GaffTopsail);
     PanelLayoutGenerator gen(s.sail.get(), &s.root);
-    const Point2d first = gen.GetTopLeftPos(80.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    const Point2d first = gen.GetTopLeftPos(100.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
     ASSERT_EQ(first.x, 100.0);
     const Point2d second(0.0, 80.0);
     int n = 0;
@@ -490,8 +491,10 @@ TEST(CSailZoneContentsCrossTest, ACutFromTheFarEndOfTheTopEdgeStartsThereAsTheZo
     double alpha = 0.0;
     s.contents.get_crosscut_end_points(&s.root, first / 100.0, second / 100.0, left, right, alpha);
     EXPECT_EQ(left, s.contents.GetBoundaryTop().back());
-    EXPECT_LE((cut[0] - left).norm(), 1.0);
-    EXPECT_LE((cut[n - 1] - right).norm(), 1.0);
+    // From the peak down the leech the cut is mostly upright, and an upright geodesic
+    // asked downward comes back lower end first.
+    EXPECT_LE((cut[n - 1] - left).norm(), 1.0);
+    EXPECT_LE((cut[0] - right).norm(), 1.0);
 }
 
 TEST(CSailZoneContentsCrossTest, TheReferenceGaffTopsailByWidthIsLaidFromTheHeadToTheFoot)

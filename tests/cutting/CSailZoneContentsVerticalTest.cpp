@@ -367,6 +367,95 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLuffSeamsRunIntoALeechLeaningA
     }
 }
 
+TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLeechSeamsRunIntoALuffSideLeaningForwardAndTheLuffHeadPanelEndsIt)
+{
+    // The mirror of the layout above: the main's lower band cut by a column from 10 % of
+    // its top edge down to 80 % of its foot, laid from the leech in the column's aft
+    // part. Seams parallel to the leech pass the foot's forward end and turn up the
+    // zone's luff side (the column), their upper ends still on the top edge. The panel
+    // between such a seam and one on the foot has the column's piece below the seam on
+    // its luff side: that piece is a seam inside the sail, and the panel is aligned on
+    // its own seam, not on the piece (aligned on the piece, a panel some 56000 wide
+    // measured 154000 and the layout stopped after one seam). Past the top edge's end
+    // the next seam has no line: the three-sided head panel at the luff side is
+    // narrower than a panel and ends the layout.
+    for (const double width : {60000.0, 50000.0}) {
+        SCOPED_TRACE(width);
+        zonebands::PatternedSail s(referencedesigns::SailKind::Main);
+        s.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+        CSailZone& band = *s.root.GetSubZone(0);
+        s.Columns(band, {Point2d(0.0, 0.0), Point2d(0.1, 0.8), Point2d(1.0, 1.0)});
+        CSailZone& zone = *band.GetSubZone(1);
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetStyle(PanelEnums::ZONE_VERTICAL);
+        platform::CapturingMessageSink boxes;
+        z.AddVerticalPanels(&zone, 0, width, true, GEN_ALIGN_RIGHT, 0, 0, 1.0, 1.0, 100.0,
+                            PanelEnums::MATERIAL_ALIGNMENT_1);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+        const int n = z.GetNumCuts();
+        ASSERT_GE(n, 3);
+        // Laid from the leech, each seam goes in front of the ones laid: the first laid
+        // (the last in the list) ends on the foot, the ones before it on the luff side.
+        EXPECT_NE(z.GetCut(n - 1)->GetBot(), 0.0);
+        for (int i = 0; i < 2; ++i) {
+            const CSailRadialCut& seam = *z.GetCut(i);
+            EXPECT_GT(seam.GetTop(), 0.0) << "seam " << i;
+            EXPECT_LT(seam.GetTop(), 100.0) << "seam " << i;
+            EXPECT_EQ(seam.GetBot(), 0.0) << "seam " << i;
+            EXPECT_GT(seam.GetLeft(), 0.0) << "seam " << i;
+        }
+        z.DevelopPanels(&s.pattern, s.sail.get(), &zone, true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+        for (size_t i = 0; i < panels.size(); ++i)
+            ASSERT_NE(panels[i], nullptr) << "panel " << i;
+        // The rest lies at the luff side, in front.
+        for (size_t i = 1; i < panels.size(); ++i)
+            EXPECT_NEAR(panels[i]->GetWidth(), width, 10.0) << "panel " << i;
+        EXPECT_LT(panels.front()->GetWidth(), width);
+    }
+}
+
+TEST(CSailZoneContentsVerticalTest, ByWidthAGaffLowsSeamsFromTheLuffNeverRunBack)
+{
+    // The whole Gaff Low laid from the luff. Under its gaff a seam's developed panel
+    // jumps in width as the seam moves (the seam's line there turns far to leeward), so
+    // fits end on their limit. A trial behind the seam laid before measures the panel
+    // it closes on that seam's wrong side: counted as wide as it measures, fits settled
+    // there and the layout ran back and forth (126 seams, a box for some). Such a trial
+    // counts as the narrower the further back it lies, and a fit that does not settle
+    // ends on the position ahead that came closest.
+    zonebands::PatternedSail s(referencedesigns::SailKind::GaffLow);
+    s.root.DeleteAll();
+    CSailZoneContents& z = s.root.GetZoneData();
+    z.SetStyle(PanelEnums::ZONE_VERTICAL);
+    platform::CapturingMessageSink boxes;
+    constexpr double kWidth = 60000.0;
+    // The first eight seams: the layout ran back from the sixth on.
+    z.AddVerticalPanels(&s.root, 8, kWidth, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
+                        PanelEnums::MATERIAL_ALIGNMENT_1);
+    const int n = z.GetNumCuts();
+    ASSERT_EQ(n, 8);
+    for (int i = 1; i < n; ++i) {
+        const CSailRadialCut& before = *z.GetCut(i - 1);
+        const CSailRadialCut& seam = *z.GetCut(i);
+        ASSERT_GT(seam.GetTop(), 0.0);
+        EXPECT_GT(seam.GetTop(), before.GetTop()) << "seam " << i;
+        EXPECT_GT(seam.GetBot(), before.GetBot()) << "seam " << i;
+    }
+    z.DevelopPanels(&s.pattern, s.sail.get(), &s.root, true);
+    const auto& panels = z.GetPanelSet();
+    ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+    ASSERT_NE(panels[0], nullptr);
+    EXPECT_NEAR(panels[0]->GetWidth(), kWidth, 10.0);
+    // Under the gaff no position gives the width; each fit ends on the one that came
+    // closest (before, panels of 48441 and 216468 units were laid).
+    for (int i = 1; i < n; ++i) {
+        ASSERT_NE(panels[static_cast<size_t>(i)], nullptr);
+        EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), kWidth, 4000.0) << "panel " << i;
+    }
+}
+
 TEST(CSailZoneContentsVerticalTest, ByWidthACountStopsTheLayoutAndANarrowZoneTakesNoSeam)
 {
     VerticalBand b;

@@ -25,10 +25,8 @@ using referencedesigns::SailKind;
 constexpr double kWidth = 60000.0;
 constexpr int kTolerance = 10;
 
-// The whole reference gaff topsail as one radial zone. Its sections are laid square to
-// the luff: laid parallel to its head they stand upright out of the sail's plane and
-// fold the surface along the upper luff, where no seam line from the head then lies on
-// the sail. The sections are chosen before the surface is first built.
+// The whole reference gaff topsail as one radial zone, its sections parallel to its
+// head as a gaff topsail's are.
 struct TopsailZone {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> sail;
@@ -38,7 +36,6 @@ struct TopsailZone {
 
     explicit TopsailZone(bool aft) : sail(boat.Sail(SailKind::GaffTopsail)), aft(aft)
     {
-        sail->SetHeadParallelSection(false);
         sail->rebuild_surface();
         sail->SetCuttingPattern(&pattern);
         pattern.SetSail(sail.get());
@@ -90,24 +87,22 @@ TEST(TopsailRadialZone, TheAftFanGivesEveryGoreItLaysThePanelWidth)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST(TopsailRadialZone, TheForwardFanGivesItsGoresThePanelWidthBeyondTheRoach)
+TEST(TopsailRadialZone, TheForwardFanGivesEveryGoreItLaysThePanelWidth)
 {
     platform::CapturingMessageSink boxes;
     TopsailZone z(false);
-    // Six seams from the head down to the foot; beyond the sixth the gore up to the
-    // luff's head is narrower than a panel.
+    // Nine seams from the peak: six down to the foot, the last by the tack, then three up
+    // the luff; beyond the ninth the gore up to the luff's head is narrower than a panel.
     z.Lay(kWidth);
-    ASSERT_EQ(z.Contents().GetNumCuts(), 6);
+    ASSERT_EQ(z.Contents().GetNumCuts(), 9);
     EXPECT_GT(z.Contents().GetCut(5)->GetBot(), 0.0);
+    EXPECT_GT(z.Contents().GetCut(6)->GetLeft(), 0.0);
     const std::vector<int> widths = z.GoreWidths();
-    ASSERT_EQ(widths.size(), 7u);
-    // The gore at the leech holds the whole roach beyond the head-to-clew chord, wider
-    // than a panel wherever its seam ends: the fit keeps its narrowest, by the clew.
-    EXPECT_GT(widths[0], kWidth);
-    EXPECT_GT(z.Contents().GetCut(0)->GetBot(), 95.0);
-    for (size_t i = 1; i + 1 < widths.size(); ++i)
+    ASSERT_EQ(widths.size(), 10u);
+    for (size_t i = 0; i + 1 < widths.size(); ++i)
         EXPECT_NEAR(widths[i], kWidth, kTolerance) << "gore " << i;
     EXPECT_GT(widths.back(), 0);
+    EXPECT_LT(widths.back(), kWidth);
     EXPECT_EQ(boxes.Count(), 0);
 }
 

@@ -2,6 +2,7 @@
 // right kind on them, storable and loadable through the archive.
 #include "ReferenceDesigns.h"
 
+#include "geometry/CubicBezierSurface.h"
 #include "geometry/SailSurface.h"
 #include "hull/CHullData.h"
 #include "platform/Archive.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -139,4 +141,60 @@ TEST(ReferenceDesignsTest, TheSpinnakersLuffAndLeechMeasureAlike)
     EXPECT_NEAR(spin->GetSurfaceLeech(), luff, 5);
     EXPECT_GT(luff, spin->GetLuffLength());
     EXPECT_GT(luff, (spin->GetHead(true, MAST_MAX_BEND) - spin->GetOrigin(MAST_MAX_BEND)).norm());
+}
+
+// A gaff topsail's sections run parallel to its head. The reference topsail's head
+// falls a little aft from the top of the luff to the peak, so every section runs aft
+// across the sail from its luff point, and the surface answers its depth everywhere
+// with a camber a sail can have. (Left to the defaults, the peak stood on the luff line
+// above the head: the sections ran up the mast and the surface folded.)
+TEST(ReferenceDesignsTest, TheGaffTopsailsHeadRunsAftSoItsSectionsCrossTheSail)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::GaffTopsail);
+    ASSERT_TRUE(sail->GetHeadParallelSection());
+    const Point3i tack = sail->GetOrigin(MAST_MAX_BEND);
+    const Point3i head = sail->GetHead(true, MAST_MAX_BEND);
+    const Point3i peak = sail->GetHeadAft();
+    // The peak closes the triangle of luff, head and leech (the leech from the tack).
+    EXPECT_NEAR((Point3d(peak) - Point3d(head)).norm(), sail->GetHeadBoardWidth(), 2.0);
+    EXPECT_NEAR((Point3d(peak) - Point3d(tack)).norm(), sail->GetLeechLength(), 2.0);
+    EXPECT_GT(peak.x - head.x, sail->GetHeadBoardWidth() * 9 / 10);
+    EXPECT_LT(peak.z, head.z);
+
+    sail->rebuild_surface();
+    for (CSailSection* section : sail->GetSections()) {
+        const Point3i luff = section->GetPoint(0);
+        const Point3i deepest = section->GetPoint(1);
+        const Point3i leech = section->GetPoint(2);
+        const double chord = (Point3d(leech) - Point3d(luff)).norm();
+        ASSERT_GT(chord, 0.0) << section->GetPosition();
+        // Aft across the sail, not up the mast or out of its plane.
+        EXPECT_GT(leech.x - luff.x, 0.9 * chord) << section->GetPosition();
+        EXPECT_GE(leech.z, tack.z) << section->GetPosition();
+        EXPECT_LE(leech.z, head.z) << section->GetPosition();
+        EXPECT_LT(std::abs(deepest.y - luff.y), 0.25 * chord) << section->GetPosition();
+    }
+
+    CubicBezierSurface& surface = sail->GetSurface(0.0);
+    constexpr int kRows = 19;
+    constexpr int kAcross = 9;
+    for (int row = 1; row <= kRows; ++row) {
+        const int z = tack.z + (head.z - tack.z) * row / (kRows + 1);
+        const Point3i left = surface.FindLeftAtZ(z);
+        const Point3i right = surface.FindRightAtZ(z);
+        const int width = right.x - left.x;
+        ASSERT_GT(width, 0) << z;
+        for (int i = 1; i <= kAcross; ++i) {
+            const int x = left.x + width * i / (kAcross + 1);
+            Point3i p(x, 0, z);
+            bool onEdge = false;
+            Point3d unused;
+            ASSERT_TRUE(surface.Offset_New(p, onEdge, unused)) << x << ", " << z;
+            EXPECT_EQ(p.x, x) << z;
+            // The depth off the straight line from luff to leech at this height.
+            const double chordY = left.y + (right.y - left.y) * static_cast<double>(x - left.x) / width;
+            EXPECT_LT(std::abs(p.y - chordY), 0.15 * width) << x << ", " << z;
+        }
+    }
 }
