@@ -371,31 +371,39 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLeechSeamsRunIntoALuffSideLean
 {
     // The mirror of the layout above: the main's lower band cut by a column from 10 % of
     // its top edge down to 80 % of its foot, laid from the leech in the column's aft
-    // part. Seams parallel to the leech pass the foot's forward end and turn up the
-    // zone's luff side (the column), their upper ends still on the top edge. The panel
-    // between such a seam and one on the foot has the column's piece below the seam on
-    // its luff side: that piece is a seam inside the sail, and the panel is aligned on
-    // its own seam, not on the piece (aligned on the piece, a panel some 56000 wide
-    // measured 154000 and the layout stopped after one seam). Past the top edge's end
-    // the next seam has no line: the three-sided head panel at the luff side is
-    // narrower than a panel and ends the layout.
-    for (const double width : {60000.0, 50000.0}) {
-        SCOPED_TRACE(width);
+    // part; and the column above laid from the leech in its forward part, on the sail's
+    // luff. Seams parallel to the zone's leech side pass the foot's forward end and turn
+    // up the zone's luff side, their upper ends still on the top edge. The panel between
+    // such a seam and the one laid before has the piece of the luff side below its seam
+    // on its left: it is aligned on its seam, not on that short piece (aligned on the
+    // piece, a panel some 56000 wide measured 154000 and the layout stopped after one
+    // seam). Past the top edge's end the next seam has no line: the three-sided head
+    // panel at the luff side is narrower than a panel and ends the layout.
+    struct Case {
+        Point2d column;
+        int zone;
+        double width;
+        bool flat;
+    };
+    for (const Case c : {Case{Point2d(0.1, 0.8), 1, 60000.0, false}, Case{Point2d(0.1, 0.8), 1, 50000.0, false},
+                         Case{Point2d(0.1, 0.8), 1, 50000.0, true}, Case{Point2d(0.9, 0.2), 0, 60000.0, false}}) {
+        SCOPED_TRACE(::testing::Message() << "zone " << c.zone << " width " << c.width << (c.flat ? " flat" : ""));
         zonebands::PatternedSail s(referencedesigns::SailKind::Main);
         s.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
         CSailZone& band = *s.root.GetSubZone(0);
-        s.Columns(band, {Point2d(0.0, 0.0), Point2d(0.1, 0.8), Point2d(1.0, 1.0)});
-        CSailZone& zone = *band.GetSubZone(1);
+        s.Columns(band, {Point2d(0.0, 0.0), c.column, Point2d(1.0, 1.0)});
+        CSailZone& zone = *band.GetSubZone(c.zone);
         CSailZoneContents& z = zone.GetZoneData();
         z.SetStyle(PanelEnums::ZONE_VERTICAL);
+        z.SetEnforceStraight(c.flat);
         platform::CapturingMessageSink boxes;
-        z.AddVerticalPanels(&zone, 0, width, true, GEN_ALIGN_RIGHT, 0, 0, 1.0, 1.0, 100.0,
+        z.AddVerticalPanels(&zone, 0, c.width, true, GEN_ALIGN_RIGHT, 0, 0, 1.0, 1.0, 100.0,
                             PanelEnums::MATERIAL_ALIGNMENT_1);
         EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
         const int n = z.GetNumCuts();
         ASSERT_GE(n, 3);
         // Laid from the leech, each seam goes in front of the ones laid: the first laid
-        // (the last in the list) ends on the foot, the ones before it on the luff side.
+        // (the last in the list) ends on the foot, the ones in front on the luff side.
         EXPECT_NE(z.GetCut(n - 1)->GetBot(), 0.0);
         for (int i = 0; i < 2; ++i) {
             const CSailRadialCut& seam = *z.GetCut(i);
@@ -411,8 +419,8 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLeechSeamsRunIntoALuffSideLean
             ASSERT_NE(panels[i], nullptr) << "panel " << i;
         // The rest lies at the luff side, in front.
         for (size_t i = 1; i < panels.size(); ++i)
-            EXPECT_NEAR(panels[i]->GetWidth(), width, 10.0) << "panel " << i;
-        EXPECT_LT(panels.front()->GetWidth(), width);
+            EXPECT_NEAR(panels[i]->GetWidth(), c.width, 10.0) << "panel " << i;
+        EXPECT_LT(panels.front()->GetWidth(), c.width);
     }
 }
 
