@@ -10,13 +10,12 @@
 #include "cutting/CSailZone.h"
 #include "cutting/VerticalPanelGenerator.h"
 #include "geometry/ModelRounding.h"
-#include "cutting/Panel2d.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
-#include "platform/CapturingMessageSink.h"
 
+#include "YardTopsail.h"
 #include "ZoneBands.h"
 #include "support/SettingScope.h"
 #include "examples/reference/ReferenceDesigns.h"
@@ -637,20 +636,9 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsFanRunsItsSeamsAlongTheYard)
     for (const Case c : {Case{650000, false}, Case{550000, true}}) {
         const int leech = c.leech;
         SCOPED_TRACE(leech);
-        CBasicSail sail;
-        CSailCuttingPattern pattern;
-        sail.SetSailType(CBasicSail::GaffTopsail);
-        sail.SetLuffLength(600000, false);
-        sail.SetFootLength(400000, false, false);
-        sail.SetLeechLength(leech, false);
-        sail.SetHeadBoardWidth(250000, false);
-        sail.SetHeadBoardAngle(0.0);
-        sail.SetDiagIncHeadBoard(true);
-        sail.SetClewPosByLeech(true);
-        sail.rebuild_surface();
-        sail.SetCuttingPattern(&pattern);
-        pattern.SetSail(&sail);
-        CSailZone& zone = pattern.GetRootZone();
+        yardtopsail::YardTopsail topsail(leech);
+        CBasicSail& sail = topsail.sail;
+        CSailZone& zone = topsail.root;
         CSailZoneContents& z = zone.GetZoneData();
         platform::CapturingMessageSink boxes;
         z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_90_TO_LEECH, 0.0, 0.0, 0, 0,
