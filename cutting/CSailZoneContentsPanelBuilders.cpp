@@ -697,26 +697,17 @@ Panel2d* CSailZoneContents::build_new_panel(Point3i* left, int nLeft, Point3i* r
             p.back() = A.front();
         if (!p.empty() && cL != 0.0 && !B.empty())
             p.front() = B.front();
-        if (IsLuff() || A.empty()) {
-            panel->SetLeftPoints(Data(p), Count(p));
-            if (m_leftCurved)
-                panel->SetLeftCurved(true);
-            panel->AddLeftPoints(Data(A), Count(A));
-            if (IsLuff()) {
-                panel->SetLuff(true);
-                panel->SetLuffLeft(true);
-            }
-        } else {
-            // Inside the sail the piece of the zone's luff side below the seam is a
-            // seam of the zone, not the sail's luff: the seam is the panel's left edge
-            // and the piece its extension below, as the radial panels take a luff piece,
-            // so that the panel is aligned on its seam and not on a short piece of the
-            // zone's side (a panel of about 56000 measured 154000 across).
-            panel->SetLeftPoints(Data(A), Count(A));
-            if (prevCurved)
-                panel->SetLeftCurved(true);
-            if (p.size() >= 2)
-                panel->AddLuffExtra(Data(p), Count(p));
+        panel->SetLeftPoints(Data(p), Count(p));
+        if (m_leftCurved)
+            panel->SetLeftCurved(true);
+        panel->AddLeftPoints(Data(A), Count(A));
+        // The piece of the zone's luff side below the seam is short and leans away from
+        // the seam: the panel is aligned on its seam (aligned on the piece, a panel some
+        // 56000 wide measured 154000 across and a layout from the leech stopped there).
+        panel->SetAlignOnLeftSeam(true);
+        if (IsLuff()) {
+            panel->SetLuff(true);
+            panel->SetLuffLeft(true);
         }
     }
 

@@ -176,6 +176,7 @@ void RadialPanel2d::CopyFromPointer(RadialPanel2d* other)
     rightEdgeIsZoneBiSplit = other->rightEdgeIsZoneBiSplit;
     bottomEdgeAlignmentForce = other->bottomEdgeAlignmentForce;
     excludedAlignmentEdge = other->excludedAlignmentEdge;
+    alignOnLeftSeam = other->alignOnLeftSeam;
     zoneEdges = other->zoneEdges;
     plyOutlinePoints3d = other->plyOutlinePoints3d;
     surfaceAlpha = other->surfaceAlpha;

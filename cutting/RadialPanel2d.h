@@ -100,6 +100,9 @@ public:
     bool GetTopEdgeIsZoneRight() const { return topEdgeIsZoneRight; }
     void SetExtraIsZoneTop(bool on) { extraIsZoneTop = on; }
     bool GetExtraIsZoneTop() const { return extraIsZoneTop; }
+    // The left side is a piece of the zone's luff side with the panel's seam appended
+    // above it (the extra edge): the panel is aligned on that seam, not on the piece.
+    void SetAlignOnLeftSeam(bool on) { alignOnLeftSeam = on; }
     // The surface angle the panel is developed on (radians).
     void SetSurfaceAlpha(double alpha) { surfaceAlpha = alpha; }
     double GetSurfaceAlpha() const { return surfaceAlpha; }
@@ -618,6 +621,7 @@ protected:
     bool extraIsZoneTop = false;
     bool topEdgeIsZoneRight = false;
     int excludedAlignmentEdge = -1;
+    bool alignOnLeftSeam = false;
     std::vector<Point3i> plyOutlinePoints3d;
     std::vector<Point3i> plyEdge1Points3d;
     std::vector<Point3i> plyEdge2Points3d;

@@ -107,6 +107,10 @@ void RadialPanel2d::GetAlignmentEdges(int& first, int& second)
         next = Next::B;
     if (next == Next::B && nLeftExtra > 0 && extra && luffLeft)
         first = EXTRA;
+    // Whatever rule chose the left edge, a short piece of the zone's side below the
+    // panel's seam gives no direction for the panel.
+    if (first == LEFT && alignOnLeftSeam && nLeftExtra > 0 && extra)
+        first = EXTRA;
 
     if (k == 4 && (excludedAlignmentEdge == first || excludedAlignmentEdge == second)) {
         if (has(BOTTOM, 1))

@@ -10,13 +10,12 @@
 #include "cutting/CSailZone.h"
 #include "cutting/VerticalPanelGenerator.h"
 #include "geometry/ModelRounding.h"
-#include "cutting/Panel2d.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
-#include "platform/CapturingMessageSink.h"
 
+#include "YardTopsail.h"
 #include "ZoneBands.h"
 #include "support/SettingScope.h"
 #include "examples/reference/ReferenceDesigns.h"
@@ -371,31 +370,39 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLeechSeamsRunIntoALuffSideLean
 {
     // The mirror of the layout above: the main's lower band cut by a column from 10 % of
     // its top edge down to 80 % of its foot, laid from the leech in the column's aft
-    // part. Seams parallel to the leech pass the foot's forward end and turn up the
-    // zone's luff side (the column), their upper ends still on the top edge. The panel
-    // between such a seam and one on the foot has the column's piece below the seam on
-    // its luff side: that piece is a seam inside the sail, and the panel is aligned on
-    // its own seam, not on the piece (aligned on the piece, a panel some 56000 wide
-    // measured 154000 and the layout stopped after one seam). Past the top edge's end
-    // the next seam has no line: the three-sided head panel at the luff side is
-    // narrower than a panel and ends the layout.
-    for (const double width : {60000.0, 50000.0}) {
-        SCOPED_TRACE(width);
+    // part; and the column above laid from the leech in its forward part, on the sail's
+    // luff. Seams parallel to the zone's leech side pass the foot's forward end and turn
+    // up the zone's luff side, their upper ends still on the top edge. The panel between
+    // such a seam and the one laid before has the piece of the luff side below its seam
+    // on its left: it is aligned on its seam, not on that short piece (aligned on the
+    // piece, a panel some 56000 wide measured 154000 and the layout stopped after one
+    // seam). Past the top edge's end the next seam has no line: the three-sided head
+    // panel at the luff side is narrower than a panel and ends the layout.
+    struct Case {
+        Point2d column;
+        int zone;
+        double width;
+        bool flat;
+    };
+    for (const Case c : {Case{Point2d(0.1, 0.8), 1, 60000.0, false}, Case{Point2d(0.1, 0.8), 1, 50000.0, false},
+                         Case{Point2d(0.1, 0.8), 1, 50000.0, true}, Case{Point2d(0.9, 0.2), 0, 60000.0, false}}) {
+        SCOPED_TRACE(::testing::Message() << "zone " << c.zone << " width " << c.width << (c.flat ? " flat" : ""));
         zonebands::PatternedSail s(referencedesigns::SailKind::Main);
         s.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
         CSailZone& band = *s.root.GetSubZone(0);
-        s.Columns(band, {Point2d(0.0, 0.0), Point2d(0.1, 0.8), Point2d(1.0, 1.0)});
-        CSailZone& zone = *band.GetSubZone(1);
+        s.Columns(band, {Point2d(0.0, 0.0), c.column, Point2d(1.0, 1.0)});
+        CSailZone& zone = *band.GetSubZone(c.zone);
         CSailZoneContents& z = zone.GetZoneData();
         z.SetStyle(PanelEnums::ZONE_VERTICAL);
+        z.SetEnforceStraight(c.flat);
         platform::CapturingMessageSink boxes;
-        z.AddVerticalPanels(&zone, 0, width, true, GEN_ALIGN_RIGHT, 0, 0, 1.0, 1.0, 100.0,
+        z.AddVerticalPanels(&zone, 0, c.width, true, GEN_ALIGN_RIGHT, 0, 0, 1.0, 1.0, 100.0,
                             PanelEnums::MATERIAL_ALIGNMENT_1);
         EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
         const int n = z.GetNumCuts();
         ASSERT_GE(n, 3);
         // Laid from the leech, each seam goes in front of the ones laid: the first laid
-        // (the last in the list) ends on the foot, the ones before it on the luff side.
+        // (the last in the list) ends on the foot, the ones in front on the luff side.
         EXPECT_NE(z.GetCut(n - 1)->GetBot(), 0.0);
         for (int i = 0; i < 2; ++i) {
             const CSailRadialCut& seam = *z.GetCut(i);
@@ -411,8 +418,8 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLeechSeamsRunIntoALuffSideLean
             ASSERT_NE(panels[i], nullptr) << "panel " << i;
         // The rest lies at the luff side, in front.
         for (size_t i = 1; i < panels.size(); ++i)
-            EXPECT_NEAR(panels[i]->GetWidth(), width, 10.0) << "panel " << i;
-        EXPECT_LT(panels.front()->GetWidth(), width);
+            EXPECT_NEAR(panels[i]->GetWidth(), c.width, 10.0) << "panel " << i;
+        EXPECT_LT(panels.front()->GetWidth(), c.width);
     }
 }
 
@@ -614,36 +621,37 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsFanRunsItsSeamsAlongTheYard)
     // A 6 m luff with a 2.5 m yard and a 4 m foot: a 6.5 m leech holds the yard level,
     // 5.5 m drops its aft end. The fan's seams are turned from the leech onto the yard,
     // from the head towards the yard's aft end, so that they cross to the leech.
+    //
+    // Every seam's panel has the width, or its fit ends on its closest position with one
+    // box naming the seam and that panel's error as the zone develops it. Only the
+    // dropped yard's seams that end on the foot may miss: that sail's surface, its
+    // sections parallel to the yard, hangs below the foot towards the clew, so from
+    // about two thirds of the foot aft the surface at the foot's height lies some 0.3 m
+    // off the foot, and the leech's lowest part is a 0.36 m spur at the clew's height
+    // off the clew. There the width jumps over the cloth width as a seam's end moves:
+    // from 52190 to about 79000 where its end on the foot reaches the hanging surface,
+    // and from 42741 on the leech above the spur to 70596 on the foot beside the clew.
     constexpr double kWidth = 60000.0;
-    for (int leech : {650000, 550000}) {
+    struct Case {
+        int leech;
+        bool footMayMiss;
+    };
+    for (const Case c : {Case{650000, false}, Case{550000, true}}) {
+        const int leech = c.leech;
         SCOPED_TRACE(leech);
-        CBasicSail sail;
-        CSailCuttingPattern pattern;
-        sail.SetSailType(CBasicSail::GaffTopsail);
-        sail.SetLuffLength(600000, false);
-        sail.SetFootLength(400000, false, false);
-        sail.SetLeechLength(leech, false);
-        sail.SetHeadBoardWidth(250000, false);
-        sail.SetHeadBoardAngle(0.0);
-        sail.SetDiagIncHeadBoard(true);
-        sail.SetClewPosByLeech(true);
-        sail.rebuild_surface();
-        sail.SetCuttingPattern(&pattern);
-        pattern.SetSail(&sail);
-        CSailZone& zone = pattern.GetRootZone();
+        yardtopsail::YardTopsail topsail(leech);
+        CBasicSail& sail = topsail.sail;
+        CSailZone& zone = topsail.root;
         CSailZoneContents& z = zone.GetZoneData();
-        // Below the clew of the dropped yard's sail the fits of the seams that end on the
-        // foot stop on their limit, each with its box.
         platform::CapturingMessageSink boxes;
         z.AddFanCutPanels(&zone, 0, kWidth, true, 0.0, PanelEnums::CUT_90_TO_LEECH, 0.0, 0.0, 0, 0,
                           MATERIAL_ALIGNMENT_0);
-        for (const platform::MessageBoxRequest& box : boxes.Messages())
-            EXPECT_EQ(box.caption, " Error Fitting Panel ");
         const int n = z.GetNumCuts();
         ASSERT_GE(n, 8);
         const Point3d yard = Point3d(sail.GetHeadAft()) - Point3d(sail.GetHeadFwd());
         const std::vector<int> widths = DevelopedFanWidths(zone);
         ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
+        int misses = 0;
         for (int i = 0; i < n; ++i) {
             CSailRadialCut seam(*z.GetCut(i));
             int count = 0;
@@ -653,13 +661,23 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsFanRunsItsSeamsAlongTheYard)
             // Parallel to the yard (either way along it) within a tenth of a degree.
             const double turn = std::fabs(std::remainder(yard.angle_betweenXZ(chord), modelunits::kPi));
             EXPECT_LT(turn, 0.1 * modelunits::kDegree) << i;
-            // From the head down, each panel above a seam that reaches the leech has the
-            // width (below the clew the seams end on the foot; those panels are not
-            // looked at here).
-            if (seam.GetRight() != 0.0) {
-                EXPECT_NEAR(widths[static_cast<size_t>(i)], kWidth, 10.0) << "panel " << i;
-            }
+            // From the head down, seam i closes panel i above it.
+            const int width = widths[static_cast<size_t>(i)];
+            if (std::fabs(width - kWidth) <= 10.0)
+                continue;
+            EXPECT_TRUE(c.footMayMiss && seam.GetRight() == 0.0) << "seam " << i << " leaves a panel of " << width;
+            char text[160];
+            std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)",
+                          std::fabs(width - kWidth) / 100.0, seam.GetTop(), seam.GetLeft(), seam.GetBot(),
+                          seam.GetRight());
+            int named = 0;
+            for (const platform::MessageBoxRequest& box : boxes.Messages())
+                named += box.text.str() == text && box.caption == " Error Fitting Panel ";
+            EXPECT_EQ(named, 1) << "seam " << i << " leaves a panel of " << width;
+            ++misses;
         }
+        // No box but for a seam that missed.
+        EXPECT_EQ(boxes.Count(), misses);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "sail/CBasicSail.h"
 
 #include "MitrePanels.h"
+#include "YardTopsail.h"
 
 #include <gtest/gtest.h>
 
@@ -22,29 +23,11 @@ namespace {
 
 constexpr int kWidth = 60000;
 
-// A 6 m luff with a 2.5 m head yard and a 4 m foot, split at the mitre. The leech, from
-// the tack to the yard's aft end, sets the yard: 6.5 m holds it level, so seams square
-// to it stand upright beside an upright luff and all start on the mitre; 5.5 m drops its
-// aft end, the seams lean aft, and the upper ones start on the luff.
-struct Topsail {
-    CBasicSail sail;
-    CSailCuttingPattern pattern;
-    CSailZone& root = pattern.GetRootZone();
-    explicit Topsail(int leech)
-    {
-        sail.SetSailType(CBasicSail::GaffTopsail);
-        sail.SetLuffLength(600000, false);
-        sail.SetFootLength(400000, false, false);
-        sail.SetLeechLength(leech, false);
-        sail.SetHeadBoardWidth(250000, false);
-        sail.SetHeadBoardAngle(0.0);
-        sail.SetDiagIncHeadBoard(true);
-        sail.SetClewPosByLeech(true);
-        sail.rebuild_surface();
-        sail.SetCuttingPattern(&pattern);
-        pattern.SetSail(&sail);
-        root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_MITRE, 0.0);
-    }
+// Split at the mitre. A level yard's seams square to it stand upright beside an upright
+// luff and all start on the mitre; a dropped yard's lean aft, and the upper ones start
+// on the luff.
+struct Topsail : yardtopsail::YardTopsail {
+    explicit Topsail(int leech) : YardTopsail(leech) { root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_MITRE, 0.0); }
     CSailZone& Foot() { return *root.GetSubZone(0); }
     CSailZone& Head() { return *root.GetSubZone(1); }
 };
