@@ -332,9 +332,19 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLuffSeamsRunIntoALeechLeaningA
     // and leave a three-sided head panel at the top edge's end. (The layout used to stop
     // at the foot's end, leaving a last panel three widths wide.) Past the top edge's
     // end the next seam has no line: the head panel it leaves is narrower than a panel
-    // and ends the layout.
-    for (const double width : {60000.0, 50000.0}) {
-        SCOPED_TRACE(width);
+    // and ends the layout. Aligned on the right edge alone, a panel whose right side is
+    // the short piece of the leech side below its seam is aligned on that seam (aligned
+    // on the piece, the layout stopped after one seam with 175277 left).
+    struct Case {
+        double width;
+        PanelEnums::EnumMaterialAlignment_t alignment;
+    };
+    using PanelEnums::MATERIAL_ALIGNMENT_1;
+    for (const Case c : {Case{60000.0, MATERIAL_ALIGNMENT_1}, Case{50000.0, MATERIAL_ALIGNMENT_1},
+                         Case{60000.0, MATERIAL_ALIGNMENT_0}, Case{60000.0, MATERIAL_ALIGNMENT_2},
+                         Case{50000.0, MATERIAL_ALIGNMENT_2}}) {
+        const double width = c.width;
+        SCOPED_TRACE(::testing::Message() << "width " << width << " alignment " << static_cast<int>(c.alignment));
         zonebands::PatternedSail s(referencedesigns::SailKind::Main);
         s.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
         CSailZone& band = *s.root.GetSubZone(0);
@@ -343,8 +353,7 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLuffSeamsRunIntoALeechLeaningA
         CSailZoneContents& z = zone.GetZoneData();
         z.SetStyle(PanelEnums::ZONE_VERTICAL);
         platform::CapturingMessageSink boxes;
-        z.AddVerticalPanels(&zone, 0, width, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
-                            PanelEnums::MATERIAL_ALIGNMENT_1);
+        z.AddVerticalPanels(&zone, 0, width, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0, c.alignment);
         EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
         const int n = z.GetNumCuts();
         ASSERT_GE(n, 3);
