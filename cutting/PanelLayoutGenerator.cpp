@@ -4,6 +4,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/CSailZoneContents.h"
 #include "cutting/CrossPanel2d.h"
 #include "cutting/detail/SeamEdgeReshape.h"
 #include "geometry/BezierCurveD.h"
@@ -262,21 +263,19 @@ Point3i* PanelLayoutGenerator::GetCrossCutPoints(Point2d a, Point2d b, int& n)
         }
         return take(m_zoneTop.data(), static_cast<int>(m_zoneTop.size()));
     }
-    // The first end on the top edge whenever its x is set, as the zone's own end-point
-    // rule places it (x = 100 is the top edge's far end, not the luff's foot), else on
-    // the left; the second on the right edge. Both by length along the zone's sides,
-    // also in the root zone, where the development places a cut from the luff by the
-    // sail's own luff and leech points instead: the leech position the searches move
-    // and the other end that follows it are lengths along the sides, and on a sail
-    // whose head-aft corner lies off the sail the sail's leech point does too.
-    if (m_zoneLeft.empty() || m_zoneRight.empty()) {
+    // Both ends as the zone's development places the cut, so that a trial is the band the
+    // development will cut: in the root zone a cut from the luff runs between the sail's
+    // own luff and leech points, elsewhere by length along the zone's sides.
+    // A zone whose edges cannot be formed has no ends to place.
+    CSailZoneContents& contents = m_zone->GetZoneData();
+    if (!contents.get_boundary(m_zone)) {
         n = 0;
         return nullptr;
     }
-    const Point3i first = a.x != 0.0 && !m_zoneTop.empty() ? At(m_zoneTop, a.x / 100.0 * m_zoneTopLength)
-                                                           : At(m_zoneLeft, a.y / 100.0 * m_zoneLeftLength);
-    const Point3i second = At(m_zoneRight, b.y / 100.0 * m_zoneRightLength);
-    return m_sail->GetSurface(0).ComputeGeodesic(first, second, n, 1.0);
+    Point3i first, second;
+    double alpha = 0.0;
+    contents.get_crosscut_end_points(m_zone, a / 100.0, b / 100.0, first, second, alpha);
+    return m_sail->GetSurface(alpha).ComputeGeodesic(first, second, n, 1.0);
 }
 
 void PanelLayoutGenerator::build_triangles(Point3i* bottom, int nb, Point3i* top, int nt)

@@ -140,12 +140,16 @@ std::unique_ptr<CBasicSail> GaffTopsail(CRigData& rig, CHullData& hull)
 
 std::unique_ptr<CBasicSail> GaffLow(CRigData& rig, CHullData& hull)
 {
-    // A gaff main whose gaff peaks only a little above the throat.
+    // A gaff main whose gaff peaks only a little above the throat. Its leech closes the
+    // triangle of gaff, diagonal and leech with the gaff some 17 degrees above level; the
+    // leech a new sail derives from its luff and foot is longer than gaff and diagonal
+    // together, which would fold the gaff forward of the mast.
     auto sail = std::make_unique<CBasicSail>(rig, hull);
     sail->SetSailType(CBasicSail::GaffLow);
     sail->SetLuffLength(900000, false);
     sail->SetGaffLength(380000, false);
     sail->SetGaffDiagonal(1050000, false);
+    sail->SetLeechLength(1050000, false);
     sail->SetFootLength(480000, false, false);
     sail->SetGaffTwist(5.0);
     return sail;

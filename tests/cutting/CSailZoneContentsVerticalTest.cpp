@@ -436,42 +436,45 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLeechSeamsRunIntoALuffSideLean
 
 TEST(CSailZoneContentsVerticalTest, ByWidthAGaffLowsSeamsFromTheLuffNeverRunBack)
 {
-    // The whole Gaff Low laid from the luff. Under its gaff a seam's developed panel
-    // jumps in width as the seam moves (the seam's line there turns far to leeward), so
-    // fits end on their limit. A trial behind the seam laid before measures the panel
-    // it closes on that seam's wrong side: counted as wide as it measures, fits settled
-    // there and the layout ran back and forth (126 seams, a box for some). Such a trial
-    // counts as the narrower the further back it lies, and a fit that does not settle
-    // ends on the position ahead that came closest.
+    // The whole Gaff Low laid from the luff: the seams move aft, their upper ends along
+    // the gaff and on past the peak down the leech, and every panel up to the last seam
+    // gets the width. A trial behind the seam laid before measures the panel it closes on
+    // that seam's wrong side; counted as wide as it measures, fits could settle there and
+    // the layout run back and forth. Such a trial counts as the narrower the further back
+    // it lies.
     zonebands::PatternedSail s(referencedesigns::SailKind::GaffLow);
     s.root.DeleteAll();
     CSailZoneContents& z = s.root.GetZoneData();
     z.SetStyle(PanelEnums::ZONE_VERTICAL);
     platform::CapturingMessageSink boxes;
     constexpr double kWidth = 60000.0;
-    // The first eight seams: the layout ran back from the sixth on.
     z.AddVerticalPanels(&s.root, 8, kWidth, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
                         PanelEnums::MATERIAL_ALIGNMENT_1);
     const int n = z.GetNumCuts();
     ASSERT_EQ(n, 8);
+    EXPECT_EQ(boxes.Count(), 0);
+    // How far aft a seam's upper end lies: along the gaff (Top), then down the leech
+    // (Right counts down from the peak).
+    const auto aft = [](const CSailRadialCut& seam) {
+        return seam.GetTop() > 0.0 ? seam.GetTop() : 200.0 - seam.GetRight();
+    };
+    EXPECT_GT(z.GetCut(0)->GetTop(), 0.0);
+    EXPECT_EQ(z.GetCut(n - 1)->GetTop(), 0.0) << "the last seams end on the leech";
     for (int i = 1; i < n; ++i) {
         const CSailRadialCut& before = *z.GetCut(i - 1);
         const CSailRadialCut& seam = *z.GetCut(i);
-        ASSERT_GT(seam.GetTop(), 0.0);
-        EXPECT_GT(seam.GetTop(), before.GetTop()) << "seam " << i;
+        EXPECT_GT(aft(seam), aft(before)) << "seam " << i;
         EXPECT_GT(seam.GetBot(), before.GetBot()) << "seam " << i;
     }
     z.DevelopPanels(&s.pattern, s.sail.get(), &s.root, true);
     const auto& panels = z.GetPanelSet();
     ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
-    ASSERT_NE(panels[0], nullptr);
-    EXPECT_NEAR(panels[0]->GetWidth(), kWidth, 10.0);
-    // Under the gaff no position gives the width; each fit ends on the one that came
-    // closest (before, panels of 48441 and 216468 units were laid).
-    for (int i = 1; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         ASSERT_NE(panels[static_cast<size_t>(i)], nullptr);
-        EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), kWidth, 4000.0) << "panel " << i;
+        EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), kWidth, 10.0) << "panel " << i;
     }
+    ASSERT_NE(panels.back(), nullptr);
+    EXPECT_LT(panels.back()->GetWidth(), kWidth) << "the rest at the clew";
 }
 
 TEST(CSailZoneContentsVerticalTest, ByWidthACountStopsTheLayoutAndANarrowZoneTakesNoSeam)

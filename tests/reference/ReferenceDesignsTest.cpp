@@ -100,6 +100,22 @@ TEST(ReferenceDesignsTest, TheGaffFamilySailsAreOfTheirTypesAndBuildASurface)
               boat.Sail(SailKind::Main)->GetOrigin(MAST_MAX_BEND).z);
 }
 
+// A low gaff's peak is placed by its gaff, diagonal and leech: a sound design closes
+// that triangle, with the gaff rising aft of the throat. Lengths that cannot close it
+// fold the gaff back along the diagonal, forward of the mast.
+TEST(ReferenceDesignsTest, TheGaffLowsGaffDiagonalAndLeechCloseTheirTriangle)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::GaffLow);
+    const Point3d throat(sail->GetThroat()), peak(sail->GetHeadAft()), clew(sail->GetClew());
+    EXPECT_NEAR((peak - throat).norm(), sail->GetGaffLength(), 2.0);
+    EXPECT_NEAR((clew - throat).norm(), sail->GetGaffDiagonal(), 2.0);
+    EXPECT_NEAR((clew - peak).norm(), sail->GetLeechLength(), 2.0);
+    EXPECT_GT(peak.x, throat.x);
+    EXPECT_GT(peak.z, throat.z);
+    EXPECT_LT(peak.z - throat.z, peak.x - throat.x) << "a low peak: the gaff less than 45 degrees above level";
+}
+
 TEST(ReferenceDesignsTest, EachSailKeepsItsCornersThroughItsRecord)
 {
     const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
