@@ -139,10 +139,11 @@ void CSailZoneContents::flatten_edge_vert(Panel2d* a, Panel2d* b)
     if (!IsRadial(a) || !IsRadial(b))
         return;
     const bool added = static_cast<RadialPanel2d*>(a)->GetnRightExtra() > 0 && a->GetLeech();
-    // a's side stays the one named: past the head corner the flat-cut layouts measure
-    // their trials with its added part on the leech cut straight.
+    // On the leech a's added right part is the seam only where the seam runs from the top
+    // edge to the leech; from the bottom to the leech it is the leech above the seam,
+    // whose shape is no part of the seam: each side is the one the seam's ends tell.
     const seamedgereshape::SharedSides sides =
-        seamedgereshape::SharedSeam(a, added ? kAddedEdge : kRightEdge, b, true);
+        seamedgereshape::SharedSeam(a, added ? kAddedEdge : kRightEdge, b);
     Transfer(Side{a, sides.a}, Side{b, sides.b}, kVerticalSeam, kMinCurvePoints, kMinCurvePoints, true);
 }
 

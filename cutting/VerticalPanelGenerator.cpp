@@ -2043,7 +2043,15 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
         double farLeft = left, farBot = bot, farRight = right;
         SetTopsail(aft, 200.0, farLeft, farBot, farRight);
         const CSailRadialCut far(1, Point2d(top, farLeft), Point2d(farBot, farRight));
-        const int rest = !fromSide && far.IsValid() ? RadialTrialWidth(&far, true) : kNoTrialPanel;
+        // A zone closing at a point has no far side to end a seam on: its rest is the
+        // panel the zone's development closes beyond the last seam.
+        int nFar = 0;
+        const bool noFarSide = FarSide(nFar) == nullptr;
+        int rest = kNoTrialPanel;
+        if (!fromSide && noFarSide)
+            rest = RadialTrialWidth(nullptr, true);
+        else if (!fromSide && far.IsValid())
+            rest = RadialTrialWidth(&far, true);
         if (rest != kNoTrialPanel && rest <= m_topStep + kTolerance)
             return false;
     } else if (measure_width_topsail(m_previous, aft ? m_leech.pts : m_luff.pts) <= m_topStep + kTolerance) {

@@ -313,8 +313,10 @@ private:
     // The panel between the next seam and the trial seam, outlined.
     std::unique_ptr<Panel2d> BesideTrial(const CSailRadialCut& next, const CSailRadialCut& seam,
                                          std::vector<Point3i>& line, CSailCuttingPattern* pattern);
-    // The panel's right cut line becomes the straight line between its ends.
-    static void CutRightToChord(RadialPanel2d* panel);
+    // The panel's side of the seam on its right whose line on the sail is given becomes
+    // the straight line between its ends: its right cut line, or its added right part
+    // where that is the seam.
+    static void CutRightToChord(RadialPanel2d* panel, const std::vector<Point3i>& seam);
     // ---- The order of a vertical layout's seams (vertlay's block).
     // Whether the trial seam's upper end lies level with the last seam laid or behind it
     // on the layout's one scale (UpperOf): a layout never runs back. False beside the

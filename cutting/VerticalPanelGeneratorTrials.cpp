@@ -7,6 +7,7 @@
 #include "cutting/CSailZoneContents.h"
 #include "cutting/Panel2d.h"
 #include "cutting/RadialPanel2d.h"
+#include "cutting/detail/SeamEdgeReshape.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "sail/CBasicSail.h"
@@ -96,7 +97,9 @@ int VerticalPanelGenerator::RadialTrialWidth(const CSailRadialCut* seam, bool to
     std::vector<Point3i> copy;
     int nPrevious = 0;
     Point3i* previous = PreviousForBuilder(copy, nPrevious);
-    if (current == nullptr || previous == nullptr)
+    // A topsail's builders close the rest of the zone on its top edge, with or without a
+    // far side (a zone closing at a point has none); the others need its line.
+    if (previous == nullptr || (current == nullptr && !(topsail && seam == nullptr)))
         return kNoTrialPanel;
     const CSailRadialCut before = PreviousSeam();
     // Built as the zone's developer builds it: aft, the previous line on the luff side;
@@ -160,7 +163,13 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
     if (previous == nullptr)
         return kNoTrialPanel;
     const CSailRadialCut before = PreviousSeam();
-    if (current == nullptr) {
+    // A zone closing at a point has no leech side: the development closes its last
+    // panel on the zone's top and bottom beyond the last seam, and so is the rest of the
+    // zone measured. Before the first seam the rest is the whole zone, which is no
+    // panel between seams; without a luff side no first panel is built.
+    const bool restWithoutSide =
+        seam == nullptr && current == nullptr && m_luffFirst && m_previousSide == ZoneSide::none;
+    if (current == nullptr && !restWithoutSide) {
         if (seam == nullptr)
             return kNoTrialPanel;
         // A seam with no line of its own leaves the head panel the last seam closes. Its
@@ -274,7 +283,7 @@ void VerticalPanelGenerator::FlatCutTrial(RadialPanel2d* trial)
         RadialPanel2d before(m_flatCutPanel.panel.get());
         CSailZoneContents::flatten_edge_vert(&before, trial);
     }
-    CutRightToChord(trial);
+    CutRightToChord(trial, m_current);
 }
 
 void VerticalPanelGenerator::FlatCutTrialFromLeech(RadialPanel2d* trial, const CSailRadialCut& seam,
@@ -297,8 +306,9 @@ void VerticalPanelGenerator::FlatCutTrialFromLeech(RadialPanel2d* trial, const C
         beside = BesideTrial(OneStepOn(seam), seam, line, pattern);
     if (beside != nullptr)
         CSailZoneContents::flatten_edge_vert(beside.get(), trial);
-    if (!trial->GetLeech())
-        CutRightToChord(trial);
+    // The trial's right side is the seam laid before (none on the leech side).
+    if (m_previousSide == ZoneSide::none)
+        CutRightToChord(trial, m_previous);
 }
 
 CSailRadialCut VerticalPanelGenerator::OneStepOn(const CSailRadialCut& seam) const
@@ -373,11 +383,13 @@ std::unique_ptr<Panel2d> VerticalPanelGenerator::BesideTrial(const CSailRadialCu
     return beside;
 }
 
-void VerticalPanelGenerator::CutRightToChord(RadialPanel2d* panel)
+void VerticalPanelGenerator::CutRightToChord(RadialPanel2d* panel, const std::vector<Point3i>& seam)
 {
-    // A panel on the leech with a right part added beyond the corner is cut straight
-    // there, as the zone's development cuts it.
-    const int edge = panel->GetnRightExtra() > 0 && panel->GetLeech() ? RadialPanel2d::EXTRA : 3;
+    // Cut straight where the zone's development cuts it: the side of the seam its ends
+    // tell, which on the leech may be the part added beyond the corner.
+    const int named = panel->GetnRightExtra() > 0 && panel->GetLeech() ? RadialPanel2d::EXTRA : RadialPanel2d::RIGHT;
+    const int edge = seamedgereshape::SeamSideOnLine(panel, named, seam.empty() ? nullptr : seam.data(),
+                                                     static_cast<int>(seam.size()));
     int n = 0;
     const Point2d* right = panel->GetCut(edge, n);
     if (right != nullptr && n > 2) {

@@ -265,6 +265,29 @@ SharedSides SharedSeam(Panel2d* a, int aEdge, Panel2d* b, bool aFixed)
     return best;
 }
 
+int SeamSideOnLine(Panel2d* a, int aEdge, const Point3i* line, int n)
+{
+    const std::optional<Ends> seam = EndsOf(line, n);
+    if (!seam || a == nullptr || a->GetType() != Panel2d::radial)
+        return aEdge;
+    auto* panel = static_cast<RadialPanel2d*>(a);
+    // Only an added part on the right side can hold the seam.
+    if (panel->GetnRightExtra() <= 0 || !panel->IsExtraRight())
+        return aEdge;
+    int count = 0;
+    const std::unique_ptr<Point3i[]> right(panel->GetRight3d(count));
+    const std::optional<Ends> rightEnds = EndsOf(right.get(), count);
+    // The panel's own points.
+    const std::optional<Ends> addedEnds = EndsOf(panel->GetExtra3d(count), count);
+    if (!rightEnds || !addedEnds)
+        return aEdge;
+    const double toRight = Apart(*rightEnds, *seam);
+    const double toAdded = Apart(*addedEnds, *seam);
+    if (toRight == toAdded)
+        return aEdge;
+    return toRight < toAdded ? RadialPanel2d::RIGHT : RadialPanel2d::EXTRA;
+}
+
 bool DoubleVerticalSeam(Panel2d* a, Panel2d* b, const Settings& settings)
 {
     constexpr int kTopEdge = 2;

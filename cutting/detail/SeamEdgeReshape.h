@@ -6,6 +6,7 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point3i.h"
 
 #include <optional>
 #include <span>
@@ -74,6 +75,11 @@ struct SharedSides {
     int b;
 };
 SharedSides SharedSeam(Panel2d* a, int aEdge, Panel2d* b, bool aFixed = false);
+
+// Which of radial panel a's right lines, its right line (3) or its added right part (4),
+// is the seam whose line on the sail is given: the one whose ends lie nearest the line's
+// ends. aEdge where nothing tells them apart (no line, no added right part).
+int SeamSideOnLine(Panel2d* a, int aEdge, const Point3i* line, int n);
 
 // The seam between two side-by-side radial panels doubled: a's side of the seam (its
 // right cut line, or its added right part when it has one, unless SharedSeam finds the

@@ -8,6 +8,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/RadialPanel2d.h"
 #include "cutting/VerticalPanelGenerator.h"
 #include "geometry/ModelRounding.h"
 #include "platform/CapturingMessageSink.h"
@@ -15,6 +16,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include "MitredTopsail.h"
 #include "YardTopsail.h"
 #include "ZoneBands.h"
 #include "support/SettingScope.h"
@@ -752,3 +754,71 @@ TEST(CSailZoneContentsVerticalTest, AStraightenedFanIsFittedAgainstItsOwnFanPane
     }
 }
 
+
+TEST(CSailZoneContentsVerticalTest, ByWidthInAZoneClosingAtAPointTheRestIsThePanelBeyondTheLastSeam)
+{
+    // Laid from the luff, the zone's rest beyond the last seam closes on the yard and
+    // the mitre at the peak, as the zone develops it. Measured as no panel, the rest
+    // never ended the layout: a fifth seam was forced into the peak (a fit box, a last
+    // panel of no width).
+    for (const double width : {51500.0, 52500.0}) {
+        SCOPED_TRACE(width);
+        MitredTopsail t;
+        CSailZone& zone = t.Head();
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetStyle(PanelEnums::ZONE_VERTICAL);
+        platform::CapturingMessageSink boxes;
+        z.AddVerticalPanels(&zone, 0, width, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
+                            PanelEnums::MATERIAL_ALIGNMENT_1);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+        ASSERT_TRUE(z.GetBoundaryLeech().empty());
+        const int n = z.GetNumCuts();
+        ASSERT_EQ(n, 4);
+        z.DevelopPanels(&t.pattern, &t.sail, &zone, true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+        for (const auto& panel : panels)
+            ASSERT_NE(panel, nullptr);
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), width, 10.0) << "panel " << i;
+        // The rest, no wider than a panel, is a real panel at the peak.
+        EXPECT_LE(panels.back()->GetWidth(), width + 10.0);
+        EXPECT_GT(panels.back()->GetWidth(), width / 2.0);
+    }
+}
+
+TEST(CSailZoneContentsVerticalTest, FlatCutPastTheHeadCornerCutsTheSeamStraightAndKeepsTheLeechsShape)
+{
+    // From the luff the band's fifth seam runs from the foot to the leech: each panel
+    // from there on has the seam as its right line and the leech above the seam as its
+    // added part. The seam is cut straight, its difference going to the next panel's
+    // left line; the leech keeps its shape (straightened instead, the leech's curve went
+    // onto the next panel's seam). The layout measured the panels so cut.
+    constexpr double kWidth = 60000.0;
+    VerticalBand b;
+    CSailZoneContents& z = b.Contents();
+    z.SetStyle(PanelEnums::ZONE_VERTICAL);
+    z.SetEnforceStraight(true);
+    z.AddVerticalPanels(&b.Zone(), 0, kWidth, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
+                        PanelEnums::MATERIAL_ALIGNMENT_1);
+    ASSERT_EQ(z.GetNumCuts(), 8);
+    ASSERT_EQ(z.GetCut(4)->GetTop(), 0.0);
+    z.DevelopPanels(&b.pattern, b.sail.get(), &b.Zone(), true);
+    const auto& panels = z.GetPanelSet();
+    ASSERT_EQ(panels.size(), 9u);
+    int pastCorner = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        auto* panel = dynamic_cast<RadialPanel2d*>(panels[i].get());
+        ASSERT_NE(panel, nullptr) << "panel " << i;
+        EXPECT_NEAR(panel->GetWidth(), kWidth, 10.0) << "panel " << i;
+        if (panel->GetnRightExtra() <= 0)
+            continue;
+        ++pastCorner;
+        int seam = 0, leech = 0;
+        panel->GetCut(RadialPanel2d::RIGHT, seam);
+        panel->GetCut(RadialPanel2d::EXTRA, leech);
+        EXPECT_EQ(seam, 2) << "panel " << i;
+        EXPECT_GT(leech, 2) << "panel " << i;
+    }
+    EXPECT_GE(pastCorner, 3);
+}

@@ -1,7 +1,8 @@
 // The reference gaff topsail's radial zones laid to a panel width through the zone's own
 // seam generator: the fans from the head along the foot and up the far side give each
 // gore they fit the width, a zone without room for a panel takes no seam, and the
-// developed gores are the panels the fits measured.
+// developed gores are the panels the fits measured; a radial zone closing at a point
+// keeps its last gore.
 #include "cutting/CSailZoneContents.h"
 
 #include "cutting/CSailCuttingPattern.h"
@@ -12,6 +13,8 @@
 #include "sail/CBasicSail.h"
 
 #include "examples/reference/ReferenceDesigns.h"
+
+#include "MitredTopsail.h"
 
 #include <gtest/gtest.h>
 
@@ -115,5 +118,39 @@ TEST(TopsailRadialZone, AZoneNarrowerThanOnePanelTakesNoSeam)
         z.Lay(1000000.0);
         EXPECT_EQ(z.Contents().GetNumCuts(), 0);
         EXPECT_EQ(boxes.Count(), 0);
+    }
+}
+
+TEST(TopsailRadialZone, AnAftFanInAZoneClosingAtAPointEndsOnTheGoreItDevelopsAtThePoint)
+{
+    // The head zone above a topsail's mitre closes at the peak: it has no leech side. Its
+    // builder closes the last gore on the yard all the same; the fit measures that gore
+    // as the rest of the zone (a seam to the missing side's upper end measured the mitre
+    // and the yard's ends and stopped the fan after one seam), and the zone develops it
+    // (it was left out for want of a leech line).
+    for (const double width : {60000.0, 40000.0}) {
+        SCOPED_TRACE(width);
+        platform::CapturingMessageSink boxes;
+        MitredTopsail t;
+        CSailZone& zone = t.Head();
+        CSailZoneContents& z = zone.GetZoneData();
+        z.SetStyle(PanelEnums::ZONE_RADIAL_AFT);
+        z.AddRadialPanelsAftTopsail(&zone, 0, width, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                    PanelEnums::MATERIAL_ALIGNMENT_1);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+        ASSERT_TRUE(z.GetBoundaryLeech().empty());
+        const int n = z.GetNumCuts();
+        // Some 2.6 m of mitre.
+        ASSERT_GE(n, width > 50000.0 ? 3 : 6);
+        z.DevelopPanels(&t.pattern, &t.sail, &zone, true);
+        const auto& panels = z.GetPanelSet();
+        ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+        for (const auto& panel : panels)
+            ASSERT_NE(panel, nullptr);
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), width, kTolerance) << "gore " << i;
+        // The rest was no wider than a gore.
+        EXPECT_LE(panels.back()->GetWidth(), width + kTolerance);
+        EXPECT_GT(panels.back()->GetWidth(), 0);
     }
 }
