@@ -442,8 +442,9 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
         const CSailRadialCut trial(1, Point2d(top, left), Point2d(bot, right));
         valid = trial.IsValid();
         if (!valid) {
-            // What the last seam leaves without this one is the head panel: narrower than
-            // a panel, the zone has no room for the seam.
+            // What the last seam leaves without this one is the head panel, the last
+            // panel the zone develops: narrower than a panel, the zone has no room for
+            // the seam.
             if (ZoneTrials()) {
                 const int head = VerticalTrialWidth(&trial);
                 if (head != kNoTrialPanel && head < m_target)

@@ -8,7 +8,6 @@
 #include "cutting/Panel2d.h"
 #include "cutting/RadialPanel2d.h"
 #include "cutting/detail/SeamEdgeReshape.h"
-#include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "sail/CBasicSail.h"
 
@@ -156,10 +155,18 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
         current = Data(m_current);
         nLine = Count(m_current);
     }
+    m_trialWithoutLine = onLuff || (seam != nullptr && current == nullptr);
+    // A seam with no line of its own (past the top edge's end, or outside the zone)
+    // leaves the panel the last seam closes against the zone's far side: the zone's
+    // development builds that panel between the last seam and the far side, and so is
+    // it measured, whatever the panel's alignment.
+    const bool lineless = seam != nullptr && current == nullptr;
+    const CSailRadialCut& closing = lineless ? none : trial;
+    if (lineless)
+        current = FarSide(nLine);
     std::vector<Point3i> copy;
     int nPrevious = 0;
     Point3i* previous = PreviousForBuilder(copy, nPrevious);
-    m_trialWithoutLine = onLuff || (seam != nullptr && current == nullptr);
     if (previous == nullptr)
         return kNoTrialPanel;
     const CSailRadialCut before = PreviousSeam();
@@ -167,37 +174,16 @@ int VerticalPanelGenerator::VerticalTrialWidth(const CSailRadialCut* seam)
     // panel on the zone's top and bottom beyond the last seam, and so is the rest of the
     // zone measured. Before the first seam the rest is the whole zone, which is no
     // panel between seams; without a luff side no first panel is built.
-    const bool restWithoutSide =
-        seam == nullptr && current == nullptr && m_luffFirst && m_previousSide == ZoneSide::none;
-    if (current == nullptr && !restWithoutSide) {
-        if (seam == nullptr)
-            return kNoTrialPanel;
-        // A seam with no line of its own leaves the head panel the last seam closes. Its
-        // builders take that seam's line from its end on the top edge (from the luff
-        // side, its end on the luff), as a fan seam runs; a vertical seam's line runs up.
-        if (m_luffFirst && nPrevious > 1 && copy.size() == static_cast<size_t>(nPrevious) &&
-            !m_top.pts.empty()) {
-            const Point3d upper(GeomUtil::PointOnPolyLine(const_cast<Point3i*>(m_top.pts.data()),
-                                                          static_cast<int>(m_top.pts.size()),
-                                                          before.GetTop() / 100.0 * m_top.length));
-            if ((Point3d(copy.back()) - upper).norm() < (Point3d(copy.front()) - upper).norm())
-                std::reverse(copy.begin(), copy.end());
-        }
-        Panel2d* head = m_luffFirst
-                            ? m_contents->build_new_fan_panel_triangular_head(previous, nPrevious,
-                                                                              before.GetTop() / 100.0,
-                                                                              before.GetRight() / 100.0, false, m_sail)
-                            : m_contents->build_new_fan_panel_triangular_head_luff(
-                                  previous, nPrevious, before.GetTop() / 100.0, before.GetLeft() / 100.0, false,
-                                  m_sail);
-        return MeasureTrialPanel(head, false, seam);
-    }
+    const bool restWithoutSide = (seam == nullptr || lineless) && current == nullptr && m_luffFirst &&
+                                 m_previousSide == ZoneSide::none;
+    if (current == nullptr && !restWithoutSide)
+        return kNoTrialPanel;
     Panel2d* panel = m_luffFirst
                          ? m_contents->build_new_panel(previous, nPrevious, current, nLine, TopLeft(before),
-                                                       BottomRight(before), TopLeft(trial), BottomRight(trial),
+                                                       BottomRight(before), TopLeft(closing), BottomRight(closing),
                                                        m_sail, false, false)
-                         : m_contents->build_new_panel(current, nLine, previous, nPrevious, TopLeft(trial),
-                                                       BottomRight(trial), TopLeft(before), BottomRight(before),
+                         : m_contents->build_new_panel(current, nLine, previous, nPrevious, TopLeft(closing),
+                                                       BottomRight(closing), TopLeft(before), BottomRight(before),
                                                        m_sail, false, false);
     return MeasureTrialPanel(panel, false, seam);
 }

@@ -331,18 +331,23 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLuffSeamsRunIntoALeechLeaningA
     // the foot's end, turn up the leech side with their upper ends still on the top edge,
     // and leave a three-sided head panel at the top edge's end. (The layout used to stop
     // at the foot's end, leaving a last panel three widths wide.) Past the top edge's
-    // end the next seam has no line: the head panel it leaves is narrower than a panel
-    // and ends the layout. Aligned on the right edge alone, a panel whose right side is
-    // the short piece of the leech side below its seam is aligned on that seam (aligned
-    // on the piece, the layout stopped after one seam with 175277 left).
+    // end the next seam has no line: the head panel it leaves, measured as the zone
+    // develops it between the last seam and the leech side, is narrower than a panel and
+    // ends the layout, whatever the alignment. (Measured as a fan's head panel aligned on
+    // its seam and the top edge, it came out about as long as the panel with alignments 0
+    // and 2: the 30000 layout with alignment 2 laid a further seam into the corner with a
+    // box and left a last panel 0 wide.) Aligned on the right edge alone, a panel whose
+    // right side is the short piece of the leech side below its seam is aligned on that
+    // seam (aligned on the piece, the layout stopped after one seam with 175277 left).
     struct Case {
         double width;
         PanelEnums::EnumMaterialAlignment_t alignment;
     };
     using PanelEnums::MATERIAL_ALIGNMENT_1;
     for (const Case c : {Case{60000.0, MATERIAL_ALIGNMENT_1}, Case{50000.0, MATERIAL_ALIGNMENT_1},
-                         Case{60000.0, MATERIAL_ALIGNMENT_0}, Case{60000.0, MATERIAL_ALIGNMENT_2},
-                         Case{50000.0, MATERIAL_ALIGNMENT_2}}) {
+                         Case{60000.0, MATERIAL_ALIGNMENT_0}, Case{50000.0, MATERIAL_ALIGNMENT_0},
+                         Case{60000.0, MATERIAL_ALIGNMENT_2}, Case{50000.0, MATERIAL_ALIGNMENT_2},
+                         Case{30000.0, MATERIAL_ALIGNMENT_2}}) {
         const double width = c.width;
         SCOPED_TRACE(::testing::Message() << "width " << width << " alignment " << static_cast<int>(c.alignment));
         zonebands::PatternedSail s(referencedesigns::SailKind::Main);
