@@ -891,6 +891,9 @@ public:
     // the surface angle to lay it on; nothing for a null zone.
     void get_crosscut_end_points(CSailZone* zone, Point2d topLeft, Point2d bottomRight, Point3i& left,
                                  Point3i& right, double& alpha);
+    // The spacing of a cut's points: 1.4, crowding them towards the luff, or 1.0 on a
+    // spinnaker.
+    double CrossSpacingExponent() const;
     // The band of the older cross-cut layout between its bottom and top seam
     // positions; false, the sides untouched, when either edge cannot be formed.
     bool get_boundary_cross(CSailCuttingPattern* pattern, CBasicSail* sail);
@@ -906,8 +909,6 @@ private:
     // The sail is a spinnaker or an asymmetric; a gaff, gaff low or dhow.
     bool SpinSail() const;
     bool GaffKindSail() const;
-    // 1.4, crowding a cut's points towards the luff, or 1.0 on a spinnaker.
-    double CrossSpacingExponent() const;
     // A spinnaker zone two levels down on one side only lies on the quarter-turned
     // surface of that side.
     double SpinZoneVariant(CSailZone* zone) const;

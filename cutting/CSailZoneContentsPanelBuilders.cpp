@@ -745,6 +745,9 @@ Panel2d* CSailZoneContents::build_new_panel(Point3i* left, int nLeft, Point3i* r
         else
             panel->SetRightEdgeIsZoneBiSplit(true);
         panel->AddRightPoints(Data(B), Count(B), false);
+        // The piece of the zone's leech side below the seam is short and leans away from
+        // the seam: aligned on it alone, a layout from the luff stopped after one seam.
+        panel->SetAlignOnRightSeam(true);
     } else {
         panel->SetRightPoints(Data(B), Count(B));
         if (curCurved)

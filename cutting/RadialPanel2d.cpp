@@ -177,6 +177,7 @@ void RadialPanel2d::CopyFromPointer(RadialPanel2d* other)
     bottomEdgeAlignmentForce = other->bottomEdgeAlignmentForce;
     excludedAlignmentEdge = other->excludedAlignmentEdge;
     alignOnLeftSeam = other->alignOnLeftSeam;
+    alignOnRightSeam = other->alignOnRightSeam;
     zoneEdges = other->zoneEdges;
     plyOutlinePoints3d = other->plyOutlinePoints3d;
     surfaceAlpha = other->surfaceAlpha;

@@ -103,6 +103,9 @@ public:
     // The left side is a piece of the zone's luff side with the panel's seam appended
     // above it (the extra edge): the panel is aligned on that seam, not on the piece.
     void SetAlignOnLeftSeam(bool on) { alignOnLeftSeam = on; }
+    // The mirror: the right side is a piece of the zone's leech side with the seam
+    // appended above it; only the alignment on the second edge alone takes that seam.
+    void SetAlignOnRightSeam(bool on) { alignOnRightSeam = on; }
     // The surface angle the panel is developed on (radians).
     void SetSurfaceAlpha(double alpha) { surfaceAlpha = alpha; }
     double GetSurfaceAlpha() const { return surfaceAlpha; }
@@ -512,6 +515,8 @@ protected:
     // (radians). Without a cutting pattern nothing moves. cutsOnly turns just the cut
     // lines (and the window cut children).
     virtual double do_alignment(bool cutsOnly);
+    // The alignment mode do_alignment applies (0 mid-line, 1 first edge, 2 second edge).
+    int AlignmentMode() const;
     // Cut the polyline in place at p from its end (start): the points beyond (before)
     // p along its main axis go and p takes the free end.
     static void trim_seam_end(Point2d* points, int& count, Point2d p);
@@ -622,6 +627,7 @@ protected:
     bool topEdgeIsZoneRight = false;
     int excludedAlignmentEdge = -1;
     bool alignOnLeftSeam = false;
+    bool alignOnRightSeam = false;
     std::vector<Point3i> plyOutlinePoints3d;
     std::vector<Point3i> plyEdge1Points3d;
     std::vector<Point3i> plyEdge2Points3d;

@@ -29,6 +29,15 @@ Point2d TurnedDegrees(Point2d p, double degrees)
 
 } // namespace
 
+int RadialPanel2d::AlignmentMode() const
+{
+    const int mode = static_cast<int>(alignment);
+    // A spinnaker-flipped panel is aligned on the other edge alone.
+    if (!fanCutRadial && spinFlip && (mode == 1 || mode == 2))
+        return 3 - mode;
+    return mode;
+}
+
 void RadialPanel2d::GetAlignmentEdges(int& first, int& second)
 {
     auto count = [&](int slot) { return cuts.lines[slot] != nullptr ? cuts.counts[slot] : 0; };
@@ -111,6 +120,14 @@ void RadialPanel2d::GetAlignmentEdges(int& first, int& second)
     // panel's seam gives no direction for the panel.
     if (first == LEFT && alignOnLeftSeam && nLeftExtra > 0 && extra)
         first = EXTRA;
+    // The mirror on the right, a short piece of the zone's leech side below the seam,
+    // is left to the alignment on the second edge alone. The mid-line of the left edge
+    // and that piece already gives the panels their width; on the two seams' mid-line
+    // the seams moved, and the head panel they left at the top edge's end, measured
+    // across its seam and the top edge's short piece, was taken for wider than a panel,
+    // so a seam was forced into the corner.
+    if (second == RIGHT && alignOnRightSeam && nRightExtra > 0 && extra && AlignmentMode() == 2)
+        second = EXTRA;
 
     if (k == 4 && (excludedAlignmentEdge == first || excludedAlignmentEdge == second)) {
         if (has(BOTTOM, 1))
@@ -132,9 +149,7 @@ double RadialPanel2d::do_alignment(bool cutsOnly)
     int first = LEFT;
     int second = RIGHT;
     GetAlignmentEdges(first, second);
-    int mode = static_cast<int>(alignment);
-    if (!fanCutRadial && spinFlip && (mode == 1 || mode == 2))
-        mode = 3 - mode;
+    const int mode = AlignmentMode();
 
     auto line = [](const LineTable& t, int slot) {
         const bool present = slot >= 0 && slot < kSlots && t.lines[slot] != nullptr && t.counts[slot] > 0;

@@ -190,7 +190,9 @@ struct Ends {
     Point3d last;
 };
 
-std::optional<Ends> EndsOf(const Point3i* line, int n)
+// The count by reference, so that it is read after the getter that fills it, whatever
+// order a call's arguments are evaluated in: EndsOf(panel->GetExtra3d(n), n).
+std::optional<Ends> EndsOf(const Point3i* line, const int& n)
 {
     if (line == nullptr || n < 2)
         return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "cutting/CSailCuttingPattern.h"
 #include "cutting/CSailZone.h"
+#include "cutting/Panel2d.h"
 #include "cutting/PanelLayoutGenerator.h"
 #include "geometry/BezierCurveD.h"
 #include "sail/CBasicSail.h"
@@ -288,13 +289,16 @@ TEST(CSailZoneContentsCrossTest, HybridLayoutMakesThreeZonesAndReplaysFromItsRec
 
 TEST(CSailZoneContentsCrossTest, GaffSailsByWidthStepAlongTheLeech)
 {
+    // A gaff low is laid from the foot up, a gaff topsail from the head down. Each is a
+    // reference sail of its type: a gaff main's lengths under another type leave the
+    // topsail's peak off the sail, and with it the sail's leech points the cuts end on.
     struct Case {
-        CBasicSail::SailType_t type;
+        SailKind kind;
         bool upward;
     };
-    for (const Case c : {Case{CBasicSail::GaffLow, true}, Case{CBasicSail::GaffTopsail, false}}) {
-        SCOPED_TRACE(c.type);
-        PatternSail s(SailKind::GaffMain, c.type);
+    for (const Case c : {Case{SailKind::GaffLow, true}, Case{SailKind::GaffTopsail, false}}) {
+        SCOPED_TRACE(referencedesigns::Name(c.kind));
+        PatternSail s(c.kind);
         s.contents.AddCrossPanels(&s.root, 0, 150000, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
                                   PanelEnums::MATERIAL_ALIGNMENT_0);
         const std::vector<double> rights = s.Rights();
@@ -449,6 +453,7 @@ TEST(CSailZoneContentsCrossTest, TheReferenceGaffLowByWidthGivesItsPanelsTheWidt
 {
     constexpr int kWidth = 100000;
     PatternSail s(SailKind::GaffLow);
+    s.contents.SetStyle(PanelEnums::ZONE_CROSS_CUT);
     s.contents.AddCrossPanels(&s.root, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
                               PanelEnums::MATERIAL_ALIGNMENT_0);
     const int n = s.contents.GetNumCuts();
@@ -469,6 +474,20 @@ TEST(CSailZoneContentsCrossTest, TheReferenceGaffLowByWidthGivesItsPanelsTheWidt
         gen.build_triangles(bottom.get(), nb, top.get(), nt);
         gen.develop_triangles(s.sail->GetSurface(0));
         EXPECT_NEAR(gen.measure_width(), kWidth, 10);
+    }
+    // The zone's own development cuts the panels the trials measured: in the root zone
+    // its cuts run between the sail's luff and leech points, their points crowded towards
+    // the luff, and so do the trials' (spaced evenly, the throat band came out 164 wide).
+    s.contents.DevelopPanels(&s.pattern, s.sail.get(), &s.root, true);
+    const auto& panels = s.contents.GetPanelSet();
+    ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+    for (int i = 0; i <= n; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(panels[static_cast<size_t>(i)], nullptr);
+        if (i < n)
+            EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), kWidth, 10);
+        else
+            EXPECT_LT(panels[static_cast<size_t>(i)]->GetWidth(), kWidth) << "the rest up to the gaff";
     }
 }
 

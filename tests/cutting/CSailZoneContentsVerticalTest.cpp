@@ -332,9 +332,19 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLuffSeamsRunIntoALeechLeaningA
     // and leave a three-sided head panel at the top edge's end. (The layout used to stop
     // at the foot's end, leaving a last panel three widths wide.) Past the top edge's
     // end the next seam has no line: the head panel it leaves is narrower than a panel
-    // and ends the layout.
-    for (const double width : {60000.0, 50000.0}) {
-        SCOPED_TRACE(width);
+    // and ends the layout. Aligned on the right edge alone, a panel whose right side is
+    // the short piece of the leech side below its seam is aligned on that seam (aligned
+    // on the piece, the layout stopped after one seam with 175277 left).
+    struct Case {
+        double width;
+        PanelEnums::EnumMaterialAlignment_t alignment;
+    };
+    using PanelEnums::MATERIAL_ALIGNMENT_1;
+    for (const Case c : {Case{60000.0, MATERIAL_ALIGNMENT_1}, Case{50000.0, MATERIAL_ALIGNMENT_1},
+                         Case{60000.0, MATERIAL_ALIGNMENT_0}, Case{60000.0, MATERIAL_ALIGNMENT_2},
+                         Case{50000.0, MATERIAL_ALIGNMENT_2}}) {
+        const double width = c.width;
+        SCOPED_TRACE(::testing::Message() << "width " << width << " alignment " << static_cast<int>(c.alignment));
         zonebands::PatternedSail s(referencedesigns::SailKind::Main);
         s.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
         CSailZone& band = *s.root.GetSubZone(0);
@@ -343,8 +353,7 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLuffSeamsRunIntoALeechLeaningA
         CSailZoneContents& z = zone.GetZoneData();
         z.SetStyle(PanelEnums::ZONE_VERTICAL);
         platform::CapturingMessageSink boxes;
-        z.AddVerticalPanels(&zone, 0, width, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0,
-                            PanelEnums::MATERIAL_ALIGNMENT_1);
+        z.AddVerticalPanels(&zone, 0, width, true, GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0, c.alignment);
         EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
         const int n = z.GetNumCuts();
         ASSERT_GE(n, 3);
@@ -380,15 +389,21 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLeechSeamsRunIntoALuffSideLean
     // piece, a panel some 56000 wide measured 154000 and the layout stopped after one
     // seam). Past the top edge's end the next seam has no line: the three-sided head
     // panel at the luff side is narrower than a panel and ends the layout.
+    // The seam is the edge aligned on whether the panel is aligned on its left edge alone
+    // or on the mid-line of its sides, and aligned on its right edge it keeps its width.
     struct Case {
         Point2d column;
         int zone;
         double width;
         bool flat;
+        PanelEnums::EnumMaterialAlignment_t alignment = PanelEnums::MATERIAL_ALIGNMENT_1;
     };
     for (const Case c : {Case{Point2d(0.1, 0.8), 1, 60000.0, false}, Case{Point2d(0.1, 0.8), 1, 50000.0, false},
-                         Case{Point2d(0.1, 0.8), 1, 50000.0, true}, Case{Point2d(0.9, 0.2), 0, 60000.0, false}}) {
-        SCOPED_TRACE(::testing::Message() << "zone " << c.zone << " width " << c.width << (c.flat ? " flat" : ""));
+                         Case{Point2d(0.1, 0.8), 1, 50000.0, true}, Case{Point2d(0.9, 0.2), 0, 60000.0, false},
+                         Case{Point2d(0.1, 0.8), 1, 60000.0, false, MATERIAL_ALIGNMENT_0},
+                         Case{Point2d(0.1, 0.8), 1, 60000.0, false, MATERIAL_ALIGNMENT_2}}) {
+        SCOPED_TRACE(::testing::Message() << "zone " << c.zone << " width " << c.width << (c.flat ? " flat" : "")
+                                          << " alignment " << static_cast<int>(c.alignment));
         zonebands::PatternedSail s(referencedesigns::SailKind::Main);
         s.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
         CSailZone& band = *s.root.GetSubZone(0);
@@ -398,8 +413,7 @@ TEST(CSailZoneContentsVerticalTest, ByWidthFromTheLeechSeamsRunIntoALuffSideLean
         z.SetStyle(PanelEnums::ZONE_VERTICAL);
         z.SetEnforceStraight(c.flat);
         platform::CapturingMessageSink boxes;
-        z.AddVerticalPanels(&zone, 0, c.width, true, GEN_ALIGN_RIGHT, 0, 0, 1.0, 1.0, 100.0,
-                            PanelEnums::MATERIAL_ALIGNMENT_1);
+        z.AddVerticalPanels(&zone, 0, c.width, true, GEN_ALIGN_RIGHT, 0, 0, 1.0, 1.0, 100.0, c.alignment);
         EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
         const int n = z.GetNumCuts();
         ASSERT_GE(n, 3);
