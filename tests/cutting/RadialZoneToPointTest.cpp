@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -89,6 +90,36 @@ TEST(RadialZoneToPoint, ASeamEndingOnTheMissingSideHasNoLineAndNoBox)
         EXPECT_EQ(n, 0);
     }
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST(RadialZoneToPoint, AForwardFanStartsAtThePointAndOpensItsFirstGoreThere)
+{
+    // Without a leech side a forward seam's corner is where the mitre meets the foot (it
+    // was a point on no edge), and the first gore, between the clew and the first seam,
+    // is closed on the mitre (it was left out for want of a leech line).
+    platform::CapturingMessageSink boxes;
+    MitredMain t;
+    CSailZone& zone = t.Zone(0);
+    CSailZoneContents& z = zone.GetZoneData();
+    z.SetStyle(PanelEnums::ZONE_RADIAL_FWD);
+    z.AddRadialPanelsFwd(&zone, 0, 100000.0, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                         PanelEnums::MATERIAL_ALIGNMENT_1);
+    z.DevelopPanels(&t.pattern, t.sail.get(), &zone, true);
+    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_TRUE(z.GetBoundaryLeech().empty());
+    const Point3i clew = z.GetBoundaryBottom().back();
+    ASSERT_GE(z.GetNumCuts(), 2);
+    CSailRadialCut first = *z.GetCut(0);
+    int n = 0;
+    std::unique_ptr<Point3i[]> line(z.get_radialfwd_cut_points(&zone, &first, n));
+    ASSERT_GE(n, 2);
+    EXPECT_EQ(line[0], clew);
+    const auto& panels = z.GetPanelSet();
+    ASSERT_EQ(panels.size(), static_cast<size_t>(z.GetNumCuts() + 1));
+    ASSERT_NE(panels.front(), nullptr);
+    // Near its width only: the forward gores from a corner point do not yet fit within
+    // 10 (the next ones measure some 2500 across, their alignment being on the point).
+    EXPECT_NEAR(panels.front()->GetWidth(), 100000, 100);
 }
 
 } // namespace
