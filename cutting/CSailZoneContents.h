@@ -967,6 +967,19 @@ private:
     RadialPanel2d* NewRadialPanel() const;
     // A gaff topsail's radial panel developed on its surface, which it keeps the angle of.
     void DevelopTopsailPanel(RadialPanel2d& panel, CBasicSail* sail) const;
+    // ---- Radial gores of a zone closing at a point (no side beyond its last seam).
+    // The gore aft of the line A (or the luff) when the zone has no leech side: A, the
+    // bottom from A's lower end to the point and the top back to A's upper end; null when
+    // A does not run from the bottom edge (or the fan's corner) to the top. The last gore
+    // of an aft fan, the first of a forward one (whose corner is the bottom's end).
+    Panel2d* RadialPanelAftToPoint(Point3i* A, int nA, Point2d aTopLeft, Point2d aBottomRight, CBasicSail* sail,
+                                   bool aCurved, bool forward);
+    // The forward gore beyond the last line B (or the leech) when the zone has no luff
+    // side: the top from the point to B's upper end, the bottom from the point to B's
+    // lower end, and B; null when B does not run from the bottom edge (or its end) to
+    // the top.
+    Panel2d* RadialFwdPanelToPoint(Point3i* B, int nB, Point2d bTopLeft, Point2d bBottomRight, CBasicSail* sail,
+                                   bool bCurved);
     // A three-sided head panel: the left edge, the seam and the piece closing it from
     // the seam's far end, its flags, development and surface angle.
     Panel2d* HeadPanel(std::vector<Point3i>& seam, std::vector<Point3i>& left, bool leftCurved,

@@ -182,6 +182,11 @@ double CSailZoneContents::get_angle_at(const CSailRadialCut& seam)
 Point3i* CSailZoneContents::get_radialaft_end_points(CSailZone*, Point2d topLeft, Point2d bottomRight, int& n)
 {
     const double t = topLeft.x, l = topLeft.y, b = bottomRight.x, r = bottomRight.y;
+    // A zone closing at a point has no side there: a seam ending on it has no line.
+    if ((l != 0.0 && m_luffSide.empty()) || (r != 0.0 && m_leechSide.empty())) {
+        n = 0;
+        return nullptr;
+    }
     const auto top = [&] { return At(m_top, m_topLength, t); };
     const auto luff = [&] { return At(m_luffSide, m_luffLength, l); };
     const auto bottom = [&] { return At(m_bottom, m_bottomLength, b); };
@@ -213,7 +218,15 @@ Point3i* CSailZoneContents::get_radialaft_end_points(CSailZone*, Point2d topLeft
 Point3i* CSailZoneContents::get_radialfwd_end_points(CSailZone*, Point2d topLeft, Point2d bottomRight, int& n)
 {
     const double t = topLeft.x, l = topLeft.y, b = bottomRight.x, r = bottomRight.y;
+    // A zone closing at a point has no side there: a seam ending on it has no line, and
+    // the fan's corner at the leech side's start is that point, the bottom's end.
+    if ((l != 0.0 && m_luffSide.empty()) || (r != 0.0 && m_leechSide.empty())) {
+        n = 0;
+        return nullptr;
+    }
     const auto leechOrBottom = [&] {
+        if (b == 0.0 && m_leechSide.empty())
+            return Last(m_bottom);
         return b == 0.0 ? At(m_leechSide, m_leechLength, r) : At(m_bottom, m_bottomLength, b);
     };
     Point3i p0, p1;

@@ -192,11 +192,11 @@ Panel2d** CSailZoneContents::DevelopRadialAftPanel(CSailZone* zone, int& count)
         previous = std::move(current);
     }
 
-    // The last panel, against the leech side; none when the last seam has no line. A
-    // topsail's builder closes it on the zone's top edge, so that a zone closing at a
-    // point, without a leech side, still has it.
+    // The last panel, against the leech side; none when the last seam has no line. In a
+    // zone closing at a point, without a leech side, the builders close it on the zone's
+    // edges beyond the last seam.
     seamside::Side last = seamside::Boundary(m_leechSide, Point2d(), Point2d(), m_rightCurved);
-    if (previous.Exists() && (last.Exists() || topsail))
+    if (previous.Exists())
         panels[static_cast<size_t>(n)] = build(previous, last, n);
     join(n);
     if (!m_isDrawing && !fiber && panels[static_cast<size_t>(n)] != nullptr)

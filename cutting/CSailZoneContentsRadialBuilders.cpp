@@ -153,6 +153,12 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
                                                       Point2d aBottomRight, Point2d bTopLeft, Point2d bBottomRight,
                                                       CBasicSail* sail, bool aCurved, bool bCurved)
 {
+    // Without a luff side the zone closes at a point forward of the last line.
+    if (sail != nullptr && (A == nullptr || nA <= 0) && m_luffSide.empty() && B != nullptr && nB > 0)
+        return RadialFwdPanelToPoint(B, nB, bTopLeft, bBottomRight, sail, bCurved);
+    // Without a leech side the zone closes at a point aft of the first line.
+    if (sail != nullptr && (B == nullptr || nB <= 0) && m_leechSide.empty() && A != nullptr && nA > 0)
+        return RadialPanelAftToPoint(A, nA, aTopLeft, aBottomRight, sail, aCurved, true);
     if (sail == nullptr || A == nullptr || B == nullptr || nA <= 0 || nB <= 0)
         return nullptr;
     const bool aIsLuff = A == Data(m_luffSide);
@@ -382,6 +388,9 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
                                                       bool bCurved)
 {
     Point3i* B = Bref != nullptr ? *Bref : nullptr;
+    // Without a leech side the zone closes at a point aft of the last line.
+    if (sail != nullptr && (B == nullptr || nB <= 0) && m_leechSide.empty() && A != nullptr && nA > 0)
+        return RadialPanelAftToPoint(A, nA, aTopLeft, aBottomRight, sail, aCurved, false);
     if (sail == nullptr || A == nullptr || B == nullptr || nA <= 0 || nB <= 0)
         return nullptr;
     const bool aIsLuff = A == Data(m_luffSide);
@@ -515,6 +524,128 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
         panel->SetHead(true);
 
     const double alpha = SpinType(m_sail) ? kQuarter : 0.0;
+    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
+    panel->SetSurfaceAlpha(alpha);
+    return panel.release();
+}
+
+// ---- The last gore of a zone closing at a point. The zone has no side beyond its last
+// ---- seam: the top and bottom edges meet there, so the gore is closed on them, from
+// ---- the seam's two ends round the point, as a vertical panel without a right edge is.
+
+namespace {
+
+// The line turned, in a copy, to start at the end nearer the given point.
+Edge StartingNear(Edge line, const Point3i& p)
+{
+    if (line.size() >= 2 && Point3d(line.back() - p).norm() < Point3d(line.front() - p).norm())
+        std::reverse(line.begin(), line.end());
+    return line;
+}
+
+// A seam the closing gore can be laid beside: one from the bottom edge to the top, or
+// a zone side (all positions 0).
+bool RunsBottomToTop(Point2d topLeft, Point2d bottomRight)
+{
+    return NoPosition(topLeft, bottomRight) || (topLeft.x != 0.0 && topLeft.y == 0.0 && bottomRight.y == 0.0);
+}
+
+} // namespace
+
+Panel2d* CSailZoneContents::RadialPanelAftToPoint(Point3i* A, int nA, Point2d aTopLeft, Point2d aBottomRight,
+                                                  CBasicSail* sail, bool aCurved, bool forward)
+{
+    const bool aIsLuff = A == Data(m_luffSide);
+    if (!aIsLuff && !RunsBottomToTop(aTopLeft, aBottomRight))
+        return nullptr;
+    const double aT = aTopLeft.x, aB = aBottomRight.x;
+    const double Lt = m_topLength, Lb = m_bottomLength;
+    // Beyond the line: the bottom from its lower end on to the point, the top from the
+    // point back to its upper end.
+    // A forward fan's corner is the bottom's end, an aft fan's its start.
+    Edge bottom = Piece(m_bottom, aB != 0.0 || !forward ? Lb * aB : Lb, Lb);
+    Edge top = Reversed(Piece(m_top, Lt * aT, Lt));
+    if (bottom.size() < 2 && top.size() < 2)
+        return nullptr;
+    Edge a = StartingNear(Given(A, nA), !bottom.empty() ? bottom.front() : top.front());
+    if (a.size() < 2)
+        return nullptr;
+    PinFirst(bottom, a.front());
+    PinLast(top, a.back());
+    if (bottom.size() >= 2 && !top.empty())
+        top.front() = bottom.back();
+
+    std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
+    panel->SetLeftPoints(Data(a), Count(a));
+    if (aIsLuff ? m_leftCurved : aCurved)
+        panel->SetLeftCurved(true);
+    if (bottom.size() >= 2) {
+        panel->SetBottomPoints(Data(bottom), Count(bottom));
+        if (top.size() >= 2)
+            panel->AddRightPoints(Data(top), Count(top), true);
+    } else {
+        panel->SetRightPoints(Data(top), Count(top));
+    }
+    if (aIsLuff && IsLuff())
+        panel->SetLuff(true);
+    if (IsFoot())
+        panel->SetFoot(true);
+    if (IsHead())
+        panel->SetHead(true);
+
+    const double alpha = SpinType(m_sail) ? (forward ? -kQuarter : kQuarter) : 0.0;
+    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
+    panel->SetSurfaceAlpha(alpha);
+    return panel.release();
+}
+
+Panel2d* CSailZoneContents::RadialFwdPanelToPoint(Point3i* B, int nB, Point2d bTopLeft, Point2d bBottomRight,
+                                                  CBasicSail* sail, bool bCurved)
+{
+    const bool bIsLeech = B == Data(m_leechSide);
+    if (!bIsLeech && !RunsBottomToTop(bTopLeft, bBottomRight))
+        return nullptr;
+    const double bT = bTopLeft.x, bB = bBottomRight.x;
+    const double Lt = m_topLength, Lb = m_bottomLength;
+    // Forward of the line: the top and the bottom from the point to its two ends (a
+    // seam on the bottom edge's end, or the leech, takes all of them).
+    Edge top = Piece(m_top, 0.0, bT != 0.0 ? Lt * bT : Lt);
+    Edge bottom = Piece(m_bottom, 0.0, bB != 0.0 ? Lb * bB : Lb);
+    if (bottom.size() < 2 && top.size() < 2)
+        return nullptr;
+    Edge b = StartingNear(Given(B, nB), !bottom.empty() ? bottom.back() : top.back());
+    if (b.size() < 2)
+        return nullptr;
+    PinLast(bottom, b.front());
+    PinLast(top, b.back());
+    if (bottom.size() >= 2 && !top.empty())
+        top.front() = bottom.front();
+
+    std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
+    if (top.size() >= 2) {
+        panel->SetLeftPoints(Data(top), Count(top));
+        if (IsHead() || m_topCurved)
+            panel->SetLeftCurved(true);
+        panel->SetRightPoints(Data(b), Count(b));
+        if (bottom.size() >= 2)
+            panel->SetBottomPoints(Data(bottom), Count(bottom));
+    } else {
+        // A line reaching the point on the top: the bottom and the line, both from the
+        // point.
+        panel->SetLeftPoints(Data(bottom), Count(bottom));
+        Edge back = Reversed(b);
+        panel->SetRightPoints(Data(back), Count(back));
+    }
+    if (bIsLeech ? m_rightCurved : bCurved)
+        panel->SetRightCurved(true);
+    if (IsFoot())
+        panel->SetFoot(true);
+    if (IsHead())
+        panel->SetHead(true);
+    if (IsLeech() && bIsLeech)
+        panel->SetLeech(true);
+
+    const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
     panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
     panel->SetSurfaceAlpha(alpha);
     return panel.release();

@@ -88,10 +88,12 @@ Panel2d** CSailZoneContents::DevelopRadialFwdPanel(CSailZone* zone, int& count)
     const bool topsail = IsTopSailRadialZone();
     // a is the line on the panel's luff side, b the one on its leech side; the builder
     // may turn either round in place, and the turned line goes on to the next panel.
-    // A topsail's builder closes the last panel on the zone's top edge: a zone closing
-    // at a point, without a luff side, still has it.
-    const auto build = [&](Side& a, Side& b, bool closing) -> Panel2d* {
-        if (!b.Exists() || !(a.Exists() || (closing && topsail)))
+    // The builders close the last panel on the zone's edges beyond the last seam: a zone
+    // closing at a point, without a luff side, still has it.
+    // Without a leech side the plain builder opens the first panel at the point.
+    const auto build = [&](Side& a, Side& b, bool closing, bool first) -> Panel2d* {
+        const bool opening = first && !topsail && m_leechSide.empty();
+        if (!(b.Exists() || opening) || !(a.Exists() || closing))
             return nullptr;
         if (topsail)
             return build_new_radialfwd_panel_topsail(a.points, a.n, b.points, b.n, a.topLeft, a.bottomRight,
@@ -127,7 +129,7 @@ Panel2d** CSailZoneContents::DevelopRadialFwdPanel(CSailZone* zone, int& count)
         int n = 0;
         Point3i* line = get_radialfwd_cut_points(zone, &cut, n);
         Side current = seamside::Seam(cut, line, n);
-        Panel2d* panel = build(current, previous, false);
+        Panel2d* panel = build(current, previous, false, i == 0);
         panels[static_cast<size_t>(i)] = panel;
         if (panel != nullptr)
             apply(*panel, i, previous, current);
@@ -137,7 +139,7 @@ Panel2d** CSailZoneContents::DevelopRadialFwdPanel(CSailZone* zone, int& count)
 
     // The last panel, against the luff side; none when the last seam has no line.
     Side luff = seamside::Boundary(m_luffSide, Point2d(), Point2d(), m_leftCurved);
-    Panel2d* last = build(luff, previous, true);
+    Panel2d* last = build(luff, previous, true, seams == 0);
     panels[static_cast<size_t>(seams)] = last;
     if (last != nullptr)
         apply(*last, seams, previous, luff);

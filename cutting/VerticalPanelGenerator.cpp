@@ -1868,6 +1868,9 @@ bool VerticalPanelGenerator::StepRadial(double& top, double& left, double& right
     const bool moved = top != m_prevTop || left != m_prevLeft || right != m_prevRight;
     if (!moved || (top == 0.0 && left <= 0.0 && right <= 0.0) || 2 * m_seamWidth >= m_topStep)
         return false;
+    // A zone closing at a point has no side to go on round to past the top's end.
+    if ((m_luffFirst && top > 100.0 && m_leech.length <= 0.0) || (!m_luffFirst && top < 0.0 && m_luff.length <= 0.0))
+        return false;
     if (m_luffFirst && top > 100.0) {
         right = 200.0 - top;
         top = 0.0;
@@ -1893,6 +1896,15 @@ CSailRadialCut* VerticalPanelGenerator::GetNextCutRadial()
     double top = m_prevTop, left = m_prevLeft, bot = m_prevBot, right = m_prevRight;
     if (!StepRadial(top, left, right))
         return nullptr;
+    // In a zone closing at a point the layout ends once the rest of the zone, the gore
+    // its development closes at the point, is no wider than a panel: a seam fitted there
+    // would leave a sliver at the point.
+    int nFar = 0;
+    if (ZoneTrials() && FarSide(nFar) == nullptr) {
+        const int rest = RadialTrialWidth(nullptr, false);
+        if (rest != kNoTrialPanel && rest <= m_topStep + kTolerance)
+            return nullptr;
+    }
     return FitRadial(top, left, bot, right);
 }
 

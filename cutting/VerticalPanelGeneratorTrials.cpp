@@ -96,9 +96,12 @@ int VerticalPanelGenerator::RadialTrialWidth(const CSailRadialCut* seam, bool to
     std::vector<Point3i> copy;
     int nPrevious = 0;
     Point3i* previous = PreviousForBuilder(copy, nPrevious);
-    // A topsail's builders close the rest of the zone on its top edge, with or without a
-    // far side (a zone closing at a point has none); the others need its line.
-    if (previous == nullptr || (current == nullptr && !(topsail && seam == nullptr)))
+    // The builders close the rest of the zone on its edges, with or without a far side
+    // (a zone closing at a point has none); a trial seam needs its line.
+    // Beside a start side the zone lacks (it closes at a point there) the plain builders
+    // open the first panel at the point.
+    const bool opening = previous == nullptr && m_previousSide != ZoneSide::none && !topsail;
+    if ((previous == nullptr && !opening) || (current == nullptr && seam != nullptr))
         return kNoTrialPanel;
     const CSailRadialCut before = PreviousSeam();
     // Built as the zone's developer builds it: aft, the previous line on the luff side;
