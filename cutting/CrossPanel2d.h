@@ -523,6 +523,9 @@ private:
     // A new developed edge for the edge on the sail, starting at the developed vertex
     // first; false, nothing changed, without the edge or triangles.
     bool StartEdge(Point2d*& edge2d, const Point3i* edge3d, int count, int first);
+    // The first triangle's base vertex, 0 without triangles (a strip of rows too far
+    // apart may build none).
+    int FirstTriangleBase() const { return tris3d != nullptr && numTris > 0 ? tris3d[0].x : 0; }
     // The chord of the right edge: vertices of the last triangle.
     void RightChord(int& bottom, int& top) const;
     // The surface distance with the step count development uses.

@@ -132,7 +132,7 @@ void CrossPanel2d::develop_triangles(SailSurface& surface, bool)
 
 void CrossPanel2d::develop_left()
 {
-    if (!StartEdge(left2d, left3d, numLeft, tris3d != nullptr ? tris3d[0].x : 0))
+    if (!StartEdge(left2d, left3d, numLeft, FirstTriangleBase()))
         return;
     const int b0 = tris3d[0].x;
     const int t0 = tris3d[0].z;
@@ -218,7 +218,7 @@ Point2d CrossPanel2d::place_point_from_base(Point3i a, Point3i b, Point3i x, Poi
 
 void CrossPanel2d::develop_left_spin(SailSurface& surface)
 {
-    if (!StartEdge(left2d, left3d, numLeft, tris3d != nullptr ? tris3d[0].x : 0))
+    if (!StartEdge(left2d, left3d, numLeft, FirstTriangleBase()))
         return;
     const Point3i& base = tris3d[0];
     for (int i = 1; i < numLeft - 1; ++i)
@@ -235,7 +235,7 @@ void CrossPanel2d::develop_left(SailSurface& surface)
         develop_left();
         return;
     }
-    if (!StartEdge(left2d, left3d, numLeft, tris3d[0].x))
+    if (!StartEdge(left2d, left3d, numLeft, FirstTriangleBase()))
         return;
     const int b0 = tris3d[0].x;
     const int t0 = tris3d[0].z;
