@@ -974,6 +974,9 @@ private:
     // of an aft fan, the first of a forward one (whose corner is the bottom's end).
     Panel2d* RadialPanelAftToPoint(Point3i* A, int nA, Point2d aTopLeft, Point2d aBottomRight, CBasicSail* sail,
                                    bool aCurved, bool forward);
+    // The first gore of a forward fan whose corner is the top's end, against a seam A from
+    // the corner to the luff at aL: closed by the luff above it and the top.
+    Panel2d* RadialFwdPanelFromPointToLuff(Point3i* A, int nA, double aL, CBasicSail* sail, bool aCurved);
     // The forward gore beyond the last line B (or the leech) when the zone has no luff
     // side: the top from the point to B's upper end, the bottom from the point to B's
     // lower end, and B; null when B does not run from the bottom edge (or its end) to

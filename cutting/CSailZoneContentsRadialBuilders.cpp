@@ -556,6 +556,8 @@ Panel2d* CSailZoneContents::RadialPanelAftToPoint(Point3i* A, int nA, Point2d aT
                                                   CBasicSail* sail, bool aCurved, bool forward)
 {
     const bool aIsLuff = A == Data(m_luffSide);
+    if (forward && !aIsLuff && aTopLeft.x == 0.0 && aTopLeft.y != 0.0 && aBottomRight.x == 0.0)
+        return RadialFwdPanelFromPointToLuff(A, nA, aTopLeft.y, sail, aCurved);
     if (!aIsLuff && !RunsBottomToTop(aTopLeft, aBottomRight))
         return nullptr;
     const double aT = aTopLeft.x, aB = aBottomRight.x;
@@ -594,6 +596,50 @@ Panel2d* CSailZoneContents::RadialPanelAftToPoint(Point3i* A, int nA, Point2d aT
         panel->SetHead(true);
 
     const double alpha = SpinType(m_sail) ? (forward ? -kQuarter : kQuarter) : 0.0;
+    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
+    panel->SetSurfaceAlpha(alpha);
+    return panel.release();
+}
+
+// The first gore of a forward fan whose corner is the top's end: the seam runs from the
+// corner to the luff, and the gore is closed by the luff above the seam and the top
+// from the luff back to the corner.
+Panel2d* CSailZoneContents::RadialFwdPanelFromPointToLuff(Point3i* A, int nA, double aL, CBasicSail* sail,
+                                                          bool aCurved)
+{
+    Edge top = m_top;
+    if (top.size() < 2 || m_luffSide.size() < 2)
+        return nullptr;
+    Edge a = Given(A, nA);
+    if (a.size() < 2)
+        return nullptr;
+    // The top turned to start at the corner, where the seam starts.
+    if (Point3d(top.back() - a.front()).norm() < Point3d(top.front() - a.front()).norm())
+        std::reverse(top.begin(), top.end());
+    Edge luff = Piece(m_luffSide, m_luffLength * aL, m_luffLength);
+    if (luff.size() < 2)
+        return nullptr;
+    PinFirst(luff, a.back());
+    PinLast(luff, top.back());
+    top.front() = a.front();
+
+    std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
+    panel->SetLeftPoints(Data(a), Count(a));
+    Edge ends = Ends(luff);
+    panel->AddLeftPoints(Data(ends), Count(ends));
+    if (m_zoneSeamsShaped)
+        panel->AddZoneEdgePoints3d(Data(luff), Count(luff), 4);
+    if (aCurved)
+        panel->SetLeftCurved(true);
+    panel->SetRightPoints(Data(top), Count(top));
+    if (IsLuff())
+        panel->SetLuff(true);
+    if (IsFoot())
+        panel->SetFoot(true);
+    if (IsHead())
+        panel->SetHead(true);
+
+    const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
     panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
     panel->SetSurfaceAlpha(alpha);
     return panel.release();

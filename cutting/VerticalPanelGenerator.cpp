@@ -1715,6 +1715,14 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
     return valid;
 }
 
+bool VerticalPanelGenerator::TopEndsAtForwardCorner() const
+{
+    if (m_leech.length > 0.0 || m_luff.length <= 0.0 || m_top.pts.empty() || m_bottom.pts.empty())
+        return false;
+    const Point3i& corner = m_bottom.pts.back();
+    return m_top.pts.front() == corner || m_top.pts.back() == corner;
+}
+
 bool VerticalPanelGenerator::TakesTopCorner(const CSailRadialCut& seam) const
 {
     return (seam.GetLeft() != 0.0 || seam.GetRight() != 0.0) && seam.GetTop() == 0.0 && m_prevTop != 0.0;
@@ -1929,6 +1937,13 @@ CSailRadialCut* VerticalPanelGenerator::GetFirstCutRadial(double width, Point2d 
         top = width / m_top.length * 100.0;
         if (!luffFirst)
             top = 100.0 - top;
+        // A forward fan whose corner is the top's own end (a zone without a leech side,
+        // its top closing on the bottom there) has no gore to lay against the top: a
+        // seam from the corner to the top runs along the top. It starts on the luff.
+        if (!luffFirst && TopEndsAtForwardCorner()) {
+            top = 0.0;
+            left = 100.0 - width / m_luff.length * 100.0;
+        }
     } else {
         const CSailRadialCut before(1, previousTopLeft, previousBottomRight);
         m_previous = ZoneTrials() ? ZoneRadialLine(before) : get_cut_points_radial(before);

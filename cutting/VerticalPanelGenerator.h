@@ -248,6 +248,8 @@ private:
     CSailRadialCut* GetNextCutOlder();
     // Whether the radial seam's polyline got the top edge's corner.
     bool TakesTopCorner(const CSailRadialCut& seam) const;
+    // A zone without a leech side whose top ends at the forward fan's corner (the bottom's end).
+    bool TopEndsAtForwardCorner() const;
     // The seam made and kept as the previous one, or null after a failed fit.
     CSailRadialCut* Accept(bool fitted, double top, double left, double bot, double right);
 

@@ -96,7 +96,11 @@ TEST(RadialZoneToPoint, AForwardFanStartsAtThePointAndOpensItsFirstGoreThere)
 {
     // Without a leech side a forward seam's corner is where the mitre meets the foot (it
     // was a point on no edge), and the first gore, between the clew and the first seam,
-    // is closed on the mitre (it was left out for want of a leech line).
+    // is closed on the mitre (it was left out for want of a leech line). The mitre itself
+    // ends at that corner, so a seam from there to the mitre runs along it: the gores
+    // between such seams were slivers some 2500 across and no fit could reach a width.
+    // The seams end on the luff, and the first gore is closed by the luff above its seam
+    // and the mitre.
     platform::CapturingMessageSink boxes;
     MitredMain t;
     CSailZone& zone = t.Zone(0);
@@ -110,16 +114,24 @@ TEST(RadialZoneToPoint, AForwardFanStartsAtThePointAndOpensItsFirstGoreThere)
     const Point3i clew = z.GetBoundaryBottom().back();
     ASSERT_GE(z.GetNumCuts(), 2);
     CSailRadialCut first = *z.GetCut(0);
-    int n = 0;
-    std::unique_ptr<Point3i[]> line(z.get_radialfwd_cut_points(&zone, &first, n));
-    ASSERT_GE(n, 2);
+    int nLine = 0;
+    std::unique_ptr<Point3i[]> line(z.get_radialfwd_cut_points(&zone, &first, nLine));
+    ASSERT_GE(nLine, 2);
     EXPECT_EQ(line[0], clew);
+    const int n = z.GetNumCuts();
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(z.GetCut(i)->GetTop(), 0.0) << "seam " << i;
+        EXPECT_GT(z.GetCut(i)->GetLeft(), 0.0) << "seam " << i;
+    }
     const auto& panels = z.GetPanelSet();
-    ASSERT_EQ(panels.size(), static_cast<size_t>(z.GetNumCuts() + 1));
-    ASSERT_NE(panels.front(), nullptr);
-    // Near its width only: the forward gores from a corner point do not yet fit within
-    // 10 (the next ones measure some 2500 across, their alignment being on the point).
-    EXPECT_NEAR(panels.front()->GetWidth(), 100000, 100);
+    ASSERT_EQ(panels.size(), static_cast<size_t>(n + 1));
+    for (const auto& panel : panels)
+        ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < n; ++i)
+        EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), 100000, kTolerance) << "gore " << i;
+    // The rest, between the last seam and the foot, closes at the tack.
+    EXPECT_GT(panels.back()->GetWidth(), 0);
+    EXPECT_LE(panels.back()->GetWidth(), 100000 + kTolerance);
 }
 
 } // namespace
