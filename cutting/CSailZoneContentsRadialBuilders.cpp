@@ -85,6 +85,14 @@ bool SpinType(const CBasicSail* sail)
            (sail->GetSailType() == CBasicSail::Spinnaker || sail->GetSailType() == CBasicSail::Asym);
 }
 
+// A gore develops on the surface turned by alpha (a quarter turn for spinnaker types)
+// and keeps that turn, so that later points are mapped on the same surface.
+void DevelopOn(RadialPanel2d& panel, CBasicSail* sail, double alpha, bool drawing)
+{
+    panel.DevelopPanel(!drawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
+    panel.SetSurfaceAlpha(alpha);
+}
+
 bool NoPosition(Point2d topLeft, Point2d bottomRight)
 {
     return topLeft.x == 0.0 && topLeft.y == 0.0 && bottomRight.x == 0.0 && bottomRight.y == 0.0;
@@ -375,8 +383,7 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
         panel->SetBiRight();
 
     const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
-    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
-    panel->SetSurfaceAlpha(alpha);
+    DevelopOn(*panel, sail, alpha, m_isDrawing);
     return panel.release();
 }
 
@@ -524,8 +531,7 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
         panel->SetHead(true);
 
     const double alpha = SpinType(m_sail) ? kQuarter : 0.0;
-    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
-    panel->SetSurfaceAlpha(alpha);
+    DevelopOn(*panel, sail, alpha, m_isDrawing);
     return panel.release();
 }
 
@@ -596,8 +602,7 @@ Panel2d* CSailZoneContents::RadialPanelAftToPoint(Point3i* A, int nA, Point2d aT
         panel->SetHead(true);
 
     const double alpha = SpinType(m_sail) ? (forward ? -kQuarter : kQuarter) : 0.0;
-    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
-    panel->SetSurfaceAlpha(alpha);
+    DevelopOn(*panel, sail, alpha, m_isDrawing);
     return panel.release();
 }
 
@@ -640,8 +645,7 @@ Panel2d* CSailZoneContents::RadialFwdPanelFromPointToLuff(Point3i* A, int nA, do
         panel->SetHead(true);
 
     const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
-    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
-    panel->SetSurfaceAlpha(alpha);
+    DevelopOn(*panel, sail, alpha, m_isDrawing);
     return panel.release();
 }
 
@@ -692,8 +696,7 @@ Panel2d* CSailZoneContents::RadialFwdPanelToPoint(Point3i* B, int nB, Point2d bT
         panel->SetLeech(true);
 
     const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
-    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
-    panel->SetSurfaceAlpha(alpha);
+    DevelopOn(*panel, sail, alpha, m_isDrawing);
     return panel.release();
 }
 
@@ -762,8 +765,7 @@ void CSailZoneContents::DevelopTopsailPanel(RadialPanel2d& panel, CBasicSail* sa
 {
     // Both topsail forms lie on the surface turned back a quarter for spinnaker types.
     const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
-    panel.DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
-    panel.SetSurfaceAlpha(alpha);
+    DevelopOn(panel, sail, alpha, m_isDrawing);
 }
 
 Panel2d* CSailZoneContents::build_new_radialfwd_panel_topsail(Point3i* A, int nA, Point3i* B, int nB,
@@ -1000,7 +1002,6 @@ Panel2d* CSailZoneContents::build_new_radial_panel(Point3i* A, int nA, Point3i* 
         panel->SetHead(true);
 
     const double alpha = sail->GetSailType() == CBasicSail::Dhow ? kQuarter : 0.0;
-    panel->DevelopPanel(!m_isDrawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
-    panel->SetSurfaceAlpha(alpha);
+    DevelopOn(*panel, sail, alpha, m_isDrawing);
     return panel.release();
 }
