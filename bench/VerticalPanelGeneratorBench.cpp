@@ -86,6 +86,32 @@ void BM_TopsailRadialByWidth(benchmark::State& state)
 }
 BENCHMARK(BM_TopsailRadialByWidth)->Unit(benchmark::kMillisecond);
 
+// Lays a radial zone's seams by width again and again (arg 0 aft, 1 forward), in the
+// topsail form or the plain one, and counts the seams of the last layout.
+void LayRadialZone(benchmark::State& state, CSailZone& zone, double width, bool topsail)
+{
+    CSailZoneContents& c = zone.GetZoneData();
+    const bool aft = state.range(0) == 0;
+    c.SetStyle(aft ? PanelEnums::ZONE_RADIAL_AFT : PanelEnums::ZONE_RADIAL_FWD);
+    for (auto _ : state) {
+        c.DeleteAll();
+        if (topsail && aft)
+            c.AddRadialPanelsAftTopsail(&zone, 0, width, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                        PanelEnums::MATERIAL_ALIGNMENT_1);
+        else if (topsail)
+            c.AddRadialPanelsFwdTopsail(&zone, 0, width, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                        PanelEnums::MATERIAL_ALIGNMENT_1);
+        else if (aft)
+            c.AddRadialPanelsAft(&zone, 0, width, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                 PanelEnums::MATERIAL_ALIGNMENT_1);
+        else
+            c.AddRadialPanelsFwd(&zone, 0, width, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
+                                 PanelEnums::MATERIAL_ALIGNMENT_1);
+        benchmark::DoNotOptimize(c.GetNumCuts());
+    }
+    state.counters["seams"] = c.GetNumCuts();
+}
+
 // The reference gaff topsail as one radial zone (arg 0 aft, 1 forward), its seams laid
 // from the head to 60 cm gores by width on the zone's developed trial panels.
 void BM_GaffTopsailZoneByWidth(benchmark::State& state)
@@ -97,21 +123,7 @@ void BM_GaffTopsailZoneByWidth(benchmark::State& state)
     sail->SetCuttingPattern(&pattern);
     pattern.SetSail(sail.get());
     pattern.SetRadialSeamWidth(2000, true);
-    CSailZone& zone = pattern.GetRootZone();
-    CSailZoneContents& c = zone.GetZoneData();
-    const bool aft = state.range(0) == 0;
-    c.SetStyle(aft ? PanelEnums::ZONE_RADIAL_AFT : PanelEnums::ZONE_RADIAL_FWD);
-    for (auto _ : state) {
-        c.DeleteAll();
-        if (aft)
-            c.AddRadialPanelsAftTopsail(&zone, 0, 60000.0, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
-                                        PanelEnums::MATERIAL_ALIGNMENT_1);
-        else
-            c.AddRadialPanelsFwdTopsail(&zone, 0, 60000.0, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
-                                        PanelEnums::MATERIAL_ALIGNMENT_1);
-        benchmark::DoNotOptimize(c.GetNumCuts());
-    }
-    state.counters["seams"] = c.GetNumCuts();
+    LayRadialZone(state, pattern.GetRootZone(), 60000.0, true);
 }
 BENCHMARK(BM_GaffTopsailZoneByWidth)->Arg(0)->Arg(1)->ArgName("fwd")->Unit(benchmark::kMillisecond);
 
@@ -122,21 +134,7 @@ void BM_RadialZoneByWidthDevelopedTrials(benchmark::State& state)
     PatternMain m;
     m.pattern.SetRadialSeamWidth(2000, true);
     m.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
-    CSailZone& zone = *m.root.GetSubZone(0);
-    CSailZoneContents& c = zone.GetZoneData();
-    const bool aft = state.range(0) == 0;
-    c.SetStyle(aft ? PanelEnums::ZONE_RADIAL_AFT : PanelEnums::ZONE_RADIAL_FWD);
-    for (auto _ : state) {
-        c.DeleteAll();
-        if (aft)
-            c.AddRadialPanelsAft(&zone, 0, 100000.0, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
-                                 PanelEnums::MATERIAL_ALIGNMENT_1);
-        else
-            c.AddRadialPanelsFwd(&zone, 0, 100000.0, PanelEnums::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1,
-                                 PanelEnums::MATERIAL_ALIGNMENT_1);
-        benchmark::DoNotOptimize(c.GetNumCuts());
-    }
-    state.counters["seams"] = c.GetNumCuts();
+    LayRadialZone(state, *m.root.GetSubZone(0), 100000.0, false);
 }
 BENCHMARK(BM_RadialZoneByWidthDevelopedTrials)->Arg(0)->Arg(1)->ArgName("fwd")->Unit(benchmark::kMillisecond);
 
