@@ -26,14 +26,6 @@ constexpr double kJoin = 10.0;
 // A panel strip before the first seam or after the last reaches this many cloth widths.
 constexpr double kEndStripWidths = 5.0;
 
-double PolylineLength(const std::vector<Point2d>& pts)
-{
-    double total = 0.0;
-    for (size_t i = 1; i < pts.size(); ++i)
-        total += (pts[i] - pts[i - 1]).norm();
-    return total;
-}
-
 // The offset that carries a seam line into the strip before it (sign -1) or after it.
 Point2d EndStripOffset(const Point2d& seamDirection, double clothWidth, double sign)
 {
@@ -151,7 +143,7 @@ void CStackPatchPanel::ClipRunToStrip(std::vector<Point2d>& first, std::vector<P
     const std::vector<Point2d> line(run, run + n);
     bool haveFirst = false;
     for (std::vector<Point2d>& part : GeomUtil::GetPolylinesCutToPerimeter(line, strip)) {
-        if (PolylineLength(part) <= kShortestPiece)
+        if (GeomUtil::SumLength(part.data(), static_cast<int>(part.size())) <= kShortestPiece)
             continue;
         if (!haveFirst) {
             first = std::move(part);
