@@ -5,8 +5,6 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -45,18 +43,9 @@ void Load(T& object, const std::vector<BYTE>& bytes)
 
 // The path of a file under tests/data: QUORR_TEST_DATA when set (CTest sets it), else
 // the source tree's data folder, so a test binary finds its files from any folder.
-inline std::string GoldenPath(const std::string& relativePath)
-{
-#ifdef QUORR_TEST_DATA_DIR
-    const std::filesystem::path sourceData(QUORR_TEST_DATA_DIR);
-#else
-    // Targets built without the test support library (the fuzz replays) read no data.
-    const std::filesystem::path sourceData = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-#endif
-    const char* env = std::getenv("QUORR_TEST_DATA");
-    const std::filesystem::path root = env ? std::filesystem::path(env) : sourceData;
-    return (root / relativePath).string();
-}
+// Defined in the test support library, the one place that knows the source tree's
+// path, so that no other compile command carries an absolute path.
+std::string GoldenPath(const std::string& relativePath);
 
 // A file under tests/data.
 inline std::vector<BYTE> Golden(const std::string& relativePath)
