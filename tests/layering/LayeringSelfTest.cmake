@@ -18,13 +18,15 @@ foreach(expected
     "geometry/Unlisted.cpp includes sail/Sail.h: geometry/ may not reach up into sail/"
     "sail/Sail.h includes geometry/detail/Inner.h, an internal header of geometry/"
     "listed reach no longer made, remove it from the table: geometry/Stale.cpp includes sail/Sail.h"
-    "3 fault")
+    "sail/Up.cpp includes sail/views/View.h: sail/ may not reach up into sail/views/"
+    "sail/Peek.cpp includes sail/views/detail/Inner2.h, an internal header of sail/views/"
+    "5 fault")
   string(FIND "${report}" "${expected}" at)
   if(at LESS 0)
     list(APPEND problems "missing: ${expected}")
   endif()
 endforeach()
-foreach(allowed "Listed.cpp includes" "Down.cpp")
+foreach(allowed "Listed.cpp includes" "Down.cpp" "UsesEntry.cpp" "Deep.cpp")
   string(FIND "${report}" "${allowed}" at)
   if(at GREATER_EQUAL 0)
     list(APPEND problems "reported although allowed: ${allowed}")

@@ -1,0 +1,2 @@
+// A folder of the same rank: allowed.
+#include "sail/library/Entry.h"

@@ -1,0 +1,2 @@
+// Another subfolder's internal header: a fault.
+#include "sail/views/detail/Inner2.h"

@@ -1,0 +1,2 @@
+// Its parent folder may not reach up into it.
+#include "sail/views/View.h"

@@ -1,0 +1,2 @@
+// Internal to sail, and so to its subfolders.
+#pragma once

@@ -1,0 +1,2 @@
+// Shares the rank of geometry.
+#pragma once

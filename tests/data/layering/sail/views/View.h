@@ -1,0 +1,2 @@
+// Ranks above its parent folder.
+#pragma once

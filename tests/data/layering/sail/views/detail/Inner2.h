@@ -1,0 +1,2 @@
+// Internal to sail/views.
+#pragma once
