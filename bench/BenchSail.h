@@ -2,7 +2,7 @@
 // bands of a fore and an aft patch, shared by the surface benches.
 #pragma once
 
-#include "geometry/CubicBezierPatch.h"
+#include "geometry/curves/CubicBezierPatch.h"
 #include "geometry/ModelRounding.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // Bezier chains through n points: building (end angles, the dense tangent solve and the
 // segments) and sampling them, as the sail's vertical and edge curves are evaluated.
-#include "geometry/BezierChain.h"
-#include "geometry/BezierChainD.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/BezierChainD.h"
 
 #include <benchmark/benchmark.h>
 

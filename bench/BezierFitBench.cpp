@@ -2,9 +2,9 @@
 // curves. The end directions taken from the first and last point pairs keep a real foot
 // above the 10-unit tolerance, so the fitter runs its full 5000 rounds: the time grows
 // with the number of points.
-#include "geometry/BezierCurve.h"
-#include "geometry/BezierCurveD.h"
-#include "geometry/DigitisedFit.h"
+#include "geometry/curves/BezierCurve.h"
+#include "geometry/curves/BezierCurveD.h"
+#include "geometry/curves/DigitisedFit.h"
 #include "platform/Rand.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 
 #include <benchmark/benchmark.h>
 

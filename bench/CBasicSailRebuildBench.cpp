@@ -3,7 +3,7 @@
 // what the rebuild adds. Then the regular 41 x 61 grid of the built surface, beside
 // the surface's own drawing grid as the plain sampling of the same patches.
 #include "examples/reference/ReferenceDesigns.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "sail/CBasicSail.h"
 
 #include <benchmark/benchmark.h>

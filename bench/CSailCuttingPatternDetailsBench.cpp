@@ -2,18 +2,18 @@
 // tell-tales, windows in a linked group, luff slides, the Cunningham, the knockback
 // and cut-out with the tack and clew plies that take them, spreader, patch and girth
 // marks; the pattern is made fresh each round so the marks do not pile up.
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailBatten.h"
-#include "sail/CSailDraftStrip.h"
-#include "sail/CSailReefPoint.h"
-#include "sail/CSailSlide.h"
-#include "sail/CSailTellTale.h"
-#include "sail/CSailWindow.h"
+#include "sail/details/CSailBatten.h"
+#include "sail/details/CSailDraftStrip.h"
+#include "sail/details/CSailReefPoint.h"
+#include "sail/details/CSailSlide.h"
+#include "sail/details/CSailTellTale.h"
+#include "sail/details/CSailWindow.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

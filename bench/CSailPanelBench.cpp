@@ -1,9 +1,9 @@
 // An older-layout radial panel of the reference main from its foot to its head, its
 // seams fanned from the lower leech corner to the head: laying its boundary on the sail
 // again, and tracing every seam's mesh line over the surface.
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailPanel.h"
-#include "cutting/CSailRadialCut.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/legacy/CSailPanel.h"
+#include "cutting/zones/CSailRadialCut.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "sail/CBasicSail.h"
 

@@ -4,8 +4,8 @@
 // end lines; and a seam end dragged 100 steps along the luff through UpdateUI.
 #include "PatternedMain.h"
 
-#include "cutting/UIInputState.h"
-#include "cutting/ui_rect.h"
+#include "cutting/zones/UIInputState.h"
+#include "cutting/zones/ui_rect.h"
 #include "geometry/selectPoint.h"
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"

@@ -3,7 +3,7 @@
 // loop over the same polylines.
 #include "PatternedMain.h"
 
-#include "cutting/CSailZoneContents.h"
+#include "cutting/development/CSailZoneContents.h"
 #include "platform/HeadlessGL.h"
 
 #include <GL/gl.h>

@@ -1,8 +1,8 @@
 // Laying a zone tree's edges on the reference main: the root cut in four bands of three
 // columns each, every edge found again from the sail, with plain cuts and with the cuts
 // between the bands reshaped for straight panel edges; and one such reshaping alone.
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"

@@ -3,7 +3,7 @@
 // any trial panels, and the generator's own searches up the whole main, in the root
 // zone and on the whole sail by the pattern's layout style.
 #include "PatternedMain.h"
-#include "cutting/PanelLayoutGenerator.h"
+#include "cutting/development/PanelLayoutGenerator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // its plotter output, plain and as a symmetric spinnaker panel.
 #include "ReferenceCut.h"
 #include "examples/reference/ReferenceDesigns.h"
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CrossPanel2d.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/panels/CrossPanel2d.h"
 #include "sail/CBasicSail.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // barycentric search over the same triangles in the sail's side view.
 #include "ReferenceCut.h"
 #include "examples/reference/ReferenceDesigns.h"
-#include "cutting/CrossPanel2d.h"
+#include "cutting/panels/CrossPanel2d.h"
 #include "sail/CBasicSail.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // panel's seams built undivided are BM_CrossPanelBuildSeams of the same run.
 #include "SeamPanelOnMain.h"
 
-#include "cutting/CSailRadialCut.h"
-#include "cutting/CSailZoneContents.h"
+#include "cutting/zones/CSailRadialCut.h"
+#include "cutting/development/CSailZoneContents.h"
 
 #include <benchmark/benchmark.h>
 

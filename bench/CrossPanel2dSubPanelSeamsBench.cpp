@@ -4,7 +4,7 @@
 // only moves the same lines sideways.
 #include "SeamPanelOnMain.h"
 
-#include "cutting/CrossPanel2dSubPanel.h"
+#include "cutting/panels/CrossPanel2dSubPanel.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 

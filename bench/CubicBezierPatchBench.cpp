@@ -1,7 +1,7 @@
 // The unit normals of every patch of the 4-band 10 m sail on grids of 11 to 101 samples
 // a side, beside a plain loop that evaluates the same control nets directly.
 #include "BenchSail.h"
-#include "geometry/CubicBezierSurface.h"
+#include "geometry/curves/CubicBezierSurface.h"
 
 #include <benchmark/benchmark.h>
 

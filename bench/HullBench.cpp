@@ -2,7 +2,7 @@
 // and writing the whole boat as faces into a writer that only counts them. The
 // argument is the boat type: 1 a monohull, 3 the trimaran, 5 and 9 boats of three and
 // five hulls by the general rule.
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "hull/CHullData.h"
 
 #include <benchmark/benchmark.h>

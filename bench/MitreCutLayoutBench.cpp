@@ -1,7 +1,7 @@
 // The mitre-cut layout of the reference main: the root split at the mitre and both zones
 // filled with seams fitted on developed trial panels, for 1 m and 0.6 m cloth.
-#include "cutting/CSailZone.h"
-#include "cutting/MitreCutLayoutGenerator.h"
+#include "cutting/zones/CSailZone.h"
+#include "cutting/development/MitreCutLayoutGenerator.h"
 
 #include "PatternedMain.h"
 

@@ -1,6 +1,6 @@
 // The NURBS surface of an imported 10 m sail: tessellation at growing grid sizes (the
 // sample tables reused between calls), the depth search at a point, and the area.
-#include "geometry/CNURBSSurface.h"
+#include "geometry/curves/CNURBSSurface.h"
 
 #include <benchmark/benchmark.h>
 

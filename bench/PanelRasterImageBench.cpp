@@ -3,12 +3,12 @@
 // through the panel's triangles, the outline clearance and the growth to the outline.
 #include "ReferenceCut.h"
 #include "examples/reference/ReferenceDesigns.h"
-#include "cutting/CrossPanel2d.h"
+#include "cutting/panels/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "sail/CBasicSail.h"
-#include "sail/PanelRasterImage.h"
-#include "sail/PanelRasterImage3dData.h"
+#include "sail/details/PanelRasterImage.h"
+#include "sail/details/PanelRasterImage3dData.h"
 #include "sail/detail/PanelStrip.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // that lay seams and develop panels on it.
 #pragma once
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "sail/CBasicSail.h"
 

@@ -1,7 +1,7 @@
 // Mast positions as sails place themselves on the rig: CRigData::GetMastPositionAt over
 // a run of heights in each bend state, beside a plain interpolation loop over the same
 // tube points as the reference.
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "rig/CRigData.h"
 
 #include <benchmark/benchmark.h>

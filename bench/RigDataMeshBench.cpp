@@ -2,7 +2,7 @@
 // (CRigData::DrawMesh), in each of the writers' three modes.
 #include "BenchRig.h"
 
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // grid of 41 columns, the analysis grid at a 10 cm spacing, and the projection of
 // points and of fixed-length segments onto the surface.
 #include "BenchSail.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // tabling and a seam record, for the benches that build its seams.
 #pragma once
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CrossPanel2d.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/panels/CrossPanel2d.h"
 #include "examples/reference/ReferenceDesigns.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "sail/CBasicSail.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // searches, each error read at twenty stations along the point polyline, so the time
 // grows with the points), the raw measures of the same points beside it, and the 3DM
 // import's form on the same section in model units.
-#include "geometry/SectionSmoothing.h"
+#include "geometry/curves/SectionSmoothing.h"
 
 #include "platform/Rand.h"
 #include "sail/CSailSection.h"

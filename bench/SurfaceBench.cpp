@@ -3,9 +3,9 @@
 // every surface point goes through, a level plane cut across the whole sail, and
 // geodesics of 20 to 60 points from tack to head and across the sail.
 #include "geometry/ModelRounding.h"
-#include "geometry/CGeodesic.h"
+#include "geometry/curves/CGeodesic.h"
 #include "BenchSail.h"
-#include "geometry/CubicBezierSurface.h"
+#include "geometry/curves/CubicBezierSurface.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // head (on the main's edges and on the reference gaff topsail), and the radial seams of
 // the main's lower half by width: each trial measured on the developed trial panel the
 // zone's builders make, beside the older measure on the strip between the two seams.
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailRadialCut.h"
-#include "cutting/CSailZone.h"
-#include "cutting/VerticalPanelGenerator.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailRadialCut.h"
+#include "cutting/zones/CSailZone.h"
+#include "cutting/development/VerticalPanelGenerator.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "sail/CBasicSail.h"
 

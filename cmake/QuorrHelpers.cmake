@@ -1,10 +1,10 @@
-# Small helpers shared by the build files: sources are found by folder so that a
-# new class needs no build-file edit.
+# Small helpers shared by the build files: sources are found by folder, subfolders
+# included, so that a new class or a new subfolder needs no build-file edit.
 
 function(quorr_glob_sources out)
   set(all "")
   foreach(dir IN LISTS ARGN)
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND all ${srcs})
   endforeach()
   set(${out} ${all} PARENT_SCOPE)
@@ -40,15 +40,18 @@ function(quorr_link_base_dependencies target)
   endif()
 endfunction()
 
-# One test executable per source folder, run by CTest as one test.
+# One test executable per source folder, its subfolders included, run by CTest as one
+# test. A folder's fixture headers sit at its top and are included by their bare names
+# from any of its subfolders.
 function(quorr_add_test_folder folder)
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(srcs STREQUAL "")
     return()
   endif()
   set(exe test_${folder})
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${ARGN} quorr_testsupport GTest::gtest GTest::gmock)
+  target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/${folder})
   # Test code is compiled without optimisation: most of its build time is GoogleTest's
   # assertion templates, and the code under test keeps the libraries' flags. Results
   # do not move, as doubles are computed without contraction at every level.

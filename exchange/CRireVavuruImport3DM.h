@@ -5,7 +5,7 @@
 #pragma once
 
 #include "exchange/Filehandler_3dm.h"
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/Point3i.h"
 
 #include <vector>

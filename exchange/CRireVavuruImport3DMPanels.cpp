@@ -2,9 +2,9 @@
 // that the cutting files show where the designer's patches lie.
 #include "exchange/CRireVavuruImport3DM.h"
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
-#include "cutting/PanelEnums.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
+#include "cutting/zones/PanelEnums.h"
 #include "geometry/GeomUtil.h"
 
 void CRireVavuruImport3DM::DrawDetailsToPanels(CSailCuttingPattern* pattern, CBasicSail*)

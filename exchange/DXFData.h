@@ -3,7 +3,7 @@
 // give its colour numbers a screen colour.
 #pragma once
 
-#include "geometry/CNURBSCurve.h"
+#include "geometry/curves/CNURBSCurve.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
 #include "geometry/colourRef.h"

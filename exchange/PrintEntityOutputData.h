@@ -3,7 +3,7 @@
 // lines. A flat panel fills it; every field is a value, so copies are deep.
 #pragma once
 
-#include "cutting/PanelEdgeCurveData.h"
+#include "exchange/PanelEdgeCurveData.h"
 #include "geometry/Point2d.h"
 #include "platform/CString.h"
 

@@ -1,7 +1,7 @@
 // Any bytes as an IGES file for the surface reader; what it reads must survive its own
 // archive and come back whole.
-#include "geometry/CNURBSSurface.h"
-#include "geometry/IGESData.h"
+#include "geometry/curves/CNURBSSurface.h"
+#include "geometry/curves/IGESData.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 

@@ -2,8 +2,8 @@
 // file reader. An entry made from a line must write a line that reads back to the same
 // entry (see Return for the kinds that round what they write); a library read from a file must write a file that reads back with as many
 // entries. Nothing may crash, throw or hang.
-#include "render/SceneLighting.h"
-#include "sail/CUserMeasurementLib.h"
+#include "render/library/SceneLighting.h"
+#include "sail/measure/CUserMeasurementLib.h"
 #include "settings/CatalogueEntry.h"
 #include "settings/LibraryEntries.h"
 #include "settings/LibraryTemplate.h"

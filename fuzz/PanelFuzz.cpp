@@ -2,7 +2,7 @@
 // may only ever raise CArchiveException; a panel that reads whole answers its
 // questions, takes seam edits on every part, and stores, reads back and stores again to
 // the same bytes.
-#include "cutting/CSailPanel.h"
+#include "cutting/legacy/CSailPanel.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "settings/LibQuorrbase.h"

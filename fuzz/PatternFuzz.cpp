@@ -2,7 +2,7 @@
 // turning into zones included. Damage may only ever raise CArchiveException; a pattern
 // that reads whole answers its questions, stores, reads back and stores again to the
 // same bytes.
-#include "cutting/CSailCuttingPattern.h"
+#include "cutting/zones/CSailCuttingPattern.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "settings/LibQuorrbase.h"

@@ -1,7 +1,7 @@
 // Any bytes as a panel's seam-width record. Damage may only raise CArchiveException,
 // after which the record is as it was; a record read whole stores, reads back and
 // stores again to the same bytes, and never touches the tapers' spans.
-#include "cutting/CPanelSeamData.h"
+#include "cutting/zones/CPanelSeamData.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "support/ArchiveBytes.h"

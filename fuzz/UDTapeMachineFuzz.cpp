@@ -2,7 +2,7 @@
 // raise CArchiveException, after which the machine and the tape material library are
 // as they were; a record read whole must write a record that reads back and writes the
 // same bytes again.
-#include "fibres/CUDTapeMachine.h"
+#include "fibres/library/CUDTapeMachine.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "settings/FiberMaterial.h"

@@ -1,11 +1,11 @@
 // Lists of Bezier curves queried as one curve (plane and line crossings, the piece
 // between two lines, tangents and points at heights, dense sampling, the mid-length
 // point) and points found on a surface held as a list of sextic-bounded patches.
-#include "geometry/BezierChain.h"
-#include "geometry/BezierChainD.h"
-#include "geometry/BezierCurve.h"
-#include "geometry/BezierCurveD.h"
-#include "geometry/BezierPatch.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/BezierChainD.h"
+#include "geometry/curves/BezierCurve.h"
+#include "geometry/curves/BezierCurveD.h"
+#include "geometry/curves/BezierPatch.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/detail/CurveSamples.h"

@@ -3,8 +3,8 @@
 // with its deepest point at a chosen fraction of the chord, or a user's shape curve.
 #include "geometry/GeomUtil.h"
 
-#include "geometry/BezierCurveD.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/BezierCurveD.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/NewArray.h"
 
 #include <cmath>

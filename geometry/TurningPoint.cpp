@@ -1,6 +1,6 @@
 #include "geometry/TurningPoint.h"
 
-#include "geometry/BezierChainD.h"
+#include "geometry/curves/BezierChainD.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
 #include "geometry/detail/DuplicatePoints.h"

@@ -4,7 +4,7 @@
 #include "hull/CHullData.h"
 
 #include "geometry/GeomUtil.h"
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "geometry/ModelRounding.h"
 #include "render/LineList3D.h"
 #include "render/Model3D.h"

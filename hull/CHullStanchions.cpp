@@ -2,7 +2,7 @@
 // rail and wire rows, then drawn in OpenGL or added to the scene's model and lines.
 #include "hull/CHullStanchions.h"
 
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"

@@ -2,9 +2,9 @@
 // chains, the side lines and roof curves, the end faces and the side and roof patches.
 #include "hull/CoachGeometry.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/BezierPatch.h"
-#include "geometry/CubicBezierPatch.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/BezierPatch.h"
+#include "geometry/curves/CubicBezierPatch.h"
 #include "hull/detail/SurfaceCurves.h"
 #include "hull/real_coach_data.h"
 

@@ -2,7 +2,7 @@
 // its side and its roof, as bicubic patches in the coach's own frame.
 #pragma once
 
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 
 #include <vector>
 

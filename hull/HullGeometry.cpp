@@ -3,8 +3,8 @@
 // bow and stern caps; and the deck height and half-breadth queries.
 #include "hull/HullGeometry.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/CubicBezierPatch.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/CubicBezierPatch.h"
 #include "geometry/ModelRounding.h"
 #include "hull/detail/SurfaceCurves.h"
 #include "hull/real_hull_data.h"

@@ -4,7 +4,7 @@
 // half-breadth at a station x. Model units, the hull's own frame.
 #pragma once
 
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
 

@@ -1,8 +1,8 @@
 // Patch lists tessellated for OpenGL and for a mesh writer, each with its mirror image.
 #include "hull/RenderingResourceFactory.h"
 
-#include "geometry/CubicBezierPatch.h"
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/CubicBezierPatch.h"
+#include "geometry/curves/MeshWriter.h"
 
 #include <GL/gl.h>
 

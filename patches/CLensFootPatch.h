@@ -4,7 +4,7 @@
 // come with the reinforcement patches.
 #pragma once
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "platform/Object.h"
 
 class CBasicSail;

@@ -4,7 +4,7 @@
 // to another outline's shape.
 #include "patches/COutline.h"
 
-#include "geometry/BezierChainD.h"
+#include "geometry/curves/BezierChainD.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "geometry/Point3d.h"

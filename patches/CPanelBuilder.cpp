@@ -1,7 +1,7 @@
 // The head line of a sail's top design section and the point-list reversal.
 #include "patches/CPanelBuilder.h"
 
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/GeomUtil.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"

@@ -3,7 +3,7 @@
 // of a symmetric sail.
 #include "patches/CPatchLayer.h"
 
-#include "cutting/RadialPanel2d.h"
+#include "cutting/panels/RadialPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "patches/CPatchOutlineNew.h"
 #include "patches/CRadialPatchGores.h"

@@ -5,11 +5,11 @@
 // outline trimmed by a knockback or cut-out line.
 #include "patches/CPatchLayer.h"
 
-#include "geometry/BezierChainD.h"
+#include "geometry/curves/BezierChainD.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "patches/CPatchOutlineNew.h"
 #include "patches/CSailPatch.h"
 #include "patches/PatchLocation.h"

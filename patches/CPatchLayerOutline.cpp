@@ -12,7 +12,7 @@
 #include "patches/CSailPatch.h"
 #include "patches/PatchLocation.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailMeasure.h"
+#include "sail/measure/CSailMeasure.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

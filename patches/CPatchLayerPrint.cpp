@@ -2,8 +2,8 @@
 // pieces cut from the sail's panels, or the ply as one piece.
 #include "patches/CPatchLayer.h"
 
-#include "cutting/Panel2d.h"
-#include "cutting/RadialPanel2d.h"
+#include "cutting/panels/Panel2d.h"
+#include "cutting/panels/RadialPanel2d.h"
 #include "exchange/PrintEntityOutputData.h"
 #include "geometry/GeomUtil.h"
 #include "patches/CRadialPatchGores.h"

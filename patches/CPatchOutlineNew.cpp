@@ -2,7 +2,7 @@
 // spinnaker's head, the export record and the outline's archive record.
 #include "patches/CPatchOutlineNew.h"
 
-#include "geometry/BezierChainD.h"
+#include "geometry/curves/BezierChainD.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
 #include "platform/Archive.h"

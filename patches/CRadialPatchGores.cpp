@@ -3,7 +3,7 @@
 // sail, detail lines and the check of a development; and the flat gore's own moves.
 #include "patches/CRadialPatchGores.h"
 
-#include "cutting/CSailCuttingPattern.h"
+#include "cutting/zones/CSailCuttingPattern.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "patches/CSailPatch.h"

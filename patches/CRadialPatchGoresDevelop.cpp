@@ -3,7 +3,7 @@
 // and the seam ends on the outline.
 #include "patches/CRadialPatchGores.h"
 
-#include "cutting/CSailCuttingPattern.h"
+#include "cutting/zones/CSailCuttingPattern.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"

@@ -2,8 +2,8 @@
 // layers go.
 #include "patches/CRetrievalDetailPatch.h"
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 // and the corner angle they make.
 #include "patches/CSailPatch.h"
 
-#include "geometry/BezierChain.h"
+#include "geometry/curves/BezierChain.h"
 #include "geometry/EdgeEnum.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point2d.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "patches/CPatchLayer.h"
 #include "patches/detail/EdgeRunFlatten.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailMeasure.h"
+#include "sail/measure/CSailMeasure.h"
 
 #include <algorithm>
 #include <cmath>

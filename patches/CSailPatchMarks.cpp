@@ -3,12 +3,12 @@
 // plies as lines to cut or to draw.
 #include "patches/CSailPatch.h"
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "patches/CPatchLayer.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"

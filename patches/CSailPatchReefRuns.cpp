@@ -7,12 +7,12 @@
 #include "geometry/EdgeEnum.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "patches/CPatchLayer.h"
 #include "patches/detail/EdgeRunFlatten.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailMeasure.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/measure/CSailMeasure.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,12 @@
 // its edge, with the kind's letter, and where its inner end lies.
 #include "patches/CSpreaderDetailPatch.h"
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
 #include "geometry/EdgeEnum.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"

@@ -3,10 +3,10 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailMeasure.h"
+#include "sail/measure/CSailMeasure.h"
 
 #include <cmath>
 #include <memory>

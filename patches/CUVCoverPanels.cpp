@@ -4,10 +4,10 @@
 // lines, seams and excess.
 #include "patches/CUVCover.h"
 
-#include "cutting/UVPanel2d.h"
+#include "cutting/panels/UVPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "sail/CBasicSail.h"
 
 #include <memory>

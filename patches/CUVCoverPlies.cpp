@@ -2,8 +2,8 @@
 // cover lies over and given the cover's excess.
 #include "patches/CUVCover.h"
 
-#include "cutting/CrossPanel2d.h"
-#include "cutting/UVPanel2d.h"
+#include "cutting/panels/CrossPanel2d.h"
+#include "cutting/panels/UVPanel2d.h"
 #include "settings/GlobalSettings.h"
 #include "sail/CBasicSail.h"
 

@@ -2,10 +2,10 @@
 // reference edges its cuts are placed and ordered along, and the per-panel alignments.
 #include "patches/CUVCover.h"
 
-#include "cutting/UVPanel2d.h"
+#include "cutting/panels/UVPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailMeasure.h"
+#include "sail/measure/CSailMeasure.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,9 +3,9 @@
 // Labels name the cover and the panel's number in the whole cover.
 #include "patches/CUVCover.h"
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
-#include "cutting/UVPanel2d.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
+#include "cutting/panels/UVPanel2d.h"
 #include "platform/CString.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"

@@ -3,8 +3,8 @@
 // position for writing.
 #include "patches/SailWindowPanel.h"
 
-#include "cutting/Panel2d.h"
-#include "cutting/RadialPanel2d.h"
+#include "cutting/panels/Panel2d.h"
+#include "cutting/panels/RadialPanel2d.h"
 #include "geometry/GeomUtil.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "render/Model3D.h"
 
 #include "geometry/GeomUtil.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

@@ -2,7 +2,7 @@
 // tubes of one section size.
 #include "render/Model3D.h"
 
-#include "geometry/CubicBezierPatch.h"
+#include "geometry/curves/CubicBezierPatch.h"
 
 #include <memory>
 

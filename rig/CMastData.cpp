@@ -1,7 +1,7 @@
 // Extra masts: construction, the three copy forms, lists and member accessors.
 #include "rig/CMastData.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CRigData.h"

@@ -1,14 +1,14 @@
 // The extra mast's archive form (schema 22) and the reading of every older schema.
 #include "rig/CMastData.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "platform/Archive.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CRigData.h"
 #include "rig/CRigDiamond.h"
 #include "rig/CRigGaff.h"
 #include "rig/CRigSpreader.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "rig/RigArchiveForms.h"
 #include "rig/detail/RigArchive.h"
 

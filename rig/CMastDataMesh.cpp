@@ -1,8 +1,8 @@
 // An extra mast written to a mesh writer.
 #include "rig/CMastData.h"
 
-#include "geometry/MeshWriter.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/MeshWriter.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "rig/CRigData.h"
 #include "rig/CRigDiamond.h"
 #include "rig/CRigGaff.h"

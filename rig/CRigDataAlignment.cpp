@@ -7,7 +7,7 @@
 #include "rig/CRigSpreader.h"
 #include "rig/detail/BendCurves.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"

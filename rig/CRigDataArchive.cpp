@@ -2,7 +2,7 @@
 // reader of an old archive fills in and the adjustments it makes after reading.
 #include "rig/CRigData.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
 #include "rig/CForeTriangle.h"
@@ -12,7 +12,7 @@
 #include "rig/CRigSpreader.h"
 #include "rig/CRigTrack.h"
 #include "rig/CSpinHoist.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "rig/RigArchiveForms.h"
 #include "rig/detail/RigArchive.h"
 

@@ -3,7 +3,7 @@
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
 #include "rig/CSpinHoist.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"

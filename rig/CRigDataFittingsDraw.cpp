@@ -3,7 +3,7 @@
 // rig's 3D view and its export put together.
 #include "rig/CRigData.h"
 
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "render/UiUtils.h"
 #include "rig/CMastData.h"
 #include "rig/CRigDiamond.h"

@@ -3,14 +3,14 @@
 // and the spar section outlines and tubes built from the section library.
 #include "rig/CRigData.h"
 
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "render/Model3D.h"
 #include "rig/CMastData.h"
 #include "rig/CRigGaff.h"
 #include "rig/CRigTrack.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

@@ -3,9 +3,9 @@
 // fisherman staysail, the spinnaker pole and halyard, and the attachment edits.
 #include "rig/CRigData.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/BezierCurve.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/BezierCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
@@ -15,7 +15,7 @@
 #include "rig/CRigGaff.h"
 #include "rig/CRigSpreader.h"
 #include "rig/CSpinHoist.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

@@ -3,7 +3,7 @@
 #include "rig/CRigData.h"
 
 #include "exchange/BasicSpreadSheet.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "rig/CRigSpreader.h"
 #include "settings/GlobalSettings.h"

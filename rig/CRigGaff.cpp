@@ -1,9 +1,9 @@
 // Gaff spars: construction, bend scaling and archive form.
 #include "rig/CRigGaff.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "platform/Archive.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

@@ -4,7 +4,7 @@
 
 #include "exchange/DXFRender2D.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 #include "platform/GdiPlus.h"

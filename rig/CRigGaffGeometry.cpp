@@ -2,14 +2,14 @@
 // along it and on its top face, the yards' ends and the sections in use.
 #include "rig/CRigGaff.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

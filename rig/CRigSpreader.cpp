@@ -5,7 +5,7 @@
 #include "platform/Archive.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "rig/detail/RigArchive.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"

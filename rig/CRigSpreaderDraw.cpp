@@ -3,9 +3,9 @@
 #include "rig/CRigSpreader.h"
 
 #include "exchange/DXFRender2D.h"
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/colourRef.h"
 #include "platform/GdiPlus.h"
@@ -13,7 +13,7 @@
 #include "render/Model3DBuilder.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 
 #include <GL/gl.h>
 

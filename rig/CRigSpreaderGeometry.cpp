@@ -2,11 +2,11 @@
 // curved) and the section sizes the drawings use.
 #include "rig/CRigSpreader.h"
 
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/ModelRounding.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "sail/EntryExitAngles.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"

@@ -2,10 +2,10 @@
 // straight technical lines of the rig's drawings.
 #include "rig/CRigTrack.h"
 
-#include "geometry/BezierCurveD.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/BezierCurveD.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3d.h"

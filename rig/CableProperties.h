@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/Object.h"
-#include "rig/BeamMaterial.h"
+#include "rig/library/BeamMaterial.h"
 #include "rig/Delta.h"
 
 class CArchive;

@@ -3,8 +3,8 @@
 
 #include "rig/detail/BendCurves.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 

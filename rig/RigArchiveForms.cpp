@@ -1,7 +1,7 @@
 // The record pieces the rig and its extra masts store alike.
 #include "rig/RigArchiveForms.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "platform/Archive.h"
 #include "rig/detail/RigArchive.h"
 

@@ -5,7 +5,7 @@
 // surface's luff and foot to the lengths asked for here.
 #pragma once
 
-#include "geometry/BezierCurveD.h"
+#include "geometry/curves/BezierCurveD.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point2i.h"
 #include "platform/Object.h"

@@ -2,16 +2,16 @@
 // and the surface with its turned copies.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/BezierCurve.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/BezierCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
-#include "geometry/RotatedSailSurface.h"
+#include "geometry/curves/RotatedSailSurface.h"
 #include "rig/CRigData.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
 #include "sail/detail/SailAngles.h"
 

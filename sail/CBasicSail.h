@@ -15,7 +15,7 @@
 #include "geometry/MyMatrix.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "geometry/colourRef.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
@@ -23,12 +23,12 @@
 #include "render/CGLEnabledView.h"
 #include "rig/ActiveMast.h"
 #include "sail/CAsymQuickData.h"
-#include "sail/CCorvinParasailDetail.h"
-#include "sail/CSailMeasure.h"
+#include "sail/details/CCorvinParasailDetail.h"
+#include "sail/measure/CSailMeasure.h"
 #include "sail/CSailSection.h"
-#include "sail/CSailSlide.h"
+#include "sail/details/CSailSlide.h"
 #include "sail/CSpinQuickData.h"
-#include "sail/SailWindowLinkGroup.h"
+#include "sail/details/SailWindowLinkGroup.h"
 
 #include <iosfwd>
 #include <list>

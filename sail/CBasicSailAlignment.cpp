@@ -5,7 +5,7 @@
 #include "sail/CBasicSail.h"
 
 #include "geometry/GeomUtil.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "rig/CRigData.h"
 #include "rig/CRigGaff.h"

@@ -3,10 +3,10 @@
 // finished ones.
 #include "sail/CBasicSail.h"
 
-#include "cutting/CSailCuttingPattern.h"
-#include "sail/CSailBatten.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 #include "sail/detail/Convergence.h"

@@ -4,7 +4,7 @@
 #include "sail/CBasicSail.h"
 
 #include "geometry/ModelRounding.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/detail/Convergence.h"
 #include "sail/detail/ConvergenceErrors.h"
 

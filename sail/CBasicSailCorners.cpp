@@ -4,11 +4,11 @@
 // corners as the built surface has them.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/LeechCurve.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "rig/CRigData.h"
 #include "sail/CSailSection.h"

@@ -4,10 +4,10 @@
 // foot or the leech. Panel layouts, battens, pictures and stripes are laid with them.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/LeechCurve.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "sail/CSailSection.h"

@@ -10,13 +10,13 @@
 #include "patches/ReefSlideData.h"
 #include "platform/ObjectList.h"
 #include "rig/CRigData.h"
-#include "sail/CSailBatten.h"
-#include "sail/CSailDraftStrip.h"
-#include "sail/CSailImageVector.h"
-#include "sail/CSailReefPoint.h"
-#include "sail/CSailTellTale.h"
-#include "sail/CSailTrimLine.h"
-#include "sail/CSailWindow.h"
+#include "sail/details/CSailBatten.h"
+#include "sail/details/CSailDraftStrip.h"
+#include "sail/details/CSailImageVector.h"
+#include "sail/details/CSailReefPoint.h"
+#include "sail/details/CSailTellTale.h"
+#include "sail/details/CSailTrimLine.h"
+#include "sail/details/CSailWindow.h"
 
 #include <algorithm>
 

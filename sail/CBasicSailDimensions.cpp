@@ -2,20 +2,20 @@
 // and the invalidation that follows a change of geometry.
 #include "sail/CBasicSail.h"
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailPanel.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/legacy/CSailPanel.h"
 #include "fibres/CSailFiberLayout.h"
 #include "patches/CRetrievalDetailPatch.h"
 #include "patches/CSpreaderDetailPatch.h"
 #include "patches/CUVCover.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CRigData.h"
-#include "sail/CSailBatten.h"
-#include "sail/CSailImage.h"
-#include "sail/CSailImageVector.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/details/CSailBatten.h"
+#include "sail/details/CSailImage.h"
+#include "sail/details/CSailImageVector.h"
+#include "sail/details/CSailReefPoint.h"
 #include "sail/CSailSection.h"
 
 #include <cstdlib>

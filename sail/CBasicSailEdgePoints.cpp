@@ -3,8 +3,8 @@
 #include "sail/CBasicSail.h"
 
 #include "geometry/GeomUtil.h"
-#include "geometry/LeechCurve.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 

@@ -3,15 +3,15 @@
 // designs) and its edges as point sets and stretches on the built surface.
 #include "sail/CBasicSail.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/LeechCurve.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CRigData.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/detail/SailAngles.h"
 
 #include <algorithm>

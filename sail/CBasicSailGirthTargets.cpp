@@ -2,9 +2,9 @@
 // includes it, and the scaling of one section parameter over the whole sail.
 #include "sail/CBasicSail.h"
 
-#include "geometry/LeechCurve.h"
+#include "geometry/curves/LeechCurve.h"
 #include "geometry/ModelRounding.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
 
 #include <cmath>

@@ -3,16 +3,16 @@
 // split clew. Lengths are model units rounded half up unless said.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/BezierCurve.h"
-#include "geometry/CubicBezierPatch.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/BezierCurve.h"
+#include "geometry/curves/CubicBezierPatch.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/LeechCurve.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "platform/MessageSink.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/detail/MeasureSearch.h"
 #include "sail/detail/StraightLeech.h"
 

@@ -2,18 +2,18 @@
 // straight edge curves, material slots and display toggles, and what it frees.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/CEditableCurve.h"
-#include "geometry/SimpleLuffCurve.h"
-#include "geometry/StraightLeech.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/CEditableCurve.h"
+#include "geometry/curves/SimpleLuffCurve.h"
+#include "geometry/curves/StraightLeech.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/RotatedSailSurface.h"
+#include "geometry/curves/RotatedSailSurface.h"
 #include "patches/CLensFootPatch.h"
 #include "patches/CSailPatch.h"
 #include "rig/CRigData.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
-#include "sail/SailSurfaceImageData.h"
+#include "sail/details/SailSurfaceImageData.h"
 #include "sail/detail/SailSettings.h"
 
 #include <cmath>

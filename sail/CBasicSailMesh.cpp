@@ -8,15 +8,15 @@
 #include "sail/CBasicSail.h"
 
 #include "geometry/GeomUtil.h"
-#include "geometry/LeechCurve.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
 #include "geometry/NewArray.h"
 #include "platform/File.h"
 #include "platform/TextFile.h"
 #include "rig/CRigData.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include <algorithm>
 #include <cmath>

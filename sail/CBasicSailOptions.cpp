@@ -3,10 +3,10 @@
 // and the luff and leech hollows.
 #include "sail/CBasicSail.h"
 
-#include "geometry/HollowLeech.h"
-#include "geometry/LeechCurve.h"
+#include "geometry/curves/HollowLeech.h"
+#include "geometry/curves/LeechCurve.h"
 #include "geometry/ModelRounding.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the leech), and the fresh maximum-depth chain the battens find their sections on.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierChain.h"
+#include "geometry/curves/BezierChain.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "rig/CRigData.h"

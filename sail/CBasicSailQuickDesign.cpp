@@ -4,10 +4,10 @@
 // that an editor can show them again.
 #include "sail/CBasicSail.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "platform/ObjectList.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
 #include "sail/CWizardHelper.h"
 

@@ -5,8 +5,8 @@
 // predicted sections as comma-separated text.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "platform/CString.h"

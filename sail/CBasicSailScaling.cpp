@@ -4,13 +4,13 @@
 #include "sail/CBasicSail.h"
 
 #include "exchange/CRireVavuruImport3DM.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "rig/CRigData.h"
 #include "rig/CRigGaff.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/detail/SailSettings.h"
 
 #include <memory>

@@ -2,11 +2,11 @@
 // the others, and any section parameter read, smoothed or straightened over height.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierChainD.h"
+#include "geometry/curves/BezierChainD.h"
 #include "geometry/ModelRounding.h"
 #include "platform/MessageSink.h"
 #include "platform/ObjectList.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
 #include "sail/CWizardHelper.h"
 

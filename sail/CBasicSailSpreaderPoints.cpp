@@ -6,7 +6,7 @@
 #include "geometry/NewArray.h"
 #include "rig/CRigData.h"
 #include "rig/CRigSpreader.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include <memory>
 #include <vector>

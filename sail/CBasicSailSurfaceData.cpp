@@ -2,7 +2,7 @@
 // the design view.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierChainD.h"
+#include "geometry/curves/BezierChainD.h"
 #include "sail/CSailSection.h"
 
 #include <memory>

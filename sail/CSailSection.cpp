@@ -2,7 +2,7 @@
 // coupling rules, the girth searches, numbered access and the stored record.
 #include "sail/CSailSection.h"
 
-#include "geometry/Ellipse.h"
+#include "geometry/curves/Ellipse.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"

@@ -8,7 +8,7 @@
 // the chord, lengths int model units in the boat frame.
 #pragma once
 
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/MyMatrix.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"

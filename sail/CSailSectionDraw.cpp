@@ -3,7 +3,7 @@
 // shows the handles a sailmaker drags and every drawing lists the boxes picked later.
 #include "sail/CSailSection.h"
 
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"

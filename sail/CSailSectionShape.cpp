@@ -3,14 +3,14 @@
 // a section read off a measured point row.
 #include "sail/CSailSection.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
 #include "sail/detail/FlagScope.h"
 #include "sail/detail/SailAngles.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // three of them as editor plots and applies the drags of their handles.
 #pragma once
 
-#include "geometry/BezierCurveD.h"
+#include "geometry/curves/BezierCurveD.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point2i.h"
 #include "platform/Object.h"

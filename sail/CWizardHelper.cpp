@@ -1,8 +1,8 @@
 // The design wizard's section builders.
 #include "sail/CWizardHelper.h"
 
-#include "geometry/BezierChainD.h"
-#include "geometry/BezierCurveD.h"
+#include "geometry/curves/BezierChainD.h"
+#include "geometry/curves/BezierCurveD.h"
 #include "geometry/Point3d.h"
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"

@@ -3,7 +3,7 @@
 
 #include "patches/CRetrievalDetailPatch.h"
 #include "platform/ObjectList.h"
-#include "sail/CSailTrimLine.h"
+#include "sail/details/CSailTrimLine.h"
 
 namespace {
 

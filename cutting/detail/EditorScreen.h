@@ -3,7 +3,7 @@
 // and the corner order of a panel's hit area.
 #pragma once
 
-#include "cutting/ui_rect.h"
+#include "cutting/zones/ui_rect.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3i.h"

@@ -2,7 +2,7 @@
 // panel's edge and seam lengths and the lengths of its side edges on the sail.
 #pragma once
 
-#include "cutting/Panel2d.h"
+#include "cutting/panels/Panel2d.h"
 #include "geometry/GeomUtil.h"
 
 #include <cstdio>

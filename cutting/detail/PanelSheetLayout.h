@@ -3,7 +3,7 @@
 // layout style. The cutting-file and the X7MP writers lay panels out by the same table.
 #pragma once
 
-#include "cutting/PanelEnums.h"
+#include "cutting/zones/PanelEnums.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
 

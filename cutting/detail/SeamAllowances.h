@@ -3,7 +3,7 @@
 // setting says, both half again as wide (truncated) at seam location 2.
 #pragma once
 
-#include "cutting/PanelEnums.h"
+#include "cutting/zones/PanelEnums.h"
 
 namespace seamallowances {
 

@@ -3,8 +3,8 @@
 // stations, and the difference handed out whole or in halves.
 #include "cutting/detail/SeamEdgeReshape.h"
 
-#include "cutting/CrossPanel2d.h"
-#include "cutting/RadialPanel2d.h"
+#include "cutting/panels/CrossPanel2d.h"
+#include "cutting/panels/RadialPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/HArray.h"
 #include "geometry/ModelRounding.h"

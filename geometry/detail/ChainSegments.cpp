@@ -1,8 +1,8 @@
 // Segment lists of chains and edge curves: building, splitting, queries and drawing.
 #include "geometry/detail/ChainSegments.h"
 
-#include "geometry/MeshWriter.h"
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/MeshWriter.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/detail/CurveSamples.h"

@@ -1,7 +1,7 @@
 // Span shapes of the luff and leech kinds, their split build and the chain depth.
 #include "geometry/detail/EdgeSpans.h"
 
-#include "geometry/BezierChain.h"
+#include "geometry/curves/BezierChain.h"
 #include "geometry/ModelRounding.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // and the sections gives the segments afterwards.
 #pragma once
 
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/detail/ChainSegments.h"
 #include "geometry/detail/ChainTangents.h"
 #include "geometry/MyMatrix.h"

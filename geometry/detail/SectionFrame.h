@@ -2,7 +2,7 @@
 // it, the angles of end tangents against it, and the camber and draft of a point.
 #pragma once
 
-#include "geometry/BezierCurveD.h"
+#include "geometry/curves/BezierCurveD.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 

@@ -1,9 +1,9 @@
 // Curve pieces of the hull and coach surfaces.
 #include "hull/detail/SurfaceCurves.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/BezierPatch.h"
-#include "geometry/CubicBezierPatch.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/BezierPatch.h"
+#include "geometry/curves/CubicBezierPatch.h"
 
 #include <iterator>
 

@@ -3,7 +3,7 @@
 // copies of chains, and a patch from four boundaries.
 #pragma once
 
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/Point3i.h"
 
 class BezierChain;

@@ -2,8 +2,8 @@
 // length, named and coloured as the design views show them; and a curve's samples.
 #pragma once
 
-#include "geometry/BezierChain.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/Point3i.h"
 #include "platform/CString.h"
 

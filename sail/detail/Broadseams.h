@@ -5,7 +5,7 @@
 
 #include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
-#include "sail/CSailMeasure.h"
+#include "sail/measure/CSailMeasure.h"
 
 #include <string>
 #include <utility>

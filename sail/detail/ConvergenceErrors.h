@@ -4,7 +4,7 @@
 #pragma once
 
 #include "sail/CBasicSail.h"
-#include "sail/CSailMeasure.h"
+#include "sail/measure/CSailMeasure.h"
 
 class ConvergenceErrors {
 public:

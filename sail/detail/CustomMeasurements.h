@@ -4,9 +4,9 @@
 
 #include "platform/CString.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailMeasure.h"
-#include "sail/CUserMeasurement.h"
-#include "sail/CUserMeasurementLib.h"
+#include "sail/measure/CSailMeasure.h"
+#include "sail/measure/CUserMeasurement.h"
+#include "sail/measure/CUserMeasurementLib.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

@@ -1,7 +1,7 @@
 // The older cross-cut layout's panels as the sail's details are laid into them.
 #include "sail/detail/LegacyPanels.h"
 
-#include "cutting/CrossPanel2d.h"
+#include "cutting/panels/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"

@@ -3,7 +3,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "sail/detail/PanelStrip.h"
 
-#include "cutting/CrossPanel2d.h"
+#include "cutting/panels/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"

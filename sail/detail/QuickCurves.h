@@ -4,7 +4,7 @@
 // through the maximum) and the luff and foot convergence of the built surface.
 #pragma once
 
-#include "geometry/BezierCurveD.h"
+#include "geometry/curves/BezierCurveD.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"

@@ -2,10 +2,10 @@
 // set directly, and its private drawing helpers reached, without developing a sail.
 #pragma once
 
-#include "cutting/CSailPanel.h"
-#include "cutting/CSailRadialCut.h"
-#include "cutting/Panel2d.h"
-#include "cutting/ui_rect.h"
+#include "cutting/legacy/CSailPanel.h"
+#include "cutting/zones/CSailRadialCut.h"
+#include "cutting/panels/Panel2d.h"
+#include "cutting/zones/ui_rect.h"
 #include "geometry/Point2i.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 // without drawing a whole zone.
 #pragma once
 
-#include "cutting/CSailRadialCut.h"
-#include "cutting/CSailZoneContents.h"
-#include "cutting/ui_rect.h"
+#include "cutting/zones/CSailRadialCut.h"
+#include "cutting/development/CSailZoneContents.h"
+#include "cutting/zones/ui_rect.h"
 
 #include <array>
 #include <list>

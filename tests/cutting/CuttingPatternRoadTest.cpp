@@ -2,10 +2,10 @@
 // split by hand, with seams generated and inserted, materials and alignments set, stored,
 // read into a fresh pattern on the same sail with every zone's edges, and its layout
 // script replayed onto a fresh tree.
-#include "cutting/CSailCuttingPattern.h"
+#include "cutting/zones/CSailCuttingPattern.h"
 
-#include "cutting/CSailRadialCut.h"
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailRadialCut.h"
+#include "cutting/zones/CSailZone.h"
 #include "sail/CBasicSail.h"
 
 #include "ZoneBands.h"

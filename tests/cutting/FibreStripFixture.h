@@ -2,7 +2,7 @@
 // the fibre panel tests.
 #pragma once
 
-#include "cutting/FiberPanel2d.h"
+#include "cutting/panels/FiberPanel2d.h"
 
 #include "StripFixture.h"
 

@@ -3,8 +3,8 @@
 // mapping has a known answer. The panel's working state is open to the tests.
 #pragma once
 
-#include "cutting/CrossPanel2d.h"
-#include "cutting/CrossPanel2dSubPanel.h"
+#include "cutting/panels/CrossPanel2d.h"
+#include "cutting/panels/CrossPanel2dSubPanel.h"
 
 #include "geometry/NewArray.h"
 

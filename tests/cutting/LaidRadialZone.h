@@ -2,9 +2,9 @@
 // panel width and developed: a zone of real gores for the radial panel's tests.
 #pragma once
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
-#include "cutting/CSailZoneContents.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
+#include "cutting/development/CSailZoneContents.h"
 
 #include "ZoneBands.h"
 #include "examples/reference/ReferenceDesigns.h"

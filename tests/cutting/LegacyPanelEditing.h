@@ -4,9 +4,9 @@
 // point, drawn at one pixel per unit.
 #pragma once
 
-#include "cutting/CSailPanel.h"
-#include "cutting/CSailRadialCut.h"
-#include "cutting/panelSelectPoint.h"
+#include "cutting/legacy/CSailPanel.h"
+#include "cutting/zones/CSailRadialCut.h"
+#include "cutting/zones/panelSelectPoint.h"
 
 #include "LegacyPanels.h"
 

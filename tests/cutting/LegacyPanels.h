@@ -3,11 +3,11 @@
 // reference sail whose pattern holds the cross cuts they lie between.
 #pragma once
 
-#include "cutting/CSailCrossCut.h"
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailPanel.h"
-#include "cutting/CSailRadialCut.h"
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailCrossCut.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/legacy/CSailPanel.h"
+#include "cutting/zones/CSailRadialCut.h"
+#include "cutting/zones/CSailZone.h"
 #include "geometry/Point3d.h"
 
 #include "support/ArchiveBytes.h"

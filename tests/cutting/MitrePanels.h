@@ -3,8 +3,8 @@
 // their trial panels.
 #pragma once
 
-#include "cutting/CSailZoneContents.h"
-#include "cutting/Panel2d.h"
+#include "cutting/development/CSailZoneContents.h"
+#include "cutting/panels/Panel2d.h"
 #include "geometry/NewArray.h"
 #include "sail/CBasicSail.h"
 

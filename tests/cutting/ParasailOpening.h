@@ -2,9 +2,9 @@
 // opening: each top-level zone holds one leaf, so the opening is zone 1's leaf.
 #pragma once
 
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailZone.h"
 #include "sail/CBasicSail.h"
-#include "sail/CCorvinParasailDetail.h"
+#include "sail/details/CCorvinParasailDetail.h"
 
 namespace parasailopening {
 

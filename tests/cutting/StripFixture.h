@@ -2,10 +2,10 @@
 // or with a belly), with vertical side edges: the fixture of the cross panel tests.
 #pragma once
 
-#include "cutting/ImagePanel2d.h"
+#include "cutting/panels/ImagePanel2d.h"
 
 #include "geometry/NewArray.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "sail/CBasicSail.h"
 
 #include "support/SurfaceTestSupport.h"

@@ -3,8 +3,8 @@
 // yard: 6.5 m holds it level, 5.5 m drops its aft end.
 #pragma once
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
 #include "sail/CBasicSail.h"
 
 namespace yardtopsail {

@@ -3,8 +3,8 @@
 // reference sail with its cutting pattern whose root the tests cut.
 #pragma once
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
 #include "sail/CBasicSail.h"
 
 #include "examples/reference/ReferenceDesigns.h"

@@ -1,10 +1,10 @@
 // Curve lists queried as one curve, and points found on a list of sextic-bounded
 // patches.
-#include "geometry/BezierChain.h"
-#include "geometry/BezierChainD.h"
-#include "geometry/BezierCurve.h"
-#include "geometry/BezierCurveD.h"
-#include "geometry/BezierPatch.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/BezierChainD.h"
+#include "geometry/curves/BezierCurve.h"
+#include "geometry/curves/BezierCurveD.h"
+#include "geometry/curves/BezierPatch.h"
 #include "geometry/GeomUtil.h"
 
 #include "support/Points.h"

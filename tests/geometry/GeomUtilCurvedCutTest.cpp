@@ -2,7 +2,7 @@
 // side the bulge takes, and the arc, five-point and user-shaped forms.
 #include "geometry/GeomUtil.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 
 #include "support/Points.h"
 

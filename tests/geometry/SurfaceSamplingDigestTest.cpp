@@ -3,10 +3,10 @@
 // single curve, over a grid of steps and planes on a 10 m sail and on odd and
 // degenerate patches. Each table entry digests all points, normals, counts and
 // parameters of one operation; a changed digest means a changed result somewhere.
-#include "geometry/BezierCurve.h"
-#include "geometry/CubicBezierPatch.h"
-#include "geometry/CubicBezierSurface.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/BezierCurve.h"
+#include "geometry/curves/CubicBezierPatch.h"
+#include "geometry/curves/CubicBezierSurface.h"
+#include "geometry/curves/SailSurface.h"
 
 #include "support/SurfaceTestSupport.h"
 

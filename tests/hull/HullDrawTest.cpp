@@ -4,8 +4,8 @@
 #include "hull/HullGeometry.h"
 #include "hull/SceneNode.h"
 
-#include "geometry/CubicBezierPatch.h"
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/CubicBezierPatch.h"
+#include "geometry/curves/MeshWriter.h"
 #include "render/LineList3D.h"
 #include "render/Model3D.h"
 #include "platform/Archive.h"

@@ -6,8 +6,8 @@
 #include "hull/real_coach_data.h"
 #include "hull/real_hull_data.h"
 
-#include "geometry/BezierChain.h"
-#include "geometry/CubicBezierPatch.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/CubicBezierPatch.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "patches/CRadialPatchGores.h"
 
 #include "ReferenceDesigns.h"
-#include "cutting/CSailCuttingPattern.h"
+#include "cutting/zones/CSailCuttingPattern.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "patches/CPatchLayer.h"

@@ -6,15 +6,15 @@
 #include "patches/CSailPatch.h"
 
 #include "ReferenceDesigns.h"
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailZone.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "patches/CPatchLayer.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailMeasure.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/measure/CSailMeasure.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include <gtest/gtest.h>
 

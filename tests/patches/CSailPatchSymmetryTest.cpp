@@ -4,7 +4,7 @@
 
 #include "patches/CPatchLayer.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include <gtest/gtest.h>
 

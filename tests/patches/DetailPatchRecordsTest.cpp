@@ -9,7 +9,7 @@
 #include "patches/CSpreaderDetailPatch.h"
 #include "patches/CUVCover.h"
 #include "patches/ReefSlideData.h"
-#include "sail/SailSurfaceImageData.h"
+#include "sail/details/SailSurfaceImageData.h"
 
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"

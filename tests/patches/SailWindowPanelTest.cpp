@@ -3,7 +3,7 @@
 #include "patches/SailWindowPanel.h"
 
 #include "cutting/FlatCrossPanel.h"
-#include "cutting/RadialPanel2d.h"
+#include "cutting/panels/RadialPanel2d.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // right kind on them, storable and loadable through the archive.
 #include "ReferenceDesigns.h"
 
-#include "geometry/CubicBezierSurface.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/CubicBezierSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "hull/CHullData.h"
 #include "platform/Archive.h"
 #include "platform/File.h"

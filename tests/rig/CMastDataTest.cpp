@@ -2,7 +2,7 @@
 // old schemas, and its geometry in each bend state.
 #include "rig/CMastData.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "rig/CForeTriangle.h"

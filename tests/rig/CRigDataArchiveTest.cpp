@@ -2,7 +2,7 @@
 // hand-built records of old schemas, and damaged archives.
 #include "rig/CRigData.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "rig/CForeTriangle.h"

@@ -2,7 +2,7 @@
 // that measures the bend curves from the boom, and the medium bend.
 #include "rig/CRigData.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/Point2d.h"
 
 #include <gtest/gtest.h>

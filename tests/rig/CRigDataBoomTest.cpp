@@ -2,7 +2,7 @@
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
 #include "rig/CSpinHoist.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

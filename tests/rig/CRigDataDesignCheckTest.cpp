@@ -7,7 +7,7 @@
 #include "rig/CRigDiamond.h"
 #include "rig/CRigSpreader.h"
 #include "rig/CSpinHoist.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

@@ -2,7 +2,7 @@
 // what a switched-off rig leaves alone, and the state the drawing writes back.
 #include "rig/CRigData.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "rig/CFlickerData.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"

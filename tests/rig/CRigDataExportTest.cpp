@@ -3,7 +3,7 @@
 // spinnaker pole, vang and mainsheet.
 #include "rig/CRigData.h"
 
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "rig/CMastData.h"
 #include "rig/CRigDiamond.h"
 #include "rig/CRigGaff.h"

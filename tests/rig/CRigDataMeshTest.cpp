@@ -1,10 +1,10 @@
 // The spars written to a recording mesh writer in its three modes.
 #include "rig/CRigData.h"
 
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "render/Model3D.h"
 #include "rig/CMastData.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

@@ -2,7 +2,7 @@
 // boom and mainsail, forestays, spinnaker and the attachment edits.
 #include "rig/CRigData.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "rig/CMastData.h"
 #include "rig/CRigDiamond.h"
 #include "rig/CRigGaff.h"

@@ -2,7 +2,7 @@
 #include "rig/CRigData.h"
 
 #include "exchange/BasicSpreadSheet.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "rig/CMastData.h"
 #include "rig/CRigSpreader.h"
 #include "settings/GlobalSettings.h"

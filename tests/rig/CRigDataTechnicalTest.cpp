@@ -8,7 +8,7 @@
 #include "rig/CMastData.h"
 #include "rig/CRigSpreader.h"
 #include "rig/CRigTrack.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

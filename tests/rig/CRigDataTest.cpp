@@ -2,7 +2,7 @@
 // the four rebuild flags they raise, and the two copy operations.
 #include "rig/CRigData.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CSpinHoist.h"

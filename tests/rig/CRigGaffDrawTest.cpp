@@ -3,13 +3,13 @@
 #include "rig/CRigGaff.h"
 
 #include "exchange/DXFRender2D.h"
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
 #include "render/Model3D.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
-#include "rig/MastPanelSectionInfo.h"
+#include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

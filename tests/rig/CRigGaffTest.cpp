@@ -2,7 +2,7 @@
 // yards lie.
 #include "rig/CRigGaff.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "rig/CRigData.h"
 
 #include "RigArchiveFixture.h"

@@ -2,7 +2,7 @@
 // points, and the bars drawn in OpenGL, as mesh faces, as a model and as technical lines.
 #include "rig/CRigTrack.h"
 
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
 #include "render/Model3D.h"

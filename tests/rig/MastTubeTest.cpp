@@ -89,7 +89,7 @@ TEST(MastTubeTest, AFlatOrSinglePointStartIsNotShiftedToTheBoom)
     }
 }
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "geometry/Point2d.h"
 
 TEST(MastTubeTest, OnEqualSampleCountsTheMeanFollowsTheSecondCurveAndTheMediumBendTheMaximum)

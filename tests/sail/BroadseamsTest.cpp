@@ -3,7 +3,7 @@
 #include "sail/detail/Broadseams.h"
 
 #include "sail/CBasicSail.h"
-#include "sail/CSailMeasure.h"
+#include "sail/measure/CSailMeasure.h"
 
 #include <gtest/gtest.h>
 

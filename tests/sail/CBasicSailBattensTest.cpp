@@ -8,7 +8,7 @@
 #include "platform/HostMessages.h"
 #include "platform/Profile.h"
 #include "platform/Window.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/CEditableCurve.h"
-#include "sail/CSailBatten.h"
-#include "sail/CSailMeasure.h"
+#include "geometry/curves/CEditableCurve.h"
+#include "sail/details/CSailBatten.h"
+#include "sail/measure/CSailMeasure.h"
 #include "sail/CSailSection.h"
 #include "sail/CSpinQuickData.h"
 #include "sail/detail/Convergence.h"

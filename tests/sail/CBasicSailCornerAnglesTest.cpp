@@ -5,7 +5,7 @@
 #include "ReferenceDesigns.h"
 #include "geometry/ModelRounding.h"
 #include "patches/CSailPatch.h"
-#include "sail/CSailMeasure.h"
+#include "sail/measure/CSailMeasure.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "sail/CBasicSail.h"
 #include "sail/CSailSection.h"
 
-#include "geometry/BezierCurve.h"
+#include "geometry/curves/BezierCurve.h"
 #include "geometry/GeomUtil.h"
-#include "geometry/LeechCurve.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 
 #include "support/SurfaceTestSupport.h"
 

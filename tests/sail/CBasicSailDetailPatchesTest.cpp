@@ -10,7 +10,7 @@
 #include "patches/CSpreaderDetailPatch.h"
 #include "rig/CRigData.h"
 #include "rig/CRigSpreader.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include <gtest/gtest.h>
 

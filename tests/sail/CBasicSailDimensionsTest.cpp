@@ -2,8 +2,8 @@
 // rig link and boom-mounted genoa test.
 #include "sail/CBasicSail.h"
 
-#include "cutting/CSailCuttingPattern.h"
-#include "cutting/CSailPanel.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/legacy/CSailPanel.h"
 #include "fibres/CSailFiberLayout.h"
 #include "hull/CHullData.h"
 #include "patches/CRetrievalDetailPatch.h"
@@ -13,10 +13,10 @@
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
-#include "sail/CSailBatten.h"
-#include "sail/CSailImage.h"
-#include "sail/CSailImageVector.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/details/CSailBatten.h"
+#include "sail/details/CSailImage.h"
+#include "sail/details/CSailImageVector.h"
+#include "sail/details/CSailReefPoint.h"
 #include "sail/CSailSection.h"
 
 #include <gtest/gtest.h>

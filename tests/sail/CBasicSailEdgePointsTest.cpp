@@ -2,8 +2,8 @@
 // across the sail meets it.
 #include "sail/CBasicSail.h"
 
-#include "geometry/LeechCurve.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "rig/CRigData.h"
 
 #include "support/SurfaceTestSupport.h"

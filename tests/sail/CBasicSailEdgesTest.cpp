@@ -3,11 +3,11 @@
 // point sets, on sails with and without a rig.
 #include "sail/CBasicSail.h"
 
-#include "geometry/CubicBezierPatch.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/CubicBezierPatch.h"
+#include "geometry/curves/LuffCurve.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CRigData.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
 
 #include "support/Points.h"

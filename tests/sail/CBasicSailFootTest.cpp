@@ -4,13 +4,13 @@
 #include "sail/CBasicSail.h"
 
 #include "geometry/ModelRounding.h"
-#include "geometry/BezierChain.h"
-#include "geometry/BezierCurve.h"
-#include "geometry/LeechCurve.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/BezierCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "render/LineList3D.h"
 #include "rig/CRigData.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include "support/SurfaceTestSupport.h"
 

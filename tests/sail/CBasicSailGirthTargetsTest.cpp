@@ -3,10 +3,10 @@
 #include "sail/CBasicSail.h"
 
 #include "ReferenceDesigns.h"
-#include "geometry/CubicBezierPatch.h"
-#include "geometry/SailSurface.h"
-#include "sail/CSailBatten.h"
-#include "sail/CSailMeasure.h"
+#include "geometry/curves/CubicBezierPatch.h"
+#include "geometry/curves/SailSurface.h"
+#include "sail/details/CSailBatten.h"
+#include "sail/measure/CSailMeasure.h"
 #include "sail/CSailSection.h"
 
 #include "support/Points.h"

@@ -4,9 +4,9 @@
 #include "sail/CBasicSail.h"
 
 #include "ReferenceDesigns.h"
-#include "geometry/BezierChain.h"
-#include "geometry/BezierCurve.h"
-#include "sail/CSailBatten.h"
+#include "geometry/curves/BezierChain.h"
+#include "geometry/curves/BezierCurve.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // sections and material slots, and what it leaves to the rig and hull's owner.
 #include "sail/CBasicSail.h"
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "hull/CHullData.h"
 #include "patches/CLensFootPatch.h"
 #include "patches/CSailPatch.h"
 #include "rig/CRigData.h"
 #include "sail/CSailSection.h"
-#include "sail/SailSurfaceImageData.h"
+#include "sail/details/SailSurfaceImageData.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 

@@ -8,8 +8,8 @@
 #include "patches/CReefPatchPanel.h"
 #include "patches/CSailPatch.h"
 #include "patches/CUVCover.h"
-#include "sail/CSailBatten.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/details/CSailBatten.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include <gtest/gtest.h>
 

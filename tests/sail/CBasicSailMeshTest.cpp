@@ -3,8 +3,8 @@
 // grid, the spacing-based grid's guards and the two exports.
 #include "sail/CBasicSail.h"
 
-#include "geometry/LeechCurve.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "platform/TextFile.h"
 #include "rig/CRigData.h"
 

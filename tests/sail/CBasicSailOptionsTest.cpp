@@ -3,10 +3,10 @@
 // sail is proven with the other accessors'.
 #include "sail/CBasicSail.h"
 
-#include "geometry/CEditableCurve.h"
-#include "sail/CSailBatten.h"
+#include "geometry/curves/CEditableCurve.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
-#include "sail/SailSurfaceImageData.h"
+#include "sail/details/SailSurfaceImageData.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "patches/CPatchLayer.h"
 #include "patches/CRadialPatchGores.h"
 #include "patches/CSailPatch.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include <gtest/gtest.h>
 

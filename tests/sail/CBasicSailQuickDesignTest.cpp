@@ -3,8 +3,8 @@
 // the curves set on every section.
 #include "sail/CBasicSail.h"
 
-#include "geometry/CEditableCurve.h"
-#include "sail/CSailBatten.h"
+#include "geometry/curves/CEditableCurve.h"
+#include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
 
 #include <gtest/gtest.h>

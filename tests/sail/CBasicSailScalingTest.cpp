@@ -4,10 +4,10 @@
 
 #include "ReferenceDesigns.h"
 #include "exchange/CRireVavuruImport3DM.h"
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "rig/CRigData.h"
 #include "rig/CRigGaff.h"
-#include "sail/CSailBatten.h"
+#include "sail/details/CSailBatten.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // order.
 #include "sail/CBasicSail.h"
 
-#include "geometry/BezierChainD.h"
+#include "geometry/curves/BezierChainD.h"
 #include "platform/CapturingMessageSink.h"
-#include "sail/CSailBatten.h"
-#include "sail/CSailReefPoint.h"
+#include "sail/details/CSailBatten.h"
+#include "sail/details/CSailReefPoint.h"
 #include "sail/CSailSection.h"
 #include "sail/CWizardHelper.h"
 #include "support/ArchiveBytes.h"

@@ -2,9 +2,9 @@
 // type, surface corners and split clew, and the surfaces it hands out by wind angle.
 #include "sail/CBasicSail.h"
 
-#include "geometry/CEditableCurve.h"
-#include "geometry/CubicBezierPatch.h"
-#include "geometry/RotatedSailSurface.h"
+#include "geometry/curves/CEditableCurve.h"
+#include "geometry/curves/CubicBezierPatch.h"
+#include "geometry/curves/RotatedSailSurface.h"
 #include "sail/CSailSection.h"
 
 #include "support/Points.h"

@@ -4,7 +4,7 @@
 #include "sail/CSailSection.h"
 
 #include "ReferenceDesigns.h"
-#include "geometry/MeshWriter.h"
+#include "geometry/curves/MeshWriter.h"
 #include "geometry/colourRef.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"

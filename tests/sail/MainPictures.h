@@ -4,7 +4,7 @@
 
 #include "ReferenceDesigns.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailImage.h"
+#include "sail/details/CSailImage.h"
 
 #include <memory>
 #include <vector>

@@ -3,9 +3,9 @@
 // point, its left and right edges the straight lines between their ends.
 #pragma once
 
-#include "cutting/CrossPanel2d.h"
+#include "cutting/panels/CrossPanel2d.h"
 #include "geometry/NewArray.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 
 #include <cmath>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "ReferenceDesigns.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 

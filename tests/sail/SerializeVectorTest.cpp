@@ -8,7 +8,7 @@
 #include "patches/CSpreaderDetailPatch.h"
 #include "platform/ObjectList.h"
 #include "sail/CBasicSail.h"
-#include "sail/CSailTrimLine.h"
+#include "sail/details/CSailTrimLine.h"
 
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"

@@ -2,8 +2,8 @@
 // leech as long as its luff, no headboard, and gaff lengths for the gaff-rigged kinds.
 #pragma once
 
-#include "geometry/LeechCurve.h"
-#include "geometry/LuffCurve.h"
+#include "geometry/curves/LeechCurve.h"
+#include "geometry/curves/LuffCurve.h"
 #include "sail/CBasicSail.h"
 
 namespace testsails {

@@ -1,7 +1,7 @@
 // The design catalogue: the detail text of a design and the folder file.
 #include "settings/CatalogueEntry.h"
 
-#include "geometry/SailSurface.h"
+#include "geometry/curves/SailSurface.h"
 #include "settings/GlobalSettings.h"
 #include "support/ScratchFolder.h"
 #include "support/SurfaceTestSupport.h"

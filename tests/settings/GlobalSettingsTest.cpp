@@ -1,5 +1,5 @@
 #include "settings/GlobalSettings.h"
-#include "render/SceneLighting.h"
+#include "render/library/SceneLighting.h"
 #include "settings/FiberMaterial.h"
 
 #include "support/DataFolderScope.h"

@@ -2,8 +2,8 @@
 // is given, and surfaces whose geodesics are straight or of scripted lengths.
 #pragma once
 
-#include "geometry/MeshWriter.h"
-#include "geometry/SailSurface.h"
+#include "geometry/curves/MeshWriter.h"
+#include "geometry/curves/SailSurface.h"
 
 #include "support/CapturedFile.h"
 #include "support/Points.h"

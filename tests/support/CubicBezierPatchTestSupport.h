@@ -2,8 +2,8 @@
 // P[i][j] = (side/3 * j, y, side/3 * i), and a curved sail-like patch.
 #pragma once
 
-#include "geometry/BezierCurve.h"
-#include "geometry/CubicBezierPatch.h"
+#include "geometry/curves/BezierCurve.h"
+#include "geometry/curves/CubicBezierPatch.h"
 
 namespace patchtest {
 

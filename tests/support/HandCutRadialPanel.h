@@ -3,7 +3,7 @@
 // they were given.
 #pragma once
 
-#include "cutting/RadialPanel2d.h"
+#include "cutting/panels/RadialPanel2d.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,8 +3,8 @@
 // the depth given as a function of the position across and up the sail.
 #pragma once
 
-#include "geometry/CubicBezierPatch.h"
-#include "geometry/CubicBezierSurface.h"
+#include "geometry/curves/CubicBezierPatch.h"
+#include "geometry/curves/CubicBezierSurface.h"
 
 #include "support/Points.h"
 

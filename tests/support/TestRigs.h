@@ -2,7 +2,7 @@
 // jaws and topsail yard.
 #pragma once
 
-#include "geometry/CEditableCurve.h"
+#include "geometry/curves/CEditableCurve.h"
 #include "rig/CRigData.h"
 #include "rig/CRigGaff.h"
 

@@ -1,0 +1,110 @@
+// Scrims, their index-checked accessors and their line in the scrim library.
+#include "fibres/library/CFiberScrim.h"
+
+#include "settings/LibraryLine.h"
+
+#include <string>
+
+namespace {
+const char* const kDefaultSheetMaterial = "HN 270 - HYDRA NET";
+
+// Skips the one separator character, then reads a name up to the next ':'.
+bool ReadName(std::istream& in, CString& name)
+{
+    in.get();
+    std::string text;
+    if (!std::getline(in, text, ':'))
+        return false;
+    name = CString(text);
+    return true;
+}
+} // namespace
+
+CFiberScrim::CFiberScrim(const CString& n) : name(n), userData(true) {}
+
+CFiberScrim::CFiberScrim(const CString& n, const CFiberScrim& other)
+    : name(n), userData(true), fibres(other.fibres), materials(other.materials)
+{
+}
+
+void CFiberScrim::SetNumFibers(int n) { fibres.resize(n > 0 ? static_cast<size_t>(n) : 0); }
+
+double CFiberScrim::GetFiberSpacing(int i) const { return valid_fibre(i) ? fibres[static_cast<size_t>(i)].spacing : 0.0; }
+
+void CFiberScrim::SetFiberSpacing(int i, double v)
+{
+    if (valid_fibre(i))
+        fibres[static_cast<size_t>(i)].spacing = v;
+}
+
+double CFiberScrim::GetFiberAngle(int i) const { return valid_fibre(i) ? fibres[static_cast<size_t>(i)].angle : 0.0; }
+
+void CFiberScrim::SetFiberAngle(int i, double v)
+{
+    if (valid_fibre(i))
+        fibres[static_cast<size_t>(i)].angle = v;
+}
+
+CString CFiberScrim::GetFiberMaterial(int i) const
+{
+    return valid_fibre(i) ? fibres[static_cast<size_t>(i)].material : CString();
+}
+
+void CFiberScrim::SetFiberMaterial(int i, const CString& material)
+{
+    if (valid_fibre(i))
+        fibres[static_cast<size_t>(i)].material = material;
+}
+
+void CFiberScrim::SetNumMaterials(int n)
+{
+    materials.resize(n > 0 ? static_cast<size_t>(n) : 0, CString(kDefaultSheetMaterial));
+}
+
+CString CFiberScrim::GetMaterial(int i) const { return valid_material(i) ? materials[static_cast<size_t>(i)] : CString(); }
+
+void CFiberScrim::SetMaterial(int i, const CString& material)
+{
+    if (valid_material(i))
+        materials[static_cast<size_t>(i)] = material;
+}
+
+void CFiberScrim::ToStr(CString& line) const
+{
+    line.Format("%d %s: %d %d ", LINE_VERSION, name.GetString(), GetNumFibers(), GetNumMaterials());
+    for (const CFiberScrimEntry& f : fibres)
+        line.AppendFormat("%s: %.4f %.4f ", f.material.GetString(), f.spacing, f.angle);
+    for (const CString& m : materials)
+        line.AppendFormat("%s: ", m.GetString());
+}
+
+bool CFiberScrim::FromStr(const CString& line)
+{
+    LibraryLineStream in(line);
+    int version = 0;
+    if (!(in >> version) || version != LINE_VERSION)
+        return false;
+
+    ReadName(in, name);
+    int fibreCount = 0;
+    int materialCount = 0;
+    in >> fibreCount >> materialCount;
+    if (!in)
+        return false;
+    // Every fibre entry and every material takes at least its colon on the line; larger
+    // counts come from a damaged line and would size the lists by whatever they say.
+    const long long left = in.eof() ? 0 : line.GetLength() - static_cast<long long>(in.tellg());
+    if (fibreCount < 0 || materialCount < 0 || static_cast<long long>(fibreCount) + materialCount > left)
+        return false;
+
+    fibres.resize(static_cast<size_t>(fibreCount));
+    for (CFiberScrimEntry& f : fibres) {
+        ReadName(in, f.material);
+        ReadLineField(in, f.spacing);
+        ReadLineField(in, f.angle);
+    }
+    materials.resize(static_cast<size_t>(materialCount));
+    for (CString& m : materials)
+        ReadName(in, m);
+    return !in.fail() && !in.bad();
+}

@@ -1,0 +1,223 @@
+// UD-tape machines, their tow lists and their line in the UD-tape machine library.
+#include "fibres/library/CUDTapeMachine.h"
+
+#include "platform/Archive.h"
+#include "settings/FiberMaterial.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+#include "settings/LibraryLine.h"
+
+#include <locale>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+// The default head: the four outer tows on each side overlap their neighbours by
+// 450 (pitch 4630), the inner eight lie edge to edge (pitch = tow width 5080).
+const int kDefaultSpacings[15] = {4630, 4630, 4630, 4630, 5080, 5080, 5080, 5080,
+                                  5080, 5080, 5080, 4630, 4630, 4630, 4630};
+constexpr int kDefaultTows = 16;
+constexpr int kNewTowSpacing = 5080;
+
+// The stored class of the machine's X7MP record; the archive raises badClass when the
+// library has not declared it.
+const CRuntimeClass* X7MPClass() { return CRuntimeClass::FromName("CUDTapeMachine"); }
+
+// The tape material library, or null before the settings exist.
+LibraryTemplate<FiberMaterial>* TapeMaterials()
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    return settings ? &settings->GetTapeMaterialLib() : nullptr;
+}
+
+// The entry at i, or 0 past the end of the list.
+int EntryOrZero(const std::vector<int>& list, int i)
+{
+    return i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : 0;
+}
+} // namespace
+
+CUDTapeMachine::CUDTapeMachine(const CString& n)
+    : LibraryEntryKey(true),
+      spacings(std::begin(kDefaultSpacings), std::end(kDefaultSpacings)),
+      towMaterials(kDefaultTows, 0),
+      name(n)
+{
+    build_id();
+}
+
+void CUDTapeMachine::SetName(const CString& n)
+{
+    name = n;
+    build_id();
+}
+
+void CUDTapeMachine::build_id() { id = LibraryEntryId(name); }
+
+void CUDTapeMachine::SetNumTows(int n)
+{
+    if (n < 2)
+        return;
+    tows = n;
+    spacings.resize(static_cast<size_t>(n - 1), kNewTowSpacing);
+    towMaterials.resize(static_cast<size_t>(n), 0);
+}
+
+int CUDTapeMachine::GetSpacing(int i) const
+{
+    return i >= 0 && i < static_cast<int>(spacings.size()) ? spacings[static_cast<size_t>(i)] : 0;
+}
+
+void CUDTapeMachine::SetSpacing(int value, int i)
+{
+    if (i >= 0 && i < static_cast<int>(spacings.size()))
+        spacings[static_cast<size_t>(i)] = value;
+}
+
+void CUDTapeMachine::SetMaterial(int materialId, int i)
+{
+    if (i >= 0 && i < static_cast<int>(towMaterials.size()))
+        towMaterials[static_cast<size_t>(i)] = materialId;
+}
+
+void CUDTapeMachine::ToStr(CString& line) const
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << LINE_VERSION << ' ' << name.str() << ": " << tows << ' ' << innerTows << ' ' << towWidth;
+    for (int s : spacings)
+        out << ' ' << s;
+    for (int m : towMaterials)
+        out << ' ' << m;
+    out << ' ' << fiberSegmentLength << ' ' << fiberSegmentAngle << ' ' << fiberOverlap << ' '
+        << fiberSegmentDepthLimit;
+    line = CString(out.str());
+}
+
+bool CUDTapeMachine::FromStr(const CString& line)
+{
+    LibraryLineStream in(line);
+    std::string versionWord;
+    if (!std::getline(in, versionWord, ' '))
+        return false;
+    int version = 0;
+    try {
+        version = std::stoi(versionWord);
+    } catch (const std::logic_error&) {
+        // No number, or one beyond int: not a machine line. The other lines of the
+        // library are read all the same.
+        return false;
+    }
+    if (static_cast<unsigned>(version) > LINE_VERSION)
+        return false;
+
+    std::string n;
+    if (std::getline(in, n, ':'))
+        name = CString(n);
+
+    int towCount = tows;
+    ReadLineField(in, towCount);
+    // A head has at least two tows (SetNumTows keeps it so); the lists of a smaller
+    // count would not be read back as they are written.
+    if (in && towCount < 2)
+        return false;
+    tows = towCount;
+    ReadLineField(in, innerTows);
+    ReadLineField(in, towWidth);
+    if (in) {
+        // A written line holds at least two characters per tow; a larger count is a
+        // damaged line, and taking it would size the lists by whatever it says.
+        if (static_cast<long long>(tows) > line.GetLength())
+            return false;
+        spacings.resize(static_cast<size_t>(tows - 1));
+        for (int& s : spacings)
+            ReadLineField(in, s);
+        towMaterials.resize(static_cast<size_t>(tows));
+        for (int& m : towMaterials)
+            ReadLineField(in, m);
+    }
+    if (version >= 2) {
+        ReadLineField(in, fiberSegmentLength);
+        ReadLineField(in, fiberSegmentAngle);
+        ReadLineField(in, fiberOverlap);
+    }
+    if (version >= 3)
+        ReadLineField(in, fiberSegmentDepthLimit);
+
+    if (in.fail())
+        return false;
+    build_id();
+    return true;
+}
+
+void CUDTapeMachine::WriteX7MP(CArchive& ar) const
+{
+    if (!ar.IsStoring())
+        return;
+    ar.WriteClass(X7MPClass());
+    ar << name << tows << innerTows << towWidth;
+    // The reader takes tows - 1 pitches and tows materials, with no count of their own:
+    // the lists are written at exactly those lengths whatever they hold.
+    for (int i = 0; i < tows - 1; ++i)
+        ar << EntryOrZero(spacings, i);
+    LibraryTemplate<FiberMaterial>* library = TapeMaterials();
+    for (int i = 0; i < tows; ++i) {
+        const int materialId = EntryOrZero(towMaterials, i);
+        ar << materialId;
+        const FiberMaterial* material = library ? library->Find(materialId) : nullptr;
+        ar << static_cast<BYTE>(material ? 1 : 0);
+        if (material)
+            material->WriteX7MP(ar);
+    }
+}
+
+void CUDTapeMachine::ReadX7MP(CArchive& ar)
+{
+    if (!ar.IsLoading())
+        return;
+    ar.ReadClass(X7MPClass());
+    CString readName;
+    int readTows = 0;
+    int readInner = 0;
+    int readWidth = 0;
+    ar >> readName >> readTows >> readInner >> readWidth;
+    // Each tow holds at least its material id and its flag byte; each of the tows - 1
+    // pitches four bytes more.
+    constexpr ULONGLONG kPitchBytes = 4;
+    constexpr ULONGLONG kTowBytes = 5;
+    if (readTows < 1)
+        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    platform::CheckStoredCount(ar, readTows - 1, kPitchBytes, kTowBytes * static_cast<ULONGLONG>(readTows));
+
+    std::vector<int> readSpacings(static_cast<size_t>(readTows - 1));
+    for (int& s : readSpacings)
+        ar >> s;
+    std::vector<int> readMaterials(static_cast<size_t>(readTows));
+    std::vector<std::unique_ptr<FiberMaterial>> carried;
+    for (int& materialId : readMaterials) {
+        ar >> materialId;
+        BYTE present = 0;
+        ar >> present;
+        if (present) {
+            auto material = std::make_unique<FiberMaterial>();
+            material->ReadX7MP(ar);
+            carried.push_back(std::move(material));
+        }
+    }
+
+    name = readName;
+    tows = readTows;
+    innerTows = readInner;
+    towWidth = readWidth;
+    spacings = std::move(readSpacings);
+    towMaterials = std::move(readMaterials);
+    LibraryTemplate<FiberMaterial>* library = TapeMaterials();
+    for (std::unique_ptr<FiberMaterial>& material : carried) {
+        if (!library || library->Find(material->GetId()))
+            continue; // the library's own entry wins
+        material->SetUserData(true);
+        library->Add(material.release());
+    }
+}

@@ -1,0 +1,160 @@
+// A radial panel laid flat on a flat test sail, where the flat shape must keep every
+// length of the sail: the strip's rows and its fan from a shared start, the runs
+// brought to one count, the shared top corner, runs of one point.
+#include "cutting/panels/RadialPanel2d.h"
+
+#include "geometry/Point3d.h"
+
+#include "StripFixture.h"
+#include "support/Points.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using stripfixture::kBottom;
+using stripfixture::kTop;
+using Points = std::vector<Point3i>;
+
+struct RadialPanel2dDevelop : stripfixture::PanelSurface {
+    void SetUp() override { Build(0.0); }
+
+    // n points up the sail at x from z0 to z1.
+    Points Upright(int x, int n, int z0 = kBottom, int z1 = kTop)
+    {
+        Points run;
+        for (int i = 0; i < n; ++i)
+            run.push_back(OnSurface(x, z0 + (z1 - z0) * i / (n - 1)));
+        return run;
+    }
+
+    void Develop(RadialPanel2d& panel, Points left, Points right)
+    {
+        panel.SetLeftPoints(left.data(), static_cast<int>(left.size()));
+        panel.SetRightPoints(right.data(), static_cast<int>(right.size()));
+        panel.DevelopPanel(true, *surface, false, false);
+    }
+};
+
+// Every side of every triangle is as long flat as on the (flat) sail.
+void ExpectSidesKeepTheirLengths(RadialPanel2d& panel, double tol)
+{
+    int n = 0, nt = 0;
+    Point3i* p3 = panel.GetPoints3d(n);
+    Point2d* p2 = panel.GetPoints2d(n);
+    Point3i* tris = panel.GetTris(nt);
+    ASSERT_GT(nt, 0);
+    for (int k = 0; k < nt; ++k) {
+        const int v[3] = {tris[k].x, tris[k].y, tris[k].z};
+        for (int s = 0; s < 3; ++s) {
+            const int i = v[s], j = v[(s + 1) % 3];
+            ASSERT_LT(std::max(i, j), n);
+            EXPECT_NEAR((p2[i] - p2[j]).norm(), (Point3d(p3[i]) - Point3d(p3[j])).norm(), tol)
+                << "triangle " << k << " side " << i << "-" << j;
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(RadialPanel2dDevelop, AGoreBetweenTwoRunsUnfoldsRowByRowKeepingItsLengths)
+{
+    RadialPanel2d panel;
+    Develop(panel, Upright(60000, 5), Upright(140000, 5));
+    int n = 0, nt = 0;
+    panel.GetPoints2d(n);
+    Point3i* tris = panel.GetTris(nt);
+    EXPECT_EQ(n, 10);
+    ASSERT_EQ(nt, 8);
+    EXPECT_EQ(tris[0], Point3i(0, 1, 5));
+    ExpectSidesKeepTheirLengths(panel, 2.0);
+    // The left run starts along +x and the right run lies to its left.
+    Point2d* p2 = panel.GetPoints2d(n);
+    EXPECT_EQ(p2[0], Point2d(0.0, 0.0));
+    EXPECT_NEAR(p2[1].y, 0.0, 1e-9);
+    EXPECT_GT(p2[5].y, 0.0);
+    EXPECT_NEAR(panel.GetArea(), 80000.0 * 100000.0, 80000.0 * 100000.0 * 1e-3);
+}
+
+TEST_F(RadialPanel2dDevelop, RunsFromOneStartFanOutFromThatPoint)
+{
+    RadialPanel2d panel;
+    const Point3i apex = OnSurface(100000, kBottom);
+    Points left = {apex, OnSurface(60000, 100000), OnSurface(60000, kTop)};
+    Points right = {apex + Point3i(1, 0, 0), OnSurface(140000, 100000), OnSurface(140000, kTop)};
+    Develop(panel, left, right);
+    int n = 0, nt = 0;
+    Point2d* p2 = panel.GetPoints2d(n);
+    panel.GetTris(nt);
+    EXPECT_EQ(nt, 3);
+    EXPECT_EQ(p2[0], Point2d(0.0, 0.0));
+    ExpectSidesKeepTheirLengths(panel, 2.0);
+}
+
+TEST_F(RadialPanel2dDevelop, TheShorterRunIsBroughtToTheOthersCount)
+{
+    {
+        // A left edge of 4 points against 7 is laid again along the surface from its
+        // first point to its last.
+        RadialPanel2d panel;
+        const Points left = Upright(60000, 4);
+        Develop(panel, left, Upright(140000, 7));
+        int n = 0;
+        Point3i* run = panel.GetPoints3dEdge1(n);
+        ASSERT_EQ(n, 7);
+        EXPECT_EQ(run[0], left.front());
+        EXPECT_EQ(run[6], left.back());
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(run[i].x, 60000, 1) << i;
+        ExpectSidesKeepTheirLengths(panel, 2.0);
+    }
+    {
+        // A leech's run gains midpoints of its own segments.
+        RadialPanel2d panel;
+        panel.SetLeech(true);
+        const Points right = Upright(140000, 3);
+        Develop(panel, Upright(60000, 6), right);
+        int n = 0;
+        Point3i* run = panel.GetPoints3dEdge2(n);
+        ASSERT_EQ(n, 6);
+        EXPECT_EQ(run[0], right.front());
+        EXPECT_EQ(run[5], right.back());
+        ExpectSidesKeepTheirLengths(panel, 2.0);
+    }
+}
+
+TEST_F(RadialPanel2dDevelop, RunsEndingTogetherShareOneFlatTopCorner)
+{
+    RadialPanel2d panel;
+    Points left = Upright(60000, 4);
+    Points right = {OnSurface(140000, kBottom), OnSurface(120000, 100000), OnSurface(80000, 130000),
+                 left.back() + Point3i(3, 0, 0)};
+    Develop(panel, left, right);
+    int n = 0;
+    Point2d* p2 = panel.GetPoints2d(n);
+    ASSERT_EQ(n, 8);
+    EXPECT_EQ(p2[7], p2[3]);
+}
+
+TEST_F(RadialPanel2dDevelop, ARunOfOnePointMakesOnlyTheTrianglesWhoseCornersExist)
+{
+    RadialPanel2d panel;
+    Develop(panel, Upright(60000, 3), {OnSurface(140000, kBottom)});
+    int n = 0, nt = 0;
+    panel.GetPoints2d(n);
+    panel.GetTris(nt);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(nt, 1);
+    ExpectSidesKeepTheirLengths(panel, 2.0);
+
+    // Without a right run nothing is laid.
+    RadialPanel2d alone;
+    Points left = Upright(60000, 3);
+    alone.SetLeftPoints(left.data(), 3);
+    alone.DevelopPanel(true, *surface, false, false);
+    alone.GetPoints2d(n);
+    EXPECT_EQ(n, 0);
+}

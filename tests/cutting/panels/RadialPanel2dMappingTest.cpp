@@ -1,0 +1,150 @@
+// Sail geometry carried into a radial panel developed on a flat test sail, where the
+// development keeps every distance: mapped points, the inside test and the foot laid
+// out again.
+#include "cutting/panels/RadialPanel2d.h"
+
+#include "geometry/Point3d.h"
+
+#include "StripFixture.h"
+#include "support/Points.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using stripfixture::kBottom;
+using stripfixture::kTop;
+using Points = std::vector<Point3i>;
+using testsupport::Near;
+using testsupport::Str;
+
+constexpr int kLeftX = 60000;
+constexpr int kRightX = 140000;
+
+struct RadialPanel2dMapping : stripfixture::PanelSurface {
+    RadialPanel2d panel;
+
+    void SetUp() override
+    {
+        Build(0.0);
+        Points left = Upright(kLeftX, 5);
+        Points right = Upright(kRightX, 5);
+        panel.SetLeftPoints(left.data(), 5);
+        panel.SetRightPoints(right.data(), 5);
+        panel.DevelopPanel(true, *surface, false, false);
+    }
+
+    Points Upright(int x, int n, int z0 = kBottom, int z1 = kTop)
+    {
+        Points run;
+        for (int i = 0; i < n; ++i)
+            run.push_back(OnSurface(x, z0 + (z1 - z0) * i / (n - 1)));
+        return run;
+    }
+
+    // The developed point of developed index i on the sail and in the plane.
+    Point3i Sail(int i)
+    {
+        int n = 0;
+        return panel.GetPoints3d(n)[i];
+    }
+    Point2d Flat(int i)
+    {
+        int n = 0;
+        return panel.GetPoints2d(n)[i];
+    }
+
+    // A flat place keeps its distances to three corners that are not in line.
+    void ExpectIsometric(const Point3i& p, const Point2d& q)
+    {
+        for (int corner : {0, 4, 5}) {
+            EXPECT_NEAR((q - Flat(corner)).norm(), (Point3d(p) - Point3d(Sail(corner))).norm(), 2.0)
+                << "corner " << corner;
+        }
+    }
+};
+
+TEST_F(RadialPanel2dMapping, SailPointsMapToTheirFlatPlaceInBothForms)
+{
+    // Inside a triangle, on a row between the runs, on a diagonal, on a run and at a
+    // corner: the closed strip holds each of them.
+    const Point3i inside[] = {
+        OnSurface(70000, 63000), OnSurface(120000, 140000), OnSurface(100000, 100000),
+        OnSurface(100000, 87500), OnSurface(kLeftX, 90000), OnSurface(kRightX, kTop), OnSurface(100000, kTop),
+    };
+    for (const Point3i& p : inside) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
+        Point2d full(-1.0, -1.0), fast(-1.0, -1.0);
+        Point3i tri(-1, -1, -1);
+        ASSERT_TRUE(panel.find2d_from_3d_triangle(p, full, tri));
+        ExpectIsometric(p, full);
+        ASSERT_TRUE(panel.find2d_from_3d_triangle_fast(p, fast));
+        ExpectIsometric(p, fast);
+        // The triangle answered is one of the panel's own.
+        int nt = 0;
+        Point3i* tris = panel.GetTris(nt);
+        EXPECT_TRUE(std::find(tris, tris + nt, tri) != tris + nt);
+    }
+    Point2d out;
+    EXPECT_FALSE(panel.find2d_from_3d_triangle(OnSurface(20000, 100000), out));
+    EXPECT_FALSE(panel.find2d_from_3d_triangle_fast(OnSurface(100000, kTop + 10), out));
+    RadialPanel2d undeveloped;
+    EXPECT_FALSE(undeveloped.find2d_from_3d_triangle(OnSurface(100000, 100000), out));
+}
+
+TEST_F(RadialPanel2dMapping, InsideTestFollowsTheRunsOutline)
+{
+    EXPECT_TRUE(panel.inside_test(OnSurface(100000, 100000)));
+    EXPECT_TRUE(panel.inside_test(Sail(0)));
+    EXPECT_TRUE(panel.inside_test(Sail(9)));
+    EXPECT_FALSE(panel.inside_test(OnSurface(200000, 100000)));
+    EXPECT_FALSE(panel.inside_test(OnSurface(100000, 20000)));
+}
+
+TEST_F(RadialPanel2dMapping, TheFootIsLaidAgainFromTheGivenStart)
+{
+    // A foot panel: a bottom run along the foot in front of the right run.
+    RadialPanel2d foot;
+    Points left = Upright(kLeftX, 4);
+    Points bottom;
+    for (int x = kLeftX; x <= kRightX; x += 20000)
+        bottom.push_back(OnSurface(x, kBottom + (x - kLeftX) / 10));
+    Points right = Upright(kRightX, 3, kBottom + 8000);
+    foot.SetFoot(true);
+    foot.SetLeftPoints(left.data(), static_cast<int>(left.size()));
+    foot.SetRightPoints(right.data(), static_cast<int>(right.size()));
+    foot.SetBottomPoints(bottom.data(), static_cast<int>(bottom.size()));
+    foot.DevelopPanel(true, *surface, false, false);
+    int n = 0;
+    const int n1 = foot.GetNumEdge1Points();
+    const std::vector<Point2d> before(foot.GetPoints2d(n), foot.GetPoints2d(n) + n);
+
+    // A spinnaker keeps its bottom.
+    sail.SetSailType(CBasicSail::Spinnaker);
+    foot.UpdateFoot(&sail, before[n1] + Point2d(500.0, 700.0));
+    EXPECT_EQ(foot.GetPoints2d(n)[n1], before[n1]);
+
+    // On the flat sail the profile is the developed bottom itself: it moves whole.
+    sail.SetSailType(CBasicSail::Main);
+    const Point2d shift(500.0, 700.0);
+    foot.UpdateFoot(&sail, before[n1] + shift);
+    Point2d first(0.0, 0.0), moved(0.0, 0.0);
+    foot.GetFootPoint(0, first);
+    foot.GetFootPoint(1, moved);
+    EXPECT_EQ(first, before[n1] + shift);
+    EXPECT_LT((moved - shift).norm(), 3.0) << Str(moved);
+    const Point2d* after = foot.GetPoints2d(n);
+    for (int i = 1; i < static_cast<int>(bottom.size()); ++i)
+        EXPECT_LT((after[n1 + i] - (before[n1 + i] + shift)).norm(), 3.0) << i;
+
+    // Without a foot the point asked for stays as given.
+    Point2d untouched(1.0, 2.0);
+    panel.GetFootPoint(0, untouched);
+    EXPECT_EQ(untouched, Point2d(1.0, 2.0));
+}
+
+} // namespace

@@ -1,0 +1,366 @@
+// A radial panel written to a cutting-file writer on hand-laid cut lines: the pattern's
+// calls in order with the edges' codes and directions, window pieces written in the
+// panel's place, the centre option leaving the panel where it was, the plain ply
+// pattern, and the label and job text placed against the edges they read by.
+#include "cutting/panels/RadialPanel2d.h"
+
+#include "geometry/ModelRounding.h"
+#include "settings/GlobalSettings.h"
+
+#include "support/HandCutRadialPanel.h"
+#include "support/Points.h"
+#include "support/RecordingPanelWriter.h"
+#include "support/SettingScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Near;
+using testsupport::RecordingPanelWriter;
+using testsupport::SettingScope;
+using Call = RecordingPanelWriter::Call;
+using Line = std::vector<Point2d>;
+
+constexpr int B = RadialPanel2d::BOTTOM;
+constexpr int L = RadialPanel2d::LEFT;
+constexpr int T = RadialPanel2d::TOP;
+constexpr int R = RadialPanel2d::RIGHT;
+constexpr int E = RadialPanel2d::EXTRA;
+
+// The hand-cut panel with its writing state in reach.
+class WritePanel : public testsupport::HandCutRadialPanel {
+public:
+    WritePanel() { spinFlip = false; }
+    static Point2d* Copy(const Line& l)
+    {
+        auto* a = new Point2d[l.size()];
+        std::copy(l.begin(), l.end(), a);
+        return a;
+    }
+    void Seam(int slot, const Line& l) { seams.Set(slot, Copy(l), static_cast<int>(l.size())); }
+    void Tab(int kind, const Line& l) { tabs.Set(kind, Copy(l), static_cast<int>(l.size())); }
+    void PointMark(Point2d p) { extraLines.push_back(new extra_line{{p}, true}); }
+    void Text(Point2d p, const char* t) { extraTexts.push_back(new extra_text{p, t}); }
+    void WindowPiece(int number) { windowCutPanel = number; }
+    Point2d LabelUV(double h, double& angle) { return GetLabelPositionUVSimple(h, angle); }
+    using RadialPanel2d::alignBottomToTop;
+    using RadialPanel2d::flipPanel;
+    using RadialPanel2d::flipped;
+    using RadialPanel2d::nLeftExtra;
+    using RadialPanel2d::nRightExtra;
+    using RadialPanel2d::spinFlip;
+    using RadialPanel2d::validPly;
+};
+
+// 200 mm wide, 1 m tall: a gore standing on its bottom.
+void Gore(WritePanel& p)
+{
+    p.Cut(B, {{0, 0}, {10000, -100}, {20000, 0}});
+    p.Cut(L, {{0, 0}, {0, 100000}});
+    p.Cut(T, {{0, 100000}, {20000, 100000}});
+    p.Cut(R, {{20000, 0}, {20000, 100000}});
+}
+
+// A writer that wants each pattern about its centre.
+class CentredWriter : public RecordingPanelWriter {
+public:
+    CentredWriter() : RecordingPanelWriter(false, true) { panelOrigAtCentre = true; }
+};
+
+struct WriteSettings : ::testing::Test {
+    SettingScope<bool> text{&GlobalSettings::GetPlotPanelText, &GlobalSettings::SetPlotPanelText, true};
+    SettingScope<bool> detailText{&GlobalSettings::GetDrawDetailText, &GlobalSettings::SetDrawDetailText, true};
+    SettingScope<bool> plotSeams{&GlobalSettings::GetPlotSeams, &GlobalSettings::SetPlotSeams, false};
+    SettingScope<bool> plotSeamsTemp{&GlobalSettings::GetPlotSeamsTemp, &GlobalSettings::SetPlotSeamsTemp, false};
+    SettingScope<int> height{&GlobalSettings::GetDAZTextHeight, &GlobalSettings::SetDAZTextHeight, 1000};
+    const CString separator = GetGlobalSettings()->GetPanelLabelSeparator();
+    WriteSettings() { GetGlobalSettings()->SetPanelLabelSeparator("-"); }
+    ~WriteSettings() override { GetGlobalSettings()->SetPanelLabelSeparator(separator); }
+};
+
+std::vector<std::string> Ops(const RecordingPanelWriter& w)
+{
+    std::vector<std::string> out;
+    for (const Call& c : w.calls)
+        out.push_back(c.op + (c.layer.empty() ? "" : " " + c.layer) + (c.text.empty() ? "" : " " + c.text));
+    return out;
+}
+
+const Call* Find(const RecordingPanelWriter& w, const std::string& op, const std::string& layer)
+{
+    for (const Call& c : w.calls)
+        if (c.op == op && c.layer == layer)
+            return &c;
+    return nullptr;
+}
+
+using RadialPanel2dWriting = WriteSettings;
+
+TEST_F(RadialPanel2dWriting, PatternWritesOutlineReferenceLinesTextsAndMarksInOrder)
+{
+    WritePanel p;
+    Gore(p);
+    p.Seam(R, {{19000, 0}, {19000, 100000}});
+    p.Tab(Panel2d::LEECH, {{18000, 0}, {18000, 100000}});
+    p.PointMark(Point2d(5000, 5000));
+    p.AddDetailLine(Point2d(1000, 1000), Point2d(2000, 2000));
+    p.Text(Point2d(3000, 3000), "BATTEN");
+    RecordingPanelWriter w(false, true);
+    p.Write(w, "A1", Point2d(7, 8), true, -1);
+
+    EXPECT_EQ(Ops(w), (std::vector<std::string>{"StartPattern Panel A1", "WritePolyLine cut", "WritePolyLine cut",
+                                                "WritePolyLine cut", "WritePolyLine cut", "EndOutline",
+                                                "WritePolyLine ref", "WritePolyLine ref", "WriteNativeString label A1",
+                                                "WritePolyLine diamond", "WritePolyLine ref",
+                                                "WriteNativeString details BATTEN", "EndPattern"}));
+    // Without a pattern the panel is neither turned nor moved: it starts where asked.
+    EXPECT_EQ(w.calls[0].origin, Point2d(7, 8));
+    EXPECT_EQ(w.calls[0].angle, 0.0);
+    EXPECT_EQ(w.calls[0].range, Point2d(-100, 100000));
+    // Bottom back, left, top, right back; the cutter starts on the left, ends on the right.
+    struct Piece {
+        Point2d first;
+        int code2;
+        bool reverse;
+    };
+    const Piece pieces[] = {{{0, 0}, 0, true}, {{0, 0}, 1, false}, {{0, 100000}, 0, false}, {{20000, 0}, 2, true}};
+    for (int i = 0; i < 4; ++i) {
+        const Call& c = w.calls[static_cast<size_t>(i + 1)];
+        EXPECT_EQ(c.code1, 1) << i;
+        EXPECT_EQ(c.code2, pieces[i].code2) << i;
+        EXPECT_EQ(c.flag, pieces[i].reverse) << i;
+        EXPECT_EQ(c.points.front(), pieces[i].first) << i;
+    }
+    EXPECT_EQ(w.Of("WriteNativeString")[0].height, 1000.0);
+}
+
+TEST_F(RadialPanel2dWriting, ReferenceLinesFollowTheWriterOrBothPlotSettings)
+{
+    for (bool canPlot : {false, true}) {
+        WritePanel p;
+        Gore(p);
+        p.Seam(R, {{19000, 0}, {19000, 100000}});
+        p.PointMark(Point2d(5000, 5000));
+        RecordingPanelWriter w(false, canPlot);
+        p.Write(w, "A1", Point2d(0, 0), false, -1);
+        EXPECT_EQ(w.Of("WritePolyLine").size(), canPlot ? 6u : 4u) << canPlot;
+        EXPECT_TRUE(w.Of("EndPattern").empty()) << "the caller ends the pattern";
+    }
+    SettingScope<bool> seams{&GlobalSettings::GetPlotSeams, &GlobalSettings::SetPlotSeams, true};
+    SettingScope<bool> temp{&GlobalSettings::GetPlotSeamsTemp, &GlobalSettings::SetPlotSeamsTemp, true};
+    WritePanel p;
+    Gore(p);
+    p.Seam(R, {{19000, 0}, {19000, 100000}});
+    RecordingPanelWriter w(false, false);
+    p.Write(w, "A1", Point2d(0, 0), true, -1);
+    EXPECT_NE(Find(w, "WritePolyLine", "plot"), nullptr);
+}
+
+TEST_F(RadialPanel2dWriting, WindowPiecesAreWrittenUnderTheirOwnNamesInsteadOfThePanel)
+{
+    WritePanel p;
+    Gore(p);
+    for (int number : {0, 2}) {
+        auto* piece = new WritePanel;
+        piece->Cut(B, {{0, 0}, {5000, 0}});
+        piece->Cut(R, {{5000, 0}, {5000, 5000}});
+        piece->Cut(L, {{0, 0}, {5000, 5000}});
+        piece->WindowPiece(number);
+        p.AddCutChildPanel(piece);
+    }
+    RecordingPanelWriter w(false, false);
+    p.Write(w, "A1", Point2d(0, 0), true, -1);
+    const auto patterns = w.Of("StartPattern");
+    ASSERT_EQ(patterns.size(), 2u);
+    EXPECT_EQ(patterns[0].text, "Panel A1");
+    EXPECT_EQ(patterns[1].text, "Panel A1-3");
+    // A piece is walked from line to touching line: its left runs back to the start.
+    const auto cuts = w.Of("WritePolyLine");
+    ASSERT_EQ(cuts.size(), 6u);
+    EXPECT_EQ(cuts[2].points.front(), Point2d(0, 0));
+    EXPECT_TRUE(cuts[2].flag);
+}
+
+TEST_F(RadialPanel2dWriting, CentredOutputLeavesThePanelWhereItWas)
+{
+    WritePanel p;
+    Gore(p);
+    const Line before = p.CutLine(R);
+    CentredWriter w;
+    p.Write(w, "A1", Point2d(100, 0), true, -1);
+    EXPECT_EQ(p.CutLine(R), before);
+    // The centre is the mean of the cut lines' ends: (10000, 50000).
+    EXPECT_TRUE(Near(w.calls[0].origin, Point2d(10100, 50000), 1e-9));
+    EXPECT_TRUE(Near(w.calls[1].points.front(), Point2d(-10000, -50000), 1e-9));
+}
+
+TEST_F(RadialPanel2dWriting, LabelReadsAlongTheBottomTheRightSeamOrTheLeft)
+{
+    const double h = 1000.0;
+    struct Case {
+        const char* what;
+        void (*setup)(WritePanel&);
+        bool written;
+        Point2d position;
+        double angle;
+    };
+    const Case cases[] = {
+        // The bottom's first chord, 40 mm along it and 3 mm up.
+        {"a long bottom", [](WritePanel&) {}, true, Point2d(4000, 300), 0.0},
+        {"a foot panel's bottom from its first point", [](WritePanel& p) { p.SetFoot(true); }, true,
+         Point2d(3000, 300), 0.0},
+        // A bottom no longer than four radial seams: up the right seam, inside it.
+        {"a short bottom, along the right seam",
+         [](WritePanel& p) {
+             p.SetSeamWidths(CPanelSeamData(0, 6000, 0));
+             p.Seam(R, {{19000, 0}, {19000, 100000}});
+         },
+         true, Point2d(19000 + h + 100, 4000), modelunits::kHalfPi},
+        // Without a right seam: along the left cut from its second point (the first
+        // serves only a seamed left), 1 mm to the side of its direction.
+        {"a short bottom, along the left", [](WritePanel& p) { p.SetSeamWidths(CPanelSeamData(0, 6000, 0)); }, true,
+         Point2d(-100, 104000), modelunits::kHalfPi},
+        {"no line on the chosen edge",
+         [](WritePanel& p) {
+             p.SetCut(B, nullptr, 0);
+             p.SetCut(L, nullptr, 0);
+         },
+         false, Point2d(0, 0), 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritePanel p;
+        Gore(p);
+        p.Cut(B, {{0, 0}, {20000, 0}});
+        c.setup(p);
+        RecordingPanelWriter w;
+        p.WritePanelLabel(w, "A1");
+        const auto labels = w.Of("WriteNativeString");
+        ASSERT_EQ(labels.size(), c.written ? 1u : 0u);
+        if (!c.written)
+            continue;
+        EXPECT_EQ(labels[0].layer, "label");
+        EXPECT_TRUE(Near(labels[0].origin, c.position, 1e-6)) << labels[0].origin.x << "," << labels[0].origin.y;
+        EXPECT_NEAR(labels[0].angle, c.angle, 1e-12);
+    }
+}
+
+TEST_F(RadialPanel2dWriting, MirroredFootLabelTurnsToReadFromTheBottomsEnd)
+{
+    WritePanel p;
+    Gore(p);
+    p.Cut(B, {{0, 0}, {10000, 0}, {19000, 0}});
+    p.SetFoot(true);
+    p.flipped = true;
+    RecordingPanelWriter w;
+    p.WritePanelLabel(w, "A1");
+    // From the last point back along the bottom (angle pi), 30 mm in on a short bottom,
+    // 3 mm across to the panel's side.
+    const Call label = w.Of("WriteNativeString").at(0);
+    EXPECT_NEAR(label.angle, modelunits::kPi, 1e-12);
+    EXPECT_TRUE(Near(label.origin, Point2d(16000, -300), 1e-6));
+}
+
+TEST_F(RadialPanel2dWriting, JobTextGoesUnderTheTopWhenItFitsElseAlongTheLeft)
+{
+    struct Case {
+        Line top;
+        Line left;
+        Point2d position;
+        double angle;
+    };
+    // "J42" at 1000 high is 3000 long: under a 20000 top's middle, 12 mm down; under a
+    // top too short for it, ending 3000 back from the left's top end and 13 mm inside,
+    // along the left.
+    const double lean = std::atan(100.0);
+    const Case cases[] = {
+        {{{0, 100000}, {20000, 100000}}, {{0, 0}, {0, 100000}}, {10000, 98800}, 0.0},
+        {{{1000, 100000}, {3000, 100000}}, {{0, 0}, {1000, 100000}},
+         Point2d(1000, 100000) + Point2d(-3000, -1300).rotate(lean), lean},
+    };
+    for (const Case& c : cases) {
+        WritePanel p;
+        Gore(p);
+        p.Cut(T, c.top);
+        p.Cut(L, c.left);
+        p.SetHead(true);
+        p.SetLuff(true);
+        p.SetJobDetailText("J42");
+        RecordingPanelWriter w;
+        p.Write(w, "A1", Point2d(0, 0), true, -1);
+        const Call* job = Find(w, "WriteNativeString", "jobNum");
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(job->text, "J42");
+        EXPECT_TRUE(Near(job->origin, c.position, 1e-6)) << job->origin.x << "," << job->origin.y;
+        EXPECT_NEAR(job->angle, c.angle, 1e-12);
+    }
+}
+
+TEST_F(RadialPanel2dWriting, PlyPatternKeepsItsNameWritesSlotsSeamsOnPlotAndItsLabel)
+{
+    WritePanel p;
+    Gore(p);
+    p.Cut(E, {{20000, 100000}, {25000, 110000}});
+    p.nRightExtra = 2;
+    p.Seam(B, {{0, 100}, {20000, 100}});
+    p.Seam(RadialPanel2d::EXTRA2, {{1, 1}, {2, 2}});
+    RecordingPanelWriter w;
+    p.WriteSimple(w, "P7", Point2d(5, 5));
+    EXPECT_EQ(Ops(w), (std::vector<std::string>{"StartPattern P7", "WritePolyLine cut", "WritePolyLine cut",
+                                                "WritePolyLine cut", "WritePolyLine cut", "WritePolyLine cut",
+                                                "EndOutline", "WritePolyLine plot", "WriteNativeString label P7",
+                                                "EndPattern"}));
+    // The extra edge after the top, once, written back.
+    EXPECT_EQ(w.calls[4].points.front(), Point2d(20000, 100000));
+    EXPECT_TRUE(w.calls[4].flag);
+
+    // An extra edge counted on both sides is still one piece of the outline: written
+    // forward as the left's second part, and not again after the top.
+    p.nLeftExtra = 2;
+    RecordingPanelWriter both;
+    p.WriteSimple(both, "P7", Point2d(5, 5));
+    size_t extra = 0;
+    for (const Call& c : both.Of("WritePolyLine"))
+        extra += c.layer == "cut" && c.points.front() == Point2d(20000, 100000) ? 1 : 0;
+    EXPECT_EQ(extra, 1u);
+}
+
+TEST_F(RadialPanel2dWriting, PlyLabelSitsInsideNearTheRightEndOfTheLowestEdgeAcross)
+{
+    WritePanel empty;
+    double angle = 0.25;
+    EXPECT_EQ(empty.LabelUV(1000, angle), Point2d(0, 0));
+    EXPECT_EQ(angle, 0.25);
+
+    // The bottom is the lowest edge across: 50 mm in from its right end, its direction
+    // taken towards that end, 3 mm to the inside.
+    WritePanel p;
+    Gore(p);
+    p.Cut(B, {{0, 0}, {20000, 0}});
+    EXPECT_TRUE(Near(p.LabelUV(1000, angle), Point2d(15000, 300), 1e-6));
+    EXPECT_NEAR(angle, 0.0, 1e-12);
+
+    // A bottom too short leaves the top, whichever way it runs; the piece lies below
+    // it, so the label stands a text height lower.
+    for (const Line& top : {Line{{0, 100000}, {20000, 100000}}, Line{{20000, 100000}, {0, 100000}}}) {
+        WritePanel q;
+        Gore(q);
+        q.Cut(B, {{0, 0}, {3000, 0}});
+        q.Cut(T, top);
+        EXPECT_TRUE(Near(q.LabelUV(1000, angle), Point2d(15000, 98700), 1e-6)) << top.front().x;
+        EXPECT_NEAR(angle, 0.0, 1e-12);
+    }
+
+    // A ply aligned bottom to top is labelled there by the writer.
+    p.alignBottomToTop = true;
+    RecordingPanelWriter w;
+    p.WritePanelLabel(w, "P7");
+    EXPECT_TRUE(Near(w.Of("WriteNativeString").at(0).origin, Point2d(15000, 300), 1e-6));
+}
+
+} // namespace
