@@ -9,6 +9,9 @@
 #include "rig/CRigDiamond.h"
 #include "rig/CRigGaff.h"
 #include "rig/CRigSpreader.h"
+#include "rig/library/MastPanelSectionInfo.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "support/ArchiveBytes.h"
 #include "support/GlFixture.h"
 
@@ -241,6 +244,25 @@ TEST_F(MastDrawing, TheRigUnturnedWithoutItsBoomDrawsAsBefore)
     rig.SetBoomCrossSection(1);
     const Fingerprint f = Record([&] { rig.DrawGL(kSpars, kWires, false, 1.5, false, false, false); });
     ExpectSame(f, {8480, 404, 0, 26248, 113909230.61230469, 112734395.38964844, 13096.859663903713, 123158.19613301009, 4877977075579.7451});
+}
+
+TEST_F(MastDrawing, TheRigAndItsExtraMastsDrawTheirLibrarySectionsAsBefore)
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    ASSERT_NE(settings, nullptr);
+    settings->GetPanelSectionLib().Add(new MastPanelSectionInfo("MastCoreTestSection", true));
+    CRigData rig;
+    RigEverything(rig);
+    rig.SetRigUseSectionLib(true);
+    rig.SetMastSectionLibName("MastCoreTestSection");
+    rig.SetBoomSectionLibName("MastCoreTestSection");
+    for (int i = 0; i < rig.GetNumMasts(); ++i) {
+        rig.GetMastData(i)->SetMastSectionLibName("MastCoreTestSection");
+        rig.GetMastData(i)->SetBoomSectionLibName("MastCoreTestSection");
+    }
+    const Fingerprint f = Record([&] { rig.DrawGL(kSpars, kWires, false, 2.0, true, true, true); });
+    ExpectSame(f, {8664, 370, 0, 26732, 115386487.65649414, 114225537.16137695, 13337.854413509369, 125985.7607512325, 5035356390752.5967});
+    settings->GetPanelSectionLib().erase("MastCoreTestSection");
 }
 
 TEST_F(MastDrawing, AnExtraMastDrawnAloneDrawsAsBefore)
