@@ -16,6 +16,8 @@ using modelunits::truncate;
 
 namespace {
 
+// A new extra mast's height, its shrouds reaching its top.
+constexpr int kNewMastHeight = 1520000;
 
 template <class T, class Owner>
 void copyLinked(const std::vector<T*>& from, std::vector<T*>& to, Owner* owner)
@@ -25,32 +27,14 @@ void copyLinked(const std::vector<T*>& from, std::vector<T*>& to, Owner* owner)
 
 } // namespace
 
-CMastData::CMastData()
-{
-    MakeDefaultSectionList();
-    const double length = m_mastHeight - m_boomHeight;
-    m_curveMax = bendcurves::MakeStraight(length, "Max", 0);
-    m_curveLateral = bendcurves::MakeStraight(length, "Lateral", bendcurves::kLateralColour);
-    m_curvePre = bendcurves::MakeStraight(length, "Pre", 0);
-    m_mediumBend.points = {Point3i(0, 0, 0), Point3i(0, 0, m_mastHeight - m_boomHeight)};
-    m_gaff = new CRigGaff();
-}
+CMastData::CMastData() : MastCore(kNewMastHeight) {}
 
 CMastData::CMastData(const CMastData& other) : CMastData()
 {
-    copySharedValues(other);
-    m_shroudBaseHalfWidth = other.m_shroudBaseHalfWidth;
-    m_shroudBaseHeight = other.m_shroudBaseHeight;
-    m_shroudBaseOffset = other.m_shroudBaseOffset;
-    m_diagBaseHalfWidth = other.m_diagBaseHalfWidth;
-    m_diagBaseHeight = other.m_diagBaseHeight;
-    m_diagBaseOffset = other.m_diagBaseOffset;
-    m_innerCaps = other.m_innerCaps;
-    m_fwdDiagBaseHalfWidth = other.m_fwdDiagBaseHalfWidth;
-    m_fwdDiagBaseHeight = other.m_fwdDiagBaseHeight;
-    m_fwdDiagBaseOffset = other.m_fwdDiagBaseOffset;
+    copyPlainValues(other);
+    m_mastOffset = other.m_mastOffset;
+    copyStayBases(other);
     m_activeMast = other.m_activeMast;
-    m_mainRunner.CopyFromReference(other.m_mainRunner);
     copyLinked(other.m_diamonds, m_diamonds, this);
     copyLinked(other.m_jumpers, m_jumpers, this);
     copyLinked(other.m_forestays, m_forestays, this);
@@ -61,21 +45,7 @@ CMastData::CMastData(const CMastData& other) : CMastData()
     SetGeomDirty();
 }
 
-CMastData::~CMastData() { deleteOwned(); }
-
-void CMastData::deleteOwned()
-{
-    rigarchive::DeleteAll(m_spreaders);
-    rigarchive::DeleteAll(m_diamonds);
-    rigarchive::DeleteAll(m_jumpers);
-    rigarchive::DeleteAll(m_forestays);
-    delete m_curveMax;
-    delete m_curveLateral;
-    delete m_curvePre;
-    delete m_gaff;
-    m_curveMax = m_curveLateral = m_curvePre = nullptr;
-    m_gaff = nullptr;
-}
+CMastData::~CMastData() = default;
 
 void CMastData::copyCurves(CEditableCurve* curveMax, CEditableCurve* curveLateral, CEditableCurve* curvePre)
 {
@@ -88,40 +58,12 @@ void CMastData::copyCurves(CEditableCurve* curveMax, CEditableCurve* curveLatera
     m_curvePre = fresh[2];
 }
 
-void CMastData::copySharedValues(const CMastData& other)
-{
-    m_mastBase = other.m_mastBase;
-    m_mastOffset = other.m_mastOffset;
-    m_mastHeight = other.m_mastHeight;
-    m_mastRake = other.m_mastRake;
-    m_boomLength = other.m_boomLength;
-    m_boomHeight = other.m_boomHeight;
-    m_boomSection = other.m_boomSection;
-    m_boomCrossSection = other.m_boomCrossSection;
-    m_backstayPosition = other.m_backstayPosition;
-    m_craneLength = other.m_craneLength;
-    m_hasBackstay = other.m_hasBackstay;
-    m_mastCollarHeight = other.m_mastCollarHeight;
-    m_shroudHeight = other.m_shroudHeight;
-    m_shroudTopOffset = other.m_shroudTopOffset;
-    m_sections = other.m_sections;
-    m_sheetBoomOffset = other.m_sheetBoomOffset;
-    m_sheetHullOffset = other.m_sheetHullOffset;
-    m_vangOffset = other.m_vangOffset;
-    m_backstayOffset = other.m_backstayOffset;
-    m_dhowTack = other.m_dhowTack;
-    m_dhowRake = other.m_dhowRake;
-    m_pinOffset = other.m_pinOffset;
-    m_splitDistance = other.m_splitDistance;
-    m_rotationOffset = other.m_rotationOffset;
-    m_rotationAngle = other.m_rotationAngle;
-}
-
 void CMastData::CopySimple(const CMastData& other)
 {
     if (&other == this)
         return;
-    copySharedValues(other);
+    copyPlainValues(other);
+    m_mastOffset = other.m_mastOffset;
     CEditableCurve* fresh = bendcurves::Copy(other.m_curveMax);
     delete m_curveMax;
     m_curveMax = fresh;
@@ -193,33 +135,18 @@ void CMastData::CopyMainMastData(CRigData& rig)
     SetGeomDirty();
 }
 
-void CMastData::SetGeomDirty()
-{
-    m_tubeMax.dirty = true;
-    m_tubePre.dirty = true;
-    m_tubeMid.dirty = true;
-}
-
-void CMastData::rescaleCurves()
-{
-    const double length = m_mastHeight - m_boomHeight;
-    for (CEditableCurve* c : {m_curveMax, m_curveLateral, m_curvePre})
-        if (c)
-            c->Scale(length, false);
-}
-
 void CMastData::SetMastHeight(int v)
 {
     m_mastHeight = v;
     SetGeomDirty();
-    rescaleCurves();
+    rescaleCurves(m_mastHeight - m_boomHeight);
 }
 
 void CMastData::SetBoomHeight(int v)
 {
     m_boomHeight = v;
     SetGeomDirty();
-    rescaleCurves();
+    rescaleCurves(m_mastHeight - m_boomHeight);
 }
 
 int CMastData::GetCraneLength() const
@@ -227,9 +154,6 @@ int CMastData::GetCraneLength() const
     return m_mainRunner.GetCraneLength() > 0 ? m_mainRunner.GetCraneLength() : m_craneLength;
 }
 
-CRigSpreader* CMastData::GetSpreader(int i) const { return listaccess::ElementAt(m_spreaders, i); }
-CRigDiamond* CMastData::GetDiamond(int i) const { return listaccess::ElementAt(m_diamonds, i); }
-CRigDiamond* CMastData::GetJumper(int i) const { return listaccess::ElementAt(m_jumpers, i); }
 CForeTriangle* CMastData::GetForestay(int i) const { return listaccess::ElementAt(m_forestays, i); }
 
 CForeTriangle* CMastData::AddForestay()
@@ -243,25 +167,11 @@ CForeTriangle* CMastData::AddForestay()
     return stay;
 }
 
-void CMastData::DeleteForestay(int i) { listaccess::EraseAt(m_forestays, i); }
-
-void CMastData::SetMastDim(int longitudinal, int transverse) { m_sections = mastsections::Uniform(longitudinal, transverse); }
-
-void CMastData::MakeDefaultSectionList() { SetMastDim(mastsections::kDefaultLong, mastsections::kDefaultTran); }
-
 int CMastData::GetMastDimLong() const { return m_sections.empty() ? -1 : m_sections.front().longitudinal; }
 int CMastData::GetMastDimTran() const { return m_sections.empty() ? -1 : m_sections.front().transverse; }
-
-int CMastData::GetMastSectionLong(int i) const { return mastsections::Long(m_sections, i); }
-int CMastData::GetMastSectionTran(int i) const { return mastsections::Tran(m_sections, i); }
 
 void CMastData::UpdateOffsetsToMastCentreReference()
 {
     m_shroudBaseOffset += truncate(GetMastSectionLongAt(0) * 0.5);
-    for (CRigDiamond* d : m_diamonds)
-        d->UpdateOffsetsToMastCentreReference();
-    for (CRigDiamond* d : m_jumpers)
-        d->UpdateOffsetsToMastCentreReference();
-    for (CRigSpreader* s : m_spreaders)
-        s->UpdateOffsetsToMastCentreReference();
+    updateFittingsToMastCentreReference();
 }

@@ -1,7 +1,8 @@
-// One extra mast of a rig (a mizzen or any mast after the main mast): its dimensions
-// and position, section list, bend curves and bend-state tubes, boom, shrouds,
-// diagonals, runners, spreaders, diamonds, jumpers, gaff, forestays, flicker and
-// section library names. The rig delegates its queries for mast n > 0 to it.
+// One extra mast of a rig (a mizzen or any mast after the main mast): what every mast
+// holds (MastCore: dimensions, section list, bend curves and bend-state tubes, boom,
+// shrouds, diagonals, runners, spreaders, diamonds, jumpers, gaff, forestays, flicker,
+// section library names) and its own position. The rig delegates its queries for
+// mast n > 0 to it.
 // Lengths are model units; x runs aft, y to starboard, z up; mast-local points are
 // relative to the mast foot.
 #pragma once
@@ -20,6 +21,7 @@
 #include "rig/BoomFittings.h"
 #include "rig/CRigDataNotes.h"
 #include "rig/InnerCapDiagonals.h"
+#include "rig/MastCore.h"
 #include "rig/MastSection.h"
 #include "rig/MastTube.h"
 #include "rig/RigCable.h"
@@ -39,7 +41,7 @@ namespace shroudwires {
 struct Layout;
 }
 
-class CMastData : public CObject {
+class CMastData : public CObject, public MastCore {
     DECLARE_SERIAL(CMastData)
 
 public:
@@ -61,181 +63,77 @@ public:
     // This mast becomes a copy of the rig's main mast; its offset stays.
     void CopyMainMastData(CRigData& rig);
 
-    // --- Members ------------------------------------------------------------------
+    // --- Members (the rest are MastCore's) -------------------------------------------
     int GetMastBase() const { return m_mastBase; }
-    void SetMastBase(int v) { m_mastBase = v; }
     int GetMastOffset() const { return m_mastOffset; }
-    void SetMastOffset(int v) { m_mastOffset = v; }
     int GetMastHeight() const { return m_mastHeight; }
-    void SetMastHeight(int v);
     int GetMastRake() const { return m_mastRake; }
-    void SetMastRake(int v) { m_mastRake = v; SetGeomDirty(); }
-    ActiveMast GetActiveMast() const { return m_activeMast; }
     void SetActiveMast(ActiveMast s) { m_activeMast = s; }
-    std::vector<mastSection>& GetMastSections() { return m_sections; }
     int GetBoomLength() const { return m_boomLength; }
-    void SetBoomLength(int v) { m_boomLength = v; }
-    Point2i GetBoomSection() const { return m_boomSection; }
     void SetBoomSection(Point2i v) { m_boomSection = v; }
-    boom_section_t GetBoomCrossSection() const { return m_boomCrossSection; }
     void SetBoomCrossSection(boom_section_t v) { m_boomCrossSection = v; }
     int GetBoomHeight() const { return m_boomHeight; }
-    void SetBoomHeight(int v);
     double GetBoomAngle() const { return m_boomAngle; }
     void SetBoomAngle(double v) { m_boomAngle = v; }
     double GetBoomAngleVert() const { return m_boomAngleVert; }
     void SetBoomAngleVert(double v) { m_boomAngleVert = v; }
-    int GetBackstayPosition() const { return m_backstayPosition; }
-    void SetBackstayPosition(int v) { m_backstayPosition = v; }
     int GetCraneLength() const;
-    int GetCraneLengthValue() const { return m_craneLength; }
-    void SetCraneLength(int v) { m_craneLength = v; }
     bool GetRunnerHasCrane() const { return m_mainRunner.GetCraneLength() > 0; }
-    bool GetHasBackstay() const { return m_hasBackstay; }
     void SetHasBackstay(bool v) { m_hasBackstay = v; }
     bool GetHasMizzenStay() const { return m_hasBackstay; }
     void SetHasMizzenStay(bool v) { m_hasBackstay = v; }
-    int GetMaxP() const { return m_P; }
-    void SetMaxP(int v) { m_P = v; SetGeomDirty(); }
-    int GetMaxE() const { return m_E; }
-    void SetMaxE(int v) { m_E = v; SetGeomDirty(); }
-    CEditableCurve* GetMastBendDataXZ() { return m_curveMax; }
-    CEditableCurve* GetMastBendDataYZ() { return m_curveLateral; }
-    CEditableCurve* GetMastBendDataPreXZ() { return m_curvePre; }
-    polyLine3i& GetMastBendDataMed() { return m_mediumBend; }
-    std::vector<CRigSpreader*>& GetSpreaders() { return m_spreaders; }
-    int GetShroudHeight() const { return m_shroudHeight; }
+    // Unlike the rig's, these leave the tubes as they are, but for the height and boom
+    // height (which rescale the bend curves too) and the check stay.
+    void SetMastBase(int v) { m_mastBase = v; }
+    void SetMastOffset(int v) { m_mastOffset = v; }
+    void SetMastHeight(int v);
+    void SetBoomLength(int v) { m_boomLength = v; }
+    void SetBoomHeight(int v);
+    void SetBackstayPosition(int v) { m_backstayPosition = v; }
+    void SetCraneLength(int v) { m_craneLength = v; }
     void SetShroudHeight(int v) { m_shroudHeight = v; }
-    int GetShroudTopOffset() const { return m_shroudTopOffset; }
     void SetShroudTopOffset(int v) { m_shroudTopOffset = v; }
-    int GetShroudBaseHalfWidth() const { return m_shroudBaseHalfWidth; }
     void SetShroudBaseHalfWidth(int v) { m_shroudBaseHalfWidth = v; }
-    int GetShroudBaseHeight() const { return m_shroudBaseHeight; }
     void SetShroudBaseHeight(int v) { m_shroudBaseHeight = v; }
-    int GetShroudBaseOffset() const { return m_shroudBaseOffset; }
     void SetShroudBaseOffset(int v) { m_shroudBaseOffset = v; }
-    int GetDiagBaseHalfWidth() const { return m_diagBaseHalfWidth; }
-    void SetDiagBaseHalfWidth(int v) { m_diagBaseHalfWidth = v; SetGeomDirty(); }
-    int GetDiagBaseHeight() const { return m_diagBaseHeight; }
-    void SetDiagBaseHeight(int v) { m_diagBaseHeight = v; SetGeomDirty(); }
-    int GetDiagBaseOffset() const { return m_diagBaseOffset; }
-    void SetDiagBaseOffset(int v) { m_diagBaseOffset = v; SetGeomDirty(); }
-    int GetFwdDiagBaseHalfWidth() const { return m_fwdDiagBaseHalfWidth; }
-    void SetFwdDiagBaseHalfWidth(int v) { m_fwdDiagBaseHalfWidth = v; SetGeomDirty(); }
-    int GetFwdDiagBaseHeight() const { return m_fwdDiagBaseHeight; }
-    void SetFwdDiagBaseHeight(int v) { m_fwdDiagBaseHeight = v; SetGeomDirty(); }
-    int GetFwdDiagBaseOffset() const { return m_fwdDiagBaseOffset; }
-    void SetFwdDiagBaseOffset(int v) { m_fwdDiagBaseOffset = v; SetGeomDirty(); }
-    // i outside 0..2: false and (0, 0); setters ignore it.
-    bool IncludeInnerCapDiagonal(int i) const { return m_innerCaps.Included(i); }
-    void SetIncludeInnerCapDiagonal(int i, bool b) { m_innerCaps.SetIncluded(i, b); }
-    Point2i GetInnerCapDiagonalOffset(int i) const { return m_innerCaps.Offset(i); }
-    void SetInnerCapDiagonalOffset(int i, Point2i p) { m_innerCaps.SetOffset(i, p); }
-    void SetInnerCapDiagonalOffsetX(int i, int x) { m_innerCaps.SetOffsetX(i, x); }
-    void SetInnerCapDiagonalOffsetY(int i, int y) { m_innerCaps.SetOffsetY(i, y); }
-    CRigCheckStay& GetMainRunner() { return m_mainRunner; }
-    int GetRunnerAttachHeight() const { return m_mainRunner.GetAttachHeight(); }
-    void SetRunnerAttachHeight(int v) { m_mainRunner.SetAttachHeight(v); SetGeomDirty(); }
-    int GetRunnerChainDist() const { return m_mainRunner.GetChainplateMastDist(); }
-    void SetRunnerChainDist(int v) { m_mainRunner.SetChainplateMastDist(v); SetGeomDirty(); }
-    int GetRunnerChainOffset() const { return m_mainRunner.GetChainplateWidth(); }
-    void SetRunnerChainOffset(int v) { m_mainRunner.SetChainplateWidth(v); SetGeomDirty(); }
-    int GetRunnerChainHeight() const { return m_mainRunner.GetChainplateHeight(); }
-    void SetRunnerChainHeight(int v) { m_mainRunner.SetChainplateHeight(v); SetGeomDirty(); }
-    int GetCheckstayAttachHeight() const { return m_mainRunner.GetCheckAttachHeight(); }
-    void SetCheckstayAttachHeight(int v) { m_mainRunner.SetCheckAttachHeight(v); SetGeomDirty(); }
-    int GetCheckStayAttachDistance() const { return m_mainRunner.GetCheckAttachDist(); }
-    void SetCheckStayAttachDistance(int v) { m_mainRunner.SetCheckAttachDist(v); SetGeomDirty(); }
-    bool GetIncludeCheckStay() const { return m_mainRunner.GetIncludeCheck(); }
     void SetIncludeCheckStay(bool v) { m_mainRunner.SetIncludeCheck(v); SetGeomDirty(); }
-    int GetRunnerDeflector() const { return m_mainRunner.GetRunnerDeflector(); }
-    void SetRunnerDeflector(int v) { m_mainRunner.SetRunnerDeflector(v); SetGeomDirty(); }
-    int GetRunnerCheckstayDeflector() const { return m_mainRunner.GetCheckstayDeflector(); }
-    void SetRunnerCheckstayDeflector(int v) { m_mainRunner.SetCheckstayDeflector(v); SetGeomDirty(); }
-    std::vector<CRigDiamond*>& GetDiamonds() { return m_diamonds; }
-    std::vector<CRigDiamond*>& GetJumpers() { return m_jumpers; }
+    // MastCore's own, declared again for the callers that take them as &CMastData
+    // members (see MastCore.h).
+    void SetMastRake(int v) { MastCore::SetMastRake(v); }
+    void SetPinOffset(int v) { MastCore::SetPinOffset(v); }
+    void SetSplitDistance(int v) { MastCore::SetSplitDistance(v); }
+    void SetRotationOffset(int v) { MastCore::SetRotationOffset(v); }
     CRigGaff* GetGaffData() { return m_gaff; }
     std::vector<CForeTriangle*>& GetForestays() { return m_forestays; }
-    int GetNumForestays() const { return static_cast<int>(m_forestays.size()); }
     // Null when i is outside the list.
-    CRigSpreader* GetSpreader(int i) const;
-    CRigDiamond* GetDiamond(int i) const;
-    CRigDiamond* GetJumper(int i) const;
     CForeTriangle* GetForestay(int i) const;
     // A new stay named "Stay %d" with the new count, linked to this mast.
     CForeTriangle* AddForestay();
-    // Removes stay i from the list without destroying it; a bad index does nothing.
-    void DeleteForestay(int i);
-    Point2d GetVengOffset() const { return m_vangOffset; }
-    void SetVengOffset(Point2d v) { m_vangOffset = v; }
-    double GetSheetBoomOffset() const { return m_sheetBoomOffset; }
-    void SetSheetBoomOffset(double v) { m_sheetBoomOffset = v; }
-    Point3d GetSheetHullOffset() const { return m_sheetHullOffset; }
-    void SetSheetHullOffset(Point3d v) { m_sheetHullOffset = v; }
-    Point2d GetBackstayOffset() const { return m_backstayOffset; }
-    void SetBackstayOffset(Point2d v) { m_backstayOffset = v; }
-    double GetMastCollarHeight() const { return m_mastCollarHeight; }
-    void SetMastCollarHeight(double v) { m_mastCollarHeight = v; }
-    int GetPinOffset() const { return m_pinOffset; }
-    void SetPinOffset(int v) { m_pinOffset = v; }
-    int GetSplitDistance() const { return m_splitDistance; }
-    void SetSplitDistance(int v) { m_splitDistance = v; }
-    std::vector<CRigCheckStay>& GetExtraCheckStays() { return m_extraCheckStays; }
     bool GetShowCrane() const { return m_showCrane; }
     Point3i GetDhowTack() const { return m_dhowTack; }
     void SetDhowTack(Point3i v) { m_dhowTack = v; }
     double GetDhowRake() const { return m_dhowRake; }
     void SetDhowRake(double v) { m_dhowRake = v; }
-    CFlickerData& GetFlicker() { return m_flicker; }
-    bool GetHasFishermanStay() const { return m_hasFishermanStay; }
-    void SetHasFishermanStay(bool v) { m_hasFishermanStay = v; }
-    int GetFishermanHeadOffset() const { return m_fishermanHeadOffset; }
-    void SetFishermanHeadOffset(int v) { m_fishermanHeadOffset = v; }
-    int GetFishermanLowerAttach() const { return m_fishermanLowerAttach; }
-    void SetFishermanLowerAttach(int v) { m_fishermanLowerAttach = v; }
-    bool GetHasFishermanChainplate() const { return m_hasFishermanChainplate; }
-    void SetHasFishermanChainplate(bool v) { m_hasFishermanChainplate = v; }
-    int GetRotationOffset() const { return m_rotationOffset; }
-    void SetRotationOffset(int v) { m_rotationOffset = v; }
-    // Degrees.
-    double GetRotationAngle() const { return m_rotationAngle; }
-    void SetRotationAngle(double v) { m_rotationAngle = v; }
-    CRigDataNotes& GetNotes() { return m_notes; }
     CString GetMastSectionLibName() const { return m_mastSectionLibName; }
-    void SetMastSectionLibName(const CString& v) { m_mastSectionLibName = v; }
     CString GetBoomSectionLibName() const { return m_boomSectionLibName; }
-    void SetBoomSectionLibName(const CString& v) { m_boomSectionLibName = v; }
     CString GetCraneSectionLibName() const { return m_craneSectionLibName; }
-    void SetCraneSectionLibName(const CString& v) { m_craneSectionLibName = v; }
-    bool GetRigUseSectionLib() const { return m_useSectionLib; }
     void SetRigUseSectionLib(bool v) { m_useSectionLib = v; }
 
     // --- Sections ------------------------------------------------------------------
-    void SetMastDim(int longitudinal, int transverse);
-    void MakeDefaultSectionList();
     int GetMastDimLong() const;
     int GetMastDimTran() const;
-    // -1 when the list is empty or i is outside it.
-    int GetMastSectionLong(int i) const;
-    int GetMastSectionTran(int i) const;
     // At a height (library entry, or the section list over the raked height); -1 when
     // there is none.
     int GetMastSectionLongAt(int height) const;
     int GetMastSectionTranAt(int height) const;
 
     // --- Geometry (CMastDataGeometry.cpp) --------------------------------------------
-    void SetGeomDirty();
-    // Whether the tube of a state waits for its rebuild (nothing is rebuilt here).
-    bool IsTubeDirty(ActiveMast s) const
-    {
-        return s == MAST_PRE_BEND ? m_tubePre.dirty : s == MAST_MID_BEND ? m_tubeMid.dirty : m_tubeMax.dirty;
-    }
     int GetBoomPos() const { return m_boomHeight + m_mastBase; }
     // asin(rake / height); exactly 0 for a zero rake.
     double GetMastAngle() const;
     // Rake = sin(angle) x height, truncated.
     void SetMastAngle(double angle);
-    void calculate_medium_bend();
+    using MastCore::calculate_medium_bend;
     MastTube& GetMastTubeMax();
     MastTube& GetMastTubePre();
     MastTube& GetMastTubeMid();
@@ -244,7 +142,7 @@ public:
     BezierChain* GetMastCurvePreXZ();
     // Into the tube (valid until it is rebuilt), or null with count 0.
     Point3i* GetMastPointsFromBase(ActiveMast s, int& count);
-    Point3i* GetActiveMastPointsFromBase(int& count) { return GetMastPointsFromBase(m_activeMast, count); }
+    Point3i* GetActiveMastPointsFromBase(int& count) override { return GetMastPointsFromBase(m_activeMast, count); }
     // New arrays (the caller frees them) merging a fore-and-aft chain and the lateral
     // chain at step 0.05: the chain with more samples gives the heights (ties: the
     // fore-and-aft chain); null with count 0 when neither has samples.
@@ -264,7 +162,7 @@ public:
     Point3i GetMainHoistPosition(int hoist, int tack, ActiveMast s);
     Point3i GetMastTop();
     void GetBoundingBox(Point3i& min, Point3i& max) const;
-    void GetMastRotationAxis(Point3i& foot, Point3i& top);
+    void GetMastRotationAxis(Point3i& foot, Point3i& top) override;
     void GetRotationRealLocation(Point3i& p);
     void GetRotationBackwardsLocation(Point3i& p);
     Point3i GetBoomEnd();
@@ -298,8 +196,9 @@ public:
     // vang and sheet only with drawBoom. The model-view matrix is left as found.
     void DrawGL(CRigData* rig, const colourRef& spars, const colourRef& wires, float lineWidth, bool drawBoom,
                 bool hasBackstay);
+    // Sets colour material on itself: an extra mast may be drawn without the rig.
     void DrawDeflectorGL(int height, int length, int offset, Point3i target, const colourRef& spars,
-                         const colourRef& wires);
+                         const colourRef& wires) override;
 
     // --- Mesh output (CMastDataMesh.cpp) -----------------------------------------------
     // Extra mast n (1 for the first): its mast and boom blocks through the rig, then
@@ -316,86 +215,20 @@ public:
     bool DoRigDesignErrorCheck(CString& text);
 
 private:
-    void deleteOwned();
-    void DrawMastCurveGL(Point3i* points, int count, const colourRef& colour);
+    void DrawMastCurveGL(Point3i* points, int count, const colourRef& colour) override;
+    Point3i mastLineAt(int height) override { return GetMastPositionAt(height, false, m_activeMast); }
+    int sectionLongAt(int height) override { return GetMastSectionLongAt(height); }
+    int sectionTranAt(int height) override { return GetMastSectionTranAt(height); }
     // The centre-line point at a height in the active state, the mast base added.
     Point3i cableMastPoint(int height);
     shroudwires::Layout shroudLayout();
     // Replaces the three bend curves with copies of these.
     void copyCurves(CEditableCurve* curveMax, CEditableCurve* curveLateral, CEditableCurve* curvePre);
-    // The plain values both copy forms take: place, size, boom, backstay, crane,
-    // collar, shroud top, section list, sheet and vang offsets, dhow, pin, split and
-    // rotation.
-    void copySharedValues(const CMastData& other);
-    void rescaleCurves();
     const class MastPanelSectionInfo* libraryEntry() const;
     void refreshTube(MastTube& tube) const;
     int sectionAt(int height, bool longitudinal) const;
     BoomFittings boomFittings();
 
-    int m_mastBase = 0;
     int m_mastOffset = 500000;
-    int m_mastHeight = 1520000;
-    int m_mastRake = 0;
-    ActiveMast m_activeMast = MAST_MAX_BEND;
-    std::vector<mastSection> m_sections;
-    int m_boomLength = 540000;
-    Point2i m_boomSection{10000, 10000};
-    boom_section_t m_boomCrossSection = 0;
-    int m_boomHeight = 40000;
-    double m_boomAngle = 0.0;
-    double m_boomAngleVert = 0.0;
-    int m_backstayPosition = 100000;
-    int m_craneLength = 10000;
-    bool m_hasBackstay = true;
-    int m_P = 0;
-    int m_E = 0;
-    CEditableCurve* m_curveMax = nullptr;
-    CEditableCurve* m_curveLateral = nullptr;
-    CEditableCurve* m_curvePre = nullptr;
-    polyLine3i m_mediumBend;
-    std::vector<CRigSpreader*> m_spreaders;
-    int m_shroudHeight = 1520000;
-    int m_shroudTopOffset = 0;
-    int m_shroudBaseHalfWidth = 0;
-    int m_shroudBaseHeight = 0;
-    int m_shroudBaseOffset = 0;
-    int m_diagBaseHalfWidth = 0;
-    int m_diagBaseHeight = 0;
-    int m_diagBaseOffset = 0;
-    int m_fwdDiagBaseHalfWidth = 0;
-    int m_fwdDiagBaseHeight = 0;
-    int m_fwdDiagBaseOffset = 0;
-    InnerCapDiagonals m_innerCaps;
-    CRigCheckStay m_mainRunner;
-    std::vector<CRigDiamond*> m_diamonds;
-    std::vector<CRigDiamond*> m_jumpers;
-    CRigGaff* m_gaff = nullptr;
-    std::vector<CForeTriangle*> m_forestays;
-    Point2d m_vangOffset{0.0, 0.0};
-    double m_sheetBoomOffset = 0.0;
-    Point3d m_sheetHullOffset{0.0, 0.0, 0.0};
-    Point2d m_backstayOffset{0.0, 0.0};
-    double m_mastCollarHeight = 0.0;
-    int m_pinOffset = 0;
-    int m_splitDistance = 0;
-    std::vector<CRigCheckStay> m_extraCheckStays;
     bool m_showCrane = false;
-    Point3i m_dhowTack;
-    double m_dhowRake = 0.0;
-    CFlickerData m_flicker;
-    bool m_hasFishermanStay = false;
-    int m_fishermanHeadOffset = 0;
-    int m_fishermanLowerAttach = 0;
-    bool m_hasFishermanChainplate = false;
-    int m_rotationOffset = 0;
-    double m_rotationAngle = 0.0;
-    MastTube m_tubeMax;
-    MastTube m_tubePre;
-    MastTube m_tubeMid;
-    CRigDataNotes m_notes;
-    CString m_mastSectionLibName;
-    CString m_boomSectionLibName;
-    CString m_craneSectionLibName;
-    bool m_useSectionLib = false;
 };

@@ -8,7 +8,6 @@
 #include "rig/CRigDiamond.h"
 #include "rig/CRigGaff.h"
 #include "rig/CRigSpreader.h"
-#include "rig/library/MastPanelSectionInfo.h"
 #include "rig/RigArchiveForms.h"
 #include "rig/detail/RigArchive.h"
 
@@ -49,9 +48,7 @@ void CMastData::Serialize(CArchive& ar)
         WriteInnerCaps(ar, m_innerCaps);
         ar << m_mastCollarHeight;
         m_notes.Serialize(ar);
-        MastPanelSectionInfo::SerializeMaterialByName(ar, m_mastSectionLibName);
-        MastPanelSectionInfo::SerializeMaterialByName(ar, m_boomSectionLibName);
-        MastPanelSectionInfo::SerializeMaterialByName(ar, m_craneSectionLibName);
+        serializeSectionLibNames(ar);
         return;
     }
 
@@ -70,19 +67,10 @@ void CMastData::Serialize(CArchive& ar)
         ar >> m_shroudTopOffset;
     ar >> m_shroudBaseHalfWidth >> m_shroudBaseHeight >> m_shroudBaseOffset;
     ar >> m_diagBaseHalfWidth >> m_diagBaseHeight >> m_diagBaseOffset;
-    if (schema >= 3) {
+    if (schema >= 3)
         ReadList(ar, m_diamonds, linkToThis);
-    } else {
-        int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
-        ar >> a >> b >> c >> d >> e >> f;
-        DeleteAll(m_diamonds);
-        if (c != 0) {
-            auto* diamond = new CRigDiamond(a, b, c, d, e);
-            diamond->SetIncline(f);
-            diamond->SetData(this);
-            m_diamonds.push_back(diamond);
-        }
-    }
+    else if (CRigDiamond* diamond = readOldDiamond(ar))
+        diamond->SetData(this);
     if (schema >= 19)
         ReadList(ar, m_jumpers, linkToThis);
     if (schema >= 7)
@@ -136,9 +124,6 @@ void CMastData::Serialize(CArchive& ar)
         ar >> m_mastCollarHeight;
     if (schema >= 21)
         m_notes.Serialize(ar);
-    if (schema >= 22) {
-        MastPanelSectionInfo::SerializeMaterialByName(ar, m_mastSectionLibName);
-        MastPanelSectionInfo::SerializeMaterialByName(ar, m_boomSectionLibName);
-        MastPanelSectionInfo::SerializeMaterialByName(ar, m_craneSectionLibName);
-    }
+    if (schema >= 22)
+        serializeSectionLibNames(ar);
 }

@@ -3,9 +3,7 @@
 #include "rig/CMastData.h"
 
 #include "geometry/ModelRounding.h"
-#include "render/Model3D.h"
 #include "render/UiUtils.h"
-#include "rig/CForeTriangle.h"
 #include "rig/CRigData.h"
 #include "rig/CRigGaff.h"
 #include "rig/SparDrawing.h"
@@ -19,9 +17,6 @@ using modelunits::truncate;
 namespace {
 
 constexpr double kDegrees = kPi / 180.0;
-constexpr int kBandGrowth = 1000;
-constexpr OvalElement kBoomElement = 4;
-const colourRef kBandColour(0.0f, 0.0f, 0.0f);
 
 Point3d toD(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
 void vertex(const Point3i& p) { glVertex3i(p.x, p.y, p.z); }
@@ -40,44 +35,24 @@ void CMastData::DrawMastCurveGL(Point3i* points, int count, const colourRef& col
 
 void CMastData::DrawDeflectorGL(int h, int len, int off, Point3i target, const colourRef& c1, const colourRef& c2)
 {
-    if (len < 1)
-        return;
-    const Point3i a = GetMastPositionAt(h, false, m_activeMast);
-    const Point3i u(a.x + off - GetMastSectionLongAt(h), a.y, a.z + m_mastBase);
-    const Point3i b = GetMastPositionAt(h - len, false, m_activeMast);
-    glspars::Deflector(u, b, b.z + m_mastBase, GetMastSectionLongAt(h - len), GetMastSectionTranAt(h - len), len,
-                       target, c1, c2, true);
+    drawDeflector(h, len, off, target, c1, c2, true);
 }
 
 void CMastData::DrawGL(CRigData* /*rig*/, const colourRef& c1, const colourRef& c2, float lineWidth, bool drawBoom,
                        bool hasBackstay)
 {
-    glspars::SetMaterial();
-    const float noEmission[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, noEmission);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glLineWidth(lineWidth);
-    glPushMatrix();
-    Point3i foot;
-    Point3i axisTop;
-    GetMastRotationAxis(foot, axisTop);
-    glTranslated(foot.x, foot.y, foot.z);
-    glRotated(m_rotationAngle, axisTop.x - foot.x, axisTop.y - foot.y, axisTop.z - foot.z);
-    glTranslated(-foot.x, -foot.y, -foot.z);
-
     const ActiveMast s = m_activeMast;
     int count = 0;
-    Point3i* pts = GetMastPointsFromBase(s, count);
-    DrawMastCurveGL(pts, count, c1);
+    Point3i* pts = beginMastDrawing(true, c1, count);
 
     if (m_P > 0) {
-        kBandColour.GLColor();
+        glspars::kBandColour.GLColor();
         for (int h : {0, m_P}) {
             const Point3i b = GetMastPositionAt(h, true, s);
             const int l = GetMastSectionLongAt(b.z + m_mastBase);
             UiUtils::GLDrawOval(Point3i(truncate(b.x - 0.5 * GetMastSectionLongAt(b.z)), b.y, b.z + m_mastBase), Point3i(),
-                                l + kBandGrowth, l + kBandGrowth);
+                                l + glspars::kBandGrowth, l + glspars::kBandGrowth);
         }
         c1.GLColor();
     }
@@ -97,11 +72,7 @@ void CMastData::DrawGL(CRigData* /*rig*/, const colourRef& c1, const colourRef& 
     if (m_useSectionLib) {
         if (hasTop) {
             const Point3i end = Point3i(g.x + L, g.y, zG).rotateYabout(pivot, tilt).rotateAbout(pivot, top, -swing);
-            Model3D model;
-            model.PushSectionPipe(toD(pivot), toD(end), m_boomSectionLibName, kBoomElement);
-            c1.GLColor();
-            glspars::SetMaterial();
-            model.DrawGL();
+            glspars::SectionBoom(pivot, end, m_boomSectionLibName, c1);
         }
     } else if (m_boomCrossSection == 0) {
         const int w = m_boomSection.x / 2;
@@ -117,18 +88,8 @@ void CMastData::DrawGL(CRigData* /*rig*/, const colourRef& c1, const colourRef& 
             vertex(far(c[0], c[1]));
         }
         glEnd();
-        if (m_E > 0) {
-            kBandColour.GLColor();
-            const int x = g.x + m_E;
-            const int yz[5][2] = {{g.y + w + kBandGrowth, zG - h - kBandGrowth}, {g.y - w - kBandGrowth, zG - h - kBandGrowth},
-                                  {g.y - w - kBandGrowth, zG + kBandGrowth}, {g.y + w + kBandGrowth, zG + kBandGrowth},
-                                  {g.y + w + kBandGrowth, zG - h - kBandGrowth}};
-            glBegin(GL_LINE_STRIP);
-            for (const auto& p : yz)
-                vertex(Point3i(x, p[0], p[1]).rotateYabout(pivot, tilt).rotateZabout(pivot, swing));
-            glEnd();
-            c1.GLColor();
-        }
+        glspars::BoxBoomBand(g, zG, w, h, m_E, c1,
+                             [&](const Point3i& p) { return p.rotateYabout(pivot, tilt).rotateZabout(pivot, swing); });
     } else {
         glspars::OvalBoom(Point3d(g.x, 0, zG), swing, tilt, m_boomSection, L, m_E, false, c1);
     }
@@ -156,9 +117,6 @@ void CMastData::DrawGL(CRigData* /*rig*/, const colourRef& c1, const colourRef& 
         if (m_sheetBoomOffset > 0 && m_sheetBoomOffset < m_boomLength)
             glspars::Line(c2, real(GetSheetBoomPos(true)), real(GetSheetHullPos()));
     }
-    for (CForeTriangle* f : m_forestays)
-        DrawDeflectorGL(f->GetForestayHeight(), f->GetForestayDeflector(), 0,
-                        Point3i(m_mastOffset - (GetMastSectionLongAt(0) + f->GetForestayBase()), 0, f->GetForestayPin()),
-                        c1, c2);
+    drawStayDeflectors(m_mastOffset, c1, c2);
     glPopMatrix();
 }

@@ -115,13 +115,6 @@ BezierChain* CMastData::GetMastCurveXZ() { return m_curveMax ? m_curveMax->GetCu
 BezierChain* CMastData::GetMastCurveYZ() { return m_curveLateral ? m_curveLateral->GetCurve() : nullptr; }
 BezierChain* CMastData::GetMastCurvePreXZ() { return m_curvePre ? m_curvePre->GetCurve() : nullptr; }
 
-void CMastData::calculate_medium_bend()
-{
-    if (m_curveMax == nullptr || m_curvePre == nullptr)
-        return;
-    m_mediumBend.points = GetMediumBendPoints(m_curveMax, m_curvePre);
-}
-
 namespace {
 
 Point3i* mergedPoints(CEditableCurve* foreAft, CEditableCurve* lateral, int& count)

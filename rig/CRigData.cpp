@@ -5,7 +5,6 @@
 
 #include "geometry/curves/BezierChain.h"
 #include "geometry/curves/CEditableCurve.h"
-#include "geometry/ModelRounding.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CRigDiamond.h"
@@ -34,22 +33,19 @@ double g_forestayVerticalHeight = kDefaultForestayVerticalHeight;
 constexpr int kEmptyDimLong = 500;
 constexpr int kEmptyDimTran = 200;
 
+// A new rig's main mast height, its shrouds reaching its top.
+constexpr int kNewMastHeight = 1720000;
+
 } // namespace
 
 void CRigData::SetForestayVerticalHeight(double v) { g_forestayVerticalHeight = v; }
 
 double CRigData::GetForestayVerticalHeight() { return g_forestayVerticalHeight; }
 
-CRigData::CRigData(bool)
+// The bend curves start at the boom, as a new rig's do.
+CRigData::CRigData(bool) : MastCore(kNewMastHeight)
 {
     g_forestayVerticalHeight = kDefaultForestayVerticalHeight;
-    MakeDefaultSectionList();
-    const double length = m_mastCurveFromBoom ? m_mastHeight - m_boomHeight : m_mastHeight;
-    m_curveMax = bendcurves::MakeStraight(length, "Max", 0);
-    m_curveLateral = bendcurves::MakeStraight(length, "Lateral", bendcurves::kLateralColour);
-    m_curvePre = bendcurves::MakeStraight(length, "Pre", 0);
-    m_mediumBend.points = {Point3i(0, 0, 0), Point3i(0, 0, modelunits::truncate(length))};
-    m_gaff = new CRigGaff();
     if (const GlobalSettings* settings = GetGlobalSettings()) {
         m_mastSectionLibName = settings->GetSectionLibMastDefault();
         m_boomSectionLibName = settings->GetSectionLibBoomDefault();
@@ -58,23 +54,11 @@ CRigData::CRigData(bool)
     SetGeomDirty();
 }
 
-CRigData::~CRigData() { deleteOwned(); }
-
-void CRigData::deleteOwned()
+CRigData::~CRigData()
 {
-    rigarchive::DeleteAll(m_spreaders);
     rigarchive::DeleteAll(m_tracks);
-    rigarchive::DeleteAll(m_diamonds);
-    rigarchive::DeleteAll(m_jumpers);
     rigarchive::DeleteAll(m_masts);
-    rigarchive::DeleteAll(m_forestays);
     rigarchive::DeleteAll(m_spinHoists);
-    delete m_curveMax;
-    delete m_curveLateral;
-    delete m_curvePre;
-    delete m_gaff;
-    m_curveMax = m_curveLateral = m_curvePre = nullptr;
-    m_gaff = nullptr;
 }
 
 void CRigData::replaceCurve(CEditableCurve*& slot, CEditableCurve* fresh)
@@ -116,13 +100,9 @@ CSpinHoist* CRigData::AddSpinHoist()
 }
 
 void CRigData::DeleteMast(int i) { listaccess::EraseAt(m_masts, i); }
-void CRigData::DeleteForestay(int i) { listaccess::EraseAt(m_forestays, i); }
 void CRigData::DeleteSpinHoist(int i) { listaccess::EraseAt(m_spinHoists, i); }
 CMastData* CRigData::GetMastData(int i) const { return listaccess::ElementAt(m_masts, i); }
 CSpinHoist* CRigData::GetSpinHoist(int i) const { return listaccess::ElementAt(m_spinHoists, i); }
-CRigSpreader* CRigData::GetSpreader(int i) const { return listaccess::ElementAt(m_spreaders, i); }
-CRigDiamond* CRigData::GetDiamond(int i) const { return listaccess::ElementAt(m_diamonds, i); }
-CRigDiamond* CRigData::GetJumper(int i) const { return listaccess::ElementAt(m_jumpers, i); }
 
 CMastData* CRigData::extraMast(int n) const { return n > 0 ? GetMastData(n - 1) : nullptr; }
 
@@ -299,31 +279,15 @@ void CRigData::SetDhowRake(int n, double r)
 
 // --- Sections ------------------------------------------------------------------------
 
-void CRigData::MakeDefaultSectionList() { SetMastDim(mastsections::kDefaultLong, mastsections::kDefaultTran); }
-
-void CRigData::SetMastDim(int longitudinal, int transverse) { m_sections = mastsections::Uniform(longitudinal, transverse); }
-
 int CRigData::GetMastDimLong() const { return m_sections.empty() ? kEmptyDimLong : m_sections.front().longitudinal; }
 int CRigData::GetMastDimTran() const { return m_sections.empty() ? kEmptyDimTran : m_sections.front().transverse; }
-
-int CRigData::GetMastSectionLong(int i) const { return mastsections::Long(m_sections, i); }
-int CRigData::GetMastSectionTran(int i) const { return mastsections::Tran(m_sections, i); }
 
 // --- Rebuild flags, bend states and tubes ----------------------------------------------
 
 void CRigData::SetGeomDirty()
 {
     m_geomChanged = true;
-    m_tubeMax.dirty = true;
-    m_tubeMid.dirty = true;
-    m_tubePre.dirty = true;
-}
-
-void CRigData::rescaleCurves(double length)
-{
-    for (CEditableCurve* c : {m_curveMax, m_curveLateral, m_curvePre})
-        if (c)
-            c->Scale(length, false);
+    MastCore::SetGeomDirty();
 }
 
 void CRigData::SetMastHeight(int h)
@@ -469,13 +433,6 @@ void CRigData::SetIsMastCurveFromBoom(bool on)
     calculate_medium_bend();
 }
 
-void CRigData::calculate_medium_bend()
-{
-    if (m_curveMax == nullptr || m_curvePre == nullptr)
-        return;
-    m_mediumBend.points = GetMediumBendPoints(m_curveMax, m_curvePre);
-}
-
 BezierChain* CRigData::GetMastCurveXZ(int) { return m_curveMax ? m_curveMax->GetCurve() : nullptr; }
 BezierChain* CRigData::GetMastCurveYZ(int) { return m_curveLateral ? m_curveLateral->GetCurve() : nullptr; }
 BezierChain* CRigData::GetMastCurvePreXZ(int) { return m_curvePre ? m_curvePre->GetCurve() : nullptr; }
@@ -544,17 +501,13 @@ void CRigData::CopySimple(CRigData& source, int mastIndex, int forestayIndex)
         m_sections = mast->GetMastSections();
         m_rotationOffset = mast->GetRotationOffset();
         m_rotationAngle = mast->GetRotationAngle();
+        // The dhow tack, pin and split are the rig's even so.
+        m_dhowTack = source.m_dhowTack;
+        m_dhowRake = source.m_dhowRake;
+        m_pinOffset = source.m_pinOffset;
+        m_splitDistance = source.m_splitDistance;
     } else {
-        m_mastHeight = source.m_mastHeight;
-        m_mastBase = source.m_mastBase;
-        m_mastRake = source.m_mastRake;
-        m_boomLength = source.m_boomLength;
-        m_boomHeight = source.m_boomHeight;
-        m_boomSection = source.m_boomSection;
-        m_boomCrossSection = source.m_boomCrossSection;
-        m_backstayPosition = source.m_backstayPosition;
-        m_craneLength = source.m_craneLength;
-        m_hasBackstay = source.m_hasBackstay;
+        copyPlainValues(source);
         m_spinPoleLength = source.m_spinPoleLength;
         m_spinPoleHeight = source.m_spinPoleHeight;
         m_spinHoist = source.m_spinHoist;
@@ -562,24 +515,10 @@ void CRigData::CopySimple(CRigData& source, int mastIndex, int forestayIndex)
         m_spinHoistToTip = source.m_spinHoistToTip;
         m_spinBobstayHeight = source.m_spinBobstayHeight;
         m_spinBobstayOffset = source.m_spinBobstayOffset;
+        m_spinPoleAngle = source.m_spinPoleAngle;
         replaceCurve(m_curveMax, bendcurves::Copy(source.m_curveMax));
         replaceCurve(m_curvePre, bendcurves::Copy(source.m_curvePre));
-        m_shroudHeight = source.m_shroudHeight;
-        m_shroudTopOffset = source.m_shroudTopOffset;
-        m_sections = source.m_sections;
-        m_vangOffset = source.m_vangOffset;
-        m_sheetBoomOffset = source.m_sheetBoomOffset;
-        m_sheetHullOffset = source.m_sheetHullOffset;
-        m_backstayOffset = source.m_backstayOffset;
-        m_mastCollarHeight = source.m_mastCollarHeight;
-        m_spinPoleAngle = source.m_spinPoleAngle;
-        m_rotationOffset = source.m_rotationOffset;
-        m_rotationAngle = source.m_rotationAngle;
     }
-    m_dhowTack = source.m_dhowTack;
-    m_dhowRake = source.m_dhowRake;
-    m_pinOffset = source.m_pinOffset;
-    m_splitDistance = source.m_splitDistance;
 
     CForeTriangle* stay =
         forestayIndex > 0 && source.GetNumForestays() >= forestayIndex ? source.m_forestays[forestayIndex - 1] : nullptr;
@@ -626,17 +565,7 @@ void CRigData::DeepCopy(CRigData& source)
     auto linkRig = [this](auto& element) { element.SetData(this); };
     listaccess::ReplaceWithCopies(source.m_spreaders, m_spreaders, linkRig);
     listaccess::ReplaceWithCopies(source.m_tracks, m_tracks, [](CRigTrack&) {});
-    m_shroudBaseHalfWidth = source.m_shroudBaseHalfWidth;
-    m_shroudBaseHeight = source.m_shroudBaseHeight;
-    m_shroudBaseOffset = source.m_shroudBaseOffset;
-    m_diagBaseHalfWidth = source.m_diagBaseHalfWidth;
-    m_diagBaseHeight = source.m_diagBaseHeight;
-    m_diagBaseOffset = source.m_diagBaseOffset;
-    m_innerCaps = source.m_innerCaps;
-    m_fwdDiagBaseHalfWidth = source.m_fwdDiagBaseHalfWidth;
-    m_fwdDiagBaseHeight = source.m_fwdDiagBaseHeight;
-    m_fwdDiagBaseOffset = source.m_fwdDiagBaseOffset;
-    m_mainRunner.CopyFromReference(source.m_mainRunner);
+    copyStayBases(source);
     listaccess::ReplaceWithCopies(source.m_diamonds, m_diamonds, linkRig);
     listaccess::ReplaceWithCopies(source.m_jumpers, m_jumpers, linkRig);
     m_spinDist = source.m_spinDist;

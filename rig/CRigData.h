@@ -1,7 +1,8 @@
-// The whole rig of a boat: the main mast's data in its own members (mast, boom, main
-// forestay, main spinnaker hoist, shrouds, diagonals, runners, bend curves, sections)
-// and the extra masts, forestays, spinnaker hoists and fittings it owns. Sails place
-// themselves with its geometry queries; documents store it through its archive.
+// The whole rig of a boat: the main mast's data (what every mast holds in MastCore:
+// mast, boom, shrouds, diagonals, runners, bend curves, sections; and its own main
+// forestay and main spinnaker hoist) and the extra masts, forestays, spinnaker hoists
+// and fittings it owns. Sails place themselves with its geometry queries; documents
+// store it through its archive.
 //
 // Index conventions shared by every query: mast 0 is the main mast, n > 0 the extra
 // mast n - 1 (a missing one falls back to the main mast unless a query says
@@ -25,6 +26,7 @@
 #include "rig/CRigCheckStay.h"
 #include "rig/CRigDataNotes.h"
 #include "rig/InnerCapDiagonals.h"
+#include "rig/MastCore.h"
 #include "rig/MastSection.h"
 #include "rig/MastTube.h"
 #include "rig/RigCable.h"
@@ -77,7 +79,7 @@ class Graphics;
 // The view of a two-dimensional technical drawing.
 enum PlaneAxis : int { PLANE_XZ = 0, PLANE_XY = 1, PLANE_YZ = 2 };
 
-class CRigData : public CObject {
+class CRigData : public CObject, public MastCore {
     DECLARE_SERIAL(CRigData)
 
 public:
@@ -111,12 +113,10 @@ public:
     CSpinHoist* AddSpinHoist();
     // Remove entry i from the list without destroying it; a bad index does nothing.
     void DeleteMast(int i);
-    void DeleteForestay(int i);
     void DeleteSpinHoist(int i);
     CMastData* GetMastData(int i) const;
     CSpinHoist* GetSpinHoist(int i) const;
     int GetNumMasts() const { return static_cast<int>(m_masts.size()); }
-    int GetNumForestays() const { return static_cast<int>(m_forestays.size()); }
     int GetNumSpinHoists() const { return static_cast<int>(m_spinHoists.size()); }
     // Zero-based: rig-wide forestay index i + 1.
     CForeTriangle* GetForestay(int i) const;
@@ -124,15 +124,7 @@ public:
     int GetMastOffset(int n) const;
     CRigGaff* GetGaffData(int n = 0) const;
     void SetGaffTwistAngle(int n, double a);
-    std::vector<CRigSpreader*>& GetSpreaders() { return m_spreaders; }
     std::vector<CRigTrack*>& GetTracks() { return m_tracks; }
-    std::vector<CRigDiamond*>& GetDiamonds() { return m_diamonds; }
-    std::vector<CRigDiamond*>& GetJumpers() { return m_jumpers; }
-    std::vector<CRigCheckStay>& GetExtraCheckStays() { return m_extraCheckStays; }
-    // Null when i is negative or beyond the list.
-    CRigSpreader* GetSpreader(int i) const;
-    CRigDiamond* GetDiamond(int i) const;
-    CRigDiamond* GetJumper(int i) const;
 
     // --- Per-mast and per-forestay values ----------------------------------------
     int GetMastHeight(int n = 0) const;
@@ -165,36 +157,21 @@ public:
     void SetDhowRake(int n, double r);
 
     // --- Section list --------------------------------------------------------------
-    std::vector<mastSection>& GetMastSections() { return m_sections; }
-    void MakeDefaultSectionList();
-    void SetMastDim(int longitudinal, int transverse);
     // 500 and 200 for an empty list.
     int GetMastDimLong() const;
     int GetMastDimTran() const;
-    // -1 when the list is empty or i is outside it.
-    int GetMastSectionLong(int i) const;
-    int GetMastSectionTran(int i) const;
 
     // --- Rebuild flags, bend state and tubes ------------------------------------------
-    void SetGeomDirty();
+    // Also raises the change flag.
+    void SetGeomDirty() override;
     bool IsGeomChanged() const { return m_geomChanged; }
-    // Whether the tube of a state waits for its rebuild (nothing is rebuilt here).
-    bool IsTubeDirty(ActiveMast s) const
-    {
-        return s == MAST_PRE_BEND ? m_tubePre.dirty : s == MAST_MID_BEND ? m_tubeMid.dirty : m_tubeMax.dirty;
-    }
     void ClearGeomChanged() { m_geomChanged = false; }
-    ActiveMast GetActiveMast() const { return m_activeMast; }
     void SetActiveMast(ActiveMast s);
     MastTube& GetMastTubeMax();
     MastTube& GetMastTubePre();
     MastTube& GetMastTubeMid();
     bool GetIsMastCurveFromBoom() const { return m_mastCurveFromBoom; }
     void SetIsMastCurveFromBoom(bool on);
-    CEditableCurve* GetMastBendDataXZ() { return m_curveMax; }
-    CEditableCurve* GetMastBendDataYZ() { return m_curveLateral; }
-    CEditableCurve* GetMastBendDataPreXZ() { return m_curvePre; }
-    polyLine3i& GetMastBendDataMed() { return m_mediumBend; }
     BezierChain* GetMastCurveXZ(int n = 0);
     BezierChain* GetMastCurveYZ(int n = 0);
     BezierChain* GetMastCurvePreXZ(int n = 0);
@@ -271,7 +248,7 @@ public:
 
     void ScaleRigAttachments(double factor);
     void UpdateOffsetsToMastCentreReference();
-    void GetMastRotationAxis(Point3i& foot, Point3i& top);
+    void GetMastRotationAxis(Point3i& foot, Point3i& top) override;
     void GetRotationRealLocation(Point3i& p);
 
     // --- OpenGL drawing (CRigDataDraw.cpp) -------------------------------------------------
@@ -282,9 +259,10 @@ public:
                 bool rotateRig, bool drawSpinPoles);
     // The same in the settings' colours; nothing when the draw-rig-data flag is off.
     void DrawGL(bool simpleCables, double lineWidth, bool drawBoom, bool rotateRig, bool drawSpinPoles);
-    // One forestay deflector on the main mast; nothing for a length below 1.
+    // One forestay deflector on the main mast (see MastCore), in the colour material
+    // state the rig's drawing has set.
     void DrawDeflectorGL(int height, int length, int offset, Point3i target, const colourRef& spars,
-                         const colourRef& wires);
+                         const colourRef& wires) override;
 
     // --- Mesh output (CRigDataMesh.cpp) ------------------------------------------------
     // The main mast, boom and gaff, the block "rig" (spreader sets, diamonds and jumpers
@@ -377,27 +355,61 @@ public:
     // display unit; the active cell moves past the blocks.
     void WriteRigData(BasicSpreadSheet& sheet);
 
-    // --- Plain members ----------------------------------------------------------------
+    // --- Plain members (the rest are MastCore's) ------------------------------------
+    // The shared forms that the per-mast forms (taking n) would otherwise hide.
+    using MastCore::GetBackstayOffset;
+    using MastCore::GetBackstayPosition;
+    using MastCore::GetBoomCrossSection;
+    using MastCore::GetBoomSection;
+    using MastCore::GetHasBackstay;
+    using MastCore::GetMastBendDataXZ;
+    using MastCore::GetMastBendDataYZ;
+    using MastCore::GetMastCollarHeight;
+    using MastCore::GetMaxE;
+    using MastCore::GetMaxP;
+    using MastCore::GetRotationAngle;
+    using MastCore::GetRotationOffset;
+    using MastCore::GetSheetBoomOffset;
+    using MastCore::GetSheetHullOffset;
+    using MastCore::GetShroudBaseHalfWidth;
+    using MastCore::GetShroudBaseHeight;
+    using MastCore::GetShroudBaseOffset;
+    using MastCore::GetShroudHeight;
+    using MastCore::GetShroudTopOffset;
+    using MastCore::GetVengOffset;
+    using MastCore::SetRotationAngle;
+    using MastCore::SetRotationOffset;
+    // Every change of the main mast's size, boom, stays and runner raises the rebuild
+    // flags.
     void SetMastHeight(int h);
-    void SetMastRake(int v) { m_mastRake = v; SetGeomDirty(); }
+    void SetMastBase(int v) { m_mastBase = v; SetGeomDirty(); }
     void SetBoomLength(int v) { m_boomLength = v; SetGeomDirty(); }
-    Point2i GetBoomSection() const { return m_boomSection; }
     void SetBoomSection(Point2i v) { m_boomSection = v; SetGeomDirty(); }
-    int GetBoomCrossSection() const { return m_boomCrossSection; }
     void SetBoomCrossSection(int v) { m_boomCrossSection = v; SetGeomDirty(); }
     void SetBoomHeight(int h);
+    void SetBackstayPosition(int v) { m_backstayPosition = v; SetGeomDirty(); }
+    void SetCraneLength(int v) { m_craneLength = v; SetGeomDirty(); }
+    void SetHasBackstay(bool v) { m_hasBackstay = v; SetGeomDirty(); }
+    void SetShroudHeight(int v) { m_shroudHeight = v; SetGeomDirty(); }
+    void SetShroudTopOffset(int v) { m_shroudTopOffset = v; SetGeomDirty(); }
+    void SetShroudBaseHalfWidth(int v) { m_shroudBaseHalfWidth = v; SetGeomDirty(); }
+    void SetShroudBaseHeight(int v) { m_shroudBaseHeight = v; SetGeomDirty(); }
+    void SetShroudBaseOffset(int v) { m_shroudBaseOffset = v; SetGeomDirty(); }
+    void SetIncludeCheckStay(int v) { m_mainRunner.SetIncludeCheck(v != 0); SetGeomDirty(); }
+    // MastCore's own, declared again for the callers that take them as &CRigData
+    // members (see MastCore.h).
+    void SetMastRake(int v) { MastCore::SetMastRake(v); }
+    void SetMaxP(int v) { MastCore::SetMaxP(v); }
+    void SetMaxE(int v) { MastCore::SetMaxE(v); }
+    void SetDiagBaseHalfWidth(int v) { MastCore::SetDiagBaseHalfWidth(v); }
+    void SetFwdDiagBaseOffset(int v) { MastCore::SetFwdDiagBaseOffset(v); }
+    void SetFishermanLowerAttach(int v) { MastCore::SetFishermanLowerAttach(v); }
+    void SetPinOffset(int v) { MastCore::SetPinOffset(v); }
+    void SetSplitDistance(int v) { MastCore::SetSplitDistance(v); }
+    Point3i GetShroudBasePosition() const { return Point3i(m_shroudBaseOffset, m_shroudBaseHalfWidth, m_shroudBaseHeight); }
+
     int GetBoomTackOffset() const { return m_boomTackOffset; }
     void SetBoomTackOffset(int v) { m_boomTackOffset = v; }
-    int GetBackstayPosition() const { return m_backstayPosition; }
-    void SetBackstayPosition(int v) { m_backstayPosition = v; SetGeomDirty(); }
-    int GetCraneLengthValue() const { return m_craneLength; }
-    void SetCraneLength(int v) { m_craneLength = v; SetGeomDirty(); }
-    bool GetHasBackstay() const { return m_hasBackstay; }
-    void SetHasBackstay(bool v) { m_hasBackstay = v; SetGeomDirty(); }
-    int GetMaxP() const { return m_P; }
-    void SetMaxP(int v) { m_P = v; SetGeomDirty(); }
-    int GetMaxE() const { return m_E; }
-    void SetMaxE(int v) { m_E = v; SetGeomDirty(); }
     int GetForestayLengthValue() const { return m_forestayLength; }
     void SetForestayBase(int v) { m_forestayBase = v; SetGeomDirty(); }
     void SetForestayHeight(int v) { m_forestayHeight = v; SetGeomDirty(); }
@@ -419,56 +431,6 @@ public:
     void SetSpinBobstayOffset(int v) { m_spinBobstayOffset = v; }
     bool GetIncludeLowers() const { return m_includeLowers; }
     void SetIncludeLowers(bool v) { m_includeLowers = v; SetGeomDirty(); }
-    int GetShroudHeight() const { return m_shroudHeight; }
-    void SetShroudHeight(int v) { m_shroudHeight = v; SetGeomDirty(); }
-    int GetShroudTopOffset() const { return m_shroudTopOffset; }
-    void SetShroudTopOffset(int v) { m_shroudTopOffset = v; SetGeomDirty(); }
-    int GetShroudBaseHalfWidth() const { return m_shroudBaseHalfWidth; }
-    void SetShroudBaseHalfWidth(int v) { m_shroudBaseHalfWidth = v; SetGeomDirty(); }
-    int GetShroudBaseHeight() const { return m_shroudBaseHeight; }
-    void SetShroudBaseHeight(int v) { m_shroudBaseHeight = v; SetGeomDirty(); }
-    int GetShroudBaseOffset() const { return m_shroudBaseOffset; }
-    void SetShroudBaseOffset(int v) { m_shroudBaseOffset = v; SetGeomDirty(); }
-    Point3i GetShroudBasePosition() const { return Point3i(m_shroudBaseOffset, m_shroudBaseHalfWidth, m_shroudBaseHeight); }
-    int GetDiagBaseHalfWidth() const { return m_diagBaseHalfWidth; }
-    void SetDiagBaseHalfWidth(int v) { m_diagBaseHalfWidth = v; SetGeomDirty(); }
-    int GetDiagBaseHeight() const { return m_diagBaseHeight; }
-    void SetDiagBaseHeight(int v) { m_diagBaseHeight = v; SetGeomDirty(); }
-    int GetDiagBaseOffset() const { return m_diagBaseOffset; }
-    void SetDiagBaseOffset(int v) { m_diagBaseOffset = v; SetGeomDirty(); }
-    // i outside 0..2: false and (0, 0); setters ignore it.
-    bool IncludeInnerCapDiagonal(int i) const { return m_innerCaps.Included(i); }
-    void SetIncludeInnerCapDiagonal(int i, bool b) { m_innerCaps.SetIncluded(i, b); }
-    Point2i GetInnerCapDiagonalOffset(int i) const { return m_innerCaps.Offset(i); }
-    void SetInnerCapDiagonalOffset(int i, Point2i p) { m_innerCaps.SetOffset(i, p); }
-    void SetInnerCapDiagonalOffsetX(int i, int x) { m_innerCaps.SetOffsetX(i, x); }
-    void SetInnerCapDiagonalOffsetY(int i, int y) { m_innerCaps.SetOffsetY(i, y); }
-    int GetFwdDiagBaseHalfWidth() const { return m_fwdDiagBaseHalfWidth; }
-    void SetFwdDiagBaseHalfWidth(int v) { m_fwdDiagBaseHalfWidth = v; SetGeomDirty(); }
-    int GetFwdDiagBaseHeight() const { return m_fwdDiagBaseHeight; }
-    void SetFwdDiagBaseHeight(int v) { m_fwdDiagBaseHeight = v; SetGeomDirty(); }
-    int GetFwdDiagBaseOffset() const { return m_fwdDiagBaseOffset; }
-    void SetFwdDiagBaseOffset(int v) { m_fwdDiagBaseOffset = v; SetGeomDirty(); }
-
-    CRigCheckStay& GetMainRunner() { return m_mainRunner; }
-    int GetRunnerAttachHeight() const { return m_mainRunner.GetAttachHeight(); }
-    void SetRunnerAttachHeight(int v) { m_mainRunner.SetAttachHeight(v); SetGeomDirty(); }
-    int GetRunnerChainDist() const { return m_mainRunner.GetChainplateMastDist(); }
-    void SetRunnerChainDist(int v) { m_mainRunner.SetChainplateMastDist(v); SetGeomDirty(); }
-    int GetRunnerChainOffset() const { return m_mainRunner.GetChainplateWidth(); }
-    void SetRunnerChainOffset(int v) { m_mainRunner.SetChainplateWidth(v); SetGeomDirty(); }
-    int GetRunnerChainHeight() const { return m_mainRunner.GetChainplateHeight(); }
-    void SetRunnerChainHeight(int v) { m_mainRunner.SetChainplateHeight(v); SetGeomDirty(); }
-    int GetCheckstayAttachHeight() const { return m_mainRunner.GetCheckAttachHeight(); }
-    void SetCheckstayAttachHeight(int v) { m_mainRunner.SetCheckAttachHeight(v); SetGeomDirty(); }
-    int GetCheckStayAttachDistance() const { return m_mainRunner.GetCheckAttachDist(); }
-    void SetCheckStayAttachDistance(int v) { m_mainRunner.SetCheckAttachDist(v); SetGeomDirty(); }
-    bool GetIncludeCheckStay() const { return m_mainRunner.GetIncludeCheck(); }
-    void SetIncludeCheckStay(int v) { m_mainRunner.SetIncludeCheck(v != 0); SetGeomDirty(); }
-    int GetRunnerDeflector() const { return m_mainRunner.GetRunnerDeflector(); }
-    void SetRunnerDeflector(int v) { m_mainRunner.SetRunnerDeflector(v); SetGeomDirty(); }
-    int GetRunnerCheckstayDeflector() const { return m_mainRunner.GetCheckstayDeflector(); }
-    void SetRunnerCheckstayDeflector(int v) { m_mainRunner.SetCheckstayDeflector(v); SetGeomDirty(); }
 
     int GetSpinDist() const { return m_spinDist; }
     void SetSpinDist(int v) { m_spinDist = v; SetGeomDirty(); }
@@ -482,32 +444,13 @@ public:
     void SetGuyOffset(int v) { m_guyOffset = v; SetGeomDirty(); }
     bool IsGuyHeightWater() const { return !m_guyHeightFromTop; }
     void SetGuyHeightFromTop(bool v) { m_guyHeightFromTop = v; }
-    void SetMastBase(int v) { m_mastBase = v; SetGeomDirty(); }
     void SetForestayPin(int v) { m_forestayPin = v; SetGeomDirty(); }
     void SetTackPin(int v) { m_tackPin = v; SetGeomDirty(); }
 
-    bool GetHasFishermanStay() const { return m_hasFishermanStay; }
-    void SetHasFishermanStay(bool v) { m_hasFishermanStay = v; }
-    int GetFishermanHeadOffset() const { return m_fishermanHeadOffset; }
-    void SetFishermanHeadOffset(int v) { m_fishermanHeadOffset = v; }
-    int GetFishermanLowerAttach() const { return m_fishermanLowerAttach; }
-    void SetFishermanLowerAttach(int v) { m_fishermanLowerAttach = v; }
-    bool GetHasFishermanChainplate() const { return m_hasFishermanChainplate; }
-    void SetHasFishermanChainplate(bool v) { m_hasFishermanChainplate = v; }
     bool GetMultiMast() const { return m_multiMast; }
     void SetMultiMast(bool v) { m_multiMast = v; }
     bool GetMultiStay() const { return m_multiStay; }
     void SetMultiStay(bool v) { m_multiStay = v; }
-    Point2d GetVengOffset() const { return m_vangOffset; }
-    void SetVengOffset(Point2d v) { m_vangOffset = v; }
-    double GetSheetBoomOffset() const { return m_sheetBoomOffset; }
-    void SetSheetBoomOffset(double v) { m_sheetBoomOffset = v; }
-    Point3d GetSheetHullOffset() const { return m_sheetHullOffset; }
-    void SetSheetHullOffset(Point3d v) { m_sheetHullOffset = v; }
-    Point2d GetBackstayOffset() const { return m_backstayOffset; }
-    void SetBackstayOffset(Point2d v) { m_backstayOffset = v; }
-    double GetMastCollarHeight() const { return m_mastCollarHeight; }
-    void SetMastCollarHeight(double v) { m_mastCollarHeight = v; }
     // Radians.
     double GetSpinPoleAngle() const { return m_spinPoleAngle; }
     void SetSpinPoleAngle(double v) { m_spinPoleAngle = v; }
@@ -524,11 +467,6 @@ public:
     void SetAftspritEndHeight(int v) { m_aftspritEndHeight = v; }
     int GetAftspritDiameter() const { return m_aftspritDiameter; }
     void SetAftspritDiameter(int v) { m_aftspritDiameter = v; }
-    int GetPinOffset() const { return m_pinOffset; }
-    void SetPinOffset(int v) { m_pinOffset = v; }
-    int GetSplitDistance() const { return m_splitDistance; }
-    void SetSplitDistance(int v) { m_splitDistance = v; }
-    CFlickerData& GetFlicker() { return m_flicker; }
     int GetSplitForestayOffset() const { return m_splitForestayOffset; }
     void SetSplitForestayOffset(int v) { m_splitForestayOffset = v; }
     int GetSplitForestayDistance() const { return m_splitForestayDistance; }
@@ -540,18 +478,12 @@ public:
     bool GetArchived() const { return m_archived; }
     bool GetCablesInAnalysisMode() const { return m_cablesInAnalysisMode; }
     void SetCablesInAnalysisMode(bool v) { m_cablesInAnalysisMode = v; }
-    int GetRotationOffset() const { return m_rotationOffset; }
-    void SetRotationOffset(int v) { m_rotationOffset = v; }
-    // Degrees.
-    double GetRotationAngle() const { return m_rotationAngle; }
-    void SetRotationAngle(double v) { m_rotationAngle = v; }
     bool GetIsShroudBaseOffsetFromMast() const { return m_shroudBaseOffsetFromMast; }
     void SetIsShroudBaseOffsetFromMast(bool v) { m_shroudBaseOffsetFromMast = v; }
     bool GetDiagBaseOffsetFromMast() const { return m_diagBaseOffsetFromMast; }
     void SetDiagBaseOffsetFromMast(bool v) { m_diagBaseOffsetFromMast = v; }
     bool GetRakeFromForetriangle() const { return m_rakeFromForetriangle; }
     void SetRakeFromForetriangle(bool v) { m_rakeFromForetriangle = v; }
-    CRigDataNotes& GetNotes() { return m_notes; }
     bool GetShowStarboardTack() const { return m_showStarboardTack; }
     void SetShowStarboardTack(bool v) { m_showStarboardTack = v; }
 
@@ -734,10 +666,7 @@ private:
     int staySplitDistance(int m) const;
     CFlickerData& stayFlicker(int m);
 
-    void deleteOwned();
     void replaceCurve(CEditableCurve*& slot, CEditableCurve* fresh);
-    void rescaleCurves(double length);
-    void calculate_medium_bend();
     MastTube& tubeOf(ActiveMast s);
     void refreshTube(MastTube& tube) const;
     CMastData* extraMast(int n) const; // mast index n > 0 that exists, else null
@@ -754,7 +683,10 @@ private:
     // The spinnaker halyard point on the main mast's forward face, absolute.
     Point3i spinHalyardPoint();
     void writeMastShell(MeshWriter& w, int n);
-    void DrawMastCurveGL(Point3i* points, int count, const colourRef& colour);
+    void DrawMastCurveGL(Point3i* points, int count, const colourRef& colour) override;
+    Point3i mastLineAt(int height) override { return GetMastPositionAt(0, height, false, m_activeMast); }
+    int sectionLongAt(int height) override { return GetMastSectionLongAt(0, height); }
+    int sectionTranAt(int height) override { return GetMastSectionTranAt(0, height); }
     void drawPBands(const colourRef& c1);
     void drawMainBoom(const Point3i& g, int zG, const Point3i& top, double swing, double tilt, const colourRef& c1);
     void drawAftsprit(const colourRef& c1);
@@ -762,23 +694,8 @@ private:
 
     static bool m_useMastCentreReference;
 
-    ActiveMast m_activeMast = MAST_MAX_BEND;
     bool m_mastCurveFromBoom = true;
-    int m_mastHeight = 1720000;
-    int m_mastRake = 0;
-    std::vector<mastSection> m_sections;
-    int m_boomLength = 540000;
-    Point2i m_boomSection{10000, 10000};
-    int m_boomCrossSection = 0;
-    int m_boomHeight = 40000;
-    double m_boomAngle = 0.0;
-    double m_boomAngleVert = 0.0;
     int m_boomTackOffset = 0;
-    int m_backstayPosition = 100000;
-    int m_craneLength = 10000;
-    bool m_hasBackstay = true;
-    int m_P = 0;
-    int m_E = 0;
     int m_forestayLength = 1720000;
     int m_forestayBase = 300000;
     int m_forestayHeight = 1693635;
@@ -792,27 +709,7 @@ private:
     int m_spinBobstayOffset = 0;
     bool m_includeLowers = false;
     bool m_geomChanged = true;
-    CEditableCurve* m_curveMax = nullptr;
-    CEditableCurve* m_curveLateral = nullptr;
-    polyLine3i m_mediumBend;
-    CEditableCurve* m_curvePre = nullptr;
-    std::vector<CRigSpreader*> m_spreaders;
     std::vector<CRigTrack*> m_tracks;
-    int m_shroudHeight = 1720000;
-    int m_shroudTopOffset = 0;
-    int m_shroudBaseHalfWidth = 0;
-    int m_shroudBaseHeight = 0;
-    int m_shroudBaseOffset = 0;
-    int m_diagBaseHalfWidth = 0;
-    int m_diagBaseHeight = 0;
-    int m_diagBaseOffset = 0;
-    InnerCapDiagonals m_innerCaps;
-    int m_fwdDiagBaseHalfWidth = 0;
-    int m_fwdDiagBaseHeight = 0;
-    int m_fwdDiagBaseOffset = 0;
-    CRigCheckStay m_mainRunner;
-    std::vector<CRigDiamond*> m_diamonds;
-    std::vector<CRigDiamond*> m_jumpers;
     int m_spinDist = 0;
     int m_spinHeight = 0;
     int m_spinOffset = 0;
@@ -821,59 +718,31 @@ private:
     int m_guyHeight = 0;
     int m_guyOffset = 0;
     bool m_guyHeightFromTop = false;
-    int m_mastBase = 0;
     int m_forestayPin = 0;
     int m_tackPin = 0;
-    CRigGaff* m_gaff = nullptr;
     std::vector<CMastData*> m_masts;
-    std::vector<CForeTriangle*> m_forestays;
     std::vector<CSpinHoist*> m_spinHoists;
-    bool m_hasFishermanStay = false;
-    int m_fishermanHeadOffset = 0;
-    int m_fishermanLowerAttach = 0;
-    bool m_hasFishermanChainplate = false;
     bool m_multiMast = false;
     bool m_multiStay = true;
-    Point2d m_vangOffset{0.0, 0.0};
-    double m_sheetBoomOffset = 0.0;
-    Point3d m_sheetHullOffset{0.0, 0.0, 0.0};
-    Point2d m_backstayOffset{0.0, 0.0};
-    double m_mastCollarHeight = 0.0;
     // Radians; the literal is the stored design's quarter turn.
     double m_spinPoleAngle = 0.7853981633974475;
     int m_cableDrawRadius = 500;
     bool m_drawRigData = true;
-    std::vector<CRigCheckStay> m_extraCheckStays;
-    Point3i m_dhowTack;
-    double m_dhowRake = 0.0;
     int m_aftspritLen = 0;
     int m_aftspritBaseOffset = 0;
     int m_aftspritBaseHeight = 0;
     int m_aftspritEndHeight = 0;
     int m_aftspritDiameter = 0;
-    int m_pinOffset = 0;
-    int m_splitDistance = 0;
-    CFlickerData m_flicker;
     int m_splitForestayOffset = 0;
     int m_splitForestayDistance = 0;
     int m_forestayCrane = 0;
     int m_forestayDeflector = 0;
     bool m_archived = true;
     bool m_cablesInAnalysisMode = false;
-    int m_rotationOffset = 0;
-    double m_rotationAngle = 0.0;
     bool m_shroudBaseOffsetFromMast = true;
     // Left open by the stored design; true like its shroud twin, so archives older
     // than schema 43 add no foot offset to the diagonal bases.
     bool m_diagBaseOffsetFromMast = true;
     bool m_rakeFromForetriangle = false;
-    CString m_mastSectionLibName;
-    CString m_boomSectionLibName;
-    CString m_craneSectionLibName;
-    bool m_useSectionLib = false;
-    MastTube m_tubeMax;
-    MastTube m_tubePre;
-    MastTube m_tubeMid;
-    CRigDataNotes m_notes;
     bool m_showStarboardTack = false;
 };

@@ -12,7 +12,6 @@
 #include "rig/CRigSpreader.h"
 #include "rig/CRigTrack.h"
 #include "rig/CSpinHoist.h"
-#include "rig/library/MastPanelSectionInfo.h"
 #include "rig/RigArchiveForms.h"
 #include "rig/detail/RigArchive.h"
 
@@ -90,9 +89,7 @@ void CRigData::Serialize(CArchive& ar)
         ar << m_spinHoistToTip << m_forestayDeflector;
         m_notes.Serialize(ar);
         ar << m_spinBobstayHeight << m_spinBobstayOffset << m_useSectionLib;
-        MastPanelSectionInfo::SerializeMaterialByName(ar, m_mastSectionLibName);
-        MastPanelSectionInfo::SerializeMaterialByName(ar, m_boomSectionLibName);
-        MastPanelSectionInfo::SerializeMaterialByName(ar, m_craneSectionLibName);
+        serializeSectionLibNames(ar);
         return;
     }
 
@@ -198,17 +195,9 @@ void CRigData::Serialize(CArchive& ar)
                     d.SetData(this);
                     d.SetIsJumper(false);
                 });
-            } else {
-                int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
-                ar >> a >> b >> c >> d >> e >> f;
-                DeleteAll(m_diamonds);
-                if (c != 0) {
-                    auto* diamond = new CRigDiamond(a, b, c, d, e);
-                    diamond->SetIncline(f);
-                    diamond->SetIsJumper(false);
-                    diamond->SetData(this);
-                    m_diamonds.push_back(diamond);
-                }
+            } else if (CRigDiamond* diamond = readOldDiamond(ar)) {
+                diamond->SetIsJumper(false);
+                diamond->SetData(this);
             }
             if (s >= 36)
                 ReadList(ar, m_jumpers, [this](CRigDiamond& d, int) {
@@ -311,9 +300,7 @@ void CRigData::Serialize(CArchive& ar)
                 ar >> m_spinBobstayHeight >> m_spinBobstayOffset;
             if (s >= 51) {
                 ar >> m_useSectionLib;
-                MastPanelSectionInfo::SerializeMaterialByName(ar, m_mastSectionLibName);
-                MastPanelSectionInfo::SerializeMaterialByName(ar, m_boomSectionLibName);
-                MastPanelSectionInfo::SerializeMaterialByName(ar, m_craneSectionLibName);
+                serializeSectionLibNames(ar);
             }
         }
         if (s <= 11) {

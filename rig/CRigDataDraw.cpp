@@ -5,9 +5,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
-#include "render/Model3D.h"
 #include "render/UiUtils.h"
-#include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CRigGaff.h"
 #include "rig/CSpinHoist.h"
@@ -27,16 +25,13 @@ using modelunits::truncate;
 namespace {
 
 constexpr double kDegrees = kPi / 180.0;
-// Growth of a band ring over the spar section, and of a band outline from the library.
-constexpr int kBandGrowth = 1000;
+// Growth of a band outline from the library (a ring grows by glspars::glspars::kBandGrowth).
 constexpr int kBandOutlineGrowth = 500;
 // Height step that gives the mast's direction at a band.
 constexpr int kBandDirectionStep = 100;
 constexpr double kMarkerRadius = 5000.0;
 constexpr int kMarkerSlices = 10;
 constexpr int kMarkerStacks = 10;
-constexpr OvalElement kBoomElement = 4;
-const colourRef kBandColour(0.0f, 0.0f, 0.0f);
 
 Point3d toD(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
 
@@ -64,37 +59,16 @@ void CRigData::DrawMastCurveGL(Point3i* points, int count, const colourRef& colo
 
 void CRigData::DrawDeflectorGL(int h, int len, int off, Point3i target, const colourRef& c1, const colourRef& c2)
 {
-    if (len < 1)
-        return;
-    const Point3i a = GetMastPositionAt(0, h, false, m_activeMast);
-    const Point3i u(a.x + off - GetMastSectionLongAt(0, h), a.y, a.z + m_mastBase);
-    const Point3i b = GetMastPositionAt(0, h - len, false, m_activeMast);
-    glspars::Deflector(u, b, b.z + m_mastBase, GetMastSectionLongAt(0, h - len), GetMastSectionTranAt(0, h - len), len,
-                  target, c1, c2, false);
+    drawDeflector(h, len, off, target, c1, c2, false);
 }
 
 void CRigData::DrawGL(const colourRef& c1, const colourRef& c2, bool, double lineWidth, bool drawBoom, bool rotateRig,
                       bool drawSpinPoles)
 {
-    const float noEmission[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    glspars::SetMaterial();
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, noEmission);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glPushMatrix();
-    if (rotateRig) {
-        Point3i foot;
-        Point3i top;
-        GetMastRotationAxis(foot, top);
-        glTranslated(foot.x, foot.y, foot.z);
-        glRotated(m_rotationAngle, top.x - foot.x, top.y - foot.y, top.z - foot.z);
-        glTranslated(-foot.x, -foot.y, -foot.z);
-    }
     const ActiveMast s = m_activeMast;
     int count = 0;
-    Point3i* pts = GetMastPointsFromBase(0, s, count);
-    DrawMastCurveGL(pts, count, c1);
+    Point3i* pts = beginMastDrawing(rotateRig, c1, count);
     drawPBands(c1);
 
     // A mast without tube points has no top: what hangs from it (the box boom's swing
@@ -188,9 +162,7 @@ void CRigData::DrawGL(const colourRef& c1, const colourRef& c2, bool, double lin
     drawSheetMarkers();
     DrawDeflectorGL(m_forestayHeight, m_forestayDeflector, m_forestayCrane,
                     Point3i(-(GetMastSectionLongAt(0, 0) + m_forestayBase), 0, m_forestayPin), c1, c2);
-    for (CForeTriangle* f : m_forestays)
-        DrawDeflectorGL(f->GetForestayHeight(), f->GetForestayDeflector(), 0,
-                        Point3i(-(GetMastSectionLongAt(0, 0) + f->GetForestayBase()), 0, f->GetForestayPin()), c1, c2);
+    drawStayDeflectors(0, c1, c2);
     if (m_multiMast) {
         for (int i = 0; i < GetNumMasts(); ++i) {
             CMastData* m = m_masts[static_cast<size_t>(i)];
@@ -206,7 +178,7 @@ void CRigData::drawPBands(const colourRef& c1)
     if (m_P <= 0)
         return;
     const ActiveMast s = m_activeMast;
-    kBandColour.GLColor();
+    glspars::kBandColour.GLColor();
     const Point3i b = GetBoomPosition(0, s);
     const Point3i d1 = b - GetMastPositionAt(0, b.z - kBandDirectionStep, false, s);
     const Point3i t = GetMastPositionAt(0, m_P, true, s);
@@ -226,8 +198,8 @@ void CRigData::drawPBands(const colourRef& c1)
     } else {
         for (const auto& [p, z] : {std::pair<Point3i, int>(b, zB), std::pair<Point3i, int>(t, zT)}) {
             const int l = GetMastSectionLongAtZRef(0, z);
-            UiUtils::GLDrawOval(Point3i(p.x - truncate(0.5 * l), p.y, z), Point3i(), l + kBandGrowth,
-                                GetMastSectionTranAtZRef(0, z) + kBandGrowth);
+            UiUtils::GLDrawOval(Point3i(p.x - truncate(0.5 * l), p.y, z), Point3i(), l + glspars::kBandGrowth,
+                                GetMastSectionTranAtZRef(0, z) + glspars::kBandGrowth);
         }
     }
     c1.GLColor();
@@ -241,11 +213,7 @@ void CRigData::drawMainBoom(const Point3i& g, int zG, const Point3i& top, double
         Point3i a;
         Point3i b;
         sparBoomLine(0, BoomCentre, a, b);
-        Model3D model;
-        model.PushSectionPipe(toD(a), toD(b), m_boomSectionLibName, kBoomElement);
-        c1.GLColor();
-        glspars::SetMaterial();
-        model.DrawGL();
+        glspars::SectionBoom(a, b, m_boomSectionLibName, c1);
         return;
     }
     const int L = m_boomLength;
@@ -280,18 +248,7 @@ void CRigData::drawMainBoom(const Point3i& g, int zG, const Point3i& top, double
                 vertex(turn(p));
         }
         glEnd();
-        if (m_E > 0) {
-            kBandColour.GLColor();
-            const int x = g.x + m_E;
-            const int yz[5][2] = {{g.y + w + kBandGrowth, zG - h - kBandGrowth}, {g.y - w - kBandGrowth, zG - h - kBandGrowth},
-                                  {g.y - w - kBandGrowth, zG + kBandGrowth}, {g.y + w + kBandGrowth, zG + kBandGrowth},
-                                  {g.y + w + kBandGrowth, zG - h - kBandGrowth}};
-            glBegin(GL_LINE_STRIP);
-            for (const auto& p : yz)
-                vertex(turn(Point3i(x, p[0], p[1])));
-            glEnd();
-            c1.GLColor();
-        }
+        glspars::BoxBoomBand(g, zG, w, h, m_E, c1, turn);
         return;
     }
     glspars::OvalBoom(Point3d(g.x, 0, zG - m_boomSection.y * 0.5), swing, tilt, m_boomSection, L, m_E, true, c1);

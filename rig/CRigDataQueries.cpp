@@ -520,12 +520,7 @@ void CRigData::UpdateOffsetsToMastCentreReference()
     m_shroudBaseOffset += w;
     m_diagBaseOffset += w;
     m_fwdDiagBaseOffset += w;
-    for (CRigDiamond* d : m_diamonds)
-        d->UpdateOffsetsToMastCentreReference();
-    for (CRigDiamond* d : m_jumpers)
-        d->UpdateOffsetsToMastCentreReference();
-    for (CRigSpreader* s : m_spreaders)
-        s->UpdateOffsetsToMastCentreReference();
+    updateFittingsToMastCentreReference();
 }
 
 void CRigData::GetMastRotationAxis(Point3i& foot, Point3i& top)

@@ -4,6 +4,7 @@
 #include "geometry/GeomUtil.h"
 
 #include "geometry/ModelRounding.h"
+#include "render/Model3D.h"
 #include "render/UiUtils.h"
 
 #include <GL/gl.h>
@@ -19,9 +20,8 @@ namespace glspars {
 
 namespace {
 constexpr float kShininess = 20.0f;
-// Growth of a band ring over the spar section.
-constexpr int kRingGrowth = 1000;
-const colourRef kBandColour(0.0f, 0.0f, 0.0f);
+// The boom's element of a section pipe.
+constexpr OvalElement kBoomElement = 4;
 
 void vertex(const Point3i& p) { glVertex3i(p.x, p.y, p.z); }
 constexpr double kDeflectorBlockLength = 3000.0;
@@ -120,7 +120,7 @@ void OvalBoom(const Point3d& at, double swing, double tilt, const Point2i& secti
     if (E > 0) {
         int m = 0;
         std::unique_ptr<Point3d[]> ring2(
-            GeomUtil::compute_oval(section.y + kRingGrowth, section.x + kRingGrowth, nullptr, m));
+            GeomUtil::compute_oval(section.y + kBandGrowth, section.x + kBandGrowth, nullptr, m));
         kBandColour.GLColor();
         glBegin(GL_LINE_STRIP);
         for (int k = 0; ring2 && k < m; ++k) {
@@ -131,6 +131,34 @@ void OvalBoom(const Point3d& at, double swing, double tilt, const Point2i& secti
         c1.GLColor();
     }
     glPopMatrix();
+}
+
+void SectionBoom(const Point3i& a, const Point3i& b, const CString& name, const colourRef& c1)
+{
+    Model3D model;
+    model.PushSectionPipe(Point3d(a.x, a.y, a.z), Point3d(b.x, b.y, b.z), name, kBoomElement);
+    c1.GLColor();
+    SetMaterial();
+    model.DrawGL();
+}
+
+void BoxBoomBand(const Point3i& g, int zG, int halfWidth, int depth, int E, const colourRef& c1,
+                 const std::function<Point3i(const Point3i&)>& turn)
+{
+    if (E <= 0)
+        return;
+    const int w = halfWidth;
+    const int h = depth;
+    kBandColour.GLColor();
+    const int x = g.x + E;
+    const int yz[5][2] = {{g.y + w + kBandGrowth, zG - h - kBandGrowth}, {g.y - w - kBandGrowth, zG - h - kBandGrowth},
+                          {g.y - w - kBandGrowth, zG + kBandGrowth}, {g.y + w + kBandGrowth, zG + kBandGrowth},
+                          {g.y + w + kBandGrowth, zG - h - kBandGrowth}};
+    glBegin(GL_LINE_STRIP);
+    for (const auto& p : yz)
+        vertex(turn(Point3i(x, p[0], p[1])));
+    glEnd();
+    c1.GLColor();
 }
 
 void Deflector(const Point3i& u, const Point3i& b, int zB, int sectionLong, int sectionTran, int len,

@@ -1,16 +1,23 @@
 // Drawing pieces the rig and its extra masts share: the material of the spars, a
-// line in the wire colour, and a round tube between two points (poles, bowsprits,
-// aftsprits) with its ring turned by the caller.
+// line in the wire colour, a round tube between two points (poles, bowsprits,
+// aftsprits) with its ring turned by the caller, the mast as rods, the booms' pieces
+// and the deflectors.
 #pragma once
 
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
+#include "platform/CString.h"
 
 #include <functional>
 
 namespace glspars {
+
+// The colour of the bands on the spars (P and E marks), and how far a band's ring or
+// outline stands out of the spar's section.
+inline const colourRef kBandColour(0.0f, 0.0f, 0.0f);
+constexpr int kBandGrowth = 1000;
 
 // Shininess 20 and a white specular on both faces.
 void SetMaterial();
@@ -32,6 +39,15 @@ void MastRods(const Point3i* points, int count, const colourRef& colour,
 // tilt about y (radians), with its E band ring when E is above 0.
 void OvalBoom(const Point3d& at, double swing, double tilt, const Point2i& section, int length, int E,
               bool reversedNormals, const colourRef& c1);
+// A boom of the section library's entry `name` from a to b in c1 with the spar
+// material; a missing entry draws nothing but sets the colour and material even so.
+void SectionBoom(const Point3i& a, const Point3i& b, const CString& name, const colourRef& c1);
+// The E band of a box boom: a closed outline round the boom's section (half width
+// halfWidth, depth below zG, the gooseneck g) grown by the band growth, E aft of the
+// gooseneck, each corner placed by `turn`; nothing for an E of 0 or less. The colour
+// is c1 again after it.
+void BoxBoomBand(const Point3i& g, int zG, int halfWidth, int depth, int E, const colourRef& c1,
+                 const std::function<Point3i(const Point3i&)>& turn);
 // A forestay deflector: a block at the mast below the stay's head u (the mast point b
 // at that height, zB with the base added) and two lines in c2 to the head and to the
 // stay.
