@@ -497,3 +497,59 @@ TEST(MastCoreCopies, ARigsCopyOfAnExtraMastTakesTheMastsValuesAndTheRigsDhowPinA
     EXPECT_EQ(copy.GetVengOffset().y, 0.0);
     EXPECT_EQ(copy.GetMastCollarHeight(), 0.0);
 }
+
+TEST(MastCoreCopies, AnExtraMastCopiedFromTheMainMastStoresItsValuesBasesAndFittings)
+{
+    CRigData rig;
+    SetPlainValues(rig);
+    rig.SetDhowTack(0, Point3i(1, 2, 3));
+    rig.SetDhowRake(0, 0.3);
+    SetStayBases(rig);
+    SetFittings(rig);
+    SetUncopied(rig);
+    rig.AddForestay()->SetForestayPin(5);
+
+    CMastData mast;
+    mast.CopyMainMastData(rig);
+    // What the copy gives: the plain values but a whole-number collar and a backstay
+    // offset moved by the mast's offset, the bases, fittings, stays and extra runners.
+    CMastData expected;
+    SetPlainValues(expected);
+    expected.SetDhowTack(Point3i(1, 2, 3));
+    expected.SetDhowRake(0.3);
+    expected.SetMastCollarHeight(9.0);
+    expected.SetBackstayOffset(Point2d(7.5 + expected.GetMastOffset(), 8.5));
+    SetStayBases(expected);
+    SetFittings(expected);
+    expected.GetExtraCheckStays().emplace_back();
+    expected.AddForestay()->SetForestayPin(5);
+    EXPECT_EQ(testsupport::Store(mast), testsupport::Store(expected));
+}
+
+TEST(MastCoreCopies, TheMainMastCopiedFromAnExtraMastStoresItsValuesBasesAndFittings)
+{
+    CMastData mast;
+    SetPlainValues(mast);
+    mast.SetDhowTack(Point3i(1, 2, 3));
+    mast.SetDhowRake(0.3);
+    SetStayBases(mast);
+    SetFittings(mast);
+    mast.GetGaffData()->SetUpperLength(150000);
+    SetUncopied(mast);
+    mast.SetMaxP(4100);
+    mast.SetMaxE(4200);
+
+    CRigData rig;
+    rig.CopyMainMastData(mast);
+    CRigData expected;
+    SetPlainValues(expected);
+    expected.SetDhowTack(0, Point3i(1, 2, 3));
+    expected.SetDhowRake(0, 0.3);
+    SetStayBases(expected);
+    SetFittings(expected);
+    expected.GetGaffData()->SetUpperLength(150000);
+    expected.GetExtraCheckStays().emplace_back();
+    expected.SetMaxP(4100);
+    expected.SetMaxE(4200);
+    EXPECT_EQ(testsupport::Store(rig), testsupport::Store(expected));
+}
