@@ -71,32 +71,17 @@ void CMastData::CopySimple(const CMastData& other)
 
 void CMastData::CopyMainMastData(CRigData& rig)
 {
-    m_mastBase = rig.GetMastBase(0);
-    m_mastHeight = rig.GetMastHeight(0);
-    m_mastRake = rig.GetMastRake(0);
-    m_boomLength = rig.GetBoomLength(0);
-    m_boomHeight = rig.GetBoomHeight(0);
-    m_boomSection = rig.GetBoomSection();
-    m_boomCrossSection = rig.GetBoomCrossSection();
+    copyPlainValues(rig);
+    // The runner's crane wins where it has one; the collar is a whole number; the
+    // backstay offset is measured from this mast.
+    m_craneLength = rig.GetCraneLength(0);
+    m_mastCollarHeight = truncate(m_mastCollarHeight);
+    m_backstayOffset.x += m_mastOffset;
     m_boomAngle = 0.0;
     m_boomAngleVert = 0.0;
-    m_backstayPosition = rig.GetBackstayPosition();
-    m_craneLength = rig.GetCraneLength(0);
-    m_hasBackstay = rig.GetHasBackstay();
     m_P = rig.GetMaxP();
     m_E = rig.GetMaxE();
-    m_shroudHeight = rig.GetShroudHeight();
-    m_shroudTopOffset = rig.GetShroudTopOffset();
-    m_shroudBaseHalfWidth = rig.GetShroudBaseHalfWidth();
-    m_shroudBaseHeight = rig.GetShroudBaseHeight();
-    m_shroudBaseOffset = rig.GetShroudBaseOffset();
-    m_diagBaseHalfWidth = rig.GetDiagBaseHalfWidth();
-    m_diagBaseHeight = rig.GetDiagBaseHeight();
-    m_diagBaseOffset = rig.GetDiagBaseOffset();
-    for (int i = 0; i < InnerCapDiagonals::kCount; ++i) {
-        m_innerCaps.SetIncluded(i, rig.IncludeInnerCapDiagonal(i));
-        m_innerCaps.SetOffset(i, rig.GetInnerCapDiagonalOffset(i));
-    }
+    copyStayBases(rig);
     copyLinked(rig.GetSpreaders(), m_spreaders, this);
     copyLinked(rig.GetDiamonds(), m_diamonds, this);
     copyLinked(rig.GetJumpers(), m_jumpers, this);
@@ -111,27 +96,10 @@ void CMastData::CopyMainMastData(CRigData& rig)
     m_extraCheckStays = rig.GetExtraCheckStays();
     copyCurves(rig.GetMastBendDataXZ(), rig.GetMastBendDataYZ(), rig.GetMastBendDataPreXZ());
     m_activeMast = rig.GetActiveMast();
-    m_sections = rig.GetMastSections();
     if (CRigGaff* gaff = rig.GetGaffData(0)) {
         delete m_gaff;
         m_gaff = new CRigGaff(*gaff);
     }
-    m_sheetBoomOffset = rig.GetSheetBoomOffset();
-    m_sheetHullOffset = rig.GetSheetHullOffset();
-    m_vangOffset = rig.GetVengOffset();
-    m_backstayOffset = rig.GetBackstayOffset();
-    m_backstayOffset.x += m_mastOffset;
-    m_fwdDiagBaseHalfWidth = rig.GetFwdDiagBaseHalfWidth();
-    m_fwdDiagBaseHeight = rig.GetFwdDiagBaseHeight();
-    m_fwdDiagBaseOffset = rig.GetFwdDiagBaseOffset();
-    m_mainRunner.CopyFromReference(rig.GetMainRunner());
-    m_mastCollarHeight = truncate(rig.GetMastCollarHeight());
-    m_dhowTack = rig.GetDhowTack(0);
-    m_dhowRake = rig.GetDhowRake(0);
-    m_pinOffset = rig.GetPinOffset();
-    m_splitDistance = rig.GetSplitDistance();
-    m_rotationOffset = rig.GetRotationOffset();
-    m_rotationAngle = rig.GetRotationAngle();
     SetGeomDirty();
 }
 

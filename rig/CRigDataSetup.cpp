@@ -61,33 +61,14 @@ int EllipseLength(double d, double verticalSquared, double horizontalSquared)
 
 void CRigData::CopyMainMastData(CMastData& source)
 {
-    m_mastBase = source.GetMastBase();
-    m_mastHeight = source.GetMastHeight();
-    m_mastRake = source.GetMastRake();
-    m_boomLength = source.GetBoomLength();
-    m_boomHeight = source.GetBoomHeight();
-    m_boomSection = source.GetBoomSection();
-    m_boomCrossSection = source.GetBoomCrossSection();
-    m_backstayPosition = source.GetBackstayPosition();
-    m_hasBackstay = source.GetHasBackstay();
-    m_P = source.GetMaxP();
-    m_E = source.GetMaxE();
-    m_shroudHeight = source.GetShroudHeight();
-    m_shroudTopOffset = source.GetShroudTopOffset();
-    m_shroudBaseHalfWidth = source.GetShroudBaseHalfWidth();
-    m_shroudBaseHeight = source.GetShroudBaseHeight();
-    m_shroudBaseOffset = source.GetShroudBaseOffset();
-    m_diagBaseHalfWidth = source.GetDiagBaseHalfWidth();
-    m_diagBaseHeight = source.GetDiagBaseHeight();
-    m_diagBaseOffset = source.GetDiagBaseOffset();
-    for (int i = 0; i < InnerCapDiagonals::kCount; ++i) {
-        m_innerCaps.SetIncluded(i, source.IncludeInnerCapDiagonal(i));
-        m_innerCaps.SetOffset(i, source.GetInnerCapDiagonalOffset(i));
-    }
-
+    copyPlainValues(source);
+    // The runner's crane wins where it has one.
+    m_craneLength = source.GetCraneLength();
     m_boomAngle = 0.0;
     m_boomAngleVert = 0.0;
-    m_craneLength = source.GetCraneLength();
+    m_P = source.GetMaxP();
+    m_E = source.GetMaxE();
+    copyStayBases(source);
 
     auto linkRig = [this](CRigSpreader& copy) { copy.SetData(this); };
     listaccess::ReplaceWithCopies(source.GetSpreaders(), m_spreaders, linkRig);
@@ -101,7 +82,6 @@ void CRigData::CopyMainMastData(CMastData& source)
     replaceCurve(m_curveMax, bendcurves::Copy(source.GetMastBendDataXZ()));
     replaceCurve(m_curveLateral, bendcurves::Copy(source.GetMastBendDataYZ()));
     replaceCurve(m_curvePre, bendcurves::Copy(source.GetMastBendDataPreXZ()));
-    m_sections = source.GetMastSections();
 
     // Every mast holds a gaff record; a mast whose gaff is not rigged (no hoist height
     // or no length) has none to give, and the main mast keeps its own.
@@ -111,22 +91,6 @@ void CRigData::CopyMainMastData(CMastData& source)
         delete m_gaff;
         m_gaff = copy;
     }
-
-    m_sheetBoomOffset = source.GetSheetBoomOffset();
-    m_sheetHullOffset = source.GetSheetHullOffset();
-    m_vangOffset = source.GetVengOffset();
-    m_backstayOffset = source.GetBackstayOffset();
-    m_fwdDiagBaseHalfWidth = source.GetFwdDiagBaseHalfWidth();
-    m_fwdDiagBaseHeight = source.GetFwdDiagBaseHeight();
-    m_fwdDiagBaseOffset = source.GetFwdDiagBaseOffset();
-    m_mainRunner.CopyFromReference(source.GetMainRunner());
-    m_mastCollarHeight = source.GetMastCollarHeight();
-    m_dhowTack = source.GetDhowTack();
-    m_dhowRake = source.GetDhowRake();
-    m_pinOffset = source.GetPinOffset();
-    m_splitDistance = source.GetSplitDistance();
-    m_rotationOffset = source.GetRotationOffset();
-    m_rotationAngle = source.GetRotationAngle();
     SetGeomDirty();
 }
 
