@@ -5,6 +5,7 @@
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/zones/CSailZone.h"
 #include "cutting/development/CSailZoneContents.h"
+#include "cutting/development/detail/SecantSearch.h"
 #include "cutting/panels/CrossPanel2d.h"
 #include "cutting/detail/SeamEdgeReshape.h"
 #include "geometry/curves/BezierCurveD.h"
@@ -94,18 +95,8 @@ bool Settled(double e, double de, double du)
     return (std::fabs(e) <= kWidthTolerance && e <= 0.0) || de == 0.0 || du == 0.0;
 }
 
-// The smallest error of a capped search and the cut its step moved to.
-struct BestTrial {
-    double error = 2147483647.0;
-    Point2d position = Point2d(0.0, 0.0);
-    void Keep(double e, Point2d cut)
-    {
-        if (std::fabs(e) < std::fabs(error)) {
-            error = e;
-            position = cut;
-        }
-    }
-};
+// The searches keep no trial whose error is the largest int width or more.
+constexpr double kNoTrialError = 2147483647.0;
 
 double AtanOr0(double num, double den) { return den == 0.0 ? 0.0 : std::atan(num / den); }
 
@@ -673,7 +664,7 @@ bool PanelLayoutGenerator::OneEndedSearch(double u, Point2d& cut, Trial trial, S
 {
     double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0, e = 0.0;
     // A search that never settles ends on the best cut it tried.
-    BestTrial best;
+    SecantSearch<Point2d> closest(SecantSearch<Point2d>::Ties::first, kNoTrialError);
     bool accepted = false;
     int trials = 0;
     do {
@@ -687,7 +678,7 @@ bool PanelLayoutGenerator::OneEndedSearch(double u, Point2d& cut, Trial trial, S
         }
         // The cut kept with an error is the one that was measured, not where the step
         // goes from it.
-        best.Keep(e, cut);
+        closest.Keep(cut, e);
         const double uNew = u - e * (uPrev - u) / (ePrev - e);
         uPrev = u;
         u = step(uNew, cut, de);
@@ -695,8 +686,8 @@ bool PanelLayoutGenerator::OneEndedSearch(double u, Point2d& cut, Trial trial, S
         ++trials;
     } while (de != 0.0 && trials < kMaxTrials);
     if (!accepted && trials >= kMaxTrials) {
-        cut = best.position;
-        e = best.error;
+        cut = closest.Best();
+        e = closest.BestError();
     }
     error = e;
     return de > 0.0 && du > 0.0;
@@ -839,11 +830,10 @@ template <class Trial, class AtEnd>
 bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, AtEnd atEnd)
 {
     double ePrev = 5.0, uPrev = u - 1.0, de = 1.0, du = 1.0;
-    double bestError = 2147483647.0, bestU = u;
-    // The closest positions tried on either side of the width: once the width lies
-    // between two of them a step is kept between them.
-    std::optional<double> narrower, wider;
-    bool alive = true, accepted = false, anyPanel = false;
+    // The closest panel measured, and the closest positions tried on either side of the
+    // width: once the width lies between two of them a step is kept between them.
+    SecantSearch<> search(SecantSearch<>::Ties::first, kNoTrialError);
+    bool alive = true, accepted = false;
     int trials = 0;
     while (trials < kMaxTrials) {
         bool panel = false;
@@ -857,21 +847,13 @@ bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, AtEn
             accepted = true;
             break;
         }
-        if (panel && std::fabs(e) < std::fabs(bestError)) {
-            bestError = e;
-            bestU = u;
-            anyPanel = true;
-        }
+        if (panel)
+            search.Keep(u, e);
         // A trial that changes nothing more ends the search on its closest panel.
         if (de == 0.0 || du == 0.0)
             break;
-        (e < 0.0 ? narrower : wider) = u;
-        double uNew = u - e * (uPrev - u) / (ePrev - e);
-        if (narrower && wider) {
-            const double lo = std::min(*narrower, *wider), hi = std::max(*narrower, *wider);
-            if (!(uNew > lo && uNew < hi))
-                uNew = (lo + hi) / 2.0;
-        }
+        search.Take(u, e < 0.0);
+        const double uNew = search.Inside(u - e * (uPrev - u) / (ePrev - e));
         uPrev = u;
         u = uNew;
         ePrev = e;
@@ -880,13 +862,13 @@ bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, AtEn
     // The width jumps over the target only where the moving cut reaches the zone's end
     // (a panel narrower than asked just short of it, wider at it): no cut between makes
     // the panel, and the rest of the zone is the last panel.
-    if (!accepted && narrower && wider && atEnd(*wider) && !atEnd(*narrower))
+    if (!accepted && search.Bracketed() && atEnd(search.Wider()) && !atEnd(search.Narrower()))
         alive = false;
     // A search that did not settle ends on the closest panel it measured, built again
     // so that the panel the next search builds on is that one.
-    if (!accepted && anyPanel) {
+    if (!accepted && search.HasBest()) {
         bool ignored = true, panel = false;
-        trial(bestU, ignored, panel);
+        trial(search.Best(), ignored, panel);
         accepted = true;
     }
     if (accepted)

@@ -6,6 +6,7 @@
 
 #include "cutting/zones/CSailRadialCut.h"
 #include "cutting/development/CSailZoneContents.h"
+#include "cutting/development/detail/SecantSearch.h"
 #include "cutting/panels/CrossPanel2d.h"
 #include "cutting/panels/RadialPanel2d.h"
 #include "cutting/detail/PanelEdgeIndex.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
@@ -418,8 +418,7 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     bool valid = false;
     // The trial that came closest ahead of the last seam: a fit that does not settle
     // ends there, not on its last trial.
-    double bestError = std::numeric_limits<double>::infinity();
-    CSailRadialCut best(1, Point2d(0.0, 0.0), Point2d(0.0, 0.0));
+    SecantSearch<CSailRadialCut> closest;
     for (; iterations < kMaxFitMid; ++iterations) {
         if (byFoot) {
             bot = c;
@@ -476,10 +475,8 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
         if (behind)
             width = -std::abs(width);
         const double eNow = m_target - width;
-        if (!behind && std::fabs(eNow) < std::fabs(bestError)) {
-            bestError = eNow;
-            best = trial;
-        }
+        if (!behind)
+            closest.Keep(trial, eNow);
         if (std::fabs(eNow) <= kTolerance || eNow == e) {
             e = eNow;
             break;
@@ -490,14 +487,15 @@ bool VerticalPanelGenerator::fit_panel_mid(double& top, double& left, double& bo
     }
     if (!valid)
         return false;
-    if (std::fabs(e) > kTolerance && std::fabs(bestError) < std::fabs(e)) {
+    if (std::fabs(e) > kTolerance && std::fabs(closest.BestError()) < std::fabs(e)) {
         // Measured again, so that the seam's line (and a flat-cut trial) are the best
         // position's.
+        const CSailRadialCut& best = closest.Best();
         top = best.GetTop();
         left = best.GetLeft();
         bot = best.GetBot();
         right = best.GetRight();
-        e = bestError;
+        e = closest.BestError();
         if (ZoneTrials())
             VerticalTrialWidth(&best);
         else
@@ -874,64 +872,46 @@ void VerticalPanelGenerator::get_leech_orthog(double& top, double& left, double&
 
 namespace {
 
-// Where a fan-cut fit ended: the position with the smallest error, and that error's
-// size (negative when no trial position made a seam).
-struct FanFit {
-    double best = 0.0;
-    double bestError = -1.0;
-};
-
 // Secant steps of u from u0 until the error is within the tolerance or maxIterations
 // trials have been made; widen is the way u moves to widen the panel, probe the size of
 // the first step, unit the change of u that moves the seam's end by one model unit,
-// hold keeps u in its range, and errorAt (u, valid) the error there.
+// hold keeps u in its range, and errorAt (u, valid) the error there. The search it
+// ends with holds the valid position with the smallest error, none when no trial
+// position made a seam.
 template <class Hold, class ErrorAt>
-FanFit FitFan(double u0, double widen, double probe, double unit, int maxIterations, bool halveLate,
-              const Hold& hold, const ErrorAt& errorAt)
+SecantSearch<> FitFan(double u0, double widen, double probe, double unit, int maxIterations, bool halveLate,
+                      const Hold& hold, const ErrorAt& errorAt)
 {
+    // Once the error changes sign the root (or the place where the width jumps over
+    // the target, such as a seam end reaching the end of its edge) lies between the
+    // two positions; the steps stay inside them, and each trial, valid or not, replaces
+    // the end whose error has its sign, so that the bracket closes in on it.
+    SecantSearch<> fit;
     double u = hold(u0);
     bool valid = false;
     double e = errorAt(u, valid);
-    FanFit fit{u, valid ? std::fabs(e) : -1.0};
+    if (valid)
+        fit.Keep(u, e);
+    fit.Take(u, e > 0.0);
     // The second position a small step on, the way the error asks.
     double uPrev = u, ePrev = e;
     u = hold(u + (e > 0.0 ? widen : -widen) * probe);
-    // Once the error changes sign the root (or the place where the width jumps over
-    // the target, such as a seam end reaching the end of its edge) lies between the
-    // two positions; the steps stay inside them, and each trial replaces the end
-    // whose error has its sign, so that the interval closes in on it.
-    double lo = 0.0, hi = 0.0;
-    bool loPositive = false;
-    bool bracketed = false;
-    for (int i = 0; i < maxIterations && (fit.bestError < 0.0 || fit.bestError > kTolerance); ++i) {
+    for (int i = 0; i < maxIterations && (!fit.HasBest() || std::fabs(fit.BestError()) > kTolerance); ++i) {
         e = errorAt(u, valid);
-        if (valid && (fit.bestError < 0.0 || std::fabs(e) < fit.bestError)) {
-            fit.bestError = std::fabs(e);
-            fit.best = u;
-        }
+        if (valid)
+            fit.Keep(u, e);
         if (valid && std::fabs(e) <= kTolerance)
             break;
-        if (bracketed) {
-            if ((e > 0.0) == loPositive)
-                lo = u;
-            else
-                hi = u;
-        } else if ((e > 0.0) != (ePrev > 0.0)) {
-            lo = std::min(u, uPrev);
-            hi = std::max(u, uPrev);
-            loPositive = lo == u ? e > 0.0 : ePrev > 0.0;
-            bracketed = true;
-        }
+        fit.Take(u, e > 0.0);
         const double slope = (ePrev - e) / (uPrev - u);
         double next = (slope != 0.0 && std::isfinite(slope)) ? u - e / slope : u + (e > 0.0 ? widen : -widen) * probe;
         if (halveLate && i >= kHalvedFromIteration)
             next = u + (next - u) * 0.5;
-        if (bracketed && !(next > lo && next < hi))
-            next = (lo + hi) / 2.0;
+        next = fit.Inside(next);
         // Where the width jumps over the target (a seam end at its edge's end) the
-        // interval closes on the jump without the error settling: once it is narrower
+        // bracket closes on the jump without the error settling: once it is narrower
         // than a model unit along the edge, no seam lies between its ends.
-        if (bracketed && hi - lo < unit)
+        if (fit.Bracketed() && fit.High() - fit.Low() < unit)
             break;
         next = hold(next);
         if (next == u || !std::isfinite(next))
@@ -973,18 +953,20 @@ void VerticalPanelGenerator::fit_panel_fancut(double& top, double& left, double&
     const double probe = m_luff.length > 0.0 ? 0.25 * m_topStep / m_luff.length * 100.0 : 1.0;
     const double unit = 100.0 / std::max({m_luff.length, m_bottom.length, 1.0});
     // Only the top-down fit halves its late steps; both stop on the same bound.
-    const FanFit fit = FitFan(LuffOf(left, bot), widen, probe, unit, kMaxFitFanCut, !m_bottomUp, hold, errorAt);
-    if (fit.bestError < 0.0) {
+    const SecantSearch<> fit =
+        FitFan(LuffOf(left, bot), widen, probe, unit, kMaxFitFanCut, !m_bottomUp, hold, errorAt);
+    if (!fit.HasBest()) {
         // Nowhere between the last seam and the far end does a seam fit.
         top = left = bot = right = 0.0;
         return;
     }
     bool valid = false;
-    errorAt(fit.best, valid);
-    if (fit.bestError > kTolerance) {
+    errorAt(fit.Best(), valid);
+    const double error = std::fabs(fit.BestError());
+    if (error > kTolerance) {
         char text[160];
-        std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", fit.bestError / 100.0,
-                      top, left, bot, right);
+        std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", error / 100.0, top, left,
+                      bot, right);
         MessageBoxA(nullptr, text, " Error Fitting Panel ", MB_OK);
     }
 }
@@ -1155,14 +1137,14 @@ void VerticalPanelGenerator::fit_panel_fancut_gaff(double& top, double& left, do
     };
     const double probe = m_leech.length > 0.0 ? 0.25 * m_topStep / m_leech.length * 100.0 : 1.0;
     const double unit = 100.0 / std::max(m_leech.length, 1.0);
-    const FanFit fit = FitFan(right, widen, probe, unit, m_bottomUp ? kMaxFitFanCutGaffBottomUp : kMaxFitFanCut,
-                              false, hold, errorAt);
-    if (fit.bestError < 0.0) {
+    const SecantSearch<> fit = FitFan(right, widen, probe, unit,
+                                      m_bottomUp ? kMaxFitFanCutGaffBottomUp : kMaxFitFanCut, false, hold, errorAt);
+    if (!fit.HasBest()) {
         top = left = bot = right = 0.0;
         return;
     }
     bool valid = false;
-    errorAt(fit.best, valid);
+    errorAt(fit.Best(), valid);
 }
 
 // ---- The fan panels.
@@ -1681,8 +1663,8 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
     double cPrev = c != 0.0 ? c - 1.0 : 0.0, eTopPrev = 100.0;
     double b = bot, bPrev = b != 0.0 ? b - 1.0 : 0.0, eBotPrev = 100.0;
     bool valid = false;
-    // The position whose worse end came closest, for a fit that never settles.
-    double bestC = c, bestB = b, bestError = -1.0;
+    // The position (c, b) whose worse end came closest, for a fit that never settles.
+    SecantSearch<Point2d> closest;
     // Whether the last seam laid is the one the fit ends on.
     bool endsOnLast = false;
     for (int i = 0; i < kMaxFitOlder; ++i) {
@@ -1693,12 +1675,7 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
         const double eTop = m_topStep - measure_top_width();
         const double eBot = m_bottomStep - measure_bot_width();
         const double worse = std::max(std::fabs(eTop), std::fabs(eBot));
-        endsOnLast = bestError < 0.0 || worse < bestError;
-        if (endsOnLast) {
-            bestError = worse;
-            bestC = c;
-            bestB = b;
-        }
+        endsOnLast = closest.Keep(Point2d(c, b), worse);
         if (std::fabs(eTop) <= kTolerance && std::fabs(eBot) <= kTolerance)
             break;
         const bool movedTop = std::fabs(eTop) > kTolerance && SecantStep(c, cPrev, eTop, eTopPrev);
@@ -1710,8 +1687,8 @@ bool VerticalPanelGenerator::fit_panel(double& top, double& left, double& bot, d
     }
     // A fit that stops without settling, on its limit or on a step that goes nowhere,
     // ends on the position that came closest, not on its last trial.
-    if (!endsOnLast && bestError >= 0.0)
-        LayTrial(bestC, bestB, top, left, bot, right, false);
+    if (!endsOnLast && closest.HasBest())
+        LayTrial(closest.Best().x, closest.Best().y, top, left, bot, right, false);
     return valid;
 }
 
@@ -1815,26 +1792,23 @@ bool VerticalPanelGenerator::fit_panel_radial(double& top, double& left, double&
         width = w;
         return w != kNoTrialPanel;
     };
-    double bestC = c, bestError = -1.0;
+    SecantSearch<> closest;
     bool settled = false;
     for (int i = 0; i < kMaxFitOlder; ++i) {
         double width = 0.0;
         if (!widthAt(c, width))
             break;
         const double e = m_topStep - width;
-        if (bestError < 0.0 || std::fabs(e) < bestError) {
-            bestError = std::fabs(e);
-            bestC = c;
-        }
+        closest.Keep(c, e);
         settled = std::fabs(e) <= kTolerance;
         if (settled || !SecantStep(c, cPrev, e, ePrev))
             break;
     }
     // A fit that never settles (its limit, a step that leaves the zone or makes no
     // headway) ends on the position that came closest.
-    if (!settled && bestError >= 0.0) {
+    if (!settled && closest.HasBest()) {
         double width = 0.0;
-        widthAt(bestC, width);
+        widthAt(closest.Best(), width);
     }
     return valid;
 }
@@ -2085,10 +2059,13 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
     } else if (measure_width_topsail(m_previous, aft ? m_leech.pts : m_luff.pts) <= m_topStep + kTolerance) {
         return false;
     }
-    double lo = floor, hi = 200.0;
-    const auto hold = [&](double v) { return std::clamp(v, lo, hi); };
+    // The width grows with s: the root lies above a narrow panel and below a wide one,
+    // between the seam before and the far side's end to begin with.
+    SecantSearch<> search;
+    search.Take(floor, true);
+    search.Take(200.0, false);
+    const auto hold = [&](double v) { return std::clamp(v, search.Low(), search.High()); };
     double s = hold(TopsailScale(aft, left, bot, right)), sPrev = s, ePrev = 0.0;
-    double best = s, bestError = -1.0;
     // Whether any trial reached the target width: when none did, wherever the end lies
     // up to the zone's far corner, the rest of the zone is narrower than a panel.
     bool reached = false;
@@ -2109,31 +2086,24 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
             width = measure_width_topsail(m_previous, line);
         }
         const double e = m_topStep - static_cast<double>(width);
-        if (bestError < 0.0 || std::fabs(e) < bestError) {
-            bestError = std::fabs(e);
-            best = s;
-        }
+        search.Keep(s, e);
         reached = reached || e <= kTolerance;
         if (std::fabs(e) <= kTolerance)
             break;
-        // The width grows with s: the root lies above a narrow panel and below a wide one.
-        if (e > 0.0)
-            lo = std::max(lo, s);
-        else
-            hi = std::min(hi, s);
+        search.Take(s, e > 0.0);
         // Where the width jumps across the target (a developed gore's width need not be
         // continuous in the seam's end) the bracket closes on the jump: once the end has
         // no whole unit left to move in, further trials only measure the same seams.
-        if (TopsailReach(aft, hi) - TopsailReach(aft, lo) < kTopsailSameEnd)
+        if (TopsailReach(aft, search.High()) - TopsailReach(aft, search.Low()) < kTopsailSameEnd)
             break;
         // The second trial a step back; behind the seam before it a step on.
-        double next = s + kTopsailProbe > lo ? s + kTopsailProbe : s - kTopsailProbe;
+        double next = s + kTopsailProbe > search.Low() ? s + kTopsailProbe : s - kTopsailProbe;
         if (i > 0) {
             const double slope = (ePrev - e) / (sPrev - s);
-            next = slope != 0.0 && std::isfinite(slope) ? s - e / slope : (lo + hi) / 2.0;
+            next = slope != 0.0 && std::isfinite(slope) ? s - e / slope : search.Middle();
         }
-        if (!(next > lo && next < hi))
-            next = i == 0 ? hold(next) : (lo + hi) / 2.0;
+        // A first step past the bracket is held at its end; a later one halves it.
+        next = i == 0 ? hold(next) : search.Inside(next);
         if (next == s || !std::isfinite(next))
             break;
         sPrev = s;
@@ -2142,11 +2112,11 @@ bool VerticalPanelGenerator::FitTopsail(bool aft, double& top, double& left, dou
     }
     // A best position on the seam before (within a unit of its end) closes no panel:
     // the layout makes no headway.
-    if (bestError < 0.0 || !reached ||
-        (!fromSide && TopsailReach(aft, best) - TopsailReach(aft, floor) < kTopsailSameEnd))
+    if (!search.HasBest() || !reached ||
+        (!fromSide && TopsailReach(aft, search.Best()) - TopsailReach(aft, floor) < kTopsailSameEnd))
         return false;
     // The fit ends on the best position it tried.
-    SetTopsail(aft, best, left, bot, right);
+    SetTopsail(aft, search.Best(), left, bot, right);
     const CSailRadialCut seam(1, Point2d(top, left), Point2d(bot, right));
     m_current = ZoneTrials() ? ZoneRadialLine(seam) : get_cut_points_topsail(seam);
     return true;

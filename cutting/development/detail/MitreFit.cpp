@@ -5,6 +5,7 @@
 #include "cutting/zones/CSailCut.h"
 #include "cutting/zones/CSailZone.h"
 #include "cutting/development/CSailZoneContents.h"
+#include "cutting/development/detail/SecantSearch.h"
 #include "cutting/panels/Panel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace mitrefit {
 
@@ -127,13 +127,10 @@ bool Fit(double& pos, int panelWidth, const Measure& width, const NoRoom& noRoom
     double eOld = 100.0, eOlder = 1000.0, step = 1.0, posOld = pos - 0.1, e = eOld;
     int n = 0;
     bool noPanel = false;
-    // The nearest positions measured on either side of the width: a panel too narrow
-    // (error above the tolerance) and one too wide (below it).
-    bool narrowSeen = false, wideSeen = false;
-    double narrowPos = 0.0, widePos = 0.0;
-    double bestPos = pos, bestError = std::numeric_limits<double>::infinity();
+    // Of equal errors the later, nearer the width, is kept. The bracket's sides are a
+    // panel too narrow (error above the tolerance) and one too wide (below it).
+    SecantSearch<> search(SecantSearch<>::Ties::latest);
     bool bisecting = false;
-    const auto between = [](double p, double a, double b) { return (p - a) * (p - b) < 0.0; };
     do {
         const double h = width(pos);
         noPanel = h == kNoPanel;
@@ -148,29 +145,18 @@ bool Fit(double& pos, int panelWidth, const Measure& width, const NoRoom& noRoom
             return false;
         e = panelWidth - h;
         // Only built panels count: the width a trial short of the previous seam counts
-        // as is no panel's. A bracket only ever narrows: a trial outside it does not
-        // replace its side.
+        // as is no panel's.
         if (h > 0.0) {
-            // Of equal errors the later, nearer the width, is kept.
-            if (std::fabs(e) <= bestError) {
-                bestError = std::fabs(e);
-                bestPos = pos;
-            }
-            const bool inside = !(narrowSeen && wideSeen) || between(pos, narrowPos, widePos);
-            if (e > kTolerance && inside) {
-                narrowSeen = true;
-                narrowPos = pos;
-            } else if (e < -kTolerance && inside) {
-                wideSeen = true;
-                widePos = pos;
-            }
+            search.Keep(pos, e);
+            if (std::fabs(e) > kTolerance)
+                search.Take(pos, e > 0.0);
         }
         // Where the developed width jumps (a panel corner whose allowances cross far off
         // moves in steps) the secant stalls on a repeated error or runs off: once the
         // width has been seen on both sides, the rest of the fit halves the bracket.
-        if (std::fabs(e) > kTolerance && narrowSeen && wideSeen && (bisecting || e == eOld)) {
+        if (std::fabs(e) > kTolerance && search.Bracketed() && (bisecting || e == eOld)) {
             bisecting = true;
-            const double next = (narrowPos + widePos) / 2.0;
+            const double next = search.Middle();
             step = std::fabs(next - pos);
             posOld = pos;
             pos = next;
@@ -202,8 +188,8 @@ bool Fit(double& pos, int panelWidth, const Measure& width, const NoRoom& noRoom
     // the end of the edge. A fit that never saw the width on both sides places no seam:
     // a seam there would close a panel of some other width (up an upright luff, seams
     // square to a level gaff close panels of no width at all).
-    if (narrowSeen && wideSeen && !noRoom(bestPos) && !noRoom(narrowPos) && !noRoom(widePos)) {
-        pos = bestPos;
+    if (search.Bracketed() && !noRoom(search.Best()) && !noRoom(search.Narrower()) && !noRoom(search.Wider())) {
+        pos = search.Best();
         return true;
     }
     return false;
