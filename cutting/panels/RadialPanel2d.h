@@ -511,6 +511,21 @@ protected:
     virtual void build_right();
     virtual void build_extra();
     virtual void build_extra2();
+    // The new cut line of a slot whose cut line has just become its seam line: the seam
+    // projected along the taper (at width, flip as ProjectTaperedSeam takes it) when a
+    // taper is given and set, else, or when that leaves fewer than two points, the seam
+    // offset by offset all along.
+    std::vector<Point2d> AllowanceCutLine(int slot, double width, const CPanelSeamTaper* taper, bool flip,
+                                          double offset);
+    // The allowance of the left or extra edge where it spans the gaff throat, built by
+    // BuildLeftThroat between the edge before it and the right edge, w8 below the throat
+    // and w9 above. The throat is the left run's point nearest the throat point, the
+    // run taken from first on (none for a first below 0) and one place on when the edge
+    // before has a seam (its builder put a corner in front); once an English seam has
+    // laid the left seam, the line's sharpest corner. True when the edge is settled,
+    // built or left as it is where the throat does not fall inside it; false to lay the
+    // larger width along it all.
+    bool BuildAtThroat(int slot, int before, int first, double w9, double w8);
     // Turns the panel so its reference direction lies along x; answers the angle
     // (radians). Without a cutting pattern nothing moves. cutsOnly turns just the cut
     // lines (and the window cut children).

@@ -13,14 +13,6 @@
 
 namespace {
 
-double PolylineLength(std::span<const Point2d> line)
-{
-    double sum = 0.0;
-    for (size_t i = 1; i < line.size(); ++i)
-        sum += (line[i] - line[i - 1]).norm();
-    return sum;
-}
-
 // The point turned counter-clockwise by degrees.
 Point2d TurnedDegrees(Point2d p, double degrees)
 {
@@ -42,9 +34,7 @@ void RadialPanel2d::GetAlignmentEdges(int& first, int& second)
 {
     auto count = [&](int slot) { return cuts.lines[slot] != nullptr ? cuts.counts[slot] : 0; };
     auto has = [&](int slot, int k) { return count(slot) >= k; };
-    auto length = [&](int slot) {
-        return PolylineLength(std::span<const Point2d>(cuts.lines[slot], static_cast<size_t>(count(slot))));
-    };
+    auto length = [&](int slot) { return GeomUtil::SumLength(cuts.lines[slot], count(slot)); };
     double lt = 0.0;
     int candidate = TOP;
     if (has(TOP, 2)) {
@@ -387,7 +377,9 @@ int RadialPanel2d::GetLength()
                    : std::span<const Point2d>();
     };
     // Only lines of more than two points count towards the choice of direction.
-    const auto length = [&](int slot) { return line(slot).size() > 2 ? PolylineLength(line(slot)) : 0.0; };
+    const auto length = [&](int slot) {
+        return line(slot).size() > 2 ? GeomUtil::SumLength(cuts.lines[slot], cuts.counts[slot]) : 0.0;
+    };
     const double bottom = length(BOTTOM), top = length(TOP), left = length(LEFT), right = length(RIGHT);
     const double extra = nBottomExtra > 0 ? length(EXTRA) : 0.0;
     const double sides = std::max(right, left);

@@ -59,24 +59,58 @@ Axis DominantAxis(Point2d d)
 
 Axis XAxis(Point2d d) { return {false, d.x}; }
 
+// Left to right whatever way the line runs: the bottom's corners are found along it.
+constexpr Axis kRightward{false, 1.0};
+
 Line OffsetLine(const Point2d* s, int n, double width, double endWidth) { return seamoffset::Line(s, n, width, endWidth); }
 
-// The first index from 1 whose point does not lie before p (at most limit).
-int FirstNotBefore(const Line& c, Point2d p, const Axis& axis, int limit)
+// p starts the line in place of its first point. The points from the second on that
+// lie before p along the axis go with it, unless all of the first limit points do;
+// answers how many went besides the first.
+int StartLineAt(Line& c, Point2d p, const Axis& axis, int limit)
 {
     int i = 1;
     while (i < limit && axis.Before(c[static_cast<size_t>(i)], p))
         ++i;
-    return i;
+    const int gone = i > 1 && i < limit ? i - 1 : 0;
+    c.erase(c.begin(), c.begin() + gone);
+    c[0] = p;
+    return gone;
 }
 
-// p starts the line; the points up to index i - 1 go (the caller decided that they
-// lie before p).
-void StartAt(Line& c, Point2d p, int i, bool drop)
+// q ends the line: walking back from the last point over those beyond q along the
+// axis, the first one that is not takes q and the points after it go. When the last
+// point is not beyond q, or every point from the second on is, q takes the last place.
+void EndLineAt(Line& c, Point2d q, const Axis& axis)
 {
-    if (drop && i > 1)
-        c.erase(c.begin(), c.begin() + (i - 1));
-    c[0] = p;
+    const int last = static_cast<int>(c.size()) - 1;
+    int m = last;
+    while (m > 0 && axis.Beyond(c[static_cast<size_t>(m)], q))
+        --m;
+    if (m > 0 && m < last) {
+        c[static_cast<size_t>(m)] = q;
+        c.resize(static_cast<size_t>(m + 1));
+    } else {
+        c[static_cast<size_t>(last)] = q;
+    }
+}
+
+// q takes the last place; then, walking back from the point before it over those
+// beyond q along the line's main axis, the first one that is not (the second point at
+// the latest) takes q as well and ends the line, or with keepNext the point after it.
+void CloseLineAt(Line& c, Point2d q, bool keepNext)
+{
+    const int last = static_cast<int>(c.size()) - 1;
+    c[static_cast<size_t>(last)] = q;
+    const Axis axis = DominantAxis(c[static_cast<size_t>(last)] - c[0]);
+    int m = last - 1;
+    while (m > 1 && axis.Beyond(c[static_cast<size_t>(m)], q))
+        --m;
+    if (m > 0 && m < last) {
+        const int end = keepNext ? m + 1 : m;
+        c[static_cast<size_t>(end)] = q;
+        c.resize(static_cast<size_t>(end + 1));
+    }
 }
 
 // The index of the sharpest turn among the inner points; -1 below three points.
@@ -116,6 +150,30 @@ template <class Table> void StoreLine(Table& t, int slot, const Line& c)
     int n = 0;
     Point2d* line = newarray::Copy(c, n);
     t.Set(slot, line, n);
+}
+
+// A slot with an allowance and a segment to lay it from gives its cut line over to its
+// seam line (true); one without an allowance loses its seam line, one without a
+// segment is left as it is.
+template <class Table> bool TakeSeam(Table& cuts, Table& seams, int slot, bool noAllowance)
+{
+    if (noAllowance) {
+        seams.Set(slot, nullptr, 0);
+        return false;
+    }
+    if (!HasSegment(cuts, slot))
+        return false;
+    CutBecomesSeam(cuts, seams, slot);
+    return true;
+}
+
+// A new corner joins a neighbour's cut line at its end, else at its front.
+template <class Table> void Carry(Table& t, int slot, Point2d corner, bool atEnd)
+{
+    if (atEnd)
+        Panel2d::pushPointBack(&t.lines[slot], t.counts[slot], corner);
+    else
+        Panel2d::pushPointFront(&t.lines[slot], t.counts[slot], corner);
 }
 
 } // namespace
@@ -188,28 +246,29 @@ double RadialEndWidth(PanelEnums::EnumSeamWidthAssignment type, const CPanelSeam
 
 } // namespace
 
+std::vector<Point2d> RadialPanel2d::AllowanceCutLine(int slot, double width, const CPanelSeamTaper* taper, bool flip,
+                                                     double offset)
+{
+    Line c;
+    if (taper != nullptr && taper->HasTaper()) {
+        ProjectTaperedSeam(cuts.lines, cuts.counts, seams.lines, seams.counts, slot, static_cast<int>(width), *taper,
+                           flip);
+        if (HasSegment(cuts, slot))
+            c.assign(cuts.lines[slot], cuts.lines[slot] + cuts.counts[slot]);
+        cuts.Set(slot, nullptr, 0);
+    }
+    if (c.size() < 2)
+        c = OffsetLine(seams.lines[slot], seams.counts[slot], offset, offset);
+    return c;
+}
+
 void RadialPanel2d::build_bottom()
 {
     const double w = GetSeamWidthBottom();
-    if ((!foot && seamOnTop && !englishSeam && !seamBothSides) || w <= 0.0) {
-        seams.Set(BOTTOM, nullptr, 0);
+    if (!TakeSeam(cuts, seams, BOTTOM, (!foot && seamOnTop && !englishSeam && !seamBothSides) || w <= 0.0))
         return;
-    }
-    if (!HasSegment(cuts, BOTTOM))
-        return;
-    CutBecomesSeam(cuts, seams, BOTTOM);
     const Point2d* seam = seams.lines[BOTTOM];
-    const int n = seams.counts[BOTTOM];
-    Line c;
-    if (nBottomExtra == 0 && seamData.bottomTaper.HasTaper()) {
-        ProjectTaperedSeam(cuts.lines, cuts.counts, seams.lines, seams.counts, BOTTOM, static_cast<int>(w),
-                           seamData.bottomTaper, true);
-        if (HasSegment(cuts, BOTTOM))
-            c.assign(cuts.lines[BOTTOM], cuts.lines[BOTTOM] + cuts.counts[BOTTOM]);
-        cuts.Set(BOTTOM, nullptr, 0);
-    }
-    if (c.size() < 2)
-        c = OffsetLine(seam, n, w, w);
+    Line c = AllowanceCutLine(BOTTOM, w, nBottomExtra == 0 ? &seamData.bottomTaper : nullptr, true, w);
 
     int start = TOP;
     if (nLuffExtra != 0 && cuts.counts[EXTRA2] != 0)
@@ -219,10 +278,7 @@ void RadialPanel2d::build_bottom()
     Point2d P = c[0];
     if (HasSegment(cuts, start))
         P = Crossing(cuts.lines[start][0], cuts.lines[start][1], c[0], c[1], c[0]);
-    int i = 1;
-    while (i < static_cast<int>(c.size()) && P.x > c[static_cast<size_t>(i)].x)
-        ++i;
-    StartAt(c, P, i, i < static_cast<int>(c.size()));
+    StartLineAt(c, P, kRightward, static_cast<int>(c.size()));
 
     int end = TOP;
     int k = cuts.counts[TOP] - 1;
@@ -245,15 +301,7 @@ void RadialPanel2d::build_bottom()
     if (endMeets) {
         Q = Crossing(cuts.lines[end][k - 1], cuts.lines[end][k], c[static_cast<size_t>(cn - 2)],
                      c[static_cast<size_t>(cn - 1)], Q);
-        int m = cn - 1;
-        while (m > 0 && c[static_cast<size_t>(m)].x > Q.x)
-            --m;
-        if (m > 0 && m < cn - 1) {
-            c[static_cast<size_t>(m)] = Q;
-            c.resize(static_cast<size_t>(m + 1));
-        } else {
-            c[static_cast<size_t>(cn - 1)] = Q;
-        }
+        EndLineAt(c, Q, kRightward);
     }
 
     // A bottom too short for its allowance: its neighbours meet where its corners cross.
@@ -272,70 +320,34 @@ void RadialPanel2d::build_bottom()
         StoreLine(cuts, BOTTOM, c);
 
     if (HasPoints(cuts, start))
-        pushPointFront(&cuts.lines[start], cuts.counts[start], startCorner);
-    if (endMeets) {
-        if (end == TOP)
-            pushPointBack(&cuts.lines[end], cuts.counts[end], endCorner);
-        else
-            pushPointFront(&cuts.lines[end], cuts.counts[end], endCorner);
-    }
+        Carry(cuts, start, startCorner, false);
+    if (endMeets)
+        Carry(cuts, end, endCorner, end == TOP);
 }
 
 void RadialPanel2d::build_top()
 {
     const double w = GetSeamWidthTop();
-    if (w == 0.0) {
-        seams.Set(TOP, nullptr, 0);
+    if (!TakeSeam(cuts, seams, TOP, w == 0.0))
         return;
-    }
-    if (!HasSegment(cuts, TOP))
-        return;
-    CutBecomesSeam(cuts, seams, TOP);
     const Point2d* seam = seams.lines[TOP];
     const int n = seams.counts[TOP];
-    Line c;
-    if (seamData.topTaper.HasTaper()) {
-        ProjectTaperedSeam(cuts.lines, cuts.counts, seams.lines, seams.counts, TOP, static_cast<int>(w),
-                           seamData.topTaper, false);
-        if (HasSegment(cuts, TOP))
-            c.assign(cuts.lines[TOP], cuts.lines[TOP] + cuts.counts[TOP]);
-        cuts.Set(TOP, nullptr, 0);
-    }
-    if (c.size() < 2)
-        c = OffsetLine(seam, n, -w, -w);
+    Line c = AllowanceCutLine(TOP, w, &seamData.topTaper, false, -w);
 
     int e = 0;
     bool atEnd = false;
     if (FindNeighbouringCutAndIndex(seam[0], TOP, e, atEnd) && HasSegment(cuts, e)) {
         const int k = atEnd ? cuts.counts[e] - 1 : 1;
         const Point2d P = Crossing(cuts.lines[e][k - 1], cuts.lines[e][k], c[0], c[1], c[0]);
-        const int cn = static_cast<int>(c.size());
-        const int i = FirstNotBefore(c, P, XAxis(c.back() - c.front()), cn);
-        StartAt(c, P, i, i < cn && cn > 2);
-        if (atEnd)
-            pushPointBack(&cuts.lines[e], cuts.counts[e], P);
-        else
-            pushPointFront(&cuts.lines[e], cuts.counts[e], P);
+        StartLineAt(c, P, XAxis(c.back() - c.front()), static_cast<int>(c.size()));
+        Carry(cuts, e, P, atEnd);
     }
     if (FindNeighbouringCutAndIndex(seam[n - 1], TOP, e, atEnd) && HasSegment(cuts, e) && c.size() >= 2) {
         const int k = atEnd ? cuts.counts[e] - 1 : 1;
-        const int cn = static_cast<int>(c.size());
-        const Point2d Q = Crossing(cuts.lines[e][k - 1], cuts.lines[e][k], c[static_cast<size_t>(cn - 2)],
-                                   c[static_cast<size_t>(cn - 1)], c[static_cast<size_t>(cn - 1)]);
-        const Axis axis = DominantAxis(c.back() - c.front());
-        int m = cn - 1;
-        while (m > 0 && axis.Beyond(c[static_cast<size_t>(m)], Q))
-            --m;
-        if (m > 0 && m < cn - 1) {
-            c[static_cast<size_t>(m)] = Q;
-            c.resize(static_cast<size_t>(m + 1));
-        } else {
-            c[static_cast<size_t>(cn - 1)] = Q;
-        }
-        if (atEnd)
-            pushPointBack(&cuts.lines[e], cuts.counts[e], Q);
-        else
-            pushPointFront(&cuts.lines[e], cuts.counts[e], Q);
+        const size_t cn = c.size();
+        const Point2d Q = Crossing(cuts.lines[e][k - 1], cuts.lines[e][k], c[cn - 2], c[cn - 1], c[cn - 1]);
+        EndLineAt(c, Q, DominantAxis(c.back() - c.front()));
+        Carry(cuts, e, Q, atEnd);
     }
     StoreLine(cuts, TOP, c);
 
@@ -344,36 +356,42 @@ void RadialPanel2d::build_top()
         StoreLine(cuts, LEFT, Line{cuts.lines[BOTTOM][0], c[0]});
 }
 
+bool RadialPanel2d::BuildAtThroat(int slot, int before, int first, double w9, double w8)
+{
+    int t = -1;
+    if (!HasPoints(seams, LEFT) || !englishSeam) {
+        if (first < 0)
+            return true;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (int i = first; i < static_cast<int>(edge1.size()); ++i) {
+            const double d = Point3d(edge1[static_cast<size_t>(i)] - throatPoint).norm();
+            if (d < nearest) {
+                nearest = d;
+                t = i - first;
+            }
+        }
+        // The builder of the edge before has put its corner in front of this line.
+        if (HasPoints(seams, before))
+            ++t;
+    } else {
+        if (cuts.lines[slot] == nullptr || cuts.counts[slot] < 3)
+            return true;
+        t = SharpestCorner(cuts.lines[slot], cuts.counts[slot]);
+    }
+    if (t < 1 || t >= cuts.counts[slot])
+        return true;
+    return BuildLeftThroat(cuts.lines, cuts.counts, seams.lines, seams.counts, t, slot, before, RIGHT,
+                           static_cast<int>(w9), static_cast<int>(w8), false);
+}
+
 void RadialPanel2d::build_left()
 {
     const double w9 = GetSeamWidthFromType(PanelEnums::EXCESS_GAFF);
     const double w8 = GetSeamWidthFromType(PanelEnums::EXCESS_LUFF);
     double w = 0.0;
     if (gaffLocation == GAFF_SPANS_THROAT && edgeSpanningThroat == LEFT) {
-        if ((w9 <= 0.0 && w8 <= 0.0) || !HasPoints(cuts, LEFT))
-            return;
-        int t = -1;
-        if (!HasPoints(seams, LEFT) || !englishSeam) {
-            double nearest = std::numeric_limits<double>::infinity();
-            for (size_t i = 0; i < edge1.size(); ++i) {
-                const double d = Point3d(edge1[i] - throatPoint).norm();
-                if (d < nearest) {
-                    nearest = d;
-                    t = static_cast<int>(i);
-                }
-            }
-            // The bottom's builder has put its corner in front of the left line.
-            if (HasPoints(seams, BOTTOM))
-                ++t;
-        } else {
-            if (cuts.counts[LEFT] < 3)
-                return;
-            t = SharpestCorner(cuts.lines[LEFT], cuts.counts[LEFT]);
-        }
-        if (t <= 0 || t >= cuts.counts[LEFT])
-            return;
-        if (BuildLeftThroat(cuts.lines, cuts.counts, seams.lines, seams.counts, t, LEFT, BOTTOM, RIGHT,
-                            static_cast<int>(w9), static_cast<int>(w8), false))
+        // The left line is the left run's from its first point.
+        if ((w9 <= 0.0 && w8 <= 0.0) || !HasPoints(cuts, LEFT) || BuildAtThroat(LEFT, BOTTOM, 0, w9, w8))
             return;
         w = std::max(w9, w8);
     } else {
@@ -409,15 +427,8 @@ void RadialPanel2d::build_left()
     if (!startDone && HasSegment(cuts, s)) {
         const Point2d first = c[static_cast<size_t>(lead)];
         const Point2d P = Crossing(first, c[static_cast<size_t>(lead + 1)], cuts.lines[s][0], cuts.lines[s][1], first);
-        const int i = FirstNotBefore(c, P, DominantAxis(c[static_cast<size_t>(lastOffset)] - first), lastOffset + 1);
-        const int N = static_cast<int>(c.size());
-        StartAt(c, P, i, i < N && N > 2);
-        if (i > 1 && i < N && N > 2)
-            lastOffset -= i - 1;
-        if (s == EXTRA2 && nLuffExtra != 0)
-            pushPointBack(&cuts.lines[s], cuts.counts[s], P);
-        else
-            pushPointFront(&cuts.lines[s], cuts.counts[s], P);
+        lastOffset -= StartLineAt(c, P, DominantAxis(c[static_cast<size_t>(lastOffset)] - first), lastOffset + 1);
+        Carry(cuts, s, P, s == EXTRA2 && nLuffExtra != 0);
     } else if (lead) {
         // No corner came to fill the slot held for it.
         c.erase(c.begin());
@@ -438,23 +449,11 @@ void RadialPanel2d::build_left()
         e = EXTRA;
         k = cuts.counts[EXTRA] - 2;
     }
-    const int L = static_cast<int>(c.size()) - 1;
     if (lastOffset >= 1 && HasSegment(cuts, e) && k >= 0 && k + 1 < cuts.counts[e]) {
         const Point2d Q = Crossing(c[static_cast<size_t>(lastOffset - 1)], c[static_cast<size_t>(lastOffset)],
                                    cuts.lines[e][k], cuts.lines[e][k + 1], c[static_cast<size_t>(lastOffset)]);
-        c[static_cast<size_t>(L)] = Q;
-        const Axis axis = DominantAxis(c[static_cast<size_t>(L)] - c[0]);
-        int m = L - 1;
-        while (m > 1 && axis.Beyond(c[static_cast<size_t>(m)], Q))
-            --m;
-        if (m > 0 && m < L) {
-            c[static_cast<size_t>(m)] = Q;
-            c.resize(static_cast<size_t>(m + 1));
-        }
-        if (e == RIGHT || (e == EXTRA && nLeftExtra == 0))
-            pushPointBack(&cuts.lines[e], cuts.counts[e], Q);
-        else
-            pushPointFront(&cuts.lines[e], cuts.counts[e], Q);
+        CloseLineAt(c, Q, false);
+        Carry(cuts, e, Q, e == RIGHT || (e == EXTRA && nLeftExtra == 0));
     } else if (trail) {
         c.pop_back();
     }
@@ -464,13 +463,8 @@ void RadialPanel2d::build_left()
 void RadialPanel2d::build_right()
 {
     const double w = GetSeamWidthRight();
-    if (w == 0.0) {
-        seams.Set(RIGHT, nullptr, 0);
+    if (!TakeSeam(cuts, seams, RIGHT, w == 0.0))
         return;
-    }
-    if (!HasSegment(cuts, RIGHT))
-        return;
-    CutBecomesSeam(cuts, seams, RIGHT);
     const Point2d* seam = seams.lines[RIGHT];
     const int n = seams.counts[RIGHT];
     Line c = OffsetLine(seam, n, w, RadialEndWidth(GetSeamWidthRightType(), seamData, w));
@@ -506,12 +500,8 @@ void RadialPanel2d::build_right()
     }
     if (!startDone && HasSegment(cuts, s) && k >= 1 && k < cuts.counts[s]) {
         const Point2d P = Crossing(c[0], c[1], cuts.lines[s][k], cuts.lines[s][k - 1], c[0]);
-        const int i = FirstNotBefore(c, P, DominantAxis(c[static_cast<size_t>(n - 1)] - c[0]), n);
-        StartAt(c, P, i, i < n && n > 2);
-        if (append)
-            pushPointBack(&cuts.lines[s], cuts.counts[s], P);
-        else
-            pushPointFront(&cuts.lines[s], cuts.counts[s], P);
+        StartLineAt(c, P, DominantAxis(c[static_cast<size_t>(n - 1)] - c[0]), n);
+        Carry(cuts, s, P, append);
     }
 
     int e = LEFT;
@@ -550,10 +540,8 @@ void RadialPanel2d::build_right()
             c[1] = Q;
         }
         const Point2d seamEnd = seam[n - 1];
-        if (Distance(Last(cuts, e), seamEnd) > Distance(cuts.lines[e][0], seamEnd))
-            pushPointFront(&cuts.lines[e], cuts.counts[e], c.back());
-        else
-            pushPointBack(&cuts.lines[e], cuts.counts[e], c.back());
+        const bool frontIsNearer = Distance(Last(cuts, e), seamEnd) > Distance(cuts.lines[e][0], seamEnd);
+        Carry(cuts, e, c.back(), !frontIsNearer);
     } else if (reserved) {
         c.pop_back();
     }
@@ -598,32 +586,9 @@ void RadialPanel2d::build_extra()
         return;
     }
     if (gaffLocation == GAFF_SPANS_THROAT && edgeSpanningThroat == EXTRA) {
-        if (w9 <= 0.0 && w8 <= 0.0)
-            return;
-        int t = -1;
-        if (!HasPoints(seams, LEFT) || !englishSeam) {
-            const int first = static_cast<int>(edge1.size()) - (nLeftExtra + 1);
-            if (nLeftExtra < 2 || first < 0)
-                return;
-            double nearest = std::numeric_limits<double>::infinity();
-            for (int i = first; i < static_cast<int>(edge1.size()); ++i) {
-                const double d = Point3d(edge1[static_cast<size_t>(i)] - throatPoint).norm();
-                if (d < nearest) {
-                    nearest = d;
-                    t = i - first;
-                }
-            }
-            if (HasPoints(seams, LEFT))
-                ++t;
-        } else {
-            if (cuts.lines[EXTRA] == nullptr || cuts.counts[EXTRA] < 3)
-                return;
-            t = SharpestCorner(cuts.lines[EXTRA], cuts.counts[EXTRA]);
-        }
-        if (t < 1 || t >= cuts.counts[EXTRA])
-            return;
-        if (BuildLeftThroat(cuts.lines, cuts.counts, seams.lines, seams.counts, t, EXTRA, LEFT, RIGHT,
-                            static_cast<int>(w9), static_cast<int>(w8), false))
+        // The second left part ends the left run (a part of one point has no throat).
+        const int first = nLeftExtra < 2 ? -1 : static_cast<int>(edge1.size()) - (nLeftExtra + 1);
+        if ((w9 <= 0.0 && w8 <= 0.0) || BuildAtThroat(EXTRA, LEFT, first, w9, w8))
             return;
         w = std::max(w9, w8);
     } else {
@@ -639,27 +604,14 @@ void RadialPanel2d::build_extra()
     if ((!leftExtra && !rightExtra && !bottomExtra) || !HasSegment(cuts, along))
         return;
     CutBecomesSeam(cuts, seams, EXTRA);
-    const Point2d* seam = seams.lines[EXTRA];
-    const int n = seams.counts[EXTRA];
-    Line c;
-    if (bottomExtra && seamData.bottomTaper.HasTaper()) {
-        ProjectTaperedSeam(cuts.lines, cuts.counts, seams.lines, seams.counts, EXTRA, static_cast<int>(w),
-                           seamData.bottomTaper, true);
-        if (HasSegment(cuts, EXTRA))
-            c.assign(cuts.lines[EXTRA], cuts.lines[EXTRA] + cuts.counts[EXTRA]);
-        cuts.Set(EXTRA, nullptr, 0);
-    }
-    if (c.size() < 2)
-        c = OffsetLine(seam, n, leftExtra ? -w : w, leftExtra ? -w : w);
+    Line c = AllowanceCutLine(EXTRA, w, bottomExtra ? &seamData.bottomTaper : nullptr, true, leftExtra ? -w : w);
 
     // Start corner: the extra edge continues the side it lies along.
     const Point2d a0 = cuts.lines[along][cuts.counts[along] - 2];
     const Point2d a1 = Last(cuts, along);
     const Point2d P = Crossing(a0, a1, c[1], c[0], c[0]);
-    int cn = static_cast<int>(c.size());
-    const int i = FirstNotBefore(c, P, DominantAxis(c.back() - c.front()), cn);
-    StartAt(c, P, i, i < cn && cn > 2);
-    pushPointBack(&cuts.lines[along], cuts.counts[along], P);
+    StartLineAt(c, P, DominantAxis(c.back() - c.front()), static_cast<int>(c.size()));
+    Carry(cuts, along, P, true);
 
     // End corner.
     int e = -1;
@@ -685,32 +637,15 @@ void RadialPanel2d::build_extra()
     } else if (HasSegment(cuts, TOP)) {
         e = TOP;
     }
-    cn = static_cast<int>(c.size());
+    const size_t cn = c.size();
     if (e >= 0 && cn >= 2) {
         if (!prepend) {
             e0 = cuts.lines[e][cuts.counts[e] - 2];
             e1 = Last(cuts, e);
         }
-        const Point2d Q =
-            Crossing(e0, e1, c[static_cast<size_t>(cn - 1)], c[static_cast<size_t>(cn - 2)], c[static_cast<size_t>(cn - 1)]);
-        c[static_cast<size_t>(cn - 1)] = Q;
-        const Axis axis = DominantAxis(c.back() - c.front());
-        int m = cn - 2;
-        while (m > 1 && axis.Beyond(c[static_cast<size_t>(m)], Q))
-            --m;
-        if (m > 0 && m < cn - 1) {
-            if (leftExtra) {
-                c[static_cast<size_t>(m)] = Q;
-                c.resize(static_cast<size_t>(m + 1));
-            } else {
-                c[static_cast<size_t>(m + 1)] = Q;
-                c.resize(static_cast<size_t>(m + 2));
-            }
-        }
-        if (prepend)
-            pushPointFront(&cuts.lines[e], cuts.counts[e], Q);
-        else
-            pushPointBack(&cuts.lines[e], cuts.counts[e], Q);
+        const Point2d Q = Crossing(e0, e1, c[cn - 1], c[cn - 2], c[cn - 1]);
+        CloseLineAt(c, Q, !leftExtra);
+        Carry(cuts, e, Q, !prepend);
     }
     StoreLine(cuts, EXTRA, c);
 }
