@@ -747,3 +747,23 @@ TEST(CBasicSailConvergenceTest, EachIterationEndsOnItsFigures)
         EXPECT_EQ(figures, c.figures);
     }
 }
+
+// A reading passes when every length is within its tolerance; a length it leaves out
+// reads 0 and passes any tolerance, while one read without a tolerance must be exact.
+TEST(ConvergenceStepTest, AReadingPassesWhenEveryLengthIsWithinItsTolerance)
+{
+    const convergence::Lengths tolerances{.foot = 1, .luff = 5};
+    struct Case {
+        convergence::Lengths errors;
+        bool within;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{.foot = -1, .luff = 5}, true},
+        {{.luff = -6}, false},
+        {{.foot = 2}, false},
+        {{.clewHeight = 1}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(convergence::Within(c.errors, tolerances), c.within);
+}
