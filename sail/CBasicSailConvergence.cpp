@@ -47,26 +47,20 @@ bool CBasicSail::is_converged_genoa()
 {
     ConvergenceErrors errors(*this);
     if (m_clewByLeech)
-        return Within(errors.Foot(), 1) &&
-               Within(errors.Luff(), 1) &&
-               Within(errors.Leech(), 1);
+        return Within(errors.Foot(), 1) && Within(errors.Luff(), 1) && Within(errors.Leech(), 1);
     return Within(errors.LP(), 1) && Within(errors.Luff(), 1);
 }
 
 bool CBasicSail::is_converged_spin()
 {
     ConvergenceErrors errors(*this);
-    return Within(errors.Foot(), 5) &&
-           Within(errors.Luff(), 5);
+    return Within(errors.Foot(), 5) && Within(errors.Luff(), 5);
 }
 
 bool CBasicSail::is_converged_asym()
 {
     ConvergenceErrors errors(*this);
-    if (!Within(errors.Foot(), 5) ||
-        !Within(errors.Luff(), 5))
-        return false;
-    return !m_clewByLeech || Within(errors.Leech(), 5);
+    return Within(errors.Foot(), 5) && Within(errors.Luff(), 5) && (!m_clewByLeech || Within(errors.Leech(), 5));
 }
 
 bool CBasicSail::is_converged_gaff()
@@ -74,23 +68,14 @@ bool CBasicSail::is_converged_gaff()
     ConvergenceErrors errors(*this);
     // Every gaff sail, the dhow included, is tested to 1 unit, though a dhow's
     // iteration stops at 10.
-    if (!Within(errors.Foot(), 1) ||
-        !Within(errors.Luff(), 1) ||
-        !Within(errors.Leech(), 1))
-        return false;
-    if (m_clewByLeech)
-        return Within(errors.Gaff(), 1) &&
-               Within(errors.Diagonal(), 1);
-    return Within(errors.Gaff(), 1);
+    return Within(errors.Foot(), 1) && Within(errors.Luff(), 1) && Within(errors.Leech(), 1) &&
+           Within(errors.Gaff(), 1) && (!m_clewByLeech || Within(errors.Diagonal(), 1));
 }
 
 bool CBasicSail::is_converged_gaff_top()
 {
     ConvergenceErrors errors(*this);
-    if (!Within(errors.Head(), 5) ||
-        !Within(errors.Luff(), 1))
-        return false;
-    return !m_clewByLeech || Within(errors.Leech(), 5);
+    return Within(errors.Head(), 5) && Within(errors.Luff(), 1) && (!m_clewByLeech || Within(errors.Leech(), 5));
 }
 
 bool CBasicSail::GetFinishedConverged()
