@@ -1382,19 +1382,17 @@ private:
     // leaves the sail as built.
     void ClearConvergedDirty();
 
-    // ---- Finished-length convergence: the run of the sail type's iteration, the girth
-    // ---- step and the split-clew main's own iteration.
+    // ---- Finished-length convergence: the run of the sail type's iteration and the
+    // ---- split-clew main's own iteration.
     // The convergence of the sail type (none for types 6 and 8), guarded against
     // starting again from a query inside it; true when anything changed.
     bool RunConvergence();
-    // Scales the roach by the error of the girth measured on the surface as built
-    // against the measured girth target.
-    void StepGirth(double girth, double& previousGirth, double& previousError);
+    // The rounds every iteration runs; they settle the girth target and step the roach
+    // towards it.
+    friend class ConvergenceLoop;
     // The roach parameter at the height of the leech point halfway between clew and
     // head, read without a rebuild.
     double GetRoachAtGirthHeight();
-    // Whether the girth target joins the iteration; a sail without a target drops it.
-    bool StartGirthTarget();
     // The main's iteration while its split-clew section is in use; the closest set is
     // put back, unbuilt, after twenty builds.
     bool converge_main_split_clew();

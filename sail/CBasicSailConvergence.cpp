@@ -11,12 +11,13 @@
 #include "geometry/Point3d.h"
 #include "sail/detail/Convergence.h"
 #include "sail/detail/ConvergenceErrors.h"
+#include "sail/detail/ConvergenceLoop.h"
 #include "sail/detail/FlagScope.h"
 
 #include <cmath>
 #include <cstdlib>
 
-using convergence::kMaxIterations;
+using convergence::Lengths;
 using convergence::Step;
 using convergence::Within;
 
@@ -46,26 +47,20 @@ bool CBasicSail::is_converged_genoa()
 {
     ConvergenceErrors errors(*this);
     if (m_clewByLeech)
-        return Within(errors.Foot(), 1) &&
-               Within(errors.Luff(), 1) &&
-               Within(errors.Leech(), 1);
+        return Within(errors.Foot(), 1) && Within(errors.Luff(), 1) && Within(errors.Leech(), 1);
     return Within(errors.LP(), 1) && Within(errors.Luff(), 1);
 }
 
 bool CBasicSail::is_converged_spin()
 {
     ConvergenceErrors errors(*this);
-    return Within(errors.Foot(), 5) &&
-           Within(errors.Luff(), 5);
+    return Within(errors.Foot(), 5) && Within(errors.Luff(), 5);
 }
 
 bool CBasicSail::is_converged_asym()
 {
     ConvergenceErrors errors(*this);
-    if (!Within(errors.Foot(), 5) ||
-        !Within(errors.Luff(), 5))
-        return false;
-    return !m_clewByLeech || Within(errors.Leech(), 5);
+    return Within(errors.Foot(), 5) && Within(errors.Luff(), 5) && (!m_clewByLeech || Within(errors.Leech(), 5));
 }
 
 bool CBasicSail::is_converged_gaff()
@@ -73,23 +68,14 @@ bool CBasicSail::is_converged_gaff()
     ConvergenceErrors errors(*this);
     // Every gaff sail, the dhow included, is tested to 1 unit, though a dhow's
     // iteration stops at 10.
-    if (!Within(errors.Foot(), 1) ||
-        !Within(errors.Luff(), 1) ||
-        !Within(errors.Leech(), 1))
-        return false;
-    if (m_clewByLeech)
-        return Within(errors.Gaff(), 1) &&
-               Within(errors.Diagonal(), 1);
-    return Within(errors.Gaff(), 1);
+    return Within(errors.Foot(), 1) && Within(errors.Luff(), 1) && Within(errors.Leech(), 1) &&
+           Within(errors.Gaff(), 1) && (!m_clewByLeech || Within(errors.Diagonal(), 1));
 }
 
 bool CBasicSail::is_converged_gaff_top()
 {
     ConvergenceErrors errors(*this);
-    if (!Within(errors.Head(), 5) ||
-        !Within(errors.Luff(), 1))
-        return false;
-    return !m_clewByLeech || Within(errors.Leech(), 5);
+    return Within(errors.Head(), 5) && Within(errors.Luff(), 1) && (!m_clewByLeech || Within(errors.Leech(), 5));
 }
 
 bool CBasicSail::GetFinishedConverged()
@@ -122,9 +108,16 @@ bool CBasicSail::GetFinishedConverged()
 
 namespace {
 
-// The girth target's tolerance by sail type.
-constexpr int kMainGirthTolerance = 2;
-constexpr int kGirthTolerance = 5;
+// The reading of a sail that aims at luff, foot and head, in that order: a spinnaker, and
+// an asymmetric with its clew placed by its height.
+Lengths LuffFootHead(ConvergenceErrors& errors)
+{
+    Lengths e;
+    e.luff = errors.Luff();
+    e.foot = errors.Foot();
+    e.head = errors.Head();
+    return e;
+}
 
 } // namespace
 
@@ -132,163 +125,132 @@ bool CBasicSail::converge_main()
 {
     if (GetUsingSplitClewSection())
         return converge_main_split_clew();
-    const bool girthTarget = StartGirthTarget();
+    ConvergenceLoop loop(*this, convergence::kMainGirthTolerance);
     ConvergenceErrors errors(*this);
     const int leechTolerance = m_splitClewEnabled ? 5 : 1;
-    double previousGirth = 0.0;
-    double previousGirthError = 0.0;
-    bool changed = false;
-    for (int i = 0; i < kMaxIterations; ++i) {
-        const int girth = girthTarget ? GetGirthNoRebuild() : 0;
-        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kMainGirthTolerance);
-        const int eFoot = errors.Foot();
-        const int eLuff = errors.Luff();
-        const int eLeech = m_clewByLeech ? errors.Leech() : 0;
-        const int eHead = errors.Head();
-        if (girthMet && Within(eFoot, 1) && Within(eLuff, 1) && Within(eLeech, leechTolerance) && Within(eHead, 5))
-            break;
-        changed = true;
-        if (girthTarget)
-            StepGirth(girth, previousGirth, previousGirthError);
-        Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
-        Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
-        if (m_clewByLeech && std::abs(eLeech) > leechTolerance) {
-            int proposal = m_leech - static_cast<int>(eLeech * 0.8);
-            // A leech that would turn negative starts again from the tack-clew-head
-            // triangle's diagonal.
-            if (proposal < 0)
-                proposal = modelunits::truncate(std::sqrt(static_cast<double>(m_luff) * m_luff +
-                                                          static_cast<double>(m_foot) * m_foot));
-            if (proposal > 0)
-                ConvergeLeech(proposal);
-        }
-        Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
-        if (m_clewByLeech)
-            SetGeomDirty(true);
-        build_surface();
-    }
+    const int steps = loop.Run(
+        [&] {
+            return Lengths{.foot = errors.Foot(),
+                           .luff = errors.Luff(),
+                           .leech = m_clewByLeech ? errors.Leech() : 0,
+                           .head = errors.Head()};
+        },
+        Lengths{.foot = 1, .luff = 1, .leech = leechTolerance, .head = 5},
+        [&](const Lengths& e) {
+            loop.StepGirth();
+            Step(m_foot, e.foot, 1, [this](int v) { ConvergeFoot(v); });
+            Step(m_luff, e.luff, 1, [this](int v) { ConvergeLuff(v); });
+            if (m_clewByLeech && std::abs(e.leech) > leechTolerance) {
+                int proposal = m_leech - static_cast<int>(e.leech * 0.8);
+                // A leech that would turn negative starts again from the tack-clew-head
+                // triangle's diagonal.
+                if (proposal < 0)
+                    proposal = modelunits::truncate(std::sqrt(static_cast<double>(m_luff) * m_luff +
+                                                              static_cast<double>(m_foot) * m_foot));
+                if (proposal > 0)
+                    ConvergeLeech(proposal);
+            }
+            Step(m_headBoardWidth, e.head, 5, [this](int v) { ConvergeHeadboard(v); });
+            if (m_clewByLeech)
+                SetGeomDirty(true);
+        });
     if (!m_clewByLeech) {
         m_finishedLeech = m_measure.GetLeechLength();
         m_geomDirty = false;
     }
-    return changed;
+    return steps > 0;
 }
 
 bool CBasicSail::converge_spin()
 {
-    const bool girthTarget = StartGirthTarget();
+    ConvergenceLoop loop(*this, convergence::kGirthTolerance);
     ConvergenceErrors errors(*this);
-    double previousGirth = 0.0;
-    double previousGirthError = 0.0;
-    bool changed = false;
-    for (int i = 0; i < kMaxIterations; ++i) {
-        const int girth = girthTarget ? GetGirthNoRebuild() : 0;
-        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kGirthTolerance);
-        const int eLuff = errors.Luff();
-        const int eFoot = errors.Foot();
-        const int eHead = errors.Head();
-        if (girthMet && Within(eLuff, 5) && Within(eFoot, 5) && Within(eHead, 5))
-            break;
-        changed = true;
-        // A proposal below 0 falls back to the finished length itself.
+    // A proposal below 0 falls back to the finished length itself.
+    const auto stepOrFinished = [](int design, int error, int finished, auto set) {
         int proposal = 0;
-        if (convergence::Propose(m_luff, eLuff, 1, proposal)) {
-            if (proposal < 0)
-                proposal = m_finishedLuff;
-            if (convergence::Applies(proposal))
-                ConvergeLuff(proposal);
-        }
-        if (convergence::Propose(m_foot, eFoot, 1, proposal)) {
-            if (proposal < 0)
-                proposal = m_finishedFoot;
-            if (convergence::Applies(proposal))
-                ConvergeFoot(proposal);
-        }
-        Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
-        if (girthTarget) {
-            build_surface();
-            StepGirth(GetGirthNoRebuild(), previousGirth, previousGirthError);
-        }
-        build_surface();
-    }
-    return changed;
+        if (!convergence::Propose(design, error, 1, proposal))
+            return;
+        if (proposal < 0)
+            proposal = finished;
+        if (convergence::Applies(proposal))
+            set(proposal);
+    };
+    const int steps = loop.Run(
+        [&] { return LuffFootHead(errors); },
+        Lengths{.foot = 5, .luff = 5, .head = 5},
+        [&](const Lengths& e) {
+            stepOrFinished(m_luff, e.luff, m_finishedLuff, [this](int v) { ConvergeLuff(v); });
+            stepOrFinished(m_foot, e.foot, m_finishedFoot, [this](int v) { ConvergeFoot(v); });
+            Step(m_headBoardWidth, e.head, 5, [this](int v) { ConvergeHeadboard(v); });
+            loop.StepGirthOnBuild();
+        });
+    return steps > 0;
 }
 
 bool CBasicSail::converge_gaff_top()
 {
-    const bool girthTarget = StartGirthTarget();
+    ConvergenceLoop loop(*this, convergence::kMainGirthTolerance);
     ConvergenceErrors errors(*this);
-    double previousGirth = 0.0;
-    double previousGirthError = 0.0;
-    bool changed = false;
-    for (int i = 0; i < kMaxIterations; ++i) {
-        const int girth = girthTarget ? GetGirthNoRebuild() : 0;
-        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kMainGirthTolerance);
-        const int eLuff = errors.Luff();
-        const int eLeech = m_clewByLeech ? errors.Leech() : 0;
-        const int eHead = errors.Head();
-        if (girthMet && Within(eLuff, 1) && Within(eLeech, 5) && Within(eHead, 5))
-            break;
-        changed = true;
-        if (girthTarget)
-            StepGirth(girth, previousGirth, previousGirthError);
-        Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
-        if (m_clewByLeech)
-            Step(m_leech, eLeech, 5, [this](int v) { ConvergeLeech(v); });
-        Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
-        if (m_clewByLeech)
-            SetGeomDirty(true);
-        build_surface();
-    }
+    const int steps = loop.Run(
+        [&] {
+            return Lengths{
+                .luff = errors.Luff(), .leech = m_clewByLeech ? errors.Leech() : 0, .head = errors.Head()};
+        },
+        Lengths{.luff = 1, .leech = 5, .head = 5},
+        [&](const Lengths& e) {
+            loop.StepGirth();
+            Step(m_luff, e.luff, 1, [this](int v) { ConvergeLuff(v); });
+            if (m_clewByLeech)
+                Step(m_leech, e.leech, 5, [this](int v) { ConvergeLeech(v); });
+            Step(m_headBoardWidth, e.head, 5, [this](int v) { ConvergeHeadboard(v); });
+            if (m_clewByLeech)
+                SetGeomDirty(true);
+        });
     if (!m_clewByLeech) {
         m_finishedLeech = m_measure.GetLeechLength();
         m_leech = modelunits::truncate((Point3d(GetHeadAftSurface()) - Point3d(GetClewSurface())).norm());
         m_geomDirty = false;
     }
-    return changed;
+    return steps > 0;
 }
 
 bool CBasicSail::converge_genoa()
 {
-    const bool girthTarget = StartGirthTarget();
+    ConvergenceLoop loop(*this, convergence::kGirthTolerance);
     ConvergenceErrors errors(*this);
-    double previousGirth = 0.0;
-    double previousGirthError = 0.0;
-    bool changed = false;
-    for (int i = 0; i < kMaxIterations; ++i) {
-        const int girth = girthTarget ? GetGirthNoRebuild() : 0;
-        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kGirthTolerance);
-        const int eLuff = errors.Luff();
-        const int eHead = errors.Head();
-        if (m_clewByLeech) {
-            const int eFoot = errors.Foot();
-            const int eLeech = errors.Leech();
-            if (girthMet && Within(eFoot, 1) && Within(eLuff, 1) && Within(eLeech, 1) && Within(eHead, 1))
-                break;
-            changed = true;
-            if (girthTarget) {
-                StepGirth(girth, previousGirth, previousGirthError);
-                build_surface();
+    // A clew placed by the leech aims at foot and leech, one placed by its height at
+    // the LP.
+    const int steps = loop.Run(
+        [&] {
+            Lengths e;
+            e.luff = errors.Luff();
+            e.head = errors.Head();
+            if (m_clewByLeech) {
+                e.foot = errors.Foot();
+                e.leech = errors.Leech();
+            } else {
+                e.lp = errors.LP();
             }
-            Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
-            Step(m_leech, eLeech, 1, [this](int v) { ConvergeLeech(v); });
-            Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
-            Step(m_headBoardWidth, eHead, 1, [this](int v) { ConvergeHeadboard(v); });
-        } else {
-            const int eLP = errors.LP();
-            if (girthMet && Within(eLP, 1) && Within(eLuff, 1) && Within(eHead, 1))
-                break;
-            changed = true;
-            Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
-            Step(m_luffPerp, eLP, 1, [this](int v) { ConvergeLP(v); });
-            Step(m_headBoardWidth, eHead, 1, [this](int v) { ConvergeHeadboard(v); });
-            if (girthTarget) {
-                build_surface();
-                StepGirth(GetGirthNoRebuild(), previousGirth, previousGirthError);
+            return e;
+        },
+        Lengths{.foot = 1, .luff = 1, .leech = 1, .head = 1, .lp = 1},
+        [&](const Lengths& e) {
+            if (m_clewByLeech) {
+                if (loop.GirthTarget()) {
+                    loop.StepGirth();
+                    build_surface();
+                }
+                Step(m_luff, e.luff, 1, [this](int v) { ConvergeLuff(v); });
+                Step(m_leech, e.leech, 1, [this](int v) { ConvergeLeech(v); });
+                Step(m_foot, e.foot, 1, [this](int v) { ConvergeFoot(v); });
+                Step(m_headBoardWidth, e.head, 1, [this](int v) { ConvergeHeadboard(v); });
+            } else {
+                Step(m_luff, e.luff, 1, [this](int v) { ConvergeLuff(v); });
+                Step(m_luffPerp, e.lp, 1, [this](int v) { ConvergeLP(v); });
+                Step(m_headBoardWidth, e.head, 1, [this](int v) { ConvergeHeadboard(v); });
+                loop.StepGirthOnBuild();
             }
-        }
-        build_surface();
-    }
+        });
     if (m_clewByLeech) {
         m_finishedLP = m_measure.GetLuffPerp();
     } else {
@@ -299,64 +261,70 @@ bool CBasicSail::converge_genoa()
         m_finishedLeech = m_measure.GetLeechLength();
     }
     ClearConvergedDirty();
-    return changed;
+    return steps > 0;
 }
 
 bool CBasicSail::converge_asym()
 {
-    const bool girthTarget = StartGirthTarget();
+    ConvergenceLoop loop(*this, convergence::kGirthTolerance);
     ConvergenceErrors errors(*this);
-    double previousGirth = 0.0;
-    double previousGirthError = 0.0;
-    // The girth step builds the surface it measures on.
-    auto girthStep = [&] {
-        if (!girthTarget)
-            return;
+    if (!m_clewByLeech) {
+        const int steps = loop.Run(
+            [&] { return LuffFootHead(errors); },
+            Lengths{.foot = 5, .luff = 5, .head = 5},
+            [&](const Lengths& e) {
+                Step(m_luff, e.luff, 1, [this](int v) { ConvergeLuff(v); });
+                Step(m_foot, e.foot, 1, [this](int v) { ConvergeFoot(v); });
+                SetClewHeight(GetClewHeight());
+                Step(m_headBoardWidth, e.head, 5, [this](int v) { ConvergeHeadboard(v); });
+                loop.StepGirthOnBuild();
+            });
+        m_finishedLeech = m_measure.GetLeechLength();
+        m_asymGirthMark = false;
+        return steps > 0;
+    }
+
+    bool restarted = false;
+    // Far off (more than a tenth of a target): start again from the finished lengths,
+    // and from the roach that the girth kept as the LP asks for.
+    const double girthNow = loop.GirthTarget() ? GetGirthNoRebuild() : 0.0;
+    const auto farOff = [](double error, double target) { return std::abs(error) > std::abs(0.1 * target); };
+    if (farOff(errors.Luff(), m_finishedLuff) || farOff(errors.Leech(), m_finishedLeech) ||
+        farOff(errors.Foot(), m_finishedFoot) ||
+        (loop.GirthTarget() && farOff(girthNow - m_measuredGirth, m_luffPerp))) {
+        // A finished length never set is no length to start from.
+        if (convergence::Applies(m_finishedLuff))
+            ConvergeLuff(m_finishedLuff);
+        if (convergence::Applies(m_finishedLeech))
+            ConvergeLeech(m_finishedLeech);
+        if (convergence::Applies(m_finishedFoot))
+            ConvergeFoot(m_finishedFoot);
+        // Without a measured girth the factor is infinite and changes nothing.
+        ScaleParam(CSailSection::Roach, m_luffPerp / girthNow);
         build_surface();
-        StepGirth(GetGirthNoRebuild(), previousGirth, previousGirthError);
-    };
-    bool changed = false;
-    if (m_clewByLeech) {
-        // Far off (more than a tenth of a target): start again from the finished lengths,
-        // and from the roach that the girth kept as the LP asks for.
-        const double girthNow = girthTarget ? GetGirthNoRebuild() : 0.0;
-        const auto farOff = [](double error, double target) { return std::abs(error) > std::abs(0.1 * target); };
-        if (farOff(errors.Luff(), m_finishedLuff) || farOff(errors.Leech(), m_finishedLeech) ||
-            farOff(errors.Foot(), m_finishedFoot) ||
-            (girthTarget && farOff(girthNow - m_measuredGirth, m_luffPerp))) {
-            // A finished length never set is no length to start from.
-            if (convergence::Applies(m_finishedLuff))
-                ConvergeLuff(m_finishedLuff);
-            if (convergence::Applies(m_finishedLeech))
-                ConvergeLeech(m_finishedLeech);
-            if (convergence::Applies(m_finishedFoot))
-                ConvergeFoot(m_finishedFoot);
-            // Without a measured girth the factor is infinite and changes nothing.
-            ScaleParam(CSailSection::Roach, m_luffPerp / girthNow);
-            build_surface();
-            changed = true;
-        }
-        int eLuff = errors.Luff();
-        int previousLuff = m_luff - 10;
-        int previousError = eLuff - 10;
-        for (int i = 0; i < kMaxIterations; ++i) {
-            const int girth = girthTarget ? GetGirthNoRebuild() : 0;
-        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kGirthTolerance);
-            eLuff = errors.Luff();
-            if (girthMet && Within(eLuff, 5) && Within(errors.Leech(), 5) && Within(errors.Foot(), 5) &&
-                Within(errors.Head(), 5))
-                break;
-            changed = true;
+        restarted = true;
+    }
+    const int firstError = errors.Luff();
+    int previousLuff = m_luff - 10;
+    int previousError = firstError - 10;
+    const int steps = loop.Run(
+        [&] { return Lengths{.luff = errors.Luff()}; },
+        // Leech, foot and head are read only once the girth and the luff are met.
+        [&](const Lengths& e) {
+            return Within(e.luff, 5) && Within(errors.Leech(), 5) && Within(errors.Foot(), 5) &&
+                   Within(errors.Head(), 5);
+        },
+        [&](const Lengths& e) {
             // The luff by a secant step through the previous luff and its error.
             const int dLuff = previousLuff - m_luff;
-            const int dError = previousError - eLuff;
+            const int dError = previousError - e.luff;
             const double slope = dLuff == 0 || dError == 0 ? 0.1 : static_cast<double>(dLuff) / dError;
-            const int luff = m_luff - static_cast<int>(slope * eLuff);
+            const int luff = m_luff - static_cast<int>(slope * e.luff);
             previousLuff = m_luff;
-            previousError = eLuff;
-            if (luff > 0 && std::abs(eLuff) > 1)
+            previousError = e.luff;
+            if (luff > 0 && std::abs(e.luff) > 1)
                 ConvergeLuff(luff);
-            girthStep();
+            loop.StepGirthOnBuild();
             build_surface();
             // Leech, foot and head are read together on the surface with the new luff:
             // a step between two readings would have the next one build again.
@@ -366,42 +334,19 @@ bool CBasicSail::converge_asym()
             Step(m_leech, eLeech, 1, [this](int v) { ConvergeLeech(v); });
             Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
             Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
-            girthStep();
-            build_surface();
-        }
-    } else {
-        for (int i = 0; i < kMaxIterations; ++i) {
-            const int girth = girthTarget ? GetGirthNoRebuild() : 0;
-        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kGirthTolerance);
-            const int eLuff = errors.Luff();
-            const int eFoot = errors.Foot();
-            const int eHead = errors.Head();
-            if (girthMet && Within(eLuff, 5) && Within(eFoot, 5) && Within(eHead, 5))
-                break;
-            changed = true;
-            Step(m_luff, eLuff, 1, [this](int v) { ConvergeLuff(v); });
-            Step(m_foot, eFoot, 1, [this](int v) { ConvergeFoot(v); });
-            SetClewHeight(GetClewHeight());
-            Step(m_headBoardWidth, eHead, 5, [this](int v) { ConvergeHeadboard(v); });
-            girthStep();
-            build_surface();
-        }
-        m_finishedLeech = m_measure.GetLeechLength();
-    }
+            loop.StepGirthOnBuild();
+        });
     m_asymGirthMark = false;
-    return changed;
+    return restarted || steps > 0;
 }
 
 bool CBasicSail::converge_gaff()
 {
-    const bool girthTarget = StartGirthTarget();
+    ConvergenceLoop loop(*this, convergence::kGirthTolerance);
     ConvergenceErrors errors(*this);
     // A dhow is brought to within 10 units, every other gaff sail to within 1.
     const int tolerance = m_sailType == Dhow ? 10 : 1;
     const int threshold = m_clewByLeech ? 1 : tolerance;
-    double previousGirth = 0.0;
-    double previousGirthError = 0.0;
-    bool changed = false;
     auto leechOrThroat = [this, threshold](int eLeech) {
         // With the head placed by the leech the throat angle holds the leech instead.
         if (m_headByLeech)
@@ -409,27 +354,25 @@ bool CBasicSail::converge_gaff()
         else
             Step(m_leech, eLeech, threshold, [this](int v) { ConvergeLeech(v); });
     };
-    for (int i = 0; i < kMaxIterations; ++i) {
-        const int girth = girthTarget ? GetGirthNoRebuild() : 0;
-        const bool girthMet = !girthTarget || Within(girth - m_measuredGirth, kGirthTolerance);
-        const int eFoot = errors.Foot();
-        const int eLuff = errors.Luff();
-        const int eLeech = m_headByLeech ? 0 : errors.Leech();
-        const int eGaff = errors.Gaff();
-        const int eDiagonal = m_clewByLeech ? errors.Diagonal() : 0;
-        if (girthMet && Within(eFoot, tolerance) && Within(eLuff, tolerance) && Within(eLeech, tolerance) &&
-            Within(eGaff, tolerance) && Within(eDiagonal, tolerance))
-            break;
-        changed = true;
-        Step(m_foot, eFoot, threshold, [this](int v) { ConvergeFoot(v); });
-        Step(m_luff, eLuff, threshold, [this](int v) { ConvergeLuff(v); });
-        Step(m_gaff, eGaff, threshold, [this](int v) { ConvergeGaff(v); });
-        if (m_clewByLeech) {
-            Step(m_diagonal, eDiagonal, threshold, [this](int v) { ConvergeDiagonal(v); });
-            leechOrThroat(eLeech);
-            if (girthTarget)
-                StepGirth(girth, previousGirth, previousGirthError);
-        } else {
+    const int steps = loop.Run(
+        [&] {
+            return Lengths{.foot = errors.Foot(),
+                           .luff = errors.Luff(),
+                           .leech = m_headByLeech ? 0 : errors.Leech(),
+                           .gaff = errors.Gaff(),
+                           .diagonal = m_clewByLeech ? errors.Diagonal() : 0};
+        },
+        Lengths{.foot = tolerance, .luff = tolerance, .leech = tolerance, .gaff = tolerance, .diagonal = tolerance},
+        [&](const Lengths& e) {
+            Step(m_foot, e.foot, threshold, [this](int v) { ConvergeFoot(v); });
+            Step(m_luff, e.luff, threshold, [this](int v) { ConvergeLuff(v); });
+            Step(m_gaff, e.gaff, threshold, [this](int v) { ConvergeGaff(v); });
+            if (m_clewByLeech) {
+                Step(m_diagonal, e.diagonal, threshold, [this](int v) { ConvergeDiagonal(v); });
+                leechOrThroat(e.leech);
+                loop.StepGirth();
+                return;
+            }
             SetClewHeight(GetClewHeight());
             build_surface();
             // Both read on this build before either steps.
@@ -438,45 +381,14 @@ bool CBasicSail::converge_gaff()
             leechOrThroat(eLeechNow);
             if (!m_headByLeech)
                 Step(m_gaff, eGaffNow, threshold, [this](int v) { ConvergeGaff(v); });
-            if (girthTarget)
-                StepGirth(GetGirthNoRebuild(), previousGirth, previousGirthError);
+            loop.StepGirthAsItStands();
             SetGeomDirty(true);
-        }
-        build_surface();
-    }
+        });
     if (m_headByLeech)
         m_finishedLeech = m_measure.GetLeechLength();
     if (!m_clewByLeech)
         m_finishedDiagonal = m_measure.GetDiagonalLength();
-    return changed;
-}
-
-// ---- The girth step ------------------------------------------------------------------------------
-
-bool CBasicSail::StartGirthTarget()
-{
-    if (m_measuredGirth == 0)
-        m_girthSizeBuild = false;
-    return m_girthSizeBuild;
-}
-
-void CBasicSail::StepGirth(double girth, double& previousGirth, double& previousError)
-{
-    // The share of the girth error that the roach takes away at each step.
-    constexpr double kGirthShare = 0.8;
-    constexpr double kSpinnakerGirthShare = 0.4;
-    const double roach = GetRoachAtGirthHeight();
-    const double error = girth - m_measuredGirth;
-    double share = m_sailType == Spinnaker ? kSpinnakerGirthShare : kGirthShare;
-    // A genoa with its clew placed by the leech takes its share from the change of the
-    // error over the change of the girth since the step before (both 0 at first).
-    if (m_sailType == Genoa && m_clewByLeech)
-        share = (previousError - error) / (previousGirth - girth);
-    previousGirth = girth;
-    previousError = error;
-    // A roach of 0, or a girth that did not move, gives a factor that is no number,
-    // which changes nothing.
-    ScaleParam(CSailSection::Roach, 1.0 - share * error / roach);
+    return steps > 0;
 }
 
 // ---- The design changes a step makes ------------------------------------------------------------

@@ -7,41 +7,28 @@
 #include "sail/details/CSailBatten.h"
 #include "sail/detail/Convergence.h"
 #include "sail/detail/ConvergenceErrors.h"
+#include "sail/detail/ConvergenceLoop.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 using convergence::kMaxIterations;
+using convergence::Lengths;
 using convergence::Step;
-using convergence::Within;
 
 namespace {
 
-constexpr int kGirthTolerance = 2;
 // The split clew's leech and foot values start from this share of the design leech and
 // from the finished foot.
 constexpr double kLeechValueShare = 0.8;
 // The share of the clew-height error by which the split clew's leech value rises.
 constexpr double kClewHeightShare = 0.8;
 
-// The errors of one build. Those a branch does not measure stay 0.
-struct SplitClewErrors {
-    int foot = 0;
-    int luff = 0;
-    int leech = 0;
-    int head = 0;
-    int lowerFoot = 0;
-    int lowerLeech = 0;
-    int clewHeight = 0;
-    int girth = 0;
-    bool girthMet = true;
-
-    // The closest set is the one nearest its targets in every length at once.
-    std::int64_t Score() const
-    {
-        return convergence::Distance({foot, luff, leech, head, lowerFoot, lowerLeech, clewHeight});
-    }
-};
+// The closest set is the one nearest its targets in every length at once.
+std::int64_t Score(const Lengths& e)
+{
+    return convergence::Distance({e.foot, e.luff, e.leech, e.head, e.lowerFoot, e.lowerLeech, e.clewHeight});
+}
 
 // A design set with what the build of it measured for the lengths that are taken over
 // as finished afterwards.
@@ -61,7 +48,7 @@ struct SplitClewSet {
 
 bool CBasicSail::converge_main_split_clew()
 {
-    const bool girthTarget = StartGirthTarget();
+    ConvergenceLoop loop(*this, convergence::kMainGirthTolerance);
     ConvergenceErrors errors(*this);
     int& leechValue = m_splitClewBattenValues[0];
     int& footValue = m_splitClewBattenValues[1];
@@ -90,36 +77,11 @@ bool CBasicSail::converge_main_split_clew()
         build_surface();
     }
 
-    auto measure = [&] {
-        SplitClewErrors e;
-        // Read first: reading the girth forgets the measure's lengths.
-        if (girthTarget) {
-            e.girth = GetGirthNoRebuild();
-            e.girthMet = Within(e.girth - m_measuredGirth, kGirthTolerance);
-        }
-        e.foot = errors.Foot();
-        e.luff = errors.Luff();
-        e.head = errors.Head();
-        e.lowerFoot = errors.LowerFoot();
-        if (m_clewByLeech) {
-            e.leech = errors.Leech();
-            e.lowerLeech = errors.LowerLeech();
-        } else {
-            e.clewHeight = errors.ClewHeight();
-        }
-        return e;
-    };
-    auto met = [this](const SplitClewErrors& e) {
-        if (!e.girthMet || !Within(e.foot, 5) || !Within(e.luff, 1) || !Within(e.head, 5) || !Within(e.lowerFoot, 1))
-            return false;
-        if (m_clewByLeech)
-            return Within(e.leech, 5) && Within(e.lowerLeech, 5);
-        return Within(e.clewHeight, 1);
-    };
     SplitClewSet best;
     bool haveBest = false;
-    auto keep = [&](const SplitClewErrors& e) {
-        const std::int64_t score = e.Score();
+    // Every reading is a candidate for the closest set.
+    auto keep = [&](const Lengths& e) {
+        const std::int64_t score = Score(e);
         if (haveBest && score >= best.score)
             return;
         best = {m_foot, m_luff, m_leech, m_headBoardWidth, leechValue, footValue, score, 0, 0};
@@ -131,44 +93,51 @@ bool CBasicSail::converge_main_split_clew()
         }
         haveBest = true;
     };
-
-    double previousGirth = 0.0;
-    double previousGirthError = 0.0;
-    SplitClewErrors e = measure();
-    keep(e);
-    int iterations = 0;
-    while (!met(e) && iterations < kMaxIterations) {
-        ++iterations;
-        changed = true;
-        if (girthTarget)
-            StepGirth(e.girth, previousGirth, previousGirthError);
-        // The split clew's lower foot and lower leech are the design foot's and leech's
-        // targets; the whole foot and leech move the split clew's values instead.
-        Step(m_foot, e.lowerFoot, 1, [this](int v) { ConvergeFoot(v); });
-        Step(m_luff, e.luff, 1, [this](int v) { ConvergeLuff(v); });
-        if (m_clewByLeech)
-            Step(m_leech, e.lowerLeech, 5, [this](int v) { ConvergeLeech(v); });
-        Step(m_headBoardWidth, e.head, 5, [this](int v) { ConvergeHeadboard(v); });
-        if (m_clewByLeech)
-            Step(leechValue, e.leech, 5, setValue(leechValue));
-        Step(footValue, e.foot, 5, setValue(footValue));
-        if (!m_clewByLeech && std::abs(e.clewHeight) > 1) {
-            // A clew standing too high lowers the split clew's batten.
-            const int raised = leechValue + static_cast<int>(e.clewHeight * kClewHeightShare);
-            if (convergence::Applies(raised))
-                setValue(leechValue)(raised);
+    auto read = [&] {
+        Lengths e;
+        e.foot = errors.Foot();
+        e.luff = errors.Luff();
+        e.head = errors.Head();
+        e.lowerFoot = errors.LowerFoot();
+        if (m_clewByLeech) {
+            e.leech = errors.Leech();
+            e.lowerLeech = errors.LowerLeech();
+        } else {
+            e.clewHeight = errors.ClewHeight();
         }
-        ReplaceSplitClewBattens();
-        if (m_clewByLeech)
-            SetGeomDirty(true);
-        build_surface();
-        e = measure();
         keep(e);
-    }
+        return e;
+    };
+    const int steps = loop.Run(
+        read, Lengths{.foot = 5, .luff = 1, .leech = 5, .head = 5, .lowerFoot = 1, .lowerLeech = 5, .clewHeight = 1},
+        [&](const Lengths& e) {
+            loop.StepGirth();
+            // The split clew's lower foot and lower leech are the design foot's and leech's
+            // targets; the whole foot and leech move the split clew's values instead.
+            Step(m_foot, e.lowerFoot, 1, [this](int v) { ConvergeFoot(v); });
+            Step(m_luff, e.luff, 1, [this](int v) { ConvergeLuff(v); });
+            if (m_clewByLeech)
+                Step(m_leech, e.lowerLeech, 5, [this](int v) { ConvergeLeech(v); });
+            Step(m_headBoardWidth, e.head, 5, [this](int v) { ConvergeHeadboard(v); });
+            if (m_clewByLeech)
+                Step(leechValue, e.leech, 5, setValue(leechValue));
+            Step(footValue, e.foot, 5, setValue(footValue));
+            if (!m_clewByLeech && std::abs(e.clewHeight) > 1) {
+                // A clew standing too high lowers the split clew's batten.
+                const int raised = leechValue + static_cast<int>(e.clewHeight * kClewHeightShare);
+                if (convergence::Applies(raised))
+                    setValue(leechValue)(raised);
+            }
+            ReplaceSplitClewBattens();
+            if (m_clewByLeech)
+                SetGeomDirty(true);
+        });
 
-    // Twenty builds, the last met or not: the closest set goes back unbuilt.
-    const bool restored = iterations == kMaxIterations;
+    // Twenty builds, the last met or not: the last is read as a candidate too, and the
+    // closest set goes back unbuilt.
+    const bool restored = steps == kMaxIterations;
     if (restored) {
+        loop.Read(read);
         if (best.foot != m_foot)
             ConvergeFoot(best.foot);
         if (best.luff != m_luff)
@@ -185,7 +154,7 @@ bool CBasicSail::converge_main_split_clew()
         m_finishedLeech = restored ? best.measuredLeech : m_measure.GetLeechLength();
         m_splitClewSectionLowerLeech = restored ? best.measuredLowerLeech : GetSurfaceLowerLeechMeasurement();
     }
-    return changed;
+    return changed || steps > 0;
 }
 
 void CBasicSail::ReplaceSplitClewBattens()

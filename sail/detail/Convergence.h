@@ -14,6 +14,38 @@ constexpr int kMaxIterations = 20;
 // A measured error within the tolerance passes (the bound included).
 inline bool Within(int error, int tolerance) { return std::abs(error) <= tolerance; }
 
+// The girth target's tolerance: a main's (its split clew's and a gaff topsail's too),
+// and every other sail's.
+constexpr int kMainGirthTolerance = 2;
+constexpr int kGirthTolerance = 5;
+
+// One figure per length a convergence aims at: the signed errors of one reading, or the
+// tolerances they are held to. A length a reading leaves out stays 0, which every
+// tolerance passes.
+struct Lengths {
+    int foot = 0;
+    int luff = 0;
+    int leech = 0;
+    int head = 0;
+    int gaff = 0;
+    int diagonal = 0;
+    int lp = 0;
+    // The split clew's lower foot and lower leech, and its clew's height above the tack.
+    int lowerFoot = 0;
+    int lowerLeech = 0;
+    int clewHeight = 0;
+};
+
+// Every error within its tolerance.
+inline bool Within(const Lengths& errors, const Lengths& tolerances)
+{
+    return Within(errors.foot, tolerances.foot) && Within(errors.luff, tolerances.luff) &&
+           Within(errors.leech, tolerances.leech) && Within(errors.head, tolerances.head) &&
+           Within(errors.gaff, tolerances.gaff) && Within(errors.diagonal, tolerances.diagonal) &&
+           Within(errors.lp, tolerances.lp) && Within(errors.lowerFoot, tolerances.lowerFoot) &&
+           Within(errors.lowerLeech, tolerances.lowerLeech) && Within(errors.clewHeight, tolerances.clewHeight);
+}
+
 // The relaxed step: an error beyond the threshold (not at it) proposes the design value
 // less 0.8 of the error, the 0.8 share truncated toward zero. False when the error
 // does not call for a step.
