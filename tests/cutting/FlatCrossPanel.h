@@ -19,8 +19,7 @@ struct OpenPanel : CrossPanel2d {
     using CrossPanel2d::find2d_from_3d_triangle_mirrored;
     void SetLine(Point2d** lines, int* counts, int edge, const std::vector<Point2d>& line)
     {
-        delete[] lines[edge];
-        lines[edge] = newarray::CopyOrNull(line, counts[edge]);
+        newarray::ReplaceOrNull(lines[edge], counts[edge], line);
     }
     void SetSeamLine(int edge, const std::vector<Point2d>& line) { SetLine(seamPoints, seamCount, edge, line); }
     void SetPreSeam(int edge, const std::vector<Point2d>& line) { SetLine(preSeamPoints, preSeamCount, edge, line); }

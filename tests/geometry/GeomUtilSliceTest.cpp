@@ -2,6 +2,7 @@
 // cut-out: pieces by coordinate, the reordering of a falling edge's crossings, one or
 // two cut edges, corners shared, guessed or found through a connecting edge.
 #include "geometry/GeomUtil.h"
+#include "support/OwnedArray.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 using testsupport::AsVector;
+using testsupport::OwnedArray;
 using testsupport::SamePath;
 
 namespace {
@@ -57,26 +59,26 @@ public:
     }
     ~EdgeSet()
     {
+        // The cut replaces single edges (freeing the old ones) but never the tables,
+        // so the edges stay raw pointers the set frees.
         for (int i = 0; i < k_; ++i)
             delete[] polys_[i];
-        delete[] polys_;
-        delete[] counts_;
     }
     EdgeSet(const EdgeSet&) = delete;
     EdgeSet& operator=(const EdgeSet&) = delete;
 
     int Cut(std::vector<Point2d> cut, bool insertCut, bool guessCorner)
     {
-        return GeomUtil::CutAndAddPolylines(polys_, counts_, k_, cut.data(), static_cast<int>(cut.size()),
-                                            insertCut, guessCorner);
+        return GeomUtil::CutAndAddPolylines(polys_.Ref(), counts_.Ref(), k_, cut.data(),
+                                            static_cast<int>(cut.size()), insertCut, guessCorner);
     }
     std::vector<Point2d> Edge(int i) const { return AsVector(polys_[i], counts_[i]); }
     bool IsNull(int i) const { return polys_[i] == nullptr && counts_[i] == 0; }
 
 private:
     int k_;
-    Point2d** polys_;
-    int* counts_;
+    OwnedArray<Point2d*> polys_;
+    OwnedArray<int> counts_;
 };
 
 const std::vector<Point2d> kFoot = {{0, 0}, {100, 0}, {200, 0}, {300, 0}};

@@ -8,6 +8,7 @@
 #include "patches/CPatchOutlineNew.h"
 #include "patches/CSailPatch.h"
 #include "sail/CBasicSail.h"
+#include "support/OwnedArray.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ namespace {
 
 using referencedesigns::SailKind;
 using testsupport::Near;
+using testsupport::OwnedArray;
 
 double RunLength(const Point2d* run, int n)
 {
@@ -405,27 +407,24 @@ TEST_F(CPatchLayerTest, KnockbackLineCutsTheCornerOffTheFlatOutline)
     for (int i = n2 - 2; i >= 0; --i)
         perimeter.push_back(own2[i]);
 
-    const auto copies = [&](Point2d*& e1, Point2d*& e2, Point2d*& curve) {
-        e1 = GeomUtil::CopyPoints(own1, n1);
-        e2 = GeomUtil::CopyPoints(own2, n2);
-        curve = GeomUtil::CopyPoints(ownCurve, nc);
+    const auto copies = [&](OwnedArray<Point2d>& e1, OwnedArray<Point2d>& e2, OwnedArray<Point2d>& curve) {
+        e1.reset(GeomUtil::CopyPoints(own1, n1));
+        e2.reset(GeomUtil::CopyPoints(own2, n2));
+        curve.reset(GeomUtil::CopyPoints(ownCurve, nc));
     };
     const Point2d corner = own1[0];
     const Point2d along1 = (own1[n1 - 1] - corner) * 0.2;
     const Point2d along2 = (own2[n2 - 1] - corner) * 0.2;
 
     // A line wholly outside the ply leaves it as it is.
-    Point2d *e1 = nullptr, *e2 = nullptr, *curve = nullptr;
+    OwnedArray<Point2d> e1, e2, curve;
     copies(e1, e2, curve);
     int c1 = n1, c2 = n2, cc = nc;
-    tack->TrimOutlineToCutPoints(e1, c1, e2, c2, curve, cc,
+    tack->TrimOutlineToCutPoints(e1.Ref(), c1, e2.Ref(), c2, curve.Ref(), cc,
                                  {corner - along1 * 2.0 - along2, corner - along2 * 2.0 - along1}, perimeter);
     EXPECT_EQ(c1, n1);
     EXPECT_EQ(c2, n2);
     EXPECT_EQ(e1[0], corner);
-    delete[] e1;
-    delete[] e2;
-    delete[] curve;
 
     // A line across the corner takes the corner off both runs: what is left lies on
     // the far side of the line (run 1 joined along it), and the outline is untouched.
@@ -433,9 +432,9 @@ TEST_F(CPatchLayerTest, KnockbackLineCutsTheCornerOffTheFlatOutline)
     c1 = n1, c2 = n2, cc = nc;
     const Point2d a = corner + along1;
     const Point2d b = corner + along2;
-    tack->TrimOutlineToCutPoints(e1, c1, e2, c2, curve, cc, {a, b}, perimeter);
-    ASSERT_NE(e1, nullptr);
-    ASSERT_NE(e2, nullptr);
+    tack->TrimOutlineToCutPoints(e1.Ref(), c1, e2.Ref(), c2, curve.Ref(), cc, {a, b}, perimeter);
+    ASSERT_NE(e1.get(), nullptr);
+    ASSERT_NE(e2.get(), nullptr);
     const auto side = [&](const Point2d& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
     const double far = side(own1[n1 - 1]);
     ASSERT_LT(side(corner) * far, 0.0);
@@ -445,9 +444,6 @@ TEST_F(CPatchLayerTest, KnockbackLineCutsTheCornerOffTheFlatOutline)
         EXPECT_GE(side(e2[i]) * far, -1e-3 * far * far) << i;
     EXPECT_LT(c2, n2 + 1);
     EXPECT_EQ(cc, nc);
-    delete[] e1;
-    delete[] e2;
-    delete[] curve;
 }
 
 } // namespace

@@ -14,7 +14,7 @@ inline std::unique_ptr<CBasicSail> BuiltReferenceSail(referencedesigns::Referenc
 {
     std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
     int n = 0;
-    delete[] sail->GetCrossCutPoints(50.0, 50.0, n);
+    const std::unique_ptr<Point3i[]> firstCut(sail->GetCrossCutPoints(50.0, 50.0, n));
     return sail;
 }
 

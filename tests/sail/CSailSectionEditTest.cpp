@@ -284,7 +284,8 @@ TEST_F(SectionEdit, DragWithoutAChordOnScreenChangesNothing)
         sail->SetSectionZoom(0.0);
         {
             Gdiplus::Graphics g(&canvas);
-            delete[] section->DrawSimpleRef(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true);
+            const std::unique_ptr<Point2i[]> ends(
+                section->DrawSimpleRef(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true));
         }
         ASSERT_EQ(section->GetDragScale(), 0.0);
         section->SetDirty(false);

@@ -39,10 +39,10 @@ struct Developed {
     bool null = true;
     Developed(Panel2d** raw, int n)
     {
+        const std::unique_ptr<Panel2d*[]> array(raw);
         null = raw == nullptr;
         for (int i = 0; i < n; ++i)
             panels.emplace_back(raw[i]);
-        delete[] raw;
     }
     size_t size() const { return panels.size(); }
     CrossPanel2d* Cross(size_t i) const { return dynamic_cast<CrossPanel2d*>(panels.at(i).get()); }
@@ -235,10 +235,9 @@ TEST(CSailZoneContentsCrossDevelopTest, AZoneWithoutBoundaryDevelopsNoPanels)
     for (auto develop : {&CSailZoneContents::DevelopCrossCutPanel, &CSailZoneContents::DevelopCrossCutPanelTopDown,
                          &CSailZoneContents::DevelopZoneCrossCutPanel}) {
         int n = -1;
-        Panel2d** raw = (loose->GetZoneData().*develop)(loose.get(), n);
+        const std::unique_ptr<Panel2d*[]> raw((loose->GetZoneData().*develop)(loose.get(), n));
         EXPECT_EQ(raw, nullptr);
         EXPECT_EQ(n, 0);
-        delete[] raw;
     }
 }
 

@@ -218,11 +218,11 @@ TEST(CSailZoneContentsDevelopTest, ASpinnakerHalfTakesTheSpinnakerFormOnlyInFibr
     c.SetSplitSeamWidth(1500);
     for (bool fibre : {false, true}) {
         int n = -1;
-        Panel2d** raw = fibre ? c.DevelopPanelFiber(&s.pattern, &half, n) : c.DevelopPanel(&s.pattern, &half, n);
+        const std::unique_ptr<Panel2d*[]> raw(fibre ? c.DevelopPanelFiber(&s.pattern, &half, n)
+                                                    : c.DevelopPanel(&s.pattern, &half, n));
         std::vector<std::unique_ptr<Panel2d>> panels;
         for (int i = 0; i < n; ++i)
             panels.emplace_back(raw[i]);
-        delete[] raw;
         ASSERT_EQ(n, 2) << fibre;
         for (const auto& p : panels) {
             ASSERT_NE(p, nullptr);

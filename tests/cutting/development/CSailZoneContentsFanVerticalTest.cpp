@@ -33,12 +33,12 @@ using Panels = std::vector<std::unique_ptr<Panel2d>>;
 // A developer's array taken over; entries keep their places.
 Panels Own(Panel2d** raw, const int& n)
 {
+    const std::unique_ptr<Panel2d*[]> array(raw);
     Panels panels;
     if (raw == nullptr)
         return panels;
     for (int i = 0; i < n; ++i)
         panels.emplace_back(raw[i]);
-    delete[] raw;
     return panels;
 }
 

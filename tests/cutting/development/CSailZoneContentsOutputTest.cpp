@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -558,7 +559,7 @@ TEST(CSailZoneContentsOutputTest, ADevelopedReferenceMainWritesEveryPanelStacked
     const auto patterns = writer.Of("StartPattern");
     ASSERT_EQ(patterns.size(), static_cast<size_t>(n));
     int count = 0;
-    Panel2d** panels = contents.GetPanels(count);
+    const std::unique_ptr<Panel2d*[]> panels(contents.GetPanels(count));
     double y = 0.0;
     for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(i);
@@ -568,7 +569,6 @@ TEST(CSailZoneContentsOutputTest, ADevelopedReferenceMainWritesEveryPanelStacked
         y = patterns[static_cast<size_t>(i)].origin.y + 5000.0;
         EXPECT_EQ(panels[i]->GetFileOffset(), Point2d(0.0, patterns[static_cast<size_t>(i)].origin.y));
     }
-    delete[] panels;
     EXPECT_GT(reached.y, patterns.back().origin.y);
     EXPECT_GT(reached.x, 0.0);
     EXPECT_EQ(boxes.Count(), 0);

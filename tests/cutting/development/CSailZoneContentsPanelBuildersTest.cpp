@@ -265,9 +265,8 @@ TEST(CSailZoneContentsPanelBuildersTest, ACrossCutZoneClosesAHeadSeamWithATriang
     c.AddCut(CSailRadialCut(50.0, 0.0, 0.0, 80.0));
     c.SetPanelBorders(&sail.root);
     int n = -1;
-    Panel2d** raw = c.DevelopCrossCutPanel(&sail.root, n);
-    std::vector<std::unique_ptr<Panel2d>> panels(raw, raw + n);
-    delete[] raw;
+    const std::unique_ptr<Panel2d*[]> raw(c.DevelopCrossCutPanel(&sail.root, n));
+    std::vector<std::unique_ptr<Panel2d>> panels(raw.get(), raw.get() + n);
     ASSERT_EQ(panels.size(), 3u);
     auto* head = dynamic_cast<RadialPanel2d*>(panels[2].get());
     ASSERT_NE(head, nullptr);

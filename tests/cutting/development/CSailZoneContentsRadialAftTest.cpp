@@ -374,10 +374,9 @@ TEST(CSailZoneContentsRadialAftTest, AZoneDevelopsOnePanelMoreThanItsSeamsAndLea
             z.c.AddCut(seam);
         platform::CapturingMessageSink sink;
         int count = -1;
-        Panel2d** raw = z.c.DevelopRadialAftPanel(&z.zone, count);
+        const std::unique_ptr<Panel2d*[]> raw(z.c.DevelopRadialAftPanel(&z.zone, count));
         ASSERT_NE(raw, nullptr);
-        std::vector<std::unique_ptr<Panel2d>> panels(raw, raw + count);
-        delete[] raw;
+        std::vector<std::unique_ptr<Panel2d>> panels(raw.get(), raw.get() + count);
         ASSERT_EQ(panels.size(), row.built.size());
         for (size_t i = 0; i < panels.size(); ++i) {
             EXPECT_EQ(panels[i] != nullptr, row.built[i]) << row.seams.size() << " seams, entry " << i;

@@ -135,10 +135,9 @@ TEST(CSailZoneContentsRadialFwdTest, AForwardRadialZoneDevelopsOneRadialPanelMor
         z.c.AddCut(CSailRadialCut(40.0, 40.0, 0.0, 0.0));
         z.c.SetEnforceStraight(straight);
         int count = -1;
-        Panel2d** raw = z.c.DevelopRadialFwdPanel(&z.zone, count);
+        const std::unique_ptr<Panel2d*[]> raw(z.c.DevelopRadialFwdPanel(&z.zone, count));
         ASSERT_NE(raw, nullptr);
-        std::vector<std::unique_ptr<Panel2d>> panels(raw, raw + count);
-        delete[] raw;
+        std::vector<std::unique_ptr<Panel2d>> panels(raw.get(), raw.get() + count);
         ASSERT_EQ(panels.size(), 3u);
         for (const auto& p : panels) {
             ASSERT_NE(p, nullptr);

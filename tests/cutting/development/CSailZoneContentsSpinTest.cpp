@@ -52,12 +52,11 @@ struct SpinZone : zonebands::PatternedSail {
     Panels Develop(bool topDown)
     {
         int n = -1;
-        Panel2d** raw = topDown ? contents.DevelopCrossCutPanelSpinTopDown(&zone, n)
-                                : contents.DevelopCrossCutPanelSpin(&zone, n);
+        const std::unique_ptr<Panel2d*[]> raw(topDown ? contents.DevelopCrossCutPanelSpinTopDown(&zone, n)
+                                                      : contents.DevelopCrossCutPanelSpin(&zone, n));
         Panels out;
         for (int i = 0; i < n; ++i)
             out.emplace_back(raw[i]);
-        delete[] raw;
         return out;
     }
 };

@@ -236,11 +236,10 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
         // The foot zone's own development cuts the panels the trials measured: panel i,
         // lowest first, lies between seams i - 1 and i.
         int count = 0;
-        Panel2d** raw = foot.DevelopFanCutPanel(&t.Foot(), count);
+        const std::unique_ptr<Panel2d*[]> raw(foot.DevelopFanCutPanel(&t.Foot(), count));
         std::vector<std::unique_ptr<Panel2d>> developed;
         for (int i = 0; raw != nullptr && i < count; ++i)
             developed.emplace_back(raw[i]);
-        delete[] raw;
         ASSERT_EQ(developed.size(), below.size() + 2);
         for (size_t i = 0; i < below.size(); ++i) {
             ASSERT_NE(developed[i + 1], nullptr) << i;
@@ -275,11 +274,10 @@ TEST(MitreCutGeneratorGaffTopTest, TheHeadZoneDevelopsEveryPanelItsFitsMeasuredU
             const int seams = head.GetNumCuts();
             ASSERT_GE(seams, 3);
             int count = 0;
-            Panel2d** raw = head.DevelopVerticalPanel(&t.Head(), count);
+            const std::unique_ptr<Panel2d*[]> raw(head.DevelopVerticalPanel(&t.Head(), count));
             std::vector<std::unique_ptr<Panel2d>> developed;
             for (int i = 0; raw != nullptr && i < count; ++i)
                 developed.emplace_back(raw[i]);
-            delete[] raw;
             // Kept from the peak, the seams are developed from the luff: the panel at
             // the luff, the panels between seams, then the peak's.
             ASSERT_EQ(count, seams + 1);

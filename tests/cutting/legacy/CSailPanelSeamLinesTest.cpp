@@ -38,12 +38,12 @@ Point3i At(const CSailPanel::BoundaryLine& e, double percent)
 // Every line and count the mesh operations hand out, taken over.
 std::vector<std::vector<Point3i>> TakeLines(Point3i** lines, int* counts, int n)
 {
+    const std::unique_ptr<Point3i*[]> ownedLines(lines);
+    const std::unique_ptr<int[]> ownedCounts(counts);
     std::vector<std::vector<Point3i>> out;
     if (lines != nullptr)
         for (int k = 0; k < n; ++k)
             out.push_back(newarray::Take(lines[k], counts[k]));
-    delete[] lines;
-    delete[] counts;
     return out;
 }
 

@@ -27,7 +27,7 @@ struct CoveredMain : ::testing::Test {
     CoveredMain()
     {
         int n = 0;
-        delete[] main->GetCrossCutPoints(50.0, 50.0, n);
+        const std::unique_ptr<Point3i[]> firstCut(main->GetCrossCutPoints(50.0, 50.0, n));
         cover.SetSailData(main.get());
         cover.GetOutline().SetEnds(EdgeEnum::Luff, 20.0, EdgeEnum::Leech, 30.0);
     }

@@ -33,8 +33,7 @@ struct OpenPanel : CrossPanel2d {
     void SetFlipOrigin(Point2d p) { flipOrigin = p; }
     void SetSeam(int edge, std::vector<Point2d> line)
     {
-        delete[] seamPoints[edge];
-        seamPoints[edge] = newarray::CopyOrNull(line, seamCount[edge]);
+        newarray::ReplaceOrNull(seamPoints[edge], seamCount[edge], line);
     }
 };
 

@@ -36,8 +36,7 @@ struct OpenPanel : CrossPanel2d {
     void SetSeamsBuilt() { seamsBuilt = true; }
     void SetLine(Point2d** lines, int* counts, int i, const std::vector<Point2d>& line)
     {
-        delete[] lines[i];
-        lines[i] = newarray::CopyOrNull(line, counts[i]);
+        newarray::ReplaceOrNull(lines[i], counts[i], line);
     }
     void SetPreSeam(int edge, const std::vector<Point2d>& line) { SetLine(preSeamPoints, preSeamCount, edge, line); }
     void SetSeam(int edge, const std::vector<Point2d>& line) { SetLine(seamPoints, seamCount, edge, line); }

@@ -37,8 +37,7 @@ struct OpenPanel : CrossPanel2d {
     using CrossPanel2d::CrossPanel2d;
     static void Put(Point2d** lines, int* counts, int i, const std::vector<Point2d>& line)
     {
-        delete[] lines[i];
-        lines[i] = newarray::CopyOrNull(line, counts[i]);
+        newarray::ReplaceOrNull(lines[i], counts[i], line);
     }
     void Cut(int edge, const std::vector<Point2d>& line) { Put(cutPoints, cutCount, edge, line); }
     void Seam(int edge, const std::vector<Point2d>& line) { Put(seamPoints, seamCount, edge, line); }

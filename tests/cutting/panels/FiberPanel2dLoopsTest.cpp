@@ -24,9 +24,8 @@ constexpr double kTol = 1e-6;
 // n is read once the builder has set it.
 std::vector<Point2d> Take(Point2d* pts, const int& n)
 {
-    std::vector<Point2d> out(pts, pts + n);
-    delete[] pts;
-    return out;
+    const std::unique_ptr<Point2d[]> owned(pts);
+    return std::vector<Point2d>(pts, pts + n);
 }
 
 std::vector<Point2d> Loop(Point2d a, Point2d b, Point2d c, Point2d d, bool crossed = false)

@@ -239,7 +239,6 @@ TEST(Panel2dEdgesTest, LinearTaperAlongALongSeam)
 // The panel of a gaff sail whose left edge (1) bends at the throat (index 1) onto the
 // gaff; the bottom (0) and top (2) meet it.
 struct ThroatPanel {
-    OwnedArray<Point2d> owned[4];
     Point2d* lines[4] = {};
     int counts[4] = {};
     Point2d* seams[4] = {};

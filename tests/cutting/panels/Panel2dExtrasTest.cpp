@@ -5,6 +5,7 @@
 #include "cutting/panels/Panel2d.h"
 
 #include "exchange/PrintEntityOutputData.h"
+#include "geometry/NewArray.h"
 #include "settings/GlobalSettings.h"
 #include "support/Points.h"
 #include "support/RecordingPanelWriter.h"
@@ -53,10 +54,7 @@ public:
     }
     static void SetLine(Point2d** table, int* counts, int i, const Line& line)
     {
-        delete[] table[i];
-        table[i] = line.empty() ? nullptr : new Point2d[line.size()];
-        std::copy(line.begin(), line.end(), table[i]);
-        counts[i] = static_cast<int>(line.size());
+        newarray::ReplaceOrNull(table[i], counts[i], line);
     }
     Line Cut(int i) const { return AsVector(cuts[i], cutCounts[i]); }
     Line Seam(int i) const { return AsVector(seams[i], seamCounts[i]); }

@@ -9,12 +9,14 @@
 
 #include "StripFixture.h"
 #include "support/HandCutRadialPanel.h"
+#include "support/OwnedArray.h"
 #include "support/RecordingPanelWriter.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -163,15 +165,14 @@ TEST(RadialPanel2dSmoothing, ASharpCornerGainsACurvePointOnEachSideAndTurnsLess)
     EXPECT_NEAR(Gore::MaxTurnAngle(l.data(), 5), modelunits::kHalfPi, 1e-9);
     EXPECT_EQ(Gore::MaxTurnAngle(l.data(), 2), 0.0);
     int n = 0;
-    Point2d* smooth = Gore::SmoothSharpCorners(l.data(), 5, limit, n);
+    const std::unique_ptr<Point2d[]> smooth(Gore::SmoothSharpCorners(l.data(), 5, limit, n));
     ASSERT_EQ(n, 7);
     EXPECT_EQ(smooth[0], l[0]);
     EXPECT_EQ(smooth[3], l[2]);
     EXPECT_EQ(smooth[6], l[4]);
     EXPECT_LT(smooth[2].x, l[2].x);
     EXPECT_GT(smooth[4].y, l[2].y);
-    EXPECT_LT(Gore::MaxTurnAngle(smooth, n), modelunits::kHalfPi);
-    delete[] smooth;
+    EXPECT_LT(Gore::MaxTurnAngle(smooth.get(), n), modelunits::kHalfPi);
 }
 
 TEST_F(RadialPanel2dOutput, TheSmoothingSettingRoundsTheOutlinesCornersAtMostThreeTimes)
@@ -263,11 +264,10 @@ TEST(RadialPanel2dTruncate, ALineIsCutWhereTheSegmentCrossesItOrLeftAlone)
     };
     for (const Case& c : cases) {
         int n = static_cast<int>(base.size());
-        Point2d* line = new Point2d[base.size()];
-        std::copy(base.begin(), base.end(), line);
-        EXPECT_EQ(RadialPanel2d::TruncateEdgeToLine(&line, n, c.a, c.b, c.keepEnd), c.cut);
-        EXPECT_TRUE(testsupport::SamePath(Line(line, line + n), c.expected, 1e-6));
-        delete[] line;
+        testsupport::OwnedArray<Point2d> line(new Point2d[base.size()]);
+        std::copy(base.begin(), base.end(), line.get());
+        EXPECT_EQ(RadialPanel2d::TruncateEdgeToLine(line.InOut(), n, c.a, c.b, c.keepEnd), c.cut);
+        EXPECT_TRUE(testsupport::SamePath(Line(line.get(), line.get() + n), c.expected, 1e-6));
     }
 }
 

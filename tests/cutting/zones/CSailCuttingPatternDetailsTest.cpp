@@ -85,7 +85,7 @@ struct MarkedMain : ::testing::Test {
     MarkedMain()
     {
         int n = 0;
-        delete[] main->GetCrossCutPoints(50.0, 50.0, n);
+        const std::unique_ptr<Point3i[]> firstCut(main->GetCrossCutPoints(50.0, 50.0, n));
     }
     ~MarkedMain() override
     {

@@ -15,6 +15,7 @@
 
 #include "LegacyPanelEditing.h"
 #include "ZoneBands.h"
+#include "support/OwnedArray.h"
 
 #include <gtest/gtest.h>
 
@@ -476,15 +477,13 @@ TEST(CSailCuttingPatternLegacyTest, PanelCheckListsPanelsHigherThanTheCloth)
     const auto check = [&p](int cloth) {
         p.SetClothWidth(cloth);
         int n = -1;
-        int* which = nullptr;
-        int* excess = nullptr;
-        const bool problem = p.PanelCheck(n, &which, &excess);
+        testsupport::OwnedArray<int> which;
+        testsupport::OwnedArray<int> excess;
+        const bool problem = p.PanelCheck(n, which.Out(), excess.Out());
         std::vector<std::pair<int, int>> found;
         for (int i = 0; i < n; ++i)
             found.emplace_back(which[i], excess[i]);
         EXPECT_EQ(problem, n > 0);
-        delete[] which;
-        delete[] excess;
         return found;
     };
     const auto narrow = check(100000);

@@ -49,7 +49,7 @@ struct PatchMarks : ::testing::Test {
         pattern->SetSail(main.get());
         // The first cross cut of a fresh sail comes before its surface is built.
         int n = 0;
-        delete[] main->GetCrossCutPoints(50.0, 50.0, n);
+        const std::unique_ptr<Point3i[]> firstCut(main->GetCrossCutPoints(50.0, 50.0, n));
     }
     ~PatchMarks() override
     {
@@ -274,7 +274,7 @@ TEST_F(PatchMarks, GaffTopsailCornersMarkTheirPlyEnds)
 {
     std::unique_ptr<CBasicSail> topsail = boat.Sail(SailKind::GaffTopsail);
     int n = 0;
-    delete[] topsail->GetCrossCutPoints(50.0, 50.0, n);
+    const std::unique_ptr<Point3i[]> firstCut(topsail->GetCrossCutPoints(50.0, 50.0, n));
     CSailCuttingPattern marks;
     marks.SetSail(topsail.get());
     struct Case {

@@ -31,7 +31,7 @@ TEST(FannedFootAndHead, LieFromTheOriginScaledToTheirDesignLengths)
         int n = 0;
         const Point2d* foot = measure.GetFannedFoot(n);
         int edge = 0;
-        delete[] sail->GetFootPoints(edge);
+        const std::unique_ptr<Point3i[]> footEdge(sail->GetFootPoints(edge));
         ASSERT_EQ(n, edge) << referencedesigns::Name(kind);
         const double design = sail->GetFootLength();
         EXPECT_EQ(foot[0].x, 0.0);
@@ -42,7 +42,7 @@ TEST(FannedFootAndHead, LieFromTheOriginScaledToTheirDesignLengths)
             EXPECT_LT(std::fabs(foot[i].y), 0.02 * design) << referencedesigns::Name(kind) << " " << i;
 
         const Point2d* head = measure.GetFannedHead(n);
-        delete[] sail->GetHeadPoints(edge = 0);
+        const std::unique_ptr<Point3i[]> headEdge(sail->GetHeadPoints(edge = 0));
         ASSERT_EQ(n, edge) << referencedesigns::Name(kind);
         EXPECT_EQ(head[0].x, 0.0);
         EXPECT_EQ(head[0].y, 0.0);

@@ -6,6 +6,7 @@
 #include "geometry/GeomUtil.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
+#include "support/OwnedArray.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +58,10 @@ Point2d* Arc(int n, double length, double depth, double angle, Point2d origin)
 TEST(FlattenTest, TheSameCurveScaledAndTurnedLeavesAStraightLine)
 {
     int na = 9, nb = 15;
-    Point2d* a = Arc(na, 1000, 50, 0.3, Point2d(10, 20));
-    Point2d* b = Arc(nb, 2000, 100, -0.4, Point2d(-300, 40));
+    testsupport::OwnedArray<Point2d> a(Arc(na, 1000, 50, 0.3, Point2d(10, 20)));
+    testsupport::OwnedArray<Point2d> b(Arc(nb, 2000, 100, -0.4, Point2d(-300, 40)));
     const Point2d a0 = a[0], aLast = a[na - 1], b0 = b[0];
-    CSailMeasure::flatten(a, na, b, nb);
+    CSailMeasure::flatten(a.Ref(), na, b.Ref(), nb);
     ASSERT_EQ(na, 2);
     EXPECT_EQ(nb, 15);
     EXPECT_NEAR(a[0].x, a0.x, 1e-9);
@@ -71,8 +72,6 @@ TEST(FlattenTest, TheSameCurveScaledAndTurnedLeavesAStraightLine)
         EXPECT_NEAR(d.x * dir.y - d.y * dir.x, 0.0, 1.0) << i; // on b's chord
     }
     EXPECT_NEAR((b[nb - 1] - b0).norm(), 2000.0, 1.0);
-    delete[] a;
-    delete[] b;
 }
 
 TEST(FlattenTest, CurvesItCannotMeasureStayAsGiven)
