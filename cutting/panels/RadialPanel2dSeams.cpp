@@ -380,8 +380,14 @@ bool RadialPanel2d::BuildAtThroat(int slot, int before, int first, double w9, do
     }
     if (t < 1 || t >= cuts.counts[slot])
         return true;
-    return BuildLeftThroat(cuts.lines, cuts.counts, seams.lines, seams.counts, t, slot, before, RIGHT,
-                           static_cast<int>(w9), static_cast<int>(w8), false);
+    // An English seam's line already in the slot is replaced by the throat's and is ours to free.
+    Point2d* oldSeam = seams.lines[slot];
+    if (!BuildLeftThroat(cuts.lines, cuts.counts, seams.lines, seams.counts, t, slot, before, RIGHT,
+                         static_cast<int>(w9), static_cast<int>(w8), false))
+        return false;
+    if (oldSeam != nullptr && oldSeam != seams.lines[slot])
+        delete[] oldSeam;
+    return true;
 }
 
 void RadialPanel2d::build_left()
