@@ -965,8 +965,18 @@ public:
 private:
     // An empty radial panel of the kind the fibre mode asks for.
     RadialPanel2d* NewRadialPanel() const;
-    // A gaff topsail's radial panel developed on its surface, which it keeps the angle of.
-    void DevelopTopsailPanel(RadialPanel2d& panel, CBasicSail* sail) const;
+    // The two lines of a radial gore as every radial builder reads them
+    // (CSailZoneContentsRadialBuilders.cpp): whether each is the zone's own side, their
+    // end positions and the lengths of the zone's edges.
+    struct RadialGore;
+    RadialGore ReadRadialGore(const Point3i* A, const Point3i* B, Point2d aTopLeft, Point2d aBottomRight,
+                              Point2d bTopLeft, Point2d bBottomRight) const;
+    // For a shaped zone seam: the zone's top between two gore lines' top ends (a's at aT,
+    // b's at bT or the top's end), pinned to b's upper end where b reaches the top and to
+    // a's where pinA. Empty when the zone seams are not shaped, neither line reaches the
+    // top, the parent zone's top edge is flattened or the piece has no inner point.
+    std::vector<Point3i> ShapedTopBetween(double aT, double bT, const std::vector<Point3i>& a,
+                                          const std::vector<Point3i>& b, bool pinA);
     // ---- Radial gores of a zone closing at a point (no side beyond its last seam).
     // The gore aft of the line A (or the luff) when the zone has no leech side: A, the
     // bottom from A's lower end to the point and the top back to A's upper end; null when

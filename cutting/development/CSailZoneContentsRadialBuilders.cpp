@@ -79,18 +79,19 @@ void PinLast(Edge& e, const Point3i& p)
         e.back() = p;
 }
 
+// The piece of a zone side between two seams' ends on it, pinned to those ends.
+Edge Between(Edge& side, double s0, double s1, const Point3i& first, const Point3i& last)
+{
+    Edge p = Piece(side, s0, s1);
+    PinFirst(p, first);
+    PinLast(p, last);
+    return p;
+}
+
 bool SpinType(const CBasicSail* sail)
 {
     return sail != nullptr &&
            (sail->GetSailType() == CBasicSail::Spinnaker || sail->GetSailType() == CBasicSail::Asym);
-}
-
-// A gore develops on the surface turned by alpha (a quarter turn for spinnaker types)
-// and keeps that turn, so that later points are mapped on the same surface.
-void DevelopOn(RadialPanel2d& panel, CBasicSail* sail, double alpha, bool drawing)
-{
-    panel.DevelopPanel(!drawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
-    panel.SetSurfaceAlpha(alpha);
 }
 
 bool NoPosition(Point2d topLeft, Point2d bottomRight)
@@ -119,40 +120,165 @@ bool RunsAcross(const Edge& e, bool towardsLowerX)
 // The quarter turn of the surface a spinnaker's radial panels lie on.
 constexpr double kQuarter = modelunits::kPi / 4.0;
 
-} // namespace
-
-void CSailZoneContents::AddRadialPanelEndPointsLeft(RadialPanel2d* panel, Point3i* points, int n, int side,
-                                                    bool endsOnly, bool whole)
+// The turn of the surface a fan's gore lies on: a spinnaker type's gores lie on the
+// surface turned a quarter back in a forward fan, a quarter on in an aft one.
+double FanTurn(const CBasicSail* sail, bool forward)
 {
-    if (panel == nullptr || points == nullptr || n <= 0)
+    return SpinType(sail) ? (forward ? -kQuarter : kQuarter) : 0.0;
+}
+
+// A gore develops on the surface turned by alpha and keeps that turn, so that later
+// points are mapped on the same surface; the caller takes it over.
+Panel2d* Developed(std::unique_ptr<RadialPanel2d> panel, CBasicSail* sail, double alpha, bool drawing)
+{
+    panel->DevelopPanel(!drawing, sail->GetSurface(alpha), SpinType(sail), SpinType(sail));
+    panel->SetSurfaceAlpha(alpha);
+    return panel.release();
+}
+
+// A run as the gore's left (right) edge, curved when asked; a curve set before stays.
+void SetLeft(RadialPanel2d& panel, Edge& run, bool curved)
+{
+    panel.SetLeftPoints(Data(run), Count(run));
+    if (curved)
+        panel.SetLeftCurved(true);
+}
+void SetRight(RadialPanel2d& panel, Edge& run, bool curved)
+{
+    panel.SetRightPoints(Data(run), Count(run));
+    if (curved)
+        panel.SetRightCurved(true);
+}
+
+// The sail's edges a gore lies on: the zone's foot and head, and the luff and the leech
+// where the builder finds the gore on them.
+void MarkEdges(RadialPanel2d& panel, const CSailZoneContents& zone, bool luff, bool leech)
+{
+    if (zone.IsFoot())
+        panel.SetFoot(true);
+    if (zone.IsHead())
+        panel.SetHead(true);
+    if (luff)
+        panel.SetLuff(true);
+    if (leech)
+        panel.SetLeech(true);
+}
+
+bool TwoLines(const CBasicSail* sail, const Point3i* A, int nA, const Point3i* B, int nB)
+{
+    return sail != nullptr && A != nullptr && B != nullptr && nA > 0 && nB > 0;
+}
+
+// A line given where the other line is missing and the zone has no side in its place:
+// the zone closes at a point there.
+bool OnlyLine(const CBasicSail* sail, const Point3i* line, int n, const Point3i* missing, int nMissing,
+              const Edge& missingSide)
+{
+    return sail != nullptr && (missing == nullptr || nMissing <= 0) && missingSide.empty() && line != nullptr &&
+           n > 0;
+}
+
+// The line a fan turns (A of a forward gore, B of an aft one), copied: started, in the
+// caller's array too, where the other line starts when it ends there, and while
+// turnAcross a mostly fore-and-aft line run the fan's way, aft to forward in a forward
+// fan, forward to aft in an aft one.
+Edge TurnedToMeet(Point3i* line, int n, const Point3i& otherStart, bool turnAcross, bool forward)
+{
+    if (line[0] != otherStart && line[n - 1] == otherStart)
+        GeomUtil::Reverse(line, n);
+    Edge e = Given(line, n);
+    if (turnAcross && RunsAcross(e, !forward))
+        ReverseInPlace(line, n, e);
+    return e;
+}
+
+// A boundary piece onto one edge of a gore through add (see AddRadialPanelEndPointsLeft).
+template <class Add>
+void AddEndPoints(RadialPanel2d& panel, Point3i* points, int n, int side, bool endsOnly, bool whole, bool shaped,
+                  Add add)
+{
+    if (points == nullptr || n <= 0)
         return;
-    if (whole || (m_zoneSeamsShaped && SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES)) {
-        panel->AddLeftPoints(points, n);
+    if (whole || (shaped && CSailZoneContents::SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES)) {
+        add(points, n);
         return;
     }
     if (endsOnly) {
         Point3i ends[2] = {points[0], points[n - 1]};
-        panel->AddLeftPoints(ends, 2);
+        add(ends, 2);
     }
-    if (m_zoneSeamsShaped)
-        panel->AddZoneEdgePoints3d(points, n, side);
+    if (shaped)
+        panel.AddZoneEdgePoints3d(points, n, side);
+}
+
+} // namespace
+
+// The two lines of a radial gore as its builders read them: whether each is the zone's
+// own side, the positions of their ends (fractions of the zone's top, luff side, bottom
+// and leech side; 0 off that edge), the lengths of those edges, whether the zone seams
+// are shaped and whether shaped zone seams add triangles.
+struct CSailZoneContents::RadialGore {
+    bool aIsLuff, bIsLeech;
+    double aT, aL, aB, aR, bT, bL, bB, bR;
+    double Lt, Lb, Lf, Le;
+    bool shaped, shapedAdds;
+};
+
+CSailZoneContents::RadialGore CSailZoneContents::ReadRadialGore(const Point3i* A, const Point3i* B,
+                                                                Point2d aTopLeft, Point2d aBottomRight,
+                                                                Point2d bTopLeft, Point2d bBottomRight) const
+{
+    const auto own = [](const Point3i* line, const Edge& side) {
+        return line != nullptr && line == (side.empty() ? nullptr : side.data());
+    };
+    return {own(A, m_luffSide),
+            own(B, m_leechSide),
+            aTopLeft.x,
+            aTopLeft.y,
+            aBottomRight.x,
+            aBottomRight.y,
+            bTopLeft.x,
+            bTopLeft.y,
+            bBottomRight.x,
+            bBottomRight.y,
+            m_topLength,
+            m_bottomLength,
+            m_luffLength,
+            m_leechLength,
+            m_zoneSeamsShaped,
+            m_zoneSeamsShaped && SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES};
+}
+
+std::vector<Point3i> CSailZoneContents::ShapedTopBetween(double aT, double bT, const std::vector<Point3i>& a,
+                                                         const std::vector<Point3i>& b, bool pinA)
+{
+    if (!m_zoneSeamsShaped || (aT == 0.0 && bT == 0.0) ||
+        (m_parentZone != nullptr && m_parentZone->GetHasFlattenedTopEdge()))
+        return {};
+    Edge t = Piece(m_top, m_topLength * aT, bT != 0.0 ? m_topLength * bT : m_topLength);
+    if (t.size() <= 2)
+        return {};
+    if (pinA)
+        t.front() = a.back();
+    if (bT > 0.0)
+        t.back() = b.back();
+    return t;
+}
+
+void CSailZoneContents::AddRadialPanelEndPointsLeft(RadialPanel2d* panel, Point3i* points, int n, int side,
+                                                    bool endsOnly, bool whole)
+{
+    if (panel != nullptr)
+        AddEndPoints(*panel, points, n, side, endsOnly, whole, m_zoneSeamsShaped,
+                     [panel](Point3i* p, int k) { panel->AddLeftPoints(p, k); });
 }
 
 void CSailZoneContents::AddRadialPanelEndPointsRight(RadialPanel2d* panel, Point3i* points, int n, int side,
                                                      bool endsOnly, bool whole)
 {
-    if (panel == nullptr || points == nullptr || n <= 0)
-        return;
-    if (whole || (m_zoneSeamsShaped && SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES)) {
-        panel->AddRightPoints(points, n, side == 2);
-        return;
-    }
-    if (endsOnly) {
-        Point3i ends[2] = {points[0], points[n - 1]};
-        panel->AddRightPoints(ends, 2, side == 2);
-    }
-    if (m_zoneSeamsShaped)
-        panel->AddZoneEdgePoints3d(points, n, side);
+    if (panel != nullptr)
+        AddEndPoints(*panel, points, n, side, endsOnly, whole, m_zoneSeamsShaped,
+                     [panel, side](Point3i* p, int k) { panel->AddRightPoints(p, k, side == 2); });
 }
 
 // ---- The radial-forward panel: A the current seam (luff side), B the line before it.
@@ -162,29 +288,20 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
                                                       CBasicSail* sail, bool aCurved, bool bCurved)
 {
     // Without a luff side the zone closes at a point forward of the last line.
-    if (sail != nullptr && (A == nullptr || nA <= 0) && m_luffSide.empty() && B != nullptr && nB > 0)
+    if (OnlyLine(sail, B, nB, A, nA, m_luffSide))
         return RadialFwdPanelToPoint(B, nB, bTopLeft, bBottomRight, sail, bCurved);
     // Without a leech side the zone closes at a point aft of the first line.
-    if (sail != nullptr && (B == nullptr || nB <= 0) && m_leechSide.empty() && A != nullptr && nA > 0)
+    if (OnlyLine(sail, A, nA, B, nB, m_leechSide))
         return RadialPanelAftToPoint(A, nA, aTopLeft, aBottomRight, sail, aCurved, true);
-    if (sail == nullptr || A == nullptr || B == nullptr || nA <= 0 || nB <= 0)
+    if (!TwoLines(sail, A, nA, B, nB))
         return nullptr;
-    const bool aIsLuff = A == Data(m_luffSide);
-    const bool bIsLeech = B == Data(m_leechSide);
-    const double aT = aTopLeft.x, aL = aTopLeft.y, aB = aBottomRight.x, aR = aBottomRight.y;
-    const double bT = bTopLeft.x, bL = bTopLeft.y, bB = bBottomRight.x, bR = bBottomRight.y;
-    const double Lt = m_topLength, Lb = m_bottomLength, Lf = m_luffLength, Le = m_leechLength;
-    const bool shaped = m_zoneSeamsShaped;
-    const bool shapedAdds = shaped && SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES;
+    const auto [aIsLuff, bIsLeech, aT, aL, aB, aR, bT, bL, bB, bR, Lt, Lb, Lf, Le, shaped, shapedAdds] =
+        ReadRadialGore(A, B, aTopLeft, aBottomRight, bTopLeft, bBottomRight);
 
-    // Both lines start where they meet.
-    if (A[0] != B[0] && A[nA - 1] == B[0])
-        GeomUtil::Reverse(A, nA);
-    Edge a = Given(A, nA);
+    // Both lines start where they meet; a spinnaker's fore-and-aft seam runs aft to
+    // forward here.
+    Edge a = TurnedToMeet(A, nA, B[0], SpinType(m_sail) && !aIsLuff, true);
     Edge b = Given(B, nB);
-    // A spinnaker's fore-and-aft seam runs aft to forward here.
-    if (SpinType(m_sail) && !aIsLuff && RunsAcross(a, false))
-        ReverseInPlace(A, nA, a);
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
     int u = 0;
@@ -214,12 +331,10 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
             if (shaped)
                 panel->AddZoneEdgePoints3d(Data(a), Count(a), 1);
         } else {
-            panel->SetLeftPoints(Data(a), Count(a));
-            if (aCurved)
-                panel->SetLeftCurved(true);
+            SetLeft(*panel, a, aCurved);
         }
     } else if (bL == 0.0) {
-        panel->SetLeftPoints(Data(a), Count(a));
+        SetLeft(*panel, a, aCurved);
         if (aL < 1.0) {
             Edge p = Piece(m_luffSide, Lf * aL, Lf);
             if (shapedAdds) {
@@ -229,26 +344,16 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
                 panel->AddZoneEdgePoints3d(Data(p), Count(p), 4);
             }
         }
-        if (aCurved)
-            panel->SetLeftCurved(true);
         if (aL != 1.0)
             panel->SetBiSplit(m_biSplit);
     } else {
         panel->SetLeftPoints(Data(a), Count(a));
-        Edge p = Piece(m_luffSide, Lf * aL, Lf * bL);
-        PinFirst(p, a.back());
-        PinLast(p, b.back());
+        Edge p = Between(m_luffSide, Lf * aL, Lf * bL, a.back(), b.back());
         if (m_parentZone != nullptr && m_parentZone->IsRoot()) {
             appendLeft(Ends(p));
             panel->AddZoneEdgePoints3d(Data(p), Count(p), 4);
         } else {
-            if (shapedAdds) {
-                appendLeft(p);
-            } else {
-                if (shaped)
-                    panel->AddZoneEdgePoints3d(Data(p), Count(p), 4);
-                appendLeft(Ends(p));
-            }
+            AddRadialPanelEndPointsLeft(panel.get(), Data(p), Count(p), 4, true, false);
             if (aCurved)
                 panel->SetLeftCurved(true);
             panel->SetBiSplit(m_biSplit);
@@ -261,13 +366,9 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
     if (bIsLeech && aR != 0.0) {
         Edge r = Piece(b, Length(b) * aR, Length(b));
         PinFirst(r, a.front());
-        panel->SetRightPoints(Data(r), Count(r));
-        if (m_rightCurved)
-            panel->SetRightCurved(true);
+        SetRight(*panel, r, m_rightCurved);
     } else if (bR != 0.0 && aR != 0.0) {
-        panel->SetRightPoints(Data(b), Count(b));
-        if (bCurved)
-            panel->SetRightCurved(true);
+        SetRight(*panel, b, bCurved);
         if (std::fabs(bR - aR) > kSameLeechEnd) {
             Edge r = Piece(m_leechSide, Le * aR, Le * bR);
             if (!r.empty()) {
@@ -307,15 +408,11 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
             panel->SetTopPoints(Data(b), Count(b));
             panel->SetTopAsRight();
             Edge r = Head(m_leechSide, Le * bR);
-            panel->SetRightPoints(Data(r), Count(r));
-            if (bCurved)
-                panel->SetRightCurved(true);
+            SetRight(*panel, r, bCurved);
             panel->SetLeech(IsLeech());
             panel->SetBiSplit(m_biSplit);
         } else {
-            panel->SetRightPoints(Data(b), Count(b));
-            if (bCurved)
-                panel->SetRightCurved(true);
+            SetRight(*panel, b, bCurved);
             Edge r = Head(m_leechSide, Le * bR);
             PinLast(r, b.front());
             panel->AddLeechExtra(Data(r), Count(r));
@@ -325,9 +422,7 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
         panel->SetTopPoints(Data(b), Count(b));
         panel->SetTopAsRight();
     } else {
-        panel->SetRightPoints(Data(b), Count(b));
-        if (bCurved)
-            panel->SetRightCurved(true);
+        SetRight(*panel, b, bCurved);
     }
 
     // Bottom edge.
@@ -354,37 +449,19 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel(Point3i* A, int nA, Point3
     }
 
     // Shaped top.
-    if (!topDone && shaped && (aT != 0.0 || bT != 0.0) &&
-        (m_parentZone == nullptr || !m_parentZone->GetHasFlattenedTopEdge())) {
-        Edge t = Piece(m_top, Lt * aT, bT != 0.0 ? Lt * bT : Lt);
-        if (t.size() > 2) {
-            if (aT > 0.0)
-                t.front() = a.back();
-            if (bT > 0.0)
-                t.back() = b.back();
-            std::reverse(t.begin(), t.end());
-            if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES || (aL > 0.0 && aL < 1.0))
-                panel->AddRightPoints(Data(t), Count(t), true);
-            else
-                panel->AddZoneEdgePoints3d(Data(t), Count(t), 2);
-        }
+    Edge t = topDone ? Edge() : ShapedTopBetween(aT, bT, a, b, aT > 0.0);
+    if (!t.empty()) {
+        std::reverse(t.begin(), t.end());
+        if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES || (aL > 0.0 && aL < 1.0))
+            panel->AddRightPoints(Data(t), Count(t), true);
+        else
+            panel->AddZoneEdgePoints3d(Data(t), Count(t), 2);
     }
 
-    // Border flags.
-    if (IsFoot())
-        panel->SetFoot(true);
-    if (IsHead())
-        panel->SetHead(true);
-    if (IsLuff() && (aL != 0.0 || bL != 0.0 || aIsLuff))
-        panel->SetLuff(true);
-    if (IsLeech() && bIsLeech)
-        panel->SetLeech(true);
+    MarkEdges(*panel, *this, IsLuff() && (aL != 0.0 || bL != 0.0 || aIsLuff), IsLeech() && bIsLeech);
     if (m_biSplit && IsLeech())
         panel->SetBiRight();
-
-    const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
-    DevelopOn(*panel, sail, alpha, m_isDrawing);
-    return panel.release();
+    return Developed(std::move(panel), sail, FanTurn(m_sail, true), m_isDrawing);
 }
 
 // ---- The radial-aft panel: A the line before (luff side), B the current seam.
@@ -396,25 +473,17 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
 {
     Point3i* B = Bref != nullptr ? *Bref : nullptr;
     // Without a leech side the zone closes at a point aft of the last line.
-    if (sail != nullptr && (B == nullptr || nB <= 0) && m_leechSide.empty() && A != nullptr && nA > 0)
+    if (OnlyLine(sail, A, nA, B, nB, m_leechSide))
         return RadialPanelAftToPoint(A, nA, aTopLeft, aBottomRight, sail, aCurved, false);
-    if (sail == nullptr || A == nullptr || B == nullptr || nA <= 0 || nB <= 0)
+    if (!TwoLines(sail, A, nA, B, nB))
         return nullptr;
-    const bool aIsLuff = A == Data(m_luffSide);
-    const bool bIsLeech = B == Data(m_leechSide);
-    const double aT = aTopLeft.x, aL = aTopLeft.y, aB = aBottomRight.x, aR = aBottomRight.y;
-    const double bT = bTopLeft.x, bL = bTopLeft.y, bB = bBottomRight.x, bR = bBottomRight.y;
-    const double Lt = m_topLength, Lb = m_bottomLength, Lf = m_luffLength, Le = m_leechLength;
-    const bool shaped = m_zoneSeamsShaped;
-    const bool shapedAdds = shaped && SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES;
+    const auto [aIsLuff, bIsLeech, aT, aL, aB, aR, bT, bL, bB, bR, Lt, Lb, Lf, Le, shaped, shapedAdds] =
+        ReadRadialGore(A, B, aTopLeft, aBottomRight, bTopLeft, bBottomRight);
 
-    if (A[0] != B[0] && A[0] == B[nB - 1])
-        GeomUtil::Reverse(B, nB);
+    // Both lines start where they meet; a spinnaker's fore-and-aft seam runs forward to
+    // aft here.
     Edge a = Given(A, nA);
-    Edge b = Given(B, nB);
-    // A spinnaker's fore-and-aft seam runs forward to aft here.
-    if (SpinType(m_sail) && !bIsLeech && RunsAcross(b, true))
-        ReverseInPlace(B, nB, b);
+    Edge b = TurnedToMeet(B, nB, A[0], SpinType(m_sail) && !bIsLeech, false);
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
     const auto appendRight = [&](Edge piece) { panel->AddRightPoints(Data(piece), Count(piece), false); };
@@ -423,13 +492,9 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
     if (aIsLuff && bL != 0.0) {
         Edge p = Piece(a, Length(a) * bL, Length(a));
         PinFirst(p, b.front());
-        panel->SetLeftPoints(Data(p), Count(p));
-        if (m_leftCurved)
-            panel->SetLeftCurved(true);
+        SetLeft(*panel, p, m_leftCurved);
     } else {
-        panel->SetLeftPoints(Data(a), Count(a));
-        if (aCurved)
-            panel->SetLeftCurved(true);
+        SetLeft(*panel, a, aCurved);
         if (aL != 0.0 && bL != 0.0) {
             Edge p = Piece(m_luffSide, Lf * bL, Lf * aL);
             if (aL == bL) {
@@ -449,41 +514,28 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
         Edge p = Head(b, Length(b) * aR);
         PinLast(p, a.back());
         if (shaped) {
-            if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES) {
-                panel->SetRightPoints(Data(p), Count(p));
-                if (bCurved)
-                    panel->SetRightCurved(true);
-            } else {
+            if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES)
+                SetRight(*panel, p, bCurved);
+            else
                 panel->AddZoneEdgePoints3d(Data(p), Count(p), 2);
-            }
         }
         panel->SetBiSplit(true);
         panel->SetTopEdgeIsZoneRight(true);
     } else if (bR == 0.0) {
-        panel->SetRightPoints(Data(b), Count(b));
-        if (bCurved)
-            panel->SetRightCurved(true);
+        SetRight(*panel, b, bCurved);
     } else if (aR == 0.0) {
         panel->SetRightPoints(Data(b), Count(b));
         if (bR < 1.0) {
             Edge p = Piece(m_leechSide, Le * bR, Le);
             PinFirst(p, b.back());
-            if (shapedAdds) {
-                appendRight(p);
-                if (bCurved)
-                    panel->SetRightCurved(true);
-            } else {
-                if (shaped)
-                    panel->AddZoneEdgePoints3d(Data(p), Count(p), 4);
-                appendRight(Ends(p));
-            }
+            AddRadialPanelEndPointsRight(panel.get(), Data(p), Count(p), 4, true, false);
+            if (shapedAdds && bCurved)
+                panel->SetRightCurved(true);
             panel->SetBiSplit(true);
         }
     } else {
         panel->SetRightPoints(Data(b), Count(b));
-        Edge p = Piece(m_leechSide, Le * bR, Le * aR);
-        PinFirst(p, b.back());
-        PinLast(p, a.back());
+        Edge p = Between(m_leechSide, Le * bR, Le * aR, b.back(), a.back());
         if (shapedAdds) {
             appendRight(p);
             if (bCurved)
@@ -510,29 +562,16 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel(Point3i* A, int nA, Point3
     }
 
     // Shaped top.
-    if (shaped && (aT != 0.0 || bT != 0.0) && (m_parentZone == nullptr || !m_parentZone->GetHasFlattenedTopEdge())) {
-        Edge t = Piece(m_top, Lt * aT, bT != 0.0 ? Lt * bT : Lt);
-        if (t.size() > 2) {
-            t.front() = a.back();
-            if (bT > 0.0)
-                t.back() = b.back();
-            if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES || (bR > 0.0 && bR < 1.0))
-                panel->SetTopPoints(Data(t), Count(t));
-            else
-                panel->AddZoneEdgePoints3d(Data(t), Count(t), 2);
-        }
+    Edge t = ShapedTopBetween(aT, bT, a, b, true);
+    if (!t.empty()) {
+        if (SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES || (bR > 0.0 && bR < 1.0))
+            panel->SetTopPoints(Data(t), Count(t));
+        else
+            panel->AddZoneEdgePoints3d(Data(t), Count(t), 2);
     }
 
-    if (aIsLuff && IsLuff())
-        panel->SetLuff(true);
-    if (IsFoot())
-        panel->SetFoot(true);
-    if (IsHead())
-        panel->SetHead(true);
-
-    const double alpha = SpinType(m_sail) ? kQuarter : 0.0;
-    DevelopOn(*panel, sail, alpha, m_isDrawing);
-    return panel.release();
+    MarkEdges(*panel, *this, aIsLuff && IsLuff(), false);
+    return Developed(std::move(panel), sail, FanTurn(m_sail, false), m_isDrawing);
 }
 
 // ---- The last gore of a zone closing at a point. The zone has no side beyond its last
@@ -556,6 +595,30 @@ bool RunsBottomToTop(Point2d topLeft, Point2d bottomRight)
     return NoPosition(topLeft, bottomRight) || (topLeft.x != 0.0 && topLeft.y == 0.0 && bottomRight.y == 0.0);
 }
 
+// Closes a gore round the point beyond its line: the line (a copy) turned to start at
+// its end nearer the bottom (or the top when there is no bottom), the bottom piece
+// pinned to the line's lower end and the top piece to its upper end, the two meeting at
+// the point. The top runs from the point to the line; the bottom from the line to the
+// point when bottomFromLine, else from the point. False, no gore, when both pieces or
+// the line have fewer than two points.
+bool CloseRoundPoint(Edge& line, Edge& bottom, Edge& top, bool bottomFromLine)
+{
+    if (bottom.size() < 2 && top.size() < 2)
+        return false;
+    const Edge& near = !bottom.empty() ? bottom : top;
+    line = StartingNear(std::move(line), bottomFromLine ? near.front() : near.back());
+    if (line.size() < 2)
+        return false;
+    if (bottomFromLine)
+        PinFirst(bottom, line.front());
+    else
+        PinLast(bottom, line.front());
+    PinLast(top, line.back());
+    if (bottom.size() >= 2 && !top.empty())
+        top.front() = bottomFromLine ? bottom.back() : bottom.front();
+    return true;
+}
+
 } // namespace
 
 Panel2d* CSailZoneContents::RadialPanelAftToPoint(Point3i* A, int nA, Point2d aTopLeft, Point2d aBottomRight,
@@ -573,20 +636,12 @@ Panel2d* CSailZoneContents::RadialPanelAftToPoint(Point3i* A, int nA, Point2d aT
     // A forward fan's corner is the bottom's end, an aft fan's its start.
     Edge bottom = Piece(m_bottom, aB != 0.0 || !forward ? Lb * aB : Lb, Lb);
     Edge top = Reversed(Piece(m_top, Lt * aT, Lt));
-    if (bottom.size() < 2 && top.size() < 2)
+    Edge a = Given(A, nA);
+    if (!CloseRoundPoint(a, bottom, top, true))
         return nullptr;
-    Edge a = StartingNear(Given(A, nA), !bottom.empty() ? bottom.front() : top.front());
-    if (a.size() < 2)
-        return nullptr;
-    PinFirst(bottom, a.front());
-    PinLast(top, a.back());
-    if (bottom.size() >= 2 && !top.empty())
-        top.front() = bottom.back();
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
-    panel->SetLeftPoints(Data(a), Count(a));
-    if (aIsLuff ? m_leftCurved : aCurved)
-        panel->SetLeftCurved(true);
+    SetLeft(*panel, a, aIsLuff ? m_leftCurved : aCurved);
     if (bottom.size() >= 2) {
         panel->SetBottomPoints(Data(bottom), Count(bottom));
         if (top.size() >= 2)
@@ -594,16 +649,8 @@ Panel2d* CSailZoneContents::RadialPanelAftToPoint(Point3i* A, int nA, Point2d aT
     } else {
         panel->SetRightPoints(Data(top), Count(top));
     }
-    if (aIsLuff && IsLuff())
-        panel->SetLuff(true);
-    if (IsFoot())
-        panel->SetFoot(true);
-    if (IsHead())
-        panel->SetHead(true);
-
-    const double alpha = SpinType(m_sail) ? (forward ? -kQuarter : kQuarter) : 0.0;
-    DevelopOn(*panel, sail, alpha, m_isDrawing);
-    return panel.release();
+    MarkEdges(*panel, *this, aIsLuff && IsLuff(), false);
+    return Developed(std::move(panel), sail, FanTurn(m_sail, forward), m_isDrawing);
 }
 
 // The first gore of a forward fan whose corner is the top's end: the seam runs from the
@@ -612,15 +659,13 @@ Panel2d* CSailZoneContents::RadialPanelAftToPoint(Point3i* A, int nA, Point2d aT
 Panel2d* CSailZoneContents::RadialFwdPanelFromPointToLuff(Point3i* A, int nA, double aL, CBasicSail* sail,
                                                           bool aCurved)
 {
-    Edge top = m_top;
-    if (top.size() < 2 || m_luffSide.size() < 2)
+    if (m_top.size() < 2 || m_luffSide.size() < 2)
         return nullptr;
     Edge a = Given(A, nA);
     if (a.size() < 2)
         return nullptr;
     // The top turned to start at the corner, where the seam starts.
-    if (Point3d(top.back() - a.front()).norm() < Point3d(top.front() - a.front()).norm())
-        std::reverse(top.begin(), top.end());
+    Edge top = StartingNear(m_top, a.front());
     Edge luff = Piece(m_luffSide, m_luffLength * aL, m_luffLength);
     if (luff.size() < 2)
         return nullptr;
@@ -629,24 +674,14 @@ Panel2d* CSailZoneContents::RadialFwdPanelFromPointToLuff(Point3i* A, int nA, do
     top.front() = a.front();
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
-    panel->SetLeftPoints(Data(a), Count(a));
+    SetLeft(*panel, a, aCurved);
     Edge ends = Ends(luff);
     panel->AddLeftPoints(Data(ends), Count(ends));
     if (m_zoneSeamsShaped)
         panel->AddZoneEdgePoints3d(Data(luff), Count(luff), 4);
-    if (aCurved)
-        panel->SetLeftCurved(true);
     panel->SetRightPoints(Data(top), Count(top));
-    if (IsLuff())
-        panel->SetLuff(true);
-    if (IsFoot())
-        panel->SetFoot(true);
-    if (IsHead())
-        panel->SetHead(true);
-
-    const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
-    DevelopOn(*panel, sail, alpha, m_isDrawing);
-    return panel.release();
+    MarkEdges(*panel, *this, IsLuff(), false);
+    return Developed(std::move(panel), sail, FanTurn(m_sail, true), m_isDrawing);
 }
 
 Panel2d* CSailZoneContents::RadialFwdPanelToPoint(Point3i* B, int nB, Point2d bTopLeft, Point2d bBottomRight,
@@ -661,21 +696,13 @@ Panel2d* CSailZoneContents::RadialFwdPanelToPoint(Point3i* B, int nB, Point2d bT
     // seam on the bottom edge's end, or the leech, takes all of them).
     Edge top = Piece(m_top, 0.0, bT != 0.0 ? Lt * bT : Lt);
     Edge bottom = Piece(m_bottom, 0.0, bB != 0.0 ? Lb * bB : Lb);
-    if (bottom.size() < 2 && top.size() < 2)
+    Edge b = Given(B, nB);
+    if (!CloseRoundPoint(b, bottom, top, false))
         return nullptr;
-    Edge b = StartingNear(Given(B, nB), !bottom.empty() ? bottom.back() : top.back());
-    if (b.size() < 2)
-        return nullptr;
-    PinLast(bottom, b.front());
-    PinLast(top, b.back());
-    if (bottom.size() >= 2 && !top.empty())
-        top.front() = bottom.front();
 
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
     if (top.size() >= 2) {
-        panel->SetLeftPoints(Data(top), Count(top));
-        if (IsHead() || m_topCurved)
-            panel->SetLeftCurved(true);
+        SetLeft(*panel, top, IsHead() || m_topCurved);
         panel->SetRightPoints(Data(b), Count(b));
         if (bottom.size() >= 2)
             panel->SetBottomPoints(Data(bottom), Count(bottom));
@@ -688,16 +715,8 @@ Panel2d* CSailZoneContents::RadialFwdPanelToPoint(Point3i* B, int nB, Point2d bT
     }
     if (bIsLeech ? m_rightCurved : bCurved)
         panel->SetRightCurved(true);
-    if (IsFoot())
-        panel->SetFoot(true);
-    if (IsHead())
-        panel->SetHead(true);
-    if (IsLeech() && bIsLeech)
-        panel->SetLeech(true);
-
-    const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
-    DevelopOn(*panel, sail, alpha, m_isDrawing);
-    return panel.release();
+    MarkEdges(*panel, *this, false, IsLeech() && bIsLeech);
+    return Developed(std::move(panel), sail, FanTurn(m_sail, true), m_isDrawing);
 }
 
 // ---- A gaff topsail's radial panels. Their arc lengths are whole model units, and
@@ -742,31 +761,43 @@ void SetTopsailRuns(RadialPanel2d& panel, TopsailRun& left, TopsailRun& right)
 
 // The corner piece closing the gore from the left run's end to the right run's; it
 // becomes part of the left edge only when shaped zone seams add triangles, else a
-// shaped zone keeps it as the zone's top-side edge.
-void CloseTopsailCorner(RadialPanel2d& panel, Edge p, const Edge& left, const Edge& right, bool shaped, bool adds)
+// shaped zone keeps it as the zone's top-side edge. False for a piece of a single
+// point, which closes nothing.
+bool CloseTopsailCorner(RadialPanel2d& panel, Edge p, const Edge& left, const Edge& right, bool shaped, bool adds)
 {
+    if (p.size() < 2)
+        return false;
     if (!left.empty())
         p.front() = left.back();
     if (!right.empty())
         p.back() = right.back();
     if (!shaped)
-        return;
+        return true;
     if (adds)
         panel.AddLeftPoints(Data(p), Count(p));
     else
         panel.AddZoneEdgePoints3d(Data(p), Count(p), 2);
+    return true;
+}
+
+// The two pieces closing the gore round the zone's corner: first from the left run's
+// end to the corner, second from the right run's end to it, pinned to those ends and to
+// each other. False, nothing to close, when either has a single point.
+bool PinRoundCorner(Edge& first, Edge& second, const Edge& left, const Edge& right)
+{
+    if (first.size() < 2 || second.size() < 2)
+        return false;
+    if (!left.empty())
+        first.front() = left.back();
+    first.back() = second.back();
+    if (!right.empty())
+        second.front() = right.back();
+    return true;
 }
 
 Assignment FootOrBottom(bool foot) { return foot ? PanelEnums::EXCESS_FOOT : PanelEnums::SEAM_WIDTH_CROSS_BOTTOM; }
 
 } // namespace
-
-void CSailZoneContents::DevelopTopsailPanel(RadialPanel2d& panel, CBasicSail* sail) const
-{
-    // Both topsail forms lie on the surface turned back a quarter for spinnaker types.
-    const double alpha = SpinType(m_sail) ? -kQuarter : 0.0;
-    DevelopOn(panel, sail, alpha, m_isDrawing);
-}
 
 Panel2d* CSailZoneContents::build_new_radialfwd_panel_topsail(Point3i* A, int nA, Point3i* B, int nB,
                                                               Point2d aTopLeft, Point2d aBottomRight,
@@ -775,11 +806,8 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel_topsail(Point3i* A, int nA
 {
     if (sail == nullptr)
         return nullptr;
-    const bool aIsLuff = A != nullptr && A == Data(m_luffSide);
-    const bool bIsLeech = B != nullptr && B == Data(m_leechSide);
-    const double aL = aTopLeft.y, aB = aBottomRight.x, aR = aBottomRight.y;
-    const double bT = bTopLeft.x, bL = bTopLeft.y, bB = bBottomRight.x;
-    const double Lt = m_topLength, Lb = m_bottomLength, Lf = m_luffLength, Le = m_leechLength;
+    const auto [aIsLuff, bIsLeech, aT, aL, aB, aR, bT, bL, bB, bR, Lt, Lb, Lf, Le, shaped, shapedAdds] =
+        ReadRadialGore(A, B, aTopLeft, aBottomRight, bTopLeft, bBottomRight);
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
 
     // Left, the run on the fan's side: the zone's leech below A's end, else B. Right:
@@ -795,55 +823,40 @@ Panel2d* CSailZoneContents::build_new_radialfwd_panel_topsail(Point3i* A, int nA
 
     // The corner pieces closing the panel at the bottom or the luff.
     if (aL == 0.0 || bB == 0.0) {
+        // The forward form sets the allowance even where its piece closes nothing.
         if (bL == 0.0 && aB != 0.0) {
-            Edge p = Reversed(Piece(m_bottom, Whole(Lb * aB), bB != 0.0 ? Whole(Lb * bB) : Whole(Lb)));
-            if (p.size() > 1)
-                CloseTopsailCorner(*panel, std::move(p), L.points, R.points, m_zoneSeamsShaped,
-                                   SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES);
+            CloseTopsailCorner(*panel,
+                               Reversed(Piece(m_bottom, Whole(Lb * aB), bB != 0.0 ? Whole(Lb * bB) : Whole(Lb))),
+                               L.points, R.points, shaped, shapedAdds);
             panel->SetSeamAssignment(2, FootOrBottom(IsFoot()));
         } else if (bL != 0.0) {
-            Edge p = Piece(m_luffSide, Whole(Lf * bL), aL != 0.0 ? Whole(Lf * aL) : Whole(Lf));
-            if (p.size() > 1)
-                CloseTopsailCorner(*panel, std::move(p), L.points, R.points, m_zoneSeamsShaped,
-                                   SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES);
+            CloseTopsailCorner(*panel, Piece(m_luffSide, Whole(Lf * bL), aL != 0.0 ? Whole(Lf * aL) : Whole(Lf)),
+                               L.points, R.points, shaped, shapedAdds);
             panel->SetSeamAssignment(2, IsLuff() ? PanelEnums::EXCESS_LUFF : kNoWidthLuffPiece);
         }
     } else {
         Edge q = Reversed(Head(m_bottom, Lb * bB));
         Edge m = Reversed(Head(m_luffSide, Lf * aL));
-        if (q.size() > 1 && m.size() > 1) {
-            if (!L.points.empty())
-                q.front() = L.points.back();
-            q.back() = m.back();
-            if (!R.points.empty())
-                m.front() = R.points.back();
+        if (PinRoundCorner(q, m, L.points, R.points)) {
             panel->AddLeftPoints(Data(q), Count(q));
-            if (m_zoneSeamsShaped && SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES) {
+            if (shapedAdds) {
                 panel->AddRightPoints(Data(m), Count(m), true);
             } else {
                 Edge ends = Ends(m);
                 panel->AddRightPoints(Data(ends), Count(ends), true);
             }
-            if (m_zoneSeamsShaped)
+            if (shaped)
                 panel->AddZoneEdgePoints3d(Data(m), Count(m), 2);
             panel->SetSeamAssignment(4, FootOrBottom(IsFoot()));
             panel->SetSeamAssignment(2, IsLuff() ? PanelEnums::EXCESS_LUFF : kNoWidthLuffPiece);
         }
     }
 
-    if (IsFoot())
-        panel->SetFoot(true);
-    if (IsHead())
-        panel->SetHead(true);
+    MarkEdges(*panel, *this, IsLuff() && (aL != 0.0 || bL != 0.0 || aIsLuff), IsLeech() && bIsLeech);
     if (m_biSplit && IsLeech())
         panel->SetBiRight();
-    if (IsLuff() && (aL != 0.0 || bL != 0.0 || aIsLuff))
-        panel->SetLuff(true);
-    if (IsLeech() && bIsLeech)
-        panel->SetLeech(true);
-
-    DevelopTopsailPanel(*panel, sail);
-    return panel.release();
+    // Both topsail forms lie on the surface turned as a forward fan's.
+    return Developed(std::move(panel), sail, FanTurn(m_sail, true), m_isDrawing);
 }
 
 Panel2d* CSailZoneContents::build_new_radialaft_panel_topsail(Point3i* A, int nA, Point3i* B, int nB,
@@ -853,9 +866,8 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel_topsail(Point3i* A, int nA
 {
     if (sail == nullptr)
         return nullptr;
-    const double aT = aTopLeft.x, aB = aBottomRight.x, aR = aBottomRight.y;
-    const double bL = bTopLeft.y, bB = bBottomRight.x, bR = bBottomRight.y;
-    const double Lt = m_topLength, Lb = m_bottomLength, Lf = m_luffLength, Le = m_leechLength;
+    const auto [aIsLuff, bIsLeech, aT, aL, aB, aR, bT, bL, bB, bR, Lt, Lb, Lf, Le, shaped, shapedAdds] =
+        ReadRadialGore(A, B, aTopLeft, aBottomRight, bTopLeft, bBottomRight);
     std::unique_ptr<RadialPanel2d> panel(NewRadialPanel());
 
     // Right, the run on the fan's side: the zone's luff below B's end, else A. Left: the
@@ -872,29 +884,19 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel_topsail(Point3i* A, int nA
     // single point closes nothing and sets no allowance.
     if (bR == 0.0 || aB == 0.0) {
         if (aR == 0.0 && bB != 0.0) {
-            Edge p = Piece(m_bottom, Whole(Lb * aB), Whole(Lb * bB));
-            if (p.size() >= 2) {
-                CloseTopsailCorner(*panel, Reversed(std::move(p)), L.points, R.points, m_zoneSeamsShaped,
-                                   SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES);
+            if (CloseTopsailCorner(*panel, Reversed(Piece(m_bottom, Whole(Lb * aB), Whole(Lb * bB))), L.points,
+                                   R.points, shaped, shapedAdds))
                 panel->SetSeamAssignment(2, FootOrBottom(IsFoot()));
-            }
         } else if (aR != 0.0) {
-            Edge p = Piece(m_leechSide, Whole(Le * aR), bR != 0.0 ? Whole(Le * bR) : Whole(Le));
-            if (p.size() >= 2) {
-                CloseTopsailCorner(*panel, Reversed(std::move(p)), L.points, R.points, m_zoneSeamsShaped,
-                                   SHAPE_ON_ZONE_SEAM_ADDS_TRIANGLES);
+            if (CloseTopsailCorner(*panel,
+                                   Reversed(Piece(m_leechSide, Whole(Le * aR), bR != 0.0 ? Whole(Le * bR) : Whole(Le))),
+                                   L.points, R.points, shaped, shapedAdds))
                 panel->SetSeamAssignment(2, IsLeech() ? PanelEnums::EXCESS_LEECH : kNoWidthLeechPiece);
-            }
         }
     } else {
         Edge e = Reversed(Head(m_leechSide, Le * bR));
         Edge q = Piece(m_bottom, Lb * aB, Lb);
-        if (e.size() > 1 && q.size() > 1) {
-            if (!L.points.empty())
-                e.front() = L.points.back();
-            e.back() = q.back();
-            if (!R.points.empty())
-                q.front() = R.points.back();
+        if (PinRoundCorner(e, q, L.points, R.points)) {
             AddRadialPanelEndPointsLeft(panel.get(), Data(e), Count(e), 4, true, false);
             panel->AddRightPoints(Data(q), Count(q), true);
             panel->SetSeamAssignment(4, IsLeech() ? PanelEnums::EXCESS_LEECH : kNoWidthLeechPiece);
@@ -902,8 +904,7 @@ Panel2d* CSailZoneContents::build_new_radialaft_panel_topsail(Point3i* A, int nA
         }
     }
 
-    DevelopTopsailPanel(*panel, sail);
-    return panel.release();
+    return Developed(std::move(panel), sail, FanTurn(m_sail, true), m_isDrawing);
 }
 
 // ---- The plain radial panel.
@@ -912,13 +913,10 @@ Panel2d* CSailZoneContents::build_new_radial_panel(Point3i* A, int nA, Point3i* 
                                                    Point2d aBottomRight, Point2d bTopLeft, Point2d bBottomRight,
                                                    CBasicSail* sail, bool aCurved, bool bCurved)
 {
-    if (sail == nullptr || A == nullptr || B == nullptr || nA <= 0 || nB <= 0)
+    if (!TwoLines(sail, A, nA, B, nB))
         return nullptr;
-    const bool aIsLuff = A == Data(m_luffSide);
-    const bool bIsLeech = B == Data(m_leechSide);
-    const double aT = aTopLeft.x, aL = aTopLeft.y, aB = aBottomRight.x, aR = aBottomRight.y;
-    const double bT = bTopLeft.x, bL = bTopLeft.y, bB = bBottomRight.x, bR = bBottomRight.y;
-    const double Lt = m_topLength, Lb = m_bottomLength, Lf = m_luffLength, Le = m_leechLength;
+    const auto [aIsLuff, bIsLeech, aT, aL, aB, aR, bT, bL, bB, bR, Lt, Lb, Lf, Le, shaped, shapedAdds] =
+        ReadRadialGore(A, B, aTopLeft, aBottomRight, bTopLeft, bBottomRight);
     Edge a = Given(A, nA);
     Edge b = Given(B, nB);
 
@@ -929,19 +927,13 @@ Panel2d* CSailZoneContents::build_new_radial_panel(Point3i* A, int nA, Point3i* 
     // Left edge.
     if (aIsLuff && bL != 0.0) {
         Edge p = Head(a, Length(a) * bL);
-        panel->SetLeftPoints(Data(p), Count(p));
-        if (m_leftCurved)
-            panel->SetLeftCurved(true);
+        SetLeft(*panel, p, m_leftCurved);
     } else if (aL == 0.0) {
-        panel->SetLeftPoints(Data(a), Count(a));
-        if (aCurved)
-            panel->SetLeftCurved(true);
+        SetLeft(*panel, a, aCurved);
     } else {
-        panel->SetLeftPoints(Data(a), Count(a));
+        SetLeft(*panel, a, aCurved);
         Edge p = Piece(m_luffSide, Lf * aL, bL != 0.0 ? Lf * bL : Lf);
         panel->AddLeftPoints(Data(p), Count(p));
-        if (aCurved)
-            panel->SetLeftCurved(true);
         panel->SetLuff(true);
     }
 
@@ -952,28 +944,22 @@ Panel2d* CSailZoneContents::build_new_radial_panel(Point3i* A, int nA, Point3i* 
         // A boundary's own positions are 0: the leech from its start to the previous
         // seam's end, which is where the panel's leech side ends.
         Edge p = Head(b, Length(b) * aR);
-        panel->SetRightPoints(Data(p), Count(p));
-        if (bCurved)
-            panel->SetRightCurved(true);
+        SetRight(*panel, p, bCurved);
     } else if (bR != 0.0) {
-        panel->SetRightPoints(Data(b), Count(b));
+        SetRight(*panel, b, bCurved);
         Edge p = Piece(m_leechSide, Le * bR, Le);
         panel->AddRightPoints(Data(p), Count(p), false);
-        if (bCurved)
-            panel->SetRightCurved(true);
         panel->SetLeech(true);
     } else if (aIsLuff) {
         std::reverse(b.begin(), b.end());
         panel->SetTopPoints(Data(b), Count(b));
         panel->SetTopAsRight();
     } else {
-        panel->SetRightPoints(Data(b), Count(b));
-        if (bCurved)
-            panel->SetRightCurved(true);
+        SetRight(*panel, b, bCurved);
     }
 
     // Shaped top.
-    if (m_zoneSeamsShaped) {
+    if (shaped) {
         const double s0 = Lt * aT;
         const double s1 = bIsLeech ? Lt : Lt * bT;
         Edge t = s0 != 0.0 || s1 != 0.0 ? Piece(m_top, s0, s1) : Edge();
@@ -989,19 +975,10 @@ Panel2d* CSailZoneContents::build_new_radial_panel(Point3i* A, int nA, Point3i* 
     const double s0 = bIsLeech && aB == 0.0 ? Lb : Lb * aB;
     const double s1 = bIsLeech || aIsLuff ? Lb : Lb * bB;
     Edge p = Piece(m_bottom, s0, s1);
-    if (!p.empty() && (IsFoot() || m_zoneSeamsShaped))
+    if (!p.empty() && (IsFoot() || shaped))
         panel->SetBottomPoints(Data(p), Count(p));
 
-    if (aIsLuff)
-        panel->SetLuff(true);
-    if (bIsLeech)
-        panel->SetLeech(true);
-    if (IsFoot())
-        panel->SetFoot(true);
-    if (IsHead())
-        panel->SetHead(true);
-
-    const double alpha = sail->GetSailType() == CBasicSail::Dhow ? kQuarter : 0.0;
-    DevelopOn(*panel, sail, alpha, m_isDrawing);
-    return panel.release();
+    MarkEdges(*panel, *this, aIsLuff, bIsLeech);
+    // A dhow's radial panels lie on the surface turned as an aft fan's.
+    return Developed(std::move(panel), sail, sail->GetSailType() == CBasicSail::Dhow ? kQuarter : 0.0, m_isDrawing);
 }

@@ -8,24 +8,22 @@
 #include "cutting/development/CSailZoneContents.h"
 #include "cutting/panels/Panel2d.h"
 #include "cutting/development/detail/MitreFit.h"
+#include "cutting/development/detail/MitreLayout.h"
 #include "geometry/ModelRounding.h"
-#include "geometry/NewArray.h"
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
 using Edge = std::vector<Point3i>;
+using mitrelayout::Seam;
+using mitrelayout::ZoneEdge;
 
 int Count(const Edge& e) { return static_cast<int>(e.size()); }
 Point3i* Data(Edge& e) { return e.empty() ? nullptr : e.data(); }
-
-CSailRadialCut Seam(double top, double left, double bot, double right)
-{
-    return CSailRadialCut(0, Point2d(top, left), Point2d(bot, right));
-}
 
 // Both ends at the top of the luff side and of the leech side: the seam above the
 // highest panel, where the bottom zone starts.
@@ -39,7 +37,27 @@ CSailRadialCut Kept(const CSailRadialCut& stored)
     return CSailRadialCut(0, stored.CSailCut::GetTopLeft(), stored.CSailCut::GetBottomRight());
 }
 
-constexpr double kSquare = mitrefit::kSquare;
+// The seam's line in the zone: the apex seam gives the zone's top edge, the seam of all
+// 0 the edge given.
+Edge ZoneLine(CSailZoneContents& zone, CSailCut& seam, const Edge& none)
+{
+    if (IsApex(seam))
+        return zone.GetBoundaryTop();
+    if (mitrefit::IsNone(seam))
+        return none;
+    return mitrelayout::SeamLine(zone, seam);
+}
+
+// Both zones' trial panels lie on the leech, and on the luff where either seam ends
+// there.
+mitrelayout::PanelFlags OnLuffAndLeech(const CSailCut& trial, const CSailCut& prev)
+{
+    return [&trial, &prev](Panel2d& panel) {
+        if (trial.GetLeft() != 0.0 || prev.GetLeft() != 0.0)
+            panel.SetLuff(true);
+        panel.SetLeech(true);
+    };
+}
 
 } // namespace
 
@@ -53,72 +71,16 @@ void MitreCutGeneratorGaffTop::SetReferences()
     foot_vector = Point3d(sail->GetClew()) - Point3d(sail->GetOrigin(MAST_MAX_BEND));
 }
 
-// ---- Orthogonal ends.
-
-double MitreCutGeneratorGaffTop::GetHeadPosOrthoFromBot(double pos, double angle)
-{
-    return mitrefit::OrthoPosition(upper_contents->GetBoundaryBottom(), pos, upper_contents->GetBoundaryTop(),
-                                   head_vector, angle);
-}
-
-double MitreCutGeneratorGaffTop::GetHeadPosOrthoFromLuff(double pos, double angle)
-{
-    return mitrefit::OrthoPosition(upper_contents->GetBoundaryLuff(), pos, upper_contents->GetBoundaryTop(),
-                                   head_vector, angle);
-}
-
-double MitreCutGeneratorGaffTop::GetLeechPosOrthoFromTop(double pos, double angle)
-{
-    return mitrefit::OrthoPosition(lower_contents->GetBoundaryTop(), pos, lower_contents->GetBoundaryLeech(),
-                                   leech_vector, angle);
-}
-
-double MitreCutGeneratorGaffTop::GetLeechPosOrthoFromLuff(double pos, double angle)
-{
-    return mitrefit::OrthoPosition(lower_contents->GetBoundaryLuff(), pos, lower_contents->GetBoundaryLeech(),
-                                   leech_vector, angle);
-}
-
-CSailRadialCut MitreCutGeneratorGaffTop::BotMitreSeam(double pos)
-{
-    return Seam(100.0 * pos, 0.0, 0.0, 100.0 * GetLeechPosOrthoFromTop(pos, kSquare));
-}
-
-CSailRadialCut MitreCutGeneratorGaffTop::BotLuffSeam(double pos)
-{
-    return Seam(0.0, 100.0 * pos, 0.0, 100.0 * GetLeechPosOrthoFromLuff(pos, kSquare));
-}
-
-CSailRadialCut MitreCutGeneratorGaffTop::TopMitreSeam(double pos)
-{
-    return Seam(100.0 * GetHeadPosOrthoFromBot(pos, kSquare), 0.0, 100.0 * pos, 0.0);
-}
-
-CSailRadialCut MitreCutGeneratorGaffTop::TopLuffSeam(double pos)
-{
-    return Seam(100.0 * GetHeadPosOrthoFromLuff(pos, kSquare), 100.0 * pos, 0.0, 0.0);
-}
-
 // ---- Seam lines and trial panels.
 
 std::vector<Point3i> MitreCutGeneratorGaffTop::GetVerticalCutPointsTopZone(CSailCut& seam)
 {
-    if (IsApex(seam))
-        return upper_contents->GetBoundaryTop();
-    if (mitrefit::IsNone(seam))
-        return upper_contents->GetBoundaryLeech();
-    int n = 0;
-    return newarray::Take(upper_contents->get_vertical_cut_points(nullptr, &seam, n), n);
+    return ZoneLine(*upper_contents, seam, upper_contents->GetBoundaryLeech());
 }
 
 std::vector<Point3i> MitreCutGeneratorGaffTop::GetFanCutPointsBotZone(CSailCut& seam)
 {
-    if (IsApex(seam))
-        return lower_contents->GetBoundaryTop();
-    if (mitrefit::IsNone(seam))
-        return lower_contents->GetBoundaryBottom();
-    int n = 0;
-    return newarray::Take(lower_contents->get_vertical_cut_points(nullptr, &seam, n), n);
+    return ZoneLine(*lower_contents, seam, lower_contents->GetBoundaryBottom());
 }
 
 int MitreCutGeneratorGaffTop::get_panel_width_top(double pos, bool luff_side, Edge& prev_points)
@@ -128,7 +90,9 @@ int MitreCutGeneratorGaffTop::get_panel_width_top(double pos, bool luff_side, Ed
         luff_side = true;
         pos = -pos;
     }
-    CSailRadialCut trial = !luff_side ? TopMitreSeam(pos) : pos < 1.0 ? TopLuffSeam(pos) : Apex();
+    CSailRadialCut trial = !luff_side ? Upper().From(ZoneEdge::Bottom, pos)
+                           : pos < 1.0  ? Upper().From(ZoneEdge::Luff, pos)
+                                        : Apex();
     Edge points = GetVerticalCutPointsTopZone(trial);
     std::unique_ptr<Panel2d> panel;
     if (IsApex(trial))
@@ -141,20 +105,15 @@ int MitreCutGeneratorGaffTop::get_panel_width_top(double pos, bool luff_side, Ed
             Data(points), Count(points), Data(prev_points), Count(prev_points), trial.CSailCut::GetTopLeft() / 100.0,
             trial.CSailCut::GetBottomRight() / 100.0, upper_prev_cut.CSailCut::GetTopLeft() / 100.0,
             upper_prev_cut.CSailCut::GetBottomRight() / 100.0, sail, false, false));
-    if (panel == nullptr)
-        return static_cast<int>(mitrefit::kNoPanel);
-    mitrefit::SetSeamFlags(*panel, upper_alignment, upper_seam_location);
-    panel->BuildOutputSimple(sail->GetCuttingPattern(), upper_contents->GetPanelSeamData());
-    panel->BuildSeams();
-    if (trial.GetLeft() != 0.0 || upper_prev_cut.GetLeft() != 0.0)
-        panel->SetLuff(true);
-    panel->SetLeech(true);
-    return panel->GetWidth();
+    return mitrelayout::TrialWidth(std::move(panel), *upper_contents, *sail, upper_alignment, upper_seam_location, {},
+                                   OnLuffAndLeech(trial, upper_prev_cut));
 }
 
 int MitreCutGeneratorGaffTop::get_panel_width_bot(double pos, bool luff_side, Edge& prev_points)
 {
-    CSailRadialCut trial = !luff_side ? BotMitreSeam(pos) : pos < 0.0 ? Seam(0.0, 0.0, 0.0, 0.0) : BotLuffSeam(pos);
+    CSailRadialCut trial = !luff_side ? Lower().From(ZoneEdge::Top, pos)
+                           : pos < 0.0  ? Seam(0.0, 0.0, 0.0, 0.0)
+                                        : Lower().From(ZoneEdge::Luff, pos);
     Edge points = GetFanCutPointsBotZone(trial);
     std::unique_ptr<Panel2d> panel;
     if (IsApex(lower_prev_cut) && trial.GetTop() != 0.0)
@@ -167,15 +126,8 @@ int MitreCutGeneratorGaffTop::get_panel_width_bot(double pos, bool luff_side, Ed
             Data(prev_points), Count(prev_points), Data(points), Count(points),
             lower_prev_cut.CSailCut::GetTopLeft() / 100.0, lower_prev_cut.CSailCut::GetBottomRight() / 100.0,
             trial.CSailCut::GetTopLeft() / 100.0, trial.CSailCut::GetBottomRight() / 100.0, false, false));
-    if (panel == nullptr)
-        return static_cast<int>(mitrefit::kNoPanel);
-    mitrefit::SetSeamFlags(*panel, lower_alignment, lower_seam_location);
-    panel->BuildOutputSimple(sail->GetCuttingPattern(), lower_contents->GetPanelSeamData());
-    panel->BuildSeams();
-    if (trial.GetLeft() != 0.0 || lower_prev_cut.GetLeft() != 0.0)
-        panel->SetLuff(true);
-    panel->SetLeech(true);
-    return panel->GetWidth();
+    return mitrelayout::TrialWidth(std::move(panel), *lower_contents, *sail, lower_alignment, lower_seam_location, {},
+                                   OnLuffAndLeech(trial, lower_prev_cut));
 }
 
 // ---- Fittings. Short of the previous seam no panel is built: the width counts as the
@@ -231,51 +183,53 @@ bool MitreCutGeneratorGaffTop::DoCutFittingBot(double& pos)
 void MitreCutGeneratorGaffTop::Lay(bool top, bool luffSide, double& pos, int count, int& placed)
 {
     const double d = panel_width / static_cast<double>(ref_length);
-    while (!mitrefit::Full(count, placed) &&
-           (luffSide ? (top ? DoCutFittingTop(pos) : DoCutFittingBot(pos)) : DoCutFitting(pos))) {
-        CSailRadialCut seam = top ? (luffSide ? TopLuffSeam(pos) : TopMitreSeam(pos))
-                                  : (luffSide ? BotLuffSeam(pos) : BotMitreSeam(pos));
-        if (!seam.IsValid())
-            break;
-        // The top zone's seams follow one another away from the peak, the bottom zone's
-        // are kept lowest first.
-        if (top) {
-            upper_contents->AddCut(&seam);
-            upper_prev_cut = seam;
-        } else {
-            lower_contents->AddCutFront(&seam);
-            lower_prev_cut = seam;
-        }
-        ++placed;
-        prev_pos = pos;
-        if (!luffSide)
-            pos -= d;
-        else
-            pos = std::max(pos + (top ? d : -d), 0.0);
-    }
+    mitrelayout::LayRun(
+        count, placed, pos, prev_pos,
+        [&](double& p) { return luffSide ? (top ? DoCutFittingTop(p) : DoCutFittingBot(p)) : DoCutFitting(p); },
+        [&](double p) {
+            // The mitre is the top zone's bottom edge and the bottom zone's top edge.
+            const ZoneEdge mitre = top ? ZoneEdge::Bottom : ZoneEdge::Top;
+            CSailRadialCut seam = (top ? Upper() : Lower()).From(luffSide ? ZoneEdge::Luff : mitre, p);
+            if (!seam.IsValid())
+                return false;
+            // The top zone's seams follow one another away from the peak, the bottom
+            // zone's are kept lowest first.
+            if (top) {
+                upper_contents->AddCut(&seam);
+                upper_prev_cut = seam;
+            } else {
+                lower_contents->AddCutFront(&seam);
+                lower_prev_cut = seam;
+            }
+            return true;
+        },
+        [&](double p) { return !luffSide ? p - d : std::max(p + (top ? d : -d), 0.0); });
+}
+
+bool MitreCutGeneratorGaffTop::StartZoneOnly(bool top, CSailZoneContents* contents)
+{
+    if (contents == nullptr || panel_width <= 0)
+        return false;
+    (top ? upper_contents : lower_contents) = contents;
+    contents->SetStyle(top ? PanelEnums::ZONE_VERTICAL : PanelEnums::ZONE_FAN_CUT);
+    // A caller that has not read the zone's boundary yet gets it read here.
+    contents->get_boundary(zone);
+    SetReferences();
+    // The top zone's seams step along its mitre, the bottom zone's along its leech side.
+    ref_length = modelunits::truncate(
+        mitrefit::EdgeLength(top ? contents->GetBoundaryBottom() : contents->GetBoundaryLeech()));
+    return ref_length >= 1;
 }
 
 void MitreCutGeneratorGaffTop::GenerateLayout()
 {
-    // With no width no seam could ever be placed: the layout the zone has stays.
-    if (panel_width <= 0)
+    // The fan-cut zone lies below the mitre.
+    const std::optional<double> step =
+        mitrelayout::SplitAtMitre(*zone, *this, true, lower_contents, upper_contents, ref_length);
+    if (!step)
         return;
-    zone->DeleteAll();
-    zone->SplitHorizontalCount(2, 0.0, PanelEnums::CUT_MITRE, 0.0);
-    CSailZone* bottom = zone->GetSubZone(0);
-    CSailZone* top = zone->GetSubZone(1);
-    if (bottom == nullptr || top == nullptr)
-        return;
-    bottom->SetCrossSeamWidth(lower_seam_width);
-    top->SetRadialSeamWidth(upper_seam_width);
-    lower_contents = &mitrefit::PrepareZone(*bottom, PanelEnums::ZONE_FAN_CUT, lower_seam_location);
-    upper_contents = &mitrefit::PrepareZone(*top, PanelEnums::ZONE_VERTICAL, upper_seam_location);
     SetReferences();
-    ref_length = modelunits::truncate(mitrefit::EdgeLength(upper_contents->GetBoundaryBottom()));
-    // A mitre of no length gives no step to move the seams by.
-    if (ref_length < 1)
-        return;
-    const double d = static_cast<double>(panel_width) / ref_length;
+    const double d = *step;
     // The first mitre seam stays clear of the mitre's luff end.
     double pos = std::max(1.0 - d, 0.01);
     prev_pos = 0.98;
@@ -283,19 +237,13 @@ void MitreCutGeneratorGaffTop::GenerateLayout()
     lower_prev_cut = Apex();
 
     // Each mitre seam runs on both sides of the mitre from one point on it.
-    int placed = 0;
-    while (!mitrefit::Full(0, placed) && DoCutFitting(pos)) {
-        CSailRadialCut lower = BotMitreSeam(pos), upper = TopMitreSeam(pos);
-        if (!lower.IsValid() || !upper.IsValid())
-            break;
-        lower_contents->AddCutFront(&lower);
-        upper_contents->AddCut(&upper);
-        ++placed;
-        lower_prev_cut = lower;
-        upper_prev_cut = upper;
-        prev_pos = pos;
-        pos -= d;
-    }
+    mitrelayout::LayMitreSeams(
+        Lower(), Upper(), pos, prev_pos, [&](double& p) { return DoCutFitting(p); },
+        [&](const CSailRadialCut& lower, const CSailRadialCut& upper) {
+            lower_prev_cut = lower;
+            upper_prev_cut = upper;
+        },
+        [d](double p) { return p - d; });
     // Carried past the mitre's luff end onto the top zone's luff.
     pos = -pos;
     prev_pos = 0.0;
@@ -311,15 +259,7 @@ void MitreCutGeneratorGaffTop::GenerateLayout()
 
 void MitreCutGeneratorGaffTop::GenerateLayoutBotZoneOnly(CSailZoneContents* contents, int count)
 {
-    if (contents == nullptr || panel_width <= 0)
-        return;
-    lower_contents = contents;
-    contents->SetStyle(PanelEnums::ZONE_FAN_CUT);
-    // A caller that has not read the zone's boundary yet gets it read here.
-    contents->get_boundary(zone);
-    SetReferences();
-    ref_length = modelunits::truncate(mitrefit::EdgeLength(contents->GetBoundaryLeech()));
-    if (ref_length < 1)
+    if (!StartZoneOnly(false, contents))
         return;
     const double d = static_cast<double>(panel_width) / ref_length;
     double pos = std::max(1.0 - d, 0.0), posLuff = 1.0 - d;
@@ -354,15 +294,7 @@ void MitreCutGeneratorGaffTop::GenerateLayoutBotZoneOnly(CSailZoneContents* cont
 
 void MitreCutGeneratorGaffTop::GenerateLayoutTopZoneOnly(CSailZoneContents* contents, int count)
 {
-    if (contents == nullptr || panel_width <= 0)
-        return;
-    upper_contents = contents;
-    contents->SetStyle(PanelEnums::ZONE_VERTICAL);
-    // A caller that has not read the zone's boundary yet gets it read here.
-    contents->get_boundary(zone);
-    SetReferences();
-    ref_length = modelunits::truncate(mitrefit::EdgeLength(contents->GetBoundaryBottom()));
-    if (ref_length < 1)
+    if (!StartZoneOnly(true, contents))
         return;
     const double d = static_cast<double>(panel_width) / ref_length;
     double pos = std::max(1.0 - d, 0.0);

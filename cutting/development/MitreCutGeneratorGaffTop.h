@@ -8,6 +8,7 @@
 
 #include "cutting/zones/CSailRadialCut.h"
 #include "cutting/development/MitreCutOptions.h"
+#include "cutting/development/detail/MitreLayout.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 
@@ -39,17 +40,10 @@ public:
     void GenerateLayoutTopZoneOnly(CSailZoneContents* contents, int count);
 
 private:
-    // Where the seam square to the gaff (top zone) or the leech (bottom zone) through the
-    // source edge's point at pos ends: a fraction of the target edge.
-    double GetHeadPosOrthoFromBot(double pos, double angle);
-    double GetLeechPosOrthoFromTop(double pos, double angle);
-    double GetHeadPosOrthoFromLuff(double pos, double angle);
-    double GetLeechPosOrthoFromLuff(double pos, double angle);
-
-    CSailRadialCut BotMitreSeam(double pos);
-    CSailRadialCut BotLuffSeam(double pos);
-    CSailRadialCut TopMitreSeam(double pos);
-    CSailRadialCut TopLuffSeam(double pos);
+    // The bottom zone's seams run square to the leech and end on it, the top zone's run
+    // square to the gaff and end on the top edge; both start on the mitre or the luff.
+    mitrelayout::SquareSeams Lower() const { return {lower_contents, mitrelayout::ZoneEdge::Leech, leech_vector}; }
+    mitrelayout::SquareSeams Upper() const { return {upper_contents, mitrelayout::ZoneEdge::Top, head_vector}; }
 
     // The seam's line in its zone; the apex seam gives the zone's top edge, the seam of
     // all 0 the top zone's leech side (none when it has none) or the bottom zone's bottom
@@ -69,6 +63,10 @@ private:
     bool DoCutFittingBot(double& pos);
 
     void SetReferences();
+    // A zone-only layout's start on the top (bottom) zone's contents: its style set, its
+    // boundary read, the references and the reference length taken; false when there is
+    // nothing to lay (no contents, no width, a reference edge shorter than one unit).
+    bool StartZoneOnly(bool top, CSailZoneContents* contents);
     // One zone's seams from the mitre or from the luff, from pos on, counted into placed
     // until count (0: as many as fit); pos is left where the run ended.
     void Lay(bool top, bool luffSide, double& pos, int count, int& placed);

@@ -6,12 +6,12 @@
 #include "cutting/development/CSailZoneContents.h"
 #include "cutting/panels/Panel2d.h"
 #include "cutting/development/detail/MitreFit.h"
-#include "geometry/ModelRounding.h"
-#include "geometry/NewArray.h"
+#include "cutting/development/detail/MitreLayout.h"
 #include "sail/CBasicSail.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -22,82 +22,27 @@ Point3i* Data(Edge& e) { return e.empty() ? nullptr : e.data(); }
 // The builders tell a zone's own edge from a seam line by the array itself.
 Point3i* Own(const Edge& e) { return e.empty() ? nullptr : const_cast<Point3i*>(e.data()); }
 
-CSailRadialCut Seam(double top, double left, double bot, double right)
-{
-    return CSailRadialCut(0, Point2d(top, left), Point2d(bot, right));
-}
-
-// The seam line of a trial seam in the zone, as the zone's development will lay it.
-Edge SeamLine(CSailZoneContents& contents, CSailRadialCut& seam)
-{
-    int n = 0;
-    return newarray::Take(contents.get_vertical_cut_points(nullptr, &seam, n), n);
-}
-
-constexpr double kSquare = mitrefit::kSquare;
+using mitrelayout::Seam;
+using mitrelayout::SeamLine;
+using mitrelayout::ZoneEdge;
 
 } // namespace
 
 MitreCutLayoutGenerator::MitreCutLayoutGenerator(CSailZone& zone, CBasicSail& sail) : zone(&zone), sail(&sail) {}
 
-// ---- Orthogonal ends.
+// ---- Seams square to the foot (lower zone) or the leech (upper zone).
 
-double MitreCutLayoutGenerator::GetLeechPosOrthoFromLuff(double pos, double angle)
+double MitreCutLayoutGenerator::LeechEndFromLuff(double pos)
 {
     // Past the top of the luff the seam is the zone's top edge.
     if (pos >= 1.0)
         return 1.0;
-    return mitrefit::OrthoPosition(upper_contents->GetBoundaryLuff(), pos, upper_contents->GetBoundaryLeech(),
-                                   leech_vector, angle);
-}
-
-double MitreCutLayoutGenerator::GetLeechPosOrthoFromBot(double pos, double angle)
-{
-    return mitrefit::OrthoPosition(upper_contents->GetBoundaryBottom(), pos, upper_contents->GetBoundaryLeech(),
-                                   leech_vector, angle);
-}
-
-double MitreCutLayoutGenerator::GetLeechPosOrthoFromTop(double pos, double angle)
-{
-    return mitrefit::OrthoPosition(upper_contents->GetBoundaryTop(), pos, upper_contents->GetBoundaryLeech(),
-                                   leech_vector, angle);
-}
-
-double MitreCutLayoutGenerator::GetFootPosOrtho(double pos, double angle)
-{
-    return mitrefit::OrthoPosition(lower_contents->GetBoundaryTop(), pos, lower_contents->GetBoundaryBottom(),
-                                   foot_vector, angle);
-}
-
-double MitreCutLayoutGenerator::GetFootPosOrthoFromLuff(double pos, double angle)
-{
-    return mitrefit::OrthoPosition(lower_contents->GetBoundaryLuff(), pos, lower_contents->GetBoundaryBottom(),
-                                   foot_vector, angle);
-}
-
-CSailRadialCut MitreCutLayoutGenerator::LowerMitreSeam(double pos)
-{
-    return Seam(100.0 * pos, 0.0, 100.0 * GetFootPosOrtho(pos, kSquare), 0.0);
-}
-
-CSailRadialCut MitreCutLayoutGenerator::LowerLuffSeam(double pos)
-{
-    return Seam(0.0, 100.0 * pos, 100.0 * GetFootPosOrthoFromLuff(pos, kSquare), 0.0);
-}
-
-CSailRadialCut MitreCutLayoutGenerator::UpperMitreSeam(double pos)
-{
-    return Seam(0.0, 0.0, 100.0 * pos, 100.0 * GetLeechPosOrthoFromBot(pos, kSquare));
+    return Upper().End(ZoneEdge::Luff, pos);
 }
 
 CSailRadialCut MitreCutLayoutGenerator::UpperLuffSeam(double pos)
 {
-    return Seam(0.0, 100.0 * pos, 0.0, 100.0 * GetLeechPosOrthoFromLuff(pos, kSquare));
-}
-
-CSailRadialCut MitreCutLayoutGenerator::UpperHeadSeam(double pos)
-{
-    return Seam(100.0 * pos, 0.0, 0.0, 100.0 * GetLeechPosOrthoFromTop(pos, kSquare));
+    return Seam(0.0, 100.0 * pos, 0.0, 100.0 * LeechEndFromLuff(pos));
 }
 
 // ---- Trial panels.
@@ -114,7 +59,7 @@ int MitreCutLayoutGenerator::get_panel_width_bot(double pos, bool luff_side)
     bool seam = false;
     if (!luff_side) {
         if (pos > 0.0) {
-            trial = LowerMitreSeam(pos);
+            trial = Lower().From(ZoneEdge::Top, pos);
             seam = true;
         } else if (pos < 0.0) {
             // Past the mitre's luff end the positions run on down the luff.
@@ -123,7 +68,7 @@ int MitreCutLayoutGenerator::get_panel_width_bot(double pos, bool luff_side)
         }
     }
     if (luff_side && pos > 0.0) {
-        trial = LowerLuffSeam(pos);
+        trial = Lower().From(ZoneEdge::Luff, pos);
         seam = true;
     }
     lower_new_points = seam ? SeamLine(*lower_contents, trial) : lower_contents->GetBoundaryLuff();
@@ -145,13 +90,8 @@ int MitreCutLayoutGenerator::get_panel_width_bot(double pos, bool luff_side)
         Data(lower_new_points), Count(lower_new_points), prev, nPrev, trial.CSailCut::GetTopLeft() / 100.0,
         trial.CSailCut::GetBottomRight() / 100.0, before.CSailCut::GetTopLeft() / 100.0,
         before.CSailCut::GetBottomRight() / 100.0, sail, false, false));
-    if (panel == nullptr)
-        return static_cast<int>(mitrefit::kNoPanel);
-    mitrefit::SetSeamFlags(*panel, lower_alignment, lower_seam_location);
-    panel->BuildOutputSimple(sail->GetCuttingPattern(), lower_contents->GetPanelSeamData());
-    panel->BuildSeams();
-    panel->SetMitreLowerVertical(true);
-    return panel->GetWidth();
+    return mitrelayout::TrialWidth(std::move(panel), *lower_contents, *sail, lower_alignment, lower_seam_location, {},
+                                   [](Panel2d& p) { p.SetMitreLowerVertical(true); });
 }
 
 int MitreCutLayoutGenerator::get_panel_width_top(double pos, LeftCutEdge edge)
@@ -172,7 +112,7 @@ int MitreCutLayoutGenerator::get_panel_width_top(double pos, LeftCutEdge edge)
     bool seam = false, headPanel = false;
     switch (edge) {
     case LEFT_CUT_LUFF:
-        if (GetLeechPosOrthoFromLuff(pos, kSquare) < 1.0) {
+        if (LeechEndFromLuff(pos) < 1.0) {
             trial = UpperLuffSeam(pos);
             seam = true;
         } else {
@@ -182,17 +122,19 @@ int MitreCutLayoutGenerator::get_panel_width_top(double pos, LeftCutEdge edge)
         }
         break;
     case LEFT_CUT_TOP:
-        if (GetLeechPosOrthoFromTop(pos, kSquare) < 1.0) {
-            trial = UpperHeadSeam(pos);
+        if (Upper().End(ZoneEdge::Top, pos) < 1.0) {
+            trial = Upper().From(ZoneEdge::Top, pos);
             seam = true;
         } else {
             headPanel = true;
-            panel.reset(upper_contents->build_new_fan_panel_triangular_head(
-                prev, nPrev, prev_pos - 1.0, GetLeechPosOrthoFromTop(prev_pos - 1.0, kSquare), false, sail));
+            panel.reset(upper_contents->build_new_fan_panel_triangular_head(prev, nPrev, prev_pos - 1.0,
+                                                                            Upper().End(ZoneEdge::Top, prev_pos - 1.0),
+                                                                            false,
+                                                                            sail));
         }
         break;
     default:
-        trial = UpperMitreSeam(pos);
+        trial = Upper().From(ZoneEdge::Bottom, pos);
         seam = true;
         break;
     }
@@ -205,18 +147,18 @@ int MitreCutLayoutGenerator::get_panel_width_top(double pos, LeftCutEdge edge)
             upper_prev_cut.CSailCut::GetBottomRight() / 100.0, false, false));
     // The head panel cannot be built when the seam before it does not start on the top
     // edge: no panel, so the fit steps back.
-    if (panel == nullptr)
-        return static_cast<int>(mitrefit::kNoPanel);
-    mitrefit::SetSeamFlags(*panel, upper_alignment, upper_seam_location);
     const bool trialOnLuff = trial.GetLeft() != 0.0, prevOnLuff = upper_prev_cut.GetLeft() != 0.0;
-    if (trialOnLuff && prevOnLuff)
-        panel->SetLuff(true);
-    panel->SetLeech(true);
-    panel->BuildOutputSimple(sail->GetCuttingPattern(), upper_contents->GetPanelSeamData());
-    panel->BuildSeams();
-    if (trialOnLuff || prevOnLuff)
-        panel->SetLuff(true);
-    return panel->GetWidth();
+    return mitrelayout::TrialWidth(
+        std::move(panel), *upper_contents, *sail, upper_alignment, upper_seam_location,
+        [&](Panel2d& p) {
+            if (trialOnLuff && prevOnLuff)
+                p.SetLuff(true);
+            p.SetLeech(true);
+        },
+        [&](Panel2d& p) {
+            if (trialOnLuff || prevOnLuff)
+                p.SetLuff(true);
+        });
 }
 
 // ---- Fittings. Short of the previous seam no panel is built: the width counts as the
@@ -290,27 +232,15 @@ void MitreCutLayoutGenerator::AcceptUpper(const CSailRadialCut& seam)
 
 void MitreCutLayoutGenerator::GenerateLayout()
 {
-    // With no width no seam could ever be placed: the layout the zone has stays.
-    if (panel_width <= 0)
+    // The fan-cut zone lies above the mitre.
+    const std::optional<double> step =
+        mitrelayout::SplitAtMitre(*zone, *this, false, lower_contents, upper_contents, ref_length);
+    if (!step)
         return;
-    zone->DeleteAll();
-    zone->SplitHorizontalCount(2, 0.0, PanelEnums::CUT_MITRE, 0.0);
-    CSailZone* lower = zone->GetSubZone(0);
-    CSailZone* upper = zone->GetSubZone(1);
-    if (lower == nullptr || upper == nullptr)
-        return;
-    lower->SetRadialSeamWidth(lower_seam_width);
-    upper->SetCrossSeamWidth(upper_seam_width);
-    lower_contents = &mitrefit::PrepareZone(*lower, PanelEnums::ZONE_VERTICAL, lower_seam_location);
-    upper_contents = &mitrefit::PrepareZone(*upper, PanelEnums::ZONE_FAN_CUT, upper_seam_location);
     leech_vector = Point3d(sail->GetHeadAft()) - Point3d(sail->GetClew());
     foot_vector = Point3d(sail->GetClew()) - Point3d(sail->GetOrigin(MAST_MAX_BEND));
-
-    ref_length = modelunits::truncate(mitrefit::EdgeLength(upper_contents->GetBoundaryBottom()));
-    // A mitre of no length gives no step to move the seams by.
-    if (ref_length < 1)
-        return;
-    const double d = static_cast<double>(panel_width) / ref_length;
+    const double d = *step;
+    const auto down = [d](double p) { return std::max(p - d, 0.0); };
     double pos = std::max(1.0 - d, 0.0);
     prev_pos = 0.98;
     lower_prev_is_zone_edge = true;
@@ -319,51 +249,47 @@ void MitreCutLayoutGenerator::GenerateLayout()
 
     // Each mitre seam runs on both sides of the mitre from one point on it: down to the
     // foot below, across to the leech above.
-    int placed = 0;
-    while (!mitrefit::Full(0, placed) && DoCutFitting(pos)) {
-        CSailRadialCut below = LowerMitreSeam(pos), above = UpperMitreSeam(pos);
-        if (!below.IsValid() || !above.IsValid())
-            break;
-        lower_contents->AddCutFront(&below);
-        upper_contents->AddCut(&above);
-        ++placed;
-        prev_pos = pos;
-        pos = std::max(pos - d, 0.0);
-        AcceptLower(below);
-        AcceptUpper(above);
-    }
+    mitrelayout::LayMitreSeams(
+        Lower(), Upper(), pos, prev_pos, [&](double& p) { return DoCutFitting(p); },
+        [&](const CSailRadialCut& below, const CSailRadialCut& above) {
+            AcceptLower(below);
+            AcceptUpper(above);
+        },
+        down);
 
     // Above the mitre from the luff up; a Gaff Low's go on along its top edge.
     const bool gaffLow = sail->GetSailType() == CBasicSail::GaffLow;
     prev_pos = 0.0;
     pos = d;
-    placed = 0;
-    while (!mitrefit::Full(0, placed) &&
-           (gaffLow ? DoCutFittingTopGaffLow(pos) : DoCutFittingTop(pos))) {
-        CSailRadialCut seam = gaffLow && pos >= 1.0 ? UpperHeadSeam(pos - 1.0) : UpperLuffSeam(pos);
-        if (!seam.IsValid())
-            break;
-        upper_contents->AddCut(&seam);
-        ++placed;
-        prev_pos = pos;
-        pos = std::max(pos + d, 0.0);
-        AcceptUpper(seam);
-    }
+    int placed = 0;
+    mitrelayout::LayRun(
+        0, placed, pos, prev_pos,
+        [&](double& p) { return gaffLow ? DoCutFittingTopGaffLow(p) : DoCutFittingTop(p); },
+        [&](double p) {
+            CSailRadialCut seam = gaffLow && p >= 1.0 ? Upper().From(ZoneEdge::Top, p - 1.0) : UpperLuffSeam(p);
+            if (!seam.IsValid())
+                return false;
+            upper_contents->AddCut(&seam);
+            AcceptUpper(seam);
+            return true;
+        },
+        [d](double p) { return std::max(p + d, 0.0); });
 
     // Below the mitre from the luff down.
     pos = 1.0 - d;
     prev_pos = 1.0;
     placed = 0;
-    while (!mitrefit::Full(0, placed) && DoCutFittingBot(pos)) {
-        CSailRadialCut seam = LowerLuffSeam(pos);
-        if (!seam.IsValid())
-            break;
-        lower_contents->AddCutFront(&seam);
-        ++placed;
-        prev_pos = pos;
-        pos = std::max(pos - d, 0.0);
-        AcceptLower(seam);
-    }
+    mitrelayout::LayRun(
+        0, placed, pos, prev_pos, [&](double& p) { return DoCutFittingBot(p); },
+        [&](double p) {
+            CSailRadialCut seam = Lower().From(ZoneEdge::Luff, p);
+            if (!seam.IsValid())
+                return false;
+            lower_contents->AddCutFront(&seam);
+            AcceptLower(seam);
+            return true;
+        },
+        down);
 
     mitrefit::AlignPanels(*upper_contents, upper_alignment);
     mitrefit::AlignPanels(*lower_contents, lower_alignment);

@@ -9,6 +9,7 @@
 
 #include "cutting/zones/CSailRadialCut.h"
 #include "cutting/development/MitreCutOptions.h"
+#include "cutting/development/detail/MitreLayout.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 
@@ -36,19 +37,14 @@ public:
     void GenerateLayout();
 
 private:
-    // Where the seam square to the leech (upper zone) or the foot (lower zone) through
-    // the source edge's point at pos ends: a fraction of the target edge.
-    double GetLeechPosOrthoFromLuff(double pos, double angle);
-    double GetLeechPosOrthoFromBot(double pos, double angle);
-    double GetLeechPosOrthoFromTop(double pos, double angle);
-    double GetFootPosOrtho(double pos, double angle);
-    double GetFootPosOrthoFromLuff(double pos, double angle);
-
-    CSailRadialCut LowerMitreSeam(double pos);
-    CSailRadialCut LowerLuffSeam(double pos);
-    CSailRadialCut UpperMitreSeam(double pos);
+    // The lower zone's seams run square to the foot and end on it, the upper zone's run
+    // square to the leech and end on the leech side; they start on the mitre, the luff
+    // or (a Gaff Low's) the top edge.
+    mitrelayout::SquareSeams Lower() const { return {lower_contents, mitrelayout::ZoneEdge::Bottom, foot_vector}; }
+    mitrelayout::SquareSeams Upper() const { return {upper_contents, mitrelayout::ZoneEdge::Leech, leech_vector}; }
+    // From the luff the end is the leech side's top at or past the top of the luff.
+    double LeechEndFromLuff(double pos);
     CSailRadialCut UpperLuffSeam(double pos);
-    CSailRadialCut UpperHeadSeam(double pos);
 
     // The width of the panel between the previous seam and the trial seam at pos; -1
     // when no panel can be built. The trial's polyline is kept as the new points.
