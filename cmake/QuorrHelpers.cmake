@@ -40,22 +40,26 @@ function(quorr_link_base_dependencies target)
   endif()
 endfunction()
 
-# One test executable per source folder, its subfolders included, run by CTest as one
-# test. A folder's fixture headers sit at its top and are included by their bare names
-# from any of its subfolders.
+# One test executable per source folder, its subfolders included. A folder's fixture
+# headers sit at its top and are included by their bare names from any of its
+# subfolders. CTest runs the executable as one test, or with SHARDS n as n tests that
+# each run every n-th case (GoogleTest's own sharding), so that the cores share a
+# long folder and no entry runs for minutes.
+#   quorr_add_test_folder(<folder> [SHARDS n] LIBRARIES <library>...)
 function(quorr_add_test_folder folder)
+  cmake_parse_arguments(TF "" "SHARDS" "LIBRARIES" ${ARGN})
+  if(NOT TF_SHARDS)
+    set(TF_SHARDS 1)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(srcs STREQUAL "")
     return()
   endif()
   set(exe test_${folder})
   add_executable(${exe} ${srcs})
-  target_link_libraries(${exe} PRIVATE ${ARGN} quorr_testsupport GTest::gtest GTest::gmock)
+  target_link_libraries(${exe} PRIVATE ${TF_LIBRARIES} quorr_testsupport GTest::gtest GTest::gmock)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/${folder})
-  # Test code is compiled without optimisation: most of its build time is GoogleTest's
-  # assertion templates, and the code under test keeps the libraries' flags. Results
-  # do not move, as doubles are computed without contraction at every level.
-  target_compile_options(${exe} PRIVATE -O0)
+  quorr_test_code(${exe})
   # GoogleTest is parsed once for all test executables.
   get_property(pch_host GLOBAL PROPERTY QUORR_TEST_PCH_HOST)
   if(pch_host)
@@ -64,12 +68,36 @@ function(quorr_add_test_folder folder)
     target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
     set_property(GLOBAL PROPERTY QUORR_TEST_PCH_HOST ${exe})
   endif()
-  add_test(NAME ${folder} COMMAND ${exe} --gtest_brief=1)
   set(env "QUORR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" "QUORR_REQUIRE_GL=1")
   if(QUORR_SANITIZE)
     list(APPEND env ${QUORR_SANITIZER_ENVIRONMENT})
   endif()
-  set_tests_properties(${folder} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  if(TF_SHARDS EQUAL 1)
+    add_test(NAME ${folder} COMMAND ${exe} --gtest_brief=1)
+    set_tests_properties(${folder} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    return()
+  endif()
+  math(EXPR last "${TF_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(name ${folder}_${number}of${TF_SHARDS})
+    add_test(NAME ${name} COMMAND ${exe} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${TF_SHARDS};GTEST_SHARD_INDEX=${index}"
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  endforeach()
+endfunction()
+
+# Code that only tests the libraries (test executables, their support library, the
+# corpus replays): compiled without optimisation, as most of its build time is
+# GoogleTest's assertion templates, and, in the sanitizer build, without the
+# sanitizers' instrumentation, which made each test file cost five times its plain
+# compile. The libraries under test keep their flags and their instrumentation, and
+# the sanitizers' run-time, linked into every executable, checks every access they
+# make. Results do not move: doubles are computed without contraction at every level.
+function(quorr_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+  set_target_properties(${target} PROPERTIES QUORR_TEST_CODE ON)
 endfunction()
 
 # A shipped library exports our own symbols only: inline code is hidden, and the
