@@ -40,6 +40,10 @@ function(quorr_link_base_dependencies target)
   endif()
 endfunction()
 
+# Test files compiled together per executable, this many to a unity source; 0 or OFF
+# compiles each test file alone (to see that a file includes all it uses).
+set(QUORR_TEST_UNITY_BATCH 10 CACHE STRING "Test files per unity source (0 or OFF: one file at a time)")
+
 # One test executable per source folder, its subfolders included, run by CTest as one
 # test. A folder's fixture headers sit at its top and are included by their bare names
 # from any of its subfolders.
@@ -63,6 +67,15 @@ function(quorr_add_test_folder folder)
   else()
     target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
     set_property(GLOBAL PROPERTY QUORR_TEST_PCH_HOST ${exe})
+  endif()
+  # Each test file parses the same few hundred headers and then GoogleTest's
+  # templates, so a folder's files are compiled a batch at a time. The batch is small
+  # enough that four batches keep four cores busy on the largest folder and one edited
+  # test file recompiles only its batch. A file's own helpers must therefore have names
+  # no other file of its folder uses (a batch larger than the folder proves that).
+  if(QUORR_TEST_UNITY_BATCH)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${QUORR_TEST_UNITY_BATCH})
   endif()
   add_test(NAME ${folder} COMMAND ${exe} --gtest_brief=1)
   set(env "QUORR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" "QUORR_REQUIRE_GL=1")
