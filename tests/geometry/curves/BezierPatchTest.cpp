@@ -78,7 +78,7 @@ TEST(BezierPatchTest, StripsBlendEndVectorsOfDifferentLengthAndDirection)
 {
     struct Case {
         Point3i bottomP1;    // bottom raised Q1 - Q0 is half of P1 - P0
-        Point3i topP1;       // relative to the top start (0, 0, kSide)
+        Point3i topP1;       // relative to the top start (0, 0, kPatchSide)
         Point3d expected[3]; // left strip entries 2, 3, 4
     };
     const Case cases[] = {
