@@ -4,6 +4,7 @@
 #include "sail/CSailSection.h"
 
 #include "ReferenceDesigns.h"
+#include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
@@ -22,8 +23,8 @@ namespace {
 
 using referencedesigns::SailKind;
 
-constexpr int kWidth = 1050;
-constexpr double kPi = 3.14159265358979;
+constexpr int kEditWidth = 1050;
+using modelunits::kPi;
 
 using OptionScope = testsupport::SettingScope<bool>;
 
@@ -34,7 +35,7 @@ struct Vec {
 
 Vec Centre(const RECT& r) { return Vec{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0}; }
 
-CPoint At(Vec v) { return CPoint(static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))); }
+CPoint ToCPoint(Vec v) { return CPoint(static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))); }
 
 // A section of a reference sail drawn aligned in the plan view, with the screen
 // points of its luff, maximum depth and leech in that frame.
@@ -47,13 +48,13 @@ protected:
         sail->SetSectionOffset(Point2i(0, 0));
         section = sail->GetSections()[sail->GetSections().size() / 2];
         CDC dc(&canvas);
-        section->DrawSimple(&dc, kWidth, 600, RGB(0, 0, 0), true);
+        section->DrawSimple(&dc, kEditWidth, 600, RGB(0, 0, 0), true);
         L = Centre(section->GetSelectBoxes()[0].rect);
         M = Centre(section->GetSelectBoxes()[1].rect);
         E = Centre(section->GetSelectBoxes()[2].rect);
         C = section->GetSectionLength() * section->GetDragScale();
         section->SetSelected(true);
-        section->DrawSelected(&dc, kWidth, 600, RGB(0, 0, 0), true, false);
+        section->DrawSelected(&dc, kEditWidth, 600, RGB(0, 0, 0), true, false);
     }
     // Picks the handle of that parameter at its box's top-left pixel.
     void Pick(int param)
@@ -66,7 +67,7 @@ protected:
             }
         FAIL() << "no box " << param;
     }
-    void Drag(Vec to, bool noCoupling = false) { section->UpdateInteractive(At(to), false, noCoupling); }
+    void Drag(Vec to, bool noCoupling = false) { section->UpdateInteractive(ToCPoint(to), false, noCoupling); }
     // The chord's direction on screen turned by degrees, scaled to a fraction of it.
     Vec Along(Vec from, double degrees, double fraction) const
     {
@@ -204,11 +205,11 @@ TEST_F(SectionEdit, ForeMidHandleSetsTheMidMagnitudeAlone)
     Use(SailKind::Main);
     sail->SetUseForeAftMaxHandleLength(true);
     CDC dc(&canvas);
-    section->Draw(&dc, kWidth, 600, true);
+    section->Draw(&dc, kEditWidth, 600, true);
     // Only the GDI+ form has the fore handle: pick it through a box of its own kind.
     {
         Gdiplus::Graphics g(&canvas);
-        section->DrawSelected(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true, false);
+        section->DrawSelected(g, kEditWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true, false);
     }
     const double aft = section->GetMidMagAft();
     Pick(21);
@@ -230,7 +231,7 @@ TEST_F(SectionEdit, TwistFollowsTheLeechHandleLessTheSheetingAngle)
     Use(SailKind::Main);
     CDC dc(&canvas);
     section->SetSelected(false);
-    section->DrawSimple(&dc, kWidth, 600, RGB(0, 0, 0), true);
+    section->DrawSimple(&dc, kEditWidth, 600, RGB(0, 0, 0), true);
     Pick(3);
     Drag(Vec{L.x, L.y + 300});
     EXPECT_EQ(section->GetTwist(), 90.0);
@@ -284,7 +285,7 @@ TEST_F(SectionEdit, DragWithoutAChordOnScreenChangesNothing)
         sail->SetSectionZoom(0.0);
         {
             Gdiplus::Graphics g(&canvas);
-            delete[] section->DrawSimpleRef(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true);
+            delete[] section->DrawSimpleRef(g, kEditWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true);
         }
         ASSERT_EQ(section->GetDragScale(), 0.0);
         section->SetDirty(false);
