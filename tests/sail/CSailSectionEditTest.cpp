@@ -23,7 +23,7 @@ namespace {
 
 using referencedesigns::SailKind;
 
-constexpr int kEditWidth = 1050;
+constexpr int kWidth = 1050;
 using modelunits::kPi;
 
 using OptionScope = testsupport::SettingScope<bool>;
@@ -48,13 +48,13 @@ protected:
         sail->SetSectionOffset(Point2i(0, 0));
         section = sail->GetSections()[sail->GetSections().size() / 2];
         CDC dc(&canvas);
-        section->DrawSimple(&dc, kEditWidth, 600, RGB(0, 0, 0), true);
+        section->DrawSimple(&dc, kWidth, 600, RGB(0, 0, 0), true);
         L = Centre(section->GetSelectBoxes()[0].rect);
         M = Centre(section->GetSelectBoxes()[1].rect);
         E = Centre(section->GetSelectBoxes()[2].rect);
         C = section->GetSectionLength() * section->GetDragScale();
         section->SetSelected(true);
-        section->DrawSelected(&dc, kEditWidth, 600, RGB(0, 0, 0), true, false);
+        section->DrawSelected(&dc, kWidth, 600, RGB(0, 0, 0), true, false);
     }
     // Picks the handle of that parameter at its box's top-left pixel.
     void Pick(int param)
@@ -205,11 +205,11 @@ TEST_F(SectionEdit, ForeMidHandleSetsTheMidMagnitudeAlone)
     Use(SailKind::Main);
     sail->SetUseForeAftMaxHandleLength(true);
     CDC dc(&canvas);
-    section->Draw(&dc, kEditWidth, 600, true);
+    section->Draw(&dc, kWidth, 600, true);
     // Only the GDI+ form has the fore handle: pick it through a box of its own kind.
     {
         Gdiplus::Graphics g(&canvas);
-        section->DrawSelected(g, kEditWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true, false);
+        section->DrawSelected(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true, false);
     }
     const double aft = section->GetMidMagAft();
     Pick(21);
@@ -231,7 +231,7 @@ TEST_F(SectionEdit, TwistFollowsTheLeechHandleLessTheSheetingAngle)
     Use(SailKind::Main);
     CDC dc(&canvas);
     section->SetSelected(false);
-    section->DrawSimple(&dc, kEditWidth, 600, RGB(0, 0, 0), true);
+    section->DrawSimple(&dc, kWidth, 600, RGB(0, 0, 0), true);
     Pick(3);
     Drag(Vec{L.x, L.y + 300});
     EXPECT_EQ(section->GetTwist(), 90.0);
@@ -285,7 +285,7 @@ TEST_F(SectionEdit, DragWithoutAChordOnScreenChangesNothing)
         sail->SetSectionZoom(0.0);
         {
             Gdiplus::Graphics g(&canvas);
-            delete[] section->DrawSimpleRef(g, kEditWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true);
+            delete[] section->DrawSimpleRef(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true);
         }
         ASSERT_EQ(section->GetDragScale(), 0.0);
         section->SetDirty(false);

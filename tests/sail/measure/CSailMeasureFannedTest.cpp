@@ -45,7 +45,7 @@ TEST(CosineRuleTest, AnglesOfClosedAndDegenerateTriangles)
     EXPECT_NEAR(CosineRuleAngle(9, 4, 4), kPi, 1e-12); // no inequality test: the cosine is clamped
 }
 
-Point2d* FannedArc(int n, double length, double depth, double angle, Point2d origin)
+Point2d* Arc(int n, double length, double depth, double angle, Point2d origin)
 {
     auto* p = new Point2d[n];
     for (int i = 0; i < n; ++i) {
@@ -58,8 +58,8 @@ Point2d* FannedArc(int n, double length, double depth, double angle, Point2d ori
 TEST(FlattenTest, TheSameCurveScaledAndTurnedLeavesAStraightLine)
 {
     int na = 9, nb = 15;
-    Point2d* a = FannedArc(na, 1000, 50, 0.3, Point2d(10, 20));
-    Point2d* b = FannedArc(nb, 2000, 100, -0.4, Point2d(-300, 40));
+    Point2d* a = Arc(na, 1000, 50, 0.3, Point2d(10, 20));
+    Point2d* b = Arc(nb, 2000, 100, -0.4, Point2d(-300, 40));
     const Point2d a0 = a[0], aLast = a[na - 1], b0 = b[0];
     CSailMeasure::flatten(a, na, b, nb);
     ASSERT_EQ(na, 2);
@@ -84,8 +84,8 @@ TEST(FlattenTest, CurvesItCannotMeasureStayAsGiven)
     };
     const Case cases[] = {{2, 9, false, false}, {9, 2, false, false}, {9, 9, true, false}, {9, 9, false, true}};
     for (const Case& t : cases) {
-        Point2d* a = t.nullA ? nullptr : FannedArc(t.na, t.closedA ? 0.0 : 1000, 50, 0, Point2d(0, 0));
-        Point2d* b = FannedArc(t.nb, 1000, 20, 0, Point2d(0, 0));
+        Point2d* a = t.nullA ? nullptr : Arc(t.na, t.closedA ? 0.0 : 1000, 50, 0, Point2d(0, 0));
+        Point2d* b = Arc(t.nb, 1000, 20, 0, Point2d(0, 0));
         Point2d* const oldA = a;
         Point2d* const oldB = b;
         const Point2d b1 = b[1];
