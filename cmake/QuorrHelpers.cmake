@@ -40,6 +40,10 @@ function(quorr_link_base_dependencies target)
   endif()
 endfunction()
 
+# Test files compiled together per executable, this many to a unity source; 0 or OFF
+# compiles each test file alone (scripts/check-standalone does so for chosen files).
+set(QUORR_TEST_UNITY_BATCH 12 CACHE STRING "Test files per unity source (0 or OFF: one file at a time)")
+
 # One test executable per source folder, its subfolders included. A folder's fixture
 # headers sit at its top and are included by their bare names from any of its
 # subfolders. CTest runs the executable as one test, or with SHARDS n as n tests that
@@ -67,6 +71,14 @@ function(quorr_add_test_folder folder)
   else()
     target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
     set_property(GLOBAL PROPERTY QUORR_TEST_PCH_HOST ${exe})
+  endif()
+  # Each test file parses the same few hundred headers and then GoogleTest's
+  # templates, so a folder's files are compiled a batch at a time. One edited test
+  # file recompiles only its batch. A file's own helpers must therefore have names
+  # no other file of its folder uses.
+  if(QUORR_TEST_UNITY_BATCH)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${QUORR_TEST_UNITY_BATCH})
   endif()
   set(env "QUORR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" "QUORR_REQUIRE_GL=1")
   if(QUORR_SANITIZE)

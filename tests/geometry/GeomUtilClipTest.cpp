@@ -17,7 +17,7 @@ using testsupport::SamePath;
 namespace {
 
 // The square 0..100 closed by repeating its first point.
-std::vector<Point2d> Square() { return {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}; }
+std::vector<Point2d> ClipSquare() { return {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}; }
 
 } // namespace
 
@@ -57,7 +57,7 @@ TEST(GeomUtilClipTest, SideOfAPolylineUsesTheSegmentSpanningTheX)
 
 TEST(GeomUtilClipTest, PointInPerimeterFollowsTheWindingRule)
 {
-    std::vector<Point2d> square = Square();
+    std::vector<Point2d> square = ClipSquare();
     std::vector<Point2d> open(square.begin(), square.end() - 1);
     std::vector<Point2d> diamond = {{0, -10}, {10, 0}, {0, 10}, {-10, 0}, {0, -10}};
     struct Case {
@@ -131,7 +131,7 @@ TEST(GeomUtilClipTest, PolygonAreaIsAbsoluteAndNeedsThreePoints)
 {
     std::vector<Point2d> ccw = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     std::vector<Point2d> cw(ccw.rbegin(), ccw.rend());
-    std::vector<Point2d> closed = Square();
+    std::vector<Point2d> closed = ClipSquare();
     std::vector<Point2d> tri = {{0, 0}, {4, 0}, {0, 3}};
     EXPECT_DOUBLE_EQ(GeomUtil::GetPolygonArea(ccw.data(), 4), 100.0);
     EXPECT_DOUBLE_EQ(GeomUtil::GetPolygonArea(cw.data(), 4), 100.0);
@@ -262,7 +262,7 @@ TEST(GeomUtilClipTest, LineCutToPerimeterKeepsItsFirstRunInside)
         {"through a corner", {{-50, -50}, {50, 50}}, {{0, 0}, {50, 50}}, true},
         {"touching a corner from outside", {{-50, 50}, {50, -50}}, {}, false},
     };
-    std::vector<Point2d> square = Square();
+    std::vector<Point2d> square = ClipSquare();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool cut = false;
@@ -279,7 +279,7 @@ TEST(GeomUtilClipTest, LineCutToPerimeterKeepsItsFirstRunInside)
 
 TEST(GeomUtilClipTest, SideViewCutCarriesHitsOntoThe3DSegments)
 {
-    std::vector<Point2d> square = Square();
+    std::vector<Point2d> square = ClipSquare();
     // In (x, z) the polyline enters at x = 0, half way along its first segment.
     Point3i pts[3] = {Point3i(-50, 0, 50), Point3i(50, 100, 50), Point3i(50, 100, 150)};
     EXPECT_TRUE(SamePath(GeomUtil::GetPolylineCutToPerimeter(pts, 3, square),
@@ -307,7 +307,7 @@ TEST(GeomUtilClipTest, SideViewCutCarriesHitsOntoThe3DSegments)
 
 TEST(GeomUtilClipTest, EveryRunInsideIsReturned)
 {
-    std::vector<Point2d> square = Square();
+    std::vector<Point2d> square = ClipSquare();
     struct Case {
         const char* what;
         std::vector<Point2d> line;
@@ -335,7 +335,7 @@ TEST(GeomUtilClipTest, EveryRunInsideIsReturned)
 
 TEST(GeomUtilClipTest, LineCutOutsidePerimeterKeepsItsFirstRunOutside)
 {
-    std::vector<Point2d> square = Square();
+    std::vector<Point2d> square = ClipSquare();
     struct Case {
         const char* what;
         std::vector<Point2d> line;
@@ -364,7 +364,7 @@ TEST(GeomUtilClipTest, LineCutOutsidePerimeterKeepsItsFirstRunOutside)
 
 TEST(GeomUtilClipTest, SimpleDifferenceRemovesThePartInsideTheRegion)
 {
-    std::vector<Point2d> region = Square();
+    std::vector<Point2d> region = ClipSquare();
     struct Case {
         const char* what;
         std::vector<Point2d> line;
@@ -409,7 +409,7 @@ TEST(GeomUtilClipTest, SimpleDifferenceRemovesThePartInsideTheRegion)
 
 TEST(GeomUtilClipTest, SimpleDifferenceLeavesAPolylineClearOfTheRegionAlone)
 {
-    std::vector<Point2d> region = Square();
+    std::vector<Point2d> region = ClipSquare();
     std::vector<Point2d> path = {{0, 0}, {0, 100}};
     int n = 2;
     testsupport::OwnedArray<Point2d> arr(new Point2d[2]{Point2d(-50, 0), Point2d(-50, 100)});

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Cut = std::unique_ptr<Point3i[]>;
+using CutPoints = std::unique_ptr<Point3i[]>;
 
 TEST(GeomUtilCurvedCut, InnerPointsStepATruncated34thOfTheChord)
 {
@@ -28,7 +28,7 @@ TEST(GeomUtilCurvedCut, InnerPointsStepATruncated34thOfTheChord)
     };
     for (const Case& k : cases) {
         int n = 0;
-        Cut cut(GeomUtil::GetCurvedCutShape(k.a, k.b, 0.5, 0.0, n, false));
+        CutPoints cut(GeomUtil::GetCurvedCutShape(k.a, k.b, 0.5, 0.0, n, false));
         ASSERT_EQ(35, n);
         EXPECT_EQ(k.a, cut[0]);
         EXPECT_EQ(k.b, cut[34]);
@@ -42,10 +42,10 @@ TEST(GeomUtilCurvedCut, DepthSignAndFlipChooseTheSide)
     const Point3i a(0, 0, 0), b(3400, 0, 0);
     for (double pos : {0.5, 0.4}) {
         int n = 0;
-        Cut up(GeomUtil::GetCurvedCutShape(a, b, pos, 100.0, n, false));
-        Cut mirrored(GeomUtil::GetCurvedCutShape(a, b, pos, -100.0, n, false));
-        Cut again(GeomUtil::GetCurvedCutShape(a, b, pos, -100.0, n, true));
-        Cut flipped(GeomUtil::GetCurvedCutShape(a, b, pos, 100.0, n, true));
+        CutPoints up(GeomUtil::GetCurvedCutShape(a, b, pos, 100.0, n, false));
+        CutPoints mirrored(GeomUtil::GetCurvedCutShape(a, b, pos, -100.0, n, false));
+        CutPoints again(GeomUtil::GetCurvedCutShape(a, b, pos, -100.0, n, true));
+        CutPoints flipped(GeomUtil::GetCurvedCutShape(a, b, pos, 100.0, n, true));
         EXPECT_NEAR(100, std::abs(up[17].z), 3) << pos;
         for (int i = 0; i < 35; ++i) {
             EXPECT_EQ(up[i].x, mirrored[i].x);
@@ -62,15 +62,15 @@ TEST(GeomUtilCurvedCut, ArcIsSymmetricAndTheFivePointCurvePeaksAtPos)
 {
     const Point3i a(0, 0, 0), b(3400, 0, 0);
     int n = 0;
-    Cut arc(GeomUtil::GetCurvedCutShape(a, b, 0.5, 200.0, n, false));
-    Cut atZero(GeomUtil::GetCurvedCutShape(a, b, 0.0, 200.0, n, false));
+    CutPoints arc(GeomUtil::GetCurvedCutShape(a, b, 0.5, 200.0, n, false));
+    CutPoints atZero(GeomUtil::GetCurvedCutShape(a, b, 0.0, 200.0, n, false));
     for (int i = 1; i < 34; ++i) {
         EXPECT_NEAR(arc[i].z, arc[34 - i].z, 1) << i;
         EXPECT_EQ(arc[i], atZero[i]) << i; // pos 0 also means the arc
     }
     // pos * L = 1000, a walk point: the curve passes through (1000, depth), and through
     // (500, 0.75 depth) and (2200, 0.75 depth) on either side.
-    Cut early(GeomUtil::GetCurvedCutShape(a, b, 10.0 / 34.0, 200.0, n, false));
+    CutPoints early(GeomUtil::GetCurvedCutShape(a, b, 10.0 / 34.0, 200.0, n, false));
     EXPECT_NEAR(200, std::abs(early[10].z), 1);
     EXPECT_NEAR(150, std::abs(early[5].z), 1);
     EXPECT_NEAR(150, std::abs(early[22].z), 1);
@@ -82,7 +82,7 @@ TEST(GeomUtilCurvedCut, TiltedChordBulgesAtRightAnglesToIt)
     // A chord rising at 45 degrees: the bulge has equal and opposite x and z parts.
     const Point3i a(0, 0, 0), b(3400, 0, 3400);
     int n = 0;
-    Cut cut(GeomUtil::GetCurvedCutShape(a, b, 0.5, 100.0, n, false));
+    CutPoints cut(GeomUtil::GetCurvedCutShape(a, b, 0.5, 100.0, n, false));
     const int dx = cut[17].x - 1700;
     const int dz = cut[17].z - 1700;
     EXPECT_NEAR(-dx, dz, 1);
@@ -95,8 +95,8 @@ TEST(GeomUtilCurvedCut, ShapeCurveIsStretchedToTheChord)
     CEditableCurve shape(pts, 3);
     const Point3i a(0, 0, 0), b(3400, 0, 0);
     int n = 0;
-    Cut cut(GeomUtil::GetCurvedCutShape(a, b, shape, n, false));
-    Cut flipped(GeomUtil::GetCurvedCutShape(a, b, shape, n, true));
+    CutPoints cut(GeomUtil::GetCurvedCutShape(a, b, shape, n, false));
+    CutPoints flipped(GeomUtil::GetCurvedCutShape(a, b, shape, n, true));
     ASSERT_EQ(35, n);
     EXPECT_EQ(a, cut[0]);
     EXPECT_EQ(b, cut[34]);
@@ -110,7 +110,7 @@ TEST(GeomUtilCurvedCut, ShapeCurveIsStretchedToTheChord)
 TEST(GeomUtilCurvedCut, ChordOfNoSideViewLengthStaysStraight)
 {
     int n = 0;
-    Cut cut(GeomUtil::GetCurvedCutShape(Point3i(5, 0, 5), Point3i(5, 900, 5), 0.4, 100.0, n, false));
+    CutPoints cut(GeomUtil::GetCurvedCutShape(Point3i(5, 0, 5), Point3i(5, 900, 5), 0.4, 100.0, n, false));
     ASSERT_EQ(35, n);
     for (int i = 1; i < 34; ++i)
         EXPECT_EQ(Point3i(5, 0, 5), cut[i]) << i;

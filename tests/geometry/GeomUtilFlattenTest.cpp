@@ -12,7 +12,7 @@
 
 namespace {
 
-using Flat = std::unique_ptr<Point2d[]>;
+using FlatPoints = std::unique_ptr<Point2d[]>;
 
 using testsupport::Dist;
 
@@ -33,7 +33,7 @@ TEST(GeomUtilFlatten, StraightLineAlongXDevelopsOntoItsOwnHeight)
 {
     std::vector<Point3i> pts = {{100, 7, 50}, {300, 7, 50}, {350, 7, 50}, {1000, 7, 50}};
     int n = 4;
-    Flat out(GeomUtil::RotateTo2D(pts.data(), n));
+    FlatPoints out(GeomUtil::RotateTo2D(pts.data(), n));
     ASSERT_EQ(4, n);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Point2d(pts[i].x, 50), out[i]) << i;
@@ -55,7 +55,7 @@ TEST(GeomUtilFlatten, PolylinesInAVerticalPlaneDevelopToTheirShapeInIt)
     };
     for (const Case& k : cases) {
         int n = static_cast<int>(k.pts.size());
-        Flat out(GeomUtil::RotateTo2DZ(k.pts.data(), n));
+        FlatPoints out(GeomUtil::RotateTo2DZ(k.pts.data(), n));
         ASSERT_EQ(static_cast<int>(k.flat.size()), n) << k.name;
         for (int i = 0; i < n; ++i) {
             EXPECT_NEAR(k.flat[i].x, out[i].x, 1.0 * i) << k.name << " " << i;
@@ -69,7 +69,7 @@ TEST(GeomUtilFlatten, DevelopedSegmentsKeepTheir3dLengths)
     std::vector<Point3i> pts = {{0, 0, 0}, {5000, 1200, 800}, {9000, 3000, 2500}, {12000, 2000, 7000}, {15000, 500, 9000}};
     for (bool aboutX : {false, true}) {
         int n = 5;
-        Flat out(GeomUtil::RotateTo2D(pts.data(), n, aboutX));
+        FlatPoints out(GeomUtil::RotateTo2D(pts.data(), n, aboutX));
         EXPECT_EQ(Point2d(0, 0), out[0]);
         for (int i = 1; i < n; ++i)
             EXPECT_NEAR(Dist(pts[i - 1], pts[i]), (out[i] - out[i - 1]).norm(), 2.0) << aboutX << " " << i;
@@ -80,18 +80,18 @@ TEST(GeomUtilFlatten, ChordMostlyInZTurnsAboutX)
 {
     std::vector<Point3i> tall = {{0, 0, 0}, {200, 3000, 5000}, {500, 1000, 10000}};
     int n = 3, m = 3;
-    Flat chosen(GeomUtil::RotateTo2D(tall.data(), n));
-    Flat aboutX(GeomUtil::RotateTo2D(tall.data(), m, true));
+    FlatPoints chosen(GeomUtil::RotateTo2D(tall.data(), n));
+    FlatPoints aboutX(GeomUtil::RotateTo2D(tall.data(), m, true));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(aboutX[i], chosen[i]);
 
     std::vector<Point3i> wide = {{0, 0, 0}, {5000, 3000, 200}, {10000, 1000, 500}};
-    Flat chosenWide(GeomUtil::RotateTo2D(wide.data(), n));
-    Flat aboutZ(GeomUtil::RotateTo2DZ(wide.data(), m));
+    FlatPoints chosenWide(GeomUtil::RotateTo2D(wide.data(), n));
+    FlatPoints aboutZ(GeomUtil::RotateTo2DZ(wide.data(), m));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(aboutZ[i], chosenWide[i]);
     // The two developments differ for this polyline.
-    Flat other(GeomUtil::RotateTo2D(wide.data(), m, true));
+    FlatPoints other(GeomUtil::RotateTo2D(wide.data(), m, true));
     EXPECT_NE(other[1], aboutZ[1]);
 }
 
@@ -99,7 +99,7 @@ TEST(GeomUtilFlatten, ClosedPolylineIsNotTurned)
 {
     std::vector<Point3i> ring = {{0, 0, 0}, {1000, 0, 0}, {1000, 500, 1000}, {0, 0, 0}};
     int n = 4;
-    Flat out(GeomUtil::RotateTo2DZ(ring.data(), n));
+    FlatPoints out(GeomUtil::RotateTo2DZ(ring.data(), n));
     EXPECT_EQ(Point2d(1000, 0), out[1]);
     for (int i = 0; i < n; ++i)
         EXPECT_TRUE(std::isfinite(out[i].x) && std::isfinite(out[i].y)) << i;
@@ -110,12 +110,12 @@ TEST(GeomUtilFlatten, PlacedFormsStartAndEndExactlyAtTheGivenPoints)
     std::vector<Point3i> pts = {{0, 0, 0}, {40000, 3000, 2000}, {70000, 2500, 6000}, {100000, 800, 9000}};
     const Point2d a(3.0, 4.0), b(40.0, 12.0);
     int n = 4;
-    Flat placed(GeomUtil::RotateTo2D(a, b, pts.data(), n));
+    FlatPoints placed(GeomUtil::RotateTo2D(a, b, pts.data(), n));
     EXPECT_EQ(a, placed[0]);
     EXPECT_EQ(b, placed[3]);
     for (bool reverse : {false, true}) {
         int m = 4;
-        Flat y(GeomUtil::RotateTo2DY(a, b, pts.data(), m, reverse));
+        FlatPoints y(GeomUtil::RotateTo2DY(a, b, pts.data(), m, reverse));
         EXPECT_EQ(reverse ? b : a, y[0]);
         EXPECT_EQ(reverse ? a : b, y[3]);
     }
@@ -126,7 +126,7 @@ TEST(GeomUtilFlatten, PlacedDevelopmentIsInInches)
     // One metre along x between a and a point one metre (39.3700787 in) to its right.
     std::vector<Point3i> pts = {{0, 0, 0}, {50000, 0, 0}, {100000, 0, 0}};
     int n = 3;
-    Flat out(GeomUtil::RotateTo2D(Point2d(1, 1), Point2d(1 + 39.3700787, 1), pts.data(), n));
+    FlatPoints out(GeomUtil::RotateTo2D(Point2d(1, 1), Point2d(1 + 39.3700787, 1), pts.data(), n));
     EXPECT_NEAR(1 + 19.68503935, out[1].x, 1e-9);
     EXPECT_NEAR(1.0, out[1].y, 1e-9);
 }
@@ -135,12 +135,12 @@ TEST(GeomUtilFlatten, RotateTo2DYKeepsTheDeviationFromTheChord)
 {
     std::vector<Point3i> pts = {{0, 0, 0}, {50000, 10000, 0}, {100000, 0, 0}};
     int n = 3;
-    Flat out(GeomUtil::RotateTo2DY(Point2d(0, 0), Point2d(39.3700787, 0), pts.data(), n, false));
+    FlatPoints out(GeomUtil::RotateTo2DY(Point2d(0, 0), Point2d(39.3700787, 0), pts.data(), n, false));
     EXPECT_NEAR(19.68503935, out[1].x, 1e-9);
     EXPECT_NEAR(3.93700787, out[1].y, 1e-9);
     // Read backwards the origin is still the first point: the bump lands at the same
     // place, the ends swap.
-    Flat back(GeomUtil::RotateTo2DY(Point2d(0, 0), Point2d(39.3700787, 0), pts.data(), n, true));
+    FlatPoints back(GeomUtil::RotateTo2DY(Point2d(0, 0), Point2d(39.3700787, 0), pts.data(), n, true));
     EXPECT_NEAR(19.68503935, back[1].x, 1e-9);
     EXPECT_NEAR(3.93700787, back[1].y, 1e-9);
     EXPECT_EQ(Point2d(39.3700787, 0), back[0]);

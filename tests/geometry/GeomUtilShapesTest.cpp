@@ -16,7 +16,7 @@ namespace {
 template <class P>
 using Arr = std::unique_ptr<P[]>;
 
-const double kDegree = 0.017453292519943295;
+const double kShapeDegree = 0.017453292519943295;
 
 TEST(GeomUtilShapes, ComputeOvalClosesWithACopyOfTheFirstPoint)
 {
@@ -70,14 +70,14 @@ std::vector<double> ArcAngles(const Point2d* pts, int n)
 {
     std::vector<double> a;
     for (int i = 1; i < n - 1; ++i)
-        a.push_back(std::atan2(pts[i].y, pts[i].x) / kDegree);
+        a.push_back(std::atan2(pts[i].y, pts[i].x) / kShapeDegree);
     return a;
 }
 
 TEST(GeomUtilShapes, ArcStepsFiveDegreesFromStartToEnd)
 {
     const Point2d c(0, 0), s(2, 0);
-    const Point2d e(2 * std::cos(102.5 * kDegree), 2 * std::sin(102.5 * kDegree));
+    const Point2d e(2 * std::cos(102.5 * kShapeDegree), 2 * std::sin(102.5 * kShapeDegree));
     struct Case {
         bool ccw;
         int n;

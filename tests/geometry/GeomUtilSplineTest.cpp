@@ -36,7 +36,7 @@ HPtr Table(const std::vector<std::vector<double>>& rows)
     return h;
 }
 
-HPtr Column(const std::vector<double>& values)
+HPtr ValueColumn(const std::vector<double>& values)
 {
     HPtr h(GeomUtil::AllocHArray(static_cast<long>(values.size()), 1));
     for (size_t i = 0; i < values.size(); ++i)
@@ -70,14 +70,14 @@ TEST(GeomUtilSpline, HArrayHeaderIsTwo32BitCountsReadInFull)
 
 TEST(GeomUtilSpline, InterpolationWithoutDataOrWithAnUnsizableResultIsNull)
 {
-    HPtr at = Column({0.5});
+    HPtr at = ValueColumn({0.5});
     HPtr empty(GeomUtil::AllocHArray(0, 2));
     EXPECT_EQ(nullptr, GeomUtil::CInterpolate(empty.get(), at.get(), 1.0, 0, nullptr, 5, 0));
     EXPECT_EQ(nullptr, GeomUtil::CInterpolate(nullptr, at.get(), 1.0, 0, nullptr, 5, 0));
     HPtr data = Parabola();
     EXPECT_EQ(nullptr, GeomUtil::CInterpolate(data.get(), at.get(), 1.0, 2, nullptr, 5, 0)); // no such parameter
     // A header claiming more abscissae than any table can hold.
-    HPtr huge = Column({0.5});
+    HPtr huge = ValueColumn({0.5});
     const std::int32_t header[2] = {INT32_MAX, INT32_MAX};
     std::memcpy(huge.get(), header, 8);
     EXPECT_EQ(nullptr, GeomUtil::CInterpolate(data.get(), huge.get(), 1.0, 0, nullptr, 5, 0));
@@ -100,7 +100,7 @@ TEST(GeomUtilSpline, SlopeMethodsGiveTheirSlopesAtTheDataPoints)
         {4, {0.6, 1.8, 4.2, 5.4}},              // natural spline
         {7, {0.0, 0.0, 0.0, 0.0}},              // unknown method: flat
     };
-    HPtr at = Column({0, 1, 2, 3});
+    HPtr at = ValueColumn({0, 1, 2, 3});
     for (const Case& k : cases) {
         HPtr data = Parabola();
         HPtr d(GeomUtil::CInterpolate(data.get(), at.get(), 1.0, 0, nullptr, k.method, -1));
@@ -115,7 +115,7 @@ TEST(GeomUtilSpline, SlopeMethodsGiveTheirSlopesAtTheDataPoints)
 TEST(GeomUtilSpline, ClampedSplineTakesItsEndSlopesFromTheEndChords)
 {
     HPtr data = Parabola();
-    HPtr at = Column({0, 3});
+    HPtr at = ValueColumn({0, 3});
     HPtr d(GeomUtil::CInterpolate(data.get(), at.get(), 1.0, 0, nullptr, 5, -1));
     EXPECT_NEAR(1.0, At(d, 1, 2), 1e-12);
     EXPECT_NEAR(5.0, At(d, 2, 2), 1e-12);
@@ -123,10 +123,10 @@ TEST(GeomUtilSpline, ClampedSplineTakesItsEndSlopesFromTheEndChords)
 
 TEST(GeomUtilSpline, EveryMethodPassesThroughTheData)
 {
-    HPtr at = Column({3, 0, 2, 1});
+    HPtr at = ValueColumn({3, 0, 2, 1});
     for (short method = 0; method <= 5; ++method) {
         HPtr data = Table({{0, 1}, {0.5, -2}, {2, 4}, {3, 3.5}});
-        HPtr at2 = Column({0, 0.5, 2, 3});
+        HPtr at2 = ValueColumn({0, 0.5, 2, 3});
         HPtr v(GeomUtil::CInterpolate(data.get(), at2.get(), 1.0, 0, nullptr, method, 0));
         ASSERT_NE(nullptr, v);
         const double y[4] = {1, -2, 4, 3.5};
@@ -139,7 +139,7 @@ TEST(GeomUtilSpline, ExtrapolatesTheEndPiecesOutsideTheData)
 {
     // Exact slopes make every piece the parabola itself, extended beyond both ends.
     HPtr data = Parabola();
-    HPtr at = Column({-1, 4});
+    HPtr at = ValueColumn({-1, 4});
     HPtr v(GeomUtil::CInterpolate(data.get(), at.get(), 1.0, 0, nullptr, 2, 0));
     EXPECT_NEAR(1.0, At(v, 1, 2), 1e-12);
     EXPECT_NEAR(16.0, At(v, 2, 2), 1e-12);
@@ -150,7 +150,7 @@ TEST(GeomUtilSpline, IntegralAccumulatesAndRestartsWhenTheAbscissaeGoBack)
 {
     HPtr data = Parabola();
     const std::vector<double> u = {0.5, 2.5, 3.0, 1.5, 1.5, 2.0, -1.0};
-    HPtr at = Column(u);
+    HPtr at = ValueColumn(u);
     HPtr v(GeomUtil::CInterpolate(data.get(), at.get(), 1.0, 0, nullptr, 2, 1));
     for (size_t i = 0; i < u.size(); ++i) {
         EXPECT_NEAR(u[i] * u[i] * u[i] / 3.0, At(v, static_cast<int>(i + 1), 2), 1e-12) << u[i];
@@ -162,10 +162,10 @@ TEST(GeomUtilSpline, TheSegmentCarriedBetweenAbscissaeDoesNotChangeValues)
 {
     HPtr data = Table({{0, 0}, {1, 3}, {2, -1}, {3, 2}, {4, 0}, {5, 5}});
     const std::vector<double> u = {4.5, 0.2, 3.3, 3.1, 0.9, 5.0, 2.0, 1.0};
-    HPtr all = Column(u);
+    HPtr all = ValueColumn(u);
     HPtr v(GeomUtil::CInterpolate(data.get(), all.get(), 1.0, 0, nullptr, 4, 0));
     for (size_t i = 0; i < u.size(); ++i) {
-        HPtr one = Column({u[i]});
+        HPtr one = ValueColumn({u[i]});
         HPtr w(GeomUtil::CInterpolate(data.get(), one.get(), 1.0, 0, nullptr, 4, 0));
         EXPECT_EQ(At(w, 1, 2), At(v, static_cast<int>(i + 1), 2)) << u[i];
     }
@@ -174,7 +174,7 @@ TEST(GeomUtilSpline, TheSegmentCarriedBetweenAbscissaeDoesNotChangeValues)
 TEST(GeomUtilSpline, ChordParameterRunsFromZeroToOneOverCoincidentPoints)
 {
     HPtr data = Table({{0, 0}, {3, 4}, {3, 4}, {6, 8}});
-    HPtr at = Column({0.0, 0.25, 0.5, 0.75, 1.0});
+    HPtr at = ValueColumn({0.0, 0.25, 0.5, 0.75, 1.0});
     HPtr v(GeomUtil::CInterpolate(data.get(), at.get(), 1.0, 1, nullptr, 5, 0));
     ASSERT_NE(nullptr, v);
     EXPECT_EQ(2, HArray::Cols(v.get()));
@@ -190,7 +190,7 @@ TEST(GeomUtilSpline, LastColumnIsTheParameterWhenNotInFunctionMode)
 {
     // (x, y, t): a straight line in x and y over t.
     HPtr data = Table({{0, 10, 0}, {2, 14, 1}, {4, 18, 2}});
-    HPtr at = Column({0.5, 1.5});
+    HPtr at = ValueColumn({0.5, 1.5});
     HPtr v(GeomUtil::CInterpolate(data.get(), at.get(), 1.0, 0, nullptr, 4, 0));
     ASSERT_EQ(2, HArray::Cols(v.get()));
     EXPECT_NEAR(1.0, At(v, 1, 1), 1e-12);
@@ -209,7 +209,7 @@ TEST(GeomUtilSpline, InterpolatesAsManyColumnsAsTheDataHave)
         rows.push_back(row);
     }
     HPtr data = Table(rows);
-    HPtr at = Column({0.0, 0.25, 0.5, 0.75, 1.0});
+    HPtr at = ValueColumn({0.0, 0.25, 0.5, 0.75, 1.0});
     HPtr v(GeomUtil::CInterpolate(data.get(), at.get(), 1.0, 1, nullptr, 5, 0));
     ASSERT_EQ(6, HArray::Cols(v.get()));
     for (int r = 0; r < 5; ++r)
@@ -225,7 +225,7 @@ TEST(GeomUtilSpline, InterpolatesTablesBeyond32767Rows)
         HArray::At(data.get(), i + 1, 1) = i;
         HArray::At(data.get(), i + 1, 2) = std::sin(i * 0.001);
     }
-    HPtr at = Column({39998.5, 100.25});
+    HPtr at = ValueColumn({39998.5, 100.25});
     HPtr v(GeomUtil::CInterpolate(data.get(), at.get(), 1.0, 0, nullptr, 4, 0));
     ASSERT_NE(nullptr, v);
     EXPECT_NEAR(std::sin(39.9985), At(v, 1, 2), 1e-7); // near the free end
@@ -236,7 +236,7 @@ TEST(GeomUtilSpline, CallerSlopesAreUsedAndConvertedInPlace)
 {
     HPtr data = Table({{0, 0}, {2, 0}});
     HPtr slopes = Table({{2, 2}, {2, -2}});
-    HPtr at = Column({0.0, 2.0});
+    HPtr at = ValueColumn({0.0, 2.0});
     HPtr d(GeomUtil::CInterpolate(data.get(), at.get(), 0.5, 0, slopes.get(), 0, -1));
     // dy/dx = 1 and -1; the x slope becomes 1/slopeScale.
     EXPECT_EQ(2.0, At(slopes, 1, 1));
@@ -250,7 +250,7 @@ TEST(GeomUtilSpline, SingleRowIsAStraightLineThroughIt)
 {
     HPtr data = Table({{2, 5}});
     HPtr slopes = Table({{1, 3}});
-    HPtr at = Column({4});
+    HPtr at = ValueColumn({4});
     struct Case {
         short mode;
         double expected;
@@ -297,7 +297,7 @@ TEST(GeomUtilSpline, SmoothingLeavesAStraightLineAndPullsNoiseTowardIt)
     // A heavy weight pins its point.
     std::vector<double> w(9, 1.0);
     w[4] = 1e9;
-    HPtr weights = Column(w);
+    HPtr weights = ValueColumn(w);
     HPtr pinned(GeomUtil::SmoothSpline(noisy.get(), weights.get(), 100.0, nullptr, 0));
     EXPECT_NEAR(0.0, At(pinned, 5, 2), 1e-6);
 }
@@ -306,7 +306,7 @@ TEST(GeomUtilSpline, SmoothingFitsTheSameCurveWhicheverWayTheDataRun)
 {
     HPtr up = Table({{0, 0}, {1, 2}, {2, 1}, {3, 3}, {4, 2}});
     HPtr down = Table({{4, 2}, {3, 3}, {2, 1}, {1, 2}, {0, 0}});
-    HPtr at = Column({0.5, 2.2, 3.9});
+    HPtr at = ValueColumn({0.5, 2.2, 3.9});
     HPtr a(GeomUtil::SmoothSpline(up.get(), nullptr, 0.7, at.get(), 0));
     HPtr b(GeomUtil::SmoothSpline(down.get(), nullptr, 0.7, at.get(), 0));
     for (int r = 1; r <= 3; ++r)
@@ -319,7 +319,7 @@ TEST(GeomUtilSpline, SmoothingFitsTheSameCurveWhicheverWayTheDataRun)
 TEST(GeomUtilSpline, FewerThanThreePointsAreInterpolatedUnsmoothed)
 {
     HPtr two = Table({{0, 1}, {2, 5}});
-    HPtr at = Column({1.0});
+    HPtr at = ValueColumn({1.0});
     HPtr v(GeomUtil::SmoothSpline(two.get(), nullptr, 10.0, at.get(), 0));
     EXPECT_NEAR(3.0, At(v, 1, 2), 1e-12);
     HPtr d(GeomUtil::SmoothSpline(two.get(), nullptr, -1.0, at.get(), -1));
@@ -336,7 +336,7 @@ TEST(GeomUtilSpline, FewerThanThreePointsAreInterpolatedUnsmoothed)
 TEST(GeomUtilSpline, SmoothingWithLambdaZeroIsTheChordClampedSplineOfTheEngine)
 {
     HPtr data = Table({{0, 539400}, {50, 700000}, {100, 20000}});
-    HPtr at = Column({0, 1, 99, 100});
+    HPtr at = ValueColumn({0, 1, 99, 100});
     HPtr v(GeomUtil::SmoothSpline(data.get(), nullptr, 0.0, at.get(), 0));
     ASSERT_NE(nullptr, v);
     EXPECT_EQ(539400.0, At(v, 1, 2));
@@ -383,8 +383,8 @@ TEST(GeomUtilSpline, SmoothingGivesTheFittedValuesAndTheirSpline)
     };
     for (const Case& k : cases) {
         HPtr data = Table(k.data);
-        HPtr weights = k.weights.empty() ? nullptr : Column(k.weights);
-        HPtr at = Column(k.at);
+        HPtr weights = k.weights.empty() ? nullptr : ValueColumn(k.weights);
+        HPtr at = ValueColumn(k.at);
         HPtr v(GeomUtil::SmoothSpline(data.get(), weights.get(), k.lambda, at.get(), 0));
         ASSERT_NE(nullptr, v) << k.name;
         for (size_t i = 0; i < k.at.size(); ++i)
@@ -450,7 +450,7 @@ TEST(GeomUtilSpline, CallsOnTwoThreadsGiveTheResultsOfOneThread)
         std::vector<double> u;
         for (int i = 0; i < 997; ++i)
             u.push_back(((i * 37) % 997) * 0.02);
-        HPtr at = Column(u);
+        HPtr at = ValueColumn(u);
         HPtr a(GeomUtil::SmoothSpline(data.get(), nullptr, variant == 0 ? -1.0 : -3.0, at.get(), 0));
         HPtr b(GeomUtil::CInterpolate(data.get(), at.get(), 1.0, variant == 0 ? 1 : 0, nullptr, 5, 1));
         std::vector<double> out;

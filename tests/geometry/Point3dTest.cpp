@@ -22,7 +22,7 @@ namespace {
 
 using testsupport::Near;
 
-constexpr double kPiFull = 3.14159265358979323846;
+constexpr double kPoint3dPi = 3.14159265358979323846;
 
 std::vector<BYTE> stored(const Point3d& p)
 {
@@ -52,12 +52,12 @@ TEST(Point3dTest, CrossIsTheDotProductAndCrossProdTheVectorProduct)
 
 TEST(Point3dTest, RotateZTurnsClockwiseAndTheOthersCounterClockwise)
 {
-    EXPECT_TRUE(Near(Point3d(1, 0, 0).rotateZ(kPiFull / 2), Point3d(0, -1, 0), 1e-12));
-    EXPECT_TRUE(Near(Point3d(0, 1, 0).rotateX(kPiFull / 2), Point3d(0, 0, 1), 1e-12));
-    EXPECT_TRUE(Near(Point3d(1, 0, 0).rotateY(kPiFull / 2), Point3d(0, 0, -1), 1e-12));
-    EXPECT_TRUE(Near(Point3d(2, 1, 5).rotateZabout(Point3d(1, 1, 0), kPiFull / 2), Point3d(1, 0, 5), 1e-12));
-    EXPECT_TRUE(Near(Point3d(5, 1, 2).rotateXabout(Point3d(0, 1, 1), kPiFull / 2), Point3d(5, 0, 1), 1e-12));
-    EXPECT_TRUE(Near(Point3d(2, 5, 1).rotateYabout(Point3d(1, 0, 1), kPiFull / 2), Point3d(1, 5, 0), 1e-12));
+    EXPECT_TRUE(Near(Point3d(1, 0, 0).rotateZ(kPoint3dPi / 2), Point3d(0, -1, 0), 1e-12));
+    EXPECT_TRUE(Near(Point3d(0, 1, 0).rotateX(kPoint3dPi / 2), Point3d(0, 0, 1), 1e-12));
+    EXPECT_TRUE(Near(Point3d(1, 0, 0).rotateY(kPoint3dPi / 2), Point3d(0, 0, -1), 1e-12));
+    EXPECT_TRUE(Near(Point3d(2, 1, 5).rotateZabout(Point3d(1, 1, 0), kPoint3dPi / 2), Point3d(1, 0, 5), 1e-12));
+    EXPECT_TRUE(Near(Point3d(5, 1, 2).rotateXabout(Point3d(0, 1, 1), kPoint3dPi / 2), Point3d(5, 0, 1), 1e-12));
+    EXPECT_TRUE(Near(Point3d(2, 5, 1).rotateYabout(Point3d(1, 0, 1), kPoint3dPi / 2), Point3d(1, 5, 0), 1e-12));
     // The unchanged coordinate comes back exactly.
     EXPECT_EQ(Point3d(0.1, 0.2, 0.3).rotateZ(1.0).z, 0.3);
     EXPECT_EQ(Point3d(0.1, 0.2, 0.3).rotateX(1.0).x, 0.1);
@@ -65,8 +65,8 @@ TEST(Point3dTest, RotateZTurnsClockwiseAndTheOthersCounterClockwise)
 
 TEST(Point3dTest, RotatesRightHandedAboutAnAxisThroughTwoPoints)
 {
-    EXPECT_TRUE(Near(Point3d(2, 0, 7).rotateAbout(Point3d(1, 0, 0), Point3d(1, 0, 4), kPiFull / 2), Point3d(1, 1, 7), 1e-12));
-    EXPECT_TRUE(Near(Point3d(2, 0, 7).rotateAbout(Point3d(1, 0, 4), Point3d(1, 0, 0), kPiFull / 2), Point3d(1, -1, 7), 1e-12));
+    EXPECT_TRUE(Near(Point3d(2, 0, 7).rotateAbout(Point3d(1, 0, 0), Point3d(1, 0, 4), kPoint3dPi / 2), Point3d(1, 1, 7), 1e-12));
+    EXPECT_TRUE(Near(Point3d(2, 0, 7).rotateAbout(Point3d(1, 0, 4), Point3d(1, 0, 0), kPoint3dPi / 2), Point3d(1, -1, 7), 1e-12));
     EXPECT_EQ(Point3d(2, 3, 4).rotateAbout(Point3d(1, 1, 1), Point3d(1, 1, 1), 1.0), Point3d(2, 3, 4));
 }
 
@@ -81,7 +81,7 @@ TEST(Point3dTest, RotationMatricesTurnTheSameWayAsThePointRotations)
     const Point3d b(2, 0, 5);
     EXPECT_TRUE(Near(Point3d::rotateAboutMat(a, b, angle) * (p - a) + a, p.rotateAbout(a, b, angle), 1e-12));
     // Clockwise: the sine sits above the diagonal in the first row.
-    EXPECT_DOUBLE_EQ(Point3d::rotateZMat(kPiFull / 2)(0, 1), 1.0);
+    EXPECT_DOUBLE_EQ(Point3d::rotateZMat(kPoint3dPi / 2)(0, 1), 1.0);
     const MyMatrix none = Point3d::rotateAboutMat(a, a, angle);
     EXPECT_EQ(none.rows, 0);
     EXPECT_EQ(none.cols, 0);
@@ -136,18 +136,18 @@ TEST(Point3dTest, SignedAngleFollowsTheReferenceVector)
 {
     const Point3d x(1, 0, 0);
     const Point3d y(0, 1, 0);
-    EXPECT_DOUBLE_EQ(x.angle_between(y, Point3d(0, 1, 0)), kPiFull / 2);
-    EXPECT_DOUBLE_EQ(x.angle_between(y, Point3d(0, -1, 0)), -kPiFull / 2);
+    EXPECT_DOUBLE_EQ(x.angle_between(y, Point3d(0, 1, 0)), kPoint3dPi / 2);
+    EXPECT_DOUBLE_EQ(x.angle_between(y, Point3d(0, -1, 0)), -kPoint3dPi / 2);
     // Opposite vectors whose raw cosine lies just below -1 give pi, not a NaN.
-    EXPECT_DOUBLE_EQ(Point3d(1, 1, 1).angle_between(Point3d(-1, -1, -1), y), kPiFull);
-    EXPECT_EQ(x.angle_between(Point3d(0, 0, 0), y), kPiFull / 2);
+    EXPECT_DOUBLE_EQ(Point3d(1, 1, 1).angle_between(Point3d(-1, -1, -1), y), kPoint3dPi);
+    EXPECT_EQ(x.angle_between(Point3d(0, 0, 0), y), kPoint3dPi / 2);
 }
 
 TEST(Point3dTest, PlaneAnglesArePositiveCounterClockwise)
 {
-    EXPECT_DOUBLE_EQ(Point3d(1, 9, 0).angle_betweenXZ(Point3d(0, -4, 1)), kPiFull / 2);
-    EXPECT_DOUBLE_EQ(Point3d(1, 0, 9).angle_betweenXY(Point3d(0, 1, -4)), kPiFull / 2);
-    EXPECT_DOUBLE_EQ(Point3d(9, 1, 0).angle_betweenYZ(Point3d(-4, 0, 1)), kPiFull / 2);
+    EXPECT_DOUBLE_EQ(Point3d(1, 9, 0).angle_betweenXZ(Point3d(0, -4, 1)), kPoint3dPi / 2);
+    EXPECT_DOUBLE_EQ(Point3d(1, 0, 9).angle_betweenXY(Point3d(0, 1, -4)), kPoint3dPi / 2);
+    EXPECT_DOUBLE_EQ(Point3d(9, 1, 0).angle_betweenYZ(Point3d(-4, 0, 1)), kPoint3dPi / 2);
     EXPECT_EQ(Point3d(0, 0, -1).get_angleXZ(), std::atan2(-1.0, 0.0) + 6.28318530717958);
     EXPECT_EQ(Point3d(0, -1, 0).get_angleXY(), std::atan2(-1.0, 0.0) + 6.28318530717958);
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr double kPiFull = 3.14159265358979323846;
-constexpr int kSail = 2000000; // 20 m in model units
+constexpr double kPoint3iPi = 3.14159265358979323846;
+constexpr int kSailSpan = 2000000; // 20 m in model units
 
 struct Point3iCase {
     Point3i actual;
@@ -73,7 +73,7 @@ TEST(Point3iTest, RotationsTruncateAndRotateZTurnsClockwise)
 {
     expectPoints({
         {Point3i(10, 0, 0).rotateZ(0.5), Point3i(8, -4, 0)},
-        {Point3i(100000, 0, 0).rotateZ(kPiFull / 2), Point3i(0, -100000, 0)},
+        {Point3i(100000, 0, 0).rotateZ(kPoint3iPi / 2), Point3i(0, -100000, 0)},
         {Point3i(10, 0, 0).rotateZ(-0.5), Point3i(8, 4, 0)},
         // rotateX and rotateY turn counter-clockwise about their axes.
         {Point3i(0, 10, 0).rotateX(0.5), Point3i(0, 8, 4)},
@@ -100,7 +100,7 @@ TEST(Point3iTest, RotatesRightHandedAboutAnAxisAndLeavesDegenerateAxesAlone)
         {Point3i(1000, 0, 0).rotateZ(0.5), Point3i(877, -479, 0)},
         {Point3i(1010, 20, 0).rotateAboutNormal(Point3i(10, 20, 0), Point3d(0, 0, 1), 0.5), Point3i(887, 499, 0)},
         // About +x by a half turn; the axis through a and b need not be a unit vector.
-        {Point3i(0, 1000, 0).rotateAbout(Point3i(0, 0, 0), Point3i(3, 0, 0), kPiFull), Point3i(0, -1000, 0)},
+        {Point3i(0, 1000, 0).rotateAbout(Point3i(0, 0, 0), Point3i(3, 0, 0), kPoint3iPi), Point3i(0, -1000, 0)},
     });
 }
 
@@ -123,13 +123,13 @@ TEST(Point3iTest, ProductsOfSailSizedCoordinatesDoNotOverflow)
         {Point3i::average(Point3i(2147483000, -2147483000, 1), Point3i(2147483000, -2147483000, 2)),
          Point3i(2147483000, -2147483000, 1)},
     });
-    const Point3i s(kSail, kSail, kSail);
+    const Point3i s(kSailSpan, kSailSpan, kSailSpan);
     EXPECT_EQ(s.cross(s), 12000000000000LL);
     EXPECT_EQ(s.scalar_prod(-s), 12000000000000LL);
     EXPECT_DOUBLE_EQ(s.dot(s), 1.2e13);
-    EXPECT_EQ(Point3i(0, 0, 0).distanceBetweenTwoPoints(Point3i(3 * kSail / 2, 2 * kSail, 0)), 5000000);
-    EXPECT_DOUBLE_EQ(Point3i(kSail, 0, 0).angle_betweenXZ(Point3i(0, 5, kSail)), kPiFull / 2);
-    EXPECT_DOUBLE_EQ(Point3i(kSail, 0, kSail).scalar_prod_angle(Point3i(kSail, 0, 0)), 1.0 / std::sqrt(2.0));
+    EXPECT_EQ(Point3i(0, 0, 0).distanceBetweenTwoPoints(Point3i(3 * kSailSpan / 2, 2 * kSailSpan, 0)), 5000000);
+    EXPECT_DOUBLE_EQ(Point3i(kSailSpan, 0, 0).angle_betweenXZ(Point3i(0, 5, kSailSpan)), kPoint3iPi / 2);
+    EXPECT_DOUBLE_EQ(Point3i(kSailSpan, 0, kSailSpan).scalar_prod_angle(Point3i(kSailSpan, 0, 0)), 1.0 / std::sqrt(2.0));
 }
 
 TEST(Point3iTest, MeasuresLengthsAndDistances)
@@ -169,19 +169,19 @@ TEST(Point3iTest, PolarAnglesWrapWithTheStoredTwoPiLiteral)
     const double twoPiLiteral = 6.28318530717958;
     EXPECT_EQ(Point3i(0, 0, -1).get_angleXZ(), std::atan2(-1.0, 0.0) + twoPiLiteral);
     EXPECT_NEAR(Point3i(0, 0, -1).get_angleXZ(), 4.71238898, 1e-8);
-    EXPECT_NE(Point3i(0, 0, -1).get_angleXZ(), 3 * kPiFull / 2);
-    EXPECT_DOUBLE_EQ(Point3i(-1, 0, 0).get_angleXZ(), kPiFull);
+    EXPECT_NE(Point3i(0, 0, -1).get_angleXZ(), 3 * kPoint3iPi / 2);
+    EXPECT_DOUBLE_EQ(Point3i(-1, 0, 0).get_angleXZ(), kPoint3iPi);
     EXPECT_EQ(Point3i(0, -1, 0).get_angleXY(), std::atan2(-1.0, 0.0) + twoPiLiteral);
     EXPECT_EQ(Point3i(0, 1, -1).get_angleYZ(), std::atan2(-1.0, 1.0) + twoPiLiteral);
-    EXPECT_DOUBLE_EQ(Point3i(0, 0, 1).get_angleXZ(), kPiFull / 2);
+    EXPECT_DOUBLE_EQ(Point3i(0, 0, 1).get_angleXZ(), kPoint3iPi / 2);
     EXPECT_EQ(Point3i(5, 3, 0).get_angleXZ(), 0.0);
 }
 
 TEST(Point3iTest, AngleBetweenInXZIsPositiveCounterClockwiseAndIgnoresY)
 {
-    EXPECT_DOUBLE_EQ(Point3i(1, 0, 0).angle_betweenXZ(Point3i(0, 9, 1)), kPiFull / 2);
-    EXPECT_DOUBLE_EQ(Point3i(0, 0, 1).angle_betweenXZ(Point3i(1, -9, 0)), -kPiFull / 2);
-    EXPECT_DOUBLE_EQ(Point3i(1, 0, 0).angle_betweenXZ(Point3i(-1, 0, 0)), kPiFull);
+    EXPECT_DOUBLE_EQ(Point3i(1, 0, 0).angle_betweenXZ(Point3i(0, 9, 1)), kPoint3iPi / 2);
+    EXPECT_DOUBLE_EQ(Point3i(0, 0, 1).angle_betweenXZ(Point3i(1, -9, 0)), -kPoint3iPi / 2);
+    EXPECT_DOUBLE_EQ(Point3i(1, 0, 0).angle_betweenXZ(Point3i(-1, 0, 0)), kPoint3iPi);
 }
 
 TEST(Point3iTest, SidewaysOffsetsTruncateTheSumAndKeepTheThirdCoordinate)
@@ -201,7 +201,7 @@ TEST(Point3iTest, TranslateTowardRoundsHalfUpAndGivesOriginForCoincidentPoints)
         {Point3i(0, 0, 0).translate_toward(Point3i(10, 0, 0), 2.5), Point3i(3, 0, 0)},
         {Point3i(0, 0, 0).translate_toward(Point3i(-10, 0, 0), 2.5), Point3i(-2, 0, 0)},
         {Point3i(5, 5, 5).translate_toward(Point3i(5, 5, 5), 3.0), Point3i(0, 0, 0)},
-        {Point3i(0, 0, 0).translate_toward(Point3i(3 * kSail, 4 * kSail, 0), 5.0), Point3i(3, 4, 0)},
+        {Point3i(0, 0, 0).translate_toward(Point3i(3 * kSailSpan, 4 * kSailSpan, 0), 5.0), Point3i(3, 4, 0)},
     });
 }
 

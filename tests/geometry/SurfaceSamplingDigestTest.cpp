@@ -44,18 +44,18 @@ private:
 };
 
 // The 10 m sail: luff raked forward, leech falling in, a 12 cm belly.
-const Outline kSail{1000000.0, 1000000.0, 0.1, 0.3};
+const Outline kDigestSail{1000000.0, 1000000.0, 0.1, 0.3};
 
 template <class Surface>
 std::unique_ptr<Surface> Sail(int bands)
 {
     auto surface = std::make_unique<Surface>();
-    Build(*surface, bands, kSail, Belly(12000.0));
+    Build(*surface, bands, kDigestSail, Belly(12000.0));
     surface->RebuildSurfaceTangents(false);
     return surface;
 }
 
-CubicBezierPatch* Net(const std::function<Point3d(int i, int j)>& at)
+CubicBezierPatch* PatchNet(const std::function<Point3d(int i, int j)>& at)
 {
     Point3d net[16];
     for (int i = 0; i < 4; ++i)
@@ -74,16 +74,16 @@ std::vector<std::unique_ptr<CubicBezierPatch>> Patches()
     auto sail = Sail<CubicBezierSurface>(3);
     for (auto it = sail->rbegin(); it != sail->rend(); ++it)
         patches.emplace_back(new CubicBezierPatch(**it));
-    patches.emplace_back(Net([](int i, int j) { return Point3d(100000.0 * j, 0.0, 100000.0 * i); }));
-    patches.emplace_back(Net([](int i, int j) { return Point3d(1e5 * j, 3000.0 * (i - 1.5) * (j - 1.5), 1e5 * i); }));
-    patches.emplace_back(Net([](int i, int j) { return Point3d(i == 3 ? 150000.0 : 1e5 * j, 5000.0 * (j % 2), 1e5 * i); }));
-    patches.emplace_back(Net([](int i, int j) { return Point3d(1e5 * j, 7000.0 * i * j, j == 0 ? 0.0 : 1e5 * i); }));
-    patches.emplace_back(Net([](int, int) { return Point3d(1234.0, 5678.0, 91011.0); }));
-    patches.emplace_back(Net([](int i, int j) { return Point3d(1000.0 * (i + j), 2000.0 * (i + j), 3000.0 * (i + j)); }));
-    patches.emplace_back(Net([](int i, int j) { return Point3d(3e8 * j - 4e8, 1e7 * (i - j) * (i + j), 2.5e8 * i + 1e8); }));
-    patches.emplace_back(Net([](int i, int j) { return Point3d(7.5 - 1e5 * j, 4e4 * (i * j % 3), 9e4 * i - 0.5); }));
-    patches.emplace_back(Net([](int i, int j) { return Point3d(12.0 * j + i, 3.0 * i * j, 11.0 * i - j); }));
-    CubicBezierPatch* edited = Net([](int i, int j) { return Point3d(1e5 * j, 20000.0 * (i == j), 1e5 * i); });
+    patches.emplace_back(PatchNet([](int i, int j) { return Point3d(100000.0 * j, 0.0, 100000.0 * i); }));
+    patches.emplace_back(PatchNet([](int i, int j) { return Point3d(1e5 * j, 3000.0 * (i - 1.5) * (j - 1.5), 1e5 * i); }));
+    patches.emplace_back(PatchNet([](int i, int j) { return Point3d(i == 3 ? 150000.0 : 1e5 * j, 5000.0 * (j % 2), 1e5 * i); }));
+    patches.emplace_back(PatchNet([](int i, int j) { return Point3d(1e5 * j, 7000.0 * i * j, j == 0 ? 0.0 : 1e5 * i); }));
+    patches.emplace_back(PatchNet([](int, int) { return Point3d(1234.0, 5678.0, 91011.0); }));
+    patches.emplace_back(PatchNet([](int i, int j) { return Point3d(1000.0 * (i + j), 2000.0 * (i + j), 3000.0 * (i + j)); }));
+    patches.emplace_back(PatchNet([](int i, int j) { return Point3d(3e8 * j - 4e8, 1e7 * (i - j) * (i + j), 2.5e8 * i + 1e8); }));
+    patches.emplace_back(PatchNet([](int i, int j) { return Point3d(7.5 - 1e5 * j, 4e4 * (i * j % 3), 9e4 * i - 0.5); }));
+    patches.emplace_back(PatchNet([](int i, int j) { return Point3d(12.0 * j + i, 3.0 * i * j, 11.0 * i - j); }));
+    CubicBezierPatch* edited = PatchNet([](int i, int j) { return Point3d(1e5 * j, 20000.0 * (i == j), 1e5 * i); });
     edited->SetControlPoint(1, 2, Point3i(190000, -50000, 110000));
     edited->reverse();
     patches.emplace_back(edited);

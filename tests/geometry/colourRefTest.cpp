@@ -15,12 +15,12 @@
 
 namespace {
 
-struct Bytes {
+struct ChannelBytes {
     int r, g, b;
 };
 
 // The palette's five runs, each channel a byte value of the entry number i.
-Bytes PaletteRule(int i)
+ChannelBytes PaletteRule(int i)
 {
     if (i < 16)
         return {0, 0, 131 + 8 * i};
@@ -33,7 +33,7 @@ Bytes PaletteRule(int i)
     return {251 - 8 * (i - 112), 0, 0};
 }
 
-void ExpectColour(const colourRef& c, Bytes expected)
+void ExpectColour(const colourRef& c, ChannelBytes expected)
 {
     EXPECT_EQ(c.r, expected.r / 255.0f);
     EXPECT_EQ(c.g, expected.g / 255.0f);
@@ -63,7 +63,7 @@ TEST(colourRefTest, PaletteFollowsItsFiveRuns)
     }
     const struct {
         int entry;
-        Bytes bytes;
+        ChannelBytes bytes;
     } named[] = {{0, {0, 0, 131}},     {16, {0, 3, 255}},   {47, {0, 251, 255}},
                  {48, {3, 255, 251}},  {64, {131, 255, 123}}, {79, {251, 255, 3}},
                  {80, {255, 251, 0}},  {111, {255, 3, 0}},  {112, {251, 0, 0}},

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<double> Elements(const QuatMatrix4& m)
+std::vector<double> QuatElements(const QuatMatrix4& m)
 {
     return std::vector<double>(m.m, m.m + 16);
 }
@@ -20,9 +20,9 @@ const std::vector<double> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,
 
 TEST(quaternionTest, IdentityFromTheUnitDefaultAndFromTheZeroQuaternion)
 {
-    EXPECT_EQ(Elements(unitquaternion().GetRotationMatrix()), kIdentity);
-    EXPECT_EQ(Elements(quaternion(0, 0, 0, 0).GetRotationMatrix()), kIdentity);
-    EXPECT_EQ(Elements(quaternion().GetRotationMatrix()), kIdentity);
+    EXPECT_EQ(QuatElements(unitquaternion().GetRotationMatrix()), kIdentity);
+    EXPECT_EQ(QuatElements(quaternion(0, 0, 0, 0).GetRotationMatrix()), kIdentity);
+    EXPECT_EQ(QuatElements(quaternion().GetRotationMatrix()), kIdentity);
 }
 
 TEST(quaternionTest, QuarterTurnAboutZIsRowMajorWithZeroTranslation)

@@ -69,7 +69,7 @@ void ExpectLine(const std::pair<Point3d, Point3d>& line, const Point3d& a, const
     EXPECT_TRUE(testsupport::Near(line.second, b, 2.0)) << testsupport::Str(line.second) << " " << testsupport::Str(b);
 }
 
-Point3d D(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
+Point3d ToPoint3d(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
 
 } // namespace
 
@@ -83,7 +83,7 @@ TEST_F(GlTest, TheRunnerCraneAloneStillDrawsTheBackstayCraneLine)
     Drawn plain = Feedback([&] { rig.DrawCrane(colour); });
     RigCable forestay;
     ASSERT_TRUE(rig.rigForeStayCable(forestay, 0));
-    const Point3d u = D(forestay.getEndPoint1());
+    const Point3d u = ToPoint3d(forestay.getEndPoint1());
     ASSERT_EQ(plain.lines.size(), 1u);
     ExpectLine(plain.lines[0], u, u + Point3d(30000, 0, 0));
 
@@ -91,7 +91,7 @@ TEST_F(GlTest, TheRunnerCraneAloneStillDrawsTheBackstayCraneLine)
     Drawn runner = Feedback([&] { rig.DrawCrane(colour); });
     int count = 0;
     Point3i* pts = rig.GetMastPointsFromBase(0, rig.GetActiveMast(), count);
-    const Point3d top = D(pts[count - 1]);
+    const Point3d top = ToPoint3d(pts[count - 1]);
     ASSERT_EQ(runner.lines.size(), 2u);
     ExpectLine(runner.lines[0], top + Point3d(25000, 0, 0), top);
 
@@ -151,14 +151,14 @@ TEST_F(GlTest, WireEndsAreTurnedByTheirMastInTheLineAndRodViews)
     // A main-mast end stays; a boat end is turned with the rig.
     Point3i hull = main.getEndPoint1();
     rig.GetRotationRealLocation(hull);
-    ExpectLine(simple.lines[0], D(main.getEndPoint0()), D(hull));
+    ExpectLine(simple.lines[0], ToPoint3d(main.getEndPoint0()), ToPoint3d(hull));
     // On the extra mast the line view turns back by the mast first, then with the rig.
     Point3i mast = extra.getEndPoint0();
     mizzen->GetRotationBackwardsLocation(mast);
     rig.GetRotationRealLocation(mast);
     Point3i boat = extra.getEndPoint1();
     rig.GetRotationRealLocation(boat);
-    ExpectLine(simple.lines[1], D(mast), D(boat));
+    ExpectLine(simple.lines[1], ToPoint3d(mast), ToPoint3d(boat));
 
     // The rod view: rods of the cable drawing width; only enabled wires.
     RigCables one;

@@ -17,9 +17,9 @@
 namespace {
 
 // Records every call as one line of text, and the rotation angle at each block.
-class RecordingWriter : public MeshWriter {
+class MeshRecordingWriter : public MeshWriter {
 public:
-    explicit RecordingWriter(PolyFaceMode mode) { SetPolyfaceMode(mode); }
+    explicit MeshRecordingWriter(PolyFaceMode mode) { SetPolyfaceMode(mode); }
     void WritePolyLine(Point3i*, int n) override { log.push_back("polyline " + std::to_string(n)); }
     void WritePolyLine(CString name, Point3i*, int n) override
     {
@@ -69,7 +69,7 @@ TEST(CRigDataMeshTest, FacesModeWritesPolyfaceMastsAndBoxBoomsInNamedBlocks)
     CRigData rig;
     rig.SetMultiMast(true);
     rig.AddMast();
-    RecordingWriter w(MeshWriter::Faces);
+    MeshRecordingWriter w(MeshWriter::Faces);
     rig.DrawMesh(w);
     // The rig block's fittings and wires are left out here.
     std::vector<std::string> spars;
@@ -100,7 +100,7 @@ TEST(CRigDataMeshTest, LineModeNamesEveryMastPolylineMast)
     rig.SetMultiMast(true);
     rig.AddMast()->SetRotationAngle(10.0);
     rig.SetRotationAngle(5.0);
-    RecordingWriter w(MeshWriter::Lines);
+    MeshRecordingWriter w(MeshWriter::Lines);
     rig.DrawMesh(w);
     std::vector<std::string> polylines;
     for (const std::string& s : w.log)
@@ -117,7 +117,7 @@ TEST(CRigDataMeshTest, LineModeNamesEveryMastPolylineMast)
 TEST(CRigDataMeshTest, SurfaceModeWritesTheMastShellAndNoRectangularBoomBeyondIt)
 {
     CRigData rig;
-    RecordingWriter w(MeshWriter::Surfaces);
+    MeshRecordingWriter w(MeshWriter::Surfaces);
     Point3i top(7, 7, 7);
     rig.DrawMastCurveMesh(w, 0, top);
     EXPECT_EQ(w.log, (std::vector<std::string>{"block mast mast", "pipe Mast Shell 5", "end mast"}));
@@ -125,7 +125,7 @@ TEST(CRigDataMeshTest, SurfaceModeWritesTheMastShellAndNoRectangularBoomBeyondIt
     // The shell's aft rail starts at the mast foot.
     EXPECT_EQ(w.firstRail, Point3d(0, 0, 0));
 
-    RecordingWriter three(static_cast<MeshWriter::PolyFaceMode>(3));
+    MeshRecordingWriter three(static_cast<MeshWriter::PolyFaceMode>(3));
     rig.DrawBoomMesh(three, 0);
     EXPECT_TRUE(three.log.empty());
     rig.SetBoomCrossSection(1);
@@ -135,7 +135,7 @@ TEST(CRigDataMeshTest, SurfaceModeWritesTheMastShellAndNoRectangularBoomBeyondIt
 
 TEST(CRigDataMeshTest, APolyfaceMastOfOnePointWritesAnEmptyMesh)
 {
-    RecordingWriter w(MeshWriter::Faces);
+    MeshRecordingWriter w(MeshWriter::Faces);
     Point3i pts[1] = {Point3i(0, 0, 0)};
     Point2d sections[1] = {Point2d(20000, 10000)};
     CRigData::DrawMastCurvePolyFaceMesh(w, pts, sections, 1, 0, 0);
@@ -168,16 +168,16 @@ TEST(CRigDataMeshTest, SectionOutlinesAndTubesComeFromTheLibrary)
     CRigData rig;
     rig.SetRigUseSectionLib(true);
     rig.SetMastSectionLibName("RigMeshTestSection");
-    RecordingWriter w(MeshWriter::Faces);
+    MeshRecordingWriter w(MeshWriter::Faces);
     Point3i top;
     rig.DrawMastCurveMesh(w, 0, top);
     EXPECT_EQ(w.log, (std::vector<std::string>{"block mast mast", "mesh", "model 1", "end mesh", "end mast"}));
-    RecordingWriter shell(MeshWriter::Surfaces);
+    MeshRecordingWriter shell(MeshWriter::Surfaces);
     rig.DrawMastCurveMesh(shell, 0, top);
     EXPECT_EQ(shell.log, (std::vector<std::string>{"block mast mast", "pipe Mast Shell 5", "pipe Mast Shell 5",
                                                    "end mast"}));
     rig.SetMastSectionLibName("No such section");
-    RecordingWriter missing(MeshWriter::Surfaces);
+    MeshRecordingWriter missing(MeshWriter::Surfaces);
     rig.DrawMastCurveMesh(missing, 0, top);
     EXPECT_EQ(missing.log, (std::vector<std::string>{"block mast mast", "end mast"}));
     settings->GetPanelSectionLib().erase("RigMeshTestSection");

@@ -31,7 +31,7 @@ private:
 };
 
 // The cells of one row of the sheet from column 0 to last.
-std::vector<std::string> Row(const BasicSpreadSheet& sheet, int x, int last)
+std::vector<std::string> SheetRow(const BasicSpreadSheet& sheet, int x, int last)
 {
     std::vector<std::string> out;
     for (int y = 0; y <= last; ++y)
@@ -99,22 +99,22 @@ TEST(CRigDataReportTest, SheetBlockOfOneMastCellByCell)
     rig.WriteRigData(sheet);
     EXPECT_EQ(sheet.GetActiveCell(), std::make_pair(1 + 2 + 7, 2));
     const std::string none;
-    EXPECT_EQ(Row(sheet, 1, 11), (std::vector<std::string>{none, none, "Rig Settings", none, none, none, none, none,
+    EXPECT_EQ(SheetRow(sheet, 1, 11), (std::vector<std::string>{none, none, "Rig Settings", none, none, none, none, none,
                                                            none, none, none, none}));
-    EXPECT_EQ(Row(sheet, 2, 11), std::vector<std::string>(12, none));
-    EXPECT_EQ(Row(sheet, 3, 11), (std::vector<std::string>{none, none, "Mast0", none, none, none, none, none, none,
+    EXPECT_EQ(SheetRow(sheet, 2, 11), std::vector<std::string>(12, none));
+    EXPECT_EQ(SheetRow(sheet, 3, 11), (std::vector<std::string>{none, none, "Mast0", none, none, none, none, none, none,
                                                            none, none, none}));
-    EXPECT_EQ(Row(sheet, 4, 11), (std::vector<std::string>{none, none, "Mast Rake", "500", "mm", none, none, none,
+    EXPECT_EQ(SheetRow(sheet, 4, 11), (std::vector<std::string>{none, none, "Mast Rake", "500", "mm", none, none, none,
                                                            none, none, none, none}));
-    EXPECT_EQ(Row(sheet, 5, 11), (std::vector<std::string>{none, none, none, none, "0", "12.5%", "25%", "50%", "75%",
+    EXPECT_EQ(SheetRow(sheet, 5, 11), (std::vector<std::string>{none, none, none, none, "0", "12.5%", "25%", "50%", "75%",
                                                            "87.5%", "100%", none}));
-    EXPECT_EQ(Row(sheet, 6, 11), (std::vector<std::string>{none, none, none, "Mast Bend", "0", "12.5", "25", "50", "75",
+    EXPECT_EQ(SheetRow(sheet, 6, 11), (std::vector<std::string>{none, none, none, "Mast Bend", "0", "12.5", "25", "50", "75",
                                                            "87.5", "0", "mm"}));
-    EXPECT_EQ(Row(sheet, 7, 11), (std::vector<std::string>{none, none, none, "Lateral Bend", "0", "20", "20", "20",
+    EXPECT_EQ(SheetRow(sheet, 7, 11), (std::vector<std::string>{none, none, none, "Lateral Bend", "0", "20", "20", "20",
                                                            "20", "20", "0", "mm"}));
-    EXPECT_EQ(Row(sheet, 8, 11), (std::vector<std::string>{none, none, "Mast Length", "17200", "Bend Length", "17200.5",
+    EXPECT_EQ(SheetRow(sheet, 8, 11), (std::vector<std::string>{none, none, "Mast Length", "17200", "Bend Length", "17200.5",
                                                            "mm", none, none, none, none, none}));
-    EXPECT_EQ(Row(sheet, 9, 11), std::vector<std::string>(12, none));
+    EXPECT_EQ(SheetRow(sheet, 9, 11), std::vector<std::string>(12, none));
 }
 
 TEST(CRigDataReportTest, EveryExtraMastGetsItsBlockSevenRowsOn)
@@ -130,7 +130,7 @@ TEST(CRigDataReportTest, EveryExtraMastGetsItsBlockSevenRowsOn)
     const char* const rakes[3] = {"0.3", "0.2", "0.1"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(sheet.GetCell(2 + 7 * i, 0, false), "Mast" + std::to_string(i));
-        EXPECT_EQ(Row(sheet, 3 + 7 * i, 2), (std::vector<std::string>{"Mast Rake", rakes[i], "m"}));
+        EXPECT_EQ(SheetRow(sheet, 3 + 7 * i, 2), (std::vector<std::string>{"Mast Rake", rakes[i], "m"}));
         EXPECT_EQ(sheet.GetCell(8 + 7 * i, 0, false), "");
     }
 }

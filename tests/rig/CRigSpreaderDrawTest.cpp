@@ -26,7 +26,7 @@
 
 namespace {
 
-class RecordingWriter : public MeshWriter {
+class SpreaderRecordingWriter : public MeshWriter {
 public:
     void WritePolyLine(Point3i*, int) override {}
     void WriteFace(Point3d a, Point3d b, Point3d c, Point3d d) override { faces.push_back({a, b, c, d}); }
@@ -102,7 +102,7 @@ struct LibraryStrut {
 TEST(CRigSpreaderDrawTest, BoxStrutsExportSidesAndCapsWithTheRootInsideTheMast)
 {
     CRigSpreader s = Straight();
-    RecordingWriter w;
+    SpreaderRecordingWriter w;
     s.DrawMesh(w, static_cast<CMastData*>(nullptr));
     // Per strut six sides and two caps of three faces.
     ASSERT_EQ(w.faces.size(), 24u);
@@ -114,7 +114,7 @@ TEST(CRigSpreaderDrawTest, BoxStrutsExportSidesAndCapsWithTheRootInsideTheMast)
     s.SetShape(CRigSpreader::curved);
     s.SetCurveMax(2000);
     s.SetCurvePos(20000);
-    RecordingWriter curved;
+    SpreaderRecordingWriter curved;
     s.DrawMesh(curved, static_cast<CMastData*>(nullptr));
     EXPECT_EQ(curved.faces.size(), 2u * (240u + 6u));
 }
@@ -122,7 +122,7 @@ TEST(CRigSpreaderDrawTest, BoxStrutsExportSidesAndCapsWithTheRootInsideTheMast)
 TEST(CRigSpreaderDrawTest, ModesGiveNamedPolylinesPipesAndStarboardOrderedTubes)
 {
     CRigSpreader s = Straight();
-    RecordingWriter lines;
+    SpreaderRecordingWriter lines;
     lines.SetPolyfaceMode(MeshWriter::Lines);
     s.DrawMesh(lines, static_cast<CMastData*>(nullptr));
     ASSERT_EQ(lines.polylines.size(), 2u);
@@ -130,7 +130,7 @@ TEST(CRigSpreaderDrawTest, ModesGiveNamedPolylinesPipesAndStarboardOrderedTubes)
     EXPECT_EQ(lines.polylines[0].second.back(), Point3i(0, 50000, 0));
     EXPECT_EQ(lines.polylines[1].first, "spreader_p");
 
-    RecordingWriter surfaces;
+    SpreaderRecordingWriter surfaces;
     surfaces.SetPolyfaceMode(MeshWriter::Surfaces);
     s.DrawMesh(surfaces, static_cast<CMastData*>(nullptr));
     EXPECT_EQ(surfaces.meshes, (std::vector<std::string>{"spreader_s", "spreader_p"}));
@@ -140,7 +140,7 @@ TEST(CRigSpreaderDrawTest, ModesGiveNamedPolylinesPipesAndStarboardOrderedTubes)
     EXPECT_EQ(surfaces.faces[12][1].x, 5000.0);
 
     s.SetSection(CRigSpreader::oval);
-    RecordingWriter pipes;
+    SpreaderRecordingWriter pipes;
     pipes.SetPolyfaceMode(MeshWriter::Surfaces);
     s.DrawMesh(pipes, static_cast<CMastData*>(nullptr));
     EXPECT_EQ(pipes.pipes, (std::vector<std::pair<std::string, int>>{{"spreader_p", 1}, {"spreader_s", 1}}));
@@ -152,7 +152,7 @@ TEST(CRigSpreaderDrawTest, OnlyTheRigFormLabelsTheSetAndAJumperExportsOneStrut)
     CRigDiamond jumper;
     jumper.SetIsJumper(true);
     jumper.SetLength(40000);
-    RecordingWriter w;
+    SpreaderRecordingWriter w;
     jumper.DrawMesh(w, &rig);
     EXPECT_EQ(w.faces.size(), 12u);
     EXPECT_EQ(w.labels, (std::vector<std::string>{"Spreader"}));
@@ -169,7 +169,7 @@ TEST(CRigSpreaderDrawTest, AnUnknownShapeDrawsNothingAnywhere)
 {
     CRigSpreader s = Straight();
     s.SetShape(static_cast<CRigSpreader::shape_t>(2));
-    RecordingWriter w;
+    SpreaderRecordingWriter w;
     s.DrawMesh(w, static_cast<CMastData*>(nullptr));
     EXPECT_TRUE(w.faces.empty());
     CRigData rig;
@@ -222,7 +222,7 @@ TEST(CRigSpreaderDrawTest, FirstSchemaOvalStrutTakesItsSizesFromTheMastAndKeepsT
     const int d = mast.GetMastDimLong();
     // The extra-mast form draws for the owner the set already has.
     s.SetData(&mast);
-    RecordingWriter w;
+    SpreaderRecordingWriter w;
     s.DrawMesh(w, &mast);
     EXPECT_EQ(s.GetInnerDimension(), Point2i(d / 2, d / 4));
     EXPECT_EQ(s.GetOuterDimension(), Point2i(d / 3, d / 8));
@@ -313,7 +313,7 @@ TEST(CRigSpreaderDrawTest, LibraryPipesAreTheSectionsOuterAndInnerWalls)
     LibraryStrut strut;
     CRigData& rig = strut.rig;
     CRigSpreader& s = strut.s;
-    RecordingWriter w;
+    SpreaderRecordingWriter w;
     w.SetPolyfaceMode(MeshWriter::Surfaces);
     s.DrawMesh(w, &rig);
     ASSERT_EQ(w.pipes, (std::vector<std::pair<std::string, int>>{
@@ -341,7 +341,7 @@ TEST(CRigSpreaderDrawTest, LibraryPipesAreTheSectionsOuterAndInnerWalls)
     s.SetShape(CRigSpreader::curved);
     s.SetCurveMax(2000);
     s.SetCurvePos(20000);
-    RecordingWriter curved;
+    SpreaderRecordingWriter curved;
     curved.SetPolyfaceMode(MeshWriter::Surfaces);
     s.DrawMesh(curved, &rig);
     ASSERT_EQ(curved.pipes.size(), 4u);
@@ -349,7 +349,7 @@ TEST(CRigSpreaderDrawTest, LibraryPipesAreTheSectionsOuterAndInnerWalls)
     EXPECT_EQ(curved.pipeRails[0].size(), 28u);
 
     s.SetSpreaderSectionLib("No such section");
-    RecordingWriter none;
+    SpreaderRecordingWriter none;
     none.SetPolyfaceMode(MeshWriter::Surfaces);
     s.DrawMesh(none, &rig);
     EXPECT_TRUE(none.pipes.empty());
@@ -359,7 +359,7 @@ TEST(CRigSpreaderDrawTest, LibraryPipesAreTheSectionsOuterAndInnerWalls)
     jumper.SetIsJumper(true);
     jumper.SetLength(40000);
     jumper.SetSpreaderSectionLib(LibrarySection::kName);
-    RecordingWriter one;
+    SpreaderRecordingWriter one;
     one.SetPolyfaceMode(MeshWriter::Surfaces);
     jumper.DrawMesh(one, &rig);
     EXPECT_EQ(one.pipes, (std::vector<std::pair<std::string, int>>{{"spreader_s", 1}, {"spreader_s", 1}}));

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Row {
+struct CableRow {
     std::string name;
     RigCable::CableType type;
     int part;
@@ -21,7 +21,7 @@ struct Row {
     RigCable::Attachment a1;
 };
 
-void ExpectRows(const RigCables& cables, const std::vector<Row>& rows)
+void ExpectRows(const RigCables& cables, const std::vector<CableRow>& rows)
 {
     ASSERT_EQ(cables.numberRigCables(), static_cast<int>(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {

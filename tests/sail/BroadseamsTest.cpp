@@ -181,7 +181,7 @@ TEST(BroadseamsTest, MeasureListsStandUntilTheSailChangesAndTheSliceCountIsKept)
 
 // An arc of n points along a chord of the given length, bowing by depth at its middle,
 // turned and moved.
-std::vector<Point2d> Arc(int n, double length, double depth, double angle, Point2d origin)
+std::vector<Point2d> BroadseamArc(int n, double length, double depth, double angle, Point2d origin)
 {
     std::vector<Point2d> pts;
     for (int i = 0; i < n; ++i) {
@@ -203,8 +203,8 @@ TEST(BroadSeamPointData, TheSecondEdgeLessTheFirstsBowInTheSeamsFrame)
         CBasicSail sail;
         sail.SetSailType(c.type);
         // Edge a bows 50 over a chord of 500, b 80 over 1000: a scaled to b's chord bows 100.
-        std::vector<Point2d> a = Arc(9, 500, 50, 0.2, Point2d(40, -30));
-        std::vector<Point2d> b = Arc(15, 1000, 80, -0.7, Point2d(-300, 100));
+        std::vector<Point2d> a = BroadseamArc(9, 500, 50, 0.2, Point2d(40, -30));
+        std::vector<Point2d> b = BroadseamArc(15, 1000, 80, -0.7, Point2d(-300, 100));
         std::vector<Point3i> seam = Seam3d(2000);
         Record r;
         sail.GetMeasure().GetBroadSeamPointData(r, seam.data(), 5, a.data(), 9, b.data(), 15, c.mirror);
@@ -224,16 +224,16 @@ TEST(BroadSeamPointData, TheSecondEdgeLessTheFirstsBowInTheSeamsFrame)
             EXPECT_EQ(r.end, seam[4]);
         }
         // The caller's edges are read, never changed.
-        EXPECT_EQ(a[4].x, Arc(9, 500, 50, 0.2, Point2d(40, -30))[4].x);
-        EXPECT_EQ(b[7].y, Arc(15, 1000, 80, -0.7, Point2d(-300, 100))[7].y);
+        EXPECT_EQ(a[4].x, BroadseamArc(9, 500, 50, 0.2, Point2d(40, -30))[4].x);
+        EXPECT_EQ(b[7].y, BroadseamArc(15, 1000, 80, -0.7, Point2d(-300, 100))[7].y);
     }
 }
 
 TEST(BroadSeamPointData, NothingIsWrittenWithoutASeamAndTwoEdges)
 {
     CBasicSail sail;
-    std::vector<Point2d> a = Arc(9, 500, 50, 0, Point2d());
-    std::vector<Point2d> b = Arc(9, 500, 60, 0, Point2d());
+    std::vector<Point2d> a = BroadseamArc(9, 500, 50, 0, Point2d());
+    std::vector<Point2d> b = BroadseamArc(9, 500, 60, 0, Point2d());
     std::vector<Point3i> seam = Seam3d(0);
     struct Case {
         Point3i* seam;
@@ -260,8 +260,8 @@ TEST(BroadSeamPointData, NothingIsWrittenWithoutASeamAndTwoEdges)
 TEST(BroadSeamPointData, AShortSeamTakesItsLastPointAsTheMiddle)
 {
     CBasicSail sail;
-    std::vector<Point2d> a = Arc(9, 500, 50, 0, Point2d());
-    std::vector<Point2d> b = Arc(9, 500, 60, 0, Point2d());
+    std::vector<Point2d> a = BroadseamArc(9, 500, 50, 0, Point2d());
+    std::vector<Point2d> b = BroadseamArc(9, 500, 60, 0, Point2d());
     for (int n : {1, 2}) {
         std::vector<Point3i> seam = Seam3d(0, n);
         Record r;

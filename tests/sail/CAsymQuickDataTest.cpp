@@ -27,7 +27,7 @@ using testsupport::Load;
 using testsupport::Store;
 using testsupport::Within;
 
-constexpr int kFoot = 539400;   // a new sail's foot
+constexpr int kAsymFoot = 539400;   // a new sail's foot
 constexpr int kHead = 20000;    // and its headboard
 constexpr int kMaxGirth = 700000;
 
@@ -42,7 +42,7 @@ struct AsymFixture : ::testing::Test {
     void SetUp() override
     {
         sail.SetSailType(CBasicSail::Asym);
-        quick.SetFootLength(kFoot);
+        quick.SetFootLength(kAsymFoot);
         quick.SetMaxGirth(kMaxGirth);
         quick.SetMaxGirthPos(50.0);
         quick.SetVertCamber(8.0);
@@ -104,7 +104,7 @@ TEST_F(AsymFixture, RecordRoundTripsAndAShortOneChangesNothing)
 TEST_F(AsymFixture, FreshGirthCurveMirrorsItsHandlesThroughTheMaximum)
 {
     const double G = kMaxGirth;
-    const double F = kFoot;
+    const double F = kAsymFoot;
     EXPECT_EQ(Girth(0, 0), Point3d(0.0, F, 0.0));
     EXPECT_EQ(Girth(0, 2), Point3d(25.0, (F + G) / 2.0, 0.0));
     EXPECT_EQ(Girth(0, 3), Point3d(50.0, G, 0.0));
@@ -133,7 +133,7 @@ TEST_F(AsymFixture, FreshGirthCurveMirrorsItsHandlesThroughTheMaximum)
     // The girth handles answer in display units.
     const GlobalSettings* settings = GetGlobalSettings();
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(quick.GetGirthAt(0), Point2d(0.0, settings->ToUiUnits(static_cast<double>(kFoot))));
+    EXPECT_EQ(quick.GetGirthAt(0), Point2d(0.0, settings->ToUiUnits(static_cast<double>(kAsymFoot))));
     EXPECT_EQ(quick.GetGirthAt(3), Point2d(50.0, settings->ToUiUnits(static_cast<double>(kMaxGirth))));
     EXPECT_EQ(quick.GetGirthAt(2), Point2d());
     EXPECT_EQ(quick.GetVertCamberAt(1), Point2d());
@@ -155,7 +155,7 @@ TEST_F(AsymFixture, SectionsTakeTheirGirthFromTheCurveButTheFootKeepsItsOwn)
     EXPECT_EQ(sail.GetHeadSection().GetGirth(), head);
     // Between the foot and the maximum the girth lies between theirs.
     const int low = sail.GetSections()[1]->GetGirth();
-    EXPECT_GT(low, kFoot);
+    EXPECT_GT(low, kAsymFoot);
     EXPECT_LT(low, kMaxGirth);
 }
 
@@ -199,7 +199,7 @@ TEST_F(AsymFixture, DraggingTheGirthMaximumSidewaysChangesOnlyItsGirth)
     const Point3d footInner = Girth(0, 1);
     quick.UiUpdate(CAsymQuickData::kEditGirth, 0, Screen(0.0, 500000.0));
     EXPECT_EQ(quick.GetFootLength(), 500000);
-    EXPECT_EQ(Girth(0, 1), footInner + Point3d(0.0, 500000.0 - kFoot, 0.0));
+    EXPECT_EQ(Girth(0, 1), footInner + Point3d(0.0, 500000.0 - kAsymFoot, 0.0));
 }
 
 TEST_F(AsymFixture, AnInnerHandleAtTheMaximumTurnsTheOtherOnTheFarSide)
@@ -235,7 +235,7 @@ TEST_F(AsymFixture, CopyTakesThePositionsAndCamberAndStartsTheHandlesAfresh)
     EXPECT_EQ(quick.GetVertCamber(), 5.0);
     EXPECT_EQ(quick.GetVertCamPos(), 30.0);
     EXPECT_EQ(quick.GetMaxGirth(), kMaxGirth);
-    EXPECT_EQ(quick.GetFootLength(), kFoot);
+    EXPECT_EQ(quick.GetFootLength(), kAsymFoot);
     EXPECT_FALSE(quick.GetCurvesInitialised());
 }
 

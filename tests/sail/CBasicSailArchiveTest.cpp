@@ -45,7 +45,7 @@ using testsupport::StoreWith;
 constexpr int kSchema = 78;
 
 // ---- Little-endian bytes, as the archive writes them.
-using Bytes = testsupport::LittleEndianBytes;
+using WrittenBytes = testsupport::LittleEndianBytes;
 
 // A sail whose date does not change between runs.
 std::unique_ptr<CBasicSail> DatedSail()
@@ -339,7 +339,7 @@ TEST(CBasicSailArchiveTest, DefaultRecordStartsWithItsClassAndTheSailsOwnFieldsB
 {
     auto sail = DatedSail();
     const std::vector<BYTE> stored = Store(*sail);
-    Bytes want;
+    WrittenBytes want;
     want.Put<WORD>(0xFFFF).Put<WORD>(kSchema).Put<WORD>(10);
     want.b.insert(want.b.end(), {'C', 'B', 'a', 's', 'i', 'c', 'S', 'a', 'i', 'l'});
     want.Put<BYTE>(0).Put<int>(539400).Put<int>(sail->GetLeechLength()).Put<int>(1550000);
@@ -853,7 +853,7 @@ TEST(CBasicSailArchiveTest, QuickSectionDataInterleavesItsTwoArrays)
 {
     // The hand-built record holds the pairs (1, 10), (2, 11), (3, 12), (4, 13).
     const std::vector<BYTE> again = Store(*Read(OldRecord(kSchema)));
-    Bytes pairs;
+    WrittenBytes pairs;
     for (int i = 0; i < 4; ++i)
         pairs.Put<double>(1.0 + i).Put<double>(10.0 + i);
     pairs.Put<double>(11.0).Put<int>(6);

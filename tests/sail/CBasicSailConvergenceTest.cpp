@@ -346,7 +346,7 @@ namespace {
 // (80 % of the design leech down from the head, its span the foot the sail measures
 // without it); the split clew's clew height is the one it has there, its lower foot
 // the foot it measures. The batten's values are cleared again, auto converge as given.
-std::unique_ptr<CBasicSail> SplitClewMain(const referencedesigns::ReferenceBoat& boat, bool clewByLeech,
+std::unique_ptr<CBasicSail> MakeSplitClewMain(const referencedesigns::ReferenceBoat& boat, bool clewByLeech,
                                           bool autoConverge)
 {
     auto sail = boat.Sail(SailKind::Main);
@@ -390,7 +390,7 @@ TEST(CBasicSailConvergenceTest, ASplitClewMainStartsItsValuesConvergesAndTakesIt
         int values[2];
     };
     auto converge = [&boat](bool given) {
-        auto sail = SplitClewMain(boat, false, false);
+        auto sail = MakeSplitClewMain(boat, false, false);
         EXPECT_TRUE(sail->GetUsingSplitClewSection());
         const int luff = sail->GetFinihsedLuff();
         sail->SetLuffLength(luff - 3000, true);
@@ -432,7 +432,7 @@ TEST(CBasicSailConvergenceTest, ASplitClewMainStartsItsValuesConvergesAndTakesIt
 TEST(CBasicSailConvergenceTest, ASplitClewMainThatCannotConvergePutsItsClosestSetBack)
 {
     const auto boat = referencedesigns::MakeBoat();
-    auto sail = SplitClewMain(boat, false, false);
+    auto sail = MakeSplitClewMain(boat, false, false);
     const int clewHeight = sail->GetFinihsedLuff() + 100000;
     sail->SetSplitClewClewHeight(clewHeight);
     ASSERT_TRUE(sail->GetUsingSplitClewSection());
@@ -444,7 +444,7 @@ TEST(CBasicSailConvergenceTest, ASplitClewMainThatCannotConvergePutsItsClosestSe
     EXPECT_GT(clewHeight - (sail->GetClewSurface().z - sail->GetOrigin(MAST_MAX_BEND).z), 1);
     EXPECT_FALSE(sail->GetFinishedConverged());
 
-    auto rebuilt = SplitClewMain(boat, false, true);
+    auto rebuilt = MakeSplitClewMain(boat, false, true);
     rebuilt->SetSplitClewClewHeight(clewHeight);
     rebuilt->GetSurface(0.0);
     EXPECT_FALSE(rebuilt->IsGeomDirty());
@@ -466,7 +466,7 @@ TEST(CBasicSailConvergenceTest, ASplitClewMainPlacesItsBattensBetweenTheirRefere
     const auto boat = referencedesigns::MakeBoat();
     for (int pairs : {1, 2}) {
         SCOPED_TRACE(pairs);
-        auto sail = SplitClewMain(boat, false, false);
+        auto sail = MakeSplitClewMain(boat, false, false);
         auto* batten = new CSailBatten(*sail, false, 20.0, 100000, 90.0, 0);
         sail->GetBattenList().push_back(batten);
         ASSERT_TRUE(sail->ConvergeFinished());

@@ -74,7 +74,7 @@ Lengths LengthsOf(CBasicSail::SailType_t type)
 // A sail of the type on the rig with its clew placed by the leech, a headboard along
 // x that the diagonal includes, a gaff twisted by 10 degrees and a tack 0.50000700 m
 // up.
-void MakeSail(CBasicSail& sail, CRigData* rig, CBasicSail::SailType_t type, int mount)
+void MakeMountedSail(CBasicSail& sail, CRigData* rig, CBasicSail::SailType_t type, int mount)
 {
     sail.SetRigData(rig);
     sail.SetSailType(type);
@@ -151,7 +151,7 @@ TEST(CBasicSailCornersTest, CornersOfEverySailTypeOnBothRigs)
         CRigData rig;
         (c.rig == 0 ? MastheadRig : FractionalRig)(rig);
         CBasicSail sail;
-        MakeSail(sail, &rig, c.type, c.mount);
+        MakeMountedSail(sail, &rig, c.type, c.mount);
         SCOPED_TRACE(testing::Message() << "rig " << c.rig << " state " << c.state << " type " << c.type << " mount "
                                         << c.mount);
         EXPECT_EQ(sail.GetClew(), c.clew);
@@ -220,7 +220,7 @@ TEST(CBasicSailCornersTest, UnusedTypesSitAtTheOriginOnARig)
     MastheadRig(rig);
     for (int type : {6, 8}) {
         CBasicSail sail;
-        MakeSail(sail, &rig, static_cast<CBasicSail::SailType_t>(type), 0);
+        MakeMountedSail(sail, &rig, static_cast<CBasicSail::SailType_t>(type), 0);
         EXPECT_EQ(sail.GetClew(), Point3i()) << type;
         EXPECT_EQ(sail.GetHead(true, MAST_PRE_BEND), Point3i()) << type;
         EXPECT_EQ(sail.GetHead(false, MAST_MAX_BEND), Point3i()) << type;
@@ -235,10 +235,10 @@ TEST(CBasicSailCornersTest, GenoaOnAMissingForestayTakesTheRigsOwn)
     CRigData rig;
     FractionalRig(rig); // rig-wide forestays 0, 1 and 2
     CBasicSail own;
-    MakeSail(own, &rig, CBasicSail::Genoa, 0);
+    MakeMountedSail(own, &rig, CBasicSail::Genoa, 0);
     for (int mount : {3, -1}) {
         CBasicSail sail;
-        MakeSail(sail, &rig, CBasicSail::Genoa, mount);
+        MakeMountedSail(sail, &rig, CBasicSail::Genoa, mount);
         EXPECT_EQ(sail.GetRigMount(), mount);
         EXPECT_EQ(sail.GetHead(true, MAST_PRE_BEND), own.GetHead(true, MAST_PRE_BEND)) << mount;
         EXPECT_EQ(sail.GetRigMount(), 0) << mount;
@@ -246,7 +246,7 @@ TEST(CBasicSailCornersTest, GenoaOnAMissingForestayTakesTheRigsOwn)
     }
     // Other types keep whatever mount they have.
     CBasicSail main;
-    MakeSail(main, &rig, CBasicSail::Main, 7);
+    MakeMountedSail(main, &rig, CBasicSail::Main, 7);
     main.GetHead(true, MAST_MAX_BEND);
     EXPECT_EQ(main.GetRigMount(), 7);
 }
@@ -258,10 +258,10 @@ TEST(CBasicSailCornersTest, TackHeightIsTruncatedForTheRigAndRoundedAlongTheFore
     CRigData rig;
     MastheadRig(rig);
     CBasicSail low;
-    MakeSail(low, &rig, CBasicSail::Genoa, 0);
+    MakeMountedSail(low, &rig, CBasicSail::Genoa, 0);
     low.SetTackHeight(0.0);
     CBasicSail high;
-    MakeSail(high, &rig, CBasicSail::Genoa, 0);
+    MakeMountedSail(high, &rig, CBasicSail::Genoa, 0);
     high.SetTackHeight(40000.9);
     const double theta = rig.GetForestayAngle(0, MAST_MAX_BEND);
     const Point3i lift = high.GetHead(true, MAST_MAX_BEND) - low.GetHead(true, MAST_MAX_BEND);
@@ -269,7 +269,7 @@ TEST(CBasicSailCornersTest, TackHeightIsTruncatedForTheRigAndRoundedAlongTheFore
     EXPECT_EQ(lift.x, static_cast<int>(std::floor(40000.9 / std::tan(theta) + 0.5)));
 
     CBasicSail main;
-    MakeSail(main, &rig, CBasicSail::Main, 0);
+    MakeMountedSail(main, &rig, CBasicSail::Main, 0);
     main.SetTackHeight(40000.9);
     Point3i hoist = rig.GetMainHoistPosition(0, 1500000, 40000, MAST_MAX_BEND);
     hoist.z += 30000;
@@ -284,7 +284,7 @@ TEST(CBasicSailCornersTest, MainClewFollowsTheMastRake)
     CRigData rig;
     MastheadRig(rig); // rake 0.034890799655936229 rad
     CBasicSail sail;
-    MakeSail(sail, &rig, CBasicSail::Main, 0);
+    MakeMountedSail(sail, &rig, CBasicSail::Main, 0);
     sail.SetDiagIncHeadBoard(false);
     sail.SetLuffLength(1200000, false);
     sail.SetFootLength(500000, false, false);
@@ -295,7 +295,7 @@ TEST(CBasicSailCornersTest, MainClewFollowsTheMastRake)
     EXPECT_EQ(sail.GetOrigin(MAST_MAX_BEND), T);
     EXPECT_EQ(sail.GetClew(), T + Point3i(499696, 0, -17442));
     CBasicSail bare;
-    MakeSail(bare, nullptr, CBasicSail::Main, 0);
+    MakeMountedSail(bare, nullptr, CBasicSail::Main, 0);
     bare.SetDiagIncHeadBoard(false);
     bare.SetLuffLength(1200000, false);
     bare.SetFootLength(500000, false, false);
@@ -320,7 +320,7 @@ TEST(CBasicSailCornersTest, GaffTopsailHeadDropFollowsTheMastRake)
     CRigData rig;
     MastheadRig(rig);
     CBasicSail sail;
-    MakeSail(sail, &rig, CBasicSail::GaffTopsail, 0);
+    MakeMountedSail(sail, &rig, CBasicSail::GaffTopsail, 0);
     sail.SetClewPosByLeech(false);
     sail.SetTackAngle(1.2);
     const Point3i H = sail.GetHead(true, MAST_MAX_BEND);
@@ -339,7 +339,7 @@ TEST(CBasicSailCornersTest, GaffTopsailHeadDropFollowsTheMastRake)
 TEST(CBasicSailCornersTest, DesignsThatCloseNoTriangleStillGivePoints)
 {
     CBasicSail genoa;
-    MakeSail(genoa, nullptr, CBasicSail::Genoa, 0);
+    MakeMountedSail(genoa, nullptr, CBasicSail::Genoa, 0);
     genoa.SetLuffLength(1000000, false);
     genoa.SetFootLength(400000, false, false);
     genoa.SetLeechLength(1500000, false);
@@ -352,7 +352,7 @@ TEST(CBasicSailCornersTest, DesignsThatCloseNoTriangleStillGivePoints)
     EXPECT_EQ(genoa.GetClew(), Point3i());
 
     CBasicSail main;
-    MakeSail(main, nullptr, CBasicSail::Main, 0);
+    MakeMountedSail(main, nullptr, CBasicSail::Main, 0);
     main.SetLuffLength(1000000, false);
     main.SetFootLength(400000, false, false);
     main.SetLeechLength(2000000, false);
@@ -361,7 +361,7 @@ TEST(CBasicSailCornersTest, DesignsThatCloseNoTriangleStillGivePoints)
     EXPECT_EQ(main.GetClew(), Point3i(400000, 0, 0));
 
     CBasicSail topsail;
-    MakeSail(topsail, nullptr, CBasicSail::GaffTopsail, 0);
+    MakeMountedSail(topsail, nullptr, CBasicSail::GaffTopsail, 0);
     topsail.SetLuffLength(300000, false);
     topsail.SetLeechLength(200000, false);
     topsail.SetHeadBoardWidth(600000, false);
@@ -389,7 +389,7 @@ TEST(CBasicSailCornersTest, DesignsThatCloseNoTriangleStillGivePoints)
     CRigData rig;
     FractionalRig(rig);
     CBasicSail gaff;
-    MakeSail(gaff, &rig, CBasicSail::Gaff, 0);
+    MakeMountedSail(gaff, &rig, CBasicSail::Gaff, 0);
     gaff.SetGaffDiagonal(-5, false);
     const Point3i throat = gaff.GetThroat();
     const Point3i tack = gaff.GetOrigin(MAST_MAX_BEND);
@@ -405,9 +405,9 @@ TEST(CBasicSailCornersTest, ThroatIsKeptWhileCleanExceptForGaffLow)
     CRigData rig;
     FractionalRig(rig);
     CBasicSail gaff;
-    MakeSail(gaff, &rig, CBasicSail::Gaff, 0);
+    MakeMountedSail(gaff, &rig, CBasicSail::Gaff, 0);
     CBasicSail low;
-    MakeSail(low, &rig, CBasicSail::GaffLow, 0);
+    MakeMountedSail(low, &rig, CBasicSail::GaffLow, 0);
     const Point3i kept = gaff.GetThroat();
     gaff.rebuild_surface();
     low.rebuild_surface();
@@ -427,10 +427,10 @@ TEST(CBasicSailCornersTest, GaffLowHeadIgnoresTheBendState)
     CRigData rig;
     MastheadRig(rig);
     CBasicSail low;
-    MakeSail(low, &rig, CBasicSail::GaffLow, 0);
+    MakeMountedSail(low, &rig, CBasicSail::GaffLow, 0);
     EXPECT_EQ(low.GetHead(true, MAST_PRE_BEND), low.GetHead(true, MAST_MAX_BEND));
     EXPECT_EQ(low.GetThroat(MAST_MID_BEND), low.GetHead(true, MAST_MAX_BEND));
     CBasicSail gaff;
-    MakeSail(gaff, &rig, CBasicSail::Gaff, 0);
+    MakeMountedSail(gaff, &rig, CBasicSail::Gaff, 0);
     EXPECT_NE(gaff.GetThroat(MAST_PRE_BEND), gaff.GetThroat(MAST_MAX_BEND));
 }

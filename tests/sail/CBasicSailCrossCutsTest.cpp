@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kW = 300000;
-constexpr int kH = 600000;
+using testsails::kH;
+using testsails::kW;
 
 // Luff (0, 0, 0)-(0, 0, kH), clew (kW, 0, 0), head and aft head corner (0, 0, kH); the
 // built luff and leech are the straight lines, the surface the flat rectangle when

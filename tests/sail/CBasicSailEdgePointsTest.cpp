@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int kLuff = 1000000;
-constexpr int kFoot = 400000;
+constexpr int kEdgeLuff = 1000000;
+constexpr int kEdgeFoot = 400000;
 
-void MakeSail(CBasicSail& sail, CBasicSail::SailType_t type) { testsails::MakeSail(sail, type, kLuff, kFoot); }
+void MakeEdgeSail(CBasicSail& sail, CBasicSail::SailType_t type) { testsails::MakeSail(sail, type, kEdgeLuff, kEdgeFoot); }
 
 // The distance of p from the infinite line through a and b.
 double DistanceToLine(const Point3i& p, const Point3i& a, const Point3i& b)
@@ -42,8 +42,8 @@ TEST(CBasicSailEdgePointsTest, StraightLuffOfEachSailType)
 {
     const double genoaSin = std::sin(std::acos(0.4));
     const int genoaZ = static_cast<int>(std::floor(genoaSin * 500000 + 100 + 0.5));
-    const double spinAngle = std::acos(200000.0 / kLuff);
-    const double asymAngle = std::acos(kFoot / 2.0 / kLuff); // isosceles: luff = leech
+    const double spinAngle = std::acos(200000.0 / kEdgeLuff);
+    const double asymAngle = std::acos(kEdgeFoot / 2.0 / kEdgeLuff); // isosceles: luff = leech
     const struct {
         CBasicSail::SailType_t type;
         Point3i want;
@@ -62,7 +62,7 @@ TEST(CBasicSailEdgePointsTest, StraightLuffOfEachSailType)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         CBasicSail sail;
-        MakeSail(sail, c.type);
+        MakeEdgeSail(sail, c.type);
         EXPECT_EQ(sail.GetStraightLuffAt(0.5, 100), c.want);
     }
 }
@@ -77,7 +77,7 @@ TEST(CBasicSailEdgePointsTest, MainStraightLuffFollowsTheRakedLuffLine)
     rig.SetMastRake(60000);
     testrigs::Bend(rig, 40000.0);
     CBasicSail sail;
-    MakeSail(sail, CBasicSail::Main);
+    MakeEdgeSail(sail, CBasicSail::Main);
     sail.SetRigData(&rig);
     const Point3i O = sail.GetOrigin(MAST_MAX_BEND);
     const Point3i H = sail.GetHead(true, MAST_MAX_BEND);
@@ -89,7 +89,7 @@ TEST(CBasicSailEdgePointsTest, MainStraightLuffFollowsTheRakedLuffLine)
     // A luff without round leans with the mast as the straight luff does.
     const Point3i q = sail.GetLuffAt(0.5, 0);
     const double rise = std::fabs(std::atan(static_cast<double>(H.z - O.z) / (H.x - O.x)));
-    EXPECT_NEAR(q.z, std::floor(std::sin(rise) * kLuff / 2 + O.z + 0.5), 1);
+    EXPECT_NEAR(q.z, std::floor(std::sin(rise) * kEdgeLuff / 2 + O.z + 0.5), 1);
     EXPECT_LT(DistanceToLine(q, O, H), 2.0);
 }
 
@@ -104,7 +104,7 @@ TEST(CBasicSailEdgePointsTest, AsymmetricWithLowSectionsTakesTheRigLuffAngle)
     rig.SetSpinPoleHeight(100000);
     rig.SetSpinHoist(1400000);
     CBasicSail sail;
-    MakeSail(sail, CBasicSail::Asym);
+    MakeEdgeSail(sail, CBasicSail::Asym);
     sail.SetRigData(&rig);
     const Point3i own = sail.GetStraightLuffAt(0.5, 0);
     sail.GetSections().push_back(new CSailSection(&sail, 10, 40, 0, 0, 0, -0.1, 0));
@@ -112,8 +112,8 @@ TEST(CBasicSailEdgePointsTest, AsymmetricWithLowSectionsTakesTheRigLuffAngle)
     const Point3i M = rig.GetSpinMastPoint(0);
     const double theta = std::atan((M.z - P.z) / std::hypot(M.x - P.x, M.y - P.y));
     const Point3i p = sail.GetStraightLuffAt(0.5, 0);
-    EXPECT_EQ(p, Point3i(static_cast<int>(std::floor(std::cos(theta) * kLuff / 2 + 0.5)), 0,
-                         static_cast<int>(std::floor(std::sin(theta) * kLuff / 2 + 0.5))));
+    EXPECT_EQ(p, Point3i(static_cast<int>(std::floor(std::cos(theta) * kEdgeLuff / 2 + 0.5)), 0,
+                         static_cast<int>(std::floor(std::sin(theta) * kEdgeLuff / 2 + 0.5))));
     EXPECT_NE(p, own);
 }
 
@@ -122,11 +122,11 @@ TEST(CBasicSailEdgePointsTest, AsymmetricWithLowSectionsTakesTheRigLuffAngle)
 TEST(CBasicSailEdgePointsTest, GaffStraightLuffTurnsAtTheThroat)
 {
     CBasicSail sail;
-    MakeSail(sail, CBasicSail::Gaff);
+    MakeEdgeSail(sail, CBasicSail::Gaff);
     // A leech long enough to raise the peak above the throat.
     sail.SetLeechLength(1300000, false);
     const Point3i Th = sail.GetThroat();
-    ASSERT_EQ(Th, Point3i(0, 0, kLuff));
+    ASSERT_EQ(Th, Point3i(0, 0, kEdgeLuff));
     EXPECT_EQ(sail.GetStraightLuffAtZ(400000), Point3i(0, 0, 400000));
     const Point3i H = sail.GetHead(true, MAST_MAX_BEND);
     ASSERT_GT(H.z, Th.z);
@@ -141,7 +141,7 @@ TEST(CBasicSailEdgePointsTest, GaffStraightLuffTurnsAtTheThroat)
 TEST(CBasicSailEdgePointsTest, SpinnakerLuffPointsComeFromItsLuffCurve)
 {
     CBasicSail sail;
-    MakeSail(sail, CBasicSail::Spinnaker);
+    MakeEdgeSail(sail, CBasicSail::Spinnaker);
     for (int z : {0, 500000, 1000000})
         sail.GetLuffBCurve().PushPoint(Point3i(-50000, 0, z));
     sail.GetLuffBCurve().ReBuild();
@@ -156,7 +156,7 @@ TEST(CBasicSailEdgePointsTest, SpinnakerLuffPointsComeFromItsLuffCurve)
 TEST(CBasicSailEdgePointsTest, LeechPointsFollowTheLeechCurve)
 {
     CBasicSail sail;
-    MakeSail(sail, CBasicSail::Main);
+    MakeEdgeSail(sail, CBasicSail::Main);
     sail.SetClewPosByLeech(false);
     sail.SetClewHeight(100000);
     const Point3i C = sail.GetClew();
@@ -177,7 +177,7 @@ TEST(CBasicSailEdgePointsTest, LeechPointsFollowTheLeechCurve)
 TEST(CBasicSailEdgePointsTest, SmoothLuffIsCutAcrossTheSail)
 {
     CBasicSail sail;
-    MakeSail(sail, CBasicSail::Main);
+    MakeEdgeSail(sail, CBasicSail::Main);
     sail.SetClewPosByLeech(false);
     sail.SetClewHeight(0);
     for (int z : {0, 500000, 1000000})
@@ -209,8 +209,8 @@ TEST(CBasicSailEdgePointsTest, LeechPointsOfTheBuiltSurface)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
         CBasicSail sail;
-        MakeSail(sail, c.type);
-        surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kFoot, c.height);
+        MakeEdgeSail(sail, c.type);
+        surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kEdgeFoot, c.height);
         int n = 0;
         std::unique_ptr<Point3i[]> pts(sail.GetLeechPoints(n));
         ASSERT_NE(pts, nullptr);
@@ -218,9 +218,9 @@ TEST(CBasicSailEdgePointsTest, LeechPointsOfTheBuiltSurface)
         if (c.count > 0) {
             EXPECT_EQ(n, c.count);
         }
-        EXPECT_NEAR(pts[0].x, kFoot, 1);
+        EXPECT_NEAR(pts[0].x, kEdgeFoot, 1);
         EXPECT_NEAR(pts[0].z, 0, 1);
-        EXPECT_NEAR(pts[n - 1].x, kFoot, 1);
+        EXPECT_NEAR(pts[n - 1].x, kEdgeFoot, 1);
         EXPECT_NEAR(pts[n - 1].z, c.height, 1);
     }
 }

@@ -13,6 +13,7 @@
 #include "support/Points.h"
 #include "support/SurfaceTestSupport.h"
 #include "support/TestRigs.h"
+#include "TestSails.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr int kW = 300000;
-constexpr int kH = 600000;
+using testsails::kH;
+using testsails::kW;
 
 // The flat rectangle w x h from the origin in the x-z plane, in two bands of a fore
 // and an aft patch.
@@ -39,7 +40,7 @@ void AddFlatBands(SailSurface& s, int w = kW, int h = kH)
 }
 
 // A raked, bent mast on a base with a masthead forestay.
-void MastheadRig(CRigData& rig)
+void GaffMastheadRig(CRigData& rig)
 {
     rig.SetMastBase(30000);
     rig.SetMastRake(60000);
@@ -83,7 +84,7 @@ double OffLine(const Point3i& a, const Point3i& b, const Point3i& c)
 TEST(CBasicSailEdgesTest, TackStandsOnTheRig)
 {
     CRigData rig;
-    MastheadRig(rig);
+    GaffMastheadRig(rig);
     for (auto type : {CBasicSail::Main, CBasicSail::Gaff, CBasicSail::GaffLow, CBasicSail::Dhow}) {
         CBasicSail sail;
         SetLengths(sail, type, &rig);
@@ -119,7 +120,7 @@ TEST(CBasicSailEdgesTest, TackStandsOnTheRig)
 TEST(CBasicSailEdgesTest, SplitForestayMovesTheGenoaTackAboveTheSplit)
 {
     CRigData rig;
-    MastheadRig(rig);
+    GaffMastheadRig(rig);
     rig.SetSplitForestayOffset(1);
     rig.SetSplitForestayDistance(400000);
     rig.SetForestayCrane(5000);
@@ -154,7 +155,7 @@ TEST(CBasicSailEdgesTest, SplitForestayMovesTheGenoaTackAboveTheSplit)
 TEST(CBasicSailEdgesTest, TackWithoutRigIsTheOriginOrTheKeptOne)
 {
     CRigData rig;
-    MastheadRig(rig);
+    GaffMastheadRig(rig);
     for (auto type : {CBasicSail::Main, CBasicSail::Gaff, static_cast<CBasicSail::SailType_t>(6)}) {
         CBasicSail sail;
         SetLengths(sail, CBasicSail::Gaff, &rig);
@@ -174,7 +175,7 @@ TEST(CBasicSailEdgesTest, TackWithoutRigIsTheOriginOrTheKeptOne)
 TEST(CBasicSailEdgesTest, ClewHeightOnARig)
 {
     CRigData rig;
-    MastheadRig(rig);
+    GaffMastheadRig(rig);
     const int h = 70001;
     auto genoaLengths = [h](CBasicSail& genoa, double alpha) {
         const double x = genoa.GetLuffPerp() / std::sin(alpha) + h / std::tan(alpha);
@@ -373,7 +374,7 @@ TEST(CBasicSailEdgesTest, RelativeUpdatesFollowTheNewLength)
 TEST(CBasicSailEdgesTest, OldTackHeightAndRelativeLuffPerpFollowTheMount)
 {
     CRigData rig;
-    MastheadRig(rig);
+    GaffMastheadRig(rig);
     rig.SetTackPin(12000);
     CForeTriangle* inner = rig.AddForestay();
     inner->SetTackPin(7000);
@@ -443,8 +444,8 @@ TEST(CBasicSailEdgesTest, EdgesOfASailWithoutRigRunCornerToCorner)
 namespace {
 
 // A cambered sail kW x kH: flat on the luff (y = 0, so that the tack of a sail without
-// a rig is the zero point) and bellied to kDepth a third of the way aft.
-constexpr int kDepth = 40000;
+// a rig is the zero point) and bellied to kCamberDepth a third of the way aft.
+constexpr int kCamberDepth = 40000;
 void AddCamberedBands(SailSurface& s)
 {
     const double belly[7] = {0, 1, 1, 0.8, 0.6, 0.3, 0.1};
@@ -453,7 +454,7 @@ void AddCamberedBands(SailSurface& s)
             Point3d net[16];
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 4; ++j)
-                    net[4 * i + j] = Point3d(kW * (0.5 * side + 0.5 * j / 3.0), kDepth * belly[3 * side + j],
+                    net[4 * i + j] = Point3d(kW * (0.5 * side + 0.5 * j / 3.0), kCamberDepth * belly[3 * side + j],
                                              kH * ((k + i / 3.0) / 2));
             s.AddPatch(new CubicBezierPatch(net));
         }

@@ -13,6 +13,7 @@
 #include "sail/details/CSailReefPoint.h"
 
 #include "support/SurfaceTestSupport.h"
+#include "TestSails.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr int kW = 300000;
-constexpr int kH = 600000;
+using testsails::kH;
+using testsails::kW;
 
 constexpr int kLeadLuff = 1000000;
 
@@ -40,13 +41,13 @@ void MakeLeadGenoa(CBasicSail& sail, int lift, double sheetingPosition)
     sail.GetLuffBCurve().ReBuild();
 }
 
-Point3d At(const LineList3D::Vertex& v) { return Point3d(v.x, v.y, v.z); }
+Point3d VertexPoint(const LineList3D::Vertex& v) { return Point3d(v.x, v.y, v.z); }
 
 // The lead's first and last vertices.
-Point3d LeadStart(const LineList3D& lines) { return At(lines.GetSegments().front()); }
-Point3d LeadEnd(const LineList3D& lines) { return At(lines.GetSegments().back()); }
+Point3d LeadStart(const LineList3D& lines) { return VertexPoint(lines.GetSegments().front()); }
+Point3d LeadEnd(const LineList3D& lines) { return VertexPoint(lines.GetSegments().back()); }
 
-void ExpectNear(const Point3d& got, const Point3d& want, double tol)
+void ExpectFootNear(const Point3d& got, const Point3d& want, double tol)
 {
     EXPECT_NEAR(got.x, want.x, tol);
     EXPECT_NEAR(got.y, want.y, tol);
@@ -232,10 +233,10 @@ TEST(CBasicSailFootTest, GenoaLeadRunsOnToTheDeck)
             EXPECT_EQ(v.rgba[0] + v.rgba[1] + v.rgba[2], 0.0f);
             EXPECT_EQ(v.rgba[3], 1.0f);
         }
-        ExpectNear(LeadStart(lines), c.start, 1.0);
-        ExpectNear(LeadEnd(lines), c.end, 3.0);
+        ExpectFootNear(LeadStart(lines), c.start, 1.0);
+        ExpectFootNear(LeadEnd(lines), c.end, 3.0);
         // The clew is the last point of the surface path.
-        ExpectNear(At(lines.GetSegments()[lines.GetSegments().size() - 2]), Point3d(kW, 0, c.lift), 1.0);
+        ExpectFootNear(VertexPoint(lines.GetSegments()[lines.GetSegments().size() - 2]), Point3d(kW, 0, c.lift), 1.0);
     }
 }
 
@@ -256,7 +257,7 @@ TEST(CBasicSailFootTest, RollerReefedGenoaLeadsFromItsUnreefedClew)
     reefed.GetSheetLeadGeom3D(got);
     ASSERT_EQ(got.GetNumSegments(), want.GetNumSegments());
     for (size_t i = 0; i < got.GetSegments().size(); ++i)
-        ExpectNear(At(got.GetSegments()[i]), At(want.GetSegments()[i]), 0.0);
+        ExpectFootNear(VertexPoint(got.GetSegments()[i]), VertexPoint(want.GetSegments()[i]), 0.0);
 }
 
 namespace {
@@ -330,16 +331,16 @@ TEST(CBasicSailFootTest, SpinnakerLinesRunToTheRig)
         rig.GetRotationBackwardsLocation(M);
         const Point3d u = Point3d(M - T).normal();
         if (c.sheet) {
-            ExpectNear(At(v[0]), Point3d(sail.GetClewSurface()), 0.0);
-            ExpectNear(InRig(sail, At(v[1])), Point3d(rig.GetSpinSheetPoint()), 3.0);
+            ExpectFootNear(VertexPoint(v[0]), Point3d(sail.GetClewSurface()), 0.0);
+            ExpectFootNear(InRig(sail, VertexPoint(v[1])), Point3d(rig.GetSpinSheetPoint()), 3.0);
             i = 2;
         }
         const double up = sail.GetHead(false, MAST_MAX_BEND).norm() + c.tackHeight;
-        ExpectNear(InRig(sail, At(v[i])), Point3d(T) + u * up, 3.0);
-        ExpectNear(InRig(sail, At(v[i + 1])), Point3d(M), 3.0);
+        ExpectFootNear(InRig(sail, VertexPoint(v[i])), Point3d(T) + u * up, 3.0);
+        ExpectFootNear(InRig(sail, VertexPoint(v[i + 1])), Point3d(M), 3.0);
         if (c.tack) {
-            ExpectNear(InRig(sail, At(v[i + 2])), Point3d(T) + u * c.tackHeight, 3.0);
-            ExpectNear(InRig(sail, At(v[i + 3])), Point3d(T), 3.0);
+            ExpectFootNear(InRig(sail, VertexPoint(v[i + 2])), Point3d(T) + u * c.tackHeight, 3.0);
+            ExpectFootNear(InRig(sail, VertexPoint(v[i + 3])), Point3d(T), 3.0);
         }
     }
 
@@ -365,9 +366,9 @@ TEST(CBasicSailFootTest, AsymmetricGetsLeadAndRigLines)
     sail.GetSheetLeadGeom3D(lines);
     ASSERT_GT(lines.GetNumSegments(), 4);
     const auto& v = lines.GetSegments();
-    ExpectNear(InRig(sail, At(v[v.size() - 1])), Point3d(rig.GetSpinPoleEndPoint(0, false)), 3.0);
+    ExpectFootNear(InRig(sail, VertexPoint(v[v.size() - 1])), Point3d(rig.GetSpinPoleEndPoint(0, false)), 3.0);
     // The lead ends on the deck a quarter of the foot on from the deck-level clew.
-    const Point3d end = At(v[v.size() - 7]);
+    const Point3d end = VertexPoint(v[v.size() - 7]);
     EXPECT_NEAR((end - Point3d(kW, 0, 0)).norm(), kW / 4, 1.0);
 }
 
@@ -392,13 +393,13 @@ TEST(CBasicSailFootTest, TiedDownReefedGenoaLeadsToTheReef)
     sail.GetSheetLeadGeom3D(lines);
     ASSERT_GE(lines.GetNumSegments(), 2);
     const double reefed = s + (1 - s) * 0.2;
-    ExpectNear(LeadStart(lines), Point3d(0, 0, sail.GetStraightLuffAt(reefed, 0).z), 1.0);
-    ExpectNear(At(lines.GetSegments()[lines.GetSegments().size() - 2]), Point3d(R), 1.0);
+    ExpectFootNear(LeadStart(lines), Point3d(0, 0, sail.GetStraightLuffAt(reefed, 0).z), 1.0);
+    ExpectFootNear(VertexPoint(lines.GetSegments()[lines.GetSegments().size() - 2]), Point3d(R), 1.0);
     // On from the raised clew down to the deck.
     EXPECT_NEAR(LeadEnd(lines).z, 0.0, 1.0);
 
     sail.SetDisplayReefingPoint(1);
     LineList3D unreefed;
     sail.GetSheetLeadGeom3D(unreefed);
-    ExpectNear(At(unreefed.GetSegments()[unreefed.GetSegments().size() - 2]), Point3d(kW, 0, 0), 1.0);
+    ExpectFootNear(VertexPoint(unreefed.GetSegments()[unreefed.GetSegments().size() - 2]), Point3d(kW, 0, 0), 1.0);
 }

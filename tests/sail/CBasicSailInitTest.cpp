@@ -19,7 +19,7 @@
 
 namespace {
 
-int StraightLeech(double luff, double foot) { return static_cast<int>(std::floor(std::sqrt(luff * luff + (foot - 20000) * (foot - 20000)) + 0.5)); }
+int StraightLeechLength(double luff, double foot) { return static_cast<int>(std::floor(std::sqrt(luff * luff + (foot - 20000) * (foot - 20000)) + 0.5)); }
 
 } // namespace
 
@@ -125,7 +125,7 @@ TEST(CBasicSailInitTest, ASailOnARigTakesItsLengthsFromTheMainMast)
         EXPECT_EQ(sail.GetLuffLength(), 2000000 - 150000 - 100);
         EXPECT_EQ(sail.GetFootLength(), 600000 - 100);
         EXPECT_EQ(sail.GetLuffPerp(), 1050000);
-        EXPECT_EQ(sail.GetLeechLength(), StraightLeech(1849900, 599900));
+        EXPECT_EQ(sail.GetLeechLength(), StraightLeechLength(1849900, 599900));
         // The edge offsets span the rig-derived lengths.
         EXPECT_EQ(sail.GetFootCurveData()->GetPoint(4).x, 599900.0);
         EXPECT_EQ(sail.GetLuffCurveData()->GetPoint(4).x, 1849900.0);

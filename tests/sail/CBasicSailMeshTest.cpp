@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int kW = 300000;
-constexpr int kH = 600000;
+using testsails::kH;
+using testsails::kW;
 
 // A rectangular main without a rig: the luff on x = 0 from the tack, the leech on
 // x = kW from the clew to the aft head corner (a headboard as wide as the foot), the

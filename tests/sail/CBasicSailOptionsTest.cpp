@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr auto kSmooth = static_cast<LeechStyle_t>(1);
-constexpr auto kHollow = static_cast<LeechStyle_t>(2);
+constexpr auto kSmoothLeech = static_cast<LeechStyle_t>(1);
+constexpr auto kHollowLeech = static_cast<LeechStyle_t>(2);
 
 CSailBatten* AddBatten(CBasicSail& sail, double leechPosition, bool full = true)
 {
@@ -138,7 +138,7 @@ TEST(CBasicSailOptionsTest, AHollowLeechGetsASegmentPerGap)
     CBasicSail plain;
     delete plain.GetSections().back();
     plain.GetSections().pop_back(); // five sections
-    plain.SetLeechStyle(kHollow);
+    plain.SetLeechStyle(kHollowLeech);
     EXPECT_EQ(plain.GetLeechStyle(), 2);
     EXPECT_EQ(plain.GetNumLeechSegments(), 4);
 
@@ -146,17 +146,17 @@ TEST(CBasicSailOptionsTest, AHollowLeechGetsASegmentPerGap)
     AddBatten(main, 30.0);
     AddBatten(main, 60.0)->SetIsIntermediateBatten(true);
     AddBatten(main, 90.0);
-    main.SetLeechStyle(kHollow);
+    main.SetLeechStyle(kHollowLeech);
     EXPECT_EQ(main.GetNumLeechSegments(), 3);
     // Other styles leave the segments alone.
-    main.SetLeechStyle(kSmooth);
+    main.SetLeechStyle(kSmoothLeech);
     EXPECT_EQ(main.GetNumLeechSegments(), 3);
 
     CBasicSail spinnaker;
     spinnaker.SetSailType(CBasicSail::Spinnaker);
     AddBatten(spinnaker, 40.0);
     AddBatten(spinnaker, 80.0);
-    spinnaker.SetLeechStyle(kHollow);
+    spinnaker.SetLeechStyle(kHollowLeech);
     EXPECT_EQ(spinnaker.GetNumLeechSegments(), 1);
     for (CSailBatten* b : spinnaker.GetBattenList())
         EXPECT_TRUE(b->GetIsIntermediateBatten());
@@ -168,7 +168,7 @@ TEST(CBasicSailOptionsTest, AbsoluteLeechHollowNeedsAHollowLeech)
     sail.SetLeechHollow(0, 0.2);
     EXPECT_EQ(sail.GetLeechHollowAbs(0), 0); // not a hollow style
     EXPECT_FALSE(sail.IsGeomDirty());        // rebuilt before reading
-    sail.SetLeechStyle(kHollow);
+    sail.SetLeechStyle(kHollowLeech);
     // Built hollow, the value is a fraction of the first segment's chord.
     const int abs = sail.GetLeechHollowAbs(0);
     EXPECT_GT(abs, 0);

@@ -23,7 +23,7 @@ std::vector<Point2d> PointsOf(CEditableCurve* curve)
 }
 
 // The sections at the given heights in place of the defaults.
-void SetSections(CBasicSail& sail, std::vector<double> positions)
+void SetDesignSections(CBasicSail& sail, std::vector<double> positions)
 {
     sail.DeleteSections();
     for (double p : positions)
@@ -40,7 +40,7 @@ int Offset(std::vector<Point2d> pts, double x)
 
 constexpr int kTypes[] = {0, 1, 2, 3, 4, 5, 7, 9, 6, 8};
 
-CSailBatten* AddBatten(CBasicSail& sail, double leechPosition)
+CSailBatten* AddDesignBatten(CBasicSail& sail, double leechPosition)
 {
     auto* b = new CSailBatten(sail);
     b->SetLeechPosition(leechPosition);
@@ -60,7 +60,7 @@ TEST(CBasicSailQuickDesignTest, DepthSignPerSailType)
         const auto type = static_cast<CBasicSail::SailType_t>(t);
         CBasicSail sail;
         sail.SetSailType(type);
-        SetSections(sail, {});
+        SetDesignSections(sail, {});
         const double S = sail.GetLuffCurveData()->GetPoint(4).x;
         sail.SetLuffCurveQuick(5000, 0.5);
         sail.SetLateralLuffCurveQuick(4000, 0.5);
@@ -124,7 +124,7 @@ TEST(CBasicSailQuickDesignTest, FivePointsAndEndPositions)
 TEST(CBasicSailQuickDesignTest, PercentFormsTruncateDepthsAndRoundGirth)
 {
     CBasicSail sail;
-    SetSections(sail, {});
+    SetDesignSections(sail, {});
     sail.SetLuffLength(1000099, false);
     sail.SetLuffCurveQuick(1.0, 40.0, false); // 10000.99
     int depth = 0;
@@ -175,7 +175,7 @@ TEST(CBasicSailQuickDesignTest, EdgeSettersLeaveTheGeometryClean)
 TEST(CBasicSailQuickDesignTest, RoachAndLeechSetEverySection)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
+    SetDesignSections(sail, {0.0, 0.5, 1.0});
     const double E = sail.GetLeechLength();
     sail.SetRoachQuick(3.7, 50, true);
     EXPECT_EQ(sail.GetQuickRoachValue(), 3);
@@ -200,7 +200,7 @@ TEST(CBasicSailQuickDesignTest, RoachAndLeechSetEverySection)
 
     CBasicSail spin;
     spin.SetSailType(CBasicSail::Spinnaker);
-    SetSections(spin, {-0.1, 0.0, 0.5});
+    SetDesignSections(spin, {-0.1, 0.0, 0.5});
     spin.SetLeechCurveQuick(20000, 0.5, 0, ParallelToFoot, false);
     const double Es = spin.GetLeechLength();
     const std::vector<Point2d> spinLeech = {Point2d(0, 0), Point2d(Es * 0.25, 15000), Point2d(Es * 0.5, 20000),
@@ -224,7 +224,7 @@ TEST(CBasicSailQuickDesignTest, LuffAndOffsetSetEverySection)
 {
     CBasicSail asym;
     asym.SetSailType(CBasicSail::Asym);
-    SetSections(asym, {0.0, 0.5});
+    SetDesignSections(asym, {0.0, 0.5});
     asym.GetSections()[0]->SetLuffRoach(77);
     asym.SetLuffCurveQuick(9001, 0.5);
     // The foot section takes no luff roach at all.
@@ -235,7 +235,7 @@ TEST(CBasicSailQuickDesignTest, LuffAndOffsetSetEverySection)
     // A spinnaker's roach follows its luff roach; the twist depth is an asymmetric's.
     CBasicSail spin;
     spin.SetSailType(CBasicSail::Spinnaker);
-    SetSections(spin, {0.0, 0.5});
+    SetDesignSections(spin, {0.0, 0.5});
     spin.SetLuffCurveQuick(9001, 0.5);
     EXPECT_EQ(spin.GetSections()[0]->GetRoach(), 0);
     EXPECT_EQ(spin.GetSections()[1]->GetLuffRoach(), 9001);
@@ -243,7 +243,7 @@ TEST(CBasicSailQuickDesignTest, LuffAndOffsetSetEverySection)
     EXPECT_EQ(spin.GetSections()[1]->GetLuffTwistDepth(), 0);
 
     CBasicSail main;
-    SetSections(main, {0.25});
+    SetDesignSections(main, {0.25});
     const double L = main.GetLuffLength();
     main.SetLuffOffsetQuick(0.01, 0.5);
     const std::vector<Point2d> twist = {Point2d(0, 0), Point2d(L * 0.25, 0.75 * L * 0.01), Point2d(L * 0.5, L * 0.01),
@@ -269,7 +269,7 @@ TEST(CBasicSailQuickDesignTest, GirthSetsTheLuffPerpendicularAndTheSpinnakersSec
     spin.SetSailType(CBasicSail::Spinnaker);
     spin.SetUsingFinishedLengths(true);
     spin.SetFootLength(500000, true, false);
-    SetSections(spin, {0.0, 0.5, 1.0});
+    SetDesignSections(spin, {0.0, 0.5, 1.0});
     spin.SetGirthQuick(600000, 0.5);
     EXPECT_EQ(spin.GetLuffPerp(), 600000);
     const double L = 1550000; // the default design luff
@@ -294,9 +294,9 @@ TEST(CBasicSailQuickDesignTest, GirthSetsTheLuffPerpendicularAndTheSpinnakersSec
 TEST(CBasicSailQuickDesignTest, LeechCurveDeletesTheBattensAndRebuildsTheSections)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
-    AddBatten(sail, 25.0);
-    AddBatten(sail, 75.0);
+    SetDesignSections(sail, {0.0, 0.5, 1.0});
+    AddDesignBatten(sail, 25.0);
+    AddDesignBatten(sail, 75.0);
     sail.SetLeechCurveQuick(20000, 0.5, 3, ParallelToWater, false);
     int depth = 0;
     double pos = 0.0;
@@ -334,10 +334,10 @@ TEST(CBasicSailQuickDesignTest, LeechCurveDeletesTheBattensAndRebuildsTheSection
 TEST(CBasicSailQuickDesignTest, RoachShapesTheBattensWhenTheSailHasThem)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
+    SetDesignSections(sail, {0.0, 0.5, 1.0});
     sail.GetSections()[1]->SetRoach(1234);
-    CSailBatten* low = AddBatten(sail, 30.0);
-    CSailBatten* high = AddBatten(sail, 80.0);
+    CSailBatten* low = AddDesignBatten(sail, 30.0);
+    CSailBatten* high = AddDesignBatten(sail, 80.0);
     sail.rebuild_surface();
     ASSERT_FALSE(sail.IsGeomDirty());
     sail.SetRoachQuick(2.0, 40.0, false);
@@ -362,11 +362,11 @@ TEST(CBasicSailQuickDesignTest, GirthStartsTheAsymmetricsGirthSearch)
     CBasicSail asym;
     asym.SetSailType(CBasicSail::Asym);
     asym.SetFootLength(500000, true, false);
-    SetSections(asym, heights);
+    SetDesignSections(asym, heights);
     CBasicSail alone;
     alone.SetSailType(CBasicSail::Asym);
     alone.SetFootLength(500000, true, false);
-    SetSections(alone, heights);
+    SetDesignSections(alone, heights);
 
     asym.SetGirthQuick(550000, 0.4);
     EXPECT_TRUE(asym.GetAsymGirthMark());

@@ -42,7 +42,7 @@ struct UiUnitsHeld {
     ~UiUnitsHeld() { settings.SetUiUnits(old); }
 };
 
-std::string ReadBytes(const std::string& path)
+std::string ReadReport(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -213,7 +213,7 @@ TEST(CBasicSailReportsTest, TheSectionReportWritesEachSectionWithRawDegreeBytes)
     std::string crlf;
     for (char c : expected)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    EXPECT_EQ(ReadBytes(path), crlf);
+    EXPECT_EQ(ReadReport(path), crlf);
 }
 
 TEST(CBasicSailReportsTest, AReportThatCannotBeWrittenLeavesNothingBehind)

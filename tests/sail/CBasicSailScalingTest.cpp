@@ -24,7 +24,7 @@ void SetMast(CRigData& rig, int mastHeight, int boomHeight, int boomLength)
 }
 
 // A sail of the type on the rig, its design lengths set without relative mode.
-void MakeSail(CBasicSail& sail, CRigData& rig, CBasicSail::SailType_t type)
+void MakeRiggedSail(CBasicSail& sail, CRigData& rig, CBasicSail::SailType_t type)
 {
     sail.SetRigData(rig);
     sail.SetSailType(type);
@@ -43,7 +43,7 @@ TEST(CBasicSailScalingTest, AMainScalesByHoistAndBoomTruncatingEachProduct)
     SetMast(from, 2000000, 200000, 500000);
     SetMast(to, 2900000, 200000, 600000);
     CBasicSail sail;
-    MakeSail(sail, from, CBasicSail::Main);
+    MakeRiggedSail(sail, from, CBasicSail::Main);
     ASSERT_TRUE(sail.GetClewPosByLeech());
 
     sail.ScaleRireVavuruToRig(to);
@@ -63,7 +63,7 @@ TEST(CBasicSailScalingTest, AMainWithItsClewSetByHeightKeepsItsLeech)
     SetMast(from, 2000000, 200000, 500000);
     SetMast(to, 2900000, 200000, 500000);
     CBasicSail sail;
-    MakeSail(sail, from, CBasicSail::Main);
+    MakeRiggedSail(sail, from, CBasicSail::Main);
     sail.SetClewPosByLeech(false);
     sail.ScaleRireVavuruToRig(to);
     EXPECT_EQ(sail.GetLuffLength(), 1500001);
@@ -81,7 +81,7 @@ TEST(CBasicSailScalingTest, AGaffScalesItsGaffByTheRigsUpperGaffLengths)
     from.GetGaffData(0)->SetUpperLength(300000);
     to.GetGaffData(0)->SetUpperLength(450000);
     CBasicSail sail;
-    MakeSail(sail, from, CBasicSail::Gaff);
+    MakeRiggedSail(sail, from, CBasicSail::Gaff);
     sail.ScaleRireVavuruToRig(to);
     EXPECT_EQ(sail.GetGaffLength(), 450001);
     EXPECT_EQ(sail.GetLuffLength(), 1000001);
@@ -95,7 +95,7 @@ TEST(CBasicSailScalingTest, AFinishedGenoaScalesByForestayLengthAndItsLPByForest
     to.SetForestayBase(500000);
     to.SetForestayHeight(from.GetForestayHeight(0) * 3 / 2);
     CBasicSail sail;
-    MakeSail(sail, from, CBasicSail::Genoa);
+    MakeRiggedSail(sail, from, CBasicSail::Genoa);
     sail.SetUsingFinishedLengths(true);
     sail.SetLuffLength(1000001, true);
     sail.SetLeechLength(1100001, true);
@@ -121,7 +121,7 @@ TEST(CBasicSailScalingTest, TypesWithoutScalingOnlySwitchRelativeModeOnAndMarkTh
     for (int type : {6, 8, 9}) {
         SCOPED_TRACE(type);
         CBasicSail sail;
-        MakeSail(sail, from, static_cast<CBasicSail::SailType_t>(type));
+        MakeRiggedSail(sail, from, static_cast<CBasicSail::SailType_t>(type));
         sail.SetGeomDirty(false);
         sail.SetViewDirty(false);
         sail.ScaleRireVavuruToRig(to);
@@ -151,7 +151,7 @@ TEST(CBasicSailScalingTest, ARigThatGivesNoRatioChangesNothing)
         CRigData from;
         SetMast(from, c.mastHeight, c.boomHeight, c.boomLength);
         CBasicSail sail;
-        MakeSail(sail, from, CBasicSail::Main);
+        MakeRiggedSail(sail, from, CBasicSail::Main);
         sail.SetGeomDirty(false);
         sail.ScaleRireVavuruToRig(to);
         EXPECT_EQ(sail.GetLuffLength(), 1000001);
@@ -168,7 +168,7 @@ TEST(CBasicSailScalingTest, ASpinnakerScalesLuffAndFootByTheForestayLengths)
     CRigData to;
     to.SetForestayHeight(from.GetForestayHeight(0) * 2);
     CBasicSail sail;
-    MakeSail(sail, from, CBasicSail::Spinnaker);
+    MakeRiggedSail(sail, from, CBasicSail::Spinnaker);
     const double r = static_cast<double>(to.GetForestayLength(0)) / from.GetForestayLength(0);
     sail.ScaleRireVavuruToRig(to);
     EXPECT_EQ(sail.GetLuffLength(), static_cast<int>(r * 1000001));

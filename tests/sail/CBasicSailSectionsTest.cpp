@@ -70,7 +70,7 @@ CSailSection* Loose(CBasicSail& sail, double position)
     return s;
 }
 
-CSailBatten* AddBatten(CBasicSail& sail, double leechPosition, int roach)
+CSailBatten* AddRoachBatten(CBasicSail& sail, double leechPosition, int roach)
 {
     auto* b = new CSailBatten(sail);
     b->SetLeechPosition(leechPosition);
@@ -202,8 +202,8 @@ TEST(CBasicSailSectionsTest, ParameterCurvesRunOverPercentOfTheLuff)
 TEST(CBasicSailSectionsTest, BattenRoachCurveClosesAtTheHead)
 {
     CBasicSail sail;
-    AddBatten(sail, 30.0, 2000);
-    AddBatten(sail, 60.0, 3000);
+    AddRoachBatten(sail, 30.0, 2000);
+    AddRoachBatten(sail, 60.0, 3000);
     EXPECT_FALSE(sail.GetUseSectionRoach());
     std::unique_ptr<BezierChainD> roach(sail.BuildParamCurve(kRoach));
     int n = 0;
@@ -220,7 +220,7 @@ TEST(CBasicSailSectionsTest, BattenRoachCurveClosesAtTheHead)
     EXPECT_LT(upper, 3000.0);
 
     CBasicSail imported;
-    AddBatten(imported, 50.0, 1000)->SetImported(true);
+    AddRoachBatten(imported, 50.0, 1000)->SetImported(true);
     EXPECT_TRUE(imported.GetUseSectionRoach());
 }
 
@@ -383,10 +383,10 @@ TEST(CBasicSailSectionsTest, StraightTwistStartsAtTheClewSectionBelowTheFoot)
 TEST(CBasicSailSectionsTest, StraightRoachFollowsTheBattens)
 {
     CBasicSail sail;
-    CSailBatten* low = AddBatten(sail, 25.0, 900);
-    CSailBatten* foot = AddBatten(sail, 50.0, 700);
+    CSailBatten* low = AddRoachBatten(sail, 25.0, 900);
+    CSailBatten* foot = AddRoachBatten(sail, 50.0, 700);
     foot->SetLuffFootFlag(true);
-    CSailBatten* top = AddBatten(sail, 100.0, 4000);
+    CSailBatten* top = AddRoachBatten(sail, 100.0, 4000);
     low->SetDirty(false);
     sail.SetGeomDirty(false);
     sail.StraightParam(kRoach);
@@ -402,7 +402,7 @@ TEST(CBasicSailSectionsTest, StraightRoachFollowsTheBattens)
     EXPECT_EQ(top->GetRoach(), 0);
 
     CBasicSail one;
-    AddBatten(one, 100.0, 4000);
+    AddRoachBatten(one, 100.0, 4000);
     CSailBatten* only = one.GetBattenList()[0];
     one.StraightParam(kRoach);
     EXPECT_EQ(only->GetRoach(), 4000);

@@ -59,7 +59,7 @@ std::unique_ptr<CBasicSail> Bare(CBasicSail::SailType_t type)
 // the designed corners lie in the centre plane.
 double SideDist(const Point3i& a, const Point3i& b) { return Dist(Point3i(a.x, 0, a.z), Point3i(b.x, 0, b.z)); }
 
-std::vector<double> Positions(CBasicSail& sail)
+std::vector<double> BuiltPositions(CBasicSail& sail)
 {
     std::vector<double> out;
     for (CSailSection* s : sail.GetSections())
@@ -133,12 +133,12 @@ TEST(CBasicSailSurfaceBuildTest, GaffThroatSectionIsInsertedMovedOrReused)
 
     // Six sections, none at the throat: the nearest moves there.
     throat->SetPosition(q - 0.01);
-    const std::vector<double> before = Positions(*sail);
+    const std::vector<double> before = BuiltPositions(*sail);
     sail->build_surface();
     EXPECT_EQ(sail->GetNumSections(), 6);
     EXPECT_EQ(sail->GetThroatSection(), throat);
     EXPECT_EQ(throat->GetPosition(), q);
-    EXPECT_EQ(Positions(*sail).size(), before.size());
+    EXPECT_EQ(BuiltPositions(*sail).size(), before.size());
     // The luff bends at the throat section's luff point.
     auto* luff = dynamic_cast<GaffLuffCurve*>(&sail->GetLuffBCurve());
     ASSERT_NE(luff, nullptr);
@@ -470,12 +470,12 @@ TEST(CBasicSailSurfaceBuildTest, ClewBeyondTheHeadFallsBackToTheFirstSection)
     auto* low = new CSailSection(*sail, 10.0, 40.0, 0.0, 10.0, 5.0, -0.2, 0);
     sail->InsertSection(low);
     sail->SetClewHeight(static_cast<int>(1.2 * sail->GetHead(false, MAST_MAX_BEND).z));
-    const std::vector<double> before = Positions(*sail);
+    const std::vector<double> before = BuiltPositions(*sail);
     sail->build_surface();
     EXPECT_EQ(sail->GetClewSection(), low);
     EXPECT_TRUE(low->IsClewSection());
     EXPECT_TRUE(low->IsUserClewSection());
-    EXPECT_EQ(Positions(*sail).size(), before.size());
+    EXPECT_EQ(BuiltPositions(*sail).size(), before.size());
     EXPECT_EQ(low->GetPosition(), -0.2);
 }
 

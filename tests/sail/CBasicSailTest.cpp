@@ -9,6 +9,7 @@
 
 #include "support/Points.h"
 #include "support/SurfaceTestSupport.h"
+#include "TestSails.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,21 @@
 
 namespace {
 
-constexpr int kW = 300000;
-constexpr int kH = 600000;
+using testsails::kH;
+using testsails::kW;
 // A flat sail in the plane of the rig-less tack, so that geodesics from the tack run
 // on it.
-constexpr int kDepth = 0;
+constexpr int kTackPlaneDepth = 0;
 
 // The flat rectangle kW x kH from the origin, in two bands of a fore and an aft patch.
-void AddFlatBands(SailSurface& s)
+void AddTackPlaneBands(SailSurface& s)
 {
     for (int k = 0; k < 2; ++k)
         for (int side = 0; side < 2; ++side) {
             Point3d net[16];
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 4; ++j)
-                    net[4 * i + j] = Point3d(kW * (0.5 * side + 0.5 * j / 3.0), kDepth, kH * ((k + i / 3.0) / 2));
+                    net[4 * i + j] = Point3d(kW * (0.5 * side + 0.5 * j / 3.0), kTackPlaneDepth, kH * ((k + i / 3.0) / 2));
             s.AddPatch(new CubicBezierPatch(net));
         }
 }
@@ -253,10 +254,10 @@ TEST(CBasicSailTest, SurfaceCornersComeFromTheBuiltSurface)
     CBasicSail sail;
     EXPECT_EQ(sail.GetClewSurface(), Point3i());
     EXPECT_EQ(sail.GetHeadAftSurface(), Point3i());
-    AddFlatBands(surfacetest::PlacedSurface(sail));
-    EXPECT_EQ(sail.GetClewSurface(), Point3i(kW, kDepth, 0));
-    EXPECT_EQ(sail.GetHeadSurface(), Point3i(0, kDepth, kH));
-    EXPECT_EQ(sail.GetHeadAftSurface(), Point3i(kW, kDepth, kH));
+    AddTackPlaneBands(surfacetest::PlacedSurface(sail));
+    EXPECT_EQ(sail.GetClewSurface(), Point3i(kW, kTackPlaneDepth, 0));
+    EXPECT_EQ(sail.GetHeadSurface(), Point3i(0, kTackPlaneDepth, kH));
+    EXPECT_EQ(sail.GetHeadAftSurface(), Point3i(kW, kTackPlaneDepth, kH));
     EXPECT_NEAR(sail.GetSurfaceFoot(), kW, 5);
     sail.SetLuffLength(kH, false);
     EXPECT_NEAR(sail.GetSurfaceLuff(), kH, 5);
@@ -275,29 +276,29 @@ TEST(CBasicSailTest, SplitClewCornersAndFoot)
     sail.SetSplitClewEnabled(true);
     sail.SetSplitClewFootLength(100000);
     sail.SetSplitClewClewHeight(90000);
-    AddFlatBands(surfacetest::PlacedSurface(sail));
+    AddTackPlaneBands(surfacetest::PlacedSurface(sail));
     EXPECT_FALSE(sail.GetUsingSplitClewSection());
     sail.ComputeSplitClewPosition();
-    EXPECT_EQ(sail.GetSplitClewLowerCorner(), Point3i(100000, kDepth, 0));
-    EXPECT_EQ(sail.GetClewSurface(), Point3i(kW, kDepth, 90000));
+    EXPECT_EQ(sail.GetSplitClewLowerCorner(), Point3i(100000, kTackPlaneDepth, 0));
+    EXPECT_EQ(sail.GetClewSurface(), Point3i(kW, kTackPlaneDepth, 90000));
     EXPECT_EQ(sail.GetSplitClewUpperCorner(), sail.GetClewSurface());
 
     int n = 0;
     std::unique_ptr<Point3i[]> foot(sail.GetFootPoints(n));
     ASSERT_GT(n, 2);
-    EXPECT_EQ(foot[0], Point3i(0, kDepth, 0));
+    EXPECT_EQ(foot[0], Point3i(0, kTackPlaneDepth, 0));
     EXPECT_EQ(foot[n - 1].x, 100000);
 
     n = 0;
     std::unique_ptr<Point3i[]> lower(sail.GetSplitClewLowerLeechPoints(n));
     ASSERT_GT(n, 2);
-    EXPECT_EQ(lower[0], Point3i(100000, kDepth, 0));
-    EXPECT_EQ(lower[n - 1], Point3i(kW, kDepth, 90000));
+    EXPECT_EQ(lower[0], Point3i(100000, kTackPlaneDepth, 0));
+    EXPECT_EQ(lower[n - 1], Point3i(kW, kTackPlaneDepth, 90000));
 
     // With the split-clew section the lower corner is the first patch row's clew.
     sail.SetSplitClewSectionEnabled(true);
     EXPECT_TRUE(sail.GetUsingSplitClewSection());
-    EXPECT_EQ(sail.GetSplitClewLowerCorner(), Point3i(kW, kDepth, 0));
+    EXPECT_EQ(sail.GetSplitClewLowerCorner(), Point3i(kW, kTackPlaneDepth, 0));
 }
 
 TEST(CBasicSailTest, SurfaceByWindAngle)
@@ -356,15 +357,15 @@ TEST(CBasicSailTest, MeshGridCountsFollowTheDesignLengths)
     CBasicSail sail;
     sail.SetLuffLength(kH, false);
     sail.SetFootLength(kW, false, false);
-    AddFlatBands(surfacetest::PlacedSurface(sail));
+    AddTackPlaneBands(surfacetest::PlacedSurface(sail));
     int nu = -1, nv = -1;
     EXPECT_EQ(sail.GetMesh(0, nu, nv), nullptr);
     EXPECT_EQ(nu, 0);
     std::unique_ptr<Point3i[]> grid(sail.GetMesh(20000, nu, nv));
     EXPECT_EQ(nu, 15);
     EXPECT_EQ(nv, 31);
-    EXPECT_EQ(grid[0], Point3i(0, kDepth, 0));
-    EXPECT_EQ(grid[nu * nv - 1], Point3i(kW, kDepth, kH));
+    EXPECT_EQ(grid[0], Point3i(0, kTackPlaneDepth, 0));
+    EXPECT_EQ(grid[nu * nv - 1], Point3i(kW, kTackPlaneDepth, kH));
     std::unique_ptr<Point3i[]> none(sail.GetMesh(kW + 1, nu, nv));
     EXPECT_EQ(nu, 0);
 }

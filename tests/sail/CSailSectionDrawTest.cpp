@@ -28,7 +28,7 @@ using referencedesigns::SailKind;
 using Kind = platform::RecordingCanvas::Kind;
 using Rgba = platform::Rgba;
 
-constexpr int kWidth = 1050;
+constexpr int kDrawWidth = 1050;
 
 using testsupport::SettingScope;
 
@@ -92,14 +92,14 @@ TEST_F(SectionDraw, PlanColourFollowsHeightAndStaysInThePalette)
         s.SetPosition(c.position);
         canvas.Reset();
         CDC dc(&canvas);
-        s.Draw(&dc, kWidth, 600, true);
+        s.Draw(&dc, kDrawWidth, 600, true);
         const auto lines = canvas.OfKind(Kind::Polyline);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front().pen.colour, c.colour);
         canvas.Reset();
         {
             Gdiplus::Graphics g(&canvas);
-            s.Draw(g, kWidth, 600, true);
+            s.Draw(g, kDrawWidth, 600, true);
         }
         ASSERT_FALSE(canvas.OfKind(Kind::Polyline).empty());
         EXPECT_EQ(canvas.OfKind(Kind::Polyline).front().pen.colour, c.colour);
@@ -112,7 +112,7 @@ TEST_F(SectionDraw, AlignedFrameSpansTheWidthFromTheCorner)
     std::unique_ptr<Point2i[]> ends;
     {
         Gdiplus::Graphics g(&canvas);
-        ends.reset(s.DrawSimpleRef(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true));
+        ends.reset(s.DrawSimpleRef(g, kDrawWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true));
     }
     EXPECT_TRUE(canvas.Primitives().empty());
     EXPECT_TRUE(s.GetSelectBoxes().empty());
@@ -134,7 +134,7 @@ TEST_F(SectionDraw, AlignedFrameSpansTheWidthFromTheCorner)
     main->SetSectionOffset(Point2i(30, 40));
     {
         Gdiplus::Graphics g(&canvas);
-        ends.reset(s.DrawSimpleRef(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true));
+        ends.reset(s.DrawSimpleRef(g, kDrawWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true));
     }
     EXPECT_NEAR(ends[0].x, 40, 1);
     EXPECT_NEAR(ends[0].y, 60, 1);
@@ -147,7 +147,7 @@ TEST_F(SectionDraw, EachPlanDrawingListsItsBoxes)
 {
     CSailSection& s = Mid();
     CDC dc(&canvas);
-    s.DrawSimple(&dc, kWidth, 600, RGB(0, 0, 0), true);
+    s.DrawSimple(&dc, kDrawWidth, 600, RGB(0, 0, 0), true);
     EXPECT_EQ(Params(s), (std::vector<int>{0, 1, 3}));
 
     s.SetSelected(true);
@@ -157,28 +157,28 @@ TEST_F(SectionDraw, EachPlanDrawingListsItsBoxes)
         SettingScope<bool> option(&GlobalSettings::GetSectionEditBanks, &GlobalSettings::SetSectionEditBanks, banks);
         {
             Gdiplus::Graphics g(&canvas);
-            s.DrawSelected(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true, false);
+            s.DrawSelected(g, kDrawWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true, false);
         }
         ASSERT_EQ(Params(s), (std::vector<int>{0, 1, 4, 9, 5, 11, 10, 21}));
         const std::vector<bool> alternate = {false, false, false, true, false, true, !banks, !banks};
         for (std::size_t i = 0; i < alternate.size(); ++i)
             EXPECT_EQ(s.GetSelectBoxes()[i].alternate, alternate[i]) << i;
         // The device-context form has no fore mid handle.
-        s.DrawSelected(&dc, kWidth, 600, RGB(0, 0, 0), true, false);
+        s.DrawSelected(&dc, kDrawWidth, 600, RGB(0, 0, 0), true, false);
         EXPECT_EQ(Params(s), (std::vector<int>{0, 1, 4, 9, 5, 11, 10}));
         EXPECT_EQ(s.GetSelectBoxes().back().alternate, !banks);
     }
     // Without handles, or on a section not selected, no tangent handles.
-    s.DrawSelected(&dc, kWidth, 600, RGB(0, 0, 0), false, false);
+    s.DrawSelected(&dc, kDrawWidth, 600, RGB(0, 0, 0), false, false);
     EXPECT_EQ(Params(s), (std::vector<int>{0, 1}));
     main->SetUseForeAftMaxHandleLength(false);
     {
         Gdiplus::Graphics g(&canvas);
-        s.DrawSelected(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true, false);
+        s.DrawSelected(g, kDrawWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true, false);
     }
     EXPECT_EQ(Params(s), (std::vector<int>{0, 1, 4, 9, 5, 11, 10}));
     // A plan Draw of the selected section is the handled drawing.
-    s.Draw(&dc, kWidth, 600, true);
+    s.Draw(&dc, kDrawWidth, 600, true);
     EXPECT_EQ(Params(s).size(), 7u);
 }
 
@@ -196,7 +196,7 @@ TEST_F(SectionDraw, DeviceContextAndGdiPlusFormsDiffer)
     CDC dc(&canvas);
     CBrush brush(RGB(1, 2, 3));
     dc.SelectObject(&brush);
-    s.DrawSimple(&dc, kWidth, 600, RGB(10, 20, 30), true);
+    s.DrawSimple(&dc, kDrawWidth, 600, RGB(10, 20, 30), true);
     {
         const auto lines = canvas.OfKind(Kind::Polyline);
         // Two halves of 51 samples, three box outlines and the chord.
@@ -216,7 +216,7 @@ TEST_F(SectionDraw, DeviceContextAndGdiPlusFormsDiffer)
     canvas.Reset();
     {
         Gdiplus::Graphics g(&canvas);
-        s.DrawSimple(g, kWidth, 600, Gdiplus::Color(10, 20, 30), true);
+        s.DrawSimple(g, kDrawWidth, 600, Gdiplus::Color(10, 20, 30), true);
     }
     {
         const auto lines = canvas.OfKind(Kind::Polyline);
@@ -236,12 +236,12 @@ TEST_F(SectionDraw, DeviceContextAndGdiPlusFormsDiffer)
     }
     // The handled drawing's chord: the given colour on a device context, red on GDI+.
     canvas.Reset();
-    s.DrawSelected(&dc, kWidth, 600, RGB(10, 20, 30), true, false);
+    s.DrawSelected(&dc, kDrawWidth, 600, RGB(10, 20, 30), true, false);
     EXPECT_EQ(canvas.OfKind(Kind::Polyline).back().pen.colour, given);
     canvas.Reset();
     {
         Gdiplus::Graphics g(&canvas);
-        s.DrawSelected(g, kWidth, 600, Gdiplus::Color(10, 20, 30), true, false);
+        s.DrawSelected(g, kDrawWidth, 600, Gdiplus::Color(10, 20, 30), true, false);
     }
     EXPECT_EQ(canvas.OfKind(Kind::Polyline).back().pen.colour, red);
 }
@@ -259,11 +259,11 @@ TEST_F(SectionDraw, OnlyGdiPlusTakesTheTwistWithItsSign)
         std::unique_ptr<Point2i[]> ends;
         {
             Gdiplus::Graphics g(&canvas);
-            ends.reset(s.DrawSimpleRef(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true));
+            ends.reset(s.DrawSimpleRef(g, kDrawWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), true));
         }
         EXPECT_NEAR(ends[1].y, ends[0].y, 1);
         CDC dc(&canvas);
-        s.DrawSimple(&dc, kWidth, 600, RGB(0, 0, 0), true);
+        s.DrawSimple(&dc, kDrawWidth, 600, RGB(0, 0, 0), true);
         const RECT& luff = s.GetSelectBoxes()[0].rect;
         const RECT& leech = s.GetSelectBoxes()[2].rect;
         if (std::abs(leech.top - luff.top) > 1) {
@@ -294,10 +294,10 @@ TEST_F(SectionDraw, DepthLinesStandAtTheQuartersOrAboutTheDraft)
         canvas.Reset();
         if (c.gdiplus) {
             Gdiplus::Graphics g(&canvas);
-            s.DrawSelected(g, kWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), false, false);
+            s.DrawSelected(g, kDrawWidth, 600, Gdiplus::Color(Gdiplus::Color::Black), false, false);
         } else {
             CDC dc(&canvas);
-            s.DrawSelected(&dc, kWidth, 600, RGB(0, 0, 0), false, false);
+            s.DrawSelected(&dc, kDrawWidth, 600, RGB(0, 0, 0), false, false);
         }
         const auto lines = canvas.OfKind(Kind::Polyline);
         ASSERT_GE(lines.size(), 2u);
@@ -315,11 +315,11 @@ TEST_F(SectionDraw, PickedHandleIsDrawnRed)
 {
     CSailSection& s = Mid();
     CDC dc(&canvas);
-    s.DrawSelected(&dc, kWidth, 600, RGB(0, 0, 0), true, false);
+    s.DrawSelected(&dc, kDrawWidth, 600, RGB(0, 0, 0), true, false);
     const RECT box1 = s.GetSelectBoxes()[1].rect;
     ASSERT_TRUE(s.UISelectPoint(CPoint(box1.left, box1.top), false));
     canvas.Reset();
-    s.DrawSelected(&dc, kWidth, 600, RGB(0, 0, 0), true, false);
+    s.DrawSelected(&dc, kDrawWidth, 600, RGB(0, 0, 0), true, false);
     // Depth lines (two), halves (two), then box 0 and box 1.
     const auto lines = canvas.OfKind(Kind::Polyline);
     ASSERT_GE(lines.size(), 6u);

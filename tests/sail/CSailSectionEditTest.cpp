@@ -4,6 +4,7 @@
 #include "sail/CSailSection.h"
 
 #include "ReferenceDesigns.h"
+#include "geometry/ModelRounding.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
 #include "platform/RecordingCanvas.h"
@@ -23,7 +24,7 @@ namespace {
 using referencedesigns::SailKind;
 
 constexpr int kWidth = 1050;
-constexpr double kPi = 3.14159265358979;
+using modelunits::kPi;
 
 using OptionScope = testsupport::SettingScope<bool>;
 
@@ -34,7 +35,7 @@ struct Vec {
 
 Vec Centre(const RECT& r) { return Vec{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0}; }
 
-CPoint At(Vec v) { return CPoint(static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))); }
+CPoint ToCPoint(Vec v) { return CPoint(static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))); }
 
 // A section of a reference sail drawn aligned in the plan view, with the screen
 // points of its luff, maximum depth and leech in that frame.
@@ -66,7 +67,7 @@ protected:
             }
         FAIL() << "no box " << param;
     }
-    void Drag(Vec to, bool noCoupling = false) { section->UpdateInteractive(At(to), false, noCoupling); }
+    void Drag(Vec to, bool noCoupling = false) { section->UpdateInteractive(ToCPoint(to), false, noCoupling); }
     // The chord's direction on screen turned by degrees, scaled to a fraction of it.
     Vec Along(Vec from, double degrees, double fraction) const
     {

@@ -13,7 +13,7 @@
 
 namespace {
 
-void SetSections(CBasicSail& sail, std::initializer_list<double> positions, double twist = 0.0)
+void SetTwistedSections(CBasicSail& sail, std::initializer_list<double> positions, double twist = 0.0)
 {
     sail.DeleteSections();
     for (double p : positions)
@@ -32,7 +32,7 @@ double Degrees(double radians)
 TEST(CSailSectionShapeTest, MainSectionLiesOnItsLuffAcrossTheSail)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
+    SetTwistedSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     const Point3i luff = sail.GetLuffAt(0.5, 0);
     const int chord = sail.GetLeechWidth(0.5);
@@ -56,7 +56,7 @@ TEST(CSailSectionShapeTest, HeadSectionOfAMainIsTheHeadboard)
 {
     CBasicSail sail;
     sail.SetHeadBoardWidth(15000, false);
-    SetSections(sail, {0.0, 0.5, 1.0});
+    SetTwistedSections(sail, {0.0, 0.5, 1.0});
     CSailSection& head = *sail.GetSections()[2];
     head.GetPoint(0);
     EXPECT_EQ(head.GetSectionLength(), 15000);
@@ -66,7 +66,7 @@ TEST(CSailSectionShapeTest, HeadSectionOfAMainIsTheHeadboard)
 TEST(CSailSectionShapeTest, CamberZeroGivesAStraightSection)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
+    SetTwistedSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     s.SetCamber(0.0, false);
     s.SetEntryA(0.0);
@@ -81,7 +81,7 @@ TEST(CSailSectionShapeTest, CamberZeroGivesAStraightSection)
 TEST(CSailSectionShapeTest, TwistTurnsTheChordAboutTheLuff)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0}, 12.0);
+    SetTwistedSections(sail, {0.0, 0.5, 1.0}, 12.0);
     CSailSection& s = *sail.GetSections()[1];
     const Point3i chord = s.GetPoint(2) - s.GetPoint(0);
     EXPECT_NEAR(Degrees(std::atan2(chord.y, chord.x)), 12.0, 0.01);
@@ -96,7 +96,7 @@ TEST(CSailSectionShapeTest, GenoaTurnsByTheFootPlaneBeforeTheTwist)
         sail.SetSailType(type);
         sail.SetClewHeight(60000);
         sail.SetFootParallel(true);
-        SetSections(sail, {-0.1, 0.0, 0.5, 1.0}, 15.0);
+        SetTwistedSections(sail, {-0.1, 0.0, 0.5, 1.0}, 15.0);
         CSailSection& s = *sail.GetSections()[2];
         const Point3i r = s.GetPoint(2) - s.GetPoint(0);
         const double C = s.GetSectionLength();
@@ -129,14 +129,14 @@ TEST(CSailSectionShapeTest, SpinnakerEndsLevelAndAsymmetricLeechTurns)
 {
     CBasicSail spin;
     spin.SetSailType(CBasicSail::Spinnaker);
-    SetSections(spin, {0.0, 0.5, 1.0}, 10.0);
+    SetTwistedSections(spin, {0.0, 0.5, 1.0}, 10.0);
     CSailSection& s = *spin.GetSections()[1];
     EXPECT_EQ(s.GetPoint(0).y, s.GetPoint(2).y);
     EXPECT_GT(s.GetPoint(1).y, s.GetPoint(0).y);
 
     CBasicSail asym;
     asym.SetSailType(CBasicSail::Asym);
-    SetSections(asym, {0.0, 0.5, 1.0}, 10.0);
+    SetTwistedSections(asym, {0.0, 0.5, 1.0}, 10.0);
     CSailSection& a = *asym.GetSections()[1];
     const Point3i chord = a.GetPoint(2) - a.GetPoint(0);
     EXPECT_NEAR(Degrees(std::atan2(chord.y, chord.x)), 10.0, 0.01);
@@ -146,7 +146,7 @@ TEST(CSailSectionShapeTest, SpinnakerEndsLevelAndAsymmetricLeechTurns)
 TEST(CSailSectionShapeTest, PointsAlongTheSectionCurve)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
+    SetTwistedSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     EXPECT_EQ(s.GetPointAlongSectionCurve(1.2), Point3i(0, 0, 0));
     EXPECT_EQ(s.GetPointAlongSectionCurve(-0.1), Point3i(0, 0, 0));
@@ -164,7 +164,7 @@ TEST(CSailSectionShapeTest, SpinTurnIsTakenOnceAndMeasuredBack)
 {
     CBasicSail sail;
     sail.SetSailType(CBasicSail::Spinnaker);
-    SetSections(sail, {-0.1, 0.0, 0.5, 1.0});
+    SetTwistedSections(sail, {-0.1, 0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     const Point3i mid = s.GetPoint(1);
     const double before = s.GetCamberAt(0.5);
@@ -184,7 +184,7 @@ TEST(CSailSectionShapeTest, SpinTurnIsTakenOnceAndMeasuredBack)
 TEST(CSailSectionShapeTest, UpdateLeechPosRebuildsTheHalvesOnly)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
+    SetTwistedSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     const Point3i luff = s.GetPoint(0);
     const Point3i leech = s.GetPoint(2) + Point3i(5000, 0, 0);
@@ -219,7 +219,7 @@ TEST(CSailSectionShapeTest, MeasuredRowGivesCamberDraftAndAngles)
 TEST(CSailSectionShapeTest, MainFootSectionFollowsTheFootRound)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
+    SetTwistedSections(sail, {0.0, 0.5, 1.0});
     sail.SetFootCurveQuick(2000, 0.4);
     CSailSection& foot = *sail.GetSections()[0];
     const Point3i luff = foot.GetPoint(0);
@@ -231,7 +231,7 @@ TEST(CSailSectionShapeTest, MainFootSectionFollowsTheFootRound)
     EXPECT_NE(foot.GetPoint(4).z, 0);
 
     CBasicSail below;
-    SetSections(below, {-0.2, 0.0, 0.5, 1.0});
+    SetTwistedSections(below, {-0.2, 0.0, 0.5, 1.0});
     below.SetFootCurveQuick(2000, 0.4);
     CSailSection& flat = *below.GetSections()[1];
     EXPECT_EQ(flat.GetPoint(1).z, flat.GetPoint(0).z);
@@ -245,7 +245,7 @@ TEST(CSailSectionShapeTest, MainFootSectionFollowsTheFootRound)
 TEST(CSailSectionShapeTest, KnownPointsRoundHalvesUp)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
+    SetTwistedSections(sail, {0.0, 0.5, 1.0});
     const int width = sail.GetLeechWidth(0.5);
     // An odd chord: half of it, and minus half of it, end in .5.
     const int roach = width % 2 == 0 ? 1 : 0;
@@ -266,7 +266,7 @@ TEST(CSailSectionShapeTest, AChordAndRoachBeyondTheIntRangeStopAtItsEnd)
         CBasicSail sail;
         sail.SetSailType(type);
         sail.SetLuffLength(1500000, false);
-        SetSections(sail, {0.0, 0.5, 1.0});
+        SetTwistedSections(sail, {0.0, 0.5, 1.0});
         CSailSection& s = *sail.GetSections()[1];
         s.SetRoach(INT_MAX - 1000);
         EXPECT_EQ(s.GetSectionLength(), INT_MAX) << type;

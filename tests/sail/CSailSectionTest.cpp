@@ -23,7 +23,7 @@ using testsupport::WriteClassRecord;
 namespace {
 
 // A sail of the given type whose sections lie at the given positions.
-void SetSections(CBasicSail& sail, std::initializer_list<double> positions)
+void PlaceSections(CBasicSail& sail, std::initializer_list<double> positions)
 {
     sail.DeleteSections();
     for (double p : positions)
@@ -230,7 +230,7 @@ TEST(CSailSectionTest, SettersFollowTheirCouplingRules)
         SCOPED_TRACE(k.name);
         CBasicSail sail;
         sail.SetSailType(k.type);
-        SetSections(sail, k.positions);
+        PlaceSections(sail, k.positions);
         CSailSection& s = *sail.GetSections()[k.section];
         s.SetDirty(false);
         k.set(s);
@@ -243,7 +243,7 @@ TEST(CSailSectionTest, SettersFollowTheirCouplingRules)
 TEST(CSailSectionTest, SettersMarkDirtyOrRebuildAtOnce)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
+    PlaceSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     const std::function<void(CSailSection&)> plain[] = {
         [](CSailSection& x) { x.SetCamber(9.0, false); }, [](CSailSection& x) { x.SetDraft(45.0); },
@@ -277,7 +277,7 @@ TEST(CSailSectionTest, MidMagnitudeAftLeavesTheSectionClean)
 TEST(CSailSectionTest, NumberedParametersInvertTheExitAngle)
 {
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
+    PlaceSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     s.SetExitA(-8.0);
     EXPECT_EQ(s.GetParam(CSailSection::ExitAngle), 8.0);
@@ -306,7 +306,7 @@ TEST(CSailSectionTest, CamberLinkedAnglesKeepTheirOffsets)
 {
     CamberLinkedScope linked(true);
     CBasicSail sail;
-    SetSections(sail, {0.0, 0.5, 1.0});
+    PlaceSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     double e0 = 0.0;
     double x0 = 0.0;
@@ -335,7 +335,7 @@ TEST(CSailSectionTest, GirthSearchStoresTheBuiltLength)
 {
     CBasicSail sail;
     sail.SetSailType(CBasicSail::Spinnaker);
-    SetSections(sail, {0.0, 0.5, 1.0});
+    PlaceSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     s.GetPoint(0);
     const int plain = s.GetCurveLength();
@@ -356,7 +356,7 @@ TEST(CSailSectionTest, GirthAtTheEndsZeroesTheRoaches)
 {
     CBasicSail sail;
     sail.SetSailType(CBasicSail::Spinnaker);
-    SetSections(sail, {0.0, 0.5, 1.0});
+    PlaceSections(sail, {0.0, 0.5, 1.0});
     sail.SetUsingFinishedLengths(true);
     sail.SetFootLength(420000, true, false);
     CSailSection& foot = *sail.GetSections()[0];
@@ -377,7 +377,7 @@ TEST(CSailSectionTest, AsymmetricGirthWithoutDraftStartsAt500)
 {
     CBasicSail sail;
     sail.SetSailType(CBasicSail::Asym);
-    SetSections(sail, {0.0, 0.5, 1.0});
+    PlaceSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     s.SetDraft(0.0);
     s.GetPoint(0);
@@ -393,7 +393,7 @@ TEST(CSailSectionTest, AsymmetricGirthMovesBothRoaches)
     CBasicSail sail;
     sail.SetSailType(CBasicSail::Asym);
     sail.SetFootLength(430000, true, false);
-    SetSections(sail, {0.0, 0.5, 1.0});
+    PlaceSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     s.GetPoint(0);
     const int plain = s.GetCurveLength();
@@ -410,7 +410,7 @@ TEST(CSailSectionTest, SpinnakerGirthFromTheEllipseMirrorsItsAngles)
 {
     CBasicSail sail;
     sail.SetSailType(CBasicSail::Spinnaker);
-    SetSections(sail, {0.0, 0.5, 1.0});
+    PlaceSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     s.GetPoint(0);
     const int target = s.GetCurveLength() + 30000;
@@ -428,7 +428,7 @@ TEST(CSailSectionTest, GirthSearchTakesNoStepWithoutASlope)
 {
     CBasicSail sail;
     sail.SetSailType(CBasicSail::Asym);
-    SetSections(sail, {0.0, 0.5, 1.0});
+    PlaceSections(sail, {0.0, 0.5, 1.0});
     CSailSection& s = *sail.GetSections()[1];
     s.SetLuffRoach(-200);
     // (100 - 40) / 40 x -200 = -300, the luff roach less the first spacing.

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::vector<double> Positions(CBasicSail& sail)
+std::vector<double> WizardPositions(CBasicSail& sail)
 {
     std::vector<double> p;
     for (CSailSection* s : sail.GetSections())
@@ -40,7 +40,7 @@ TEST(CWizardHelperTest, HeightsAddUpStepByStepAndTheLastIsTheHead)
     for (int i = 0; i < 11; ++i, h += 1.0 / 10)
         expected.push_back(h);
     expected.back() = 1.0;
-    EXPECT_EQ(Positions(sail), expected);
+    EXPECT_EQ(WizardPositions(sail), expected);
     EXPECT_NE(sail.GetSections()[3]->GetPosition(), 0.3);
     for (CSailSection* s : sail.GetSections()) {
         EXPECT_NEAR(s->GetCamber(), 12.0, 1e-9);

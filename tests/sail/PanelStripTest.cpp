@@ -4,6 +4,7 @@
 
 #include "ReferenceDesigns.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "geometry/curves/SailSurface.h"
 #include "platform/CapturingMessageSink.h"
@@ -21,7 +22,7 @@ namespace {
 
 using referencedesigns::SailKind;
 
-constexpr double kPi = 3.14159265358979;
+using modelunits::kPi;
 
 TEST(StripTriangles, NameOnlyTheLinesOwnPoints)
 {

@@ -22,7 +22,7 @@ namespace {
 
 using testsupport::Golden;
 using testsupport::StoreWith;
-using Kind = CSpreaderDetailPatch::DetailPatchObjectType;
+using PatchKind = CSpreaderDetailPatch::DetailPatchObjectType;
 
 // A list that frees what it holds, as the sail's lists do.
 template <class T>
@@ -92,7 +92,7 @@ TEST(SerializeVectorTest, LoadingAppendsPatchesOfTheKindTheCallerGives)
 {
     struct Case {
         bool withKind;
-        Kind kind;
+        PatchKind kind;
     };
     for (const Case c : {Case{true, CSpreaderDetailPatch::Spreader}, Case{true, CSpreaderDetailPatch::Stanchion},
                          Case{false, CSpreaderDetailPatch::None}}) {

@@ -8,6 +8,11 @@
 
 namespace testsails {
 
+// The flat rectangle that the rig-less sail tests lay their sails on: kW along the
+// foot, kH up the luff.
+inline constexpr int kW = 300000;
+inline constexpr int kH = 600000;
+
 inline void MakeSail(CBasicSail& sail, CBasicSail::SailType_t type, int luff, int foot)
 {
     sail.SetSailType(type);

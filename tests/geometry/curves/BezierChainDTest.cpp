@@ -22,7 +22,7 @@ std::vector<Point3d> Rising()
     return {Point3d(0.0, 0.0, 0.0), Point3d(2.0, 0.5, 10.0), Point3d(3.5, 1.2, 25.0), Point3d(3.0, 1.5, 32.0)};
 }
 
-BezierCurveD* Segment(BezierChainD& c, int k)
+BezierCurveD* ChainSegment(BezierChainD& c, int k)
 {
     auto it = c.GetIterBegin();
     std::advance(it, k);
@@ -37,7 +37,7 @@ TEST(BezierChainDTest, TwoPointsGiveHandlesOfASixthOfTheChord)
     std::vector<Point3d> pts{Point3d(0.0, 0.0, 0.0), Point3d(3.0, 0.0, 6.0)};
     BezierChainD chain(pts.data(), 2);
     ASSERT_EQ(chain.GetNumCurves(), 1);
-    BezierCurveD* c = Segment(chain, 0);
+    BezierCurveD* c = ChainSegment(chain, 0);
     EXPECT_NEAR(c->GetControlPoint(1).x, 0.5, 1e-12);
     EXPECT_NEAR(c->GetControlPoint(1).z, 1.0, 1e-12);
     EXPECT_NEAR(c->GetControlPoint(2).x, 2.5, 1e-12);
@@ -63,7 +63,7 @@ TEST(BezierChainDTest, ModelUnitPointsAreTakenUnscaled)
     std::vector<Point3d> dpts(ipts.begin(), ipts.end());
     BezierChainD a(ipts.data(), 3);
     BezierChainD b(dpts.data(), 3);
-    EXPECT_EQ(Segment(a, 1)->GetControlPoint(1), Segment(b, 1)->GetControlPoint(1));
+    EXPECT_EQ(ChainSegment(a, 1)->GetControlPoint(1), ChainSegment(b, 1)->GetControlPoint(1));
     EXPECT_NEAR(a.GetPointAtZ(100000.0).x, 20000.0, 1e-3);
 }
 
@@ -74,7 +74,7 @@ TEST(BezierChainDTest, CopiesTakeThePointsAndRecomputeTheEndAngles)
     BezierChainD plain(pts.data(), 4);
     BezierChainD copy(given);
     EXPECT_EQ(copy.GetStartTangent(), plain.GetStartTangent());
-    EXPECT_EQ(Segment(copy, 0)->GetControlPoint(1), Segment(plain, 0)->GetControlPoint(1));
+    EXPECT_EQ(ChainSegment(copy, 0)->GetControlPoint(1), ChainSegment(plain, 0)->GetControlPoint(1));
     BezierChainD assigned;
     assigned = given;
     EXPECT_EQ(assigned.GetEndTangent(), plain.GetEndTangent());
@@ -92,11 +92,11 @@ TEST(BezierChainDTest, InterpYInsideAndStraightBeyondTheEnds)
     EXPECT_NEAR(chain.InterpY(20.0), 3.0, 1e-5);
 
     // Beyond the last point along the line from the end to the curve 0.05 inside it.
-    BezierCurveD* last = Segment(chain, 1);
+    BezierCurveD* last = ChainSegment(chain, 1);
     const Point3d e = last->GetControlPoint(3);
     const Point3d q = last->Evaluate(last->FindtAtX(e.x - 0.05));
     EXPECT_NEAR(chain.InterpY(25.0), e.y + (q.y - e.y) * (25.0 - e.x) / (q.x - e.x), 1e-9);
-    BezierCurveD* first = Segment(chain, 0);
+    BezierCurveD* first = ChainSegment(chain, 0);
     const Point3d q0 = first->Evaluate(first->FindtAtX(0.05));
     EXPECT_NEAR(chain.InterpY(-4.0), (q0.y / q0.x) * -4.0, 1e-9);
 
@@ -123,19 +123,19 @@ TEST(BezierChainDTest, LoopTangentsMakeTheJointSmooth)
     std::vector<Point3d> pts{Point3d(0.0, 0.0, 0.0), Point3d(10.0, 0.0, 1.0), Point3d(11.0, 0.0, 10.0),
                              Point3d(1.0, 0.0, 11.0), Point3d(0.0, 0.0, 0.0)};
     BezierChainD chain(pts.data(), 5);
-    const Point3d before = Segment(chain, 2)->GetControlPoint(1);
+    const Point3d before = ChainSegment(chain, 2)->GetControlPoint(1);
     chain.LoopTangents();
-    const Point3d out = Segment(chain, 0)->GetControlPoint(1) - pts[0];
-    const Point3d in = pts[0] - Segment(chain, 3)->GetControlPoint(2);
+    const Point3d out = ChainSegment(chain, 0)->GetControlPoint(1) - pts[0];
+    const Point3d in = pts[0] - ChainSegment(chain, 3)->GetControlPoint(2);
     EXPECT_NEAR(out.x * in.z - out.z * in.x, 0.0, 1e-9);
     EXPECT_GT(out.dot(in), 0.0);
     // Only the two handles at the joint move.
-    EXPECT_EQ(Segment(chain, 2)->GetControlPoint(1), before);
+    EXPECT_EQ(ChainSegment(chain, 2)->GetControlPoint(1), before);
 
     BezierChainD open(pts.data(), 2);
-    const Point3d p1 = Segment(open, 0)->GetControlPoint(1);
+    const Point3d p1 = ChainSegment(open, 0)->GetControlPoint(1);
     open.LoopTangents();
-    EXPECT_EQ(Segment(open, 0)->GetControlPoint(1), p1);
+    EXPECT_EQ(ChainSegment(open, 0)->GetControlPoint(1), p1);
 }
 
 TEST(BezierChainDTest, SamplesEvenlyOrByFlatnessInSegmentOrder)

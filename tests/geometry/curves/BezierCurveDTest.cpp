@@ -20,7 +20,7 @@ namespace {
 using beziertest::Captured;
 using testsupport::Near;
 
-BezierCurveD Curve(Point3d p0, Point3d p1, Point3d p2, Point3d p3)
+BezierCurveD CurveD(Point3d p0, Point3d p1, Point3d p2, Point3d p3)
 {
     BezierCurveD c;
     const Point3d p[4] = {p0, p1, p2, p3};
@@ -28,11 +28,11 @@ BezierCurveD Curve(Point3d p0, Point3d p1, Point3d p2, Point3d p3)
     return c;
 }
 
-BezierCurveD Arch() { return Curve({0, 0, 0}, {30000, 0, 20000}, {70000, 0, 20000}, {100000, 0, 0}); }
+BezierCurveD ArchD() { return CurveD({0, 0, 0}, {30000, 0, 20000}, {70000, 0, 20000}, {100000, 0, 0}); }
 
 TEST(BezierCurveDTest, SampleCountTruncatesAndTheLastSampleIsThePointAtT1)
 {
-    BezierCurveD c = Arch();
+    BezierCurveD c = ArchD();
     struct Case {
         double t0, t1, step;
         std::vector<double> params;
@@ -68,7 +68,7 @@ TEST(BezierCurveDTest, AdaptiveSamplingHalvesUntilPiecesAreFlatAndShort)
     for (int i = 0; i < n; ++i)
         EXPECT_NEAR(pts[i].x, 6250.0 * i, 1e-6) << i;
 
-    BezierCurveD arch = Arch();
+    BezierCurveD arch = ArchD();
     pts.reset(arch.Evaluate(n, 3000.0));
     ASSERT_GT(n, 34);
     EXPECT_EQ(pts[0], arch.GetControlPoint(0));
@@ -108,7 +108,7 @@ TEST(BezierCurveDTest, LengthsOfAStraightAndACurvedCurve)
     line.MakeStraightLine(Point3d(0, 0, 0), Point3d(30000, 0, 40000));
     EXPECT_NEAR(line.Length(), 50000.0, 1e-6);
     EXPECT_NEAR(line.Length(0.3), 15000.0, 1e-6);
-    BezierCurveD arch = Arch();
+    BezierCurveD arch = ArchD();
     int n = 0;
     std::unique_ptr<Point3d[]> pts(arch.Evaluate(n, 100.0));
     double polyline = 0.0;
@@ -125,7 +125,7 @@ TEST(BezierCurveDTest, LengthsOfAStraightAndACurvedCurve)
 
 TEST(BezierCurveDTest, SearchesToleranceIsAMillionthOfAUnit)
 {
-    BezierCurveD c = Curve({100, 0, 0}, {400, 300, 300}, {700, 600, 600}, {1000, 900, 900});
+    BezierCurveD c = CurveD({100, 0, 0}, {400, 300, 300}, {700, 600, 600}, {1000, 900, 900});
     EXPECT_EQ(c.FindtAtX(100.0000005), 0.0);
     const double t = c.FindtAtX(100.000005);
     EXPECT_GT(t, 0.0);
@@ -139,7 +139,7 @@ TEST(BezierCurveDTest, SearchesToleranceIsAMillionthOfAUnit)
 
 TEST(BezierCurveDTest, FindtAtXFollowsAFallingCurveButFindtAtZDoesNot)
 {
-    BezierCurveD falling = Curve({1000, 0, 1000}, {700, 0, 700}, {300, 0, 300}, {0, 0, 0});
+    BezierCurveD falling = CurveD({1000, 0, 1000}, {700, 0, 700}, {300, 0, 300}, {0, 0, 0});
     EXPECT_NEAR(falling.Evaluate(falling.FindtAtX(250.0)).x, 250.0, 1e-6);
     const double t = falling.FindtAtZ(250.0);
     EXPECT_TRUE(t < 1e-9 || t > 1.0 - 1e-9) << t;
@@ -147,7 +147,7 @@ TEST(BezierCurveDTest, FindtAtXFollowsAFallingCurveButFindtAtZDoesNot)
 
 TEST(BezierCurveDTest, PlaneThroughTwoPointsCutsAlongTheirSideViewLine)
 {
-    BezierCurveD c = Curve({-1000, 0, 0}, {-500, 0, 600}, {500, 0, 900}, {1000, 0, 1000});
+    BezierCurveD c = CurveD({-1000, 0, 0}, {-500, 0, 600}, {500, 0, 900}, {1000, 0, 1000});
     Point3d out;
     ASSERT_TRUE(c.PlaneIntersectPoint(Point3d(0, 0, 0), Point3d(0, 0, 100), out));
     EXPECT_NEAR(out.x, 0.0, 1e-6);
@@ -161,7 +161,7 @@ TEST(BezierCurveDTest, PlaneThroughTwoPointsCutsAlongTheirSideViewLine)
 
 TEST(BezierCurveDTest, LineCrossingOfTheTopViewLandsOnTheCurve)
 {
-    BezierCurveD c = Curve({0, 0, 0}, {3000, 4000, 0}, {7000, 4000, 0}, {10000, 0, 0});
+    BezierCurveD c = CurveD({0, 0, 0}, {3000, 4000, 0}, {7000, 4000, 0}, {10000, 0, 0});
     Point2d out;
     double t = -1.0;
     ASSERT_TRUE(c.LineIntersectPoint(Point2d(6000, -100), Point2d(6000, 5000), out, t));
@@ -205,8 +205,8 @@ TEST(BezierCurveDTest, ArcHandlesDoNotTurnWithADownwardChord)
 
 TEST(BezierCurveDTest, SShapeIsFoundAndRemoved)
 {
-    BezierCurveD s = Curve({0, 0, 0}, {3000, 0, 3000}, {7000, 0, -3000}, {10000, 0, 0});
-    BezierCurveD arch = Arch();
+    BezierCurveD s = CurveD({0, 0, 0}, {3000, 0, 3000}, {7000, 0, -3000}, {10000, 0, 0});
+    BezierCurveD arch = ArchD();
     EXPECT_TRUE(s.IsSShapeXZ());
     EXPECT_FALSE(arch.IsSShapeXZ());
     // P1 above P2: P2 moves onto the line from P3 towards P1, at its old distance.
@@ -216,7 +216,7 @@ TEST(BezierCurveDTest, SShapeIsFoundAndRemoved)
     EXPECT_TRUE(Near(s.GetControlPoint(2), s.GetControlPoint(3) + towardP1 * d2, 1e-9));
     EXPECT_FALSE(s.IsSShapeXZ());
     // Equal heights move P1 instead.
-    BezierCurveD level = Curve({0, 0, 0}, {3000, 0, 1000}, {7000, 0, 1000}, {10000, 0, 5000});
+    BezierCurveD level = CurveD({0, 0, 0}, {3000, 0, 1000}, {7000, 0, 1000}, {10000, 0, 5000});
     const double d1 = (level.GetControlPoint(1) - level.GetControlPoint(0)).norm();
     level.RemoveSXZ();
     EXPECT_EQ(level.GetControlPoint(2), Point3d(7000, 0, 1000));
@@ -225,32 +225,32 @@ TEST(BezierCurveDTest, SShapeIsFoundAndRemoved)
 
 TEST(BezierCurveDTest, ParallelCopyTurnsTheChordAndScalesTheShape)
 {
-    BezierCurveD other = Curve({0, 0, 0}, {1000, 0, 500}, {2000, 0, 500}, {3000, 0, 0});
-    BezierCurveD c = Curve({100, 7, 100}, {0, 0, 0}, {0, 0, 0}, {100, 7, 1600});
+    BezierCurveD other = CurveD({0, 0, 0}, {1000, 0, 500}, {2000, 0, 500}, {3000, 0, 0});
+    BezierCurveD c = CurveD({100, 7, 100}, {0, 0, 0}, {0, 0, 0}, {100, 7, 1600});
     c.MakeParallel(other, true);
     EXPECT_EQ(c.GetControlPoint(0), Point3d(100, 7, 100));
     EXPECT_TRUE(Near(c.GetControlPoint(3), Point3d(1600, 7, 100), 1e-9));
     EXPECT_TRUE(Near(c.GetControlPoint(1), Point3d(600, 7, 350), 1e-9));
     EXPECT_TRUE(Near(c.GetControlPoint(2), Point3d(1100, 7, 350), 1e-9));
 
-    BezierCurveD d = Curve({0, 0, 1500}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0});
+    BezierCurveD d = CurveD({0, 0, 1500}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0});
     d.MakeParallel(other, false);
     EXPECT_EQ(d.GetControlPoint(3), Point3d(0, 0, 0));
     EXPECT_TRUE(Near(d.GetControlPoint(0), Point3d(-1500, 0, 0), 1e-9));
 
-    BezierCurveD degenerate = Curve({5, 5, 5}, {5, 5, 5}, {5, 5, 5}, {5, 5, 5});
-    BezierCurveD kept = Arch();
+    BezierCurveD degenerate = CurveD({5, 5, 5}, {5, 5, 5}, {5, 5, 5}, {5, 5, 5});
+    BezierCurveD kept = ArchD();
     kept.MakeParallel(degenerate, true);
-    EXPECT_EQ(kept.GetControlPoint(1), Arch().GetControlPoint(1));
+    EXPECT_EQ(kept.GetControlPoint(1), ArchD().GetControlPoint(1));
 }
 
 TEST(BezierCurveDTest, GreatestDepthIsWhereTheTangentRunsWithTheChord)
 {
-    EXPECT_NEAR(Arch().ComputeMaxDepthParamXZ(), 0.5, 1e-12);
+    EXPECT_NEAR(ArchD().ComputeMaxDepthParamXZ(), 0.5, 1e-12);
     BezierCurveD line;
     line.MakeStraightLine(Point3d(0, 0, 0), Point3d(100, 0, 100));
     EXPECT_EQ(line.ComputeMaxDepthParamXZ(), 0.0);
-    BezierCurveD skew = Curve({0, 0, 0}, {1000, 0, 9000}, {8000, 0, 6000}, {10000, 0, 0});
+    BezierCurveD skew = CurveD({0, 0, 0}, {1000, 0, 9000}, {8000, 0, 6000}, {10000, 0, 0});
     const double t = skew.ComputeMaxDepthParamXZ();
     const Point3d tangent = skew.TangentAt(t);
     EXPECT_NEAR(tangent.z / tangent.x, 0.0, 1e-9);
@@ -258,14 +258,14 @@ TEST(BezierCurveDTest, GreatestDepthIsWhereTheTangentRunsWithTheChord)
 
 TEST(BezierCurveDTest, HighestPointIsTheFirstSampleAboveTheStart)
 {
-    EXPECT_NEAR(Arch().FindMaxZ(), 0.5, 1.0 / 999);
-    BezierCurveD falling = Curve({0, 0, 100}, {0, 0, 50}, {0, 0, 20}, {0, 0, 0});
+    EXPECT_NEAR(ArchD().FindMaxZ(), 0.5, 1.0 / 999);
+    BezierCurveD falling = CurveD({0, 0, 100}, {0, 0, 50}, {0, 0, 20}, {0, 0, 0});
     EXPECT_EQ(falling.FindMaxZ(), 0.0);
 }
 
 TEST(BezierCurveDTest, DumpAndSideViewMatchTheModelUnitForms)
 {
-    BezierCurveD c = Curve({0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {1.5, 0, -2});
+    BezierCurveD c = CurveD({0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {1.5, 0, -2});
     const std::string text = Captured([&](FILE* f) { c.Dump(f); });
     EXPECT_EQ(text.substr(0, 37), "CP0 : (0.000000, 0.000000, 0.000000\nC");
     EXPECT_NE(text.find("CP3 : (1.500000, 0.000000, -2.000000\nu = 0.000000 (0.000000, 0.000000, 0.000000)\n"),
@@ -274,7 +274,7 @@ TEST(BezierCurveDTest, DumpAndSideViewMatchTheModelUnitForms)
 
     platform::RecordingCanvas canvas;
     CDC dc(&canvas);
-    BezierCurveD arch = Arch();
+    BezierCurveD arch = ArchD();
     arch.DrawXZ(&dc, 0, 300, Point2i(5, 0), 0.001);
     const auto lines = canvas.OfKind(platform::RecordingCanvas::Kind::Polyline);
     ASSERT_EQ(lines.size(), 20u);
@@ -286,7 +286,7 @@ class BezierCurveDGlTest : public GlTest {};
 
 TEST_F(BezierCurveDGlTest, LineStripThroughTheTwentyOneSamples)
 {
-    BezierCurveD c = Arch();
+    BezierCurveD c = ArchD();
     glViewport(0, 0, Width(), Height());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

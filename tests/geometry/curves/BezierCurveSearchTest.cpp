@@ -14,7 +14,7 @@ using beziertest::Dist;
 using beziertest::ScriptedSurface;
 using beziertest::StraightSurface;
 
-BezierCurve Curve(Point3i p0, Point3i p1, Point3i p2, Point3i p3)
+BezierCurve SearchCurve(Point3i p0, Point3i p1, Point3i p2, Point3i p3)
 {
     BezierCurve c;
     const Point3i p[4] = {p0, p1, p2, p3};
@@ -22,10 +22,10 @@ BezierCurve Curve(Point3i p0, Point3i p1, Point3i p2, Point3i p3)
     return c;
 }
 
-BezierCurve Vertical(int top) { return Curve({0, 0, 0}, {0, 0, top / 3}, {0, 0, 2 * (top / 3)}, {0, 0, top}); }
+BezierCurve Vertical(int top) { return SearchCurve({0, 0, 0}, {0, 0, top / 3}, {0, 0, 2 * (top / 3)}, {0, 0, top}); }
 
 // A luff-like curve: rising in z, bowing forward in x.
-BezierCurve Luff() { return Curve({0, 0, 0}, {8000, 0, 30000}, {6000, 0, 70000}, {1000, 0, 100000}); }
+BezierCurve SearchLuff() { return SearchCurve({0, 0, 0}, {8000, 0, 30000}, {6000, 0, 70000}, {1000, 0, 100000}); }
 
 TEST(BezierCurveSearchTest, FindtAtZAtAnEndHeightAnswersWithoutEvaluating)
 {
@@ -40,7 +40,7 @@ TEST(BezierCurveSearchTest, FindtAtZAtAnEndHeightAnswersWithoutEvaluating)
 
 TEST(BezierCurveSearchTest, FindtAtZHitsTheRoundedHeight)
 {
-    BezierCurve c = Luff();
+    BezierCurve c = SearchLuff();
     for (int z : {1, 12345, 50000, 99000}) {
         const double t = c.FindtAtZ(z);
         EXPECT_EQ(c.Evaluate(t).z, z) << z;
@@ -51,14 +51,14 @@ TEST(BezierCurveSearchTest, FindtAtZFirstStepIsNotClampedToTheCurve)
 {
     // z = 1000(1 - (1 - t)^3): flat at the top, so the heights at 0.999 and 1.049
     // round alike and the unclamped first secant estimate is the answer.
-    BezierCurve c = Curve({0, 0, 0}, {0, 0, 1000}, {0, 0, 1000}, {0, 0, 1000});
+    BezierCurve c = SearchCurve({0, 0, 0}, {0, 0, 1000}, {0, 0, 1000}, {0, 0, 1000});
     EXPECT_DOUBLE_EQ(c.FindtAtZ(999), 0.999 + 0.05);
 }
 
 TEST(BezierCurveSearchTest, FindtAtXFindsTheParameterOnFallingAndRisingCurves)
 {
-    BezierCurve rising = Curve({0, 0, 0}, {300, 0, 500}, {700, 0, 200}, {1000, 0, 900});
-    BezierCurve falling = Curve({1000, 0, 0}, {700, 0, 500}, {300, 0, 200}, {0, 0, 900});
+    BezierCurve rising = SearchCurve({0, 0, 0}, {300, 0, 500}, {700, 0, 200}, {1000, 0, 900});
+    BezierCurve falling = SearchCurve({1000, 0, 0}, {700, 0, 500}, {300, 0, 200}, {0, 0, 900});
     for (int x : {1, 250, 500, 999}) {
         EXPECT_EQ(rising.Evaluate(rising.FindtAtX(x)).x, x) << x;
         EXPECT_EQ(falling.Evaluate(falling.FindtAtX(x)).x, x) << x;
@@ -69,24 +69,24 @@ TEST(BezierCurveSearchTest, FindtAtXFindsTheParameterOnFallingAndRisingCurves)
 
 TEST(BezierCurveSearchTest, FindtAtXEndsWhenTheTargetLiesBeyondTheCurve)
 {
-    BezierCurve c = Curve({0, 0, 0}, {300, 0, 0}, {600, 0, 0}, {900, 0, 0});
+    BezierCurve c = SearchCurve({0, 0, 0}, {300, 0, 0}, {600, 0, 0}, {900, 0, 0});
     EXPECT_NEAR(c.FindtAtX(5000), 1.0, 1e-12);
     EXPECT_NEAR(c.FindtAtX(-5000), 0.0, 1e-12);
 }
 
 TEST(BezierCurveSearchTest, FindtAtChoosesTheAxisTheCurveRunsAlong)
 {
-    BezierCurve c = Luff();
+    BezierCurve c = SearchLuff();
     const Point3i p = c.Evaluate(0.3);
     EXPECT_EQ(c.Evaluate(c.FindtAt(p)).z, p.z);
-    BezierCurve flat = Curve({0, 0, 0}, {3000, 0, 900}, {6000, 0, 100}, {9000, 0, 1000});
+    BezierCurve flat = SearchCurve({0, 0, 0}, {3000, 0, 900}, {6000, 0, 100}, {9000, 0, 1000});
     const Point3i q = flat.Evaluate(0.6);
     EXPECT_EQ(flat.Evaluate(flat.FindtAt(q)).x, q.x);
 }
 
 TEST(BezierCurveSearchTest, SearchOnXMeetsIntegralTargetsAndStopsNextToOthers)
 {
-    BezierCurve c = Curve({100, 0, 0}, {400, 0, 300}, {700, 0, 600}, {1000, 0, 900});
+    BezierCurve c = SearchCurve({100, 0, 0}, {400, 0, 300}, {700, 0, 600}, {1000, 0, 900});
     EXPECT_EQ(c.SearchOnX(550).x, 550);
     EXPECT_EQ(c.SearchOnX(100.000005), Point3i(100, 0, 0));
     EXPECT_EQ(c.SearchOnX(5000.0), Point3i(1000, 0, 900));
@@ -97,13 +97,13 @@ TEST(BezierCurveSearchTest, SearchOnXMeetsIntegralTargetsAndStopsNextToOthers)
 
 TEST(BezierCurveSearchTest, FindtAtLengthBisectsOnTheChordLength)
 {
-    BezierCurve c = Curve({0, 0, 0}, {100000, 0, 0}, {200000, 0, 0}, {300000, 0, 0});
+    BezierCurve c = SearchCurve({0, 0, 0}, {100000, 0, 0}, {200000, 0, 0}, {300000, 0, 0});
     EXPECT_EQ(c.FindtAtLength(300000), 1.0);
     EXPECT_NEAR(c.FindtAtLength(150000), 0.5, 1e-5);
     const double t0 = c.FindtAtLength(0);
     EXPECT_LT(t0, 1e-5);
     EXPECT_LE(c.LengthQuick(t0), 1.0);
-    BezierCurve luff = Luff();
+    BezierCurve luff = SearchLuff();
     const double t = luff.FindtAtLength(40000);
     EXPECT_NEAR(luff.LengthQuick(t), 40000.0, 1.0);
 }
@@ -114,7 +114,7 @@ TEST(BezierCurveSearchTest, StraightDistanceWalksFromTheStart)
     EXPECT_EQ(c.FindPointDistance(Point3i(0, 0, 0), 0), Point3i(0, 0, 0));
     const Point3i p = c.FindPointDistance(Point3i(0, 0, 0), 25000);
     EXPECT_NEAR(p.z, 25000, 1);
-    BezierCurve luff = Luff();
+    BezierCurve luff = SearchLuff();
     const Point3i q = luff.FindPointDistance(Point3i(0, 0, 0), 40000);
     EXPECT_NEAR(Dist(q, Point3i(0, 0, 0)), 40000.0, 1.0);
 }
@@ -182,7 +182,7 @@ TEST(BezierCurveSearchTest, ASurfaceWithoutPatchesHasNoGeodesicAndMeasuresNothin
 
 TEST(BezierCurveSearchTest, PlaneThroughTheStartGivesTheStart)
 {
-    BezierCurve c = Luff();
+    BezierCurve c = SearchLuff();
     Point3i out;
     double t = -1.0;
     ASSERT_TRUE(c.PlaneIntersectPoint(Point3i(0, 0, 0), Point3d(0.0, 0.0, 1.0), out, t));
@@ -194,7 +194,7 @@ TEST(BezierCurveSearchTest, PlaneThroughTheStartGivesTheStart)
 
 TEST(BezierCurveSearchTest, PlaneCrossingLiesOnTheCurveAtItsParameter)
 {
-    BezierCurve c = Luff();
+    BezierCurve c = SearchLuff();
     Point3i out;
     double t = -1.0;
     ASSERT_TRUE(c.PlaneIntersectPoint(Point3i(0, 0, 41234), Point3d(0.0, 0.0, 1.0), out, t));
@@ -212,7 +212,7 @@ TEST(BezierCurveSearchTest, PlaneMissingTheChordMissesEvenWhereTheCurveBulgesThr
 {
     // The chord runs along z at x = 0; the curve bows out to x = 6000. The plane
     // x = 3000 cuts the curve twice but never its chord.
-    BezierCurve c = Curve({0, 0, 0}, {8000, 0, 30000}, {8000, 0, 70000}, {0, 0, 100000});
+    BezierCurve c = SearchCurve({0, 0, 0}, {8000, 0, 30000}, {8000, 0, 70000}, {0, 0, 100000});
     Point3i out;
     double t = 0.0;
     EXPECT_FALSE(c.PlaneIntersectPoint(Point3i(3000, 0, 0), Point3d(1.0, 0.0, 0.0), out, t));
@@ -221,7 +221,7 @@ TEST(BezierCurveSearchTest, PlaneMissingTheChordMissesEvenWhereTheCurveBulgesThr
 
 TEST(BezierCurveSearchTest, SegmentCutsAlongItsLineInTheSideView)
 {
-    BezierCurve c = Luff();
+    BezierCurve c = SearchLuff();
     Point3i out;
     // A short horizontal segment far aft of the curve still cuts it at its height.
     ASSERT_TRUE(c.SegmentIntersectPoint(Point3i(50000, 0, 60000), Point3i(60000, 0, 60000), out));

@@ -18,7 +18,7 @@ using beziertest::Dist;
 
 namespace {
 
-constexpr int kSide = 300000; // 3 m
+constexpr int kPatchSide = 300000; // 3 m
 
 BezierCurve Line(Point3i a, Point3i b)
 {
@@ -36,7 +36,7 @@ BezierCurve Cubic(Point3i p0, Point3i p1, Point3i p2, Point3i p3)
 }
 
 // The flat square (0, y, 0) to (side, y, side) in the plane at depth y, handles at thirds.
-BezierPatch Square(int y = 0, int side = kSide)
+BezierPatch Square(int y = 0, int side = kPatchSide)
 {
     BezierCurve bottom = Line(Point3i(0, y, 0), Point3i(side, y, 0));
     BezierCurve top = Line(Point3i(0, y, side), Point3i(side, y, side));
@@ -67,8 +67,8 @@ TEST(BezierPatchTest, SquareNetIsTheRegularSevenBySevenGrid)
     for (int k = 0; k < 7; ++k)
         for (int l = 0; l < 7; ++l)
             EXPECT_EQ(patch.GetNetPoint(k, l), Point3i(50000 * l, 0, 50000 * k)) << k << "," << l;
-    EXPECT_EQ(patch.GetBottomRight(), Point3i(kSide, 0, 0));
-    EXPECT_EQ(patch.GetTopLeft(), Point3i(0, 0, kSide));
+    EXPECT_EQ(patch.GetBottomRight(), Point3i(kPatchSide, 0, 0));
+    EXPECT_EQ(patch.GetTopLeft(), Point3i(0, 0, kPatchSide));
 }
 
 // The left strip (rows 2 to 4 of net column 1 minus the left curve) blends the bottom
@@ -78,7 +78,7 @@ TEST(BezierPatchTest, StripsBlendEndVectorsOfDifferentLengthAndDirection)
 {
     struct Case {
         Point3i bottomP1;    // bottom raised Q1 - Q0 is half of P1 - P0
-        Point3i topP1;       // relative to the top start (0, 0, kSide)
+        Point3i topP1;       // relative to the top start (0, 0, kPatchSide)
         Point3d expected[3]; // left strip entries 2, 3, 4
     };
     const Case cases[] = {
@@ -93,11 +93,11 @@ TEST(BezierPatchTest, StripsBlendEndVectorsOfDifferentLengthAndDirection)
          {Point3d(40000, 10000, 0), Point3d(25000, 25000, 0), Point3d(10000, 40000, 0)}},
     };
     for (const Case& c : cases) {
-        const Point3i topStart(0, 0, kSide);
-        BezierCurve bottom = Cubic(Point3i(0, 0, 0), c.bottomP1, Point3i(200000, 0, 0), Point3i(kSide, 0, 0));
-        BezierCurve top = Cubic(topStart, topStart + c.topP1, Point3i(200000, 0, kSide), Point3i(kSide, 0, kSide));
+        const Point3i topStart(0, 0, kPatchSide);
+        BezierCurve bottom = Cubic(Point3i(0, 0, 0), c.bottomP1, Point3i(200000, 0, 0), Point3i(kPatchSide, 0, 0));
+        BezierCurve top = Cubic(topStart, topStart + c.topP1, Point3i(200000, 0, kPatchSide), Point3i(kPatchSide, 0, kPatchSide));
         BezierCurve left = Line(Point3i(0, 0, 0), topStart);
-        BezierCurve right = Line(Point3i(kSide, 0, 0), Point3i(kSide, 0, kSide));
+        BezierCurve right = Line(Point3i(kPatchSide, 0, 0), Point3i(kPatchSide, 0, kPatchSide));
         const BezierPatch patch(&bottom, &top, &left, &right);
         for (int i = 0; i < 3; ++i) {
             const int k = 2 + i;
@@ -114,11 +114,11 @@ TEST(BezierPatchTest, StripsBlendEndVectorsOfDifferentLengthAndDirection)
 // middle entries to a 0/0 ratio.
 TEST(BezierPatchTest, ZeroEndVectorFadesTheStripOut)
 {
-    const Point3i head(150000, 0, kSide);
-    BezierCurve bottom = Line(Point3i(0, 0, 0), Point3i(kSide, 0, 0));
+    const Point3i head(150000, 0, kPatchSide);
+    BezierCurve bottom = Line(Point3i(0, 0, 0), Point3i(kPatchSide, 0, 0));
     BezierCurve top = Line(head, head);
     BezierCurve left = Line(Point3i(0, 0, 0), head);
-    BezierCurve right = Line(Point3i(kSide, 0, 0), head);
+    BezierCurve right = Line(Point3i(kPatchSide, 0, 0), head);
     const BezierPatch patch(&bottom, &top, &left, &right);
     const int expectedX[3] = {40000, 25000, 10000};
     for (int i = 0; i < 3; ++i) {
@@ -143,9 +143,9 @@ TEST(BezierPatchTest, EdgesAreNewCubicsWithoutDoubleCopies)
     std::unique_ptr<BezierCurve> right(patch.GetRight());
     std::unique_ptr<BezierCurve> top(patch.GetTop());
     std::unique_ptr<BezierCurve> bottom(patch.GetBottom());
-    EXPECT_EQ(right->GetControlPoint(1), Point3i(kSide, 0, 100000));
-    EXPECT_EQ(top->GetControlPoint(2), Point3i(200000, 0, kSide));
-    EXPECT_EQ(bottom->GetControlPoint(3), Point3i(kSide, 0, 0));
+    EXPECT_EQ(right->GetControlPoint(1), Point3i(kPatchSide, 0, 100000));
+    EXPECT_EQ(top->GetControlPoint(2), Point3i(200000, 0, kPatchSide));
+    EXPECT_EQ(bottom->GetControlPoint(3), Point3i(kPatchSide, 0, 0));
 }
 
 TEST(BezierPatchTest, GridCountsFollowTheSteps)
@@ -168,8 +168,8 @@ TEST(BezierPatchTest, GridCountsFollowTheSteps)
         for (int k = 0; k < ns; ++k)
             for (int m = 0; m < nt; ++m) {
                 const Point3i& p = grid[k * nt + m];
-                EXPECT_NEAR(p.x, k * c.ds * kSide, 4.0) << c.ds << " " << k << "," << m;
-                EXPECT_NEAR(p.z, m * c.dt * kSide, 4.0) << c.dt << " " << k << "," << m;
+                EXPECT_NEAR(p.x, k * c.ds * kPatchSide, 4.0) << c.ds << " " << k << "," << m;
+                EXPECT_NEAR(p.z, m * c.dt * kPatchSide, 4.0) << c.dt << " " << k << "," << m;
                 EXPECT_EQ(p.y, 0);
             }
     }
@@ -192,8 +192,8 @@ TEST(BezierPatchTest, WindowCountsDifferBetweenSAndT)
         EXPECT_EQ(nt, c.nt) << c.s0;
         ASSERT_NE(grid, nullptr);
         if (ns > 0 && nt > 0) {
-            EXPECT_NEAR(grid[0].x, c.s0 * kSide, 6.0);
-            EXPECT_NEAR(grid[ns * nt - 1].z, (c.t0 + (nt - 1) * c.dt) * kSide, 6.0);
+            EXPECT_NEAR(grid[0].x, c.s0 * kPatchSide, 6.0);
+            EXPECT_NEAR(grid[ns * nt - 1].z, (c.t0 + (nt - 1) * c.dt) * kPatchSide, 6.0);
         }
     }
 }
@@ -202,10 +202,10 @@ TEST(BezierPatchTest, PointsTangentsAndNormalsOfTheSquare)
 {
     const BezierPatch patch = Square();
     EXPECT_EQ(patch.EvaluateP(0, 0), Point3i(0, 0, 0));
-    EXPECT_EQ(patch.EvaluateP(1, 1), Point3i(kSide, 0, kSide));
+    EXPECT_EQ(patch.EvaluateP(1, 1), Point3i(kPatchSide, 0, kPatchSide));
     EXPECT_EQ(patch.EvaluateP(0.5, 0.25), Point3i(150000, 0, 75000));
-    EXPECT_NEAR(patch.GetXTangent(0.3, 0.6), kSide, 1.0);
-    EXPECT_NEAR(patch.GetZTangent(0.3, 0.6), kSide, 1.0);
+    EXPECT_NEAR(patch.GetXTangent(0.3, 0.6), kPatchSide, 1.0);
+    EXPECT_NEAR(patch.GetZTangent(0.3, 0.6), kPatchSide, 1.0);
     const Point3d n = patch.GetSurfaceNormal(0.3, 0.6);
     EXPECT_NEAR(n.y, 1.0, 1e-12);
 
@@ -216,18 +216,18 @@ TEST(BezierPatchTest, PointsTangentsAndNormalsOfTheSquare)
     std::unique_ptr<SexticBezierCurve> u(patch.Evaluate_U(0.5));
     std::unique_ptr<SexticBezierCurve> v(patch.Evaluate_V(0.5));
     EXPECT_EQ(u->GetControlPoint(0), Point3i(0, 0, 150000));
-    EXPECT_EQ(u->GetControlPoint(6), Point3i(kSide, 0, 150000));
-    EXPECT_EQ(v->GetControlPoint(6), Point3i(150000, 0, kSide));
+    EXPECT_EQ(u->GetControlPoint(6), Point3i(kPatchSide, 0, 150000));
+    EXPECT_EQ(v->GetControlPoint(6), Point3i(150000, 0, kPatchSide));
 }
 
 TEST(BezierPatchTest, InsideTestUsesTheCornerQuadrilateral)
 {
     // The bottom edge sags 75000 units below its corners.
     BezierCurve bottom = Cubic(Point3i(0, 0, 0), Point3i(100000, 0, -100000), Point3i(200000, 0, -100000),
-                               Point3i(kSide, 0, 0));
-    BezierCurve top = Line(Point3i(0, 0, kSide), Point3i(kSide, 0, kSide));
-    BezierCurve left = Line(Point3i(0, 0, 0), Point3i(0, 0, kSide));
-    BezierCurve right = Line(Point3i(kSide, 0, 0), Point3i(kSide, 0, kSide));
+                               Point3i(kPatchSide, 0, 0));
+    BezierCurve top = Line(Point3i(0, 0, kPatchSide), Point3i(kPatchSide, 0, kPatchSide));
+    BezierCurve left = Line(Point3i(0, 0, 0), Point3i(0, 0, kPatchSide));
+    BezierCurve right = Line(Point3i(kPatchSide, 0, 0), Point3i(kPatchSide, 0, kPatchSide));
     const BezierPatch patch(&bottom, &top, &left, &right);
     EXPECT_TRUE(patch.InsideTest(Point3i(150000, 0, 100000)));
     // The test ray from (-100000, -100000) runs through the corner (0, 0) here.
@@ -256,8 +256,8 @@ TEST(BezierPatchTest, FindPointOnAFlatPatch)
 
     // Corners and the bottom, right and top edges are never found; out stays.
     const Point3i untouched(-1, -2, -3);
-    for (Point2d q : {Point2d(0, 0), Point2d(kSide, kSide), Point2d(150000, 0), Point2d(kSide, 150000),
-                      Point2d(150000, kSide), Point2d(400000, 150000)}) {
+    for (Point2d q : {Point2d(0, 0), Point2d(kPatchSide, kPatchSide), Point2d(150000, 0), Point2d(kPatchSide, 150000),
+                      Point2d(150000, kPatchSide), Point2d(400000, 150000)}) {
         out = untouched;
         EXPECT_FALSE(patch.FindPoint(q, out)) << q.x << "," << q.y;
         EXPECT_EQ(out, untouched);
@@ -338,7 +338,7 @@ TEST(BezierPatchTest, HorizontalPlaneCutFillsTheListFromTheSweep)
         ASSERT_EQ(m, c.count) << c.step;
         for (int i = 0; i < m; ++i) {
             EXPECT_NEAR(out[i].z, 250000, 1) << i;
-            EXPECT_NEAR(out[i].x, i * c.step * kSide, 2) << i;
+            EXPECT_NEAR(out[i].x, i * c.step * kPatchSide, 2) << i;
         }
     }
 }
@@ -361,11 +361,11 @@ TEST(BezierPatchTest, PlaneCutOrdersItsPointsAlongTheCut)
 
     // x + z = 550000 cuts only the top-right corner: the sweep finds two points and
     // the right edge point joins the end the cut leaves the patch by.
-    m = patch.PlaneIntersections(Point3i(kSide, 0, 250000), Point3d(1, 0, 1), 0.1, out.Out());
+    m = patch.PlaneIntersections(Point3i(kPatchSide, 0, 250000), Point3d(1, 0, 1), 0.1, out.Out());
     ASSERT_EQ(m, 3);
-    EXPECT_LE(Dist(out[0], Point3i(kSide, 0, 250000)), 2.0);
+    EXPECT_LE(Dist(out[0], Point3i(kPatchSide, 0, 250000)), 2.0);
     EXPECT_LE(Dist(out[1], Point3i(280000, 0, 270000)), 2.0);
-    EXPECT_LE(Dist(out[2], Point3i(250000, 0, kSide)), 2.0);
+    EXPECT_LE(Dist(out[2], Point3i(250000, 0, kPatchSide)), 2.0);
 }
 
 TEST(BezierPatchTest, PlaneMissingTheCornerChordsLeavesTheOutputAlone)
@@ -392,8 +392,8 @@ TEST(BezierPatchTest, PlaneIntersectRunsFromTopEdgeToBottomEdge)
     const BezierPatch patch = Square();
     BezierCurve curve;
     ASSERT_TRUE(patch.PlaneIntersect(Point3i(150000, 0, 0), Point3i(1, 0, 0), curve));
-    EXPECT_LE(Dist(curve.GetControlPoint(0), Point3i(150000, 0, kSide)), 1.0);
-    EXPECT_LE(Dist(curve.GetControlPoint(1), Point3i(150000, 0, kSide - 105000)), 1.0);
+    EXPECT_LE(Dist(curve.GetControlPoint(0), Point3i(150000, 0, kPatchSide)), 1.0);
+    EXPECT_LE(Dist(curve.GetControlPoint(1), Point3i(150000, 0, kPatchSide - 105000)), 1.0);
     EXPECT_LE(Dist(curve.GetControlPoint(2), Point3i(150000, 0, 105000)), 1.0);
     EXPECT_LE(Dist(curve.GetControlPoint(3), Point3i(150000, 0, 0)), 1.0);
 }
@@ -410,7 +410,7 @@ TEST(BezierPatchTest, RotationTurnsTheNetAboutZThenX)
     tilted.RotatePatch(Point3d(1.570796326794895, 0, 0));
     EXPECT_EQ(tilted.GetNetPoint(2, 0), Point3i(0, -100000, 0));
     // The surface follows the net.
-    EXPECT_NEAR(tilted.EvaluateP(0, 1).y, -kSide, 1.0);
+    EXPECT_NEAR(tilted.EvaluateP(0, 1).y, -kPatchSide, 1.0);
 }
 
 TEST(BezierPatchTest, DumpsWriteTheNetByColumnsAndTheMeshByPoints)

@@ -27,9 +27,9 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using StoredBytes = std::vector<BYTE>;
 
-Bytes Golden() { return testsupport::Golden("geometry/CEditableCurve_schema1.bin"); }
+StoredBytes Golden() { return testsupport::Golden("geometry/CEditableCurve_schema1.bin"); }
 
 using testsupport::Load;
 using testsupport::Store;
@@ -40,7 +40,7 @@ public:
     explicit CamberedSection(double camber) { m_camber = camber; }
 };
 
-std::vector<Point2d> Arch()
+std::vector<Point2d> ArchPoints()
 {
     return {Point2d(0.0, 0.0), Point2d(25000.0, 7500.0), Point2d(50000.0, 10000.0), Point2d(75000.0, 7500.0),
             Point2d(100000.0, 0.0)};
@@ -61,7 +61,7 @@ TEST(CEditableCurveTest, ArchiveHoldsTheClassRecordTheCountAndThePointsOnly)
     CEditableCurve curve(pts.data(), 3);
     curve.SetName("Foot");
     curve.SetColor(RGB(1, 2, 3));
-    const Bytes golden = Golden();
+    const StoredBytes golden = Golden();
     ASSERT_EQ(golden.size(), 72u);
     EXPECT_EQ(Store(curve), golden);
 
@@ -77,7 +77,7 @@ TEST(CEditableCurveTest, ArchiveHoldsTheClassRecordTheCountAndThePointsOnly)
 
 TEST(CEditableCurveTest, LoadingReplacesThePointsAndMarksTheCurveDirty)
 {
-    CEditableCurve curve = Clean(Arch());
+    CEditableCurve curve = Clean(ArchPoints());
     ASSERT_FALSE(curve.IsDirty());
     Load(curve, Golden());
     EXPECT_EQ(curve.GetNumPoints(), 3);
@@ -90,24 +90,24 @@ TEST(CEditableCurveTest, LoadingReplacesThePointsAndMarksTheCurveDirty)
 
 TEST(CEditableCurveTest, DamagedArchivesAreRefusedAndTheCurveKeepsItsPoints)
 {
-    const Bytes golden = Golden();
+    const StoredBytes golden = Golden();
     struct Case {
         const char* what;
-        Bytes bytes;
+        StoredBytes bytes;
         int cause;
     };
-    Bytes truncated(golden.begin(), golden.end() - 8);
-    Bytes tooMany = golden;
+    StoredBytes truncated(golden.begin(), golden.end() - 8);
+    StoredBytes tooMany = golden;
     tooMany[20] = 4;
-    Bytes negative = golden;
+    StoredBytes negative = golden;
     negative[23] = 0x80;
-    Bytes huge = golden;
+    StoredBytes huge = golden;
     huge[20] = 0xFF;
     huge[21] = 0xFF;
     huge[22] = 0xFF;
     huge[23] = 0x0F;
     // The largest count: its byte size overflows 32 bits.
-    Bytes largest = golden;
+    StoredBytes largest = golden;
     largest[20] = 0xFF;
     largest[21] = 0xFF;
     largest[22] = 0xFF;
@@ -118,10 +118,10 @@ TEST(CEditableCurveTest, DamagedArchivesAreRefusedAndTheCurveKeepsItsPoints)
         {"negative count", negative, CArchiveException::badIndex},
         {"count far beyond the data", huge, CArchiveException::endOfFile},
         {"count of 0x7FFFFFFF", largest, CArchiveException::endOfFile},
-        {"no count", Bytes(golden.begin(), golden.begin() + 22), CArchiveException::endOfFile},
+        {"no count", StoredBytes(golden.begin(), golden.begin() + 22), CArchiveException::endOfFile},
     };
     for (const Case& c : cases) {
-        CEditableCurve curve = Clean(Arch());
+        CEditableCurve curve = Clean(ArchPoints());
         int cause = CArchiveException::none;
         try {
             Load(curve, c.bytes);
@@ -143,7 +143,7 @@ TEST(CEditableCurveTest, EditsMarkTheCurveDirtyButNameColourAndIgnoredCallsDoNot
         bool dirty;
     };
     const Case cases[] = {
-        {"SetPoints", [](CEditableCurve& c) { std::vector<Point2d> p = Arch(); c.SetPoints(p.data(), 5, false); }, true},
+        {"SetPoints", [](CEditableCurve& c) { std::vector<Point2d> p = ArchPoints(); c.SetPoints(p.data(), 5, false); }, true},
         {"UpdatePoint", [](CEditableCurve& c) { c.UpdatePoint(2, Point2d(50000.0, 9000.0), false, false, false); }, true},
         {"UpdatePoint beyond", [](CEditableCurve& c) { c.UpdatePoint(5, Point2d(1.0, 1.0), false, false, false); }, false},
         {"UpdatePointY", [](CEditableCurve& c) { c.UpdatePointY(4, 10.0, false, false); }, true},
@@ -162,13 +162,13 @@ TEST(CEditableCurveTest, EditsMarkTheCurveDirtyButNameColourAndIgnoredCallsDoNot
         {"GetSimpleCurveRelative", [](CEditableCurve& c) { c.GetSimpleCurveRelative(); }, false},
     };
     for (const Case& c : cases) {
-        CEditableCurve curve = Clean(Arch());
+        CEditableCurve curve = Clean(ArchPoints());
         c.edit(curve);
         EXPECT_EQ(curve.IsDirty(), c.dirty) << c.what;
     }
     CEditableCurve fresh;
     EXPECT_TRUE(fresh.IsDirty());
-    CEditableCurve clean = Clean(Arch());
+    CEditableCurve clean = Clean(ArchPoints());
     CEditableCurve copy(clean);
     EXPECT_TRUE(copy.IsDirty());
 }
@@ -185,7 +185,7 @@ TEST(CEditableCurveTest, FirstPointOfAnEmptyCurveLeavesTheFlagAlone)
 
 TEST(CEditableCurveTest, SimpleRelativeFormAfterAnEditRebuildsEveryForm)
 {
-    CEditableCurve curve = Clean(Arch());
+    CEditableCurve curve = Clean(ArchPoints());
     EXPECT_EQ(curve.GetYAt(50000.0), 10000);
     curve.UpdatePoint(2, Point2d(50000.0, 12000.0), false, false, false);
     BezierCurveD* relative = curve.GetSimpleCurveRelative();
@@ -242,7 +242,7 @@ TEST(CEditableCurveTest, TangentIsAUnitVectorAlongTheCurve)
 
 TEST(CEditableCurveTest, UpdatePointWithTheSameXChangesOnlyY)
 {
-    CEditableCurve curve = Clean(Arch());
+    CEditableCurve curve = Clean(ArchPoints());
     curve.UpdatePoint(1, Point2d(25000.0, 1.0), false, false, true);
     EXPECT_EQ(curve.GetPoint(1), Point2d(25000.0, 1.0));
     // xOnly with a new x keeps y; the inner points are sorted again.
@@ -259,13 +259,13 @@ TEST(CEditableCurveTest, UpdatePointWithTheSameXChangesOnlyY)
 
 TEST(CEditableCurveTest, UpdatePointPastTheLastPointChangesNothing)
 {
-    CEditableCurve curve = Clean(Arch());
+    CEditableCurve curve = Clean(ArchPoints());
     for (int i : {5, 6, 1000}) {
         curve.UpdatePoint(i, Point2d(1.0, 1.0), false, false, false);
         curve.UpdatePoint(i, Point2d(1.0, 1.0), false, true, true);
     }
     ASSERT_EQ(curve.GetNumPoints(), 5);
-    const std::vector<Point2d> arch = Arch();
+    const std::vector<Point2d> arch = ArchPoints();
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(curve.GetPoint(i), arch[static_cast<size_t>(i)]) << i;
     EXPECT_FALSE(curve.IsDirty());
@@ -277,7 +277,7 @@ TEST(CEditableCurveTest, UpdatePointPastTheLastPointChangesNothing)
 
 TEST(CEditableCurveTest, UpdatePointYScalesAllOnlyFromANonZeroOffset)
 {
-    CEditableCurve curve = Clean(Arch());
+    CEditableCurve curve = Clean(ArchPoints());
     curve.UpdatePointY(0, 50.0, false, false);
     EXPECT_EQ(curve.GetPoint(0).y, 0.0);
     curve.UpdatePointY(2, 20000.0, false, true);
@@ -294,7 +294,7 @@ TEST(CEditableCurveTest, UpdatePointYScalesAllOnlyFromANonZeroOffset)
 
 TEST(CEditableCurveTest, AddPointKeepsXOrderOnRisingAndFallingCurves)
 {
-    CEditableCurve rising = Clean(Arch());
+    CEditableCurve rising = Clean(ArchPoints());
     rising.AddPoint(Point2d(60000.0, 1.0));
     EXPECT_EQ(rising.GetPoint(3), Point2d(60000.0, 1.0));
     rising.AddPoint(Point2d(200000.0, 2.0));
@@ -318,7 +318,7 @@ TEST(CEditableCurveTest, AddPointKeepsXOrderOnRisingAndFallingCurves)
 
 TEST(CEditableCurveTest, DeletePointOutsideRemovesTheLastAndAnEmptyCurveIsLeftAlone)
 {
-    CEditableCurve curve = Clean(Arch());
+    CEditableCurve curve = Clean(ArchPoints());
     curve.DeletePoint(9);
     EXPECT_EQ(curve.GetNumPoints(), 4);
     EXPECT_EQ(curve.GetPoint(3), Point2d(75000.0, 7500.0));
@@ -351,7 +351,7 @@ TEST(CEditableCurveTest, SmoothingUsesTheOldOffsets)
 
 TEST(CEditableCurveTest, ScaleStretchesOrSpreadsAndEndsAtTheLength)
 {
-    CEditableCurve curve = Clean(Arch());
+    CEditableCurve curve = Clean(ArchPoints());
     curve.Scale(200000.0, true);
     EXPECT_EQ(curve.GetPoint(1), Point2d(50000.0, 15000.0));
     EXPECT_EQ(curve.GetPoint(4).x, 200000.0);
@@ -370,7 +370,7 @@ TEST(CEditableCurveTest, ScaleStretchesOrSpreadsAndEndsAtTheLength)
 
 TEST(CEditableCurveTest, RelativeValuesArePercentOfTheLength)
 {
-    CEditableCurve curve = Clean(Arch());
+    CEditableCurve curve = Clean(ArchPoints());
     std::vector<Point2d> pct{Point2d(0.0, 0.0), Point2d(50.0, 5.0), Point2d(100.0, 0.0)};
     curve.SetPoints(pct.data(), 3, true);
     EXPECT_EQ(curve.GetPoint(1), Point2d(50.0 / 0.001, 5.0 / 0.001));
@@ -381,7 +381,7 @@ TEST(CEditableCurveTest, RelativeValuesArePercentOfTheLength)
 
 TEST(CEditableCurveTest, InvertNegatesAndRebuildsAtOnce)
 {
-    std::vector<Point2d> pts = Arch();
+    std::vector<Point2d> pts = ArchPoints();
     CEditableCurve c(pts.data(), 5);
     c.Invert();
     EXPECT_FALSE(c.IsDirty());
@@ -402,7 +402,7 @@ TEST(CEditableCurveTest, SectionArchFollowsTheCamber)
 
 TEST(CEditableCurveTest, CopiesTakeThePointsOnly)
 {
-    CEditableCurve original = Clean(Arch());
+    CEditableCurve original = Clean(ArchPoints());
     original.SetName("Mast bend");
     original.SetColor(RGB(10, 20, 30));
     CEditableCurve byPointer(&original);
@@ -467,7 +467,7 @@ TEST(CEditableCurveTest, FitOf3DPointsUnrollsThemIntoTheChordPlane)
 
 TEST(CEditableCurveTest, DistanceErrorIsSmallOnTheCurvesOwnShape)
 {
-    CEditableCurve curve = Clean(Arch());
+    CEditableCurve curve = Clean(ArchPoints());
     int nc = 0;
     int pc = 0;
     std::unique_ptr<Point3d[]> s(curve.GetCurveD()->Evaluate(&nc, &pc, 0.02));

@@ -19,7 +19,7 @@ using namespace surfacetest;
 namespace {
 
 // A 10 m sail: raked luff, leech falling in, 12 cm belly.
-const Outline kSail{1000000.0, 1000000.0, 0.1, 0.3};
+const Outline kGeodesicSail{1000000.0, 1000000.0, 0.1, 0.3};
 
 using testsupport::Dist;
 
@@ -59,7 +59,7 @@ protected:
     CGeodesicTest()
     {
         Build(flat, 2, Outline{}, Flat(5000));
-        Build(sail, 6, kSail, Belly(12000));
+        Build(sail, 6, kGeodesicSail, Belly(12000));
         sail.RebuildSurfaceTangents(false);
     }
     CubicBezierSurface flat;

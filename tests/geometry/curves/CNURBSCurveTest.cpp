@@ -31,14 +31,14 @@ CNURBSCurve QuarterCircle()
 }
 
 // A cubic with a double interior knot, knots not starting at 0, and uneven weights.
-struct Cubic {
+struct NurbsCubic {
     std::vector<Point4d> cp;
     std::vector<float> knots;
 };
 
-Cubic UnevenCubic()
+NurbsCubic UnevenCubic()
 {
-    Cubic c;
+    NurbsCubic c;
     const double weights[] = {1.0, 0.5, 2.0, 1.5, 0.75, 1.0, 3.0};
     const Point3d points[] = {{0, 0, 0}, {2, 5, 1}, {4, -1, 3}, {6, 2, 2}, {7, 8, 6}, {9, 3, 7}, {10, 0, 9}};
     for (int i = 0; i < 7; ++i)
@@ -48,7 +48,7 @@ Cubic UnevenCubic()
 }
 
 // The curve point by the textbook recursion in double.
-Point3d Reference(const Cubic& c, int degree, double u)
+Point3d Reference(const NurbsCubic& c, int degree, double u)
 {
     const std::vector<double> t(c.knots.begin(), c.knots.end());
     const double x = t[degree] + u * (t[t.size() - degree - 1] - t[degree]);
@@ -84,7 +84,7 @@ TEST(CNURBSCurveTest, TakesDefaultKnotsWhenNoneAreGiven)
 
 TEST(CNURBSCurveTest, EvaluatesAsTheTextbookBasisOnUnevenKnotsAndWeights)
 {
-    const Cubic c = UnevenCubic();
+    const NurbsCubic c = UnevenCubic();
     CNURBSCurve curve;
     curve.Init(c.cp.data(), 3, 7, c.knots.data());
     EXPECT_EQ(curve.GetNumNonEmptySpans(), 3);
@@ -103,7 +103,7 @@ TEST(CNURBSCurveTest, EvaluatesAsTheTextbookBasisOnUnevenKnotsAndWeights)
 
 TEST(CNURBSCurveTest, DerivativeIsWithRespectToTheKnotParameter)
 {
-    const Cubic c = UnevenCubic();
+    const NurbsCubic c = UnevenCubic();
     CNURBSCurve curve;
     curve.Init(c.cp.data(), 3, 7, c.knots.data());
     const double width = 4.0; // knot range 2 .. 6
@@ -293,7 +293,7 @@ TEST(CNURBSCurveTest, StoresCountsPointsKnotsAndColourInItsArchiveForm)
 
 TEST(CNURBSCurveTest, LoadedCurveEvaluatesIdenticallyWithItsColour)
 {
-    const Cubic c = UnevenCubic();
+    const NurbsCubic c = UnevenCubic();
     CNURBSCurve curve;
     curve.Init(c.cp.data(), 3, 7, c.knots.data());
     curve.SetColour(0.25, 0.5, 0.75, 1.0);

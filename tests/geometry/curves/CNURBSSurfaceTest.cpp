@@ -21,7 +21,7 @@ using testsupport::Near;
 
 using nurbstest::Bytes;
 
-struct Net {
+struct NurbsNet {
     int pU;
     int pV;
     int nU;
@@ -40,16 +40,16 @@ struct Net {
 };
 
 // The flat unit square in the x-z plane: u up (z), v across (x).
-Net UnitSquare()
+NurbsNet UnitSquare()
 {
-    return Net{1, 1, 2, 2, {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}}, {}, {}};
+    return NurbsNet{1, 1, 2, 2, {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}}, {}, {}};
 }
 
 // A sail-like rational patch 10 across and 20 up with camber in y: cubic up on uneven
 // knots that do not start at 0, quadratic across.
-Net CurvedSail()
+NurbsNet CurvedSail()
 {
-    Net n{3, 2, 5, 4, {}, {1, 1, 1, 1, 2.5f, 4, 4, 4, 4}, {}};
+    NurbsNet n{3, 2, 5, 4, {}, {1, 1, 1, 1, 2.5f, 4, 4, 4, 4}, {}};
     const double across[] = {0.0, 3.0, 7.0, 10.0};
     for (int i = 0; i < n.nU; ++i) {
         const double z = 5.0 * i;
@@ -62,7 +62,7 @@ Net CurvedSail()
     return n;
 }
 
-Point3d Reference(const Net& n, double u, double v)
+Point3d SurfaceReference(const NurbsNet& n, double u, double v)
 {
     const std::vector<float> uk = n.uKnots.empty() ? nurbsbasis::DefaultKnots(n.nU, n.pU + 1) : n.uKnots;
     const std::vector<float> vk = n.vKnots.empty() ? nurbsbasis::DefaultKnots(n.nV, n.pV + 1) : n.vKnots;
@@ -82,12 +82,12 @@ constexpr double kFloatTolerance = 2e-4;
 
 TEST(CNURBSSurfaceTest, EvaluatesAsTheTextbookTensorProduct)
 {
-    const Net n = CurvedSail();
+    const NurbsNet n = CurvedSail();
     const CNURBSSurface s = n.Make();
     for (double u : {0.0, 0.1, 0.5, 0.62, 1.0})
         for (double v : {0.0, 0.3, 0.5, 0.85, 1.0}) {
             SCOPED_TRACE(testing::Message() << u << ", " << v);
-            EXPECT_TRUE(Near(s.Evaluate(u, v), Reference(n, u, v), kFloatTolerance));
+            EXPECT_TRUE(Near(s.Evaluate(u, v), SurfaceReference(n, u, v), kFloatTolerance));
         }
     EXPECT_TRUE(Near(s.GetTack(), Point3d(0, 0, 0), kFloatTolerance));
     EXPECT_TRUE(Near(s.GetClew(), Point3d(10, 0, 0), kFloatTolerance));
@@ -180,7 +180,7 @@ TEST(CNURBSSurfaceTest, RetessellationFollowsTheControlNetAndANewBasis)
     EXPECT_EQ(s.GetTessellatedPoints()[12].y, 2.0);
 
     // Same counts after a new net of higher degree: the sample tables must follow it.
-    const Net curved = CurvedSail();
+    const NurbsNet curved = CurvedSail();
     s.Init(curved.cp.data(), curved.pU, curved.pV, curved.nU, curved.nV, curved.uKnots.data(), nullptr);
     s.TessellateSurface(4, 4);
     EXPECT_TRUE(Near(s.GetTessellatedPoints()[2 * 5 + 3], s.Evaluate(0.5, 0.75), kFloatTolerance));
@@ -194,7 +194,7 @@ TEST(CNURBSSurfaceTest, CollapsedHeadTakesTheNormalBelowIt)
 {
     // A triangle: both head control points at one place, so the surface has no
     // direction across the head.
-    Net triangle{1, 1, 2, 2, {{0, 0, 0, 1}, {4, 0, 0, 1}, {0, 0, 6, 1}, {0, 0, 6, 1}}, {}, {}};
+    NurbsNet triangle{1, 1, 2, 2, {{0, 0, 0, 1}, {4, 0, 0, 1}, {0, 0, 6, 1}, {0, 0, 6, 1}}, {}, {}};
     CNURBSSurface s = triangle.Make();
     s.TessellateSurface(3, 3);
     const std::vector<Point3d>& normals = s.GetTessellatedNormals();
@@ -228,7 +228,7 @@ TEST(CNURBSSurfaceTest, IsoLineSearchesStepBackFromAFirstGuessBeyondThePoint)
 {
     // Across the surface x runs fast first and slow later, so the straight first guess
     // lies beyond the wanted x.
-    Net n{1, 3, 2, 4, {}, {}, {}};
+    NurbsNet n{1, 3, 2, 4, {}, {}, {}};
     const double across[] = {0.0, 8.0, 9.0, 10.0};
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 4; ++j)
@@ -439,7 +439,7 @@ protected:
 // The left half of the view, in the x-y plane.
 CNURBSSurface LeftHalf()
 {
-    Net n{1, 1, 2, 2, {{0, 0, 0, 1}, {0.5, 0, 0, 1}, {0, 1, 0, 1}, {0.5, 1, 0, 1}}, {}, {}};
+    NurbsNet n{1, 1, 2, 2, {{0, 0, 0, 1}, {0.5, 0, 0, 1}, {0, 1, 0, 1}, {0.5, 1, 0, 1}}, {}, {}};
     return n.Make();
 }
 
@@ -476,7 +476,7 @@ TEST_F(CNURBSSurfaceGlTest, DrawsItsTessellationInTheSurfaceColour)
 TEST_F(CNURBSSurfaceGlTest, DrawsEachControlRowInItsOwnRandomColourAtTheUnweightedPoint)
 {
     // The aft head corner weighs 2: stored at (1.5, 1.5), it stands at (0.75, 0.75).
-    Net n{1, 1, 2, 2, {{0.25, 0.25, 0, 1}, {0.75, 0.25, 0, 1}, {0.25, 0.75, 0, 1}, {1.5, 1.5, 0, 2}}, {}, {}};
+    NurbsNet n{1, 1, 2, 2, {{0.25, 0.25, 0, 1}, {0.75, 0.25, 0, 1}, {0.25, 0.75, 0, 1}, {1.5, 1.5, 0, 2}}, {}, {}};
     CNURBSSurface s = n.Make();
     s.SetColour(0.0, 0.0, 1.0, 1.0);
     s.TessellateSurface(2, 2);
@@ -502,7 +502,7 @@ TEST_F(CNURBSSurfaceGlTest, DrawsThroughTheGluNurbsRenderer)
 {
     // Two rows up (u) of three points across (v): the top edge is a parabola rising to
     // y 0.7 in the middle.
-    Net n{1, 2, 2, 3,
+    NurbsNet n{1, 2, 2, 3,
           {{0.1, 0.1, 0, 1}, {0.5, 0.1, 0, 1}, {0.9, 0.1, 0, 1}, {0.1, 0.5, 0, 1}, {0.5, 0.9, 0, 1}, {0.9, 0.5, 0, 1}},
           {}, {}};
     CNURBSSurface s = n.Make();

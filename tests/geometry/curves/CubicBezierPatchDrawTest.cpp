@@ -45,7 +45,7 @@ protected:
     }
 };
 
-void ExpectColour(const std::vector<int>& actual, const std::vector<int>& expected)
+void ExpectPixelColour(const std::vector<int>& actual, const std::vector<int>& expected)
 {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(actual[i], expected[i], 2) << "channel " << i;
@@ -98,11 +98,11 @@ TEST_F(CubicBezierPatchDrawTest, ShadedPatchUsesTheSurfaceColourUnderTheMeshColo
     settings->SetSurfaceColour(surface);
     settings->SetMeshColour(mesh);
 
-    ExpectColour(Pixel(image, 3, 3), {51, 102, 255});   // inside a cell
-    ExpectColour(Pixel(image, 33, 45), {51, 102, 255}); // another cell
-    ExpectColour(Pixel(image, 6, 3), {255, 255, 0});    // the grid line x = 30000
-    ExpectColour(Pixel(image, 3, 30), {255, 255, 0});   // the grid line z = 150000
-    ExpectColour(Pixel(image, 63, 63), {0, 0, 0});      // beyond the patch
+    ExpectPixelColour(Pixel(image, 3, 3), {51, 102, 255});   // inside a cell
+    ExpectPixelColour(Pixel(image, 33, 45), {51, 102, 255}); // another cell
+    ExpectPixelColour(Pixel(image, 6, 3), {255, 255, 0});    // the grid line x = 30000
+    ExpectPixelColour(Pixel(image, 3, 30), {255, 255, 0});   // the grid line z = 150000
+    ExpectPixelColour(Pixel(image, 63, 63), {0, 0, 0});      // beyond the patch
     EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
     GLint modes[2] = {0, 0};
     glGetIntegerv(GL_POLYGON_MODE, modes);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kHalfPi = 1.570796326794895;
+constexpr double kEllipseHalfPi = 1.570796326794895;
 
 Ellipse Section(double eccentricity, double girth, double heightFraction)
 {
@@ -28,8 +28,8 @@ TEST(EllipseTest, ArcLengthSumsChordsOfAThousandthRadian)
     Ellipse circle;
     circle.a = 1.0;
     circle.b = 1.0;
-    EXPECT_NEAR(circle.ArcLength(kHalfPi, 0.0), 1.5707963267948966, 1e-6);
-    EXPECT_EQ(circle.ArcLength(0.0, kHalfPi), 0.0);
+    EXPECT_NEAR(circle.ArcLength(kEllipseHalfPi, 0.0), 1.5707963267948966, 1e-6);
+    EXPECT_EQ(circle.ArcLength(0.0, kEllipseHalfPi), 0.0);
     EXPECT_EQ(circle.ArcLength(1.0, 1.0), 0.0);
     EXPECT_EQ(circle.ArcLength(std::numeric_limits<double>::quiet_NaN(), 0.0), 0.0);
     // A last step clipped to the end: 0.0025 rad is two steps and a half.
@@ -49,7 +49,7 @@ TEST(EllipseTest, FitsHalfTheGirthWithinOneModelUnit)
         SCOPED_TRACE(c.chord);
         Ellipse e = Section(c.eccentricity, c.girth, c.heightFraction);
         e.FitToGirth(c.chord);
-        EXPECT_LE(std::fabs(e.ArcLength(kHalfPi, e.startAngle) - c.girth * 0.5), 1.0);
+        EXPECT_LE(std::fabs(e.ArcLength(kEllipseHalfPi, e.startAngle) - c.girth * 0.5), 1.0);
         EXPECT_DOUBLE_EQ(e.b, std::sqrt(1.0 - c.eccentricity * c.eccentricity) * e.a);
         // The start angle solves 2 h a cos t + b sin t = b.
         const double f = 2.0 * c.heightFraction * e.a * std::cos(e.startAngle) + e.b * std::sin(e.startAngle) - e.b;
@@ -98,7 +98,7 @@ TEST(EllipseTest, QuarterArcStartsVerticalWithTheStandardArmFactor)
     e.b = 2.0;
     e.startAngle = 0.0;
     // Span pi/2: alpha = (sqrt(4 + 3 tan²(pi/4)) - 1) / 3.
-    const double alpha = std::sin(kHalfPi) * (std::sqrt(4.0 + 3.0 * std::pow(std::tan(kHalfPi / 2), 2)) - 1.0) / 3.0;
+    const double alpha = std::sin(kEllipseHalfPi) * (std::sqrt(4.0 + 3.0 * std::pow(std::tan(kEllipseHalfPi / 2), 2)) - 1.0) / 3.0;
     // atan(dy / -0) is -pi/2 exactly; the degree factor's pi literal leaves 8.5e-14.
     EXPECT_NEAR(e.GetStartTangent(), 90.0, 1e-12);
     EXPECT_DOUBLE_EQ(e.armLength, 2.0 * alpha);
@@ -113,7 +113,7 @@ TEST(EllipseTest, StartTangentIsTheNegatedSlopeInDegrees)
     e.a = 4.0;
     e.b = 1.0;
     e.startAngle = 0.5;
-    const double phi = kHalfPi - 0.5;
+    const double phi = kEllipseHalfPi - 0.5;
     const double t = std::tan(phi / 2.0);
     const double alpha = std::sin(phi) * (std::sqrt(4.0 + 3.0 * t * t) - 1.0) / 3.0;
     const double dx = -std::sin(0.5) * 4.0 * alpha;

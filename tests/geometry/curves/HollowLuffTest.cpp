@@ -19,13 +19,13 @@
 
 namespace {
 
-std::vector<Point3i> Luff()
+std::vector<Point3i> HollowLuffPoints()
 {
     return {Point3i(0, 0, 0), Point3i(-20000, 30000, 300000), Point3i(-30000, 45000, 600000),
             Point3i(-25000, 50000, 900000)};
 }
 
-BezierCurve* Segment(std::list<BezierCurve*>& list, int k)
+BezierCurve* LuffSegment(std::list<BezierCurve*>& list, int k)
 {
     auto it = list.begin();
     std::advance(it, k);
@@ -52,21 +52,21 @@ double Along(const Point3i& p, const Point3i& a, const Point3i& b)
 
 TEST(HollowLuffTest, IsTheSmoothLuffUntilTheFirstRebuild)
 {
-    std::vector<Point3i> pts = Luff();
+    std::vector<Point3i> pts = HollowLuffPoints();
     HollowLuff hollow(pts.data(), 4, {0.05, 0.05, 0.05});
     SimpleLuffCurve smooth(pts.data(), 4);
     ASSERT_EQ(hollow.GetCurve().size(), 3u);
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(Segment(hollow.GetCurve(), k)->GetControlPoint(i),
-                      Segment(smooth.GetCurve(), k)->GetControlPoint(i));
+            EXPECT_EQ(LuffSegment(hollow.GetCurve(), k)->GetControlPoint(i),
+                      LuffSegment(smooth.GetCurve(), k)->GetControlPoint(i));
     hollow.ReBuild();
-    EXPECT_NE(Segment(hollow.GetCurve(), 1)->GetControlPoint(1).x, Segment(smooth.GetCurve(), 1)->GetControlPoint(1).x);
+    EXPECT_NE(LuffSegment(hollow.GetCurve(), 1)->GetControlPoint(1).x, LuffSegment(smooth.GetCurve(), 1)->GetControlPoint(1).x);
 }
 
 TEST(HollowLuffTest, ZeroAndMissingHollowsKeepTheSmoothSpanInSideViewWithTheChainsDepth)
 {
-    std::vector<Point3i> pts = Luff();
+    std::vector<Point3i> pts = HollowLuffPoints();
     SimpleLuffCurve smooth(pts.data(), 4);
     BezierChain depth(pts.data(), 4);
     for (const std::vector<double>& hollows : {std::vector<double>{0.0, 0.0, 0.0}, std::vector<double>{}}) {
@@ -75,11 +75,11 @@ TEST(HollowLuffTest, ZeroAndMissingHollowsKeepTheSmoothSpanInSideViewWithTheChai
         ASSERT_EQ(luff.GetCurve().size(), 3u);
         for (int k = 0; k < 3; ++k) {
             for (int i = 0; i < 4; ++i) {
-                const Point3i p = Segment(luff.GetCurve(), k)->GetControlPoint(i);
-                const Point3i s = Segment(smooth.GetCurve(), k)->GetControlPoint(i);
+                const Point3i p = LuffSegment(luff.GetCurve(), k)->GetControlPoint(i);
+                const Point3i s = LuffSegment(smooth.GetCurve(), k)->GetControlPoint(i);
                 EXPECT_EQ(p.x, s.x) << k << i;
                 EXPECT_EQ(p.z, s.z) << k << i;
-                EXPECT_EQ(p.y, Segment(depth.GetCurve(), k)->GetControlPoint(i).y) << k << i;
+                EXPECT_EQ(p.y, LuffSegment(depth.GetCurve(), k)->GetControlPoint(i).y) << k << i;
             }
         }
     }
@@ -136,7 +136,7 @@ TEST(HollowLuffTest, HollowTooShallowForModelUnitsGivesTheStraightSpan)
 
 TEST(HollowLuffTest, DepthFollowsTheChainOnlyWhenEveryIntermediateSplits)
 {
-    std::vector<Point3i> pts = Luff();
+    std::vector<Point3i> pts = HollowLuffPoints();
     const std::vector<double> hollows{0.03, -0.02, 0.04};
     struct Case {
         Point3i second;
@@ -176,10 +176,10 @@ TEST(HollowLuffTest, DepthFollowsTheChainOnlyWhenEveryIntermediateSplits)
 
 TEST(HollowLuffTest, CopiesCopyTheHollowsAndMovesTakeThemOver)
 {
-    std::vector<Point3i> pts = Luff();
+    std::vector<Point3i> pts = HollowLuffPoints();
     auto original = std::make_unique<HollowLuff>(pts.data(), 4, std::vector<double>{0.02, 0.03, 0.04});
     original->ReBuild();
-    const Point3i b1 = Segment(original->GetCurve(), 1)->GetControlPoint(1);
+    const Point3i b1 = LuffSegment(original->GetCurve(), 1)->GetControlPoint(1);
 
     HollowLuff copy(*original);
     EXPECT_EQ(copy.GetHollows().size(), 3u);
@@ -195,8 +195,8 @@ TEST(HollowLuffTest, CopiesCopyTheHollowsAndMovesTakeThemOver)
     moveAssigned = std::move(copy);
     EXPECT_TRUE(copy.GetHollows().empty());
     for (HollowLuff* luff : {&moved, &assigned, &moveAssigned}) {
-        EXPECT_EQ(Segment(luff->GetCurve(), 1)->GetControlPoint(1), b1);
+        EXPECT_EQ(LuffSegment(luff->GetCurve(), 1)->GetControlPoint(1), b1);
         luff->ReBuild();
-        EXPECT_EQ(Segment(luff->GetCurve(), 1)->GetControlPoint(1), b1);
+        EXPECT_EQ(LuffSegment(luff->GetCurve(), 1)->GetControlPoint(1), b1);
     }
 }

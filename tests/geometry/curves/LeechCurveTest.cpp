@@ -19,7 +19,7 @@
 
 namespace {
 
-std::vector<Point3i> Leech()
+std::vector<Point3i> CurveLeech()
 {
     return {Point3i(400000, 0, 0), Point3i(380000, 10000, 300000), Point3i(330000, 15000, 600000),
             Point3i(250000, -85000, 900000)};
@@ -48,7 +48,7 @@ std::vector<Point3i> Heights(std::initializer_list<int> zs)
 
 TEST(LeechCurveTest, StartDepthAngleIsBentOnlyWithoutSections)
 {
-    PlainLeech p(Leech());
+    PlainLeech p(CurveLeech());
     EXPECT_EQ(p.leech->GetStartTangent().y, 0.98 * std::atan(300000.0 / 10000.0) / LeechCurve::d2r);
     // 72 degrees off the horizontal at the end, where a chain would bend it: the leech
     // keeps it.
@@ -62,7 +62,7 @@ TEST(LeechCurveTest, StartDepthAngleIsBentOnlyWithoutSections)
 
 TEST(LeechCurveTest, SectionsAreSortedWhenSetAndAppendedAsGiven)
 {
-    PlainLeech p(Leech());
+    PlainLeech p(CurveLeech());
     std::vector<Point3i> h = Heights({750000, 150000, 450000});
     EXPECT_EQ(p.leech->SetIntermediates(h.data(), 3), 3);
     p.leech->ReBuild();
@@ -77,7 +77,7 @@ TEST(LeechCurveTest, SectionsAreSortedWhenSetAndAppendedAsGiven)
 
 TEST(LeechCurveTest, HeightQueriesFallBackToTheEnds)
 {
-    PlainLeech p(Leech());
+    PlainLeech p(CurveLeech());
     LeechCurve& leech = *p.leech;
     EXPECT_EQ(leech.GetPointAtZ(-100.0), Point3i(400000, 0, 1));
     EXPECT_EQ(leech.GetPointAtZ(900100.0), p.points[3]);
@@ -101,7 +101,7 @@ TEST(LeechCurveTest, HeightQueriesFallBackToTheEnds)
 
 TEST(LeechCurveTest, CutCurveLeavesOutPiecesThatShrinkToAPoint)
 {
-    PlainLeech p(Leech());
+    PlainLeech p(CurveLeech());
     std::list<BezierCurve*>* cut = p.leech->GetCutCurve(Point3i(0, 0, 300000), Point3i(0, 0, 600000));
     ASSERT_EQ(cut->size(), 1u);
     EXPECT_EQ(cut->front()->GetControlPoint(0), p.points[1]);
@@ -120,7 +120,7 @@ TEST(LeechCurveTest, CutCurveLeavesOutPiecesThatShrinkToAPoint)
 
 TEST(LeechCurveTest, MeasuresLengthAndLargestX)
 {
-    PlainLeech p(Leech());
+    PlainLeech p(CurveLeech());
     double sum = 0.0;
     for (BezierCurve* c : p.leech->GetCurve())
         sum += c->Length();
@@ -139,7 +139,7 @@ TEST(LeechCurveTest, MeasuresLengthAndLargestX)
 
 TEST(LeechCurveTest, SamplesAndDepthFollowTheChain)
 {
-    PlainLeech p(Leech());
+    PlainLeech p(CurveLeech());
     int nc = 0;
     int pc = 0;
     std::unique_ptr<Point3i[]> s(p.leech->Evaluate(&nc, &pc, 0.05));

@@ -39,7 +39,7 @@ std::vector<Point3i> Luff()
             Point3i(10000, 12000, 900000)};
 }
 
-std::vector<Point3i> Heights(std::initializer_list<int> zs)
+std::vector<Point3i> LuffHeights(std::initializer_list<int> zs)
 {
     std::vector<Point3i> out;
     for (int z : zs)
@@ -79,9 +79,9 @@ TEST(LuffCurveTest, IntermediatesAreUsedInTheGivenOrder)
         size_t segments;
     };
     const Case cases[] = {
-        {Heights({150000, 450000, 750000}), 6},
+        {LuffHeights({150000, 450000, 750000}), 6},
         // Descending: the first one splits the last segment and blocks the others.
-        {Heights({750000, 450000, 150000}), 4},
+        {LuffHeights({750000, 450000, 150000}), 4},
     };
     for (const Case& c : cases) {
         PlainLuff luff;
@@ -97,7 +97,7 @@ TEST(LuffCurveTest, IntermediatesAreUsedInTheGivenOrder)
 TEST(LuffCurveTest, PointAtHeightComesFromThePieceHoldingIt)
 {
     std::vector<Point3i> pts = Luff();
-    std::vector<Point3i> h = Heights({150000, 450000});
+    std::vector<Point3i> h = LuffHeights({150000, 450000});
     PlainLuff luff;
     for (const Point3i& p : pts)
         luff.PushPoint(p);

@@ -73,7 +73,7 @@ struct Params {
     double camber, draft, entry, exit, entryMag, exitMag, midMag;
 };
 
-Params Read(const CSailSection& s)
+Params ReadParams(const CSailSection& s)
 {
     return {s.GetCamber(), s.GetDraft(), s.GetEntryA(), s.GetExitA(), s.GetEntryMag(), s.GetExitMag(), s.GetMidMag()};
 }
@@ -89,7 +89,7 @@ Params Smooth(std::vector<Point3d> pts, CSailSection& section)
     BezierCurveD fwd;
     BezierCurveD aft;
     SectionSmoothing::GetSectionParams(std::move(pts), fwd, aft, section);
-    return Read(section);
+    return ReadParams(section);
 }
 
 // The camber-linked option as a test finds it, put back afterwards.
@@ -330,17 +330,17 @@ TEST(SectionSmoothingTest, AChordWithoutLengthLeavesEverythingUnchanged)
     EXPECT_EQ(curve.GetControlPoint(1), Point3d(0, 0, 0));
 
     CSailSection section(nullptr, 9.0, 41.0, 0.0, 22.0, -11.0, 0.5, 0.0);
-    const Params before = Read(section);
+    const Params before = ReadParams(section);
     double error = -1.0;
     SectionSmoothing::GetSectionParams(loop, fwd, aft, section, error);
-    EXPECT_TRUE(Same(Read(section), before));
+    EXPECT_TRUE(Same(ReadParams(section), before));
     EXPECT_EQ(error, -1.0);
 
     const std::vector<Point3i> imported = {Point3i(0, 0, 0), Point3i(50000, 40000, 0), Point3i(0, 0, 0)};
     Point3i deepest(7, 7, 7);
     SectionSmoothing::GetSectionParams3DM(imported, section, false, deepest);
     SectionSmoothing::GetSectionParams3DMMethod2(imported, section, false);
-    EXPECT_TRUE(Same(Read(section), before));
+    EXPECT_TRUE(Same(ReadParams(section), before));
     EXPECT_EQ(deepest, Point3i(7, 7, 7));
 }
 
@@ -399,10 +399,10 @@ TEST(SectionSmoothingTest, AnImportedSectionIsTurnedOntoItsChordAndMeasured)
 
     // The same section curving the other way has no inner point at a positive depth:
     // the section stays as the last import left it.
-    const Params before = Read(*section);
+    const Params before = ReadParams(*section);
     Point3i deepest(1, 2, 3);
     SectionSmoothing::GetSectionParams3DM(Imported(0.1, -1.0), *section, false, deepest);
-    EXPECT_TRUE(Same(Read(*section), before));
+    EXPECT_TRUE(Same(ReadParams(*section), before));
     EXPECT_EQ(deepest, Point3i(1, 2, 3));
 }
 
@@ -421,14 +421,14 @@ TEST(SectionSmoothingTest, ImportedPointsCloserThanAHundredUnitsAreDropped)
             doubled.push_back(p + Point3i(99, 0, 0));
     }
     SectionSmoothing::GetSectionParams3DM(doubled, crowded, false, deepest);
-    EXPECT_TRUE(Same(Read(plain), Read(crowded)));
+    EXPECT_TRUE(Same(ReadParams(plain), ReadParams(crowded)));
 
     // Too few points after the drop: nothing is read.
     CSailSection untouched(nullptr, 9.0, 41.0, 0.0, 22.0, -11.0, 0.5, 0.0);
-    const Params before = Read(untouched);
+    const Params before = ReadParams(untouched);
     SectionSmoothing::GetSectionParams3DM({Point3i(0, 0, 0), Point3i(50, 50, 0), Point3i(100000, 0, 0)}, untouched,
                                           false, deepest);
-    EXPECT_TRUE(Same(Read(untouched), before));
+    EXPECT_TRUE(Same(ReadParams(untouched), before));
 }
 
 TEST(SectionSmoothingTest, AnImportedFootSectionGetsNoTwistWithoutSectionsBelowIt)

@@ -17,7 +17,7 @@ namespace {
 
 using beziertest::Captured;
 
-BezierCurve Cubic(Point3i p0, Point3i p1, Point3i p2, Point3i p3)
+BezierCurve CubicCurve(Point3i p0, Point3i p1, Point3i p2, Point3i p3)
 {
     BezierCurve c;
     const Point3i p[4] = {p0, p1, p2, p3};
@@ -25,7 +25,7 @@ BezierCurve Cubic(Point3i p0, Point3i p1, Point3i p2, Point3i p3)
     return c;
 }
 
-std::vector<int> Xs(const SexticBezierCurve& s)
+std::vector<int> SexticXs(const SexticBezierCurve& s)
 {
     std::vector<int> xs;
     for (int i = 0; i < 7; ++i)
@@ -35,21 +35,21 @@ std::vector<int> Xs(const SexticBezierCurve& s)
 
 TEST(SexticBezierCurveTest, ElevationRoundsEachPointAndReductionGivesTheCubicBack)
 {
-    BezierCurve even = Cubic({0, 0, 0}, {300, 0, 0}, {600, 0, 0}, {900, 0, 0});
+    BezierCurve even = CubicCurve({0, 0, 0}, {300, 0, 0}, {600, 0, 0}, {900, 0, 0});
     SexticBezierCurve s(&even);
-    EXPECT_EQ(Xs(s), (std::vector<int>{0, 150, 300, 450, 600, 750, 900}));
+    EXPECT_EQ(SexticXs(s), (std::vector<int>{0, 150, 300, 450, 600, 750, 900}));
     std::unique_ptr<BezierCurve> back(s.Reduce());
     EXPECT_EQ(back->GetControlPoint(1), Point3i(300, 0, 0));
     EXPECT_EQ(back->GetControlPoint(2), Point3i(600, 0, 0));
 
-    BezierCurve small = Cubic({0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0});
+    BezierCurve small = CubicCurve({0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0});
     SexticBezierCurve r(&small);
-    EXPECT_EQ(Xs(r), (std::vector<int>{0, 2, 3, 5, 6, 8, 9}));
+    EXPECT_EQ(SexticXs(r), (std::vector<int>{0, 2, 3, 5, 6, 8, 9}));
     std::unique_ptr<BezierCurve> rounded(r.Reduce());
     EXPECT_EQ(rounded->GetControlPoint(1), Point3i(4, 0, 0));
     EXPECT_EQ(rounded->GetControlPoint(2), Point3i(7, 0, 0));
 
-    BezierCurve bent = Cubic({0, 0, 0}, {300, 0, 0}, {600, 300, 0}, {900, 300, 0});
+    BezierCurve bent = CubicCurve({0, 0, 0}, {300, 0, 0}, {600, 300, 0}, {900, 300, 0});
     SexticBezierCurve b(&bent);
     std::unique_ptr<BezierCurve> bentBack(b.Reduce());
     EXPECT_EQ(bentBack->GetControlPoint(1), Point3i(300, 0, 0));
@@ -60,7 +60,7 @@ TEST(SexticBezierCurveTest, ElevationRoundsEachPointAndReductionGivesTheCubicBac
 
 TEST(SexticBezierCurveTest, ElevatedCurveRunsThroughTheCubicsPoints)
 {
-    BezierCurve cubic = Cubic({0, 0, 0}, {30000, 10000, 20000}, {70000, -5000, 20000}, {100000, 0, 0});
+    BezierCurve cubic = CubicCurve({0, 0, 0}, {30000, 10000, 20000}, {70000, -5000, 20000}, {100000, 0, 0});
     SexticBezierCurve s(&cubic);
     EXPECT_EQ(s.Evaluate(0.0), cubic.GetControlPoint(0));
     EXPECT_EQ(s.Evaluate(1.0), cubic.GetControlPoint(3));
@@ -82,7 +82,7 @@ TEST(SexticBezierCurveTest, SamplesRoundEachTermAndDoNotEndOnT1)
     EXPECT_EQ(s.Evaluate(0.5), Point3i(1, 0, 0));
 
     // 0.3 goes 3.33 times into 1: four samples at 0, 0.3, 0.6 and 0.9.
-    BezierCurve line = Cubic({0, 0, 0}, {3000, 0, 0}, {6000, 0, 0}, {9000, 0, 0});
+    BezierCurve line = CubicCurve({0, 0, 0}, {3000, 0, 0}, {6000, 0, 0}, {9000, 0, 0});
     SexticBezierCurve l(&line);
     pts.reset(l.Evaluate(0.0, 1.0, 0.3));
     EXPECT_NEAR(pts[3].x, 8100, 3);
@@ -90,7 +90,7 @@ TEST(SexticBezierCurveTest, SamplesRoundEachTermAndDoNotEndOnT1)
 
 TEST(SexticBezierCurveTest, PlaneCrossingNearAnEndIsThatEnd)
 {
-    BezierCurve cubic = Cubic({0, 0, 0}, {4000, 0, 30000}, {4000, 0, 70000}, {0, 0, 100000});
+    BezierCurve cubic = CubicCurve({0, 0, 0}, {4000, 0, 30000}, {4000, 0, 70000}, {0, 0, 100000});
     SexticBezierCurve s(&cubic);
     Point3i out;
     double t = -1.0;
@@ -107,7 +107,7 @@ TEST(SexticBezierCurveTest, PlaneCrossingNearAnEndIsThatEnd)
 
 TEST(SexticBezierCurveTest, SumAddsPointByPoint)
 {
-    BezierCurve cubic = Cubic({1, 2, 3}, {300, 0, 0}, {600, 300, 0}, {900, 300, 7});
+    BezierCurve cubic = CubicCurve({1, 2, 3}, {300, 0, 0}, {600, 300, 0}, {900, 300, 7});
     SexticBezierCurve s(&cubic);
     SexticBezierCurve zero;
     SexticBezierCurve same = s + zero;
@@ -141,7 +141,7 @@ class SexticBezierCurveGlTest : public GlTest {};
 
 TEST_F(SexticBezierCurveGlTest, DrawsALineStripOfTwentyOneSamples)
 {
-    BezierCurve cubic = Cubic({0, 0, 0}, {30000, 20000, 0}, {70000, 20000, 0}, {100000, 0, 0});
+    BezierCurve cubic = CubicCurve({0, 0, 0}, {30000, 20000, 0}, {70000, 20000, 0}, {100000, 0, 0});
     SexticBezierCurve s(&cubic);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -18,9 +18,9 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using StoredBytes = std::vector<BYTE>;
 
-Bytes Golden() { return testsupport::Golden("geometry/SimpleSectionCurve_schema1.bin"); }
+StoredBytes SectionGolden() { return testsupport::Golden("geometry/SimpleSectionCurve_schema1.bin"); }
 
 using testsupport::Load;
 using testsupport::Store;
@@ -58,7 +58,7 @@ TEST(SimpleSectionCurveTest, ArchiveHoldsThePointsAndBothHalvesButNotTheMark)
 {
     SimpleSectionCurve curve = Traced();
     curve.SetSelected(true);
-    const Bytes golden = Golden();
+    const StoredBytes golden = SectionGolden();
     ASSERT_EQ(golden.size(), 268u);
     EXPECT_EQ(Store(curve), golden);
 
@@ -74,26 +74,26 @@ TEST(SimpleSectionCurveTest, ArchiveHoldsThePointsAndBothHalvesButNotTheMark)
 
 TEST(SimpleSectionCurveTest, DamagedOrUnknownRecordsAreRefusedAndTheCurveIsKept)
 {
-    const Bytes golden = Golden();
-    Bytes negative = golden;
+    const StoredBytes golden = SectionGolden();
+    StoredBytes negative = golden;
     negative[27] = 0x80;
-    Bytes tooMany = golden;
+    StoredBytes tooMany = golden;
     tooMany[24] = 4;
-    Bytes huge = golden;
+    StoredBytes huge = golden;
     huge[24] = 0xFF;
     huge[25] = 0xFF;
     huge[26] = 0xFF;
     huge[27] = 0x7F;
-    Bytes newer = golden;
+    StoredBytes newer = golden;
     newer[2] = 2;
     struct Case {
         const char* what;
-        Bytes bytes;
+        StoredBytes bytes;
         int cause;
     };
     const Case cases[] = {
-        {"truncated in the second half", Bytes(golden.begin(), golden.end() - 8), CArchiveException::endOfFile},
-        {"truncated in the points", Bytes(golden.begin(), golden.begin() + 40), CArchiveException::endOfFile},
+        {"truncated in the second half", StoredBytes(golden.begin(), golden.end() - 8), CArchiveException::endOfFile},
+        {"truncated in the points", StoredBytes(golden.begin(), golden.begin() + 40), CArchiveException::endOfFile},
         {"count beyond the data", tooMany, CArchiveException::endOfFile},
         {"count far beyond the data", huge, CArchiveException::endOfFile},
         {"negative count", negative, CArchiveException::badIndex},

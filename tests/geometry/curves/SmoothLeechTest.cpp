@@ -14,19 +14,19 @@
 
 namespace {
 
-std::vector<Point3i> Leech()
+std::vector<Point3i> SmoothLeechPoints()
 {
     return {Point3i(400000, 0, 0), Point3i(380000, 10000, 300000), Point3i(330000, 15000, 600000),
             Point3i(250000, 12000, 900000)};
 }
 
-Point3d Column(const MyMatrix& t, int k) { return Point3d(t(0, k), t(1, k), t(2, k)); }
+Point3d MatrixColumn(const MyMatrix& t, int k) { return Point3d(t(0, k), t(1, k), t(2, k)); }
 
 } // namespace
 
 TEST(SmoothLeechTest, StartDepthAngleIsBentOnlyWithoutIntermediates)
 {
-    std::vector<Point3i> pts = Leech();
+    std::vector<Point3i> pts = SmoothLeechPoints();
     SmoothLeech leech(pts.data(), 4);
     EXPECT_EQ(leech.GetStyle(), 1);
     EXPECT_EQ(leech.GetStartTangent().y, 0.98 * std::atan(300000.0 / 10000.0) / LeechCurve::d2r);
@@ -45,7 +45,7 @@ TEST(SmoothLeechTest, StartDepthAngleIsBentOnlyWithoutIntermediates)
 
 TEST(SmoothLeechTest, SpansFollowTheTangentMatrixWithTheChainsDepth)
 {
-    std::vector<Point3i> pts = Leech();
+    std::vector<Point3i> pts = SmoothLeechPoints();
     SmoothLeech leech(pts.data(), 4);
     BezierChain depth(pts.data(), 4);
     ASSERT_EQ(leech.GetCurve().size(), 3u);
@@ -53,8 +53,8 @@ TEST(SmoothLeechTest, SpansFollowTheTangentMatrixWithTheChainsDepth)
     int k = 0;
     for (BezierCurve* c : leech.GetCurve()) {
         const double s = k == 0 ? 1.0 : Point3d(pts[k + 1] - pts[k]).norm() / Point3d(pts[k] - pts[k - 1]).norm();
-        const Point3i p1 = pts[k] + (Point3i(Column(leech.GetTangents(), k)) * s) / 3;
-        const Point3i p2 = pts[k + 1] - Point3i(Column(leech.GetTangents(), k + 1)) / 3;
+        const Point3i p1 = pts[k] + (Point3i(MatrixColumn(leech.GetTangents(), k)) * s) / 3;
+        const Point3i p2 = pts[k + 1] - Point3i(MatrixColumn(leech.GetTangents(), k + 1)) / 3;
         EXPECT_EQ(c->GetControlPoint(1).x, p1.x) << k;
         EXPECT_EQ(c->GetControlPoint(1).z, p1.z) << k;
         EXPECT_EQ(c->GetControlPoint(2).x, p2.x) << k;
@@ -68,7 +68,7 @@ TEST(SmoothLeechTest, SpansFollowTheTangentMatrixWithTheChainsDepth)
 
 TEST(SmoothLeechTest, IntermediateAtALowerEndStopsSplitsAndTheChainsDepth)
 {
-    std::vector<Point3i> pts = Leech();
+    std::vector<Point3i> pts = SmoothLeechPoints();
     struct Case {
         std::vector<Point3i> heights;
         size_t segments;
@@ -88,7 +88,7 @@ TEST(SmoothLeechTest, IntermediateAtALowerEndStopsSplitsAndTheChainsDepth)
         ASSERT_EQ(leech.GetCurve().size(), c.segments);
         // As built, a segment's P1 has the depth of the start tangent over three.
         BezierCurve* first = leech.GetCurve().front();
-        const int built = pts[0].y + Point3i(Column(leech.GetTangents(), 0)).y / 3;
+        const int built = pts[0].y + Point3i(MatrixColumn(leech.GetTangents(), 0)).y / 3;
         EXPECT_EQ(first->GetControlPoint(1).y == built, !c.chainDepth) << c.segments;
     }
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<Point3i> Leech()
+std::vector<Point3i> SpinLeechPoints()
 {
     return {Point3i(400000, 0, 0), Point3i(380000, 60000, 300000), Point3i(330000, 90000, 600000),
             Point3i(250000, 60000, 900000)};
@@ -26,7 +26,7 @@ double Degrees(double dx, double dz) { return std::atan(dx / dz) / LeechCurve::d
 
 TEST(SpinLeechTest, BuildsAsTheSpinnakerLuffWithStyleZero)
 {
-    std::vector<Point3i> pts = Leech();
+    std::vector<Point3i> pts = SpinLeechPoints();
     SpinLeech leech(pts.data(), 4);
     SpinLuff luff(pts.data(), 4);
     EXPECT_EQ(leech.GetStyle(), 0);
@@ -55,7 +55,7 @@ TEST(SpinLeechTest, BuildsAsTheSpinnakerLuffWithStyleZero)
 
 TEST(SpinLeechTest, AsymmetricPassAimsTheEndsAlongTheFirstPassEndSegments)
 {
-    std::vector<Point3i> pts = Leech();
+    std::vector<Point3i> pts = SpinLeechPoints();
     SpinLeech symmetric(pts.data(), 4);
     const Point3i far0 = symmetric.GetCurve().front()->GetControlPoint(2);
     const Point3i far1 = symmetric.GetCurve().back()->GetControlPoint(1);

@@ -21,13 +21,13 @@ public:
     Point3i Column(int k) const { return Point3i(Point3d(tangents(0, k), tangents(1, k), tangents(2, k))); }
 };
 
-std::vector<Point3i> Luff()
+std::vector<Point3i> SpinLuffPoints()
 {
     return {Point3i(0, 0, 0), Point3i(-20000, 30000, 300000), Point3i(-30000, 45000, 600000),
             Point3i(-25000, 50000, 900000)};
 }
 
-BezierCurve* Segment(SpinLuff& luff, int k)
+BezierCurve* SpinSegment(SpinLuff& luff, int k)
 {
     auto it = luff.GetIterBegin();
     std::advance(it, k);
@@ -76,7 +76,7 @@ TEST(SpinLuffTest, TwoPointsEndTangentIsHalfTheChordInSpaceAndP1SitsMidway)
 
 TEST(SpinLuffTest, EndTangentsAreHalvedAndOnlyTheEndSegmentsAreSoftened)
 {
-    std::vector<Point3i> pts = Luff();
+    std::vector<Point3i> pts = SpinLuffPoints();
     OpenSpinLuff luff(pts.data(), 4);
     ASSERT_EQ(luff.GetCurve().size(), 3u);
 
@@ -89,16 +89,16 @@ TEST(SpinLuffTest, EndTangentsAreHalvedAndOnlyTheEndSegmentsAreSoftened)
     EXPECT_LE((Point3d(luff.Column(0) - start)).norm(), 1.5);
     EXPECT_LE((Point3d(luff.Column(3) - end)).norm(), 1.5);
 
-    BezierCurve* first = Segment(luff, 0);
+    BezierCurve* first = SpinSegment(luff, 0);
     EXPECT_EQ(first->GetControlPoint(2), pts[1] - luff.Column(1) / 3);
     EXPECT_EQ(first->GetControlPoint(1), (first->GetControlPoint(0) + first->GetControlPoint(2)) / 2);
 
-    BezierCurve* inner = Segment(luff, 1);
+    BezierCurve* inner = SpinSegment(luff, 1);
     const double r1 = Dist(pts[1], pts[2]) / Dist(pts[0], pts[1]);
     EXPECT_EQ(inner->GetControlPoint(1), pts[1] + (luff.Column(1) * r1) / 3);
     EXPECT_EQ(inner->GetControlPoint(2), pts[2] - luff.Column(2) / 3);
 
-    BezierCurve* last = Segment(luff, 2);
+    BezierCurve* last = SpinSegment(luff, 2);
     const double r2 = Dist(pts[2], pts[3]) / Dist(pts[1], pts[2]);
     EXPECT_EQ(last->GetControlPoint(1), pts[2] + (luff.Column(2) * r2) / 3);
     EXPECT_EQ(last->GetControlPoint(2), (last->GetControlPoint(1) + last->GetControlPoint(3)) / 2);
@@ -106,7 +106,7 @@ TEST(SpinLuffTest, EndTangentsAreHalvedAndOnlyTheEndSegmentsAreSoftened)
 
 TEST(SpinLuffTest, IntermediatesSplitInTheGivenOrderWithOneCursor)
 {
-    std::vector<Point3i> pts = Luff();
+    std::vector<Point3i> pts = SpinLuffPoints();
     struct Case {
         std::vector<int> heights;
         size_t segments;
@@ -132,7 +132,7 @@ TEST(SpinLuffTest, IntermediatesSplitInTheGivenOrderWithOneCursor)
 
 TEST(SpinLuffTest, PointAtHeightAboveASplitComesFromThePieceHoldingIt)
 {
-    std::vector<Point3i> pts = Luff();
+    std::vector<Point3i> pts = SpinLuffPoints();
     SpinLuff luff(pts.data(), 4);
     SpinLuff split(pts.data(), 4);
     std::vector<Point3i> h{Point3i(0, 0, 100000), Point3i(0, 0, 400000), Point3i(0, 0, 500000)};
@@ -152,7 +152,7 @@ TEST(SpinLuffTest, PointAtHeightAboveASplitComesFromThePieceHoldingIt)
 
 TEST(SpinLuffTest, CopiesOwnTheirPointsAndSegments)
 {
-    std::vector<Point3i> pts = Luff();
+    std::vector<Point3i> pts = SpinLuffPoints();
     auto original = std::make_unique<SpinLuff>(pts.data(), 4);
     std::vector<Point3i> h{Point3i(0, 0, 150000)};
     original->SetIntermediates(h.data(), 1);

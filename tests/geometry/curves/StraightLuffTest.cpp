@@ -14,7 +14,7 @@
 
 namespace {
 
-BezierCurve* Segment(std::list<BezierCurve*>& list, int k)
+BezierCurve* StraightSegment(std::list<BezierCurve*>& list, int k)
 {
     auto it = list.begin();
     std::advance(it, k);
@@ -31,15 +31,15 @@ TEST(StraightLuffTest, EverySpanIsItsChordWithInnerPointsAtThirdsTruncatedToward
     luff.ReBuild();
     ASSERT_EQ(luff.GetCurve().size(), 2u);
     for (int k = 0; k < 2; ++k) {
-        BezierCurve* c = Segment(luff.GetCurve(), k);
+        BezierCurve* c = StraightSegment(luff.GetCurve(), k);
         const Point3i d = pts[k + 1] - pts[k];
         EXPECT_EQ(c->GetControlPoint(1).x, pts[k].x + d.x / 3) << k;
         EXPECT_EQ(c->GetControlPoint(1).z, pts[k].z + d.z / 3) << k;
         EXPECT_EQ(c->GetControlPoint(2).x, pts[k + 1].x - d.x / 3) << k;
         EXPECT_EQ(c->GetControlPoint(2).z, pts[k + 1].z - d.z / 3) << k;
     }
-    EXPECT_EQ(Segment(luff.GetCurve(), 0)->GetControlPoint(1).x, -3);
-    EXPECT_EQ(Segment(luff.GetCurve(), 0)->GetControlPoint(1).z, 100000);
+    EXPECT_EQ(StraightSegment(luff.GetCurve(), 0)->GetControlPoint(1).x, -3);
+    EXPECT_EQ(StraightSegment(luff.GetCurve(), 0)->GetControlPoint(1).z, 100000);
 }
 
 TEST(StraightLuffTest, DepthComesFromTheChainThroughPointsAndSplits)
@@ -65,12 +65,12 @@ TEST(StraightLuffTest, IsTheSmoothLuffUntilTheFirstRebuild)
     std::vector<Point3i> pts{Point3i(0, 0, 0), Point3i(-20000, 30000, 300000), Point3i(-30000, 45000, 600000)};
     StraightLuff straight(pts.data(), 3);
     SimpleLuffCurve smooth(pts.data(), 3);
-    BezierCurve* built = Segment(straight.GetCurve(), 1);
+    BezierCurve* built = StraightSegment(straight.GetCurve(), 1);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(built->GetControlPoint(i), Segment(smooth.GetCurve(), 1)->GetControlPoint(i));
+        EXPECT_EQ(built->GetControlPoint(i), StraightSegment(smooth.GetCurve(), 1)->GetControlPoint(i));
     StraightLuff copy(straight);
     copy.ReBuild();
-    EXPECT_EQ(Segment(copy.GetCurve(), 1)->GetControlPoint(1).x, -20000 - 10000 / 3);
+    EXPECT_EQ(StraightSegment(copy.GetCurve(), 1)->GetControlPoint(1).x, -20000 - 10000 / 3);
     // The original is untouched by its copy's rebuild.
-    EXPECT_EQ(built->GetControlPoint(1), Segment(smooth.GetCurve(), 1)->GetControlPoint(1));
+    EXPECT_EQ(built->GetControlPoint(1), StraightSegment(smooth.GetCurve(), 1)->GetControlPoint(1));
 }

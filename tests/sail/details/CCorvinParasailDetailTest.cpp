@@ -196,7 +196,7 @@ std::vector<Point3i> Take(Make make)
 }
 
 // The point at fraction t along the zone's edge (which lays the edges first).
-Point3i At(CSailZone& zone, Point3i* (CSailZone::*edge)(int&), double (CSailZone::*length)() const, double t)
+Point3i ZoneEdgeAt(CSailZone& zone, Point3i* (CSailZone::*edge)(int&), double (CSailZone::*length)() const, double t)
 {
     int n = 0;
     Point3i* pts = (zone.*edge)(n);
@@ -235,8 +235,8 @@ struct ReferenceOpening {
         std::vector<polyLine3i>& outlines = below.GetZoneData().GetOutlines3d(&below);
         outlines.clear();
         for (const double t : {0.3, 0.6}) {
-            const Point3i foot = At(below, &CSailZone::GetBottomEdge, &CSailZone::GetBottomLength, t);
-            const Point3i head = At(below, &CSailZone::GetTopEdge, &CSailZone::GetTopLength, t);
+            const Point3i foot = ZoneEdgeAt(below, &CSailZone::GetBottomEdge, &CSailZone::GetBottomLength, t);
+            const Point3i head = ZoneEdgeAt(below, &CSailZone::GetTopEdge, &CSailZone::GetTopLength, t);
             outlines.emplace_back(Take([&](int& n) { return sail->GetSurface(0.0).ComputeGeodesic(foot, head, n, 1.0); }));
         }
         int n = 0;

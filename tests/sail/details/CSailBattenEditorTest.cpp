@@ -23,11 +23,11 @@ using Kind = platform::RecordingCanvas::Kind;
 
 // The editor's transform: 1 pixel per 0.5 m, origin at (100, 400).
 constexpr double kScale = 1.0 / 5000;
-const Point2i kOrigin(100, 400);
+const Point2i kEditorOrigin(100, 400);
 
 Point2i Screen(const Point3i& p)
 {
-    return Point2i(modelunits::roundHalfUp(p.x * kScale + kOrigin.x), modelunits::roundHalfUp(kOrigin.y - p.z * kScale));
+    return Point2i(modelunits::roundHalfUp(p.x * kScale + kEditorOrigin.x), modelunits::roundHalfUp(kEditorOrigin.y - p.z * kScale));
 }
 
 struct BattenEditor : ::testing::Test {
@@ -36,7 +36,7 @@ struct BattenEditor : ::testing::Test {
     std::list<selectPoint*> handles;
     BattenEditor()
     {
-        main->SetVOffset(kOrigin);
+        main->SetVOffset(kEditorOrigin);
         main->SetVRenderScale(kScale);
     }
     ~BattenEditor() override

@@ -29,7 +29,7 @@ struct Line {
     double Length() const { return n < 2 ? 0.0 : GeomUtil::SumLength(pts.get(), n); }
 };
 
-Line PointsOf(CSailBatten& b, double spacing, bool whole)
+Line BattenPointsOf(CSailBatten& b, double spacing, bool whole)
 {
     Line l;
     l.pts.reset(b.GetPoints3d(l.n, spacing, whole));
@@ -41,9 +41,9 @@ struct BattenOutput : ::testing::Test {
     std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
 };
 
-class RecordingWriter : public MeshWriter {
+class BattenRecordingWriter : public MeshWriter {
 public:
-    explicit RecordingWriter(PolyFaceMode mode) { SetPolyfaceMode(mode); }
+    explicit BattenRecordingWriter(PolyFaceMode mode) { SetPolyfaceMode(mode); }
     void WritePolyLine(Point3i*, int n) override { log.push_back("polyline " + std::to_string(n)); }
     void WritePolyLine(CString name, Point3i*, int n) override
     {
@@ -59,12 +59,12 @@ public:
 TEST_F(BattenOutput, PartialBattenRunsFromTheLeechSideOverItsLength)
 {
     CSailBatten b(*main, false, 50.0, 80000, 90.0, 3000);
-    const Line whole = PointsOf(b, -1, true);
+    const Line whole = BattenPointsOf(b, -1, true);
     ASSERT_GE(whole.n, 2);
     // An ordinary batten's line ends on its section's leech point, on the leech curve.
     EXPECT_EQ(whole.pts[0], b.GetSection()->GetLeechPos());
     EXPECT_GT(whole.Length(), 80000);
-    const Line part = PointsOf(b, 0, false);
+    const Line part = BattenPointsOf(b, 0, false);
     ASSERT_GE(part.n, 2);
     EXPECT_EQ(part.pts[0], whole.pts[0]);
     EXPECT_NEAR(part.Length(), 80000, 2.0);
@@ -82,17 +82,17 @@ TEST_F(BattenOutput, PositiveSpacingGivesAtLeastTwoPoints)
     };
     for (const Case& c : {Case{1e9, 2}, Case{30000, 4}, Case{15000, 7}, Case{100000, 2}}) {
         SCOPED_TRACE(c.spacing);
-        const Line l = PointsOf(b, c.spacing, false);
+        const Line l = BattenPointsOf(b, c.spacing, false);
         EXPECT_EQ(l.n, c.points);
     }
-    const Line unresampled = PointsOf(b, 0, false);
-    EXPECT_EQ(PointsOf(b, -5, false).n, unresampled.n);
+    const Line unresampled = BattenPointsOf(b, 0, false);
+    EXPECT_EQ(BattenPointsOf(b, -5, false).n, unresampled.n);
 }
 
 TEST_F(BattenOutput, FullBattenShowsItsWholeLine)
 {
     CSailBatten b(*main, true, 50.0, 0, 90.0, 3000);
-    const Line l = PointsOf(b, -1, false);
+    const Line l = BattenPointsOf(b, -1, false);
     ASSERT_GE(l.n, 2);
     EXPECT_EQ(l.pts[l.n - 1], b.GetLuffPoint());
     EXPECT_EQ(b.GetInnerEndPointSurface(), b.GetLuffPoint());
@@ -102,7 +102,7 @@ TEST_F(BattenOutput, FullBattenShowsItsWholeLine)
 TEST_F(BattenOutput, ExporterReceivesFacesALineOrAMeshByItsMode)
 {
     CSailBatten b(*main, true, 50.0, 0, 90.0, 3000);
-    RecordingWriter lines(MeshWriter::Lines);
+    BattenRecordingWriter lines(MeshWriter::Lines);
     b.DrawMesh(lines);
     ASSERT_EQ(lines.log.size(), 1u);
     const int n = std::stoi(lines.log[0].substr(lines.log[0].rfind(' ') + 1));
@@ -110,17 +110,17 @@ TEST_F(BattenOutput, ExporterReceivesFacesALineOrAMeshByItsMode)
     EXPECT_EQ(lines.log[0].substr(0, 17), "polyline battens ");
     EXPECT_EQ(lines.faces, 0);
 
-    RecordingWriter faces(MeshWriter::Faces);
+    BattenRecordingWriter faces(MeshWriter::Faces);
     b.DrawMesh(faces);
     EXPECT_TRUE(faces.log.empty());
     EXPECT_EQ(faces.faces, (n - 1) * 33);
 
-    RecordingWriter mesh(MeshWriter::Surfaces);
+    BattenRecordingWriter mesh(MeshWriter::Surfaces);
     b.DrawMesh(mesh);
     EXPECT_EQ(mesh.log, (std::vector<std::string>{"mesh", "end mesh"}));
     EXPECT_EQ(mesh.faces, (n - 1) * 33);
 
-    RecordingWriter other(static_cast<MeshWriter::PolyFaceMode>(5));
+    BattenRecordingWriter other(static_cast<MeshWriter::PolyFaceMode>(5));
     b.DrawMesh(other);
     EXPECT_TRUE(other.log.empty());
     EXPECT_EQ(other.faces, 0);
@@ -139,7 +139,7 @@ TEST_F(BattenGl, TubeIsDrawnInTheBattenColour)
     const colourRef saved = settings->Get3DBattenColour();
     settings->Set3DBattenColour(colourRef(1.0f, 0.0f, 0.0f));
 
-    const Line l = PointsOf(b, -1, false);
+    const Line l = BattenPointsOf(b, -1, false);
     ASSERT_GE(l.n, 2);
     glViewport(0, 0, Width(), Height());
     glMatrixMode(GL_PROJECTION);

@@ -5,6 +5,7 @@
 
 #include "ReferenceDesigns.h"
 #include "exchange/CRireVavuruImport3DM.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/curves/LeechCurve.h"
 #include "patches/BattenPatchPanel.h"
 #include "sail/CBasicSail.h"
@@ -27,7 +28,7 @@ using testsupport::Store;
 using testsupport::StoreWith;
 using testsupport::WriteClassRecord;
 
-constexpr double kPi = 3.14159265358979;
+using modelunits::kPi;
 
 struct BattenOnSail : ::testing::Test {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();

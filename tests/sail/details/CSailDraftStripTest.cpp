@@ -31,7 +31,7 @@ using Detail = CSailZone::Detail;
 
 // A main whose surface is a flat sheet over its luff, leech and foot, so that the
 // stripe's surface line exists without the sail's own build.
-colourRef Bytes(unsigned char r, unsigned char g, unsigned char b)
+colourRef StripColour(unsigned char r, unsigned char g, unsigned char b)
 {
     return colourRef(r, g, b);
 }
@@ -160,9 +160,9 @@ TEST(CSailDraftStripTest, SideViewDrawsTheLineWithTwoHandlesSelectedOnesInTheSel
     FlatMain m;
     GlobalSettings* s = GetGlobalSettings();
     const colourRef oldCp = s->GetDataCPColour(), oldSel = s->GetSelectPointColour();
-    s->SetDataCPColour(Bytes(10, 20, 30));
-    s->SetSelectPointColour(Bytes(200, 100, 50));
-    m.sail.SetDraftStripeCol(Bytes(1, 2, 3));
+    s->SetDataCPColour(StripColour(10, 20, 30));
+    s->SetSelectPointColour(StripColour(200, 100, 50));
+    m.sail.SetDraftStripeCol(StripColour(1, 2, 3));
     CSailDraftStrip stripe(30.0, 40.0);
     const Point2i origin(50, 1000);
     const double scale = 0.001;
@@ -226,7 +226,7 @@ TEST_F(GlTest, DraftStripeIsOneLineInTheStripeColour)
     FlatMain m;
     GlobalSettings* s = GetGlobalSettings();
     const colourRef old = s->Get3DStripeColour();
-    s->Set3DStripeColour(Bytes(255, 0, 0));
+    s->Set3DStripeColour(StripColour(255, 0, 0));
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);

@@ -29,7 +29,7 @@ using testsupport::Str;
 
 const Point3i kMissing(INT_MAX, INT_MAX, INT_MAX);
 
-double Dist(const Point3i& a, const Point3i& b)
+double GridDist(const Point3i& a, const Point3i& b)
 {
     return (Point3d(a) - Point3d(b)).norm();
 }
@@ -67,17 +67,17 @@ TEST_F(PictureOnMain, GridLiesOnTheSurfaceAtThePicturesSpacing)
             EXPECT_LE(OffSurface(p), 2.0) << i << " " << j;
             // Over the curved surface the steps stay those of the flat picture.
             if (j + 1 < columns) {
-                EXPECT_NEAR(Dist(p, node(i, j + 1)), columnStep, 0.02 * columnStep) << i << " " << j;
+                EXPECT_NEAR(GridDist(p, node(i, j + 1)), columnStep, 0.02 * columnStep) << i << " " << j;
             }
             if (i + 1 < rows) {
-                EXPECT_NEAR(Dist(p, node(i + 1, j)), rowStep, 0.02 * rowStep) << i << " " << j;
+                EXPECT_NEAR(GridDist(p, node(i + 1, j)), rowStep, 0.02 * rowStep) << i << " " << j;
             }
         }
     // Rows run up the sail, columns aft; the middle of the grid is the centre.
     EXPECT_GT(node(rows - 1, 0).z, node(0, 0).z);
     EXPECT_GT(node(0, columns - 1).x, node(0, 0).x);
     const Point3i middle = Point3i((Point3d(node(9, 14)) + Point3d(node(10, 15))) * 0.5);
-    EXPECT_LT(Dist(middle, picture->GetCentre()), 300.0) << Str(middle) << " " << Str(picture->GetCentre());
+    EXPECT_LT(GridDist(middle, picture->GetCentre()), 300.0) << Str(middle) << " " << Str(picture->GetCentre());
     for (const int flag : picture->GetExtensionFlags())
         EXPECT_EQ(flag, 0);
 
@@ -85,7 +85,7 @@ TEST_F(PictureOnMain, GridLiesOnTheSurfaceAtThePicturesSpacing)
     const std::vector<Point3i> back = Grid(*picture, true, columns, rows);
     ASSERT_EQ(back.size(), front.size());
     for (size_t k = 0; k < back.size(); ++k) {
-        EXPECT_NEAR(Dist(back[k], front[k]), 2000.0, 1.0) << k;
+        EXPECT_NEAR(GridDist(back[k], front[k]), 2000.0, 1.0) << k;
         EXPECT_EQ(back[k].y < front[k].y, back[0].y < front[0].y) << k;
     }
     EXPECT_TRUE(boxes.Messages().empty());
@@ -110,8 +110,8 @@ TEST_F(PictureOnMain, SmallestPicturesGetTwoNodesEachWay)
         const std::vector<Point3i> front = Grid(*picture, false, columns, rows);
         ASSERT_EQ(columns, c.columns);
         ASSERT_EQ(rows, c.rows);
-        EXPECT_NEAR(Dist(front[0], front[static_cast<size_t>(rows)]), c.columnStep, 0.02 * c.columnStep);
-        EXPECT_NEAR(Dist(front[0], front[1]), c.rowStep, 0.02 * c.rowStep);
+        EXPECT_NEAR(GridDist(front[0], front[static_cast<size_t>(rows)]), c.columnStep, 0.02 * c.columnStep);
+        EXPECT_NEAR(GridDist(front[0], front[1]), c.rowStep, 0.02 * c.rowStep);
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(PictureOnMain, PictureAcrossTheLeechIsExtendedOntoTheEdge)
     std::unique_ptr<Point3i[]> cut(main->GetCrossCutPoints(50.0, 50.0, n));
     double length = 0.0;
     for (int i = 1; i < n; ++i)
-        length += Dist(cut[i], cut[i - 1]);
+        length += GridDist(cut[i], cut[i - 1]);
     // The picture's aft half lies beyond the leech.
     std::unique_ptr<CSailImage> picture = Picture(luff / 2, static_cast<int>(length), 30000, 20000);
     int columns = 0;

@@ -18,6 +18,7 @@
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
 #include "support/GlFixture.h"
+#include "support/Handles.h"
 #include "support/ScratchFolder.h"
 #include "support/SurfaceTestSupport.h"
 #include "TestSails.h"
@@ -249,9 +250,9 @@ TEST(CSailImageTest, MissingFileIsSoughtBesideTheArchiveThenByItsBareName)
 namespace {
 
 // A main on a flat sheet, so that its cross cuts lie on a surface.
-struct FlatMain {
+struct FlatImageMain {
     CBasicSail sail;
-    explicit FlatMain(int luff = 1000000)
+    explicit FlatImageMain(int luff = 1000000)
     {
         testsails::MakeSail(sail, CBasicSail::Main, luff, 400000);
         surfacetest::Outline o;
@@ -286,7 +287,7 @@ TEST(CSailImageTest, RelativeToAbsoluteTruncatesAfterFormingTheFraction)
 
 TEST(CSailImageTest, SetsFollowEachOtherAgainstTheLuffAndTheCrossCut)
 {
-    FlatMain m;
+    FlatImageMain m;
     const std::vector<Point3i> cut = m.Cut(40.0);
     ASSERT_GE(cut.size(), 2u);
     const double c = GeomUtil::SumLength(const_cast<Point3i*>(cut.data()), static_cast<int>(cut.size()));
@@ -320,7 +321,7 @@ TEST(CSailImageTest, SetsFollowEachOtherAgainstTheLuffAndTheCrossCut)
 
 TEST(CSailImageTest, PointAtAnOffsetWalksTheCutAndRunsOnPastItsEnd)
 {
-    FlatMain m;
+    FlatImageMain m;
     const std::vector<Point3i> cut = m.Cut(50.0);
     ASSERT_GE(cut.size(), 2u);
     EXPECT_EQ(CSailImage::GetPoint3d(&m.sail, 50.0, 0.0), cut.front());
@@ -336,7 +337,7 @@ TEST(CSailImageTest, PointAtAnOffsetWalksTheCutAndRunsOnPastItsEnd)
 TEST(CSailImageTest, DisplayRatioFallsBackToTheBitmapWithoutAHeight)
 {
     testsupport::ScratchFolder folder;
-    FlatMain m;
+    FlatImageMain m;
     CSailImage picture(true, 300000.0, 1000.0, "I");
     picture.SetFile(WritePicture(folder.Path()).c_str());
     EXPECT_DOUBLE_EQ(picture.GetDisplayAspectRatio(&m.sail), 1.5);
@@ -349,7 +350,7 @@ namespace {
 using Kind = platform::RecordingCanvas::Kind;
 
 struct PlacedPicture {
-    FlatMain m;
+    FlatImageMain m;
     CSailImage picture{true, 400000.0, 100000.0, "I"};
     Point3i centre;
     PlacedPicture()
@@ -358,13 +359,6 @@ struct PlacedPicture {
         centre = CSailImage::GetPoint3d(&m.sail, 40.0, 100000.0);
     }
 };
-
-void FreeAll(std::list<selectPoint*>& handles)
-{
-    for (selectPoint* p : handles)
-        delete p;
-    handles.clear();
-}
 
 TEST(CSailImageTest, MeshOutputIsTwoLinesFromTheCentre)
 {
@@ -408,7 +402,7 @@ TEST(CSailImageTest, SideViewDrawsCrossOutlineBitmapAndHandlesOtherViewsNothing)
         EXPECT_EQ(handles.front()->objectType, object_type{5});
         EXPECT_EQ(handles.front()->axis, axis_type{1});
         EXPECT_EQ(handles.front()->pickRadius, 5);
-        FreeAll(handles);
+        testsupport::FreeHandles(handles);
     }
     for (const bool mirror : {false, true}) {
         platform::RecordingCanvas canvas;
@@ -432,7 +426,7 @@ TEST(CSailImageTest, SideViewDrawsCrossOutlineBitmapAndHandlesOtherViewsNothing)
         EXPECT_EQ(handles.back()->subIndex, 1);
         EXPECT_EQ(handles.back()->objectType, object_type{8});
         EXPECT_EQ(handles.back()->screenPoint.x, screen(p.centre.x + 20000, 0, mirror).x);
-        FreeAll(handles);
+        testsupport::FreeHandles(handles);
     }
     // Other views draw nothing and add no handles.
     platform::RecordingCanvas canvas;

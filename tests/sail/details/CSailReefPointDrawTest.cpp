@@ -23,6 +23,7 @@
 #include "settings/LibQuorrbase.h"
 
 #include "support/GlFixture.h"
+#include "support/Handles.h"
 #include "support/Points.h"
 
 #include "OldLayoutPanels.h"
@@ -51,13 +52,6 @@ struct ReefMain : ::testing::Test {
         return pattern.GetRootZone().GetDetails();
     }
 };
-
-void FreeAll(std::list<selectPoint*>& handles)
-{
-    for (selectPoint* p : handles)
-        delete p;
-    handles.clear();
-}
 
 // A cross along the line at each eyelet, then the line's luff and leech marks, all
 // labelled with the reef number plus one.
@@ -337,7 +331,7 @@ TEST_F(ReefSideView, SlabReefDrawsTicksPlusesAndTwoHandles)
         const auto markers = canvas.OfKind(Kind::FillEllipse);
         ASSERT_EQ(markers.size(), 2u);
         EXPECT_EQ(markers[0].brush.colour, (platform::Rgba{200, 100, 50, 255}));
-        FreeAll(handles);
+        testsupport::FreeHandles(handles);
     }
     // Without a list: the lines only; another reef selected: the data colour.
     {
@@ -360,7 +354,7 @@ TEST_F(ReefSideView, SlabReefDrawsTicksPlusesAndTwoHandles)
         ASSERT_EQ(handles.size(), 2u);
         EXPECT_EQ(handles.front()->pickRadius, 5);
         EXPECT_EQ(canvas.OfKind(Kind::FillEllipse)[0].brush.colour, (platform::Rgba{10, 20, 30, 255}));
-        FreeAll(handles);
+        testsupport::FreeHandles(handles);
         reef.Draw(&dc, ViewAxisType_t{1}, origin, scale, main.get(), handles);
         EXPECT_TRUE(handles.empty());
     }
@@ -389,7 +383,7 @@ TEST_F(ReefSideView, RollerReefDrawsOneTickAndOneHandleAtItsFootPoint)
     EXPECT_NEAR(length, 10.0, 1.5);
     ASSERT_EQ(handles.size(), 1u);
     EXPECT_EQ(handles.front()->subIndex, 0);
-    FreeAll(handles);
+    testsupport::FreeHandles(handles);
 
     platform::RecordingCanvas dcCanvas;
     CDC dc(&dcCanvas);
@@ -398,7 +392,7 @@ TEST_F(ReefSideView, RollerReefDrawsOneTickAndOneHandleAtItsFootPoint)
     ASSERT_EQ(ticks.size(), 1u);
     EXPECT_EQ(ticks[0].points[0].y - ticks[0].points[1].y, 10.0);
     EXPECT_EQ(handles.size(), 1u);
-    FreeAll(handles);
+    testsupport::FreeHandles(handles);
 }
 
 // Drags: the luff or leech handle by its height between tack and head (a spinnaker's

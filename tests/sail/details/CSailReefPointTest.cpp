@@ -16,6 +16,7 @@
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
 #include "support/SurfaceTestSupport.h"
+#include "TestSails.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,8 @@
 
 namespace {
 
-constexpr int kW = 300000;
-constexpr int kH = 600000;
+using testsails::kH;
+using testsails::kW;
 
 // A main without a rig, its clew on the deck at (kW, 0, 0), on the flat rectangle
 // kW x kH with its luff and leech curves straight up its sides.

@@ -58,7 +58,7 @@ Reference& Sails()
     return r;
 }
 
-std::vector<Point3i> PointsOf(CSailSlide& slides, CBasicSail* sail)
+std::vector<Point3i> SlidePoints(CSailSlide& slides, CBasicSail* sail)
 {
     int n = 0;
     std::unique_ptr<Point3i[]> p(slides.GetPoints3d(n, sail));
@@ -197,7 +197,7 @@ TEST(CSailSlideTest, PointsAreCountedByThePositionsTheArrayHolds)
     CSailSlide slides;
     slides.SetAllSlidePositions({0.0, 0.5, 1.0, 1.5}, sail->GetLuffLength());
     slides.SetNumber(9);
-    const std::vector<Point3i> p = PointsOf(slides, sail);
+    const std::vector<Point3i> p = SlidePoints(slides, sail);
     ASSERT_EQ(p.size(), 4u);
     int n = 0;
     std::unique_ptr<Point3i[]> luff(sail->GetLuffPoints(sail->GetOrigin(MAST_MAX_BEND).z,
@@ -208,7 +208,7 @@ TEST(CSailSlideTest, PointsAreCountedByThePositionsTheArrayHolds)
     EXPECT_LT(p[0].z, p[1].z);
     EXPECT_LT(p[1].z, p[2].z);
     slides.SetNumber(0);
-    EXPECT_TRUE(PointsOf(slides, sail).empty());
+    EXPECT_TRUE(SlidePoints(slides, sail).empty());
 }
 
 TEST(CSailSlideTest, AnEditorPointNearTheEdgeFindsItsPositionAlongIt)
@@ -220,7 +220,7 @@ TEST(CSailSlideTest, AnEditorPointNearTheEdgeFindsItsPositionAlongIt)
     slides.SetAllSlidePositions({0.2, 0.8}, 1000);
     CSailSlide probe(CSailSlide::Foot);
     probe.SetAllSlidePositions({0.37}, 1000);
-    const Point3i at = PointsOf(probe, sail)[0];
+    const Point3i at = SlidePoints(probe, sail)[0];
     ASSERT_TRUE(slides.FindInsertPointPosition(sail, Point2d(at.x, at.z + 50), 100.0, position));
     EXPECT_NEAR(position, 0.37, 1e-4);
     position = -1.0;
@@ -317,7 +317,7 @@ TEST(CSailSlideTest, EachFormShiftsTheGaffSlidesItsOwnWay)
         CBasicSail* sail = c.sail == SailKind::Main ? Sails().main.get() : Sails().gaff.get();
         CSailSlide slides(c.location);
         slides.SetAllSlidePositions({0.3, 0.6}, 1000);
-        const std::vector<Point3i> edge = PointsOf(slides, sail);
+        const std::vector<Point3i> edge = SlidePoints(slides, sail);
         ASSERT_EQ(edge.size(), 2u);
         CSailCuttingPattern pattern;
         slides.DrawToPanels(&pattern, sail);
@@ -421,7 +421,7 @@ TEST(CSailSlideTest, SpacingLabelsRunFromTheEdgeStartOverTheSlidesToItsEnd)
                 texts.push_back(t.text);
         return texts;
     };
-    const std::vector<Point3i> p = PointsOf(slides, sail);
+    const std::vector<Point3i> p = SlidePoints(slides, sail);
     const GlobalSettings* settings = GetGlobalSettings();
     auto text = [&](double d) {
         CString t;
@@ -452,7 +452,7 @@ TEST(CSailSlideTest, ReefsBelowTheTopSlideAreLabelledUpToTheNextSlide)
     sail->GetReefingPoints() = {low, high};
     CSailSlide slides(CSailSlide::Luff);
     slides.SetAllSlidePositions({0.25, 0.5, 0.75}, 1000);
-    const std::vector<Point3i> p = PointsOf(slides, sail.get());
+    const std::vector<Point3i> p = SlidePoints(slides, sail.get());
     const Point3i f = low->GetLuffPoint(sail.get(), 0);
     ASSERT_GT(f.z, sail->GetOrigin(MAST_MAX_BEND).z);
     ASSERT_LT(f.z, p[0].z);
@@ -514,7 +514,7 @@ TEST_F(GlTest, SlidesArePlatesInBlack)
     // A window of 40 mm around the middle slide's plate.
     CSailSlide slides(CSailSlide::Luff);
     slides.SetAllSlidePositions({0.2, 0.5, 0.8}, 1000);
-    const Point3i p = PointsOf(slides, sail)[1];
+    const Point3i p = SlidePoints(slides, sail)[1];
     glOrtho(p.x - 2000.0, p.x + 2000.0, p.z - 2000.0, p.z + 2000.0, -10000000.0, 10000000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

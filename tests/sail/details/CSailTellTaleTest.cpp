@@ -29,6 +29,7 @@
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
 #include "support/GlFixture.h"
+#include "support/Handles.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ using Kind = platform::RecordingCanvas::Kind;
 using Detail = CSailZone::Detail;
 using referencedesigns::SailKind;
 
-colourRef Bytes(unsigned char r, unsigned char g, unsigned char b) { return colourRef(r, g, b); }
+colourRef TellTaleColour(unsigned char r, unsigned char g, unsigned char b) { return colourRef(r, g, b); }
 
 struct RefMain : ::testing::Test {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
@@ -69,13 +70,6 @@ struct RefMain : ::testing::Test {
         return std::vector<Point3i>(p.get(), p.get() + n);
     }
 };
-
-void FreeAll(std::list<selectPoint*>& handles)
-{
-    for (selectPoint* p : handles)
-        delete p;
-    handles.clear();
-}
 
 TEST(CSailTellTaleTest, DefaultRecordMatchesItsGoldenBytes)
 {
@@ -247,7 +241,7 @@ TEST_F(RefMain, ARowWithoutTellTalesHasNoPointsAndOnlyItsLuffHandle)
         row.Draw(&dc, ViewAxisType_t{2}, Point2i(10, 900), 0.001, main.get(), 0, handles);
         ASSERT_EQ(handles.size(), 1u);
         EXPECT_EQ(handles.front()->subIndex, 0);
-        FreeAll(handles);
+        testsupport::FreeHandles(handles);
     }
 }
 
@@ -255,8 +249,8 @@ TEST_F(RefMain, SideViewDrawsAPlusPerTellTaleAndThreeHandles)
 {
     GlobalSettings* s = GetGlobalSettings();
     const colourRef oldCp = s->GetDataCPColour(), oldSel = s->GetSelectPointColour();
-    s->SetDataCPColour(Bytes(10, 20, 30));
-    s->SetSelectPointColour(Bytes(200, 100, 50));
+    s->SetDataCPColour(TellTaleColour(10, 20, 30));
+    s->SetSelectPointColour(TellTaleColour(200, 100, 50));
     const Point2i origin(50, 1000);
     const double scale = 0.001;
     CSailTellTale row(40.0, 0, 0, 3);
@@ -293,7 +287,7 @@ TEST_F(RefMain, SideViewDrawsAPlusPerTellTaleAndThreeHandles)
         ASSERT_EQ(markers.size(), 3u);
         EXPECT_EQ(markers[0].brush.colour,
                   mirror ? (platform::Rgba{200, 100, 50, 255}) : (platform::Rgba{10, 20, 30, 255}));
-        FreeAll(handles);
+        testsupport::FreeHandles(handles);
 
         // No list: the pluses only.
         platform::RecordingCanvas bare;
@@ -312,7 +306,7 @@ TEST_F(RefMain, SideViewDrawsAPlusPerTellTaleAndThreeHandles)
               Point2i(static_cast<int>(screen(main->GetLuffSurfaceAtPosition(0.4), scale).x),
                       static_cast<int>(screen(main->GetLuffSurfaceAtPosition(0.4), scale).y)));
     EXPECT_EQ(dcCanvas.OfKind(Kind::FillEllipse)[0].brush.colour, (platform::Rgba{10, 20, 30, 255}));
-    FreeAll(handles);
+    testsupport::FreeHandles(handles);
     // Outside the side view nothing at all.
     platform::RecordingCanvas other;
     CDC dcOther(&other);

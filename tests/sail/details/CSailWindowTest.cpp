@@ -41,7 +41,7 @@ using Kind = platform::RecordingCanvas::Kind;
 using Detail = CSailZone::Detail;
 using referencedesigns::SailKind;
 
-colourRef Bytes(unsigned char r, unsigned char g, unsigned char b) { return colourRef(r, g, b); }
+colourRef WindowColour(unsigned char r, unsigned char g, unsigned char b) { return colourRef(r, g, b); }
 
 struct RefWindow : ::testing::Test {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
@@ -239,7 +239,7 @@ TEST_F(RefWindow, SceneExporterAndGdiPlusUseTheReferencePoint)
 
     GlobalSettings* s = GetGlobalSettings();
     const colourRef oldSel = s->GetSelectPointColour();
-    s->SetSelectPointColour(Bytes(200, 100, 50));
+    s->SetSelectPointColour(WindowColour(200, 100, 50));
     main->SetSelInfo(SelectPointInfo{5, 1, -1});
     platform::RecordingCanvas canvas;
     Gdiplus::Graphics g(&canvas);

@@ -4,6 +4,7 @@
 
 #include "ReferenceDesigns.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "support/OwnedArray.h"
@@ -17,7 +18,7 @@ namespace {
 
 using referencedesigns::SailKind;
 
-constexpr double kPi = 3.14159265358979;
+using modelunits::kPi;
 
 TEST(CosineRuleTest, AnglesOfClosedAndDegenerateTriangles)
 {

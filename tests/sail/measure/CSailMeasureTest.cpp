@@ -31,11 +31,11 @@
 
 namespace {
 
-constexpr int kW = 300000;
-constexpr int kH = 600000;
+using testsails::kH;
+using testsails::kW;
 
 // A straight main without sections on the flat rectangle: it keeps what it is given.
-void FlatMain(CBasicSail& sail)
+void LayFlatMain(CBasicSail& sail)
 {
     testsails::MakeStraightMain(sail, kW, kH, 0);
     surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
@@ -55,7 +55,7 @@ void DropLuff(CBasicSail& sail)
 TEST(CSailMeasureTest, HeadAndGaffLengthsKeepSeparateAnswersUntilTheSailChanges)
 {
     CBasicSail sail;
-    FlatMain(sail);
+    LayFlatMain(sail);
     CSailMeasure& measure = sail.GetMeasure();
     measure.GetCustomMeasList().push_back({CString("Mid girth"), 0.0, 12.5});
     const int head = measure.GetHeadLength();
@@ -80,7 +80,7 @@ TEST(CSailMeasureTest, HeadAndGaffLengthsKeepSeparateAnswersUntilTheSailChanges)
 TEST(CSailMeasureTest, LuffRopeWidensTheStandardGirthsOnly)
 {
     CBasicSail sail;
-    FlatMain(sail);
+    LayFlatMain(sail);
     CSailMeasure& measure = sail.GetMeasure();
     int q0 = 0, h0 = 0, t0 = 0;
     measure.GetStandardGirths(q0, h0, t0);
@@ -196,7 +196,7 @@ TEST(CBasicSailGirthsTest, MissingLuffPointsAreReportedWithTheFunctionAsCaption)
 {
     platform::CapturingMessageSink boxes;
     CBasicSail sail;
-    FlatMain(sail);
+    LayFlatMain(sail);
     DropLuff(sail);
     EXPECT_EQ(sail.GetGirth(Point3i(kW, 0, kH / 2)), 0);
     EXPECT_EQ(sail.GetSurfaceLP(), 0);
@@ -212,7 +212,7 @@ TEST(CBasicSailGirthsTest, MissingLuffPointsAreReportedWithTheFunctionAsCaption)
 TEST(CBasicSailGirthsTest, MeasuredOverTheFlatSurfaceAGirthIsItsStraightWidth)
 {
     CBasicSail sail;
-    FlatMain(sail);
+    LayFlatMain(sail);
     EXPECT_NEAR(sail.MeasureGirth(Point3i(0, 0, kH / 2), Point3i(kW, 0, kH / 2), true), kW, 5);
     // A leech that is not hollow is never carried on to its battens.
     Point3i out;
@@ -222,7 +222,7 @@ TEST(CBasicSailGirthsTest, MeasuredOverTheFlatSurfaceAGirthIsItsStraightWidth)
 TEST(CBasicSailGirthsTest, LengthsThatOnlySomeSailTypesHave)
 {
     CBasicSail sail;
-    FlatMain(sail);
+    LayFlatMain(sail);
     EXPECT_EQ(sail.GetDiagonalGirth(), 0); // a main
     sail.SetSailType(CBasicSail::Genoa);
     EXPECT_EQ(sail.GetSurfaceLowerFootMeasurement(), 0);
@@ -288,7 +288,7 @@ TEST(CSailMeasureTest, AGirthWithoutALuffEndMeasuresZeroAndIsNotDrawn)
 {
     platform::CapturingMessageSink boxes;
     CBasicSail sail;
-    FlatMain(sail);
+    LayFlatMain(sail);
     DropLuff(sail);
 
     CSailMeasure& measure = sail.GetMeasure();

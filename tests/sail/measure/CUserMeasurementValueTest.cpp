@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kW = 300000;
-constexpr int kH = 600000;
+using testsails::kH;
+using testsails::kW;
 constexpr int kRope = 2000;
 
 using testsupport::Str;
