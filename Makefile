@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test test-sanitize run bench clean
+.PHONY: all deps configure build test test-sanitize check-standalone run bench clean
 
 all: build
 
@@ -25,6 +25,11 @@ test-sanitize: deps
 	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then cmake --preset sanitize -B $(SANITIZE_DIR); fi
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# Each test file compiled on its own, as the unity batches of the test build do not;
+# only the files changed since the last run are compiled again.
+check-standalone: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target check_standalone
 
 run: build
 	$(BUILD_DIR)/examples/quorr_demo examples/data $(BUILD_DIR)/demo-sails

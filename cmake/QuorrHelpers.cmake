@@ -76,9 +76,23 @@ function(quorr_add_test_folder folder)
   # templates, so a folder's files are compiled a batch at a time. One edited test
   # file recompiles only its batch. A file's own helpers must therefore have names
   # no other file of its folder uses.
+  # A batch would hide a file that leans on another file's includes or helpers:
+  # target check_standalone (make check-standalone) compiles each test file alone,
+  # and being a build target it recompiles only the files changed since its last run.
   if(QUORR_TEST_UNITY_BATCH)
     set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
       UNITY_BUILD_BATCH_SIZE ${QUORR_TEST_UNITY_BATCH})
+    set(alone ${exe}_standalone)
+    add_library(${alone} OBJECT EXCLUDE_FROM_ALL ${srcs})
+    target_link_libraries(${alone} PRIVATE ${TF_LIBRARIES} quorr_testsupport GTest::gtest GTest::gmock)
+    target_include_directories(${alone} PRIVATE ${CMAKE_SOURCE_DIR}/tests/${folder})
+    get_property(pch_host GLOBAL PROPERTY QUORR_TEST_PCH_HOST)
+    target_precompile_headers(${alone} REUSE_FROM ${pch_host})
+    quorr_test_code(${alone})
+    if(NOT TARGET check_standalone)
+      add_custom_target(check_standalone)
+    endif()
+    add_dependencies(check_standalone ${alone})
   endif()
   set(env "QUORR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" "QUORR_REQUIRE_GL=1")
   if(QUORR_SANITIZE)

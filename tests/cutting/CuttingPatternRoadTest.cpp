@@ -43,14 +43,14 @@ struct ZoneView {
     bool operator==(const ZoneView&) const = default;
 };
 
-std::vector<double> Ends(const CSailCut& c) { return {c.GetTop(), c.GetBottom(), c.GetLeft(), c.GetRight()}; }
+std::vector<double> RoadEnds(const CSailCut& c) { return {c.GetTop(), c.GetBottom(), c.GetLeft(), c.GetRight()}; }
 
 void Walk(CSailZone& zone, bool withEdges, std::vector<ZoneView>& out)
 {
     ZoneView v;
     v.subZones = zone.GetZoneCount();
-    v.cuts = Ends(zone.GetBottomCut());
-    for (double e : Ends(zone.GetTopCut()))
+    v.cuts = RoadEnds(zone.GetBottomCut());
+    for (double e : RoadEnds(zone.GetTopCut()))
         v.cuts.push_back(e);
     v.split = zone.GetZoneCutRecord().isSplit;
     v.horizontal = zone.GetZoneCutRecord().isHorizontal;
@@ -61,7 +61,7 @@ void Walk(CSailZone& zone, bool withEdges, std::vector<ZoneView>& out)
     v.style = c.GetStyle();
     for (int i = 0; i < c.GetNumCuts(); ++i) {
         // The base ends: a radial seam's copy of its ends is the development's.
-        const std::vector<double> e = Ends(static_cast<const CSailCut&>(*c.GetCut(i)));
+        const std::vector<double> e = RoadEnds(static_cast<const CSailCut&>(*c.GetCut(i)));
         v.seams.insert(v.seams.end(), e.begin(), e.end());
     }
     v.materials = c.GetMaterials();

@@ -18,10 +18,13 @@
 namespace stripfixture {
 
 constexpr int kSide = 300000; // 3 m square sail surface
-constexpr int kBottom = 50000;
-constexpr int kTop = 150000;
-constexpr int kLeft = 60000;
+constexpr int kStripBottom = 50000;
+constexpr int kStripTop = 150000;
+constexpr int kStripLeft = 60000;
 constexpr int kStep = 40000;
+// The side runs of the radial panels laid on the strip's surface.
+constexpr int kLeftX = 60000;
+constexpr int kRightX = 140000;
 
 // A copy of one of the panel's own lines (cut, seam or pre-seam line of an edge).
 inline std::vector<Point2d> Own(CrossPanel2d& panel, Point2d* (CrossPanel2d::*get)(int, int&), int edge)
@@ -74,17 +77,17 @@ struct PanelSurface : ::testing::Test {
         std::vector<Point3i> bottom;
         std::vector<Point3i> top;
         for (int i = 0; i < n; ++i) {
-            bottom.push_back(OnSurface(kLeft + i * kStep, kBottom));
-            top.push_back(OnSurface(kLeft + i * kStep, kTop));
+            bottom.push_back(OnSurface(kStripLeft + i * kStep, kStripBottom));
+            top.push_back(OnSurface(kStripLeft + i * kStep, kStripTop));
         }
         std::unique_ptr<Panel> panel = MakeStrip<Panel>(bottom, top);
         std::vector<Point3i> left;
         std::vector<Point3i> right;
         for (int k = 0; k < 5; ++k) {
-            const int z = kBottom + (kTop - kBottom) * k / 4;
+            const int z = kStripBottom + (kStripTop - kStripBottom) * k / 4;
             const Point3i off(0, k == 0 || k == 4 ? 0 : bow, 0);
-            left.push_back(OnSurface(kLeft, z) + off);
-            right.push_back(OnSurface(kLeft + (n - 1) * kStep, z) + off);
+            left.push_back(OnSurface(kStripLeft, z) + off);
+            right.push_back(OnSurface(kStripLeft + (n - 1) * kStep, z) + off);
         }
         panel->SetLeftPoints(left.data(), 5);
         panel->SetRightPoints(right.data(), 5);

@@ -45,21 +45,21 @@ Point3i AtPercent(std::vector<Point3i>& edge, double percent)
     return GeomUtil::PointOnPolyLine(edge.data(), n, GeomUtil::SumLength(edge.data(), n) * percent / 100.0);
 }
 
-struct Record {
+struct DrawnRecord {
     int location;
     Point2i at;
     double value;
     int index;
-    bool operator==(const Record&) const = default;
+    bool operator==(const DrawnRecord&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Record& r)
+std::ostream& operator<<(std::ostream& os, const DrawnRecord& r)
 {
     return os << "{" << r.location << " (" << r.at.x << ", " << r.at.y << ") " << r.value << " " << r.index << "}";
 }
 
-std::vector<Record> Read(const std::list<selectPoint*>& points)
+std::vector<DrawnRecord> Read(const std::list<selectPoint*>& points)
 {
-    std::vector<Record> v;
+    std::vector<DrawnRecord> v;
     for (const selectPoint* p : points)
         v.push_back({static_cast<int>(p->editLocation), p->screenPoint, p->modelPoint.x, p->index});
     return v;
@@ -88,7 +88,7 @@ TEST(CSailZoneContentsDrawTest, RadialSeamsRunBetweenTheirEndsWithDerivedEndsAnd
         c.Draw(&zone, g, kOrigin, kScale, mirror, &points, &rects.list);
 
         const auto screen = [&](const Point3i& p) { return Screen(p, mirror); };
-        EXPECT_EQ(Read(points), (std::vector<Record>{
+        EXPECT_EQ(Read(points), (std::vector<DrawnRecord>{
                                     {3, screen(AtPercent(bottom, 50.0)), 50.0, 0},
                                     {2, screen(AtPercent(top, 50.0)), 50.0, 0},
                                     {2, screen(AtPercent(top, 30.0)), 30.0, 1},
@@ -185,7 +185,7 @@ TEST(CSailZoneContentsDrawTest, RootCrossCutsRecordFractionsAndTheirEndsEdges)
     c.Draw(&s.root, g, kOrigin, kScale, false, &points, nullptr);
 
     ASSERT_EQ(points.size(), 4u);
-    std::vector<Record> got = Read(points);
+    std::vector<DrawnRecord> got = Read(points);
     const int locations[4] = {0, 1, 2, 1};
     const double values[4] = {0.30, 0.35, 0.60, 0.70};
     for (int i = 0; i < 4; ++i) {

@@ -31,7 +31,7 @@ using Edge = std::vector<Point3i>;
 using Panels = std::vector<std::unique_ptr<Panel2d>>;
 
 // A developer's array taken over; entries keep their places.
-Panels Own(Panel2d** raw, const int& n)
+Panels OwnPanels(Panel2d** raw, const int& n)
 {
     const std::unique_ptr<Panel2d*[]> array(raw);
     Panels panels;
@@ -42,7 +42,7 @@ Panels Own(Panel2d** raw, const int& n)
     return panels;
 }
 
-Point3i At(Edge e, double fraction)
+Point3i FanAt(Edge e, double fraction)
 {
     const int n = static_cast<int>(e.size());
     return GeomUtil::PointOnPolyLine(e.data(), n, fraction * GeomUtil::SumLength(e.data(), n));
@@ -87,14 +87,14 @@ struct BandZone : zonebands::PatternedSail {
     Panels Vertical()
     {
         int n = -1;
-        Panels p = Own(c.DevelopVerticalPanel(&zone, n), n);
+        Panels p = OwnPanels(c.DevelopVerticalPanel(&zone, n), n);
         EXPECT_EQ(static_cast<int>(p.size()), n);
         return p;
     }
     Panels Fan()
     {
         int n = -1;
-        Panels p = Own(c.DevelopFanCutPanel(&zone, n), n);
+        Panels p = OwnPanels(c.DevelopFanCutPanel(&zone, n), n);
         EXPECT_EQ(static_cast<int>(p.size()), n);
         return p;
     }
@@ -122,8 +122,8 @@ TEST(CSailZoneContentsFanVerticalTest, AVerticalZoneGivesOnePanelPerBandFromTheL
             ASSERT_NE(p, nullptr);
         // The first panel lies against the luff and ends at the 30 % seam, the last
         // starts at the 70 % one.
-        EXPECT_TRUE(Joins(SideRun(*panels[0], true), At(z.Top(), 0.3), At(z.Bottom(), 0.3))) << reversedList;
-        EXPECT_TRUE(Joins(SideRun(*panels[2], false), At(z.Top(), 0.7), At(z.Bottom(), 0.7))) << reversedList;
+        EXPECT_TRUE(Joins(SideRun(*panels[0], true), FanAt(z.Top(), 0.3), FanAt(z.Bottom(), 0.3))) << reversedList;
+        EXPECT_TRUE(Joins(SideRun(*panels[2], false), FanAt(z.Top(), 0.7), FanAt(z.Bottom(), 0.7))) << reversedList;
         // Each panel is laid flat keeping the length of its left run.
         for (auto& p : panels) {
             auto& radial = dynamic_cast<RadialPanel2d&>(*p);
@@ -282,7 +282,7 @@ TEST(CSailZoneContentsFanVerticalTest, TheFanPairsTheBottomBoundaryWithTheRightE
     // right side below it, curved as the flag that goes with the bottom says.
     c.AddCut(CSailRadialCut(0.0, 40.0, 0.0, 40.0));
     int n = 0;
-    Panels panels = Own(c.DevelopFanCutPanel(&column, n), n);
+    Panels panels = OwnPanels(c.DevelopFanCutPanel(&column, n), n);
     ASSERT_EQ(panels.size(), 2u);
     ASSERT_NE(panels[0], nullptr);
     auto* first = dynamic_cast<RadialPanel2d*>(panels[0].get());
@@ -311,7 +311,7 @@ TEST(CSailZoneContentsFanVerticalTest, TheFanPairsTheTopBoundaryWithTheLeftEdges
         c.AddCut(CSailRadialCut(50.0, 0.0, 0.0, 80.0));
         c.AddCut(CSailRadialCut(0.0, 0.0, 50.0, 40.0));
         int n = 0;
-        Panels panels = Own(c.DevelopFanCutPanel(&column, n), n);
+        Panels panels = OwnPanels(c.DevelopFanCutPanel(&column, n), n);
         ASSERT_EQ(panels.size(), 3u);
         auto* head = dynamic_cast<RadialPanel2d*>(panels[0].get());
         ASSERT_NE(head, nullptr);
@@ -350,7 +350,7 @@ struct OpeningSpinnaker : BandZone {
         for (double pct : pcts)
             c.AddCut(Upright(pct));
         int n = 0;
-        return Own(c.DevelopVerticalPanel(leaves[static_cast<size_t>(i)], n), n);
+        return OwnPanels(c.DevelopVerticalPanel(leaves[static_cast<size_t>(i)], n), n);
     }
     double Allowance(Panel2d* p, PanelEnums::EnumSeamWidthAssignment type) { return p->GetSeamWidthFromType(type); }
 };
@@ -370,7 +370,7 @@ TEST(CSailZoneContentsFanVerticalTest, AParasailOpeningKeepsOnlyItsOwnPanels)
         Edge top = c.GetBoundaryTop();
         Edge bottom = c.GetBoundaryBottom();
         const double seam = reversedList ? 0.75 : 0.25;
-        EXPECT_TRUE(Joins(SideRun(*panels[0], true), At(top, seam), At(bottom, seam))) << reversedList;
+        EXPECT_TRUE(Joins(SideRun(*panels[0], true), FanAt(top, seam), FanAt(bottom, seam))) << reversedList;
         if (!reversedList) {
             // The opening's own last panel carries its vertical allowance.
             EXPECT_EQ(s.Allowance(panels[0].get(), PanelEnums::SEAM_WIDTH_CORVIN_VERTICAL), 0.0);
@@ -411,12 +411,12 @@ TEST(CSailZoneContentsFanVerticalTest, TheSimpleSplitGivesTwoPanelsOnlyStrictlyI
         EXPECT_EQ(n, 0);
     }
     int n = 0;
-    Panels panels = Own(z.c.DevelopSimpleVerticalPanels(&z.zone, n, 50.0), n);
+    Panels panels = OwnPanels(z.c.DevelopSimpleVerticalPanels(&z.zone, n, 50.0), n);
     ASSERT_EQ(panels.size(), 2u);
     ASSERT_NE(panels[0], nullptr);
     ASSERT_NE(panels[1], nullptr);
-    EXPECT_TRUE(Joins(SideRun(*panels[0], true), At(z.Top(), 0.5), At(z.Bottom(), 0.5)));
-    EXPECT_TRUE(Joins(SideRun(*panels[1], false), At(z.Top(), 0.5), At(z.Bottom(), 0.5)));
+    EXPECT_TRUE(Joins(SideRun(*panels[0], true), FanAt(z.Top(), 0.5), FanAt(z.Bottom(), 0.5)));
+    EXPECT_TRUE(Joins(SideRun(*panels[1], false), FanAt(z.Top(), 0.5), FanAt(z.Bottom(), 0.5)));
     // The zone's own seams are untouched.
     EXPECT_EQ(z.c.GetNumCuts(), 0);
 }
@@ -492,7 +492,7 @@ TEST(CSailZoneContentsFanVerticalTest, ABottomUpFansHeadPanelTakesTheLeftEdgesCu
         c.SetPanelBorders(&zone);
         c.AddCut(CSailRadialCut(50.0, 0.0, 0.0, 40.0));
         int n = 0;
-        Panels panels = Own(c.DevelopFanCutPanel(&zone, n), n);
+        Panels panels = OwnPanels(c.DevelopFanCutPanel(&zone, n), n);
         ASSERT_EQ(panels.size(), 2u);
         auto* head = dynamic_cast<RadialPanel2d*>(panels[1].get());
         ASSERT_NE(head, nullptr);

@@ -29,7 +29,7 @@
 namespace {
 
 using referencedesigns::SailKind;
-using Line = std::vector<Point3i>;
+using Line3d = std::vector<Point3i>;
 
 const GlTest::Rgb kBlue{0.0f, 0.0f, 1.0f};
 const GlTest::Rgb kRed{1.0f, 0.0f, 0.0f};
@@ -37,10 +37,10 @@ const GlTest::Rgb kRed{1.0f, 0.0f, 0.0f};
 // A leaf of a reference sail laid out in a style with seams given as (top, left, bottom,
 // right) percent: the root, or band i of the bands between the given luff/leech
 // fractions.
-struct Layout : zonebands::PatternedSail {
+struct GlLayout : zonebands::PatternedSail {
     CSailZone& zone;
     CSailZoneContents& contents = zone.GetZoneData();
-    Layout(SailKind kind, PanelEnums::EnumZoneStyle_t style, const std::vector<std::array<double, 4>>& seams,
+    GlLayout(SailKind kind, PanelEnums::EnumZoneStyle_t style, const std::vector<std::array<double, 4>>& seams,
            std::vector<double> bands = {}, int band = 0)
         : PatternedSail(kind, bands), zone(bands.empty() ? root : Zone(band))
     {
@@ -62,13 +62,13 @@ struct Layout : zonebands::PatternedSail {
 // Writes down every polyline it is given.
 class RecordingMeshWriter : public MeshWriter {
 public:
-    std::vector<Line> lines;
+    std::vector<Line3d> lines;
     void WritePolyLine(Point3i* points, int n) override { lines.emplace_back(points, points + n); }
 };
 
-std::vector<Line> Points(const std::vector<polyLine3i>& outlines)
+std::vector<Line3d> Points(const std::vector<polyLine3i>& outlines)
 {
-    std::vector<Line> out;
+    std::vector<Line3d> out;
     for (const polyLine3i& o : outlines)
         out.push_back(o.points);
     return out;
@@ -107,7 +107,7 @@ protected:
     }
 
     // The drawn strip runs through the line's points, each y times yScale.
-    static bool SameLine(const DrawnStrip& drawn, const Line& line, double yScale = 1.0)
+    static bool SameLine(const DrawnStrip& drawn, const Line3d& line, double yScale = 1.0)
     {
         constexpr double kTolerance = 4.0;
         if (drawn.points.size() != line.size())
@@ -137,19 +137,19 @@ TEST(CSailZoneContentsGLTest, OnlyTheThreeDimensionalMarksMakeTheCacheAgain)
         {"zone Set3DGeomDirty", [](CSailZone& z) { z.Set3DGeomDirty(); }, true},
     };
     for (const Case& c : cases) {
-        Layout z(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {{0, 30, 0, 30}});
+        GlLayout z(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {{0, 30, 0, 30}});
         std::vector<polyLine3i>& cache = z.contents.GetOutlines3d(&z.zone);
         ASSERT_EQ(cache.size(), 5u);
         EXPECT_FALSE(z.contents.Get3DGeomDirty());
         // A marker shows whether the cache was made again.
-        cache.emplace_back(Line{Point3i(1, 2, 3)});
+        cache.emplace_back(Line3d{Point3i(1, 2, 3)});
         z.contents.GetOutlines3d(&z.zone);
         ASSERT_EQ(cache.size(), 6u) << "a clean cache is kept";
         c.raise(z.zone);
         EXPECT_EQ(z.contents.GetOutlines3d(&z.zone).size(), c.rebuilt ? 5u : 6u) << c.mark;
         EXPECT_EQ(z.contents.GetOutlines3d(&z.zone).size(), c.rebuilt ? 5u : 6u) << c.mark << ": rebuilt once";
     }
-    Layout z(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {});
+    GlLayout z(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {});
     z.contents.DevelopPanels(&z.pattern, z.sail.get(), &z.zone, true);
     ASSERT_FALSE(z.contents.GetPanelsDirty(false));
     z.contents.Set3DGeomDirty();
@@ -158,14 +158,14 @@ TEST(CSailZoneContentsGLTest, OnlyTheThreeDimensionalMarksMakeTheCacheAgain)
 
 TEST(CSailZoneContentsGLTest, TheCacheHoldsTheSeamsThenLeechLuffBottomAndTop)
 {
-    Layout z(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {{0, 30, 0, 30}, {0, 60, 0, 65}});
-    const std::vector<Line> cache = Points(z.contents.GetOutlines3d(&z.zone));
+    GlLayout z(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {{0, 30, 0, 30}, {0, 60, 0, 65}});
+    const std::vector<Line3d> cache = Points(z.contents.GetOutlines3d(&z.zone));
     ASSERT_EQ(cache.size(), 6u);
     for (int i = 0; i < 2; ++i) {
         int n = 0;
         std::unique_ptr<Point3i[]> seam(z.contents.GetCutPoints3dForMesh(&z.zone, i, n, -1.0));
         ASSERT_GT(n, 1);
-        EXPECT_EQ(cache[static_cast<size_t>(i)], Line(seam.get(), seam.get() + n)) << "seam " << i;
+        EXPECT_EQ(cache[static_cast<size_t>(i)], Line3d(seam.get(), seam.get() + n)) << "seam " << i;
         // The seam runs from the luff at its left position to the leech at its right.
         const CSailRadialCut& cut = *z.contents.GetCut(i);
         EXPECT_TRUE(testsupport::Near(seam[0], z.sail->GetLuffSurface(cut.GetLeft() / 100.0,
@@ -186,7 +186,7 @@ TEST(CSailZoneContentsGLTest, TheCacheHoldsTheSeamsThenLeechLuffBottomAndTop)
     z.pattern.DrawMesh(writer);
     EXPECT_EQ(writer.lines, cache);
 
-    Layout none(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {});
+    GlLayout none(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {});
     EXPECT_EQ(none.contents.GetOutlines3d(&none.zone).size(), 4u) << "without seams only the boundary";
 }
 
@@ -206,7 +206,7 @@ TEST(CSailZoneContentsGLTest, AZoneWithoutAnyBoundaryKeepsItsOldCache)
 {
     CSailZone lone;
     CSailZoneContents& c = lone.GetZoneData();
-    c.GetOutlines3d().emplace_back(Line{Point3i(1, 2, 3), Point3i(4, 5, 6)});
+    c.GetOutlines3d().emplace_back(Line3d{Point3i(1, 2, 3), Point3i(4, 5, 6)});
     c.Set3DGeomDirty();
     ASSERT_EQ(c.GetOutlines3d(&lone).size(), 1u);
     EXPECT_EQ(c.GetOutlines3d(&lone)[0].points.size(), 2u);
@@ -214,7 +214,7 @@ TEST(CSailZoneContentsGLTest, AZoneWithoutAnyBoundaryKeepsItsOldCache)
 
 TEST(CSailZoneContentsGLTest, MeshPointsAnswerNullOutsideTheSeamsAndForStylesWithoutLines)
 {
-    Layout cross(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {{0, 30, 0, 30}});
+    GlLayout cross(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {{0, 30, 0, 30}});
     for (int seam : {-1, 1}) {
         int n = 7;
         EXPECT_EQ(cross.contents.GetCutPoints3dForMesh(&cross.zone, seam, n, 0.0), nullptr) << seam;
@@ -231,20 +231,20 @@ TEST(CSailZoneContentsGLTest, MeshPointsAnswerNullOutsideTheSeamsAndForStylesWit
                           Case{PanelEnums::ZONE_FAN_CUT, {0, 40, 0, 40}, &CSailZoneContents::get_vertical_cut_points},
                           Case{PanelEnums::ZONE_RADIAL_AFT, {50, 0, 0, 30}, &CSailZoneContents::get_radialaft_cut_points},
                           Case{PanelEnums::ZONE_RADIAL_FWD, {50, 0, 30, 0}, &CSailZoneContents::get_radialfwd_cut_points}}) {
-        Layout z(SailKind::Main, c.style, {c.seam});
+        GlLayout z(SailKind::Main, c.style, {c.seam});
         int n = 0;
         std::unique_ptr<Point3i[]> line(z.contents.GetCutPoints3dForMesh(&z.zone, 0, n, 0.0));
         int m = 0;
         std::unique_ptr<Point3i[]> same((z.contents.*c.line)(&z.zone, z.contents.GetCut(0), m));
         ASSERT_GT(n, 1) << c.style;
-        EXPECT_EQ(Line(line.get(), line.get() + n), Line(same.get(), same.get() + m)) << c.style;
+        EXPECT_EQ(Line3d(line.get(), line.get() + n), Line3d(same.get(), same.get() + m)) << c.style;
     }
 }
 
 TEST_F(ZoneGL, TheCacheIsDrawnWithTheDepthScaledAndTheMatrixRestored)
 {
-    Layout z(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {{0, 40, 0, 40}});
-    const std::vector<Line> cache = Points(z.contents.GetOutlines3d(&z.zone));
+    GlLayout z(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {{0, 40, 0, 40}});
+    const std::vector<Line3d> cache = Points(z.contents.GetOutlines3d(&z.zone));
     float given[4] = {0.25f, 0.5f, 0.75f, 1.0f};
     float settings[4];
     GetGlobalSettings()->Get3DPanelColour(settings);
@@ -273,10 +273,10 @@ TEST_F(ZoneGL, TheCacheIsDrawnWithTheDepthScaledAndTheMatrixRestored)
 
 TEST_F(ZoneGL, ASeamShowsItsRedChordOnlyWhenTheDepthIsStretched)
 {
-    Layout z(SailKind::Main, PanelEnums::ZONE_VERTICAL, {{50, 0, 50, 0}});
+    GlLayout z(SailKind::Main, PanelEnums::ZONE_VERTICAL, {{50, 0, 50, 0}});
     int n = 0;
     std::unique_ptr<Point3i[]> seam(z.contents.GetCutPoints3dForMesh(&z.zone, 0, n, 0.0));
-    const Line line(seam.get(), seam.get() + n);
+    const Line3d line(seam.get(), seam.get() + n);
     for (double scale : {0.5, 1.0, 2.0}) {
         const std::vector<DrawnStrip> strips = Strips([&] { z.contents.DrawVerticalGL(&z.zone, scale); });
         // The seam, maybe its chord, then the four boundary lines in blue.
@@ -285,7 +285,7 @@ TEST_F(ZoneGL, ASeamShowsItsRedChordOnlyWhenTheDepthIsStretched)
         EXPECT_TRUE(SameLine(strips[0], line, scale));
         if (chords != 0) {
             EXPECT_EQ(strips[1].rgb, kRed);
-            EXPECT_TRUE(SameLine(strips[1], Line{line.front(), line.back()}, scale));
+            EXPECT_TRUE(SameLine(strips[1], Line3d{line.front(), line.back()}, scale));
         }
         EXPECT_TRUE(SameLine(strips[1 + chords], z.contents.GetBoundaryLeech(), scale));
         EXPECT_EQ(strips[1 + chords].rgb, kBlue);
@@ -294,7 +294,7 @@ TEST_F(ZoneGL, ASeamShowsItsRedChordOnlyWhenTheDepthIsStretched)
 
 TEST_F(ZoneGL, EachCrossCutSeamTakesThePointCountOfTheEdgeBelowIt)
 {
-    Layout z(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {{0, 30, 0, 30}, {0, 60, 0, 60}});
+    GlLayout z(SailKind::Main, PanelEnums::ZONE_CROSS_CUT, {{0, 30, 0, 30}, {0, 60, 0, 60}});
     const size_t bottom = z.contents.GetBoundaryBottom().size();
     const std::vector<DrawnStrip> strips = Strips([&] { z.contents.DrawCrossCutGL(&z.zone, 1.0); });
     // Per band: its top edge, its bottom edge, the luff and the leech piece.
@@ -307,7 +307,7 @@ TEST_F(ZoneGL, EachCrossCutSeamTakesThePointCountOfTheEdgeBelowIt)
 
 TEST_F(ZoneGL, AFanSeamEndingNowhereStopsTheDrawingWithTheSentenceAsCaption)
 {
-    Layout z(SailKind::Main, PanelEnums::ZONE_FAN_CUT, {{0, 40, 0, 40}, {0, 0, 0, 0}});
+    GlLayout z(SailKind::Main, PanelEnums::ZONE_FAN_CUT, {{0, 40, 0, 40}, {0, 0, 0, 0}});
     platform::CapturingMessageSink boxes;
     const std::vector<DrawnStrip> strips = Strips([&] { z.contents.DrawFanCutGL(&z.zone, 1.0); });
     ASSERT_EQ(boxes.Count(), 1);
@@ -318,9 +318,9 @@ TEST_F(ZoneGL, AFanSeamEndingNowhereStopsTheDrawingWithTheSentenceAsCaption)
 
 // A symmetric spinnaker's two-sided radial zone: the middle seam at half the foot and
 // head, one more seam on the luff side from the luff down to the foot.
-struct BiRadial : Layout {
+struct BiRadial : GlLayout {
     explicit BiRadial(std::vector<double> bands = {})
-        : Layout(SailKind::Spinnaker, PanelEnums::ZONE_RADIAL_AFT, {{50, 0, 50, 0}, {0, 50, 40, 0}}, bands)
+        : GlLayout(SailKind::Spinnaker, PanelEnums::ZONE_RADIAL_AFT, {{50, 0, 50, 0}, {0, 50, 40, 0}}, bands)
     {
         contents.SetNumSegments(2);
     }
@@ -330,7 +330,7 @@ TEST_F(ZoneGL, ATwoSidedRadialSpinnakerSeamOnTheFootIgnoresTheScaleAndCrowdsByIt
 {
     BiRadial z;
     ASSERT_TRUE(z.contents.IsFoot());
-    const Line bottomBefore = z.contents.GetBoundaryBottom();
+    const Line3d bottomBefore = z.contents.GetBoundaryBottom();
     const std::vector<DrawnStrip> once = Strips([&] { z.contents.DrawBiRadialGL(&z.zone, 1.0); });
     const std::vector<DrawnStrip> stretched = Strips([&] { z.contents.DrawBiRadialGL(&z.zone, 3.0); });
     // The seam, the middle seam, leech, luff, bottom and top.
@@ -342,7 +342,7 @@ TEST_F(ZoneGL, ATwoSidedRadialSpinnakerSeamOnTheFootIgnoresTheScaleAndCrowdsByIt
 
     // From the luff at half its length (the higher end, so the ends were swapped) down
     // to the foot at 40 % of the luff side's part of it, on the luff-side surface.
-    Line luff = z.contents.GetBoundaryLuff(), bottom = z.contents.GetBoundaryBottom();
+    Line3d luff = z.contents.GetBoundaryLuff(), bottom = z.contents.GetBoundaryBottom();
     const double bm = 0.5 * GeomUtil::SumLength(bottom.data(), static_cast<int>(bottom.size()));
     const Point3i high = GeomUtil::PointOnPolyLine(
         luff.data(), static_cast<int>(luff.size()), 0.5 * GeomUtil::SumLength(luff.data(), static_cast<int>(luff.size())));
@@ -350,7 +350,7 @@ TEST_F(ZoneGL, ATwoSidedRadialSpinnakerSeamOnTheFootIgnoresTheScaleAndCrowdsByIt
     const auto geodesic = [&](double exponent) {
         int n = 0;
         std::unique_ptr<Point3i[]> p(z.sail->GetSurface(modelunits::kPi / 4).ComputeGeodesic(low, high, n, exponent));
-        return Line(p.get(), p.get() + n);
+        return Line3d(p.get(), p.get() + n);
     };
     EXPECT_TRUE(SameLine(once[0], geodesic(1.3)));
     EXPECT_FALSE(SameLine(once[0], geodesic(0.65)));
@@ -369,7 +369,7 @@ TEST_F(ZoneGL, ATwoSidedRadialSpinnakerZoneOffTheFootShowsOnlyItsMiddleSeamAndBo
 
 TEST_F(ZoneGL, ATwoSidedRadialSeamEndingNowhereStopsTheDrawing)
 {
-    Layout z(SailKind::Main, PanelEnums::ZONE_RADIAL_AFT, {{50, 0, 50, 0}, {0, 0, 0, 0}});
+    GlLayout z(SailKind::Main, PanelEnums::ZONE_RADIAL_AFT, {{50, 0, 50, 0}, {0, 0, 0, 0}});
     platform::CapturingMessageSink boxes;
     const std::vector<DrawnStrip> strips = Strips([&] { z.contents.DrawBiRadialGL(&z.zone, 1.0); });
     ASSERT_EQ(boxes.Count(), 1);

@@ -31,15 +31,15 @@ namespace {
 using referencedesigns::SailKind;
 using Edge = std::vector<Point3i>;
 
-constexpr double kQuarter = modelunits::kPi / 4.0;
+constexpr double kAftQuarter = modelunits::kPi / 4.0;
 
-Edge Own(Point3i* raw, const int& n)
+Edge OwnEdge(Point3i* raw, const int& n)
 {
     std::unique_ptr<Point3i[]> owned(raw);
     return raw == nullptr ? Edge() : Edge(raw, raw + n);
 }
 
-Point3i At(const Edge& e, double fraction)
+Point3i AftAt(const Edge& e, double fraction)
 {
     Edge copy = e;
     const int n = static_cast<int>(copy.size());
@@ -75,12 +75,12 @@ struct RadialZone : zonebands::PatternedSail {
     Edge Line(CSailRadialCut cut)
     {
         int n = -1;
-        return Own(c.get_radialaft_cut_points(&zone, &cut, n), n);
+        return OwnEdge(c.get_radialaft_cut_points(&zone, &cut, n), n);
     }
     CBasicSail* Sail() { return sail.get(); }
 };
 
-Edge Right3d(Panel2d& p)
+Edge AftRight3d(Panel2d& p)
 {
     int n = 0;
     Point3i* pts = dynamic_cast<RadialPanel2d&>(p).GetPoints3dEdge2(n);
@@ -97,7 +97,7 @@ TEST(CSailZoneContentsRadialAftTest, SeamLinesRunForwardToAftOrUpFromTheBottom)
     const Edge upright = z.Line(CSailRadialCut(50.0, 50.0, 0.0, 0.0));
     ASSERT_GE(upright.size(), 2u);
     EXPECT_LT(upright.front().z, upright.back().z);
-    EXPECT_TRUE(testsupport::Near(upright.front(), At(z.bottom, 0.5), 20.0));
+    EXPECT_TRUE(testsupport::Near(upright.front(), AftAt(z.bottom, 0.5), 20.0));
 
     const Edge across = z.Line(CSailRadialCut(0.0, 0.0, 50.0, 50.0));
     ASSERT_GE(across.size(), 2u);
@@ -108,7 +108,7 @@ TEST(CSailZoneContentsRadialAftTest, SeamLinesRunForwardToAftOrUpFromTheBottom)
     const Edge corner = z.Line(CSailRadialCut(0.0, 0.0, 0.0, 50.0));
     ASSERT_GE(corner.size(), 2u);
     EXPECT_EQ(corner.front(), z.bottom.front());
-    EXPECT_TRUE(testsupport::Near(corner.back(), At(z.leech, 0.5), 20.0));
+    EXPECT_TRUE(testsupport::Near(corner.back(), AftAt(z.leech, 0.5), 20.0));
 
     // No position at all: no line, after the one box.
     platform::CapturingMessageSink sink;
@@ -133,13 +133,13 @@ TEST(CSailZoneContentsRadialAftTest, SpinnakerSeamLinesLieOnTheSurfaceTurnedAQua
     RadialZone z(SailKind::Spinnaker);
     const Edge line = z.Line(CSailRadialCut(0.0, 0.0, 50.0, 50.0));
     int n = 0;
-    Edge ends = Own(z.c.get_radialaft_end_points(&z.zone, {0.0, 0.5}, {0.0, 0.5}, n), n);
+    Edge ends = OwnEdge(z.c.get_radialaft_end_points(&z.zone, {0.0, 0.5}, {0.0, 0.5}, n), n);
     ASSERT_EQ(ends.size(), 2u);
-    SailSurface& turned = z.sail->GetSurface(kQuarter);
+    SailSurface& turned = z.sail->GetSurface(kAftQuarter);
     turned.GetOffset(ends[0]);
     turned.GetOffset(ends[1]);
     int m = 0;
-    const Edge expected = Own(turned.ComputeGeodesic(ends[0], ends[1], m, 1.0), m);
+    const Edge expected = OwnEdge(turned.ComputeGeodesic(ends[0], ends[1], m, 1.0), m);
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(testsupport::SamePath(line, expected, 1.0));
 }
@@ -242,7 +242,7 @@ TEST(CSailZoneContentsRadialAftTest, BoundaryPiecesBetweenTwoSeamEndsOnOneSideGo
         std::unique_ptr<Panel2d> p(z.c.build_new_radialfwd_panel(A.data(), Size(A), B.data(), Size(B), {0.0, 0.4},
                                                                  {0.0, 0.5}, {0.0, 0.6}, {0.0, row.bR}, z.Sail(),
                                                                  false, false));
-        const Edge run = Right3d(*p);
+        const Edge run = AftRight3d(*p);
         ASSERT_FALSE(run.empty());
         EXPECT_EQ(run.front() != B.front(), row.leechPiece) << row.bR;
     }
@@ -254,7 +254,7 @@ TEST(CSailZoneContentsRadialAftTest, EachFormLiesOnItsOwnSurface)
         SailKind kind;
         double aft, fwd, topsail;
     };
-    for (const Row row : {Row{SailKind::Main, 0.0, 0.0, 0.0}, Row{SailKind::Spinnaker, kQuarter, -kQuarter, -kQuarter}}) {
+    for (const Row row : {Row{SailKind::Main, 0.0, 0.0, 0.0}, Row{SailKind::Spinnaker, kAftQuarter, -kAftQuarter, -kAftQuarter}}) {
         RadialZone z(row.kind);
         Edge A = z.Line(CSailRadialCut(40.0, 40.0, 0.0, 0.0));
         Edge B = z.Line(CSailRadialCut(60.0, 60.0, 0.0, 0.0));
@@ -291,7 +291,7 @@ TEST(CSailZoneContentsRadialAftTest, ThePlainRadialPanelLiesOnTheTurnedSurfaceOn
                                                               {0.4, 0.0}, {0.6, 0.0}, {0.6, 0.0}, z.Sail(), false,
                                                               false));
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(dynamic_cast<RadialPanel2d&>(*p).GetSurfaceAlpha(), kind == SailKind::Dhow ? kQuarter : 0.0);
+        EXPECT_EQ(dynamic_cast<RadialPanel2d&>(*p).GetSurfaceAlpha(), kind == SailKind::Dhow ? kAftQuarter : 0.0);
         EXPECT_EQ(B, givenB);
         EXPECT_GT(p->GetArea(), 0.0);
     }
@@ -310,9 +310,9 @@ TEST(CSailZoneContentsRadialAftTest, ATopsailPanelAtTheZoneEdgeTakesItsRightPiec
     std::unique_ptr<Panel2d> fwd(z.c.build_new_radialfwd_panel_topsail(luffSide.data(), Size(luffSide), seam.data(),
                                                                        Size(seam), none, none, {0.6, 0.0},
                                                                        {0.6, 0.0}, z.Sail(), false, false));
-    const Edge right = Right3d(*fwd);
+    const Edge right = AftRight3d(*fwd);
     ASSERT_GE(right.size(), 2u);
-    EXPECT_TRUE(testsupport::Near(right.front(), At(z.top, 0.6), 2.0));
+    EXPECT_TRUE(testsupport::Near(right.front(), AftAt(z.top, 0.6), 2.0));
     EXPECT_EQ(right.back(), z.top.front());
     auto& f = dynamic_cast<RadialPanel2d&>(*fwd);
     EXPECT_EQ(f.GetPanelSeamAssignment(3), PanelEnums::SEAM_WIDTH_CROSS_TOP);
@@ -324,9 +324,9 @@ TEST(CSailZoneContentsRadialAftTest, ATopsailPanelAtTheZoneEdgeTakesItsRightPiec
     std::unique_ptr<Panel2d> aft(z.c.build_new_radialaft_panel_topsail(luffSide.data(), Size(luffSide), toLuff.data(),
                                                                        Size(toLuff), none, none, {0.0, 0.5},
                                                                        {0.5, 0.0}, z.Sail(), false, false));
-    const Edge aftRight = Right3d(*aft);
+    const Edge aftRight = AftRight3d(*aft);
     ASSERT_GE(aftRight.size(), 2u);
-    EXPECT_TRUE(testsupport::Near(aftRight.front(), At(z.luff, 0.5), 2.0));
+    EXPECT_TRUE(testsupport::Near(aftRight.front(), AftAt(z.luff, 0.5), 2.0));
     EXPECT_EQ(aftRight.back(), z.luff.front());
     EXPECT_EQ(dynamic_cast<RadialPanel2d&>(*aft).GetPanelSeamAssignment(3),
               z.c.IsLuff() ? PanelEnums::EXCESS_LUFF : PanelEnums::SEAM_WIDTH_NONE);
@@ -339,8 +339,8 @@ TEST(CSailZoneContentsRadialAftTest, TheMidlineRunsFromTheSeamsBottomEndToItsTop
     z.c.get_radial_midline(&cut, nullptr);
     const CSailZoneContents::RadialMidline& m = z.c.GetRadialMidline();
     ASSERT_GE(m.line.size(), 2u);
-    EXPECT_TRUE(testsupport::Near(m.line.front(), At(z.bottom, 0.6), 20.0));
-    EXPECT_TRUE(testsupport::Near(m.line.back(), At(z.top, 0.4), 20.0));
+    EXPECT_TRUE(testsupport::Near(m.line.front(), AftAt(z.bottom, 0.6), 20.0));
+    EXPECT_TRUE(testsupport::Near(m.line.back(), AftAt(z.top, 0.4), 20.0));
     EXPECT_GT(m.lineLength, 0.0);
     Edge top = z.top, bottom = z.bottom;
     const double Lt = GeomUtil::SumLength(top.data(), Size(top));
@@ -390,7 +390,7 @@ TEST(CSailZoneContentsRadialAftTest, AZoneDevelopsOnePanelMoreThanItsSeamsAndLea
             EXPECT_TRUE(panels.front()->GetLuff());
         }
         if (panels.back() != nullptr) {
-            EXPECT_EQ(Right3d(*panels.back()).back(), z.leech.back());
+            EXPECT_EQ(AftRight3d(*panels.back()).back(), z.leech.back());
         }
     }
 }

@@ -26,9 +26,9 @@ namespace {
 using referencedesigns::SailKind;
 using Edge = std::vector<Point3i>;
 
-constexpr double kQuarter = modelunits::kPi / 4.0;
+constexpr double kFwdQuarter = modelunits::kPi / 4.0;
 
-Point3i At(Edge e, double fraction)
+Point3i FwdAt(Edge e, double fraction)
 {
     const int n = static_cast<int>(e.size());
     return GeomUtil::PointOnPolyLine(e.data(), n, fraction * GeomUtil::SumLength(e.data(), n));
@@ -76,9 +76,9 @@ TEST(CSailZoneContentsRadialFwdTest, SpinnakerSeamsLieOnTheNegativeQuarterTurnOt
         std::optional<CBasicSail::SailType_t> type;
         double angle;
     };
-    for (const Row& row : {Row{SailKind::Main, std::nullopt, kQuarter}, Row{SailKind::Main, CBasicSail::Dhow, kQuarter},
-                           Row{SailKind::Spinnaker, std::nullopt, -kQuarter},
-                           Row{SailKind::Asym, std::nullopt, -kQuarter}}) {
+    for (const Row& row : {Row{SailKind::Main, std::nullopt, kFwdQuarter}, Row{SailKind::Main, CBasicSail::Dhow, kFwdQuarter},
+                           Row{SailKind::Spinnaker, std::nullopt, -kFwdQuarter},
+                           Row{SailKind::Asym, std::nullopt, -kFwdQuarter}}) {
         FwdZone z(row.kind, row.type);
         // From the top's leech end down to the middle of the luff side.
         CSailRadialCut seam(100.0, 0.0, 50.0, 0.0);
@@ -86,7 +86,7 @@ TEST(CSailZoneContentsRadialFwdTest, SpinnakerSeamsLieOnTheNegativeQuarterTurnOt
         ASSERT_GT(line.size(), 1u) << referencedesigns::Name(row.kind);
         EXPECT_TRUE(SameEitherWay(z.Geodesic(seam, row.angle), line)) << referencedesigns::Name(row.kind);
         // Where the sail keeps both turned surfaces, the other one gives another line.
-        if (&z.sail->GetSurface(kQuarter) != &z.sail->GetSurface(-kQuarter)) {
+        if (&z.sail->GetSurface(kFwdQuarter) != &z.sail->GetSurface(-kFwdQuarter)) {
             EXPECT_FALSE(SameEitherWay(z.Geodesic(seam, -row.angle), line)) << referencedesigns::Name(row.kind);
         }
     }
@@ -100,7 +100,7 @@ TEST(CSailZoneContentsRadialFwdTest, AMostlyForeAndAftSeamRunsFromItsAftEnd)
     const Edge line = zonebands::Take([&](int& n) { return z.c.get_radialfwd_cut_points(&z.zone, &seam, n); });
     ASSERT_GT(line.size(), 1u);
     EXPECT_GT(line.front().x, line.back().x);
-    const Point3i leech = At(z.c.GetBoundaryLeech(), 0.5);
+    const Point3i leech = FwdAt(z.c.GetBoundaryLeech(), 0.5);
     EXPECT_NEAR(line.front().x, leech.x, 1.0);
     EXPECT_NEAR(line.front().z, leech.z, 1.0);
 

@@ -14,6 +14,8 @@
 #include "support/Points.h"
 #include "support/SettingScope.h"
 
+#include "PanelEdges.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,13 +30,13 @@ using testsupport::Near;
 using testsupport::SettingScope;
 using Line = std::vector<Point2d>;
 
-constexpr int kBottom = 0;
-constexpr int kLeft = 1;
-constexpr int kTop = 2;
-constexpr int kRight = 3;
+using paneledges::kBottom;
+using paneledges::kLeft;
+using paneledges::kRight;
+using paneledges::kTop;
 
 // n points from a to b bowed by bow (sine-shaped) to the left of the run.
-Line Bowed(Point2d a, Point2d b, double bow, int n = 9)
+Line BowedLine(Point2d a, Point2d b, double bow, int n = 9)
 {
     const Point2d d = b - a;
     const Point2d left = Point2d(-d.y, d.x) / d.norm();
@@ -62,7 +64,7 @@ void Put(Panel& p, int edge, const Line& line)
     p.SetCut(edge, copy, n);
 }
 
-Line Cut(Panel2d& p, int edge)
+Line CutOf(Panel2d& p, int edge)
 {
     int n = 0;
     const Point2d* line = p.GetCutPoints(edge, n);
@@ -104,8 +106,8 @@ struct Pair {
 
 // Two cross panels sharing a 100 mm seam along x: the lower's top bowed 2 mm up, the
 // upper's bottom 5 mm up.
-Pair CrossPair(const Line& top = Bowed({0, 5000}, {10000, 5000}, 200),
-               const Line& bottom = Bowed({0, 5000}, {10000, 5000}, 500))
+Pair CrossPair(const Line& top = BowedLine({0, 5000}, {10000, 5000}, 200),
+               const Line& bottom = BowedLine({0, 5000}, {10000, 5000}, 500))
 {
     auto lower = std::make_unique<CrossPanel2d>();
     auto upper = std::make_unique<CrossPanel2d>();
@@ -119,8 +121,8 @@ struct SharedEdges : ::testing::Test {
     CSailZoneContents zone;
 };
 
-const Line kSeam = Bowed({0, 5000}, {10000, 5000}, 200);
-const Line kOther = Bowed({0, 5000}, {10000, 5000}, 500);
+const Line kSeam = BowedLine({0, 5000}, {10000, 5000}, 200);
+const Line kOther = BowedLine({0, 5000}, {10000, 5000}, 500);
 // kOther less kSeam: the same bow at 3 mm.
 const std::vector<double> kDifference = Scaled(kOther, 0.6);
 const std::vector<double> kStraight = {0.0, 0.0};
@@ -151,8 +153,8 @@ TEST_F(SharedEdges, CrossSeamsCutOneSideStraightAndMoveTheDifferenceToTheOther)
         GetGlobalSettings()->SetStraightBottom(c.straightBottom);
         Pair p = CrossPair(c.top, c.bottom);
         c.op(p.lower.get(), p.upper.get());
-        const Line top = Cut(*p.lower, kTop);
-        const Line bottom = Cut(*p.upper, kBottom);
+        const Line top = CutOf(*p.lower, kTop);
+        const Line bottom = CutOf(*p.upper, kBottom);
         ExpectOffsets(top, c.lowerTop, c.name);
         ExpectOffsets(bottom, c.upperBottom, c.name);
         // Both lines keep their ends: the seam still joins the same corners.
@@ -171,8 +173,8 @@ std::unique_ptr<RadialPanel2d> Radial(int edge, const Line& line)
 
 TEST_F(SharedEdges, RadialSeamTurnsARightToLeftSideAndTheMinusXPlusYQuadrant)
 {
-    const Line straight = Bowed({0, 0}, {10000, 0}, 200);
-    const Line curved = Bowed({0, 0}, {10000, 0}, 500);
+    const Line straight = BowedLine({0, 0}, {10000, 0}, 200);
+    const Line curved = BowedLine({0, 0}, {10000, 0}, 500);
     const std::vector<double> difference = Scaled(curved, 0.6);
     // At 150 degrees the straight side runs right to left and the curved side's chord
     // points into -x, +y: both are turned, so the whole pair turns with the seam.
@@ -181,8 +183,8 @@ TEST_F(SharedEdges, RadialSeamTurnsARightToLeftSideAndTheMinusXPlusYQuadrant)
         auto left = Radial(kRight, Rotated(straight, a));
         auto right = Radial(kLeft, Rotated(curved, a));
         zone.flatten_edge(left.get(), right.get());
-        const Line s = Cut(*left, kRight);
-        const Line c = Cut(*right, kLeft);
+        const Line s = CutOf(*left, kRight);
+        const Line c = CutOf(*right, kLeft);
         ASSERT_EQ(s.size(), 2u) << degrees;
         EXPECT_TRUE(Near(s.back(), Point2d(10000, 0).rotate(a), 1e-6)) << degrees;
         ExpectOffsets(c, difference, std::to_string(degrees));
@@ -194,8 +196,8 @@ TEST_F(SharedEdges, RadialSeamTurnsARightToLeftSideAndTheMinusXPlusYQuadrant)
     auto left = Radial(kRight, Rotated(straight, a));
     auto right = Radial(kLeft, Rotated(curved, a));
     zone.flatten_edge(left.get(), right.get());
-    EXPECT_EQ(Cut(*left, kRight).size(), 2u);
-    const Line c = Cut(*right, kLeft);
+    EXPECT_EQ(CutOf(*left, kRight).size(), 2u);
+    const Line c = CutOf(*right, kLeft);
     ASSERT_EQ(c.size(), curved.size());
     EXPECT_FALSE(Near(c.back(), Point2d(10000, 0).rotate(a), 10.0));
 }
@@ -204,14 +206,14 @@ TEST_F(SharedEdges, LeftFlatteningReadsATopServingAsRightBackwardsAndTakesShortL
 {
     auto first = Radial(kLeft, kOther);
     auto second = Radial(kTop, Line(kSeam.rbegin(), kSeam.rend()));
-    Put(*second, kRight, Bowed({0, 0}, {0, 4000}, 300));
+    Put(*second, kRight, BowedLine({0, 0}, {0, 4000}, 300));
     second->SetTopAsRight();
     zone.flatten_edge_left(first.get(), second.get());
-    const Line top = Cut(*second, kTop);
+    const Line top = CutOf(*second, kTop);
     ASSERT_EQ(top.size(), 2u);
     EXPECT_TRUE(Near(top.front(), kSeam.back(), 1e-9)) << "the top keeps its own direction";
-    EXPECT_EQ(Cut(*second, kRight).size(), 9u);
-    ExpectOffsets(Cut(*first, kLeft), kDifference, "first's left");
+    EXPECT_EQ(CutOf(*second, kRight).size(), 9u);
+    ExpectOffsets(CutOf(*first, kLeft), kDifference, "first's left");
 
     // A first panel's line of two points: the left flattening goes on, the right one
     // leaves both sides.
@@ -219,11 +221,11 @@ TEST_F(SharedEdges, LeftFlatteningReadsATopServingAsRightBackwardsAndTakesShortL
     auto a = Radial(kRight, kSeam);
     auto b = Radial(kLeft, twoPoints);
     zone.flatten_edge(a.get(), b.get());
-    EXPECT_EQ(Cut(*a, kRight).size(), 9u);
+    EXPECT_EQ(CutOf(*a, kRight).size(), 9u);
     auto c = Radial(kLeft, twoPoints);
     auto d = Radial(kRight, kSeam);
     zone.flatten_edge_left(c.get(), d.get());
-    EXPECT_EQ(Cut(*d, kRight).size(), 2u);
+    EXPECT_EQ(CutOf(*d, kRight).size(), 2u);
 }
 
 TEST_F(SharedEdges, GaffTopsailRadialZonesFlattenTheOtherSides)
@@ -237,10 +239,10 @@ TEST_F(SharedEdges, GaffTopsailRadialZonesFlattenTheOtherSides)
     auto b = Radial(kRight, kOther);
     Put(*b, kLeft, kOther);
     zone.flatten_edge(a.get(), b.get());
-    EXPECT_EQ(Cut(*a, kLeft).size(), 2u);
-    EXPECT_EQ(Cut(*a, kRight).size(), 9u);
-    ExpectOffsets(Cut(*b, kRight), kDifference, "b's right");
-    ExpectOffsets(Cut(*b, kLeft), Offsets(kOther), "b's left");
+    EXPECT_EQ(CutOf(*a, kLeft).size(), 2u);
+    EXPECT_EQ(CutOf(*a, kRight).size(), 9u);
+    ExpectOffsets(CutOf(*b, kRight), kDifference, "b's right");
+    ExpectOffsets(CutOf(*b, kLeft), Offsets(kOther), "b's left");
     zone.SetSail(nullptr);
 }
 
@@ -248,36 +250,36 @@ TEST_F(SharedEdges, VerticalSeamsMeasureAlongY)
 {
     for (double degrees : {0.0, 20.0, -20.0}) {
         const double a = degrees * modelunits::kDegree;
-        const Line straight = Rotated(Bowed({0, 0}, {0, 10000}, 200), a);
-        const Line curved = Rotated(Bowed({0, 0}, {0, 10000}, 500), a);
+        const Line straight = Rotated(BowedLine({0, 0}, {0, 10000}, 200), a);
+        const Line curved = Rotated(BowedLine({0, 0}, {0, 10000}, 500), a);
         auto left = Radial(kRight, straight);
         auto right = Radial(kLeft, curved);
         CSailZoneContents::flatten_edge_vert(left.get(), right.get());
-        EXPECT_EQ(Cut(*left, kRight).size(), 2u) << degrees;
-        ExpectOffsets(Cut(*right, kLeft), Scaled(curved, 0.6), std::to_string(degrees));
+        EXPECT_EQ(CutOf(*left, kRight).size(), 2u) << degrees;
+        ExpectOffsets(CutOf(*right, kLeft), Scaled(curved, 0.6), std::to_string(degrees));
     }
 }
 
 TEST_F(SharedEdges, DoubledVerticalSeamSharesTheDifferenceAndMovesTheTopCorner)
 {
     // Equal and opposite curves are already each other's mirror about the mean.
-    const Line a = Bowed({0, 0}, {0, 10000}, 200);
-    const Line b = Bowed({0, 0}, {0, 10000}, -200);
+    const Line a = BowedLine({0, 0}, {0, 10000}, 200);
+    const Line b = BowedLine({0, 0}, {0, 10000}, -200);
     auto left = Radial(kRight, a);
     auto right = Radial(kLeft, b);
     CSailZoneContents::double_edge_vert(left.get(), right.get());
-    ExpectOffsets(Cut(*left, kRight), Offsets(a), "a");
-    ExpectOffsets(Cut(*right, kLeft), Offsets(b), "b");
+    ExpectOffsets(CutOf(*left, kRight), Offsets(a), "a");
+    ExpectOffsets(CutOf(*right, kLeft), Offsets(b), "b");
 
     // A shorter side is stretched to the other's length: its end and the top corner
     // move there.
     auto shorter = Radial(kRight, a);
     Put(*shorter, kTop, {{-5000, 10000}, {0, 10000}});
-    auto longer = Radial(kLeft, Bowed({0, 0}, {0, 12000}, -240));
+    auto longer = Radial(kLeft, BowedLine({0, 0}, {0, 12000}, -240));
     CSailZoneContents::double_edge_vert(shorter.get(), longer.get());
-    const Line edge = Cut(*shorter, kRight);
+    const Line edge = CutOf(*shorter, kRight);
     EXPECT_TRUE(Near(edge.back(), Point2d(0, 12000), 1e-6));
-    EXPECT_TRUE(Near(Cut(*shorter, kTop).back(), edge.back(), 1e-9));
+    EXPECT_TRUE(Near(CutOf(*shorter, kTop).back(), edge.back(), 1e-9));
 }
 
 TEST_F(SharedEdges, ADoubledVerticalSeamLaidAcrossTheFrameIsReadTheSameWayOnBothSides)
@@ -295,12 +297,12 @@ TEST_F(SharedEdges, ADoubledVerticalSeamLaidAcrossTheFrameIsReadTheSameWayOnBoth
         {"across, tilted together", {10000, -50}, {10000, 50}},
     };
     for (const auto& c : cases) {
-        auto left = Radial(kRight, Bowed({0, 0}, c.leftEnd, 200));
-        auto right = Radial(kLeft, Bowed({0, 0}, c.rightEnd, 600));
+        auto left = Radial(kRight, BowedLine({0, 0}, c.leftEnd, 200));
+        auto right = Radial(kLeft, BowedLine({0, 0}, c.rightEnd, 600));
         CSailZoneContents::double_edge_vert(left.get(), right.get());
-        const Line a = Cut(*left, kRight);
-        const Line b = Cut(*right, kLeft);
-        const Line mean = Bowed({0, 0}, c.rightEnd, 200);
+        const Line a = CutOf(*left, kRight);
+        const Line b = CutOf(*right, kLeft);
+        const Line mean = BowedLine({0, 0}, c.rightEnd, 200);
         ExpectOffsets(b, Offsets(mean), std::string(c.name) + ", right side");
         ExpectOffsets(a, Scaled(mean, -1.0), std::string(c.name) + ", left side");
         EXPECT_TRUE(Near(b.back(), c.rightEnd, 1e-6)) << c.name;
@@ -314,20 +316,20 @@ TEST_F(SharedEdges, FanSeamsTakeAnyPairTheSettingDecides)
     auto upper = std::make_unique<CrossPanel2d>();
     Put(*upper, kBottom, kOther);
     CSailZoneContents::flatten_edge_fan(lower.get(), upper.get(), true);
-    EXPECT_EQ(Cut(*upper, kBottom).size(), 2u);
-    ExpectOffsets(Cut(*lower, kTop), Scaled(kSeam, -1.5), "radial lower");
+    EXPECT_EQ(CutOf(*upper, kBottom).size(), 2u);
+    ExpectOffsets(CutOf(*lower, kTop), Scaled(kSeam, -1.5), "radial lower");
 
     GetGlobalSettings()->SetStraightBottom(false);
     auto radialLower = Radial(kTop, kSeam);
     auto radialUpper = Radial(kBottom, kOther);
     CSailZoneContents::flatten_edge_fan(radialLower.get(), radialUpper.get(), false);
-    EXPECT_EQ(Cut(*radialLower, kTop).size(), 9u) << "no replace: the straight side stays";
-    ExpectOffsets(Cut(*radialUpper, kBottom), kDifference, "radial upper");
+    EXPECT_EQ(CutOf(*radialLower, kTop).size(), 9u) << "no replace: the straight side stays";
+    ExpectOffsets(CutOf(*radialUpper, kBottom), kDifference, "radial upper");
 }
 
 TEST_F(SharedEdges, WrongKindsShortLinesAndZeroChordsChangeNothing)
 {
-    Line loop = Bowed({0, 5000}, {10000, 5000}, 200);
+    Line loop = BowedLine({0, 5000}, {10000, 5000}, 200);
     loop.push_back(loop.front());
     struct Case {
         const char* name;
@@ -361,10 +363,10 @@ TEST_F(SharedEdges, WrongKindsShortLinesAndZeroChordsChangeNothing)
             a = std::move(x);
             b = std::move(y);
         }
-        const Line before = Cut(*a, c.straightEdge);
+        const Line before = CutOf(*a, c.straightEdge);
         c.op(a.get(), b.get());
-        EXPECT_TRUE(Near(Cut(*a, c.straightEdge), before, 0.0)) << c.name;
-        EXPECT_TRUE(Near(Cut(*b, c.curvedEdge), c.curved, 0.0)) << c.name;
+        EXPECT_TRUE(Near(CutOf(*a, c.straightEdge), before, 0.0)) << c.name;
+        EXPECT_TRUE(Near(CutOf(*b, c.curvedEdge), c.curved, 0.0)) << c.name;
     }
 }
 
@@ -410,9 +412,9 @@ TEST_F(SharedEdges, SymmetricHalfMirrorsTheOtherHalfsCrossPanelsInPlace)
     Panel2d& mine = *zone.GetPanelSet()[0];
     // A vertical zone's halves run in opposite orders: the first here mirrors the
     // other half's last, and stays where it lay on the sail.
-    EXPECT_TRUE(Near(Cut(mine, kBottom), Line{{20000, 0}, {0, 0}}, 1e-9)) << "mirrored about its right end";
+    EXPECT_TRUE(Near(CutOf(mine, kBottom), Line{{20000, 0}, {0, 0}}, 1e-9)) << "mirrored about its right end";
     EXPECT_EQ(Points3d(mine), first);
-    EXPECT_TRUE(Near(Cut(*o1, kBottom), Line{{0, 0}, {20000, 0}}, 1e-9)) << "the other half is copied, not moved";
+    EXPECT_TRUE(Near(CutOf(*o1, kBottom), Line{{0, 0}, {20000, 0}}, 1e-9)) << "the other half is copied, not moved";
 }
 
 } // namespace
@@ -446,8 +448,8 @@ TEST_F(SharedEdges, SymmetricHalfMirrorsTheOtherHalfsRadialPanelsAndTakesTheirLu
     auto& first = static_cast<RadialPanel2d&>(*zone.GetPanelSet()[0]);
     auto& second = static_cast<RadialPanel2d&>(*zone.GetPanelSet()[1]);
     // Reverse order on a vertical zone, each copy mirrored about its own right end.
-    EXPECT_TRUE(Near(Cut(first, kBottom), Line{{3000, 0}, {0, 0}}, 1e-9));
-    EXPECT_TRUE(Near(Cut(second, kBottom), Line{{1000, 0}, {0, 0}}, 1e-9));
+    EXPECT_TRUE(Near(CutOf(first, kBottom), Line{{3000, 0}, {0, 0}}, 1e-9));
+    EXPECT_TRUE(Near(CutOf(second, kBottom), Line{{1000, 0}, {0, 0}}, 1e-9));
     EXPECT_TRUE(first.GetSpinFlip() && second.GetSpinFlip());
     EXPECT_TRUE(first.GetFlipped() && second.GetFlipped());
 
@@ -461,7 +463,7 @@ TEST_F(SharedEdges, SymmetricHalfMirrorsTheOtherHalfsRadialPanelsAndTakesTheirLu
     EXPECT_EQ(second.GetNumExtraLines(), 0);
 
     // The other half is copied, not changed.
-    EXPECT_TRUE(Near(Cut(*sewn, kBottom), Line{{0, 0}, {3000, 0}}, 1e-9));
+    EXPECT_TRUE(Near(CutOf(*sewn, kBottom), Line{{0, 0}, {3000, 0}}, 1e-9));
     EXPECT_TRUE(luffPanel->GetLuff());
     EXPECT_FALSE(sewn->GetSpinFlip());
 }

@@ -49,7 +49,7 @@ Edge TakeEdge(Get get)
 }
 
 // One of the cross panel's own lines, copied.
-std::vector<Point2d> Own(CrossPanel2d& panel, Point2d* (CrossPanel2d::*get)(int, int&), int edge)
+std::vector<Point2d> OwnLine(CrossPanel2d& panel, Point2d* (CrossPanel2d::*get)(int, int&), int edge)
 {
     int n = 0;
     const Point2d* line = (panel.*get)(edge, n);
@@ -178,7 +178,7 @@ TEST(CSailZoneContentsSingleTest, TheRadialDevelopmentsShapeBecomesTheCrossPanel
     want.insert(want.end(), cuts[2].begin(), cuts[2].end());
     EXPECT_EQ(vertices, want);
     for (int e = 0; e < 4; ++e)
-        EXPECT_EQ(Own(*cross, &CrossPanel2d::GetCutPoints, e), cuts[e]) << "edge " << e;
+        EXPECT_EQ(OwnLine(*cross, &CrossPanel2d::GetCutPoints, e), cuts[e]) << "edge " << e;
     EXPECT_EQ(Side(*cross, &CrossPanel2d::GetLeft2d), cuts[1]);
     EXPECT_EQ(Side(*cross, &CrossPanel2d::GetRight2d), cuts[3]);
 }

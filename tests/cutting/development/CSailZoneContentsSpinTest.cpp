@@ -21,7 +21,7 @@
 namespace {
 
 using referencedesigns::SailKind;
-using Line = std::vector<Point3i>;
+using Line3d = std::vector<Point3i>;
 using Panels = std::vector<std::unique_ptr<Panel2d>>;
 
 // A cross-cut leaf of the reference spinnaker (the root, or a zone under it) with cuts
@@ -62,15 +62,15 @@ struct SpinZone : zonebands::PatternedSail {
 };
 
 // The half panel's strip: its lower and upper row of sail points.
-std::pair<Line, Line> Rows(Panel2d& panel)
+std::pair<Line3d, Line3d> RowLines(Panel2d& panel)
 {
     int n = 0;
     Point3i* pts = panel.GetPoints3d(n);
-    const Line all(pts, pts + n);
-    return {Line(all.begin(), all.begin() + n / 2), Line(all.begin() + n / 2, all.end())};
+    const Line3d all(pts, pts + n);
+    return {Line3d(all.begin(), all.begin() + n / 2), Line3d(all.begin() + n / 2, all.end())};
 }
 
-double Length(Line line) { return GeomUtil::SumLength(line.data(), static_cast<int>(line.size())); }
+double Length(Line3d line) { return GeomUtil::SumLength(line.data(), static_cast<int>(line.size())); }
 
 TEST(CSailZoneContentsSpinTest, EachBandBecomesItsLuffSideHalfWithBothEdgeFlags)
 {
@@ -88,8 +88,8 @@ TEST(CSailZoneContentsSpinTest, EachBandBecomesItsLuffSideHalfWithBothEdgeFlags)
 
         // The lowest band's rows: the foot's first half by arc length, the cut's first
         // half resampled to as many points, starting at the cut's luff end.
-        Line foot = s.contents.GetBoundaryBottom();
-        const auto [lower, upper] = Rows(*panels[0]);
+        Line3d foot = s.contents.GetBoundaryBottom();
+        const auto [lower, upper] = RowLines(*panels[0]);
         ASSERT_EQ(lower.size(), upper.size());
         EXPECT_EQ(lower.front(), foot.front());
         EXPECT_TRUE(testsupport::Near(
@@ -104,18 +104,18 @@ TEST(CSailZoneContentsSpinTest, OffTheRootACutRunsLevelWhateverItsRightEndSays)
     const auto develop = [](double right) {
         SpinZone s(zonebands::Band(0.0, 0.6), {{40.0, right}});
         Panels panels = s.Develop(false);
-        std::vector<Line> rows;
+        std::vector<Line3d> rows;
         for (const auto& p : panels) {
             EXPECT_NE(p, nullptr);
             if (p != nullptr) {
-                auto [lower, upper] = Rows(*p);
+                auto [lower, upper] = RowLines(*p);
                 rows.push_back(lower);
                 rows.push_back(upper);
             }
         }
         return rows;
     };
-    const std::vector<Line> level = develop(40.0);
+    const std::vector<Line3d> level = develop(40.0);
     ASSERT_EQ(level.size(), 4u);
     EXPECT_EQ(develop(90.0), level);
     EXPECT_EQ(develop(10.0), level);
@@ -127,7 +127,7 @@ TEST(CSailZoneContentsSpinTest, ACutEndingOnTheTopClosesItsBandWithTheZoneTop)
     const Panels panels = s.Develop(false);
     ASSERT_EQ(panels.size(), 2u);
     ASSERT_NE(panels[0], nullptr);
-    EXPECT_EQ(Rows(*panels[0]).second.front(), s.contents.GetBoundaryTop().front());
+    EXPECT_EQ(RowLines(*panels[0]).second.front(), s.contents.GetBoundaryTop().front());
     EXPECT_TRUE(panels[0]->GetHead());
 }
 

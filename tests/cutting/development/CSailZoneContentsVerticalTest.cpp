@@ -53,7 +53,7 @@ struct VerticalBand : zonebands::PatternedSail {
 };
 
 // Each seam as (top, left, bot, right).
-std::vector<std::vector<double>> Coordinates(CSailZoneContents& z)
+std::vector<std::vector<double>> SeamCoordinates(CSailZoneContents& z)
 {
     std::vector<std::vector<double>> out;
     for (int i = 0; i < z.GetNumCuts(); ++i) {
@@ -83,7 +83,7 @@ std::vector<int> DevelopedFanWidths(CSailZone& zone)
 
 void ExpectSeams(CSailZoneContents& z, const std::vector<std::vector<double>>& want)
 {
-    const std::vector<std::vector<double>> got = Coordinates(z);
+    const std::vector<std::vector<double>> got = SeamCoordinates(z);
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i)
         for (size_t c = 0; c < 4; ++c)
@@ -193,12 +193,12 @@ TEST(CSailZoneContentsVerticalTest, TheRecordedLayoutsReplayOnTheZone)
     EXPECT_EQ(r.verticalValue, 0.5);
     EXPECT_EQ(r.endPosition, 140.0);
     EXPECT_EQ(z.GetParentZone(), &b.Zone());
-    const std::vector<std::vector<double>> vertical = Coordinates(z);
+    const std::vector<std::vector<double>> vertical = SeamCoordinates(z);
     ASSERT_EQ(vertical.size(), 3u);
     z.DeleteAll();
     b.Zone().GetSeamScriptData().Execute(&b.Zone());
     EXPECT_EQ(z.GetStyle(), PanelEnums::ZONE_VERTICAL);
-    EXPECT_EQ(Coordinates(z), vertical);
+    EXPECT_EQ(SeamCoordinates(z), vertical);
     EXPECT_EQ(z.GetAlignments(), std::vector<int>(4, 2));
 
     z.DeleteAll();
@@ -207,11 +207,11 @@ TEST(CSailZoneContentsVerticalTest, TheRecordedLayoutsReplayOnTheZone)
     EXPECT_EQ(r.zoneStyle, PanelEnums::ZONE_FAN_CUT);
     EXPECT_EQ(r.startPosition, 12.0);
     EXPECT_EQ(r.cutAngle, 5.0);
-    const std::vector<std::vector<double>> fan = Coordinates(z);
+    const std::vector<std::vector<double>> fan = SeamCoordinates(z);
     z.DeleteAll();
     b.Zone().GetSeamScriptData().Execute(&b.Zone());
     EXPECT_EQ(z.GetStyle(), PanelEnums::ZONE_FAN_CUT);
-    EXPECT_EQ(Coordinates(z), fan);
+    EXPECT_EQ(SeamCoordinates(z), fan);
     EXPECT_EQ(z.GetNumSegments(), 3);
 }
 
@@ -239,10 +239,10 @@ TEST(CSailZoneContentsVerticalTest, ByWidthEveryPanelButTheLastHasTheWidthAndThe
             EXPECT_NEAR(panels[i]->GetWidth(), kWidth, 10.0) << "panel " << i;
         }
 
-        const std::vector<std::vector<double>> laid = Coordinates(z);
+        const std::vector<std::vector<double>> laid = SeamCoordinates(z);
         z.DeleteAll();
         b.Zone().GetSeamScriptData().Execute(&b.Zone());
-        EXPECT_EQ(Coordinates(z), laid);
+        EXPECT_EQ(SeamCoordinates(z), laid);
     }
 }
 
@@ -545,10 +545,10 @@ TEST(CSailZoneContentsVerticalTest, FanCutByWidthLaysSquareToTheLeechFromTheTopO
                 EXPECT_NEAR(widths[static_cast<size_t>(i)], kWidth, 10.0) << "panel " << i;
             }
         }
-        const std::vector<std::vector<double>> laid = Coordinates(z);
+        const std::vector<std::vector<double>> laid = SeamCoordinates(z);
         z.DeleteAll();
         zone.GetSeamScriptData().Execute(&zone);
-        EXPECT_EQ(Coordinates(z), laid);
+        EXPECT_EQ(SeamCoordinates(z), laid);
         // Laid again, with the same box.
         ASSERT_EQ(boxes.Count(), 2);
         EXPECT_EQ(boxes.Last().text, text);
@@ -585,7 +585,7 @@ TEST(CSailZoneContentsVerticalTest, AGaffLowsFanMovesTheLeechEndAndFindsTheOther
         }
         EXPECT_GT(z.GetCut(up ? 0 : n - 1)->GetBot(), 0.0);
         // No seam sits in a corner with a single edge for both its ends.
-        for (const std::vector<double>& v : Coordinates(z))
+        for (const std::vector<double>& v : SeamCoordinates(z))
             EXPECT_GE((v[0] != 0.0) + (v[1] != 0.0) + (v[2] != 0.0) + (v[3] != 0.0), 2);
         const std::vector<int> widths = DevelopedFanWidths(*zone);
         ASSERT_EQ(static_cast<int>(widths.size()), n + 1);
@@ -766,10 +766,10 @@ TEST(CSailZoneContentsVerticalTest, AStraightenedFanIsFittedAgainstItsOwnFanPane
                 boxed = boxed || std::string(m.text.GetString()).find(at) != std::string::npos;
             EXPECT_TRUE(boxed) << "seam " << k << " leaves a panel of " << width;
         }
-        const std::vector<std::vector<double>> laid = Coordinates(z);
+        const std::vector<std::vector<double>> laid = SeamCoordinates(z);
         z.DeleteAll();
         zone.GetSeamScriptData().Execute(&zone);
-        EXPECT_EQ(Coordinates(z), laid);
+        EXPECT_EQ(SeamCoordinates(z), laid);
     }
 }
 

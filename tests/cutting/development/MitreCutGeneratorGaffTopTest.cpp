@@ -32,7 +32,7 @@ struct Topsail : yardtopsail::YardTopsail {
     CSailZone& Head() { return *root.GetSubZone(1); }
 };
 
-void Lay(Topsail& t, bool head, int count)
+void LayGaffTop(Topsail& t, bool head, int count)
 {
     CSailZone& zone = head ? t.Head() : t.Foot();
     MitreCutGeneratorGaffTop generator(zone, t.sail);
@@ -46,7 +46,7 @@ void Lay(Topsail& t, bool head, int count)
 // The widths of the panels between neighbouring seams, built and flagged as the
 // generator builds its trial panels: the newer seam on the left in the head zone, the
 // upper one first in the foot zone (kept lowest first).
-std::vector<int> Widths(Topsail& t, CSailZoneContents& z, bool head,
+std::vector<int> PanelWidths(Topsail& t, CSailZoneContents& z, bool head,
                         PanelEnums::EnumMaterialAlignment_t alignment = PanelEnums::MATERIAL_ALIGNMENT_0)
 {
     const mitrepanels::Flags flags = [](Panel2d& p, const CSailCut& a, const CSailCut& b) {
@@ -64,7 +64,7 @@ void ExpectWidths(Topsail& t, CSailZoneContents& z, bool head,
                   PanelEnums::EnumMaterialAlignment_t alignment = PanelEnums::MATERIAL_ALIGNMENT_0)
 {
     // A seam is placed only where its panel met the width within 0.1 mm.
-    const std::vector<int> widths = Widths(t, z, head, alignment);
+    const std::vector<int> widths = PanelWidths(t, z, head, alignment);
     for (size_t i = 0; i < widths.size(); ++i)
         EXPECT_NEAR(widths[i], kWidth, 10) << "panel " << i << " of "
                                            << testing::PrintToString(mitrepanels::Coordinates(z));
@@ -101,7 +101,7 @@ TEST(MitreCutGeneratorGaffTopTest, TheHeadZonesSeamsRunFromTheMitreTowardsTheLuf
     for (const auto& c : cases) {
         SCOPED_TRACE(c.leech);
         Topsail t(c.leech);
-        Lay(t, true, 0);
+        LayGaffTop(t, true, 0);
         CSailZoneContents& z = t.Head().GetZoneData();
         const std::vector<std::vector<double>> seams = mitrepanels::Coordinates(z);
         ASSERT_EQ(seams.size(), static_cast<size_t>(c.mitreSeams + c.luffSeams)) << testing::PrintToString(seams);
@@ -129,7 +129,7 @@ TEST(MitreCutGeneratorGaffTopTest, TheHeadZonesSeamsRunFromTheMitreTowardsTheLuf
 TEST(MitreCutGeneratorGaffTopTest, TheFootZonesSeamsRunFromTheMitreThenFromTheLuffToTheLeech)
 {
     Topsail t(650000);
-    Lay(t, false, 0);
+    LayGaffTop(t, false, 0);
     CSailZoneContents& z = t.Foot().GetZoneData();
     const std::vector<std::vector<double>> seams = mitrepanels::Coordinates(z);
     // Kept lowest first: luff seams (0, left, 0, right), the mitre seam (top, 0, 0, right)
@@ -161,19 +161,19 @@ TEST(MitreCutGeneratorGaffTopTest, ACountStopsAcrossBothRunsAndALaterLayoutGoesO
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.leech << (c.head ? " head " : " foot ") << c.count);
         Topsail whole(c.leech);
-        Lay(whole, c.head, 0);
+        LayGaffTop(whole, c.head, 0);
         const std::vector<std::vector<double>> all = mitrepanels::Coordinates((c.head ? whole.Head() : whole.Foot()).GetZoneData());
         ASSERT_GT(all.size(), static_cast<size_t>(c.count));
 
         Topsail t(c.leech);
         CSailZoneContents& z = (c.head ? t.Head() : t.Foot()).GetZoneData();
-        Lay(t, c.head, c.count);
+        LayGaffTop(t, c.head, c.count);
         // The head zone adds after its last seam, the foot zone before its first.
         const std::vector<std::vector<double>> first =
             c.head ? std::vector<std::vector<double>>(all.begin(), all.begin() + c.count)
                    : std::vector<std::vector<double>>(all.end() - c.count, all.end());
         EXPECT_EQ(mitrepanels::Coordinates(z), first);
-        Lay(t, c.head, 0);
+        LayGaffTop(t, c.head, 0);
         const std::vector<std::vector<double>> again = mitrepanels::Coordinates(z);
         ASSERT_EQ(again.size(), all.size());
         for (size_t i = 0; i < all.size(); ++i)
@@ -219,7 +219,7 @@ TEST(MitreCutGeneratorGaffTopTest, TheWholeLayoutSplitsAtTheMitreAndRunsEachMitr
         // The head side of the mitre is the wider here, so its panels have the width;
         // below the mitre's fan the foot's seams from the luff have it too.
         ExpectWidths(t, head, true, PanelEnums::MATERIAL_ALIGNMENT_2);
-        const std::vector<int> below = Widths(t, foot, false);
+        const std::vector<int> below = PanelWidths(t, foot, false);
         const size_t closing = below.size() - pairs;
         for (size_t i = 0; i < closing; ++i)
             EXPECT_NEAR(below[i], kWidth, 10) << i;
@@ -267,7 +267,7 @@ TEST(MitreCutGeneratorGaffTopTest, TheHeadZoneDevelopsEveryPanelItsFitsMeasuredU
                 generator.GenerateLayout();
                 ASSERT_EQ(t.root.GetZoneCount(), 2);
             } else {
-                Lay(t, true, 0);
+                LayGaffTop(t, true, 0);
             }
             CSailZoneContents& head = t.Head().GetZoneData();
             ASSERT_TRUE(head.GetBoundaryLeech().empty());
@@ -309,7 +309,7 @@ TEST(MitreCutGeneratorGaffTopTest, APanelWiderThanTheMitreSplitsTheZoneAndLaysNo
 TEST(MitreCutGeneratorGaffTopTest, WithoutAWidthOrContentsTheZonesStayAsTheyWere)
 {
     Topsail t(550000);
-    Lay(t, true, 2);
+    LayGaffTop(t, true, 2);
     CSailZoneContents& head = t.Head().GetZoneData();
     CSailZoneContents& foot = t.Foot().GetZoneData();
     const mitrepanels::Seams kept = mitrepanels::Coordinates(head);

@@ -23,7 +23,7 @@ using referencedesigns::SailKind;
 using mitrepanels::Coordinates;
 using mitrepanels::Seams;
 
-constexpr int kWidth = 100000;
+constexpr int kMitreWidth = 100000;
 
 // The developed width of the panel between seams i and i + 1, flagged as the layout
 // flags its trial panels: a vertical panel below the mitre (the new seam on the left), a
@@ -49,7 +49,7 @@ int PanelWidth(CBasicSail& sail, CSailZoneContents& z, int i, bool vertical,
 
 struct Laid {
     zonebands::PatternedSail s;
-    explicit Laid(CBasicSail::SailType_t type, SailKind kind, int width = kWidth)
+    explicit Laid(CBasicSail::SailType_t type, SailKind kind, int width = kMitreWidth)
         : s(kind, {}, type)
     {
         MitreCutLayoutGenerator g(s.root, *s.sail);
@@ -128,12 +128,12 @@ TEST(MitreCutLayoutGeneratorTest, TheMainIsSplitAtTheMitreWithVerticalPanelsBelo
     // where a mitre seam meets the first luff seam the larger side sets the seam.
     for (int i = 0; i + 1 < lower.GetNumCuts(); ++i) {
         if (static_cast<size_t>(i) + 1 != fromLuff) {
-            EXPECT_NEAR(PanelWidth(*m.s.sail, lower, i, true, PanelEnums::MATERIAL_ALIGNMENT_1), kWidth, 10)
+            EXPECT_NEAR(PanelWidth(*m.s.sail, lower, i, true, PanelEnums::MATERIAL_ALIGNMENT_1), kMitreWidth, 10)
                 << "lower panel " << i;
         }
     }
     for (int i = static_cast<int>(onMitre); i + 1 < upper.GetNumCuts(); ++i)
-        EXPECT_NEAR(PanelWidth(*m.s.sail, upper, i, false, PanelEnums::MATERIAL_ALIGNMENT_2), kWidth, 10)
+        EXPECT_NEAR(PanelWidth(*m.s.sail, upper, i, false, PanelEnums::MATERIAL_ALIGNMENT_2), kMitreWidth, 10)
             << "upper panel " << i;
 }
 

@@ -309,7 +309,7 @@ namespace {
 constexpr int kCloth = 120000;
 
 // The width of the panel between two one-ended cuts, measured by a fresh generator.
-int PanelWidth(CBasicSail* sail, CSailZone* zone, Point2d bottom, Point2d top)
+int LaidPanelWidth(CBasicSail* sail, CSailZone* zone, Point2d bottom, Point2d top)
 {
     PanelLayoutGenerator gen(sail, zone);
     gen.build_panel(bottom, top, false);
@@ -328,7 +328,7 @@ TEST(PanelLayoutGeneratorTest, UpwardSearchKeepsOnlyPanelsNoWiderThanAsked)
     };
     Point2d found(20.0, 0.0);
     ASSERT_TRUE(search(Point2d(0.0, 0.0), found, kCloth));
-    const int width = PanelWidth(sail, &main.root, Point2d(0.0, 0.0), found);
+    const int width = LaidPanelWidth(sail, &main.root, Point2d(0.0, 0.0), found);
     EXPECT_LE(width, kCloth);
     EXPECT_GE(width, kCloth - 10);
 
@@ -409,7 +409,7 @@ TEST(PanelLayoutGeneratorTest, WholeSailSearchFollowsThePatternsLayoutStyle)
         // changes the whole-unit width: it then answers false on that cut.
         gen.DeriveCrossCut(Point2d(0.0, 0.0), top, kWide, style, 80.0);
         EXPECT_TRUE(gen.HasPrevTop());
-        EXPECT_NEAR(PanelWidth(sail, nullptr, Point2d(0.0, 0.0), top), kWide, 10);
+        EXPECT_NEAR(LaidPanelWidth(sail, nullptr, Point2d(0.0, 0.0), top), kWide, 10);
         if (style == CSailCuttingPattern::horizontal) {
             EXPECT_EQ(top.y, top.x);
         }

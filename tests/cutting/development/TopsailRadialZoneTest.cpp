@@ -25,8 +25,8 @@ namespace {
 
 using referencedesigns::SailKind;
 
-constexpr double kWidth = 60000.0;
-constexpr int kTolerance = 10;
+constexpr double kTopsailWidth = 60000.0;
+constexpr int kTopsailTolerance = 10;
 
 // The whole reference gaff topsail as one radial zone, its sections parallel to its
 // head as a gaff topsail's are.
@@ -78,14 +78,14 @@ TEST(TopsailRadialZone, TheAftFanGivesEveryGoreItLaysThePanelWidth)
     TopsailZone z(true);
     // Nine seams: five from the head to the foot, then four up the leech; the fan stops
     // short of the head, where its gores wrap round the head corner.
-    z.Lay(kWidth, 10);
+    z.Lay(kTopsailWidth, 10);
     ASSERT_EQ(z.Contents().GetNumCuts(), 9);
     EXPECT_GT(z.Contents().GetCut(0)->GetBot(), 0.0);
     EXPECT_GT(z.Contents().GetCut(8)->GetRight(), 0.0);
     const std::vector<int> widths = z.GoreWidths();
     ASSERT_EQ(widths.size(), 10u);
     for (size_t i = 0; i + 1 < widths.size(); ++i)
-        EXPECT_NEAR(widths[i], kWidth, kTolerance) << "gore " << i;
+        EXPECT_NEAR(widths[i], kTopsailWidth, kTopsailTolerance) << "gore " << i;
     EXPECT_GT(widths.back(), 0);
     EXPECT_EQ(boxes.Count(), 0);
 }
@@ -96,16 +96,16 @@ TEST(TopsailRadialZone, TheForwardFanGivesEveryGoreItLaysThePanelWidth)
     TopsailZone z(false);
     // Nine seams from the peak: six down to the foot, the last by the tack, then three up
     // the luff; beyond the ninth the gore up to the luff's head is narrower than a panel.
-    z.Lay(kWidth);
+    z.Lay(kTopsailWidth);
     ASSERT_EQ(z.Contents().GetNumCuts(), 9);
     EXPECT_GT(z.Contents().GetCut(5)->GetBot(), 0.0);
     EXPECT_GT(z.Contents().GetCut(6)->GetLeft(), 0.0);
     const std::vector<int> widths = z.GoreWidths();
     ASSERT_EQ(widths.size(), 10u);
     for (size_t i = 0; i + 1 < widths.size(); ++i)
-        EXPECT_NEAR(widths[i], kWidth, kTolerance) << "gore " << i;
+        EXPECT_NEAR(widths[i], kTopsailWidth, kTopsailTolerance) << "gore " << i;
     EXPECT_GT(widths.back(), 0);
-    EXPECT_LT(widths.back(), kWidth);
+    EXPECT_LT(widths.back(), kTopsailWidth);
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -148,9 +148,9 @@ TEST(TopsailRadialZone, AnAftFanInAZoneClosingAtAPointEndsOnTheGoreItDevelopsAtT
         for (const auto& panel : panels)
             ASSERT_NE(panel, nullptr);
         for (int i = 0; i < n; ++i)
-            EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), width, kTolerance) << "gore " << i;
+            EXPECT_NEAR(panels[static_cast<size_t>(i)]->GetWidth(), width, kTopsailTolerance) << "gore " << i;
         // The rest was no wider than a gore.
-        EXPECT_LE(panels.back()->GetWidth(), width + kTolerance);
+        EXPECT_LE(panels.back()->GetWidth(), width + kTopsailTolerance);
         EXPECT_GT(panels.back()->GetWidth(), 0);
     }
 }

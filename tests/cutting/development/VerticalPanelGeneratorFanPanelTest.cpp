@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double kWidth = 60000.0;
+constexpr double kFanWidth = 60000.0;
 
 // A zone of a reference sail laid with fan seams from its top edge down: the main's
 // lower band, or the whole sail. Its boxes, the layout's and the test's, are kept.
@@ -36,7 +36,7 @@ struct FanZone : zonebands::PatternedSail {
             root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
             zone = root.GetSubZone(0);
         }
-        Contents().AddFanCutPanels(zone, 0, kWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+        Contents().AddFanCutPanels(zone, 0, kFanWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
                                    PanelEnums::MATERIAL_ALIGNMENT_1);
     }
     CSailZoneContents& Contents() { return zone->GetZoneData(); }
@@ -68,7 +68,7 @@ TEST(VerticalPanelGeneratorFanPanelTest, PanelsLieBetweenTheLaidSeamsAndAgainstT
     std::unique_ptr<Panel2d> foot(g.build_fan_panel(f.Seam(n - 1), nullptr));
     ASSERT_NE(head, nullptr);
     ASSERT_NE(foot, nullptr);
-    EXPECT_GT(head->GetWidth(), kWidth);
+    EXPECT_GT(head->GetWidth(), kFanWidth);
     int crossing = 0;
     for (int i = 1; i < n; ++i) {
         SCOPED_TRACE(i);
@@ -85,8 +85,8 @@ TEST(VerticalPanelGeneratorFanPanelTest, PanelsLieBetweenTheLaidSeamsAndAgainstT
         ++crossing;
         // The layout fitted the strip to the width; the cut panel develops its own
         // triangles and lands within a millimetre of it.
-        EXPECT_NEAR(p->GetWidth(), kWidth, 100.0);
-        EXPECT_NEAR(Measured(g, upper, lower), kWidth, 100.0);
+        EXPECT_NEAR(p->GetWidth(), kFanWidth, 100.0);
+        EXPECT_NEAR(Measured(g, upper, lower), kFanWidth, 100.0);
     }
     EXPECT_GE(crossing, 5);
 }
@@ -123,7 +123,7 @@ TEST(VerticalPanelGeneratorFanPanelTest, AGaffLowsHeadSeamClosesAThreeSidedPanel
     // Once the generator has laid a seam its head is behind it: the panel above a seam
     // is bounded by the top edge from the seam's end on.
     const Point3d alongLeech = Point3d(f.sail->GetHeadAft()) - Point3d(f.sail->GetClewSurface());
-    std::unique_ptr<CSailRadialCut> laid(g.GetFirstCutFanCut(0, kWidth, modelunits::kHalfPi, alongLeech));
+    std::unique_ptr<CSailRadialCut> laid(g.GetFirstCutFanCut(0, kFanWidth, modelunits::kHalfPi, alongLeech));
     ASSERT_NE(laid, nullptr);
     std::unique_ptr<Panel2d> below(g.build_fan_panel(nullptr, f.Seam(0)));
     ASSERT_NE(below, nullptr);
@@ -147,17 +147,17 @@ TEST(VerticalPanelGeneratorFanPanelTest, ABandTopWithNoRoomForAPanelEndsTheFirst
     const int width = g.measure_width_fancut_with_panel(Point2d(0.0, 100.0), Point2d(0.0, 100.0),
                                                         first.CSailCut::GetTopLeft(), first.CSailCut::GetBottomRight(),
                                                         top, g.get_cut_points_fancut(first));
-    EXPECT_GT(width, kWidth + 10.0);
+    EXPECT_GT(width, kFanWidth + 10.0);
     ASSERT_EQ(f.boxes.Count(), 1);
     char text[160];
-    std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", (width - kWidth) / 100.0,
+    std::snprintf(text, sizeof text, "Error of %.1f mm, at (%.3f, %.3f) (%.3f, %.3f)", (width - kFanWidth) / 100.0,
                   first.GetTop(), first.GetLeft(), first.GetBot(), first.GetRight());
     EXPECT_EQ(f.boxes.Last().text, text);
     EXPECT_EQ(f.boxes.Last().caption, " Error Fitting Panel ");
     // The generator lays the same seam again, with the same box; a tenth of a percent
     // of the luff higher its line passes above the leech.
     const Point3d alongLeech = Point3d(f.sail->GetHeadAft()) - Point3d(f.sail->GetClewSurface());
-    std::unique_ptr<CSailRadialCut> again(g.GetFirstCutFanCut(0, kWidth, modelunits::kHalfPi, alongLeech));
+    std::unique_ptr<CSailRadialCut> again(g.GetFirstCutFanCut(0, kFanWidth, modelunits::kHalfPi, alongLeech));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetLeft(), first.GetLeft());
     ASSERT_EQ(f.boxes.Count(), 2);
@@ -188,7 +188,7 @@ TEST(VerticalPanelGeneratorFanPanelTest, OnlyAStraightEdgeFlagTakesTheNeighbouri
         }
         const int w = Measured(g, upper, lower);
         EXPECT_EQ(w != curved, c.changes) << w << " against " << curved;
-        EXPECT_NEAR(w, kWidth, 100.0);
+        EXPECT_NEAR(w, kFanWidth, 100.0);
     }
 }
 

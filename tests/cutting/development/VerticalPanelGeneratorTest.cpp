@@ -77,16 +77,16 @@ Seam Of(const CSailRadialCut& s)
 }
 
 // The whole layout, each seam with the width of the strip it closes.
-struct Layout {
+struct GeneratedLayout {
     std::vector<Seam> seams;
     std::vector<int> widths;
 };
 
 template <class First, class Next, class Points>
-Layout Lay(VerticalPanelGenerator& g, std::vector<Point3i> previous, First first, Next next, Points points,
+GeneratedLayout LayPanels(VerticalPanelGenerator& g, std::vector<Point3i> previous, First first, Next next, Points points,
            bool topsail = false)
 {
-    Layout out;
+    GeneratedLayout out;
     std::unique_ptr<CSailRadialCut> seam(first());
     for (int i = 0; seam != nullptr && i < 50; ++i) {
         const std::vector<Point3i> line = points(*seam);
@@ -98,11 +98,11 @@ Layout Lay(VerticalPanelGenerator& g, std::vector<Point3i> previous, First first
     return out;
 }
 
-Layout LayVertical(const PlaneZone& z, double width, double factor, int seamWidth, bool luffFirst)
+GeneratedLayout LayVertical(const PlaneZone& z, double width, double factor, int seamWidth, bool luffFirst)
 {
     std::unique_ptr<VerticalPanelGenerator> g = z.Generator();
     g->SetSeamWidth(seamWidth);
-    return Lay(
+    return LayPanels(
         *g, luffFirst ? z.luff : z.leech,
         [&] { return g->GetFirstCut(width, Point2d(0, 0), Point2d(0, 0), factor, factor, 0.0, luffFirst); },
         [&] { return g->GetNextCut(); }, [&](const CSailRadialCut& s) { return g->get_cut_points(s); });
@@ -129,7 +129,7 @@ TEST(VerticalPanelGeneratorTest, VerticalPanelsKeepTheirStepWidthsAndTheLayoutEn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Layout l = LayVertical(rectangle, c.factor == 1.0 ? 2000.0 : 4000.0, c.factor, c.seamWidth,
+        const GeneratedLayout l = LayVertical(rectangle, c.factor == 1.0 ? 2000.0 : 4000.0, c.factor, c.seamWidth,
                                      c.luffFirst);
         ASSERT_EQ(l.seams.size(), c.tops.size());
         for (size_t i = 0; i < l.seams.size(); ++i) {
@@ -145,7 +145,7 @@ TEST(VerticalPanelGeneratorTest, ASeamPastTheTopEdgesEndRunsDownTheLeechSide)
 {
     // The top edge ends at x = 6000 while the foot runs on to 10000.
     const PlaneZone trapezoid(0, 6000, 10000, 20000);
-    const Layout l = LayVertical(trapezoid, 4000.0, 1.0, 0, true);
+    const GeneratedLayout l = LayVertical(trapezoid, 4000.0, 1.0, 0, true);
     ASSERT_GE(l.seams.size(), 2u);
     EXPECT_NEAR(l.seams[0].top, 100.0 * 4000 / 6000, 0.2);
     EXPECT_NEAR(l.seams[0].bot, 40.0, 0.2);
@@ -179,7 +179,7 @@ TEST(VerticalPanelGeneratorTest, SeamsSquareToTheFootStandUpFromTheirBottomEnds)
     const PlaneZone leaning(5000, 15000, 10000, 20000);
     std::unique_ptr<VerticalPanelGenerator> g = leaning.Generator();
     g->SetFootOrthog(true);
-    const Layout l = Lay(
+    const GeneratedLayout l = LayPanels(
         *g, leaning.luff, [&] { return g->GetFirstCut(3000.0, Point2d(0, 0), Point2d(0, 0), 1.0, 1.0, 0.0, true); },
         [&] { return g->GetNextCut(); }, [&](const CSailRadialCut& s) { return g->get_cut_points(s); });
     ASSERT_GE(l.seams.size(), 3u);
@@ -371,11 +371,11 @@ struct Triangle : PlaneZone {
     }
 };
 
-Layout LayTopsail(VerticalPanelGenerator& g, const PlaneZone& z, bool aft, double width, double factor = 1.0)
+GeneratedLayout LayTopsail(VerticalPanelGenerator& g, const PlaneZone& z, bool aft, double width, double factor = 1.0)
 {
     std::vector<Point3i> start = aft ? z.luff : z.leech;
     std::reverse(start.begin(), start.end());
-    return Lay(
+    return LayPanels(
         g, start,
         [&] {
             return aft ? g.GetFirstCutRadialTopsailAft(width, Point2d(0, 0), Point2d(0, 0), factor, 0.0)
@@ -392,7 +392,7 @@ TEST(VerticalPanelGeneratorTest, TopsailRadialSeamsFanFromTheHeadAlongTheFootAnd
         SCOPED_TRACE(aft ? "aft" : "forward");
         SinkScope boxes;
         std::unique_ptr<VerticalPanelGenerator> g = t.Generator();
-        const Layout l = LayTopsail(*g, t, aft, 2500.0);
+        const GeneratedLayout l = LayTopsail(*g, t, aft, 2500.0);
         ASSERT_GE(l.seams.size(), 3u);
         bool onSide = false;
         double last = aft ? 0.0 : 100.0;
@@ -445,7 +445,7 @@ TEST(VerticalPanelGeneratorTest, TopsailSeamsOnTheReferenceMainMeetTheirWidth)
         VerticalPanelGenerator g(main.sail.get(), t.data(), int(t.size()), b.data(), int(b.size()), l.data(),
                                  int(l.size()), r.data(), int(r.size()));
         g.SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_0);
-        const Layout l = LayTopsail(g, PlaneZone(0, 0, 0, 0), aft, 60000.0);
+        const GeneratedLayout l = LayTopsail(g, PlaneZone(0, 0, 0, 0), aft, 60000.0);
         ASSERT_GE(l.seams.size(), 3u);
         // Between two seams, every panel but the last has the width.
         for (size_t i = 1; i + 1 < l.widths.size(); ++i)

@@ -37,7 +37,7 @@ constexpr double kTurned = 0.7853981633974475;
 
 std::vector<Point3i> Owned(Point3i* raw, const int& n) { return newarray::Take(raw, n); }
 
-double Length(std::vector<Point3i> line)
+double PolyLength(std::vector<Point3i> line)
 {
     return GeomUtil::SumLength(line.data(), static_cast<int>(line.size()));
 }
@@ -73,7 +73,7 @@ TEST_F(MainPanel, FootToHeadPanelTakesTheFootAndAnOddHeadWithSnappedSides)
     EXPECT_EQ(b.right.points.front(), b.bottom.points.back());
     EXPECT_EQ(b.right.points.back(), b.top.points.back());
     for (const CSailPanel::BoundaryLine* line : {&b.bottom, &b.top, &b.left, &b.right})
-        EXPECT_DOUBLE_EQ(line->len, Length(line->points));
+        EXPECT_DOUBLE_EQ(line->len, PolyLength(line->points));
 }
 
 // The cross-cut form takes the sail's own luff between the corners' heights, unsnapped,
@@ -89,7 +89,7 @@ TEST_F(MainPanel, CrossFormNeitherSnapsNorClearsTheDirtyMark)
     const std::vector<Point3i> luff =
         Owned(sail->GetLuffPoints(b.bottom.points.front().z, b.top.points.front().z, n), n);
     EXPECT_EQ(b.left.points, luff);
-    EXPECT_DOUBLE_EQ(b.left.len, Length(luff));
+    EXPECT_DOUBLE_EQ(b.left.len, PolyLength(luff));
 }
 
 // Without a cross cut at its upper seam the panel has no upper boundary: false, the
@@ -176,7 +176,7 @@ TEST_F(MainPanel, MidSeamSplitsBothCrossCutsAtItsPositions)
     EXPECT_NEAR(b.bottomLeft.len + b.bottomRight.len, b.bottom.len, 2.0);
     EXPECT_TRUE(Near(b.mid.points.front(), b.bottomLeft.points.back(), 2));
     EXPECT_TRUE(Near(b.mid.points.back(), b.topLeft.points.back(), 2));
-    EXPECT_DOUBLE_EQ(b.mid.len, Length(b.mid.points));
+    EXPECT_DOUBLE_EQ(b.mid.len, PolyLength(b.mid.points));
 }
 
 // A radial seam from 30 % of the upper boundary to 40 % of the leech is traced from the
@@ -380,7 +380,7 @@ struct BiRadialPart : MainPanel {
     }
 };
 
-std::vector<Point3i> Reversed(std::vector<Point3i> line)
+std::vector<Point3i> ReversedLine(std::vector<Point3i> line)
 {
     std::reverse(line.begin(), line.end());
     return line;
@@ -423,7 +423,7 @@ TEST_F(BiRadialPart, SeamsAcrossThePartTakeTheSideLinesBetweenThem)
             const bool seamIsLeft = upper == (part == 1);
             std::unique_ptr<RadialPanel2d> p =
                 seamIsLeft ? Build(seam, Point2d(0.0, 0.3), Point2d(0.0, 0.4), side[1].points, none, none)
-                           : Build(side[0].points, none, none, Reversed(seam), Point2d(0.0, 0.3), Point2d(0.0, 0.4));
+                           : Build(side[0].points, none, none, ReversedLine(seam), Point2d(0.0, 0.3), Point2d(0.0, 0.4));
             ASSERT_NE(p, nullptr);
             const Point3i& from = upper ? mid[0] : low[0];
             const Point3i& to = upper ? high[1] : mid[1];
@@ -448,7 +448,7 @@ TEST_F(BiRadialPart, SeamsFromTheCrossCutsTakeTheFootBetweenThem)
     std::vector<Point3i> fan = Seam(Point2d(0.4, 0.0), none);
     ASSERT_GE(fan.size(), 2u);
     ASSERT_TRUE(Near(fan.front(), panel->GetBoundary().bottom.points.front(), 10.0));
-    std::unique_ptr<RadialPanel2d> p = Build(side[0].points, none, none, Reversed(fan), Point2d(0.4, 0.0), none);
+    std::unique_ptr<RadialPanel2d> p = Build(side[0].points, none, none, ReversedLine(fan), Point2d(0.4, 0.0), none);
     ASSERT_NE(p, nullptr);
     ExpectRun(EdgeRun(*p, true), {side[0].points.front(), side[0].points.front(), side[0].points.back()}, "luff");
     ExpectRun(EdgeRun(*p, false), {fan.front(), fan.front(), TopAt(0.4)}, "fan seam");

@@ -22,11 +22,11 @@
 
 namespace {
 
-using Line = CSailPanel::BoundaryLine;
+using PanelLine = CSailPanel::BoundaryLine;
 
-Line Straight(Point3i a, Point3i b)
+PanelLine Straight(Point3i a, Point3i b)
 {
-    return Line{{a, b}, std::hypot(double(b.x) - a.x, double(b.z) - a.z)};
+    return PanelLine{{a, b}, std::hypot(double(b.x) - a.x, double(b.z) - a.z)};
 }
 
 // A flat panel 1000 wide and 2000 high in the side plane, split at half its width
@@ -49,18 +49,18 @@ CSailPanel::Boundary Rectangle()
 }
 
 // (top, left, bottom, right) of every seam, in list order.
-using Ends = std::tuple<double, double, double, double>;
-std::vector<Ends> Seams(CSailPanel& panel)
+using PanelEnds = std::tuple<double, double, double, double>;
+std::vector<PanelEnds> PanelSeams(CSailPanel& panel)
 {
-    std::vector<Ends> out;
+    std::vector<PanelEnds> out;
     for (auto it = panel.RadialCuts_begin(); it != panel.RadialCuts_end(); ++it)
         out.emplace_back((*it)->GetTop(), (*it)->GetLeft(), (*it)->GetBot(), (*it)->GetRight());
     return out;
 }
 
-void ExpectSeams(CSailPanel& panel, const std::vector<Ends>& expected, double tolerance)
+void ExpectPanelSeams(CSailPanel& panel, const std::vector<PanelEnds>& expected, double tolerance)
 {
-    const std::vector<Ends> got = Seams(panel);
+    const std::vector<PanelEnds> got = PanelSeams(panel);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(i);
@@ -87,7 +87,7 @@ TEST_F(FlatPanel, RadialByCountFansFromTheLowerLeechCornerOverTheGivenAngle)
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byCount, 4.0, 1.0, modelunits::kHalfPi, 0.0, false);
     // Rays at 22.5, 45 and 67.5 degrees above the foot: two meet the luff, the last the
     // head 171.6 from the luff.
-    ExpectSeams(panel,
+    ExpectPanelSeams(panel,
                 {{0.0, 100.0 * std::tan(modelunits::kPi / 8) / 2, 0.0, 0.0},
                  {0.0, 50.0, 0.0, 0.0},
                  {(1000.0 - 2000.0 / std::tan(3 * modelunits::kPi / 8)) / 10, 0.0, 0.0, 0.0}},
@@ -113,7 +113,7 @@ TEST_F(FlatPanel, RadialByAngleStepLaysSeamsUpToTheAngleAndCountsThePasses)
     panel.SetStyle(CSailPanel::radial);
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byAngleStep, 10.0, 1.0, 0.5, 0.0, false);
     // 10 and 20 degrees; 30 degrees passes 0.5 rad.
-    ExpectSeams(panel,
+    ExpectPanelSeams(panel,
                 {{0.0, 100.0 * std::tan(10 * modelunits::kDegree) / 2, 0.0, 0.0},
                  {0.0, 100.0 * std::tan(20 * modelunits::kDegree) / 2, 0.0, 0.0}},
                 0.2);
@@ -149,7 +149,7 @@ TEST_F(FlatPanel, VerticalByCountSpreadsTheSeamsOverTheTopExtent)
         const char* what;
         double count, extent;
         bool fromLuff;
-        std::vector<Ends> seams;
+        std::vector<PanelEnds> seams;
     } cases[] = {
         {"even from the luff", 4, 100.0, true, {{25, 0, 25, 0}, {50, 0, 50, 0}, {75, 0, 75, 0}}},
         {"even from the leech", 4, 100.0, false, {{25, 0, 25, 0}, {50, 0, 50, 0}, {75, 0, 75, 0}}},
@@ -167,7 +167,7 @@ TEST_F(FlatPanel, VerticalByCountSpreadsTheSeamsOverTheTopExtent)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byCount, c.count, 1.0, c.extent, 1.0, c.fromLuff);
-        ExpectSeams(panel, c.seams, 1e-6);
+        ExpectPanelSeams(panel, c.seams, 1e-6);
         EXPECT_EQ(panel.GetNumSegments(), static_cast<int>(c.count));
     }
     double value = 0, topPower = 0, topExtent = 0, bottomPower = 0;
@@ -188,14 +188,14 @@ TEST_F(FlatPanel, VerticalByCountOfOneSubPanelLaysNoSeam)
 TEST_F(FlatPanel, VerticalByWidthFitsStripsOfTheWidth)
 {
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byWidth, 300.0, 1.0, 100.0, 1.0, true);
-    ExpectSeams(panel, {{30, 0, 30, 0}, {60, 0, 60, 0}, {90, 0, 90, 0}}, 1.0);
+    ExpectPanelSeams(panel, {{30, 0, 30, 0}, {60, 0, 60, 0}, {90, 0, 90, 0}}, 1.0);
     EXPECT_EQ(panel.GetNumSegments(), 4);
     EXPECT_EQ(panel.GetNumSubPanels(), 4);
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byWidth, 300.0, 1.0, 100.0, 1.0, false);
-    ExpectSeams(panel, {{10, 0, 10, 0}, {40, 0, 40, 0}, {70, 0, 70, 0}}, 1.0);
+    ExpectPanelSeams(panel, {{10, 0, 10, 0}, {40, 0, 40, 0}, {70, 0, 70, 0}}, 1.0);
     // Steps halving at both ends: 300, 150, 75 and on, until the panel's far edge.
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byWidth, 300.0, 0.5, 100.0, 0.5, true);
-    std::vector<Ends> seams = Seams(panel);
+    std::vector<PanelEnds> seams = PanelSeams(panel);
     ASSERT_GT(seams.size(), 4u);
     seams.resize(4);
     EXPECT_NEAR(std::get<0>(seams[1]), 45.0, 1.0);
@@ -209,7 +209,7 @@ TEST_F(FlatPanel, RadialByWidthStepsAlongTheFarEdgesFromTheLeech)
 {
     panel.SetStyle(CSailPanel::radial);
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byWidth, 300.0, 1.0, 1.5, 0.0, false);
-    const std::vector<Ends> seams = Seams(panel);
+    const std::vector<PanelEnds> seams = PanelSeams(panel);
     ASSERT_GE(seams.size(), 3u);
     EXPECT_NEAR(std::get<0>(seams.back()), 70.0, 2.0);
     for (size_t i = 0; i + 1 < seams.size(); ++i) {
@@ -247,7 +247,7 @@ TEST_F(FlatPanel, FanCutByCountJoinsTheSideEdges)
 {
     panel.SetStyle(CSailPanel::fanCut);
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byCount, 4.0, 1.0, 100.0, 1.0, true);
-    ExpectSeams(panel, {{0, 25, 0, 25}, {0, 50, 0, 50}, {0, 75, 0, 75}}, 0.0);
+    ExpectPanelSeams(panel, {{0, 25, 0, 25}, {0, 50, 0, 50}, {0, 75, 0, 75}}, 0.0);
     // A calculation that does not apply lays nothing and takes its count from the value.
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byAngleStep, 3.0, 1.0, 100.0, 1.0, true);
     EXPECT_EQ(panel.GetNumRadialCuts(), 0);
@@ -264,14 +264,14 @@ TEST_F(FlatPanel, BiRadialPartsKeepTheMidSeamAndTheirOwnPlaces)
     panel.UpdatePanelCuts(nullptr, 2, CSailPanel::byCount, 3.0, 1.0, 100.0, 1.0, false);
     EXPECT_EQ(panel.GetNumSegmentsRight(), 3);
     panel.UpdatePanelCuts(nullptr, 1, CSailPanel::byCount, 2.0, 1.0, 100.0, 1.0, true);
-    ExpectSeams(panel, {{50, 0, 50, 0}, {50, 0, 50, 0}, {200.0 / 3, 0, 200.0 / 3, 0}, {100.0 / 3, 0, 100.0 / 3, 0}},
+    ExpectPanelSeams(panel, {{50, 0, 50, 0}, {50, 0, 50, 0}, {200.0 / 3, 0, 200.0 / 3, 0}, {100.0 / 3, 0, 100.0 / 3, 0}},
                 1e-9);
     EXPECT_EQ(panel.GetNumSegments(), 2);
     EXPECT_EQ(panel.GetNumSubPanels(), 5);
     // Part 1 again: its one seam goes, part 2's stay.
     panel.UpdatePanelCuts(nullptr, 1, CSailPanel::byCount, 3.0, 1.0, 100.0, 1.0, true);
     EXPECT_EQ(panel.GetNumRadialCuts(), 5);
-    EXPECT_NEAR(std::get<0>(Seams(panel)[3]), 200.0 / 3, 1e-9);
+    EXPECT_NEAR(std::get<0>(PanelSeams(panel)[3]), 200.0 / 3, 1e-9);
     // Part 0 of a bi-radial panel lays nothing; its corner is a right angle.
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byCount, 6.0, 1.0, 100.0, 1.0, true);
     EXPECT_EQ(panel.GetNumRadialCuts(), 5);
@@ -288,7 +288,7 @@ TEST_F(FlatPanel, BiRadialRaysTurnTowardsTheMidSeam)
     // 22.5 degrees off the luff and off the leech: both rays pass the half-width
     // parts' tops and meet the mid seam 1207 up.
     const double up = 500.0 / std::tan(modelunits::kPi / 8) / 2000.0 * 100.0;
-    ExpectSeams(panel, {{50, 0, 50, 0}, {0, 0, 0, up}, {0, up, 0, 0}}, 0.1);
+    ExpectPanelSeams(panel, {{50, 0, 50, 0}, {0, 0, 0, up}, {0, up, 0, 0}}, 0.1);
     EXPECT_EQ(panel.GetNumSubPanels(), 4);
 }
 
@@ -302,7 +302,7 @@ TEST_F(FlatPanel, CopyCutsSpinMirrorsPartOneIntoPartTwo)
     panel.CopyCutsSpin(2, 0); // only part 1 mirrors
     EXPECT_EQ(panel.GetNumSegmentsRight(), 5);
     panel.CopyCutsSpin(1, 0);
-    ExpectSeams(panel,
+    ExpectPanelSeams(panel,
                 {{50, 0, 50, 0},
                  {100.0 / 3, 0, 100.0 / 3, 10},
                  {200.0 / 3, 0, 200.0 / 3, 0},
@@ -373,7 +373,7 @@ TEST_F(OnePanelMain, ASecondPanelBringsBackPlainVerticalSeams)
     pattern.GetPanelList().push_back(second);
     panel->SetBoundary(Rectangle());
     panel->UpdatePanelCuts(&pattern, 0, CSailPanel::byCount, 2.0, 1.0, 100.0, 1.0, true);
-    ExpectSeams(*panel, {{50, 0, 50, 0}}, 0.0);
+    ExpectPanelSeams(*panel, {{50, 0, 50, 0}}, 0.0);
     EXPECT_EQ(panel->GetSail(), nullptr);
 }
 
@@ -410,7 +410,7 @@ TEST(CSailPanelCutsOnTheSail, VerticalByWidthFollowsTheMainsFoot)
     ASSERT_TRUE(panel.get_boundary(&s.pattern, s.sail.get()));
     const double foot = panel.GetBoundary().bottom.len;
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byWidth, 100000.0, 1.0, 100.0, 1.0, true);
-    const std::vector<Ends> seams = Seams(panel);
+    const std::vector<PanelEnds> seams = PanelSeams(panel);
     ASSERT_GE(seams.size(), 3u);
     EXPECT_NEAR(std::get<2>(seams.front()), 100000.0 / foot * 100.0, 2.0);
     for (size_t i = 0; i + 1 < seams.size(); ++i) {

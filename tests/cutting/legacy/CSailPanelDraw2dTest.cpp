@@ -33,22 +33,22 @@ using Kind = platform::RecordingCanvas::Kind;
 const Point2i kOrigin(10, 80);
 constexpr double kScale = 0.001;
 
-CSailPanel::BoundaryLine Line(std::vector<Point3i> pts, double len) { return {std::move(pts), len}; }
+CSailPanel::BoundaryLine MakeBoundaryLine(std::vector<Point3i> pts, double len) { return {std::move(pts), len}; }
 
-CSailPanel::Boundary Rectangle(int bottomZ = 0)
+CSailPanel::Boundary DrawnRectangle(int bottomZ = 0)
 {
     CSailPanel::Boundary b;
     const double h = 50000.0 - bottomZ;
-    b.bottom = Line({{0, 0, bottomZ}, {50000, 0, bottomZ}, {100000, 0, bottomZ}}, 100000);
-    b.top = Line({{0, 0, 50000}, {100000, 0, 50000}}, 100000);
-    b.left = Line({{0, 0, bottomZ}, {0, 0, (bottomZ + 50000) / 2}, {0, 0, 50000}}, h);
-    b.right = Line({{100000, 0, bottomZ}, {100000, 0, 50000}}, h);
+    b.bottom = MakeBoundaryLine({{0, 0, bottomZ}, {50000, 0, bottomZ}, {100000, 0, bottomZ}}, 100000);
+    b.top = MakeBoundaryLine({{0, 0, 50000}, {100000, 0, 50000}}, 100000);
+    b.left = MakeBoundaryLine({{0, 0, bottomZ}, {0, 0, (bottomZ + 50000) / 2}, {0, 0, 50000}}, h);
+    b.right = MakeBoundaryLine({{100000, 0, bottomZ}, {100000, 0, 50000}}, h);
     // The mid seam of a bi-radial panel at 50 percent of both cross cuts.
-    b.mid = Line({{50000, 0, bottomZ}, {50000, 0, 50000}}, h);
+    b.mid = MakeBoundaryLine({{50000, 0, bottomZ}, {50000, 0, 50000}}, h);
     return b;
 }
 
-struct Layout {
+struct PanelLayout {
     CSailPanel::panel_style_t style;
     int numSegments;
     int numSegmentsRight;
@@ -56,20 +56,20 @@ struct Layout {
     std::vector<std::array<double, 4>> seams;
 };
 
-void Lay(CSailPanel& panel, const Layout& l, int panelNum = 2)
+void LayPanel(CSailPanel& panel, const PanelLayout& l, int panelNum = 2)
 {
     panel.SetStyle(l.style);
     panel.SetPanelNum(panelNum);
     CSailPanelProbe::Seams(panel, l.seams);
     panel.SetNumSegments(l.numSegments);
     panel.SetNumSegmentsRight(l.numSegmentsRight);
-    panel.SetBoundary(Rectangle());
+    panel.SetBoundary(DrawnRectangle());
 }
 
 template <class T>
-struct Owned {
+struct OwnedList {
     std::list<T*> items;
-    ~Owned()
+    ~OwnedList()
     {
         for (T* t : items)
             delete t;
@@ -98,8 +98,8 @@ TEST(CSailPanelDraw2d, ModelPointsLandOnTheScreenMirroredWhenFlipped)
 {
     CSailPanel panel;
     CSailPanel::Boundary b;
-    b.top = Line({{1000, 0, 500}, {2000, 0, 500}}, 1000);
-    b.bottom = Line({{1000, 0, 0}, {2000, 0, 0}}, 1000);
+    b.top = MakeBoundaryLine({{1000, 0, 500}, {2000, 0, 500}}, 1000);
+    b.bottom = MakeBoundaryLine({{1000, 0, 0}, {2000, 0, 0}}, 1000);
     panel.SetBoundary(b);
     platform::RecordingCanvas canvas;
     CDC dc(&canvas);
@@ -123,11 +123,11 @@ TEST(CSailPanelDraw2d, SeamHandlesShowOnlyTheUnmirroredHalfOfASymmetricSpinnaker
         CBasicSail sail;
         sail.SetSailType(c.type);
         CSailPanel panel;
-        Lay(panel, {CSailPanel::vertical, 4, 0, {{25, 25, 0, 0}, {50, 50, 0, 0}, {75, 75, 0, 0}}});
+        LayPanel(panel, {CSailPanel::vertical, 4, 0, {{25, 25, 0, 0}, {50, 50, 0, 0}, {75, 75, 0, 0}}});
         platform::RecordingCanvas canvas;
         CDC dc(&canvas);
-        Owned<panelSelectPoint> handles;
-        Owned<ui_rect> areas;
+        OwnedList<panelSelectPoint> handles;
+        OwnedList<ui_rect> areas;
         panel.Draw(&dc, nullptr, &sail, kOrigin, kScale, false, 0, &handles.items, &areas.items);
         EXPECT_EQ(canvas.OfKind(Kind::Polyline).size(), 3u) << "every seam's chord";
         ASSERT_EQ(handles.items.size(), c.handles);
@@ -159,11 +159,11 @@ TEST(CSailPanelDraw2d, BiRadialPanelShowsTheHandlesOfThePartItsModeNames)
     };
     for (const Case& c : {Case{0, {}}, Case{1, {0, 0}}, Case{2, {1, 1}}}) {
         CSailPanel panel;
-        Lay(panel, {CSailPanel::biRadial, 2, 2, {{50, 50, 0, 0}, {20, 20, 0, 0}, {40, 40, 0, 0}}});
+        LayPanel(panel, {CSailPanel::biRadial, 2, 2, {{50, 50, 0, 0}, {20, 20, 0, 0}, {40, 40, 0, 0}}});
         platform::RecordingCanvas canvas;
         CDC dc(&canvas);
-        Owned<panelSelectPoint> handles;
-        Owned<ui_rect> areas;
+        OwnedList<panelSelectPoint> handles;
+        OwnedList<ui_rect> areas;
         panel.Draw(&dc, nullptr, nullptr, kOrigin, kScale, false, c.mode, &handles.items, &areas.items);
         // The mid seam's chord and one for each part's seam, on its stretch of the cross cuts.
         const auto chords = canvas.OfKind(Kind::Polyline);
@@ -184,10 +184,10 @@ TEST(CSailPanelDraw2d, BiRadialPanelShowsTheHandlesOfThePartItsModeNames)
 TEST(CSailPanelDraw2d, RadialSeamFromTheUpperEdgeOnlyEndsAtTheLeechFoot)
 {
     CSailPanel panel;
-    Lay(panel, {CSailPanel::radial, 2, 0, {{40, 0, 0, 0}}});
+    LayPanel(panel, {CSailPanel::radial, 2, 0, {{40, 0, 0, 0}}});
     platform::RecordingCanvas canvas;
     CDC dc(&canvas);
-    Owned<panelSelectPoint> handles;
+    OwnedList<panelSelectPoint> handles;
     panel.Draw(&dc, nullptr, nullptr, kOrigin, kScale, false, 0, &handles.items, nullptr);
     ASSERT_EQ(handles.items.size(), 2u);
     EXPECT_EQ(handles.items.front()->edge_kind, panelSelectPoint::topEdge);
@@ -212,7 +212,7 @@ TEST(CSailPanelDraw2d, PanelWithoutSeamsShowsItsNumberAtTheCrossingOfItsDiagonal
     };
     for (const Case& c : cases) {
         CSailPanel panel;
-        Lay(panel, {CSailPanel::vertical, static_cast<int>(c.seams.size()) + 1, 0, c.seams}, c.panelNum);
+        LayPanel(panel, {CSailPanel::vertical, static_cast<int>(c.seams.size()) + 1, 0, c.seams}, c.panelNum);
         platform::RecordingCanvas canvas;
         CDC dc(&canvas);
         panel.Draw(&dc, nullptr, nullptr, kOrigin, kScale, false, 0, nullptr, nullptr);
@@ -230,8 +230,8 @@ TEST(CSailPanelDraw2d, PanelWithoutABoundaryDrawsNothing)
     CSailPanel panel;
     platform::RecordingCanvas canvas;
     CDC dc(&canvas);
-    Owned<panelSelectPoint> handles;
-    Owned<ui_rect> areas;
+    OwnedList<panelSelectPoint> handles;
+    OwnedList<ui_rect> areas;
     panel.Draw(&dc, nullptr, nullptr, kOrigin, kScale, false, 1, &handles.items, &areas.items);
     panel.DrawFilled(&dc, nullptr, nullptr, kOrigin, kScale, false, &areas.items);
     EXPECT_TRUE(canvas.Primitives().empty());
@@ -243,7 +243,7 @@ TEST(CSailPanelDraw2d, SubPanelsCoverThePanelInTheirOrder)
 {
     struct Case {
         const char* name;
-        Layout layout;
+        PanelLayout layout;
         // Screen areas (square pixels) of the sub-panels in their order.
         std::vector<double> areas;
     };
@@ -258,14 +258,14 @@ TEST(CSailPanelDraw2d, SubPanelsCoverThePanelInTheirOrder)
     };
     for (const Case& c : cases) {
         CSailPanel panel;
-        Lay(panel, c.layout);
+        LayPanel(panel, c.layout);
         std::vector<int> materials;
         for (size_t j = 0; j < c.areas.size(); ++j)
             materials.push_back(static_cast<int>((j + 1) % 4));
         CSailPanelProbe::Materials(panel, materials);
         platform::RecordingCanvas canvas;
         CDC dc(&canvas);
-        Owned<ui_rect> areas;
+        OwnedList<ui_rect> areas;
         panel.DrawFilled(&dc, nullptr, nullptr, kOrigin, kScale, false, &areas.items);
         const auto fills = canvas.OfKind(Kind::Polygon);
         ASSERT_EQ(fills.size(), c.areas.size()) << c.name;
@@ -281,14 +281,14 @@ TEST(CSailPanelDraw2d, SubPanelsCoverThePanelInTheirOrder)
 TEST(CSailPanelDraw2d, SubPanelsTakeTheirMaterialsColoursAndAreasCorneredFromTheLowerLeft)
 {
     CSailPanel panel;
-    Lay(panel, {CSailPanel::vertical, 3, 0, {{25, 25, 0, 0}, {75, 75, 0, 0}}});
+    LayPanel(panel, {CSailPanel::vertical, 3, 0, {{25, 25, 0, 0}, {75, 75, 0, 0}}});
     // An entry out of range is taken as material 0.
     CSailPanelProbe::Materials(panel, {3, 1, 7});
     CBasicSail sail;
     platform::RecordingCanvas canvas;
     CDC dc(&canvas);
     CBrush* brush = dc.GetCurrentBrush();
-    Owned<ui_rect> areas;
+    OwnedList<ui_rect> areas;
     panel.DrawFilled(&dc, nullptr, &sail, kOrigin, kScale, false, &areas.items);
     const auto fills = canvas.OfKind(Kind::Polygon);
     ASSERT_EQ(fills.size(), 3u);
@@ -317,7 +317,7 @@ TEST(CSailPanelDraw2d, TheFootPanelIsFilledDownToTheSailsFoot)
         CSailPanel panel;
         panel.SetPanelNum(panelNum);
         // A lower line well above the foot.
-        panel.SetBoundary(Rectangle(20000));
+        panel.SetBoundary(DrawnRectangle(20000));
         platform::RecordingCanvas canvas;
         CDC dc(&canvas);
         panel.DrawFilled(&dc, nullptr, main, kOrigin, kScale, false, nullptr);
@@ -338,8 +338,8 @@ TEST(CSailPanelDraw2d, ScaleOffsetFitsThePanelWithAMargin)
 {
     CSailPanel panel;
     CSailPanel::Boundary b;
-    b.top = Line({{5000, 0, 60000}, {205000, 0, 58000}}, 200000);
-    b.bottom = Line({{5000, 0, 10000}, {205000, 0, 12000}}, 200000);
+    b.top = MakeBoundaryLine({{5000, 0, 60000}, {205000, 0, 58000}}, 200000);
+    b.bottom = MakeBoundaryLine({{5000, 0, 10000}, {205000, 0, 12000}}, 200000);
     panel.SetBoundary(b);
     for (const bool flip : {false, true}) {
         Point2i origin(0, 0);

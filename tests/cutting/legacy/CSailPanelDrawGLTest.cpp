@@ -27,7 +27,7 @@ namespace {
 
 using referencedesigns::SailKind;
 
-const GlTest::Rgb kBlue{0.0f, 0.0f, 1.0f};
+const GlTest::Rgb kPanelBlue{0.0f, 0.0f, 1.0f};
 
 class CSailPanelDrawGL : public GlTest {
 protected:
@@ -52,7 +52,7 @@ protected:
         for (const Segment& s : DrawnLines(draw, kExtent)) {
             for (size_t v = 0; v < 2; ++v) {
                 const GLfloat* p = &s[7 * v];
-                if (Rgb{p[3], p[4], p[5]} == kBlue)
+                if (Rgb{p[3], p[4], p[5]} == kPanelBlue)
                     out.emplace_back((p[0] / half - 1.0) * kExtent, (p[1] / half - 1.0) * kExtent,
                                      -(2.0 * p[2] - 1.0) * kExtent);
             }
@@ -186,7 +186,7 @@ TEST_F(CSailPanelDrawGL, SpinnakerBiRadialPanelDrawsOnlyItsSeamsFromTheSidesTurn
     EXPECT_TRUE(Drawn(seam(-kEighthTurn), vertices));
     EXPECT_FALSE(Drawn(seam(kEighthTurn), vertices));
     const int blue = Count(seam(-kEighthTurn)) + Count(b.mid.points) + Count(b.right.points) + Count(b.left.points);
-    EXPECT_EQ(drawn, (std::map<Rgb, int>{{kBlue, blue}, {red, Count(b.bottom.points) + Count(b.top.points)}}));
+    EXPECT_EQ(drawn, (std::map<Rgb, int>{{kPanelBlue, blue}, {red, Count(b.bottom.points) + Count(b.top.points)}}));
 }
 
 } // namespace

@@ -27,10 +27,10 @@ void Drag(CSailPanel& panel, panelSelectPoint& h, int x, int z, int part = 0)
     panel.UpdateUI(kOrigin, 1.0, &h, Mouse(x, z), false, part);
 }
 
-constexpr int kTop = panelSelectPoint::topEdge;
-constexpr int kBottom = panelSelectPoint::bottomEdge;
-constexpr int kLeft = panelSelectPoint::leftEdge;
-constexpr int kRight = panelSelectPoint::rightEdge;
+constexpr int kTopPick = panelSelectPoint::topEdge;
+constexpr int kBottomPick = panelSelectPoint::bottomEdge;
+constexpr int kLeftPick = panelSelectPoint::leftEdge;
+constexpr int kRightPick = panelSelectPoint::rightEdge;
 
 } // namespace
 
@@ -46,16 +46,16 @@ TEST(CSailPanelEditTest, EndsSlideAlongTheirEdgeAndHopTheCornerAtEitherEnd)
         Ends after;
     };
     const Case cases[] = {
-        {{50, 50, 0, 0}, kTop, 300, 900, kTop, {30, 50, 0, 0}},
+        {{50, 50, 0, 0}, kTopPick, 300, 900, kTopPick, {30, 50, 0, 0}},
         // Past the upper boundary's last point: onto the leech at the mouse's height.
-        {{50, 50, 0, 0}, kTop, 1200, 400, kRight, {0, 50, 0, 40}},
-        {{50, 50, 0, 0}, kTop, 1200, 1200, kRight, {0, 50, 0, 100}},
-        {{50, 50, 0, 0}, kTop, -50, 700, kLeft, {0, 50, 70, 0}},
+        {{50, 50, 0, 0}, kTopPick, 1200, 400, kRightPick, {0, 50, 0, 40}},
+        {{50, 50, 0, 0}, kTopPick, 1200, 1200, kRightPick, {0, 50, 0, 100}},
+        {{50, 50, 0, 0}, kTopPick, -50, 700, kLeftPick, {0, 50, 70, 0}},
         // Below the luff's first point: onto the lower boundary.
-        {{0, 0, 60, 40}, kLeft, 300, -50, kBottom, {0, 30, 0, 40}},
-        {{0, 0, 60, 40}, kLeft, 200, 1100, kTop, {20, 0, 0, 40}},
-        {{0, 50, 0, 40}, kBottom, 1300, 80, kRight, {0, 0, 0, 8}},
-        {{0, 0, 60, 40}, kRight, 900, -1, kBottom, {0, 90, 60, 0}},
+        {{0, 0, 60, 40}, kLeftPick, 300, -50, kBottomPick, {0, 30, 0, 40}},
+        {{0, 0, 60, 40}, kLeftPick, 200, 1100, kTopPick, {20, 0, 0, 40}},
+        {{0, 50, 0, 40}, kBottomPick, 1300, 80, kRightPick, {0, 0, 0, 8}},
+        {{0, 0, 60, 40}, kRightPick, 900, -1, kBottomPick, {0, 90, 60, 0}},
     };
     for (const Case& c : cases) {
         auto panel = EditPanel(CSailPanel::radial, 2, 0, {c.seam});
@@ -65,7 +65,7 @@ TEST(CSailPanelEditTest, EndsSlideAlongTheirEdgeAndHopTheCornerAtEitherEnd)
         EXPECT_EQ(h.edge_kind, c.kindAfter);
         EXPECT_EQ(At(*panel, 0), c.after);
         const Ends& a = c.after;
-        const double onEdge = c.kindAfter == kTop ? a[0] : c.kindAfter == kBottom ? a[1] : c.kindAfter == kLeft ? a[2] : a[3];
+        const double onEdge = c.kindAfter == kTopPick ? a[0] : c.kindAfter == kBottomPick ? a[1] : c.kindAfter == kLeftPick ? a[2] : a[3];
         EXPECT_EQ(h.edge_position, onEdge);
     }
 }
@@ -74,13 +74,13 @@ TEST(CSailPanelEditTest, HandlesWithoutTheirSeamAreIgnored)
 {
     auto panel = EditPanel(CSailPanel::radial, 2, 0, {{50, 50, 0, 0}});
     for (const int k : {-1, 1}) {
-        panelSelectPoint h = Handle(kTop, k);
+        panelSelectPoint h = Handle(kTopPick, k);
         Drag(*panel, h, 300, 900);
-        EXPECT_EQ(h.edge_kind, kTop);
+        EXPECT_EQ(h.edge_kind, kTopPick);
     }
     // A bi-radial panel's handle k is seam k + 1.
     auto split = EditPanel(CSailPanel::biRadial, 1, 1, {{50, 50, 0, 0}});
-    panelSelectPoint h = Handle(kTop, 0);
+    panelSelectPoint h = Handle(kTopPick, 0);
     Drag(*split, h, 300, 900, 1);
     EXPECT_EQ(At(*panel, 0), (Ends{50, 50, 0, 0}));
     EXPECT_EQ(At(*split, 0), (Ends{50, 50, 0, 0}));
@@ -96,7 +96,7 @@ TEST(CSailPanelEditTest, EndsStayBetweenTheNeighbouringSeams)
     };
     for (const Case& c : {Case{700, 40}, Case{100, 20}, Case{350, 35}}) {
         auto panel = EditPanel(CSailPanel::radial, 4, 0, {{20, 20, 0, 0}, {30, 30, 0, 0}, {40, 40, 0, 0}});
-        panelSelectPoint h = Handle(kTop, 1);
+        panelSelectPoint h = Handle(kTopPick, 1);
         Drag(*panel, h, c.x, 900);
         EXPECT_EQ(At(*panel, 1)[0], c.top) << c.x;
     }
@@ -104,13 +104,13 @@ TEST(CSailPanelEditTest, EndsStayBetweenTheNeighbouringSeams)
     for (const Case& c : {Case{600, 30}, Case{900, 80}}) {
         auto panel = EditPanel(CSailPanel::biRadial, 2, 3,
                                {{50, 50, 0, 0}, {50, 50, 0, 0}, {60, 60, 0, 0}, {30, 30, 0, 0}});
-        panelSelectPoint h = Handle(kTop, 1);
+        panelSelectPoint h = Handle(kTopPick, 1);
         Drag(*panel, h, c.x, 900, 2);
         EXPECT_EQ(At(*panel, 2)[0], c.top) << c.x;
     }
     // A neighbour whose end lies on the leech counts as lying at the top's far end.
     auto panel = EditPanel(CSailPanel::radial, 3, 0, {{20, 20, 0, 0}, {0, 20, 0, 70}});
-    panelSelectPoint h = Handle(kTop, 0);
+    panelSelectPoint h = Handle(kTopPick, 0);
     Drag(*panel, h, 950, 900);
     EXPECT_EQ(At(*panel, 0)[0], 95.0);
 }
@@ -125,7 +125,7 @@ TEST(CSailPanelEditTest, SpinnakerEditsMoveTheMirrorSeam)
     spinnaker.SetSailType(CBasicSail::Spinnaker);
     auto panel = EditPanel(CSailPanel::radial, 6, 0, seams);
     panel->SetSail(&spinnaker);
-    panelSelectPoint h = Handle(kTop, 0);
+    panelSelectPoint h = Handle(kTopPick, 0);
     Drag(*panel, h, 300, 900);
     EXPECT_EQ(At(*panel, 0), (Ends{30, 0, 0, 25}));
     // Top and bottom mirrored, a bottom of 0 becoming 100 with them; the sides copied.
@@ -135,14 +135,14 @@ TEST(CSailPanelEditTest, SpinnakerEditsMoveTheMirrorSeam)
     CBasicSail main;
     auto plain = EditPanel(CSailPanel::radial, 6, 0, seams);
     plain->SetSail(&main);
-    h = Handle(kTop, 0);
+    h = Handle(kTopPick, 0);
     Drag(*plain, h, 300, 900);
     EXPECT_EQ(At(*plain, 4), seams[4]);
 
     // A mirror the panel lacks: the standard error, and nothing moved.
     auto short_ = EditPanel(CSailPanel::radial, 8, 0, seams);
     short_->SetSail(&spinnaker);
-    h = Handle(kTop, 0);
+    h = Handle(kTopPick, 0);
     try {
         Drag(*short_, h, 300, 900);
         ADD_FAILURE() << "no error";
@@ -150,7 +150,7 @@ TEST(CSailPanelEditTest, SpinnakerEditsMoveTheMirrorSeam)
         EXPECT_EQ(std::string(e.what()), "invalid vector<T> subscript");
     }
     EXPECT_EQ(At(*short_, 0), seams[0]);
-    EXPECT_EQ(h.edge_kind, kTop);
+    EXPECT_EQ(h.edge_kind, kTopPick);
 }
 
 // A bi-radial spinnaker panel mirrors a part-1 seam into part 2: top and bottom as 100
@@ -162,12 +162,12 @@ TEST(CSailPanelEditTest, BiRadialSpinnakerMirrorsIntoTheOtherPart)
     auto panel = EditPanel(CSailPanel::biRadial, 3, 3,
                            {{50, 50, 0, 0}, {40, 0, 0, 60}, {70, 70, 0, 0}, {5, 5, 5, 5}, {5, 5, 5, 5}});
     panel->SetSail(&spinnaker);
-    panelSelectPoint h = Handle(kTop, 0);
+    panelSelectPoint h = Handle(kTopPick, 0);
     Drag(*panel, h, 100, 900, 1);
     EXPECT_EQ(At(*panel, 1), (Ends{20, 0, 0, 60}));
     EXPECT_EQ(At(*panel, 3), (Ends{80, 0, 60, 0}));
     // From part 2 the mirror is found back in part 1, its mid-seam end on the right.
-    h = Handle(kTop, 3);
+    h = Handle(kTopPick, 3);
     Drag(*panel, h, 700, 900, 2);
     EXPECT_EQ(At(*panel, 4), (Ends{40, 5, 5, 5}));
     EXPECT_EQ(At(*panel, 2), (Ends{60, 95, 0, 5}));
@@ -195,7 +195,7 @@ TEST(CSailPanelEditTest, EndsSnapOntoTheNearestSeamEndOfTheNeighbour)
         for (double t : c.tops)
             below.push_back({t, t, 0, 0});
         auto lower = EditPanel(CSailPanel::radial, static_cast<int>(below.size()) + 1, 0, below);
-        panelSelectPoint h = Handle(kBottom, 0, c.target);
+        panelSelectPoint h = Handle(kBottomPick, 0, c.target);
         panel->UpdateUISnap(lower.get(), kOrigin, 1.0, &h, Mouse(0, 0), false, 0);
         EXPECT_EQ(At(*panel, 0)[1], c.bottom) << c.target;
         EXPECT_EQ(At(*panel, 0)[0], 45.0);
@@ -230,7 +230,7 @@ TEST(CSailPanelEditTest, BiRadialSnapsConvertThroughTheWholeBoundary)
         auto above = c.splitAbove
                          ? EditPanel(CSailPanel::biRadial, 2, 2, {{50, 50, 0, 0}, {0, 40, 0, 0}, {0, 38, 0, 0}})
                          : EditPanel(CSailPanel::radial, 3, 0, {{0, 0.5, 0, 0}, {0, 99.5, 0, 0}});
-        panelSelectPoint h = Handle(kTop, c.part == 1 ? 0 : 1, c.target);
+        panelSelectPoint h = Handle(kTopPick, c.part == 1 ? 0 : 1, c.target);
         panel->UpdateUISnap(above.get(), kOrigin, 1.0, &h, Mouse(0, 0), false, c.part);
         EXPECT_NEAR(At(*panel, c.part)[0], c.expected, 1e-9) << c.mid << " " << c.part;
     }
@@ -242,14 +242,14 @@ TEST(CSailPanelEditTest, EndsOnTheMidSeamSnapToTheOtherPart)
 {
     auto panel = EditPanel(CSailPanel::biRadial, 2, 3,
                            {{50, 50, 0, 0}, {40, 0, 0, 33}, {60, 0, 70, 0}, {80, 0, 20, 0}});
-    panelSelectPoint h = Handle(kRight, 0, 33);
+    panelSelectPoint h = Handle(kRightPick, 0, 33);
     panel->UpdateUISnap(kOrigin, 1.0, &h, Mouse(0, 0), false, 1);
     EXPECT_EQ(At(*panel, 1)[3], 20.0);
-    h = Handle(kLeft, 1, 70);
+    h = Handle(kLeftPick, 1, 70);
     panel->UpdateUISnap(kOrigin, 1.0, &h, Mouse(0, 0), false, 2);
     EXPECT_EQ(At(*panel, 2)[2], 20.0);
     // The wrong part for the edge: nothing.
-    h = Handle(kRight, 0, 60);
+    h = Handle(kRightPick, 0, 60);
     panel->UpdateUISnap(kOrigin, 1.0, &h, Mouse(0, 0), false, 2);
     EXPECT_EQ(At(*panel, 1)[3], 20.0);
 }

@@ -116,7 +116,7 @@ struct Fixture {
     }
 };
 
-std::vector<std::string> Labels(const testsupport::RecordingPanelWriter& writer)
+std::vector<std::string> WrittenLabels(const testsupport::RecordingPanelWriter& writer)
 {
     std::vector<std::string> out;
     for (const auto& c : writer.Of("StartPattern"))
@@ -124,7 +124,7 @@ std::vector<std::string> Labels(const testsupport::RecordingPanelWriter& writer)
     return out;
 }
 
-std::vector<Point2d> Places(const testsupport::RecordingPanelWriter& writer)
+std::vector<Point2d> WrittenPlaces(const testsupport::RecordingPanelWriter& writer)
 {
     std::vector<Point2d> out;
     for (const auto& c : writer.Of("StartPattern"))
@@ -140,14 +140,14 @@ TEST(CSailPanelOutput, LabelsFollowTheNumberingStyleAndRestartInThePartAfterTheF
         testsupport::RecordingPanelWriter writer;
         int counter = 7;
         one.panel.WritePanels(writer, -1, Point2d(0, 0), counter);
-        EXPECT_EQ(Labels(writer), (std::vector<std::string>{"4"}));
+        EXPECT_EQ(WrittenLabels(writer), (std::vector<std::string>{"4"}));
         EXPECT_EQ(counter, 7);
     }
     Fixture three(CSailPanel::vertical, 3, 2, 1, {{1000, 2000}, {1000, 2000}, {1000, 2000}});
     testsupport::RecordingPanelWriter writer;
     int counter = 7;
     three.panel.WritePanels(writer, -1, Point2d(0, 0), counter);
-    EXPECT_EQ(Labels(writer), (std::vector<std::string>{"4\\1", "4\\2", "4a\\1"}));
+    EXPECT_EQ(WrittenLabels(writer), (std::vector<std::string>{"4\\1", "4\\2", "4a\\1"}));
     // Each written panel carries the panel's number and its own index.
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(writer.Of("StartPattern")[static_cast<size_t>(i)].range, Point2d(3, i));
@@ -161,7 +161,7 @@ TEST(CSailPanelOutput, MaterialFilterSkipsPanelsButKeepsTheirLabelsAndNumbersOnl
         testsupport::RecordingPanelWriter writer;
         int counter = 0;
         f.panel.WritePanels(writer, 1, Point2d(0, 0), counter);
-        EXPECT_EQ(Labels(writer), (std::vector<std::string>{"1\\1", "1a\\1"}));
+        EXPECT_EQ(WrittenLabels(writer), (std::vector<std::string>{"1\\1", "1a\\1"}));
         EXPECT_EQ(writer.Of("StartPattern")[0].angle, 1.0) << "the material is handed to the panel";
     }
     const NumberingStyle byCounter(1);
@@ -169,13 +169,13 @@ TEST(CSailPanelOutput, MaterialFilterSkipsPanelsButKeepsTheirLabelsAndNumbersOnl
     testsupport::RecordingPanelWriter writer;
     int counter = 12;
     f.panel.WritePanels(writer, 1, Point2d(0, 0), counter);
-    EXPECT_EQ(Labels(writer), (std::vector<std::string>{"12", "13"}));
+    EXPECT_EQ(WrittenLabels(writer), (std::vector<std::string>{"12", "13"}));
     EXPECT_EQ(counter, 14);
 
     const NumberingStyle none(2);
     testsupport::RecordingPanelWriter unlabelled;
     f.panel.WritePanels(unlabelled, -1, Point2d(0, 0), counter);
-    EXPECT_EQ(Labels(unlabelled), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(WrittenLabels(unlabelled), (std::vector<std::string>{"", "", ""}));
 }
 
 TEST(CSailPanelOutput, PanelsArePlacedByTheLayoutStyleOfTheirPart)
@@ -211,7 +211,7 @@ TEST(CSailPanelOutput, PanelsArePlacedByTheLayoutStyleOfTheirPart)
         testsupport::RecordingPanelWriter writer;
         int counter = 0;
         const Point2d reached = f.panel.WritePanels(writer, -1, Point2d(100, 200), counter);
-        EXPECT_EQ(Places(writer), c.places) << c.name;
+        EXPECT_EQ(WrittenPlaces(writer), c.places) << c.name;
         EXPECT_EQ(reached, c.reached) << c.name;
     }
 }

@@ -20,16 +20,16 @@ namespace {
 
 using testsupport::Near;
 
-constexpr int kPoints = 9;
+constexpr int kEdgePoints = 9;
 
 // A line from a to b bowed to its left by sag in a half sine.
-std::vector<Point2d> Bowed(Point2d a, Point2d b, double sag)
+std::vector<Point2d> BowedEdge(Point2d a, Point2d b, double sag)
 {
     const Point2d chord = b - a;
     const Point2d left = Point2d(-chord.y, chord.x) / chord.norm();
     std::vector<Point2d> line;
-    for (int i = 0; i < kPoints; ++i) {
-        const double t = static_cast<double>(i) / (kPoints - 1);
+    for (int i = 0; i < kEdgePoints; ++i) {
+        const double t = static_cast<double>(i) / (kEdgePoints - 1);
         line.push_back(a + chord * t + left * (sag * std::sin(modelunits::kFullPi * t)));
     }
     return line;
@@ -42,7 +42,7 @@ void SetCut(RadialPanel2d& p, int edge, const std::vector<Point2d>& line)
     p.SetCut(edge, copy, n);
 }
 
-std::vector<Point2d> Cut(Panel2d& p, int edge)
+std::vector<Point2d> EdgeCut(Panel2d& p, int edge)
 {
     int n = 0;
     Point2d* line = p.GetCutPoints(edge, n);
@@ -54,8 +54,8 @@ std::vector<Point2d> Cut(Panel2d& p, int edge)
 struct TwoPanels : ::testing::Test {
     RadialPanel2d a;
     RadialPanel2d b;
-    const std::vector<Point2d> right = Bowed({1000, 0}, {1000, 2000}, 0.0);
-    const std::vector<Point2d> left = Bowed({1000, 0}, {1000, 2000}, -40.0);
+    const std::vector<Point2d> right = BowedEdge({1000, 0}, {1000, 2000}, 0.0);
+    const std::vector<Point2d> left = BowedEdge({1000, 0}, {1000, 2000}, -40.0);
     void SetUp() override
     {
         SetCut(a, 3, right);
@@ -63,7 +63,7 @@ struct TwoPanels : ::testing::Test {
         SetCut(a, 2, {{0, 2000}, {990, 2010}});
     }
     // The x offsets from x = 1000 at the middle of each line.
-    double MidOffset(Panel2d& p, int edge) { return Cut(p, edge)[kPoints / 2].x - 1000.0; }
+    double MidOffset(Panel2d& p, int edge) { return EdgeCut(p, edge)[kEdgePoints / 2].x - 1000.0; }
 };
 
 // Doubling a seam that runs up the panels: b's edge takes +half the bow, a's -half; a's
@@ -71,18 +71,18 @@ struct TwoPanels : ::testing::Test {
 TEST_F(TwoPanels, DoublingAVerticalSeamSharesTheBowAndEndsTheTop)
 {
     CSailPanel::double_edge_vert(&a, &b);
-    ASSERT_EQ(Cut(a, 3).size(), static_cast<size_t>(kPoints));
+    ASSERT_EQ(EdgeCut(a, 3).size(), static_cast<size_t>(kEdgePoints));
     EXPECT_NEAR(MidOffset(b, 1), 20.0, 1e-6);
     EXPECT_NEAR(MidOffset(a, 3), -20.0, 1e-6);
-    EXPECT_EQ(Cut(a, 2).back(), Cut(a, 3).back());
+    EXPECT_EQ(EdgeCut(a, 2).back(), EdgeCut(a, 3).back());
 }
 
 // Flattening leaves the reference its two ends and the other edge its point count.
 TEST_F(TwoPanels, FlatteningLeavesTheReferenceTwoPoints)
 {
     CSailPanel::flatten_edge_vert(&a, &b);
-    EXPECT_EQ(Cut(a, 3), (std::vector<Point2d>{right.front(), right.back()}));
-    ASSERT_EQ(Cut(b, 1).size(), static_cast<size_t>(kPoints));
+    EXPECT_EQ(EdgeCut(a, 3), (std::vector<Point2d>{right.front(), right.back()}));
+    ASSERT_EQ(EdgeCut(b, 1).size(), static_cast<size_t>(kEdgePoints));
     EXPECT_NEAR(MidOffset(b, 1), 40.0, 1e-6);
 }
 
@@ -104,8 +104,8 @@ TEST(CSailPanelSeamEdges, EachOperationTakesItsOwnCutLines)
         {&CSailZoneContents::double_edge_left, true, 3, 1, false},
         {&CSailPanel::double_edge, false, 3, 1, false},
     };
-    const std::vector<Point2d> reference = Bowed({0, 0}, {1000, 0}, 0.0);
-    const std::vector<Point2d> other = Bowed({0, 0}, {1000, 0}, 30.0);
+    const std::vector<Point2d> reference = BowedEdge({0, 0}, {1000, 0}, 0.0);
+    const std::vector<Point2d> other = BowedEdge({0, 0}, {1000, 0}, 30.0);
     for (const Case& c : cases) {
         RadialPanel2d a;
         RadialPanel2d b;
@@ -114,13 +114,13 @@ TEST(CSailPanelSeamEdges, EachOperationTakesItsOwnCutLines)
         SetCut(ref, c.referenceEdge, reference);
         SetCut(oth, c.otherEdge, other);
         c.op(&a, &b);
-        const std::vector<Point2d> newReference = Cut(ref, c.referenceEdge);
-        const std::vector<Point2d> newOther = Cut(oth, c.otherEdge);
-        ASSERT_EQ(newReference.size(), c.flatten ? 2u : static_cast<size_t>(kPoints));
-        ASSERT_EQ(newOther.size(), static_cast<size_t>(kPoints));
-        EXPECT_NEAR(newOther[kPoints / 2].y, c.flatten ? 30.0 : 15.0, 1e-6);
+        const std::vector<Point2d> newReference = EdgeCut(ref, c.referenceEdge);
+        const std::vector<Point2d> newOther = EdgeCut(oth, c.otherEdge);
+        ASSERT_EQ(newReference.size(), c.flatten ? 2u : static_cast<size_t>(kEdgePoints));
+        ASSERT_EQ(newOther.size(), static_cast<size_t>(kEdgePoints));
+        EXPECT_NEAR(newOther[kEdgePoints / 2].y, c.flatten ? 30.0 : 15.0, 1e-6);
         if (!c.flatten) {
-            EXPECT_NEAR(newReference[kPoints / 2].y, -15.0, 1e-6);
+            EXPECT_NEAR(newReference[kEdgePoints / 2].y, -15.0, 1e-6);
         }
     }
 }
@@ -130,8 +130,8 @@ TEST(CSailPanelSeamEdges, EachOperationTakesItsOwnCutLines)
 // reference as it lies, past its own stretch.
 TEST(CSailPanelSeamEdges, OnlyTheFanLeavesABackwardReferenceUnturned)
 {
-    const std::vector<Point2d> backward = Bowed({1000, 0}, {0, 0}, -30.0); // bowed towards +y
-    const std::vector<Point2d> straight = Bowed({0, 100}, {1000, 100}, 0.0);
+    const std::vector<Point2d> backward = BowedEdge({1000, 0}, {0, 0}, -30.0); // bowed towards +y
+    const std::vector<Point2d> straight = BowedEdge({0, 100}, {1000, 100}, 0.0);
     struct Case {
         void (*op)(Panel2d*, Panel2d*);
         int referenceEdge;
@@ -146,10 +146,10 @@ TEST(CSailPanelSeamEdges, OnlyTheFanLeavesABackwardReferenceUnturned)
         SetCut(a, c.referenceEdge, backward);
         SetCut(b, c.otherEdge, straight);
         c.op(&a, &b);
-        EXPECT_EQ(Cut(a, c.referenceEdge), (std::vector<Point2d>{backward.front(), backward.back()}));
-        const std::vector<Point2d> other = Cut(b, c.otherEdge);
-        ASSERT_EQ(other.size(), static_cast<size_t>(kPoints));
-        EXPECT_EQ(std::fabs(other[kPoints / 2].y - 130.0) < 1e-6, c.turned);
+        EXPECT_EQ(EdgeCut(a, c.referenceEdge), (std::vector<Point2d>{backward.front(), backward.back()}));
+        const std::vector<Point2d> other = EdgeCut(b, c.otherEdge);
+        ASSERT_EQ(other.size(), static_cast<size_t>(kEdgePoints));
+        EXPECT_EQ(std::fabs(other[kEdgePoints / 2].y - 130.0) < 1e-6, c.turned);
         EXPECT_EQ(std::fabs(other.back().y - 100.0) < 1e-6, c.turned);
     }
 }
@@ -158,7 +158,7 @@ TEST(CSailPanelSeamEdges, OnlyTheFanLeavesABackwardReferenceUnturned)
 // chord would scale by infinity) leave both panels as they were.
 TEST(CSailPanelSeamEdges, PanelsThatCannotBeReshapedAreLeftAlone)
 {
-    const std::vector<Point2d> line = Bowed({0, 0}, {1000, 0}, 30.0);
+    const std::vector<Point2d> line = BowedEdge({0, 0}, {1000, 0}, 30.0);
     const std::vector<Point2d> loop = {{0, 0}, {500, 50}, {0, 0}};
     {
         FiberPanel2d cross(line, line, line, line);
@@ -166,16 +166,16 @@ TEST(CSailPanelSeamEdges, PanelsThatCannotBeReshapedAreLeftAlone)
         SetCut(b, 1, line);
         CSailPanel::flatten_edge(&cross, &b);
         CSailZoneContents::double_edge(&cross, &b);
-        EXPECT_EQ(Cut(cross, 3), line);
-        EXPECT_EQ(Cut(b, 1), line);
+        EXPECT_EQ(EdgeCut(cross, 3), line);
+        EXPECT_EQ(EdgeCut(b, 1), line);
     }
     {
         RadialPanel2d a;
         RadialPanel2d b;
         SetCut(a, 3, line);
         CSailPanel::double_edge(&a, &b);
-        EXPECT_EQ(Cut(a, 3), line);
-        EXPECT_TRUE(Cut(b, 1).empty());
+        EXPECT_EQ(EdgeCut(a, 3), line);
+        EXPECT_TRUE(EdgeCut(b, 1).empty());
     }
     {
         RadialPanel2d a;
@@ -185,9 +185,9 @@ TEST(CSailPanelSeamEdges, PanelsThatCannotBeReshapedAreLeftAlone)
         SetCut(a, 2, line);
         CSailPanel::flatten_edge(&a, &b);
         CSailPanel::double_edge_vert(&a, &b);
-        EXPECT_EQ(Cut(a, 3), loop);
-        EXPECT_EQ(Cut(b, 1), line);
-        EXPECT_EQ(Cut(a, 2), line);
+        EXPECT_EQ(EdgeCut(a, 3), loop);
+        EXPECT_EQ(EdgeCut(b, 1), line);
+        EXPECT_EQ(EdgeCut(a, 2), line);
     }
 }
 

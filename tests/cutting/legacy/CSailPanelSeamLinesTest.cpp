@@ -29,7 +29,7 @@ using referencedesigns::SailKind;
 using testsupport::Near;
 using zonebands::PatternedSail;
 
-Point3i At(const CSailPanel::BoundaryLine& e, double percent)
+Point3i LineAt(const CSailPanel::BoundaryLine& e, double percent)
 {
     return GeomUtil::PointOnPolyLine(const_cast<Point3i*>(e.points.data()), static_cast<int>(e.points.size()),
                                      percent / 100.0 * e.len);
@@ -75,11 +75,11 @@ TEST_F(SeamLines, SeamEndsLieAtTheirPercentagesHigherFirstOnRadialAndVertical)
         const CSailPanel::Boundary& b = Lay(l);
         Point3i start, end;
         panel->get_cut_startend_points(0, start, end);
-        EXPECT_EQ(start, At(b.top, 30.0));
-        EXPECT_EQ(end, At(b.right, 40.0));
+        EXPECT_EQ(start, LineAt(b.top, 30.0));
+        EXPECT_EQ(end, LineAt(b.right, 40.0));
         panel->get_cut_startend_points(1, start, end);
-        const Point3i bottom = At(b.bottom, 50.0);
-        const Point3i leech = At(b.right, 60.0);
+        const Point3i bottom = LineAt(b.bottom, 50.0);
+        const Point3i leech = LineAt(b.right, 60.0);
         ASSERT_LT(bottom.z, leech.z);
         const bool exchanged = style != CSailPanel::fanCut;
         EXPECT_EQ(start, exchanged ? leech : bottom);
@@ -195,15 +195,15 @@ TEST_F(SeamLines, BiRadialSeamsMeasureWithinTheirPart)
     panel->get_radial_midline(panel->RadialCuts_at(0), sail);
     Point3i start, end;
     panel->get_biradial_cut_startend_points(1, start, end);
-    EXPECT_EQ(start, At(b.top, 60.0));
-    EXPECT_EQ(end, At(b.bottom, 65.0));
+    EXPECT_EQ(start, LineAt(b.top, 60.0));
+    EXPECT_EQ(end, LineAt(b.bottom, 65.0));
 
     int* counts = nullptr;
     Point3i** raw = panel->GetBiRadialCutPoints3dForMesh(&s.pattern, sail, &counts, 0.0);
     const auto lines = TakeLines(raw, counts, 2);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(Near(lines[0].front(), At(b.bottom, 50.0), 2));
-    EXPECT_TRUE(Near(lines[0].back(), At(b.top, 50.0), 2));
+    EXPECT_TRUE(Near(lines[0].front(), LineAt(b.bottom, 50.0), 2));
+    EXPECT_TRUE(Near(lines[0].back(), LineAt(b.top, 50.0), 2));
     EXPECT_TRUE(Near(lines[1].front(), end, 2));
     EXPECT_TRUE(Near(lines[1].back(), start, 2));
 }

@@ -24,11 +24,11 @@ namespace {
 using referencedesigns::SailKind;
 using EdgeType = EdgeEnum::EdgeType;
 
-struct CoveredMain {
+struct CoveredPanelMain {
     zonebands::PatternedSail s{SailKind::Main};
     CUVCover* cover = new CUVCover;
 
-    explicit CoveredMain(EdgeType src = EdgeEnum::Luff, double srcPos = 20.0, EdgeType dest = EdgeEnum::Leech,
+    explicit CoveredPanelMain(EdgeType src = EdgeEnum::Luff, double srcPos = 20.0, EdgeType dest = EdgeEnum::Leech,
                          double destPos = 30.0)
     {
         cover->SetSailData(s.sail.get());
@@ -77,7 +77,7 @@ void ExpectCutOut(UVPanel2d& p, const char* which)
 
 TEST(CUVCoverPanelsTest, ACoverWithoutCutsFromLuffToLeechIsOnePanelRoundTheFoot)
 {
-    CoveredMain m;
+    CoveredPanelMain m;
     ASSERT_EQ(m.cover->GetNumEdges(), 3);
     m.cover->BuildPanels();
     ASSERT_EQ(m.cover->GetPanels().size(), 1u);
@@ -90,7 +90,7 @@ TEST(CUVCoverPanelsTest, ACoverWithoutCutsFromLuffToLeechIsOnePanelRoundTheFoot)
 
 TEST(CUVCoverPanelsTest, CutsAreSortedAlongTheStripAndEachPanelKnowsItsEdges)
 {
-    CoveredMain m;
+    CoveredPanelMain m;
     m.CutFoot(70.0, 65.0);
     m.CutFoot(30.0, 35.0);
     m.cover->GetAlignments() = {2};
@@ -121,7 +121,7 @@ TEST(CUVCoverPanelsTest, CutsAreSortedAlongTheStripAndEachPanelKnowsItsEdges)
 
 TEST(CUVCoverPanelsTest, TwoCutsFromOneSailPointMakeARadialPanelToTheOutline)
 {
-    CoveredMain m;
+    CoveredPanelMain m;
     m.CutFoot(50.0, 40.0);
     m.CutFoot(50.0, 60.0);
     std::unique_ptr<UVPanel2d> p(m.cover->BuildPanel(1));
@@ -138,7 +138,7 @@ TEST(CUVCoverPanelsTest, TwoCutsFromOneSailPointMakeARadialPanelToTheOutline)
 
 TEST(CUVCoverPanelsTest, SortKeysKeepEqualCutsInOrderAndPutCutsOffTheReferenceEdgesFirst)
 {
-    CoveredMain m;
+    CoveredPanelMain m;
     // The foot is the strip's longest run and its only reference edge.
     ASSERT_EQ(m.cover->GetLongestEdge(), EdgeEnum::Foot);
     m.CutFoot(60.0, 55.0);
@@ -159,7 +159,7 @@ TEST(CUVCoverPanelsTest, SortKeysKeepEqualCutsInOrderAndPutCutsOffTheReferenceEd
 // is for a strip that leaves its edge and comes back to it.
 TEST(CUVCoverPanelsTest, AStripAlongTheLeechOnlyTouchesTheLeech)
 {
-    CoveredMain m(EdgeEnum::Leech, 10.0, EdgeEnum::Leech, 60.0);
+    CoveredPanelMain m(EdgeEnum::Leech, 10.0, EdgeEnum::Leech, 60.0);
     ASSERT_EQ(m.cover->GetNumEdges(), 1);
     m.cover->BuildPanels();
     ASSERT_EQ(m.cover->GetPanels().size(), 1u);
@@ -172,7 +172,7 @@ namespace {
 
 // The reference main in six cross-cut panels, developed, and labelled as the cutting
 // file labels them.
-struct PanelledMain : CoveredMain {
+struct PanelledMain : CoveredPanelMain {
     std::vector<Panel2d*> panels;
 
     PanelledMain()

@@ -23,10 +23,10 @@ using testsupport::Near;
 using testsupport::SettingScope;
 
 // The panel's working state, open to the test.
-struct OpenPanel : CrossPanel2d {
+struct DataPanel : CrossPanel2d {
     using CrossPanel2d::CrossPanel2d;
     using CrossPanel2d::build_triangulation;
-    explicit OpenPanel(CrossPanel2d* other) : CrossPanel2d(other) {}
+    explicit DataPanel(CrossPanel2d* other) : CrossPanel2d(other) {}
     bool SeamOnTop() const { return seamOnTop; }
     bool FlipOutput() const { return flipOutput; }
     bool SharesTriangles() const { return tris2d == tris3d; }
@@ -37,7 +37,7 @@ struct OpenPanel : CrossPanel2d {
     }
 };
 
-std::vector<Point3i> Row(int n, int z, int step = 1000)
+std::vector<Point3i> StripRow(int n, int z, int step = 1000)
 {
     std::vector<Point3i> row;
     for (int i = 0; i < n; ++i)
@@ -47,8 +47,8 @@ std::vector<Point3i> Row(int n, int z, int step = 1000)
 
 TEST(CrossPanel2dData, PanelFromEqualEdgesHasTheFullStripAndItsEdges)
 {
-    std::vector<Point3i> top = Row(5, 5000);
-    std::vector<Point3i> bottom = Row(5, 0);
+    std::vector<Point3i> top = StripRow(5, 5000);
+    std::vector<Point3i> bottom = StripRow(5, 0);
     std::unique_ptr<CrossPanel2d> panel(CrossPanel2d::MakePanelFromEdges(top.data(), 5, bottom.data(), 5));
     ASSERT_NE(panel, nullptr);
     int n = 0;
@@ -76,8 +76,8 @@ TEST(CrossPanel2dData, PanelFromEqualEdgesHasTheFullStripAndItsEdges)
 
 TEST(CrossPanel2dData, OutlineOnTheSailJoinsAllFourEdgesInTurn)
 {
-    std::vector<Point3i> top = Row(3, 5000);
-    std::vector<Point3i> bottom = Row(3, 0);
+    std::vector<Point3i> top = StripRow(3, 5000);
+    std::vector<Point3i> bottom = StripRow(3, 0);
     std::unique_ptr<CrossPanel2d> panel(CrossPanel2d::MakePanelFromEdges(top.data(), 3, bottom.data(), 3));
     std::vector<Point3i> left = {Point3i(0, 0, 0), Point3i(-100, 0, 2500), Point3i(0, 0, 5000)};
     std::vector<Point3i> right = {Point3i(2000, 0, 0), Point3i(2000, 0, 5000)};
@@ -96,7 +96,7 @@ TEST(CrossPanel2dData, CopyFromAPointerIsDeepAndReadsTheSeamSettingsAgain)
 {
     SettingScope<bool> seamBottom(&GlobalSettings::GetSeamBottom, &GlobalSettings::SetSeamBottom, true);
     SettingScope<bool> flipped(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, false);
-    std::unique_ptr<OpenPanel> source = MakeStrip<OpenPanel>(Row(4, 0), Row(4, 5000));
+    std::unique_ptr<DataPanel> source = MakeStrip<DataPanel>(StripRow(4, 0), StripRow(4, 5000));
     std::vector<Point3i> side = {Point3i(0, 0, 0), Point3i(0, 0, 5000)};
     source->SetLeftPoints(side.data(), 2);
     source->SetPanelNumber(7);
@@ -107,7 +107,7 @@ TEST(CrossPanel2dData, CopyFromAPointerIsDeepAndReadsTheSeamSettingsAgain)
 
     GetGlobalSettings()->SetSeamBottom(false);
     GetGlobalSettings()->SetFlipped(true);
-    auto copy = std::make_unique<OpenPanel>(source.get());
+    auto copy = std::make_unique<DataPanel>(source.get());
     EXPECT_TRUE(copy->SeamOnTop());
     EXPECT_TRUE(copy->FlipOutput());
     EXPECT_EQ(copy->GetPanelNumber(), 0); // the cross panel's own number stays behind
@@ -126,7 +126,7 @@ TEST(CrossPanel2dData, CopyFromAPointerIsDeepAndReadsTheSeamSettingsAgain)
     EXPECT_EQ(m, 2);
     EXPECT_EQ(copy->GetPoints3d(m)[4], Point3i(0, 0, 5000));
     // A copy of a copy, whose triangle arrays are apart, frees both once.
-    auto again = std::make_unique<OpenPanel>(copy.get());
+    auto again = std::make_unique<DataPanel>(copy.get());
     copy.reset();
     EXPECT_EQ(again->GetNumTris(), 6);
     std::unique_ptr<Point3i[]> bottom(again->Get3dBottomPoints(m));
@@ -135,8 +135,8 @@ TEST(CrossPanel2dData, CopyFromAPointerIsDeepAndReadsTheSeamSettingsAgain)
 
 TEST(CrossPanel2dData, ReplacedArraysAreTheNewOnesAndAWrongCountIsIgnored)
 {
-    std::unique_ptr<OpenPanel> panel = MakeStrip<OpenPanel>(Row(3, 0), Row(3, 5000));
-    std::vector<Point3i> moved = Row(6, 100);
+    std::unique_ptr<DataPanel> panel = MakeStrip<DataPanel>(StripRow(3, 0), StripRow(3, 5000));
+    std::vector<Point3i> moved = StripRow(6, 100);
     panel->Replace3DPoints(moved.data(), 6);
     int n = 0;
     EXPECT_EQ(panel->GetPoints3d(n)[5], Point3i(5000, 0, 100));
@@ -146,7 +146,7 @@ TEST(CrossPanel2dData, ReplacedArraysAreTheNewOnesAndAWrongCountIsIgnored)
     // A second strip given to the same panel takes the place of the first.
     int nv = 0;
     int nt = 0;
-    Point3i* points = newarray::Copy(Row(4, 0), nv);
+    Point3i* points = newarray::Copy(StripRow(4, 0), nv);
     Point3i* tris = newarray::Copy(std::vector<Point3i>{Point3i(0, 1, 2), Point3i(1, 3, 2)}, nt);
     panel->SetData(points, nv, tris, nt);
     EXPECT_EQ(panel->GetPoints3d(n), points);
@@ -166,9 +166,9 @@ TEST(CrossPanel2dData, StripBetweenEdgesOfAnyCountsRefersOnlyToItsVertices)
     // Equal counts give full bands; a top one longer closes with one triangle; counts
     // further apart give only the triangles that exist.
     for (const Case c : {Case{4, 4, 6}, Case{4, 5, 7}, Case{5, 4, 7}, Case{2, 5, 3}, Case{5, 2, 3}}) {
-        OpenPanel panel(nullptr, 0, nullptr, 0);
-        std::vector<Point3i> bottom = Row(c.nb, 0);
-        std::vector<Point3i> top = Row(c.nt, 5000);
+        DataPanel panel(nullptr, 0, nullptr, 0);
+        std::vector<Point3i> bottom = StripRow(c.nb, 0);
+        std::vector<Point3i> top = StripRow(c.nt, 5000);
         panel.build_triangulation(bottom.data(), c.nb, top.data(), c.nt);
         int n = 0;
         int nt = 0;
@@ -185,7 +185,7 @@ TEST(CrossPanel2dData, StripBetweenEdgesOfAnyCountsRefersOnlyToItsVertices)
 
 TEST(CrossPanel2dData, CornersCentroidAndSizesReadTheCutLines)
 {
-    std::unique_ptr<CrossPanel2d> panel = MakeStrip<CrossPanel2d>(Row(3, 0), Row(3, 5000));
+    std::unique_ptr<CrossPanel2d> panel = MakeStrip<CrossPanel2d>(StripRow(3, 0), StripRow(3, 5000));
     EXPECT_EQ(panel->GetCornerTopLeft(), Point2d(0.0, 0.0)); // no left cut line
     EXPECT_EQ(panel->GetCentroid(), Point2d(0.0, 0.0));
     EXPECT_EQ(panel->GetArea(), 0.0); // not developed: every vertex at the origin
@@ -230,10 +230,10 @@ TEST_F(PanelSurface, NegativeExcessShortensTheBandAndLaysAGeodesicSide)
     panel->ApplyNegativeExcess(&sail, -5000, 0);
     std::unique_ptr<Point3i[]> bottom(panel->Get3dBottomPoints(n));
     ASSERT_GE(n, 2);
-    EXPECT_NEAR(bottom[0].x, kLeft + 5000, 1.0); // 50 mm off the start
-    EXPECT_NEAR(bottom[n - 1].x, kLeft + 3 * kStep, 1.0);
+    EXPECT_NEAR(bottom[0].x, kStripLeft + 5000, 1.0); // 50 mm off the start
+    EXPECT_NEAR(bottom[n - 1].x, kStripLeft + 3 * kStep, 1.0);
     std::unique_ptr<Point3i[]> top(panel->Get3dTopPoints(n));
-    EXPECT_NEAR(top[0].x, kLeft + 5000, 1.0);
+    EXPECT_NEAR(top[0].x, kStripLeft + 5000, 1.0);
     std::unique_ptr<Point3i[]> left(panel->GetLeft3d(n));
     ASSERT_GE(n, 2);
     EXPECT_TRUE(Near(Point3d(left[0]), Point3d(bottom[0]), 2.0));

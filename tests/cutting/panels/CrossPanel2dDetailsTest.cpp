@@ -25,7 +25,7 @@ using testsupport::Near;
 using testsupport::SettingScope;
 using testsupport::Str;
 
-std::vector<Point2d> Line(const CrossPanel2d& panel, int i)
+std::vector<Point2d> DetailLine(const CrossPanel2d& panel, int i)
 {
     int n = 0;
     std::unique_ptr<Point2d[]> line(panel.GetExtraLine(i, n));
@@ -48,7 +48,7 @@ TEST(CrossPanel2dDetails, SailPolylinesKeepThePointsThatMap)
     Point3i points[] = {Point3i(55000, 0, 25000), Point3i(10000, 0, 25000), Point3i(75000, 0, 35000)};
     panel->AddDetailLine(points, 3);
     ASSERT_EQ(panel->GetNumExtraLines(), 1);
-    EXPECT_TRUE(SameLine(Line(*panel, 0), {Point2d(5000.0, 5000.0), Point2d(25000.0, 15000.0)}, 0.5));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 0), {Point2d(5000.0, 5000.0), Point2d(25000.0, 15000.0)}, 0.5));
     // Nothing maps: nothing kept.
     Point3i off[] = {Point3i(10000, 0, 25000)};
     panel->AddDetailLine(off, 1);
@@ -83,7 +83,7 @@ TEST(CrossPanel2dDetails, PolylineAddersTakeTheArrayOverWhateverItsCount)
     panel->AddEdgeDetailLine(new Point2d[1]{Point2d(1.0, 2.0)}, 0);
     EXPECT_EQ(panel->GetNumExtraLines(), 0);
     panel->AddDetailLine(new Point2d[2]{Point2d(1.0, 2.0), Point2d(3.0, 4.0)}, 2);
-    EXPECT_TRUE(SameLine(Line(*panel, 0), {Point2d(1.0, 2.0), Point2d(3.0, 4.0)}));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 0), {Point2d(1.0, 2.0), Point2d(3.0, 4.0)}));
 }
 
 TEST(CrossPanel2dDetails, TheSpinnakerLayoutTurnsAndShiftsBeforeTheFlipAndKeepsAMirrorImage)
@@ -101,9 +101,9 @@ TEST(CrossPanel2dDetails, TheSpinnakerLayoutTurnsAndShiftsBeforeTheFlipAndKeepsA
     };
     panel->AddDetailLine(a, b);
     ASSERT_EQ(panel->GetNumExtraLines(), 2);
-    EXPECT_TRUE(SameLine(Line(*panel, 0), {place(a), place(b)}));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 0), {place(a), place(b)}));
     const auto mirror = [](Point2d p) { return Point2d(-p.x, p.y); };
-    EXPECT_TRUE(SameLine(Line(*panel, 1), {mirror(place(a)), mirror(place(b))}));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 1), {mirror(place(a)), mirror(place(b))}));
     panel->AddDetailText(a, "HEAD");
     ASSERT_EQ(panel->GetNumExtraTexts(), 2);
     EXPECT_TRUE(Near(panel->GetExtraText(0).position, place(a), 1e-6));
@@ -112,7 +112,7 @@ TEST(CrossPanel2dDetails, TheSpinnakerLayoutTurnsAndShiftsBeforeTheFlipAndKeepsA
     // Polylines are placed too, without a mirror image.
     panel->AddDetailLine(new Point2d[2]{a, b}, 2);
     ASSERT_EQ(panel->GetNumExtraLines(), 3);
-    EXPECT_TRUE(SameLine(Line(*panel, 2), {place(a), place(b)}));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 2), {place(a), place(b)}));
     // A picture takes the same turn, shift and flip, and the panel keeps it.
     auto* image = new PanelRasterImage(2, 2, Point2d(1.0, 1.0), "logo.png");
     image->SetValidPoint(0, 0, a);
@@ -128,8 +128,8 @@ TEST(CrossPanel2dDetails, CrossesAndLMarks)
     std::unique_ptr<OpenPanel> panel = Flat();
     panel->AddDetailCross(Point3i(60000, 0, 30000), 400.0);
     ASSERT_EQ(panel->GetNumExtraLines(), 2);
-    EXPECT_TRUE(SameLine(Line(*panel, 0), {Point2d(10000.0, 10200.0), Point2d(10000.0, 9800.0)}, 0.5));
-    EXPECT_TRUE(SameLine(Line(*panel, 1), {Point2d(9800.0, 10000.0), Point2d(10200.0, 10000.0)}, 0.5));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 0), {Point2d(10000.0, 10200.0), Point2d(10000.0, 9800.0)}, 0.5));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 1), {Point2d(9800.0, 10000.0), Point2d(10200.0, 10000.0)}, 0.5));
     // Just off the strip beside the luff: on the luff, moved in by the cross's size;
     // only a panel on the luff takes it.
     panel->AddDetailCross(Point3i(49500, 0, 25000), 400.0);
@@ -139,11 +139,11 @@ TEST(CrossPanel2dDetails, CrossesAndLMarks)
     ASSERT_EQ(panel->GetNumExtraLines(), 4);
     // The mark lies the sail distance from the luff point above (5025) down the luff.
     const double y = 10000.0 - std::hypot(500.0, 5000.0);
-    EXPECT_TRUE(SameLine(Line(*panel, 2), {Point2d(400.0, y + 200.0), Point2d(400.0, y - 200.0)}, 0.5));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 2), {Point2d(400.0, y + 200.0), Point2d(400.0, y - 200.0)}, 0.5));
     panel->AddDetailL(Point3i(60000, 0, 30000), 300.0, 500.0);
     ASSERT_EQ(panel->GetNumExtraLines(), 6);
-    EXPECT_TRUE(SameLine(Line(*panel, 4), {Point2d(10000.0, 10000.0), Point2d(10000.0, 10500.0)}, 0.5));
-    EXPECT_TRUE(SameLine(Line(*panel, 5), {Point2d(10000.0, 10000.0), Point2d(10300.0, 10000.0)}, 0.5));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 4), {Point2d(10000.0, 10000.0), Point2d(10000.0, 10500.0)}, 0.5));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 5), {Point2d(10000.0, 10000.0), Point2d(10300.0, 10000.0)}, 0.5));
 }
 
 TEST(CrossPanel2dDetails, EdgeMarksPointIntoThePanel)
@@ -161,21 +161,21 @@ TEST(CrossPanel2dDetails, EdgeMarksPointIntoThePanel)
     panel->SetHead(true);
 
     panel->AddDetailLeech(Point3i(80000, 0, 30000), 1000.0, "R1");
-    EXPECT_TRUE(SameLine(Line(*panel, 0), {Point2d(30000.0, 10000.0), Point2d(29000.0, 10000.0)}));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 0), {Point2d(30000.0, 10000.0), Point2d(29000.0, 10000.0)}));
     EXPECT_TRUE(Near(panel->GetExtraText(0).position, Point2d(28900.0, 10000.0), 1e-9));
     panel->AddDetailLuff(Point3i(50000, 0, 30000), 1000.0, nullptr);
-    EXPECT_TRUE(SameLine(Line(*panel, 1), {Point2d(0.0, 10000.0), Point2d(1000.0, 10000.0)}));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 1), {Point2d(0.0, 10000.0), Point2d(1000.0, 10000.0)}));
     EXPECT_EQ(panel->GetNumExtraTexts(), 1);
 
     panel->AddDetailFoot(Point3i(65000, 0, 20000), 1000.0, "F");
-    EXPECT_TRUE(SameLine(Line(*panel, 2), {Point2d(15000.0, 0.0), Point2d(15000.0, 1000.0)}));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 2), {Point2d(15000.0, 0.0), Point2d(15000.0, 1000.0)}));
     EXPECT_TRUE(Near(panel->GetExtraText(1).position, Point2d(15000.0, 1000.0), 1e-9));
     // At an inner vertex both segments that meet there are marked.
     panel->AddDetailFoot(Point3i(70000, 0, 20000), 1000.0, nullptr);
     EXPECT_EQ(panel->GetNumExtraLines(), 5);
     // The head mark points down into the panel and carries no text.
     panel->AddDetailHead(Point3i(65000, 0, 40000), 1000.0, "H");
-    EXPECT_TRUE(SameLine(Line(*panel, 5), {Point2d(15000.0, 20000.0), Point2d(15000.0, 19000.0)}));
+    EXPECT_TRUE(SameLine(DetailLine(*panel, 5), {Point2d(15000.0, 20000.0), Point2d(15000.0, 19000.0)}));
     EXPECT_EQ(panel->GetNumExtraTexts(), 2);
     // Beyond the ends of the foot: nothing.
     panel->AddDetailFoot(Point3i(90000, 0, 20000), 1000.0, nullptr);

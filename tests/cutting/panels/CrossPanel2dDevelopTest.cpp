@@ -19,17 +19,17 @@ namespace {
 using namespace stripfixture;
 using testsupport::Near;
 
-std::vector<Point2d> Line(const Point2d* points, int n)
+std::vector<Point2d> AsLine(const Point2d* points, int n)
 {
     return points == nullptr ? std::vector<Point2d>() : std::vector<Point2d>(points, points + n);
 }
 
 // A new edge array of the panel, taken over.
-std::vector<Point2d> Take(Point2d* (CrossPanel2d::*get)(int&), CrossPanel2d& panel)
+std::vector<Point2d> TakeLine(Point2d* (CrossPanel2d::*get)(int&), CrossPanel2d& panel)
 {
     int n = 0;
     std::unique_ptr<Point2d[]> owned((panel.*get)(n));
-    return Line(owned.get(), n);
+    return AsLine(owned.get(), n);
 }
 
 bool Finite(const Point2d& p)
@@ -46,8 +46,8 @@ TEST_F(PanelSurface, LeftEdgeKeepsItsSegmentLengthsWhileTheRightEdgeDropsTheirDe
     int n = 0;
     std::unique_ptr<Point3i[]> left(panel->GetLeft3d(n));
     std::unique_ptr<Point3i[]> right(panel->GetRight3d(n));
-    const std::vector<Point2d> left2d = Take(&CrossPanel2d::GetLeft2d, *panel);
-    const std::vector<Point2d> right2d = Take(&CrossPanel2d::GetRight2d, *panel);
+    const std::vector<Point2d> left2d = TakeLine(&CrossPanel2d::GetLeft2d, *panel);
+    const std::vector<Point2d> right2d = TakeLine(&CrossPanel2d::GetRight2d, *panel);
     ASSERT_EQ(left2d.size(), 5u);
     ASSERT_EQ(right2d.size(), 5u);
     // The first segment steps out of the surface by the bow: the left edge keeps its
@@ -72,7 +72,7 @@ TEST_F(PanelSurface, RightChordWithoutHeightOrDepthDevelopsWithoutNaN)
     std::vector<Point3i> right = {Point3i(10000, 0, 0), Point3i(11000, 0, 0), Point3i(12000, 0, 0)};
     panel->SetRightPoints(right.data(), 3);
     panel->DevelopPanel(true, *surface, false, false);
-    const std::vector<Point2d> right2d = Take(&CrossPanel2d::GetRight2d, *panel);
+    const std::vector<Point2d> right2d = TakeLine(&CrossPanel2d::GetRight2d, *panel);
     ASSERT_EQ(right2d.size(), 3u);
     for (const Point2d& p : right2d)
         EXPECT_TRUE(Finite(p)) << testsupport::Str(p);
@@ -85,7 +85,7 @@ TEST_F(PanelSurface, GaffEdgeOfAStripWithoutASecondBandIsLaidAsAPlainEdge)
     for (const bool gaff : {false, true}) {
         std::unique_ptr<ImagePanel2d> panel = Strip(2, false, gaff);
         ASSERT_EQ(panel->GetNumTris(), 2);
-        const std::vector<Point2d> left = Take(&CrossPanel2d::GetLeft2d, *panel);
+        const std::vector<Point2d> left = TakeLine(&CrossPanel2d::GetLeft2d, *panel);
         ASSERT_EQ(left.size(), 5u);
         if (!gaff)
             plain = left;
@@ -99,9 +99,9 @@ TEST_F(PanelSurface, SpinnakerHalfKeepsItsFlagAndLeavesTheRightEdgeAlone)
     Build(0.0);
     std::unique_ptr<ImagePanel2d> panel = Strip(4);
     int n = 0;
-    const std::vector<Point2d> right = Take(&CrossPanel2d::GetRight2d, *panel);
+    const std::vector<Point2d> right = TakeLine(&CrossPanel2d::GetRight2d, *panel);
     panel->DevelopPanelSpin(*surface);
-    EXPECT_EQ(Take(&CrossPanel2d::GetRight2d, *panel), right);
+    EXPECT_EQ(TakeLine(&CrossPanel2d::GetRight2d, *panel), right);
     // The flag stays set: the output is the whole symmetric panel (2m - 1 points).
     panel->BuildOutputSimple(nullptr, CPanelSeamData());
     panel->GetCutPoints(0, n);
@@ -120,14 +120,14 @@ TEST_F(PanelSurface, OddStripsDevelopedTopEndsWithTheTopsLastVertex)
     std::vector<Point3i> bottom;
     std::vector<Point3i> top;
     for (int i = 0; i < 3; ++i)
-        bottom.push_back(OnSurface(kLeft + i * kStep, kBottom));
+        bottom.push_back(OnSurface(kStripLeft + i * kStep, kStripBottom));
     for (int i = 0; i < 4; ++i)
-        top.push_back(OnSurface(kLeft + i * kStep, kTop));
+        top.push_back(OnSurface(kStripLeft + i * kStep, kStripTop));
     std::unique_ptr<CrossPanel2d> panel = MakeStrip<CrossPanel2d>(bottom, top);
     panel->DevelopPanel(true, *surface, false, false);
     int n = 0;
     const Point2d* q = panel->GetPoints2d(n);
-    const std::vector<Point2d> top2d = Take(&CrossPanel2d::Get2dTopPoints, *panel);
+    const std::vector<Point2d> top2d = TakeLine(&CrossPanel2d::Get2dTopPoints, *panel);
     ASSERT_EQ(top2d.size(), 3u);
     EXPECT_EQ(top2d[1], q[4]);
     EXPECT_EQ(top2d[2], q[6]); // the last, past the second-last q[5]

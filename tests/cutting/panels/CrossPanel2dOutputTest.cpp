@@ -31,7 +31,7 @@ using testsupport::Near;
 using testsupport::SettingScope;
 
 // The panel's working lines, open to the test as the seams would leave them.
-struct OpenPanel : CrossPanel2d {
+struct OutputPanel : CrossPanel2d {
     using CrossPanel2d::CrossPanel2d;
     void SetSeamsBuilt() { seamsBuilt = true; }
     void SetLine(Point2d** lines, int* counts, int i, const std::vector<Point2d>& line)
@@ -46,12 +46,12 @@ struct OpenPanel : CrossPanel2d {
     double Angle() const { return alignmentAngle; }
 };
 
-std::vector<Point2d> Cut(CrossPanel2d& panel, int edge)
+std::vector<Point2d> OutputCut(CrossPanel2d& panel, int edge)
 {
     return Own(panel, &CrossPanel2d::GetCutPoints, edge);
 }
 
-bool Finite(const std::vector<Point2d>& line)
+bool FiniteLine(const std::vector<Point2d>& line)
 {
     for (const Point2d& p : line) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
@@ -66,10 +66,10 @@ TEST_F(PanelSurface, SpinnakerHalfGivesTheWholeSymmetricPanel)
     std::unique_ptr<ImagePanel2d> half = Strip(4);
     half->DevelopPanelSpin(*surface);
     half->BuildOutputSimple(nullptr, CPanelSeamData());
-    const std::vector<Point2d> bottom = Cut(*half, 0);
-    const std::vector<Point2d> top = Cut(*half, 2);
-    const std::vector<Point2d> left = Cut(*half, 1);
-    const std::vector<Point2d> right = Cut(*half, 3);
+    const std::vector<Point2d> bottom = OutputCut(*half, 0);
+    const std::vector<Point2d> top = OutputCut(*half, 2);
+    const std::vector<Point2d> left = OutputCut(*half, 1);
+    const std::vector<Point2d> right = OutputCut(*half, 3);
     ASSERT_EQ(bottom.size(), 7u);
     ASSERT_EQ(top.size(), 7u);
     // The centre line stands up from the origin; both lines are mirrored about it.
@@ -91,9 +91,9 @@ TEST_F(PanelSurface, SymmetricOutputKeepsPointsThePlainOneDrops)
     // The second and third columns of the strip lie 5 units (0.05 mm) apart.
     std::vector<Point3i> bottom;
     std::vector<Point3i> top;
-    for (const int x : {kLeft, kLeft + kStep, kLeft + kStep + 5, kLeft + 2 * kStep}) {
-        bottom.push_back(OnSurface(x, kBottom));
-        top.push_back(OnSurface(x, kTop));
+    for (const int x : {kStripLeft, kStripLeft + kStep, kStripLeft + kStep + 5, kStripLeft + 2 * kStep}) {
+        bottom.push_back(OnSurface(x, kStripBottom));
+        top.push_back(OnSurface(x, kStripTop));
     }
     for (const bool spin : {false, true}) {
         std::unique_ptr<CrossPanel2d> panel = MakeStrip<CrossPanel2d>(bottom, top);
@@ -102,7 +102,7 @@ TEST_F(PanelSurface, SymmetricOutputKeepsPointsThePlainOneDrops)
         else
             panel->DevelopPanel(true, *surface, false, false);
         panel->BuildOutputSimple(nullptr, CPanelSeamData());
-        EXPECT_EQ(Cut(*panel, 0).size(), spin ? 7u : 3u) << spin;
+        EXPECT_EQ(OutputCut(*panel, 0).size(), spin ? 7u : 3u) << spin;
     }
 }
 
@@ -110,17 +110,17 @@ TEST_F(PanelSurface, HalfWhoseCentreLineIsAPointIsNotTurned)
 {
     Build(0.0);
     // The band closes in a point on the centre line: top and bottom end together.
-    const Point3i end = OnSurface(kLeft + 2 * kStep, kBottom);
-    std::vector<Point3i> bottom = {OnSurface(kLeft, kBottom), OnSurface(kLeft + kStep, kBottom), end};
-    std::vector<Point3i> top = {OnSurface(kLeft, kTop), OnSurface(kLeft + kStep, kTop), end};
-    std::unique_ptr<OpenPanel> panel = MakeStrip<OpenPanel>(bottom, top);
+    const Point3i end = OnSurface(kStripLeft + 2 * kStep, kStripBottom);
+    std::vector<Point3i> bottom = {OnSurface(kStripLeft, kStripBottom), OnSurface(kStripLeft + kStep, kStripBottom), end};
+    std::vector<Point3i> top = {OnSurface(kStripLeft, kStripTop), OnSurface(kStripLeft + kStep, kStripTop), end};
+    std::unique_ptr<OutputPanel> panel = MakeStrip<OutputPanel>(bottom, top);
     panel->DevelopPanelSpin(*surface);
     panel->BuildOutputSimple(nullptr, CPanelSeamData());
     EXPECT_EQ(panel->Angle(), 0.0);
-    const std::vector<Point2d> line = Cut(*panel, 0);
+    const std::vector<Point2d> line = OutputCut(*panel, 0);
     EXPECT_EQ(line.size(), 5u);
-    EXPECT_TRUE(Finite(line));
-    EXPECT_TRUE(Finite(Cut(*panel, 2)));
+    EXPECT_TRUE(FiniteLine(line));
+    EXPECT_TRUE(FiniteLine(OutputCut(*panel, 2)));
     EXPECT_TRUE(Near(line[2], Point2d(0.0, 0.0), 1e-6));
 }
 
@@ -135,20 +135,20 @@ TEST_F(PanelSurface, OutputTakesThePatternsWidthsAndBuildsTheSameLinesAgain)
     EXPECT_EQ(panel->GetFootExcess(), 2500.0);
     std::vector<std::vector<Point2d>> once;
     for (int e = 0; e < 4; ++e) {
-        once.push_back(Cut(*panel, e));
+        once.push_back(OutputCut(*panel, e));
         once.push_back(Own(*panel, &CrossPanel2d::GetSeamPoints, e));
     }
     EXPECT_FALSE(once[1].empty()); // the bottom seam
     panel->BuildPlotterOutput(&pattern, CPanelSeamData(100, 200, 300));
     for (int e = 0; e < 4; ++e) {
-        EXPECT_EQ(Cut(*panel, e), once[static_cast<size_t>(2 * e)]) << e;
+        EXPECT_EQ(OutputCut(*panel, e), once[static_cast<size_t>(2 * e)]) << e;
         EXPECT_EQ(Own(*panel, &CrossPanel2d::GetSeamPoints, e), once[static_cast<size_t>(2 * e + 1)]) << e;
     }
 }
 
 TEST(CrossPanel2dOutput, RevertGivesBackTheLinesBeforeTheSeamsAndKeepsTheTabling)
 {
-    auto panel = std::make_unique<OpenPanel>(nullptr, 0, nullptr, 0);
+    auto panel = std::make_unique<OutputPanel>(nullptr, 0, nullptr, 0);
     const std::vector<Point2d> before = {Point2d(0, 0), Point2d(10000, 0)};
     const std::vector<Point2d> moved = {Point2d(0, -1000), Point2d(10000, -1000)};
     const std::vector<Point2d> side = {Point2d(0, 0), Point2d(0, 4000)};
@@ -159,8 +159,8 @@ TEST(CrossPanel2dOutput, RevertGivesBackTheLinesBeforeTheSeamsAndKeepsTheTabling
     panel->SetCutLine(1, side); // never copied by the seams
     panel->SetTab(0, tab);
     panel->RevertToSimpleOutput();
-    EXPECT_EQ(Cut(*panel, 0), before);
-    EXPECT_EQ(Cut(*panel, 1), side);
+    EXPECT_EQ(OutputCut(*panel, 0), before);
+    EXPECT_EQ(OutputCut(*panel, 1), side);
     int n = 0;
     EXPECT_EQ(panel->GetSeamPoints(0, n), nullptr);
     EXPECT_EQ(n, 0);
@@ -171,9 +171,9 @@ TEST(CrossPanel2dOutput, RevertGivesBackTheLinesBeforeTheSeamsAndKeepsTheTabling
 }
 
 // A panel of cut lines only: a 10000 x 4000 band whose chords rise at the angle.
-std::unique_ptr<OpenPanel> Band(double bottomRise, double topRise)
+std::unique_ptr<OutputPanel> Band(double bottomRise, double topRise)
 {
-    auto panel = std::make_unique<OpenPanel>(nullptr, 0, nullptr, 0);
+    auto panel = std::make_unique<OutputPanel>(nullptr, 0, nullptr, 0);
     const Point2d b(10000.0, 0.0);
     const Point2d t(0.0, 4000.0);
     panel->SetCutLine(0, {Point2d(0, 0), b.rotate(bottomRise)});
@@ -183,7 +183,7 @@ std::unique_ptr<OpenPanel> Band(double bottomRise, double topRise)
     return panel;
 }
 
-double ChordAngle(const std::vector<Point2d>& line)
+double CutChordAngle(const std::vector<Point2d>& line)
 {
     const Point2d d = line.back() - line.front();
     return std::atan2(d.y, d.x);
@@ -199,28 +199,28 @@ TEST(CrossPanel2dOutput, AlignmentTurnsTheChordItsMaterialRunsAlong)
         double expected; // the turn of the bottom chord
     };
     for (const Case c : {Case{PanelEnums::MATERIAL_ALIGNMENT_1, 0, -ten}, Case{PanelEnums::MATERIAL_ALIGNMENT_2, 2, -four}}) {
-        std::unique_ptr<OpenPanel> panel = Band(ten, four);
+        std::unique_ptr<OutputPanel> panel = Band(ten, four);
         panel->SetAlginment(c.alignment);
         panel->GetLength(); // the sizes run the alignment step first
-        EXPECT_NEAR(ChordAngle(Cut(*panel, c.level)), 0.0, 1e-12) << c.level;
-        EXPECT_NEAR(ChordAngle(Cut(*panel, 0)), ten + c.expected, 1e-12) << c.level;
+        EXPECT_NEAR(CutChordAngle(OutputCut(*panel, c.level)), 0.0, 1e-12) << c.level;
+        EXPECT_NEAR(CutChordAngle(OutputCut(*panel, 0)), ten + c.expected, 1e-12) << c.level;
         // A second run finds nothing more to turn.
-        const std::vector<Point2d> once = Cut(*panel, 0);
+        const std::vector<Point2d> once = OutputCut(*panel, 0);
         panel->GetWidth();
-        EXPECT_TRUE(Near(Cut(*panel, 0)[1], once[1], 1e-6));
+        EXPECT_TRUE(Near(OutputCut(*panel, 0)[1], once[1], 1e-6));
     }
     // Alignment 0 lays the line between the ends' midpoints along x.
-    std::unique_ptr<OpenPanel> panel = Band(ten, four);
+    std::unique_ptr<OutputPanel> panel = Band(ten, four);
     panel->DoAlignment();
-    const std::vector<Point2d> b = Cut(*panel, 0);
-    const std::vector<Point2d> t = Cut(*panel, 2);
+    const std::vector<Point2d> b = OutputCut(*panel, 0);
+    const std::vector<Point2d> t = OutputCut(*panel, 2);
     EXPECT_NEAR(((b[1] + t[1]) / 2.0 - (b[0] + t[0]) / 2.0).y, 0.0, 1e-9);
 }
 
 TEST(CrossPanel2dOutput, TaperedBottomIsAlignedByItsLineBeforeTheSeams)
 {
     const double ten = 10.0 * modelunits::kDegree;
-    std::unique_ptr<OpenPanel> panel = Band(ten, 0.0);
+    std::unique_ptr<OutputPanel> panel = Band(ten, 0.0);
     panel->SetAlginment(PanelEnums::MATERIAL_ALIGNMENT_1);
     panel->SetPreSeam(0, {Point2d(0, 0), Point2d(10000, 0).rotate(2.0 * ten)});
     CPanelSeamData seams;
@@ -231,12 +231,12 @@ TEST(CrossPanel2dOutput, TaperedBottomIsAlignedByItsLineBeforeTheSeams)
     int n = 0;
     const Point2d* pre = panel->GetPreSeamCutPoints(0, n);
     EXPECT_NEAR(pre[1].y, 0.0, 1e-9);
-    EXPECT_NEAR(ChordAngle(Cut(*panel, 0)), -ten, 1e-12);
+    EXPECT_NEAR(CutChordAngle(OutputCut(*panel, 0)), -ten, 1e-12);
 }
 
 TEST(CrossPanel2dOutput, TurnsAndMovesCarryEveryLineAndPicture)
 {
-    std::unique_ptr<OpenPanel> panel = Band(0.0, 0.0);
+    std::unique_ptr<OutputPanel> panel = Band(0.0, 0.0);
     panel->SetTab(2, {Point2d(0, 500), Point2d(10000, 500)});
     panel->AddDetailLine(Point2d(100, 100), Point2d(200, 100));
     auto* image = new PanelRasterImage(2, 2, Point2d(1, 1), "cloth.png");
@@ -245,11 +245,11 @@ TEST(CrossPanel2dOutput, TurnsAndMovesCarryEveryLineAndPicture)
 
     panel->RotatePanel(0.0);
     panel->TranslatePanel(Point2d(0.0, 0.0));
-    EXPECT_EQ(Cut(*panel, 3)[1], Point2d(10000, 4000));
+    EXPECT_EQ(OutputCut(*panel, 3)[1], Point2d(10000, 4000));
 
     panel->TranslatePanel(Point2d(5.0, -5.0));
     panel->RotatePanel(modelunits::kHalfPi);
-    EXPECT_TRUE(Near(Cut(*panel, 3)[1], Point2d(-3995.0, 10005.0), 1e-6));
+    EXPECT_TRUE(Near(OutputCut(*panel, 3)[1], Point2d(-3995.0, 10005.0), 1e-6));
     int n = 0;
     EXPECT_TRUE(Near(panel->GetTab(2, n)[0], Point2d(-495.0, 5.0), 1e-6));
     std::unique_ptr<Point2d[]> detail(panel->GetExtraLine(0, n));
@@ -272,7 +272,7 @@ std::vector<RecordingCanvas::Primitive> Strokes(const RecordingCanvas& canvas, p
 
 TEST(CrossPanel2dDraw, PanelIsFittedIntoTheAreaWithItsLinesInTheirColours)
 {
-    auto panel = std::make_unique<OpenPanel>(nullptr, 0, nullptr, 0);
+    auto panel = std::make_unique<OutputPanel>(nullptr, 0, nullptr, 0);
     panel->SetCutLine(0, {Point2d(0, 0), Point2d(100000, 0)});
     panel->SetCutLine(1, {Point2d(0, 0), Point2d(0, 20000)});
     panel->SetCutLine(2, {Point2d(0, 20000), Point2d(50000, 20000), Point2d(100000, 20000)});
@@ -320,7 +320,7 @@ TEST(CrossPanel2dDraw, PanelIsFittedIntoTheAreaWithItsLinesInTheirColours)
 TEST_F(PanelSurface, DrawnTrianglesAreTheDevelopedStripAndABoxWithoutExtentDrawsNothing)
 {
     Build(0.0);
-    std::unique_ptr<OpenPanel> panel = Strip<OpenPanel>(4);
+    std::unique_ptr<OutputPanel> panel = Strip<OutputPanel>(4);
     panel->BuildOutputSimple(nullptr, CPanelSeamData());
     panel->SetSeamsBuilt();
     panel->SetDrawOption(false, true, true);
@@ -331,7 +331,7 @@ TEST_F(PanelSurface, DrawnTrianglesAreTheDevelopedStripAndABoxWithoutExtentDraws
     EXPECT_EQ(Strokes(canvas, {0, 255, 0, 255}).size(), 2u * 6u * 3u);
 
     canvas.Reset();
-    auto flat = std::make_unique<OpenPanel>(nullptr, 0, nullptr, 0);
+    auto flat = std::make_unique<OutputPanel>(nullptr, 0, nullptr, 0);
     flat->SetCutLine(0, {Point2d(0, 0), Point2d(100000, 0)});
     flat->SetSeamsBuilt();
     flat->SetDrawOption(true, false, false);
@@ -377,8 +377,8 @@ TEST(CrossPanel2dOnTheReferenceMain, BandIsDevelopedCutCopiedAndDrawn)
     const std::vector<Point2d> leftSeam = Own(*panel, &CrossPanel2d::GetSeamPoints, 1);
     ASSERT_GE(bottomSeam.size(), 2u);
     ASSERT_GE(leftSeam.size(), 2u);
-    EXPECT_LT(Cut(*panel, 0).front().y, bottomSeam.front().y - 1000.0);
-    EXPECT_LT(Cut(*panel, 1).front().x, leftSeam.front().x - 1000.0);
+    EXPECT_LT(OutputCut(*panel, 0).front().y, bottomSeam.front().y - 1000.0);
+    EXPECT_LT(OutputCut(*panel, 1).front().x, leftSeam.front().x - 1000.0);
     EXPECT_GT(panel->GetArea(), 0.0);
 
     CrossPanel2d copy(panel.get());

@@ -9,6 +9,8 @@
 
 #include "support/Points.h"
 
+#include "PanelEdges.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,11 +20,11 @@ namespace {
 using testsupport::Near;
 using Line = std::vector<Point2d>;
 
-constexpr int kBottom = 0;
-constexpr int kLeft = 1;
-constexpr int kTop = 2;
-constexpr int kRight = 3;
-constexpr double kTol = 1e-6;
+using paneledges::kBottom;
+using paneledges::kLeft;
+using paneledges::kRight;
+using paneledges::kTop;
+constexpr double kPlyTol = 1e-6;
 
 // A 100 mm x 50 mm panel whose lines a test may shape.
 struct PlyPanel : CrossPanel2d {
@@ -51,7 +53,7 @@ TEST(CrossPanel2dPlies, CrossingsCloserThanATenthOfAMillimetreCountOnce)
     std::vector<CrossPanel2d::EdgeInter> hits;
     p.DoEdgePointsIntersection(kBottom, outline.data(), int(outline.size()), hits);
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_TRUE(Near(hits[0].point, Point2d(4997, 0), kTol));
+    EXPECT_TRUE(Near(hits[0].point, Point2d(4997, 0), kPlyTol));
     EXPECT_EQ(hits[0].edge, kBottom);
     // Further along the same line they count again.
     Line far{{8000, -100}, {8000, 100}};
@@ -66,10 +68,10 @@ TEST(CrossPanel2dPlies, SecondPlyCutToAPatchAcrossBottomAndTop)
     PlyPanel p;
     Line outline{{6000, -1000}, {6000, 6000}, {12000, 6000}, {12000, -1000}, {6000, -1000}};
     EXPECT_TRUE(p.MakeSecondPlyPatch(outline.data(), int(outline.size()), Point2d(), false));
-    EXPECT_TRUE(Near(p.CutLine(kLeft), Line{{6000, 0}, {6000, 5000}}, kTol));
-    EXPECT_TRUE(Near(p.CutLine(kBottom), Line{{6000, 0}, {10000, 0}}, kTol));
-    EXPECT_TRUE(Near(p.CutLine(kTop), Line{{6000, 5000}, {10000, 5000}}, kTol));
-    EXPECT_TRUE(Near(p.CutLine(kRight), Line{{10000, 0}, {10000, 5000}}, kTol));
+    EXPECT_TRUE(Near(p.CutLine(kLeft), Line{{6000, 0}, {6000, 5000}}, kPlyTol));
+    EXPECT_TRUE(Near(p.CutLine(kBottom), Line{{6000, 0}, {10000, 0}}, kPlyTol));
+    EXPECT_TRUE(Near(p.CutLine(kTop), Line{{6000, 5000}, {10000, 5000}}, kPlyTol));
+    EXPECT_TRUE(Near(p.CutLine(kRight), Line{{10000, 0}, {10000, 5000}}, kPlyTol));
 }
 
 TEST(CrossPanel2dPlies, PanelMissingThePatchIsLeftAloneUnlessItLiesWhollyInside)
@@ -82,7 +84,7 @@ TEST(CrossPanel2dPlies, PanelMissingThePatchIsLeftAloneUnlessItLiesWhollyInside)
         PlyPanel p;
         const Line bottom = p.CutLine(kBottom);
         EXPECT_EQ(p.MakeSecondPlyPatch(outline.data(), int(outline.size()), Point2d(), wholeInside), wholeInside);
-        EXPECT_TRUE(Near(p.CutLine(kBottom), bottom, kTol));
+        EXPECT_TRUE(Near(p.CutLine(kBottom), bottom, kPlyTol));
     }
 }
 
@@ -93,10 +95,10 @@ TEST(CrossPanel2dPlies, ReefPlySplitsTheOutlineAtItsCorner)
     PlyPanel p;
     Line outline{{8000, 6000}, {8000, 2000}, {-1000, 2000}, {-1000, 6000}, {8000, 6000}};
     EXPECT_TRUE(p.MakeSecondPlyReefPatch(outline.data(), int(outline.size()), Point2d(), Point2d(8000, 2000), true));
-    EXPECT_TRUE(Near(p.CutLine(kRight), Line{{8000, 2000}, {8000, 5000}}, kTol));
-    EXPECT_TRUE(Near(p.CutLine(kBottom), Line{{0, 2000}, {8000, 2000}}, kTol));
-    EXPECT_TRUE(Near(p.CutLine(kLeft), Line{{0, 2000}, {0, 5000}}, kTol));
-    EXPECT_TRUE(Near(p.CutLine(kTop), Line{{0, 5000}, {8000, 5000}}, kTol));
+    EXPECT_TRUE(Near(p.CutLine(kRight), Line{{8000, 2000}, {8000, 5000}}, kPlyTol));
+    EXPECT_TRUE(Near(p.CutLine(kBottom), Line{{0, 2000}, {8000, 2000}}, kPlyTol));
+    EXPECT_TRUE(Near(p.CutLine(kLeft), Line{{0, 2000}, {0, 5000}}, kPlyTol));
+    EXPECT_TRUE(Near(p.CutLine(kTop), Line{{0, 5000}, {8000, 5000}}, kPlyTol));
 
     // Crossing only once: nothing changes.
     PlyPanel once;

@@ -25,10 +25,10 @@ using testsupport::Near;
 
 using Line = std::vector<Point2d>;
 
-// The developed strip of 4 x 2 points is the rectangle W x H from the origin.
-constexpr double W = 3.0 * kStep;
-constexpr double H = stripfixture::kTop - stripfixture::kBottom;
-constexpr double kTol = 0.01;
+// The developed strip of 4 x 2 points is the rectangle kStripW x kStripH from the origin.
+constexpr double kStripW = 3.0 * kStep;
+constexpr double kStripH = stripfixture::kStripTop - stripfixture::kStripBottom;
+constexpr double kSeamTol = 0.01;
 
 // A cross panel whose lines a test may shape and whose spinnaker flag it may set.
 struct SeamPanel : CrossPanel2d {
@@ -63,7 +63,7 @@ private:
 ::testing::AssertionResult AtHeight(const Line& line, double y)
 {
     for (const Point2d& p : line) {
-        if (std::abs(p.y - y) > kTol)
+        if (std::abs(p.y - y) > kSeamTol)
             return ::testing::AssertionFailure() << "point " << testsupport::Str(p) << " off y " << y;
     }
     return ::testing::AssertionSuccess();
@@ -72,7 +72,7 @@ private:
 ::testing::AssertionResult AtX(const Line& line, double x)
 {
     for (const Point2d& p : line) {
-        if (std::abs(p.x - x) > kTol)
+        if (std::abs(p.x - x) > kSeamTol)
             return ::testing::AssertionFailure() << "point " << testsupport::Str(p) << " off x " << x;
     }
     return ::testing::AssertionSuccess();
@@ -123,10 +123,10 @@ TEST_F(CrossPanelSeams, CrossSeamGoesToTheBottomOrTheTopAndToBothWithEnglishSeam
         double topCut;
     };
     const Case cases[] = {
-        {"seam at the bottom", true, false, false, 0, -1001, NAN, H},
-        {"seam at the top", false, false, false, NAN, 0, H, H + 800},
-        {"English seams", true, true, false, -500, -1501, H + 400, H + 1200},
-        {"English seams on the foot", true, true, true, 0, -2000, H + 400, H + 1200},
+        {"seam at the bottom", true, false, false, 0, -1001, NAN, kStripH},
+        {"seam at the top", false, false, false, NAN, 0, kStripH, kStripH + 800},
+        {"English seams", true, true, false, -500, -1501, kStripH + 400, kStripH + 1200},
+        {"English seams on the foot", true, true, true, 0, -2000, kStripH + 400, kStripH + 1200},
     };
     for (const Case& c : cases) {
         settings->SetSeamBottom(c.seamBottom);
@@ -150,10 +150,10 @@ TEST_F(CrossPanelSeams, CrossSeamGoesToTheBottomOrTheTopAndToBothWithEnglishSeam
         // The side lines reach the moved corners.
         const Line left = panel->Cut(1);
         ASSERT_FALSE(left.empty());
-        EXPECT_TRUE(Near(left.front(), Point2d(0, c.bottomCut), kTol));
-        EXPECT_TRUE(Near(left.back(), Point2d(0, c.topCut), kTol));
-        EXPECT_TRUE(Near(bottom.front(), Point2d(0, c.bottomCut), kTol));
-        EXPECT_TRUE(Near(bottom.back(), Point2d(W, c.bottomCut), kTol));
+        EXPECT_TRUE(Near(left.front(), Point2d(0, c.bottomCut), kSeamTol));
+        EXPECT_TRUE(Near(left.back(), Point2d(0, c.topCut), kSeamTol));
+        EXPECT_TRUE(Near(bottom.front(), Point2d(0, c.bottomCut), kSeamTol));
+        EXPECT_TRUE(Near(bottom.back(), Point2d(kStripW, c.bottomCut), kSeamTol));
     }
 }
 
@@ -180,32 +180,32 @@ TEST_F(CrossPanelSeams, SailEdgesTakeTheirExcessAndTablingInside)
     const Line left = panel->Cut(1);
     const Line right = panel->Cut(3);
     EXPECT_TRUE(AtX(left, -1000));
-    EXPECT_TRUE(AtX(right, W + 1000));
+    EXPECT_TRUE(AtX(right, kStripW + 1000));
     // The bottom corner: the left line's first moved point becomes the corner, the
     // right line (at the foot) keeps it and takes the corner in front.
     ASSERT_GE(right.size(), 2u);
-    EXPECT_TRUE(Near(left.front(), Point2d(-1000, -2000), kTol));
+    EXPECT_TRUE(Near(left.front(), Point2d(-1000, -2000), kSeamTol));
     EXPECT_GT((left[1] - left[0]).norm(), 1000);
-    EXPECT_TRUE(Near(right[0], Point2d(W + 1000, -2000), kTol));
+    EXPECT_TRUE(Near(right[0], Point2d(kStripW + 1000, -2000), kSeamTol));
     EXPECT_TRUE(Near(right[1], right[0], 1e-6));
-    EXPECT_TRUE(Near(right.back(), Point2d(W + 1000, H), kTol));
+    EXPECT_TRUE(Near(right.back(), Point2d(kStripW + 1000, kStripH), kSeamTol));
 
     // Tabling lines end on the cut lines.
     const Line luffTab = panel->Tab(0);
     ASSERT_GE(luffTab.size(), 2u);
     EXPECT_TRUE(AtX(luffTab, 500));
-    EXPECT_TRUE(Near(luffTab.front(), Point2d(500, -2000), kTol));
-    EXPECT_TRUE(Near(luffTab.back(), Point2d(500, H), kTol));
+    EXPECT_TRUE(Near(luffTab.front(), Point2d(500, -2000), kSeamTol));
+    EXPECT_TRUE(Near(luffTab.back(), Point2d(500, kStripH), kSeamTol));
     const Line leechTab = panel->Tab(1);
     ASSERT_GE(leechTab.size(), 2u);
-    EXPECT_TRUE(AtX(leechTab, W - 600));
-    EXPECT_TRUE(Near(leechTab.front(), Point2d(W - 600, -2000), kTol));
-    EXPECT_TRUE(Near(leechTab.back(), Point2d(W - 600, H), kTol));
+    EXPECT_TRUE(AtX(leechTab, kStripW - 600));
+    EXPECT_TRUE(Near(leechTab.front(), Point2d(kStripW - 600, -2000), kSeamTol));
+    EXPECT_TRUE(Near(leechTab.back(), Point2d(kStripW - 600, kStripH), kSeamTol));
     const Line footTab = panel->Tab(2);
     ASSERT_GE(footTab.size(), 2u);
     EXPECT_TRUE(AtHeight(footTab, 700));
-    EXPECT_TRUE(Near(footTab.front(), Point2d(-1000, 700), kTol));
-    EXPECT_TRUE(Near(footTab.back(), Point2d(W + 1000, 700), kTol));
+    EXPECT_TRUE(Near(footTab.front(), Point2d(-1000, 700), kSeamTol));
+    EXPECT_TRUE(Near(footTab.back(), Point2d(kStripW + 1000, 700), kSeamTol));
     EXPECT_TRUE(panel->Tab(3).empty());
 
     // Without foot tabling there is no foot tabling line.
@@ -225,7 +225,7 @@ TEST_F(CrossPanelSeams, BiSplitPanelTakesTheVerticalSeamOnItsSplitSide)
     EXPECT_EQ(panel->GetSeamWidthRightType(), PanelEnums::SEAM_WIDTH_NONE);
     EXPECT_TRUE(AtX(panel->Cut(1), -700));
     EXPECT_TRUE(AtX(panel->Seam(1), 0));
-    EXPECT_TRUE(AtX(panel->Cut(3), W));
+    EXPECT_TRUE(AtX(panel->Cut(3), kStripW));
     EXPECT_TRUE(panel->Seam(3).empty());
 }
 
@@ -238,14 +238,14 @@ TEST_F(CrossPanelSeams, TrimLeftSeamGivesTheRightEdgeItsSeamLineBack)
     const Line seam = panel->Seam(3);
     const Line bottom = panel->Cut(0);
     const Line top = panel->Cut(2);
-    ASSERT_TRUE(AtX(panel->Cut(3), W + 1000));
+    ASSERT_TRUE(AtX(panel->Cut(3), kStripW + 1000));
     panel->TrimLeftSeam();
     EXPECT_EQ(panel->Cut(3), seam);
     EXPECT_TRUE(panel->Seam(3).empty());
     // The corners the moved edge added at the ends of the bottom and the top go.
     EXPECT_EQ(panel->Cut(0), Line(bottom.begin(), bottom.end() - 1));
     EXPECT_EQ(panel->Cut(2), Line(top.begin(), top.end() - 1));
-    EXPECT_TRUE(Near(panel->Cut(0).back(), Point2d(W, 0), kTol));
+    EXPECT_TRUE(Near(panel->Cut(0).back(), Point2d(kStripW, 0), kSeamTol));
 }
 
 TEST_F(CrossPanelSeams, SeamsAreBuiltOncePerOutputBuild)
@@ -289,8 +289,8 @@ TEST_F(CrossPanelSeams, MidSeamTicksPointIntoTheMiddlePanel)
     std::unique_ptr<SeamPanel> panel = Panel();
     panel->BuildPlotterOutput(&pattern, seams);
     ASSERT_EQ(panel->GetNumExtraLines(), 2);
-    EXPECT_TRUE(Near(panel->Extra(0), Line{{W / 2, H}, {W / 2, H - 500}}, kTol));
-    EXPECT_TRUE(Near(panel->Extra(1), Line{{W / 2, 0}, {W / 2, 500}}, kTol));
+    EXPECT_TRUE(Near(panel->Extra(0), Line{{kStripW / 2, kStripH}, {kStripW / 2, kStripH - 500}}, kSeamTol));
+    EXPECT_TRUE(Near(panel->Extra(1), Line{{kStripW / 2, 0}, {kStripW / 2, 500}}, kSeamTol));
 
     // A panel on the foot and the head has no seam to mark.
     std::unique_ptr<SeamPanel> single = Panel();
@@ -313,9 +313,9 @@ TEST_F(CrossPanelSeams, SewingMarksSitOnTheSewnLinesTowardsTheAllowance)
     // along the bottom's seam line, out over its allowance.
     ASSERT_EQ(panel->GetNumExtraLines(), 6);
     for (int i = 0; i < 3; ++i) {
-        const double x = W * (i + 1) / 4;
-        EXPECT_TRUE(Near(panel->Extra(i), Line{{x, H}, {x, H - 200}}, kTol)) << i;
-        EXPECT_TRUE(Near(panel->Extra(3 + i), Line{{x, 0}, {x, -200}}, kTol)) << i;
+        const double x = kStripW * (i + 1) / 4;
+        EXPECT_TRUE(Near(panel->Extra(i), Line{{x, kStripH}, {x, kStripH - 200}}, kSeamTol)) << i;
+        EXPECT_TRUE(Near(panel->Extra(3 + i), Line{{x, 0}, {x, -200}}, kSeamTol)) << i;
     }
 }
 
@@ -324,18 +324,18 @@ TEST_F(CrossPanelSeams, FlipMirrorsAboutTheBottomsRightEndOrTheSpinnakerCentre)
     for (const bool spin : {false, true}) {
         std::unique_ptr<SeamPanel> panel = Panel();
         panel->BuildOutputSimple(&pattern, seams);
-        panel->AddDetailLineSimple(Point2d(0, 10), Point2d(W, 10), true);
+        panel->AddDetailLineSimple(Point2d(0, 10), Point2d(kStripW, 10), true);
         panel->SetSpinDevelopment(spin);
         panel->Flip();
-        const double origin = spin ? 0.0 : W;
+        const double origin = spin ? 0.0 : kStripW;
         SCOPED_TRACE(spin ? "spinnaker" : "plain");
-        EXPECT_NEAR(panel->GetFlipOrigin().x, origin, kTol);
+        EXPECT_NEAR(panel->GetFlipOrigin().x, origin, kSeamTol);
         const Line bottom = panel->Cut(0);
         ASSERT_EQ(bottom.size(), 4u);
-        EXPECT_TRUE(Near(bottom.front(), Point2d(origin, 0), kTol));
-        EXPECT_TRUE(Near(bottom.back(), Point2d(origin - W, 0), kTol));
+        EXPECT_TRUE(Near(bottom.front(), Point2d(origin, 0), kSeamTol));
+        EXPECT_TRUE(Near(bottom.back(), Point2d(origin - kStripW, 0), kSeamTol));
         EXPECT_TRUE(AtX(panel->Cut(1), origin));
-        EXPECT_TRUE(Near(panel->Extra(0), Line{{origin, 10}, {origin - W, 10}}, kTol));
+        EXPECT_TRUE(Near(panel->Extra(0), Line{{origin, 10}, {origin - kStripW, 10}}, kSeamTol));
     }
 }
 
@@ -357,10 +357,10 @@ TEST_F(CrossPanelSeams, HeadBandClosesBetweenItsMovedSides)
     // gets no allowance and is no longer cut.
     pattern.SetGaffExcess(1000);
     pattern.SetLeechExcess(1000);
-    const Line lines[4] = {{{0, 0}, {W / 3, 0}, {2 * W / 3, 0}, {W, 0}},
+    const Line lines[4] = {{{0, 0}, {kStripW / 3, 0}, {2 * kStripW / 3, 0}, {kStripW, 0}},
                            {{0, 0}, {40000, 60000}},
                            {{40000, 60000}, {80000, 60000}},
-                           {{W, 0}, {80000, 60000}}};
+                           {{kStripW, 0}, {80000, 60000}}};
     ShapedPanel s(*this, lines);
     s.panel->SetGaffLocation(Panel2d::GAFF_HEAD_BAND);
     s.panel->SetHead(true);
@@ -377,7 +377,7 @@ TEST_F(CrossPanelSeams, HeadBandClosesBetweenItsMovedSides)
     EXPECT_TRUE(Near(left.back(), top, 1e-6));
     EXPECT_TRUE(Near(right.back(), top, 1e-6));
     EXPECT_TRUE(Near(left.front(), Point2d(-13 * k / 3, 0), 1e-6));
-    EXPECT_TRUE(Near(right.front(), Point2d(W + 13 * k / 3, 0), 1e-6));
+    EXPECT_TRUE(Near(right.front(), Point2d(kStripW + 13 * k / 3, 0), 1e-6));
     EXPECT_EQ(s.panel->Seam(1), lines[1]);
     EXPECT_EQ(s.panel->Seam(3), lines[3]);
     EXPECT_TRUE(s.panel->Cut(2).empty());
@@ -431,25 +431,25 @@ TEST_F(CrossPanelSeams, CornersMeetTheNeighbouringLines)
         // A right line starting along the bottom never crosses the moved bottom: the
         // corner stays where the edges met.
         {"parallel neighbour",
-         {{{0, 0}, {W, 0}}, {{0, 0}, {0, H}}, {{0, H}, {W + 5000, H}}, {{W, 0}, {W + 5000, 0}, {W + 5000, H}}},
+         {{{0, 0}, {kStripW, 0}}, {{0, 0}, {0, kStripH}}, {{0, kStripH}, {kStripW + 5000, kStripH}}, {{kStripW, 0}, {kStripW + 5000, 0}, {kStripW + 5000, kStripH}}},
          true,
-         {W, 0},
+         {kStripW, 0},
          3,
          true},
         // A panel closing in a point on the right: the top ends at the bottom's corner
         // and takes the moved corner at its end.
         {"top closing the panel",
-         {{{0, 0}, {W, 0}}, {{0, 0}, {0, H}}, {{0, H}, {W, 0}}, {}},
+         {{{0, 0}, {kStripW, 0}}, {{0, 0}, {0, kStripH}}, {{0, kStripH}, {kStripW, 0}}, {}},
          true,
-         {W * (1 + 1000 / H), -1000},
+         {kStripW * (1 + 1000 / kStripH), -1000},
          2,
          false},
         // The left line's last two points lie 0.36 apart: its direction is taken from
         // the point before them.
         {"short last segment",
-         {{{0, 0}, {W, 0}}, {{0, 0}, {0, H / 2}, {0, H}, {0.3, H + 0.2}}, {{0.3, H + 0.2}, {W, H}}, {{W, 0}, {W, H}}},
+         {{{0, 0}, {kStripW, 0}}, {{0, 0}, {0, kStripH / 2}, {0, kStripH}, {0.3, kStripH + 0.2}}, {{0.3, kStripH + 0.2}, {kStripW, kStripH}}, {{kStripW, 0}, {kStripW, kStripH}}},
          false,
-         {0.3 + 0.3 * 1000 / (H / 2 + 0.2), H + 1000.2},
+         {0.3 + 0.3 * 1000 / (kStripH / 2 + 0.2), kStripH + 1000.2},
          1,
          false},
     };

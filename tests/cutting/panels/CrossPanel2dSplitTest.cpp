@@ -77,7 +77,7 @@ struct SubPanelsOf : CrossPanel2d {
     static const std::vector<SubPanel*>& Of(const CrossPanel2d& panel) { return panel.*(&SubPanelsOf::subPanels); }
 };
 
-Line Cut(const SubPanel* s, int e) { return AsVector(s->cutPoints[e], s->cutCount[e]); }
+Line SubCut(const SubPanel* s, int e) { return AsVector(s->cutPoints[e], s->cutCount[e]); }
 
 TEST(CrossPanelSplit, OneStraightVerticalSeamMakesTwoSubPanels)
 {
@@ -90,16 +90,16 @@ TEST(CrossPanelSplit, OneStraightVerticalSeamMakesTwoSubPanels)
     const SubPanel* a = p.Subs()[0];
     const SubPanel* b = p.Subs()[1];
     const Line seam = {{0.6 * W, 0}, {0.4 * W, H}};
-    EXPECT_TRUE(Near(Cut(a, 1), Line{{0, 0}, {0, H / 2}, {0, H}}, 1e-6));
-    EXPECT_TRUE(Near(Cut(a, 3), seam, 1e-6));
-    EXPECT_TRUE(Near(Cut(a, 2).back(), Point2d(0.4 * W, H), 1e-6));
-    EXPECT_TRUE(Near(Cut(a, 0).back(), Point2d(0.6 * W, 0), 1e-6));
+    EXPECT_TRUE(Near(SubCut(a, 1), Line{{0, 0}, {0, H / 2}, {0, H}}, 1e-6));
+    EXPECT_TRUE(Near(SubCut(a, 3), seam, 1e-6));
+    EXPECT_TRUE(Near(SubCut(a, 2).back(), Point2d(0.4 * W, H), 1e-6));
+    EXPECT_TRUE(Near(SubCut(a, 0).back(), Point2d(0.6 * W, 0), 1e-6));
     EXPECT_TRUE(a->luff && !a->leech);
-    EXPECT_TRUE(Near(Cut(b, 1), seam, 1e-6));
-    EXPECT_TRUE(Near(Cut(b, 3), Line{{W, 0}, {W, H / 2}, {W, H}}, 1e-6));
-    EXPECT_TRUE(Near(Cut(b, 2).front(), Point2d(0.4 * W, H), 1e-6));
-    EXPECT_TRUE(Near(Cut(b, 2).back(), Point2d(W, H), 1e-6));
-    EXPECT_TRUE(Near(Cut(b, 0).front(), Point2d(0.6 * W, 0), 1e-6));
+    EXPECT_TRUE(Near(SubCut(b, 1), seam, 1e-6));
+    EXPECT_TRUE(Near(SubCut(b, 3), Line{{W, 0}, {W, H / 2}, {W, H}}, 1e-6));
+    EXPECT_TRUE(Near(SubCut(b, 2).front(), Point2d(0.4 * W, H), 1e-6));
+    EXPECT_TRUE(Near(SubCut(b, 2).back(), Point2d(W, H), 1e-6));
+    EXPECT_TRUE(Near(SubCut(b, 0).front(), Point2d(0.6 * W, 0), 1e-6));
     EXPECT_TRUE(b->leech && !b->luff && b->rightOnLeech);
 }
 
@@ -113,14 +113,14 @@ TEST(CrossPanelSplit, ASeamFromTheLeftEdgeSplitsTheLeftLineIntoAnExtraPiece)
     ASSERT_EQ(p.Subs().size(), 2u);
     const SubPanel* a = p.Subs()[0];
     const SubPanel* b = p.Subs()[1];
-    EXPECT_TRUE(Near(Cut(a, 1), Line{{0, 0}, {0, H / 2}}, 1e-6));
+    EXPECT_TRUE(Near(SubCut(a, 1), Line{{0, 0}, {0, H / 2}}, 1e-6));
     EXPECT_TRUE(a->biSplit);
-    EXPECT_TRUE(Near(Cut(b, 1), Line{{0, H / 2}, {0.3 * W, H}}, 1e-6));
-    EXPECT_TRUE(Near(Cut(b, SubPanel::EXTRA), Line{{0, H / 2}, {0, H}}, 1e-6));
+    EXPECT_TRUE(Near(SubCut(b, 1), Line{{0, H / 2}, {0.3 * W, H}}, 1e-6));
+    EXPECT_TRUE(Near(SubCut(b, SubPanel::EXTRA), Line{{0, H / 2}, {0, H}}, 1e-6));
     EXPECT_EQ(b->extraLeft, 1);
     EXPECT_TRUE(b->luff);
-    EXPECT_TRUE(Near(Cut(b, 2).front(), Point2d(0.3 * W, H), 1e-6));
-    EXPECT_TRUE(Near(Cut(b, 2).back(), Point2d(W, H), 1e-6));
+    EXPECT_TRUE(Near(SubCut(b, 2).front(), Point2d(0.3 * W, H), 1e-6));
+    EXPECT_TRUE(Near(SubCut(b, 2).back(), Point2d(W, H), 1e-6));
 }
 
 TEST(CrossPanelSplit, ThePanelsOwnLeftLineMeansTheVeryArrayNotAnEqualCopy)
@@ -132,8 +132,8 @@ TEST(CrossPanelSplit, ThePanelsOwnLeftLineMeansTheVeryArrayNotAnEqualCopy)
     std::unique_ptr<SubPanel> own(p.build_new_panel(p.Own(1), p.Count(1), seam.data(), 2, {}, {}, tl, br));
     Line other = copy;
     std::unique_ptr<SubPanel> equal(p.build_new_panel(other.data(), 3, seam.data(), 2, {}, {}, tl, br));
-    EXPECT_TRUE(Near(Cut(own.get(), 1), Line{{0, 0}, {0, H / 2}}, 1e-6));
-    EXPECT_TRUE(Near(Cut(equal.get(), 1), copy, 0.0));
+    EXPECT_TRUE(Near(SubCut(own.get(), 1), Line{{0, 0}, {0, H / 2}}, 1e-6));
+    EXPECT_TRUE(Near(SubCut(equal.get(), 1), copy, 0.0));
 }
 
 TEST(CrossPanelSplit, OnlyVerticalDivisionsFollowTheSeamOrder)
@@ -153,7 +153,7 @@ TEST(CrossPanelSplit, OnlyVerticalDivisionsFollowTheSeamOrder)
         else
             p.build_radials_aft();
         ASSERT_EQ(p.Subs().size(), 3u);
-        EXPECT_TRUE(Near(Cut(p.Subs()[0], 2).back(), Point2d(c.firstTopEnd * W, H), 1e-6)) << c.style;
+        EXPECT_TRUE(Near(SubCut(p.Subs()[0], 2).back(), Point2d(c.firstTopEnd * W, H), 1e-6)) << c.style;
     }
 }
 
@@ -171,8 +171,8 @@ TEST(CrossPanelSplit, ASeamWithOneEndIsReportedAndTheDivisionGoesOn)
     // No sub-panel lies against the bad seam: left of the first seam and right of the
     // last one.
     ASSERT_EQ(p.Subs().size(), 2u);
-    EXPECT_TRUE(Near(Cut(p.Subs()[0], 3), Line{{0.4 * W, 0}, {0.4 * W, H}}, 1e-6));
-    EXPECT_TRUE(Near(Cut(p.Subs()[1], 1), Line{{0.8 * W, 0}, {0.8 * W, H}}, 1e-6));
+    EXPECT_TRUE(Near(SubCut(p.Subs()[0], 3), Line{{0.4 * W, 0}, {0.4 * W, H}}, 1e-6));
+    EXPECT_TRUE(Near(SubCut(p.Subs()[1], 1), Line{{0.8 * W, 0}, {0.8 * W, H}}, 1e-6));
 }
 
 TEST(CrossPanelSplit, CurvedSeamsAreShapedInWholeUnitsAndComeBackAs35Points)
@@ -218,11 +218,11 @@ TEST(CrossPanelSplit, ForwardRadialsDivideFromTheRightEdgeTowardsTheLuff)
     const SubPanel* luffSide = p.Subs()[1];
     // The seam runs from its bottom end to its top end.
     const Line seam = {{0.6 * W, 0}, {0.4 * W, H}};
-    EXPECT_TRUE(Near(Cut(aft, 1), seam, 1e-6));
-    EXPECT_TRUE(Near(Cut(aft, 3), AsVector(p.Own(3), p.Count(3)), 0.0));
+    EXPECT_TRUE(Near(SubCut(aft, 1), seam, 1e-6));
+    EXPECT_TRUE(Near(SubCut(aft, 3), AsVector(p.Own(3), p.Count(3)), 0.0));
     EXPECT_TRUE(aft->leftSeam && !aft->leftEnd);
-    EXPECT_TRUE(Near(Cut(luffSide, 3), seam, 1e-6));
-    EXPECT_TRUE(Near(Cut(luffSide, 0).back(), Point2d(0.6 * W, 0), 1e-6));
+    EXPECT_TRUE(Near(SubCut(luffSide, 3), seam, 1e-6));
+    EXPECT_TRUE(Near(SubCut(luffSide, 0).back(), Point2d(0.6 * W, 0), 1e-6));
     EXPECT_TRUE(luffSide->leftEnd);
 }
 
@@ -236,15 +236,15 @@ TEST(CrossPanelSplit, AFanSeamWithoutBothSideEndsIsSkippedButClosesTheNextSubPan
     p.build_fancut();
     ASSERT_EQ(p.Subs().size(), 3u);
     const SubPanel* middle = p.Subs()[1];
-    EXPECT_TRUE(Near(Cut(middle, 0), AsVector(p.Own(0), p.Count(0)), 0.0));
+    EXPECT_TRUE(Near(SubCut(middle, 0), AsVector(p.Own(0), p.Count(0)), 0.0));
     EXPECT_TRUE(middle->foot);
-    EXPECT_TRUE(Near(Cut(middle, 2), Line{{0, 0.7 * H}, {W, 0.7 * H}}, 1e-6));
-    EXPECT_TRUE(Near(Cut(p.Subs()[2], 0), Line{{0, 0.7 * H}, {W, 0.7 * H}}, 1e-6));
-    EXPECT_TRUE(Near(Cut(p.Subs()[2], 2), AsVector(p.Own(2), p.Count(2)), 0.0));
+    EXPECT_TRUE(Near(SubCut(middle, 2), Line{{0, 0.7 * H}, {W, 0.7 * H}}, 1e-6));
+    EXPECT_TRUE(Near(SubCut(p.Subs()[2], 0), Line{{0, 0.7 * H}, {W, 0.7 * H}}, 1e-6));
+    EXPECT_TRUE(Near(SubCut(p.Subs()[2], 2), AsVector(p.Own(2), p.Count(2)), 0.0));
 }
 
 // Area of a closed outline (shoelace).
-double Area(const Line& outline)
+double OutlineArea(const Line& outline)
 {
     double sum = 0.0;
     for (size_t j = 0, i = outline.size() - 1; j < outline.size(); i = j++)
@@ -291,8 +291,8 @@ TEST(CrossPanelSplit, TheSubPanelsOfAReferenceZoneOfEveryStyleCoverItsPanel)
         ASSERT_TRUE(Panel2d::MakePerimeter(lines, counts, 4, whole));
         double pieces = 0.0;
         for (int i = 0; i < 4; ++i)
-            pieces += Area(SubPanelsOf::Of(*cross)[static_cast<size_t>(i)]->get_perimeter(true));
-        EXPECT_NEAR(pieces / Area(whole), 1.0, 0.005);
+            pieces += OutlineArea(SubPanelsOf::Of(*cross)[static_cast<size_t>(i)]->get_perimeter(true));
+        EXPECT_NEAR(pieces / OutlineArea(whole), 1.0, 0.005);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "support/RecordingPanelWriter.h"
 #include "support/SettingScope.h"
 
+#include "PanelEdges.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,26 +31,26 @@ using Call = RecordingPanelWriter::Call;
 using Line = std::vector<Point2d>;
 using Sub = CrossPanel2d::vertical_panel;
 
-constexpr int kBottom = 0;
-constexpr int kLeft = 1;
-constexpr int kTop = 2;
-constexpr int kRight = 3;
+using paneledges::kBottom;
+using paneledges::kLeft;
+using paneledges::kRight;
+using paneledges::kTop;
 constexpr int kExtra = 4;
 constexpr int kExtra2 = 5;
-constexpr double kTol = 1e-6;
+constexpr double kOutputTol = 1e-6;
 
-void Put(Sub& s, int e, const Line& line) { s.set_edge(e, const_cast<Point2d*>(line.data()), int(line.size())); }
+void PutEdge(Sub& s, int e, const Line& line) { s.set_edge(e, const_cast<Point2d*>(line.data()), int(line.size())); }
 
 // A 100 mm x 50 mm sub-panel from (x, 0).
-void Rectangle(Sub& s, double x = 0.0)
+void SetRectangle(Sub& s, double x = 0.0)
 {
-    Put(s, kBottom, {{x, 0}, {x + 10000, 0}});
-    Put(s, kRight, {{x + 10000, 0}, {x + 10000, 5000}});
-    Put(s, kTop, {{x, 5000}, {x + 10000, 5000}});
-    Put(s, kLeft, {{x, 0}, {x, 5000}});
+    PutEdge(s, kBottom, {{x, 0}, {x + 10000, 0}});
+    PutEdge(s, kRight, {{x + 10000, 0}, {x + 10000, 5000}});
+    PutEdge(s, kTop, {{x, 5000}, {x + 10000, 5000}});
+    PutEdge(s, kLeft, {{x, 0}, {x, 5000}});
 }
 
-Line CutLine(const Sub& s, int e)
+Line SubCutLine(const Sub& s, int e)
 {
     return s.cutPoints[e] != nullptr && s.cutCount[e] > 0 ? Line(s.cutPoints[e], s.cutPoints[e] + s.cutCount[e])
                                                           : Line();
@@ -92,13 +94,13 @@ TEST_F(SubPanelWrite, OutlineRunsInTheSubPanelsOwnOrderWithItsCodes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Sub s;
-        Rectangle(s);
+        SetRectangle(s);
         // Each edge told apart by its points; the extra piece lies level, so that the
         // alignment finds nothing to turn.
         if (c.withExtra)
-            Put(s, kExtra, {{-1, 4}, {-2, 4}});
+            PutEdge(s, kExtra, {{-1, 4}, {-2, 4}});
         if (c.withExtra2)
-            Put(s, kExtra2, {{-2, 5}, {-2, 6}});
+            PutEdge(s, kExtra2, {{-2, 5}, {-2, 6}});
         s.extra2Right = c.extra2Right;
         s.extraLeft = c.extraLeft;
         s.extraRight = c.extraRight;
@@ -112,7 +114,7 @@ TEST_F(SubPanelWrite, OutlineRunsInTheSubPanelsOwnOrderWithItsCodes)
             const Call& call = w.calls[i];
             EXPECT_EQ(call.code1, 1);
             for (int e = 0; e < Sub::kEdges; ++e) {
-                if (s.cutPoints[e] != nullptr && Near(call.points, CutLine(s, e), kTol))
+                if (s.cutPoints[e] != nullptr && Near(call.points, SubCutLine(s, e), kOutputTol))
                     order.push_back(e);
             }
             code2.push_back(call.code2);
@@ -133,7 +135,7 @@ TEST_F(SubPanelWrite, ReferenceLinesGoToPlotOnlyWithBothPlotSettings)
         GetGlobalSettings()->SetPlotSeams(true);
         GetGlobalSettings()->SetPlotSeamsTemp(temp);
         Sub s;
-        Rectangle(s);
+        SetRectangle(s);
         Line seam{{0, 100}, {10000, 100}};
         s.set_seam(kBottom, seam.data(), 2);
         s.set_seam(kLeft, seam.data(), 2);
@@ -157,7 +159,7 @@ TEST_F(SubPanelWrite, LabelSitsAlongTheBottomFromItsStartOrFromItsEndWhenFlipped
     for (const bool flipped : {false, true}) {
         SCOPED_TRACE(flipped);
         Sub s;
-        Put(s, kBottom, {{0, 0}, {100000, 0}});
+        PutEdge(s, kBottom, {{0, 0}, {100000, 0}});
         s.flipped = flipped;
         RecordingPanelWriter w;
         s.Write(w, "7", Point2d(0, 0));
@@ -167,7 +169,7 @@ TEST_F(SubPanelWrite, LabelSitsAlongTheBottomFromItsStartOrFromItsEndWhenFlipped
         EXPECT_EQ(texts[0].text, "7");
         EXPECT_EQ(texts[0].angle, 0.0);
         EXPECT_EQ(texts[0].height, 1000.0);
-        EXPECT_TRUE(Near(texts[0].origin, flipped ? Point2d(96000, -300) : Point2d(4000, 300), kTol));
+        EXPECT_TRUE(Near(texts[0].origin, flipped ? Point2d(96000, -300) : Point2d(4000, 300), kOutputTol));
     }
 }
 
@@ -179,14 +181,14 @@ TEST_F(SubPanelWrite, TurnedToItsAlignmentForTheWriterAndBackAfterwards)
     const double sn = std::sin(modelunits::kFullPi / 6.0);
     auto turn = [c, sn](double x, double y) { return Point2d(x * c - y * sn, x * sn + y * c); };
     Sub s;
-    Put(s, kBottom, {turn(0, 0), turn(10000, 0)});
-    Put(s, kRight, {turn(10000, 0), turn(10000, 5000)});
-    Put(s, kTop, {turn(0, 5000), turn(10000, 5000)});
-    Put(s, kLeft, {turn(0, 0), turn(0, 5000)});
+    PutEdge(s, kBottom, {turn(0, 0), turn(10000, 0)});
+    PutEdge(s, kRight, {turn(10000, 0), turn(10000, 5000)});
+    PutEdge(s, kTop, {turn(0, 5000), turn(10000, 5000)});
+    PutEdge(s, kLeft, {turn(0, 0), turn(0, 5000)});
     s.alignment = static_cast<PanelEnums::EnumMaterialAlignment_t>(1);
     auto* text = new Panel2d::extra_text{turn(5000, 2500), "REEF"};
     s.extraTexts.push_back(text);
-    const Line bottom = CutLine(s, kBottom);
+    const Line bottom = SubCutLine(s, kBottom);
     RecordingPanelWriter w;
     s.Write(w, "T", Point2d(0, 0));
 
@@ -199,7 +201,7 @@ TEST_F(SubPanelWrite, TurnedToItsAlignmentForTheWriterAndBackAfterwards)
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1].layer, "details");
     EXPECT_EQ(texts[1].angle, -a);
-    EXPECT_TRUE(Near(CutLine(s, kBottom), bottom, 1e-6)) << "left as it was";
+    EXPECT_TRUE(Near(SubCutLine(s, kBottom), bottom, 1e-6)) << "left as it was";
 }
 
 TEST_F(SubPanelWrite, CentreOptionWritesAroundTheSubPanelsCentre)
@@ -208,12 +210,12 @@ TEST_F(SubPanelWrite, CentreOptionWritesAroundTheSubPanelsCentre)
         CentringWriter() { panelOrigAtCentre = true; }
     };
     Sub s;
-    Rectangle(s);
+    SetRectangle(s);
     CentringWriter w;
     const Point2d end = s.Write(w, "C", Point2d(100, 200));
-    EXPECT_TRUE(Near(w.calls[0].origin, Point2d(5100, 2700), kTol));
-    EXPECT_TRUE(Near(w.calls[1].points.front(), Point2d(-5000, -2500), kTol));
-    EXPECT_TRUE(Near(end, Point2d(10000, 5000), kTol)) << "the top's last point, in the sub-panel's frame";
+    EXPECT_TRUE(Near(w.calls[0].origin, Point2d(5100, 2700), kOutputTol));
+    EXPECT_TRUE(Near(w.calls[1].points.front(), Point2d(-5000, -2500), kOutputTol));
+    EXPECT_TRUE(Near(end, Point2d(10000, 5000), kOutputTol)) << "the top's last point, in the sub-panel's frame";
 }
 
 TEST_F(SubPanelWrite, FibreGroupsAreBracketedAndAlternateOnlyWithoutTurns)
@@ -234,7 +236,7 @@ TEST_F(SubPanelWrite, FibreGroupsAreBracketedAndAlternateOnlyWithoutTurns)
         CFiberMachine machine;
         machine.SetUseTurn(c.useTurn);
         Sub s;
-        Rectangle(s);
+        SetRectangle(s);
         for (const int group : {2, 2, 5}) {
             auto* path = new FiberPanel2d::stored_path_t();
             path->points = {{1000, 0}, {1000, 5000}};
@@ -265,7 +267,7 @@ TEST_F(SubPanelWrite, LongNamesAreWrittenWhole)
 {
     const std::string name(80, 'N');
     Sub s;
-    Rectangle(s);
+    SetRectangle(s);
     auto* path = new FiberPanel2d::stored_path_t();
     path->points = {{1000, 0}, {1000, 5000}};
     path->group = 123456789;
@@ -280,19 +282,19 @@ TEST_F(SubPanelWrite, LongNamesAreWrittenWhole)
 TEST_F(SubPanelWrite, CentreCountsEveryEdgeWithPoints)
 {
     Sub s;
-    Put(s, kBottom, {{0, 0}, {10000, 0}});
-    Put(s, kTop, {{0, 5000}, {10000, 5000}});
+    PutEdge(s, kBottom, {{0, 0}, {10000, 0}});
+    PutEdge(s, kTop, {{0, 5000}, {10000, 5000}});
     // An edge of one point counts, its point twice.
-    Put(s, kRight, {{10000, 2000}});
-    EXPECT_TRUE(Near(s.get_centre(), Point2d(40000.0 / 6.0, 14000.0 / 6.0), kTol));
+    PutEdge(s, kRight, {{10000, 2000}});
+    EXPECT_TRUE(Near(s.get_centre(), Point2d(40000.0 / 6.0, 14000.0 / 6.0), kOutputTol));
 }
 
 // A cross panel holding hand-made sub-panels.
-struct DividedPanel : CrossPanel2d {
+struct DividedOutputPanel : CrossPanel2d {
     Sub* Add(double x, PanelEnums::EnumPanelMaterial_t material, int number)
     {
         auto* s = new Sub();
-        Rectangle(*s, x);
+        SetRectangle(*s, x);
         s->material = material;
         s->labelNumber = number;
         subPanels.push_back(s);
@@ -308,7 +310,7 @@ using DividedPanelWrite = OutputSettings;
 TEST_F(DividedPanelWrite, SubPanelsAreWrittenTwentyMillimetresApartInsteadOfThePanel)
 {
     GetGlobalSettings()->SetNumberingStyle(0);
-    DividedPanel p;
+    DividedOutputPanel p;
     p.Add(0, PanelEnums::MATERIAL_0, 11);
     p.Add(10000, static_cast<PanelEnums::EnumPanelMaterial_t>(1), 12);
     p.Add(20000, PanelEnums::MATERIAL_0, 13);
@@ -319,9 +321,9 @@ TEST_F(DividedPanelWrite, SubPanelsAreWrittenTwentyMillimetresApartInsteadOfTheP
     EXPECT_EQ(patterns[0].text, "Panel P\\1");
     EXPECT_EQ(patterns[2].text, "Panel P\\3");
     // The centres lie 10000 apart along x: each pattern 2000 further on.
-    EXPECT_TRUE(Near(patterns[0].origin, Point2d(100, 0), kTol));
-    EXPECT_TRUE(Near(patterns[1].origin, Point2d(2100, 0), kTol));
-    EXPECT_TRUE(Near(patterns[2].origin, Point2d(4100, 0), kTol));
+    EXPECT_TRUE(Near(patterns[0].origin, Point2d(100, 0), kOutputTol));
+    EXPECT_TRUE(Near(patterns[1].origin, Point2d(2100, 0), kOutputTol));
+    EXPECT_TRUE(Near(patterns[2].origin, Point2d(4100, 0), kOutputTol));
     EXPECT_EQ(w.Of("EndPattern").size(), 3u) << "no pattern of the panel's own";
 
     // One material, running numbers: the others are passed over but still move on.
@@ -332,13 +334,13 @@ TEST_F(DividedPanelWrite, SubPanelsAreWrittenTwentyMillimetresApartInsteadOfTheP
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].text, "Panel 11");
     EXPECT_EQ(kept[1].text, "Panel 13");
-    EXPECT_TRUE(Near(kept[1].origin, Point2d(4100, 0), kTol));
+    EXPECT_TRUE(Near(kept[1].origin, Point2d(4100, 0), kOutputTol));
     EXPECT_EQ(p.GetSubPanelLabel(0, 7), CString("7"));
 }
 
 TEST_F(DividedPanelWrite, PrintSizesOfASubPanelAlignItInPlace)
 {
-    DividedPanel p;
+    DividedOutputPanel p;
     Sub* s = p.Add(0, PanelEnums::MATERIAL_0, 1);
     // Lay the sub-panel at a slope, aligned by its bottom chord.
     s->rotate(0.3);
@@ -358,7 +360,7 @@ TEST_F(DividedPanelWrite, PrintSizesOfASubPanelAlignItInPlace)
 
 TEST_F(DividedPanelWrite, LineSetsOfAValidSubPanelAreItsOwn)
 {
-    DividedPanel p;
+    DividedOutputPanel p;
     Sub* s = p.Add(0, PanelEnums::MATERIAL_0, 1);
     int n = 0;
     int* counts = nullptr;

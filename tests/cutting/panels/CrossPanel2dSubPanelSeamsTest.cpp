@@ -13,6 +13,8 @@
 #include "support/Points.h"
 #include "support/SettingScope.h"
 
+#include "PanelEdges.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,19 +29,19 @@ using testsupport::Within;
 using Line = std::vector<Point2d>;
 using Sub = CrossPanel2d::vertical_panel;
 
-constexpr int kBottom = 0;
-constexpr int kLeft = 1;
-constexpr int kTop = 2;
-constexpr int kRight = 3;
-constexpr double kTol = 1e-6;
+using paneledges::kBottom;
+using paneledges::kLeft;
+using paneledges::kRight;
+using paneledges::kTop;
+constexpr double kSubSeamTol = 1e-6;
 
-// The rectangle W x H away from the origin, so that a corner falling back on (0, 0)
+// The rectangle kRectW x kRectH away from the origin, so that a corner falling back on (0, 0)
 // shows.
-constexpr double W = 10000.0;
-constexpr double H = 5000.0;
+constexpr double kRectW = 10000.0;
+constexpr double kRectH = 5000.0;
 const Point2d O(20000.0, 10000.0);
 
-Point2d At(double x, double y) { return O + Point2d(x, y); }
+Point2d Shifted(double x, double y) { return O + Point2d(x, y); }
 
 struct SubPanelSeams : ::testing::Test {
     CSailCuttingPattern pattern;
@@ -62,10 +64,10 @@ struct SubPanelSeams : ::testing::Test {
     void Edge(int e, Line line) { sub->set_edge(e, line.data(), static_cast<int>(line.size())); }
     void Rectangle()
     {
-        Edge(kBottom, {At(0, 0), At(W / 2, 0), At(W, 0)});
-        Edge(kLeft, {At(0, 0), At(0, H)});
-        Edge(kTop, {At(0, H), At(W / 2, H), At(W, H)});
-        Edge(kRight, {At(W, 0), At(W, H)});
+        Edge(kBottom, {Shifted(0, 0), Shifted(kRectW / 2, 0), Shifted(kRectW, 0)});
+        Edge(kLeft, {Shifted(0, 0), Shifted(0, kRectH)});
+        Edge(kTop, {Shifted(0, kRectH), Shifted(kRectW / 2, kRectH), Shifted(kRectW, kRectH)});
+        Edge(kRight, {Shifted(kRectW, 0), Shifted(kRectW, kRectH)});
     }
     void Build() { sub->build_seams(&pattern, record); }
     Line Cut(int e) const { return AsVector(sub->cutPoints[e], sub->cutCount[e]); }
@@ -78,7 +80,7 @@ struct SubPanelSeams : ::testing::Test {
     if (line.empty())
         return ::testing::AssertionFailure() << "no points";
     for (const Point2d& p : line) {
-        if (std::abs((inY ? p.y : p.x) - value) > kTol)
+        if (std::abs((inY ? p.y : p.x) - value) > kSubSeamTol)
             return ::testing::AssertionFailure() << testsupport::Str(line) << " off " << value;
     }
     return ::testing::AssertionSuccess();
@@ -99,10 +101,10 @@ TEST_F(SubPanelSeams, InnerSeamAllowanceGoesToOneSideOfTheSeamByTheLeftSeamFlag)
         EXPECT_EQ(sub->get_left_seam_type(), leftSeam ? PanelEnums::SEAM_WIDTH_RADIAL : PanelEnums::SEAM_WIDTH_NONE);
         EXPECT_EQ(sub->get_right_seam_type(), leftSeam ? PanelEnums::SEAM_WIDTH_NONE : PanelEnums::SEAM_WIDTH_RADIAL);
         EXPECT_TRUE(AllAt(Cut(kLeft), false, O.x - (leftSeam ? 700.0 : 0.0)));
-        EXPECT_TRUE(AllAt(Cut(kRight), false, O.x + W + (leftSeam ? 0.0 : 700.0)));
+        EXPECT_TRUE(AllAt(Cut(kRight), false, O.x + kRectW + (leftSeam ? 0.0 : 700.0)));
         EXPECT_EQ(Seam(kLeft).empty(), !leftSeam);
         EXPECT_EQ(Seam(kRight).empty(), leftSeam);
-        EXPECT_TRUE(AllAt(Seam(leftSeam ? kLeft : kRight), false, O.x + (leftSeam ? 0.0 : W)));
+        EXPECT_TRUE(AllAt(Seam(leftSeam ? kLeft : kRight), false, O.x + (leftSeam ? 0.0 : kRectW)));
         // The cross seam is the bottom's, once.
         EXPECT_TRUE(AllAt(Cut(kBottom), true, O.y - 1000.0));
         EXPECT_TRUE(sub->seamsBuilt);
@@ -155,7 +157,7 @@ TEST_F(SubPanelSeams, AllowanceTypesFollowTheFirstRuleThatApplies)
         s.extra2Right = c.extra2Right;
         s.extraLeft = c.extraLeft;
         s.extraRight = c.extraRight;
-        Line top{At(0, H), At(W, H)};
+        Line top{Shifted(0, kRectH), Shifted(kRectW, kRectH)};
         if (c.top)
             s.set_edge(kTop, top.data(), 2);
         EXPECT_EQ(s.get_left_seam_type(), c.left);
@@ -172,10 +174,10 @@ TEST_F(SubPanelSeams, BottomAndTopTakeTheFootAndHeadExcessOrTheCrossSeamOfTheirS
         double top;
     };
     const Case cases[] = {
-        {true, false, true, -2000.0, H + 800.0}, // the foot takes its excess whatever the seam side
-        {false, false, true, 0.0, H + 800.0},
-        {false, false, false, -1000.0, H},
-        {false, true, false, -1000.0, H + 1500.0},
+        {true, false, true, -2000.0, kRectH + 800.0}, // the foot takes its excess whatever the seam side
+        {false, false, true, 0.0, kRectH + 800.0},
+        {false, false, false, -1000.0, kRectH},
+        {false, true, false, -1000.0, kRectH + 1500.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.foot << c.head << c.seamOnTop);
@@ -188,7 +190,7 @@ TEST_F(SubPanelSeams, BottomAndTopTakeTheFootAndHeadExcessOrTheCrossSeamOfTheirS
         EXPECT_TRUE(AllAt(Cut(kBottom), true, O.y + c.bottom));
         EXPECT_TRUE(AllAt(Cut(kTop), true, O.y + c.top));
         EXPECT_EQ(Seam(kBottom).empty(), c.bottom == 0.0);
-        EXPECT_EQ(Seam(kTop).empty(), c.top == H);
+        EXPECT_EQ(Seam(kTop).empty(), c.top == kRectH);
     }
 }
 
@@ -206,25 +208,25 @@ TEST_F(SubPanelSeams, SailEdgesCloseTheirCornersAndCarryTablingInside)
     Rectangle();
     Build();
     const double left = -3000.0;
-    const double right = W + 2500.0;
+    const double right = kRectW + 2500.0;
     const double bottom = -2000.0;
-    const double top = H + 1500.0;
-    EXPECT_TRUE(Within(Cut(kBottom).front(), At(left, bottom)));
-    EXPECT_TRUE(Within(Cut(kBottom).back(), At(right, bottom)));
-    EXPECT_TRUE(Within(Cut(kTop).front(), At(left, top)));
-    EXPECT_TRUE(Within(Cut(kTop).back(), At(right, top)));
+    const double top = kRectH + 1500.0;
+    EXPECT_TRUE(Within(Cut(kBottom).front(), Shifted(left, bottom)));
+    EXPECT_TRUE(Within(Cut(kBottom).back(), Shifted(right, bottom)));
+    EXPECT_TRUE(Within(Cut(kTop).front(), Shifted(left, top)));
+    EXPECT_TRUE(Within(Cut(kTop).back(), Shifted(right, top)));
     for (const int side : {kLeft, kRight}) {
         const double x = side == kLeft ? left : right;
         EXPECT_TRUE(AllAt(Cut(side), false, O.x + x)) << side;
-        EXPECT_TRUE(Within(Cut(side).front(), At(x, bottom))) << side;
-        EXPECT_TRUE(Within(Cut(side).back(), At(x, top))) << side;
+        EXPECT_TRUE(Within(Cut(side).front(), Shifted(x, bottom))) << side;
+        EXPECT_TRUE(Within(Cut(side).back(), Shifted(x, top))) << side;
     }
     // Tabling runs along the sewn lines, inside, from cut line to cut line.
-    EXPECT_TRUE(Near(Tab(Panel2d::LUFF), Line{At(400, bottom), At(400, 0), At(400, H), At(400, top)}, kTol));
-    EXPECT_TRUE(Near(Tab(Panel2d::LEECH).front(), At(W - 300, bottom), kTol));
-    EXPECT_TRUE(Near(Tab(Panel2d::LEECH).back(), At(W - 300, top), kTol));
-    EXPECT_TRUE(Near(Tab(Panel2d::FOOT), Line{At(left, 200), At(W / 2, 200), At(right, 200)}, kTol));
-    EXPECT_TRUE(Near(Tab(Panel2d::HEAD), Line{At(left, H - 100), At(W / 2, H - 100), At(right, H - 100)}, kTol));
+    EXPECT_TRUE(Near(Tab(Panel2d::LUFF), Line{Shifted(400, bottom), Shifted(400, 0), Shifted(400, kRectH), Shifted(400, top)}, kSubSeamTol));
+    EXPECT_TRUE(Near(Tab(Panel2d::LEECH).front(), Shifted(kRectW - 300, bottom), kSubSeamTol));
+    EXPECT_TRUE(Near(Tab(Panel2d::LEECH).back(), Shifted(kRectW - 300, top), kSubSeamTol));
+    EXPECT_TRUE(Near(Tab(Panel2d::FOOT), Line{Shifted(left, 200), Shifted(kRectW / 2, 200), Shifted(right, 200)}, kSubSeamTol));
+    EXPECT_TRUE(Near(Tab(Panel2d::HEAD), Line{Shifted(left, kRectH - 100), Shifted(kRectW / 2, kRectH - 100), Shifted(right, kRectH - 100)}, kSubSeamTol));
 }
 
 TEST_F(SubPanelSeams, TablingOnlyOnFlaggedEdgesWithAWidth)
@@ -257,7 +259,7 @@ TEST_F(SubPanelSeams, TapersMoveTheBottomDownAndTheTopUp)
         Rectangle();
         Build();
         const double outward = seamOnTop ? 1.0 : -1.0;
-        const double edge = O.y + (seamOnTop ? H : 0.0);
+        const double edge = O.y + (seamOnTop ? kRectH : 0.0);
         const Line cut = Cut(seamOnTop ? kTop : kBottom);
         ASSERT_GE(cut.size(), 2u);
         for (const Point2d& p : cut)
@@ -268,57 +270,57 @@ TEST_F(SubPanelSeams, TapersMoveTheBottomDownAndTheTopUp)
 
 TEST_F(SubPanelSeams, RightEdgeLosesRepeatedPointsBeforeItIsSewn)
 {
-    Edge(kBottom, {At(0, 0), At(W, 0)});
-    Edge(kLeft, {At(0, 0), At(0, H)});
-    Edge(kTop, {At(0, H), At(W, H)});
+    Edge(kBottom, {Shifted(0, 0), Shifted(kRectW, 0)});
+    Edge(kLeft, {Shifted(0, 0), Shifted(0, kRectH)});
+    Edge(kTop, {Shifted(0, kRectH), Shifted(kRectW, kRectH)});
     // The second point lies 5 units (0.05 mm) above the first.
-    Edge(kRight, {At(W, 0), At(W, 5), At(W, H / 2), At(W, H)});
+    Edge(kRight, {Shifted(kRectW, 0), Shifted(kRectW, 5), Shifted(kRectW, kRectH / 2), Shifted(kRectW, kRectH)});
     Build();
     const Line seam = Seam(kRight);
     ASSERT_GE(seam.size(), 2u);
     for (size_t i = 1; i < seam.size(); ++i)
         EXPECT_GE(testsupport::Dist(seam[i - 1], seam[i]), 10.0) << testsupport::Str(seam);
-    EXPECT_TRUE(AllAt(Cut(kRight), false, O.x + W + 700.0));
+    EXPECT_TRUE(AllAt(Cut(kRight), false, O.x + kRectW + 700.0));
 }
 
 TEST_F(SubPanelSeams, ParallelNeighbourKeepsTheMovedCornerNotTheOrigin)
 {
     // The left line starts with a piece along the bottom: the moved bottom does not
     // cross it, and the corner stays where the bottom was moved to.
-    Edge(kBottom, {At(0, 0), At(W, 0)});
-    Edge(kLeft, {At(0, 0), At(500, 0), At(0, H)});
-    Edge(kTop, {At(0, H), At(W, H)});
-    Edge(kRight, {At(W, 0), At(W, H)});
+    Edge(kBottom, {Shifted(0, 0), Shifted(kRectW, 0)});
+    Edge(kLeft, {Shifted(0, 0), Shifted(500, 0), Shifted(0, kRectH)});
+    Edge(kTop, {Shifted(0, kRectH), Shifted(kRectW, kRectH)});
+    Edge(kRight, {Shifted(kRectW, 0), Shifted(kRectW, kRectH)});
     sub->leftSeam = true; // keeps the right edge bare
     record.radialSeam = 0;
     Build();
-    EXPECT_TRUE(Within(Cut(kBottom).front(), At(0, -1000)));
-    EXPECT_TRUE(Within(Cut(kLeft).front(), At(0, -1000)));
+    EXPECT_TRUE(Within(Cut(kBottom).front(), Shifted(0, -1000)));
+    EXPECT_TRUE(Within(Cut(kLeft).front(), Shifted(0, -1000)));
 }
 
 TEST_F(SubPanelSeams, NeighbourOfOnePointGivesWayToTheNextInTheCornersList)
 {
     // A sub-panel closing in a point on its left: its left edge is that one point, so
     // the bottom's left corner meets the top's first segment instead.
-    Edge(kBottom, {At(0, 0), At(W, 0)});
-    Edge(kLeft, {At(0, 0)});
-    Edge(kTop, {At(0, 0), At(W / 2, H), At(W, H)});
-    Edge(kRight, {At(W, 0), At(W, H)});
+    Edge(kBottom, {Shifted(0, 0), Shifted(kRectW, 0)});
+    Edge(kLeft, {Shifted(0, 0)});
+    Edge(kTop, {Shifted(0, 0), Shifted(kRectW / 2, kRectH), Shifted(kRectW, kRectH)});
+    Edge(kRight, {Shifted(kRectW, 0), Shifted(kRectW, kRectH)});
     sub->leftSeam = true;
     record.radialSeam = 0;
     Build();
     // The top's first segment rises at 45 degrees: the bottom moved 1000 down meets its
     // line 1000 to the left.
-    EXPECT_TRUE(Within(Cut(kBottom).front(), At(-1000, -1000), 1e-6));
+    EXPECT_TRUE(Within(Cut(kBottom).front(), Shifted(-1000, -1000), 1e-6));
     EXPECT_EQ(sub->cutCount[kLeft], 1);
 }
 
 TEST_F(SubPanelSeams, SubPanelWithoutALeftEdgeGetsOneAcrossItsLeftEnd)
 {
     sub->seamOnTop = true;
-    Edge(kBottom, {At(0, 0), At(W, 0)});
-    Edge(kTop, {At(0, 0), At(W / 2, H), At(W, H)});
-    Edge(kRight, {At(W, 0), At(W, H)});
+    Edge(kBottom, {Shifted(0, 0), Shifted(kRectW, 0)});
+    Edge(kTop, {Shifted(0, 0), Shifted(kRectW / 2, kRectH), Shifted(kRectW, kRectH)});
+    Edge(kRight, {Shifted(kRectW, 0), Shifted(kRectW, kRectH)});
     Build();
     ASSERT_EQ(sub->cutCount[kLeft], 2);
     EXPECT_TRUE(Within(Cut(kLeft).front(), Cut(kBottom).front()));

@@ -23,10 +23,10 @@ using SubPanel = CrossPanel2d::vertical_panel;
 
 void SetEdge(SubPanel& s, int e, Line line) { s.set_edge(e, line.data(), static_cast<int>(line.size())); }
 
-Line Cut(const SubPanel& s, int e) { return AsVector(s.cutPoints[e], s.cutCount[e]); }
+Line PieceCut(const SubPanel& s, int e) { return AsVector(s.cutPoints[e], s.cutCount[e]); }
 
 // The square 0 .. side, its left edge given (running bottom to top).
-void Square(SubPanel& s, double side, Line left)
+void SquarePiece(SubPanel& s, double side, Line left)
 {
     SetEdge(s, 0, {{0, 0}, {side, 0}});
     SetEdge(s, 3, {{side, 0}, {side, side}});
@@ -34,7 +34,7 @@ void Square(SubPanel& s, double side, Line left)
     SetEdge(s, 1, std::move(left));
 }
 
-void Square(SubPanel& s, double side) { Square(s, side, {{0, 0}, {0, side}}); }
+void SquarePiece(SubPanel& s, double side) { SquarePiece(s, side, {{0, 0}, {0, side}}); }
 
 TEST(SubPanel, StartsEmptyWithZeroWidthsAndTheSeamSideFromTheSettings)
 {
@@ -58,7 +58,7 @@ TEST(SubPanel, SetEdgeOwnsACopyAndANonPositiveCountLeavesNoPoints)
     Line p = {{0, 0}, {1, 1}, {2, 2}};
     s.set_edge(2, p.data(), 3);
     p[1] = {50, 50};
-    EXPECT_TRUE(Near(Cut(s, 2), Line{{0, 0}, {1, 1}, {2, 2}}, 0.0));
+    EXPECT_TRUE(Near(PieceCut(s, 2), Line{{0, 0}, {1, 1}, {2, 2}}, 0.0));
     s.set_edge(2, p.data(), 0);
     EXPECT_EQ(s.cutPoints[2], nullptr);
     EXPECT_EQ(s.cutCount[2], 0);
@@ -71,11 +71,11 @@ TEST(SubPanel, SetEdgeOwnsACopyAndANonPositiveCountLeavesNoPoints)
 TEST(SubPanel, InsideTestCountsRayCrossingsWithTheOnEdgeRule)
 {
     SubPanel square;
-    Square(square, 100);
+    SquarePiece(square, 100);
     // The left edge notched in to (45, 30): the ray from (60, 50) down and to the left
     // leaves the outline into the notch, comes back and leaves again.
     SubPanel notched;
-    Square(notched, 100, {{0, 0}, {0, 10}, {45, 30}, {0, 50}, {0, 100}});
+    SquarePiece(notched, 100, {{0, 0}, {0, 10}, {45, 30}, {0, 50}, {0, 100}});
     struct Case {
         SubPanel* panel;
         Point2d p;
@@ -96,7 +96,7 @@ TEST(SubPanel, InsideTestCountsRayCrossingsWithTheOnEdgeRule)
 TEST(SubPanel, EdgeIntersectFindsTheFirstCrossingWithinTheSegment)
 {
     SubPanel s;
-    Square(s, 100);
+    SquarePiece(s, 100);
     Point2d hit(0, 0);
     ASSERT_TRUE(s.edge_intersect(&hit, {50, 50}, {50, -50}));
     EXPECT_TRUE(Near(hit, Point2d(50, 0), 1e-9));
@@ -106,7 +106,7 @@ TEST(SubPanel, EdgeIntersectFindsTheFirstCrossingWithinTheSegment)
 TEST(SubPanel, DetailRecordsKeepOnlyWhatLiesInside)
 {
     SubPanel s;
-    Square(s, 100);
+    SquarePiece(s, 100);
     // (Points off the diagonal through the corner: a ray through the corner itself
     // crosses both edges there.)
     Line five = {{-10, 5}, {10, 20}, {200, 10}, {30, 20}, {300, 300}};
@@ -135,7 +135,7 @@ TEST(SubPanel, DetailRecordsKeepOnlyWhatLiesInside)
 TEST(SubPanel, AreaAndBoundingBoxOfTheOutline)
 {
     SubPanel s;
-    Square(s, 100000);
+    SquarePiece(s, 100000);
     EXPECT_DOUBLE_EQ(s.get_area(), 1e10);
     Line seam = {{0, -500}, {100000, -500}};
     s.set_seam(0, seam.data(), 2);
@@ -152,7 +152,7 @@ TEST(SubPanel, AreaAndBoundingBoxOfTheOutline)
 TEST(SubPanel, FlipMirrorsEveryLineButTheEdgeDetailLinesAndTwiceRestores)
 {
     SubPanel s;
-    Square(s, 1000);
+    SquarePiece(s, 1000);
     Line seam = {{300, -10}, {600, -10}};
     s.set_seam(0, seam.data(), 2);
     s.add_detail_line(Point2d(300, 10), Point2d(400, 10));
@@ -167,19 +167,19 @@ TEST(SubPanel, FlipMirrorsEveryLineButTheEdgeDetailLinesAndTwiceRestores)
     EXPECT_TRUE(Near(AsVector(s.seamPoints[0], 2), Line{{700, -10}, {400, -10}}, 0.0));
     EXPECT_TRUE(Near(s.extraLines[0]->points, Line{{700, 10}, {600, 10}}, 0.0));
     EXPECT_TRUE(Near(s.extraTexts[0]->position, Point2d(700, 500), 0.0));
-    EXPECT_TRUE(Near(Cut(s, 3), Line{{0, 0}, {0, 1000}}, 0.0));
+    EXPECT_TRUE(Near(PieceCut(s, 3), Line{{0, 0}, {0, 1000}}, 0.0));
     EXPECT_TRUE(Near(s.edgeExtraLines[0]->points, edgeBefore, 0.0));
 
     s.flip({1000, 0});
     EXPECT_TRUE(Near(AsVector(s.seamPoints[0], 2), seam, 0.0));
-    EXPECT_TRUE(Near(Cut(s, 3), Line{{1000, 0}, {1000, 1000}}, 0.0));
+    EXPECT_TRUE(Near(PieceCut(s, 3), Line{{1000, 0}, {1000, 1000}}, 0.0));
 }
 
 // A sub-panel 0 .. 1000 wide from y = 0 to 1000 with fibre paths.
 struct FibreSubPanel : SubPanel {
     FibreSubPanel()
     {
-        Square(*this, 1000);
+        SquarePiece(*this, 1000);
         for (Line points : {Line{{200, 100}, {200, 900}},      // upward, ends below the top
                             Line{{500, 800}, {500, 100}},      // downward, starts below the top
                             Line{{800, 100}, {800, 1200}}}) {  // already past the top

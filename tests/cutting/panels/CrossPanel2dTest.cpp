@@ -36,7 +36,7 @@ TEST_F(PanelSurface, FlatStripDevelopsToTheSameRectangleFromTheOrigin)
     ASSERT_EQ(n, 8);
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(Near(q[i], Point2d(i * kStep, 0.0), 1.0)) << i;
-        EXPECT_TRUE(Near(q[4 + i], Point2d(i * kStep, kTop - kBottom), 1.0)) << i;
+        EXPECT_TRUE(Near(q[4 + i], Point2d(i * kStep, kStripTop - kStripBottom), 1.0)) << i;
     }
     // The side edges are laid along the developed sides and end on the corners.
     int nl = 0;
@@ -46,8 +46,8 @@ TEST_F(PanelSurface, FlatStripDevelopsToTheSameRectangleFromTheOrigin)
     ASSERT_EQ(nl, 5);
     ASSERT_EQ(nr, 5);
     for (int k = 0; k < 5; ++k) {
-        EXPECT_TRUE(Near(left[k], Point2d(0.0, (kTop - kBottom) * k / 4.0), 1.0)) << k;
-        EXPECT_TRUE(Near(right[k], Point2d(3.0 * kStep, (kTop - kBottom) * k / 4.0), 1.0)) << k;
+        EXPECT_TRUE(Near(left[k], Point2d(0.0, (kStripTop - kStripBottom) * k / 4.0), 1.0)) << k;
+        EXPECT_TRUE(Near(right[k], Point2d(3.0 * kStep, (kStripTop - kStripBottom) * k / 4.0), 1.0)) << k;
     }
     EXPECT_EQ(left[4], q[4]);
     EXPECT_EQ(right[4], q[7]);
@@ -63,7 +63,7 @@ TEST_F(PanelSurface, SpinnakerAndGaffLeftEdgesLieAlongTheFlatSideToo)
             std::unique_ptr<Point2d[]> left(panel->GetLeft2d(n));
             ASSERT_EQ(n, 5);
             for (int k = 0; k < 5; ++k)
-                EXPECT_TRUE(Near(left[k], Point2d(0.0, (kTop - kBottom) * k / 4.0), 2.0)) << spin << gaff << k;
+                EXPECT_TRUE(Near(left[k], Point2d(0.0, (kStripTop - kStripBottom) * k / 4.0), 2.0)) << spin << gaff << k;
         }
 }
 
@@ -131,8 +131,8 @@ TEST_F(PanelSurface, AlignLaysTheBottomChordAlongXAndTheCentreIsTheCornersMean)
     std::vector<Point3i> bottom;
     std::vector<Point3i> top;
     for (int i = 0; i < 5; ++i) {
-        bottom.push_back(OnSurface(kLeft + i * kStep, kBottom + i * 10000));
-        top.push_back(OnSurface(kLeft + i * kStep, kTop));
+        bottom.push_back(OnSurface(kStripLeft + i * kStep, kStripBottom + i * 10000));
+        top.push_back(OnSurface(kStripLeft + i * kStep, kStripTop));
     }
     std::unique_ptr<ImagePanel2d> panel = MakeStrip(bottom, top);
     panel->DevelopPanel(true, *surface, false, false);
@@ -155,14 +155,14 @@ TEST_F(PanelSurface, QuickSideMapsTakeOnlyPointsOutsideTheirSide)
     std::unique_ptr<ImagePanel2d> panel = Strip(4);
     Point2d d;
     // Forward of the luff-side chord, a quarter up: a quarter up the developed side.
-    ASSERT_TRUE(panel->find2d_from_3d_left_simple(Point3i(kLeft - 5000, 0, kBottom + 25000), d));
+    ASSERT_TRUE(panel->find2d_from_3d_left_simple(Point3i(kStripLeft - 5000, 0, kStripBottom + 25000), d));
     EXPECT_TRUE(Near(d, Point2d(0.0, 25000.0), 1.0));
-    EXPECT_FALSE(panel->find2d_from_3d_left_simple(Point3i(kLeft, 0, kBottom + 25000), d)); // on the chord
-    EXPECT_FALSE(panel->find2d_from_3d_left_simple(Point3i(kLeft + 5000, 0, kBottom + 25000), d)); // inside
-    EXPECT_FALSE(panel->find2d_from_3d_left_simple(Point3i(kLeft - 5000, 0, kTop + 1000), d)); // above
-    ASSERT_TRUE(panel->find2d_from_3d_right_simple(Point3i(kLeft + 3 * kStep + 5000, 0, kTop), d));
-    EXPECT_TRUE(Near(d, Point2d(3.0 * kStep, kTop - kBottom), 1.0));
-    EXPECT_FALSE(panel->find2d_from_3d_right_simple(Point3i(kLeft + 3 * kStep - 5000, 0, kTop - 1000), d));
+    EXPECT_FALSE(panel->find2d_from_3d_left_simple(Point3i(kStripLeft, 0, kStripBottom + 25000), d)); // on the chord
+    EXPECT_FALSE(panel->find2d_from_3d_left_simple(Point3i(kStripLeft + 5000, 0, kStripBottom + 25000), d)); // inside
+    EXPECT_FALSE(panel->find2d_from_3d_left_simple(Point3i(kStripLeft - 5000, 0, kStripTop + 1000), d)); // above
+    ASSERT_TRUE(panel->find2d_from_3d_right_simple(Point3i(kStripLeft + 3 * kStep + 5000, 0, kStripTop), d));
+    EXPECT_TRUE(Near(d, Point2d(3.0 * kStep, kStripTop - kStripBottom), 1.0));
+    EXPECT_FALSE(panel->find2d_from_3d_right_simple(Point3i(kStripLeft + 3 * kStep - 5000, 0, kStripTop - 1000), d));
 }
 
 TEST_F(PanelSurface, PointOnASharedTriangleEdgeMapsThroughTheFirstTriangle)
@@ -258,8 +258,8 @@ TEST_F(PanelSurface, CutLinesAndTheirBowAgainstTheChord)
     std::vector<Point3i> top;
     for (int i = 0; i < 5; ++i) {
         const int sag = (i == 0 || i == 4) ? 0 : (i == 2 ? kSag : kSag / 2);
-        bottom.push_back(OnSurface(kLeft + i * kStep, kBottom - sag));
-        top.push_back(OnSurface(kLeft + i * kStep, kTop));
+        bottom.push_back(OnSurface(kStripLeft + i * kStep, kStripBottom - sag));
+        top.push_back(OnSurface(kStripLeft + i * kStep, kStripTop));
     }
     std::vector<Point3i> side = {bottom.front(), top.front()};
     for (const bool withLeft : {true, false}) {

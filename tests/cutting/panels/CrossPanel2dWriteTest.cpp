@@ -14,6 +14,8 @@
 #include "support/RecordingPanelWriter.h"
 #include "support/SettingScope.h"
 
+#include "PanelEdges.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,13 +29,13 @@ using testsupport::RecordingPanelWriter;
 using testsupport::SettingScope;
 using Call = RecordingPanelWriter::Call;
 
-constexpr int kBottom = 0;
-constexpr int kLeft = 1;
-constexpr int kTop = 2;
-constexpr int kRight = 3;
+using paneledges::kBottom;
+using paneledges::kLeft;
+using paneledges::kRight;
+using paneledges::kTop;
 
 // The panel's lines open to the test as the seams would leave them.
-struct OpenPanel : CrossPanel2d {
+struct OpenWritePanel : CrossPanel2d {
     using CrossPanel2d::CrossPanel2d;
     static void Put(Point2d** lines, int* counts, int i, const std::vector<Point2d>& line)
     {
@@ -53,7 +55,7 @@ struct OpenPanel : CrossPanel2d {
 };
 
 // A 100 mm x 50 mm panel with its corners at (0, 0) and (10000, 5000).
-void Rectangle(OpenPanel& p)
+void ShapeRectangle(OpenWritePanel& p)
 {
     p.Cut(kBottom, {{0, 0}, {5000, 0}, {10000, 0}});
     p.Cut(kRight, {{10000, 0}, {10000, 5000}});
@@ -90,7 +92,7 @@ using CrossPanel2dWrite = WriteSettings;
 
 TEST_F(CrossPanel2dWrite, OutlineThenReferenceLinesInTheirOrderAndDirections)
 {
-    OpenPanel p;
+    OpenWritePanel p;
     p.Cut(kBottom, {{0, 0}, {5000, -300}, {5000, -300}, {10000, 0}});
     p.Cut(kRight, {{10000, 0}, {10000, 5000}});
     p.Cut(kTop, {{0, 5000}, {5000, 5400}, {10000, 5000}});
@@ -135,8 +137,8 @@ TEST_F(CrossPanel2dWrite, OutlineThenReferenceLinesInTheirOrderAndDirections)
 
 TEST_F(CrossPanel2dWrite, ReferenceLayerAndInclusionFollowTheSettings)
 {
-    OpenPanel p;
-    Rectangle(p);
+    OpenWritePanel p;
+    ShapeRectangle(p);
     p.Seam(kBottom, {{0, 100}, {10000, 100}});
     {
         RecordingPanelWriter w;
@@ -154,7 +156,7 @@ TEST_F(CrossPanel2dWrite, ReferenceLayerAndInclusionFollowTheSettings)
 
 TEST_F(CrossPanel2dWrite, AsMouldPlotsTheOutlineWithoutAlignmentOrYRange)
 {
-    OpenPanel p;
+    OpenWritePanel p;
     p.Cut(kBottom, {{0, -300}, {10000, 700}});
     p.Cut(kTop, {{0, 5000}, {10000, 6000}});
     const std::vector<Point2d> bottom = p.CutLine(kBottom);
@@ -192,8 +194,8 @@ TEST_F(CrossPanel2dWrite, LabelStandsBackFromTheBottomsLastPoint)
         {"no bottom", {}, false, false, Point2d(5000, 20000.0 / 6.0), 0.0},
     };
     for (const Case& c : cases) {
-        OpenPanel p;
-        Rectangle(p);
+        OpenWritePanel p;
+        ShapeRectangle(p);
         p.Cut(kBottom, c.bottom);
         p.SetAlginment(PanelEnums::MATERIAL_ALIGNMENT_2);
         p.SetFlipOutput(c.flipOutput);
@@ -227,8 +229,8 @@ TEST_F(CrossPanel2dWrite, JobTextOnAHeadLuffPanelUnderTheTopOrAlongTheLeft)
         {"top too short, flipped", 1500, true, Point2d(0, 5000) + Point2d(-1200, -2000).rotate(modelunits::kHalfPi)},
     };
     for (const Case& c : cases) {
-        OpenPanel p;
-        Rectangle(p);
+        OpenWritePanel p;
+        ShapeRectangle(p);
         p.SetHead(true);
         p.SetLuff(true);
         p.SetJobDetailText("J1");
@@ -243,8 +245,8 @@ TEST_F(CrossPanel2dWrite, JobTextOnAHeadLuffPanelUnderTheTopOrAlongTheLeft)
         EXPECT_TRUE(Near(texts[1].origin, c.position, 1e-6)) << c.name;
         EXPECT_NEAR(texts[1].angle, 0.0, 1e-12) << c.name;
     }
-    OpenPanel notOnLuff;
-    Rectangle(notOnLuff);
+    OpenWritePanel notOnLuff;
+    ShapeRectangle(notOnLuff);
     notOnLuff.SetHead(true);
     notOnLuff.SetJobDetailText("J1");
     RecordingPanelWriter w;
@@ -255,8 +257,8 @@ TEST_F(CrossPanel2dWrite, JobTextOnAHeadLuffPanelUnderTheTopOrAlongTheLeft)
 TEST_F(CrossPanel2dWrite, DetailLinesAndTextsByTheirSettings)
 {
     GetGlobalSettings()->SetPlotPanelText(true);
-    OpenPanel p;
-    Rectangle(p);
+    OpenWritePanel p;
+    ShapeRectangle(p);
     p.AddDetailLine(Point2d(1000, 1000), Point2d(2000, 2000));
     p.AddDetailText(Point2d(3000, 3000), "BATTEN");
     {
@@ -287,8 +289,8 @@ struct CentringWriter : RecordingPanelWriter {
 
 TEST_F(CrossPanel2dWrite, CentreOptionWritesAroundTheCentroidAndPutsThePanelBack)
 {
-    OpenPanel p;
-    Rectangle(p);
+    OpenWritePanel p;
+    ShapeRectangle(p);
     const std::vector<Point2d> bottom = p.CutLine(kBottom);
     CentringWriter w;
     const Point2d extent = p.Write(w, "C", Point2d(100, 200), true, -1);
@@ -303,8 +305,8 @@ TEST_F(CrossPanel2dWrite, LongLabelsAreWrittenWhole)
 {
     GetGlobalSettings()->SetPlotPanelText(true);
     const std::string label(120, 'X');
-    OpenPanel p;
-    Rectangle(p);
+    OpenWritePanel p;
+    ShapeRectangle(p);
     RecordingPanelWriter w;
     p.Write(w, label.c_str(), Point2d(), true, -1);
     EXPECT_EQ(w.calls[0].text, "Panel " + label);
@@ -326,8 +328,8 @@ struct RecordedChild : RadialPanel2d {
 TEST_F(CrossPanel2dWrite, CutChildrenAreWrittenInThePanelsPlace)
 {
     std::vector<std::string> log;
-    OpenPanel p;
-    Rectangle(p);
+    OpenWritePanel p;
+    ShapeRectangle(p);
     // The cross panel's own form makes sub-panels of a child; the interface's keeps it.
     p.Panel2d::AddCutChildPanel(new RecordedChild(0, log));
     p.Panel2d::AddCutChildPanel(new RecordedChild(2, log));
@@ -340,7 +342,7 @@ TEST_F(CrossPanel2dWrite, CutChildrenAreWrittenInThePanelsPlace)
 
 TEST_F(CrossPanel2dWrite, FileExtentTakesTheTopThenRightThenLeftEnd)
 {
-    OpenPanel p;
+    OpenWritePanel p;
     EXPECT_TRUE(Near(p.ComputeFileExtent(Point2d(9, 9)), Point2d(0, 0), 1e-9));
     p.Cut(kLeft, {{0, 0}, {0, 4000}});
     EXPECT_TRUE(Near(p.ComputeFileExtent(Point2d()), Point2d(0, 4000), 1e-9));
@@ -352,7 +354,7 @@ TEST_F(CrossPanel2dWrite, FileExtentTakesTheTopThenRightThenLeftEnd)
 
 TEST_F(CrossPanel2dWrite, SubPanelLabelByNumberingStyle)
 {
-    OpenPanel p;
+    OpenWritePanel p;
     p.SetPanelLabel("A12");
     GetGlobalSettings()->SetNumberingStyle(1);
     EXPECT_STREQ(p.GetSubPanelLabel(0, 7).GetString(), "7");

@@ -19,10 +19,10 @@ namespace {
 using Line = std::vector<Point2d>;
 
 // A hand-cut fibre panel with its allowance steps open.
-class Turning : public FiberPanel2d {
+class AllowanceTurning : public FiberPanel2d {
 public:
     // Cut lines: bottom, left, top, right.
-    Turning(const Line& bottom, const Line& left, const Line& top, const Line& right)
+    AllowanceTurning(const Line& bottom, const Line& left, const Line& top, const Line& right)
         : FiberPanel2d(left, top, right, bottom)
     {
     }
@@ -74,7 +74,7 @@ public:
 // A rectangle 1 m by 50 cm, edges running left to right and bottom to top, with
 // allowances of 30 cm all round.
 struct TurningRectangle : ::testing::Test {
-    Turning panel{{{0, 0}, {100000, 0}},
+    AllowanceTurning panel{{{0, 0}, {100000, 0}},
                   {{0, 0}, {0, 50000}},
                   {{0, 50000}, {100000, 50000}},
                   {{100000, 0}, {100000, 50000}}};
@@ -168,7 +168,7 @@ TEST(FibreAllowanceOutline, ALoopClosedByTheCornerSegmentKeepsTheCorner)
     // The left cut line bends into the panel just below the top: offset, the segment
     // carried out to the top corner crosses the line's first segment. The part between
     // goes, the corner stays the end of the left line and the start of the top line.
-    Turning panel({{0, 0}, {100000, 0}},
+    AllowanceTurning panel({{0, 0}, {100000, 0}},
                   {{0, 0}, {0, 45000}, {4000, 48000}, {0, 50000}},
                   {{0, 50000}, {100000, 50000}},
                   {{100000, 0}, {100000, 50000}});

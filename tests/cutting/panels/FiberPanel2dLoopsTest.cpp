@@ -19,7 +19,7 @@ using testsupport::Near;
 namespace {
 
 constexpr double R = 100.0;
-constexpr double kTol = 1e-6;
+constexpr double kLoopTol = 1e-6;
 
 // n is read once the builder has set it.
 std::vector<Point2d> Take(Point2d* pts, const int& n)
@@ -72,16 +72,16 @@ TEST(FibreLoops, WideRunsGetTwoQuarterArcsJoinedByAStraight)
     const Point2d a(0, 0), c(-4 * R, 0);
     const auto pts = Loop(a, Point2d(0, -10 * R), c, Point2d(-4 * R, -10 * R));
     ASSERT_GE(pts.size(), 6u);
-    EXPECT_TRUE(Near(pts.front(), a, kTol));
-    EXPECT_TRUE(Near(pts.back(), c, kTol));
+    EXPECT_TRUE(Near(pts.front(), a, kLoopTol));
+    EXPECT_TRUE(Near(pts.back(), c, kLoopTol));
     // The first arc ends where the second begins less 2R: find the straight stretch.
     size_t gap = 0;
     for (size_t i = 1; i < pts.size(); ++i)
         if ((pts[i] - pts[i - 1]).norm() > R)
             gap = i;
     ASSERT_GT(gap, 0u);
-    EXPECT_TRUE(Near(pts[gap - 1], Point2d(-R, R), kTol));
-    EXPECT_TRUE(Near(pts[gap], Point2d(-3 * R, R), kTol));
+    EXPECT_TRUE(Near(pts[gap - 1], Point2d(-R, R), kLoopTol));
+    EXPECT_TRUE(Near(pts[gap], Point2d(-3 * R, R), kLoopTol));
     EXPECT_NEAR(Sweep(pts, 0, gap - 1, Point2d(-R, 0), R), 90.0, 1e-6);
     EXPECT_NEAR(Sweep(pts, gap, pts.size() - 1, Point2d(-3 * R, 0), R), 90.0, 1e-6);
 }
@@ -99,15 +99,15 @@ TEST(FibreLoops, CloseRunsGetABulbOfThreeArcs)
     // starts the middle one, T2 ends the middle one and starts the last.
     std::vector<size_t> atT1, atT2;
     for (size_t i = 0; i < pts.size(); ++i) {
-        if (Near(pts[i], T1, kTol))
+        if (Near(pts[i], T1, kLoopTol))
             atT1.push_back(i);
-        if (Near(pts[i], T2, kTol))
+        if (Near(pts[i], T2, kLoopTol))
             atT2.push_back(i);
     }
     ASSERT_EQ(atT1.size(), 3u);
     ASSERT_EQ(atT2.size(), 3u);
-    EXPECT_TRUE(Near(pts.front(), a, kTol));
-    EXPECT_TRUE(Near(pts.back(), c, kTol));
+    EXPECT_TRUE(Near(pts.front(), a, kLoopTol));
+    EXPECT_TRUE(Near(pts.back(), c, kLoopTol));
     EXPECT_LT(Sweep(pts, 0, atT1[0], P1, R), 0.0);
     EXPECT_NEAR(Sweep(pts, atT1[2], atT2[0], M, R), 253.74, 0.01);
     EXPECT_LT(Sweep(pts, atT2[2], pts.size() - 1, P2, R), 0.0);
@@ -119,8 +119,8 @@ TEST(FibreLoops, StaggeredEndsAreLevelledBeforeTheBulb)
 {
     const auto pts = Loop(Point2d(0, 0), Point2d(0, -10 * R), Point2d(-R, 3 * R), Point2d(-R, -7 * R));
     ASSERT_FALSE(pts.empty());
-    EXPECT_TRUE(Near(pts.front(), Point2d(0, 3 * R), kTol));
-    EXPECT_TRUE(Near(pts.back(), Point2d(-R, 3 * R), kTol));
+    EXPECT_TRUE(Near(pts.front(), Point2d(0, 3 * R), kLoopTol));
+    EXPECT_TRUE(Near(pts.back(), Point2d(-R, 3 * R), kLoopTol));
     // The first end circle now sits R to the right of the levelled end.
     EXPECT_NEAR((pts[1] - Point2d(R, 3 * R)).norm(), R, 1e-6);
 }
@@ -151,9 +151,9 @@ TEST(FibreLoops, EndArcsThatCircleRoundAreLeftOut)
                                                    Point2d(-4 * R, 10 * R), R, n),
                              n);
     ASSERT_FALSE(oneArc.empty());
-    EXPECT_TRUE(Near(oneArc.front(), Point2d(0, 0), kTol));
+    EXPECT_TRUE(Near(oneArc.front(), Point2d(0, 0), kLoopTol));
     EXPECT_GT((oneArc[1] - oneArc[0]).norm(), R);
-    EXPECT_TRUE(Near(oneArc.back(), Point2d(-4 * R, 0), kTol));
+    EXPECT_TRUE(Near(oneArc.back(), Point2d(-4 * R, 0), kLoopTol));
     EXPECT_LT(oneArc.size(), 65u);
 
     const auto none = Take(do_straight_loop_wide(Point2d(0, 0), Point2d(0, -10 * R), Point2d(-6 * R, -R),
@@ -178,7 +178,7 @@ TEST(FibreLoops, TurnTowardsACorner)
     // A corner square to the left: a counter-clockwise quarter about R left of a.
     const auto square = Take(turn_corner(a, b, Point2d(-10 * R, 0), R, n), n);
     ASSERT_FALSE(square.empty());
-    EXPECT_TRUE(Near(square.back(), Point2d(-R, R), kTol));
+    EXPECT_TRUE(Near(square.back(), Point2d(-R, R), kLoopTol));
     EXPECT_NEAR(Sweep(square, 0, square.size() - 1, Point2d(-R, 0), R), 90.0, 1e-6);
 
     // Straight ahead the head does not turn (rather than circling round).
@@ -217,8 +217,8 @@ TEST(FibreLoops, DegenerateEndsGiveNoLoopOrAFiniteOne)
     const auto same = Loop(a, b, a, Point2d(0, 10 * R));
     ASSERT_FALSE(same.empty());
     EXPECT_TRUE(AllFinite(same));
-    EXPECT_TRUE(Near(same.front(), a, kTol));
-    EXPECT_TRUE(Near(same.back(), a, kTol));
+    EXPECT_TRUE(Near(same.front(), a, kLoopTol));
+    EXPECT_TRUE(Near(same.back(), a, kLoopTol));
 }
 
 // Every arrangement of run ends on a grid gives finite points near the two ends.
@@ -252,11 +252,11 @@ TEST(FibreLoops, PanelTurnsWithItsTurnRadius)
     int n = -1;
     const auto square = Take(panel.turn_corner(Point2d(0, 0), Point2d(0, -1000), Point2d(-1000, 0), n), n);
     ASSERT_FALSE(square.empty());
-    EXPECT_TRUE(Near(square.back(), Point2d(-200, 200), kTol));
+    EXPECT_TRUE(Near(square.back(), Point2d(-200, 200), kLoopTol));
     const auto loop = Take(panel.build_loop(Point2d(0, 0), Point2d(0, -1000), Point2d(-800, 0),
                                             Point2d(-800, -1000), n, false),
                            n);
     ASSERT_FALSE(loop.empty());
-    EXPECT_TRUE(Near(loop.back(), Point2d(-800, 0), kTol));
+    EXPECT_TRUE(Near(loop.back(), Point2d(-800, 0), kLoopTol));
     EXPECT_NEAR((loop[1] - Point2d(-200, 0)).norm(), 200.0, 1e-6);
 }

@@ -20,10 +20,10 @@ namespace {
 using testsupport::Near;
 using Line = std::vector<Point2d>;
 
-constexpr double W = 100000.0;
-constexpr double H = 40000.0;
+constexpr double kPanelW = 100000.0;
+constexpr double kPanelH = 40000.0;
 
-// A W x H fibre panel in a vertical zone with one seam at half its width; no widths.
+// A kPanelW x kPanelH fibre panel in a vertical zone with one seam at half its width; no widths.
 struct DividedFibrePanel : FiberPanel2d {
     using FiberPanel2d::build_verticals;
 
@@ -31,7 +31,7 @@ struct DividedFibrePanel : FiberPanel2d {
     CSailCuttingPattern pattern;
 
     DividedFibrePanel()
-        : FiberPanel2d(Line{{0, 0}, {0, H}}, Line{{0, H}, {W, H}}, Line{{W, 0}, {W, H}}, Line{{0, 0}, {W, 0}})
+        : FiberPanel2d(Line{{0, 0}, {0, kPanelH}}, Line{{0, kPanelH}, {kPanelW, kPanelH}}, Line{{kPanelW, 0}, {kPanelW, kPanelH}}, Line{{0, 0}, {kPanelW, 0}})
     {
         for (int e = 0; e < 4; ++e)
             cutLength[e] = GeomUtil::SumLength(cutPoints[e], cutCount[e]);

@@ -82,10 +82,10 @@ void PutLine(LittleEndianBytes& b, const Line& line)
         b.Point(p.x, p.y);
 }
 
-const Line kLeft = {{0, 0}, {0, 3000}};
-const Line kTop = {{100, 3000}, {2000, 3100}};
-const Line kRight = {{2000, 0}, {2000, 3100}};
-const Line kBottom = {{0, 0}, {2000, 0}};
+const Line kLeftLine = {{0, 0}, {0, 3000}};
+const Line kTopLine = {{100, 3000}, {2000, 3100}};
+const Line kRightLine = {{2000, 0}, {2000, 3100}};
+const Line kBottomLine = {{0, 0}, {2000, 0}};
 // The bottom seam line falls 45 degrees across the panel; the cut line lies flat.
 const Line kBottomSeam = {{0, -50}, {2000, -2050}};
 const Line kLeftSeam = {{-50, 0}};
@@ -96,7 +96,7 @@ const double kSeamAngle = std::atan(-2000.0 / 2000.0) * -180.0 / modelunits::kPi
 struct FullPanel {
     testsupport::SettingScope<bool> unflipped{&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, false};
     CFiberMachine machine;
-    LaidPanel panel{kLeft, kTop, kRight, kBottom};
+    LaidPanel panel{kLeftLine, kTopLine, kRightLine, kBottomLine};
 
     FullPanel()
     {
@@ -115,10 +115,10 @@ struct FullPanel {
 LittleEndianBytes FullOutline()
 {
     LittleEndianBytes b;
-    PutLine(b, kBottom);
-    PutLine(b, kLeft);
-    PutLine(b, kTop);
-    PutLine(b, kRight);
+    PutLine(b, kBottomLine);
+    PutLine(b, kLeftLine);
+    PutLine(b, kTopLine);
+    PutLine(b, kRightLine);
     PutLine(b, kBottomSeam);
     PutLine(b, kLeftSeam);
     PutLine(b, {});
@@ -196,7 +196,7 @@ TEST(FiberPanel2dTest, PatternAngleFollowsTheBottomSeamLineElseTheCutLine)
     panel.SetSeam(0, {{5, 5}, {5, 5}});
     EXPECT_EQ(panel.GetPatternAngle(), 0.0) << "a chord of no length";
 
-    LaidPanel noBottom(kLeft, kTop, kRight, {});
+    LaidPanel noBottom(kLeftLine, kTopLine, kRightLine, {});
     noBottom.SetSeam(0, kBottomSeam);
     EXPECT_EQ(noBottom.GetPatternAngle(), 0.0) << "no bottom cut line";
 }

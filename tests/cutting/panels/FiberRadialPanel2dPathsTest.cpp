@@ -19,13 +19,13 @@
 
 namespace {
 
-using stripfixture::kBottom;
-using stripfixture::kTop;
+using stripfixture::kStripBottom;
+using stripfixture::kStripTop;
 using testsupport::Near;
 using Points = std::vector<Point3i>;
 
-constexpr int kLeftX = 60000;
-constexpr int kRightX = 140000;
+using stripfixture::kLeftX;
+using stripfixture::kRightX;
 
 struct FiberRadialPanel2dPaths : stripfixture::PanelSurface {
     FiberRadialPanel2d panel;
@@ -35,8 +35,8 @@ struct FiberRadialPanel2dPaths : stripfixture::PanelSurface {
         Build(0.0);
         Points left, right;
         for (int i = 0; i < 5; ++i) {
-            left.push_back(OnSurface(kLeftX, kBottom + 25000 * i));
-            right.push_back(OnSurface(kRightX, kBottom + 25000 * i));
+            left.push_back(OnSurface(kLeftX, kStripBottom + 25000 * i));
+            right.push_back(OnSurface(kRightX, kStripBottom + 25000 * i));
         }
         panel.SetLeftPoints(left.data(), 5);
         panel.SetRightPoints(right.data(), 5);
@@ -88,7 +88,7 @@ TEST_F(FiberRadialPanel2dPaths, PathsCrossingAnEdgeEnterOnItsCutLine)
     EXPECT_TRUE(Near(in, Flat(OnSurface(kLeftX, 100000)), 2.0));
     Point2d out;
     ASSERT_TRUE(panel.check_end_intersect(OnSurface(100000, 120000), OnSurface(100000, 190000), out));
-    EXPECT_TRUE(Near(out, Flat(OnSurface(100000, kTop)), 2.0));
+    EXPECT_TRUE(Near(out, Flat(OnSurface(100000, kStripTop)), 2.0));
     // A segment inside meets no edge.
     EXPECT_FALSE(panel.check_start_intersect(OnSurface(80000, 80000), OnSurface(120000, 90000), out));
 }
@@ -100,8 +100,8 @@ TEST_F(FiberRadialPanel2dPaths, EndsOffTheStripGoToTheNearestEdgeOrTheLuff)
     ASSERT_TRUE(panel.check_point_edge(OnSurface(kRightX, 110000), q));
     EXPECT_TRUE(Near(q, Flat(OnSurface(kRightX, 110000)), 2.0));
     // On the foot: walked along the bottom by x.
-    ASSERT_TRUE(panel.check_point_edge(OnSurface(90000, kBottom), q));
-    EXPECT_TRUE(Near(q, Flat(OnSurface(90000, kBottom)), 2.0));
+    ASSERT_TRUE(panel.check_point_edge(OnSurface(90000, kStripBottom), q));
+    EXPECT_TRUE(Near(q, Flat(OnSurface(90000, kStripBottom)), 2.0));
     // Beside an upright edge the point must lie within the segment's own x span.
     EXPECT_FALSE(panel.check_point_edge(OnSurface(kRightX + 300, 110000), q));
     // Beyond the ends of every edge.
@@ -174,7 +174,7 @@ TEST_F(FiberRadialPanel2dPaths, SinglePathsKeepTheirEntryAndExitPoints)
     const auto& laid = *panel.GetPaths()[0];
     ASSERT_EQ(laid.points.size(), 3u);
     EXPECT_TRUE(Near(laid.points[0], Flat(OnSurface(kLeftX, 100000)), 2.0));
-    EXPECT_TRUE(Near(laid.points[2], Flat(OnSurface(100000, kTop)), 2.0));
+    EXPECT_TRUE(Near(laid.points[2], Flat(OnSurface(100000, kStripTop)), 2.0));
     // A path beside the panel stores nothing.
     Points touch = {OnSurface(5000, 60000), OnSurface(15000, 150000)};
     panel.AddFiberPath(touch.data(), 2, 5, 2);
@@ -186,7 +186,7 @@ TEST_F(FiberRadialPanel2dPaths, SinglePathsKeepTheirEntryAndExitPoints)
     ASSERT_EQ(panel.GetPaths().size(), 2u);
     const auto& started = *panel.GetPaths()[1];
     ASSERT_EQ(started.points.size(), 2u);
-    EXPECT_TRUE(Near(started.points[1], Flat(OnSurface(100000, kTop)), 2.0));
+    EXPECT_TRUE(Near(started.points[1], Flat(OnSurface(100000, kStripTop)), 2.0));
 }
 
 // The fixture's panel with a machine that lays one string at a time with turns.

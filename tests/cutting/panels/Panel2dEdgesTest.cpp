@@ -20,7 +20,7 @@ using testsupport::OwnedArray;
 
 using Line = std::vector<Point2d>;
 
-constexpr double kTol = 0.01;
+constexpr double kEdgeTol = 0.01;
 
 // A new[] copy of the line, as the panels hold them.
 Point2d* NewLine(const Line& pts)
@@ -195,7 +195,7 @@ TEST(Panel2dEdgesTest, TwoPointTaperedSeamTakesTheWidthsAtItsEndsOnTheWholeSeam)
     };
     for (const Case& c : cases) {
         const TaperedSeam t(seam, 1000, c.taper, c.flip);
-        EXPECT_TRUE(Near(t.Cut(), c.cut, kTol)) << c.what;
+        EXPECT_TRUE(Near(t.Cut(), c.cut, kEdgeTol)) << c.what;
         EXPECT_EQ(t.added, static_cast<int>(c.cut.size()) - 2) << c.what;
     }
 }
@@ -216,7 +216,7 @@ TEST(Panel2dEdgesTest, LongTaperedSeamAddsTheTransitionEndsAndThinsTo5mm)
                           {40000, 3000},
                           {48000, 3000},
                           {60000, 3000}},
-                     kTol));
+                     kEdgeTol));
     EXPECT_EQ(t.added, 0);
 }
 
@@ -225,7 +225,7 @@ TEST(Panel2dEdgesTest, TransitionWithinOneSegmentKeepsBothEndsInOrder)
     const Line seam = {{0, 0}, {20000, 0}, {50000, 0}, {60000, 0}};
     const TaperedSeam t(seam, 1000, Taper(3000, 0, 1, 10000, 20000), false);
     EXPECT_TRUE(Near(t.Cut(), Line{{0, 1000}, {20000, 1000}, {30000, 1000}, {40000, 3000}, {50000, 3000}, {60000, 3000}},
-                     kTol));
+                     kEdgeTol));
     EXPECT_EQ(t.added, 2);
 }
 
@@ -233,7 +233,7 @@ TEST(Panel2dEdgesTest, LinearTaperAlongALongSeam)
 {
     const Line seam = {{0, 0}, {5000, 0}, {10000, 0}};
     const TaperedSeam t(seam, -1000, Taper(3000, 0, 1), true);
-    EXPECT_TRUE(Near(t.Cut(), Line{{0, 1000}, {5000, -1000}, {10000, -3000}}, kTol));
+    EXPECT_TRUE(Near(t.Cut(), Line{{0, 1000}, {5000, -1000}, {10000, -3000}}, kEdgeTol));
 }
 
 // The panel of a gaff sail whose left edge (1) bends at the throat (index 1) onto the
@@ -283,20 +283,20 @@ TEST(Panel2dEdgesTest, ThroatEdgeTakesItsTwoWidthsAndClosesTheCorners)
     // top; below it 500 off the luff up to the gaff cut.
     EXPECT_TRUE(Near(p.Edge(1),
                      Line{{-500, 0}, {-500, 10000}, {-500, 11052.78}, {0, 11802.78}, {2798.15, 16000}},
-                     kTol));
+                     kEdgeTol));
     EXPECT_EQ(p.seams[1], p.oldLeft);
     EXPECT_EQ(p.seamCounts[1], 3);
-    EXPECT_TRUE(Near(p.Edge(0), Line{{-500, 0}, {0, 0}, {20000, 0}}, kTol));
-    EXPECT_TRUE(Near(p.Edge(2), Line{{2798.15, 16000}, {4000, 16000}, {20000, 16000}}, kTol));
+    EXPECT_TRUE(Near(p.Edge(0), Line{{-500, 0}, {0, 0}, {20000, 0}}, kEdgeTol));
+    EXPECT_TRUE(Near(p.Edge(2), Line{{2798.15, 16000}, {4000, 16000}, {20000, 16000}}, kEdgeTol));
 }
 
 TEST(Panel2dEdgesTest, ThroatEdgeWithoutHeadExcessCutsOnlyBelow)
 {
     ThroatPanel p;
     ASSERT_TRUE(p.Build(1, 0, 500));
-    EXPECT_TRUE(Near(p.Edge(1), Line{{-500, 0}, {-500, 9250}, {0, 10000}, {4000, 16000}}, kTol));
+    EXPECT_TRUE(Near(p.Edge(1), Line{{-500, 0}, {-500, 9250}, {0, 10000}, {4000, 16000}}, kEdgeTol));
     EXPECT_EQ(AsVector(p.seams[1], p.seamCounts[1]), (Line{{0, 0}, {0, 10000}}));
-    EXPECT_TRUE(Near(p.Edge(0), Line{{-500, 0}, {0, 0}, {20000, 0}}, kTol));
+    EXPECT_TRUE(Near(p.Edge(0), Line{{-500, 0}, {0, 0}, {20000, 0}}, kEdgeTol));
     EXPECT_EQ(p.counts[2], 2);
 }
 

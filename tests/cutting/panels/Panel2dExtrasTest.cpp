@@ -30,10 +30,10 @@ using Pts3 = std::vector<Point3i>;
 // A panel kind that holds what a test gives it: four cut, seam and tab lines (edge 0
 // bottom, 1 left, 2 top, 3 right), six edges on the sail with their seam widths and
 // assignments, and a developed mesh.
-class FlatPanel : public Panel2d {
+class FlatExtrasPanel : public Panel2d {
 public:
-    FlatPanel() : Panel2d(cross) {}
-    ~FlatPanel() override
+    FlatExtrasPanel() : Panel2d(cross) {}
+    ~FlatExtrasPanel() override
     {
         for (int i = 0; i < 4; ++i) {
             delete[] cuts[i];
@@ -43,9 +43,9 @@ public:
     }
 
     // The square 0 .. 10000 with its four cut lines.
-    static std::unique_ptr<FlatPanel> Square()
+    static std::unique_ptr<FlatExtrasPanel> Square()
     {
-        auto p = std::make_unique<FlatPanel>();
+        auto p = std::make_unique<FlatExtrasPanel>();
         p->SetLine(p->cuts, p->cutCounts, 0, {{0, 0}, {10000, 0}});
         p->SetLine(p->cuts, p->cutCounts, 1, {{0, 0}, {0, 10000}});
         p->SetLine(p->cuts, p->cutCounts, 2, {{0, 10000}, {10000, 10000}});
@@ -211,7 +211,7 @@ bool Contains(const Line& line, Point2d p)
 
 TEST(Panel2dExtras, CopiesAreDeepAndLeaveLongTextsAndNumbersBehind)
 {
-    FlatPanel source, target;
+    FlatExtrasPanel source, target;
     source.AddLine({{1, 2}, {3, 4}});
     source.Lines()[0]->pointMark = true;
     source.Lines()[0]->first = 7;
@@ -219,8 +219,8 @@ TEST(Panel2dExtras, CopiesAreDeepAndLeaveLongTextsAndNumbersBehind)
     source.AddText({6, 6}, std::string(30, 'b'));
     target.AddLine({{9, 9}});
 
-    FlatPanel::CopyExtraLines(source.Lines(), target.Lines());
-    FlatPanel::CopyExtraText(source.Texts(), target.Texts());
+    FlatExtrasPanel::CopyExtraLines(source.Lines(), target.Lines());
+    FlatExtrasPanel::CopyExtraText(source.Texts(), target.Texts());
     ASSERT_EQ(target.Lines().size(), 1u);
     EXPECT_NE(target.Lines()[0], source.Lines()[0]);
     EXPECT_EQ(Points(target.Lines()[0]), (Line{{1, 2}, {3, 4}}));
@@ -231,13 +231,13 @@ TEST(Panel2dExtras, CopiesAreDeepAndLeaveLongTextsAndNumbersBehind)
     EXPECT_TRUE(target.Texts()[1]->text.empty());
     EXPECT_EQ(target.Texts()[1]->position, Point2d(6, 6));
     // A list copied onto itself keeps its records.
-    FlatPanel::CopyExtraLines(source.Lines(), source.Lines());
+    FlatExtrasPanel::CopyExtraLines(source.Lines(), source.Lines());
     EXPECT_EQ(source.Lines().size(), 1u);
 }
 
 TEST(Panel2dExtras, TrimmingKeepsWhatLiesInsideTheCutOutline)
 {
-    auto p = FlatPanel::Square();
+    auto p = FlatExtrasPanel::Square();
     p->AddLine({{-5000, 5000}, {5000, 5000}});
     p->AddLine({{-5000, 1000}, {-1000, 1000}});
     p->AddEdgeLine({{5000, 5000}, {15000, 5000}});
@@ -266,7 +266,7 @@ TEST(Panel2dExtras, SewingMarksStandBetweenTheEndsOrMarkThemAsPoints)
     };
     for (const Case& c : cases) {
         testsupport::SettingScope size(&GlobalSettings::GetSewingMarkSize, &GlobalSettings::SetSewingMarkSize, c.size);
-        FlatPanel p;
+        FlatExtrasPanel p;
         p.SetSewingMarks(3);
         Line line = seam;
         p.AddSewingMarkDetail(line.data(), 2, c.otherSide);
@@ -274,7 +274,7 @@ TEST(Panel2dExtras, SewingMarksStandBetweenTheEndsOrMarkThemAsPoints)
         for (size_t i = 0; i < c.marks.size(); ++i)
             EXPECT_TRUE(Near(Points(p.Lines()[i]), c.marks[i], 1e-9)) << c.size << " mark " << i;
     }
-    FlatPanel none;
+    FlatExtrasPanel none;
     Line line = seam;
     none.AddSewingMarkDetail(line.data(), 2, false);
     EXPECT_TRUE(none.Lines().empty());
@@ -286,7 +286,7 @@ TEST(Panel2dExtras, SailDirectionsKeepTheDevelopedSidesLength)
     // first side is twice as long, and the second lies below it when mirrored.
     const Pts3 sail = {Point3i(0, 0, 0), Point3i(1000, 0, 0), Point3i(0, 0, 1000)};
     for (bool mirrored : {false, true}) {
-        FlatPanel p;
+        FlatExtrasPanel p;
         p.Develop(sail, {{0, 0}, {2000, 0}, {0, mirrored ? -2000.0 : 2000.0}});
         int n = 0;
         Point3i* p3 = p.GetPoints3d(n);
@@ -297,7 +297,7 @@ TEST(Panel2dExtras, SailDirectionsKeepTheDevelopedSidesLength)
         p.SetPoints3d(nullptr, nullptr, 0);
     }
 
-    FlatPanel p;
+    FlatExtrasPanel p;
     p.Develop(sail, {{0, 0}, {1000, 0}, {0, 1000}});
     int n = 0;
     Point3i* p3 = p.GetPoints3d(n);
@@ -331,9 +331,9 @@ TEST(Panel2dExtras, WindowEdgeCutsByCrossingCount)
     };
     for (Case& c : cases) {
         const int n = static_cast<int>(c.edge.size());
-        EXPECT_TRUE(SamePath(FlatPanel::CutWindowPanelEdge(window, c.mode, c.edge.data(), n), c.want, 1e-9)) << c.what;
+        EXPECT_TRUE(SamePath(FlatExtrasPanel::CutWindowPanelEdge(window, c.mode, c.edge.data(), n), c.want, 1e-9)) << c.what;
     }
-    EXPECT_TRUE(FlatPanel::CutWindowPanelEdge(window, 0, nullptr, 3).empty());
+    EXPECT_TRUE(FlatExtrasPanel::CutWindowPanelEdge(window, 0, nullptr, 3).empty());
 }
 
 TEST(Panel2dExtras, EdgeDetailLinesChainIntoCutOutLines)
@@ -352,7 +352,7 @@ TEST(Panel2dExtras, EdgeDetailLinesChainIntoCutOutLines)
         {"a lone point on an end joins and adds nothing", {{{0, 0}, {1, 1}}, {{1, 1}}}, {{{0, 0}, {1, 1}}}},
     };
     for (const Case& c : cases) {
-        FlatPanel p;
+        FlatExtrasPanel p;
         for (const Line& l : c.lines)
             p.AddEdgeLine(l);
         std::vector<Line> chains;
@@ -366,10 +366,10 @@ TEST(Panel2dExtras, EdgeDetailLinesChainIntoCutOutLines)
 TEST(Panel2dExtras, KnockbackCutOutFollowsOnlyTheFirstCutLineItChanges)
 {
     // A cut-out across the tack corner, where the first cut line starts.
-    auto p = FlatPanel::Square();
+    auto p = FlatExtrasPanel::Square();
     p->AddEdgeLine({{2000, 0}, {1000, 1000}, {0, 2000}});
-    FlatPanel::SetLine(p->seams, p->seamCounts, 1, {{-300, 0}, {-300, 10000}});
-    FlatPanel::SetLine(p->tabs, p->tabCounts, 0, {{100, 100}, {100, 9000}});
+    FlatExtrasPanel::SetLine(p->seams, p->seamCounts, 1, {{-300, 0}, {-300, 10000}});
+    FlatExtrasPanel::SetLine(p->tabs, p->tabCounts, 0, {{100, 100}, {100, 9000}});
     p->AddLine({{500, 500}, {600, 600}});
     p->AddLine({{500, 5000}, {600, 5000}});
     EXPECT_TRUE(p->TrimKnockbackCutout(-1, true, false));
@@ -383,16 +383,16 @@ TEST(Panel2dExtras, KnockbackCutOutFollowsOnlyTheFirstCutLineItChanges)
 
     // Asked for other chains only, the chain of the index is left alone; a panel
     // without edge detail lines has nothing to cut.
-    auto q = FlatPanel::Square();
+    auto q = FlatExtrasPanel::Square();
     q->AddEdgeLine({{2000, 0}, {1000, 1000}, {0, 2000}});
     EXPECT_FALSE(q->TrimKnockbackCutout(0, true, false));
     EXPECT_EQ(q->Cut(0), (Line{{0, 0}, {10000, 0}}));
-    EXPECT_FALSE(FlatPanel::Square()->TrimKnockbackCutout(0, true, true));
+    EXPECT_FALSE(FlatExtrasPanel::Square()->TrimKnockbackCutout(0, true, true));
 }
 
 TEST(Panel2dExtras, KnockbackChainOfTheIndexIsCutIntoTheLines)
 {
-    auto p = FlatPanel::Square();
+    auto p = FlatExtrasPanel::Square();
     p->AddEdgeLine({{2000, 0}, {1000, 1000}, {0, 2000}});
     EXPECT_TRUE(p->TrimKnockbackCutout(0, false, true));
     for (int e = 0; e < 4; ++e)
@@ -401,8 +401,8 @@ TEST(Panel2dExtras, KnockbackChainOfTheIndexIsCutIntoTheLines)
 
 TEST(Panel2dExtras, PatchKnockbackCutsCutAndSeamLinesOnly)
 {
-    auto p = FlatPanel::Square();
-    FlatPanel::SetLine(p->tabs, p->tabCounts, 1, {{100, 0}, {100, 10000}});
+    auto p = FlatExtrasPanel::Square();
+    FlatExtrasPanel::SetLine(p->tabs, p->tabCounts, 1, {{100, 0}, {100, 10000}});
     p->AddLine({{50, 9000}, {60, 9500}});
     // The line touches the top-left corner; the side of side, below it, is removed.
     EXPECT_TRUE(p->TrimKnockbackCutout({{-1000, 9000}, {1000, 11000}}, Point2d(500, 9500)));
@@ -414,14 +414,14 @@ TEST(Panel2dExtras, PatchKnockbackCutsCutAndSeamLinesOnly)
     EXPECT_EQ(p->Tab(1), (Line{{100, 0}, {100, 10000}}));
     EXPECT_EQ(p->GetNumExtraLines(), 1);
     // A line wholly outside the panel changes nothing.
-    auto q = FlatPanel::Square();
+    auto q = FlatExtrasPanel::Square();
     EXPECT_FALSE(q->TrimKnockbackCutout({{20000, 0}, {20000, 10000}}, Point2d(19000, 5000)));
     EXPECT_EQ(q->Cut(1), (Line{{0, 0}, {0, 10000}}));
 }
 
 TEST(Panel2dExtras, SeamAllowancesOnTheSailLieOutsideThePanel)
 {
-    FlatPanel p;
+    FlatExtrasPanel p;
     p.edges[0] = {Point3i(0, 5, 0), Point3i(10000, 5, 0)};
     p.edges[1] = {Point3i(0, 5, 0), Point3i(0, 5, 5000), Point3i(0, 5, 5004), Point3i(0, 5, 10000)};
     p.edges[3] = {Point3i(10000, 5, 0), Point3i(10000, 5, 10000)};
@@ -458,7 +458,7 @@ TEST(Panel2dExtras, SeamAllowancesOnTheSailLieOutsideThePanel)
 
 TEST(Panel2dExtras, SeamSkirtStripsMeetAtSharedCorners)
 {
-    FlatPanel p;
+    FlatExtrasPanel p;
     p.Develop({Point3i(0, 0, 0), Point3i(1000, 0, 0), Point3i(0, 0, 1000), Point3i(1000, 0, 1000)},
               {{0, 0}, {1000, 0}, {0, 1000}, {1000, 1000}});
     int n = 0;
@@ -482,7 +482,7 @@ TEST(Panel2dExtras, SeamSkirtStripsMeetAtSharedCorners)
                                          Point3i(0, 4, 6)}));
     p.SetPoints3d(nullptr, nullptr, 0);
 
-    FlatPanel bare;
+    FlatExtrasPanel bare;
     bare.GetSeamSkirt3d(vertices, nv, triangles, nt);
     EXPECT_EQ(vertices, nullptr);
     EXPECT_EQ(nv, 0);
@@ -491,12 +491,12 @@ TEST(Panel2dExtras, SeamSkirtStripsMeetAtSharedCorners)
 
 TEST(Panel2dExtras, PrintedPanelChainsTheOutlineAndRecordsCurvedEdges)
 {
-    auto p = FlatPanel::Square();
+    auto p = FlatExtrasPanel::Square();
     p->SetPanelLabel("7");
     // The right edge bows 300 out; the bottom's seam line is straight.
-    FlatPanel::SetLine(p->cuts, p->cutCounts, 3, {{10000, 0}, {10300, 5000}, {10000, 10000}});
-    FlatPanel::SetLine(p->seams, p->seamCounts, 0, {{0, -200}, {5000, -200}, {10000, -200}});
-    FlatPanel::SetLine(p->seams, p->seamCounts, 1, {{-200, 0}});
+    FlatExtrasPanel::SetLine(p->cuts, p->cutCounts, 3, {{10000, 0}, {10300, 5000}, {10000, 10000}});
+    FlatExtrasPanel::SetLine(p->seams, p->seamCounts, 0, {{0, -200}, {5000, -200}, {10000, -200}});
+    FlatExtrasPanel::SetLine(p->seams, p->seamCounts, 1, {{-200, 0}});
     PrintEntityOutputData data;
     p->GetPrintEntityOutputData(data, 0);
     EXPECT_EQ(std::string(data.label), "Panel 7");
@@ -516,7 +516,7 @@ TEST(Panel2dExtras, PrintedPanelChainsTheOutlineAndRecordsCurvedEdges)
     EXPECT_TRUE(Near(curve.samples[0], Point2d(10000.0 / 6, 100), 1e-9));
 
     // Cut lines that do not close leave the outline empty.
-    FlatPanel::SetLine(p->cuts, p->cutCounts, 2, {{0, 12000}, {10000, 12000}});
+    FlatExtrasPanel::SetLine(p->cuts, p->cutCounts, 2, {{0, 12000}, {10000, 12000}});
     PrintEntityOutputData open;
     p->GetPrintEntityOutputData(open, 0);
     EXPECT_TRUE(open.outline.empty());
@@ -525,7 +525,7 @@ TEST(Panel2dExtras, PrintedPanelChainsTheOutlineAndRecordsCurvedEdges)
 
 TEST(Panel2dExtras, MouldProjectionWritesTheFourEdgesUnderTheWholeName)
 {
-    FlatPanel p;
+    FlatExtrasPanel p;
     p.edges[0] = {Point3i(0, 1, 0), Point3i(100, 2, 0)};
     p.edges[3] = {Point3i(100, 2, 0), Point3i(100, 3, 50)};
     p.edges[2] = {Point3i(0, 4, 50), Point3i(100, 3, 50)};

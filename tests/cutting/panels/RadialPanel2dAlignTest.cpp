@@ -174,7 +174,7 @@ TEST(RadialPanel2dAlignTest, FileBoxHoldsTheTurnedEndsOfEveryCutLineAndNotTheirB
 
 namespace {
 
-void Rectangle(AlignPanel& p, double x0)
+void AlignRectangle(AlignPanel& p, double x0)
 {
     p.Cut(RadialPanel2d::BOTTOM, {{x0, 0}, {x0 + 1000, 0}});
     p.Cut(RadialPanel2d::LEFT, {{x0, 0}, {x0, 2000}});
@@ -188,8 +188,8 @@ TEST(RadialPanel2dAlignTest, VerticalZonePanelsStandFiftyMillimetresApartAwayFro
 {
     AlignPanel a;
     AlignPanel b;
-    Rectangle(a, 0);
-    Rectangle(b, 3000);
+    AlignRectangle(a, 0);
+    AlignRectangle(b, 3000);
     Point2d offset(7, 7);
     for (auto style : {PanelEnums::ZONE_RADIAL_FWD, PanelEnums::ZONE_FAN_CUT}) {
         EXPECT_FALSE(a.GetPositioningOffset(&b, style, offset));
@@ -200,7 +200,7 @@ TEST(RadialPanel2dAlignTest, VerticalZonePanelsStandFiftyMillimetresApartAwayFro
     EXPECT_TRUE(Near(offset, Point2d(3000, 0), 1e-9));
 
     AlignPanel open;
-    Rectangle(open, 0);
+    AlignRectangle(open, 0);
     open.SetCut(RadialPanel2d::RIGHT, nullptr, 0);
     offset = Point2d(7, 7);
     EXPECT_FALSE(open.GetPositioningOffset(&b, PanelEnums::ZONE_VERTICAL, offset)) << "no line on its edge";

@@ -26,10 +26,10 @@ using Points = std::vector<Point3i>;
 using testsupport::Near;
 using testsupport::SettingScope;
 
-constexpr int kLeftX = 60000;
-constexpr int kRightX = 140000;
-constexpr int kLow = stripfixture::kBottom; // 50000
-constexpr int kHigh = stripfixture::kTop;   // 150000
+using stripfixture::kLeftX;
+using stripfixture::kRightX;
+constexpr int kLow = stripfixture::kStripBottom; // 50000
+constexpr int kHigh = stripfixture::kStripTop;   // 150000
 
 class MarkPanel : public RadialPanel2d {
 public:

@@ -15,15 +15,15 @@
 
 namespace {
 
-using stripfixture::kBottom;
-using stripfixture::kTop;
+using stripfixture::kStripBottom;
+using stripfixture::kStripTop;
 using Points = std::vector<Point3i>;
 
 struct RadialPanel2dDevelop : stripfixture::PanelSurface {
     void SetUp() override { Build(0.0); }
 
     // n points up the sail at x from z0 to z1.
-    Points Upright(int x, int n, int z0 = kBottom, int z1 = kTop)
+    Points Upright(int x, int n, int z0 = kStripBottom, int z1 = kStripTop)
     {
         Points run;
         for (int i = 0; i < n; ++i)
@@ -82,9 +82,9 @@ TEST_F(RadialPanel2dDevelop, AGoreBetweenTwoRunsUnfoldsRowByRowKeepingItsLengths
 TEST_F(RadialPanel2dDevelop, RunsFromOneStartFanOutFromThatPoint)
 {
     RadialPanel2d panel;
-    const Point3i apex = OnSurface(100000, kBottom);
-    Points left = {apex, OnSurface(60000, 100000), OnSurface(60000, kTop)};
-    Points right = {apex + Point3i(1, 0, 0), OnSurface(140000, 100000), OnSurface(140000, kTop)};
+    const Point3i apex = OnSurface(100000, kStripBottom);
+    Points left = {apex, OnSurface(60000, 100000), OnSurface(60000, kStripTop)};
+    Points right = {apex + Point3i(1, 0, 0), OnSurface(140000, 100000), OnSurface(140000, kStripTop)};
     Develop(panel, left, right);
     int n = 0, nt = 0;
     Point2d* p2 = panel.GetPoints2d(n);
@@ -130,7 +130,7 @@ TEST_F(RadialPanel2dDevelop, RunsEndingTogetherShareOneFlatTopCorner)
 {
     RadialPanel2d panel;
     Points left = Upright(60000, 4);
-    Points right = {OnSurface(140000, kBottom), OnSurface(120000, 100000), OnSurface(80000, 130000),
+    Points right = {OnSurface(140000, kStripBottom), OnSurface(120000, 100000), OnSurface(80000, 130000),
                  left.back() + Point3i(3, 0, 0)};
     Develop(panel, left, right);
     int n = 0;
@@ -142,7 +142,7 @@ TEST_F(RadialPanel2dDevelop, RunsEndingTogetherShareOneFlatTopCorner)
 TEST_F(RadialPanel2dDevelop, ARunOfOnePointMakesOnlyTheTrianglesWhoseCornersExist)
 {
     RadialPanel2d panel;
-    Develop(panel, Upright(60000, 3), {OnSurface(140000, kBottom)});
+    Develop(panel, Upright(60000, 3), {OnSurface(140000, kStripBottom)});
     int n = 0, nt = 0;
     panel.GetPoints2d(n);
     panel.GetTris(nt);

@@ -16,14 +16,14 @@
 
 namespace {
 
-using stripfixture::kBottom;
-using stripfixture::kTop;
+using stripfixture::kStripBottom;
+using stripfixture::kStripTop;
 using Points = std::vector<Point3i>;
 using testsupport::Near;
 using testsupport::Str;
 
-constexpr int kLeftX = 60000;
-constexpr int kRightX = 140000;
+using stripfixture::kLeftX;
+using stripfixture::kRightX;
 
 struct RadialPanel2dMapping : stripfixture::PanelSurface {
     RadialPanel2d panel;
@@ -38,7 +38,7 @@ struct RadialPanel2dMapping : stripfixture::PanelSurface {
         panel.DevelopPanel(true, *surface, false, false);
     }
 
-    Points Upright(int x, int n, int z0 = kBottom, int z1 = kTop)
+    Points Upright(int x, int n, int z0 = kStripBottom, int z1 = kStripTop)
     {
         Points run;
         for (int i = 0; i < n; ++i)
@@ -74,7 +74,7 @@ TEST_F(RadialPanel2dMapping, SailPointsMapToTheirFlatPlaceInBothForms)
     // corner: the closed strip holds each of them.
     const Point3i inside[] = {
         OnSurface(70000, 63000), OnSurface(120000, 140000), OnSurface(100000, 100000),
-        OnSurface(100000, 87500), OnSurface(kLeftX, 90000), OnSurface(kRightX, kTop), OnSurface(100000, kTop),
+        OnSurface(100000, 87500), OnSurface(kLeftX, 90000), OnSurface(kRightX, kStripTop), OnSurface(100000, kStripTop),
     };
     for (const Point3i& p : inside) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
@@ -91,7 +91,7 @@ TEST_F(RadialPanel2dMapping, SailPointsMapToTheirFlatPlaceInBothForms)
     }
     Point2d out;
     EXPECT_FALSE(panel.find2d_from_3d_triangle(OnSurface(20000, 100000), out));
-    EXPECT_FALSE(panel.find2d_from_3d_triangle_fast(OnSurface(100000, kTop + 10), out));
+    EXPECT_FALSE(panel.find2d_from_3d_triangle_fast(OnSurface(100000, kStripTop + 10), out));
     RadialPanel2d undeveloped;
     EXPECT_FALSE(undeveloped.find2d_from_3d_triangle(OnSurface(100000, 100000), out));
 }
@@ -112,8 +112,8 @@ TEST_F(RadialPanel2dMapping, TheFootIsLaidAgainFromTheGivenStart)
     Points left = Upright(kLeftX, 4);
     Points bottom;
     for (int x = kLeftX; x <= kRightX; x += 20000)
-        bottom.push_back(OnSurface(x, kBottom + (x - kLeftX) / 10));
-    Points right = Upright(kRightX, 3, kBottom + 8000);
+        bottom.push_back(OnSurface(x, kStripBottom + (x - kLeftX) / 10));
+    Points right = Upright(kRightX, 3, kStripBottom + 8000);
     foot.SetFoot(true);
     foot.SetLeftPoints(left.data(), static_cast<int>(left.size()));
     foot.SetRightPoints(right.data(), static_cast<int>(right.size()));

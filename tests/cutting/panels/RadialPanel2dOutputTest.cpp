@@ -25,13 +25,13 @@ using Line = std::vector<Point2d>;
 using Points = std::vector<Point3i>;
 using testsupport::Near;
 
-constexpr int kLeftX = 60000;
-constexpr int kRightX = 140000;
+using stripfixture::kLeftX;
+using stripfixture::kRightX;
 constexpr double kGoreWidth = kRightX - kLeftX;
-constexpr double kGoreHeight = stripfixture::kTop - stripfixture::kBottom;
+constexpr double kGoreHeight = stripfixture::kStripTop - stripfixture::kStripBottom;
 
 // The test's view of the panel's widths and edge flags.
-class Gore : public testsupport::HandCutRadialPanel {
+class OutputGore : public testsupport::HandCutRadialPanel {
 public:
     using RadialPanel2d::MaxTurnAngle;
     using RadialPanel2d::SmoothSharpCorners;
@@ -68,21 +68,21 @@ public:
 struct RadialPanel2dOutput : stripfixture::PanelSurface {
     void SetUp() override { Build(0.0); }
 
-    Points Upright(int x, int n, int z0 = stripfixture::kBottom)
+    Points Upright(int x, int n, int z0 = stripfixture::kStripBottom)
     {
         Points run;
         for (int i = 0; i < n; ++i)
-            run.push_back(OnSurface(x, z0 + (stripfixture::kTop - z0) * i / (n - 1)));
+            run.push_back(OnSurface(x, z0 + (stripfixture::kStripTop - z0) * i / (n - 1)));
         return run;
     }
     // The plain gore: a 4-point left run and a 4-point right run, 0.8 m apart.
-    void Develop(Gore& panel, Points left, Points right)
+    void Develop(OutputGore& panel, Points left, Points right)
     {
         panel.SetLeftPoints(left.data(), static_cast<int>(left.size()));
         panel.SetRightPoints(right.data(), static_cast<int>(right.size()));
         panel.DevelopPanel(true, *surface, false, false);
     }
-    void Output(Gore& panel, CPanelSeamData seams = CPanelSeamData())
+    void Output(OutputGore& panel, CPanelSeamData seams = CPanelSeamData())
     {
         Develop(panel, Upright(kLeftX, 4), Upright(kRightX, 4));
         panel.BuildOutputSimple(nullptr, seams);
@@ -113,7 +113,7 @@ double InnerMaxAbsX(const Line& l, double x)
 
 TEST_F(RadialPanel2dOutput, TwoPlainRunsGiveLeftAndRightClosedByTwoPointLinesAndTurnedUpright)
 {
-    Gore panel;
+    OutputGore panel;
     Output(panel);
     const Line left = panel.CutLine(RadialPanel2d::LEFT);
     const Line right = panel.CutLine(RadialPanel2d::RIGHT);
@@ -138,7 +138,7 @@ TEST_F(RadialPanel2dOutput, TwoPlainRunsGiveLeftAndRightClosedByTwoPointLinesAnd
 
 TEST_F(RadialPanel2dOutput, RunsFromOneCornerShareTheirFirstPointWithoutABottom)
 {
-    Gore panel;
+    OutputGore panel;
     Points left = Upright(kLeftX, 4);
     Points right = Upright(kRightX, 4);
     right.front() = left.front() + Point3i(3, 0, 0);
@@ -151,7 +151,7 @@ TEST_F(RadialPanel2dOutput, RunsFromOneCornerShareTheirFirstPointWithoutABottom)
 
 TEST_F(RadialPanel2dOutput, APanelWithoutDevelopedPointsKeepsItsLinesAndTakesNoRecord)
 {
-    Gore panel;
+    OutputGore panel;
     panel.Cut(RadialPanel2d::LEFT, {{0.0, 0.0}, {0.0, 100.0}});
     panel.BuildOutputSimple(nullptr, CPanelSeamData(1, 2, 3));
     EXPECT_EQ(panel.CutLine(RadialPanel2d::LEFT).size(), 2u);
@@ -162,17 +162,17 @@ TEST(RadialPanel2dSmoothing, ASharpCornerGainsACurvePointOnEachSideAndTurnsLess)
 {
     std::vector<Point2d> l{{0, 0}, {50000, 0}, {100000, 0}, {100000, 50000}, {100000, 100000}};
     const double limit = 30.0 * modelunits::kDegree;
-    EXPECT_NEAR(Gore::MaxTurnAngle(l.data(), 5), modelunits::kHalfPi, 1e-9);
-    EXPECT_EQ(Gore::MaxTurnAngle(l.data(), 2), 0.0);
+    EXPECT_NEAR(OutputGore::MaxTurnAngle(l.data(), 5), modelunits::kHalfPi, 1e-9);
+    EXPECT_EQ(OutputGore::MaxTurnAngle(l.data(), 2), 0.0);
     int n = 0;
-    const std::unique_ptr<Point2d[]> smooth(Gore::SmoothSharpCorners(l.data(), 5, limit, n));
+    const std::unique_ptr<Point2d[]> smooth(OutputGore::SmoothSharpCorners(l.data(), 5, limit, n));
     ASSERT_EQ(n, 7);
     EXPECT_EQ(smooth[0], l[0]);
     EXPECT_EQ(smooth[3], l[2]);
     EXPECT_EQ(smooth[6], l[4]);
     EXPECT_LT(smooth[2].x, l[2].x);
     EXPECT_GT(smooth[4].y, l[2].y);
-    EXPECT_LT(Gore::MaxTurnAngle(smooth.get(), n), modelunits::kHalfPi);
+    EXPECT_LT(OutputGore::MaxTurnAngle(smooth.get(), n), modelunits::kHalfPi);
 }
 
 TEST_F(RadialPanel2dOutput, TheSmoothingSettingRoundsTheOutlinesCornersAtMostThreeTimes)
@@ -180,13 +180,13 @@ TEST_F(RadialPanel2dOutput, TheSmoothingSettingRoundsTheOutlinesCornersAtMostThr
     GlobalSettings* settings = GetGlobalSettings();
     const double saved = settings->GetPanelSegmentSmoothingAngleLimit();
     // A gore whose right run bends by a right angle half way up.
-    Points right = Upright(kRightX, 3, stripfixture::kBottom);
-    right.push_back(OnSurface(kRightX + 40000, stripfixture::kTop));
-    right[2] = OnSurface(kRightX, stripfixture::kTop);
+    Points right = Upright(kRightX, 3, stripfixture::kStripBottom);
+    right.push_back(OnSurface(kRightX + 40000, stripfixture::kStripTop));
+    right[2] = OnSurface(kRightX, stripfixture::kStripTop);
     Points left = Upright(kLeftX, 4);
     for (const double limit : {0.0, 30.0}) {
         settings->SetPanelSegmentSmoothingAngleLimit(limit);
-        Gore panel;
+        OutputGore panel;
         Develop(panel, left, right);
         panel.BuildOutputSimple(nullptr, CPanelSeamData());
         const Line r = panel.CutLine(RadialPanel2d::RIGHT);
@@ -202,7 +202,7 @@ TEST_F(RadialPanel2dOutput, TheSmoothingSettingRoundsTheOutlinesCornersAtMostThr
 
 TEST_F(RadialPanel2dOutput, SeamsLayTheAllowanceOutsideAndKeepTheLinesAsTheyWere)
 {
-    Gore panel;
+    OutputGore panel;
     Output(panel, CPanelSeamData(1000, 2000, 0));
     const Line right = panel.CutLine(RadialPanel2d::RIGHT);
     const Line bottom = panel.CutLine(RadialPanel2d::BOTTOM);
@@ -232,7 +232,7 @@ TEST_F(RadialPanel2dOutput, SeamsLayTheAllowanceOutsideAndKeepTheLinesAsTheyWere
 
 TEST_F(RadialPanel2dOutput, AnEnglishSeamMovesEachEdgeByHalfItsAllowanceThenLaysTheFullOneOutside)
 {
-    Gore panel;
+    OutputGore panel;
     panel.SetEnglishSeam(true);
     // One radial width along the whole seam (no end width set apart).
     CPanelSeamData record(1000, 2000, 0);
@@ -273,13 +273,13 @@ TEST(RadialPanel2dTruncate, ALineIsCutWhereTheSegmentCrossesItOrLeftAlone)
 
 TEST_F(RadialPanel2dOutput, AFootPanelsBottomCornerIsCutSquareToItsSeam)
 {
-    Gore panel;
+    OutputGore panel;
     panel.Flags(false, false, true);
     Points left = Upright(kLeftX, 4);
     Points right = Upright(kRightX, 4);
     Points bottom;
     for (int i = 0; i < 5; ++i)
-        bottom.push_back(OnSurface(kLeftX + (kRightX - kLeftX) * i / 4, stripfixture::kBottom));
+        bottom.push_back(OnSurface(kLeftX + (kRightX - kLeftX) * i / 4, stripfixture::kStripBottom));
     panel.SetLeftPoints(left.data(), 4);
     panel.SetRightPoints(right.data(), 4);
     panel.SetBottomPoints(bottom.data(), 5);
@@ -296,7 +296,7 @@ TEST_F(RadialPanel2dOutput, AFootPanelsBottomCornerIsCutSquareToItsSeam)
 
 TEST_F(RadialPanel2dOutput, TablingsLieInsideAlongTheSailEdgesEndedOnTheNeighbours)
 {
-    Gore panel;
+    OutputGore panel;
     panel.Flags(true, true, true);
     Output(panel, CPanelSeamData(1000, 2000, 0));
     panel.Tablings(500.0, 500.0, 500.0, 0.0);
@@ -323,7 +323,7 @@ TEST_F(RadialPanel2dOutput, TablingsLieInsideAlongTheSailEdgesEndedOnTheNeighbou
     EXPECT_TRUE(panel.TabLine(3).empty());
 
     // A gaff sail's luff panel takes its tabling only when the gaff has one.
-    Gore gaffLuff;
+    OutputGore gaffLuff;
     gaffLuff.Flags(true, false, false);
     gaffLuff.SetGaffLocation(Panel2d::GAFF_ABOVE_THROAT);
     Output(gaffLuff);
@@ -334,7 +334,7 @@ TEST_F(RadialPanel2dOutput, TablingsLieInsideAlongTheSailEdgesEndedOnTheNeighbou
 
 TEST_F(RadialPanel2dOutput, EdgesTouchingAtTheirEndsAreWalkedAndRevertingUndoesTheSeams)
 {
-    Gore panel;
+    OutputGore panel;
     Output(panel, CPanelSeamData(1000, 2000, 0));
     bool reversed = true;
     EXPECT_EQ(panel.GetNextEdge(RadialPanel2d::LEFT, reversed), RadialPanel2d::TOP);
@@ -379,23 +379,23 @@ TEST(RadialPanel2dEdgeWalk, ThePointWalkLooksCloserThanTheEdgeWalk)
 
 TEST_F(RadialPanel2dOutput, TheLeftRunCutAtAHeightEndsAtTheSailDistanceOnItsLastSegment)
 {
-    Gore panel;
+    OutputGore panel;
     Develop(panel, Upright(kLeftX, 4), Upright(kRightX, 4));
     int n = 0;
     const Point2d* developed = panel.GetPoints2d(n);
     // The left run lies along +x from the origin, a third of the height apart.
-    const Line half = panel.CutLeftEdgeBelowZ(OnSurface(kLeftX, stripfixture::kBottom + 50000));
+    const Line half = panel.CutLeftEdgeBelowZ(OnSurface(kLeftX, stripfixture::kStripBottom + 50000));
     ASSERT_EQ(half.size(), 3u);
     EXPECT_EQ(half[1], developed[1]);
     EXPECT_TRUE(Near(half[2], Point2d(50000.0, 0.0), 2.0));
-    EXPECT_EQ(panel.CutLeftEdgeBelowZ(OnSurface(kLeftX, stripfixture::kTop - 1000)).size(), 3u);
-    EXPECT_TRUE(panel.CutLeftEdgeBelowZ(OnSurface(kLeftX, stripfixture::kBottom - 1)).empty());
-    EXPECT_TRUE(panel.CutRightEdgeBelowZ(OnSurface(kRightX, stripfixture::kTop + 1)).empty());
+    EXPECT_EQ(panel.CutLeftEdgeBelowZ(OnSurface(kLeftX, stripfixture::kStripTop - 1000)).size(), 3u);
+    EXPECT_TRUE(panel.CutLeftEdgeBelowZ(OnSurface(kLeftX, stripfixture::kStripBottom - 1)).empty());
+    EXPECT_TRUE(panel.CutRightEdgeBelowZ(OnSurface(kRightX, stripfixture::kStripTop + 1)).empty());
 }
 
 TEST_F(RadialPanel2dOutput, TheFileExtentEndsAtTheBottomsLastPointAndTheYRangeStartsAtZero)
 {
-    Gore panel;
+    OutputGore panel;
     Output(panel);
     const Point2d range = panel.GetMinMaxY();
     EXPECT_NEAR(range.x, 0.0, 1e-3);
@@ -407,7 +407,7 @@ TEST_F(RadialPanel2dOutput, TheFileExtentEndsAtTheBottomsLastPointAndTheYRangeSt
 
 TEST_F(RadialPanel2dOutput, TheOutlineIsWrittenInTheOrderThatClosesIt)
 {
-    Gore panel;
+    OutputGore panel;
     Output(panel);
     testsupport::RecordingPanelWriter writer;
     int codes[RadialPanel2d::kSlots] = {2, 1, 7, 0, 0, 0, 0};

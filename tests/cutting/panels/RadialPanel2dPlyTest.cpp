@@ -23,11 +23,11 @@ using Line = std::vector<Point2d>;
 
 // A hand-cut panel whose seams count as built (each cut line also kept as it was
 // before the seams), with the widths and ply state open to the test.
-class PlyPanel : public testsupport::HandCutRadialPanel {
+class RadialPlyPanel : public testsupport::HandCutRadialPanel {
 public:
     // The square gore 1000 wide and 2000 high: bottom and top left to right, the sides
     // upwards.
-    PlyPanel()
+    RadialPlyPanel()
     {
         Cut(BOTTOM, {{0, 0}, {1000, 0}});
         Cut(LEFT, Side(0));
@@ -74,7 +74,7 @@ public:
     bool HasFlatPoints() const { return points2d != nullptr; }
 };
 
-std::vector<Point2d> Ends(const Line& l) { return l.empty() ? Line{} : Line{l.front(), l.back()}; }
+std::vector<Point2d> LineEnds(const Line& l) { return l.empty() ? Line{} : Line{l.front(), l.back()}; }
 
 // ---- The ply of a patch.
 
@@ -126,7 +126,7 @@ TEST(RadialPanelSecondPly, CutsTheSeamedCopyToThePatchAndHandsOnItsFarEdge)
     };
     for (const PlyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        PlyPanel panel;
+        RadialPlyPanel panel;
         panel.Seamed();
         panel.Widths(7.0);
         Line align = c.alignLine;
@@ -135,9 +135,9 @@ TEST(RadialPanelSecondPly, CutsTheSeamedCopyToThePatchAndHandsOnItsFarEdge)
         std::unique_ptr<Point2d[]> far(panel.MakeSecondPly(align.data(), 2, c.alignLeft, outline.data(), 2, n,
                                                            Point3i(0, 0, 0), false, false, c.location));
         ASSERT_NE(far, nullptr);
-        EXPECT_TRUE(SamePath(Ends(Line(far.get(), far.get() + n)), c.farEdge));
+        EXPECT_TRUE(SamePath(LineEnds(Line(far.get(), far.get() + n)), c.farEdge));
         for (int s = 0; s < 4; ++s)
-            EXPECT_TRUE(SamePath(Ends(panel.CutLine(s)), c.expected[s])) << "slot " << s;
+            EXPECT_TRUE(SamePath(LineEnds(panel.CutLine(s)), c.expected[s])) << "slot " << s;
         EXPECT_TRUE(panel.GetValidPly());
         EXPECT_EQ(panel.GetPlyAlignRight(), !c.alignLeft);
         EXPECT_EQ(panel.PlyCutEdge(), c.cutEdge);
@@ -148,7 +148,7 @@ TEST(RadialPanelSecondPly, CutsTheSeamedCopyToThePatchAndHandsOnItsFarEdge)
 
 TEST(RadialPanelSecondPly, LaysThePanelAlongTheLineBeforeCutting)
 {
-    PlyPanel panel;
+    RadialPlyPanel panel;
     panel.Seamed();
     // The line runs along x from (5000, 100): the left edge is moved onto it and
     // turned to run along it.
@@ -159,13 +159,13 @@ TEST(RadialPanelSecondPly, LaysThePanelAlongTheLineBeforeCutting)
         panel.MakeSecondPly(align.data(), 2, true, outline.data(), 2, n, Point3i(0, 0, 0), false, false,
                             PatchLocation::Tack));
     ASSERT_NE(far, nullptr);
-    EXPECT_TRUE(SamePath(Ends(panel.CutLine(RadialPanel2d::LEFT)), Line{{5000, 100}, {6500, 100}}, 1e-6));
-    EXPECT_TRUE(SamePath(Ends(panel.CutLine(RadialPanel2d::RIGHT)), Line{{5000, -900}, {6500, -900}}, 1e-6));
+    EXPECT_TRUE(SamePath(LineEnds(panel.CutLine(RadialPanel2d::LEFT)), Line{{5000, 100}, {6500, 100}}, 1e-6));
+    EXPECT_TRUE(SamePath(LineEnds(panel.CutLine(RadialPanel2d::RIGHT)), Line{{5000, -900}, {6500, -900}}, 1e-6));
 }
 
 TEST(RadialPanelSecondPly, GivesNothingWithoutALineOrACrossing)
 {
-    PlyPanel panel;
+    RadialPlyPanel panel;
     panel.Seamed();
     int n = 5;
     EXPECT_EQ(panel.MakeSecondPly(nullptr, 0, true, nullptr, 0, n, Point3i(0, 0, 0), true, false,
@@ -182,7 +182,7 @@ TEST(RadialPanelSecondPly, GivesNothingWithoutALineOrACrossing)
 
 // ---- The ply's mesh on the sail.
 
-class MeshPanel : public PlyPanel {
+class MeshPanel : public RadialPlyPanel {
 public:
     MeshPanel()
     {
@@ -249,7 +249,7 @@ TEST(RadialPanelSecondPly, AnOutlineMissingARunLeavesThePanel)
 // ---- Window pieces.
 
 // A window band across the panel between heights 800 and 1200, wider than it.
-Line Band() { return {{-500, 800}, {1500, 800}, {1500, 1200}, {-500, 1200}, {-500, 800}}; }
+Line PlyBand() { return {{-500, 800}, {1500, 800}, {1500, 1200}, {-500, 1200}, {-500, 800}}; }
 
 TEST(RadialPanelWindowCut, EachPieceKeepsItsSideOfTheWindowClosedAlongTheWindow)
 {
@@ -272,8 +272,8 @@ TEST(RadialPanelWindowCut, EachPieceKeepsItsSideOfTheWindowClosedAlongTheWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        PlyPanel panel;
-        Line window = Band();
+        RadialPlyPanel panel;
+        Line window = PlyBand();
         EXPECT_TRUE(panel.CutWindowPanel(window, c.index));
         EXPECT_EQ(panel.GetWindowCutPanel(), c.index);
         for (int s = 0; s < 4; ++s)
@@ -288,7 +288,7 @@ TEST(RadialPanelWindowCut, EachPieceKeepsItsSideOfTheWindowClosedAlongTheWindow)
 TEST(RadialPanelWindowCut, AMirroredPanelTakesTheWindowMirrored)
 {
     // Mirrored about x = 1000, the window drawn at x 1500 .. 2500 lies over the panel.
-    PlyPanel panel;
+    RadialPlyPanel panel;
     panel.MirrorAbout(1000.0);
     Line window = {{2500, 800}, {-500, 800}, {-500, 1200}, {2500, 1200}, {2500, 800}};
     for (Point2d& p : window)
@@ -299,7 +299,7 @@ TEST(RadialPanelWindowCut, AMirroredPanelTakesTheWindowMirrored)
 
 TEST(RadialPanelWindowCut, AWindowBesideThePanelLeavesNoPiece)
 {
-    PlyPanel panel;
+    RadialPlyPanel panel;
     Line window = {{2000, 800}, {3000, 800}, {3000, 1200}, {2000, 1200}, {2000, 800}};
     EXPECT_FALSE(panel.CutWindowPanel(window, 0));
     EXPECT_LE(panel.GetNumValidCuts(), 2);
@@ -332,11 +332,11 @@ TEST(RadialPanelFromCross, TakesTheFourLinesAndMarksItselfFanCut)
 
 TEST(RadialPanelExtras, CopiesLinesWithoutMarksAndDropsLongTexts)
 {
-    PlyPanel source;
+    RadialPlyPanel source;
     source.Mark({{1, 2}, {3, 4}});
     source.Text(std::string(29, 'a'));
     source.Text(std::string(30, 'b'));
-    PlyPanel target;
+    RadialPlyPanel target;
     target.Mark({{9, 9}});
     target.Text("old");
     target.CopyExtras(source);

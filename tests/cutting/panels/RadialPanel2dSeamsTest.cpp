@@ -26,7 +26,7 @@ namespace {
 using Line = std::vector<Point2d>;
 
 // A radial panel whose cut lines, counters, flags and widths a test sets directly.
-class SeamPanel : public testsupport::HandCutRadialPanel {
+class RadialSeamPanel : public testsupport::HandCutRadialPanel {
 public:
     Line SeamLine(int slot)
     {
@@ -76,7 +76,7 @@ public:
 };
 
 // A square gore 1000 on a side: bottom and top left to right, left and right upwards.
-void Square(SeamPanel& p)
+void MakeSquare(RadialSeamPanel& p)
 {
     p.Cut(RadialPanel2d::BOTTOM, {{0, 0}, {1000, 0}});
     p.Cut(RadialPanel2d::LEFT, {{0, 0}, {0, 500}, {0, 1000}});
@@ -88,17 +88,17 @@ void Square(SeamPanel& p)
 
 TEST(RadialPanel2dSeamWidths, EdgeFlagsChooseTheWidth)
 {
-    SeamPanel plain;
+    RadialSeamPanel plain;
     EXPECT_EQ(plain.GetSeamWidthRightType(), PanelEnums::SEAM_WIDTH_RADIAL);
     EXPECT_EQ(plain.GetSeamWidthLeftType(), PanelEnums::SEAM_WIDTH_NONE);
     EXPECT_EQ(plain.GetSeamWidthBottomType(), PanelEnums::SEAM_WIDTH_CROSS_BOTTOM);
 
-    SeamPanel seamOnLeft;
+    RadialSeamPanel seamOnLeft;
     seamOnLeft.SetLeftSeam(true);
     EXPECT_EQ(seamOnLeft.GetSeamWidthLeftType(), PanelEnums::SEAM_WIDTH_RADIAL);
     EXPECT_EQ(seamOnLeft.GetSeamWidthRightType(), PanelEnums::SEAM_WIDTH_NONE);
 
-    SeamPanel edges;
+    RadialSeamPanel edges;
     edges.SetFoot(true);
     edges.SetLeech(true);
     edges.SetLuff(true);
@@ -111,7 +111,7 @@ TEST(RadialPanel2dSeamWidths, EdgeFlagsChooseTheWidth)
     EXPECT_EQ(edges.GetSeamWidthTop(), 44.0);
 
     // The second extra edge: a luff extension takes the luff excess only when there is one.
-    SeamPanel luffExtension;
+    RadialSeamPanel luffExtension;
     luffExtension.Counters(0, 0, 0, 2, 0);
     EXPECT_EQ(luffExtension.GetSeamWidthExtraType2(), PanelEnums::SEAM_WIDTH_NONE);
     luffExtension.Excess(15, 0, 0, 0);
@@ -120,7 +120,7 @@ TEST(RadialPanel2dSeamWidths, EdgeFlagsChooseTheWidth)
 
 TEST(RadialPanel2dSeamWidths, AnAssignmentDecidesEveryEdge)
 {
-    SeamPanel p;
+    RadialSeamPanel p;
     p.SetSeamAssignment(RadialPanel2d::BOTTOM, PanelEnums::EXCESS_FOOT);
     EXPECT_EQ(p.GetSeamWidthBottomType(), PanelEnums::EXCESS_FOOT);
     // Edges the assignment leaves out get no seam, whatever the flags say.
@@ -145,7 +145,7 @@ TEST(RadialPanel2dSeamWidths, AnAssignmentDecidesEveryEdge)
 
 TEST(RadialPanel2dSeamWidths, TaperEndsAndMirroredPliesSwapSides)
 {
-    SeamPanel p;
+    RadialSeamPanel p;
     p.Radial(20);
     p.Seams().radialSeamEnd = 20;
     CPanelSeamTaper taper;
@@ -157,7 +157,7 @@ TEST(RadialPanel2dSeamWidths, TaperEndsAndMirroredPliesSwapSides)
 
     // A second ply of a spinnaker mirrored for the other half takes the left rules on
     // its right, and counts its seams the other way about.
-    SeamPanel ply;
+    RadialSeamPanel ply;
     ply.SetValidPly(true);
     ply.SetSpinnaker(true);
     EXPECT_EQ(ply.GetSeamWidthLeftType(), PanelEnums::SEAM_WIDTH_NONE);
@@ -166,9 +166,9 @@ TEST(RadialPanel2dSeamWidths, TaperEndsAndMirroredPliesSwapSides)
     EXPECT_EQ(ply.GetSeamWidthLeftType(), PanelEnums::SEAM_WIDTH_RADIAL);
     EXPECT_EQ(ply.GetSeamWidthRightType(), PanelEnums::SEAM_WIDTH_NONE);
 
-    SeamPanel counted;
+    RadialSeamPanel counted;
     counted.Radial(10);
-    Square(counted);
+    MakeSquare(counted);
     counted.build_right();
     EXPECT_DOUBLE_EQ(counted.GetTotalSeamLength(PanelEnums::SEAM_WIDTH_RADIAL), 1000.0);
     counted.SetSpinFlip();
@@ -177,10 +177,10 @@ TEST(RadialPanel2dSeamWidths, TaperEndsAndMirroredPliesSwapSides)
 
 TEST(RadialPanel2dSeams, BottomAllowanceCarriesTheSideEdgesDown)
 {
-    SeamPanel p;
+    RadialSeamPanel p;
     p.SetFoot(true);
     p.Excess(0, 0, 20, 0);
-    Square(p);
+    MakeSquare(p);
     p.build_bottom();
     EXPECT_TRUE(SamePath(p.SeamLine(RadialPanel2d::BOTTOM), {{0, 0}, {1000, 0}}));
     EXPECT_TRUE(SamePath(p.CutLine(RadialPanel2d::BOTTOM), {{0, -20}, {1000, -20}}));
@@ -191,7 +191,7 @@ TEST(RadialPanel2dSeams, BottomAllowanceCarriesTheSideEdgesDown)
 
 TEST(RadialPanel2dSeams, BottomTooShortForItsAllowanceLetsTheSidesMeet)
 {
-    SeamPanel p;
+    RadialSeamPanel p;
     p.SetFoot(true);
     p.Excess(0, 0, 200, 0);
     p.Cut(RadialPanel2d::BOTTOM, {{0, 0}, {100, 0}});
@@ -218,7 +218,7 @@ TEST(RadialPanel2dSeams, TopOffsetsByItsSignedWidthAndClosesTheLeftSide)
         {10.0, {{0, 30}, {1000, 30}}, true},
     };
     for (const Case& c : cases) {
-        SeamPanel p;
+        RadialSeamPanel p;
         p.SetSeamAssignment(RadialPanel2d::TOP, PanelEnums::EXCESS_GAFF);
         p.Excess(0, 0, 0, c.width);
         p.Cut(RadialPanel2d::BOTTOM, {{0, 0}, {1000, 0}});
@@ -231,9 +231,9 @@ TEST(RadialPanel2dSeams, TopOffsetsByItsSignedWidthAndClosesTheLeftSide)
 
 TEST(RadialPanel2dSeams, RightAllowanceMeetsBottomAndTop)
 {
-    SeamPanel p;
+    RadialSeamPanel p;
     p.Radial(30);
-    Square(p);
+    MakeSquare(p);
     p.build_right();
     EXPECT_TRUE(SamePath(p.SeamLine(RadialPanel2d::RIGHT), {{1000, 0}, {1000, 500}, {1000, 1000}}));
     EXPECT_TRUE(SamePath(p.CutLine(RadialPanel2d::RIGHT), {{1030, 0}, {1030, 500}, {1030, 1000}}, 1e-9));
@@ -241,9 +241,9 @@ TEST(RadialPanel2dSeams, RightAllowanceMeetsBottomAndTop)
     EXPECT_TRUE(SamePath(p.CutLine(RadialPanel2d::TOP), {{0, 1000}, {1000, 1000}, {1030, 1000}}, 1e-9));
 
     // No width: no seam line, the cut line stays the edge.
-    SeamPanel none;
+    RadialSeamPanel none;
     none.SetLeftSeam(true);
-    Square(none);
+    MakeSquare(none);
     none.build_right();
     EXPECT_TRUE(none.SeamLine(RadialPanel2d::RIGHT).empty());
     EXPECT_EQ(none.CutLine(RadialPanel2d::RIGHT).size(), 3u);
@@ -252,22 +252,22 @@ TEST(RadialPanel2dSeams, RightAllowanceMeetsBottomAndTop)
 TEST(RadialPanel2dSeams, LeftAllowanceMeetsBottomAndTopAfterTheTopsOwn)
 {
     // The left seam alone: its cut line runs from the bottom's line to the top's.
-    SeamPanel alone;
+    RadialSeamPanel alone;
     alone.SetLeftSeam(true);
     alone.Radial(30);
-    Square(alone);
+    MakeSquare(alone);
     alone.build_left();
     EXPECT_TRUE(SamePath(alone.CutLine(RadialPanel2d::LEFT), {{-30, 0}, {-30, 1000}}, 1e-9));
     EXPECT_TRUE(Near(alone.CutLine(RadialPanel2d::BOTTOM).front(), Point2d(-30, 0), 1e-9));
     EXPECT_TRUE(Near(alone.CutLine(RadialPanel2d::TOP).front(), Point2d(-30, 1000), 1e-9));
 
     // After the top's allowance the left edge reaches up to the top's new cut line.
-    SeamPanel p;
+    RadialSeamPanel p;
     p.SetLeftSeam(true);
     p.SetSeamOnTop(true);
     p.Radial(30);
     p.Seams().crossSeamTop = 10;
-    Square(p);
+    MakeSquare(p);
     p.build_top();
     EXPECT_TRUE(SamePath(p.CutLine(RadialPanel2d::TOP), {{0, 1010}, {1000, 1010}}, 1e-9));
     EXPECT_TRUE(Near(p.CutLine(RadialPanel2d::RIGHT).back(), Point2d(1000, 1010), 1e-9));
@@ -279,7 +279,7 @@ TEST(RadialPanel2dSeams, LeftAllowanceMeetsBottomAndTopAfterTheTopsOwn)
 TEST(RadialPanel2dSeams, ExtraEdgesContinueTheirSide)
 {
     // An extra edge on the right above the right edge, closing at the top.
-    SeamPanel right;
+    RadialSeamPanel right;
     right.Radial(10);
     right.Counters(0, 2, 0, 0, 0);
     right.Cut(RadialPanel2d::RIGHT, {{1000, 0}, {1000, 500}});
@@ -296,9 +296,9 @@ TEST(RadialPanel2dSeams, ExtraEdgesContinueTheirSide)
     EXPECT_TRUE(Near(right.CutLine(RadialPanel2d::TOP).back(), extra[1], 1e-9));
 
     // A second extra edge without extension points changes nothing.
-    SeamPanel plain;
+    RadialSeamPanel plain;
     plain.Excess(10, 10, 0, 0);
-    Square(plain);
+    MakeSquare(plain);
     plain.Cut(RadialPanel2d::EXTRA2, {{1000, 0}, {1000, -100}});
     plain.build_extra2();
     EXPECT_TRUE(plain.SeamLine(RadialPanel2d::EXTRA2).empty());
@@ -307,7 +307,7 @@ TEST(RadialPanel2dSeams, ExtraEdgesContinueTheirSide)
 
 TEST(RadialPanel2dSeams, LeechExtensionTrimsItselfAndItsNeighbours)
 {
-    SeamPanel p;
+    RadialSeamPanel p;
     p.Excess(0, 20, 0, 0);
     p.Counters(0, 0, 0, 0, 2);
     p.Cut(RadialPanel2d::BOTTOM, {{0, 0}, {1000, 0}});
@@ -337,24 +337,24 @@ TEST(RadialPanel2dSeams, SeamEndTrimsCutAPolylineAtAPoint)
         Point2d pts[] = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
         int n = 4;
         if (c.atEnd)
-            SeamPanel::trim_seam_end(pts, n, Point2d(15, 1));
+            RadialSeamPanel::trim_seam_end(pts, n, Point2d(15, 1));
         else
-            SeamPanel::trim_seam_start(pts, n, Point2d(15, 1));
+            RadialSeamPanel::trim_seam_start(pts, n, Point2d(15, 1));
         EXPECT_TRUE(SamePath(Line(pts, pts + n), c.want));
     }
 }
 
 TEST(RadialPanel2dTrim, TrimRightBuildsTheRightEdgeAgainFromItsSeam)
 {
-    SeamPanel built;
+    RadialSeamPanel built;
     built.Radial(30);
-    Square(built);
+    MakeSquare(built);
     built.build_right();
 
     // Cut back and built again: the same outline, not corners piling up.
-    SeamPanel again;
+    RadialSeamPanel again;
     again.Radial(30);
-    Square(again);
+    MakeSquare(again);
     again.build_right();
     again.TrimRight();
     for (int slot : {RadialPanel2d::BOTTOM, RadialPanel2d::RIGHT, RadialPanel2d::TOP})
@@ -362,9 +362,9 @@ TEST(RadialPanel2dTrim, TrimRightBuildsTheRightEdgeAgainFromItsSeam)
 
     // A panel mirrored for output puts the allowance on the other side, and its
     // widths are as they were afterwards.
-    SeamPanel mirrored;
+    RadialSeamPanel mirrored;
     mirrored.Radial(30);
-    Square(mirrored);
+    MakeSquare(mirrored);
     mirrored.build_right();
     mirrored.SetFlipPanel(true);
     mirrored.TrimRight();
@@ -372,16 +372,16 @@ TEST(RadialPanel2dTrim, TrimRightBuildsTheRightEdgeAgainFromItsSeam)
     EXPECT_EQ(mirrored.Seams().radialSeam, 30);
 
     // Without a seam line the right edge is still built.
-    SeamPanel fresh;
+    RadialSeamPanel fresh;
     fresh.Radial(30);
-    Square(fresh);
+    MakeSquare(fresh);
     fresh.TrimRight();
     EXPECT_TRUE(SamePath(fresh.CutLine(RadialPanel2d::RIGHT), built.CutLine(RadialPanel2d::RIGHT), 1e-9));
 }
 
 TEST(RadialPanel2dTrim, TrimExtraHandsTheSeamToTheOtherPanel)
 {
-    SeamPanel p;
+    RadialSeamPanel p;
     p.Radial(10);
     p.Counters(0, 2, 0, 0, 0);
     p.Cut(RadialPanel2d::RIGHT, {{1000, 0}, {1000, 500}});
@@ -398,7 +398,7 @@ TEST(RadialPanel2dTrim, TrimExtraHandsTheSeamToTheOtherPanel)
     EXPECT_EQ(p.CutLine(RadialPanel2d::RIGHT).size(), 2u);
 
     // A split seam on both sides keeps the panel as it is.
-    SeamPanel both;
+    RadialSeamPanel both;
     both.SetBiSplitSeamBoth(true);
     both.TrimExtra();
     EXPECT_FALSE(both.LeftSeam());
@@ -406,8 +406,8 @@ TEST(RadialPanel2dTrim, TrimExtraHandsTheSeamToTheOtherPanel)
 
 TEST(RadialPanel2dMoves, FlipMirrorsAboutTheRightEdgeOrTheFlipReference)
 {
-    SeamPanel p;
-    Square(p);
+    RadialSeamPanel p;
+    MakeSquare(p);
     p.Text(Point2d(100, 100));
     p.Detail({{200, 0}, {300, 50}});
     // Not mirrored for output: about the right line's last point.
@@ -422,10 +422,10 @@ TEST(RadialPanel2dMoves, FlipMirrorsAboutTheRightEdgeOrTheFlipReference)
     // The right line now ends at x = 0: a second flip mirrors about x = 0.
     EXPECT_EQ(p.Flip(), Point2d(0, 1000));
 
-    SeamPanel q;
+    RadialSeamPanel q;
     q.SetFlipPanel(true);
     q.SetFlipReference(Point2d(1000, 0));
-    Square(q);
+    MakeSquare(q);
     q.Flip();
     q.Flip();
     EXPECT_FALSE(q.GetFlipped());
@@ -436,20 +436,20 @@ TEST(RadialPanel2dMoves, WholePanelMovesReachLinesAndTexts)
 {
     struct Case {
         const char* name;
-        void (*move)(SeamPanel&);
+        void (*move)(RadialSeamPanel&);
         Point2d corner;
         Point2d text;
     } cases[] = {
-        {"translate", [](SeamPanel& p) { p.Translate(Point2d(100, -50)); }, {900, 1050}, {0, 150}},
-        {"rotate", [](SeamPanel& p) { p.Rotate(std::numbers::pi / 2, Point2d(0, 0)); }, {-1000, 1000},
+        {"translate", [](RadialSeamPanel& p) { p.Translate(Point2d(100, -50)); }, {900, 1050}, {0, 150}},
+        {"rotate", [](RadialSeamPanel& p) { p.Rotate(std::numbers::pi / 2, Point2d(0, 0)); }, {-1000, 1000},
          {-100, 100}},
-        {"mirror", [](SeamPanel& p) { p.MirrorX(500); }, {0, 1000}, {900, 100}},
+        {"mirror", [](RadialSeamPanel& p) { p.MirrorX(500); }, {0, 1000}, {900, 100}},
         // Only the lines flip: texts stay.
-        {"flip x", [](SeamPanel& p) { p.FlipX(); }, {-1000, 1000}, {100, 100}},
+        {"flip x", [](RadialSeamPanel& p) { p.FlipX(); }, {-1000, 1000}, {100, 100}},
     };
     for (const Case& c : cases) {
-        SeamPanel p;
-        Square(p);
+        RadialSeamPanel p;
+        MakeSquare(p);
         p.Text(Point2d(100, 100));
         c.move(p);
         EXPECT_TRUE(Near(p.CutLine(RadialPanel2d::RIGHT).back(), c.corner, 1e-9)) << c.name;
@@ -483,8 +483,8 @@ TEST(RadialPanel2dSeams, SewingMarksGoOnTheSewnEdgesOnly)
         {"none on the head", true, false, false, true, false, 1, {bottom}},
     };
     for (const Case& c : cases) {
-        SeamPanel p;
-        Square(p);
+        RadialSeamPanel p;
+        MakeSquare(p);
         p.SetNumSewingMarks(1);
         p.SetFanCutRadial(c.fan);
         p.SetLuff(c.luff);

@@ -77,7 +77,7 @@ public:
 Point3i Up(int z) { return Point3i(0, 0, z); }
 
 template <class P>
-std::vector<P> Take(P* owned, const int& n)
+std::vector<P> TakeArray(P* owned, const int& n)
 {
     std::unique_ptr<P[]> hold(owned);
     return AsVector(hold.get(), n);
@@ -221,14 +221,14 @@ TEST(RadialPanel2d, EdgesOfADevelopedGore)
     EXPECT_EQ(n, 3);
     p.LayFlat();
 
-    EXPECT_EQ(Take(p.GetLeft3d(n), n), left);
-    EXPECT_TRUE(SamePath(Take(p.GetLeft2d(n), n), {Point2d(0, 0), Point2d(0, 1000), Point2d(0, 2000)}));
+    EXPECT_EQ(TakeArray(p.GetLeft3d(n), n), left);
+    EXPECT_TRUE(SamePath(TakeArray(p.GetLeft2d(n), n), {Point2d(0, 0), Point2d(0, 1000), Point2d(0, 2000)}));
     // The right edge starts at the bottom's corner on the sail, after it on the plane.
-    EXPECT_EQ(Take(p.GetRight3d(n), n), (Pts{Point3i(500, 0, 0), Point3i(1000, 0, 0), Point3i(1000, 0, 2000)}));
-    EXPECT_TRUE(SamePath(Take(p.GetRight2d(n), n), {Point2d(1000, 0), Point2d(1000, 2000)}));
-    EXPECT_EQ(Take(p.Get3dBottomPoints(n), n), bottom);
+    EXPECT_EQ(TakeArray(p.GetRight3d(n), n), (Pts{Point3i(500, 0, 0), Point3i(1000, 0, 0), Point3i(1000, 0, 2000)}));
+    EXPECT_TRUE(SamePath(TakeArray(p.GetRight2d(n), n), {Point2d(1000, 0), Point2d(1000, 2000)}));
+    EXPECT_EQ(TakeArray(p.Get3dBottomPoints(n), n), bottom);
     // No top run: the chord between the runs' ends.
-    EXPECT_EQ(Take(p.Get3dTopPoints(n), n), (Pts{Up(2000), Point3i(1000, 0, 2000)}));
+    EXPECT_EQ(TakeArray(p.Get3dTopPoints(n), n), (Pts{Up(2000), Point3i(1000, 0, 2000)}));
 }
 
 TEST(RadialPanel2d, TopChordOnlyBetweenEndsMoreThanATenthOfAMillimetreApart)
@@ -243,7 +243,7 @@ TEST(RadialPanel2d, TopChordOnlyBetweenEndsMoreThanATenthOfAMillimetreApart)
         EXPECT_EQ(top != nullptr, gap == 12);
         EXPECT_EQ(n, gap == 12 ? 2 : 0);
         // Without a bottom run the bottom is the chord between the runs' starts.
-        EXPECT_EQ(Take(p.Get3dBottomPoints(n), n), (Pts{Up(0), Point3i(gap, 0, 0)}));
+        EXPECT_EQ(TakeArray(p.Get3dBottomPoints(n), n), (Pts{Up(0), Point3i(gap, 0, 0)}));
     }
 }
 
@@ -257,7 +257,7 @@ TEST(RadialPanel2d, TopAsRightReadsTheTopRunDownwards)
     p.SetTopAsRight();
     p.LayFlat();
     int n = 0;
-    EXPECT_EQ(Take(p.GetRight3d(n), n), (Pts{Point3i(600, 0, 900), Point3i(300, 0, 1000), Up(1000)}));
+    EXPECT_EQ(TakeArray(p.GetRight3d(n), n), (Pts{Point3i(600, 0, 900), Point3i(300, 0, 1000), Up(1000)}));
 }
 
 TEST(RadialPanel2d, AreaOfTheDevelopedTriangles)
@@ -330,8 +330,8 @@ TEST(RadialPanel2d, DetailLinesFollowTheMirroredOutput)
     p.SetFlipped(true);
     p.AddDetailLine(Point2d(10, 1), Point2d(20, 2));
     int n = 0;
-    EXPECT_TRUE(SamePath(Take(p.GetExtraLine(0, n), n), {Point2d(10, 1), Point2d(20, 2)}));
-    EXPECT_TRUE(SamePath(Take(p.GetExtraLine(1, n), n), {Point2d(90, 1), Point2d(80, 2)}));
+    EXPECT_TRUE(SamePath(TakeArray(p.GetExtraLine(0, n), n), {Point2d(10, 1), Point2d(20, 2)}));
+    EXPECT_TRUE(SamePath(TakeArray(p.GetExtraLine(1, n), n), {Point2d(90, 1), Point2d(80, 2)}));
 }
 
 TEST(RadialPanel2d, ExtraEdgesPointIntoTheDevelopedRuns)
@@ -401,7 +401,7 @@ TEST(RadialPanel2d, CurveDepthOutlineAndSeamAssignments)
     p.SetLeftPoints(left.data(), 2);
     p.SetRightPoints(right.data(), 2);
     int n = 0;
-    EXPECT_EQ(Take(p.GetOutline3D(n), n), (Pts{Up(0), Up(1000), Point3i(1000, 0, 1000), Point3i(1000, 0, 0)}));
+    EXPECT_EQ(TakeArray(p.GetOutline3D(n), n), (Pts{Up(0), Up(1000), Point3i(1000, 0, 1000), Point3i(1000, 0, 0)}));
 
     EXPECT_EQ(p.GetPanelSeamAssignment(2), PanelEnums::SEAM_WIDTH_NONE);
     p.SetSeamAssignment(2, PanelEnums::EXCESS_LEECH);

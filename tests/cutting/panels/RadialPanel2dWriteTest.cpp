@@ -26,10 +26,10 @@ using testsupport::SettingScope;
 using Call = RecordingPanelWriter::Call;
 using Line = std::vector<Point2d>;
 
-constexpr int B = RadialPanel2d::BOTTOM;
-constexpr int L = RadialPanel2d::LEFT;
-constexpr int T = RadialPanel2d::TOP;
-constexpr int R = RadialPanel2d::RIGHT;
+constexpr int kB = RadialPanel2d::BOTTOM;
+constexpr int kL = RadialPanel2d::LEFT;
+constexpr int kT = RadialPanel2d::TOP;
+constexpr int kR = RadialPanel2d::RIGHT;
 constexpr int E = RadialPanel2d::EXTRA;
 
 // The hand-cut panel with its writing state in reach.
@@ -58,12 +58,12 @@ public:
 };
 
 // 200 mm wide, 1 m tall: a gore standing on its bottom.
-void Gore(WritePanel& p)
+void MakeGore(WritePanel& p)
 {
-    p.Cut(B, {{0, 0}, {10000, -100}, {20000, 0}});
-    p.Cut(L, {{0, 0}, {0, 100000}});
-    p.Cut(T, {{0, 100000}, {20000, 100000}});
-    p.Cut(R, {{20000, 0}, {20000, 100000}});
+    p.Cut(kB, {{0, 0}, {10000, -100}, {20000, 0}});
+    p.Cut(kL, {{0, 0}, {0, 100000}});
+    p.Cut(kT, {{0, 100000}, {20000, 100000}});
+    p.Cut(kR, {{20000, 0}, {20000, 100000}});
 }
 
 // A writer that wants each pattern about its centre.
@@ -72,18 +72,18 @@ public:
     CentredWriter() : RecordingPanelWriter(false, true) { panelOrigAtCentre = true; }
 };
 
-struct WriteSettings : ::testing::Test {
+struct RadialWriteSettings : ::testing::Test {
     SettingScope<bool> text{&GlobalSettings::GetPlotPanelText, &GlobalSettings::SetPlotPanelText, true};
     SettingScope<bool> detailText{&GlobalSettings::GetDrawDetailText, &GlobalSettings::SetDrawDetailText, true};
     SettingScope<bool> plotSeams{&GlobalSettings::GetPlotSeams, &GlobalSettings::SetPlotSeams, false};
     SettingScope<bool> plotSeamsTemp{&GlobalSettings::GetPlotSeamsTemp, &GlobalSettings::SetPlotSeamsTemp, false};
     SettingScope<int> height{&GlobalSettings::GetDAZTextHeight, &GlobalSettings::SetDAZTextHeight, 1000};
     const CString separator = GetGlobalSettings()->GetPanelLabelSeparator();
-    WriteSettings() { GetGlobalSettings()->SetPanelLabelSeparator("-"); }
-    ~WriteSettings() override { GetGlobalSettings()->SetPanelLabelSeparator(separator); }
+    RadialWriteSettings() { GetGlobalSettings()->SetPanelLabelSeparator("-"); }
+    ~RadialWriteSettings() override { GetGlobalSettings()->SetPanelLabelSeparator(separator); }
 };
 
-std::vector<std::string> Ops(const RecordingPanelWriter& w)
+std::vector<std::string> RadialOps(const RecordingPanelWriter& w)
 {
     std::vector<std::string> out;
     for (const Call& c : w.calls)
@@ -99,13 +99,13 @@ const Call* Find(const RecordingPanelWriter& w, const std::string& op, const std
     return nullptr;
 }
 
-using RadialPanel2dWriting = WriteSettings;
+using RadialPanel2dWriting = RadialWriteSettings;
 
 TEST_F(RadialPanel2dWriting, PatternWritesOutlineReferenceLinesTextsAndMarksInOrder)
 {
     WritePanel p;
-    Gore(p);
-    p.Seam(R, {{19000, 0}, {19000, 100000}});
+    MakeGore(p);
+    p.Seam(kR, {{19000, 0}, {19000, 100000}});
     p.Tab(Panel2d::LEECH, {{18000, 0}, {18000, 100000}});
     p.PointMark(Point2d(5000, 5000));
     p.AddDetailLine(Point2d(1000, 1000), Point2d(2000, 2000));
@@ -113,7 +113,7 @@ TEST_F(RadialPanel2dWriting, PatternWritesOutlineReferenceLinesTextsAndMarksInOr
     RecordingPanelWriter w(false, true);
     p.Write(w, "A1", Point2d(7, 8), true, -1);
 
-    EXPECT_EQ(Ops(w), (std::vector<std::string>{"StartPattern Panel A1", "WritePolyLine cut", "WritePolyLine cut",
+    EXPECT_EQ(RadialOps(w), (std::vector<std::string>{"StartPattern Panel A1", "WritePolyLine cut", "WritePolyLine cut",
                                                 "WritePolyLine cut", "WritePolyLine cut", "EndOutline",
                                                 "WritePolyLine ref", "WritePolyLine ref", "WriteNativeString label A1",
                                                 "WritePolyLine diamond", "WritePolyLine ref",
@@ -143,8 +143,8 @@ TEST_F(RadialPanel2dWriting, ReferenceLinesFollowTheWriterOrBothPlotSettings)
 {
     for (bool canPlot : {false, true}) {
         WritePanel p;
-        Gore(p);
-        p.Seam(R, {{19000, 0}, {19000, 100000}});
+        MakeGore(p);
+        p.Seam(kR, {{19000, 0}, {19000, 100000}});
         p.PointMark(Point2d(5000, 5000));
         RecordingPanelWriter w(false, canPlot);
         p.Write(w, "A1", Point2d(0, 0), false, -1);
@@ -154,8 +154,8 @@ TEST_F(RadialPanel2dWriting, ReferenceLinesFollowTheWriterOrBothPlotSettings)
     SettingScope<bool> seams{&GlobalSettings::GetPlotSeams, &GlobalSettings::SetPlotSeams, true};
     SettingScope<bool> temp{&GlobalSettings::GetPlotSeamsTemp, &GlobalSettings::SetPlotSeamsTemp, true};
     WritePanel p;
-    Gore(p);
-    p.Seam(R, {{19000, 0}, {19000, 100000}});
+    MakeGore(p);
+    p.Seam(kR, {{19000, 0}, {19000, 100000}});
     RecordingPanelWriter w(false, false);
     p.Write(w, "A1", Point2d(0, 0), true, -1);
     EXPECT_NE(Find(w, "WritePolyLine", "plot"), nullptr);
@@ -164,12 +164,12 @@ TEST_F(RadialPanel2dWriting, ReferenceLinesFollowTheWriterOrBothPlotSettings)
 TEST_F(RadialPanel2dWriting, WindowPiecesAreWrittenUnderTheirOwnNamesInsteadOfThePanel)
 {
     WritePanel p;
-    Gore(p);
+    MakeGore(p);
     for (int number : {0, 2}) {
         auto* piece = new WritePanel;
-        piece->Cut(B, {{0, 0}, {5000, 0}});
-        piece->Cut(R, {{5000, 0}, {5000, 5000}});
-        piece->Cut(L, {{0, 0}, {5000, 5000}});
+        piece->Cut(kB, {{0, 0}, {5000, 0}});
+        piece->Cut(kR, {{5000, 0}, {5000, 5000}});
+        piece->Cut(kL, {{0, 0}, {5000, 5000}});
         piece->WindowPiece(number);
         p.AddCutChildPanel(piece);
     }
@@ -189,11 +189,11 @@ TEST_F(RadialPanel2dWriting, WindowPiecesAreWrittenUnderTheirOwnNamesInsteadOfTh
 TEST_F(RadialPanel2dWriting, CentredOutputLeavesThePanelWhereItWas)
 {
     WritePanel p;
-    Gore(p);
-    const Line before = p.CutLine(R);
+    MakeGore(p);
+    const Line before = p.CutLine(kR);
     CentredWriter w;
     p.Write(w, "A1", Point2d(100, 0), true, -1);
-    EXPECT_EQ(p.CutLine(R), before);
+    EXPECT_EQ(p.CutLine(kR), before);
     // The centre is the mean of the cut lines' ends: (10000, 50000).
     EXPECT_TRUE(Near(w.calls[0].origin, Point2d(10100, 50000), 1e-9));
     EXPECT_TRUE(Near(w.calls[1].points.front(), Point2d(-10000, -50000), 1e-9));
@@ -218,7 +218,7 @@ TEST_F(RadialPanel2dWriting, LabelReadsAlongTheBottomTheRightSeamOrTheLeft)
         {"a short bottom, along the right seam",
          [](WritePanel& p) {
              p.SetSeamWidths(CPanelSeamData(0, 6000, 0));
-             p.Seam(R, {{19000, 0}, {19000, 100000}});
+             p.Seam(kR, {{19000, 0}, {19000, 100000}});
          },
          true, Point2d(19000 + h + 100, 4000), modelunits::kHalfPi},
         // Without a right seam: along the left cut from its second point (the first
@@ -227,16 +227,16 @@ TEST_F(RadialPanel2dWriting, LabelReadsAlongTheBottomTheRightSeamOrTheLeft)
          Point2d(-100, 104000), modelunits::kHalfPi},
         {"no line on the chosen edge",
          [](WritePanel& p) {
-             p.SetCut(B, nullptr, 0);
-             p.SetCut(L, nullptr, 0);
+             p.SetCut(kB, nullptr, 0);
+             p.SetCut(kL, nullptr, 0);
          },
          false, Point2d(0, 0), 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WritePanel p;
-        Gore(p);
-        p.Cut(B, {{0, 0}, {20000, 0}});
+        MakeGore(p);
+        p.Cut(kB, {{0, 0}, {20000, 0}});
         c.setup(p);
         RecordingPanelWriter w;
         p.WritePanelLabel(w, "A1");
@@ -253,8 +253,8 @@ TEST_F(RadialPanel2dWriting, LabelReadsAlongTheBottomTheRightSeamOrTheLeft)
 TEST_F(RadialPanel2dWriting, MirroredFootLabelTurnsToReadFromTheBottomsEnd)
 {
     WritePanel p;
-    Gore(p);
-    p.Cut(B, {{0, 0}, {10000, 0}, {19000, 0}});
+    MakeGore(p);
+    p.Cut(kB, {{0, 0}, {10000, 0}, {19000, 0}});
     p.SetFoot(true);
     p.flipped = true;
     RecordingPanelWriter w;
@@ -285,9 +285,9 @@ TEST_F(RadialPanel2dWriting, JobTextGoesUnderTheTopWhenItFitsElseAlongTheLeft)
     };
     for (const Case& c : cases) {
         WritePanel p;
-        Gore(p);
-        p.Cut(T, c.top);
-        p.Cut(L, c.left);
+        MakeGore(p);
+        p.Cut(kT, c.top);
+        p.Cut(kL, c.left);
         p.SetHead(true);
         p.SetLuff(true);
         p.SetJobDetailText("J42");
@@ -304,14 +304,14 @@ TEST_F(RadialPanel2dWriting, JobTextGoesUnderTheTopWhenItFitsElseAlongTheLeft)
 TEST_F(RadialPanel2dWriting, PlyPatternKeepsItsNameWritesSlotsSeamsOnPlotAndItsLabel)
 {
     WritePanel p;
-    Gore(p);
+    MakeGore(p);
     p.Cut(E, {{20000, 100000}, {25000, 110000}});
     p.nRightExtra = 2;
-    p.Seam(B, {{0, 100}, {20000, 100}});
+    p.Seam(kB, {{0, 100}, {20000, 100}});
     p.Seam(RadialPanel2d::EXTRA2, {{1, 1}, {2, 2}});
     RecordingPanelWriter w;
     p.WriteSimple(w, "P7", Point2d(5, 5));
-    EXPECT_EQ(Ops(w), (std::vector<std::string>{"StartPattern P7", "WritePolyLine cut", "WritePolyLine cut",
+    EXPECT_EQ(RadialOps(w), (std::vector<std::string>{"StartPattern P7", "WritePolyLine cut", "WritePolyLine cut",
                                                 "WritePolyLine cut", "WritePolyLine cut", "WritePolyLine cut",
                                                 "EndOutline", "WritePolyLine plot", "WriteNativeString label P7",
                                                 "EndPattern"}));
@@ -340,8 +340,8 @@ TEST_F(RadialPanel2dWriting, PlyLabelSitsInsideNearTheRightEndOfTheLowestEdgeAcr
     // The bottom is the lowest edge across: 50 mm in from its right end, its direction
     // taken towards that end, 3 mm to the inside.
     WritePanel p;
-    Gore(p);
-    p.Cut(B, {{0, 0}, {20000, 0}});
+    MakeGore(p);
+    p.Cut(kB, {{0, 0}, {20000, 0}});
     EXPECT_TRUE(Near(p.LabelUV(1000, angle), Point2d(15000, 300), 1e-6));
     EXPECT_NEAR(angle, 0.0, 1e-12);
 
@@ -349,9 +349,9 @@ TEST_F(RadialPanel2dWriting, PlyLabelSitsInsideNearTheRightEndOfTheLowestEdgeAcr
     // it, so the label stands a text height lower.
     for (const Line& top : {Line{{0, 100000}, {20000, 100000}}, Line{{20000, 100000}, {0, 100000}}}) {
         WritePanel q;
-        Gore(q);
-        q.Cut(B, {{0, 0}, {3000, 0}});
-        q.Cut(T, top);
+        MakeGore(q);
+        q.Cut(kB, {{0, 0}, {3000, 0}});
+        q.Cut(kT, top);
         EXPECT_TRUE(Near(q.LabelUV(1000, angle), Point2d(15000, 98700), 1e-6)) << top.front().x;
         EXPECT_NEAR(angle, 0.0, 1e-12);
     }

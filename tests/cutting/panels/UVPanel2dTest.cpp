@@ -298,7 +298,7 @@ TEST(UVPanel2d, PlyOfACrossPanel)
 }
 
 // A square ply 0..100 with its bottom (slot 0), right (3), top (2) and left (1) cut lines.
-void Square(OpenUV& p)
+void SquareUV(OpenUV& p)
 {
     p.Cut(0, {{0.0, 0.0}, {50.0, 0.0}, {100.0, 0.0}});
     p.Cut(3, {{100.0, 0.0}, {100.0, 100.0}});
@@ -309,7 +309,7 @@ void Square(OpenUV& p)
 TEST(UVPanel2d, OutlineThatCrossesNothingLeavesThePly)
 {
     OpenUV p;
-    Square(p);
+    SquareUV(p);
     EXPECT_FALSE(p.CutSecondPly({{200.0, -10.0}, {200.0, 50.0}, {200.0, 110.0}}, {}, true));
     EXPECT_FALSE(p.CutSecondPly({}, {}, true));
     EXPECT_EQ(p.CutLine(0).size(), 3u);
@@ -322,7 +322,7 @@ TEST(UVPanel2d, OutlineCutsEachCrossedLineAndBecomesAnEdge)
     for (bool side : {true, false}) {
         SCOPED_TRACE(side ? "left side" : "right side");
         OpenUV p;
-        Square(p);
+        SquareUV(p);
         p.OutlineExcess = 250.0;
         const Line outline{{60.0, -50.0}, {60.0, -10.0}, {60.0, 110.0}, {60.0, 150.0}};
         ASSERT_TRUE(p.CutSecondPly(outline, {}, side));
@@ -358,7 +358,7 @@ TEST(UVPanel2d, LineCrossedTwiceKeepsItsMiddleOrItsTwoEnds)
     {
         SCOPED_TRACE("middle on the side");
         OpenUV p;
-        Square(p);
+        SquareUV(p);
         ASSERT_TRUE(p.CutSecondPly(notch, {}, false));
         const Line bottom = p.CutLine(0);
         ASSERT_GE(bottom.size(), 2u);
@@ -368,7 +368,7 @@ TEST(UVPanel2d, LineCrossedTwiceKeepsItsMiddleOrItsTwoEnds)
     {
         SCOPED_TRACE("ends on the side: the second end takes a free slot and the excess");
         OpenUV p;
-        Square(p);
+        SquareUV(p);
         p.Cut(2, {});
         p.BottomReserved = true;
         p.EdgeExcessList[0].Active = true;

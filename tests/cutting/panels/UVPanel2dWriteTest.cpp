@@ -28,20 +28,20 @@ using testsupport::RecordingPanelWriter;
 using testsupport::SettingScope;
 using Line = std::vector<Point2d>;
 
-constexpr int B = RadialPanel2d::BOTTOM;
-constexpr int L = RadialPanel2d::LEFT;
-constexpr int T = RadialPanel2d::TOP;
-constexpr int R = RadialPanel2d::RIGHT;
+constexpr int kBottomSlot = RadialPanel2d::BOTTOM;
+constexpr int kLeftSlot = RadialPanel2d::LEFT;
+constexpr int kTopSlot = RadialPanel2d::TOP;
+constexpr int kRightSlot = RadialPanel2d::RIGHT;
 
 class WriteUV : public testsupport::HandCut<UVPanel2d> {
 public:
     // A cover strip piece, 100 mm across and 500 mm up, its leech leaning 2 mm in 50.
     void Piece()
     {
-        Cut(B, {{0, 0}, {10000, 0}});
-        Cut(R, {{10000, 0}, {12000, 50000}});
-        Cut(T, {{2000, 50000}, {12000, 50000}});
-        Cut(L, {{0, 0}, {2000, 50000}});
+        Cut(kBottomSlot, {{0, 0}, {10000, 0}});
+        Cut(kRightSlot, {{10000, 0}, {12000, 50000}});
+        Cut(kTopSlot, {{2000, 50000}, {12000, 50000}});
+        Cut(kLeftSlot, {{0, 0}, {2000, 50000}});
     }
     using UVPanel2d::LeechCoverEdgeLength;
     using UVPanel2d::PlyPanel;
@@ -58,7 +58,7 @@ public:
     }
 };
 
-struct WriteSettings : ::testing::Test {
+struct UVWriteSettings : ::testing::Test {
     SettingScope<bool> text{&GlobalSettings::GetPlotPanelText, &GlobalSettings::SetPlotPanelText, true};
     SettingScope<bool> detailText{&GlobalSettings::GetDrawDetailText, &GlobalSettings::SetDrawDetailText, false};
     SettingScope<bool> plotSeams{&GlobalSettings::GetPlotSeams, &GlobalSettings::SetPlotSeams, false};
@@ -66,7 +66,7 @@ struct WriteSettings : ::testing::Test {
     SettingScope<int> height{&GlobalSettings::GetDAZTextHeight, &GlobalSettings::SetDAZTextHeight, 1000};
 };
 
-using UVPanel2dWrite = WriteSettings;
+using UVPanel2dWrite = UVWriteSettings;
 
 // The first point of each "cut" piece with its direction flag.
 std::vector<std::pair<Point2d, bool>> Pieces(const RecordingPanelWriter& w)
@@ -82,17 +82,17 @@ TEST_F(UVPanel2dWrite, CoverPanelIsLaidOnItsLeechFromTheOriginAndWrittenAsOneCha
 {
     WriteUV p;
     p.Piece();
-    p.SetLeechEdge(R);
+    p.SetLeechEdge(kRightSlot);
     p.LeechCoverEdgeLength = 50000;
     RecordingPanelWriter w;
     const Point2d size = p.Write(w, "U1-2", Point2d(100, 200), 0);
 
     // The leech now starts at the origin and runs up the y axis; the panel stays so.
-    const Line leech = p.CutLine(R);
+    const Line leech = p.CutLine(kRightSlot);
     EXPECT_TRUE(Near(leech.front(), Point2d(0, 0), 1e-9));
     EXPECT_NEAR(leech.back().x, 0.0, 1e-9);
     Point2d min(0, 0), max(0, 0);
-    for (int s : {B, L, T, R})
+    for (int s : {kBottomSlot, kLeftSlot, kTopSlot, kRightSlot})
         for (const Point2d& q : p.CutLine(s)) {
             min = Point2d::min(min, q);
             max = Point2d::max(max, q);
@@ -124,7 +124,7 @@ TEST_F(UVPanel2dWrite, CoverWithoutARoleEdgeIsWrittenWhereItLies)
     p.Piece();
     RecordingPanelWriter w;
     const Point2d size = p.Write(w, "U1", Point2d(0, 0), 0);
-    EXPECT_EQ(p.CutLine(R).front(), Point2d(10000, 0));
+    EXPECT_EQ(p.CutLine(kRightSlot).front(), Point2d(10000, 0));
     EXPECT_EQ(w.Of("StartPattern").at(0).angle, 0.0);
     EXPECT_EQ(size, Point2d(12000, 50000));
 }
@@ -138,7 +138,7 @@ TEST_F(UVPanel2dWrite, PlyIsWrittenAsItsRadialPanelWithItsOutlineAsOneChain)
     p.Write(w, "P3", Point2d(0, 0), 0);
     EXPECT_EQ(w.Of("StartPattern").at(0).text, "Panel P3");
     // Without a cutting pattern the ply stays where it lies.
-    EXPECT_EQ(p.CutLine(R).front(), Point2d(10000, 0));
+    EXPECT_EQ(p.CutLine(kRightSlot).front(), Point2d(10000, 0));
     const auto pieces = Pieces(w);
     ASSERT_EQ(pieces.size(), 4u);
     EXPECT_EQ(pieces[1].first, Point2d(10000, 0)) << "the leech follows the bottom";
@@ -231,11 +231,11 @@ TEST(RadialPanel2dPrint, OutlineInRedAndAPlysLabelAtTheMiddleOfItsCutEdge)
         size_t texts;
     };
     // Not a ply (-1), a ply cut along its top, a ply whose cut edge has no line.
-    for (const Case& c : {Case{-1, 0}, Case{T, 1}, Case{RadialPanel2d::EXTRA, 0}}) {
+    for (const Case& c : {Case{-1, 0}, Case{kTopSlot, 1}, Case{RadialPanel2d::EXTRA, 0}}) {
         SCOPED_TRACE(c.cutEdge);
         PrintedPly p;
-        p.Cut(B, {{0, 0}, {10000, 0}});
-        p.Cut(T, {{0, 5000}, {5000, 6000}, {10000, 5000}});
+        p.Cut(kBottomSlot, {{0, 0}, {10000, 0}});
+        p.Cut(kTopSlot, {{0, 5000}, {5000, 6000}, {10000, 5000}});
         p.CutAlong(c.cutEdge);
         RecordingCanvas canvas(400, 300);
         Gdiplus::Graphics g(&canvas);

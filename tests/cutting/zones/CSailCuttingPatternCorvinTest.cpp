@@ -62,7 +62,7 @@ struct OpeningPattern : zonebands::PatternedSail {
     }
 };
 
-std::vector<std::string> Labels(const std::vector<Panel2d*>& panels)
+std::vector<std::string> PlyLabels(const std::vector<Panel2d*>& panels)
 {
     std::vector<std::string> labels;
     for (Panel2d* p : panels)
@@ -72,7 +72,7 @@ std::vector<std::string> Labels(const std::vector<Panel2d*>& panels)
 
 UVPanel2d& Ply(Panel2d* p) { return *static_cast<UVPanel2d*>(p); }
 
-double Length(UVPanel2d& ply, int slot)
+double PlyLength(UVPanel2d& ply, int slot)
 {
     int n = 0;
     Point2d* line = ply.GetCut(slot, n);
@@ -115,7 +115,7 @@ TEST(CSailCuttingPatternCorvinTest, PliesAboveBelowAndBesideTheOpeningWithTheirP
             static_cast<RadialPanel2d*>(above[3])));
 
         const std::vector<Panel2d*> plies = s.pattern.GetCorvinPatches();
-        ASSERT_EQ(Labels(plies), (std::vector<std::string>{"31-1", "31-3", "31-2", "31-4", "11-1", "11-3", "11-2",
+        ASSERT_EQ(PlyLabels(plies), (std::vector<std::string>{"31-1", "31-3", "31-2", "31-4", "11-1", "11-3", "11-2",
                                                            "11-4", "2-2", "2-4"}));
         // Each mirror lies the other way from the ply it copies, whichever way the
         // settings lay panels; the partner cut from itself is not mirrored.
@@ -136,8 +136,8 @@ TEST(CSailCuttingPatternCorvinTest, PliesAboveBelowAndBesideTheOpeningWithTheirP
                               Reach{7, RadialPanel2d::LEFT, RadialPanel2d::RIGHT},
                               Reach{8, RadialPanel2d::BOTTOM, RadialPanel2d::TOP}}) {
             for (const int slot : {r.first, r.second}) {
-                EXPECT_GT(Length(Ply(plies[r.ply]), slot), 20000.0) << r.ply << " " << slot;
-                EXPECT_LT(Length(Ply(plies[r.ply]), slot), 40000.0) << r.ply << " " << slot;
+                EXPECT_GT(PlyLength(Ply(plies[r.ply]), slot), 20000.0) << r.ply << " " << slot;
+                EXPECT_LT(PlyLength(Ply(plies[r.ply]), slot), 40000.0) << r.ply << " " << slot;
             }
         }
     }
@@ -158,7 +158,7 @@ TEST(CSailCuttingPatternCorvinTest, AnOddCountLeavesItsLastPanelAlone)
     for (const Case& c : cases) {
         OpeningPattern s(c.below, c.opening, c.above);
         s.Develop();
-        EXPECT_EQ(Labels(s.pattern.GetCorvinPatches()), c.labels);
+        EXPECT_EQ(PlyLabels(s.pattern.GetCorvinPatches()), c.labels);
     }
 }
 
@@ -189,7 +189,7 @@ TEST(CSailCuttingPatternCorvinTest, PliesAreWrittenWhereTheirZonePanelsWereWritt
     for (const int band : {0, 1, 2})
         for (Panel2d* p : s.Panels(band))
             placed[p->GetPanelLabel().GetString()] = p->GetFileOffset();
-    const std::vector<std::string> labels = Labels(s.pattern.GetCorvinPatches());
+    const std::vector<std::string> labels = PlyLabels(s.pattern.GetCorvinPatches());
     ASSERT_EQ(labels.size(), 10u);
     const Point2d offset(1000.0, 2000.0);
     struct Case {

@@ -55,7 +55,7 @@ std::vector<Detail> Lines(const std::vector<Detail>& marks)
 double Flat(Point3i a, Point3i b) { return std::hypot(double(a.x - b.x), double(a.z - b.z)); }
 
 // The geodesic engine may run a line either way: its two ends as drawn.
-bool Joins(const Detail& line, Point3i a, Point3i b)
+bool JoinsMark(const Detail& line, Point3i a, Point3i b)
 {
     const Point3i f = line.points.front(), l = line.points.back();
     return (f == a && l == b) || (f == b && l == a);
@@ -307,7 +307,7 @@ TEST_F(MarkedMain, FullKnockbackOutlineChainsItsFivePoints)
         EXPECT_EQ(line.lineType, 1);
     const Point3i L1 = main->GetLuffAtZ(k1.z, true);
     const Point3i a = Shared(lines[0], lines[1]), b = Shared(lines[1], lines[2]), f = Shared(lines[2], lines[3]);
-    EXPECT_TRUE(Joins(lines[0], L1, a));
+    EXPECT_TRUE(JoinsMark(lines[0], L1, a));
     // Aft of the luff by the offsets, above the foot by the third.
     EXPECT_NEAR(Flat(a, L1), k1.y, 2.0);
     EXPECT_GT(a.x, L1.x);
@@ -358,9 +358,9 @@ TEST_F(MarkedMain, CutoutSidesAndTheirLineType)
     const double l = FootLength();
     const Point3i A = FootAt(l - c.x), B = FootAt(l - (c.x + c.y));
     const Point3i A2 = Shared(lines[1], lines[2]), B2 = Shared(lines[1], lines[3]);
-    EXPECT_TRUE(Joins(lines[1], A2, B2));
-    EXPECT_TRUE(Joins(lines[2], A, A2));
-    EXPECT_TRUE(Joins(lines[3], B, B2));
+    EXPECT_TRUE(JoinsMark(lines[1], A2, B2));
+    EXPECT_TRUE(JoinsMark(lines[2], A, A2));
+    EXPECT_TRUE(JoinsMark(lines[3], B, B2));
     EXPECT_NEAR(Flat(A, A2), c.z, 2.0);
     EXPECT_NEAR(Flat(B, B2), c.z, 2.0);
     EXPECT_GT(A2.z, A.z);
@@ -428,9 +428,9 @@ TEST_F(MarkedMain, WindowGroupsLoopThroughTheirWindows)
     const Point3i w2 = main->GetWindows()[2]->GetPoint3d(main.get());
     // The first step, from the first window to itself, draws what the engine gives.
     const size_t k = loop.size() - 3;
-    EXPECT_TRUE(Joins(loop[k], w0, w1));
-    EXPECT_TRUE(Joins(loop[k + 1], w1, w2));
-    EXPECT_TRUE(Joins(loop[k + 2], w2, w0));
+    EXPECT_TRUE(JoinsMark(loop[k], w0, w1));
+    EXPECT_TRUE(JoinsMark(loop[k + 1], w1, w2));
+    EXPECT_TRUE(JoinsMark(loop[k + 2], w2, w0));
 
     struct Case {
         std::vector<int> windows;

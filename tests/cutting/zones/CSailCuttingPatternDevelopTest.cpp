@@ -25,10 +25,10 @@ constexpr const char* kQuestion = "Finished lengths require convergence. Converg
 
 // The reference main cut across by count; its finished luff set 20 cm short of the
 // built one when asked, so that it needs converging.
-struct DevelopedMain : zonebands::PatternedSail {
+struct DevelopedPatternMain : zonebands::PatternedSail {
     int builtLuff = 0;
     // In the root, or in two top-level bands.
-    explicit DevelopedMain(bool bands = false) : PatternedSail(SailKind::Main)
+    explicit DevelopedPatternMain(bool bands = false) : PatternedSail(SailKind::Main)
     {
         builtLuff = sail->GetSurfaceLuff();
         if (bands)
@@ -65,7 +65,7 @@ struct KnockbackSetting {
 };
 
 // The lines among the marks the last detail pass left on the zone.
-std::vector<CSailZone::Detail> Lines(CSailZone& zone)
+std::vector<CSailZone::Detail> ZoneLines(CSailZone& zone)
 {
     std::vector<CSailZone::Detail> lines;
     for (const CSailZone::Detail& d : zone.GetDetails())
@@ -98,7 +98,7 @@ TEST(CSailCuttingPatternDevelopTest, FinishedLengthsAreConvergedAsTheModeSays)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " unconverged " << c.unconverged << " answer "
                                         << c.answer);
-        DevelopedMain s;
+        DevelopedPatternMain s;
         if (c.unconverged) {
             s.Unconverge();
             ASSERT_FALSE(s.sail->GetFinishedConverged());
@@ -126,7 +126,7 @@ TEST(CSailCuttingPatternDevelopTest, TrimmingCutsTheKnockbackOutOfThePanels)
         SCOPED_TRACE(bands ? "two bands" : "root leaf");
         std::vector<std::vector<Point2d>> outlines[2];
         for (const bool trim : {false, true}) {
-            DevelopedMain s(bands);
+            DevelopedPatternMain s(bands);
             const int tackZ = s.sail->GetOrigin(MAST_MAX_BEND).z;
             s.pattern.SetKnockbackData(Point3i(8000, 15000, tackZ + 60000), Point3i(12000, tackZ + 30000, 50000));
             s.pattern.DevelopPanels(true, CSailCuttingPattern::neverConverge, trim);
@@ -150,7 +150,7 @@ TEST(CSailCuttingPatternDevelopTest, FibrePanelsAskTheSameQuestionAndMarkTheCuto
     // A cut-out 1 m from the clew, 0.5 m along the foot and 0.3 m high.
     const Point3i cutout(100000, 50000, 30000);
     for (const int answer : {IDYES, IDNO}) {
-        DevelopedMain s;
+        DevelopedPatternMain s;
         s.Unconverge();
         s.pattern.SetCutoutData(cutout);
         platform::CapturingMessageSink boxes;
@@ -160,16 +160,16 @@ TEST(CSailCuttingPatternDevelopTest, FibrePanelsAskTheSameQuestionAndMarkTheCuto
         EXPECT_EQ(std::string(boxes.Last().text.GetString()), kQuestion);
         EXPECT_EQ(s.sail->GetFinishedConverged(), answer == IDYES);
         EXPECT_FALSE(s.Panels().empty());
-        const std::vector<CSailZone::Detail> lines = Lines(s.root);
+        const std::vector<CSailZone::Detail> lines = ZoneLines(s.root);
         ASSERT_EQ(lines.size(), 3u);
         for (const CSailZone::Detail& d : lines)
             EXPECT_EQ(d.lineType, 0);
     }
     // The ordinary development marks the same cut-out as a line to cut.
-    DevelopedMain s;
+    DevelopedPatternMain s;
     s.pattern.SetCutoutData(cutout);
     s.pattern.DevelopPanels(true, CSailCuttingPattern::neverConverge, false);
-    const std::vector<CSailZone::Detail> lines = Lines(s.root);
+    const std::vector<CSailZone::Detail> lines = ZoneLines(s.root);
     ASSERT_EQ(lines.size(), 3u);
     for (const CSailZone::Detail& d : lines)
         EXPECT_EQ(d.lineType, 1);

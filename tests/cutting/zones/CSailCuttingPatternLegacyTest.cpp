@@ -30,14 +30,14 @@ using referencedesigns::SailKind;
 using zonebands::PatternedSail;
 using Style = CSailCuttingPattern::layout_style;
 
-struct Cut {
+struct LegacyCut {
     double luff;
     double leech;
 };
 
-std::vector<Cut> Cuts(CSailCuttingPattern& p)
+std::vector<LegacyCut> Cuts(CSailCuttingPattern& p)
 {
-    std::vector<Cut> cuts;
+    std::vector<LegacyCut> cuts;
     for (auto it = p.CrossCuts_begin(); it != p.CrossCuts_end(); ++it) {
         EXPECT_EQ(it->first, it->second->GetLuffPos()) << "keyed by its luff position";
         cuts.push_back({it->second->GetLuffPos(), it->second->GetLeechPos()});
@@ -46,7 +46,7 @@ std::vector<Cut> Cuts(CSailCuttingPattern& p)
 }
 
 // Each panel as (bottom, top), with its number checked against its index.
-std::vector<std::pair<double, double>> Panels(CSailCuttingPattern& p)
+std::vector<std::pair<double, double>> PanelSpans(CSailCuttingPattern& p)
 {
     std::vector<std::pair<double, double>> panels;
     for (int i = 0; i < p.GetNumPanels(); ++i) {
@@ -59,7 +59,7 @@ std::vector<std::pair<double, double>> Panels(CSailCuttingPattern& p)
 // The panels lie one above the other from the foot to the head, each between two cuts.
 void ExpectChained(CSailCuttingPattern& p)
 {
-    const std::vector<Cut> cuts = Cuts(p);
+    const std::vector<LegacyCut> cuts = Cuts(p);
     ASSERT_EQ(p.GetNumPanels(), static_cast<int>(cuts.size()) + 1);
     double bottom = 0.0;
     for (int i = 0; i < p.GetNumPanels(); ++i) {
@@ -72,7 +72,7 @@ void ExpectChained(CSailCuttingPattern& p)
 
 // A pattern without a sail holding cuts at the luff positions (leech = luff + 5) and
 // the panels between them.
-void Lay(CSailCuttingPattern& p, const std::vector<double>& luffs)
+void LayLuffs(CSailCuttingPattern& p, const std::vector<double>& luffs)
 {
     CSailCuttingPattern source;
     for (double l : luffs)
@@ -96,14 +96,14 @@ TEST(CSailCuttingPatternLegacyTest, AddingAtAHeldPositionKeepsTheFirstCut)
 TEST(CSailCuttingPatternLegacyTest, CopyGivesEachCutAPanelBelowItAndOneToTheHead)
 {
     CSailCuttingPattern p;
-    Lay(p, {30.0, 60.0});
-    EXPECT_EQ(Panels(p), (std::vector<std::pair<double, double>>{{0, 30}, {30, 60}, {60, 100}}));
+    LayLuffs(p, {30.0, 60.0});
+    EXPECT_EQ(PanelSpans(p), (std::vector<std::pair<double, double>>{{0, 30}, {30, 60}, {60, 100}}));
     EXPECT_EQ(Cuts(p)[1].leech, 65.0);
     // Copying replaces what was there; a pattern without cuts gives one whole panel.
     CSailCuttingPattern empty;
     EXPECT_TRUE(p.CopyCrossCuts(&empty));
     EXPECT_EQ(p.GetNumCrossCuts(), 0);
-    EXPECT_EQ(Panels(p), (std::vector<std::pair<double, double>>{{0, 100}}));
+    EXPECT_EQ(PanelSpans(p), (std::vector<std::pair<double, double>>{{0, 100}}));
     EXPECT_FALSE(p.CopyCrossCuts(nullptr));
     EXPECT_EQ(p.GetNumPanels(), 1);
 }
@@ -111,7 +111,7 @@ TEST(CSailCuttingPatternLegacyTest, CopyGivesEachCutAPanelBelowItAndOneToTheHead
 TEST(CSailCuttingPatternLegacyTest, DeletingACutMergesItsPanelIntoTheOneAbove)
 {
     CSailCuttingPattern p;
-    Lay(p, {30.0, 60.0});
+    LayLuffs(p, {30.0, 60.0});
     p.GetPanel(1)->SetBoundaryValid(true);
     EXPECT_FALSE(p.DeleteCrossCut(2));
     EXPECT_FALSE(p.DeleteCrossCut(-1));
@@ -135,7 +135,7 @@ TEST(CSailCuttingPatternLegacyTest, InsertingSplitsThePanelAboveOrBelowHalfwayTo
     struct Case {
         int cut;
         bool above;
-        Cut added;
+        LegacyCut added;
         std::vector<std::pair<double, double>> panels;
     };
     const Case cases[] = {
@@ -147,7 +147,7 @@ TEST(CSailCuttingPatternLegacyTest, InsertingSplitsThePanelAboveOrBelowHalfwayTo
     };
     for (const Case& c : cases) {
         CSailCuttingPattern p;
-        Lay(p, {20.0, 60.0});
+        LayLuffs(p, {20.0, 60.0});
         EXPECT_TRUE(p.InsertCrossCut(c.cut, c.above));
         const CSailCrossCut* added = p.GetCutAt(c.added.luff);
         ASSERT_NE(added, nullptr) << c.cut << c.above;
@@ -158,7 +158,7 @@ TEST(CSailCuttingPatternLegacyTest, InsertingSplitsThePanelAboveOrBelowHalfwayTo
         EXPECT_EQ(panels, c.panels) << c.cut << c.above;
     }
     CSailCuttingPattern p;
-    Lay(p, {20.0});
+    LayLuffs(p, {20.0});
     EXPECT_FALSE(p.InsertCrossCut(1, true));
     EXPECT_FALSE(p.InsertCrossCut(-1, false));
     EXPECT_EQ(p.GetNumPanels(), 2);
@@ -167,7 +167,7 @@ TEST(CSailCuttingPatternLegacyTest, InsertingSplitsThePanelAboveOrBelowHalfwayTo
 TEST(CSailCuttingPatternLegacyTest, GenerationWithoutASailChangesNothing)
 {
     CSailCuttingPattern p;
-    Lay(p, {30.0, 60.0});
+    LayLuffs(p, {30.0, 60.0});
     EXPECT_FALSE(p.SetCrossCuts(4, CSailCuttingPattern::horizontal, 0.0, 0.0));
     EXPECT_FALSE(p.SetCrossCuts(0, CSailCuttingPattern::horizontal, 0.0, 0.0));
     EXPECT_FALSE(p.SetCrossCutsWidth(100000, CSailCuttingPattern::horizontal, 0.0, 0.0));
@@ -196,7 +196,7 @@ TEST(CSailCuttingPatternLegacyTest, CountLaysEvenCutsFromTheFootOrFromTheFirstPo
         EXPECT_TRUE(p.SetCrossCuts(0, c.style, 0.0, 0.0));
         EXPECT_EQ(p.GetNumCrossCuts() + p.GetNumPanels(), 0) << "count 0 clears the layout";
         EXPECT_TRUE(p.SetCrossCuts(c.count, c.style, c.first, 90.0));
-        const std::vector<Cut> cuts = Cuts(p);
+        const std::vector<LegacyCut> cuts = Cuts(p);
         ASSERT_EQ(cuts.size(), c.luffs.size()) << c.count;
         for (size_t i = 0; i < cuts.size(); ++i) {
             EXPECT_NEAR(cuts[i].luff, c.luffs[i], 1e-9);
@@ -204,7 +204,7 @@ TEST(CSailCuttingPatternLegacyTest, CountLaysEvenCutsFromTheFootOrFromTheFirstPo
             EXPECT_LT(cuts[i].leech, 100.0) << c.count << " " << c.style;
         }
         ExpectChained(p);
-        Panels(p);
+        PanelSpans(p);
     }
     // Level cuts end at their own height on the leech.
     p.SetCrossCuts(0, CSailCuttingPattern::horizontal, 0.0, 0.0);
@@ -228,14 +228,14 @@ TEST(CSailCuttingPatternLegacyTest, CountKeepsFittingCutsAndMovesTheRestToTheEve
 
     // More panels: cuts come in from the head down, then all take the even spacing.
     EXPECT_TRUE(p.SetCrossCuts(6, CSailCuttingPattern::horizontal, 0.0, 0.0));
-    std::vector<Cut> cuts = Cuts(p);
+    std::vector<LegacyCut> cuts = Cuts(p);
     ASSERT_EQ(cuts.size(), 5u);
     for (size_t i = 0; i < cuts.size(); ++i) {
         EXPECT_NEAR(cuts[i].luff, 100.0 / 6.0 * double(i + 1), 1e-9);
         EXPECT_EQ(cuts[i].leech, cuts[i].luff);
     }
     ExpectChained(p);
-    Panels(p);
+    PanelSpans(p);
     EXPECT_FALSE(p.GetPanel(0)->IsBoundaryValid());
 
     // Fewer: the lowest go.
@@ -246,7 +246,7 @@ TEST(CSailCuttingPatternLegacyTest, CountKeepsFittingCutsAndMovesTheRestToTheEve
     ASSERT_EQ(cuts.size(), 1u);
     EXPECT_EQ(cuts[0].luff, 50.0);
     ExpectChained(p);
-    Panels(p);
+    PanelSpans(p);
 }
 
 // A first position at the head leaves no room to space cuts: the run still ends.
@@ -270,12 +270,12 @@ TEST(CSailCuttingPatternLegacyTest, WidthLaysPanelsOfTheClothUpTheLuff)
     p.SetCrossSeamWidth(1500, false);
     for (const double first : {0.0, 12.0}) {
         EXPECT_TRUE(p.SetCrossCutsWidth(137000, CSailCuttingPattern::horizontal, first, 0.0));
-        const std::vector<Cut> cuts = Cuts(p);
+        const std::vector<LegacyCut> cuts = Cuts(p);
         ASSERT_GE(cuts.size(), 5u) << first;
         if (first != 0.0) {
             EXPECT_EQ(cuts[0].luff, first);
         }
-        for (const Cut& c : cuts) {
+        for (const LegacyCut& c : cuts) {
             EXPECT_GE(c.luff, 0.0);
             EXPECT_LT(c.luff, 100.0);
             EXPECT_GT(c.leech, 0.0);
@@ -286,7 +286,7 @@ TEST(CSailCuttingPatternLegacyTest, WidthLaysPanelsOfTheClothUpTheLuff)
         for (size_t i = 1; i + 1 < cuts.size(); ++i)
             EXPECT_NEAR(cuts[i + 1].luff - cuts[i].luff, step, step * 0.5) << i;
         ExpectChained(p);
-        Panels(p);
+        PanelSpans(p);
     }
 }
 
@@ -316,7 +316,7 @@ TEST(CSailCuttingPatternLegacyTest, GaffWidthAsksTheSailForPanelsOfTheFullWidth)
     CSailCuttingPattern& p = s.pattern;
     p.SetCrossSeamWidth(40000, false);
     ASSERT_TRUE(p.SetCrossCutsWidth(100000, CSailCuttingPattern::orthogonalToLeech, 10.0, 0.0));
-    const std::vector<Cut> cuts = Cuts(p);
+    const std::vector<LegacyCut> cuts = Cuts(p);
     ASSERT_GE(cuts.size(), 3u);
     EXPECT_EQ(cuts[0].luff, 10.0);
     double next = 0.0;
@@ -324,7 +324,7 @@ TEST(CSailCuttingPatternLegacyTest, GaffWidthAsksTheSailForPanelsOfTheFullWidth)
     EXPECT_DOUBLE_EQ(cuts[1].luff, 100.0 * next);
     EXPECT_DOUBLE_EQ(cuts[1].leech, s.sail->GetLeechPosOrthog(next));
     ExpectChained(p);
-    Panels(p);
+    PanelSpans(p);
 }
 
 // A panel of one model unit: the sail soon answers the position it was asked from, and
@@ -336,7 +336,7 @@ TEST(CSailCuttingPatternLegacyTest, GaffWidthEndsWhereTheSailGivesNoHigherPositi
     ASSERT_TRUE(p.SetCrossCutsWidth(1, CSailCuttingPattern::horizontal, 10.0, 0.0));
     EXPECT_LT(p.GetNumCrossCuts(), 1000);
     ExpectChained(p);
-    const std::vector<Cut> cuts = Cuts(p);
+    const std::vector<LegacyCut> cuts = Cuts(p);
     double next = 0.0;
     ASSERT_TRUE(s.sail->GetLuffPosWaterParallel(cuts.back().luff / 100.0, 1, next));
     EXPECT_LE(100.0 * next, cuts.back().luff);

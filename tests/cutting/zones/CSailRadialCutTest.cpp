@@ -40,13 +40,13 @@ std::vector<BYTE> SeamRecord(UINT schema)
 }
 
 // The cut's four ends (as its own getters read them) and the seam's copy.
-struct Ends {
+struct RadialEnds {
     double top, bottom, left, right;
     double copyTop, copyBot, copyLeft, copyRight;
-    bool operator==(const Ends&) const = default;
+    bool operator==(const RadialEnds&) const = default;
 };
 
-Ends EndsOf(const CSailRadialCut& s)
+RadialEnds RadialEndsOf(const CSailRadialCut& s)
 {
     const CSailCut& cut = s;
     return {cut.GetTop(), cut.GetBottom(), cut.GetLeft(), cut.GetRight(), s.GetTop(), s.GetBot(), s.GetLeft(),
@@ -57,13 +57,13 @@ Ends EndsOf(const CSailRadialCut& s)
 
 TEST(CSailRadialCutTest, ConstructorsSetBothCopiesAndThePanel)
 {
-    EXPECT_EQ(EndsOf(CSailRadialCut()), (Ends{0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(RadialEndsOf(CSailRadialCut()), (RadialEnds{0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(CSailRadialCut().GetPanel(), -1);
     const CSailRadialCut made(3, Point2d(10.0, 20.0), Point2d(30.0, 40.0));
-    EXPECT_EQ(EndsOf(made), (Ends{10, 30, 20, 40, 10, 30, 20, 40}));
+    EXPECT_EQ(RadialEndsOf(made), (RadialEnds{10, 30, 20, 40, 10, 30, 20, 40}));
     EXPECT_EQ(made.GetPanel(), 3);
     const CSailRadialCut fromFour(10.0, 30.0, 20.0, 40.0);
-    EXPECT_EQ(EndsOf(fromFour), (Ends{10, 30, 20, 40, 10, 30, 20, 40}));
+    EXPECT_EQ(RadialEndsOf(fromFour), (RadialEnds{10, 30, 20, 40, 10, 30, 20, 40}));
     EXPECT_EQ(fromFour.GetPanel(), 0);
 }
 
@@ -74,12 +74,12 @@ TEST(CSailRadialCutTest, CutSettersLeaveTheSeamsCopy)
     CSailRadialCut s(1, Point2d(10.0, 20.0), Point2d(30.0, 40.0));
     s.SetTopLeft(Point2d(11.0, 21.0));
     s.SetBottomRight(Point2d(31.0, 41.0));
-    EXPECT_EQ(EndsOf(s), (Ends{11, 31, 21, 41, 10, 30, 20, 40}));
+    EXPECT_EQ(RadialEndsOf(s), (RadialEnds{11, 31, 21, 41, 10, 30, 20, 40}));
     s.SetTop(12.0);
     s.SetBot(32.0);
     s.SetLeft(22.0);
     s.SetRight(42.0);
-    EXPECT_EQ(EndsOf(s), (Ends{12, 32, 22, 42, 12, 32, 22, 42}));
+    EXPECT_EQ(RadialEndsOf(s), (RadialEnds{12, 32, 22, 42, 12, 32, 22, 42}));
 }
 
 // Copy construction drops the Bezier form and the depth function and numbers the copy
@@ -95,7 +95,7 @@ TEST(CSailRadialCutTest, CopyDropsBezierFormAndPanelWhileAssignmentKeepsThem)
     source.SetTopLeft(Point2d(11.0, 21.0)); // the cut's ends apart from the copy
 
     const CSailRadialCut copied(source);
-    EXPECT_EQ(EndsOf(copied), EndsOf(source));
+    EXPECT_EQ(RadialEndsOf(copied), RadialEndsOf(source));
     EXPECT_EQ(copied.GetPanel(), 0);
     EXPECT_TRUE(copied.IsUserCurved());
     EXPECT_EQ(copied.GetDepth(), 5.0);
@@ -112,7 +112,7 @@ TEST(CSailRadialCutTest, CopyDropsBezierFormAndPanelWhileAssignmentKeepsThem)
 
     CSailRadialCut assigned;
     assigned = source;
-    EXPECT_EQ(EndsOf(assigned), EndsOf(source));
+    EXPECT_EQ(RadialEndsOf(assigned), RadialEndsOf(source));
     EXPECT_EQ(assigned.GetPanel(), 7);
     EXPECT_TRUE(assigned.IsBezierCurved());
     EXPECT_EQ(assigned.GetBezierMidHandleLength(), 0.25);
@@ -181,7 +181,7 @@ TEST(CSailRadialCutRecordTest, StoresPanelFirstAndTheCopyInLineWithTheCut)
     EXPECT_EQ(seam.GetBot(), 3.0);
 
     EXPECT_EQ(testsupport::Store(seam), SeamRecord(3));
-    EXPECT_EQ(EndsOf(seam), (Ends{10, 30, 20, 40, 10, 30, 20, 40}));
+    EXPECT_EQ(RadialEndsOf(seam), (RadialEnds{10, 30, 20, 40, 10, 30, 20, 40}));
 }
 
 // Each schema reads its fields and sets the cut's ends from the copy; the Bezier form
@@ -197,7 +197,7 @@ TEST(CSailRadialCutRecordTest, EachSchemaReadsItsFieldsAndLeavesTheRest)
         testsupport::Load(seam, SeamRecord(schema));
 
         EXPECT_EQ(seam.GetPanel(), 7) << schema;
-        EXPECT_EQ(EndsOf(seam), (Ends{10, 30, 20, 40, 10, 30, 20, 40})) << schema;
+        EXPECT_EQ(RadialEndsOf(seam), (RadialEnds{10, 30, 20, 40, 10, 30, 20, 40})) << schema;
         EXPECT_EQ(seam.IsUserCurved(), schema > 1) << schema;
         EXPECT_EQ(seam.GetDepth(), schema > 1 ? 5.0 : 0.0) << schema;
         EXPECT_EQ(seam.GetT1(), schema > 1 ? Point2d(0.3, 0.1) : Point2d(0.11, 0.12)) << schema;
@@ -218,7 +218,7 @@ TEST(CSailRadialCutRecordTest, ShortRecordRaisesTheArchiveExceptionAndChangesNot
         EXPECT_THROW(testsupport::Load(seam, std::vector<BYTE>(whole.begin(), whole.begin() + length)),
                      CArchiveException)
             << length;
-        EXPECT_EQ(EndsOf(seam), (Ends{1, 3, 2, 4, 1, 3, 2, 4})) << length;
+        EXPECT_EQ(RadialEndsOf(seam), (RadialEnds{1, 3, 2, 4, 1, 3, 2, 4})) << length;
         EXPECT_EQ(seam.GetPanel(), 2) << length;
         EXPECT_FALSE(seam.IsUserCurved()) << length;
     }

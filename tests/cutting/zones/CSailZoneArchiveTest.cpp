@@ -68,7 +68,7 @@ std::vector<BYTE> OldBytes(const OldZone& z, int schema)
     return testsupport::StoreWith([&](CArchive& ar) { WriteOld(ar, cls, z, schema); });
 }
 
-OldZone Band(double bottom, double top)
+OldZone OldBand(double bottom, double top)
 {
     OldZone z;
     z.bottom = CSailCut(0.0, 0.0, bottom, bottom);
@@ -77,11 +77,11 @@ OldZone Band(double bottom, double top)
 }
 
 // Every zone of the tree, depth-first.
-void Walk(CSailZone& zone, const std::function<void(CSailZone&)>& fn)
+void WalkZones(CSailZone& zone, const std::function<void(CSailZone&)>& fn)
 {
     fn(zone);
     for (CSailZone* z : zone.GetZoneList())
-        Walk(*z, fn);
+        WalkZones(*z, fn);
 }
 
 TEST(CSailZoneArchiveTest, DefaultRecordMatchesItsGoldenBytes)
@@ -138,7 +138,7 @@ TEST(CSailZoneArchiveTest, ATreeReadBackHasItsZonesCutsFlagsAndRecords)
     EXPECT_EQ(m.GetSubZone(0)->GetNumSewingMarks(), 2);
     EXPECT_EQ(m.GetSubZone(1)->GetNumSewingMarks(), 5);
     EXPECT_EQ(m.GetSubZone(1)->GetParent(), &m);
-    Walk(read, [](CSailZone& z) { EXPECT_TRUE(z.GetFiberPanelsDirty()); });
+    WalkZones(read, [](CSailZone& z) { EXPECT_TRUE(z.GetFiberPanelsDirty()); });
 }
 
 TEST(CSailZoneArchiveTest, LoadingReplacesTheSubZones)
@@ -174,10 +174,10 @@ TEST(CSailZoneArchiveTest, SchemaOneMarksAnOldMitreSplitOnTheRootAndItsTwoZones)
         OldZone root;
         root.root = c.root;
         root.top = CSailCut(1.0, 1.0, 0.0, 0.0);
-        root.subs.push_back(Band(0.0, 0.0));
+        root.subs.push_back(OldBand(0.0, 0.0));
         root.subs[0].top = CSailCut(c.firstTop.top, c.firstTop.bottom, c.firstTop.left, c.firstTop.right);
         for (int i = 1; i < c.zones; ++i)
-            root.subs.push_back(Band(0.4, 1.0));
+            root.subs.push_back(OldBand(0.4, 1.0));
         CSailZone read;
         testsupport::Load(read, OldBytes(root, 1));
         ASSERT_EQ(read.GetZoneCount(), c.zones) << c.what;
@@ -190,7 +190,7 @@ TEST(CSailZoneArchiveTest, SchemaOneMarksAnOldMitreSplitOnTheRootAndItsTwoZones)
 
 TEST(CSailZoneArchiveTest, OlderSchemasLeaveTheItemsTheyLackAsTheyWere)
 {
-    OldZone zone = Band(0.0, 1.0);
+    OldZone zone = OldBand(0.0, 1.0);
     zone.mitre = true;
     zone.splitCount = 6;
     zone.sewingMarks = 8;
@@ -215,7 +215,7 @@ TEST(CSailZoneArchiveTest, OlderSchemasLeaveTheItemsTheyLackAsTheyWere)
 TEST(CSailZoneArchiveTest, ASubZoneCountOfZeroOrLessReadsNone)
 {
     for (int count : {0, -1, -7}) {
-        OldZone zone = Band(0.0, 1.0);
+        OldZone zone = OldBand(0.0, 1.0);
         zone.storedCount = count;
         CSailZone read;
         read.SplitVerticalCount(2, 0.0, PanelEnums::CUT_90_TO_LEECH, 0.0);
@@ -228,14 +228,14 @@ TEST(CSailZoneArchiveTest, ASubZoneCountOfZeroOrLessReadsNone)
 TEST(CSailZoneArchiveTest, DamagedCountsAndNestingRaiseTheArchiveException)
 {
     // More sub-zones than the bytes left could hold.
-    OldZone big = Band(0.0, 1.0);
+    OldZone big = OldBand(0.0, 1.0);
     big.storedCount = 1000000;
     CSailZone read;
     EXPECT_THROW(testsupport::Load(read, OldBytes(big, 4)), CArchiveException);
 
     // A record cut short inside a sub-zone leaves the zones read so far owned.
-    OldZone two = Band(0.0, 1.0);
-    two.subs = {Band(0.0, 0.5), Band(0.5, 1.0)};
+    OldZone two = OldBand(0.0, 1.0);
+    two.subs = {OldBand(0.0, 0.5), OldBand(0.5, 1.0)};
     std::vector<BYTE> bytes = OldBytes(two, 4);
     bytes.resize(bytes.size() * 2 / 3);
     CSailZone partial;

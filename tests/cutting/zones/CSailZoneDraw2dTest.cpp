@@ -56,7 +56,7 @@ std::ostream& operator<<(std::ostream& os, const Handle& h)
     return os << "{" << h.location << " (" << h.at.x << ", " << h.at.y << ") " << h.index << "}";
 }
 
-std::vector<Handle> Read(const std::list<selectPoint*>& handles)
+std::vector<Handle> ReadHandles(const std::list<selectPoint*>& handles)
 {
     std::vector<Handle> v;
     for (const selectPoint* p : handles)
@@ -81,7 +81,7 @@ TEST(CSailZoneDraw2dTest, LeavesDrawTheirOutlinesAndLabelsAndTheSelectedOnesThei
         const std::vector<Point3i> top = Edge(&CSailZone::GetTopEdge, s.Zone(0));
         const int r = GetGlobalSettings()->GetSelectPointDisplayRadius();
         // Only the lower band's top cut can move: the upper band's runs over the head.
-        EXPECT_EQ(Read(handles), (std::vector<Handle>{{4, Screen(top.front(), flip), 0},
+        EXPECT_EQ(ReadHandles(handles), (std::vector<Handle>{{4, Screen(top.front(), flip), 0},
                                                       {5, Screen(top.back(), flip), 0},
                                                       {6, Screen(top[top.size() / 2], flip), 0}}));
         EXPECT_EQ(handles.front()->pickRadius, r);
@@ -125,7 +125,7 @@ TEST(CSailZoneDraw2dTest, SideBySideZonesCarryTheirHandlesOnTheRightEdgeExceptOn
             continue;
         }
         const std::vector<Point3i> right = Edge(&CSailZone::GetRightEdge, s.Zone(0));
-        EXPECT_EQ(Read(handles), (std::vector<Handle>{{3, Screen(right.front()), 0},
+        EXPECT_EQ(ReadHandles(handles), (std::vector<Handle>{{3, Screen(right.front()), 0},
                                                       {2, Screen(right.back()), 0},
                                                       {6, Screen(right[right.size() / 2]), 0}}));
         testsupport::FreeHandles(handles);
@@ -145,7 +145,7 @@ TEST(CSailZoneDraw2dTest, CurveHandlesFollowTheTopCutsCustomPointsOrItsBezierFor
     Gdiplus::Graphics g(&canvas);
     std::list<selectPoint*> handles;
     s.root.DrawOutline(g, kOrigin, kScale, false, &handles, nullptr, true);
-    const std::vector<Handle> read = Read(handles);
+    const std::vector<Handle> read = ReadHandles(handles);
     ASSERT_EQ(read.size(), 5u);
     EXPECT_EQ(read[0].location, 4);
     EXPECT_EQ(read[1].location, 5);

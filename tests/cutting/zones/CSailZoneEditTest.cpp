@@ -40,11 +40,11 @@ Point2i Between(Point2i a, Point2i b, double f)
                    static_cast<int>(std::lround(a.y + (b.y - a.y) * f)));
 }
 
-struct Ends {
+struct EditEnds {
     double top, bottom, left, right;
 };
-Ends Of(CSailCut& c) { return {c.GetTop(), c.GetBottom(), c.GetLeft(), c.GetRight()}; }
-void ExpectEnds(CSailCut& c, Ends want, double tol)
+EditEnds CutEndsOf(CSailCut& c) { return {c.GetTop(), c.GetBottom(), c.GetLeft(), c.GetRight()}; }
+void ExpectEnds(CSailCut& c, EditEnds want, double tol)
 {
     EXPECT_NEAR(c.GetTop(), want.top, tol);
     EXPECT_NEAR(c.GetBottom(), want.bottom, tol);
@@ -153,7 +153,7 @@ TEST(CSailZoneEditTest, SideCutEndsAreHeldByTheNeighboursTopEnds)
         const double moved = c.location == 2 ? cut.GetTop() : cut.GetBottom();
         EXPECT_NEAR(moved, c.want, 0.005);
         EXPECT_EQ(c.location == 2 ? cut.GetBottom() : cut.GetTop(), c.location == 2 ? 0.5 : 0.55);
-        ExpectEnds(s.Zone(2).GetBottomCut(), Of(cut), 0.0);
+        ExpectEnds(s.Zone(2).GetBottomCut(), CutEndsOf(cut), 0.0);
     }
 }
 
@@ -198,7 +198,7 @@ TEST(CSailZoneEditTest, DragInAViewOfNoScaleLeavesTheCutsAsTheyAre)
         PatternedSail bands(SailKind::Main);
         bands.Bands({0.0, 0.5, 1.0});
         for (CSailZone* z : {&s.Zone(0), &bands.Zone(0)}) {
-            const Ends before = Of(z->GetTopCut());
+            const EditEnds before = CutEndsOf(z->GetTopCut());
             newPanelSelectPoint handle(location, Point2i(5, 5), 0.7, 5, 0, z);
             z->UiUpdateBoundaryPos(kOrigin, 0.0, &handle, Point2i(40, 60), false);
             ExpectEnds(z->GetTopCut(), before, 0.0);
@@ -336,9 +336,9 @@ TEST(CSailZoneEditTest, SpinnakerCurvesStayMirroredAboutTheCentreLine)
 // ---- Snap partners.
 
 // Gives a zone's contents seams at these (top, bottom, left, right) ends.
-void Seams(CSailZone& zone, std::vector<Ends> seams)
+void SetSeams(CSailZone& zone, std::vector<EditEnds> seams)
 {
-    for (const Ends& e : seams) {
+    for (const EditEnds& e : seams) {
         CSailRadialCut seam(e.top, e.bottom, e.left, e.right);
         zone.GetZoneData().AddCut(seam);
     }
@@ -348,9 +348,9 @@ TEST(CSailZoneEditTest, SeamEndOnASideSnapsToTheNearestSeamOfTheZoneBesideIt)
 {
     PatternedSail s(SailKind::Main);
     s.Bands({0.0, 0.3, 0.6, 1.0});
-    Seams(s.Zone(1), {{0.0, 0.0, 40.0, 42.0}});
-    Seams(s.Zone(2), {{0.0, 0.0, 20.0, 30.0}, {0.0, 0.0, 50.0, 55.0}, {0.0, 0.0, 50.5, 60.0}});
-    Seams(s.Zone(0), {{0.0, 0.0, 10.0, 33.0}, {0.0, 0.0, 10.0, 38.0}});
+    SetSeams(s.Zone(1), {{0.0, 0.0, 40.0, 42.0}});
+    SetSeams(s.Zone(2), {{0.0, 0.0, 20.0, 30.0}, {0.0, 0.0, 50.0, 55.0}, {0.0, 0.0, 50.5, 60.0}});
+    SetSeams(s.Zone(0), {{0.0, 0.0, 10.0, 33.0}, {0.0, 0.0, 10.0, 38.0}});
     newPanelSelectPoint right(5, Point2i(), 46.0, 5, 0, &s.Zone(1));
     s.Zone(1).UpdateUISnap(kOrigin, kScale, &right, Point2i(), false);
     EXPECT_EQ(s.Zone(1).GetZoneData().GetCut(0)->GetRight(), 50.0);
@@ -373,9 +373,9 @@ TEST(CSailZoneEditTest, TopAndBottomEndsOfAColumnSnapOnlyToAColumnMeetingIt)
     s.Columns(s.Zone(2), {{0.0, 0.0}, {0.5, 0.4}, {1.0, 1.0}});
     s.Columns(s.Zone(0), {{0.0, 0.0}, {0.2, 0.2}, {0.7, 0.7}, {1.0, 1.0}});
     CSailZone& column = *s.Zone(1).GetSubZone(1);
-    Seams(column, {{30.0, 50.0, 0.0, 0.0}});
-    Seams(*s.Zone(2).GetSubZone(1), {{0.0, 10.0, 0.0, 0.0}, {0.0, 60.0, 0.0, 0.0}});
-    Seams(*s.Zone(0).GetSubZone(1), {{45.0, 0.0, 0.0, 0.0}});
+    SetSeams(column, {{30.0, 50.0, 0.0, 0.0}});
+    SetSeams(*s.Zone(2).GetSubZone(1), {{0.0, 10.0, 0.0, 0.0}, {0.0, 60.0, 0.0, 0.0}});
+    SetSeams(*s.Zone(0).GetSubZone(1), {{45.0, 0.0, 0.0, 0.0}});
 
     // Both columns' ends are carried onto the band's edge: 40 % of the column is
     // 0.4 + 0.6 x 0.4 = 0.64; the column above's bottoms 10 and 60 are
@@ -394,9 +394,9 @@ TEST(CSailZoneEditTest, BottomEndOfARootZoneSnapsIntoTheColumnBelowHoldingIt)
     PatternedSail s(SailKind::Main);
     s.Bands({0.0, 0.3, 0.6, 1.0});
     s.Columns(s.Zone(0), {{0.0, 0.0}, {0.2, 0.2}, {0.7, 0.7}, {1.0, 1.0}});
-    Seams(s.Zone(1), {{0.0, 50.0, 0.0, 0.0}});
-    Seams(*s.Zone(0).GetSubZone(1), {{45.0, 0.0, 0.0, 0.0}, {80.0, 0.0, 0.0, 0.0}});
-    Seams(*s.Zone(0).GetSubZone(2), {{5.0, 0.0, 0.0, 0.0}});
+    SetSeams(s.Zone(1), {{0.0, 50.0, 0.0, 0.0}});
+    SetSeams(*s.Zone(0).GetSubZone(1), {{45.0, 0.0, 0.0, 0.0}, {80.0, 0.0, 0.0, 0.0}});
+    SetSeams(*s.Zone(0).GetSubZone(2), {{5.0, 0.0, 0.0, 0.0}});
     // v / 100 = 0.5 lies in the second column (0.2 to 0.7); the root's zones are not
     // carried through spans.
     newPanelSelectPoint bottom(3, Point2i(), 50.0, 5, 0, &s.Zone(1));
@@ -415,8 +415,8 @@ TEST(CSailZoneEditTest, SpinnakerHalfTakesTheSnappedSeamMirrored)
     s.Columns(s.root, {{0.0, 0.0}, {0.5, 0.5}, {1.0, 1.0}});
     CSailZone& half = s.Zone(0);
     CSailZone& other = s.Zone(1);
-    Seams(half, {{30.0, 0.0, 0.0, 20.0}});
-    Seams(other, {{70.0, 0.0, 20.0, 0.0}, {0.0, 0.0, 50.0, 0.0}});
+    SetSeams(half, {{30.0, 0.0, 0.0, 20.0}});
+    SetSeams(other, {{70.0, 0.0, 20.0, 0.0}, {0.0, 0.0, 50.0, 0.0}});
     newPanelSelectPoint right(5, Point2i(), 45.0, 5, 0, &half);
     half.UpdateUISnap(kOrigin, kScale, &right, Point2i(), false);
     EXPECT_EQ(half.GetZoneData().GetCut(0)->GetRight(), 50.0);
@@ -427,7 +427,7 @@ TEST(CSailZoneEditTest, StepsThePickedPanelsMaterialAndAlignment)
 {
     PatternedSail s(SailKind::Main);
     s.Bands({0.0, 0.5, 1.0});
-    Seams(s.Zone(0), {{0.0, 0.0, 30.0, 30.0}});
+    SetSeams(s.Zone(0), {{0.0, 0.0, 30.0, 30.0}});
     s.Zone(0).NextMaterial(1);
     s.Zone(0).NextAlignment(0);
     EXPECT_EQ(s.Zone(0).GetZoneData().GetMaterial(&s.Zone(0), 1), 1);
@@ -448,7 +448,7 @@ struct SeamedBand {
     {
         s.Bands({0.0, 0.5, 1.0});
         zone = &s.Zone(0);
-        Seams(*zone, {{30.0, 30.0, 0.0, 0.0}, {60.0, 60.0, 0.0, 0.0}, {80.0, 80.0, 0.0, 0.0}});
+        SetSeams(*zone, {{30.0, 30.0, 0.0, 0.0}, {60.0, 60.0, 0.0, 0.0}, {80.0, 80.0, 0.0, 0.0}});
     }
     // The screen point at pct percent along one of the zone's edges.
     Point2i On(Point3i* (CSailZone::*get)(int&), double pct)
@@ -516,9 +516,9 @@ TEST(CSailZoneEditTest, SelectPointSnapTakesTheNearestColumnAndFallsBackToTheZon
     CSailZone& column = *s.Zone(1).GetSubZone(1);
     CSailZone& above = *s.Zone(2).GetSubZone(1);
     CSailZone& beside = *s.Zone(1).GetSubZone(0);
-    Seams(column, {{30.0, 50.0, 0.0, 0.0}});
-    Seams(above, {{0.0, 10.0, 0.0, 0.0}});
-    Seams(beside, {{0.0, 0.0, 0.0, 0.0}});
+    SetSeams(column, {{30.0, 50.0, 0.0, 0.0}});
+    SetSeams(above, {{0.0, 10.0, 0.0, 0.0}});
+    SetSeams(beside, {{0.0, 0.0, 0.0, 0.0}});
     const std::vector<Point3i> top = Edge(&CSailZone::GetTopEdge, column);
     UIInputState input;
 
@@ -542,7 +542,7 @@ TEST(CSailZoneEditTest, SelectPointSnapTakesTheNearestColumnAndFallsBackToTheZon
     // A partner end inside the column's span is taken: the band below, split at 0.4,
     // offers a top at 25 % of its second column (0.4 + 0.6 x 0.25 = 0.55 of the band).
     s.Columns(s.Zone(0), {{0.0, 0.0}, {0.4, 0.4}, {1.0, 1.0}});
-    Seams(*s.Zone(0).GetSubZone(1), {{25.0, 0.0, 0.0, 0.0}});
+    SetSeams(*s.Zone(0).GetSubZone(1), {{25.0, 0.0, 0.0, 0.0}});
     column.UpdateUISnap(kOrigin, kScale, &bottom, Screen(foot[foot.size() / 2]), false, input);
     EXPECT_NEAR(column.GetZoneData().GetCut(0)->GetBottom(), 25.0, 1e-9);
 }
@@ -568,8 +568,8 @@ TEST(CSailZoneEditTest, MitreZoneSeamSnappedAtTheTopIsSetSquareToTheFoot)
         s.Bands({0.0, 0.3, 1.0});
         CSailZone& zone = s.Zone(0);
         zone.SetMitre(true);
-        Seams(zone, {{40.0, 40.0, 0.0, 0.0}});
-        Seams(s.Zone(1), {{0.0, 30.0, 0.0, 0.0}, {0.0, 70.0, 0.0, 0.0}});
+        SetSeams(zone, {{40.0, 40.0, 0.0, 0.0}});
+        SetSeams(s.Zone(1), {{0.0, 30.0, 0.0, 0.0}, {0.0, 70.0, 0.0, 0.0}});
         const std::vector<Point3i> top = Edge(&CSailZone::GetTopEdge, zone);
         const std::vector<Point3i> bottom = Edge(&CSailZone::GetBottomEdge, zone);
         UIInputState input;
@@ -595,10 +595,10 @@ TEST(CSailZoneEditTest, MitreZoneSeamSnappedAtTheBottomIsSetSquareToTheLeech)
     s.Bands({0.0, 0.3, 1.0});
     CSailZone& zone = s.Zone(0);
     zone.SetMitre(true);
-    Seams(zone, {{0.0, 50.0, 60.0, 0.0}});
+    SetSeams(zone, {{0.0, 50.0, 60.0, 0.0}});
     // The zone after a mitre zone at the root is its partner; its top ends of 0 do not
     // count.
-    Seams(s.Zone(1), {{0.0, 0.0, 10.0, 0.0}, {55.0, 0.0, 0.0, 0.0}, {90.0, 0.0, 0.0, 0.0}});
+    SetSeams(s.Zone(1), {{0.0, 0.0, 10.0, 0.0}, {55.0, 0.0, 0.0, 0.0}, {90.0, 0.0, 0.0, 0.0}});
     const std::vector<Point3i> bottom = Edge(&CSailZone::GetBottomEdge, zone);
     const std::vector<Point3i> right = Edge(&CSailZone::GetRightEdge, zone);
     UIInputState input;
@@ -639,7 +639,7 @@ TEST(CSailZoneEditTest, SelectPointLeftEndAboveTheLuffGoesOntoTheTopEdge)
     PatternedSail s(SailKind::Main);
     s.Bands({0.0, 0.5, 1.0});
     CSailZone& zone = s.Zone(0);
-    Seams(zone, {{0.0, 50.0, 40.0, 0.0}});
+    SetSeams(zone, {{0.0, 50.0, 40.0, 0.0}});
     const std::vector<Point3i> top = Edge(&CSailZone::GetTopEdge, zone);
     const Point3i at = PointAt(top, 10.0);
     UIInputState input;
@@ -657,7 +657,7 @@ TEST(CSailZoneEditTest, RootCrossCutsRightEndFollowsTheHeightBetweenClewAndAftHe
     PatternedSail s(SailKind::Main);
     CSailZoneContents& c = s.root.GetZoneData();
     c.SetStyle(PanelEnums::ZONE_CROSS_CUT);
-    Seams(s.root, {{0.0, 0.0, 30.0, 30.0}, {0.0, 0.0, 60.0, 60.0}});
+    SetSeams(s.root, {{0.0, 0.0, 30.0, 30.0}, {0.0, 0.0, 60.0, 60.0}});
     UIInputState input;
     selectPoint handle(leech_end, Point2i(), 30.0, 5, 0, &s.root);
     const Point2i mouse(400, 500);
@@ -675,7 +675,7 @@ TEST(CSailZoneEditTest, MitreSeamMovedAtTheTopIsSquaredToTheFootUnlessHeldOff)
         s.Bands({0.0, 0.3, 1.0});
         CSailZone& zone = s.Zone(0);
         zone.SetMitre(true);
-        Seams(zone, {{40.0, 40.0, 0.0, 0.0}});
+        SetSeams(zone, {{40.0, 40.0, 0.0, 0.0}});
         const std::vector<Point3i> top = Edge(&CSailZone::GetTopEdge, zone);
         const std::vector<Point3i> bottom = Edge(&CSailZone::GetBottomEdge, zone);
         UIInputState input;
@@ -699,7 +699,7 @@ TEST(CSailZoneEditTest, SeamCurvePointMovesOnlyWithinTheSeamsChord)
         PatternedSail s(SailKind::Main);
         s.Bands({0.0, 0.5, 1.0});
         CSailZone& zone = s.Zone(0);
-        Seams(zone, {{50.0, 50.0, 0.0, 0.0}});
+        SetSeams(zone, {{50.0, 50.0, 0.0, 0.0}});
         CSailRadialCut& seam = *zone.GetZoneData().GetCut(0);
         std::vector<Point2d> pts{{0.0, 0.0}, {0.25, 0.0}, {0.5, 0.0}, {0.75, 0.0}, {1.0, 0.0}};
         seam.GetCustomCurve().SetPoints(pts.data(), 5, false);

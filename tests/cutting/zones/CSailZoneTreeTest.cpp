@@ -24,11 +24,11 @@ namespace {
 
 using referencedesigns::SailKind;
 
-struct Cut {
+struct TreeCut {
     double top, bottom, left, right;
 };
 
-Cut Ends(CSailCut& c) { return {c.GetTop(), c.GetBottom(), c.GetLeft(), c.GetRight()}; }
+TreeCut TreeEnds(CSailCut& c) { return {c.GetTop(), c.GetBottom(), c.GetLeft(), c.GetRight()}; }
 
 // The (luff, leech) or (bottom, top) ends of each sub-zone's top cut.
 std::vector<double> TopLefts(CSailZone& zone)
@@ -149,12 +149,12 @@ TEST(CSailZoneTreeTest, HorizontalSplitFindsEachLeechEndByTheCutStyle)
         if (c.style != PanelEnums::CUT_ALIGNED_TO_BATTENS) {
             EXPECT_NE(c.leech1, c.leech2) << "the positions must tell the steps apart";
         }
-        const Cut expected[] = {{0, 0, l1, c.leech1}, {0, 0, l2, c.leech2}, {0, 0, 1.0, 1.0}};
-        Cut below{0, 0, 0, 0};
+        const TreeCut expected[] = {{0, 0, l1, c.leech1}, {0, 0, l2, c.leech2}, {0, 0, 1.0, 1.0}};
+        TreeCut below{0, 0, 0, 0};
         for (int i = 0; i < 3; ++i) {
             CSailZone& z = *s.root.GetSubZone(i);
-            const Cut bottom = Ends(z.GetBottomCut());
-            const Cut top = Ends(z.GetTopCut());
+            const TreeCut bottom = TreeEnds(z.GetBottomCut());
+            const TreeCut top = TreeEnds(z.GetTopCut());
             EXPECT_EQ(bottom.left, below.left);
             EXPECT_EQ(bottom.right, below.right);
             EXPECT_NEAR(top.left, expected[i].left, 1e-12) << c.style << " " << i;

@@ -20,7 +20,7 @@
 
 namespace {
 
-void AddBands(CSailZone& parent, const std::vector<double>& cuts)
+void AddX7Bands(CSailZone& parent, const std::vector<double>& cuts)
 {
     for (size_t i = 0; i + 1 < cuts.size(); ++i)
         parent.AddZone(Point2d(0.0, cuts[i]), Point2d(0.0, cuts[i]), Point2d(0.0, cuts[i + 1]),
@@ -30,8 +30,8 @@ void AddBands(CSailZone& parent, const std::vector<double>& cuts)
 TEST(CSailZoneX7MPTest, APatternWithoutFibrePanelsWritesTheHeaderAloneAndALoadingArchiveIsRefused)
 {
     CSailCuttingPattern pattern;
-    AddBands(pattern.GetRootZone(), {0.0, 0.4, 1.0});
-    AddBands(*pattern.GetRootZone().GetSubZone(1), {0.0, 0.5, 1.0});
+    AddX7Bands(pattern.GetRootZone(), {0.0, 0.4, 1.0});
+    AddX7Bands(*pattern.GetRootZone().GetSubZone(1), {0.0, 0.5, 1.0});
 
     testsupport::LittleEndianBytes expected;
     expected.I32(1).I32(0);
@@ -53,7 +53,7 @@ TEST(CSailZoneX7MPTest, PanelLabelsFollowTheNumberingStyleTheRootAndTheZoneLabel
     const LabelSettings settings(0, "-");
     CSailZone root;
     root.SetRoot();
-    AddBands(root, {0.0, 0.3, 0.6, 1.0});
+    AddX7Bands(root, {0.0, 0.3, 0.6, 1.0});
     CSailZone& third = *root.GetSubZone(2);
 
     struct Case {
@@ -92,7 +92,7 @@ TEST(CSailZoneX7MPTest, ALabelWithALongSeparatorIsCutAtTheBuffer)
     const LabelSettings settings(0, CString(std::string(80, '_')));
     CSailZone root;
     root.SetRoot();
-    AddBands(root, {0.0, 0.5, 1.0});
+    AddX7Bands(root, {0.0, 0.5, 1.0});
     CSailZone& second = *root.GetSubZone(1);
     second.GetZoneData().SetStyle(PanelEnums::ZONE_CROSS_CUT);
 
