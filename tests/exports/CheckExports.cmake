@@ -6,30 +6,25 @@
 #   cmake -DNM=nm -DCXXFILT=c++filt -DLIBRARIES="a.so;b.so" -DREQUIRED="sym;..." -P CheckExports.cmake
 cmake_minimum_required(VERSION 3.25)
 set(foreign_namespaces "St|N[KRO]*St|N[KRO]*9__gnu_cxx|N[KRO]*5Eigen|N[KRO]*5boost")
-set(foreign "^_Z(${foreign_namespaces}|T[ISVT](${foreign_namespaces}))")
 
+# The listings are searched whole by regular expression: a loop over every symbol in
+# CMake's script language took most of a minute on the libraries.
 set(failed FALSE)
-set(exported "")
+set(all_listings "")
 foreach(lib IN LISTS LIBRARIES)
   execute_process(COMMAND ${NM} -D --defined-only --format=posix ${lib}
     OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${NM} failed on ${lib}")
   endif()
-  string(REPLACE "\n" ";" lines "${listing}")
-  set(count 0)
-  set(bad "")
-  foreach(line IN LISTS lines)
-    string(REGEX MATCH "^[^ ]+" name "${line}")
-    if(name STREQUAL "")
-      continue()
-    endif()
-    math(EXPR count "${count} + 1")
-    list(APPEND exported ${name})
-    if(name MATCHES "${foreign}")
-      list(APPEND bad ${name})
-    endif()
-  endforeach()
+  # One symbol per line, its name up to the first space; a newline in front of the
+  # first line lets every name be found after a newline.
+  set(listing "\n${listing}")
+  string(APPEND all_listings "${listing}")
+  string(REGEX MATCHALL "\n[^ \n]+" names "${listing}")
+  list(LENGTH names count)
+  string(REGEX MATCHALL "\n_Z(${foreign_namespaces}|T[ISVT](${foreign_namespaces}))[^ \n]*" bad "${listing}")
+  string(REPLACE "\n" "" bad "${bad}")
   list(LENGTH bad nbad)
   get_filename_component(libname ${lib} NAME)
   message(STATUS "${libname}: ${count} exported symbols, ${nbad} third-party")
@@ -42,7 +37,8 @@ endforeach()
 
 # The entry points and thrown types every caller needs stay visible.
 foreach(name IN LISTS REQUIRED)
-  if(NOT name IN_LIST exported)
+  string(FIND "${all_listings}" "\n${name} " at)
+  if(at EQUAL -1)
     set(failed TRUE)
     message("not exported: ${name}")
   endif()
