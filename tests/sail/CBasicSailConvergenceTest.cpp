@@ -738,7 +738,7 @@ TEST(CBasicSailConvergenceTest, EachIterationEndsOnItsFigures)
     };
     for (const SplitCase& c : splitCases) {
         SCOPED_TRACE(c.name);
-        auto sail = SplitClewMain(boat, c.clewByLeech, false);
+        auto sail = MakeSplitClewMain(boat, c.clewByLeech, false);
         sail->SetLuffLength(sail->GetFinihsedLuff() - c.luffShorter, true);
         if (c.clewHigher != 0)
             sail->SetSplitClewClewHeight(sail->GetFinihsedLuff() + c.clewHigher);
