@@ -27,7 +27,7 @@ double ForestayLengthResidual(ForestayRakeProblem& problem, double trialRake, bo
 double SolveRakeForForestayLength(double startRake, ForestayRakeProblem& problem, double& residual, double tolerance)
 {
     double last = startRake;
-    residual = SecantSearch(
+    residual = SecantResidualSearch(
         startRake,
         [&](double trial) {
             last = trial;
@@ -43,7 +43,7 @@ double SolveForestayHeightForLength(double startHeight, ForestayHeightProblem& p
 {
     CRigData& rig = *problem.rig;
     double last = startHeight;
-    residual = SecantSearch(
+    residual = SecantResidualSearch(
         startHeight,
         [&](double trial) {
             last = trial;

@@ -59,7 +59,7 @@ std::vector<Point3i> GetMediumBendPoints(CEditableCurve* maxBend, CEditableCurve
 // exceeds 0.1 t. Returns the residual of least magnitude seen; the searched value is
 // left at the last trial the residual function was given.
 template <class Residual>
-double SecantSearch(double x0, Residual residual, double tolerance, int maxRounds)
+double SecantResidualSearch(double x0, Residual residual, double tolerance, int maxRounds)
 {
     double f0 = residual(x0);
     double best = f0;

@@ -52,18 +52,18 @@ TEST(MastTubeTest, SecantSearchReportsTheBestResidualAndLeavesTheLastTrial)
         trials.push_back(x);
         return x * x - 2.0e6; // root near 1414.2
     };
-    const double best = SecantSearch(1000.0, residual, 10.0, 20);
+    const double best = SecantResidualSearch(1000.0, residual, 10.0, 20);
     EXPECT_LE(std::fabs(best), 10.0);
     EXPECT_EQ(trials[1], 1010.0); // the second trial is 1.01 x the start
     EXPECT_NEAR(trials.back(), std::sqrt(2.0e6), 0.01);
     // A start already within tolerance still evaluates the second trial.
     trials.clear();
-    SecantSearch(std::sqrt(2.0e6), residual, 10.0, 20);
+    SecantResidualSearch(std::sqrt(2.0e6), residual, 10.0, 20);
     ASSERT_GE(trials.size(), 2u);
     EXPECT_EQ(trials[1], 1.01 * std::sqrt(2.0e6));
     // A start at or below zero steps by 100 x the tolerance.
     trials.clear();
-    SecantSearch(0.0, [&](double x) { trials.push_back(x); return x - 50.0; }, 10.0, 20);
+    SecantResidualSearch(0.0, [&](double x) { trials.push_back(x); return x - 50.0; }, 10.0, 20);
     EXPECT_EQ(trials[1], 1000.0);
 }
 

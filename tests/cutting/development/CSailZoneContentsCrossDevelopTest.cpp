@@ -31,7 +31,7 @@
 namespace {
 
 using referencedesigns::SailKind;
-using Edge = std::vector<Point3i>;
+using EdgeRun = std::vector<Point3i>;
 
 // The panels of one development, owned.
 struct Developed {
@@ -78,7 +78,7 @@ struct CrossZone : zonebands::PatternedSail {
 
 // The bottom and top rows of a band's strip on the sail (equal counts).
 struct Rows {
-    Edge bottom, top;
+    EdgeRun bottom, top;
 };
 Rows StripRows(CrossPanel2d& panel)
 {
@@ -90,7 +90,7 @@ Rows StripRows(CrossPanel2d& panel)
     return rows;
 }
 
-double Segment(const Edge& e, size_t i) { return (e[i + 1] - e[i]).norm(); }
+double Segment(const EdgeRun& e, size_t i) { return (e[i + 1] - e[i]).norm(); }
 
 } // namespace
 
@@ -99,7 +99,7 @@ TEST(CSailZoneContentsCrossDevelopTest, BandsRiseFromTheZoneBottomWhoseFirstEdge
     CrossZone sail(SailKind::Main, {{30.0, 30.0}, {60.0, 60.0}});
     Developed d = sail.BottomUp();
     ASSERT_EQ(d.size(), 3u);
-    const Edge& boundary = sail.contents.GetBoundaryBottom();
+    const EdgeRun& boundary = sail.contents.GetBoundaryBottom();
     const size_t want = std::max<size_t>(boundary.size(), 20);
     int lastZ = -1;
     for (size_t i = 0; i < d.size(); ++i) {
@@ -135,7 +135,7 @@ TEST(CSailZoneContentsCrossDevelopTest, TheFirstBottomEdgeCrowdsTowardsTheLuffEx
         Developed d = sail.BottomUp();
         ASSERT_EQ(d.size(), 2u);
         ASSERT_NE(d.Cross(0), nullptr);
-        const Edge bottom = StripRows(*d.Cross(0)).bottom;
+        const EdgeRun bottom = StripRows(*d.Cross(0)).bottom;
         const double ratio = Segment(bottom, 0) / Segment(bottom, bottom.size() - 2);
         if (c.crowded)
             EXPECT_LT(ratio, 0.5) << referencedesigns::Name(c.kind);
@@ -168,7 +168,7 @@ TEST(CSailZoneContentsCrossDevelopTest, ACutReachingTheTopClosesItsBandWithTheZo
     Developed d = sail.BottomUp();
     ASSERT_EQ(d.size(), 2u);
     ASSERT_NE(d.Cross(0), nullptr);
-    const Edge& top = sail.contents.GetBoundaryTop();
+    const EdgeRun& top = sail.contents.GetBoundaryTop();
     const Rows rows = StripRows(*d.Cross(0));
     EXPECT_EQ(rows.top.front(), top.front());
     EXPECT_EQ(rows.top.back(), top.back());
@@ -216,7 +216,7 @@ TEST(CSailZoneContentsCrossDevelopTest, TopDownBuildsTheSameBandsFromTheZoneBott
     CrossZone sail(SailKind::Main, {{30.0, 30.0}, {60.0, 60.0}});
     Developed d = sail.TopDown();
     ASSERT_EQ(d.size(), 3u);
-    const Edge& bottom = sail.contents.GetBoundaryBottom();
+    const EdgeRun& bottom = sail.contents.GetBoundaryBottom();
     for (size_t i = 0; i < 3; ++i)
         ASSERT_NE(d.Cross(i), nullptr) << "band " << i;
     EXPECT_EQ(StripRows(*d.Cross(0)).bottom, bottom);
@@ -270,9 +270,9 @@ TEST(CSailZoneContentsCrossDevelopTest, EndPointsFollowTheZoneEdgesTheirPosition
     CSailZone& zone = sail.Zone(1);
     CSailZoneContents& c = zone.GetZoneData();
     c.get_boundary(&zone);
-    Edge top = c.GetBoundaryTop(), luff = c.GetBoundaryLuff(), leech = c.GetBoundaryLeech(),
+    EdgeRun top = c.GetBoundaryTop(), luff = c.GetBoundaryLuff(), leech = c.GetBoundaryLeech(),
          bottom = c.GetBoundaryBottom();
-    const auto at = [](Edge& e, double f) {
+    const auto at = [](EdgeRun& e, double f) {
         return GeomUtil::PointOnPolyLine(e.data(), static_cast<int>(e.size()),
                                          f * GeomUtil::SumLength(e.data(), static_cast<int>(e.size())));
     };
@@ -316,8 +316,8 @@ TEST(CSailZoneContentsCrossDevelopTest, TheOlderLayoutsHeadBandTakesAnOddCountOf
     contents.SetBottomSeam(0.0);
     contents.SetTopSeam(100.0);
     ASSERT_TRUE(contents.get_boundary_cross(&sail.pattern, sail.sail.get()));
-    const Edge& bottom = contents.GetBoundaryBottom();
-    const Edge& top = contents.GetBoundaryTop();
+    const EdgeRun& bottom = contents.GetBoundaryBottom();
+    const EdgeRun& top = contents.GetBoundaryTop();
     ASSERT_GE(bottom.size(), 3u);
     EXPECT_EQ(top.size() % 2, 1u);
     EXPECT_EQ(top.size(), bottom.size() % 2 == 1 ? bottom.size() : bottom.size() - 1);
@@ -332,7 +332,7 @@ TEST(CSailZoneContentsCrossDevelopTest, TheOlderLayoutsHeadBandTakesAnOddCountOf
     EXPECT_FALSE(contents.GetBoundaryLeech().empty());
 
     // No legacy cut at a middle position: no top, the sides stay as they were.
-    const Edge luff = contents.GetBoundaryLuff();
+    const EdgeRun luff = contents.GetBoundaryLuff();
     contents.SetTopSeam(50.0);
     EXPECT_FALSE(contents.get_boundary_cross(&sail.pattern, sail.sail.get()));
     EXPECT_EQ(contents.GetBoundaryLuff(), luff);
@@ -352,7 +352,7 @@ TEST(CSailZoneContentsCrossDevelopTest, SeamsAlongBattensTakeTheBattenSeamWidth)
     const auto seamAlong = [](CSailBatten* batten, int dz) {
         int n = 0;
         std::unique_ptr<Point3i[]> line(batten->GetPoints3d(n, -1.0, false));
-        Edge seam(line.get(), line.get() + n);
+        EdgeRun seam(line.get(), line.get() + n);
         if (n < 2)
             return seam;
         const Point3d along = (Point3d(seam.back()) - Point3d(seam.front())) / (seam.back() - seam.front()).norm();
@@ -362,9 +362,9 @@ TEST(CSailZoneContentsCrossDevelopTest, SeamsAlongBattensTakeTheBattenSeamWidth)
             p.z += dz;
         return seam;
     };
-    Edge lower = seamAlong(battens[0], 3000);
-    Edge upper = seamAlong(battens[1], 3000);
-    Edge away = seamAlong(battens[1], 60000);
+    EdgeRun lower = seamAlong(battens[0], 3000);
+    EdgeRun upper = seamAlong(battens[1], 3000);
+    EdgeRun away = seamAlong(battens[1], 60000);
     ASSERT_GT(lower.size(), 1u);
     CSailZoneContents& contents = sail.root.GetZoneData();
     // Below 50 mm the reach stays 50 mm; the record takes the width as set.
@@ -396,7 +396,7 @@ TEST(CSailZoneContentsCrossDevelopTest, StripRowsApartByMoreThanOnePointAreToldA
     for (const Case& c : {Case{5, 5, false}, Case{5, 6, false}, Case{5, 4, false}, Case{3, 7, true},
                           Case{7, 3, true}}) {
         platform::CapturingMessageSink boxes;
-        Edge bottom, top;
+        EdgeRun bottom, top;
         for (int i = 0; i < c.bottom; ++i)
             bottom.emplace_back(i * 1000, 0, 0);
         for (int i = 0; i < c.top; ++i)
@@ -416,7 +416,7 @@ TEST(CSailZoneContentsCrossDevelopTest, StripRowsApartByMoreThanOnePointAreToldA
                 EXPECT_LT(v, c.bottom + c.top);
             }
     }
-    Edge row = {Point3i(0, 0, 0), Point3i(1000, 0, 0)};
+    EdgeRun row = {Point3i(0, 0, 0), Point3i(1000, 0, 0)};
     std::unique_ptr<CrossPanel2d> fibre(zonestrip::NewPanel(row, row, true, 7, false));
     EXPECT_NE(dynamic_cast<FiberPanel2d*>(fibre.get()), nullptr);
 }

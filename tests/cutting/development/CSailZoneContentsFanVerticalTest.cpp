@@ -27,7 +27,7 @@
 namespace {
 
 using referencedesigns::SailKind;
-using Edge = std::vector<Point3i>;
+using EdgeRun = std::vector<Point3i>;
 using Panels = std::vector<std::unique_ptr<Panel2d>>;
 
 // A developer's array taken over; entries keep their places.
@@ -42,24 +42,24 @@ Panels OwnPanels(Panel2d** raw, const int& n)
     return panels;
 }
 
-Point3i FanAt(Edge e, double fraction)
+Point3i FanAt(EdgeRun e, double fraction)
 {
     const int n = static_cast<int>(e.size());
     return GeomUtil::PointOnPolyLine(e.data(), n, fraction * GeomUtil::SumLength(e.data(), n));
 }
 
 // The left and right runs the builder gave the radial panel.
-Edge SideRun(Panel2d& p, bool right)
+EdgeRun SideRun(Panel2d& p, bool right)
 {
     int n = 0;
     auto& radial = dynamic_cast<RadialPanel2d&>(p);
     Point3i* pts = right ? radial.GetPoints3dEdge2(n) : radial.GetPoints3dEdge1(n);
-    return pts == nullptr ? Edge() : Edge(pts, pts + n);
+    return pts == nullptr ? EdgeRun() : EdgeRun(pts, pts + n);
 }
 
 // Whether the run joins a and b, in either direction, within 1 mm in plan (a seam's
 // ends take their depth from the surface it is laid on).
-bool Joins(const Edge& run, Point3i a, Point3i b)
+bool Joins(const EdgeRun& run, Point3i a, Point3i b)
 {
     if (run.size() < 2)
         return false;
@@ -98,8 +98,8 @@ struct BandZone : zonebands::PatternedSail {
         EXPECT_EQ(static_cast<int>(p.size()), n);
         return p;
     }
-    Edge Top() { return c.GetBoundaryTop(); }
-    Edge Bottom() { return c.GetBoundaryBottom(); }
+    EdgeRun Top() { return c.GetBoundaryTop(); }
+    EdgeRun Bottom() { return c.GetBoundaryBottom(); }
 };
 
 // A vertical seam from top to bottom at the same percentage of both.
@@ -367,8 +367,8 @@ TEST(CSailZoneContentsFanVerticalTest, AParasailOpeningKeepsOnlyItsOwnPanels)
         ASSERT_NE(panels[1], nullptr);
         // In seam order the first two bands stay, else the last two come to the front.
         CSailZoneContents& c = s.leaves[1]->GetZoneData();
-        Edge top = c.GetBoundaryTop();
-        Edge bottom = c.GetBoundaryBottom();
+        EdgeRun top = c.GetBoundaryTop();
+        EdgeRun bottom = c.GetBoundaryBottom();
         const double seam = reversedList ? 0.75 : 0.25;
         EXPECT_TRUE(Joins(SideRun(*panels[0], true), FanAt(top, seam), FanAt(bottom, seam))) << reversedList;
         if (!reversedList) {
@@ -452,7 +452,7 @@ TEST(CSailZoneContentsFanVerticalTest, ABattenSeamWiderThanFiftyMillimetresReach
     int n = 0;
     std::unique_ptr<Point3i[]> line(batten->GetPoints3d(n, -1.0, false));
     ASSERT_GT(n, 1);
-    Edge seam(line.get(), line.get() + n);
+    EdgeRun seam(line.get(), line.get() + n);
     const Point3d along = (Point3d(seam.back()) - Point3d(seam.front())) / (seam.back() - seam.front()).norm();
     seam.insert(seam.begin(), Point3i(Point3d(seam.front()) - along * 20000.0));
     seam.push_back(Point3i(Point3d(seam.back()) + along * 20000.0));
@@ -508,7 +508,7 @@ TEST(CSailZoneContentsFanVerticalTest, ABattenAlongASeamTapersOrWidensThatSideOf
     const auto seamAlong = [](CSailBatten& batten) {
         int n = 0;
         std::unique_ptr<Point3i[]> line(batten.GetPoints3d(n, -1.0, false));
-        Edge seam(line.get(), line.get() + n);
+        EdgeRun seam(line.get(), line.get() + n);
         if (n < 2)
             return seam;
         const Point3d along = (Point3d(seam.back()) - Point3d(seam.front())) / (seam.back() - seam.front()).norm();
@@ -526,7 +526,7 @@ TEST(CSailZoneContentsFanVerticalTest, ABattenAlongASeamTapersOrWidensThatSideOf
         sail.sail->AddBatten(&given);
         CSailBatten* batten = sail.sail->GetBattenList().front();
         ASSERT_EQ(batten->IsFullBatten(), fullBatten);
-        Edge seam = seamAlong(*batten);
+        EdgeRun seam = seamAlong(*batten);
         ASSERT_GT(seam.size(), 3u);
         CSailZoneContents& c = sail.root.GetZoneData();
         c.SetBattenLeechSeamWidth(3000);

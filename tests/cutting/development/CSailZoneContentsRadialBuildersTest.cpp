@@ -83,7 +83,7 @@ const ZoneShape kZoneShapes[] = {
 
 // One line of a gore as a builder takes it: a seam's line (a copy) with its end
 // positions, or a zone side (the zone's own array, by which the builders know it).
-struct Line {
+struct GoreLine {
     std::vector<Point3i> own;
     Point3i* points = nullptr;
     int n = 0;
@@ -93,20 +93,20 @@ struct Line {
 // The lines of the zone from its luff side to its leech side, each seam's laid by the
 // aft (or forward) form; with turn every other seam's line turned round from the first
 // on, so that a pair of neighbours has the earlier or the later line turned.
-std::vector<Line> Lines(CSailZone& zone, bool aft, int turn)
+std::vector<GoreLine> Lines(CSailZone& zone, bool aft, int turn)
 {
     CSailZoneContents& z = zone.GetZoneData();
     const auto side = [](const std::vector<Point3i>& e) {
-        Line line;
+        GoreLine line;
         line.points = e.empty() ? nullptr : const_cast<Point3i*>(e.data());
         line.n = static_cast<int>(e.size());
         return line;
     };
-    std::vector<Line> lines{side(z.GetBoundaryLuff())};
+    std::vector<GoreLine> lines{side(z.GetBoundaryLuff())};
     for (int i = 0; i < z.GetNumCuts(); ++i) {
         CSailRadialCut& seam = *z.GetCut(i);
         int n = 0;
-        Line line;
+        GoreLine line;
         line.own = newarray::Take(aft ? z.get_radialaft_cut_points(&zone, &seam, n)
                                       : z.get_radialfwd_cut_points(&zone, &seam, n),
                                   n);
@@ -135,9 +135,9 @@ void BuiltAlone(std::ostream& out, zonebands::PatternedSail& s, CSailZone& zone,
     CBasicSail* sail = s.sail.get();
     for (int form = first; form <= last; ++form) {
         for (int turn = 0; turn < (form <= kForward ? 2 : 1); ++turn) {
-            std::vector<Line> lines = Lines(zone, form != kForward && form != kTopsailForward, turn);
+            std::vector<GoreLine> lines = Lines(zone, form != kForward && form != kTopsailForward, turn);
             for (size_t i = 0; i + 1 < lines.size(); ++i) {
-                Line &a = lines[i], &b = lines[i + 1];
+                GoreLine &a = lines[i], &b = lines[i + 1];
                 Panel2d* p = nullptr;
                 switch (form) {
                 case kAft:

@@ -27,7 +27,7 @@ struct SeamEnds {
 };
 
 // The base end coordinates of every seam.
-std::vector<SeamEnds> Seams(CSailZoneContents& c)
+std::vector<SeamEnds> SeamEndsOf(CSailZoneContents& c)
 {
     std::vector<SeamEnds> out;
     for (int i = 0; i < c.GetNumCuts(); ++i) {
@@ -176,7 +176,7 @@ TEST(CSailZoneContentsTest, OlderRecordsReadWhatTheirSchemaHolds)
         EXPECT_TRUE(c.IsBoundaryDirty());
 
         ASSERT_EQ(c.GetNumCuts(), 1);
-        EXPECT_EQ(Seams(c)[0], (SeamEnds{40, 30, 0, 0}));
+        EXPECT_EQ(SeamEndsOf(c)[0], (SeamEnds{40, 30, 0, 0}));
         EXPECT_EQ(c.GetCut(0)->GetTop(), 40.0);
         EXPECT_EQ(c.GetCut(0)->GetPanel(), 7);
         // The stored negative material reads as 0; the alignment 5 is kept until asked.
@@ -246,7 +246,7 @@ TEST(CSailZoneContentsTest, StoredLayoutsComeBackWhole)
     testsupport::Load(d, testsupport::Store(c));
     EXPECT_EQ(d.GetStyle(), PanelEnums::ZONE_RADIAL_FWD);
     ASSERT_EQ(d.GetNumCuts(), 4);
-    EXPECT_EQ(Seams(d), Seams(c));
+    EXPECT_EQ(SeamEndsOf(d), SeamEndsOf(c));
     // The inserted seam took its copy when it was stored.
     EXPECT_EQ(d.GetCut(1)->GetLeft(), c.GetCut(1)->CSailCut::GetLeft());
     EXPECT_EQ(d.GetCut(0)->GetPanel(), 3);
@@ -289,7 +289,7 @@ TEST(CSailZoneContentsTest, CopyTakesTheLayoutButNotTheZonesOwnSeamsAndFlags)
     EXPECT_TRUE(to.GetUsePanelCustomData());
     ASSERT_EQ(to.GetStoredPanelSeamData().size(), 1u);
     EXPECT_EQ(to.GetStoredPanelSeamData()[0].radialSeam, 2);
-    EXPECT_EQ(Seams(to), Seams(from));
+    EXPECT_EQ(SeamEndsOf(to), SeamEndsOf(from));
     EXPECT_NE(to.GetCut(0), from.GetCut(0));
     EXPECT_EQ(to.GetMaterials(), (std::vector<int>{0, 2, 0}));
     EXPECT_EQ(to.GetAlignments(), (std::vector<int>{0, 0, 1}));
@@ -436,7 +436,7 @@ TEST(CSailZoneContentsTest, InsertedSeamsStandMidwayOnTheStylesScale)
         c.InsertCut(nullptr, k.at, k.after);
         ASSERT_EQ(c.GetNumCuts(), static_cast<int>(k.seams.size()) + 1);
         const int made = k.after ? k.at + 1 : k.at;
-        EXPECT_EQ(Seams(c)[static_cast<size_t>(made)], k.expected);
+        EXPECT_EQ(SeamEndsOf(c)[static_cast<size_t>(made)], k.expected);
         // The split panel's material goes to both its parts.
         EXPECT_EQ(c.GetMaterial(nullptr, made), 2);
         EXPECT_EQ(c.GetMaterials().size(), k.seams.size() + 2);
@@ -482,7 +482,7 @@ TEST(CSailZoneContentsTest, DeletingTrimsTheListsFromTheirEnd)
         k.c.DeleteCut(k.deleted);
         k.c.DeleteCut(7);
         std::vector<double> left;
-        for (const SeamEnds& e : Seams(k.c))
+        for (const SeamEnds& e : SeamEndsOf(k.c))
             left.push_back(e.left);
         EXPECT_EQ(left, k.left);
         EXPECT_EQ(k.c.GetMaterials(), k.materials);
@@ -509,7 +509,7 @@ TEST(CSailZoneContentsTest, AddedSeamsTakeOnlyTheGivenSeamsEnds)
     c.AddCut(&given);
     given.SetTopLeft(Point2d(50.0, 50.0));
     c.AddCutFront(&given);
-    EXPECT_EQ(Seams(c), (std::vector<SeamEnds>{{50, 30, 50, 40}, {10, 30, 20, 40}}));
+    EXPECT_EQ(SeamEndsOf(c), (std::vector<SeamEnds>{{50, 30, 50, 40}, {10, 30, 20, 40}}));
     EXPECT_FALSE(c.GetCut(1)->IsUserCurved());
     EXPECT_EQ(c.GetCut(2), nullptr);
     EXPECT_EQ(c.GetCut(-1), nullptr);

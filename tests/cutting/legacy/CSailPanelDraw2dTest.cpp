@@ -30,7 +30,7 @@ using Kind = platform::RecordingCanvas::Kind;
 
 // 100000 by 50000 model units: at scale 0.001 from (10, 80) it spans x 10 to 110 and
 // y 30 to 80 on the screen.
-const Point2i kOrigin(10, 80);
+const Point2i kDrawOrigin(10, 80);
 constexpr double kScale = 0.001;
 
 CSailPanel::BoundaryLine MakeBoundaryLine(std::vector<Point3i> pts, double len) { return {std::move(pts), len}; }
@@ -128,7 +128,7 @@ TEST(CSailPanelDraw2d, SeamHandlesShowOnlyTheUnmirroredHalfOfASymmetricSpinnaker
         CDC dc(&canvas);
         OwnedList<panelSelectPoint> handles;
         OwnedList<ui_rect> areas;
-        panel.Draw(&dc, nullptr, &sail, kOrigin, kScale, false, 0, &handles.items, &areas.items);
+        panel.Draw(&dc, nullptr, &sail, kDrawOrigin, kScale, false, 0, &handles.items, &areas.items);
         EXPECT_EQ(canvas.OfKind(Kind::Polyline).size(), 3u) << "every seam's chord";
         ASSERT_EQ(handles.items.size(), c.handles);
         const panelSelectPoint& bottom = *handles.items.front();
@@ -164,7 +164,7 @@ TEST(CSailPanelDraw2d, BiRadialPanelShowsTheHandlesOfThePartItsModeNames)
         CDC dc(&canvas);
         OwnedList<panelSelectPoint> handles;
         OwnedList<ui_rect> areas;
-        panel.Draw(&dc, nullptr, nullptr, kOrigin, kScale, false, c.mode, &handles.items, &areas.items);
+        panel.Draw(&dc, nullptr, nullptr, kDrawOrigin, kScale, false, c.mode, &handles.items, &areas.items);
         // The mid seam's chord and one for each part's seam, on its stretch of the cross cuts.
         const auto chords = canvas.OfKind(Kind::Polyline);
         ASSERT_EQ(chords.size(), 3u);
@@ -188,7 +188,7 @@ TEST(CSailPanelDraw2d, RadialSeamFromTheUpperEdgeOnlyEndsAtTheLeechFoot)
     platform::RecordingCanvas canvas;
     CDC dc(&canvas);
     OwnedList<panelSelectPoint> handles;
-    panel.Draw(&dc, nullptr, nullptr, kOrigin, kScale, false, 0, &handles.items, nullptr);
+    panel.Draw(&dc, nullptr, nullptr, kDrawOrigin, kScale, false, 0, &handles.items, nullptr);
     ASSERT_EQ(handles.items.size(), 2u);
     EXPECT_EQ(handles.items.front()->edge_kind, panelSelectPoint::topEdge);
     EXPECT_EQ(handles.items.front()->screen_point, Point2i(50, 30));
@@ -215,7 +215,7 @@ TEST(CSailPanelDraw2d, PanelWithoutSeamsShowsItsNumberAtTheCrossingOfItsDiagonal
         LayPanel(panel, {CSailPanel::vertical, static_cast<int>(c.seams.size()) + 1, 0, c.seams}, c.panelNum);
         platform::RecordingCanvas canvas;
         CDC dc(&canvas);
-        panel.Draw(&dc, nullptr, nullptr, kOrigin, kScale, false, 0, nullptr, nullptr);
+        panel.Draw(&dc, nullptr, nullptr, kDrawOrigin, kScale, false, 0, nullptr, nullptr);
         std::vector<std::string> texts;
         for (const auto& t : canvas.OfKind(Kind::Text)) {
             texts.push_back(t.text);
@@ -232,8 +232,8 @@ TEST(CSailPanelDraw2d, PanelWithoutABoundaryDrawsNothing)
     CDC dc(&canvas);
     OwnedList<panelSelectPoint> handles;
     OwnedList<ui_rect> areas;
-    panel.Draw(&dc, nullptr, nullptr, kOrigin, kScale, false, 1, &handles.items, &areas.items);
-    panel.DrawFilled(&dc, nullptr, nullptr, kOrigin, kScale, false, &areas.items);
+    panel.Draw(&dc, nullptr, nullptr, kDrawOrigin, kScale, false, 1, &handles.items, &areas.items);
+    panel.DrawFilled(&dc, nullptr, nullptr, kDrawOrigin, kScale, false, &areas.items);
     EXPECT_TRUE(canvas.Primitives().empty());
     EXPECT_TRUE(handles.items.empty());
     EXPECT_TRUE(areas.items.empty());
@@ -266,7 +266,7 @@ TEST(CSailPanelDraw2d, SubPanelsCoverThePanelInTheirOrder)
         platform::RecordingCanvas canvas;
         CDC dc(&canvas);
         OwnedList<ui_rect> areas;
-        panel.DrawFilled(&dc, nullptr, nullptr, kOrigin, kScale, false, &areas.items);
+        panel.DrawFilled(&dc, nullptr, nullptr, kDrawOrigin, kScale, false, &areas.items);
         const auto fills = canvas.OfKind(Kind::Polygon);
         ASSERT_EQ(fills.size(), c.areas.size()) << c.name;
         ASSERT_EQ(areas.items.size(), c.areas.size()) << c.name;
@@ -289,7 +289,7 @@ TEST(CSailPanelDraw2d, SubPanelsTakeTheirMaterialsColoursAndAreasCorneredFromThe
     CDC dc(&canvas);
     CBrush* brush = dc.GetCurrentBrush();
     OwnedList<ui_rect> areas;
-    panel.DrawFilled(&dc, nullptr, &sail, kOrigin, kScale, false, &areas.items);
+    panel.DrawFilled(&dc, nullptr, &sail, kDrawOrigin, kScale, false, &areas.items);
     const auto fills = canvas.OfKind(Kind::Polygon);
     ASSERT_EQ(fills.size(), 3u);
     EXPECT_EQ(fills[0].brush.colour, MaterialColour(sail, 3));
@@ -320,13 +320,13 @@ TEST(CSailPanelDraw2d, TheFootPanelIsFilledDownToTheSailsFoot)
         panel.SetBoundary(DrawnRectangle(20000));
         platform::RecordingCanvas canvas;
         CDC dc(&canvas);
-        panel.DrawFilled(&dc, nullptr, main, kOrigin, kScale, false, nullptr);
+        panel.DrawFilled(&dc, nullptr, main, kDrawOrigin, kScale, false, nullptr);
         const auto fills = canvas.OfKind(Kind::Polygon);
         ASSERT_EQ(fills.size(), 1u);
         int footPointsFilled = 0;
         for (int i = 1; i + 1 < n; ++i) {
-            const platform::PointD s{kOrigin.x + std::floor(kScale * foot[i].x + 0.5),
-                                     kOrigin.y - std::floor(kScale * foot[i].z + 0.5)};
+            const platform::PointD s{kDrawOrigin.x + std::floor(kScale * foot[i].x + 0.5),
+                                     kDrawOrigin.y - std::floor(kScale * foot[i].z + 0.5)};
             footPointsFilled += std::count(fills[0].points.begin(), fills[0].points.end(), s) > 0 ? 1 : 0;
         }
         // The foot's inner points; its ends are the luff's and the leech's lower ends.
@@ -375,7 +375,7 @@ TEST(CSailPanelDraw2d, SeedPointLiesTwoPixelsBesideTheSegmentsMiddle)
     for (const Case& c : cases) {
         CSailPanel panel;
         panel.SetStyle(c.style);
-        EXPECT_EQ(CSailPanelProbe::SeedPoint(panel, kOrigin, kScale, c.flip, Point3i(0, 0, 0), Point3i(100000, 0, 0),
+        EXPECT_EQ(CSailPanelProbe::SeedPoint(panel, kDrawOrigin, kScale, c.flip, Point3i(0, 0, 0), Point3i(100000, 0, 0),
                                              c.side),
                   c.seed);
     }

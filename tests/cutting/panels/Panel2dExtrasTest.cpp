@@ -189,7 +189,7 @@ private:
     Pts3 meshTris;
 };
 
-Line Points(const Panel2d::extra_line* line) { return line->points; }
+Line LinePoints(const Panel2d::extra_line* line) { return line->points; }
 
 // The line without points that repeat their predecessor within rounding.
 Line Distinct(const Line& line)
@@ -223,7 +223,7 @@ TEST(Panel2dExtras, CopiesAreDeepAndLeaveLongTextsAndNumbersBehind)
     FlatExtrasPanel::CopyExtraText(source.Texts(), target.Texts());
     ASSERT_EQ(target.Lines().size(), 1u);
     EXPECT_NE(target.Lines()[0], source.Lines()[0]);
-    EXPECT_EQ(Points(target.Lines()[0]), (Line{{1, 2}, {3, 4}}));
+    EXPECT_EQ(LinePoints(target.Lines()[0]), (Line{{1, 2}, {3, 4}}));
     EXPECT_TRUE(target.Lines()[0]->pointMark);
     EXPECT_EQ(target.Lines()[0]->first, -1);
     ASSERT_EQ(target.Texts().size(), 2u);
@@ -245,9 +245,9 @@ TEST(Panel2dExtras, TrimmingKeepsWhatLiesInsideTheCutOutline)
     p->AddText({10500, 5000}, "out");
     p->TrimExtrasToPerimeter();
     ASSERT_EQ(p->GetNumExtraLines(), 1);
-    EXPECT_TRUE(SamePath(Points(p->Lines()[0]), {{0, 5000}, {5000, 5000}}));
+    EXPECT_TRUE(SamePath(LinePoints(p->Lines()[0]), {{0, 5000}, {5000, 5000}}));
     ASSERT_EQ(p->GetEdgeExtraLines().size(), 1u);
-    EXPECT_TRUE(SamePath(Points(p->GetEdgeExtraLines()[0]), {{5000, 5000}, {10000, 5000}}));
+    EXPECT_TRUE(SamePath(LinePoints(p->GetEdgeExtraLines()[0]), {{5000, 5000}, {10000, 5000}}));
     ASSERT_EQ(p->GetNumExtraTexts(), 1);
     EXPECT_EQ(p->GetExtraText(0).text, "in");
 }
@@ -272,7 +272,7 @@ TEST(Panel2dExtras, SewingMarksStandBetweenTheEndsOrMarkThemAsPoints)
         p.AddSewingMarkDetail(line.data(), 2, c.otherSide);
         ASSERT_EQ(p.Lines().size(), c.marks.size());
         for (size_t i = 0; i < c.marks.size(); ++i)
-            EXPECT_TRUE(Near(Points(p.Lines()[i]), c.marks[i], 1e-9)) << c.size << " mark " << i;
+            EXPECT_TRUE(Near(LinePoints(p.Lines()[i]), c.marks[i], 1e-9)) << c.size << " mark " << i;
     }
     FlatExtrasPanel none;
     Line line = seam;
@@ -306,8 +306,8 @@ TEST(Panel2dExtras, SailDirectionsKeepTheDevelopedSidesLength)
     // A cross 300 long up the sail and 100 across, at the sail point (200, 0, 300).
     p.AddDetailCross(Point3i(200, 0, 300), Point3d(0, 0, 1), Point2d(300, 100));
     ASSERT_EQ(p.Lines().size(), 2u);
-    EXPECT_TRUE(Near(Points(p.Lines()[0]), {{200, 150}, {200, 450}}, 1e-9));
-    EXPECT_TRUE(Near(Points(p.Lines()[1]), {{250, 300}, {150, 300}}, 1e-9));
+    EXPECT_TRUE(Near(LinePoints(p.Lines()[0]), {{200, 150}, {200, 450}}, 1e-9));
+    EXPECT_TRUE(Near(LinePoints(p.Lines()[1]), {{250, 300}, {150, 300}}, 1e-9));
     // A point off the developed mesh gets no cross.
     p.AddDetailCross(Point3i(5000, 0, 5000), Point3d(0, 0, 1), Point2d(300, 100));
     EXPECT_EQ(p.Lines().size(), 2u);
@@ -379,7 +379,7 @@ TEST(Panel2dExtras, KnockbackCutOutFollowsOnlyTheFirstCutLineItChanges)
     EXPECT_EQ(p->Cut(2), (Line{{0, 10000}, {10000, 10000}}));
     EXPECT_TRUE(SamePath(p->Tab(0), {{100, 1900}, {100, 9000}}, 1e-6));
     ASSERT_EQ(p->GetNumExtraLines(), 1);
-    EXPECT_EQ(Points(p->Lines()[0]), (Line{{500, 5000}, {600, 5000}}));
+    EXPECT_EQ(LinePoints(p->Lines()[0]), (Line{{500, 5000}, {600, 5000}}));
 
     // Asked for other chains only, the chain of the index is left alone; a panel
     // without edge detail lines has nothing to cut.
