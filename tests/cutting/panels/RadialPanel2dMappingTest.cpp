@@ -96,6 +96,30 @@ TEST_F(RadialPanel2dMapping, SailPointsMapToTheirFlatPlaceInBothForms)
     EXPECT_FALSE(undeveloped.find2d_from_3d_triangle(OnSurface(100000, 100000), out));
 }
 
+// A point off the sail is first carried along its depth line onto the triangle: the
+// full form reaches 1 m each way, the quick one 0.1 m and otherwise lays the point off
+// as it is, which lands it elsewhere (or nowhere).
+TEST_F(RadialPanel2dMapping, TheQuickFormReachesAShorterWayOffTheSail)
+{
+    const Point3i on = OnSurface(100000, 90000);
+    Point2d place;
+    Point3i tri;
+    ASSERT_TRUE(panel.find2d_from_3d_triangle(on, place, tri));
+    struct Case {
+        int depth;
+        bool quickLandsThere;
+    };
+    for (const Case c : {Case{5000, true}, Case{-5000, true}, Case{50000, false}, Case{-50000, false}}) {
+        SCOPED_TRACE(c.depth);
+        const Point3i off = on + Point3i(0, c.depth, 0);
+        Point2d full(-1, -1), fast(-1, -1);
+        ASSERT_TRUE(panel.find2d_from_3d_triangle(off, full, tri));
+        EXPECT_TRUE(Near(full, place, 1.0));
+        const bool quick = panel.find2d_from_3d_triangle_fast(off, fast);
+        EXPECT_EQ(quick && (fast - place).norm() < 1.0, c.quickLandsThere);
+    }
+}
+
 TEST_F(RadialPanel2dMapping, InsideTestFollowsTheRunsOutline)
 {
     EXPECT_TRUE(panel.inside_test(OnSurface(100000, 100000)));
