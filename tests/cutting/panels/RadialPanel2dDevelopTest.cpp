@@ -226,6 +226,31 @@ TEST_F(RadialPanel2dDevelopBellied, StepsAlongTheRunAreSurfaceLengthsOrRoundedCh
     }
 }
 
+// A spinnaker's run laid again to the other's count takes its points at fractions
+// raised to 0.9: they lie wider apart near its start and closer towards its end; any
+// other panel's are evenly spread.
+TEST_F(RadialPanel2dDevelop, ASpinnakersRunLaidAgainCrowdsTowardsItsEnd)
+{
+    for (bool spin : {false, true}) {
+        SCOPED_TRACE(spin);
+        RadialPanel2d panel;
+        Points left = Upright(60000, 4);
+        Points right = Upright(140000, 7);
+        panel.SetLeftPoints(left.data(), 4);
+        panel.SetRightPoints(right.data(), 7);
+        panel.DevelopPanel(true, *surface, spin, false);
+        int n = 0;
+        const Point3i* run = panel.GetPoints3dEdge1(n);
+        ASSERT_EQ(n, 7);
+        const double first = run[1].z - run[0].z;
+        const double last = run[6].z - run[5].z;
+        if (spin)
+            EXPECT_GT(first, 1.2 * last);
+        else
+            EXPECT_NEAR(first, last, 2.0);
+    }
+}
+
 // A right run starting on a repeated point loses it when the strip is built; the
 // counter of the leech piece it came with stays as it was.
 TEST_F(RadialPanel2dDevelop, ARepeatedFirstRightPointIsDroppedWithoutItsCounter)

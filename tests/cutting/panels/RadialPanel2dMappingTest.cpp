@@ -171,4 +171,34 @@ TEST_F(RadialPanel2dMapping, TheFootIsLaidAgainFromTheGivenStart)
     EXPECT_EQ(untouched, Point2d(1.0, 2.0));
 }
 
+// The foot laid again takes each step's plan length truncated to a whole unit: every
+// laid step is as long as the truncated plan length against the step's rise.
+TEST_F(RadialPanel2dMapping, TheFootLaidAgainTruncatesEachPlanLength)
+{
+    RadialPanel2d foot;
+    Points left = Upright(kLeftX, 4);
+    Points bottom;
+    for (int i = 0; i < 5; ++i)
+        bottom.push_back(Point3i(kLeftX + 20000 * i, (i % 2) * 3000, kBottom + 2000 * i));
+    Points right = Upright(kRightX, 3, kBottom + 8000);
+    foot.SetFoot(true);
+    foot.SetLeftPoints(left.data(), static_cast<int>(left.size()));
+    foot.SetRightPoints(right.data(), static_cast<int>(right.size()));
+    foot.SetBottomPoints(bottom.data(), static_cast<int>(bottom.size()));
+    foot.DevelopPanel(true, *surface, false, false);
+    sail.SetSailType(CBasicSail::Main);
+    int n = 0;
+    const int n1 = foot.GetNumEdge1Points();
+    foot.UpdateFoot(&sail, Point2d(0.0, 0.0));
+    const Point2d* laid = foot.GetPoints2d(n);
+    const Point3i* onSail = foot.GetPoints3d(n);
+    for (int i = 1; i < 5; ++i) {
+        const Point3i step = onSail[n1 + i] - onSail[n1 + i - 1];
+        const double plan = std::trunc(std::hypot(step.x, step.y));
+        ASSERT_NE(plan, std::hypot(step.x, step.y));
+        EXPECT_NEAR((laid[n1 + i] - laid[n1 + i - 1]).norm(), std::hypot(plan, step.z), 1e-6) << i;
+    }
+}
+
 } // namespace
+
