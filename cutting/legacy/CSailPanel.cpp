@@ -360,21 +360,30 @@ void CSailPanel::DeleteCut(int index, int part)
         m_radialCuts.erase(m_radialCuts.begin() + i);
         ++removed;
     };
+    // A seam counted on a side that has none left (the index rules of the two parts
+    // do not agree at the seam between them) is taken from the other side: neither
+    // count goes below zero, and together they stay the number of seams.
+    const auto drop = [](int& side, int& other) {
+        if (side > 0)
+            --side;
+        else if (other > 0)
+            --other;
+    };
     if (RadialCuts_at(at) != nullptr) {
         remove(at);
         if (at > l.numSegments)
-            --l.numSegmentsRight;
+            drop(l.numSegmentsRight, l.numSegments);
         else
-            --l.numSegments;
+            drop(l.numSegments, l.numSegmentsRight);
         if (IsSpinnaker(m_sail)) {
             const int mirrorAt =
                 l.style == biRadial ? at + l.numSegments - 1 : static_cast<int>(m_radialCuts.size()) - at - 1;
             if (RadialCuts_at(mirrorAt) != nullptr) {
                 remove(mirrorAt);
                 if (mirrorAt < l.numSegments)
-                    --l.numSegments;
+                    drop(l.numSegments, l.numSegmentsRight);
                 else
-                    --l.numSegmentsRight;
+                    drop(l.numSegmentsRight, l.numSegments);
             }
         }
     }

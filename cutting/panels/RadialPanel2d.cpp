@@ -183,6 +183,7 @@ void RadialPanel2d::CopyFromPointer(RadialPanel2d* other)
     surfaceAlpha = other->surfaceAlpha;
     topEdgeIsZoneRight = other->topEdgeIsZoneRight;
     extraIsZoneTop = other->extraIsZoneTop;
+    knockbackCut = other->knockbackCut;
 }
 
 // ---- The 3D edge runs.
@@ -770,6 +771,14 @@ void RadialPanel2d::Replace3DPoints(RadialPanel2d* source)
     edge2 = source->edge2;
     pointsReplaced = true;
     sourceCuts.CopyFrom(source->cuts);
+}
+
+bool RadialPanel2d::TrimKnockbackCutout(int index, bool trimOthers, bool trimThis)
+{
+    const bool trimmed = Panel2d::TrimKnockbackCutout(index, trimOthers, trimThis);
+    if (!edgeExtraLines.empty())
+        knockbackCut = true;
+    return trimmed;
 }
 
 void RadialPanel2d::AddEdgeDetailLine(Point2d* points, int n)

@@ -221,6 +221,10 @@ public:
     // (the knockback cut-outs' material) while the settings cut knockback cut-outs,
     // else the detail lines.
     virtual void AddEdgeDetailLine(Point2d* points, int n);
+    // Cuts the knockback cut-out lines into the panel (as every panel does) and marks
+    // them cut, so that the output does not cut them a second time.
+    bool TrimKnockbackCutout(int index, bool trimOthers, bool trimThis) override;
+    using Panel2d::TrimKnockbackCutout;
 
     // ---- Measures.
     // The mean of the first and last points of every cut line; (0, 0) without any.
@@ -375,10 +379,12 @@ public:
     // ---- point marks, "label", "jobNum" and "details" for texts.
     using Panel2d::Write;
     // One pattern "Panel <name>": aligned and placed (about its centre when the writer
-    // asks), its outline, reference lines, label, job text, details and detail texts;
-    // the panel is put back where it was. A panel cut by windows writes its pieces
-    // instead, each under its own name. Answers the file extent (value only passes on
-    // to the pieces).
+    // asks), its outline, reference lines, label, job text, details, edge detail lines
+    // and detail texts. Knockback cut-out lines the zone has not cut yet are cut out of
+    // the written outline. The panel is left exactly as it was, so that writing it
+    // again gives the same output. A panel cut by windows writes its pieces instead,
+    // each under its own name. Answers the file extent (value only passes on to the
+    // pieces).
     Point2d Write(panelWriter& writer, const char* name, Point2d offset, bool endPattern, int value) override;
     // The plain pattern of a second-ply piece under name as given: its outline, seam
     // lines and label.
@@ -650,6 +656,8 @@ protected:
     bool rightCurved = false;
     bool corvintPatch = false;
     std::vector<zone_edge> zoneEdges;
+    // The knockback cut-out lines have been cut into the panel's lines.
+    bool knockbackCut = false;
     double surfaceAlpha = 0.0;
     std::map<int, PanelEnums::EnumSeamWidthAssignment> seamAssignments;
     // ---- Output outline, seams and edge line access: the builder's own steps.
@@ -679,6 +687,8 @@ protected:
     void WriteSeamAndTabLines(panelWriter& writer, char* layer, int tabSlots);
     // The corner of a foot panel cut square to its bottom seam.
     void CutFootCorner();
+    // What output moves or cuts, kept and put back (cutting/panels/detail).
+    struct KeptPlacement;
     // Each zone edge's cut line replaced by the zone-edge piece as it lies on the sail.
     void ShapeZoneEdges(CBasicSail* sail);
     // ---- Detail marks: the rules the edge ticks and seam marks share.

@@ -2,8 +2,10 @@
 // direction, the turn itself, and the angle, corner and box the writers lay it out by.
 #include "cutting/panels/RadialPanel2d.h"
 
+#include "cutting/panels/detail/RadialKeptPlacement.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "platform/NumericLocale.h"
 
 #include <algorithm>
 #include <climits>
@@ -256,17 +258,16 @@ void RadialPanel2d::DoAlignmentRotTrans(double& angle, Point2d& offset, Point2d&
         bool known = false;
         Point2d u(0.0, 0.0);
         Point2d w(0.0, 0.0);
-        if (GetIsRadialFoot()) {
-            // Without a bottom point in the second run there is no 3D chord to match.
-            if (in2(nBottom - 1) && !bottom.empty()) {
-                u = chord(edge2[static_cast<size_t>(nBottom - 1)], edge2.front());
-                w = bottom.back() - bottom.front();
-                if (spinFlip)
-                    w.x = -w.x;
-                if (flipPanel)
-                    w.x = -w.x;
-                known = true;
-            }
+        // A foot panel is matched on its bottom; one without a bottom point in the
+        // second run has no bottom chord and is matched on its right edge instead.
+        if (GetIsRadialFoot() && in2(nBottom - 1) && !bottom.empty()) {
+            u = chord(edge2[static_cast<size_t>(nBottom - 1)], edge2.front());
+            w = bottom.back() - bottom.front();
+            if (spinFlip)
+                w.x = -w.x;
+            if (flipPanel)
+                w.x = -w.x;
+            known = true;
         } else {
             if (rightEdgeReassigned && nRightExtra > 0) {
                 if (in2(nRightExtra)) {
@@ -313,6 +314,8 @@ void RadialPanel2d::DoAlignmentRotTrans(double& angle, Point2d& offset, Point2d&
 
 void RadialPanel2d::ComputeFileMinMax(Point2d& min, Point2d& max)
 {
+    // Measured as written: aligned, then put back.
+    const KeptPlacement kept(*this);
     double angle = 0.0;
     Point2d offset(0.0, 0.0);
     Point2d translation(0.0, 0.0);
@@ -423,6 +426,9 @@ bool RadialPanel2d::GetPositioningOffset(Panel2d* other, PanelEnums::EnumZoneSty
     int nf = 0;
     if (GetCut(s, ns) == nullptr || ns <= 0 || next->GetCut(f, nf) == nullptr || nf <= 0)
         return false;
+    // Both panels are measured as they are written, and put back.
+    const KeptPlacement keptThis(*this);
+    const KeptPlacement keptNext(*next);
 
     double a1 = 0.0;
     double a2 = 0.0;
@@ -453,6 +459,7 @@ bool RadialPanel2d::GetPositioningOffset(Panel2d* other, PanelEnums::EnumZoneSty
 
 Point2d RadialPanel2d::ComputeFileExtent(Point2d offset)
 {
+    const KeptPlacement kept(*this);
     double angle = 0.0;
     Point2d translation(0.0, 0.0);
     DoAlignmentRotTrans(angle, offset, translation);
@@ -495,6 +502,8 @@ void RadialPanel2d::Dump3dPoints(FILE* file)
 {
     if (file == nullptr || points3d == nullptr)
         return;
+    // The dump reads the same whatever the host's locale.
+    const platform::CLocaleScope cLocale;
     for (int i = 0; i < pointCount; ++i)
         std::fprintf(file, "%d (%d, %d, %d)\n", i, points3d[i].x, points3d[i].y, points3d[i].z);
 }

@@ -21,7 +21,8 @@ using Run = std::vector<Point3i>;
 constexpr double kSharedPoint = 5.0;
 // The surface samples of one measured triangle side.
 constexpr int kDistanceSamples = 5;
-// A spinnaker's runs are resampled a little crowded towards their start.
+// A spinnaker's runs are resampled at fractions raised to this power: a little closer
+// together towards their end.
 constexpr double kSpinExponent = 0.9;
 // The bottom run of a bi-split panel is resampled so.
 constexpr double kBottomExponent = 0.9;

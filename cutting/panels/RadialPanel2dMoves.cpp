@@ -101,10 +101,10 @@ Point2d RadialPanel2d::Flip()
     EachPoint(seams, true, mirror);
     EachPoint(preSeamCuts, true, mirror);
     EachPoint(tabs, false, mirror);
-    for (extra_line* line : extraLines) {
-        for (Point2d& p : line->points)
-            mirror(p);
-    }
+    for (std::vector<extra_line*>* lines : {&extraLines, &edgeExtraLines})
+        for (extra_line* line : *lines)
+            for (Point2d& p : line->points)
+                mirror(p);
     for (extra_text* text : extraTexts)
         mirror(text->position);
     flipped = !flipped;
@@ -118,8 +118,9 @@ void RadialPanel2d::MirrorX(int x0)
     EachPoint(preSeamCuts, false, mirror);
     EachPoint(seams, false, mirror);
     EachPoint(tabs, false, mirror);
-    for (extra_line* line : extraLines)
-        GeomUtil::MirrorPointsX(line->points.data(), static_cast<int>(line->points.size()), x0);
+    for (std::vector<extra_line*>* lines : {&extraLines, &edgeExtraLines})
+        for (extra_line* line : *lines)
+            GeomUtil::MirrorPointsX(line->points.data(), static_cast<int>(line->points.size()), x0);
     for (extra_text* text : extraTexts)
         mirror(text->position);
 }
@@ -140,10 +141,10 @@ void RadialPanel2d::Translate(Point2d d)
     EachPoint(seams, true, move);
     EachPoint(preSeamCuts, true, move);
     EachPoint(tabs, false, move);
-    for (extra_line* line : extraLines) {
-        for (Point2d& p : line->points)
-            move(p);
-    }
+    for (std::vector<extra_line*>* lines : {&extraLines, &edgeExtraLines})
+        for (extra_line* line : *lines)
+            for (Point2d& p : line->points)
+                move(p);
     for (extra_text* text : extraTexts)
         move(text->position);
     for (PanelRasterImage* image : rasterImages)
@@ -162,10 +163,10 @@ void RadialPanel2d::Rotate(double angle, Point2d centre)
     EachPoint(preSeamCuts, true, turn);
     EachPoint(seams, true, turn);
     EachPoint(tabs, false, turn);
-    for (extra_line* line : extraLines) {
-        for (Point2d& p : line->points)
-            turn(p);
-    }
+    for (std::vector<extra_line*>* lines : {&extraLines, &edgeExtraLines})
+        for (extra_line* line : *lines)
+            for (Point2d& p : line->points)
+                turn(p);
     for (extra_text* text : extraTexts)
         turn(text->position);
     for (PanelRasterImage* image : rasterImages)

@@ -4,6 +4,7 @@
 // touching line) and the label placed along the edge it reads best by.
 #include "cutting/panels/RadialPanel2d.h"
 
+#include "cutting/panels/detail/RadialKeptPlacement.h"
 #include "cutting/panels/detail/WriterText.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
@@ -127,6 +128,13 @@ void RadialPanel2d::WriteSeamAndTabLines(panelWriter& writer, char* layer, int t
 Point2d RadialPanel2d::Write(panelWriter& writer, const char* name, Point2d offset, bool endPattern, int value)
 {
     const std::string text = name != nullptr ? name : "";
+    // Everything below aligns, moves and may cut the panel in place; it is all put
+    // back on the way out.
+    const KeptPlacement kept(*this);
+    // Cut-out lines the zone has not cut into the panel would otherwise never reach
+    // the cutter: the written outline follows them.
+    if (!knockbackCut && !edgeExtraLines.empty())
+        Panel2d::TrimKnockbackCutout(-1, true, false);
     const Point2d extent = ComputeFileExtent(offset);
     if (!cutChildPanels.empty()) {
         for (RadialPanel2d* child : cutChildPanels) {
@@ -206,17 +214,23 @@ Point2d RadialPanel2d::Write(panelWriter& writer, const char* name, Point2d offs
             else
                 writer.WritePolyLine(referenceLayer.get(), 0, 0, line->points.data(), n, false);
         }
+        // The knockback and cut-out lines themselves, also where they miss the outline.
+        for (extra_line* line : edgeExtraLines) {
+            if (line != nullptr && line->points.size() >= 2)
+                writer.WritePolyLine(referenceLayer.get(), 0, 0, line->points.data(),
+                                     static_cast<int>(line->points.size()), false);
+        }
     }
     if (GetPanelWriterItemIsIncluded(writer, PANEL_ITEM_DETAIL_TEXT))
         writertext::WriteDetailTexts(writer, referenceName, extraTexts, h);
     if (endPattern)
         writer.EndPattern();
-    Translate(Point2d(0.0, 0.0) - centre);
     return extent;
 }
 
 void RadialPanel2d::WriteSimple(panelWriter& writer, const char* name, Point2d offset)
 {
+    const KeptPlacement kept(*this);
     double minY = 0.0;
     double maxY = 0.0;
     for (int s = 0; s < kSlots; ++s) {

@@ -206,6 +206,13 @@ protected:
     // The first free slot for a new line (top, bottom unless reserved, then the
     // extras); -1 when none is.
     int FreeSlot() const;
+    // Where the sail segment from inside to outside leaves the developed triangles,
+    // found by halving it twelve times: the last probe that maps gives point3d and its
+    // flat place point2d. False, both untouched, when no probe maps.
+    bool find3d_triangle_intersection(Point3i inside, Point3i outside, Point3i& point3d, Point2d& point2d);
+    // Whether the side view (x, z) of p lies between the chords of the two runs, or
+    // on one of them; false while a run is missing.
+    bool point_between_edges(Point3i p);
 
     // The angle that turns the reference edge (the longer of the leech and luff along
     // the cover, or the foot when longer still or when it is the extra slot) onto the

@@ -227,6 +227,46 @@ void UVPanel2d::add_outline_cut(Line outline, bool* slotFlags)
         excess.Width = OutlineExcess;
 }
 
+bool UVPanel2d::find3d_triangle_intersection(Point3i inside, Point3i outside, Point3i& point3d, Point2d& point2d)
+{
+    constexpr int kProbes = 12;
+    const Point3i span = outside - inside;
+    auto at = [&](double t) {
+        return Point3i(inside.x + static_cast<int>(std::floor(span.x * t + 0.5)),
+                       inside.y + static_cast<int>(std::floor(span.y * t + 0.5)),
+                       inside.z + static_cast<int>(std::floor(span.z * t + 0.5)));
+    };
+    Point2d flat;
+    Point3i tri;
+    // The boundary lies where the answer changes from the one at inside.
+    const bool insideMaps = find2d_from_3d_triangle(inside, flat, tri);
+    double low = 0.0;
+    double high = 1.0;
+    double t = 0.5;
+    bool found = false;
+    for (int probe = 0; probe < kProbes; ++probe) {
+        const Point3i q = at(t);
+        const bool maps = find2d_from_3d_triangle(q, flat, tri);
+        if (maps) {
+            point3d = q;
+            point2d = flat;
+            found = true;
+        }
+        (maps == insideMaps ? low : high) = t;
+        t = (low + high) / 2.0;
+    }
+    return found;
+}
+
+bool UVPanel2d::point_between_edges(Point3i p)
+{
+    if (edge1.empty() || edge2.empty())
+        return false;
+    auto side = [](const Point3i& q) { return Point2d(q.x, q.z); };
+    return GeomUtil::IsPointBetween(side(p), side(edge1.front()), side(edge1.back()), side(edge2.front()),
+                                    side(edge2.back()));
+}
+
 std::vector<Line> UVPanel2d::Get2dPointsInPanelEx(std::vector<Point3i> polyline)
 {
     std::vector<Line> result;

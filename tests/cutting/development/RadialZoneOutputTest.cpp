@@ -5,11 +5,13 @@
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/zones/CSailZone.h"
 #include "cutting/panels/RadialPanel2d.h"
+#include "settings/GlobalSettings.h"
 
 #include "LaidRadialZone.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -60,4 +62,43 @@ TEST(RadialZoneOutput, EveryGoreOfALaidRadialZoneHasItsOutlineSeamsAndFittedWidt
         // The gore at the zone's far side has only sail edges and no allowance.
         EXPECT_GE(seamed, panels.size() - 1);
     }
+}
+
+// With the zone's seams shaped, the builders hand each gore the pieces of the zone's
+// boundary it lies on, and the gore's cut line of that edge follows the piece as it
+// lies on the sail instead of the plain line between its corners.
+TEST(RadialZoneOutput, ShapedZoneSeamsGiveTheGoresZoneEdgesThatFollowTheSail)
+{
+    const auto laid = [](bool shaped) {
+        GlobalSettings* settings = GetGlobalSettings();
+        const bool kept = settings->GetZoneSeamsShaped();
+        settings->SetZoneSeamsShaped(shaped);
+        auto z = std::make_unique<LaidRadialZone>(PanelEnums::ZONE_RADIAL_AFT);
+        settings->SetZoneSeamsShaped(kept);
+        return z;
+    };
+    const auto plain = laid(false);
+    const auto shaped = laid(true);
+    const auto& plainGores = plain->Contents().GetPanelSet();
+    const auto& shapedGores = shaped->Contents().GetPanelSet();
+    ASSERT_EQ(shapedGores.size(), plainGores.size());
+    int withPieces = 0;
+    for (size_t i = 0; i < shapedGores.size(); ++i) {
+        auto& gore = dynamic_cast<RadialPanel2d&>(*shapedGores[i]);
+        auto& before = dynamic_cast<RadialPanel2d&>(*plainGores[i]);
+        EXPECT_TRUE(before.GetZoneEdges().empty());
+        for (const RadialPanel2d::zone_edge& e : gore.GetZoneEdges()) {
+            ++withPieces;
+            int n = 0;
+            int m = 0;
+            gore.GetCut(e.edge, n);
+            before.GetCut(e.edge, m);
+            // The piece's points (and the corners the seams put on), where the plain
+            // line has a few.
+            const int piece = static_cast<int>(e.points.size());
+            EXPECT_GE(n, piece) << "gore " << i << " edge " << e.edge;
+            EXPECT_LT(m, piece) << "gore " << i << " edge " << e.edge;
+        }
+    }
+    EXPECT_GT(withPieces, 0);
 }

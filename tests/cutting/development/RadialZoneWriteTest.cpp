@@ -138,3 +138,38 @@ TEST(RadialZoneWrite, MouldProjectionDevelopsAgainAndWritesEveryGoreOnTheSail)
     EXPECT_GE(above, 1u);
     EXPECT_EQ(w.Of("StartPattern").size(), gores + above);
 }
+
+// Writing aligns and places each gore, and lays out the next one from it; none of that
+// may stay behind in the panels, or a second file of the same pattern comes out
+// different.
+TEST(RadialZoneWrite, WritingTheSameGoresTwiceGivesTheSameFileAndLeavesThemAsTheyWere)
+{
+    SettingScope<bool> text{&GlobalSettings::GetPlotPanelText, &GlobalSettings::SetPlotPanelText, true};
+    laidradialzone::LaidRadialZone z(PanelEnums::ZONE_RADIAL_AFT, 100000.0);
+    const auto cutLines = [&z] {
+        std::vector<std::vector<Point2d>> lines;
+        for (const auto& panel : z.Contents().GetPanelSet())
+            for (int s = 0; s < RadialPanel2d::kSlots; ++s) {
+                int n = 0;
+                const Point2d* l = panel->GetCutPoints(s, n);
+                lines.emplace_back(l, l + (l != nullptr ? n : 0));
+            }
+        return lines;
+    };
+    const auto before = cutLines();
+    RecordingPanelWriter first(false, true);
+    z.pattern.WritePanels(first, -1);
+    EXPECT_EQ(cutLines(), before);
+    RecordingPanelWriter second(false, true);
+    z.pattern.WritePanels(second, -1);
+    ASSERT_EQ(second.calls.size(), first.calls.size());
+    for (size_t i = 0; i < first.calls.size(); ++i) {
+        const Call& a = first.calls[i];
+        const Call& b = second.calls[i];
+        SCOPED_TRACE(testing::Message() << i << " " << a.op << " " << a.layer);
+        EXPECT_EQ(b.op, a.op);
+        EXPECT_EQ(b.points, a.points);
+        EXPECT_EQ(b.origin, a.origin);
+        EXPECT_EQ(b.angle, a.angle);
+    }
+}

@@ -309,6 +309,26 @@ TEST(CSailPanelTest, InsertedSeamLiesHalfwayToItsNeighbourOrTheEdge)
     EXPECT_EQ(use[3], 1);
 }
 
+// On a bi-radial panel the seam just past the left part's count is the right part's
+// first, yet deleting it takes one from the left count: deleting every seam that way
+// used to leave the left count at -1. Neither count goes below zero, and together
+// they stay the number of seams.
+TEST(CSailPanelTest, DeletingABiRadialPanelsSeamsNeverDrivesACountBelowZero)
+{
+    CSailPanel panel;
+    TwoSeams(panel);
+    panel.SetStyle(CSailPanel::biRadial);
+    panel.SetNumSegments(1);
+    panel.SetNumSegmentsRight(1);
+    for (int left : {1, 0}) {
+        panel.DeleteCut(0, 0);
+        EXPECT_EQ(panel.GetNumRadialCuts(), left);
+        EXPECT_GE(panel.GetNumSegments(), 0);
+        EXPECT_GE(panel.GetNumSegmentsRight(), 0);
+        EXPECT_EQ(panel.GetNumSegments() + panel.GetNumSegmentsRight(), left);
+    }
+}
+
 TEST(CSailPanelTest, SpinnakerSeamsComeAndGoWithTheirMirrors)
 {
     const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();

@@ -2,12 +2,15 @@
 // aligns on, the turn, the corner it is moved to once, and the box it is laid out by.
 #include "cutting/zones/CSailCuttingPattern.h"
 
+#include "geometry/ModelRounding.h"
+
 #include "support/HandCutRadialPanel.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <vector>
 
 using testsupport::Near;
@@ -212,4 +215,62 @@ TEST(RadialPanel2dAlignTest, APanelWithoutCutLinesMeasuresNothing)
     AlignPanel p;
     EXPECT_EQ(p.GetWidth(), 0);
     EXPECT_EQ(p.GetLength(), 0);
+}
+
+// The length looks at the cut lines of slots 0 to 4 only, the width at all seven. The
+// length's extremes start at 2147483647 and -2147483647 (not the int minimum), which
+// shows on a line lying wholly below that.
+TEST(RadialPanel2dAlignTest, LengthMeasuresTheFirstFiveCutLinesOnly)
+{
+    AlignPanel p;
+    p.Cut(RadialPanel2d::BOTTOM, {{0, 0}, {1000, 0}});
+    p.Cut(RadialPanel2d::LEFT, {{0, 0}, {0, 2000}});
+    p.Cut(RadialPanel2d::EXTRA2, {{0, 0}, {50000, -3000}});
+    p.Cut(RadialPanel2d::EXTRA3, {{-9000, 0}, {0, 0}});
+    EXPECT_EQ(p.GetLength(), 1000);
+    EXPECT_EQ(p.GetWidth(), 5000);
+
+    AlignPanel far;
+    far.Cut(RadialPanel2d::BOTTOM, {{-2147483649.0, 0}});
+    EXPECT_EQ(far.GetLength(), 2);
+}
+
+// The writers' angle matches a developed chord to the same chord on the sail. A foot
+// panel is matched on its bottom; one whose second run has no bottom point has no
+// bottom chord on the sail and is matched on its right edge, as other panels are,
+// instead of keeping whatever angle the caller passed.
+TEST(RadialPanel2dAlignTest, AFootPanelWithoutABottomOnTheSailIsMatchedOnItsRightEdge)
+{
+    struct Case {
+        const char* what;
+        bool bottomOnTheSail;
+        double expected; // degrees
+    };
+    // On the sail the bottom runs along x and the right edge straight up; flat, the
+    // bottom runs along x and the right edge leans 10 degrees forward of upright.
+    const double lean = 10.0 * modelunits::kPi / 180.0;
+    const Case cases[] = {
+        {"bottom chord", true, 0.0},
+        {"right-edge chord", false, -10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlignPanel p;
+        p.SetFoot(true);
+        p.Cut(RadialPanel2d::BOTTOM, {{0, 0}, {40000, 0}});
+        p.Cut(RadialPanel2d::RIGHT, {{40000, 0}, {40000 - 20000 * std::sin(lean), 20000 * std::cos(lean)}});
+        std::vector<Point3i> left{{0, 0, 0}, {0, 0, 20000}};
+        std::vector<Point3i> right{{40000, 0, 0}, {40000, 0, 20000}};
+        p.SetLeftPoints(left.data(), 2);
+        p.SetRightPoints(right.data(), 2);
+        if (c.bottomOnTheSail) {
+            std::vector<Point3i> bottom{{0, 0, 0}, {40000, 0, 0}};
+            p.SetBottomPoints(bottom.data(), 2);
+        }
+        ASSERT_TRUE(p.GetIsRadialFoot());
+        double angle = 77.0;
+        Point2d offset(0, 0), translation(0, 0);
+        p.DoAlignmentRotTrans(angle, offset, translation);
+        EXPECT_NEAR(angle, c.expected, 1e-6);
+    }
 }

@@ -333,4 +333,15 @@ TEST_F(RadialPanel2dDetails, SeamCrossingsMarkTheRightSideFirstAndSnapToANearSea
     EXPECT_TRUE(Near(leftOnly->Lines()[0], Line{{kLeftX, 90000}}, 1.0));
 }
 
+// A crossing at the left run's foot point has no run point below it: the run's own
+// first segment gives the direction there, and the mark sits on the foot point.
+TEST_F(RadialPanel2dDetails, SeamCrossingAtTheLeftRunsFootIsMarkedThere)
+{
+    auto p = Gore();
+    Points across = Across(kLow, {0, 100000});
+    p->AddDetailPointSeamIntersect(across.data(), 2, true, false);
+    ASSERT_EQ(p->Lines().size(), 1u);
+    EXPECT_TRUE(Near(p->Lines()[0], Line{{kLeftX, kLow}}, 1.0));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // brought to one count, the shared top corner, runs of one point.
 #include "cutting/panels/RadialPanel2d.h"
 
+#include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 
 #include "StripFixture.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -157,4 +159,113 @@ TEST_F(RadialPanel2dDevelop, ARunOfOnePointMakesOnlyTheTrianglesWhoseCornersExis
     alone.DevelopPanel(true, *surface, false, false);
     alone.GetPoints2d(n);
     EXPECT_EQ(n, 0);
+}
+
+namespace {
+
+// Runs across the belly of a bellied test sail, where a step along a run is longer on
+// the surface than its chord.
+struct RadialPanel2dDevelopBellied : stripfixture::PanelSurface {
+    void SetUp() override { Build(30000.0); }
+    Points Across(int z)
+    {
+        Points run;
+        for (int i = 0; i < 5; ++i)
+            run.push_back(OnSurface(20000 + 65000 * i, z));
+        return run;
+    }
+};
+
+// The panel with its run counters in reach.
+struct CountedPanel : RadialPanel2d {
+    int LeechExtra() const { return nLeechExtra; }
+    Points Right() const { return edge2; }
+};
+
+} // namespace
+
+// Sides are the surface length over five samples, or the geodesic one when asked;
+// the even triangles from the third on take their step along the left run as the
+// chord rounded to a unit, a foot panel the larger of that and the surface length.
+TEST_F(RadialPanel2dDevelopBellied, StepsAlongTheRunAreSurfaceLengthsOrRoundedChords)
+{
+    struct Case {
+        const char* what;
+        bool foot;
+        bool geodesic;
+    };
+    for (const Case& c : {Case{"plain", false, false}, Case{"foot panel", true, false},
+                          Case{"along geodesics", false, true}}) {
+        SCOPED_TRACE(c.what);
+        RadialPanel2d panel;
+        panel.SetFoot(c.foot);
+        panel.SetTriDevelUseGeo(c.geodesic);
+        Points left = Across(kBottom);
+        Points right = Across(kTop);
+        panel.SetLeftPoints(left.data(), 5);
+        panel.SetRightPoints(right.data(), 5);
+        panel.DevelopPanel(true, *surface, false, false);
+        int n = 0;
+        const Point3i* p3 = panel.GetPoints3d(n);
+        const Point2d* p2 = panel.GetPoints2d(n);
+        ASSERT_EQ(n, 10);
+        const auto flat = [&](int i, int j) { return (p2[i] - p2[j]).norm(); };
+        const auto onSail = [&](int i, int j) {
+            int samples = 5;
+            return c.geodesic ? surface->ComputeGeoDistance(p3[i], p3[j], samples)
+                              : surface->ComputeSurfaceDistance(p3[i], p3[j], samples);
+        };
+        const auto chord = [&](int i, int j) {
+            return static_cast<double>(modelunits::roundHalfUp((Point3d(p3[i]) - Point3d(p3[j])).norm()));
+        };
+        ASSERT_GT(onSail(1, 2) - chord(1, 2), 10.0) << "the belly makes the two lengths differ";
+        EXPECT_NEAR(flat(0, 1), onSail(0, 1), 1e-6) << "the first triangle's side";
+        for (int j = 2; j < 5; ++j)
+            EXPECT_NEAR(flat(j - 1, j), c.foot ? std::max(chord(j - 1, j), onSail(j - 1, j)) : chord(j - 1, j), 1e-6)
+                << "step " << j;
+    }
+}
+
+// A spinnaker's run laid again to the other's count takes its points at fractions
+// raised to 0.9: they lie wider apart near its start and closer towards its end; any
+// other panel's are evenly spread.
+TEST_F(RadialPanel2dDevelop, ASpinnakersRunLaidAgainCrowdsTowardsItsEnd)
+{
+    for (bool spin : {false, true}) {
+        SCOPED_TRACE(spin);
+        RadialPanel2d panel;
+        Points left = Upright(60000, 4);
+        Points right = Upright(140000, 7);
+        panel.SetLeftPoints(left.data(), 4);
+        panel.SetRightPoints(right.data(), 7);
+        panel.DevelopPanel(true, *surface, spin, false);
+        int n = 0;
+        const Point3i* run = panel.GetPoints3dEdge1(n);
+        ASSERT_EQ(n, 7);
+        const double first = run[1].z - run[0].z;
+        const double last = run[6].z - run[5].z;
+        if (spin)
+            EXPECT_GT(first, 1.2 * last);
+        else
+            EXPECT_NEAR(first, last, 2.0);
+    }
+}
+
+// A right run starting on a repeated point loses it when the strip is built; the
+// counter of the leech piece it came with stays as it was.
+TEST_F(RadialPanel2dDevelop, ARepeatedFirstRightPointIsDroppedWithoutItsCounter)
+{
+    CountedPanel panel;
+    const Point3i q = OnSurface(150000, kBottom - 20000);
+    Points leech{q, q};
+    Points left = Upright(60000, 5);
+    Points right = Upright(140000, 5);
+    panel.SetLeftPoints(left.data(), 5);
+    panel.SetRightPoints(right.data(), 5);
+    panel.AddLeechExtra(leech.data(), 2);
+    ASSERT_EQ(panel.Right().size(), 7u);
+    panel.DevelopPanel(true, *surface, false, false);
+    EXPECT_EQ(panel.Right().front(), q);
+    EXPECT_NE(panel.Right()[1], q);
+    EXPECT_EQ(panel.LeechExtra(), 2);
 }

@@ -96,6 +96,30 @@ TEST_F(RadialPanel2dMapping, SailPointsMapToTheirFlatPlaceInBothForms)
     EXPECT_FALSE(undeveloped.find2d_from_3d_triangle(OnSurface(100000, 100000), out));
 }
 
+// A point off the sail is first carried along its depth line onto the triangle: the
+// full form reaches 1 m each way, the quick one 0.1 m and otherwise lays the point off
+// as it is, which lands it elsewhere (or nowhere).
+TEST_F(RadialPanel2dMapping, TheQuickFormReachesAShorterWayOffTheSail)
+{
+    const Point3i on = OnSurface(100000, 90000);
+    Point2d place;
+    Point3i tri;
+    ASSERT_TRUE(panel.find2d_from_3d_triangle(on, place, tri));
+    struct Case {
+        int depth;
+        bool quickLandsThere;
+    };
+    for (const Case c : {Case{5000, true}, Case{-5000, true}, Case{50000, false}, Case{-50000, false}}) {
+        SCOPED_TRACE(c.depth);
+        const Point3i off = on + Point3i(0, c.depth, 0);
+        Point2d full(-1, -1), fast(-1, -1);
+        ASSERT_TRUE(panel.find2d_from_3d_triangle(off, full, tri));
+        EXPECT_TRUE(Near(full, place, 1.0));
+        const bool quick = panel.find2d_from_3d_triangle_fast(off, fast);
+        EXPECT_EQ(quick && (fast - place).norm() < 1.0, c.quickLandsThere);
+    }
+}
+
 TEST_F(RadialPanel2dMapping, InsideTestFollowsTheRunsOutline)
 {
     EXPECT_TRUE(panel.inside_test(OnSurface(100000, 100000)));
@@ -147,4 +171,34 @@ TEST_F(RadialPanel2dMapping, TheFootIsLaidAgainFromTheGivenStart)
     EXPECT_EQ(untouched, Point2d(1.0, 2.0));
 }
 
+// The foot laid again takes each step's plan length truncated to a whole unit: every
+// laid step is as long as the truncated plan length against the step's rise.
+TEST_F(RadialPanel2dMapping, TheFootLaidAgainTruncatesEachPlanLength)
+{
+    RadialPanel2d foot;
+    Points left = Upright(kLeftX, 4);
+    Points bottom;
+    for (int i = 0; i < 5; ++i)
+        bottom.push_back(Point3i(kLeftX + 20000 * i, (i % 2) * 3000, kBottom + 2000 * i));
+    Points right = Upright(kRightX, 3, kBottom + 8000);
+    foot.SetFoot(true);
+    foot.SetLeftPoints(left.data(), static_cast<int>(left.size()));
+    foot.SetRightPoints(right.data(), static_cast<int>(right.size()));
+    foot.SetBottomPoints(bottom.data(), static_cast<int>(bottom.size()));
+    foot.DevelopPanel(true, *surface, false, false);
+    sail.SetSailType(CBasicSail::Main);
+    int n = 0;
+    const int n1 = foot.GetNumEdge1Points();
+    foot.UpdateFoot(&sail, Point2d(0.0, 0.0));
+    const Point2d* laid = foot.GetPoints2d(n);
+    const Point3i* onSail = foot.GetPoints3d(n);
+    for (int i = 1; i < 5; ++i) {
+        const Point3i step = onSail[n1 + i] - onSail[n1 + i - 1];
+        const double plan = std::trunc(std::hypot(step.x, step.y));
+        ASSERT_NE(plan, std::hypot(step.x, step.y));
+        EXPECT_NEAR((laid[n1 + i] - laid[n1 + i - 1]).norm(), std::hypot(plan, step.z), 1e-6) << i;
+    }
+}
+
 } // namespace
+

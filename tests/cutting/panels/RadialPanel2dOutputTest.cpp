@@ -377,6 +377,22 @@ TEST(RadialPanel2dEdgeWalk, ThePointWalkLooksCloserThanTheEdgeWalk)
     EXPECT_EQ(point, Point2d(500, 1000.5));
 }
 
+// A one-point line at the corner has no point beyond it to answer: the point walk
+// passes over it to the next line touching there (kept as built; answering its only
+// point would do as well), and finds nothing when no other line touches.
+TEST(RadialPanel2dEdgeWalk, ThePointWalkPassesOverAOnePointLine)
+{
+    testsupport::HandCutRadialPanel panel;
+    panel.Cut(RadialPanel2d::LEFT, {{0, 0}, {0, 1000}});
+    panel.Cut(RadialPanel2d::TOP, {{0, 1000}});
+    Point2d point(-1, -1);
+    EXPECT_EQ(panel.GetNextEdge(RadialPanel2d::LEFT, point), -1);
+    EXPECT_EQ(point, Point2d(-1, -1));
+    panel.Cut(RadialPanel2d::EXTRA, {{0, 1000}, {300, 1000}, {600, 1000}});
+    EXPECT_EQ(panel.GetNextEdge(RadialPanel2d::LEFT, point), RadialPanel2d::EXTRA);
+    EXPECT_EQ(point, Point2d(300, 1000));
+}
+
 TEST_F(RadialPanel2dOutput, TheLeftRunCutAtAHeightEndsAtTheSailDistanceOnItsLastSegment)
 {
     OutputGore panel;

@@ -175,6 +175,24 @@ TEST(RadialPanel2dSeamWidths, TaperEndsAndMirroredPliesSwapSides)
     EXPECT_DOUBLE_EQ(counted.GetTotalSeamLength(PanelEnums::SEAM_WIDTH_RADIAL), 0.0);
 }
 
+// Kept as the record has it: a second ply of a mirrored spinnaker half lays its radial
+// allowance with the width negated, and the panel's seam record keeps the negated
+// width after the seams are built.
+TEST(RadialPanel2dSeams, MirroredSpinnakerPlyKeepsItsRadialWidthNegated)
+{
+    SeamPanel ply;
+    ply.SetValidPly(true);
+    ply.SetSpinnaker(true);
+    ply.SetSpinFlip();
+    ply.Radial(20);
+    Square(ply);
+    ply.BuildSeams(false);
+    EXPECT_EQ(ply.Seams().radialSeam, -20);
+    ASSERT_FALSE(ply.SeamLine(RadialPanel2d::LEFT).empty());
+    for (const Point2d& q : ply.CutLine(RadialPanel2d::LEFT))
+        EXPECT_NEAR(std::fabs(q.x), 20.0, 1e-9);
+}
+
 TEST(RadialPanel2dSeams, BottomAllowanceCarriesTheSideEdgesDown)
 {
     RadialSeamPanel p;
@@ -203,6 +221,27 @@ TEST(RadialPanel2dSeams, BottomTooShortForItsAllowanceLetsTheSidesMeet)
     const Point2d meet(50, -500.0 / 3.0);
     EXPECT_TRUE(Near(p.CutLine(RadialPanel2d::LEFT).front(), meet, 1e-9));
     EXPECT_TRUE(Near(p.CutLine(RadialPanel2d::RIGHT).front(), meet, 1e-9));
+}
+
+// Sides whose first segments run along the bottom never cross its allowance: the
+// allowance keeps its own ends for corners (never the origin, the answer of a crossing
+// that was not found).
+TEST(RadialPanel2dSeams, AllowanceParallelToItsNeighboursKeepsItsOwnEnds)
+{
+    SeamPanel p;
+    p.SetFoot(true);
+    p.Excess(0, 0, 20, 0);
+    p.Cut(RadialPanel2d::BOTTOM, {{500, 300}, {1500, 300}});
+    p.Cut(RadialPanel2d::LEFT, {{500, 300}, {400, 300}, {400, 1300}});
+    p.Cut(RadialPanel2d::RIGHT, {{1500, 300}, {1600, 300}, {1600, 1300}});
+    p.build_bottom();
+    const Line bottom = p.CutLine(RadialPanel2d::BOTTOM);
+    ASSERT_FALSE(bottom.empty());
+    EXPECT_TRUE(Near(bottom.front(), Point2d(500, 280), 1e-9));
+    EXPECT_TRUE(Near(bottom.back(), Point2d(1500, 280), 1e-9));
+    for (int slot : {RadialPanel2d::LEFT, RadialPanel2d::RIGHT})
+        for (const Point2d& q : p.CutLine(slot))
+            EXPECT_NE(q, Point2d(0, 0)) << "slot " << slot;
 }
 
 TEST(RadialPanel2dSeams, TopOffsetsByItsSignedWidthAndClosesTheLeftSide)

@@ -72,6 +72,24 @@ public:
     bool PointsReplaced() const { return pointsReplaced; }
     using RadialPanel2d::GetEdgePoints3d;
     PanelRasterImage* Image(size_t i) const { return rasterImages[i]; }
+    // The state a pointer copy does not carry over.
+    void SetUncopied()
+    {
+        footShift = Point2d(5, 6);
+        surface = reinterpret_cast<SailSurface*>(this);
+        replaceAnchor = Point2d(1, 2);
+        replaceSourceAnchor = Point2d(3, 4);
+        plyEdge1Points3d = {Point3i(0, 0, 1)};
+        plyEdge2Points3d = {Point3i(0, 0, 2)};
+        SetLeftCurved(true);
+        SetRightCurved(true);
+    }
+    bool Uncopied() const
+    {
+        return footShift == Point2d(0, 0) && surface == nullptr && replaceAnchor == Point2d(0, 0) &&
+               replaceSourceAnchor == Point2d(0, 0) && plyEdge1Points3d.empty() && plyEdge2Points3d.empty() &&
+               !GetLeftCurved() && !GetRightCurved();
+    }
 };
 
 Point3i Up(int z) { return Point3i(0, 0, z); }
@@ -319,6 +337,26 @@ TEST(RadialPanel2d, CopyThroughThePointerOwnsItsArrays)
     Point2d* developed = copy.GetPoints2d(n1);
     EXPECT_TRUE(SamePath(AsVector(developed, n1),
                          {Point2d(0, 0), Point2d(0, 1000), Point2d(2000, 0), Point2d(2000, 1000)}));
+}
+
+// The copy is mirrored and seamed as the settings say when it is made, whatever its
+// source was built with; footShift, the surface, the replace anchors, the curved-side
+// flags and the ply's edges start afresh.
+TEST(RadialPanel2d, PointerCopyTakesFlipAndSeamSideFromTheSettingsAndLeavesSomeStateBehind)
+{
+    testsupport::SettingScope<bool> flip{&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, false};
+    testsupport::SettingScope<bool> bottom{&GlobalSettings::GetSeamBottom, &GlobalSettings::SetSeamBottom, true};
+    ProbePanel source;
+    source.SetUncopied();
+    ASSERT_FALSE(source.FlipPanel());
+    ASSERT_FALSE(source.SeamOnTop());
+    GetGlobalSettings()->SetFlipped(true);
+    GetGlobalSettings()->SetSeamBottom(false);
+    ProbePanel copy(&source);
+    EXPECT_TRUE(copy.FlipPanel());
+    EXPECT_TRUE(copy.SeamOnTop());
+    EXPECT_FALSE(source.FlipPanel()) << "the source keeps its own";
+    EXPECT_TRUE(copy.Uncopied());
 }
 
 TEST(RadialPanel2d, DetailLinesFollowTheMirroredOutput)

@@ -9,7 +9,10 @@
 
 #include "support/HandCutRadialPanel.h"
 #include "support/Points.h"
+#include "platform/TextFile.h"
+
 #include "support/RecordingPanelWriter.h"
+#include "support/ScratchFolder.h"
 #include "support/SettingScope.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +50,15 @@ public:
     void PointMark(Point2d p) { extraLines.push_back(new extra_line{{p}, true}); }
     void Text(Point2d p, const char* t) { extraTexts.push_back(new extra_text{p, t}); }
     void WindowPiece(int number) { windowCutPanel = number; }
+    // A developed mesh of the given sail points (flat points all at the origin).
+    void Mesh(const std::vector<Point3i>& sail)
+    {
+        FreeDevelopedPoints();
+        pointCount = static_cast<int>(sail.size());
+        points3d = new Point3i[sail.size()];
+        std::copy(sail.begin(), sail.end(), points3d);
+        points2d = new Point2d[sail.size()]();
+    }
     Point2d LabelUV(double h, double& angle) { return GetLabelPositionUVSimple(h, angle); }
     using RadialPanel2d::alignBottomToTop;
     using RadialPanel2d::flipPanel;
@@ -186,6 +198,25 @@ TEST_F(RadialPanel2dWriting, WindowPiecesAreWrittenUnderTheirOwnNamesInsteadOfTh
     EXPECT_TRUE(cuts[2].flag);
 }
 
+// Window pieces are walked from line to touching line. The bottom touches only the
+// right, whose end meets the left and the top, which touch each other at both ends:
+// the walk circles those two and never comes back, so it ends after seven pieces.
+TEST_F(RadialPanel2dWriting, ContinuousOutlineThatNeverClosesEndsAfterSevenPieces)
+{
+    WritePanel p;
+    p.Cut(B, {{0, 0}, {10000, 0}});
+    p.Cut(R, {{10000, 0}, {10000, 10000}});
+    p.Cut(L, {{10000, 10000}, {20000, 20000}});
+    p.Cut(T, {{20000, 20000}, {10000, 10000}});
+    int codes[RadialPanel2d::kSlots] = {0, 1, 2, 3, 4, 5, 6};
+    RecordingPanelWriter w;
+    p.WriteOutlineContinuous(w, codes);
+    std::vector<int> slots;
+    for (const Call& c : w.Of("WritePolyLine"))
+        slots.push_back(c.code2);
+    EXPECT_EQ(slots, (std::vector<int>{B, R, L, T, L, T, L}));
+}
+
 TEST_F(RadialPanel2dWriting, CentredOutputLeavesThePanelWhereItWas)
 {
     WritePanel p;
@@ -197,6 +228,70 @@ TEST_F(RadialPanel2dWriting, CentredOutputLeavesThePanelWhereItWas)
     // The centre is the mean of the cut lines' ends: (10000, 50000).
     EXPECT_TRUE(Near(w.calls[0].origin, Point2d(10100, 50000), 1e-9));
     EXPECT_TRUE(Near(w.calls[1].points.front(), Point2d(-10000, -50000), 1e-9));
+}
+
+// With the knockback cut-out cut, its lines are kept apart from the detail lines. The
+// written outline goes round the cut-out and the lines are written with the details;
+// the panel itself keeps its corner, and a panel the zone has trimmed already is not
+// cut a second time.
+TEST_F(RadialPanel2dWriting, KnockbackLinesAreWrittenAndCutOutOfTheOutlineOnly)
+{
+    SettingScope<bool> cutOut{&GlobalSettings::GetCutKnockbackCutout, &GlobalSettings::SetCutKnockbackCutout, true};
+    // Across the corner at the left end of the bottom.
+    const Line knockback{{-1000, 21000}, {12000, -2000}};
+    const auto outline = [](const RecordingPanelWriter& w) {
+        std::vector<Point2d> points;
+        for (const Call& c : w.calls)
+            if (c.op == "WritePolyLine" && c.layer == "cut")
+                points.insert(points.end(), c.points.begin(), c.points.end());
+        return points;
+    };
+    const auto has = [](const std::vector<Point2d>& points, Point2d q) {
+        for (const Point2d& p : points)
+            if ((p - q).norm() < 1.0)
+                return true;
+        return false;
+    };
+
+    WritePanel p;
+    Gore(p);
+    p.AddEdgeDetailLine(WritePanel::Copy(knockback), 2);
+    ASSERT_EQ(p.GetEdgeExtraLines().size(), 1u);
+    std::vector<Line> before;
+    for (int s = 0; s < RadialPanel2d::kSlots; ++s)
+        before.push_back(p.CutLine(s));
+
+    RecordingPanelWriter w(false, true);
+    p.Write(w, "A1", Point2d(0, 0), true, -1);
+    const std::vector<Point2d> cut = outline(w);
+    EXPECT_FALSE(has(cut, Point2d(0, 0))) << "the corner behind the knockback is cut off";
+    // The outline follows the knockback from the left to the bottom.
+    const Point2d along = knockback[1] - knockback[0];
+    int onKnockback = 0;
+    for (const Point2d& q : cut)
+        onKnockback += std::fabs(along.perp_dot(q - knockback[0])) / along.norm() < 1.0 ? 1 : 0;
+    EXPECT_GE(onKnockback, 2);
+    EXPECT_TRUE(has(cut, Point2d(0, 21000 - 23000.0 / 13.0)));
+    bool lineWritten = false;
+    for (const Call& c : w.calls)
+        lineWritten = lineWritten || (c.layer == "ref" && c.points == knockback);
+    EXPECT_TRUE(lineWritten);
+    for (int s = 0; s < RadialPanel2d::kSlots; ++s)
+        EXPECT_EQ(p.CutLine(s), before[static_cast<size_t>(s)]) << "slot " << s;
+
+    // Trimmed by the zone, the panel's own lines are written as they are.
+    ASSERT_TRUE(p.TrimKnockbackCutout(-1, true, false));
+    std::vector<Point2d> trimmed;
+    for (int slot : {B, L, T, R}) {
+        const Line l = p.CutLine(slot);
+        trimmed.insert(trimmed.end(), l.begin(), l.end());
+    }
+    RecordingPanelWriter again(false, true);
+    p.Write(again, "A1", Point2d(0, 0), true, -1);
+    const std::vector<Point2d> written = outline(again);
+    EXPECT_EQ(written.size(), trimmed.size());
+    for (const Point2d& q : trimmed)
+        EXPECT_TRUE(has(written, q));
 }
 
 TEST_F(RadialPanel2dWriting, LabelReadsAlongTheBottomTheRightSeamOrTheLeft)
@@ -361,6 +456,24 @@ TEST_F(RadialPanel2dWriting, PlyLabelSitsInsideNearTheRightEndOfTheLowestEdgeAcr
     RecordingPanelWriter w;
     p.WritePanelLabel(w, "P7");
     EXPECT_TRUE(Near(w.Of("WriteNativeString").at(0).origin, Point2d(15000, 300), 1e-6));
+}
+
+// The point dump is a text file of the platform's text mode: one line per developed
+// sail point, CR LF at each end; an undeveloped panel writes nothing.
+TEST(RadialPanel2dDump, OneLinePerDevelopedPointInTextMode)
+{
+    testsupport::ScratchFolder folder;
+    const auto dump = [&folder](WritePanel& p) {
+        const std::string path = folder / "points.txt";
+        platform::TextFileWriter file(path.c_str());
+        p.Dump3dPoints(file.Stream());
+        EXPECT_TRUE(file.Commit());
+        return testsupport::ScratchFolder::ReadBytes(path);
+    };
+    WritePanel p;
+    EXPECT_EQ(dump(p), "");
+    p.Mesh({{0, 0, 0}, {120000, -35, 7}, {-4, 2147483647, -2147483647}});
+    EXPECT_EQ(dump(p), "0 (0, 0, 0)\r\n1 (120000, -35, 7)\r\n2 (-4, 2147483647, -2147483647)\r\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "geometry/GeomUtil.h"
 
 #include "FlatCrossPanel.h"
+#include "StripFixture.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,8 @@ public:
     using UVPanel2d::edge2;
     using UVPanel2d::footExcess;
     using UVPanel2d::luffExcess;
+    using UVPanel2d::find3d_triangle_intersection;
+    using UVPanel2d::point_between_edges;
 };
 
 TEST(UVPanel2d, NewPanelHasNoRolesAndNoTurn)
@@ -455,6 +458,56 @@ TEST(UVPanel2d, PolylineRunsInsideThePanelAreMappedAndCarriedOn)
         EXPECT_TRUE(Near(runs[1][i], widened[i], 1e-9)) << i;
 }
 
+// The segment is halved twelve times towards where the mapping stops (x 100), from
+// either end; the last probe that maps is the answer, and a segment that never maps
+// answers false and leaves the outputs alone.
+TEST(UVPanel2d, TriangleBoundaryIsFoundBetweenTwoSailPointsOrReportedMissing)
+{
+    struct Case {
+        const char* what;
+        Point3i from, to;
+        bool found;
+    };
+    const Case cases[] = {
+        {"inside to outside", {20, 0, 10}, {20 + 4096, 0, 10}, true},
+        {"outside to inside", {20 + 4096, 0, 10}, {20, 0, 10}, true},
+        {"outside all along", {200, 0, 10}, {200 + 4096, 0, 10}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MappedUV p;
+        Point3i at(-7, -7, -7);
+        Point2d flat(-7, -7);
+        EXPECT_EQ(p.find3d_triangle_intersection(c.from, c.to, at, flat), c.found);
+        if (!c.found) {
+            EXPECT_EQ(at, Point3i(-7, -7, -7));
+            EXPECT_EQ(flat, Point2d(-7, -7));
+            continue;
+        }
+        // Twelve halvings of 4096 units leave one unit.
+        EXPECT_GE(at.x, 99);
+        EXPECT_LE(at.x, 100);
+        EXPECT_EQ(at.z, 10);
+        EXPECT_EQ(flat, Point2d(at.x, at.z));
+    }
+}
+
+TEST(UVPanel2d, PointBetweenTheRunsChordsInTheSideView)
+{
+    OpenUV p;
+    EXPECT_FALSE(p.point_between_edges(Point3i(50, 0, 50))) << "no runs";
+    p.edge1 = {{0, 0, 0}, {-20, 0, 50}, {0, 0, 100}};
+    p.edge2 = {{100, 0, 0}, {100, 0, 100}};
+    struct Case {
+        Point3i p;
+        bool between;
+    };
+    // Only the chords count: the left run's bulge to x -20 does not.
+    const Case cases[] = {{{50, 999, 50}, true}, {{0, 0, 50}, true}, {{-10, 0, 50}, false}, {{150, 0, 50}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(p.point_between_edges(c.p), c.between) << c.p.x;
+}
+
 // A radial source panel: a square with its top (slot 2) running right to left.
 void RadialSquare(OpenUV& p)
 {
@@ -656,4 +709,46 @@ TEST(UVPanel2d, CoverSeamsAndExcess)
 }
 
 } // namespace
+
+namespace {
+
+using UVPanel2dDevelop = stripfixture::PanelSurface;
+
+// The runs of a foot piece: a left run of six points against a bottom of two and a
+// right edge of two, which share a corner.
+template <class Panel>
+void FootRuns(Panel& p, stripfixture::PanelSurface& s)
+{
+    std::vector<Point3i> left, right, bottom;
+    for (int i = 0; i < 6; ++i)
+        left.push_back(s.OnSurface(60000, 50000 + 20000 * i));
+    right = {s.OnSurface(140000, 50000), s.OnSurface(140000, 150000)};
+    bottom = {s.OnSurface(100000, 40000), right.front()};
+    p.SetLeftPoints(left.data(), 6);
+    p.SetRightPoints(right.data(), 2);
+    p.SetBottomPoints(bottom.data(), 2);
+}
+
+} // namespace
+
+// The cover's right run takes midpoints only beyond its third point once it has a
+// bottom (the radial panel's go down to its second), and a pass that adds none ends
+// the equalising with the runs still apart.
+TEST_F(UVPanel2dDevelop, RightMidpointsStayAboveTheThirdPointAndAnEmptyPassEnds)
+{
+    Build(0.0);
+    OpenUV uv;
+    FootRuns(uv, *this);
+    ASSERT_EQ(uv.edge2.size(), 3u);
+    uv.DevelopPanel(true, *surface, false, false);
+    EXPECT_EQ(uv.edge2.size(), 3u);
+    EXPECT_EQ(uv.edge1.size(), 6u);
+
+    RadialPanel2d radial;
+    FootRuns(radial, *this);
+    radial.DevelopPanel(true, *surface, false, false);
+    int n = 0;
+    radial.GetPoints3dEdge2(n);
+    EXPECT_EQ(n, 6);
+}
 

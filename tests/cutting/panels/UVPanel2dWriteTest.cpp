@@ -247,6 +247,10 @@ TEST(RadialPanel2dPrint, OutlineInRedAndAPlysLabelAtTheMiddleOfItsCutEdge)
         ASSERT_EQ(texts.size(), c.texts);
         if (c.texts == 1) {
             EXPECT_EQ(texts[0].text, "W1");
+            // The family the sheets have always asked for, misspelt, at 6 points; the
+            // canvas keeps the name (fontconfig draws a sans-serif face).
+            EXPECT_EQ(texts[0].font.family, "Ariel");
+            EXPECT_NEAR(texts[0].font.emHeight, 6.0 * canvas.GetDpi() / 72.0, 1e-6);
         }
     }
 }
