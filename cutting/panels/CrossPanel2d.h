@@ -370,6 +370,12 @@ private:
     // cut lines already carry their allowances.
     bool seamsOnCutLines = false;
 
+protected:
+    // The cut lines carry their allowances: BuildSeams would change nothing now.
+    bool SeamsOnCutLines() const { return seamsOnCutLines; }
+
+private:
+
     // ---- The mirror caches of the mirrored mappings.
     // Frees both: they are built from the developed and sail vertices, so every change
     // of those leaves them stale.

@@ -50,6 +50,8 @@ FiberPanel2d::FiberPanel2d(const std::vector<Point2d>& a, const std::vector<Poin
         cutPoints[e] = new Point2d[line.size()];
         std::copy(line.begin(), line.end(), cutPoints[e]);
     }
+    // The outlines are the finished cut lines: output follows without development.
+    seamsBuilt = true;
 }
 
 FiberPanel2d::FiberPanel2d(Point3i* points, int n, Point3i* triangles, int nTriangles, int fiberHeadKey)

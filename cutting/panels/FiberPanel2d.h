@@ -44,8 +44,8 @@ public:
     using PieceList = std::vector<std::unique_ptr<path_t>>;
 
     // A panel whose cut lines are copies of the four outlines, ready for output
-    // without development: bottom from d, left from a, top from b, right from c; an
-    // empty outline leaves its line empty. No machine.
+    // without development (its seams count as built): bottom from d, left from a, top
+    // from b, right from c; an empty outline leaves its line empty. No machine.
     FiberPanel2d(const std::vector<Point2d>& a, const std::vector<Point2d>& b, const std::vector<Point2d>& c,
                  const std::vector<Point2d>& d);
     // The cross panel of the strip (both arrays taken over, as the strip constructor
@@ -251,7 +251,62 @@ public:
     // configuration kept).
     void add_fibers_sub(vertical_panel* sub);
 
+public:
+    // ---- Construction, copies and development (FiberPanel2dDevelop.cpp).
+    // The default cross panel, no machine.
+    FiberPanel2d();
+    // A copy of a developed cross panel (its pointer copy), no machine: the panel kind
+    // the tape molds lay their tapes on.
+    explicit FiberPanel2d(CrossPanel2d* panel);
+    // The cross panel's pointer copy with copies of the paths, the working pieces, the
+    // 3D edges and the allowance lines, and the same machine.
+    explicit FiberPanel2d(FiberPanel2d* other);
+    using CrossPanel2d::DevelopPanel;
+    // Lays the strip flat with the straight 3D side lengths (no surface), then the
+    // left and right edges.
+    void DevelopPanel() override;
+
+protected:
+    // Each triangle laid flat from its side lengths in 3D, rounded to whole units;
+    // sides shared with the triangle before are not measured again.
+    void develop_triangles();
+
+public:
+    // ---- Seams, mirrors, alignment and single sub-panels (FiberPanel2dSeams.cpp).
+    // The cross panel's seams built the right way up, the paths carried onto the
+    // moved cut lines (or handed to the sub-panels), details and paths placed as a
+    // mirrored output lies.
+    void BuildSeams() override;
+    // Mirror the cut and seam lines (with the pre-seam, tabling and detail lines and
+    // texts) and the paths about the x axis (y' = -y) or the y axis (x' = -x).
+    void flip_panel_x();
+    void flip_panel_y();
+    // A new sub-panel (the caller's) between fractions of the bottom and top cut lines'
+    // lengths as BuildSeams stored them: its left side from b along the bottom to a
+    // along the top, its right from d to c; a side whose fractions hold a 0 is the
+    // panel's own side line.
+    vertical_panel* build_vertical_panel(double a, double b, double c, double d);
+    // The same across the left and right cut lines: the top from a along the left to b
+    // along the right, the bottom from c to d.
+    vertical_panel* build_fancut_panel(double a, double b, double c, double d);
+
+protected:
+    // Turns the panel, its paths and allowance lines about the origin so that the
+    // chord of the material alignment (1 bottom, 2 top, 0 the mid-line) lies along x.
+    void do_alignment() override;
+    // The seam fixes of the top, bottom, left and right edges, in that order.
+    void fix_paths_for_seams() override;
+    // Path ends (other than fixed ends) that stop short of the edge's moved cut line
+    // carried on along their last segment onto it; nothing for a machine that lays
+    // with turns.
+    void fix_path_seamed_bottom();
+    void fix_path_seamed_top();
+    void fix_path_seamed_left();
+    void fix_path_seamed_right();
+
 private:
+    // The walk both flips share: every point they mirror, x negated (else y).
+    void MirrorPanel(bool negateX);
     // "Panel <label>", bounded as the machines' name field is.
     static CString RecordName(const char* label);
     // The four cut and four seam lines, the first three tabling lines and the detail

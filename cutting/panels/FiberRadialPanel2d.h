@@ -122,6 +122,52 @@ protected:
     static bool check_paths_crossed(const path_t* a, const path_t* b);
     static double checkWinding(const Point2d* points, int count);
 
+public:
+    // ---- Seams, mirrors, alignment and moves (FiberRadialPanel2dSeams.cpp).
+    // Mirror the seven cut and seam lines and the paths about the x axis (y' = -y) or
+    // the y axis (x' = -x).
+    void flip_panel_x();
+    void flip_panel_y();
+    // The mirror is held back until the paths are laid: toggles the delayed flip and
+    // answers (0, 0); nothing moves.
+    Point2d Flip() override;
+    // With a delayed flip set, the radial panel's mirror, with its paths and allowance
+    // lines about the same reference; answers that reference, (0, 0) without a flip.
+    // The flip stays set.
+    Point2d do_delayed_flip() override;
+    // The panel moved by -d, its paths and allowance lines with it.
+    void Translate(Point2d d) override;
+    Point2d GetFlipOffset() const { return flipOffset; }
+    bool GetDelayedFlip() const { return delayedFlip; }
+
+protected:
+    // The radial alignment, its paths and allowance lines turned with the panel;
+    // answers the angle (radians).
+    double do_alignment(bool cutsOnly) override;
+    // Each edge's builder, then that edge's seam fix.
+    void build_bottom() override;
+    void build_top() override;
+    void build_left() override;
+    void build_right() override;
+    void build_extra() override;
+    void build_extra2() override;
+    // Path ends (other than fixed ends) that stop short of the edge's moved cut line
+    // carried on along their end segment onto it; nothing for a machine that lays with
+    // turns.
+    void fix_path_seamed_bottom();
+    void fix_path_seamed_top();
+    void fix_path_seamed_left();
+    void fix_path_seamed_right();
+    void fix_path_seamed_extra();
+    void fix_path_seamed_extra2();
+
+private:
+    // The fix of a side edge (left, right and the extras) on its slot's cut line.
+    void fix_path_seamed_side(int slot);
+    // The walk both flips share: the cut and seam lines and the paths, x negated (else
+    // y).
+    void MirrorGore(bool negateX);
+
 private:
     // ---- Turnarounds of the fibre head between runs (FiberPanel2dLoops.cpp), each
     // drawn with the panel's turnRadius; a new[] array with its count, 0 for none.

@@ -183,6 +183,27 @@ TEST(FibreAllowanceOutline, ALoopClosedByTheCornerSegmentKeepsTheCorner)
     EXPECT_TRUE(Near(left[1], Point2d(-30000, 0), 1e-6));
 }
 
+TEST(FibreAllowanceOutline, ParallelEndSegmentsGetNoCornerPoint)
+{
+    // The left cut line turns level into the top's start: both end segments run along
+    // x, so they have no crossing to put at the corner (none from the origin either).
+    Turning panel({{0, 0}, {100000, 0}},
+                  {{0, 0}, {0, 50000}, {10000, 50000}},
+                  {{10000, 50000}, {100000, 50000}},
+                  {{100000, 0}, {100000, 50000}});
+    panel.SetAllowances(30000, 30000, 30000);
+    panel.build_allowance();
+    const Line& left = panel.Allowance(1);
+    const Line& top = panel.Allowance(2);
+    ASSERT_GE(left.size(), 2u);
+    ASSERT_GE(top.size(), 2u);
+    // The offset lines end and start where they lie, out on the top's allowance.
+    EXPECT_TRUE(Near(left.back(), Point2d(10000, 80000), 1e-6));
+    EXPECT_TRUE(Near(top.front(), Point2d(10000, 80000), 1e-6));
+    // The top's other corner still meets the right line.
+    EXPECT_TRUE(Near(top.back(), Point2d(130000, 80000), 1e-6));
+}
+
 TEST(FibrePolylines, InsertAndParallelCopies)
 {
     Line points;
