@@ -3,6 +3,7 @@
 // over the band, mapped by the panel's own search and placement, beside a plain
 // barycentric search over the same triangles in the sail's side view.
 #include "ReferenceCut.h"
+#include "SideViewTriangle.h"
 #include "examples/reference/ReferenceDesigns.h"
 #include "cutting/panels/CrossPanel2d.h"
 #include "sail/CBasicSail.h"
@@ -83,18 +84,9 @@ void PlainBarycentricSearch(benchmark::State& state)
         for (const Point3i& p : band.points) {
             const Point2d q(p.x, p.z);
             for (int k = 0; k < ntris; ++k) {
-                const Point2d a(p3[tris[k].x].x, p3[tris[k].x].z);
-                const Point2d e1 = Point2d(p3[tris[k].y].x, p3[tris[k].y].z) - a;
-                const Point2d e2 = Point2d(p3[tris[k].z].x, p3[tris[k].z].z) - a;
-                const double det = e1.perp_dot(e2);
-                if (det == 0.0)
+                Point2d out;
+                if (!sideview::CarryInto(q, tris[k], p3, p2, out))
                     continue;
-                const double s = (q - a).perp_dot(e2) / det;
-                const double t = e1.perp_dot(q - a) / det;
-                if (s < 0.0 || t < 0.0 || s + t > 1.0)
-                    continue;
-                const Point2d& A = p2[tris[k].x];
-                Point2d out = A + (p2[tris[k].y] - A) * s + (p2[tris[k].z] - A) * t;
                 benchmark::DoNotOptimize(out);
                 ++found;
                 break;

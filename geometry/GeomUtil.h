@@ -615,6 +615,12 @@ public:
     // array (null when nothing is left) and tells whether the polyline changed.
     static std::vector<Point2d> GetPolylineCutToOutsidePerimeter(const std::vector<Point2d>& line, const std::vector<Point2d>& perimeter);
     static bool GetPolylineCutToOutsidePerimeter(Point2d*& pts, int& n, const std::vector<Point2d>& perimeter);
+    // Where a band of halfWidth either side of the line a-b, run from a towards b, last
+    // crosses the closed polygon: of the crossings beyond a of the band's two edge
+    // lines, the farthest, as the point a + t (b - a) on the line itself. False when
+    // neither edge line crosses the polygon beyond a (or a and b coincide).
+    static bool GetIntersectionVuvi3(Point2d a, Point2d b, Point2d& out, const std::vector<Point2d>& polygon,
+                                     double halfWidth);
     // Removes the part of the polyline inside region; with join the remainder is
     // joined along path. True when the polyline changed.
     static bool GetPolylineSimpleDifference(Point2d*& pts, int& n, const std::vector<Point2d>& region, std::vector<Point2d> path, bool join);

@@ -4,9 +4,9 @@
 // and then turned back as it was.
 #include "cutting/panels/CrossPanel2dSubPanel.h"
 
+#include "cutting/panels/detail/FibreOutput.h"
 #include "cutting/panels/detail/WriterText.h"
 #include "exchange/panelWriter.h"
-#include "fibres/library/CFiberMachine.h"
 #include "geometry/ModelRounding.h"
 #include "settings/GlobalSettings.h"
 
@@ -161,31 +161,7 @@ Point2d CrossPanel2d::vertical_panel::Write(panelWriter& w, const char* name, Po
         }
     }
 
-    if (!fiberPaths.empty()) {
-        w.StartFibers();
-        // A machine that turns at the ends lays every path the same way; one that
-        // does not lays them back and forth.
-        const bool alternate = fiberMachine != nullptr && !fiberMachine->GetUseTurn();
-        int group = -1;
-        bool reverse = false;
-        CText fibreLayer("p");
-        for (FiberPanel2d::stored_path_t* path : fiberPaths) {
-            if (path == nullptr)
-                continue;
-            if (path->group != group) {
-                if (group != -1)
-                    w.EndFiberGroup();
-                CText groupName("Group" + std::to_string(path->group));
-                w.StartFiberGroup(groupName.get(), path->group);
-                group = path->group;
-            }
-            w.WritePolyLineFiber(fibreLayer.get(), 0, reverse, path->points.data(),
-                                 static_cast<int>(path->points.size()), path->group);
-            if (alternate)
-                reverse = !reverse;
-        }
-        w.EndFiberGroup();
-    }
+    fibreoutput::WritePaths(w, fiberPaths, fiberMachine);
 
     translate(centre.x, centre.y);
     rotate(a);

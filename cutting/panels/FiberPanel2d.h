@@ -9,10 +9,15 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CArchive;
+class CFiberHeadConfig;
 class CFiberMachine;
+class CSailMold;
+class CUDMaterialEntry;
+class CUDTapeMachine;
 
 class FiberPanel2d : public CrossPanel2d {
 public:
@@ -307,6 +312,66 @@ protected:
 private:
     // The walk both flips share: every point they mirror, x negated (else y).
     void MirrorPanel(bool negateX);
+
+public:
+    // ---- Cutting output, drawing and trimming (FiberPanel2dWrite.cpp).
+    using CrossPanel2d::Write;
+    // A divided panel writes its sub-panels in turn, named "<label>\\a", "<label>\\b" ...
+    // (their own numbers with running numbers), each 2 units on from the one before, and
+    // nothing of its own. Else one pattern "Panel <label>" at the pattern angle, the
+    // writer's offset put at the lowest corner the cut lines and paths reach: the
+    // outline, the reference lines (three tabling lines), the label, the details and
+    // detail texts, and the paths in runs of one group. Answers the first point of the
+    // top cut line; (0, 0) without one. The int is not used.
+    Point2d Write(panelWriter& writer, const char* label, Point2d origin, bool endPattern, int value) override;
+    // The cross panel, then once its seams are built and unless it is divided, its paths
+    // fitted to the view with their points marked, the poke line and the allowance
+    // lines, when the cut line or triangle drawing option is set.
+    void Draw(CDC* dc, int width, int height, Point2i origin, double scale) override;
+    // The knockback and cut-out lines trimmed from the panel once, and, unless the paths
+    // were trimmed when they were laid with turns, the paths cut back behind every line
+    // but the one at index. False without such lines and when trimmed before; the two
+    // flags are not used.
+    bool TrimKnockbackCutout(int index, bool trimOthers, bool trimThis) override;
+    using CrossPanel2d::TrimKnockbackCutout;
+    // Every path of two points or more becomes the segment from its first point to its
+    // last.
+    void StraightenFiberPaths();
+
+    // ---- Tape paths, patch outlines and internal cuts (FiberPanel2dTape.cpp).
+    // The longest flattening of three polylines (centre, and the two sides of the tape)
+    // stored as one tape path: moved sideways by offset, then a side's flattening by
+    // half the width back onto the centre; with checkEnds, an end on the panel is fixed.
+    // False, storing nothing, when none flattens to two points.
+    bool AddTapePath(const Point3d* first, int firstCount, const Point3d* second, int secondCount,
+                     const Point3d* third, int thirdCount, int group, CUDTapeConfig tapeConfig, bool checkEnds,
+                     int width, int offset, int style, const std::vector<Point2d>& towExtents);
+    // Every piece of the polyline's flattening stored as a tape path, moved by offset and
+    // then by half the width to side 2 (+) or side 1 (-). False when none lies on the
+    // panel.
+    bool AddTapePath(const Point3d* points, int count, int group, CUDTapeConfig tapeConfig, bool checkEnds, int side,
+                     int width, int offset, int style);
+    // Detail lines in panel coordinates, tagged with the patch (the cut) they outline.
+    void AddPatchOutline(const Point2d* points, int count, int patch);
+    void AddInternalCut(const Point2d* points, int count, int cut);
+
+    // ---- Tape material used (FiberPanel2dTapeMaterial.cpp).
+    // One entry per tow of every tape path that the machine lays over more than 5 cm of
+    // the panel: each path taken as the straight segment of its first two points, the
+    // tows laid square to it on the active band, a free end carried to where the tow's
+    // width leaves the cut outline. The mold is not used.
+    void AddMaterialLengths(CSailMold* mold, CUDTapeMachine* machine, std::vector<CUDMaterialEntry>& entries);
+
+protected:
+    // The first piece the path flattens to on the panel; empty for none. The panel's
+    // pieces are left empty.
+    std::vector<Point2d> flatten_single_path(const Point3d* points, int count);
+    // The place of the string's material among the materials (0 when not there).
+    static int get_materials_pos(const int* materials, int count, CFiberHeadConfig* config, int string);
+
+private:
+    // The undivided panel's own pattern.
+    void WriteFibrePattern(panelWriter& writer, const std::string& text, Point2d origin, bool endPattern);
     // "Panel <label>", bounded as the machines' name field is.
     static CString RecordName(const char* label);
     // The four cut and four seam lines, the first three tabling lines and the detail

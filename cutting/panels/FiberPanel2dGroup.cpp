@@ -94,6 +94,36 @@ std::vector<fibrepieces::PieceList> fibrepieces::Spread(PieceList& pieces, CFibe
     return lists;
 }
 
+std::vector<Point2d> fibrepieces::KnockbackRegion(const std::vector<Point2d>& line, Point2d r)
+{
+    const size_t m = line.size();
+    if (m < 2)
+        return {};
+    std::vector<Point2d> region;
+    region.push_back(line[0].translate_toward(line[1], -kKnockbackReach));
+    region.insert(region.end(), line.begin(), line.end());
+    region.push_back(line[m - 1].translate_toward(line[m - 2], -kKnockbackReach));
+    region.push_back(r + (r - line[0]) + (r - line[m - 1]));
+    region.push_back(region.front());
+    return region;
+}
+
+void fibrepieces::TrimPathsBehindKnockback(Panel2d& panel, int index, Point2d r,
+                                           std::vector<std::unique_ptr<FiberPanel2d::stored_path_t>>& paths)
+{
+    std::vector<std::vector<Point2d>> lines;
+    panel.GetKnockbackCutoutCuttingLines(lines, index);
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        if (i == index)
+            continue;
+        const std::vector<Point2d> region = KnockbackRegion(lines[static_cast<size_t>(i)], r);
+        if (region.empty())
+            continue;
+        for (const auto& path : paths)
+            path->points = GeomUtil::GetPolylineCutToOutsidePerimeter(path->points, region);
+    }
+}
+
 void fibrepieces::LayRuns(std::vector<PieceList>& lists, int group, const RunOps& ops)
 {
     int g = group;
@@ -169,14 +199,7 @@ void FiberPanel2d::LayWithTurns(std::vector<PieceList>& lists, int group, int he
         std::vector<std::vector<Point2d>> lines;
         GetKnockbackCutoutCuttingLines(lines, -1);
         if (trimmed && lines.size() == 1 && lines[0].size() >= 2) {
-            const std::vector<Point2d>& L = lines[0];
-            const size_t m = L.size();
-            std::vector<Point2d> outline;
-            outline.push_back(L[0].translate_toward(L[1], -kKnockbackReach));
-            outline.insert(outline.end(), L.begin(), L.end());
-            outline.push_back(L[m - 1].translate_toward(L[m - 2], -kKnockbackReach));
-            outline.push_back(first * 3.0 - L[0] - L[m - 1]);
-            outline.push_back(outline.front());
+            const std::vector<Point2d> outline = fibrepieces::KnockbackRegion(lines[0], first);
             for (PieceList& list : lists)
                 for (auto& piece : list)
                     piece->points = GeomUtil::GetPolylineCutToOutsidePerimeter(piece->points, outline);

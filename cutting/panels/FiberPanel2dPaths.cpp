@@ -553,7 +553,9 @@ void FiberPanel2d::AddFiberPath(Point3i* points, int count, int group, int headC
             buffer.push_back(mapped);
         } else if (inside) {
             Point2d exit;
-            if (check_end_intersect(points[i - 1], p, exit))
+            // A bottom crossing beyond the cut line's length comes back as the origin,
+            // which is no exit: the flattening leaves it out too.
+            if (check_end_intersect(points[i - 1], p, exit) && !(exit.x == 0.0 && exit.y == 0.0))
                 buffer.push_back(exit);
         }
     }

@@ -62,6 +62,20 @@ public:
     bool check_batten_area(Point3i p, Point2d& out);
     struct EdgeOnSail;
 
+    // ---- Cutting output, drawing and trimming (FiberRadialPanel2dWrite.cpp).
+    using RadialPanel2d::Write;
+    // The radial panel's pattern, its paths in runs of one group, then the end of the
+    // pattern when asked; answers what the radial panel answers. No X7MP record: the
+    // panel keeps the base's, which writes nothing.
+    Point2d Write(panelWriter& writer, const char* label, Point2d origin, bool endPattern, int value) override;
+    // The radial panel, then once its seams are built its paths, poke line and the
+    // allowance lines, as the cross fibre panel draws them.
+    void Draw(CDC* dc, int width, int height, Point2i origin, double scale) override;
+    // As the cross fibre panel trims, from the start of its left (else right, else
+    // bottom) cut line.
+    bool TrimKnockbackCutout(int index, bool trimOthers, bool trimThis) override;
+    using RadialPanel2d::TrimKnockbackCutout;
+
 protected:
     // Paths on the sail cut into the pieces that lie on the panel, appended to pieces;
     // a luff, head and foot panel at once also places points near its luff on it.

@@ -7,6 +7,7 @@
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
 
+#include <cmath>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -220,4 +221,118 @@ void CUDTapeMachine::ReadX7MP(CArchive& ar)
         material->SetUserData(true);
         library->Add(material.release());
     }
+}
+
+namespace {
+// The two outer blocks hold what the inner block leaves, the odd tow in the second.
+int OuterTows(int tows, int innerTows) { return (tows - innerTows) / 2; }
+} // namespace
+
+bool CUDTapeMachine::IsTowActive(const CUDTapeConfig& config, int i) const
+{
+    const int o = OuterTows(tows, innerTows);
+    switch (config.GetMode()) {
+    case CUDTapeConfig::TOWS_ALL:
+        return true;
+    case CUDTapeConfig::TOWS_OUTER_1:
+        return i < o;
+    case CUDTapeConfig::TOWS_CUSTOM:
+        return config.GetTowFlag(i);
+    case CUDTapeConfig::TOWS_INNER:
+        return i >= o && i < o + innerTows;
+    case CUDTapeConfig::TOWS_OUTER_2:
+        return i >= innerTows + o;
+    default:
+        return false;
+    }
+}
+
+int CUDTapeMachine::GetNumActiveTows(const CUDTapeConfig& config, int& first, int& last) const
+{
+    const int o = OuterTows(tows, innerTows);
+    switch (config.GetMode()) {
+    case CUDTapeConfig::TOWS_ALL:
+        first = 0;
+        last = tows - 1;
+        return tows;
+    case CUDTapeConfig::TOWS_OUTER_1:
+        first = 0;
+        last = o - 1;
+        return o;
+    case CUDTapeConfig::TOWS_CUSTOM: {
+        first = -1;
+        last = -1;
+        int count = 0;
+        for (int i = 0; i < tows; ++i) {
+            if (!config.GetTowFlag(i))
+                continue;
+            if (first < 0)
+                first = i;
+            last = i;
+            ++count;
+        }
+        return count;
+    }
+    case CUDTapeConfig::TOWS_INNER:
+        first = o;
+        last = o + innerTows - 1;
+        return innerTows;
+    case CUDTapeConfig::TOWS_OUTER_2:
+        first = innerTows + o;
+        last = tows - 1;
+        return o;
+    default:
+        first = -1;
+        last = -1;
+        return 0;
+    }
+}
+
+int CUDTapeMachine::GetTowOffset(int i) const
+{
+    int sum = 0;
+    for (int s : spacings)
+        sum += s;
+    int offset = (sum + towWidth) / 2 - towWidth / 2;
+    for (int j = 0; j < i && j < static_cast<int>(spacings.size()); ++j)
+        offset -= spacings[static_cast<size_t>(j)];
+    return offset;
+}
+
+int CUDTapeMachine::GetTCPOffset(const CUDTapeConfig& config) const
+{
+    const int mode = config.GetMode();
+    if (mode == CUDTapeConfig::TOWS_ALL || mode == CUDTapeConfig::TOWS_INNER || mode < 0 ||
+        mode > CUDTapeConfig::TOWS_OUTER_2)
+        return 0;
+    int first = -1;
+    int last = -1;
+    GetNumActiveTows(config, first, last);
+    if (first == 0 && last == tows - 1)
+        return 0;
+    int sum = 0;
+    for (int s : spacings)
+        sum += s;
+    const int half = static_cast<int>((sum + towWidth) * 0.5);
+    // The band's first tow's outer edge and its last tow's inner edge, from the head's
+    // edge.
+    int a = half;
+    int b = half;
+    for (int j = 0; j < static_cast<int>(spacings.size()); ++j) {
+        if (j < first)
+            a -= spacings[static_cast<size_t>(j)];
+        if (j < last)
+            b -= spacings[static_cast<size_t>(j)];
+    }
+    b -= towWidth;
+    return static_cast<int>(std::floor(a * 0.5 + b * 0.5 + 0.5));
+}
+
+FiberMaterial CUDTapeMachine::GetTapeTowMaterial(int i) const
+{
+    if (i < 0 || i >= static_cast<int>(towMaterials.size()))
+        return FiberMaterial();
+    LibraryTemplate<FiberMaterial>* library = TapeMaterials();
+    const FiberMaterial* material = library ? library->Find(towMaterials[static_cast<size_t>(i)]) : nullptr;
+    return material ? *material : FiberMaterial();
 }

@@ -3,6 +3,7 @@
 // entry of the UD-tape machine library "udtape_machines_user.txt", keyed by its id.
 #pragma once
 
+#include "fibres/library/CUDTapeConfig.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 #include "settings/LibraryEntryKey.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CArchive;
+class FiberMaterial;
 
 class CUDTapeMachine : public CObject, public LibraryEntryKey {
 public:
@@ -37,6 +39,23 @@ public:
     void SetSpacing(int value, int i);
     // Tow i carries the tape material of that id in the tape material library.
     void SetMaterial(int id, int i);
+
+    // ---- The tows a tape configuration lays (integer divisions truncate; the outer
+    // ---- blocks hold (tows - inner) / 2 tows each, an odd tow going to the second).
+    // Tow i is laid under the configuration: every tow, the first outer block, the
+    // chosen ones (0 .. 99), the inner block, or the second outer block.
+    bool IsTowActive(const CUDTapeConfig& config, int i) const;
+    // How many tows the configuration lays, with the first and last of them (-1 and -1
+    // for none).
+    int GetNumActiveTows(const CUDTapeConfig& config, int& first, int& last) const;
+    // Tow i's centre line from the head's centre: tow 0 on the positive side.
+    int GetTowOffset(int i) const;
+    // The centre of the configuration's band of active tows from the head's centre,
+    // rounded half up; 0 for all tows, the inner block, or a band from tow 0 to the last.
+    int GetTCPOffset(const CUDTapeConfig& config) const;
+    // A copy of tow i's tape material from the tape material library; a default material
+    // (no name) for a tow outside the list or an id the library lacks.
+    FiberMaterial GetTapeTowMaterial(int i) const;
 
     // Radians.
     double GetFiberSegmentAngle() const { return fiberSegmentAngle; }

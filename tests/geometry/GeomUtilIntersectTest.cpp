@@ -457,3 +457,34 @@ TEST(GeomUtilIntersectTest, BandReportsWhereEitherEdgeLastMeetsThePolyline)
         }
     }
 }
+
+TEST(GeomUtilIntersectTest, BandAlongALineLastLeavesAPolygonWhereItsFartherEdgeDoes)
+{
+    // A square with its left side slanting: x = y from (0, 0) to (10, 10).
+    const std::vector<Point2d> polygon = {Point2d(0, 0), Point2d(100, 0), Point2d(100, 10), Point2d(10, 10)};
+    struct Case {
+        Point2d a;
+        Point2d b;
+        double halfWidth;
+        bool found;
+        Point2d at;
+    };
+    const Case cases[] = {
+        // Leftwards from inside: the lower edge line (y = 3) meets the slant farther on.
+        {Point2d(50, 5), Point2d(40, 5), 2.0, true, Point2d(3, 5)},
+        // Rightwards: both edge lines leave through x = 100.
+        {Point2d(3, 5), Point2d(40, 5), 2.0, true, Point2d(100, 5)},
+        // Pointing away from a polygon it lies beside: nothing ahead of a.
+        {Point2d(-50, 5), Point2d(-60, 5), 2.0, false, Point2d(0, 0)},
+        // No direction.
+        {Point2d(50, 5), Point2d(50, 5), 2.0, false, Point2d(0, 0)},
+    };
+    for (const Case& c : cases) {
+        Point2d out(-1, -1);
+        EXPECT_EQ(GeomUtil::GetIntersectionVuvi3(c.a, c.b, out, polygon, c.halfWidth), c.found);
+        if (c.found) {
+            EXPECT_NEAR(out.x, c.at.x, 1e-9);
+            EXPECT_NEAR(out.y, c.at.y, 1e-9);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "cutting/panels/FiberPanel2d.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CFiberHeadConfig;
@@ -63,5 +64,15 @@ struct Allowances {
 };
 Allowances AllowancesFor(const CFiberMachine& machine, int group, bool seamOnTop, bool head, bool foot,
                          double topSeam, double bottomSeam, double footExcess);
+
+// The region a knockback cutting line cuts paths back from, seen from r, a point the
+// panel keeps: the line carried 20 cm on past both ends and closed round the far side
+// of r. Empty for a line of fewer than two points.
+std::vector<Point2d> KnockbackRegion(const std::vector<Point2d>& line, Point2d r);
+
+// Every path cut back to its parts outside the region of each of the panel's knockback
+// cutting lines but the one at index.
+void TrimPathsBehindKnockback(Panel2d& panel, int index, Point2d r,
+                              std::vector<std::unique_ptr<FiberPanel2d::stored_path_t>>& paths);
 
 } // namespace fibrepieces

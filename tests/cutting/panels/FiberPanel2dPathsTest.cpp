@@ -126,3 +126,39 @@ TEST_F(FibreStrip, PatternHandsTheFibrePathToEachOlderLayoutPanel)
     EXPECT_EQ(fibre->GetPaths()[0]->headConfig, 4);
     EXPECT_EQ(fibre->GetPaths()[0]->points.size(), 2u);
 }
+
+namespace {
+
+// A strip whose bottom cut line is cut to its first half, shorter than the bottom edge on
+// the sail: a crossing of the edge's far half lies beyond the cut line.
+struct ShortBottom : Fibre {
+    using Fibre::Fibre;
+    void HalveBottom()
+    {
+        Point2d* line = cutPoints[0];
+        const Point2d half = GeomUtil::PointOnPolyLine(line, cutCount[0], 40000.0);
+        Point2d* shorter = new Point2d[2]{line[0], half};
+        delete[] line;
+        cutPoints[0] = shorter;
+        cutCount[0] = 2;
+    }
+};
+
+} // namespace
+
+TEST_F(FibreStrip, ExitBeyondTheBottomCutLineIsLeftOutNotWrittenAsTheOrigin)
+{
+    auto shortBottom = Strip<ShortBottom>(3);
+    shortBottom->BuildOutputSimple(nullptr, CPanelSeamData());
+    std::vector<Point3i> inside = {OnSurface(110000, 115000), OnSurface(110000, 95000)};
+    shortBottom->AddFiberPath(inside.data(), 2, 1, 0);
+    ASSERT_EQ(shortBottom->GetPaths().size(), 1u) << "the path's points lie on the panel";
+    shortBottom->HalveBottom();
+    // Down through the bottom edge 5 dm along it, past the 4 dm the cut line runs.
+    std::vector<Point3i> path = {OnSurface(110000, 115000), OnSurface(110000, 95000), OnSurface(110000, 20000)};
+    shortBottom->AddFiberPath(path.data(), 3, 1, 0);
+    ASSERT_EQ(shortBottom->GetPaths().size(), 2u);
+    const std::vector<Point2d>& flat = shortBottom->GetPaths()[1]->points;
+    ASSERT_EQ(flat.size(), 2u);
+    EXPECT_NEAR(Length(flat[0], flat[1]), 20000.0, 1.0);
+}

@@ -274,3 +274,86 @@ TEST_F(UDTapeMachineX7MP, ARecordWrittenIsReadBackToTheSameMachine)
 }
 
 } // namespace
+
+namespace {
+CUDTapeConfig Mode(int mode)
+{
+    CUDTapeConfig c;
+    c.SetMode(mode);
+    return c;
+}
+} // namespace
+
+TEST(CUDTapeMachineTowsTest, BlocksOfActiveTowsSplitWithTheOddTowInTheSecondOuterBlock)
+{
+    CUDTapeMachine machine("Tows");
+    machine.SetNumTows(15);
+    struct Case {
+        int mode;
+        int first;
+        int last;
+    };
+    for (const Case& c : {Case{CUDTapeConfig::TOWS_ALL, 0, 14}, Case{CUDTapeConfig::TOWS_OUTER_1, 0, 2},
+                          Case{CUDTapeConfig::TOWS_INNER, 3, 10}, Case{CUDTapeConfig::TOWS_OUTER_2, 11, 14},
+                          Case{7, -1, -1}}) {
+        std::vector<int> active;
+        for (int i = 0; i < 15; ++i)
+            if (machine.IsTowActive(Mode(c.mode), i))
+                active.push_back(i);
+        const std::vector<int> want = [&] {
+            std::vector<int> w;
+            for (int i = c.first; c.first >= 0 && i <= c.last; ++i)
+                w.push_back(i);
+            return w;
+        }();
+        EXPECT_EQ(active, want) << c.mode;
+    }
+    CUDTapeConfig custom = Mode(CUDTapeConfig::TOWS_CUSTOM);
+    for (int i = 0; i < CUDTapeConfig::kTowFlagCount; ++i)
+        custom.SetTowFlag(i, i == 4 || i == 9);
+    EXPECT_TRUE(machine.IsTowActive(custom, 9));
+    EXPECT_FALSE(machine.IsTowActive(custom, 5));
+    EXPECT_FALSE(machine.IsTowActive(custom, 100));
+}
+
+TEST(CUDTapeMachineTowsTest, OffsetsOfTheDefaultHeadAndOfItsActiveBands)
+{
+    const CUDTapeMachine machine("Default");
+    EXPECT_EQ(machine.GetTowOffset(0), 36300);
+    EXPECT_EQ(machine.GetTowOffset(15), -36300);
+    CUDTapeConfig tow5 = Mode(CUDTapeConfig::TOWS_CUSTOM);
+    for (int i = 0; i < CUDTapeConfig::kTowFlagCount; ++i)
+        tow5.SetTowFlag(i, i == 5);
+    CUDTapeConfig firstToLast = Mode(CUDTapeConfig::TOWS_CUSTOM);
+    firstToLast.SetTowFlag(7, false);
+    struct Case {
+        const char* name;
+        CUDTapeConfig config;
+        int offset;
+    };
+    const Case cases[] = {{"all", Mode(CUDTapeConfig::TOWS_ALL), 0},
+                          {"outer 1", Mode(CUDTapeConfig::TOWS_OUTER_1), 29355},
+                          {"outer 2", Mode(CUDTapeConfig::TOWS_OUTER_2), -29355},
+                          {"inner", Mode(CUDTapeConfig::TOWS_INNER), 0},
+                          {"tow 5 alone", tow5, machine.GetTowOffset(5)},
+                          {"custom from tow 0 to the last", firstToLast, 0},
+                          {"unknown mode", Mode(9), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(machine.GetTCPOffset(c.config), c.offset) << c.name;
+    EXPECT_EQ(machine.GetTowOffset(5), 12700);
+}
+
+TEST(CUDTapeMachineTowsTest, TowMaterialIsACopyOfTheLibrarysOrADefaultOne)
+{
+    auto* tape = new FiberMaterial("tow material test tape", 1.0, 1.0, 0.3, 1450.0, 0.0002);
+    GetGlobalSettings()->GetTapeMaterialLib().Add(tape);
+    const int id = tape->GetId();
+    CUDTapeMachine machine("Materials");
+    machine.SetMaterial(id, 2);
+    EXPECT_STREQ(machine.GetTapeTowMaterial(2).GetName(), "tow material test tape");
+    EXPECT_EQ(machine.GetTapeTowMaterial(2).GetDensity(), 1450.0);
+    GetGlobalSettings()->GetTapeMaterialLib().erase(id);
+    EXPECT_STREQ(machine.GetTapeTowMaterial(2).GetName(), "");
+    EXPECT_STREQ(machine.GetTapeTowMaterial(16).GetName(), "");
+    EXPECT_STREQ(machine.GetTapeTowMaterial(-1).GetName(), "");
+}
