@@ -1,7 +1,9 @@
 // The seam editor on the reference main: a full repaint of a cross-cut zone of n seams
 // (its seams with their handles, its outline, its panels filled with marks and hit
-// areas) on the recording canvas, beside a plain loop drawing the same seams' end to
-// end lines; and a seam end dragged 100 steps along the luff through UpdateUI.
+// areas) on the recording canvas, with nothing changed since the last paint (the fill's
+// seam lines reused) and with every seam moved before each paint (every line laid
+// again), beside a plain loop drawing the same seams' end to end lines; and a seam end
+// dragged 100 steps along the luff through UpdateUI.
 #include "PatternedMain.h"
 
 #include "cutting/zones/UIInputState.h"
@@ -40,13 +42,22 @@ void Free(std::list<T*>& items)
     items.clear();
 }
 
-void BM_EditorRepaint(benchmark::State& state)
+void Repaint(benchmark::State& state, bool moveSeams)
 {
     CutMain m(static_cast<int>(state.range(0)));
     platform::RecordingCanvas canvas;
     std::list<selectPoint*> points;
     std::list<ui_rect*> rects;
+    double nudge = 0.01;
     for (auto _ : state) {
+        if (moveSeams) {
+            for (int i = 0; i < m.contents.GetNumCuts(); ++i) {
+                CSailRadialCut& seam = *m.contents.GetCut(i);
+                seam.SetLeft(seam.GetLeft() + nudge);
+                seam.SetRight(seam.GetRight() + nudge);
+            }
+            nudge = -nudge;
+        }
         canvas.Reset();
         Gdiplus::Graphics g(&canvas);
         m.contents.Draw(&m.root, g, kOffset, kScale, false, &points, &rects);
@@ -57,8 +68,14 @@ void BM_EditorRepaint(benchmark::State& state)
         Free(rects);
     }
     state.counters["seams"] = m.contents.GetNumCuts();
+    state.counters["lines laid"] = m.contents.GetFillLinesLaid();
 }
+
+void BM_EditorRepaint(benchmark::State& state) { Repaint(state, false); }
 BENCHMARK(BM_EditorRepaint)->Arg(10)->Arg(30)->ArgName("seams")->Unit(benchmark::kMillisecond);
+
+void BM_EditorRepaintSeamsMoved(benchmark::State& state) { Repaint(state, true); }
+BENCHMARK(BM_EditorRepaintSeamsMoved)->Arg(10)->Arg(30)->ArgName("seams")->Unit(benchmark::kMillisecond);
 
 // The reference: each seam drawn as one line between its two ends, the same pen.
 void BM_PlainSeamLines(benchmark::State& state)

@@ -67,7 +67,9 @@ double ReachBehind(const Point2d& a, const Point2d& b, const Point2d& d, const P
 }
 
 // How far the run bulges behind the base line a-b, measured from the base line moved
-// one cloth width w along d, so that the first seam clears it.
+// one cloth width w along d, so that the first seam clears it. Only points behind the
+// moved line bulge: a run that leans away from a turned base line lies far beyond it,
+// and counting those points as behind it would put the first seam off the ply.
 double FirstSeamOffset(const Point2d& a, const Point2d& b, const Point2d& d, double w, const Point2d* run, int n)
 {
     if (run == nullptr || n < 1)
@@ -78,8 +80,11 @@ double FirstSeamOffset(const Point2d& a, const Point2d& b, const Point2d& d, dou
     const double c = Chord(run, n).norm();
     const Point2d t = span > 0.0 ? b1 + (b1 - a1) * (c / span) : a1;
     double reach = 0.0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        if ((run[i] - a1).dot(d) > 0.0)
+            continue;
         reach = std::max(reach, GeomUtil::LinePointDistance(a1, t, run[i]));
+    }
     return reach - w;
 }
 

@@ -118,8 +118,11 @@ void CStackPatchPanel::BuildBetweenSeams(const Point2d* e1, int n1, const Point2
     std::vector<Point2d> unused;
     const bool hasE2 = e2 != nullptr && n2 > 0;
     const bool hasE3 = e3 != nullptr && n3 > 0;
+    // A ply wrapped round a corner has one side run (e2, no e3) that turns back on itself
+    // there: a strip across both of its arms holds two pieces of it, the second kept
+    // where the third run's piece would go.
     if (hasE2)
-        ClipRunToStrip(m_edge2Piece, unused, e2, n2, x, y, z, w);
+        ClipRunToStrip(m_edge2Piece, hasE3 ? unused : m_edge3Piece, e2, n2, x, y, z, w);
     if (hasE3)
         ClipRunToStrip(m_edge3Piece, unused, e3, n3, x, y, z, w);
     if (hasE2 && hasE3 && (e2[0] - e3[0]).norm() > kSamePoint) {

@@ -2,6 +2,7 @@
 // parameters, its place on the sail, the boundary it works on, and what it answers the
 // parasail opening beside it.
 #include "cutting/development/CSailZoneContents.h"
+#include "cutting/development/detail/FillCache.h"
 
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/zones/CSailZone.h"

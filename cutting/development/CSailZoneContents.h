@@ -45,6 +45,9 @@ class CPatchLayer;
 namespace PatchLocation {
 enum Type : int;
 }
+namespace fillcache {
+struct CrossFill;
+}
 
 // One row of a material list: a panel's or sub-panel's label and its area (square
 // model units).
@@ -493,6 +496,9 @@ public:
     // ---- rects (when given) carrying its panel index.
     void DrawFilled(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
                     std::list<ui_rect*>* rects, bool marks);
+    // How many seam lines the cross-cut fill has laid on the surface; a repaint with
+    // nothing changed takes every line from the ones kept and lays none.
+    int GetFillLinesLaid() const;
     // The per-style fills; the vertical and radial ones set the luff flag, which the
     // next development computes again.
     void DrawFilledVerticals(CSailZone* zone, Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror,
@@ -683,6 +689,8 @@ private:
     std::vector<int> m_alignments;
     int m_numMaterials = 4;
     std::vector<polyLine3i> m_outlines;
+    // The cross-cut fill's seam lines, each with what it was laid from.
+    std::unique_ptr<fillcache::CrossFill> m_crossFill;
     bool m_generated = true;
     // The main and the drawing panel set.
     bool m_needsDevelopment[2] = {true, true};

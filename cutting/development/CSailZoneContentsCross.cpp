@@ -441,8 +441,11 @@ CSailCut CSailZoneContents::AddHybridCrossPanels(CSailZone* zone, double width, 
         const int target = static_cast<int>(width);
         constexpr double kSquare = modelunits::kHalfPi;
         Point2d prev(100.0, 100.0), c(100.0 - s, 100.0 - s);
+        // A search that fails ends the band on the last cut found: the lowest cut becomes
+        // the band's lower boundary, so it must be one the search stood by.
         for (int k = 0; k < count; ++k) {
-            gen.DeriveCrossCutReverse(c, prev, target, cutStyle, kSquare, k == count - 1 ? last : false, error);
+            if (!gen.DeriveCrossCutReverse(c, prev, target, cutStyle, kSquare, k == count - 1 ? last : false, error))
+                break;
             if (c.x < prev.x && Inside(c.x) && Inside(c.y))
                 m_cuts.insert(m_cuts.begin(), std::make_unique<CSailRadialCut>(0.0, 0.0, c.x, c.y));
             result.SetLeft(c.x);
@@ -459,11 +462,14 @@ CSailCut CSailZoneContents::AddHybridCrossPanels(CSailZone* zone, double width, 
                     const Point2d below = i > 0 ? LeftRight(*m_cuts[static_cast<size_t>(i - 1)]) : Point2d(0.0, 0.0);
                     gen.SetPrevTop(below, LeftRight(seam), true);
                     Point2d d = LeftRight(seam);
-                    gen.DeriveCrossCutReverse(d, upper, target, cutStyle, kSquare, i == 0 ? last : false, error);
-                    if (d.x >= 0.0 && d.x < 100.0 && d.x < upper.x && Inside(d.y)) {
+                    // A cut the search does not stand by leaves the seam where it was.
+                    if (gen.DeriveCrossCutReverse(d, upper, target, cutStyle, kSquare, i == 0 ? last : false,
+                                                  error) &&
+                        d.x >= 0.0 && d.x < 100.0 && d.x < upper.x && Inside(d.y)) {
                         seam.SetLeft(d.x);
                         seam.SetRight(d.y);
                     }
+                    d = LeftRight(seam);
                     result.SetLeft(d.x);
                     result.SetRight(d.y);
                     upper = d;

@@ -4,6 +4,7 @@
 #include "cutting/zones/CSailRadialCut.h"
 #include "cutting/zones/CSailZone.h"
 #include "cutting/development/CSailZoneContents.h"
+#include "cutting/development/detail/FillCache.h"
 #include "cutting/detail/EditorScreen.h"
 #include "cutting/zones/ui_rect.h"
 #include "geometry/GeomUtil.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -97,6 +99,8 @@ struct FanLine {
 };
 
 } // namespace
+
+int CSailZoneContents::GetFillLinesLaid() const { return m_crossFill != nullptr ? m_crossFill->laid : 0; }
 
 PanelEnums::EnumMaterialAlignment_t CSailZoneContents::FillAlignment(int i)
 {
@@ -464,6 +468,11 @@ void CSailZoneContents::DrawFilledCrossCut(CSailZone* zone, Gdiplus::Graphics& g
     // spinnaker.
     const double exponent = type == CBasicSail::Spinnaker || type == CBasicSail::Asym ? 1.0 : 1.4;
 
+    SailSurface* surface = m_sail != nullptr ? &m_sail->GetSurface(0.0) : nullptr;
+    if (m_crossFill == nullptr)
+        m_crossFill = std::make_unique<fillcache::CrossFill>();
+    const std::uint64_t surfaceKey = surface != nullptr ? fillcache::SurfaceKey(*surface) : 0;
+
     Line lower = m_bottom;
     double prevTop = 0.0, prevLeft = 0.0, prevRight = 0.0;
     for (int k = 0; k <= n; ++k) {
@@ -483,8 +492,8 @@ void CSailZoneContents::DrawFilledCrossCut(CSailZone* zone, Gdiplus::Graphics& g
             double alpha = 0.0;
             get_crosscut_end_points(zone, seam->GetTopLeft() / 100.0, seam->GetBottomRight() / 100.0, a, b, alpha);
             int m = static_cast<int>(lower.size());
-            if (m_sail != nullptr)
-                upper = newarray::Take(m_sail->GetSurface(0.0).ComputeGeodesic(a, b, m, exponent), m);
+            if (surface != nullptr)
+                upper = fillcache::SeamLineOf(*m_crossFill, *surface, surfaceKey, k, a, b, m, exponent);
             if (!upper.empty() && upper.back().x < upper.front().x)
                 std::reverse(upper.begin(), upper.end());
             ring = upper;

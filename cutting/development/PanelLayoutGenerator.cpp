@@ -685,9 +685,12 @@ bool PanelLayoutGenerator::OneEndedSearch(double u, Point2d& cut, Trial trial, S
         ePrev = e;
         ++trials;
     } while (de != 0.0 && trials < kMaxTrials);
+    // Out of trials the width was not found: the search answers failure, left on the
+    // closest cut it measured, and the caller keeps the layout it had.
     if (!accepted && trials >= kMaxTrials) {
         cut = closest.Best();
-        e = closest.BestError();
+        error = closest.BestError();
+        return false;
     }
     error = e;
     return de > 0.0 && du > 0.0;
@@ -865,7 +868,9 @@ bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, AtEn
     if (!accepted && search.Bracketed() && atEnd(search.Wider()) && !atEnd(search.Narrower()))
         alive = false;
     // A search that did not settle ends on the closest panel it measured, built again
-    // so that the panel the next search builds on is that one.
+    // so that the panel the next search builds on is that one. Out of trials it has not
+    // found the width and answers failure.
+    const bool capped = !accepted && trials >= kMaxTrials;
     if (!accepted && search.HasBest()) {
         bool ignored = true, panel = false;
         trial(search.Best(), ignored, panel);
@@ -873,7 +878,7 @@ bool PanelLayoutGenerator::TwoEndedSearch(double u, int width, Trial trial, AtEn
     }
     if (accepted)
         m_prevTop = DevEdge(m_bottomCount, m_topCount);
-    return alive;
+    return alive && !capped;
 }
 
 bool PanelLayoutGenerator::DeriveCrossCut(Point2d bottomLeft, Point2d bottomRight, Point2d& topLeft,
@@ -1025,7 +1030,15 @@ bool PanelLayoutGenerator::ReverseSearch(Point2d& lower, Point2d upper, int widt
         return uNew;
     };
     const auto accept = [this] { m_nextBot = DevEdge(0, m_bottomCount); };
-    return OneEndedSearch(u, lower, trial, step, accept, error);
+    const bool found = OneEndedSearch(u, lower, trial, step, accept, error);
+    // A width the panel below cannot take (narrower than its allowances) can settle on a
+    // cut at or above the upper one, or off the sail's edges: that is no panel below it.
+    const double at = alongLeech ? lower.y : lower.x, above = alongLeech ? upper.y : upper.x;
+    const bool onSail = lower.x >= 0.0 && lower.x <= 100.0 && lower.y >= 0.0 && lower.y <= 100.0;
+    // A search that stalls, or runs out of trials, on a cut within the tolerance of the
+    // width has found it.
+    const bool fits = std::fabs(error) <= kWidthTolerance;
+    return (found || fits) && onSail && at < above;
 }
 
 double PanelLayoutGenerator::GetRightPos(double luffPos, PanelEnums::EnumCutStyle_t style, double angle)

@@ -6,6 +6,7 @@
 
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/zones/CSailRadialCut.h"
+#include "cutting/zones/PanelEnums.h"
 #include "cutting/development/VerticalPanelGenerator.h"
 #include "cutting/detail/FanRays.h"
 #include "geometry/ModelRounding.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -64,6 +66,17 @@ private:
     size_t m_at;
     int m_count = 0;
 };
+
+// The part's first sub-panel says which way its cloth runs; the width of a gore whose
+// cloth runs along the mean of its seams (0) is measured as a zone's radial gores are,
+// square to the seam laid before. The generator measures nothing for 0.
+PanelEnums::EnumMaterialAlignment_t RadialWidthAlignment(const std::vector<int>& alignments, int numSegments, int part)
+{
+    const size_t first = part == 2 ? static_cast<size_t>(std::max(numSegments, 0)) : 0;
+    return first < alignments.size() && alignments[first] == PanelEnums::MATERIAL_ALIGNMENT_2
+               ? PanelEnums::MATERIAL_ALIGNMENT_2
+               : PanelEnums::MATERIAL_ALIGNMENT_1;
+}
 
 } // namespace
 
@@ -230,6 +243,7 @@ void CSailPanel::update_radial(int part, enum_seam_calc_t calc, double value, do
                 location = m_layout.seamLocation[2];
             }
             gen->SetSeamLeftRight(location == 0 ? baseDirection : !baseDirection);
+            gen->SetMatAlignment(RadialWidthAlignment(m_layout.alignments, m_layout.numSegments, part));
             if ((location == 0 && part != 1) || (location != 0 && part == 1))
                 gen->SetSeamWidth(seamWidth);
             // Part 0's seams are found from the leech, the parts' from their fan corner.

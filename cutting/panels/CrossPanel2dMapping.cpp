@@ -42,6 +42,9 @@ constexpr double kEdgePointReach = 200.0;
 constexpr double kHeadSlack = 0.005;
 // A luff mark farther than 10 mm from the luff belongs to no panel's luff.
 constexpr double kLuffReach = 1000.0;
+// A sail point that the strict tests place nowhere maps by its side-view weights into
+// the nearest triangle whose side view lies within 1 mm of it.
+constexpr double kNearestTriangleReach = 100.0;
 
 using trianglecoords::Barycentric;
 
@@ -174,6 +177,59 @@ bool PlaceInTriangle(const Strip& strip, const Point3i& tri, const Point3d& P, P
     return false;
 }
 
+// The developed triangles' sides are lengths along the surface, a little longer than
+// the sail triangle's chords, so both places laid off from a corner can fall just
+// outside a triangle, and a point near a strip column can lie in no triangle's side
+// view at all. Such a point is placed by its weights in the side view of the nearest
+// triangle (the weights held to the triangle), which keeps it inside the developed
+// strip; false when no triangle lies within reach.
+bool PlaceInNearestTriangle(const Strip& strip, const Point3i& p, Point2d& out, Point3i& tri)
+{
+    const Point2d q = trianglecoords::SideView(p);
+    double best = kNearestTriangleReach;
+    bool found = false;
+    for (int k = 0; k < strip.numTris; ++k) {
+        const Point3i& t = strip.tris[k];
+        const Point2d a = trianglecoords::SideView(strip.points3d[t.x]);
+        const Point2d b = trianglecoords::SideView(strip.points3d[t.y]);
+        const Point2d c = trianglecoords::SideView(strip.points3d[t.z]);
+        double s = 0.0, u = 0.0;
+        if (!Barycentric(a, b, c, q, s, u))
+            continue;
+        // The nearest point of the closed triangle: inside, the point itself; else the
+        // nearest point of the nearest side.
+        Point2d at = q;
+        if (s < 0.0 || u < 0.0 || s + u > 1.0) {
+            double nearest = DBL_MAX;
+            for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+                const Point2d side = to - from;
+                const double len2 = side.dot(side);
+                const double f = len2 > 0.0 ? std::clamp((q - from).dot(side) / len2, 0.0, 1.0) : 0.0;
+                const Point2d on = from + side * f;
+                const double d = (q - on).norm();
+                if (d < nearest) {
+                    nearest = d;
+                    at = on;
+                }
+            }
+            Barycentric(a, b, c, at, s, u);
+            s = std::clamp(s, 0.0, 1.0);
+            u = std::clamp(u, 0.0, 1.0 - s);
+        }
+        const double d = (q - at).norm();
+        if (d > best || (found && d == best))
+            continue;
+        best = d;
+        found = true;
+        const Point2d& A2 = strip.points2d[t.x];
+        out = A2 + (strip.points2d[t.y] - A2) * s + (strip.points2d[t.z] - A2) * u;
+        tri = t;
+        if (d == 0.0)
+            break;
+    }
+    return found;
+}
+
 bool MapInto(const Strip& strip, const Point3i& p, Point2d& out, Point3i& tri)
 {
     if (strip.points3d == nullptr || strip.points2d == nullptr || strip.tris == nullptr)
@@ -183,11 +239,11 @@ bool MapInto(const Strip& strip, const Point3i& p, Point2d& out, Point3i& tri)
         if (!OnTriangle(strip, k, p, onPlane))
             continue;
         if (!PlaceInTriangle(strip, strip.tris[k], onPlane, out))
-            return false;
+            break;
         tri = strip.tris[k];
         return true;
     }
-    return false;
+    return PlaceInNearestTriangle(strip, p, out, tri);
 }
 
 // X reflected across the line through b running along the unit vector u; in 3D the

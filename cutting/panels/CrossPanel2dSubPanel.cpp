@@ -121,29 +121,39 @@ bool CrossPanel2d::vertical_panel::inside_test(Point2d p)
 {
     // The ray runs far down and to the left, past any panel.
     const Point2d far(-1000000.0, -1000000.0);
-    // Within this distance of a cut line a point with several crossings is on the edge.
+    const Point2d d = far - p;
+    // Within this distance of a cut line a point with an even count of crossings is on the edge.
     constexpr double kOnEdge = 1.0;
+    // A segment crosses the ray when its ends lie on either side of the ray's line, an end on
+    // the line counting with the right-hand side (half-open). So a ray through a point shared by
+    // two segments, or by two cut lines, crosses there once, not once per segment.
+    const auto side = [&](Point2d a) { return d.x * (a.y - p.y) - d.y * (a.x - p.x); };
     int crossings = 0;
     for (int e = 0; e < kEdges; ++e) {
         const std::span<Point2d> line = newarray::View(cutPoints[e], cutCount[e]);
         for (size_t k = 0; k + 1 < line.size(); ++k) {
-            Point2d hit(0.0, 0.0);
-            if (GeomUtil::LineLineIntersect(p, far, line[k], line[k + 1], hit) != 0)
+            const double sa = side(line[k]), sb = side(line[k + 1]);
+            if ((sa > 0.0) == (sb > 0.0))
+                continue;
+            const Point2d x = line[k] + (line[k + 1] - line[k]) * (sa / (sa - sb));
+            const double t = ((x.x - p.x) * d.x + (x.y - p.y) * d.y) / (d.x * d.x + d.y * d.y);
+            if (t >= 0.0 && t <= 1.0)
                 ++crossings;
         }
     }
-    if (crossings >= 2) {
-        for (int e = 0; e < kEdges; ++e) {
-            if (cutPoints[e] == nullptr || cutCount[e] <= 0)
-                continue;
-            Point2d nearest(0.0, 0.0);
-            if (GeomUtil::FindClosestPointOnPolyLine(cutPoints[e], cutCount[e], p, nearest, false) &&
-                (nearest - p).norm() < kOnEdge)
-                return true;
-        }
+    if (crossings % 2 == 1)
+        return true;
+    if (crossings == 0)
         return false;
+    for (int e = 0; e < kEdges; ++e) {
+        if (cutPoints[e] == nullptr || cutCount[e] <= 0)
+            continue;
+        Point2d nearest(0.0, 0.0);
+        if (GeomUtil::FindClosestPointOnPolyLine(cutPoints[e], cutCount[e], p, nearest, false) &&
+            (nearest - p).norm() < kOnEdge)
+            return true;
     }
-    return crossings == 1;
+    return false;
 }
 
 bool CrossPanel2d::vertical_panel::edge_intersect(Point2d* out, Point2d a, Point2d b)

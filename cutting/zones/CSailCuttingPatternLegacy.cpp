@@ -11,6 +11,7 @@
 #include "cutting/zones/panelSelectPoint.h"
 #include "cutting/zones/ui_rect.h"
 #include "geometry/ModelRounding.h"
+#include "platform/MessageSink.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "sail/CBasicSail.h"
@@ -54,6 +55,22 @@ bool SideAngle(Point3i a, Point3i b, double& angle)
     if (b.x == a.x)
         return false;
     angle = std::atan((double(b.z) - a.z) / (double(b.x) - a.x));
+    return true;
+}
+
+// A run lays no more cuts than a zone's by-width run places (1000). A run of more would
+// take seconds and give no cloth anyone cuts: the width is refused, with a box saying why.
+constexpr int kMaxCutsPerRun = 1000;
+
+bool TooManyCuts(double span, double step, int width)
+{
+    const double cuts = span / step;
+    if (!(cuts > kMaxCutsPerRun))
+        return false;
+    CString text;
+    text.Format("A panel width of %d would lay more than %d cross cuts: the layout is left as it was.", width,
+                kMaxCutsPerRun);
+    MessageBoxA(nullptr, text, "Warning", MB_OK | MB_ICONWARNING);
     return true;
 }
 
@@ -154,13 +171,20 @@ bool CSailCuttingPattern::SetCrossCutsWidth(int width, layout_style style, doubl
     if (m_sail == nullptr || width <= 0)
         return false;
     const CBasicSail::SailType_t type = m_sail->GetSailType();
-    if (type == CBasicSail::Gaff || type == CBasicSail::Dhow)
+    if (type == CBasicSail::Gaff || type == CBasicSail::Dhow) {
+        // Each panel takes the full width up the longer of the luff and the leech.
+        const double span = std::max<double>(m_sail->GetLuffLength(), m_sail->GetLeechLength());
+        if (TooManyCuts(span, width, width))
+            return false;
         return SetCrossCutsWidthGaff(width, style, first, angle);
+    }
 
     const double luff = m_sail->GetLuffLength();
     const double step = (width - m_s.crossSeamWidth) / luff * 100.0;
     // A panel no wider than its seam, or a luff of no length, never climbs to the head.
     if (!(luff > 0.0) || !(step > 0.0))
+        return false;
+    if (TooManyCuts(100.0, step, width))
         return false;
     double t = first;
     if ((style == parallelToFoot || style == horizontal) && first == 0.0)

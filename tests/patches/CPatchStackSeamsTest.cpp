@@ -365,14 +365,13 @@ TEST_F(CPatchStackSeamsTest, WrapAroundSeamsStepFromBehindTheSideRunsAndPanelsCo
         Point2d step;
         // The seam index at the origin's step (stepping order runs from one side).
         int atOrigin;
-        // Seams parallel to the line between the side runs' ends leave both ends in
-        // one strip, whose panel keeps only the first piece of the side run.
-        bool panelsWhole;
     };
+    // Seams parallel to the line between the side runs' ends (the first case) cross both
+    // arms of the side run in one strip: the panel holds both pieces.
     const double r = std::sqrt(0.5);
-    for (const Case& c : {Case{0, false, Point2d(0, 0), Point2d(r, r), -1, false},
-                          Case{1, false, Point2d(kSide, 0), Point2d(-r, r), -1, true},
-                          Case{0, true, Point2d(0, 0), Point2d(r, -r), 1, true}}) {
+    for (const Case& c : {Case{0, false, Point2d(0, 0), Point2d(r, r), -1},
+                          Case{1, false, Point2d(kSide, 0), Point2d(-r, r), -1},
+                          Case{0, true, Point2d(0, 0), Point2d(r, -r), 1}}) {
         SCOPED_TRACE(testing::Message() << "angle " << c.angle << " flip " << c.flip);
         CPatchStackSeams seams;
         seams.SetAlignmentAngle(c.angle);
@@ -387,8 +386,6 @@ TEST_F(CPatchStackSeamsTest, WrapAroundSeamsStepFromBehindTheSideRunsAndPanelsCo
             overlaps += 1000.0 * (s.farPoint - s.nearPoint).norm();
         }
         ASSERT_EQ(seams.GetNumPanels(), 4);
-        if (!c.panelsWhole)
-            continue;
         double panels = 0.0;
         for (int i = 0; i < 4; ++i) {
             const std::vector<Point2d> outline = seams.GetPanel(i)->GetOutline();
@@ -417,13 +414,14 @@ TEST_F(CPatchStackSeamsTest, StackPlyOfTheReferenceMainIsSeamedAcrossItsOutline)
         seams.SetAlignmentEnabled(true);
         ply->UpdateOutline(true);
         ASSERT_GT(seams.GetNumSeams(), 1);
-        // A longer ply is laid out again on its next use, with more seams.
+        // A longer ply is laid out again on its next use, with more seams. Seams along
+        // the leech across a tack ply (the ply's luff run leaning away from them) had the
+        // first seam put off the ply, so the larger ply got none: it reaches no further
+        // across the leech's direction than a few cloth widths, and keeps its seams.
         const int before = seams.GetNumSeams();
         ply->SetLength(40.0);
         ply->SetWidth(40.0);
-        if (c.alignment != 3) {
-            EXPECT_GT(ply->GetNumStackSeams(), before);
-        }
+        EXPECT_GE(ply->GetNumStackSeams(), c.alignment == 3 ? before : before + 1);
         ply->SetLength(20.0);
         ply->SetWidth(20.0);
         EXPECT_EQ(ply->GetNumStackSeams(), before);

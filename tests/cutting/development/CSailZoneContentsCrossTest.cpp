@@ -230,6 +230,24 @@ TEST(CSailZoneContentsCrossTest, HybridPassLaysFromTheHeadAndLeavesListsAndRecor
     EXPECT_LE(std::fabs(error), 10.0 + 1e-9);
 }
 
+// More panels than the sail holds: the search below the last one that fits finds no
+// panel of the width, and the band ends on the last cut found. Its lowest cut (the
+// band's new lower boundary) is that cut, not a position the failed search left.
+TEST(CSailZoneContentsCrossTest, HybridPassForMorePanelsThanFitEndsOnTheLastCutFound)
+{
+    PatternSail s;
+    double error = 0.0;
+    const CSailCut lowest = s.contents.AddHybridCrossPanels(&s.root, 300000, 40, PanelEnums::CUT_PARALLEL_TO_WATER,
+                                                            false, true, error, PanelEnums::SEAM_LOCATION_0);
+    const std::vector<double> lefts = s.Lefts();
+    ASSERT_FALSE(lefts.empty());
+    EXPECT_LT(lefts.size(), 40u);
+    for (size_t i = 1; i < lefts.size(); ++i)
+        EXPECT_LT(lefts[i - 1], lefts[i]) << i;
+    EXPECT_GT(lefts[0], 0.0);
+    EXPECT_DOUBLE_EQ(lowest.GetLeft(), lefts[0]);
+}
+
 TEST(CSailZoneContentsCrossTest, CutAnglesByStyle)
 {
     PatternSail s;

@@ -235,3 +235,53 @@ TEST(CSailZoneContentsFillTest, RadialZonesPaintEachGoreAndTheLastDownToTheBotto
 }
 
 } // namespace
+
+namespace {
+
+using Rings = std::vector<std::vector<platform::PointD>>;
+
+Rings PaintRings(CSailZoneContents& c, CSailZone& zone)
+{
+    platform::RecordingCanvas canvas;
+    Gdiplus::Graphics g(&canvas);
+    Rects rects;
+    c.DrawFilled(&zone, g, kOrigin, kScale, false, &rects.list, true);
+    Rings rings;
+    for (const auto& p : canvas.OfKind(Kind::Polygon))
+        rings.push_back(p.points);
+    return rings;
+}
+
+void CrossCuts(CSailZoneContents& c, const std::vector<double>& at)
+{
+    c.SetStyle(PanelEnums::ZONE_CROSS_CUT);
+    for (const double p : at)
+        c.AddCrossCut(p, p);
+}
+
+} // namespace
+
+// The cross-cut fill keeps the surface line it lays along each seam: a repaint with
+// nothing changed lays none and paints the same; a seam moved has its line laid again
+// (only its own) and is painted as a zone that never saw the old place.
+TEST(CSailZoneContentsFillTest, CrossCutRepaintReusesItsSeamLinesUntilASeamMoves)
+{
+    PatternedSail s(SailKind::Main);
+    CSailZoneContents& c = s.root.GetZoneData();
+    CrossCuts(c, {30.0, 50.0, 70.0});
+    const Rings first = PaintRings(c, s.root);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(c.GetFillLinesLaid(), 3);
+    EXPECT_EQ(PaintRings(c, s.root), first);
+    EXPECT_EQ(c.GetFillLinesLaid(), 3) << "nothing changed: every line reused";
+
+    c.GetCut(1)->SetLeft(55.0);
+    c.GetCut(1)->SetRight(55.0);
+    const Rings moved = PaintRings(c, s.root);
+    EXPECT_EQ(c.GetFillLinesLaid(), 4) << "the moved seam's line alone is laid again";
+    EXPECT_NE(moved, first);
+    PatternedSail fresh(SailKind::Main);
+    CSailZoneContents& f = fresh.root.GetZoneData();
+    CrossCuts(f, {30.0, 55.0, 70.0});
+    EXPECT_EQ(PaintRings(f, fresh.root), moved);
+}

@@ -522,7 +522,8 @@ TEST(PanelLayoutGeneratorTest, AnUpwardSearchThatCannotSettleEndsOnTheBestOfItsF
     const Point2d bottom(30.0, 10.0);
     Point2d top(35.0, 0.0);
     const Point2d start(35.0, gen.GetRightPos(35.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0));
-    gen.DeriveCrossCut(bottom, top, 1000, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
+    EXPECT_FALSE(gen.DeriveCrossCut(bottom, top, 1000, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0))
+        << "a search out of trials has not found the width";
     EXPECT_FALSE(gen.HasPrevTop()) << "no trial was kept";
     // The cut it ends on is the closest it measured: no farther from the width than its
     // first trial, the start guess.
@@ -591,5 +592,40 @@ TEST(PanelLayoutGeneratorTest, ADownwardTwoEndedSearchGivesThePanelBelowItsUpper
         const int width = again.measure_width();
         EXPECT_LE(width, kCloth);
         EXPECT_GE(width, kCloth - 10);
+    }
+}
+
+// The downward searches answer failure where they found no panel of the width: out of
+// trials, or settled on a cut that is no panel below the upper one (a width narrower
+// than the allowances alone settles at or above it). The width cannot be reached in
+// each case; before, both answered success.
+TEST(PanelLayoutGeneratorTest, ADownwardSearchThatFindsNoPanelOfTheWidthAnswersFailure)
+{
+    zonebands::PatternedSail main(referencedesigns::SailKind::Main);
+    const auto style = PanelEnums::CUT_PARALLEL_TO_FOOT;
+    struct Case {
+        const char* name;
+        Point2d upper;
+        Point2d start;
+        int width;
+        int allowance;
+    };
+    const Case cases[] = {
+        // From 30 % of the luff down to 10 % of the leech: a cut just below its luff
+        // end leaves a wedge some 2 m wide at the leech, and none is 1 cm wide.
+        {"a slanted upper cut", Point2d(30.0, 10.0), Point2d(25.0, 0.0), 1000, 0},
+        {"narrower than the allowances", Point2d(60.0, 0.0), Point2d(55.0, 0.0), 1000, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelLayoutGenerator gen(main.sail.get(), &main.root);
+        gen.SetSeamWidths(c.allowance, c.allowance);
+        Point2d upper = c.upper;
+        if (upper.y == 0.0)
+            upper.y = gen.GetRightPos(upper.x, style, 0.0);
+        Point2d lower(c.start.x, gen.GetRightPos(c.start.x, style, 0.0));
+        double error = 0.0;
+        EXPECT_FALSE(gen.DeriveCrossCutReverse(lower, upper, c.width, style, 0.0, false, error));
+        EXPECT_GT(std::fabs(error), 10.0) << "the width was not found";
     }
 }

@@ -6,6 +6,7 @@
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/zones/CSailRadialCut.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
@@ -204,14 +205,15 @@ TEST_F(FlatPanel, VerticalByWidthFitsStripsOfTheWidth)
 }
 
 // Found from the leech one width along the head and then down the luff, each new seam
-// in front of the one before, so that the list still runs by growing angle.
-TEST_F(FlatPanel, RadialByWidthStepsAlongTheFarEdgesFromTheLeech)
+// in front of the one before, so that the list still runs by growing angle. Each gore
+// is fitted to the width square to the seam before it (the first to the leech): with
+// no material alignment set the measure answered 0 and no gore was fitted.
+TEST_F(FlatPanel, RadialByWidthFitsGoresOfTheWidthFromTheLeech)
 {
     panel.SetStyle(CSailPanel::radial);
     panel.UpdatePanelCuts(nullptr, 0, CSailPanel::byWidth, 300.0, 1.0, 1.5, 0.0, false);
     const std::vector<PanelEnds> seams = PanelSeams(panel);
     ASSERT_GE(seams.size(), 3u);
-    EXPECT_NEAR(std::get<0>(seams.back()), 70.0, 2.0);
     for (size_t i = 0; i + 1 < seams.size(); ++i) {
         const auto [t0, l0, b0, r0] = seams[i];
         const auto [t1, l1, b1, r1] = seams[i + 1];
@@ -222,6 +224,24 @@ TEST_F(FlatPanel, RadialByWidthStepsAlongTheFarEdgesFromTheLeech)
     double value = 0, power = 0, angle = 0;
     panel.GetRadialCalcData(0, CSailPanel::byCount, value, power, angle);
     EXPECT_EQ(value, seams.size() + 1.0);
+
+    // The seams fan from the leech's foot to the head (per cent from the luff) or the
+    // luff (per cent from the foot) of the 1000 by 2000 rectangle.
+    const auto outerEnd = [](const Ends& e) {
+        const auto [top, left, bottom, right] = e;
+        return top != 0.0 ? Point2d(top * 10.0, 2000.0) : Point2d(0.0, left * 20.0);
+    };
+    // A gore round the head's corner is measured at the corner; the others at the
+    // seam's outer end.
+    const Point2d corner(1000.0, 0.0);
+    Point2d before(1000.0, 2000.0);
+    for (size_t i = seams.size(); i-- > 0;) {
+        const Point2d end = outerEnd(seams[i]);
+        if (end.y == before.y || end.x == before.x) {
+            EXPECT_NEAR(GeomUtil::LinePointDistanceProjected(corner, before, end), 300.0, 10.0) << i;
+        }
+        before = end;
+    }
 }
 
 // A width layout without a sail leaves both counts at 0 and the lists empty; the record

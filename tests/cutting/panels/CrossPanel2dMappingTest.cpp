@@ -2,10 +2,13 @@
 // mirror image, back onto the sail, marks on the sail's edges, edge bows and outlines.
 #include "cutting/panels/CrossPanel2d.h"
 
+#include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
+#include "sail/CBasicSail.h"
 #include "sail/details/PanelRasterImage.h"
 
 #include "FlatCrossPanel.h"
+#include "ReferenceDesigns.h"
 #include "StripFixture.h"
 #include "support/Points.h"
 
@@ -293,3 +296,65 @@ TEST(CrossPanel2dMapping, ASubPanelAnswersForItsOwnOutlineAndBox)
 }
 
 } // namespace
+
+namespace {
+
+// The reference main's cross cut straight across at pct of its luff and leech,
+// resampled to count points.
+std::vector<Point3i> ReferenceCut(CBasicSail& sail, double pct, int count)
+{
+    int n = 0;
+    std::vector<Point3i> pts = newarray::Take(sail.GetCrossCutPoints(pct, pct, n), n);
+    GeomUtil::Interpolate(pts, count);
+    return pts;
+}
+
+} // namespace
+
+// A dense grid of sail points over the band between the cross cuts at 30 and 40 per
+// cent of the reference main, laid on each of its sail triangles by plane weights in
+// tenths: every one maps, into the developed triangle it names. The developed triangles'
+// sides are lengths along the surface, so the places laid off from a corner can fall
+// just outside them (about one point in twenty did, and mapped nowhere); such points
+// take their place in the nearest triangle.
+TEST(CrossPanel2dMapping, EveryPointInsideADevelopedBandMapsIntoIt)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    constexpr int kCut = 41;
+    std::vector<Point3i> bottom = ReferenceCut(*main, 30, kCut);
+    std::vector<Point3i> top = ReferenceCut(*main, 40, kCut);
+    std::unique_ptr<CrossPanel2d> panel(CrossPanel2d::MakePanelFromEdges(top.data(), kCut, bottom.data(), kCut));
+    panel->DevelopPanel(false, main->GetSurface(0.0), false, false);
+    int n = 0, numTris = 0;
+    const Point2d* flat = panel->GetPoints2d(n);
+    const Point3i* sail = panel->GetPoints3d(n);
+    const Point3i* tris = panel->GetTris(numTris);
+    ASSERT_GT(numTris, 40);
+    constexpr int kSteps = 10;
+    int points = 0, missed = 0, astray = 0;
+    for (int k = 0; k < numTris; ++k) {
+        const Point3d a(sail[tris[k].x]), b(sail[tris[k].y]), c(sail[tris[k].z]);
+        // A triangle with no area seen from the side holds no part of the band.
+        if (Point2d(b.x - a.x, b.z - a.z).perp_dot(Point2d(c.x - a.x, c.z - a.z)) == 0.0)
+            continue;
+        for (int i = 0; i <= kSteps; ++i)
+            for (int j = 0; i + j <= kSteps; ++j) {
+                const Point3i p(a + (b - a) * (double(i) / kSteps) + (c - a) * (double(j) / kSteps));
+                ++points;
+                Point2d out;
+                Point3i tri;
+                if (!panel->find2d_from_3d_triangle(p, out, tri)) {
+                    ++missed;
+                    continue;
+                }
+                const Point2d o = flat[tri.x], e1 = flat[tri.y] - o, e2 = flat[tri.z] - o;
+                const double det = e1.perp_dot(e2);
+                const double s = (out - o).perp_dot(e2) / det, t = e1.perp_dot(out - o) / det;
+                if (s < -1e-3 || t < -1e-3 || s + t > 1.0 + 1e-3)
+                    ++astray;
+            }
+    }
+    EXPECT_EQ(missed, 0) << "of " << points;
+    EXPECT_EQ(astray, 0) << "of " << points;
+}

@@ -87,7 +87,31 @@ TEST(SubPanel, InsideTestCountsRayCrossingsWithTheOnEdgeRule)
         {&square, {102, 50}, false},   // two crossings 2 units outside
         {&square, {150, 150}, false},  // no crossing
         {&notched, {20, 60}, true},    // the ray misses the notch
-        {&notched, {60, 50}, false},   // inside, but three crossings are taken as outside
+        {&notched, {60, 50}, true},    // leaves, comes back through the notch and leaves again
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.panel->inside_test(c.p), c.inside) << c.p.x << ", " << c.p.y;
+}
+
+TEST(SubPanel, InsideTestCountsARayThroughAVertexOnce)
+{
+    // The ray runs at 45 degrees, so from anywhere on the square's diagonal it leaves through
+    // the corner (0, 0) that the bottom and left cut lines share; a bottom line with a point at
+    // (50, 0) puts that point on the ray from (90, 40).
+    SubPanel square;
+    Square(square, 100);
+    SubPanel kinked;
+    Square(kinked, 100);
+    SetEdge(kinked, 0, {{0, 0}, {50, 0}, {100, 0}});
+    struct Case {
+        SubPanel* panel;
+        Point2d p;
+        bool inside;
+    } cases[] = {
+        {&square, {50, 50}, true},   {&square, {10, 10}, true},     {&square, {90, 90}, true},
+        {&square, {90, 10}, true},   {&square, {10, 90}, true},     {&square, {-10, -10}, false},
+        {&square, {110, 110}, false}, {&square, {110, -10}, false}, {&square, {-10, 110}, false},
+        {&kinked, {90, 40}, true},   {&kinked, {50, 50}, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.panel->inside_test(c.p), c.inside) << c.p.x << ", " << c.p.y;

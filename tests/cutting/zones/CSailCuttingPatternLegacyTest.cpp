@@ -8,6 +8,7 @@
 #include "cutting/legacy/CSailPanel.h"
 #include "cutting/zones/panelSelectPoint.h"
 #include "cutting/zones/ui_rect.h"
+#include "platform/CapturingMessageSink.h"
 #include "platform/Dc.h"
 #include "platform/RecordingCanvas.h"
 #include "geometry/ModelRounding.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <utility>
@@ -327,19 +329,43 @@ TEST(CSailCuttingPatternLegacyTest, GaffWidthAsksTheSailForPanelsOfTheFullWidth)
     PanelSpans(p);
 }
 
-// A panel of one model unit: the sail soon answers the position it was asked from, and
-// the run ends there instead of asking again and again.
-TEST(CSailCuttingPatternLegacyTest, GaffWidthEndsWhereTheSailGivesNoHigherPosition)
+// A width that would lay more cuts than a zone's by-width run places is refused with a
+// box, the layout left as it was: a gaff run at a width of a few units laid hundreds of
+// thousands of cuts. The run takes the full width up the longer of luff and leech.
+TEST(CSailCuttingPatternLegacyTest, WidthThatWouldLayMoreCutsThanAZoneRunIsRefused)
 {
-    PatternedSail s(SailKind::GaffMain);
-    CSailCuttingPattern& p = s.pattern;
-    ASSERT_TRUE(p.SetCrossCutsWidth(1, CSailCuttingPattern::horizontal, 10.0, 0.0));
-    EXPECT_LT(p.GetNumCrossCuts(), 1000);
-    ExpectChained(p);
-    const std::vector<LegacyCut> cuts = Cuts(p);
-    double next = 0.0;
-    ASSERT_TRUE(s.sail->GetLuffPosWaterParallel(cuts.back().luff / 100.0, 1, next));
-    EXPECT_LE(100.0 * next, cuts.back().luff);
+    struct Case {
+        SailKind kind;
+        int width;
+    };
+    for (const Case& c : {Case{SailKind::GaffMain, 1}, Case{SailKind::GaffMain, 5}, Case{SailKind::Main, 1600}}) {
+        SCOPED_TRACE(c.width);
+        PatternedSail s(c.kind);
+        CSailCuttingPattern& p = s.pattern;
+        p.SetCrossSeamWidth(1500, false);
+        ASSERT_TRUE(p.SetCrossCuts(3, CSailCuttingPattern::horizontal, 0.0, 0.0));
+        const std::vector<LegacyCut> before = Cuts(p);
+        platform::CapturingMessageSink boxes;
+        EXPECT_FALSE(p.SetCrossCutsWidth(c.width, CSailCuttingPattern::horizontal, 10.0, 0.0));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().caption, "Warning");
+        CString text;
+        text.Format("A panel width of %d would lay more than 1000 cross cuts: the layout is left as it was.", c.width);
+        EXPECT_EQ(boxes.Last().text, text);
+        const std::vector<LegacyCut> after = Cuts(p);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].luff, before[i].luff) << i;
+    }
+    // Just wide enough: the gaff main's run lays its cuts, and says nothing.
+    PatternedSail gaff(SailKind::GaffMain);
+    const int longest = std::max(gaff.sail->GetLuffLength(), gaff.sail->GetLeechLength());
+    platform::CapturingMessageSink boxes;
+    ASSERT_TRUE(gaff.pattern.SetCrossCutsWidth(longest / 1000 + 1, CSailCuttingPattern::horizontal, 10.0, 0.0));
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_GT(gaff.pattern.GetNumCrossCuts(), 3);
+    EXPECT_LE(gaff.pattern.GetNumCrossCuts(), 1000);
+    ExpectChained(gaff.pattern);
 }
 
 // The cut angle is taken from the luff: a level cut is the luff's own angle, a cut
