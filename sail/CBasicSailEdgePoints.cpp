@@ -78,19 +78,25 @@ Point3i CBasicSail::GetLuffAt(double pos, int offset)
     }
 }
 
-Point3i CBasicSail::GetClewCornerCurvePointAtZ(int z)
+Point3i CBasicSail::ClewCornerCurvePointAt(int value, bool atX)
 {
     int n = 0;
     std::unique_ptr<Point3i[]> pts(GetSplitClewLowerLeechPoints(n));
     if (!pts || n < 1)
         return Point3i();
-    if (z < pts[0].z)
+    if (value < (atX ? pts[0].x : pts[0].z))
         return pts[0];
+    const Point3i on = atX ? Point3i(value, 0, 0) : Point3i(0, 0, value);
+    const Point3d normal = atX ? Point3d(1.0, 0.0, 0.0) : Point3d(0.0, 0.0, 1.0);
     Point3i out;
-    if (!GeomUtil::PolylinePlaneIntersect(pts.get(), n, Point3i(0, 0, z), Point3d(0.0, 0.0, 1.0), out))
+    if (!GeomUtil::PolylinePlaneIntersect(pts.get(), n, on, normal, out))
         return Point3i();
     return out;
 }
+
+Point3i CBasicSail::GetClewCornerCurvePointAtZ(int z) { return ClewCornerCurvePointAt(z, false); }
+
+Point3i CBasicSail::GetClewCornerCurvePointAtX(int x) { return ClewCornerCurvePointAt(x, true); }
 
 Point3i CBasicSail::GetLeechAt(double pos, int offset)
 {
