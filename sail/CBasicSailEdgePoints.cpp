@@ -125,6 +125,8 @@ Point3i CBasicSail::LeechAtFromLuff(double pos, int offset, const Point3i& luffA
 
 Point3i CBasicSail::GetLeechAtZ(int z, bool absolute)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     if (!absolute)
         z += GetOrigin(MAST_MAX_BEND).z;
     if (m_splitClewEnabled && !m_splitClewSectionEnabled && z < GetClewSurface().z)
@@ -167,6 +169,8 @@ Point3i CBasicSail::GetLuffSurfaceZ(int z, bool absolute)
 
 Point3i* CBasicSail::GetLeechPoints(int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     m_surface.SetSail(this);
     std::unique_ptr<Point3i[]> pts(m_surface.GetRightEdgePoints(this, n, false));
     if (!pts || n <= 0)
@@ -228,6 +232,8 @@ Point3i* CBasicSail::GetPartialLeechPointsAdjustedForSplitClew(Point3i* pts, int
 
 Point3i* CBasicSail::GetLuffPointsFromThroat(int direction, double length, int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     // Points closer than this (0.1 mm) add nothing to the luff the user points walk.
     constexpr int kDuplicateDistance = 10;
     n = 0;
