@@ -656,8 +656,8 @@ public:
 
     // ---- Foot and edge crossings. A cut is the vertical plane through a and b (their
     // ---- x and z; y is not used); a hit fills out, a miss leaves it alone.
-    // The built foot, else the infinite tack-clew line in the side view, which always
-    // writes out (y = 0; (0, 0, 0) for a cut parallel to it).
+    // The built foot, else the built foot section, else (a sail never built) the
+    // straight foot from the tack to the clew in the side view (y = 0).
     bool GetFootIntersect(Point3i a, Point3i b, Point3i& out);
     // Only on a built surface: its head curve, or its top edge.
     bool GetHeadIntersect(Point3i a, Point3i b, Point3i& out);
