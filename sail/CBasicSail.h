@@ -1468,6 +1468,8 @@ private:
     double GetThroatPointMeshPosition();
     Point3i* GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex);
     Point3i* GetGaffMeshAboveThroatPoint(int nu, int nv);
+    // Tests ask for a reefed lower half, which no grid of the sail asks for yet.
+    friend struct GaffMeshProbe;
     void DoMeshTransformDhow(Point3i* grid, int nu, int nv);
     void PlaceMeshInRig(std::vector<Point3i>& grid, int width, int nv, bool localX);
     void TurnOntoRigLuff(std::vector<Point3i>& grid, int width, int nv);
