@@ -38,6 +38,7 @@ shroudwires::Layout CMastData::shroudLayout()
 
 RigCables CMastData::GetRigCableSpreaders()
 {
+    shroudwires::LinkSpreaders(this, m_spreaders);
     const shroudwires::Layout layout = shroudLayout();
     RigCables out = shroudwires::Spreaders(layout, m_spreaders);
     out.AddCables(shroudwires::Caps(layout, m_spreaders));
@@ -52,7 +53,11 @@ RigCables CMastData::GetRigCableDiamonds()
     return out;
 }
 
-RigCables CMastData::GetRigCapCables() { return shroudwires::Caps(shroudLayout(), m_spreaders); }
+RigCables CMastData::GetRigCapCables()
+{
+    shroudwires::LinkSpreaders(this, m_spreaders);
+    return shroudwires::Caps(shroudLayout(), m_spreaders);
+}
 
 RigCables CMastData::GetRigCableRunners(CRigCheckStay stay, int number, bool starboardTack)
 {

@@ -74,6 +74,7 @@ shroudwires::Layout CRigData::shroudLayout()
 
 RigCables CRigData::rigCables_Spreaders()
 {
+    shroudwires::LinkSpreaders(this, m_spreaders);
     // A spreader of the first version had no diagonal flag of its own.
     for (CRigSpreader* s : m_spreaders)
         if (s->GetVersion() == 1)
@@ -81,7 +82,11 @@ RigCables CRigData::rigCables_Spreaders()
     return shroudwires::Spreaders(shroudLayout(), m_spreaders);
 }
 
-RigCables CRigData::rigCapCables() { return shroudwires::Caps(shroudLayout(), m_spreaders); }
+RigCables CRigData::rigCapCables()
+{
+    shroudwires::LinkSpreaders(this, m_spreaders);
+    return shroudwires::Caps(shroudLayout(), m_spreaders);
+}
 
 bool CRigData::rigForeStayCable(RigCable& out, int part)
 {

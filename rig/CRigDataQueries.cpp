@@ -300,19 +300,23 @@ Point3i CRigData::GetBoomPosition(int n, ActiveMast s)
             return Point3i(0, 0, 0);
         return GetMastPositionAt(0, m_boomHeight, false, s);
     }
+    if (m)
+        return m->GetBoomPosition();
     const double a = GetMastAngle(0, m_activeMast);
     const int h = truncate(m_boomHeight / std::cos(a));
     Point3i hit;
     BezierChain* chain = GetMastCurveXZ();
-    if (chain)
-        GeomUtil::BezierCurvePlaneIntersect(chain, Point3i(0, 0, h),
-                                            Point3i(truncate(-kBoomCutReach * std::cos(-a)), 0,
-                                                    h + truncate(kBoomCutReach * std::sin(-a))),
-                                            hit);
-    const Point3i turned = turnXZ(hit, a);
-    if (m)
-        return m->GetBoomPosition();
-    return turned;
+    const bool crossed = chain != nullptr &&
+                         GeomUtil::BezierCurvePlaneIntersect(chain, Point3i(0, 0, h),
+                                                             Point3i(truncate(-kBoomCutReach * std::cos(-a)), 0,
+                                                                     h + truncate(kBoomCutReach * std::sin(-a))),
+                                                             hit);
+    // A bend curve the boom's plane misses (a boom above the mast, no curve) gives no
+    // crossing to turn: the bend line's own point at the boom height stands in, not
+    // the mast foot.
+    if (!crossed)
+        return GetMastPositionAt(0, m_boomHeight, false, s);
+    return turnXZ(hit, a);
 }
 
 Point3i CRigData::GetMainTackPosition(int n, int tackHeight, ActiveMast s)

@@ -428,6 +428,8 @@ Point3i* CBasicSail::GetMesh(int spacing, int& nu, int& nv)
 
 Point3i* CBasicSail::GetFootPoints(int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     SailSurface& surface = m_surface;
     std::unique_ptr<Point3i[]> pts(HasNegSections() ? surface.GetFootCurvePoints(this, n)
                                                     : surface.GetBottomEdgePoints(this, n));

@@ -497,6 +497,26 @@ public:
     int GetMaxRoach() const;
     // Radians: the head's inclination from its luff end to the head-aft point.
     double GetPeakAngle();
+    // Luff to the basic leech in x, from the straight luff at pos.
+    int GetWidthStraightLuff(double pos);
+    // The foot curve's offset at distance d along the foot.
+    int GetFootRoundAt(double d);
+    // ---- Edge angles in the side view, radians. Luff and leech: from the edge point at
+    // ---- pos toward a point a little further along, in 0 to pi.
+    double GetLuffAngleAt(double pos);
+    double GetLeechAngleAt(double pos);
+    // From the tack to the foot section at pos 0; from its aft half to the clew at any
+    // other pos. The sail must have a design section.
+    double GetFootAngleAt(double pos);
+    // The line from the luff at luffPos to the leech at leechPos (fractions); reverse
+    // does not change it.
+    double GetCrossCutAngleAt(double luffPos, double leechPos, double reverse);
+    // A genoa's lean of the straight luff from the upright, an asymmetric's straight
+    // luff from the horizontal; 0 for other sails.
+    double GetStraightLuffAngle();
+    // The corner at the built clew between the head-aft point and the tack: pi when a
+    // side at the clew has no length.
+    double GetClewAngle();
     // Radians from 0 to 2 pi: the section line's angle in the side view at pos.
     float GetSectionAngleAtPosition(float pos);
     // The leech through the clew and the head-aft point (the battens' leech ends when
@@ -636,8 +656,8 @@ public:
 
     // ---- Foot and edge crossings. A cut is the vertical plane through a and b (their
     // ---- x and z; y is not used); a hit fills out, a miss leaves it alone.
-    // The built foot, else the infinite tack-clew line in the side view, which always
-    // writes out (y = 0; (0, 0, 0) for a cut parallel to it).
+    // The built foot, else the built foot section, else (a sail never built) the
+    // straight foot from the tack to the clew in the side view (y = 0).
     bool GetFootIntersect(Point3i a, Point3i b, Point3i& out);
     // Only on a built surface: its head curve, or its top edge.
     bool GetHeadIntersect(Point3i a, Point3i b, Point3i& out);
@@ -687,6 +707,8 @@ public:
     // The split clew's lower leech at height z: its first point for a z below that
     // point, (0, 0, 0) where the lower leech does not reach z.
     Point3i GetClewCornerCurvePointAtZ(int z);
+    // The same at x: its first point for an x before that point's.
+    Point3i GetClewCornerCurvePointAtX(int x);
     // The built luff where the cut from the luff at luffPos to the leech at leechPos
     // meets it; (0, 0, 0) when it does not. Rebuilds first when the geometry is dirty.
     Point3i GetLuffSurface(double luffPos, double leechPos);
@@ -1348,6 +1370,8 @@ private:
     Point3i LeechAtFromLuff(double pos, int offset, const Point3i& luffAtPos);
     Point3i LuffSurfaceFrom(const Point3i& luffAtLuff, const Point3i& luffAtLeech, double leechPos);
     Point3i LeechSurfaceFrom(const Point3i& luffAtLuff, double simpleLeechPos);
+    // The split clew's lower leech cut at x (atX) or at height z by value.
+    Point3i ClewCornerCurvePointAt(int value, bool atX);
     // The hoist of a main or gaff sail up its mast, the mast base in z; (0, 0, L)
     // without a rig.
     Point3i MastHoist(ActiveMast mast);
@@ -1444,6 +1468,8 @@ private:
     double GetThroatPointMeshPosition();
     Point3i* GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex);
     Point3i* GetGaffMeshAboveThroatPoint(int nu, int nv);
+    // Tests ask for a reefed lower half, which no grid of the sail asks for yet.
+    friend struct GaffMeshProbe;
     void DoMeshTransformDhow(Point3i* grid, int nu, int nv);
     void PlaceMeshInRig(std::vector<Point3i>& grid, int width, int nv, bool localX);
     void TurnOntoRigLuff(std::vector<Point3i>& grid, int width, int nv);

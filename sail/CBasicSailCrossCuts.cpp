@@ -49,6 +49,9 @@ Point3i Along(const Point3i& p, const Point3d& u, double length)
 
 Point3i* CBasicSail::GetCrossCutPoints(double luffPct, double leechPct, int& n)
 {
+    // Both ends are read off the built edges, so the build comes first.
+    if (m_geomDirty)
+        rebuild_surface();
     const Point3i L = GetLuffSurfaceZ(GetLuffAt(luffPct / 100.0, 0).z, true);
     const Point3i R = GetLeechAt(leechPct / 100.0, 0);
     return GetCrossCutPoints(luffPct, leechPct, L, R, n);
@@ -84,6 +87,8 @@ Point3i CBasicSail::GetCrossCutPointAt(double luffPct, double leechPct, double t
 
 Point3i* CBasicSail::GetCrossCutGeodesicPoints(double luffPct, double leechPct, int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     const Point3i L = GetLuffSurfaceZ(GetLuffAt(luffPct / 100.0, 0).z, true);
     const Point3i R = GetLeechAt(leechPct / 100.0, 0);
     return GetCrossCutGeodesicPoints(luffPct, leechPct, L, R, n);

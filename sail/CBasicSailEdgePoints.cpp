@@ -78,19 +78,25 @@ Point3i CBasicSail::GetLuffAt(double pos, int offset)
     }
 }
 
-Point3i CBasicSail::GetClewCornerCurvePointAtZ(int z)
+Point3i CBasicSail::ClewCornerCurvePointAt(int value, bool atX)
 {
     int n = 0;
     std::unique_ptr<Point3i[]> pts(GetSplitClewLowerLeechPoints(n));
     if (!pts || n < 1)
         return Point3i();
-    if (z < pts[0].z)
+    if (value < (atX ? pts[0].x : pts[0].z))
         return pts[0];
+    const Point3i on = atX ? Point3i(value, 0, 0) : Point3i(0, 0, value);
+    const Point3d normal = atX ? Point3d(1.0, 0.0, 0.0) : Point3d(0.0, 0.0, 1.0);
     Point3i out;
-    if (!GeomUtil::PolylinePlaneIntersect(pts.get(), n, Point3i(0, 0, z), Point3d(0.0, 0.0, 1.0), out))
+    if (!GeomUtil::PolylinePlaneIntersect(pts.get(), n, on, normal, out))
         return Point3i();
     return out;
 }
+
+Point3i CBasicSail::GetClewCornerCurvePointAtZ(int z) { return ClewCornerCurvePointAt(z, false); }
+
+Point3i CBasicSail::GetClewCornerCurvePointAtX(int x) { return ClewCornerCurvePointAt(x, true); }
 
 Point3i CBasicSail::GetLeechAt(double pos, int offset)
 {
@@ -119,6 +125,8 @@ Point3i CBasicSail::LeechAtFromLuff(double pos, int offset, const Point3i& luffA
 
 Point3i CBasicSail::GetLeechAtZ(int z, bool absolute)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     if (!absolute)
         z += GetOrigin(MAST_MAX_BEND).z;
     if (m_splitClewEnabled && !m_splitClewSectionEnabled && z < GetClewSurface().z)
@@ -161,6 +169,8 @@ Point3i CBasicSail::GetLuffSurfaceZ(int z, bool absolute)
 
 Point3i* CBasicSail::GetLeechPoints(int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     m_surface.SetSail(this);
     std::unique_ptr<Point3i[]> pts(m_surface.GetRightEdgePoints(this, n, false));
     if (!pts || n <= 0)
@@ -222,6 +232,8 @@ Point3i* CBasicSail::GetPartialLeechPointsAdjustedForSplitClew(Point3i* pts, int
 
 Point3i* CBasicSail::GetLuffPointsFromThroat(int direction, double length, int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     // Points closer than this (0.1 mm) add nothing to the luff the user points walk.
     constexpr int kDuplicateDistance = 10;
     n = 0;

@@ -212,6 +212,8 @@ std::vector<Point3i> CBasicSail::GetLuffHollowEndPoints()
 
 Point3i* CBasicSail::GetLuffPoints(int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     if (m_luffType != 0 && m_luffType != 2)
         return m_surface.GetLeftEdgePoints(this, n);
     SailSurface& surface = GetSurface(0.0);
@@ -234,6 +236,8 @@ Point3i* CBasicSail::GetLuffPoints(int& n)
 
 Point3i* CBasicSail::GetLuffPoints(int zmin, int zmax, int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     if (m_luffType != 0 && m_luffType != 2)
         return m_surface.GetLuffEdgePointsZ(this, zmin, zmax, n);
     // A straight or hollow luff is the luff laid on the surface, cut to the heights.
@@ -257,6 +261,8 @@ Point3i* CBasicSail::GetLuffPoints(int zmin, int zmax, int& n)
 
 Point3i* CBasicSail::GetLuffPoints(double start, double length, int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     // The luff point moved onto the built luff at its height.
     return StretchOf(*m_luffCurve, start, length, n,
                      [&] { return m_luffCurve->GetPointAtZ(GetLuffAt(start, 0).z); });
@@ -264,11 +270,15 @@ Point3i* CBasicSail::GetLuffPoints(double start, double length, int& n)
 
 Point3i* CBasicSail::GetLeechPoints(double start, double length, int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     return StretchOf(*m_leechCurve, start, length, n, [&] { return GetLeechAt(start, 0); });
 }
 
 Point3i* CBasicSail::GetLeechPoints(int zmin, int zmax, int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     Point3i* pts = m_surface.GetLeechEdgePointsZ(this, zmin, zmax, n);
     if (pts == nullptr)
         n = 0;
@@ -277,6 +287,8 @@ Point3i* CBasicSail::GetLeechPoints(int zmin, int zmax, int& n)
 
 Point3i* CBasicSail::GetHeadPoints(int& n)
 {
+    if (m_geomDirty)
+        rebuild_surface();
     Point3i* pts = HasHighSections() ? m_surface.GetHeadCurvePoints(this, n) : m_surface.GetTopEdgePoints(this, n);
     if (pts == nullptr)
         n = 0;

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <memory>
 
+using modelunits::roundHalfUp;
 using modelunits::truncate;
 
 namespace {
@@ -60,7 +61,14 @@ bool CBasicSail::GetFootIntersect(Point3i a, Point3i b, Point3i& out)
             return true;
         return foot->GetSurfaceCurve(1)->SegmentIntersectPoint(a, b, out);
     }
-    return GeomUtil::LineLineProjectedIntersectXZ(GetOrigin(MAST_MAX_BEND), GetClew(), a, b, out) != 0;
+    // The straight foot ends at the tack and the clew: a line that meets its
+    // continuation beyond either does not meet the foot.
+    Point2d hit;
+    if (GeomUtil::LineProjectedLineIntersect(SideView(GetOrigin(MAST_MAX_BEND)), SideView(GetClew()), SideView(a),
+                                             SideView(b), hit) == 0)
+        return false;
+    out = Point3i(roundHalfUp(hit.x), 0, roundHalfUp(hit.y));
+    return true;
 }
 
 bool CBasicSail::GetHeadIntersect(Point3i a, Point3i b, Point3i& out)

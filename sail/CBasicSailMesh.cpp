@@ -15,6 +15,7 @@
 #include "geometry/NewArray.h"
 #include "platform/File.h"
 #include "platform/TextFile.h"
+#include "patches/CPanelBuilder.h"
 #include "rig/CRigData.h"
 #include "sail/details/CSailReefPoint.h"
 
@@ -34,7 +35,8 @@ constexpr int kBasicCols = 50;
 constexpr int kBasicRows = 100;
 constexpr int kGaffCols = 25;
 constexpr int kGaffRows = 50;
-// The head is taken at 41 points, duplicates closer than one unit dropped.
+// A gaff grid's head is drawn at 41 points from the top design section; every head
+// row drops duplicates closer than one unit.
 constexpr int kHeadSamples = 41;
 constexpr int kHeadDuplicates = 1;
 // Wing-mast columns leave the luff 10 degrees off the middle row's direction.
@@ -211,7 +213,7 @@ std::vector<Point3i> CBasicSail::SurfaceRows(int nu, int nv, bool cosine)
 
 std::vector<Point3i> CBasicSail::MeshHeadRow(int nu, bool cosine)
 {
-    int n = kHeadSamples;
+    int n = 0;
     Point3i* head = GetHeadPoints(n);
     if (head != nullptr)
         GeomUtil::RemoveDuplicates(&head, n, kHeadDuplicates);
@@ -251,12 +253,13 @@ Point3i* CBasicSail::GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex)
     std::vector<Point3i> row;
     // A reef point given by its number (from 1) starts the grid on its reef line.
     if (reefIndex >= 1 && reefIndex <= static_cast<int>(m_reefPoints.size())) {
-        // The reef line: the cross cut between the reef's luff and leech positions.
-        const CSailReefPoint& reef = *m_reefPoints[reefIndex - 1];
+        // The reef line as the reef lays it: from its own luff point, offset included,
+        // to its own leech point.
+        CSailReefPoint& reef = *m_reefPoints[reefIndex - 1];
         luffStart = reef.GetLuffPos();
         leechStart = reef.GetLeechPos();
         int n = 0;
-        Point3i* pts = GetCrossCutPoints(luffStart, leechStart, n);
+        Point3i* pts = reef.GetReefCrossCutPoints(this, n);
         row = Owned(pts, n, nu);
     } else {
         row = MeshFootRow(nu, false);
@@ -289,7 +292,16 @@ Point3i* CBasicSail::GetGaffMeshAboveThroatPoint(int nu, int nv)
             return nullptr;
         grid.insert(grid.end(), row.begin(), row.end());
     }
-    const std::vector<Point3i> head = MeshHeadRow(nu, false);
+    // The head as the patch builder draws it from the top design section; a surface
+    // placed without design sections has no such section and keeps its built head.
+    std::vector<Point3i> head;
+    if (Point3i* drawn = CPanelBuilder::GetHeadPoints(kHeadSamples, this)) {
+        int n = kHeadSamples;
+        GeomUtil::RemoveDuplicates(&drawn, n, kHeadDuplicates);
+        head = Owned(drawn, n, nu);
+    } else {
+        head = MeshHeadRow(nu, false);
+    }
     if (head.empty())
         return nullptr;
     grid.insert(grid.end(), head.begin(), head.end());

@@ -20,6 +20,7 @@
 #include "patches/BattenPatchPanel.h"
 #include "patches/CSailPatch.h"
 #include "platform/Locks.h"
+#include "platform/MessageSink.h"
 #include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
 #include "sail/detail/SurfaceSections.h"
@@ -73,6 +74,38 @@ LeechCurve* MakeLeech(int style, std::vector<Point3i>& pts, double* hollows)
     return new StraightLeech(pts.data(), n);
 }
 
+// Three positive lengths that close a triangle with room to spare. A side that is
+// missing (not positive) gives no triangle to check: the corner constructions treat it
+// on their own.
+bool ClosesTriangle(int a, int b, int c)
+{
+    if (a <= 0 || b <= 0 || c <= 0)
+        return true;
+    const double x = a;
+    const double y = b;
+    const double z = c;
+    return x < y + z && y < x + z && z < x + y;
+}
+
+// Gaff sails place the clew from the luff, foot and diagonal and the peak from the
+// diagonal, gaff and leech. Lengths that close no triangle are still built, with the
+// corner at the nearest angle the lengths allow, but the designer is told: the sail
+// folds under its gaff or its peak stands forward of the mast. A dhow's yard is laid
+// by the same constructions but is not checked here.
+void TellOfOpenGaffTriangles(CBasicSail::SailType_t type, int luff, int foot, int diagonal, int gaff, int leech)
+{
+    if (type != CBasicSail::Gaff && type != CBasicSail::GaffLow)
+        return;
+    if (!ClosesTriangle(luff, foot, diagonal))
+        AfxMessageBox("The luff, foot and diagonal lengths cannot make a triangle: the clew is placed as near as they "
+                      "allow.",
+                      MB_OK | MB_ICONWARNING);
+    if (!ClosesTriangle(diagonal, gaff, leech))
+        AfxMessageBox("The diagonal, gaff and leech lengths cannot make a triangle: the peak is placed as near as they "
+                      "allow.",
+                      MB_OK | MB_ICONWARNING);
+}
+
 } // namespace
 
 // ---- The rebuild under the lock ---------------------------------------------------------------
@@ -114,6 +147,7 @@ void CBasicSail::rebuild_surface()
         }
     }
     build_prediction_luff_curves();
+    TellOfOpenGaffTriangles(m_sailType, m_luff, m_foot, m_diagonal, m_gaff, m_leech);
 }
 
 void CBasicSail::build_surface()

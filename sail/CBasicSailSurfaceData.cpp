@@ -97,7 +97,9 @@ void CBasicSail::QuickEditReBuild()
 void CBasicSail::UIEditParam(int type, int handle, Point2i point)
 {
     if (m_sailType == Asym) {
+        // The drag rewrites the design sections: the surface built from them is stale.
         m_asymQuickData.UiUpdate(type, handle, point);
+        m_geomDirty = true;
     } else if (m_sailType == Spinnaker && type >= CSpinQuickData::kEditCamber &&
                type <= CSpinQuickData::kEditVertCamber) {
         m_spinQuickData.UiUpdate(type, handle, point);

@@ -43,6 +43,16 @@ struct Layout {
 Layout BaseLayout(const Point3i& shroudBase, const Point3i& diagBase, int storedDiagOffset, const Point3i& fwdDiagBase,
                   int storedFwdDiagOffset, int shroudHeight, int shroudTopOffset, const InnerCapDiagonals& caps);
 
+// Makes the mast that holds the sets their owner. A set's tips stand off the owner's
+// mast, and drawing a set makes the drawn mast its owner: a set added to a list
+// without one would give other wires before a drawing than after it.
+template <class Owner>
+void LinkSpreaders(Owner* owner, const std::vector<CRigSpreader*>& spreaders)
+{
+    for (CRigSpreader* spreader : spreaders)
+        spreader->SetData(owner);
+}
+
 // Verticals, diagonals, forward and inverse diagonals per spreader, then inner cap
 // diagonals; starboard before port.
 RigCables Spreaders(const Layout& layout, const std::vector<CRigSpreader*>& spreaders);

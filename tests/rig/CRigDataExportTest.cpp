@@ -397,3 +397,34 @@ TEST(CRigDataExportTest, AnExtraMastWritesItsGaffAndItsStrutsInItsRiggingBlock)
     // Twelve faces per box strut, two struts.
     EXPECT_EQ(std::count(rigging, names.end(), "face"), 24);
 }
+
+// A set added to the rig's list without an owner stands off the rig's mast for its
+// wires at once, as it does once a drawing has made the rig its owner: the wires do
+// not depend on whether the rig was drawn. An extra mast's sets likewise.
+TEST(CRigDataExportTest, WiresOfASetAddedWithoutAnOwnerDoNotWaitForADrawing)
+{
+    const auto ends = [](const RigCables& wires) {
+        std::vector<std::pair<Point3i, Point3i>> out;
+        for (const RigCable& c : wires.getRigCables())
+            out.emplace_back(c.getEndPoint0(), c.getEndPoint1());
+        return out;
+    };
+    CRigData rig;
+    Bare(rig);
+    rig.SetMastRake(60000);
+    rig.GetSpreaders().push_back(new CRigSpreader(600000, 50000, 0));
+    CMastData* mizzen = rig.AddMast();
+    mizzen->GetSpreaders().push_back(new CRigSpreader(500000, 40000, 0));
+    const auto before = ends(rig.rigCables(false, nullptr));
+    const auto mizzenBefore = ends(mizzen->GetRigCableSpreaders());
+    ASSERT_FALSE(mizzenBefore.empty());
+    RecordingWriter w;
+    rig.DrawMesh(w);
+    mizzen->GetSpreaders().front()->DrawMesh(w, mizzen);
+    EXPECT_EQ(ends(rig.rigCables(false, nullptr)), before);
+    EXPECT_EQ(ends(mizzen->GetRigCableSpreaders()), mizzenBefore);
+    // The tips stand off the raked mast, not off the mast's foot line.
+    Point3i starboard, port;
+    rig.GetSpreaders().front()->GetOuterEnds(starboard, port);
+    EXPECT_GT(starboard.x, 0);
+}

@@ -268,3 +268,18 @@ TEST(CRigDataQueriesTest, AGaffTopsailYardCentredOnTheTackKeepsTheHeadAtItsLower
     ASSERT_EQ(b - a, Point3i(0, 0, 400000));
     EXPECT_EQ(rig.GetGaffTopsailHoistPosition(0, 300000, 50000, MAST_MAX_BEND), Point3i(a.x, a.y, 860000));
 }
+
+// A boom the bend curve does not reach (set above the masthead) has no crossing to
+// turn back: it sits on the mast's bend line at its height, not at the mast foot.
+TEST(CRigDataQueriesTest, BoomAboveTheBendCurveStaysOnTheMastLine)
+{
+    CRigData rig;
+    rig.SetMastRake(60000);
+    rig.SetBoomHeight(1800000);
+    const Point3i boom = rig.GetBoomPosition(0, MAST_MAX_BEND);
+    EXPECT_NE(boom, Point3i(0, 0, 0));
+    EXPECT_EQ(boom, rig.GetMastPositionAt(0, 1800000, false, MAST_MAX_BEND));
+    // Within the curve the crossing answers as before.
+    rig.SetBoomHeight(40000);
+    EXPECT_NEAR(rig.GetBoomPosition(0, MAST_MAX_BEND).z, 40000, 50);
+}

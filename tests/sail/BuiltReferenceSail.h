@@ -1,5 +1,5 @@
-// A reference sail with its surface built: the first cross cut of a freshly made sail
-// is taken before the build, so the tests that compare cross cuts warm it up once.
+// A reference sail that has already answered one cross cut, so that the tests that
+// compare cross cuts start from a built sail.
 #pragma once
 
 #include "ReferenceDesigns.h"

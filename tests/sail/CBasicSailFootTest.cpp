@@ -56,22 +56,26 @@ void ExpectFootNear(const Point3d& got, const Point3d& want, double tol)
 
 } // namespace
 
-// Without a surface the foot is the infinite tack-clew line of the side view: a cut
-// beyond the clew still meets it, y is always 0, and a parallel cut gives (0, 0, 0)
-// and false.
-TEST(CBasicSailFootTest, FootWithoutSurfaceIsTheInfiniteStraightFoot)
+// Without a surface or sections the foot is the straight line from the tack to the
+// clew in the side view: a line across it meets it (y 0); a line that meets only its
+// continuation beyond the clew or ahead of the tack, or runs parallel to it, misses it
+// and leaves out alone.
+TEST(CBasicSailFootTest, FootWithoutSurfaceIsTheStraightFootFromTackToClew)
 {
     CBasicSail sail;
     sail.SetSailType(CBasicSail::Spinnaker); // clew (F, 0, 0)
     sail.SetFootLength(400000, false, false);
     Point3i out(9, 9, 9);
-    EXPECT_TRUE(sail.GetFootIntersect(Point3i(500000, 77, -100), Point3i(500000, 55, 100), out));
-    EXPECT_EQ(out, Point3i(500000, 0, 0));
-    EXPECT_TRUE(sail.GetFootIntersect(Point3i(-30000, 0, -10000), Point3i(-10000, 0, 10000), out));
-    EXPECT_EQ(out, Point3i(-20000, 0, 0));
+    EXPECT_TRUE(sail.GetFootIntersect(Point3i(300000, 77, -100), Point3i(300000, 55, 100), out));
+    EXPECT_EQ(out, Point3i(300000, 0, 0));
+    // The line a-b is a line: it need not reach the foot itself.
+    EXPECT_TRUE(sail.GetFootIntersect(Point3i(10000, 0, 30000), Point3i(20000, 0, 20000), out));
+    EXPECT_EQ(out, Point3i(40000, 0, 0));
     out = Point3i(9, 9, 9);
+    EXPECT_FALSE(sail.GetFootIntersect(Point3i(500000, 77, -100), Point3i(500000, 55, 100), out));
+    EXPECT_FALSE(sail.GetFootIntersect(Point3i(-30000, 0, -10000), Point3i(-10000, 0, 10000), out));
     EXPECT_FALSE(sail.GetFootIntersect(Point3i(0, 0, 1000), Point3i(10, 0, 1000), out));
-    EXPECT_EQ(out, Point3i());
+    EXPECT_EQ(out, Point3i(9, 9, 9));
     // On the foot line: the end of the common stretch nearer the clew, within the foot.
     EXPECT_TRUE(sail.GetFootIntersect(Point3i(-100, 0, 0), Point3i(200000, 0, 0), out));
     EXPECT_EQ(out, Point3i(200000, 0, 0));

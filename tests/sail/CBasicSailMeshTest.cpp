@@ -5,8 +5,11 @@
 
 #include "geometry/curves/LeechCurve.h"
 #include "geometry/curves/LuffCurve.h"
+#include "ReferenceDesigns.h"
+#include "patches/CPanelBuilder.h"
 #include "platform/TextFile.h"
 #include "rig/CRigData.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include "support/ScratchFolder.h"
 #include "support/SurfaceTestSupport.h"
@@ -338,4 +341,48 @@ TEST(CBasicSailMeshTest, DhowGridIsCarriedByTheDhowTack)
     }
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(grids[1][i] - grids[0][i], tacks[1]) << i;
+}
+
+// The two halves of a gaff grid, which the sail keeps to itself.
+struct GaffMeshProbe {
+    static std::vector<Point3i> Lower(CBasicSail& sail, int nu, int nv, int reef)
+    {
+        std::unique_ptr<Point3i[]> g(sail.GetGaffMeshToThroatPoint(nu, nv, reef));
+        return g ? std::vector<Point3i>(g.get(), g.get() + nu * nv) : std::vector<Point3i>();
+    }
+    static std::vector<Point3i> Upper(CBasicSail& sail, int nu, int nv)
+    {
+        std::unique_ptr<Point3i[]> g(sail.GetGaffMeshAboveThroatPoint(nu, nv));
+        return g ? std::vector<Point3i>(g.get(), g.get() + nu * nv) : std::vector<Point3i>();
+    }
+};
+
+namespace {
+
+double Apart(const Point3i& a, const Point3i& b) { return (Point3d(a) - Point3d(b)).norm(); }
+
+} // namespace
+
+// A reefed gaff grid's lower half starts on the reef's own line, from its luff point
+// with the reef's offset to its leech point; the upper half ends on the head that the
+// patch builder draws from the top design section.
+TEST(CBasicSailMeshTest, GaffHalvesStartOnTheReefLineAndEndOnTheDrawnHead)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> gaff = boat.Sail(referencedesigns::SailKind::GaffMain);
+    gaff->GetSurface(0.0);
+    auto* reef = new CSailReefPoint(20.0, 25.0, 0, 30000, 0);
+    gaff->GetReefingPoints().push_back(reef);
+    const int nu = 25;
+    const std::vector<Point3i> lower = GaffMeshProbe::Lower(*gaff, nu, 10, 1);
+    ASSERT_FALSE(lower.empty());
+    const Point3i luff = gaff->GetLuffAt(0.2, 30000);
+    EXPECT_LT(Apart(lower.front(), luff), 100.0);
+    EXPECT_LT(Apart(lower[nu - 1], reef->GetLeechPoint3i(gaff.get(), 0)), 100.0);
+
+    const std::vector<Point3i> upper = GaffMeshProbe::Upper(*gaff, nu, 10);
+    ASSERT_FALSE(upper.empty());
+    std::unique_ptr<Point3i[]> ends(CPanelBuilder::GetHeadPoints(2, gaff.get()));
+    EXPECT_LT(Apart(upper[upper.size() - nu], ends[0]), 2.0);
+    EXPECT_LT(Apart(upper.back(), ends[1]), 2.0);
 }

@@ -17,6 +17,7 @@
 #include "geometry/curves/RotatedSailSurface.h"
 #include "geometry/curves/SmoothLeech.h"
 #include "geometry/curves/StraightLeech.h"
+#include "platform/CapturingMessageSink.h"
 #include "platform/Locks.h"
 #include "sail/details/CSailBatten.h"
 #include "sail/CSailSection.h"
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <list>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -699,4 +701,39 @@ TEST(CBasicSailSurfaceBuildTest, BattensOnASailWithSectionsBeyondFootAndHead)
     EXPECT_TRUE(HoldsLeechJoint(*main, main->GetClew()));
     for (CSailBatten* batten : main->GetBattenList())
         EXPECT_TRUE(HoldsLeechJoint(*main, batten->GetPlacedSection()->GetLeechPos()));
+}
+
+// Lengths that cannot close a gaff sail's clew or peak triangle are built with the
+// corner at the nearest angle they allow (the clamp of the corner constructions), and
+// the designer is told once per rebuild; lengths that close both say nothing.
+TEST(CBasicSailSurfaceBuildTest, GaffLengthsThatCloseNoTriangleAreReported)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    const std::string peak =
+        "The diagonal, gaff and leech lengths cannot make a triangle: the peak is placed as near as they allow.";
+    const std::string clew =
+        "The luff, foot and diagonal lengths cannot make a triangle: the clew is placed as near as they allow.";
+    for (SailKind kind : {SailKind::GaffMain, SailKind::GaffLow}) {
+        SCOPED_TRACE(referencedesigns::Name(kind));
+        platform::CapturingMessageSink boxes;
+        std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
+        sail->GetSurface(0.0);
+        EXPECT_EQ(boxes.Count(), 0);
+        // A leech longer than the diagonal and the gaff together.
+        sail->SetLeechLength(sail->GetGaffDiagonal() + sail->GetGaffLength() + 2667, false);
+        const Point3i peakBefore = sail->GetHeadAft();
+        sail->GetSurface(0.0);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text.GetString(), peak);
+        EXPECT_EQ(boxes.Last().type, MB_OK | MB_ICONWARNING);
+        // The peak as the clamped construction places it; no second box without a build.
+        EXPECT_EQ(sail->GetHeadAft(), peakBefore);
+        sail->GetSurface(0.0);
+        EXPECT_EQ(boxes.Count(), 1);
+        boxes.Clear();
+        sail->SetGaffDiagonal(sail->GetLuffLength() + sail->GetFootLength() + 1, false);
+        sail->GetSurface(0.0);
+        ASSERT_GE(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Messages().front().text.GetString(), clew);
+    }
 }

@@ -294,6 +294,15 @@ TEST(CBasicSailTest, SplitClewCornersAndFoot)
     ASSERT_GT(n, 2);
     EXPECT_EQ(lower[0], Point3i(100000, kTackPlaneDepth, 0));
     EXPECT_EQ(lower[n - 1], Point3i(kW, kTackPlaneDepth, 90000));
+    // The lower leech by x and by height: its first point before it starts, a point
+    // of it inside, none past its end.
+    EXPECT_EQ(sail.GetClewCornerCurvePointAtX(50000), lower[0]);
+    const Point3i atX = sail.GetClewCornerCurvePointAtX(200000);
+    EXPECT_EQ(atX.x, 200000);
+    EXPECT_GT(atX.z, 0);
+    EXPECT_LT(atX.z, 90000);
+    EXPECT_NEAR(sail.GetClewCornerCurvePointAtZ(atX.z).x, 200000, 2);
+    EXPECT_EQ(sail.GetClewCornerCurvePointAtX(kW + 50000), Point3i());
 
     // With the split-clew section the lower corner is the first patch row's clew.
     sail.SetSplitClewSectionEnabled(true);
