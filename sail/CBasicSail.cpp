@@ -53,11 +53,13 @@ CString CBasicSail::GetDesignName() const
 void CBasicSail::SetSailType(SailType_t type)
 {
     m_sailType = type;
-    m_geomDirty = true;
     if (type == GaffTopsail) {
         m_headParallelSection = true;
         m_footParallel = false;
     }
+    // The type shapes every edge: what was derived from the old shape (the cutting
+    // pattern's zone edges among it) must not outlive it.
+    SetGeomDirty(true);
 }
 
 int CBasicSail::GetFootLength()

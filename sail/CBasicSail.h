@@ -383,8 +383,8 @@ public:
 
     // ---- Kind of sail and switches.
     SailType_t GetSailType() const { return m_sailType; }
-    // Marks the geometry dirty; a Gaff Topsail also gets its head-parallel section on
-    // and its parallel foot off.
+    // Marks the geometry and all that is derived from it dirty (SetGeomDirty); a Gaff
+    // Topsail also gets its head-parallel section on and its parallel foot off.
     void SetSailType(SailType_t type);
     bool GetFootParallel() const { return m_footParallel; }
     void SetFootParallel(bool on) { m_footParallel = on; }

@@ -229,9 +229,9 @@ public:
                                                        std::vector<int> flags);
 
     // ---- Raster pictures laid on the zone tree. An inner zone passes each picture to
-    // ---- every sub-zone in order; a leaf keeps a copy for its panels unless its
-    // ---- boundary box lies clear of the picture's box in x or in z (boxes that touch
-    // ---- overlap).
+    // ---- every sub-zone in order; a leaf hands it to its contents' panels and keeps a
+    // ---- copy (until ClearDetails) unless its boundary box lies clear of the picture's
+    // ---- box in x or in z (boxes that touch overlap).
     void DrawDetailRasterImage(PanelRasterImage3dData& image);
     // The box of the zone's four edges, found again first when marked: the top edge's
     // box grown by the bottom, right and left edges (a missing top edge starts it at

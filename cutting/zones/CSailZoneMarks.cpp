@@ -136,7 +136,12 @@ void CSailZone::DrawFiberGroup(Point3d** paths, int count, int* counts, int firs
     ForEachLeaf(*this, [&](CSailZoneContents& c) { c.DrawFiberGroup(paths, count, counts, first, second); });
 }
 
-void CSailZone::ClearDetails() { m_details.clear(); }
+void CSailZone::ClearDetails()
+{
+    m_details.clear();
+    // The pictures a leaf kept belong to the same pass as the marks.
+    ForEachInSubtree([](CSailZone& zone) { zone.m_rasterImages.clear(); });
+}
 
 void CSailZone::TrimExtraCuts(int n)
 {

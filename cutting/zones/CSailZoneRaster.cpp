@@ -11,6 +11,7 @@ void CSailZone::DrawDetailRasterImage(PanelRasterImage3dData& image)
     if (!CalculateBoundaryBounds().BoxOverlapXZ(image.GetBounds()))
         return;
     m_rasterImages.push_back(image);
+    m_contents.DrawDetailRasterImage(image);
 }
 
 BoundingBox3i CSailZone::CalculateBoundaryBounds()

@@ -604,10 +604,11 @@ TEST(CSailZoneContentsVerticalTest, AGaffLowsFanMovesTheLeechEndAndFindsTheOther
 
 TEST(CSailZoneContentsVerticalTest, AGaffTopsailsMitreFootZoneHandsItsFanToTheMitreGenerator)
 {
-    // The gaff main drawn as a gaff topsail, split at a mitre.
-    VerticalBand b(referencedesigns::SailKind::GaffMain);
+    // The reference gaff topsail, split at a mitre. (The gaff main turned into a gaff
+    // topsail after its pattern existed kept the main's zone edges; its type now
+    // reaches them, so the test takes a sail built as a gaff topsail.)
+    VerticalBand b(referencedesigns::SailKind::GaffTopsail);
     b.root.DeleteAll();
-    b.sail->SetSailType(CBasicSail::GaffTopsail);
     b.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_MITRE, 0.0);
     CSailZone& zone = *b.root.GetSubZone(0);
     CSailZoneContents& z = zone.GetZoneData();
@@ -617,20 +618,17 @@ TEST(CSailZoneContentsVerticalTest, AGaffTopsailsMitreFootZoneHandsItsFanToTheMi
         z.AddFanCutPanels(&zone, count, 60000.0, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
                           MATERIAL_ALIGNMENT_2);
         ASSERT_TRUE(z.IsFoot());
-        // Seams from the mitre square to the leech, the lowest first.
+        // The generator's seams: by count, or by width across the zone; each from the
+        // mitre or from the luff to the leech.
         const int n = z.GetNumCuts();
         if (count > 0)
             EXPECT_EQ(n, count);
         else
-            EXPECT_GE(n, 10);
+            EXPECT_GE(n, 2);
         for (int i = 0; i < n; ++i) {
             const CSailRadialCut& s = *z.GetCut(i);
-            EXPECT_GT(s.CSailCut::GetTop(), 0.0) << i;
+            EXPECT_NE(s.CSailCut::GetTop() > 0.0, s.CSailCut::GetLeft() > 0.0) << i;
             EXPECT_GT(s.CSailCut::GetRight(), 0.0) << i;
-            EXPECT_EQ(s.CSailCut::GetLeft(), 0.0) << i;
-            if (i > 0) {
-                EXPECT_GT(s.CSailCut::GetTop(), z.GetCut(i - 1)->CSailCut::GetTop()) << i;
-            }
         }
         EXPECT_EQ(z.GetNumSegments(), n + 1);
         EXPECT_EQ(z.GetAlignments(), std::vector<int>(static_cast<size_t>(n + 1), 2));

@@ -302,6 +302,28 @@ TEST(RadialPanel2d, TriangleAngleAtTheFirstCorner)
     EXPECT_EQ(RadialPanel2d::GetTriangleAngle(Point3i(0, 0, 0), Point3i(10, 0, 0), Point3i(20, 0, 0)), 0.0);
 }
 
+// Moving or turning a radial panel carries its pictures with its cut lines.
+TEST(RadialPanel2d, MovesAndTurnsCarryItsPictures)
+{
+    auto panel = std::make_unique<ProbePanel>();
+    panel->SetCut(RadialPanel2d::LEFT, new Point2d[2]{Point2d(1000, 2000), Point2d(1000, 3000)}, 2);
+    auto* image = new PanelRasterImage(2, 2, Point2d(1, 1), "a.png");
+    image->SetValidPoint(0, 0, Point2d(1000, 2000));
+    panel->AddPanelRasterImage(image);
+    ASSERT_EQ(panel->NumImages(), 1u);
+
+    panel->Translate(Point2d(100, -50));
+    panel->Rotate(0.5, Point2d(300, 400));
+    int n = 0;
+    const Point2d* cut = panel->GetCutPoints(RadialPanel2d::LEFT, n);
+    ASSERT_EQ(n, 2);
+    Point2d p;
+    ASSERT_TRUE(panel->Image(0)->GetValidPoint2d(0, 0, p));
+    EXPECT_NEAR(p.x, cut[0].x, 1e-9);
+    EXPECT_NEAR(p.y, cut[0].y, 1e-9);
+    EXPECT_GT((cut[0] - Point2d(1000, 2000)).norm(), 100.0);
+}
+
 TEST(RadialPanel2d, CopyThroughThePointerOwnsItsArrays)
 {
     auto source = std::make_unique<ProbePanel>();

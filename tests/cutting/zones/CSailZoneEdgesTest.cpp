@@ -337,4 +337,34 @@ TEST(CSailZoneEdgesTest, OnlyPlainCutsInsideTheSailAreReshaped)
     EXPECT_FALSE(s.root.GetHasBottomEdgeWithFlatteningAdjustment(&s.Zone(0)));
 }
 
+// The root's four edges and a band's top edge, as the pattern hands them out now.
+std::vector<std::vector<Point3i>> PatternEdges(BandedSail& s)
+{
+    using Get = Point3i* (CSailZone::*)(int&);
+    std::vector<std::vector<Point3i>> edges;
+    for (const Get get : {Get(&CSailZone::GetBottomEdge), Get(&CSailZone::GetTopEdge), Get(&CSailZone::GetLeftEdge),
+                          Get(&CSailZone::GetRightEdge)})
+        edges.push_back(Edge(get, s.root));
+    edges.push_back(Edge(&CSailZone::GetTopEdge, s.Zone(0)));
+    return edges;
+}
+
+TEST(CSailZoneEdgesTest, ASailsNewTypeReachesTheEdgesOfItsExistingPattern)
+{
+    struct Case {
+        SailKind kind;
+        CBasicSail::SailType_t type;
+    };
+    for (const Case c : {Case{SailKind::Main, CBasicSail::GaffTopsail}, Case{SailKind::Main, CBasicSail::Gaff},
+                         Case{SailKind::Genoa, CBasicSail::Main}}) {
+        BandedSail changed(c.kind, {0.0, 0.5, 1.0});
+        const std::vector<std::vector<Point3i>> before = PatternEdges(changed);
+        changed.sail->SetSailType(c.type);
+        BandedSail fresh(c.kind, {0.0, 0.5, 1.0}, c.type);
+        const std::vector<std::vector<Point3i>> expected = PatternEdges(fresh);
+        ASSERT_NE(before, expected) << c.type;
+        EXPECT_EQ(PatternEdges(changed), expected) << c.type;
+    }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/zones/CSailZone.h"
 #include "cutting/panels/ImagePanel2d.h"
+#include "cutting/panels/Panel2d.h"
+#include "cutting/zones/PanelEnums.h"
 #include "geometry/Point3d.h"
 #include "geometry/curves/SailSurface.h"
 #include "platform/ImageFile.h"
@@ -141,6 +143,37 @@ TEST_F(PictureOnPanels, OutlineLabelAndRasterGridGoIntoTheRootZone)
     const BoundingBox3i box(front.data(), static_cast<int>(front.size()));
     EXPECT_EQ(raster.GetBounds().min, box.min);
     EXPECT_EQ(raster.GetBounds().max, box.max);
+}
+
+// Developed with the sail's details, the bands the picture lies on take its raster
+// image and the others none; the root keeps the picture of the last pass only.
+TEST_F(PictureOnPanels, TheDevelopedPanelsUnderThePictureTakeItsRasterImage)
+{
+    std::unique_ptr<CSailImage> picture = Middle();
+    picture->SetFile(FourColours().c_str());
+    const CString file = picture->GetFile();
+    main->GetImages().push_back(picture.release());
+    CSailCuttingPattern pattern;
+    pattern.SetSail(main.get());
+    CSailZone& root = pattern.GetRootZone();
+    root.GetZoneData().AddCrossPanels(&root, 6, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, -1, -1,
+                                      PanelEnums::MATERIAL_ALIGNMENT_0);
+    for (int pass = 0; pass < 2; ++pass) {
+        pattern.DevelopPanels(true, CSailCuttingPattern::neverConverge, false);
+        EXPECT_EQ(root.GetRasterImages().size(), 1u) << pass;
+        int count = 0;
+        const std::unique_ptr<Panel2d*[]> panels(root.GetZoneData().GetPanels(count));
+        ASSERT_GE(count, 6) << pass;
+        int holding = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!panels[i]->HasPanelRasterImages())
+                continue;
+            ++holding;
+            EXPECT_NE(panels[i]->FindPanelRasterImage(file, 0), nullptr) << pass << " " << i;
+        }
+        EXPECT_GE(holding, 1) << pass;
+        EXPECT_LT(holding, count) << pass;
+    }
 }
 
 TEST_F(PictureOnPanels, MissingFileStillMarksTheOutlineWithAnEmptyTexture)

@@ -4,12 +4,14 @@
 
 #include "ReferenceDesigns.h"
 #include "cutting/panels/CrossPanel2d.h"
+#include "cutting/zones/CSailCuttingPattern.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "geometry/curves/SailSurface.h"
 #include "platform/CapturingMessageSink.h"
 #include "sail/CBasicSail.h"
 #include "sail/detail/PanelStrip.h"
+#include "sail/measure/LayoutLuffs.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +261,128 @@ TEST(LuffFromGaffPanels, TheTopPanelIsLeftOutWhenThereAreTwoOrMore)
     m = 11;
     const std::vector<Point2d> c = Copy(measure.ComputeBeforeLuffFromPanels(otherTop, m), m);
     EXPECT_NE(c[10].x, b[10].x);
+}
+
+// ---- The luffs from the sail's own layout of ten cross-cut panels.
+
+constexpr int kNoConverging = CSailCuttingPattern::neverConverge;
+
+TEST(LuffFromTheSailsLayout, LiesAlongXWithTheFiguresOfEachSail)
+{
+    struct Case {
+        SailKind kind;
+        double fannedEnd, fannedMid, beforeEnd, beforeMid;
+    };
+    const Case cases[] = {
+        {SailKind::Main, 1349899.764, -148.945, 1349865.481, 4431.449},
+        {SailKind::Genoa, 1479999.774, -196.009, 1479945.605, 5852.708},
+        {SailKind::GaffMain, 949723.532, -4499.563, 948190.407, -14519.891},
+    };
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    for (const Case& c : cases) {
+        std::unique_ptr<CBasicSail> sail = boat.Sail(c.kind);
+        CSailMeasure& measure = sail->GetMeasure();
+        platform::CapturingMessageSink boxes;
+        int n = 0;
+        const std::vector<Point2d> fanned = Copy(layoutluffs::ComputeFannedLuffReal(measure, n, kNoConverging), n);
+        int m = 0;
+        const std::vector<Point2d> before = Copy(layoutluffs::ComputeBeforeLuffReal(measure, m, kNoConverging), m);
+        const char* name = referencedesigns::Name(c.kind);
+        ASSERT_EQ(n, 11) << name;
+        ASSERT_EQ(m, 11) << name;
+        for (const std::vector<Point2d>* luff : {&fanned, &before}) {
+            EXPECT_NEAR((*luff)[0].x, 0.0, 1e-6) << name;
+            EXPECT_NEAR((*luff)[0].y, 0.0, 1e-6) << name;
+            EXPECT_NEAR((*luff)[10].y, 0.0, 1e-6) << name;
+        }
+        EXPECT_NEAR(fanned[10].x, c.fannedEnd, 1.0) << name;
+        EXPECT_NEAR(fanned[5].y, c.fannedMid, 1.0) << name;
+        EXPECT_NEAR(before[10].x, c.beforeEnd, 1.0) << name;
+        EXPECT_NEAR(before[5].y, c.beforeMid, 1.0) << name;
+        // The surface form lays the same luff to within a little of its length (a gaff
+        // sail's luff runs on along the gaff, its top panel left out of the layout's).
+        int k = 0;
+        const std::vector<Point2d> surface = Copy(measure.ComputeBeforeLuff(k = 11), k);
+        if (c.kind != SailKind::GaffMain) {
+            EXPECT_NEAR(before[10].x, surface[10].x, 0.001 * surface[10].x) << name;
+        }
+        // The layout was the measure's own: the sail has no pattern and no box was shown.
+        EXPECT_EQ(sail->GetCuttingPattern(), nullptr) << name;
+        EXPECT_EQ(boxes.Count(), 0) << name;
+    }
+}
+
+TEST(LuffFromTheSailsLayout, TheFannedFormSharesItsPlaceWithTheStrip)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+    CSailMeasure& measure = main->GetMeasure();
+    int n = 0, m = 0;
+    const Point2d* strip = measure.ComputeFannedLuff(n);
+    EXPECT_EQ(layoutluffs::ComputeFannedLuffReal(measure, m, kNoConverging), strip);
+    EXPECT_EQ(m, n);
+
+    measure.SetDirty();
+    const std::vector<Point2d> real = Copy(layoutluffs::ComputeFannedLuffReal(measure, m, kNoConverging), m);
+    const Point2d* shared = measure.ComputeFannedLuff(n);
+    ASSERT_EQ(n, m);
+    EXPECT_EQ(shared[5].y, real[5].y);
+    EXPECT_TRUE(measure.GetFannedLuffFoldStations().empty());
+}
+
+TEST(LuffFromTheSailsLayout, SpinnakersTakeTheSurfaceForms)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    for (const SailKind kind : {SailKind::Spinnaker, SailKind::Asym}) {
+        std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
+        CSailMeasure& measure = sail->GetMeasure();
+        int n = 0, m = 0;
+        const Point2d* real = layoutluffs::ComputeFannedLuffReal(measure, n, kNoConverging);
+        EXPECT_EQ(measure.ComputeFannedLuff(m), real) << referencedesigns::Name(kind);
+        EXPECT_FALSE(measure.GetFannedLuffFoldStations().empty());
+        n = 11;
+        const std::vector<Point2d> before = Copy(layoutluffs::ComputeBeforeLuffReal(measure, n, kNoConverging), n);
+        m = 11;
+        const std::vector<Point2d> surface = Copy(measure.ComputeBeforeLuff(m), m);
+        ASSERT_EQ(n, m);
+        EXPECT_EQ(before[5].x, surface[5].x);
+        EXPECT_EQ(before[5].y, surface[5].y);
+    }
+}
+
+// The layout's development converges the sail's finished lengths as the mode says.
+TEST(LuffFromTheSailsLayout, TheModeSaysWhetherTheFinishedLengthsAreConverged)
+{
+    struct Case {
+        int mode;
+        int answer;
+        bool converged;
+        int asked;
+    };
+    const Case cases[] = {
+        {CSailCuttingPattern::convergeSilently, IDNO, true, 0},
+        {CSailCuttingPattern::askToConverge, IDYES, true, 1},
+        {CSailCuttingPattern::askToConverge, IDNO, false, 1},
+        {CSailCuttingPattern::neverConverge, IDYES, false, 0},
+    };
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    for (const Case& c : cases) {
+        for (const bool fanned : {true, false}) {
+            std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+            const int built = main->GetSurfaceLuff();
+            main->SetUsingFinishedLengths(true);
+            main->SetLuffLength(built - 20000, true);
+            ASSERT_FALSE(main->GetFinishedConverged());
+            platform::CapturingMessageSink boxes;
+            boxes.QueueAnswer(c.answer);
+            int n = 0;
+            const Point2d* luff = fanned ? layoutluffs::ComputeFannedLuffReal(main->GetMeasure(), n, c.mode)
+                                         : layoutluffs::ComputeBeforeLuffReal(main->GetMeasure(), n, c.mode);
+            EXPECT_NE(luff, nullptr) << c.mode;
+            EXPECT_EQ(main->GetFinishedConverged(), c.converged) << c.mode << " " << c.answer;
+            EXPECT_EQ(boxes.Count(), c.asked) << c.mode << " " << c.answer;
+        }
+    }
 }
 
 } // namespace
