@@ -64,9 +64,9 @@ std::vector<double> Of(const CSailCut& s)
 }
 
 // A zone on the (x, z) plane from its four corners, its leech side through a fifth point.
-struct PlaneZone {
+struct FitPlaneZone {
     std::vector<Point3i> top, bottom, luff, leech;
-    PlaneZone(Point3i tack, Point3i clew, Point3i peak, Point3i head, Point3i roach)
+    FitPlaneZone(Point3i tack, Point3i clew, Point3i peak, Point3i head, Point3i roach)
         : top{head, peak}, bottom{tack, clew}, luff{tack, head}, leech{clew, roach, peak}
     {
     }
@@ -78,7 +78,7 @@ struct PlaneZone {
     }
 };
 
-const PlaneZone kRectangle({0, 0, 0}, {10000, 0, 0}, {10000, 0, 20000}, {0, 0, 20000}, {10000, 0, 10000});
+const FitPlaneZone kRectangle({0, 0, 0}, {10000, 0, 0}, {10000, 0, 20000}, {0, 0, 20000}, {10000, 0, 10000});
 
 // The seams a generator lays from first until next gives none (at most 20).
 template <class First, class Next>
@@ -154,7 +154,7 @@ TEST(SeamFitEnds, TheGaffTopsailsMitreLayoutEndsAFitOnItsBestPosition)
 TEST(SeamFitEnds, AFanFitThatCannotReachItsWidthEndsOnItsBestPositionInsideItsBracket)
 {
     // A top edge falling to the leech's upper end: the head panel is never narrow enough.
-    const PlaneZone falling({0, 0, 0}, {10000, 0, 0}, {10000, 0, 15000}, {0, 0, 20000}, {10000, 0, 7500});
+    const FitPlaneZone falling({0, 0, 0}, {10000, 0, 0}, {10000, 0, 15000}, {0, 0, 20000}, {10000, 0, 7500});
     std::unique_ptr<VerticalPanelGenerator> g = falling.Generator();
     g->SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
     platform::CapturingMessageSink boxes;
@@ -219,9 +219,9 @@ TEST(SeamFitEnds, TheTopsailFitHalvesItsBracketAndHoldsItsFirstStepInsideIt)
 {
     // A narrow top edge over a bowed leech (the bracket halved), and the rectangle with
     // growing steps (the first step held at the bracket's end).
-    const PlaneZone narrowTop({0, 0, 0}, {10000, 0, 0}, {3000, 0, 20000}, {0, 0, 20000}, {8000, 0, 10000});
+    const FitPlaneZone narrowTop({0, 0, 0}, {10000, 0, 0}, {3000, 0, 20000}, {0, 0, 20000}, {8000, 0, 10000});
     struct Case {
-        const PlaneZone& zone;
+        const FitPlaneZone& zone;
         double factor;
         Rows pinned;
     };
@@ -250,7 +250,7 @@ TEST(SeamFitEnds, TheTopsailFitHalvesItsBracketAndHoldsItsFirstStepInsideIt)
 TEST(SeamFitEnds, AVerticalFitThatCannotReachItsWidthEndsOnItsBestPositionWithTheBox)
 {
     // Square to the foot from a leaning leech every panel is a wedge too wide at its top.
-    const PlaneZone leaning({0, 0, 0}, {10000, 0, 0}, {15000, 0, 20000}, {5000, 0, 20000}, {12500, 0, 10000});
+    const FitPlaneZone leaning({0, 0, 0}, {10000, 0, 0}, {15000, 0, 20000}, {5000, 0, 20000}, {12500, 0, 10000});
     std::unique_ptr<VerticalPanelGenerator> g = leaning.Generator();
     g->SetFootOrthog(true);
     platform::CapturingMessageSink boxes;
@@ -263,7 +263,7 @@ TEST(SeamFitEnds, AVerticalFitThatCannotReachItsWidthEndsOnItsBestPositionWithTh
 TEST(SeamFitEnds, RadialAndOlderFitsThatCannotSettleEndOnTheirBestPositions)
 {
     // From the leech of a zone leaning aft no radial panel is 150 mm wide.
-    const PlaneZone leaningAft({0, 0, 0}, {10000, 0, 0}, {14000, 0, 20000}, {0, 0, 20000}, {12000, 0, 10000});
+    const FitPlaneZone leaningAft({0, 0, 0}, {10000, 0, 0}, {14000, 0, 20000}, {0, 0, 20000}, {12000, 0, 10000});
     std::unique_ptr<VerticalPanelGenerator> radial = leaningAft.Generator();
     radial->SetMatAlignment(PanelEnums::MATERIAL_ALIGNMENT_1);
     ExpectRows(Lay([&] { return radial->GetFirstCutRadial(2, 15000.0, 1.0, 0.0, false); },

@@ -227,7 +227,7 @@ TEST_F(FlatPanel, RadialByWidthFitsGoresOfTheWidthFromTheLeech)
 
     // The seams fan from the leech's foot to the head (per cent from the luff) or the
     // luff (per cent from the foot) of the 1000 by 2000 rectangle.
-    const auto outerEnd = [](const Ends& e) {
+    const auto outerEnd = [](const PanelEnds& e) {
         const auto [top, left, bottom, right] = e;
         return top != 0.0 ? Point2d(top * 10.0, 2000.0) : Point2d(0.0, left * 20.0);
     };

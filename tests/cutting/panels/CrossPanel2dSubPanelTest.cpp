@@ -99,9 +99,9 @@ TEST(SubPanel, InsideTestCountsARayThroughAVertexOnce)
     // the corner (0, 0) that the bottom and left cut lines share; a bottom line with a point at
     // (50, 0) puts that point on the ray from (90, 40).
     SubPanel square;
-    Square(square, 100);
+    SquarePiece(square, 100);
     SubPanel kinked;
-    Square(kinked, 100);
+    SquarePiece(kinked, 100);
     SetEdge(kinked, 0, {{0, 0}, {50, 0}, {100, 0}});
     struct Case {
         SubPanel* panel;

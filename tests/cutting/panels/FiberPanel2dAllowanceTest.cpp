@@ -187,7 +187,7 @@ TEST(FibreAllowanceOutline, ParallelEndSegmentsGetNoCornerPoint)
 {
     // The left cut line turns level into the top's start: both end segments run along
     // x, so they have no crossing to put at the corner (none from the origin either).
-    Turning panel({{0, 0}, {100000, 0}},
+    AllowanceTurning panel({{0, 0}, {100000, 0}},
                   {{0, 0}, {0, 50000}, {10000, 50000}},
                   {{10000, 50000}, {100000, 50000}},
                   {{100000, 0}, {100000, 50000}});

@@ -48,6 +48,8 @@ public:
     void Lay(CFiberMachine* machine) { fibreMachine = machine; }
     void Mirror() { flipOutput = true; }
     void SeamsBuilt() { seamsBuilt = true; }
+    // The four-outline form starts with its seams marked built.
+    void SeamsNotBuilt() { seamsBuilt = false; }
     void DropTop()
     {
         delete[] cutPoints[2];
@@ -458,6 +460,8 @@ TEST_F(FibreDraw, NothingOfThePathsBeforeSeamsWithoutOptionsOrOnADividedPanel)
         OutputPanel panel;
         if (c.seams)
             panel.SeamsBuilt();
+        else
+            panel.SeamsNotBuilt();
         panel.SetDrawOption(c.option, false, false);
         if (c.divided)
             panel.Sub({Point2d(0, 0), Point2d(100000, 0)}, {Point2d(0, 20000), Point2d(100000, 20000)}, 1);

@@ -200,8 +200,8 @@ TEST_F(RadialPanel2dDevelopBellied, StepsAlongTheRunAreSurfaceLengthsOrRoundedCh
         RadialPanel2d panel;
         panel.SetFoot(c.foot);
         panel.SetTriDevelUseGeo(c.geodesic);
-        Points left = Across(kBottom);
-        Points right = Across(kTop);
+        Points left = Across(kStripBottom);
+        Points right = Across(kStripTop);
         panel.SetLeftPoints(left.data(), 5);
         panel.SetRightPoints(right.data(), 5);
         panel.DevelopPanel(true, *surface, false, false);
@@ -256,7 +256,7 @@ TEST_F(RadialPanel2dDevelop, ASpinnakersRunLaidAgainCrowdsTowardsItsEnd)
 TEST_F(RadialPanel2dDevelop, ARepeatedFirstRightPointIsDroppedWithoutItsCounter)
 {
     CountedPanel panel;
-    const Point3i q = OnSurface(150000, kBottom - 20000);
+    const Point3i q = OnSurface(150000, kStripBottom - 20000);
     Points leech{q, q};
     Points left = Upright(60000, 5);
     Points right = Upright(140000, 5);

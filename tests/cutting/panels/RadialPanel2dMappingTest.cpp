@@ -179,8 +179,8 @@ TEST_F(RadialPanel2dMapping, TheFootLaidAgainTruncatesEachPlanLength)
     Points left = Upright(kLeftX, 4);
     Points bottom;
     for (int i = 0; i < 5; ++i)
-        bottom.push_back(Point3i(kLeftX + 20000 * i, (i % 2) * 3000, kBottom + 2000 * i));
-    Points right = Upright(kRightX, 3, kBottom + 8000);
+        bottom.push_back(Point3i(kLeftX + 20000 * i, (i % 2) * 3000, kStripBottom + 2000 * i));
+    Points right = Upright(kRightX, 3, kStripBottom + 8000);
     foot.SetFoot(true);
     foot.SetLeftPoints(left.data(), static_cast<int>(left.size()));
     foot.SetRightPoints(right.data(), static_cast<int>(right.size()));

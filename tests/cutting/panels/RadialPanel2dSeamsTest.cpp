@@ -180,12 +180,12 @@ TEST(RadialPanel2dSeamWidths, TaperEndsAndMirroredPliesSwapSides)
 // width after the seams are built.
 TEST(RadialPanel2dSeams, MirroredSpinnakerPlyKeepsItsRadialWidthNegated)
 {
-    SeamPanel ply;
+    RadialSeamPanel ply;
     ply.SetValidPly(true);
     ply.SetSpinnaker(true);
     ply.SetSpinFlip();
     ply.Radial(20);
-    Square(ply);
+    MakeSquare(ply);
     ply.BuildSeams(false);
     EXPECT_EQ(ply.Seams().radialSeam, -20);
     ASSERT_FALSE(ply.SeamLine(RadialPanel2d::LEFT).empty());
@@ -228,7 +228,7 @@ TEST(RadialPanel2dSeams, BottomTooShortForItsAllowanceLetsTheSidesMeet)
 // that was not found).
 TEST(RadialPanel2dSeams, AllowanceParallelToItsNeighboursKeepsItsOwnEnds)
 {
-    SeamPanel p;
+    RadialSeamPanel p;
     p.SetFoot(true);
     p.Excess(0, 0, 20, 0);
     p.Cut(RadialPanel2d::BOTTOM, {{500, 300}, {1500, 300}});

@@ -204,17 +204,17 @@ TEST_F(RadialPanel2dWriting, WindowPiecesAreWrittenUnderTheirOwnNamesInsteadOfTh
 TEST_F(RadialPanel2dWriting, ContinuousOutlineThatNeverClosesEndsAfterSevenPieces)
 {
     WritePanel p;
-    p.Cut(B, {{0, 0}, {10000, 0}});
-    p.Cut(R, {{10000, 0}, {10000, 10000}});
-    p.Cut(L, {{10000, 10000}, {20000, 20000}});
-    p.Cut(T, {{20000, 20000}, {10000, 10000}});
+    p.Cut(kB, {{0, 0}, {10000, 0}});
+    p.Cut(kR, {{10000, 0}, {10000, 10000}});
+    p.Cut(kL, {{10000, 10000}, {20000, 20000}});
+    p.Cut(kT, {{20000, 20000}, {10000, 10000}});
     int codes[RadialPanel2d::kSlots] = {0, 1, 2, 3, 4, 5, 6};
     RecordingPanelWriter w;
     p.WriteOutlineContinuous(w, codes);
     std::vector<int> slots;
     for (const Call& c : w.Of("WritePolyLine"))
         slots.push_back(c.code2);
-    EXPECT_EQ(slots, (std::vector<int>{B, R, L, T, L, T, L}));
+    EXPECT_EQ(slots, (std::vector<int>{kB, kR, kL, kT, kL, kT, kL}));
 }
 
 TEST_F(RadialPanel2dWriting, CentredOutputLeavesThePanelWhereItWas)
@@ -254,7 +254,7 @@ TEST_F(RadialPanel2dWriting, KnockbackLinesAreWrittenAndCutOutOfTheOutlineOnly)
     };
 
     WritePanel p;
-    Gore(p);
+    MakeGore(p);
     p.AddEdgeDetailLine(WritePanel::Copy(knockback), 2);
     ASSERT_EQ(p.GetEdgeExtraLines().size(), 1u);
     std::vector<Line> before;
@@ -282,7 +282,7 @@ TEST_F(RadialPanel2dWriting, KnockbackLinesAreWrittenAndCutOutOfTheOutlineOnly)
     // Trimmed by the zone, the panel's own lines are written as they are.
     ASSERT_TRUE(p.TrimKnockbackCutout(-1, true, false));
     std::vector<Point2d> trimmed;
-    for (int slot : {B, L, T, R}) {
+    for (int slot : {kB, kL, kT, kR}) {
         const Line l = p.CutLine(slot);
         trimmed.insert(trimmed.end(), l.begin(), l.end());
     }

@@ -18,8 +18,8 @@
 
 namespace {
 
-using stripfixture::kBottom;
-using stripfixture::kTop;
+using stripfixture::kStripBottom;
+using stripfixture::kStripTop;
 using Line = std::vector<Point2d>;
 using Points = std::vector<Point3i>;
 using testsupport::Near;
@@ -47,7 +47,7 @@ struct RadialPanel2dZoneEdges : stripfixture::PanelSurface {
     {
         Points run;
         for (int i = 0; i < n; ++i)
-            run.push_back(OnSurface(x, kBottom + (kTop - kBottom) * i / (n - 1)));
+            run.push_back(OnSurface(x, kStripBottom + (kStripTop - kStripBottom) * i / (n - 1)));
         return run;
     }
     // The zone's top from x0 to the right run's top, bowed up by kBow halfway.
@@ -57,7 +57,7 @@ struct RadialPanel2dZoneEdges : stripfixture::PanelSurface {
         for (int i = 0; i <= 4; ++i) {
             const double t = i / 4.0;
             const int x = static_cast<int>(x0 + (kRightX - x0) * t);
-            piece.push_back(OnSurface(x, kTop + static_cast<int>(4.0 * kBow * t * (1.0 - t))));
+            piece.push_back(OnSurface(x, kStripTop + static_cast<int>(4.0 * kBow * t * (1.0 - t))));
         }
         return piece;
     }
