@@ -178,14 +178,13 @@ Point2d* RadialPanel2d::RotateTo2DMethodTwo(CBasicSail* sail, Point2d start, Poi
     }
     companion.DevelopPanel(true, sail->GetSurface(surfaceAlpha), IsSpinnaker(sail), IsSpinnaker(sail));
     int n = 0;
-    Point2d* developed = pointsLeft ? companion.GetLeft2d(n) : companion.GetRight2d(n);
-    if (developed == nullptr || n <= 0)
+    // The getters hand out a copy of their own: it becomes the fitted line.
+    std::unique_ptr<Point2d[]> line(pointsLeft ? companion.GetLeft2d(n) : companion.GetRight2d(n));
+    if (!line || n <= 0)
         return nullptr;
-    Point2d* line = new Point2d[static_cast<size_t>(n)];
-    std::copy(developed, developed + n, line);
-    FitPolylineToEndPoints(start, end, line, n);
+    FitPolylineToEndPoints(start, end, line.get(), n);
     resultCount = n;
-    return line;
+    return line.release();
 }
 
 void RadialPanel2d::ShapeZoneEdges(CBasicSail* sail)
