@@ -5,6 +5,7 @@
 #include "PatternedMain.h"
 #include "cutting/panels/RadialPanel2d.h"
 #include "exchange/panelWriter.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/Point3d.h"
 
 #include <benchmark/benchmark.h>
@@ -180,14 +181,14 @@ std::vector<Point2d> ZigZag()
 {
     std::vector<Point2d> line;
     for (int i = 0; i < 200; ++i)
-        line.emplace_back(1000.0 * i, (i % 2) * 1000.0 * std::tan(30.0 * 3.14159265358979 / 180.0));
+        line.emplace_back(1000.0 * i, (i % 2) * 1000.0 * std::tan(30.0 * modelunits::kDegree));
     return line;
 }
 
 void BM_RadialSmoothSharpCorners200(benchmark::State& state)
 {
     std::vector<Point2d> line = ZigZag();
-    const double limit = 30.0 * 3.14159265358979 / 180.0;
+    const double limit = 30.0 * modelunits::kDegree;
     int n = 0;
     for (auto _ : state) {
         std::unique_ptr<Point2d[]> smoothed(Smoothing::SmoothSharpCorners(line.data(), 200, limit, n));

@@ -2,6 +2,7 @@
 
 #include "geometry/curves/BezierCurveD.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/UnitVector.h"
 
 #include <algorithm>
@@ -232,9 +233,8 @@ bool UVPanel2d::find3d_triangle_intersection(Point3i inside, Point3i outside, Po
     constexpr int kProbes = 12;
     const Point3i span = outside - inside;
     auto at = [&](double t) {
-        return Point3i(inside.x + static_cast<int>(std::floor(span.x * t + 0.5)),
-                       inside.y + static_cast<int>(std::floor(span.y * t + 0.5)),
-                       inside.z + static_cast<int>(std::floor(span.z * t + 0.5)));
+        return Point3i(inside.x + modelunits::roundHalfUp(span.x * t), inside.y + modelunits::roundHalfUp(span.y * t),
+                       inside.z + modelunits::roundHalfUp(span.z * t));
     };
     Point2d flat;
     Point3i tri;
