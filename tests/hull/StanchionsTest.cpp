@@ -196,3 +196,39 @@ TEST(StanchionsTest, ClosedPulpitBowRailBulgesForward)
     const Point3i p1 = hull.GetDeckEdgeAtXDistance(0, 34641, 0);
     EXPECT_LT(minX(closed.model), -0.3 * 2 * p1.y);
 }
+
+// The pushpit legs lean 15 degrees from the last post's height: the side leg stands
+// u = trunc(tan 15 * height) and twice that forward of the stern and the transom leg
+// as far in from it. Wires at heights 0 and the full height meet the legs at their
+// feet and tops.
+TEST(StanchionsTest, PushpitLegsLeanFifteenDegreesFromTheStern)
+{
+    CHullData hull;
+    CHullStanchions set;
+    set.SetNumWires(2);
+    set.SetNumStanchions(2);
+    *set.GetStanchion(0) = Post(300000, 60000, 2500);
+    CStanchion last = Post(500000, 100000, 3000);
+    last.SetWireHeights({0, 100000});
+    *set.GetStanchion(1) = last;
+    Rail rail;
+    Build(hull, set, rail);
+    const Point3i stern = hull.GetStern().point;
+    const int u = 26794; // trunc(tan 15 degrees * 100000)
+    const Point3i foot = hull.GetDeckEdgeAtXDistance(0, stern.x - 2 * u, 0);
+    ASSERT_NE(foot, hull.GetDeckEdgeAtXDistance(0, stern.x - u, 0));
+    const auto& seg = rail.lines.GetSegments();
+    // Per wire a strip of three segments (pulpit, two posts, pushpit) and its mirror
+    // image; then one transom segment per wire.
+    ASSERT_EQ(seg.size(), 2u * (2 * 2 * 3 + 2));
+    const LineList3D::Vertex& atFoot = seg[2 * 2 + 1];
+    EXPECT_EQ(atFoot.x, static_cast<float>(foot.x));
+    EXPECT_EQ(atFoot.z, static_cast<float>(foot.z));
+    const LineList3D::Vertex& transomFoot = seg[2 * 12];
+    const LineList3D::Vertex& transomTop = seg[2 * 13];
+    EXPECT_EQ(transomFoot.x, static_cast<float>(stern.x));
+    EXPECT_EQ(transomFoot.y, static_cast<float>(stern.y - 2 * u));
+    EXPECT_EQ(transomFoot.z, static_cast<float>(stern.z));
+    EXPECT_EQ(transomTop.y, static_cast<float>(stern.y - u));
+    EXPECT_EQ(transomTop.z, static_cast<float>(stern.z + 100000));
+}

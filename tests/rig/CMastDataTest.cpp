@@ -396,3 +396,18 @@ TEST(CMastDataTest, BothCopyFormsTakeTheSharedValues)
     // The shroud base is the copy constructor's alone.
     EXPECT_NE(simple.GetShroudBaseHalfWidth(), 77000);
 }
+
+// The sheet's boom and hull points and the vang are stored side by side: each value,
+// and each coordinate of the hull offset, comes back into its own place.
+TEST(CMastDataTest, SheetAndVangOffsetsReadBackEachIntoItsOwnField)
+{
+    CMastData mast;
+    mast.SetSheetBoomOffset(420000.5);
+    mast.SetSheetHullOffset(Point3d(1500.0, -2500.0, 3500.0));
+    mast.SetVengOffset(Point2d(90000.0, 12000.0));
+    CMastData loaded;
+    Load(loaded, Store(mast));
+    EXPECT_EQ(loaded.GetSheetBoomOffset(), 420000.5);
+    EXPECT_EQ(loaded.GetSheetHullOffset(), Point3d(1500.0, -2500.0, 3500.0));
+    EXPECT_EQ(loaded.GetVengOffset(), Point2d(90000.0, 12000.0));
+}

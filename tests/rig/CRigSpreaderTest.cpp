@@ -3,6 +3,7 @@
 #include "rig/CRigSpreader.h"
 
 #include "rig/CMastData.h"
+#include "rig/CRigData.h"
 #include "rig/CRigDiamond.h"
 
 #include "RigArchiveFixture.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -158,4 +160,39 @@ TEST(CRigSpreaderTest, CurvedStrutHasFortyOnePointsFromTheRootBowedAft)
     std::unique_ptr<Point3d[]> flat(s.GetSpreaderPointsStarboardSI(nullptr, 0, n));
     for (int i = 0; i < n; ++i)
         EXPECT_EQ(flat[i].x, 0.0) << i;
+}
+
+// Set by angle on a set that belongs to a rig or an extra mast, the sweep is measured
+// from the mast's aft face, not its centre: half the section's fore-and-aft depth at
+// the set's height comes off, unless the rig measures from the mast centre.
+TEST(CRigSpreaderTest, SweepSetByAngleOnAnOwnedSetComesOffHalfTheMastSection)
+{
+    constexpr int kHeight = 800000;
+    constexpr int kLength = 100000;
+    const double angle = std::asin(0.3); // a sweep of 30000 from the centre line
+    CRigData rig;
+    CMastData mast;
+    struct Owner {
+        const char* name;
+        std::function<void(CRigSpreader&, double)> set;
+        int sectionLong;
+    };
+    const Owner owners[] = {
+        {"rig", [&](CRigSpreader& s, double a) { s.SetOffsetAngle(a, &rig); }, rig.GetMastSectionLongAt(0, kHeight)},
+        {"extra mast", [&](CRigSpreader& s, double a) { s.SetOffsetAngle(a, &mast); },
+         mast.GetMastSectionLongAt(kHeight)},
+    };
+    const bool centre = CRigData::GetUseMastCentreReference();
+    for (const Owner& owner : owners) {
+        SCOPED_TRACE(owner.name);
+        ASSERT_GT(owner.sectionLong, 1000);
+        for (const bool fromCentre : {false, true}) {
+            CRigData::SetUseMastCentreReference(fromCentre);
+            CRigSpreader s(kHeight, kLength, 0);
+            owner.set(s, angle);
+            const int want = fromCentre ? 30000 : static_cast<int>(30000 - owner.sectionLong * 0.5);
+            EXPECT_EQ(s.GetOffset(), want) << "centre reference " << fromCentre;
+        }
+    }
+    CRigData::SetUseMastCentreReference(centre);
 }
