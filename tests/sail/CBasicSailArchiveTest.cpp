@@ -3,6 +3,8 @@
 // the counts a damaged record may hold.
 #include "sail/CBasicSail.h"
 
+#include "ReferenceDesigns.h"
+
 #include "exchange/CRireVavuruImport3DM.h"
 #include "geometry/curves/CEditableCurve.h"
 #include "hull/CHullData.h"
@@ -764,6 +766,7 @@ TEST(CBasicSailArchiveTest, GenoaTackHeightBeforeSchemaThirtyFiveIsNotSet)
     OldSail genoa;
     genoa.type = CBasicSail::Genoa;
     EXPECT_EQ(Read(OldRecord(30, genoa))->GetTackHeight(), -1.0);
+    EXPECT_EQ(Read(OldRecord(34, genoa))->GetTackHeight(), -1.0);
     EXPECT_EQ(Read(OldRecord(35, genoa))->GetTackHeight(), 2500.0);
     EXPECT_EQ(Read(OldRecord(30))->GetTackHeight(), 2500.0);
     // Every genoa read has a diagonal without the headboard.
@@ -1010,3 +1013,23 @@ TEST(CBasicSailArchiveTest, OldForestayIndexMountsAGenoaOnlyWhenTheRigHasThatFor
     EXPECT_EQ(onRig.GetOldRigMount(), -1);
 }
 } // namespace
+
+// A record read into a sail whose surface is already built takes the place of what
+// was built: the next query builds the surface of the lengths just read.
+TEST(CBasicSailArchiveTest, ARecordReadIntoABuiltSailMarksItForRebuilding)
+{
+    auto boat = referencedesigns::MakeBoat();
+    auto sail = boat.Sail(referencedesigns::SailKind::Main);
+    const std::vector<BYTE> stored = Store(*sail);
+    const int luff = sail->GetSurfaceLuff();
+    sail->SetLuffLength(sail->GetLuffLength() - 100000, false);
+    const int shorter = sail->GetSurfaceLuff();
+    ASSERT_LT(shorter, luff - 90000);
+    ASSERT_FALSE(sail->IsGeomDirty());
+    sail->SetViewDirty(false);
+
+    Load(*sail, stored);
+    EXPECT_TRUE(sail->IsGeomDirty());
+    EXPECT_TRUE(sail->IsViewDirty());
+    EXPECT_EQ(sail->GetSurfaceLuff(), luff);
+}

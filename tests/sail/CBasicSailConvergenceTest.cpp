@@ -767,3 +767,18 @@ TEST(ConvergenceStepTest, AReadingPassesWhenEveryLengthIsWithinItsTolerance)
     for (const Case& c : cases)
         EXPECT_EQ(convergence::Within(c.errors, tolerances), c.within);
 }
+
+// A main without a split-clew section whose clew is set by its height has no leech
+// target: converging takes the leech the built sail measures as its finished leech.
+TEST(CBasicSailConvergenceTest, AMainWithItsClewByHeightTakesItsMeasuredLeechAsFinished)
+{
+    const auto boat = referencedesigns::MakeBoat();
+    auto sail = ShortLuffMain(boat, 20000, false);
+    ASSERT_FALSE(sail->GetUsingSplitClewSection());
+    const int before = sail->GetFinihsedLeech();
+    EXPECT_TRUE(sail->ConvergeFinished());
+    EXPECT_FALSE(sail->IsGeomDirty());
+    const int measured = sail->GetMeasure().GetLeechLength();
+    EXPECT_GT(std::abs(measured - before), 1000);
+    EXPECT_EQ(sail->GetFinihsedLeech(), measured);
+}

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -220,3 +221,31 @@ TEST_F(SplitClewMain, TheClewFollowsTheBattensSpan)
 }
 
 } // namespace
+
+// With the diagonal taking the headboard in, a girth's leech points are measured
+// towards the head moved forward by the headboard: the half leech point is as far from
+// the clew as from that point (over the surface, so the straight distances agree to a
+// few millimetres). Without it, from the head itself. A wide board sets the two
+// heads far enough apart, seen from the leech, to tell them apart.
+TEST(CBasicSailMidlineTest, GirthLeechPointsMeasureToTheHeadForwardByTheHeadboard)
+{
+    constexpr int kBoard = 120000;
+    auto boat = referencedesigns::MakeBoat();
+    for (const bool takesHeadboard : {true, false}) {
+        SCOPED_TRACE(takesHeadboard);
+        auto sail = boat.Sail(SailKind::Main);
+        sail->SetDiagIncHeadBoard(takesHeadboard);
+        sail->SetHeadBoardWidth(kBoard, false);
+        ASSERT_EQ(sail->GetHeadBoardWidth(), kBoard);
+        sail->GetSurface(0.0);
+        const Point3i clew = sail->GetClewSurface();
+        const Point3i head = sail->GetHead(false, MAST_MAX_BEND);
+        const Point3i forward(head.x - kBoard, head.y, head.z);
+        const Point3i to = takesHeadboard ? forward : head;
+        const Point3i other = takesHeadboard ? head : forward;
+        const Point3i half = sail->GetHalfLeechPoint();
+        const double fromClew = (half - clew).norm();
+        EXPECT_NEAR((half - to).norm(), fromClew, 5000.0);
+        EXPECT_GT(std::abs((half - other).norm() - fromClew), 30000.0);
+    }
+}

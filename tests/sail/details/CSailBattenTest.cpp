@@ -471,3 +471,33 @@ TEST(ImportedBattenTest, WithoutTheImportedDesignTheBattenKeepsItsPoints)
 }
 
 } // namespace
+
+// A partial batten with roach is its length long from its outer end: the inner end
+// lies one batten length from the outer end, whatever the roach puts between the
+// outer end and the leech point.
+TEST_F(BattenOnSail, PartialBattenWithRoachIsItsLengthFromItsOuterEnd)
+{
+    main->GetSurface(0);
+    for (double angle : {90.0, 30.0}) {
+        SCOPED_TRACE(angle);
+        CSailBatten b(*main, false, 50.0, 100000, angle, 4000);
+        ASSERT_FALSE(b.IsFullBatten());
+        const Point3i outer = b.GetOuterEndPoint();
+        ASSERT_GT((outer - b.GetLeechPoint()).norm(), 3999.0);
+        EXPECT_NEAR((b.GetInnerEndPoint() - outer).norm(), 100000.0, 2.0);
+    }
+}
+
+// The luff position in model units rounds half up, and the distance from the head is
+// what the luff leaves.
+TEST(CSailBattenLuffPositionTest, LuffPositionInModelUnitsRoundsHalfUp)
+{
+    CBasicSail sail;
+    sail.SetLuffLength(1000001, false);
+    ASSERT_EQ(sail.GetLuffLength(), 1000001);
+    sail.SetBattensUseAngle(false);
+    CSailBatten b(sail, false, 50.0, 100000, 90.0, 0);
+    b.SetLuffPosition(50.0);
+    EXPECT_EQ(b.GetLuffPositionAbs(false), 500001);
+    EXPECT_EQ(b.GetLuffPositionAbs(true), 500000);
+}
