@@ -731,3 +731,18 @@ TEST(CSailZoneContentsTest, TheOpeningsPanelsCountFromTheEndOfTheList)
     s.sail->GetCorvinData().SetEnabled(false);
     EXPECT_EQ(c.GetMaterial(&leech, 1), 1) << "without the opening";
 }
+
+// A record read into a layout that holds its zone's boundary already: the boundary is
+// taken again from the zone at the next use, not kept from before.
+TEST(CSailZoneContentsTest, ARecordReadIntoALayoutWithItsBoundaryTakesTheBoundaryAgain)
+{
+    SplitSail s(SailKind::Main);
+    CSailZone& half = s.Half(0);
+    CSailZoneContents& c = half.GetZoneData();
+    AddSeam(c, {50, 50, 0, 0});
+    const std::vector<BYTE> stored = testsupport::Store(c);
+    EXPECT_GT(c.GetTopLength(0, &half), 0.0);
+    ASSERT_FALSE(c.IsBoundaryDirty());
+    testsupport::Load(c, stored);
+    EXPECT_TRUE(c.IsBoundaryDirty());
+}

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -187,6 +188,57 @@ TEST_F(PanelSurface, FootLaidAgainPlacesTheInnerBottomVerticesAlongIt)
     EXPECT_TRUE(Near(q[2], Point2d(80000.0, -3000.0), 1e-6));
     EXPECT_TRUE(Near(q[3], Point2d(120000.0, -1000.0), 1e-6));
     EXPECT_EQ(q[4], last); // the last vertex stays
+}
+
+} // namespace
+
+namespace {
+
+// A straight foot, level or sloping, laid again under a strip whose developed bottom
+// chord is level or tilted: the foot's own slope is taken out and the chord's put in,
+// so that every inner bottom vertex lies on the developed chord at the foot's own
+// distance from the first vertex.
+TEST_F(PanelSurface, FootLaidAgainTurnsByTheBottomsAngleLessTheFootsAngle)
+{
+    Build(0.0);
+    struct Case {
+        const char* name;
+        int bottomRise; // of the strip's bottom over its last three steps
+        int footRise;   // of the laid foot per step
+    };
+    for (const Case& c : {Case{"tilted bottom, level foot", 10000, 0}, Case{"level bottom, rising foot", 0, 10000},
+                          Case{"tilted bottom, falling foot", 10000, -10000}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<Point3i> bottom;
+        std::vector<Point3i> top;
+        for (int i = 0; i < 5; ++i) {
+            bottom.push_back(OnSurface(kStripLeft + i * kStep, kStripBottom + std::max(i - 1, 0) * c.bottomRise));
+            top.push_back(OnSurface(kStripLeft + i * kStep, kStripTop + 3 * c.bottomRise));
+        }
+        std::unique_ptr<ImagePanel2d> panel = MakeStrip(bottom, top);
+        std::vector<Point3i> left = {bottom.front(), top.front()};
+        std::vector<Point3i> right = {bottom.back(), top.back()};
+        panel->SetLeftPoints(left.data(), 2);
+        panel->SetRightPoints(right.data(), 2);
+        panel->DevelopPanel(true, *surface, false, false);
+        int n = 0;
+        const Point2d* q = panel->GetPoints2d(n);
+        const Point2d chord = q[4] - q[0];
+        const double g = std::atan2(chord.y, chord.x);
+        if (c.bottomRise != 0) {
+            ASSERT_GT(std::fabs(g), 0.1);
+        }
+        std::vector<Point3i> foot;
+        for (int i = 0; i < 5; ++i)
+            foot.push_back(Point3i(i * kStep, 0, i * c.footRise));
+        panel->UpdateFoot(foot.data(), 5);
+        const double step = std::hypot(kStep, c.footRise);
+        for (int k = 1; k <= 3; ++k) {
+            const Point2d v = q[k] - q[0];
+            EXPECT_NEAR(std::atan2(v.y, v.x), g, 1e-6) << k;
+            EXPECT_NEAR(v.norm(), k * step, 1e-6) << k;
+        }
+    }
 }
 
 } // namespace

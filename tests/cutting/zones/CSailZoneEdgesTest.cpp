@@ -309,6 +309,9 @@ TEST(CSailZoneEdgesTest, CutsBetweenTheRootsZonesAreReshapedForAStraightPanelEdg
         const double reshapedBow =
             straightBottom ? MeanBow(*s.sail, below, other, 0) : MeanBow(*s.sail, other, below, 2);
         EXPECT_LT(reshapedBow, 0.5 * plainBow) << plainBow << " " << reshapedBow;
+        // What bow the rounds leave is laid onto the cut's depth function, not taken
+        // off it: a fraction of a model unit is left.
+        EXPECT_LT(reshapedBow, 1.0) << plainBow;
     }
 }
 
