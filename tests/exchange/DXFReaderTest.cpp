@@ -312,3 +312,28 @@ TEST(DXFReaderTest, DamagedEntitiesInBlocksOrCutSplinesReadFalse)
         EXPECT_EQ(data.GetContentSize(), 0u);
     }
 }
+
+// Bit 1 of a POLYLINE's flag closes it, whatever other bits (8: a 3D polyline) it
+// carries with it; the other bits alone leave it open.
+TEST(DXFReaderTest, PolylineClosesOnItsClosedBitAmongOtherFlags)
+{
+    testsupport::ScratchFolder folder;
+    struct Case {
+        const char* flag;
+        bool closed;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"9", true}, Case{"8", false}, Case{"0", false}}) {
+        SCOPED_TRACE(c.flag);
+        Groups groups = {{0, "POLYLINE"}, {70, c.flag}};
+        const double xs[] = {0, 10, 10}, ys[] = {0, 0, 10};
+        for (int i = 0; i < 3; ++i)
+            groups.insert(groups.end(), {{0, "VERTEX"}, {10, std::to_string(xs[i])}, {20, std::to_string(ys[i])}});
+        groups.push_back({0, "SEQEND"});
+        DXFData data;
+        ASSERT_TRUE(DXFReader::ReadFile(WriteDXF(folder, "flagged.dxf", groups), data));
+        ASSERT_EQ(data.GetPolylines().size(), 1u);
+        const auto& points = data.GetPolylines()[0]->points;
+        ASSERT_EQ(points.size(), c.closed ? 4u : 3u);
+        EXPECT_EQ(points.back(), c.closed ? points.front() : Point3d(10, 0, 10));
+    }
+}
