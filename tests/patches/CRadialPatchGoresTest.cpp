@@ -629,3 +629,78 @@ TEST(CRadialPatchGoresArchiveTest, BadCountsLoadNothingOrRaise)
 }
 
 } // namespace
+
+namespace {
+
+// Gores read from a record into gores already developed are laid out again, widths
+// and all, at their next use.
+TEST_F(CRadialPatchGoresTest, ARecordReadIntoDevelopedGoresMarksThemToBeDevelopedAgain)
+{
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+    CPatchLayer* ply = AddGorePly(*sail, PatchLocation::Tack, CPatchLayer::Gores, 3);
+    CRadialPatchGores* gores = ply->GetRadialPatchGores();
+    ply->DevelopPatches(true);
+    ASSERT_EQ(gores->GetDevelopedGores().size(), 3u);
+    ASSERT_FALSE(gores->IsGoresDirty());
+    ASSERT_FALSE(gores->IsWidthsDirty());
+    LoadBytes(*gores, StoreWith([&](CArchive& ar) { gores->Serialize(ar, true); }), true);
+    EXPECT_TRUE(gores->IsGoresDirty());
+    EXPECT_TRUE(gores->IsWidthsDirty());
+}
+
+// On a standard head the fan turns about a point half the first gore's inner width
+// back from the second run's head point towards the first's, or about the first run's
+// head point when that half width spans the whole board.
+TEST_F(CRadialPatchGoresTest, StandardHeadFanCentreIsHalfTheFirstInnerWidthFromTheSecondHeadPoint)
+{
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+    int index = 0;
+    CSailPatch* patch = sail->GetPatch(PatchLocation::Head, 0, index);
+    auto* ply = new CPatchLayer(sail.get(), patch, 20.0, 20.0, CPatchLayer::Gores, true, false);
+    patch->GetLayerList().push_back(ply);
+    ply->GetRadialPatchGores()->SetNumGores(3);
+    ply->DevelopPatches(true);
+    ASSERT_TRUE(ply->GetHasPatchBoard());
+    int n1 = 0, n2 = 0;
+    Point2d* e1 = ply->GetEdge1Points(n1);
+    Point2d* e2 = ply->GetEdge2Points(n2);
+    const Point2d board = e2[0] - e1[0];
+    const double luff = sail->GetLuffLength();
+    ASSERT_GT(board.norm(), 1000.0);
+    struct Case {
+        double width, innerWidth;
+    };
+    for (const Case& c : {Case{board.norm() / luff * 100.0, 40.0}, Case{board.norm() / luff * 100.0, 300.0}}) {
+        SCOPED_TRACE(c.innerWidth);
+        const double half = c.width * luff / 100.0 * c.innerWidth / 200.0;
+        CentreProbe probe(sail.get(), patch);
+        probe.CopyRadialGores({{c.width, c.innerWidth, 1000, static_cast<CPatchLayer::patch_material>(1)}});
+        probe.SetLayerData(ply);
+        const Point2d want = half < board.norm() ? e2[0] - board * (half / board.norm()) : e1[0];
+        EXPECT_TRUE(Near(probe.find_centroid(), want, 1e-6)) << testsupport::Str(probe.find_centroid());
+    }
+}
+
+// With an overlap, each gore's outer side stands its width and the overlap from the
+// seam before it; the last gore, which overlaps nothing, takes its width alone.
+TEST_F(CRadialPatchGoresTest, EveryGoreButTheLastIsLaidWideByItsOverlap)
+{
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+    CPatchLayer* ply = AddGorePly(*sail, PatchLocation::Tack, CPatchLayer::Gores, 4);
+    CRadialPatchGores* gores = ply->GetRadialPatchGores();
+    constexpr int kOverlap = 6000;
+    gores->UpdateGores(CPatchLayer::Gores);
+    for (CRadialPatchGores::RadialGore& g : *gores->GetRadialGoreList())
+        g.overlap = kOverlap;
+    ply->DevelopPatches(true);
+    const std::vector<Gore*>& developed = gores->GetDevelopedGores();
+    ASSERT_EQ(developed.size(), 4u);
+    const double luff = sail->GetLuffLength();
+    for (size_t i = 0; i < developed.size(); ++i) {
+        const double width = (*gores->GetRadialGoreList())[i].width * luff / 100.0;
+        const double want = i + 1 < developed.size() ? width + kOverlap : width;
+        EXPECT_NEAR(developed[i]->GetOuterWidth(), want, 500.0) << "gore " << i << " width " << width;
+    }
+}
+
+} // namespace
