@@ -166,6 +166,21 @@ TEST(CUVCoverPanelsTest, AStripAlongTheLeechOnlyTouchesTheLeech)
     ExpectRoles(*m.cover->GetPanels()[0], {-1, 3, -1, -1, -1, false, true, false, false}, "leech strip");
 }
 
+// A strip that leaves the leech and comes back to it below goes once round the sail:
+// its panel touches every edge.
+TEST(CUVCoverPanelsTest, AStripRoundTheSailBackToItsEdgeTouchesEveryEdge)
+{
+    CoveredPanelMain m(EdgeEnum::Leech, 60.0, EdgeEnum::Leech, 10.0);
+    ASSERT_EQ(m.cover->GetNumEdges(), 5);
+    m.cover->BuildPanels();
+    ASSERT_EQ(m.cover->GetPanels().size(), 1u);
+    const UVPanel2d& p = *m.cover->GetPanels()[0];
+    EXPECT_TRUE(p.GetLuff());
+    EXPECT_TRUE(p.GetLeech());
+    EXPECT_TRUE(p.GetFoot());
+    EXPECT_TRUE(p.GetHead());
+}
+
 } // namespace
 
 namespace {
