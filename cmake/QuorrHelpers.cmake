@@ -82,6 +82,10 @@ function(quorr_add_test_folder folder)
   if(QUORR_TEST_UNITY_BATCH)
     set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
       UNITY_BUILD_BATCH_SIZE ${QUORR_TEST_UNITY_BATCH})
+    # Included into a batch, a test file counts as a header to GCC, which then warns of
+    # every fixture in an anonymous namespace; compiled alone (check_standalone) the
+    # same file is clean, so the warning says nothing about the code.
+    target_compile_options(${exe} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     set(alone ${exe}_standalone)
     add_library(${alone} OBJECT EXCLUDE_FROM_ALL ${srcs})
     target_link_libraries(${alone} PRIVATE ${TF_LIBRARIES} quorr_testsupport GTest::gtest GTest::gmock)

@@ -143,15 +143,20 @@ inline std::vector<std::string> Recorded(const std::string& relativePath)
     return Lines(text.str());
 }
 
-// got line by line against the recorded file: the first line that differs fails.
+// got line by line against want: the first line that differs fails, named by label.
+inline void ExpectLines(const std::string& got, const std::vector<std::string>& want, const std::string& label)
+{
+    const std::vector<std::string> lines = Lines(got);
+    ASSERT_FALSE(want.empty()) << label;
+    for (size_t i = 0; i < std::min(want.size(), lines.size()); ++i)
+        ASSERT_EQ(lines[i], want[i]) << label << " line " << i + 1;
+    EXPECT_EQ(lines.size(), want.size()) << label;
+}
+
+// got line by line against the recorded file.
 inline void ExpectRecorded(const std::string& got, const std::string& relativePath)
 {
-    const std::vector<std::string> want = Recorded(relativePath);
-    const std::vector<std::string> lines = Lines(got);
-    ASSERT_FALSE(want.empty()) << relativePath;
-    for (size_t i = 0; i < std::min(want.size(), lines.size()); ++i)
-        ASSERT_EQ(lines[i], want[i]) << relativePath << " line " << i + 1;
-    EXPECT_EQ(lines.size(), want.size()) << relativePath;
+    ExpectLines(got, Recorded(relativePath), relativePath);
 }
 
 } // namespace paneldigest

@@ -15,9 +15,12 @@
 
 #include <array>
 #include <climits>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 TEST(ConvergenceStepTest, TolerancesAreInclusiveAndThresholdsStepOnlyBeyond)
@@ -537,216 +540,262 @@ Figures FiguresOf(CBasicSail& sail, bool changed)
 
 } // namespace
 
+namespace {
+
+struct ConvergenceCase {
+    const char* name;
+    SailKind kind;
+    bool clewByLeech;
+    // A girth target this much above the girth the sail is finished with (0: none).
+    int girthMore;
+    // Moves the finished lengths away from what the sail measures.
+    void (*aim)(CBasicSail&);
+    Figures figures;
+};
+
+const ConvergenceCase kConvergenceCases[] = {
+    {"main", SailKind::Main, false, 0,
+     [](CBasicSail& s) {
+         s.SetLuffLength(s.GetFinihsedLuff() - 20000, true);
+         s.SetFootLength(s.GetFinihsedFoot() + 10000, true, false);
+     },
+     {1, 1329901, 509763, 1409965, 15002, 120000, 1200000, 516768, 1394790, -1, 0, 0, 0, 0, 1329901, 516767,
+      1394790, 15309, 516187, 268581}},
+    {"main by leech", SailKind::Main, true, 0,
+     [](CBasicSail& s) {
+         s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
+         s.SetLeechLength(s.GetFinihsedLeech() - 3000, true);
+     },
+     {1, 1344901, 499900, 1429671, 15002, 120000, 1200000, 506770, 1431711, -1, 0, 0, 0, 0, 1344901, 506769,
+      1431712, 15310, 506823, 263921}},
+    // A leech far too short for its luff: each proposal turns negative and starts
+    // again from the diagonal.
+    {"main by leech, leech out of reach", SailKind::Main, true, 0,
+     [](CBasicSail& s) { s.SetLeechLength(1000, true); },
+     {1, 1349900, 468356, 278121, 15003, 120000, 1200000, 506770, 1000, -1, 0, 0, 0, 0, 1349900, 508708, 881637,
+      15310, 0, 10675}},
+    {"main girth", SailKind::Main, false, 15000, [](CBasicSail&) {},
+     {0, 1349900, 499900, 1410782, 15004, 120000, 1200000, 506768, 1411529, -1, 0, 0, 0, 0, 1349900, 506768,
+      1411529, 15312, 506243, 296711}},
+    {"spinnaker", SailKind::Spinnaker, false, 0,
+     [](CBasicSail& s) {
+         s.SetLuffLength(s.GetFinihsedLuff() + 20000, true);
+         s.SetFootLength(s.GetFinihsedFoot() + 30000, true, false);
+     },
+     {1, 1471525, 877653, 1471525, 20004, 120000, 1200000, 952097, 1499099, -1, 0, 0, 0, 0, 1499096, 952096,
+      1499097, 22091, 978133, 921216}},
+    {"spinnaker girth", SailKind::Spinnaker, false, 10000, [](CBasicSail&) {},
+     {0, 1449589, 849987, 1449589, 20004, 120000, 1200000, 922025, 1450770, -1, 0, 0, 0, 0, 1450772, 922026,
+      1450774, 22091, 911485, 550015}},
+    {"gaff topsail", SailKind::GaffTopsail, false, 0,
+     [](CBasicSail& s) {
+         s.SetLuffLength(s.GetFinihsedLuff() - 3000, true);
+         s.SetHeadBoardWidth(s.GetFinishedHeadBoardWidth() * 3 / 4, true);
+     },
+     {1, 517001, 364943, 573649, 75010, 120000, 1200000, -1, 495928, -1, 0, 0, 0, 0, 517001, 412303, 495928,
+      76524, 71840, 239483}},
+    {"gaff topsail by leech", SailKind::GaffTopsail, true, 0,
+     [](CBasicSail& s) {
+         s.SetLuffLength(s.GetFinihsedLuff() - 3000, true);
+         s.SetLeechLength(s.GetFinihsedLeech() - 3000, true);
+     },
+     {1, 517001, 364943, 508994, 100004, 120000, 1200000, -1, 510469, -1, 0, 0, 0, 0, 517001, 369954, 510472,
+      102046, 100678, 253972}},
+    {"gaff topsail by leech, leech out of reach", SailKind::GaffTopsail, true, 0,
+     [](CBasicSail& s) { s.SetLeechLength(1000, true); },
+     {1, 520000, 364943, 1000, 86564, 120000, 1200000, -1, 1000, -1, 0, 0, 0, 0, 520000, 369945, 450969, 102045,
+      0, 369945}},
+    {"genoa by leech", SailKind::Genoa, true, 0,
+     [](CBasicSail& s) {
+         s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
+         s.SetFootLength(s.GetFinihsedFoot() + 2000, true, false);
+         s.SetLeechLength(s.GetFinihsedLeech() - 2000, true);
+     },
+     {1, 1475001, 641972, 1357983, 5001, 120000, 1200000, 650786, 1361872, 600862, 0, 0, 0, 0, 1475001, 650786,
+      1361873, 5105, 600862, 306130}},
+    {"genoa by leech, leech out of reach", SailKind::Genoa, true, 0,
+     [](CBasicSail& s) { s.SetLeechLength(s.GetFinihsedLeech() + 500000, true); },
+     {1, 1480000, 1031275, 2154145, 5001, 120000, 1200000, 648786, 1863872, 648658, 0, 0, 0, 0, 1480000, 648658,
+      1863760, 5105, 648658, 412938}},
+    {"genoa by LP", SailKind::Genoa, false, 0,
+     [](CBasicSail& s) {
+         s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
+         s.SetLuffPerp(s.GetMeasure().GetLuffPerp() - 3000, true);
+     },
+     {1, 1475001, 636921, 1400999, 5001, 120000, 1200000, 645668, 1404470, 611351, 0, 0, 0, 0, 1475001, 645668,
+      1404470, 5105, 611351, 311780}},
+    {"genoa by leech girth", SailKind::Genoa, true, 2000, [](CBasicSail&) {},
+     {0, 1480000, 640000, 1359785, 5001, 120000, 1200000, 648787, 1365061, 598471, 0, 0, 0, 0, 1480000, 648787,
+      1365062, 5105, 598471, 326118}},
+    {"genoa by LP girth", SailKind::Genoa, false, 2000,
+     [](CBasicSail& s) { s.SetLuffPerp(s.GetMeasure().GetLuffPerp(), true); },
+     {0, 1480000, 639939, 1405972, 5001, 120000, 1200000, 648729, 1410674, 614614, 0, 0, 0, 0, 1480000, 648729,
+      1410674, 5105, 614615, 333689}},
+    {"asym by leech", SailKind::Asym, true, 0,
+     [](CBasicSail& s) { s.SetLuffLength(s.GetFinihsedLuff() - 5000, true); },
+     {1, 1515000, 819999, 1350141, 20003, 120000, 1200000, 831263, 1375248, -1, 0, 0, 0, 0, 1515000, 831263,
+      1375252, 20412, 746711, 826584}},
+    // More than a tenth off: the iteration starts again from the finished lengths.
+    {"asym by leech, far off", SailKind::Asym, true, 0,
+     [](CBasicSail& s) { s.SetLuffLength(s.GetFinihsedLuff() * 8 / 10, true); },
+     {1, 1215999, 819993, 1357435, 20003, 120000, 1200000, 831263, 1375248, -1, 0, 0, 0, 0, 1215999, 831264,
+      1375252, 20412, 823555, 741740}},
+    {"asym by leech, leech out of reach", SailKind::Asym, true, 0,
+     [](CBasicSail& s) { s.SetLeechLength(1000, true); },
+     {1, 1504639, 754332, 1000, 20410, 120000, 1200000, 831263, 1000, -1, 0, 0, 0, 0, 1520000, 831264, 801438,
+      756402, 0, 662071463}},
+    {"asym by leech girth", SailKind::Asym, true, 10000, [](CBasicSail&) {},
+     {0, 1520000, 819999, 1347622, 20003, 120000, 1200000, 831252, 1355938, -1, 0, 0, 0, 0, 1519999, 831251,
+      1355940, 20412, 740282, 460661}},
+    {"asym", SailKind::Asym, false, 0,
+     [](CBasicSail& s) {
+         s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
+         s.SetFootLength(s.GetFinihsedFoot() + 5000, true, false);
+     },
+     {1, 1515001, 824925, 1431695, 20003, 120000, 1200000, 836263, 1453547, -1, 0, 0, 0, 0, 1515000, 836262,
+      1453547, 20412, 782740, 817543}},
+    {"asym girth", SailKind::Asym, false, 10000, [](CBasicSail&) {},
+     {0, 1520000, 819991, 1434864, 20003, 120000, 1200000, 831252, 1440850, -1, 0, 0, 0, 0, 1519999, 831254,
+      1440850, 20412, 775624, 460658}},
+    {"gaff main by leech", SailKind::GaffMain, true, 0,
+     [](CBasicSail& s) {
+         s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
+         s.SetGaffDiagonal(s.GetFinihsedDiagonal() + 3000, true);
+     },
+     {1, 945001, 480000, 1408065, 419997, 420000, 1199745, 486595, 1440334, -1, 1213462, 0, 0, 0, 945001,
+      486595, 1440335, 419997, 486595, 618474}},
+    {"gaff main", SailKind::GaffMain, false, 0,
+     [](CBasicSail& s) {
+         s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
+         s.SetGaffLength(s.GetFinihsedGaff() - 2000, true);
+     },
+     {1, 945001, 480000, 1432510, 419997, 417998, 1034652, 486595, 1440334, -1, 1044119, 0, 0, 0, 945001,
+      486595, 1440335, 417998, 486166, 510802}},
+    {"gaff main head by leech", SailKind::GaffMain, false, 0,
+     [](CBasicSail& s) {
+         s.SetHeadPointByLeech(true);
+         s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
+     },
+     {1, 945001, 480000, 1420275, 419997, 419999, 1034652, 486595, 1430046, -1, 1045414, 0, 0, 0, 945001,
+      486595, 1430046, 419998, 486049, 532818}},
+    {"gaff main girth", SailKind::GaffMain, true, 10000, [](CBasicSail&) {},
+     {0, 950000, 480000, 1409374, 419998, 420000, 1196685, 486595, 1441782, -1, 1210847, 0, 0, 0, 950000,
+      486594, 1441781, 419996, 486594, 634349}},
+    {"gaff main by leech, diagonal out of reach", SailKind::GaffMain, true, 0,
+     [](CBasicSail& s) { s.SetGaffDiagonal(s.GetFinihsedDiagonal() + 500000, true); },
+     {1, 950000, 486594, 5943338, 419997, 2342375, 5767215, 486595, 1440334, -1, 1710462, 0, 0, 0, 950000,
+      486594, 1139723, 296871, 0, 1459904}},
+    {"dhow", SailKind::Dhow, false, 0,
+     [](CBasicSail& s) { s.SetLuffLength(s.GetFinihsedLuff() - 50, true); },
+     {1, 299960, 641191, 1447920, 899991, 900000, 695919, 650000, 1467197, -1, 705944, 0, 0, 0, 299960, 650003,
+      1467201, 899998, 650003, 852407}},
+};
+
+// The split clew's own iteration, clew placed either way, and one that cannot place
+// its clew where it is asked to stand and puts its closest set back.
+struct SplitClewConvergenceCase {
+    const char* name;
+    bool clewByLeech;
+    int luffShorter;
+    int clewHigher;
+    Figures figures;
+};
+
+const SplitClewConvergenceCase kSplitClewConvergenceCases[] = {
+    {"split clew", false, 3000, 0,
+     {1, 1346901, 499900, 1181262, 15002, 120000, 1200000, 585899, 1178540, -1, -1, 1410348, 1143257, 506736,
+      1346901, 585894, 1178540, 15310, 517530, 270592}},
+    {"split clew by leech", true, 3000, 0,
+     {1, 1346901, 499901, 1432623, 15003, 120000, 1200000, 584909, 1189314, -1, -1, 1437878, 1145507, 507772,
+      1346901, 584914, 1189319, 15311, 521449, 272630}},
+    {"split clew, clew out of reach", false, 0, 100000,
+     {1, 1349900, 499900, 1181262, 15004, 120000, 1200000, 585899, 466805, -1, -1, 1418665, 166545, 441801,
+      1349900, 1299162, 466805, 15312, 464702, 233601}},
+};
+
+// "main by leech, leech out of reach" -> "MainByLeechLeechOutOfReach": a case's name as
+// GoogleTest takes it.
+template <typename Case>
+std::string ConvergenceCaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.name; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+    }
+    return name;
+}
+
+// A case shows as its name where GoogleTest prints it.
+void PrintTo(const ConvergenceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void PrintTo(const SplitClewConvergenceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ConvergenceFigures : public ::testing::TestWithParam<ConvergenceCase> {};
+class SplitClewConvergenceFigures : public ::testing::TestWithParam<SplitClewConvergenceCase> {};
+
+} // namespace
+
 // Each sail type's iteration, clew and head placed either way, with and without a
 // girth target, met within its rounds or stopped after twenty of them by a target it
-// cannot reach, ends on exactly these figures.
-TEST(CBasicSailConvergenceTest, EachIterationEndsOnItsFigures)
+// cannot reach, ends on exactly these figures. One test each, so that the cores share
+// the cases.
+TEST_P(ConvergenceFigures, EachIterationEndsOnItsFigures)
 {
+    const ConvergenceCase& c = GetParam();
     const auto boat = referencedesigns::MakeBoat();
-    struct Case {
-        const char* name;
-        SailKind kind;
-        bool clewByLeech;
-        // A girth target this much above the girth the sail is finished with (0: none).
-        int girthMore;
-        // Moves the finished lengths away from what the sail measures.
-        void (*aim)(CBasicSail&);
-        Figures figures;
-    };
-    const Case cases[] = {
-        {"main", SailKind::Main, false, 0,
-         [](CBasicSail& s) {
-             s.SetLuffLength(s.GetFinihsedLuff() - 20000, true);
-             s.SetFootLength(s.GetFinihsedFoot() + 10000, true, false);
-         },
-         {1, 1329901, 509763, 1409965, 15002, 120000, 1200000, 516768, 1394790, -1, 0, 0, 0, 0, 1329901, 516767,
-          1394790, 15309, 516187, 268581}},
-        {"main by leech", SailKind::Main, true, 0,
-         [](CBasicSail& s) {
-             s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
-             s.SetLeechLength(s.GetFinihsedLeech() - 3000, true);
-         },
-         {1, 1344901, 499900, 1429671, 15002, 120000, 1200000, 506770, 1431711, -1, 0, 0, 0, 0, 1344901, 506769,
-          1431712, 15310, 506823, 263921}},
-        // A leech far too short for its luff: each proposal turns negative and starts
-        // again from the diagonal.
-        {"main by leech, leech out of reach", SailKind::Main, true, 0,
-         [](CBasicSail& s) { s.SetLeechLength(1000, true); },
-         {1, 1349900, 468356, 278121, 15003, 120000, 1200000, 506770, 1000, -1, 0, 0, 0, 0, 1349900, 508708, 881637,
-          15310, 0, 10675}},
-        {"main girth", SailKind::Main, false, 15000, [](CBasicSail&) {},
-         {0, 1349900, 499900, 1410782, 15004, 120000, 1200000, 506768, 1411529, -1, 0, 0, 0, 0, 1349900, 506768,
-          1411529, 15312, 506243, 296711}},
-        {"spinnaker", SailKind::Spinnaker, false, 0,
-         [](CBasicSail& s) {
-             s.SetLuffLength(s.GetFinihsedLuff() + 20000, true);
-             s.SetFootLength(s.GetFinihsedFoot() + 30000, true, false);
-         },
-         {1, 1471525, 877653, 1471525, 20004, 120000, 1200000, 952097, 1499099, -1, 0, 0, 0, 0, 1499096, 952096,
-          1499097, 22091, 978133, 921216}},
-        {"spinnaker girth", SailKind::Spinnaker, false, 10000, [](CBasicSail&) {},
-         {0, 1449589, 849987, 1449589, 20004, 120000, 1200000, 922025, 1450770, -1, 0, 0, 0, 0, 1450772, 922026,
-          1450774, 22091, 911485, 550015}},
-        {"gaff topsail", SailKind::GaffTopsail, false, 0,
-         [](CBasicSail& s) {
-             s.SetLuffLength(s.GetFinihsedLuff() - 3000, true);
-             s.SetHeadBoardWidth(s.GetFinishedHeadBoardWidth() * 3 / 4, true);
-         },
-         {1, 517001, 364943, 573649, 75010, 120000, 1200000, -1, 495928, -1, 0, 0, 0, 0, 517001, 412303, 495928,
-          76524, 71840, 239483}},
-        {"gaff topsail by leech", SailKind::GaffTopsail, true, 0,
-         [](CBasicSail& s) {
-             s.SetLuffLength(s.GetFinihsedLuff() - 3000, true);
-             s.SetLeechLength(s.GetFinihsedLeech() - 3000, true);
-         },
-         {1, 517001, 364943, 508994, 100004, 120000, 1200000, -1, 510469, -1, 0, 0, 0, 0, 517001, 369954, 510472,
-          102046, 100678, 253972}},
-        {"gaff topsail by leech, leech out of reach", SailKind::GaffTopsail, true, 0,
-         [](CBasicSail& s) { s.SetLeechLength(1000, true); },
-         {1, 520000, 364943, 1000, 86564, 120000, 1200000, -1, 1000, -1, 0, 0, 0, 0, 520000, 369945, 450969, 102045,
-          0, 369945}},
-        {"genoa by leech", SailKind::Genoa, true, 0,
-         [](CBasicSail& s) {
-             s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
-             s.SetFootLength(s.GetFinihsedFoot() + 2000, true, false);
-             s.SetLeechLength(s.GetFinihsedLeech() - 2000, true);
-         },
-         {1, 1475001, 641972, 1357983, 5001, 120000, 1200000, 650786, 1361872, 600862, 0, 0, 0, 0, 1475001, 650786,
-          1361873, 5105, 600862, 306130}},
-        {"genoa by leech, leech out of reach", SailKind::Genoa, true, 0,
-         [](CBasicSail& s) { s.SetLeechLength(s.GetFinihsedLeech() + 500000, true); },
-         {1, 1480000, 1031275, 2154145, 5001, 120000, 1200000, 648786, 1863872, 648658, 0, 0, 0, 0, 1480000, 648658,
-          1863760, 5105, 648658, 412938}},
-        {"genoa by LP", SailKind::Genoa, false, 0,
-         [](CBasicSail& s) {
-             s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
-             s.SetLuffPerp(s.GetMeasure().GetLuffPerp() - 3000, true);
-         },
-         {1, 1475001, 636921, 1400999, 5001, 120000, 1200000, 645668, 1404470, 611351, 0, 0, 0, 0, 1475001, 645668,
-          1404470, 5105, 611351, 311780}},
-        {"genoa by leech girth", SailKind::Genoa, true, 2000, [](CBasicSail&) {},
-         {0, 1480000, 640000, 1359785, 5001, 120000, 1200000, 648787, 1365061, 598471, 0, 0, 0, 0, 1480000, 648787,
-          1365062, 5105, 598471, 326118}},
-        {"genoa by LP girth", SailKind::Genoa, false, 2000,
-         [](CBasicSail& s) { s.SetLuffPerp(s.GetMeasure().GetLuffPerp(), true); },
-         {0, 1480000, 639939, 1405972, 5001, 120000, 1200000, 648729, 1410674, 614614, 0, 0, 0, 0, 1480000, 648729,
-          1410674, 5105, 614615, 333689}},
-        {"asym by leech", SailKind::Asym, true, 0,
-         [](CBasicSail& s) { s.SetLuffLength(s.GetFinihsedLuff() - 5000, true); },
-         {1, 1515000, 819999, 1350141, 20003, 120000, 1200000, 831263, 1375248, -1, 0, 0, 0, 0, 1515000, 831263,
-          1375252, 20412, 746711, 826584}},
-        // More than a tenth off: the iteration starts again from the finished lengths.
-        {"asym by leech, far off", SailKind::Asym, true, 0,
-         [](CBasicSail& s) { s.SetLuffLength(s.GetFinihsedLuff() * 8 / 10, true); },
-         {1, 1215999, 819993, 1357435, 20003, 120000, 1200000, 831263, 1375248, -1, 0, 0, 0, 0, 1215999, 831264,
-          1375252, 20412, 823555, 741740}},
-        {"asym by leech, leech out of reach", SailKind::Asym, true, 0,
-         [](CBasicSail& s) { s.SetLeechLength(1000, true); },
-         {1, 1504639, 754332, 1000, 20410, 120000, 1200000, 831263, 1000, -1, 0, 0, 0, 0, 1520000, 831264, 801438,
-          756402, 0, 662071463}},
-        {"asym by leech girth", SailKind::Asym, true, 10000, [](CBasicSail&) {},
-         {0, 1520000, 819999, 1347622, 20003, 120000, 1200000, 831252, 1355938, -1, 0, 0, 0, 0, 1519999, 831251,
-          1355940, 20412, 740282, 460661}},
-        {"asym", SailKind::Asym, false, 0,
-         [](CBasicSail& s) {
-             s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
-             s.SetFootLength(s.GetFinihsedFoot() + 5000, true, false);
-         },
-         {1, 1515001, 824925, 1431695, 20003, 120000, 1200000, 836263, 1453547, -1, 0, 0, 0, 0, 1515000, 836262,
-          1453547, 20412, 782740, 817543}},
-        {"asym girth", SailKind::Asym, false, 10000, [](CBasicSail&) {},
-         {0, 1520000, 819991, 1434864, 20003, 120000, 1200000, 831252, 1440850, -1, 0, 0, 0, 0, 1519999, 831254,
-          1440850, 20412, 775624, 460658}},
-        {"gaff main by leech", SailKind::GaffMain, true, 0,
-         [](CBasicSail& s) {
-             s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
-             s.SetGaffDiagonal(s.GetFinihsedDiagonal() + 3000, true);
-         },
-         {1, 945001, 480000, 1408065, 419997, 420000, 1199745, 486595, 1440334, -1, 1213462, 0, 0, 0, 945001,
-          486595, 1440335, 419997, 486595, 618474}},
-        {"gaff main", SailKind::GaffMain, false, 0,
-         [](CBasicSail& s) {
-             s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
-             s.SetGaffLength(s.GetFinihsedGaff() - 2000, true);
-         },
-         {1, 945001, 480000, 1432510, 419997, 417998, 1034652, 486595, 1440334, -1, 1044119, 0, 0, 0, 945001,
-          486595, 1440335, 417998, 486166, 510802}},
-        {"gaff main head by leech", SailKind::GaffMain, false, 0,
-         [](CBasicSail& s) {
-             s.SetHeadPointByLeech(true);
-             s.SetLuffLength(s.GetFinihsedLuff() - 5000, true);
-         },
-         {1, 945001, 480000, 1420275, 419997, 419999, 1034652, 486595, 1430046, -1, 1045414, 0, 0, 0, 945001,
-          486595, 1430046, 419998, 486049, 532818}},
-        {"gaff main girth", SailKind::GaffMain, true, 10000, [](CBasicSail&) {},
-         {0, 950000, 480000, 1409374, 419998, 420000, 1196685, 486595, 1441782, -1, 1210847, 0, 0, 0, 950000,
-          486594, 1441781, 419996, 486594, 634349}},
-        {"gaff main by leech, diagonal out of reach", SailKind::GaffMain, true, 0,
-         [](CBasicSail& s) { s.SetGaffDiagonal(s.GetFinihsedDiagonal() + 500000, true); },
-         {1, 950000, 486594, 5943338, 419997, 2342375, 5767215, 486595, 1440334, -1, 1710462, 0, 0, 0, 950000,
-          486594, 1139723, 296871, 0, 1459904}},
-        {"dhow", SailKind::Dhow, false, 0,
-         [](CBasicSail& s) { s.SetLuffLength(s.GetFinihsedLuff() - 50, true); },
-         {1, 299960, 641191, 1447920, 899991, 900000, 695919, 650000, 1467197, -1, 705944, 0, 0, 0, 299960, 650003,
-          1467201, 899998, 650003, 852407}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto sail = boat.Sail(c.kind);
-        sail->SetClewPosByLeech(c.clewByLeech);
-        if (c.girthMore != 0) {
-            sail->SetGirthLoc(CBasicSail::GirthHalf);
-            for (CSailSection* section : sail->GetSections())
-                section->SetParam(CSailSection::Roach, 20000, false);
-            sail->SetGeomDirty(true);
-        }
-        FinishAsMeasured(*sail);
-        sail->SetLeechLength(sail->GetMeasure().GetLeechLength(), true);
-        sail->SetHeadBoardWidth(sail->GetMeasure().GetHeadLength(), true);
-        c.aim(*sail);
-        sail->GetSurface(0.0);
-        bool changed = false;
-        if (c.girthMore != 0) {
-            sail->SetMeasuredGirth(sail->GetGirthNoRebuild() + c.girthMore);
-            sail->BuildWithGirthSize();
-        } else {
-            changed = sail->ConvergeFinished();
-        }
-        const Figures figures = FiguresOf(*sail, changed);
-        EXPECT_EQ(figures, c.figures);
+    auto sail = boat.Sail(c.kind);
+    sail->SetClewPosByLeech(c.clewByLeech);
+    if (c.girthMore != 0) {
+        sail->SetGirthLoc(CBasicSail::GirthHalf);
+        for (CSailSection* section : sail->GetSections())
+            section->SetParam(CSailSection::Roach, 20000, false);
+        sail->SetGeomDirty(true);
     }
-
-    // The split clew's own iteration, clew placed either way, and one that cannot place
-    // its clew where it is asked to stand and puts its closest set back.
-    struct SplitCase {
-        const char* name;
-        bool clewByLeech;
-        int luffShorter;
-        int clewHigher;
-        Figures figures;
-    };
-    const SplitCase splitCases[] = {
-        {"split clew", false, 3000, 0,
-         {1, 1346901, 499900, 1181262, 15002, 120000, 1200000, 585899, 1178540, -1, -1, 1410348, 1143257, 506736,
-          1346901, 585894, 1178540, 15310, 517530, 270592}},
-        {"split clew by leech", true, 3000, 0,
-         {1, 1346901, 499901, 1432623, 15003, 120000, 1200000, 584909, 1189314, -1, -1, 1437878, 1145507, 507772,
-          1346901, 584914, 1189319, 15311, 521449, 272630}},
-        {"split clew, clew out of reach", false, 0, 100000,
-         {1, 1349900, 499900, 1181262, 15004, 120000, 1200000, 585899, 466805, -1, -1, 1418665, 166545, 441801,
-          1349900, 1299162, 466805, 15312, 464702, 233601}},
-    };
-    for (const SplitCase& c : splitCases) {
-        SCOPED_TRACE(c.name);
-        auto sail = MakeSplitClewMain(boat, c.clewByLeech, false);
-        sail->SetLuffLength(sail->GetFinihsedLuff() - c.luffShorter, true);
-        if (c.clewHigher != 0)
-            sail->SetSplitClewClewHeight(sail->GetFinihsedLuff() + c.clewHigher);
-        const bool changed = sail->ConvergeFinished();
-        const Figures figures = FiguresOf(*sail, changed);
-        EXPECT_EQ(figures, c.figures);
+    FinishAsMeasured(*sail);
+    sail->SetLeechLength(sail->GetMeasure().GetLeechLength(), true);
+    sail->SetHeadBoardWidth(sail->GetMeasure().GetHeadLength(), true);
+    c.aim(*sail);
+    sail->GetSurface(0.0);
+    bool changed = false;
+    if (c.girthMore != 0) {
+        sail->SetMeasuredGirth(sail->GetGirthNoRebuild() + c.girthMore);
+        sail->BuildWithGirthSize();
+    } else {
+        changed = sail->ConvergeFinished();
     }
+    EXPECT_EQ(FiguresOf(*sail, changed), c.figures);
 }
+
+INSTANTIATE_TEST_SUITE_P(CBasicSailConvergenceTest, ConvergenceFigures, ::testing::ValuesIn(kConvergenceCases),
+                         ConvergenceCaseName<ConvergenceCase>);
+
+TEST_P(SplitClewConvergenceFigures, EachIterationEndsOnItsFigures)
+{
+    const SplitClewConvergenceCase& c = GetParam();
+    const auto boat = referencedesigns::MakeBoat();
+    auto sail = MakeSplitClewMain(boat, c.clewByLeech, false);
+    sail->SetLuffLength(sail->GetFinihsedLuff() - c.luffShorter, true);
+    if (c.clewHigher != 0)
+        sail->SetSplitClewClewHeight(sail->GetFinihsedLuff() + c.clewHigher);
+    const bool changed = sail->ConvergeFinished();
+    EXPECT_EQ(FiguresOf(*sail, changed), c.figures);
+}
+
+INSTANTIATE_TEST_SUITE_P(CBasicSailConvergenceTest, SplitClewConvergenceFigures,
+                         ::testing::ValuesIn(kSplitClewConvergenceCases),
+                         ConvergenceCaseName<SplitClewConvergenceCase>);
 
 // A reading passes when every length is within its tolerance; a length it leaves out
 // reads 0 and passes any tolerance, while one read without a tolerance must be exact.

@@ -29,6 +29,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -217,37 +218,59 @@ void SeamSets(std::ostream& out, SailKind kind, const ZoneShape& shape, PanelEnu
     }
 }
 
-std::string BuiltFromSeams(bool shaped)
+// The dhow's gores are the plain builder's: its radial zones are not developed here (an
+// aft form of its whole sail and of its foot band throws in the gore's development).
+struct SeamBuiltSail {
+    const char* name;
+    SailKind kind;
+    bool plainOnly;
+};
+const SeamBuiltSail kSeamBuiltSails[] = {
+    {"main", SailKind::Main, false},
+    {"spinnaker", SailKind::Spinnaker, false},
+    {"topsail", SailKind::GaffTopsail, false},
+    {"dhow", SailKind::Dhow, true},
+};
+
+std::string BuiltFromSeams(const SeamBuiltSail& sail, bool shaped)
 {
     testsupport::SettingScope<bool> scope{&GlobalSettings::GetZoneSeamsShaped, &GlobalSettings::SetZoneSeamsShaped,
                                           shaped};
     std::ostringstream out;
-    // The dhow's gores are the plain builder's: its radial zones are not developed here
-    // (an aft form of its whole sail and of its foot band throws in the gore's
-    // development).
-    const struct {
-        const char* name;
-        SailKind kind;
-        bool plainOnly;
-    } sails[] = {
-        {"main", SailKind::Main, false},
-        {"spinnaker", SailKind::Spinnaker, false},
-        {"topsail", SailKind::GaffTopsail, false},
-        {"dhow", SailKind::Dhow, true},
-    };
-    for (const auto& sail : sails) {
-        for (const ZoneShape& shape : kZoneShapes) {
-            for (const auto style : {PanelEnums::ZONE_RADIAL_AFT, PanelEnums::ZONE_RADIAL_FWD}) {
-                if (sail.plainOnly && style != PanelEnums::ZONE_RADIAL_AFT)
-                    continue;
-                out << "case " << sail.name << ' ' << shape.name << " style " << style << " shaped " << shaped
-                    << '\n';
-                SeamSets(out, sail.kind, shape, style, sail.plainOnly);
-            }
+    for (const ZoneShape& shape : kZoneShapes) {
+        for (const auto style : {PanelEnums::ZONE_RADIAL_AFT, PanelEnums::ZONE_RADIAL_FWD}) {
+            if (sail.plainOnly && style != PanelEnums::ZONE_RADIAL_AFT)
+                continue;
+            out << "case " << sail.name << ' ' << shape.name << " style " << style << " shaped " << shaped << '\n';
+            SeamSets(out, sail.kind, shape, style, sail.plainOnly);
         }
     }
     return out.str();
 }
+
+// The recorded lines of one sail's cases, zone seams shaped or not: each case line and
+// the set lines under it.
+std::vector<std::string> RecordedSeamBuiltCases(const std::vector<std::string>& recorded, const SeamBuiltSail& sail,
+                                                bool shaped)
+{
+    const std::string head = std::string("case ") + sail.name + ' ';
+    const std::string tail = std::string(" shaped ") + (shaped ? '1' : '0');
+    std::vector<std::string> lines;
+    bool mine = false;
+    for (const std::string& line : recorded) {
+        if (line.rfind("case ", 0) == 0)
+            mine = line.rfind(head, 0) == 0 && line.size() >= tail.size() &&
+                   line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+        if (mine)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+constexpr const char* kSeamBuiltRecord = "cutting/RadialGoresFromSeams.txt";
+
+// One test for each sail, zone seams shaped or not, so that the cores share them.
+class RadialGoresFromSeams : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 void Laid(std::ostream& out, const char* name, zonebands::PatternedSail& s, CSailZone& zone,
           PanelEnums::EnumZoneStyle_t style, bool topsail, double width)
@@ -381,9 +404,37 @@ TEST(CSailZoneContentsRadialBuildersTest, BoundaryPiecesGoOntoTheirRunAsRecorded
     paneldigest::ExpectRecorded(BoundaryPieces(), "cutting/RadialGoreBoundaryPieces.txt");
 }
 
-TEST(CSailZoneContentsRadialBuildersTest, GoresBetweenGivenSeamsAreTheRecordedOnes)
+TEST_P(RadialGoresFromSeams, GoresBetweenGivenSeamsAreTheRecordedOnes)
 {
-    paneldigest::ExpectRecorded(BuiltFromSeams(false) + BuiltFromSeams(true), "cutting/RadialGoresFromSeams.txt");
+    const SeamBuiltSail& sail = kSeamBuiltSails[std::get<0>(GetParam())];
+    const bool shaped = std::get<1>(GetParam());
+    paneldigest::ExpectLines(BuiltFromSeams(sail, shaped),
+                             RecordedSeamBuiltCases(paneldigest::Recorded(kSeamBuiltRecord), sail, shaped),
+                             kSeamBuiltRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(CSailZoneContentsRadialBuildersTest, RadialGoresFromSeams,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kSeamBuiltSails))),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             return std::string(kSeamBuiltSails[std::get<0>(info.param)].name) +
+                                    (std::get<1>(info.param) ? "Shaped" : "Plain");
+                         });
+
+// The record holds every sail's cases, unshaped first, and nothing else: none of it
+// escapes the tests above.
+TEST(CSailZoneContentsRadialBuildersTest, TheSeamBuiltCasesCoverTheRecordedFile)
+{
+    const std::vector<std::string> recorded = paneldigest::Recorded(kSeamBuiltRecord);
+    std::vector<std::string> covered;
+    for (const bool shaped : {false, true}) {
+        for (const SeamBuiltSail& sail : kSeamBuiltSails) {
+            const std::vector<std::string> lines = RecordedSeamBuiltCases(recorded, sail, shaped);
+            EXPECT_FALSE(lines.empty()) << sail.name << " shaped " << shaped;
+            covered.insert(covered.end(), lines.begin(), lines.end());
+        }
+    }
+    EXPECT_EQ(covered, recorded);
 }
 
 TEST(CSailZoneContentsRadialBuildersTest, ZonesLaidByWidthGiveTheRecordedSeamsAndGores)
