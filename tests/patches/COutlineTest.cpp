@@ -72,6 +72,18 @@ TEST(COutlineTest, SpacedPolylineIsKeptUntilTheSpacingOrTheOutlineChanges)
     EXPECT_EQ(n, 3); // rebuilt: the straight points only
 }
 
+TEST(COutlineTest, SpacedPolylineSampledWholeDoesNotAnswerACallForPieces)
+{
+    Straight outline(Point2d(0, 0), Point2d(3000, 0), {});
+    int n = 0;
+    Take(outline.GetPolylineMinSpacing(n, 1000, true), n);
+    EXPECT_EQ(n, 4);
+    Take(outline.GetPolylineMinSpacing(n, 1000, false), n);
+    EXPECT_EQ(n, 2);
+    Take(outline.GetPolylineMinSpacing(n, 1000, true), n);
+    EXPECT_EQ(n, 4);
+}
+
 TEST(COutlineTest, PartBetweenPercentagesRunsFromTheFirstToTheSecond)
 {
     Straight outline(Point2d(0, 0), Point2d(10000, 0), {});
