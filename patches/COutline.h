@@ -21,6 +21,8 @@ public:
 
     // The control points and both anchors.
     int GetNumControlPoints() const { return static_cast<int>(m_controlPoints.size()) + 2; }
+    // The inner control points as stored, in the derived class's frame.
+    const std::vector<Point2d>& GetControlPoints() const { return m_controlPoints; }
     void SetSailData(CBasicSail* sail) { m_sail = sail; }
     CBasicSail* GetSail() const { return m_sail; }
     bool GetIsSpline() const { return m_isSpline; }
