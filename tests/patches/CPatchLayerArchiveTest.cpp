@@ -35,7 +35,7 @@ void PutDefaultStackSeams(LittleEndianBytes& b)
 
 // A ply record as a file of that schema holds it (schema -1: without the class
 // record), written field by field from the stored layout, with distinct values.
-LittleEndianBytes LayerRecord(int schema, int type, bool wrap)
+LittleEndianBytes PlyRecordOfSchema(int schema, int type, bool wrap)
 {
     LittleEndianBytes b;
     if (schema >= 0)
@@ -92,7 +92,7 @@ LittleEndianBytes LayerRecord(int schema, int type, bool wrap)
 
 // Reads the record into a ply made as its patch makes one to read, and checks that
 // the reader stopped where the record ends.
-void ReadLayer(CPatchLayer& layer, const LittleEndianBytes& record, bool withClassRecord)
+void ReadPlyRecord(CPatchLayer& layer, const LittleEndianBytes& record, bool withClassRecord)
 {
     LittleEndianBytes b = record;
     b.I32(kLayerArchiveSentinel);
@@ -104,7 +104,7 @@ void ReadLayer(CPatchLayer& layer, const LittleEndianBytes& record, bool withCla
     EXPECT_EQ(after, kLayerArchiveSentinel);
 }
 
-std::vector<BYTE> StoreLayer(CPatchLayer& layer)
+std::vector<BYTE> StorePlyRecord(CPatchLayer& layer)
 {
     return testsupport::StoreWith([&](CArchive& ar) { layer.Serialize(ar, true); });
 }
@@ -134,7 +134,7 @@ TEST_F(CPatchLayerArchiveTest, NewPliesStoreTheirFieldsInOrderWithTheGoresUnderT
         b.F64(-1).I32(0).I32(-1).I32(0).I32(0).I32(0).F64(layer.CalculateEdgeAspectRatio());
         PutDefaultStackSeams(b);
         b.I32(1).U8(0);
-        EXPECT_EQ(StoreLayer(layer), b.b);
+        EXPECT_EQ(StorePlyRecord(layer), b.b);
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(CPatchLayerArchiveTest, StoringRecomputesTheAspectRatioAndReadingGivesThe
     layer.SetWriteStraightGoreEnds(true);
     layer.AddPoint(Point2d(1, 1));
     EXPECT_EQ(layer.GetEdgeAspectRatio(), 0.0);
-    const std::vector<BYTE> stored = StoreLayer(layer);
+    const std::vector<BYTE> stored = StorePlyRecord(layer);
     EXPECT_GT(layer.GetEdgeAspectRatio(), 0.0);
     EXPECT_DOUBLE_EQ(layer.GetEdgeAspectRatio(), layer.CalculateEdgeAspectRatio());
 
@@ -168,7 +168,7 @@ TEST_F(CPatchLayerArchiveTest, StoringRecomputesTheAspectRatioAndReadingGivesThe
     EXPECT_FALSE(read.GetConvertOldLengthWidth());
     EXPECT_FALSE(read.GetRefitSymmetricHeadOutline());
     EXPECT_TRUE(read.IsOutlineDirty());
-    EXPECT_EQ(StoreLayer(read), stored);
+    EXPECT_EQ(StorePlyRecord(read), stored);
 }
 
 TEST(CPatchLayerArchiveGatesTest, EachFieldIsReadFromTheSchemaThatBroughtIt)
@@ -176,7 +176,7 @@ TEST(CPatchLayerArchiveGatesTest, EachFieldIsReadFromTheSchemaThatBroughtIt)
     for (int schema : {-1, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16}) {
         SCOPED_TRACE(schema);
         CPatchLayer layer(nullptr, nullptr, 10.0, 10.0, CPatchLayer::Stack, true, false);
-        ReadLayer(layer, LayerRecord(schema, CPatchLayer::Gores, false), schema >= 0);
+        ReadPlyRecord(layer, PlyRecordOfSchema(schema, CPatchLayer::Gores, false), schema >= 0);
         const auto from = [schema](int first) { return schema >= first; };
 
         EXPECT_EQ(layer.GetWidth(), 12.5);
@@ -222,7 +222,7 @@ TEST(CPatchLayerArchiveGatesTest, WrapAroundPliesReadTheirFlagAsAByteAndThenAsAn
     for (int schema : {3, 4, 5, 16}) {
         SCOPED_TRACE(schema);
         CPatchLayer layer(nullptr, nullptr, 10.0, 10.0, CPatchLayer::Stack, true, false);
-        ReadLayer(layer, LayerRecord(schema, CPatchLayer::NarrowGores, true), true);
+        ReadPlyRecord(layer, PlyRecordOfSchema(schema, CPatchLayer::NarrowGores, true), true);
         EXPECT_TRUE(layer.GetReefWrapAround());
         EXPECT_NE(dynamic_cast<CWrapRadialGores*>(layer.GetRadialPatchGores()), nullptr);
         EXPECT_EQ(layer.GetReefFixed(), 3);
@@ -231,13 +231,13 @@ TEST(CPatchLayerArchiveGatesTest, WrapAroundPliesReadTheirFlagAsAByteAndThenAsAn
     }
     // A stack ply has no gores in its record.
     CPatchLayer stack(nullptr, nullptr, 10.0, 10.0, CPatchLayer::Gores, true, false);
-    ReadLayer(stack, LayerRecord(16, CPatchLayer::Stack, false), true);
+    ReadPlyRecord(stack, PlyRecordOfSchema(16, CPatchLayer::Stack, false), true);
     EXPECT_EQ(stack.GetRadialPatchGores(), nullptr);
 }
 
 TEST(CPatchLayerArchiveGatesTest, DamagedRecordsRaiseAndLeaveThePlyAsItWas)
 {
-    const LittleEndianBytes whole = LayerRecord(16, CPatchLayer::Gores, true);
+    const LittleEndianBytes whole = PlyRecordOfSchema(16, CPatchLayer::Gores, true);
     for (size_t size = 0; size < whole.b.size(); ++size) {
         SCOPED_TRACE(size);
         CPatchLayer layer(nullptr, nullptr, 10.0, 20.0, CPatchLayer::Stack, true, false);

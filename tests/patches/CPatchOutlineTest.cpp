@@ -20,14 +20,14 @@ namespace {
 
 using testsupport::LittleEndianBytes;
 
-std::vector<Point3d> PointsOf(CPatchOutline& outline)
+std::vector<Point3d> LegacyOutlinePoints(CPatchOutline& outline)
 {
     int n = 0;
     Point3d* p = outline.GetPoints(n);
     return p == nullptr ? std::vector<Point3d>() : std::vector<Point3d>(p, p + n);
 }
 
-void ExpectPoint(const Point3d& p, double x, double y, double z)
+void ExpectLegacyPoint(const Point3d& p, double x, double y, double z)
 {
     EXPECT_NEAR(p.x, x, 1e-9);
     EXPECT_NEAR(p.y, y, 1e-9);
@@ -68,14 +68,14 @@ TEST(CPatchOutlineTest, OlderSchemasKeepTheFreshBasePointAndStyle)
         int after = 0;
         ar >> after;
         EXPECT_EQ(after, 0x5EED);
-        const std::vector<Point3d> points = PointsOf(outline);
+        const std::vector<Point3d> points = LegacyOutlinePoints(outline);
         ASSERT_EQ(points.size(), 2u);
-        ExpectPoint(points[1], 10, 20, 30);
-        ExpectPoint(outline.GetBasePoint(), c.base.x, c.base.y, c.base.z);
+        ExpectLegacyPoint(points[1], 10, 20, 30);
+        ExpectLegacyPoint(outline.GetBasePoint(), c.base.x, c.base.y, c.base.z);
         EXPECT_EQ(outline.GetStyle(), c.style);
         EXPECT_TRUE(outline.IsDirty());
         // Tangent points are not stored.
-        ExpectPoint(outline.GetStartTangentPoint(), 0, 0, 0);
+        ExpectLegacyPoint(outline.GetStartTangentPoint(), 0, 0, 0);
     }
 }
 
@@ -121,9 +121,9 @@ TEST(CPatchOutlineTest, AddedPointGoesStrictlyInsideTheNearestSegmentMeasuredInT
     EXPECT_FALSE(outline.IsDirty());
 
     outline.AddPoint(Point3d(400, 50, 0));
-    const std::vector<Point3d> points = PointsOf(outline);
+    const std::vector<Point3d> points = LegacyOutlinePoints(outline);
     ASSERT_EQ(points.size(), 4u);
-    ExpectPoint(points[1], 400, 50, 0);
+    ExpectLegacyPoint(points[1], 400, 50, 0);
     EXPECT_TRUE(outline.IsDirty());
 }
 
@@ -139,21 +139,21 @@ TEST(CPatchOutlineTest, EditsMarkTheOutlineDirtyAsTheyShould)
 
     outline.rebuild();
     outline.UpdatePoint(-1, Point3d(-5, 6, 7));
-    ExpectPoint(outline.GetStartTangentPoint(), -5, 6, 7);
+    ExpectLegacyPoint(outline.GetStartTangentPoint(), -5, 6, 7);
     EXPECT_TRUE(outline.IsDirty());
     outline.rebuild();
     outline.UpdatePoint(2, Point3d(9, 9, 9)); // past the points: only marked
     EXPECT_TRUE(outline.IsDirty());
-    EXPECT_EQ(PointsOf(outline).size(), 2u);
+    EXPECT_EQ(LegacyOutlinePoints(outline).size(), 2u);
 
     outline.rebuild();
     outline.DeletePoint(2);
     EXPECT_FALSE(outline.IsDirty());
     outline.PushPoint(Point3d(2000, 0, 0));
     outline.DeletePoint(0);
-    const std::vector<Point3d> points = PointsOf(outline);
+    const std::vector<Point3d> points = LegacyOutlinePoints(outline);
     ASSERT_EQ(points.size(), 2u);
-    ExpectPoint(points[0], 1000, 0, 0);
+    ExpectLegacyPoint(points[0], 1000, 0, 0);
 }
 
 TEST(CPatchOutlineTest, EndTangentPointsBowTheChainToOneSideOfItsChord)
@@ -164,8 +164,8 @@ TEST(CPatchOutlineTest, EndTangentPointsBowTheChainToOneSideOfItsChord)
     // Q = (50, 0, -25); turning Q - p0 by its angle to the chord (cos 2/sqrt5)
     // about the vertical gives (75, 0, -100) / sqrt5; from the end, (-125, 0, 0) / sqrt5.
     const double r5 = std::sqrt(5.0);
-    ExpectPoint(outline.GetStartTangentPoint(), 75 / r5, 0, -100 / r5);
-    ExpectPoint(outline.GetEndTangentPoint(), 100 - 125 / r5, 0, 0);
+    ExpectLegacyPoint(outline.GetStartTangentPoint(), 75 / r5, 0, -100 / r5);
+    ExpectLegacyPoint(outline.GetEndTangentPoint(), 100 - 125 / r5, 0, 0);
     EXPECT_TRUE(outline.IsDirty());
     EXPECT_EQ(outline.GetBezierCurve()->GetNumCurves(), 1);
     EXPECT_FALSE(outline.IsDirty());
@@ -197,7 +197,7 @@ TEST(CPatchOutlineTest, LayoutChainIsThePointsAtTheScale)
     int n = 0;
     Point3d* scaled = chain->GetPoints(n);
     ASSERT_EQ(n, 3);
-    ExpectPoint(scaled[1], 100, 200, 0);
+    ExpectLegacyPoint(scaled[1], 100, 200, 0);
     EXPECT_EQ(chain->GetNumCurves(), 2);
 }
 
