@@ -2,7 +2,10 @@
 #include "patches/CSailPatch.h"
 
 #include "patches/CPatchLayer.h"
+#include "patches/CPatchOutline.h"
 #include "patches/CRadialPatchGores.h"
+#include "patches/CSailRadialPatch.h"
+#include "patches/CSailStackPatch.h"
 #include "platform/Archive.h"
 
 #include <memory>
@@ -13,7 +16,8 @@ namespace {
 
 // Alignment 3 follows a corner's edges and only tack to Cunningham patches have them.
 constexpr int kEdgeAlignment = 3;
-// Plies are stored from schema 4, with their class record from schema 6.
+// Plies have records of their own from schema 4, with their class record from
+// schema 6; before, the patch held an older stack record and radial record.
 constexpr UINT kPliesSchema = 4;
 constexpr UINT kPliesWithoutClassSchema = 5;
 // A ply is made at this size before it reads its own.
@@ -83,15 +87,10 @@ void CSailPatch::Serialize(CArchive& ar)
         ar >> unused;
     }
     ClearLayers();
-    if (schema < kPliesSchema)
-        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
-    const int plies = platform::ReadStoredCount(ar, kLeastPlyBytes);
-    for (int i = 0; i < plies; ++i) {
-        auto layer = std::make_unique<CPatchLayer>(m_sail, this, kReadPlySize, kReadPlySize, CPatchLayer::Stack,
-                                                   true, false);
-        // Schemas 4 and 5 stored their plies without the ply's class record.
-        layer->Serialize(ar, schema > kPliesWithoutClassSchema);
-        m_layers.push_back(layer.release());
+    if (schema < kPliesSchema) {
+        ReadLegacyPlies(ar);
+    } else {
+        ReadPlies(ar, schema > kPliesWithoutClassSchema);
     }
     if (schema > 6)
         ar >> m_limit;
@@ -110,6 +109,52 @@ void CSailPatch::Serialize(CArchive& ar)
     }
     CheckStackSeamsConsistency();
     UpdateStackAlignmentLayers();
+}
+
+void CSailPatch::ReadPlies(CArchive& ar, bool withClassRecord)
+{
+    const int plies = platform::ReadStoredCount(ar, kLeastPlyBytes);
+    for (int i = 0; i < plies; ++i) {
+        auto layer = std::make_unique<CPatchLayer>(m_sail, this, kReadPlySize, kReadPlySize, CPatchLayer::Stack,
+                                                   true, false);
+        layer->Serialize(ar, withClassRecord);
+        m_layers.push_back(layer.release());
+    }
+}
+
+void CSailPatch::ReadLegacyPlies(CArchive& ar)
+{
+    CSailStackPatch stack(m_sail);
+    stack.Serialize(ar);
+    CSailRadialPatch radial(m_sail);
+    radial.Serialize(ar);
+    const auto takeOutline = [](CPatchLayer& layer, CPatchOutline* outline, int style) {
+        if (outline != nullptr)
+            layer.CopyOutline(outline);
+        layer.SetOutlineStyleSpline(style == CPatchOutline::Spline);
+    };
+    const std::vector<CPatchOutline*>& stackOutlines = stack.GetOutlines();
+    for (size_t i = 0; i < stackOutlines.size(); ++i) {
+        const int ply = static_cast<int>(i);
+        auto layer = std::make_unique<CPatchLayer>(m_sail, this, stack.GetLength(ply), stack.GetWidth(ply),
+                                                   CPatchLayer::Stack, true, false);
+        takeOutline(*layer, stackOutlines[i], stack.GetOutlineStyle());
+        m_layers.push_back(layer.release());
+    }
+    const std::vector<CSailRadialPatch::RadialGore*>& gores = radial.GetGores();
+    // A radial record without gores made no plies.
+    if (gores.empty())
+        return;
+    for (CPatchOutline* outline : radial.GetOutlines()) {
+        auto layer = std::make_unique<CPatchLayer>(m_sail, this, gores.back()->size, gores.front()->size,
+                                                   CPatchLayer::Gores, true, false);
+        takeOutline(*layer, outline, radial.GetOutlineStyle());
+        CRadialPatchGores* radialGores = layer->GetRadialPatchGores();
+        radialGores->CopyRadialGores(gores);
+        radialGores->SetFirstExtraGoresEnabled(radial.GetFirstExtraGoresEnabled());
+        radialGores->SetLastExtraGoresEnabled(radial.GetLastExtraGoresEnabled());
+        m_layers.push_back(layer.release());
+    }
 }
 
 void CSailPatch::ClearLayers()

@@ -268,6 +268,11 @@ private:
     int m_limit = 0;
     bool m_active = true;
     std::vector<CPatchLayer*> m_layers;
+
+    // The plies' own records; a damaged one raises after the plies read before it.
+    void ReadPlies(CArchive& ar, bool withClassRecord);
+    // The plies of the older stack and radial records.
+    void ReadLegacyPlies(CArchive& ar);
     double m_stackSeamWidth = 1000.0;
     double m_stackClothWidth = 100000.0;
     int m_stackAlignment = 0;
