@@ -7,6 +7,7 @@
 #include "platform/Dc.h"
 #include "platform/RecordingCanvas.h"
 #include "support/ArchiveBytes.h"
+#include "support/ClassRecord.h"
 #include "support/LittleEndianBytes.h"
 
 #include <gtest/gtest.h>

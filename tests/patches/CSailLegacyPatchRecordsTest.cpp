@@ -9,6 +9,7 @@
 #include "patches/CSailStackPatch.h"
 #include "platform/Archive.h"
 #include "support/ArchiveBytes.h"
+#include "support/ClassRecord.h"
 #include "support/LittleEndianBytes.h"
 
 #include <gtest/gtest.h>
