@@ -5,6 +5,8 @@
 #include "patches/CRadialPatchGores.h"
 #include "patches/CWrapRadialGores.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaterialSlots = 10;
@@ -81,8 +83,11 @@ void CPatchLayer::SetNumGoresReefNormal(int n, double spread)
 {
     if (!m_reefWrapAround || m_gores == nullptr)
         return;
-    // The extra gores after the division stay as many as they were.
-    m_gores->SetNumGores(n + (m_gores->GetNumGores() - m_goreDivision));
+    // The extra gores after the division stay as many as they were. A division not yet
+    // set (-1) puts every gore before it: there are no extra gores to keep, where the
+    // plain difference would add one more than the gores there are.
+    const int extra = m_goreDivision >= 0 ? std::max(m_gores->GetNumGores() - m_goreDivision, 0) : 0;
+    m_gores->SetNumGores(n + extra);
     m_goreDivision = n;
     m_gores->SetGoresDirty();
     m_gores->SetWidthSpreadFunc(spread);

@@ -122,6 +122,11 @@ TEST(CPatchLayerGoresTest, GoreSettingsReachTheGoresAndTheExtraSetRoundAReefPoin
     auto* gores = dynamic_cast<CWrapRadialGores*>(wrap.GetRadialPatchGores());
     ASSERT_NE(gores, nullptr);
     wrap.SetNumGores(12);
+    // With no division yet every gore is before it: none is kept as an extra gore.
+    wrap.SetNumGoresReefNormal(10, 1.0);
+    EXPECT_EQ(wrap.GetNumGores(), 10);
+    EXPECT_EQ(wrap.GetGoreDivision(), 10);
+    wrap.SetNumGores(12);
     wrap.SetGoreDivision(0);
     wrap.SetNumGoresReefExtra(3, 2.0); // no division yet: nothing
     EXPECT_EQ(wrap.GetNumGores(), 12);
