@@ -3,13 +3,18 @@
 // ply's two sets of gores.
 #include "patches/CPatchLayer.h"
 
+#include "ReferenceDesigns.h"
 #include "patches/CRadialPatchGores.h"
 #include "patches/CSailPatch.h"
 #include "patches/CWrapRadialGores.h"
+#include "platform/GdiPlus.h"
+#include "platform/RecordingCanvas.h"
+#include "sail/CBasicSail.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -164,6 +169,30 @@ TEST(CPatchLayerGoresTest, GoreSettingsReachTheGoresAndTheExtraSetRoundAReefPoin
     auto* copiedGores = dynamic_cast<CWrapRadialGores*>(copied.GetRadialPatchGores());
     ASSERT_NE(copiedGores, nullptr);
     EXPECT_EQ(copiedGores->GetExtraSpreadFunction(), 0.5);
+}
+
+TEST(CPatchLayerGoresTest, OnlyAStackPlyDrawsItsStackSeams)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    int index = 0;
+    CSailPatch* patch = sail->GetPatch(PatchLocation::Clew, 0, index);
+    auto* ply = new CPatchLayer(sail.get(), patch, 30.0, 30.0, CPatchLayer::Stack, true, false);
+    patch->GetLayerList().push_back(ply);
+    CPatchStackSeams& seams = ply->GetStackSeams();
+    seams.SetAlignmentEnabled(true);
+    seams.SetClothWidth(40000);
+    ASSERT_GT(ply->GetNumStackSeams(), 0);
+
+    platform::RecordingCanvas canvas;
+    Gdiplus::Graphics g(&canvas);
+    ply->DrawStackSeams(g, Point2i(20, 400), 0.003, false);
+    EXPECT_EQ(canvas.OfKind(platform::RecordingCanvas::Kind::Polyline).size(),
+              static_cast<size_t>(ply->GetNumStackSeams()));
+    canvas.Reset();
+    ply->SetLayerType(CPatchLayer::Ply);
+    ply->DrawStackSeams(g, Point2i(20, 400), 0.003, false);
+    EXPECT_TRUE(canvas.Primitives().empty());
 }
 
 } // namespace
