@@ -1,6 +1,7 @@
 // The reinforcement patch's record.
 #include "patches/CSailPatch.h"
 
+#include "geometry/ModelRounding.h"
 #include "patches/CPatchLayer.h"
 #include "patches/CPatchOutline.h"
 #include "patches/CRadialPatchGores.h"
@@ -185,9 +186,10 @@ void CSailPatch::UpdateStackAlignmentLayers()
         seams.SetAlignment(m_stackAlignment);
         seams.SetAlignmentAngle(m_stackAlignmentAngle);
         seams.SetAlignmentAngleToEdge(m_stackAlignmentAngleToEdge);
-        // The patch keeps its widths in doubles, the seams in whole model units.
-        seams.SetClothWidth(static_cast<int>(m_stackClothWidth));
-        seams.SetSeamWidth(static_cast<int>(m_stackSeamWidth));
+        // The patch keeps its widths in doubles, the seams in whole model units,
+        // truncated; a stored width past the int range (a damaged file) saturates.
+        seams.SetClothWidth(modelunits::saturateToInt(m_stackClothWidth));
+        seams.SetSeamWidth(modelunits::saturateToInt(m_stackSeamWidth));
         seams.SetAlignmentEnabled(m_stackAlignmentEnabled);
     }
 }

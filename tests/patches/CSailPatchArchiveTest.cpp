@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -124,6 +125,18 @@ TEST(CSailPatchArchiveRecordsTest, HeadPliesLoseAnAlignmentToCornerEdgesAndTakeT
     CSailPatch read;
     testsupport::Load(read, testsupport::Store(own));
     EXPECT_EQ(read.GetLayer(0)->GetStackSeams().GetSeamWidth(), 777);
+}
+
+TEST(CSailPatchArchiveRecordsTest, StoredWidthsPastTheSeamsRangeSaturate)
+{
+    CSailPatch source(nullptr, PatchLocation::Clew);
+    source.GetLayerList().push_back(new CPatchLayer(nullptr, &source, 10, 10, CPatchLayer::Stack, true, false));
+    source.SetStackClothWidth(-1e272);
+    source.SetStackSeamWidth(std::numeric_limits<double>::quiet_NaN());
+    CSailPatch read;
+    testsupport::Load(read, testsupport::Store(source));
+    EXPECT_EQ(read.GetLayer(0)->GetStackSeams().GetClothWidth(), std::numeric_limits<int>::min());
+    EXPECT_EQ(read.GetLayer(0)->GetStackSeams().GetSeamWidth(), 0);
 }
 
 TEST(CSailPatchArchiveRecordsTest, DamagedRecordKeepsThePliesReadBeforeTheDamage)
