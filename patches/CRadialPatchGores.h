@@ -18,6 +18,7 @@ class CBasicSail;
 class CSailPatch;
 
 class CRadialPatchGores : public CObject {
+    DECLARE_SERIAL(CRadialPatchGores)
 public:
     using patch_material = CPatchLayer::patch_material;
     using patch_material_alignment_t = CPatchLayer::patch_material_alignment_t;
