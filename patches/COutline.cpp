@@ -42,6 +42,7 @@ void COutline::SetDirty()
     m_polylineCache.clear();
     m_spacedPolylineCache.clear();
     m_cachedSpacing = 0;
+    m_cachedSubdivide = false;
     m_pointsPerCurve = 0;
     m_curveCount = 0;
 }
@@ -102,9 +103,10 @@ BezierChainD* COutline::GetBezierChain()
 
 Point2d* COutline::GetPolylineMinSpacing(int& n, int spacing, bool subdivide)
 {
-    if (!m_spacedPolylineCache.empty() && spacing == m_cachedSpacing) {
+    // Keyed by the subdivision too: a straight outline sampled whole must not answer
+    // a call that asks for it in pieces, nor the other way round.
+    if (!m_spacedPolylineCache.empty() && spacing == m_cachedSpacing && subdivide == m_cachedSubdivide)
         return newarray::Copy(m_spacedPolylineCache, n);
-    }
     std::vector<Point2d> points;
     if (m_isSpline) {
         std::unique_ptr<BezierChainD> chain(GetBezierChain());
@@ -135,6 +137,7 @@ Point2d* COutline::GetPolylineMinSpacing(int& n, int spacing, bool subdivide)
     }
     m_spacedPolylineCache = points;
     m_cachedSpacing = spacing;
+    m_cachedSubdivide = subdivide;
     return newarray::Copy(points, n);
 }
 

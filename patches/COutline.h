@@ -21,6 +21,8 @@ public:
 
     // The control points and both anchors.
     int GetNumControlPoints() const { return static_cast<int>(m_controlPoints.size()) + 2; }
+    // The inner control points as stored, in the derived class's frame.
+    const std::vector<Point2d>& GetControlPoints() const { return m_controlPoints; }
     void SetSailData(CBasicSail* sail) { m_sail = sail; }
     CBasicSail* GetSail() const { return m_sail; }
     bool GetIsSpline() const { return m_isSpline; }
@@ -61,7 +63,7 @@ public:
 
     // The outline sampled at a spacing: a chain in pieces shorter than spacing, a
     // straight segment (when subdivide is set) in even pieces of at least spacing.
-    // Kept until the spacing or the outline changes.
+    // Kept until the spacing, the subdivision or the outline changes.
     Point2d* GetPolylineMinSpacing(int& n, int spacing, bool subdivide);
     // The same part of the drawn polyline.
     Point2d* GetPolylineByPercentage(double from, double to, int& n);
@@ -94,6 +96,7 @@ protected:
     std::vector<Point2d> m_polylineCache;
     std::vector<Point2d> m_spacedPolylineCache;
     int m_cachedSpacing = 0;
+    bool m_cachedSubdivide = false; // the subdivision the spaced cache was built with
     int m_pointsPerCurve = 0;
     int m_curveCount = 0;
     CBasicSail* m_sail = nullptr;

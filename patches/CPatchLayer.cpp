@@ -8,6 +8,7 @@
 #include "patches/CPatchOutlineNew.h"
 #include "patches/CRadialPatchGores.h"
 #include "patches/CSailPatch.h"
+#include "patches/CWrapRadialGores.h"
 #include "patches/PatchLocation.h"
 #include "sail/CBasicSail.h"
 
@@ -19,6 +20,26 @@ bool HasGores(CPatchLayer::patch_type type) { return type != CPatchLayer::Stack 
 constexpr int kTopsailHead = 9;
 
 } // namespace
+
+CRadialPatchGores* CPatchLayer::NewGores() const
+{
+    if (m_reefWrapAround)
+        return new CWrapRadialGores(m_sail, m_parent);
+    return new CRadialPatchGores(m_sail, m_parent);
+}
+
+void CPatchLayer::AssignGores(const CRadialPatchGores* source)
+{
+    if (m_gores == nullptr || source == nullptr)
+        return;
+    // The extra gores' spread goes along when both wrap round.
+    auto* wrap = dynamic_cast<CWrapRadialGores*>(m_gores);
+    const auto* sourceWrap = dynamic_cast<const CWrapRadialGores*>(source);
+    if (wrap != nullptr && sourceWrap != nullptr)
+        *wrap = *sourceWrap;
+    else
+        *m_gores = *source;
+}
 
 CPatchLayer::CPatchLayer(CBasicSail* sail, CSailPatch* parent, double length, double width, patch_type type,
                          bool standardHeadPatch, bool reefWrapAround)
@@ -34,7 +55,7 @@ CPatchLayer::CPatchLayer(CBasicSail* sail, CSailPatch* parent, double length, do
 {
     m_outline->SetSailData(sail);
     if (HasGores(type))
-        m_gores = new CRadialPatchGores(sail, parent);
+        m_gores = NewGores();
 }
 
 CPatchLayer::CPatchLayer(const CPatchLayer& other)
@@ -45,10 +66,9 @@ CPatchLayer::CPatchLayer(const CPatchLayer& other)
       m_reefUpsideDown(other.m_reefUpsideDown)
 {
     if (HasGores(m_layerType)) {
-        m_gores = new CRadialPatchGores(m_sail, m_parent);
+        m_gores = NewGores();
         // A copied gore ply cuts the same gores.
-        if (other.m_gores != nullptr)
-            *m_gores = *other.m_gores;
+        AssignGores(other.m_gores);
     }
     CopySettings(other);
 }
@@ -67,9 +87,8 @@ CPatchLayer& CPatchLayer::operator=(const CPatchLayer& other)
     m_reefWrapAround = other.m_reefWrapAround;
     m_reefUpsideDown = other.m_reefUpsideDown;
     delete m_gores;
-    m_gores = HasGores(m_layerType) ? new CRadialPatchGores(m_sail, m_parent) : nullptr;
-    if (m_gores != nullptr && other.m_gores != nullptr)
-        *m_gores = *other.m_gores;
+    m_gores = HasGores(m_layerType) ? NewGores() : nullptr;
+    AssignGores(other.m_gores);
     CopySettings(other);
     FreeDerived();
     SetOutlineDirty();
@@ -158,13 +177,47 @@ void CPatchLayer::CopyOutline(CPatchOutlineNew* o)
     SetOutlineDirty();
 }
 
+void CPatchLayer::CopyOutline(CPatchOutline* o)
+{
+    if (o == nullptr)
+        return;
+    // A ply made without an outline takes one rather than drop the older points.
+    if (m_outline == nullptr) {
+        m_outline = new CPatchOutlineNew;
+        m_outline->SetSailData(m_sail);
+    }
+    m_outline->CopyFromLegacyOutline(o);
+}
+
 void CPatchLayer::MarkChanged()
 {
     SetOutlineDirty();
     if (m_gores != nullptr) {
         m_gores->SetGoresDirty();
         m_gores->SetWidthsDirty();
+        if (auto* wrap = dynamic_cast<CWrapRadialGores*>(m_gores))
+            wrap->SetExtraWidthsDirty();
     }
+}
+
+void CPatchLayer::SetLayerType(patch_type type)
+{
+    m_layerType = type;
+    if (!HasGores(type)) {
+        delete m_gores;
+        m_gores = nullptr;
+        return;
+    }
+    if (m_gores == nullptr) {
+        m_gores = NewGores();
+        m_gores->SetNumGores(m_reefWrapAround ? kNewWrapAroundGores : kNewGores);
+    }
+    m_gores->UpdateGores(type);
+    // The two gore types differ only in how narrow the gores start at the corner.
+    const double innerWidth = type == Gores ? kGoreInnerWidth : kNarrowGoreInnerWidth;
+    for (CRadialPatchGores::RadialGore& gore : *m_gores->GetRadialGoreList())
+        gore.innerWidth = innerWidth;
+    m_gores->SetGoresDirty();
 }
 
 bool CPatchLayer::IsAt(int location) const

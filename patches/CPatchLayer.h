@@ -6,6 +6,7 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "patches/CPatchStackSeams.h"
@@ -17,6 +18,7 @@
 
 class BezierChainD;
 class CBasicSail;
+class CPatchOutline;
 class CPatchOutlineNew;
 class CRadialPatchGores;
 class CSailPatch;
@@ -25,8 +27,21 @@ class Panel2d;
 class RadialPanel2d;
 struct PrintEntityOutputData;
 
+namespace Gdiplus {
+class Graphics;
+}
+class CArchive;
+
 class CPatchLayer : public CObject {
+    DECLARE_SERIAL(CPatchLayer)
 public:
+    // Gores a ply gets when it becomes a gore ply, plain or round a reef point, and
+    // the inner width (percent of the outer) of types 0 and 2.
+    static constexpr int kNewGores = 8;
+    static constexpr int kNewWrapAroundGores = 12;
+    static constexpr double kGoreInnerWidth = 100.0;
+    static constexpr double kNarrowGoreInnerWidth = 5.0;
+
     // 0 and 2 are cut into radial gores (2 with narrow inner ends), 1 is one piece or
     // stack panels, 3 is cut from the sail's own panels.
     enum patch_type : int { Gores = 0, Stack = 1, NarrowGores = 2, Ply = 3 };
@@ -54,7 +69,20 @@ public:
     // Frees the runs, the outline, the gores, the outline on the sail and the ply panels.
     ~CPatchLayer() override;
 
+    // Schema 16, read back to the oldest form. Storing always writes the class record
+    // and recomputes the aspect ratio it stores; loading reads the class record only
+    // withClassRecord (else the oldest form is read), replaces the outline and the
+    // gores, reads an older ply's outline through the legacy form, and leaves the ply
+    // to be laid out again. A damaged record raises the archive exception and changes
+    // nothing.
+    void Serialize(CArchive& ar, bool withClassRecord);
+    // The object form alone stores nothing: the patch stores its plies.
+    void Serialize(CArchive&) override {}
+
     patch_type GetLayerType() const { return m_layerType; }
+    // Types 1 and 3 lose their gores; 0 and 2 get gores when they have none (8, or 12
+    // round a reef point) and every gore the inner width of the type (100 or 5).
+    void SetLayerType(patch_type type);
     // Percent of the sail edge 2 and edge 1 lengths.
     double GetLength() const { return m_length; }
     double GetWidth() const { return m_width; }
@@ -89,6 +117,9 @@ public:
     CPatchOutlineNew* GetOutline() const { return m_outline; }
     // The outline becomes a copy of o (null changes nothing) and is laid out again.
     void CopyOutline(CPatchOutlineNew* o);
+    // An older outline's points become this ply's outline; the ply is not marked
+    // changed (a ply being read is laid out on its first use anyway).
+    void CopyOutline(CPatchOutline* o);
     // This ply becomes the mirror image about x = x0 of other (on the other half of a
     // symmetric sail), and keeps that image until it is changed.
     void SymmetricReplaceLayer(CPatchLayer* other, int x0);
@@ -255,15 +286,39 @@ public:
     // ---- always takes its patch's default, others the angle asked of them.
     double GetDesiredReefAngle() const;
 
-    // ---- The ply's material and its folding when the sail's material count shrinks.
+    // ---- The ply's material and its folding when the sail's material count shrinks
+    // ---- (CPatchLayerMaterials.cpp).
     patch_material GetMaterial() const { return m_material; }
-    void SetMaterial(patch_material m) { m_material = m; }
-    // A material at or above limit becomes m.
-    void SetMaxMaterials(int limit, patch_material m)
-    {
-        if (m_material >= limit)
-            m_material = m;
-    }
+    // The ply's material and every gore's.
+    void SetMaterialAll(patch_material m);
+    // Gore i of a gore ply (indices outside the gores ignored); else piece i of the
+    // ply, the list growing to reach it (negative indices ignored).
+    void SetMaterial(patch_material m, int i);
+    // A material at or above limit becomes m: the ply's, its pieces' and its gores'.
+    void SetMaxMaterials(int limit, patch_material m);
+    // Adds the ply's materials to counts (slots 0 to 9): its gores', else its own.
+    void GetMaterialUse(int counts[10]) const;
+
+    // ---- Gores: their number and marks, forwarded to the gores (nothing, or 0,
+    // ---- without them).
+    int GetNumGores() const;
+    void SetNumGores(int n);
+    // Round a reef point: the gores before the division, keeping the extra ones.
+    void SetNumGoresReefNormal(int n, double spread);
+    // Round a reef point: the extra gores after the division.
+    void SetNumGoresReefExtra(int n, double spread);
+    void SetGoresDirty();
+    // The gores' widths, and round a reef point their extra gores' widths too.
+    void SetGoreWidthsDirty();
+    void SetGoreAlignment(patch_material_alignment_t a);
+    patch_material_alignment_t GetGoreAlignment() const;
+    // The stack seams in the patch editor, for a stack ply only.
+    void DrawStackSeams(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror);
+
+    // ---- Read state.
+    bool GetConvertOldLengthWidth() const { return m_convertOldLengthWidth; }
+    bool GetRefitSymmetricHeadOutline() const { return m_refitSymmetricHeadOutline; }
+    double GetEdgeAspectRatio() const { return m_edgeAspectRatio; }
 
     // ---- Stack seams (CPatchLayerOutline.cpp).
     // The stack seams across the ply as developed now (the gores developed first, as
@@ -300,7 +355,8 @@ public:
     // Copies of the pointer lists; the panels stay the layer's.
     std::vector<RadialPanel2d*> GetPlyPanels() const;
     std::vector<RadialPanel2d*> GetPlyPanelsDrawing() const;
-    // The material of ply piece i, the layer's own outside the pieces (type 3).
+    // The material of ply piece i, the layer's own outside the pieces (type 3); of gore
+    // i, 0 outside the gores (types 0 and 2); else the layer's own.
     patch_material GetMaterial(int i) const;
     // A ply layer's pieces become mirror images of the other layer's about x = x0.
     void SymmetricReplacePanels(CPatchLayer* other, int x0);
@@ -354,6 +410,10 @@ private:
     bool m_refitSymmetricHeadOutline = false;
     bool m_mirrored = false;
 
+    // Gores of the ply's kind (round a reef point or not) on its sail and patch.
+    CRadialPatchGores* NewGores() const;
+    // The gores take the source's inputs and settings (and extra spread).
+    void AssignGores(const CRadialPatchGores* source);
     // Outline, outline on the sail and gores are made again on their next use.
     void MarkChanged();
     // The ply's patch is at the location (false without a patch).

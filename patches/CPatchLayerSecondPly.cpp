@@ -70,13 +70,6 @@ std::vector<RadialPanel2d*> CPatchLayer::GetPlyPanels() const { return m_plyPane
 
 std::vector<RadialPanel2d*> CPatchLayer::GetPlyPanelsDrawing() const { return m_plyPanelsDrawing; }
 
-CPatchLayer::patch_material CPatchLayer::GetMaterial(int i) const
-{
-    if (m_layerType == Ply && i >= 0 && i < static_cast<int>(m_plyMaterials.size()))
-        return m_plyMaterials[static_cast<size_t>(i)];
-    return m_material;
-}
-
 void CPatchLayer::SetSecondPlyCrossPanels(std::vector<CrossPanel2d*>& panels, std::vector<int> materials)
 {
     UpdateOutline(false);

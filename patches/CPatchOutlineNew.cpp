@@ -5,6 +5,7 @@
 #include "geometry/curves/BezierChainD.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
+#include "patches/CPatchOutline.h"
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"
 
@@ -182,6 +183,24 @@ void CPatchOutlineNew::SwapAxes()
     for (Point2d& p : m_controlPoints)
         std::swap(p.x, p.y);
     std::reverse(m_controlPoints.begin(), m_controlPoints.end());
+    SetDirty();
+}
+
+void CPatchOutlineNew::CopyFromLegacyOutline(CPatchOutline* legacy)
+{
+    if (legacy == nullptr)
+        return;
+    int n = 0;
+    const Point3d* points = legacy->GetPoints(n);
+    m_controlPoints.clear();
+    // Kept as stored, not brought into the luff-percent frame: the layer that reads
+    // them lays its outline out again from its sizes.
+    for (int i = 1; i + 1 < n; ++i)
+        m_controlPoints.emplace_back(points[i].x, points[i].y);
+    if (legacy->GetStyle() == CPatchOutline::Spline)
+        m_isSpline = true;
+    else if (legacy->GetStyle() == CPatchOutline::Straight)
+        m_isSpline = false;
     SetDirty();
 }
 

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class CPatchOutline;
+
 class CPatchOutlineNew : public COutline {
     DECLARE_SERIAL(CPatchOutlineNew)
 public:
@@ -68,6 +70,9 @@ public:
     const std::vector<Point2d>& GetExportData() const { return m_exportData; }
     // Exchanges the two coordinates of every control point and reverses their order.
     void SwapAxes();
+    // Takes an older outline's inner points (its first and last are its anchors) as
+    // control points, as they were stored, and its style; null changes nothing.
+    void CopyFromLegacyOutline(CPatchOutline* legacy);
 
 private:
     Point2d m_srcAbs;

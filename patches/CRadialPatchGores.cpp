@@ -238,6 +238,22 @@ void CRadialPatchGores::CopyRadialGores(const std::vector<RadialGore>& gores)
     m_widthsDirty = false;
 }
 
+void CRadialPatchGores::CopyRadialGores(const std::vector<CSailRadialPatch::RadialGore*>& gores)
+{
+    std::vector<RadialGore> copied;
+    for (const CSailRadialPatch::RadialGore* legacy : gores) {
+        if (legacy == nullptr)
+            continue;
+        RadialGore gore;
+        gore.width = legacy->width;
+        gore.innerWidth = legacy->innerWidth;
+        gore.overlap = legacy->overlap;
+        gore.material = static_cast<patch_material>(1);
+        copied.push_back(gore);
+    }
+    CopyRadialGores(copied);
+}
+
 int CRadialPatchGores::GetTotalNumGores() const
 {
     return static_cast<int>(m_radialGoreList.size()) + (m_firstExtraGoresEnabled ? 1 : 0) +

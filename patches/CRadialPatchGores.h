@@ -7,6 +7,7 @@
 
 #include "geometry/Point2d.h"
 #include "patches/CPatchLayer.h"
+#include "patches/CSailRadialPatch.h"
 #include "platform/Object.h"
 
 #include <string>
@@ -17,6 +18,7 @@ class CBasicSail;
 class CSailPatch;
 
 class CRadialPatchGores : public CObject {
+    DECLARE_SERIAL(CRadialPatchGores)
 public:
     using patch_material = CPatchLayer::patch_material;
     using patch_material_alignment_t = CPatchLayer::patch_material_alignment_t;
@@ -109,6 +111,9 @@ public:
 
     // ---- The inputs.
     void CopyRadialGores(const std::vector<RadialGore>& gores);
+    // The gores of an older radial patch record: width, inner width and overlap, each
+    // of material 1; their widths stand as stored.
+    void CopyRadialGores(const std::vector<CSailRadialPatch::RadialGore*>& gores);
     // The list itself, for the caller to edit.
     std::vector<RadialGore>* GetRadialGoreList() { return &m_radialGoreList; }
     int GetNumGores() const { return m_numGores; }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+IMPLEMENT_SERIAL(CRadialPatchGores, CObject, VERSIONABLE_SCHEMA | 9)
+
 namespace {
 
 // A stored gore input: inner width, overlap, width, material.
@@ -15,7 +17,7 @@ constexpr int kAlignmentSchema = 6;
 constexpr int kHeadFlagsSchema = 9;
 
 // The gores carry the ply's class record, so that their schema is the ply's.
-const CRuntimeClass* LayerClass() { return CRuntimeClass::FromName("CPatchLayer"); }
+const CRuntimeClass* LayerClass() { return RUNTIME_CLASS(CPatchLayer); }
 
 } // namespace
 

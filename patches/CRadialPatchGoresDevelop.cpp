@@ -12,6 +12,7 @@
 #include "patches/PatchLocation.h"
 #include "sail/CBasicSail.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -97,8 +98,9 @@ double CRadialPatchGores::angle_about(Point2d a, Point2d b, Point2d centre)
     const double dot = va.dot(vb);
     if (lengths == 0.0 || dot == 0.0)
         return std::acos(0.0);
-    // Unclamped: a quotient a rounding step past 1 gives NaN, as stored layouts did.
-    return std::acos(dot / lengths);
+    // Clamped: nearly parallel directions can put the quotient a rounding step past 1,
+    // and acos would answer NaN, which then spreads through every later gore.
+    return std::acos(std::clamp(dot / lengths, -1.0, 1.0));
 }
 
 double CRadialPatchGores::get_angle_about(Point2d a, Point2d b, Point2d centre)

@@ -31,10 +31,17 @@ public:
     // Deletes the plies.
     ~CSailPatch() override;
 
-    // Schema 15. Loading raises the archive's bad-schema exception for a record that
-    // holds plies, or the plies of the records before schema 4; storing a patch with
-    // plies raises it before anything of the patch is written.
+    // Schema 15, with every ply's record. Loading replaces the plies; a damaged
+    // record raises the archive exception and keeps the plies read before it. The
+    // stack settings then reach the plies unless each ply keeps its own.
     void Serialize(CArchive& ar) override;
+    // Deletes every ply.
+    void ClearLayers();
+    // An alignment to the corner's edges (3) becomes 0 on the patch and its plies
+    // where the location has no such edges.
+    void CheckStackSeamsConsistency();
+    // The patch's stack settings go to every ply, unless each ply keeps its own.
+    void UpdateStackAlignmentLayers();
 
     CBasicSail* GetSail() const { return m_sail; }
     CBasicSail* GetSailData() const { return m_sail; }
@@ -261,6 +268,11 @@ private:
     int m_limit = 0;
     bool m_active = true;
     std::vector<CPatchLayer*> m_layers;
+
+    // The plies' own records; a damaged one raises after the plies read before it.
+    void ReadPlies(CArchive& ar, bool withClassRecord);
+    // The plies of the older stack and radial records.
+    void ReadLegacyPlies(CArchive& ar);
     double m_stackSeamWidth = 1000.0;
     double m_stackClothWidth = 100000.0;
     int m_stackAlignment = 0;

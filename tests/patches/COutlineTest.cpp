@@ -72,6 +72,18 @@ TEST(COutlineTest, SpacedPolylineIsKeptUntilTheSpacingOrTheOutlineChanges)
     EXPECT_EQ(n, 3); // rebuilt: the straight points only
 }
 
+TEST(COutlineTest, SpacedPolylineSampledWholeDoesNotAnswerACallForPieces)
+{
+    Straight outline(Point2d(0, 0), Point2d(3000, 0), {});
+    int n = 0;
+    Take(outline.GetPolylineMinSpacing(n, 1000, true), n);
+    EXPECT_EQ(n, 4);
+    Take(outline.GetPolylineMinSpacing(n, 1000, false), n);
+    EXPECT_EQ(n, 2);
+    Take(outline.GetPolylineMinSpacing(n, 1000, true), n);
+    EXPECT_EQ(n, 4);
+}
+
 TEST(COutlineTest, PartBetweenPercentagesRunsFromTheFirstToTheSecond)
 {
     Straight outline(Point2d(0, 0), Point2d(10000, 0), {});
@@ -216,6 +228,22 @@ TEST(COutlineTest, TurningKeepsTheSpacedSamplesUntilTheOwnerDropsThem)
     EXPECT_TRUE(Near(outline.Inner().at(0), Point2d(-1000, 1000), 1e-9));
     outline.RotateAbout(Point2d(0, 0), -1.570796326794895);
     EXPECT_EQ(Take(outline.GetPolylineMinSpacing(n, 500, true), n), before);
+}
+
+TEST(COutlineTest, RotateOnlyDropsTheSamplesAndLeavesThePointsWhereTheyAre)
+{
+    Straight outline(Point2d(0, 0), Point2d(3000, 0), {Point2d(1000, 0)});
+    int n = 0;
+    const std::vector<Point2d> before = Take(outline.GetPolylineMinSpacing(n, 5000, false), n);
+    // Turned about the origin: the points move, the kept samples do not.
+    outline.RotateAbout(Point2d(0, 0), 1.570796326794895);
+    const std::vector<Point2d> turned = outline.GetControlPoints();
+    EXPECT_EQ(Take(outline.GetPolylineMinSpacing(n, 5000, false), n), before);
+    outline.Rotate(1.0);
+    EXPECT_EQ(outline.GetControlPoints(), turned);
+    const std::vector<Point2d> after = Take(outline.GetPolylineMinSpacing(n, 5000, false), n);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[1], turned[0]);
 }
 
 TEST(COutlineTest, PointsAndDirectionsAtPercentagesOfTheDrawnOutline)

@@ -312,6 +312,13 @@ TEST(CRadialPatchGoresAnglesTest, AnglesAboutACentre)
     EXPECT_NEAR(CRadialPatchGores::get_angle_about(at(10), at(40), c), 30.0 * modelunits::kDegree, 1e-9);
 }
 
+TEST(CRadialPatchGoresAnglesTest, ParallelDirectionsRoundedPastOneMakeNoAngle)
+{
+    // The quotient of these two comes to 1.0000000000000002 in doubles.
+    const double a = CRadialPatchGores::angle_about(Point2d(0.1, 0.6), Point2d(0.2, 1.2), Point2d(0, 0));
+    EXPECT_EQ(a, 0.0);
+}
+
 TEST(CRadialPatchGoresDevelopedGoreTest, OutlineCloseAndOutputFrame)
 {
     Gore gore;

@@ -50,18 +50,4 @@ TEST(CSailPatchTest, MarkingForRebuildReachesTheGoresAsAsked)
     }
 }
 
-TEST(CSailPatchTest, PatchWithPliesIsRefusedBeforeAnyOfItIsStored)
-{
-    CSailPatch patch(nullptr, PatchLocation::Head);
-    const std::vector<BYTE> plain = testsupport::Store(patch);
-    auto* ply = new CPatchLayer;
-    patch.GetLayerList().push_back(ply);
-    // A ply count without the plies' records would leave an archive no reader can
-    // follow past the patch.
-    EXPECT_THROW(testsupport::Store(patch), CArchiveException);
-    patch.GetLayerList().clear();
-    delete ply;
-    EXPECT_EQ(testsupport::Store(patch), plain);
-}
-
 } // namespace

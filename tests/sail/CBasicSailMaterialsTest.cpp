@@ -84,7 +84,7 @@ TEST(CBasicSailMaterialsTest, NumbersAtOrAboveTheLimitBecomeTheReplacementInEver
     std::vector<CPatchLayer*>& plies = sail.GetPatch(0)->GetLayerList();
     for (int m : {5, 2}) {
         plies.push_back(new CPatchLayer());
-        plies.back()->SetMaterial(static_cast<CPatchLayer::patch_material>(m));
+        plies.back()->SetMaterialAll(static_cast<CPatchLayer::patch_material>(m));
     }
 
     sail.SetMaxMaterials(3, 0);

@@ -178,7 +178,7 @@ TEST(CSailCuttingPatternPliesTest, PieceMaterialsFollowTheListBuiltLast)
     PlySail::Vertical(s.Zone(0), 4);
     PlySail::CrossCut(s.Zone(1), 2, 0);
     CPatchLayer* tack = s.AddPly(PatchLocation::Tack);
-    tack->SetMaterial(static_cast<CPatchLayer::patch_material>(7));
+    tack->SetMaterialAll(static_cast<CPatchLayer::patch_material>(7));
     s.Develop();
 
     std::vector<RadialPanel2d*> radials;
