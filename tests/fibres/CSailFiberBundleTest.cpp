@@ -37,9 +37,6 @@ bool Marked(const B& b)
     return b.GetDirty() && b.GetViewDirty() && b.GetEditingViewDirtyMainPath() && b.GetEditingViewDirtyAllPaths();
 }
 
-} // namespace bundle_test
-
-using namespace bundle_test;
 
 TEST(CSailFiberBundleTest, NormalisedFrameScalesFromTheTack)
 {
@@ -311,3 +308,5 @@ TEST(CSailFiberBundleTest, WeightedInterpolationMovesTheInnerControlPointsByTheW
         EXPECT_DOUBLE_EQ(out->GetControlPoint(3).z, 0.0);
     }
 }
+
+} // namespace bundle_test

@@ -40,9 +40,6 @@ LittleEndianBytes Colour(float r, float g, float b, float a)
     return c;
 }
 
-} // namespace headrecord_test
-
-using namespace headrecord_test;
 
 TEST(CFiberHeadConfigRecordTest, DefaultRecordMatchesTheGoldenBytes)
 {
@@ -201,3 +198,5 @@ TEST(CFiberHeadConfigRecordTest, DensityAddsTheDeniersOfTheStringsTheLineCrosses
     head.SetMaterials({heavy.id});
     EXPECT_DOUBLE_EQ(head.GetDensity(), 1000.0);
 }
+
+} // namespace headrecord_test
