@@ -8,13 +8,16 @@
 // in model units. Paths and the distribution curve are in model units.
 #pragma once
 
+#include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
+#include "geometry/Point3f.h"
 #include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
 #include "geometry/curves/BezierCurveD.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <set>
@@ -27,6 +30,8 @@ class CFiberHeadConfig;
 class CFiberMachine;
 class CSailMold;
 class MeshWriter;
+class fiberSelectPoint;
+struct GLUquadric;
 class panelWriter;
 class Point2d;
 
@@ -49,6 +54,19 @@ public:
     enum end_kind_t : int { kind_luff = 0, kind_leech = 1, kind_free = 5, kind_foot = 8 };
 
     using Chain = std::list<BezierCurveD*>;
+
+    // What a pick record of the bundle stands for, held in the record's data.
+    enum sel_subtype_t : int {
+        sub_end_point = 0,
+        sub_inner_point = 1,
+        sub_quarter_point = 2,
+        sub_not_selected = 3,
+        sub_distribution = 4,
+        sub_weighting = 6,
+        sub_snap = 7,
+    };
+    // Item indices of the handles.
+    enum handle_t : int { handle_distribution = 8, handle_first_quarter = 9, handle_weighting = 15 };
 
     // Used when loading: the owner sets the mold.
     CSailFiberBundle();
@@ -245,6 +263,34 @@ public:
     void FlipX();
     void ApplyPathMultiplier(double factor);
 
+    // --- drawing and picking --------------------------------------------------------------
+    // Draws the handed-out paths (every string's path when showAll), and for a
+    // selected bundle given a pick list its handles, appending their pick records
+    // (owned by the caller). Needs a current GL context; stores the view's matrices.
+    void DrawGL(std::list<fiberSelectPoint*>* picks, int groupIndex, int machineId, bool onSailOnly,
+                bool drawHandles);
+    void DrawGroupGL(Point3d* path, int n, bool* flags, int row, CFiberHeadConfig* config, CFiberMachine* machine,
+                     bool onSailOnly);
+    void DrawHandlesGL(bool selectedLook);
+    void DrawControlPoints(GLUquadric* quadric, std::list<fiberSelectPoint*>* picks, double r);
+    void DrawControlPointsNotSelected(GLUquadric* quadric, double r);
+    void DrawSelectPoint(Point3i p, int index, std::list<fiberSelectPoint*>* picks);
+    void DrawSnapControlPoints(std::list<fiberSelectPoint*>* picks);
+    // The same records without drawing, window position (0, 0).
+    void PushControlPoints(std::vector<fiberSelectPoint>& out);
+    void PushControlPointsNotSelected(std::vector<fiberSelectPoint>& out);
+    void PushSnapControlPoints(std::vector<fiberSelectPoint>& out);
+    void PushSelectPoint(Point3i p, int index, std::vector<fiberSelectPoint>& out, int subType, bool valid);
+    // The tangent-line pairs and the distribution curve's segments and axis.
+    void GetHandlePoints3D(std::vector<Point3f>& out);
+    void GeDistroPoints3D(std::vector<Point3f>& curve, std::vector<Point3f>& axis);
+    // Index of the distribution handle: 8, or past every chain's points.
+    int GetDistributionHandleIndex() const;
+    // Where the interpolation-weighting handle is drawn, model units.
+    Point3d GetWeightingHandle() const;
+    // The handle size of the stored view: 15 pixels at the near plane in model units.
+    double handle_size() const;
+
     // --- editing ---------------------------------------------------------------------
     // Splits the outlines into chains of two segments at their middles (or the single
     // segments of a layout of more than two chains).
@@ -253,6 +299,16 @@ public:
     void DeleteEdgePoint();
     // A guide outline halfway between the first two.
     void AddMidPath();
+    // Drags the picked handle to the mouse (at the picked point's depth) or to p.
+    void UpdateUI(fiberSelectPoint* pick, Point2i mouse);
+    void UpdateUI(fiberSelectPoint* pick, Point3d p);
+    void update_multi_ui(fiberSelectPoint* pick, Point3d p);
+    // Moves the whole bundle so that the picked outline end lands on the point.
+    void UpdateUIMove(fiberSelectPoint* pick, Point2i mouse);
+    void UpdateUIMove(fiberSelectPoint* pick, Point3d p);
+    // Removes the picked guide outline; never the first or the last.
+    void DeleteMidPath(fiberSelectPoint* pick);
+    void MakeOutlinesParallel(fiberSelectPoint* pick);
 
     // --- archive ------------------------------------------------------------------------
     // The record; the two flags add the built paths and every string's path when
@@ -266,6 +322,15 @@ private:
         std::vector<std::unique_ptr<bool[]>> flags;
     };
 
+    // Every control point handle of the selected look, in index order: model point,
+    // item index and sub-type.
+    void visit_control_points(const std::function<void(const Point3d&, int, int)>& visit);
+    // The tangent-line pairs of the outlines drawn, model points.
+    void visit_tangents(const std::function<void(const Point3d&, const Point3d&)>& visit);
+    // The inner control points of the unselected look.
+    void visit_inner_points(const std::function<void(const Point3d&)>& visit);
+    bool mouse_to_model(const fiberSelectPoint& pick, Point2i mouse, Point3d& out) const;
+    void mark_with_neighbours();
     static void delete_chain(Chain& chain);
     static void copy_chain(const Chain& from, Chain& to);
     void free_paths();
