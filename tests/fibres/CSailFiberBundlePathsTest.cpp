@@ -299,3 +299,114 @@ TEST(CSailFiberBundlePathsTest, PathSharedWithThePreviousBundleIsWrittenOnce)
 }
 
 } // namespace bundlepaths_test
+
+namespace bundlepaths_test {
+
+TEST(CSailFiberBundlePathsTest, EdgeBundlesFollowTheEdgeSegmentBySegment)
+{
+    TestMold mold(kFoot, kLuff, kHeadAft);
+    for (const B::fiber_endpoint_t edge : {B::leech, B::luff}) {
+        B bundle(edge, edge, 0, 0, &mold, false);
+        bundle.rebuild();
+        const int edgeSegments = edge == B::leech ? 2 : 1;
+        // Every path is sampled 21 times a segment, the joints once.
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(bundle.GetPathCount(i), 20 * edgeSegments + 1) << edge << " " << i;
+        // The last path is the edge itself, and inner paths join at the edge's joint
+        // heights.
+        const Point3d* last = bundle.GetPath(5);
+        EXPECT_NEAR(last[0].x, edge == B::leech ? kFoot : 0.0, 1e-6);
+        if (edge == B::leech) {
+            EXPECT_NEAR(last[20].z, kLuff / 2, 1e-6);
+            EXPECT_NEAR(bundle.GetPath(2)[20].z, kLuff / 2, 1.0);
+        }
+        EXPECT_EQ(bundle.GetNumberOfPathsActual(), edge == B::leech ? 5 : 6);
+    }
+}
+
+TEST(CSailFiberBundlePathsTest, ChainsAreSampledWithSharedJointsOnce)
+{
+    TestMold mold(kFoot, kLuff, kHeadAft);
+    B bundle(B::luff, B::leech, 0, 0, &mold, false);
+    B::Chain chain{new BezierCurveD(Line(0.1, 0.1, 0.4, 0.3)), new BezierCurveD(Line(0.4, 0.3, 0.5, 0.8))};
+    int n0 = 0, n1 = 0, n = 0;
+    std::unique_ptr<Point3d[]> a(bundle.buildPath(*chain.front(), n0));
+    std::unique_ptr<Point3d[]> b(bundle.buildPath(*chain.back(), n1));
+    std::unique_ptr<Point3d[]> both(bundle.buildPath(chain, n));
+    EXPECT_EQ(n, n0 + n1 - 1);
+    EXPECT_EQ(both[n0], b[1]);
+    B::Chain empty;
+    EXPECT_EQ(bundle.buildPath(empty, n), nullptr);
+    EXPECT_EQ(n, 0);
+    for (BezierCurveD* c : chain)
+        delete c;
+}
+
+TEST(CSailFiberBundlePathsTest, StraightSpreadCurveOnItsAxisGivesTheEvenSpacing)
+{
+    B bundle;
+    Point2d pts[3] = {{0.0, 0.0}, {7000.0, 0.0}, {14142.2, 0.0}};
+    bundle.SetCurve(new CEditableCurve(pts, 3), 0);
+    bundle.SetUseSpreadFunc(true);
+    bundle.CreateSpreadFuncFromCurve();
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_NEAR(bundle.compute_interp_frac(i), i / 5.0, 1e-4) << i;
+    // Without the table the curve is not read: the power law holds.
+    B noTable;
+    noTable.SetCurve(new CEditableCurve(pts, 3), 0);
+    noTable.SetUseSpreadFunc(true);
+    noTable.SetSpread(2.0);
+    EXPECT_DOUBLE_EQ(noTable.compute_interp_frac(1), 0.04);
+}
+
+TEST(CSailFiberBundlePathsTest, HeadDensityAndTheDensityMap)
+{
+    TestMold mold(kFoot, kLuff, kHeadAft);
+    auto* material = new FiberMaterial(CString("BundlePathsMapYarn"), 1.0, 1.0, 0.3, 1400.0, 500.0);
+    GetGlobalSettings()->GetFiberMaterialLib().Add(material);
+    const int materialId = material->GetId();
+    auto* head = new CFiberHeadConfig;
+    head->SetName("BundlePathsMapHead");
+    head->SetNumStrings(3);
+    head->SetSpacing(2000, 0);
+    head->SetSpacing(2001, 1);
+    head->SetMaterials({materialId, materialId, materialId});
+    GetGlobalSettings()->GetFiberHeadConfigLib().Add(head);
+    auto* machine = new CFiberMachine;
+    machine->SetName("BundlePathsMapMachine");
+    machine->SetOriginPosition(CFiberMachine::ORIGIN_MIDDLE);
+    GetGlobalSettings()->GetFiberMachineLib().Add(machine);
+
+    // Both outlines on one level line at z = 600000, no inner paths.
+    auto bundle = Between(mold, Line(0.1, 0.3, 0.5, 0.3), Line(0.1, 0.3, 0.5, 0.3), 0);
+    bundle->SetHeadConfig(head->GetId());
+    // A vertical line across meets the three strings of each of the two paths.
+    const double crossed = bundle->DensityIntersect(Point3i(333333, 0, 590000), Point3i(333333, 0, 610000),
+                                                    machine->GetId());
+    EXPECT_DOUBLE_EQ(crossed, 2 * 3 * 500.0);
+    EXPECT_DOUBLE_EQ(bundle->DensityIntersect(Point3i(333333, 0, 700000), Point3i(333333, 0, 710000), 0), 0.0);
+
+    // The centred head halves the width truncated: -(4001 / 2) = -2000.
+    bundle->SetSystem(machine->GetId());
+    bundle->rebuild();
+    bundle->buildEveryPath(head, machine);
+    const int mid = bundle->GetPathCount(0) / 2;
+    EXPECT_NEAR(bundle->GetStringPath(0, 0)[mid].z, 600000.0 + 2000.0, 10.0);
+
+    Point3i samples[2] = {{333333, 0, 600000}, {333333, 0, 800000}};
+    Point2d out[2] = {{0, 0}, {0, 0}};
+    bundle->BuildDensityMap(samples, out, 2, 3000);
+    EXPECT_DOUBLE_EQ(out[0].x, 0.0);
+    EXPECT_DOUBLE_EQ(out[0].y, 2 * 3 * 500.0);
+    EXPECT_DOUBLE_EQ(out[1].y, 0.0);
+    // Without a machine the map is left alone.
+    bundle->SetSystem(0);
+    bundle->BuildDensityMap(samples, out, 2, 3000);
+    EXPECT_DOUBLE_EQ(out[0].y, 2 * 3 * 500.0);
+
+    GetGlobalSettings()->GetFiberMachineLib().erase(machine->GetId());
+    GetGlobalSettings()->GetFiberHeadConfigLib().erase(head->GetId());
+    GetGlobalSettings()->GetFiberMaterialLib().erase(materialId);
+}
+
+} // namespace bundlepaths_test

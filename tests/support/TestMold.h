@@ -23,7 +23,12 @@ public:
         : CSailMold(kind), F(foot), H(luffHeight), A(headAftX), depth(camber)
     {
         luffCurve.push_back(Line(Point3i(0, 0, 0), Point3i(0, 0, static_cast<int>(H))));
-        leechCurve.push_back(Line(Point3i(static_cast<int>(F), 0, 0), Point3i(static_cast<int>(A), 0, static_cast<int>(H))));
+        // The leech in two segments joined at half height.
+        const Point3i clew(static_cast<int>(F), 0, 0);
+        const Point3i headAft(static_cast<int>(A), 0, static_cast<int>(H));
+        const Point3i middle(static_cast<int>(LeechX(H / 2)), 0, static_cast<int>(H / 2));
+        leechCurve.push_back(Line(clew, middle));
+        leechCurve.push_back(Line(middle, headAft));
     }
     ~TestMold() override
     {
