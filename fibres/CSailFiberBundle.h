@@ -29,6 +29,7 @@ class CEditableCurve;
 class CFiberHeadConfig;
 class CFiberMachine;
 class CSailMold;
+class FiberKeyPoints;
 class MeshWriter;
 class fiberSelectPoint;
 struct GLUquadric;
@@ -259,6 +260,8 @@ public:
     void WriteMoldProjection(int group, panelWriter* writer);
     void DrawFibersToPanels();
     void ResetEdgePoints();
+    // Moves the outlines and chains from the mold of `from` to that of `to`.
+    void ScaleImportedFibers(FiberKeyPoints& from, FiberKeyPoints& to);
     void StraightenOutline();
     void FlipX();
     void ApplyPathMultiplier(double factor);

@@ -4,6 +4,7 @@
 #include "fibres/CSailFiberBundle.h"
 
 #include "exchange/panelWriter.h"
+#include "fibres/FiberKeyPoints.h"
 #include "fibres/library/CFiberHeadConfig.h"
 #include "fibres/library/CFiberMachine.h"
 #include "geometry/curves/MeshWriter.h"
@@ -386,6 +387,23 @@ void CSailFiberBundle::FlipX()
             p.x = -p.x;
             c.SetControlPoint(k, p);
         }
+    MarkChanged();
+    ResetEdgePoints();
+}
+
+void CSailFiberBundle::ScaleImportedFibers(FiberKeyPoints& from, FiberKeyPoints& to)
+{
+    const fiber_endpoint_t kind = srcLocation[0];
+    const bool detail = (kind == reef_end || kind == batten_end) && srcLocation[1] == kind &&
+                        dstLocation[0] == kind && dstLocation[1] == kind;
+    if (detail) {
+        from.TransformDetailCurves(edgeCurve[0], edgeCurve[1], to, kind);
+    } else {
+        from.TransformCurve(edgeCurve[0], to);
+        from.TransformCurve(edgeCurve[1], to);
+    }
+    for (Chain& chain : edgePoints)
+        from.TransformCurve(chain, to);
     MarkChanged();
     ResetEdgePoints();
 }

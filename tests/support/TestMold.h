@@ -58,7 +58,7 @@ public:
     std::list<BezierCurve*>& GetLuffCurve() override { return luffCurve; }
     bool GetReefPoints(int i, double& luffPos, double& leechPos, Point3i& luffPt, Point3i& leechPt) override
     {
-        if (i != 0)
+        if (i < 0 || i >= reefs)
             return false;
         luffPos = leechPos = 30.0;
         luffPt = Point3i(0, 0, static_cast<int>(0.3 * H));
@@ -67,7 +67,7 @@ public:
     }
     bool GetBattenPoints(int i, double& luffPos, double& leechPos) override
     {
-        if (i != 0)
+        if (i < 0 || i >= battens)
             return false;
         luffPos = 40.0;
         leechPos = 45.0;
@@ -130,6 +130,10 @@ public:
         return depth * 4.0 * s * (1.0 - s);
     }
     bool Inside(double x, double z) const { return z >= 0.0 && z <= H && x >= 0.0 && x <= LeechX(z); }
+
+    // One reef at 30 % and one batten from 40 % of the luff to 45 % of the leech, or none.
+    int reefs = 1;
+    int battens = 1;
 
     struct PanelCall {
         int npaths, firstCount, group, path;
