@@ -115,6 +115,16 @@ void CSailFiberBundle::Serialize(CArchive& ar, bool writePaths, bool writeAllPat
     }
 
     const UINT V = ar.GetObjectSchema();
+    // Whatever the bundle held before is not the record's: its paths and chains go,
+    // and only paths read from the record count as built.
+    free_paths();
+    clearAllPaths();
+    for (Chain& chain : edgePoints)
+        delete_chain(chain);
+    edgePoints.clear();
+    multiSeg = false;
+    MarkChanged();
+    allPathsDirty = true;
     ReadEnum(ar, srcLocation[0]);
     ReadEnum(ar, srcLocation[1]);
     ReadEnum(ar, dstLocation[0]);
@@ -135,9 +145,6 @@ void CSailFiberBundle::Serialize(CArchive& ar, bool writePaths, bool writeAllPat
         edgeCurve[0] = ReadCurve(ar);
         edgeCurve[1] = ReadCurve(ar);
         if (V > 9) {
-            for (Chain& chain : edgePoints)
-                delete_chain(chain);
-            edgePoints.clear();
             const int N = platform::ReadStoredCount(ar, sizeof(int));
             size_t lastCount = 0;
             for (int c = 0; c < N; ++c) {
@@ -278,8 +285,6 @@ void CSailFiberBundle::read_paths(CArchive& ar, UINT V)
 {
     const size_t count = static_cast<size_t>(numPaths) + 2;
     platform::CheckStoredCount(ar, static_cast<LONGLONG>(count), sizeof(int));
-    free_paths();
-    clearAllPaths();
     std::vector<std::vector<Point3d>> readPaths(count);
     std::vector<std::unique_ptr<bool[]>> readFlags(count);
     for (size_t i = 0; i < count; ++i) {

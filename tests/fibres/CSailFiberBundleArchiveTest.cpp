@@ -99,12 +99,18 @@ TEST(CSailFiberBundleArchiveTest, DefaultRecordMatchesTheGoldenBytes)
     EXPECT_EQ(bytes, expected.b);
     EXPECT_EQ(bytes, testsupport::Golden("fibres/CSailFiberBundle_default.bin"));
 
-    // Without stored paths the loaded bundle still has to build them.
-    B read;
-    read.SetDirty(true);
+    // Without stored paths the loaded bundle still has to build them, also when it
+    // had built paths of its own before.
+    TestMold mold(kFoot, kLuff, 200000.0);
+    B read(B::tack, B::head, 0, 0, &mold, false);
+    read.AddEdgePoint();
+    read.rebuild();
+    ASSERT_FALSE(read.GetDirty());
     LoadBundle(read, bytes);
     EXPECT_TRUE(read.GetDirty());
     EXPECT_EQ(read.GetPathCount(0), 0);
+    EXPECT_TRUE(read.GetEdgePoints().empty());
+    EXPECT_FALSE(read.IsMultiSeg());
 }
 
 TEST(CSailFiberBundleArchiveTest, PathsAndStringPathsRoundTrip)
