@@ -317,6 +317,7 @@ public:
     // The record; the two flags add the built paths and every string's path when
     // storing. Loading merges the stored head configuration into the library.
     void Serialize(CArchive& ar, bool writePaths, bool writeAllPaths);
+    // A bundle is never stored through an object pointer: only the form above writes it.
     void Serialize(CArchive&) override {}
 
 private:
