@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace bundlerecord_test {
 
 using testsupport::LittleEndianBytes;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace keypoints_test {
 
 using testsupport::TestMold;
