@@ -30,6 +30,7 @@ class CFiberHeadConfig;
 class CFiberMachine;
 class CSailMold;
 class FiberKeyPoints;
+class LineList3D;
 class MeshWriter;
 class fiberSelectPoint;
 struct GLUquadric;
@@ -254,6 +255,10 @@ public:
     // The string path j along path i, or null.
     const Point3d* GetStringPath(int i, int j) const;
     const bool* GetStringPathFlags(int i, int j) const;
+    // The handed-out paths as line strips: whole, or only their on-sail segments.
+    void GetPathLineSegments3D(LineList3D& lines, bool wholePaths);
+    // Every string's path of the strings laying that material.
+    void GetPathLineSegments3DAll(LineList3D& lines, int materialId, bool wholePaths);
     void DrawMesh(MeshWriter& writer, int groupIndex, int machineId);
     void DrawGroupMesh(MeshWriter& writer, Point3d* path, int n, bool* flags, int row, CFiberHeadConfig* config,
                        CFiberMachine* machine);

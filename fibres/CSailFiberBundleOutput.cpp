@@ -9,6 +9,7 @@
 #include "fibres/library/CFiberMachine.h"
 #include "geometry/curves/MeshWriter.h"
 #include "molds/CSailMold.h"
+#include "render/LineList3D.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -290,6 +291,25 @@ void CSailFiberBundle::GetMaterialLengths(int** ids, double** lengths, double** 
 }
 
 namespace {
+// The polyline's segments, or only those between two on-sail points; the line list
+// holds whole model units.
+void InsertPath(LineList3D& lines, const Point3d* pts, const bool* flags, int n, bool whole)
+{
+    std::vector<Point3i> run;
+    auto flush = [&] {
+        if (run.size() > 1)
+            lines.InsertStrip(run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
+    for (int k = 0; k < n; ++k) {
+        if (whole || (flags && flags[k]))
+            run.emplace_back(pts[k]);
+        else
+            flush();
+    }
+    flush();
+}
+
 void WriteOnSail(MeshWriter& writer, const Point3d* pts, const bool* flags, int n)
 {
     std::vector<Point3d> on;
@@ -300,6 +320,35 @@ void WriteOnSail(MeshWriter& writer, const Point3d* pts, const bool* flags, int 
         writer.WritePolyLine(on.data(), static_cast<int>(on.size()));
 }
 } // namespace
+
+void CSailFiberBundle::GetPathLineSegments3D(LineList3D& lines, bool wholePaths)
+{
+    if (dirty)
+        rebuild();
+    const int count = std::min(handed_out_paths(), static_cast<int>(paths.size()));
+    for (int i = 0; i < count; ++i)
+        InsertPath(lines, GetPath(i), GetPathFlags(i), GetPathCount(i), wholePaths);
+}
+
+void CSailFiberBundle::GetPathLineSegments3DAll(LineList3D& lines, int materialId, bool wholePaths)
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    CFiberHeadConfig* config = settings->GetFiberHeadConfigLib().Find(headConfig);
+    if (!config)
+        return;
+    if (dirty)
+        rebuild();
+    buildEveryPath(config, settings->GetFiberMachineLib().Find(machine));
+    const std::vector<int>& materials = config->GetMaterials();
+    const int count = std::min(handed_out_paths(), static_cast<int>(paths.size()));
+    for (int j = 0; j < numStrings && static_cast<size_t>(j) < materials.size(); ++j) {
+        if (materials[static_cast<size_t>(j)] != materialId)
+            continue;
+        for (int i = 0; i < count; ++i)
+            InsertPath(lines, GetStringPath(i, j), GetStringPathFlags(i, j), GetStringPath(i, j) ? GetPathCount(i) : 0,
+                       wholePaths);
+    }
+}
 
 void CSailFiberBundle::DrawMesh(MeshWriter& writer, int group, int machineId)
 {

@@ -7,6 +7,7 @@
 #include "fibres/library/CFiberMachine.h"
 #include "geometry/curves/CEditableCurve.h"
 #include "geometry/curves/MeshWriter.h"
+#include "render/LineList3D.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -407,6 +408,44 @@ TEST(CSailFiberBundlePathsTest, HeadDensityAndTheDensityMap)
     GetGlobalSettings()->GetFiberMachineLib().erase(machine->GetId());
     GetGlobalSettings()->GetFiberHeadConfigLib().erase(head->GetId());
     GetGlobalSettings()->GetFiberMaterialLib().erase(materialId);
+}
+
+} // namespace bundlepaths_test
+
+namespace bundlepaths_test {
+
+TEST(CSailFiberBundlePathsTest, LineListsTakeWholePathsOrTheirOnSailSegments)
+{
+    TestMold mold(kFoot, kLuff, kHeadAft);
+    // Outlines running past the leech.
+    auto bundle = Between(mold, Line(0.2, 0.25, 1.6, 0.45), Line(0.2, 0.3, 1.6, 0.5), 1);
+    LineList3D whole, onSail;
+    bundle->GetPathLineSegments3D(whole, true);
+    bundle->GetPathLineSegments3D(onSail, false);
+    int all = 0, flagged = 0;
+    for (int i = 0; i < 3; ++i) {
+        all += bundle->GetPathCount(i) - 1;
+        for (int k = 1; k < bundle->GetPathCount(i); ++k)
+            flagged += bundle->GetPathFlags(i)[k - 1] && bundle->GetPathFlags(i)[k];
+    }
+    EXPECT_EQ(whole.GetNumSegments(), all);
+    EXPECT_EQ(onSail.GetNumSegments(), flagged);
+    EXPECT_LT(flagged, all);
+
+    // String paths only with a head configuration, and only the strings of the material.
+    auto* head = new CFiberHeadConfig;
+    head->SetName("BundlePathsLineHead");
+    head->SetNumStrings(3);
+    head->SetMaterials({11, 12, 11});
+    GetGlobalSettings()->GetFiberHeadConfigLib().Add(head);
+    LineList3D none;
+    bundle->GetPathLineSegments3DAll(none, 11, true);
+    EXPECT_EQ(none.GetNumSegments(), 0);
+    bundle->SetHeadConfig(head->GetId());
+    LineList3D strings;
+    bundle->GetPathLineSegments3DAll(strings, 11, true);
+    EXPECT_EQ(strings.GetNumSegments(), 2 * all);
+    GetGlobalSettings()->GetFiberHeadConfigLib().erase(head->GetId());
 }
 
 } // namespace bundlepaths_test
