@@ -3,6 +3,7 @@
 // that class's own Serialize (the form of the golden files). Damage may only ever
 // raise CArchiveException; what reads whole must store, read back and store again to
 // the same bytes (a view, which rescales what it reads, to as many bytes).
+#include "fibres/CSailFiberBundle.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "settings/LibQuorrbase.h"
@@ -70,11 +71,21 @@ const CRuntimeClass* leadingClass(const BYTE* data, size_t size)
     return cls && cls->m_pfnCreateObject && cls->IsSerializable() ? cls : nullptr;
 }
 
+// A fibre bundle is stored only through its own form with the two path flags; its
+// layout loads it with both clear.
+void serializeOwn(CObject& object, CArchive& ar)
+{
+    if (auto* bundle = dynamic_cast<CSailFiberBundle*>(&object))
+        bundle->Serialize(ar, false, false);
+    else
+        object.Serialize(ar);
+}
+
 void asOwnSerialize(const CRuntimeClass* cls, const BYTE* data, size_t size)
 {
     auto read = [cls](CArchive& ar) {
         std::unique_ptr<CObject> object(cls->CreateObject());
-        object->Serialize(ar);
+        serializeOwn(*object, ar);
         return object.release();
     };
     std::unique_ptr<CObject> object;
@@ -83,9 +94,9 @@ void asOwnSerialize(const CRuntimeClass* cls, const BYTE* data, size_t size)
     } catch (const CArchiveException&) {
         return;
     }
-    const Bytes first = testsupport::StoreWith([&](CArchive& ar) { object->Serialize(ar); });
+    const Bytes first = testsupport::StoreWith([&](CArchive& ar) { serializeOwn(*object, ar); });
     std::unique_ptr<CObject> again = loadWith(first.data(), first.size(), read);
-    mustStoreAlike(*again, first, testsupport::StoreWith([&](CArchive& ar) { again->Serialize(ar); }));
+    mustStoreAlike(*again, first, testsupport::StoreWith([&](CArchive& ar) { serializeOwn(*again, ar); }));
 }
 
 } // namespace

@@ -2,18 +2,45 @@
 // cross it, per inch of line. The layouts own their measures and draw them.
 #pragma once
 
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
+#include "platform/CString.h"
 #include "platform/Object.h"
 
+#include <list>
+
+class CArchive;
+class CSailFiberBundle;
 class CSailMold;
+class fiberSelectPoint;
 
 class CFiberDensityMeasure : public CObject {
+    DECLARE_SERIAL(CFiberDensityMeasure)
+
 public:
     // A line from (1, 0, 1) to (1, 0, 1) on no mold, shown and not selected.
     CFiberDensityMeasure() = default;
+    // From mid-luff to mid-leech of the mold (the defaults without one).
+    explicit CFiberDensityMeasure(CSailMold* mold);
     CFiberDensityMeasure(const CFiberDensityMeasure& other) = default;
     CFiberDensityMeasure& operator=(const CFiberDensityMeasure& other) = default;
     ~CFiberDensityMeasure() override = default;
+
+    // The two ends; the value, the flags and the view are not stored.
+    void Serialize(CArchive& ar) override;
+
+    // The pass a layout runs after every change: reset, one AddBundle per bundle (or
+    // AddDensity per tape crossing), then finalise to a value per inch.
+    virtual void ResetMeasure(int machineId);
+    virtual void AddBundle(CSailFiberBundle* bundle);
+    virtual void FinaliseMeasure();
+    // Draws the line (and its end handles when selected), appending a pick record per
+    // end to the list, which owns them. Needs a current GL context.
+    virtual void DrawGL(std::list<fiberSelectPoint*>* picks, int ownIndex);
+    // Moves the picked end under the mouse, on the mold's surface.
+    virtual void UpdateUI(fiberSelectPoint* pick, Point2i mouse);
+    // The label of the measure.
+    virtual CString GetName(int index);
 
     CSailMold* GetMold() const { return mold; }
     void SetMold(CSailMold* m) { mold = m; }
@@ -26,11 +53,14 @@ public:
 
     double GetDensity() const { return density; }
     void AddDensity(double value) { density += value; }
+    int GetMachineId() const { return machineId; }
 
     bool Show() const { return show; }
     void SetShow(bool s) { show = s; }
     bool Selected() const { return selected; }
     void SetSelected(bool s) { selected = s; }
+
+    void SetGLMatrices(const double* modelviewIn, const double* projectionIn, const int* viewportIn);
 
 protected:
     CSailMold* mold = nullptr; // not owned
@@ -39,4 +69,9 @@ protected:
     double density = 0.0;
     bool show = true;
     bool selected = false;
+    int machineId = 0;
+    int ownIndex = 0;
+    double modelview[16] = {};
+    double projection[16] = {};
+    int viewport[4] = {};
 };

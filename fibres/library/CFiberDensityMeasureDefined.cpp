@@ -1,9 +1,70 @@
 // Defined density measures and their line in the defined density library.
 #include "fibres/library/CFiberDensityMeasureDefined.h"
 
+#include "platform/Archive.h"
+#include "platform/NumericLocale.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
 
 #include <string>
+
+IMPLEMENT_SERIAL(CFiberDensityMeasureDefined, CFiberDensityMeasure, VERSIONABLE_SCHEMA | 2)
+
+CFiberDensityMeasureDefined::CFiberDensityMeasureDefined(CSailMold* m, EdgeEnum::EdgeType e, double offset,
+                                                         bool startIsFrac, double start, bool endIsFrac, double end)
+    : CFiberDensityMeasure(m), edge(e), startDist(static_cast<int>(start)), measDist(static_cast<int>(end)),
+      edgeOffset(offset), startFrac(start), distFrac(end), useStartFrac(startIsFrac), useDistFrac(endIsFrac)
+{
+}
+
+CFiberDensityMeasureDefined::CFiberDensityMeasureDefined(CSailMold* m, const CFiberDensityMeasureDefined* source)
+    : CFiberDensityMeasure(m)
+{
+    if (source)
+        copy_definition(*source);
+}
+
+void CFiberDensityMeasureDefined::Serialize(CArchive& ar)
+{
+    CFiberDensityMeasure::Serialize(ar);
+    ar.SerializeClass(RUNTIME_CLASS(CFiberDensityMeasureDefined));
+    if (ar.IsStoring()) {
+        ar << static_cast<int>(edge) << edgeOffset << startDist << measDist;
+        ar << useStartFrac << useDistFrac << startFrac << distFrac;
+        return;
+    }
+    const UINT schema = ar.GetObjectSchema();
+    int e = 0;
+    ar >> e >> edgeOffset >> startDist >> measDist;
+    edge = static_cast<EdgeEnum::EdgeType>(e);
+    if (schema >= 2)
+        ar >> useStartFrac >> useDistFrac >> startFrac >> distFrac;
+}
+
+void CFiberDensityMeasureDefined::ResetMeasure(int id)
+{
+    CFiberDensityMeasure::ResetMeasure(id);
+    reset_points();
+}
+
+CString CFiberDensityMeasureDefined::GetName(int)
+{
+    // The label is read by people in every locale but keeps the decimal point.
+    platform::CLocaleScope cLocale;
+    auto part = [](bool fraction, double value, int distance) {
+        CString text;
+        if (fraction)
+            text.Format("%.1f%%", value * 100.0);
+        else
+            text = GetGlobalSettings()->ToUiUnitStr(distance);
+        return text;
+    };
+    CString name;
+    name.Format("%s %.1f%%(%s;%s)", EdgeEnum::ToStr(edge).GetString(), edgeOffset * 100.0,
+                part(useStartFrac, startFrac, startDist).GetString(), part(useDistFrac, distFrac, measDist).GetString());
+    return name;
+}
 
 CFiberDensityMeasureDefined::CFiberDensityMeasureDefined(const CFiberDensityMeasureDefined& other)
     : CFiberDensityMeasure()

@@ -8,14 +8,31 @@
 #include "platform/CString.h"
 
 class CFiberDensityMeasureDefined : public CFiberDensityMeasure {
+    DECLARE_SERIAL(CFiberDensityMeasureDefined)
+
 public:
     // An empty definition on the foot, the user's own.
     CFiberDensityMeasureDefined() = default;
+    explicit CFiberDensityMeasureDefined(CSailMold* mold) : CFiberDensityMeasure(mold) {}
+    // A definition from its parts; the ends are placed by ResetMeasure.
+    CFiberDensityMeasureDefined(CSailMold* mold, EdgeEnum::EdgeType edge, double edgeOffset, bool useStartFrac,
+                                double start, bool useDistFrac, double end);
+    // The source's definition stamped onto the mold.
+    CFiberDensityMeasureDefined(CSailMold* mold, const CFiberDensityMeasureDefined* source);
     // The source's mold and definition on a line with the default ends.
     CFiberDensityMeasureDefined(const CFiberDensityMeasureDefined& other);
     // The mold and the definition; the ends stay.
     CFiberDensityMeasureDefined& operator=(const CFiberDensityMeasureDefined& other);
     ~CFiberDensityMeasureDefined() override = default;
+
+    // The whole base record (its own class record included), then the definition.
+    void Serialize(CArchive& ar) override;
+    // Also places the ends from the definition.
+    void ResetMeasure(int machineId) override;
+    // The ends follow the definition: they are not dragged.
+    void UpdateUI(fiberSelectPoint*, Point2i) override {}
+    // "<edge> <offset>%(<start>;<end>)".
+    CString GetName(int index) override;
 
     EdgeEnum::EdgeType GetEdgeType() const { return edge; }
     // Whole model units.
@@ -41,6 +58,7 @@ private:
     static constexpr int LINE_VERSION = 2;
 
     void copy_definition(const CFiberDensityMeasureDefined& other);
+    void reset_points();
 
     EdgeEnum::EdgeType edge = EdgeEnum::Foot;
     int startDist = 0;

@@ -3,6 +3,8 @@
 // entry of the head configuration library "fiberconfig.txt", keyed by its id.
 #pragma once
 
+#include "fibres/library/CFiberMachine.h"
+#include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
@@ -10,7 +12,11 @@
 
 #include <vector>
 
+class CArchive;
+
 class CFiberHeadConfig : public CObject, public LibraryEntryKey {
+    DECLARE_SERIAL(CFiberHeadConfig)
+
 public:
     CFiberHeadConfig();
     CFiberHeadConfig(const CFiberHeadConfig& other) = default;
@@ -46,6 +52,25 @@ public:
 
     // The id of the name (LibraryEntryId).
     void build_id();
+
+    // Sum of the deniers of the strings whose material is in the fibre material
+    // library; cached until the strings or their materials change.
+    double GetDensity();
+    // The band the head sweeps along a to b in the side view, as four corners: the
+    // first string's line from corner 0 (at a) to corner 1 (at b), the far side from
+    // corner 2 (at b) to corner 3 (at a). The laid path runs along the first string
+    // (ORIGIN_FIRST, band on the left of a to b seen from above), the middle or the
+    // last string (ORIGIN_LAST).
+    void BuildSegmentRect(const Point3i& a, const Point3i& b, CFiberMachine::origin_t origin,
+                          Point3i rect[4]) const;
+    // Deniers of the strings of a band from BuildSegmentRect whose tracks cross the
+    // side-view segment p to q.
+    double GetDensity(const Point3i& p, const Point3i& q, const Point3i rect[4]) const;
+
+    // The record: name, strings, spacings, each string's material id with the
+    // material's own record when the library holds it, and the colour. Materials read
+    // that the library lacks are added to it as the user's.
+    void Serialize(CArchive& ar) override;
 
     // "Ver3 <name>:<strings> <spacings...> <material ids...> <r>, <g>, <b>", the colour
     // as bytes. Lines of versions 1 to 3 are read; version 1 has no colour.

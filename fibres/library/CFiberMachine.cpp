@@ -22,6 +22,8 @@ const char* SkipWords(const char* text, int count)
 }
 } // namespace
 
+IMPLEMENT_SERIAL(CFiberMachine, CObject, VERSIONABLE_SCHEMA | 6)
+
 CFiberMachine::CFiberMachine() : name("New Machine") { build_id(); }
 
 void CFiberMachine::SetName(const CString& n)
@@ -94,4 +96,28 @@ void CFiberMachine::WriteX7MP(CArchive& ar) const
     ar << maxStrings << width << static_cast<int>(originPosition);
     ar << evenDistribution << useTurn << curvedLoops;
     ar << topAllowance << bottomAllowance << sideAllowance << turnRadius;
+}
+
+void CFiberMachine::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(CFiberMachine));
+    if (ar.IsStoring()) {
+        ar << name << maxStrings << width << static_cast<int>(originPosition);
+        ar << evenDistribution << useTurn << curvedLoops;
+        ar << topAllowance << bottomAllowance << sideAllowance << turnRadius << straightPaths;
+        return;
+    }
+    const UINT schema = ar.GetObjectSchema();
+    int origin = 0;
+    ar >> name >> maxStrings >> width >> origin >> evenDistribution;
+    originPosition = static_cast<origin_t>(origin);
+    if (schema >= 2)
+        ar >> useTurn;
+    if (schema >= 3)
+        ar >> curvedLoops;
+    if (schema >= 2)
+        ar >> topAllowance >> bottomAllowance >> sideAllowance >> turnRadius;
+    if (schema >= 4)
+        ar >> straightPaths;
+    build_id();
 }

@@ -10,6 +10,8 @@
 class CArchive;
 
 class CFiberMachine : public CObject, public LibraryEntryKey {
+    DECLARE_SERIAL(CFiberMachine)
+
 public:
     // Where the laid path lies across the head's strings.
     enum origin_t : int { ORIGIN_FIRST = 0, ORIGIN_MIDDLE = 1, ORIGIN_LAST = 2 };
@@ -56,6 +58,9 @@ public:
     bool FromStr(const CString& line);
     // Writes the newest version and records it as the version of this machine.
     void ToStr(CString& line);
+
+    // The machine's record: every field but the user flag and the line version.
+    void Serialize(CArchive& ar) override;
 
     // The machine's record in the X7MP machine archive, inside a fibre panel's record:
     // its class record "CFiberMachine" (schema 6), then the fields the machine carries

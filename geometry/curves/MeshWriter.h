@@ -25,6 +25,9 @@ public:
     // after the writer's own placement. The caller keeps the array. A writer whose
     // output is not open writes nothing.
     virtual void WritePolyLine(Point3i* points, int n) = 0;
+    // The same for double points. A writer without a double form of its own writes
+    // them rounded to whole model units through the integer form.
+    virtual void WritePolyLine(Point3d* points, int n);
     // Writes one Bezier surface of nu x nv control points, row after row. A writer
     // without surface output writes nothing.
     virtual void WriteBezierSurface(int /*nu*/, int /*nv*/, Point3d* /*points*/) {}

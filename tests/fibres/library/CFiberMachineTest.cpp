@@ -117,3 +117,61 @@ TEST(CFiberMachineTest, X7MPRecordHoldsTheLayingFieldsAndNamesItsClassOncePerArc
     machine.WriteX7MP(loading); // a loading archive is neither written nor read
     EXPECT_EQ(loading.BytesLeft(), bytes.size());
 }
+
+TEST(CFiberMachineTest, DefaultRecordMatchesTheGoldenBytesAndReadsBack)
+{
+    CFiberMachine machine;
+    testsupport::LittleEndianBytes expected;
+    expected.NewClass("CFiberMachine", 6).Str("New Machine").I32(10).I32(30000).I32(0);
+    expected.U8(1).U8(0).U8(0).I32(30000).I32(30000).I32(30000).I32(300).U8(0);
+    const std::vector<BYTE> bytes = testsupport::Store(machine);
+    EXPECT_EQ(bytes, expected.b);
+    EXPECT_EQ(bytes, testsupport::Golden("fibres/CFiberMachine_default.bin"));
+
+    machine.SetName("Rec");
+    machine.SetOriginPosition(CFiberMachine::ORIGIN_LAST);
+    machine.SetCurvedLoops(true);
+    machine.SetTurnRadius(55);
+    machine.SetStraightPaths(true);
+    CFiberMachine read;
+    testsupport::Load(read, testsupport::Store(machine));
+    CString a, b;
+    machine.ToStr(a);
+    read.ToStr(b);
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(read.GetId(), machine.GetId());
+}
+
+TEST(CFiberMachineTest, OlderRecordsReadOnlyTheFieldsTheirSchemaHolds)
+{
+    // Schema 1: name, the three ints and the even flag.
+    testsupport::LittleEndianBytes v1;
+    v1.NewClass("CFiberMachine", 1).Str("Old").I32(4).I32(20000).I32(1).U8(0);
+    CFiberMachine a;
+    testsupport::Load(a, v1.b);
+    EXPECT_EQ(a.GetName(), CString("Old"));
+    EXPECT_EQ(a.GetMaxStrings(), 4);
+    EXPECT_EQ(a.GetOriginPosition(), CFiberMachine::ORIGIN_MIDDLE);
+    EXPECT_FALSE(a.GetEvenDistribution());
+    EXPECT_EQ(a.GetTurnRadius(), 300);
+
+    // Schema 2: no curved-loops byte; schema 3: no straight paths.
+    testsupport::LittleEndianBytes v2;
+    v2.NewClass("CFiberMachine", 2).Str("Old").I32(4).I32(20000).I32(1).U8(0).U8(1);
+    v2.I32(1).I32(2).I32(3).I32(4);
+    CFiberMachine b;
+    testsupport::Load(b, v2.b);
+    EXPECT_TRUE(b.GetUseTurn());
+    EXPECT_FALSE(b.GetCurvedLoops());
+    EXPECT_EQ(b.GetSideAllowance(), 3);
+    EXPECT_EQ(b.GetTurnRadius(), 4);
+
+    testsupport::LittleEndianBytes v3;
+    v3.NewClass("CFiberMachine", 3).Str("Old").I32(4).I32(20000).I32(1).U8(0).U8(0).U8(1);
+    v3.I32(1).I32(2).I32(3).I32(4);
+    CFiberMachine c;
+    testsupport::Load(c, v3.b);
+    EXPECT_TRUE(c.GetCurvedLoops());
+    EXPECT_FALSE(c.GetStraightPaths());
+    EXPECT_THROW(testsupport::Load(c, std::vector<BYTE>(v3.b.begin(), v3.b.end() - 2)), CArchiveException);
+}

@@ -1,0 +1,156 @@
+// Mold key points: the landmarks taken from a mold, their record, and curves moved
+// from one mold to another.
+#include "fibres/FiberKeyPoints.h"
+
+#include "geometry/curves/BezierCurveD.h"
+#include "platform/Archive.h"
+#include "settings/GlobalSettings.h"
+#include "support/ArchiveBytes.h"
+#include "support/SettingScope.h"
+#include "support/TestMold.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace keypoints_test {
+
+using testsupport::TestMold;
+using B = CSailFiberBundle;
+
+constexpr double kFoot = 1000000.0;
+constexpr double kLuff = 2000000.0;
+
+BezierCurveD Curve(Point3d a, Point3d b, Point3d c, Point3d d)
+{
+    BezierCurveD curve;
+    const Point3d p[4] = {a, b, c, d};
+    curve.SetControlPoints(p);
+    return curve;
+}
+
+void ExpectNear(const Point3d& a, const Point3d& b, double tol = 1e-9)
+{
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(FiberKeyPointsTest, LandmarksInTheirOrder)
+{
+    TestMold bare(kFoot, kLuff, 200000.0);
+    bare.reefs = 0;
+    bare.battens = 0;
+    FiberKeyPoints corners(&bare);
+    ASSERT_EQ(corners.GetKeyPoints().size(), 4u);
+    EXPECT_EQ(corners.GetKeyPoints()[1]->type, FiberKeyPt::PT_CLEW);
+    EXPECT_EQ(corners.GetKeyPoints()[3]->point, Point3i(200000, 0, 2000000));
+
+    TestMold mold(kFoot, kLuff, 200000.0);
+    FiberKeyPoints keys(&mold);
+    ASSERT_EQ(keys.GetKeyPoints().size(), 8u);
+    EXPECT_EQ(keys.GetReefCount(), 1);
+    EXPECT_EQ(keys.GetBattenCount(), 1);
+    // Both ends of the reef carry its luff position.
+    EXPECT_EQ(keys.GetKeyPoints()[4]->type, FiberKeyPt::PT_REEF_LUFF);
+    EXPECT_EQ(keys.GetKeyPoints()[5]->type, FiberKeyPt::PT_REEF_LEECH);
+    EXPECT_DOUBLE_EQ(keys.GetKeyPoints()[5]->value, 0.3);
+    EXPECT_EQ(keys.GetKeyPoints()[7]->point, Point3i(static_cast<int>(mold.LeechX(0.45 * kLuff)), 0, 900000));
+    EXPECT_EQ(keys.GetClosestDetailKeyPt(Point3d(0, 0, 0.3), Point3d(0, 0, 0.3), B::luff), nullptr);
+    EXPECT_EQ(keys.GetClosestDetailKeyPt(Point3d(0, 0, 0.3), Point3d(0, 0, 0.3), B::reef_end),
+              keys.GetKeyPoints()[4]);
+}
+
+TEST(FiberKeyPointsTest, RecordRoundTripsAndLeavesFlippedClear)
+{
+    TestMold mold(kFoot, kLuff, 200000.0, 0.0, CSailMold::mold_panel);
+    testsupport::SettingScope<bool> flipped(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, true);
+    FiberKeyPoints keys(&mold);
+    EXPECT_TRUE(keys.IsFlipped());
+    const std::vector<BYTE> bytes = testsupport::Store(keys);
+    FiberKeyPoints read;
+    testsupport::Load(read, bytes);
+    EXPECT_FALSE(read.IsFlipped());
+    ASSERT_EQ(read.GetKeyPoints().size(), 8u);
+    EXPECT_EQ(read.GetKeyPoints()[6]->point, keys.GetKeyPoints()[6]->point);
+    EXPECT_EQ(read.GetKeyPoints()[6]->index, 0);
+    EXPECT_EQ(read.GetBattenCount(), 1);
+    EXPECT_EQ(testsupport::Store(read), bytes);
+
+    // A count the record cannot hold is refused before anything is made.
+    std::vector<BYTE> bad = bytes;
+    const int huge = 1 << 24;
+    std::memcpy(&bad[4 + 2 + 14], &huge, sizeof huge);
+    FiberKeyPoints damaged;
+    EXPECT_THROW(testsupport::Load(damaged, bad), CArchiveException);
+    EXPECT_TRUE(damaged.IsEmpty());
+}
+
+TEST(FiberKeyPointsTest, CurvesMoveWithTheirLandmarks)
+{
+    TestMold mold(kFoot, kLuff, 200000.0);
+    FiberKeyPoints same(&mold), alike(&mold);
+    // Between two identical sets: the ends stay, inner points keep x and z, y is dropped.
+    BezierCurveD c = Curve({0, 0, 0}, {0.3, 5, 0.2}, {0.6, 5, 0.1}, {1, 0, 0});
+    same.TransformCurve(c, alike);
+    ExpectNear(c.GetControlPoint(0), Point3d(0, 0, 0));
+    ExpectNear(c.GetControlPoint(3), Point3d(1, 0, 0));
+    ExpectNear(c.GetControlPoint(1), Point3d(0.3, 0, 0.2));
+
+    // On a sail with its clew forward by a tenth of the foot: a tack-to-clew curve
+    // still ends on the clew.
+    TestMold shorter(0.9 * kFoot, kLuff, 200000.0);
+    FiberKeyPoints target(&shorter);
+    BezierCurveD footCurve = Curve({0, 0, 0}, {0.3, 0, 0.05}, {0.6, 0, 0.05}, {1, 0, 0});
+    same.TransformCurve(footCurve, target);
+    ExpectNear(target.ScaleToWorld(footCurve.GetControlPoint(3)), Point3d(0.9 * kFoot, 0, 0), 1e-6);
+
+    // A chain keeps its joints and ends on the moved landmark.
+    std::list<BezierCurveD*> chain{new BezierCurveD(Curve({0, 0, 0}, {0.2, 0, 0.1}, {0.3, 0, 0.1}, {0.5, 0, 0.1})),
+                                   new BezierCurveD(Curve({0.5, 0, 0.1}, {0.7, 0, 0.1}, {0.8, 0, 0.05}, {1, 0, 0}))};
+    same.TransformCurve(chain, target);
+    ExpectNear(chain.front()->GetControlPoint(3), chain.back()->GetControlPoint(0));
+    ExpectNear(target.ScaleToWorld(chain.back()->GetControlPoint(3)), Point3d(0.9 * kFoot, 0, 0), 1e-6);
+    for (BezierCurveD* s : chain)
+        delete s;
+}
+
+TEST(FiberKeyPointsTest, FlippedSetsMirrorTheOffsetsFromTheirLandmarks)
+{
+    TestMold plain(kFoot, kLuff, 200000.0);
+    TestMold panel(kFoot, kLuff, 200000.0, 0.0, CSailMold::mold_panel);
+    FiberKeyPoints from(&plain);
+    FiberKeyPoints to;
+    {
+        testsupport::SettingScope<bool> flipped(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, true);
+        to.Init(&panel);
+    }
+    ASSERT_TRUE(to.IsFlipped());
+    // A curve starting a little aft of the tack starts a little forward of it.
+    BezierCurveD c = Curve({0.05, 0, 0}, {0.3, 0, 0.1}, {0.6, 0, 0.1}, {0.95, 0, 0});
+    from.TransformCurve(c, to);
+    EXPECT_NEAR(c.GetControlPoint(0).x, -0.05, 1e-12);
+}
+
+TEST(FiberKeyPointsTest, BundlesMoveToTheirNewMold)
+{
+    TestMold mold(kFoot, kLuff, 200000.0);
+    TestMold wider(1.2 * kFoot, kLuff, 200000.0);
+    B bundle(B::tack, B::clew, 0, 0, &mold, false);
+    FiberKeyPoints saved(&mold);
+    FiberKeyPoints current(&wider);
+    bundle.SetMold(&wider);
+    bundle.ScaleImportedFibers(saved, current);
+    ExpectNear(bundle.scale_data(bundle.GetEdgeCurve(0).GetControlPoint(3)), wider.GetClew(), 1e-6);
+    EXPECT_TRUE(bundle.GetDirty());
+
+    // A bundle between reefs follows the reef's ends.
+    B reefs(B::reef_end, B::reef_end, 0, 0, &mold, false);
+    TestMold lower(kFoot, 0.5 * kLuff, 200000.0);
+    FiberKeyPoints low(&lower);
+    reefs.SetMold(&lower);
+    reefs.ScaleImportedFibers(saved, low);
+    ExpectNear(reefs.scale_data(reefs.GetEdgeCurve(0).GetControlPoint(0)), Point3d(0, 0, 0.3 * 0.5 * kLuff), 1.0);
+}
+
+} // namespace keypoints_test
