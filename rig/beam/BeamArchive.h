@@ -5,12 +5,21 @@
 // file exception, not in an allocation.
 #pragma once
 
+#include "geometry/Point3i.h"
 #include "platform/Archive.h"
 #include "platform/CString.h"
 
 #include <map>
 #include <set>
 #include <vector>
+
+class colourRef;
+
+// An integer point as three int32 x, y, z.
+CArchive& operator<<(CArchive& ar, const Point3i& p);
+CArchive& operator>>(CArchive& ar, Point3i& p);
+// Four 32-bit words copied bit for bit into red, green, blue and alpha.
+CArchive& operator>>(CArchive& ar, colourRef& c);
 
 // One member through an archive, written or read as the archive goes.
 class ArchiveHelper {
