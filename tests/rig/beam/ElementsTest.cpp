@@ -133,8 +133,11 @@ TEST(ElementsTest, ContainerStoresItsElementsFirstAndItsIdsLast)
 TEST(ElementsTest, ConstraintsOfEverySchemaAndALenientClassRecord)
 {
     InternalConstraints c;
-    EXPECT_EQ(c.add(4, 2, InternalConstraints::BoomBallJoint), 1);
     EXPECT_EQ(testsupport::Store(c), testsupport::Golden("rig/InternalConstraints_default.bin"));
+    EXPECT_EQ(c.add(4, 2, InternalConstraints::BoomBallJoint), 1);
+    rigfixture::Bytes one;
+    one.Class("InternalConstraints", 3).Int(1).Ints({4, 2, 2});
+    EXPECT_EQ(testsupport::Store(c), one.Get());
     InternalConstraints back;
     testsupport::Load(back, testsupport::Store(c));
     ASSERT_EQ(back.GetConstraints().size(), 1u);
