@@ -125,7 +125,7 @@ TEST(StanchionsTest, RailPartsFollowThePostsAndWires)
     CHullStanchions empty;
     Rail none;
     Build(hull, empty, none);
-    EXPECT_EQ(none.model.Triangles().size(), 0u);
+    EXPECT_EQ(none.model.Faces().size(), 0u);
     EXPECT_EQ(testsupport::SegmentCount(none.lines), 0);
 
     // One post: the post, a pulpit and a pushpit from it, and per wire two strips of
@@ -138,8 +138,9 @@ TEST(StanchionsTest, RailPartsFollowThePostsAndWires)
     EXPECT_EQ(testsupport::SegmentCount(rail.lines), 2 * (2 * 2 + 1));
     EXPECT_EQ(one.GetData(), &hull);
     // Tubes of 33-point oval rings, two rings each: the post, 3 pulpit legs, 5 pushpit
-    // legs, and the 41-point bow rail, each with its mirror image.
-    EXPECT_EQ(rail.model.Vertices().size(), 2u * (9 * 2 * kRing + 41 * kRing));
+    // legs, and the 41-point bow rail, each with its mirror image; every tube capped
+    // at both ends by a fan of its ring and centre.
+    EXPECT_EQ(rail.model.Vertices().size(), 2u * (9 * 2 * kRing + 41 * kRing + 10 * 2 * (kRing + 1)));
 
     one.SetNumWires(0);
     Rail noWires;
@@ -184,11 +185,11 @@ TEST(StanchionsTest, ClosedPulpitBowRailBulgesForward)
     set.SetOpenPulpit(true);
     Rail open;
     Build(hull, set, open);
-    EXPECT_EQ(closed.model.Vertices().size() - open.model.Vertices().size(), 2u * 41 * kRing);
+    EXPECT_EQ(closed.model.Vertices().size() - open.model.Vertices().size(), 2u * (41 * kRing + 2 * (kRing + 1)));
     auto minX = [](const Model3D& m) {
         double x = 1e30;
-        for (const Point3d& v : m.Vertices())
-            x = std::min(x, v.x);
+        for (const ModelVertex& v : m.Vertices())
+            x = std::min(x, double(v.position.x));
         return x;
     };
     // The front legs of an open pulpit stand at x = trunc(tan 30 * h); a closed one's
