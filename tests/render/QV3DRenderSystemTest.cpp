@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace rendersystemtest {
 
@@ -199,4 +200,21 @@ TEST(QV3DRenderSystemTest, ResourcesLieInAFolderBesideTheRunningProgram)
     ASSERT_GT(path.size(), tail.size());
     EXPECT_EQ(path.substr(path.size() - tail.size()), tail);
     EXPECT_EQ(path.find("/tests/Resources3D/"), path.size() - tail.size() - 6) << path;
+}
+
+TEST(QV3DRenderSystemTest, LightingStartsReadyForTheCorePathAndTheSystemCannotBeCopied)
+{
+    // The owner of the maps and the GPU objects frees them once.
+    static_assert(!std::is_copy_constructible_v<QV3DRenderSystem>);
+    static_assert(!std::is_copy_assignable_v<QV3DRenderSystem>);
+    const QV3DRenderSystem system(nullptr, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(system.GetAmbientLight()[i], 0.3f);
+        EXPECT_EQ(system.GetAmbientLightGround()[i], 0.3f);
+    }
+    EXPECT_EQ(system.GetBounceLightParams()[0], 0.0);
+    EXPECT_EQ(system.GetBounceLightParams()[1], 0.0);
+    EXPECT_EQ(system.GetMajorGLVersion(), 0);
+    EXPECT_TRUE(system.GetErrorChecking());
+    EXPECT_EQ(system.GetLineWidthScale(), 1.0f);
 }
