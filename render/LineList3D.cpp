@@ -10,9 +10,6 @@
 
 namespace {
 
-// The product in single precision, the rounding in double.
-unsigned char ColourByte(float c) { return static_cast<unsigned char>(std::floor(static_cast<double>(c * 255.0f) + 0.5)); }
-
 Point3f AsFloat(const Point3f& p) { return p; }
 Point3f AsFloat(const Point3d& p) { return Point3f(p); }
 Point3f AsFloat(const Point3i& p) { return Point3f(p); }
@@ -56,9 +53,11 @@ void LineList3D::Vertex3(float x, float y, float z) { Vertex3(Point3f(x, y, z));
 
 void LineList3D::Color(const colourRef& colour)
 {
-    const float c[4] = {colour.r, colour.g, colour.b, colour.a};
-    for (int i = 0; i < 4; ++i)
-        m_colour[i] = ColourByte(c[i]);
+    // The colour's own byte rule: the product in single precision, the rounding in double.
+    m_colour[0] = colour.GetRedb();
+    m_colour[1] = colour.GetGreenb();
+    m_colour[2] = colour.GetBlueb();
+    m_colour[3] = colour.GetAlphab();
     m_vertexColours = true;
 }
 

@@ -1,18 +1,11 @@
 // 2D overlay triangles.
 #include "render/Model2D.h"
 
-#include <cmath>
-
-namespace {
-// floor(c x 255 + 0.5), the product in single precision.
-unsigned char ColourByte(float c) { return static_cast<unsigned char>(std::floor(double(c * 255.0f) + 0.5)); }
-} // namespace
 
 void Model2D::PushRect(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                        const colourRef& colour)
 {
-    const unsigned char r = ColourByte(colour.r), g = ColourByte(colour.g), b = ColourByte(colour.b),
-                        a = ColourByte(colour.a);
+    const unsigned char r = colour.GetRedb(), g = colour.GetGreenb(), b = colour.GetBlueb(), a = colour.GetAlphab();
     const Vertex corners[6] = {{x0, y1, u0, v1, r, g, b, a}, {x1, y0, u1, v0, r, g, b, a},
                                {x0, y0, u0, v0, r, g, b, a}, {x0, y1, u0, v1, r, g, b, a},
                                {x1, y1, u1, v1, r, g, b, a}, {x1, y0, u1, v0, r, g, b, a}};
