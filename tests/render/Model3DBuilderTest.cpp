@@ -9,11 +9,11 @@
 
 namespace builder3dtest {
 
-using Tri = std::array<std::uint32_t, 3>;
+using BuilderTri = std::array<std::uint32_t, 3>;
 
-std::vector<Tri> Tris(const Model3D& m, std::size_t from = 0)
+std::vector<BuilderTri> Tris(const Model3D& m, std::size_t from = 0)
 {
-    std::vector<Tri> out;
+    std::vector<BuilderTri> out;
     for (std::size_t i = from; i < m.Faces().size(); ++i)
         out.push_back({m.Faces()[i].a, m.Faces()[i].b, m.Faces()[i].c});
     return out;
@@ -36,7 +36,7 @@ TEST(Model3DBuilderTest, EachModeMakesItsFacesAfterTheModelsVertices)
         Model3DBuilder::Mode mode;
         int count;
         std::size_t vertices;
-        std::vector<Tri> faces;
+        std::vector<BuilderTri> faces;
     };
     // One earlier vertex: V = 1.
     const Case cases[] = {
@@ -69,7 +69,7 @@ TEST(Model3DBuilderTest, TheBatchStaysUntilBeginSoTwoEndsAppendItTwice)
     Ladder(b, 3);
     b.End(model, false, false);
     b.End(model, false, false);
-    EXPECT_EQ(Tris(model), (std::vector<Tri>{{0, 1, 2}, {3, 4, 5}}));
+    EXPECT_EQ(Tris(model), (std::vector<BuilderTri>{{0, 1, 2}, {3, 4, 5}}));
     b.Begin(Model3DBuilder::Triangles);
     b.End(model, false, false);
     EXPECT_EQ(model.Vertices().size(), 6u);
@@ -120,6 +120,6 @@ TEST(Model3DBuilderTest, BackFacesReverseOnlyThisBatch)
     Ladder(b, 3);
     b.End(model, false, true);
     ASSERT_EQ(model.Vertices().size(), 10u);
-    EXPECT_EQ(Tris(model, 2), (std::vector<Tri>{{4, 5, 6}, {7, 9, 8}}));
+    EXPECT_EQ(Tris(model, 2), (std::vector<BuilderTri>{{4, 5, 6}, {7, 9, 8}}));
     EXPECT_EQ(model.Vertices()[7].normal.z, -1.0f);
 }

@@ -14,11 +14,11 @@
 
 namespace shapes3dtest {
 
-using Tri = std::array<std::uint32_t, 3>;
+using ShapeTri = std::array<std::uint32_t, 3>;
 
-std::vector<Tri> ShapeFaces(const Model3D& m, std::size_t from = 0, std::size_t count = SIZE_MAX)
+std::vector<ShapeTri> ShapeFaces(const Model3D& m, std::size_t from = 0, std::size_t count = SIZE_MAX)
 {
-    std::vector<Tri> out;
+    std::vector<ShapeTri> out;
     for (std::size_t i = from; i < m.Faces().size() && out.size() < count; ++i)
         out.push_back({m.Faces()[i].a, m.Faces()[i].b, m.Faces()[i].c});
     return out;
@@ -59,7 +59,7 @@ TEST(Model3DShapesTest, StripsAppendBBeforeAAndGridsWindTheirCells)
     ASSERT_EQ(model.Vertices().size(), 6u);
     EXPECT_EQ(model.Vertices()[0].position.y, 0.0f);
     EXPECT_EQ(model.Vertices()[3].position.y, 1.0f);
-    EXPECT_EQ(ShapeFaces(model), (std::vector<Tri>{{0, 1, 4}, {0, 4, 3}, {1, 2, 5}, {1, 5, 4}}));
+    EXPECT_EQ(ShapeFaces(model), (std::vector<ShapeTri>{{0, 1, 4}, {0, 4, 3}, {1, 2, 5}, {1, 5, 4}}));
 
     // b's last point lies past the centre line's end, a's first before its start.
     const Point3d ta[] = {{-5, 1, 0}, {10, 1, 0}};
@@ -77,7 +77,7 @@ TEST(Model3DShapesTest, StripsAppendBBeforeAAndGridsWindTheirCells)
     Model3D layer;
     layer.PushTriangleLayer(nodes, 5, tris, 3, shown, 2.0f, true);
     ASSERT_EQ(layer.Vertices().size(), 10u);
-    EXPECT_EQ(ShapeFaces(layer), (std::vector<Tri>{{0, 1, 2}, {0, 2, 3}, {5, 7, 6}, {5, 8, 7}}));
+    EXPECT_EQ(ShapeFaces(layer), (std::vector<ShapeTri>{{0, 1, 2}, {0, 2, 3}, {5, 7, 6}, {5, 8, 7}}));
     EXPECT_GT(layer.Vertices()[1].normal.y, 0.5f) << "node 1 leans to the hidden face's +y";
     EXPECT_NEAR(layer.Vertices()[6].position.z, -2.0f * layer.Vertices()[1].normal.z, 1e-5);
 }
@@ -93,22 +93,22 @@ TEST(Model3DShapesTest, GridHolesKeepWhatTrianglesTheirCornersAllow)
         m.PushSurfaceGridAndCheckValid(grid, texture, 2, 2);
         return ShapeFaces(m);
     };
-    EXPECT_EQ(cell(-1), (std::vector<Tri>{{0, 3, 1}, {0, 2, 3}}));
-    EXPECT_EQ(cell(3), (std::vector<Tri>{{0, 2, 1}}));
-    EXPECT_EQ(cell(0), (std::vector<Tri>{}));
-    EXPECT_EQ(cell(1), (std::vector<Tri>{{0, 2, 3}}));
+    EXPECT_EQ(cell(-1), (std::vector<ShapeTri>{{0, 3, 1}, {0, 2, 3}}));
+    EXPECT_EQ(cell(3), (std::vector<ShapeTri>{{0, 2, 1}}));
+    EXPECT_EQ(cell(0), (std::vector<ShapeTri>{}));
+    EXPECT_EQ(cell(1), (std::vector<ShapeTri>{{0, 2, 3}}));
 }
 
 TEST(Model3DShapesTest, PlanesFaceUpTheirAxisAndASingleRowLiesAtZero)
 {
     Model3D xy;
     xy.PushPlaneXY(10, 20, 3, 2, 1, 1);
-    EXPECT_EQ(ShapeFaces(xy), (std::vector<Tri>{{0, 1, 4}, {0, 4, 3}, {1, 2, 5}, {1, 5, 4}}));
+    EXPECT_EQ(ShapeFaces(xy), (std::vector<ShapeTri>{{0, 1, 4}, {0, 4, 3}, {1, 2, 5}, {1, 5, 4}}));
     EXPECT_EQ(xy.Vertices()[5].position.y, 20.0f);
     EXPECT_EQ(xy.Vertices()[5].texture.x, 1.0f);
     Model3D xz;
     xz.PushPlaneXZ(10, 20, 3, 2, 1, 1);
-    EXPECT_EQ(ShapeFaces(xz), (std::vector<Tri>{{0, 4, 1}, {0, 3, 4}, {1, 5, 2}, {1, 4, 5}}));
+    EXPECT_EQ(ShapeFaces(xz), (std::vector<ShapeTri>{{0, 4, 1}, {0, 3, 4}, {1, 5, 2}, {1, 4, 5}}));
     EXPECT_EQ(xz.Vertices()[5].position.z, 20.0f);
     Model3D row;
     row.PushPlaneXY(10, 20, 3, 1, 1, 1);
@@ -136,7 +136,7 @@ TEST(Model3DShapesTest, PatchSurfaceRunsVFirstFlipsNormalsNotWindingsAndMirrorsR
     ASSERT_EQ(mirrored.Faces().size(), 24u);
     const ModelFace& f = mirrored.Faces()[12];
     const ModelFace& g = plain.Faces()[0];
-    EXPECT_EQ((Tri{f.a, f.b, f.c}), (Tri{g.a + 12, g.c + 12, g.b + 12}));
+    EXPECT_EQ((ShapeTri{f.a, f.b, f.c}), (ShapeTri{g.a + 12, g.c + 12, g.b + 12}));
 }
 
 TEST(Model3DShapesTest, OvalTubesHaveRingsSidesAndFanCaps)
@@ -148,8 +148,8 @@ TEST(Model3DShapesTest, OvalTubesHaveRingsSidesAndFanCaps)
     // The start cap faces back down the path, its centre first.
     EXPECT_EQ(model.Vertices()[66].normal.z, -1.0f);
     EXPECT_EQ(model.Vertices()[100].normal.z, 1.0f);
-    EXPECT_EQ(ShapeFaces(model, 64, 1), (std::vector<Tri>{{66, 68, 67}}));
-    EXPECT_EQ(ShapeFaces(model, 96, 1), (std::vector<Tri>{{100, 101, 102}}));
+    EXPECT_EQ(ShapeFaces(model, 64, 1), (std::vector<ShapeTri>{{66, 68, 67}}));
+    EXPECT_EQ(ShapeFaces(model, 96, 1), (std::vector<ShapeTri>{{100, 101, 102}}));
     EXPECT_NEAR(model.Vertices()[0].position.x, 1.0f, 1e-6) << "the size's first axis along (d.z, 0, -d.x)";
 
     const Model3D before = model;
