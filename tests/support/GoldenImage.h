@@ -63,8 +63,11 @@ inline ::testing::AssertionResult MatchesGoldenImage(const platform::RgbaImage& 
     std::filesystem::create_directories(out.parent_path());
     const std::string stem = (out.parent_path() / out.stem()).string();
     platform::SaveImageFile((stem + ".actual.png").c_str(), actual);
-    if (sameSize)
+    EXPECT_TRUE(PngCheckAccepts(stem + ".actual.png"));
+    if (sameSize) {
         platform::SaveImageFile((stem + ".difference.png").c_str(), difference);
+        EXPECT_TRUE(PngCheckAccepts(stem + ".difference.png"));
+    }
     return ::testing::AssertionFailure() << relative << ": "
                                          << (sameSize ? std::to_string(differing) + " pixels differ"
                                                       : std::string("the sizes differ"))
