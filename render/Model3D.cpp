@@ -88,13 +88,16 @@ void Model3D::PushTris(const Point3i* nodes, int nodeCount, const Point3i* trian
         for (int i = 0; i < nodeCount; ++i)
             AddVertex(Point3f(nodes[i]), normals[i], Point2f());
         for (int t = 0; t < triangleCount; ++t)
-            m_faces.push_back({base + static_cast<std::uint32_t>(triangles[t].x),
+            if (TriangleInRange(triangles[t], nodeCount))
+                m_faces.push_back({base + static_cast<std::uint32_t>(triangles[t].x),
                                base + static_cast<std::uint32_t>(triangles[t].y),
                                base + static_cast<std::uint32_t>(triangles[t].z)});
         return;
     }
     Reserve(3 * triangleCount, triangleCount);
     for (int t = 0; t < triangleCount; ++t) {
+        if (!TriangleInRange(triangles[t], nodeCount))
+            continue;
         const Point3i& a = nodes[triangles[t].x];
         const Point3i& b = nodes[triangles[t].y];
         const Point3i& c = nodes[triangles[t].z];
@@ -119,14 +122,16 @@ void Model3D::PushTrisSubMeshRange(const Point3i* nodes, Point3f* normals, const
         m_faces.push_back({a, b, c});
     };
     for (int t = first; t < end; ++t)
-        face(triangles[t].x, triangles[t].y, triangles[t].z);
+        if (TriangleInRange(triangles[t], nodeCount))
+            face(triangles[t].x, triangles[t].y, triangles[t].z);
     if (!twoSided)
         return;
     std::fill(map.begin(), map.end(), -1);
     for (int i = 0; i < nodeCount; ++i)
         normals[i] = -normals[i];
     for (int t = first; t < end; ++t)
-        face(triangles[t].x, triangles[t].z, triangles[t].y);
+        if (TriangleInRange(triangles[t], nodeCount))
+            face(triangles[t].x, triangles[t].z, triangles[t].y);
     for (int i = 0; i < nodeCount; ++i)
         normals[i] = -normals[i];
 }

@@ -196,6 +196,12 @@ private:
     void PushTubeSideFaces(int n, int m, int base, const bool* segmentFlags);
     void PushOvalRings(const std::vector<Point3d>& path, const std::vector<Point2d>& sizes, OvalElement element);
     int VertexCount() const { return static_cast<int>(m_vertices.size()); }
+    // A triangle whose three node indices lie in 0 .. nodeCount - 1; others (from a
+    // damaged import) are left out rather than read past the node array.
+    static bool TriangleInRange(const Point3i& t, int nodeCount)
+    {
+        return t.x >= 0 && t.y >= 0 && t.z >= 0 && t.x < nodeCount && t.y < nodeCount && t.z < nodeCount;
+    }
 
     std::vector<ModelVertex> m_vertices;
     std::vector<ModelFace> m_faces;

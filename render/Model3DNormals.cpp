@@ -119,6 +119,8 @@ Point3f* Model3D::GetAveragedNormalsForTriMesh(const Point3i* nodes, int nodeCou
         return nullptr;
     auto* normals = new Point3f[static_cast<std::size_t>(nodeCount)];
     for (int t = 0; nodes && triangles && t < triangleCount; ++t) {
+        if (!TriangleInRange(triangles[t], nodeCount))
+            continue;
         const Point3i& a = nodes[triangles[t].x];
         // Differences on the integers, then to float.
         const Point3f n = Point3f(a - nodes[triangles[t].y]).cross_prod(Point3f(a - nodes[triangles[t].z]));

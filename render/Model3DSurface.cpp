@@ -111,7 +111,7 @@ void Model3D::PushTriangleLayer(const Point3i* nodes, int nodeCount, const Point
         for (int i = 0; i < nodeCount; ++i)
             AddVertex(Point3f(nodes[i]) + normals[i] * (sign * offset), normals[i] * sign, Point2f());
         for (int t = 0; t < triangleCount; ++t) {
-            if (triangleFlags && !triangleFlags[t])
+            if ((triangleFlags && !triangleFlags[t]) || !TriangleInRange(triangles[t], nodeCount))
                 continue;
             const auto i = base + static_cast<std::uint32_t>(triangles[t].x);
             const auto j = base + static_cast<std::uint32_t>(triangles[t].y);

@@ -213,3 +213,21 @@ TEST(Model3DTest, MeasuresReadPositionsAxisByAxisAndTheMiddleFace)
     const ModelVertex& v = model.Vertices()[0];
     EXPECT_NEAR(whiskers.GetData()[1].x, v.position.x + 2.0f * v.normal.x, 1e-4);
 }
+
+TEST(Model3DTest, TrianglesNamingMissingNodesAreLeftOut)
+{
+    const Point3i tris[] = {{0, 1, 2}, {0, 9, 3}, {-1, 2, 3}};
+    Point3f normals[4];
+    for (bool smooth : {true, false}) {
+        Model3D model;
+        model.PushTris(kSquareNodes, 4, tris, 3, smooth);
+        EXPECT_EQ(model.Faces().size(), 1u);
+        EXPECT_TRUE(model.CheckValid());
+    }
+    Model3D sub, layer;
+    sub.PushTrisSubMesh(kSquareNodes, normals, 4, tris, 3, 0, 3, true);
+    EXPECT_EQ(sub.Faces().size(), 2u);
+    layer.PushTriangleLayer(kSquareNodes, 4, tris, 3, nullptr, 1.0f, false);
+    EXPECT_EQ(layer.Faces().size(), 1u);
+    EXPECT_TRUE(layer.CheckValid());
+}
