@@ -7,8 +7,10 @@
 #include "geometry/Point2d.h"
 #include "patches/CPatchLayer.h"
 #include "patches/PatchLocation.h"
+#include "platform/CString.h"
 #include "platform/Object.h"
 
+#include <string>
 #include <vector>
 
 class CBasicSail;
@@ -24,7 +26,9 @@ public:
     CSailPatch() = default;
     // A patch of the sail at the location (9 for a gaff topsail's head).
     CSailPatch(CBasicSail* sail, PatchLocation::Type location) : m_sail(sail), m_location(location) {}
-    CSailPatch(const CSailPatch&) = delete;
+    // Copies of the other's plies and its settings on the same sail; the copy starts
+    // active, with no ply selected and the patch's stack settings reaching its plies.
+    CSailPatch(const CSailPatch& other);
     // Takes the other's sail, reef, location, limit, copies of its plies and its stack
     // settings; the active flag stays this patch's own. Assigning itself does nothing.
     CSailPatch& operator=(const CSailPatch& other);
@@ -37,6 +41,36 @@ public:
     void Serialize(CArchive& ar) override;
     // Deletes every ply.
     void ClearLayers();
+    // ---- Ply management and the patch editor's scaling (CSailPatchLayers.cpp).
+    // A copy of ply i goes in before it, taking its index; nothing outside the plies.
+    void CopyLayer(int i);
+    // Ply i leaves the list and is deleted; nothing outside the plies.
+    void DeleteLayer(int i);
+    void SetSelectedLayer(int i) { m_selectedLayer = i; }
+    // The plies of a group (CPatchLayer::GetLayerGroup), or every ply but skip, scaled
+    // by f. ScaleAll hands any factor to the plies (which refuse f <= 0); the others
+    // change nothing unless f > 0.
+    void ScaleAll(double f, int group);
+    void ScaleWidthAll(double f, int group);
+    void ScaleLengthAll(double f, int group);
+    // A ply laid as upsideDown asks has its width (its length) scaled, any other ply
+    // its length (its width); off a reef the plies are never upside down.
+    void ScaleWidthAll(double f, int group, bool upsideDown);
+    void ScaleLengthAll(double f, int group, bool upsideDown);
+    // The reef base widths; each ply, its gores and their widths are laid again.
+    void ScaleReefBaseAll(double f, int group);
+    void ScaleAll(double f, const CPatchLayer* skip);
+    void ScaleWidthAll(double f, const CPatchLayer* skip);
+    void ScaleLengthAll(double f, const CPatchLayer* skip);
+    void ScaleReefBaseAll(double f, const CPatchLayer* skip);
+    void ScaleLengthsFixedAspectRatio();
+    // A value typed for the ply in the patch editor (model units when absolute, else
+    // percent): by the editor options it scales the ply or its whole group, every size
+    // together or this one, or the ply alone takes it. A ply with no size to scale
+    // from keeps its sizes.
+    void SetLengthEditUI(float value, bool absolute, CPatchLayer* layer);
+    void SetWidthEditUI(float value, bool absolute, CPatchLayer* layer);
+    void SetReefBaseEditUI(float value, bool absolute, CPatchLayer* layer);
     // An alignment to the corner's edges (3) becomes 0 on the patch and its plies
     // where the location has no such edges.
     void CheckStackSeamsConsistency();
@@ -57,6 +91,12 @@ public:
     // The short name of the patch's place in cut and printed names ("T" for the tack,
     // "TR" for a reef's luff end ...); null for a place without one.
     const char* GetPositionLabel() const;
+    // The same label, empty where there is none.
+    std::wstring GetPositionLabelW() const;
+    // The sail edges the ply's first and second edge runs follow, as the patch editor
+    // names them ("Luff", "Foot", "Reef/Leech" ...); empty where the place has none.
+    CString GetEdge1Text() const;
+    CString GetEdge2Text() const;
     int GetLimit() const { return m_limit; }
     void SetLimit(int limit) { m_limit = limit; }
     // The plies, innermost first; the patch owns them.
@@ -268,6 +308,22 @@ private:
     int m_limit = 0;
     bool m_active = true;
     std::vector<CPatchLayer*> m_layers;
+
+    // Which of a ply's sizes the editor scales.
+    enum class EditSize { Length, Width, ReefBase };
+    // The plies of a group, or every ply but one.
+    struct LayerChoice {
+        int group = 0;
+        const CPatchLayer* skip = nullptr;
+        bool byGroup = true;
+        static LayerChoice Group(int g) { return {g, nullptr, true}; }
+        static LayerChoice AllBut(const CPatchLayer* layer) { return {0, layer, false}; }
+        bool Takes(const CPatchLayer* layer) const;
+    };
+    void ScaleSize(EditSize size, double f, const LayerChoice& choice);
+    // Every size and the outline of the chosen plies; the plies refuse f <= 0.
+    void ScaleEvery(double f, const LayerChoice& choice);
+    void SetSizeEditUI(EditSize size, float value, bool absolute, CPatchLayer* layer);
 
     // The plies' own records; a damaged one raises after the plies read before it.
     void ReadPlies(CArchive& ar, bool withClassRecord);
