@@ -199,8 +199,7 @@ public:
     // ---- (CSailPatchReefRuns.cpp, CSailPatchEdgeRuns.cpp).
     // The cut along the reef line over the ply's reef base width from the reef's luff
     // or leech point (a Cunningham ply: across from the Cunningham eye); null for other
-    // locations, without a ply or sail. A reef number outside the sail's reefs throws
-    // std::out_of_range.
+    // locations, without a ply or sail, and for a reef number outside the sail's reefs.
     Point3i* GetReefBasePoints3d(CPatchLayer* layer, int& n);
     Point2d* GetReefBasePoints(CPatchLayer* layer, int& n);
     // The angle (radians) at a reef luff point between the luff going up and the reef
@@ -295,6 +294,14 @@ private:
     // Lays a luff or leech run flat edgewise; a spinnaker's is first turned to one depth.
     Point2d* DevelopAlongEdge(Point3i* pts, int& n);
     void RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2);
+    // ---- The indent step (CSailPatchEdgeIndent.cpp): how the run of an indented ply
+    // ---- moves, and the run after it (the same array, or a new one when cut).
+    enum class IndentKind { None, Sideways, CutToOther };
+    IndentKind EdgeIndentKind(CPatchLayer* layer, bool edge2, bool flat);
+    // The point of the foot (edge 1) or of the clew's corner (edge 2) at x.
+    Point3i IndentCorner(bool edge2, int x) const;
+    Point2d* IndentEdge(CPatchLayer* layer, bool edge2, Point2d* run, int& n);
+    Point3i* IndentEdge3d(CPatchLayer* layer, bool edge2, Point3i* run, int& n);
     // The plan-view direction of the sail between a and b, from the surface near each end.
     double GetSurfaceAngle(const Point3i& a, const Point3i& b);
     // The x of the vertical half way between the sail's tack and clew (model units).

@@ -296,7 +296,8 @@ Point3i* CSailPatch::GetEdge1Points3d(CPatchLayer* layer, int& n)
     if (!HasEdgeRuns(layer))
         return nullptr;
     SettleReefAngle(layer);
-    return BuildRun3d(ChooseEdgeRun(layer, false), n);
+    Point3i* run = BuildRun3d(ChooseEdgeRun(layer, false), n);
+    return IndentEdge3d(layer, false, run, n);
 }
 
 Point3i* CSailPatch::GetEdge2Points3d(CPatchLayer* layer, int& n)
@@ -305,28 +306,31 @@ Point3i* CSailPatch::GetEdge2Points3d(CPatchLayer* layer, int& n)
     if (!HasEdgeRuns(layer))
         return nullptr;
     SettleReefAngle(layer);
-    return BuildRun3d(ChooseEdgeRun(layer, true), n);
+    Point3i* run = BuildRun3d(ChooseEdgeRun(layer, true), n);
+    return IndentEdge3d(layer, true, run, n);
 }
 
-Point2d* CSailPatch::GetEdge1Points(CPatchLayer* layer, int& n, bool /*raw*/)
+Point2d* CSailPatch::GetEdge1Points(CPatchLayer* layer, int& n, bool raw)
 {
     n = 0;
     if (!HasEdgeRuns(layer))
         return nullptr;
     SettleReefAngle(layer);
-    return BuildRun(ChooseEdgeRun(layer, false), n);
+    Point2d* run = BuildRun(ChooseEdgeRun(layer, false), n);
+    return raw ? run : IndentEdge(layer, false, run, n);
 }
 
-Point2d* CSailPatch::GetEdge2Points(CPatchLayer* layer, int& n, bool /*raw*/)
+Point2d* CSailPatch::GetEdge2Points(CPatchLayer* layer, int& n, bool raw)
 {
     n = 0;
     if (!HasEdgeRuns(layer))
         return nullptr;
     SettleReefAngle(layer);
     Point2d* run = BuildRun(ChooseEdgeRun(layer, true), n);
+    // Raw or not, the flat edge 2 keeps the corner angle the ply has on the sail.
     if (run != nullptr)
         RotateEdge2(layer, run, n);
-    return run;
+    return raw ? run : IndentEdge(layer, true, run, n);
 }
 
 void CSailPatch::RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2)

@@ -165,8 +165,7 @@ TEST_F(ReefPlies, PlyWithoutReefAngleTakesTheDefaultOfItsReef)
     EXPECT_EQ(wrap->GetDesiredReefAngle(), 2.5);
 }
 
-// A ply of a reef the sail no longer has lies nowhere; its reef base asks for the
-// missing reef and is refused.
+// A ply of a reef the sail no longer has lies nowhere, its reef base included.
 TEST_F(ReefPlies, PlyOfAMissingReefHasNoRuns)
 {
     for (bool roller : {false, true}) {
@@ -180,7 +179,10 @@ TEST_F(ReefPlies, PlyOfAMissingReefHasNoRuns)
             EXPECT_EQ(Edge(patch, ply, false).n, 0);
             EXPECT_EQ(Edge(patch, ply, true).n, 0);
             int n = 0;
-            EXPECT_THROW(patch->GetReefBasePoints3d(ply, n), std::out_of_range);
+            EXPECT_EQ(patch->GetReefBasePoints3d(ply, n), nullptr);
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(patch->GetReefBasePoints(ply, n), nullptr);
+            EXPECT_EQ(n, 0);
             patch->SetReefNum(0);
         }
     }

@@ -1,0 +1,144 @@
+// Plies kept in from the sail edge on the reference main: the run beside the edge
+// moves sideways by the indent and is set back on the foot, the other run is cut to
+// start where it now starts, flat and on the sail; a ply without an indent, and a
+// head ply, keep their runs as the edges give them.
+#include "patches/CSailPatch.h"
+
+#include "ReferenceDesigns.h"
+#include "geometry/curves/SailSurface.h"
+#include "patches/CPatchLayer.h"
+#include "sail/CBasicSail.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct IndentRun2 {
+    std::unique_ptr<Point2d[]> pts;
+    int n = 0;
+};
+struct IndentRun3 {
+    std::unique_ptr<Point3i[]> pts;
+    int n = 0;
+};
+
+// The least distance from p to the polyline.
+double IndentDistanceTo(const IndentRun2& run, const Point2d& p)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i = 1; i < run.n; ++i) {
+        const Point2d a = run.pts[i - 1];
+        const Point2d d = run.pts[i] - a;
+        const double t = std::clamp(((p - a).x * d.x + (p - a).y * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+        best = std::min(best, (p - (a + d * t)).norm());
+    }
+    return best;
+}
+
+struct EdgeIndentPlies : ::testing::Test {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    CSailPatch* patch = nullptr;
+    CPatchLayer* ply = nullptr;
+
+    void Place(PatchLocation::Type location, int indent)
+    {
+        int index = 0;
+        patch = sail->GetPatch(location, 0, index);
+        ply = new CPatchLayer(sail.get(), patch, 12.0, 12.0, CPatchLayer::Stack, false, false);
+        ply->SetEdgeIndent(indent);
+        patch->GetLayerList().push_back(ply);
+    }
+    IndentRun2 Flat(bool edge2, bool raw)
+    {
+        IndentRun2 r;
+        r.pts.reset(edge2 ? patch->GetEdge2Points(ply, r.n, raw) : patch->GetEdge1Points(ply, r.n, raw));
+        return r;
+    }
+    IndentRun3 OnSail(bool edge2)
+    {
+        IndentRun3 r;
+        r.pts.reset(edge2 ? patch->GetEdge2Points3d(ply, r.n) : patch->GetEdge1Points3d(ply, r.n));
+        return r;
+    }
+    int OffSurface(Point3i p)
+    {
+        Point3i q = p;
+        sail->GetSurface(0.0).GetOffset(q);
+        return std::abs(q.y - p.y);
+    }
+};
+
+TEST_F(EdgeIndentPlies, TackPlyMovesAftOfTheLuffAndStandsOnTheFoot)
+{
+    Place(PatchLocation::Tack, 500);
+    const IndentRun2 raw = Flat(false, true);
+    const IndentRun2 edge1 = Flat(false, false);
+    ASSERT_GT(raw.n, 2);
+    ASSERT_EQ(edge1.n, raw.n);
+    // A positive indent moves a run going up the luff to its right: aft.
+    EXPECT_GT(edge1.pts[edge1.n / 2].x, raw.pts[raw.n / 2].x + 400.0);
+    EXPECT_NEAR(IndentDistanceTo(raw, edge1.pts[edge1.n / 2]), 500.0, 5.0);
+    // Lifted by a whole number of units onto the foot where it now starts.
+    const double footZ = sail->GetFootAtX(static_cast<int>(edge1.pts[0].x)).z;
+    EXPECT_LT(std::abs(edge1.pts[0].y - footZ), 1.0 + 1e-9);
+
+    const IndentRun2 edge2 = Flat(true, false);
+    ASSERT_GT(edge2.n, 0);
+    EXPECT_EQ(edge2.pts[0].x, edge1.pts[0].x);
+    EXPECT_EQ(edge2.pts[0].y, edge1.pts[0].y);
+
+    const IndentRun3 sail1 = OnSail(false);
+    const IndentRun3 sail2 = OnSail(true);
+    ASSERT_GT(sail1.n, 2);
+    ASSERT_GT(sail2.n, 0);
+    for (int i = 0; i < sail1.n; ++i)
+        EXPECT_LE(OffSurface(sail1.pts[i]), 1) << i;
+    EXPECT_LE(std::abs(sail->GetFootAtX(sail1.pts[0].x).z - sail1.pts[0].z), 2);
+    EXPECT_EQ(sail2.pts[0], sail1.pts[0]);
+}
+
+TEST_F(EdgeIndentPlies, ClewPlyMovesForwardOfTheLeechAndTheFootRunFollows)
+{
+    Place(PatchLocation::Clew, 500);
+    const IndentRun2 raw = Flat(true, true);
+    const IndentRun2 edge2 = Flat(true, false);
+    const IndentRun2 edge1 = Flat(false, false);
+    ASSERT_GT(raw.n, 2);
+    ASSERT_GT(edge1.n, 0);
+    // Up the leech the run's right is forward.
+    EXPECT_LT(edge2.pts[edge2.n / 2].x, raw.pts[raw.n / 2].x - 400.0);
+    EXPECT_EQ(edge1.pts[0].x, edge2.pts[0].x);
+    EXPECT_EQ(edge1.pts[0].y, edge2.pts[0].y);
+    const IndentRun3 sail1 = OnSail(false);
+    const IndentRun3 sail2 = OnSail(true);
+    ASSERT_GT(sail1.n, 0);
+    EXPECT_EQ(sail1.pts[0], sail2.pts[0]);
+}
+
+TEST_F(EdgeIndentPlies, RunsStayAsTheEdgesGiveThemWithoutAnIndentOrAtTheHead)
+{
+    struct Case {
+        PatchLocation::Type location;
+        int indent;
+    };
+    for (const Case c : {Case{PatchLocation::Tack, 0}, Case{PatchLocation::Clew, 0}, Case{PatchLocation::Head, 500}}) {
+        SCOPED_TRACE(c.location);
+        Place(c.location, c.indent);
+        for (bool edge2 : {false, true}) {
+            const IndentRun2 raw = Flat(edge2, true);
+            const IndentRun2 run = Flat(edge2, false);
+            ASSERT_EQ(run.n, raw.n);
+            for (int i = 0; i < run.n; ++i)
+                EXPECT_EQ(run.pts[i], raw.pts[i]) << i;
+        }
+        patch->ClearLayers();
+    }
+}
+
+} // namespace
