@@ -142,6 +142,19 @@ public:
     Point3i* GetEdge2Points3d(CPatchLayer* layer, int& n);
     Point2d* GetEdge1Points(CPatchLayer* layer, int& n, bool raw);
     Point2d* GetEdge2Points(CPatchLayer* layer, int& n, bool raw);
+    // Both runs on the sail joined through the corner, which appears once: the first
+    // run (edge 2 when edge2First) reversed, then the other from its second point.
+    Point3i* GetSailEdgePoints3d(CPatchLayer* layer, int& n, bool edge2First);
+    // Where edge 1 and edge 2 start on the sail and the patch's corner; (0, 0, 0)
+    // without a sail or at a place without one. A head's edge 1 starts at the top of
+    // the leech (alternative) or at the head's forward end; edge 2 takes no choice.
+    Point3i GetEdge1StartPoint(bool alternative) const;
+    Point3i GetEdge2StartPoint(bool alternative) const;
+    Point3i GetOrigin3D() const;
+    // The trailing length of the sail's cross cut from a percent of the luff to a
+    // percent of the leech (from the leech end), on the sail or laid flat.
+    Point3i* GetCrossPointsLeech3d(double luffPercent, double leechPercent, double length, int& n);
+    Point2d* GetCrossPointsLeech(double luffPercent, double leechPercent, double length, int& n);
     // Direction of the flat run's chord (radians); 0 without a run.
     double GetEdge1Angle(CPatchLayer* layer);
     double GetEdge2Angle(CPatchLayer* layer);
@@ -245,6 +258,8 @@ private:
     Point3i* BuildReefRun3d(const EdgeRun& run, int& n);
     // The same laid flat.
     Point2d* BuildReefRun(const EdgeRun& run, int& n);
+    // The start of edge 1 (-1 its alternative), of edge 2, or the corner (0).
+    Point3i StartPointAt(int edge) const;
     // The sail's reef at the index; null outside its reefs.
     CSailReefPoint* ReefAt(int index) const;
     // A negative reef angle asked of the ply becomes the default, kept in the ply.

@@ -5,6 +5,7 @@
 #include "patches/CSailPatch.h"
 
 #include "ReferenceDesigns.h"
+#include "geometry/GeomUtil.h"
 #include "geometry/curves/SailSurface.h"
 #include "patches/CPatchLayer.h"
 #include "sail/CBasicSail.h"
@@ -139,6 +140,80 @@ TEST_F(EdgeIndentPlies, RunsStayAsTheEdgesGiveThemWithoutAnIndentOrAtTheHead)
         }
         patch->ClearLayers();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EdgeIndentPlies, StartPointsAndCornerFollowThePlace)
+{
+    struct Case {
+        int location;
+        Point3i edge1, edge1Alternative, edge2, origin;
+    };
+    const Point3i tack = sail->GetOrigin(MAST_MAX_BEND);
+    const Point3i clewLeech = sail->GetLeechAt(0.0, 0);
+    const Point3i headAft = sail->GetHead(false, MAST_MAX_BEND);
+    for (const Case& c : {Case{PatchLocation::Tack, tack, tack, tack, tack},
+                          Case{PatchLocation::Clew, clewLeech, clewLeech, clewLeech, sail->GetClew()},
+                          Case{PatchLocation::Head, sail->GetHeadAt(0.0), sail->GetLeechAt(1.0, 0),
+                               sail->GetLuffAt(1.0, 0), headAft},
+                          Case{PatchLocation::Peak, headAft, headAft, headAft, sail->GetHeadAt(0.0)},
+                          Case{9, tack, tack, clewLeech, tack}, Case{8, {}, {}, {}, {}}}) {
+        SCOPED_TRACE(c.location);
+        const CSailPatch placed(sail.get(), static_cast<PatchLocation::Type>(c.location));
+        EXPECT_EQ(placed.GetEdge1StartPoint(false), c.edge1);
+        EXPECT_EQ(placed.GetEdge1StartPoint(true), c.edge1Alternative);
+        // Edge 2 takes no alternative.
+        EXPECT_EQ(placed.GetEdge2StartPoint(true), c.edge2);
+        EXPECT_EQ(placed.GetEdge2StartPoint(false), c.edge2);
+        EXPECT_EQ(placed.GetOrigin3D(), c.origin);
+    }
+    const CSailPatch loose(nullptr, PatchLocation::Tack);
+    EXPECT_EQ(loose.GetOrigin3D(), Point3i());
+}
+
+TEST_F(EdgeIndentPlies, JoinedRunHoldsTheCornerOnceFromEitherEdge)
+{
+    Place(PatchLocation::Tack, 0);
+    const IndentRun3 edge1 = OnSail(false);
+    const IndentRun3 edge2 = OnSail(true);
+    ASSERT_GT(edge1.n, 1);
+    ASSERT_GT(edge2.n, 1);
+    for (bool edge2First : {false, true}) {
+        SCOPED_TRACE(edge2First);
+        int n = 0;
+        std::unique_ptr<Point3i[]> joined(patch->GetSailEdgePoints3d(ply, n, edge2First));
+        ASSERT_EQ(n, edge1.n + edge2.n - 1);
+        const IndentRun3& first = edge2First ? edge2 : edge1;
+        const IndentRun3& second = edge2First ? edge1 : edge2;
+        EXPECT_EQ(joined[0], first.pts[first.n - 1]);
+        EXPECT_EQ(joined[first.n - 1], first.pts[0]);
+        EXPECT_EQ(joined[first.n], second.pts[1]);
+        EXPECT_EQ(joined[n - 1], second.pts[second.n - 1]);
+    }
+    int n = 5;
+    EXPECT_EQ(patch->GetSailEdgePoints3d(nullptr, n, false), nullptr);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(EdgeIndentPlies, LeechCrossRunIsTheCutsEndAtTheLeech)
+{
+    Place(PatchLocation::Tack, 0);
+    int count = 0;
+    std::unique_ptr<Point3i[]> cut(sail->GetCrossCutPoints(30.0, 40.0, count));
+    ASSERT_GT(count, 1);
+    int n = 0;
+    std::unique_ptr<Point3i[]> run(patch->GetCrossPointsLeech3d(30.0, 40.0, 50000.0, n));
+    ASSERT_GT(n, 1);
+    EXPECT_NEAR(GeomUtil::SumLength(run.get(), n), 50000.0, 50.0);
+    // It walks back from the leech end.
+    EXPECT_LE((run[0] - cut[count - 1]).norm(), 1.0);
+    int m = 0;
+    std::unique_ptr<Point2d[]> flat(patch->GetCrossPointsLeech(30.0, 40.0, 50000.0, m));
+    ASSERT_EQ(m, n);
+    EXPECT_NEAR(GeomUtil::SumLength(flat.get(), m), GeomUtil::SumLength(run.get(), n), 5.0);
 }
 
 } // namespace
