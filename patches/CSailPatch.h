@@ -19,6 +19,7 @@ class CSailCuttingPattern;
 class CSailReefPoint;
 class Point2d;
 class Point3i;
+class SailSurface;
 
 class CSailPatch : public CObject {
     DECLARE_SERIAL(CSailPatch)
@@ -155,6 +156,11 @@ public:
     // percent of the leech (from the leech end), on the sail or laid flat.
     Point3i* GetCrossPointsLeech3d(double luffPercent, double leechPercent, double length, int& n);
     Point2d* GetCrossPointsLeech(double luffPercent, double leechPercent, double length, int& n);
+    // The reef plies' own turn of a developed edge 2 about its first point (reef luff and
+    // reef leech only): the flat corner between the runs becomes the sail's, measured
+    // whole up to a reef angle of two thirds of pi, else as twice the angle to a cut at
+    // half the reef angle (a wrap-around ply always so, at pi).
+    void RotateReefEdge2(Point2d* edge2, int n2, CPatchLayer* layer);
     // Direction of the flat run's chord (radians); 0 without a run.
     double GetEdge1Angle(CPatchLayer* layer);
     double GetEdge2Angle(CPatchLayer* layer);
@@ -228,6 +234,22 @@ public:
     // going up), in place; a run of fewer than two points stays.
     static void ApplyIndentToVerticalEdge(Point2d* pts, int n, int indent);
     static void ApplyIndentToVerticalEdge(Point3i* pts, int n, int indent);
+    // Runs from a point of the luff or leech (start), length model units along it;
+    // negative runs down. The older rule measures the luff by its stored length.
+    Point3i* GetLuffPointsReef3d(Point3i start, double length, int& n);
+    Point3i* GetLuffPointsReef3dOldVersion(Point3i start, double length, int& n);
+    Point3i* GetLeechPointsReef3d(Point3i start, double length, int& n);
+    // Cuts over the surface, length long, leaving the luff aft (the leech forward) at
+    // angle to the edge's direction; the edge run is first kept indent in from it.
+    Point3i* GetReefLuffCrossCut3d(Point3i luffPoint, double length, int& n, double angle, int indent);
+    Point3i* GetReefLuffCrossCut3dOldVersion(Point3i luffPoint, double length, int& n, double angle, int indent);
+    Point3i* GetReefLeechCrossCut3d(Point3i leechPoint, double length, int& n, double angle, int indent);
+    // Roller reefing: the cut from the reef's foot point up to the leech, from either
+    // end, and the run along the foot at the reef's foot position moved by offset. The
+    // angle is not used; a reef index outside the sail's reefs gives null.
+    Point3i* GetRollerReefCrossCut3d(int reef, double length, int& n, double angle, int offset);
+    Point3i* GetRollerReefCrossCut3dLeech(int reef, double length, int& n, double angle, int offset);
+    Point3i* GetRollerReefFootPoints3d(int reef, double length, int offset, int& n);
     // Largest absolute ply length, width, reef base width (model units) and the
     // largest length or width; 0 without plies.
     double GetMaxLength() const;
@@ -264,22 +286,6 @@ private:
     CSailReefPoint* ReefAt(int index) const;
     // A negative reef angle asked of the ply becomes the default, kept in the ply.
     void SettleReefAngle(CPatchLayer* layer);
-    // Runs from a point of the luff or leech (start), length model units along it;
-    // negative runs down. The older rule measures the luff by its stored length.
-    Point3i* GetLuffPointsReef3d(Point3i start, double length, int& n);
-    Point3i* GetLuffPointsReef3dOldVersion(Point3i start, double length, int& n);
-    Point3i* GetLeechPointsReef3d(Point3i start, double length, int& n);
-    // Cuts over the surface, length long, leaving the luff aft (the leech forward) at
-    // angle to the edge's direction; the edge run is first kept indent in from it.
-    Point3i* GetReefLuffCrossCut3d(Point3i luffPoint, double length, int& n, double angle, int indent);
-    Point3i* GetReefLuffCrossCut3dOldVersion(Point3i luffPoint, double length, int& n, double angle, int indent);
-    Point3i* GetReefLeechCrossCut3d(Point3i leechPoint, double length, int& n, double angle, int indent);
-    // Roller reefing: the cut from the reef's foot point up to the leech, from either
-    // end, and the run along the foot at the reef's foot position moved by offset. The
-    // angle is not used; a reef index outside the sail's reefs gives null.
-    Point3i* GetRollerReefCrossCut3d(int reef, double length, int& n, double angle, int offset);
-    Point3i* GetRollerReefCrossCut3dLeech(int reef, double length, int& n, double angle, int offset);
-    Point3i* GetRollerReefFootPoints3d(int reef, double length, int offset, int& n);
     // The sail's cross cut between a percent of the luff and of the leech, both ends
     // raised by dz, from the luff end for length.
     Point3i* GetCrossPointsLuff3d(double luffPercent, double leechPercent, double length, int dz, int& n);
@@ -319,6 +325,8 @@ private:
     Point3i* IndentEdge3d(CPatchLayer* layer, bool edge2, Point3i* run, int& n);
     // The plan-view direction of the sail between a and b, from the surface near each end.
     double GetSurfaceAngle(const Point3i& a, const Point3i& b);
+    // The angle at c of the triangle c p q, from geodesic lengths over the surface.
+    static double SurfaceCornerAngle(SailSurface& surface, const Point3i& c, const Point3i& p, const Point3i& q);
     // The x of the vertical half way between the sail's tack and clew (model units).
     int GetSymmetryLineX() const;
     // The developed luff run's point at height z: (0, 0) without a run.
