@@ -18,6 +18,7 @@ class CPatchLayer;
 class CSailCuttingPattern;
 class CSailReefPoint;
 class Point2d;
+class Panel2d;
 class Point3i;
 class SailSurface;
 
@@ -213,6 +214,31 @@ public:
     // ply when the settings cut it, else as its three inner sides as detail lines.
     void DrawCutout(Point3i cutoutData);
 
+    // ---- Development before the cutting files, and outline edits on every ply
+    // ---- (CSailPatchOutput.cpp).
+    // Keeps the panel and index; an active patch then develops every ply with its
+    // gores and shows the "Patch Development Issue" box when a ply develops badly.
+    void DevelopPatches(CSailCuttingPattern* pattern, Panel2d* panel, int index);
+    // Empty when every ply is sound; else the place's name and the plies' reports.
+    std::string CheckGoodDevelopment();
+    // The name of piece panel of ply layer: label, (reef number,) the panel label
+    // separator and the 1-based numbers.
+    CString GetPlyPanelLabel(int layer, int panel) const;
+    // Adds the plies' materials to counts (ten slots at least).
+    void GetMaterialUse(int* counts) const;
+    // Every other ply of the selected ply's group (or each chosen ply) takes its
+    // outline; plies that wrap round a reef and plies that do not never mix.
+    void SnapToSelectedOutline(CPatchLayer* selected);
+    void SnapToSelectedOutline(CPatchLayer* selected, const std::vector<bool>& chosen);
+    void MirrorOutlines(bool negateX, bool negateY);
+    // The plies' outlines are made again; the angle has never been applied.
+    void RotateOutlinePoints(double angle);
+    void RotateOutlines(double angle);
+    // Where the patch has its place, every ply fits its imported outline.
+    void ScaleImportedOutline();
+    // Every ply's length and width change places, its outline turned over with them.
+    void SwapEdgeWidths();
+
     // ---- Reef plies: the run that closes a wrap-around ply, the reef angle a ply
     // ---- starts from, and the largest ply sizes the reef cuts reach for
     // ---- (CSailPatchReefRuns.cpp, CSailPatchEdgeRuns.cpp).
@@ -337,6 +363,9 @@ private:
     int m_reefNum = 0;
     int m_limit = 0;
     bool m_active = true;
+    // The panel and index last given to DevelopPatches; neither copied nor stored.
+    Panel2d* m_developPanel = nullptr;
+    int m_developIndex = 0;
     std::vector<CPatchLayer*> m_layers;
 
     // Which of a ply's sizes the editor scales.
