@@ -64,6 +64,13 @@ public:
     double EstimateWidthUpper() const;
     double EstimateWidthLower() const;
     void DevelopGores() override;
+    // The corners between neighbouring gores on the outline, of the upper set (the
+    // first division - 1 of them) or the lower (from the division on): a new array,
+    // null when the set has none. Gores of the extra flags are left out.
+    Point2d* GetOutlineGoreIntersectPoints(int& n, bool lower) override;
+    // Gore's width so that its far side passes through p (laid the other way round on a
+    // reef leech); false, and nothing changed, on the wrong side or without a width.
+    bool SetWidthFromCornerPoint(int gore, Point2d p) override;
     // The run along the sail edge through the reef point: edge B reversed, then edge A
     // from its second point.
     const Point2d* GetEdgeRun(int& n) const

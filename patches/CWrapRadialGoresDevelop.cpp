@@ -253,3 +253,53 @@ void CWrapRadialGores::DevelopGores()
     WalkGores(Walk::Develop, ok);
     m_goresDirty = false;
 }
+
+Point2d* CWrapRadialGores::GetOutlineGoreIntersectPoints(int& n, bool lower)
+{
+    n = 0;
+    if (m_developedGores.empty() || m_edge1Points == nullptr || m_radialGoreList.empty())
+        return nullptr;
+    std::vector<Point2d> corners;
+    const int count = static_cast<int>(m_developedGores.size());
+    for (int i = 0; i + 1 < count; ++i) {
+        if ((i == 0 && m_firstExtraGoresEnabled) || (i == count - 2 && m_lastExtraGoresEnabled))
+            continue;
+        const std::vector<Point2d>& outer = m_developedGores[static_cast<size_t>(i)]->outerPiece;
+        if (!outer.empty())
+            corners.push_back(outer.back());
+    }
+    const int collected = static_cast<int>(corners.size());
+    // Only the points collected are handed out, however many the division asks for.
+    const int from = lower ? std::clamp(m_goreDivision, 0, collected) : 0;
+    const int to = lower ? collected : std::clamp(m_goreDivision - 1, 0, collected);
+    if (to - from <= 0)
+        return nullptr;
+    n = to - from;
+    auto* points = new Point2d[static_cast<size_t>(n)];
+    std::copy(corners.begin() + from, corners.begin() + to, points);
+    return points;
+}
+
+bool CWrapRadialGores::SetWidthFromCornerPoint(int gore, Point2d p)
+{
+    if (m_developedGores.empty() || m_edge1Points == nullptr || m_sail == nullptr || m_sail->GetLuffLength() == 0)
+        return false;
+    if (gore < 0 || gore >= static_cast<int>(m_developedGores.size()) ||
+        gore >= static_cast<int>(m_radialGoreList.size()))
+        return false;
+    const DevelopedGore& d = *m_developedGores[static_cast<size_t>(gore)];
+    Point2d a;
+    Point2d b;
+    if (gore == 0 && !d.edge1Piece.empty()) {
+        a = d.edge1Piece.front();
+        b = d.edge1Piece.back();
+    } else if (!d.side1.empty() && !d.outerPiece.empty()) {
+        a = d.side1.front();
+        b = d.outerPiece.front();
+    } else {
+        return false;
+    }
+    const bool leech = m_parent != nullptr && m_parent->GetLocation() == PatchLocation::ReefLeech;
+    const double angle = get_angle_about(b, p, a);
+    return SolveWidthThroughPoint(a, b, gore, p, leech, leech ? -angle : angle);
+}

@@ -226,4 +226,68 @@ TEST_F(WrapGoresPly, CopiesDropTheirBindingAndFreeTheirOwnRun)
     EXPECT_EQ(copy.GetEdgeRun(n), nullptr);
 }
 
+TEST_F(WrapGoresPly, CornerPointsOfEachSetAreTheOnesCollected)
+{
+    CWrapRadialGores* gores = Place(PatchLocation::ReefLuff, 6, 3);
+    ply->DevelopPatches(true);
+    const auto corner = [gores](int i) { return gores->GetDevelopedGores()[static_cast<size_t>(i)]->outerPiece.back(); };
+    int n = 0;
+    std::unique_ptr<Point2d[]> upper(gores->GetOutlineGoreIntersectPoints(n, false));
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(upper[0], corner(0));
+    EXPECT_EQ(upper[1], corner(1));
+    std::unique_ptr<Point2d[]> lower(gores->GetOutlineGoreIntersectPoints(n, true));
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(lower[0], corner(3));
+    EXPECT_EQ(lower[1], corner(4));
+
+    // Gores of the extra flags are skipped; the upper list holds no more than was found.
+    gores->SetFirstExtraGoresEnabled(true);
+    gores->SetLastExtraGoresEnabled(true);
+    ply->SetGoreDivision(6);
+    gores->SetLayerData(ply);
+    std::unique_ptr<Point2d[]> skipped(gores->GetOutlineGoreIntersectPoints(n, false));
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(skipped[0], corner(1));
+    EXPECT_EQ(skipped[2], corner(3));
+    EXPECT_EQ(gores->GetOutlineGoreIntersectPoints(n, true), nullptr);
+    EXPECT_EQ(n, 0);
+
+    // A negative division starts the lower list at the first corner.
+    gores->SetFirstExtraGoresEnabled(false);
+    gores->SetLastExtraGoresEnabled(false);
+    ply->SetGoreDivision(-1);
+    gores->SetLayerData(ply);
+    EXPECT_EQ(gores->GetOutlineGoreIntersectPoints(n, false), nullptr);
+    std::unique_ptr<Point2d[]> all(gores->GetOutlineGoreIntersectPoints(n, true));
+    ASSERT_EQ(n, 5);
+    EXPECT_EQ(all[0], corner(0));
+}
+
+TEST_F(WrapGoresPly, AGoreWidthFollowsItsDraggedCornerOnlyFromItsOwnSide)
+{
+    CWrapRadialGores* gores = Place(PatchLocation::ReefLuff, 6, 3);
+    ply->DevelopPatches(true);
+    std::vector<CRadialPatchGores::RadialGore>& list = *gores->GetRadialGoreList();
+    const double before = list[1].width;
+    const CRadialPatchGores::DevelopedGore& gore = *gores->GetDevelopedGores()[1];
+    ASSERT_FALSE(gore.side1.empty());
+    ASSERT_FALSE(gore.outerPiece.empty());
+    // Back across the gore's near side nothing is taken.
+    const Point2d a = gore.side1.front();
+    const Point2d b = gore.outerPiece.front();
+    const Point2d across = b + (b - a).perp().normal() * 5000.0;
+    const Point2d wrongSide = b - (b - a).perp().normal() * 5000.0;
+    const bool acrossTaken = gores->SetWidthFromCornerPoint(1, across);
+    const bool wrongTaken = gores->SetWidthFromCornerPoint(1, wrongSide);
+    EXPECT_NE(acrossTaken, wrongTaken);
+    gores->ClearDirty();
+    const double now = list[1].width;
+    EXPECT_FALSE(gores->SetWidthFromCornerPoint(1, acrossTaken ? wrongSide : across));
+    EXPECT_EQ(list[1].width, now);
+    EXPECT_FALSE(gores->IsGoresDirty());
+    EXPECT_NE(now, before);
+    EXPECT_FALSE(gores->SetWidthFromCornerPoint(6, across));
+}
+
 } // namespace
