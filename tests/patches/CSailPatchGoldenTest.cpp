@@ -6,6 +6,7 @@
 #include "patches/CPatchLayer.h"
 #include "patches/CSailRadialPatch.h"
 #include "patches/CSailStackPatch.h"
+#include "platform/Exceptions.h"
 #include "support/ArchiveBytes.h"
 #include "support/LittleEndianBytes.h"
 
@@ -106,6 +107,27 @@ TEST(CSailPatchGoldenTest, OlderSchemasReadTheFieldsTheyHeld)
         EXPECT_EQ(patch.GetStackAlignmentAngleToEdge(), 0.0);
         EXPECT_EQ(patch.GetNumLayers(), 0);
     }
+}
+
+TEST(CSailPatchGoldenTest, NegativeCountsAreRefusedBeforeAnythingIsMade)
+{
+    LittleEndianBytes patchBytes;
+    patchBytes.NewClass("CSailPatch", 15).I32(PatchLocation::Clew).U8(1).I32(0).I32(-1);
+    CSailPatch patch;
+    EXPECT_THROW(testsupport::Load(patch, patchBytes.b), CArchiveException);
+    EXPECT_EQ(patch.GetNumLayers(), 0);
+
+    LittleEndianBytes stackBytes;
+    stackBytes.NewClass("CSailStackPatch", 2).I32(-1).I32(0);
+    CSailStackPatch stack;
+    EXPECT_THROW(testsupport::Load(stack, stackBytes.b), CArchiveException);
+    EXPECT_TRUE(stack.GetOutlines().empty());
+
+    LittleEndianBytes radialBytes;
+    radialBytes.NewClass("CSailRadialPatch", 3).I32(0).I32(-3).I32(0).U8(0).U8(0);
+    CSailRadialPatch radial;
+    EXPECT_THROW(testsupport::Load(radial, radialBytes.b), CArchiveException);
+    EXPECT_TRUE(radial.GetOutlines().empty());
 }
 
 } // namespace
