@@ -71,6 +71,11 @@ public:
     // Gore's width so that its far side passes through p (laid the other way round on a
     // reef leech); false, and nothing changed, on the wrong side or without a width.
     bool SetWidthFromCornerPoint(int gore, Point2d p) override;
+    // The label of a developed gore: along its near side (a head's far side), else its
+    // edge (inner) run, from the first point, set off sideways by the text height to the
+    // side the panels are read from; the angle is the run's, kept where the run is
+    // vertical. At the origin without a run.
+    void get_label_pos_rotation(DevelopedGore* gore, Point2d& pos, double& angle);
     // The run along the sail edge through the reef point: edge B reversed, then edge A
     // from its second point.
     const Point2d* GetEdgeRun(int& n) const

@@ -9,6 +9,8 @@
 #include "patches/CSailPatch.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailReefPoint.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +290,52 @@ TEST_F(WrapGoresPly, AGoreWidthFollowsItsDraggedCornerOnlyFromItsOwnSide)
     EXPECT_FALSE(gores->IsGoresDirty());
     EXPECT_NE(now, before);
     EXPECT_FALSE(gores->SetWidthFromCornerPoint(6, across));
+}
+
+TEST_F(WrapGoresPly, LabelsFollowTheGoreSideAndTurnToBeRead)
+{
+    struct Case {
+        int location;
+        bool flipped;
+        Point2d to;
+        Point2d pos;
+        double angle;
+    };
+    const int h = 700;
+    const double pi = std::acos(-1.0);
+    GlobalSettings* settings = GetGlobalSettings();
+    const bool savedFlipped = settings->GetFlipped();
+    const int savedHeight = settings->GetDAZTextHeight();
+    settings->SetDAZTextHeight(h);
+    // A side straight up keeps the caller's angle; one up and forward is turned half
+    // round off a clew, and a clew's up and aft one likewise, only flat.
+    for (const Case c : {Case{PatchLocation::ReefLuff, false, {0, 10000}, {h + 150.0, 2500}, 9.0},
+                         Case{PatchLocation::ReefLuff, true, {0, 10000}, {-150.0, 2500}, 9.0},
+                         Case{PatchLocation::ReefLeech, false, {0, 10000}, {150.0, 2500}, 9.0},
+                         Case{PatchLocation::ReefLuff, false, {-6000, 8000}, {-1500 + 0.8 * (h + 150.0), 2000 + 0.6 * (h + 150.0)},
+                              std::atan(8000.0 / -6000.0) + pi},
+                         Case{PatchLocation::ReefLeech, false, {6000, 8000}, {1500 + 0.8 * 150.0, 2000 - 0.6 * 150.0},
+                              std::atan(8000.0 / 6000.0) - pi},
+                         Case{PatchLocation::ReefLeech, true, {6000, 8000}, {1500 - 0.8 * (h + 150.0), 2000 + 0.6 * (h + 150.0)},
+                              std::atan(8000.0 / 6000.0)}}) {
+        SCOPED_TRACE(testing::Message() << c.location << c.flipped << c.to.x);
+        settings->SetFlipped(c.flipped);
+        CWrapRadialGores* gores = Place(static_cast<PatchLocation::Type>(c.location), 2, 1);
+        CRadialPatchGores::DevelopedGore gore;
+        gore.side1 = {Point2d(0, 0), c.to};
+        Point2d pos;
+        double angle = 9.0;
+        gores->get_label_pos_rotation(&gore, pos, angle);
+        EXPECT_NEAR(pos.x, c.pos.x, 1e-6);
+        EXPECT_NEAR(pos.y, c.pos.y, 1e-6);
+        EXPECT_NEAR(angle, c.angle, 1e-12);
+        CRadialPatchGores::DevelopedGore empty;
+        gores->get_label_pos_rotation(&empty, pos, angle);
+        EXPECT_EQ(pos, Point2d(0, 0));
+        patch->ClearLayers();
+    }
+    settings->SetFlipped(savedFlipped);
+    settings->SetDAZTextHeight(savedHeight);
 }
 
 } // namespace
