@@ -216,4 +216,69 @@ TEST_F(EdgeIndentPlies, LeechCrossRunIsTheCutsEndAtTheLeech)
     EXPECT_NEAR(GeomUtil::SumLength(flat.get(), m), GeomUtil::SumLength(run.get(), n), 5.0);
 }
 
+// The places of gaff sails and of a gaff topsail's head: each run starts at its
+// corner and leaves it its own way, as long as the ply asks where the edge is long
+// enough; a gaff's head ply runs its second edge down the gaff, a main's down the luff.
+TEST(EdgeIndentRowsTest, GaffPlacesRunFromTheirCorners)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    struct Runs {
+        std::unique_ptr<CBasicSail> sail;
+        CPatchLayer* ply = nullptr;
+        IndentRun3 edge1, edge2;
+    };
+    const auto place = [&boat](referencedesigns::SailKind kind, int location) {
+        Runs r;
+        r.sail = boat.Sail(kind);
+        int index = 0;
+        CSailPatch* patch = r.sail->GetPatch(static_cast<PatchLocation::Type>(location), 0, index);
+        r.ply = new CPatchLayer(r.sail.get(), patch, 10.0, 10.0, CPatchLayer::Stack, false, false);
+        patch->GetLayerList().push_back(r.ply);
+        r.edge1.pts.reset(patch->GetEdge1Points3d(r.ply, r.edge1.n));
+        r.edge2.pts.reset(patch->GetEdge2Points3d(r.ply, r.edge2.n));
+        return r;
+    };
+    const auto length = [](const IndentRun3& run) { return GeomUtil::SumLength(run.pts.get(), run.n); };
+    const auto direction = [](const IndentRun3& run) { return run.pts[run.n - 1] - run.pts[0]; };
+
+    Runs throat = place(referencedesigns::SailKind::GaffMain, PatchLocation::Throat);
+    ASSERT_GT(throat.edge1.n, 1);
+    ASSERT_GT(throat.edge2.n, 1);
+    EXPECT_EQ(throat.edge1.pts[0], throat.sail->GetThroat());
+    EXPECT_EQ(throat.edge2.pts[0], throat.sail->GetThroat());
+    EXPECT_NEAR(length(throat.edge1), throat.ply->GetWidthAbs(), 0.01 * throat.ply->GetWidthAbs());
+    EXPECT_NEAR(length(throat.edge2), throat.ply->GetLengthAbs(), 0.01 * throat.ply->GetLengthAbs());
+    EXPECT_GT(direction(throat.edge1).z, 0); // up the gaff
+    EXPECT_LT(direction(throat.edge2).z, 0); // down the luff
+
+    Runs peak = place(referencedesigns::SailKind::GaffMain, PatchLocation::Peak);
+    ASSERT_GT(peak.edge1.n, 1);
+    ASSERT_GT(peak.edge2.n, 1);
+    EXPECT_EQ(peak.edge1.pts[0], peak.edge2.pts[0]);
+    EXPECT_LT(direction(peak.edge1).z, 0); // down the leech
+    EXPECT_LT(direction(peak.edge2).x, 0); // forward along the head
+    EXPECT_LE(length(peak.edge2), peak.ply->GetLengthAbs() + 1.0);
+
+    Runs gaffHead = place(referencedesigns::SailKind::GaffMain, PatchLocation::Head);
+    Runs mainHead = place(referencedesigns::SailKind::Main, PatchLocation::Head);
+    ASSERT_GT(gaffHead.edge2.n, 1);
+    ASSERT_GT(mainHead.edge2.n, 1);
+    EXPECT_NEAR(length(gaffHead.edge2), gaffHead.ply->GetLengthAbs(), 0.01 * gaffHead.ply->GetLengthAbs());
+    // Down the gaff it goes forward as much as it comes down; down a main's luff it
+    // barely moves forward.
+    const Point3i gaffWay = direction(gaffHead.edge2);
+    const Point3i luffWay = direction(mainHead.edge2);
+    EXPECT_GT(std::abs(gaffWay.x), std::abs(gaffWay.z) / 2);
+    EXPECT_LT(std::abs(luffWay.x), std::abs(luffWay.z) / 4);
+
+    Runs topsail = place(referencedesigns::SailKind::GaffTopsail, 9);
+    ASSERT_GT(topsail.edge1.n, 1);
+    ASSERT_GT(topsail.edge2.n, 1);
+    EXPECT_EQ(topsail.edge1.pts[0], topsail.sail->GetOrigin(MAST_MAX_BEND));
+    EXPECT_EQ(topsail.edge2.pts[0], topsail.sail->GetLeechAt(0.0, 0));
+    EXPECT_NEAR(length(topsail.edge1), topsail.ply->GetWidthAbs(), 0.01 * topsail.ply->GetWidthAbs());
+    EXPECT_GT(direction(topsail.edge1).z, 0);
+    EXPECT_GT(direction(topsail.edge2).z, 0);
+}
+
 } // namespace
