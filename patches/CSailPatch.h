@@ -90,6 +90,18 @@ public:
     bool IsActive() const { return m_active; }
     void SetActive(bool on) { m_active = on; }
     // ---- Labels (CSailPatchLabels.cpp).
+    // The places' short names in cut and printed names.
+    static constexpr const char* m_HeadLabel = "H";
+    static constexpr const char* m_TackLabel = "T";
+    static constexpr const char* m_ClewLabel = "C";
+    static constexpr const char* m_ReefLuffLabel = "TR";
+    static constexpr const char* m_ReefLeechLabel = "CR";
+    static constexpr const char* m_CunningLabel = "CU";
+    static constexpr const char* m_ThroatLabel = "TH";
+    static constexpr const char* m_PeakLabel = "P";
+    // The parameter step at which a spinnaker's centre line is sampled for its head
+    // plies (spelled as the design has it).
+    static constexpr double m_BezeirRes = 0.025;
     // The short name of the patch's place in cut and printed names ("T" for the tack,
     // "TR" for a reef's luff end ...); null for a place without one.
     const char* GetPositionLabel() const;

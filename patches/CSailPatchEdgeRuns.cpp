@@ -29,9 +29,8 @@ constexpr int kGeodesicSteps = 10;
 // The measuring ply of a head board corner is this deep (100 mm) and nearly the board wide.
 constexpr double kHeadBoardLength = 10000.0;
 constexpr double kHeadBoardWidthPercent = 99.9;
-// A spinnaker's centre line is sampled at this parameter step, and its surface is
-// read at this angle (the quarter turn as the sail has always held it).
-constexpr double kCentreLineStep = 0.025;
+// A spinnaker's surface is read at this angle for its centre line (the quarter turn as
+// the sail has always held it).
 constexpr double kSpinnakerCentreAngle = 0.7853981633974475;
 // Up to this reef angle (two thirds of pi) a reef ply's corner is measured whole.
 constexpr double kWideReefAngle = 2.0943951023931935;
@@ -377,7 +376,7 @@ void CSailPatch::RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2)
             edge2Length += (edge2Sail[i] - edge2Sail[i - 1]).norm();
         int curves = 0;
         int perCurve = 0;
-        Run3d middle(m_sail->GetMaxBCurve().Evaluate(&curves, &perCurve, kCentreLineStep));
+        Run3d middle(m_sail->GetMaxBCurve().Evaluate(&curves, &perCurve, CSailPatch::m_BezeirRes));
         int q = 0;
         Run3d toMiddle(GeomUtil::GetPointsFromPolyLineReverse(middle.get(), curves * perCurve, edge2Length, q));
         const Point3i centre = toMiddle != nullptr && q > 0 ? toMiddle[q - 1] : Point3i();

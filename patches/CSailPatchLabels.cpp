@@ -7,16 +7,16 @@
 const char* CSailPatch::GetPositionLabel() const
 {
     switch (static_cast<int>(m_location)) {
-    case PatchLocation::Head: return "H";
-    case PatchLocation::Tack: return "T";
-    case PatchLocation::Clew: return "C";
-    case PatchLocation::ReefLuff: return "TR";
-    case PatchLocation::ReefLeech: return "CR";
-    case PatchLocation::Cunningham: return "CU";
-    case PatchLocation::Throat: return "TH";
-    case PatchLocation::Peak: return "P";
+    case PatchLocation::Head: return m_HeadLabel;
+    case PatchLocation::Tack: return m_TackLabel;
+    case PatchLocation::Clew: return m_ClewLabel;
+    case PatchLocation::ReefLuff: return m_ReefLuffLabel;
+    case PatchLocation::ReefLeech: return m_ReefLeechLabel;
+    case PatchLocation::Cunningham: return m_CunningLabel;
+    case PatchLocation::Throat: return m_ThroatLabel;
+    case PatchLocation::Peak: return m_PeakLabel;
     // The luff-to-leech place shares the tack's letter; place 8 has no corner to name.
-    case 9: return "T";
+    case 9: return m_TackLabel;
     default: return nullptr;
     }
 }
