@@ -216,6 +216,42 @@ TEST_F(EdgeIndentPlies, LeechCrossRunIsTheCutsEndAtTheLeech)
     EXPECT_NEAR(GeomUtil::SumLength(flat.get(), m), GeomUtil::SumLength(run.get(), n), 5.0);
 }
 
+// With a split clew the clew ply follows the split: edge 2 up the upper leech from
+// its start, edge 1 back along the lower leech to its end, and an indent moves edge 2
+// onto the clew's corner curve.
+TEST_F(EdgeIndentPlies, SplitClewPlyFollowsTheTwoLeeches)
+{
+    sail->SetSplitClewEnabled(true);
+    sail->SetSplitClewFootLength(180000);
+    sail->SetSplitClewClewHeight(60000);
+    sail->SetGeomDirty(true);
+    sail->GetSurface(0.0);
+    sail->ComputeSplitClewPosition();
+    int nu = 0;
+    int nl = 0;
+    std::unique_ptr<Point3i[]> upperLeech(sail->GetSplitClewUpperLeechPoints(nu));
+    std::unique_ptr<Point3i[]> lowerLeech(sail->GetSplitClewLowerLeechPoints(nl));
+    ASSERT_GT(nu, 1);
+    ASSERT_GT(nl, 1);
+    Place(PatchLocation::Clew, 0);
+    const IndentRun3 edge1 = OnSail(false);
+    const IndentRun3 edge2 = OnSail(true);
+    ASSERT_GT(edge1.n, 1);
+    ASSERT_GT(edge2.n, 1);
+    EXPECT_EQ(edge2.pts[0], upperLeech[0]);
+    EXPECT_NEAR(GeomUtil::SumLength(edge2.pts.get(), edge2.n),
+                std::min(ply->GetLengthAbs(), GeomUtil::SumLength(upperLeech.get(), nu)), 1.0);
+    EXPECT_EQ(edge1.pts[0], lowerLeech[nl - 1]);
+    EXPECT_NEAR(GeomUtil::SumLength(edge1.pts.get(), edge1.n), ply->GetWidthAbs(), 1.0);
+    patch->ClearLayers();
+
+    Place(PatchLocation::Clew, 500);
+    const IndentRun2 flat = Flat(true, false);
+    ASSERT_GT(flat.n, 0);
+    const double cornerZ = sail->GetClewCornerCurvePointAtX(static_cast<int>(flat.pts[0].x)).z;
+    EXPECT_LT(std::abs(flat.pts[0].y - cornerZ), 1.0 + 1e-9);
+}
+
 // The places of gaff sails and of a gaff topsail's head: each run starts at its
 // corner and leaves it its own way, as long as the ply asks where the edge is long
 // enough; a gaff's head ply runs its second edge down the gaff, a main's down the luff.
