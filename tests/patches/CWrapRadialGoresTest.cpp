@@ -8,9 +8,12 @@
 #include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
 #include "sail/CBasicSail.h"
+#include "platform/Archive.h"
 #include "sail/details/CSailReefPoint.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+
+#include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +339,21 @@ TEST_F(WrapGoresPly, LabelsFollowTheGoreSideAndTurnToBeRead)
     }
     settings->SetFlipped(savedFlipped);
     settings->SetDAZTextHeight(savedHeight);
+}
+
+TEST_F(WrapGoresPly, StoredAsPlainGoresAndReadBackWrappingByTheirPly)
+{
+    CWrapRadialGores* gores = Place(PatchLocation::ReefLuff, 4, 2);
+    ply->DevelopPatches(true);
+    EXPECT_STREQ(gores->GetRuntimeClass()->m_lpszClassName, "CRadialPatchGores");
+    const std::vector<BYTE> stored = testsupport::StoreWith([this](CArchive& ar) { ply->Serialize(ar, true); });
+    CPatchLayer read(sail.get(), patch, 10.0, 10.0, CPatchLayer::Stack, true, false);
+    CMemFile mem(stored.data(), static_cast<UINT>(stored.size()));
+    CArchive ar(&mem, CArchive::load);
+    read.Serialize(ar, true);
+    auto* back = dynamic_cast<CWrapRadialGores*>(read.GetRadialPatchGores());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Widths(back), Widths(gores));
 }
 
 } // namespace
