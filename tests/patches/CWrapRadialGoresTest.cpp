@@ -5,6 +5,7 @@
 #include "patches/CWrapRadialGores.h"
 
 #include "ReferenceDesigns.h"
+#include "geometry/GeomUtil.h"
 #include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
 #include "sail/CBasicSail.h"
@@ -84,6 +85,13 @@ TEST_F(WrapGoresPly, BothSetsAreSolvedAndEveryGoreDeveloped)
     }
     EXPECT_EQ(gores->GetDevelopedGores().size(), 6u);
     EXPECT_EQ(ply->CheckGoodDevelopment(), "");
+    // The estimates share the outline between the sets, each gore of the whole set
+    // taking half a percent of its sector's outline as overlap.
+    int nc = 0;
+    Point2d* curve = gores->GetCurvePoints(nc);
+    const double outline = GeomUtil::SumLength(curve, nc);
+    EXPECT_NEAR(3 * gores->EstimateWidthUpper() + 3 * gores->EstimateWidthLower(),
+                (outline - 6 * outline * 0.005) * 100.0 / sail->GetLuffLength(), 1e-9);
     int n = 0;
     const Point2d* run = gores->GetEdgeRun(n);
     int n1 = 0;
