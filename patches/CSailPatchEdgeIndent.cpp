@@ -27,15 +27,17 @@ void TranslateRun(Point* pts, int n, const Point& shift)
 template <class Point, class X>
 Point* CutToStart(Point* run, int& n, const Point* other, int otherCount, X x, bool keepBelow)
 {
-    if (other == nullptr || otherCount < 1) {
+    if (other == nullptr || otherCount < 1)
         return run;
-    }
     int m = 0;
     Point* cut = keepBelow ? GeomUtil::StripAboveX(run, n, x, m) : GeomUtil::StripBelowX(run, n, x, m);
     delete[] run;
     n = m;
-    if (cut != nullptr && m > 0)
+    if (cut != nullptr && m > 0) {
         TranslateRun(cut, m, other[0] - cut[0]);
+        // The two runs share their corner exactly, whatever the rounding of the move.
+        cut[0] = other[0];
+    }
     return cut;
 }
 

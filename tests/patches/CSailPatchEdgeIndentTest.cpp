@@ -10,6 +10,8 @@
 #include "patches/CPatchLayer.h"
 #include "sail/CBasicSail.h"
 
+#include "support/FlatTestSail.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -315,6 +317,60 @@ TEST(EdgeIndentRowsTest, GaffPlacesRunFromTheirCorners)
     EXPECT_NEAR(length(topsail.edge1), topsail.ply->GetWidthAbs(), 0.01 * topsail.ply->GetWidthAbs());
     EXPECT_GT(direction(topsail.edge1).z, 0);
     EXPECT_GT(direction(topsail.edge2).z, 0);
+}
+
+// On a flat sail lengths and angles on the sail are those laid flat: the runs of a tack
+// and a clew ply meet square, the flat edge 2 keeps that corner, and an indent moves
+// the tack ply's runs by exactly its size.
+TEST(EdgeIndentFlatTest, FlatSailCornersStaySquareAndIndentsMoveByTheirSize)
+{
+    constexpr int kWidth = 400000;
+    constexpr int kHeight = 1000000;
+    std::unique_ptr<CBasicSail> sail = testsupport::MakeFlatSail(kWidth, kHeight);
+    const double halfPi = std::acos(0.0);
+    for (PatchLocation::Type location : {PatchLocation::Tack, PatchLocation::Clew}) {
+        SCOPED_TRACE(location);
+        CSailPatch patch(sail.get(), location);
+        auto* ply = new CPatchLayer(sail.get(), &patch, 10.0, 10.0, CPatchLayer::Stack, false, false);
+        patch.GetLayerList().push_back(ply);
+        int n1 = 0;
+        int n2 = 0;
+        std::unique_ptr<Point3i[]> edge1(patch.GetEdge1Points3d(ply, n1));
+        std::unique_ptr<Point3i[]> edge2(patch.GetEdge2Points3d(ply, n2));
+        ASSERT_GT(n1, 1);
+        ASSERT_GT(n2, 1);
+        for (int i = 0; i < n1; ++i)
+            EXPECT_EQ(edge1[i].y, 0);
+        EXPECT_NEAR(GeomUtil::SumLength(edge1.get(), n1), ply->GetWidthAbs(), 1.0);
+        EXPECT_NEAR(GeomUtil::SumLength(edge2.get(), n2), ply->GetLengthAbs(), 1.0);
+        EXPECT_NEAR(patch.GetPatchAngle(false), halfPi, 1e-3);
+        int m2 = 0;
+        std::unique_ptr<Point2d[]> flat2(patch.GetEdge2Points(ply, m2, true));
+        ASSERT_GT(m2, 1);
+        // The rotation to the sail's corner leaves a flat sail's corner as it is.
+        EXPECT_NEAR(flat2[m2 - 1].x, edge2[n2 - 1].x, 1.0);
+        EXPECT_NEAR(flat2[m2 - 1].y, edge2[n2 - 1].z, 1.0);
+    }
+
+    CSailPatch tack(sail.get(), PatchLocation::Tack);
+    auto* ply = new CPatchLayer(sail.get(), &tack, 10.0, 10.0, CPatchLayer::Stack, false, false);
+    ply->SetEdgeIndent(500);
+    tack.GetLayerList().push_back(ply);
+    int n1 = 0;
+    int n2 = 0;
+    std::unique_ptr<Point2d[]> edge1(tack.GetEdge1Points(ply, n1, false));
+    std::unique_ptr<Point2d[]> edge2(tack.GetEdge2Points(ply, n2, false));
+    ASSERT_GT(n1, 1);
+    ASSERT_GT(n2, 1);
+    EXPECT_NEAR(edge1[0].x, 500.0, 1e-6);
+    EXPECT_NEAR(edge1[0].y, 0.0, 1e-6);
+    EXPECT_NEAR(edge1[n1 - 1].x, 500.0, 1e-6);
+    EXPECT_EQ(edge2[0], edge1[0]);
+    int m1 = 0;
+    std::unique_ptr<Point3i[]> sail1(tack.GetEdge1Points3d(ply, m1));
+    ASSERT_GT(m1, 1);
+    EXPECT_EQ(sail1[0], Point3i(500, 0, 0));
+    EXPECT_EQ(sail1[m1 - 1].x, 500);
 }
 
 } // namespace
