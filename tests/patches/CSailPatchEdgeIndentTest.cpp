@@ -9,6 +9,7 @@
 #include "geometry/curves/SailSurface.h"
 #include "patches/CPatchLayer.h"
 #include "sail/CBasicSail.h"
+#include "sail/measure/CSailMeasure.h"
 
 #include "support/FlatTestSail.h"
 
@@ -371,6 +372,26 @@ TEST(EdgeIndentFlatTest, FlatSailCornersStaySquareAndIndentsMoveByTheirSize)
     ASSERT_GT(m1, 1);
     EXPECT_EQ(sail1[0], Point3i(500, 0, 0));
     EXPECT_EQ(sail1[m1 - 1].x, 500);
+}
+
+TEST(EdgeIndentFlatTest, LargestSizesAreTheLargestOverThePlies)
+{
+    std::unique_ptr<CBasicSail> sail = testsupport::MakeFlatSail(400000, 1000000);
+    CSailPatch patch(sail.get(), PatchLocation::Tack);
+    EXPECT_EQ(patch.GetMaxLength(), 0.0);
+    EXPECT_EQ(patch.GetMaxWidth(), 0.0);
+    EXPECT_EQ(patch.GetMaxReefWidth(), 0.0);
+    EXPECT_EQ(patch.GetLargestEdgeLength(), 0.0);
+    auto* a = new CPatchLayer(sail.get(), &patch, 30.0, 5.0, CPatchLayer::Stack, false, false);
+    auto* b = new CPatchLayer(sail.get(), &patch, 10.0, 8.0, CPatchLayer::Stack, false, false);
+    a->SetReefBaseWidth(2.0);
+    b->SetReefBaseWidth(6.0);
+    patch.GetLayerList().push_back(a);
+    patch.GetLayerList().push_back(b);
+    EXPECT_DOUBLE_EQ(patch.GetMaxLength(), a->GetLengthAbs());
+    EXPECT_DOUBLE_EQ(patch.GetMaxWidth(), b->GetWidthAbs());
+    EXPECT_DOUBLE_EQ(patch.GetMaxReefWidth(), sail->GetMeasure().GetFootLength() * 6.0 / 100.0);
+    EXPECT_DOUBLE_EQ(patch.GetLargestEdgeLength(), std::max(a->GetLengthAbs(), b->GetWidthAbs()));
 }
 
 } // namespace
