@@ -218,6 +218,8 @@ public:
     // record. Records naming more stays or shroud levels than the object holds have
     // the surplus read and dropped.
     void SerializeTuningSettings(CArchive& ar);
+    // The rest of a tuning record whose version word has been read already.
+    void LoadTuningSettings(CArchive& ar, int version);
 
     // Loads, tensions, checks, node operations and drawing of a built or loaded model.
     Point3d GetLoadCollar();
