@@ -14,6 +14,7 @@
 #include "rig/beam/Nodes.h"
 #include "rig/beam/RigCableNodeElemData.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -238,7 +239,99 @@ public:
     Point3d GetWindVel() const { return windVel; }
     const std::vector<ORCSpiParameters>& GetSpiTable() const { return spiTable; }
 
+    // --- Checks before a solve -----------------------------------------------------------
+    // Stops at the first failure and shows it in an "Error" box.
+    bool CheckValid();
+    // Every failure appends its line; true when anything was appended.
+    bool CheckForRigModelErrors(CString& messages);
+    bool CheckForCablePropertiesErrors(CString& messages);
+    // False when a chosen height of the main mast lies above its top, one box each.
+    bool CheckRigValid(bool checkBoom, bool checkShrouds, bool checkForestay);
+
+    // --- Tensions and loads, newtons ----------------------------------------------------
+    double GetElementTension(int elementId) const;
+    Point3d GetElementTensionVector(int elementId) const;
+    // The largest tension of the listed elements, never below 0.
+    double GetCableTension(const std::vector<int>& elementIds) const;
+    // A straight cable's element tension (may be negative), or its chain's largest.
+    double GetCableTensionVal(const RigCable& cable) const;
+    // Along the cable, pointing up; zero unless in tension.
+    Point3d GetCableTension(const RigCable& cable) const;
+    Point3d GetCableTension(RigCable::CableType type, int index, RigCable::CablePosition position) const;
+    double GetCableFinalLength(const RigCable& cable) const;
+    Point3d GetLoadBase(int mast) const;
+    Point3d GetLoadCollar(int mast) const;
+    Point3d GetLoadForestayChainPlate() const;
+    // Hull attachment positions (metres) and the summed loads of the cables ending there.
+    std::vector<std::pair<Point3d, Point3d>> GetLoadCableChainPlates() const;
+    Point3d GetPortShroudBaseLoad() const;
+    Point3d GetStarboardShroudBaseLoad() const;
+    double GetShroudBaseLoad() const;
+    // Largest by magnitude, keeping its sign.
+    double GetPanelTension(int panel, int mast) const;
+    double GetSpreaderTension(int spreader, bool starboard) const;
+    double GetCraneTension() const;
+
+    // --- Lengths, displacements and flags -----------------------------------------------
+    double GetMastLength() const;
+    double GetForestayLength() const;
+    bool HasForestay() const;
+    // A collar key node with id 0 counts as none.
+    bool HasCollar() const;
+    bool GetHasSpreaders() const;
+    double GetMaxDisp(int mast) const;
+    Point3d GetMaxDispPos(int mast) const;
+    // Percent of the mast's length, base to top.
+    double GetMaxDispDistance(int mast) const;
+    double GetMastStepRotationAngle(int mast) const;
+    static Point3d GetBendReferencePoint() { return Point3d(1000, 0, 0); }
+
+    // --- Cables -------------------------------------------------------------------------
+    bool GetCableExists(RigCable::CableType type, int index, RigCable::CablePosition position) const;
+    void SetRigCableEnabled(bool enabled, RigCable::CableType type, int index, RigCable::CablePosition position);
+    void SetRigCablesEnabled(bool enabled, RigCable::CableType type) { rigCables.SetRigCablesEnabled(enabled, type); }
+    bool SetCableProperties(const CableProperties& props, RigCable::CableType type, int index,
+                            RigCable::CablePosition position);
+    bool SetCableProperties(const CableProperties& props, int externalIndex, RigCable::CableType type, int index,
+                            RigCable::CablePosition position);
+    bool GetCableProperties(CableProperties& out, RigCable::CableType type, int index,
+                            RigCable::CablePosition position) const;
+
+    // --- Elements and per-mast settings -------------------------------------------------
+    double GetElementLength(const BeamElem& e) const;
+    // Outputs unchanged when a node is missing.
+    void GetElementPoints(const BeamElem& e, Point3d& first, Point3d& second) const;
+    int GetPanelSectionMode(int mast) const;
+    void SetPanelSectionMode(CBeamAnalysisMastData::PanelMode mode, int mast);
+    bool GetCompositeAnalysis(int mast) const;
+    void SetCompositeAnalysis(bool v, int mast);
+    bool GetLongTranMats(int mast) const;
+    void SetLongTranMats(bool v, int mast);
+    bool GetRigDesignUseSectionLib(int mast) const;
+    void ApplyPanelLibraryUpdate();
+
+    // --- Spinnaker ----------------------------------------------------------------------
+    // The row at awa degrees, interpolated; above the last row its coefficients, and
+    // zero coefficients for an angle that is not a number.
+    ORCSpiParameters GetSpiParameters(double awa) const;
+    // Halyard, tack and sheet loads; the pole and guy loads only with the pole flag.
+    void ComputeSpinnakerLoads(double windSpeed, double awa, double area, double poleAngle);
+
 protected:
+    bool GetVengValid() const;
+    bool GetSheetValid() const;
+    bool IsMast(int m) const { return m >= 0 && m < GetNumMasts(); }
+    // The forestay: the lowest centre-line one.
+    bool FindForestay(RigCable& out) const;
+    // The runs the collecting and the stopping checks share.
+    bool RunModelChecks(const std::function<bool(const char*)>& fail) const;
+    // The mast panel holding the element, by the mean height of its nodes; 0 when the
+    // mast's base or top key node is missing or no panel reaches that high.
+    int GetMastPanel(const BeamElem& e) const;
+    // T along the chain's first element, first node to second; zero when that element
+    // or a node of it is missing or T is not above 0.
+    Point3d ChainLoad(const std::vector<int>& chain, double t) const;
+
     // Reads the forms of schemas 1 to 15.
     void LoadVersion1To15(CArchive& ar, UINT schema);
     // Stay cables of older archives get their entry from their key polylines.
