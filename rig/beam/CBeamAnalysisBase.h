@@ -309,6 +309,24 @@ public:
     void SetLongTranMats(bool v, int mast);
     bool GetRigDesignUseSectionLib(int mast) const;
     void ApplyPanelLibraryUpdate();
+    // The element's section and material from a panel of its mast.
+    void AssignElemProperties(BeamElem& e, MastPanel& panel);
+    // Every element in ascending id: cables their computed section, spars their panel's
+    // properties. Throws std::out_of_range for a spar of no mast of the model.
+    void SetElementMaterialProperties();
+    // Kilograms; a composite mast's element gets its properties first.
+    double GetElementMass(BeamElem& e);
+    // Square metres of the main mast's spars and the cables; 0 without a rig.
+    double GetProjectedArea() const;
+
+    // --- Geometry and stays -----------------------------------------------------------------
+    // The aft face level with the node: half the mast's fore-and-aft section aft of
+    // it, turned with the node; the heel only picks the section height.
+    Point3d GetMastAftFacePoint(int nodeId, bool displaced, bool heeled, int mast) const;
+    std::vector<Point3d> GetMastAftFacePoints(const std::vector<int>& nodeIds, bool displaced, bool heeled,
+                                              int mast) const;
+    CString GetForestayNodeIDText(int forestay, bool fisherman) const;
+    bool GetForestayCable(int forestay, bool fisherman, RigCable& out) const;
 
     // --- Spinnaker ----------------------------------------------------------------------
     // The row at awa degrees, interpolated; above the last row its coefficients, and
@@ -319,6 +337,13 @@ public:
 
 protected:
     bool GetVengValid() const;
+    int GetMastPanel(BeamElem& e) const { return GetMastPanel(static_cast<const BeamElem&>(e)); }
+    // Picks the element's panel by its type; throws std::out_of_range for an element
+    // of no mast of the model or a mast panel number the mast lacks.
+    void SetMastElementMaterialProperties(BeamElem& e);
+    Point3d get_forestay_applied_load() const;
+    // Along the backstay, with its moment about the mast top through `moment`.
+    Point3d get_backstay_applied_load(Point3d& moment) const;
     bool GetSheetValid() const;
     bool IsMast(int m) const { return m >= 0 && m < GetNumMasts(); }
     // The forestay: the lowest centre-line one.

@@ -60,6 +60,12 @@ RigCable HullCable(Point3i hull, Point3i mast, RigCable::CableType type, RigCabl
     return RigCable(hull, mast, type, pos, RigCable::Hull, RigCable::Mast);
 }
 
+// The analysis library's view of the model: the applied stay loads are its own.
+struct StayLoads : CBeamAnalysisBase {
+    using CBeamAnalysisBase::get_backstay_applied_load;
+    using CBeamAnalysisBase::get_forestay_applied_load;
+};
+
 } // namespace beambaseloadstest
 
 using namespace beambaseloadstest;
@@ -348,4 +354,122 @@ TEST(CBeamAnalysisBaseLoadsTest, SpinnakerCoefficientsAndLoads)
     EXPECT_NEAR(h.z, -std::hypot(h.x, h.y) * std::tan(30.0 * M_PI / 180.0), 1e-9);
     EXPECT_EQ(m.GetSpinPoleLoad(), Point3d());
     EXPECT_EQ(m.GetSpinGuyLoad(), 0.0);
+}
+
+TEST(CBeamAnalysisBaseLoadsTest, PanelPropertiesByModeAndElementKind)
+{
+    CBeamAnalysisBase m;
+    CBeamAnalysisMastData d;
+    d.SetPanelSectionMode(CBeamAnalysisMastData::LibrarySection);
+    MastPanel spreader("S1", 0.0);
+    spreader.areaMoments.value = Point3d(1e-6, 2e-6, 3e-6);
+    spreader.librarySection.SetSectionLong(0.08);
+    spreader.librarySection.SetSectionTran(0.03);
+    spreader.librarySection.SetMaxWidthPosition(0.3);
+    d.SetSpreaderPanels({spreader});
+    MastPanel boom("Boom", 0.0);
+    boom.librarySection = spreader.librarySection;
+    d.SetBoomPanel(boom);
+    m.AddMastData(d);
+
+    // A spreader bends the other way: its moments and its dimensions are exchanged.
+    BeamElem s(BeamElem::Spreader, 0.0, 0.0, -1, -1, 0, 0);
+    BeamElem b(BeamElem::Boom, 0.0, 0.0, -1, -1, 0, 0);
+    BeamElem past(BeamElem::Spreader, 0.5, 0.5, -1, -1, 0, 1);
+    BeamElem cable(CableProperties(), -1, -1);
+    BeamElem foreign(BeamElem::Crane, 0.1, 0.1, -1, -1, 3, 0);
+    const int sid = m.getElements().addElement(s);
+    const int bid = m.getElements().addElement(b);
+    const int pid = m.getElements().addElement(past);
+    const int cid = m.getElements().addElement(cable);
+    m.SetElementMaterialProperties();
+    m.getElements().getElement(sid, s);
+    EXPECT_EQ(s.staticMoment, Point3d(1e-6, 3e-6, 2e-6));
+    EXPECT_EQ(s.sectionLong, 0.03);
+    EXPECT_EQ(s.sectionTran, 0.08);
+    m.getElements().getElement(bid, b);
+    EXPECT_DOUBLE_EQ(b.maxWidthPosition, 0.7);
+    EXPECT_EQ(b.sectionLong, 0.08);
+    m.getElements().getElement(pid, past);
+    EXPECT_EQ(past.sectionLong, 0.5);
+    EXPECT_EQ(past.youngs, 0.0);
+    m.getElements().getElement(cid, cable);
+    EXPECT_GT(cable.area, 0.0);
+
+    // An element of no mast of the model is an error and stays as it was.
+    const int fid = m.getElements().addElement(foreign);
+    EXPECT_THROW(m.SetElementMaterialProperties(), std::out_of_range);
+    BeamElem after;
+    m.getElements().getElement(fid, after);
+    EXPECT_EQ(after.youngs, 0.0);
+}
+
+TEST(CBeamAnalysisBaseLoadsTest, StiffnessModeAndElementMass)
+{
+    CBeamAnalysisBase m;
+    CBeamAnalysisMastData d;
+    d.SetPanelSectionMode(CBeamAnalysisMastData::StiffnessValues);
+    MastPanel crane("Crane", 0.0);
+    crane.stiffnessModulus.value = 2e11;
+    crane.axialStiffness.value = 2e11 * 0.004;
+    crane.massPerMetre.value = 8.0;
+    crane.torsionalStiffness.value = 1e5;
+    crane.lateralBendingStiffness.value = 2e11 * 1e-6;
+    crane.longitudinalBendingStiffness.value = 2e11 * 3e-6;
+    crane.T1.value = 0.25;
+    d.SetCranePanel(crane);
+    m.AddMastData(d);
+    Node a(Point3d(0, 0, 0), false);
+    Node b(Point3d(0, 2, 0), false);
+    const int n0 = m.getNodes().addNode(a);
+    const int n1 = m.getNodes().addNode(b);
+    BeamElem e(BeamElem::Crane, 0.1, 0.1, n0, n1, 0, 0);
+    m.AssignElemProperties(e, m.GetMastData(0).GetCranePanel());
+    const double g = 2e11 / (2.0 * (1.0 + crane.material.GetPoisson()));
+    EXPECT_DOUBLE_EQ(e.area, 0.004);
+    EXPECT_DOUBLE_EQ(e.density, 2000.0);
+    EXPECT_DOUBLE_EQ(e.shear, g);
+    EXPECT_DOUBLE_EQ(e.staticMoment.x, 1e5 / g);
+    EXPECT_DOUBLE_EQ(e.staticMoment.z, 3e-6);
+    EXPECT_EQ(e.T1, 0.25);
+    EXPECT_EQ(e.wallThickness, 0.0);
+    // 2 m at 8 kg/m.
+    EXPECT_DOUBLE_EQ(m.GetElementMass(e), 16.0);
+}
+
+TEST(CBeamAnalysisBaseLoadsTest, AftFacePointsAndAppliedStayLoads)
+{
+    CRigData rig;
+    rig.SetMastHeight(1500000);
+    StayLoads m;
+    Node n(Point3d(0, 0, 5), false);
+    n.setFinalPos(Point3d(0.2, 0, 5));
+    const int id = m.getNodes().addNode(n);
+    EXPECT_TRUE(m.GetMastAftFacePoints({id}, false, false, 0).empty());
+    m.SetRig(&rig);
+    const double half = rig.GetMastSectionLongAtZRef(0, 500000 - rig.GetMastBase(0)) / 100000.0 / 2.0;
+    ASSERT_GT(half, 0.0);
+    EXPECT_EQ(m.GetMastAftFacePoint(id, false, false, 0), Point3d(half, 0, 5));
+    EXPECT_EQ(m.GetMastAftFacePoint(id, true, false, 0), Point3d(half + 0.2, 0, 5));
+    EXPECT_EQ(m.GetMastAftFacePoint(99, true, false, 0), Point3d());
+    // The heel only picks the section height; the point itself stays upright.
+    m.SetHeel(0.2);
+    EXPECT_EQ(m.GetMastAftFacePoint(id, false, true, 0).z, 5.0);
+
+    rig.SetCraneLength(50000);
+    RigCable backstay(Point3i(-400000, 0, 0), Point3i(0, 0, 300000), RigCable::BackStay,
+                      RigCable::PositionUnspecified, 0, RigCable::Hull, RigCable::Mast);
+    m.getRigCables().addCable(backstay);
+    m.SetBackstayAppliedLoad(1000.0);
+    Point3d moment(9, 9, 9);
+    EXPECT_EQ(m.get_forestay_applied_load(), Point3d());
+    // From the mast end to the hull end: (-0.8, 0, -0.6) of 1000 N, about a 0.5 m crane.
+    const Point3d f = m.get_backstay_applied_load(moment);
+    EXPECT_NEAR(f.x, -800.0, 1e-9);
+    EXPECT_NEAR(f.z, -600.0, 1e-9);
+    EXPECT_NEAR(moment.y, 300.0, 1e-9);
+    EXPECT_NEAR(moment.z, 0.0, 1e-9);
+
+    EXPECT_EQ(m.GetForestayNodeIDText(2, true), "FISHERMAN 2");
+    EXPECT_EQ(m.GetForestayNodeIDText(0, false), "FORESTAY");
 }
