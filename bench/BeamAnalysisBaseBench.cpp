@@ -1,8 +1,10 @@
 // The rig beam model's archive: a model of 10,000 nodes and elements written and read
-// back, beside a raw copy of the same bytes.
+// back, beside a raw copy of the same bytes; and the properties of 5,000 laminate mast
+// elements assigned from their panels.
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "rig/beam/CBeamAnalysisBase.h"
+#include "rig/library/CompositeMaterial.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,5 +83,39 @@ void BM_BeamAnalysisBaseRawCopy(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
 BENCHMARK(BM_BeamAnalysisBaseRawCopy)->Arg(10000);
+
+void BM_SetElementMaterialPropertiesLaminate(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CBeamAnalysisBase model;
+    CBeamAnalysisMastData mast;
+    mast.SetCompositeBeam(true);
+    CompositeBaseMaterial ply;
+    ply.SetVolumeFrac(0.6);
+    std::vector<MastPanel> panels;
+    for (double top : {25.0, 50.0, 75.0, 100.0}) {
+        MastPanel p("", top);
+        p.longitudinalComposite.SetNumPlies(8);
+        for (int i = 0; i < 8; ++i)
+            p.longitudinalComposite.SetPly(i, (i % 4) * 0.3926990816987241, ply);
+        p.compositeSectionSize = Point2d(0.2, 0.1);
+        panels.push_back(p);
+    }
+    mast.SetMastPanels(panels);
+    model.AddMastData(mast);
+    FillModel(model, count);
+    model.getNodes().AddKeyNodeID(CBeamAnalysisBase::GetNodeNameMastBase(0), 0);
+    model.getNodes().AddKeyNodeID(CBeamAnalysisBase::GetNodeNameMastTop(0), count - 1);
+    for (auto& [id, e] : model.getElements().getElements()) {
+        (void)id;
+        e.mastIndex = 0;
+    }
+    for (auto _ : state) {
+        model.SetElementMaterialProperties();
+        benchmark::DoNotOptimize(model.getElements().getElements().begin()->second.elasticMatrix.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
+}
+BENCHMARK(BM_SetElementMaterialPropertiesLaminate)->Arg(5000);
 
 } // namespace
