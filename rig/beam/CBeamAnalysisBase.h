@@ -21,6 +21,7 @@
 
 class CArchive;
 class CRigData;
+class MeshWriter;
 struct BoomAnglePair;
 
 // One row of the spinnaker coefficients: apparent wind angle in degrees, lift and drag.
@@ -335,7 +336,16 @@ public:
     // Halyard, tack and sheet loads; the pole and guy loads only with the pole flag.
     void ComputeSpinnakerLoads(double windSpeed, double awa, double area, double poleAngle);
 
+    // --- Result export ---------------------------------------------------------------------
+    // The undeformed model, the node deflections, the deformed model and the support
+    // forces as line blocks "Beam1", "Defs", "Final" and "Forces", in model units.
+    void DrawDisplacements(MeshWriter& writer, double scale);
+
 protected:
+    // The largest support or chain-plate force the result drawings show, newtons.
+    double GetMaxSupportForce() const;
+    // The lowest of the cables (by end point 1); false when there are none.
+    static bool LowestCable(std::vector<RigCable> cables, RigCable& out);
     bool GetVengValid() const;
     int GetMastPanel(BeamElem& e) const { return GetMastPanel(static_cast<const BeamElem&>(e)); }
     // Picks the element's panel by its type; throws std::out_of_range for an element
