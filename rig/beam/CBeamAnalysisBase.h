@@ -22,6 +22,8 @@
 class CArchive;
 class CRigData;
 class MeshWriter;
+class ExtForcePnt;
+struct GLUquadric;
 struct BoomAnglePair;
 
 // One row of the spinnaker coefficients: apparent wind angle in degrees, lift and drag.
@@ -336,12 +338,38 @@ public:
     // Halyard, tack and sheet loads; the pole and guy loads only with the pole flag.
     void ComputeSpinnakerLoads(double windSpeed, double awa, double area, double poleAngle);
 
+    // --- OpenGL drawing, metres in the model's frame ---------------------------------------
+    // `scaled` scales the current matrix by 2 / mast height and leaves it so.
+    void DrawNodesDebug(bool scaled);
+    void DrawNodesGL(bool showLoads, bool scaled);
+    void DrawDisplacedNodesGL(bool showLoads, double scale, bool showCompression);
+    void DrawDisplacementsGL(double scale, double lineWidth);
+    void DrawExternalForcePoint(GLUquadric* quadric, double sphereRadius, double forceScale, const ExtForcePnt& force);
+    // The support and chain-plate forces, forceScale metres per newton; each appends
+    // to the reaction-force list.
+    void DrawLoadMastBaseGL(GLUquadric* quadric, double forceScale);
+    void DrawLoadCableChainPlatesGL(GLUquadric* quadric, double forceScale);
+    void DrawLoadForestayChainPlateGL(GLUquadric* quadric, double forceScale);
+    void DrawLoadBackstayChainPlateGL(GLUquadric* quadric, double forceScale);
+    void DrawLoadShroudBaseGL(GLUquadric* quadric, double forceScale);
+    void DrawCentreOfMassGL(GLUquadric* quadric, double sizeDivisor);
+    void DrawNodeCrossSectionGL(const Node& node, const BeamElem& e, double scale);
+    static void DrawAxes();
+    static void DrawDiscGL(GLUquadric* quadric, Point3d centre, double radius, int axis);
+    void DrawConstraintsGL(GLUquadric* quadric, double discRadius);
+    void DrawTuningGL(GLUquadric* quadric);
+    static void DrawRodGL(Point3d a, Point3d b, double width, double depth, double widestAt, Point3d rotationA,
+                          Point3d rotationB, bool spreaderLike);
+
     // --- Result export ---------------------------------------------------------------------
     // The undeformed model, the node deflections, the deformed model and the support
     // forces as line blocks "Beam1", "Defs", "Final" and "Forces", in model units.
     void DrawDisplacements(MeshWriter& writer, double scale);
 
 protected:
+    // Appends the arrow's force to the reaction-force list.
+    void DrawReaction(GLUquadric* quadric, const Point3d& from, const Point3d& to, double newtons);
+    double GetMastHeightMetres() const;
     // The largest support or chain-plate force the result drawings show, newtons.
     double GetMaxSupportForce() const;
     // The lowest of the cables (by end point 1); false when there are none.
