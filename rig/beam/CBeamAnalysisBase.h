@@ -22,6 +22,7 @@
 class CArchive;
 class CRigData;
 class MeshWriter;
+class CBeamAnalysisModule;
 class ExtForcePnt;
 struct GLUquadric;
 struct BoomAnglePair;
@@ -337,6 +338,15 @@ public:
     ORCSpiParameters GetSpiParameters(double awa) const;
     // Halyard, tack and sheet loads; the pole and guy loads only with the pole flag.
     void ComputeSpinnakerLoads(double windSpeed, double awa, double area, double poleAngle);
+
+    // --- Conversion of an older model (into a freshly made one) ----------------------------
+    // Throws std::out_of_range when an older element names a node past the list.
+    void ConvertOldBeamAnalysis(CBeamAnalysisModule& old, CRigData* rig);
+    // The id lists hold, at each older index, the id that node or element received.
+    void ConvertKeyIDs(const CBeamAnalysisModule& old, const std::vector<int>& nodeIds,
+                       const std::vector<int>& elementIds);
+    void ConvertCableProperties(CBeamAnalysisModule& old, const RigCables& cables, const std::vector<int>& elementIds);
+    void ConvertPanels(CBeamAnalysisModule& old);
 
     // --- OpenGL drawing, metres in the model's frame ---------------------------------------
     // `scaled` scales the current matrix by 2 / mast height and leaves it so.

@@ -22,8 +22,12 @@ class CArchive;
 class CRigData;
 class MeshWriter;
 
+class CBeamAnalysisBase;
+
 class CBeamAnalysisModule : public CObject {
     DECLARE_SERIAL(CBeamAnalysisModule)
+    // The current model converts an older one member by member.
+    friend class CBeamAnalysisBase;
 
 public:
     // The main stays the object holds.
