@@ -148,7 +148,9 @@ TEST_F(CBeamAnalysisBaseDrawTest, TuningMarksPointInForShorteningAndCloseTheirCi
     RigCable stay(Point3i(0, 0, 0), Point3i(0, 0, 1400000), RigCable::ForeStay, RigCable::PositionUnspecified, -1,
                   RigCable::Hull, RigCable::Mast);
     m.getRigCables().addCable(stay);
-    EXPECT_TRUE(Drawn([&] { m.DrawTuningGL(gluNewQuadric()); }).empty());
+    GLUquadric* untuned = gluNewQuadric();
+    EXPECT_TRUE(Drawn([&] { m.DrawTuningGL(untuned); }).empty());
+    gluDeleteQuadric(untuned);
 
     for (double tuning : {0.02, -0.02}) {
         SCOPED_TRACE(tuning);
