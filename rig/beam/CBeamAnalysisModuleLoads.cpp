@@ -373,3 +373,130 @@ Point3d CBeamAnalysisModule::get_corresponding_point(Point3d* pts, int n, const 
     }
     return Point3d();
 }
+
+// --- Node operations of the builder ------------------------------------------------------
+
+namespace {
+
+constexpr double kSameNode = 0.01;
+
+CBeamAnalysisModule::MastNode NewNode(const Point3d& at)
+{
+    CBeamAnalysisModule::MastNode n;
+    n.position = at;
+    n.version = 1;
+    return n;
+}
+
+std::vector<Point3d> Positions(const std::vector<CBeamAnalysisModule::MastNode>& list, size_t first = 0)
+{
+    std::vector<Point3d> pts;
+    for (size_t i = first; i < list.size(); ++i)
+        pts.push_back(list[i].position);
+    return pts;
+}
+
+} // namespace
+
+bool CBeamAnalysisModule::insert_at_Z(std::vector<MastNode>& list, double z, Point3d& out)
+{
+    if (list.empty())
+        return false;
+    std::vector<Point3d> pts = Positions(list);
+    return insert_at_Z(list, pts.data(), static_cast<int>(pts.size()), z, out);
+}
+
+bool CBeamAnalysisModule::insert_at_Z(std::vector<MastNode>& list, Point3d* pts, int n, double z, Point3d& out)
+{
+    if (list.empty() || pts == nullptr || n < 1)
+        return false;
+    Point3d hit;
+    if (!GeomUtil::PolylinePlaneIntersect(pts, n, Point2d(0, z), Point2d(1, z), hit))
+        return false;
+    out = hit;
+    size_t p = 0;
+    while (p + 1 < list.size() && !(list[p + 1].position.z > out.z))
+        ++p;
+    const size_t q = p + 1;
+    if (q < list.size() && (out - list[q].position).norm() > kSameNode && (out - list[p].position).norm() > kSameNode)
+        list.insert(list.begin() + static_cast<long>(q), NewNode(out));
+    return true;
+}
+
+bool CBeamAnalysisModule::insert_at_X(std::vector<MastNode>& list, double x, Point3d& out, int first)
+{
+    if (list.empty() || first < 0 || static_cast<size_t>(first) >= list.size())
+        return false;
+    if (x > list.back().position.x) {
+        out = list.back().position;
+        return true;
+    }
+    std::vector<Point3d> pts = Positions(list, static_cast<size_t>(first));
+    Point3d hit;
+    if (!GeomUtil::PolylinePlaneIntersect(pts.data(), static_cast<int>(pts.size()), Point2d(x, 0), Point2d(x, 1), hit))
+        return false;
+    out = hit;
+    for (size_t p = std::max<size_t>(1, static_cast<size_t>(first) + 1); p < list.size(); ++p) {
+        if (!(list[p].position.x > out.x))
+            continue;
+        if ((out - list[p].position).norm() > kSameNode && (out - list[p - 1].position).norm() > kSameNode)
+            list.insert(list.begin() + static_cast<long>(p), NewNode(out));
+        break;
+    }
+    return true;
+}
+
+void CBeamAnalysisModule::sub_divide_nodes(double maxLen, Point3d* pts, int n, std::vector<MastNode>& list)
+{
+    if (!(maxLen > 0.0) || list.size() < 2)
+        return;
+    std::vector<MastNode> out{list.front()};
+    for (size_t i = 1; i < list.size(); ++i) {
+        const Point3d p = list[i - 1].position;
+        const Point3d q = list[i].position;
+        const int k = static_cast<int>((q.z - p.z) / maxLen);
+        for (int j = 1; j <= k; ++j)
+            out.push_back(NewNode(get_corresponding_point(pts, n, p + (q - p) * (static_cast<double>(j) / (k + 1)))));
+        out.push_back(list[i]);
+    }
+    list = std::move(out);
+}
+
+void CBeamAnalysisModule::sub_divide_boom_nodes(double maxLen, std::vector<MastNode>& list)
+{
+    if (!(maxLen > 0.0) || list.size() < 2)
+        return;
+    std::vector<MastNode> out{list.front()};
+    for (size_t i = 1; i < list.size(); ++i) {
+        const Point3d p = list[i - 1].position;
+        const Point3d q = list[i].position;
+        const int k = static_cast<int>((q.x - p.x) / maxLen);
+        for (int j = 1; j <= k; ++j)
+            out.push_back(NewNode(p + (q - p) * (static_cast<double>(j) / (k + 1))));
+        out.push_back(list[i]);
+    }
+    list = std::move(out);
+}
+
+void CBeamAnalysisModule::swap_node(int a, int b)
+{
+    if (a == b || !InList(m_nodes, a) || !InList(m_nodes, b))
+        return;
+    std::swap(m_nodes[static_cast<size_t>(a)], m_nodes[static_cast<size_t>(b)]);
+    auto follow = [&](int& v) { v = swap_test(a, b, v); };
+    for (BeamElem& e : m_elements) {
+        follow(e.node0Id);
+        follow(e.node1Id);
+    }
+    for (SpreaderNodes& s : m_spreaderNodes)
+        for (int* v : {&s.tip0, &s.tip1, &s.diagonalEnd1, &s.diagonalEnd0, &s.root})
+            follow(*v);
+    for (int* v : {&m_boomNode, &m_reservedNode0, &m_mastTopNode, &m_forestayNode, &m_shroudHeadNode0,
+                   &m_shroudHeadNode1, &m_mastBaseNode, &m_forestayBaseNode, &m_reservedNode1, &m_vangBoomNode,
+                   &m_vangMastNode, &m_sheetDeckNode, &m_sheetBoomNode, &m_shroudTopNode, &m_luffEndNode})
+        follow(*v);
+    for (int& v : m_forestayNodes)
+        follow(v);
+    for (int& v : m_mastNodes)
+        follow(v);
+}

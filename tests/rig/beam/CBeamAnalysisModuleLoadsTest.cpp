@@ -18,6 +18,16 @@ struct Built : CBeamAnalysisModule {
     using CBeamAnalysisModule::get_elem_tension;
     using CBeamAnalysisModule::get_forestay_tension;
     using CBeamAnalysisModule::get_mast_panel;
+    using CBeamAnalysisModule::insert_at_X;
+    using CBeamAnalysisModule::insert_at_Z;
+    using CBeamAnalysisModule::sub_divide_boom_nodes;
+    using CBeamAnalysisModule::sub_divide_nodes;
+    using CBeamAnalysisModule::swap_node;
+
+    const std::vector<MastNode>& Nodes() const { return m_nodes; }
+    const std::vector<int>& MastNodes() const { return m_mastNodes; }
+    int Top() const { return m_mastTopNode; }
+    void SetTop(int n) { m_mastTopNode = n; }
 
     int Node(double x, double y, double z)
     {
@@ -167,4 +177,63 @@ TEST(CBeamAnalysisModuleLoadsTest, RigChecksAndMeasures)
 
     m.Mast(10);
     EXPECT_EQ(m.GetMastLength(), 10.0);
+}
+
+TEST(CBeamAnalysisModuleLoadsTest, NodeInsertionAndSubdivision)
+{
+    using MastNode = CBeamAnalysisModule::MastNode;
+    auto at = [](std::vector<double> zs, bool alongX = false) {
+        std::vector<MastNode> list;
+        for (double v : zs) {
+            MastNode n;
+            n.position = alongX ? Point3d(v, 0, 1) : Point3d(0, 0, v);
+            list.push_back(n);
+        }
+        return list;
+    };
+    Built m;
+    Point3d out;
+    std::vector<MastNode> mast = at({0, 2, 4});
+    EXPECT_TRUE(m.insert_at_Z(mast, 2.005, out));
+    EXPECT_EQ(mast.size(), 3u);
+    EXPECT_TRUE(m.insert_at_Z(mast, 3.0, out));
+    ASSERT_EQ(mast.size(), 4u);
+    EXPECT_EQ(mast[2].position, Point3d(0, 0, 3));
+    std::vector<MastNode> empty;
+    EXPECT_FALSE(m.insert_at_Z(empty, 1.0, out));
+
+    std::vector<MastNode> boom = at({0, 1, 2}, true);
+    EXPECT_TRUE(m.insert_at_X(boom, 5.0, out, 0));
+    EXPECT_EQ(out, Point3d(2, 0, 1));
+    EXPECT_EQ(boom.size(), 3u);
+    EXPECT_TRUE(m.insert_at_X(boom, 1.5, out, 0));
+    EXPECT_EQ(boom.size(), 4u);
+    EXPECT_FALSE(m.insert_at_X(boom, 1.5, out, 9));
+
+    // 2.5 m with at most 1 m: two nodes, at a third and two thirds, on the polyline.
+    Point3d bent[] = {Point3d(0, 0, 0), Point3d(0.5, 0, 2.5)};
+    std::vector<MastNode> pair = at({0, 2.5});
+    m.sub_divide_nodes(1.0, bent, 2, pair);
+    ASSERT_EQ(pair.size(), 4u);
+    EXPECT_NEAR(pair[1].position.z, 2.5 / 3.0, 1e-12);
+    EXPECT_NEAR(pair[1].position.x, 0.5 / 3.0, 1e-12);
+    EXPECT_NEAR(pair[2].position.z, 5.0 / 3.0, 1e-12);
+    std::vector<MastNode> spar = at({0, 3}, true);
+    m.sub_divide_boom_nodes(1.0, spar);
+    EXPECT_EQ(spar.size(), 5u);
+}
+
+TEST(CBeamAnalysisModuleLoadsTest, SwappedNodesCarryTheirReferences)
+{
+    Built m;
+    m.Mast(3);
+    m.SetTop(3);
+    m.swap_node(1, 1);
+    EXPECT_EQ(m.MastNodes(), (std::vector<int>{0, 1, 2, 3}));
+    m.swap_node(0, 3);
+    EXPECT_EQ(m.Nodes()[0].position.z, 3.0);
+    EXPECT_EQ(m.MastNodes(), (std::vector<int>{3, 1, 2, 0}));
+    EXPECT_EQ(m.Top(), 0);
+    m.swap_node(0, 99);
+    EXPECT_EQ(m.Top(), 0);
 }
