@@ -240,6 +240,58 @@ CableProperties* CBeamAnalysisModule::GetShroudData(int n, CString& name, double
     return valid ? GetCableProperties(loc, level) : nullptr;
 }
 
+CableProperties* CBeamAnalysisModule::GetExtraStayData(int n, CString& name, double& value)
+{
+    int forestays = 0;
+    bool runner = false;
+    bool checkStay = false;
+    bool diamonds = false;
+    if (m_rig) {
+        forestays = m_rig->GetNumForestays();
+        runner = m_rig->GetRunnerAttachHeight() > 0;
+        checkStay = m_rig->GetIncludeCheckStay() && m_rig->GetMainRunner().GetCheckAttachHeight() != 0;
+        diamonds = !m_rig->GetDiamonds().empty();
+    }
+    bool diamond = false;
+    if (n < forestays) {
+        name.Format("InnerStay %d", n + 1);
+    } else if (runner && n == forestays) {
+        name = "Runner";
+    } else if (runner && checkStay && n == forestays + 1) {
+        name = "CheckStay";
+    } else if (diamonds) {
+        diamond = true;
+        name = n == GetNumExtraStays() - 1 ? "Diamond Lower" : "Diamond Upper";
+    }
+    bool valid = false;
+    if (diamond)
+        value = GetDiamondCableTension(n, name == "Diamond Lower" ? 1 : 0, false);
+    else
+        value = GetExtraCableTension(n, valid);
+    return InList(m_extraStays, n) ? &m_extraStays[static_cast<size_t>(n)] : nullptr;
+}
+
+Point3d CBeamAnalysisModule::get_forestay_applied_load()
+{
+    if (!m_rig || !InList(m_nodes, m_forestayNode))
+        return Point3d();
+    const Point3d target(-m_rig->GetForestayBase(0) / 100000.0, 0.0, m_rig->GetForestayPin(0) / 100000.0);
+    return Unit(target - m_nodes[static_cast<size_t>(m_forestayNode)].position) * m_forestayAppliedLoad;
+}
+
+Point3d CBeamAnalysisModule::get_backstay_applied_load(Point3d& moment)
+{
+    if (!m_rig || !InList(m_nodes, m_mastTopNode))
+        return Point3d();
+    const Point3d top = m_nodes[static_cast<size_t>(m_mastTopNode)].position;
+    const double r = m_rig->GetCraneLength(0) / 100000.0;
+    const Point3d lower((m_rig->GetBackstayPosition(0) + m_rig->GetBoomLength(m_mastIndex)) / 100000.0, 0.0,
+                        (m_rig->GetMastBase(m_mastIndex) + m_rig->GetBoomHeight(m_mastIndex)) / 100000.0);
+    const Point3d force = Unit(lower - Point3d(top.x + r, top.y, top.z)) * m_backstayAppliedLoad;
+    moment = Point3d(0.0, -r * force.z, r * force.y);
+    return force;
+}
+
 bool CBeamAnalysisModule::CheckRigValid(bool checkBoom, bool checkShroud, bool checkForestay)
 {
     if (!m_rig)

@@ -237,3 +237,32 @@ TEST(CBeamAnalysisModuleLoadsTest, SwappedNodesCarryTheirReferences)
     m.swap_node(0, 99);
     EXPECT_EQ(m.Top(), 0);
 }
+
+TEST(CBeamAnalysisModuleLoadsTest, ExtraStaysAreNamedInnerStaysRunnerCheckStayThenDiamonds)
+{
+    CRigData rig;
+    rig.SetMastHeight(1500000);
+    while (rig.GetNumForestays() < 1)
+        rig.AddForestay();
+    ASSERT_EQ(rig.GetNumForestays(), 1);
+    rig.SetRunnerAttachHeight(900000);
+    rig.SetIncludeCheckStay(1);
+    rig.SetCheckstayAttachHeight(700000);
+    rig.InitaliseDiamond(0.0, 40000);
+    struct Extras : Built {
+        Extras() { m_extraStays.resize(5); }
+    } m;
+    m.SetRig(&rig);
+    ASSERT_FALSE(rig.GetDiamonds().empty());
+    const char* names[] = {"InnerStay 1", "Runner", "CheckStay", "Diamond Upper", "Diamond Lower"};
+    for (int n = 0; n < 5; ++n) {
+        CString name("unchanged");
+        double value = -1.0;
+        EXPECT_NE(m.GetExtraStayData(n, name, value), nullptr);
+        EXPECT_EQ(name, names[n]);
+        EXPECT_EQ(value, 0.0);
+    }
+    CString name("kept");
+    double value = 0.0;
+    EXPECT_EQ(m.GetExtraStayData(7, name, value), nullptr);
+}
