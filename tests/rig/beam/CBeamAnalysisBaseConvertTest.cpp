@@ -63,6 +63,18 @@ struct Older : CBeamAnalysisModule {
     }
     void TwoElementForestay() { m_forestayElements = {10, 9}; }
     void BadElement() { m_elements.back().node1Id = 42; }
+    // Extra stays named as given, stay i of diameter (i + 1) mm, with no element.
+    void ExtraStays(const std::vector<const char*>& names)
+    {
+        for (size_t i = 0; i < names.size(); ++i) {
+            CableProperties p;
+            p.SetDiameter(0.001 * static_cast<double>(i + 1));
+            m_extraStays.push_back(p);
+            ExtraStayData d;
+            d.name = names[i];
+            m_extraStayData.push_back(d);
+        }
+    }
 };
 
 struct Rig {
@@ -167,4 +179,29 @@ TEST(CBeamAnalysisBaseConvertTest, ElementNamingAMissingNodeStopsTheConversion)
     CBeamAnalysisBase m;
     EXPECT_THROW(m.ConvertOldBeamAnalysis(old, &r.rig), std::out_of_range);
     EXPECT_EQ(m.getNodes().getNodes().size(), 12u);
+}
+
+TEST(CBeamAnalysisBaseConvertTest, ExtraStaysGoToTheirCablesByNameAndInnerStaysByOrder)
+{
+    CRigData rig;
+    rig.SetMastHeight(1500000);
+    rig.AddForestay();
+    rig.AddForestay();
+    rig.SetRunnerAttachHeight(900000);
+    rig.SetIncludeCheckStay(1);
+    rig.SetCheckstayAttachHeight(700000);
+    Older old;
+    old.ExtraStays({"RUNNER", "InnerStay2", "checkstay", "InnerStay1", "Diamond"});
+    CBeamAnalysisBase m;
+    m.ConvertOldBeamAnalysis(old, &rig);
+    auto diameter = [&](RigCable::CableType type, int n) {
+        RigCable c;
+        EXPECT_TRUE(m.getRigCables().GetRigCable(c, type, n, RigCable::PositionUnspecified)) << type;
+        EXPECT_EQ(c.getExternalIndex(), -1);
+        return c.getCableProperties().GetDiameter().value;
+    };
+    EXPECT_EQ(diameter(RigCable::Runner, 0), 0.001);
+    EXPECT_EQ(diameter(RigCable::InnerStay, 0), 0.002);
+    EXPECT_EQ(diameter(RigCable::CheckStay, 0), 0.003);
+    EXPECT_EQ(diameter(RigCable::InnerStay, 1), 0.004);
 }
