@@ -82,6 +82,10 @@ public:
                                 bool caps);
     // A horizontal oval ring of the sizes around centre; the direction is not used.
     static void GLDrawOval(Point3i centre, Point3i direction, double sizeX, double sizeY);
+    // An arrow from `from` to `to`: a shaft of radius `size` and a cone head half again
+    // as wide, the head at most half the arrow and 7.5 radii long. Needs a current
+    // OpenGL context; sets the quadric to filled with smooth normals.
+    static void GLDrawArrow(GLUquadric* quadric, Point3d from, Point3d to, double size);
     // A box of the sizes centred at centre: six quads with axis normals.
     static void GLDrawCuboid(Point3d centre, double dx, double dy, double dz);
 

@@ -4,6 +4,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
 
+#include <algorithm>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cmath>
@@ -89,4 +90,43 @@ void UiUtils::GLDrawCuboid(Point3d c, double dx, double dy, double dz)
     glNormal3d(0, -1, 0);
     glVertex3d(x0, y0, z0); glVertex3d(x1, y0, z0); glVertex3d(x1, y0, z1); glVertex3d(x0, y0, z1);
     glEnd();
+}
+
+void UiUtils::GLDrawArrow(GLUquadric* quadric, Point3d from, Point3d to, double size)
+{
+    constexpr double kPi = 3.14159265358979;
+    gluQuadricDrawStyle(quadric, GLU_FILL);
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    const Point3d d = to - from;
+    const double length = d.norm();
+    Point3d axis(-d.y, d.x, 0.0);
+    double angle = 0.0;
+    if (axis.norm() > 0.0) {
+        angle = std::acos(std::min(1.0, d.z / length));
+        axis = axis / axis.norm();
+    } else if (d.z < 0.0) {
+        axis = Point3d(1.0, 0.0, 0.0);
+        angle = -kPi;
+    }
+    const double degrees = angle * 180.0 / kPi;
+    const double r = std::min(size, 4.0 * size);
+    const double head = std::min(0.5 * length, 7.5 * r);
+    const double shaft = length - head;
+    if (shaft > 0.0) {
+        glPushMatrix();
+        glTranslated(from.x, from.y, from.z);
+        if (angle != 0.0)
+            glRotated(degrees, axis.x, axis.y, axis.z);
+        gluCylinder(quadric, r, r, shaft, 12, 4);
+        glPopMatrix();
+    }
+    if (head > 0.0) {
+        const Point3d start = from + d * (shaft / length);
+        glPushMatrix();
+        glTranslated(start.x, start.y, start.z);
+        if (angle != 0.0)
+            glRotated(degrees, axis.x, axis.y, axis.z);
+        gluCylinder(quadric, 1.5 * r, 0.0, head, 12, 4);
+        glPopMatrix();
+    }
 }

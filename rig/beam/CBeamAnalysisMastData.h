@@ -73,6 +73,7 @@ public:
     bool GetHasExternalLoads() const;
 
     std::vector<MastPanel>& GetMastPanels() { return mastPanels; }
+    const std::vector<MastPanel>& GetMastPanels() const { return mastPanels; }
     std::vector<MastPanel>& GetSpreaderPanels() { return spreaderPanels; }
     std::vector<MastPanel>& GetDiamondPanels() { return diamondPanels; }
     std::vector<MastPanel>& GetJumperPanels() { return jumperPanels; }

@@ -22,8 +22,12 @@ class CArchive;
 class CRigData;
 class MeshWriter;
 
+class CBeamAnalysisBase;
+
 class CBeamAnalysisModule : public CObject {
     DECLARE_SERIAL(CBeamAnalysisModule)
+    // The current model converts an older one member by member.
+    friend class CBeamAnalysisBase;
 
 public:
     // The main stays the object holds.
@@ -218,6 +222,8 @@ public:
     // record. Records naming more stays or shroud levels than the object holds have
     // the surplus read and dropped.
     void SerializeTuningSettings(CArchive& ar);
+    // The rest of a tuning record whose version word has been read already.
+    void LoadTuningSettings(CArchive& ar, int version);
 
     // Loads, tensions, checks, node operations and drawing of a built or loaded model.
     Point3d GetLoadCollar();
@@ -259,8 +265,20 @@ protected:
     int get_mast_panel(int a, int b);
     int get_closest_node(const Point3d& p);
     Point3d get_corresponding_point(Point3d* pts, int n, const Point3d& p);
+    // Nodes a and b exchange places and every reference to either follows.
     void swap_node(int a, int b);
-    static bool swap_test(const MastNode& a, const MastNode& b);
+    // v with a and b exchanged.
+    static int swap_test(int a, int b, int v) { return v == a ? b : v == b ? a : v; }
+    // A node where the list's polyline (or pts) crosses height z, inserted unless one
+    // lies within 0.01 m; false without a crossing.
+    bool insert_at_Z(std::vector<MastNode>& list, double z, Point3d& out);
+    bool insert_at_Z(std::vector<MastNode>& list, Point3d* pts, int n, double z, Point3d& out);
+    // The same across x on a list running forward (a boom), from node `first` on.
+    bool insert_at_X(std::vector<MastNode>& list, double x, Point3d& out, int first);
+    // Nodes between each pair so that none is more than maxLen apart in height (on
+    // pts) or in x (on the straight line).
+    void sub_divide_nodes(double maxLen, Point3d* pts, int n, std::vector<MastNode>& list);
+    void sub_divide_boom_nodes(double maxLen, std::vector<MastNode>& list);
 
     // The shroud level count the rig asks for.
     int RigShroudLevels(bool withForwardDiagonal) const;

@@ -391,6 +391,11 @@ void CBeamAnalysisModule::SerializeTuningSettings(CArchive& ar)
 
     int version = 0;
     ar >> version;
+    LoadTuningSettings(ar, version);
+}
+
+void CBeamAnalysisModule::LoadTuningSettings(CArchive& ar, int version)
+{
     int stays = 0;
     ar >> stays;
     if (version < 3) {

@@ -78,6 +78,65 @@ protected:
             ++segments[Rgb{s[3], s[4], s[5]}];
         return segments;
     }
+    // One point, line or polygon draw made: its feedback token and its vertices in
+    // window coordinates with their colours (x, y, z, r, g, b, a each).
+    struct Primitive {
+        GLfloat token = 0;
+        std::vector<std::array<GLfloat, 7>> vertices;
+    };
+
+    // Every point, line and polygon draw makes, recorded (not rasterised) in the same
+    // orthographic view as DrawnLines, in drawing order.
+    std::vector<Primitive> DrawnPrimitives(const std::function<void()>& draw, double extent = 1e7)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-extent, extent, -extent, extent, -extent, extent);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        std::vector<GLfloat> buffer(1 << 22, 0.0f);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        draw();
+        const GLint count = glRenderMode(GL_RENDER);
+        EXPECT_GE(count, 0) << "feedback buffer too small";
+        std::vector<Primitive> found;
+        constexpr int kVertexFloats = 7;
+        for (GLint i = 0; i < count;) {
+            Primitive p;
+            p.token = buffer[i++];
+            int n = 0;
+            if (p.token == GL_POINT_TOKEN || p.token == GL_BITMAP_TOKEN || p.token == GL_DRAW_PIXEL_TOKEN ||
+                p.token == GL_COPY_PIXEL_TOKEN)
+                n = 1;
+            else if (p.token == GL_LINE_TOKEN || p.token == GL_LINE_RESET_TOKEN)
+                n = 2;
+            else if (p.token == GL_POLYGON_TOKEN)
+                n = static_cast<int>(buffer[i++]);
+            else if (p.token == GL_PASS_THROUGH_TOKEN) {
+                ++i;
+                continue;
+            }
+            for (int v = 0; v < n; ++v, i += kVertexFloats) {
+                std::array<GLfloat, 7> vertex;
+                std::copy(&buffer[i], &buffer[i] + kVertexFloats, vertex.begin());
+                p.vertices.push_back(vertex);
+            }
+            found.push_back(std::move(p));
+        }
+        return found;
+    }
+
+    // The primitives draw makes, counted by the RGB colour of their first vertex.
+    std::map<Rgb, int> DrawnPrimitivesByColour(const std::function<void()>& draw, double extent = 1e7)
+    {
+        std::map<Rgb, int> counted;
+        for (const Primitive& p : DrawnPrimitives(draw, extent))
+            if (!p.vertices.empty())
+                ++counted[Rgb{p.vertices[0][3], p.vertices[0][4], p.vertices[0][5]}];
+        return counted;
+    }
+
     platform::RgbaImage ReadPixels() { return m_context->ReadPixels(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
