@@ -9,6 +9,7 @@
 #include "geometry/curves/LeechCurve.h"
 #include "geometry/curves/LuffCurve.h"
 #include "geometry/curves/SailSurface.h"
+#include "molds/MeshReefingOptions.h"
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
@@ -320,7 +321,8 @@ Point3i* CVSSailMold::GetMeshPoints(int nu, int nv)
 {
     if (!sail)
         return nullptr;
-    return sail->GetMesh(nu, nv, false, false, 0, 0);
+    MeshReefingOptions notReefed;
+    return sail->GetMesh(nu, nv, false, false, notReefed, 0, 0);
 }
 
 void CVSSailMold::DrawGL(double, bool battens, bool pattern, bool, bool)

@@ -59,6 +59,7 @@ class CSailDraftStrip;
 class CSailImage;
 class CSailImageVector;
 class CSailReefPoint;
+class MeshReefingOptions;
 class CSailTellTale;
 class CSailTrimLine;
 class CSailWindow;
@@ -906,9 +907,12 @@ public:
     // dhow sails are sampled in two halves meeting at the throat (no grid when
     // luff + gaff is 0). With wingColumns >= 1 and wingLength > 0 the rows start with that many
     // wing-mast points ahead of the luff (nu + wingColumns a row).
-    Point3i* GetMesh(int nu, int nv, bool smooth, bool localX, int wingColumns, int wingLength);
+    Point3i* GetMesh(int nu, int nv, bool smooth, bool localX, MeshReefingOptions& reef, int wingColumns,
+                     int wingLength);
     // The grid as sampled on the surface, before resampling and placement.
-    Point3i* GetBasicMesh(int nu, int nv, bool smooth, bool localX);
+    // With reefing options asked and valid the rows start on the reef line (or the
+    // rolled foot) instead of the foot.
+    Point3i* GetBasicMesh(int nu, int nv, bool smooth, bool localX, MeshReefingOptions& reef);
     // Rows and points spaced by cosine, denser at the edges.
     Point3i* GetMeshCosine(int nu, int nv, bool localX);
     // Ahead of the luff: wing-mast columns, the old grid replaced.
@@ -1464,6 +1468,10 @@ private:
     std::vector<Point3i> MeshHeadRow(int nu, bool cosine);
     // The foot, the rows between and the head, nu x nv, rebuilt first when dirty.
     std::vector<Point3i> SurfaceRows(int nu, int nv, bool cosine);
+    // From a reef line at luff and leech positions (percent) to the head.
+    std::vector<Point3i> ReefedRows(std::vector<Point3i> first, double luffPos, double leechPos, int nu, int nv);
+    // From the rolled foot up a rolled luff to the leech, no head row.
+    std::vector<Point3i> RollerReefedRows(std::vector<Point3i> first, const MeshReefingOptions& reef, int nu, int nv);
     // Percent of the luff: luff over luff + gaff; 0 without either.
     double GetThroatPointMeshPosition();
     Point3i* GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex);

@@ -239,3 +239,49 @@ TEST(MeshReefingOptionsTest, RollerReefingFootAndLuff)
 }
 
 } // namespace reefing_test
+
+namespace reefing_test {
+
+TEST(MeshReefingOptionsTest, ReefedGridsStartOnTheReefLine)
+{
+    ReefedMain main;
+    CBasicSail* sail = main.sail.get();
+    const int nu = 5, nv = 6;
+    MeshReefingOptions none;
+    std::unique_ptr<Point3i[]> plain(sail->GetBasicMesh(nu, nv, false, false, none));
+    ASSERT_NE(plain, nullptr);
+
+    // A line across: row 0 runs from the reef's luff point to its leech point, the
+    // head row is the sail's own.
+    MeshReefingOptions across = Options(2, -1, 25.0, 30.0);
+    std::unique_ptr<Point3i[]> reefed(sail->GetBasicMesh(nu, nv, false, false, across));
+    ASSERT_NE(reefed, nullptr);
+    const double tol = 0.005 * sail->GetLuffLength();
+    EXPECT_NEAR(reefed[0].z, across.GetLuffHeight(sail), tol);
+    EXPECT_NEAR(reefed[nu - 1].z, across.GetLeechHeight(sail), tol);
+    for (int i = 0; i < nu; ++i)
+        EXPECT_EQ(reefed[(nv - 1) * nu + i], plain[(nv - 1) * nu + i]) << i;
+    // Rows climb from the reef line.
+    for (int r = 1; r < nv; ++r)
+        EXPECT_GT(reefed[r * nu].z, reefed[(r - 1) * nu].z) << r;
+
+    // Rolled: row 0 is the foot aft of the roller point, the rows go up the rolled luff.
+    MeshReefingOptions roller = Options(4, -1, 40.0, 0.0);
+    std::unique_ptr<Point3i[]> rolled(sail->GetBasicMesh(nu, nv, false, false, roller));
+    ASSERT_NE(rolled, nullptr);
+    CSailReefPoint at(0.0, 0.0, 0, 0, 0);
+    at.SetFootPos(40.0);
+    const Point3i footPoint = at.GetRollerFootPoint(sail, 0);
+    EXPECT_NEAR(rolled[0].x, footPoint.x, tol);
+    EXPECT_NEAR(rolled[nu - 1].x, sail->GetClew().x, tol);
+    EXPECT_GT(rolled[(nv - 1) * nu].z, rolled[0].z + 0.5 * sail->GetLuffLength());
+
+    // The full grid of a reefed sail is placed on the rig, and differs from the plain one.
+    std::unique_ptr<Point3i[]> grid(sail->GetMesh(nu, nv, false, false, across, 0, 0));
+    std::unique_ptr<Point3i[]> plainGrid(sail->GetMesh(nu, nv, false, false, none, 0, 0));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(plainGrid, nullptr);
+    EXPECT_NE(grid[0].z - plainGrid[0].z + (grid[nu - 1].z - plainGrid[nu - 1].z), 0);
+}
+
+} // namespace reefing_test
