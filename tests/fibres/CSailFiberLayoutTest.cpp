@@ -4,10 +4,12 @@
 
 #include "fibres/CFiberDistMeasure.h"
 #include "fibres/CSailFiberBundle.h"
+#include "fibres/library/CFiberDensityMeasureDefined.h"
 #include "fibres/library/CFiberMachine.h"
 #include "platform/Archive.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "settings/LibraryTemplate.h"
 #include "settings/Material.h"
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -337,6 +340,33 @@ TEST(CSailFiberLayoutTest, FollowsItsMoldThroughAStoredRecord)
     EXPECT_EQ(testsupport::Store(read.GetSavedKeyPoints()), testsupport::Store(now));
     read.ScaleToSavedMold();
     EXPECT_LT((read.GetFiberAt(0)->GetEdgeCurve(1).GetControlPoint(1) - moved.GetControlPoint(1)).norm(), 1e-9);
+}
+
+} // namespace fiberLayout_test
+
+namespace fiberLayout_test {
+
+TEST(CSailFiberLayoutTest, DefinedMeasuresKeepTheirShownFlagsByPosition)
+{
+    LibraryMap<CFiberDensityMeasureDefined>& library = GetGlobalSettings()->GetDensityMeasures();
+    const int before = library.size();
+    const int a = library.Add(new CFiberDensityMeasureDefined(nullptr, EdgeEnum::Luff, 0.1, true, 0.2, true, 0.3));
+    const int b = library.Add(new CFiberDensityMeasureDefined(nullptr, EdgeEnum::Leech, 0.1, true, 0.2, true, 0.3));
+    {
+        LayoutOnMold groups(1);
+        ASSERT_EQ(groups.layout.GetNumDefinedDensityMeasures(), before + 2);
+        const int last = before + 1;
+        groups.layout.GetDensityMeasureDefinedAt(last - 1)->SetShow(false);
+        groups.layout.GetDensityMeasureDefinedAt(last)->SetShow(true);
+        CFiberDensityMeasureDefined* old = groups.layout.GetDensityMeasureDefinedAt(last);
+        groups.layout.UpdateMeasures();
+        EXPECT_NE(groups.layout.GetDensityMeasureDefinedAt(last), old); // built afresh
+        EXPECT_FALSE(groups.layout.GetDensityMeasureDefinedAt(last - 1)->Show());
+        EXPECT_TRUE(groups.layout.GetDensityMeasureDefinedAt(last)->Show());
+        EXPECT_EQ(groups.layout.GetDensityMeasureDefinedAt(last)->GetMold(), &groups.mold);
+    }
+    library.erase(a);
+    library.erase(b);
 }
 
 } // namespace fiberLayout_test
