@@ -395,5 +395,9 @@ void CVSSailMold::DrawFiberGroupToPanels(Point3d** paths, int npaths, int* count
 void CVSSailMold::DrawKnockbackAndCutoutGL(double lineWidth)
 {
     glLineWidth(static_cast<float>(2.0 * lineWidth));
+    if (sail && sail->GetCuttingPattern()) {
+        CSailCuttingPattern* pattern = sail->GetCuttingPattern();
+        sail->DrawKnockbackCutoutGL(pattern->GetKnockbackData(), pattern->GetCutoutData());
+    }
     glLineWidth(static_cast<float>(lineWidth));
 }

@@ -654,6 +654,10 @@ public:
     // Foot of the built surface (the foot curve when sections lie below the foot), cut
     // at the split clew's lower corner when the split clew has no section.
     Point3i* GetFootPoints(int& n);
+    // The pattern's knockback (two points) and cut-out as OpenGL line strips over the
+    // surface, red when the cut setting is on, else green; either is skipped when its
+    // data leaves it out.
+    void DrawKnockbackCutoutGL(Point3i* knockback, Point3i cutout);
 
     // ---- Foot and edge crossings. A cut is the vertical plane through a and b (their
     // ---- x and z; y is not used); a hit fills out, a miss leaves it alone.
@@ -1460,6 +1464,11 @@ private:
     bool HeadFractionAlong(const Point3i& F, const Point3i& G, double& fraction);
     // The two foot forms of the leech-parallel line, to the luff or to the head.
     bool FootLeechParallel(bool toHead, int offset, double footPos, double& footOut, double& edgeOut);
+
+    // The knockback's and the cut-out's lines over the surface (new arrays each, the
+    // caller's), empty where the data leaves them out.
+    std::vector<std::vector<Point3i>> KnockbackLines(Point3i* knockback);
+    std::vector<std::vector<Point3i>> CutoutLines(Point3i cutout);
 
     // The grid's pieces: a row between the built luff and leech at two positions, the
     // foot and the head resampled (cosine-spaced when asked); empty on failure.
