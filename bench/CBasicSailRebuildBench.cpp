@@ -4,6 +4,7 @@
 // the surface's own drawing grid as the plain sampling of the same patches.
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/curves/SailSurface.h"
+#include "molds/MeshReefingOptions.h"
 #include "sail/CBasicSail.h"
 
 #include <benchmark/benchmark.h>
@@ -52,8 +53,9 @@ void SailGrid41x61(benchmark::State& state)
     const auto boat = referencedesigns::MakeBoat();
     auto sail = boat.Sail(kind);
     sail->GetSurface(0.0);
+    MeshReefingOptions notReefed;
     for (auto _ : state) {
-        std::unique_ptr<Point3i[]> grid(sail->GetMesh(41, 61, false, false, 0, 0));
+        std::unique_ptr<Point3i[]> grid(sail->GetMesh(41, 61, false, false, notReefed, 0, 0));
         benchmark::DoNotOptimize(grid.get());
     }
 }

@@ -3,6 +3,7 @@
 #include "fibres/FiberKeyPoints.h"
 
 #include "geometry/curves/BezierCurveD.h"
+#include "geometry/GeomUtil.h"
 #include "molds/CSailMold.h"
 #include "platform/Archive.h"
 #include "settings/GlobalSettings.h"
@@ -97,6 +98,40 @@ void FiberKeyPoints::Init(CSailMold* mold)
     luffLength = mold->GetLuffLength();
     footLength = mold->GetFootLength();
     tack = mold->GetTack();
+}
+
+void FiberKeyPoints::AddDummyDetailPoints(CSailMold* mold, FiberKeyPoints& other)
+{
+    if (!mold)
+        return;
+    auto addPair = [&](FiberKeyPt::PointType luffType, FiberKeyPt::PointType leechType, int i) {
+        const FiberKeyPt* luff = other.GetCorrespondingKeyPt(luffType, i);
+        const FiberKeyPt* leech = other.GetCorrespondingKeyPt(leechType, i);
+        if (!luff || !leech)
+            return;
+        keyPoints.push_back(new FiberKeyPt(luffType, RoundedPoint(mold->GetLuffAt(luff->value)), i, luff->value));
+        keyPoints.push_back(new FiberKeyPt(leechType, RoundedPoint(mold->GetLeechAt(leech->value)), i, leech->value));
+    };
+    for (int i = battenCount; i < other.battenCount; ++i)
+        addPair(FiberKeyPt::PT_BATTEN_LUFF, FiberKeyPt::PT_BATTEN_LEECH, i);
+    for (int i = reefCount; i < other.reefCount; ++i)
+        addPair(FiberKeyPt::PT_REEF_LUFF, FiberKeyPt::PT_REEF_LEECH, i);
+}
+
+FiberKeyPt* FiberKeyPoints::GetOppositeEdgePoint(Point3d a, Point3d b, bool withDetails) const
+{
+    FiberKeyPt* best = nullptr;
+    double bestDistance = 0.0;
+    for (FiberKeyPt* k : keyPoints) {
+        if (k->IsDetailPoint() && !withDetails)
+            continue;
+        const double d = GeomUtil::LinePointDistance(a, Point3d(k->point), b);
+        if (!best || d < bestDistance) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 Point3d FiberKeyPoints::ScaleToWorld(const Point3d& rel) const

@@ -66,6 +66,9 @@ public:
 
     // The corners, then every reef's luff and leech ends, then every batten's.
     void Init(CSailMold* mold);
+    // Adds, on mold, the batten and then the reef points that other has beyond this
+    // set's counts, so that other's curves find their landmarks here; the counts stay.
+    void AddDummyDetailPoints(CSailMold* mold, FiberKeyPoints& other);
     void Clear();
     bool IsEmpty() const { return keyPoints.empty(); }
     const std::vector<FiberKeyPt*>& GetKeyPoints() const { return keyPoints; }
@@ -85,6 +88,9 @@ public:
     // Nearest to a normalised point; the first of equals.
     FiberKeyPt* GetClosestKeyPt(Point3d rel) const;
     FiberKeyPt* GetClosestDetailKeyPt(Point3d a, Point3d b, CSailFiberBundle::fiber_endpoint_t kind) const;
+    // The key point whose line from a passes nearest to b (model units); detail points
+    // only when asked. The first of equals; null for an empty set.
+    FiberKeyPt* GetOppositeEdgePoint(Point3d a, Point3d b, bool withDetails) const;
 
     Point3d ScaleToWorld(const Point3d& rel) const;
     Point3d ScaleToRelative(const Point3d& p) const;

@@ -59,6 +59,7 @@ class CSailDraftStrip;
 class CSailImage;
 class CSailImageVector;
 class CSailReefPoint;
+class MeshReefingOptions;
 class CSailTellTale;
 class CSailTrimLine;
 class CSailWindow;
@@ -653,6 +654,10 @@ public:
     // Foot of the built surface (the foot curve when sections lie below the foot), cut
     // at the split clew's lower corner when the split clew has no section.
     Point3i* GetFootPoints(int& n);
+    // The pattern's knockback (two points) and cut-out as OpenGL line strips over the
+    // surface, red when the cut setting is on, else green; either is skipped when its
+    // data leaves it out.
+    void DrawKnockbackCutoutGL(Point3i* knockback, Point3i cutout);
 
     // ---- Foot and edge crossings. A cut is the vertical plane through a and b (their
     // ---- x and z; y is not used); a hit fills out, a miss leaves it alone.
@@ -906,9 +911,12 @@ public:
     // dhow sails are sampled in two halves meeting at the throat (no grid when
     // luff + gaff is 0). With wingColumns >= 1 and wingLength > 0 the rows start with that many
     // wing-mast points ahead of the luff (nu + wingColumns a row).
-    Point3i* GetMesh(int nu, int nv, bool smooth, bool localX, int wingColumns, int wingLength);
+    Point3i* GetMesh(int nu, int nv, bool smooth, bool localX, MeshReefingOptions& reef, int wingColumns,
+                     int wingLength);
     // The grid as sampled on the surface, before resampling and placement.
-    Point3i* GetBasicMesh(int nu, int nv, bool smooth, bool localX);
+    // With reefing options asked and valid the rows start on the reef line (or the
+    // rolled foot) instead of the foot.
+    Point3i* GetBasicMesh(int nu, int nv, bool smooth, bool localX, MeshReefingOptions& reef);
     // Rows and points spaced by cosine, denser at the edges.
     Point3i* GetMeshCosine(int nu, int nv, bool localX);
     // Ahead of the luff: wing-mast columns, the old grid replaced.
@@ -1457,6 +1465,11 @@ private:
     // The two foot forms of the leech-parallel line, to the luff or to the head.
     bool FootLeechParallel(bool toHead, int offset, double footPos, double& footOut, double& edgeOut);
 
+    // The knockback's and the cut-out's lines over the surface (new arrays each, the
+    // caller's), empty where the data leaves them out.
+    std::vector<std::vector<Point3i>> KnockbackLines(Point3i* knockback);
+    std::vector<std::vector<Point3i>> CutoutLines(Point3i cutout);
+
     // The grid's pieces: a row between the built luff and leech at two positions, the
     // foot and the head resampled (cosine-spaced when asked); empty on failure.
     std::vector<Point3i> MeshRow(double luffPos, double leechPos, int nu, bool cosine);
@@ -1464,6 +1477,10 @@ private:
     std::vector<Point3i> MeshHeadRow(int nu, bool cosine);
     // The foot, the rows between and the head, nu x nv, rebuilt first when dirty.
     std::vector<Point3i> SurfaceRows(int nu, int nv, bool cosine);
+    // From a reef line at luff and leech positions (percent) to the head.
+    std::vector<Point3i> ReefedRows(std::vector<Point3i> first, double luffPos, double leechPos, int nu, int nv);
+    // From the rolled foot up a rolled luff to the leech, no head row.
+    std::vector<Point3i> RollerReefedRows(std::vector<Point3i> first, const MeshReefingOptions& reef, int nu, int nv);
     // Percent of the luff: luff over luff + gaff; 0 without either.
     double GetThroatPointMeshPosition();
     Point3i* GetGaffMeshToThroatPoint(int nu, int nv, int reefIndex);

@@ -229,10 +229,8 @@ void CBasicSail::SetGeomDirty(bool dirty)
         image->SetDirty(true);
     for (CSailImageVector* image : m_vectorImages)
         image->SetDirty(true);
-    if (m_fiberLayout != nullptr) {
-        for (CSailFiber* fiber : m_fiberLayout->GetFibers())
-            fiber->SetRebuildFlags();
-    }
+    if (m_fiberLayout != nullptr)
+        m_fiberLayout->SetDirty();
     for (CSailReefPoint* reef : m_reefPoints)
         reef->SetDirty(true);
     for (CSailBatten* batten : m_battens)

@@ -12,6 +12,7 @@
 #include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
+#include "molds/MeshReefingOptions.h"
 #include "geometry/NewArray.h"
 #include "platform/File.h"
 #include "platform/TextFile.h"
@@ -227,11 +228,86 @@ std::vector<Point3i> CBasicSail::MeshFootRow(int nu, bool cosine)
     return Owned(foot, n, nu, cosine);
 }
 
-Point3i* CBasicSail::GetBasicMesh(int nu, int nv, bool /*smooth*/, bool /*localX*/)
+Point3i* CBasicSail::GetBasicMesh(int nu, int nv, bool /*smooth*/, bool /*localX*/, MeshReefingOptions& reef)
 {
     if (nu < 2 || nv < 2)
         return nullptr;
-    return HandOut(SurfaceRows(nu, nv, false));
+    if (!reef.GetEnabledAndValid(this))
+        return HandOut(SurfaceRows(nu, nv, false));
+    if (m_geomDirty)
+        rebuild_surface();
+    m_surface.SetSail(this);
+    const RowsHold held(*this);
+    int n = 0;
+    std::unique_ptr<Point3d[]> line(reef.GetFootBoundaryPoints(this, n));
+    if (!line || n < 2)
+        return nullptr;
+    std::vector<Point3i> foot(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        foot[static_cast<size_t>(i)] = Point3i(static_cast<int>(std::floor(line[i].x + 0.5)),
+                                               static_cast<int>(std::floor(line[i].y + 0.5)),
+                                               static_cast<int>(std::floor(line[i].z + 0.5)));
+    std::vector<Point3i> first = Resampled(foot.data(), n, nu);
+    if (first.empty())
+        return nullptr;
+    if (reef.mode == MeshReefingOptions::Roller)
+        return HandOut(RollerReefedRows(std::move(first), reef, nu, nv));
+    double luff = 0.0, leech = 0.0;
+    reef.GetLuffLeechPos(this, luff, leech);
+    return HandOut(ReefedRows(std::move(first), luff, leech, nu, nv));
+}
+
+std::vector<Point3i> CBasicSail::ReefedRows(std::vector<Point3i> first, double luffPos, double leechPos, int nu, int nv)
+{
+    Grid grid = std::move(first);
+    grid.reserve(static_cast<size_t>(nu) * nv);
+    for (int k = 1; k <= nv - 2; ++k) {
+        const double luff = luffPos + k * (100.0 - luffPos) / (nv - 1);
+        const double leech = leechPos + k * (100.0 - leechPos) / (nv - 1);
+        const std::vector<Point3i> row = MeshRow(luff / 100.0, leech / 100.0, nu, false);
+        if (row.empty())
+            return {};
+        grid.insert(grid.end(), row.begin(), row.end());
+    }
+    const std::vector<Point3i> head = MeshHeadRow(nu, false);
+    if (head.empty())
+        return {};
+    grid.insert(grid.end(), head.begin(), head.end());
+    return grid;
+}
+
+std::vector<Point3i> CBasicSail::RollerReefedRows(std::vector<Point3i> first, const MeshReefingOptions& reef, int nu,
+                                                  int nv)
+{
+    // The rolled luff ends where the head's aft end stood moved to its forward end.
+    int h = 0;
+    std::vector<Point3i> head = newarray::Take(GetHeadPoints(h), h);
+    const Point3i shift = head.empty() ? Point3i() : head.front() - head.back();
+    int n = 0;
+    std::unique_ptr<Point3d[]> luff(reef.GetLuffBoundaryPointsRollerReefing(this, n, shift));
+    LeechCurve* basicLeech = build_basic_leech();
+    if (!luff || n < 2 || basicLeech == nullptr)
+        return {};
+    const double clewZ = GetClew().z;
+    const double reefZ = reef.GetLeechHeight(this);
+    const double bottom = luff[0].z, top = luff[n - 1].z;
+    Grid grid = std::move(first);
+    grid.reserve(static_cast<size_t>(nu) * nv);
+    for (int i = 1; i <= nv - 1; ++i) {
+        const double k = static_cast<double>(i) / (nv - 1);
+        const Point3d at = GeomUtil::PointAtZ(luff.get(), n, bottom * (1.0 - k) + top * k);
+        const Point3i L(static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.z));
+        Point3i R;
+        if (!GeomUtil::BezierCurvePlaneIntersect(&m_leechCurve->GetCurve(), L,
+                                                 basicLeech->GetPointAtZProjected(clewZ * (1.0 - k) + reefZ * k), R))
+            return {};
+        int count = nu;
+        std::unique_ptr<Point3i[]> row(m_surface.GetSurfacePoints(L, R, count));
+        if (!row || count != nu)
+            return {};
+        grid.insert(grid.end(), row.get(), row.get() + count);
+    }
+    return grid;
 }
 
 // ---- Gaff and dhow sails: two halves meeting at the throat -------------------------------------
@@ -464,7 +540,8 @@ void CBasicSail::PlaceMeshInRig(Grid& grid, int width, int nv, bool localX)
 
 // ---- The grids ----------------------------------------------------------------------------------------
 
-Point3i* CBasicSail::GetMesh(int nu, int nv, bool smooth, bool localX, int wingColumns, int wingLength)
+Point3i* CBasicSail::GetMesh(int nu, int nv, bool smooth, bool localX, MeshReefingOptions& reef, int wingColumns,
+                             int wingLength)
 {
     if (nu < 2 || nv < 2)
         return nullptr;
@@ -498,7 +575,7 @@ Point3i* CBasicSail::GetMesh(int nu, int nv, bool smooth, bool localX, int wingC
             grid.insert(grid.end(), top.begin() + nu, top.end());
         }
     } else {
-        std::unique_ptr<Point3i[]> basic(GetBasicMesh(kBasicCols, kBasicRows, smooth, localX));
+        std::unique_ptr<Point3i[]> basic(GetBasicMesh(kBasicCols, kBasicRows, smooth, localX, reef));
         if (!basic)
             return nullptr;
         grid = Resample(Grid(basic.get(), basic.get() + static_cast<size_t>(kBasicCols) * kBasicRows), kBasicCols,
@@ -512,6 +589,11 @@ Point3i* CBasicSail::GetMesh(int nu, int nv, bool smooth, bool localX, int wingC
             grid.assign(raw, raw + static_cast<size_t>(width) * nv);
             delete[] raw;
         }
+    }
+    if (reef.GetEnabledAndValid(this)) {
+        Point3i* placed = HandOut(grid);
+        DoMeshTransformToReefedPosition(placed, width, nv);
+        return placed;
     }
     PlaceMeshInRig(grid, width, nv, localX);
     return HandOut(grid);
@@ -575,7 +657,8 @@ bool CBasicSail::ExportMeshBin(const char* path, int nu, int nv)
     if (path == nullptr || !file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
         return false;
     // The grid's reading may rebuild the sail; the file is in place only once complete.
-    std::unique_ptr<Point3i[]> grid(GetMesh(nu, nv, false, false, 0, 0));
+    MeshReefingOptions notReefed;
+    std::unique_ptr<Point3i[]> grid(GetMesh(nu, nv, false, false, notReefed, 0, 0));
     if (!grid) {
         // No grid, no file: whatever stood at the path stays.
         file.Abort();

@@ -154,3 +154,88 @@ TEST(FiberKeyPointsTest, BundlesMoveToTheirNewMold)
 }
 
 } // namespace keypoints_test
+
+namespace keypoints_test {
+
+TEST(FiberKeyPointsTest, DummyDetailPointsBattensFirstCountsKept)
+{
+    TestMold saved(kFoot, kLuff, 200000.0);
+    saved.battens = 2;
+    FiberKeyPoints old(&saved);
+    TestMold bare(kFoot, kLuff, 300000.0);
+    bare.reefs = 0;
+    bare.battens = 0;
+    FiberKeyPoints current(&bare);
+    current.AddDummyDetailPoints(&bare, old);
+    EXPECT_EQ(current.GetReefCount(), 0);
+    EXPECT_EQ(current.GetBattenCount(), 0);
+    const std::vector<FiberKeyPt*>& k = current.GetKeyPoints();
+    ASSERT_EQ(k.size(), 10u);
+    const FiberKeyPt::PointType types[] = {FiberKeyPt::PT_BATTEN_LUFF, FiberKeyPt::PT_BATTEN_LEECH,
+                                           FiberKeyPt::PT_BATTEN_LUFF, FiberKeyPt::PT_BATTEN_LEECH,
+                                           FiberKeyPt::PT_REEF_LUFF,   FiberKeyPt::PT_REEF_LEECH};
+    const int indices[] = {0, 0, 1, 1, 0, 0};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(k[4 + i]->type, types[i]) << i;
+        EXPECT_EQ(k[4 + i]->index, indices[i]) << i;
+    }
+    // Placed on this set's mold at the saved positions along its edges.
+    EXPECT_DOUBLE_EQ(k[5]->value, 0.45);
+    EXPECT_EQ(k[5]->point, Point3i(static_cast<int>(std::floor(bare.LeechX(0.45 * kLuff) + 0.5)), 0, 900000));
+    EXPECT_EQ(k[8]->point, Point3i(0, 0, 600000));
+    // A second call adds them again: only Init starts afresh.
+    current.AddDummyDetailPoints(&bare, old);
+    EXPECT_EQ(current.GetKeyPoints().size(), 16u);
+}
+
+TEST(FiberKeyPointsTest, OppositeEdgePoint)
+{
+    TestMold mold(kFoot, kLuff, 200000.0);
+    FiberKeyPoints keys(&mold);
+    const Point3d tack(0, 0, 0);
+    // From the tack towards the clew; then towards the batten's leech end, which only
+    // counts with the details.
+    EXPECT_EQ(keys.GetOppositeEdgePoint(tack, Point3d(500000, 0, 1000), false)->type, FiberKeyPt::PT_CLEW);
+    const FiberKeyPt* battenLeech = keys.GetCorrespondingKeyPt(FiberKeyPt::PT_BATTEN_LEECH, 0);
+    const Point3d towards = Point3d(battenLeech->point) * 0.5;
+    EXPECT_EQ(keys.GetOppositeEdgePoint(tack, towards, true), battenLeech);
+    EXPECT_FALSE(keys.GetOppositeEdgePoint(tack, towards, false)->IsDetailPoint());
+    FiberKeyPoints empty;
+    EXPECT_EQ(empty.GetOppositeEdgePoint(tack, towards, true), nullptr);
+}
+
+} // namespace keypoints_test
+
+namespace keypoints_test {
+
+std::vector<BYTE> GoldenRecordStart(const char* name)
+{
+    std::vector<BYTE> out = {0xFF, 0xFF, 0x01, 0x00, static_cast<BYTE>(std::strlen(name)), 0x00};
+    out.insert(out.end(), name, name + std::strlen(name));
+    return out;
+}
+
+void AppendZeros(std::vector<BYTE>& out, size_t n) { out.insert(out.end(), n, 0); }
+
+TEST(FiberKeyPointsTest, DefaultRecordsByteForByte)
+{
+    FiberKeyPt point;
+    std::vector<BYTE> expected = GoldenRecordStart("FiberKeyPt");
+    expected.insert(expected.end(), {0xFF, 0xFF, 0xFF, 0xFF}); // index -1 before the type
+    AppendZeros(expected, 4 + 12 + 8);                          // type, point, value
+    EXPECT_EQ(testsupport::Store(point), expected);
+
+    FiberKeyPoints keys;
+    expected = GoldenRecordStart("FiberKeyPoints");
+    AppendZeros(expected, 4 + 4 + 4 + 16 + 24); // count, battens, reefs, lengths, tack
+    EXPECT_EQ(testsupport::Store(keys), expected);
+
+    // A negative count is refused like one too large.
+    std::vector<BYTE> bad = expected;
+    const int negative = -1;
+    std::memcpy(&bad[6 + 14], &negative, sizeof negative);
+    FiberKeyPoints damaged;
+    EXPECT_THROW(testsupport::Load(damaged, bad), CArchiveException);
+}
+
+} // namespace keypoints_test

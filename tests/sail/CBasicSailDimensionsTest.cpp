@@ -4,6 +4,7 @@
 
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/legacy/CSailPanel.h"
+#include "fibres/CSailFiberBundle.h"
 #include "fibres/CSailFiberLayout.h"
 #include "hull/CHullData.h"
 #include "patches/CRetrievalDetailPatch.h"
@@ -131,7 +132,8 @@ struct DerivedParts {
         pattern.GetZoneList().push_back(zone);
         pattern.GetRootZone().AddZone(new CSailZone);
         pattern.GetPanelList() = {new CSailPanel, new CSailPanel};
-        fibres.GetFibers() = {new CSailFiber, new CSailFiber};
+        fibres.AddNewBundle(new CSailFiberBundle);
+        fibres.AddNewBundle(new CSailFiberBundle);
         sail.SetCuttingPattern(&pattern);
         sail.SetFiberLayout(&fibres);
         sail.GetUVCovers().push_back(new CUVCover);
@@ -163,8 +165,8 @@ struct DerivedParts {
         pattern.GetRootZone().GetZones()[0]->ClearDirty();
         for (CSailPanel* panel : pattern.GetPanelList())
             panel->SetBoundaryValid(true);
-        for (CSailFiber* fiber : fibres.GetFibers())
-            fiber->ClearRebuildFlags();
+        for (auto it = fibres.Fibers_begin(); it != fibres.Fibers_end(); ++it)
+            (*it)->SetDirty(false);
         sail.GetUVCovers()[0]->SetDeveloped(true);
         sail.GetUVCovers()[0]->SetSearchState(3, 2, 1.0, 0.5, 4000.0);
         sail.SetViewDirty(false);
@@ -191,8 +193,8 @@ struct DerivedParts {
         EXPECT_TRUE(pattern.GetRootZone().GetZones()[0]->IsDirty());
         for (CSailPanel* panel : pattern.GetPanelList())
             EXPECT_FALSE(panel->IsBoundaryValid());
-        for (CSailFiber* fiber : fibres.GetFibers())
-            EXPECT_TRUE(fiber->GetRebuildPath() && fiber->GetRebuildSpacing() && fiber->GetRebuild3D());
+        for (auto it = fibres.Fibers_begin(); it != fibres.Fibers_end(); ++it)
+            EXPECT_TRUE((*it)->GetDirty());
         CUVCover& cover = *sail.GetUVCovers()[0];
         EXPECT_FALSE(cover.GetDeveloped());
         EXPECT_TRUE(cover.GetReferenceEdgesStale());

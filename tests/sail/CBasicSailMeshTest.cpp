@@ -9,6 +9,7 @@
 #include "patches/CPanelBuilder.h"
 #include "platform/TextFile.h"
 #include "rig/CRigData.h"
+#include "molds/MeshReefingOptions.h"
 #include "sail/details/CSailReefPoint.h"
 
 #include "support/ScratchFolder.h"
@@ -29,6 +30,12 @@
 #include <unistd.h>
 
 namespace {
+
+MeshReefingOptions& MeshNotReefed()
+{
+    static MeshReefingOptions none;
+    return none;
+}
 
 using testsails::kH;
 using testsails::kW;
@@ -57,13 +64,13 @@ TEST(CBasicSailMeshTest, GridRowsRunBetweenTheBuiltEdges)
     CBasicSail sail;
     MakeRectangle(sail);
     const int nu = 5, nv = 4;
-    std::unique_ptr<Point3i[]> grid(sail.GetMesh(nu, nv, false, false, 0, 0));
+    std::unique_ptr<Point3i[]> grid(sail.GetMesh(nu, nv, false, false, MeshNotReefed(), 0, 0));
     ASSERT_NE(grid, nullptr);
     for (int r = 0; r < nv; ++r)
         for (int c = 0; c < nu; ++c)
             EXPECT_TRUE(testsupport::Near(grid[r * nu + c], Point3i(kW * c / (nu - 1), 0, kH * r / (nv - 1)), 2))
                 << r << " " << c;
-    std::unique_ptr<Point3i[]> basic(sail.GetBasicMesh(3, 3, false, false));
+    std::unique_ptr<Point3i[]> basic(sail.GetBasicMesh(3, 3, false, false, MeshNotReefed()));
     ASSERT_NE(basic, nullptr);
     EXPECT_TRUE(testsupport::Near(basic[4], Point3i(kW / 2, 0, kH / 2), 2));
     // Cosine spacing: the ends stay, the points crowd toward them.
@@ -75,11 +82,11 @@ TEST(CBasicSailMeshTest, GridRowsRunBetweenTheBuiltEdges)
     EXPECT_TRUE(testsupport::Near(cosine[7], Point3i(kW / 2, 0, kH / 2), 2));
 
     // Grids without two points a row or column, or without a surface, are none.
-    EXPECT_EQ(sail.GetMesh(1, 4, false, false, 0, 0), nullptr);
-    EXPECT_EQ(sail.GetMesh(4, 0, false, false, 0, 0), nullptr);
+    EXPECT_EQ(sail.GetMesh(1, 4, false, false, MeshNotReefed(), 0, 0), nullptr);
+    EXPECT_EQ(sail.GetMesh(4, 0, false, false, MeshNotReefed(), 0, 0), nullptr);
     CBasicSail bare;
     testsails::RemoveSections(bare);
-    EXPECT_EQ(bare.GetMesh(5, 4, false, false, 0, 0), nullptr);
+    EXPECT_EQ(bare.GetMesh(5, 4, false, false, MeshNotReefed(), 0, 0), nullptr);
 }
 
 // Wing-mast columns stand ahead of the luff: each row gets wingColumns points spaced
@@ -90,7 +97,7 @@ TEST(CBasicSailMeshTest, WingColumnsStandAheadOfTheLuff)
     CBasicSail sail;
     MakeRectangle(sail);
     const int nu = 5, nv = 3, wc = 3, wl = 100000;
-    std::unique_ptr<Point3i[]> grid(sail.GetMesh(nu, nv, false, false, wc, wl));
+    std::unique_ptr<Point3i[]> grid(sail.GetMesh(nu, nv, false, false, MeshNotReefed(), wc, wl));
     ASSERT_NE(grid, nullptr);
     const int width = nu + wc;
     const double step = wl / wc; // 33333
@@ -105,7 +112,7 @@ TEST(CBasicSailMeshTest, WingColumnsStandAheadOfTheLuff)
         }
     }
     // No length, no columns.
-    std::unique_ptr<Point3i[]> plain(sail.GetMesh(nu, nv, false, false, wc, 0));
+    std::unique_ptr<Point3i[]> plain(sail.GetMesh(nu, nv, false, false, MeshNotReefed(), wc, 0));
     ASSERT_NE(plain, nullptr);
     EXPECT_NEAR(plain[nu].x, 0, 2);
 }
@@ -124,7 +131,7 @@ TEST(CBasicSailMeshTest, GridStandsOnTheRigsLuffFromTheTack)
     sail.SetTackHeight(50000.0);
     sail.GetSurface(0.0);
     const int nu = 4, nv = 5;
-    std::unique_ptr<Point3i[]> grid(sail.GetMesh(nu, nv, false, false, 0, 0));
+    std::unique_ptr<Point3i[]> grid(sail.GetMesh(nu, nv, false, false, MeshNotReefed(), 0, 0));
     ASSERT_NE(grid, nullptr);
     const Point3i T = sail.GetOrigin(rig.GetActiveMast());
     const Point3i H = sail.GetHead(true, rig.GetActiveMast());
@@ -133,7 +140,7 @@ TEST(CBasicSailMeshTest, GridStandsOnTheRigsLuffFromTheTack)
     const Point3d rigLuff = Point3d(H - T).normal();
     EXPECT_NEAR(luff.x, rigLuff.x, 1e-4);
     EXPECT_NEAR(luff.z, rigLuff.z, 1e-4);
-    std::unique_ptr<Point3i[]> local(sail.GetMesh(nu, nv, false, true, 0, 0));
+    std::unique_ptr<Point3i[]> local(sail.GetMesh(nu, nv, false, true, MeshNotReefed(), 0, 0));
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(local[0].x, 0);
     EXPECT_EQ(local[5].x - local[0].x, grid[5].x - grid[0].x);
@@ -156,7 +163,7 @@ TEST(CBasicSailMeshTest, BinaryGridIsThreePassesOfLittleEndianInts)
     testsupport::ScratchFolder folder;
     const std::string path = folder / "grid.bin";
     ASSERT_TRUE(sail.ExportMeshBin(path.c_str(), 3, 2));
-    std::unique_ptr<Point3i[]> grid(sail.GetMesh(3, 2, false, false, 0, 0));
+    std::unique_ptr<Point3i[]> grid(sail.GetMesh(3, 2, false, false, MeshNotReefed(), 0, 0));
     const std::string bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), 3u * (6 * 4 + 1));
     size_t at = 0;
@@ -231,7 +238,7 @@ TEST(CBasicSailMeshTest, GaffGridSplitsAtTheThroat)
             sail.SetGaffLength(gaff, false);
             sail.SetFootLength(kW, false, false);
             surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
-            std::unique_ptr<Point3i[]> grid(sail.GetMesh(4, nv, false, false, 0, 0));
+            std::unique_ptr<Point3i[]> grid(sail.GetMesh(4, nv, false, false, MeshNotReefed(), 0, 0));
             EXPECT_EQ(grid != nullptr, expectGrid);
         }
     CBasicSail none;
@@ -239,7 +246,7 @@ TEST(CBasicSailMeshTest, GaffGridSplitsAtTheThroat)
     none.SetLuffLength(0, false);
     none.SetGaffLength(0, false);
     surfacetest::BuildFlat(surfacetest::PlacedSurface(none), kW, kH);
-    EXPECT_EQ(none.GetMesh(4, 6, false, false, 0, 0), nullptr);
+    EXPECT_EQ(none.GetMesh(4, 6, false, false, MeshNotReefed(), 0, 0), nullptr);
 }
 
 // A reefed gaff grid is aligned by the rig from its tack, its clew and the first row
@@ -335,7 +342,7 @@ TEST(CBasicSailMeshTest, DhowGridIsCarriedByTheDhowTack)
         sail.SetGaffLength(kH / 2, false);
         sail.SetFootLength(kW, false, false);
         surfacetest::BuildFlat(surfacetest::PlacedSurface(sail), kW, kH);
-        std::unique_ptr<Point3i[]> grid(sail.GetMesh(3, 4, false, false, 0, 0));
+        std::unique_ptr<Point3i[]> grid(sail.GetMesh(3, 4, false, false, MeshNotReefed(), 0, 0));
         ASSERT_NE(grid, nullptr);
         std::copy(grid.get(), grid.get() + 12, grids[k]);
     }

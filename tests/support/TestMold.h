@@ -1,7 +1,8 @@
 // A sail mold for tests: a quadrilateral sail with the tack at the origin, a straight
 // vertical luff, a straight foot along x and a straight leech from the clew to the aft
 // head point, flat or with a chordwise camber. Every query is answered in closed form,
-// so tests state where points and paths must lie.
+// so tests state where points and paths must lie. Reefs, battens and spreader marks
+// are configurable, and the mold counts its depth lookups.
 #pragma once
 
 #include "geometry/curves/BezierCurve.h"
@@ -14,7 +15,7 @@
 
 namespace testsupport {
 
-class TestMold final : public CSailMold {
+class TestMold : public CSailMold {
 public:
     // Foot length, luff height, the aft head point's x, and the camber's depth at the
     // middle of each chord (0 for a flat mold), model units.
@@ -39,6 +40,9 @@ public:
     }
     TestMold(const TestMold&) = delete;
     TestMold& operator=(const TestMold&) = delete;
+
+    using CSailMold::GetBattenPoints;
+    using CSailMold::GetReefPoints;
 
     void Serialize(CArchive&) override {}
 
@@ -73,8 +77,21 @@ public:
         leechPos = 45.0;
         return true;
     }
+    bool GetSpreaderMark(int i, Point3i& p) override
+    {
+        if (i < 0 || i >= spreaders)
+            return false;
+        const double z = H * (i + 1) / (spreaders + 1);
+        p.x = static_cast<int>(LeechX(z) / 2);
+        p.z = static_cast<int>(z);
+        return true;
+    }
+    int GetNumBattens() override { return battens; }
+    int GetNumReefPoints() override { return reefs; }
+    int GetNumSpreaderMarks() override { return spreaders; }
     bool ComputeOffset(Point3d& p) override
     {
+        ++offsetCalls;
         const bool on = Inside(p.x, p.z);
         p.y = on ? Depth(p.x, p.z) : 0.0;
         return on;
@@ -121,6 +138,14 @@ public:
     {
         panelCalls.push_back({npaths, counts ? counts[0] : 0, group, path});
     }
+    void DrawGL(double, bool, bool, bool, bool) override {}
+    void SetPattern(CSailCuttingPattern*) override {}
+    void DevelopPanels(int) override {}
+    void DoPostFiberFlips() override {}
+    void BuildPanelSeams() override {}
+    void DrawFiberPathToPanels(Point3d*, int n, int group, int path) override { panelCalls.push_back({1, n, group, path}); }
+    void DrawFiberPathToPanels(Point3i*, int n, int group, int path) override { panelCalls.push_back({1, n, group, path}); }
+    void MarkInvalid() { SetMoldValid(false); }
 
     double LeechX(double z) const { return F + (A - F) * (z / H); }
     double Depth(double x, double z) const
@@ -131,9 +156,13 @@ public:
     }
     bool Inside(double x, double z) const { return z >= 0.0 && z <= H && x >= 0.0 && x <= LeechX(z); }
 
-    // One reef at 30 % and one batten from 40 % of the luff to 45 % of the leech, or none.
+    // One reef at 30 % and one batten from 40 % of the luff to 45 % of the leech, or none;
+    // spreader marks evenly up the middle of the chord.
     int reefs = 1;
     int battens = 1;
+    int spreaders = 0;
+    // How often ComputeOffset (Point3d&) was asked.
+    int offsetCalls = 0;
 
     struct PanelCall {
         int npaths, firstCount, group, path;

@@ -1,0 +1,45 @@
+// Any bytes as a record of meshing reefing options, either schema. Damage may only raise
+// CArchiveException; a record read whole must write a record that reads back and
+// writes the same bytes again.
+#include "molds/MeshReefingOptions.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "support/ArchiveBytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void mustHold(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+bool readOptions(MeshReefingOptions& options, const BYTE* data, size_t size)
+{
+    CMemFile mem(data, static_cast<UINT>(size));
+    CArchive ar(&mem, CArchive::load);
+    try {
+        options.Serialize(ar);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    MeshReefingOptions options;
+    if (!readOptions(options, data, size))
+        return 0;
+    const std::vector<BYTE> first = testsupport::Store(options);
+    MeshReefingOptions again;
+    mustHold(readOptions(again, first.data(), first.size()));
+    mustHold(testsupport::Store(again) == first);
+    return 0;
+}
