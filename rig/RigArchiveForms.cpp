@@ -3,6 +3,7 @@
 
 #include "geometry/curves/CEditableCurve.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 #include "rig/detail/RigArchive.h"
 
 #include <memory>
@@ -51,6 +52,25 @@ void ReplaceCurve(CArchive& ar, CEditableCurve*& curve)
     fresh->Serialize(ar);
     delete curve;
     curve = fresh.release();
+}
+
+void CheckStoredLength(const CArchive& ar, double length)
+{
+    platform::CheckStoredRange(ar, length, -kMaxStoredRigLength, kMaxStoredRigLength);
+}
+
+void CheckBendCurves(const CArchive& ar, const CEditableCurve* maxBend, const CEditableCurve* lateral,
+                     const CEditableCurve* preBend)
+{
+    for (const CEditableCurve* curve : {maxBend, lateral, preBend}) {
+        if (curve == nullptr)
+            continue;
+        for (int i = 0; i < curve->GetNumPoints(); ++i) {
+            const Point2d p = curve->GetPoint(i);
+            CheckStoredLength(ar, p.x);
+            CheckStoredLength(ar, p.y);
+        }
+    }
 }
 
 
