@@ -17,7 +17,6 @@
 
 #include <memory>
 
-using modelunits::clampToInt;
 using modelunits::roundHalfUp;
 
 IMPLEMENT_SERIAL(CRigData, CObject, VERSIONABLE_SCHEMA | 51)
@@ -319,14 +318,12 @@ void CRigData::Serialize(CArchive& ar)
     if (s < 41 && m_useMastCentreReference)
         UpdateOffsetsToMastCentreReference();
     if (s < 46) {
-        // Stored ints all: summed wide and saturated so that no sum wraps.
         const long long d = static_cast<long long>(GetMastSectionLongAt(0, 0)) + m_forestayBase;
-        auto moveBy = [d](int& offset) { offset = clampToInt(offset + d); };
         if (!m_shroudBaseOffsetFromMast)
-            moveBy(m_shroudBaseOffset);
+            ShiftStored(m_shroudBaseOffset, d);
         if (!m_diagBaseOffsetFromMast) {
-            moveBy(m_diagBaseOffset);
-            moveBy(m_fwdDiagBaseOffset);
+            ShiftStored(m_diagBaseOffset, d);
+            ShiftStored(m_fwdDiagBaseOffset, d);
         }
     }
     if (s >= 51)

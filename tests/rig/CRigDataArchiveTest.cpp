@@ -391,29 +391,40 @@ TEST(CRigDataArchiveTest, OldMetreRecordsOutsideTheRigRangeAreRefused)
     }
 }
 
-TEST(CRigDataArchiveTest, BeforeSchemaFortySixBaseOffsetsAtTheIntLimitsSaturate)
+TEST(CRigDataArchiveTest, OldBaseOffsetShiftsAtTheIntLimitsSaturate)
 {
+    // Before schema 46 a base offset measured from the stay base moves by the section at
+    // the foot (20000) and the forestay base; before 41, with the mast centre as
+    // reference, by half the section (a rig of schema 40 measures from the mast).
     struct Case {
+        int schema;
+        bool centreReference;
         int forestayBase;
         int shroudBaseOffset;
         int expected;
     };
     const Case cases[] = {
-        {300000, 1000, 1000 + 20000 + 300000},
-        {INT_MAX - 10, INT_MAX - 5, INT_MAX},
-        {INT_MIN, INT_MIN + 5, INT_MIN},
+        {45, false, 300000, 1000, 1000 + 20000 + 300000},
+        {45, false, INT_MAX - 10, INT_MAX - 5, INT_MAX},
+        {45, false, INT_MIN, INT_MIN + 5, INT_MIN},
+        {40, true, 300000, 1000, 1000 + 10000},
+        {40, true, 0, INT_MAX - 5, INT_MAX},
     };
+    const bool centreBefore = CRigData::GetUseMastCentreReference();
     for (const Case& c : cases) {
+        CRigData::SetUseMastCentreReference(c.centreReference);
         rigfixture::Bytes b;
-        UpToRotationOffset(b, 45, c.forestayBase, c.shroudBaseOffset);
+        UpToRotationOffset(b, c.schema, c.forestayBase, c.shroudBaseOffset);
         b.Double(2.0);
         for (int i = 0; i < 3; ++i)
             b.Ints({100, 200}).Bool(false);
-        b.Bool(false).Bool(false).Bool(false).Int(5000);
+        if (c.schema >= 45)
+            b.Bool(false).Bool(false).Bool(false).Int(5000);
         CRigData rig;
         LoadWhole(rig, b);
-        EXPECT_EQ(rig.GetShroudBaseOffset(), c.expected) << c.forestayBase;
+        EXPECT_EQ(rig.GetShroudBaseOffset(), c.expected) << c.schema << " " << c.forestayBase;
     }
+    CRigData::SetUseMastCentreReference(centreBefore);
 }
 
 TEST(CRigDataArchiveTest, StoredCountsTheBytesCannotHoldAreRefusedBeforeAnyChange)
