@@ -5,6 +5,7 @@
 #include "geometry/curves/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CRigDiamond.h"
@@ -102,8 +103,8 @@ void CRigData::Serialize(CArchive& ar)
         m_mastRake = s == 3 ? 0 : readMetres(ar);
         m_boomLength = readMetres(ar);
         m_boomHeight = readMetres(ar);
-        CheckStoredLength(ar, m_mastHeight);
-        CheckStoredLength(ar, m_boomHeight);
+        platform::CheckStoredLength(ar, m_mastHeight);
+        platform::CheckStoredLength(ar, m_boomHeight);
         if (s == 3) {
             double ignored = 0.0;
             ar >> ignored;
@@ -155,8 +156,8 @@ void CRigData::Serialize(CArchive& ar)
         ar >> m_mastHeight >> m_mastRake >> m_boomLength >> m_boomHeight;
         if (s <= 11) {
             // These schemas rescale the bend curves by the heights once read.
-            CheckStoredLength(ar, m_mastHeight);
-            CheckStoredLength(ar, m_boomHeight);
+            platform::CheckStoredLength(ar, m_mastHeight);
+            platform::CheckStoredLength(ar, m_boomHeight);
             int lon = 0;
             int tran = 0;
             ar >> lon >> tran;

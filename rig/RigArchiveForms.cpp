@@ -54,22 +54,12 @@ void ReplaceCurve(CArchive& ar, CEditableCurve*& curve)
     curve = fresh.release();
 }
 
-void CheckStoredLength(const CArchive& ar, double length)
+void CheckBendCurves(const CArchive& ar, CEditableCurve* maxBend, CEditableCurve* lateral, CEditableCurve* preBend)
 {
-    platform::CheckStoredRange(ar, length, -kMaxStoredRigLength, kMaxStoredRigLength);
-}
-
-void CheckBendCurves(const CArchive& ar, const CEditableCurve* maxBend, const CEditableCurve* lateral,
-                     const CEditableCurve* preBend)
-{
-    for (const CEditableCurve* curve : {maxBend, lateral, preBend}) {
-        if (curve == nullptr)
-            continue;
-        for (int i = 0; i < curve->GetNumPoints(); ++i) {
-            const Point2d p = curve->GetPoint(i);
-            CheckStoredLength(ar, p.x);
-            CheckStoredLength(ar, p.y);
-        }
+    for (CEditableCurve* curve : {maxBend, lateral, preBend}) {
+        int n = 0;
+        const Point2d* points = curve ? curve->GetPoints(n) : nullptr;
+        platform::CheckStoredPoints(ar, points, n);
     }
 }
 

@@ -23,16 +23,9 @@ std::vector<CRigCheckStay> ReadCheckStays(CArchive& ar);
 // A curve read into a new object, which replaces the old one once it is read whole.
 void ReplaceCurve(CArchive& ar, CEditableCurve*& curve);
 
-// The longest length, in model units, a stored rig dimension or bend-curve coordinate
-// may have (1 km): far beyond any rig, and small enough that the sums and differences
-// the bend chains and old-schema adjustments take of such values stay within an int.
-constexpr int kMaxStoredRigLength = 100000000;
-// Raises the archive exception unless |length| <= kMaxStoredRigLength.
-void CheckStoredLength(const CArchive& ar, double length);
-// The same check on every point of the bend curves, made once they are read and
-// before the medium bend is built from them.
-void CheckBendCurves(const CArchive& ar, const CEditableCurve* maxBend, const CEditableCurve* lateral,
-                     const CEditableCurve* preBend);
+// The check of platform::CheckStoredLength on every point of the bend curves, made once
+// they are read and before the medium bend is built from them.
+void CheckBendCurves(const CArchive& ar, CEditableCurve* maxBend, CEditableCurve* lateral, CEditableCurve* preBend);
 // Three times offset and flag; before the point form an offset was its x alone.
 void WriteInnerCaps(CArchive& ar, InnerCapDiagonals& caps);
 void ReadInnerCaps(CArchive& ar, InnerCapDiagonals& caps, bool pointForm);
