@@ -43,7 +43,9 @@ bench: build
 # earlier runs found; per target, FUZZ_OUT/<target>/ holds the inputs it found new
 # (corpus/), the input of a crash, leak or timeout (crash-*, leak-*, timeout-*) and
 # the run's log (log.txt). Fold what is worth keeping into fuzz/corpus/ with -merge=1
-# and make each failure a replayed corpus file with a mend.
+# and make each failure a replayed corpus file with a mend. FUZZ_FLAGS passes more
+# libFuzzer options, e.g. "-fork=2 -ignore_crashes=1" to go on past a failure; a target
+# counts as failed while a crash, leak, timeout or out-of-memory input lies in its folder.
 FUZZ_DIR ?= build-fuzz
 FUZZ_OUT ?= $(FUZZ_DIR)/findings
 FUZZ_SECONDS ?= 180
@@ -61,7 +63,9 @@ fuzz: deps
 	  $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$$out/ $(FUZZ_FLAGS) $$out/corpus $$(cat $(FUZZ_DIR)/fuzz/fuzz_$$t.run) \
 	    > $$out/log.txt 2>&1 || failed="$$failed $$t"; \
-	  grep -E '^stat::(number_of_executed_units|new_units_added)' $$out/log.txt; \
+	  grep -E '^stat::(number_of_executed_units|new_units_added)' $$out/log.txt || grep -E '^#[0-9]+:' $$out/log.txt | tail -1; \
+	  if ls $$out | grep -qE '^(crash|leak|timeout|oom)-'; then \
+	    case "$$failed" in *" $$t"*) ;; *) failed="$$failed $$t";; esac; fi; \
 	done; \
 	if [ -n "$$failed" ]; then echo "fuzz targets that found a failure:$$failed (see $(FUZZ_OUT))"; exit 1; fi
 
