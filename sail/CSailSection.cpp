@@ -30,6 +30,10 @@ constexpr int kGirthRounds = 15;
 constexpr int kGirthTolerance = 5;
 constexpr int kGirthStartRoach = 500;
 constexpr int kGirthFirstStep = 100;
+// A section's position is a fraction of the luff, below the foot or above the head for
+// some sails; a stored one ten luffs away is no section of a sail, and the shape built
+// at such a position leaves the int range.
+constexpr double kMaxStoredPosition = 10.0;
 // The ellipse factor a spinnaker section takes, exclusive bounds.
 constexpr double kEllipseMax = 0.9;
 
@@ -667,5 +671,6 @@ void CSailSection::Serialize(CArchive& ar)
         ar >> m_midMagAft;
     for (int length : {m_roach, m_luffRoach, m_luffTwistDepth, m_girth})
         platform::CheckStoredLength(ar, length);
+    platform::CheckStoredRange(ar, m_position, -kMaxStoredPosition, kMaxStoredPosition);
     m_dirty = true;
 }

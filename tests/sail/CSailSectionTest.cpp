@@ -115,8 +115,9 @@ TEST(CSailSectionTest, ReadsEveryOlderSchema)
     }
 }
 
-// A roach, luff roach, twist depth or girth beyond any sail (1 km) is refused as it is
-// read: the girth search a spinnaker's sail runs on reading builds the shape from them.
+// A roach, luff roach, twist depth or girth beyond any sail (1 km), or a position ten
+// luffs away, is refused as it is read: the girth search a spinnaker's sail runs on
+// reading builds the shape from them.
 TEST(CSailSectionTest, LengthsBeyondAnySailAreRefused)
 {
     struct Case {
@@ -154,6 +155,20 @@ TEST(CSailSectionTest, LengthsBeyondAnySailAreRefused)
             ADD_FAILURE() << "read " << &k - cases;
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, CArchiveException::badIndex) << &k - cases;
+        }
+    }
+    for (double position : {-10.0, 10.0, -10.5, 1e180, std::nan("")}) {
+        const std::vector<BYTE> bytes = StoreWith([&](CArchive& ar) {
+            WriteClassRecord(ar, "CSailSection", 5);
+            ar << 8.0 << 40.0 << 20.0 << -10.0 << position << 2.0;
+            current(7000, 300, 120, 650000)(ar);
+        });
+        CSailSection s;
+        if (std::fabs(position) <= 10.0) {
+            Load(s, bytes);
+            EXPECT_EQ(s.GetPosition(), position);
+        } else {
+            EXPECT_THROW(Load(s, bytes), CArchiveException) << position;
         }
     }
 }
