@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test test-sanitize check-standalone run bench clean
+.PHONY: all deps configure build test test-sanitize check-standalone run bench fuzz clean
 
 all: build
 
@@ -38,5 +38,37 @@ run: build
 bench: build
 	$(BUILD_DIR)/bench/quorr_bench
 
+# Every fuzz target of fuzz/ for FUZZ_SECONDS each, one after another, in a clang build
+# of its own with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer. Each
+# starts from its seeds and dictionary (listed in fuzz/CMakeLists.txt) and from what
+# earlier runs found; per target, FUZZ_OUT/<target>/ holds the inputs it found new
+# (corpus/), the input of a crash, leak or timeout (crash-*, leak-*, timeout-*) and
+# the run's log (log.txt). Fold what is worth keeping into fuzz/corpus/ with -merge=1
+# and make each failure a replayed corpus file with a mend. FUZZ_FLAGS passes more
+# libFuzzer options, e.g. "-fork=2 -ignore_crashes=1" to go on past a failure; a target
+# counts as failed while a crash, leak, timeout or out-of-memory input lies in its folder.
+FUZZ_DIR ?= build-fuzz
+FUZZ_OUT ?= $(FUZZ_DIR)/findings
+FUZZ_SECONDS ?= 180
+FUZZ_TARGETS ?= archive_reader pattern_reader panel_reader seam_data patch_gores iges_reader dxf_reader library_lines udtape_machine
+FUZZ_FLAGS ?=
+
+fuzz: deps
+	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
+	  cmake --preset default -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	    -DQUORR_BUILD_FUZZ=ON -DQUORR_BUILD_TESTS=OFF -DQUORR_BUILD_BENCH=OFF -DQUORR_BUILD_VIEWER=OFF; fi
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@failed=""; for t in $(FUZZ_TARGETS); do \
+	  out=$(FUZZ_OUT)/$$t; mkdir -p $$out/corpus; \
+	  echo "fuzz_$$t: $(FUZZ_SECONDS) s, findings in $$out"; \
+	  $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$$out/ $(FUZZ_FLAGS) $$out/corpus $$(cat $(FUZZ_DIR)/fuzz/fuzz_$$t.run) \
+	    > $$out/log.txt 2>&1 || failed="$$failed $$t"; \
+	  grep -E '^stat::(number_of_executed_units|new_units_added)' $$out/log.txt || grep -E '^#[0-9]+:' $$out/log.txt | tail -1; \
+	  if ls $$out | grep -qE '^(crash|leak|timeout|oom)-'; then \
+	    case "$$failed" in *" $$t"*) ;; *) failed="$$failed $$t";; esac; fi; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz targets that found a failure:$$failed (see $(FUZZ_OUT))"; exit 1; fi
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -111,7 +111,7 @@ void CBoat::copyPointPointers(SelectablePoint3i* out[22])
 {
     const boatpoints::CoachHandles c = Coach();
     for (int i = 0; i < kCoachStations; ++i)
-        c.ridge[i]->point = Point3i(c.main[i]->point.x, 0, c.base[i]->point.z + ridgeHeights[i]);
+        c.ridge[i]->point = boatpoints::RidgeAtHeight(c.main[i]->point, c.base[i]->point, ridgeHeights[i]);
     const boatpoints::HullHandles h = Hull();
     int n = 0;
     for (SelectablePoint3i* p : h.deck)
@@ -170,7 +170,7 @@ void CBoat::Serialize(CArchive& ar)
         if (schema < 2) {
             int depth = 0;
             ar >> depth >> read.freeboard[i];
-            read.keelPoints[i].point = Point3i(deck[i]->point.x, read.keelPoints[i].point.y, -depth);
+            read.keelPoints[i].point = Point3i(deck[i]->point.x, read.keelPoints[i].point.y, boatpoints::ZAtDepth(depth));
         } else {
             boatarchive::Load(ar, read.keelPoints[i].point);
             ar >> read.freeboard[i];
@@ -190,7 +190,7 @@ void CBoat::Serialize(CArchive& ar)
         if (schema >= 5)
             boatarchive::Load(ar, rridge[i]->point);
         else
-            rridge[i]->point = Point3i(rmain[i]->point.x, 0, rbase[i]->point.z + read.ridgeHeights[i]);
+            rridge[i]->point = boatpoints::RidgeAtHeight(rmain[i]->point, rbase[i]->point, read.ridgeHeights[i]);
     }
     *this = read;
 }

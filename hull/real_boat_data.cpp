@@ -6,6 +6,7 @@
 #include "hull/CBoat.h"
 #include "hull/detail/BoatArchive.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 
 IMPLEMENT_SERIAL(real_boat_data, CObject, VERSIONABLE_SCHEMA | 5)
 
@@ -182,6 +183,8 @@ void real_boat_data::Serialize(CArchive& ar)
     int type = 0;
     int layout = 0;
     ar >> hulls >> coaches >> beams >> type >> layout;
+    // A layout beyond the four would be held as a value the enumeration cannot take.
+    platform::CheckStoredRange(ar, layout, COACH_PER_HULL, COACH_SINGLE);
     platform::CheckStoredCount(ar, hulls, kMinHullBytes);
     platform::CheckStoredCount(ar, coaches, kMinCoachBytes);
     platform::CheckStoredCount(ar, beams, kMinBeamBytes);

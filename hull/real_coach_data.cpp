@@ -230,6 +230,6 @@ void real_coach_data::LoadFields(CArchive& ar, UINT schema)
         if (schema >= 5)
             boatarchive::Load(ar, Ridge(i).point);
         else
-            Ridge(i).point = Point3i(Main(i).point.x, 0, Base(i).point.z + ridgeHeights[i]);
+            Ridge(i).point = boatpoints::RidgeAtHeight(Main(i).point, Base(i).point, ridgeHeights[i]);
     }
 }

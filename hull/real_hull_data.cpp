@@ -225,7 +225,7 @@ void real_hull_data::LoadFields(CArchive& ar, UINT schema)
         for (int i = 0; i < kNumStations; ++i) {
             int depth = 0;
             ar >> depth >> freeboard[i];
-            keelPoints[i].point = Point3i(Deck(i).point.x, keelPoints[i].point.y, -depth);
+            keelPoints[i].point = Point3i(Deck(i).point.x, keelPoints[i].point.y, boatpoints::ZAtDepth(depth));
         }
     } else {
         for (int i = 0; i < kNumStations; ++i) {

@@ -140,6 +140,6 @@ int CMastData::GetMastDimTran() const { return m_sections.empty() ? -1 : m_secti
 
 void CMastData::UpdateOffsetsToMastCentreReference()
 {
-    m_shroudBaseOffset += truncate(GetMastSectionLongAt(0) * 0.5);
+    rigarchive::ShiftStored(m_shroudBaseOffset, truncate(GetMastSectionLongAt(0) * 0.5));
     updateFittingsToMastCentreReference();
 }

@@ -84,6 +84,7 @@ void CMastData::Serialize(CArchive& ar)
         m_gaff->Serialize(ar);
     if (schema >= 4)
         ar >> m_sheetBoomOffset >> m_sheetHullOffset >> m_vangOffset;
+    CheckBendCurves(ar, m_curveMax, m_curveLateral, m_curvePre);
     calculate_medium_bend();
     SetGeomDirty();
     if (schema >= 3)

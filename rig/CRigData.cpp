@@ -294,7 +294,8 @@ void CRigData::SetMastHeight(int h)
 {
     m_mastHeight = h;
     SetGeomDirty();
-    rescaleCurves(m_mastCurveFromBoom ? h - m_boomHeight : h);
+    // The span is taken as a double: the difference of two ints may lie beyond them.
+    rescaleCurves(m_mastCurveFromBoom ? static_cast<double>(h) - m_boomHeight : h);
 }
 
 void CRigData::SetBoomHeight(int h)
@@ -302,7 +303,7 @@ void CRigData::SetBoomHeight(int h)
     m_boomHeight = h;
     SetGeomDirty();
     if (m_mastCurveFromBoom)
-        rescaleCurves(m_mastHeight - h);
+        rescaleCurves(static_cast<double>(m_mastHeight) - h);
 }
 
 void CRigData::SetActiveMast(ActiveMast s)

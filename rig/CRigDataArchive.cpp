@@ -5,6 +5,7 @@
 #include "geometry/curves/CEditableCurve.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 #include "rig/CForeTriangle.h"
 #include "rig/CMastData.h"
 #include "rig/CRigDiamond.h"
@@ -102,6 +103,8 @@ void CRigData::Serialize(CArchive& ar)
         m_mastRake = s == 3 ? 0 : readMetres(ar);
         m_boomLength = readMetres(ar);
         m_boomHeight = readMetres(ar);
+        platform::CheckStoredLength(ar, m_mastHeight);
+        platform::CheckStoredLength(ar, m_boomHeight);
         if (s == 3) {
             double ignored = 0.0;
             ar >> ignored;
@@ -152,6 +155,9 @@ void CRigData::Serialize(CArchive& ar)
     } else {
         ar >> m_mastHeight >> m_mastRake >> m_boomLength >> m_boomHeight;
         if (s <= 11) {
+            // These schemas rescale the bend curves by the heights once read.
+            platform::CheckStoredLength(ar, m_mastHeight);
+            platform::CheckStoredLength(ar, m_boomHeight);
             int lon = 0;
             int tran = 0;
             ar >> lon >> tran;
@@ -313,17 +319,18 @@ void CRigData::Serialize(CArchive& ar)
     if (s < 41 && m_useMastCentreReference)
         UpdateOffsetsToMastCentreReference();
     if (s < 46) {
-        const int d = GetMastSectionLongAt(0, 0) + m_forestayBase;
+        const long long d = static_cast<long long>(GetMastSectionLongAt(0, 0)) + m_forestayBase;
         if (!m_shroudBaseOffsetFromMast)
-            m_shroudBaseOffset += d;
+            ShiftStored(m_shroudBaseOffset, d);
         if (!m_diagBaseOffsetFromMast) {
-            m_diagBaseOffset += d;
-            m_fwdDiagBaseOffset += d;
+            ShiftStored(m_diagBaseOffset, d);
+            ShiftStored(m_fwdDiagBaseOffset, d);
         }
     }
     if (s >= 51)
         for (CMastData* m : m_masts)
             m->SetRigUseSectionLib(m_useSectionLib);
+    CheckBendCurves(ar, m_curveMax, m_curveLateral, m_curvePre);
     calculate_medium_bend();
     SetGeomDirty();
 }

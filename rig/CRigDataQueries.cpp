@@ -15,6 +15,7 @@
 #include "rig/CRigGaff.h"
 #include "rig/CRigSpreader.h"
 #include "rig/CSpinHoist.h"
+#include "rig/detail/RigArchive.h"
 #include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -521,9 +522,9 @@ void CRigData::ScaleRigAttachments(double factor)
 void CRigData::UpdateOffsetsToMastCentreReference()
 {
     const int w = truncate(GetMastSectionLongAt(0, 0) * 0.5);
-    m_shroudBaseOffset += w;
-    m_diagBaseOffset += w;
-    m_fwdDiagBaseOffset += w;
+    rigarchive::ShiftStored(m_shroudBaseOffset, w);
+    rigarchive::ShiftStored(m_diagBaseOffset, w);
+    rigarchive::ShiftStored(m_fwdDiagBaseOffset, w);
     updateFittingsToMastCentreReference();
 }
 

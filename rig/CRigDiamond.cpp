@@ -54,9 +54,9 @@ void CRigDiamond::Serialize(CArchive& ar)
 void CRigDiamond::UpdateOffsetsToMastCentreReference()
 {
     const int h = ownerSectionLong(m_height) / 2;
-    m_offset += h;
-    m_customShroudBase.x += h;
-    m_deckFwdDist -= h;
+    rigarchive::ShiftStored(m_offset, h);
+    rigarchive::ShiftStored(m_customShroudBase.x, h);
+    rigarchive::ShiftStored(m_deckFwdDist, -static_cast<long long>(h));
 }
 
 bool CRigDiamond::DoRigDiamondCableErrorCheck(CString& text, int index) const

@@ -243,6 +243,6 @@ void CRigSpreader::GetOuterEnds(Point3i& starboard, Point3i& port)
 void CRigSpreader::UpdateOffsetsToMastCentreReference()
 {
     const int h = ownerSectionLong(m_height) / 2;
-    m_offset += h;
-    m_customShroudBase.x += h;
+    rigarchive::ShiftStored(m_offset, h);
+    rigarchive::ShiftStored(m_customShroudBase.x, h);
 }

@@ -3,6 +3,7 @@
 
 #include "geometry/curves/CEditableCurve.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 #include "rig/detail/RigArchive.h"
 
 #include <memory>
@@ -51,6 +52,15 @@ void ReplaceCurve(CArchive& ar, CEditableCurve*& curve)
     fresh->Serialize(ar);
     delete curve;
     curve = fresh.release();
+}
+
+void CheckBendCurves(const CArchive& ar, CEditableCurve* maxBend, CEditableCurve* lateral, CEditableCurve* preBend)
+{
+    for (CEditableCurve* curve : {maxBend, lateral, preBend}) {
+        int n = 0;
+        const Point2d* points = curve ? curve->GetPoints(n) : nullptr;
+        platform::CheckStoredPoints(ar, points, n);
+    }
 }
 
 

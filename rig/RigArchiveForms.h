@@ -22,6 +22,10 @@ void WriteCheckStays(CArchive& ar, std::vector<CRigCheckStay>& stays);
 std::vector<CRigCheckStay> ReadCheckStays(CArchive& ar);
 // A curve read into a new object, which replaces the old one once it is read whole.
 void ReplaceCurve(CArchive& ar, CEditableCurve*& curve);
+
+// The check of platform::CheckStoredLength on every point of the bend curves, made once
+// they are read and before the medium bend is built from them.
+void CheckBendCurves(const CArchive& ar, CEditableCurve* maxBend, CEditableCurve* lateral, CEditableCurve* preBend);
 // Three times offset and flag; before the point form an offset was its x alone.
 void WriteInnerCaps(CArchive& ar, InnerCapDiagonals& caps);
 void ReadInnerCaps(CArchive& ar, InnerCapDiagonals& caps, bool pointForm);

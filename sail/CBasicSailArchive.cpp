@@ -13,6 +13,7 @@
 #include "patches/CUVCover.h"
 #include "patches/ReefSlideData.h"
 #include "platform/ObjectList.h"
+#include "platform/StoredRange.h"
 #include "sail/details/CSailBatten.h"
 #include "sail/details/CSailDraftStrip.h"
 #include "sail/details/CSailImageVector.h"
@@ -23,6 +24,7 @@
 #include "sail/details/SailSurfaceImageData.h"
 #include "sail/SerializeVector.h"
 
+#include <initializer_list>
 #include <memory>
 
 IMPLEMENT_SERIAL(CBasicSail, CObject, VERSIONABLE_SCHEMA | 78)
@@ -39,6 +41,14 @@ constexpr ULONGLONG kNamedValueBytes = 1 + sizeof(double);
 // Schemas 1 to 6 held lengths in metres.
 int FromMetres(double metres) { return modelunits::roundHalfUp(metres * 100000.0); }
 
+// The sail's stored lengths, checked before the sections read next build their shapes
+// from them.
+void CheckSailLengths(const CArchive& ar, std::initializer_list<int> lengths)
+{
+    for (int length : lengths)
+        platform::CheckStoredLength(ar, length);
+}
+
 CEditableCurve* FivePointCurve(double length)
 {
     Point2d pts[5] = {Point2d(0.0, 0.0), Point2d(0.25 * length, 0.0), Point2d(0.5 * length, 0.0),
@@ -51,6 +61,9 @@ void ReadNewCurve(CArchive& ar, CEditableCurve*& slot)
 {
     auto curve = std::make_unique<CEditableCurve>();
     curve->Serialize(ar);
+    // The sail's edges are built from the curve as the record is read.
+    int n = 0;
+    platform::CheckStoredPoints(ar, curve->GetPoints(n), n);
     delete slot;
     slot = curve.release();
 }
@@ -251,6 +264,9 @@ void CBasicSail::LoadRecord(CArchive& ar, UINT v)
         ar >> m_spinLeechPerp;
     else
         m_spinLeechPerp = v == 19;
+    CheckSailLengths(ar, {m_foot, m_leech, m_luff, m_gaff, m_diagonal, m_clewHeight, m_luffPerp, m_headBoardWidth,
+                          m_headBoardHeight, m_finishedLuff, m_finishedFoot, m_finishedLeech, m_finishedGaff,
+                          m_finishedDiagonal, m_finishedLP});
 
     DeleteSections();
     objectlist::Load(ar, m_sections, [this] { return new CSailSection(*this); });
@@ -572,6 +588,7 @@ void CBasicSail::LoadRecordInMetres(CArchive& ar, UINT v)
     ar >> headBoardWidth >> headBoardHeight >> m_diagIncHeadBoard;
     m_headBoardWidth = FromMetres(headBoardWidth);
     m_headBoardHeight = FromMetres(headBoardHeight);
+    CheckSailLengths(ar, {m_foot, m_leech, m_luff, m_clewHeight, m_luffPerp, m_headBoardWidth, m_headBoardHeight});
 
     DeleteSections();
     objectlist::Load(ar, m_sections, [this] { return new CSailSection(*this); });

@@ -5,6 +5,7 @@
 #include "geometry/curves/Ellipse.h"
 #include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 #include "sail/CBasicSail.h"
 #include "sail/EntryExitAngles.h"
 #include "settings/GlobalSettings.h"
@@ -29,6 +30,10 @@ constexpr int kGirthRounds = 15;
 constexpr int kGirthTolerance = 5;
 constexpr int kGirthStartRoach = 500;
 constexpr int kGirthFirstStep = 100;
+// A section's position is a fraction of the luff, below the foot or above the head for
+// some sails; a stored one ten luffs away is no section of a sail, and the shape built
+// at such a position leaves the int range.
+constexpr double kMaxStoredPosition = 10.0;
 // The ellipse factor a spinnaker section takes, exclusive bounds.
 constexpr double kEllipseMax = 0.9;
 
@@ -331,27 +336,31 @@ void CSailSection::SetEllipse(double e, bool apply)
 
 void CSailSection::RunGirthSearch(int girth, bool asym, bool halfStepBoth)
 {
-    int previousRoach = m_luffRoach - kGirthFirstStep;
-    int previousError = kGirthFirstStep;
+    // Errors and roach differences are taken wide, and a search that would carry the
+    // roach beyond any sail's stops there: the shape is never built from such a roach.
+    const auto outOfRange = [](double roach) { return !(std::fabs(roach) <= platform::kMaxStoredLength); };
+    long long previousRoach = static_cast<long long>(m_luffRoach) - kGirthFirstStep;
+    long long previousError = kGirthFirstStep;
     for (int round = 0; round < kGirthRounds; ++round) {
+        if (outOfRange(m_roach) || outOfRange(m_luffRoach))
+            break;
         rebuild_bezier();
-        const int error = girth - m_curveLength;
-        if (std::abs(error) <= kGirthTolerance)
+        const long long error = static_cast<long long>(girth) - m_curveLength;
+        if (std::llabs(error) <= kGirthTolerance)
             break;
         // Equal errors, or a roach that did not move, give no slope to follow.
         if (error == previousError || previousRoach == m_roach)
             continue;
-        const double slope = static_cast<double>(previousError - error) / (previousRoach - m_roach);
-        const double step = error / slope;
+        const double slope = static_cast<double>(previousError - error) / static_cast<double>(previousRoach - m_roach);
+        const double step = static_cast<double>(error) / slope;
+        const double next = m_roach - std::floor((asym && !halfStepBoth ? step : step * 0.5) + 0.5);
+        if (outOfRange(next))
+            break;
         previousRoach = m_roach;
         previousError = error;
-        if (halfStepBoth) {
-            m_roach = m_luffRoach = m_roach - static_cast<int>(std::floor(step * 0.5 + 0.5));
-        } else if (asym) {
-            m_roach -= static_cast<int>(std::floor(step + 0.5));
-        } else {
-            m_roach = m_luffRoach = m_roach - static_cast<int>(std::floor(step * 0.5 + 0.5));
-        }
+        m_roach = static_cast<int>(next);
+        if (halfStepBoth || !asym)
+            m_luffRoach = m_roach;
     }
     m_girth = m_curveLength;
 }
@@ -660,5 +669,8 @@ void CSailSection::Serialize(CArchive& ar)
         m_depthGiven = false;
     if (schema >= 5)
         ar >> m_midMagAft;
+    for (int length : {m_roach, m_luffRoach, m_luffTwistDepth, m_girth})
+        platform::CheckStoredLength(ar, length);
+    platform::CheckStoredRange(ar, m_position, -kMaxStoredPosition, kMaxStoredPosition);
     m_dirty = true;
 }

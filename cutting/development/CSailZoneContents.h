@@ -63,8 +63,10 @@ public:
 
     // The corner spread modes: 0 both distances given, spacing computed; 1 side
     // distance and spacing given; 2 bottom distance and spacing given; 3 spacing only,
-    // half the spread on each edge.
-    enum radial_spread_t { SPREAD_BOTH = 0, SPREAD_SIDE = 1, SPREAD_BOTTOM = 2, SPREAD_SPACING = 3 };
+    // half the spread on each edge. Held as an int, as the seam record stores it: a
+    // stored number outside the four passes through as itself, spreading by the
+    // distances given.
+    enum radial_spread_t : int { SPREAD_BOTH = 0, SPREAD_SIDE = 1, SPREAD_BOTTOM = 2, SPREAD_SPACING = 3 };
 
     // Style vertical, seam location 1, no seams, one material and one alignment 0, four
     // materials, seam widths -1 (not set); the flipped and shaped-seam flags from the

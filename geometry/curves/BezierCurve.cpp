@@ -76,9 +76,15 @@ void BezierCurve::reverse()
 void BezierCurve::ControlFromTangents(const Point3i& start, const Point3i& end, const Point3i& startTangent,
                                       const Point3i& endTangent)
 {
+    // The ends and tangents may each lie anywhere in the int range (a tangent saturated
+    // on its way to ints), so each inner control point is summed wide and saturated.
+    const auto offset = [](const Point3i& p, const Point3i& d, int sign) {
+        const auto at = [sign](int a, int b) { return modelunits::clampToInt(a + static_cast<long long>(sign) * b); };
+        return Point3i(at(p.x, d.x), at(p.y, d.y), at(p.z, d.z));
+    };
     m_points[0] = start;
-    m_points[1] = start + startTangent / 3;
-    m_points[2] = end - endTangent / 3;
+    m_points[1] = offset(start, startTangent / 3, 1);
+    m_points[2] = offset(end, endTangent / 3, -1);
     m_points[3] = end;
     make_doubles();
 }

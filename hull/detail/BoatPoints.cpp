@@ -51,17 +51,17 @@ void KeelFromStations(const HullHandles& h, const int* freeboard, double sternAn
 void CoachArraysFromPoints(const CoachHandles& c, int* heights, int* widths, int* ridges)
 {
     for (int i = 0; i < 4; ++i) {
-        heights[i] = c.main[i]->point.z - c.base[i]->point.z;
+        heights[i] = HeightAbove(c.main[i]->point.z, c.base[i]->point.z);
         widths[i] = c.main[i]->point.y;
-        ridges[i] = c.ridge[i]->point.z - c.base[i]->point.z;
+        ridges[i] = HeightAbove(c.ridge[i]->point.z, c.base[i]->point.z);
     }
 }
 
 void CoachPointsFromArrays(const CoachHandles& c, const int* heights, const int* widths, const int* ridges)
 {
     for (int i = 0; i < 4; ++i) {
-        c.ridge[i]->point.z = c.base[i]->point.z + ridges[i];
-        c.main[i]->point.z = c.base[i]->point.z + heights[i];
+        c.ridge[i]->point.z = AtHeight(c.base[i]->point.z, ridges[i]);
+        c.main[i]->point.z = AtHeight(c.base[i]->point.z, heights[i]);
         c.main[i]->point.y = widths[i];
     }
 }

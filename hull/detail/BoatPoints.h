@@ -2,6 +2,8 @@
 // carries four flags; the hull model's move flags for x, y and z are its last three.
 #pragma once
 
+#include "geometry/ModelRounding.h"
+#include "geometry/Point3i.h"
 #include "geometry/SelectablePoint3i.h"
 
 namespace boatpoints {
@@ -42,6 +44,18 @@ void ConstrainCoach(const CoachHandles& c);
 // Keel x from the stations, the stern keel raked by the stern angle over the stern
 // freeboard plus its (negative) keel z, truncated.
 void KeelFromStations(const HullHandles& h, const int* freeboard, double sternAngle);
+// A height above a base z, and a z from its base and a height: stored ints both, so
+// each is taken wide and saturated into the int range rather than left to wrap.
+inline int HeightAbove(int z, int baseZ) { return modelunits::clampToInt(static_cast<long long>(z) - baseZ); }
+inline int AtHeight(int baseZ, int height) { return modelunits::clampToInt(static_cast<long long>(baseZ) + height); }
+// The keel z of a positive draft depth, as the oldest records store it.
+inline int ZAtDepth(int depth) { return HeightAbove(0, depth); }
+// The ridge point of a record that stored only the ridge height: at the main point's
+// x, on the centre line, at the height above the base.
+inline Point3i RidgeAtHeight(const Point3i& main, const Point3i& base, int height)
+{
+    return Point3i(main.x, 0, AtHeight(base.z, height));
+}
 // Per station: main z - base z, main y, ridge z - base z.
 void CoachArraysFromPoints(const CoachHandles& c, int* heights, int* widths, int* ridges);
 // The inverse for what it covers: no x changes.

@@ -3,6 +3,7 @@
 // record.
 #pragma once
 
+#include "geometry/ModelRounding.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "platform/Archive.h"
@@ -15,6 +16,10 @@ namespace rigarchive {
 // The smallest record an element of a stored list can have: its class record's
 // back-reference tag (two bytes).
 constexpr ULONGLONG kMinElementBytes = 2;
+
+// Moves a stored offset by a shift the reader of an old record derives from other
+// stored values: summed wide and saturated, so that no sum of two ints wraps.
+inline void ShiftStored(int& offset, long long by) { offset = modelunits::clampToInt(offset + by); }
 
 inline void Write(CArchive& ar, const Point2i& p) { ar << p.x << p.y; }
 inline void Write(CArchive& ar, const Point3i& p) { ar << p.x << p.y << p.z; }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -421,4 +422,70 @@ TEST(BoatDataTest, DamagedBoatRecordsAreRefusedAndChangeNothing)
         EXPECT_EQ(boat.numBeams, 2) << c.what;
         EXPECT_EQ(boat.beamList.size(), 2u) << c.what;
     }
+}
+
+TEST(BoatDataTest, OldRecordsSumsAtTheIntLimitsSaturate)
+{
+    // Coaches below schema 5 place each ridge at its base z plus the stored height; the
+    // oldest hulls and boats turn a stored positive depth into a keel z.
+    RecordBuilder coach;
+    coach.Class("real_coach_data", 1);
+    // Stored order: fwd base, fwd, aft base, aft, mast, fwd mid, mast base, fwd mid base.
+    const bool isBase[8] = {true, false, true, false, false, false, true, true};
+    for (bool base : isBase)
+        coach.Point({1000, 100, base ? INT_MAX - 10 : INT_MIN + 10});
+    for (int i = 0; i < 4; ++i)
+        coach.Int({10, 20, i == 1 ? -100 : 100});
+    real_coach_data c;
+    Load(c, coach.Bytes());
+    EXPECT_EQ(c.cFwdRidge.point.z, INT_MAX);  // cFwdBase z + 100
+    EXPECT_EQ(c.cAftRidge.point.z, INT_MAX);
+    EXPECT_EQ(c.cFwdMidRidge.point.z, INT_MAX - 110);
+    c.UpdatePoints();
+    EXPECT_EQ(c.mainHeights[0], INT_MIN);     // main z far below its base
+    EXPECT_EQ(c.ridgeHeights[0], 10);
+
+    RecordBuilder hull;
+    HullPoints(hull.Class("real_hull_data", 1));
+    for (int i = 0; i < 5; ++i)
+        hull.Int({i == 2 ? INT_MIN : 5000, 90000});
+    hull.Double({0.1, 0.2});
+    real_hull_data h(0.0, real_hull_data::HULL_MONO);
+    Load(h, hull.Bytes());
+    EXPECT_EQ(h.keelPoints[2].point.z, INT_MAX);
+    EXPECT_EQ(h.keelPoints[1].point.z, -5000);
+
+    RecordBuilder boat;
+    boat.Class("CBoat", 1);
+    for (int i = 0; i < 13; ++i)
+        boat.Point({i * 1000, 10, INT_MIN + 1});
+    for (int i = 0; i < 5; ++i)
+        boat.Int({INT_MIN, 60000});
+    for (int i = 0; i < 4; ++i)
+        boat.Int({1, 2, -3});
+    boat.Double({0.25, 0.5});
+    CBoat b;
+    Load(b, boat.Bytes());
+    EXPECT_EQ(b.keelPoints[0].point.z, INT_MAX);
+    EXPECT_EQ(b.cFwdRidge.point.z, INT_MIN);
+}
+
+TEST(BoatDataTest, AStoredCoachLayoutOutsideItsValuesIsRefused)
+{
+    const Bytes golden = Golden("hull/real_boat_data_default.bin");
+    auto withLayout = [&](int layout) {
+        Bytes b = golden;
+        std::memcpy(&b[36], &layout, 4); // the fifth int after the 20-byte class record
+        return b;
+    };
+    for (int layout : {-1, 4, INT_MAX, INT_MIN}) {
+        real_boat_data boat(2, 0, real_boat_data::COACH_NONE);
+        EXPECT_EQ(LoadCause(boat, withLayout(layout)), CArchiveException::badIndex) << layout;
+        EXPECT_EQ(boat.coachLayout, real_boat_data::COACH_NONE) << layout;
+        EXPECT_EQ(boat.hullType, 2) << layout;
+    }
+    real_boat_data boat;
+    EXPECT_EQ(LoadCause(boat, withLayout(3)), CArchiveException::none);
+    EXPECT_EQ(boat.coachLayout, real_boat_data::COACH_SINGLE);
+    EXPECT_EQ(Store(boat), withLayout(3));
 }

@@ -411,3 +411,35 @@ TEST(CMastDataTest, SheetAndVangOffsetsReadBackEachIntoItsOwnField)
     EXPECT_EQ(loaded.GetSheetHullOffset(), Point3d(1500.0, -2500.0, 3500.0));
     EXPECT_EQ(loaded.GetVengOffset(), Point2d(90000.0, 12000.0));
 }
+
+TEST(CMastDataTest, BendPointsBeyondTheRigRangeAreRefused)
+{
+    // An offset at the edge of what a real file holds (10 m on a 60 m mast) reads back;
+    // one past the range, from which no integer chain can be built, is refused.
+    struct Case {
+        int curve;
+        double offset;
+        bool reads;
+    };
+    const Case cases[] = {{0, 1000000.0, true}, {0, 3e9, false}, {1, -3e9, false}, {2, 2e8, false}};
+    for (const Case& c : cases) {
+        CMastData mast;
+        mast.SetMastHeight(6000000);
+        CEditableCurve* curves[3] = {mast.GetMastBendDataXZ(), mast.GetMastBendDataYZ(), mast.GetMastBendDataPreXZ()};
+        curves[c.curve]->UpdatePointY(2, c.offset, false, false);
+        const Bytes stored = Store(mast);
+        CMastData loaded;
+        if (c.reads) {
+            Load(loaded, stored);
+            EXPECT_EQ(loaded.GetMastBendDataXZ()->GetPoint(2).y, c.offset);
+            EXPECT_EQ(Store(loaded), stored);
+            continue;
+        }
+        try {
+            Load(loaded, stored);
+            ADD_FAILURE() << c.curve << " " << c.offset;
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex) << c.curve << " " << c.offset;
+        }
+    }
+}

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -316,6 +317,114 @@ TEST(CRigDataArchiveTest, BeforeSchemaFortySixTheShroudBaseMovesToTheMastFoot)
         EXPECT_EQ(rig.GetShroudBaseOffset(), schema == 45 ? 1000 + 20000 + 300000 : 1000) << schema;
         EXPECT_EQ(rig.GetBoomCrossSection(), 1) << schema;
     }
+}
+
+namespace {
+
+// The archive exception's cause of reading the record, or none when it reads.
+template <class T>
+int RigLoadCause(T& object, const rigfixture::Bytes& record)
+{
+    try {
+        Load(object, record.Get());
+    } catch (const CArchiveException& e) {
+        return e.m_cause;
+    }
+    return CArchiveException::none;
+}
+
+// A whole record of schema 1 (metres, a forestay height as a fraction, the old
+// curve points with x a fraction of the mast height) or of schema 5.
+rigfixture::Bytes OldMetreRecord(int schema, double mastHeight, double boomHeight, double bend)
+{
+    rigfixture::Bytes b;
+    b.Class("CRigData", static_cast<WORD>(schema));
+    b.Double(mastHeight).Double(0.1).Double(5.4).Double(boomHeight);
+    if (schema == 1) {
+        b.Double(0.9).Bool(true).Double(17.0).Double(3.0);
+        b.Int(3).Double(0.0).Double(0.0).Double(0.5).Double(bend).Double(1.0).Double(0.0);
+    } else {
+        b.Double(0.25).Double(0.12).Double(0.15).Double(17.0).Double(3.0);
+        b.Double(16.8).Double(4.0).Double(3.9).Double(16.9).Bool(true);
+        b.Class("CEditableCurve", 1).Int(3).Double(0.0).Double(0.0).Double(0.5).Double(bend).Double(1.0).Double(0.0);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(CRigDataArchiveTest, OldMetreRecordsOutsideTheRigRangeAreRefused)
+{
+    struct Case {
+        int schema;
+        double mast;
+        double boom;
+        double bend; // model units
+        int cause;
+    };
+    const Case cases[] = {
+        // A 60 m mast with its boom below the deck reads as it always did.
+        {1, 60.0, -1.0, 20000.0, CArchiveException::none},
+        {5, 60.0, -1.0, 20000.0, CArchiveException::none},
+        // Heights a rig cannot have, which the reader would rescale the curves by.
+        {1, 30000.0, 0.4, 0.0, CArchiveException::badIndex},
+        {1, 60.0, 30000.0, 0.0, CArchiveException::badIndex},
+        {5, 1e12, 0.4, 0.0, CArchiveException::badIndex},
+        {5, 60.0, -1e12, 0.0, CArchiveException::badIndex},
+        // A bend the medium bend's integer chain could not be built from.
+        {1, 60.0, 0.4, 3e9, CArchiveException::badIndex},
+        {5, 60.0, 0.4, -3e9, CArchiveException::badIndex},
+    };
+    for (const Case& c : cases) {
+        CRigData rig;
+        EXPECT_EQ(RigLoadCause(rig, OldMetreRecord(c.schema, c.mast, c.boom, c.bend)), c.cause)
+            << c.schema << " " << c.mast << " " << c.boom << " " << c.bend;
+        if (c.cause != CArchiveException::none)
+            continue;
+        EXPECT_EQ(rig.GetMastHeight(), 6000000) << c.schema;
+        EXPECT_EQ(rig.GetBoomHeight(), -100000) << c.schema;
+        // Stored again it reads back to the same bytes.
+        const Bytes stored = Store(rig);
+        CRigData again;
+        Load(again, stored);
+        EXPECT_EQ(Store(again), stored) << c.schema;
+    }
+}
+
+TEST(CRigDataArchiveTest, OldBaseOffsetShiftsAtTheIntLimitsSaturate)
+{
+    // Before schema 46 a base offset measured from the stay base moves by the section at
+    // the foot (20000) and the forestay base; before 41, with the mast centre as
+    // reference, by half the section (a rig of schema 40 measures from the mast).
+    struct Case {
+        int schema;
+        bool centreReference;
+        int forestayBase;
+        int shroudBaseOffset;
+        int expected;
+    };
+    const Case cases[] = {
+        {45, false, 300000, 1000, 1000 + 20000 + 300000},
+        {45, false, INT_MAX - 10, INT_MAX - 5, INT_MAX},
+        {45, false, INT_MIN, INT_MIN + 5, INT_MIN},
+        {40, true, 300000, 1000, 1000 + 10000},
+        {40, true, 0, INT_MAX - 5, INT_MAX},
+    };
+    const bool centreBefore = CRigData::GetUseMastCentreReference();
+    for (const Case& c : cases) {
+        CRigData::SetUseMastCentreReference(c.centreReference);
+        rigfixture::Bytes b;
+        UpToRotationOffset(b, c.schema, c.forestayBase, c.shroudBaseOffset);
+        b.Double(2.0);
+        for (int i = 0; i < 3; ++i)
+            b.Ints({100, 200}).Bool(false);
+        if (c.schema >= 45)
+            b.Bool(false).Bool(false).Bool(false).Int(5000);
+        CRigData rig;
+        LoadWhole(rig, b);
+        EXPECT_EQ(rig.GetShroudBaseOffset(), c.expected) << c.schema << " " << c.forestayBase;
+    }
+    CRigData::SetUseMastCentreReference(centreBefore);
 }
 
 TEST(CRigDataArchiveTest, StoredCountsTheBytesCannotHoldAreRefusedBeforeAnyChange)

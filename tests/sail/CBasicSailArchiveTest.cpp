@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -886,6 +887,43 @@ TEST(CBasicSailArchiveTest, ImpossibleCountsRaiseTheArchiveExceptionBeforeAnyAll
             CBasicSail sail;
             EXPECT_THROW(Load(sail, OldRecord(kSchema, x)), CArchiveException);
             EXPECT_TRUE(sail.GetMeasure().GetCustomMeasList().empty());
+        }
+    }
+}
+
+// The sections read next build their shapes from the sail's lengths, so a length beyond
+// any sail (1 km) is refused before them, in the older layout in metres too.
+TEST(CBasicSailArchiveTest, LengthsBeyondAnySailAreRefused)
+{
+    struct Case {
+        UINT schema;
+        int OldSail::*length;
+        int value;
+        bool reads;
+    };
+    const Case cases[] = {
+        {kSchema, &OldSail::luff, 100000000, true},
+        {kSchema, &OldSail::foot, 100000001, false},
+        {kSchema, &OldSail::leech, INT_MIN, false},
+        {kSchema, &OldSail::diagonal, INT_MAX, false},
+        {6, &OldSail::luff, 2000000000, false},
+        {6, &OldSail::foot, 400000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.schema << " " << c.value);
+        OldSail x;
+        x.type = CBasicSail::Spinnaker;
+        x.*c.length = c.value;
+        CBasicSail sail;
+        if (c.reads) {
+            EXPECT_NO_THROW(Load(sail, OldRecord(c.schema, x)));
+            continue;
+        }
+        try {
+            Load(sail, OldRecord(c.schema, x));
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -111,6 +112,64 @@ TEST(CSailSectionTest, ReadsEveryOlderSchema)
         EXPECT_EQ(s.GetEllipse(), k.ellipse);
         EXPECT_EQ(s.GetMidMagAft(), k.midMagAft);
         EXPECT_TRUE(s.IsDirty());
+    }
+}
+
+// A roach, luff roach, twist depth or girth beyond any sail (1 km), or a position ten
+// luffs away, is refused as it is read: the girth search a spinnaker's sail runs on
+// reading builds the shape from them.
+TEST(CSailSectionTest, LengthsBeyondAnySailAreRefused)
+{
+    struct Case {
+        UINT schema;
+        std::function<void(CArchive&)> tail;
+        bool reads;
+    };
+    const auto current = [](int roach, int luffRoach, int depth, int girth) {
+        return [=](CArchive& ar) {
+            ar << roach << 1.5 << luffRoach << 0.3 << 0.5 << 0.3 << true << depth << girth << 0.7 << 0.45;
+        };
+    };
+    const Case cases[] = {
+        {5, current(100000000, -100000000, 100000000, 100000000), true},
+        {5, current(100000001, 0, 0, 0), false},
+        {5, current(0, INT_MIN, 0, 0), false},
+        {5, current(0, 0, -2000000000, 0), false},
+        {5, current(0, 0, 0, INT_MAX), false},
+        {1, [](CArchive& ar) { ar << 30000.0; }, false}, // the roach in metres
+    };
+    for (const Case& k : cases) {
+        const std::vector<BYTE> bytes = StoreWith([&](CArchive& ar) {
+            WriteClassRecord(ar, "CSailSection", k.schema);
+            ar << 8.0 << 40.0 << 20.0 << -10.0 << 0.5 << 2.0;
+            k.tail(ar);
+        });
+        CSailSection s;
+        if (k.reads) {
+            Load(s, bytes);
+            EXPECT_EQ(Store(s), bytes);
+            continue;
+        }
+        try {
+            Load(s, bytes);
+            ADD_FAILURE() << "read " << &k - cases;
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex) << &k - cases;
+        }
+    }
+    for (double position : {-10.0, 10.0, -10.5, 1e180, std::nan("")}) {
+        const std::vector<BYTE> bytes = StoreWith([&](CArchive& ar) {
+            WriteClassRecord(ar, "CSailSection", 5);
+            ar << 8.0 << 40.0 << 20.0 << -10.0 << position << 2.0;
+            current(7000, 300, 120, 650000)(ar);
+        });
+        CSailSection s;
+        if (std::fabs(position) <= 10.0) {
+            Load(s, bytes);
+            EXPECT_EQ(s.GetPosition(), position);
+        } else {
+            EXPECT_THROW(Load(s, bytes), CArchiveException) << position;
+        }
     }
 }
 

@@ -469,6 +469,9 @@ TEST(CSailZoneContentsRadialTest, CornerSpreadSpacesTheSeamEndsEvenlyFromBothEdg
         {"side given", CSailZoneContents::SPREAD_SIDE, 250.0, 0.0, 100.0, {250, 150, 50}, {150, 50}},
         {"bottom given", CSailZoneContents::SPREAD_BOTTOM, 0.0, 250.0, 100.0, {150, 50}, {250, 150, 50}},
         {"spacing only", CSailZoneContents::SPREAD_SPACING, 0.0, 0.0, 100.0, {200, 100, 0}, {200, 100, 0}},
+        // A seam record may hold any stored number: both distances then stand as given.
+        {"a stored kind outside the four", static_cast<CSailZoneContents::radial_spread_t>(7), 250.0, 250.0, 100.0,
+         {250, 150, 50}, {250, 150, 50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -217,6 +217,20 @@ TEST(BezierCurveTest, SettersConstructionsAndSplitRefreshTheDoubleCopies)
     EXPECT_EQ(tangents.Evaluate(0.5), Point3i(0, 0, 1500));
 }
 
+// A third of each tangent from its end, truncated; ends and tangents at the edges of
+// the int range give inner points at those edges, not wrapped round.
+TEST(BezierCurveTest, InnerPointsFromTangentsSaturateAtTheIntRange)
+{
+    BezierCurve c;
+    c.ControlFromTangents(Point3i(10, -20, 30), Point3i(100, 0, -50), Point3i(30, 31, -31), Point3i(-6, 7, 8));
+    EXPECT_EQ(c.GetControlPoint(1), Point3i(20, -10, 20));
+    EXPECT_EQ(c.GetControlPoint(2), Point3i(102, -2, -52));
+    c.ControlFromTangents(Point3i(INT_MAX - 500, INT_MIN + 5, 0), Point3i(INT_MIN, INT_MAX, 7),
+                          Point3i(INT_MAX, INT_MIN, 9), Point3i(INT_MAX, INT_MIN, 0));
+    EXPECT_EQ(c.GetControlPoint(1), Point3i(INT_MAX, INT_MIN, 3));
+    EXPECT_EQ(c.GetControlPoint(2), Point3i(INT_MIN, INT_MAX, 7));
+}
+
 TEST(BezierCurveTest, StraightLinesPlaceTheInnerPointsByTruncatedThirds)
 {
     BezierCurve c;

@@ -1,0 +1,41 @@
+// The check a reader makes on a stored value that names one of an enumeration's values
+// or enters the model's arithmetic: a value outside its range raises the archive
+// exception, as a bad count does, before anything is computed from it.
+#pragma once
+
+#include "platform/Archive.h"
+
+namespace platform {
+
+// The longest length, in the design's integer units (1e-5 m), a stored dimension of a
+// rig, sail or bend curve may have: 1 km, far beyond any design, and small enough that
+// the sums and differences the readers and the shapes built on reading take of such
+// values stay within an int.
+inline constexpr int kMaxStoredLength = 100000000;
+
+// Raises badIndex unless first <= value <= last (a NaN is never in range). Ints are
+// exact as doubles, so one form serves stored ints and stored doubles alike.
+inline void CheckStoredRange(const CArchive& ar, double value, double first, double last)
+{
+    if (!(value >= first && value <= last))
+        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+}
+
+
+// Raises badIndex unless |length| <= kMaxStoredLength.
+inline void CheckStoredLength(const CArchive& ar, double length)
+{
+    CheckStoredRange(ar, length, -kMaxStoredLength, kMaxStoredLength);
+}
+
+// The same check on both coordinates of each of n stored points.
+template <class Point>
+void CheckStoredPoints(const CArchive& ar, const Point* points, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        CheckStoredLength(ar, points[i].x);
+        CheckStoredLength(ar, points[i].y);
+    }
+}
+
+} // namespace platform
