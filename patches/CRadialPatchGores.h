@@ -6,6 +6,7 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point3i.h"
 #include "patches/CPatchLayer.h"
 #include "patches/CSailRadialPatch.h"
 #include "platform/Object.h"
@@ -16,6 +17,8 @@
 class CArchive;
 class CBasicSail;
 class CSailPatch;
+class Point3f;
+class PolygonMesh3i;
 
 class CRadialPatchGores : public CObject {
     DECLARE_SERIAL(CRadialPatchGores)
@@ -67,6 +70,24 @@ public:
         double GetOuterWidth() const;
         // Keeps the part of the line inside the gore's outline.
         void AddDetailLine(std::vector<Point2d> line);
+    };
+
+    // One developed gore carried onto the sail: its side ends and its outer edge. An
+    // end that could not be found stays (0, 0, 0).
+    struct Gore3D {
+        Point3i side1Inner;
+        Point3i side1Outer;
+        Point3i side2Inner;
+        Point3i side2Outer;
+        Point3i* outerPoints = nullptr; // owned
+        int numOuterPoints = 0;
+
+        Gore3D() = default;
+        Gore3D(const Gore3D&) = delete;
+        Gore3D& operator=(const Gore3D&) = delete;
+        ~Gore3D() { delete[] outerPoints; }
+        // Both outer side ends were found.
+        bool HasOuterEnds() const { return side1Outer != Point3i() && side2Outer != Point3i(); }
     };
 
     CRadialPatchGores() = default;
@@ -205,6 +226,18 @@ public:
     // is cut; the developed gores are left as they were.
     void GetDevelopedPatchPrintEntities(std::vector<PrintEntityOutputData*>& out, int layerIndex);
 
+    // ---- On the 3D sail (CRadialPatchGores3D.cpp). Each call maps every gore onto the
+    // ---- sail again from the current development and sail shape.
+    // The shading grid of gore index (new, the caller's); null without sail or patch,
+    // for an index out of range, or when the gore's outer side ends were not found.
+    // edge1Start and edge2Start are the first points of the two 3D edge runs.
+    PolygonMesh3i* GetGoreGeometry(int index, Point3i edge1Start, Point3i edge2Start);
+    // Appends the gore's outline as pairs of points, one pair per line segment; nothing
+    // where GetGoreGeometry gives null.
+    void GetGoreOutline3D(int index, Point3i edge1Start, Point3i edge2Start, std::vector<Point3f>& out);
+    // The gores as last mapped onto the sail.
+    const std::vector<Gore3D*>& GetGores3D() const { return m_gores3D; }
+
     // ---- The other half of a symmetric sail: the gores become other's mirrored about
     // x = x0, and stay so until something marks them to be developed.
     void SymmetricReplace(CRadialPatchGores* other, int x0);
@@ -215,6 +248,22 @@ public:
     // Empty when sound, else a line for a wrong gore count and one per gore whose
     // outline is not finite.
     std::string CheckGoodDevelopment() const;
+
+private:
+    // ---- On the 3D sail.
+    void MapGoresTo3D(std::vector<Gore3D*>& out);
+    void DeleteGores3D();
+    virtual bool FindGore3DPoints(Gore3D* g, DevelopedGore* d, int index, Point3i* e1, int count1, Point3i* e2,
+                                  int count2, Point3i* curve, int nc);
+    bool FindGore3DPointsHead(Gore3D* g, DevelopedGore* d, int index, Point3i* e1, int count1, Point3i* e2,
+                              int count2, Point3i* curve, int nc, Point3i* head, int nh, Point2d* base, int nb);
+    virtual PolygonMesh3i* GetGoreGeometry(Gore3D* g, int index, Point3i edge1Start, Point3i edge2Start);
+    PolygonMesh3i* GetGoreGeometryHead(Gore3D* g, int index, Point3i edge1Start, Point3i edge2Start);
+    // The index of the first and of the last fan gore: the extra gores lie beyond them.
+    int FirstFanGore() const { return m_firstExtraGoresEnabled ? 1 : 0; }
+    int LastFanGore() const;
+    // The surface the gore's inner points are laid on.
+    double SurfaceAngleForGore(int index) const;
 
 protected:
     // The width solution and the ply's development reach the trial members.
@@ -275,5 +324,6 @@ protected:
     double m_layerWidth = 0.0;
     CPatchLayer* m_layer = nullptr;
     bool m_mirrored = false;
+    std::vector<Gore3D*> m_gores3D;
     patch_material_alignment_t m_goreAlignment{};
 };
