@@ -6,6 +6,7 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "patches/CPatchLayer.h"
 #include "patches/CSailRadialPatch.h"
@@ -14,9 +15,15 @@
 #include <string>
 #include <vector>
 
+namespace Gdiplus {
+class Color;
+class Graphics;
+}
 class CArchive;
 class CBasicSail;
+class CDC;
 class CSailPatch;
+class MeshWriter;
 class Point3f;
 class PolygonMesh3i;
 
@@ -238,6 +245,32 @@ public:
     // The gores as last mapped onto the sail.
     const std::vector<Gore3D*>& GetGores3D() const { return m_gores3D; }
 
+    // ---- Drawing (CRadialPatchGoresDraw.cpp). Each needs the sail, the patch and a
+    // ---- development (Draw and DrawOutline also the inputs); else nothing is drawn.
+    // The gores shaded in their materials' colours and/or outlined in the settings'
+    // 3D patch outline colour, in the current OpenGL context.
+    void DrawGL(bool drawSurface, bool drawOutline);
+    // Each shown gore's grid as faces.
+    void DrawMesh(MeshWriter& writer);
+    // Flat points turned about y, z and x, moved by origin and laid on the sail, as one
+    // GL line run; an OpenGL error is shown in a warning box.
+    void draw_points_gl(Point2d* pts, int n, Point3i origin, double ry, double rz, double rx);
+    // The 2D editor: the fan centre and every piece of every gore in its material's colour.
+    void Draw(Gdiplus::Graphics& g, Point2i origin, double scale, bool flag);
+    // The outer edges only, in colour.
+    void DrawOutline(Gdiplus::Graphics& g, Point2i origin, double scale, Gdiplus::Color colour, bool flag);
+    // A GDI polyline of the flat points less offset.
+    void draw_points(CDC* dc, Point2i origin, double scale, Point2d offset, Point2d* pts, int n);
+    // The printed side view of the gores on the sail, mirrored in x with mirror.
+    void DrawPrintout(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror, bool labels,
+                      std::wstring prefix, int layerNumber);
+    // The printed flat gores, labelled on their outer edges with labels.
+    void DrawPrintout2D(Gdiplus::Graphics& g, Point2i origin, double scale, bool flag, bool labels,
+                        std::wstring prefix, int layerNumber);
+    // The printed name of gore number goreNumber (from 1): with the reef number on a
+    // reef luff or reef leech patch, cut to what the print buffer holds.
+    std::wstring GetPrintLabel(const std::wstring& prefix, int layerNumber, int goreNumber) const;
+
     // ---- The other half of a symmetric sail: the gores become other's mirrored about
     // x = x0, and stay so until something marks them to be developed.
     void SymmetricReplace(CRadialPatchGores* other, int x0);
@@ -264,6 +297,12 @@ private:
     int LastFanGore() const;
     // The surface the gore's inner points are laid on.
     double SurfaceAngleForGore(int index) const;
+    // Both sides have length and both outer ends were found.
+    static bool IsDrawable(const Gore3D& g);
+    // The inner edges along the runs (or the head) of the first and the last gore,
+    // resampled and laid on the sail, as polylines.
+    std::vector<std::vector<Point3i>> GetGoreInnerEdges3D(int index, const Gore3D& g, Point3i* e1, int count1,
+                                                          Point3i* e2, int count2);
 
 protected:
     // The width solution and the ply's development reach the trial members.

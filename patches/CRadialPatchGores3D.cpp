@@ -406,20 +406,34 @@ void CRadialPatchGores::GetGoreOutline3D(int index, Point3i, Point3i, std::vecto
     AppendSegment(out, g.side1Inner, g.side1Outer);
     AppendSegment(out, g.side2Inner, g.side2Outer);
 
-    SailSurface& surface = m_sail->GetSurface(SurfaceAngleForGore(index));
     int count1 = 0;
     int count2 = 0;
     Run3d e1(m_parent->GetEdge1Points3d(m_layer, count1));
     Run3d e2(m_parent->GetEdge2Points3d(m_layer, count2));
+    for (const std::vector<Point3i>& edge : GetGoreInnerEdges3D(index, g, e1.get(), count1, e2.get(), count2))
+        AppendStrip(out, edge);
+}
+
+bool CRadialPatchGores::IsDrawable(const Gore3D& g)
+{
+    return g.side1Outer != g.side1Inner && g.side2Outer != g.side2Inner && g.HasOuterEnds();
+}
+
+std::vector<std::vector<Point3i>> CRadialPatchGores::GetGoreInnerEdges3D(int index, const Gore3D& g, Point3i* e1,
+                                                                         int count1, Point3i* e2, int count2)
+{
+    std::vector<std::vector<Point3i>> edges;
+    SailSurface& surface = m_sail->GetSurface(SurfaceAngleForGore(index));
     if (index == FirstFanGore()) {
         if (m_standardHead && m_parent->GetLocation() == PatchLocation::Head && g.numOuterPoints == 0) {
             int nh = 0;
             Run3d head(m_sail->GetHeadPoints(nh));
-            AppendStrip(out, ResampledOnSurface(head.get(), nh, kOutlineEdgePoints, surface));
+            edges.push_back(ResampledOnSurface(head.get(), nh, kOutlineEdgePoints, surface));
         } else {
-            AppendStrip(out, ResampledOnSurface(e1.get(), count1, kOutlineEdgePoints, surface));
+            edges.push_back(ResampledOnSurface(e1, count1, kOutlineEdgePoints, surface));
         }
     }
     if (index == LastFanGore())
-        AppendStrip(out, ResampledOnSurface(e2.get(), count2, kOutlineEdgePoints, surface));
+        edges.push_back(ResampledOnSurface(e2, count2, kOutlineEdgePoints, surface));
+    return edges;
 }

@@ -3,6 +3,7 @@
 // asymmetric on its turned surface, and gores that cannot be shown.
 #include "patches/CRadialPatchGores.h"
 
+#include "GorePlyOnSail.h"
 #include "ReferenceDesigns.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
@@ -25,29 +26,7 @@ using referencedesigns::SailKind;
 
 class CRadialPatchGores3DTest : public ::testing::Test {
 protected:
-    // A developed gore ply of n gores at the location (the patch owns it), with the
-    // first points of the patch's two 3D runs.
-    CPatchLayer* AddGores3DPly(CBasicSail& sail, PatchLocation::Type location, int n, bool lastExtra = false)
-    {
-        int index = 0;
-        patch = sail.GetPatch(location, 0, index);
-        auto* ply = new CPatchLayer(&sail, patch, 20.0, 20.0, CPatchLayer::Gores, false, false);
-        patch->GetLayerList().push_back(ply);
-        ply->GetRadialPatchGores()->SetNumGores(n);
-        ply->GetRadialPatchGores()->SetLastExtraGoresEnabled(lastExtra);
-        ply->DevelopPatches(true);
-        int n1 = 0, n2 = 0;
-        std::unique_ptr<Point3i[]> e1(patch->GetEdge1Points3d(ply, n1));
-        std::unique_ptr<Point3i[]> e2(patch->GetEdge2Points3d(ply, n2));
-        start1 = e1[0];
-        start2 = e2[0];
-        return ply;
-    }
-
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    CSailPatch* patch = nullptr;
-    Point3i start1;
-    Point3i start2;
 };
 
 // How far the surface of the angle moves p to lay it on itself.
@@ -60,9 +39,10 @@ double Gores3DOffSurface(CBasicSail& sail, double angle, Point3i p)
 
 TEST_F(CRadialPatchGores3DTest, GoreGridRunsFromTheOuterEdgeToTheInnerEnds)
 {
-    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
-    CPatchLayer* ply = AddGores3DPly(*sail, PatchLocation::Clew, 5);
-    CRadialPatchGores* gores = ply->GetRadialPatchGores();
+    GorePlyOnSail on(boat, SailKind::Main, PatchLocation::Clew, 5);
+    CBasicSail* sail = on.sail.get();
+    CRadialPatchGores* gores = on.Gores();
+    const Point3i start1 = on.start1, start2 = on.start2;
     ASSERT_EQ(gores->GetDevelopedGores().size(), 5u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -96,8 +76,9 @@ TEST_F(CRadialPatchGores3DTest, GoreGridRunsFromTheOuterEdgeToTheInnerEnds)
 
 TEST_F(CRadialPatchGores3DTest, StraightGoreEndsMakeTheOuterRowAStraightEvenLine)
 {
-    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
-    CPatchLayer* ply = AddGores3DPly(*sail, PatchLocation::Tack, 3);
+    GorePlyOnSail on(boat, SailKind::Main, PatchLocation::Tack, 3);
+    CPatchLayer* ply = on.ply;
+    const Point3i start1 = on.start1, start2 = on.start2;
     ply->SetWriteStraightGoreEnds(true);
     std::unique_ptr<PolygonMesh3i> mesh(ply->GetRadialPatchGores()->GetGoreGeometry(1, start1, start2));
     ASSERT_NE(mesh, nullptr);
@@ -128,9 +109,9 @@ TEST_F(CRadialPatchGores3DTest, StraightGoreEndsMakeTheOuterRowAStraightEvenLine
 
 TEST_F(CRadialPatchGores3DTest, OutlineFollowsTheOuterEdgeAndTheRunsOfTheEndGores)
 {
-    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
-    CPatchLayer* ply = AddGores3DPly(*sail, PatchLocation::Tack, 3);
-    CRadialPatchGores* gores = ply->GetRadialPatchGores();
+    GorePlyOnSail on(boat, SailKind::Main, PatchLocation::Tack, 3);
+    CRadialPatchGores* gores = on.Gores();
+    const Point3i start1 = on.start1, start2 = on.start2;
     std::vector<size_t> sizes;
     for (int i = 0; i < 3; ++i) {
         std::vector<Point3f> outline;
@@ -156,9 +137,10 @@ TEST_F(CRadialPatchGores3DTest, OutlineFollowsTheOuterEdgeAndTheRunsOfTheEndGore
 
 TEST_F(CRadialPatchGores3DTest, AsymmetricLastExtraGoreRowsFollowEdgeRunTwo)
 {
-    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Asym);
-    CPatchLayer* ply = AddGores3DPly(*sail, PatchLocation::Clew, 3, true);
-    CRadialPatchGores* gores = ply->GetRadialPatchGores();
+    GorePlyOnSail on(boat, SailKind::Asym, PatchLocation::Clew, 3, true);
+    CBasicSail* sail = on.sail.get();
+    CRadialPatchGores* gores = on.Gores();
+    const Point3i start1 = on.start1, start2 = on.start2;
     ASSERT_EQ(gores->GetDevelopedGores().size(), 4u);
     constexpr double kTurned = 0.7853981633974475;
     // Row 3 of the final gore joins 3/7 of side 1 to the run-2 point four from the
@@ -168,7 +150,7 @@ TEST_F(CRadialPatchGores3DTest, AsymmetricLastExtraGoreRowsFollowEdgeRunTwo)
     const CRadialPatchGores::Gore3D& g = *gores->GetGores3D()[3];
     const int n = g.numOuterPoints;
     int n2 = 0;
-    std::unique_ptr<Point3i[]> e2(patch->GetEdge2Points3d(ply, n2));
+    std::unique_ptr<Point3i[]> e2(on.patch->GetEdge2Points3d(on.ply, n2));
     int m = 8;
     std::unique_ptr<Point3i[]> run(GeomUtil::Interpolate(e2.get(), n2, m, 1.0));
     ASSERT_EQ(m, 8);
