@@ -24,6 +24,7 @@ class CBasicSail;
 class CDC;
 class CSailPatch;
 class MeshWriter;
+class panelWriter;
 class Point3f;
 class PolygonMesh3i;
 
@@ -228,6 +229,14 @@ public:
     // Adds each gore's material to counts (slots 0 to 9).
     void GetMaterialUse(int counts[10]) const;
 
+    // ---- Cutting output (CRadialPatchGoresWrite.cpp).
+    // Each gore not trimmed and of the material (all for a negative filter) as one
+    // pattern named by its place among all gores (a reef ply's numbered from
+    // goreOffset + 1); the developed gores are left as they were. Answers (0, 0).
+    Point2d Write(panelWriter& w, Point2d offset, int layerIndex, int materialFilter, int goreOffset);
+    // The ply's closed perimeter from its runs and outline; empty without them.
+    std::vector<Point2d> GetPerimeter() const;
+
     // ---- Printing (CRadialPatchGoresPrint.cpp).
     // One printable piece (the caller's) per developed gore, numbered from 1, laid as it
     // is cut; the developed gores are left as they were.
@@ -305,6 +314,9 @@ private:
                                                           Point3i* e2, int count2);
 
 protected:
+    // Where a gore's label goes in its output frame, and its turn.
+    virtual void get_label_pos_rotation(DevelopedGore* gore, Point2d& pos, double& angle);
+
     // The width solution and the ply's development reach the trial members.
     friend class CPatchLayer;
 

@@ -7,6 +7,7 @@
 #include "patches/CRadialPatchGores.h"
 #include "patches/CSailPatch.h"
 #include "sail/CBasicSail.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include <memory>
 
@@ -21,6 +22,12 @@ struct GorePlyOnSail {
                   int gores, bool lastExtra = false)
         : sail(boat.Sail(kind))
     {
+        if (location == PatchLocation::ReefLuff || location == PatchLocation::ReefLeech) {
+            // A reef point a fifth of the way up the luff: the reference main has none.
+            auto* reef = new CSailReefPoint(20.0, 25.0, 3, 0, 0);
+            reef->SetFootPos(40.0);
+            sail->GetReefingPoints().push_back(reef);
+        }
         int index = 0;
         patch = sail->GetPatch(location, 0, index);
         ply = new CPatchLayer(sail.get(), patch, 20.0, 20.0, CPatchLayer::Gores, false, false);
