@@ -31,6 +31,7 @@ namespace Gdiplus {
 class Graphics;
 }
 class CArchive;
+class panelWriter;
 
 class CPatchLayer : public CObject {
     DECLARE_SERIAL(CPatchLayer)
@@ -279,6 +280,19 @@ public:
     // Forgets the detail lines (the gores' as well), the knockback and the cut-out.
     void ClearDetailLines();
     const std::vector<std::vector<Point2d>>& GetDetailLines() const { return m_detailLines; }
+
+    // ---- Cutting output (CPatchLayerWrite.cpp).
+    // The reef ring mark of a reef ply across its run at the reef offset: two points,
+    // or none for offset 0 or another place.
+    std::vector<Point2d> GetReefRingDetailPoints();
+    // The reef ring mark as a detail line, when there is one.
+    void AddReefRingDetail();
+    // Writes the ply: its ply pieces, its gores, or the ply as one piece (when its
+    // patch is active), each of the material filter (all for a negative one); layers
+    // are the patch's plies, marked where they end. The ply itself is not changed, so
+    // that every write gives the same output. Answers the gores' result, else (0, 0).
+    Point2d Write(panelWriter& w, Point2d offset, int layerIndex, int materialFilter,
+                  const std::vector<CPatchLayer*>& layers);
     const std::vector<Point2d>& GetKnockback() const { return m_knockback; }
     const std::vector<Point2d>& GetCutOut() const { return m_cutOut; }
 
