@@ -369,6 +369,8 @@ public:
     // Copies of the pointer lists; the panels stay the layer's.
     std::vector<RadialPanel2d*> GetPlyPanels() const;
     std::vector<RadialPanel2d*> GetPlyPanelsDrawing() const;
+    // The material of drawing piece i, the layer's own outside the pieces.
+    patch_material GetPlyDrawingMaterial(int i) const;
     // The material of ply piece i, the layer's own outside the pieces (type 3); of gore
     // i, 0 outside the gores (types 0 and 2); else the layer's own.
     patch_material GetMaterial(int i) const;
@@ -403,6 +405,9 @@ private:
     patch_type m_layerType = Stack;
     patch_material m_material{};
     std::vector<patch_material> m_plyMaterials;
+    // The drawing pieces' own materials: a drawing build must not re-point the
+    // cutting pieces' materials.
+    std::vector<patch_material> m_plyMaterialsDrawing;
     bool m_convertOldLengthWidth = false;
     bool m_reefWrapAround = false;
     bool m_reefUpsideDown = false;
