@@ -6,6 +6,7 @@
 #include "GorePlyOnSail.h"
 #include "ReferenceDesigns.h"
 #include "geometry/curves/MeshWriter.h"
+#include "platform/CairoCanvas.h"
 #include "platform/CapturingMessageSink.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,45 @@ TEST_F(CRadialPatchGoresDrawTest, SideViewPrintoutMirrorsAboutTheOrigin)
     const CRadialPatchGores::Gore3D& g0 = *on.Gores()->GetGores3D()[0];
     EXPECT_EQ(plain[0].points[0].x, 500 + std::floor(g0.outerPoints[0].x * 0.001 + 0.5));
     EXPECT_EQ(plain[0].points[0].y, 700 - std::floor(g0.outerPoints[0].z * 0.001 + 0.5));
+}
+
+TEST_F(CRadialPatchGoresDrawTest, PrintedGoreSheetRendersToAValidPng)
+{
+    if (!platform::CairoCanvas::Available())
+        GTEST_SKIP() << "no raster library";
+    GorePlyOnSail on(boat, SailKind::Main, PatchLocation::Tack, 5);
+    // Fit the flat gores into the sheet with a margin.
+    Point2d lo(1e300, 1e300), hi(-1e300, -1e300);
+    for (const CRadialPatchGores::DevelopedGore* d : on.Gores()->GetDevelopedGores())
+        for (const Point2d& p : d->GetOutline()) {
+            lo = Point2d(std::min(lo.x, p.x), std::min(lo.y, p.y));
+            hi = Point2d(std::max(hi.x, p.x), std::max(hi.y, p.y));
+        }
+    constexpr int kWidth = 480, kHeight = 360, kMargin = 20;
+    const double scale = std::min((kWidth - 2 * kMargin) / (hi.x - lo.x), (kHeight - 2 * kMargin) / (hi.y - lo.y));
+    const Point2i origin(kMargin - static_cast<int>(lo.x * scale), kHeight - kMargin + static_cast<int>(lo.y * scale));
+
+    platform::CairoCanvas canvas(kWidth, kHeight, platform::Rgba{255, 255, 255, 255});
+    {
+        Gdiplus::Graphics g(&canvas);
+        on.Gores()->DrawPrintout2D(g, origin, scale, false, true, L"T", 1);
+    }
+    canvas.Flush();
+    int red = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const platform::Rgba p = canvas.GetPixel(x, y);
+            red += p.r > 200 && p.g < 80 && p.b < 80;
+        }
+    EXPECT_GT(red, 500);
+
+    const std::filesystem::path png = std::filesystem::path(testing::TempDir()) / "gore-sheet.png";
+    std::string error;
+    ASSERT_TRUE(canvas.SavePng(png.c_str(), &error)) << error;
+    if (std::system("command -v pngcheck > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pngcheck is not installed";
+    const std::string check = "pngcheck -q '" + png.string() + "' > /dev/null";
+    EXPECT_EQ(std::system(check.c_str()), 0) << png;
 }
 
 } // namespace
