@@ -32,6 +32,9 @@ class Graphics;
 }
 class CArchive;
 class panelWriter;
+class PolygonMesh3i;
+class Point3f;
+class MeshWriter;
 
 class CPatchLayer : public CObject {
     DECLARE_SERIAL(CPatchLayer)
@@ -269,6 +272,18 @@ public:
     // The unit normal of the ply's plane on the sail.
     Point3d GetPatchNormal();
 
+    // ---- The ply on the 3D sail (CPatchLayer3D.cpp): a grid of ten points a row, one
+    // ---- row per point of the outline on the sail. A gore ply shows its gores instead;
+    // ---- an outline on the sail of fewer than two points shows nothing.
+    // Appends the two runs and the outline on the sail as pairs of segment ends.
+    void GetStackPatchOutlines3D(std::vector<Point3f>& segments);
+    void DrawGL(double lineWidth, bool drawSurface, bool drawOutline);
+    void DrawStandardHeadGL(double lineWidth, bool drawSurface, bool drawOutline);
+    // The ply's faces; a Gaff Low sail writes the regular mesh, though it is shown
+    // with the spinnaker one.
+    void DrawMesh(MeshWriter& writer);
+    void DrawStandardHeadMesh(MeshWriter& writer);
+
     // ---- Detail lines, knockback and cut-out on the flat ply (CPatchLayerDetails.cpp).
     // The flat ply's edge: edge run 1, the outline curve from its second point, edge
     // run 2 back to its first point, closed with the first point again when the ends
@@ -428,6 +443,18 @@ private:
     double m_edgeAspectRatio = 0.0;
     bool m_refitSymmetricHeadOutline = false;
     bool m_mirrored = false;
+
+    // ---- The meshes on the 3D sail (new, the caller's; null without an outline of two
+    // ---- points); outline points are appended when a vector is given.
+    PolygonMesh3i* GetRegularStackGeometry3D(std::vector<Point3i>* outline);
+    PolygonMesh3i* GetRegularStackGeometrySpin3D(std::vector<Point3i>* outline);
+    PolygonMesh3i* GetHeadGeometry(std::vector<Point3i>* outline);
+    PolygonMesh3i* GetHeadGeometrySpin3D(std::vector<Point3i>* outline);
+    // The ply ends in a head (or foot) board.
+    bool IsHeadLayer() const;
+    // The one mesh the display takes by sail type: spinnakers (and, with gaffLow, Gaff
+    // Low sails) take the spinnaker builders.
+    PolygonMesh3i* GetDisplayGeometry(std::vector<Point3i>* outline, bool head, bool gaffLow);
 
     // Gores of the ply's kind (round a reef point or not) on its sail and patch.
     CRadialPatchGores* NewGores() const;

@@ -6,6 +6,7 @@
 #include "GorePlyOnSail.h"
 #include "ReferenceDesigns.h"
 #include "geometry/curves/MeshWriter.h"
+#include "patches/PolygonMesh3i.h"
 #include "platform/CairoCanvas.h"
 #include "platform/CapturingMessageSink.h"
 #include "platform/Dc.h"
