@@ -33,6 +33,7 @@ check-standalone: configure
 
 run: build
 	$(BUILD_DIR)/examples/quorr_demo examples/data $(BUILD_DIR)/demo-sails
+	pngcheck -q $(BUILD_DIR)/demo-sails/*.png
 
 bench: build
 	$(BUILD_DIR)/bench/quorr_bench

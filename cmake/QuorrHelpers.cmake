@@ -38,6 +38,16 @@ function(quorr_link_base_dependencies target)
   if(TARGET OpenGL::GLU)
     target_link_libraries(${target} PUBLIC OpenGL::GLU)
   endif()
+  # The render system's extension loader and its fonts; their headers stay inside
+  # the render .cpp files that draw or rasterise.
+  find_package(GLEW QUIET)
+  if(TARGET GLEW::GLEW)
+    target_link_libraries(${target} PRIVATE GLEW::GLEW)
+  endif()
+  pkg_check_modules(FREETYPE QUIET IMPORTED_TARGET freetype2)
+  if(TARGET PkgConfig::FREETYPE)
+    target_link_libraries(${target} PRIVATE PkgConfig::FREETYPE)
+  endif()
 endfunction()
 
 # Test files compiled together per executable, this many to a unity source; 0 or OFF

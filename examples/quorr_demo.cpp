@@ -22,16 +22,23 @@
 #include "platform/CairoCanvas.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
+#include "platform/GLDevice.h"
+#include "platform/ImageFile.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
+#include "render/Model3D.h"
+#include "render/QV3DCADCamera.h"
+#include "render/QV3DRenderSystem.h"
 #include "render/UiUtils.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +116,10 @@ constexpr double kClothWidth = 137000.0;
 constexpr int kPanelCellWidth = 900;
 constexpr int kPanelCellHeight = 300;
 constexpr int kPanelColumns = 2;
+// The picture of the boat in 3D, and the height (model units) drawn 2 units tall.
+constexpr int kBoatPictureWidth = 800;
+constexpr int kBoatPictureHeight = 800;
+constexpr double kBoatHeight = 1800000.0;
 // The allowances the main's panels are cut with (model units).
 constexpr int kCrossSeam = 1500;
 constexpr int kEdgeExcess = 2000;
@@ -406,7 +417,121 @@ public:
         std::printf("  %zu panels drawn with their cut and seam lines in %s\n", panels.size(), path.c_str());
     }
 
+    // The reference boat in 3D: rig, hull, the main with its cross-cut seams and the
+    // genoa, drawn headless through a render context and the view camera.
+    void DrawBoat3D()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main has no cutting pattern");
+        GlobalSettings* settings = GetGlobalSettings();
+        // The design objects draw in immediate mode, which the legacy context keeps.
+        const bool openGLOne = settings->GetUseOpenGLOne3DView();
+        settings->SetUseOpenGLOne3DView(true);
+        platform::GLDevice device(kBoatPictureWidth, kBoatPictureHeight);
+        std::unique_ptr<QV3DRenderSystem> system(QV3DRenderSystem::GenerateContext(&device));
+        settings->SetUseOpenGLOne3DView(openGLOne);
+        if (!system)
+            throw StepFailed("no OpenGL context: " + device.Error());
+        if (!system->MakeCurrentContext(&device))
+            throw StepFailed("the OpenGL context cannot be made current");
+        std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
+        genoa->rebuild_surface();
+        platform::RgbaImage picture = RenderBoat(*genoa);
+        system->ReleaseContext();
+        system->DestroyContext(&device);
+
+        const std::string path = platform::JoinPath(m_pictures.c_str(), "boat-3d.png").str();
+        std::string error;
+        if (!platform::SaveImageFile(path.c_str(), picture, &error))
+            throw StepFailed("cannot write " + path + ": " + error);
+        std::printf("  rig, hull, main with %d seams and genoa drawn in %s (%s)\n",
+                    m_main->pattern.GetRootZone().GetZoneData().GetNumCuts(), path.c_str(),
+                    system->GetMajorGLVersion() == 1 ? "legacy OpenGL" : "OpenGL");
+    }
+
 private:
+    // The boat about 2 units tall at the camera's eye distance, seen from ahead and to
+    // port, read back top row first.
+    platform::RgbaImage RenderBoat(CBasicSail& genoa)
+    {
+        QV3DCADCamera camera;
+        camera.m_width = kBoatPictureWidth;
+        camera.m_height = kBoatPictureHeight;
+        camera.m_pan[1] = 0.05;
+        camera.m_pan[2] = -4.0;
+        camera.m_zoom = 1.7f;
+        camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
+                            Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
+        camera.UpdateViewMatrices();
+        glViewport(0, 0, kBoatPictureWidth, kBoatPictureHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(camera.m_projection.Data());
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(camera.m_view.Data());
+        glClearColor(0.85f, 0.92f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_NORMALIZE);
+        glEnable(GL_COLOR_MATERIAL);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+        const GLfloat light[] = {-0.4f, 0.6f, 1.0f, 0.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, light);
+
+        // Model units to scene units, the mast's middle at the origin.
+        const double scale = 2.0 / kBoatHeight;
+        glScaled(scale, scale, scale);
+        glTranslated(-kBoatHeight * 0.1, 0.0, -kBoatHeight * 0.45);
+        m_main->boat.hull->DrawGL();
+        m_main->boat.rig->DrawGL(false, 1.0, true, false, false);
+        glEnable(GL_LIGHTING);
+        DrawSail(*m_main->sail, 0.95f, 0.95f, 0.9f);
+        glDisable(GL_LIGHTING);
+        glColor3f(0.2f, 0.2f, 0.3f);
+        glPushMatrix();
+        PlaceSail(*m_main->sail);
+        m_main->pattern.DrawGL(1.0, nullptr);
+        glPopMatrix();
+        glEnable(GL_LIGHTING);
+        DrawSail(genoa, 0.85f, 0.9f, 0.95f);
+        glFinish();
+
+        platform::RgbaImage upward(kBoatPictureWidth, kBoatPictureHeight);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kBoatPictureWidth, kBoatPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, upward.pixels.data());
+        platform::RgbaImage picture(kBoatPictureWidth, kBoatPictureHeight);
+        for (int y = 0; y < kBoatPictureHeight; ++y)
+            std::copy_n(upward.At(0, kBoatPictureHeight - 1 - y), kBoatPictureWidth * 4, picture.At(0, y));
+        return picture;
+    }
+
+    // From the sail's own frame to the rig's.
+    static void PlaceSail(CBasicSail& sail)
+    {
+        Point3i clew, tack;
+        MyMatrix placement = sail.GetSailAlignmentGL(true, clew, tack, true) * sail.GetSetbackGL();
+        glMultMatrixd(placement.GetGLMatrix());
+    }
+
+    // The built surface as a lit triangle mesh in the sail's place.
+    static void DrawSail(CBasicSail& sail, float r, float g, float b)
+    {
+        Point3i* points = nullptr;
+        Point3d* normals = nullptr;
+        int cols = 0, rows = 0;
+        sail.GetSurface(0.0).GetSurfaceMesh(points, normals, cols, rows);
+        std::unique_ptr<Point3i[]> ownedPoints(points);
+        std::unique_ptr<Point3d[]> ownedNormals(normals);
+        Model3D mesh;
+        mesh.PushSurfaceGrid(points, normals, cols, rows);
+        glPushMatrix();
+        PlaceSail(sail);
+        glColor3f(r, g, b);
+        mesh.DrawGL();
+        glPopMatrix();
+    }
+
     // The sail through a file archive and back as a stored object, set again on the
     // same rig and hull (a sail's record holds neither).
     std::unique_ptr<CBasicSail> StoredAndReadBack(referencedesigns::SailKind kind,
@@ -555,6 +680,7 @@ int main(int argc, char** argv)
         {"Reference sails", &DemoJob::DesignReferenceSails},
         {"Cutting pattern", &DemoJob::LayOutReferenceMain},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
+        {"3D boat", &DemoJob::DrawBoat3D},
     };
     int number = 0;
     for (const auto& step : steps) {

@@ -321,12 +321,13 @@ void CHullStanchions::GetGeometry3D(CHullData* hull, Model3D& model, LineList3D&
     }
     for (int w = 0; w < m_numWires && !rail.rows.empty(); ++w) {
         for (int side = 0; side < 2; ++side) {
-            lines.SetMode(LineList3D::STRIP);
+            std::vector<Point3i> wire;
             for (const std::vector<Point3i>& row : rail.rows)
-                lines.Vertex3(side == 0 ? row[w] : Mirror(row[w]));
+                wire.push_back(side == 0 ? row[w] : Mirror(row[w]));
+            lines.InsertStrip(wire.data(), static_cast<int>(wire.size()));
         }
     }
-    lines.SetMode(LineList3D::SEGMENTS);
+    lines.Begin(LineList3D::Lines, 0);
     for (const Point3i& p : rail.transom) {
         lines.Vertex3(p);
         lines.Vertex3(Mirror(p));

@@ -1,165 +1,176 @@
-// Spar tubes as triangle meshes.
+// The triangle mesh's lists, validity and low-level appends.
 #include "render/Model3D.h"
 
-#include "geometry/GeomUtil.h"
-#include "rig/library/MastPanelSectionInfo.h"
-#include "settings/GlobalSettings.h"
-#include "settings/LibQuorrbase.h"
-
-#include <GL/gl.h>
 #include <cmath>
 #include <memory>
 
 namespace {
 
-Point3d sub(const Point3d& a, const Point3d& b) { return Point3d(a.x - b.x, a.y - b.y, a.z - b.z); }
-Point3d cross(const Point3d& a, const Point3d& b)
-{
-    return Point3d(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-double dot(const Point3d& a, const Point3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Point3d unit(const Point3d& v)
-{
-    const double n = std::sqrt(dot(v, v));
-    return n > 0.0 ? Point3d(v.x / n, v.y / n, v.z / n) : Point3d(0.0, 0.0, 0.0);
-}
+Point3d Cross(const Point3d& a, const Point3d& b) { return a.cross_prod(b); }
 
-std::vector<Point2d> sectionOutline(const CString& name)
+// The unit normal of a flat triangle or quad from integer or double corners; a
+// triangle of no area gets the up normal rather than a division by zero.
+Point3f FlatNormal(const Point3d& n)
 {
-    GlobalSettings* settings = GetGlobalSettings();
-    const MastPanelSectionInfo* entry = settings ? settings->GetPanelSectionLib().Find(name) : nullptr;
-    if (entry == nullptr)
-        return {};
-    int n = 0;
-    std::unique_ptr<Point3i[]> pts(GeomUtil::GetSectionShapeOuter(
-        GeomUtil::FromMeters(entry->GetSectionLong()), GeomUtil::FromMeters(entry->GetSectionTran()),
-        entry->GetMaxWidthPosition(), n));
-    std::vector<Point2d> out;
-    for (int i = 0; pts && i < n; ++i)
-        out.emplace_back(pts[i].x, pts[i].y);
-    return out;
-}
-
-std::vector<Point2d> ovalOutline(const Point2d& size)
-{
-    int n = 0;
-    std::unique_ptr<Point3d[]> pts(GeomUtil::compute_oval(size.x, size.y, nullptr, n));
-    std::vector<Point2d> out;
-    for (int i = 0; pts && i < n; ++i)
-        out.emplace_back(pts[i].x, pts[i].y);
-    return out;
+    const double length = n.norm();
+    if (!(length > 0.0))
+        return Point3f(0.0f, 1.0f, 0.0f);
+    return Point3f(n / length);
 }
 
 } // namespace
 
-namespace {
-// Spreader and diamond struts: their section's length lies fore and aft.
-constexpr OvalElement kStrutElement = 2;
-} // namespace
-
-void Model3D::GetOvalTangents(Point3d direction, Point3d& t1, Point3d& t2, OvalElement element)
+void Model3D::Reserve(int extraVertices, int extraFaces)
 {
-    const Point3d along = unit(direction);
-    Point3d reference(1.0, 0.0, 0.0);
-    if (element != kStrutElement && std::fabs(along.z) <= std::sqrt(0.5))
-        reference = Point3d(0.0, 0.0, 1.0);
-    const double r = dot(reference, along);
-    t1 = unit(sub(reference, Point3d(along.x * r, along.y * r, along.z * r)));
-    // A strut running fore and aft has no length across it: it takes the vertical.
-    if (dot(t1, t1) == 0.0 && dot(along, along) > 0.0) {
-        const Point3d up(0.0, 0.0, 1.0);
-        const double u = dot(up, along);
-        t1 = unit(sub(up, Point3d(along.x * u, along.y * u, along.z * u)));
-    }
-    t2 = cross(along, t1);
+    if (extraVertices > 0)
+        m_vertices.reserve(m_vertices.size() + static_cast<std::size_t>(extraVertices));
+    if (extraFaces > 0)
+        m_faces.reserve(m_faces.size() + static_cast<std::size_t>(extraFaces));
 }
 
-void Model3D::pushTube(const std::vector<Point3d>& stations, const std::vector<std::vector<Point2d>>& outlines,
-                       OvalElement element)
+void Model3D::Clear()
 {
-    const size_t n = stations.size();
-    if (n < 2 || outlines.size() != n || outlines.front().empty())
+    m_vertices.clear();
+    m_faces.clear();
+}
+
+bool Model3D::Empty() const { return m_vertices.empty() || m_faces.empty(); }
+
+bool Model3D::CheckValid() const
+{
+    if (Empty())
+        return false;
+    const std::size_t n = m_vertices.size();
+    for (const ModelFace& f : m_faces)
+        if (f.a >= n || f.b >= n || f.c >= n)
+            return false;
+    const long long faces = static_cast<long long>(m_faces.size());
+    for (const ModelSubMesh& s : m_subMeshes)
+        if (s.firstFace < 0 || static_cast<long long>(s.firstFace) + s.faceCount > faces)
+            return false;
+    return true;
+}
+
+void Model3D::AddVertex(Point3f position, Point3f normal, Point2f texture)
+{
+    m_vertices.push_back(ModelVertex{position, normal, texture});
+}
+
+void Model3D::PushQuadFace()
+{
+    const auto n = static_cast<std::uint32_t>(m_vertices.size());
+    m_faces.push_back({n, n + 1, n + 2});
+    m_faces.push_back({n, n + 2, n + 3});
+}
+
+int Model3D::PushVertex(int node, const Point3i* nodes, const Point3f* normals, int* map)
+{
+    return PushVertex(node, nodes, normals, nullptr, map);
+}
+
+int Model3D::PushVertex(int node, const Point3i* nodes, const Point3f* normals, const Point2f* texture, int* map)
+{
+    if (map[node] >= 0)
+        return map[node];
+    AddVertex(Point3f(nodes[node]), normals[node], texture ? texture[node] : Point2f());
+    map[node] = VertexCount() - 1;
+    return map[node];
+}
+
+void Model3D::PushTris(const Point3i* nodes, int nodeCount, const Point3i* triangles, int triangleCount, bool smooth)
+{
+    if (!nodes || !triangles || nodeCount <= 0 || triangleCount <= 0)
         return;
-    const size_t ring = outlines.front().size();
-    const int first = static_cast<int>(m_vertices.size());
-    for (size_t k = 0; k < n; ++k) {
-        Point3d lengthAxis;
-        Point3d widthAxis;
-        GetOvalTangents(sub(stations[k == n - 1 ? k : k + 1], stations[k == n - 1 ? k - 1 : k]), lengthAxis, widthAxis,
-                        element);
-        for (size_t i = 0; i < ring; ++i) {
-            const Point2d& p = outlines[k][i < outlines[k].size() ? i : outlines[k].size() - 1];
-            m_vertices.emplace_back(stations[k].x + lengthAxis.x * p.x + widthAxis.x * p.y,
-                                    stations[k].y + lengthAxis.y * p.x + widthAxis.y * p.y,
-                                    stations[k].z + lengthAxis.z * p.x + widthAxis.z * p.y);
-        }
-    }
-    for (size_t k = 0; k + 1 < n; ++k) {
-        for (size_t i = 0; i + 1 < ring; ++i) {
-            const int a = first + static_cast<int>(k * ring + i);
-            const int b = a + static_cast<int>(ring);
-            m_triangles.push_back({a, b, a + 1});
-            m_triangles.push_back({a + 1, b, b + 1});
-        }
-    }
-}
-
-void Model3D::PushSectionPipe(Point3d a, Point3d b, const CString& sectionName, OvalElement element)
-{
-    const std::vector<Point2d> outline = sectionOutline(sectionName);
-    if (!outline.empty())
-        pushTube({a, b}, {outline, outline}, element);
-}
-
-void Model3D::PushSectionPipe(Point3i* points, int count, const CString& sectionName, OvalElement element)
-{
-    const std::vector<Point2d> outline = sectionOutline(sectionName);
-    if (outline.empty() || points == nullptr || count < 2)
+    if (smooth) {
+        std::unique_ptr<Point3f[]> normals(GetAveragedNormalsForTriMesh(nodes, nodeCount, triangles, triangleCount));
+        const auto base = static_cast<std::uint32_t>(m_vertices.size());
+        Reserve(nodeCount, triangleCount);
+        for (int i = 0; i < nodeCount; ++i)
+            AddVertex(Point3f(nodes[i]), normals[i], Point2f());
+        for (int t = 0; t < triangleCount; ++t)
+            if (TriangleInRange(triangles[t], nodeCount))
+                m_faces.push_back({base + static_cast<std::uint32_t>(triangles[t].x),
+                               base + static_cast<std::uint32_t>(triangles[t].y),
+                               base + static_cast<std::uint32_t>(triangles[t].z)});
         return;
-    std::vector<Point3d> stations;
-    for (int i = 0; i < count; ++i)
-        stations.emplace_back(points[i].x, points[i].y, points[i].z);
-    pushTube(stations, std::vector<std::vector<Point2d>>(static_cast<size_t>(count), outline), element);
+    }
+    Reserve(3 * triangleCount, triangleCount);
+    for (int t = 0; t < triangleCount; ++t) {
+        if (!TriangleInRange(triangles[t], nodeCount))
+            continue;
+        const Point3i& a = nodes[triangles[t].x];
+        const Point3i& b = nodes[triangles[t].y];
+        const Point3i& c = nodes[triangles[t].z];
+        const Point3f n = FlatNormal(Cross(Point3d(a - b), Point3d(a - c)));
+        const auto v = static_cast<std::uint32_t>(m_vertices.size());
+        for (const Point3i* p : {&a, &b, &c})
+            AddVertex(Point3f(*p), n, Point2f());
+        m_faces.push_back({v, v + 1, v + 2});
+    }
 }
 
-void Model3D::PushOvalPipe(Point3i* points, Point2d* sizes, int count, OvalElement element)
+void Model3D::PushTrisSubMeshRange(const Point3i* nodes, Point3f* normals, const Point2f* texture, int nodeCount,
+                                   const Point3i* triangles, int first, int end, bool twoSided)
 {
-    if (points == nullptr || sizes == nullptr || count < 2)
+    if (!nodes || !normals || !triangles || nodeCount <= 0 || first < 0 || end <= first)
         return;
-    std::vector<Point3d> stations;
-    std::vector<std::vector<Point2d>> outlines;
-    for (int i = 0; i < count; ++i) {
-        stations.emplace_back(points[i].x, points[i].y, points[i].z);
-        outlines.push_back(ovalOutline(sizes[i]));
-    }
-    pushTube(stations, outlines, element);
+    std::vector<int> map(static_cast<std::size_t>(nodeCount), -1);
+    auto face = [&](int i, int j, int k) {
+        const auto a = static_cast<std::uint32_t>(PushVertex(i, nodes, normals, texture, map.data()));
+        const auto b = static_cast<std::uint32_t>(PushVertex(j, nodes, normals, texture, map.data()));
+        const auto c = static_cast<std::uint32_t>(PushVertex(k, nodes, normals, texture, map.data()));
+        m_faces.push_back({a, b, c});
+    };
+    for (int t = first; t < end; ++t)
+        if (TriangleInRange(triangles[t], nodeCount))
+            face(triangles[t].x, triangles[t].y, triangles[t].z);
+    if (!twoSided)
+        return;
+    std::fill(map.begin(), map.end(), -1);
+    for (int i = 0; i < nodeCount; ++i)
+        normals[i] = -normals[i];
+    for (int t = first; t < end; ++t)
+        if (TriangleInRange(triangles[t], nodeCount))
+            face(triangles[t].x, triangles[t].z, triangles[t].y);
+    for (int i = 0; i < nodeCount; ++i)
+        normals[i] = -normals[i];
 }
 
-void Model3D::DrawGL() const
+void Model3D::PushTrisSubMesh(const Point3i* nodes, Point3f* normals, int nodeCount, const Point3i* triangles,
+                              int /*triangleCount*/, int first, int end, bool twoSided)
 {
-    glBegin(GL_TRIANGLES);
-    for (const auto& t : m_triangles) {
-        const Point3d& a = m_vertices[static_cast<size_t>(t[0])];
-        const Point3d& b = m_vertices[static_cast<size_t>(t[1])];
-        const Point3d& c = m_vertices[static_cast<size_t>(t[2])];
-        const Point3d n = unit(cross(sub(b, a), sub(c, a)));
-        glNormal3d(n.x, n.y, n.z);
-        glVertex3d(a.x, a.y, a.z);
-        glVertex3d(b.x, b.y, b.z);
-        glVertex3d(c.x, c.y, c.z);
-    }
-    glEnd();
+    PushTrisSubMeshRange(nodes, normals, nullptr, nodeCount, triangles, first, end, twoSided);
+}
+
+void Model3D::PushTrisSubMesh(const Point3i* nodes, Point3f* normals, const Point2f* texture, int nodeCount,
+                              const Point3i* triangles, int /*triangleCount*/, int first, int end, bool twoSided)
+{
+    PushTrisSubMeshRange(nodes, normals, texture, nodeCount, triangles, first, end, twoSided);
 }
 
 void Model3D::PushQuad(Point3d a, Point3d b, Point3d c, Point3d d, bool flip)
 {
-    const int n = static_cast<int>(m_vertices.size());
-    m_vertices.insert(m_vertices.end(), {a, b, c, d});
+    Point3f n = FlatNormal(Cross(b - a, c - a));
+    if (flip)
+        n = -n;
+    const auto v = static_cast<std::uint32_t>(m_vertices.size());
+    for (const Point3d* p : {&a, &b, &c, &d})
+        AddVertex(Point3f(*p), n, Point2f());
     if (flip) {
-        m_triangles.push_back({n, n + 3, n + 2});
-        m_triangles.push_back({n, n + 2, n + 1});
+        m_faces.push_back({v, v + 3, v + 2});
+        m_faces.push_back({v, v + 2, v + 1});
     } else {
-        m_triangles.push_back({n, n + 1, n + 2});
-        m_triangles.push_back({n, n + 2, n + 3});
+        m_faces.push_back({v, v + 1, v + 2});
+        m_faces.push_back({v, v + 2, v + 3});
     }
+}
+
+int Model3D::PushSubMesh()
+{
+    const int first = m_subMeshes.empty() ? 0 : m_subMeshes.back().firstFace + m_subMeshes.back().faceCount;
+    const int count = static_cast<int>(m_faces.size()) - first;
+    if (count <= 0)
+        return -1;
+    m_subMeshes.push_back({first, count});
+    return static_cast<int>(m_subMeshes.size()) - 1;
 }

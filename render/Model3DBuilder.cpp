@@ -1,33 +1,67 @@
-// Batches of quad strips, quads and triangle fans turned into model triangles.
+// Batches of quad strips, quads, triangles and fans turned into model faces.
 #include "render/Model3DBuilder.h"
 
-#include "render/Model3D.h"
-
-void Model3DBuilder::End(Model3D& model, bool, bool)
+void Model3DBuilder::Begin(Mode mode)
 {
-    const int first = static_cast<int>(model.m_vertices.size());
+    m_mode = mode;
+    m_vertices.clear();
+}
+
+void Model3DBuilder::End(Model3D& model, bool computeNormals, bool addBackFaces)
+{
     const int n = static_cast<int>(m_vertices.size());
-    auto quad = [&](int a, int b, int c, int d) {
-        model.m_triangles.push_back({first + a, first + b, first + c});
-        model.m_triangles.push_back({first + a, first + c, first + d});
-    };
+    std::vector<ModelVertex>& vertices = model.Vertices();
+    std::vector<ModelFace>& faces = model.Faces();
+    const auto v = static_cast<std::uint32_t>(vertices.size());
+    const int firstFace = static_cast<int>(faces.size());
     switch (m_mode) {
     case QuadStrip:
-        // Quad k of a strip runs 2k, 2k+1, 2k+3, 2k+2 round its edge.
-        for (int k = 0; 2 * k + 3 < n; ++k)
-            quad(2 * k, 2 * k + 1, 2 * k + 3, 2 * k + 2);
+        if (n % 2 != 0 || n < 4)
+            return;
+        for (std::uint32_t k = 0; 2 * k + 2 < static_cast<std::uint32_t>(n); ++k) {
+            faces.push_back({v + 2 * k, v + 2 * k + 3, v + 2 * k + 1});
+            faces.push_back({v + 2 * k, v + 2 * k + 2, v + 2 * k + 3});
+        }
         break;
     case Quads:
-        for (int k = 0; 4 * k + 3 < n; ++k)
-            quad(4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 3);
+        for (std::uint32_t k = 0; 4 * k + 3 < static_cast<std::uint32_t>(n); ++k) {
+            faces.push_back({v + 4 * k, v + 4 * k + 1, v + 4 * k + 2});
+            faces.push_back({v + 4 * k, v + 4 * k + 2, v + 4 * k + 3});
+        }
+        break;
+    case Triangles:
+        for (std::uint32_t k = 0; 3 * k + 2 < static_cast<std::uint32_t>(n); ++k)
+            faces.push_back({v + 3 * k, v + 3 * k + 1, v + 3 * k + 2});
         break;
     case TriangleFan:
-        for (int k = 1; k + 1 < n; ++k)
-            model.m_triangles.push_back({first, first + k, first + k + 1});
+        if (n < 3)
+            return;
+        for (std::uint32_t k = 1; k + 1 < static_cast<std::uint32_t>(n); ++k)
+            faces.push_back({v, v + k, v + k + 1});
         break;
     default:
-        break;
+        return;
     }
-    model.m_vertices.insert(model.m_vertices.end(), m_vertices.begin(), m_vertices.end());
-    m_vertices.clear();
+    vertices.insert(vertices.end(), m_vertices.begin(), m_vertices.end());
+    if (computeNormals) {
+        for (std::size_t f = static_cast<std::size_t>(firstFace); f < faces.size(); ++f) {
+            const ModelFace face = faces[f];
+            const Point3f& p0 = vertices[face.a].position;
+            const Point3f normal = (vertices[face.b].position - p0).cross_prod(vertices[face.c].position - p0);
+            for (std::uint32_t i : {face.a, face.b, face.c}) {
+                if (m_mode == QuadStrip)
+                    vertices[i].normal += normal;
+                else
+                    vertices[i].normal = normal;
+            }
+        }
+        if (m_mode == QuadStrip)
+            for (std::size_t i = v; i < vertices.size(); ++i) {
+                const float length = vertices[i].normal.norm();
+                if (length > 0.0f)
+                    vertices[i].normal = vertices[i].normal / length;
+            }
+    }
+    if (addBackFaces)
+        model.AddBackFacingSurface(static_cast<int>(v), firstFace);
 }

@@ -173,7 +173,7 @@ void CRigGaff::DrawMesh(MeshWriter& w, CRigData* rig)
         if (GetTopSailYardPoints(*rig, m_mastIndex, a, b))
             straight(a, b, m_topsailYardSectionLibName, m_topsailYardSectionLong, m_topsailYardSectionTran);
     }
-    if (model.Vertices().empty() || model.Triangles().empty())
+    if (model.Empty())
         return;
     CString name("gaff");
     if (m_mastIndex != 0)

@@ -553,19 +553,21 @@ void CRigSpreader::PushBox3D(Model3D& model, const Point3i* points, int count, d
     boxRings(points, count, mastAngle, port, tip, [&model](const Point3i* ringA, const Point3i* ringB) {
         if (ringA == nullptr)
             return;
-        Model3DBuilder sides(Model3DBuilder::Quads);
+        Model3DBuilder sides;
+        sides.Begin(Model3DBuilder::Quads);
         for (int k = 0; k < kHexagon; ++k) {
             const int k1 = (k + 1) % kHexagon;
             for (const Point3i& v : {ringA[k], ringB[k], ringB[k1], ringA[k1]})
-                sides.Vertex3(Point3d(v));
+                sides.Vertex3(Point3f(v));
         }
         sides.End(model, true, false);
     });
     // The tip is closed; the root stays open against the mast.
-    Model3DBuilder fan(Model3DBuilder::TriangleFan);
-    fan.Vertex3(Point3d(points[count - 1]));
+    Model3DBuilder fan;
+    fan.Begin(Model3DBuilder::TriangleFan);
+    fan.Vertex3(Point3f(points[count - 1]));
     for (int k : {5, 4, 3, 2, 1, 0, 5})
-        fan.Vertex3(Point3d(tip[k]));
+        fan.Vertex3(Point3f(tip[k]));
     fan.End(model, true, false);
 }
 

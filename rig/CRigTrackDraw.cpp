@@ -184,10 +184,10 @@ void CRigTrack::DrawGL(CRigData* rig)
 
 void CRigTrack::GetGeometry3D(CRigData* rig, Model3D& model)
 {
-    Model3DBuilder builder(Model3DBuilder::QuadStrip);
+    Model3DBuilder builder;
     for (const Strip& s : barStrips(rig, kDrawWidth, kDrawDepth)) {
         builder.Begin(Model3DBuilder::QuadStrip);
-        ClosedStrip(s, [&](const Point3d& p) { builder.Vertex3(p); });
+        ClosedStrip(s, [&](const Point3d& p) { builder.Vertex3(Point3f(p)); });
         builder.End(model, true, false);
     }
 }

@@ -13,11 +13,6 @@ IMPLEMENT_SERIAL(CableProperties, CObject, VERSIONABLE_SCHEMA | 7)
 namespace {
 const char* const kDefaultCableMaterial = "Cable NAVTEC Rod Nitronic 50";
 
-void ReadPlain(CArchive& ar, Delta<double>& d)
-{
-    ar >> d.value;
-    d.isDelta = false;
-}
 } // namespace
 
 CableProperties::CableProperties()
@@ -48,10 +43,16 @@ CableProperties& CableProperties::operator=(const CableProperties& other)
     return *this;
 }
 
-double CableProperties::AxialStiffness() const
+double CableProperties::GetArea() const { return diameter.value * diameter.value * modelunits::kFullPi * 0.25; }
+
+double CableProperties::GetLinearDens() const
 {
-    return diameter.value * diameter.value * modelunits::kFullPi * 0.25 * material.GetYoungs();
+    return diameter.value * modelunits::kFullPi * diameter.value * 0.25 * material.GetDensity();
 }
+
+double CableProperties::GetBreakingLoad() const { return GetArea() * material.GetBreakingLoad(); }
+
+double CableProperties::AxialStiffness() const { return GetArea() * material.GetYoungs(); }
 
 double CableProperties::GetTuningLengthFromLoad(double length) const
 {
@@ -133,8 +134,8 @@ void CableProperties::Serialize(CArchive& ar)
     const UINT schema = ar.GetObjectSchema();
     if (schema < 5) {
         // Plain doubles before the delta flags; schema 1 holds a dropped int after them.
-        ReadPlain(ar, diameter);
-        ReadPlain(ar, tuningLength);
+        ReadPlainDelta(ar, diameter);
+        ReadPlainDelta(ar, tuningLength);
         if (schema == 1) {
             int dropped = 0;
             ar >> dropped;
@@ -142,11 +143,11 @@ void CableProperties::Serialize(CArchive& ar)
         material.LoadMaterialCheckLib(ar);
         if (schema >= 3) {
             ar >> tuningUseLoad;
-            ReadPlain(ar, tuningLoad);
+            ReadPlainDelta(ar, tuningLoad);
         }
         if (schema >= 4) {
-            ReadPlain(ar, lowerAttachWeight);
-            ReadPlain(ar, upperAttachWeight);
+            ReadPlainDelta(ar, lowerAttachWeight);
+            ReadPlainDelta(ar, upperAttachWeight);
         }
         return;
     }

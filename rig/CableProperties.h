@@ -44,6 +44,20 @@ public:
     void SetDiameter(double m) { diameter.value = m; }
     const Delta<double>& GetTuningLength() const { return tuningLength; }
     void SetTuningLength(double m) { tuningLength.value = m; }
+    // Millimetres, as the editors show them.
+    double GetDiameterMM() const { return diameter.value * 1000.0; }
+    void SetDiameterMM(double mm) { diameter.value = mm * 0.001; }
+    double GetTuningLengthMM() const { return tuningLength.value * 1000.0; }
+    void SetTuningLengthMM(double mm) { tuningLength.value = mm / 1000.0; }
+    // m2, kg/m.
+    double GetArea() const;
+    double GetLinearDens() const;
+    // N: the section times the material's breaking strength; the custom breaking load
+    // is a separate figure and is not consulted.
+    double GetBreakingLoad() const;
+    // Pa and GPa.
+    double GetShear() const { return material.GetShear(); }
+    double GetYoungsGPa() const { return material.GetYoungsGPa(); }
     double GetYoungs() const { return material.GetYoungs(); }
     double GetVolumeDens() const { return material.GetDensity(); }
 
@@ -55,6 +69,8 @@ public:
     double GetTuningLengthFromLoad(double length) const;
     // The load the tuning (shortening, or tension at the final length) gives at length.
     double GetTuningLoadFromLength(double length) const;
+    // The shortening that brings a wire of this length to its final length.
+    double GetTuningLengthFromFinal(double length) const { return length - finalLength; }
 
     // Applies an edit made for a wire of the given length (m): a change of tuning mode
     // first converts the current tuning at that length, then each value adds the edit's

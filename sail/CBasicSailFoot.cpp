@@ -8,6 +8,7 @@
 #include "geometry/curves/BezierCurve.h"
 #include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/colourRef.h"
 #include "geometry/curves/LuffCurve.h"
 #include "geometry/ModelRounding.h"
 #include "render/LineList3D.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using modelunits::roundHalfUp;
 using modelunits::truncate;
@@ -148,12 +150,10 @@ double CBasicSail::GetBoomAngleHorz()
 
 namespace {
 
-void StartBlackLines(LineList3D& lines, int mode)
+void StartBlackLines(LineList3D& lines, LineList3D::Mode mode)
 {
-    lines.SetMode(mode);
-    lines.colour[0] = lines.colour[1] = lines.colour[2] = 0.0f;
-    lines.colour[3] = 1.0f;
-    lines.vertexColour = true;
+    lines.Begin(mode, 0);
+    lines.Color(colourRef(0.0f, 0.0f, 0.0f));
 }
 
 } // namespace
@@ -184,9 +184,8 @@ void CBasicSail::GetSheetLeadGeom3D(LineList3D& lines)
         int n = 0;
         m_surface.SetSail(this);
         std::unique_ptr<Point3i[]> path(m_surface.GetSurfacePoints(P, C, n));
-        StartBlackLines(lines, LineList3D::STRIP);
-        for (int i = 0; path && i < n; ++i)
-            lines.Vertex3(static_cast<float>(path[i].x), static_cast<float>(path[i].y), static_cast<float>(path[i].z));
+        StartBlackLines(lines, LineList3D::Lines);
+        std::vector<Point3i> lead(path.get(), path.get() + (path ? n : 0));
         if (path && n >= 2) {
             const Point3d step = Point3d(path[n - 1]) - Point3d(path[n - 2]);
             if (step.norm() > 0.0) {
@@ -195,10 +194,10 @@ void CBasicSail::GetSheetLeadGeom3D(LineList3D& lines)
                 // reaches it: it is drawn on by a quarter of the foot, as from a clew on
                 // the deck.
                 const double t = C.z != 0 && u.z != 0.0 ? -C.z / u.z : static_cast<double>(m_foot / 4);
-                const Point3i E = C + u * t;
-                lines.Vertex3(static_cast<float>(E.x), static_cast<float>(E.y), static_cast<float>(E.z));
+                lead.push_back(C + u * t);
             }
         }
+        lines.InsertStrip(lead.data(), static_cast<int>(lead.size()));
     }
     if ((m_sailType == Spinnaker || m_sailType == Asym) && m_rig != nullptr) {
         Point3i a;
@@ -214,7 +213,7 @@ void CBasicSail::GetSheetLeadGeom3D(LineList3D& lines)
         const double h = m_tackHeight;
         const Point3i H = T + u * (GetHead(false, MAST_MAX_BEND).norm() + h);
         const Point3i B = T + u * h;
-        StartBlackLines(lines, LineList3D::SEGMENTS);
+        StartBlackLines(lines, LineList3D::Lines);
         if (S != Point3i()) {
             lines.Vertex3(C);
             lines.Vertex3(V * S);

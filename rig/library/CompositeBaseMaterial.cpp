@@ -1,6 +1,10 @@
 // Ply materials, their mixture computation and their line in the ply material library.
 #include "rig/library/CompositeBaseMaterial.h"
 
+#include "platform/Archive.h"
+#include "rig/library/detail/LibraryResolve.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
 
 #include <cmath>
@@ -195,4 +199,36 @@ bool CompositeBaseMaterial::FromStr(const CString& line)
                 return false;
     }
     return plyRead || beamRead;
+}
+
+IMPLEMENT_SERIAL(CompositeBaseMaterial, CObject, VERSIONABLE_SCHEMA | 3)
+
+void CompositeBaseMaterial::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(CompositeBaseMaterial));
+    if (ar.IsStoring()) {
+        BeamMaterial::Serialize(ar);
+        ar << youngs1 << youngs2 << shear << isMixture;
+        ar << fiberYoungs << matrixYoungs << fiberPoisson << matrixPoisson << fiberShear << matrixShear;
+        ar << fiberDensity << matrixDensity << volumeFrac << thickness;
+        return;
+    }
+    const UINT schema = ar.GetObjectSchema();
+    BeamMaterial::Serialize(ar);
+    ar >> youngs1 >> youngs2 >> shear;
+    if (schema >= 2) {
+        ar >> isMixture;
+        ar >> fiberYoungs >> matrixYoungs >> fiberPoisson >> matrixPoisson >> fiberShear >> matrixShear;
+        ar >> fiberDensity >> matrixDensity >> volumeFrac;
+    }
+    if (schema >= 3)
+        ar >> thickness;
+    if (isMixture)
+        do_mixtures();
+}
+
+void CompositeBaseMaterial::LoadMaterialCheckLib(CArchive& ar)
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetCompositeBaseMaterialLib() : nullptr, true);
 }

@@ -7,7 +7,10 @@
 
 #include "rig/library/BeamMaterial.h"
 
+// Its stored class record names CObject, not BeamMaterial, as its base.
 class CompositeBaseMaterial : public BeamMaterial {
+    DECLARE_SERIAL(CompositeBaseMaterial)
+
 public:
     // An unnamed explicit ply of the user's: 70 GPa along and across, G12 20 GPa,
     // 0.1 mm thick.
@@ -72,6 +75,14 @@ public:
     // ply whose rule of mixtures has no finite result is refused.
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
+
+    // The class record, the beam material's record, then E1, E2, G12, the mixture
+    // flag, the nine fibre, matrix and fraction values and the thickness. A mixture
+    // ply read reruns its mixture computation.
+    void Serialize(CArchive& ar) override;
+    // Loads a stored ply and resolves it against the settings' ply material library as
+    // BeamMaterial::LoadMaterialCheckLib does against the beam materials.
+    void LoadMaterialCheckLib(CArchive& ar);
 
 private:
     static constexpr int PLY_LINE_VERSION = 3;

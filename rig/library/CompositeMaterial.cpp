@@ -1,6 +1,10 @@
 // Laminates, their ply stack and their line in the laminate library.
 #include "rig/library/CompositeMaterial.h"
 
+#include "platform/Archive.h"
+#include "rig/library/detail/LibraryResolve.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
 
 #include <limits>
@@ -141,4 +145,62 @@ bool CompositeMaterial::FromStr(const CString& line)
     // The loops stop when the text runs out: a count the line cannot hold is then a
     // rejected line, not one allocation per missing ply.
     return !in.fail() && static_cast<int>(plies.size()) == count && static_cast<int>(angles.size()) == count;
+}
+
+void CompositeMaterial::UpdateFromBaseLibrary(LibraryTemplateStr<CompositeBaseMaterial>& lib)
+{
+    for (CompositeBaseMaterial& ply : plies)
+        if (const CompositeBaseMaterial* entry = lib.Find(ply.GetName()))
+            ply = *entry;
+}
+
+IMPLEMENT_SERIAL(CompositeMaterial, CObject, VERSIONABLE_SCHEMA | 2)
+
+namespace {
+// A ply's smallest record: a class back reference and an angle.
+constexpr ULONGLONG kMinPlyBytes = 2 + 8;
+} // namespace
+
+void CompositeMaterial::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(CompositeMaterial));
+    if (ar.IsStoring()) {
+        ar << name << numPlies;
+        for (CompositeBaseMaterial& ply : plies)
+            ply.Serialize(ar);
+        for (double a : angles)
+            ar << a;
+        return;
+    }
+    const UINT schema = ar.GetObjectSchema();
+    CString storedName;
+    ar >> storedName;
+    const int count = platform::ReadStoredCount(ar, kMinPlyBytes);
+    std::vector<CompositeBaseMaterial> readPlies;
+    CompositeBaseMaterial scratch;
+    for (int i = 0; i < count; ++i) {
+        scratch.Serialize(ar);
+        readPlies.push_back(scratch);
+    }
+    std::vector<double> readAngles;
+    for (int i = 0; i < count; ++i) {
+        double a = 0.0;
+        ar >> a;
+        readAngles.push_back(a);
+    }
+    if (schema == 1) {
+        double dropped = 0.0;
+        for (int i = 0; i < count; ++i)
+            ar >> dropped;
+    }
+    SetName(storedName);
+    numPlies = count;
+    plies = std::move(readPlies);
+    angles = std::move(readAngles);
+}
+
+void CompositeMaterial::LoadMaterialCheckLib(CArchive& ar)
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetCompositeMaterialLib() : nullptr, true);
 }

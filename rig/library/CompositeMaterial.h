@@ -9,7 +9,13 @@
 
 #include <vector>
 
+template <class T>
+class LibraryTemplateStr;
+struct CompositeWallStiffness;
+
 class CompositeMaterial : public CObject {
+    DECLARE_SERIAL(CompositeMaterial)
+
 public:
     // Four default plies at angle 0, named "New Mat" or as given.
     CompositeMaterial();
@@ -49,11 +55,43 @@ public:
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
 
+    // The 6 x 6 stiffness matrix, row by row, over the element's axial, torsion and
+    // four end bending modes, of a tube of outer size x (fore and aft) by y made of
+    // this laminate: rectangular when rect, else elliptic. Keeps the tube's wall
+    // perimeter for GetDensity. Nothing is checked: a laminate without plies or a
+    // tube no larger than its walls gives no meaningful numbers.
+    std::vector<float> GetElasticMatrix(double x, double y, bool rect);
+    // A rectangular tube whose two walls along x are of this laminate and whose two
+    // walls along y are of `second`; the flag is not used. Keeps x and y here and each
+    // laminate's wall perimeter for GetDensity(second).
+    std::vector<float> GetElasticMatrix(CompositeMaterial& second, double x, double y, bool);
+    // kg/m of the tube of the last GetElasticMatrix(x, y, rect).
+    double GetDensity() const;
+    // kg/m of the tube of the last GetElasticMatrix(second, ...) on the same pair.
+    double GetDensity(const CompositeMaterial& second) const;
+
+    // Every ply whose name the library holds takes the library's entry.
+    void UpdateFromBaseLibrary(LibraryTemplateStr<CompositeBaseMaterial>& lib);
+
+    // The class record, name, ply count, every ply's own record and every angle.
+    // Plies are read as stored into one reused scratch ply, as the library line reads
+    // them, and are not looked up in the ply material library.
+    void Serialize(CArchive& ar) override;
+    // Loads a stored laminate and resolves it against the settings' laminate library
+    // as BeamMaterial::LoadMaterialCheckLib does against the beam materials.
+    void LoadMaterialCheckLib(CArchive& ar);
+
 private:
     static constexpr int LINE_VERSION = 2;
     static constexpr int DEFAULT_PLIES = 4;
 
     void build_id();
+    // kg/m of a wall of this laminate `length` long.
+    double calc_density(double length) const;
+    // total = the sum of the ply thicknesses, half = (x - total) / 2.
+    void section_properties(double x, double& half, double& total) const;
+    // Classical lamination theory over the plies in list order, the first at -T/2.
+    CompositeWallStiffness wall_stiffness() const;
 
     CString name = "New Mat";
     std::vector<CompositeBaseMaterial> plies;

@@ -38,21 +38,16 @@ std::vector<std::vector<Point3i>> CCorvinParasailDetail::GetEdgeCurves(CBasicSai
 void CCorvinParasailDetail::GetGeometry3D(CBasicSail* sail, LineList3D& lines)
 {
     for (const AttachmentLine& line : GetAttachmentLines(sail)) {
-        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        std::copy(black, black + 4, lines.colour);
-        lines.SetMode(LineList3D::STRIP);
-        for (const Point3i& p : line.points)
-            lines.Vertex3(p);
-        lines.SetMode(LineList3D::SEGMENTS);
+        lines.Color3f(0.0f, 0.0f, 0.0f);
+        lines.InsertStrip(line.points.data(), static_cast<int>(line.points.size()));
+        lines.Begin(LineList3D::Lines, 0);
         for (const Point3i& p : line.crossings) {
             lines.Vertex3(Point3i(p.x, p.y, p.z + kTickHalfHeight));
             lines.Vertex3(Point3i(p.x, p.y, p.z - kTickHalfHeight));
         }
     }
     for (const std::vector<Point3i>& curve : GetEdgeCurves(sail)) {
-        lines.SetMode(LineList3D::STRIP);
-        for (const Point3i& p : curve)
-            lines.Vertex3(p);
+        lines.InsertStrip(curve.data(), static_cast<int>(curve.size()));
     }
 }
 

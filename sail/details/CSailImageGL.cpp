@@ -100,9 +100,8 @@ void CSailImage::GetSailImageMarkers(LineList3D& list, CBasicSail* sail)
 {
     if (m_dirty)
         genAll(sail);
-    list.SetMode(LineList3D::SEGMENTS);
-    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    std::copy(black, black + 4, list.colour);
+    list.Begin(LineList3D::Lines, 0);
+    list.Color3f(0.0f, 0.0f, 0.0f);
     const auto segment = [&list](const Point3i& a, const Point3i& b) {
         list.Vertex3(a);
         list.Vertex3(b);

@@ -102,10 +102,8 @@ void CSailImageVector::genGeometry(Point2d centre, CBasicSail* sail)
 
 void CSailImageVector::GetGeometry3D(LineList3D& lines) const
 {
-    lines.SetMode(LineList3D::SEGMENTS);
-    const float colour[4] = {0.05f, 0.16f, 0.56f, 1.0f};
-    std::copy(colour, colour + 4, lines.colour);
-    lines.vertexColour = true;
+    lines.Begin(LineList3D::Lines, 0);
+    lines.Color3f(0.05f, 0.16f, 0.56f);
     const double offset = Flipped() ? 2000.0 : -4000.0;
     for (const Segment& s : m_segments) {
         // A segment naming a point the list does not hold, or one off the sail, has

@@ -35,7 +35,6 @@ constexpr double kMarkSize = 1000.0;
 constexpr int kTextOffset = 500;
 // The L's arms, aft and up, are 50 mm long.
 constexpr int kArm = 5000;
-constexpr int kSegmentMode = 0;
 
 using sideview::Opaque;
 using sideview::ToScreen;
@@ -53,7 +52,7 @@ void CSailWindow::DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail)
 void CSailWindow::GetLineSegments3D(CBasicSail* sail, LineList3D& lines)
 {
     const Point3i w = GetPoint3d(sail);
-    lines.SetMode(kSegmentMode);
+    lines.Begin(LineList3D::Lines, 0);
     lines.Vertex3(w);
     lines.Vertex3(Point3i(w.x + kArm, w.y, w.z));
     lines.Vertex3(w);

@@ -23,11 +23,7 @@ void Strip(LineList3D& lines, const std::vector<Point3i>& path)
     lines.InsertStrip(path.data(), static_cast<int>(path.size()));
 }
 
-void Colour(LineList3D& lines, const float rgb[3])
-{
-    std::copy(rgb, rgb + 3, lines.colour);
-    lines.colour[3] = 1.0f;
-}
+void Colour(LineList3D& lines, const float rgb[3]) { lines.Color3f(rgb[0], rgb[1], rgb[2]); }
 
 void Colour(LineList3D& lines, float r, float g, float b)
 {

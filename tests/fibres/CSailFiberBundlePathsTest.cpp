@@ -11,6 +11,7 @@
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "support/LineLists.h"
 #include "support/RecordingPanelWriter.h"
 #include "support/TestMold.h"
 
@@ -428,8 +429,8 @@ TEST(CSailFiberBundlePathsTest, LineListsTakeWholePathsOrTheirOnSailSegments)
         for (int k = 1; k < bundle->GetPathCount(i); ++k)
             flagged += bundle->GetPathFlags(i)[k - 1] && bundle->GetPathFlags(i)[k];
     }
-    EXPECT_EQ(whole.GetNumSegments(), all);
-    EXPECT_EQ(onSail.GetNumSegments(), flagged);
+    EXPECT_EQ(testsupport::SegmentCount(whole), all);
+    EXPECT_EQ(testsupport::SegmentCount(onSail), flagged);
     EXPECT_LT(flagged, all);
 
     // String paths only with a head configuration, and only the strings of the material.
@@ -440,11 +441,11 @@ TEST(CSailFiberBundlePathsTest, LineListsTakeWholePathsOrTheirOnSailSegments)
     GetGlobalSettings()->GetFiberHeadConfigLib().Add(head);
     LineList3D none;
     bundle->GetPathLineSegments3DAll(none, 11, true);
-    EXPECT_EQ(none.GetNumSegments(), 0);
+    EXPECT_EQ(testsupport::SegmentCount(none), 0);
     bundle->SetHeadConfig(head->GetId());
     LineList3D strings;
     bundle->GetPathLineSegments3DAll(strings, 11, true);
-    EXPECT_EQ(strings.GetNumSegments(), 2 * all);
+    EXPECT_EQ(testsupport::SegmentCount(strings), 2 * all);
     GetGlobalSettings()->GetFiberHeadConfigLib().erase(head->GetId());
 }
 

@@ -178,22 +178,23 @@ TEST(HullDrawTest, SceneGeometryByIndex)
     hull.GetHullGeometry(none, -1);
     hull.GetHullGeometry(none, 1);
     hull.GetCoachGeometry(none, 1);
-    EXPECT_TRUE(none.Triangles().empty());
+    EXPECT_TRUE(none.Faces().empty());
 
     Model3D sides;
     hull.GetHullGeometry(sides, 0);
-    EXPECT_EQ(sides.Triangles().size(), 6u * 32 * 32 * 2 * 2);
+    EXPECT_EQ(sides.Faces().size(), 6u * 32 * 32 * 2 * 2);
     Model3D deck;
     hull.GetDeckGeometry(deck, 0);
-    EXPECT_EQ(deck.Triangles().size(), 4u * 12 * 24 * 2 * 2);
+    EXPECT_EQ(deck.Faces().size(), 4u * 12 * 24 * 2 * 2);
 
     CHullData tri;
     tri.SetBoat(real_boat_data(3, 0, real_boat_data::COACH_PER_HULL));
     tri.SetDirty();
     Model3D beams;
     tri.GetBeamGeometry(beams);
-    // Two beams, each again mirrored: tubes of one segment between two 33-point rings.
-    EXPECT_EQ(beams.Triangles().size(), 4u * 32 * 2);
+    // Two beams, each again mirrored: tubes of one segment between two 33-point rings,
+    // capped at both ends by fans of 32 faces.
+    EXPECT_EQ(beams.Faces().size(), 4u * (32 * 2 + 2 * 32));
 
     // Five hulls and only two rail sets: the hulls without one get no rail.
     CHullData five;
@@ -203,9 +204,9 @@ TEST(HullDrawTest, SceneGeometryByIndex)
     Model3D model;
     LineList3D lines;
     five.GetStanchionGeometry(model, lines, 2);
-    EXPECT_TRUE(model.Triangles().empty());
+    EXPECT_TRUE(model.Faces().empty());
     five.GetStanchionGeometry(model, lines, 0);
-    EXPECT_FALSE(model.Triangles().empty());
+    EXPECT_FALSE(model.Faces().empty());
 }
 
 TEST(HullDrawTest, ImportedHullWritesNothing)

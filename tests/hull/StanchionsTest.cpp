@@ -7,6 +7,7 @@
 #include "render/Model3D.h"
 
 #include "HullRecords.h"
+#include "support/LineLists.h"
 #include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -124,8 +125,8 @@ TEST(StanchionsTest, RailPartsFollowThePostsAndWires)
     CHullStanchions empty;
     Rail none;
     Build(hull, empty, none);
-    EXPECT_EQ(none.model.Triangles().size(), 0u);
-    EXPECT_EQ(none.lines.GetNumSegments(), 0);
+    EXPECT_EQ(none.model.Faces().size(), 0u);
+    EXPECT_EQ(testsupport::SegmentCount(none.lines), 0);
 
     // One post: the post, a pulpit and a pushpit from it, and per wire two strips of
     // three points plus one transom segment.
@@ -134,16 +135,17 @@ TEST(StanchionsTest, RailPartsFollowThePostsAndWires)
     *one.GetStanchion(0) = Post(300000, 60000, 2500);
     Rail rail;
     Build(hull, one, rail);
-    EXPECT_EQ(rail.lines.GetNumSegments(), 2 * (2 * 2 + 1));
+    EXPECT_EQ(testsupport::SegmentCount(rail.lines), 2 * (2 * 2 + 1));
     EXPECT_EQ(one.GetData(), &hull);
     // Tubes of 33-point oval rings, two rings each: the post, 3 pulpit legs, 5 pushpit
-    // legs, and the 41-point bow rail, each with its mirror image.
-    EXPECT_EQ(rail.model.Vertices().size(), 2u * (9 * 2 * kRing + 41 * kRing));
+    // legs, and the 41-point bow rail, each with its mirror image; every tube capped
+    // at both ends by a fan of its ring and centre.
+    EXPECT_EQ(rail.model.Vertices().size(), 2u * (9 * 2 * kRing + 41 * kRing + 10 * 2 * (kRing + 1)));
 
     one.SetNumWires(0);
     Rail noWires;
     Build(hull, one, noWires);
-    EXPECT_EQ(noWires.lines.GetNumSegments(), 0);
+    EXPECT_EQ(testsupport::SegmentCount(noWires.lines), 0);
     EXPECT_EQ(noWires.model.Vertices().size(), rail.model.Vertices().size());
 }
 
@@ -162,7 +164,7 @@ TEST(StanchionsTest, MissingWireHeightLiesOneUnitBelowTheDeck)
     const Point3i deck = hull.GetDeckEdgeAtXDistance(0, 400000, 5000);
     EXPECT_EQ(deck.y, 5000);
     // The third wire's strip: pulpit, post, pushpit; its second segment starts at the post.
-    const auto& seg = rail.lines.GetSegments();
+    const auto& seg = rail.lines.GetData();
     const int strip = 2 * 2 * 2; // two wires before it, two strips each, two segments each
     const LineList3D::Vertex& atPost = seg[2 * (strip + 1)];
     EXPECT_EQ(atPost.x, 400000.0f);
@@ -183,11 +185,11 @@ TEST(StanchionsTest, ClosedPulpitBowRailBulgesForward)
     set.SetOpenPulpit(true);
     Rail open;
     Build(hull, set, open);
-    EXPECT_EQ(closed.model.Vertices().size() - open.model.Vertices().size(), 2u * 41 * kRing);
+    EXPECT_EQ(closed.model.Vertices().size() - open.model.Vertices().size(), 2u * (41 * kRing + 2 * (kRing + 1)));
     auto minX = [](const Model3D& m) {
         double x = 1e30;
-        for (const Point3d& v : m.Vertices())
-            x = std::min(x, v.x);
+        for (const ModelVertex& v : m.Vertices())
+            x = std::min(x, double(v.position.x));
         return x;
     };
     // The front legs of an open pulpit stand at x = trunc(tan 30 * h); a closed one's
@@ -217,7 +219,7 @@ TEST(StanchionsTest, PushpitLegsLeanFifteenDegreesFromTheStern)
     const int u = 26794; // trunc(tan 15 degrees * 100000)
     const Point3i foot = hull.GetDeckEdgeAtXDistance(0, stern.x - 2 * u, 0);
     ASSERT_NE(foot, hull.GetDeckEdgeAtXDistance(0, stern.x - u, 0));
-    const auto& seg = rail.lines.GetSegments();
+    const auto& seg = rail.lines.GetData();
     // Per wire a strip of three segments (pulpit, two posts, pushpit) and its mirror
     // image; then one transom segment per wire.
     ASSERT_EQ(seg.size(), 2u * (2 * 2 * 3 + 2));

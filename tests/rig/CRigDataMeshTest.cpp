@@ -45,7 +45,7 @@ public:
     }
     void PushModel(Model3D& model) override
     {
-        log.push_back("model " + std::to_string(model.Triangles().size() > 0 ? 1 : 0));
+        log.push_back("model " + std::to_string(model.Faces().size() > 0 ? 1 : 0));
     }
     void WriteOvalPipe(CString name, Point3d* rails, int segments, Point3d, Point3d) override
     {
@@ -161,9 +161,9 @@ TEST(CRigDataMeshTest, SectionOutlinesAndTubesComeFromTheLibrary)
     Model3D model;
     Point3i line[2] = {Point3i(0, 0, 0), Point3i(0, 0, 1000000)};
     CRigData::PushSectionMast(model, line, 2, "RigMeshTestSection", 0.0);
-    EXPECT_FALSE(model.Triangles().empty());
+    EXPECT_FALSE(model.Faces().empty());
     // The tube runs along the line of greatest width, half the 0.2 m section forward.
-    EXPECT_NEAR(model.Vertices().front().z, 0.0, 1e-9);
+    EXPECT_NEAR(model.Vertices().front().position.z, 0.0, 1e-9);
 
     CRigData rig;
     rig.SetRigUseSectionLib(true);

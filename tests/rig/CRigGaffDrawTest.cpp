@@ -38,7 +38,7 @@ public:
     void PushModel(Model3D& model) override
     {
         calls.emplace_back("model");
-        triangles += model.Triangles().size();
+        triangles += model.Faces().size();
     }
 
     std::vector<std::string> calls;

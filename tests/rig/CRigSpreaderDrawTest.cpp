@@ -241,27 +241,27 @@ TEST(CRigSpreaderDrawTest, ModelBoxStrutsAreQuadSidesAndATipFanInTheMastsOwnFram
     Model3D model;
     s.GetSpreaderModel3D(model);
     // Per strut six quads of two triangles and a fan of six; the root stays open.
-    ASSERT_EQ(model.Triangles().size(), 2u * (12u + 6u));
+    ASSERT_EQ(model.Faces().size(), 2u * (12u + 6u));
     Point3i tip;
     Point3i portTip;
     s.GetOuterEnds(tip, portTip);
     const Point3i shift(400000, 0, 30000);
     // The starboard fan starts at the tip, taken into the mast's frame.
-    const auto& fan = model.Triangles()[12];
-    EXPECT_EQ(model.Vertices()[static_cast<size_t>(fan[0])], Point3d(tip - shift));
-    EXPECT_EQ(model.Vertices()[static_cast<size_t>(model.Triangles()[30][0])], Point3d(portTip - shift));
+    const auto& fan = model.Faces()[12];
+    EXPECT_EQ(Point3d(model.Vertices()[static_cast<size_t>(fan.a)].position), Point3d(tip - shift));
+    EXPECT_EQ(Point3d(model.Vertices()[static_cast<size_t>(model.Faces()[30].a)].position), Point3d(portTip - shift));
 
     // The tip ring's point 5, (-c1, 0, -e1) about the tip, opens and closes the fan.
     CRigSpreader plain = Straight();
     Model3D level;
     plain.GetSpreaderModel3D(level);
-    const auto& plainFan = level.Triangles()[12];
-    EXPECT_EQ(level.Vertices()[static_cast<size_t>(plainFan[0])], Point3d(0, 50000, 0));
-    EXPECT_EQ(level.Vertices()[static_cast<size_t>(plainFan[1])], Point3d(-2625, 50000, -1000));
-    EXPECT_EQ(level.Vertices()[static_cast<size_t>(level.Triangles()[17][2])], Point3d(-2625, 50000, -1000));
+    const auto& plainFan = level.Faces()[12];
+    EXPECT_EQ(Point3d(level.Vertices()[static_cast<size_t>(plainFan.a)].position), Point3d(0, 50000, 0));
+    EXPECT_EQ(Point3d(level.Vertices()[static_cast<size_t>(plainFan.b)].position), Point3d(-2625, 50000, -1000));
+    EXPECT_EQ(Point3d(level.Vertices()[static_cast<size_t>(level.Faces()[17].c)].position), Point3d(-2625, 50000, -1000));
     // The model's root ring stays at the root, where the exported faces reach 20 mm into
     // the mast: (c0, 0, -e0) about (0, 0, 0).
-    EXPECT_EQ(level.Vertices()[0], Point3d(3750, 0, -1000));
+    EXPECT_EQ(Point3d(level.Vertices()[0].position), Point3d(3750, 0, -1000));
 
     // A jumper is one strut, an unknown shape nothing.
     CRigDiamond d;
@@ -270,7 +270,7 @@ TEST(CRigSpreaderDrawTest, ModelBoxStrutsAreQuadSidesAndATipFanInTheMastsOwnFram
     d.SetData(&mast);
     Model3D one;
     d.GetSpreaderModel3D(one);
-    EXPECT_EQ(one.Triangles().size(), 18u);
+    EXPECT_EQ(one.Faces().size(), 18u);
     s.SetShape(static_cast<CRigSpreader::shape_t>(2));
     Model3D none;
     s.GetSpreaderModel3D(none);
@@ -283,14 +283,14 @@ TEST(CRigSpreaderDrawTest, ModelOvalAndLibraryStrutsAreTubesAlongBothStruts)
     s.SetSection(CRigSpreader::oval);
     Model3D oval;
     s.GetSpreaderModel3D(oval);
-    // Two rings of the 33-point oval per strut.
-    EXPECT_EQ(oval.Vertices().size(), 2u * 66u);
+    // Two rings of the 33-point oval per strut, and a fan cap of 34 at each end.
+    EXPECT_EQ(oval.Vertices().size(), 2u * (66u + 2u * 34u));
     // The root ring of the starboard strut (along +y) spans the inner chord fore and aft.
     double xMin = 1e9;
     double xMax = -1e9;
     for (size_t i = 0; i < 33; ++i) {
-        xMin = std::min(xMin, oval.Vertices()[i].x);
-        xMax = std::max(xMax, oval.Vertices()[i].x);
+        xMin = std::min(xMin, double(oval.Vertices()[i].position.x));
+        xMax = std::max(xMax, double(oval.Vertices()[i].position.x));
     }
     EXPECT_NEAR(xMax - xMin, 10000.0, 1.0);
 
@@ -301,11 +301,11 @@ TEST(CRigSpreaderDrawTest, ModelOvalAndLibraryStrutsAreTubesAlongBothStruts)
     s.SetSpreaderSectionLib(LibrarySection::kName);
     Model3D lib;
     s.GetSpreaderModel3D(lib);
-    EXPECT_FALSE(lib.Triangles().empty());
+    EXPECT_FALSE(lib.Faces().empty());
     s.SetSpreaderSectionLib("No such section");
     Model3D missing;
     s.GetSpreaderModel3D(missing);
-    EXPECT_TRUE(missing.Triangles().empty());
+    EXPECT_TRUE(missing.Faces().empty());
 }
 
 TEST(CRigSpreaderDrawTest, LibraryPipesAreTheSectionsOuterAndInnerWalls)

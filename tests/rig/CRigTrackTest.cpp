@@ -306,18 +306,18 @@ TEST(CRigTrackTest, TheModelHoldsEachClosedStripAsEightTriangles)
     Model3D straight;
     t.GetGeometry3D(&rig, straight);
     ASSERT_EQ(straight.Vertices().size(), 20u);
-    EXPECT_EQ(straight.Triangles().size(), 16u);
+    EXPECT_EQ(straight.Faces().size(), 16u);
     // 3000 to either side and 1500 deep in the model.
     const int b = DeckFitting(rig);
-    EXPECT_EQ(straight.Vertices()[0], Point3d(100000 - b, 53000, 60000));
-    EXPECT_EQ(straight.Vertices()[4], Point3d(100000 - b, 47000, 58500));
-    EXPECT_EQ(straight.Vertices()[10].y, -53000.0);
+    EXPECT_EQ(Point3d(straight.Vertices()[0].position), Point3d(100000 - b, 53000, 60000));
+    EXPECT_EQ(Point3d(straight.Vertices()[4].position), Point3d(100000 - b, 47000, 58500));
+    EXPECT_EQ(straight.Vertices()[10].position.y, -53000.0);
 
     t.SetCurveDepth(500);
     Model3D curved;
     t.GetGeometry3D(&rig, curved);
     EXPECT_EQ(curved.Vertices().size(), 400u);
-    EXPECT_EQ(curved.Triangles().size(), 320u);
+    EXPECT_EQ(curved.Faces().size(), 320u);
 }
 
 namespace {

@@ -261,7 +261,9 @@ TEST_F(MastDrawing, TheRigAndItsExtraMastsDrawTheirLibrarySectionsAsBefore)
         rig.GetMastData(i)->SetBoomSectionLibName("MastCoreTestSection");
     }
     const Fingerprint f = Record([&] { rig.DrawGL(kSpars, kWires, false, 2.0, true, true, true); });
-    ExpectSame(f, {8664, 370, 0, 26732, 115386487.65649414, 114225537.16137695, 13337.854413509369, 125985.7607512325, 5035356390752.5967});
+    // The library booms are hollow spar tubes with end caps, their section axes built on
+    // the transverse axis.
+    ExpectSame(f, {9240, 370, 0, 28460, 123524670.60473633, 119962958.57910156, 14241.500133156776, 134818.0826792568, 5647381104846.5938});
     settings->GetPanelSectionLib().erase("MastCoreTestSection");
 }
 

@@ -12,6 +12,7 @@
 #include "rig/CRigData.h"
 #include "sail/details/CSailReefPoint.h"
 
+#include "support/LineLists.h"
 #include "support/SurfaceTestSupport.h"
 #include "TestSails.h"
 
@@ -44,8 +45,8 @@ void MakeLeadGenoa(CBasicSail& sail, int lift, double sheetingPosition)
 Point3d VertexPoint(const LineList3D::Vertex& v) { return Point3d(v.x, v.y, v.z); }
 
 // The lead's first and last vertices.
-Point3d LeadStart(const LineList3D& lines) { return VertexPoint(lines.GetSegments().front()); }
-Point3d LeadEnd(const LineList3D& lines) { return VertexPoint(lines.GetSegments().back()); }
+Point3d LeadStart(const LineList3D& lines) { return VertexPoint(lines.GetData().front()); }
+Point3d LeadEnd(const LineList3D& lines) { return VertexPoint(lines.GetData().back()); }
 
 void ExpectFootNear(const Point3d& got, const Point3d& want, double tol)
 {
@@ -230,17 +231,16 @@ TEST(CBasicSailFootTest, GenoaLeadRunsOnToTheDeck)
         MakeLeadGenoa(sail, c.lift, c.position);
         LineList3D lines;
         sail.GetSheetLeadGeom3D(lines);
-        ASSERT_GE(lines.GetNumSegments(), 2);
-        EXPECT_EQ(lines.mode, LineList3D::STRIP);
-        EXPECT_TRUE(lines.vertexColour);
-        for (const LineList3D::Vertex& v : lines.GetSegments()) {
-            EXPECT_EQ(v.rgba[0] + v.rgba[1] + v.rgba[2], 0.0f);
-            EXPECT_EQ(v.rgba[3], 1.0f);
+        ASSERT_GE(testsupport::SegmentCount(lines), 2);
+        EXPECT_TRUE(lines.GetVertexColors());
+        for (const LineList3D::Vertex& v : lines.GetData()) {
+            EXPECT_EQ(v.colour[0] + v.colour[1] + v.colour[2], 0);
+            EXPECT_EQ(v.colour[3], 255);
         }
         ExpectFootNear(LeadStart(lines), c.start, 1.0);
         ExpectFootNear(LeadEnd(lines), c.end, 3.0);
         // The clew is the last point of the surface path.
-        ExpectFootNear(VertexPoint(lines.GetSegments()[lines.GetSegments().size() - 2]), Point3d(kW, 0, c.lift), 1.0);
+        ExpectFootNear(VertexPoint(lines.GetData()[lines.GetData().size() - 2]), Point3d(kW, 0, c.lift), 1.0);
     }
 }
 
@@ -259,9 +259,9 @@ TEST(CBasicSailFootTest, RollerReefedGenoaLeadsFromItsUnreefedClew)
     reefed.SetUseRollerReefing(true);
     LineList3D got;
     reefed.GetSheetLeadGeom3D(got);
-    ASSERT_EQ(got.GetNumSegments(), want.GetNumSegments());
-    for (size_t i = 0; i < got.GetSegments().size(); ++i)
-        ExpectFootNear(VertexPoint(got.GetSegments()[i]), VertexPoint(want.GetSegments()[i]), 0.0);
+    ASSERT_EQ(testsupport::SegmentCount(got), testsupport::SegmentCount(want));
+    for (size_t i = 0; i < got.GetData().size(); ++i)
+        ExpectFootNear(VertexPoint(got.GetData()[i]), VertexPoint(want.GetData()[i]), 0.0);
 }
 
 namespace {
@@ -326,9 +326,8 @@ TEST(CBasicSailFootTest, SpinnakerLinesRunToTheRig)
         MakeLeadSpinnaker(sail, &rig, CBasicSail::Spinnaker, c.tackHeight);
         LineList3D lines;
         sail.GetSheetLeadGeom3D(lines);
-        EXPECT_EQ(lines.mode, LineList3D::SEGMENTS);
-        ASSERT_EQ(lines.GetNumSegments(), 1 + c.sheet + c.tack);
-        const auto& v = lines.GetSegments();
+        ASSERT_EQ(testsupport::SegmentCount(lines), 1 + c.sheet + c.tack);
+        const auto& v = lines.GetData();
         size_t i = 0;
         const Point3i T = rig.GetSpinPoleEndPoint(0, false);
         Point3i M = rig.GetSpinMastPoint(0);
@@ -352,7 +351,7 @@ TEST(CBasicSailFootTest, SpinnakerLinesRunToTheRig)
     MakeLeadSpinnaker(alone, nullptr, CBasicSail::Spinnaker, 20000.0);
     LineList3D none;
     alone.GetSheetLeadGeom3D(none);
-    EXPECT_EQ(none.GetNumSegments(), 0);
+    EXPECT_EQ(testsupport::SegmentCount(none), 0);
 }
 
 // An asymmetric gets both: its lead along the surface to the deck, then its lines to
@@ -368,8 +367,8 @@ TEST(CBasicSailFootTest, AsymmetricGetsLeadAndRigLines)
     sail.GetLuffBCurve().ReBuild();
     LineList3D lines;
     sail.GetSheetLeadGeom3D(lines);
-    ASSERT_GT(lines.GetNumSegments(), 4);
-    const auto& v = lines.GetSegments();
+    ASSERT_GT(testsupport::SegmentCount(lines), 4);
+    const auto& v = lines.GetData();
     ExpectFootNear(InRig(sail, VertexPoint(v[v.size() - 1])), Point3d(rig.GetSpinPoleEndPoint(0, false)), 3.0);
     // The lead ends on the deck a quarter of the foot on from the deck-level clew.
     const Point3d end = VertexPoint(v[v.size() - 7]);
@@ -395,15 +394,15 @@ TEST(CBasicSailFootTest, TiedDownReefedGenoaLeadsToTheReef)
 
     LineList3D lines;
     sail.GetSheetLeadGeom3D(lines);
-    ASSERT_GE(lines.GetNumSegments(), 2);
+    ASSERT_GE(testsupport::SegmentCount(lines), 2);
     const double reefed = s + (1 - s) * 0.2;
     ExpectFootNear(LeadStart(lines), Point3d(0, 0, sail.GetStraightLuffAt(reefed, 0).z), 1.0);
-    ExpectFootNear(VertexPoint(lines.GetSegments()[lines.GetSegments().size() - 2]), Point3d(R), 1.0);
+    ExpectFootNear(VertexPoint(lines.GetData()[lines.GetData().size() - 2]), Point3d(R), 1.0);
     // On from the raised clew down to the deck.
     EXPECT_NEAR(LeadEnd(lines).z, 0.0, 1.0);
 
     sail.SetDisplayReefingPoint(1);
     LineList3D unreefed;
     sail.GetSheetLeadGeom3D(unreefed);
-    ExpectFootNear(VertexPoint(unreefed.GetSegments()[unreefed.GetSegments().size() - 2]), Point3d(kW, 0, 0), 1.0);
+    ExpectFootNear(VertexPoint(unreefed.GetData()[unreefed.GetData().size() - 2]), Point3d(kW, 0, 0), 1.0);
 }

@@ -10,10 +10,24 @@ class CArchive;
 
 namespace libraryresolve {
 
+// Whether a stored name can stand in a library line: the lines split at ':' (name),
+// ';' (plies) and '@' (angles) and end at a line break, so a name holding one of
+// these or another control character would come back as a different entry.
+inline bool IsLineSafeName(const CString& name)
+{
+    for (int i = 0; i < name.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c == ':' || c == ';' || c == '@' || c < 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 // Loads a new T from the archive (its class record first) and makes `into` a copy of
 // the library's entry of the loaded name, or of the loaded entry, which the library
-// then keeps, unless it is unnamed and unnamed entries are not kept. Without a
-// library `into` takes the loaded values.
+// then keeps, unless it is unnamed and unnamed entries are not kept or its name
+// cannot stand in a library line (it is then used as loaded). Without a library
+// `into` takes the loaded values.
 template <class T>
 void LoadCheckLib(T& into, CArchive& ar, LibraryTemplateStr<T>* library, bool keepUnnamed)
 {
@@ -25,7 +39,7 @@ void LoadCheckLib(T& into, CArchive& ar, LibraryTemplateStr<T>* library, bool ke
             return;
         }
     into = *loaded;
-    if (library != nullptr && (keepUnnamed || !loaded->GetName().IsEmpty()))
+    if (library != nullptr && (keepUnnamed || !loaded->GetName().IsEmpty()) && IsLineSafeName(loaded->GetName()))
         library->Add(loaded.release());
 }
 

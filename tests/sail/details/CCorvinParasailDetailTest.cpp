@@ -11,6 +11,7 @@
 #include "sail/CBasicSail.h"
 
 #include "ReferenceDesigns.h"
+#include "support/LineLists.h"
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
 #include "support/GlFixture.h"
@@ -337,9 +338,9 @@ TEST(CCorvinParasailDetailTest, SceneLinesAreTheAttachmentLinesWithTicksThenTheF
     EXPECT_EQ(crossings[2].size(), 1u);
 
     LineList3D lines;
-    lines.colour[0] = 1.0f;
+    lines.Color3f(1.0f, 0.0f, 0.0f);
     s.detail.GetGeometry3D(s.sail.get(), lines);
-    const std::vector<LineList3D::Vertex>& v = lines.GetSegments();
+    const std::vector<LineList3D::Vertex>& v = lines.GetData();
     size_t ticks = 0;
     for (size_t i = 0; i + 1 < v.size(); i += 2)
         if (v[i].x == v[i + 1].x && v[i].y == v[i + 1].y && v[i].z - v[i + 1].z == 10000.0f)
@@ -347,8 +348,8 @@ TEST(CCorvinParasailDetailTest, SceneLinesAreTheAttachmentLinesWithTicksThenTheF
     EXPECT_EQ(ticks, 6u);
     // The attachment lines are black, and so then is the list's colour for the curves.
     for (const LineList3D::Vertex& x : v)
-        EXPECT_EQ(x.rgba[0], 0.0f);
-    EXPECT_GT(static_cast<size_t>(lines.GetNumSegments()), curves + ticks);
+        EXPECT_EQ(x.colour[0], 0);
+    EXPECT_GT(static_cast<size_t>(testsupport::SegmentCount(lines)), curves + ticks);
 
     // No marks: nothing written, and only the curves, in the list's own colour.
     crossings.clear();
@@ -356,10 +357,10 @@ TEST(CCorvinParasailDetailTest, SceneLinesAreTheAttachmentLinesWithTicksThenTheF
     s.detail.DrawMesh(writer, s.sail.get());
     EXPECT_TRUE(crossings.empty());
     LineList3D bare;
-    bare.colour[0] = 1.0f;
+    bare.Color3f(1.0f, 0.0f, 0.0f);
     s.detail.GetGeometry3D(s.sail.get(), bare);
-    EXPECT_EQ(static_cast<size_t>(bare.GetNumSegments()), curves);
-    EXPECT_EQ(bare.GetSegments().front().rgba[0], 1.0f);
+    EXPECT_EQ(static_cast<size_t>(testsupport::SegmentCount(bare)), curves);
+    EXPECT_EQ(bare.GetData().front().colour[0], 255);
 }
 
 TEST_F(GlTest, ParasailLinesInOpenGLAreTheSceneLinesInTheCurrentColour)
@@ -368,14 +369,14 @@ TEST_F(GlTest, ParasailLinesInOpenGLAreTheSceneLinesInTheCurrentColour)
     s.detail.SetAttachmentSeamLists({{1, 1, 0}, {0, 1, 0}, {0, 0, 0}});
     LineList3D lines;
     s.detail.GetGeometry3D(s.sail.get(), lines);
-    ASSERT_GT(lines.GetNumSegments(), 0);
+    ASSERT_GT(testsupport::SegmentCount(lines), 0);
     const auto drawn = DrawnLineSegments([&] {
         glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
         s.detail.DrawGL(s.sail.get());
     });
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn.begin()->first, (Rgb{0.0f, 1.0f, 0.0f}));
-    EXPECT_EQ(drawn.begin()->second, lines.GetNumSegments());
+    EXPECT_EQ(drawn.begin()->second, testsupport::SegmentCount(lines));
 }
 
 } // namespace

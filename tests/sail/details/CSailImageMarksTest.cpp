@@ -15,6 +15,7 @@
 #include "render/LineList3D.h"
 #include "sail/CBasicSail.h"
 
+#include "support/LineLists.h"
 #include "support/GlFixture.h"
 #include "support/Points.h"
 #include "support/ScratchFolder.h"
@@ -231,7 +232,7 @@ struct PictureMarkers : ::testing::Test, MainWithPictures {
     static std::vector<std::pair<Point3i, Point3i>> Segments(const LineList3D& list)
     {
         std::vector<std::pair<Point3i, Point3i>> out;
-        const auto& v = list.GetSegments();
+        const auto& v = list.GetData();
         for (size_t k = 0; k + 1 < v.size(); k += 2)
             out.emplace_back(Point3i(static_cast<int>(v[k].x), static_cast<int>(v[k].y), static_cast<int>(v[k].z)),
                              Point3i(static_cast<int>(v[k + 1].x), static_cast<int>(v[k + 1].y),
@@ -264,8 +265,15 @@ TEST_F(PictureMarkers, CornerNodesTickAlongTheTurnedPicture)
     const double angle = 0.3;
     std::unique_ptr<CSailImage> picture = Middle(angle);
     LineList3D list;
+    list.Begin(LineList3D::LineStrip, 0);
     picture->GetSailImageMarkers(list, main.get());
-    EXPECT_EQ(list.mode, LineList3D::SEGMENTS);
+    // The markers leave the list pairing vertices: three more add three, not a strip's four.
+    {
+        LineList3D after = list;
+        for (int i = 0; i < 3; ++i)
+            after.Vertex3(0.0f, 0.0f, float(i));
+        EXPECT_EQ(after.GetData().size(), list.GetData().size() + 3);
+    }
     int columns = 0;
     int rows = 0;
     const std::vector<Point3i> g = Front(*picture, columns, rows);
@@ -278,8 +286,8 @@ TEST_F(PictureMarkers, CornerNodesTickAlongTheTurnedPicture)
                                         {node(0, columns - 1), 1, -1},
                                         {node(rows - 1, columns - 1), 1, 1}},
                                        a1, a2));
-    for (const LineList3D::Vertex& v : list.GetSegments())
-        EXPECT_EQ(std::vector<float>(v.rgba, v.rgba + 4), (std::vector<float>{0, 0, 0, 1}));
+    for (const LineList3D::Vertex& v : list.GetData())
+        EXPECT_EQ(std::vector<int>(v.colour, v.colour + 4), (std::vector<int>{0, 0, 0, 255}));
 
     // Corner nodes off the sail get no ticks.
     std::unique_ptr<CSailImage> across = AcrossTheLeech();
@@ -288,7 +296,7 @@ TEST_F(PictureMarkers, CornerNodesTickAlongTheTurnedPicture)
     ASSERT_LT(present, 4);
     LineList3D partial;
     across->GetSailImageMarkers(partial, main.get());
-    EXPECT_EQ(partial.GetNumSegments(), 2 + 2 * present);
+    EXPECT_EQ(testsupport::SegmentCount(partial), 2 + 2 * present);
     for (const auto& [a, b] : Segments(partial))
         EXPECT_FALSE(Missing(a) || Missing(b));
 }

@@ -10,6 +10,7 @@
 #include "render/LineList3D.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "support/LineLists.h"
 #include "support/ArchiveBytes.h"
 #include "support/GlFixture.h"
 #include "support/ScratchFolder.h"
@@ -293,11 +294,11 @@ TEST(CSailImageVectorTest, ArtworkLiesOnTheSailMirroredUnlessFlipped)
     GetGlobalSettings()->SetFlipped(false);
     LineList3D lines;
     plain.picture.GetGeometry3D(lines);
-    ASSERT_EQ(lines.GetNumSegments(), static_cast<int>(plain.picture.GetSegments().size()));
+    ASSERT_EQ(testsupport::SegmentCount(lines), static_cast<int>(plain.picture.GetSegments().size()));
     const SailImageSegment& first = plain.picture.GetSegments().front();
     const Point3d n = plain.picture.GetNormals()[first.first];
     EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0, 1e-9);
-    const auto& v = lines.GetSegments().front();
+    const auto& v = lines.GetData().front();
     EXPECT_NEAR(v.x, points[first.first].x - 4000 * n.x, 1.0);
     EXPECT_NEAR(v.y, points[first.first].y - 4000 * n.y, 1.0);
 

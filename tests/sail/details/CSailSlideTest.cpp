@@ -346,7 +346,7 @@ TEST(CSailSlideTest, EachFormShiftsTheGaffSlidesItsOwnWay)
         const Point3d far = c.location == CSailSlide::Foot                        ? Point3d(-1000, 0, -10000)
                             : c.location == CSailSlide::Gaff && c.sail == SailKind::Main ? Point3d(-1000, 0, 10000)
                                                                                      : Point3d(-10000, 0, -1000);
-        EXPECT_EQ(model.Vertices()[2], quad + far) << c.location;
+        EXPECT_EQ(Point3d(model.Vertices()[2].position), Point3d(Point3f(quad + far))) << c.location;
 
         // The device-context handle sits at the shifted point, the GDI+ handle at the
         // edge point, whose tick runs down to the GDI+ shifted point.

@@ -15,6 +15,7 @@
 #include "sail/measure/CUserMeasurementLib.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "support/LineLists.h"
 #include "support/GlFixture.h"
 
 #include <gtest/gtest.h>
@@ -76,12 +77,12 @@ TEST_F(MeasureGl, GirthsAreDrawnAsTheSceneListsHoldThem)
         for (bool extra : {false, true}) {
             LineList3D girths, others, custom;
             measure.GetGirths3D(extra, girths, others, custom);
-            ASSERT_GT(girths.GetNumSegments(), 0);
-            ASSERT_GT(custom.GetNumSegments(), 0);
+            ASSERT_GT(testsupport::SegmentCount(girths), 0);
+            ASSERT_GT(testsupport::SegmentCount(custom), 0);
             const auto drawn = DrawnLineSegments([&] { measure.DrawGirthsGL(extra); });
-            EXPECT_EQ(Count(drawn, kBlack), girths.GetNumSegments()) << referencedesigns::Name(kind);
+            EXPECT_EQ(Count(drawn, kBlack), testsupport::SegmentCount(girths)) << referencedesigns::Name(kind);
             // The custom measurements draw themselves in red too.
-            EXPECT_EQ(Count(drawn, kRed), others.GetNumSegments() + custom.GetNumSegments())
+            EXPECT_EQ(Count(drawn, kRed), testsupport::SegmentCount(others) + testsupport::SegmentCount(custom))
                 << referencedesigns::Name(kind);
             EXPECT_EQ(drawn.size(), 2u);
         }
@@ -95,16 +96,16 @@ TEST_F(MeasureGl, EdgeGeodesicsFullInGreenAndTheUpperHalfInBlue)
     LineList3D full, half, unused;
     measure.GetLeechGeodesic3D(full, half, unused);
     auto drawn = DrawnLineSegments([&] { measure.DrawLeechGeodesicGL(); });
-    EXPECT_EQ(Count(drawn, kGreen), full.GetNumSegments());
-    EXPECT_EQ(Count(drawn, kBlue), half.GetNumSegments());
-    EXPECT_GT(half.GetNumSegments(), 0);
-    EXPECT_EQ(unused.GetNumSegments(), 0);
+    EXPECT_EQ(Count(drawn, kGreen), testsupport::SegmentCount(full));
+    EXPECT_EQ(Count(drawn, kBlue), testsupport::SegmentCount(half));
+    EXPECT_GT(testsupport::SegmentCount(half), 0);
+    EXPECT_EQ(testsupport::SegmentCount(unused), 0);
 
     LineList3D luffFull, luffHalf;
     measure.GetLuffGeodesic3D(luffFull, luffHalf, unused);
     drawn = DrawnLineSegments([&] { measure.DrawLuffGeodesicGL(); });
-    EXPECT_EQ(Count(drawn, kGreen), luffFull.GetNumSegments());
-    EXPECT_EQ(Count(drawn, kBlue), luffHalf.GetNumSegments());
+    EXPECT_EQ(Count(drawn, kGreen), testsupport::SegmentCount(luffFull));
+    EXPECT_EQ(Count(drawn, kBlue), testsupport::SegmentCount(luffHalf));
     EXPECT_EQ(drawn.size(), 2u); // no throat line but on a dhow
 }
 
@@ -143,7 +144,7 @@ TEST(CSailMeasureDrawTest, TheLeechGeodesicIsMarkedOnThePanelsOnlyOnceBuilt)
     EXPECT_EQ(details[0].kind, CSailZone::Detail::Line);
     EXPECT_EQ(details[0].size, -1.0);
     EXPECT_EQ(details[0].lineType, 0);
-    EXPECT_EQ(static_cast<int>(details[0].points.size()), full.GetNumSegments() + 1);
+    EXPECT_EQ(static_cast<int>(details[0].points.size()), testsupport::SegmentCount(full) + 1);
     EXPECT_EQ(details[0].points.front(), sail->GetClewSurface());
 
     // Forgotten with the sail's change until built again.

@@ -19,6 +19,7 @@
 
 #include "ReferenceDesigns.h"
 #include "TestSails.h"
+#include "support/LineLists.h"
 #include "support/SurfaceTestSupport.h"
 #include "sail/detail/StraightLeech.h"
 
@@ -304,8 +305,8 @@ TEST(CSailMeasureTest, AGirthWithoutALuffEndMeasuresZeroAndIsNotDrawn)
 
     LineList3D girths, others, custom;
     measure.GetGirths3D(false, girths, others, custom);
-    EXPECT_EQ(girths.GetNumSegments(), 0);
-    EXPECT_GT(others.GetNumSegments(), 0); // the foot line
+    EXPECT_EQ(testsupport::SegmentCount(girths), 0);
+    EXPECT_GT(testsupport::SegmentCount(others), 0); // the foot line
 }
 
 TEST(CSailMeasureTest, CustomEntriesFollowTheLibraryOfTheSailsType)

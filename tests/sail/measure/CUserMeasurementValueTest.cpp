@@ -10,6 +10,7 @@
 #include "sail/measure/CUserPoint.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "support/LineLists.h"
 #include "support/GlFixture.h"
 #include "support/Points.h"
 #include "support/SurfaceTestSupport.h"
@@ -154,14 +155,14 @@ TEST(CUserMeasurementValueTest, TheSurfacePathGoesIntoTheLineListOnlyWhenMeasura
     Rectangle r;
     LineList3D lines;
     CUserMeasurement("m", "L50", "E50", true).GetLines3D(&r.sail, lines);
-    const int n = lines.GetNumSegments();
+    const int n = testsupport::SegmentCount(lines);
     ASSERT_GT(n, 0);
-    EXPECT_TRUE(testsupport::Within(Point3i(0, 0, 300000), Point3i(static_cast<int>(lines.GetSegments().front().x), 0,
-                                                                  static_cast<int>(lines.GetSegments().front().z)),
+    EXPECT_TRUE(testsupport::Within(Point3i(0, 0, 300000), Point3i(static_cast<int>(lines.GetData().front().x), 0,
+                                                                  static_cast<int>(lines.GetData().front().z)),
                                     2.0));
     CUserMeasurement("m", "L50", "Nowhere", true).GetLines3D(&r.sail, lines);
     CUserMeasurement("m", "L50", "E50", true).GetLines3D(nullptr, lines);
-    EXPECT_EQ(lines.GetNumSegments(), n);
+    EXPECT_EQ(testsupport::SegmentCount(lines), n);
 }
 
 TEST(CUserMeasurementClosestPointTest, ThreePassesOverTheParameterAndTheNearestCurve)
@@ -222,7 +223,7 @@ TEST_F(UserMeasurementGl, DrawnAsOneRedStripOfTheSurfacePath)
     });
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn.begin()->first, (Rgb{1.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(drawn.begin()->second, lines.GetNumSegments());
+    EXPECT_EQ(drawn.begin()->second, testsupport::SegmentCount(lines));
 }
 
 } // namespace

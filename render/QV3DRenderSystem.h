@@ -1,0 +1,166 @@
+// The render system of one 3D view's OpenGL context: made by GenerateContext at the
+// best level the driver grants, it keeps materials, textures and fonts by id and
+// draws the scene managers' entities (the OpenGL 1 and 2 paths; QVRenderSystemGL3
+// draws the 3.3 core path).
+#pragma once
+
+#include "platform/CString.h"
+#include "render/Matrix4x4.h"
+
+#include <map>
+#include <vector>
+
+namespace platform {
+class GLDevice;
+struct GLConfigInfo;
+} // namespace platform
+
+class ModelMaterial;
+class QV3DCADCamera;
+class QV3DFont;
+class QV3DLight;
+class QV3DLinesEntity;
+class QV3DModelEntity;
+class QV3DModelEntity2D;
+class QV3DModelResource;
+class QV3DRenderTargetDepthPeeling;
+class QV3DRenderTargetTexture;
+class QV3DShader;
+class QV3DTextureResource;
+struct QV3DDrawCall;
+
+// The shader programs a render system makes.
+enum ShaderType : int {
+    LitMesh = 1,
+    LitMeshDepthPeel = 2,
+    TexturedQuad = 3,
+    Lines = 4,
+    LinesDepthPeel = 5,
+    ExtrudedLines = 6,
+    ExtrudedLinesDepthPeel = 7,
+};
+
+class QV3DRenderSystem {
+public:
+    // A new render system for the device's surface, or null after a message box
+    // saying why; no context is current on return.
+    static QV3DRenderSystem* GenerateContext(platform::GLDevice* device);
+    // Of configurations offering four samples, the first of the deepest depth
+    // (never 0) whose channels are 8 bits each; -1 for none.
+    static int ChooseMultisampleFormat(const std::vector<platform::GLConfigInfo>& configs);
+
+    QV3DRenderSystem(void* context, int samples);
+    // The render system owns what it names by id; copies would free it twice.
+    QV3DRenderSystem(const QV3DRenderSystem&) = delete;
+    QV3DRenderSystem& operator=(const QV3DRenderSystem&) = delete;
+
+    virtual void BindMaterial(unsigned materialId, float& alpha);
+    virtual void InitViewport(QV3DCADCamera& camera);
+    virtual void InitLighting(const std::vector<QV3DLight*>& lights);
+    virtual void Render(const std::vector<QV3DModelEntity*>& entities, const std::vector<QV3DDrawCall>& drawCalls);
+    virtual void RenderOpaqueLines(const std::vector<QV3DLinesEntity*>& entities);
+    virtual void Render2D(const std::vector<QV3DModelEntity2D*>& entities, QV3DCADCamera& camera);
+    virtual void RenderCartesianAxis(QV3DCADCamera& camera);
+
+protected:
+    virtual void RenderFullScreenQuad(int width, int height);
+
+public:
+    virtual void RenderFullScreenQuad(QV3DRenderTargetDepthPeeling* target, int width, int height, int layer);
+    virtual void RenderFullScreenQuad(QV3DRenderTargetTexture* target, int width, int height);
+    virtual void RendeExtrudedLines(const std::vector<QV3DLinesEntity*>& entities);
+    virtual void RenderTexturedQuad(QV3DCADCamera& camera, unsigned textureId, unsigned x, unsigned y);
+    virtual QV3DShader* CreateShader(ShaderType type);
+    virtual void ActivateShader(QV3DShader* shader, QV3DCADCamera& camera);
+
+protected:
+    virtual void DestroyResources();
+    virtual bool BindVertexBuffer(QV3DModelEntity2D* entity);
+    virtual bool BindVertexBuffer(QV3DLinesEntity* entity);
+    virtual bool BindVertexBuffer(QV3DModelResource* resource);
+    virtual void DoRenderCommandsExt(QV3DLinesEntity* entity);
+
+public:
+    virtual ~QV3DRenderSystem();
+
+    // The OpenGL vendor, renderer, version (extensions below version 3), the
+    // capability flags, samples and level; the context must be current.
+    CString GetInfo() const;
+    // The file's path in the folder "Resources3D" beside the running program.
+    static CString GetResourcesFilePath(const char* name);
+    // Binds the context, empties the error log and switches debug output by the
+    // settings; true when the context became current.
+    bool MakeCurrentContext(platform::GLDevice* device);
+    // Unbinds the context and, with error checking on, reports the log (kept).
+    void ReleaseContext();
+    // Binds, frees the OpenGL resources and deletes the context.
+    void DestroyContext(platform::GLDevice* device);
+
+    int GetMajorGLVersion() const { return m_majorGLVersion; }
+    int GetMSAAMultiSamples() const { return m_msaaSamples; }
+    bool GetVBOsEnabled() const { return m_vbosEnabled; }
+    bool GetFBOsEnabled() const { return m_fbosEnabled; }
+    bool GetGLSLEnabled() const { return m_glslEnabled; }
+    bool GetFBOMultiSampleEnabled() const { return m_fboMultiSampleEnabled; }
+    bool GetErrorChecking() const { return m_errorChecking; }
+
+    // Font registry: ids from 1000000, 0 for a font that cannot be loaded.
+    unsigned AddFont(const CString& path, unsigned pixelSize);
+    unsigned AddFont(const char* name, unsigned pixelSize);
+    QV3DFont* GetFont(unsigned id) const;
+    // The smallest registered id; 0 without fonts.
+    unsigned GetDefaultFont() const;
+
+    float GetLineWidthScale() const { return m_lineWidthScale; }
+    void SetLineWidthScale(float scale) { m_lineWidthScale = scale; }
+    void SetAmbientLight(float r, float g, float b);
+    void SetAmbientLightGround(float r, float g, float b);
+    float GetWaterHeight() const { return m_waterHeight; }
+    void SetWaterHeight(float height) { m_waterHeight = height; }
+    void SetBounceLightParams(float factor, float falloff);
+    const float* GetAmbientLight() const { return m_ambient; }
+    const float* GetAmbientLightGround() const { return m_ambientGround; }
+    const double* GetBounceLightParams() const { return m_bounce; }
+
+    // The debug-output callback (OpenGL's GLDEBUGPROC): keeps errors and warnings
+    // of every severity but notifications, in the error log.
+    static void DebugCallback(unsigned source, unsigned type, unsigned id, unsigned severity, int length,
+                              const char* message, const void* userParam);
+
+protected:
+    // The OpenGL context (an EGL context).
+    void* m_context;
+    std::map<unsigned, ModelMaterial*> m_materials;
+    std::map<unsigned, QV3DTextureResource*> m_textures;
+    std::map<unsigned, QV3DFont*> m_fonts;
+    unsigned m_nextMaterialId = 1000;
+    unsigned m_nextTextureId = 100000;
+    unsigned m_nextFontId = 1000000;
+    // 4 with a multisampled surface, else 0.
+    int m_msaaSamples;
+    // 1 legacy, 2 OpenGL 2.0, 3 OpenGL 3.3.
+    int m_majorGLVersion = 0;
+    bool m_vbosEnabled = false;
+    bool m_fbosEnabled = false;
+    bool m_glslEnabled = false;
+    bool m_fboMultiSampleEnabled = false;
+    // Copied from the settings on every MakeCurrentContext.
+    bool m_errorChecking = true;
+    float m_lineWidthScale = 1.0f;
+    QV3DShader* m_activeShader = nullptr;
+    QV3DTextureResource* m_whiteTexture = nullptr;
+    // Depth texture of the previous peel layer.
+    unsigned m_depthPeelDepthTexture = 0;
+    Matrix4x4<float> m_projection;
+    Matrix4x4<float> m_view;
+    float m_ambient[3] = {0.3f, 0.3f, 0.3f};
+    // The 3.3 path reads these every frame: the ground starts as the sky ambient
+    // and the bounce light off.
+    float m_ambientGround[3] = {0.3f, 0.3f, 0.3f};
+    float m_waterHeight = 0.0f;
+    // Factor and falloff.
+    double m_bounce[2] = {0.0, 0.0};
+
+private:
+    static bool SetupPixelFormat(platform::GLDevice* device, int& samples);
+};

@@ -1,0 +1,33 @@
+// The render system of a view that received an OpenGL 3.3 core context: the same
+// resources and calling protocol, drawn with vertex arrays and GLSL 3.30 programs.
+#pragma once
+
+#include "render/QV3DLinesEntity.h"
+#include "render/QV3DRenderSystem.h"
+
+#include <vector>
+
+class QVRenderSystemGL3 : public QV3DRenderSystem {
+public:
+    QVRenderSystemGL3(void* context, int samples);
+    ~QVRenderSystemGL3() override;
+
+protected:
+    void DestroyResources() override;
+
+    // The scene's lights (not owned); only the first two are used.
+    std::vector<QV3DLight*> m_lights;
+    unsigned m_meshVertexArray = 0;
+    unsigned m_vertexArray2D = 0;
+    unsigned m_linesVertexArray = 0;
+    unsigned m_extrudedLinesVertexArray = 0;
+    int m_viewportWidth = 0;
+    int m_viewportHeight = 0;
+    int m_fullScreenQuadSize[2] = {0, 0};
+    QV3DModelEntity2D* m_fullScreenQuad = nullptr;
+    // The coordinate axis: no node, the default style, its list made on first use.
+    QV3DLinesEntity m_axisLines;
+    QV3DModelEntity2D* m_texturedQuad = nullptr;
+    // Texture width and height and position x and y the textured quad was built for.
+    int m_texturedQuadKey[4] = {0, 0, 0, 0};
+};

@@ -1,0 +1,58 @@
+// The beam and cable elements of a rig's structural model, keyed by id, with key
+// names for single elements and for element polylines (a mast's elements in order).
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Object.h"
+#include "rig/beam/BeamElem.h"
+#include "rig/beam/IDManager.h"
+
+#include <map>
+#include <vector>
+
+class CArchive;
+
+class Elements : public CObject {
+    DECLARE_SERIAL(Elements)
+
+public:
+    Elements() = default;
+    // Elements and ids only: the copy starts without key names.
+    Elements(const Elements& other);
+    // Everything, key names included.
+    Elements& operator=(const Elements& other);
+    ~Elements() override = default;
+
+    std::map<int, BeamElem>& getElements() { return elements; }
+    const std::map<int, BeamElem>& getElements() const { return elements; }
+    // A fresh id (written into the argument's id too); stores a copy.
+    int addElement(BeamElem& element);
+    bool removeElement(int id);
+    bool getElement(int id, BeamElem& out) const;
+    // Overwrites the element stored under the id; nothing when there is none.
+    void SetElement(const BeamElem& element, int id);
+
+    void AddKeyElemID(const CString& name, int id) { keyElemIds[name] = id; }
+    int GetKeyElemID(const CString& name) const;
+    void SetKeyElemPolyline(const CString& name, const std::vector<int>& ids) { keyElemPolylines[name] = ids; }
+    std::vector<int> GetKeyElemPolyline(const CString& name) const;
+    void EraseKeyElemPolyline(const CString& name) { keyElemPolylines.erase(name); }
+
+    void clear();
+    // Copies of the elements by kind (mast, crane, attachment, spreader, diamond,
+    // jumper, gaff, boom, topsail yard, jack yard, cable), each kind in id order,
+    // oriented head to tail: an element whose second node is the previous one's
+    // second node is turned round. Other kinds are left out.
+    std::vector<BeamElem> GetSortedElements() const;
+    bool MastHasElemType(BeamElem::Type type, int mastIndex) const;
+
+    // The elements (count, then id and record each), the key ids and polylines, then
+    // the id manager: the reverse of the node container's order.
+    void Serialize(CArchive& ar) override;
+
+private:
+    std::map<int, BeamElem> elements;
+    IDManager idManager;
+    std::map<CString, int> keyElemIds;
+    std::map<CString, std::vector<int>> keyElemPolylines;
+};

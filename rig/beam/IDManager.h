@@ -1,0 +1,51 @@
+// The ids of a structural model container: handed out in increasing order from 0, not
+// reused until the container is cleared; -1 means none.
+#pragma once
+
+#include "platform/Object.h"
+
+#include <set>
+
+class CArchive;
+
+class IDManager : public CObject {
+    DECLARE_SERIAL(IDManager)
+
+public:
+    static constexpr int defaultID = -1;
+
+    IDManager() = default;
+    IDManager(const IDManager& other) : CObject(), ids(other.ids), highestID(other.highestID) {}
+    IDManager& operator=(const IDManager& other)
+    {
+        ids = other.ids;
+        highestID = other.highestID;
+        return *this;
+    }
+    ~IDManager() override = default;
+
+    // False when the id is held already; raises the highest id to it.
+    bool addID(int id);
+    // The highest id stays where it was.
+    bool removeID(int id);
+    bool isID(int id) const { return ids.count(id) != 0; }
+    void clear();
+    int size() const { return static_cast<int>(ids.size()); }
+    int numberOfIDs() const { return size(); }
+    int GetHighestID() const { return highestID; }
+    const std::set<int>& GetIDs() const { return ids; }
+
+    // The next id (highest + 1), or with reuse the lowest gap (-1 when the ids are
+    // 0..n-1 below a higher highest id). Raises the highest id to the result; does not
+    // register it.
+    int generateID(bool reuse);
+    // generateID, then registers the id.
+    int generateIDAndUpdateManager(bool reuse);
+
+    // The ids (count and ascending values), then the highest id.
+    void Serialize(CArchive& ar) override;
+
+private:
+    std::set<int> ids;
+    int highestID = defaultID;
+};

@@ -1,0 +1,47 @@
+// The cable-to-model map and its stored form.
+#include "rig/beam/RigCableNodeElemData.h"
+
+#include "platform/Archive.h"
+#include "rig/beam/BeamArchive.h"
+
+IMPLEMENT_SERIAL(RigCableNodeElemDataEntry, CObject, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(RigCableNodeElemData, CObject, VERSIONABLE_SCHEMA | 1)
+
+void RigCableNodeElemDataEntry::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(RigCableNodeElemDataEntry));
+    if (ar.IsLoading())
+        ar.GetObjectSchema();
+    SerializeIntVector(ar, nodeIds);
+    SerializeIntVector(ar, elementIds);
+}
+
+int RigCableNodeElemData::AddRigCableEntry(const std::vector<int>& nodeIds, const std::vector<int>& elementIds)
+{
+    const int id = nextId++;
+    RigCableNodeElemDataEntry& entry = entries[id];
+    entry.nodeIds = nodeIds;
+    entry.elementIds = elementIds;
+    return id;
+}
+
+std::vector<int> RigCableNodeElemData::GetCableNodePolyline(int id) const
+{
+    const auto it = entries.find(id);
+    return it == entries.end() ? std::vector<int>() : it->second.nodeIds;
+}
+
+std::vector<int> RigCableNodeElemData::GetCableElemPolyline(int id) const
+{
+    const auto it = entries.find(id);
+    return it == entries.end() ? std::vector<int>() : it->second.elementIds;
+}
+
+void RigCableNodeElemData::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(RigCableNodeElemData));
+    if (ar.IsLoading())
+        ar.GetObjectSchema();
+    ArchiveHelper(ar).SerializeInt(nextId);
+    SerializeMap(ar, entries);
+}

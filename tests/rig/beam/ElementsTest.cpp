@@ -1,0 +1,254 @@
+// Ids, the element container and its sorted solver list, node-pair constraints, the
+// plain records and the archive helpers of the structural model.
+#include "rig/beam/Elements.h"
+
+#include "rig/beam/BeamArchive.h"
+#include "rig/beam/ExtForcePnt.h"
+#include "rig/beam/InternalConstraints.h"
+#include "rig/beam/Node.h"
+#include "rig/beam/RigCableNodeElemData.h"
+#include "rig/beam/SpreaderLoad.h"
+
+#include "../RigArchiveFixture.h"
+#include "support/ArchiveBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace elementstest {
+
+BeamElem Member(BeamElem::Type type, int n0, int n1) { return BeamElem(type, 0.1, 0.1, n0, n1, 0, 0); }
+
+IDManager Holding(std::initializer_list<int> ids, int highest)
+{
+    IDManager m;
+    for (int id : ids)
+        m.addID(id);
+    // The highest id outlives the removal of its id.
+    if (m.addID(highest))
+        m.removeID(highest);
+    return m;
+}
+
+} // namespace elementstest
+
+using namespace elementstest;
+
+TEST(ElementsTest, IdGenerationWithAndWithoutReuse)
+{
+    IDManager gap = Holding({0, 1, 3}, 3);
+    EXPECT_EQ(gap.generateID(true), 2);
+    EXPECT_EQ(gap.GetHighestID(), 3);
+    IDManager full = Holding({0, 1, 2}, 5);
+    EXPECT_EQ(full.generateID(true), -1);
+    IDManager dense = Holding({0, 1, 2}, 2);
+    EXPECT_EQ(dense.generateID(true), 3);
+    EXPECT_EQ(dense.GetHighestID(), 3);
+    EXPECT_FALSE(dense.isID(3));
+
+    IDManager empty;
+    EXPECT_EQ(empty.generateID(false), 0);
+    EXPECT_EQ(empty.GetHighestID(), 0);
+    EXPECT_EQ(empty.generateIDAndUpdateManager(false), 1);
+    EXPECT_TRUE(empty.isID(1));
+    EXPECT_FALSE(empty.addID(1));
+}
+
+TEST(ElementsTest, IdsAreNotReusedAndCopiesDropKeyNamesButAssignmentsKeepThem)
+{
+    Elements elements;
+    BeamElem e = Member(BeamElem::MastSegment, 0, 1);
+    EXPECT_EQ(elements.addElement(e), 0);
+    EXPECT_EQ(e.id, 0);
+    EXPECT_EQ(elements.addElement(e), 1);
+    EXPECT_TRUE(elements.removeElement(1));
+    EXPECT_FALSE(elements.removeElement(1));
+    EXPECT_EQ(elements.addElement(e), 2);
+
+    elements.AddKeyElemID("BOOM", 2);
+    elements.SetKeyElemPolyline("MAST", {0, 2});
+    const Elements copied(elements);
+    EXPECT_EQ(copied.getElements().size(), 2u);
+    EXPECT_EQ(copied.GetKeyElemID("BOOM"), -1);
+    EXPECT_TRUE(copied.GetKeyElemPolyline("MAST").empty());
+    Elements assigned;
+    assigned = elements;
+    EXPECT_EQ(assigned.GetKeyElemID("BOOM"), 2);
+    EXPECT_EQ(assigned.GetKeyElemPolyline("MAST").size(), 2u);
+
+    BeamElem out;
+    EXPECT_FALSE(elements.getElement(1, out));
+    elements.SetElement(Member(BeamElem::Boom, 4, 5), 1); // no element 1: nothing
+    EXPECT_FALSE(elements.getElement(1, out));
+    EXPECT_TRUE(elements.MastHasElemType(BeamElem::MastSegment, 0));
+    EXPECT_FALSE(elements.MastHasElemType(BeamElem::MastSegment, 1));
+}
+
+TEST(ElementsTest, SortedListFollowsTheKindOrderAndOrientsChainsAcrossKinds)
+{
+    Elements elements;
+    BeamElem cable = Member(BeamElem::Cable, 9, 8);
+    BeamElem boom = Member(BeamElem::Boom, 7, 8);
+    BeamElem strange = Member(static_cast<BeamElem::Type>(12), 0, 0);
+    BeamElem mast0 = Member(BeamElem::MastSegment, 1, 2);
+    BeamElem mast1 = Member(BeamElem::MastSegment, 3, 2);
+    BeamElem spreader = Member(BeamElem::Spreader, 5, 6);
+    for (BeamElem* e : {&cable, &boom, &strange, &mast0, &mast1, &spreader})
+        elements.addElement(*e);
+
+    const std::vector<BeamElem> sorted = elements.GetSortedElements();
+    ASSERT_EQ(sorted.size(), 5u);
+    const std::vector<std::pair<int, int>> expected = {{1, 2}, {2, 3}, {5, 6}, {7, 8}, {8, 9}};
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        EXPECT_EQ(sorted[i].node0Id, expected[i].first) << i;
+        EXPECT_EQ(sorted[i].node1Id, expected[i].second) << i;
+    }
+    BeamElem stored;
+    ASSERT_TRUE(elements.getElement(4, stored));
+    EXPECT_EQ(stored.node0Id, 3); // the stored element is not turned
+}
+
+TEST(ElementsTest, ContainerStoresItsElementsFirstAndItsIdsLast)
+{
+    Elements empty;
+    EXPECT_EQ(testsupport::Store(empty), testsupport::Golden("rig/Elements_default.bin"));
+
+    Elements elements;
+    BeamElem e = Member(BeamElem::Crane, 1, 2);
+    elements.addElement(e);
+    elements.AddKeyElemID("CRANE", 0);
+    const std::vector<BYTE> bytes = testsupport::Store(elements);
+    rigfixture::Bytes head;
+    head.Class("Elements", 1).Int(1).Int(0).Class("BeamElem", 12);
+    EXPECT_TRUE(std::equal(head.Get().begin(), head.Get().end(), bytes.begin()));
+    rigfixture::Bytes tail;
+    tail.Class("IDManager", 1).Int(1).Int(0).Int(0);
+    EXPECT_TRUE(std::equal(tail.Get().rbegin(), tail.Get().rend(), bytes.rbegin()));
+
+    Elements read;
+    testsupport::Load(read, bytes);
+    EXPECT_EQ(testsupport::Store(read), bytes);
+    EXPECT_EQ(read.GetKeyElemID("CRANE"), 0);
+}
+
+TEST(ElementsTest, ConstraintsOfEverySchemaAndALenientClassRecord)
+{
+    InternalConstraints c;
+    EXPECT_EQ(testsupport::Store(c), testsupport::Golden("rig/InternalConstraints_default.bin"));
+    EXPECT_EQ(c.add(4, 2, InternalConstraints::BoomBallJoint), 1);
+    rigfixture::Bytes one;
+    one.Class("InternalConstraints", 3).Int(1).Ints({4, 2, 2});
+    EXPECT_EQ(testsupport::Store(c), one.Get());
+    InternalConstraints back;
+    testsupport::Load(back, testsupport::Store(c));
+    ASSERT_EQ(back.GetConstraints().size(), 1u);
+    EXPECT_EQ(back.GetConstraints()[0].type, InternalConstraints::BoomBallJoint);
+
+    // Schema 2: a byte of 0 is a tie free about y, any other byte one free about x.
+    rigfixture::Bytes two;
+    two.Class("InternalConstraints", 2).Int(2).Ints({1, 2}).Bool(false).Ints({3, 4}).Bool(true);
+    InternalConstraints read2;
+    rigfixture::LoadWhole(read2, two);
+    ASSERT_EQ(read2.GetConstraints().size(), 2u);
+    EXPECT_EQ(read2.GetConstraints()[0].type, InternalConstraints::FreeAboutY);
+    EXPECT_EQ(read2.GetConstraints()[1].type, InternalConstraints::FreeAboutX);
+
+    // Schema 1, and a record naming another registered class, hold two ids each.
+    for (const char* cls : {"InternalConstraints", "IDManager"}) {
+        rigfixture::Bytes one;
+        one.Class(cls, 1).Int(1).Ints({5, 6});
+        InternalConstraints read1;
+        rigfixture::LoadWhole(read1, one);
+        ASSERT_EQ(read1.GetConstraints().size(), 1u) << cls;
+        EXPECT_EQ(read1.GetConstraints()[0].node1Id, 6) << cls;
+        EXPECT_EQ(read1.GetConstraints()[0].type, InternalConstraints::FreeAboutX) << cls;
+    }
+    // A class no one knows is passed over too.
+    rigfixture::Bytes unknown;
+    unknown.Class("NoSuchConstraintClass", 3).Int(1).Ints({7, 8});
+    InternalConstraints readUnknown;
+    rigfixture::LoadWhole(readUnknown, unknown);
+    ASSERT_EQ(readUnknown.GetConstraints().size(), 1u);
+    EXPECT_EQ(readUnknown.GetConstraints()[0].node0Id, 7);
+
+    // A class record cut short is the end of the archive, not a record to pass over.
+    rigfixture::Bytes cut;
+    cut.Word(0xFFFF).Word(3);
+    InternalConstraints readCut;
+    try {
+        testsupport::Load(readCut, cut.Get());
+        ADD_FAILURE() << "no exception";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+}
+
+TEST(ElementsTest, PlainRecordsAndTheCableMap)
+{
+    ExtForcePnt force;
+    EXPECT_EQ(testsupport::Store(force), testsupport::Golden("rig/ExtForcePnt_default.bin"));
+    rigfixture::Bytes v1;
+    v1.Int(1);
+    for (int i = 0; i < 12; ++i)
+        v1.Double(i);
+    v1.Double(2.5).Double(0.1).Double(0.2).Double(0).Double(0).Double(3).Int(6);
+    ExtForcePnt old;
+    rigfixture::LoadWhole(old, v1);
+    EXPECT_TRUE(old.attached);
+    EXPECT_EQ(old.force0.x, 3.0);
+    EXPECT_EQ(old.point1.x, 6.0);
+    EXPECT_EQ(old.height, 2.5);
+    EXPECT_EQ(old.nodeId, 6);
+
+    SpreaderLoad load;
+    SpreaderLoad more;
+    more.port = Point3d(1, 2, 3);
+    load += more;
+    load += more;
+    EXPECT_EQ(load.port.z, 6.0);
+
+    RigCableNodeElemData map;
+    EXPECT_EQ(testsupport::Store(map), testsupport::Golden("rig/RigCableNodeElemData_default.bin"));
+    RigCableNodeElemDataEntry entry;
+    EXPECT_EQ(testsupport::Store(entry), testsupport::Golden("rig/RigCableNodeElemDataEntry_default.bin"));
+    EXPECT_EQ(map.AddRigCableEntry({3, 4, 5}, {7, 8}), 1);
+    EXPECT_EQ(map.AddRigCableEntry({}, {}), 2);
+    RigCableNodeElemData read;
+    testsupport::Load(read, testsupport::Store(map));
+    EXPECT_EQ(read.GetCableNodePolyline(1), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(read.GetCableElemPolyline(1), (std::vector<int>{7, 8}));
+    EXPECT_TRUE(read.GetCableNodePolyline(9).empty());
+    EXPECT_EQ(read.AddRigCableEntry({}, {}), 3);
+}
+
+TEST(ElementsTest, HelpersReadNothingForNegativeCountsAndRunOutOnShortOnes)
+{
+    rigfixture::Bytes negative;
+    negative.Int(-3);
+    std::vector<int> list{9};
+    {
+        CMemFile mem(negative.Get().data(), static_cast<UINT>(negative.Get().size()));
+        CArchive ar(&mem, CArchive::load);
+        SerializeIntVector(ar, list);
+    }
+    EXPECT_EQ(list, (std::vector<int>{9}));
+
+    // A count far beyond the bytes: end of file, nothing made from the count.
+    rigfixture::Bytes huge;
+    huge.Int(0x7FFFFFFF);
+    std::vector<Node> nodes;
+    std::map<int, BeamElem> elements;
+    for (int form = 0; form < 2; ++form) {
+        CMemFile mem(huge.Get().data(), static_cast<UINT>(huge.Get().size()));
+        CArchive ar(&mem, CArchive::load);
+        try {
+            if (form == 0)
+                SerializeVector(ar, nodes);
+            else
+                SerializeMap(ar, elements);
+            ADD_FAILURE() << form;
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << form;
+        }
+    }
+
+}

@@ -1,0 +1,208 @@
+// The node container: ids and the lazy id index, lookups by position and key name,
+// supported nodes sorted to the tail, and the stored forms of nodes and containers.
+#include "rig/beam/Nodes.h"
+
+#include "../RigArchiveFixture.h"
+#include "support/ArchiveBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace nodestest {
+
+Node At(double x, double y, double z, bool supported = false) { return Node(Point3d(x, y, z), supported); }
+
+// A mast of three nodes up to 10 m under "MAST" and a spreader under "SPREADER1".
+Nodes Mast()
+{
+    Nodes nodes;
+    std::vector<int> mast;
+    for (double z : {0.0, 5.0, 10.0}) {
+        Node n = At(0, 0, z, z == 0.0);
+        mast.push_back(nodes.addNode(n));
+    }
+    nodes.SetKeyNodePolyline("MAST", mast);
+    Node tip = At(0, 1, 5);
+    nodes.SetKeyNodePolyline("SPREADER1", {mast[1], nodes.addNode(tip)});
+    nodes.AddKeyNodeID("MAST_TOP", mast[2]);
+    return nodes;
+}
+
+} // namespace nodestest
+
+using namespace nodestest;
+
+TEST(NodesTest, IdsFindTheirNodesThroughRemovalsAndDuplicates)
+{
+    Nodes nodes = Mast();
+    Node n;
+    ASSERT_TRUE(nodes.getNode(2, n));
+    EXPECT_EQ(n.getPosition().z, 10.0);
+    EXPECT_FALSE(nodes.removeNode(17));
+    EXPECT_EQ(nodes.getNodes().size(), 4u);
+    ASSERT_TRUE(nodes.removeNode(1));
+    EXPECT_FALSE(nodes.isNode(1));
+    ASSERT_TRUE(nodes.getNode(3, n));
+    EXPECT_EQ(n.getPosition().y, 1.0);
+    EXPECT_EQ(nodes.getNodeIndexFromID(3), 2);
+    // Ids are not reused.
+    Node extra = At(3, 0, 0);
+    EXPECT_EQ(nodes.addNode(extra), 4);
+    EXPECT_EQ(extra.getNodeID(), 4);
+
+    // Two nodes holding one id: the earlier one is found.
+    nodes.getNodes()[3].setNodeID(0);
+    nodes.getNodes()[3].setPosition(Point3d(9, 9, 9));
+    nodes.getNodes()[0].setIsSupported(true);
+    nodes.SortSupportedNodes(); // marks the index for rebuilding
+    ASSERT_TRUE(nodes.getNode(0, n));
+    EXPECT_EQ(n.getPosition().x, 9.0);
+}
+
+TEST(NodesTest, SupportedNodesMoveToTheTailInOrder)
+{
+    Nodes nodes;
+    for (bool s : {false, true, false, true}) {
+        Node n = At(0, 0, 0, s);
+        nodes.addNode(n);
+    }
+    EXPECT_EQ(nodes.SortSupportedNodes(), 2);
+    std::vector<int> order;
+    for (const Node& n : nodes.getNodes())
+        order.push_back(n.getNodeID());
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 1, 3}));
+    Node n;
+    ASSERT_TRUE(nodes.getNode(2, n));
+    EXPECT_FALSE(n.getIsSupported());
+
+    Nodes unsupported;
+    Node a = At(1, 0, 0);
+    unsupported.addNode(a);
+    EXPECT_EQ(unsupported.SortSupportedNodes(), 0);
+}
+
+TEST(NodesTest, PositionAndKeyLookupsUseTheStrictTolerance)
+{
+    Nodes nodes = Mast();
+    Node n;
+    EXPECT_TRUE(nodes.getNode(Point3d(0, 0.0099, 5), n));
+    EXPECT_EQ(n.getNodeID(), 1);
+    EXPECT_FALSE(nodes.isNode(Point3d(0, 0.011, 5)));
+    EXPECT_EQ(nodes.GetClosestNode(Point3d(0, 0.4, 7.4)), 1);
+    EXPECT_EQ(Nodes().GetClosestNode(Point3d()), -1);
+
+    EXPECT_EQ(nodes.GetNodeOnKeyNodePolylineAtZRef(5.005, "MAST"), 1);
+    EXPECT_EQ(nodes.GetNodeOnKeyNodePolylineAtZRef(0.01, "MAST"), -1);
+    EXPECT_EQ(nodes.GetNodeOnKeyNodePolylineAtZRef(5.0, "BOOM"), -1);
+
+    double t = 42.0;
+    EXPECT_EQ(nodes.GetClosestNodeOnKeyNodePolyline(Point3d(1, 0, 12), "MAST", t), 2);
+    EXPECT_DOUBLE_EQ(t, 1.2); // unclamped along the chord
+    t = 42.0;
+    EXPECT_EQ(nodes.GetClosestNodeOnKeyNodePolyline(Point3d(1, 0, 12), "BOOM", t), -1);
+    EXPECT_EQ(t, 42.0);
+
+    EXPECT_EQ(nodes.GetKeyPolylineEndPoint("MAST").z, 10.0);
+    EXPECT_EQ(nodes.GetKeyPolylineStartPoint("BOOM").z, 0.0);
+    ASSERT_TRUE(nodes.GetKeyNode("MAST_TOP", n));
+    EXPECT_EQ(n.getPosition().z, 10.0);
+    EXPECT_EQ(nodes.GetKeyNodeID("MAST_BASE"), -1);
+
+    CString name;
+    ASSERT_TRUE(nodes.GetNodePolylineByEndPoints(Point3d(0, 0, 5), Point3d(0, 1, 5), name));
+    EXPECT_EQ(name, "SPREADER1");
+    EXPECT_FALSE(nodes.GetNodePolylineByEndPoints(Point3d(0, 1, 5), Point3d(0, 0, 5), name));
+}
+
+TEST(NodesTest, KeyNodeSlotsAndBucklingModes)
+{
+    NodeIndices slots;
+    EXPECT_EQ(slots.getNodeType(-1), 0);
+    EXPECT_EQ(slots.getNodeType(7), NodeIndices::UNSPECIFIED);
+    EXPECT_TRUE(slots.setNodeIndex(NodeIndices::COLLAR, 7));
+    EXPECT_FALSE(slots.setNodeIndex(16, 7));
+    EXPECT_EQ(slots.getNodeType(7), NodeIndices::COLLAR);
+    EXPECT_EQ(slots.getNodeIndex(-1), -1);
+
+    Nodes nodes = Mast();
+    nodes.getKeyNodeIndices().setNodeIndex(NodeIndices::MAST_TOP, 2);
+    Node n;
+    ASSERT_TRUE(nodes.getNodeFromType(NodeIndices::MAST_TOP, n));
+    EXPECT_EQ(n.getPosition().z, 10.0);
+    EXPECT_FALSE(nodes.getNodeFromType(NodeIndices::COLLAR, n));
+
+    Node b;
+    b.SetBucklingVec(Point3d(1, 2, 3), 8);
+    b.SetBucklingVec(Point3d(4, 5, 6), 9);
+    EXPECT_EQ(b.GetBucklingVec(8).z, 3.0);
+    EXPECT_EQ(b.GetBucklingVec(9).norm(), 0.0);
+    EXPECT_EQ(b.GetBucklingVec(0).norm(), 0.0);
+}
+
+TEST(NodesTest, DefaultRecordsMatchTheirGoldenBytes)
+{
+    Node node;
+    EXPECT_EQ(testsupport::Store(node), testsupport::Golden("rig/Node_default.bin"));
+    Nodes nodes;
+    EXPECT_EQ(testsupport::Store(nodes), testsupport::Golden("rig/Nodes_default.bin"));
+    IDManager ids;
+    EXPECT_EQ(testsupport::Store(ids), testsupport::Golden("rig/IDManager_default.bin"));
+}
+
+TEST(NodesTest, ContainerReadsBackAddsToWhatItHoldsAndStoresItsIdsFirst)
+{
+    Nodes mast = Mast();
+    mast.getNodes()[1].SetDragLoad(Point3d(1, 2, 3));
+    mast.getNodes()[2].SetBucklingVec(Point3d(0, 0.5, 0), 3);
+    const std::vector<BYTE> bytes = testsupport::Store(mast);
+    rigfixture::Bytes head;
+    head.Class("Nodes", 1).Class("IDManager", 1).Int(4).Ints({0, 1, 2, 3}).Int(3).Int(4);
+    EXPECT_TRUE(std::equal(head.Get().begin(), head.Get().end(), bytes.begin()));
+
+    Nodes read;
+    testsupport::Load(read, bytes);
+    EXPECT_EQ(testsupport::Store(read), bytes);
+    Node n;
+    ASSERT_TRUE(read.getNode(2, n));
+    EXPECT_EQ(n.GetBucklingVec(3).y, 0.5);
+
+    // Reading into a container that holds nodes appends to them.
+    Nodes twice = Mast();
+    testsupport::Load(twice, bytes);
+    EXPECT_EQ(twice.getNodes().size(), 8u);
+    EXPECT_EQ(twice.GetKeyNodePolyline("MAST").size(), 3u);
+}
+
+TEST(NodesTest, OlderNodeRecordsLeaveWhatTheyLack)
+{
+    auto head = [](int schema) {
+        rigfixture::Bytes b;
+        b.Class("Node", static_cast<WORD>(schema));
+        for (double v : {1.0, 2.0, 3.0, 1.1, 2.1, 3.1, 9.0, 9.0, 9.0, 0.0, 0.0, -5.0, 0.1, 0.2, 0.3})
+            b.Double(v);
+        b.Bool(true).Double(0).Double(0).Double(7).Int(12);
+        return b;
+    };
+    Node one;
+    rigfixture::LoadWhole(one, head(1));
+    EXPECT_EQ(one.getFinalPos().x, 1.1);
+    EXPECT_EQ(one.getFinalLoad().z, -5.0);
+    EXPECT_EQ(one.getTheta().z, 0.3);
+    EXPECT_TRUE(one.getIsSupported());
+    EXPECT_EQ(one.getMoment().z, 7.0);
+    EXPECT_EQ(one.getNodeID(), 12);
+    EXPECT_EQ(one.getLoad().norm(), 0.0);
+
+    // Schema 5 reads as schema 4: the buckling vectors but no drag load.
+    rigfixture::Bytes five = head(5);
+    for (int load = 0; load < 3; ++load)
+        five.Double(1).Double(1).Double(1);
+    five.Bool(true);
+    for (int i = 0; i < 9; ++i)
+        five.Double(i).Double(0).Double(0);
+    Node n5;
+    rigfixture::LoadWhole(n5, five);
+    EXPECT_EQ(n5.getLoad().x, 3.0);
+    EXPECT_TRUE(n5.GetBuckled());
+    EXPECT_EQ(n5.GetBucklingVec(8).x, 7.0);
+    EXPECT_EQ(n5.GetDragLoad().norm(), 0.0);
+}
