@@ -35,6 +35,7 @@ class panelWriter;
 class PolygonMesh3i;
 class Point3f;
 class MeshWriter;
+class Model3D;
 
 class CPatchLayer : public CObject {
     DECLARE_SERIAL(CPatchLayer)
@@ -283,6 +284,10 @@ public:
     // with the spinnaker one.
     void DrawMesh(MeshWriter& writer);
     void DrawStandardHeadMesh(MeshWriter& writer);
+    // Pushes the ply's mesh into the render model, laid offset along its normals and
+    // facing the other way from the grid: mirrored about x = mirrorX with mirror, else
+    // with each triangle's winding reversed.
+    void GetStackGeometry3D(Model3D& model, float offset, bool flag, bool mirror, int mirrorX);
 
     // ---- Detail lines, knockback and cut-out on the flat ply (CPatchLayerDetails.cpp).
     // The flat ply's edge: edge run 1, the outline curve from its second point, edge

@@ -11,6 +11,7 @@
 #include "patches/CSailPatch.h"
 #include "patches/PatchLocation.h"
 #include "patches/PolygonMesh3i.h"
+#include "render/Model3D.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -18,6 +19,7 @@
 #include <GL/gl.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -298,4 +300,20 @@ void CPatchLayer::DrawStandardHeadMesh(MeshWriter& writer)
     std::unique_ptr<PolygonMesh3i> mesh(GetDisplayGeometry(nullptr, true, false));
     if (mesh != nullptr)
         mesh->DrawMesh(writer);
+}
+
+void CPatchLayer::GetStackGeometry3D(Model3D& model, float offset, bool flag, bool mirror, int mirrorX)
+{
+    const bool head = m_parent != nullptr && (IsHeadLayer() || static_cast<int>(m_parent->GetLocation()) == kFootLocation);
+    std::unique_ptr<PolygonMesh3i> mesh(GetDisplayGeometry(nullptr, head, true));
+    if (mesh == nullptr)
+        return;
+    if (mirror) {
+        GeomUtil::MirrorPointsX(mesh->vertices, mesh->numVertices, mirrorX);
+    } else {
+        for (int t = 0; t < mesh->numTriangles; ++t)
+            std::swap(mesh->triangles[t].y, mesh->triangles[t].z);
+    }
+    model.PushTriangleLayer(mesh->vertices, mesh->numVertices, mesh->triangles, mesh->numTriangles,
+                            mesh->triangleVisible, offset, flag);
 }

@@ -8,6 +8,7 @@
 #include "geometry/Point3f.h"
 #include "geometry/curves/MeshWriter.h"
 #include "patches/PolygonMesh3i.h"
+#include "render/Model3D.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "support/GlFixture.h"
@@ -96,6 +97,31 @@ TEST_F(CPatchLayer3DTest, GorePlyIsWrittenThroughItsGoresOnly)
         triangles += static_cast<size_t>(mesh->numTriangles);
     }
     EXPECT_EQ(writer.faces.size(), triangles);
+}
+
+TEST_F(CPatchLayer3DTest, RenderModelGetsTheGridTurnedOrMirrored)
+{
+    PlyOnSail3D on(boat, SailKind::Main, PatchLocation::Tack);
+    const size_t c = on.f.size();
+    Model3D turned;
+    on.ply->GetStackGeometry3D(turned, 0.0f, false, false, 0);
+    ASSERT_EQ(turned.Vertices().size(), 10 * c);
+    ASSERT_EQ(turned.Faces().size(), 18 * (c - 1));
+    // The grid's first triangle (0, 1, 10) with its winding reversed.
+    EXPECT_EQ(turned.Faces()[0].a, 0u);
+    EXPECT_EQ(turned.Faces()[0].b, 10u);
+    EXPECT_EQ(turned.Faces()[0].c, 1u);
+
+    constexpr int kMirrorX = 1000;
+    Model3D mirrored;
+    on.ply->GetStackGeometry3D(mirrored, 0.0f, false, true, kMirrorX);
+    ASSERT_EQ(mirrored.Vertices().size(), turned.Vertices().size());
+    EXPECT_EQ(mirrored.Faces()[0].b, 1u);
+    EXPECT_EQ(mirrored.Faces()[0].c, 10u);
+    for (size_t v = 0; v < turned.Vertices().size(); v += 7) {
+        EXPECT_NEAR(mirrored.Vertices()[v].position.x, 2 * kMirrorX - turned.Vertices()[v].position.x, 1.0) << v;
+        EXPECT_NEAR(mirrored.Vertices()[v].position.z, turned.Vertices()[v].position.z, 1.0) << v;
+    }
 }
 
 class CPatchLayer3DGlTest : public GlTest {
