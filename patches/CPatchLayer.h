@@ -12,6 +12,7 @@
 #include "patches/CPatchStackSeams.h"
 #include "platform/Object.h"
 
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ class panelWriter;
 class PolygonMesh3i;
 class Point3f;
 class MeshWriter;
+class selectPoint;
 class Model3D;
 
 class CPatchLayer : public CObject {
@@ -348,6 +350,16 @@ public:
     patch_material_alignment_t GetGoreAlignment() const;
     // The stack seams in the patch editor, for a stack ply only.
     void DrawStackSeams(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror);
+    // ---- Drawing and printing (CPatchLayerDraw.cpp).
+    // The ply in the editor in its material's colour: its runs, its free edge (the gores'
+    // ends for a gore ply with straight ends, none for a ply of pieces), the head board
+    // edge; selectPoints, when given, is refilled with the outline's pick points.
+    void Draw(Gdiplus::Graphics& g, Point2i origin, double scale, std::list<selectPoint*>* selectPoints,
+              bool drawGores, bool mirror, bool thick);
+    // The ply on a printed sheet, flat or in the sail's side view: its pieces, its red
+    // outline and its label as the options ask; layerNumber counts from 1.
+    void DrawPrintout(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror, bool outlineOnly,
+                      bool outlineWithGores, bool stackSeams, bool labels, int layerNumber, bool flat);
 
     // ---- Read state.
     bool GetConvertOldLengthWidth() const { return m_convertOldLengthWidth; }

@@ -10,6 +10,7 @@
 #include "platform/Object.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CArchive;
@@ -93,6 +94,10 @@ public:
     void SymmetricReplace(const CPatchStackSeams& other, int x);
     // The seam lines dashed over the ply in the editor's screen frame.
     void DrawSeamLines(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror) const;
+    // The seam lines on a printed sheet, solid red, each labelled prefix, number and its
+    // running seam number (from 1 when the alignment angle is 1, else from 2) with labels.
+    void PrintSeamLines(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror, bool labels,
+                        const std::wstring& prefix, int number) const;
 
 private:
     // The ply's flat outline closed: e2, e1 from its second point, e3 back to its first.

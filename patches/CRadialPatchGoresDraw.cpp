@@ -9,6 +9,7 @@
 #include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
 #include "patches/PolygonMesh3i.h"
+#include "patches/detail/PrintLabel.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
 #include "platform/MessageSink.h"
@@ -30,8 +31,6 @@ namespace {
 
 using Run3d = std::unique_ptr<Point3i[]>;
 
-// The print label buffer holds 30 wide characters, its terminator included.
-constexpr size_t kPrintLabelChars = 30;
 // Pixels of the fan centre's marker in the editor.
 constexpr int kCentreMarkerRadius = 4;
 
@@ -62,18 +61,6 @@ void DrawOuterPiece(Gdiplus::Graphics& g, const std::vector<Point2d>& piece, boo
         DrawPiece(g, piece, colour, origin, scale, flag);
 }
 
-void DrawPrintLabel(Gdiplus::Graphics& g, const std::wstring& text, Point2i at)
-{
-    // The family name is the one printed sheets have always asked for; without it
-    // installed the sheet takes the generic sans-serif face.
-    const Gdiplus::Font font(L"Ariel", 8.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
-    Gdiplus::StringFormat format;
-    format.SetAlignment(Gdiplus::StringAlignmentCenter);
-    const Gdiplus::SolidBrush black(Gdiplus::Color(255, 0, 0, 0));
-    g.DrawString(text.c_str(), static_cast<int>(text.size()), &font,
-                 Gdiplus::PointF(static_cast<float>(at.x), static_cast<float>(at.y)), &format, &black);
-}
-
 void GlStrip(const Point3i* pts, int n)
 {
     glBegin(GL_LINE_STRIP);
@@ -93,9 +80,7 @@ std::wstring CRadialPatchGores::GetPrintLabel(const std::wstring& prefix, int la
                 std::to_wstring(goreNumber);
     else
         text += std::to_wstring(layerNumber) + L"/" + std::to_wstring(goreNumber);
-    if (text.size() > kPrintLabelChars - 1)
-        text.resize(kPrintLabelChars - 1);
-    return text;
+    return printlabel::Fit(text);
 }
 
 void CRadialPatchGores::DrawGL(bool drawSurface, bool drawOutline)
@@ -251,7 +236,7 @@ void CRadialPatchGores::DrawPrintout2D(Gdiplus::Graphics& g, Point2i origin, dou
         DrawPiece(g, d->basePiece, kPrintRed, origin, scale, flag);
         if (labels && !d->outerPiece.empty()) {
             const Point2d middle = d->outerPiece[d->outerPiece.size() / 2];
-            DrawPrintLabel(g, GetPrintLabel(prefix, layerNumber, number),
+            printlabel::Draw(g, GetPrintLabel(prefix, layerNumber, number),
                            UiUtils::AppToScreen(middle, origin, scale, flag, 0.0));
         }
     }
@@ -281,7 +266,7 @@ void CRadialPatchGores::DrawPrintout(Gdiplus::Graphics& g, Point2i origin, doubl
             g.DrawLines(&pen, line.data(), static_cast<int>(line.size()));
             if (labels) {
                 const Gdiplus::Point at = line[line.size() / 2];
-                DrawPrintLabel(g, GetPrintLabel(prefix, layerNumber, static_cast<int>(i) + 1), Point2i(at.X, at.Y));
+                printlabel::Draw(g, GetPrintLabel(prefix, layerNumber, static_cast<int>(i) + 1), Point2i(at.X, at.Y));
             }
         }
         if (i > 0)
