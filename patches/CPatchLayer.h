@@ -473,6 +473,10 @@ private:
     // Low sails) take the spinnaker builders.
     PolygonMesh3i* GetDisplayGeometry(std::vector<Point3i>* outline, bool head, bool gaffLow);
 
+    // The stack panels of an aligned stack ply, each labelled prefix and its number.
+    void WriteStackPanels(panelWriter& w, Point2d offset, const std::string& prefix, const std::vector<Point2d>& trim,
+                          const std::vector<CPatchLayer*>& layers);
+
     // Gores of the ply's kind (round a reef point or not) on its sail and patch.
     CRadialPatchGores* NewGores() const;
     // The gores take the source's inputs and settings (and extra spread).

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -82,6 +84,16 @@ void WriteLine(panelWriter& w, char* layer, int code, Line& line, bool reverse)
 {
     if (!line.empty())
         w.WritePolyLine(layer, code, 0, line.data(), static_cast<int>(line.size()), reverse);
+}
+
+// A copy (new[], the caller's) without points closer than 10 units to their successor.
+std::pair<Point2d*, int> DedupedCopy(const Point2d* pts, int count)
+{
+    int m = count;
+    Point2d* copy = GeomUtil::CopyPoints(const_cast<Point2d*>(pts), count);
+    if (copy != nullptr && m > 2)
+        GeomUtil::RemoveDuplicates(&copy, m);
+    return {copy, m};
 }
 
 // The atan of the chord's slope; 0 for a vertical chord.
@@ -179,8 +191,11 @@ Point2d CPatchLayer::Write(panelWriter& w, Point2d offset, int layerIndex, int m
         return result;
     }
 
-    if (m_stackSeams.GetAlignmentEnabled())
-        return Point2d(0.0, 0.0); // stack panels are cut by their seams
+    if (m_stackSeams.GetAlignmentEnabled()) {
+        if (passes)
+            WriteStackPanels(w, offset, reef ? pos + r + sep + n + "_" : pos + n + sep, trim, layers);
+        return Point2d(0.0, 0.0);
+    }
 
     // ---- The ply as one piece, from copies: the ply keeps its runs, lines and trims.
     if (!m_parent->IsActive() || !passes)
@@ -197,15 +212,9 @@ Point2d CPatchLayer::Write(panelWriter& w, Point2d offset, int layerIndex, int m
             details.push_back(inside);
     }
 
-    const auto dedupedCopy = [](const Point2d* pts, int count) {
-        int m = count;
-        Point2d* copy = GeomUtil::CopyPoints(const_cast<Point2d*>(pts), count);
-        GeomUtil::RemoveDuplicates(&copy, m);
-        return std::make_pair(copy, m);
-    };
-    auto [e1p, n1] = dedupedCopy(m_edge1Points, m_numEdge1Points);
-    auto [e2p, n2] = dedupedCopy(m_edge2Points, m_numEdge2Points);
-    auto [cp, nc] = dedupedCopy(m_curvePoints, m_numCurvePoints);
+    auto [e1p, n1] = DedupedCopy(m_edge1Points, m_numEdge1Points);
+    auto [e2p, n2] = DedupedCopy(m_edge2Points, m_numEdge2Points);
+    auto [cp, nc] = DedupedCopy(m_curvePoints, m_numCurvePoints);
 
     if (!trim.empty()) {
         // Knockbacks run up, cut-outs aft to fore, whichever way they were drawn.
@@ -385,4 +394,68 @@ Point2d CPatchLayer::Write(panelWriter& w, Point2d offset, int layerIndex, int m
         writertext::WriteText(w, referenceName, "label", label, at, angle, t);
     w.EndPattern();
     return Point2d(0.0, 0.0);
+}
+
+void CPatchLayer::WriteStackPanels(panelWriter& w, Point2d offset, const std::string& prefix,
+                                   const std::vector<Point2d>& trim, const std::vector<CPatchLayer*>& layers)
+{
+    if (m_edge1Points == nullptr || m_edge2Points == nullptr || m_curvePoints == nullptr)
+        return;
+    auto [e1p, n1] = DedupedCopy(m_edge1Points, m_numEdge1Points);
+    auto [e2p, n2] = DedupedCopy(m_edge2Points, m_numEdge2Points);
+    auto [cp, nc] = DedupedCopy(m_curvePoints, m_numCurvePoints);
+    const std::unique_ptr<Point2d[]> e1(e1p), e2(e2p), c(cp);
+
+    // The panels are built (or, mirrored from the other half, copied) into a working
+    // set, so that the marks and trims of this write stay out of the ply.
+    CPatchStackSeams seams;
+    seams.CopySettings(m_stackSeams);
+    if (m_stackSeams.GetHasSymmetricPanels()) {
+        seams.CopyPanels(m_stackSeams);
+    } else if (m_reefWrapAround) {
+        int nb = 0;
+        Point2d* base = GetReefBasePoints(nb);
+        seams.BuildPanelsWrapAround(*m_parent, c.get(), nc, e1.get(), n1, e2.get(), n2, base, nb,
+                                    IsAt(PatchLocation::ReefLeech));
+    } else {
+        seams.BuildPanels(*m_parent, c.get(), nc, e1.get(), n1, e2.get(), n2, GetIsAStandardHeadPatch(),
+                          GetReefUpsideDown());
+    }
+    if (IsAt(PatchLocation::ReefLuff) || IsAt(PatchLocation::ReefLeech)) {
+        const std::vector<Point2d> mark = GetReefRingDetailPoints();
+        if (!mark.empty())
+            seams.AddDetailLines(mark);
+    }
+    const GlobalSettings* settings = GetGlobalSettings();
+    if (settings->GetDrawPatchMarks() && n1 > 0 && n2 > 0) {
+        const std::vector<Point2d> perimeter = GetPerimeter();
+        for (CPatchLayer* other : layers) {
+            if (other == nullptr)
+                continue;
+            other->UpdateOutline(false);
+            int m1 = 0, m2 = 0, mc = 0;
+            Point2d* o1 = other->GetEdge1Points(m1);
+            Point2d* o2 = other->GetEdge2Points(m2);
+            Point2d* oc = other->GetCurvePoints(mc);
+            if (settings->GetPatchOutlineFull()) {
+                const std::vector<Point2d> curve(oc, oc + (oc != nullptr ? mc : 0));
+                for (const std::vector<Point2d>& piece : GeomUtil::GetPolylinesCutToPerimeter(curve, perimeter))
+                    seams.AddDetailLines(piece);
+                continue;
+            }
+            if (o1 != nullptr && m1 > 0) {
+                const Point2d p = o1[m1 - 1];
+                seams.AddDetailLines({p, p.translate_orthogonal(e1[0], -kPlyEndMark)});
+            }
+            if (o2 != nullptr && m2 > 0) {
+                const Point2d q = o2[m2 - 1];
+                seams.AddDetailLines({q, q.translate_orthogonal(e2[0], kPlyEndMark)});
+            }
+        }
+    }
+    for (const std::vector<Point2d>& line : m_detailLines)
+        seams.AddDetailLines(line);
+    if (!trim.empty() && n1 > 0 && n2 > 0)
+        seams.TrimPanels(trim, e1[0], e1[n1 - 1], e2[n2 - 1]);
+    seams.Write(w, prefix, offset, GetOutlineStyleSpline(), static_cast<int>(m_parent->GetLocation()));
 }

@@ -168,6 +168,43 @@ TEST_F(CPatchLayerWriteTest, WritingTwiceGivesTheSameOutputAndLeavesTheDetailLin
     EXPECT_EQ(CountOf(first, "WritePolyLine", reference), 2u);
 }
 
+TEST_F(CPatchLayerWriteTest, StackPanelsGoOutNumberedAndTheStoredPanelsStayPut)
+{
+    GetGlobalSettings()->SetPanelLabelSeparator("-");
+    GetGlobalSettings()->SetFlipped(true);
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+    CPatchLayer* ply = AddOnePiecePly(*sail, PatchLocation::Tack);
+    CPatchStackSeams& seams = ply->GetStackSeams();
+    seams.SetAlignmentEnabled(true);
+    seams.SetClothWidth(60000);
+    seams.SetSeamWidth(1000);
+    // An inactive patch still writes its stack panels.
+    ply->GetParent()->SetActive(false);
+
+    const auto first = Written(*ply);
+    size_t patterns = 0;
+    for (const LayerWriteCall& c : first)
+        if (c.op == "StartPattern") {
+            ++patterns;
+            EXPECT_EQ(c.text, std::string(ply->GetParent()->GetPositionLabel()) + "1-" + std::to_string(patterns));
+        }
+    EXPECT_GT(patterns, 1u);
+    // The working panels take the marks and trims: writing again gives the same output,
+    // also for panels mirrored from the other half, which are not built again.
+    EXPECT_TRUE(SameCalls(first, Written(*ply)));
+    int n1 = 0, n2 = 0, nc = 0;
+    Point2d* e1 = ply->GetEdge1Points(n1);
+    Point2d* e2 = ply->GetEdge2Points(n2);
+    Point2d* c = ply->GetCurvePoints(nc);
+    seams.BuildPanels(*ply->GetParent(), c, nc, e1, n1, e2, n2, false, false);
+    seams.SymmetricReplace(seams, 0);
+    ASSERT_TRUE(seams.GetHasSymmetricPanels());
+    ASSERT_GT(seams.GetNumPanels(), 1);
+    const auto mirrored = Written(*ply);
+    EXPECT_FALSE(mirrored.empty());
+    EXPECT_TRUE(SameCalls(mirrored, Written(*ply)));
+}
+
 TEST_F(CPatchLayerWriteTest, GoreReefPlyWritesTheRingMarkOnceEachTime)
 {
     GorePlyOnSail on(boat, SailKind::Main, PatchLocation::ReefLuff, 3);
