@@ -336,6 +336,10 @@ protected:
     virtual void CalculateWidthsIterative(Point2d* curve, int n);
     double distance_to_projected_gore_line(Point2d inner, Point2d outer, const RadialGore* gore, double w, Point2d p,
                                            bool first, bool otherSide) const;
+    // Sets gore's width (secant search from the point's distance to the line P-Q less
+    // the overlap) so that its far side passes through p; only for a point on the
+    // gore's side of P-Q (angle < 0) and a positive width.
+    bool SolveWidthThroughPoint(Point2d P, Point2d Q, int gore, Point2d p, bool otherSide, double angle);
 
     // A gore width (percent of the luff) in model units.
     double WidthAbs(double percent) const;

@@ -212,13 +212,20 @@ bool CRadialPatchGores::SetWidthFromCornerPoint(int gore, Point2d p)
         return false;
     }
 
+    return SolveWidthThroughPoint(P, Q, gore, p, false, get_angle_about(Q, p, P));
+}
+
+bool CRadialPatchGores::SolveWidthThroughPoint(Point2d P, Point2d Q, int gore, Point2d p, bool otherSide,
+                                               double angle)
+{
     RadialGore& input = m_radialGoreList[static_cast<size_t>(gore)];
-    const double g = get_angle_about(Q, p, P);
     double t = 0.0;
     GeomUtil::FindClosestPointOnLine(P, Q, p, t);
     const double v = (p - (P + (Q - P) * t)).norm();
     const bool first = gore == 0;
-    const auto distance = [&](double w) { return distance_to_projected_gore_line(P, Q, &input, w, p, first, false); };
+    const auto distance = [&](double w) {
+        return distance_to_projected_gore_line(P, Q, &input, w, p, first, otherSide);
+    };
     double w0 = v - input.overlap;
     double f0 = distance(w0);
     double best = w0;
@@ -236,7 +243,7 @@ bool CRadialPatchGores::SetWidthFromCornerPoint(int gore, Point2d p)
             bestF = f1;
         }
     }
-    if (!(g < 0.0) || !(w1 > 0.0) || !std::isfinite(best))
+    if (!(angle < 0.0) || !(w1 > 0.0) || !std::isfinite(best))
         return false;
     input.width = best * 100.0 / m_sail->GetLuffLength();
     m_goresDirty = true;

@@ -7,8 +7,10 @@
 #include "geometry/Point2d.h"
 #include "patches/CPatchLayer.h"
 #include "patches/PatchLocation.h"
+#include "platform/CString.h"
 #include "platform/Object.h"
 
+#include <string>
 #include <vector>
 
 class CBasicSail;
@@ -16,7 +18,9 @@ class CPatchLayer;
 class CSailCuttingPattern;
 class CSailReefPoint;
 class Point2d;
+class Panel2d;
 class Point3i;
+class SailSurface;
 
 class CSailPatch : public CObject {
     DECLARE_SERIAL(CSailPatch)
@@ -24,7 +28,9 @@ public:
     CSailPatch() = default;
     // A patch of the sail at the location (9 for a gaff topsail's head).
     CSailPatch(CBasicSail* sail, PatchLocation::Type location) : m_sail(sail), m_location(location) {}
-    CSailPatch(const CSailPatch&) = delete;
+    // Copies of the other's plies and its settings on the same sail; the copy starts
+    // active, with no ply selected and the patch's stack settings reaching its plies.
+    CSailPatch(const CSailPatch& other);
     // Takes the other's sail, reef, location, limit, copies of its plies and its stack
     // settings; the active flag stays this patch's own. Assigning itself does nothing.
     CSailPatch& operator=(const CSailPatch& other);
@@ -37,6 +43,36 @@ public:
     void Serialize(CArchive& ar) override;
     // Deletes every ply.
     void ClearLayers();
+    // ---- Ply management and the patch editor's scaling (CSailPatchLayers.cpp).
+    // A copy of ply i goes in before it, taking its index; nothing outside the plies.
+    void CopyLayer(int i);
+    // Ply i leaves the list and is deleted; nothing outside the plies.
+    void DeleteLayer(int i);
+    void SetSelectedLayer(int i) { m_selectedLayer = i; }
+    // The plies of a group (CPatchLayer::GetLayerGroup), or every ply but skip, scaled
+    // by f. ScaleAll hands any factor to the plies (which refuse f <= 0); the others
+    // change nothing unless f > 0.
+    void ScaleAll(double f, int group);
+    void ScaleWidthAll(double f, int group);
+    void ScaleLengthAll(double f, int group);
+    // A ply laid as upsideDown asks has its width (its length) scaled, any other ply
+    // its length (its width); off a reef the plies are never upside down.
+    void ScaleWidthAll(double f, int group, bool upsideDown);
+    void ScaleLengthAll(double f, int group, bool upsideDown);
+    // The reef base widths; each ply, its gores and their widths are laid again.
+    void ScaleReefBaseAll(double f, int group);
+    void ScaleAll(double f, const CPatchLayer* skip);
+    void ScaleWidthAll(double f, const CPatchLayer* skip);
+    void ScaleLengthAll(double f, const CPatchLayer* skip);
+    void ScaleReefBaseAll(double f, const CPatchLayer* skip);
+    void ScaleLengthsFixedAspectRatio();
+    // A value typed for the ply in the patch editor (model units when absolute, else
+    // percent): by the editor options it scales the ply or its whole group, every size
+    // together or this one, or the ply alone takes it. A ply with no size to scale
+    // from keeps its sizes.
+    void SetLengthEditUI(float value, bool absolute, CPatchLayer* layer);
+    void SetWidthEditUI(float value, bool absolute, CPatchLayer* layer);
+    void SetReefBaseEditUI(float value, bool absolute, CPatchLayer* layer);
     // An alignment to the corner's edges (3) becomes 0 on the patch and its plies
     // where the location has no such edges.
     void CheckStackSeamsConsistency();
@@ -54,9 +90,27 @@ public:
     bool IsActive() const { return m_active; }
     void SetActive(bool on) { m_active = on; }
     // ---- Labels (CSailPatchLabels.cpp).
+    // The places' short names in cut and printed names.
+    static constexpr const char* m_HeadLabel = "H";
+    static constexpr const char* m_TackLabel = "T";
+    static constexpr const char* m_ClewLabel = "C";
+    static constexpr const char* m_ReefLuffLabel = "TR";
+    static constexpr const char* m_ReefLeechLabel = "CR";
+    static constexpr const char* m_CunningLabel = "CU";
+    static constexpr const char* m_ThroatLabel = "TH";
+    static constexpr const char* m_PeakLabel = "P";
+    // The parameter step at which a spinnaker's centre line is sampled for its head
+    // plies (spelled as the design has it).
+    static constexpr double m_BezeirRes = 0.025;
     // The short name of the patch's place in cut and printed names ("T" for the tack,
     // "TR" for a reef's luff end ...); null for a place without one.
     const char* GetPositionLabel() const;
+    // The same label, empty where there is none.
+    std::wstring GetPositionLabelW() const;
+    // The sail edges the ply's first and second edge runs follow, as the patch editor
+    // names them ("Luff", "Foot", "Reef/Leech" ...); empty where the place has none.
+    CString GetEdge1Text() const;
+    CString GetEdge2Text() const;
     int GetLimit() const { return m_limit; }
     void SetLimit(int limit) { m_limit = limit; }
     // The plies, innermost first; the patch owns them.
@@ -102,6 +156,24 @@ public:
     Point3i* GetEdge2Points3d(CPatchLayer* layer, int& n);
     Point2d* GetEdge1Points(CPatchLayer* layer, int& n, bool raw);
     Point2d* GetEdge2Points(CPatchLayer* layer, int& n, bool raw);
+    // Both runs on the sail joined through the corner, which appears once: the first
+    // run (edge 2 when edge2First) reversed, then the other from its second point.
+    Point3i* GetSailEdgePoints3d(CPatchLayer* layer, int& n, bool edge2First);
+    // Where edge 1 and edge 2 start on the sail and the patch's corner; (0, 0, 0)
+    // without a sail or at a place without one. A head's edge 1 starts at the top of
+    // the leech (alternative) or at the head's forward end; edge 2 takes no choice.
+    Point3i GetEdge1StartPoint(bool alternative) const;
+    Point3i GetEdge2StartPoint(bool alternative) const;
+    Point3i GetOrigin3D() const;
+    // The trailing length of the sail's cross cut from a percent of the luff to a
+    // percent of the leech (from the leech end), on the sail or laid flat.
+    Point3i* GetCrossPointsLeech3d(double luffPercent, double leechPercent, double length, int& n);
+    Point2d* GetCrossPointsLeech(double luffPercent, double leechPercent, double length, int& n);
+    // The reef plies' own turn of a developed edge 2 about its first point (reef luff and
+    // reef leech only): the flat corner between the runs becomes the sail's, measured
+    // whole up to a reef angle of two thirds of pi, else as twice the angle to a cut at
+    // half the reef angle (a wrap-around ply always so, at pi).
+    void RotateReefEdge2(Point2d* edge2, int n2, CPatchLayer* layer);
     // Direction of the flat run's chord (radians); 0 without a run.
     double GetEdge1Angle(CPatchLayer* layer);
     double GetEdge2Angle(CPatchLayer* layer);
@@ -154,13 +226,37 @@ public:
     // ply when the settings cut it, else as its three inner sides as detail lines.
     void DrawCutout(Point3i cutoutData);
 
+    // ---- Development before the cutting files, and outline edits on every ply
+    // ---- (CSailPatchOutput.cpp).
+    // Keeps the panel and index; an active patch then develops every ply with its
+    // gores and shows the "Patch Development Issue" box when a ply develops badly.
+    void DevelopPatches(CSailCuttingPattern* pattern, Panel2d* panel, int index);
+    // Empty when every ply is sound; else the place's name and the plies' reports.
+    std::string CheckGoodDevelopment();
+    // The name of piece panel of ply layer: label, (reef number,) the panel label
+    // separator and the 1-based numbers.
+    CString GetPlyPanelLabel(int layer, int panel) const;
+    // Adds the plies' materials to counts (ten slots at least).
+    void GetMaterialUse(int* counts) const;
+    // Every other ply of the selected ply's group (or each chosen ply) takes its
+    // outline; plies that wrap round a reef and plies that do not never mix.
+    void SnapToSelectedOutline(CPatchLayer* selected);
+    void SnapToSelectedOutline(CPatchLayer* selected, const std::vector<bool>& chosen);
+    void MirrorOutlines(bool negateX, bool negateY);
+    // The plies' outlines are made again; the angle has never been applied.
+    void RotateOutlinePoints(double angle);
+    void RotateOutlines(double angle);
+    // Where the patch has its place, every ply fits its imported outline.
+    void ScaleImportedOutline();
+    // Every ply's length and width change places, its outline turned over with them.
+    void SwapEdgeWidths();
+
     // ---- Reef plies: the run that closes a wrap-around ply, the reef angle a ply
     // ---- starts from, and the largest ply sizes the reef cuts reach for
     // ---- (CSailPatchReefRuns.cpp, CSailPatchEdgeRuns.cpp).
     // The cut along the reef line over the ply's reef base width from the reef's luff
     // or leech point (a Cunningham ply: across from the Cunningham eye); null for other
-    // locations, without a ply or sail. A reef number outside the sail's reefs throws
-    // std::out_of_range.
+    // locations, without a ply or sail, and for a reef number outside the sail's reefs.
     Point3i* GetReefBasePoints3d(CPatchLayer* layer, int& n);
     Point2d* GetReefBasePoints(CPatchLayer* layer, int& n);
     // The angle (radians) at a reef luff point between the luff going up and the reef
@@ -176,6 +272,22 @@ public:
     // going up), in place; a run of fewer than two points stays.
     static void ApplyIndentToVerticalEdge(Point2d* pts, int n, int indent);
     static void ApplyIndentToVerticalEdge(Point3i* pts, int n, int indent);
+    // Runs from a point of the luff or leech (start), length model units along it;
+    // negative runs down. The older rule measures the luff by its stored length.
+    Point3i* GetLuffPointsReef3d(Point3i start, double length, int& n);
+    Point3i* GetLuffPointsReef3dOldVersion(Point3i start, double length, int& n);
+    Point3i* GetLeechPointsReef3d(Point3i start, double length, int& n);
+    // Cuts over the surface, length long, leaving the luff aft (the leech forward) at
+    // angle to the edge's direction; the edge run is first kept indent in from it.
+    Point3i* GetReefLuffCrossCut3d(Point3i luffPoint, double length, int& n, double angle, int indent);
+    Point3i* GetReefLuffCrossCut3dOldVersion(Point3i luffPoint, double length, int& n, double angle, int indent);
+    Point3i* GetReefLeechCrossCut3d(Point3i leechPoint, double length, int& n, double angle, int indent);
+    // Roller reefing: the cut from the reef's foot point up to the leech, from either
+    // end, and the run along the foot at the reef's foot position moved by offset. The
+    // angle is not used; a reef index outside the sail's reefs gives null.
+    Point3i* GetRollerReefCrossCut3d(int reef, double length, int& n, double angle, int offset);
+    Point3i* GetRollerReefCrossCut3dLeech(int reef, double length, int& n, double angle, int offset);
+    Point3i* GetRollerReefFootPoints3d(int reef, double length, int offset, int& n);
     // Largest absolute ply length, width, reef base width (model units) and the
     // largest length or width; 0 without plies.
     double GetMaxLength() const;
@@ -206,26 +318,12 @@ private:
     Point3i* BuildReefRun3d(const EdgeRun& run, int& n);
     // The same laid flat.
     Point2d* BuildReefRun(const EdgeRun& run, int& n);
+    // The start of edge 1 (-1 its alternative), of edge 2, or the corner (0).
+    Point3i StartPointAt(int edge) const;
     // The sail's reef at the index; null outside its reefs.
     CSailReefPoint* ReefAt(int index) const;
     // A negative reef angle asked of the ply becomes the default, kept in the ply.
     void SettleReefAngle(CPatchLayer* layer);
-    // Runs from a point of the luff or leech (start), length model units along it;
-    // negative runs down. The older rule measures the luff by its stored length.
-    Point3i* GetLuffPointsReef3d(Point3i start, double length, int& n);
-    Point3i* GetLuffPointsReef3dOldVersion(Point3i start, double length, int& n);
-    Point3i* GetLeechPointsReef3d(Point3i start, double length, int& n);
-    // Cuts over the surface, length long, leaving the luff aft (the leech forward) at
-    // angle to the edge's direction; the edge run is first kept indent in from it.
-    Point3i* GetReefLuffCrossCut3d(Point3i luffPoint, double length, int& n, double angle, int indent);
-    Point3i* GetReefLuffCrossCut3dOldVersion(Point3i luffPoint, double length, int& n, double angle, int indent);
-    Point3i* GetReefLeechCrossCut3d(Point3i leechPoint, double length, int& n, double angle, int indent);
-    // Roller reefing: the cut from the reef's foot point up to the leech, from either
-    // end, and the run along the foot at the reef's foot position moved by offset. The
-    // angle is not used; a reef index outside the sail's reefs gives null.
-    Point3i* GetRollerReefCrossCut3d(int reef, double length, int& n, double angle, int offset);
-    Point3i* GetRollerReefCrossCut3dLeech(int reef, double length, int& n, double angle, int offset);
-    Point3i* GetRollerReefFootPoints3d(int reef, double length, int offset, int& n);
     // The sail's cross cut between a percent of the luff and of the leech, both ends
     // raised by dz, from the luff end for length.
     Point3i* GetCrossPointsLuff3d(double luffPercent, double leechPercent, double length, int dz, int& n);
@@ -255,8 +353,18 @@ private:
     // Lays a luff or leech run flat edgewise; a spinnaker's is first turned to one depth.
     Point2d* DevelopAlongEdge(Point3i* pts, int& n);
     void RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2);
+    // ---- The indent step (CSailPatchEdgeIndent.cpp): how the run of an indented ply
+    // ---- moves, and the run after it (the same array, or a new one when cut).
+    enum class IndentKind { None, Sideways, CutToOther };
+    IndentKind EdgeIndentKind(CPatchLayer* layer, bool edge2, bool flat);
+    // The point of the foot (edge 1) or of the clew's corner (edge 2) at x.
+    Point3i IndentCorner(bool edge2, int x) const;
+    Point2d* IndentEdge(CPatchLayer* layer, bool edge2, Point2d* run, int& n);
+    Point3i* IndentEdge3d(CPatchLayer* layer, bool edge2, Point3i* run, int& n);
     // The plan-view direction of the sail between a and b, from the surface near each end.
     double GetSurfaceAngle(const Point3i& a, const Point3i& b);
+    // The angle at c of the triangle c p q, from geodesic lengths over the surface.
+    static double SurfaceCornerAngle(SailSurface& surface, const Point3i& c, const Point3i& p, const Point3i& q);
     // The x of the vertical half way between the sail's tack and clew (model units).
     int GetSymmetryLineX() const;
     // The developed luff run's point at height z: (0, 0) without a run.
@@ -267,7 +375,26 @@ private:
     int m_reefNum = 0;
     int m_limit = 0;
     bool m_active = true;
+    // The panel and index last given to DevelopPatches; neither copied nor stored.
+    Panel2d* m_developPanel = nullptr;
+    int m_developIndex = 0;
     std::vector<CPatchLayer*> m_layers;
+
+    // Which of a ply's sizes the editor scales.
+    enum class EditSize { Length, Width, ReefBase };
+    // The plies of a group, or every ply but one.
+    struct LayerChoice {
+        int group = 0;
+        const CPatchLayer* skip = nullptr;
+        bool byGroup = true;
+        static LayerChoice Group(int g) { return {g, nullptr, true}; }
+        static LayerChoice AllBut(const CPatchLayer* layer) { return {0, layer, false}; }
+        bool Takes(const CPatchLayer* layer) const;
+    };
+    void ScaleSize(EditSize size, double f, const LayerChoice& choice);
+    // Every size and the outline of the chosen plies; the plies refuse f <= 0.
+    void ScaleEvery(double f, const LayerChoice& choice);
+    void SetSizeEditUI(EditSize size, float value, bool absolute, CPatchLayer* layer);
 
     // The plies' own records; a damaged one raises after the plies read before it.
     void ReadPlies(CArchive& ar, bool withClassRecord);

@@ -12,6 +12,7 @@
 #include "patches/CPatchLayer.h"
 #include "patches/detail/EdgeRunFlatten.h"
 #include "sail/CBasicSail.h"
+#include "sail/details/CSailReefPoint.h"
 #include "sail/measure/CSailMeasure.h"
 
 #include <algorithm>
@@ -28,10 +29,11 @@ constexpr int kGeodesicSteps = 10;
 // The measuring ply of a head board corner is this deep (100 mm) and nearly the board wide.
 constexpr double kHeadBoardLength = 10000.0;
 constexpr double kHeadBoardWidthPercent = 99.9;
-// A spinnaker's centre line is sampled at this parameter step, and its surface is
-// read at this angle (the quarter turn as the sail has always held it).
-constexpr double kCentreLineStep = 0.025;
+// A spinnaker's surface is read at this angle for its centre line (the quarter turn as
+// the sail has always held it).
 constexpr double kSpinnakerCentreAngle = 0.7853981633974475;
+// Up to this reef angle (two thirds of pi) a reef ply's corner is measured whole.
+constexpr double kWideReefAngle = 2.0943951023931935;
 // A gaff topsail's head patch, which has no name among the locations: its plies run
 // up the luff and up the leech.
 constexpr int kTopsailHead = 9;
@@ -296,7 +298,8 @@ Point3i* CSailPatch::GetEdge1Points3d(CPatchLayer* layer, int& n)
     if (!HasEdgeRuns(layer))
         return nullptr;
     SettleReefAngle(layer);
-    return BuildRun3d(ChooseEdgeRun(layer, false), n);
+    Point3i* run = BuildRun3d(ChooseEdgeRun(layer, false), n);
+    return IndentEdge3d(layer, false, run, n);
 }
 
 Point3i* CSailPatch::GetEdge2Points3d(CPatchLayer* layer, int& n)
@@ -305,28 +308,31 @@ Point3i* CSailPatch::GetEdge2Points3d(CPatchLayer* layer, int& n)
     if (!HasEdgeRuns(layer))
         return nullptr;
     SettleReefAngle(layer);
-    return BuildRun3d(ChooseEdgeRun(layer, true), n);
+    Point3i* run = BuildRun3d(ChooseEdgeRun(layer, true), n);
+    return IndentEdge3d(layer, true, run, n);
 }
 
-Point2d* CSailPatch::GetEdge1Points(CPatchLayer* layer, int& n, bool /*raw*/)
+Point2d* CSailPatch::GetEdge1Points(CPatchLayer* layer, int& n, bool raw)
 {
     n = 0;
     if (!HasEdgeRuns(layer))
         return nullptr;
     SettleReefAngle(layer);
-    return BuildRun(ChooseEdgeRun(layer, false), n);
+    Point2d* run = BuildRun(ChooseEdgeRun(layer, false), n);
+    return raw ? run : IndentEdge(layer, false, run, n);
 }
 
-Point2d* CSailPatch::GetEdge2Points(CPatchLayer* layer, int& n, bool /*raw*/)
+Point2d* CSailPatch::GetEdge2Points(CPatchLayer* layer, int& n, bool raw)
 {
     n = 0;
     if (!HasEdgeRuns(layer))
         return nullptr;
     SettleReefAngle(layer);
     Point2d* run = BuildRun(ChooseEdgeRun(layer, true), n);
+    // Raw or not, the flat edge 2 keeps the corner angle the ply has on the sail.
     if (run != nullptr)
         RotateEdge2(layer, run, n);
-    return run;
+    return raw ? run : IndentEdge(layer, true, run, n);
 }
 
 void CSailPatch::RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2)
@@ -357,13 +363,8 @@ void CSailPatch::RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2)
     const Point3i& c = edge2Sail[0];
     const Point3i& a = edge1Sail[m1 - 1];
     const Point3i& b = edge2Sail[m2 - 1];
-    const auto geodesic = [](SailSurface& surface, const Point3i& p, const Point3i& q) {
-        int steps = kGeodesicSteps;
-        return surface.ComputeGeoDistance(p, q, steps);
-    };
-    // The angle at c of the triangle c p q, from lengths over the surface.
-    const auto angleAtCorner = [&](SailSurface& surface, const Point3i& p, const Point3i& q) {
-        return CosineRuleAngle(geodesic(surface, p, q), geodesic(surface, c, p), geodesic(surface, c, q));
+    const auto angleAtCorner = [&c](SailSurface& surface, const Point3i& p, const Point3i& q) {
+        return SurfaceCornerAngle(surface, c, p, q);
     };
     const CBasicSail::SailType_t type = m_sail->GetSailType();
     double e = 0.0;
@@ -375,7 +376,7 @@ void CSailPatch::RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2)
             edge2Length += (edge2Sail[i] - edge2Sail[i - 1]).norm();
         int curves = 0;
         int perCurve = 0;
-        Run3d middle(m_sail->GetMaxBCurve().Evaluate(&curves, &perCurve, kCentreLineStep));
+        Run3d middle(m_sail->GetMaxBCurve().Evaluate(&curves, &perCurve, CSailPatch::m_BezeirRes));
         int q = 0;
         Run3d toMiddle(GeomUtil::GetPointsFromPolyLineReverse(middle.get(), curves * perCurve, edge2Length, q));
         const Point3i centre = toMiddle != nullptr && q > 0 ? toMiddle[q - 1] : Point3i();
@@ -391,6 +392,61 @@ void CSailPatch::RotateEdge2(CPatchLayer* layer, Point2d* edge2, int n2)
     const Point2d pivot = edge2[0];
     for (int i = 0; i < n2; ++i)
         edge2[i] = edge2[i].rotate_about(-(e - m), pivot);
+}
+
+double CSailPatch::SurfaceCornerAngle(SailSurface& surface, const Point3i& c, const Point3i& p, const Point3i& q)
+{
+    const auto geodesic = [&surface](const Point3i& from, const Point3i& to) {
+        int steps = kGeodesicSteps;
+        return surface.ComputeGeoDistance(from, to, steps);
+    };
+    return CosineRuleAngle(geodesic(p, q), geodesic(c, p), geodesic(c, q));
+}
+
+void CSailPatch::RotateReefEdge2(Point2d* edge2, int n2, CPatchLayer* layer)
+{
+    if (m_location != PatchLocation::ReefLuff && m_location != PatchLocation::ReefLeech)
+        return;
+    if (edge2 == nullptr || n2 < 1 || !HasEdgeRuns(layer))
+        return;
+    int n1 = 0;
+    int m1 = 0;
+    int m2 = 0;
+    Run2d edge1(GetEdge1Points(layer, n1, true));
+    Run3d edge1Sail(GetEdge1Points3d(layer, m1));
+    Run3d edge2Sail(GetEdge2Points3d(layer, m2));
+    if (edge1 == nullptr || n1 < 1 || edge1Sail == nullptr || m1 < 1 || edge2Sail == nullptr || m2 < 1)
+        return;
+    double d = (edge1[n1 - 1] - edge1[0]).get_angle() - (edge2[n2 - 1] - edge2[0]).get_angle();
+    if (d < 0.0)
+        d += 2.0 * modelunits::kFullPi;
+    const bool wrap = layer->GetReefWrapAround();
+    // A wrap-around ply closes round its reef point: it is laid as a straight line.
+    const double t = wrap ? modelunits::kFullPi : layer->GetDesiredReefAngle();
+    SailSurface& surface = m_sail->GetSurface(0.0);
+    double o = 0.0;
+    if (t <= kWideReefAngle && !wrap) {
+        o = SurfaceCornerAngle(surface, edge2Sail[0], edge1Sail[m1 - 1], edge2Sail[m2 - 1]) - d;
+    } else {
+        // A wide corner is measured in two halves, to a cut half way round it.
+        CSailReefPoint* reef = ReefAt(m_reefNum);
+        if (reef == nullptr)
+            return;
+        const double length = layer->GetLengthAbs();
+        const int offset = layer->GetReefOffset();
+        const int indent = layer->GetEdgeIndent();
+        int count = 0;
+        Run3d cut(m_location == PatchLocation::ReefLuff
+                      ? GetReefLuffCrossCut3d(reef->GetLuffPoint(m_sail, offset), length, count, t / 2.0, indent)
+                      : GetReefLeechCrossCut3d(reef->GetLeechPoint3i(m_sail, offset), length, count, t / 2.0,
+                                               indent));
+        if (cut == nullptr || count < 1)
+            return;
+        o = 2.0 * SurfaceCornerAngle(surface, edge2Sail[0], edge1Sail[m1 - 1], cut[count - 1]) - d;
+    }
+    const Point2d pivot = edge2[0];
+    for (int i = 0; i < n2; ++i)
+        edge2[i] = edge2[i].rotate_about(-o, pivot);
 }
 
 double CSailPatch::GetSurfaceAngle(const Point3i& a, const Point3i& b)

@@ -355,14 +355,18 @@ Point3i* CSailPatch::GetReefBasePoints3d(CPatchLayer* layer, int& n)
     const double angle = layer->GetDesiredReefAngle();
     const int offset = layer->GetReefOffset();
     const int indent = layer->GetEdgeIndent();
+    // A ply of a reef the sail no longer has has no base, as it has no edge runs.
     switch (m_location) {
     case PatchLocation::ReefLuff: {
-        CSailReefPoint* reef = m_sail->GetReefingPoints().at(size_t(m_reefNum));
-        return GetReefLuffCrossCut3d(reef->GetLuffPoint(m_sail, offset), base, n, angle, indent);
+        CSailReefPoint* reef = ReefAt(m_reefNum);
+        return reef != nullptr ? GetReefLuffCrossCut3d(reef->GetLuffPoint(m_sail, offset), base, n, angle, indent)
+                               : nullptr;
     }
     case PatchLocation::ReefLeech: {
-        CSailReefPoint* reef = m_sail->GetReefingPoints().at(size_t(m_reefNum));
-        return GetReefLeechCrossCut3d(reef->GetLeechPoint3i(m_sail, offset), base, n, angle, indent);
+        CSailReefPoint* reef = ReefAt(m_reefNum);
+        return reef != nullptr
+                   ? GetReefLeechCrossCut3d(reef->GetLeechPoint3i(m_sail, offset), base, n, angle, indent)
+                   : nullptr;
     }
     case PatchLocation::Cunningham: {
         const double height = m_sail->GetCunninghamHeight();

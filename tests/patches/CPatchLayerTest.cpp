@@ -113,10 +113,11 @@ TEST_F(CPatchLayerTest, CopiesTakeTheSettingsAndOutlineButNothingDerived)
 {
     std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
     CPatchLayer* tack = AddPly(*sail, PatchLocation::Tack, CPatchLayer::Gores);
+    // The indent moves the runs, so it is set before the original is laid out.
+    tack->SetEdgeIndent(250);
     tack->UpdateOutline(true);
     tack->SetLayerExportCount(3);
     tack->SetLayerExportCount(0); // only positive counts are taken
-    tack->SetEdgeIndent(250);
     tack->SetLayerGroup(2);
 
     CPatchLayer copy(*tack);

@@ -165,8 +165,7 @@ TEST_F(ReefPlies, PlyWithoutReefAngleTakesTheDefaultOfItsReef)
     EXPECT_EQ(wrap->GetDesiredReefAngle(), 2.5);
 }
 
-// A ply of a reef the sail no longer has lies nowhere; its reef base asks for the
-// missing reef and is refused.
+// A ply of a reef the sail no longer has lies nowhere, its reef base included.
 TEST_F(ReefPlies, PlyOfAMissingReefHasNoRuns)
 {
     for (bool roller : {false, true}) {
@@ -180,10 +179,70 @@ TEST_F(ReefPlies, PlyOfAMissingReefHasNoRuns)
             EXPECT_EQ(Edge(patch, ply, false).n, 0);
             EXPECT_EQ(Edge(patch, ply, true).n, 0);
             int n = 0;
-            EXPECT_THROW(patch->GetReefBasePoints3d(ply, n), std::out_of_range);
+            EXPECT_EQ(patch->GetReefBasePoints3d(ply, n), nullptr);
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(patch->GetReefBasePoints(ply, n), nullptr);
+            EXPECT_EQ(n, 0);
             patch->SetReefNum(0);
         }
     }
+}
+
+// The reef plies' turn of a flat edge 2 makes the flat corner the sail's: measured
+// whole up to two thirds of pi, beyond as twice the angle to a cut at half the reef
+// angle. Other places are left as they are.
+TEST_F(ReefPlies, ReefEdgeTwoTurnsToTheCornerOnTheSail)
+{
+    struct Case {
+        double angle;
+        bool halved;
+    };
+    CSailPatch* patch = Patch(PatchLocation::ReefLuff);
+    SailSurface& surface = sail->GetSurface(0.0);
+    const auto onSurface = [&surface](const Point3i& c, const Point3i& p, const Point3i& q) {
+        int steps = 10;
+        const double pq = surface.ComputeGeoDistance(p, q, steps);
+        steps = 10;
+        const double cp = surface.ComputeGeoDistance(c, p, steps);
+        steps = 10;
+        return CosineRuleAngle(pq, cp, surface.ComputeGeoDistance(c, q, steps));
+    };
+    for (const Case c : {Case{1.4, false}, Case{2.0943951023931935, false}, Case{2.5, true}}) {
+        SCOPED_TRACE(c.angle);
+        patch->ClearLayers();
+        CPatchLayer* ply = AddPly(patch, 10.0, c.angle);
+        int n1 = 0;
+        int n2 = 0;
+        std::unique_ptr<Point2d[]> edge1(patch->GetEdge1Points(ply, n1, true));
+        std::unique_ptr<Point2d[]> edge2(patch->GetEdge2Points(ply, n2, true));
+        ASSERT_GT(n1, 1);
+        ASSERT_GT(n2, 1);
+        const Point2d start = edge2[0];
+        patch->RotateReefEdge2(edge2.get(), n2, ply);
+        EXPECT_EQ(edge2[0], start);
+        double flat = (edge1[n1 - 1] - edge1[0]).get_angle() - (edge2[n2 - 1] - edge2[0]).get_angle();
+        flat = std::remainder(flat, 2.0 * modelunits::kFullPi);
+        const Run3 e1 = Edge(patch, ply, false);
+        const Run3 e2 = Edge(patch, ply, true);
+        double expected = onSurface(e2.front(), e1.back(), e2.back());
+        if (c.halved) {
+            int m = 0;
+            std::unique_ptr<Point3i[]> cut(patch->GetReefLuffCrossCut3d(reef->GetLuffPoint(sail.get(), 0),
+                                                                        ply->GetLengthAbs(), m, c.angle / 2.0, 0));
+            ASSERT_GT(m, 0);
+            expected = 2.0 * onSurface(e2.front(), e1.back(), cut[m - 1]);
+        }
+        EXPECT_NEAR(flat, std::remainder(expected, 2.0 * modelunits::kFullPi), 1e-9);
+    }
+
+    CSailPatch* head = Patch(PatchLocation::Head);
+    CPatchLayer* ply = AddPly(head, 10.0, 1.0);
+    int n = 0;
+    std::unique_ptr<Point2d[]> edge2(head->GetEdge2Points(ply, n, true));
+    ASSERT_GT(n, 1);
+    const Point2d end = edge2[n - 1];
+    head->RotateReefEdge2(edge2.get(), n, ply);
+    EXPECT_EQ(edge2[n - 1], end);
 }
 
 // Roller reefing: the reef luff ply runs from the reef's foot point up towards the
