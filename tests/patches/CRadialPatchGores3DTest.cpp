@@ -99,12 +99,14 @@ TEST_F(CRadialPatchGores3DTest, StraightGoreEndsMakeTheOuterRowAStraightEvenLine
 
     std::vector<Point3f> outline;
     ply->GetRadialPatchGores()->GetGoreOutline3D(1, start1, start2, outline);
-    // A middle gore: the straight outer edge and its two sides.
+    // A middle gore: the straight outer edge and its two sides, from the gores as
+    // mapped again by this call.
+    const CRadialPatchGores::Gore3D& again = *ply->GetRadialPatchGores()->GetGores3D()[1];
     ASSERT_EQ(outline.size(), 6u);
     EXPECT_EQ(outline[0].x, static_cast<float>(a.x));
     EXPECT_EQ(outline[1].z, static_cast<float>(b.z));
-    EXPECT_EQ(outline[2].x, static_cast<float>(g.side1Inner.x));
-    EXPECT_EQ(outline[3].x, static_cast<float>(g.side1Outer.x));
+    EXPECT_EQ(outline[2].x, static_cast<float>(again.side1Inner.x));
+    EXPECT_EQ(outline[3].x, static_cast<float>(again.side1Outer.x));
 }
 
 TEST_F(CRadialPatchGores3DTest, OutlineFollowsTheOuterEdgeAndTheRunsOfTheEndGores)
