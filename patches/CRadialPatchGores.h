@@ -251,7 +251,8 @@ public:
     // Appends the gore's outline as pairs of points, one pair per line segment; nothing
     // where GetGoreGeometry gives null.
     void GetGoreOutline3D(int index, Point3i edge1Start, Point3i edge2Start, std::vector<Point3f>& out);
-    // The gores as last mapped onto the sail.
+    // The gores as last mapped onto the sail; every 3D call maps them again and frees
+    // the ones handed out before.
     const std::vector<Gore3D*>& GetGores3D() const { return m_gores3D; }
 
     // ---- Drawing (CRadialPatchGoresDraw.cpp). Each needs the sail, the patch and a
