@@ -4,7 +4,7 @@
 #include "patches/CPatchLayer.h"
 
 #include "cutting/panels/RadialPanel2d.h"
-#include "cutting/panels/detail/WriterText.h"
+#include "cutting/panels/WriterText.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"

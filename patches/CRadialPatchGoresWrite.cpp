@@ -3,7 +3,7 @@
 #include "patches/CRadialPatchGores.h"
 
 #include "cutting/panels/Panel2d.h"
-#include "cutting/panels/detail/WriterText.h"
+#include "cutting/panels/WriterText.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"

@@ -2,7 +2,7 @@
 // one cutting pattern in its output frame with its seam line and label.
 #include "patches/CStackPatchPanel.h"
 
-#include "cutting/panels/detail/WriterText.h"
+#include "cutting/panels/WriterText.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
