@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 
 class CBasicSail;
@@ -19,4 +20,16 @@ public:
     // Reverses the points in place.
     static void reverse(Point3i* points, int count);
     static void reverse(Point2d* points, int count);
+    static void reverse(Point3d* points, int count);
+
+    // ---- The materials the sail's patch pieces use (CPanelBuilderMaterials.cpp), so that
+    // ---- a caller can write one cutting file per material: every patch ply, the active
+    // ---- lens foot patch, batten, reef, enabled slide, retrieval, spreader and stanchion
+    // ---- patches and the window link groups. A value outside slots 0..9 is not counted.
+    // Fills the ten counts; answers how many slots are used.
+    static int GetNumPatchMaterials(CBasicSail& sail, int* counts);
+    static int GetNumPatchMaterials(CBasicSail& sail);
+    // The used slots in rising order with their counts, at most maxEntries pairs; the
+    // entries past the pairs are left as they were.
+    static void GetPatchUsedMaterials(CBasicSail& sail, int* materials, int* counts, int maxEntries);
 };

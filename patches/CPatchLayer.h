@@ -12,6 +12,7 @@
 #include "patches/CPatchStackSeams.h"
 #include "platform/Object.h"
 
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,12 @@ namespace Gdiplus {
 class Graphics;
 }
 class CArchive;
+class panelWriter;
+class PolygonMesh3i;
+class Point3f;
+class MeshWriter;
+class selectPoint;
+class Model3D;
 
 class CPatchLayer : public CObject {
     DECLARE_SERIAL(CPatchLayer)
@@ -268,6 +275,22 @@ public:
     // The unit normal of the ply's plane on the sail.
     Point3d GetPatchNormal();
 
+    // ---- The ply on the 3D sail (CPatchLayer3D.cpp): a grid of ten points a row, one
+    // ---- row per point of the outline on the sail. A gore ply shows its gores instead;
+    // ---- an outline on the sail of fewer than two points shows nothing.
+    // Appends the two runs and the outline on the sail as pairs of segment ends.
+    void GetStackPatchOutlines3D(std::vector<Point3f>& segments);
+    void DrawGL(double lineWidth, bool drawSurface, bool drawOutline);
+    void DrawStandardHeadGL(double lineWidth, bool drawSurface, bool drawOutline);
+    // The ply's faces; a Gaff Low sail writes the regular mesh, though it is shown
+    // with the spinnaker one.
+    void DrawMesh(MeshWriter& writer);
+    void DrawStandardHeadMesh(MeshWriter& writer);
+    // Pushes the ply's mesh into the render model, laid offset along its normals and
+    // facing the other way from the grid: mirrored about x = mirrorX with mirror, else
+    // with each triangle's winding reversed.
+    void GetStackGeometry3D(Model3D& model, float offset, bool flag, bool mirror, int mirrorX);
+
     // ---- Detail lines, knockback and cut-out on the flat ply (CPatchLayerDetails.cpp).
     // The flat ply's edge: edge run 1, the outline curve from its second point, edge
     // run 2 back to its first point, closed with the first point again when the ends
@@ -279,6 +302,19 @@ public:
     // Forgets the detail lines (the gores' as well), the knockback and the cut-out.
     void ClearDetailLines();
     const std::vector<std::vector<Point2d>>& GetDetailLines() const { return m_detailLines; }
+
+    // ---- Cutting output (CPatchLayerWrite.cpp).
+    // The reef ring mark of a reef ply across its run at the reef offset: two points,
+    // or none for offset 0 or another place.
+    std::vector<Point2d> GetReefRingDetailPoints();
+    // The reef ring mark as a detail line, when there is one.
+    void AddReefRingDetail();
+    // Writes the ply: its ply pieces, its gores, or the ply as one piece (when its
+    // patch is active), each of the material filter (all for a negative one); layers
+    // are the patch's plies, marked where they end. The ply itself is not changed, so
+    // that every write gives the same output. Answers the gores' result, else (0, 0).
+    Point2d Write(panelWriter& w, Point2d offset, int layerIndex, int materialFilter,
+                  const std::vector<CPatchLayer*>& layers);
     const std::vector<Point2d>& GetKnockback() const { return m_knockback; }
     const std::vector<Point2d>& GetCutOut() const { return m_cutOut; }
 
@@ -314,6 +350,16 @@ public:
     patch_material_alignment_t GetGoreAlignment() const;
     // The stack seams in the patch editor, for a stack ply only.
     void DrawStackSeams(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror);
+    // ---- Drawing and printing (CPatchLayerDraw.cpp).
+    // The ply in the editor in its material's colour: its runs, its free edge (the gores'
+    // ends for a gore ply with straight ends, none for a ply of pieces), the head board
+    // edge; selectPoints, when given, is refilled with the outline's pick points.
+    void Draw(Gdiplus::Graphics& g, Point2i origin, double scale, std::list<selectPoint*>* selectPoints,
+              bool drawGores, bool mirror, bool thick);
+    // The ply on a printed sheet, flat or in the sail's side view: its pieces, its red
+    // outline and its label as the options ask; layerNumber counts from 1.
+    void DrawPrintout(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror, bool outlineOnly,
+                      bool outlineWithGores, bool stackSeams, bool labels, int layerNumber, bool flat);
 
     // ---- Read state.
     bool GetConvertOldLengthWidth() const { return m_convertOldLengthWidth; }
@@ -355,6 +401,8 @@ public:
     // Copies of the pointer lists; the panels stay the layer's.
     std::vector<RadialPanel2d*> GetPlyPanels() const;
     std::vector<RadialPanel2d*> GetPlyPanelsDrawing() const;
+    // The material of drawing piece i, the layer's own outside the pieces.
+    patch_material GetPlyDrawingMaterial(int i) const;
     // The material of ply piece i, the layer's own outside the pieces (type 3); of gore
     // i, 0 outside the gores (types 0 and 2); else the layer's own.
     patch_material GetMaterial(int i) const;
@@ -389,6 +437,9 @@ private:
     patch_type m_layerType = Stack;
     patch_material m_material{};
     std::vector<patch_material> m_plyMaterials;
+    // The drawing pieces' own materials: a drawing build must not re-point the
+    // cutting pieces' materials.
+    std::vector<patch_material> m_plyMaterialsDrawing;
     bool m_convertOldLengthWidth = false;
     bool m_reefWrapAround = false;
     bool m_reefUpsideDown = false;
@@ -409,6 +460,22 @@ private:
     double m_edgeAspectRatio = 0.0;
     bool m_refitSymmetricHeadOutline = false;
     bool m_mirrored = false;
+
+    // ---- The meshes on the 3D sail (new, the caller's; null without an outline of two
+    // ---- points); outline points are appended when a vector is given.
+    PolygonMesh3i* GetRegularStackGeometry3D(std::vector<Point3i>* outline);
+    PolygonMesh3i* GetRegularStackGeometrySpin3D(std::vector<Point3i>* outline);
+    PolygonMesh3i* GetHeadGeometry(std::vector<Point3i>* outline);
+    PolygonMesh3i* GetHeadGeometrySpin3D(std::vector<Point3i>* outline);
+    // The ply ends in a head (or foot) board.
+    bool IsHeadLayer() const;
+    // The one mesh the display takes by sail type: spinnakers (and, with gaffLow, Gaff
+    // Low sails) take the spinnaker builders.
+    PolygonMesh3i* GetDisplayGeometry(std::vector<Point3i>* outline, bool head, bool gaffLow);
+
+    // The stack panels of an aligned stack ply, each labelled prefix and its number.
+    void WriteStackPanels(panelWriter& w, Point2d offset, const std::string& prefix, const std::vector<Point2d>& trim,
+                          const std::vector<CPatchLayer*>& layers);
 
     // Gores of the ply's kind (round a reef point or not) on its sail and patch.
     CRadialPatchGores* NewGores() const;

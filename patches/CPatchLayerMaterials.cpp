@@ -50,9 +50,10 @@ void CPatchLayer::SetMaxMaterials(int limit, patch_material m)
     if (m_material >= limit)
         m_material = m;
     if (m_layerType == Ply)
-        for (patch_material& piece : m_plyMaterials)
-            if (piece >= limit)
-                piece = m;
+        for (std::vector<patch_material>* list : {&m_plyMaterials, &m_plyMaterialsDrawing})
+            for (patch_material& piece : *list)
+                if (piece >= limit)
+                    piece = m;
     if (CRadialPatchGores* gores = GetRadialPatchGores())
         for (int i = 0; i < gores->GetTotalNumGores(); ++i)
             if (gores->GetMaterial(i) >= limit)

@@ -70,6 +70,12 @@ std::vector<RadialPanel2d*> CPatchLayer::GetPlyPanels() const { return m_plyPane
 
 std::vector<RadialPanel2d*> CPatchLayer::GetPlyPanelsDrawing() const { return m_plyPanelsDrawing; }
 
+CPatchLayer::patch_material CPatchLayer::GetPlyDrawingMaterial(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_plyMaterialsDrawing.size()) ? m_plyMaterialsDrawing[static_cast<size_t>(i)]
+                                                                        : m_material;
+}
+
 void CPatchLayer::SetSecondPlyCrossPanels(std::vector<CrossPanel2d*>& panels, std::vector<int> materials)
 {
     UpdateOutline(false);
@@ -297,7 +303,7 @@ bool CPatchLayer::PrepareDrawingOutline(bool inStep, std::vector<Point3i>& edge1
                                         std::vector<Point3i>& curve)
 {
     DeletePanels(m_plyPanelsDrawing);
-    m_plyMaterials.clear();
+    m_plyMaterialsDrawing.clear();
     if (!inStep || m_parent == nullptr || m_sail == nullptr)
         return false;
     // Developing a ply layer without its gores is bringing its outline up to date.
@@ -339,7 +345,7 @@ void CPatchLayer::SetSecondPlyDrawingRadial(std::vector<RadialPanel2d*>& panels,
         if (!copy->GetPly3dDone())
             continue;
         m_plyPanelsDrawing.push_back(copy.release());
-        m_plyMaterials.push_back(static_cast<patch_material>(materials[i]));
+        m_plyMaterialsDrawing.push_back(static_cast<patch_material>(materials[i]));
     }
 }
 
@@ -391,7 +397,7 @@ void CPatchLayer::SetSecondPlyDrawingCross(std::vector<Panel2d*>& panels, std::v
         if (!ply->GetPly3dDone())
             continue;
         m_plyPanelsDrawing.push_back(ply.release());
-        m_plyMaterials.push_back(static_cast<patch_material>(materials[i]));
+        m_plyMaterialsDrawing.push_back(static_cast<patch_material>(materials[i]));
     }
 }
 

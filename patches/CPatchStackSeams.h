@@ -10,10 +10,12 @@
 #include "platform/Object.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CArchive;
 class CSailPatch;
+class panelWriter;
 namespace Gdiplus {
 class Graphics;
 }
@@ -91,8 +93,23 @@ public:
     // of other's (on the other half of a symmetric sail) and are kept as they are; the
     // settings stay this ply's own.
     void SymmetricReplace(const CPatchStackSeams& other, int x);
+    // ---- Trimming and output (CPatchStackSeamsOutput.cpp).
+    // This object's panels and seam lines become copies of other's, marked symmetric
+    // as other's are; the settings stay.
+    void CopyPanels(const CPatchStackSeams& other);
+    // Each panel keeps the part of the line inside it.
+    void AddDetailLines(const std::vector<Point2d>& line);
+    // Each panel cut back to the trim line.
+    void TrimPanels(const std::vector<Point2d>& line, Point2d corner, Point2d p2, Point2d p3);
+    // Each panel as one cutting pattern labelled prefix and its number from 1. The
+    // panels are written from copies and stay as they are.
+    void Write(panelWriter& writer, const std::string& prefix, Point2d origin, bool splineOutline, int location);
     // The seam lines dashed over the ply in the editor's screen frame.
     void DrawSeamLines(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror) const;
+    // The seam lines on a printed sheet, solid red, each labelled prefix, number and its
+    // running seam number (from 1 when the alignment angle is 1, else from 2) with labels.
+    void PrintSeamLines(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror, bool labels,
+                        const std::wstring& prefix, int number) const;
 
 private:
     // The ply's flat outline closed: e2, e1 from its second point, e3 back to its first.

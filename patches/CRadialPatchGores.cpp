@@ -205,6 +205,7 @@ void CRadialPatchGores::CopyInputs(const CRadialPatchGores& other)
 CRadialPatchGores::~CRadialPatchGores()
 {
     DeleteDevelopedGores();
+    DeleteGores3D();
     delete[] m_curvePoints;
 }
 

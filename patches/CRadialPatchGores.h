@@ -6,6 +6,8 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
+#include "geometry/Point3i.h"
 #include "patches/CPatchLayer.h"
 #include "patches/CSailRadialPatch.h"
 #include "platform/Object.h"
@@ -13,9 +15,18 @@
 #include <string>
 #include <vector>
 
+namespace Gdiplus {
+class Color;
+class Graphics;
+}
 class CArchive;
 class CBasicSail;
+class CDC;
 class CSailPatch;
+class MeshWriter;
+class panelWriter;
+class Point3f;
+class PolygonMesh3i;
 
 class CRadialPatchGores : public CObject {
     DECLARE_SERIAL(CRadialPatchGores)
@@ -67,6 +78,24 @@ public:
         double GetOuterWidth() const;
         // Keeps the part of the line inside the gore's outline.
         void AddDetailLine(std::vector<Point2d> line);
+    };
+
+    // One developed gore carried onto the sail: its side ends and its outer edge. An
+    // end that could not be found stays (0, 0, 0).
+    struct Gore3D {
+        Point3i side1Inner;
+        Point3i side1Outer;
+        Point3i side2Inner;
+        Point3i side2Outer;
+        Point3i* outerPoints = nullptr; // owned
+        int numOuterPoints = 0;
+
+        Gore3D() = default;
+        Gore3D(const Gore3D&) = delete;
+        Gore3D& operator=(const Gore3D&) = delete;
+        ~Gore3D() { delete[] outerPoints; }
+        // Both outer side ends were found.
+        bool HasOuterEnds() const { return side1Outer != Point3i() && side2Outer != Point3i(); }
     };
 
     CRadialPatchGores() = default;
@@ -200,10 +229,57 @@ public:
     // Adds each gore's material to counts (slots 0 to 9).
     void GetMaterialUse(int counts[10]) const;
 
+    // ---- Cutting output (CRadialPatchGoresWrite.cpp).
+    // Each gore not trimmed and of the material (all for a negative filter) as one
+    // pattern named by its place among all gores (a reef ply's numbered from
+    // goreOffset + 1); the developed gores are left as they were. Answers (0, 0).
+    Point2d Write(panelWriter& w, Point2d offset, int layerIndex, int materialFilter, int goreOffset);
+    // The ply's closed perimeter from its runs and outline; empty without them.
+    std::vector<Point2d> GetPerimeter() const;
+
     // ---- Printing (CRadialPatchGoresPrint.cpp).
     // One printable piece (the caller's) per developed gore, numbered from 1, laid as it
     // is cut; the developed gores are left as they were.
     void GetDevelopedPatchPrintEntities(std::vector<PrintEntityOutputData*>& out, int layerIndex);
+
+    // ---- On the 3D sail (CRadialPatchGores3D.cpp). Each call maps every gore onto the
+    // ---- sail again from the current development and sail shape.
+    // The shading grid of gore index (new, the caller's); null without sail or patch,
+    // for an index out of range, or when the gore's outer side ends were not found.
+    // edge1Start and edge2Start are the first points of the two 3D edge runs.
+    PolygonMesh3i* GetGoreGeometry(int index, Point3i edge1Start, Point3i edge2Start);
+    // Appends the gore's outline as pairs of points, one pair per line segment; nothing
+    // where GetGoreGeometry gives null.
+    void GetGoreOutline3D(int index, Point3i edge1Start, Point3i edge2Start, std::vector<Point3f>& out);
+    // The gores as last mapped onto the sail; every 3D call maps them again and frees
+    // the ones handed out before.
+    const std::vector<Gore3D*>& GetGores3D() const { return m_gores3D; }
+
+    // ---- Drawing (CRadialPatchGoresDraw.cpp). Each needs the sail, the patch and a
+    // ---- development (Draw and DrawOutline also the inputs); else nothing is drawn.
+    // The gores shaded in their materials' colours and/or outlined in the settings'
+    // 3D patch outline colour, in the current OpenGL context.
+    void DrawGL(bool drawSurface, bool drawOutline);
+    // Each shown gore's grid as faces.
+    void DrawMesh(MeshWriter& writer);
+    // Flat points turned about y, z and x, moved by origin and laid on the sail, as one
+    // GL line run; an OpenGL error is shown in a warning box.
+    void draw_points_gl(Point2d* pts, int n, Point3i origin, double ry, double rz, double rx);
+    // The 2D editor: the fan centre and every piece of every gore in its material's colour.
+    void Draw(Gdiplus::Graphics& g, Point2i origin, double scale, bool flag);
+    // The outer edges only, in colour.
+    void DrawOutline(Gdiplus::Graphics& g, Point2i origin, double scale, Gdiplus::Color colour, bool flag);
+    // A GDI polyline of the flat points less offset.
+    void draw_points(CDC* dc, Point2i origin, double scale, Point2d offset, Point2d* pts, int n);
+    // The printed side view of the gores on the sail, mirrored in x with mirror.
+    void DrawPrintout(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror, bool labels,
+                      std::wstring prefix, int layerNumber);
+    // The printed flat gores, labelled on their outer edges with labels.
+    void DrawPrintout2D(Gdiplus::Graphics& g, Point2i origin, double scale, bool flag, bool labels,
+                        std::wstring prefix, int layerNumber);
+    // The printed name of gore number goreNumber (from 1): with the reef number on a
+    // reef luff or reef leech patch, cut to what the print buffer holds.
+    std::wstring GetPrintLabel(const std::wstring& prefix, int layerNumber, int goreNumber) const;
 
     // ---- The other half of a symmetric sail: the gores become other's mirrored about
     // x = x0, and stay so until something marks them to be developed.
@@ -216,7 +292,32 @@ public:
     // outline is not finite.
     std::string CheckGoodDevelopment() const;
 
+private:
+    // ---- On the 3D sail.
+    void MapGoresTo3D(std::vector<Gore3D*>& out);
+    void DeleteGores3D();
+    virtual bool FindGore3DPoints(Gore3D* g, DevelopedGore* d, int index, Point3i* e1, int count1, Point3i* e2,
+                                  int count2, Point3i* curve, int nc);
+    bool FindGore3DPointsHead(Gore3D* g, DevelopedGore* d, int index, Point3i* e1, int count1, Point3i* e2,
+                              int count2, Point3i* curve, int nc, Point3i* head, int nh, Point2d* base, int nb);
+    virtual PolygonMesh3i* GetGoreGeometry(Gore3D* g, int index, Point3i edge1Start, Point3i edge2Start);
+    PolygonMesh3i* GetGoreGeometryHead(Gore3D* g, int index, Point3i edge1Start, Point3i edge2Start);
+    // The index of the first and of the last fan gore: the extra gores lie beyond them.
+    int FirstFanGore() const { return m_firstExtraGoresEnabled ? 1 : 0; }
+    int LastFanGore() const;
+    // The surface the gore's inner points are laid on.
+    double SurfaceAngleForGore(int index) const;
+    // Both sides have length and both outer ends were found.
+    static bool IsDrawable(const Gore3D& g);
+    // The inner edges along the runs (or the head) of the first and the last gore,
+    // resampled and laid on the sail, as polylines.
+    std::vector<std::vector<Point3i>> GetGoreInnerEdges3D(int index, const Gore3D& g, Point3i* e1, int count1,
+                                                          Point3i* e2, int count2);
+
 protected:
+    // Where a gore's label goes in its output frame, and its turn.
+    virtual void get_label_pos_rotation(DevelopedGore* gore, Point2d& pos, double& angle);
+
     // The width solution and the ply's development reach the trial members.
     friend class CPatchLayer;
 
@@ -279,5 +380,6 @@ protected:
     double m_layerWidth = 0.0;
     CPatchLayer* m_layer = nullptr;
     bool m_mirrored = false;
+    std::vector<Gore3D*> m_gores3D;
     patch_material_alignment_t m_goreAlignment{};
 };

@@ -5,6 +5,7 @@
 
 #include "geometry/Point2d.h"
 
+#include <string>
 #include <vector>
 
 // A stack seam across a ply's flat outline: where it leaves the outline on the side
@@ -13,6 +14,8 @@ struct PatchSeamLine {
     Point2d farPoint;
     Point2d nearPoint;
 };
+
+class panelWriter;
 
 class CStackPatchPanel {
 public:
@@ -99,7 +102,31 @@ public:
     void SetAngleToEdge(double angle) { m_angleToEdge = angle; }
     const std::vector<std::vector<Point2d>>& GetDetailLines() const { return m_detailLines; }
 
+    // ---- Trimming and output (CStackPatchPanelOutput.cpp).
+    // Keeps the part of the line inside the panel as a detail line.
+    void AddDetailLine(const std::vector<Point2d>& line);
+    // Cuts away what lies beyond the trim line; corner, p2 and p3 close the region
+    // when the line rises above the corner. A line that misses the panel changes nothing.
+    void Trim(const std::vector<Point2d>& line, Point2d corner, Point2d p2, Point2d p3);
+    // One cutting pattern; the panel is moved into its output frame (and mirrored when
+    // flipped), so callers write from a copy.
+    void Write(panelWriter& writer, Point2d origin, const std::string& label, bool flipped, bool splineOutline,
+               int location);
+    // Moves and turns the panel into its output frame; answers the turn, offset the move.
+    double AlignForOutput(Point2d& offset, bool flipped);
+    // (lowest y, highest y) over the cut pieces.
+    Point2d GetVerticalExtent() const;
+    void GetLabelReferencePoints(Point2d& p1, Point2d& p2, int location) const;
+    void GetLabelPosition(Point2d& position, double& angle, int location) const;
+    void Flip();
+    void Translate(double dx, double dy);
+    // Counter-clockwise about the origin.
+    void Rotate(double angle);
+
 private:
+    // Every piece and detail line, for the operations that move them all.
+    template <class F>
+    void ForEachLine(F f);
     std::vector<Point2d> m_startSeam;
     std::vector<Point2d> m_endSeam;
     std::vector<Point2d> m_endSeamLine;

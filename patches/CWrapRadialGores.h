@@ -75,7 +75,7 @@ public:
     // edge (inner) run, from the first point, set off sideways by the text height to the
     // side the panels are read from; the angle is the run's, kept where the run is
     // vertical. At the origin without a run.
-    void get_label_pos_rotation(DevelopedGore* gore, Point2d& pos, double& angle);
+    void get_label_pos_rotation(DevelopedGore* gore, Point2d& pos, double& angle) override;
     // The run along the sail edge through the reef point: edge B reversed, then edge A
     // from its second point.
     const Point2d* GetEdgeRun(int& n) const

@@ -10,10 +10,13 @@
 #include "platform/CString.h"
 #include "platform/GdiPlus.h"
 
+#include <list>
 #include <vector>
 
 class CArchive;
 class CDC;
+class selectPoint;
+enum axis_type : int;
 struct GLUquadric;
 
 class UiUtils {
@@ -38,6 +41,13 @@ public:
     // centred on (x, y); a negative radius takes the settings' select-point display
     // radius. The device context's pen and brush are put back.
     static void DrawMarker(CDC* dc, int x, int y, COLORREF colour, int radius);
+    // Pick points: every step-th of the n points drawn as a filled circle of the radius
+    // and appended to picks as a new selectPoint (the list's owner deletes it) with its
+    // screen and model point, the radius and its number k; then the last array point
+    // once more with number n. Nothing for null points.
+    static void DrawSelectPoints(Gdiplus::Graphics& g, Point2d* points, int n, int step, std::list<selectPoint*>& picks,
+                                 Gdiplus::Color colour, Point2i origin, double scale, int radius, axis_type axis,
+                                 bool mirror);
     // The GDI+ handle marker: a filled ellipse of diameter 2 radius centred on (x, y).
     static void DrawMarker(Gdiplus::Graphics& g, int x, int y, Gdiplus::Color& colour, int radius);
     // A model point (x, z in p) turned by angle (radians, counter-clockwise) to the

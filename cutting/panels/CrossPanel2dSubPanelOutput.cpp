@@ -5,7 +5,7 @@
 #include "cutting/panels/CrossPanel2dSubPanel.h"
 
 #include "cutting/panels/detail/FibreOutput.h"
-#include "cutting/panels/detail/WriterText.h"
+#include "cutting/panels/WriterText.h"
 #include "exchange/panelWriter.h"
 #include "geometry/ModelRounding.h"
 #include "settings/GlobalSettings.h"

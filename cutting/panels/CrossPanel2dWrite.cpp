@@ -7,7 +7,7 @@
 #include "cutting/panels/CrossPanel2dSubPanel.h"
 #include "cutting/panels/RadialPanel2d.h"
 #include "cutting/detail/PanelEdgeIndex.h"
-#include "cutting/panels/detail/WriterText.h"
+#include "cutting/panels/WriterText.h"
 #include "exchange/PrintEntityOutputData.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"

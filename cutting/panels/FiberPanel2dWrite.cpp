@@ -5,7 +5,7 @@
 #include "cutting/panels/CrossPanel2dSubPanel.h"
 #include "cutting/panels/detail/FibreOutput.h"
 #include "cutting/panels/detail/FibrePieces.h"
-#include "cutting/panels/detail/WriterText.h"
+#include "cutting/panels/WriterText.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "platform/Dc.h"

@@ -5,7 +5,7 @@
 #include "cutting/panels/RadialPanel2d.h"
 
 #include "cutting/panels/detail/RadialKeptPlacement.h"
-#include "cutting/panels/detail/WriterText.h"
+#include "cutting/panels/WriterText.h"
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"

@@ -3,7 +3,7 @@
 // one chain, its reference lines, label and details.
 #include "cutting/panels/UVPanel2d.h"
 
-#include "cutting/panels/detail/WriterText.h"
+#include "cutting/panels/WriterText.h"
 #include "exchange/panelWriter.h"
 #include "settings/GlobalSettings.h"
 

@@ -5,7 +5,7 @@
 
 #include "cutting/panels/FiberPanel2d.h"
 #include "cutting/panels/detail/DcPolylines.h"
-#include "cutting/panels/detail/WriterText.h"
+#include "cutting/panels/WriterText.h"
 #include "exchange/panelWriter.h"
 #include "fibres/library/CFiberMachine.h"
 #include "geometry/Point2i.h"

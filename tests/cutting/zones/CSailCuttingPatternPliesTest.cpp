@@ -169,10 +169,10 @@ TEST(CSailCuttingPatternPliesTest, OneRadialPanelSendsEveryPlyDownTheRadialPath)
         EXPECT_TRUE(piece->GetValidPly());
 }
 
-// The pieces' materials follow the list built last: a list out of step with the
-// panels leaves the layer's own material on every radial piece and no cross piece at
-// all; the drawing pieces then bring their own.
-TEST(CSailCuttingPatternPliesTest, PieceMaterialsFollowTheListBuiltLast)
+// Each piece list keeps its own materials: a list out of step with the panels leaves
+// the layer's own material on every radial piece and no cross piece at all, and a
+// drawing build afterwards leaves the cutting pieces' materials as they were.
+TEST(CSailCuttingPatternPliesTest, CuttingAndDrawingPiecesKeepTheirOwnMaterials)
 {
     PlySail s(SailKind::Main, {0.0, 0.5, 1.0});
     PlySail::Vertical(s.Zone(0), 4);
@@ -191,7 +191,8 @@ TEST(CSailCuttingPatternPliesTest, PieceMaterialsFollowTheListBuiltLast)
     ASSERT_GT(cut, 0u);
     EXPECT_EQ(Materials(*tack, cut), std::vector<int>(cut, 7));
     tack->SetSecondPlyRadials(radials, materials);
-    EXPECT_TRUE(InRange(Materials(*tack, cut), 4, 6));
+    const std::vector<int> cutMaterials = Materials(*tack, cut);
+    EXPECT_TRUE(InRange(cutMaterials, 4, 6));
     EXPECT_EQ(tack->GetMaterial(static_cast<int>(cut)), 7);
 
     std::vector<Panel2d*> drawingSet;
@@ -204,8 +205,11 @@ TEST(CSailCuttingPatternPliesTest, PieceMaterialsFollowTheListBuiltLast)
     tack->SetSecondPlyDrawingRadial(drawing, others);
     const size_t drawn = tack->GetPlyPanelsDrawing().size();
     EXPECT_GT(drawn, 0u);
-    EXPECT_EQ(Materials(*tack, drawn), std::vector<int>(drawn, 9));
+    for (size_t i = 0; i < drawn; ++i)
+        EXPECT_EQ(tack->GetPlyDrawingMaterial(static_cast<int>(i)), 9) << i;
+    EXPECT_EQ(tack->GetPlyDrawingMaterial(static_cast<int>(drawn)), 7);
     EXPECT_EQ(tack->GetPlyPanels().size(), cut);
+    EXPECT_EQ(Materials(*tack, cut), cutMaterials);
 
     std::vector<Panel2d*> all;
     std::vector<int> allMaterials;

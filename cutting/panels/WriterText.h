@@ -2,6 +2,7 @@
 // its whole length, so that a long name is written whole, never cut into a buffer.
 // Also the naming rules every panel kind writes by: the layer of its reference lines
 // and texts, the name of a piece cut out of it, and a text placed through the writer.
+// The patch writers write by the same rules, so the header is the panels' public one.
 #pragma once
 
 #include "exchange/panelWriter.h"
