@@ -15,7 +15,12 @@ class GLDevice;
 struct GLConfigInfo;
 } // namespace platform
 
+namespace Gdiplus {
+class Bitmap;
+} // namespace Gdiplus
+
 class ModelMaterial;
+class colourRef;
 class QV3DCADCamera;
 class QV3DFont;
 class QV3DLight;
@@ -111,6 +116,37 @@ public:
     // The smallest registered id; 0 without fonts.
     unsigned GetDefaultFont() const;
 
+    // Materials: ids from 1000; every setter ignores an unknown id.
+    unsigned AddMaterial();
+    ModelMaterial* GetMaterial(unsigned id) const;
+    void SetMaterialColour(unsigned id, const float rgba[4]);
+    void SetMaterialColour(unsigned id, const float ambient[3], const float diffuse[3], float alpha);
+    void SetMaterialColour(unsigned id, const colourRef& colour);
+    void SetMaterialSpecular(unsigned id, float specular, float shininess);
+    void SetMaterialTexture(unsigned id, unsigned textureId);
+    void SetMaterialDepthBias(unsigned id, float bias);
+    void SetMaterialWireframe(unsigned id, bool wireframe);
+    void SetMaterialDepthTestDisabled(unsigned id, bool disabled);
+    // With the flag, the material's texture goes first.
+    void DeleteMaterial(unsigned id, bool withTexture);
+
+    // Textures: ids from 100000, 0 when nothing was made (and no id is used up).
+    // Sizes are kept as given, never rounded; the image's top row is row 0.
+    unsigned AddTexture(const CString& path, bool mipmaps);
+    unsigned AddTexture(const char* name, bool mipmaps);
+    unsigned AddTexture(Gdiplus::Bitmap* bitmap, bool mipmaps);
+    // Transparent black.
+    unsigned AddTexture(unsigned width, unsigned height, bool mipmaps);
+    // A copy of width x height x 4 bytes.
+    unsigned AddTextureRGBA(const unsigned char* data, unsigned width, unsigned height, bool mipmaps);
+    QV3DTextureResource* GetTexture(unsigned id) const;
+    void DeleteTexture(unsigned id);
+    // The OpenGL texture only; the caller deletes the resource.
+    void DeleteTexture(QV3DTextureResource* texture);
+    // Uploads on first use (the context current), then binds; a texture that cannot
+    // be uploaded binds nothing.
+    void BindTexture(QV3DTextureResource* texture);
+
     float GetLineWidthScale() const { return m_lineWidthScale; }
     void SetLineWidthScale(float scale) { m_lineWidthScale = scale; }
     void SetAmbientLight(float r, float g, float b);
@@ -128,6 +164,10 @@ public:
                               const char* message, const void* userParam);
 
 protected:
+    // 32 x 32 white, id 0, made on first call; stands in for materials without texture.
+    QV3DTextureResource* GetPlainWhiteTexture();
+    unsigned StoreTexture(QV3DTextureResource* texture, bool mipmaps);
+
     // The OpenGL context (an EGL context).
     void* m_context;
     std::map<unsigned, ModelMaterial*> m_materials;
