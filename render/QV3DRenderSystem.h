@@ -21,6 +21,7 @@ class Bitmap;
 
 class ModelMaterial;
 class colourRef;
+class Model3D;
 class QV3DCADCamera;
 class QV3DFont;
 class QV3DLight;
@@ -167,6 +168,16 @@ protected:
     // 32 x 32 white, id 0, made on first call; stands in for materials without texture.
     QV3DTextureResource* GetPlainWhiteTexture();
     unsigned StoreTexture(QV3DTextureResource* texture, bool mipmaps);
+
+    // Uploads the whole vertices and faces of a valid model; false leaves no names.
+    bool GenVBO(Model3D* model, unsigned& vertexBuffer, unsigned& indexBuffer);
+    // A sub-mesh index outside the model's sub-meshes draws every face.
+    void DoRenderCommands(QV3DModelResource* resource, int subMesh);
+    void DoRenderCommands(QV3DLinesEntity* entity);
+    void DoRenderCommands(QV3DModelEntity2D* entity);
+    void DestroyResource(QV3DModelResource* resource);
+    void DestroyResource(QV3DLinesEntity* entity);
+    void DestroyResource(QV3DModelEntity2D* entity);
 
     // The OpenGL context (an EGL context).
     void* m_context;

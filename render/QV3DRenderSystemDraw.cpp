@@ -17,7 +17,3 @@ void QV3DRenderSystem::RendeExtrudedLines(const std::vector<QV3DLinesEntity*>&) 
 void QV3DRenderSystem::RenderTexturedQuad(QV3DCADCamera&, unsigned, unsigned, unsigned) {}
 QV3DShader* QV3DRenderSystem::CreateShader(ShaderType) { return nullptr; }
 void QV3DRenderSystem::ActivateShader(QV3DShader* shader, QV3DCADCamera&) { m_activeShader = shader; }
-bool QV3DRenderSystem::BindVertexBuffer(QV3DModelEntity2D*) { return false; }
-bool QV3DRenderSystem::BindVertexBuffer(QV3DLinesEntity*) { return false; }
-bool QV3DRenderSystem::BindVertexBuffer(QV3DModelResource*) { return false; }
-void QV3DRenderSystem::DoRenderCommandsExt(QV3DLinesEntity*) {}
