@@ -148,6 +148,21 @@ public:
     // be uploaded binds nothing.
     void BindTexture(QV3DTextureResource* texture);
 
+    // Offscreen layers for depth peeling: null without FBOs, for a zero size, for a
+    // layer count outside 2..7, or when the framebuffer is incomplete.
+    QV3DRenderTargetDepthPeeling* CreateRenderTargetDepthPeel(unsigned width, unsigned height, unsigned layers);
+    // Draws into the layer, reading the previous layer's depth on texture unit 1.
+    void BindRenderTargetDepthPeel(QV3DRenderTargetDepthPeeling* target, int layer);
+    // Resolves multisampled drawing into the layer and binds the window again.
+    void FinishRenderTargetDepthPeel(QV3DRenderTargetDepthPeeling* target, int layer);
+    // The OpenGL objects only; the caller deletes the target.
+    void DestroyRenderTargetDepthPeel(QV3DRenderTargetDepthPeeling* target);
+    // Made on first use; a target that could not be completed is never bound.
+    void BindRenderTarget(QV3DRenderTargetTexture* target);
+    void FinishRenderTarget(QV3DRenderTargetTexture* target);
+    void DestroyRenderTarget(QV3DRenderTargetTexture* target);
+    unsigned GetDepthPeelDepthTexture() const { return m_depthPeelDepthTexture; }
+
     float GetLineWidthScale() const { return m_lineWidthScale; }
     void SetLineWidthScale(float scale) { m_lineWidthScale = scale; }
     void SetAmbientLight(float r, float g, float b);
@@ -168,6 +183,16 @@ protected:
     // 32 x 32 white, id 0, made on first call; stands in for materials without texture.
     QV3DTextureResource* GetPlainWhiteTexture();
     unsigned StoreTexture(QV3DTextureResource* texture, bool mipmaps);
+
+    // False, and nothing made, without multisampled FBOs or two samples; the new
+    // framebuffer stays bound.
+    bool GenMultiSampleFBO(int width, int height, unsigned& framebuffer, unsigned& colour, unsigned& depth,
+                           bool withDepth);
+    bool GenMultiSampleFBO(int width, int height, unsigned& framebuffer, unsigned& colour);
+    void GenFBOColorTexture(int width, int height, unsigned& texture, bool withAlpha);
+    void GenFBODepthTexture(int width, int height, unsigned& texture);
+    // Attached to the bound framebuffer's depth attachment.
+    void GenFBODepthBuffer(int width, int height, unsigned& renderbuffer);
 
     // Uploads the whole vertices and faces of a valid model; false leaves no names.
     bool GenVBO(Model3D* model, unsigned& vertexBuffer, unsigned& indexBuffer);
