@@ -8,6 +8,7 @@
 #include "render/Matrix4x4.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -163,6 +164,11 @@ public:
     void DestroyRenderTarget(QV3DRenderTargetTexture* target);
     unsigned GetDepthPeelDepthTexture() const { return m_depthPeelDepthTexture; }
 
+    // No program in use; the active shader stays recorded.
+    void DeactivateShader();
+    // The program only; the owner deletes the shader.
+    void DeleteShader(QV3DShader* shader);
+
     float GetLineWidthScale() const { return m_lineWidthScale; }
     void SetLineWidthScale(float scale) { m_lineWidthScale = scale; }
     void SetAmbientLight(float r, float g, float b);
@@ -193,6 +199,13 @@ protected:
     void GenFBODepthTexture(int width, int height, unsigned& texture);
     // Attached to the bound framebuffer's depth attachment.
     void GenFBODepthBuffer(int width, int height, unsigned& renderbuffer);
+
+    // Compile and link; on failure the error text names the stage and carries its log.
+    bool GenShader(unsigned& program, const std::string& vertexSource, const std::string& fragmentSource,
+                   std::string& errorText);
+    // The same through the ARB shader-object calls.
+    bool GenShaderARB(unsigned& program, const std::string& vertexSource, const std::string& fragmentSource,
+                      std::string& errorText);
 
     // Uploads the whole vertices and faces of a valid model; false leaves no names.
     bool GenVBO(Model3D* model, unsigned& vertexBuffer, unsigned& indexBuffer);

@@ -15,5 +15,3 @@ void QV3DRenderSystem::RenderFullScreenQuad(QV3DRenderTargetDepthPeeling*, int, 
 void QV3DRenderSystem::RenderFullScreenQuad(QV3DRenderTargetTexture*, int, int) {}
 void QV3DRenderSystem::RendeExtrudedLines(const std::vector<QV3DLinesEntity*>&) {}
 void QV3DRenderSystem::RenderTexturedQuad(QV3DCADCamera&, unsigned, unsigned, unsigned) {}
-QV3DShader* QV3DRenderSystem::CreateShader(ShaderType) { return nullptr; }
-void QV3DRenderSystem::ActivateShader(QV3DShader* shader, QV3DCADCamera&) { m_activeShader = shader; }
