@@ -164,6 +164,11 @@ public:
     void DestroyRenderTarget(QV3DRenderTargetTexture* target);
     unsigned GetDepthPeelDepthTexture() const { return m_depthPeelDepthTexture; }
 
+    // Depth writes and every colour channel on, then colour, depth and stencil cleared.
+    void ClearBuffer(float r, float g, float b, float a);
+    // Debugging aid: red lines along every vertex normal of the calls' meshes.
+    void RenderNormals(const std::vector<QV3DModelEntity*>& entities, const std::vector<QV3DDrawCall>& drawCalls);
+
     // No program in use; the active shader stays recorded.
     void DeactivateShader();
     // The program only; the owner deletes the shader.
@@ -199,6 +204,9 @@ protected:
     void GenFBODepthTexture(int width, int height, unsigned& texture);
     // Attached to the bound framebuffer's depth attachment.
     void GenFBODepthBuffer(int width, int height, unsigned& renderbuffer);
+
+    // Uploads the atlas on first use, then binds it (texture 0 for an empty atlas).
+    void BindFont(QV3DFont* font);
 
     // Compile and link; on failure the error text names the stage and carries its log.
     bool GenShader(unsigned& program, const std::string& vertexSource, const std::string& fragmentSource,
