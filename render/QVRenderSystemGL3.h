@@ -12,6 +12,9 @@ public:
     QVRenderSystemGL3(void* context, int samples);
     ~QVRenderSystemGL3() override;
 
+    // The 3.30 programs of types 1 to 7; null, and nothing made, for any other type.
+    QV3DShader* CreateShader(ShaderType type) override;
+
 protected:
     void DestroyResources() override;
 

@@ -1,0 +1,101 @@
+// The GLSL 3.30 programs on a core context: every type links with the exact uniform
+// names and fixed attribute locations the core path binds.
+#include "render/QVRenderSystemGL3.h"
+
+#include "platform/GLDevice.h"
+#include "render/QV3DErrorLog.h"
+#include "render/QV3DShader.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace gl3shadertest {
+
+class GL3ShaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = std::make_unique<platform::GLDevice>(16, 16);
+        if (!device->HasDisplay()) {
+            if (std::getenv("QUORR_REQUIRE_GL"))
+                FAIL() << device->Error();
+            GTEST_SKIP() << device->Error();
+        }
+        system.reset(QV3DRenderSystem::GenerateContext(device.get()));
+        ASSERT_TRUE(system);
+        ASSERT_EQ(system->GetMajorGLVersion(), 3);
+        ASSERT_TRUE(system->MakeCurrentContext(device.get()));
+        uniformAt = reinterpret_cast<PFNGLGETUNIFORMLOCATIONPROC>(platform::GLDevice::ProcAddress("glGetUniformLocation"));
+        attributeAt = reinterpret_cast<PFNGLGETATTRIBLOCATIONPROC>(platform::GLDevice::ProcAddress("glGetAttribLocation"));
+    }
+    void TearDown() override
+    {
+        if (system)
+            system->DestroyContext(device.get());
+        QV3DErrorLog::ClearErrors();
+    }
+
+    std::unique_ptr<platform::GLDevice> device;
+    std::unique_ptr<QV3DRenderSystem> system;
+    PFNGLGETUNIFORMLOCATIONPROC uniformAt = nullptr;
+    PFNGLGETATTRIBLOCATIONPROC attributeAt = nullptr;
+};
+
+TEST_F(GL3ShaderTest, EveryTypeLinksWithItsNamesAndLocations)
+{
+    const std::vector<const char*> mesh = {
+        "projectionModelViewMat", "modelViewMat",       "modelMat",           "normalMat",
+        "detSign",                "clip_plane0",        "lightPosition0",     "lightPosition1",
+        "upVec",                  "waterHeight",        "colourTexture",      "materialAmbientCol",
+        "materialDiffuseCol",     "materialSpecularCol", "materialShine",     "materialTranslucency",
+        "entityCol",              "lightAmbient",       "lightAmbientGround", "lightDiffuse0",
+        "lightSpecular0",         "lightDiffuse1",      "lightSpecular1",     "bounceFactor",
+        "bounceFalloff",          "depth_bias"};
+    const std::vector<const char*> peel = {"depth_delta", "screen_size", "DepthTex"};
+    const std::vector<const char*> lines = {"modelViewProjectionMat", "clip_plane0", "entityCol", "depth_bias"};
+    const std::vector<const char*> ribbon = {"line_width", "aspect_ratio"};
+    using Attributes = std::vector<std::pair<const char*, int>>;
+    struct Case {
+        ShaderType type;
+        std::vector<std::vector<const char*>> uniforms;
+        Attributes attributes;
+    };
+    const Attributes meshIn{{"vPos", 0}, {"vNormal", 1}, {"vTex", 2}};
+    const Attributes linesIn{{"vPos", 0}, {"vCol", 1}};
+    const Attributes ribbonIn{{"vPos", 0}, {"vRef", 1}, {"vCol", 2}};
+    const Case cases[] = {
+        {LitMesh, {mesh}, meshIn},
+        {LitMeshDepthPeel, {mesh, peel}, meshIn},
+        {TexturedQuad, {{"projectionModelViewMat", "colourTexture"}}, {{"vPos", 0}, {"vTex", 1}, {"vCol", 2}}},
+        {Lines, {lines}, linesIn},
+        {LinesDepthPeel, {lines, peel}, linesIn},
+        {ExtrudedLines, {lines, ribbon}, ribbonIn},
+        {ExtrudedLinesDepthPeel, {lines, ribbon, peel}, ribbonIn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        std::unique_ptr<QV3DShader> shader(system->CreateShader(c.type));
+        ASSERT_TRUE(shader);
+        ASSERT_EQ(shader->m_state, 1) << shader->m_errorText;
+        EXPECT_EQ(shader->m_fragmentSource.rfind("#version 330 core\n", 0), 0u);
+        for (const auto& group : c.uniforms)
+            for (const char* name : group)
+                EXPECT_GE(uniformAt(shader->m_program, name), 0) << name;
+        for (const auto& [name, location] : c.attributes)
+            EXPECT_EQ(attributeAt(shader->m_program, name), location) << name;
+        // The texture sampler is spelt differently from the OpenGL 2 programs.
+        EXPECT_EQ(uniformAt(shader->m_program, "ColourTexture"), -1);
+        system->DeleteShader(shader.get());
+    }
+    for (const int unknown : {0, 8, -1})
+        EXPECT_EQ(system->CreateShader(static_cast<ShaderType>(unknown)), nullptr) << unknown;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace gl3shadertest
