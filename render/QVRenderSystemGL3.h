@@ -14,6 +14,16 @@ public:
 
     // The 3.30 programs of types 1 to 7; null, and nothing made, for any other type.
     QV3DShader* CreateShader(ShaderType type) override;
+    // Uses a linked program and records it; anything else leaves no program in use.
+    void ActivateShader(QV3DShader* shader, QV3DCADCamera& camera) override;
+    void InitViewport(QV3DCADCamera& camera) override;
+    // Keeps a copy of the list; the scene manager owns the lights.
+    void InitLighting(const std::vector<QV3DLight*>& lights) override;
+
+    // The inverse transpose of the upper-left 3x3 block, column-major, and the sign
+    // of its determinant. A block scaled to nothing has no inverse: the identity and
+    // sign 1 then, so that shading stays finite.
+    static void computeNormalMatrix(const Matrix4x4<float>& m, float normal[9], float& detSign);
 
 protected:
     void DestroyResources() override;

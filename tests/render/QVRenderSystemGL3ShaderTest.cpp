@@ -3,6 +3,7 @@
 #include "render/QVRenderSystemGL3.h"
 
 #include "platform/GLDevice.h"
+#include "render/QV3DCADCamera.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DShader.h"
 
@@ -10,6 +11,7 @@
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -96,6 +98,59 @@ TEST_F(GL3ShaderTest, EveryTypeLinksWithItsNamesAndLocations)
     for (const int unknown : {0, 8, -1})
         EXPECT_EQ(system->CreateShader(static_cast<ShaderType>(unknown)), nullptr) << unknown;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GL3ShaderTest, ActivationUsesOnlyLinkedPrograms)
+{
+    auto getProgram = [] {
+        GLint current = -1;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        return current;
+    };
+    QV3DCADCamera camera;
+    std::unique_ptr<QV3DShader> lines(system->CreateShader(Lines));
+    system->ActivateShader(lines.get(), camera);
+    EXPECT_EQ(getProgram(), static_cast<GLint>(lines->m_program));
+    QV3DShader failed(Lines);
+    failed.m_state = 2;
+    failed.m_program = lines->m_program;
+    system->ActivateShader(&failed, camera);
+    EXPECT_EQ(getProgram(), 0);
+    system->ActivateShader(nullptr, camera);
+    EXPECT_EQ(getProgram(), 0);
+    system->DeleteShader(lines.get());
+}
+
+TEST(GL3NormalMatrixTest, InverseTransposeWithTheDeterminantsSign)
+{
+    struct Case {
+        Matrix4x4<float> m;
+        std::array<float, 9> normal;
+        float sign;
+    };
+    const Case cases[] = {
+        {Matrix4x4<float>::BuildScale(2, 4, -1), {0.5f, 0, 0, 0, 0.25f, 0, 0, 0, -1}, -1.0f},
+        // Translation does not reach the block.
+        {Matrix4x4<float>::BuildTranslation(5, 6, 7), {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1.0f},
+        // A node scaled to nothing: the identity rather than a division by zero.
+        {Matrix4x4<float>::BuildScale(1, 0, 1), {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        std::array<float, 9> normal{};
+        float sign = 0;
+        QVRenderSystemGL3::computeNormalMatrix(c.m, normal.data(), sign);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_FLOAT_EQ(normal[i], c.normal[i]) << i;
+        EXPECT_EQ(sign, c.sign);
+    }
+    // A shear: the inverse transpose keeps normals perpendicular to the sheared plane.
+    Matrix4x4<float> shear;
+    shear[4] = 1; // x += y
+    std::array<float, 9> normal{};
+    float sign = 0;
+    QVRenderSystemGL3::computeNormalMatrix(shear, normal.data(), sign);
+    EXPECT_FLOAT_EQ(normal[1], -1.0f);
+    EXPECT_FLOAT_EQ(normal[3], 0.0f);
 }
 
 } // namespace gl3shadertest
