@@ -19,6 +19,13 @@ public:
     void InitViewport(QV3DCADCamera& camera) override;
     // Keeps a copy of the list; the scene manager owns the lights.
     void InitLighting(const std::vector<QV3DLight*>& lights) override;
+    // Sets the active program's material uniforms; nothing without all of them.
+    void BindMaterial(unsigned materialId, float& alpha) override;
+    // The mesh pass; the render queue's depth-write and blend state stay in force.
+    void Render(const std::vector<QV3DModelEntity*>& entities, const std::vector<QV3DDrawCall>& drawCalls) override;
+    // Ambient, up direction, water height and the first two lights, from the lights'
+    // stored position and direction.
+    void setLightingUniforms();
 
     // The inverse transpose of the upper-left 3x3 block, column-major, and the sign
     // of its determinant. A block scaled to nothing has no inverse: the identity and
@@ -27,6 +34,7 @@ public:
 
 protected:
     void DestroyResources() override;
+    bool BindVertexBuffer(QV3DModelResource* resource) override;
 
     // The scene's lights (not owned); only the first two are used.
     std::vector<QV3DLight*> m_lights;

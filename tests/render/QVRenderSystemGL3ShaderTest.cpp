@@ -3,8 +3,14 @@
 #include "render/QVRenderSystemGL3.h"
 
 #include "platform/GLDevice.h"
+#include "render/Model3D.h"
 #include "render/QV3DCADCamera.h"
+#include "render/QV3DDrawCall.h"
 #include "render/QV3DErrorLog.h"
+#include "render/QV3DLight.h"
+#include "render/QV3DModelEntity.h"
+#include "render/QV3DModelResource.h"
+#include "render/QV3DSceneGraph.h"
 #include "render/QV3DShader.h"
 
 #include <GL/gl.h>
@@ -38,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        QV3DErrorLog::ClearErrors();
         if (system)
             system->DestroyContext(device.get());
         QV3DErrorLog::ClearErrors();
@@ -119,6 +126,60 @@ TEST_F(GL3ShaderTest, ActivationUsesOnlyLinkedPrograms)
     system->ActivateShader(nullptr, camera);
     EXPECT_EQ(getProgram(), 0);
     system->DeleteShader(lines.get());
+}
+
+// A quad facing the camera under a full white ambient and two dark lights.
+TEST_F(GL3ShaderTest, TheMeshPassDrawsLitEntitiesAndNeedsItsUniforms)
+{
+    auto* gl3 = dynamic_cast<QVRenderSystemGL3*>(system.get());
+    ASSERT_TRUE(gl3);
+    QV3DSceneGraph graph;
+    graph.UpdateSceneGraph({}, {});
+    QV3DModelResource resource;
+    resource.m_id = 1;
+    resource.m_model = new Model3D;
+    for (const auto& [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
+        resource.m_model->Vertices().push_back({Point3f(x, y, 0), Point3f(0, 0, 1), Point2f(0, 0)});
+    resource.m_model->Faces() = {{0, 1, 2}, {0, 2, 3}};
+    QV3DModelEntity entity;
+    entity.m_resource = &resource;
+    entity.m_node = graph.GetRootNode();
+    entity.m_materialId = gl3->AddMaterial();
+    entity.m_colour[1] = 0.0f;
+    gl3->SetAmbientLight(1, 1, 1);
+    gl3->SetAmbientLightGround(1, 1, 1);
+    QV3DLight first, second;
+    first.m_type = second.m_type = 1;
+    first.m_direction[2] = second.m_direction[2] = 1;
+    QV3DCADCamera camera;
+    camera.m_width = camera.m_height = 16;
+    camera.m_pan[2] = -4.0;
+    gl3->InitViewport(camera);
+    gl3->InitLighting({&first, &second});
+    std::unique_ptr<QV3DShader> mesh(gl3->CreateShader(LitMesh));
+    ASSERT_EQ(mesh->m_state, 1) << mesh->m_errorText;
+    gl3->ClearBuffer(0, 0, 0, 1);
+    gl3->ActivateShader(mesh.get(), camera);
+    gl3->Render({&entity}, {QV3DDrawCall{entity.m_materialId, 1, 0, 0, 0}});
+    unsigned char rgba[4] = {};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_EQ(rgba[1], 0) << "the entity colour multiplies the lit colour";
+    EXPECT_TRUE(QV3DErrorLog::m_errors.empty());
+
+    // The lines program lacks the mesh matrices: the pass is skipped with a report.
+    std::unique_ptr<QV3DShader> lines(gl3->CreateShader(Lines));
+    gl3->ActivateShader(lines.get(), camera);
+    gl3->ClearBuffer(0, 0, 0, 1);
+    gl3->Render({&entity}, {QV3DDrawCall{entity.m_materialId, 1, 0, 0, 0}});
+    ASSERT_EQ(QV3DErrorLog::m_errors.size(), 1u);
+    EXPECT_EQ(QV3DErrorLog::m_errors[0], CString("Application Error: Shader uniform not found."));
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_EQ(rgba[0], 0);
+    gl3->ActivateShader(nullptr, camera);
+    gl3->DeleteShader(mesh.get());
+    gl3->DeleteShader(lines.get());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(GL3NormalMatrixTest, InverseTransposeWithTheDeterminantsSign)
