@@ -23,6 +23,8 @@ public:
     void BindMaterial(unsigned materialId, float& alpha) override;
     // The mesh pass; the render queue's depth-write and blend state stay in force.
     void Render(const std::vector<QV3DModelEntity*>& entities, const std::vector<QV3DDrawCall>& drawCalls) override;
+    // Plain lines, always opaque, coloured by vertex times the entity colour.
+    void RenderOpaqueLines(const std::vector<QV3DLinesEntity*>& entities) override;
     // Ambient, up direction, water height and the first two lights, from the lights'
     // stored position and direction.
     void setLightingUniforms();
@@ -35,6 +37,7 @@ public:
 protected:
     void DestroyResources() override;
     bool BindVertexBuffer(QV3DModelResource* resource) override;
+    bool BindVertexBuffer(QV3DLinesEntity* entity) override;
 
     // The scene's lights (not owned); only the first two are used.
     std::vector<QV3DLight*> m_lights;

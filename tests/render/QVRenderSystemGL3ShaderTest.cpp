@@ -3,6 +3,8 @@
 #include "render/QVRenderSystemGL3.h"
 
 #include "platform/GLDevice.h"
+#include "geometry/colourRef.h"
+#include "render/LineList3D.h"
 #include "render/Model3D.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DDrawCall.h"
@@ -178,6 +180,45 @@ TEST_F(GL3ShaderTest, TheMeshPassDrawsLitEntitiesAndNeedsItsUniforms)
     EXPECT_EQ(rgba[0], 0);
     gl3->ActivateShader(nullptr, camera);
     gl3->DeleteShader(mesh.get());
+    gl3->DeleteShader(lines.get());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Lines drawn with a colour of alpha 0 still cover what lies behind them.
+TEST_F(GL3ShaderTest, LinesAreAlwaysOpaque)
+{
+    auto* gl3 = dynamic_cast<QVRenderSystemGL3*>(system.get());
+    ASSERT_TRUE(gl3);
+    QV3DSceneGraph graph;
+    graph.UpdateSceneGraph({}, {});
+    QV3DLinesEntity entity;
+    entity.m_node = graph.GetRootNode();
+    entity.m_lines = new LineList3D;
+    entity.m_lines->Begin(LineList3D::Lines, 2);
+    entity.m_lines->Color(colourRef(static_cast<unsigned char>(255), 255, 255, 0));
+    entity.m_lines->Vertex3(-1.0f, 0.03f, 0.0f);
+    entity.m_lines->Vertex3(1.0f, 0.03f, 0.0f);
+    QV3DCADCamera camera;
+    camera.m_width = camera.m_height = 16;
+    camera.m_pan[2] = -4.0;
+    camera.m_perspective = false;
+    gl3->InitViewport(camera);
+    std::unique_ptr<QV3DShader> lines(gl3->CreateShader(Lines));
+    gl3->ClearBuffer(0, 0, 0, 1);
+    gl3->RenderOpaqueLines({&entity});
+    ASSERT_EQ(QV3DErrorLog::m_errors.size(), 1u);
+    EXPECT_EQ(QV3DErrorLog::m_errors[0], CString("Application Error: No active shader in GL3"));
+    gl3->ActivateShader(lines.get(), camera);
+    gl3->RenderOpaqueLines({&entity});
+    int lit = 0;
+    for (int y = 0; y < 16; ++y) {
+        unsigned char rgba[4] = {};
+        glReadPixels(8, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        lit += rgba[0] == 255;
+    }
+    EXPECT_GE(lit, 1);
+    EXPECT_EQ(QV3DErrorLog::m_errors.size(), 1u);
+    gl3->ActivateShader(nullptr, camera);
     gl3->DeleteShader(lines.get());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

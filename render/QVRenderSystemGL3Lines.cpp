@@ -1,0 +1,104 @@
+// The core path's plain line pass.
+#include "render/QVRenderSystemGL3.h"
+
+#include "render/LineList3D.h"
+#include "render/QV3DErrorLog.h"
+#include "render/QV3DSceneGraph.h"
+#include "render/QV3DShader.h"
+
+#include <GL/glew.h>
+
+#include <cstdint>
+
+bool QVRenderSystemGL3::BindVertexBuffer(QV3DLinesEntity* entity)
+{
+    if (entity && entity->m_uploadState == 0) {
+        entity->m_uploadState = 2;
+        const LineList3D* lines = entity->m_lines;
+        const std::size_t count = lines ? lines->GetData().size() : 0;
+        if (count >= 2 && count % 2 == 0) {
+            glGenBuffers(1, &entity->m_vertexBuffer);
+            glBindBuffer(GL_ARRAY_BUFFER, entity->m_vertexBuffer);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(LineList3D::Vertex)),
+                         lines->GetData().data(), GL_STATIC_DRAW);
+            if (entity->m_vertexBuffer != 0)
+                entity->m_uploadState = 1;
+        }
+    }
+    if (!entity || entity->m_uploadState != 1 || !glIsBuffer(entity->m_vertexBuffer)) {
+        QV3DErrorLog::PushError(QV3DErrorLog::Application, "Invalid vertex buffer.");
+        return false;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, entity->m_vertexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineList3D::Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineList3D::Vertex),
+                          reinterpret_cast<const void*>(std::uintptr_t{12}));
+    return true;
+}
+
+void QVRenderSystemGL3::RenderOpaqueLines(const std::vector<QV3DLinesEntity*>& entities)
+{
+    if (!m_activeShader) {
+        QV3DErrorLog::PushError(QV3DErrorLog::Application, "No active shader in GL3");
+        return;
+    }
+    const unsigned p = m_activeShader->m_program;
+    const GLint mvp = glGetUniformLocation(p, "modelViewProjectionMat");
+    const GLint colour = glGetUniformLocation(p, "entityCol");
+    const GLint bias = glGetUniformLocation(p, "depth_bias");
+    const GLint plane = glGetUniformLocation(p, "clip_plane0");
+    if (mvp < 0 || colour < 0 || bias < 0 || plane < 0) {
+        QV3DErrorLog::PushError(QV3DErrorLog::Application, "Shader uniform not found.");
+        return;
+    }
+    if (m_activeShader->m_type == LinesDepthPeel) {
+        glUniform1f(glGetUniformLocation(p, "depth_delta"), 0.0001f);
+        glUniform1i(glGetUniformLocation(p, "DepthTex"), 1);
+        glUniform2f(glGetUniformLocation(p, "screen_size"), static_cast<float>(m_viewportWidth),
+                    static_cast<float>(m_viewportHeight));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, m_depthPeelDepthTexture);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    if (m_msaaSamples >= 2)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDepthRange(0, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (m_linesVertexArray == 0)
+        glGenVertexArrays(1, &m_linesVertexArray);
+    glBindVertexArray(m_linesVertexArray);
+    const Matrix4x4<float> pv = m_projection * m_view;
+    for (QV3DLinesEntity* entity : entities) {
+        if (!entity || !entity->m_node || !entity->m_node->m_visible)
+            continue;
+        const QV3DSceneNode& node = *entity->m_node;
+        QV3DErrorLog::SetCurrentState(QV3DErrorLog::Lines3D, node.m_handle.m_type);
+        if (entity->m_style.noDepthTest)
+            glDisable(GL_DEPTH_TEST);
+        else
+            glEnable(GL_DEPTH_TEST);
+        if (!BindVertexBuffer(entity))
+            continue;
+        const Matrix4x4<float> full = pv * node.m_worldTransform;
+        glUniformMatrix4fv(mvp, 1, GL_FALSE, &full[0]);
+        glUniform3f(colour, entity->m_style.colour[0], entity->m_style.colour[1], entity->m_style.colour[2]);
+        glUniform1f(bias, entity->m_style.depthBias);
+        if (node.m_clipPlaneEnabled)
+            glUniform4f(plane, static_cast<float>(node.m_clipPlane[0]), static_cast<float>(node.m_clipPlane[1]),
+                        static_cast<float>(node.m_clipPlane[2]), static_cast<float>(node.m_clipPlane[3]));
+        else
+            glUniform4f(plane, 0, 0, 0, 0);
+        DoRenderCommands(entity);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
+}
