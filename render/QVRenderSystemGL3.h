@@ -25,6 +25,10 @@ public:
     void Render(const std::vector<QV3DModelEntity*>& entities, const std::vector<QV3DDrawCall>& drawCalls) override;
     // Plain lines, always opaque, coloured by vertex times the entity colour.
     void RenderOpaqueLines(const std::vector<QV3DLinesEntity*>& entities) override;
+    void Render2D(const std::vector<QV3DModelEntity2D*>& entities, QV3DCADCamera& camera) override;
+    void RenderFullScreenQuad(QV3DRenderTargetDepthPeeling* target, int width, int height, int layer) override;
+    // Draws the image at its own size with its lower-left corner at (x, y) pixels.
+    void RenderTexturedQuad(QV3DCADCamera& camera, unsigned textureId, unsigned x, unsigned y) override;
     // Ambient, up direction, water height and the first two lights, from the lights'
     // stored position and direction.
     void setLightingUniforms();
@@ -38,6 +42,16 @@ protected:
     void DestroyResources() override;
     bool BindVertexBuffer(QV3DModelResource* resource) override;
     bool BindVertexBuffer(QV3DLinesEntity* entity) override;
+    bool BindVertexBuffer(QV3DModelEntity2D* entity) override;
+    void RenderFullScreenQuad(int width, int height) override;
+
+private:
+    // The active program's "colourTexture" and "projectionModelViewMat", or false
+    // after reporting them missing.
+    bool Find2DUniforms(int& texture, int& projection);
+    // Screen state of the 2D passes with the 2D vertex array bound.
+    void Begin2D(int width, int height);
+    void Draw2DItem(QV3DModelEntity2D* item, int projection, const Matrix4x4<float>& transform);
 
     // The scene's lights (not owned); only the first two are used.
     std::vector<QV3DLight*> m_lights;

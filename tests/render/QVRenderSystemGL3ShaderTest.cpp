@@ -12,6 +12,7 @@
 #include "render/QV3DLight.h"
 #include "render/QV3DModelEntity.h"
 #include "render/QV3DModelResource.h"
+#include "render/QV3DRenderTarget.h"
 #include "render/QV3DSceneGraph.h"
 #include "render/QV3DShader.h"
 
@@ -220,6 +221,68 @@ TEST_F(GL3ShaderTest, LinesAreAlwaysOpaque)
     EXPECT_EQ(QV3DErrorLog::m_errors.size(), 1u);
     gl3->ActivateShader(nullptr, camera);
     gl3->DeleteShader(lines.get());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GL3ShaderTest, TheTexturedQuadStandsUprightAtItsPositionAndMovesWithIt)
+{
+    // 2 x 2: red top row, blue bottom row.
+    const unsigned char bytes[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    const unsigned id = system->AddTextureRGBA(bytes, 2, 2, false);
+    QV3DCADCamera camera;
+    camera.m_width = camera.m_height = 16;
+    std::unique_ptr<QV3DShader> flat(system->CreateShader(TexturedQuad));
+    system->ActivateShader(flat.get(), camera);
+    auto pixel = [](int x, int y) {
+        std::array<int, 3> rgb{};
+        unsigned char rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        rgb = {rgba[0], rgba[1], rgba[2]};
+        return rgb;
+    };
+    const std::array<int, 3> red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0};
+    for (const auto& [x, y] : {std::pair{4, 4}, {10, 9}}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        system->ClearBuffer(0, 0, 0, 1);
+        system->RenderTexturedQuad(camera, id, static_cast<unsigned>(x), static_cast<unsigned>(y));
+        EXPECT_EQ(pixel(x, y + 1), red) << "first row at the top";
+        EXPECT_EQ(pixel(x + 1, y), blue);
+        EXPECT_EQ(pixel(x - 1, y), black);
+        EXPECT_EQ(pixel(x, y + 2), black);
+    }
+    system->ActivateShader(nullptr, camera);
+    system->DeleteShader(flat.get());
+    EXPECT_TRUE(QV3DErrorLog::m_errors.empty());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GL3ShaderTest, PeelLayersCompositeFarthestFirst)
+{
+    std::unique_ptr<QV3DRenderTargetDepthPeeling> target(system->CreateRenderTargetDepthPeel(16, 16, 3));
+    ASSERT_TRUE(target);
+    const float colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int layer = 0; layer < 3; ++layer) {
+        system->BindRenderTargetDepthPeel(target.get(), layer);
+        system->ClearBuffer(colours[layer][0], colours[layer][1], colours[layer][2], 1);
+        system->FinishRenderTargetDepthPeel(target.get(), layer);
+    }
+    QV3DCADCamera camera;
+    std::unique_ptr<QV3DShader> flat(system->CreateShader(TexturedQuad));
+    system->ActivateShader(flat.get(), camera);
+    auto green = [] {
+        unsigned char rgba[4] = {};
+        glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
+    };
+    system->ClearBuffer(0, 0, 0, 1);
+    system->RenderFullScreenQuad(target.get(), 16, 16, 1);
+    EXPECT_EQ(green(), (std::array<int, 3>{0, 255, 0}));
+    system->RenderFullScreenQuad(target.get(), 16, 16, -1);
+    EXPECT_EQ(green(), (std::array<int, 3>{255, 0, 0})) << "the nearest layer lands last";
+    system->ActivateShader(nullptr, camera);
+    system->DeleteShader(flat.get());
+    system->DestroyRenderTargetDepthPeel(target.get());
+    EXPECT_TRUE(QV3DErrorLog::m_errors.empty());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
