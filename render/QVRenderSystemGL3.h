@@ -26,6 +26,11 @@ public:
     // Plain lines, always opaque, coloured by vertex times the entity colour.
     void RenderOpaqueLines(const std::vector<QV3DLinesEntity*>& entities) override;
     void Render2D(const std::vector<QV3DModelEntity2D*>& entities, QV3DCADCamera& camera) override;
+    // Screen-aligned ribbons 1.5 x width x line width scale pixels wide.
+    void RendeExtrudedLines(const std::vector<QV3DLinesEntity*>& entities) override;
+    // The ribbon records of the entity's list, made on first use; they share the
+    // entity's buffer and upload state with its plain lines.
+    bool BindVertexBufferExt(QV3DLinesEntity* entity);
     void RenderFullScreenQuad(QV3DRenderTargetDepthPeeling* target, int width, int height, int layer) override;
     // Draws the image at its own size with its lower-left corner at (x, y) pixels.
     void RenderTexturedQuad(QV3DCADCamera& camera, unsigned textureId, unsigned x, unsigned y) override;

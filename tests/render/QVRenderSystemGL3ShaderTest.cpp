@@ -286,6 +286,45 @@ TEST_F(GL3ShaderTest, PeelLayersCompositeFarthestFirst)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(GL3ShaderTest, RibbonsAreOneAndAHalfTimesTheirWidthInPixels)
+{
+    QV3DSceneGraph graph;
+    graph.UpdateSceneGraph({}, {});
+    QV3DCADCamera camera;
+    camera.m_width = camera.m_height = 16;
+    camera.m_pan[2] = -4.0;
+    camera.m_perspective = false;
+    system->InitViewport(camera);
+    std::unique_ptr<QV3DShader> ribbons(system->CreateShader(ExtrudedLines));
+    ASSERT_EQ(ribbons->m_state, 1) << ribbons->m_errorText;
+    system->ActivateShader(ribbons.get(), camera);
+    for (const float width : {4.0f, 8.0f}) {
+        QV3DLinesEntity entity;
+        entity.m_node = graph.GetRootNode();
+        entity.m_style.width = width;
+        entity.m_lines = new LineList3D;
+        entity.m_lines->Begin(LineList3D::Lines, 2);
+        entity.m_lines->Color(colourRef(1.0f, 1.0f, 1.0f));
+        entity.m_lines->Vertex3(-2.0f, 0.0f, 0.0f);
+        entity.m_lines->Vertex3(2.0f, 0.0f, 0.0f);
+        system->ClearBuffer(0, 0, 0, 1);
+        system->RendeExtrudedLines({&entity});
+        int lit = 0;
+        for (int y = 0; y < 16; ++y) {
+            unsigned char rgba[4] = {};
+            glReadPixels(8, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            lit += rgba[0] > 128;
+        }
+        EXPECT_NEAR(lit, 1.5f * width, 1.0f) << width;
+        // The ribbon records went up in the entity's one buffer and upload state.
+        EXPECT_EQ(entity.m_uploadState, 1u);
+    }
+    system->ActivateShader(nullptr, camera);
+    system->DeleteShader(ribbons.get());
+    EXPECT_TRUE(QV3DErrorLog::m_errors.empty());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(GL3NormalMatrixTest, InverseTransposeWithTheDeterminantsSign)
 {
     struct Case {
