@@ -23,6 +23,11 @@ void QVRenderSystemGL3::DestroyResources()
 {
     QV3DRenderSystem::DestroyResources();
     if (m_vbosEnabled) {
+        if (m_axisLines.m_vertexBuffer != 0) {
+            glDeleteBuffers(1, &m_axisLines.m_vertexBuffer);
+            m_axisLines.m_vertexBuffer = 0;
+            m_axisLines.m_uploadState = 0;
+        }
         for (QV3DModelEntity2D* quad : {m_fullScreenQuad, m_texturedQuad})
             if (quad && quad->m_vertexBuffer != 0) {
                 glDeleteBuffers(1, &quad->m_vertexBuffer);

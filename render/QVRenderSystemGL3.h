@@ -26,6 +26,8 @@ public:
     // Plain lines, always opaque, coloured by vertex times the entity colour.
     void RenderOpaqueLines(const std::vector<QV3DLinesEntity*>& entities) override;
     void Render2D(const std::vector<QV3DModelEntity2D*>& entities, QV3DCADCamera& camera) override;
+    // Red, green and blue unit arrows at the world origin, over everything.
+    void RenderCartesianAxis(QV3DCADCamera& camera) override;
     // Screen-aligned ribbons 1.5 x width x line width scale pixels wide.
     void RendeExtrudedLines(const std::vector<QV3DLinesEntity*>& entities) override;
     // The ribbon records of the entity's list, made on first use; they share the

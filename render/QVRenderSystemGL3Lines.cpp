@@ -1,6 +1,7 @@
 // The core path's plain line pass.
 #include "render/QVRenderSystemGL3.h"
 
+#include "geometry/colourRef.h"
 #include "render/LineList3D.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DSceneGraph.h"
@@ -202,6 +203,68 @@ void QVRenderSystemGL3::RendeExtrudedLines(const std::vector<QV3DLinesEntity*>& 
         else
             glUniform4f(plane, 0, 0, 0, 0);
         DoRenderCommandsExt(entity);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
+}
+
+void QVRenderSystemGL3::RenderCartesianAxis(QV3DCADCamera&)
+{
+    if (!m_activeShader)
+        return;
+    if (!m_axisLines.m_lines) {
+        auto* lines = new LineList3D;
+        struct Arrow {
+            float colour[3];
+            float tip[3], stroke1[3], stroke2[3];
+        };
+        const Arrow arrows[] = {
+            {{1, 0, 0}, {1, 0, 0}, {0.9f, 0.1f, 0}, {0.9f, -0.1f, 0}},
+            {{0, 1, 0}, {0, 1, 0}, {0.1f, 0.9f, 0}, {-0.1f, 0.9f, 0}},
+            {{0, 0, 1}, {0, 0, 1}, {0, 0.1f, 0.9f}, {0, -0.1f, 0.9f}},
+        };
+        lines->Begin(LineList3D::Lines, 18);
+        for (const Arrow& a : arrows) {
+            lines->Color(colourRef(a.colour[0], a.colour[1], a.colour[2]));
+            for (const float* p : {static_cast<const float*>(nullptr), a.stroke1, a.stroke2}) {
+                if (p)
+                    lines->Vertex3(a.tip[0], a.tip[1], a.tip[2]);
+                else
+                    lines->Vertex3(0.0f, 0.0f, 0.0f);
+                const float* end = p ? p : a.tip;
+                lines->Vertex3(end[0], end[1], end[2]);
+            }
+        }
+        m_axisLines.m_lines = lines;
+        m_axisLines.m_style.colour[0] = m_axisLines.m_style.colour[1] = m_axisLines.m_style.colour[2] = 1.0f;
+        m_axisLines.m_style.colour[3] = 1.0f;
+        m_axisLines.m_style.noDepthTest = true;
+    }
+    const unsigned p = m_activeShader->m_program;
+    const GLint mvp = glGetUniformLocation(p, "modelViewProjectionMat");
+    const GLint colour = glGetUniformLocation(p, "entityCol");
+    const GLint bias = glGetUniformLocation(p, "depth_bias");
+    const GLint plane = glGetUniformLocation(p, "clip_plane0");
+    if (mvp < 0 || colour < 0 || bias < 0 || plane < 0) {
+        QV3DErrorLog::PushError(QV3DErrorLog::Application, "Shader uniform not found.");
+        return;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (m_linesVertexArray == 0)
+        glGenVertexArrays(1, &m_linesVertexArray);
+    glBindVertexArray(m_linesVertexArray);
+    QV3DErrorLog::SetCurrentState(QV3DErrorLog::Lines3D, 0);
+    if (BindVertexBuffer(&m_axisLines)) {
+        const Matrix4x4<float> pv = m_projection * m_view;
+        glUniformMatrix4fv(mvp, 1, GL_FALSE, &pv[0]);
+        glUniform3f(colour, 1, 1, 1);
+        glUniform1f(bias, 0);
+        glUniform4f(plane, 0, 0, 0, 0);
+        DoRenderCommands(&m_axisLines);
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -325,6 +325,32 @@ TEST_F(GL3ShaderTest, RibbonsAreOneAndAHalfTimesTheirWidthInPixels)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(GL3ShaderTest, TheAxisArrowsStartAtTheWorldOrigin)
+{
+    QV3DCADCamera camera;
+    camera.m_width = camera.m_height = 16;
+    camera.m_pan[2] = -4.0;
+    camera.m_perspective = false;
+    system->InitViewport(camera);
+    std::unique_ptr<QV3DShader> lines(system->CreateShader(Lines));
+    system->ActivateShader(lines.get(), camera);
+    system->ClearBuffer(0, 0, 0, 1);
+    system->RenderCartesianAxis(camera);
+    auto at = [](int x, int y) {
+        unsigned char rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
+    };
+    // x to the right in red, y upwards in green, on the row or column through the origin.
+    EXPECT_TRUE(at(12, 8)[0] == 255 || at(12, 7)[0] == 255);
+    EXPECT_TRUE(at(8, 12)[1] == 255 || at(7, 12)[1] == 255);
+    EXPECT_EQ(at(4, 4), (std::array<int, 3>{0, 0, 0}));
+    system->ActivateShader(nullptr, camera);
+    system->DeleteShader(lines.get());
+    EXPECT_TRUE(QV3DErrorLog::m_errors.empty());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(GL3NormalMatrixTest, InverseTransposeWithTheDeterminantsSign)
 {
     struct Case {
