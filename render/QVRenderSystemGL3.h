@@ -34,6 +34,8 @@ public:
     // entity's buffer and upload state with its plain lines.
     bool BindVertexBufferExt(QV3DLinesEntity* entity);
     void RenderFullScreenQuad(QV3DRenderTargetDepthPeeling* target, int width, int height, int layer) override;
+    // Texture targets are composed by the scene managers on this path; nothing here.
+    void RenderFullScreenQuad(QV3DRenderTargetTexture*, int, int) override {}
     // Draws the image at its own size with its lower-left corner at (x, y) pixels.
     void RenderTexturedQuad(QV3DCADCamera& camera, unsigned textureId, unsigned x, unsigned y) override;
     // Ambient, up direction, water height and the first two lights, from the lights'
