@@ -8,6 +8,7 @@
 #include "render/Matrix4x4.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -15,7 +16,13 @@ class GLDevice;
 struct GLConfigInfo;
 } // namespace platform
 
+namespace Gdiplus {
+class Bitmap;
+} // namespace Gdiplus
+
 class ModelMaterial;
+class colourRef;
+class Model3D;
 class QV3DCADCamera;
 class QV3DFont;
 class QV3DLight;
@@ -111,6 +118,62 @@ public:
     // The smallest registered id; 0 without fonts.
     unsigned GetDefaultFont() const;
 
+    // Materials: ids from 1000; every setter ignores an unknown id.
+    unsigned AddMaterial();
+    ModelMaterial* GetMaterial(unsigned id) const;
+    void SetMaterialColour(unsigned id, const float rgba[4]);
+    void SetMaterialColour(unsigned id, const float ambient[3], const float diffuse[3], float alpha);
+    void SetMaterialColour(unsigned id, const colourRef& colour);
+    void SetMaterialSpecular(unsigned id, float specular, float shininess);
+    void SetMaterialTexture(unsigned id, unsigned textureId);
+    void SetMaterialDepthBias(unsigned id, float bias);
+    void SetMaterialWireframe(unsigned id, bool wireframe);
+    void SetMaterialDepthTestDisabled(unsigned id, bool disabled);
+    // With the flag, the material's texture goes first.
+    void DeleteMaterial(unsigned id, bool withTexture);
+
+    // Textures: ids from 100000, 0 when nothing was made (and no id is used up).
+    // Sizes are kept as given, never rounded; the image's top row is row 0.
+    unsigned AddTexture(const CString& path, bool mipmaps);
+    unsigned AddTexture(const char* name, bool mipmaps);
+    unsigned AddTexture(Gdiplus::Bitmap* bitmap, bool mipmaps);
+    // Transparent black.
+    unsigned AddTexture(unsigned width, unsigned height, bool mipmaps);
+    // A copy of width x height x 4 bytes.
+    unsigned AddTextureRGBA(const unsigned char* data, unsigned width, unsigned height, bool mipmaps);
+    QV3DTextureResource* GetTexture(unsigned id) const;
+    void DeleteTexture(unsigned id);
+    // The OpenGL texture only; the caller deletes the resource.
+    void DeleteTexture(QV3DTextureResource* texture);
+    // Uploads on first use (the context current), then binds; a texture that cannot
+    // be uploaded binds nothing.
+    void BindTexture(QV3DTextureResource* texture);
+
+    // Offscreen layers for depth peeling: null without FBOs, for a zero size, for a
+    // layer count outside 2..7, or when the framebuffer is incomplete.
+    QV3DRenderTargetDepthPeeling* CreateRenderTargetDepthPeel(unsigned width, unsigned height, unsigned layers);
+    // Draws into the layer, reading the previous layer's depth on texture unit 1.
+    void BindRenderTargetDepthPeel(QV3DRenderTargetDepthPeeling* target, int layer);
+    // Resolves multisampled drawing into the layer and binds the window again.
+    void FinishRenderTargetDepthPeel(QV3DRenderTargetDepthPeeling* target, int layer);
+    // The OpenGL objects only; the caller deletes the target.
+    void DestroyRenderTargetDepthPeel(QV3DRenderTargetDepthPeeling* target);
+    // Made on first use; a target that could not be completed is never bound.
+    void BindRenderTarget(QV3DRenderTargetTexture* target);
+    void FinishRenderTarget(QV3DRenderTargetTexture* target);
+    void DestroyRenderTarget(QV3DRenderTargetTexture* target);
+    unsigned GetDepthPeelDepthTexture() const { return m_depthPeelDepthTexture; }
+
+    // Depth writes and every colour channel on, then colour, depth and stencil cleared.
+    void ClearBuffer(float r, float g, float b, float a);
+    // Debugging aid: red lines along every vertex normal of the calls' meshes.
+    void RenderNormals(const std::vector<QV3DModelEntity*>& entities, const std::vector<QV3DDrawCall>& drawCalls);
+
+    // No program in use; the active shader stays recorded.
+    void DeactivateShader();
+    // The program only; the owner deletes the shader.
+    void DeleteShader(QV3DShader* shader);
+
     float GetLineWidthScale() const { return m_lineWidthScale; }
     void SetLineWidthScale(float scale) { m_lineWidthScale = scale; }
     void SetAmbientLight(float r, float g, float b);
@@ -128,6 +191,40 @@ public:
                               const char* message, const void* userParam);
 
 protected:
+    // 32 x 32 white, id 0, made on first call; stands in for materials without texture.
+    QV3DTextureResource* GetPlainWhiteTexture();
+    unsigned StoreTexture(QV3DTextureResource* texture, bool mipmaps);
+
+    // False, and nothing made, without multisampled FBOs or two samples; the new
+    // framebuffer stays bound.
+    bool GenMultiSampleFBO(int width, int height, unsigned& framebuffer, unsigned& colour, unsigned& depth,
+                           bool withDepth);
+    bool GenMultiSampleFBO(int width, int height, unsigned& framebuffer, unsigned& colour);
+    void GenFBOColorTexture(int width, int height, unsigned& texture, bool withAlpha);
+    void GenFBODepthTexture(int width, int height, unsigned& texture);
+    // Attached to the bound framebuffer's depth attachment.
+    void GenFBODepthBuffer(int width, int height, unsigned& renderbuffer);
+
+    // Uploads the atlas on first use, then binds it (texture 0 for an empty atlas).
+    void BindFont(QV3DFont* font);
+
+    // Compile and link; on failure the error text names the stage and carries its log.
+    bool GenShader(unsigned& program, const std::string& vertexSource, const std::string& fragmentSource,
+                   std::string& errorText);
+    // The same through the ARB shader-object calls.
+    bool GenShaderARB(unsigned& program, const std::string& vertexSource, const std::string& fragmentSource,
+                      std::string& errorText);
+
+    // Uploads the whole vertices and faces of a valid model; false leaves no names.
+    bool GenVBO(Model3D* model, unsigned& vertexBuffer, unsigned& indexBuffer);
+    // A sub-mesh index outside the model's sub-meshes draws every face.
+    void DoRenderCommands(QV3DModelResource* resource, int subMesh);
+    void DoRenderCommands(QV3DLinesEntity* entity);
+    void DoRenderCommands(QV3DModelEntity2D* entity);
+    void DestroyResource(QV3DModelResource* resource);
+    void DestroyResource(QV3DLinesEntity* entity);
+    void DestroyResource(QV3DModelEntity2D* entity);
+
     // The OpenGL context (an EGL context).
     void* m_context;
     std::map<unsigned, ModelMaterial*> m_materials;

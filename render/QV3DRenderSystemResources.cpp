@@ -23,24 +23,27 @@ QV3DRenderSystem::~QV3DRenderSystem()
 
 void QV3DRenderSystem::DestroyResources()
 {
-    // The OpenGL names only; the CPU copies stay until the render system is deleted.
-    auto deleteTexture = [](unsigned& name) {
-        if (name != 0)
-            glDeleteTextures(1, &name);
-        name = 0;
-    };
+    // Everything goes, maps and pointer included: a lookup after this (a scene still
+    // naming an id) finds nothing instead of freed memory.
+    for (auto& [id, material] : m_materials)
+        delete material;
+    m_materials.clear();
     for (auto& [id, texture] : m_textures) {
-        deleteTexture(texture->m_textureName);
-        texture->m_uploadState = 0;
+        DeleteTexture(texture);
+        delete texture;
+    }
+    m_textures.clear();
+    if (m_whiteTexture) {
+        DeleteTexture(m_whiteTexture);
+        delete m_whiteTexture;
+        m_whiteTexture = nullptr;
     }
     for (auto& [id, font] : m_fonts) {
-        deleteTexture(font->m_texture);
-        font->m_uploadState = 0;
+        if (font->m_texture != 0)
+            glDeleteTextures(1, &font->m_texture);
+        delete font;
     }
-    if (m_whiteTexture) {
-        deleteTexture(m_whiteTexture->m_textureName);
-        m_whiteTexture->m_uploadState = 0;
-    }
+    m_fonts.clear();
 }
 
 unsigned QV3DRenderSystem::AddFont(const CString& path, unsigned pixelSize)
