@@ -3,10 +3,11 @@
 // geometry.
 #pragma once
 
+#include "patches/DetailPatch.h"
 #include "patches/DetailPatchShape.h"
 #include "platform/Object.h"
 
-class BattenPatchPanel : public CObject {
+class BattenPatchPanel : public DetailPatch {
     DECLARE_SERIAL(BattenPatchPanel)
 public:
     BattenPatchPanel() = default;

@@ -2,11 +2,11 @@
 // eyelets, with their materials. Its developed band comes with the reef geometry.
 #pragma once
 
-#include "platform/Object.h"
+#include "patches/DetailPatch.h"
 
 #include <vector>
 
-class CReefPatchPanel : public CObject {
+class CReefPatchPanel : public DetailPatch {
     DECLARE_SERIAL(CReefPatchPanel)
 public:
     CReefPatchPanel() = default;

@@ -1,0 +1,338 @@
+#include "patches/DetailPatch.h"
+
+#include "cutting/panels/CrossPanel2d.h"
+#include "exchange/panelWriter.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/curves/SailSurface.h"
+#include "sail/CBasicSail.h"
+#include "sail/measure/CSailMeasure.h"
+#include "settings/GlobalSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kRadiansToDegrees = 57.29577951308238;
+// The band counts as wide enough within this much (0.05 mm).
+constexpr double kWidthTolerance = 5.0;
+constexpr int kMaxWidthPasses = 20;
+constexpr double kWidthCorrection = 0.75;
+
+// (ux, uz) turned by -90 degrees: (uz, -ux) within the stored pi/2's rounding.
+Point2d TurnRight(double ux, double uz)
+{
+    const double c = std::cos(-modelunits::kHalfPi);
+    const double s = std::sin(-modelunits::kHalfPi);
+    return Point2d(c * ux - s * uz, s * ux + c * uz);
+}
+
+// Unit of (dx, dz); a zero vector stays zero rather than turning into NaNs.
+Point2d UnitXZ(double dx, double dz)
+{
+    const double len = std::sqrt(dx * dx + dz * dz);
+    if (len == 0.0)
+        return Point2d(0.0, 0.0);
+    return Point2d(dx / len, dz / len);
+}
+
+Point2d Unit2d(const Point2d& p)
+{
+    return UnitXZ(p.x, p.y);
+}
+
+double Distance3(const Point3i& a, const Point3i& b)
+{
+    const double dx = static_cast<double>(a.x) - b.x;
+    const double dy = static_cast<double>(a.y) - b.y;
+    const double dz = static_cast<double>(a.z) - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+int RoundHalfUp(double v)
+{
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+// The crossing of the vertical plane through `from` along (dx, dz) with each edge in
+// turn; the first edge crossed sets the corner and its code.
+void RunOutToEdge(CSailMeasure& measure, Point3i& corner, int& edge, double dx, double dz,
+                  std::initializer_list<EdgeEnum::EdgeType> edges)
+{
+    const Point2d a(corner.x, corner.z);
+    const Point2d b(corner.x + dx, corner.z + dz);
+    for (EdgeEnum::EdgeType type : edges) {
+        int n = 0;
+        Point3i* pts = measure.GetEdgePoints(type, n);
+        Point3i hit = corner;
+        if (pts != nullptr && n > 1 && GeomUtil::PolylinePlaneIntersect(pts, n, a, b, hit)) {
+            corner = hit;
+            edge = static_cast<int>(type);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+DetailPatchPanelParams DetailPatch::GetPanelCornerData(CBasicSail& sail, Point3i p1, Point3i p2, double width,
+                                                       DetailPanelPos pos, double excess, double endLength)
+{
+    DetailPatchPanelParams params;
+    const double hw = width / 2.0;
+    double hb = hw + excess;
+    const double target = 2.0 * hb;
+    const double dx = static_cast<double>(p2.x) - p1.x;
+    const double dz = static_cast<double>(p2.z) - p1.z;
+
+    const Point3i h1 = p1 * 0.5;
+    const Point3i h2 = p2 * 0.5;
+    double mx = static_cast<double>(h1.x) + h2.x;
+    const double my = static_cast<double>(h1.y) + h2.y;
+    double mz = static_cast<double>(h1.z) + h2.z;
+
+    double shift = 0.0;
+    if (pos == DetailPanelRight)
+        shift = hw;
+    else if (pos == DetailPanelLeft)
+        shift = -hw;
+    if (shift != 0.0) {
+        const Point2d u = UnitXZ(p1.x - mx, p1.z - mz);
+        const Point2d r = TurnRight(u.x, u.y);
+        mx += shift * r.x;
+        mz += shift * r.y;
+        p2 = p2.translate_orthogonalXZ(p1, shift);
+    }
+
+    SailSurface& surface = sail.GetSurface(0.0);
+    for (int pass = 0; pass < kMaxWidthPasses; ++pass) {
+        const Point2d u = UnitXZ(p1.x - mx, p1.z - mz);
+        const Point2d r = TurnRight(u.x, u.y);
+        params.corner[0] = Point3i(RoundHalfUp(mx + hb * r.x), RoundHalfUp(my), RoundHalfUp(mz + hb * r.y));
+        params.corner[1] = Point3i(RoundHalfUp(mx - hb * r.x), RoundHalfUp(my), RoundHalfUp(mz - hb * r.y));
+        surface.GetOffset(params.corner[0]);
+        surface.GetOffset(params.corner[1]);
+        int n = 0;
+        std::unique_ptr<Point3i[]> line(surface.ComputeGeodesic(params.corner[0], params.corner[1], n, 1.0));
+        const double length = line ? std::trunc(GeomUtil::SumLength(line.get(), n)) : 0.0;
+        if (std::fabs(length - target) < kWidthTolerance)
+            break;
+        hb -= kWidthCorrection * (length - target);
+    }
+
+    CSailMeasure& measure = sail.GetMeasure();
+    if (endLength == 0.0) {
+        for (int i = 0; i < 2; ++i)
+            RunOutToEdge(measure, params.corner[i], params.edge[i], dx, dz, {EdgeEnum::Luff, EdgeEnum::Foot});
+    } else {
+        params.corner[0] = p2.translate_orthogonalXZ(p1, hb);
+        params.corner[1] = p2.translate_orthogonalXZ(p1, -hb);
+        surface.GetOffset(params.corner[0]);
+        surface.GetOffset(params.corner[1]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        Point3i end = params.corner[i];
+        int edge = DetailPatchPanelParams::kNoEdge;
+        RunOutToEdge(measure, end, edge, -dx, -dz, {EdgeEnum::Leech, EdgeEnum::Head, EdgeEnum::Foot});
+        if (edge != DetailPatchPanelParams::kNoEdge) {
+            params.corner[i + 2] = end;
+            params.edge[i + 2] = edge;
+        }
+    }
+    return params;
+}
+
+Point3i* DetailPatch::GetPanelGeodesic(int& n, CBasicSail& sail, Point3i a, Point3i b, double keep) const
+{
+    SailSurface& surface = sail.GetSurface(0.0);
+    Point3i* pts = surface.ComputeGeodesic(a, b, n, 1.0);
+    if (pts == nullptr)
+        return nullptr;
+    if (Distance3(pts[0], a) > Distance3(pts[0], b))
+        std::reverse(pts, pts + n);
+    if (keep > 0.0) {
+        const double total = GeomUtil::SumLength(pts, n);
+        if (total > keep) {
+            const Point3i start = GeomUtil::PointOnPolyLine(pts, n, total - keep);
+            delete[] pts;
+            pts = surface.ComputeGeodesic(start, b, n, 1.0);
+            if (pts == nullptr)
+                return nullptr;
+            if (pts[0].x > pts[n - 1].x)
+                std::reverse(pts, pts + n);
+        }
+    }
+    return pts;
+}
+
+void DetailPatch::ExtendCutPoints(Point2d* pts, int n, int d) const
+{
+    if (pts == nullptr || d == 0 || n <= 2)
+        return;
+    const Point2d beforeLast = pts[n - 2];
+    for (int i = 0; i < n - 1; ++i) {
+        const Point2d u = Unit2d(pts[i + 1] - pts[i]);
+        pts[i] = pts[i] + TurnRight(u.x, u.y) * d;
+    }
+    const Point2d u = Unit2d(beforeLast - pts[n - 1]);
+    pts[n - 1] = pts[n - 1] - TurnRight(u.x, u.y) * d;
+}
+
+void DetailPatch::WriteCrossPanelPatch(panelWriter& writer, Point2d origin, CrossPanel2d* panel, const char* name,
+                                       const char* label, int placementLength, int leftExtension,
+                                       int rightExtension, int height) const
+{
+    if (panel == nullptr)
+        return;
+    int nL = 0;
+    int nR = 0;
+    int nB = 0;
+    std::unique_ptr<Point2d[]> left(panel->GetLeft2d(nL));
+    std::unique_ptr<Point2d[]> right(panel->GetRight2d(nR));
+    std::unique_ptr<Point3i[]> bottom(panel->Get3dBottomPoints(nB));
+    if (!left || !right || !bottom || nL <= 1 || nR <= 1 || nB <= 1)
+        return;
+    Point2d* L = left.get();
+    Point2d* R = right.get();
+
+    if (leftExtension != 0) {
+        const Point2d shift = Unit2d(L[0] - R[0]) * leftExtension;
+        for (int i = 0; i < nL; ++i)
+            L[i] = L[i] + shift;
+    }
+    if (rightExtension != 0) {
+        const Point2d shift = Unit2d(R[0] - L[0]) * rightExtension;
+        for (int i = 0; i < nR; ++i)
+            R[i] = R[i] + shift;
+    }
+
+    // An edge of no measured height cannot be scaled to any height: it stays as it is.
+    if (height > 0) {
+        const double hL = GeomUtil::LinePointDistanceProjected(L[0], R[0], L[nL - 1]);
+        const double hR = GeomUtil::LinePointDistanceProjected(L[0], R[0], R[nR - 1]);
+        if (std::fabs(hL - height) > kWidthTolerance && hL > 0.0) {
+            const Point2d base = L[0];
+            for (int i = 0; i < nL; ++i)
+                L[i] = base + (L[i] - base) * (height / hL);
+        }
+        if (std::fabs(hR - height) > kWidthTolerance && hR > 0.0) {
+            const Point2d base = R[0];
+            for (int i = 0; i < nR; ++i)
+                R[i] = base + (R[i] - base) * (height / hR);
+        }
+    }
+
+    const bool flipped = GetGlobalSettings()->GetFlipped();
+    if (flipped) {
+        for (int i = 0; i < nL; ++i)
+            L[i].x = -L[i].x;
+        for (int i = 0; i < nR; ++i)
+            R[i].x = -R[i].x;
+    }
+    const Point2d a = flipped ? R[0] : L[0];
+    const Point2d b = flipped ? L[0] : R[0];
+    for (int i = 0; i < nL; ++i)
+        L[i] = L[i] - a;
+    for (int i = 0; i < nR; ++i)
+        R[i] = R[i] - a;
+
+    double ymin = 0.0;
+    double ymax = 0.0;
+    for (int i = 0; i < nL; ++i) {
+        ymin = std::min(ymin, L[i].y);
+        ymax = std::max(ymax, L[i].y);
+    }
+    for (int i = 0; i < nR; ++i) {
+        ymin = std::min(ymin, R[i].y);
+        ymax = std::max(ymax, R[i].y);
+    }
+
+    const double angle = Unit2d(b - a).get_angle();
+    for (int i = 0; i < nL; ++i)
+        L[i] = L[i].rotate(-angle);
+    for (int i = 0; i < nR; ++i)
+        R[i] = R[i].rotate(-angle);
+
+    Point2d bottomPair[2] = {L[0], R[0]};
+    Point2d topPair[2] = {L[nL - 1], R[nR - 1]};
+
+    Point2d p0(bottom[0].x, bottom[0].z);
+    Point2d p1(bottom[nB - 1].x, bottom[nB - 1].z);
+    if (placementLength > 0)
+        p0 = p1.translate_toward(p0, placementLength);
+    if (flipped) {
+        const Point2d first(-p1.x, p1.y);
+        const Point2d second(-p0.x, p0.y);
+        p0 = first;
+        p1 = second;
+    }
+
+    std::string patternName = name != nullptr ? name : "";
+    writer.StartPattern(origin + p0, (p1 - p0).get_angle() * kRadiansToDegrees, patternName.data(),
+                        Point2d(ymin, ymax));
+    std::string cut = "cut";
+    writer.WritePolyLine(cut.data(), 1, 0, bottomPair, 2, false);
+    writer.WritePolyLine(cut.data(), 1, 0, R, nR, false);
+    writer.WritePolyLine(cut.data(), 1, 0, topPair, 2, true);
+    writer.WritePolyLine(cut.data(), 1, 0, L, nL, true);
+    writer.EndOutline();
+
+    GlobalSettings* settings = GetGlobalSettings();
+    const bool plot = settings->GetPlotSeams() && settings->GetPlotSeamsTemp();
+    std::string refLayer = plot ? "plot" : "ref";
+    if (writer.GetCanPlotReferenceLines() || plot) {
+        if (rightExtension > 0) {
+            Point2d line[2] = {R[0].translate_toward(L[0], rightExtension),
+                               R[nR - 1].translate_toward(L[nL - 1], rightExtension)};
+            writer.WritePolyLine(refLayer.data(), 0, 0, line, 2, false);
+        }
+        if (leftExtension > 0) {
+            Point2d line[2] = {L[0].translate_toward(R[0], leftExtension),
+                               L[nL - 1].translate_toward(R[nR - 1], leftExtension)};
+            writer.WritePolyLine(refLayer.data(), 0, 0, line, 2, false);
+        }
+    }
+
+    if (settings->GetPlotPanelText() && label != nullptr) {
+        std::string text = label;
+        std::string labelLayer = "label";
+        const Point2d at(4000.0, 200.0);
+        const double textHeight = settings->GetDAZTextHeight();
+        writer.WriteString(CString(refLayer.c_str()), labelLayer.data(), text.data(), at, 0.0, textHeight);
+    }
+    writer.EndPattern();
+}
+
+std::vector<Point3i> DetailPatch::GetOutline3D(CBasicSail& sail, Point3i centre, Point3d u, Point3d v, int a, int b,
+                                               int r, SimplePatchPanelShape shape)
+{
+    std::vector<Point3i> out;
+    auto offset = [](const Point3d& axis, double k) {
+        return Point3i(RoundHalfUp(axis.x * k), RoundHalfUp(axis.y * k), RoundHalfUp(axis.z * k));
+    };
+    const Point3i au = offset(u, a);
+    const Point3i bv = offset(v, b);
+    const Point3i rv = offset(v, r);
+    if (shape == SimplePatchPointed) {
+        if (r > 0)
+            out = {centre - au + rv, centre - au - rv, centre - bv, centre + au - rv, centre + au + rv, centre + bv};
+        else
+            out = {centre - au, centre - bv, centre + au, centre + bv};
+        out.push_back(out.front());
+    } else if (shape == SimplePatchOval) {
+        int n = 0;
+        std::unique_ptr<Point2d[]> oval(GeomUtil::ComputeOval(a, b, n, 64));
+        for (int i = 0; oval && i < n; ++i) {
+            const Point2d& q = oval[i];
+            out.emplace_back(RoundHalfUp(centre.x + q.x * u.x + q.y * v.x), RoundHalfUp(centre.y + q.x * u.y + q.y * v.y),
+                             RoundHalfUp(centre.z + q.x * u.z + q.y * v.z));
+        }
+    }
+    SailSurface& surface = sail.GetSurface(0.0);
+    for (Point3i& p : out)
+        surface.GetOffset(p);
+    return out;
+}

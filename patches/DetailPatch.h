@@ -1,0 +1,76 @@
+// The common base of the patches cut as small bands across the sail's panel layout
+// (batten pockets, reef bands), and the operations every detail patch shares: the
+// corners of a band along a line out to the sail's edges, the geodesic sides it is
+// meshed between, the closed outline of a small pointed or oval patch, sideways
+// offsetting of a flat cut line and the cutting pattern of one developed band.
+// Holds no data: any derived object, or a plain DetailPatch, can call these.
+#pragma once
+
+#include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
+#include "platform/Object.h"
+
+#include <vector>
+
+class CBasicSail;
+class CrossPanel2d;
+class panelWriter;
+
+// Where a band lies relative to its line. Any other value is read as centred.
+enum DetailPanelPos {
+    DetailPanelCentred = 0,
+    // Shifted by half the width to the right of the direction from the band middle
+    // toward the first point (in x, z).
+    DetailPanelRight = 1,
+    DetailPanelLeft = 2,
+};
+
+enum SimplePatchPanelShape {
+    SimplePatchPointed = 0,
+    SimplePatchOval = 1,
+};
+
+// Corners 0 and 1 are the luff-side (or inner) ends of the two side lines, 2 and 3
+// their leech-side ends. Edge codes: 0 foot, 1 luff, 2 leech, 3 head, 4 none reached.
+struct DetailPatchPanelParams {
+    static constexpr int kNoEdge = 4;
+    Point3i corner[4] = {Point3i(0, 0, 0), Point3i(0, 0, 0), Point3i(0, 0, 0), Point3i(0, 0, 0)};
+    int edge[4] = {kNoEdge, kNoEdge, kNoEdge, kNoEdge};
+};
+
+class DetailPatch : public CObject {
+public:
+    DetailPatch() = default;
+
+    // The band of width (plus excess on each side) along p1-p2: its middle corners are
+    // widened or narrowed until the surface geodesic between them is the band width
+    // within 0.05 mm (at most 20 passes). With end length 0 the luff-side ends run out
+    // to the luff or foot; otherwise they stand at p2. The leech-side ends run out to
+    // the leech, head or foot.
+    static DetailPatchPanelParams GetPanelCornerData(CBasicSail& sail, Point3i p1, Point3i p2, double width,
+                                                     DetailPanelPos pos, double excess, double endLength);
+
+    // The surface geodesic a to b starting at a (n = 0 lets the surface choose the
+    // count). With keep > 0 shorter than the line, only its last keep length, running
+    // in increasing x. new[] (the caller's), or null when the surface gives none.
+    Point3i* GetPanelGeodesic(int& n, CBasicSail& sail, Point3i a, Point3i b, double keep) const;
+
+    // Writes the developed band as one pattern: bottom, right edge, top and left edge
+    // as one loop on "cut", reference lines where an edge was extended outward and the
+    // label at (4000, 200). Nothing is written when an edge has fewer than two points.
+    void WriteCrossPanelPatch(panelWriter& writer, Point2d origin, CrossPanel2d* panel, const char* name,
+                              const char* label, int placementLength, int leftExtension, int rightExtension,
+                              int height) const;
+
+    // The closed outline (last point repeats the first) of a pointed patch (r > 0 gives
+    // flat ends of height 2r) or an oval one, put onto the surface; empty for any other
+    // shape. u and v are unit vectors in the surface plane.
+    static std::vector<Point3i> GetOutline3D(CBasicSail& sail, Point3i centre, Point3d u, Point3d v, int a, int b,
+                                             int r, SimplePatchPanelShape shape);
+
+protected:
+    // Moves an open flat line sideways by d, to the right of its direction of travel;
+    // lines of two points or fewer stay as they are.
+    void ExtendCutPoints(Point2d* pts, int n, int d) const;
+};
