@@ -168,6 +168,117 @@ Point3i* DetailPatch::GetPanelGeodesic(int& n, CBasicSail& sail, Point3i a, Poin
     return pts;
 }
 
+CrossPanel2d* DetailPatch::BuildBandStrip(CBasicSail& sail, const DetailPatchPanelParams& params, Point3i*& sideA,
+                                          Point3i*& sideB, int& nA, int& nB) const
+{
+    nA = 0;
+    sideA = GetPanelGeodesic(nA, sail, params.corner[0], params.corner[2], 0.0);
+    if (sideA == nullptr)
+        return nullptr;
+    // The second side with the first one's count keeps the strip regular.
+    nB = nA;
+    sideB = GetPanelGeodesic(nB, sail, params.corner[1], params.corner[3], 0.0);
+    if (sideB == nullptr) {
+        delete[] sideA;
+        sideA = nullptr;
+        return nullptr;
+    }
+    const int total = nA + nB;
+    Point3i* points = new Point3i[total];
+    std::copy(sideA, sideA + nA, points);
+    std::copy(sideB, sideB + nB, points + nA);
+    std::vector<Point3i> tris;
+    for (int j = 0; j + 1 < std::min(nA, nB); ++j) {
+        tris.emplace_back(j, j + 1, nA + j);
+        tris.emplace_back(j + 1, nA + j + 1, nA + j);
+    }
+    if (nA > nB && static_cast<int>(tris.size()) < total - 2)
+        tris.emplace_back(nB - 1, total - 1, total - 2);
+    Point3i* triangles = new Point3i[std::max<size_t>(tris.size(), 1)];
+    std::copy(tris.begin(), tris.end(), triangles);
+    return new CrossPanel2d(points, total, triangles, static_cast<int>(tris.size()));
+}
+
+namespace {
+
+void DevelopBand(CBasicSail& sail, CrossPanel2d& panel)
+{
+    const bool spinnaker = sail.GetSailType() == CBasicSail::Spinnaker || sail.GetSailType() == CBasicSail::Asym;
+    panel.DevelopPanel(true, sail.GetSurface(0.0), spinnaker, false);
+}
+
+} // namespace
+
+CrossPanel2d* DetailPatch::BuildBandCrossPanelNext(CBasicSail& sail, Point3i p1, Point3i p2, double width,
+                                                   DetailPanelPos pos, double excess, double endLength) const
+{
+    const DetailPatchPanelParams params = GetPanelCornerData(sail, p1, p2, width, pos, excess, endLength);
+    Point3i* rawA = nullptr;
+    Point3i* rawB = nullptr;
+    int nA = 0;
+    int nB = 0;
+    std::unique_ptr<CrossPanel2d> panel(BuildBandStrip(sail, params, rawA, rawB, nA, nB));
+    if (!panel)
+        return nullptr;
+    std::unique_ptr<Point3i[]> sideA(rawA);
+    std::unique_ptr<Point3i[]> sideB(rawB);
+
+    int n = 0;
+    std::unique_ptr<Point3i[]> left;
+    if (endLength == 0.0)
+        left.reset(sail.GetLuffPoints(params.corner[0].z, params.corner[1].z, n));
+    else
+        left.reset(sail.GetSurface(0.0).ComputeGeodesic(sideA[0], sideB[0], n, 1.0));
+    panel->SetLeftPoints(left.get(), n);
+
+    const auto straight = [](int edge) { return edge == EdgeEnum::Foot || edge == EdgeEnum::Head; };
+    if (straight(params.edge[3]) || straight(params.edge[2])) {
+        Point3i ends[2] = {sideA[nA - 1], sideB[nB - 1]};
+        panel->SetRightPoints(ends, 2);
+    } else {
+        int m = 0;
+        std::unique_ptr<Point3i[]> right(sail.GetLeechPoints(params.corner[2].z, params.corner[3].z, m));
+        panel->SetRightPoints(right.get(), m);
+    }
+    DevelopBand(sail, *panel);
+    return panel.release();
+}
+
+CrossPanel2d* DetailPatch::BuildBandCrossPanelVerticalNext(CBasicSail& sail, Point3i p1, Point3i p2, double width,
+                                                           DetailPanelPos pos, double excess, double endLength) const
+{
+    const DetailPatchPanelParams params = GetPanelCornerData(sail, p1, p2, width, pos, excess, endLength);
+    Point3i* rawA = nullptr;
+    Point3i* rawB = nullptr;
+    int nA = 0;
+    int nB = 0;
+    std::unique_ptr<CrossPanel2d> panel(BuildBandStrip(sail, params, rawA, rawB, nA, nB));
+    if (!panel)
+        return nullptr;
+    std::unique_ptr<Point3i[]> sideA(rawA);
+    std::unique_ptr<Point3i[]> sideB(rawB);
+
+    if (endLength == 0.0) {
+        int nf = 0;
+        Point3i* foot = sail.GetMeasure().GetFootPoints(nf);
+        int m = 0;
+        std::unique_ptr<Point3i[]> left(
+            foot != nullptr ? GeomUtil::GetPointsFromPolyLineByPositions(foot, nf, params.corner[0], params.corner[1], m)
+                            : nullptr);
+        if (left)
+            std::reverse(left.get(), left.get() + m);
+        panel->SetLeftPoints(left.get(), m);
+    } else {
+        Point3i ends[2] = {sideA[0], sideB[0]};
+        panel->SetLeftPoints(ends, 2);
+    }
+    int m = 0;
+    std::unique_ptr<Point3i[]> right(sail.GetLeechPoints(params.corner[2].z, params.corner[3].z, m));
+    panel->SetRightPoints(right.get(), m);
+    DevelopBand(sail, *panel);
+    return panel.release();
+}
+
 void DetailPatch::ExtendCutPoints(Point2d* pts, int n, int d) const
 {
     if (pts == nullptr || d == 0 || n <= 2)

@@ -56,6 +56,15 @@ public:
     // in increasing x. new[] (the caller's), or null when the surface gives none.
     Point3i* GetPanelGeodesic(int& n, CBasicSail& sail, Point3i a, Point3i b, double keep) const;
 
+    // The band from the luff (or its inner end) to the leech, meshed between its two
+    // geodesic sides and developed; a band reaching the foot or head at the leech side
+    // ends in a straight edge. The vertical form rises from the foot to the leech. New
+    // (the caller's), or null when the surface gives no side line.
+    CrossPanel2d* BuildBandCrossPanelNext(CBasicSail& sail, Point3i p1, Point3i p2, double width, DetailPanelPos pos,
+                                          double excess, double endLength) const;
+    CrossPanel2d* BuildBandCrossPanelVerticalNext(CBasicSail& sail, Point3i p1, Point3i p2, double width,
+                                                  DetailPanelPos pos, double excess, double endLength) const;
+
     // Writes the developed band as one pattern: bottom, right edge, top and left edge
     // as one loop on "cut", reference lines where an edge was extended outward and the
     // label at (4000, 200). Nothing is written when an edge has fewer than two points.
@@ -70,6 +79,11 @@ public:
                                              int r, SimplePatchPanelShape shape);
 
 protected:
+    // The strip between the two side lines of params, not yet given its edges; null
+    // when a side line cannot be found.
+    CrossPanel2d* BuildBandStrip(CBasicSail& sail, const DetailPatchPanelParams& params, Point3i*& sideA,
+                                 Point3i*& sideB, int& nA, int& nB) const;
+
     // Moves an open flat line sideways by d, to the right of its direction of travel;
     // lines of two points or fewer stay as they are.
     void ExtendCutPoints(Point2d* pts, int n, int d) const;

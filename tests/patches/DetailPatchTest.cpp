@@ -362,4 +362,46 @@ TEST(DetailPatchTest, BandWithAShortEdgeWritesNothing)
     EXPECT_TRUE(writer.calls.empty());
 }
 
+TEST(DetailPatchTest, BandPanelsDevelopToTheBandsLengthAndWidth)
+{
+    BoolSetting unflipped(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, false);
+    std::unique_ptr<CBasicSail> sail = testsupport::MakeFlatSail(kSailWidth, kSailHeight);
+    DetailPatch patch;
+    struct Case {
+        const char* what;
+        bool vertical;
+        Point3i p1;
+        Point3i p2;
+        double endLength;
+        double length;
+    };
+    const Case cases[] = {
+        {"luff to leech", false, {250000, 0, 500000}, {50000, 0, 500000}, 0.0, 300000.0},
+        {"inner end to leech", false, {250000, 0, 500000}, {150000, 0, 500000}, 100000.0, 150000.0},
+        // Rising from the foot at x = 100000 to the leech at z = 400000 (447214 long on
+        // the line): the lower side meets the foot 1250 and the leech 5000 short of it.
+        {"foot to leech", true, {250000, 0, 300000}, {100000, 0, 0}, 0.0, 440964.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CrossPanel2d> band(
+            c.vertical ? patch.BuildBandCrossPanelVerticalNext(*sail, c.p1, c.p2, 5000.0, DetailPanelCentred, 0.0, c.endLength)
+                       : patch.BuildBandCrossPanelNext(*sail, c.p1, c.p2, 5000.0, DetailPanelCentred, 0.0, c.endLength));
+        ASSERT_TRUE(band);
+        testsupport::RecordingPanelWriter writer;
+        patch.WriteCrossPanelPatch(writer, Point2d(0, 0), band.get(), "band", nullptr, 0, 0, 0, 0);
+        const auto lines = writer.Of("WritePolyLine");
+        ASSERT_EQ(lines.size(), 4u);
+        // The bottom runs along +x from the origin; both edges rise by the band width
+        // across it (the vertical band meets the foot and leech at a slant).
+        const Point2d bottomEnd = lines[0].points[1];
+        EXPECT_NEAR(bottomEnd.y, 0.0, 1.0);
+        EXPECT_NEAR(bottomEnd.x, c.length, 10.0);
+        const Point2d rightTop = lines[1].points.back();
+        const Point2d leftTop = lines[3].points.back();
+        EXPECT_NEAR(rightTop.y, 5000.0, c.vertical ? 1000.0 : 10.0);
+        EXPECT_NEAR(leftTop.y, 5000.0, c.vertical ? 1000.0 : 10.0);
+    }
+}
+
 } // namespace detailpatchtest
