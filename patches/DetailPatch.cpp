@@ -4,7 +4,9 @@
 #include "exchange/panelWriter.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/ModelRounding.h"
+#include "geometry/curves/LeechCurve.h"
 #include "geometry/curves/SailSurface.h"
+#include "render/Model3DBuilder.h"
 #include "sail/CBasicSail.h"
 #include "sail/measure/CSailMeasure.h"
 #include "settings/GlobalSettings.h"
@@ -446,4 +448,107 @@ std::vector<Point3i> DetailPatch::GetOutline3D(CBasicSail& sail, Point3i centre,
     for (Point3i& p : out)
         surface.GetOffset(p);
     return out;
+}
+
+void DetailPatch::PushGeom(Model3D& model, CBasicSail& sail, Point3i centre, Point3d u, Point3d v, int a, int b, int r,
+                           SimplePatchPanelShape shape)
+{
+    const std::vector<Point3i> outline = GetOutline3D(sail, centre, u, v, a, b, r, shape);
+    if (outline.empty())
+        return;
+    sail.GetSurface(0.0).GetOffset(centre);
+    Model3DBuilder builder;
+    builder.Begin(Model3DBuilder::TriangleFan);
+    builder.Vertex3(static_cast<float>(centre.x), static_cast<float>(centre.y), static_cast<float>(centre.z));
+    for (const Point3i& p : outline)
+        builder.Vertex3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+    builder.End(model, true, true);
+}
+
+namespace {
+
+// The surface geodesic from `from` to `to`, starting at `from`; n on entry as for the
+// surface. Null when the surface gives none.
+Point3i* LineAcross(SailSurface& surface, Point3i from, Point3i to, int& n)
+{
+    Point3i* pts = surface.ComputeGeodesic(from, to, n, 1.0);
+    if (pts != nullptr && Distance3(pts[0], from) > Distance3(pts[0], to))
+        std::reverse(pts, pts + n);
+    return pts;
+}
+
+} // namespace
+
+CrossPanel2d* DetailPatch::BuildPatchCoveringPanel(CBasicSail& sail, Point3i p, int h, bool toFoot)
+{
+    const Point3i a = sail.GetLuffAtZ(p.z, true);
+    Point3i b;
+    if (sail.GetSplitClewEnabled() && !sail.GetSplitClewSectionEnabled() && p.z < sail.GetClewSurface().z)
+        b = sail.GetClewCornerCurvePointAtZ(p.z);
+    else
+        b = sail.GetLeechBCurve().GetPointAtZ(p.z);
+    return BuildPatchCoveringPanel(sail, a, b, h, toFoot);
+}
+
+CrossPanel2d* DetailPatch::BuildPatchCoveringPanel(CBasicSail& sail, Point3i a, Point3i b, int h, bool toFoot)
+{
+    const Point3i tack = sail.GetOrigin(MAST_MAX_BEND);
+    const Point3i head = sail.GetHead(true, MAST_MAX_BEND);
+    const Point3i headAft = sail.GetHeadAftSurface();
+    const Point3i clew = sail.GetClewSurface();
+    // A further 0.5 m beyond the margin.
+    const int reach = h + 50000;
+    const int zLow = std::min(a.z, b.z) - reach;
+    const int zHigh = std::max(a.z, b.z) + reach;
+    const int zL0 = std::max(zLow, tack.z);
+    const int zL1 = std::min(zHigh, head.z);
+    const int zR0 = std::max(zLow, clew.z);
+    const int zR1 = std::min(zHigh, headAft.z);
+    const Point3i L0 = sail.GetLuffAtZ(zL0, true);
+    const Point3i R0 = sail.GetLeechAtZ(zR0, true);
+    const Point3i L1 = sail.GetLuffAtZ(zL1, true);
+    const Point3i R1 = sail.GetLeechAtZ(zR1, true);
+    SailSurface& surface = sail.GetSurface(0.0);
+
+    int nt = 0;
+    const bool reachesHead = zR1 == headAft.z && zL1 == head.z;
+    std::unique_ptr<Point3i[]> top(reachesHead ? sail.GetHeadPoints(nt) : LineAcross(surface, L1, R1, nt));
+    if (!top || nt < 2)
+        return nullptr;
+    int nb = nt;
+    const bool reachesFoot = toFoot || (zR0 == clew.z && zL0 == tack.z);
+    std::unique_ptr<Point3i[]> bottom(reachesFoot ? sail.GetFootPoints(nb) : LineAcross(surface, L0, R0, nb));
+    if (!bottom || nb < 2)
+        return nullptr;
+
+    const int total = nb + nt;
+    Point3i* points = new Point3i[total];
+    std::copy(bottom.get(), bottom.get() + nb, points);
+    std::copy(top.get(), top.get() + nt, points + nb);
+    std::vector<Point3i> tris;
+    for (int j = 0; j + 1 < nb; ++j) {
+        if (j + nb >= total)
+            break;
+        tris.emplace_back(j, j + 1, j + nb);
+        if (j + nb + 1 < total)
+            tris.emplace_back(j + 1, j + nb + 1, j + nb);
+    }
+    if (nt > nb && static_cast<int>(tris.size()) < total - 2)
+        tris.emplace_back(nb - 1, total - 1, total - 2);
+    Point3i* triangles = new Point3i[std::max<size_t>(tris.size(), 1)];
+    std::copy(tris.begin(), tris.end(), triangles);
+    auto panel = std::make_unique<CrossPanel2d>(points, total, triangles, static_cast<int>(tris.size()));
+
+    int n = 0;
+    std::unique_ptr<Point3i[]> left(sail.GetLuffPoints(bottom[0].z, top[0].z, n));
+    panel->SetLeftPoints(left.get(), n);
+    int m = 0;
+    std::unique_ptr<Point3i[]> right(sail.GetLeechPoints(bottom[nb - 1].z, top[nt - 1].z, m));
+    panel->SetRightPoints(right.get(), m);
+    DevelopBand(sail, *panel);
+    panel->SetLuff(true);
+    panel->SetLeech(true);
+    panel->SetFoot(reachesFoot);
+    panel->SetHead(reachesHead);
+    return panel.release();
 }

@@ -15,6 +15,7 @@
 
 class CBasicSail;
 class CrossPanel2d;
+class Model3D;
 class panelWriter;
 
 // Where a band lies relative to its line. Any other value is read as centred.
@@ -77,6 +78,18 @@ public:
     // shape. u and v are unit vectors in the surface plane.
     static std::vector<Point3i> GetOutline3D(CBasicSail& sail, Point3i centre, Point3d u, Point3d v, int a, int b,
                                              int r, SimplePatchPanelShape shape);
+
+    // The same shape filled, as a fan about its centre appended to model; nothing for
+    // any other shape.
+    static void PushGeom(Model3D& model, CBasicSail& sail, Point3i centre, Point3d u, Point3d v, int a, int b, int r,
+                         SimplePatchPanelShape shape);
+
+    // A developed panel over the whole width from luff to leech, reaching 0.5 m beyond
+    // margin h above and below the points (or the one point), clipped to the head and
+    // foot; its bottom is the foot when toFoot is set or the band reaches it. New (the
+    // caller's), or null when the surface gives no line across.
+    static CrossPanel2d* BuildPatchCoveringPanel(CBasicSail& sail, Point3i p, int h, bool toFoot);
+    static CrossPanel2d* BuildPatchCoveringPanel(CBasicSail& sail, Point3i a, Point3i b, int h, bool toFoot);
 
 protected:
     // The strip between the two side lines of params, not yet given its edges; null

@@ -4,6 +4,8 @@
 #include "patches/DetailPatch.h"
 
 #include "cutting/panels/CrossPanel2d.h"
+#include "examples/reference/ReferenceDesigns.h"
+#include "render/Model3D.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 
@@ -402,6 +404,90 @@ TEST(DetailPatchTest, BandPanelsDevelopToTheBandsLengthAndWidth)
         EXPECT_NEAR(rightTop.y, 5000.0, c.vertical ? 1000.0 : 10.0);
         EXPECT_NEAR(leftTop.y, 5000.0, c.vertical ? 1000.0 : 10.0);
     }
+}
+
+TEST(DetailPatchTest, PushGeomFillsTheOutlineAsAFanAboutTheCentre)
+{
+    std::unique_ptr<CBasicSail> sail = testsupport::MakeFlatSail(kSailWidth, kSailHeight);
+    const Point3i c(100000, 0, 500000);
+    struct Case {
+        SimplePatchPanelShape shape;
+        int r;
+        size_t vertices;
+    };
+    // Centre plus the closed outline: 6 for the diamond, 8 for the hexagon, 66 for the
+    // oval; none for an unknown shape.
+    const Case cases[] = {{SimplePatchPointed, 0, 6},
+                          {SimplePatchPointed, 500, 8},
+                          {SimplePatchOval, 0, 66},
+                          {static_cast<SimplePatchPanelShape>(5), 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.shape));
+        Model3D model;
+        DetailPatch::PushGeom(model, *sail, c, Point3d(1, 0, 0), Point3d(0, 0, 1), 4000, 2000, k.r, k.shape);
+        const size_t fans = k.vertices >= 3 ? k.vertices - 2 : 0;
+        // Each fan triangle with its back face.
+        EXPECT_EQ(model.Faces().size(), 2 * fans);
+        if (!model.Vertices().empty()) {
+            EXPECT_EQ(model.Vertices()[0].position.x, 100000.0f);
+        }
+    }
+}
+
+TEST(DetailPatchTest, CoveringPanelSpansTheWidthAndMarksTheEdgesItReaches)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    const int tackZ = sail->GetOrigin(MAST_MAX_BEND).z;
+    const int headZ = sail->GetHead(true, MAST_MAX_BEND).z;
+    const int mid = (tackZ + headZ) / 2;
+    const int nearHead = headZ - 20000;
+    struct Case {
+        const char* what;
+        int z;
+        bool toFoot;
+        bool foot;
+        bool head;
+        int bottomZ;
+        int topZ;
+    };
+    // The band reaches 0.5 m beyond the 0.1 m margin on each side.
+    const Case cases[] = {
+        {"mid sail", mid, false, false, false, mid - 60000, mid + 60000},
+        {"to the foot", mid, true, true, false, tackZ, mid + 60000},
+        {"near the head", nearHead, false, false, true, nearHead - 60000, headZ},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CrossPanel2d> panel(DetailPatch::BuildPatchCoveringPanel(
+            *sail, sail->GetLuffAtZ(c.z, true), sail->GetLeechAtZ(c.z, true), 10000, c.toFoot));
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->GetLuff());
+        EXPECT_TRUE(panel->GetLeech());
+        EXPECT_EQ(panel->GetFoot(), c.foot);
+        EXPECT_EQ(panel->GetHead(), c.head);
+        int nb = 0;
+        int nt = 0;
+        std::unique_ptr<Point3i[]> bottom(panel->Get3dBottomPoints(nb));
+        std::unique_ptr<Point3i[]> top(panel->Get3dTopPoints(nt));
+        ASSERT_TRUE(bottom && top);
+        ASSERT_GE(nb, 2);
+        ASSERT_GE(nt, 2);
+        // The first bottom and top points lie on the luff at the band's heights.
+        EXPECT_NEAR(bottom[0].z, c.bottomZ, 2);
+        EXPECT_NEAR(top[0].z, c.topZ, 2);
+        // ... and the last ones on the leech.
+        EXPECT_NEAR(bottom[nb - 1].x, sail->GetLeechAtZ(bottom[nb - 1].z, true).x, 50);
+        EXPECT_NEAR(top[nt - 1].x, sail->GetLeechAtZ(top[nt - 1].z, true).x, 50);
+    }
+    // One point: the band around the sail's width at its height.
+    std::unique_ptr<CrossPanel2d> one(
+        DetailPatch::BuildPatchCoveringPanel(*sail, sail->GetLuffAtZ(mid, true), 10000, false));
+    ASSERT_TRUE(one);
+    int n = 0;
+    std::unique_ptr<Point3i[]> bottom(one->Get3dBottomPoints(n));
+    ASSERT_TRUE(bottom);
+    EXPECT_NEAR(bottom[0].z, mid - 60000, 2);
 }
 
 } // namespace detailpatchtest
