@@ -492,12 +492,16 @@ CrossPanel2d* DetailPatch::BuildPatchCoveringPanel(CBasicSail& sail, Point3i p, 
 
 CrossPanel2d* DetailPatch::BuildPatchCoveringPanel(CBasicSail& sail, Point3i a, Point3i b, int h, bool toFoot)
 {
+    // A further 0.5 m beyond the margin.
+    return BuildCoveringPanelBand(sail, a, b, h + 50000, toFoot, sail.GetClewSurface());
+}
+
+CrossPanel2d* DetailPatch::BuildCoveringPanelBand(CBasicSail& sail, Point3i a, Point3i b, int reach, bool toFoot,
+                                                  Point3i clew)
+{
     const Point3i tack = sail.GetOrigin(MAST_MAX_BEND);
     const Point3i head = sail.GetHead(true, MAST_MAX_BEND);
     const Point3i headAft = sail.GetHeadAftSurface();
-    const Point3i clew = sail.GetClewSurface();
-    // A further 0.5 m beyond the margin.
-    const int reach = h + 50000;
     const int zLow = std::min(a.z, b.z) - reach;
     const int zHigh = std::max(a.z, b.z) + reach;
     const int zL0 = std::max(zLow, tack.z);
@@ -520,15 +524,20 @@ CrossPanel2d* DetailPatch::BuildPatchCoveringPanel(CBasicSail& sail, Point3i a, 
     std::unique_ptr<Point3i[]> bottom(reachesFoot ? sail.GetFootPoints(nb) : LineAcross(surface, L0, R0, nb));
     if (!bottom || nb < 2)
         return nullptr;
+    return MeshCoveringPanel(sail, bottom.get(), nb, top.get(), nt, reachesFoot, reachesHead);
+}
 
+CrossPanel2d* DetailPatch::MeshCoveringPanel(CBasicSail& sail, const Point3i* bottom, int nb, const Point3i* top, int nt,
+                                             bool foot, bool head)
+{
     const int total = nb + nt;
     Point3i* points = new Point3i[total];
-    std::copy(bottom.get(), bottom.get() + nb, points);
-    std::copy(top.get(), top.get() + nt, points + nb);
+    std::copy(bottom, bottom + nb, points);
+    std::copy(top, top + nt, points + nb);
+    // A bottom longer than the top stops where the top runs out, so that no triangle
+    // names a vertex beyond the strip.
     std::vector<Point3i> tris;
-    for (int j = 0; j + 1 < nb; ++j) {
-        if (j + nb >= total)
-            break;
+    for (int j = 0; j + 1 < nb && j + nb < total; ++j) {
         tris.emplace_back(j, j + 1, j + nb);
         if (j + nb + 1 < total)
             tris.emplace_back(j + 1, j + nb + 1, j + nb);
@@ -548,7 +557,7 @@ CrossPanel2d* DetailPatch::BuildPatchCoveringPanel(CBasicSail& sail, Point3i a, 
     DevelopBand(sail, *panel);
     panel->SetLuff(true);
     panel->SetLeech(true);
-    panel->SetFoot(reachesFoot);
-    panel->SetHead(reachesHead);
+    panel->SetFoot(foot);
+    panel->SetHead(head);
     return panel.release();
 }

@@ -90,6 +90,13 @@ public:
     // caller's), or null when the surface gives no line across.
     static CrossPanel2d* BuildPatchCoveringPanel(CBasicSail& sail, Point3i p, int h, bool toFoot);
     static CrossPanel2d* BuildPatchCoveringPanel(CBasicSail& sail, Point3i a, Point3i b, int h, bool toFoot);
+    // The same band reaching `reach` beyond the points, its leech band starting at clew.
+    static CrossPanel2d* BuildCoveringPanelBand(CBasicSail& sail, Point3i a, Point3i b, int reach, bool toFoot,
+                                                Point3i clew);
+    // The developed panel meshed between a bottom and a top line from luff to leech,
+    // marked as reaching the foot and the head as told. New (the caller's).
+    static CrossPanel2d* MeshCoveringPanel(CBasicSail& sail, const Point3i* bottom, int nb, const Point3i* top, int nt,
+                                           bool foot, bool head);
 
 protected:
     // The strip between the two side lines of params, not yet given its edges; null
