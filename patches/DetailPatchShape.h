@@ -2,7 +2,12 @@
 // and the excess beyond the sail edge. Its outlines come with the pocket's geometry.
 #pragma once
 
+#include "geometry/Point2d.h"
 #include "platform/Object.h"
+
+class CBasicSail;
+class CSailBatten;
+class CrossPanel2d;
 
 class DetailPatchShape : public CObject {
     DECLARE_SERIAL(DetailPatchShape)
@@ -27,6 +32,32 @@ public:
     int GetPatchShape() const { return m_shape; }
     void SetPatchShape(int v) { m_shape = v; m_dirty = true; }
     int GetLocation() const { return m_location; }
+    int GetPatchHalfHeight() const { return static_cast<int>(m_height * 0.5); }
+    int GetPatchHalfWidth() const { return static_cast<int>(m_width * 0.5); }
+    int GetPatchHalfSideHeight() const { return static_cast<int>(m_sideHeight * 0.5); }
+    bool GetEnabledAndValid() const { return m_enabled && m_height > 0 && m_width > 0; }
+    // How far beyond a partial batten's inner end an inner patch is centred.
+    int GetPatchEndOffset() const { return m_endOffset; }
+    void SetPatchEndOffset(int v)
+    {
+        if (v != m_endOffset) {
+            m_endOffset = v;
+            m_dirty = true;
+        }
+    }
+
+    // The outline centred at the origin with the half sizes, a along the batten and b
+    // across it: an oval of 64 points (the last repeating the first), a diamond of 5 or,
+    // with a side height, a hexagon of 7. new[] (the caller's); null for another shape.
+    Point2d* GetSailPatchOutlinePoints2d(Point2d a, Point2d b, int& n) const;
+
+    // A developed panel over the sail's width around the patch region at one end of
+    // the batten: from the leech end (leech patch) or the inner end, `length` along the
+    // batten, reaching margin + 0.2 m above and below. New (the caller's), or null.
+    CrossPanel2d* BuildBattenCoveringPanel(CBasicSail& sail, CSailBatten& batten, int margin, int length) const;
+    // The panel from the foot up to 1 m + length above the higher of tack and clew, for
+    // a vertical batten's luff end. The margin is not used.
+    CrossPanel2d* BuildBattenCoveringPanelFoot(CBasicSail& sail, CSailBatten& batten, int margin, int length) const;
     bool IsDirty() const { return m_dirty; }
     // The outline is rebuilt from the sail and the batten on its next use.
     void SetDirty() { m_dirty = true; }
@@ -40,4 +71,8 @@ private:
     int m_shape = 1;
     int m_location = 0;
     bool m_dirty = true;
+    int m_endOffset = 0;
+
+    // Half extents w along a and h along b, side half-height s.
+    Point2d* OutlinePoints(Point2d a, Point2d b, int w, int h, int s, int& n) const;
 };

@@ -1,0 +1,135 @@
+// A batten end patch's flat outline and the covering panels it is placed on.
+#include "patches/DetailPatchShape.h"
+
+#include "cutting/panels/CrossPanel2d.h"
+#include "examples/reference/ReferenceDesigns.h"
+#include "geometry/GeomUtil.h"
+#include "patches/DetailPatch.h"
+#include "sail/CBasicSail.h"
+#include "sail/details/CSailBatten.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace detailpatchshapetest {
+
+TEST(DetailPatchShapeTest, OutlinesOfEachShapeAroundTheOrigin)
+{
+    struct Case {
+        int shape;
+        int side;
+        int count;
+    };
+    const Case cases[] = {{SimplePatchOval, 0, 64}, {SimplePatchPointed, 0, 5}, {SimplePatchPointed, 1000, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shape << " " << c.side);
+        DetailPatchShape shape(0);
+        shape.SetPatchShape(c.shape);
+        shape.SetPatchWidth(8001);
+        shape.SetPatchHeight(4000);
+        shape.SetPatchHeightSide(c.side);
+        int n = 0;
+        std::unique_ptr<Point2d[]> pts(shape.GetSailPatchOutlinePoints2d(Point2d(1, 0), Point2d(0, 1), n));
+        ASSERT_TRUE(pts);
+        ASSERT_EQ(n, c.count);
+        EXPECT_EQ(pts[0], pts[n - 1]);
+        double maxX = 0.0;
+        double maxY = 0.0;
+        for (int i = 0; i < n; ++i) {
+            maxX = std::max(maxX, std::fabs(pts[i].x));
+            maxY = std::max(maxY, std::fabs(pts[i].y));
+        }
+        // Half sizes, the width's half truncated.
+        EXPECT_NEAR(maxX, 4000.0, 1e-6);
+        EXPECT_NEAR(maxY, 2000.0, 1e-6);
+    }
+
+    // The oval keeps 63 distinct points: its closure stands where a 64th would.
+    DetailPatchShape oval(0);
+    oval.SetPatchWidth(8000);
+    oval.SetPatchHeight(4000);
+    int n = 0;
+    std::unique_ptr<Point2d[]> pts(oval.GetSailPatchOutlinePoints2d(Point2d(1, 0), Point2d(0, 1), n));
+    ASSERT_EQ(n, 64);
+    EXPECT_NEAR(pts[16].y, 2000.0, 1e-6);
+    EXPECT_NEAR(pts[62].y, -2000.0 * std::sin(2.0 * 2.0 * M_PI / 64.0), 1e-6);
+
+    // The hexagon's flat ends stand at plus and minus the half width.
+    DetailPatchShape hexagon(0);
+    hexagon.SetPatchShape(SimplePatchPointed);
+    hexagon.SetPatchWidth(8000);
+    hexagon.SetPatchHeight(4000);
+    hexagon.SetPatchHeightSide(1000);
+    std::unique_ptr<Point2d[]> hex(hexagon.GetSailPatchOutlinePoints2d(Point2d(1, 0), Point2d(0, 1), n));
+    EXPECT_EQ(hex[0], Point2d(4000, -500));
+    EXPECT_EQ(hex[1], Point2d(4000, 500));
+    EXPECT_EQ(hex[3], Point2d(-4000, 500));
+
+    DetailPatchShape other(0);
+    other.SetPatchShape(2);
+    other.SetPatchWidth(8000);
+    other.SetPatchHeight(4000);
+    EXPECT_EQ(other.GetSailPatchOutlinePoints2d(Point2d(1, 0), Point2d(0, 1), n), nullptr);
+    EXPECT_EQ(n, 0);
+}
+
+TEST(DetailPatchShapeTest, EndOffsetMarksTheShapeOnlyWhenItChanges)
+{
+    DetailPatchShape shape(1);
+    shape.SetPatchEndOffset(0);
+    shape.SetPatchWidth(1);
+    EXPECT_TRUE(shape.IsDirty());
+    EXPECT_FALSE(shape.GetEnabledAndValid());
+    shape.SetEnabled(true);
+    shape.SetPatchHeight(1);
+    EXPECT_TRUE(shape.GetEnabledAndValid());
+    EXPECT_EQ(shape.GetPatchHalfWidth(), 0);
+}
+
+TEST(DetailPatchShapeTest, CoveringPanelsSurroundEachEndOfTheBatten)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    // The sail keeps a copy: a partial batten half way up, 0.8 m long.
+    CSailBatten partial(*sail, false, 50.0, 80000, 90.0, 3000);
+    sail->AddBatten(&partial);
+    ASSERT_EQ(sail->GetBattenList().size(), 1u);
+    CSailBatten& batten = *sail->GetBattenList()[0];
+    int n = 0;
+    std::unique_ptr<Point3i[]> pts(batten.GetPoints3d(n, -1.0, false));
+    ASSERT_GE(n, 2);
+
+    for (int location : {0, 1}) {
+        SCOPED_TRACE(location);
+        DetailPatchShape shape(location);
+        std::unique_ptr<CrossPanel2d> panel(shape.BuildBattenCoveringPanel(*sail, batten, 10000, 30000));
+        ASSERT_TRUE(panel);
+        int nb = 0;
+        int nt = 0;
+        std::unique_ptr<Point3i[]> bottom(panel->Get3dBottomPoints(nb));
+        std::unique_ptr<Point3i[]> top(panel->Get3dTopPoints(nt));
+        ASSERT_TRUE(bottom && top);
+        // The band's end lies between the bottom and top lines, which stand the margin
+        // and 0.2 m beyond it at the luff.
+        const Point3i end = location == 0 ? pts[0] : pts[n - 1];
+        EXPECT_LT(bottom[0].z, end.z);
+        EXPECT_GT(top[0].z, end.z);
+        EXPECT_GE(top[0].z - bottom[0].z, 2 * 30000);
+        EXPECT_FALSE(panel->GetHead());
+    }
+
+    DetailPatchShape luff(1);
+    std::unique_ptr<CrossPanel2d> foot(luff.BuildBattenCoveringPanelFoot(*sail, batten, 0, 30000));
+    ASSERT_TRUE(foot);
+    EXPECT_TRUE(foot->GetFoot());
+    EXPECT_FALSE(foot->GetHead());
+    int nt = 0;
+    std::unique_ptr<Point3i[]> top(foot->Get3dTopPoints(nt));
+    ASSERT_TRUE(top);
+    const int zTop = std::max(sail->GetOrigin(MAST_MAX_BEND).z, sail->GetClewSurface().z) + 130000;
+    EXPECT_NEAR(top[0].z, zTop, 2);
+}
+
+} // namespace detailpatchshapetest
