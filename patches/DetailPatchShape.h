@@ -3,7 +3,10 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point3i.h"
 #include "platform/Object.h"
+
+#include <vector>
 
 class CBasicSail;
 class CSailBatten;
@@ -46,6 +49,19 @@ public:
         }
     }
 
+    // Rebuilds the outlines from the sail and the batten: the outline is laid on a
+    // covering panel at its end of the batten (shifted sideways for band positions 1
+    // and 2), cut by the sail's edge for a leech or luff patch, and mapped back onto the
+    // sail. The 2D parts end in the patch frame: the anchor at the origin, x along the
+    // batten. An unknown location does nothing.
+    void Rebuild(CBasicSail& sail, CSailBatten& batten, int position);
+    const std::vector<Point3i>& GetInnerOutline3d() const { return m_inner3d; }
+    const std::vector<Point3i>& GetEdgePart3d() const { return m_edge3d; }
+    const std::vector<Point2d>& GetInnerOutline2d() const { return m_inner2d; }
+    const std::vector<Point2d>& GetEdgePart2d() const { return m_edge2d; }
+    Point3i GetAnchor() const { return m_anchor; }
+    Point2d GetAnchor2d() const { return m_anchor2d; }
+
     // The outline centred at the origin with the half sizes, a along the batten and b
     // across it: an oval of 64 points (the last repeating the first), a diamond of 5 or,
     // with a side height, a hexagon of 7. new[] (the caller's); null for another shape.
@@ -72,6 +88,12 @@ private:
     int m_location = 0;
     bool m_dirty = true;
     int m_endOffset = 0;
+    std::vector<Point3i> m_inner3d;
+    std::vector<Point3i> m_edge3d;
+    std::vector<Point2d> m_inner2d;
+    std::vector<Point2d> m_edge2d;
+    Point3i m_anchor{0, 0, 0};
+    Point2d m_anchor2d{0.0, 0.0};
 
     // Half extents w along a and h along b, side half-height s.
     Point2d* OutlinePoints(Point2d a, Point2d b, int w, int h, int s, int& n) const;

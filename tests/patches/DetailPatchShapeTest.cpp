@@ -132,4 +132,70 @@ TEST(DetailPatchShapeTest, CoveringPanelsSurroundEachEndOfTheBatten)
     EXPECT_NEAR(top[0].z, zTop, 2);
 }
 
+TEST(DetailPatchShapeTest, RebuiltEndPatchesSitOnTheSailAroundTheirAnchor)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    CSailBatten partial(*sail, false, 50.0, 80000, 90.0, 3000);
+    sail->AddBatten(&partial);
+    CSailBatten& batten = *sail->GetBattenList()[0];
+    int n = 0;
+    std::unique_ptr<Point3i[]> pts(batten.GetPoints3d(n, -1.0, false));
+    ASSERT_GE(n, 2);
+
+    for (int position : {0, 1, 2}) {
+        SCOPED_TRACE(position);
+        DetailPatchShape leech(0);
+        leech.SetPatchShape(SimplePatchOval);
+        leech.SetPatchWidth(20000);
+        leech.SetPatchHeight(10000);
+        leech.Rebuild(*sail, batten, position);
+        EXPECT_FALSE(leech.IsDirty());
+        ASSERT_FALSE(leech.GetInnerOutline2d().empty());
+        ASSERT_FALSE(leech.GetEdgePart2d().empty());
+        EXPECT_NEAR(leech.GetAnchor2d().x, 0.0, 1e-6);
+        EXPECT_NEAR(leech.GetAnchor2d().y, 0.0, 1e-6);
+        // The inner outline and the sail edge part close one loop.
+        EXPECT_EQ(leech.GetEdgePart2d().front(), leech.GetInnerOutline2d().back());
+        EXPECT_EQ(leech.GetEdgePart2d().back(), leech.GetInnerOutline2d().front());
+        // In the frame x points outboard: the inner outline reaches one width into the
+        // sail, on the negative side.
+        double minX = 0.0;
+        for (const Point2d& p : leech.GetInnerOutline2d())
+            minX = std::min(minX, p.x);
+        EXPECT_NEAR(minX, -20000.0, 200.0);
+        ASSERT_FALSE(leech.GetInnerOutline3d().empty());
+        ASSERT_FALSE(leech.GetEdgePart3d().empty());
+        // On the sail, about the leech end of the batten.
+        for (const Point3i& p : leech.GetInnerOutline3d())
+            EXPECT_LT(std::hypot(p.x - pts[0].x, p.z - pts[0].z), 21000.0);
+    }
+
+    // The inner patch of a partial batten: the whole outline inside the sail, centred
+    // on the batten's inner end.
+    DetailPatchShape inner(1);
+    inner.SetPatchShape(SimplePatchOval);
+    inner.SetPatchWidth(20000);
+    inner.SetPatchHeight(10000);
+    inner.Rebuild(*sail, batten, 0);
+    EXPECT_EQ(inner.GetInnerOutline3d().size(), 64u);
+    EXPECT_TRUE(inner.GetEdgePart2d().empty());
+    EXPECT_TRUE(inner.GetEdgePart3d().empty());
+    // The anchor is the batten's length measured along its line on the surface.
+    const Point3i end = batten.GetInnerEndPointSurface();
+    const Point3i anchor = inner.GetAnchor();
+    EXPECT_LT(std::hypot(anchor.x - end.x, anchor.z - end.z), 500.0);
+    for (const Point3i& p : inner.GetInnerOutline3d())
+        EXPECT_LT(std::hypot(p.x - anchor.x, p.z - anchor.z), 10200.0);
+
+    // An unknown shape leaves no outline to write.
+    DetailPatchShape none(0);
+    none.SetPatchShape(4);
+    none.SetPatchWidth(20000);
+    none.SetPatchHeight(10000);
+    none.Rebuild(*sail, batten, 0);
+    EXPECT_TRUE(none.GetInnerOutline2d().empty());
+    EXPECT_TRUE(none.GetInnerOutline3d().empty());
+}
+
 } // namespace detailpatchshapetest
