@@ -11,6 +11,7 @@
 class CBasicSail;
 class CSailBatten;
 class CrossPanel2d;
+class panelWriter;
 
 class DetailPatchShape : public CObject {
     DECLARE_SERIAL(DetailPatchShape)
@@ -55,6 +56,14 @@ public:
     // sail. The 2D parts end in the patch frame: the anchor at the origin, x along the
     // batten. An unknown location does nothing.
     void Rebuild(CBasicSail& sail, CSailBatten& batten, int position);
+    // The luff-end (named "inner patch N") or leech-end patch ("leech patch N") as one
+    // pattern placed at the batten's end with the batten's direction: the sail edge part
+    // (moved out by the excess, with a reference line where it was) and the inner
+    // outline. Nothing is written for a patch whose outline misses the sail's edge.
+    void WriteBattenLuffPatch(CBasicSail& sail, CSailBatten& batten, panelWriter& writer, Point2d origin, int position,
+                              int index);
+    void WriteBattenLeechPatch(CBasicSail& sail, CSailBatten& batten, panelWriter& writer, Point2d origin,
+                               int position, int index);
     const std::vector<Point3i>& GetInnerOutline3d() const { return m_inner3d; }
     const std::vector<Point3i>& GetEdgePart3d() const { return m_edge3d; }
     const std::vector<Point2d>& GetInnerOutline2d() const { return m_inner2d; }
@@ -95,6 +104,8 @@ private:
     Point3i m_anchor{0, 0, 0};
     Point2d m_anchor2d{0.0, 0.0};
 
+    void WriteEndPatch(CBasicSail& sail, CSailBatten& batten, panelWriter& writer, Point2d origin, int position,
+                       int index, bool luffEnd);
     // Half extents w along a and h along b, side half-height s.
     Point2d* OutlinePoints(Point2d a, Point2d b, int w, int h, int s, int& n) const;
 };

@@ -7,6 +7,10 @@
 #include "patches/DetailPatch.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
+#include "settings/GlobalSettings.h"
+
+#include "support/RecordingPanelWriter.h"
+#include "support/SettingScope.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +200,87 @@ TEST(DetailPatchShapeTest, RebuiltEndPatchesSitOnTheSailAroundTheirAnchor)
     none.Rebuild(*sail, batten, 0);
     EXPECT_TRUE(none.GetInnerOutline2d().empty());
     EXPECT_TRUE(none.GetInnerOutline3d().empty());
+}
+
+struct WrittenEndPatch {
+    std::string name;
+    Point2d origin;
+    double angle = 0.0;
+    std::vector<testsupport::RecordingPanelWriter::Call> lines;
+};
+
+WrittenEndPatch WriteEndPatch(CBasicSail& sail, CSailBatten& batten, bool luffEnd, bool flipped, int excess)
+{
+    testsupport::SettingScope<bool> flip(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, flipped);
+    testsupport::SettingScope<bool> text(&GlobalSettings::GetPlotPanelText, &GlobalSettings::SetPlotPanelText, false);
+    testsupport::SettingScope<bool> seams(&GlobalSettings::GetPlotSeams, &GlobalSettings::SetPlotSeams, false);
+    DetailPatchShape shape(luffEnd ? 1 : 0);
+    shape.SetPatchShape(SimplePatchOval);
+    shape.SetPatchWidth(20000);
+    shape.SetPatchHeight(10000);
+    shape.SetPatchExcess(excess);
+    testsupport::RecordingPanelWriter writer(false, true);
+    if (luffEnd)
+        shape.WriteBattenLuffPatch(sail, batten, writer, Point2d(0, 0), 0, 3);
+    else
+        shape.WriteBattenLeechPatch(sail, batten, writer, Point2d(0, 0), 0, 3);
+    WrittenEndPatch out;
+    const auto starts = writer.Of("StartPattern");
+    if (starts.size() == 1) {
+        out.name = starts[0].text;
+        out.origin = starts[0].origin;
+        out.angle = starts[0].angle;
+    }
+    out.lines = writer.Of("WritePolyLine");
+    return out;
+}
+
+TEST(DetailPatchShapeTest, WrittenEndPatchesMirrorWhenFlippedAndReportTheirAnglesInTheirRanges)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    // Rising toward the luff: both angles are away from the axes.
+    CSailBatten full(*sail, true, 50.0, 60000, 80.0, 3000);
+    sail->AddBatten(&full);
+    CSailBatten& batten = *sail->GetBattenList()[0];
+
+    for (bool luffEnd : {false, true}) {
+        SCOPED_TRACE(luffEnd ? "luff" : "leech");
+        const WrittenEndPatch plain = WriteEndPatch(*sail, batten, luffEnd, false, 0);
+        const WrittenEndPatch mirrored = WriteEndPatch(*sail, batten, luffEnd, true, 0);
+        EXPECT_EQ(plain.name, luffEnd ? "inner patch 3" : "leech patch 3");
+        ASSERT_EQ(plain.lines.size(), 2u);
+        ASSERT_EQ(mirrored.lines.size(), 2u);
+        EXPECT_EQ(plain.lines[0].layer, "cut");
+        const Point3i end = luffEnd ? batten.GetLuffPoint() : batten.GetLeechPoint();
+        EXPECT_EQ(plain.origin, Point2d(end.x, end.z));
+        EXPECT_EQ(mirrored.origin, Point2d(-end.x, end.z));
+        if (luffEnd) {
+            EXPECT_GT(plain.angle, -180.0);
+            EXPECT_LE(plain.angle, 180.0);
+            EXPECT_NEAR(mirrored.angle, -plain.angle, 1e-9);
+        } else {
+            EXPECT_GE(plain.angle, 0.0);
+            EXPECT_LT(plain.angle, 360.0);
+            EXPECT_NEAR(mirrored.angle, 360.0 - plain.angle, 1e-9);
+        }
+        for (size_t k = 0; k < 2; ++k) {
+            ASSERT_EQ(plain.lines[k].points.size(), mirrored.lines[k].points.size());
+            for (size_t i = 0; i < plain.lines[k].points.size(); ++i) {
+                EXPECT_EQ(mirrored.lines[k].points[i].x, -plain.lines[k].points[i].x);
+                EXPECT_EQ(mirrored.lines[k].points[i].y, plain.lines[k].points[i].y);
+            }
+        }
+
+        // With an excess the edge part moves out, the inner outline gains its ends and
+        // the old edge is marked by a reference line.
+        const WrittenEndPatch extended = WriteEndPatch(*sail, batten, luffEnd, false, 500);
+        ASSERT_EQ(extended.lines.size(), 3u);
+        EXPECT_EQ(extended.lines[1].points.size(), plain.lines[1].points.size() + 2);
+        EXPECT_EQ(extended.lines[1].points.front(), extended.lines[0].points.back());
+        EXPECT_EQ(extended.lines[2].layer, "ref");
+        EXPECT_EQ(extended.lines[2].points, plain.lines[0].points);
+    }
 }
 
 } // namespace detailpatchshapetest

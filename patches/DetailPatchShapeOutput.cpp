@@ -1,0 +1,109 @@
+// An end patch written as a cutting pattern.
+#include "patches/DetailPatchShape.h"
+
+#include "cutting/panels/Panel2d.h"
+#include "exchange/panelWriter.h"
+#include "sail/details/CSailBatten.h"
+#include "settings/GlobalSettings.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kRadiansToDegrees = 57.29577951308238;
+
+} // namespace
+
+void DetailPatchShape::WriteBattenLuffPatch(CBasicSail& sail, CSailBatten& batten, panelWriter& writer, Point2d origin,
+                                            int position, int index)
+{
+    WriteEndPatch(sail, batten, writer, origin, position, index, true);
+}
+
+void DetailPatchShape::WriteBattenLeechPatch(CBasicSail& sail, CSailBatten& batten, panelWriter& writer,
+                                             Point2d origin, int position, int index)
+{
+    WriteEndPatch(sail, batten, writer, origin, position, index, false);
+}
+
+void DetailPatchShape::WriteEndPatch(CBasicSail& sail, CSailBatten& batten, panelWriter& writer, Point2d origin,
+                                     int position, int index, bool luffEnd)
+{
+    if (m_dirty)
+        Rebuild(sail, batten, position);
+    if (m_inner2d.empty() || m_edge2d.empty())
+        return;
+    std::vector<Point2d> inner = m_inner2d;
+    std::vector<Point2d> edge = m_edge2d;
+    std::vector<Point2d> unextended;
+    bool extended = false;
+    if (m_excess > 0 && inner.size() >= 2) {
+        int m = 0;
+        std::unique_ptr<Point2d[]> out(Panel2d::ExtendCutPoints(edge.data(), static_cast<int>(edge.size()),
+                                                                inner[inner.size() - 2], inner[1], m_excess, m, false));
+        if (out && m > 0) {
+            unextended = edge;
+            edge.assign(out.get(), out.get() + m);
+            inner.insert(inner.begin(), out[m - 1]);
+            inner.push_back(out[0]);
+            extended = true;
+        }
+    }
+    GlobalSettings* settings = GetGlobalSettings();
+    const bool flipped = settings->GetFlipped();
+    if (flipped) {
+        for (std::vector<Point2d>* line : {&edge, &inner, &unextended}) {
+            for (Point2d& p : *line)
+                p.x = -p.x;
+        }
+    }
+    double ymin = 0.0;
+    double ymax = 0.0;
+    for (const std::vector<Point2d>* line : {&edge, &inner}) {
+        for (const Point2d& p : *line) {
+            ymin = std::min(ymin, p.y);
+            ymax = std::max(ymax, p.y);
+        }
+    }
+
+    const Point3i luff3 = batten.GetLuffPoint();
+    const Point3i leech3 = batten.GetLeechPoint();
+    const Point3i at = luffEnd ? luff3 : leech3;
+    Point2d place(at.x, at.z);
+    const int halfWidth = static_cast<int>(batten.GetWidth()) / 2;
+    if (position == 1)
+        place.y -= halfWidth;
+    else if (position == 2)
+        place.y += halfWidth;
+    if (flipped)
+        place.x = -place.x;
+
+    // A mirrored pattern turns the other way: the direction's height is negated.
+    Point2d dir(static_cast<double>(leech3.x) - luff3.x, static_cast<double>(leech3.z) - luff3.z);
+    if (flipped)
+        dir.y = -dir.y;
+    const double angle = luffEnd ? Point2d(-1, 0).angle_between(-dir) : dir.get_angle();
+
+    std::string name = (luffEnd ? "inner patch " : "leech patch ") + std::to_string(index);
+    writer.StartPattern(origin + place, angle * kRadiansToDegrees, name.data(), Point2d(ymin, ymax));
+    std::string cut = "cut";
+    writer.WritePolyLine(cut.data(), 1, 0, edge.data(), static_cast<int>(edge.size()), false);
+    writer.WritePolyLine(cut.data(), 1, 0, inner.data(), static_cast<int>(inner.size()), false);
+    writer.EndOutline();
+
+    const bool plot = settings->GetPlotSeams() && settings->GetPlotSeamsTemp();
+    if ((writer.GetCanPlotReferenceLines() || plot) && extended) {
+        std::string layer = plot ? "plot" : "ref";
+        writer.WritePolyLine(layer.data(), 0, 0, unextended.data(), static_cast<int>(unextended.size()), false);
+    }
+    if (settings->GetPlotPanelText()) {
+        std::string text = std::to_string(index);
+        std::string labelLayer = "label";
+        const Point2d at2 = edge.back() + (flipped ? Point2d(-1500, 500) : Point2d(250, 500));
+        writer.WriteString(writer.GetLabelTextType(), labelLayer.data(), text.data(), at2, 0.0,
+                           settings->GetDAZTextHeight());
+    }
+    writer.EndPattern();
+}
