@@ -11,6 +11,7 @@
 class CBasicSail;
 class CSailBatten;
 class CrossPanel2d;
+class LineList3D;
 class panelWriter;
 
 class DetailPatchShape : public CObject {
@@ -64,6 +65,12 @@ public:
                               int index);
     void WriteBattenLeechPatch(CBasicSail& sail, CSailBatten& batten, panelWriter& writer, Point2d origin,
                                int position, int index);
+    // The inner-end patch of a partial batten ("inner patch N"), centred beyond the
+    // batten's inner end by its length plus half the inner seam width.
+    void WriteBattenSailPatch(CBasicSail& sail, CSailBatten& batten, panelWriter& writer, Point2d origin,
+                              int position, int innerSeamWidth, int index);
+    // Appends the inner outline and then the edge part on the sail.
+    void GetOutlines3D(CBasicSail& sail, CSailBatten& batten, int position, LineList3D& lines);
     const std::vector<Point3i>& GetInnerOutline3d() const { return m_inner3d; }
     const std::vector<Point3i>& GetEdgePart3d() const { return m_edge3d; }
     const std::vector<Point2d>& GetInnerOutline2d() const { return m_inner2d; }

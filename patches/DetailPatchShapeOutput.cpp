@@ -3,6 +3,7 @@
 
 #include "cutting/panels/Panel2d.h"
 #include "exchange/panelWriter.h"
+#include "render/LineList3D.h"
 #include "sail/details/CSailBatten.h"
 #include "settings/GlobalSettings.h"
 
@@ -106,4 +107,63 @@ void DetailPatchShape::WriteEndPatch(CBasicSail& sail, CSailBatten& batten, pane
                            settings->GetDAZTextHeight());
     }
     writer.EndPattern();
+}
+
+void DetailPatchShape::WriteBattenSailPatch(CBasicSail& sail, CSailBatten& batten, panelWriter& writer, Point2d origin,
+                                            int position, int innerSeamWidth, int index)
+{
+    if (m_dirty)
+        Rebuild(sail, batten, position);
+    const Point3i outer = batten.GetOuterEndPoint();
+    const Point3i innerEnd = batten.GetInnerEndPoint();
+    const Point3i centre = outer.translate_toward(innerEnd, innerSeamWidth / 2.0 + batten.GetLength());
+    GlobalSettings* settings = GetGlobalSettings();
+    const bool flipped = settings->GetFlipped();
+    double z = centre.z;
+    if (position == 1)
+        z = static_cast<int>(centre.z - batten.GetWidth() / 2.0);
+    else if (position == 2)
+        z = static_cast<int>(centre.z + batten.GetWidth() / 2.0);
+    const Point2d place(flipped ? -centre.x : centre.x, z);
+    Point2d dir(static_cast<double>(outer.x) - innerEnd.x, static_cast<double>(outer.z) - innerEnd.z);
+    if (flipped)
+        dir.y = -dir.y;
+    const double angle = dir.get_angle();
+
+    if (m_inner2d.empty())
+        return;
+    std::vector<Point2d> outline = m_inner2d;
+    if (flipped) {
+        for (Point2d& p : outline)
+            p.x = -p.x;
+    }
+    Point2d lowest = outline[0];
+    for (const Point2d& p : outline) {
+        if (p.y < lowest.y)
+            lowest = p;
+    }
+    const Point2d labelAt = lowest + Point2d(-200, 1500);
+
+    std::string name = "inner patch " + std::to_string(index);
+    writer.StartPattern(origin + place, angle * kRadiansToDegrees, name.data(), Point2d(0, m_height));
+    std::string cut = "cut";
+    writer.WritePolyLine(cut.data(), 1, 0, outline.data(), static_cast<int>(outline.size()), false);
+    writer.EndOutline();
+    if (settings->GetPlotPanelText()) {
+        std::string text = std::to_string(index);
+        std::string labelLayer = "label";
+        writer.WriteString(writer.GetLabelTextType(), labelLayer.data(), text.data(), labelAt, 0.0,
+                           settings->GetDAZTextHeight());
+    }
+    writer.EndPattern();
+}
+
+void DetailPatchShape::GetOutlines3D(CBasicSail& sail, CSailBatten& batten, int position, LineList3D& lines)
+{
+    if (m_dirty)
+        Rebuild(sail, batten, position);
+    for (const std::vector<Point3i>* part : {&m_inner3d, &m_edge3d}) {
+        if (!part->empty())
+            lines.InsertStrip(part->data(), static_cast<int>(part->size()));
+    }
 }

@@ -283,4 +283,40 @@ TEST(DetailPatchShapeTest, WrittenEndPatchesMirrorWhenFlippedAndReportTheirAngle
     }
 }
 
+TEST(DetailPatchShapeTest, InnerPatchOfAPartialBattenIsWrittenAlongTheBatten)
+{
+    testsupport::SettingScope<bool> text(&GlobalSettings::GetPlotPanelText, &GlobalSettings::SetPlotPanelText, true);
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    CSailBatten partial(*sail, false, 50.0, 80000, 90.0, 3000);
+    sail->AddBatten(&partial);
+    CSailBatten& batten = *sail->GetBattenList()[0];
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped);
+        testsupport::SettingScope<bool> flip(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, flipped);
+        DetailPatchShape inner(1);
+        inner.SetPatchShape(SimplePatchPointed);
+        inner.SetPatchWidth(20000);
+        inner.SetPatchHeight(10000);
+        testsupport::RecordingPanelWriter writer;
+        inner.WriteBattenSailPatch(*sail, batten, writer, Point2d(0, 0), 1, 0, 4);
+        const auto starts = writer.Of("StartPattern");
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].text, "inner patch 4");
+        EXPECT_EQ(starts[0].range, Point2d(0, 10000));
+        // Placed at the batten's inner end, lowered by half the batten width.
+        const Point3i end = batten.GetOuterEndPoint().translate_toward(batten.GetInnerEndPoint(), batten.GetLength());
+        EXPECT_NEAR(starts[0].origin.x, flipped ? -end.x : end.x, 1.0);
+        EXPECT_NEAR(starts[0].origin.y, end.z - batten.GetWidth() / 2.0, 1.0);
+        EXPECT_GE(starts[0].angle, 0.0);
+        EXPECT_LT(starts[0].angle, 360.0);
+        const auto lines = writer.Of("WritePolyLine");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].points.size(), 5u);
+        const auto labels = writer.Of("WriteNativeString");
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0].text, "4");
+    }
+}
+
 } // namespace detailpatchshapetest
