@@ -13,6 +13,10 @@ class CBasicSail;
 class CSailBatten;
 class CrossPanel2d;
 class LineList3D;
+namespace Gdiplus {
+class Graphics;
+} // namespace Gdiplus
+class Point2i;
 class panelWriter;
 
 class BattenPatchPanel : public DetailPatch {
@@ -83,6 +87,9 @@ public:
     // afresh for each write.
     void WritePatches(CBasicSail& sail, CSailBatten& batten, int index, panelWriter& writer, Point2d origin,
                       int materialFilter);
+    // Draws the band (its ends moved by the excesses, its sides straight) and the
+    // enabled end patches in their materials' colours.
+    void Draw(CBasicSail& sail, CSailBatten& batten, Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror);
     // Appends the band's top, bottom, left and right lines and the end patches' outlines.
     void GetOutlines3D(CBasicSail& sail, CSailBatten& batten, LineList3D& lines);
 

@@ -12,6 +12,11 @@ class CBasicSail;
 class CSailBatten;
 class CrossPanel2d;
 class LineList3D;
+namespace Gdiplus {
+class Color;
+class Graphics;
+} // namespace Gdiplus
+class Point2i;
 class panelWriter;
 
 class DetailPatchShape : public CObject {
@@ -69,6 +74,10 @@ public:
     // batten's inner end by its length plus half the inner seam width.
     void WriteBattenSailPatch(CBasicSail& sail, CSailBatten& batten, panelWriter& writer, Point2d origin,
                               int position, int innerSeamWidth, int index);
+    // Draws the outline on the sail in the side view, with the edge part moved out by
+    // the excess beside it.
+    void Draw(CBasicSail& sail, CSailBatten& batten, int position, Gdiplus::Graphics& g, Point2i origin, double scale,
+              bool mirror, const Gdiplus::Color& colour);
     // Appends the inner outline and then the edge part on the sail.
     void GetOutlines3D(CBasicSail& sail, CSailBatten& batten, int position, LineList3D& lines);
     const std::vector<Point3i>& GetInnerOutline3d() const { return m_inner3d; }

@@ -3,7 +3,10 @@
 
 #include "cutting/panels/Panel2d.h"
 #include "exchange/panelWriter.h"
+#include "geometry/Point2i.h"
+#include "platform/GdiPlus.h"
 #include "render/LineList3D.h"
+#include "render/UiUtils.h"
 #include "sail/details/CSailBatten.h"
 #include "settings/GlobalSettings.h"
 
@@ -166,4 +169,32 @@ void DetailPatchShape::GetOutlines3D(CBasicSail& sail, CSailBatten& batten, int 
         if (!part->empty())
             lines.InsertStrip(part->data(), static_cast<int>(part->size()));
     }
+}
+
+void DetailPatchShape::Draw(CBasicSail& sail, CSailBatten& batten, int position, Gdiplus::Graphics& g, Point2i origin,
+                            double scale, bool mirror, const Gdiplus::Color& colour)
+{
+    if (m_dirty)
+        Rebuild(sail, batten, position);
+    for (std::vector<Point3i>* part : {&m_inner3d, &m_edge3d}) {
+        if (!part->empty())
+            UiUtils::DrawCurve(g, part->data(), static_cast<int>(part->size()), colour, origin, scale, 1.0, mirror);
+    }
+    if (m_excess <= 0 || m_edge3d.empty() || m_inner3d.size() <= 1)
+        return;
+    auto xz = [](const Point3i& p) { return Point2d(p.x, p.z); };
+    std::vector<Point2d> edge;
+    for (const Point3i& p : m_edge3d)
+        edge.push_back(xz(p));
+    int m = 0;
+    std::unique_ptr<Point2d[]> out(Panel2d::ExtendCutPoints(edge.data(), static_cast<int>(edge.size()),
+                                                            xz(m_inner3d[m_inner3d.size() - 2]), xz(m_inner3d[1]),
+                                                            m_excess, m, false));
+    if (!out || m <= 0)
+        return;
+    std::vector<Point2d> line;
+    line.push_back(edge.front());
+    line.insert(line.end(), out.get(), out.get() + m);
+    line.push_back(edge.back());
+    UiUtils::DrawCurve(g, line.data(), static_cast<int>(line.size()), colour, origin, scale, 1.0, mirror);
 }

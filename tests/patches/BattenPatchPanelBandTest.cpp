@@ -3,6 +3,9 @@
 
 #include "cutting/panels/CrossPanel2d.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "geometry/Point2i.h"
+#include "platform/GdiPlus.h"
+#include "platform/RecordingCanvas.h"
 #include "render/LineList3D.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +182,39 @@ TEST(BattenPatchPanelBandTest, CachedBandsAreRebuiltOnlyAfterAChange)
     LineList3D list;
     pocket.GetOutlines3D(*s.sail, batten, list);
     EXPECT_FALSE(list.Empty());
+}
+
+TEST(BattenPatchPanelBandTest, DrawsEachPieceInItsMaterialAndAnUnknownMaterialInBlack)
+{
+    testsupport::SettingScope<bool> lines(&GlobalSettings::GetBattenDoubleLines, &GlobalSettings::SetBattenDoubleLines,
+                                          false);
+    PocketSail s;
+    CSailBatten& batten = s.Add(false);
+    BattenPatchPanel& pocket = batten.ExtraPatches();
+    EnableAll(pocket);
+    pocket.SetMaterialPocket(42);
+    pocket.GetPatchLeech().SetPatchExcess(500);
+    pocket.SetExcessLeech(-10000);
+
+    platform::RecordingCanvas canvas;
+    Gdiplus::Graphics g(&canvas);
+    pocket.Draw(*s.sail, batten, g, Point2i(0, 0), 0.001, false);
+    const auto drawn = canvas.OfKind(platform::RecordingCanvas::Kind::Polyline);
+    ASSERT_FALSE(drawn.empty());
+    // The band comes first, in black.
+    EXPECT_EQ(drawn[0].pen.colour, (platform::Rgba{0, 0, 0, 255}));
+    auto colourOf = [&](int slot) {
+        unsigned char c[4] = {};
+        s.sail->GetMaterialColour(slot, c);
+        return platform::Rgba{c[0], c[1], c[2], 255};
+    };
+    auto count = [&](const platform::Rgba& colour) {
+        return std::count_if(drawn.begin(), drawn.end(), [&](const auto& p) { return p.pen.colour == colour; });
+    };
+    EXPECT_GT(count(colourOf(2)), 0);
+    EXPECT_GT(count(colourOf(3)), 0);
+    EXPECT_EQ(count(platform::Rgba{0, 0, 0, 255}) + count(colourOf(2)) + count(colourOf(3)),
+              static_cast<long>(drawn.size()));
 }
 
 } // namespace battenpocketbandtest
