@@ -3,6 +3,8 @@
 
 #include "platform/Archive.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(CReefPatchPanel, CObject, VERSIONABLE_SCHEMA | 4)
 
 void CReefPatchPanel::Serialize(CArchive& ar)
@@ -36,4 +38,34 @@ void CReefPatchPanel::Serialize(CArchive& ar)
     }
     if (schema > 3)
         ar >> m_excessInner >> m_excessLeech >> m_bandEyeletSeam;
+}
+
+void CReefPatchPanel::SetAllMaterial(int m)
+{
+    m_bandMaterial = m;
+    std::fill(m_eyeletMaterials.begin(), m_eyeletMaterials.end(), m);
+}
+
+void CReefPatchPanel::SetMaxMaterial(int limit, int m)
+{
+    if (m_bandMaterial >= limit)
+        m_bandMaterial = m;
+    for (int& material : m_eyeletMaterials) {
+        if (material >= limit)
+            material = m;
+    }
+}
+
+void CReefPatchPanel::GetPatchMaterialUsage(int counts[10]) const
+{
+    auto count = [counts](int material) {
+        if (material >= 0 && material < 10)
+            ++counts[material];
+    };
+    if (m_bandEnabled)
+        count(m_bandMaterial);
+    if (m_eyeletEnabled) {
+        for (int material : m_eyeletMaterials)
+            count(material);
+    }
 }

@@ -15,20 +15,20 @@ public:
     void Serialize(CArchive& ar) override;
 
     bool GetBandEnabled() const { return m_bandEnabled; }
-    void SetBandEnabled(bool on) { m_bandEnabled = on; }
+    void SetBandEnabled(bool on) { m_bandEnabled = on; m_dirty = true; }
     double GetBandWidth() const { return m_bandWidth; }
-    void SetBandWidth(double w) { m_bandWidth = w; }
+    void SetBandWidth(double w) { m_bandWidth = w; m_dirty = true; }
     int GetBandMaterial() const { return m_bandMaterial; }
     void SetBandMaterial(int m) { m_bandMaterial = m; }
     int GetBandEyeletSeam() const { return m_bandEyeletSeam; }
     void SetBandEyeletSeam(int s) { m_bandEyeletSeam = s; }
     int GetExcessInner() const { return m_excessInner; }
-    void SetExcessInner(int v) { m_excessInner = v; }
+    void SetExcessInner(int v) { m_excessInner = v; m_dirty = true; }
     int GetExcessLeech() const { return m_excessLeech; }
-    void SetExcessLeech(int v) { m_excessLeech = v; }
+    void SetExcessLeech(int v) { m_excessLeech = v; m_dirty = true; }
     // 0 centred on the reef line, 1 and 2 shifted half a band width to either side.
     int GetBandPosition() const { return m_bandPosition; }
-    void SetBandPosition(int p) { m_bandPosition = p; }
+    void SetBandPosition(int p) { m_bandPosition = p; m_dirty = true; }
     double GetEyeletWidth() const { return m_eyeletWidth; }
     void SetEyeletWidth(double w) { m_eyeletWidth = w; }
     double GetEyeletHeight() const { return m_eyeletHeight; }
@@ -41,12 +41,32 @@ public:
     void SetEyeletEnabled(bool on) { m_eyeletEnabled = on; }
     std::vector<int>& GetEyeletMaterials() { return m_eyeletMaterials; }
 
+    bool GetBandEnabledAndValid() const { return m_bandEnabled && m_bandWidth > 0.0; }
+    bool GetEyeletEnabledAndValid() const { return m_eyeletEnabled && m_eyeletHeight > 0.0 && m_eyeletWidth > 0.0; }
+    // The material of eyelet i; 0 outside the list, where setting is ignored.
+    int GetEyeletMaterial(int i) const { return InList(i) ? m_eyeletMaterials[i] : 0; }
+    void SetEyeletMaterial(int i, int m)
+    {
+        if (InList(i))
+            m_eyeletMaterials[i] = m;
+    }
+    // The list is not sized by the reef: new eyelets take material 0.
+    void SetNumEyeletPatches(int n) { m_eyeletMaterials.resize(n > 0 ? static_cast<size_t>(n) : 0u); }
+    // The band and every eyelet take material m; nothing is marked.
+    void SetAllMaterial(int m);
+    // The band's and each eyelet's material at or above limit becomes m.
+    void SetMaxMaterial(int limit, int m);
+    // Adds 1 to the count of the band's material and of each eyelet's (slots 0 to 9).
+    void GetPatchMaterialUsage(int counts[10]) const;
+
     // ---- The band and eyelet patches are built again after their reef moved.
     void SetDirty() { m_dirty = true; }
     bool IsDirty() const { return m_dirty; }
     void ClearDirty() { m_dirty = false; }
 
 private:
+    bool InList(int i) const { return i >= 0 && i < static_cast<int>(m_eyeletMaterials.size()); }
+
     bool m_bandEnabled = false;
     double m_bandWidth = 0.0;
     int m_bandMaterial = 0;

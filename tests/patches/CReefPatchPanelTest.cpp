@@ -1,0 +1,112 @@
+// A reef's band and eyelet patches as a record: their materials, what marks the cached
+// band stale, the eyelet count a record may hold and the stored default.
+#include "patches/CReefPatchPanel.h"
+
+#include "platform/Exceptions.h"
+
+#include "support/ArchiveBytes.h"
+#include "support/ClassRecord.h"
+#include "support/LittleEndianBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace reefpatchpaneltest {
+
+TEST(CReefPatchPanelTest, EyeletMaterialsByIndexAndTheirCounts)
+{
+    CReefPatchPanel reef;
+    reef.SetNumEyeletPatches(3);
+    reef.SetEyeletMaterial(1, 4);
+    reef.SetEyeletMaterial(3, 9);
+    reef.SetEyeletMaterial(-1, 9);
+    EXPECT_EQ(reef.GetEyeletMaterial(0), 0);
+    EXPECT_EQ(reef.GetEyeletMaterial(1), 4);
+    EXPECT_EQ(reef.GetEyeletMaterial(3), 0);
+    reef.SetEyeletMaterial(2, 12);
+    reef.SetBandMaterial(6);
+
+    int counts[10] = {};
+    reef.GetPatchMaterialUsage(counts);
+    EXPECT_EQ(counts[6], 0) << "a disabled band is not counted";
+    reef.SetBandEnabled(true);
+    reef.SetEyeletEnabled(true);
+    reef.GetPatchMaterialUsage(counts);
+    // The band's 6, eyelets 0 and 4; the eyelet of material 12 counts nowhere.
+    const int expect[10] = {1, 0, 0, 0, 1, 0, 1, 0, 0, 0};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(counts[i], expect[i]) << i;
+
+    reef.SetMaxMaterial(5, 2);
+    EXPECT_EQ(reef.GetBandMaterial(), 2);
+    EXPECT_EQ(reef.GetEyeletMaterial(1), 4);
+    EXPECT_EQ(reef.GetEyeletMaterial(2), 2);
+    reef.SetAllMaterial(7);
+    EXPECT_EQ(reef.GetBandMaterial(), 7);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(reef.GetEyeletMaterial(i), 7);
+}
+
+TEST(CReefPatchPanelTest, BandSettingsMarkTheBandStaleAndEyeletSettingsDoNot)
+{
+    struct Case {
+        const char* what;
+        void (*change)(CReefPatchPanel&);
+        bool stale;
+    };
+    const Case cases[] = {
+        {"band enabled", [](CReefPatchPanel& r) { r.SetBandEnabled(true); }, true},
+        {"band width", [](CReefPatchPanel& r) { r.SetBandWidth(5000.0); }, true},
+        {"band position", [](CReefPatchPanel& r) { r.SetBandPosition(1); }, true},
+        {"excess inner", [](CReefPatchPanel& r) { r.SetExcessInner(100); }, true},
+        {"excess leech", [](CReefPatchPanel& r) { r.SetExcessLeech(100); }, true},
+        {"band material", [](CReefPatchPanel& r) { r.SetBandMaterial(3); }, false},
+        {"eyelet width", [](CReefPatchPanel& r) { r.SetEyeletWidth(3000.0); }, false},
+        {"all materials", [](CReefPatchPanel& r) { r.SetAllMaterial(3); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CReefPatchPanel reef;
+        reef.ClearDirty();
+        c.change(reef);
+        EXPECT_EQ(reef.IsDirty(), c.stale);
+    }
+
+    CReefPatchPanel reef;
+    reef.SetBandEnabled(true);
+    EXPECT_FALSE(reef.GetBandEnabledAndValid());
+    reef.SetBandWidth(1.0);
+    EXPECT_TRUE(reef.GetBandEnabledAndValid());
+    reef.SetEyeletEnabled(true);
+    reef.SetEyeletWidth(1.0);
+    EXPECT_FALSE(reef.GetEyeletEnabledAndValid());
+    reef.SetEyeletHeight(1.0);
+    EXPECT_TRUE(reef.GetEyeletEnabledAndValid());
+}
+
+TEST(CReefPatchPanelTest, ImpossibleEyeletCountsAreRefused)
+{
+    for (int count : {-1, 0x7FFFFFFF, 3}) {
+        SCOPED_TRACE(count);
+        // A record that ends after its count: three eyelets need twelve more bytes.
+        CReefPatchPanel reef;
+        EXPECT_THROW(testsupport::Load(reef, testsupport::StoreWith([&](CArchive& ar) {
+                         testsupport::WriteClassRecord(ar, "CReefPatchPanel", 4);
+                         ar << true << 1000.0 << 0 << 0 << 0 << 0.0 << 0.0 << false << 0.0 << count;
+                     })),
+                     CArchiveException);
+    }
+}
+
+TEST(CReefPatchPanelTest, DefaultRecordIsTheGoldenFile)
+{
+    testsupport::LittleEndianBytes bytes;
+    // Band enabled, width, material, position; eyelet type, width, height, enabled,
+    // side height; no eyelet materials; excesses and the eyelet seam.
+    bytes.NewClass("CReefPatchPanel", 4).U8(0).F64(0.0).I32(0).I32(0).I32(0).F64(0.0).F64(0.0).U8(0).F64(0.0);
+    bytes.I32(0).I32(0).I32(0).I32(0);
+    CReefPatchPanel reef;
+    EXPECT_EQ(testsupport::Store(reef), bytes.b);
+    EXPECT_EQ(testsupport::Golden("patches/CReefPatchPanel_default.bin"), bytes.b);
+}
+
+} // namespace reefpatchpaneltest
