@@ -1,9 +1,11 @@
 // The reef reinforcement's record.
 #include "patches/CReefPatchPanel.h"
 
+#include "geometry/GeomUtil.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_SERIAL(CReefPatchPanel, CObject, VERSIONABLE_SCHEMA | 4)
 
@@ -68,4 +70,22 @@ void CReefPatchPanel::GetPatchMaterialUsage(int counts[10]) const
         for (int material : m_eyeletMaterials)
             count(material);
     }
+}
+
+Point2d* CReefPatchPanel::GetEyeletShape2d(int& n) const
+{
+    n = 0;
+    const double hw = std::trunc(m_eyeletWidth * 0.5);
+    const double hh = std::trunc(m_eyeletHeight * 0.5);
+    const double hs = std::trunc(m_eyeletHeightSide * 0.5);
+    if (m_eyeletType == SimplePatchOval)
+        return GeomUtil::ComputeOval(hw, hh, n, 64);
+    if (m_eyeletType != SimplePatchPointed)
+        return nullptr;
+    if (m_eyeletHeightSide == 0.0) {
+        n = 5;
+        return new Point2d[5]{{-hw, 0}, {0, -hh}, {hw, 0}, {0, hh}, {-hw, 0}};
+    }
+    n = 7;
+    return new Point2d[7]{{-hw, hs}, {-hw, -hs}, {0, -hh}, {hw, -hs}, {hw, hs}, {0, hh}, {-hw, hs}};
 }

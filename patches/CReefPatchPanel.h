@@ -2,6 +2,7 @@
 // eyelets, with their materials. Its developed band comes with the reef geometry.
 #pragma once
 
+#include "geometry/Point2d.h"
 #include "patches/DetailPatch.h"
 
 #include <vector>
@@ -56,6 +57,10 @@ public:
     void SetAllMaterial(int m);
     // The band's and each eyelet's material at or above limit becomes m.
     void SetMaxMaterial(int limit, int m);
+    // The eyelet patch's outline centred at the origin, x across the reef line: a
+    // diamond of 5 points from (-half width, 0), a hexagon of 7 with a side height, an
+    // oval of 65; all closed. new[] (the caller's); null for another type.
+    Point2d* GetEyeletShape2d(int& n) const;
     // Adds 1 to the count of the band's material and of each eyelet's (slots 0 to 9).
     void GetPatchMaterialUsage(int counts[10]) const;
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace reefpatchpaneltest {
 
 TEST(CReefPatchPanelTest, EyeletMaterialsByIndexAndTheirCounts)
@@ -81,6 +83,36 @@ TEST(CReefPatchPanelTest, BandSettingsMarkTheBandStaleAndEyeletSettingsDoNot)
     EXPECT_FALSE(reef.GetEyeletEnabledAndValid());
     reef.SetEyeletHeight(1.0);
     EXPECT_TRUE(reef.GetEyeletEnabledAndValid());
+}
+
+TEST(CReefPatchPanelTest, EyeletOutlinesStartAcrossTheReefLine)
+{
+    CReefPatchPanel reef;
+    reef.SetEyeletWidth(3001.0);
+    reef.SetEyeletHeight(5000.0);
+    int n = 0;
+    std::unique_ptr<Point2d[]> diamond(reef.GetEyeletShape2d(n));
+    ASSERT_EQ(n, 5);
+    EXPECT_EQ(diamond[0], Point2d(-1500, 0));
+    EXPECT_EQ(diamond[1], Point2d(0, -2500));
+    EXPECT_EQ(diamond[4], diamond[0]);
+
+    reef.SetEyeletHeightSide(1000.0);
+    std::unique_ptr<Point2d[]> hexagon(reef.GetEyeletShape2d(n));
+    ASSERT_EQ(n, 7);
+    EXPECT_EQ(hexagon[0], Point2d(-1500, 500));
+    EXPECT_EQ(hexagon[1], Point2d(-1500, -500));
+    EXPECT_EQ(hexagon[6], hexagon[0]);
+
+    reef.SetEyeletType(SimplePatchOval);
+    std::unique_ptr<Point2d[]> oval(reef.GetEyeletShape2d(n));
+    ASSERT_EQ(n, 65);
+    EXPECT_NEAR(oval[0].x, oval[64].x, 1e-6);
+    EXPECT_NEAR(oval[0].y, oval[64].y, 1e-6);
+
+    reef.SetEyeletType(3);
+    EXPECT_EQ(reef.GetEyeletShape2d(n), nullptr);
+    EXPECT_EQ(n, 0);
 }
 
 TEST(CReefPatchPanelTest, ImpossibleEyeletCountsAreRefused)
