@@ -5,12 +5,21 @@
 #include "geometry/Point2d.h"
 #include "patches/DetailPatch.h"
 
+#include <memory>
 #include <vector>
+
+class CBasicSail;
+class CSailReefPoint;
+class CrossPanel2d;
+class LineList3D;
 
 class CReefPatchPanel : public DetailPatch {
     DECLARE_SERIAL(CReefPatchPanel)
 public:
-    CReefPatchPanel() = default;
+    CReefPatchPanel();
+    ~CReefPatchPanel() override;
+    CReefPatchPanel(const CReefPatchPanel&) = delete;
+    CReefPatchPanel& operator=(const CReefPatchPanel&) = delete;
 
     // Schema 4, read back to schema 1 (one material for every eyelet).
     void Serialize(CArchive& ar) override;
@@ -61,6 +70,13 @@ public:
     // diamond of 5 points from (-half width, 0), a hexagon of 7 with a side height, an
     // oval of 65; all closed. new[] (the caller's); null for another type.
     Point2d* GetEyeletShape2d(int& n) const;
+    // A new band along the reef line from luff to leech (the caller's), or null.
+    CrossPanel2d* BuildReefBandCrossPanel(CBasicSail& sail, CSailReefPoint& reef) const;
+    // The cached band with negative excesses cut off its ends, rebuilt when stale.
+    CrossPanel2d* GetBandCrossPanelDrawing(CBasicSail& sail, CSailReefPoint& reef);
+    // Appends the band's top, bottom, left and right lines and each interior eyelet's
+    // outline on the sail, aligned with the reef line.
+    void GetOutlines3D(CBasicSail& sail, CSailReefPoint& reef, LineList3D& lines);
     // Adds 1 to the count of the band's material and of each eyelet's (slots 0 to 9).
     void GetPatchMaterialUsage(int counts[10]) const;
 
@@ -86,4 +102,5 @@ private:
     bool m_eyeletEnabled = false;
     std::vector<int> m_eyeletMaterials;
     bool m_dirty = true;
+    std::unique_ptr<CrossPanel2d> m_bandPanel;
 };

@@ -203,6 +203,18 @@ CrossPanel2d* DetailPatch::BuildBandStrip(CBasicSail& sail, const DetailPatchPan
 
 namespace {
 
+// The luff or leech between two heights, running from the first height to the second
+// whichever is higher: a band along a reef line has its first side above the second.
+Point3i* EdgeBetween(CBasicSail& sail, bool luff, int zFrom, int zTo, int& n)
+{
+    const int zmin = std::min(zFrom, zTo);
+    const int zmax = std::max(zFrom, zTo);
+    Point3i* pts = luff ? sail.GetLuffPoints(zmin, zmax, n) : sail.GetLeechPoints(zmin, zmax, n);
+    if (pts != nullptr && zFrom > zTo)
+        std::reverse(pts, pts + n);
+    return pts;
+}
+
 void DevelopBand(CBasicSail& sail, CrossPanel2d& panel)
 {
     const bool spinnaker = sail.GetSailType() == CBasicSail::Spinnaker || sail.GetSailType() == CBasicSail::Asym;
@@ -228,7 +240,7 @@ CrossPanel2d* DetailPatch::BuildBandCrossPanelNext(CBasicSail& sail, Point3i p1,
     int n = 0;
     std::unique_ptr<Point3i[]> left;
     if (endLength == 0.0)
-        left.reset(sail.GetLuffPoints(params.corner[0].z, params.corner[1].z, n));
+        left.reset(EdgeBetween(sail, true, params.corner[0].z, params.corner[1].z, n));
     else
         left.reset(sail.GetSurface(0.0).ComputeGeodesic(sideA[0], sideB[0], n, 1.0));
     panel->SetLeftPoints(left.get(), n);
@@ -239,7 +251,7 @@ CrossPanel2d* DetailPatch::BuildBandCrossPanelNext(CBasicSail& sail, Point3i p1,
         panel->SetRightPoints(ends, 2);
     } else {
         int m = 0;
-        std::unique_ptr<Point3i[]> right(sail.GetLeechPoints(params.corner[2].z, params.corner[3].z, m));
+        std::unique_ptr<Point3i[]> right(EdgeBetween(sail, false, params.corner[2].z, params.corner[3].z, m));
         panel->SetRightPoints(right.get(), m);
     }
     DevelopBand(sail, *panel);
@@ -275,7 +287,7 @@ CrossPanel2d* DetailPatch::BuildBandCrossPanelVerticalNext(CBasicSail& sail, Poi
         panel->SetLeftPoints(ends, 2);
     }
     int m = 0;
-    std::unique_ptr<Point3i[]> right(sail.GetLeechPoints(params.corner[2].z, params.corner[3].z, m));
+    std::unique_ptr<Point3i[]> right(EdgeBetween(sail, false, params.corner[2].z, params.corner[3].z, m));
     panel->SetRightPoints(right.get(), m);
     DevelopBand(sail, *panel);
     return panel.release();

@@ -2,7 +2,12 @@
 // band stale, the eyelet count a record may hold and the stored default.
 #include "patches/CReefPatchPanel.h"
 
+#include "cutting/panels/CrossPanel2d.h"
+#include "examples/reference/ReferenceDesigns.h"
 #include "platform/Exceptions.h"
+#include "render/LineList3D.h"
+#include "sail/CBasicSail.h"
+#include "sail/details/CSailReefPoint.h"
 
 #include "support/ArchiveBytes.h"
 #include "support/ClassRecord.h"
@@ -10,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace reefpatchpaneltest {
@@ -113,6 +120,47 @@ TEST(CReefPatchPanelTest, EyeletOutlinesStartAcrossTheReefLine)
     reef.SetEyeletType(3);
     EXPECT_EQ(reef.GetEyeletShape2d(n), nullptr);
     EXPECT_EQ(n, 0);
+}
+
+TEST(CReefPatchPanelTest, BandRunsAlongTheReefLineAndItsDrawingBandIsCached)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    CSailReefPoint reefPoint(20.0, 25.0, 3, 0, 0);
+    CReefPatchPanel reef;
+    reef.SetBandEnabled(true);
+    reef.SetBandWidth(6000.0);
+    std::unique_ptr<CrossPanel2d> band(reef.BuildReefBandCrossPanel(*sail, reefPoint));
+    ASSERT_TRUE(band);
+    int nl = 0;
+    std::unique_ptr<Point3i[]> left(band->GetLeft3d(nl));
+    ASSERT_TRUE(left);
+    ASSERT_GE(nl, 2);
+    // The band's luff end spans the band width about the reef's luff point (a little
+    // more where the sloping band meets the luff), running down from its upper side.
+    const Point3i luff = reefPoint.GetLuffPoint(sail.get(), 0);
+    EXPECT_NEAR(left[0].z - left[nl - 1].z, 6000, 200);
+    EXPECT_LT(std::min(left[0].z, left[nl - 1].z), luff.z);
+    EXPECT_GT(std::max(left[0].z, left[nl - 1].z), luff.z);
+
+    CrossPanel2d* drawing = reef.GetBandCrossPanelDrawing(*sail, reefPoint);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_FALSE(reef.IsDirty());
+    EXPECT_EQ(reef.GetBandCrossPanelDrawing(*sail, reefPoint), drawing);
+
+    // Band lines, then one outline for each of the three eyelets.
+    reef.SetEyeletEnabled(true);
+    reef.SetEyeletWidth(3000.0);
+    reef.SetEyeletHeight(5000.0);
+    LineList3D bandOnly;
+    reef.SetEyeletEnabled(false);
+    reef.GetOutlines3D(*sail, reefPoint, bandOnly);
+    reef.SetEyeletEnabled(true);
+    LineList3D withEyelets;
+    reef.GetOutlines3D(*sail, reefPoint, withEyelets);
+    EXPECT_FALSE(bandOnly.Empty());
+    // Each diamond adds its four sides.
+    EXPECT_EQ(withEyelets.GetData().size(), bandOnly.GetData().size() + 3 * 4 * 2);
 }
 
 TEST(CReefPatchPanelTest, ImpossibleEyeletCountsAreRefused)
