@@ -7,7 +7,6 @@
 #include "patches/detail/MaterialDrawColour.h"
 #include "platform/GdiPlus.h"
 #include "render/LineList3D.h"
-#include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
 #include "settings/GlobalSettings.h"
@@ -144,33 +143,8 @@ void BattenPatchPanel::Draw(CBasicSail& sail, CSailBatten& batten, Gdiplus::Grap
     const DetailPanelPos pos = GetBattenPositioning();
     if (GetEnabledBandAndValid()) {
         const Gdiplus::Color colour = detailpatches::MaterialDrawColour(sail, m_materialPocket);
-        CrossPanel2d* band = GetBandCrossPanel(sail, batten);
-        int nL = 0;
-        int nR = 0;
-        std::unique_ptr<Point3i[]> left(band != nullptr ? band->GetLeft3d(nL) : nullptr);
-        std::unique_ptr<Point3i[]> right(band != nullptr ? band->GetRight3d(nR) : nullptr);
-        if (left && right && nL > 0 && nR > 0) {
-            if (m_excessLeech != 0) {
-                auto moved = std::make_unique<Point3i[]>(2);
-                moved[0] = right[0].translate_toward(left[0], -m_excessLeech);
-                moved[1] = right[nR - 1].translate_toward(left[nL - 1], -m_excessLeech);
-                right = std::move(moved);
-                nR = 2;
-            }
-            if (m_excessInner != 0) {
-                auto moved = std::make_unique<Point3i[]>(2);
-                moved[0] = left[0].translate_toward(right[0], -m_excessInner);
-                moved[1] = left[nL - 1].translate_toward(right[nR - 1], -m_excessInner);
-                left = std::move(moved);
-                nL = 2;
-            }
-            Point3i top[2] = {left[nL - 1], right[nR - 1]};
-            Point3i bottom[2] = {left[0], right[0]};
-            UiUtils::DrawCurve(g, top, 2, colour, origin, scale, 1.0, mirror);
-            UiUtils::DrawCurve(g, bottom, 2, colour, origin, scale, 1.0, mirror);
-            UiUtils::DrawCurve(g, right.get(), nR, colour, origin, scale, 1.0, mirror);
-            UiUtils::DrawCurve(g, left.get(), nL, colour, origin, scale, 1.0, mirror);
-        }
+        if (CrossPanel2d* band = GetBandCrossPanel(sail, batten))
+            DrawBand(g, *band, m_excessInner, m_excessLeech, colour, origin, scale, mirror);
     }
     if (m_inner.GetEnabledAndValid()) {
         m_inner.SetPatchEndOffset(static_cast<int>(m_innerSeamWidth * 0.5));

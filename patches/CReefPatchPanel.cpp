@@ -3,7 +3,11 @@
 
 #include "cutting/panels/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/Point2i.h"
+#include "patches/detail/MaterialDrawColour.h"
+#include "platform/GdiPlus.h"
 #include "render/LineList3D.h"
+#include "render/UiUtils.h"
 #include "sail/details/CSailReefPoint.h"
 #include "platform/Archive.h"
 
@@ -150,5 +154,31 @@ void CReefPatchPanel::GetOutlines3D(CBasicSail& sail, CSailReefPoint& reef, Line
             GetOutline3D(sail, eyelets[k], d, v, hw, hh, hs, static_cast<SimplePatchPanelShape>(m_eyeletType));
         if (!outline.empty())
             lines.InsertStrip(outline.data(), static_cast<int>(outline.size()));
+    }
+}
+
+void CReefPatchPanel::Draw(CBasicSail& sail, CSailReefPoint& reef, Gdiplus::Graphics& g, Point2i origin, double scale,
+                           bool flip)
+{
+    if (GetBandEnabledAndValid()) {
+        std::unique_ptr<CrossPanel2d> band(BuildReefBandCrossPanel(sail, reef));
+        if (band)
+            DrawBand(g, *band, m_excessInner, m_excessLeech, detailpatches::MaterialDrawColour(sail, m_bandMaterial),
+                     origin, scale, flip);
+    }
+    if (!GetEyeletEnabledAndValid())
+        return;
+    int n = 0;
+    std::unique_ptr<Point3i[]> eyelets(reef.GetPoints3d(n, &sail));
+    int m = 0;
+    std::unique_ptr<Point2d[]> shape(GetEyeletShape2d(m));
+    if (!eyelets || n < 3 || !shape)
+        return;
+    const int side = flip ? -1 : 1;
+    for (int k = 1; k < n - 1; ++k) {
+        const Point2i at(origin.x + side * static_cast<int>(std::floor(eyelets[k].x * scale + 0.5)),
+                         origin.y + static_cast<int>(std::floor(0.5 - eyelets[k].z * scale)));
+        UiUtils::DrawCurve(g, shape.get(), m, detailpatches::MaterialDrawColour(sail, GetEyeletMaterial(k - 1)), at,
+                           scale, 1.0, flip);
     }
 }

@@ -12,6 +12,10 @@ class CBasicSail;
 class CSailReefPoint;
 class CrossPanel2d;
 class LineList3D;
+class Point2i;
+namespace Gdiplus {
+class Graphics;
+} // namespace Gdiplus
 
 class CReefPatchPanel : public DetailPatch {
     DECLARE_SERIAL(CReefPatchPanel)
@@ -74,6 +78,9 @@ public:
     CrossPanel2d* BuildReefBandCrossPanel(CBasicSail& sail, CSailReefPoint& reef) const;
     // The cached band with negative excesses cut off its ends, rebuilt when stale.
     CrossPanel2d* GetBandCrossPanelDrawing(CBasicSail& sail, CSailReefPoint& reef);
+    // Draws the band (built afresh) and an eyelet patch at each interior eyelet, each in
+    // its material's colour.
+    void Draw(CBasicSail& sail, CSailReefPoint& reef, Gdiplus::Graphics& g, Point2i origin, double scale, bool flip);
     // Appends the band's top, bottom, left and right lines and each interior eyelet's
     // outline on the sail, aligned with the reef line.
     void GetOutlines3D(CBasicSail& sail, CSailReefPoint& reef, LineList3D& lines);

@@ -6,7 +6,10 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/curves/LeechCurve.h"
 #include "geometry/curves/SailSurface.h"
+#include "geometry/Point2i.h"
+#include "platform/GdiPlus.h"
 #include "render/Model3DBuilder.h"
+#include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
 #include "sail/measure/CSailMeasure.h"
 #include "settings/GlobalSettings.h"
@@ -572,4 +575,35 @@ CrossPanel2d* DetailPatch::MeshCoveringPanel(CBasicSail& sail, const Point3i* bo
     panel->SetFoot(foot);
     panel->SetHead(head);
     return panel.release();
+}
+
+void DetailPatch::DrawBand(Gdiplus::Graphics& g, CrossPanel2d& band, int excessInner, int excessLeech,
+                           const Gdiplus::Color& colour, Point2i origin, double scale, bool mirror)
+{
+    int nL = 0;
+    int nR = 0;
+    std::unique_ptr<Point3i[]> left(band.GetLeft3d(nL));
+    std::unique_ptr<Point3i[]> right(band.GetRight3d(nR));
+    if (!left || !right || nL <= 0 || nR <= 0)
+        return;
+    if (excessLeech != 0) {
+        auto moved = std::make_unique<Point3i[]>(2);
+        moved[0] = right[0].translate_toward(left[0], -excessLeech);
+        moved[1] = right[nR - 1].translate_toward(left[nL - 1], -excessLeech);
+        right = std::move(moved);
+        nR = 2;
+    }
+    if (excessInner != 0) {
+        auto moved = std::make_unique<Point3i[]>(2);
+        moved[0] = left[0].translate_toward(right[0], -excessInner);
+        moved[1] = left[nL - 1].translate_toward(right[nR - 1], -excessInner);
+        left = std::move(moved);
+        nL = 2;
+    }
+    Point3i top[2] = {left[nL - 1], right[nR - 1]};
+    Point3i bottom[2] = {left[0], right[0]};
+    UiUtils::DrawCurve(g, top, 2, colour, origin, scale, 1.0, mirror);
+    UiUtils::DrawCurve(g, bottom, 2, colour, origin, scale, 1.0, mirror);
+    UiUtils::DrawCurve(g, right.get(), nR, colour, origin, scale, 1.0, mirror);
+    UiUtils::DrawCurve(g, left.get(), nL, colour, origin, scale, 1.0, mirror);
 }

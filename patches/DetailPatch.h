@@ -16,6 +16,11 @@
 class CBasicSail;
 class CrossPanel2d;
 class Model3D;
+class Point2i;
+namespace Gdiplus {
+class Color;
+class Graphics;
+} // namespace Gdiplus
 class panelWriter;
 
 // Where a band lies relative to its line. Any other value is read as centred.
@@ -97,6 +102,12 @@ public:
     // marked as reaching the foot and the head as told. New (the caller's).
     static CrossPanel2d* MeshCoveringPanel(CBasicSail& sail, const Point3i* bottom, int nb, const Point3i* top, int nt,
                                            bool foot, bool head);
+
+    // Draws a developed band in the side view: its luff-side and leech-side edges, each
+    // replaced by a straight line moved out by its excess when that is not 0, and the
+    // straight lines joining their ends.
+    static void DrawBand(Gdiplus::Graphics& g, CrossPanel2d& band, int excessInner, int excessLeech,
+                         const Gdiplus::Color& colour, Point2i origin, double scale, bool mirror);
 
 protected:
     // The strip between the two side lines of params, not yet given its edges; null

@@ -4,6 +4,9 @@
 
 #include "cutting/panels/CrossPanel2d.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "geometry/Point2i.h"
+#include "platform/GdiPlus.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/Exceptions.h"
 #include "render/LineList3D.h"
 #include "sail/CBasicSail.h"
@@ -161,6 +164,28 @@ TEST(CReefPatchPanelTest, BandRunsAlongTheReefLineAndItsDrawingBandIsCached)
     EXPECT_FALSE(bandOnly.Empty());
     // Each diamond adds its four sides.
     EXPECT_EQ(withEyelets.GetData().size(), bandOnly.GetData().size() + 3 * 4 * 2);
+
+    // Drawn: the band in its material, the eyelets in theirs (an unknown one in black).
+    reef.SetBandMaterial(1);
+    reef.SetNumEyeletPatches(2);
+    reef.SetEyeletMaterial(0, 2);
+    reef.SetEyeletMaterial(1, 40);
+    platform::RecordingCanvas canvas;
+    Gdiplus::Graphics g(&canvas);
+    reef.Draw(*sail, reefPoint, g, Point2i(100, 400), 0.0005, false);
+    const auto drawn = canvas.OfKind(platform::RecordingCanvas::Kind::Polyline);
+    ASSERT_FALSE(drawn.empty());
+    auto colourOf = [&](int slot) {
+        unsigned char c[4] = {};
+        sail->GetMaterialColour(slot, c);
+        return platform::Rgba{c[0], c[1], c[2], 255};
+    };
+    EXPECT_EQ(drawn.front().pen.colour, colourOf(1));
+    // The third eyelet has no material of its own and takes slot 0.
+    EXPECT_EQ(drawn.back().pen.colour, colourOf(0));
+    const bool black = std::any_of(drawn.begin(), drawn.end(),
+                                   [](const auto& p) { return p.pen.colour == platform::Rgba{0, 0, 0, 255}; });
+    EXPECT_TRUE(black);
 }
 
 TEST(CReefPatchPanelTest, ImpossibleEyeletCountsAreRefused)
