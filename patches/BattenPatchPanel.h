@@ -3,13 +3,29 @@
 // geometry.
 #pragma once
 
+#include "patches/DetailPatch.h"
 #include "patches/DetailPatchShape.h"
 #include "platform/Object.h"
 
-class BattenPatchPanel : public CObject {
+#include <memory>
+
+class CBasicSail;
+class CSailBatten;
+class CrossPanel2d;
+class LineList3D;
+namespace Gdiplus {
+class Graphics;
+} // namespace Gdiplus
+class Point2i;
+class panelWriter;
+
+class BattenPatchPanel : public DetailPatch {
     DECLARE_SERIAL(BattenPatchPanel)
 public:
-    BattenPatchPanel() = default;
+    BattenPatchPanel();
+    ~BattenPatchPanel() override;
+    BattenPatchPanel(const BattenPatchPanel&) = delete;
+    BattenPatchPanel& operator=(const BattenPatchPanel&) = delete;
 
     // Schema 3. A loaded pocket always has inner seam width 0, and a stored material
     // outside the ten slots reads as 0.
@@ -22,9 +38,10 @@ public:
     int GetSeamWidthInner() const { return m_innerSeamWidth; }
     void SetSeamWidthInner(int w) { m_innerSeamWidth = w; SetDirty(); }
     int GetExcessInner() const { return m_excessInner; }
-    void SetExcessInner(int v) { m_excessInner = v; }
+    // The excesses only shape the drawing band, which is cut to them afresh.
+    void SetExcessInner(int v) { m_excessInner = v; m_drawingBandPanelStale = true; }
     int GetExcessLeech() const { return m_excessLeech; }
-    void SetExcessLeech(int v) { m_excessLeech = v; }
+    void SetExcessLeech(int v) { m_excessLeech = v; m_drawingBandPanelStale = true; }
     DetailPatchShape& GetPatchInner() { return m_inner; }
     DetailPatchShape& GetPatchLeech() { return m_leech; }
     int GetMaterialPocket() const { return m_materialPocket; }
@@ -48,6 +65,34 @@ public:
     // Each of the three materials at or above limit becomes value; nothing is marked.
     void SetMaxMaterial(int limit, int value);
 
+    bool GetEnabledBandAndValid() const { return m_bandEnabled && m_bandWidth > 0; }
+    // The band position that follows the batten line drawn as the base line.
+    static DetailPanelPos GetBattenPositioning();
+    // Adds 1 to the count of each enabled piece's material (slots 0 to 9 only).
+    void GetPatchMaterialUsage(int counts[10]) const;
+
+    // A new band along the batten (the caller's): the batten's width with the band's
+    // extra width as excess on each side, or the width and excess given. It runs out to
+    // the luff for a full batten and stops the inner seam width beyond a partial
+    // batten's inner end.
+    CrossPanel2d* BuildBattenBandCrossPanel(CBasicSail& sail, CSailBatten& batten) const;
+    CrossPanel2d* BuildBattenBandCrossPanel(CBasicSail& sail, CSailBatten& batten, int width, int excess) const;
+    // The cached band, rebuilt when stale; the drawing one has negative excesses cut
+    // off its ends. Owned by the pocket; null when the band cannot be built.
+    CrossPanel2d* GetBandCrossPanel(CBasicSail& sail, CSailBatten& batten);
+    CrossPanel2d* GetBandCrossPanelDrawing(CBasicSail& sail, CSailBatten& batten);
+
+    // Writes the enabled pieces whose material passes the filter (below 0: all) as
+    // patterns, in the order band, inner end patch, leech end patch; the band is built
+    // afresh for each write.
+    void WritePatches(CBasicSail& sail, CSailBatten& batten, int index, panelWriter& writer, Point2d origin,
+                      int materialFilter);
+    // Draws the band (its ends moved by the excesses, its sides straight) and the
+    // enabled end patches in their materials' colours.
+    void Draw(CBasicSail& sail, CSailBatten& batten, Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror);
+    // Appends the band's top, bottom, left and right lines and the end patches' outlines.
+    void GetOutlines3D(CBasicSail& sail, CSailBatten& batten, LineList3D& lines);
+
 private:
     bool m_bandEnabled = false;
     int m_bandWidth = 0;
@@ -61,4 +106,6 @@ private:
     int m_materialLeechEnd = 0;
     bool m_bandPanelStale = true;
     bool m_drawingBandPanelStale = true;
+    std::unique_ptr<CrossPanel2d> m_bandPanel;
+    std::unique_ptr<CrossPanel2d> m_drawingBandPanel;
 };
