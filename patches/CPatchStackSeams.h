@@ -93,6 +93,12 @@ public:
     // of other's (on the other half of a symmetric sail) and are kept as they are; the
     // settings stay this ply's own.
     void SymmetricReplace(const CPatchStackSeams& other, int x);
+    // The pieces of the outline runs lying between seams s1 and s2: first those on the
+    // side of the seams' far ends, then those on the side of their near ends; a side the
+    // runs do not reach between the seams gets the straight cut joining the seams' ends.
+    static std::vector<std::vector<Point2d>> GetCutsBetweenSeams(const Point2d* e1, int n1, const Point2d* e2,
+                                                                 int n2, const Point2d* e3, int n3,
+                                                                 const PatchSeamLine& s1, const PatchSeamLine& s2);
     // ---- Trimming and output (CPatchStackSeamsOutput.cpp).
     // This object's panels and seam lines become copies of other's, marked symmetric
     // as other's are; the settings stay.
@@ -107,7 +113,8 @@ public:
     // The seam lines dashed over the ply in the editor's screen frame.
     void DrawSeamLines(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror) const;
     // The seam lines on a printed sheet, solid red, each labelled prefix, number and its
-    // running seam number (from 1 when the alignment angle is 1, else from 2) with labels.
+    // running seam number (from 1 when the alignment angle is 1, else from 2) with labels;
+    // a label of any length is printed whole.
     void PrintSeamLines(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror, bool labels,
                         const std::wstring& prefix, int number) const;
 

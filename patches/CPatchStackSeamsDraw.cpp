@@ -29,8 +29,8 @@ void CPatchStackSeams::PrintSeamLines(Gdiplus::Graphics& g, Point2i origin, doub
         const Point2i b = UiUtils::AppToScreen(line.farPoint, origin, scale, mirror, 0.0);
         g.DrawLine(&pen, a.x, a.y, b.x, b.y);
         if (labels)
-            printlabel::Draw(g,
-                             printlabel::Fit(prefix + std::to_wstring(number) + L"/" + std::to_wstring(seam)),
+            // Whole, however long the prefix: a cut label would name another seam.
+            printlabel::Draw(g, prefix + std::to_wstring(number) + L"/" + std::to_wstring(seam),
                              Point2i((a.x + b.x) / 2, (a.y + b.y) / 2));
         ++seam;
     }
