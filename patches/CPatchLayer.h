@@ -473,6 +473,13 @@ private:
     // Low sails) take the spinnaker builders.
     PolygonMesh3i* GetDisplayGeometry(std::vector<Point3i>* outline, bool head, bool gaffLow);
 
+    // The stack panels of an aligned stack ply built into seams (copied when mirrored
+    // from the other half), leaving the ply's own as they are.
+    void BuildWorkingStackPanels(CPatchStackSeams& seams, const Point2d* e1, int n1, const Point2d* e2, int n2,
+                                 const Point2d* c, int nc);
+    // The stack panels of an aligned stack ply as printed pieces labelled prefix and
+    // their number.
+    void PrintStackPanels(std::vector<PrintEntityOutputData*>& out, const std::string& prefix);
     // The stack panels of an aligned stack ply, each labelled prefix and its number.
     void WriteStackPanels(panelWriter& w, Point2d offset, const std::string& prefix, const std::vector<Point2d>& trim,
                           const std::vector<CPatchLayer*>& layers);

@@ -51,10 +51,15 @@ void CPatchLayer::GetDevelopedPatchPrintEntities(std::vector<PrintEntityOutputDa
         }
         return;
     case Stack:
-        // A stack ply cut in several panels prints them from its stack seams, which
-        // are not laid out as panels yet.
-        if (m_stackSeams.GetAlignmentEnabled())
+        // A stack ply cut in several panels prints each panel, labelled as written.
+        if (m_stackSeams.GetAlignmentEnabled()) {
+            const std::string pos = label;
+            const std::string sep = GetGlobalSettings()->GetPanelLabelSeparator().GetString();
+            const std::string n = std::to_string(layerIndex + 1);
+            PrintStackPanels(out, reef ? pos + std::to_string(m_parent->GetReefNum() + 1) + sep + n + "_"
+                                       : pos + n + sep);
             return;
+        }
         break;
     }
 

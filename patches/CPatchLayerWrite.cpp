@@ -396,6 +396,35 @@ Point2d CPatchLayer::Write(panelWriter& w, Point2d offset, int layerIndex, int m
     return Point2d(0.0, 0.0);
 }
 
+void CPatchLayer::BuildWorkingStackPanels(CPatchStackSeams& seams, const Point2d* e1, int n1, const Point2d* e2,
+                                          int n2, const Point2d* c, int nc)
+{
+    seams.CopySettings(m_stackSeams);
+    if (m_stackSeams.GetHasSymmetricPanels()) {
+        seams.CopyPanels(m_stackSeams);
+    } else if (m_reefWrapAround) {
+        int nb = 0;
+        Point2d* base = GetReefBasePoints(nb);
+        seams.BuildPanelsWrapAround(*m_parent, c, nc, e1, n1, e2, n2, base, nb, IsAt(PatchLocation::ReefLeech));
+    } else {
+        seams.BuildPanels(*m_parent, c, nc, e1, n1, e2, n2, GetIsAStandardHeadPatch(), GetReefUpsideDown());
+    }
+}
+
+void CPatchLayer::PrintStackPanels(std::vector<PrintEntityOutputData*>& out, const std::string& prefix)
+{
+    UpdateOutline(false);
+    if (m_edge1Points == nullptr || m_edge2Points == nullptr || m_curvePoints == nullptr)
+        return;
+    auto [e1p, n1] = DedupedCopy(m_edge1Points, m_numEdge1Points);
+    auto [e2p, n2] = DedupedCopy(m_edge2Points, m_numEdge2Points);
+    auto [cp, nc] = DedupedCopy(m_curvePoints, m_numCurvePoints);
+    const std::unique_ptr<Point2d[]> e1(e1p), e2(e2p), c(cp);
+    CPatchStackSeams seams;
+    BuildWorkingStackPanels(seams, e1.get(), n1, e2.get(), n2, c.get(), nc);
+    seams.GetDevelopedPatchPrintEntities(out, prefix);
+}
+
 void CPatchLayer::WriteStackPanels(panelWriter& w, Point2d offset, const std::string& prefix,
                                    const std::vector<Point2d>& trim, const std::vector<CPatchLayer*>& layers)
 {
@@ -409,18 +438,7 @@ void CPatchLayer::WriteStackPanels(panelWriter& w, Point2d offset, const std::st
     // The panels are built (or, mirrored from the other half, copied) into a working
     // set, so that the marks and trims of this write stay out of the ply.
     CPatchStackSeams seams;
-    seams.CopySettings(m_stackSeams);
-    if (m_stackSeams.GetHasSymmetricPanels()) {
-        seams.CopyPanels(m_stackSeams);
-    } else if (m_reefWrapAround) {
-        int nb = 0;
-        Point2d* base = GetReefBasePoints(nb);
-        seams.BuildPanelsWrapAround(*m_parent, c.get(), nc, e1.get(), n1, e2.get(), n2, base, nb,
-                                    IsAt(PatchLocation::ReefLeech));
-    } else {
-        seams.BuildPanels(*m_parent, c.get(), nc, e1.get(), n1, e2.get(), n2, GetIsAStandardHeadPatch(),
-                          GetReefUpsideDown());
-    }
+    BuildWorkingStackPanels(seams, e1.get(), n1, e2.get(), n2, c.get(), nc);
     if (IsAt(PatchLocation::ReefLuff) || IsAt(PatchLocation::ReefLeech)) {
         const std::vector<Point2d> mark = GetReefRingDetailPoints();
         if (!mark.empty())

@@ -16,6 +16,7 @@
 class CArchive;
 class CSailPatch;
 class panelWriter;
+struct PrintEntityOutputData;
 namespace Gdiplus {
 class Graphics;
 }
@@ -110,6 +111,9 @@ public:
     // Each panel as one cutting pattern labelled prefix and its number from 1. The
     // panels are written from copies and stay as they are.
     void Write(panelWriter& writer, const std::string& prefix, Point2d origin, bool splineOutline, int location);
+    // Each panel as one printed piece labelled prefix and its number from 1, appended to
+    // out, whose owner deletes them. Printed from copies: the panels stay as they are.
+    void GetDevelopedPatchPrintEntities(std::vector<PrintEntityOutputData*>& out, const std::string& prefix) const;
     // The seam lines dashed over the ply in the editor's screen frame.
     void DrawSeamLines(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror) const;
     // The seam lines on a printed sheet, solid red, each labelled prefix, number and its

@@ -16,6 +16,7 @@ struct PatchSeamLine {
 };
 
 class panelWriter;
+struct PrintEntityOutputData;
 
 class CStackPatchPanel {
 public:
@@ -118,6 +119,9 @@ public:
     Point2d GetVerticalExtent() const;
     void GetLabelReferencePoints(Point2d& p1, Point2d& p2, int location) const;
     void GetLabelPosition(Point2d& position, double& angle, int location) const;
+    // The panel as one printed piece in its output frame (mirrored first when the output
+    // is flipped): outline, measures, corners and edge bows. Moves the panel like Write.
+    void GetPrintEntities(PrintEntityOutputData* entity);
     void Flip();
     void Translate(double dx, double dy);
     // Counter-clockwise about the origin.

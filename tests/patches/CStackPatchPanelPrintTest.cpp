@@ -1,0 +1,169 @@
+// Stack panels on the patch print sheet: measured in their output frame, one printed
+// piece per panel labelled like the written panels, and the same pieces however often
+// the ply is printed, flipped or not.
+#include "patches/CStackPatchPanel.h"
+
+#include "ReferenceDesigns.h"
+#include "exchange/PrintEntityOutputData.h"
+#include "geometry/GeomUtil.h"
+#include "patches/CPatchLayer.h"
+#include "patches/CPatchStackSeams.h"
+#include "patches/CSailPatch.h"
+#include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace stackpanelprint {
+namespace {
+
+using referencedesigns::SailKind;
+
+// A tack ply of the reference main cut into stack panels 0.6 m wide.
+struct TackStackPly {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
+    CPatchLayer* ply = nullptr;
+
+    TackStackPly()
+    {
+        int index = 0;
+        CSailPatch* patch = sail->GetPatch(PatchLocation::Tack, 0, index);
+        ply = new CPatchLayer(sail.get(), patch, 20.0, 20.0, CPatchLayer::Stack, false, false);
+        patch->GetLayerList().push_back(ply);
+        ply->UpdateOutline(false);
+        CPatchStackSeams& seams = ply->GetStackSeams();
+        seams.SetAlignmentEnabled(true);
+        seams.SetClothWidth(60000);
+        seams.SetSeamWidth(1000);
+        int n1 = 0, n2 = 0, nc = 0;
+        Point2d* e1 = ply->GetEdge1Points(n1);
+        Point2d* e2 = ply->GetEdge2Points(n2);
+        Point2d* c = ply->GetCurvePoints(nc);
+        seams.BuildPanels(*patch, c, nc, e1, n1, e2, n2, false, false);
+    }
+    CPatchStackSeams& Seams() { return ply->GetStackSeams(); }
+};
+
+using Entities = std::vector<std::unique_ptr<PrintEntityOutputData>>;
+
+Entities Own(const std::vector<PrintEntityOutputData*>& raw)
+{
+    Entities owned;
+    for (PrintEntityOutputData* e : raw)
+        owned.emplace_back(e);
+    return owned;
+}
+
+void ExpectSamePieces(const Entities& a, const Entities& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i]->label, b[i]->label);
+        EXPECT_EQ(a[i]->width, b[i]->width);
+        EXPECT_EQ(a[i]->length, b[i]->length);
+        ASSERT_EQ(a[i]->outline.size(), b[i]->outline.size());
+        for (size_t k = 0; k < a[i]->outline.size(); ++k)
+            EXPECT_EQ(a[i]->outline[k], b[i]->outline[k]) << "piece " << i << " point " << k;
+    }
+}
+
+class CStackPatchPanelPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings = GetGlobalSettings();
+        ASSERT_NE(settings, nullptr);
+        flipped = settings->GetFlipped();
+    }
+    void TearDown() override { settings->SetFlipped(flipped); }
+
+    GlobalSettings* settings = nullptr;
+    bool flipped = false;
+};
+
+TEST_F(CStackPatchPanelPrintTest, APrintedPanelIsMeasuredInItsOutputFrame)
+{
+    TackStackPly t;
+    ASSERT_GT(t.Seams().GetNumPanels(), 1);
+    const CStackPatchPanel* stored = t.Seams().GetPanel(0);
+
+    // What the panel looks like in its output frame.
+    CStackPatchPanel framed(*stored);
+    Point2d offset;
+    framed.AlignForOutput(offset, false);
+    const std::vector<Point2d> outline = framed.GetOutline();
+    Point2d lo, hi;
+    std::vector<Point2d> box = outline;
+    GeomUtil::GetPolylineBoundingBox(box.data(), static_cast<int>(box.size()), lo, hi);
+
+    PrintEntityOutputData entity;
+    CStackPatchPanel printed(*stored);
+    printed.GetPrintEntities(&entity);
+    ASSERT_EQ(entity.outline.size(), outline.size());
+    for (size_t k = 0; k < outline.size(); ++k)
+        EXPECT_EQ(entity.outline[k], outline[k]);
+    EXPECT_EQ(entity.width, static_cast<int32_t>(hi.y - lo.y));
+    EXPECT_EQ(entity.length, static_cast<int32_t>(hi.x - lo.x));
+    EXPECT_GT(entity.width, 0);
+    EXPECT_GT(std::abs(entity.area), 0.0);
+    // One corner per chained piece, at the start of each.
+    const auto pieces = framed.GetOutlinePieces();
+    ASSERT_EQ(entity.corners.size(), pieces.size());
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const std::vector<Point2d>& pts = *pieces[k].points;
+        EXPECT_EQ(entity.corners[k], pieces[k].reversed ? pts.back() : pts.front()) << "piece " << k;
+    }
+}
+
+TEST_F(CStackPatchPanelPrintTest, PanelsPrintFromCopiesAndComeOutAlikeEachTime)
+{
+    for (bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "flipped" : "as laid");
+        settings->SetFlipped(flip);
+        TackStackPly t;
+        const std::vector<Point2d> before = t.Seams().GetPanel(0)->GetOutline();
+        std::vector<PrintEntityOutputData*> first;
+        std::vector<PrintEntityOutputData*> second;
+        t.Seams().GetDevelopedPatchPrintEntities(first, "TK1-");
+        t.Seams().GetDevelopedPatchPrintEntities(second, "TK1-");
+        const Entities a = Own(first);
+        const Entities b = Own(second);
+        ASSERT_EQ(a.size(), static_cast<size_t>(t.Seams().GetNumPanels()));
+        EXPECT_EQ(std::string(a.front()->label.GetString()), "TK1-1");
+        EXPECT_EQ(std::string(a.back()->label.GetString()), "TK1-" + std::to_string(a.size()));
+        ExpectSamePieces(a, b);
+        // The stored panels stay as built.
+        EXPECT_EQ(t.Seams().GetPanel(0)->GetOutline(), before);
+    }
+}
+
+TEST_F(CStackPatchPanelPrintTest, AnAlignedStackPlyPrintsOnePiecePerPanel)
+{
+    settings->SetFlipped(false);
+    TackStackPly t;
+    std::vector<PrintEntityOutputData*> raw;
+    t.ply->GetDevelopedPatchPrintEntities(raw, 0);
+    const Entities pieces = Own(raw);
+    ASSERT_EQ(pieces.size(), static_cast<size_t>(t.Seams().GetNumPanels()));
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string label = pieces[i]->label.GetString();
+        const std::string number = std::to_string(i + 1);
+        ASSERT_GE(label.size(), number.size());
+        EXPECT_EQ(label.substr(label.size() - number.size()), number);
+        EXPECT_GT(pieces[i]->width, 0);
+    }
+    // Printed again: the same pieces.
+    std::vector<PrintEntityOutputData*> again;
+    t.ply->GetDevelopedPatchPrintEntities(again, 0);
+    ExpectSamePieces(pieces, Own(again));
+}
+
+} // namespace
+} // namespace stackpanelprint
