@@ -50,11 +50,13 @@ CStackPatchPanel::CStackPatchPanel(bool seamOrder, Alignment alignment, Alignmen
 {
 }
 
-// The mirrored copy keeps the source's seam order and alignment: its output lines up
-// the same pieces, only on the other half of the sail. It has no stored direction to
-// line up with, so it does not use one.
+// A whole copy: output and the mirrored copy work on copies, which must line up and
+// mark the same pieces as the panel itself, so the seam order, alignment, directions
+// and detail lines come along.
 CStackPatchPanel::CStackPatchPanel(const CStackPatchPanel& other)
-    : m_seamOrder(other.m_seamOrder), m_alignment(other.m_alignment), m_alignmentAngle(other.m_alignmentAngle)
+    : m_seamOrder(other.m_seamOrder), m_alignment(other.m_alignment), m_alignmentAngle(other.m_alignmentAngle),
+      m_seamDirection(other.m_seamDirection), m_usesStoredDirection(other.m_usesStoredDirection),
+      m_storedDirection(other.m_storedDirection), m_detailLines(other.m_detailLines)
 {
     CopyGeometry(other);
 }
@@ -302,5 +304,9 @@ void CStackPatchPanel::MirrorX(int x)
         MirrorPoints(*piece, x);
     for (std::vector<Point2d>& line : m_detailLines)
         MirrorPoints(line, x);
+    // Directions turn over with the points, so a single wrap-around panel lines up
+    // with its mirrored seams.
+    m_seamDirection.x = -m_seamDirection.x;
+    m_storedDirection.x = -m_storedDirection.x;
     m_mirrored = true;
 }

@@ -9,9 +9,11 @@
 #include "patches/CPatchLayer.h"
 #include "patches/CPatchStackSeams.h"
 #include "patches/CSailPatch.h"
+#include "patches/PatchLocation.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
+#include "support/RecordingPanelWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,77 @@ TEST_F(CStackPatchPanelPrintTest, AnAlignedStackPlyPrintsOnePiecePerPanel)
     std::vector<PrintEntityOutputData*> again;
     t.ply->GetDevelopedPatchPrintEntities(again, 0);
     ExpectSamePieces(pieces, Own(again));
+}
+
+// Detail lines, directions and settings travel with every copy: writing goes through
+// copies, and so does the mirrored panel of a symmetric sail.
+TEST_F(CStackPatchPanelPrintTest, WrittenCopiesKeepTheDetailLinesOfThePanels)
+{
+    settings->SetFlipped(false);
+    TackStackPly t;
+    // A line across the ply, through every panel.
+    Point2d lo, hi;
+    std::vector<Point2d> all = t.Seams().GetPanel(0)->GetOutline();
+    for (int i = 1; i < t.Seams().GetNumPanels(); ++i) {
+        const std::vector<Point2d> more = t.Seams().GetPanel(i)->GetOutline();
+        all.insert(all.end(), more.begin(), more.end());
+    }
+    GeomUtil::GetPolylineBoundingBox(all.data(), static_cast<int>(all.size()), lo, hi);
+    const double y = lo.y + 0.2 * (hi.y - lo.y);
+    t.Seams().AddDetailLines({Point2d(lo.x - 1e5, y), Point2d(hi.x + 1e5, y)});
+    int marked = 0;
+    for (int i = 0; i < t.Seams().GetNumPanels(); ++i)
+        marked += t.Seams().GetPanel(i)->GetDetailLines().empty() ? 0 : 1;
+    ASSERT_GT(marked, 0);
+
+    testsupport::RecordingPanelWriter viaSeams;
+    t.Seams().Write(viaSeams, "T", Point2d(0, 0), false, PatchLocation::Tack);
+    testsupport::RecordingPanelWriter direct;
+    for (int i = 0; i < t.Seams().GetNumPanels(); ++i)
+        t.Seams().GetPanel(i)->Write(direct, Point2d(0, 0), "T" + std::to_string(i + 1), false, false,
+                                     PatchLocation::Tack);
+    const auto a = viaSeams.Of("WritePolyLine");
+    const auto b = direct.Of("WritePolyLine");
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].layer, b[i].layer);
+        EXPECT_EQ(a[i].points, b[i].points) << "line " << i;
+    }
+}
+
+TEST_F(CStackPatchPanelPrintTest, AMirroredPanelLinesUpLikeItsSource)
+{
+    settings->SetFlipped(false);
+    // A square ply as one panel, lined up with a stored direction 30 degrees off the
+    // edge (the bisector of its edges lies at 45).
+    const double side = 100000.0;
+    const std::vector<Point2d> e2 = {Point2d(0, 0), Point2d(0, side / 2), Point2d(0, side)};
+    const std::vector<Point2d> e3 = {Point2d(0, 0), Point2d(side / 2, 0), Point2d(side, 0)};
+    const std::vector<Point2d> e1 = {Point2d(0, side), Point2d(side, side), Point2d(side, 0)};
+    for (auto angle : {CStackPatchPanel::AlignmentAngle(0), CStackPatchPanel::AlignmentAngle(1)}) {
+        SCOPED_TRACE(static_cast<int>(angle));
+        const double a = 30.0 * std::acos(-1.0) / 180.0;
+        const Point2d direction(std::cos(a), std::sin(a));
+        CStackPatchPanel source(true, CStackPatchPanel::AlignBisector, angle, direction);
+        source.BuildSingle(e1.data(), 3, e2.data(), 3, e3.data(), 3);
+        source.SetStoredDirection(direction);
+        CStackPatchPanel mirrored(source);
+        mirrored.MirrorX(200000);
+        EXPECT_TRUE(mirrored.GetSeamOrder());
+        EXPECT_EQ(mirrored.GetAlignment(), CStackPatchPanel::AlignBisector);
+        EXPECT_EQ(mirrored.GetAlignmentAngle(), angle);
+        ASSERT_TRUE(mirrored.GetUsesStoredDirection());
+        EXPECT_EQ(mirrored.GetStoredDirection(), Point2d(-direction.x, direction.y));
+
+        // Lined up the same way, the mirror image measures the same on the sheet.
+        PrintEntityOutputData ofSource;
+        PrintEntityOutputData ofMirror;
+        CStackPatchPanel(source).GetPrintEntities(&ofSource);
+        CStackPatchPanel(mirrored).GetPrintEntities(&ofMirror);
+        EXPECT_NEAR(ofMirror.width, ofSource.width, 1);
+        EXPECT_NEAR(ofMirror.length, ofSource.length, 1);
+        EXPECT_NEAR(std::abs(ofMirror.area), std::abs(ofSource.area), 1e-3 * std::abs(ofSource.area));
+    }
 }
 
 } // namespace
