@@ -37,8 +37,8 @@ public:
     // seamOrder: the start seam follows the edge-2 piece round the outline (else the
     // end seam does).
     CStackPatchPanel(bool seamOrder, Alignment alignment, AlignmentAngle alignmentAngle, Point2d seamDirection);
-    // The copy a mirrored panel starts from: the pieces, the overlap, the mirrored flag
-    // and the turn to the edge; no seam or stored direction and no detail lines.
+    // A whole copy, detail lines and directions included: output and mirrored panels
+    // are made from copies.
     CStackPatchPanel(const CStackPatchPanel& other);
     CStackPatchPanel& operator=(const CStackPatchPanel&) = delete;
 
