@@ -16,6 +16,7 @@
 class CBasicSail;
 class CPatchLayer;
 class CSailCuttingPattern;
+class panelWriter;
 class CSailReefPoint;
 class Point2d;
 class Panel2d;
@@ -231,6 +232,11 @@ public:
     // Keeps the panel and index; an active patch then develops every ply with its
     // gores and shows the "Patch Development Issue" box when a ply develops badly.
     void DevelopPatches(CSailCuttingPattern* pattern, Panel2d* panel, int index);
+    // Writes every ply of an active patch, longest first (the plies stay so sorted),
+    // each of the material filter (all for a negative one) and marked where the other
+    // plies end; a ply exported several times is written that often 10 mm apart.
+    // Answers position.
+    Point2d Write(panelWriter& writer, Point2d position, int materialFilter);
     // Empty when every ply is sound; else the place's name and the plies' reports.
     std::string CheckGoodDevelopment();
     // The name of piece panel of ply layer: label, (reef number,) the panel label
