@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "patches/CPatchLayer.h"
 #include "patches/PatchLocation.h"
 #include "platform/CString.h"
@@ -14,6 +15,9 @@
 #include <vector>
 
 class CBasicSail;
+namespace Gdiplus {
+class Graphics;
+}
 class CPatchLayer;
 class CSailCuttingPattern;
 class panelWriter;
@@ -237,6 +241,25 @@ public:
     // plies end; a ply exported several times is written that often 10 mm apart.
     // Answers position.
     Point2d Write(panelWriter& writer, Point2d position, int materialFilter);
+    // ---- Printed sheets, seams over the plies, boxes and scale (CSailPatchPrintout.cpp).
+    // The sail's luff length, which the plies' relative sizes are taken of; 1 without a
+    // sail.
+    double getAbsFactor() const;
+    // Widen the caller's box (its values are part of the result) over every ply: on
+    // the sail, or flat.
+    void GetBoundingBox(Point3i& min, Point3i& max);
+    void GetBoundingBox(Point2d& min, Point2d& max);
+    // The seam lines of every stack ply cut by stack seams.
+    void DrawStackLayerSeams(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
+    // Pages of a valid active patch: one per ply that is not a stack ply without seams,
+    // and one more when such a stack ply exists.
+    int GetNumPrintoutSingle();
+    // Page 0 holds every ply, a later page p the p-th ply with a page of its own; true
+    // when a further page follows. Nothing is drawn when measureOnly.
+    bool DrawPrintoutSingle(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror, int page,
+                            bool measureOnly);
+    // Every ply of a valid active patch on one sheet.
+    void DrawPrintout(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
     // Empty when every ply is sound; else the place's name and the plies' reports.
     std::string CheckGoodDevelopment();
     // The name of piece panel of ply layer: label, (reef number,) the panel label
