@@ -249,6 +249,12 @@ public:
     // the sail, or flat.
     void GetBoundingBox(Point3i& min, Point3i& max);
     void GetBoundingBox(Point2d& min, Point2d& max);
+    // Every ply filled, in the sail's layout.
+    void DrawLayout(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
+    // Every ply's outline, at a place the sail offers.
+    void DrawOutlines(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
+    // The outline of the ply of greatest relative length (the first of equals).
+    void DrawLargestOutline(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
     // The seam lines of every stack ply cut by stack seams.
     void DrawStackLayerSeams(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
     // Pages of a valid active patch: one per ply that is not a stack ply without seams,

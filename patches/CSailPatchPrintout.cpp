@@ -104,3 +104,31 @@ void CSailPatch::DrawPrintout(Gdiplus::Graphics& g, Point2i offset, double scale
         if (m_layers[i] != nullptr)
             m_layers[i]->DrawPrintout(g, offset, scale, mirror, false, false, false, false, 0, false);
 }
+
+void CSailPatch::DrawLayout(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror)
+{
+    for (CPatchLayer* ply : m_layers)
+        if (ply != nullptr)
+            ply->Draw(g, offset, scale, nullptr, true, mirror, false);
+}
+
+void CSailPatch::DrawOutlines(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror)
+{
+    if (!GetValidPatchLocation())
+        return;
+    for (CPatchLayer* ply : m_layers)
+        if (ply != nullptr)
+            ply->Draw(g, offset, scale, nullptr, false, mirror, false);
+}
+
+void CSailPatch::DrawLargestOutline(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror)
+{
+    if (!GetValidPatchLocation())
+        return;
+    CPatchLayer* largest = nullptr;
+    for (CPatchLayer* ply : m_layers)
+        if (ply != nullptr && (largest == nullptr || ply->GetLength() > largest->GetLength()))
+            largest = ply;
+    if (largest != nullptr)
+        largest->Draw(g, offset, scale, nullptr, false, mirror, false);
+}

@@ -144,3 +144,40 @@ TEST(CSailPatchPrintoutTest, OnlyStackPliesCutBySeamsDrawTheirSeams)
 
 } // namespace
 } // namespace sailpatchprintout
+
+namespace sailpatchprintout {
+namespace {
+
+TEST(CSailPatchPrintoutTest, LargestOutlineIsTheFirstOfTheLongestPlies)
+{
+    PrintoutPatch t;
+    t.Add(CPatchLayer::Stack, 20.0);
+    CPatchLayer* first = t.Add(CPatchLayer::Stack, 30.0);
+    t.Add(CPatchLayer::Stack, 30.0);
+    const Point2i at(20, 450);
+    platform::RecordingCanvas largest;
+    platform::RecordingCanvas alone;
+    platform::RecordingCanvas all;
+    {
+        Gdiplus::Graphics g(&largest);
+        t.patch->DrawLargestOutline(g, at, 0.002, true);
+        Gdiplus::Graphics a(&alone);
+        first->Draw(a, at, 0.002, nullptr, false, true, false);
+        Gdiplus::Graphics o(&all);
+        t.patch->DrawOutlines(o, at, 0.002, true);
+    }
+    ASSERT_FALSE(Drawn(alone).empty());
+    EXPECT_EQ(Drawn(largest), Drawn(alone));
+    EXPECT_GT(Drawn(all).size(), Drawn(alone).size());
+
+    PrintoutPatch empty;
+    platform::RecordingCanvas nothing;
+    {
+        Gdiplus::Graphics g(&nothing);
+        empty.patch->DrawLargestOutline(g, at, 0.002, false);
+    }
+    EXPECT_TRUE(Drawn(nothing).empty());
+}
+
+} // namespace
+} // namespace sailpatchprintout
