@@ -2,7 +2,7 @@
 // x-z frame and their samples on the mold, to which the group's paths are trimmed.
 #pragma once
 
-#include "fibres/UDTapeGroupStyle.h"
+#include "fibres/UDTapeGroupTypes.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
 #include "platform/Object.h"
