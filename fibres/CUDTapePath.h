@@ -1,10 +1,102 @@
-// One tape path of a UD-tape group, owned by its group.
+// One lane of a UD-tape group: the line the tape head travels once, in the sail's
+// side view (x, z), brought onto the mold as a centre line with its edges, and the
+// lines of each tow of the machine derived from it. Owned by its group, never stored.
 #pragma once
+
+#include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
+#include "geometry/curves/BezierCurveD.h"
+#include "fibres/library/CUDTapeConfig.h"
+
+#include <vector>
+
+class CSailMold;
+class CUDTapeGroup;
+class CUDTapeMachine;
 
 class CUDTapePath {
 public:
-    CUDTapePath() = default;
-    CUDTapePath(const CUDTapePath&) = default;
-    CUDTapePath& operator=(const CUDTapePath&) = default;
-    virtual ~CUDTapePath() = default;
+    explicit CUDTapePath(const CUDTapeGroup& group);
+    // Everything, the tow caches and their flags included.
+    CUDTapePath(const CUDTapePath& other) = default;
+    CUDTapePath& operator=(const CUDTapePath&) = delete;
+
+    Point2d GetOrig() const { return start; }
+    void SetOrig(Point2d p) { start = p; }
+    Point2d GetEnd() const { return end; }
+    void SetEnd(Point2d p) { end = p; }
+    BezierCurveD GetCurve() const { return curve; }
+    void SetCurve(const BezierCurveD& c) { curve = c; }
+    bool GetUseCurve() const { return useCurve; }
+    void SetUseCurve(bool v) { useCurve = v; }
+    std::vector<double> GetCurveSegmentPositions() const { return curveSegmentPositions; }
+    std::vector<Point2d> GetTowSubPathExtents() const { return towSubPathExtents; }
+    std::vector<Point3d>& GetPoints() { return points; }
+    std::vector<Point3d>& GetLeftEdge() { return leftEdge; }
+    std::vector<Point3d>& GetRightEdge() { return rightEdge; }
+
+    // Brings the centre line onto the mold with its edges half the band width to
+    // either side, cuts a used curve into nearly straight segments by the machine's
+    // settings, and marks the tow lines for rebuilding.
+    void UpdatePath(CSailMold* mold, int bandWidth, const CUDTapeMachine& machine);
+
+    // Sorted parameters, 0 and 1 included, that cut the curve into pieces turning less
+    // than angle and (for a depth limit above 0) shallower than the limit, no piece
+    // shorter than the minimum length.
+    static std::vector<double> EvaluateCurveParams(const BezierCurveD& c, double angle, double minLength,
+                                                   double depthLimit);
+    static void EvaluateCurveParams(const BezierCurveD& c, double angle, double minLength, double depthLimit,
+                                    double t0, double t1, std::vector<double>& out);
+
+    // ---- Each tow's lines, one entry per tow of the machine (empty for a tow not
+    // ---- laid or outside the list). The mold, machine and configuration are read
+    // ---- only when the lines are rebuilt after UpdatePath; clean lines are returned as
+    // ---- they are.
+    std::vector<Point3d> GetTowPathPoints(int tow, CSailMold* mold, const CUDTapeMachine& machine,
+                                          CUDTapeConfig config);
+    std::vector<Point3d> GetTowPathPointsLeft(int tow, CSailMold* mold, const CUDTapeMachine& machine,
+                                              CUDTapeConfig config);
+    std::vector<Point3d> GetTowPathPointsRight(int tow, CSailMold* mold, const CUDTapeMachine& machine,
+                                               CUDTapeConfig config);
+    // The same with the edges 1 mm further out, for the strings of the 3D view.
+    std::vector<Point3d> GetTowPathPoints3D(int tow, CSailMold* mold, const CUDTapeMachine& machine,
+                                            CUDTapeConfig config);
+    std::vector<Point3d> GetTowPathPointsLeft3D(int tow, CSailMold* mold, const CUDTapeMachine& machine,
+                                                CUDTapeConfig config);
+    std::vector<Point3d> GetTowPathPointsRight3D(int tow, CSailMold* mold, const CUDTapeMachine& machine,
+                                                 CUDTapeConfig config);
+
+private:
+    using TowLines = std::vector<std::vector<Point3d>>;
+
+    // The segment a-b sampled at the fibre point spacing (at least its two ends) and
+    // put onto the mold.
+    static void ProjectPathWithSpacing(CSailMold* mold, Point2d a, Point2d b, std::vector<Point3d>& out);
+    void BuildAllPaths(CSailMold* mold, const CUDTapeMachine& machine, const CUDTapeConfig& config);
+    void BuildAllPaths3D(CSailMold* mold, const CUDTapeMachine& machine, const CUDTapeConfig& config);
+    void BuildAllPaths(CSailMold* mold, const CUDTapeMachine& machine, const CUDTapeConfig& config,
+                       TowLines& centres, TowLines& lefts, TowLines& rights, float margin);
+    // Cuts a tow's centre line to the group's outline; a patch tow that misses it is
+    // emptied.
+    void TrimToOutline(std::vector<Point3d>& centre, int halfWidth, CSailMold* mold);
+    static std::vector<Point3d> Entry(const TowLines& lines, int tow);
+
+    const CUDTapeGroup* group;
+    Point2d start;
+    Point2d end;
+    BezierCurveD curve;
+    std::vector<double> curveSegmentPositions;
+    bool useCurve = false;
+    std::vector<Point3d> points;
+    std::vector<Point3d> leftEdge;
+    std::vector<Point3d> rightEdge;
+    TowLines towCentres;
+    TowLines towLefts;
+    TowLines towRights;
+    bool towPathsDirty = true;
+    TowLines towCentres3D;
+    TowLines towLefts3D;
+    TowLines towRights3D;
+    bool towPaths3DDirty = true;
+    std::vector<Point2d> towSubPathExtents;
 };

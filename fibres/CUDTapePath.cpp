@@ -1,0 +1,231 @@
+// UD-tape paths on the mold: centre line and edges, segment parameters of a curved
+// path, and the lines of each tow.
+#include "fibres/CUDTapePath.h"
+
+#include "fibres/CUDTapeGroup.h"
+#include "fibres/library/CUDTapeMachine.h"
+#include "geometry/GeomUtil.h"
+#include "molds/CSailMold.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The spacing the profile gives when it holds none usable, model units.
+constexpr double kDefaultPointSpacing = 10000.0;
+// How much further out the edges of the 3D view's tow lines lie, model units.
+constexpr float kMargin3D = 100.0f;
+
+double PointSpacing()
+{
+    const GlobalSettings* settings = GetGlobalSettings();
+    const double spacing = settings ? settings->GetFibPointSpacing() : kDefaultPointSpacing;
+    // A spacing of 0 or less would ask for endless samples.
+    return spacing > 0.0 ? spacing : kDefaultPointSpacing;
+}
+
+std::vector<Point3d> Parallel(CSailMold* mold, std::vector<Point3d>& line, int offset)
+{
+    std::vector<Point3d> out(line.size());
+    if (!line.empty())
+        mold->CopyParallel(line.data(), static_cast<int>(line.size()), offset, out.data());
+    return out;
+}
+
+bool IsPatchStyle(UDTapeGroupStyle s)
+{
+    return s == UDTAPE_RADIAL_PATCH || s == UDTAPE_PARALLEL_PATCH || s == UDTAPE_PARALLEL_ELLIPSE;
+}
+} // namespace
+
+CUDTapePath::CUDTapePath(const CUDTapeGroup& g) : group(&g) {}
+
+void CUDTapePath::ProjectPathWithSpacing(CSailMold* mold, Point2d a, Point2d b, std::vector<Point3d>& out)
+{
+    const int count = std::max(2, static_cast<int>((b - a).norm() / PointSpacing() + 1.0));
+    out.clear();
+    for (int k = 0; k < count; ++k) {
+        const double f = static_cast<double>(k) / (count - 1);
+        Point3d p(a.x * (1 - f) + b.x * f, 0.0, a.y * (1 - f) + b.y * f);
+        mold->ComputeOffset(p);
+        out.push_back(p);
+    }
+}
+
+void CUDTapePath::UpdatePath(CSailMold* mold, int bandWidth, const CUDTapeMachine& machine)
+{
+    const int half = bandWidth / 2;
+    if (useCurve) {
+        int n = 0;
+        Point3d* samples = curve.Evaluate(n, PointSpacing());
+        if (n > 0) {
+            points.assign(samples, samples + n);
+            for (Point3d& p : points) {
+                p.y = 0.0;
+                mold->ComputeOffset(p);
+            }
+            leftEdge = Parallel(mold, points, -half);
+            rightEdge = Parallel(mold, points, half);
+        }
+        delete[] samples;
+        curveSegmentPositions = EvaluateCurveParams(curve, machine.GetFiberSegmentAngle(),
+                                                    machine.GetFiberSegmentLength(),
+                                                    machine.GetFiberSegmentDepthLimit());
+    } else {
+        ProjectPathWithSpacing(mold, start, end, points);
+        leftEdge = Parallel(mold, points, -half);
+        rightEdge = Parallel(mold, points, half);
+    }
+    towPathsDirty = true;
+    towPaths3DDirty = true;
+}
+
+std::vector<double> CUDTapePath::EvaluateCurveParams(const BezierCurveD& c, double angle, double minLength,
+                                                     double depthLimit)
+{
+    std::vector<double> out = {0.0, 1.0};
+    EvaluateCurveParams(c, angle, minLength, depthLimit, 0.0, 1.0, out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void CUDTapePath::EvaluateCurveParams(const BezierCurveD& c, double angle, double minLength, double depthLimit,
+                                      double t0, double t1, std::vector<double>& out)
+{
+    const double t = c.ComputeMaxDepthParamXZ();
+    if (!(t > 0.0 && t < 1.0))
+        return;
+    const Point3d m = c.Evaluate(t);
+    const Point3d& p0 = c.GetControlPoint(0);
+    const Point3d& p3 = c.GetControlPoint(3);
+    const double d0 = (p0 - m).norm();
+    const double d3 = (p3 - m).norm();
+    const double turn = (m - p0).angle_betweenXZ(p3 - m);
+    const double depth = GeomUtil::LinePointDistance(p0, p3, m);
+    if (std::fabs(turn) < angle && (depthLimit == 0.0 || depth < depthLimit))
+        return;
+    if (d0 < minLength || d3 < minLength)
+        return;
+    const double u = (1 - t) * t0 + t * t1;
+    out.push_back(u);
+    BezierCurveD first;
+    BezierCurveD second;
+    c.Split(first, second, t);
+    EvaluateCurveParams(first, angle, minLength, depthLimit, t0, u, out);
+    EvaluateCurveParams(second, angle, minLength, depthLimit, u, t1, out);
+}
+
+void CUDTapePath::TrimToOutline(std::vector<Point3d>& centre, int halfWidth, CSailMold* mold)
+{
+    if (!IsPatchStyle(group->GetStyle()) || centre.empty())
+        return;
+    Point2d a(centre.front().x, centre.front().z);
+    Point2d b(centre.back().x, centre.back().z);
+    if (group->GetOutline().FindPathEnds(a, b, halfWidth, 0.0))
+        ProjectPathWithSpacing(mold, a, b, centre);
+    else
+        centre.clear();
+}
+
+void CUDTapePath::BuildAllPaths(CSailMold* mold, const CUDTapeMachine& machine, const CUDTapeConfig& config,
+                                TowLines& centres, TowLines& lefts, TowLines& rights, float margin)
+{
+    const int h = static_cast<int>(static_cast<float>(machine.GetTowWidth() / 2) + margin);
+    centres.clear();
+    lefts.clear();
+    rights.clear();
+    const bool patch = IsPatchStyle(group->GetStyle());
+    const int tcp = machine.GetTCPOffset(config);
+    for (int i = 0; i < machine.GetNumTows(); ++i) {
+        std::vector<Point3d> centre;
+        std::vector<Point3d> left;
+        std::vector<Point3d> right;
+        if (machine.IsTowActive(config, i)) {
+            const int offset = machine.GetTowOffset(i) - tcp;
+            if (i < static_cast<int>(towSubPathExtents.size())) {
+                const Point2d& x = towSubPathExtents[static_cast<size_t>(i)];
+                std::vector<Point3d> segment;
+                ProjectPathWithSpacing(mold, start * (1 - x.x) + end * x.x, start * (1 - x.y) + end * x.y, segment);
+                if (segment.size() >= 2)
+                    centre = Parallel(mold, segment, offset);
+            } else {
+                centre = Parallel(mold, points, offset);
+            }
+            if (patch)
+                TrimToOutline(centre, h, mold);
+            if (centre.size() >= 2) {
+                left = Parallel(mold, centre, -h);
+                right = Parallel(mold, centre, h);
+            }
+        }
+        centres.push_back(std::move(centre));
+        lefts.push_back(std::move(left));
+        rights.push_back(std::move(right));
+    }
+}
+
+void CUDTapePath::BuildAllPaths(CSailMold* mold, const CUDTapeMachine& machine, const CUDTapeConfig& config)
+{
+    if (!towPathsDirty)
+        return;
+    BuildAllPaths(mold, machine, config, towCentres, towLefts, towRights, 0.0f);
+    towPathsDirty = false;
+}
+
+void CUDTapePath::BuildAllPaths3D(CSailMold* mold, const CUDTapeMachine& machine, const CUDTapeConfig& config)
+{
+    if (!towPaths3DDirty)
+        return;
+    BuildAllPaths(mold, machine, config, towCentres3D, towLefts3D, towRights3D, kMargin3D);
+    towPaths3DDirty = false;
+}
+
+std::vector<Point3d> CUDTapePath::Entry(const TowLines& lines, int tow)
+{
+    return tow >= 0 && tow < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(tow)]
+                                                              : std::vector<Point3d>();
+}
+
+std::vector<Point3d> CUDTapePath::GetTowPathPoints(int tow, CSailMold* mold, const CUDTapeMachine& machine,
+                                                   CUDTapeConfig config)
+{
+    BuildAllPaths(mold, machine, config);
+    return Entry(towCentres, tow);
+}
+
+std::vector<Point3d> CUDTapePath::GetTowPathPointsLeft(int tow, CSailMold* mold, const CUDTapeMachine& machine,
+                                                       CUDTapeConfig config)
+{
+    BuildAllPaths(mold, machine, config);
+    return Entry(towLefts, tow);
+}
+
+std::vector<Point3d> CUDTapePath::GetTowPathPointsRight(int tow, CSailMold* mold, const CUDTapeMachine& machine,
+                                                        CUDTapeConfig config)
+{
+    BuildAllPaths(mold, machine, config);
+    return Entry(towRights, tow);
+}
+
+std::vector<Point3d> CUDTapePath::GetTowPathPoints3D(int tow, CSailMold* mold, const CUDTapeMachine& machine,
+                                                     CUDTapeConfig config)
+{
+    BuildAllPaths3D(mold, machine, config);
+    return Entry(towCentres3D, tow);
+}
+
+std::vector<Point3d> CUDTapePath::GetTowPathPointsLeft3D(int tow, CSailMold* mold, const CUDTapeMachine& machine,
+                                                         CUDTapeConfig config)
+{
+    BuildAllPaths3D(mold, machine, config);
+    return Entry(towLefts3D, tow);
+}
+
+std::vector<Point3d> CUDTapePath::GetTowPathPointsRight3D(int tow, CSailMold* mold,
+                                                          const CUDTapeMachine& machine, CUDTapeConfig config)
+{
+    BuildAllPaths3D(mold, machine, config);
+    return Entry(towRights3D, tow);
+}
