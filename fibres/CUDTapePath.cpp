@@ -3,7 +3,10 @@
 #include "fibres/CUDTapePath.h"
 
 #include "fibres/CUDTapeGroup.h"
+#include "fibres/library/CUDMaterialEntry.h"
 #include "fibres/library/CUDTapeMachine.h"
+#include "geometry/Point3i.h"
+#include "settings/FiberMaterial.h"
 #include "geometry/GeomUtil.h"
 #include "molds/CSailMold.h"
 #include "settings/GlobalSettings.h"
@@ -228,4 +231,139 @@ std::vector<Point3d> CUDTapePath::GetTowPathPointsRight3D(int tow, CSailMold* mo
 {
     BuildAllPaths3D(mold, machine, config);
     return Entry(towRights3D, tow);
+}
+
+void CUDTapePath::ProjectSubPathsToSegments(const CUDTapeMachine& machine, CUDTapeConfig config, Point2d startDir,
+                                            Point2d endDir)
+{
+    // The direction lines reach a metre to either side.
+    constexpr double kReach = 100000.0;
+    const int n = machine.GetNumTows();
+    const int tcp = machine.GetTCPOffset(config);
+    const int h = machine.GetTowWidth() / 2;
+    towSubPathExtents.assign(static_cast<size_t>(n), Point2d(0, 1));
+    const Point2d endA = end - endDir * kReach;
+    const Point2d endB = end + endDir * kReach;
+    const Point2d startA = start - startDir * kReach;
+    const Point2d startB = start + startDir * kReach;
+    Point2d u = end - start;
+    const double length = u.norm();
+    if (length > 0.0)
+        u = u / length;
+    const Point2d nrm(u.y, -u.x);
+    auto param = [](const Point2d& p, const Point2d& e0, const Point2d& e1) {
+        const Point2d d = e1 - e0;
+        const double d2 = d.normSquared();
+        return d2 > 0.0 ? (p - e0).dot(d) / d2 : 0.0;
+    };
+    for (int i = 0; i < n; ++i) {
+        if (!machine.IsTowActive(config, i))
+            continue;
+        const double oa = machine.GetTowOffset(i) - tcp + h;
+        const double ob = machine.GetTowOffset(i) - tcp - h;
+        const Point2d a0 = start + nrm * oa;
+        const Point2d a1 = end + nrm * oa;
+        const Point2d b0 = start + nrm * ob;
+        const Point2d b1 = end + nrm * ob;
+        double s = 0.0;
+        double e = 0.0;
+        Point2d pa;
+        Point2d pb;
+        if (GeomUtil::LineLineProjectedIntersect(endA, endB, a0, a1, pa) == 1 &&
+            GeomUtil::LineLineProjectedIntersect(endA, endB, b0, b1, pb) == 1)
+            e = std::max(param(pa, a0, a1), param(pb, b0, b1));
+        if (GeomUtil::LineLineProjectedIntersect(startA, startB, a0, a1, pa) == 1 &&
+            GeomUtil::LineLineProjectedIntersect(startA, startB, b0, b1, pb) == 1)
+            s = std::min(param(pa, a0, a1), param(pb, b0, b1));
+        if (e > s)
+            towSubPathExtents[static_cast<size_t>(i)] = Point2d(s, e);
+    }
+    double lo = 1.0;
+    double hi = 0.0;
+    for (const Point2d& x : towSubPathExtents) {
+        lo = std::min(lo, x.x);
+        hi = std::max(hi, x.y);
+    }
+    const Point2d newStart = start + (end - start) * lo;
+    const Point2d newEnd = start + (end - start) * hi;
+    for (Point2d& x : towSubPathExtents) {
+        const double s = param(start + (end - start) * x.x, newStart, newEnd);
+        const double e = param(start + (end - start) * x.y, newStart, newEnd);
+        x = Point2d(s, e);
+    }
+    start = newStart;
+    end = newEnd;
+}
+
+void CUDTapePath::AddMaterialLengths(CSailMold* mold, const CUDTapeMachine& machine, CUDTapeConfig config,
+                                     std::map<int, CUDMaterialEntry>& entries)
+{
+    if (!mold)
+        return;
+    const double towWidth = machine.GetTowWidth();
+    for (int i = 0; i < machine.GetNumTows(); ++i) {
+        if (!machine.IsTowActive(config, i))
+            continue;
+        const FiberMaterial material = machine.GetTapeTowMaterial(i);
+        if (material.GetId() == 0)
+            continue;
+        std::vector<Point3d> centre = GetTowPathPoints(i, mold, machine, config);
+        const double length = GeomUtil::SumLength(centre.data(), static_cast<int>(centre.size()));
+        CUDMaterialEntry add;
+        add.name = material.GetName();
+        add.length = length;
+        add.area = towWidth * length;
+        // Square metres of tape: only the length is cut to whole model units; the
+        // width is divided in floating point, as an integer division would give 0.
+        add.weight = material.GetTapeDensitySI() * (std::trunc(length) / 100000.0) * (towWidth / 100000.0);
+        auto found = entries.find(material.GetId());
+        if (found == entries.end())
+            entries.emplace(material.GetId(), add);
+        else
+            found->second.Add(add);
+    }
+}
+
+double CUDTapePath::DensityIntersect(Point3i a, Point3i b, CSailMold* mold, const CUDTapeMachine& machine,
+                                     CUDTapeConfig config)
+{
+    double sum = 0.0;
+    if (!mold)
+        return sum;
+    const Point3d planePoint(a.x, a.y, a.z);
+    const Point3d normal(b.z - a.z, 0.0, a.x - b.x);
+    const Point3d ad(a.x, a.y, a.z);
+    const Point3d bd(b.x, b.y, b.z);
+    for (int i = 0; i < machine.GetNumTows(); ++i) {
+        if (!machine.IsTowActive(config, i))
+            continue;
+        const FiberMaterial material = machine.GetTapeTowMaterial(i);
+        if (material.GetId() == 0)
+            continue;
+        const double denier = material.GetTapeDensitySI() * (machine.GetTowWidth() / 100000.0) * 9000 * 1000;
+        std::vector<Point3d> left = GetTowPathPointsLeft(i, mold, machine, config);
+        std::vector<Point3d> right = GetTowPathPointsRight(i, mold, machine, config);
+        Point3d pl;
+        Point3d pr;
+        if (!GeomUtil::PolylinePlaneIntersect(left.data(), static_cast<int>(left.size()), planePoint, normal, pl) ||
+            !GeomUtil::PolylinePlaneIntersect(right.data(), static_cast<int>(right.size()), planePoint, normal, pr))
+            continue;
+        const bool inL = GeomUtil::InSegmentXZ(Point3i(pl), a, b);
+        const bool inR = GeomUtil::InSegmentXZ(Point3i(pr), a, b);
+        if (inL && inR) {
+            sum += denier;
+            continue;
+        }
+        if (inL == inR)
+            continue;
+        const Point3d& inside = inL ? pl : pr;
+        const Point3d& outside = inL ? pr : pl;
+        // The end of a-b nearer the outside crossing; a on a tie.
+        const Point3d q = (bd - outside).norm() < (ad - outside).norm() ? bd : ad;
+        const double width = (pr - pl).norm();
+        const double f = width > 0.0 ? (q - inside).norm() / width : 0.0;
+        if (f > 0.0 && f < 1.0)
+            sum += f * denier;
+    }
+    return sum;
 }

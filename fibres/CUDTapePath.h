@@ -8,9 +8,12 @@
 #include "geometry/curves/BezierCurveD.h"
 #include "fibres/library/CUDTapeConfig.h"
 
+#include <map>
 #include <vector>
 
 class CSailMold;
+class CUDMaterialEntry;
+class Point3i;
 class CUDTapeGroup;
 class CUDTapeMachine;
 
@@ -65,6 +68,23 @@ public:
                                                 CUDTapeConfig config);
     std::vector<Point3d> GetTowPathPointsRight3D(int tow, CSailMold* mold, const CUDTapeMachine& machine,
                                                  CUDTapeConfig config);
+
+    // Fits each active tow of a straight segment between the start line and the end
+    // line (through start and end along the given directions, a metre to either side):
+    // a tow runs from where the first of its edges crosses the start line to where the
+    // last crosses the end line. The path's ends move to span every tow, and the
+    // extents are kept along the new ends. A tow without both crossings keeps (0, 1).
+    void ProjectSubPathsToSegments(const CUDTapeMachine& machine, CUDTapeConfig config, Point2d startDir,
+                                   Point2d endDir);
+
+    // Adds the length, area and weight of tape each active tow lays to the entry of its
+    // material; tows of material 0 are not counted.
+    void AddMaterialLengths(CSailMold* mold, const CUDTapeMachine& machine, CUDTapeConfig config,
+                            std::map<int, CUDMaterialEntry>& entries);
+    // The deniers of the tows crossing the side-view segment a-b, a tow straddling an
+    // end of it counted by the share of its width within.
+    double DensityIntersect(Point3i a, Point3i b, CSailMold* mold, const CUDTapeMachine& machine,
+                            CUDTapeConfig config);
 
 private:
     using TowLines = std::vector<std::vector<Point3d>>;

@@ -3,7 +3,9 @@
 #include "fibres/CUDTapePath.h"
 
 #include "fibres/CUDTapeGroup.h"
+#include "fibres/library/CUDMaterialEntry.h"
 #include "fibres/library/CUDTapeMachine.h"
+#include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "support/TestMold.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace udtape_path_test {
@@ -167,6 +170,95 @@ TEST_F(UDTapePathOnMold, PatchTowsAreCutToTheOutline)
     beside.UpdatePath(&mold, machine.GetTapeWidth(), machine);
     EXPECT_TRUE(beside.GetTowPathPoints(7, &mold, machine, all).empty());
     EXPECT_TRUE(beside.GetTowPathPointsRight(7, &mold, machine, all).empty());
+}
+
+TEST_F(UDTapePathOnMold, SubPathTowsRunBetweenTheStartAndEndLines)
+{
+    CUDTapePath path = Upward(group);
+    const Point2d across(1, 0);
+    const Point2d tilted = Point2d(1, 0.1) / Point2d(1, 0.1).norm();
+    path.ProjectSubPathsToSegments(machine, CUDTapeConfig(), across, tilted);
+    // Tow 0 lies 36300 to the +x side: its outer edge meets the end line highest.
+    const double top = 300000 + 0.1 * (36300 + 2540);
+    EXPECT_EQ(path.GetOrig(), Point2d(100000, 100000));
+    EXPECT_NEAR(path.GetEnd().y, top, 1e-6);
+    const std::vector<Point2d> extents = path.GetTowSubPathExtents();
+    ASSERT_EQ(extents.size(), 16u);
+    EXPECT_NEAR(extents[0].y, 1.0, 1e-12);
+    const double tow15End = 300000 + 0.1 * (-36300 + 2540);
+    EXPECT_NEAR(extents[15].y, (tow15End - 100000) / (top - 100000), 1e-12);
+
+    path.UpdatePath(&mold, machine.GetTapeWidth(), machine);
+    const std::vector<Point3d> tow15 = path.GetTowPathPoints(15, &mold, machine, CUDTapeConfig());
+    ASSERT_GE(tow15.size(), 2u);
+    EXPECT_NEAR(tow15.back().z, tow15End, 1);
+    EXPECT_NEAR(tow15.back().x, 100000 - 36300, kParallelTolerance);
+
+    // Lines that never meet the tows leave every extent whole.
+    CUDTapePath parallelLines = Upward(group);
+    parallelLines.ProjectSubPathsToSegments(machine, CUDTapeConfig(), Point2d(0, 1), Point2d(0, 1));
+    for (const Point2d& x : parallelLines.GetTowSubPathExtents())
+        ASSERT_EQ(x, Point2d(0, 1));
+}
+
+class UDTapePathMaterials : public UDTapePathOnMold {
+protected:
+    void SetUp() override
+    {
+        auto* tape = new FiberMaterial("Path test tape", 1.0e11, 4.0e9, 0.3, 0.25, 0.0002);
+        GetGlobalSettings()->GetTapeMaterialLib().Add(tape);
+        tapeId = tape->GetId();
+        machine.SetMaterial(tapeId, 0);
+    }
+    void TearDown() override { GetGlobalSettings()->GetTapeMaterialLib().erase(tapeId); }
+    int tapeId = 0;
+};
+
+TEST_F(UDTapePathMaterials, MaterialLengthsAddUpPerMaterialWithTheirWeight)
+{
+    CUDTapePath path = Upward(group);
+    path.UpdatePath(&mold, machine.GetTapeWidth(), machine);
+    CUDTapePath again = Upward(group);
+    again.UpdatePath(&mold, machine.GetTapeWidth(), machine);
+    std::map<int, CUDMaterialEntry> entries;
+    path.AddMaterialLengths(&mold, machine, CUDTapeConfig(), entries);
+    again.AddMaterialLengths(&mold, machine, CUDTapeConfig(), entries);
+    ASSERT_EQ(entries.size(), 1u) << "tows of material 0 are not counted";
+    const CUDMaterialEntry& e = entries.at(tapeId);
+    EXPECT_STREQ(e.name, "Path test tape");
+    EXPECT_NEAR(e.length, 400000, 1);
+    EXPECT_NEAR(e.area, 5080.0 * 400000, 5080);
+    EXPECT_NEAR(e.weight, 0.25 * 4 * 0.0508, 1e-6) << "density times square metres of tape";
+    path.AddMaterialLengths(nullptr, machine, CUDTapeConfig(), entries);
+    EXPECT_NEAR(entries.at(tapeId).length, 400000, 1);
+}
+
+TEST_F(UDTapePathMaterials, DensityAcrossASegmentCountsTheShareOfEachTowWithin)
+{
+    CUDTapePath path = Upward(group);
+    path.UpdatePath(&mold, machine.GetTapeWidth(), machine);
+    const double denier = 0.25 * 0.0508 * 9000 * 1000;
+    // Tow 0's centre at x = 136300, its edges 2540 to either side; only it has a material.
+    const struct {
+        const char* what;
+        int x0;
+        int x1;
+        double density;
+    } cases[] = {
+        {"across the whole tow", 120000, 150000, denier},
+        {"up to the tow's centre", 120000, 136300, denier / 2},
+        {"from the tow's centre", 136300, 150000, denier / 2},
+        {"beside the tow", 150000, 160000, 0.0},
+        {"over tows without material", 60000, 120000, 0.0},
+    };
+    for (const auto& c : cases) {
+        const double d =
+            path.DensityIntersect(Point3i(c.x0, 0, 200000), Point3i(c.x1, 0, 200000), &mold, machine, CUDTapeConfig());
+        EXPECT_NEAR(d, c.density, denier * 0.01) << c.what;
+    }
+    EXPECT_EQ(path.DensityIntersect(Point3i(120000, 0, 200000), Point3i(150000, 0, 200000), nullptr, machine,
+                                    CUDTapeConfig()),
+              0.0);
 }
 
 } // namespace udtape_path_test
