@@ -1,13 +1,12 @@
 // UD-tape outlines: their starting shapes, samples on the mold, edits and trimming.
 #include "fibres/CUDTapeOutline.h"
 
+#include "fibres/detail/UDTapeSpacing.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
 #include "geometry/curves/BezierChainD.h"
 #include "molds/CSailMold.h"
 #include "platform/Archive.h"
-#include "settings/GlobalSettings.h"
-#include "settings/LibQuorrbase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,16 +20,6 @@ constexpr double kCurveStep = 0.025;
 constexpr int kEllipsePoints = 32;
 // 2 pi as the ellipse has always been stepped.
 constexpr double kEllipseTurn = 6.28318530717958;
-// The spacing the profile gives when it holds none usable, model units.
-constexpr double kDefaultPointSpacing = 10000.0;
-
-double PointSpacing()
-{
-    const GlobalSettings* settings = GetGlobalSettings();
-    const double spacing = settings ? settings->GetFibPointSpacing() : kDefaultPointSpacing;
-    // A spacing of 0 or less would ask for endless samples.
-    return spacing > 0.0 ? spacing : kDefaultPointSpacing;
-}
 
 // The direction a -> b turned by -90 degrees, to the right in the x-z frame.
 Point2d RightOf(Point2d a, Point2d b) { return Point2d(b.y - a.y, -(b.x - a.x)); }
@@ -113,7 +102,7 @@ void CUDTapeOutline::UpdateOutline(CSailMold* mold, bool isClosed)
         const int corners = n + (closed ? 1 : 0);
         if (corners < 2)
             return;
-        const double spacing = PointSpacing();
+        const double spacing = udtape::PointSpacing();
         for (int i = 1; i < corners; ++i) {
             const Point2d& a = points[static_cast<size_t>(i - 1)];
             const Point2d& b = points[static_cast<size_t>(i % n)];

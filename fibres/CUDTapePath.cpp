@@ -3,31 +3,20 @@
 #include "fibres/CUDTapePath.h"
 
 #include "fibres/CUDTapeGroup.h"
+#include "fibres/detail/UDTapeSpacing.h"
 #include "fibres/library/CUDMaterialEntry.h"
 #include "fibres/library/CUDTapeMachine.h"
-#include "geometry/Point3i.h"
-#include "settings/FiberMaterial.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/Point3i.h"
 #include "molds/CSailMold.h"
-#include "settings/GlobalSettings.h"
-#include "settings/LibQuorrbase.h"
+#include "settings/FiberMaterial.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-// The spacing the profile gives when it holds none usable, model units.
-constexpr double kDefaultPointSpacing = 10000.0;
 // How much further out the edges of the 3D view's tow lines lie, model units.
 constexpr float kMargin3D = 100.0f;
-
-double PointSpacing()
-{
-    const GlobalSettings* settings = GetGlobalSettings();
-    const double spacing = settings ? settings->GetFibPointSpacing() : kDefaultPointSpacing;
-    // A spacing of 0 or less would ask for endless samples.
-    return spacing > 0.0 ? spacing : kDefaultPointSpacing;
-}
 
 std::vector<Point3d> Parallel(CSailMold* mold, std::vector<Point3d>& line, int offset)
 {
@@ -47,7 +36,7 @@ CUDTapePath::CUDTapePath(const CUDTapeGroup& g) : group(&g) {}
 
 void CUDTapePath::ProjectPathWithSpacing(CSailMold* mold, Point2d a, Point2d b, std::vector<Point3d>& out)
 {
-    const int count = std::max(2, static_cast<int>((b - a).norm() / PointSpacing() + 1.0));
+    const int count = std::max(2, static_cast<int>((b - a).norm() / udtape::PointSpacing() + 1.0));
     out.clear();
     for (int k = 0; k < count; ++k) {
         const double f = static_cast<double>(k) / (count - 1);
@@ -62,7 +51,7 @@ void CUDTapePath::UpdatePath(CSailMold* mold, int bandWidth, const CUDTapeMachin
     const int half = bandWidth / 2;
     if (useCurve) {
         int n = 0;
-        Point3d* samples = curve.Evaluate(n, PointSpacing());
+        Point3d* samples = curve.Evaluate(n, udtape::PointSpacing());
         if (n > 0) {
             points.assign(samples, samples + n);
             for (Point3d& p : points) {
