@@ -18,6 +18,7 @@
 #include <vector>
 
 class CArchive;
+class CSailMold;
 class CUDTapePath;
 
 class CUDTapeGroup : public CObject {
@@ -119,6 +120,15 @@ public:
     void SetStringsDirty(bool v) { stringsDirty = v; }
     bool GetFiberPathsDirty() const { return fiberPathsDirty; }
     void SetFiberPathsDirty(bool v) { fiberPathsDirty = v; }
+
+    // ---- Path generation.
+    // Where path i of the group lies across it, 0 to 1: i / (count - 1) crowded toward
+    // one side by the spread and toward the middle or the sides by the weight; 0 for
+    // a group of fewer than two paths.
+    double GetPathSpreadParam(int i) const;
+    // The far end of the line start-end trimmed to the group's outline (a radial
+    // patch) or to the mold; whatever the trim leaves of end where nothing is met.
+    Point2d FindRadialEndPoint(Point2d start, Point2d end, int halfWidth, CSailMold* mold) const;
 
     // ---- The editors' hit targets: the style's edge points or edge curves, the
     // ---- distribution handle, then the outline's or ellipse's points.
