@@ -130,6 +130,17 @@ public:
     // patch) or to the mold; whatever the trim leaves of end where nothing is met.
     Point2d FindRadialEndPoint(Point2d start, Point2d end, int halfWidth, CSailMold* mold) const;
 
+    // ---- The two edge curves of a "Fiber" group for its source and destination, in
+    // ---- the mold's normalised frame (tack at the origin, x over the foot length, z
+    // ---- over the luff length); the group's initialisation scales them back.
+    void init_bezier_src_tack(CSailMold* mold);
+    void init_bezier_src_clew(CSailMold* mold);
+    void init_bezier_src_head(CSailMold* mold);
+    // Between the luff and leech ends of the reef the source index numbers.
+    void init_bezier_reef(CSailMold* mold);
+    // Either side of the batten the source index numbers.
+    void init_bezier_batten(CSailMold* mold);
+
     // ---- The editors' hit targets: the style's edge points or edge curves, the
     // ---- distribution handle, then the outline's or ellipse's points.
     void PushControlPoints(std::vector<fiberSelectPoint>& out, int id) const;
