@@ -7,7 +7,9 @@
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -39,6 +41,8 @@ int EntryOrZero(const std::vector<int>& list, int i)
     return i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : 0;
 }
 } // namespace
+
+IMPLEMENT_SERIAL(CUDTapeMachine, CObject, VERSIONABLE_SCHEMA | 3)
 
 CUDTapeMachine::CUDTapeMachine(const CString& n)
     : LibraryEntryKey(true),
@@ -158,6 +162,28 @@ void CUDTapeMachine::WriteX7MP(CArchive& ar) const
     if (!ar.IsStoring())
         return;
     ar.WriteClass(X7MPClass());
+    WriteRecord(ar, true);
+}
+
+void CUDTapeMachine::ReadX7MP(CArchive& ar)
+{
+    if (!ar.IsLoading())
+        return;
+    ar.ReadClass(X7MPClass());
+    ReadRecord(ar, true, 0);
+}
+
+void CUDTapeMachine::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(CUDTapeMachine));
+    if (ar.IsStoring())
+        WriteRecord(ar, false);
+    else
+        ReadRecord(ar, false, ar.GetObjectSchema());
+}
+
+void CUDTapeMachine::WriteRecord(CArchive& ar, bool x7mp) const
+{
     ar << name << tows << innerTows << towWidth;
     // The reader takes tows - 1 pitches and tows materials, with no count of their own:
     // the lists are written at exactly those lengths whatever they hold.
@@ -167,18 +193,19 @@ void CUDTapeMachine::WriteX7MP(CArchive& ar) const
     for (int i = 0; i < tows; ++i) {
         const int materialId = EntryOrZero(towMaterials, i);
         ar << materialId;
-        const FiberMaterial* material = library ? library->Find(materialId) : nullptr;
+        FiberMaterial* material = library ? library->Find(materialId) : nullptr;
         ar << static_cast<BYTE>(material ? 1 : 0);
-        if (material)
+        if (material && x7mp)
             material->WriteX7MP(ar);
+        else if (material)
+            material->Serialize(ar);
     }
+    if (!x7mp)
+        ar << fiberSegmentLength << fiberSegmentAngle << fiberOverlap << fiberSegmentDepthLimit;
 }
 
-void CUDTapeMachine::ReadX7MP(CArchive& ar)
+void CUDTapeMachine::ReadRecord(CArchive& ar, bool x7mp, UINT schema)
 {
-    if (!ar.IsLoading())
-        return;
-    ar.ReadClass(X7MPClass());
     CString readName;
     int readTows = 0;
     int readInner = 0;
@@ -203,10 +230,21 @@ void CUDTapeMachine::ReadX7MP(CArchive& ar)
         ar >> present;
         if (present) {
             auto material = std::make_unique<FiberMaterial>();
-            material->ReadX7MP(ar);
+            if (x7mp)
+                material->ReadX7MP(ar);
+            else
+                material->Serialize(ar);
             carried.push_back(std::move(material));
         }
     }
+    double readLength = fiberSegmentLength;
+    double readAngle = fiberSegmentAngle;
+    double readOverlap = fiberOverlap;
+    double readDepth = fiberSegmentDepthLimit;
+    if (!x7mp && schema >= 2)
+        ar >> readLength >> readAngle >> readOverlap;
+    if (!x7mp && schema >= 3)
+        ar >> readDepth;
 
     name = readName;
     tows = readTows;
@@ -214,6 +252,10 @@ void CUDTapeMachine::ReadX7MP(CArchive& ar)
     towWidth = readWidth;
     spacings = std::move(readSpacings);
     towMaterials = std::move(readMaterials);
+    fiberSegmentLength = readLength;
+    fiberSegmentAngle = readAngle;
+    fiberOverlap = readOverlap;
+    fiberSegmentDepthLimit = readDepth;
     LibraryTemplate<FiberMaterial>* library = TapeMaterials();
     for (std::unique_ptr<FiberMaterial>& material : carried) {
         if (!library || library->Find(material->GetId()))
@@ -335,4 +377,94 @@ FiberMaterial CUDTapeMachine::GetTapeTowMaterial(int i) const
     LibraryTemplate<FiberMaterial>* library = TapeMaterials();
     const FiberMaterial* material = library ? library->Find(towMaterials[static_cast<size_t>(i)]) : nullptr;
     return material ? *material : FiberMaterial();
+}
+
+colourRef CUDTapeMachine::GetTapeTowColour(int i) const { return GetTapeTowMaterial(i).GetColour(); }
+
+int CUDTapeMachine::GetNumActiveTows(const CUDTapeConfig& config) const
+{
+    int count = 0;
+    for (int i = 0; i < tows; ++i)
+        count += IsTowActive(config, i) ? 1 : 0;
+    return count;
+}
+
+int CUDTapeMachine::GetTapeWidth(const CUDTapeConfig& config) const
+{
+    int first = -1;
+    int last = -1;
+    GetNumActiveTows(config, first, last);
+    int width = towWidth;
+    for (int i = std::max(first, 0); i < last && i < static_cast<int>(spacings.size()); ++i)
+        width += spacings[static_cast<size_t>(i)];
+    return width;
+}
+
+int CUDTapeMachine::GetTapeWidth() const
+{
+    int width = towWidth;
+    for (int s : spacings)
+        width += s;
+    return width;
+}
+
+int CUDTapeMachine::GetLastTowOverlap(const CUDTapeConfig& config) const
+{
+    for (int i = tows - 1; i >= 1; --i) {
+        if (IsTowActive(config, i))
+            return towWidth - GetSpacing(i - 1);
+    }
+    return 0;
+}
+
+bool CUDTapeMachine::IsValid(CString& message) const
+{
+    LibraryTemplate<FiberMaterial>* library = TapeMaterials();
+    auto materialMissing = [&] {
+        for (int m : towMaterials) {
+            if (!library || !library->Find(m))
+                return true;
+        }
+        return false;
+    };
+    if (tows < 2 || innerTows > tows)
+        message = "Machine has invalid tow counts.";
+    else if (towWidth <= 0)
+        message = "Machine has invalid tow width.";
+    else if (name.IsEmpty())
+        message = "Machine name is empty.";
+    else if (spacings.size() != static_cast<size_t>(tows - 1) || towMaterials.size() != static_cast<size_t>(tows))
+        message = "Machine has invalid data.";
+    else if (materialMissing())
+        message = "Machine material not found.";
+    else if (name.str().find(':') != std::string::npos)
+        message = "Machine name may not contain ':'.";
+    else
+        return true;
+    return false;
+}
+
+CString CUDTapeMachine::GetTextInfo() const
+{
+    const GlobalSettings* settings = GetGlobalSettings();
+    auto small = [&](double v) { return settings ? settings->ToUiUnitsSmall(v) : v; };
+    const std::string unit = settings ? settings->GetUiUnitSmallStr().str() : std::string();
+    std::string text = "\nMachine\n==================================\n\n";
+    text += "Name:\t" + name.str() + "\n";
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "Tows: \t%d\n", tows);
+    text += buffer;
+    std::snprintf(buffer, sizeof buffer, "Inner Tows: \t%d\n", innerTows);
+    text += buffer;
+    std::snprintf(buffer, sizeof buffer, "Tow Width: \t%.2f %s\n", small(towWidth), unit.c_str());
+    text += buffer;
+    std::snprintf(buffer, sizeof buffer, "\nMaterial \tPitch (%s)\n", unit.c_str());
+    text += buffer;
+    for (int i = 0; i < tows; ++i) {
+        // The last tow has no pitch after it.
+        const double pitch = i < tows - 1 ? small(GetSpacing(i)) : 0.0;
+        std::snprintf(buffer, sizeof buffer, " \t%.2f\n", pitch);
+        text += GetTapeTowMaterial(i).GetName().str() + buffer;
+    }
+    return CString(text);
 }

@@ -12,8 +12,11 @@
 
 class CArchive;
 class FiberMaterial;
+class colourRef;
 
 class CUDTapeMachine : public CObject, public LibraryEntryKey {
+    DECLARE_SERIAL(CUDTapeMachine)
+
 public:
     // A 16-tow head with 50.8 mm tows, the user's own, with the id of its name.
     explicit CUDTapeMachine(const CString& name = CString());
@@ -48,6 +51,15 @@ public:
     // How many tows the configuration lays, with the first and last of them (-1 and -1
     // for none).
     int GetNumActiveTows(const CUDTapeConfig& config, int& first, int& last) const;
+    // How many of tows 0 .. tows - 1 the configuration lays.
+    int GetNumActiveTows(const CUDTapeConfig& config) const;
+    // The band from the first to the last active tow: their pitches plus one tow width.
+    int GetTapeWidth(const CUDTapeConfig& config) const;
+    // The whole head: every pitch plus one tow width.
+    int GetTapeWidth() const;
+    // How far the highest active tow (above tow 0) overlaps the one before it; 0 when
+    // only tow 0 or no tow is laid.
+    int GetLastTowOverlap(const CUDTapeConfig& config) const;
     // Tow i's centre line from the head's centre: tow 0 on the positive side.
     int GetTowOffset(int i) const;
     // The centre of the configuration's band of active tows from the head's centre,
@@ -56,6 +68,18 @@ public:
     // A copy of tow i's tape material from the tape material library; a default material
     // (no name) for a tow outside the list or an id the library lacks.
     FiberMaterial GetTapeTowMaterial(int i) const;
+    // That material's colour; opaque black where the material is a default one.
+    colourRef GetTapeTowColour(int i) const;
+
+    // The first failed check's message, message left alone when all pass: tow counts,
+    // tow width, name, list sizes, tow materials in the library, and a name without ':'
+    // (the library line ends the name at the first ':', so such a machine would be lost
+    // at the next start).
+    bool IsValid(CString& message) const;
+
+    // The report of the machine: counts, the tow width and each tow's material and pitch
+    // in the small display unit.
+    CString GetTextInfo() const;
 
     // Radians.
     double GetFiberSegmentAngle() const { return fiberSegmentAngle; }
@@ -78,6 +102,15 @@ public:
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
 
+    // ---- The machine's archive record: the class record "CUDTapeMachine" (schema 3),
+    // ---- the name, tow counts and width, tows - 1 pitches and per tow its material id
+    // ---- and the material as in the X7MP record below, then the segment length, angle,
+    // ---- overlap (schema 2) and depth limit (schema 3). Schema 1 keeps the doubles.
+    // Reading checks the tow count against the bytes left before sizing anything
+    // (raising the archive exception), merges the materials into the library as
+    // ReadX7MP does, and leaves the id as it was.
+    void Serialize(CArchive& ar) override;
+
     // ---- The machine's record in the X7MP machine archive: the class record
     // ---- "CUDTapeMachine" (schema 3), the name, the tow counts and width, the tows - 1
     // ---- pitches without a count, then per tow its material id and, when the tape
@@ -94,6 +127,13 @@ public:
 
 private:
     static constexpr int LINE_VERSION = 3;
+
+    // The record after its class record: the X7MP form carries the materials in their
+    // X7MP form and no doubles; the archive form its materials' archive records and the
+    // doubles of the schema.
+    void WriteRecord(CArchive& ar, bool x7mp) const;
+    // Reads such a record whole, then takes it and merges its materials.
+    void ReadRecord(CArchive& ar, bool x7mp, UINT schema);
 
     std::vector<int> spacings;
     std::vector<int> towMaterials;

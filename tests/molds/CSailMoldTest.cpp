@@ -154,7 +154,7 @@ TEST(SailMoldTest, OptionalFeaturesAndReefForms)
     for (EdgeEnum::EdgeType e : {EdgeEnum::Foot, EdgeEnum::Luff, EdgeEnum::Midline})
         EXPECT_EQ(base.GetTranslateToTouchingOffset(Point2d(0, 0), Point2d(1, 1), e), Point2d(0, 0));
     std::vector<Point2d> hits;
-    base.EdgeIntersectsXZ(Point2d(-1, 5), Point2d(1e6, 5), hits);
+    base.CSailMold::EdgeIntersectsXZ(Point2d(-1, 5), Point2d(1e6, 5), hits); // the default, not the test mold's
     EXPECT_TRUE(hits.empty());
     EXPECT_EQ(base.GetMoldType(), CSailMold::mold_surface);
     EXPECT_TRUE(base.GetMoldValid());

@@ -120,6 +120,18 @@ public:
         }
         return false;
     }
+    // Every crossing of the segment a-b with foot, leech, head and luff, in that order.
+    void EdgeIntersectsXZ(Point2d a, Point2d b, std::vector<Point2d>& hits) override
+    {
+        const Point3d pa(a.x, 0.0, a.y);
+        const Point3d pb(b.x, 0.0, b.y);
+        const Point3d corners[4] = {GetTack(), GetClew(), GetHeadAft(), GetHeadFwd()};
+        for (int e = 0; e < 4; ++e) {
+            double t = 0.0, u = 0.0;
+            if (Cross(pa, pb, corners[e], corners[(e + 1) % 4], t, u))
+                hits.emplace_back(pa.x + (pb.x - pa.x) * t, pa.z + (pb.z - pa.z) * t);
+        }
+    }
     double GetGeoDistance(Point3i a, Point3i b) override { return (Point3d(a) - Point3d(b)).norm(); }
     Point3i* GetMeshPoints(int nu, int nv) override
     {

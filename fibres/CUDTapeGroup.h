@@ -1,0 +1,198 @@
+// A UD-tape group: one family of tape paths laid with one tow configuration over one
+// region of the sail, radiating from a corner or line, parallel to a line, filling a
+// patch outline or an ellipse, or blended between two curved edges. Points are in the
+// sail's flat x-z frame (x, z), model units.
+#pragma once
+
+#include "fibres/CUDTapeOutline.h"
+#include "fibres/UDTapeGroupTypes.h"
+#include "fibres/library/CUDTapeConfig.h"
+#include "geometry/Point2d.h"
+#include "geometry/Point3i.h"
+#include "geometry/curves/BezierCurveD.h"
+#include "geometry/curves/SurfacePath3d.h"
+#include "geometry/fiberSelectPoint.h"
+#include "platform/CString.h"
+#include "platform/Object.h"
+
+#include <vector>
+
+class CArchive;
+class CSailMold;
+class CUDTapePath;
+
+class CUDTapeGroup : public CObject {
+    DECLARE_SERIAL(CUDTapeGroup)
+
+public:
+    // How far from the sail's edges new groups start, model units.
+    static constexpr double EDGE_OFFSET_FROM_SAIL = 5000.0;
+
+    CUDTapeGroup() = default;
+    // The settings, edges, links and outline of the other; no paths, strings or
+    // distribution curve, and everything marked for rebuilding.
+    CUDTapeGroup(const CUDTapeGroup& other);
+    CUDTapeGroup& operator=(const CUDTapeGroup&) = delete;
+    // Deletes the paths and sub-paths it owns.
+    ~CUDTapeGroup() override;
+
+    // ---- Display names; "" for a value outside the lists. A numbered source shows
+    // ---- its index plus one.
+    static CString ToStr(UDTapeGroupStyle style);
+    static CString ToStr(UDTapeGroupDest dest);
+    static CString ToStr(UDTapeGroupSource source, int index);
+    // Exact names only; anything else leaves style alone.
+    static void FromStr(const CString& text, UDTapeGroupStyle& style);
+    // Names in any case; anything else is the tack.
+    static void FromStr(const CString& text, UDTapeGroupDest& dest);
+    // The plain names exactly, else the first numbered word found in the text, whose
+    // number less one becomes the index (the index given less one when no number
+    // follows the word); text with neither leaves both alone.
+    static void FromStr(const CString& text, UDTapeGroupSource& source, int& index);
+
+    const CString& GetName() const { return name; }
+    void SetName(const CString& n) { name = n; }
+    bool GetShow() const { return show; }
+    void SetShow(bool v) { show = v; }
+    bool GetShowAll() const { return showAll; }
+    void SetShowAll(bool v);
+    bool GetSelected() const { return selected; }
+    void SetSelected(bool v);
+    int GetOverlap() const { return overlap; }
+    void SetOverlap(int v);
+    int GetNumPaths() const { return numPaths; }
+    void SetNumPaths(int v);
+    // Radians.
+    float GetAngle() const { return angle; }
+    void SetAngle(float v);
+    UDTapeGroupStyle GetStyle() const { return style; }
+    void SetStyle(UDTapeGroupStyle s) { style = s; }
+    UDTapeGroupSource GetSource() const { return source; }
+    void SetSource(UDTapeGroupSource s) { source = s; }
+    UDTapeGroupDest GetDestination() const { return destination; }
+    void SetDestination(UDTapeGroupDest d) { destination = d; }
+    int GetSourceIndex() const { return sourceIndex; }
+    void SetSourceIndex(int i) { sourceIndex = i; }
+    double GetSpread() const { return spread; }
+    void SetSpread(double v);
+    double GetWeight() const { return weight; }
+    void SetWeight(double v);
+    int GetGroupLinkID() const { return groupLinkId; }
+    void SetGroupLinkID(int id) { groupLinkId = id; }
+    int GetLinkIDEdge1() const { return linkIdEdge1; }
+    void SetLinkIDEdge1(int id);
+    int GetLinkIDEdge2() const { return linkIdEdge2; }
+    void SetLinkIDEdge2(int id);
+    const CUDTapeConfig& GetConfig() const { return config; }
+    void SetConfig(const CUDTapeConfig& c) { config = c; }
+    std::vector<SurfacePath3d>& GetSurfacePoints() { return surfaceStrings; }
+    int GetEditingViewID() const { return editingViewId; }
+    void SetEditingViewID(int id) { editingViewId = id; }
+    bool GetEditingViewDirtyMainPath() const { return editingViewDirtyMainPath; }
+    void SetEditingViewDirtyMainPath(bool v) { editingViewDirtyMainPath = v; }
+    bool GetEditingViewDirtyAllPaths() const { return editingViewDirtyAllPaths; }
+    void SetEditingViewDirtyAllPaths(bool v) { editingViewDirtyAllPaths = v; }
+    bool GetUsesEdgeCurve() const { return style == UDTAPE_FIBER; }
+
+    // Edge 1 runs from point 1 to point 2, edge 2 from point 3 to point 4 (i = 1 .. 4).
+    const Point2d& GetEdgePoint(int i) const { return edgePoints[i - 1]; }
+    void SetEdgePoint(int i, const Point2d& p) { edgePoints[i - 1] = p; }
+    // Edge curve 1 or 2 of a "Fiber" group.
+    BezierCurveD& GetEdgeCurve(int i) { return edgeCurves[i - 1]; }
+    const BezierCurveD& GetEdgeCurve(int i) const { return edgeCurves[i - 1]; }
+    const Point2d& GetDistributionHandle() const { return distributionHandle; }
+    void SetDistributionHandle(const Point2d& p) { distributionHandle = p; }
+    bool HasDistributionCurve() const { return hasDistributionCurve; }
+    void SetHasDistributionCurve(bool v) { hasDistributionCurve = v; }
+    CUDTapeOutline& GetOutline() { return outline; }
+    const CUDTapeOutline& GetOutline() const { return outline; }
+    const Point2d& GetEllipseCorner(int i) const { return ellipseCorners[i - 1]; }
+    void SetEllipseCorner(int i, const Point2d& p) { ellipseCorners[i - 1] = p; }
+    const Point2d& GetSavedEdgePoint(int i) const { return savedEdgePoints[i - 1]; }
+    double GetSavedFootLength() const { return savedFootLength; }
+    double GetSavedLuffLength() const { return savedLuffLength; }
+    const std::vector<CUDTapePath*>& GetPaths() const { return paths; }
+    const std::vector<CUDTapePath*>& GetFiberPaths() const { return fiberPaths; }
+
+    bool GetPathsDirty() const { return pathsDirty; }
+    void SetPathsDirty(bool v) { pathsDirty = v; }
+    bool GetStringsDirty() const { return stringsDirty; }
+    void SetStringsDirty(bool v) { stringsDirty = v; }
+    bool GetFiberPathsDirty() const { return fiberPathsDirty; }
+    void SetFiberPathsDirty(bool v) { fiberPathsDirty = v; }
+
+    // ---- Path generation.
+    // Where path i of the group lies across it, 0 to 1: i / (count - 1) crowded toward
+    // one side by the spread and toward the middle or the sides by the weight; 0 for
+    // a group of fewer than two paths.
+    double GetPathSpreadParam(int i) const;
+    // The far end of the line start-end trimmed to the group's outline (a radial
+    // patch) or to the mold; whatever the trim leaves of end where nothing is met.
+    Point2d FindRadialEndPoint(Point2d start, Point2d end, int halfWidth, CSailMold* mold) const;
+
+    // ---- The two edge curves of a "Fiber" group for its source and destination, in
+    // ---- the mold's normalised frame (tack at the origin, x over the foot length, z
+    // ---- over the luff length); the group's initialisation scales them back.
+    void init_bezier_src_tack(CSailMold* mold);
+    void init_bezier_src_clew(CSailMold* mold);
+    void init_bezier_src_head(CSailMold* mold);
+    // Between the luff and leech ends of the reef the source index numbers.
+    void init_bezier_reef(CSailMold* mold);
+    // Either side of the batten the source index numbers.
+    void init_bezier_batten(CSailMold* mold);
+
+    // ---- The editors' hit targets: the style's edge points or edge curves, the
+    // ---- distribution handle, then the outline's or ellipse's points.
+    void PushControlPoints(std::vector<fiberSelectPoint>& out, int id) const;
+    static void PushControlPoint(std::vector<fiberSelectPoint>& out, Point3i p, int index, int id,
+                                 fiberSelType_t kind);
+
+    // ---- Links between neighbouring groups.
+    // Takes the other's edge as the linked edge of this group when the other is the
+    // group an edge is linked to; otherwise nothing changes.
+    void EnforceLink(const CUDTapeGroup& other);
+    // The edge points from the ends of the edge curves.
+    void init_edge_points_from_curve();
+
+    // Schema 4; 1 to 3 read. A reading group takes the record only once it is read
+    // whole; its paths and flags are left for the layout to rebuild.
+    void Serialize(CArchive& ar) override;
+
+private:
+    CString name;
+    bool show = true;
+    bool showAll = true;
+    bool selected = false;
+    int overlap = 0;
+    int numPaths = 0;
+    float angle = 0.0f;
+    UDTapeGroupStyle style = UDTAPE_RADIAL;
+    UDTapeGroupSource source = UDTAPE_SRC_TACK;
+    UDTapeGroupDest destination = UDTAPE_DEST_CLEW;
+    int sourceIndex = -1;
+    double spread = 1.0;
+    double weight = 1.0;
+    int groupLinkId = 0;
+    int linkIdEdge1 = 0;
+    int linkIdEdge2 = 0;
+    CUDTapeConfig config;
+    std::vector<SurfacePath3d> surfaceStrings;
+    int editingViewId = 0;
+    bool editingViewDirtyMainPath = true;
+    bool editingViewDirtyAllPaths = true;
+    Point2d edgePoints[4];
+    BezierCurveD edgeCurves[2];
+    Point2d distributionHandle;
+    BezierCurveD distributionCurve[2];
+    bool hasDistributionCurve = false;
+    bool pathsDirty = true;
+    bool stringsDirty = true;
+    bool fiberPathsDirty = true;
+    std::vector<CUDTapePath*> paths;
+    std::vector<CUDTapePath*> fiberPaths;
+    CUDTapeOutline outline;
+    Point2d ellipseCorners[2];
+    Point2d savedEdgePoints[4];
+    double savedFootLength = 0.0;
+    double savedLuffLength = 0.0;
+};

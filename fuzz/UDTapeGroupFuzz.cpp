@@ -1,0 +1,52 @@
+// Any bytes as a UD-tape group's archive record of any schema, its tow configuration
+// block and outline record included. Damage may only raise CArchiveException, after
+// which the group is as it was; a group read whole must write a record that reads back
+// to the same bytes.
+#include "fibres/CUDTapeGroup.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "settings/LibQuorrbase.h"
+#include "support/ArchiveBytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void mustHold(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+bool readRecord(CUDTapeGroup& group, const BYTE* data, size_t size)
+{
+    CMemFile mem(data, static_cast<UINT>(size));
+    CArchive ar(&mem, CArchive::load);
+    try {
+        group.Serialize(ar);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CUDTapeGroup group;
+    const std::vector<BYTE> before = testsupport::Store(group);
+    if (!readRecord(group, data, size)) {
+        mustHold(testsupport::Store(group) == before);
+        return 0;
+    }
+    const std::vector<BYTE> first = testsupport::Store(group);
+    CUDTapeGroup again;
+    mustHold(readRecord(again, first.data(), first.size()));
+    mustHold(testsupport::Store(again) == first);
+    std::vector<fiberSelectPoint> points;
+    group.PushControlPoints(points, 1);
+    return 0;
+}
