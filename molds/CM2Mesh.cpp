@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 IMPLEMENT_SERIAL(CM2Mesh, CObject, VERSIONABLE_SCHEMA | 17)
 
@@ -285,11 +286,6 @@ void CM2Mesh::ComputeElemNormals()
 
 void CM2Mesh::ComputeVoronoiNodes()
 {
-    m_voronoiNodes.assign(m_elems.size(), Point3d());
-    for (size_t i = 0; i < m_elems.size(); ++i) {
-        const int* n = m_elems[i].nodes;
-        m_voronoiNodes[i] = GeomUtil::GetTriangleIncentre(m_nodes[static_cast<size_t>(n[0])],
-                                                          m_nodes[static_cast<size_t>(n[1])],
-                                                          m_nodes[static_cast<size_t>(n[2])]);
-    }
+    const std::unique_ptr<Point3d[]> v(compute_voronoi_nodes());
+    m_voronoiNodes.assign(v.get(), v.get() + m_elems.size());
 }

@@ -5,6 +5,7 @@
 // and fills the members directly.
 #pragma once
 
+#include "geometry/Point2d.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "geometry/RectArray.h"
@@ -185,7 +186,53 @@ public:
     // any other size changes nothing.
     void TransformMesh(MyMatrix m);
 
+    // Unit directions from a corner to its neighbour along an edge list; the zero
+    // vector for a list of fewer than two nodes. The forms with a node array measure
+    // displaced nodes, indexed like the mesh's.
+    Point3d GetFirstLuffSegmentDir() const { return GetFirstLuffSegmentDir(GetNodes3d()); }
+    Point3d GetLastLuffSegmentDir() const { return GetLastLuffSegmentDir(GetNodes3d()); }
+    Point3d GetFirstFootSegmentDir() const { return GetFirstFootSegmentDir(GetNodes3d()); }
+    Point3d GetLastFootSegmentDir() const { return GetLastFootSegmentDir(GetNodes3d()); }
+    Point3d GetFirstLeechSegmentDir() const { return GetFirstLeechSegmentDir(GetNodes3d()); }
+    Point3d GetFirstHeadSegmentDir() const { return GetFirstHeadSegmentDir(GetNodes3d()); }
+    Point3d GetLastHeadSegmentDir() const { return GetLastHeadSegmentDir(GetNodes3d()); }
+    Point3d GetFirstLuffSegmentDir(const Point3d* nodes) const;
+    Point3d GetLastLuffSegmentDir(const Point3d* nodes) const;
+    Point3d GetFirstFootSegmentDir(const Point3d* nodes) const;
+    Point3d GetLastFootSegmentDir(const Point3d* nodes) const;
+    Point3d GetFirstLeechSegmentDir(const Point3d* nodes) const;
+    Point3d GetLastLeechSegmentDir(const Point3d* nodes) const;
+    Point3d GetFirstHeadSegmentDir(const Point3d* nodes) const;
+    Point3d GetLastHeadSegmentDir(const Point3d* nodes) const;
+
+    // A new array, one centroid per element; the caller frees it.
+    Point3d* GetElemCentres() const;
+    // In the x-z plane, p read as (x, z).
+    bool PointInElem2dSI(const Point2d& p, int elem) const;
+    // Inverse-square x-z distance weights over the element's nodes; a node's own value
+    // at the node.
+    double GetInterpolatedFromValuesOnNodes(const Point2d& p, const double* values, int elem) const;
+    // Weighted by the Voronoi nodes of the elements around the element's node nearest
+    // to p; 0 when that node has no elements.
+    double GetInterpolatedFromValuesOnElems(const Point2d& p, const double* values, int elem) const;
+    // The neighbour across the element edge nearest to p; -1 for a boundary edge or an
+    // index that is not an element.
+    int GetElementNeighbourAtPoint(int elem, const Point3d& p) const;
+
 protected:
+    // Appends the foot, leech, head and luff lists; a walk that finds no next node, or
+    // takes more steps than there are nodes, ends its list with -1.
+    void build_edge_indices();
+    int get_next_edge_index(const Point3d& target, int current) const;
+    void get_valid_next_points(std::vector<int>& out, int elem, int node) const;
+    // New arrays the caller frees; the areas are null without Voronoi nodes.
+    Point3d* compute_voronoi_nodes() const;
+    Point3d* get_voronoi_elem_areas() const;
+    // The lines D-E and F-G intersected in the plane of A, B, C; the W = C - A
+    // coordinate comes first in the plane. False for parallel lines.
+    static bool LineLineProjIntersectInPlane(Point3d a, Point3d b, Point3d c, Point3d d, Point3d e, Point3d f,
+                                             Point3d g, Point3d& out);
+
     // -1 for null; the index of the entry of that name, appending a copy when there is
     // none, so names stay unique.
     int AddFiberMaterial(const FiberMaterial* material);
