@@ -70,6 +70,11 @@ public:
     CM2Mesh& operator=(const CM2Mesh&) = delete;
     ~CM2Mesh() override = default;
 
+    // A mesh that is not valid is stored as absent. Loading rebuilds normals, Voronoi
+    // nodes and edge lists, and appends to the lists it finds; a damaged archive
+    // throws and leaves the mesh invalid.
+    void Serialize(CArchive& ar) override;
+
 
     static int m_highLightElem;
     static void IncrementHighlightedElem(int step) { m_highLightElem += step; }
@@ -239,6 +244,14 @@ protected:
     // Unit normals and incentres of the elements from the current nodes.
     void ComputeElemNormals();
     void ComputeVoronoiNodes();
+
+private:
+    void StoreMesh(CArchive& ar);
+    void LoadMesh(CArchive& ar, UINT schema);
+    void ConvertLibraryFibreMaterials();
+    void CheckLoadedIndices(CArchive& ar) const;
+
+protected:
 
     CBasicSail::SailType_t m_sailType = CBasicSail::Main;
     double m_inputHeadFrac = 1.0;

@@ -61,6 +61,7 @@ public:
         ComputeVoronoiNodes();
     }
     void SetValidity(int code) { m_validity = code; }
+    void AddFixed(int node) { m_fixedPoints.AddPoint(Point3d(), node, "Extra"); }
     void SetTolerance(double t) { m_inputTolerance = t; }
     using CM2Mesh::AddFiberMaterial;
     using CM2Mesh::build_edge_indices;
