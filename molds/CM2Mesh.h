@@ -20,6 +20,7 @@
 
 #include <vector>
 
+class MeshWriter;
 class MyMatrix;
 
 struct matPly {
@@ -183,6 +184,19 @@ public:
     const MeshFixedPoints& GetFixedPoints() const { return m_fixedPoints; }
     const MeshReefingOptions& GetReefingOptions() const { return m_reefingOptions; }
     bool GetReefingApplies() const { return m_reefingApplies; }
+
+    // Immediate-mode drawing in the current context: the wire frame, battens, ply
+    // directions and dual graph, fibre and tape pieces; a failed mesh shows only its
+    // coincident nodes.
+    void DrawGL(double lineWidth, bool scaleToFit, bool drawPlies, bool drawFibres) const;
+    // Node pairs, one per row.
+    void DrawLineGL(RectArray<int>& pairs) const;
+    void DrawPointsGL(RectArray<int>& pairs) const;
+    void DrawRodGL(RectArray<int>& pairs) const;
+    void DrawBattensGL() const;
+    // The triangles as one polyface mesh in block "mesh", in model units, rotated about
+    // the tack - head luff axis by the angle in degrees.
+    void DrawMesh(MeshWriter& writer, double angleDegrees) const;
 
     // Nodes and fibre pieces only: tape corners, normals, Voronoi nodes, fixed points
     // and battens stay where they are.
