@@ -176,6 +176,21 @@ TEST(CM2MeshArchiveTest, BuiltMeshRoundTrip)
     EXPECT_EQ(testsupport::Store(read), bytes);
 }
 
+TEST(CM2MeshArchiveTest, LoadingAppendsToTheListsItFinds)
+{
+    HandMesh source;
+    const std::vector<BYTE> bytes = testsupport::Store(source);
+    HandMesh read; // already holds battens, fixed points and edge lists
+    testsupport::Load(read, bytes);
+    EXPECT_TRUE(read.GetIsValid());
+    EXPECT_EQ(read.GetMeshBattens().size(), 4u);
+    EXPECT_EQ(read.GetFixedPoints().GetPoints().size(), 4u);
+    EXPECT_EQ(read.GetFootNodeVec(), (std::vector<int>{0, 1, 0, 1}));
+    // The colour list is resized to the stored count, not appended to.
+    EXPECT_EQ(read.GetMaterialCount(), 5);
+    EXPECT_EQ(read.GetNumNodes(), 4);
+}
+
 TEST(CM2MeshArchiveTest, FirstSchemasSkipLegacyListsAndHoldNoColours)
 {
     for (int schema : {1, 2}) {
