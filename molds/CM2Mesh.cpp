@@ -57,9 +57,11 @@ int* CM2Mesh::GetFootCurveNodeIndices(int& count)
 
 void CM2Mesh::GetPointsConnectedToClew(Point3d& foot, Point3d& leech) const
 {
-    if (m_footNodes.size() >= 2)
+    // A failed walk leaves -1 in its list: no node, no position.
+    auto isNode = [&](int i) { return i >= 0 && i < GetNumNodes(); };
+    if (m_footNodes.size() >= 2 && isNode(m_footNodes[m_footNodes.size() - 2]))
         foot = m_nodes[static_cast<size_t>(m_footNodes[m_footNodes.size() - 2])];
-    if (m_leechNodes.size() >= 2)
+    if (m_leechNodes.size() >= 2 && isNode(m_leechNodes[1]))
         leech = m_nodes[static_cast<size_t>(m_leechNodes[1])];
 }
 

@@ -10,12 +10,22 @@
 namespace {
 const double kPi = 3.14159265358979323846;
 
+// A failed walk ends its list with -1, and two coincident nodes have no direction:
+// both give the zero vector, as a list too short for a pair does.
+Point3d PairDir(int from, int to, const Point3d* nodes)
+{
+    if (from < 0 || to < 0)
+        return Point3d();
+    const Point3d d = nodes[to] - nodes[from];
+    const double len = d.norm();
+    return len > 0.0 ? d / len : Point3d();
+}
+
 Point3d FirstPairDir(const std::vector<int>& list, const Point3d* nodes)
 {
     if (list.size() < 2)
         return Point3d();
-    const Point3d d = nodes[list[1]] - nodes[list[0]];
-    return d / d.norm();
+    return PairDir(list[0], list[1], nodes);
 }
 
 Point3d LastPairDir(const std::vector<int>& list, const Point3d* nodes)
@@ -23,8 +33,7 @@ Point3d LastPairDir(const std::vector<int>& list, const Point3d* nodes)
     if (list.size() < 2)
         return Point3d();
     const size_t k = list.size();
-    const Point3d d = nodes[list[k - 2]] - nodes[list[k - 1]];
-    return d / d.norm();
+    return PairDir(list[k - 1], list[k - 2], nodes);
 }
 
 double DistXZ2(const Point2d& p, const Point3d& q)

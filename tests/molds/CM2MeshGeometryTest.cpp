@@ -71,6 +71,12 @@ TEST(CM2MeshGeometryTest, EdgeWalkEndsWithMinusOne)
     closed.m_neighbours.data = {1, 1, 1, 0, 0, 0};
     closed.build_edge_indices();
     EXPECT_EQ(closed.m_footNodes, (std::vector<int>{0, -1}));
+    // No direction and no clew neighbour from a list that ends with -1.
+    EXPECT_EQ(closed.GetFirstFootSegmentDir(), Point3d());
+    EXPECT_EQ(closed.GetLastFootSegmentDir(), Point3d());
+    Point3d foot(7, 7, 7), leech(7, 7, 7);
+    closed.GetPointsConnectedToClew(foot, leech);
+    EXPECT_EQ(leech, Point3d(7, 7, 7));
 
     // A clew that is no boundary node: the walk goes round and round until it has
     // taken as many steps as there are nodes.
