@@ -207,8 +207,7 @@ public:
 
     // Unit directions from a corner to its neighbour along an edge list; the zero
     // vector for a list of fewer than two nodes, a pair with -1 or coincident nodes.
-    // The forms with a node array measure
-    // displaced nodes, indexed like the mesh's.
+    // The forms with a node array measure displaced nodes, indexed like the mesh's.
     Point3d GetFirstLuffSegmentDir() const { return GetFirstLuffSegmentDir(GetNodes3d()); }
     Point3d GetLastLuffSegmentDir() const { return GetLastLuffSegmentDir(GetNodes3d()); }
     Point3d GetFirstFootSegmentDir() const { return GetFirstFootSegmentDir(GetNodes3d()); }
