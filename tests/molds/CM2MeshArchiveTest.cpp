@@ -355,6 +355,46 @@ TEST(CM2MeshArchiveTest, LaterSchemasAddBattensPointsGroupsAndPaths)
     }
 }
 
+TEST(CM2MeshArchiveTest, CurrentSchemaHandRecordReadsAndWritesBack)
+{
+    LittleEndianBytes b = Head(17);
+    b.I32(3); // Cunningham
+    b.U8(1).U8(1);
+    Elements(b, {0}, true, [](LittleEndianBytes& e) {
+        e.I32(1);
+        Fibre(e, 0, true); // a path piece
+        e.I32(1);          // a tape piece: corners, area, material, angle
+        Pt(e, 0, 0, 0);
+        Pt(e, 1, 0, 0);
+        Pt(e, 1, 0, 1);
+        Pt(e, 0, 0, 1);
+        e.F64(0.5).I32(0).F64(0.3);
+    });
+    Connectivity(b);
+    Inputs(b);
+    b.I32(1);
+    Colour(b, 10, 20, 30);
+    b.I32(0); // fibre materials
+    b.I32(2); // halyard
+    b.I32(1).NewClass("MeshBatten", 2).F64(1e9).F64(0.01).F64(0.04).F64(0.0).I32(1).I32(2).I32(2).I32(1).I32(2);
+    b.F64(0.04).F64(0.01).F64(0.0);
+    b.NewClass("MeshFixedPoints", 1).I32(0);
+    b.I32(1).Str("Bundle").I32(1).Str("Head config");
+    b.F64(0.4).F64(0.02).U8(1);
+
+    CM2Mesh read;
+    testsupport::Load(read, b.b);
+    ExpectRectangle(read);
+    EXPECT_TRUE(read.GetHasTape());
+    EXPECT_EQ(read.GetHalyardIndex(), 2);
+    ASSERT_EQ(read.GetElems()[1].tapes.size(), 1u);
+    EXPECT_EQ(read.GetElems()[1].tapes[0].corners[2], Point3d(1, 0, 1));
+    EXPECT_EQ(read.GetElems()[1].tapes[0].area, 0.5);
+    EXPECT_EQ(read.GetElems()[0].fibrePaths[0].group, 2);
+    EXPECT_EQ(read.GetHalyardOffset(), 0.02);
+    EXPECT_EQ(testsupport::Store(read), b.b);
+}
+
 TEST(CM2MeshArchiveTest, DamagedRecordsThrowAndLeaveTheMeshInvalid)
 {
     const std::vector<BYTE> good = testsupport::Store(*std::make_unique<HandMesh>());
