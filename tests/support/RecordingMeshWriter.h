@@ -48,6 +48,7 @@ public:
         rotationTop = top;
     }
     void StartPolyFaceMesh() override { ++polyFaceMeshes; }
+    using MeshWriter::EndPolyFaceMesh;
     void EndPolyFaceMesh() override { ++endedPolyFaceMeshes; }
     void PushFace(Point3d a, Point3d b, Point3d c) override { faces.push_back(Face{Current(), {a, b, c}}); }
 
