@@ -67,6 +67,8 @@ public:
     }
     // The faces between two rings of count points (the first ring's vertices only when
     // first is set).
+    // One triangle of the polyface mesh being pushed.
+    virtual void PushFace(Point3d /*a*/, Point3d /*b*/, Point3d /*c*/) {}
     virtual void PushRod(Point3d* /*ring0*/, Point3d* /*ring1*/, int /*count*/, bool /*first*/, bool /*last*/) {}
     virtual void PushModel(Model3D& /*model*/) {}
     // An oval pipe through four rails of 3 x segments + 1 control points each, row

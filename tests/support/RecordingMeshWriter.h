@@ -41,6 +41,17 @@ public:
         lines.push_back(Line{Current(), label.GetString(), a, b});
     }
 
+    void SetRotation(Point3d foot, Point3d top, double angle) override
+    {
+        MeshWriter::SetRotation(foot, top, angle);
+        rotationFoot = foot;
+        rotationTop = top;
+    }
+    void StartPolyFaceMesh() override { ++polyFaceMeshes; }
+    using MeshWriter::EndPolyFaceMesh;
+    void EndPolyFaceMesh() override { ++endedPolyFaceMeshes; }
+    void PushFace(Point3d a, Point3d b, Point3d c) override { faces.push_back(Face{Current(), {a, b, c}}); }
+
     // The lines written into the named block, in order.
     std::vector<Line> In(const std::string& block) const
     {
@@ -54,6 +65,14 @@ public:
     std::vector<std::vector<Point3i>> polylines;
     std::vector<Block> blocks;
     std::vector<Line> lines;
+    struct Face {
+        std::string block;
+        std::vector<Point3d> corners;
+    };
+    std::vector<Face> faces;
+    int polyFaceMeshes = 0;
+    int endedPolyFaceMeshes = 0;
+    Point3d rotationFoot, rotationTop;
 
 private:
     std::string Current() const { return open && !blocks.empty() ? blocks.back().name : std::string(); }

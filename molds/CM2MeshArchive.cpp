@@ -1,0 +1,414 @@
+// The analysis mesh's archive: schema 17 written, every older schema read, with the
+// conversions the older forms need and the derived data rebuilt.
+#include "molds/CM2Mesh.h"
+
+#include "platform/Archive.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageSink.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+#include "settings/LibraryTemplate.h"
+
+#include <cmath>
+
+namespace {
+[[noreturn]] void Damaged(CArchive& ar)
+{
+    throw CArchiveException(CArchiveException::genericException, ar.GetFilePath());
+}
+
+int ReadCount(CArchive& ar)
+{
+    int n = 0;
+    ar >> n;
+    if (n < 0)
+        Damaged(ar);
+    return n;
+}
+
+void StorePoint(CArchive& ar, const Point3d& p) { ar << p.x << p.y << p.z; }
+void LoadPoint(CArchive& ar, Point3d& p) { ar >> p.x >> p.y >> p.z; }
+
+void StoreFibre(CArchive& ar, const CM2Mesh::fibSegment& f)
+{
+    ar << f.length << f.material;
+    StorePoint(ar, f.start);
+    StorePoint(ar, f.end);
+    ar << f.angle << f.group;
+}
+
+void LoadFibres(CArchive& ar, std::vector<CM2Mesh::fibSegment>& out, bool withGroup)
+{
+    const int n = ReadCount(ar);
+    for (int i = 0; i < n; ++i) {
+        CM2Mesh::fibSegment f;
+        ar >> f.length >> f.material;
+        LoadPoint(ar, f.start);
+        LoadPoint(ar, f.end);
+        ar >> f.angle;
+        if (withGroup)
+            ar >> f.group;
+        out.push_back(f);
+    }
+}
+
+void SkipPairs(CArchive& ar)
+{
+    const int n = ReadCount(ar);
+    for (int i = 0; i < n; ++i) {
+        int a = 0, b = 0;
+        ar >> a >> b;
+    }
+}
+
+void StoreColour(CArchive& ar, const colourRef& c)
+{
+    ar << c.GetRedb() << c.GetGreenb() << c.GetBlueb() << c.a;
+}
+
+void LoadColour(CArchive& ar, colourRef& c)
+{
+    BYTE r = 0, g = 0, b = 0;
+    ar >> r >> g >> b >> c.a;
+    c.r = static_cast<float>(r / 255.0);
+    c.g = static_cast<float>(g / 255.0);
+    c.b = static_cast<float>(b / 255.0);
+}
+
+void StoreStrings(CArchive& ar, const std::vector<CString>& list)
+{
+    ar << static_cast<int>(list.size());
+    for (const CString& s : list)
+        ar << s;
+}
+
+void LoadStrings(CArchive& ar, std::vector<CString>& list)
+{
+    const int n = ReadCount(ar);
+    for (int i = 0; i < n; ++i) {
+        CString s;
+        ar >> s;
+        list.push_back(s);
+    }
+}
+} // namespace
+
+void CM2Mesh::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(CM2Mesh));
+    if (ar.IsStoring()) {
+        StoreMesh(ar);
+        return;
+    }
+    const UINT schema = ar.GetObjectSchema();
+    // Whatever was here before, the mesh is not valid until the whole record is read.
+    m_validity = -1;
+    BYTE present = 0;
+    ar >> present;
+    if (present == 0)
+        return;
+    LoadMesh(ar, schema);
+    m_validity = 0;
+}
+
+void CM2Mesh::StoreMesh(CArchive& ar)
+{
+    if (m_validity != 0) {
+        ar << static_cast<BYTE>(0);
+        return;
+    }
+    ar << static_cast<BYTE>(1) << GetNumNodes();
+    for (const Point3d& p : m_nodes)
+        StorePoint(ar, p);
+    ar << m_tack << m_clew << m_headLeech << m_headLuff << m_cunningham;
+    ar << static_cast<BYTE>(m_hasFibres) << static_cast<BYTE>(m_hasMaterials) << GetNumElems();
+    for (const MeshElem& e : m_elems) {
+        ar << e.nodes[0] << e.nodes[1] << e.nodes[2];
+        ar << static_cast<int>(e.plies.size());
+        for (const matPly& p : e.plies)
+            ar << p.material << p.angle;
+        for (const std::vector<fibSegment>* list : {&e.fibreStrings, &e.fibrePaths}) {
+            ar << static_cast<int>(list->size());
+            for (const fibSegment& f : *list)
+                StoreFibre(ar, f);
+        }
+        ar << static_cast<int>(e.tapes.size());
+        for (const tapeSegment& t : e.tapes) {
+            for (const Point3d& c : t.corners)
+                StorePoint(ar, c);
+            ar << t.area << t.material << t.angle;
+        }
+    }
+    for (int i = 0; i < GetNumNodes(); ++i) {
+        const size_t k = static_cast<size_t>(i);
+        if (k < m_nodeElems.size() && !m_nodeElems[k].empty()) {
+            for (int v : m_nodeElems[k])
+                ar << v;
+        } else {
+            ar << 0;
+        }
+    }
+    const bool haveNeighbours = m_neighbours.rows == GetNumElems() && m_neighbours.cols >= 3;
+    for (int e = 0; e < GetNumElems(); ++e)
+        for (int k = 0; k < 3; ++k)
+            ar << (haveNeighbours ? m_neighbours(e, k) : -1);
+    ar << m_inputHeadFrac << m_inputLuffSeg << m_inputTolerance << static_cast<int>(m_sailType);
+    ar << GetMaterialCount();
+    for (const colourRef& c : m_materialColours)
+        StoreColour(ar, c);
+    ar << GetNumFiberMaterials();
+    for (FiberMaterial& m : m_fibreMaterials)
+        m.Serialize(ar);
+    ar << m_halyard << static_cast<int>(m_battens.size());
+    for (MeshBatten& b : m_battens)
+        b.Serialize(ar);
+    m_fixedPoints.Serialize(ar);
+    StoreStrings(ar, m_groupNames);
+    StoreStrings(ar, m_groupConfigs);
+    ar << m_battenRatio << m_halyardOffset << static_cast<BYTE>(m_hasTape);
+}
+
+void CM2Mesh::LoadMesh(CArchive& ar, UINT s)
+{
+    const int n = ReadCount(ar);
+    m_nodes.clear();
+    for (int i = 0; i < n; ++i) {
+        Point3d p;
+        LoadPoint(ar, p);
+        m_nodes.push_back(p);
+    }
+    ar >> m_tack >> m_clew >> m_headLeech >> m_headLuff;
+    if (s > 4)
+        ar >> m_cunningham;
+    if (s < 10)
+        SkipPairs(ar);
+    if (s < 3) {
+        const int groups = ReadCount(ar);
+        for (int g = 0; g < groups; ++g) {
+            SkipPairs(ar);
+            const int subGroups = ReadCount(ar);
+            for (int k = 0; k < subGroups; ++k)
+                SkipPairs(ar);
+        }
+    }
+    std::vector<RectArray<int>> legacyTables;
+    if (s >= 6 && s <= 11) {
+        const int tables = ReadCount(ar);
+        for (int t = 0; t < tables; ++t) {
+            const int rows = ReadCount(ar);
+            RectArray<int> table;
+            std::vector<int> first, second;
+            for (int r = 0; r < rows; ++r) {
+                int a = 0, b = 0;
+                ar >> a >> b;
+                first.push_back(a);
+                second.push_back(b);
+            }
+            table.Resize(rows, 2);
+            for (int r = 0; r < rows; ++r) {
+                table(r, 0) = first[static_cast<size_t>(r)];
+                table(r, 1) = second[static_cast<size_t>(r)];
+            }
+            legacyTables.push_back(std::move(table));
+        }
+    }
+    BYTE flag = 0;
+    ar >> flag;
+    m_hasFibres = flag != 0;
+    ar >> flag;
+    m_hasMaterials = flag != 0;
+
+    const int m = ReadCount(ar);
+    m_elems.clear();
+    for (int i = 0; i < m; ++i) {
+        MeshElem e;
+        ar >> e.nodes[0] >> e.nodes[1] >> e.nodes[2];
+        const int plies = ReadCount(ar);
+        for (int k = 0; k < plies; ++k) {
+            matPly p;
+            ar >> p.material >> p.angle;
+            e.plies.push_back(p);
+        }
+        LoadFibres(ar, e.fibreStrings, s > 13);
+        if (s > 13)
+            LoadFibres(ar, e.fibrePaths, true);
+        if (s > 16) {
+            const int tapes = ReadCount(ar);
+            for (int k = 0; k < tapes; ++k) {
+                tapeSegment t;
+                for (Point3d& c : t.corners)
+                    LoadPoint(ar, c);
+                ar >> t.area >> t.material >> t.angle;
+                e.tapes.push_back(t);
+            }
+        }
+        m_elems.push_back(std::move(e));
+    }
+    m_nodeElems.clear();
+    for (int i = 0; i < n; ++i) {
+        const int c = ReadCount(ar);
+        std::vector<int> list{c};
+        for (int k = 0; k < c; ++k) {
+            int e = 0;
+            ar >> e;
+            list.push_back(e);
+        }
+        m_nodeElems.push_back(std::move(list));
+    }
+    m_neighbours = RectArray<int>();
+    std::vector<int> rowWise;
+    for (int i = 0; i < 3 * m; ++i) {
+        int v = 0;
+        ar >> v;
+        rowWise.push_back(v);
+    }
+    m_neighbours.Resize(m, 3);
+    for (int e = 0; e < m; ++e)
+        for (int k = 0; k < 3; ++k)
+            m_neighbours(e, k) = rowWise[static_cast<size_t>(3 * e + k)];
+    if (s > 1) {
+        int type = 0;
+        ar >> m_inputHeadFrac >> m_inputLuffSeg >> m_inputTolerance >> type;
+        m_sailType = static_cast<CBasicSail::SailType_t>(type);
+    }
+    if (s > 3) {
+        const int colours = s > 6 ? ReadCount(ar) : 4;
+        // Read before the list grows, so a bogus count ends at the archive's end.
+        std::vector<colourRef> read;
+        for (int i = 0; i < colours; ++i) {
+            colourRef c;
+            LoadColour(ar, c);
+            read.push_back(c);
+        }
+        m_materialColours.resize(static_cast<size_t>(colours));
+        std::copy(read.begin(), read.end(), m_materialColours.begin());
+    }
+    CheckLoadedIndices(ar);
+    ComputeElemNormals();
+    m_builderNodes.clear();
+    ComputeVoronoiNodes();
+
+    if (s > 5) {
+        const int materials = ReadCount(ar);
+        for (int i = 0; i < materials; ++i) {
+            FiberMaterial material;
+            material.Serialize(ar);
+            m_fibreMaterials.push_back(material);
+        }
+    } else {
+        ConvertLibraryFibreMaterials();
+    }
+    std::vector<Point3d> legacySections; // x width, y thickness
+    std::vector<double> legacyModuli;
+    if (s >= 8 && s <= 11) {
+        const int count = ReadCount(ar);
+        for (int i = 0; i < count; ++i) {
+            double w = 0.0, t = 0.0;
+            ar >> w >> t;
+            legacySections.emplace_back(w, t, 0.0);
+        }
+    }
+    if (s >= 9 && s <= 11) {
+        const int count = ReadCount(ar);
+        for (int i = 0; i < count; ++i) {
+            double e = 0.0;
+            ar >> e;
+            legacyModuli.push_back(e);
+        }
+    }
+    if (s > 10)
+        ar >> m_halyard;
+    else
+        m_halyard = m_headLuff;
+    if (s > 11) {
+        const int battens = ReadCount(ar);
+        for (int i = 0; i < battens; ++i) {
+            MeshBatten b;
+            b.Serialize(ar);
+            m_battens.push_back(b);
+        }
+    } else {
+        for (size_t i = 0; i < legacyTables.size(); ++i) {
+            // Archives of the first batten forms lack some property rows: those
+            // battens keep the default section and modulus.
+            MeshBatten b;
+            b.SetBattenSegments(legacyTables[i]);
+            if (i < legacyModuli.size())
+                b.SetYoungs(legacyModuli[i]);
+            if (i < legacySections.size()) {
+                b.SetWidth(legacySections[i].x);
+                b.SetOuterWidth(legacySections[i].x);
+                b.SetThickness(legacySections[i].y);
+                b.SetOuterThickness(legacySections[i].y);
+            }
+            m_battens.push_back(b);
+        }
+    }
+    if (s > 12)
+        m_fixedPoints.Serialize(ar);
+    if (s > 13)
+        LoadStrings(ar, m_groupNames);
+    if (s > 15)
+        LoadStrings(ar, m_groupConfigs);
+    if (s > 14)
+        ar >> m_battenRatio >> m_halyardOffset;
+    if (s > 16) {
+        ar >> flag;
+        m_hasTape = flag != 0;
+    }
+    const int nodes = GetNumNodes();
+    auto isNode = [&](int i) { return i >= 0 && i < nodes; };
+    if (!isNode(m_halyard))
+        Damaged(ar);
+    for (const MeshBatten& b : m_battens) {
+        const RectArray<int> segs = b.GetBattenSegments();
+        for (int v : segs.data)
+            if (!isNode(v))
+                Damaged(ar);
+    }
+    for (const MeshFixedPoint& p : m_fixedPoints.GetPoints())
+        if (p.nodeIndex != -1 && !isNode(p.nodeIndex))
+            Damaged(ar);
+    build_edge_indices();
+}
+
+void CM2Mesh::CheckLoadedIndices(CArchive& ar) const
+{
+    // Normals, Voronoi nodes and the edge walk index nodes and elements by what was
+    // read: anything out of range is a damaged archive, not a mesh.
+    const int n = GetNumNodes();
+    const int m = GetNumElems();
+    auto isNode = [&](int i) { return i >= 0 && i < n; };
+    for (int c : {m_tack, m_clew, m_headLeech, m_headLuff})
+        if (!isNode(c))
+            Damaged(ar);
+    if (m_cunningham != -1 && !isNode(m_cunningham))
+        Damaged(ar);
+    for (const MeshElem& e : m_elems)
+        for (int v : e.nodes)
+            if (!isNode(v))
+                Damaged(ar);
+    for (const std::vector<int>& list : m_nodeElems)
+        for (size_t k = 1; k < list.size(); ++k)
+            if (list[k] < 0 || list[k] >= m)
+                Damaged(ar);
+    for (int v : m_neighbours.data)
+        if (v < -1 || v >= m)
+            Damaged(ar);
+}
+
+void CM2Mesh::ConvertLibraryFibreMaterials()
+{
+    // The first forms kept library ids in the pieces; the mesh now carries its own
+    // materials and the pieces index them.
+    LibraryTemplate<FiberMaterial>& library = GetGlobalSettings()->GetFiberMaterialLib();
+    bool missing = false;
+    for (MeshElem& e : m_elems) {
+        for (fibSegment& f : e.fibreStrings) {
+            f.material = AddFiberMaterial(library.Find(f.material));
+            missing = missing || f.material == -1;
+        }
+    }
+    if (missing)
+        MessageBoxA(nullptr, "Fiber materials missing from library used to create mesh file.", "Error", MB_OK);
+}

@@ -1,0 +1,444 @@
+// The analysis mesh's archive: the absent mesh, a full round trip, hand-written
+// records of the older schemas with their conversions, and damaged records.
+#include "molds/CM2Mesh.h"
+
+#include "platform/Exceptions.h"
+#include "platform/MessageSink.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+#include "settings/LibraryTemplate.h"
+#include "support/ArchiveBytes.h"
+#include "support/HandMesh.h"
+#include "support/LittleEndianBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cm2mesh_archive_test {
+
+using testsupport::HandMesh;
+using testsupport::LittleEndianBytes;
+
+struct CapturedBoxes : platform::MessageSink {
+    std::vector<std::string> texts, captions;
+    int Show(const platform::MessageBoxRequest& request) override
+    {
+        texts.emplace_back(static_cast<const char*>(request.text));
+        captions.emplace_back(static_cast<const char*>(request.caption));
+        return IDOK;
+    }
+};
+
+struct BoxScope {
+    std::shared_ptr<CapturedBoxes> sink = std::make_shared<CapturedBoxes>();
+    std::shared_ptr<platform::MessageSink> before = platform::SetMessageSink(sink);
+    ~BoxScope() { platform::SetMessageSink(before); }
+};
+
+LittleEndianBytes& Pt(LittleEndianBytes& b, double x, double y, double z) { return b.F64(x).F64(y).F64(z); }
+
+// The rectangle of the hand mesh: class record, present byte, nodes and corners.
+LittleEndianBytes Head(int schema)
+{
+    LittleEndianBytes b;
+    b.NewClass("CM2Mesh", schema).U8(1).I32(4);
+    Pt(b, 0, 0, 0);
+    Pt(b, 2, 0, 0);
+    Pt(b, 2, 0, 3);
+    Pt(b, 0, 0, 3);
+    b.I32(0).I32(1).I32(2).I32(3);
+    return b;
+}
+
+// One fibre record: length, material, start, end, angle (and the group when asked).
+void Fibre(LittleEndianBytes& b, int material, bool group)
+{
+    b.F64(1.0).I32(material);
+    Pt(b, 0.5, 0, 0.1);
+    Pt(b, 1.5, 0, 0.2);
+    b.F64(0.25);
+    if (group)
+        b.I32(2);
+}
+
+// Element 0 with a ply and the given fibre materials; element 1 bare. `tail` writes
+// what a schema adds after the fibre strings of each element.
+void Elements(LittleEndianBytes& b, const std::vector<int>& fibreMaterials, bool group,
+              const std::function<void(LittleEndianBytes&)>& tail)
+{
+    b.I32(2);
+    b.I32(0).I32(1).I32(2).I32(1).I32(1).F64(0.5).I32(static_cast<int>(fibreMaterials.size()));
+    for (int m : fibreMaterials)
+        Fibre(b, m, group);
+    tail(b);
+    b.I32(0).I32(2).I32(3).I32(0).I32(0);
+    tail(b);
+}
+
+// Node-to-element lists without an overall count, then neighbours element by element.
+void Connectivity(LittleEndianBytes& b)
+{
+    b.I32(2).I32(0).I32(1).I32(1).I32(0).I32(2).I32(0).I32(1).I32(1).I32(1);
+    b.I32(-1).I32(1).I32(-1).I32(-1).I32(-1).I32(0);
+}
+
+void Inputs(LittleEndianBytes& b) { b.F64(0.8).F64(12.0).F64(5000.0).I32(1); }
+
+void Colour(LittleEndianBytes& b, int r, int g, int bl) { b.U8(r).U8(g).U8(bl).Put<float>(0.5f); }
+
+const auto kNoTail = [](LittleEndianBytes&) {};
+
+void ExpectRectangle(CM2Mesh& mesh)
+{
+    EXPECT_TRUE(mesh.GetIsValid());
+    ASSERT_EQ(mesh.GetNumNodes(), 4);
+    ASSERT_EQ(mesh.GetNumElems(), 2);
+    EXPECT_EQ(mesh.GetNodes3d()[2], Point3d(2, 0, 3));
+    EXPECT_EQ(mesh.GetElems()[0].plies.size(), 1u);
+    EXPECT_EQ(mesh.GetElems()[0].plies[0].material, 1);
+    int a = 0, b = 0, c = 0;
+    mesh.GetElementNeighbours(1, a, b, c);
+    EXPECT_EQ(c, 0);
+    // Edge lists are walked again on loading.
+    EXPECT_EQ(mesh.GetFootNodeVec(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(mesh.GetLuffNodeVec(), (std::vector<int>{3, 0}));
+    EXPECT_EQ(mesh.GetElemNormals().size(), 2u);
+    EXPECT_NE(mesh.GetVoronoiNodes(), nullptr);
+}
+
+TEST(CM2MeshArchiveTest, AbsentMeshIsOneByte)
+{
+    CM2Mesh mesh;
+    LittleEndianBytes expected;
+    expected.NewClass("CM2Mesh", 17).U8(0);
+    EXPECT_EQ(testsupport::Store(mesh), expected.b);
+
+    // Reading one into a built mesh leaves it invalid, the archive after the byte.
+    HandMesh read;
+    expected.I32(77);
+    CMemFile mem(expected.b.data(), static_cast<UINT>(expected.b.size()));
+    CArchive ar(&mem, CArchive::load);
+    read.Serialize(ar);
+    EXPECT_FALSE(read.GetIsValid());
+    int next = 0;
+    ar >> next;
+    EXPECT_EQ(next, 77);
+}
+
+TEST(CM2MeshArchiveTest, BuiltMeshRoundTrip)
+{
+    HandMesh source;
+    const FiberMaterial aramid("Aramid", 1e11, 1e9, 0.3, 1400, 1500);
+    source.AddFiberMaterial(&aramid);
+    source.AddFiberGroup("Bundle", "Head");
+    tapeSegment tape;
+    tape.corners[3] = Point3d(1, 2, 3);
+    tape.area = 0.5;
+    tape.material = 0;
+    tape.angle = 0.3;
+    tape.tapeMaterialEntry = 9;
+    source.m_elems[0].tapes.push_back(tape);
+    source.SetMinHorizontalSegments(4);
+    source.SetUseCosineDistribution(true);
+    const std::vector<BYTE> bytes = testsupport::Store(source);
+
+    CM2Mesh read;
+    testsupport::Load(read, bytes);
+    ExpectRectangle(read);
+    const CM2Mesh::MeshElem& e0 = read.GetElems()[0];
+    ASSERT_EQ(e0.tapes.size(), 1u);
+    EXPECT_EQ(e0.tapes[0].corners[3], Point3d(1, 2, 3));
+    EXPECT_EQ(e0.tapes[0].angle, 0.3);
+    EXPECT_EQ(e0.tapes[0].tapeMaterialEntry, 0);
+    ASSERT_EQ(e0.fibreStrings.size(), 1u);
+    EXPECT_EQ(e0.fibreStrings[0].end, Point3d(1.5, 0, 0.2));
+    EXPECT_EQ(read.GetElems()[1].fibrePaths.size(), 1u);
+    int count = 0;
+    EXPECT_EQ(read.GetElemsConnectedToNode(0, count)[1], 1);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(read.GetCunningHamIndex(), 3);
+    EXPECT_EQ(read.GetHalyardIndex(), 3);
+    ASSERT_EQ(read.GetMaterialCount(), 5);
+    EXPECT_NEAR(read.GetMaterialColour(1).g, 128.0 / 255.0, 1.0 / 255.0);
+    EXPECT_EQ(read.GetFiberMaterial(0)->GetName(), CString("Aramid"));
+    EXPECT_EQ(read.GetMeshBattens().size(), 2u);
+    EXPECT_EQ(read.GetFixedPoints().FindPointsIndex("HalyardPoint"), 3);
+    EXPECT_EQ(read.GetFiberGroupConfigs(), (std::vector<CString>{"Head"}));
+    // Settings of a meshing run are not stored.
+    EXPECT_EQ(read.GetMinHorizontalSegments(), 1);
+    EXPECT_FALSE(read.GetUseCosineDistribution());
+    EXPECT_EQ(read.GetReefingOptions().mode, MeshReefingOptions::NotReefed);
+    // Storing what was read gives the same bytes.
+    EXPECT_EQ(testsupport::Store(read), bytes);
+}
+
+TEST(CM2MeshArchiveTest, LoadingAppendsToTheListsItFinds)
+{
+    HandMesh source;
+    const std::vector<BYTE> bytes = testsupport::Store(source);
+    HandMesh read; // already holds battens, fixed points and edge lists
+    testsupport::Load(read, bytes);
+    EXPECT_TRUE(read.GetIsValid());
+    EXPECT_EQ(read.GetMeshBattens().size(), 4u);
+    EXPECT_EQ(read.GetFixedPoints().GetPoints().size(), 4u);
+    EXPECT_EQ(read.GetFootNodeVec(), (std::vector<int>{0, 1, 0, 1}));
+    // The colour list is resized to the stored count, not appended to.
+    EXPECT_EQ(read.GetMaterialCount(), 5);
+    EXPECT_EQ(read.GetNumNodes(), 4);
+}
+
+TEST(CM2MeshArchiveTest, FirstSchemasSkipLegacyListsAndHoldNoColours)
+{
+    for (int schema : {1, 2}) {
+        SCOPED_TRACE(schema);
+        LittleEndianBytes b = Head(schema);
+        b.I32(1).I32(5).I32(6);                                   // legacy pairs
+        b.I32(1).I32(1).I32(7).I32(8).I32(1).I32(1).I32(9).I32(9); // legacy nested list
+        b.U8(0).U8(1);
+        Elements(b, {}, false, kNoTail);
+        Connectivity(b);
+        if (schema == 2)
+            Inputs(b);
+        CM2Mesh read;
+        testsupport::Load(read, b.b);
+        ExpectRectangle(read);
+        EXPECT_EQ(read.GetCunningHamIndex(), -1);
+        EXPECT_EQ(read.GetHalyardIndex(), 3);
+        EXPECT_EQ(read.GetMaterialCount(), 0);
+        EXPECT_TRUE(read.GetHasMaterials());
+        EXPECT_EQ(read.GetInputLuffSeg(), schema == 2 ? 12 : 15);
+    }
+}
+
+TEST(CM2MeshArchiveTest, SchemasFourAndFiveReadFourColoursAndLibraryMaterials)
+{
+    auto* known = new FiberMaterial("MeshArchiveKnownYarn", 1e11, 1e9, 0.3, 1400, 1500);
+    GetGlobalSettings()->GetFiberMaterialLib().Add(known);
+    const int knownId = known->GetId();
+    int missingId = knownId + 1;
+    while (GetGlobalSettings()->GetFiberMaterialLib().Find(missingId) != nullptr)
+        ++missingId;
+
+    for (int schema : {4, 5}) {
+        SCOPED_TRACE(schema);
+        LittleEndianBytes b = Head(schema);
+        if (schema == 5)
+            b.I32(3); // Cunningham
+        b.I32(0);     // legacy pairs
+        b.U8(1).U8(1);
+        Elements(b, schema == 5 ? std::vector<int>{knownId, missingId, knownId} : std::vector<int>{}, false, kNoTail);
+        Connectivity(b);
+        Inputs(b);
+        Colour(b, 255, 0, 0);
+        Colour(b, 0, 255, 0);
+        Colour(b, 0, 0, 255);
+        Colour(b, 51, 51, 51);
+        BoxScope boxes;
+        CM2Mesh read;
+        testsupport::Load(read, b.b);
+        ExpectRectangle(read);
+        ASSERT_EQ(read.GetMaterialCount(), 4);
+        EXPECT_FLOAT_EQ(read.GetMaterialColour(3).r, 0.2f);
+        EXPECT_FLOAT_EQ(read.GetMaterialColour(3).a, 0.5f);
+        if (schema == 4) {
+            EXPECT_TRUE(boxes.sink->texts.empty());
+            continue;
+        }
+        const std::vector<CM2Mesh::fibSegment>& pieces = read.GetElems()[0].fibreStrings;
+        ASSERT_EQ(pieces.size(), 3u);
+        EXPECT_EQ(pieces[0].material, 0);
+        EXPECT_EQ(pieces[1].material, -1);
+        EXPECT_EQ(pieces[2].material, 0);
+        EXPECT_EQ(read.GetNumFiberMaterials(), 1);
+        EXPECT_EQ(read.GetCunningHamIndex(), 3);
+        ASSERT_EQ(boxes.sink->texts.size(), 1u);
+        EXPECT_EQ(boxes.sink->texts[0], "Fiber materials missing from library used to create mesh file.");
+        EXPECT_EQ(boxes.sink->captions[0], "Error");
+    }
+    GetGlobalSettings()->GetFiberMaterialLib().erase(knownId);
+}
+
+TEST(CM2MeshArchiveTest, LegacyBattensFromSegmentTables)
+{
+    struct Case {
+        int schema;
+        bool legacyPairs, sections, moduli;
+    };
+    const Case cases[] = {{7, true, false, false}, {9, true, true, true}, {10, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schema);
+        LittleEndianBytes b = Head(c.schema);
+        b.I32(-1); // no Cunningham
+        if (c.legacyPairs)
+            b.I32(0);
+        b.I32(2).I32(2).I32(0).I32(1).I32(1).I32(2).I32(1).I32(3).I32(2); // two tables
+        b.U8(0).U8(0);
+        Elements(b, {}, false, kNoTail);
+        Connectivity(b);
+        Inputs(b);
+        b.I32(1);
+        Colour(b, 10, 20, 30);
+        b.I32(0); // fibre materials
+        if (c.sections)
+            b.I32(2).F64(0.05).F64(0.006).F64(0.03).F64(0.004);
+        if (c.moduli)
+            b.I32(2).F64(2e9).F64(3e9);
+        CM2Mesh read;
+        testsupport::Load(read, b.b);
+        ExpectRectangle(read);
+        EXPECT_EQ(read.GetHalyardIndex(), 3);
+        std::vector<MeshBatten>& battens = read.GetMeshBattens();
+        ASSERT_EQ(battens.size(), 2u);
+        const RectArray<int> first = battens[0].GetBattenSegments();
+        EXPECT_EQ(first.rows, 2);
+        EXPECT_EQ(first.data, (std::vector<int>{0, 1, 1, 2}));
+        EXPECT_EQ(battens[1].GetBattenSegments().data, (std::vector<int>{3, 2}));
+        if (c.sections) {
+            EXPECT_EQ(battens[1].GetWidth(), 0.03);
+            EXPECT_EQ(battens[1].GetOuterThickness(), 0.004);
+            EXPECT_EQ(battens[0].GetYoungs(), 2e9);
+        } else {
+            EXPECT_EQ(battens[0].GetWidth(), 0.04);
+            EXPECT_EQ(battens[0].GetYoungs(), 1e9);
+        }
+    }
+}
+
+TEST(CM2MeshArchiveTest, LaterSchemasAddBattensPointsGroupsAndPaths)
+{
+    for (int schema : {12, 14, 16}) {
+        SCOPED_TRACE(schema);
+        LittleEndianBytes b = Head(schema);
+        b.I32(2); // Cunningham
+        b.U8(1).U8(1);
+        Elements(b, {}, schema > 13, [&](LittleEndianBytes& e) {
+            if (schema > 13) {
+                e.I32(1);
+                Fibre(e, 0, true);
+            }
+        });
+        Connectivity(b);
+        Inputs(b);
+        b.I32(0); // colours
+        b.I32(0); // fibre materials
+        b.I32(1); // halyard
+        b.I32(1).NewClass("MeshBatten", 2).F64(1e9).F64(0.01).F64(0.04).F64(0.0).I32(1).I32(2).I32(2).I32(1).I32(2);
+        b.F64(0.04).F64(0.01).F64(0.0);
+        if (schema > 12) {
+            b.NewClass("MeshFixedPoints", 1).I32(1).NewClass("MeshFixedPoint", 1);
+            Pt(b, 0, 0, 3).Str("HalyardPoint").I32(3).I32(3);
+        }
+        if (schema > 13)
+            b.I32(1).Str("Bundle");
+        if (schema > 15)
+            b.I32(1).Str("Head config");
+        if (schema > 14)
+            b.F64(0.4).F64(0.02);
+        CM2Mesh read;
+        testsupport::Load(read, b.b);
+        ExpectRectangle(read);
+        EXPECT_EQ(read.GetHalyardIndex(), 1);
+        EXPECT_EQ(read.GetCunningHamIndex(), 2);
+        EXPECT_EQ(read.GetMeshBattens().size(), 1u);
+        EXPECT_EQ(read.GetElems()[0].fibrePaths.size(), schema > 13 ? 1u : 0u);
+        if (schema > 13) {
+            EXPECT_EQ(read.GetElems()[0].fibrePaths[0].group, 2);
+        }
+        EXPECT_EQ(read.GetFiberGroups().size(), schema > 13 ? 1u : 0u);
+        EXPECT_EQ(read.GetFiberGroupConfigs().size(), schema > 15 ? 1u : 0u);
+        EXPECT_EQ(read.GetBattenRatio(), schema > 14 ? 0.4 : 0.0);
+        EXPECT_EQ(read.GetFixedPoints().FindPointsIndex("HalyardPoint"), schema > 12 ? 3 : -1);
+    }
+}
+
+TEST(CM2MeshArchiveTest, CurrentSchemaHandRecordReadsAndWritesBack)
+{
+    LittleEndianBytes b = Head(17);
+    b.I32(3); // Cunningham
+    b.U8(1).U8(1);
+    Elements(b, {0}, true, [](LittleEndianBytes& e) {
+        e.I32(1);
+        Fibre(e, 0, true); // a path piece
+        e.I32(1);          // a tape piece: corners, area, material, angle
+        Pt(e, 0, 0, 0);
+        Pt(e, 1, 0, 0);
+        Pt(e, 1, 0, 1);
+        Pt(e, 0, 0, 1);
+        e.F64(0.5).I32(0).F64(0.3);
+    });
+    Connectivity(b);
+    Inputs(b);
+    b.I32(1);
+    Colour(b, 10, 20, 30);
+    b.I32(0); // fibre materials
+    b.I32(2); // halyard
+    b.I32(1).NewClass("MeshBatten", 2).F64(1e9).F64(0.01).F64(0.04).F64(0.0).I32(1).I32(2).I32(2).I32(1).I32(2);
+    b.F64(0.04).F64(0.01).F64(0.0);
+    b.NewClass("MeshFixedPoints", 1).I32(0);
+    b.I32(1).Str("Bundle").I32(1).Str("Head config");
+    b.F64(0.4).F64(0.02).U8(1);
+
+    CM2Mesh read;
+    testsupport::Load(read, b.b);
+    ExpectRectangle(read);
+    EXPECT_TRUE(read.GetHasTape());
+    EXPECT_EQ(read.GetHalyardIndex(), 2);
+    ASSERT_EQ(read.GetElems()[1].tapes.size(), 1u);
+    EXPECT_EQ(read.GetElems()[1].tapes[0].corners[2], Point3d(1, 0, 1));
+    EXPECT_EQ(read.GetElems()[1].tapes[0].area, 0.5);
+    EXPECT_EQ(read.GetElems()[0].fibrePaths[0].group, 2);
+    EXPECT_EQ(read.GetHalyardOffset(), 0.02);
+    EXPECT_EQ(testsupport::Store(read), b.b);
+}
+
+TEST(CM2MeshArchiveTest, DamagedRecordsThrowAndLeaveTheMeshInvalid)
+{
+    const std::vector<BYTE> good = testsupport::Store(*std::make_unique<HandMesh>());
+    struct Case {
+        const char* what;
+        std::function<void(HandMesh&)> damage;
+    };
+    const Case cases[] = {
+        {"element node beyond the nodes", [](HandMesh& m) { m.m_elems[1].nodes[2] = 4; }},
+        {"negative element node", [](HandMesh& m) { m.m_elems[0].nodes[0] = -1; }},
+        {"node list names no element", [](HandMesh& m) { m.m_nodeElems[1] = {1, 2}; }},
+        {"neighbour beyond the elements", [](HandMesh& m) { m.m_neighbours(0, 0) = 2; }},
+        {"neighbour below -1", [](HandMesh& m) { m.m_neighbours(0, 0) = -2; }},
+        {"batten beyond the nodes", [](HandMesh& m) {
+             RectArray<int> segs(1, 2);
+             segs.data = {0, 9};
+             m.GetMeshBattens()[1].SetBattenSegments(segs);
+         }},
+        {"fixed point beyond the nodes", [](HandMesh& m) { m.AddFixed(12); }},
+        {"negative node list count", [](HandMesh& m) { m.m_nodeElems[3] = {-1}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandMesh damaged;
+        c.damage(damaged);
+        const std::vector<BYTE> bytes = testsupport::Store(damaged);
+        HandMesh read;
+        EXPECT_THROW(testsupport::Load(read, bytes), CArchiveException);
+        EXPECT_FALSE(read.GetIsValid());
+    }
+    // Corners and Cunningham, and truncations of a good record.
+    for (int field : {0, 1, 2, 3, 4}) {
+        std::vector<BYTE> bytes = good;
+        const size_t at = 6 + 7 + 1 + 4 + 4 * 24 + 4 * static_cast<size_t>(field);
+        bytes[at] = 9;
+        CM2Mesh read;
+        EXPECT_THROW(testsupport::Load(read, bytes), CArchiveException) << "corner field " << field;
+    }
+    for (size_t cut = 14; cut < good.size(); cut += 7) {
+        const std::vector<BYTE> shortBytes(good.begin(), good.begin() + static_cast<long>(cut));
+        CM2Mesh read;
+        EXPECT_THROW(testsupport::Load(read, shortBytes), CArchiveException) << "cut at " << cut;
+        EXPECT_FALSE(read.GetIsValid());
+    }
+}
+
+} // namespace cm2mesh_archive_test
