@@ -1,0 +1,97 @@
+// The scene of the 3D design views: a fixed node layout (sea, origin marker, overlay
+// text and one design node carrying hull, rig, sails, select and measurement points),
+// the materials and line styles every design rebuild draws with, the two standard
+// lights, the mast nodes of the rig and the order of depth-peeled drawing.
+#pragma once
+
+#include "render/scene/QV3DSceneManagerBasic.h"
+
+#include <map>
+#include <vector>
+
+class CHullData;
+class CRigData;
+class Point3i;
+class SceneLighting;
+
+class QV3DSceneManagerRireVavuru : public QV3DSceneManagerBasic {
+public:
+    // The material members, in their order; Slides is made by the slides rebuild.
+    enum MaterialSlot {
+        SlidesMaterial,
+        BlackMaterial,
+        RedMaterial,
+        WhiteMaterial,
+        WhiteBiasedMaterial,
+        GreenMaterial,
+        SparsMaterial,
+        WiresMaterial,
+        SurfaceMaterial,
+        BattensMaterial,
+        WaterMaterial,
+        SeaMaterial,
+        HullMaterial,
+        DeckMaterial,
+        CoachRoofMaterial,
+        BeamMaterial,
+        PanelsMaterial,
+        DraftStripesMaterial,
+        MaterialSlotCount
+    };
+    // Node types added under every sail node, in this order.
+    static constexpr int kSailChildTypes[24] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 21,
+                                                23, 24, 29, 45, 25, 26, 27, 28, 31, 30, 57, 55};
+
+    // Holds only the root; no node, material or light is made yet.
+    explicit QV3DSceneManagerRireVavuru(QV3DRenderSystem* renderSystem);
+    ~QV3DSceneManagerRireVavuru() override;
+    QV3DSceneManagerRireVavuru(const QV3DSceneManagerRireVavuru&) = delete;
+    QV3DSceneManagerRireVavuru& operator=(const QV3DSceneManagerRireVavuru&) = delete;
+
+    QV3DRenderQueue GetRenderQueue(QV3DSceneNodeHandle handle) override;
+    // Opaque geometry first, then surfaces, panels, seam skirts, patches and tapes by
+    // layer, and the sail images last; equal keys keep entity order.
+    void GenerateDepthPeelingDrawCalls(std::vector<QV3DModelEntity*>& entities, std::vector<QV3DDrawCall>& drawCalls,
+                                       Point3f cameraPosition) override;
+    // A second call makes a second set and overwrites the ids.
+    virtual void InitMaterials();
+    // Colours read fresh from the settings; the hull group only with a hull.
+    virtual void UpdateMaterials(CHullData* hull);
+
+    // Adds the fixed nodes that are missing.
+    void InitSceneGraph();
+    // Nothing without the design node or when the sail node exists.
+    void AddSailNode(int sailId);
+    void RemoveSailNode(int sailId);
+    // Light 0 of the two it adds.
+    QV3DLight* InitStandardLighting();
+    void UpdateLighting(const SceneLighting& lighting);
+    // The spreader label node and one node per mast at its foot, turned about its axis.
+    void InitRigNodes(CRigData& rig);
+    void SetSubDividePanels(bool subDivide) { m_subDividePanels = subDivide; }
+    bool GetSubDividePanels() const { return m_subDividePanels; }
+    // Scale, offset and heel (radians) of the design node; the sea follows the offset.
+    void SetGlobalOffsetScale(double scale, const Point3i& offset, double angle);
+    double GetGlobalScale() const { return m_globalScale; }
+    // For projecting points of the node; the view matrix alone for an unknown node.
+    void GetGLMatrices(QV3DCADCamera& camera, QV3DSceneNodeHandle handle, double modelview[16], double projection[16],
+                       int viewport[4]);
+
+    unsigned GetMaterialId(MaterialSlot slot) const { return m_materials[slot]; }
+    // Styles 1 to 6; style 1 for a number outside.
+    const QV3DLinesStyle& GetLineStyle(int number) const;
+    int GetNumMastNodes() const { return m_mastNodeCount; }
+    int GetNumSailNodes() const { return m_sailNodeCount; }
+    int GetNumSelectPoints() const { return m_selectPointCount; }
+
+protected:
+    int m_mastNodeCount = 0;
+    int m_sailNodeCount = 0;
+    int m_selectPointCount = 0;
+    bool m_subDividePanels = true;
+    double m_globalScale = 1.0;
+    unsigned m_materials[MaterialSlotCount] = {};
+    QV3DLinesStyle m_lineStyles[6];
+    std::vector<unsigned> m_importedHullMaterials;
+    std::map<int, unsigned> m_tapeMaterials;
+};
