@@ -72,7 +72,12 @@ Model3D* Triangle()
 class SceneBookkeepingTest : public ::testing::Test {
 protected:
     void SetUp() override { QV3DErrorLog::ClearErrors(); }
-    void TearDown() override { QV3DErrorLog::ClearErrors(); }
+    // A refused entity leaves the log's drawing state set; later tests expect none.
+    void TearDown() override
+    {
+        QV3DErrorLog::ClearErrors();
+        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
+    }
     QV3DRenderSystem system{nullptr, 0};
     BasicScene scene{&system};
 };
@@ -289,6 +294,7 @@ protected:
             owner->DestroyContext(device.get());
         platform::GLDevice::CapContextVersion(0, 0);
         QV3DErrorLog::ClearErrors();
+        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
     }
     void Make(int major)
     {

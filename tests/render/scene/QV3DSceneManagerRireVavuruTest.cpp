@@ -55,7 +55,12 @@ Point3d Apply(const Matrix4x4<float>& m, const Point3d& p)
 class DesignSceneTest : public ::testing::Test {
 protected:
     void SetUp() override { QV3DErrorLog::ClearErrors(); }
-    void TearDown() override { QV3DErrorLog::ClearErrors(); }
+    // A refused entity leaves the log's drawing state set; later tests expect none.
+    void TearDown() override
+    {
+        QV3DErrorLog::ClearErrors();
+        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
+    }
     QV3DRenderSystem system{nullptr, 0};
     DesignScene scene{&system};
 };
