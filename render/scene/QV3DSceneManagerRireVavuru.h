@@ -10,6 +10,8 @@
 #include <vector>
 
 class CHullData;
+class Point2d;
+struct QV3DSelectPoint;
 class CRigData;
 class Point3i;
 class SceneLighting;
@@ -77,6 +79,17 @@ public:
     void GetGLMatrices(QV3DCADCamera& camera, QV3DSceneNodeHandle handle, double modelview[16], double projection[16],
                        int viewport[4]);
 
+    // Pick handles: one red sphere of constant screen size per point under {36, i}.
+    void RebuildSelectPoints(std::vector<QV3DSelectPoint>& points, QV3DCADCamera& camera);
+    // Screen crosses at the points, a line per whole pair and at most one axis line
+    // through the point at the index (x before y before z).
+    void RebuildMeasurementPoints(std::vector<QV3DSelectPoint>& points, bool xAxis, bool yAxis, bool zAxis, int index,
+                                  double scale);
+    // The first placed point within the pick radius of the mouse (pixels, y up); -1.
+    int CheckSelectPoints(std::vector<QV3DSelectPoint>& points, Point2d mouse, QV3DCADCamera& camera);
+    // Frame times and entity counts at the top right of the view.
+    void RebuildOutputText(float frameTime, float secondTime, unsigned fontId, QV3DCADCamera& camera);
+
     unsigned GetMaterialId(MaterialSlot slot) const { return m_materials[slot]; }
     // Styles 1 to 6; style 1 for a number outside.
     const QV3DLinesStyle& GetLineStyle(int number) const;
@@ -85,6 +98,13 @@ public:
     int GetNumSelectPoints() const { return m_selectPointCount; }
 
 protected:
+    // Colour-map coordinates of a grid of rows x perRow points; the caller deletes
+    // the array.
+    static Point2d* GetGridTexCoords(const Point3d* grid, int perRow, int rows, double scale, Point3d offset,
+                                     int divisorU, int divisorV);
+    static Point2d* GetGridTexCoords(const Point3i* grid, int perRow, int rows, double scale, Point3d offset,
+                                     int divisorU, int divisorV);
+
     int m_mastNodeCount = 0;
     int m_sailNodeCount = 0;
     int m_selectPointCount = 0;
