@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+class CBasicSail;
 class CHullData;
 class Point2d;
 struct QV3DSelectPoint;
@@ -90,6 +91,12 @@ public:
     // Frame times and entity counts at the top right of the view.
     void RebuildOutputText(float frameTime, float secondTime, unsigned fontId, QV3DCADCamera& camera);
 
+    // The shaded main surface under {11, id} and its mesh lines under {12, id}.
+    void RebuildElementsSailSurface(CBasicSail* sail, int sailId);
+    void RebuildElementsSailSheetLead(CBasicSail* sail, int sailId);
+    // One tube per batten under {18, id}, its section turned with the surface.
+    void RebuildElementsSailBattens(CBasicSail* sail, int sailId);
+
     unsigned GetMaterialId(MaterialSlot slot) const { return m_materials[slot]; }
     // Styles 1 to 6; style 1 for a number outside.
     const QV3DLinesStyle& GetLineStyle(int number) const;
@@ -104,6 +111,20 @@ protected:
                                      int divisorU, int divisorV);
     static Point2d* GetGridTexCoords(const Point3i* grid, int perRow, int rows, double scale, Point3d offset,
                                      int divisorU, int divisorV);
+
+    // A ribbon of the width laid on the sail's working surface along the points.
+    void PushSurfaceStripWidth(Model3D& model, CBasicSail& sail, Point3i* points, int count, int width);
+    // One pick sphere under {36, index}, the node added under the parent when missing.
+    void AddSelectPointSphere(int index, float radius, Point3d centre, QV3DSceneNode* parent, colourRef colour);
+    // Five points spanning a panel mesh (triangles as node-index triples): the middle
+    // triangle's incentre, then two nodes of the first and of the last triangle.
+    static void GetPanelExtPoints(const Point3i* nodes, int nodeCount, const Point3i* triangles, int triangleCount,
+                                  Point3f* out, int& count);
+    // The same over the triangles first .. end - 1; a count of 0 for an empty range.
+    static void GetPanelSubMeshExtPoints(const Point3i* nodes, int nodeCount, const Point3i* triangles,
+                                         int triangleCount, int first, int end, Point3f* out, int& count);
+    // The surface the stripes lie on: the spinnaker's own, else the working one.
+    static double WorkingSurfaceAngle(const CBasicSail& sail);
 
     int m_mastNodeCount = 0;
     int m_sailNodeCount = 0;
