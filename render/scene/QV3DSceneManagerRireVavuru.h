@@ -11,6 +11,7 @@
 
 class CBasicSail;
 class CHullData;
+class LineList3D;
 class Point2d;
 struct QV3DSelectPoint;
 class CRigData;
@@ -94,6 +95,9 @@ public:
     // The shaded main surface under {11, id} and its mesh lines under {12, id}.
     void RebuildElementsSailSurface(CBasicSail* sail, int sailId);
     void RebuildElementsSailSheetLead(CBasicSail* sail, int sailId);
+    // Stripes, reef points, tell-tales, windows, spreader marks, slides, the
+    // Cunningham line and the parasail detail under {14, id}.
+    void RebuildElementsSailDetails(CBasicSail* sail, int sailId);
     // One tube per batten under {18, id}, its section turned with the surface.
     void RebuildElementsSailBattens(CBasicSail* sail, int sailId);
 
@@ -111,6 +115,18 @@ protected:
                                      int divisorU, int divisorV);
     static Point2d* GetGridTexCoords(const Point3i* grid, int perRow, int rows, double scale, Point3d offset,
                                      int divisorU, int divisorV);
+
+    // The detail groups add to the handle's node without clearing it.
+    void RebuildElementsSailDraftStripes(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    void RebuildElementsSailReefPoints(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    void RebuildElementsSailTelltales(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    void RebuildElementsSailWindows(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    void RebuildElementsSailSpreaderMarks(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    void RebuildElementsSailSlides(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    // Takes the list when it holds anything; an empty list is freed.
+    void AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style, QV3DSceneNodeHandle handle);
+    // A line style of the colour and width with the standard depth bias.
+    static QV3DLinesStyle LineStyle(float r, float g, float b, float width);
 
     // A ribbon of the width laid on the sail's working surface along the points.
     void PushSurfaceStripWidth(Model3D& model, CBasicSail& sail, Point3i* points, int count, int width);

@@ -24,7 +24,14 @@ namespace {
 constexpr double kWorkingSurface = 0.7853981633974475;
 constexpr double kBattenSideOffset = 50.0;
 
-QV3DLinesStyle PlainStyle(float r, float g, float b, float width)
+Point3f ToFloat(const Point3d& p)
+{
+    return Point3f(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+}
+
+} // namespace
+
+QV3DLinesStyle QV3DSceneManagerRireVavuru::LineStyle(float r, float g, float b, float width)
 {
     QV3DLinesStyle style;
     style.colour[0] = r;
@@ -38,12 +45,12 @@ QV3DLinesStyle PlainStyle(float r, float g, float b, float width)
     return style;
 }
 
-Point3f ToFloat(const Point3d& p)
+void QV3DSceneManagerRireVavuru::AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style,
+                                                     QV3DSceneNodeHandle handle)
 {
-    return Point3f(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+    if (lines->Empty() || !CreateLineListEntity(lines, style, handle))
+        delete lines;
 }
-
-} // namespace
 
 double QV3DSceneManagerRireVavuru::WorkingSurfaceAngle(const CBasicSail& sail)
 {
@@ -77,12 +84,9 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailSheetLead(CBasicSail* sail, 
 {
     ClearRenderGroup({31, sailId});
     sail->GetSurface(0);
-    auto lines = std::make_unique<LineList3D>();
+    auto* lines = new LineList3D;
     sail->GetSheetLeadGeom3D(*lines);
-    if (lines->Empty())
-        return;
-    if (CreateLineListEntity(lines.get(), PlainStyle(1, 1, 1, 1.0f), {31, sailId}))
-        lines.release();
+    AddLinesUnlessEmpty(lines, LineStyle(1, 1, 1, 1.0f), {31, sailId});
 }
 
 void QV3DSceneManagerRireVavuru::RebuildElementsSailBattens(CBasicSail* sail, int sailId)
