@@ -3,6 +3,8 @@
 // Cunningham line.
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
+#include "support/SailSceneFixture.h"
+
 #include "examples/reference/ReferenceDesigns.h"
 #include "render/LineList3D.h"
 #include "render/QV3DErrorLog.h"
@@ -38,27 +40,9 @@ public:
     }
 };
 
-class DesignDetailsTest : public ::testing::Test {
+class DesignDetailsTest : public SailSceneFixture<DetailScene> {
 protected:
-    void SetUp() override
-    {
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors(); // the water picture is not installed beside the tests
-        main = boat.Sail(SailKind::Main);
-    }
-    void TearDown() override
-    {
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
-    }
     std::size_t Vertices(const QV3DLinesEntity* e) const { return e->m_lines->GetData().size(); }
-
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> main;
-    QV3DRenderSystem system{nullptr, 0};
-    DetailScene scene{&system};
 };
 
 TEST_F(DesignDetailsTest, DetailsAreReplacedNotAddedAndEachTakesItsStyle)

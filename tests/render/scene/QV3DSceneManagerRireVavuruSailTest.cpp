@@ -2,6 +2,8 @@
 // battens, ribbons on the working surface, pick spheres and panel extremes.
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
+#include "support/SailSceneFixture.h"
+
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
@@ -57,27 +59,7 @@ Point3d Centroid(const Model3D& model)
     return sum / static_cast<double>(model.Vertices().size());
 }
 
-class DesignSailTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QV3DErrorLog::ClearErrors();
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors(); // the water picture is not installed beside the tests
-        main = boat.Sail(SailKind::Main);
-    }
-    void TearDown() override
-    {
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
-    }
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> main;
-    QV3DRenderSystem system{nullptr, 0};
-    SailScene scene{&system};
-};
+using DesignSailTest = SailSceneFixture<SailScene>;
 
 TEST_F(DesignSailTest, SurfaceAndMeshLinesAreReplacedByEveryRebuild)
 {
