@@ -89,10 +89,10 @@ TEST_F(DesignSailTest, SurfaceAndMeshLinesAreReplacedByEveryRebuild)
 
 TEST_F(DesignSailTest, BattensShiftHalfTheirWidthByTheBaseLineSetting)
 {
-    auto* batten = new CSailBatten(*main, false, 50.0, 100000, 90.0, 3000);
-    batten->SetWidth(4000);
-    batten->SetThickness(500);
-    main->AddBatten(batten);
+    CSailBatten batten(*main, false, 50.0, 100000, 90.0, 3000);
+    batten.SetWidth(4000);
+    batten.SetThickness(500);
+    main->AddBatten(&batten); // the sail keeps a copy
     GlobalSettings& settings = *GetGlobalSettings();
     const bool oldDouble = settings.GetBattenDoubleLines();
     const int oldBase = settings.GetBattenBaseLine();
@@ -116,8 +116,9 @@ TEST_F(DesignSailTest, BattensShiftHalfTheirWidthByTheBaseLineSetting)
     EXPECT_NEAR(toZero.y, 0.0, 1e-6) << "in the x-z plane";
     EXPECT_NEAR((toZero + toTwo).norm(), 0.0, 2.0) << "opposite sides";
 
+    for (CSailBatten* kept : main->GetBattenList())
+        delete kept;
     main->GetBattenList().clear();
-    delete batten;
     scene.RebuildElementsSailBattens(main.get(), 100);
     EXPECT_TRUE(scene.EntitiesOf({18, 100}).empty());
 }

@@ -125,7 +125,8 @@ TEST_F(DesignSceneTest, SailNodesCarryTwentyFourChildrenAndLeaveWithTheirEntitie
     EXPECT_EQ(scene.Graph().Nodes().size(), fixed);
     EXPECT_EQ(scene.GetNumModelEntities(), 0);
     EXPECT_EQ(scene.GetNumModelResources(), 0);
-    EXPECT_EQ(scene.CreateEntity(new Model3D, 1000, {11, 100}, nullptr, 0, -1), nullptr)
+    Model3D refused;
+    EXPECT_EQ(scene.CreateEntity(&refused, 1000, {11, 100}, nullptr, 0, -1), nullptr)
         << "a rebuild for a removed sail is refused";
     EXPECT_EQ(QV3DErrorLog::m_errors.size(), 1u);
 }
