@@ -98,6 +98,8 @@ public:
     // Stripes, reef points, tell-tales, windows, spreader marks, slides, the
     // Cunningham line and the parasail detail under {14, id}.
     void RebuildElementsSailDetails(CBasicSail* sail, int sailId);
+    // The placement markers of every picture under {57, id}, in their own colours.
+    void RebuildElementsSailImageMarkers(CBasicSail* sail, int sailId);
     // One tube per batten under {18, id}, its section turned with the surface.
     void RebuildElementsSailBattens(CBasicSail* sail, int sailId);
 

@@ -12,6 +12,7 @@
 #include "sail/CBasicSail.h"
 #include "sail/details/CCorvinParasailDetail.h"
 #include "sail/details/CSailDraftStrip.h"
+#include "sail/details/CSailImage.h"
 #include "sail/details/CSailReefPoint.h"
 #include "sail/details/CSailSlide.h"
 #include "sail/details/CSailTellTale.h"
@@ -230,4 +231,16 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailSlides(CBasicSail* sail, int
     }
     if (!CreateEntity(model, m_materials[SlidesMaterial], handle, nullptr, 0, -1))
         delete model;
+}
+
+void QV3DSceneManagerRireVavuru::RebuildElementsSailImageMarkers(CBasicSail* sail, int sailId)
+{
+    const QV3DSceneNodeHandle handle{57, sailId};
+    ClearRenderGroup(handle);
+    if (sail->GetImages().empty())
+        return;
+    auto* lines = new LineList3D;
+    for (CSailImage* image : sail->GetImages())
+        image->GetSailImageMarkers(*lines, sail);
+    AddLinesUnlessEmpty(lines, LineStyle(1, 1, 1, 2.0f), handle);
 }

@@ -10,6 +10,7 @@
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DModelEntity.h"
 #include "sail/details/CSailDraftStrip.h"
+#include "sail/details/CSailImage.h"
 #include "sail/details/CSailReefPoint.h"
 #include "sail/details/CSailTellTale.h"
 #include "sail/details/CSailWindow.h"
@@ -115,6 +116,20 @@ TEST_F(DesignDetailsTest, WindowLinkLoopsAreDrawnOnlyWhenEveryIndexExists)
     EXPECT_EQ(drawn(), windowsOnly) << "index 8 is outside the list";
     main->GetWindowLinks().back().m_windows = {2, 5, 7};
     EXPECT_GT(drawn(), windowsOnly);
+}
+
+TEST_F(DesignDetailsTest, PictureMarkersKeepTheirOwnColoursAndAreReplaced)
+{
+    scene.RebuildElementsSailImageMarkers(main.get(), 100);
+    EXPECT_EQ(scene.GetNumLineEntities(), 0) << "no pictures";
+    main->GetImages().push_back(new CSailImage(main.get(), 40.0, 30.0, CString("P")));
+    for (int pass = 0; pass < 2; ++pass)
+        scene.RebuildElementsSailImageMarkers(main.get(), 100);
+    const auto markers = scene.LinesOfWidth(2.0f);
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(scene.GetNumLineEntities(), 1);
+    EXPECT_TRUE(markers[0]->m_lines->GetVertexColors());
+    EXPECT_FALSE(markers[0]->m_lines->Empty());
 }
 
 } // namespace designdetailstest
