@@ -259,5 +259,8 @@ protected:
     double m_bounce[2] = {0.0, 0.0};
 
 private:
+    // The scenes release the buffers of the entities they own.
+    friend class QV3DSceneManagerBasic;
+
     static bool SetupPixelFormat(platform::GLDevice* device, int& samples);
 };

@@ -129,6 +129,9 @@ public:
     void UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror, double angle);
 
 private:
+    // The 3D scene crosses the inner reef points.
+    friend class QV3DSceneManagerRireVavuru;
+
     // The eyelets' line: the geodesic between the ends raised by the offset, curved by
     // the curve depth.
     std::vector<Point3i> EyeletLine(CBasicSail* sail);

@@ -60,6 +60,9 @@ public:
     void UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror, double angle);
 
 private:
+    // The 3D scene lays both edges as ribbons on the sail.
+    friend class QV3DSceneManagerRireVavuru;
+
     // The edge leaving the luff point at that angle (radians) from square to the luff.
     Point3i* GetPoints(CBasicSail& sail, double edgeAngle, int& count) const;
     // The luff fraction f that counts.

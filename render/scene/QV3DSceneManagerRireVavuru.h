@@ -1,0 +1,156 @@
+// The scene of the 3D design views: a fixed node layout (sea, origin marker, overlay
+// text and one design node carrying hull, rig, sails, select and measurement points),
+// the materials and line styles every design rebuild draws with, the two standard
+// lights, the mast nodes of the rig and the order of depth-peeled drawing.
+#pragma once
+
+#include "render/scene/QV3DSceneManagerBasic.h"
+
+#include <map>
+#include <vector>
+
+class CBasicSail;
+class CHullData;
+class LineList3D;
+class Point2d;
+struct QV3DSelectPoint;
+class CRigData;
+class Point3i;
+class SceneLighting;
+
+class QV3DSceneManagerRireVavuru : public QV3DSceneManagerBasic {
+public:
+    // The material members, in their order; Slides is made by the slides rebuild.
+    enum MaterialSlot {
+        SlidesMaterial,
+        BlackMaterial,
+        RedMaterial,
+        WhiteMaterial,
+        WhiteBiasedMaterial,
+        GreenMaterial,
+        SparsMaterial,
+        WiresMaterial,
+        SurfaceMaterial,
+        BattensMaterial,
+        WaterMaterial,
+        SeaMaterial,
+        HullMaterial,
+        DeckMaterial,
+        CoachRoofMaterial,
+        BeamMaterial,
+        PanelsMaterial,
+        DraftStripesMaterial,
+        MaterialSlotCount
+    };
+    // Node types added under every sail node, in this order.
+    static constexpr int kSailChildTypes[24] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 21,
+                                                23, 24, 29, 45, 25, 26, 27, 28, 31, 30, 57, 55};
+
+    // Holds only the root; no node, material or light is made yet.
+    explicit QV3DSceneManagerRireVavuru(QV3DRenderSystem* renderSystem);
+    ~QV3DSceneManagerRireVavuru() override;
+    QV3DSceneManagerRireVavuru(const QV3DSceneManagerRireVavuru&) = delete;
+    QV3DSceneManagerRireVavuru& operator=(const QV3DSceneManagerRireVavuru&) = delete;
+
+    QV3DRenderQueue GetRenderQueue(QV3DSceneNodeHandle handle) override;
+    // Opaque geometry first, then surfaces, panels, seam skirts, patches and tapes by
+    // layer, and the sail images last; equal keys keep entity order.
+    void GenerateDepthPeelingDrawCalls(std::vector<QV3DModelEntity*>& entities, std::vector<QV3DDrawCall>& drawCalls,
+                                       Point3f cameraPosition) override;
+    // A second call makes a second set and overwrites the ids.
+    virtual void InitMaterials();
+    // Colours read fresh from the settings; the hull group only with a hull.
+    virtual void UpdateMaterials(CHullData* hull);
+
+    // Adds the fixed nodes that are missing.
+    void InitSceneGraph();
+    // Nothing without the design node or when the sail node exists.
+    void AddSailNode(int sailId);
+    void RemoveSailNode(int sailId);
+    // Light 0 of the two it adds.
+    QV3DLight* InitStandardLighting();
+    void UpdateLighting(const SceneLighting& lighting);
+    // The spreader label node and one node per mast at its foot, turned about its axis.
+    void InitRigNodes(CRigData& rig);
+    void SetSubDividePanels(bool subDivide) { m_subDividePanels = subDivide; }
+    bool GetSubDividePanels() const { return m_subDividePanels; }
+    // Scale, offset and heel (radians) of the design node; the sea follows the offset.
+    void SetGlobalOffsetScale(double scale, const Point3i& offset, double angle);
+    double GetGlobalScale() const { return m_globalScale; }
+    // For projecting points of the node; the view matrix alone for an unknown node.
+    void GetGLMatrices(QV3DCADCamera& camera, QV3DSceneNodeHandle handle, double modelview[16], double projection[16],
+                       int viewport[4]);
+
+    // Pick handles: one red sphere of constant screen size per point under {36, i}.
+    void RebuildSelectPoints(std::vector<QV3DSelectPoint>& points, QV3DCADCamera& camera);
+    // Screen crosses at the points, a line per whole pair and at most one axis line
+    // through the point at the index (x before y before z).
+    void RebuildMeasurementPoints(std::vector<QV3DSelectPoint>& points, bool xAxis, bool yAxis, bool zAxis, int index,
+                                  double scale);
+    // The first placed point within the pick radius of the mouse (pixels, y up); -1.
+    int CheckSelectPoints(std::vector<QV3DSelectPoint>& points, Point2d mouse, QV3DCADCamera& camera);
+    // Frame times and entity counts at the top right of the view.
+    void RebuildOutputText(float frameTime, float secondTime, unsigned fontId, QV3DCADCamera& camera);
+
+    // The shaded main surface under {11, id} and its mesh lines under {12, id}.
+    void RebuildElementsSailSurface(CBasicSail* sail, int sailId);
+    void RebuildElementsSailSheetLead(CBasicSail* sail, int sailId);
+    // Stripes, reef points, tell-tales, windows, spreader marks, slides, the
+    // Cunningham line and the parasail detail under {14, id}.
+    void RebuildElementsSailDetails(CBasicSail* sail, int sailId);
+    // The placement markers of every picture under {57, id}, in their own colours.
+    void RebuildElementsSailImageMarkers(CBasicSail* sail, int sailId);
+    // One tube per batten under {18, id}, its section turned with the surface.
+    void RebuildElementsSailBattens(CBasicSail* sail, int sailId);
+
+    unsigned GetMaterialId(MaterialSlot slot) const { return m_materials[slot]; }
+    // Styles 1 to 6; style 1 for a number outside.
+    const QV3DLinesStyle& GetLineStyle(int number) const;
+    int GetNumMastNodes() const { return m_mastNodeCount; }
+    int GetNumSailNodes() const { return m_sailNodeCount; }
+    int GetNumSelectPoints() const { return m_selectPointCount; }
+
+protected:
+    // Colour-map coordinates of a grid of rows x perRow points; the caller deletes
+    // the array.
+    static Point2d* GetGridTexCoords(const Point3d* grid, int perRow, int rows, double scale, Point3d offset,
+                                     int divisorU, int divisorV);
+    static Point2d* GetGridTexCoords(const Point3i* grid, int perRow, int rows, double scale, Point3d offset,
+                                     int divisorU, int divisorV);
+
+    // The detail groups add to the handle's node without clearing it.
+    void RebuildElementsSailDraftStripes(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    void RebuildElementsSailReefPoints(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    void RebuildElementsSailTelltales(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    void RebuildElementsSailWindows(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    void RebuildElementsSailSpreaderMarks(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    void RebuildElementsSailSlides(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    // Takes the list when it holds anything; an empty list is freed.
+    void AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style, QV3DSceneNodeHandle handle);
+    // A line style of the colour and width with the standard depth bias.
+    static QV3DLinesStyle LineStyle(float r, float g, float b, float width);
+
+    // A ribbon of the width laid on the sail's working surface along the points.
+    void PushSurfaceStripWidth(Model3D& model, CBasicSail& sail, Point3i* points, int count, int width);
+    // One pick sphere under {36, index}, the node added under the parent when missing.
+    void AddSelectPointSphere(int index, float radius, Point3d centre, QV3DSceneNode* parent, colourRef colour);
+    // Five points spanning a panel mesh (triangles as node-index triples): the middle
+    // triangle's incentre, then two nodes of the first and of the last triangle.
+    static void GetPanelExtPoints(const Point3i* nodes, int nodeCount, const Point3i* triangles, int triangleCount,
+                                  Point3f* out, int& count);
+    // The same over the triangles first .. end - 1; a count of 0 for an empty range.
+    static void GetPanelSubMeshExtPoints(const Point3i* nodes, int nodeCount, const Point3i* triangles,
+                                         int triangleCount, int first, int end, Point3f* out, int& count);
+    // The surface the stripes lie on: the spinnaker's own, else the working one.
+    static double WorkingSurfaceAngle(const CBasicSail& sail);
+
+    int m_mastNodeCount = 0;
+    int m_sailNodeCount = 0;
+    int m_selectPointCount = 0;
+    bool m_subDividePanels = true;
+    double m_globalScale = 1.0;
+    unsigned m_materials[MaterialSlotCount] = {};
+    QV3DLinesStyle m_lineStyles[6];
+    std::vector<unsigned> m_importedHullMaterials;
+    std::map<int, unsigned> m_tapeMaterials;
+};
