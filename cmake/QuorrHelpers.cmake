@@ -98,6 +98,9 @@ function(quorr_add_test_folder folder)
     target_compile_options(${exe} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     set(alone ${exe}_standalone)
     add_library(${alone} OBJECT EXCLUDE_FROM_ALL ${srcs})
+    # Compiled as the executable's own objects are, so the shared GoogleTest header
+    # precompiled for an executable serves here too.
+    target_compile_options(${alone} PRIVATE -fPIE)
     target_link_libraries(${alone} PRIVATE ${TF_LIBRARIES} quorr_testsupport GTest::gtest GTest::gmock)
     target_include_directories(${alone} PRIVATE ${CMAKE_SOURCE_DIR}/tests/${folder})
     get_property(pch_host GLOBAL PROPERTY QUORR_TEST_PCH_HOST)
