@@ -1,6 +1,7 @@
 // Fibre bundles in the fibre editor's view: the paths, every string's path, and the
 // handles of a selected bundle with their pick records.
 #include "fibres/CSailFiberBundle.h"
+#include "geometry/ModelRounding.h"
 
 #include "fibres/library/CFiberHeadConfig.h"
 #include "fibres/library/CFiberMachine.h"
@@ -253,7 +254,7 @@ void CSailFiberBundle::DrawGroupGL(Point3d* path, int n, bool* flags, int row, C
             colour = material->GetColour();
             const double density = material->GetDensity();
             diameter = density > 0.0
-                           ? 2.0 * std::sqrt(material->GetDenier() / 9000000.0 / (density * 3.14159265358979323846)) *
+                           ? 2.0 * std::sqrt(material->GetDenier() / 9000000.0 / (density * modelunits::kFullPi)) *
                                  100000.0
                            : 0.0;
         }
@@ -314,7 +315,7 @@ void CSailFiberBundle::DrawSelectPoint(Point3i p, int index, std::list<fiberSele
         return;
     Point3d w;
     gluProject(p.x, p.y, p.z, glModelview, glProjection, glViewport, &w.x, &w.y, &w.z);
-    const Point2i screen(static_cast<int>(std::floor(w.x + 0.5)), static_cast<int>(std::floor(w.y + 0.5)));
+    const Point2i screen(modelunits::roundHalfUp(w.x), modelunits::roundHalfUp(w.y));
     picks->push_back(new fiberSelectPoint(screen, p, PickRadius(), index, groupIndex, fiberSelType_t{}));
 }
 

@@ -2,6 +2,7 @@
 // the outputs of the paths (mesh polylines, mold projection, the developed panels);
 // the transforms of the outlines as a whole.
 #include "fibres/CSailFiberBundle.h"
+#include "geometry/ModelRounding.h"
 
 #include "exchange/panelWriter.h"
 #include "fibres/FiberKeyPoints.h"
@@ -459,5 +460,5 @@ void CSailFiberBundle::ScaleImportedFibers(FiberKeyPoints& from, FiberKeyPoints&
 
 void CSailFiberBundle::ApplyPathMultiplier(double factor)
 {
-    SetNumPaths(std::max(3, static_cast<int>(std::floor(numPaths * factor + 0.5))));
+    SetNumPaths(std::max(3, modelunits::roundHalfUp(numPaths * factor)));
 }

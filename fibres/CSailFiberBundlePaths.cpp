@@ -2,6 +2,7 @@
 // rebuilt from the outlines onto the mold (plain, along the leech or luff, and across
 // multi-segment chains).
 #include "fibres/CSailFiberBundle.h"
+#include "geometry/ModelRounding.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/curves/BezierChainD.h"
@@ -14,7 +15,9 @@
 #include <memory>
 
 namespace {
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
+// The paths turn by degrees of the full-precision pi, not the model's shorter one
+// (modelunits::kDegree).
+constexpr double kDegree = modelunits::kFullPi / 180.0;
 
 Point3d Rot(double degrees, const Point3d& v)
 {

@@ -2,6 +2,7 @@
 // outlines, where the outline ends lie, the distribution curve and its handle, and
 // the fibre density across a line and over the sail.
 #include "fibres/CSailFiberBundle.h"
+#include "geometry/ModelRounding.h"
 
 #include "fibres/library/CFiberHeadConfig.h"
 #include "fibres/library/CFiberMachine.h"
@@ -24,7 +25,6 @@ constexpr double kSpreadAngle = 0.7853981633974475;
 // Turns the entry and exit angles of the distribution curve from degrees; the curve
 // has always been drawn with this factor, a little steeper than degrees.
 constexpr double kEntryExitFactor = 0.02094395102393193;
-constexpr double kChordPi = 3.14159265358979;
 
 Point3d Lerp(const Point3d& a, const Point3d& b, double c) { return a + (b - a) * c; }
 
@@ -247,7 +247,7 @@ void CSailFiberBundle::edge_midpoints(Point3d& mA, Point3d& mB, double& D, doubl
     D = (mB - mA).norm();
     g = mB.x == mA.x ? 0.0 : std::atan((mB.z - mA.z) / (mB.x - mA.x));
     if (mA.x > mB.x && (g < 0.0 || mA.z > mB.z))
-        g += kChordPi;
+        g += modelunits::kPi;
 }
 
 void CSailFiberBundle::build_dist_curve(double L, double K, double)

@@ -1,5 +1,6 @@
 // Drawing the analysis mesh in OpenGL and writing it as a polyface mesh.
 #include "molds/CM2Mesh.h"
+#include "geometry/ModelRounding.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/curves/MeshWriter.h"
@@ -178,9 +179,8 @@ void CM2Mesh::DrawMesh(MeshWriter& writer, double angleDegrees) const
 {
     if (m_nodes.empty())
         return;
-    const double kPi = 3.14159265358979323846;
     auto model = [](const Point3d& p) { return Point3d(GeomUtil::FromMeters(p)); };
-    writer.SetRotation(model(GetTack()), model(GetHeadLuff()), angleDegrees * kPi / 180.0);
+    writer.SetRotation(model(GetTack()), model(GetHeadLuff()), angleDegrees * modelunits::kFullPi / 180.0);
     writer.StartBlock("mesh", "mesh", Point3d(), Point3d());
     writer.StartPolyFaceMesh();
     for (const MeshElem& e : m_elems)

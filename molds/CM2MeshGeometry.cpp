@@ -1,6 +1,7 @@
 // The analysis mesh's geometry: the walk along the sail's edges, corner directions,
 // Voronoi nodes and areas, centres, point location and interpolation.
 #include "molds/CM2Mesh.h"
+#include "geometry/ModelRounding.h"
 
 #include "geometry/GeomUtil.h"
 
@@ -8,7 +9,7 @@
 #include <memory>
 
 namespace {
-const double kPi = 3.14159265358979323846;
+using modelunits::kFullPi;
 
 // A failed walk ends its list with -1, and two coincident nodes have no direction:
 // both give the zero vector, as a list too short for a pair does.
@@ -75,7 +76,7 @@ int CM2Mesh::get_next_edge_index(const Point3d& target, int current) const
     const Point3d& here = m_nodes[static_cast<size_t>(current)];
     const Point3d towards = target - here;
     int best = -1;
-    double bestKey = kPi;
+    double bestKey = kFullPi;
     for (int c : candidates) {
         const double key = std::fabs(towards.angle_betweenXZ(m_nodes[static_cast<size_t>(c)] - here));
         if (key < bestKey) {

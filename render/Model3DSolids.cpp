@@ -3,6 +3,7 @@
 #include "render/Model3D.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
-// The literals of the ring and sphere angles, kept as the stored shapes were built.
-constexpr double kPi = 3.14159265358979;
-constexpr double kTwoPi = 6.28318530717958;
-constexpr double kHalfPi = 1.570796326794895;
+// The ring and sphere angles take the model's shorter pi, as the stored shapes were built.
+using modelunits::kHalfPi;
+using modelunits::kPi;
+using modelunits::kTwoPi;
 // Points of every tube ring, the first repeated as the last.
 constexpr int kRingPoints = 33;
 // A strut's section axes stand on the vertical; the mirrored spar element.

@@ -94,7 +94,6 @@ void UiUtils::GLDrawCuboid(Point3d c, double dx, double dy, double dz)
 
 void UiUtils::GLDrawArrow(GLUquadric* quadric, Point3d from, Point3d to, double size)
 {
-    constexpr double kPi = 3.14159265358979;
     gluQuadricDrawStyle(quadric, GLU_FILL);
     gluQuadricNormals(quadric, GLU_SMOOTH);
     const Point3d d = to - from;
@@ -106,9 +105,9 @@ void UiUtils::GLDrawArrow(GLUquadric* quadric, Point3d from, Point3d to, double 
         axis = axis / axis.norm();
     } else if (d.z < 0.0) {
         axis = Point3d(1.0, 0.0, 0.0);
-        angle = -kPi;
+        angle = -modelunits::kPi;
     }
-    const double degrees = angle * 180.0 / kPi;
+    const double degrees = angle * 180.0 / modelunits::kPi;
     const double r = std::min(size, 4.0 * size);
     const double head = std::min(0.5 * length, 7.5 * r);
     const double shaft = length - head;
