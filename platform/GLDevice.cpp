@@ -2,6 +2,8 @@
 // surfaceless platform where offered), pbuffer or window surfaces, and contexts.
 #include "platform/GLDevice.h"
 
+#include "platform/EglDisplay.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -14,52 +16,6 @@ namespace platform {
 
 namespace {
 
-struct EglDisplay {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    std::string error;
-};
-
-bool ListHas(const char* list, const char* name)
-{
-    if (!list)
-        return false;
-    const std::size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n)
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
-            return true;
-    return false;
-}
-
-// Initialised on first use and kept for the process: every context shares it.
-const EglDisplay& ProcessDisplay()
-{
-    static EglDisplay state;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Values the host has set are kept.
-        setenv("EGL_PLATFORM", "surfaceless", 0);
-        EGLDisplay d = EGL_NO_DISPLAY;
-        if (ListHas(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
-            auto getPlatformDisplay =
-                reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-            if (getPlatformDisplay)
-                d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        }
-        EGLint major = 0, minor = 0;
-        if (d != EGL_NO_DISPLAY && !eglInitialize(d, &major, &minor))
-            d = EGL_NO_DISPLAY;
-        if (d == EGL_NO_DISPLAY) {
-            d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-            if (d != EGL_NO_DISPLAY && !eglInitialize(d, &major, &minor))
-                d = EGL_NO_DISPLAY;
-        }
-        if (d == EGL_NO_DISPLAY)
-            state.error = "EGL could not be initialised (no surfaceless or default display)";
-        state.display = d;
-    });
-    return state;
-}
-
 std::atomic<int> g_capMajor{0};
 std::atomic<int> g_capMinor{0};
 
@@ -68,7 +24,7 @@ std::atomic<int> g_capMinor{0};
 GLDevice::GLDevice(int width, int height, void* nativeWindow)
     : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1), m_nativeWindow(nativeWindow)
 {
-    const EglDisplay& d = ProcessDisplay();
+    const EglDisplayState& d = ProcessEglDisplay();
     m_error = d.error;
     if (d.display != EGL_NO_DISPLAY && !eglBindAPI(EGL_OPENGL_API)) {
         m_error = "EGL offers no desktop OpenGL";

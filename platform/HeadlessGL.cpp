@@ -2,6 +2,8 @@
 // or a framebuffer object when pbuffers are missing.
 #include "platform/HeadlessGL.h"
 
+#include "platform/EglDisplay.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -14,56 +16,6 @@
 namespace platform {
 
 namespace {
-
-// One EGL display for the process, initialised on first use and kept: EGL
-// displays are shared by every context and cheap to keep.
-struct DisplayState {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    std::string error;
-};
-
-bool HasExtension(const char* list, const char* name)
-{
-    if (!list)
-        return false;
-    const std::size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n)
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
-            return true;
-    return false;
-}
-
-DisplayState& Display()
-{
-    static DisplayState state;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Software rendering on any machine, with or without a GPU or a display
-        // server; values the caller has set are kept.
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        setenv("EGL_PLATFORM", "surfaceless", 0);
-        EGLDisplay d = EGL_NO_DISPLAY;
-        const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-            auto getPlatformDisplay =
-                reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-            if (getPlatformDisplay)
-                d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        }
-        EGLint major = 0, minor = 0;
-        if (d != EGL_NO_DISPLAY && !eglInitialize(d, &major, &minor))
-            d = EGL_NO_DISPLAY;
-        if (d == EGL_NO_DISPLAY) {
-            d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-            if (d != EGL_NO_DISPLAY && !eglInitialize(d, &major, &minor))
-                d = EGL_NO_DISPLAY;
-        }
-        if (d == EGL_NO_DISPLAY)
-            state.error = "EGL could not be initialised (no surfaceless or default display)";
-        state.display = d;
-    });
-    return state;
-}
 
 template <typename F>
 F Proc(const char* name)
@@ -83,7 +35,10 @@ bool HeadlessGLContext::Fail(const std::string& why)
 HeadlessGLContext::HeadlessGLContext(int width, int height)
     : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1)
 {
-    DisplayState& ds = Display();
+    // Software rendering on any machine, with or without a GPU or a display server;
+    // a value the caller has set is kept.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    const EglDisplayState& ds = ProcessEglDisplay();
     if (ds.display == EGL_NO_DISPLAY) {
         Fail(ds.error);
         return;
