@@ -50,7 +50,8 @@ bench: build
 FUZZ_DIR ?= build-fuzz
 FUZZ_OUT ?= $(FUZZ_DIR)/findings
 FUZZ_SECONDS ?= 180
-FUZZ_TARGETS ?= archive_reader pattern_reader panel_reader seam_data patch_gores iges_reader dxf_reader library_lines udtape_machine
+# Every target fuzz/CMakeLists.txt declares, so a new one is never left out of a run.
+FUZZ_TARGETS ?= $(shell grep '^quorr_fuzz_target' fuzz/CMakeLists.txt | tr -c 'a-z0-9_\n' ' ' | awk '{print $$2}')
 FUZZ_FLAGS ?=
 
 fuzz: deps

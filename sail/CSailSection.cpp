@@ -341,11 +341,13 @@ void CSailSection::RunGirthSearch(int girth, bool asym, bool halfStepBoth)
     const auto outOfRange = [](double roach) { return !(std::fabs(roach) <= platform::kMaxStoredLength); };
     long long previousRoach = static_cast<long long>(m_luffRoach) - kGirthFirstStep;
     long long previousError = kGirthFirstStep;
+    bool stepped = false;
     for (int round = 0; round < kGirthRounds; ++round) {
         if (outOfRange(m_roach) || outOfRange(m_luffRoach))
             break;
         rebuild_bezier();
         const long long error = static_cast<long long>(girth) - m_curveLength;
+        stepped = false;
         if (std::llabs(error) <= kGirthTolerance)
             break;
         // Equal errors, or a roach that did not move, give no slope to follow.
@@ -361,7 +363,12 @@ void CSailSection::RunGirthSearch(int girth, bool asym, bool halfStepBoth)
         m_roach = static_cast<int>(next);
         if (halfStepBoth || !asym)
             m_luffRoach = m_roach;
+        stepped = true;
     }
+    // A search that ran out of rounds took a last step without building it: build it,
+    // so that the girth kept is this roach's own and a reload finds it settled.
+    if (stepped)
+        rebuild_bezier();
     m_girth = m_curveLength;
 }
 

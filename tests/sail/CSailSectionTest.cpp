@@ -495,3 +495,20 @@ TEST(CSailSectionTest, GirthSearchTakesNoStepWithoutASlope)
     EXPECT_EQ(s.GetRoach(), -300);
     EXPECT_EQ(s.GetGirth(), s.GetCurveLength());
 }
+
+// A target no roach reaches runs the search out of rounds: the girth kept is the one
+// its last roach builds, so the same target again (as a reload asks) settles at once.
+TEST(CSailSectionTest, AnUnreachedGirthKeepsItsLastRoachsLength)
+{
+    CBasicSail sail;
+    sail.SetSailType(CBasicSail::Spinnaker);
+    PlaceSections(sail, {0.0, 0.5, 1.0});
+    CSailSection& s = *sail.GetSections()[1];
+    s.SetGirth(0);
+    const int roach = s.GetRoach();
+    const int girth = s.GetGirth();
+    ASSERT_GT(girth, 5);
+    s.SetGirth(girth);
+    EXPECT_EQ(s.GetRoach(), roach);
+    EXPECT_EQ(s.GetGirth(), girth);
+}
