@@ -86,6 +86,13 @@ public:
     int GetGoreDivision() const { return m_goreDivision; }
 
 private:
+    // ---- On the 3D sail (CWrapRadialGores3D.cpp). The corners come from the run along
+    // ---- the sail edge through the reef point and from the reef base, as the gores
+    // ---- were laid on them, rather than from the ply's two edge runs.
+    bool FindGore3DPoints(Gore3D* g, DevelopedGore* d, int index, Point3i* e1, int count1, Point3i* e2, int count2,
+                          Point3i* curve, int nc) override;
+    PolygonMesh3i* GetGoreGeometry(Gore3D* g, int index, Point3i edge1Start, Point3i edge2Start) override;
+
     // How a walk over the gores goes: the measuring walk stops short of a set's last
     // gore; the developing walk lays every gore.
     enum class Walk { Upper, Lower, Develop };

@@ -6,8 +6,10 @@
 
 #include "ReferenceDesigns.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/Point3d.h"
 #include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
+#include "patches/PolygonMesh3i.h"
 #include "sail/CBasicSail.h"
 #include "platform/Archive.h"
 #include "sail/details/CSailReefPoint.h"
@@ -362,6 +364,59 @@ TEST_F(WrapGoresPly, StoredAsPlainGoresAndReadBackWrappingByTheirPly)
     auto* back = dynamic_cast<CWrapRadialGores*>(read.GetRadialPatchGores());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Widths(back), Widths(gores));
+}
+
+// Every wrapped gore of a reef luff ply is found on the sail: its outer run starts and
+// ends at its outer corners, the fan's ends at the ends of the 3D outline, neighbours
+// meet on it, each inner start lies on the sail edge through the reef point, and the
+// grids wind the other way from a plain grid's.
+TEST_F(WrapGoresPly, ReefLuffGoresAreCarriedOntoTheSailAndMeshedRowByRow)
+{
+    CRadialPatchGores* gores = Place(PatchLocation::ReefLuff, 6, 3);
+    ply->DevelopPatches(true);
+    const int count = static_cast<int>(gores->GetDevelopedGores().size());
+    ASSERT_EQ(count, 6);
+    int ne = 0;
+    std::unique_ptr<Point3i[]> edge(patch->GetSailEdgePoints3d(ply, ne, true));
+    ASSERT_GT(ne, 1);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        std::unique_ptr<PolygonMesh3i> mesh(gores->GetGoreGeometry(i, Point3i(), Point3i()));
+        ASSERT_NE(mesh, nullptr);
+        const CRadialPatchGores::Gore3D& g = *gores->GetGores3D()[static_cast<size_t>(i)];
+        ASSERT_GE(g.numOuterPoints, 2);
+        EXPECT_NE(g.side1Inner, Point3i());
+        EXPECT_NE(g.side2Inner, Point3i());
+        double frac = 0.0;
+        Point3i onEdge;
+        ASSERT_TRUE(GeomUtil::FindClosestPointOnPolyLineFraction(edge.get(), ne, g.side1Inner, frac, onEdge));
+        EXPECT_LT((Point3d(onEdge) - Point3d(g.side1Inner)).norm(), 2.0);
+        const int cols = g.numOuterPoints;
+        ASSERT_EQ(mesh->numVertices, cols * 16);
+        // The top row is the outer run, the bottom row runs between the inner ends.
+        EXPECT_EQ(mesh->vertices[15 * cols], g.outerPoints[0]);
+        EXPECT_EQ(mesh->vertices[16 * cols - 1], g.outerPoints[cols - 1]);
+        if (i + 1 < count) {
+            EXPECT_EQ(mesh->vertices[cols - 1], g.side2Inner);
+        }
+        if (i == 0) {
+            EXPECT_EQ(g.outerPoints[0], g.side1Outer);
+        }
+        if (i == count - 1) {
+            EXPECT_EQ(g.outerPoints[cols - 1], g.side2Outer);
+        }
+        int n = 0;
+        std::unique_ptr<Point3i[]> grid(PolygonMesh3i::GetTriIndicesForGrid(cols, 16, n));
+        ASSERT_EQ(mesh->numTriangles, n);
+        EXPECT_EQ(mesh->triangles[0], Point3i(grid[0].x, grid[0].z, grid[0].y));
+    }
+    // Neighbours overlap by their seam, so their outer corners lie close on the outline.
+    for (size_t i = 0; i + 1 < gores->GetGores3D().size(); ++i) {
+        const CRadialPatchGores::Gore3D& a = *gores->GetGores3D()[i];
+        const CRadialPatchGores::Gore3D& b = *gores->GetGores3D()[i + 1];
+        EXPECT_LT((Point3d(a.side2Outer) - Point3d(b.side1Outer)).norm(), 5000.0);
+    }
+    EXPECT_EQ(gores->GetGoreGeometry(count, Point3i(), Point3i()), nullptr);
 }
 
 } // namespace
