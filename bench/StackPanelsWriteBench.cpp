@@ -1,8 +1,8 @@
 // A clew patch of three stacked plies on the reference main written to a cutting file:
 // every write builds each ply's stack panels from 50 cm cloth, trims and writes them.
 // Beside it, the same plies written whole, without stack seams.
+#include "DroppingPanelWriter.h"
 #include "ReferenceDesigns.h"
-#include "exchange/panelWriter.h"
 #include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
 #include "sail/CBasicSail.h"
@@ -12,37 +12,6 @@
 #include <memory>
 
 namespace {
-
-// Every call answered and dropped.
-class DroppingStackWriter : public panelWriter {
-public:
-    DroppingStackWriter() : panelWriter(false, ".null", false) {}
-    int StartDocument(int) override { return 1; }
-    int EndDocument() override { return 1; }
-    int SetOffset(Point2d) override { return 1; }
-    int StartPattern(Point2d, double, char*, Point2d) override
-    {
-        ++patterns;
-        return 1;
-    }
-    int EndPattern() override { return 1; }
-    int WritePolyLine(char*, int, int, Point2d* points, int, bool) override
-    {
-        benchmark::DoNotOptimize(points);
-        return 1;
-    }
-    int WritePolySpline(char*, int, int, Point2d* points, int, bool) override
-    {
-        benchmark::DoNotOptimize(points);
-        return 1;
-    }
-    int WriteNativeString(char*, char* text, Point2d, double, double) override
-    {
-        benchmark::DoNotOptimize(text);
-        return 1;
-    }
-    long patterns = 0;
-};
 
 struct StackedClew {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
@@ -66,7 +35,7 @@ struct StackedClew {
 void RunStackedClew(benchmark::State& state, bool seams)
 {
     StackedClew clew(seams);
-    DroppingStackWriter writer;
+    DroppingPanelWriter writer;
     for (auto _ : state)
         benchmark::DoNotOptimize(clew.patch->Write(writer, Point2d(0.0, 0.0), -1));
     state.counters["patterns/write"] =
