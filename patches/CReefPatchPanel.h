@@ -12,7 +12,9 @@ class CBasicSail;
 class CSailReefPoint;
 class CrossPanel2d;
 class LineList3D;
+class Model3D;
 class Point2i;
+class panelWriter;
 namespace Gdiplus {
 class Graphics;
 } // namespace Gdiplus
@@ -87,12 +89,31 @@ public:
     // Adds 1 to the count of the band's material and of each eyelet's (slots 0 to 9).
     void GetPatchMaterialUsage(int counts[10]) const;
 
+    // ---- Output (CReefPatchPanelWrite.cpp). material < 0 writes every piece, else only
+    // ---- the pieces of that material.
+    // The band as one pattern, or with an eyelet seam set one piece per gap between the
+    // reef's eyelets, each overlapping the next by the seam.
+    void WriteReefBandPatches(CBasicSail& sail, CSailReefPoint& reef, panelWriter& writer, Point2d origin,
+                              int material);
+    // One pattern per interior eyelet, numbered from 1.
+    void WriteReefEyeletPatches(CBasicSail& sail, CSailReefPoint& reef, panelWriter& writer, Point2d origin,
+                                int material);
+    // The eyelet patch filled on the sail about centre, u along the reef line.
+    void PushEyeletGeom(Model3D& model, CBasicSail& sail, Point3i centre, Point3d u, Point3d v) const;
+    // Where the eyelets stand along the developed band's reef line from its luff end:
+    // from the first offset at even spacing up to the last offset when both are set,
+    // else evenly over the whole line.
+    static std::vector<int> EyeletPositions(int length, int numEyelets, int firstOffset, int lastOffset);
+
     // ---- The band and eyelet patches are built again after their reef moved.
     void SetDirty() { m_dirty = true; }
     bool IsDirty() const { return m_dirty; }
     void ClearDirty() { m_dirty = false; }
 
 private:
+    // Piece `piece` (0 to the eyelet count) of the band between its eyelet cuts.
+    void WriteCrossPanelPatchWithEyeletSeam(panelWriter& writer, Point2d origin, CrossPanel2d* band, CBasicSail& sail,
+                                            CSailReefPoint& reef, int piece);
     bool InList(int i) const { return i >= 0 && i < static_cast<int>(m_eyeletMaterials.size()); }
 
     bool m_bandEnabled = false;
