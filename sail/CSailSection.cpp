@@ -36,6 +36,15 @@ constexpr int kGirthFirstStep = 100;
 constexpr double kMaxStoredPosition = 10.0;
 // The ellipse factor a spinnaker section takes, exclusive bounds.
 constexpr double kEllipseMax = 0.9;
+// The widest a stored angle (degrees), a percentage (camber, draft) and a tangent
+// magnitude or ellipse factor (fractions of the chord) may be: far beyond any section,
+// yet small enough that the shape built from them keeps its lengths within an int.
+constexpr double kMaxStoredAngle = 360.0;
+constexpr double kMaxStoredPercent = 1000.0;
+constexpr double kMaxStoredFactor = 100.0;
+// A girth is measured on the built curve, which on a sail of the longest storable
+// sides and roach runs beyond those lengths: what the section held is read back.
+constexpr double kMaxStoredGirth = 10.0 * platform::kMaxStoredLength;
 
 // The offsets the camber-linked angles keep from the computed ones.
 struct AngleOffsets {
@@ -676,8 +685,15 @@ void CSailSection::Serialize(CArchive& ar)
         m_depthGiven = false;
     if (schema >= 5)
         ar >> m_midMagAft;
-    for (int length : {m_roach, m_luffRoach, m_luffTwistDepth, m_girth})
+    for (int length : {m_roach, m_luffRoach, m_luffTwistDepth})
         platform::CheckStoredLength(ar, length);
+    platform::CheckStoredRange(ar, m_girth, -kMaxStoredGirth, kMaxStoredGirth);
     platform::CheckStoredRange(ar, m_position, -kMaxStoredPosition, kMaxStoredPosition);
+    for (double angle : {m_entryAngle, m_exitAngle, m_twist, m_luffTwist})
+        platform::CheckStoredRange(ar, angle, -kMaxStoredAngle, kMaxStoredAngle);
+    for (double percent : {m_camber, m_draft})
+        platform::CheckStoredRange(ar, percent, -kMaxStoredPercent, kMaxStoredPercent);
+    for (double factor : {m_entryMag, m_midMag, m_exitMag, m_midMagAft, m_ellipse})
+        platform::CheckStoredRange(ar, factor, -kMaxStoredFactor, kMaxStoredFactor);
     m_dirty = true;
 }

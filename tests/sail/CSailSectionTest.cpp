@@ -132,6 +132,8 @@ TEST(CSailSectionTest, LengthsBeyondAnySailAreRefused)
     };
     const Case cases[] = {
         {5, current(100000000, -100000000, 100000000, 100000000), true},
+        // A girth is a built length and may run past the sides it was built on.
+        {5, current(0, 0, 0, 1000000000), true},
         {5, current(100000001, 0, 0, 0), false},
         {5, current(0, INT_MIN, 0, 0), false},
         {5, current(0, 0, -2000000000, 0), false},
@@ -169,6 +171,43 @@ TEST(CSailSectionTest, LengthsBeyondAnySailAreRefused)
             EXPECT_EQ(s.GetPosition(), position);
         } else {
             EXPECT_THROW(Load(s, bytes), CArchiveException) << position;
+        }
+    }
+}
+
+// Angles, percentages and tangent factors beyond any section (or not numbers at all)
+// would build a shape whose lengths no record holds: they are refused as read.
+TEST(CSailSectionTest, ShapeValuesBeyondAnySectionAreRefused)
+{
+    struct Case {
+        const char* what;
+        double camber, draft, entry, twist, luffTwist, entryMag, ellipse;
+        bool reads;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"extremes", -1000.0, 1000.0, 360.0, -360.0, 360.0, 100.0, -100.0, true},
+        {"entry", 8.0, 40.0, 1.21e65, 2.0, 1.5, 0.3, 0.7, false},
+        {"twist", 8.0, 40.0, 20.0, -3.9e304, 1.5, 0.3, 0.7, false},
+        {"luff twist", 8.0, 40.0, 20.0, 2.0, nan, 0.3, 0.7, false},
+        {"camber", 1000.5, 40.0, 20.0, 2.0, 1.5, 0.3, 0.7, false},
+        {"draft", 8.0, -1e300, 20.0, 2.0, 1.5, 0.3, 0.7, false},
+        {"magnitude", 8.0, 40.0, 20.0, 2.0, 1.5, 2.6e180, 0.7, false},
+        {"ellipse", 8.0, 40.0, 20.0, 2.0, 1.5, 0.3, nan, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::vector<BYTE> bytes = StoreWith([&](CArchive& ar) {
+            WriteClassRecord(ar, "CSailSection", 5);
+            ar << k.camber << k.draft << k.entry << -10.0 << 0.5 << k.twist;
+            ar << 7000 << k.luffTwist << 300 << k.entryMag << 0.5 << 0.3 << true << 120 << 650000 << k.ellipse << 0.45;
+        });
+        CSailSection s;
+        if (k.reads) {
+            Load(s, bytes);
+            EXPECT_EQ(Store(s), bytes);
+        } else {
+            EXPECT_THROW(Load(s, bytes), CArchiveException);
         }
     }
 }
