@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -33,10 +34,13 @@ Point2d Middle(const PanelData& d)
     return (b.front() + b.back() + t.front() + t.back()) * 0.25;
 }
 
+// The distance from p to the nearest segment of the ring.
 double DistanceToRing(const std::vector<Point3i>& ring, const Point3d& p)
 {
-    std::vector<Point3i> pts = ring;
-    return GeomUtil::FindDistanceToPolyLine(pts.data(), static_cast<int>(pts.size()), Point3i(p));
+    double d = 1e300;
+    for (size_t k = 0; k + 1 < ring.size(); ++k)
+        d = std::min(d, GeomUtil::LinePointDistance(Point3d(ring[k]), Point3d(ring[k + 1]), p));
+    return d;
 }
 
 class PanelDataOnMain : public ::testing::Test {
