@@ -6,6 +6,7 @@
 #include "PanelMoldMain.h"
 #include "cutting/panels/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
+#include "sail/details/CSailBatten.h"
 #include "support/GlFixture.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,29 @@ TEST_F(PanelMoldDrawTest, KnockbackLinesInTheCuttingColour)
         EXPECT_EQ(drawn[0][3], cut ? 1.0f : 0.0f);
         EXPECT_EQ(drawn[0][4], cut ? 0.0f : 1.0f);
     }
+}
+
+
+// A batten whose leech end lies just off the sail at the height of a seam is still
+// marked, at the top corner of the panel below the seam.
+TEST_F(MarkedPanelMold, ABattenOnASeamIsMarkedAtThePanelsTopCorner)
+{
+    CrossPanel2d* below = mold.GetPanelData()[1].panel;
+    int n = 0;
+    std::unique_ptr<Point3i[]> right(below->GetRight3d(n));
+    const Point3i corner = right[n - 1];
+    Point3i pocket[] = {corner + Point3i(3000, 0, 50), corner + Point3i(-250000, 0, 50)};
+    CSailBatten batten(*m.sail, pocket, 2, false);
+    int np = 0;
+    std::unique_ptr<Point3i[]> line(batten.GetPoints3d(np, -1.0, true));
+    Point2d q;
+    ASSERT_FALSE(below->GetLeechMarkPoint(line[0], q));
+    mold.AddBattenPoints(batten, 9);
+    const CVSPanelSailMold::MoldMark* mark = FindMark(mold, CVSPanelSailMold::BattenLeechEnd, 9);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->panel, 1);
+    std::unique_ptr<Point2d[]> right2d(below->GetRight2d(n));
+    EXPECT_EQ(mark->position, right2d[n - 1]);
 }
 
 } // namespace panelmoldmarks_test

@@ -120,6 +120,12 @@ TEST(CVSPanelSailMoldTest, PanelsStackAlongTheLuffInsideTheirPerimeter)
         // The foot lies the tolerance below the first panel.
         EXPECT_NEAR(DistanceTo(LayoutCut(panels[0], 0), mold.GetFootLine()[mold.GetFootLine().size() / 2]), 10000.0,
                     50.0);
+        // The head resampled at one point a centimetre plus two, with up to two corners.
+        std::vector<Point2d> top = LayoutCut(panels.back(), 2);
+        const size_t resampled =
+            static_cast<size_t>(GeomUtil::SumLength(top.data(), static_cast<int>(top.size())) / 1000.0 + 2);
+        EXPECT_GE(mold.GetHeadLine().size(), resampled);
+        EXPECT_LE(mold.GetHeadLine().size(), resampled + 2);
         // The curve lists are the luff and leech lines as straight pieces.
         EXPECT_EQ(mold.GetLuffCurve().size(), mold.GetLuffLine().size() - 1);
         EXPECT_EQ(mold.GetLeechCurve().size(), mold.GetLeechLine().size() - 1);
