@@ -100,6 +100,12 @@ TEST(CVSPanelSailMoldTest, PanelsStackAlongTheLuffInsideTheirPerimeter)
         const Point3i origin = m.sail->GetOrigin(MAST_MAX_BEND);
         EXPECT_EQ(LayoutCut(panels[0], 1).front(), Point2d(origin.x, origin.z));
         for (size_t i = 1; i < panels.size(); ++i) {
+            // Each panel's bottom chord follows the previous panel's top chord.
+            const Point2d chord = LayoutCut(panels[i - 1], 3).back() - LayoutCut(panels[i - 1], 1).back();
+            const std::vector<Point2d> base = LayoutCut(panels[i], 0);
+            const Point2d next = base.back() - base.front();
+            EXPECT_NEAR(chord.perp_dot(next) / (chord.norm() * next.norm()), 0.0, 1e-9) << i;
+            EXPECT_GT(chord.dot(next), 0.0) << i;
             const Point2d top = LayoutCut(panels[i - 1], 1).back();
             const Point2d bottom = LayoutCut(panels[i], 1).front();
             EXPECT_NEAR(bottom.x, top.x, 1e-6) << i;
