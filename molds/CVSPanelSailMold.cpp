@@ -227,9 +227,6 @@ void CVSPanelSailMold::Serialize(CArchive& ar)
             ar >> b;
             splits[i] = b != 0;
         }
-    } else {
-        // The first form had no splits: one unset flag per gap.
-        splits.assign(readSpacings.size(), false);
     }
     double tol = perimTolerance;
     if (schema >= 3)
@@ -241,7 +238,11 @@ void CVSPanelSailMold::Serialize(CArchive& ar)
     Append(luffLine, luff);
     Append(leechLine, leechPts);
     Append(footLine, foot);
-    seamSplits.insert(seamSplits.end(), splits.begin(), splits.end());
+    // The first form had no splits: one unset flag per gap.
+    if (schema >= 2)
+        seamSplits.insert(seamSplits.end(), splits.begin(), splits.end());
+    else
+        seamSplits.resize(spacings.size(), false);
     perimTolerance = tol;
 }
 
