@@ -6,6 +6,8 @@
 
 #include "PanelMoldMain.h"
 #include "cutting/panels/CrossPanel2d.h"
+#include "fibres/CSailFiberBundle.h"
+#include "geometry/GeomUtil.h"
 #include "support/RecordingPanelWriter.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,31 @@ TEST(CVSPanelSailMoldOutputTest, KnockbacksAreTrimmedOnCopies)
     for (const Call& c : plain.Of("WritePolyLine"))
         b.push_back(c.points);
     EXPECT_NE(a, b);
+}
+
+// The whole road: a cut sail turned into a flat mold, a fibre group laid on it from
+// luff to leech and handed to the mold, and the moulds written with a split.
+TEST(CVSPanelSailMoldOutputTest, AFibreGroupLaidOnTheMoldIsWrittenWithTheMoulds)
+{
+    PanelMoldMain m(5, false);
+    OpenPanelMold& mold = m.Built();
+    CSailFiberBundle bundle(CSailFiberBundle::luff, CSailFiberBundle::leech, 0, 0, &mold, false);
+    bundle.SetNumPaths(6);
+    bundle.SetShow(true);
+    bundle.DrawFibersToPanels();
+    ASSERT_FALSE(mold.GetFibers().empty());
+    const std::vector<Point2d> perimeter = mold.GetMoldPerimeter();
+    std::vector<Point2d> ring = perimeter;
+    // The pieces end on the perimeter; their inner points lie inside it.
+    for (const CVSPanelSailMold::FiberData& f : mold.GetFibers())
+        for (size_t k = 1; k + 1 < f.points.size(); ++k)
+            EXPECT_EQ(GeomUtil::PointInPerimeter(ring.data(), static_cast<int>(ring.size()), f.points[k]), 1);
+    mold.SetPanelSeamSplit({false, false, true, false});
+    RecordingPanelWriter writer;
+    mold.WritePanelMold(writer);
+    EXPECT_EQ(writer.Of("StartMoldBlock").size(), 2u);
+    EXPECT_GE(writer.Of("WritePolyLineFiber").size(), mold.GetFibers().size());
+    EXPECT_EQ(mold.GetMoldPerimeter(), perimeter);
 }
 
 } // namespace panelmoldoutput_test
