@@ -66,6 +66,8 @@ public:
         return 1;
     }
     int EndFiberGroup() override { return Mark("EndFiberGroup"); }
+    int StartMoldBlock() override { return Mark("StartMoldBlock"); }
+    int EndMoldBlock() override { return Mark("EndMoldBlock"); }
     int WritePolyLine(char* layer, int code1, int code2, Point2d* points, int count, bool reverse) override
     {
         return Line("WritePolyLine", layer, code1, code2, points, count, reverse);
