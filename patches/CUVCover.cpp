@@ -84,13 +84,15 @@ void CUVCover::SetSailData(CBasicSail* sail)
 
 bool CUVCover::GenerateParallel(int width0, int width1, EdgeType edge, bool byFinishedLengths)
 {
-    const bool made = m_outline.GenerateParallel(width0, width1, edge, byFinishedLengths);
+    // A line that missed the sail left the outline as it was: so is the cover.
+    if (!m_outline.GenerateParallel(width0, width1, edge, byFinishedLengths))
+        return false;
     if (edge == EdgeEnum::Foot || edge == EdgeEnum::Leech)
         m_clockwise = false;
     else if (edge == EdgeEnum::Luff || edge == EdgeEnum::Head)
         m_clockwise = true;
     SetDirty();
-    return made;
+    return true;
 }
 
 void CUVCover::UpdatePoint(int index, Point2d p)

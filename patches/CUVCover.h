@@ -62,7 +62,8 @@ public:
 
     // ---- The outline's edits, each marking the cover dirty; its samples and queries.
     // The outline laid parallel to the edge (CUVCoverOutline::GenerateParallel); a
-    // foot or leech line walks anticlockwise, a luff or head line clockwise.
+    // foot or leech line walks anticlockwise, a luff or head line clockwise. False, the
+    // cover unchanged, when no line lies inside the sail.
     bool GenerateParallel(int width0, int width1, EdgeEnum::EdgeType edge, bool byFinishedLengths);
     void UpdatePoint(int index, Point2d p);
     int AddPoint(Point2d p);

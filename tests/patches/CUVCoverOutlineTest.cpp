@@ -345,11 +345,14 @@ TEST_F(OutlineSail, AlongTheSurfaceTheWidthIsTheGeodesicOne)
 
 TEST_F(OutlineSail, ALineThatMissesTheSailLeavesTheOutlineAsItWas)
 {
-    CUVCoverOutline outline(EdgeEnum::Luff, EdgeEnum::Leech, genoa.get(), 20.0, 30.0, true);
+    CUVCover cover(EdgeEnum::Luff, EdgeEnum::Leech, genoa.get(), 20.0, 30.0, true, 0.0);
+    cover.SetClockwise(true);
+    CUVCoverOutline& outline = cover.GetOutline();
     outline.GetControlPoints() = {Point2d(40.0, 10.0)};
     // Wider than the whole sail: no part of the line lies inside it.
-    EXPECT_FALSE(outline.GenerateParallel(5000000, 5000000, EdgeEnum::Leech, false));
+    EXPECT_FALSE(cover.GenerateParallel(5000000, 5000000, EdgeEnum::Leech, false));
     EXPECT_FALSE(outline.GenerateParallel(100000, 5000000, EdgeEnum::Leech, false));
+    EXPECT_TRUE(cover.GetClockwise());
     EXPECT_EQ(outline.GetSrcEdge(), EdgeEnum::Luff);
     EXPECT_EQ(outline.GetSrcPos(), 20.0);
     EXPECT_EQ(outline.GetDestPos(), 30.0);
