@@ -142,6 +142,17 @@ TEST_F(CutGenoa, OverTheHeadACutFromTheLeechCanEndAcrossOnTheLuff)
     head.UpdateCutOutlinePoint(0, EdgeAt(EdgeEnum::Luff, 30.0) + Point2d(-500000.0, 0.0));
     EXPECT_NEAR(head.GetCuts()[0].outlinePos, 80.0, 1.0);
 
+    // High on the luff, square to it, the outline lies far below: the cut crosses the
+    // strip to the leech instead.
+    ASSERT_EQ(head.GetLongestEdge(), EdgeEnum::Luff);
+    CUVCover::CutLine across;
+    ASSERT_TRUE(head.GetCutFromParam(0.5, across, true));
+    EXPECT_EQ(across.edge, EdgeEnum::Luff);
+    EXPECT_NEAR(across.edgePos, 80.0, 1.0);
+    EXPECT_EQ(across.outlineEdge, EdgeEnum::Leech);
+    EXPECT_GT(across.outlinePos, 60.0);
+    EXPECT_LT(across.outlinePos, 100.0);
+
     // The leech point level with a luff point, without cuts; along the last cut with one.
     head.GetCuts().clear();
     const double level = head.GetMatchingLeechCutPoint(50.0);
