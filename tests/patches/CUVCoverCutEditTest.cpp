@@ -1,7 +1,8 @@
 // Cuts across a sun cover on the reference genoa: a leech-and-foot cover from the
-// middle of the foot round the clew nearly to the head, and a head-wrapping cover from the leech
-// over the head down the luff. Cuts are made from outline points and places along the
-// strip, edited, placed at a panel width, and the strip's width measured across.
+// middle of the foot round the clew nearly to the head, and a head-wrapping cover from
+// the leech over the head down the luff. Cuts are made from outline points and places
+// along the strip, edited, placed at a panel width, and the strip's width measured
+// across; and a luff cover on the reference main cut by width.
 #include "patches/CUVCover.h"
 
 #include "cutting/panels/UVPanel2d.h"
@@ -183,6 +184,25 @@ TEST_F(CutGenoa, CutsByWidthMakePanelsOfThatWidthAlongTheOutline)
     // A width no panel reaches leaves no sliver: no cut at all.
     cover.AddCutsByWidth(1.0e9);
     EXPECT_TRUE(cover.GetCuts().empty());
+}
+
+TEST(CUVCoverCutEditMain, ALuffCoverOnTheMainIsCutByWidthAlongTheLuff)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+    CUVCover cover(EdgeEnum::Foot, EdgeEnum::Foot, main.get(), 0.0, 0.0, false, 0.0);
+    ASSERT_TRUE(cover.GenerateParallel(100000, 100000, EdgeEnum::Luff, false));
+    EXPECT_TRUE(cover.GetClockwise());
+    EXPECT_EQ(cover.GetLongestEdge(), EdgeEnum::Luff);
+    cover.AddCutsByWidth(100000.0);
+    cover.BuildPanels();
+    const std::vector<UVPanel2d*>& panels = cover.GetPanels();
+    ASSERT_GT(panels.size(), 5u);
+    for (size_t i = 0; i + 1 < panels.size(); ++i)
+        EXPECT_NEAR(panels[i]->GetWidth(), 100000.0, 1000.0) << i;
+    EXPECT_LT(panels.back()->GetWidth(), 100000);
+    for (const CUVCover::CutLine& cut : cover.GetCuts())
+        EXPECT_EQ(cut.edge, EdgeEnum::Luff);
 }
 
 TEST_F(CutGenoa, ATrialReplacesItsCutAndMeasuresThePanelItEnds)
