@@ -7,7 +7,10 @@
 #include "platform/Archive.h"
 #include "sail/CBasicSail.h"
 #include "sail/measure/CSailMeasure.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -37,6 +40,79 @@ double CornerPositionLeaving(EdgeType edge)
 } // namespace
 
 IMPLEMENT_SERIAL(CUVCover, CObject, VERSIONABLE_SCHEMA | 10)
+
+namespace {
+
+int DefaultCoverSide()
+{
+    const GlobalSettings* settings = GetGlobalSettings();
+    return settings != nullptr && settings->GetFlipped() ? 1 : 0;
+}
+
+} // namespace
+
+CUVCover::CUVCover() : m_coverSide(DefaultCoverSide()) {}
+
+CUVCover::CUVCover(EdgeType source, EdgeType destination, CBasicSail* sail, double sourcePosition,
+                   double destinationPosition, bool isSpline, double seamAllowance)
+    : m_sail(sail),
+      m_outline(source, destination, sail, sourcePosition, destinationPosition, isSpline),
+      m_seamAllowance(seamAllowance),
+      m_coverSide(DefaultCoverSide())
+{
+    m_outline.SetDirty();
+    if (m_sail != nullptr)
+        m_sail->SetViewDirty(true);
+}
+
+void CUVCover::SetData(EdgeType source, EdgeType destination, CBasicSail* sail, double sourcePosition,
+                       double destinationPosition, bool isSpline, double seamAllowance)
+{
+    m_sail = sail;
+    m_outline.SetSailData(sail);
+    m_outline.SetData(source, destination, sourcePosition, destinationPosition, isSpline);
+    m_seamAllowance = seamAllowance;
+    SetDirty();
+}
+
+void CUVCover::SetSailData(CBasicSail* sail)
+{
+    m_sail = sail;
+    m_outline.SetSailData(sail);
+    SetDirty();
+}
+
+bool CUVCover::GenerateParallel(int width0, int width1, EdgeType edge, bool byFinishedLengths)
+{
+    // A line that missed the sail left the outline as it was: so is the cover.
+    if (!m_outline.GenerateParallel(width0, width1, edge, byFinishedLengths))
+        return false;
+    if (edge == EdgeEnum::Foot || edge == EdgeEnum::Leech)
+        m_clockwise = false;
+    else if (edge == EdgeEnum::Luff || edge == EdgeEnum::Head)
+        m_clockwise = true;
+    SetDirty();
+    return true;
+}
+
+void CUVCover::UpdatePoint(int index, Point2d p)
+{
+    m_outline.UpdatePoint(index, p);
+    SetDirty();
+}
+
+int CUVCover::AddPoint(Point2d p)
+{
+    const int index = m_outline.AddPoint(p);
+    SetDirty();
+    return index;
+}
+
+void CUVCover::DeletePoint(int index)
+{
+    m_outline.DeletePoint(index);
+    SetDirty();
+}
 
 void CUVCover::Serialize(CArchive& ar)
 {
@@ -77,7 +153,11 @@ void CUVCover::Serialize(CArchive& ar)
             for (CutLine& c : m_cuts)
                 ar >> c.outlineEdge;
     }
-    const int panels = schema > 4 ? platform::ReadStoredCount(ar, sizeof(int)) : static_cast<int>(m_cuts.size()) + 1;
+    int panels = static_cast<int>(m_cuts.size()) + 1;
+    if (schema > 4)
+        ar >> panels;
+    // A count of 0 or less holds no entries.
+    panels = std::max(panels, 0);
     platform::CheckStoredCount(ar, panels, sizeof(int));
     m_materials.assign(static_cast<size_t>(panels), 0);
     for (int& m : m_materials)
@@ -163,18 +243,26 @@ EdgeType CUVCover::GetPrevEdge(EdgeType edge) const
     return previous;
 }
 
+void CUVCover::GetNextEdgePos(EdgeType& edge, double& position) const
+{
+    position = CornerPositionLeaving(edge);
+    edge = GetNextEdge(edge);
+}
+
+void CUVCover::GetPrevEdgePos(EdgeType& edge, double& position) const
+{
+    position = CornerPositionLeaving(edge);
+    edge = GetPrevEdge(edge);
+}
+
 void CUVCover::CorrectCorners(EdgeType& from, double& fromPos, EdgeType& to, double& toPos) const
 {
     const bool fromWith = get_edge_direction_match(from);
-    if ((fromWith && fromPos >= 100.0) || (!fromWith && fromPos <= 0.0)) {
-        fromPos = CornerPositionLeaving(from);
-        from = GetNextEdge(from);
-    }
+    if ((fromWith && fromPos >= 100.0) || (!fromWith && fromPos <= 0.0))
+        GetNextEdgePos(from, fromPos);
     const bool toWith = get_edge_direction_match(to);
-    if ((toWith && toPos <= 0.0) || (!toWith && toPos >= 100.0)) {
-        toPos = CornerPositionLeaving(to);
-        to = GetPrevEdge(to);
-    }
+    if ((toWith && toPos <= 0.0) || (!toWith && toPos >= 100.0))
+        GetPrevEdgePos(to, toPos);
 }
 
 int CUVCover::GetNumEdges(EdgeType from, double fromPos, EdgeType to, double toPos) const

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "geometry/EdgeEnum.h"
+#include "geometry/Point2d.h"
+#include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "patches/CUVCoverOutline.h"
 #include "platform/Object.h"
@@ -30,7 +32,12 @@ public:
         double sortKey = 0.0;
     };
 
-    CUVCover() = default;
+    // The cover side follows the flip setting.
+    CUVCover();
+    // The outline between the two ends (no width of its own yet); the sail is marked
+    // to be drawn again.
+    CUVCover(EdgeEnum::EdgeType source, EdgeEnum::EdgeType destination, CBasicSail* sail, double sourcePosition,
+             double destinationPosition, bool isSpline, double seamAllowance);
     // The cover owns its panels.
     ~CUVCover() override;
     CUVCover(const CUVCover&) = delete;
@@ -39,19 +46,38 @@ public:
     // Schema 10, read back to schema 1. After loading the cover is not developed.
     void Serialize(CArchive& ar) override;
 
-    void SetSailData(CBasicSail* sail)
-    {
-        m_sail = sail;
-        m_outline.SetSailData(sail);
-    }
+    // Both mark the cover dirty.
+    void SetData(EdgeEnum::EdgeType source, EdgeEnum::EdgeType destination, CBasicSail* sail, double sourcePosition,
+                 double destinationPosition, bool isSpline, double seamAllowance);
+    void SetSailData(CBasicSail* sail);
     CBasicSail* GetSail() const { return m_sail; }
     CUVCoverOutline& GetOutline() { return m_outline; }
     std::vector<CutLine>& GetCuts() { return m_cuts; }
+    std::vector<CutLine>& GetCutList() { return m_cuts; }
+    bool GetIsSpline() const { return m_outline.GetSpline(); }
+    EdgeEnum::EdgeType GetSrcEdge() const { return static_cast<EdgeEnum::EdgeType>(m_outline.GetSrcEdge()); }
+    EdgeEnum::EdgeType GetDestEdge() const { return static_cast<EdgeEnum::EdgeType>(m_outline.GetDestEdge()); }
+    double GetSrcPos() const { return m_outline.GetSrcPos(); }
+    double GetDestPos() const { return m_outline.GetDestPos(); }
+
+    // ---- The outline's edits, each marking the cover dirty; its samples and queries.
+    // The outline laid parallel to the edge (CUVCoverOutline::GenerateParallel); a
+    // foot or leech line walks anticlockwise, a luff or head line clockwise. False, the
+    // cover unchanged, when no line lies inside the sail.
+    bool GenerateParallel(int width0, int width1, EdgeEnum::EdgeType edge, bool byFinishedLengths);
+    void UpdatePoint(int index, Point2d p);
+    int AddPoint(Point2d p);
+    void DeletePoint(int index);
+    Point2d* GetPolyline(int& count) { return m_outline.GetPolyline(count); }
+    Point2d* GetPolyline(int& curves, int& perCurve) { return m_outline.GetPolyline(curves, perCurve); }
+    bool IsPointOnLine(Point2d p, double tolerance) { return m_outline.IsPointOnLine(p, tolerance); }
     // The inner outline between two percentages of its length, sampled at a spacing
     // of 0.1 m and set onto the sail's surface (new[], the caller's); null for no points.
     Point3i* GetOutlinePoints3d(double from, double to, int& count);
-    // 0 for a panel without a stored material.
-    int GetMaterial(int i) const { return i >= 0 && i < static_cast<int>(m_materials.size()) ? m_materials[i] : 0; }
+    // The materials are first lengthened to the panel count (material 0); 0 outside
+    // them. The list never shrinks.
+    int GetMaterial(int i);
+    void SetMaterial(int material, int i);
     std::vector<int>& GetMaterials() { return m_materials; }
     // Every panel material at or above limit becomes value.
     void SetMaxMaterials(int limit, int value)
@@ -60,8 +86,9 @@ public:
             if (m >= limit)
                 m = value;
     }
-    // 1 for a panel without a stored alignment.
-    int GetAlignment(int i) const { return i >= 0 && i < static_cast<int>(m_alignments.size()) ? m_alignments[i] : 1; }
+    // The alignments first follow the panel count; 1 outside them.
+    int GetAlignment(int i);
+    void SetAlignment(int alignment, int i);
     std::vector<int>& GetAlignments() { return m_alignments; }
     double GetSeamAllowance() const { return m_seamAllowance; }
     void SetSeamAllowance(double s) { m_seamAllowance = s; }
@@ -101,6 +128,8 @@ public:
         m_headExcess = head;
         m_outlineExcess = outline;
     }
+    void SetHeadExcessAllowance(double head) { m_headExcess = head; }
+    void SetOutlineExcessAllowance(double outline) { m_outlineExcess = outline; }
     bool GetPlyCover() const { return m_plyCover; }
     void SetPlyCover(bool on) { m_plyCover = on; }
     int GetPlyPanelCount() const { return m_plyPanelCount; }
@@ -111,6 +140,15 @@ public:
     void SetCoverSide(int side) { m_coverSide = side; }
     // The panels: the ply panels of a ply cover, else one more than the cuts.
     int GetPanelCount() const { return m_plyCover ? m_plyPanelCount : static_cast<int>(m_cuts.size()) + 1; }
+    int GetNumPanels() const { return GetPanelCount(); }
+    // The cut-by-width search's target, whether the cuts are its own, the index of the
+    // cut it tries, the outline edge it starts cuts on and its copy of the outline
+    // (empty outside a search).
+    double GetCutWidth() const { return m_cutWidth; }
+    bool GetCutsBuiltByWidth() const { return m_cutsBuiltByWidth; }
+    int GetTrialCutIndex() const { return m_trialCutIndex; }
+    int GetDefaultOutlineEdge() const { return m_defaultOutlineEdge; }
+    const std::vector<Point2d>& GetOutlineCopy() const { return m_outlineCopy; }
 
     // ---- The strip's runs along the sail's edges, walked from the outline's source to
     // ---- its destination (Foot, Luff, Head, Leech clockwise; Foot, Leech, Head, Luff
@@ -124,6 +162,29 @@ public:
     // outline have no neighbours.
     EdgeEnum::EdgeType GetNextEdge(EdgeEnum::EdgeType edge) const;
     EdgeEnum::EdgeType GetPrevEdge(EdgeEnum::EdgeType edge) const;
+    // The next (previous) edge and the shared corner's position on it.
+    void GetNextEdgePos(EdgeEnum::EdgeType& edge, double& position) const;
+    void GetPrevEdgePos(EdgeEnum::EdgeType& edge, double& position) const;
+    // The edge met at the corner nearest position (below 50 the corner at 0) and the
+    // corner's position on it; needs no cover.
+    static EdgeEnum::EdgeType GetNextEdge(EdgeEnum::EdgeType edge, double& position);
+    // Whether a cover along the edge walks clockwise: all but the foot and leech.
+    static bool is_edge_clockwise(EdgeEnum::EdgeType edge);
+    // The source edge (or edge) advanced count times.
+    EdgeEnum::EdgeType GetEdge(int count) const;
+    EdgeEnum::EdgeType GetEdge(EdgeEnum::EdgeType edge, int count) const;
+    // Whether a point of a sail edge lies under the strip. Ends sharing an edge are
+    // read in the walking direction: the stretch from the source forward to the
+    // destination.
+    bool IsPartOfCover(EdgeEnum::EdgeType edge, double position) const;
+    // A percentage of the strip's sail-edge length as an edge and a position on it;
+    // at 100 or beyond, the edge after the last run and position 0.
+    void GetPointPercentageAlongEdge(double percent, EdgeEnum::EdgeType& edge, double& position);
+    // The same as a point of the runs laid end to end.
+    Point3i GetPointPercentageAlongEdge(double percent);
+    // Whether p lies closer than tolerance to the sail edge, with the nearest point's
+    // fraction along it (written whenever a nearest point is found).
+    bool GetEdgePointDistanceFraction(Point3i p, EdgeEnum::EdgeType edge, double tolerance, double& fraction);
     // The runs between two boundary points: 0 for the same point, 1 along one edge, 5
     // once round the sail back onto the first edge, else 2 and one per edge between.
     // A start at its edge's far corner counts on the next edge, an end at its edge's
@@ -184,6 +245,44 @@ public:
     // Every cut's key set, then the cuts ordered by it; equal keys keep their order.
     void SortCuts();
 
+    // ---- Cuts made and edited (CUVCoverCuts.cpp) and placed by width
+    // ---- (CUVCoverCutsByWidth.cpp). Percentages are of the outline's length (outline
+    // ---- edge 5) or of a sail edge's.
+    // Appends the cut from the outline point nearest p to the sail edge facing it;
+    // nothing without a facing edge point. The cover is not marked dirty.
+    void AddCut(Point2d p);
+    // The cut's outline position, edge and edge position from the outline point nearest
+    // p; false without a facing edge point.
+    bool GetCutFromOutlinePoint(Point2d p, CutLine& cut);
+    // The point of the strip's sail-edge runs facing the outline point at
+    // outlinePercent: the nearest, within half the luff length, whose line to the
+    // outline does not cross it again.
+    bool GetMatchingEdgePointToOutline(double outlinePercent, EdgeEnum::EdgeType& edge, double& position);
+    // Indices outside the list are ignored; the cover is not marked dirty.
+    void DeleteCut(int index);
+    // The cut's far end moved to p: onto the outline where p projects onto it, else
+    // across the sail to the luff (leech) for a cut from the leech (luff) where that
+    // point lies under the strip. Marks the cover dirty.
+    void UpdateCutOutlinePoint(int index, Point2d p);
+    // The cut's edge end moved to the point of its edge nearest p, turning a corner it
+    // is pressed against again. Marks the cover dirty.
+    void UpdateCutEdgePoint(int index, Point2d p);
+    // The cut at a place t (0 < t < 1) along the reference edges: square to its edge's
+    // chord, ending on the outline, or across the sail on the luff or leech when that
+    // is nearer than twice the outline; without strict the nearest outline point.
+    bool GetCutFromParam(double t, CutLine& cut, bool strict);
+    // A strict cut exists at t that lies beyond the last cut.
+    bool GetSearchParamValid(double t);
+    // One trial of the search: the trial cut replaced by the cut at t and its panel's
+    // width taken; the target width less that width (0 when no panel is built).
+    double GetErrorParam(double t, bool& valid);
+    // Every cut replaced by cuts placed so that each panel is width wide along the
+    // outline, reference edge by reference edge. Nothing for width <= 0.
+    void AddCutsByWidth(double width);
+    // The leech position (percent) facing a luff position along the last cut (across
+    // the sail without cuts); 0 when the line meets no leech.
+    double GetMatchingLeechCutPoint(double luffPercent);
+
     // ---- The panels between the cuts and the second-ply panels (CUVCoverPanels.cpp,
     // ---- CUVCoverPlies.cpp). Panels are laid flat on the sail's surface and given
     // ---- their cut lines, seams and excess; the cover owns them.
@@ -200,6 +299,10 @@ public:
     // The closed perimeter of the whole cover on the sail: the strip's sail-edge runs,
     // then the inner outline back to the start.
     std::vector<Point3i> GetPerimeter();
+    // The strip's width along the surface across the outline point p whose tangent is
+    // t, to the nearest sail-edge run within half the luff length running along it;
+    // hit the run's point; 0 without one.
+    double GetWidthAtOutlinePoint(Point2d p, Point2d t, Point3d& hit);
     // A new ply of a pattern panel, mirrored when flip is set, with the cover's excess
     // values; a panel neither radial nor cross comes back as a bare ply.
     UVPanel2d* get_basic_uvpanel(Panel2d* panel, bool flip);
@@ -241,6 +344,25 @@ protected:
                    EdgeEnum::EdgeType& edge, double& from, double& to) const;
     void BuildReferenceEdges();
     void DeletePanels();
+    // The lengths of the reference edges added up.
+    double GetReferenceLength();
+
+    // ---- The search's steps (CUVCoverCutsByWidth.cpp).
+    // A strict cut at t starts on edge, ends on the outline, and the edge point facing
+    // its outline point lies on edge too.
+    bool EdgeTestAt(EdgeEnum::EdgeType edge, double t);
+    // The highest (lowest) parameter between a and b that passes the edge test, found
+    // in at most 21 probes; 0 when none passes.
+    double BisectDown(double a, double b, EdgeEnum::EdgeType edge);
+    double BisectUp(double a, double b, EdgeEnum::EdgeType edge);
+    // The parameter near t0 whose trial comes closest to the target width, its trial
+    // cut left in the list.
+    double SecantSearch(double t0, double tolerance);
+    // The highest parameter from the lower limit at which a cut across the run is
+    // valid, when a probe square to the run meets the outline copy.
+    bool get_valid_edge_cut_limits(EdgeEnum::EdgeType edge, int run, double& limit);
+    // The walk moved on to the first run from the walk run that has such a limit.
+    void next_edge();
 
 private:
     CBasicSail* m_sail = nullptr;
@@ -259,6 +381,11 @@ private:
     int m_plyPanelCount = 0;
     bool m_secondPlyBuilt = false;
     int m_coverSide = 0;
+    double m_cutWidth = 0.0;
+    int m_trialCutIndex = 0;
+    int m_defaultOutlineEdge = 5;
+    std::vector<Point2d> m_outlineCopy;
+    bool m_cutsBuiltByWidth = false;
     bool m_developed = false;
     bool m_referenceEdgesStale = true;
     int m_walkEdge = 0;

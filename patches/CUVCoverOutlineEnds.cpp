@@ -79,3 +79,56 @@ void CUVCoverOutline::SetDestAbs(Point2d p)
         m_destEdge = GetNextEdge(m_destEdge, position);
     m_destPos = position;
 }
+
+CUVCoverOutline::CUVCoverOutline(EdgeEnum::EdgeType source, EdgeEnum::EdgeType destination, CBasicSail* sail,
+                                 double sourcePosition, double destinationPosition, bool isSpline)
+    : m_srcEdge(source), m_destEdge(destination), m_srcPos(sourcePosition), m_destPos(destinationPosition)
+{
+    m_sail = sail;
+    m_isSpline = isSpline;
+}
+
+CUVCoverOutline::CUVCoverOutline(const CUVCoverOutline& other) : COutline() { *this = other; }
+
+CUVCoverOutline& CUVCoverOutline::operator=(const CUVCoverOutline& other)
+{
+    if (this == &other)
+        return *this;
+    m_srcEdge = other.m_srcEdge;
+    m_destEdge = other.m_destEdge;
+    m_sail = other.m_sail;
+    m_isSpline = other.m_isSpline;
+    m_srcPos = other.m_srcPos;
+    m_destPos = other.m_destPos;
+    m_width0 = other.m_width0;
+    m_width1 = other.m_width1;
+    m_controlPoints = other.m_controlPoints;
+    SetDirty();
+    return *this;
+}
+
+void CUVCoverOutline::SetData(EdgeEnum::EdgeType source, EdgeEnum::EdgeType destination, double sourcePosition,
+                              double destinationPosition, bool isSpline)
+{
+    m_srcEdge = source;
+    m_destEdge = destination;
+    m_srcPos = sourcePosition;
+    m_destPos = destinationPosition;
+    m_isSpline = isSpline;
+    SetDirty();
+}
+
+void CUVCoverOutline::UpdateEdgePoint(double& position, EdgeEnum::EdgeType& edge, Point2d p)
+{
+    position = absToRelative(p, edge);
+    if (position == 0.0 || position == 100.0) {
+        edge = static_cast<EdgeEnum::EdgeType>(GetNextEdge(edge, position));
+        position = absToRelative(p, edge);
+    }
+    SetDirty();
+}
+
+bool CUVCoverOutline::is_edge_clockwise(EdgeEnum::EdgeType edge)
+{
+    return edge != EdgeEnum::Foot && edge != EdgeEnum::Leech;
+}

@@ -5,13 +5,16 @@
 #pragma once
 
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "platform/CString.h"
 
 #include <vector>
 
+class CDC;
 class Panel2d;
+class panelWriter;
 
 // One edge of a window panel: on the sail, and flat (two point lists).
 struct SailWindowPanelEdge {
@@ -91,6 +94,16 @@ public:
     // ---- seam line. Nothing for a window that is not valid.
     void BuildSeams();
     void BuildSeams(int seamWidth);
+
+    // ---- Output (SailWindowPanelOutput.cpp).
+    // A preview fitted into width x height pixels at origin (times scale): the cut
+    // lines in black, the seam lines in red. Nothing for a window without points.
+    void Draw(CDC* dc, int width, int height, Point2i origin, double scale);
+    // The piece as one pattern "Window <index + 1>" at offset plus the window's place
+    // on the sail, turned back by its alignment (in degrees, as every pattern is
+    // started): cut lines, seam lines where the writer or the settings take them, and
+    // its label 25 mm inside its first corner. Nothing for a window that is not valid.
+    void Write(panelWriter& writer, int index, Point2d offset);
 
 private:
     // Whether the perimeter crosses both of the panel's alignment cut lines.

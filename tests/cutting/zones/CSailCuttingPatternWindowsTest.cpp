@@ -12,11 +12,14 @@
 #include "sail/details/SailWindowLinkGroup.h"
 #include "settings/GlobalSettings.h"
 #include "support/Points.h"
+#include "support/RecordingPanelWriter.h"
+#include "support/SettingScope.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -170,6 +173,36 @@ TEST(CSailCuttingPatternWindows, APlyGroupCutsThePanelsItCrossesAndLabelsItsPiec
     ASSERT_EQ(firstBottoms[1].size(), firstBottoms[0].size());
     for (size_t i = 0; i < firstBottoms[0].size(); ++i)
         EXPECT_NEAR(firstBottoms[1][i], firstBottoms[0][i], 50.0) << i;
+}
+
+TEST(CSailCuttingPatternWindows, ThePiecesAreWrittenAsPatternsTurnedBackInDegrees)
+{
+    WindowedMain m;
+    // The first side runs up from the lower aft window: nearly a quarter turn.
+    m.Link({1, 2, 3, 0}, false, 5, 1000);
+    m.Develop();
+    ASSERT_EQ(m.pattern.GetWindowPanels().size(), 1u);
+    SailWindowPanel& window = *m.pattern.GetWindowPanels()[0];
+    testsupport::SettingScope<bool> text(&GlobalSettings::GetPlotPanelText, &GlobalSettings::SetPlotPanelText, true);
+    testsupport::RecordingPanelWriter writer(false, true);
+    window.Write(writer, 0, Point2d(1000.0, 0.0));
+
+    const std::vector<testsupport::RecordingPanelWriter::Call> starts = writer.Of("StartPattern");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].text, "Window 1");
+    EXPECT_EQ(starts[0].origin, Point2d(window.GetOrigin3D().x + 1000.0, window.GetOrigin3D().z));
+    const Point3i from = m.Window(1);
+    const Point3i to = m.Window(2);
+    const double onSail = std::atan2(to.z - from.z, to.x - from.x) * 180.0 / std::numbers::pi;
+    EXPECT_NEAR(starts[0].angle, onSail, 5.0);
+    size_t cuts = 0;
+    size_t seams = 0;
+    for (const testsupport::RecordingPanelWriter::Call& line : writer.Of("WritePolyLine"))
+        ++(line.layer == "cut" ? cuts : seams);
+    EXPECT_EQ(cuts, 4u);
+    EXPECT_EQ(seams, 4u);
+    ASSERT_EQ(writer.Of("WriteNativeString").size(), 1u);
+    EXPECT_EQ(writer.Of("WriteNativeString")[0].text, "W1");
 }
 
 // The lower half of the reference main in radial gores from the tack, with a ply
