@@ -12,6 +12,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryTemplate.h"
+#include "support/FiberGroups.h"
 #include "support/GlFixture.h"
 #include "support/TestMold.h"
 
@@ -30,15 +31,6 @@ constexpr double kEditLuff = 2000000.0;
 fiberSelectPoint Pick(int kind, int item, int handle = 0, Point3i at = Point3i(0, 0, 0))
 {
     return fiberSelectPoint(Point2i(0, 0), at, 5, handle, item, static_cast<fiberSelType_t>(kind));
-}
-
-// A straight outline in the bundle's normalised frame.
-BezierCurveD Level(double x0, double x3, double z)
-{
-    BezierCurveD c;
-    const Point3d p[4] = {{x0, 0, z}, {x0 + (x3 - x0) / 3, 0, z}, {x0 + 2 * (x3 - x0) / 3, 0, z}, {x3, 0, z}};
-    c.SetControlPoints(p);
-    return c;
 }
 
 // A layout of groups between level outlines, each 10 % of the luff above the last,
@@ -65,11 +57,7 @@ struct EditLayout {
         layout.SetMold(&mold);
         layout.SetSystem(machine->GetId());
         for (int i = 0; i < groups; ++i) {
-            auto* b = new B(B::free_end, B::free_end, 0, 0, &mold, false);
-            b->SetEdgeCurve(0, Level(0.1, 0.5, 0.3 + 0.1 * i));
-            b->SetEdgeCurve(1, Level(0.1, 0.5, 0.35 + 0.1 * i));
-            b->SetNumPaths(3);
-            b->SetHeadConfig(head->GetId());
+            CSailFiberBundle* b = testsupport::LevelGroup(&mold, 0.3 + 0.1 * i, head->GetId());
             layout.AddNewBundle(b);
         }
     }
