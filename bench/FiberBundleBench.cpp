@@ -1,6 +1,8 @@
-// A fibre bundle's path rebuild with every string's machine path, and the density map
-// a layout builds from it on the mold's grid.
+// A fibre bundle's path rebuild with every string's machine path, the density map a
+// layout builds from it on the mold's grid, and a layout's map of one group and of ten
+// on a grid of 40 by 60.
 #include "fibres/CSailFiberBundle.h"
+#include "fibres/detail/FiberDensityMap.h"
 #include "fibres/library/CFiberHeadConfig.h"
 #include "fibres/library/CFiberMachine.h"
 #include "geometry/Point2d.h"
@@ -93,5 +95,31 @@ void BM_BundleDensityMap(benchmark::State& state)
     state.counters["samples"] = u * v;
 }
 BENCHMARK(BM_BundleDensityMap)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutDensityMap(benchmark::State& state)
+{
+    constexpr int kMapU = 40;
+    constexpr int kMapV = 60;
+    std::vector<std::unique_ptr<CSailFiberBundle>> owned;
+    std::vector<CSailFiberBundle*> bundles;
+    for (int i = 0; i < state.range(0); ++i) {
+        // Ten paths a group keeps ten groups within seconds.
+        owned.push_back(BenchBundle());
+        owned.back()->SetNumPaths(8);
+        owned.back()->rebuild();
+        bundles.push_back(owned.back().get());
+    }
+    const int half = GetGlobalSettings()->GetFiberDPISampleSize();
+    for (auto _ : state) {
+        Point3i* grid = nullptr;
+        Point2d* values = nullptr;
+        fibredensity::Build(&BenchMold(), bundles, Head().machineId, kMapU, kMapV, half, grid, values);
+        benchmark::DoNotOptimize(values);
+        delete[] grid;
+        delete[] values;
+    }
+    state.counters["samples"] = kMapU * kMapV;
+}
+BENCHMARK(BM_LayoutDensityMap)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "fibres/CSailLayout.h"
 #include "fibres/FiberKeyPoints.h"
 #include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "platform/CString.h"
 #include "settings/Material.h"
@@ -18,6 +19,9 @@
 
 class CArchive;
 class CSailFiberBundle;
+class MeshWriter;
+class fiberSelectPoint;
+class panelWriter;
 
 // One row of the per-group material list: a group's total row (no material name) or
 // one of its materials.
@@ -104,7 +108,58 @@ public:
     Material GetMaterialGlue() const { return glue; }
     void SetMaterialGlue(const Material& m) { glue = m; }
 
+    // ---- editing through the editor's pick points: the picked item's index must lie in
+    // its list, otherwise nothing happens. No undo point is taken and no flag set: the
+    // editor does both around these calls.
+    // A bundle's handle, a free density measure's end (the measure then measures the
+    // groups again) or a distance measure's end dragged to the screen point.
+    void UpdateFiber(fiberSelectPoint* pick, Point2i screen);
+    // The picked bundle moved whole so that the picked end lands under the screen point.
+    void MoveFiber(fiberSelectPoint* pick, Point2i screen);
+    // Edge points added to or taken from the picked bundle, and its linked neighbours
+    // brought to agree.
+    void AddEdgePoint(fiberSelectPoint* pick);
+    void DeleteEdgePoint(fiberSelectPoint* pick);
+    void AddMidPath(fiberSelectPoint* pick);
+    void DeleteMidPath(fiberSelectPoint* pick);
+
+    // ---- the density map: per mold grid point the fibre density across a sample line
+    // along x and one along z, rebuilt from the settings' counts and sample size on
+    // every call. The arrays stay the layout's, valid until the next call; both are
+    // null (U and V 0) when the settings' counts are below 2, and the grid alone is
+    // null when the mold gives no grid points.
+    void GetDPIMap(Point3i** grid, Point2d** values, int& U, int& V);
+    // Rebuilds the map. The colour image of its densities is not made yet, so nothing
+    // is drawn.
+    void DrawDPIMapGL(double unused);
+
+    // ---- drawing, in the current OpenGL context.
+    // The shown bundles, and unless `onSailOnly` the measures; pick records of the
+    // selected items are appended to the list (owned by the caller).
+    void DrawGL(std::list<fiberSelectPoint*>* picks, bool onSailOnly, bool drawHandles);
+    void DrawMoldGL(double lineWidth, bool battens, bool pattern, bool details, bool detailFlag);
+    // The view's matrices for screen picking, and the machine for the bundles.
+    void SetGLMatrices(double* modelview, double* projection, int* viewport);
+    void DrawSnapControlPoints(std::list<fiberSelectPoint*>* picks);
+
+    // ---- export and development.
+    // Each shown bundle in a block "Group_<name>", with its index among all bundles.
+    void DrawMesh(MeshWriter& writer);
+    // Each bundle, shown or not, as pattern and fibre group "Fiber Group<index>".
+    void WriteMoldProjection(panelWriter* writer);
+    // Numbers the bundles from 1 and hands each shown one's built paths to the mold's
+    // panels (a path shared with the right neighbour once).
+    void DrawFiberGroupsToMold();
+    // The mold's panels developed with the fibre groups on them.
+    void DevelopPanels();
+
+    // The report of the groups, their head configurations and the material usage.
+    CString GetGroupData();
+
 private:
+    // The bundle a pick of item kind `kind` stands for, or null.
+    CSailFiberBundle* picked_bundle(const fiberSelectPoint* pick) const;
+    void build_density_map();
     void rebuild_links();
     void SearchLinks(int i, std::vector<bool>& visited, std::vector<bool>& found) const;
     void build_material_usage();

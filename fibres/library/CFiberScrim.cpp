@@ -1,12 +1,27 @@
 // Scrims, their index-checked accessors and their line in the scrim library.
 #include "fibres/library/CFiberScrim.h"
 
+#include "geometry/ModelRounding.h"
+#include "platform/Archive.h"
+#include "settings/FiberMaterial.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
+#include "settings/LibraryResolve.h"
+#include "settings/LibraryTemplate.h"
+#include "settings/Material.h"
+#include "settings/MaterialLib.h"
 
 #include <string>
 
+IMPLEMENT_SERIAL(CFiberScrim, CObject, VERSIONABLE_SCHEMA | 1)
+
 namespace {
 const char* const kDefaultSheetMaterial = "HN 270 - HYDRA NET";
+// The least a stored sheet material name takes (its length byte), and a stored fibre
+// entry (a class tag, an empty material and two doubles).
+constexpr ULONGLONG kMinNameBytes = 1;
+constexpr ULONGLONG kMinEntryBytes = 2 + 1 + 2 * sizeof(double);
 
 // Skips the one separator character, then reads a name up to the next ':'.
 bool ReadName(std::istream& in, CString& name)
@@ -107,4 +122,65 @@ bool CFiberScrim::FromStr(const CString& line)
     for (CString& m : materials)
         ReadName(in, m);
     return !in.fail() && !in.bad();
+}
+
+void CFiberScrim::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(CFiberScrim));
+    if (ar.IsStoring()) {
+        ar << name << userData;
+        ar << GetNumMaterials();
+        for (const CString& m : materials)
+            ar << m;
+        ar << GetNumFibers();
+        for (CFiberScrimEntry& f : fibres)
+            f.Serialize(ar);
+        return;
+    }
+
+    ar.GetObjectSchema();
+    CString readName;
+    bool readUser = false;
+    ar >> readName >> readUser;
+    // The fibre count follows the names.
+    const int materialCount = platform::ReadStoredCount(ar, kMinNameBytes, sizeof(int));
+    std::vector<CString> readMaterials(static_cast<size_t>(materialCount));
+    for (CString& m : readMaterials)
+        ar >> m;
+    const int fibreCount = platform::ReadStoredCount(ar, kMinEntryBytes);
+    std::vector<CFiberScrimEntry> readFibres(static_cast<size_t>(fibreCount));
+    for (CFiberScrimEntry& f : readFibres)
+        f.Serialize(ar);
+
+    name = readName;
+    userData = readUser;
+    materials.insert(materials.end(), readMaterials.begin(), readMaterials.end());
+    fibres.insert(fibres.end(), readFibres.begin(), readFibres.end());
+}
+
+void CFiberScrim::LoadMaterialCheckLib(CArchive& ar)
+{
+    GlobalSettings* settings = GetGlobalSettings();
+    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetFiberScrimLibrary() : nullptr,
+                                 libraryresolve::Unnamed::ignore);
+}
+
+double CFiberScrim::GetThickness() const
+{
+    GlobalSettings& settings = *GetGlobalSettings();
+    double t = 0.0;
+    for (const CFiberScrimEntry& f : fibres) {
+        // A spacing from a library line divides: none or a negative one spreads the
+        // fibres over nothing, so the entry adds no thickness.
+        if (!(f.spacing > 0.0))
+            continue;
+        if (const FiberMaterial* m = settings.GetFiberMaterialLib().Find(f.material)) {
+            const double d = m->GetDiameter();
+            t += modelunits::kPi * d * d / (4.0 * f.spacing);
+        }
+    }
+    for (const CString& sheet : materials)
+        if (const Material* m = settings.GetIsoMatLib().Find(sheet))
+            t += m->GetThicknessSI();
+    return t;
 }

@@ -9,7 +9,11 @@
 
 #include <vector>
 
+class CArchive;
+
 class CFiberScrim : public CObject {
+    DECLARE_SERIAL(CFiberScrim)
+
 public:
     // No name, no fibres, no materials, a factory entry.
     CFiberScrim() = default;
@@ -49,6 +53,22 @@ public:
     // entry and "<material>: " per sheet material. Names may hold blanks but no ':'.
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
+
+    // Its class record, the name, the user flag, the sheet materials, then the fibre
+    // entries each with its own class record. Loading appends the materials and
+    // entries read, and only once the whole record has been read; a negative or
+    // impossible count raises the archive exception before anything is allocated.
+    void Serialize(CArchive& ar) override;
+    // Reads a scrim from the archive and resolves it against the settings' scrim
+    // library: the library's entry of that name wins; a named scrim the library lacks
+    // joins it (unless its name could not stand in the library line) and this scrim
+    // takes its values; an unnamed one leaves this scrim as it was.
+    void LoadMaterialCheckLib(CArchive& ar);
+
+    // The equivalent thickness in metres: each fibre entry's fibre cross-section
+    // spread over its spacing, plus each sheet material's thickness. Materials the
+    // libraries lack, and entries whose spacing is not positive, add nothing.
+    double GetThickness() const;
 
 private:
     static constexpr int LINE_VERSION = 1;

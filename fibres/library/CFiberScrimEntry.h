@@ -5,12 +5,19 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+class CArchive;
+
 class CFiberScrimEntry : public CObject {
+    DECLARE_SERIAL(CFiberScrimEntry)
+
 public:
     CFiberScrimEntry() = default;
     CFiberScrimEntry(const CFiberScrimEntry& other) = default;
     CFiberScrimEntry& operator=(const CFiberScrimEntry& other) = default;
     ~CFiberScrimEntry() override = default;
+
+    // Its class record, the material, the spacing and the angle.
+    void Serialize(CArchive& ar) override;
 
     // Metres, the unit of the fibre diameter.
     double spacing = 0.01;

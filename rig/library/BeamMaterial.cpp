@@ -2,10 +2,10 @@
 #include "rig/library/BeamMaterial.h"
 
 #include "platform/Archive.h"
-#include "rig/library/detail/LibraryResolve.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
+#include "settings/LibraryResolve.h"
 
 #include <string>
 
@@ -79,5 +79,6 @@ void BeamMaterial::Serialize(CArchive& ar)
 void BeamMaterial::LoadMaterialCheckLib(CArchive& ar)
 {
     GlobalSettings* settings = GetGlobalSettings();
-    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetBeamMaterialLib() : nullptr, true);
+    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetBeamMaterialLib() : nullptr,
+                                 libraryresolve::Unnamed::join);
 }

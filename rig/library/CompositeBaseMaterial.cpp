@@ -2,10 +2,10 @@
 #include "rig/library/CompositeBaseMaterial.h"
 
 #include "platform/Archive.h"
-#include "rig/library/detail/LibraryResolve.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
+#include "settings/LibraryResolve.h"
 
 #include <cmath>
 #include <limits>
@@ -230,5 +230,6 @@ void CompositeBaseMaterial::Serialize(CArchive& ar)
 void CompositeBaseMaterial::LoadMaterialCheckLib(CArchive& ar)
 {
     GlobalSettings* settings = GetGlobalSettings();
-    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetCompositeBaseMaterialLib() : nullptr, true);
+    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetCompositeBaseMaterialLib() : nullptr,
+                                 libraryresolve::Unnamed::join);
 }

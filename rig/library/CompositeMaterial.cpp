@@ -2,10 +2,10 @@
 #include "rig/library/CompositeMaterial.h"
 
 #include "platform/Archive.h"
-#include "rig/library/detail/LibraryResolve.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
+#include "settings/LibraryResolve.h"
 
 #include <limits>
 #include <string>
@@ -202,5 +202,6 @@ void CompositeMaterial::Serialize(CArchive& ar)
 void CompositeMaterial::LoadMaterialCheckLib(CArchive& ar)
 {
     GlobalSettings* settings = GetGlobalSettings();
-    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetCompositeMaterialLib() : nullptr, true);
+    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetCompositeMaterialLib() : nullptr,
+                                 libraryresolve::Unnamed::join);
 }

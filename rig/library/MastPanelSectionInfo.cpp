@@ -2,10 +2,10 @@
 #include "rig/library/MastPanelSectionInfo.h"
 
 #include "platform/Archive.h"
-#include "rig/library/detail/LibraryResolve.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
+#include "settings/LibraryResolve.h"
 
 #include <memory>
 
@@ -95,5 +95,6 @@ void MastPanelSectionInfo::LoadMaterialCheckLib(CArchive& ar)
 {
     // An unnamed entry could never be found again: it is not kept.
     GlobalSettings* settings = GetGlobalSettings();
-    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetPanelSectionLib() : nullptr, false);
+    libraryresolve::LoadCheckLib(*this, ar, settings ? &settings->GetPanelSectionLib() : nullptr,
+                                 libraryresolve::Unnamed::useAsRead);
 }

@@ -13,6 +13,7 @@
 #include "settings/LibQuorrbase.h"
 #include "support/LineLists.h"
 #include "support/RecordingPanelWriter.h"
+#include "support/FiberGroups.h"
 #include "support/TestMold.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,7 @@ constexpr double kFoot = 1000000.0;
 constexpr double kLuff = 2000000.0;
 constexpr double kHeadAft = 200000.0;
 
-BezierCurveD Line(double x0, double z0, double x3, double z3)
-{
-    BezierCurveD c;
-    const Point3d p[4] = {{x0, 0, z0},
-                          {x0 + (x3 - x0) / 3, 0, z0 + (z3 - z0) / 3},
-                          {x0 + 2 * (x3 - x0) / 3, 0, z0 + 2 * (z3 - z0) / 3},
-                          {x3, 0, z3}};
-    c.SetControlPoints(p);
-    return c;
-}
+BezierCurveD (&Line)(double, double, double, double) = testsupport::StraightOutline;
 
 // A free bundle between two given outlines.
 std::unique_ptr<B> Between(TestMold& mold, const BezierCurveD& a, const BezierCurveD& b, int inner = 4)

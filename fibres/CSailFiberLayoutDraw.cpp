@@ -1,0 +1,96 @@
+// The fibre layout in the fibre editor's view: its groups, measures and mold, the
+// view's matrices for picking, and the density map of the groups.
+#include "fibres/CSailFiberLayout.h"
+
+#include "fibres/CFiberDistMeasure.h"
+#include "fibres/CSailFiberBundle.h"
+#include "fibres/detail/FiberDensityMap.h"
+#include "fibres/library/CFiberDensityMeasure.h"
+#include "fibres/library/CFiberDensityMeasureDefined.h"
+#include "geometry/ModelRounding.h"
+#include "molds/CSailMold.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <GL/gl.h>
+
+// ---- density map -------------------------------------------------------------------
+
+void CSailFiberLayout::build_density_map()
+{
+    const GlobalSettings& settings = *GetGlobalSettings();
+    FreeDpiMap();
+    dpiSampleSize = settings.GetFiberDPISampleSize();
+    fibredensity::Build(mold, bundles, system, settings.GetFiberDPICountU(), settings.GetFiberDPICountV(),
+                        modelunits::roundHalfUp(dpiSampleSize), dpiGrid, dpiValues);
+    const bool made = dpiValues != nullptr;
+    dpiU = made ? settings.GetFiberDPICountU() : 0;
+    dpiV = made ? settings.GetFiberDPICountV() : 0;
+}
+
+void CSailFiberLayout::GetDPIMap(Point3i** grid, Point2d** values, int& U, int& V)
+{
+    build_density_map();
+    if (grid)
+        *grid = dpiGrid;
+    if (values)
+        *values = dpiValues;
+    U = dpiU;
+    V = dpiV;
+}
+
+void CSailFiberLayout::DrawDPIMapGL(double)
+{
+    // The map is rebuilt so that the layout's arrays follow the groups; its colour
+    // image comes from the shared colour map of the render utilities, which is not
+    // there to be asked yet.
+    build_density_map();
+}
+
+// ---- drawing -----------------------------------------------------------------------
+
+void CSailFiberLayout::DrawGL(std::list<fiberSelectPoint*>* picks, bool onSailOnly, bool drawHandles)
+{
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    for (size_t i = 0; i < bundles.size(); ++i)
+        if (bundles[i]->Show())
+            bundles[i]->DrawGL(picks, static_cast<int>(i), system, onSailOnly, drawHandles);
+    if (!onSailOnly) {
+        for (size_t i = 0; i < densityMeasures.size(); ++i)
+            densityMeasures[i]->DrawGL(picks, static_cast<int>(i));
+        for (size_t i = 0; i < distanceMeasures.size(); ++i)
+            distanceMeasures[i]->DrawGL(picks, static_cast<int>(i));
+        // Defined measures are placed by their definition and give no pick points.
+        for (size_t i = 0; i < definedDensityMeasures.size(); ++i)
+            definedDensityMeasures[i]->DrawGL(nullptr, static_cast<int>(i));
+    }
+    glDisable(GL_COLOR_MATERIAL);
+}
+
+void CSailFiberLayout::DrawMoldGL(double lineWidth, bool battens, bool pattern, bool details, bool detailFlag)
+{
+    if (!mold)
+        return;
+    mold->DrawGL(lineWidth, battens, pattern, details, detailFlag);
+    mold->DrawKnockbackAndCutoutGL(lineWidth);
+}
+
+void CSailFiberLayout::SetGLMatrices(double* modelview, double* projection, int* viewport)
+{
+    for (CSailFiberBundle* b : bundles) {
+        b->SetSystem(system);
+        b->SetGLMatrices(modelview, projection, viewport);
+    }
+    for (CFiberDensityMeasure* d : densityMeasures)
+        d->SetGLMatrices(modelview, projection, viewport);
+    for (CFiberDistMeasure* d : distanceMeasures)
+        d->SetGLMatrices(modelview, projection, viewport);
+}
+
+void CSailFiberLayout::DrawSnapControlPoints(std::list<fiberSelectPoint*>* picks)
+{
+    for (CSailFiberBundle* b : bundles)
+        if (b->Show())
+            b->DrawSnapControlPoints(picks);
+}
