@@ -1433,6 +1433,9 @@ private:
     void ReplaceSplitClewBattens();
     // Set while a convergence runs: a rebuild a query starts inside it only builds.
     bool m_converging = false;
+    // Raised while build_surface runs: a query inside the build that finds the sail
+    // dirty takes the surface as it stands instead of starting the build again.
+    bool m_buildingSurface = false;
 
     // The tack of a sail on its mast (a topsail on the topsail's tack) and of a genoa
     // on its forestay, split forestays included.

@@ -4,6 +4,7 @@
 // asymmetrics and dhows are measured on, and the rebuild that runs it all under the
 // one system-wide lock.
 #include "sail/CBasicSail.h"
+#include "sail/detail/FlagScope.h"
 
 #include "geometry/curves/BezierChain.h"
 #include "geometry/curves/BezierCurve.h"
@@ -112,6 +113,11 @@ void TellOfOpenGaffTriangles(CBasicSail::SailType_t type, int luff, int foot, in
 
 void CBasicSail::rebuild_surface()
 {
+    // A batten aimed at the foot asks for the foot while the sections are being built,
+    // and the foot asks for the surface: that request gets the surface as it stands,
+    // where starting the build again would never end.
+    if (m_buildingSurface)
+        return;
     // Every rebuild of every sail waits for the same lock; a rebuild that a query
     // inside it starts again on the same thread takes it again at once. The guard
     // waits as long as it takes, so it never releases a lock it did not get.
@@ -152,6 +158,7 @@ void CBasicSail::rebuild_surface()
 
 void CBasicSail::build_surface()
 {
+    FlagScope building(m_buildingSurface);
     // A surface runs between sections: a sail with fewer than two has nothing to
     // build from and keeps the surface and edges it has.
     if (m_sections.size() < 2) {

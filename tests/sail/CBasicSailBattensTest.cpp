@@ -194,4 +194,19 @@ TEST_F(BattenList, SortingPutsFootBattensFirstThenTheLeechFromTheClew)
         EXPECT_TRUE(b->GetFollowLuffCurve());
 }
 
+
+// A full batten aimed down at the foot looks for the foot while the sections are being
+// built; the build takes the surface as it stands there rather than starting again.
+TEST_F(BattenList, AFullBattenAimedAtTheFootBuildsOnce)
+{
+    main->rebuild_surface();
+    CSailBatten down(*main, true, 10.0, 0, 160.0, 0);
+    main->AddBatten(&down);
+    main->rebuild_surface();
+    int n = 0;
+    std::unique_ptr<Point3i[]> foot(main->GetFootPoints(n));
+    EXPECT_GE(n, 2);
+    EXPECT_FALSE(main->IsGeomDirty());
+}
+
 } // namespace
