@@ -16,9 +16,11 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+#include <map>
 #include <vector>
 
 class CArchive;
+class CUDMaterialEntry;
 class CSailMold;
 class CUDTapeMachine;
 class CUDTapePath;
@@ -129,6 +131,30 @@ public:
     // one side by the spread and toward the middle or the sides by the weight; 0 for
     // a group of fewer than two paths.
     double GetPathSpreadParam(int i) const;
+    // The straight pieces of a "Fiber" group's curved paths, each fitted between its
+    // neighbours' ends, for the machine; kept until the paths change. The pieces stay
+    // the group's.
+    std::vector<CUDTapePath*> GetFiberSubPaths(CSailMold* mold, CUDTapeMachine* machine);
+
+    // ---- Paths and tow strings on the mold.
+    // Lays the paths afresh; without a machine the group is left without paths (and
+    // still marked for rebuilding).
+    void UpdatePaths(CSailMold* mold, CUDTapeMachine* machine);
+    // Rebuilds the group's own strings (fitted) where they are out of date.
+    void RebuildFiberStringsSailSurface3D(CSailMold* mold, CUDTapeMachine* machine);
+    // Appends the group's strings, one per shown tow of every path (or one black
+    // string per path when not every tow is shown), with their edges, tow and path
+    // indices; fit squares tow edges up against the panels of a panel mold.
+    void RebuildFiberStringsSailSurface3D(CSailMold* mold, CUDTapeMachine* machine,
+                                          std::vector<SurfacePath3d>& out, bool fit);
+    // Draws the strings in the sail view: translucent tapes when every tow is shown,
+    // and every string's centre line in its colour.
+    void DrawFiberStringsSailSurfaceGL(CSailMold* mold, CUDTapeMachine* machine);
+    // The tape each material lays over all paths, added to entries; nothing without a
+    // machine.
+    void AddMaterialLengths(CSailMold* mold, CUDTapeMachine* machine, std::map<int, CUDMaterialEntry>& entries);
+    // The deniers of the group's tows crossing the side-view segment a-b.
+    double DensityIntersect(Point3i a, Point3i b, CSailMold* mold, CUDTapeMachine* machine);
     // The far end of the line start-end trimmed to the group's outline (a radial
     // patch) or to the mold; whatever the trim leaves of end where nothing is met.
     Point2d FindRadialEndPoint(Point2d start, Point2d end, int halfWidth, CSailMold* mold) const;
@@ -192,6 +218,17 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    // The spread position of path i of count.
+    double spread_param(int i, int count) const;
+    void make_paths_radial(CSailMold* mold, int w);
+    void make_paths_parallel(CSailMold* mold, int w);
+    void make_paths_fiber(CSailMold* mold, int w);
+    CUDTapePath* add_path(Point2d start, Point2d end);
+    // The strings of the list form (drawing false) or of the sail view's own rebuild.
+    void build_strings(CSailMold* mold, CUDTapeMachine& machine, std::vector<SurfacePath3d>& out, bool fit,
+                       bool drawing);
+    void clear_paths();
+
     // Pushes edge 1 (side +1) or edge 2 (side -1) out of the sail and back against edge,
     // the clearance short of it.
     void fit_edge(CSailMold* mold, int edge1or2, int side, EdgeEnum::EdgeType edge, int clearance);
