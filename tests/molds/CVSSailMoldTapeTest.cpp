@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace surfacemold_tape_test {
 
@@ -129,6 +131,65 @@ TEST_F(SurfaceMoldTapes, WithoutASailOrTheMachineNothingHappens)
     mold.UpdateTapeMaterials(&layout);
     EXPECT_EQ(layout.GetNumMaterials(), 0);
     EXPECT_TRUE(layout.GetGroup(1)->GetPaths().empty());
+}
+
+TEST_F(SurfaceMoldTapes, RadialEdgesAreFitted50MillimetresOutsideTheMainsEdges)
+{
+    const struct {
+        UDTapeGroupSource source;
+        EdgeEnum::EdgeType edge1, edge2;
+    } fits[] = {{UDTAPE_SRC_TACK, EdgeEnum::Foot, EdgeEnum::Luff},
+                {UDTAPE_SRC_CLEW, EdgeEnum::Leech, EdgeEnum::Foot},
+                {UDTAPE_SRC_HEAD, EdgeEnum::Luff, EdgeEnum::Leech}};
+    for (const auto& f : fits) {
+        CUDTapeGroup g;
+        g.InitGroup(&mold, UDTAPE_RADIAL, f.source, UDTAPE_DEST_TACK, 0, false, machine);
+        // What is left to touch each edge is the clearance.
+        EXPECT_NEAR(mold.GetTranslateToTouchingOffset(g.GetEdgePoint(1), g.GetEdgePoint(2), f.edge1).norm(), 5000, 1)
+            << f.source;
+        EXPECT_NEAR(mold.GetTranslateToTouchingOffset(g.GetEdgePoint(3), g.GetEdgePoint(4), f.edge2).norm(), 5000, 1)
+            << f.source;
+    }
+}
+
+TEST_F(SurfaceMoldTapes, GroupsOfEveryStyleAndSourceLayTapesOnTheMain)
+{
+    const struct {
+        UDTapeGroupStyle style;
+        std::vector<UDTapeGroupSource> sources;
+    } kinds[] = {
+        {UDTAPE_RADIAL, {UDTAPE_SRC_TACK, UDTAPE_SRC_CLEW, UDTAPE_SRC_HEAD}},
+        {UDTAPE_RADIAL_PATCH, {UDTAPE_SRC_TACK, UDTAPE_SRC_CLEW, UDTAPE_SRC_HEAD}},
+        {UDTAPE_PARALLEL,
+         {UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_SRC_WATER_PARALLEL, UDTAPE_SRC_LEECH_90, UDTAPE_SRC_LUFF_90,
+          UDTAPE_SRC_LUFF_PARALLEL, UDTAPE_SRC_LEECH_PARALLEL}},
+        {UDTAPE_PARALLEL_PATCH, {UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_SRC_LUFF_PARALLEL}},
+        {UDTAPE_PARALLEL_ELLIPSE, {UDTAPE_SRC_LUFF_90}},
+        {UDTAPE_FIBER, {UDTAPE_SRC_TACK, UDTAPE_SRC_CLEW, UDTAPE_SRC_HEAD}},
+    };
+    for (const auto& k : kinds) {
+        for (UDTapeGroupSource source : k.sources) {
+            CUDTapeGroup g;
+            g.InitGroup(&mold, k.style, source, UDTAPE_DEST_CLEW, 0, true, machine);
+            g.SetNumPaths(3);
+            if (k.style == UDTAPE_PARALLEL_PATCH || k.style == UDTAPE_PARALLEL_ELLIPSE)
+                g.MoveGroup(Point2d(0, 300000)); // onto the sail
+            g.RebuildFiberStringsSailSurface3D(&mold, machine);
+            const std::string what = std::string(CUDTapeGroup::ToStr(k.style)) + " from " +
+                                     std::string(CUDTapeGroup::ToStr(source, 0));
+            EXPECT_FALSE(g.GetPaths().empty()) << what;
+            EXPECT_FALSE(g.GetSurfacePoints().empty()) << what;
+            for (const SurfacePath3d& s : g.GetSurfacePoints()) {
+                ASSERT_EQ(s.leftEdge.size(), s.centreLine.size()) << what;
+                for (const Point3d& p : s.centreLine)
+                    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << what;
+            }
+            // Scaled to the same mold, an unedited group stays.
+            const Point2d before = g.GetEdgePoint(2);
+            g.ScaleToMold(&mold);
+            EXPECT_NEAR((g.GetEdgePoint(2) - before).norm(), 0.0, 1e-6) << what;
+        }
+    }
 }
 
 } // namespace surfacemold_tape_test
