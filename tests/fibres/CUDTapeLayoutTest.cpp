@@ -244,6 +244,42 @@ TEST_F(UDTapeLayoutTest, UndoRestoresCopiesWithoutALimit)
     layout.PopUndoPoint();
 }
 
+TEST_F(UDTapeLayoutTest, DensityMeasuresSumTheShownGroupsAndFollowUndo)
+{
+    CUDTapeLayout layout;
+    layout.SetMold(&mold);
+    layout.AddDensityMeasure();
+    CFiberDensityMeasure* measure = layout.GetDensityMeasureAt(0);
+    measure->SetP1(Point3i(100000, 0, 0));
+    measure->SetP2(Point3i(100000, 0, 900000));
+    for (int i = 0; i < 2; ++i) {
+        auto* g = new CUDTapeGroup;
+        g->InitGroup(&mold, UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_DEST_TACK, 0, false, nullptr);
+        g->SetNumPaths(5);
+        layout.AddGroup(g);
+    }
+    // Without the machine the measures stay as they were.
+    measure->AddDensity(7.0);
+    layout.UpdateMeasures();
+    EXPECT_EQ(measure->GetDensity(), 7.0);
+    // Tows of a library material, which has a denier.
+    auto* tape = new FiberMaterial("Layout density tape", 1.0e11, 4.0e9, 0.3, 0.25, 0.0002);
+    GetGlobalSettings()->GetTapeMaterialLib().Add(tape);
+    const int id = AddMachine("Layout density head");
+    for (int i = 0; i < Machines().Find(id)->GetNumTows(); ++i)
+        Machines().Find(id)->SetMaterial(tape->GetId(), i);
+    layout.SetMachineID(id);
+    const double both = measure->GetDensity();
+    EXPECT_GT(both, 0.0);
+    layout.SetUndoPoint();
+    layout.GetGroup(1)->SetShow(false);
+    layout.UpdateMeasures();
+    EXPECT_NEAR(measure->GetDensity(), both / 2, 1e-9 * both);
+    layout.Undo();
+    EXPECT_NEAR(measure->GetDensity(), both, 1e-9 * both);
+    GetGlobalSettings()->GetTapeMaterialLib().erase(tape->GetId());
+}
+
 // A mold that hands the layout the entries its developed panels would report.
 class ReportingMold : public TestMold {
 public:
