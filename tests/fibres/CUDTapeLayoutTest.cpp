@@ -12,6 +12,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "support/ArchiveBytes.h"
+#include "support/GlFixture.h"
 #include "support/LittleEndianBytes.h"
 #include "support/TestMold.h"
 
@@ -372,6 +373,42 @@ TEST_F(UDTapeLayoutTest, GroupTableWritesTheTowSetOfCustomConfigurations)
     layout.SetMachineID(AddMachine("Layout table head"));
     EXPECT_EQ(std::string(layout.GetPrintInfo()),
               head + "All\tRadial\t0\tAll\nMine\tParallel\t0\tCustom - 1100000000000001\n\n");
+}
+
+class UDTapeLayoutDrawing : public GlTest {
+protected:
+    UDTapeLayoutDrawing() : mold(400000, 900000, 100000)
+    {
+        GetGlobalSettings()->GetUDTapeMachinesLib().swap(saved);
+    }
+    ~UDTapeLayoutDrawing() override { GetGlobalSettings()->GetUDTapeMachinesLib().swap(saved); }
+    TestMold mold;
+    LibraryTemplate<CUDTapeMachine> saved;
+};
+
+TEST_F(UDTapeLayoutDrawing, TheSailViewDrawsTheShownGroupsWithTheMachine)
+{
+    CUDTapeLayout layout;
+    layout.SetMold(&mold);
+    for (bool shown : {true, false}) {
+        auto* g = new CUDTapeGroup;
+        g->InitGroup(&mold, UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_DEST_TACK, 0, false, nullptr);
+        g->SetNumPaths(2);
+        g->SetShowAll(false);
+        g->SetShow(shown);
+        layout.AddGroup(g);
+    }
+    EXPECT_TRUE(DrawnPrimitives([&] { layout.DrawGLSailView(&mold, 2.0); }).empty());
+    auto* machine = new CUDTapeMachine("Layout drawing head");
+    GetGlobalSettings()->GetUDTapeMachinesLib().Add(machine);
+    layout.SetMachineID(machine->GetId());
+    const auto drawn = DrawnPrimitives([&] { layout.DrawGLSailView(&mold, 2.0); });
+    size_t segments = 0;
+    for (const SurfacePath3d& s : layout.GetGroup(0)->GetSurfacePoints())
+        segments += s.centreLine.size() - 1;
+    EXPECT_GT(segments, 0u);
+    EXPECT_EQ(drawn.size(), segments);
+    EXPECT_TRUE(layout.GetGroup(1)->GetSurfacePoints().empty());
 }
 
 // ---- The archive.
