@@ -7,6 +7,7 @@
 #include "fibres/library/CUDTapeMachine.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,7 @@ void CUDTapeGroup::make_paths_radial(CSailMold* mold, int w)
         if (a != 0.0) {
             step = H < 0.0 ? -a : a;
             if (numPaths <= 0)
-                count = static_cast<int>(std::trunc(H / step)) + 1;
+                count = std::min(modelunits::truncate(H / step), kMaxPaths - 1) + 1;
         } else if (count > 1) {
             step = H / (count - 1);
         }

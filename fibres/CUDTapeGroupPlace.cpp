@@ -4,6 +4,7 @@
 
 #include "fibres/library/CUDTapeMachine.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/Point3i.h"
 #include "molds/CSailMold.h"
 
@@ -141,7 +142,7 @@ void CUDTapeGroup::InitRadialGroup(CSailMold* mold, UDTapeGroupSource src)
     default:
         break;
     }
-    fit_to_mold_edge(mold, static_cast<int>(EDGE_OFFSET_FROM_SAIL));
+    fit_to_mold_edge(mold, modelunits::truncate(EDGE_OFFSET_FROM_SAIL));
 }
 
 void CUDTapeGroup::fit_edge(CSailMold* mold, int edge1or2, int side, EdgeEnum::EdgeType edge, int clearance)
@@ -324,7 +325,7 @@ void CUDTapeGroup::InitParallelGroup(CSailMold* mold, UDTapeGroupSource src)
         break;
     }
     if (fit)
-        fit_edge(mold, 1, 1, edge, static_cast<int>(EDGE_OFFSET_FROM_SAIL));
+        fit_edge(mold, 1, 1, edge, modelunits::truncate(EDGE_OFFSET_FROM_SAIL));
     if (src == UDTAPE_SRC_LUFF_PARALLEL)
         std::swap(p1, p2);
 }

@@ -7,6 +7,7 @@
 #include "fibres/library/CFiberDensityMeasure.h"
 #include "fibres/library/CFiberDensityMeasureDefined.h"
 #include "fibres/library/CUDTapeMachine.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/fiberSelectPoint.h"
 #include "molds/CSailMold.h"
 #include "settings/FiberMaterial.h"
@@ -142,7 +143,7 @@ void CUDTapeLayout::UpdateLayout(const fiberSelectPoint& pick, Point2d p, bool w
     const int item = pick.ownerId;
     const int handle = pick.index;
     if (kind == kSelDistance || kind == kSelDensity) {
-        Point3i at(static_cast<int>(std::trunc(p.x)), 0, static_cast<int>(std::trunc(p.y)));
+        Point3i at(modelunits::truncate(p.x), 0, modelunits::truncate(p.y));
         if (mold)
             mold->ComputeOffset(at);
         if (kind == kSelDistance) {

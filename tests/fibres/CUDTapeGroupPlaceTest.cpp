@@ -57,6 +57,10 @@ TEST(CUDTapeGroupPlaceTest, RadialEdgesAreFittedOutsideTheSailEdgesWithTheCleara
         ExpectNear(g.GetEdgePoint(3), Point2d(-c, 10000), 1e-6, "edge 2 start");
         ExpectNear(g.GetEdgePoint(4), Point2d(-c, 10000 + kHalfFoot), 1e-6, "edge 2 end");
     }
+    // A clearance beyond the int range is held at the largest one.
+    CUDTapeGroup::EDGE_OFFSET_FROM_SAIL = 1e300;
+    const CUDTapeGroup far = Placed(UDTAPE_RADIAL, UDTAPE_SRC_TACK);
+    EXPECT_TRUE(std::isfinite(far.GetEdgePoint(1).y));
 }
 
 TEST(CUDTapeGroupPlaceTest, ParallelSourcesLieSquareOrAlongTheirEdgesBelowOrBesideTheSail)

@@ -126,6 +126,11 @@ TEST_F(UDTapeGroupStrings, ARadialFanTurnsItsPathsEvenlyAcrossTheEdges)
     g.UpdatePaths(&mold, &machine);
     ASSERT_EQ(g.GetPaths().size(), 1u);
     EXPECT_NEAR(g.GetPaths()[0]->GetEnd().y, g.GetPaths()[0]->GetOrig().y, 1e-6);
+    // Without a count, a tiny step would make more paths than any group holds.
+    g.SetNumPaths(0);
+    g.SetAngle(1e-30f);
+    g.UpdatePaths(&mold, &machine);
+    EXPECT_EQ(g.GetPaths().size(), 1000u);
     // No edge 1, no direction: no paths.
     g.SetEdgePoint(2, g.GetEdgePoint(1));
     g.UpdatePaths(&mold, &machine);
