@@ -7,6 +7,7 @@
 #include "fibres/CUDTapeOutline.h"
 #include "fibres/UDTapeGroupTypes.h"
 #include "fibres/library/CUDTapeConfig.h"
+#include "geometry/EdgeEnum.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point3i.h"
 #include "geometry/curves/BezierCurveD.h"
@@ -15,18 +16,22 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+#include <map>
 #include <vector>
 
 class CArchive;
+class CUDMaterialEntry;
 class CSailMold;
+class CUDTapeMachine;
 class CUDTapePath;
 
 class CUDTapeGroup : public CObject {
     DECLARE_SERIAL(CUDTapeGroup)
 
 public:
-    // How far from the sail's edges new groups start, model units.
-    static constexpr double EDGE_OFFSET_FROM_SAIL = 5000.0;
+    // How far from the sail's edges new groups start, model units; read (truncated)
+    // at every placement, so an editor may change it.
+    static inline double EDGE_OFFSET_FROM_SAIL = 5000.0;
 
     CUDTapeGroup() = default;
     // The settings, edges, links and outline of the other; no paths, strings or
@@ -126,6 +131,30 @@ public:
     // one side by the spread and toward the middle or the sides by the weight; 0 for
     // a group of fewer than two paths.
     double GetPathSpreadParam(int i) const;
+    // The straight pieces of a "Fiber" group's curved paths, each fitted between its
+    // neighbours' ends, for the machine; kept until the paths change. The pieces stay
+    // the group's.
+    std::vector<CUDTapePath*> GetFiberSubPaths(CSailMold* mold, CUDTapeMachine* machine);
+
+    // ---- Paths and tow strings on the mold.
+    // Lays the paths afresh; without a machine the group is left without paths (and
+    // still marked for rebuilding).
+    void UpdatePaths(CSailMold* mold, CUDTapeMachine* machine);
+    // Rebuilds the group's own strings (fitted) where they are out of date.
+    void RebuildFiberStringsSailSurface3D(CSailMold* mold, CUDTapeMachine* machine);
+    // Appends the group's strings, one per shown tow of every path (or one black
+    // string per path when not every tow is shown), with their edges, tow and path
+    // indices; fit squares tow edges up against the panels of a panel mold.
+    void RebuildFiberStringsSailSurface3D(CSailMold* mold, CUDTapeMachine* machine,
+                                          std::vector<SurfacePath3d>& out, bool fit);
+    // Draws the strings in the sail view: translucent tapes when every tow is shown,
+    // and every string's centre line in its colour.
+    void DrawFiberStringsSailSurfaceGL(CSailMold* mold, CUDTapeMachine* machine);
+    // The tape each material lays over all paths, added to entries; nothing without a
+    // machine.
+    void AddMaterialLengths(CSailMold* mold, CUDTapeMachine* machine, std::map<int, CUDMaterialEntry>& entries);
+    // The deniers of the group's tows crossing the side-view segment a-b.
+    double DensityIntersect(Point3i a, Point3i b, CSailMold* mold, CUDTapeMachine* machine);
     // The far end of the line start-end trimmed to the group's outline (a radial
     // patch) or to the mold; whatever the trim leaves of end where nothing is met.
     Point2d FindRadialEndPoint(Point2d start, Point2d end, int halfWidth, CSailMold* mold) const;
@@ -147,6 +176,36 @@ public:
     static void PushControlPoint(std::vector<fiberSelectPoint>& out, Point3i p, int index, int id,
                                  fiberSelType_t kind);
 
+    // ---- Placement on a mold by style and source; the placement is saved with the
+    // ---- mold's foot and luff lengths for ScaleToMold.
+    // Without the machine, parallel styles keep their overlap.
+    void InitGroup(CSailMold* mold, UDTapeGroupStyle style, UDTapeGroupSource source, UDTapeGroupDest dest,
+                   int sourceIndex, bool initOutline, CUDTapeMachine* machine);
+    void InitRadialGroup(CSailMold* mold, UDTapeGroupSource source);
+    void InitRadialPatchGroup(CSailMold* mold, UDTapeGroupSource source);
+    void InitParallelGroup(CSailMold* mold, UDTapeGroupSource source);
+    void InitFiberGroup(CSailMold* mold);
+    void SaveOrigData(CSailMold* mold);
+    // Places the group afresh on the mold and carries over how far it had been moved,
+    // turned and stretched from its saved placement.
+    void ScaleToMold(CSailMold* mold);
+    // p as u, v in p - point 1 = u edge 1 + v edge 2; (0, 0) when the edges span nothing.
+    Point2d GetPointInEdgeCoordinates(Point2d p) const;
+
+    // ---- Editing.
+    void MoveGroup(Point2d d);
+    // A drag of control point, outline point or distribution handle index to p; whole
+    // moves the group (or makes the ellipse a circle) instead.
+    void UpdateSelectPoint(Point2d p, int index, fiberSelType_t kind, bool whole);
+    void SetNewOutlinePoints(const std::vector<Point2d>& pts);
+    bool HasOutline() const;
+    void ToggleOutlineType();
+    void UpdateLayupAngle();
+    // The two halves of the distribution curve, from the middle of edge 1 to the
+    // middle of edge 2, and the handle between them; rebuilt with the paths.
+    void BuildDistCurve();
+    const BezierCurveD& GetDistributionCurve(int i) const { return distributionCurve[i]; }
+
     // ---- Links between neighbouring groups.
     // Takes the other's edge as the linked edge of this group when the other is the
     // group an edge is linked to; otherwise nothing changes.
@@ -159,6 +218,25 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    // The spread position of path i of count.
+    double spread_param(int i, int count) const;
+    void make_paths_radial(CSailMold* mold, int w);
+    void make_paths_parallel(CSailMold* mold, int w);
+    void make_paths_fiber(CSailMold* mold, int w);
+    CUDTapePath* add_path(Point2d start, Point2d end);
+    // The strings of the list form (drawing false) or of the sail view's own rebuild.
+    void build_strings(CSailMold* mold, CUDTapeMachine& machine, std::vector<SurfacePath3d>& out, bool fit,
+                       bool drawing);
+    void clear_paths();
+
+    // Pushes edge 1 (side +1) or edge 2 (side -1) out of the sail and back against edge,
+    // the clearance short of it.
+    void fit_edge(CSailMold* mold, int edge1or2, int side, EdgeEnum::EdgeType edge, int clearance);
+    void fit_to_mold_edge(CSailMold* mold, int clearance);
+    // The middles of the two edges (of the edge curves for "Fiber"), the distance
+    // between them and the direction from the first to the second.
+    bool edge_midpoints(Point2d& a, Point2d& b, double& len, double& theta) const;
+
     CString name;
     bool show = true;
     bool showAll = true;

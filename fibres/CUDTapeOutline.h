@@ -45,6 +45,8 @@ public:
     void UpdateOutlineEllipse(CSailMold* mold, Point2d c1, Point2d c2);
 
     void PushBack(Point2d p) { points.push_back(p); }
+    void SetPoints(const std::vector<Point2d>& pts) { points = pts; }
+    void SetPoint(size_t i, Point2d p) { points.at(i) = p; }
     // The midpoint of the longest side, the closing side not included.
     void InsertPoint();
     // Inserts p into the side nearest to it when p lies within the tolerance of the

@@ -7,8 +7,11 @@
 #include "molds/CSailMold.h"
 
 #include <list>
+#include <vector>
 
 class CBasicSail;
+class CUDTapeMachine;
+class FiberPanel2d;
 
 class CVSSailMold : public CSailMold {
     DECLARE_SERIAL(CVSSailMold)
@@ -66,6 +69,17 @@ public:
     int GetNumReefPoints() override;
     int GetNumSpreaderMarks() override;
     void DrawKnockbackAndCutoutGL(double lineWidth) override;
+
+    // ---- UD tapes developed onto the sail's own cross panels (CVSSailMoldTape.cpp).
+    // Rebuilds the layout's paths on this mold and hands every path of every shown
+    // group (every group with allGroups) to the pattern's fibre cross panels, which
+    // are appended to panels and stay the pattern's; groups keep their numbers in
+    // the full list. Nothing without a sail.
+    void DevelopUDTapePanels(std::vector<FiberPanel2d*>& panels, CUDTapeLayout* layout, CUDTapeMachine* machine,
+                             bool allGroups);
+    // The tape those panels carry, handed to the layout's material usage; nothing
+    // when the library lacks the layout's machine.
+    void UpdateTapeMaterials(CUDTapeLayout* layout) override;
 
 private:
     // With design sections above the head or below the foot the edge curves run past

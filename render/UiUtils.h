@@ -99,6 +99,13 @@ public:
     // A box of the sizes centred at centre: six quads with axis normals.
     static void GLDrawCuboid(Point3d centre, double dx, double dy, double dz);
 
+    // ---- Line strips (UiUtilsLineStrip.cpp): one GL_LINE_STRIP through the points in
+    // ---- their order, in the current colour. Needs a current OpenGL context.
+    static void GLDrawLineStrip(const std::vector<Point3d>& pts);
+    static void GLDrawLineStrip(const Point3d* pts, int n);
+    static void GLDrawLineStrip(const std::vector<Point3i>& pts);
+    static void GLDrawLineStrip(const Point3i* pts, int n);
+
     // ---- Rods and pipes along integer paths (UiUtilsPipes.cpp): the hull's guard
     // ---- rails. The sizes are the semi-axes of the section.
     // A rod per segment of the path.

@@ -152,7 +152,7 @@ TEST(SailMoldTest, OptionalFeaturesAndReefForms)
     EXPECT_EQ(a, Point3i(1, 2, 3));
     EXPECT_EQ(base.ComputeArea(), 0.0);
     for (EdgeEnum::EdgeType e : {EdgeEnum::Foot, EdgeEnum::Luff, EdgeEnum::Midline})
-        EXPECT_EQ(base.GetTranslateToTouchingOffset(Point2d(0, 0), Point2d(1, 1), e), Point2d(0, 0));
+        EXPECT_EQ(base.CSailMold::GetTranslateToTouchingOffset(Point2d(0, 0), Point2d(1, 1), e), Point2d(0, 0));
     std::vector<Point2d> hits;
     base.CSailMold::EdgeIntersectsXZ(Point2d(-1, 5), Point2d(1e6, 5), hits); // the default, not the test mold's
     EXPECT_TRUE(hits.empty());

@@ -5,6 +5,7 @@
 // are configurable, and the mold counts its depth lookups.
 #pragma once
 
+#include "geometry/GeomUtil.h"
 #include "geometry/curves/BezierCurve.h"
 #include "molds/CSailMold.h"
 
@@ -131,6 +132,23 @@ public:
             if (Cross(pa, pb, corners[e], corners[(e + 1) % 4], t, u))
                 hits.emplace_back(pa.x + (pb.x - pa.x) * t, pa.z + (pb.z - pa.z) * t);
         }
+    }
+    // Against the straight foot, luff or leech sampled at 101 points.
+    Point2d GetTranslateToTouchingOffset(Point2d a, Point2d b, EdgeEnum::EdgeType edge) override
+    {
+        Point3d from, to;
+        if (edge == EdgeEnum::Foot)
+            from = GetTack(), to = GetClew();
+        else if (edge == EdgeEnum::Luff)
+            from = GetTack(), to = GetHeadFwd();
+        else if (edge == EdgeEnum::Leech)
+            from = GetClew(), to = GetHeadAft();
+        else
+            return Point2d(0.0, 0.0);
+        Point3i pts[101];
+        for (int i = 0; i <= 100; ++i)
+            pts[i] = Point3i(from + (to - from) * (i / 100.0));
+        return GeomUtil::TranslateToTouching(a, b, pts, 101);
     }
     double GetGeoDistance(Point3i a, Point3i b) override { return (Point3d(a) - Point3d(b)).norm(); }
     Point3i* GetMeshPoints(int nu, int nv) override

@@ -1,0 +1,462 @@
+// Where a UD-tape group starts on a mold for its style and source, and how it follows
+// the sail when the layout moves to another mold.
+#include "fibres/CUDTapeGroup.h"
+
+#include "fibres/library/CUDTapeMachine.h"
+#include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
+#include "geometry/Point3i.h"
+#include "molds/CSailMold.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+Point2d XZ(const Point3d& p) { return Point2d(p.x, p.z); }
+Point2d XZ(const Point3i& p) { return Point2d(p.x, p.z); }
+
+// v scaled to unit length; a zero vector stays zero rather than turning into NaNs.
+Point2d Unit(const Point2d& v)
+{
+    const double n = v.norm();
+    return n > 0.0 ? v / n : Point2d(0.0, 0.0);
+}
+
+// The side-view corners of a mold.
+struct Corners {
+    Point2d T, C, HF, HA;
+    explicit Corners(CSailMold* mold)
+        : T(XZ(mold->GetTack())), C(XZ(mold->GetClew())), HF(XZ(mold->GetHeadFwd())), HA(XZ(mold->GetHeadAft()))
+    {
+    }
+    // Half the straight foot, truncated.
+    int HalfFoot() const { return static_cast<int>(0.5 * (T - C).norm()); }
+};
+
+bool IsParallelStyle(UDTapeGroupStyle s)
+{
+    return s == UDTAPE_PARALLEL || s == UDTAPE_PARALLEL_PATCH || s == UDTAPE_PARALLEL_ELLIPSE;
+}
+} // namespace
+
+void CUDTapeGroup::InitGroup(CSailMold* mold, UDTapeGroupStyle s, UDTapeGroupSource src, UDTapeGroupDest dest,
+                             int srcIndex, bool initOutline, CUDTapeMachine* machine)
+{
+    style = s;
+    destination = dest;
+    sourceIndex = srcIndex;
+    source = src;
+    switch (style) {
+    case UDTAPE_RADIAL:
+        InitRadialGroup(mold, source);
+        break;
+    case UDTAPE_PARALLEL:
+        InitParallelGroup(mold, source);
+        break;
+    case UDTAPE_RADIAL_PATCH:
+        InitRadialPatchGroup(mold, source);
+        if (initOutline)
+            outline.InitOutline(edgePoints[1], edgePoints[3], style, false);
+        outline.UpdateOutline(edgePoints[0], edgePoints[1], edgePoints[2], edgePoints[3], mold);
+        break;
+    case UDTAPE_PARALLEL_PATCH:
+        InitParallelGroup(mold, source);
+        if (initOutline)
+            outline.InitOutline(edgePoints[0], edgePoints[1], style, source == UDTAPE_SRC_LUFF_PARALLEL);
+        break;
+    case UDTAPE_PARALLEL_ELLIPSE:
+        InitParallelGroup(mold, source);
+        if (initOutline) {
+            const int e = static_cast<int>(mold->GetLuffLength() * 0.1);
+            ellipseCorners[0] = edgePoints[0];
+            ellipseCorners[1] = edgePoints[0] + Point2d(e, e);
+        }
+        break;
+    case UDTAPE_FIBER:
+        InitFiberGroup(mold);
+        break;
+    }
+    if (machine && IsParallelStyle(style))
+        overlap = machine->GetLastTowOverlap(config);
+    SaveOrigData(mold);
+    pathsDirty = true;
+}
+
+void CUDTapeGroup::SaveOrigData(CSailMold* mold)
+{
+    for (int i = 0; i < 4; ++i)
+        savedEdgePoints[i] = edgePoints[i];
+    savedFootLength = mold->GetFootLength();
+    savedLuffLength = mold->GetLuffLength();
+}
+
+void CUDTapeGroup::InitRadialGroup(CSailMold* mold, UDTapeGroupSource src)
+{
+    const Corners k(mold);
+    const int a = k.HalfFoot();
+    Point2d* p = edgePoints;
+    auto reef = [&](Point2d& L, Point2d& R) {
+        double luffPos = 0.0, leechPos = 0.0;
+        Point3i l, r;
+        mold->GetReefPoints(sourceIndex, luffPos, leechPos, l, r);
+        L = XZ(l);
+        R = XZ(r);
+    };
+    switch (src) {
+    case UDTAPE_SRC_TACK:
+        p[0] = k.T + Point2d(-10000, -10000);
+        p[1] = p[0] + Unit(k.C - k.T) * a;
+        p[2] = k.T + Point2d(-10000, 10000);
+        p[3] = p[2] + Unit(k.HF - k.T) * a;
+        break;
+    case UDTAPE_SRC_CLEW:
+        p[0] = k.C + Point2d(10000, 10000);
+        p[1] = p[0] + Unit(k.HA - k.C) * a;
+        p[2] = k.C + Point2d(10000, -10000);
+        p[3] = p[2] + Unit(k.T - k.C) * a;
+        break;
+    case UDTAPE_SRC_HEAD:
+        p[0] = k.HF + Point2d(-10000, 10000);
+        p[1] = p[0] + Unit(k.T - k.HF) * a;
+        p[2] = k.HA + Point2d(10000, 10000);
+        p[3] = p[2] + Unit(k.C - k.HA) * a;
+        break;
+    case UDTAPE_SRC_REEF_LUFF: {
+        Point2d L, R;
+        reef(L, R);
+        p[0] = L;
+        p[1] = L.translate_toward(R, a);
+        p[2] = L;
+        p[3] = L.translate_toward(k.HF, a);
+        break;
+    }
+    case UDTAPE_SRC_REEF_LEECH: {
+        Point2d L, R;
+        reef(L, R);
+        p[0] = R;
+        p[1] = R.translate_toward(k.HA, a);
+        p[2] = R;
+        p[3] = R.translate_toward(L, a);
+        break;
+    }
+    default:
+        break;
+    }
+    fit_to_mold_edge(mold, modelunits::truncate(EDGE_OFFSET_FROM_SAIL));
+}
+
+void CUDTapeGroup::fit_edge(CSailMold* mold, int edge1or2, int side, EdgeEnum::EdgeType edge, int clearance)
+{
+    Point2d& P = edgePoints[2 * (edge1or2 - 1)];
+    Point2d& Q = edgePoints[2 * (edge1or2 - 1) + 1];
+    const Point2d d = Q - P;
+    // Twice the edge's length out of the sail first, so the touching offset always
+    // brings it back from outside.
+    const Point2d away = Point2d(2 * d.y, -2 * d.x) * side;
+    P = P + away;
+    Q = Q + away;
+    Point2d t = mold->GetTranslateToTouchingOffset(P, Q, edge);
+    const double len = t.norm();
+    if (clearance > 0 && len > 0.0)
+        t = t * ((len - clearance) / len);
+    P = P + t;
+    Q = Q + t;
+}
+
+void CUDTapeGroup::fit_to_mold_edge(CSailMold* mold, int clearance)
+{
+    switch (source) {
+    case UDTAPE_SRC_TACK:
+        fit_edge(mold, 1, 1, EdgeEnum::Foot, clearance);
+        fit_edge(mold, 2, -1, EdgeEnum::Luff, clearance);
+        break;
+    case UDTAPE_SRC_CLEW:
+        fit_edge(mold, 1, 1, EdgeEnum::Leech, clearance);
+        fit_edge(mold, 2, -1, EdgeEnum::Foot, clearance);
+        break;
+    case UDTAPE_SRC_HEAD:
+        fit_edge(mold, 1, 1, EdgeEnum::Luff, clearance);
+        fit_edge(mold, 2, -1, EdgeEnum::Leech, clearance);
+        break;
+    case UDTAPE_SRC_REEF_LUFF:
+        fit_edge(mold, 2, -1, EdgeEnum::Luff, clearance);
+        break;
+    case UDTAPE_SRC_REEF_LEECH:
+        fit_edge(mold, 1, 1, EdgeEnum::Leech, clearance);
+        break;
+    default:
+        break;
+    }
+}
+
+void CUDTapeGroup::InitRadialPatchGroup(CSailMold* mold, UDTapeGroupSource src)
+{
+    const Corners k(mold);
+    const int s = static_cast<int>(0.1 * mold->GetLuffLength());
+    const double foot = mold->GetFootLength();
+    const double f = foot > 0.0 ? s / foot : 0.0;
+    Point2d* p = edgePoints;
+    auto reef = [&](double& luffPos, double& leechPos, Point2d& L, Point2d& R) {
+        Point3i l, r;
+        mold->GetReefPoints(sourceIndex, luffPos, leechPos, l, r);
+        L = XZ(l);
+        R = XZ(r);
+    };
+    switch (src) {
+    case UDTAPE_SRC_TACK:
+        p[0] = p[2] = k.T;
+        p[1] = k.T.translate_toward(XZ(mold->GetFootAt(f)), s);
+        p[3] = k.T.translate_toward(XZ(mold->GetLuffAt(0.1)), s);
+        break;
+    case UDTAPE_SRC_CLEW:
+        p[0] = p[2] = k.C;
+        p[1] = k.C.translate_toward(XZ(mold->GetLeechAt(0.1)), s);
+        p[3] = k.C.translate_toward(XZ(mold->GetFootAt(1.0 - f)), s);
+        break;
+    case UDTAPE_SRC_HEAD:
+        p[0] = k.HF;
+        p[2] = k.HA;
+        p[1] = k.HF.translate_toward(XZ(mold->GetLuffAt(0.9)), s);
+        p[3] = k.HA.translate_toward(XZ(mold->GetLeechAt(0.9)), s);
+        break;
+    case UDTAPE_SRC_REEF_LUFF: {
+        double luffPos = 0.0, leechPos = 0.0;
+        Point2d L, R;
+        reef(luffPos, leechPos, L, R);
+        p[0] = p[2] = L;
+        p[1] = L.translate_toward(R, s);
+        p[3] = L.translate_toward(XZ(mold->GetLuffAt(luffPos / 100.0 + 0.1)), s);
+        break;
+    }
+    case UDTAPE_SRC_REEF_LEECH: {
+        double luffPos = 0.0, leechPos = 0.0;
+        Point2d L, R;
+        reef(luffPos, leechPos, L, R);
+        p[0] = p[2] = R;
+        p[1] = R.translate_toward(XZ(mold->GetLeechAt(leechPos / 100.0 + 0.1)), s);
+        p[3] = R.translate_toward(L, s);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CUDTapeGroup::InitParallelGroup(CSailMold* mold, UDTapeGroupSource src)
+{
+    const Corners k(mold);
+    const int a = k.HalfFoot();
+    Point2d& p1 = edgePoints[0];
+    Point2d& p2 = edgePoints[1];
+    bool fit = false;
+    EdgeEnum::EdgeType edge = EdgeEnum::Foot;
+    switch (src) {
+    case UDTAPE_SRC_REEF: {
+        double luffPos = 0.0, leechPos = 0.0;
+        Point3i l, r;
+        mold->GetReefPoints(sourceIndex, luffPos, leechPos, l, r);
+        p1 = XZ(l);
+        p2 = XZ(r);
+        break;
+    }
+    case UDTAPE_SRC_BATTEN: {
+        double luffPos = 0.0, leechPos = 0.0;
+        Point3i l, r;
+        if (mold->GetBattenPoints(sourceIndex, luffPos, leechPos)) {
+            p1 = XZ(mold->GetLuffAt(luffPos / 100.0));
+            p2 = XZ(mold->GetLeechAt(leechPos / 100.0));
+        } else if (mold->GetBattenPoints(sourceIndex, l, r)) {
+            p1 = XZ(l);
+            p2 = XZ(r);
+        }
+        break;
+    }
+    case UDTAPE_SRC_FOOT_PARALLEL: {
+        const Point2d u = Unit(k.C - k.T);
+        p1 = k.T + Point2d(u.y, -u.x) * a;
+        p2 = p1 + u * a;
+        fit = true;
+        break;
+    }
+    case UDTAPE_SRC_WATER_PARALLEL:
+        p1 = k.T + Point2d(-10000, -1000000);
+        p2 = p1 + Point2d(a, 0);
+        fit = true;
+        break;
+    case UDTAPE_SRC_LEECH_90: {
+        const Point2d v = Unit(k.HA - k.C);
+        p2 = k.C + Point2d(10000, -1000000);
+        p1 = p2 - Point2d(v.y, -v.x) * a;
+        fit = true;
+        break;
+    }
+    case UDTAPE_SRC_SPREADER: {
+        Point3i m;
+        mold->GetSpreaderMark(sourceIndex, m);
+        const int c = static_cast<int>(0.05 * mold->GetLuffLength());
+        p1 = Point2d(m.x - c, m.z - c);
+        p2 = Point2d(m.x + c, m.z - c);
+        break;
+    }
+    case UDTAPE_SRC_LUFF_90: {
+        const Point2d u = Unit(k.T - k.HF);
+        p1 = k.T + u * a;
+        p2 = p1 + Point2d(-u.y, u.x) * a;
+        fit = true;
+        break;
+    }
+    case UDTAPE_SRC_LUFF_PARALLEL: {
+        const Point2d u = Unit(k.T - k.HF);
+        p2 = k.T + Point2d(-u.y, u.x) * a;
+        p1 = p2 - u * a;
+        fit = true;
+        edge = EdgeEnum::Luff;
+        break;
+    }
+    case UDTAPE_SRC_LEECH_PARALLEL: {
+        const Point2d w = Unit(k.C - k.HA);
+        p1 = k.C + Point2d(-w.y, w.x) * a;
+        p2 = p1 - w * a;
+        fit = true;
+        edge = EdgeEnum::Leech;
+        break;
+    }
+    default:
+        break;
+    }
+    if (fit)
+        fit_edge(mold, 1, 1, edge, modelunits::truncate(EDGE_OFFSET_FROM_SAIL));
+    if (src == UDTAPE_SRC_LUFF_PARALLEL)
+        std::swap(p1, p2);
+}
+
+void CUDTapeGroup::InitFiberGroup(CSailMold* mold)
+{
+    switch (source) {
+    case UDTAPE_SRC_TACK:
+        init_bezier_src_tack(mold);
+        break;
+    case UDTAPE_SRC_CLEW:
+        init_bezier_src_clew(mold);
+        break;
+    case UDTAPE_SRC_HEAD:
+        init_bezier_src_head(mold);
+        break;
+    case UDTAPE_SRC_REEF_LUFF:
+    case UDTAPE_SRC_REEF_LEECH:
+        init_bezier_reef(mold);
+        break;
+    case UDTAPE_SRC_BATTEN:
+        init_bezier_batten(mold);
+        break;
+    default:
+        break;
+    }
+    for (BezierCurveD& c : edgeCurves)
+        for (int i = 0; i < 4; ++i)
+            c.SetControlPoint(i, mold->ScalePoint(c.GetControlPoint(i)));
+    init_edge_points_from_curve();
+}
+
+Point2d CUDTapeGroup::GetPointInEdgeCoordinates(Point2d p) const
+{
+    const Point2d& o = edgePoints[0];
+    const Point2d e1 = edgePoints[1] - edgePoints[0];
+    const Point2d e2 = edgePoints[3] - edgePoints[2];
+    const Point2d d = p - o;
+    double u = 0.0, v = 0.0;
+    if (e1.x == 0.0 && e1.y == 0.0)
+        return Point2d(0.0, 0.0);
+    if (e1.y == 0.0) {
+        if (e2.y == 0.0)
+            return Point2d(0.0, 0.0);
+        v = d.y / e2.y;
+        u = (d.x - v * e2.x) / e1.x;
+    } else if (e1.x == 0.0) {
+        if (e2.x == 0.0)
+            return Point2d(0.0, 0.0);
+        v = d.x / e2.x;
+        u = (d.y - v * e2.y) / e1.y;
+    } else {
+        const double det = e1.perp_dot(e2);
+        if (det == 0.0)
+            return Point2d(0.0, 0.0);
+        u = d.perp_dot(e2) / det;
+        v = e1.perp_dot(d) / det;
+    }
+    return Point2d(u, v);
+}
+
+void CUDTapeGroup::ScaleToMold(CSailMold* mold)
+{
+    const CUDTapeGroup old(*this);
+    const double foot = mold->GetFootLength();
+    const double luff = mold->GetLuffLength();
+    const double sx = old.savedFootLength > 0.0 ? foot / old.savedFootLength : 1.0;
+    const double sz = old.savedLuffLength > 0.0 ? luff / old.savedLuffLength : 1.0;
+    const Point2d* sp = old.savedEdgePoints;
+    const Point2d* cp = old.edgePoints;
+    auto reinit = [&] { InitGroup(mold, style, source, destination, sourceIndex, false, nullptr); };
+
+    switch (style) {
+    case UDTAPE_RADIAL:
+    case UDTAPE_RADIAL_PATCH: {
+        const double a0 = (sp[1] - sp[0]).angle_between(sp[3] - sp[2]);
+        const double r1 = (sp[1] - sp[0]).angle_between(cp[1] - cp[0]);
+        const double r2 = (sp[3] - sp[2]).angle_between(cp[3] - cp[2]);
+        const double l1 = (cp[1] - cp[0]).norm();
+        const double l2 = (cp[3] - cp[2]).norm();
+        const Point2d d1 = (cp[0] - sp[0]).mul(Point2d(sx, sz));
+        const Point2d d3 = (cp[2] - sp[2]).mul(Point2d(sx, sz));
+        reinit();
+        // Saved edges that were parallel give no angle to scale by: the turns stay.
+        const double k = a0 == 0.0 ? 1.0 : (edgePoints[1] - edgePoints[0]).angle_between(edgePoints[3] - edgePoints[2]) / a0;
+        auto place = [](Point2d& p, Point2d& q, const Point2d& d, double turn, double len) {
+            p = p + d;
+            q = (q + d).rotate_about(turn, p).translate_to_dist(p, len);
+        };
+        place(edgePoints[0], edgePoints[1], d1, k * r1, l1);
+        place(edgePoints[2], edgePoints[3], d3, k * r2, l2);
+        if (style == UDTAPE_RADIAL_PATCH) {
+            const Point2d e1 = edgePoints[1] - edgePoints[0];
+            const Point2d e2 = edgePoints[3] - edgePoints[2];
+            std::vector<Point2d> pts = old.outline.GetPoints();
+            for (Point2d& p : pts) {
+                const Point2d uv = old.GetPointInEdgeCoordinates(p);
+                p = edgePoints[0] + e1 * uv.x + e2 * uv.y;
+            }
+            outline.SetPoints(pts);
+        }
+        break;
+    }
+    case UDTAPE_PARALLEL: {
+        // A group never placed has no saved luff to scale by: it keeps its distance.
+        const double r = old.savedLuffLength > 0.0 ? luff / old.savedLuffLength : 1.0;
+        double d = r * (cp[0] - GeomUtil::ProjectPointOnLine(sp[0], sp[1], cp[0])).norm();
+        if (GeomUtil::IsPointLeft(cp[0], sp[0], sp[1], 0.0) != 1)
+            d = -d;
+        reinit();
+        const Point2d n = Unit((edgePoints[1] - edgePoints[0]).perp()) * d;
+        edgePoints[0] = edgePoints[0] + n;
+        edgePoints[1] = edgePoints[1] + n;
+        outline.Move(n);
+        break;
+    }
+    case UDTAPE_PARALLEL_PATCH: {
+        const Point2d d1 = (cp[0] - sp[0]).mul(Point2d(sx, sz));
+        const std::vector<Point2d>& pts = old.outline.GetPoints();
+        const Point2d o = pts.empty() ? Point2d(0.0, 0.0) : pts.front() - cp[0];
+        const double r1 = (sp[1] - sp[0]).angle_between(cp[1] - cp[0]);
+        reinit();
+        const Point2d e = (edgePoints[1] - edgePoints[0]).rotate(r1);
+        edgePoints[0] = edgePoints[0] + d1;
+        edgePoints[1] = edgePoints[0] + e;
+        if (!outline.GetPoints().empty())
+            outline.Move(edgePoints[0] + o - outline.GetPoints().front());
+        break;
+    }
+    default:
+        break;
+    }
+    pathsDirty = true;
+}

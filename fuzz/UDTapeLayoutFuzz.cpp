@@ -1,0 +1,62 @@
+// Any bytes as a UD-tape layout's archive record of any schema: its groups, measures
+// and the machine it carries through their own records. Each input starts from an
+// empty machine library. Damage may only raise CArchiveException, after which the
+// layout is as it was; a layout read whole must write a record that reads back to the
+// same bytes.
+#include "fibres/CUDTapeLayout.h"
+#include "fibres/library/CUDTapeMachine.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+#include "support/ArchiveBytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void mustHold(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+bool readRecord(CUDTapeLayout& layout, const BYTE* data, size_t size)
+{
+    CMemFile mem(data, static_cast<UINT>(size));
+    CArchive ar(&mem, CArchive::load);
+    try {
+        layout.Serialize(ar);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    return true;
+}
+
+// The machine library emptied for one input, the user's put back after.
+struct EmptyMachineLibrary {
+    LibraryTemplate<CUDTapeMachine> saved;
+    EmptyMachineLibrary() { GetGlobalSettings()->GetUDTapeMachinesLib().swap(saved); }
+    ~EmptyMachineLibrary() { GetGlobalSettings()->GetUDTapeMachinesLib().swap(saved); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    EmptyMachineLibrary library;
+    CUDTapeLayout layout;
+    const std::vector<BYTE> before = testsupport::Store(layout);
+    if (!readRecord(layout, data, size)) {
+        mustHold(testsupport::Store(layout) == before);
+        return 0;
+    }
+    const std::vector<BYTE> first = testsupport::Store(layout);
+    CUDTapeLayout again;
+    mustHold(readRecord(again, first.data(), first.size()));
+    mustHold(testsupport::Store(again) == first);
+    (void)layout.GetPrintInfo();
+    return 0;
+}

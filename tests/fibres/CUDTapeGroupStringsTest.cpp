@@ -1,0 +1,309 @@
+// UD-tape groups laying their paths by style and turning them into tow strings on
+// the mold: radial fans and packed tapes, parallel steps, blends between curves,
+// straight pieces of curved paths, strings, drawing and measures.
+#include "fibres/CUDTapeGroup.h"
+
+#include "fibres/CUDTapePath.h"
+#include "fibres/library/CUDMaterialEntry.h"
+#include "fibres/library/CUDTapeMachine.h"
+#include "geometry/GeomUtil.h"
+#include "settings/FiberMaterial.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+#include "support/GlFixture.h"
+#include "support/TestMold.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace udtape_group_strings_test {
+
+using testsupport::TestMold;
+
+constexpr double kDegree = 3.14159265358979 / 180;
+
+class UDTapeGroupStrings : public ::testing::Test {
+protected:
+    UDTapeGroupStrings() : mold(400000, 900000, 100000), savedSpacing(GetGlobalSettings()->GetFibPointSpacing())
+    {
+        GetGlobalSettings()->SetFibPointSpacing(10000);
+    }
+    ~UDTapeGroupStrings() override { GetGlobalSettings()->SetFibPointSpacing(savedSpacing); }
+
+    CUDTapeGroup Parallel(int paths = 0)
+    {
+        CUDTapeGroup g;
+        g.InitGroup(&mold, UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_DEST_CLEW, 0, false, &machine);
+        g.SetNumPaths(paths);
+        return g;
+    }
+
+    // Distance from p to the nearest side of the test mold's outline.
+    double ToOutline(const Point3d& p) const
+    {
+        const Point2d q(p.x, p.z);
+        const Point2d c[4] = {{0, 0}, {400000, 0}, {100000, 900000}, {0, 900000}};
+        double best = 1e300;
+        for (int i = 0; i < 4; ++i)
+            best = std::min(best, GeomUtil::LinePointDistance(c[i], c[(i + 1) % 4], q));
+        return best;
+    }
+
+    TestMold mold;
+    CUDTapeMachine machine;
+    double savedSpacing;
+};
+
+TEST_F(UDTapeGroupStrings, WithoutAMachineThereAreNoPathsUntilOneIsGiven)
+{
+    CUDTapeGroup g = Parallel(3);
+    g.SetStringsDirty(false);
+    g.SetEditingViewDirtyAllPaths(false);
+    g.UpdatePaths(&mold, nullptr);
+    EXPECT_TRUE(g.GetPaths().empty());
+    EXPECT_TRUE(g.GetPathsDirty());
+    EXPECT_TRUE(g.GetStringsDirty());
+    EXPECT_TRUE(g.GetEditingViewDirtyAllPaths());
+    std::map<int, CUDMaterialEntry> entries;
+    g.AddMaterialLengths(&mold, nullptr, entries);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_EQ(g.DensityIntersect(Point3i(0, 0, 0), Point3i(0, 0, 900000), &mold, nullptr), 0.0);
+    g.UpdatePaths(&mold, &machine);
+    EXPECT_EQ(g.GetPaths().size(), 3u);
+    EXPECT_FALSE(g.GetPathsDirty());
+}
+
+TEST_F(UDTapeGroupStrings, ParallelLinesStepByTheBandUntilTheyMissTheMold)
+{
+    CUDTapeGroup g = Parallel();
+    g.UpdatePaths(&mold, &machine);
+    const int band = machine.GetTapeWidth(g.GetConfig());
+    const auto& paths = g.GetPaths();
+    // Foot parallel 50 mm below the foot: the first tape's edge on that line.
+    ASSERT_GT(paths.size(), 5u);
+    EXPECT_NEAR(paths[0]->GetOrig().y, -5000 + band / 2.0, 1e-6);
+    // The machine's last tow overlaps the one before it: each line steps by the band
+    // less that overlap.
+    ASSERT_GT(g.GetOverlap(), 0);
+    for (size_t i = 1; i < paths.size(); ++i)
+        EXPECT_NEAR(paths[i]->GetOrig().y - paths[i - 1]->GetOrig().y, band - g.GetOverlap(), 1e-6);
+    EXPECT_LE(paths.back()->GetOrig().y, 900000 + band / 2.0);
+    EXPECT_GT(paths.back()->GetOrig().y + band, 900000 - band / 2.0);
+    EXPECT_FALSE(g.HasDistributionCurve());
+
+    // A first line off the mold gives nothing.
+    g.MoveGroup(Point2d(0, -500000));
+    g.SetNumPaths(4);
+    g.UpdatePaths(&mold, &machine);
+    EXPECT_TRUE(g.GetPaths().empty());
+}
+
+TEST_F(UDTapeGroupStrings, ARadialFanTurnsItsPathsEvenlyAcrossTheEdges)
+{
+    CUDTapeGroup g;
+    g.SetStyle(UDTAPE_RADIAL);
+    g.SetEdgePoint(1, Point2d(50000, 50000));
+    g.SetEdgePoint(2, Point2d(250000, 50000));
+    g.SetEdgePoint(3, Point2d(50000, 50000));
+    g.SetEdgePoint(4, Point2d(50000, 50000) + Point2d(std::cos(40 * kDegree), std::sin(40 * kDegree)) * 200000);
+    g.SetNumPaths(5);
+    g.UpdatePaths(&mold, &machine);
+    ASSERT_EQ(g.GetPaths().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const CUDTapePath* p = g.GetPaths()[static_cast<size_t>(i)];
+        const Point2d d = p->GetEnd() - p->GetOrig();
+        EXPECT_NEAR(std::atan2(d.y, d.x), 10 * i * kDegree, 1e-9) << i;
+        if (i > 0) {
+            EXPECT_NEAR((p->GetOrig() - g.GetPaths()[static_cast<size_t>(i - 1)]->GetOrig()).norm(),
+                        (g.GetPaths()[4]->GetOrig() - g.GetPaths()[0]->GetOrig()).norm() / 4, 1e-6);
+        }
+    }
+    EXPECT_TRUE(g.HasDistributionCurve());
+    // One path at angle 0 runs from the inset start along edge 1.
+    g.SetNumPaths(1);
+    g.UpdatePaths(&mold, &machine);
+    ASSERT_EQ(g.GetPaths().size(), 1u);
+    EXPECT_NEAR(g.GetPaths()[0]->GetEnd().y, g.GetPaths()[0]->GetOrig().y, 1e-6);
+    // Without a count, a tiny step would make more paths than any group holds.
+    g.SetNumPaths(0);
+    g.SetAngle(1e-30f);
+    g.UpdatePaths(&mold, &machine);
+    EXPECT_EQ(g.GetPaths().size(), 1000u);
+    // No edge 1, no direction: no paths.
+    g.SetEdgePoint(2, g.GetEdgePoint(1));
+    g.UpdatePaths(&mold, &machine);
+    EXPECT_TRUE(g.GetPaths().empty());
+}
+
+TEST_F(UDTapeGroupStrings, PackedRadialTapesCountThemselvesAcrossTheEdges)
+{
+    CUDTapeGroup g;
+    g.InitGroup(&mold, UDTAPE_RADIAL, UDTAPE_SRC_TACK, UDTAPE_DEST_CLEW, 0, false, &machine);
+    g.SetOverlap(2000);
+    g.UpdatePaths(&mold, &machine);
+    const auto& paths = g.GetPaths();
+    ASSERT_GT(paths.size(), 3u);
+    ASSERT_LT(paths.size(), 1000u);
+    // Starts evenly along the source line; the directions turn from edge 1 to edge 2.
+    const Point2d first = paths.front()->GetEnd() - paths.front()->GetOrig();
+    const Point2d last = paths.back()->GetEnd() - paths.back()->GetOrig();
+    EXPECT_NEAR(std::atan2(first.y, first.x), 0.0, 1e-6);
+    EXPECT_GT(std::atan2(last.y, last.x), 60 * kDegree);
+    for (const CUDTapePath* p : paths)
+        EXPECT_TRUE(std::isfinite(p->GetEnd().x) && std::isfinite(p->GetEnd().y));
+}
+
+TEST_F(UDTapeGroupStrings, FiberBlendsAndTheirStraightPieces)
+{
+    CUDTapeGroup g;
+    g.InitGroup(&mold, UDTAPE_FIBER, UDTAPE_SRC_TACK, UDTAPE_DEST_CLEW, 0, false, &machine);
+    g.SetNumPaths(1);
+    g.UpdatePaths(&mold, &machine);
+    ASSERT_EQ(g.GetPaths().size(), 1u);
+    const BezierCurveD curve = g.GetPaths()[0]->GetCurve();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(curve.GetControlPoint(k), g.GetEdgeCurve(1).GetControlPoint(k));
+    EXPECT_TRUE(g.GetPaths()[0]->GetUseCurve());
+
+    const std::vector<CUDTapePath*> pieces = g.GetFiberSubPaths(&mold, &machine);
+    const std::vector<double> ts = g.GetPaths()[0]->GetCurveSegmentPositions();
+    ASSERT_GT(ts.size(), 2u);
+    EXPECT_EQ(pieces.size(), ts.size() - 1);
+    // Each piece runs along its chord and past both of its ends, so that every tow
+    // spans it.
+    const Point3d a = curve.Evaluate(ts[0]), b = curve.Evaluate(ts[1]);
+    const Point2d chord = Point2d(b.x - a.x, b.z - a.z);
+    const Point2d piece = pieces[0]->GetEnd() - pieces[0]->GetOrig();
+    EXPECT_GT(piece.norm(), chord.norm());
+    EXPECT_NEAR(chord.angle_between(piece), 0.0, 0.1);
+    EXPECT_FALSE(pieces[0]->GetPoints().empty());
+    // Kept until the paths change.
+    EXPECT_EQ(g.GetFiberSubPaths(&mold, &machine), pieces);
+
+    g.SetLinkIDEdge1(7);
+    g.UpdatePaths(&mold, &machine);
+    EXPECT_TRUE(g.GetPaths().empty());
+}
+
+TEST_F(UDTapeGroupStrings, WithoutShowAllEachPathIsOneBlackStringEndingOnTheOutline)
+{
+    CUDTapeGroup g = Parallel(4);
+    g.SetShowAll(false);
+    g.RebuildFiberStringsSailSurface3D(&mold, &machine);
+    std::vector<SurfacePath3d>& strings = g.GetSurfacePoints();
+    ASSERT_EQ(strings.size(), 4u);
+    const int band = machine.GetTapeWidth(g.GetConfig());
+    for (size_t i = 0; i < strings.size(); ++i) {
+        const SurfacePath3d& s = strings[i];
+        EXPECT_EQ(s.width, band);
+        EXPECT_EQ(s.colour.r, 0.0f);
+        EXPECT_EQ(s.colour.a, 1.0f);
+        EXPECT_EQ(s.materialId, -1);
+        EXPECT_EQ(s.towIndex, -1);
+        EXPECT_EQ(s.groupIndex, static_cast<int>(i));
+        EXPECT_LT(ToOutline(s.centreLine.front()), 2.0);
+        EXPECT_LT(ToOutline(s.centreLine.back()), 2.0);
+        // The left edge is the copy at +width/2: below a path running aft.
+        ASSERT_EQ(s.leftEdge.size(), s.centreLine.size());
+        EXPECT_NEAR(s.leftEdge[1].z - s.centreLine[1].z, -band / 2, 10);
+        EXPECT_NEAR(s.rightEdge[1].z - s.centreLine[1].z, band / 2, 10);
+    }
+    // Clean strings stay; a caller's own list is appended to.
+    strings[0].width = 1;
+    g.RebuildFiberStringsSailSurface3D(&mold, &machine);
+    EXPECT_EQ(g.GetSurfacePoints()[0].width, 1);
+    std::vector<SurfacePath3d> mine(2);
+    g.RebuildFiberStringsSailSurface3D(&mold, &machine, mine, true);
+    EXPECT_EQ(mine.size(), 6u);
+    EXPECT_TRUE(mine[0].leftEdge.empty());
+}
+
+TEST_F(UDTapeGroupStrings, ShowAllGivesAStringPerActiveTowWithItsIndices)
+{
+    CUDTapeGroup g = Parallel(2);
+    CUDTapeConfig custom;
+    custom.SetMode(CUDTapeConfig::TOWS_CUSTOM);
+    for (int i = 0; i < CUDTapeConfig::kTowFlagCount; ++i)
+        custom.SetTowFlag(i, i == 3 || i == 9);
+    g.SetConfig(custom);
+    g.MoveGroup(Point2d(0, 20000));
+    g.UpdatePaths(&mold, &machine);
+    std::vector<SurfacePath3d> list;
+    g.RebuildFiberStringsSailSurface3D(&mold, &machine, list, true);
+    ASSERT_EQ(list.size(), 4u);
+    const int tows[] = {3, 9, 3, 9};
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].towIndex, tows[i]);
+        EXPECT_EQ(list[i].groupIndex, static_cast<int>(i / 2));
+        EXPECT_EQ(list[i].width, machine.GetTowWidth() + 250);
+        EXPECT_EQ(list[i].materialId, 0);
+    }
+}
+
+TEST_F(UDTapeGroupStrings, MeasuresOfDirtyPathsAreThoseOfRebuiltOnes)
+{
+    auto* tape = new FiberMaterial("Group strings test tape", 1.0e11, 4.0e9, 0.3, 0.25, 0.0002);
+    GetGlobalSettings()->GetTapeMaterialLib().Add(tape);
+    const int tapeId = tape->GetId();
+    machine.SetMaterial(tapeId, 0);
+    CUDTapeGroup dirty = Parallel(5);
+    CUDTapeGroup clean = Parallel(5);
+    clean.UpdatePaths(&mold, &machine);
+    std::map<int, CUDMaterialEntry> a, b;
+    dirty.AddMaterialLengths(&mold, &machine, a);
+    clean.AddMaterialLengths(&mold, &machine, b);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_GT(a[tapeId].length, 0.0);
+    EXPECT_EQ(a[tapeId].length, b[tapeId].length);
+    CUDTapeGroup dirty2 = Parallel(5);
+    const Point3i lo(200000, 0, 0), hi(200000, 0, 900000);
+    const double density = dirty2.DensityIntersect(lo, hi, &mold, &machine);
+    EXPECT_GT(density, 0.0);
+    EXPECT_EQ(density, clean.DensityIntersect(lo, hi, &mold, &machine));
+    GetGlobalSettings()->GetTapeMaterialLib().erase(tapeId);
+}
+
+class UDTapeGroupDrawing : public GlTest {
+protected:
+    UDTapeGroupDrawing() : mold(400000, 900000, 100000) {}
+    TestMold mold;
+    CUDTapeMachine machine;
+};
+
+TEST_F(UDTapeGroupDrawing, TapesAsTranslucentStripsAndCentreLines)
+{
+    CUDTapeGroup g;
+    g.InitGroup(&mold, UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_DEST_CLEW, 0, false, &machine);
+    g.SetNumPaths(1);
+    // Clear of the foot, so that every tow lies on the sail.
+    g.MoveGroup(Point2d(0, 20000));
+    const auto drawn = DrawnPrimitives([&] { g.DrawFiberStringsSailSurfaceGL(&mold, &machine); });
+    // Tow strings of the sail view: tow width, no indices.
+    const std::vector<SurfacePath3d>& strings = g.GetSurfacePoints();
+    ASSERT_EQ(strings.size(), 16u);
+    EXPECT_EQ(strings[0].width, machine.GetTowWidth());
+    EXPECT_EQ(strings[0].towIndex, -1);
+    EXPECT_EQ(strings[0].groupIndex, -1);
+    int triangles = 0, lines = 0;
+    for (const auto& p : drawn) {
+        triangles += p.token == GL_POLYGON_TOKEN;
+        lines += p.token == GL_LINE_TOKEN || p.token == GL_LINE_RESET_TOKEN;
+    }
+    size_t segments = 0, quads = 0;
+    for (const SurfacePath3d& s : strings) {
+        segments += s.centreLine.size() - 1;
+        quads += std::min(s.leftEdge.size(), s.rightEdge.size()) - 1;
+    }
+    EXPECT_EQ(static_cast<size_t>(lines), segments);
+    EXPECT_EQ(static_cast<size_t>(triangles), 2 * quads);
+    // Without show all: black lines only.
+    g.SetShowAll(false);
+    const auto plain = DrawnPrimitives([&] { g.DrawFiberStringsSailSurfaceGL(&mold, &machine); });
+    for (const auto& p : plain)
+        EXPECT_NE(p.token, GL_POLYGON_TOKEN);
+    EXPECT_EQ(g.GetSurfacePoints().size(), 1u);
+}
+
+} // namespace udtape_group_strings_test
