@@ -1,0 +1,73 @@
+#include "molds/detail/TarnelPolylines.h"
+
+#include "geometry/GeomUtil.h"
+
+#include <memory>
+
+namespace tarnelpolylines {
+
+namespace {
+constexpr double kModelUnitsPerMetre = 100000.0;
+} // namespace
+
+std::vector<Point3d> Resample(const std::vector<Point3d>& pts, int m)
+{
+    if (pts.size() < 2)
+        return pts.empty() ? std::vector<Point3d>() : std::vector<Point3d>(static_cast<size_t>(m), pts[0]);
+    std::vector<Point3d> copy(pts);
+    int count = m;
+    std::unique_ptr<Point3d[]> out(GeomUtil::Interpolate(copy.data(), static_cast<int>(copy.size()), count, 1.0));
+    std::vector<Point3d> result;
+    if (out)
+        result.assign(out.get(), out.get() + count);
+    // The kernel gives what was asked; keep every caller's indexing safe regardless.
+    result.resize(static_cast<size_t>(m), result.empty() ? pts.back() : result.back());
+    return result;
+}
+
+double Length(const std::vector<Point3d>& pts)
+{
+    double sum = 0.0;
+    for (size_t i = 1; i < pts.size(); ++i)
+        sum += (pts[i] - pts[i - 1]).norm();
+    return sum;
+}
+
+double Length(const std::vector<Point2d>& pts)
+{
+    double sum = 0.0;
+    for (size_t i = 1; i < pts.size(); ++i)
+        sum += (pts[i] - pts[i - 1]).norm();
+    return sum;
+}
+
+std::vector<Point3d> StripAbove(const std::vector<Point3d>& pts, double z)
+{
+    std::vector<Point3d> copy(pts);
+    int m = 0;
+    std::unique_ptr<Point3d[]> out(GeomUtil::StripAboveZ(copy.data(), static_cast<int>(copy.size()), z, m));
+    if (!out)
+        return {};
+    return std::vector<Point3d>(out.get(), out.get() + m);
+}
+
+std::vector<Point2d> PieceBetween(const std::vector<Point2d>& pts, double s0, double s1)
+{
+    std::vector<Point2d> scaled;
+    scaled.reserve(pts.size());
+    for (const Point2d& p : pts)
+        scaled.push_back(p * kModelUnitsPerMetre);
+    int m = 0;
+    std::unique_ptr<Point2d[]> out(GeomUtil::GetPointsFromPolyLine(scaled.data(), static_cast<int>(scaled.size()),
+                                                                   s0 * kModelUnitsPerMetre,
+                                                                   s1 * kModelUnitsPerMetre, m));
+    std::vector<Point2d> piece;
+    if (!out)
+        return piece;
+    piece.reserve(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i)
+        piece.push_back(out[i] / kModelUnitsPerMetre);
+    return piece;
+}
+
+} // namespace tarnelpolylines
