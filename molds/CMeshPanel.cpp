@@ -1,5 +1,6 @@
 // A panel or patch of the packaged mold's zone tree: its alignment and its drawing.
 #include "molds/CMeshPanel.h"
+#include "molds/detail/TarnelPolylines.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/colourRef.h"
@@ -57,8 +58,7 @@ void CMeshPanel::SetAlignmentVec(Point2d d)
 
 bool CMeshPanel::Contains(Point2d p) const
 {
-    std::vector<Point2d> copy(m_outline);
-    return GeomUtil::PointInPerimeter(copy.data(), static_cast<int>(copy.size()), p) == 1;
+    return tarnelpolylines::StrictlyInside(m_outline, p);
 }
 
 void CMeshPanel::DrawGL() const

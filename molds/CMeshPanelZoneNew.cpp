@@ -146,8 +146,7 @@ std::vector<Point2d> CMeshPanelZoneNew::GetZoneBoundary() const
 
 bool CMeshPanelZoneNew::IsInside(Point2d p) const
 {
-    Line2 outline = GetZoneBoundary();
-    return GeomUtil::PointInPerimeter(outline.data(), static_cast<int>(outline.size()), p) == 1;
+    return tarnelpolylines::StrictlyInside(GetZoneBoundary(), p);
 }
 
 void CMeshPanelZoneNew::GetBoundingBox(Point2d& min, Point2d& max) const
@@ -246,8 +245,11 @@ std::vector<Point2d> CMeshPanelZoneNew::GetPolylineOneSideOfCut(const std::vecto
         const bool kept = keep(line[i]);
         if (i > 0 && kept != keep(line[i - 1])) {
             // Entering: the cut's end before the point; leaving: the end nearer the first
-            // point outside.
-            out.push_back(nearerEnd(line[i]));
+            // point outside. An end that is already there is not repeated: a
+            // zero-length segment would make the outline's inside test unreliable.
+            const Point2d end = nearerEnd(line[i]);
+            if ((out.empty() || out.back() != end) && !(kept && end == line[i]))
+                out.push_back(end);
         }
         if (kept)
             out.push_back(line[i]);

@@ -2,6 +2,7 @@
 
 #include "geometry/GeomUtil.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace tarnelpolylines {
@@ -39,6 +40,20 @@ double Length(const std::vector<Point2d>& pts)
     for (size_t i = 1; i < pts.size(); ++i)
         sum += (pts[i] - pts[i - 1]).norm();
     return sum;
+}
+
+bool StrictlyInside(const std::vector<Point2d>& outline, Point2d p)
+{
+    for (size_t i = 0; i + 1 < outline.size(); ++i) {
+        const Point2d a = outline[i];
+        const Point2d b = outline[i + 1];
+        const double cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (cross == 0.0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+            p.y <= std::max(a.y, b.y))
+            return false;
+    }
+    std::vector<Point2d> copy(outline);
+    return GeomUtil::PointInPerimeter(copy.data(), static_cast<int>(copy.size()), p) == 1;
 }
 
 std::vector<Point3d> StripAbove(const std::vector<Point3d>& pts, double z)

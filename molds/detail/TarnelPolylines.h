@@ -20,5 +20,8 @@ std::vector<Point3d> StripAbove(const std::vector<Point3d>& pts, double z);
 // back: the same thresholds, not a rule that would drop real vertices.
 std::vector<Point2d> PieceBetween(const std::vector<Point2d>& pts, double s0, double s1);
 double Length(const std::vector<Point2d>& pts);
+// Strictly inside the closed outline: a point on any of its segments is outside,
+// horizontal ones included.
+bool StrictlyInside(const std::vector<Point2d>& outline, Point2d p);
 
 } // namespace tarnelpolylines
