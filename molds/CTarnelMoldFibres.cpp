@@ -68,9 +68,10 @@ Point3d*** CTarnelMold::GetAllFiberPaths(int** counts, int& strings, int configI
 
 Point3d** CTarnelMold::GetPathData(int** counts)
 {
+    // A group of no paths, or none selected, gives no arrays.
     if (counts)
-        *counts = m_fibre.counts.data();
-    return m_fibre.centreTable.data();
+        *counts = m_fibre.counts.empty() ? nullptr : m_fibre.counts.data();
+    return m_fibre.centreTable.empty() ? nullptr : m_fibre.centreTable.data();
 }
 
 const std::vector<char>& CTarnelMold::GetPathValidity(int path) const
