@@ -52,8 +52,9 @@ bool StrictlyInside(const std::vector<Point2d>& outline, Point2d p)
             p.y <= std::max(a.y, b.y))
             return false;
     }
-    std::vector<Point2d> copy(outline);
-    return GeomUtil::PointInPerimeter(copy.data(), static_cast<int>(copy.size()), p) == 1;
+    // The kernel reads the points only.
+    return GeomUtil::PointInPerimeter(const_cast<Point2d*>(outline.data()), static_cast<int>(outline.size()), p) ==
+           1;
 }
 
 std::vector<Point3d> StripAbove(const std::vector<Point3d>& pts, double z)
