@@ -151,6 +151,15 @@ TEST(CTarnelMoldTest, GaffRebuildsSlopedSectionsAndItsEdgesAtTheThroat)
     EXPECT_NEAR(top.z, 11.48, 1e-9);
     EXPECT_NEAR(top.x, 6.0 - 11.48 / 6.0, 1e-9);
     EXPECT_LT(mold.GetThroatPointMeshPosition(), 100.0);
+    // The luff line breaks at the throat: below it along tack to throat, above it
+    // along throat to the top of the grid's luff column.
+    const double u = 8.0 / (8.0 + (grid.get()[20 * 11] - Point3d(0, 0, 8)).norm());
+    const Point3d low = mold.GetLuffAt(u / 2, 4.0 / top.z);
+    EXPECT_NEAR(low.z, 4.0, 1e-9);
+    EXPECT_NEAR(low.x, 0.0, 1e-9);
+    const Point3d high = mold.GetLuffAt(1.0, 1.0);
+    EXPECT_NEAR(high.z, 11.48, 1e-9);
+    EXPECT_NEAR(high.x, 3.48, 1e-9);
     auto plain = tarnelmodels::Reader(tarnelmodels::Sail().Source());
     EXPECT_EQ(MoldOf(*plain).GetThroatPointMeshPosition(), 100.0);
 }
