@@ -35,6 +35,31 @@ bool SolveTridiagonal(std::vector<double> lower, std::vector<double> diag, std::
     return true;
 }
 
+bool Finite(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The c x r grid read bilinearly at outC x outR evenly spaced grid positions.
+std::vector<Point3d> Bilinear(const std::vector<Point3d>& src, int c, int r, int outC, int outR)
+{
+    std::vector<Point3d> out;
+    out.reserve(static_cast<size_t>(outC) * static_cast<size_t>(outR));
+    auto at = [&](int row, int column) { return src[static_cast<size_t>(row) * c + column]; };
+    for (int j = 0; j < outR; ++j) {
+        const double fv = outR > 1 ? static_cast<double>(j) * (r - 1) / (outR - 1) : 0.0;
+        const int row = std::min(static_cast<int>(fv), std::max(r - 2, 0));
+        const double t = r > 1 ? fv - row : 0.0;
+        for (int i = 0; i < outC; ++i) {
+            const double fu = outC > 1 ? static_cast<double>(i) * (c - 1) / (outC - 1) : 0.0;
+            const int column = std::min(static_cast<int>(fu), std::max(c - 2, 0));
+            const double s = c > 1 ? fu - column : 0.0;
+            const int column1 = std::min(column + 1, c - 1);
+            const int row1 = std::min(row + 1, r - 1);
+            out.push_back((at(row, column) * (1 - s) + at(row, column1) * s) * (1 - t) +
+                          (at(row1, column) * (1 - s) + at(row1, column1) * s) * t);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 Point3d* CTarnelMold::ComputeGeodesic(Point3d a, Point3d b, int& count, double power)
@@ -227,7 +252,12 @@ Point3d* CTarnelMold::GetQuadMesh(int columns, int rows)
     auto smoothed = [](const std::vector<Point3d>& src, int c, int r, int outC, int outR) {
         std::unique_ptr<Point3d[]> out(
             GeomUtil::SmoothedQuadMeshHorizonalAndVerticalCurves(src.data(), c, r, true, outC, outR));
-        return Polyline(out.get(), out.get() + static_cast<size_t>(outC) * static_cast<size_t>(outR));
+        Polyline mesh(out.get(), out.get() + static_cast<size_t>(outC) * static_cast<size_t>(outR));
+        // A grid whose rows or columns collapse to a point leaves the smoothing splines
+        // nothing to divide by: such a grid is read bilinearly instead.
+        if (!std::ranges::all_of(mesh, Finite))
+            mesh = Bilinear(src, c, r, outC, outR);
+        return mesh;
     };
     if (m_type != GaffMainsail) {
         if (m_reefLuffHeight > 0.0 || m_reefLeechHeight > 0.0)

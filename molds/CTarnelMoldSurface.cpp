@@ -38,6 +38,8 @@ bool AtHeight(const CTarnelMold::Polyline& edge, Point3d& p)
 
 Point3d Exchanged(const Point3d& p) { return Point3d(p.z, p.y, p.x); }
 
+bool Finite(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
 // The edge point at p's x: the same crossing with x and z exchanged.
 bool AtX(const CTarnelMold::Polyline& edge, Point3d& p)
 {
@@ -96,9 +98,13 @@ void CTarnelMold::BuildVerticals()
     for (int c = 0; c < m_columns; ++c) {
         Polyline column;
         column.reserve(static_cast<size_t>(m_rows));
+        // A repeated point gives the chain a segment of no length to divide by: a
+        // column that collapses (a degenerate model) keeps its distinct points only.
         for (int r = 0; r < m_rows; ++r)
-            column.push_back(GridAt(r, c));
-        m_verticals.emplace_back(column.data(), static_cast<int>(column.size()));
+            if (column.empty() || GridAt(r, c) != column.back())
+                column.push_back(GridAt(r, c));
+        if (column.size() >= 2)
+            m_verticals.emplace_back(column.data(), static_cast<int>(column.size()));
     }
 }
 
@@ -111,13 +117,13 @@ bool CTarnelMold::GetOffset(Point3d& p)
     kept.reserve(m_verticals.size());
     for (BezierChainD& chain : m_verticals) {
         const Point3d q = chain.GetPointAtZ(p.z);
-        if (q != kOrigin)
+        if (q != kOrigin && Finite(q) && (kept.empty() || Exchanged(q) != kept.back()))
             kept.push_back(Exchanged(q));
     }
     if (kept.size() > 2) {
         BezierChainD across(kept.data(), static_cast<int>(kept.size()));
         const Point3d q = across.GetPointAtZ(p.x);
-        if (q != kOrigin) {
+        if (q != kOrigin && Finite(q)) {
             p.y = q.y;
             return true;
         }

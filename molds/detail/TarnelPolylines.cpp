@@ -13,9 +13,14 @@ constexpr double kModelUnitsPerMetre = 100000.0;
 
 std::vector<Point3d> Resample(const std::vector<Point3d>& pts, int m)
 {
-    if (pts.size() < 2)
-        return pts.empty() ? std::vector<Point3d>() : std::vector<Point3d>(static_cast<size_t>(m), pts[0]);
-    std::vector<Point3d> copy(pts);
+    // Repeated points give the spline's chord parameters no length to divide by: they
+    // are passed over, and a polyline of one place is that place m times.
+    std::vector<Point3d> copy;
+    for (const Point3d& p : pts)
+        if (copy.empty() || p != copy.back())
+            copy.push_back(p);
+    if (copy.size() < 2)
+        return copy.empty() ? std::vector<Point3d>() : std::vector<Point3d>(static_cast<size_t>(m), copy[0]);
     int count = m;
     std::unique_ptr<Point3d[]> out(GeomUtil::Interpolate(copy.data(), static_cast<int>(copy.size()), count, 1.0));
     std::vector<Point3d> result;
