@@ -6,6 +6,7 @@
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,7 +109,9 @@ void CTarnelMold::AlignToRig(CRigData* rig)
             m_mountIndex = 0;
         const ActiveMast state = rig->GetActiveMast();
         m_rigTack = Metres(rig->GetBoomPosition(m_mountIndex, state));
-        const int luff = static_cast<int>(std::floor(GetLuffCurveLength() * kModelUnitsPerMetre + 0.5));
+        // Held to the int range: a model's luff, however long, gives a hoist length.
+        const double hoist = std::floor(GetLuffCurveLength() * kModelUnitsPerMetre + 0.5);
+        const int luff = static_cast<int>(std::clamp(hoist, 0.0, 2147483647.0));
         m_rigHead = Metres(rig->GetMainHoistPosition(m_mountIndex, luff, 0, state));
         int base = rig->GetMastBase(0);
         if (m_mountIndex > 0)

@@ -1,5 +1,6 @@
 // The packaged mold moved, scaled and rotated, placed on the reference rig by sail type,
 // and a quad mesh carried to its reefed position.
+#include "molds/CMeshPanelZoneNew.h"
 #include "molds/CTarnelMold.h"
 
 #include "geometry/MyMatrix.h"
@@ -141,4 +142,43 @@ TEST(CTarnelMoldPlacementTest, MeshCarriedToItsReefedPositionOnTheRig)
     std::vector<Point3d> untouched(given);
     m.mold.DoMeshTransformToReefedPosition(untouched.data(), 5, 4, nullptr);
     EXPECT_EQ(untouched, given);
+}
+
+TEST(CTarnelMoldPlacementTest, AMainFromAModelPlacedOnTheRigAndMeshed)
+{
+    // What the mesh builder does: read the package, place it, then sample its edges and
+    // ask the depth, panel and reef line at its nodes.
+    auto source = tarnelmodels::Sail().Source();
+    source->AddPolyline("Seam 0-0", tarnelmodels::Raw({Point3d(4.0, 0, 4), Point3d(2, 0, 4), Point3d(0, 0, 4)}));
+    auto reader = tarnelmodels::Reader(std::move(source));
+    CTarnelMold mold(reader.get(), reader->GetPointsOnFibers(), Point3d(), CTarnelMold::Mainsail, 0.3, 0.3, false);
+    const auto rig = referencedesigns::MakeRig();
+    mold.AlignToRig(rig.get());
+    ASSERT_TRUE(mold.GetIsReefedSail());
+    int n = 0;
+    testsupport::OwnedArray<Point3d> luff(mold.GetLuffCurve(n, 0.5));
+    EXPECT_EQ(n, 31);
+    std::unique_ptr<CMeshPanelZoneNew> tree(mold.GetMeshPanelZone(true));
+    const Point3d tack = mold.GetTack();
+    const Point3d clew = mold.GetClew();
+    const Point3d head = mold.GetHeadFwd();
+    int onSurface = 0;
+    int inPanels = 0;
+    for (int j = 1; j < 10; ++j) {
+        for (int i = 1; i < 5; ++i) {
+            Point3d p = tack + (clew - tack) * (i / 5.0 * (1.0 - j / 10.0)) + (head - tack) * (j / 10.0);
+            onSurface += mold.GetOffset(p) ? 1 : 0;
+            int material = -1;
+            Point3d alignment;
+            inPanels += tree->GetMaterialAndAlignmentAtPoint(p, material, alignment) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(onSurface, 36);
+    EXPECT_EQ(inPanels, 36);
+    EXPECT_EQ(tree->GetNumPanels(), 2);
+    int count = 0;
+    testsupport::OwnedArray<Point3d> reef(
+        mold.ComputeGeodesic(mold.GetReefLuffPosition(), mold.GetReefLeechPosition(), count, 1.0));
+    EXPECT_GE(count, 20);
+    EXPECT_NEAR(reef.get()[0].z, mold.GetReefLuffPosition().z, 1e-9);
 }
