@@ -54,6 +54,17 @@ TEST(CTarnelMoldSurfaceTest, EdgeToleranceFollowsTheLuffLength)
         }
     }
     SurfaceMold m;
+    // A metre below the foot: the lowest row gives the depth between its columns, but
+    // not in the segment at the tack, and the answer is false either way.
+    testsupport::OwnedArray<Point3d> grid(m.mold.getData());
+    Point3d atTack(0.2, 9.0, -1.0);
+    EXPECT_FALSE(m.mold.GetOffset(atTack));
+    EXPECT_EQ(atTack.y, 9.0);
+    const Point3d a = grid.get()[4];
+    const Point3d b = grid.get()[5];
+    Point3d between((a.x + b.x) / 2, 9.0, -1.0);
+    EXPECT_FALSE(m.mold.GetOffset(between));
+    EXPECT_NEAR(between.y, (a.y + b.y) / 2, 1e-12);
     // Below the foot and forward of it: nothing decides, p stays as it was.
     Point3d below(-1.0, 7.0, -1.0);
     EXPECT_FALSE(m.mold.GetOffset(below));

@@ -98,6 +98,12 @@ TEST(CTarnelMoldZonesTest, TreeOfZonesSplitHalvesAndCuts)
     std::vector<CTarnelMold::Polyline> cuts;
     m.mold.AddMeshPanelCuts(cuts, 0, -1);
     EXPECT_EQ(cuts.size(), 2u);
+    // A zone's cuts handed to one node in cut order, its panels made there.
+    CMeshPanelZoneNew node(nullptr);
+    node.CreateBoundary(m.mold.GetLuff(), m.mold.GetLeech(), m.mold.GetHead(), m.mold.GetFoot());
+    m.mold.AddMeshPanelCuts(&node, 0, -1);
+    EXPECT_EQ(node.GetCuts().size(), 2u);
+    EXPECT_EQ(node.GetNumPanels(), 3);
 
     std::unique_ptr<CMeshPanelZoneNew> tree(m.mold.GetMeshPanelZone(false));
     ASSERT_EQ(tree->GetNumZones(), 3);
