@@ -4,6 +4,7 @@
 #include "molds/detail/TarnelPolylines.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 
 #include <algorithm>
@@ -268,7 +269,7 @@ Point3d* CTarnelMold::GetQuadMesh(int columns, int rows)
     constexpr int kRows = 50;
     const Polyline lower = GetGaffMeshToThroatPoint(kColumns, kRows);
     const Polyline upper = GetGaffMeshAboveThroatPoint(kColumns, kRows);
-    int n = static_cast<int>(GetThroatPointMeshPosition() / 100.0 * rows);
+    int n = modelunits::truncate(GetThroatPointMeshPosition() / 100.0 * rows);
     if (n % 2 == 0)
         ++n;
     // Below the throat at least one row, above it at least one.

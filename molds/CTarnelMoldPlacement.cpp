@@ -1,17 +1,18 @@
 // The packaged mold moved, scaled, rotated and placed on a rig, and a quad mesh of the
 // sail carried to its reefed position on the rig.
 #include "molds/CTarnelMold.h"
+#include "molds/detail/TarnelPolylines.h"
 
+#include "geometry/ModelRounding.h"
 #include "geometry/MyMatrix.h"
 #include "rig/CMastData.h"
 #include "rig/CRigData.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kModelUnitsPerMetre = 100000.0;
+using tarnelpolylines::kModelUnitsPerMetre;
 
 Point3d Metres(const Point3i& p)
 {
@@ -109,9 +110,7 @@ void CTarnelMold::AlignToRig(CRigData* rig)
             m_mountIndex = 0;
         const ActiveMast state = rig->GetActiveMast();
         m_rigTack = Metres(rig->GetBoomPosition(m_mountIndex, state));
-        // Held to the int range: a model's luff, however long, gives a hoist length.
-        const double hoist = std::floor(GetLuffCurveLength() * kModelUnitsPerMetre + 0.5);
-        const int luff = static_cast<int>(std::clamp(hoist, 0.0, 2147483647.0));
+        const int luff = modelunits::roundHalfUp(GetLuffCurveLength() * kModelUnitsPerMetre);
         m_rigHead = Metres(rig->GetMainHoistPosition(m_mountIndex, luff, 0, state));
         int base = rig->GetMastBase(0);
         if (m_mountIndex > 0)

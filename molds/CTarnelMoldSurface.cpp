@@ -80,12 +80,18 @@ Point3d* CTarnelMold::EdgeCurve(const Polyline& edge, int& count, double spacing
     return newarray::Copy(tarnelpolylines::Resample(kept, n), count);
 }
 
-Point3d* CTarnelMold::GetLuffCurve(int& count, double spacing) const { return EdgeCurve(m_luff, count, spacing, false); }
+Point3d* CTarnelMold::GetLuffCurve(int& count, double spacing) const
+{
+    return EdgeCurve(m_luff, count, spacing, false);
+}
 Point3d* CTarnelMold::GetLeechCurve(int& count, double spacing) const
 {
     return EdgeCurve(m_leech, count, spacing, false);
 }
-Point3d* CTarnelMold::GetFootCurve(int& count, double spacing) const { return EdgeCurve(m_foot, count, spacing, false); }
+Point3d* CTarnelMold::GetFootCurve(int& count, double spacing) const
+{
+    return EdgeCurve(m_foot, count, spacing, false);
+}
 Point3d* CTarnelMold::GetHeadCurve(int& count, double spacing) const { return EdgeCurve(m_head, count, spacing, true); }
 
 double CTarnelMold::GetLuffCurveLength() const { return tarnelpolylines::Length(m_luff); }

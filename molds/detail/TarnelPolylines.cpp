@@ -7,10 +7,6 @@
 
 namespace tarnelpolylines {
 
-namespace {
-constexpr double kModelUnitsPerMetre = 100000.0;
-} // namespace
-
 std::vector<Point3d> Resample(const std::vector<Point3d>& pts, int m)
 {
     // Repeated points give the spline's chord parameters no length to divide by: they

@@ -17,23 +17,26 @@
 
 namespace {
 
-using Line3 = std::vector<Point3d>;
+using ZoneLine3 = std::vector<Point3d>;
 
-Line3 Seg(double x0, double z0, double x1, double z1) { return {Point3d(x0, 0, z0), Point3d(x1, 0, z1)}; }
+ZoneLine3 ZoneSeg(double x0, double z0, double x1, double z1) { return {Point3d(x0, 0, z0), Point3d(x1, 0, z1)}; }
 
 // Luff at x = 0 upwards, leech at x = 10 upwards, head and foot forward to aft.
-std::unique_ptr<CMeshPanelZoneNew> SquareZone()
+std::unique_ptr<CMeshPanelZoneNew> ZoneSquare()
 {
     auto root = std::make_unique<CMeshPanelZoneNew>(nullptr);
     root->CreateBoundary({Point3d(0, 0, 0), Point3d(0, 0, 5), Point3d(0, 0, 10)},
-                         {Point3d(10, 0, 0), Point3d(10, 0, 5), Point3d(10, 0, 10)}, Seg(0, 10, 10, 10),
-                         Seg(0, 0, 10, 0));
+                         {Point3d(10, 0, 0), Point3d(10, 0, 5), Point3d(10, 0, 10)}, ZoneSeg(0, 10, 10, 10),
+                         ZoneSeg(0, 0, 10, 0));
     return root;
 }
 
-void AddCut(CMeshPanelZoneNew& zone, const Line3& cut) { zone.AddCut(cut.data(), static_cast<int>(cut.size())); }
+void ZoneAddCut(CMeshPanelZoneNew& zone, const ZoneLine3& cut)
+{
+    zone.AddCut(cut.data(), static_cast<int>(cut.size()));
+}
 
-double Area(const std::vector<Point2d>& outline)
+double ZoneArea(const std::vector<Point2d>& outline)
 {
     double a = 0.0;
     for (size_t i = 0; i + 1 < outline.size(); ++i)
@@ -45,7 +48,7 @@ double Area(const std::vector<Point2d>& outline)
 
 TEST(CMeshPanelZoneNewTest, ChainingJoinsWithinTheSinglePrecisionTolerance)
 {
-    auto zone = SquareZone();
+    auto zone = ZoneSquare();
     EXPECT_EQ(zone->GetJoinTolerance(), 0.0010000000474974513);
     const std::vector<Point2d> outline = zone->GetZoneBoundary();
     ASSERT_EQ(outline.size(), 7u);
@@ -77,7 +80,7 @@ TEST(CMeshPanelZoneNewTest, ChainingJoinsWithinTheSinglePrecisionTolerance)
 
 TEST(CMeshPanelZoneNewTest, LeafWithoutCutsIsOnePanelWithNoDirection)
 {
-    auto zone = SquareZone();
+    auto zone = ZoneSquare();
     zone->CreatePanelsRecursive(nullptr);
     ASSERT_EQ(zone->GetNumPanels(), 1);
     EXPECT_EQ(zone->GetPanel(0)->GetOutline(), zone->GetZoneBoundary());
@@ -96,9 +99,9 @@ TEST(CMeshPanelZoneNewTest, LeafWithoutCutsIsOnePanelWithNoDirection)
 
 TEST(CMeshPanelZoneNewTest, HorizontalCutsSortedBottomFirstIntoBands)
 {
-    auto zone = SquareZone();
-    AddCut(*zone, Seg(10, 7, 0, 7));
-    AddCut(*zone, Seg(10, 3, 0, 3));
+    auto zone = ZoneSquare();
+    ZoneAddCut(*zone, ZoneSeg(10, 7, 0, 7));
+    ZoneAddCut(*zone, ZoneSeg(10, 3, 0, 3));
     zone->CreatePanelsRecursive(nullptr);
     ASSERT_EQ(zone->GetCuts().size(), 2u);
     EXPECT_EQ(zone->GetCuts()[0][0].y, 3.0);
@@ -106,9 +109,9 @@ TEST(CMeshPanelZoneNewTest, HorizontalCutsSortedBottomFirstIntoBands)
     ASSERT_EQ(zone->GetNumPanels(), 3);
     double total = 0.0;
     for (int i = 0; i < 3; ++i)
-        total += Area(zone->GetPanel(i)->GetOutline());
+        total += ZoneArea(zone->GetPanel(i)->GetOutline());
     EXPECT_NEAR(total, 100.0, 1e-9);
-    EXPECT_NEAR(Area(zone->GetPanel(0)->GetOutline()), 30.0, 1e-9);
+    EXPECT_NEAR(ZoneArea(zone->GetPanel(0)->GetOutline()), 30.0, 1e-9);
     EXPECT_EQ(zone->GetPanelAt(Point2d(5, 5)), zone->GetPanel(1));
     int material = -1;
     Point3d alignment;
@@ -119,32 +122,32 @@ TEST(CMeshPanelZoneNewTest, HorizontalCutsSortedBottomFirstIntoBands)
     EXPECT_EQ(zone->GetPanelAt(Point2d(5, 3)), nullptr);
 
     // Equal heights keep their order.
-    auto tie = SquareZone();
-    AddCut(*tie, Seg(10, 5, 4, 6));
-    AddCut(*tie, Seg(10, 5, 0, 4));
+    auto tie = ZoneSquare();
+    ZoneAddCut(*tie, ZoneSeg(10, 5, 4, 6));
+    ZoneAddCut(*tie, ZoneSeg(10, 5, 0, 4));
     tie->SortCuts(nullptr);
     EXPECT_EQ(tie->GetCuts()[0].back().x, 4.0);
 }
 
 TEST(CMeshPanelZoneNewTest, VerticalAndRadialCutsSorted)
 {
-    auto vertical = SquareZone();
-    AddCut(*vertical, Seg(6, 0, 6, 10));
-    AddCut(*vertical, Seg(2, 0, 2, 10));
+    auto vertical = ZoneSquare();
+    ZoneAddCut(*vertical, ZoneSeg(6, 0, 6, 10));
+    ZoneAddCut(*vertical, ZoneSeg(2, 0, 2, 10));
     vertical->CreatePanelsRecursive(nullptr);
     EXPECT_EQ(vertical->GetCuts()[0][0].x, 2.0);
     ASSERT_EQ(vertical->GetNumPanels(), 3);
-    EXPECT_NEAR(Area(vertical->GetPanel(0)->GetOutline()) + Area(vertical->GetPanel(1)->GetOutline()) +
-                    Area(vertical->GetPanel(2)->GetOutline()),
+    EXPECT_NEAR(ZoneArea(vertical->GetPanel(0)->GetOutline()) + ZoneArea(vertical->GetPanel(1)->GetOutline()) +
+                    ZoneArea(vertical->GetPanel(2)->GetOutline()),
                 100.0, 1e-9);
 
     // A short first cut far from the tack: by the distance of the last points from the
     // leech's top, nearest first.
-    auto nearLeech = SquareZone();
-    AddCut(*nearLeech, Seg(10, 8, 8, 10));
-    AddCut(*nearLeech, Seg(10, 4, 4, 10));
-    AddCut(*nearLeech, Seg(10, 6, 6, 10));
-    AddCut(*nearLeech, Seg(10, 1, 9, 10));
+    auto nearLeech = ZoneSquare();
+    ZoneAddCut(*nearLeech, ZoneSeg(10, 8, 8, 10));
+    ZoneAddCut(*nearLeech, ZoneSeg(10, 4, 4, 10));
+    ZoneAddCut(*nearLeech, ZoneSeg(10, 6, 6, 10));
+    ZoneAddCut(*nearLeech, ZoneSeg(10, 1, 9, 10));
     nearLeech->SortCuts(nullptr);
     const double lastX[] = {9, 8, 6, 4};
     for (int i = 0; i < 4; ++i)
@@ -152,10 +155,10 @@ TEST(CMeshPanelZoneNewTest, VerticalAndRadialCutsSorted)
 
     // A first cut longer than its distance from the tack: by the distance of the first
     // points from the luff's top, farthest first.
-    auto fromLuff = SquareZone();
-    AddCut(*fromLuff, Seg(5, 0, 4, 10));
-    AddCut(*fromLuff, Seg(8, 0, 0, 8));
-    AddCut(*fromLuff, Seg(10, 0, 0, 2));
+    auto fromLuff = ZoneSquare();
+    ZoneAddCut(*fromLuff, ZoneSeg(5, 0, 4, 10));
+    ZoneAddCut(*fromLuff, ZoneSeg(8, 0, 0, 8));
+    ZoneAddCut(*fromLuff, ZoneSeg(10, 0, 0, 2));
     fromLuff->SortCuts(nullptr);
     const double firstX[] = {10, 8, 5};
     for (int i = 0; i < 3; ++i)
@@ -166,9 +169,9 @@ TEST(CMeshPanelZoneNewTest, VerticalAndRadialCutsSorted)
 
 TEST(CMeshPanelZoneNewTest, ChildZonesFromSeamsAndCutsGivenToTheLeafThatHoldsThem)
 {
-    auto root = SquareZone();
+    auto root = ZoneSquare();
     // A seam from the leech to the luff at 5 m: below it, then above it.
-    const Line3 seam = Seg(10, 5, 0, 5);
+    const ZoneLine3 seam = ZoneSeg(10, 5, 0, 5);
     for (bool side : {true, false}) {
         auto child = std::make_unique<CMeshPanelZoneNew>(root.get());
         child->CreateBoundaryFromParent(seam, side);
@@ -180,10 +183,10 @@ TEST(CMeshPanelZoneNewTest, ChildZonesFromSeamsAndCutsGivenToTheLeafThatHoldsThe
     EXPECT_TRUE(root->GetChildZone(1)->IsInside(Point2d(5, 8)));
     EXPECT_EQ(root->GetChildZone(2), nullptr);
 
-    const Line3 upper = Seg(10, 8, 3, 8);
+    const ZoneLine3 upper = ZoneSeg(10, 8, 3, 8);
     EXPECT_TRUE(root->AddCutRecursive(upper.data(), 2));
     // Middle point (index 1) on the seam between the two leaves: stored by neither.
-    const Line3 across = {Point3d(5, 0, 3), Point3d(5, 0, 5), Point3d(5, 0, 7)};
+    const ZoneLine3 across = {Point3d(5, 0, 3), Point3d(5, 0, 5), Point3d(5, 0, 7)};
     EXPECT_FALSE(root->AddCutRecursive(across.data(), 3));
     root->CreatePanelsRecursive(nullptr);
     EXPECT_EQ(root->GetChildZone(0)->GetNumPanels(), 1);
@@ -193,11 +196,11 @@ TEST(CMeshPanelZoneNewTest, ChildZonesFromSeamsAndCutsGivenToTheLeafThatHoldsThe
 
     // A band between two seams, and a vertical seam's forward side.
     auto band = std::make_unique<CMeshPanelZoneNew>(root.get());
-    band->CreateBoundaryFromParent(Seg(10, 3, 0, 3), Seg(10, 6, 0, 6));
+    band->CreateBoundaryFromParent(ZoneSeg(10, 3, 0, 3), ZoneSeg(10, 6, 0, 6));
     EXPECT_TRUE(band->IsInside(Point2d(5, 4)));
     EXPECT_FALSE(band->IsInside(Point2d(5, 7)));
     auto forward = std::make_unique<CMeshPanelZoneNew>(root.get());
-    forward->CreateBoundaryFromParent(Seg(4, 0, 4, 10), true);
+    forward->CreateBoundaryFromParent(ZoneSeg(4, 0, 4, 10), true);
     EXPECT_TRUE(forward->IsInside(Point2d(2, 5)));
     EXPECT_FALSE(forward->IsInside(Point2d(6, 5)));
 }
@@ -223,7 +226,7 @@ TEST(CMeshPanelZoneNewTest, AlignmentVectorsByType)
 
 TEST(CMeshPanelZoneNewTest, PatchZonesStackTheirLayersInOrder)
 {
-    auto root = SquareZone();
+    auto root = ZoneSquare();
     root->AddPatchZone(PatchLocation::Head, {});
     ASSERT_EQ(root->GetNumPatchZones(), 1);
     EXPECT_EQ(root->GetPatchZone(0)->GetNumPatches(), 0);
@@ -236,7 +239,7 @@ TEST(CMeshPanelZoneNewTest, PatchZonesStackTheirLayersInOrder)
     const CMeshPatchZoneNew* tack = root->GetPatchZone(1);
     ASSERT_EQ(tack->GetNumPatches(), 2);
     EXPECT_EQ(tack->GetLocation(), PatchLocation::Tack);
-    EXPECT_NEAR(Area(tack->GetLayer(0)->GetOutline()), 9.0, 1e-9);
+    EXPECT_NEAR(ZoneArea(tack->GetLayer(0)->GetOutline()), 9.0, 1e-9);
     // Alignment: its upper end minus the foot's first point.
     EXPECT_EQ(tack->GetLayer(0)->GetAlignmentVec(), Point3d(0, 0, 1));
     std::vector<int> materials;
@@ -257,19 +260,19 @@ TEST(CMeshPanelZoneNewTest, ReefPatchesTheSameWhicheverWayTheReefLineRuns)
     for (PatchLocation::Type location : {PatchLocation::ReefLuff, PatchLocation::ReefLeech}) {
         std::vector<std::vector<Point2d>> outlines[2];
         for (int reversed = 0; reversed < 2; ++reversed) {
-            auto root = SquareZone();
-            Line3 reef = Seg(0, 4, 10, 4);
+            auto root = ZoneSquare();
+            ZoneLine3 reef = ZoneSeg(0, 4, 10, 4);
             if (reversed)
                 std::reverse(reef.begin(), reef.end());
-            const Line3 luffPatch = {Point3d(0, 0, 6), Point3d(2, 0, 6), Point3d(2, 0, 4)};
-            const Line3 leechPatch = {Point3d(10, 0, 6), Point3d(8, 0, 6), Point3d(8, 0, 4)};
+            const ZoneLine3 luffPatch = {Point3d(0, 0, 6), Point3d(2, 0, 6), Point3d(2, 0, 4)};
+            const ZoneLine3 leechPatch = {Point3d(10, 0, 6), Point3d(8, 0, 6), Point3d(8, 0, 4)};
             root->AddReefPatchZone(location, 1, {location == PatchLocation::ReefLuff ? luffPatch : leechPatch},
                                    reef);
             const CMeshPatchZoneNew* zone = root->GetPatchZone(0);
             EXPECT_EQ(zone->GetReefIndex(), 1);
             ASSERT_EQ(zone->GetNumPatches(), 1);
             outlines[reversed].push_back(zone->GetLayer(0)->GetOutline());
-            EXPECT_NEAR(Area(zone->GetLayer(0)->GetOutline()), 4.0, 1e-9);
+            EXPECT_NEAR(ZoneArea(zone->GetLayer(0)->GetOutline()), 4.0, 1e-9);
         }
         EXPECT_EQ(outlines[0], outlines[1]);
     }
@@ -277,8 +280,8 @@ TEST(CMeshPanelZoneNewTest, ReefPatchesTheSameWhicheverWayTheReefLineRuns)
 
 TEST(CMeshPanelZoneNewTest, FilledPanelsInTheirColoursAndAlignmentPen)
 {
-    auto zone = SquareZone();
-    AddCut(*zone, Seg(10, 5, 0, 5));
+    auto zone = ZoneSquare();
+    ZoneAddCut(*zone, ZoneSeg(10, 5, 0, 5));
     zone->CreatePanelsRecursive(nullptr);
     zone->GetPanel(1)->SetMaterial(3);
     platform::RecordingCanvas canvas;

@@ -22,7 +22,7 @@ struct MeshMold {
     CTarnelMold mold;
 };
 
-bool Finite(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool MeshFinite(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 } // namespace
 
@@ -68,7 +68,7 @@ TEST(CTarnelMoldMeshesTest, GeodesicLiesOnTheSurfaceBetweenItsEnds)
     for (int i = 1; i < n - 1; ++i) {
         Point3d q = path.get()[i];
         const double y = q.y;
-        ASSERT_TRUE(Finite(q));
+        ASSERT_TRUE(MeshFinite(q));
         if (m.mold.GetOffset(q)) {
             EXPECT_NEAR(q.y, y, 1e-9) << i;
         }
@@ -85,7 +85,7 @@ TEST(CTarnelMoldMeshesTest, GeodesicOfCoincidentEndsStopsBeforeDividingByZero)
         testsupport::OwnedArray<Point3d> path(m.mold.ComputeGeodesic(p, p, n, 1.0));
         ASSERT_EQ(n, count);
         for (int i = 0; i < n; ++i)
-            EXPECT_TRUE(Finite(path.get()[i])) << count << " " << i;
+            EXPECT_TRUE(MeshFinite(path.get()[i])) << count << " " << i;
     }
 }
 
@@ -104,7 +104,7 @@ TEST(CTarnelMoldMeshesTest, PlainReefedAndGaffQuadMeshes)
     EXPECT_NEAR(mesh.get()[0].x, reefLuff.x, 0.05);
     EXPECT_NEAR(mesh.get()[8 * 7].z, 15.0, 1e-6);
     for (int i = 0; i < 63; ++i)
-        ASSERT_TRUE(Finite(mesh.get()[i])) << i;
+        ASSERT_TRUE(MeshFinite(mesh.get()[i])) << i;
 }
 
 TEST(CTarnelMoldMeshesTest, GaffMeshPutsAnOddNumberOfRowsBelowTheThroat)
@@ -135,6 +135,6 @@ TEST(CTarnelMoldMeshesTest, GaffMeshPutsAnOddNumberOfRowsBelowTheThroat)
     EXPECT_NEAR((mesh.get()[(below - 1) * 25] - Point3d(0, 0, 8)).norm(), 0.0, 0.05);
     EXPECT_EQ(below % 2, 1);
     for (int i = 0; i < 25 * 40; ++i)
-        ASSERT_TRUE(Finite(mesh.get()[i])) << i;
+        ASSERT_TRUE(MeshFinite(mesh.get()[i])) << i;
     EXPECT_GT(mesh.get()[39 * 25].z, 11.0);
 }

@@ -26,7 +26,7 @@ struct PlacedMold {
 };
 
 // The signed angle between two directions in the x-z plane.
-double Between(Point3d a, Point3d b) { return std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z); }
+double PlacedBetween(Point3d a, Point3d b) { return std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z); }
 
 } // namespace
 
@@ -61,7 +61,7 @@ TEST(CTarnelMoldPlacementTest, MainsailMirroredOntoTheMastAndBoom)
     m.mold.AlignToRig(rig.get());
     EXPECT_GT(m.mold.GetClew().x, m.mold.GetTack().x);
     EXPECT_NEAR((m.mold.GetTack() - m.mold.GetRigTackPosition()).norm(), 0.0, 1e-9);
-    EXPECT_NEAR(Between(m.mold.GetHeadFwd() - m.mold.GetTack(),
+    EXPECT_NEAR(PlacedBetween(m.mold.GetHeadFwd() - m.mold.GetTack(),
                         m.mold.GetRigHeadPosition() - m.mold.GetRigTackPosition()),
                 0.0, 1e-9);
     EXPECT_NEAR(m.mold.GetClew().y, 0.0, 1e-9);
@@ -87,8 +87,8 @@ TEST(CTarnelMoldPlacementTest, HeadsailUpItsForestayByTheTackDistance)
     const Point3d rigLine = m.mold.GetRigHeadPosition() - m.mold.GetRigTackPosition();
     const Point3d offset = m.mold.GetTack() - m.mold.GetRigTackPosition();
     EXPECT_NEAR(offset.norm(), 0.5, 1e-9);
-    EXPECT_NEAR(Between(offset, rigLine), 0.0, 1e-9);
-    EXPECT_NEAR(Between(m.mold.GetHeadFwd() - m.mold.GetTack(), rigLine), 0.0, 1e-9);
+    EXPECT_NEAR(PlacedBetween(offset, rigLine), 0.0, 1e-9);
+    EXPECT_NEAR(PlacedBetween(m.mold.GetHeadFwd() - m.mold.GetTack(), rigLine), 0.0, 1e-9);
     EXPECT_NEAR(m.mold.GetClew().y - m.mold.GetTack().y, 0.0, 1e-9);
 
     // The mount past the forestays is the fisherman: its tack on the line down from
