@@ -1,5 +1,5 @@
 // The panel zone tree: zone boundaries from the parent and a seam, cuts, sorted
-// panels, lookups and drawing.
+// panels and lookups.
 #include "molds/CMeshPanelZoneNew.h"
 #include "molds/CMeshPanel.h"
 #include "molds/CMeshPatchZoneNew.h"
@@ -7,9 +7,6 @@
 #include "molds/detail/TarnelPolylines.h"
 
 #include "geometry/GeomUtil.h"
-#include "geometry/colourRef.h"
-#include "platform/GdiPlus.h"
-#include "render/UiUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,14 +15,7 @@ namespace {
 
 using Line2 = std::vector<Point2d>;
 
-Line2 Flat(const std::vector<Point3d>& pts)
-{
-    Line2 out;
-    out.reserve(pts.size());
-    for (const Point3d& p : pts)
-        out.emplace_back(p.x, p.z);
-    return out;
-}
+using tarnelpolylines::Flat;
 
 // 1 when p lies strictly left of a->b, -1 strictly right, 0 on the line or at an end.
 int Orientation(Point2d p, Point2d a, Point2d b)
@@ -426,148 +416,4 @@ void CMeshPanelZoneNew::CreatePanels()
         panel->SetAlignmentLines(std::move(chosen), m_cuts[n - 1]);
         m_panels.push_back(std::move(panel));
     }
-}
-
-void CMeshPanelZoneNew::AddPatchZone(PatchLocation::Type location, const std::vector<std::vector<Point3d>>& outlines)
-{
-    const Line2 zone = GetZoneBoundary();
-    const Point2d footFirst = m_foot.empty() ? Point2d() : m_foot.front();
-    const Point2d footLast = m_foot.empty() ? Point2d() : m_foot.back();
-    const Point2d headFirst = m_head.empty() ? Point2d() : m_head.front();
-    const Point2d headLast = m_head.empty() ? Point2d() : m_head.back();
-    auto patches = std::make_unique<CMeshPatchZoneNew>(location, -1);
-    for (const auto& points : outlines) {
-        if (points.empty())
-            continue;
-        Line2 outline = Flat(points);
-        // From the upper end downwards.
-        if (outline.back().y > outline.front().y)
-            std::reverse(outline.begin(), outline.end());
-        Line2 closed = GetBoundaryCutToPoints(zone, outline.front(), outline.back(), true);
-        if (closed.empty())
-            continue;
-        AddBoundaryPoints(outline, closed);
-        const Point2d f = outline.front();
-        const Point2d l = outline.back();
-        Point2d d;
-        switch (location) {
-        case PatchLocation::Head:
-            d = ((f - headLast) + (l - headFirst)) / 2.0;
-            break;
-        case PatchLocation::Tack:
-            d = f - footFirst;
-            break;
-        case PatchLocation::Clew:
-            d = f - footLast;
-            break;
-        case PatchLocation::Throat:
-            d = l - headFirst;
-            break;
-        case PatchLocation::Peak:
-            d = l - headLast;
-            break;
-        default:
-            break;
-        }
-        auto patch = std::make_unique<CMeshPanel>(std::move(closed));
-        patch->SetAlignmentVec(d);
-        patches->AddPatch(patch.release());
-    }
-    m_patchZones.push_back(std::move(patches));
-}
-
-void CMeshPanelZoneNew::AddReefPatchZone(PatchLocation::Type location, int reef,
-                                         const std::vector<std::vector<Point3d>>& outlines,
-                                         const std::vector<Point3d>& reefLine)
-{
-    const Line2 zone = GetZoneBoundary();
-    Line2 line = Flat(reefLine);
-    // From the luff end to the leech end.
-    if (!line.empty() && line.front().x > line.back().x)
-        std::reverse(line.begin(), line.end());
-    auto patches = std::make_unique<CMeshPatchZoneNew>(location, reef);
-    for (const auto& points : outlines) {
-        if (points.empty() || line.empty())
-            continue;
-        Line2 outline = Flat(points);
-        if (outline.back().y > outline.front().y)
-            std::reverse(outline.begin(), outline.end());
-        const Point2d f = outline.front();
-        const Point2d l = outline.back();
-        Line2 reefPart;
-        Line2 closed;
-        Point2d d;
-        if (location == PatchLocation::ReefLuff) {
-            reefPart = GetPolylineCutToPoints(line, line.front(), l);
-            closed = GetBoundaryCutToPoints(zone, f, line.front(), true);
-            d = reefPart.empty() ? Point2d() : f - reefPart.front();
-        } else {
-            reefPart = GetPolylineCutToPoints(line, l, line.back());
-            closed = GetBoundaryCutToPoints(zone, f, line.back(), true);
-            d = reefPart.empty() ? Point2d() : f - reefPart.back();
-        }
-        if (closed.empty())
-            continue;
-        AddBoundaryPoints(outline, closed);
-        AddBoundaryPoints(reefPart, closed);
-        auto patch = std::make_unique<CMeshPanel>(std::move(closed));
-        patch->SetAlignmentVec(d);
-        patches->AddPatch(patch.release());
-    }
-    m_patchZones.push_back(std::move(patches));
-}
-
-void CMeshPanelZoneNew::AddPatchMaterialAndAlignmentAtPoint(Point3d p, std::vector<int>& materials,
-                                                            std::vector<Point3d>& alignments) const
-{
-    for (const auto& zone : m_patchZones)
-        zone->AddMaterialAndAlignmentAtPoint(p, materials, alignments);
-}
-
-void CMeshPanelZoneNew::DrawGL() const
-{
-    for (const auto& panel : m_panels)
-        panel->DrawGL();
-    for (const auto& child : m_children)
-        child->DrawGL();
-    for (const auto& zone : m_patchZones)
-        zone->DrawGL();
-}
-
-void CMeshPanelZoneNew::DrawPanelsFilled(Gdiplus::Graphics& g, const std::vector<colourRef>& colours,
-                                         Point2i offset, double scale) const
-{
-    if (!m_children.empty()) {
-        for (const auto& child : m_children)
-            child->DrawPanelsFilled(g, colours, offset, scale);
-        return;
-    }
-    for (const auto& panel : m_panels) {
-        panel->DrawFilled(g, colours, offset, scale);
-        panel->DrawAlignment(g, scale, offset);
-    }
-}
-
-void CMeshPanelZoneNew::DrawPatchesFilled(Gdiplus::Graphics& g, const std::vector<colourRef>& colours,
-                                          Point2i offset, double scale) const
-{
-    for (const auto& zone : m_patchZones)
-        zone->DrawPatchesFilled(g, colours, offset, scale);
-}
-
-void CMeshPanelZoneNew::DrawSeams(Gdiplus::Graphics& g, const colourRef& colour, Point2i offset, double scale) const
-{
-    const Gdiplus::Color pen(colour.GetAlphab(), colour.GetRedb(), colour.GetGreenb(), colour.GetBlueb());
-    auto draw = [&](const Line2& line) {
-        if (line.empty())
-            return;
-        Line2 copy(line);
-        UiUtils::DrawCurve(g, copy.data(), static_cast<int>(copy.size()), pen, offset, scale, 1.0, false);
-    };
-    for (const Line2* curve : {&m_luff, &m_leech, &m_foot, &m_head})
-        draw(*curve);
-    for (const Line2& cut : m_cuts)
-        draw(cut);
-    for (const auto& child : m_children)
-        child->DrawSeams(g, colour, offset, scale);
 }

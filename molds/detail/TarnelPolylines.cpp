@@ -7,6 +7,15 @@
 
 namespace tarnelpolylines {
 
+std::vector<Point2d> Flat(const std::vector<Point3d>& pts)
+{
+    std::vector<Point2d> out;
+    out.reserve(pts.size());
+    for (const Point3d& p : pts)
+        out.emplace_back(p.x, p.z);
+    return out;
+}
+
 std::vector<Point3d> Resample(const std::vector<Point3d>& pts, int m)
 {
     // Repeated points give the spline's chord parameters no length to divide by: they

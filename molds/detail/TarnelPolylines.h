@@ -12,6 +12,8 @@ namespace tarnelpolylines {
 // The mold works in metres; the rig and the kernel's thresholds in model units.
 inline constexpr double kModelUnitsPerMetre = 100000.0;
 
+// The (x, z) projection in the mold's side view: depth dropped.
+std::vector<Point2d> Flat(const std::vector<Point3d>& pts);
 // m points of a spline through the polyline at evenly spaced parameters, ends kept;
 // a polyline of fewer than two points gives m copies of its point (none when empty).
 std::vector<Point3d> Resample(const std::vector<Point3d>& pts, int m);
