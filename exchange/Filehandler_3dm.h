@@ -4,11 +4,17 @@
 // stored, and loading a file reports failure.
 #pragma once
 
+#include "exchange/FiberPathData.h"
+#include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+#include <map>
+#include <memory>
 #include <vector>
+
+class Filehandler3dmSource;
 
 class Filehandler_3dm : public CObject {
     DECLARE_SERIAL(Filehandler_3dm)
@@ -18,8 +24,8 @@ public:
         CString name;
     };
 
-    Filehandler_3dm() = default;
-    ~Filehandler_3dm() override = default;
+    Filehandler_3dm();
+    ~Filehandler_3dm() override;
 
     // Schema 2: scale, offset, rotation, path, the layers (schema 1 without names).
     // Loading replaces the fields once the record is read whole, then tries the file.
@@ -43,11 +49,48 @@ public:
     void SetScale(double scale) { m_scale = scale; }
     void SetRot(double degrees) { m_rotation = degrees; }
 
+    // Takes the model's objects from a source in place of a file: the model counts as
+    // read from then on. A null source forgets the objects again.
+    void SetObjectSource(std::unique_ptr<Filehandler3dmSource> source);
+
+    // The named polylines of the model. Only shown polyline objects count; names match
+    // their leading characters case-sensitively; file coordinates (X, Y, Z) come back
+    // as (X, Z, Y) times the unit scale. Nothing is found before a model is read.
+    // The first object whose whole name is name; points are appended.
+    bool GetObjectPoints(const char* name, std::vector<Point3d>& points) const;
+    // Every object whose name begins with prefix, in model order, with its full name.
+    bool GetObjectPoints(const char* prefix, std::vector<std::vector<Point3d>>& lists,
+                         std::vector<CString>& names) const;
+    // 1 + the largest number that follows prefix in an object name (of any geometry on
+    // a shown layer), 0 when none matches.
+    int GetCountOfObjects(const char* prefix) const;
+
+    // New arrays of the named edge (n = 0 and an empty array when there is none; null
+    // with n unchanged before a model is read); the caller deletes them.
+    Point3d* GetLuffCurve(int& n) const;
+    Point3d* GetLeechCurve(int& n) const;
+    Point3d* GetHeadCurve(int& n) const;
+    Point3d* GetFootCurve(int& n) const;
+    std::vector<std::vector<Point3d>> GetPointsOnMouldCurve() const;
+    std::vector<std::vector<Point3d>> GetPointsOnBattens() const;
+    std::vector<Point3d> GetPointsOnBatten(int i) const;
+    int GetCountOfBattens() const;
+    // Luff points of the short batten pockets that end at the luff: the slides.
+    std::vector<Point3d> GetPointsOnSlides() const;
+    std::vector<std::vector<Point3d>> GetPointsPanels(std::vector<CString>& names) const;
+    std::vector<std::vector<Point3d>> GetPointsPatches(std::vector<CString>& names) const;
+    // The fibre groups, keyed by what their names encode.
+    std::map<int, FiberPathData> GetPointsOnFibers() const;
+
 private:
+    Point3d* GetEdge(const char* name, int& n) const;
+    double GetONUnitScale() const;
+
     double m_scale = 1.0;
     Point3i m_offset;
     double m_rotation = 0.0;
     CString m_path;
     std::vector<Layer> m_layers;
     bool m_initialised = false;
+    std::unique_ptr<Filehandler3dmSource> m_source;
 };
