@@ -167,7 +167,7 @@ private:
     void LineUpFromLeechOrCentre(bool centre);
     // Panel 0's luff end to the origin and its bottom chord along +x.
     void PlaceFirstPanelOnXAxis();
-    // The depths that seam profile measures, or that MergeCurves writes.
+    // The seam-by-seam line-up, the top edges turned or laid straight to the depths.
     void MatchUpPanelEdgesAlong(int n, bool straight);
 
     void BruteSearchAngle(Point3d& p1, Point3d& p2, Point3d p3, Point3d& p4, Point3d& p5, Point3d p6, double& a1,
@@ -178,6 +178,9 @@ private:
                                          double& a1, double& a2, int count, double range, int sign);
     double BruteSearchSingleAngleConstrained(Point3d& p1, Point3d& p2, Point3d p3, Point3d p4, Point3d p5, int flag,
                                              int count, double range, int sign);
+    // A Monte-Carlo fold of one triangle, with the sign and angle limits when constrained.
+    bool MonteCarloMove(int t, int i, double angle, bool forward, double beta, bool constrained, int sign,
+                        double maxAngle);
     double MatchUpSelectedTriWith(bool forward, int count, bool constrained, double hi, double lo, double range,
                                   int sign, bool carry, double* angleSelected, double* angleNeighbour);
 

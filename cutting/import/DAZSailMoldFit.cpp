@@ -4,6 +4,8 @@
 // of the sail's twist.
 #include "cutting/import/DAZSailMold.h"
 
+#include "cutting/import/detail/SeamProfile.h"
+
 #include "geometry/GeomUtil.h"
 #include "geometry/HArray.h"
 #include "geometry/NewArray.h"
@@ -57,16 +59,6 @@ double ChordAngle(const Point3d& from, const Point3d& to, bool headingPi)
 } // namespace
 
 namespace seamprofile {
-
-// The two edges of a seam in the side view, each along its own chord from the luff
-// end: the upper scaled to the lower's chord length, and the upper's spline read at
-// the lower's abscissae. Empty when either edge is missing or the spline cannot be made.
-struct Profiles {
-    std::vector<double> u;   // the lower edge's abscissae, luff end first
-    std::vector<double> w;   // the lower edge's offsets
-    std::vector<double> fit; // the upper edge's offsets at u
-    double theta1 = 0.0, theta2 = 0.0;
-};
 
 Profiles Measure(const polyLine3d* upper, const polyLine3d* lower, bool headingPi)
 {
