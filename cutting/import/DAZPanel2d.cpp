@@ -3,10 +3,10 @@
 #include "cutting/import/DAZPanel2d.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "platform/Archive.h"
 
 #include <cmath>
-#include <cstdint>
 
 IMPLEMENT_SERIAL(DAZPanel2d, CObject, VERSIONABLE_SCHEMA | 2)
 
@@ -80,7 +80,8 @@ bool LeechReversed(const polyLine3d* e) { return e->points.front().z > e->points
 bool BottomReversed(const polyLine3d* e) { return e->points.front().x > e->points.back().x; }
 bool TopReversed(const polyLine3d* e) { return e->points.back().x > e->points.front().x; }
 
-double Metres(double v) { return static_cast<double>(static_cast<int32_t>(std::floor(v * 100000.0 + 0.5))); }
+// Whole model units through a 32-bit integer, saturated beyond its range.
+double Metres(double v) { return static_cast<double>(modelunits::roundHalfUp(v * 100000.0)); }
 
 // An edge runs up or down when its height changes more than its fore-and-aft place.
 bool IsVertical(const polyLine3d* e)

@@ -5,6 +5,7 @@
 // bottom (luff to leech) -> leech (bottom to top) -> top (leech to luff).
 #pragma once
 
+#include "geometry/ModelRounding.h"
 #include "geometry/Point2d.h"
 #include "geometry/Point2i.h"
 #include "geometry/Point3d.h"
@@ -170,7 +171,7 @@ public:
     // The x-z heading of a vector: atan(dz / dx), plus pi when dx < 0, pi taken to
     // the 14 decimals the line-ups have always used.
     static double HeadingXZ(const Point3d& v);
-    static constexpr double kPi = 3.14159265358979;
+    static constexpr double kPi = modelunits::kPi;
 
 protected:
     void set_luff_edge2d(polyLine3d* e);

@@ -303,3 +303,27 @@ TEST(AsciiPanel2dRead, EdgeNamesAreTestedHeadFirstAndCaseSensitively)
 }
 
 } // namespace dazreadtest
+
+namespace dazreadtest {
+
+TEST(DAZPanel2dRead, OnlyALineOfASingleZeroEndsThePanel)
+{
+    std::istringstream in(Text({"1A 5 P1", "1A P 0 C", "A 2 (0,0) (10,0)", "1A P 0 C", "A 2 (10,0) (10,5)", "1A P 0 C",
+                                "A 2 (10,5) (0,5)", "1A P 0 C", "A 2 (0,5) (0,0)", "0 0", "00", "0", "next"},
+                               true));
+    DAZPanel2d p;
+    ASSERT_TRUE(p.LoadFromFile(in, "Velt-Studio"));
+    std::string next;
+    std::getline(in, next);
+    EXPECT_EQ(next, "next\r");
+}
+
+TEST(DAZPanel2dRead, FourCornerSailmakerRevOutlineIsUnusable)
+{
+    std::istringstream in(Text({"1A 5 P1", "1A P 0 C", "A 6 (5,0) (10,0) (10,5) (0,5) (0,0) (5,0)", "0"}, false));
+    DAZPanel2d p;
+    EXPECT_FALSE(p.LoadFromFile(in, "Sailmaker-Rev"));
+    EXPECT_TRUE(p.GetLuffPoly2d()->points.empty());
+}
+
+} // namespace dazreadtest

@@ -149,8 +149,10 @@ TEST(DAZSailMoldCanvas, OnePanelsEdgesAndMeasures)
     for (double scale : {0.0, -1.0, std::nan(""), HUGE_VAL})
         mold.DrawPanelEdges2d(&dc, scale, Point2i(0, 0));
     EXPECT_TRUE(canvas.Primitives().empty());
-    mold.DrawPanelEdges2d(&dc, 100.0, Point2i(0, 0));
-    EXPECT_EQ(canvas.OfKind(Kind::Polyline).front().points.front().x, 2000.0); // panel 0's top starts at the leech
+    mold.DrawPanelEdges2d(&dc, 100.0, Point2i(10, 20));
+    // Panel 0's top starts at the leech; the offset is taken off for the whole mold.
+    EXPECT_EQ(canvas.OfKind(Kind::Polyline).front().points.front().x, 2000.0 - 10.0);
+    EXPECT_EQ(canvas.OfKind(Kind::Polyline).front().points.front().y, 500.0 - 20.0);
 }
 
 TEST(DAZSailMoldCanvas, ScaleFitsThePanelsInsideTheMargin)

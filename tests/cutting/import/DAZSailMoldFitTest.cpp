@@ -127,6 +127,44 @@ TEST(DAZSailMoldFit, TwistSearchStopsAtAFirstTrialWithinTolerance)
     EXPECT_EQ(mold.getDAZPanels()->at(0)->GetTopEdgeTwist(), 0.1333312901041116 / 2);
 }
 
+TEST(DAZSailMoldFit, TwistSearchKeepsItsLastTrialNotItsBest)
+{
+    testsupport::ScratchFolder dir;
+    const std::string path = dir.WriteBytes("sail.daz", dazsailfixture::CuttingFile(3, 1.5));
+    auto build = [&](DAZSailMold& mold) { ASSERT_TRUE(mold.LoadFromFile(path.c_str(), "Velt-Studio")); };
+    DAZSailMold mold;
+    build(mold);
+    mold.MinimiseOverTheMaxTwist();
+    const double kept = mold.getDAZPanels()->back()->GetTopEdgeTwist();
+    // The trials the search makes, followed on a twin mold: the last one stays, not
+    // the one with the least error.
+    DAZSailMold twin;
+    build(twin);
+    twin.SetMaxTwist(0.0);
+    double err = twin.SetMaxTwist(0.1333312901041116);
+    double lo = 0.0, hi = 0.34906585039886556, best = 0.1333312901041116, last = best;
+    double leastError = err, least = best;
+    for (int trials = 1; err > 10.0 && trials < 15; ++trials) {
+        const bool right = hi - best > best - lo;
+        const double trial = right ? best + 0.38196601 * (hi - last) : best - 0.38196601 * (last - lo);
+        const double e = twin.SetMaxTwist(trial);
+        if (err > e) {
+            (right ? lo : hi) = best;
+            best = trial;
+        } else {
+            (right ? hi : lo) = trial;
+        }
+        if (e < leastError) {
+            leastError = e;
+            least = trial;
+        }
+        last = trial;
+        err = e;
+    }
+    EXPECT_EQ(kept, last);
+    EXPECT_NE(last, least); // this sail's search ends away from its best trial
+}
+
 TEST(DAZSailMoldFit, MoldWithoutPanelsIsLeftAlone)
 {
     DAZSailMold mold;
