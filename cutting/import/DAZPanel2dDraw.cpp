@@ -50,8 +50,6 @@ void DAZPanel2d::DrawTriangles(CDC* dc, double scale, Point2i origin) const
 
 void DAZPanel2d::DrawEdgesGL() const
 {
-    if (m_leech3d.points.empty())
-        return;
     RampedStrip(m_top3d.points, 0, 0, 1);
     RampedStrip(m_bottom3d.points, 1, 0, 0);
     RampedStrip(m_leech3d.points, 1, 1, 0);

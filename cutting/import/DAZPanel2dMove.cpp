@@ -153,7 +153,7 @@ void DAZPanel2d::LineUpAndMergeFromLuffAboutPreviousTopEdgeTakingAverage(polyLin
 
 void DAZPanel2d::MakeLeechLuffEdgesConsistent()
 {
-    if (m_leech3d.points.empty())
+    if (m_leech3d.points.empty() || m_top3d.points.empty() || m_bottom3d.points.empty())
         return;
     const Point3d bottomRight = BottomRight();
     const Point3d t = TopRight() - bottomRight;

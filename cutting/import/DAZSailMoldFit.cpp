@@ -221,11 +221,16 @@ void DAZSailMold::MatchTriangleRotations()
     ResetPanels(kFitStations, luff_alternating);
     const size_t count = m_panels.size();
     std::vector<std::vector<double>> depths;
+    // Every seam holds a depth for each station of panel 0, whose strip sets the folds.
+    const size_t stations = m_panels[0]->GetTopPoly3d()->points.size();
     for (size_t s = 0; s + 1 < count; ++s) {
         std::unique_ptr<double[]> d(GetMergedCurvesDepths(static_cast<int>(s)));
         const size_t n = m_panels[s]->GetTopPoly3d()->points.size();
         // A seam whose profile cannot be measured is fitted flat.
-        depths.push_back(d ? std::vector<double>(d.get(), d.get() + n) : std::vector<double>(n, 0.0));
+        std::vector<double> row(std::max(n, stations), 0.0);
+        if (d)
+            std::copy(d.get(), d.get() + n, row.begin());
+        depths.push_back(std::move(row));
     }
     std::vector<std::vector<double>> best = depths;
     {
