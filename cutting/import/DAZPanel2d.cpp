@@ -96,18 +96,18 @@ bool IsVertical(const polyLine3d* e)
 
 DAZPanel2d::DAZPanel2d() = default;
 
-DAZPanel2d::DAZPanel2d(const DAZPanel2d& other) : CObject() { CopyGeometry(other); }
+DAZPanel2d::DAZPanel2d(const DAZPanel2d& other) : CObject() { CopyGeometry(other, true); }
 
 DAZPanel2d DAZPanel2d::operator=(const DAZPanel2d& other)
 {
     if (this != &other)
-        CopyGeometry(other);
+        CopyGeometry(other, false);
     return *this;
 }
 
 DAZPanel2d::~DAZPanel2d() = default;
 
-void DAZPanel2d::CopyGeometry(const DAZPanel2d& other)
+void DAZPanel2d::CopyGeometry(const DAZPanel2d& other, bool construction)
 {
     m_upper = other.m_upper;
     m_fromCentre = other.m_fromCentre;
@@ -123,10 +123,11 @@ void DAZPanel2d::CopyGeometry(const DAZPanel2d& other)
     m_leech3d = other.m_leech3d;
     m_stripA = other.m_stripA;
     m_stripB = other.m_stripB;
-    // A resampled array is only worth copying while it stands for the 3D edge's points.
-    m_hasTop2d = other.m_hasTop2d && !other.m_top3d.points.empty();
+    // A new panel takes a resampled array only while it stands for the 3D edge's
+    // points; an assignment takes the source's arrays as they are.
+    m_hasTop2d = other.m_hasTop2d && (!construction || !other.m_top3d.points.empty());
     m_resampledTop = m_hasTop2d ? other.m_resampledTop : std::vector<Point2d>();
-    m_hasBottom2d = other.m_hasBottom2d && !other.m_bottom3d.points.empty();
+    m_hasBottom2d = other.m_hasBottom2d && (!construction || !other.m_bottom3d.points.empty());
     m_resampledBottom = m_hasBottom2d ? other.m_resampledBottom : std::vector<Point2d>();
     m_limitsBuilt = false;
 }

@@ -184,7 +184,7 @@ protected:
     void set_top_edge3d(polyLine3d* e);
 
 private:
-    void CopyGeometry(const DAZPanel2d& other);
+    void CopyGeometry(const DAZPanel2d& other, bool construction);
     // True when the resampled arrays cover the current stations (after Make3dPoints).
     bool HasStationFlatPoints() const;
     bool TriangleHit(const Tri& tri, const Point2d& p, Point3d& out) const;

@@ -210,6 +210,9 @@ TEST(DAZPanel2dCopy, ResampledArraysAreNotCopiedWithoutTheirEdges)
     DAZPanel2d b(a);
     EXPECT_EQ(b.GetTop2d(), nullptr);
     EXPECT_NE(b.GetBottom2d(), nullptr);
+    DAZPanel2d c;
+    c = a; // an assignment takes the arrays as they are
+    EXPECT_EQ(c.GetTop2dCount(), 4);
 }
 
 TEST(DAZPanel2dEdges, FourEdgesAreClassifiedAndSetInChainDirection)
