@@ -275,4 +275,25 @@ TEST(DAZSailMoldDevelop, PanelsBecomeFibrePanelsOfTheRootZone)
     EXPECT_FALSE(panels[0]->GetHead());
 }
 
+TEST(DAZSailMoldDevelop, FibreHandOffsWithoutAPatternOrPointsDoNothing)
+{
+    DAZSailMold mold;
+    Stack(mold);
+    Point3d path3d[2] = {Point3d(1, 2, 3), Point3d(4, 5, 6)};
+    Point3i path3i[2] = {Point3i(1, 2, 3), Point3i(4, 5, 6)};
+    Point3d* paths[1] = {path3d};
+    int counts[1] = {2};
+    mold.DrawFiberPathToPanels(path3d, 2, 0, 0);
+    mold.DrawFiberPathToPanels(path3i, 2, 0, 0);
+    mold.DrawFiberGroupToPanels(paths, 1, counts, 0, 0);
+    mold.BuildPanelSeams();
+    CSailCuttingPattern pattern;
+    mold.SetPattern(&pattern);
+    mold.DrawFiberPathToPanels(static_cast<Point3d*>(nullptr), 2, 0, 0);
+    mold.DrawFiberGroupToPanels(paths, 0, counts, 0, 0);
+    mold.DrawFiberGroupToPanels(paths, 1, nullptr, 0, 0);
+    mold.DrawFiberPathToPanels(path3d, 2, 0, 0); // the pattern has no older panels to take it
+    EXPECT_EQ(pattern.GetRootZone().GetZoneData().GetNumDevPanels(), 0);
+}
+
 } // namespace dazqueriestest
