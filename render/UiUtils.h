@@ -82,6 +82,12 @@ public:
     // context; a grid of fewer than two rows or columns draws nothing.
     static void SurfaceRender(Point3i* grid, int nu, int nv, bool fill, bool wire, double yscale, float* front,
                               float* back);
+    // The grid of nu columns by nv rows of double points (grid[row * nu + column]) as
+    // lit quad strips (fill) and their outlines (wire), y multiplied by yscale; a null
+    // colour is the settings' surface (fill) or mesh (wire) colour. Needs a current
+    // OpenGL context; a grid of fewer than two rows or columns draws nothing.
+    static void SurfaceRender(Point3d* grid, int nu, int nv, bool fill, bool wire, double yscale, float* frontColour,
+                              float* wireColour);
 
     // An elliptic rod from a to b with the semi-axes across it (x before the rod is
     // turned onto its line, then y), closed at both ends when caps is set. Needs a

@@ -24,8 +24,8 @@ using Line = std::vector<Point2d>;
 using Points = std::vector<Point3i>;
 using testsupport::Near;
 
-constexpr int kLeftX = 60000;
-constexpr int kRightX = 140000;
+constexpr int kZoneEdgesLeftX = 60000;
+constexpr int kZoneEdgesRightX = 140000;
 // How far the zone's top bows up between the runs' tops (100 mm).
 constexpr int kBow = 10000;
 
@@ -56,7 +56,7 @@ struct RadialPanel2dZoneEdges : stripfixture::PanelSurface {
         Points piece;
         for (int i = 0; i <= 4; ++i) {
             const double t = i / 4.0;
-            const int x = static_cast<int>(x0 + (kRightX - x0) * t);
+            const int x = static_cast<int>(x0 + (kZoneEdgesRightX - x0) * t);
             piece.push_back(OnSurface(x, kStripTop + static_cast<int>(4.0 * kBow * t * (1.0 - t))));
         }
         return piece;
@@ -64,8 +64,8 @@ struct RadialPanel2dZoneEdges : stripfixture::PanelSurface {
     // A gore of two runs of n points with its output outline, the top piece given.
     testsupport::HandCutRadialPanel* Gore(testsupport::HandCutRadialPanel& panel, int n, const Points& top)
     {
-        Points left = Upright(kLeftX, n);
-        Points right = Upright(kRightX, n);
+        Points left = Upright(kZoneEdgesLeftX, n);
+        Points right = Upright(kZoneEdgesRightX, n);
         panel.SetLeftPoints(left.data(), n);
         panel.SetRightPoints(right.data(), n);
         panel.DevelopPanel(true, *surface, false, false);
@@ -102,10 +102,10 @@ TEST_F(RadialPanel2dZoneEdges, ATopPieceReplacesThePlainTopBetweenItsEndsWhenItH
         bool shaped;
     };
     const Case cases[] = {
-        {"beside a geodesic between the runs' reference points", 0, 6, kLeftX, true},
-        {"beside the left run it starts along", 1, 6, kLeftX, true},
-        {"runs too short for reference points", 0, 4, kLeftX, false},
-        {"a piece starting at no run end", 1, 6, kLeftX + 5000, false},
+        {"beside a geodesic between the runs' reference points", 0, 6, kZoneEdgesLeftX, true},
+        {"beside the left run it starts along", 1, 6, kZoneEdgesLeftX, true},
+        {"runs too short for reference points", 0, 4, kZoneEdgesLeftX, false},
+        {"a piece starting at no run end", 1, 6, kZoneEdgesLeftX + 5000, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,7 @@
+// Any bytes as one panel of a cutting file in the "Sailmaker" dialect.
+#include "DAZPanelFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return dazpanelfuzz::ReadOnePanel("Sailmaker", data, size);
+}
