@@ -14,6 +14,7 @@
 #include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
 #include "geometry/curves/BezierCurveD.h"
+#include "geometry/curves/SurfacePath3d.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 
@@ -29,9 +30,11 @@ class CEditableCurve;
 class CFiberHeadConfig;
 class CFiberMachine;
 class CSailMold;
+class CVSPanelSailMold;
 class FiberKeyPoints;
 class LineList3D;
 class MeshWriter;
+class Model3D;
 class fiberSelectPoint;
 struct GLUquadric;
 class panelWriter;
@@ -259,6 +262,18 @@ public:
     void GetPathLineSegments3D(LineList3D& lines, bool wholePaths);
     // Every string's path of the strings laying that material.
     void GetPathLineSegments3DAll(LineList3D& lines, int materialId, bool wholePaths);
+    // The same strings as fibre tubes of the given width, flagged unless whole.
+    void GetPathLineSegmentsGeom3DAll(Model3D& model, int materialId, bool wholePaths, double width);
+    // The handed-out paths (every string's path when showAll) carried onto the sail
+    // through each panel of the panel mold the bundle is laid on; rebuilt only when the
+    // projection is marked stale. A path crossing several panels gives one surface path
+    // per panel.
+    void RebuildSurfacePoints(CVSPanelSailMold* mold, int unused);
+    const std::vector<SurfacePath3d>& GetSurfacePoints() const { return surfacePoints; }
+    // The surface paths of one material id (-1: the plain paths) as line strips, or as
+    // fibre tubes of the given width.
+    void GetSurfacePoints3d(LineList3D& lines, CVSPanelSailMold* mold, int unused, int materialId);
+    void GetSurfacePointsGeom3d(Model3D& model, CVSPanelSailMold* mold, int unused, int materialId, double width);
     void DrawMesh(MeshWriter& writer, int groupIndex, int machineId);
     void DrawGroupMesh(MeshWriter& writer, Point3d* path, int n, bool* flags, int row, CFiberHeadConfig* config,
                        CFiberMachine* machine);
@@ -284,6 +299,8 @@ public:
     void DrawControlPointsNotSelected(GLUquadric* quadric, double r);
     void DrawSelectPoint(Point3i p, int index, std::list<fiberSelectPoint*>* picks);
     void DrawSnapControlPoints(std::list<fiberSelectPoint*>* picks);
+    // The surface paths in their colours, raised off the surface to stay visible.
+    void DrawSurfaceProjectedPathsGL(CVSPanelSailMold* mold, int unused);
     // The same records without drawing, window position (0, 0).
     void PushControlPoints(std::vector<fiberSelectPoint>& out);
     void PushControlPointsNotSelected(std::vector<fiberSelectPoint>& out);
@@ -350,6 +367,10 @@ private:
     // The offset of each string across the path for the machine's origin (centred
     // without a machine).
     static std::vector<int> string_offsets(const CFiberHeadConfig& config, const CFiberMachine* machine);
+    // Visits string path j of every handed-out path, for each string j laying the
+    // material, after building every string's path; nothing without a configuration.
+    void visit_material_strings(int materialId,
+                                const std::function<void(const Point3d*, const bool*, int)>& visit);
     // The paths the mesh and mold outputs hand out: [first, last].
     void mesh_path_range(int& first, int& last) const;
     // The number of paths the panels, line lists and projections hand out.
@@ -430,6 +451,7 @@ private:
     double physicalWeight = 0.0;
     double physicalWeightGlue = 0.0;
     bool surfacePointsDirty = true;
+    std::vector<SurfacePath3d> surfacePoints;
     colourRef groupCol;
     bool editingViewDirtyMainPath = true;
     bool editingViewDirtyAllPaths = true;

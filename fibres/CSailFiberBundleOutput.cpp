@@ -11,6 +11,7 @@
 #include "geometry/curves/MeshWriter.h"
 #include "molds/CSailMold.h"
 #include "render/LineList3D.h"
+#include "render/Model3D.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -292,23 +293,15 @@ void CSailFiberBundle::GetMaterialLengths(int** ids, double** lengths, double** 
 }
 
 namespace {
-// The polyline's segments, or only those between two on-sail points; the line list
-// holds whole model units.
+// The polyline's segments, or only those between two on-sail points.
 void InsertPath(LineList3D& lines, const Point3d* pts, const bool* flags, int n, bool whole)
 {
-    std::vector<Point3i> run;
-    auto flush = [&] {
-        if (run.size() > 1)
-            lines.InsertStrip(run.data(), static_cast<int>(run.size()));
-        run.clear();
-    };
-    for (int k = 0; k < n; ++k) {
-        if (whole || (flags && flags[k]))
-            run.emplace_back(pts[k]);
-        else
-            flush();
-    }
-    flush();
+    if (!pts || n < 2)
+        return;
+    if (whole)
+        lines.InsertStrip(pts, n);
+    else if (flags)
+        lines.InsertStrip(pts, n, flags);
 }
 
 void WriteOnSail(MeshWriter& writer, const Point3d* pts, const bool* flags, int n)
@@ -331,7 +324,8 @@ void CSailFiberBundle::GetPathLineSegments3D(LineList3D& lines, bool wholePaths)
         InsertPath(lines, GetPath(i), GetPathFlags(i), GetPathCount(i), wholePaths);
 }
 
-void CSailFiberBundle::GetPathLineSegments3DAll(LineList3D& lines, int materialId, bool wholePaths)
+void CSailFiberBundle::visit_material_strings(int materialId,
+                                              const std::function<void(const Point3d*, const bool*, int)>& visit)
 {
     GlobalSettings* settings = GetGlobalSettings();
     CFiberHeadConfig* config = settings->GetFiberHeadConfigLib().Find(headConfig);
@@ -346,9 +340,23 @@ void CSailFiberBundle::GetPathLineSegments3DAll(LineList3D& lines, int materialI
         if (materials[static_cast<size_t>(j)] != materialId)
             continue;
         for (int i = 0; i < count; ++i)
-            InsertPath(lines, GetStringPath(i, j), GetStringPathFlags(i, j), GetStringPath(i, j) ? GetPathCount(i) : 0,
-                       wholePaths);
+            if (const Point3d* p = GetStringPath(i, j))
+                visit(p, GetStringPathFlags(i, j), GetPathCount(i));
     }
+}
+
+void CSailFiberBundle::GetPathLineSegments3DAll(LineList3D& lines, int materialId, bool wholePaths)
+{
+    visit_material_strings(materialId, [&](const Point3d* p, const bool* flags, int n) {
+        InsertPath(lines, p, flags, n, wholePaths);
+    });
+}
+
+void CSailFiberBundle::GetPathLineSegmentsGeom3DAll(Model3D& model, int materialId, bool wholePaths, double width)
+{
+    visit_material_strings(materialId, [&](const Point3d* p, const bool* flags, int n) {
+        model.PushFiberPath(p, n, width, wholePaths ? nullptr : flags);
+    });
 }
 
 void CSailFiberBundle::DrawMesh(MeshWriter& writer, int group, int machineId)
