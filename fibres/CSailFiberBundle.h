@@ -255,6 +255,15 @@ public:
     void buildAllPaths(Point3d* path, int n, bool* flags, int row, CFiberHeadConfig* config, CFiberMachine* machine);
     Point3d* copyParallel(Point3d* path, int n, bool* flags, int offset, bool* outFlags);
     void clearAllPaths();
+    // The built paths, rebuilt first when changed: a pointer per path (null for one
+    // without points) and, in counts, their point counts. Both arrays are the
+    // bundle's, valid until its paths change.
+    Point3d** GetFiberPaths(int** counts);
+    // Every string's path, by path then string, built for the machine of that id (which
+    // the bundle keeps), with counts as above and strings the configuration's number
+    // of strings; a missing string path is null. Null, the outputs untouched, without
+    // a head configuration. The arrays are the bundle's, valid until the strings change.
+    Point3d*** GetAllFiberPaths(int** counts, int& strings, int machineId);
     // The string path j along path i, or null.
     const Point3d* GetStringPath(int i, int j) const;
     const bool* GetStringPathFlags(int i, int j) const;
@@ -440,6 +449,11 @@ private:
     std::vector<std::unique_ptr<bool[]>> pathFlags;
     // Per path, numStrings machine paths; empty when none are built.
     std::vector<StringPaths> allPaths;
+    // The pointer tables GetFiberPaths and GetAllFiberPaths hand out.
+    std::vector<Point3d*> pathTable;
+    std::vector<int> pathCountTable;
+    std::vector<std::vector<Point3d*>> stringTableRows;
+    std::vector<Point3d**> stringTable;
     double glModelview[16] = {};
     double glProjection[16] = {};
     int glViewport[4] = {};

@@ -161,6 +161,48 @@ Point3d* CSailFiberBundle::copyParallel(Point3d* P, int n, bool* F, int b, bool*
 
 void CSailFiberBundle::clearAllPaths() { allPaths.clear(); }
 
+Point3d** CSailFiberBundle::GetFiberPaths(int** counts)
+{
+    if (dirty)
+        rebuild();
+    pathTable.assign(paths.size(), nullptr);
+    pathCountTable.assign(paths.size(), 0);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        pathCountTable[i] = static_cast<int>(paths[i].size());
+        if (!paths[i].empty())
+            pathTable[i] = paths[i].data();
+    }
+    if (counts)
+        *counts = pathCountTable.data();
+    return pathTable.data();
+}
+
+Point3d*** CSailFiberBundle::GetAllFiberPaths(int** counts, int& strings, int machineId)
+{
+    machine = machineId;
+    GlobalSettings* settings = GetGlobalSettings();
+    CFiberHeadConfig* config = settings->GetFiberHeadConfigLib().Find(headConfig);
+    if (!config)
+        return nullptr;
+    if (dirty)
+        rebuild();
+    buildEveryPath(config, settings->GetFiberMachineLib().Find(machine));
+    GetFiberPaths(counts);
+    strings = config->GetNumStrings();
+    stringTableRows.assign(allPaths.size(), {});
+    stringTable.assign(allPaths.size(), nullptr);
+    for (size_t i = 0; i < allPaths.size(); ++i) {
+        std::vector<Point3d*>& row = stringTableRows[i];
+        row.assign(static_cast<size_t>(std::max(strings, 0)), nullptr);
+        std::vector<std::vector<Point3d>>& built = allPaths[i].points;
+        for (size_t j = 0; j < row.size() && j < built.size(); ++j)
+            if (!built[j].empty())
+                row[j] = built[j].data();
+        stringTable[i] = row.data();
+    }
+    return stringTable.data();
+}
+
 const Point3d* CSailFiberBundle::GetStringPath(int i, int j) const
 {
     if (i < 0 || j < 0 || static_cast<size_t>(i) >= allPaths.size())
