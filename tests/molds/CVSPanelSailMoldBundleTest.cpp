@@ -95,8 +95,9 @@ TEST_F(BundleOnPanelMold, PlainPathsAreCarriedOntoTheSailPanelByPanel)
         EXPECT_EQ(s.colour.r, 0.9f);
         ASSERT_GE(s.centreLine.size(), 2u);
         EXPECT_GT(std::abs(s.centreLine[s.centreLine.size() / 2].y), 10000.0) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(s.centreLine[0].z, across[i - 1].centreLine[0].z) << i;
+        }
         // Developing keeps lengths: the piece is no longer than the flat path, of which
         // only the ends reach past the panel.
         const double flat = LengthFlat(bundle.GetPath(static_cast<int>(i)), bundle.GetPathCount(static_cast<int>(i)));
