@@ -14,6 +14,7 @@
 #include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
 #include "geometry/curves/BezierCurveD.h"
+#include "geometry/curves/SurfacePath3d.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
 
@@ -29,9 +30,11 @@ class CEditableCurve;
 class CFiberHeadConfig;
 class CFiberMachine;
 class CSailMold;
+class CVSPanelSailMold;
 class FiberKeyPoints;
 class LineList3D;
 class MeshWriter;
+class Model3D;
 class fiberSelectPoint;
 struct GLUquadric;
 class panelWriter;
@@ -252,6 +255,15 @@ public:
     void buildAllPaths(Point3d* path, int n, bool* flags, int row, CFiberHeadConfig* config, CFiberMachine* machine);
     Point3d* copyParallel(Point3d* path, int n, bool* flags, int offset, bool* outFlags);
     void clearAllPaths();
+    // The built paths, rebuilt first when changed: a pointer per path (null for one
+    // without points) and, in counts, their point counts. Both arrays are the
+    // bundle's, valid until its paths change.
+    Point3d** GetFiberPaths(int** counts);
+    // Every string's path, by path then string, built for the machine of that id (which
+    // the bundle keeps), with counts as above and strings the configuration's number
+    // of strings; a missing string path is null. Null, the outputs untouched, without
+    // a head configuration. The arrays are the bundle's, valid until the strings change.
+    Point3d*** GetAllFiberPaths(int** counts, int& strings, int machineId);
     // The string path j along path i, or null.
     const Point3d* GetStringPath(int i, int j) const;
     const bool* GetStringPathFlags(int i, int j) const;
@@ -259,6 +271,18 @@ public:
     void GetPathLineSegments3D(LineList3D& lines, bool wholePaths);
     // Every string's path of the strings laying that material.
     void GetPathLineSegments3DAll(LineList3D& lines, int materialId, bool wholePaths);
+    // The same strings as fibre tubes of the given width, flagged unless whole.
+    void GetPathLineSegmentsGeom3DAll(Model3D& model, int materialId, bool wholePaths, double width);
+    // The handed-out paths (every string's path when showAll) carried onto the sail
+    // through each panel of the panel mold the bundle is laid on; rebuilt only when the
+    // projection is marked stale. A path crossing several panels gives one surface path
+    // per panel.
+    void RebuildSurfacePoints(CVSPanelSailMold* mold, int unused);
+    const std::vector<SurfacePath3d>& GetSurfacePoints() const { return surfacePoints; }
+    // The surface paths of one material id (-1: the plain paths) as line strips, or as
+    // fibre tubes of the given width.
+    void GetSurfacePoints3d(LineList3D& lines, CVSPanelSailMold* mold, int unused, int materialId);
+    void GetSurfacePointsGeom3d(Model3D& model, CVSPanelSailMold* mold, int unused, int materialId, double width);
     void DrawMesh(MeshWriter& writer, int groupIndex, int machineId);
     void DrawGroupMesh(MeshWriter& writer, Point3d* path, int n, bool* flags, int row, CFiberHeadConfig* config,
                        CFiberMachine* machine);
@@ -284,6 +308,8 @@ public:
     void DrawControlPointsNotSelected(GLUquadric* quadric, double r);
     void DrawSelectPoint(Point3i p, int index, std::list<fiberSelectPoint*>* picks);
     void DrawSnapControlPoints(std::list<fiberSelectPoint*>* picks);
+    // The surface paths in their colours, raised off the surface to stay visible.
+    void DrawSurfaceProjectedPathsGL(CVSPanelSailMold* mold, int unused);
     // The same records without drawing, window position (0, 0).
     void PushControlPoints(std::vector<fiberSelectPoint>& out);
     void PushControlPointsNotSelected(std::vector<fiberSelectPoint>& out);
@@ -350,6 +376,10 @@ private:
     // The offset of each string across the path for the machine's origin (centred
     // without a machine).
     static std::vector<int> string_offsets(const CFiberHeadConfig& config, const CFiberMachine* machine);
+    // Visits string path j of every handed-out path, for each string j laying the
+    // material, after building every string's path; nothing without a configuration.
+    void visit_material_strings(int materialId,
+                                const std::function<void(const Point3d*, const bool*, int)>& visit);
     // The paths the mesh and mold outputs hand out: [first, last].
     void mesh_path_range(int& first, int& last) const;
     // The number of paths the panels, line lists and projections hand out.
@@ -419,6 +449,11 @@ private:
     std::vector<std::unique_ptr<bool[]>> pathFlags;
     // Per path, numStrings machine paths; empty when none are built.
     std::vector<StringPaths> allPaths;
+    // The pointer tables GetFiberPaths and GetAllFiberPaths hand out.
+    std::vector<Point3d*> pathTable;
+    std::vector<int> pathCountTable;
+    std::vector<std::vector<Point3d*>> stringTableRows;
+    std::vector<Point3d**> stringTable;
     double glModelview[16] = {};
     double glProjection[16] = {};
     int glViewport[4] = {};
@@ -430,6 +465,7 @@ private:
     double physicalWeight = 0.0;
     double physicalWeightGlue = 0.0;
     bool surfacePointsDirty = true;
+    std::vector<SurfacePath3d> surfacePoints;
     colourRef groupCol;
     bool editingViewDirtyMainPath = true;
     bool editingViewDirtyAllPaths = true;

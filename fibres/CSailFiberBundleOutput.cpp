@@ -11,6 +11,7 @@
 #include "geometry/curves/MeshWriter.h"
 #include "molds/CSailMold.h"
 #include "render/LineList3D.h"
+#include "render/Model3D.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -160,6 +161,48 @@ Point3d* CSailFiberBundle::copyParallel(Point3d* P, int n, bool* F, int b, bool*
 
 void CSailFiberBundle::clearAllPaths() { allPaths.clear(); }
 
+Point3d** CSailFiberBundle::GetFiberPaths(int** counts)
+{
+    if (dirty)
+        rebuild();
+    pathTable.assign(paths.size(), nullptr);
+    pathCountTable.assign(paths.size(), 0);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        pathCountTable[i] = static_cast<int>(paths[i].size());
+        if (!paths[i].empty())
+            pathTable[i] = paths[i].data();
+    }
+    if (counts)
+        *counts = pathCountTable.data();
+    return pathTable.data();
+}
+
+Point3d*** CSailFiberBundle::GetAllFiberPaths(int** counts, int& strings, int machineId)
+{
+    machine = machineId;
+    GlobalSettings* settings = GetGlobalSettings();
+    CFiberHeadConfig* config = settings->GetFiberHeadConfigLib().Find(headConfig);
+    if (!config)
+        return nullptr;
+    if (dirty)
+        rebuild();
+    buildEveryPath(config, settings->GetFiberMachineLib().Find(machine));
+    GetFiberPaths(counts);
+    strings = config->GetNumStrings();
+    stringTableRows.assign(allPaths.size(), {});
+    stringTable.assign(allPaths.size(), nullptr);
+    for (size_t i = 0; i < allPaths.size(); ++i) {
+        std::vector<Point3d*>& row = stringTableRows[i];
+        row.assign(static_cast<size_t>(std::max(strings, 0)), nullptr);
+        std::vector<std::vector<Point3d>>& built = allPaths[i].points;
+        for (size_t j = 0; j < row.size() && j < built.size(); ++j)
+            if (!built[j].empty())
+                row[j] = built[j].data();
+        stringTable[i] = row.data();
+    }
+    return stringTable.data();
+}
+
 const Point3d* CSailFiberBundle::GetStringPath(int i, int j) const
 {
     if (i < 0 || j < 0 || static_cast<size_t>(i) >= allPaths.size())
@@ -292,23 +335,15 @@ void CSailFiberBundle::GetMaterialLengths(int** ids, double** lengths, double** 
 }
 
 namespace {
-// The polyline's segments, or only those between two on-sail points; the line list
-// holds whole model units.
+// The polyline's segments, or only those between two on-sail points.
 void InsertPath(LineList3D& lines, const Point3d* pts, const bool* flags, int n, bool whole)
 {
-    std::vector<Point3i> run;
-    auto flush = [&] {
-        if (run.size() > 1)
-            lines.InsertStrip(run.data(), static_cast<int>(run.size()));
-        run.clear();
-    };
-    for (int k = 0; k < n; ++k) {
-        if (whole || (flags && flags[k]))
-            run.emplace_back(pts[k]);
-        else
-            flush();
-    }
-    flush();
+    if (!pts || n < 2)
+        return;
+    if (whole)
+        lines.InsertStrip(pts, n);
+    else if (flags)
+        lines.InsertStrip(pts, n, flags);
 }
 
 void WriteOnSail(MeshWriter& writer, const Point3d* pts, const bool* flags, int n)
@@ -331,7 +366,8 @@ void CSailFiberBundle::GetPathLineSegments3D(LineList3D& lines, bool wholePaths)
         InsertPath(lines, GetPath(i), GetPathFlags(i), GetPathCount(i), wholePaths);
 }
 
-void CSailFiberBundle::GetPathLineSegments3DAll(LineList3D& lines, int materialId, bool wholePaths)
+void CSailFiberBundle::visit_material_strings(int materialId,
+                                              const std::function<void(const Point3d*, const bool*, int)>& visit)
 {
     GlobalSettings* settings = GetGlobalSettings();
     CFiberHeadConfig* config = settings->GetFiberHeadConfigLib().Find(headConfig);
@@ -346,9 +382,23 @@ void CSailFiberBundle::GetPathLineSegments3DAll(LineList3D& lines, int materialI
         if (materials[static_cast<size_t>(j)] != materialId)
             continue;
         for (int i = 0; i < count; ++i)
-            InsertPath(lines, GetStringPath(i, j), GetStringPathFlags(i, j), GetStringPath(i, j) ? GetPathCount(i) : 0,
-                       wholePaths);
+            if (const Point3d* p = GetStringPath(i, j))
+                visit(p, GetStringPathFlags(i, j), GetPathCount(i));
     }
+}
+
+void CSailFiberBundle::GetPathLineSegments3DAll(LineList3D& lines, int materialId, bool wholePaths)
+{
+    visit_material_strings(materialId, [&](const Point3d* p, const bool* flags, int n) {
+        InsertPath(lines, p, flags, n, wholePaths);
+    });
+}
+
+void CSailFiberBundle::GetPathLineSegmentsGeom3DAll(Model3D& model, int materialId, bool wholePaths, double width)
+{
+    visit_material_strings(materialId, [&](const Point3d* p, const bool* flags, int n) {
+        model.PushFiberPath(p, n, width, wholePaths ? nullptr : flags);
+    });
 }
 
 void CSailFiberBundle::DrawMesh(MeshWriter& writer, int group, int machineId)

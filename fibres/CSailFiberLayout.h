@@ -141,6 +141,9 @@ public:
     // The view's matrices for screen picking, and the machine for the bundles.
     void SetGLMatrices(double* modelview, double* projection, int* viewport);
     void DrawSnapControlPoints(std::list<fiberSelectPoint*>* picks);
+    // On a panel mold, whose panels are made again first, the shown bundles carried
+    // onto the sail; nothing on any other mold.
+    void DrawSurfaceProjectedPathsGL();
 
     // ---- export and development.
     // Each shown bundle in a block "Group_<name>", with its index among all bundles.

@@ -9,6 +9,7 @@
 #include "fibres/library/CFiberDensityMeasureDefined.h"
 #include "geometry/ModelRounding.h"
 #include "molds/CSailMold.h"
+#include "molds/CVSPanelSailMold.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -93,4 +94,18 @@ void CSailFiberLayout::DrawSnapControlPoints(std::list<fiberSelectPoint*>* picks
     for (CSailFiberBundle* b : bundles)
         if (b->Show())
             b->DrawSnapControlPoints(picks);
+}
+
+void CSailFiberLayout::DrawSurfaceProjectedPathsGL()
+{
+    if (!mold || mold->GetMoldType() != CSailMold::mold_panel)
+        return;
+    auto* panelMold = static_cast<CVSPanelSailMold*>(mold);
+    panelMold->MakeMoldPanels();
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    for (CSailFiberBundle* b : bundles)
+        if (b->Show())
+            b->DrawSurfaceProjectedPathsGL(panelMold, system);
+    glDisable(GL_COLOR_MATERIAL);
 }

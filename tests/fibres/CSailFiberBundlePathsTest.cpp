@@ -7,7 +7,10 @@
 #include "fibres/library/CFiberMachine.h"
 #include "geometry/curves/CEditableCurve.h"
 #include "geometry/curves/MeshWriter.h"
+#include "geometry/Point3f.h"
+#include "geometry/Point3i.h"
 #include "render/LineList3D.h"
+#include "render/Model3D.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -407,7 +410,7 @@ TEST(CSailFiberBundlePathsTest, HeadDensityAndTheDensityMap)
 
 namespace bundlepaths_test {
 
-TEST(CSailFiberBundlePathsTest, LineListsTakeWholePathsOrTheirOnSailSegments)
+TEST(CSailFiberBundlePathsTest, LineListsTablesAndTubesTakeWholePathsOrTheirOnSailSegments)
 {
     TestMold mold(kFoot, kLuff, kHeadAft);
     // Outlines running past the leech.
@@ -434,10 +437,56 @@ TEST(CSailFiberBundlePathsTest, LineListsTakeWholePathsOrTheirOnSailSegments)
     LineList3D none;
     bundle->GetPathLineSegments3DAll(none, 11, true);
     EXPECT_EQ(testsupport::SegmentCount(none), 0);
+    int* untouched = nullptr;
+    int noStrings = -1;
+    EXPECT_EQ(bundle->GetAllFiberPaths(&untouched, noStrings, 0), nullptr);
+    EXPECT_EQ(untouched, nullptr);
+    EXPECT_EQ(noStrings, -1);
     bundle->SetHeadConfig(head->GetId());
     LineList3D strings;
     bundle->GetPathLineSegments3DAll(strings, 11, true);
     EXPECT_EQ(testsupport::SegmentCount(strings), 2 * all);
+    // The points go into the lists as they are, not rounded to whole model units.
+    const Point3d first = bundle->GetStringPath(0, 0)[0];
+    EXPECT_EQ(testsupport::VertexPoint(strings.GetData()[0]), Point3d(Point3f(first)));
+    EXPECT_NE(Point3d(Point3f(first)), Point3d(Point3i(first)));
+
+    // The same string paths as pointer tables, and the plain paths.
+    int* counts = nullptr;
+    int stringCount = 0;
+    Point3d*** table = bundle->GetAllFiberPaths(&counts, stringCount, 0);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(stringCount, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(counts[i], bundle->GetPathCount(i));
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(table[i][j], bundle->GetStringPath(i, j));
+    }
+    int* plainCounts = nullptr;
+    Point3d** plain = bundle->GetFiberPaths(&plainCounts);
+    EXPECT_EQ(plain[2], bundle->GetPath(2));
+    EXPECT_EQ(plainCounts[2], bundle->GetPathCount(2));
+
+    // The same strings as tubes: every segment whole, or only the on-sail ones.
+    int stringSegments = 0, stringOnSail = 0;
+    for (int j : {0, 2})
+        for (int i = 0; i < 3; ++i) {
+            const bool* f = bundle->GetStringPathFlags(i, j);
+            for (int k = 1; k < bundle->GetPathCount(i); ++k) {
+                ++stringSegments;
+                stringOnSail += f[k - 1] && f[k];
+            }
+        }
+    ASSERT_LT(stringOnSail, stringSegments);
+    Model3D wholeTubes, onSailTubes, otherTubes;
+    bundle->GetPathLineSegmentsGeom3DAll(wholeTubes, 11, true, 300.0);
+    bundle->GetPathLineSegmentsGeom3DAll(onSailTubes, 11, false, 300.0);
+    bundle->GetPathLineSegmentsGeom3DAll(otherTubes, 13, true, 300.0);
+    ASSERT_FALSE(wholeTubes.Faces().empty());
+    const size_t perSegment = wholeTubes.Faces().size() / static_cast<size_t>(stringSegments);
+    EXPECT_EQ(wholeTubes.Faces().size(), perSegment * static_cast<size_t>(stringSegments));
+    EXPECT_EQ(onSailTubes.Faces().size(), perSegment * static_cast<size_t>(stringOnSail));
+    EXPECT_TRUE(otherTubes.Faces().empty());
     GetGlobalSettings()->GetFiberHeadConfigLib().erase(head->GetId());
 }
 
