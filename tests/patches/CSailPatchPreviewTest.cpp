@@ -124,6 +124,26 @@ TEST(CSailPatchPreviewTest, PositiveLimitAddsOneRedArcAndAPatchWithoutPliesDraws
     EXPECT_TRUE(none.Primitives().empty());
 }
 
+TEST(CSailPatchPreviewTest, PlyWithoutExtentIsDrawnAtScaleOneNotAtAnInfiniteScale)
+{
+    PreviewPatch t(PatchLocation::Tack);
+    CPatchLayer* ply = t.Add(0.0);
+    Point2d min(0.0, 0.0);
+    Point2d max(0.0, 0.0);
+    ply->GetBoundingBox(min, max);
+    ASSERT_EQ(min, max);
+    platform::RecordingCanvas canvas;
+    {
+        Gdiplus::Graphics g(&canvas);
+        t.patch->Draw(g, 200, 100);
+    }
+    // Scale 1 with the corner at (10, H - 20): whatever the ply draws lies at finite
+    // pixels.
+    for (const auto& p : canvas.Primitives())
+        for (const platform::PointD& q : p.points)
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::fabs(q.x) < 1e7 && std::fabs(q.y) < 1e7);
+}
+
 TEST(CSailPatchPreviewTest, MirroredLimitOfAClewPatchIsTheMirrorImageWithTheSameSweep)
 {
     PreviewPatch t(PatchLocation::Clew);
