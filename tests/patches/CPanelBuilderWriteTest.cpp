@@ -10,6 +10,8 @@
 #include "patches/CReefPatchPanel.h"
 #include "patches/CSailPatch.h"
 #include "patches/SailWindowPanel.h"
+#include "platform/GdiPlus.h"
+#include "platform/RecordingCanvas.h"
 #include "sail/details/CSailBatten.h"
 #include "sail/details/CSailReefPoint.h"
 #include "sail/details/CSailWindow.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -179,6 +182,65 @@ TEST(CPanelBuilderWriteTest, WithoutAnActiveSailOrLensPatchTheAnswerIsFalseThoug
     RecordingPanelWriter noPattern;
     EXPECT_FALSE(CPanelBuilder::WritePatches(noPattern, t.patches, -1, nullptr, &t.lens));
     EXPECT_TRUE(noPattern.calls.empty());
+}
+
+// What a drawing left on a canvas, kind and points, in order.
+std::vector<std::pair<platform::RecordingCanvas::Kind, std::vector<platform::PointD>>>
+Drawn(const std::function<void(Gdiplus::Graphics&)>& draw)
+{
+    platform::RecordingCanvas canvas;
+    {
+        Gdiplus::Graphics g(&canvas);
+        draw(g);
+    }
+    std::vector<std::pair<platform::RecordingCanvas::Kind, std::vector<platform::PointD>>> out;
+    for (const auto& p : canvas.Primitives())
+        out.emplace_back(p.kind, p.points);
+    return out;
+}
+
+TEST(CPanelBuilderWriteTest, AWholeSailsPatchesOfEveryPlyKindAreShownPrintedAndWrittenAlikeTwice)
+{
+    PatchedMain t;
+    t.head->SetActive(true);
+    auto* gores = new CPatchLayer(t.sail.get(), t.head, 15.0, 15.0, CPatchLayer::Gores, false, false);
+    gores->SetNumGores(4);
+    t.head->GetLayerList().push_back(gores);
+    t.tack->SetStackAlignmentEnabled(true);
+    t.tack->SetStackClothWidth(50000.0);
+    t.tack->SetStackSeamWidth(1000.0);
+    t.tack->GetLayerList().push_back(new CPatchLayer(t.sail.get(), t.tack, 25.0, 25.0, CPatchLayer::Stack, false, false));
+    t.clew->GetLayerList().push_back(new CPatchLayer(t.sail.get(), t.clew, 8.0, 8.0, CPatchLayer::Ply, false, false));
+
+    RecordingPanelWriter first;
+    RecordingPanelWriter second;
+    EXPECT_TRUE(CPanelBuilder::WritePatches(first, t.patches, -1, &t.pattern, &t.lens));
+    EXPECT_TRUE(CPanelBuilder::WritePatches(second, t.patches, -1, &t.pattern, &t.lens));
+    // Gores and stack panels are pieces of their own: more patterns than plies.
+    EXPECT_GT(first.Of("StartPattern").size(), 12u);
+    ASSERT_EQ(first.calls.size(), second.calls.size());
+    for (size_t i = 0; i < first.calls.size(); ++i) {
+        EXPECT_EQ(first.calls[i].text, second.calls[i].text) << i;
+        EXPECT_EQ(first.calls[i].points, second.calls[i].points) << i;
+    }
+
+    const Point2i at(400, 600);
+    for (CSailPatch* patch : t.patches) {
+        SCOPED_TRACE(patch->GetLocation());
+        const auto shown = Drawn([&](Gdiplus::Graphics& g) { patch->DrawLayout(g, at, 0.0005, false); });
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(shown, Drawn([&](Gdiplus::Graphics& g) { patch->DrawLayout(g, at, 0.0005, false); }));
+        const int pages = patch->GetNumPrintoutSingle();
+        EXPECT_GE(pages, 1);
+        for (int page = 0; page < pages; ++page) {
+            const auto printed =
+                Drawn([&](Gdiplus::Graphics& g) { patch->DrawPrintoutSingle(g, at, 0.0005, false, page, false); });
+            EXPECT_FALSE(printed.empty()) << page;
+            EXPECT_EQ(printed, Drawn([&](Gdiplus::Graphics& g) {
+                          patch->DrawPrintoutSingle(g, at, 0.0005, false, page, false);
+                      })) << page;
+        }
+    }
 }
 
 } // namespace
