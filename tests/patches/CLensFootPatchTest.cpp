@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <memory>
 
@@ -284,8 +285,20 @@ TEST(CLensFootPatchTest, EditorDrawingMarksEachInnerControlPointAndAppendsItsPic
     EXPECT_EQ(dots[0].brush.colour, (platform::Rgba{255, 0, 0, 255}));
 }
 
+// A host locale with a decimal comma for the length of a test, where one exists.
+struct CommaLocale {
+    const bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    ~CommaLocale()
+    {
+        if (set)
+            std::setlocale(LC_NUMERIC, "C");
+    }
+};
+
 TEST(CLensFootPatchTest, DimensionedDrawingWritesPlacesInPercentOrTheUsersUnit)
 {
+    // Dimensions keep their decimal point whatever the host's locale.
+    CommaLocale comma;
     FlatLens t;
     platform::RecordingCanvas percent;
     {
