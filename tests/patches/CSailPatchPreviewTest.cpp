@@ -191,6 +191,35 @@ TEST(CSailPatchPreviewTest, MirroredLimitOfAClewPatchIsTheMirrorImageWithTheSame
     EXPECT_TRUE(nothing.Primitives().empty());
 }
 
+TEST(CSailPatchPreviewTest, HeadPatchLimitIsOneArcMirroredOrNotAndInThePreview)
+{
+    PreviewPatch t(PatchLocation::Head);
+    t.Add(12.0);
+    t.patch->SetLimit(40000);
+    const Point2i offset(300, 100);
+    constexpr double kScale = 0.0005;
+    for (bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror);
+        platform::RecordingCanvas canvas;
+        {
+            Gdiplus::Graphics g(&canvas);
+            t.patch->DrawLimit(g, offset, kScale, mirror);
+        }
+        ASSERT_EQ(canvas.Primitives().size(), 1u);
+        const auto& arc = canvas.Primitives()[0];
+        ASSERT_TRUE(IsLimitArc(arc));
+        for (const platform::PointD& p : arc.points)
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    }
+    platform::RecordingCanvas preview;
+    {
+        Gdiplus::Graphics g(&preview);
+        t.patch->Draw(g, 200, 200);
+    }
+    const auto& drawn = preview.Primitives();
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), IsLimitArc), 1);
+}
+
 TEST(CSailPatchPreviewTest, CornerPixelIsTheSailCornerOfTheLocationTenPixelsLower)
 {
     const Point2i offset(50, 700);
