@@ -6,7 +6,13 @@
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 
+#include <vector>
+
 class CBasicSail;
+class CLensFootPatch;
+class CSailCuttingPattern;
+class CSailPatch;
+class panelWriter;
 
 class CPanelBuilder {
 public:
@@ -32,4 +38,14 @@ public:
     // The used slots in rising order with their counts, at most maxEntries pairs; the
     // entries past the pairs are left as they were.
     static void GetPatchUsedMaterials(CBasicSail& sail, int* materials, int* counts, int maxEntries);
+
+    // ---- Every patch of the pattern's sail into one cutting file (CPanelBuilderWrite.cpp),
+    // ---- right of the sail: each sail patch developed and written (the active ones 2
+    // ---- units above the one before), the lens foot patch, the batten pockets numbered
+    // ---- from the last batten's count down to 1, each reef's band and eyelet patches,
+    // ---- and the pattern's window pieces of the material. True when an active sail
+    // ---- patch or lens foot patch was written; false, writing nothing, without a
+    // ---- pattern or sail.
+    static bool WritePatches(panelWriter& writer, std::vector<CSailPatch*>& patches, int materialFilter,
+                             CSailCuttingPattern* pattern, CLensFootPatch* lensFoot);
 };

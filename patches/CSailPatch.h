@@ -22,6 +22,7 @@ class CPatchLayer;
 class CSailCuttingPattern;
 class panelWriter;
 class CSailReefPoint;
+class MeshWriter;
 class Point2d;
 class Panel2d;
 class Point3i;
@@ -266,6 +267,23 @@ public:
                             bool measureOnly);
     // Every ply of a valid active patch on one sheet.
     void DrawPrintout(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
+    // ---- The preview, the limit arc and the 3D stack (CSailPatchPreview.cpp,
+    // ---- CSailPatchDraw3D.cpp).
+    // Every ply of a valid patch fitted into width x height pixels, the corner 10 pixels
+    // from the left and 20 from the bottom, with the limit arc; nothing without plies.
+    void Draw(Gdiplus::Graphics& g, int width, int height);
+    // The red arc at the limit's distance round the patch corner, between the two
+    // edges; nothing for a limit of 0.
+    void DrawLimit(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
+    // The pixel position of the patch's corner on the sail, 10 pixels lower; the flag
+    // is not read.
+    Point2i get_patch_offset(Point2i offset, double scale, bool unused);
+    // The plies of a valid active patch, longest first, each drawn twice 1 mm apart
+    // after the other along the patch normal, and once more on the windward side when
+    // the settings show windward patches.
+    void DrawGL(double lineWidth, bool drawSurface, bool drawOutline);
+    // The plies of a valid active patch, longest first, to the writer.
+    void DrawMesh(MeshWriter& writer);
     // Empty when every ply is sound; else the place's name and the plies' reports.
     std::string CheckGoodDevelopment();
     // The name of piece panel of ply layer: label, (reef number,) the panel label
@@ -357,6 +375,12 @@ private:
     Point3i StartPointAt(int edge) const;
     // The sail's reef at the index; null outside its reefs.
     CSailReefPoint* ReefAt(int index) const;
+    // Placement of the preview: the largest ply's box with the corner fitted into
+    // width x height pixels; an extent of 0 takes its scale from the other (1 when
+    // both are 0).
+    void calc_offset_scale(int width, int height, Point2i& offset, double& scale);
+    // The plies by decreasing relative length, equals in list order.
+    std::vector<CPatchLayer*> PliesLongestFirst() const;
     // A negative reef angle asked of the ply becomes the default, kept in the ply.
     void SettleReefAngle(CPatchLayer* layer);
     // The sail's cross cut between a percent of the luff and of the leech, both ends

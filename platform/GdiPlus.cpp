@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <numbers>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -645,6 +646,36 @@ Status Graphics::FillRectangle(const Brush* brush, INT x, INT y, INT w, INT h) {
 Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL w, REAL h) { return FillRectWorld(brush, x, y, w, h); }
 Status Graphics::DrawEllipse(const Pen* pen, INT x, INT y, INT w, INT h) { return StrokeEllipseWorld(pen, x, y, w, h); }
 Status Graphics::DrawEllipse(const Pen* pen, REAL x, REAL y, REAL w, REAL h) { return StrokeEllipseWorld(pen, x, y, w, h); }
+Status Graphics::DrawArc(const Pen* pen, INT x, INT y, INT w, INT h, REAL startAngle, REAL sweepAngle)
+{
+    return DrawArc(pen, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(w), static_cast<REAL>(h),
+                   startAngle, sweepAngle);
+}
+
+Status Graphics::DrawArc(const Pen* pen, REAL x, REAL y, REAL w, REAL h, REAL startAngle, REAL sweepAngle)
+{
+    if (!(w > 0.0f) || !(h > 0.0f) || !std::isfinite(startAngle) || !std::isfinite(sweepAngle))
+        return SetStatus(InvalidParameter);
+    const double sweep = std::clamp(static_cast<double>(sweepAngle), -360.0, 360.0);
+    const double a = w / 2.0;
+    const double b = h / 2.0;
+    const double cx = x + a;
+    const double cy = y + b;
+    // A point every degree at most, so a large arc stays round on the page.
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep))));
+    std::vector<PointD> world;
+    world.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int i = 0; i <= steps; ++i) {
+        const double t = (startAngle + sweep * i / steps) * std::numbers::pi / 180.0;
+        const double c = std::cos(t);
+        const double s = std::sin(t);
+        // The ellipse point in the direction t from the centre.
+        const double r = 1.0 / std::sqrt((c / a) * (c / a) + (s / b) * (s / b));
+        world.push_back(PointD{cx + r * c, cy + r * s});
+    }
+    return Lines(pen, world, false);
+}
+
 Status Graphics::FillEllipse(const Brush* brush, INT x, INT y, INT w, INT h) { return FillEllipseWorld(brush, x, y, w, h); }
 Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL w, REAL h) { return FillEllipseWorld(brush, x, y, w, h); }
 

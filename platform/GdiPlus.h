@@ -529,6 +529,12 @@ public:
     Status DrawEllipse(const Pen* pen, REAL x, REAL y, REAL w, REAL h);
     Status DrawEllipse(const Pen* pen, const Rect& r) { return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height); }
     Status DrawEllipse(const Pen* pen, const RectF& r) { return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height); }
+    // The part of the ellipse inscribed in the rectangle from startAngle over
+    // sweepAngle (degrees, clockwise on the screen from the +x axis, each angle the
+    // direction from the centre), as a polyline; a sweep beyond one turn draws the
+    // whole turn. An empty rectangle is an invalid parameter.
+    Status DrawArc(const Pen* pen, INT x, INT y, INT w, INT h, REAL startAngle, REAL sweepAngle);
+    Status DrawArc(const Pen* pen, REAL x, REAL y, REAL w, REAL h, REAL startAngle, REAL sweepAngle);
     Status FillEllipse(const Brush* brush, INT x, INT y, INT w, INT h);
     Status FillEllipse(const Brush* brush, REAL x, REAL y, REAL w, REAL h);
     Status FillEllipse(const Brush* brush, const Rect& r) { return FillEllipse(brush, r.X, r.Y, r.Width, r.Height); }

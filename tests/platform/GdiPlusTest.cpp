@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Gdiplus;
 
 namespace {
@@ -33,6 +35,33 @@ TEST(GdiPlusTest, FillPolygonPassesItsFillModeAndBrushColour)
     EXPECT_EQ(fills[0].brush.colour, (Rgba{10, 20, 30, 128}));
     EXPECT_EQ(fills[0].points, (std::vector<PointD>{{0, 0}, {10, 0}, {0, 10}, {10, 10}}));
     EXPECT_FALSE(fills[0].antialias);
+}
+
+TEST(GdiPlusTest, ArcsRunClockwiseOnTheScreenFromTheirStartOverTheirSweep)
+{
+    platform::RecordingCanvas canvas;
+    Graphics g(&canvas);
+    const Pen pen(Color(255, 255, 0, 0), 1.0f);
+    // The circle of radius 10 about (20, 30).
+    EXPECT_EQ(g.DrawArc(&pen, 10, 20, 20, 20, 0.0f, 90.0f), Ok);
+    EXPECT_EQ(g.DrawArc(&pen, 10, 20, 20, 20, 180.0f, -90.0f), Ok);
+    // An ellipse twice as wide as high, a whole turn (a sweep beyond it is cut).
+    EXPECT_EQ(g.DrawArc(&pen, 0.0f, 0.0f, 40.0f, 20.0f, 45.0f, 400.0f), Ok);
+    EXPECT_EQ(g.DrawArc(&pen, 0, 0, 0, 20, 0.0f, 90.0f), InvalidParameter);
+
+    const auto arcs = canvas.OfKind(Kind::Polyline);
+    ASSERT_EQ(arcs.size(), 3u);
+    const auto near = [](PointD p, PointD q) { return std::hypot(p.x - q.x, p.y - q.y) < 1e-9; };
+    EXPECT_TRUE(near(arcs[0].points.front(), PointD{30, 30}));
+    EXPECT_TRUE(near(arcs[0].points.back(), PointD{20, 40}));
+    EXPECT_TRUE(near(arcs[1].points.front(), PointD{10, 30}));
+    EXPECT_TRUE(near(arcs[1].points.back(), PointD{20, 40}));
+    EXPECT_EQ(arcs[0].pen.colour, (Rgba{255, 0, 0, 255}));
+    for (const PointD& p : arcs[0].points)
+        EXPECT_NEAR(std::hypot(p.x - 20.0, p.y - 30.0), 10.0, 1e-9);
+    EXPECT_TRUE(near(arcs[2].points.front(), arcs[2].points.back()));
+    for (const PointD& p : arcs[2].points)
+        EXPECT_NEAR((p.x - 20.0) * (p.x - 20.0) / 400.0 + (p.y - 10.0) * (p.y - 10.0) / 100.0, 1.0, 1e-9);
 }
 
 TEST(GdiPlusTest, DrawStringUsesTheFontFamilySizeAndStyleAtTheSurfaceResolution)
