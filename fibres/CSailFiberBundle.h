@@ -31,6 +31,7 @@ class CFiberMachine;
 class CSailMold;
 class FiberKeyPoints;
 class LineList3D;
+class Model3D;
 class MeshWriter;
 class fiberSelectPoint;
 struct GLUquadric;
@@ -259,6 +260,8 @@ public:
     void GetPathLineSegments3D(LineList3D& lines, bool wholePaths);
     // Every string's path of the strings laying that material.
     void GetPathLineSegments3DAll(LineList3D& lines, int materialId, bool wholePaths);
+    // The same strings as round tubes of the size (model units).
+    void GetPathLineSegmentsGeom3DAll(Model3D& model, int materialId, bool wholePaths, double size);
     void DrawMesh(MeshWriter& writer, int groupIndex, int machineId);
     void DrawGroupMesh(MeshWriter& writer, Point3d* path, int n, bool* flags, int row, CFiberHeadConfig* config,
                        CFiberMachine* machine);
@@ -354,6 +357,8 @@ private:
     void mesh_path_range(int& first, int& last) const;
     // The number of paths the panels, line lists and projections hand out.
     int handed_out_paths() const;
+    // Every string path laying the material, with its on-sail flags and point count.
+    void ForEachStringPathOf(int materialId, const std::function<void(const Point3d*, const bool*, int)>& use);
     // Snaps a normalised point onto the edge of an end kind.
     Point3d snap_to_kind(const Point3d& p, int kind) const;
     void edge_midpoints(Point3d& mA, Point3d& mB, double& D, double& g) const;

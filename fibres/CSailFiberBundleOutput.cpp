@@ -11,6 +11,7 @@
 #include "geometry/curves/MeshWriter.h"
 #include "molds/CSailMold.h"
 #include "render/LineList3D.h"
+#include "render/Model3D.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace {
 // Offset copies closer than this to their distance are taken, model units (0.1 mm).
@@ -331,7 +333,8 @@ void CSailFiberBundle::GetPathLineSegments3D(LineList3D& lines, bool wholePaths)
         InsertPath(lines, GetPath(i), GetPathFlags(i), GetPathCount(i), wholePaths);
 }
 
-void CSailFiberBundle::GetPathLineSegments3DAll(LineList3D& lines, int materialId, bool wholePaths)
+void CSailFiberBundle::ForEachStringPathOf(int materialId,
+                                            const std::function<void(const Point3d*, const bool*, int)>& use)
 {
     GlobalSettings* settings = GetGlobalSettings();
     CFiberHeadConfig* config = settings->GetFiberHeadConfigLib().Find(headConfig);
@@ -346,9 +349,23 @@ void CSailFiberBundle::GetPathLineSegments3DAll(LineList3D& lines, int materialI
         if (materials[static_cast<size_t>(j)] != materialId)
             continue;
         for (int i = 0; i < count; ++i)
-            InsertPath(lines, GetStringPath(i, j), GetStringPathFlags(i, j), GetStringPath(i, j) ? GetPathCount(i) : 0,
-                       wholePaths);
+            use(GetStringPath(i, j), GetStringPathFlags(i, j), GetStringPath(i, j) ? GetPathCount(i) : 0);
     }
+}
+
+void CSailFiberBundle::GetPathLineSegments3DAll(LineList3D& lines, int materialId, bool wholePaths)
+{
+    ForEachStringPathOf(materialId, [&](const Point3d* path, const bool* flags, int n) {
+        InsertPath(lines, path, flags, n, wholePaths);
+    });
+}
+
+void CSailFiberBundle::GetPathLineSegmentsGeom3DAll(Model3D& model, int materialId, bool wholePaths, double size)
+{
+    ForEachStringPathOf(materialId, [&](const Point3d* path, const bool* flags, int n) {
+        if (path && n > 1)
+            model.PushFiberPath(path, n, size, wholePaths ? nullptr : flags);
+    });
 }
 
 void CSailFiberBundle::DrawMesh(MeshWriter& writer, int group, int machineId)

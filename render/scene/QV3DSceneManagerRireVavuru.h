@@ -7,10 +7,12 @@
 #include "render/scene/QV3DSceneManagerBasic.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class CBasicSail;
 class CHullData;
+class CM2Mesh;
 class LineList3D;
 class Point2d;
 struct QV3DSelectPoint;
@@ -103,6 +105,21 @@ public:
     // One tube per batten under {18, id}, its section turned with the surface.
     void RebuildElementsSailBattens(CBasicSail* sail, int sailId);
 
+    // The fibre paths of the sail's layout under {23, id}: per fibre material, and per
+    // shown bundle that does not show all its strings in its group colour.
+    void RebuildElementsFibers(CBasicSail* sail, int sailId);
+    void RebuildElementsSailGeodesics(CBasicSail* sail, int sailId);
+    // The control nets of the surface patches.
+    void RebuildElementsSailTangents(CBasicSail* sail, int sailId);
+    void RebuildElementsSailSections(CBasicSail* sail, int sailId);
+    void RebuildElementsSailChords(CBasicSail* sail, int sailId);
+    void RebuildElementsSailVerticals(CBasicSail* sail, int sailId);
+    // Sections, chords and verticals of the sail under {27, id}, the mesh's element
+    // edges under {28, id}; either may be null.
+    void RebuildElementsFlyingSail(CBasicSail* sail, CM2Mesh* mesh, int sailId);
+    // A sphere and a label per (reference, centre) pair, and their mean for two or more.
+    void RebuildElementsCoE(std::vector<std::pair<Point3d, Point3d>> centres, float radius, unsigned fontId);
+
     unsigned GetMaterialId(MaterialSlot slot) const { return m_materials[slot]; }
     // Styles 1 to 6; style 1 for a number outside.
     const QV3DLinesStyle& GetLineStyle(int number) const;
@@ -117,6 +134,12 @@ protected:
                                      int divisorU, int divisorV);
     static Point2d* GetGridTexCoords(const Point3i* grid, int perRow, int rows, double scale, Point3d offset,
                                      int divisorU, int divisorV);
+
+    // The curves add to the handle's node without clearing it.
+    void RebuildElementsSailSections(CBasicSail* sail, QV3DSceneNodeHandle handle, QV3DLinesStyle style);
+    void RebuildElementsSailChords(CBasicSail* sail, QV3DSceneNodeHandle handle, QV3DLinesStyle style,
+                                   bool highlightSelected);
+    void RebuildElementsSailVerticals(CBasicSail* sail, QV3DSceneNodeHandle handle, QV3DLinesStyle style);
 
     // The detail groups add to the handle's node without clearing it.
     void RebuildElementsSailDraftStripes(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
