@@ -17,7 +17,7 @@
 #include "patches/CUVCover.h"
 #include "platform/RgbaImage.h"
 #include "render/Model3D.h"
-#include "render/scene/detail/PanelMirror.h"
+#include "render/scene/detail/PanelPieces.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -92,15 +92,6 @@ void MaterialColour(CBasicSail* sail, int material, float* rgba)
 {
     if (material >= 0 && material < CBasicSail::kNumMaterials)
         sail->GetMaterialColour(material, rgba);
-}
-
-// A cover's material list grown to its panel count, new entries material 0.
-void GrowCoverMaterials(CUVCover& cover)
-{
-    std::vector<int>& materials = cover.GetMaterials();
-    const int count = cover.GetPanelCount();
-    if (count > static_cast<int>(materials.size()))
-        materials.resize(static_cast<size_t>(count), 0);
 }
 
 void WriteMesh(MeshWriter& writer, Point3i* nodes, int n, Point3i* tris, int ntri)
@@ -235,7 +226,7 @@ void CSailRender::draw_panel_gl(CSailZoneContents* contents, CSailZone* zone, bo
         if (fill) {
             draw_triangles(nodes, n, tris, k, rgba, sail, true);
             if (panel->GetType() == 0 && spinnaker && zone->IsLuff() && zone->IsLeech()) {
-                std::vector<Point3i> mirrored = panelmirror::MirrorSpinnakerNodes(nodes, n, tris, k);
+                std::vector<Point3i> mirrored = panelpieces::MirrorSpinnakerNodes(nodes, n, tris, k);
                 if (!mirrored.empty()) {
                     draw_triangles(mirrored.data(), n, tris, k, rgba, sail, false);
                     int m = kGeodesicPoints;
@@ -307,7 +298,7 @@ void CSailRender::draw_panel_mesh(MeshWriter& writer, CSailZoneContents* content
         WriteMesh(writer, nodes, n, tris, k);
         // Every cross panel of a spinnaker has its far half, wherever its zone lies.
         if (panel->GetType() == 0 && spinnaker) {
-            std::vector<Point3i> mirrored = panelmirror::MirrorSpinnakerNodes(nodes, n, tris, k);
+            std::vector<Point3i> mirrored = panelpieces::MirrorSpinnakerNodes(nodes, n, tris, k);
             if (!mirrored.empty())
                 WriteMesh(writer, mirrored.data(), n, tris, k);
         }
@@ -396,13 +387,12 @@ void CSailRender::draw_uvcoversGL(CBasicSail* sail, bool panels, bool outlines, 
             continue;
         // Not undone between covers: each cover lies a step further off the sail.
         glTranslated(0.0, offset, 0.0);
-        GrowCoverMaterials(*cover);
         std::vector<UVPanel2d*>& coverPanels = cover->GetPanels();
         for (size_t j = 0; j < coverPanels.size(); ++j) {
             UVPanel2d* panel = coverPanels[j];
             if (!panel)
                 continue;
-            MaterialColour(sail, cover->GetMaterial(static_cast<int>(j)), rgba);
+            MaterialColour(sail, panelpieces::CoverPanelMaterial(*cover, static_cast<int>(j)), rgba);
             int n = 0, k = 0;
             Point3i* nodes = panel->GetPoints3d(n);
             Point3i* tris = panel->GetTris(k);
@@ -430,7 +420,7 @@ void CSailRender::draw_uvcoversMesh(MeshWriter& writer, CBasicSail* sail)
             if (panel->GetPly3dDone()) {
                 std::vector<Point3i> e1 = panel->GetPlyEdge1Points3d();
                 std::vector<Point3i> e2 = panel->GetPlyEdge2Points3d();
-                if (!panelmirror::PlyStripEdges(e1, e2, panel->GetPlyOutlinePoints3d()))
+                if (!panelpieces::PlyStripEdges(e1, e2, panel->GetPlyOutlinePoints3d()))
                     continue;
                 Model3D strip;
                 strip.PushTriangleStrip(e1.data(), e2.data(), static_cast<int>(e1.size()), 0.0f, true);

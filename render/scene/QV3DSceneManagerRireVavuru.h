@@ -13,10 +13,12 @@
 class CBasicSail;
 class CHullData;
 class CM2Mesh;
+class CSailZone;
 class LineList3D;
 class Point2d;
 struct QV3DSelectPoint;
 class CRigData;
+class Point2f;
 class Point3i;
 class SceneLighting;
 
@@ -105,6 +107,16 @@ public:
     // One tube per batten under {18, id}, its section turned with the surface.
     void RebuildElementsSailBattens(CBasicSail* sail, int sailId);
 
+    // The plies of the sail's patches, its cover panels and reef and batten bands, lifted
+    // off the sail under {20, id}; the table maps material numbers to material ids.
+    void RebuildElementsSailPatches(CBasicSail* sail, int sailId, std::vector<unsigned>& materials);
+    // Their outlines under {21, id}.
+    void RebuildElementsSailPatchOutlines(CBasicSail* sail, int sailId, std::vector<unsigned>& materials);
+    // Every developed panel of the cutting pattern under {15, id}, cut into sorted parts
+    // while panel subdivision is on.
+    void RebuildElementsSailPanels(CBasicSail* sail, int sailId, std::vector<unsigned>& materials);
+    // The panels' seam overlap strips under {45, id}.
+    void RebuildElementsSailPanelsSeamSkirt(CBasicSail* sail, int sailId, std::vector<unsigned>& materials);
     // The fibre paths of the sail's layout under {23, id}: per fibre material, and per
     // shown bundle that does not show all its strings in its group colour.
     void RebuildElementsFibers(CBasicSail* sail, int sailId);
@@ -134,6 +146,15 @@ protected:
                                      int divisorU, int divisorV);
     static Point2d* GetGridTexCoords(const Point3i* grid, int perRow, int rows, double scale, Point3d offset,
                                      int divisorU, int divisorV);
+
+    // The zone walks add to the resource's model and the handle's node.
+    void RebuildElementsSailPanels(CBasicSail* sail, CSailZone* zone, QV3DModelResource* resource,
+                                   QV3DSceneNodeHandle handle, std::vector<unsigned>& materials);
+    void RebuildElementsSailPanelsSeamSkirt(CBasicSail* sail, CSailZone* zone, QV3DModelResource* resource,
+                                            QV3DSceneNodeHandle handle, std::vector<unsigned>& materials);
+    // One sub-mesh entity per part of the panel, each with its extreme points.
+    void AddPanelTriangles(QV3DModelResource* resource, QV3DSceneNodeHandle handle, unsigned material, Point3i* nodes,
+                           int nodeCount, Point3i* triangles, int triangleCount, Point2f* texture);
 
     // The curves add to the handle's node without clearing it.
     void RebuildElementsSailSections(CBasicSail* sail, QV3DSceneNodeHandle handle, QV3DLinesStyle style);

@@ -1,5 +1,6 @@
 // A reference sail built with its own cutting pattern, the root cut across in panels
-// of 1.37 m cloth from the foot up (or left whole), and sun covers added to it, for
+// of 1.37 m cloth from the foot up with 20 mm seams (or left whole), and sun covers
+// added to it, for
 // the tests that draw or write a sail's panels and covers.
 #pragma once
 
@@ -16,6 +17,7 @@ namespace testsupport {
 
 struct CrossCutSail {
     static constexpr double kCloth = 137000.0;
+    static constexpr int kSeam = 2000;
 
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> sail;
@@ -31,6 +33,7 @@ struct CrossCutSail {
             return;
         CSailZoneContents& layout = root.GetZoneData();
         layout.SetStyle(PanelEnums::ZONE_CROSS_CUT);
+        layout.SetCrossSeamWidth(kSeam);
         layout.AddCrossPanels(&root, 0, kCloth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
                               PanelEnums::MATERIAL_ALIGNMENT_0);
     }

@@ -14,7 +14,7 @@
 #include "geometry/Point2i.h"
 #include "geometry/curves/SailSurface.h"
 #include "platform/RgbaImage.h"
-#include "render/scene/detail/PanelMirror.h"
+#include "render/scene/detail/PanelPieces.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -88,13 +88,13 @@ TEST(CSailRenderTest, PlyEdgesAreCompletedFromTheOutline)
     V e1, e2{{5, 0, 2000}, {5, 0, 0}};
     // A missing first run is the outline, turned so that its start does not meet the
     // second run's end.
-    ASSERT_TRUE(panelmirror::PlyStripEdges(e1, e2, outline));
+    ASSERT_TRUE(panelpieces::PlyStripEdges(e1, e2, outline));
     EXPECT_EQ(e1.front(), outline.back());
     EXPECT_EQ(e1.size(), e2.size()) << "the shorter resampled";
     V none1, none2;
-    EXPECT_FALSE(panelmirror::PlyStripEdges(none1, none2, outline));
+    EXPECT_FALSE(panelpieces::PlyStripEdges(none1, none2, outline));
     V f1{{1, 0, 1}, {2, 0, 2}};
-    EXPECT_FALSE(panelmirror::PlyStripEdges(f1, e2, {})) << "no outline";
+    EXPECT_FALSE(panelpieces::PlyStripEdges(f1, e2, {})) << "no outline";
 }
 
 TEST(CSailRenderTest, SpinnakerMirrorTakesTheFirstRowFromTheLastTriangle)
@@ -102,17 +102,17 @@ TEST(CSailRenderTest, SpinnakerMirrorTakesTheFirstRowFromTheLastTriangle)
     // Two rows of three: 0 1 2 along the bottom, 3 4 5 along the top.
     const Point3i nodes[6] = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {0, 0, 5}, {10, 0, 5}, {30, 0, 5}};
     const Point3i even[2] = {{0, 1, 3}, {2, 4, 5}};
-    auto m = panelmirror::MirrorSpinnakerNodes(nodes, 6, even, 2);
+    auto m = panelpieces::MirrorSpinnakerNodes(nodes, 6, even, 2);
     ASSERT_EQ(m.size(), 6u);
     EXPECT_EQ(m[0].x, 40) << "about node 2, where the even count's last triangle starts";
     EXPECT_EQ(m[2].x, 20);
     EXPECT_EQ(m[3].x, 60) << "the rest about the last node";
     const Point3i odd[3] = {{0, 1, 3}, {1, 4, 3}, {0, 4, 1}};
-    m = panelmirror::MirrorSpinnakerNodes(nodes, 6, odd, 3);
+    m = panelpieces::MirrorSpinnakerNodes(nodes, 6, odd, 3);
     EXPECT_EQ(m[0].x, 20) << "about node 1, where the odd count's last triangle ends";
     EXPECT_EQ(m[2].x, 40);
     const Point3i outside[1] = {{0, 1, 9}};
-    EXPECT_TRUE(panelmirror::MirrorSpinnakerNodes(nodes, 6, outside, 1).empty());
+    EXPECT_TRUE(panelpieces::MirrorSpinnakerNodes(nodes, 6, outside, 1).empty());
 }
 
 TEST(CSailRenderTest, MeshOutputWritesEveryPanelOnceAndASpinnakersCrossPanelsTwice)
@@ -209,6 +209,7 @@ TEST_F(SailRenderGlTest, SpinnakerCrossPanelsGetAFlatTwinAndARedSeam)
         redLines += (p.token == GL_LINE_TOKEN || p.token == GL_LINE_RESET_TOKEN) && p.vertices[0][3] == 1.0f &&
                     p.vertices[0][4] == 0.0f && p.vertices[0][5] == 0.0f;
     }
+    EXPECT_GT(skirts, 0);
     EXPECT_EQ(polygons, 2 * triangles + skirts) << "the root spans luff to leech";
     EXPECT_GE(redLines, static_cast<int>(panels.size()));
 }

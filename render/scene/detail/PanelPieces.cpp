@@ -1,11 +1,12 @@
-#include "render/scene/detail/PanelMirror.h"
+#include "render/scene/detail/PanelPieces.h"
 
 #include "geometry/GeomUtil.h"
+#include "patches/CUVCover.h"
 #include "render/scene/CSailRender.h"
 
 #include <algorithm>
 
-namespace panelmirror {
+namespace panelpieces {
 
 std::vector<Point3i> MirrorSpinnakerNodes(const Point3i* nodes, int n, const Point3i* triangles, int k)
 {
@@ -56,4 +57,13 @@ bool PlyStripEdges(std::vector<Point3i>& edge1, std::vector<Point3i>& edge2, con
     return edge1.size() == edge2.size() && edge1.size() > 1;
 }
 
-} // namespace panelmirror
+int CoverPanelMaterial(CUVCover& cover, int i)
+{
+    std::vector<int>& materials = cover.GetMaterials();
+    const int count = cover.GetPanelCount();
+    if (count > static_cast<int>(materials.size()))
+        materials.resize(static_cast<size_t>(count), 0);
+    return cover.GetMaterial(i);
+}
+
+} // namespace panelpieces
