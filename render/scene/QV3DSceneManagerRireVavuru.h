@@ -115,6 +115,8 @@ public:
     // Every developed panel of the cutting pattern under {15, id}, cut into sorted parts
     // while panel subdivision is on.
     void RebuildElementsSailPanels(CBasicSail* sail, int sailId, std::vector<unsigned>& materials);
+    // The cutting pattern's seams and zone outlines under {19, id}.
+    void RebuildElementsSailSeams(CBasicSail* sail, int sailId);
     // The panels' seam overlap strips under {45, id}.
     void RebuildElementsSailPanelsSeamSkirt(CBasicSail* sail, int sailId, std::vector<unsigned>& materials);
     // The fibre paths of the sail's layout under {23, id}: per fibre material, and per

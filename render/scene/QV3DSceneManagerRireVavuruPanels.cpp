@@ -14,6 +14,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/Point2f.h"
 #include "geometry/Point3i.h"
+#include "geometry/PolyLine.h"
 #include "geometry/colourRef.h"
 #include "patches/BattenPatchPanel.h"
 #include "patches/CPatchLayer.h"
@@ -438,6 +439,23 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailPanels(CBasicSail* sail, CSa
                 AddPanelTriangles(resource, handle, id, mirrored.data(), n, tris, k, texture.get());
         }
     }
+}
+
+void QV3DSceneManagerRireVavuru::RebuildElementsSailSeams(CBasicSail* sail, int sailId)
+{
+    const QV3DSceneNodeHandle node{19, sailId};
+    ClearRenderGroup(node);
+    CSailCuttingPattern* pattern = sail->GetCuttingPattern();
+    if (!pattern)
+        return;
+    // The polylines stay the zones'.
+    std::vector<polyLine3i*> outlines;
+    pattern->GetRootZone().Get3DOutlinesAndCuts(outlines);
+    std::vector<Point3f> segments;
+    for (const polyLine3i* line : outlines)
+        if (line)
+            AppendPolyline(segments, line->points.data(), static_cast<int>(line->points.size()));
+    CreateLineListEntity(segments, m_lineStyles[3], node);
 }
 
 void QV3DSceneManagerRireVavuru::RebuildElementsSailPanelsSeamSkirt(CBasicSail* sail, int sailId,

@@ -13,12 +13,15 @@
 #include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
 #include "patches/CUVCover.h"
+#include "render/LineList3D.h"
 #include "render/Model3D.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DModelEntity.h"
 #include "render/QV3DModelResource.h"
 #include "render/QV3DRenderSystem.h"
 #include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include <gtest/gtest.h>
 
