@@ -247,8 +247,9 @@ TEST_F(DesignPanelsTest, CoverPanelsLieOnThePatchNodeInTheirMaterials)
     const auto pieces = scene.EntitiesOf({20, 100});
     ASSERT_EQ(pieces.size(), cover->GetPanels().size());
     EXPECT_EQ(pieces[0]->m_materialId, 11u);
-    if (pieces.size() > 1)
+    if (pieces.size() > 1) {
         EXPECT_EQ(pieces[1]->m_materialId, 10u) << "the grown entry is material 0";
+    }
     EXPECT_EQ(cover->GetMaterials().size(), static_cast<size_t>(cover->GetPanelCount()));
     for (const QV3DModelEntity* e : pieces)
         EXPECT_EQ(e->m_layer, -1);
