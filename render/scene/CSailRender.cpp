@@ -455,14 +455,17 @@ void SplitGasket(SailSurface& surface, std::vector<Point3i>& nodes, std::vector<
     const Point3i a = nodes[static_cast<size_t>(tri.x)];
     const Point3i b = nodes[static_cast<size_t>(tri.y)];
     const Point3i c = nodes[static_cast<size_t>(tri.z)];
-    const Point3i g((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3);
+    // Sums taken wide: three coordinates near the integer range would overflow.
+    auto third = [](long long u, long long v, long long w) { return static_cast<int>((u + v + w) / 3); };
+    const Point3i g(third(a.x, b.x, c.x), third(a.y, b.y, c.y), third(a.z, b.z, c.z));
     Point3i p = g;
     if (!surface.GetOffset(p) || (Point3d(g) - Point3d(p)).norm() <= kGasketReach) {
         tris.push_back(tri);
         return;
     }
     auto middle = [&surface](const Point3i& u, const Point3i& v) {
-        Point3i m((u.x + v.x) / 2, (u.y + v.y) / 2, (u.z + v.z) / 2);
+        auto half = [](long long p, long long q) { return static_cast<int>((p + q) / 2); };
+        Point3i m(half(u.x, v.x), half(u.y, v.y), half(u.z, v.z));
         surface.GetOffset(m);
         return m;
     };
