@@ -105,8 +105,8 @@ void QV3DSceneManagerRireVavuru::RebuildElementsFibers(CBasicSail* sail, int sai
     CSailFiberLayout* layout = sail->GetFiberLayout();
     if (!layout || !layout->GetMold())
         return;
-    // A panel mold's fibres are shown mapped onto its flat panels, which that mold
-    // builds; its own scene draws them.
+    // On a panel mould the paths belong mapped onto its flat panels; drawn as laid on
+    // the sail they would float beside the panels.
     if (layout->GetMold()->GetMoldType() == 2)
         return;
     GlobalSettings& settings = *GetGlobalSettings();
