@@ -71,6 +71,17 @@ protected:
     void RebuildElementsFibersEditingView(CSailFiberBundle* bundle, QV3DSceneNodeHandle mainNode,
                                           QV3DSceneNodeHandle handleNode);
     void RebuildElementsFibersEditingViewAllPaths(CSailFiberBundle* bundle, QV3DSceneNodeHandle node);
+    // A tape group's laid tows lifted 1 cm off the mould, its path lines, and for the
+    // selected group the tick lines across its curved paths and its construction lines.
+    void RebuildElementsUDTapeEditingView(CUDTapeGroup* group, CSailMold* mold, CUDTapeMachine* machine,
+                                          QV3DSceneNodeHandle node);
+    // Every tow's surface and line of the group.
+    void RebuildElementsUDTapeEditingViewAllPaths(CUDTapeGroup* group, CSailMold* mold, CUDTapeMachine* machine,
+                                                  QV3DSceneNodeHandle node);
+    // The outline of a patch or ellipse group: the points being edited for the selected
+    // group, else its stored outline (and an ellipse's box).
+    void RebuildElementsUDTapeEditingViewOutline(CUDTapeGroup* group, QV3DSceneNodeHandle node,
+                                                 std::vector<Point2d> outline);
 
     QV3DLinesStyle m_editorStyles[6];
     unsigned m_editorMaterials[3] = {0, 0, 0};

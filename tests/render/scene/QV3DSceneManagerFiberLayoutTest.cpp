@@ -10,6 +10,8 @@
 #include "fibres/CFiberDistMeasure.h"
 #include "fibres/CSailFiberBundle.h"
 #include "fibres/CSailFiberLayout.h"
+#include "fibres/CUDTapeGroup.h"
+#include "fibres/CUDTapeOutline.h"
 #include "geometry/curves/BezierCurveD.h"
 #include "molds/CVSSailMold.h"
 #include "render/LineList3D.h"
@@ -327,6 +329,108 @@ TEST_F(FiberLayoutSceneTest, BundlesGetKeysFromOneAndViewsFollowTheirFlags)
     AddBundle(0.5);
     scene.RebuildElementsFibersEditingView(main.get(), 100, camera, true);
     EXPECT_EQ(scene.GetEditingKeys(), (std::vector<int>{2, 3}));
+}
+
+} // namespace fiberlayoutscenetest
+
+namespace fiberlayoutscenetest {
+
+class TapeViewScene : public EditorScene {
+public:
+    using EditorScene::EditorScene;
+    using QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingView;
+    using QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingViewAllPaths;
+    using QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingViewOutline;
+    void AddUnderDesign(QV3DSceneNodeHandle h) { m_sceneGraph.AddNode(h, FindNode({2, 0})); }
+};
+
+class TapeViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scene.InitMaterials();
+        scene.InitSceneGraph();
+        for (int type : {51, 52, 53})
+            scene.AddUnderDesign({type, 1});
+        for (int i : {1, 2, 3, 4})
+            group.SetEdgePoint(i, Point2d(1000.0 * i, 500.0 * i));
+        for (const Point2d& p : {Point2d(0, 0), Point2d(100, 0), Point2d(100, 100)})
+            group.GetOutline().PushBack(p);
+        group.SetEllipseCorner(1, Point2d(10, 20));
+        group.SetEllipseCorner(2, Point2d(30, 40));
+    }
+    std::vector<const LineList3D*> Lists(QV3DSceneNodeHandle h) const
+    {
+        std::vector<const LineList3D*> out;
+        for (const QV3DLinesEntity* e : scene.LinesOf(h))
+            out.push_back(e->m_lines);
+        return out;
+    }
+    QV3DRenderSystem system{nullptr, 0};
+    TapeViewScene scene{&system};
+    CUDTapeGroup group;
+    TestMold mold{1000000.0, 2000000.0, 200000.0};
+};
+
+TEST_F(TapeViewTest, OnlyPatchAndEllipseGroupsHaveOutlines)
+{
+    const std::vector<Point2d> editing{{1, 1}, {2, 2}};
+    for (UDTapeGroupStyle style : {UDTAPE_RADIAL, UDTAPE_PARALLEL, UDTAPE_FIBER}) {
+        group.SetStyle(style);
+        scene.RebuildElementsUDTapeEditingViewOutline(&group, {52, 1}, editing);
+        EXPECT_TRUE(scene.LinesOf({52, 1}).empty()) << style;
+    }
+    // Unselected: the stored outline, and an ellipse group's box stippled beside it.
+    group.SetStyle(UDTAPE_PARALLEL_ELLIPSE);
+    scene.RebuildElementsUDTapeEditingViewOutline(&group, {52, 1}, editing);
+    auto lines = scene.LinesOf({52, 1});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->m_lines->GetData().size(), 4u) << "three points, two segments";
+    EXPECT_FLOAT_EQ(lines[0]->m_style.colour[0], 0.25f);
+    EXPECT_FLOAT_EQ(lines[0]->m_style.depthBias, -0.0006f);
+    EXPECT_TRUE(lines[1]->m_style.stipple);
+    EXPECT_EQ(lines[1]->m_lines->GetData().size(), 8u) << "the box closed in four segments";
+    EXPECT_FLOAT_EQ(lines[1]->m_lines->GetData()[1].x, 30.0f) << "(Q.x, 0, P.y) after (P.x, 0, P.y)";
+    EXPECT_FLOAT_EQ(lines[1]->m_lines->GetData()[1].z, 20.0f);
+    EXPECT_FLOAT_EQ(lines[1]->m_lines->GetData()[3].z, 40.0f) << "then (Q.x, 0, Q.y)";
+
+    // Selected: the points being edited, a radial patch's run from edge point 2 to 4.
+    group.SetSelected(true);
+    group.SetStyle(UDTAPE_RADIAL_PATCH);
+    scene.RebuildElementsUDTapeEditingViewOutline(&group, {52, 1}, editing);
+    lines = scene.LinesOf({52, 1});
+    ASSERT_EQ(lines.size(), 1u);
+    const auto& v = lines[0]->m_lines->GetData();
+    ASSERT_EQ(v.size(), 6u) << "edge point 2, two edited points, edge point 4";
+    EXPECT_FLOAT_EQ(v.front().x, 2000.0f);
+    EXPECT_FLOAT_EQ(v.back().z, 2000.0f);
+    EXPECT_FLOAT_EQ(lines[0]->m_style.colour[1], 0.9f);
+    // Selected without points being edited: the stored outline again.
+    scene.RebuildElementsUDTapeEditingViewOutline(&group, {52, 1}, {});
+    ASSERT_EQ(scene.LinesOf({52, 1}).size(), 1u);
+    EXPECT_EQ(scene.LinesOf({52, 1})[0]->m_lines->GetData().size(), 4u);
+}
+
+TEST_F(TapeViewTest, SelectedGroupsShowTheirConstructionBiasedToTheFront)
+{
+    group.SetStyle(UDTAPE_PARALLEL);
+    scene.RebuildElementsUDTapeEditingView(&group, &mold, nullptr, {51, 1});
+    EXPECT_TRUE(scene.LinesOf({51, 1}).empty()) << "no paths, not selected: nothing";
+    EXPECT_TRUE(scene.EntitiesOf({51, 1}).empty());
+    group.SetSelected(true);
+    scene.RebuildElementsUDTapeEditingView(&group, &mold, nullptr, {51, 1});
+    const auto lines = scene.LinesOf({51, 1});
+    ASSERT_EQ(lines.size(), 1u) << "the construction lines, without a machine too";
+    const auto& v = lines[0]->m_lines->GetData();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[3].x, 4000.0f);
+    EXPECT_FLOAT_EQ(v[3].z, 2000.0f) << "(x, y) as (x, 0, y)";
+    EXPECT_FLOAT_EQ(lines[0]->m_style.depthBias, -0.5f);
+    EXPECT_FLOAT_EQ(lines[0]->m_style.colour[1], 0.75f);
+
+    scene.RebuildElementsUDTapeEditingViewAllPaths(&group, &mold, nullptr, {53, 1});
+    EXPECT_TRUE(scene.LinesOf({53, 1}).empty());
+    EXPECT_TRUE(scene.EntitiesOf({53, 1}).empty());
 }
 
 } // namespace fiberlayoutscenetest
