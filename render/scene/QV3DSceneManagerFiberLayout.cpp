@@ -44,17 +44,6 @@ QV3DLinesStyle EditorStyle(float r, float g, float b, float width, bool stipple)
     return style;
 }
 
-QV3DLinesStyle ColourStyle(const colourRef& colour, float width)
-{
-    QV3DLinesStyle style;
-    style.colour[0] = colour.r;
-    style.colour[1] = colour.g;
-    style.colour[2] = colour.b;
-    style.colour[3] = colour.a;
-    style.width = width;
-    return style;
-}
-
 // The model point carried through the node's transform into world space.
 Point3f WorldPoint(const Matrix4x4<float>& model, const Point3i& p)
 {
@@ -152,7 +141,7 @@ void QV3DSceneManagerFiberLayout::RebuildElementsSailMoldGrid(CSailMold* mold, i
     for (int j = 0; j < nz; ++j)
         for (int i = 1; i < nx; ++i)
             add(at(i - 1, j), at(i, j));
-    CreateLineListEntity(segments, ColourStyle(GetGlobalSettings()->GetFibGridColour(), 1.0f), node);
+    CreateLineListEntity(segments, LineStyle(GetGlobalSettings()->GetFibGridColour(), 1.0f, -0.0005f), node);
 }
 
 void QV3DSceneManagerFiberLayout::RebuildElementsMeasurements(CSailMold*, CSailLayout* layout, int sailId)

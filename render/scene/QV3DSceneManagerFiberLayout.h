@@ -18,6 +18,7 @@ class CSailMold;
 class CUDTapeGroup;
 class CUDTapeLayout;
 class CUDTapeMachine;
+class CUDTapePath;
 
 class QV3DSceneManagerFiberLayout : public QV3DSceneManagerRireVavuru {
 public:
@@ -91,6 +92,10 @@ protected:
     unsigned m_sphereCount = 0;
 
 private:
+    // The active tows of the paths as strips between their edges (a tow whose edges
+    // differ in count or hold one point adds nothing), lifted off the mould.
+    void AddTowSurface(const std::vector<CUDTapePath*>& paths, CUDTapeGroup& group, CSailMold* mold,
+                       CUDTapeMachine* machine, QV3DSceneNodeHandle node, bool checkValid);
     // The node's key, handing out the next one to a bundle that has none.
     int EditingKey(CSailFiberBundle& bundle);
     QV3DSceneNode* NodeUnder(QV3DSceneNodeHandle handle, QV3DSceneNode* parent);

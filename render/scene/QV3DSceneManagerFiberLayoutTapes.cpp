@@ -19,57 +19,42 @@ namespace {
 constexpr double kTapeLift = 1000.0;
 constexpr float kSelectedBias = -0.5f;
 
-QV3DLinesStyle TapeStyle(const colourRef& colour, float width, float bias)
-{
-    QV3DLinesStyle style;
-    style.colour[0] = colour.r;
-    style.colour[1] = colour.g;
-    style.colour[2] = colour.b;
-    style.colour[3] = colour.a;
-    style.width = width;
-    style.depthBias = bias;
-    return style;
-}
-
 Point3d Side(const Point2d& p) { return Point3d(p.x, 0.0, p.y); }
 
-// The tows of the paths as strips between their left and right edges; a tow whose
-// edges differ in count or hold one point adds nothing.
-void PushTows(Model3D& model, const std::vector<CUDTapePath*>& paths, CUDTapeGroup& group, CSailMold* mold,
-              CUDTapeMachine& machine)
+} // namespace
+
+void QV3DSceneManagerFiberLayout::AddTowSurface(const std::vector<CUDTapePath*>& paths, CUDTapeGroup& group,
+                                                CSailMold* mold, CUDTapeMachine* machine, QV3DSceneNodeHandle node,
+                                                bool checkValid)
 {
+    auto* tows = new Model3D;
     const CUDTapeConfig& config = group.GetConfig();
     for (CUDTapePath* path : paths) {
-        if (!path)
+        if (!path || !machine)
             continue;
-        for (int tow = 0; tow < machine.GetNumTows(); ++tow) {
-            if (!machine.IsTowActive(config, tow))
+        for (int tow = 0; tow < machine->GetNumTows(); ++tow) {
+            if (!machine->IsTowActive(config, tow))
                 continue;
-            const std::vector<Point3d> left = path->GetTowPathPointsLeft(tow, mold, machine, config);
-            const std::vector<Point3d> right = path->GetTowPathPointsRight(tow, mold, machine, config);
+            const std::vector<Point3d> left = path->GetTowPathPointsLeft(tow, mold, *machine, config);
+            const std::vector<Point3d> right = path->GetTowPathPointsRight(tow, mold, *machine, config);
             if (left.size() == right.size() && left.size() > 1)
-                model.PushStrip(left.data(), right.data(), static_cast<int>(left.size()));
+                tows->PushStrip(left.data(), right.data(), static_cast<int>(left.size()));
         }
     }
+    const bool show = checkValid ? tows->CheckValid() : !tows->Faces().empty();
+    if (show) {
+        tows->RecalculateNormals();
+        tows->OffsetAlongNormals(kTapeLift);
+    }
+    if (!show || !CreateEntity(tows, m_editorMaterials[1], node, nullptr, 0, -1))
+        delete tows;
 }
-
-} // namespace
 
 void QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingView(CUDTapeGroup* group, CSailMold* mold,
                                                                    CUDTapeMachine* machine, QV3DSceneNodeHandle node)
 {
     ClearRenderGroup(node);
-    auto* tows = new Model3D;
-    if (machine)
-        PushTows(*tows, group->GetPaths(), *group, mold, *machine);
-    if (!tows->Faces().empty()) {
-        tows->RecalculateNormals();
-        tows->OffsetAlongNormals(kTapeLift);
-        if (!CreateEntity(tows, m_editorMaterials[1], node, nullptr, 0, -1))
-            delete tows;
-    } else {
-        delete tows;
-    }
+    AddTowSurface(group->GetPaths(), *group, mold, machine, node, false);
 
     const bool selected = group->GetSelected();
     const float bias = selected ? kSelectedBias : -0.0005f;
@@ -78,7 +63,7 @@ void QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingView(CUDTapeGroup*
         if (path)
             lines->InsertStrip(path->GetPoints().data(), static_cast<int>(path->GetPoints().size()));
     const colourRef pathColour = selected ? colourRef(1.0f, 0.0f, 0.0f) : colourRef(0.0f, 0.0f, 0.0f);
-    if (lines->GetData().size() < 2 || !CreateLineListEntity(lines, TapeStyle(pathColour, 2.0f, bias), node))
+    if (lines->GetData().size() < 2 || !CreateLineListEntity(lines, LineStyle(pathColour, 2.0f, bias), node))
         delete lines;
     if (!selected)
         return;
@@ -106,7 +91,7 @@ void QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingView(CUDTapeGroup*
                 ticks->Vertex3(p + across * half);
                 ticks->Vertex3(p - across * half);
             }
-            if (!CreateLineListEntity(ticks, TapeStyle(colourRef(1.0f, 0.0f, 0.0f), 1.0f, kSelectedBias), node))
+            if (!CreateLineListEntity(ticks, LineStyle(colourRef(1.0f, 0.0f, 0.0f), 1.0f, kSelectedBias), node))
                 delete ticks;
         }
     }
@@ -114,7 +99,7 @@ void QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingView(CUDTapeGroup*
         auto* construction = new LineList3D;
         for (int i : {1, 2, 3, 4})
             construction->Vertex3(Side(group->GetEdgePoint(i)));
-        if (!CreateLineListEntity(construction, TapeStyle(colourRef(0.0f, 0.75f, 0.0f), 2.0f, kSelectedBias), node))
+        if (!CreateLineListEntity(construction, LineStyle(colourRef(0.0f, 0.75f, 0.0f), 2.0f, kSelectedBias), node))
             delete construction;
     }
 }
@@ -126,17 +111,7 @@ void QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingViewAllPaths(CUDTa
     ClearRenderGroup(node);
     const std::vector<CUDTapePath*>& paths =
         group->GetStyle() == UDTAPE_FIBER ? group->GetFiberPaths() : group->GetPaths();
-    auto* tows = new Model3D;
-    if (machine)
-        PushTows(*tows, paths, *group, mold, *machine);
-    if (tows->CheckValid()) {
-        tows->RecalculateNormals();
-        tows->OffsetAlongNormals(kTapeLift);
-        if (!CreateEntity(tows, m_editorMaterials[1], node, nullptr, 0, -1))
-            delete tows;
-    } else {
-        delete tows;
-    }
+    AddTowSurface(paths, *group, mold, machine, node, true);
     if (!machine)
         return;
     const CUDTapeConfig& config = group->GetConfig();
@@ -152,7 +127,7 @@ void QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingViewAllPaths(CUDTa
                 lines->InsertStrip(points.data(), static_cast<int>(points.size()));
         }
         if (lines->GetData().size() < 2 ||
-            !CreateLineListEntity(lines, TapeStyle(machine->GetTapeTowColour(tow), 1.0f, -0.0005f), node))
+            !CreateLineListEntity(lines, LineStyle(machine->GetTapeTowColour(tow), 1.0f, -0.0005f), node))
             delete lines;
     }
 }
@@ -166,7 +141,7 @@ void QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingViewOutline(CUDTap
     if (style != UDTAPE_RADIAL_PATCH && style != UDTAPE_PARALLEL_PATCH && style != UDTAPE_PARALLEL_ELLIPSE)
         return;
     const bool selected = group->GetSelected();
-    QV3DLinesStyle look = TapeStyle(selected ? colourRef(0.0f, 0.9f, 0.0f) : colourRef(0.25f, 0.25f, 0.25f), 2.0f,
+    QV3DLinesStyle look = LineStyle(selected ? colourRef(0.0f, 0.9f, 0.0f) : colourRef(0.25f, 0.25f, 0.25f), 2.0f,
                                     -0.0006f);
     std::vector<Point3d> strip;
     const bool editing = selected && !outline.empty();

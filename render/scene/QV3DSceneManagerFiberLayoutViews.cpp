@@ -22,17 +22,6 @@ namespace {
 constexpr float kPathWidth = 0.7f;
 constexpr double kMetresToModel = 100000.0;
 
-QV3DLinesStyle PathStyle(const colourRef& colour)
-{
-    QV3DLinesStyle style;
-    style.colour[0] = colour.r;
-    style.colour[1] = colour.g;
-    style.colour[2] = colour.b;
-    style.colour[3] = colour.a;
-    style.width = kPathWidth;
-    return style;
-}
-
 } // namespace
 
 int QV3DSceneManagerFiberLayout::EditingKey(CSailFiberBundle& bundle)
@@ -97,7 +86,7 @@ void QV3DSceneManagerFiberLayout::RebuildElementsFibersEditingView(CSailFiberBun
     auto* path = new LineList3D;
     bundle->GetPathLineSegments3D(*path, true);
     const colourRef colour = bundle->GetSelected() ? colourRef(1.0f, 0.0f, 0.0f) : bundle->GetGroupCol();
-    AddLinesUnlessEmpty(path, PathStyle(colour), mainNode);
+    AddLinesUnlessEmpty(path, LineStyle(colour, kPathWidth, -0.0005f), mainNode);
     std::vector<Point3f> handles;
     bundle->GetHandlePoints3D(handles);
     if (bundle->GetSelected()) {
@@ -138,7 +127,7 @@ void QV3DSceneManagerFiberLayout::RebuildElementsFibersEditingViewAllPaths(CSail
         } else {
             auto* lines = new LineList3D;
             bundle->GetPathLineSegments3DAll(*lines, id, true);
-            if (!CreateLineListEntity(lines, PathStyle(colour), node))
+            if (!CreateLineListEntity(lines, LineStyle(colour, kPathWidth, -0.0005f), node))
                 delete lines;
         }
     }

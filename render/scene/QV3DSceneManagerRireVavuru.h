@@ -175,6 +175,8 @@ protected:
     void AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style, QV3DSceneNodeHandle handle);
     // A line style of the colour and width with the standard depth bias.
     static QV3DLinesStyle LineStyle(float r, float g, float b, float width);
+    // The same with all four components of the colour and the depth bias given.
+    static QV3DLinesStyle LineStyle(const colourRef& colour, float width, float depthBias);
 
     // A ribbon of the width laid on the sail's working surface along the points.
     void PushSurfaceStripWidth(Model3D& model, CBasicSail& sail, Point3i* points, int count, int width);

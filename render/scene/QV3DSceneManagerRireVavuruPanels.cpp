@@ -111,19 +111,6 @@ struct EdgeRuns {
     bool Usable() const { return edge1 && edge2 && n1 > 0 && n2 > 0; }
 };
 
-QV3DLinesStyle OutlineStyle()
-{
-    const colourRef colour = GetGlobalSettings()->Get3dPatchOutlineCol();
-    QV3DLinesStyle style;
-    style.colour[0] = colour.r;
-    style.colour[1] = colour.g;
-    style.colour[2] = colour.b;
-    style.colour[3] = colour.a;
-    style.width = 1.0f;
-    style.depthBias = -0.0008f;
-    return style;
-}
-
 } // namespace
 
 void QV3DSceneManagerRireVavuru::RebuildElementsSailPatches(CBasicSail* sail, int sailId,
@@ -380,7 +367,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailPatchOutlines(CBasicSail* sa
         }
     }
     if (segments.size() > 1)
-        CreateLineListEntity(segments, OutlineStyle(), node);
+        CreateLineListEntity(segments, LineStyle(GetGlobalSettings()->Get3dPatchOutlineCol(), 1.0f, -0.0008f), node);
 
     auto* details = new LineList3D;
     for (CSailBatten* batten : sail->GetBattenList())
@@ -389,7 +376,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailPatchOutlines(CBasicSail* sa
     for (CSailReefPoint* reef : sail->GetReefingPoints())
         if (reef)
             reef->ExtraPatches().GetOutlines3D(*sail, *reef, *details);
-    AddLinesUnlessEmpty(details, OutlineStyle(), node);
+    AddLinesUnlessEmpty(details, LineStyle(GetGlobalSettings()->Get3dPatchOutlineCol(), 1.0f, -0.0008f), node);
 }
 
 void QV3DSceneManagerRireVavuru::RebuildElementsSailPanels(CBasicSail* sail, int sailId,
