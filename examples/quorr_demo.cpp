@@ -33,6 +33,7 @@
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DRenderSystem.h"
 #include "render/UiUtils.h"
+#include "render/scene/CSailRender.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
@@ -417,8 +418,9 @@ public:
         std::printf("  %zu panels drawn with their cut and seam lines in %s\n", panels.size(), path.c_str());
     }
 
-    // The reference boat in 3D: rig, hull, the main with its cross-cut seams and the
-    // genoa, drawn headless through a render context and the view camera.
+    // The reference boat in 3D: rig, hull, the main in its developed cross-cut panels
+    // with their seam skirts and seams, and the genoa, drawn headless through a render
+    // context and the view camera.
     void DrawBoat3D()
     {
         if (!m_main)
@@ -444,8 +446,8 @@ public:
         std::string error;
         if (!platform::SaveImageFile(path.c_str(), picture, &error))
             throw StepFailed("cannot write " + path + ": " + error);
-        std::printf("  rig, hull, main with %d seams and genoa drawn in %s (%s)\n",
-                    m_main->pattern.GetRootZone().GetZoneData().GetNumCuts(), path.c_str(),
+        std::printf("  rig, hull, main in %d developed cross-cut panels with seam skirts and genoa drawn in %s (%s)\n",
+                    m_main->pattern.GetRootZone().GetTotalNumPanels(), path.c_str(),
                     system->GetMajorGLVersion() == 1 ? "legacy OpenGL" : "OpenGL");
     }
 
@@ -485,12 +487,15 @@ private:
         glTranslated(-kBoatHeight * 0.1, 0.0, -kBoatHeight * 0.45);
         m_main->boat.hull->DrawGL();
         m_main->boat.rig->DrawGL(false, 1.0, true, false, false);
+        // The main as its developed panels, cloth by cloth in two material colours over
+        // their seam skirts, with the seam lines on top.
         glEnable(GL_LIGHTING);
-        DrawSail(*m_main->sail, 0.95f, 0.95f, 0.9f);
-        glDisable(GL_LIGHTING);
-        glColor3f(0.2f, 0.2f, 0.3f);
         glPushMatrix();
         PlaceSail(*m_main->sail);
+        PaintReferenceMainPanels();
+        CSailRender(&m_main->pattern).DrawSailGL();
+        glDisable(GL_LIGHTING);
+        glColor3f(0.2f, 0.2f, 0.3f);
         m_main->pattern.DrawGL(1.0, nullptr);
         glPopMatrix();
         glEnable(GL_LIGHTING);
@@ -504,6 +509,20 @@ private:
         for (int y = 0; y < kBoatPictureHeight; ++y)
             std::copy_n(upward.At(0, kBoatPictureHeight - 1 - y), kBoatPictureWidth * 4, picture.At(0, y));
         return picture;
+    }
+
+    // Alternate cloths of the main in a cream and a light blue material, the cross seams
+    // of the loft's width so that the panels carry their overlaps.
+    void PaintReferenceMainPanels()
+    {
+        CBasicSail& sail = *m_main->sail;
+        sail.SetMaterialColour(colourRef(0.95f, 0.93f, 0.82f), 0);
+        sail.SetMaterialColour(colourRef(0.62f, 0.78f, 0.93f), 1);
+        CSailZoneContents& layout = m_main->pattern.GetRootZone().GetZoneData();
+        layout.SetCrossSeamWidth(kCrossSeam);
+        layout.SetNumMaterials(2);
+        for (int i = 0; i < m_main->pattern.GetRootZone().GetTotalNumPanels(); ++i)
+            layout.SetMaterial(i % 2, i);
     }
 
     // From the sail's own frame to the rig's.

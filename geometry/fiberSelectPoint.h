@@ -25,4 +25,7 @@ public:
           selType(type)
     {
     }
+
+    // A record that names both its point and its owner.
+    explicit operator bool() const { return index != -1 && ownerId != -1; }
 };

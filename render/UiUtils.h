@@ -118,4 +118,16 @@ public:
     static void GLDrawRod(GLUquadric* quadric, Point3i* path, int n, double w1, double w2, bool caps);
     // A pipe along the path: a rod per segment with a joint at each inner point.
     static void GLDrawPipe(GLUquadric* quadric, Point3i* path, int n, double w1, double w2, bool caps);
+
+    // ---- The colour map of an integer grid (UiUtilsColourMap.cpp): the fibre
+    // ---- density map.
+    static constexpr int max_colour128 = 128;
+    // The result palette's entries, the same as the colour maps'.
+    static const unsigned char (&color_palette128)[max_colour128][3];
+    // As ColourMapUtils::DrawColourMap over the range of the values themselves (from
+    // 0 or below, up to the largest of the inner rows), with the full scale, colours
+    // never banded, and pixels beyond the picture passed over; the white picture for
+    // an empty range or fewer than two rows.
+    static void DrawColourMap(unsigned char** image, int& width, int& height, Point3d& offset, double& scale,
+                              const Point3i* grid, double* values, int nu, int nv);
 };

@@ -71,6 +71,9 @@ public:
     virtual void PushFace(Point3d /*a*/, Point3d /*b*/, Point3d /*c*/) {}
     virtual void PushRod(Point3d* /*ring0*/, Point3d* /*ring1*/, int /*count*/, bool /*first*/, bool /*last*/) {}
     virtual void PushModel(Model3D& /*model*/) {}
+    // The triangles (node index triples) of the nodes, each through PushFace in order;
+    // a triangle naming a node outside the n given is passed over.
+    virtual void PushTris(Point3i* nodes, int n, Point3i* triangles, int count);
     // An oval pipe through four rails of 3 x segments + 1 control points each, row
     // after row.
     virtual void WriteOvalPipe(CString /*name*/, Point3d* /*rails*/, int /*segments*/, Point3d /*direction1*/,

@@ -7,14 +7,18 @@
 #include "render/scene/QV3DSceneManagerBasic.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class CBasicSail;
 class CHullData;
+class CM2Mesh;
+class CSailZone;
 class LineList3D;
 class Point2d;
 struct QV3DSelectPoint;
 class CRigData;
+class Point2f;
 class Point3i;
 class SceneLighting;
 
@@ -103,6 +107,33 @@ public:
     // One tube per batten under {18, id}, its section turned with the surface.
     void RebuildElementsSailBattens(CBasicSail* sail, int sailId);
 
+    // The plies of the sail's patches, its cover panels and reef and batten bands, lifted
+    // off the sail under {20, id}; the table maps material numbers to material ids.
+    void RebuildElementsSailPatches(CBasicSail* sail, int sailId, std::vector<unsigned>& materials);
+    // Their outlines under {21, id}.
+    void RebuildElementsSailPatchOutlines(CBasicSail* sail, int sailId, std::vector<unsigned>& materials);
+    // Every developed panel of the cutting pattern under {15, id}, cut into sorted parts
+    // while panel subdivision is on.
+    void RebuildElementsSailPanels(CBasicSail* sail, int sailId, std::vector<unsigned>& materials);
+    // The cutting pattern's seams and zone outlines under {19, id}.
+    void RebuildElementsSailSeams(CBasicSail* sail, int sailId);
+    // The panels' seam overlap strips under {45, id}.
+    void RebuildElementsSailPanelsSeamSkirt(CBasicSail* sail, int sailId, std::vector<unsigned>& materials);
+    // The fibre paths of the sail's layout under {23, id}: per fibre material, and per
+    // shown bundle that does not show all its strings in its group colour.
+    void RebuildElementsFibers(CBasicSail* sail, int sailId);
+    void RebuildElementsSailGeodesics(CBasicSail* sail, int sailId);
+    // The control nets of the surface patches.
+    void RebuildElementsSailTangents(CBasicSail* sail, int sailId);
+    void RebuildElementsSailSections(CBasicSail* sail, int sailId);
+    void RebuildElementsSailChords(CBasicSail* sail, int sailId);
+    void RebuildElementsSailVerticals(CBasicSail* sail, int sailId);
+    // Sections, chords and verticals of the sail under {27, id}, the mesh's element
+    // edges under {28, id}; either may be null.
+    void RebuildElementsFlyingSail(CBasicSail* sail, CM2Mesh* mesh, int sailId);
+    // A sphere and a label per (reference, centre) pair, and their mean for two or more.
+    void RebuildElementsCoE(std::vector<std::pair<Point3d, Point3d>> centres, float radius, unsigned fontId);
+
     unsigned GetMaterialId(MaterialSlot slot) const { return m_materials[slot]; }
     // Styles 1 to 6; style 1 for a number outside.
     const QV3DLinesStyle& GetLineStyle(int number) const;
@@ -118,6 +149,21 @@ protected:
     static Point2d* GetGridTexCoords(const Point3i* grid, int perRow, int rows, double scale, Point3d offset,
                                      int divisorU, int divisorV);
 
+    // The zone walks add to the resource's model and the handle's node.
+    void RebuildElementsSailPanels(CBasicSail* sail, CSailZone* zone, QV3DModelResource* resource,
+                                   QV3DSceneNodeHandle handle, std::vector<unsigned>& materials);
+    void RebuildElementsSailPanelsSeamSkirt(CBasicSail* sail, CSailZone* zone, QV3DModelResource* resource,
+                                            QV3DSceneNodeHandle handle, std::vector<unsigned>& materials);
+    // One sub-mesh entity per part of the panel, each with its extreme points.
+    void AddPanelTriangles(QV3DModelResource* resource, QV3DSceneNodeHandle handle, unsigned material, Point3i* nodes,
+                           int nodeCount, Point3i* triangles, int triangleCount, Point2f* texture);
+
+    // The curves add to the handle's node without clearing it.
+    void RebuildElementsSailSections(CBasicSail* sail, QV3DSceneNodeHandle handle, QV3DLinesStyle style);
+    void RebuildElementsSailChords(CBasicSail* sail, QV3DSceneNodeHandle handle, QV3DLinesStyle style,
+                                   bool highlightSelected);
+    void RebuildElementsSailVerticals(CBasicSail* sail, QV3DSceneNodeHandle handle, QV3DLinesStyle style);
+
     // The detail groups add to the handle's node without clearing it.
     void RebuildElementsSailDraftStripes(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
     void RebuildElementsSailReefPoints(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
@@ -129,6 +175,8 @@ protected:
     void AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style, QV3DSceneNodeHandle handle);
     // A line style of the colour and width with the standard depth bias.
     static QV3DLinesStyle LineStyle(float r, float g, float b, float width);
+    // The same with all four components of the colour and the depth bias given.
+    static QV3DLinesStyle LineStyle(const colourRef& colour, float width, float depthBias);
 
     // A ribbon of the width laid on the sail's working surface along the points.
     void PushSurfaceStripWidth(Model3D& model, CBasicSail& sail, Point3i* points, int count, int width);

@@ -45,6 +45,14 @@ QV3DLinesStyle QV3DSceneManagerRireVavuru::LineStyle(float r, float g, float b, 
     return style;
 }
 
+QV3DLinesStyle QV3DSceneManagerRireVavuru::LineStyle(const colourRef& colour, float width, float depthBias)
+{
+    QV3DLinesStyle style = LineStyle(colour.r, colour.g, colour.b, width);
+    style.colour[3] = colour.a;
+    style.depthBias = depthBias;
+    return style;
+}
+
 void QV3DSceneManagerRireVavuru::AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style,
                                                      QV3DSceneNodeHandle handle)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/curves/MeshWriter.h"
+#include "render/Model3D.h"
 
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     using MeshWriter::EndPolyFaceMesh;
     void EndPolyFaceMesh() override { ++endedPolyFaceMeshes; }
     void PushFace(Point3d a, Point3d b, Point3d c) override { faces.push_back(Face{Current(), {a, b, c}}); }
+    // A model pushed is kept as the count of its faces.
+    void PushModel(Model3D& model) override { modelFaces.push_back(static_cast<int>(model.Faces().size())); }
 
     // The lines written into the named block, in order.
     std::vector<Line> In(const std::string& block) const
@@ -70,6 +73,7 @@ public:
         std::vector<Point3d> corners;
     };
     std::vector<Face> faces;
+    std::vector<int> modelFaces;
     int polyFaceMeshes = 0;
     int endedPolyFaceMeshes = 0;
     Point3d rotationFoot, rotationTop;

@@ -1,0 +1,89 @@
+// The renderer of one sail's cutting pattern: its developed panels and the sail's sun
+// covers drawn on the 3D sail in OpenGL and written to mesh writers, and the printed
+// sheets of the pattern. It is built on the stack for one drawing, export or print and
+// keeps nothing between calls; the pattern and the fibre layout stay the caller's.
+#pragma once
+
+#include "geometry/Point2i.h"
+#include "geometry/Point3i.h"
+#include "platform/Object.h"
+
+#include <vector>
+
+class CBasicSail;
+class CSailCuttingPattern;
+class CSailFiberLayout;
+class CSailPanel;
+class CSailZone;
+class CSailZoneContents;
+class MeshWriter;
+namespace platform {
+struct RgbaImage;
+}
+
+class CSailRender : public CObject {
+    DECLARE_DYNAMIC(CSailRender)
+public:
+    explicit CSailRender(CSailCuttingPattern* pattern);
+    CSailRender(CSailCuttingPattern* pattern, CSailFiberLayout* layout);
+    ~CSailRender() override;
+
+    // Every developed panel of the pattern in its material colour with its seam skirts;
+    // needs a current context with lighting and the sail's transform.
+    void DrawSailGL();
+    // The sail's sun covers: their panels lifted 1 cm more per cover, their perimeters.
+    void DrawUVCoversGL(CBasicSail* sail, bool panels, bool outlines);
+    // One polyface mesh per developed panel (two for a spinnaker's cross panel).
+    void DrawSailMesh(MeshWriter& writer);
+    void DrawUVCoversMesh(MeshWriter& writer, CBasicSail* sail);
+
+    // Whether the two points lie within 0.1 mm of each other in x and z.
+    static bool MergePointTest(Point3i a, Point3i b);
+    // Joins b onto a where an end of each meets; false, a unchanged, when none meets
+    // or either holds fewer than two points.
+    static bool MergePolylines(std::vector<Point3i>& a, std::vector<Point3i> b);
+
+    CSailCuttingPattern* GetPattern() const { return m_pattern; }
+    CSailFiberLayout* GetFiberLayout() const { return m_fiberLayout; }
+
+private:
+    void drawZoneGL(CSailZone* zone, bool fill, bool skirts);
+    void drawZoneMesh(MeshWriter& writer, CSailZone* zone);
+    void draw_panel_gl(CSailZoneContents* contents, CSailZone* zone, bool fill, bool skirts);
+    void draw_panel_mesh(MeshWriter& writer, CSailZoneContents* contents, CSailZone* zone);
+    void draw_uvcoversGL(CBasicSail* sail, bool panels, bool outlines, double offset);
+    void draw_uvcoversMesh(MeshWriter& writer, CBasicSail* sail);
+    // Lit triangles of the nodes (index triples), smooth or flat shaded; the sail's
+    // surface is brought up to date first.
+    void draw_triangles(Point3i* nodes, int n, Point3i* tris, int ntri, float* rgba, CBasicSail* sail, bool smooth);
+
+public:
+    // Splits the triangle while its centre lies more than 1000 m off the sail, at most
+    // eight levels deep.
+    void split_sierpinski_gasket(CBasicSail* sail, std::vector<Point3i>& nodes, std::vector<Point3i>& tris,
+                                 Point3i tri);
+    // Flat triangles without touching the sail.
+    void draw_triangles(Point3i* nodes, int n, Point3i* tris, int ntri, float* rgba);
+    // One polyface mesh; the colour does not reach the writer.
+    void draw_triangles(MeshWriter& writer, Point3i* nodes, int n, Point3i* tris, int ntri, float* rgba);
+    // Flat triangles textured with the picture, uv giving each node's pixel in it.
+    void draw_triangles_image(Point3i* nodes, int n, Point3i* tris, int ntri, float* rgba,
+                              const platform::RgbaImage& image, Point2i* uv);
+    // A panel of the older cross-cut layout, drawn whole when it has at most one part.
+    void draw_panel(CSailPanel* panel);
+    void draw_cross_panel(CSailPanel* panel);
+
+private:
+    CSailCuttingPattern* m_pattern;
+    CSailFiberLayout* m_fiberLayout;
+    // The printed sheets' state: model units to device units, the device position of
+    // the model origin, x negated, panels filled, the sheet's drawing area and the
+    // label size factor.
+    double m_printScale = 0.0;
+    Point2i m_printOrigin{0, 0};
+    bool m_mirror = false;
+    bool m_fill = false;
+    int m_pageWidth = 0;
+    int m_pageHeight = 0;
+    double m_fontFactor = 1.0;
+};
