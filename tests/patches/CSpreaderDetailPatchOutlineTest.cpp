@@ -223,7 +223,11 @@ TEST_F(SpreaderOnMain, ASlotStoppingShortOfTheEdgeIsClosedByItsFarCapCutByTheEdg
         const std::vector<Point2d>& far = patch.GetEdge2d();
         ASSERT_GE(far.size(), 2u);
         EXPECT_EQ(patch.GetOutline2d().size(), 24u);
-        EXPECT_EQ(patch.GetSide1_2d().size(), patch.GetSide2_2d().size());
+        // Straight rows of a point every 0.1 m of the straight part, and both ends; these
+        // lie wholly inside the sail.
+        const size_t rowPoints = static_cast<size_t>((c.inner - 25000) / 10000.0 + 2);
+        EXPECT_EQ(patch.GetSide1_2d().size(), rowPoints);
+        EXPECT_EQ(patch.GetSide2_2d().size(), rowPoints);
         double reach = 0.0;
         for (const Point2d& p : far)
             reach = std::max(reach, (p - q).dot(u));
