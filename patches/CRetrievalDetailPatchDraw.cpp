@@ -3,6 +3,7 @@
 #include "patches/CRetrievalDetailPatch.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/colourRef.h"
 #include "geometry/curves/SailSurface.h"
 #include "geometry/selectPoint.h"
 #include "patches/CRetrievalDetailPatchLayer.h"
@@ -10,7 +11,6 @@
 #include "platform/GdiPlus.h"
 #include "render/UiUtils.h"
 #include "sail/CBasicSail.h"
-#include "sail/detail/SideView.h"
 #include "settings/GlobalSettings.h"
 
 #include <cmath>
@@ -32,9 +32,11 @@ void CRetrievalDetailPatch::Draw(CBasicSail& sail, Gdiplus::Graphics& g, Point2i
     const double sx = flip ? -scale : scale;
     if (picks != nullptr) {
         const GlobalSettings* settings = GetGlobalSettings();
-        const Point2i at = sideview::ToScreen(centre, origin, sx, scale);
+        const Point2i at(static_cast<int>(std::floor(origin.x + centre.x * sx + 0.5)),
+                         static_cast<int>(std::floor(origin.y - centre.z * scale + 0.5)));
         const int r = settings->GetSelectPointDisplayRadius();
-        const Gdiplus::SolidBrush brush(sideview::Opaque(settings->GetDataCPColour()));
+        const colourRef c = settings->GetDataCPColour();
+        const Gdiplus::SolidBrush brush(Gdiplus::Color(255, c.GetRedb(), c.GetGreenb(), c.GetBlueb()));
         g.FillEllipse(&brush, at.x - r, at.y - r, 2 * r, 2 * r);
         picks->push_back(new selectPoint(at, Point2d(0, 0), r, index, axis_type{kRetrievalHandleAxis},
                                          object_type{kRetrievalHandleObject}, 0));
