@@ -84,20 +84,7 @@ void CReefPatchPanel::GetPatchMaterialUsage(int counts[10]) const
 
 Point2d* CReefPatchPanel::GetEyeletShape2d(int& n) const
 {
-    n = 0;
-    const double hw = std::trunc(m_eyeletWidth * 0.5);
-    const double hh = std::trunc(m_eyeletHeight * 0.5);
-    const double hs = std::trunc(m_eyeletHeightSide * 0.5);
-    if (m_eyeletType == SimplePatchOval)
-        return GeomUtil::ComputeOval(hw, hh, n, 64);
-    if (m_eyeletType != SimplePatchPointed)
-        return nullptr;
-    if (m_eyeletHeightSide == 0.0) {
-        n = 5;
-        return new Point2d[5]{{-hw, 0}, {0, -hh}, {hw, 0}, {0, hh}, {-hw, 0}};
-    }
-    n = 7;
-    return new Point2d[7]{{-hw, hs}, {-hw, -hs}, {0, -hh}, {hw, -hs}, {hw, hs}, {0, hh}, {-hw, hs}};
+    return GetSimpleShape2d(m_eyeletWidth, m_eyeletHeight, m_eyeletHeightSide, m_eyeletType, n);
 }
 
 CrossPanel2d* CReefPatchPanel::BuildReefBandCrossPanel(CBasicSail& sail, CSailReefPoint& reef) const

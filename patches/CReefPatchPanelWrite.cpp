@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,13 +23,11 @@ constexpr double kReefDegreesPerRadian = 57.29577951308238;
 // Where a band piece's label sits in its pattern.
 const Point2d kReefLabelAt(4000.0, 200.0);
 
-// A name or label into a buffer of the given size, cut to fit.
-template <class... Args>
-std::string Formatted(size_t size, const char* format, Args... args)
+// A reef's label with a piece or eyelet number, built whole whatever the length of
+// the user's separator.
+std::string NumberedLabel(int reefNumber, const std::string& separator, int number)
 {
-    std::vector<char> buffer(size);
-    std::snprintf(buffer.data(), buffer.size(), format, args...);
-    return std::string(buffer.data());
+    return "R" + std::to_string(reefNumber) + separator + std::to_string(number);
 }
 
 std::string Separator() { return std::string(static_cast<const char*>(GetGlobalSettings()->GetPanelLabelSeparator())); }
@@ -69,8 +66,8 @@ void CReefPatchPanel::WriteReefBandPatches(CBasicSail& sail, CSailReefPoint& ree
             WriteCrossPanelPatchWithEyeletSeam(writer, origin, band.get(), sail, reef, piece);
         return;
     }
-    const std::string name = Formatted(50, "reef band %d", reef.GetReefNum() + 1);
-    const std::string label = Formatted(20, "R%d", reef.GetReefNum() + 1);
+    const std::string name = "reef band " + std::to_string(reef.GetReefNum() + 1);
+    const std::string label = "R" + std::to_string(reef.GetReefNum() + 1);
     WriteCrossPanelPatch(writer, origin, band.get(), name.c_str(), label.c_str(), 0, m_excessInner, m_excessLeech,
                          static_cast<int>(m_bandWidth));
 }
@@ -179,7 +176,7 @@ void CReefPatchPanel::WriteCrossPanelPatchWithEyeletSeam(panelWriter& writer, Po
     }
     const Point2d q = p0.translate_toward(p1, start);
     const int reefNumber = reef.GetReefNum() + 1;
-    std::string name = Formatted(50, "reef band %d", reefNumber);
+    std::string name = "reef band " + std::to_string(reefNumber);
     writer.StartPattern(origin + q, (p1 - q).get_angle() * kReefDegreesPerRadian, name.data(), Point2d(yMin, yMax));
     std::string cut = "cut";
     writer.WritePolyLine(cut.data(), 1, 0, bottomPair, 2, false);
@@ -206,7 +203,7 @@ void CReefPatchPanel::WriteCrossPanelPatchWithEyeletSeam(panelWriter& writer, Po
             writer.WritePolyLine(refLayer.data(), 0, 0, seam.data(), static_cast<int>(seam.size()), false);
     }
     if (settings->GetPlotPanelText()) {
-        std::string label = Formatted(20, "R%d%s%d", reefNumber, Separator().c_str(), piece + 1);
+        std::string label = NumberedLabel(reefNumber, Separator(), piece + 1);
         std::string entity = "label";
         writer.WriteString(CString(refLayer.c_str()), entity.data(), label.data(), kReefLabelAt, 0.0,
                            settings->GetDAZTextHeight());
@@ -246,13 +243,13 @@ void CReefPatchPanel::WriteReefEyeletPatches(CBasicSail& sail, CSailReefPoint& r
         Point2d at(eyelets[k].x, eyelets[k].z);
         if (flipped)
             at.y = -at.y;
-        std::string name = Formatted(50, "eyelet patch %d/%d", reefNumber, k);
+        std::string name = "eyelet patch " + std::to_string(reefNumber) + "/" + std::to_string(k);
         writer.StartPattern(origin + at, angle, name.data(), Point2d(0.0, height));
         std::string cut = "cut";
         writer.WritePolyLine(cut.data(), 1, 0, shape.get(), m, false);
         writer.EndOutline();
         if (Panel2d::GetPanelWriterItemIsIncluded(writer, Panel2d::PANEL_ITEM_LABEL)) {
-            std::string label = Formatted(20, "R%d%s%d", reefNumber, Separator().c_str(), k);
+            std::string label = NumberedLabel(reefNumber, Separator(), k);
             std::string entity = "label";
             writer.WriteString(writer.GetLabelTextType(), entity.data(), label.data(), labelAt, 0.0,
                                settings->GetDAZTextHeight());

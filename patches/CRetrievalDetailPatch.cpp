@@ -19,6 +19,31 @@ void CRetrievalDetailPatch::SetDirty()
         layer->SetDirty(true);
 }
 
+void CRetrievalDetailPatch::AddLayers(int count, int height, int width, SimplePatchPanelShape shape)
+{
+    for (int i = 0; i < count; ++i) {
+        const double share = 1.0 - static_cast<double>(i) / count;
+        auto* layer = new CRetrievalDetailPatchLayer;
+        layer->SetPatchHeight(static_cast<int>(height * share));
+        layer->SetPatchWidth(static_cast<int>(width * share));
+        layer->SetPatchShape(shape);
+        m_layers.push_back(layer);
+    }
+}
+
+void CRetrievalDetailPatch::ClearLayers() { objectlist::DeleteAll(m_layers); }
+
+void CRetrievalDetailPatch::GetPatchMaterialUsage(int* counts) const
+{
+    // The material table has ten slots.
+    constexpr int kMaterialSlots = 10;
+    for (const CRetrievalDetailPatchLayer* layer : m_layers) {
+        const int m = layer->GetMaterial();
+        if (m >= 0 && m < kMaterialSlots)
+            ++counts[m];
+    }
+}
+
 void CRetrievalDetailPatch::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(CRetrievalDetailPatch));

@@ -3,17 +3,35 @@
 // with the patch geometry.
 #pragma once
 
+#include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
 #include "geometry/Point3i.h"
 #include "platform/Object.h"
 
+#include <list>
+#include <vector>
+
 class CBasicSail;
 class CSailCuttingPattern;
+class CrossPanel2d;
+class LineList3D;
+class Model3D;
+namespace Gdiplus {
+class Graphics;
+} // namespace Gdiplus
+class panelWriter;
+class selectPoint;
 
 class CSpreaderDetailPatch : public CObject {
     DECLARE_SERIAL(CSpreaderDetailPatch)
 public:
     // 1 spreader, 2 stanchion, 3 slide; the class factory makes kind 0.
     enum DetailPatchObjectType : int { None = 0, Spreader = 1, Stanchion = 2, Slide = 3 };
+
+    // The shapes beyond the pointed (0) and oval (1) ones: a strip with a rounded inner
+    // end running out over the sail edge, and a slot rounded at both ends.
+    static constexpr int kRoundedStrip = 2;
+    static constexpr int kRoundedSlot = 3;
 
     explicit CSpreaderDetailPatch(DetailPatchObjectType kind = None) : m_kind(kind) {}
 
@@ -56,9 +74,16 @@ public:
     bool GetPatchImportPosFound() const { return m_importPosFound; }
     void SetPatchImportPosFound(bool found) { m_importPosFound = found; }
     void SetDirty() { m_stale = true; }
+    // Takes over every setting of other, its kind included, but comes disabled; the
+    // geometry and its stale mark stay as they were.
+    void Copy(const CSpreaderDetailPatch& other);
     // Placed strictly inside its edge with some length and width: what every drawing
     // and output of the patch asks first.
     bool ValidInput() const;
+    bool GetEnabledAndValid() const { return m_enabled && ValidInput(); }
+    // Enough developed outline to write: two points of the inner cap for the rounded
+    // shapes, two of the outline and two of the sail edge piece for the others.
+    bool ValidOutput() const;
     // Moves the patch along its luff or leech so that it reaches the sail point
     // target: its edge position from the target's height (luff) or from where the
     // target's cross line meets the leech, its length from the target's place along
@@ -75,6 +100,41 @@ public:
     // ---- between them. Nothing for an invalid placement.
     void DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail);
 
+    // ---- The patch on the sail, rebuilt first when stale; nothing for an invalid
+    // ---- placement. Drawn in its material's colour in the side view, with the sail
+    // ---- edge moved out by the excess; as outline strips; filled.
+    void Draw(CBasicSail& sail, Gdiplus::Graphics& g, Point2i origin, double scale, int index,
+              std::list<selectPoint*>* picks, bool flip);
+    void GetOutlines3D(CBasicSail& sail, LineList3D& lines);
+    void PushGeom3D(Model3D& model, CBasicSail& sail);
+
+    // One cutting pattern of the patch (material < 0 for any material), mirrored when
+    // flip is set, placed where the patch meets its edge and turned along it: "spreader
+    // patch N" for the rounded shapes, else named by kind; labelled with the kind's
+    // letter, N and the side ('>' or '<'). Nothing for an invalid placement or an
+    // outline too short to cut.
+    void WritePatches(CBasicSail& sail, int index, panelWriter& writer, Point2d origin, int material, bool flip);
+
+    // ---- The cached geometry as last built (no rebuild): on the sail, and developed
+    // ---- (in the covering panel's plane after a rebuild, in the pattern's frame after
+    // ---- a write).
+    const std::vector<Point3i>& GetOutline3d() const { return m_outline3d; }
+    const std::vector<Point3i>& GetSide1_3d() const { return m_side1_3d; }
+    const std::vector<Point3i>& GetSide2_3d() const { return m_side2_3d; }
+    const std::vector<Point3i>& GetEdge3d() const { return m_edge3d; }
+    const std::vector<Point2d>& GetOutline2d() const { return m_outline2d; }
+    const std::vector<Point2d>& GetSide1_2d() const { return m_side1_2d; }
+    const std::vector<Point2d>& GetSide2_2d() const { return m_side2_2d; }
+    const std::vector<Point2d>& GetEdge2d() const { return m_edge2d; }
+    Point3i GetPatchPoint() const { return m_patchPoint; }
+    Point2d GetEdgeMark() const { return m_edgeMark; }
+    Point2d GetPatchMark() const { return m_patchMark; }
+    // Builds the geometry now (what every drawing and output does when stale).
+    void RebuildNow(CBasicSail& sail) { Rebuild(sail); }
+    // Keeps the points of a 3D outline more than 0.5 mm apart from the last one kept;
+    // the last point replaces a near one. Lines of fewer than three points stay.
+    static void ThinOutline(std::vector<Point3i>& line);
+
 private:
     // ---- Placement on the sail: the luff-side and leech-side ends of the line across
     // ---- the sail the patch lies on, its point on the foot and its inner point. The
@@ -82,6 +142,31 @@ private:
     // ---- other than foot, luff and leech leaves the outputs as they were.
     void get_points_3d(CBasicSail& sail, Point3i& luffSide, Point3i& leechSide, Point3i& foot, Point3i& patchPoint);
     void get_points_3d(CBasicSail& sail, Point3i& edgePoint, Point3i& patchPoint);
+
+    // ---- The geometry: placed on a panel developed about the patch, shaped there and
+    // ---- carried back onto the sail. A panel the sail cannot give leaves everything
+    // ---- as it was, stale.
+    void Rebuild(CBasicSail& sail);
+    void RebuildIfStale(CBasicSail& sail)
+    {
+        if (m_stale)
+            Rebuild(sail);
+    }
+    // The developed points put onto the sail in order; points the panel cannot place
+    // are dropped.
+    std::vector<Point3i> GetPoints3d(const std::vector<Point2d>& points, CBasicSail& sail, CrossPanel2d& panel);
+    // Fills the four developed lists from the edge mark M and the patch mark Q.
+    void Rebuild2d(Point2d edgeMark, Point2d patchMark, CrossPanel2d& panel);
+    // A copy of line whose part beyond the sail edge is replaced by the edge between
+    // the two crossings; unchanged unless the line crosses the edge exactly twice.
+    static std::vector<Point2d> GetPointsInsideEdge(const std::vector<Point2d>& line, Point2d* edge, int m);
+
+    // ---- The pattern: the developed lists turned into its frame (once per rebuild)
+    // ---- and the 3D points giving its direction on the sail.
+    void DoAlignment(CBasicSail& sail, Point3i& o1, Point3i& o2);
+    static void AlignPoints(Point2d* points, int n, Point2d origin, double angle);
+    void WriteRoundedRect(panelWriter& writer, Point2d position, double angle, int index, bool flip);
+    void WriteOvalDiamond(panelWriter& writer, Point2d position, double angle, int index, bool flip);
 
     double m_edgePosition = 0.0;
     int m_width = 25000;
@@ -99,4 +184,18 @@ private:
     bool m_importPosFound = false;
     int m_reefIndex = 0;
     int m_spreaderIndex = 0;
+    std::vector<Point3i> m_outline3d;
+    std::vector<Point3i> m_side1_3d;
+    std::vector<Point3i> m_side2_3d;
+    std::vector<Point3i> m_edge3d;
+    Point3i m_patchPoint{0, 0, 0};
+    std::vector<Point2d> m_outline2d;
+    std::vector<Point2d> m_side1_2d;
+    std::vector<Point2d> m_side2_2d;
+    std::vector<Point2d> m_edge2d;
+    Point2d m_edgeMark{0.0, 0.0};
+    Point2d m_patchMark{0.0, 0.0};
+    // The developed lists are in the pattern's frame: a second write (the other side
+    // of the boat) must not turn them again.
+    bool m_aligned = false;
 };

@@ -23,13 +23,6 @@ constexpr double kCrossDirectionLength = 100000.0;
 // A foot patch looks up the sail this far past its length for its inner point.
 constexpr double kFootLineReach = 1.5;
 
-// The split clew without a section of its own: below the clew the leech follows the
-// split clew's corner curve.
-bool UsesSplitClewCustomLeech(const CBasicSail& sail)
-{
-    return sail.GetSplitClewEnabled() && !sail.GetSplitClewSectionEnabled();
-}
-
 } // namespace
 
 bool CSpreaderDetailPatch::ValidInput() const
@@ -89,7 +82,7 @@ void CSpreaderDetailPatch::get_points_3d(CBasicSail& sail, Point3i& luffSide, Po
         const Point3i clew = sail.GetClew();
         const Point3i headAft = sail.GetHeadAft();
         const Point3i along = headAft * t + clew * (1.0 - t);
-        leechSide = UsesSplitClewCustomLeech(sail) && along.z < sail.GetClewSurface().z
+        leechSide = sail.GetUsingSplitClewCustomLeech() && along.z < sail.GetClewSurface().z
                         ? sail.GetClewCornerCurvePointAtZ(along.z)
                         : sail.GetLeechBCurve().GetPointAtZ(along.z);
         const Point3d u = (headAft - clew).normal();

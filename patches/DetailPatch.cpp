@@ -498,7 +498,7 @@ CrossPanel2d* DetailPatch::BuildPatchCoveringPanel(CBasicSail& sail, Point3i p, 
 {
     const Point3i a = sail.GetLuffAtZ(p.z, true);
     Point3i b;
-    if (sail.GetSplitClewEnabled() && !sail.GetSplitClewSectionEnabled() && p.z < sail.GetClewSurface().z)
+    if (sail.GetUsingSplitClewCustomLeech() && p.z < sail.GetClewSurface().z)
         b = sail.GetClewCornerCurvePointAtZ(p.z);
     else
         b = sail.GetLeechBCurve().GetPointAtZ(p.z);

@@ -16,6 +16,7 @@
 class CBasicSail;
 class CrossPanel2d;
 class Model3D;
+class PolygonMesh3i;
 class Point2i;
 namespace Gdiplus {
 class Color;
@@ -84,10 +85,33 @@ public:
     static std::vector<Point3i> GetOutline3D(CBasicSail& sail, Point3i centre, Point3d u, Point3d v, int a, int b,
                                              int r, SimplePatchPanelShape shape);
 
+    // A simple patch shape about (0, 0), x across and y along, from full sizes each
+    // halved and truncated: the closed diamond of 5 points starting at (-w/2, 0), with a
+    // side height the hexagon of 7, the oval of 65 (the last repeating the first).
+    // new[] (the caller's); null with n = 0 for another shape.
+    static Point2d* GetSimpleShape2d(double width, double height, double heightSide, int shape, int& n);
+
     // The same shape filled, as a fan about its centre appended to model; nothing for
     // any other shape.
     static void PushGeom(Model3D& model, CBasicSail& sail, Point3i centre, Point3d u, Point3d v, int a, int b, int r,
                          SimplePatchPanelShape shape);
+
+    // The triangle grid of a patch on a sail edge: its outline (n points, inside the
+    // sail from one end of the edge piece to the other) and the edge piece (m points)
+    // halved at its middle M. Row 0 runs along the second half, row n - 1 along the
+    // first, the rows between from each outline point straight to M put onto the
+    // surface, 10 vertices a row; vertices the surface refuses and the triangles using
+    // them are hidden. New (the caller's), or null with fewer than two edge points.
+    static PolygonMesh3i* GetPatchGeometry3D(CBasicSail& sail, const Point3i* outline, int n, const Point3i* edge,
+                                             int m);
+
+    // That mesh pushed into the model as a layer of no thickness seen from both sides;
+    // false when there is no mesh.
+    static bool PushPatchGeometry3D(Model3D& model, CBasicSail& sail, const std::vector<Point3i>& outline,
+                                    const std::vector<Point3i>& edge);
+    // A triangle fan about centre through the points, with computed normals and back
+    // faces as asked.
+    static void PushFan(Model3D& model, Point3i centre, const std::vector<Point3i>& points, bool backFaces);
 
     // A developed panel over the whole width from luff to leech, reaching 0.5 m beyond
     // margin h above and below the points (or the one point), clipped to the head and

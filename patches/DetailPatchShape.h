@@ -12,6 +12,7 @@ class CBasicSail;
 class CSailBatten;
 class CrossPanel2d;
 class LineList3D;
+class Model3D;
 namespace Gdiplus {
 class Color;
 class Graphics;
@@ -78,6 +79,9 @@ public:
     // the excess beside it.
     void Draw(CBasicSail& sail, CSailBatten& batten, int position, Gdiplus::Graphics& g, Point2i origin, double scale,
               bool mirror, const Gdiplus::Color& colour);
+    // The patch filled on the sail: meshed against the sail edge when it has an edge
+    // part, else a fan about its anchor. Nothing for a disabled or empty patch.
+    void PushGeom3D(Model3D& model, CBasicSail& sail, CSailBatten& batten, int position);
     // Appends the inner outline and then the edge part on the sail.
     void GetOutlines3D(CBasicSail& sail, CSailBatten& batten, int position, LineList3D& lines);
     const std::vector<Point3i>& GetInnerOutline3d() const { return m_inner3d; }

@@ -4,6 +4,7 @@
 #include "cutting/panels/Panel2d.h"
 #include "exchange/panelWriter.h"
 #include "geometry/Point2i.h"
+#include "patches/DetailPatch.h"
 #include "platform/GdiPlus.h"
 #include "render/LineList3D.h"
 #include "render/UiUtils.h"
@@ -169,6 +170,20 @@ void DetailPatchShape::GetOutlines3D(CBasicSail& sail, CSailBatten& batten, int 
         if (!part->empty())
             lines.InsertStrip(part->data(), static_cast<int>(part->size()));
     }
+}
+
+void DetailPatchShape::PushGeom3D(Model3D& model, CBasicSail& sail, CSailBatten& batten, int position)
+{
+    if (!GetEnabledAndValid())
+        return;
+    if (m_dirty)
+        Rebuild(sail, batten, position);
+    if (m_inner3d.empty())
+        return;
+    if (!m_edge3d.empty())
+        DetailPatch::PushPatchGeometry3D(model, sail, m_inner3d, m_edge3d);
+    else
+        DetailPatch::PushFan(model, m_anchor, m_inner3d, true);
 }
 
 void DetailPatchShape::Draw(CBasicSail& sail, CSailBatten& batten, int position, Gdiplus::Graphics& g, Point2i origin,

@@ -7,6 +7,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/curves/SailSurface.h"
 #include "patches/DetailPatch.h"
+#include "patches/detail/PatchPatternParts.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
 #include "sail/measure/CSailMeasure.h"
@@ -144,14 +145,7 @@ void DetailPatchShape::Rebuild(CBasicSail& sail, CSailBatten& batten, int positi
     m_inner2d = placed;
     if (cutByEdge) {
         const std::vector<Point2d> perimeter = panel->GetPerimeter2DPoints();
-        const std::vector<std::vector<Point2d>> pieces = GeomUtil::GetPolylinesCutToPerimeter(placed, perimeter);
-        if (pieces.size() == 1) {
-            m_inner2d = pieces[0];
-        } else if (pieces.size() == 2) {
-            m_inner2d = pieces[1];
-            if (!pieces[0].empty())
-                m_inner2d.insert(m_inner2d.end(), pieces[0].begin() + 1, pieces[0].end());
-        }
+        patchpattern::JoinInsidePieces(GeomUtil::GetPolylinesCutToPerimeter(placed, perimeter), m_inner2d);
         m_edge2d = GeomUtil::GetPolylineCutToPerimeter(perimeter, placed);
     }
 

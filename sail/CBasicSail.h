@@ -555,6 +555,9 @@ public:
     void SetSplitClewEnabled(bool on) { m_splitClewEnabled = on; }
     bool GetSplitClewSectionEnabled() const { return m_splitClewSectionEnabled; }
     void SetSplitClewSectionEnabled(bool on) { m_splitClewSectionEnabled = on; }
+    // A split clew without a section of its own: below the clew the leech follows the
+    // split clew's corner curve.
+    bool GetUsingSplitClewCustomLeech() const { return m_splitClewEnabled && !m_splitClewSectionEnabled; }
     int GetSplitClewClewHeight() const { return m_splitClewClewHeight; }
     void SetSplitClewClewHeight(int h) { m_splitClewClewHeight = h; }
     int GetSplitClewFootLength() const { return m_splitClewFootLength; }

@@ -135,4 +135,25 @@ TEST_F(ReefWriteFixture, TheMaterialFilterPicksBandAndEyelets)
     EXPECT_TRUE(ofFive.calls.empty());
 }
 
+TEST_F(ReefWriteFixture, LabelsKeepASeparatorOfAnyLength)
+{
+    // Once cut to twenty characters; now written whole.
+    const std::string separator = " piece of the reef band ";
+    settings->SetPanelLabelSeparator(separator.c_str());
+    reef.SetBandEyeletSeam(400);
+    reef.SetEyeletEnabled(true);
+    reef.SetEyeletWidth(3000.0);
+    reef.SetEyeletHeight(5000.0);
+    reef.SetNumEyeletPatches(3);
+    RecordingPanelWriter w(false, true);
+    reef.WriteReefBandPatches(*sail, reefPoint, w, Point2d(0, 0), -1);
+    reef.WriteReefEyeletPatches(*sail, reefPoint, w, Point2d(0, 0), -1);
+    std::vector<std::string> expected;
+    for (int piece = 1; piece <= 4; ++piece)
+        expected.push_back("R2" + separator + std::to_string(piece));
+    for (int eyelet = 1; eyelet <= 3; ++eyelet)
+        expected.push_back("R2" + separator + std::to_string(eyelet));
+    EXPECT_EQ(Texts(w, "WriteNativeString"), expected);
+}
+
 } // namespace reefpatchwritetest

@@ -1,6 +1,9 @@
-// The stored forms of the default batten end patch, batten pocket and reef slide
-// records byte for byte, as kept under tests/data.
+// The stored forms of the default batten end patch, batten pocket, reef slide,
+// retrieval and spreader patch records byte for byte, as kept under tests/data.
 #include "patches/BattenPatchPanel.h"
+#include "patches/CRetrievalDetailPatch.h"
+#include "patches/CRetrievalDetailPatchLayer.h"
+#include "patches/CSpreaderDetailPatch.h"
 #include "patches/DetailPatchShape.h"
 #include "patches/ReefSlideData.h"
 
@@ -39,6 +42,47 @@ TEST(DetailPatchGoldenTest, DefaultRecordsAreTheGoldenFiles)
     ReefSlideData slides;
     EXPECT_EQ(testsupport::Store(slides), slideBytes.b);
     EXPECT_EQ(testsupport::Golden("patches/ReefSlideData_default.bin"), slideBytes.b);
+}
+
+TEST(DetailPatchGoldenTest, DefaultRetrievalAndSpreaderRecordsAreTheGoldenFiles)
+{
+    // Height, side height, width, shape (oval) before excess, material.
+    LittleEndianBytes layerBytes;
+    layerBytes.NewClass("CRetrievalDetailPatchLayer", 1).I32(0).I32(0).I32(0).I32(1).I32(0).I32(0);
+    CRetrievalDetailPatchLayer layer;
+    EXPECT_EQ(testsupport::Store(layer), layerBytes.b);
+    EXPECT_EQ(testsupport::Golden("patches/CRetrievalDetailPatchLayer_default.bin"), layerBytes.b);
+
+    // The absolute and relative pairs, then no layers.
+    LittleEndianBytes retrievalBytes;
+    retrievalBytes.NewClass("CRetrievalDetailPatch", 1).F64(0).F64(0).F64(0).F64(0).I32(0);
+    CRetrievalDetailPatch retrieval;
+    EXPECT_EQ(testsupport::Store(retrieval), retrievalBytes.b);
+    EXPECT_EQ(testsupport::Golden("patches/CRetrievalDetailPatch_default.bin"), retrievalBytes.b);
+
+    // Length, width, edge position, material, sail edge (luff), excess, reef and
+    // spreader indices, shape (rounded strip), enabled, side height, inner length and
+    // position offset; the kind is the owner's.
+    LittleEndianBytes spreaderBytes;
+    spreaderBytes.NewClass("CSpreaderDetailPatch", 2)
+        .I32(100000)
+        .I32(25000)
+        .F64(0)
+        .I32(0)
+        .I32(1)
+        .I32(0)
+        .I32(0)
+        .I32(0)
+        .I32(2)
+        .U8(0)
+        .I32(0)
+        .I32(0)
+        .I32(0);
+    for (auto kind : {CSpreaderDetailPatch::None, CSpreaderDetailPatch::Stanchion}) {
+        CSpreaderDetailPatch spreader(kind);
+        EXPECT_EQ(testsupport::Store(spreader), spreaderBytes.b);
+    }
+    EXPECT_EQ(testsupport::Golden("patches/CSpreaderDetailPatch_default.bin"), spreaderBytes.b);
 }
 
 } // namespace detailpatchgoldentest

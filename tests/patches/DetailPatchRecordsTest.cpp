@@ -8,6 +8,7 @@
 #include "patches/CSailPatch.h"
 #include "patches/CSpreaderDetailPatch.h"
 #include "patches/CUVCover.h"
+#include "patches/DetailPatchShape.h"
 #include "patches/ReefSlideData.h"
 #include "sail/details/SailSurfaceImageData.h"
 
@@ -169,6 +170,87 @@ TEST(DetailPatchRecordsTest, OlderPatchRecordsFillWhatTheyLack)
     EXPECT_EQ(head.GetStackAlignment(), 0);
     EXPECT_EQ(head.GetLimit(), 5000);
     EXPECT_FALSE(head.GetStackSetByLayer());
+}
+
+TEST(DetailPatchRecordsTest, EachEarlierSchemaOfTheEndPatchPocketReefAndSlideRecordsReads)
+{
+    // A first-schema end patch has no excess: a fresh shape keeps 0.
+    DetailPatchShape shape(1);
+    Load(shape, StoreWith([](CArchive& ar) {
+             WriteClassRecord(ar, "DetailPatchShape", 1);
+             ar << true << 3000 << 500 << 4000 << 0;
+         }));
+    EXPECT_TRUE(shape.GetEnabled());
+    EXPECT_EQ(shape.GetPatchHeight(), 3000);
+    EXPECT_EQ(shape.GetPatchHeightSide(), 500);
+    EXPECT_EQ(shape.GetPatchWidth(), 4000);
+    EXPECT_EQ(shape.GetPatchShape(), 0);
+    EXPECT_EQ(shape.GetPatchExcess(), 0);
+    EXPECT_EQ(shape.GetLocation(), 1);
+    EXPECT_TRUE(shape.IsDirty());
+
+    // A second-schema pocket: both end patches and the materials, no excesses; a
+    // material outside the table becomes the first.
+    BattenPatchPanel pocket;
+    Load(pocket, StoreWith([](CArchive& ar) {
+             WriteClassRecord(ar, "BattenPatchPanel", 2);
+             ar << true << 5000 << 700;
+             DetailPatchShape inner(1);
+             inner.SetEnabled(true);
+             inner.SetPatchWidth(6000);
+             inner.Serialize(ar);
+             DetailPatchShape leech(0);
+             leech.SetPatchHeight(8000);
+             leech.Serialize(ar);
+             ar << 4 << 12 << 3;
+         }));
+    EXPECT_TRUE(pocket.GetEnabledBand());
+    EXPECT_EQ(pocket.GetBandWidth(), 5000);
+    EXPECT_EQ(pocket.GetSeamWidthInner(), 0);
+    EXPECT_TRUE(pocket.GetPatchInner().GetEnabled());
+    EXPECT_EQ(pocket.GetPatchInner().GetPatchWidth(), 6000);
+    EXPECT_EQ(pocket.GetPatchLeech().GetPatchHeight(), 8000);
+    EXPECT_EQ(pocket.GetMaterialPocket(), 4);
+    EXPECT_EQ(pocket.GetMaterialInnerEnd(), 0);
+    EXPECT_EQ(pocket.GetMaterialLeechEnd(), 3);
+    EXPECT_EQ(pocket.GetExcessInner(), 0);
+    EXPECT_EQ(pocket.GetExcessLeech(), 0);
+
+    // Reef bands: schema 2 has neither the eyelets' side height nor the excesses and
+    // seam; schema 3 adds the side height only.
+    for (int schema : {2, 3}) {
+        SCOPED_TRACE(schema);
+        CReefPatchPanel reef;
+        Load(reef, StoreWith([&](CArchive& ar) {
+                 WriteClassRecord(ar, "CReefPatchPanel", schema);
+                 ar << true << 2000.0 << 1 << 2 << 0 << 500.0 << 600.0 << true;
+                 if (schema == 3)
+                     ar << 250.0;
+                 ar << 2 << 5 << 6;
+             }));
+        EXPECT_TRUE(reef.GetBandEnabled());
+        EXPECT_EQ(reef.GetBandWidth(), 2000.0);
+        EXPECT_EQ(reef.GetBandMaterial(), 1);
+        EXPECT_EQ(reef.GetBandPosition(), 2);
+        EXPECT_EQ(reef.GetEyeletHeightSide(), schema == 3 ? 250.0 : 0.0);
+        EXPECT_EQ(reef.GetEyeletMaterials(), std::vector<int>({5, 6}));
+        EXPECT_EQ(reef.GetExcessInner(), 0);
+        EXPECT_EQ(reef.GetExcessLeech(), 0);
+        EXPECT_EQ(reef.GetBandEyeletSeam(), 0);
+    }
+
+    // First-schema slide data: the segments without the three flags.
+    ReefSlideData slides;
+    Load(slides, StoreWith([](CArchive& ar) {
+             WriteClassRecord(ar, "ReefSlideData", 1);
+             ar << 2 << 100 << 7 << 3 << 900 << 8 << 4;
+         }));
+    ASSERT_EQ(slides.GetNumSegments(), 2);
+    EXPECT_EQ(slides.GetStartDist(1), 900);
+    EXPECT_EQ(slides.GetNumSlides(0), 3);
+    EXPECT_FALSE(slides.GetIncludeReefs());
+    EXPECT_FALSE(slides.GetIncludePartialBattens());
+    EXPECT_FALSE(slides.GetMarkBattenEnds());
 }
 
 // Plies and photographs come with their own records; until then a record holding any

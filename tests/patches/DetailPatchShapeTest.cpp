@@ -5,6 +5,7 @@
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/GeomUtil.h"
 #include "patches/DetailPatch.h"
+#include "render/Model3D.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
 #include "settings/GlobalSettings.h"
@@ -233,6 +234,34 @@ WrittenEndPatch WriteEndPatch(CBasicSail& sail, CSailBatten& batten, bool luffEn
     }
     out.lines = writer.Of("WritePolyLine");
     return out;
+}
+
+TEST(DetailPatchShapeTest, FilledInThreeDimensionsOnlyWhenEnabledAndSized)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    CSailBatten partial(*sail, false, 50.0, 80000, 90.0, 3000);
+    sail->AddBatten(&partial);
+    CSailBatten& batten = *sail->GetBattenList()[0];
+    for (int location : {0, 1}) {
+        SCOPED_TRACE(location);
+        DetailPatchShape shape(location);
+        shape.SetPatchShape(SimplePatchOval);
+        shape.SetPatchWidth(20000);
+        shape.SetPatchHeight(10000);
+        Model3D off;
+        shape.PushGeom3D(off, *sail, batten, 0);
+        EXPECT_TRUE(off.Faces().empty());
+        shape.SetEnabled(true);
+        Model3D on;
+        shape.PushGeom3D(on, *sail, batten, 0);
+        ASSERT_FALSE(on.Faces().empty());
+        if (location == 1) {
+            // The inner end of a partial batten: a fan of the anchor and the closed
+            // oval, each triangle with its back face.
+            EXPECT_EQ(on.Faces().size(), 2 * (shape.GetInnerOutline3d().size() - 1));
+        }
+    }
 }
 
 TEST(DetailPatchShapeTest, WrittenEndPatchesMirrorWhenFlippedAndReportTheirAnglesInTheirRanges)

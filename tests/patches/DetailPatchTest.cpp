@@ -5,6 +5,7 @@
 
 #include "cutting/panels/CrossPanel2d.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "patches/PolygonMesh3i.h"
 #include "render/Model3D.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
@@ -432,6 +433,41 @@ TEST(DetailPatchTest, PushGeomFillsTheOutlineAsAFanAboutTheCentre)
             EXPECT_EQ(model.Vertices()[0].position.x, 100000.0f);
         }
     }
+}
+
+TEST(DetailPatchTest, EdgePatchMeshRunsEachOutlinePointToTheEdgeMiddle)
+{
+    std::unique_ptr<CBasicSail> sail = testsupport::MakeFlatSail(kSailWidth, kSailHeight);
+    // A patch on the leech (x = 300000): its edge piece from 510000 down to 490000, its
+    // outline bulging into the sail between the same ends.
+    const Point3i edge[] = {Point3i(kSailWidth, 0, 510000), Point3i(kSailWidth, 0, 490000)};
+    const Point3i outline[] = {Point3i(kSailWidth, 0, 490000), Point3i(290000, 0, 500000),
+                               Point3i(kSailWidth, 0, 510000)};
+    std::unique_ptr<PolygonMesh3i> mesh(DetailPatch::GetPatchGeometry3D(*sail, outline, 3, edge, 2));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->numVertices, 30);
+    ASSERT_EQ(mesh->numTriangles, 36);
+    const Point3i middle(kSailWidth, 0, 500000);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(mesh->vertices[row * 10 + 9], middle) << row;
+    // Row 0 from the second half's far end, the last row from the first half's.
+    EXPECT_EQ(mesh->vertices[0], edge[1]);
+    EXPECT_EQ(mesh->vertices[20], edge[0]);
+    EXPECT_EQ(mesh->vertices[10], outline[1]);
+    // Each row of cells steps over the last vertex of its row.
+    EXPECT_EQ(mesh->triangles[0], Point3i(0, 1, 10));
+    EXPECT_EQ(mesh->triangles[17], Point3i(9, 19, 18));
+    EXPECT_EQ(mesh->triangles[18], Point3i(10, 11, 20));
+    EXPECT_EQ(mesh->triangles[19], Point3i(11, 21, 20));
+    for (int k = 0; k < mesh->numTriangles; ++k)
+        EXPECT_TRUE(mesh->triangleVisible[k]) << k;
+
+    // One outline point: a row of vertices and nothing to fill; one edge point: no mesh.
+    std::unique_ptr<PolygonMesh3i> row(DetailPatch::GetPatchGeometry3D(*sail, outline, 1, edge, 2));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->numVertices, 10);
+    EXPECT_EQ(row->numTriangles, 0);
+    EXPECT_EQ(DetailPatch::GetPatchGeometry3D(*sail, outline, 3, edge, 1), nullptr);
 }
 
 TEST(DetailPatchTest, CoveringPanelSpansTheWidthAndMarksTheEdgesItReaches)
