@@ -51,6 +51,10 @@ public:
     using MeshWriter::EndPolyFaceMesh;
     void EndPolyFaceMesh() override { ++endedPolyFaceMeshes; }
     void PushFace(Point3d a, Point3d b, Point3d c) override { faces.push_back(Face{Current(), {a, b, c}}); }
+    void WriteFace(Point3d a, Point3d b, Point3d c, Point3d d) override
+    {
+        faces.push_back(Face{Current(), {a, b, c, d}});
+    }
 
     // The lines written into the named block, in order.
     std::vector<Line> In(const std::string& block) const
