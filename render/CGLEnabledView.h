@@ -1,28 +1,230 @@
-// The OpenGL view's pieces that the design objects hold: the handle of a display list
-// in which an object keeps its compiled drawing.
+// The older base of the views that draw with OpenGL on a surface of their own: one
+// context, the projection kept in step with the size, every frame under the lock all
+// such views share, pictures printed and saved at any size by rendering the scene
+// tile by tile, display lists and information about the OpenGL implementation.
+// Deriving views draw their scene in OnDrawGL; the base draws three coloured axes.
+// The surface is an EGL window surface over a native window, or an off-screen
+// surface of the view's size when there is none.
 #pragma once
 
-class CGLEnabledView {
+#include "geometry/Point2d.h"
+#include "geometry/Point2i.h"
+#include "platform/CString.h"
+#include "platform/Rect.h"
+#include "platform/Types.h"
+#include "platform/Window.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CDC;
+
+namespace platform {
+class GLDevice;
+}
+
+// What a print job says about itself: preview or printing, and the page.
+struct CPrintInfo {
+    BOOL m_bPreview = FALSE;
+    UINT m_nCurPage = 1;
+};
+
+// What GetInformation reports about the context.
+struct GLInfoStruct {
+    CString glVendor;
+    CString glRenderer;
+    CString acceleration;
+    CString glExtensions;
+    CString glVersion;
+    CString gluExtensions;
+    CString gluVersion;
+    int maxLights = 0;
+    int maxClipPlanes = 0;
+    int maxModelStackDepth = 0;
+    int maxProjectionStackDepth = 0;
+    int maxTextureStackDepth = 0;
+    int maxNameStackDepth = 0;
+    int maxAttributeStackDepth = 0;
+    int maxTextureSize = 0;
+    int maxListNesting = 0;
+    int maxEvalOrder = 0;
+    int maxViewportWidth = 0;
+    int maxViewportHeight = 0;
+    int auxiliaryBuffers = 0;
+    int largestPointSize = 0;
+    int smallestPointSize = 0;
+    float pointSizeGranularity = 0.0f;
+    int largestLineWidth = 0;
+    int smallestLineWidth = 0;
+    float lineWidthGranularity = 0.0f;
+    int redBits = 0;
+    int blueBits = 0;
+    int greenBits = 0;
+    int alphaBits = 0;
+    int depthBits = 0;
+    int stencilBits = 0;
+};
+
+class CGLEnabledView : public CWnd {
+    DECLARE_DYNCREATE(CGLEnabledView)
 public:
-    // A display-list handle: list id 0 holds no list yet, and the empty flag says the
-    // list has nothing compiled in it.
+    // Colour depth and depth-buffer accuracy a view asks of its pixel format.
+    enum ColorsNumber { INDEXED = 0, THOUSANDS = 1, MILLIONS = 2, MILLIONS_WITH_TRANSPARENCY = 3 };
+    enum ZAccuracy { NORMAL = 0, ACCURATE = 1 };
+
+    // One display list: isolation pushes the matrix and all attributes around its
+    // call; dirty says its contents need compiling again. Copies would free the list
+    // twice, so there are none.
     class CGLDispList {
     public:
         CGLDispList() = default;
+        ~CGLDispList();
         CGLDispList(const CGLDispList&) = delete;
         CGLDispList& operator=(const CGLDispList&) = delete;
 
+        // Compiles what follows into the list (made on first use), executing it as
+        // well when executeToo is set. Needs a current context.
+        void StartDef(bool executeToo = false);
+        // Ends the definition only when this list is the one being compiled.
+        void EndDef();
+        // Calls the list; nothing without one.
+        void Draw();
+        // Deletes the list and marks the handle dirty.
+        void Free();
+        void SetIsolation(int isolation) { m_isolation = isolation; }
+        void SetDirty(bool dirty) { m_dirty = dirty; }
+        bool GetDirty() const { return m_dirty; }
+
         unsigned int GetListId() const { return m_listId; }
         void SetListId(unsigned int id) { m_listId = id; }
-        bool IsEmpty() const { return m_empty; }
-        void SetEmpty(bool empty) { m_empty = empty; }
-        // Deletes the OpenGL list (a current context is needed when the handle holds
-        // one; a handle of list id 0 deletes nothing) and leaves the handle empty.
-        void FreeList();
+        // The design objects' names for dirty and Free.
+        bool IsEmpty() const { return m_dirty; }
+        void SetEmpty(bool empty) { m_dirty = empty; }
+        void FreeList() { Free(); }
 
     private:
-        int m_firstWord = 0;
+        int m_isolation = 0;
         unsigned int m_listId = 0;
-        bool m_empty = true;
+        bool m_dirty = true;
     };
+
+    // The lock every OpenGL view of the process draws under.
+    static constexpr const char* kLockName = "QUORR_VELT_OpenGL_lock";
+    static constexpr int kStockLists = 20;
+
+    CGLEnabledView();
+    ~CGLEnabledView() override;
+    CGLEnabledView(const CGLEnabledView&) = delete;
+    CGLEnabledView& operator=(const CGLEnabledView&) = delete;
+
+    // ---- Window life. Create stands for the window's creation: the surface (over
+    // ---- nativeWindow, or off-screen of the size), the pixel format, the context and
+    // ---- OnCreateGL. 0 on success; -1 when the view has no surface at all, 0 with no
+    // ---- context when no pixel format could be set (the box says why).
+    int Create(int width, int height, void* nativeWindow = nullptr);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    // One frame under the shared lock, skipped while another view holds it. The
+    // device context argument is not used.
+    void OnDraw(CDC* dc);
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+
+    virtual void OnCreateGL();
+    virtual void OnSizeGL(int cx, int cy);
+    virtual void OnDrawGL(bool flag1, bool flag2);
+    virtual void VideoMode(ColorsNumber& colours, ZAccuracy& depth, BOOL& doubleBuffer);
+    // A picture of the scene scale times the view's size, by extension JPEG, PNG or
+    // TIFF; rendered tile by tile at the view's size. A picture that cannot be written
+    // is reported in a box.
+    virtual void OnSaveImage(CString path, double scale);
+    virtual void do_render(bool flag1, bool flag2);
+    // Prints the scene centred on the printer's page, tile by tile at the view's
+    // size; the view's aspect ratio is that of `view` (this view when null).
+    virtual void OnPrint(CDC* printer, CPrintInfo* info, CGLEnabledView* view);
+
+    // ---- Projection.
+    void UpdateProjection();
+    void ToggleOrhtoPerspective();
+    bool GetOrthoPerspective() const { return m_perspective; }
+    double GetAspectRatio() const { return m_aspect; }
+    void SetZoom(double zoom) { m_zoom = zoom > 0.0 ? zoom : 1.0; }
+    double GetZoom() const { return m_zoom; }
+
+    void EnableDepthPeeling(bool enable) { m_depthPeelingEnabled = enable; }
+    bool AmDepthPeeling() const { return m_depthPeelingSupported && m_depthPeelingEnabled; }
+
+    // ---- Display lists of the view.
+    void StartStockDListDef();
+    void EndStockListDef();
+    void DrawStockDispLists();
+    void ClearStockDispLists();
+    void BeginGLCommands();
+    void EndGLCommands();
+
+    // ---- Information.
+    GLInfoStruct GetInformation();
+    void GetGLInfo();
+
+    // ---- Tiles: during OnPrint and OnSaveImage, the grid of tiles less one each
+    // ---- way, the tile being rendered and the tiles per axis; (1, 1) otherwise.
+    Point2i GetPrintGridSize() const { return m_printGridSize; }
+    Point2i GetPrintGridLocation() const { return m_printGridLocation; }
+    Point2d GetTesselationScale() const { return m_tessellationScale; }
+    int GetRenderWidth() const { return m_renderWidth; }
+    int GetRenderHeight() const { return m_renderHeight; }
+    CRect GetClientRect() const { return m_clientRect; }
+    bool HasContext() const { return m_context != nullptr; }
+    // The last OpenGL error a frame found.
+    unsigned int GetLastGLError() const { return m_lastGLError; }
+
+    // The palette byte of a colour index for a channel of `bits` bits at `shift`.
+    static unsigned char ComponentFromIndex(int index, unsigned int bits, unsigned int shift);
+    // The logical palette of an indexed format: 2^(colour bits) red, green, blue
+    // entries, and in the 3-3-2 layout the twelve system colours at their places.
+    static std::vector<std::array<unsigned char, 3>> RGBPalette(int colourBits, unsigned int redBits,
+                                                                unsigned int redShift, unsigned int greenBits,
+                                                                unsigned int greenShift, unsigned int blueBits,
+                                                                unsigned int blueShift);
+
+    bool MakeCurrent();
+    void ReleaseCurrent();
+    // True when this view's context is current on the calling thread.
+    bool IsCurrent() const;
+
+protected:
+    bool bSetupPixelFormat();
+    // Makes the context current when it is not; true when it did.
+    bool MakeCurrentIfNot();
+    // Renders the view rectangle's sub-rectangle source into destination on the
+    // device context (rectangles with top above bottom, as the view's y runs up).
+    void print_section(CDC* dc, const RECT& view, const RECT& source, const RECT& destination);
+    // Renders the tiles of an outW x outH picture at (offX, offY) on dc.
+    void RenderTiles(CDC* dc, int offX, int offY, int outW, int outH);
+    void LoadProjection(double zNear, double zFar);
+    void WaitAndLock(void*& handle);
+    void Unlock(void* handle);
+
+    std::unique_ptr<platform::GLDevice> m_device;
+    void* m_context = nullptr;
+    unsigned int m_lastGLError = 0;
+    CRect m_clientRect;
+    double m_aspect = 1.0;
+    bool m_perspective = true;
+    double m_zoom = 1.0;
+    bool m_depthPeelingSupported = true;
+    bool m_depthPeelingEnabled = true;
+    int m_pixelFormat = 0;
+    CGLDispList m_dispList;
+    Point2i m_printGridSize;
+    Point2i m_printGridLocation;
+    Point2d m_tessellationScale = Point2d(1.0, 1.0);
+    int m_renderWidth = 0;
+    int m_renderHeight = 0;
+    CString m_lockName = kLockName;
+    bool m_busy = false;
+    std::array<unsigned int, kStockLists> m_stockLists{};
+    bool m_stockDefOpen = false;
+    bool m_beginMadeCurrent = false;
+    bool m_stockMadeCurrent = false;
 };
