@@ -188,6 +188,7 @@ void CGLEnabledView::OnDestroy()
                 list = 0;
             }
         m_dispList.Free();
+        DeleteCharset();
         ReleaseCurrent();
     }
     if (m_device && m_context != nullptr)

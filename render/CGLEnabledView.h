@@ -19,6 +19,7 @@
 #include <vector>
 
 class CDC;
+struct LOGFONT;
 
 namespace platform {
 class GLDevice;
@@ -162,6 +163,29 @@ public:
     void BeginGLCommands();
     void EndGLCommands();
 
+    // ---- Character sets as display lists, one list per glyph code 0 to 126 (the
+    // ---- context must be current). The face is found by name among the installed
+    // ---- fonts (Arial prints as Liberation Sans). A set that cannot be made leaves
+    // ---- none.
+    // Outlines one em high at z = 0, extruded back by extrusion, filled (lines 0) or
+    // as outlines, curves flattened to within deviation of an em; each list moves on
+    // by its glyph's advance.
+    BOOL PrepareCharset3D(CString face, float extrusion, int bold, int italic, int lines, float deviation);
+    // The same with the caller's font; a font that cannot be made keeps the current set.
+    BOOL PrepareCharset3D(const LOGFONT* font, float extrusion, int lines, float deviation);
+    // Bitmaps of the pixel height, drawn at the raster position.
+    BOOL PrepareCharset2D(CString face, int height, int bold, int italic);
+    BOOL PrepareCharset2D(const LOGFONT* font);
+    // Draws the text with the set and returns the sum of its glyphs' advances in ems;
+    // 0 without a set or a text. Bytes past 126 have no glyph.
+    float Text3D(CString text);
+    // The text in black at (x, y) of the client area, y down, lighting and texturing
+    // off for it; the matrices and enables are put back.
+    void Text2D(CString text, float x, float y);
+    // The text at the current raster position.
+    void Text2D(CString text);
+    bool HasCharset() const { return m_charsetBase != 0; }
+
     // ---- Information.
     GLInfoStruct GetInformation();
     void GetGLInfo();
@@ -227,4 +251,12 @@ protected:
     bool m_stockDefOpen = false;
     bool m_beginMadeCurrent = false;
     bool m_stockMadeCurrent = false;
+    unsigned int m_charsetBase = 0;
+    // Advance of each glyph of a 3D set, in ems.
+    std::vector<float> m_glyphAdvances;
+
+private:
+    void DeleteCharset();
+    BOOL MakeCharset(const std::string& family, int weight, bool italic, bool outlines, float extrusion, bool lines,
+                     float deviation, int pixelHeight);
 };

@@ -297,3 +297,69 @@ TEST(CGLEnabledViewTest, SavedPicturesAtAnyScaleMatchTheirGoldens)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_NE(std::string(boxes.Last().text.GetString()).find("could not be saved"), std::string::npos);
 }
+
+TEST(CGLEnabledViewTest, CharacterSetsDrawGlyphsAndMeasureInEms)
+{
+    GLENABLEDVIEW_OR_SKIP(view, 120, 40);
+    ASSERT_TRUE(view->MakeCurrent());
+    EXPECT_EQ(view->Text3D(CString("A")), 0.0f) << "no set yet";
+    ASSERT_TRUE(view->PrepareCharset3D(CString("Arial"), 0.25f, 0, 0, 0, 0.01f));
+    // Arial prints as Liberation Sans, whose A is 1366 of 2048 units wide; bytes past
+    // 126 have no glyph.
+    EXPECT_NEAR(view->Text3D(CString("AA\xe9")), 2 * 1366.0 / 2048.0, 1e-4);
+    EXPECT_EQ(view->Text3D(CString("")), 0.0f);
+
+    // The glyph's front lies at z = 0 and its extruded back at -0.25.
+    std::vector<GLfloat> buffer(1 << 20);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2, 2, -2, 2, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    view->Text3D(CString("I"));
+    const GLint count = glRenderMode(GL_RENDER);
+    ASSERT_GT(count, 0);
+    float nearest = 1.0f, farthest = 0.0f;
+    for (GLint i = 0; i < count;) {
+        const GLfloat token = buffer[static_cast<size_t>(i++)];
+        const int n = token == GL_POLYGON_TOKEN ? static_cast<int>(buffer[static_cast<size_t>(i++)]) : 0;
+        for (int k = 0; k < n; ++k, i += 3) {
+            nearest = std::min(nearest, buffer[static_cast<size_t>(i + 2)]);
+            farthest = std::max(farthest, buffer[static_cast<size_t>(i + 2)]);
+        }
+        if (n == 0)
+            break;
+    }
+    // Window depth (1 - z / 2) / 2 for the orthographic box of +-2.
+    EXPECT_NEAR(nearest, 0.5f, 1e-4);
+    EXPECT_NEAR(farthest, (1.0f + 0.25f / 2.0f) / 2.0f, 1e-4);
+
+    // A bitmap set writes black text at the client position, y down.
+    ASSERT_TRUE(view->PrepareCharset2D(CString("Arial"), 24, 1, 0));
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    view->Text2D(CString("Hi"), 10.0f, 30.0f);
+    glFinish();
+    std::vector<GLubyte> pixels(120 * 40 * 4);
+    glReadPixels(0, 0, 120, 40, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int black = 0, red = 0, outside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const GLubyte* p = &pixels[static_cast<size_t>((y * 120 + x) * 4)];
+            const bool ink = p[1] < 128;
+            black += ink && p[0] < 128;
+            red += ink && p[0] >= 128;
+            // The text stands above its baseline at y 30 from the top: rows 10 and up from the bottom.
+            outside += ink && (y < 8 || x < 8);
+        }
+    EXPECT_GT(black, 20);
+    EXPECT_EQ(red, 0);
+    EXPECT_EQ(outside, 0);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0], 1.0f) << "the caller's colour is put back";
+    view->ReleaseCurrent();
+}
