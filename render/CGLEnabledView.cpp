@@ -189,6 +189,7 @@ void CGLEnabledView::OnDestroy()
             }
         m_dispList.Free();
         DeleteCharset();
+        destroy_framebuffer();
         ReleaseCurrent();
     }
     if (m_device && m_context != nullptr)

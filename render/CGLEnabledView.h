@@ -155,6 +155,20 @@ public:
     void EnableDepthPeeling(bool enable) { m_depthPeelingEnabled = enable; }
     bool AmDepthPeeling() const { return m_depthPeelingSupported && m_depthPeelingEnabled; }
 
+    // ---- Off-screen target for deriving views: a rectangle colour texture and a
+    // ---- depth buffer of w x h behind one framebuffer object. setup_framebuffer
+    // ---- leaves the context current; false when the driver has no framebuffers or
+    // ---- the target is incomplete.
+    bool setup_framebuffer(int w, int h);
+    void destroy_framebuffer();
+    // Draws into the target (on) or the window (off), each keeping its own render size.
+    void switch_to_framebuffer(bool on);
+    void size_depth_peeling(int w, int h);
+    virtual void render_scene_from_camera_view(bool, bool, int, bool, bool) {}
+    virtual void draw_sorted_transparency() {}
+    virtual void setup_fragment_program_requirements(void*) {}
+    unsigned int GetFramebufferTexture() const { return m_fboColour; }
+
     // ---- Display lists of the view.
     void StartStockDListDef();
     void EndStockListDef();
@@ -252,6 +266,13 @@ protected:
     bool m_beginMadeCurrent = false;
     bool m_stockMadeCurrent = false;
     unsigned int m_charsetBase = 0;
+    int m_fboWidth = 0;
+    int m_fboHeight = 0;
+    int m_windowWidth = 0;
+    int m_windowHeight = 0;
+    unsigned int m_fbo = 0;
+    unsigned int m_fboColour = 0;
+    unsigned int m_fboDepth = 0;
     // Advance of each glyph of a 3D set, in ems.
     std::vector<float> m_glyphAdvances;
 

@@ -363,3 +363,28 @@ TEST(CGLEnabledViewTest, CharacterSetsDrawGlyphsAndMeasureInEms)
     EXPECT_FLOAT_EQ(colour[0], 1.0f) << "the caller's colour is put back";
     view->ReleaseCurrent();
 }
+
+TEST(CGLEnabledViewTest, OffScreenTargetTakesItsOwnRenderSize)
+{
+    GLENABLEDVIEW_OR_SKIP(view, 64, 48);
+    if (!view->setup_framebuffer(32, 16))
+        GTEST_SKIP() << "no complete framebuffer target on this driver";
+    EXPECT_NE(view->GetFramebufferTexture(), 0u);
+    view->switch_to_framebuffer(true);
+    EXPECT_EQ(view->GetRenderWidth(), 32);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[3], 16);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    GLubyte pixel[4] = {0, 0, 0, 0};
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[2], 255);
+    view->switch_to_framebuffer(false);
+    EXPECT_EQ(view->GetRenderWidth(), 64);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 64);
+    view->destroy_framebuffer();
+    EXPECT_EQ(view->GetFramebufferTexture(), 0u);
+    view->ReleaseCurrent();
+}
