@@ -54,16 +54,16 @@ public:
                                  bool mirror);
     // The GDI+ handle marker: a filled ellipse of diameter 2 radius centred on (x, y).
     static void DrawMarker(Gdiplus::Graphics& g, int x, int y, Gdiplus::Color& colour, int radius);
-    // A model point (x, z in p) turned by angle (radians, counter-clockwise) to the
-    // screen: x = origin.x + s x', y = origin.y - scale y', each rounded half up, with
-    // s = -scale when mirrored.
     // A bitmap in an archive: a byte 1, an int32 byte count and the bitmap as PNG when
     // it exists, is in a good state and has a size, else a byte 0. Reading after a 1
     // replaces *bitmap (deleting the old one) with the picture the bytes hold, null
-    // when they are no picture; after a 0 *bitmap is left as it was. A
-    // count below zero or past the archive's end raises the archive exception before
-    // anything is allocated.
+    // when they are no picture; after a 0 *bitmap is left as it was. A count below
+    // zero or past the archive's end raises the archive exception before anything is
+    // allocated, and *bitmap is left as it was.
     static void SerializeImage(CArchive& ar, Gdiplus::Bitmap** bitmap);
+    // A model point (x, z in p) turned by angle (radians, counter-clockwise) to the
+    // screen: x = origin.x + s x', y = origin.y - scale y', each rounded half up, with
+    // s = -scale when mirrored.
     static Point2i AppToScreen(Point2d p, Point2i origin, double scale, bool mirror, double angle);
     // A model point seen in its x-z plane (y ignored), turned about the y axis by
     // angle: x' = trunc(x cos + z sin), z' = trunc(z cos - x sin); screen x =
