@@ -388,3 +388,46 @@ TEST(CGLEnabledViewTest, OffScreenTargetTakesItsOwnRenderSize)
     EXPECT_EQ(view->GetFramebufferTexture(), 0u);
     view->ReleaseCurrent();
 }
+
+namespace glenabledview {
+
+// A square 8.5 eye units away: past a frame's far plane at 7, inside a tile's at 10.
+class FarSquareView : public CGLEnabledView {
+public:
+    void OnDrawGL(bool, bool) override
+    {
+        glColor3f(1.0f, 1.0f, 0.0f);
+        glBegin(GL_QUADS);
+        glVertex3f(-3, -3, -4.5f), glVertex3f(3, -3, -4.5f), glVertex3f(3, 3, -4.5f), glVertex3f(-3, 3, -4.5f);
+        glEnd();
+    }
+};
+
+} // namespace glenabledview
+
+TEST(CGLEnabledViewTest, TilesSeeFartherThanFrames)
+{
+    glenabledview::FarSquareView view;
+    {
+        platform::CapturingMessageSink quiet;
+        if (view.Create(32, 32) != 0 || !view.HasContext()) {
+            if (std::getenv("QUORR_REQUIRE_GL"))
+                FAIL() << "no headless OpenGL view";
+            GTEST_SKIP() << "no headless OpenGL view";
+        }
+    }
+    view.OnSize(0, 32, 32);
+    view.OnDraw(nullptr);
+    ASSERT_TRUE(view.MakeCurrent());
+    GLubyte centre[4] = {0, 0, 0, 0};
+    glReadPixels(16, 16, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    view.ReleaseCurrent();
+    EXPECT_EQ(centre[0], 0) << "clipped by the frame's far plane";
+    testsupport::ScratchFolder folder;
+    const std::string path = folder / "far.png";
+    view.OnSaveImage(CString(path.c_str()), 1.0);
+    platform::RgbaImage picture;
+    ASSERT_TRUE(platform::LoadImageFile(path.c_str(), picture));
+    EXPECT_EQ(picture.At(16, 16)[0], 255);
+    EXPECT_EQ(picture.At(16, 16)[1], 255);
+}

@@ -2,6 +2,7 @@
 // texture coordinates of the sea, the grid's lines, and copies making their own texture.
 #include "render/WaterMesh.h"
 
+#include "geometry/NoiseFunction.h"
 #include "render/Texture2D.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -94,6 +95,22 @@ TEST_F(WaterMeshDrawTest, TwoByTwoSeaIsOneCellTexturedOnce)
     EXPECT_EQ(tMax, 1.0f);
     ASSERT_NE(water.GetTexture(), nullptr);
     EXPECT_EQ(water.GetTexture()->GetDim(), Point2i(16, 8));
+    // Each channel truncates the ripple and the noise terms before the base is added.
+    const NoiseFunction noises[4] = {NoiseFunction(0.05, 1.4, Point2d(1, 1), 3), NoiseFunction(0.025, 0.7, Point2d(1, 1), 3),
+                                     NoiseFunction(0.0125, 0.35, Point2d(1, 1), 3),
+                                     NoiseFunction(0.0025, 0.175, Point2d(1, 1), 3)};
+    for (const auto& [j, i] : {std::pair{5, 3}, std::pair{15, 7}}) {
+        const double u = j / 16.0, v = i / 8.0;
+        double n = 0.0;
+        for (const NoiseFunction& noise : noises)
+            n += noise.GetInterpolatedNoise(u, v);
+        const double ripple = std::cos(v * 78.53981633974475) * std::sin(u * 47.12388980384685);
+        const std::uint8_t* texel = water.GetTexture()->GetData() + (j + i * 16) * 4;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(texel[k], static_cast<int>(ripple * WaterMesh::m_varColSmooth[k]) +
+                                    static_cast<int>(WaterMesh::m_varColRan[k] * n) + WaterMesh::m_baseCol[k])
+                << j << " " << i << " " << k;
+    }
     GLboolean depthWrites = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_EQ(depthWrites, GL_TRUE);
