@@ -33,6 +33,8 @@ constexpr double kFar = 7.0;
 constexpr double kTileNear = 0.1;
 constexpr double kTileFar = 10.0;
 constexpr double kEyeDistance = 4.0;
+// Printing and saving wait this many 10 ms polls for the view's own drawing to end.
+constexpr int kBusyPolls = 100;
 // Printed pictures are halved while larger than this many pixels.
 constexpr long long kMostPrintedPixels = 200000000LL;
 
@@ -507,14 +509,22 @@ std::vector<std::array<unsigned char, 3>> CGLEnabledView::RGBPalette(int colourB
 
 // ---------------------------------------------------------------- pictures
 
-void CGLEnabledView::WaitAndLock(void*& handle)
+bool CGLEnabledView::WaitAndLock(void*& handle)
 {
-    while (m_busy)
+    // A view draws on one thread: a busy flag that stays set is this thread's own
+    // drawing calling back in, which waiting would never end.
+    for (int polls = 0; m_busy; ++polls) {
+        if (polls >= kBusyPolls) {
+            AfxMessageBox("The view is still drawing: the picture was not made.", MB_OK | MB_ICONWARNING);
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     m_busy = true;
     handle = CreateMutexA(nullptr, FALSE, m_lockName.GetString());
     WaitForSingleObject(handle, INFINITE);
     MakeCurrent();
+    return true;
 }
 
 void CGLEnabledView::Unlock(void* handle)
@@ -608,7 +618,8 @@ void CGLEnabledView::OnPrint(CDC* printer, CPrintInfo* info, CGLEnabledView* vie
         return;
     const CGLEnabledView* shown = view != nullptr ? view : this;
     void* lock = nullptr;
-    WaitAndLock(lock);
+    if (!WaitAndLock(lock))
+        return;
     const CRect client = shown->GetClientRect();
     const float ratio = client.Width() > 0 ? static_cast<float>(client.Height()) / client.Width() : 1.0f;
     const int pageW = printer->GetDeviceCaps(HORZRES), pageH = printer->GetDeviceCaps(VERTRES);
@@ -663,7 +674,8 @@ void CGLEnabledView::OnPrint(CDC* printer, CPrintInfo* info, CGLEnabledView* vie
 void CGLEnabledView::OnSaveImage(CString path, double scale)
 {
     void* lock = nullptr;
-    WaitAndLock(lock);
+    if (!WaitAndLock(lock))
+        return;
     const int outW = static_cast<int>(m_renderWidth * scale), outH = static_cast<int>(m_renderHeight * scale);
     std::string error = "the picture has no pixels";
     bool saved = false;

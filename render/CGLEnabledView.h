@@ -240,7 +240,9 @@ protected:
     // Renders the tiles of an outW x outH picture at (offX, offY) on dc.
     void RenderTiles(CDC* dc, int offX, int offY, int outW, int outH);
     void LoadProjection(double zNear, double zFar);
-    void WaitAndLock(void*& handle);
+    // Waits for the view's own drawing to end (a second at most, else a box says the
+    // picture was not made and false is returned), then for the shared lock.
+    bool WaitAndLock(void*& handle);
     void Unlock(void* handle);
 
     std::unique_ptr<platform::GLDevice> m_device;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdlib>
 #include <future>
 #include <thread>
@@ -430,4 +431,41 @@ TEST(CGLEnabledViewTest, TilesSeeFartherThanFrames)
     ASSERT_TRUE(platform::LoadImageFile(path.c_str(), picture));
     EXPECT_EQ(picture.At(16, 16)[0], 255);
     EXPECT_EQ(picture.At(16, 16)[1], 255);
+}
+
+namespace glenabledview {
+
+// A view that asks for a picture of itself from inside its own frame.
+class SelfSavingView : public CGLEnabledView {
+public:
+    std::string path;
+    void OnDrawGL(bool, bool) override
+    {
+        if (!path.empty())
+            OnSaveImage(CString(path.c_str()), 1.0);
+    }
+};
+
+} // namespace glenabledview
+
+TEST(CGLEnabledViewTest, APictureAskedForFromTheViewsOwnFrameIsRefusedNotAwaited)
+{
+    glenabledview::SelfSavingView view;
+    {
+        platform::CapturingMessageSink quiet;
+        if (view.Create(16, 16) != 0 || !view.HasContext())
+            GTEST_SKIP() << "no headless OpenGL view";
+    }
+    view.OnSize(0, 16, 16);
+    testsupport::ScratchFolder folder;
+    view.path = folder / "inside.png";
+    platform::CapturingMessageSink boxes;
+    view.OnDraw(nullptr);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(std::string(boxes.Last().text.GetString()).find("still drawing"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(view.path));
+    // The frame ended normally: the next one draws.
+    view.path.clear();
+    view.OnDraw(nullptr);
+    EXPECT_EQ(boxes.Count(), 1);
 }
