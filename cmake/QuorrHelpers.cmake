@@ -48,6 +48,11 @@ function(quorr_link_base_dependencies target)
   if(TARGET PkgConfig::FREETYPE)
     target_link_libraries(${target} PRIVATE PkgConfig::FREETYPE)
   endif()
+  # The older OpenGL view finds the faces of its character sets by name.
+  pkg_check_modules(FONTCONFIG QUIET IMPORTED_TARGET fontconfig)
+  if(TARGET PkgConfig::FONTCONFIG)
+    target_link_libraries(${target} PRIVATE PkgConfig::FONTCONFIG)
+  endif()
 endfunction()
 
 # Test files compiled together per executable, this many to a unity source; 0 or OFF

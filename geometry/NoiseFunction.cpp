@@ -21,13 +21,18 @@ constexpr double kNoIndex = 2147483647.0;
 } // namespace
 
 NoiseFunction::NoiseFunction(double cellSize, double amplitude, Point2d extent)
+    : NoiseFunction(cellSize, amplitude, extent, static_cast<unsigned>(std::time(nullptr)))
+{
+}
+
+NoiseFunction::NoiseFunction(double cellSize, double amplitude, Point2d extent, unsigned seed)
     : extent(extent), amplitude(amplitude)
 {
     const double cells = 1.0 / cellSize;
     // A cell size of zero or less, or one that gives more values than can be held,
     // leaves an empty grid; every reading of it throws.
     gridSize = (cells >= 1.0 && cells < 46341.0) ? static_cast<int>(cells) : 0;
-    platform::srand(static_cast<unsigned>(std::time(nullptr)));
+    platform::srand(seed);
     values.resize(static_cast<std::size_t>(gridSize) * static_cast<std::size_t>(gridSize));
     for (double& v : values)
         v = platform::rand() / 32767.0;

@@ -11,6 +11,8 @@ public:
     // gridSize = trunc(1 / cellSize) values a side, each rand()/32767 in [0, 1], after
     // seeding the process-wide run-time generator with the current time.
     NoiseFunction(double cellSize, double amplitude, Point2d extent);
+    // The same grid drawn after seeding the generator with seed: a repeatable grid.
+    NoiseFunction(double cellSize, double amplitude, Point2d extent, unsigned seed);
     NoiseFunction(const NoiseFunction&) = default;
     NoiseFunction& operator=(const NoiseFunction&) = default;
 

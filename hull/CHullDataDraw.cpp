@@ -55,7 +55,7 @@ void CHullData::SyncBeams()
 
 void CHullData::DrawBeamRod(const real_beam_data& beam)
 {
-    UiUtils::GLDrawSimpleRod(m_quadric, beam.End1, beam.End2, beam.Xwidth, beam.Ywidth, false);
+    UiUtils::GLDrawSimpleRod(m_quadric, beam.End1, beam.End2, beam.Xwidth, beam.Ywidth, true);
 }
 
 void CHullData::DrawGL()

@@ -263,10 +263,10 @@ void CHullStanchions::DrawGL(CHullData* hull, GLUquadric* q, int hullIndex, cons
                                      [this](Point3i a, Point3i b, int& n) { return build_curve(a, b, n); });
     for (const RailParts::Rod& leg : rail.legs) {
         const double size = leg.diameter / 2;
-        Point3i path[2] = {leg.a, leg.b};
-        UiUtils::GLDrawRod(q, path, 2, size, size, false);
-        Point3i mirrored[2] = {Mirror(leg.a), Mirror(leg.b)};
-        UiUtils::GLDrawRod(q, mirrored, 2, size, size, false);
+        const Point3i ma = Mirror(leg.a), mb = Mirror(leg.b);
+        UiUtils::GLDrawRod(q, Point3d(leg.a.x, leg.a.y, leg.a.z), Point3d(leg.b.x, leg.b.y, leg.b.z), size, size,
+                           true);
+        UiUtils::GLDrawRod(q, Point3d(ma.x, ma.y, ma.z), Point3d(mb.x, mb.y, mb.z), size, size, true);
     }
     if (!rail.bowRail.empty()) {
         const double size = 2 * (rail.bowRailDiameter / 2);

@@ -71,6 +71,6 @@ void CStanchion::DrawGL(CHullData* hull, GLUquadric* q, int hullIndex, const flo
     const Point3i top(base.x, base.y, base.z + m_height);
     glColor4fv(colour);
     const double size = m_diameter / 2;
-    UiUtils::GLDrawSimpleRod(q, Point3d(base.x, base.y, base.z), Point3d(top.x, top.y, top.z), size, size, false);
-    UiUtils::GLDrawSimpleRod(q, Point3d(base.x, -base.y, base.z), Point3d(top.x, -top.y, top.z), size, size, false);
+    UiUtils::GLDrawSimpleRod(q, Point3d(base.x, base.y, base.z), Point3d(top.x, top.y, top.z), size, size, true);
+    UiUtils::GLDrawSimpleRod(q, Point3d(base.x, -base.y, base.z), Point3d(top.x, -top.y, top.z), size, size, true);
 }

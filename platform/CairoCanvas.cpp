@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #ifdef QUORR_HAVE_CAIRO
+#include <cairo-pdf.h>
 #include <cairo.h>
 #endif
 
@@ -357,6 +358,73 @@ Rgba CairoCanvas::GetPixel(int x, int y)
                 static_cast<std::uint8_t>(a)};
 }
 
+struct CairoPdfDocument::Impl {
+    std::vector<std::uint8_t> bytes;
+    cairo_surface_t* surface = nullptr;
+    double width = 0.0;
+    double height = 0.0;
+    int pages = 0;
+    bool finished = false;
+
+    static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length)
+    {
+        auto* self = static_cast<Impl*>(closure);
+        self->bytes.insert(self->bytes.end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
+CairoPdfDocument::CairoPdfDocument(double widthPoints, double heightPoints) : m(std::make_unique<Impl>())
+{
+    m->width = widthPoints > 0.0 ? widthPoints : 1.0;
+    m->height = heightPoints > 0.0 ? heightPoints : 1.0;
+    m->surface = cairo_pdf_surface_create_for_stream(&Impl::Append, m.get(), m->width, m->height);
+    if (cairo_surface_status(m->surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(m->surface);
+        throw std::runtime_error("Cannot create a PDF document");
+    }
+}
+
+CairoPdfDocument::~CairoPdfDocument()
+{
+    if (m->surface != nullptr)
+        cairo_surface_destroy(m->surface);
+}
+
+bool CairoPdfDocument::AddPage(CairoCanvas& page)
+{
+    if (m->finished)
+        return false;
+    page.Flush();
+    cairo_t* cr = cairo_create(m->surface);
+    cairo_scale(cr, m->width / page.GetWidth(), m->height / page.GetHeight());
+    cairo_set_source_surface(cr, page.m->surface, 0.0, 0.0);
+    cairo_paint(cr);
+    cairo_show_page(cr);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (ok)
+        ++m->pages;
+    return ok;
+}
+
+int CairoPdfDocument::PageCount() const { return m->pages; }
+
+bool CairoPdfDocument::Finish(std::vector<std::uint8_t>& bytes, std::string* error)
+{
+    if (!m->finished) {
+        cairo_surface_finish(m->surface);
+        m->finished = true;
+    }
+    if (cairo_surface_status(m->surface) != CAIRO_STATUS_SUCCESS) {
+        if (error != nullptr)
+            *error = cairo_status_to_string(cairo_surface_status(m->surface));
+        return false;
+    }
+    bytes = m->bytes;
+    return true;
+}
+
 #else // no raster library: the canvas cannot be made
 
 struct CairoCanvas::Impl {};
@@ -364,6 +432,13 @@ struct CairoCanvas::Impl {};
 namespace {
 [[noreturn]] void NoCairo() { throw std::runtime_error("The drawing layer was built without Cairo"); }
 } // namespace
+
+struct CairoPdfDocument::Impl {};
+CairoPdfDocument::CairoPdfDocument(double, double) { NoCairo(); }
+CairoPdfDocument::~CairoPdfDocument() = default;
+bool CairoPdfDocument::AddPage(CairoCanvas&) { return false; }
+int CairoPdfDocument::PageCount() const { return 0; }
+bool CairoPdfDocument::Finish(std::vector<std::uint8_t>&, std::string*) { return false; }
 
 CairoCanvas::CairoCanvas(int, int, Rgba) { NoCairo(); }
 CairoCanvas::CairoCanvas(const RgbaImage&) { NoCairo(); }

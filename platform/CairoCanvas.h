@@ -4,8 +4,10 @@
 
 #include "platform/Canvas.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -45,6 +47,29 @@ public:
     Rgba GetPixel(int x, int y);
     // The picture as a PNG file, written as ImageFile writes (never half a file).
     bool SavePng(const char* path, std::string* error = nullptr);
+
+private:
+    friend class CairoPdfDocument;
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+// A PDF document built page by page in memory: each page a raster canvas shown at
+// the page's size in points. Throws std::runtime_error as CairoCanvas does without
+// the raster library.
+class CairoPdfDocument {
+public:
+    CairoPdfDocument(double widthPoints, double heightPoints);
+    ~CairoPdfDocument();
+    CairoPdfDocument(const CairoPdfDocument&) = delete;
+    CairoPdfDocument& operator=(const CairoPdfDocument&) = delete;
+
+    // The canvas's pixels as the next page, stretched over the whole page.
+    bool AddPage(CairoCanvas& page);
+    int PageCount() const;
+    // Closes the document and gives its bytes; false, with the reason, when it could
+    // not be made. No page can be added afterwards.
+    bool Finish(std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
 
 private:
     struct Impl;

@@ -503,6 +503,91 @@ CSize CDC::GetTextExtent(const char* text, int count)
     return CSize(static_cast<int>(std::lround(e.width)), static_cast<int>(std::lround(e.Height())));
 }
 
+namespace {
+
+std::vector<std::string> SplitAtTabs(const char* text, int count)
+{
+    std::vector<std::string> runs(1);
+    for (int i = 0; i < count; ++i) {
+        if (text[i] == '\t')
+            runs.emplace_back();
+        else
+            runs.back().push_back(text[i]);
+    }
+    return runs;
+}
+
+} // namespace
+
+std::vector<double> CDC::TabbedRuns(const std::vector<std::string>& runs, int tabCount, const int* tabStops,
+                                    double origin, double& width, double& height)
+{
+    const platform::FontSpec font = FontSpecFor(m_font);
+    const auto measure = [&](const std::string& run) {
+        return m_canvas->MeasureText(platform::Windows1252ToUtf8(run), font);
+    };
+    static const std::string kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const double average = measure(kAlphabet).width / kAlphabet.size();
+    const double space = measure(" ").width;
+    std::vector<double> starts;
+    double pen = 0.0;
+    height = measure("").Height();
+    for (size_t k = 0; k < runs.size(); ++k) {
+        if (k > 0) {
+            // The pen goes to the next stop, measured from the tab origin.
+            const double at = pen - origin;
+            double next = at + space;
+            if (tabCount <= 0 || tabStops == nullptr) {
+                const double step = 8.0 * average;
+                next = step > 0.0 ? (std::floor(at / step) + 1.0) * step : at;
+            } else if (tabCount == 1) {
+                const double step = tabStops[0];
+                next = step > 0.0 ? (std::floor(at / step) + 1.0) * step : at + space;
+            } else {
+                for (int t = 0; t < tabCount; ++t)
+                    if (tabStops[t] > at) {
+                        next = tabStops[t];
+                        break;
+                    }
+            }
+            pen = origin + next;
+        }
+        starts.push_back(pen);
+        pen += measure(runs[k]).width;
+    }
+    width = pen;
+    return starts;
+}
+
+CSize CDC::TabbedTextOut(int x, int y, const char* text, int count, int tabCount, const int* tabStops, int tabOrigin)
+{
+    if (!m_canvas || !text || count < 0)
+        return CSize(0, 0);
+    const std::vector<std::string> runs = SplitAtTabs(text, count);
+    double width = 0.0, height = 0.0;
+    const std::vector<double> starts = TabbedRuns(runs, tabCount, tabStops, tabOrigin - x, width, height);
+    const UINT align = m_textAlign;
+    const UINT horizontal = align & TA_CENTER;
+    const double left = horizontal == TA_CENTER ? x - width / 2.0 : horizontal == TA_RIGHT ? x - width : x;
+    // The runs are placed left-aligned along the line the whole text's alignment gave.
+    m_textAlign = (align & ~TA_CENTER & ~TA_UPDATECP) | TA_LEFT;
+    for (size_t k = 0; k < runs.size(); ++k)
+        if (!runs[k].empty())
+            TextOut(static_cast<int>(std::lround(left + starts[k])), y, runs[k].c_str(),
+                    static_cast<int>(runs[k].size()));
+    m_textAlign = align;
+    return CSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+}
+
+CSize CDC::GetTabbedTextExtent(const char* text, int count, int tabCount, const int* tabStops)
+{
+    if (!m_canvas || !text || count < 0)
+        return CSize(0, 0);
+    double width = 0.0, height = 0.0;
+    TabbedRuns(SplitAtTabs(text, count), tabCount, tabStops, 0.0, width, height);
+    return CSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+}
+
 COLORREF CDC::SetTextColor(COLORREF colour)
 {
     const COLORREF previous = m_textColour;

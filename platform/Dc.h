@@ -11,6 +11,7 @@
 #include "platform/Types.h"
 
 #include <string>
+#include <vector>
 
 class CDC;
 
@@ -221,6 +222,21 @@ public:
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.GetString(), text.GetLength()); }
     CSize GetTextExtent(const char* text, int count);
     CSize GetTextExtent(const CString& text) { return GetTextExtent(text.GetString(), text.GetLength()); }
+    // Text whose tabs move the pen to tab stops, in logical units from tabOrigin: with
+    // no stops every 8 average character widths, with one at its multiples, with
+    // several to the next stop past the pen and one space past the last. The text's
+    // alignment applies to the whole line. Returns its width and height.
+    CSize TabbedTextOut(int x, int y, const char* text, int count, int tabCount, const int* tabStops, int tabOrigin);
+    CSize TabbedTextOut(int x, int y, const CString& text, int tabCount, const int* tabStops, int tabOrigin)
+    {
+        return TabbedTextOut(x, y, text.GetString(), text.GetLength(), tabCount, tabStops, tabOrigin);
+    }
+    // The width and height TabbedTextOut would give the text at tab origin 0.
+    CSize GetTabbedTextExtent(const char* text, int count, int tabCount, const int* tabStops);
+    CSize GetTabbedTextExtent(const CString& text, int tabCount, const int* tabStops)
+    {
+        return GetTabbedTextExtent(text.GetString(), text.GetLength(), tabCount, tabStops);
+    }
     COLORREF SetTextColor(COLORREF colour);
     COLORREF GetTextColor() const { return m_textColour; }
     COLORREF SetBkColor(COLORREF colour);
@@ -241,6 +257,10 @@ private:
     void Stroke(const platform::PointD* points, std::size_t count, bool closed);
     void FillRectPixels(int left, int top, int right, int bottom, COLORREF colour);
     platform::FontSpec FontSpecFor(const LOGFONT& lf) const;
+    // Where each tab-separated run of the text starts, from the pen at 0 and the tab
+    // origin at origin; the width of the whole in last.
+    std::vector<double> TabbedRuns(const std::vector<std::string>& runs, int tabCount, const int* tabStops,
+                                   double origin, double& width, double& height);
 
     platform::Canvas* m_canvas = nullptr;
     HDC__ m_handle{this};

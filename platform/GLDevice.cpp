@@ -128,6 +128,19 @@ void GLDevice::ReleaseCurrent()
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
+void* GLDevice::CurrentContext()
+{
+    EGLContext context = eglGetCurrentContext();
+    return context == EGL_NO_CONTEXT ? nullptr : context;
+}
+
+bool GLDevice::SwapBuffers()
+{
+    if (!m_display || !m_surface)
+        return false;
+    return eglSwapBuffers(static_cast<EGLDisplay>(m_display), static_cast<EGLSurface>(m_surface)) == EGL_TRUE;
+}
+
 void GLDevice::DeleteContext(void* context)
 {
     if (!m_display || !context)

@@ -55,6 +55,10 @@ public:
     // this thread. True on success.
     bool MakeCurrent(void* context);
     static void ReleaseCurrent();
+    // The context current on this thread, null when none.
+    static void* CurrentContext();
+    // Shows what was drawn on a window surface; an off-screen surface keeps it as it is.
+    bool SwapBuffers();
     void DeleteContext(void* context);
     // The address of an OpenGL or EGL entry point; null when unknown.
     static void* ProcAddress(const char* name);

@@ -31,6 +31,11 @@ Gdiplus::Point ToScreen(const Point2d& p, Point2i origin, double scale, bool fli
     return ToScreen(p.x, p.y, origin, scale, flip);
 }
 
+Gdiplus::Point ToScreen(const Point3d& p, Point2i origin, double scale, bool flip)
+{
+    return ToScreen(p.x, p.z, origin, scale, flip);
+}
+
 template <class P>
 void DrawCurveOf(Gdiplus::Graphics& g, const P* pts, int n, Gdiplus::Color colour, Point2i origin, double scale,
                  double penWidth, bool flip)
@@ -58,6 +63,29 @@ void UiUtils::DrawCurve(Gdiplus::Graphics& g, Point2d* pts, int n, Gdiplus::Colo
                         double scale, double penWidth, bool flip)
 {
     DrawCurveOf(g, pts, n, colour, origin, scale, penWidth, flip);
+}
+
+void UiUtils::DrawCurve(Gdiplus::Graphics& g, Point3d* pts, int n, Gdiplus::Color colour, Point2i origin,
+                        double scale, double penWidth)
+{
+    DrawCurveOf(g, pts, n, colour, origin, scale, penWidth, false);
+}
+
+Point2d UiUtils::ScreenToApp(Point2i s, Point2i origin, double scale, bool mirror, double angle)
+{
+    // The mirror is undone before the turn, as AppToScreen turns before it mirrors;
+    // the other order would put picks of a turned, mirrored view elsewhere.
+    Point2d p = ScreenToApp(CPoint(s.x, s.y), origin, scale);
+    if (mirror)
+        p.x = -p.x;
+    const double c = std::cos(-angle);
+    const double sn = std::sin(-angle);
+    return Point2d(p.x * c - p.y * sn, p.x * sn + p.y * c);
+}
+
+Point2d UiUtils::ScreenToApp(CPoint s, Point2i origin, double scale)
+{
+    return Point2d((s.x - origin.x) / scale, (origin.y - s.y) / scale);
 }
 
 namespace {
@@ -155,16 +183,59 @@ void UiUtils::DrawMarker(CDC* dc, int x, int y, COLORREF colour, int radius)
     dc->SelectObject(oldBrush);
 }
 
-void UiUtils::DrawTextA(int x, int y, const CString& text, Gdiplus::SolidBrush& textBrush,
-                        Gdiplus::SolidBrush& boxBrush, Gdiplus::Font& font, Gdiplus::Graphics& g, int placement)
+namespace {
+
+// Each byte of the text is one character, as the views' texts are single-byte.
+std::wstring Widened(const CString& text)
 {
     std::wstring wide;
     for (const char c : std::string(text.GetString()))
         wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    const int length = static_cast<int>(wide.size());
-    const double h = font.GetHeight(&g);
+    return wide;
+}
+
+// The text's box at (left, top), filled when a box brush is given, then the text.
+void DrawTextBox(double left, double top, const std::wstring& wide, const Gdiplus::RectF& extent,
+                 Gdiplus::SolidBrush& textBrush, Gdiplus::SolidBrush* boxBrush, Gdiplus::Font& font,
+                 Gdiplus::Graphics& g)
+{
+    const auto fl = static_cast<Gdiplus::REAL>(left), ft = static_cast<Gdiplus::REAL>(top);
+    if (boxBrush != nullptr)
+        g.FillRectangle(boxBrush, fl, ft, extent.Width, extent.Height);
+    g.DrawString(wide.c_str(), static_cast<int>(wide.size()), &font, Gdiplus::PointF(fl, ft), &textBrush);
+}
+
+Gdiplus::RectF Measured(const std::wstring& wide, Gdiplus::Font& font, Gdiplus::Graphics& g)
+{
     Gdiplus::RectF box;
-    g.MeasureString(wide.c_str(), length, &font, Gdiplus::PointF(0.0f, 0.0f), &box);
+    g.MeasureString(wide.c_str(), static_cast<int>(wide.size()), &font, Gdiplus::PointF(0.0f, 0.0f), &box);
+    return box;
+}
+
+} // namespace
+
+void UiUtils::DrawTextA(int x, int y, const CString& text, Gdiplus::SolidBrush& textBrush,
+                        Gdiplus::SolidBrush& boxBrush, Gdiplus::Font& font, Gdiplus::Graphics& g)
+{
+    const std::wstring wide = Widened(text);
+    const double h = font.GetHeight(&g);
+    DrawTextBox(x - 5, std::trunc(y - h / 2), wide, Measured(wide, font, g), textBrush, &boxBrush, font, g);
+}
+
+void UiUtils::DrawTextA(int x, int y, const CString& text, Gdiplus::SolidBrush& textBrush, Gdiplus::Font& font,
+                        Gdiplus::Graphics& g)
+{
+    const std::wstring wide = Widened(text);
+    const double h = font.GetHeight(&g);
+    DrawTextBox(x - 5, std::trunc(y - h / 2), wide, Measured(wide, font, g), textBrush, nullptr, font, g);
+}
+
+void UiUtils::DrawTextA(int x, int y, const CString& text, Gdiplus::SolidBrush& textBrush,
+                        Gdiplus::SolidBrush& boxBrush, Gdiplus::Font& font, Gdiplus::Graphics& g, int placement)
+{
+    const std::wstring wide = Widened(text);
+    const double h = font.GetHeight(&g);
+    const Gdiplus::RectF box = Measured(wide, font, g);
     const double w = box.Width;
     double left = 0.0, top = 0.0;
     switch (placement) {
@@ -191,7 +262,5 @@ void UiUtils::DrawTextA(int x, int y, const CString& text, Gdiplus::SolidBrush& 
     default:
         break;
     }
-    const auto fl = static_cast<Gdiplus::REAL>(left), ft = static_cast<Gdiplus::REAL>(top);
-    g.FillRectangle(&boxBrush, fl, ft, box.Width, box.Height);
-    g.DrawString(wide.c_str(), length, &font, Gdiplus::PointF(fl, ft), &textBrush);
+    DrawTextBox(left, top, wide, box, textBrush, &boxBrush, font, g);
 }

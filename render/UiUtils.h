@@ -9,11 +9,15 @@
 #include "geometry/Point3i.h"
 #include "platform/CString.h"
 #include "platform/GdiPlus.h"
+#include "platform/Rect.h"
 
 #include <list>
 #include <vector>
 
+class BezierPatch;
 class CArchive;
+class CubicBezierPatch;
+class MeshWriter;
 class CDC;
 class selectPoint;
 enum axis_type : int;
@@ -50,16 +54,16 @@ public:
                                  bool mirror);
     // The GDI+ handle marker: a filled ellipse of diameter 2 radius centred on (x, y).
     static void DrawMarker(Gdiplus::Graphics& g, int x, int y, Gdiplus::Color& colour, int radius);
+    // A bitmap in an archive: a byte 1, an int32 byte count and the bitmap as PNG when
+    // it exists, is in a good state and has a size, else a byte 0. Reading after a 1
+    // replaces *bitmap (deleting the old one) with the picture the bytes hold, null
+    // when they are no picture; after a 0 *bitmap is left as it was. A count below
+    // zero or past the archive's end raises the archive exception before anything is
+    // allocated, and *bitmap is left as it was.
+    static void SerializeImage(CArchive& ar, Gdiplus::Bitmap** bitmap);
     // A model point (x, z in p) turned by angle (radians, counter-clockwise) to the
     // screen: x = origin.x + s x', y = origin.y - scale y', each rounded half up, with
     // s = -scale when mirrored.
-    // A bitmap in an archive: a byte 1, an int32 byte count and the bitmap as PNG when
-    // it exists, is in a good state and has a size, else a byte 0. Reading after a 1
-    // replaces *bitmap (deleting the old one) with the picture the bytes hold, in a
-    // failed state when they are no picture; after a 0 *bitmap is left as it was. A
-    // count below zero or past the archive's end raises the archive exception before
-    // anything is allocated.
-    static void SerializeImage(CArchive& ar, Gdiplus::Bitmap** bitmap);
     static Point2i AppToScreen(Point2d p, Point2i origin, double scale, bool mirror, double angle);
     // A model point seen in its x-z plane (y ignored), turned about the y axis by
     // angle: x' = trunc(x cos + z sin), z' = trunc(z cos - x sin); screen x =
@@ -76,34 +80,100 @@ public:
     static void DrawTextA(int x, int y, const CString& text, Gdiplus::SolidBrush& textBrush,
                           Gdiplus::SolidBrush& boxBrush, Gdiplus::Font& font, Gdiplus::Graphics& g, int placement);
 
-    // The grid of nu columns by nv rows (grid[row * nu + column], model units) as lit
-    // quad strips (fill) and as lines (wire), y multiplied by yscale. front and back,
-    // when given, are RGBA material colours of the two faces. Needs a current OpenGL
-    // context; a grid of fewer than two rows or columns draws nothing.
-    static void SurfaceRender(Point3i* grid, int nu, int nv, bool fill, bool wire, double yscale, float* front,
-                              float* back);
+    // ---- 2D half, continued: the inverse mapping, pick points of 3D lines, text
+    // ---- boxes and pictures kept as PNG bytes.
+    // A screen point back to the model, the inverse of AppToScreen: ((s.x - origin.x)
+    // / scale, (origin.y - s.y) / scale), x negated when mirrored, turned by -angle.
+    static Point2d ScreenToApp(Point2i s, Point2i origin, double scale, bool mirror, double angle);
+    // The same without turn or mirror.
+    static Point2d ScreenToApp(CPoint s, Point2i origin, double scale);
+    // The points' (x, z) as the Point3i curve, never mirrored.
+    static void DrawCurve(Gdiplus::Graphics& g, Point3d* pts, int n, Gdiplus::Color colour, Point2i origin,
+                          double scale, double penWidth);
+    // Pick points of 3D lines: the points' (x, z), never mirrored, otherwise as the
+    // Point2d form.
+    static void DrawSelectPoints(Gdiplus::Graphics& g, Point3i* points, int n, int step,
+                                 std::list<selectPoint*>& picks, Gdiplus::Color colour, Point2i origin, double scale,
+                                 int radius, axis_type axis);
+    static void DrawSelectPoints(Gdiplus::Graphics& g, Point3d* points, int n, int step,
+                                 std::list<selectPoint*>& picks, Gdiplus::Color colour, Point2i origin, double scale,
+                                 int radius, axis_type axis);
+    // The text in its filled box, its left edge 5 pixels before x and vertically
+    // centred on y by the font's line height.
+    static void DrawTextA(int x, int y, const CString& text, Gdiplus::SolidBrush& textBrush,
+                          Gdiplus::SolidBrush& boxBrush, Gdiplus::Font& font, Gdiplus::Graphics& g);
+    // The same text placed alike, without a box.
+    static void DrawTextA(int x, int y, const CString& text, Gdiplus::SolidBrush& textBrush, Gdiplus::Font& font,
+                          Gdiplus::Graphics& g);
+    // The index of the image encoder of exactly this MIME type, its class id copied to
+    // clsid; -1 when there is none.
+    static int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid);
+    // The bitmap as the bytes of a PNG file; png is left empty when no PNG encoder
+    // exists or the bitmap has no pixels. Always true.
+    static bool SaveImagePNGBuffer(Gdiplus::Bitmap& bitmap, std::vector<unsigned char>& png);
+    // A new bitmap (the caller's) of the picture the bytes hold; null when they hold
+    // none or it has no size.
+    static Gdiplus::Bitmap* LoadImagePNGBuffer(const std::vector<unsigned char>& png);
+    // A new bitmap (the caller's) of the picture file, in a failed state when the file
+    // cannot be read; the caller tests it.
+    static Gdiplus::Bitmap* LoadGdiPlusBitmap(CString& path);
+
+    // ---- OpenGL half: immediate-mode drawing into the caller's current context.
+    // The grid of nu columns by nv rows (node (i, j) at grid[j * nu + i]) as lit quad
+    // strips (fill) and as their outlines (wire), y multiplied by yScale. Each node's
+    // normal is the cross product of its forward differences along and across the
+    // grid, backward in the last column and row. Null colours take the settings'
+    // surface and mesh colours. Fewer than two nodes either way draws nothing.
+    static void SurfaceRender(const Point3i* grid, int nu, int nv, bool fill, bool wire, double yScale,
+                              float* frontColour, float* wireColour);
     // The grid of nu columns by nv rows of double points (grid[row * nu + column]) as
     // lit quad strips (fill) and their outlines (wire), y multiplied by yscale; a null
     // colour is the settings' surface (fill) or mesh (wire) colour. Needs a current
     // OpenGL context; a grid of fewer than two rows or columns draws nothing.
     static void SurfaceRender(Point3d* grid, int nu, int nv, bool fill, bool wire, double yscale, float* frontColour,
                               float* wireColour);
+    // Patches in pairs, each pair one band of the surface side by side, sampled 21 x 21
+    // into one grid of 41 columns whose consecutive bands share a row; an odd last
+    // patch takes no part.
+    static void SurfaceRender(const std::list<CubicBezierPatch*>& patches, bool fill, bool wire, double yScale,
+                              float* frontColour, float* wireColour);
+    static void SurfaceRender(const std::list<BezierPatch*>& patches, bool fill, bool wire, double yScale,
+                              float* frontColour, float* wireColour);
+    // The grid's quads as one unnamed polyface mesh, corners P(i, j), P(i, j + 1),
+    // P(i + 1, j), P(i + 1, j + 1); nothing without fill (wire plays no part).
+    static void SurfaceRender(MeshWriter& writer, const Point3i* grid, int nu, int nv, bool fill, bool wire);
+    static void SurfaceRender(MeshWriter& writer, const std::list<CubicBezierPatch*>& patches, bool fill,
+                              bool wire);
 
-    // An elliptic rod from a to b with the semi-axes across it (x before the rod is
-    // turned onto its line, then y), closed at both ends when caps is set. Needs a
-    // current OpenGL context; a rod of zero length draws nothing.
-    static void GLDrawRod(GLUquadric* quadric, Point3d a, Point3d b, double semiAxisX, double semiAxisY, bool caps);
-    // The same rod without end caps and without texture coordinates.
-    static void GLDrawSimpleRod(GLUquadric* quadric, Point3d a, Point3d b, double semiAxisX, double semiAxisY,
-                                bool caps);
-    // A horizontal oval ring of the sizes around centre; the direction is not used.
-    static void GLDrawOval(Point3i centre, Point3i direction, double sizeX, double sizeY);
-    // An arrow from `from` to `to`: a shaft of radius `size` and a cone head half again
-    // as wide, the head at most half the arrow and 7.5 radii long. Needs a current
-    // OpenGL context; sets the quadric to filled with smooth normals.
+    // An arrow from `from` to `to`: a shaft of radius `size` and a cone whose base is
+    // 1.5 radii, the head min(half the arrow, 7.5 radii) long. Sets the quadric to
+    // filled with smooth normals.
     static void GLDrawArrow(GLUquadric* quadric, Point3d from, Point3d to, double size);
-    // A box of the sizes centred at centre: six quads with axis normals.
-    static void GLDrawCuboid(Point3d centre, double dx, double dy, double dz);
+    // An oval cylinder (12 slices, 10 stacks) from a to b of radius width, its y
+    // scaled by depth / width; with orient the radius is depth, y scaled by
+    // width / depth and the section turned to face the rod's plan direction. OpenGL
+    // errors around the cylinder are shown in warning boxes and drawing goes on. The
+    // quadric's draw style is the caller's.
+    static void GLDrawSimpleRod(GLUquadric* quadric, Point3d a, Point3d b, double width, double depth, bool orient);
+    // The same rod.
+    static void GLDrawRod(GLUquadric* quadric, Point3d a, Point3d b, double width, double depth, bool orient);
+    // The 33-point oval of half-axes width / 2 and depth / 2 about centre, flat in the
+    // x-y plane, as one line strip; other takes no part.
+    static void GLDrawOval(Point3i centre, Point3i other, double width, double depth);
+    // The 33 points of that oval stood upright (+90 degrees about x), tilted about y,
+    // turned about z and moved to centre; *normals receives their unturned-length
+    // directions, count their number. Both arrays are new[] and the caller's.
+    static Point3d* oval(Point3i centre, double width, double depth, Point3d** normals, int& count, double turn,
+                         double tilt, bool reverse);
+    // Upright oval rings across the path's plan direction at each point, joined by
+    // quad strips. A segment without plan extent keeps the turn of the one before
+    // (0 for the first). The quadric and flag take no part.
+    static void GLDrawPipe(GLUquadric* quadric, const Point3i* path, int n, double width, double depth, bool flag);
+    // The normal, then corners i0, i1, i3, i2: inside the caller's GL_QUADS.
+    static void GLVertexQuad(const Point3d* corners, Point3d normal, int i0, int i1, int i2, int i3);
+    // An axis-aligned box of the sizes centred at centre: one GL_QUADS block of six
+    // faces with their axis normals.
+    static void GLDrawCuboid(Point3d centre, double sizeX, double sizeY, double sizeZ);
 
     // ---- Line strips (UiUtilsLineStrip.cpp): one GL_LINE_STRIP through the points in
     // ---- their order, in the current colour. Needs a current OpenGL context.
@@ -111,13 +181,6 @@ public:
     static void GLDrawLineStrip(const Point3d* pts, int n);
     static void GLDrawLineStrip(const std::vector<Point3i>& pts);
     static void GLDrawLineStrip(const Point3i* pts, int n);
-
-    // ---- Rods and pipes along integer paths (UiUtilsPipes.cpp): the hull's guard
-    // ---- rails. The sizes are the semi-axes of the section.
-    // A rod per segment of the path.
-    static void GLDrawRod(GLUquadric* quadric, Point3i* path, int n, double w1, double w2, bool caps);
-    // A pipe along the path: a rod per segment with a joint at each inner point.
-    static void GLDrawPipe(GLUquadric* quadric, Point3i* path, int n, double w1, double w2, bool caps);
 
     // ---- The colour map of an integer grid (UiUtilsColourMap.cpp): the fibre
     // ---- density map.

@@ -1,73 +1,164 @@
-// Surface grids drawn in OpenGL: shaded quad strips and the wire frame.
+// Lit surfaces of point grids and Bezier patch lists drawn in OpenGL, and the same
+// grids written to a mesh writer as faces.
 #include "render/UiUtils.h"
 
 #include "geometry/Point3d.h"
+#include "geometry/colourRef.h"
+#include "geometry/curves/BezierPatch.h"
+#include "geometry/curves/CubicBezierPatch.h"
+#include "geometry/curves/MeshWriter.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <list>
+#include <memory>
+#include <vector>
+
 namespace {
 
-Point3d Scaled(const Point3i& p, double yscale) { return Point3d(p.x, p.y * yscale, p.z); }
+// A patch is sampled 21 x 21; a pair of patches makes a band of 41 columns and 20 rows.
+constexpr int kPatchSamples = 21;
+constexpr int kBandColumns = 2 * kPatchSamples - 1;
+constexpr double kPatchStep = 0.05;
 
-// The grid's normal at a point from its neighbours across and up (one-sided at the
-// borders); zero where the grid gives no direction.
-Point3d GridNormal(Point3i* grid, int nu, int nv, int i, int j, double yscale)
+Point3d AsDouble(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
+
+// Forward differences along and across the grid, backward ones in the last column
+// and row, so that every node's normal comes from the quad it starts or ends.
+std::vector<Point3d> GridNormals(const Point3i* grid, int nu, int nv)
 {
-    const int i0 = i > 0 ? i - 1 : i, i1 = i + 1 < nu ? i + 1 : i;
-    const int j0 = j > 0 ? j - 1 : j, j1 = j + 1 < nv ? j + 1 : j;
-    const Point3d across = Scaled(grid[j * nu + i1], yscale) - Scaled(grid[j * nu + i0], yscale);
-    const Point3d up = Scaled(grid[j1 * nu + i], yscale) - Scaled(grid[j0 * nu + i], yscale);
-    const Point3d n = up.cross_prod(across);
-    return n.norm() > 0.0 ? n.normal() : Point3d();
+    std::vector<Point3d> normals(static_cast<size_t>(nu) * nv);
+    const auto at = [&](int i, int j) { return AsDouble(grid[j * nu + i]); };
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            const Point3d eu = i + 1 < nu ? at(i + 1, j) - at(i, j) : at(i, j) - at(i - 1, j);
+            const Point3d ev = j + 1 < nv ? at(i, j + 1) - at(i, j) : at(i, j) - at(i, j - 1);
+            const Point3d n = eu.cross_prod(ev);
+            // A degenerate quad gives no direction; its nodes keep a zero normal.
+            normals[static_cast<size_t>(j) * nu + i] = n.norm() > 0.0 ? n / n.norm() : Point3d();
+        }
+    return normals;
 }
 
-void Vertex(Point3i* grid, int nu, int nv, int i, int j, double yscale)
+void SetSurfaceMaterial()
 {
-    const Point3d n = GridNormal(grid, nu, nv, i, j, yscale);
-    glNormal3d(n.x, n.y, n.z);
-    const Point3d p = Scaled(grid[j * nu + i], yscale);
-    glVertex3d(p.x, p.y, p.z);
+    const GLfloat specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat emission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 10.0f);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+}
+
+void DrawStrips(const Point3i* grid, const std::vector<Point3d>& normals, int nu, int nv, double yScale,
+                bool materialPerStrip)
+{
+    for (int j = 0; j + 1 < nv; ++j) {
+        glBegin(GL_QUAD_STRIP);
+        if (materialPerStrip)
+            SetSurfaceMaterial();
+        for (int i = 0; i < nu; ++i)
+            for (int row = j; row <= j + 1; ++row) {
+                const size_t k = static_cast<size_t>(row) * nu + i;
+                glNormal3d(normals[k].x, normals[k].y, normals[k].z);
+                glVertex3d(grid[k].x, grid[k].y * yScale, grid[k].z);
+            }
+        glEnd();
+    }
+}
+
+// Pairs of patches sampled into one grid of 41 columns; consecutive bands share a row.
+template <class Patch>
+std::vector<Point3i> PatchGrid(const std::list<Patch*>& patches, int& rows)
+{
+    const int bands = static_cast<int>(patches.size()) / 2;
+    rows = bands * (kPatchSamples - 1) + 1;
+    std::vector<Point3i> grid(static_cast<size_t>(kBandColumns) * rows);
+    auto it = patches.begin();
+    for (int band = 0; band < bands; ++band) {
+        Patch* pair[2] = {*it++, *it++};
+        for (int side = 0; side < 2; ++side) {
+            if (pair[side] == nullptr)
+                continue;
+            const std::unique_ptr<Point3i[]> samples(pair[side]->Evaluate(kPatchStep, kPatchStep));
+            if (!samples)
+                continue;
+            for (int r = 0; r < kPatchSamples; ++r)
+                for (int k = 0; k < kPatchSamples; ++k)
+                    grid[static_cast<size_t>(band * (kPatchSamples - 1) + r) * kBandColumns +
+                         side * (kPatchSamples - 1) + k] = samples[k * kPatchSamples + r];
+        }
+    }
+    return grid;
 }
 
 } // namespace
 
-void UiUtils::SurfaceRender(Point3i* grid, int nu, int nv, bool fill, bool wire, double yscale, float* front,
-                            float* back)
+void UiUtils::SurfaceRender(const Point3i* grid, int nu, int nv, bool fill, bool wire, double yScale,
+                            float* frontColour, float* wireColour)
 {
-    if (grid == nullptr || nu < 2 || nv < 2)
+    if (grid == nullptr || nu < 2 || nv < 2 || (!fill && !wire))
         return;
-    if (fill) {
-        glEnable(GL_LIGHTING);
-        if (front != nullptr)
-            glMaterialfv(back != nullptr ? GL_FRONT : GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, front);
-        if (back != nullptr)
-            glMaterialfv(GL_BACK, GL_AMBIENT_AND_DIFFUSE, back);
-        for (int j = 0; j + 1 < nv; ++j) {
-            glBegin(GL_QUAD_STRIP);
-            for (int i = 0; i < nu; ++i) {
-                Vertex(grid, nu, nv, i, j, yscale);
-                Vertex(grid, nu, nv, i, j + 1, yscale);
-            }
-            glEnd();
-        }
-    }
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    GLfloat front[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    GLfloat lines[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const GlobalSettings* settings = GetGlobalSettings();
+    if (frontColour != nullptr)
+        std::copy(frontColour, frontColour + 4, front);
+    else if (settings != nullptr)
+        settings->GetSurfaceColour().GetFloatVec(front);
+    if (wireColour != nullptr)
+        std::copy(wireColour, wireColour + 4, lines);
+    else if (settings != nullptr)
+        settings->GetMeshColour(lines);
+    const std::vector<Point3d> normals = GridNormals(grid, nu, nv);
+    SetSurfaceMaterial();
+    glColor4fv(front);
+    if (fill)
+        DrawStrips(grid, normals, nu, nv, yScale, false);
     if (wire) {
-        glDisable(GL_LIGHTING);
-        for (int j = 0; j < nv; ++j) {
-            glBegin(GL_LINE_STRIP);
-            for (int i = 0; i < nu; ++i) {
-                const Point3d p = Scaled(grid[j * nu + i], yscale);
-                glVertex3d(p.x, p.y, p.z);
-            }
-            glEnd();
-        }
-        for (int i = 0; i < nu; ++i) {
-            glBegin(GL_LINE_STRIP);
-            for (int j = 0; j < nv; ++j) {
-                const Point3d p = Scaled(grid[j * nu + i], yscale);
-                glVertex3d(p.x, p.y, p.z);
-            }
-            glEnd();
-        }
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glColor4fv(lines);
+        DrawStrips(grid, normals, nu, nv, yScale, true);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
+    glDisable(GL_COLOR_MATERIAL);
+}
+
+void UiUtils::SurfaceRender(const std::list<CubicBezierPatch*>& patches, bool fill, bool wire, double yScale,
+                            float* frontColour, float* wireColour)
+{
+    int rows = 0;
+    const std::vector<Point3i> grid = PatchGrid(patches, rows);
+    SurfaceRender(grid.data(), kBandColumns, rows, fill, wire, yScale, frontColour, wireColour);
+}
+
+void UiUtils::SurfaceRender(const std::list<BezierPatch*>& patches, bool fill, bool wire, double yScale,
+                            float* frontColour, float* wireColour)
+{
+    int rows = 0;
+    const std::vector<Point3i> grid = PatchGrid(patches, rows);
+    SurfaceRender(grid.data(), kBandColumns, rows, fill, wire, yScale, frontColour, wireColour);
+}
+
+void UiUtils::SurfaceRender(MeshWriter& writer, const Point3i* grid, int nu, int nv, bool fill, bool)
+{
+    if (!fill || grid == nullptr || nu < 2 || nv < 2)
+        return;
+    const auto at = [&](int i, int j) { return AsDouble(grid[j * nu + i]); };
+    writer.StartPolyFaceMesh();
+    for (int j = 0; j + 1 < nv; ++j)
+        for (int i = 0; i + 1 < nu; ++i)
+            writer.WriteFace(at(i, j), at(i, j + 1), at(i + 1, j), at(i + 1, j + 1));
+    writer.EndPolyFaceMesh();
+}
+
+void UiUtils::SurfaceRender(MeshWriter& writer, const std::list<CubicBezierPatch*>& patches, bool fill, bool wire)
+{
+    int rows = 0;
+    const std::vector<Point3i> grid = PatchGrid(patches, rows);
+    SurfaceRender(writer, grid.data(), kBandColumns, rows, fill, wire);
 }

@@ -7,14 +7,21 @@
 #include "platform/Object.h"
 #include "settings/LibraryEntryKey.h"
 
+class CArchive;
+namespace Gdiplus {
+class Bitmap;
+}
+
 class Material3DData : public CObject, public LibraryEntryKey {
+    DECLARE_SERIAL(Material3DData)
 public:
     // Unnamed, no picture, specular 1, shininess 100, one repeat per metre, a factory
     // entry with id 0.
     Material3DData() = default;
-    Material3DData(const Material3DData& other) = default;
-    Material3DData& operator=(const Material3DData& other) = default;
-    ~Material3DData() override = default;
+    // Copies carry their own copy of the archived picture.
+    Material3DData(const Material3DData& other);
+    Material3DData& operator=(const Material3DData& other);
+    ~Material3DData() override;
 
     const CString& GetName() const { return name; }
     void SetName(const CString& n) { name = n; }
@@ -37,6 +44,16 @@ public:
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
 
+    // The archive form: the class record (schema 1), name, image path, specular,
+    // shininess, tile scaling, the user flag byte, the id, then a byte saying whether
+    // a picture follows. Storing with withImage reads the picture file and embeds it as
+    // archived PNG bytes (a byte 0 in its place when the file gives no picture);
+    // loading replaces the archived picture when one follows. A damaged or cut record
+    // raises the archive exception.
+    void Serialize(CArchive& ar, bool withImage);
+    // The picture read from an archive, owned by the material; null when none was read.
+    Gdiplus::Bitmap* GetArchivedImage() const { return archivedImage; }
+
 private:
     static constexpr int LINE_VERSION = 1;
 
@@ -45,4 +62,5 @@ private:
     double specular = 1.0;
     double shininess = 100.0;
     double tileScaling = 100000.0; // one metre
+    Gdiplus::Bitmap* archivedImage = nullptr;
 };

@@ -187,8 +187,9 @@ void CSailImage::DrawPanelEdgesGL(bool black)
 
 void CSailImage::draw_image(HWND window, Point3i* grid, int rows, int columns, bool dark)
 {
-    if (!m_texture || !m_bitmap || grid == nullptr || rows < 2 || columns < 2 || m_texture->GetWidth() == 0 ||
-        m_texture->GetHeight() == 0)
+    // A picture that could not be read still has a one-texel texture: nothing to show.
+    if (!m_texture || !m_bitmap || grid == nullptr || rows < 2 || columns < 2 || m_bitmap->GetWidth() == 0 ||
+        m_bitmap->GetHeight() == 0)
         return;
     const GLfloat specular[] = {0.25f, 0.25f, 0.25f, 1.0f};
     const GLfloat emission[] = {0.0f, 0.0f, 0.0f, 1.0f};

@@ -76,7 +76,7 @@ protected:
         glEnable(GL_LIGHT0);
         glRotated(-60.0, 1.0, 0.0, 0.0);
         glRotated(25.0, 0.0, 0.0, 1.0);
-        std::vector<GLfloat> buffer(1 << 20, 0.0f);
+        std::vector<GLfloat> buffer(1 << 23, 0.0f);
         glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
         glRenderMode(GL_FEEDBACK);
         draw();
@@ -229,7 +229,7 @@ TEST_F(MastDrawing, TheRigAndItsExtraMastsDrawAsBefore)
     glLineWidth(1.0f);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     const Fingerprint f = Record([&] { rig.DrawGL(kSpars, kWires, false, 2.0, true, true, true); });
-    ExpectSame(f, {8552, 410, 0, 26476, 114511605.85986328, 113455516.18920898, 13207.707668691874, 124369.07103997888, 4951975720292.2881});
+    ExpectSame(f, {60136, 410, 0, 181228, 796056315.58227539, 788369441.88330078, 90401.882162719965, 1163594.5783764762, 235352212422025.06});
     const LeftState s = StateNow();
     EXPECT_EQ(s.lineWidth, 2.0f);
     EXPECT_EQ(s.polygonMode[0], GL_FILL);
@@ -243,7 +243,7 @@ TEST_F(MastDrawing, TheRigUnturnedWithoutItsBoomDrawsAsBefore)
     RigEverything(rig);
     rig.SetBoomCrossSection(1);
     const Fingerprint f = Record([&] { rig.DrawGL(kSpars, kWires, false, 1.5, false, false, false); });
-    ExpectSame(f, {8480, 404, 0, 26248, 113909230.61230469, 112734395.38964844, 13096.859663903713, 123158.19613301009, 4877977075579.7451});
+    ExpectSame(f, {60064, 404, 0, 181000, 795473470.37426758, 787629963.47290039, 90290.160428792238, 1158778.2635283843, 234836883461918.81});
 }
 
 TEST_F(MastDrawing, TheRigAndItsExtraMastsDrawTheirLibrarySectionsAsBefore)
@@ -263,7 +263,7 @@ TEST_F(MastDrawing, TheRigAndItsExtraMastsDrawTheirLibrarySectionsAsBefore)
     const Fingerprint f = Record([&] { rig.DrawGL(kSpars, kWires, false, 2.0, true, true, true); });
     // The library booms are hollow spar tubes with end caps, their section axes built on
     // the transverse axis.
-    ExpectSame(f, {9240, 370, 0, 28460, 123524670.60473633, 119962958.57910156, 14241.500133156776, 134818.0826792568, 5647381104846.5938});
+    ExpectSame(f, {60824, 370, 0, 183212, 805069380.32714844, 794876884.27319336, 91435.674627184868, 1174043.5900157541, 239995423440823.88});
     settings->GetPanelSectionLib().erase("MastCoreTestSection");
 }
 
@@ -278,7 +278,7 @@ TEST_F(MastDrawing, AnExtraMastDrawnAloneDrawsAsBefore)
     // the mode it finds.
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     const Fingerprint quiet = Record([&] { mast.DrawGL(&rig, kSpars, kWires, 3.0f, false, false); });
-    ExpectSame(quiet, {12, 5398, 0, 10832, 40612247.472412109, 44894752.390625, 5335.2091560661793, 50211.165010645986, 752013828549.72437});
+    ExpectSame(quiet, {12, 39926, 0, 79888, 299455500.25708008, 331607571.83203125, 39338.374521940947, 515184.67346674204, 41061452604348.719});
     const LeftState s = StateNow();
     EXPECT_EQ(s.lineWidth, 3.0f);
     EXPECT_EQ(s.polygonMode[0], GL_FILL);
@@ -287,7 +287,7 @@ TEST_F(MastDrawing, AnExtraMastDrawnAloneDrawsAsBefore)
 
     mast.SetBoomCrossSection(1);
     const Fingerprint full = Record([&] { mast.DrawGL(&rig, kSpars, kWires, 3.0f, true, true); });
-    ExpectSame(full, {2732, 151, 0, 8498, 31949705.905273438, 35115466.861572266, 4189.5160976350307, 39588.329503394663, 459492192631.48114});
+    ExpectSame(full, {19996, 151, 0, 60290, 226082145.49365234, 250150081.44238281, 29691.890122056007, 388316.40509510785, 23360472765306.582});
 }
 
 TEST_F(MastDrawing, DeflectorsDrawAsBeforeOnEitherMast)
@@ -298,11 +298,11 @@ TEST_F(MastDrawing, DeflectorsDrawAsBeforeOnEitherMast)
     const Fingerprint onRig = Record([&] {
         rig.DrawDeflectorGL(1500000, 180000, 5000, Point3i(-320000, 0, 20000), kSpars, kWires);
     });
-    ExpectSame(onRig, {12, 2, 0, 40, 107810.828125, 192280.35302734375, 18.662046194076538, 221.5080291479826, 10096707.198559135});
+    ExpectSame(onRig, {12, 2, 0, 40, 107810.82861328125, 192280.35302734375, 18.662046194076538, 210.14487095177174, 10097260.999456674});
     const Fingerprint onMast = Record([&] {
         mast.DrawDeflectorGL(1200000, 160000, 4000, Point3i(280000, 0, 20000), kSpars, kWires);
     });
-    ExpectSame(onMast, {12, 2, 0, 40, 149901.53833007812, 184118.2939453125, 19.397022366523743, 221.15555074810982, 10623299.033694714});
+    ExpectSame(onMast, {12, 2, 0, 40, 149901.53784179688, 184118.2939453125, 19.397022366523743, 212.86991454660892, 10623852.810665399});
 }
 
 namespace {

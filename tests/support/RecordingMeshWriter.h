@@ -54,6 +54,10 @@ public:
     void PushFace(Point3d a, Point3d b, Point3d c) override { faces.push_back(Face{Current(), {a, b, c}}); }
     // A model pushed is kept as the count of its faces.
     void PushModel(Model3D& model) override { modelFaces.push_back(static_cast<int>(model.Faces().size())); }
+    void WriteFace(Point3d a, Point3d b, Point3d c, Point3d d) override
+    {
+        faces.push_back(Face{Current(), {a, b, c, d}});
+    }
 
     // The lines written into the named block, in order.
     std::vector<Line> In(const std::string& block) const

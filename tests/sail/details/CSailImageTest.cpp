@@ -88,10 +88,12 @@ TEST(CSailImageTest, TextureShowsThePictureAtThreeQuartersKeepingAlpha)
     EXPECT_DOUBLE_EQ(picture.GetAspectRatio(), 1.5);
     const Texture2D* t = picture.GetTexture();
     ASSERT_NE(t, nullptr);
-    ASSERT_EQ(t->GetWidth(), 3);
+    // The 3-wide picture fills the corner of a texture 4 wide; the rest stays clear.
+    ASSERT_EQ(t->GetWidth(), 4);
     const std::uint8_t* d = t->GetData();
-    EXPECT_EQ(std::vector<int>(d, d + 12), (std::vector<int>{191, 191, 191, 255, 191, 0, 0, 0, 7, 15, 22, 255}));
-    EXPECT_EQ(std::vector<int>(d + 12, d + 16), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(std::vector<int>(d, d + 16),
+              (std::vector<int>{191, 191, 191, 255, 191, 0, 0, 0, 7, 15, 22, 255, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<int>(d + 16, d + 20), (std::vector<int>{0, 0, 0, 255}));
 }
 
 TEST(CSailImageTest, MissingFileLeavesAnEmptyBitmapAndTexture)
@@ -101,8 +103,9 @@ TEST(CSailImageTest, MissingFileLeavesAnEmptyBitmapAndTexture)
     ASSERT_NE(picture.GetImageData(), nullptr);
     EXPECT_EQ(picture.GetImageData()->GetWidth(), 0u);
     EXPECT_EQ(picture.GetAspectRatio(), 0.0);
+    // Textures have power-of-two sides: the empty picture's is one clear texel.
     ASSERT_NE(picture.GetTexture(), nullptr);
-    EXPECT_EQ(picture.GetTexture()->GetWidth(), 0);
+    EXPECT_EQ(picture.GetTexture()->GetDim(), Point2i(1, 1));
 }
 
 TEST(CSailImageTest, ConstructorsFillTheSetTheirModeNames)
@@ -140,7 +143,7 @@ TEST(CSailImageTest, CopyReloadsItsBitmapFromTheFileAndIsDirty)
     EXPECT_EQ(copy.GetAngle(), 0.5);
     ASSERT_NE(copy.GetTexture(), nullptr);
     EXPECT_NE(copy.GetTexture(), picture.GetTexture());
-    EXPECT_EQ(copy.GetTexture()->GetWidth(), 3);
+    EXPECT_EQ(copy.GetTexture()->GetWidth(), 4);
 }
 
 TEST(CSailImageTest, EmbeddedBitmapTravelsOnlyWhenBothSidesAskForIt)
