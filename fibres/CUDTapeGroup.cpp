@@ -1,6 +1,7 @@
 // UD-tape groups: their names, copies, dirty-marking setters, editor points, links
 // and archive record.
 #include "fibres/CUDTapeGroup.h"
+#include "geometry/ModelRounding.h"
 
 #include "fibres/CUDTapePath.h"
 #include "geometry/Point3d.h"
@@ -41,10 +42,10 @@ bool SameIgnoringCase(const std::string& a, const char* b)
     return true;
 }
 
+// Half up; a stored point beyond the int range saturates instead of wrapping.
 Point3i Rounded(double x, double y, double z)
 {
-    return Point3i(static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5)),
-                   static_cast<int>(std::floor(z + 0.5)));
+    return Point3i(modelunits::roundHalfUp(x), modelunits::roundHalfUp(y), modelunits::roundHalfUp(z));
 }
 
 Point2d EndXZ(const BezierCurveD& c, int i) { return Point2d(c.GetControlPoint(i).x, c.GetControlPoint(i).z); }

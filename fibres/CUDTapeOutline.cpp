@@ -1,5 +1,6 @@
 // UD-tape outlines: their starting shapes, samples on the mold, edits and trimming.
 #include "fibres/CUDTapeOutline.h"
+#include "geometry/ModelRounding.h"
 
 #include "fibres/detail/UDTapeSpacing.h"
 #include "geometry/GeomUtil.h"
@@ -29,8 +30,7 @@ Point3i Projected(CSailMold* mold, double x, double z)
     Point3d p(x, 0.0, z);
     if (mold)
         mold->ComputeOffset(p);
-    return Point3i(static_cast<int>(std::floor(p.x + 0.5)), static_cast<int>(std::floor(p.y + 0.5)),
-                   static_cast<int>(std::floor(p.z + 0.5)));
+    return Point3i(modelunits::roundHalfUp(p.x), modelunits::roundHalfUp(p.y), modelunits::roundHalfUp(p.z));
 }
 } // namespace
 
@@ -137,8 +137,8 @@ void CUDTapeOutline::UpdateOutlineEllipse(CSailMold* /*mold*/, Point2d c1, Point
     const double rz = (c2.y - c1.y) / 2;
     for (int e = 0; e < kEllipsePoints; ++e) {
         const double angle = e * kEllipseTurn / (kEllipsePoints - 1);
-        surfacePoints.emplace_back(static_cast<int>(std::floor(c.x + rx * std::cos(angle) + 0.5)), 0,
-                                   static_cast<int>(std::floor(c.y + rz * std::sin(angle) + 0.5)));
+        surfacePoints.emplace_back(modelunits::roundHalfUp(c.x + rx * std::cos(angle)), 0,
+                                   modelunits::roundHalfUp(c.y + rz * std::sin(angle)));
     }
 }
 
