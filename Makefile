@@ -50,16 +50,19 @@ bench: build
 FUZZ_DIR ?= build-fuzz
 FUZZ_OUT ?= $(FUZZ_DIR)/findings
 FUZZ_SECONDS ?= 180
-# Every target fuzz/CMakeLists.txt declares, so a new one is never left out of a run.
-FUZZ_TARGETS ?= $(shell grep '^quorr_fuzz_target' fuzz/CMakeLists.txt | tr -c 'a-z0-9_\n' ' ' | awk '{print $$2}')
+# Empty: every target the fuzz build declares (its fuzz_<target>.run files), so a new one
+# is never left out of a run.
+FUZZ_TARGETS ?=
 FUZZ_FLAGS ?=
 
 fuzz: deps
 	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
 	  cmake --preset default -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	    -DQUORR_BUILD_FUZZ=ON -DQUORR_BUILD_TESTS=OFF -DQUORR_BUILD_BENCH=OFF -DQUORR_BUILD_VIEWER=OFF; fi
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
-	@failed=""; for t in $(FUZZ_TARGETS); do \
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(if $(FUZZ_TARGETS),$(addprefix fuzz_,$(FUZZ_TARGETS)),all)
+	@targets="$(FUZZ_TARGETS)"; \
+	if [ -z "$$targets" ]; then targets=$$(cd $(FUZZ_DIR)/fuzz && ls fuzz_*.run | sed 's/^fuzz_//; s/[.]run$$//'); fi; \
+	failed=""; for t in $$targets; do \
 	  out=$(FUZZ_OUT)/$$t; mkdir -p $$out/corpus; \
 	  echo "fuzz_$$t: $(FUZZ_SECONDS) s, findings in $$out"; \
 	  $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
