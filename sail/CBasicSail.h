@@ -49,6 +49,9 @@ class CSailSection;
 class CUDTapeLayout;
 class LeechCurve;
 class LineList3D;
+namespace Gdiplus {
+class Graphics;
+}
 class LuffCurve;
 class RotatedSailSurface;
 class SailSurfaceImageData;
@@ -661,6 +664,14 @@ public:
     // surface, red when the cut setting is on, else green; either is skipped when its
     // data leaves it out.
     void DrawKnockbackCutoutGL(Point3i* knockback, Point3i cutout);
+    // The same lines appended to a line list as strips in the same colours, the
+    // knockback's last line without a final point that turns off it by more than 0.1
+    // radian (a stub the strip would show at the foot).
+    void GetKnockbackCutoutGeom(Point3i* knockback, Point3i cutout, LineList3D& lines);
+    // The same lines in the side view (x across, z up; x negated with mirror), black,
+    // one segment between each two neighbouring points.
+    void DrawKnockbackCutout(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror, Point3i* knockback,
+                             Point3i cutout);
 
     // ---- Foot and edge crossings. A cut is the vertical plane through a and b (their
     // ---- x and z; y is not used); a hit fills out, a miss leaves it alone.

@@ -5,14 +5,20 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
 #include "geometry/curves/SailSurface.h"
+#include "platform/GdiPlus.h"
+#include "render/LineList3D.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
+// A last knockback line whose final segment turns off the one before by more than this
+// (radians) loses its final point in the line list.
+constexpr double kStubTurn = 0.1;
 // The step along the luff or the foot that gives the edge's direction (5 mm).
 constexpr int kDirectionStep = 500;
 
@@ -127,4 +133,46 @@ void CBasicSail::DrawKnockbackCutoutGL(Point3i* knockback, Point3i cutout)
     };
     draw(KnockbackLines(knockback));
     draw(CutoutLines(cutout));
+}
+
+void CBasicSail::GetKnockbackCutoutGeom(Point3i* knockback, Point3i cutout, LineList3D& lines)
+{
+    const bool cut = GetGlobalSettings()->GetCutKnockbackCutout();
+    const colourRef colour(cut ? 255 : 0, cut ? 0 : 255, 0, 255);
+    std::vector<std::vector<Point3i>> knock = KnockbackLines(knockback);
+    if (!knock.empty()) {
+        std::vector<Point3i>& last = knock.back();
+        const size_t n = last.size();
+        if (n > 3) {
+            const Point3d a = Point3d(last[n - 2]) - Point3d(last[n - 3]);
+            const Point3d b = Point3d(last[n - 1]) - Point3d(last[n - 2]);
+            const double la = a.norm(), lb = b.norm();
+            const double cosine = la > 0.0 && lb > 0.0 ? a.dot(b) / (la * lb) : 1.0;
+            if (std::acos(std::clamp(cosine, -1.0, 1.0)) > kStubTurn)
+                last.pop_back();
+        }
+    }
+    auto add = [&](const std::vector<std::vector<Point3i>>& group) {
+        lines.Color(colour);
+        for (const std::vector<Point3i>& line : group)
+            if (!line.empty())
+                lines.InsertStrip(line.data(), static_cast<int>(line.size()));
+    };
+    add(knock);
+    add(CutoutLines(cutout));
+}
+
+void CBasicSail::DrawKnockbackCutout(Gdiplus::Graphics& g, Point2i origin, double scale, bool mirror,
+                                     Point3i* knockback, Point3i cutout)
+{
+    const Gdiplus::Pen pen(Gdiplus::Color(255, 0, 0, 0), 1.0f);
+    const double sx = mirror ? -scale : scale;
+    auto screen = [&](const Point3i& p) {
+        return Gdiplus::Point(origin.x + static_cast<int>(std::floor(p.x * sx + 0.5)),
+                              origin.y + static_cast<int>(std::floor(-p.z * scale + 0.5)));
+    };
+    for (const auto& group : {KnockbackLines(knockback), CutoutLines(cutout)})
+        for (const std::vector<Point3i>& line : group)
+            for (size_t i = 1; i < line.size(); ++i)
+                g.DrawLine(&pen, screen(line[i - 1]), screen(line[i]));
 }
