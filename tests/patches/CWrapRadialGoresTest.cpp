@@ -122,7 +122,11 @@ TEST_F(WrapGoresPly, ReefLeechGoresLieTheOtherWayRound)
     int k = 0;
     Point2d* copy = gores->GetCurvePoints(k);
     ASSERT_EQ(k, m);
-    EXPECT_EQ(copy[0], curve[m - 1]);
+    EXPECT_EQ(copy[1], curve[m - 2]);
+    // Its ends lie on the far ends of edge A (the ply's edge 2) and edge B.
+    EXPECT_LT((copy[0] - curve[m - 1]).norm(), 1.0);
+    EXPECT_EQ(copy[0], run[n - 1]);
+    EXPECT_EQ(copy[k - 1], run[0]);
     EXPECT_EQ(gores->GetDevelopedGores().size(), 4u);
     const std::vector<double> widths = Widths(gores);
     for (bool upper : {true, false}) {
