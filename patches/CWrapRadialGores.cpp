@@ -83,6 +83,7 @@ void CWrapRadialGores::SetLayerData(CPatchLayer* layer)
             m_edgeRun[k++] = m_edge2Points[i];
         for (int i = 1; i < m_numEdge1Points; ++i)
             m_edgeRun[k++] = m_edge1Points[i];
+        SnapOutlineEndsToEdges();
     }
     m_reefBase = layer->GetReefBasePoints(m_reefBaseCount);
     m_goreDivision = layer->GetGoreDivision();
@@ -98,6 +99,26 @@ void CWrapRadialGores::SetLayerData(CPatchLayer* layer)
             m_patchAngle = std::acos(std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0, 1.0));
     }
     m_layer = layer;
+}
+
+void CWrapRadialGores::SnapOutlineEndsToEdges()
+{
+    // The first gore's near line is edge A's chord and the last gore's outline piece runs
+    // to edge B's end: an outline end left a unit inside the sail misses the chord, and the
+    // first crossing found is then the outline's other end (a reef leech ply, whose copy
+    // is reversed, lost its first gores that way).
+    constexpr double kOnEdge = 100.0;
+    if (m_curvePoints == nullptr || m_numCurvePoints < 2 || m_edge1Points == nullptr || m_edge2Points == nullptr ||
+        m_numEdge1Points < 1 || m_numEdge2Points < 1)
+        return;
+    const Point2d& aEnd = m_edge1Points[m_numEdge1Points - 1];
+    const Point2d& bEnd = m_edge2Points[m_numEdge2Points - 1];
+    Point2d& first = m_curvePoints[0];
+    Point2d& last = m_curvePoints[m_numCurvePoints - 1];
+    if ((first - aEnd).norm() <= kOnEdge)
+        first = aEnd;
+    if ((last - bEnd).norm() <= kOnEdge)
+        last = bEnd;
 }
 
 void CWrapRadialGores::UpdateGores(CPatchLayer::patch_type type)

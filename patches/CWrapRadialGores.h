@@ -99,6 +99,9 @@ private:
     // Lays the gores as Walk asks; for the measuring walks, the gap left for the last
     // gore (percent of the luff, signed) and whether every far side met the outline.
     double WalkGores(Walk walk, bool& ok);
+    // The outline copy closes round the reef point from edge A's far end to edge B's;
+    // ends that rounding left a hair off those points are put on them.
+    void SnapOutlineEndsToEdges();
     void SetSetWidths(int from, int to, double w);
     void SpreadSet(int from, int count, double p);
     void CalculateSetWidths(bool upper);

@@ -1,7 +1,7 @@
 // Gores wrapping round a reef point on the reference main: the gore list as the sets
 // grow, the two sets' widths solved and spread, each set on its own, a division that
-// leaves a set empty, the reef leech laid the other way round, and copies that drop
-// their binding.
+// leaves a set empty, the reef leech laid the other way round (every gore as whole as
+// at the reef luff), and copies that drop their binding.
 #include "patches/CWrapRadialGores.h"
 
 #include "ReferenceDesigns.h"
@@ -122,7 +122,11 @@ TEST_F(WrapGoresPly, ReefLeechGoresLieTheOtherWayRound)
     int k = 0;
     Point2d* copy = gores->GetCurvePoints(k);
     ASSERT_EQ(k, m);
-    EXPECT_EQ(copy[0], curve[m - 1]);
+    EXPECT_EQ(copy[1], curve[m - 2]);
+    // Its ends lie on the far ends of edge A (the ply's edge 2) and edge B.
+    EXPECT_LT((copy[0] - curve[m - 1]).norm(), 1.0);
+    EXPECT_EQ(copy[0], run[n - 1]);
+    EXPECT_EQ(copy[k - 1], run[0]);
     EXPECT_EQ(gores->GetDevelopedGores().size(), 4u);
     const std::vector<double> widths = Widths(gores);
     for (bool upper : {true, false}) {
@@ -417,6 +421,83 @@ TEST_F(WrapGoresPly, ReefLuffGoresAreCarriedOntoTheSailAndMeshedRowByRow)
         EXPECT_LT((Point3d(a.side2Outer) - Point3d(b.side1Outer)).norm(), 5000.0);
     }
     EXPECT_EQ(gores->GetGoreGeometry(count, Point3i(), Point3i()), nullptr);
+}
+
+// Each gore has the pieces its place in the fan gives it (the first has no near side,
+// the last of each set no far side), its sides run to its outline piece, neighbours
+// meet along the outline, and every gore is found on the sail: the reef leech ply
+// exactly as the reef luff ply of the same shape.
+TEST_F(WrapGoresPly, EveryGoreOfAReefLeechFanIsWholeAndOnTheSailAsAtTheReefLuff)
+{
+    for (PatchLocation::Type location : {PatchLocation::ReefLuff, PatchLocation::ReefLeech}) {
+        SCOPED_TRACE(static_cast<int>(location));
+        CRadialPatchGores* gores = Place(location, 6, 3);
+        ply->DevelopPatches(true);
+        auto* wrap = static_cast<CWrapRadialGores*>(gores);
+        // Both sets' widths solved: each set's last gore is left the gap of its width.
+        for (bool upper : {true, false}) {
+            SCOPED_TRACE(upper);
+            double gap = 0.0;
+            bool ok = false;
+            wrap->ComputeLastGoreWidth(nullptr, 0, gap, ok, upper);
+            EXPECT_TRUE(ok);
+            EXPECT_NEAR(gap, (*gores->GetRadialGoreList())[upper ? 0 : 5].width, 0.01);
+        }
+        const auto& developed = gores->GetDevelopedGores();
+        ASSERT_EQ(developed.size(), 6u);
+        int nc = 0;
+        Point2d* curve = gores->GetCurvePoints(nc);
+        ASSERT_GT(nc, 1);
+        EXPECT_EQ(developed.front()->outerPiece.front(), curve[0]);
+        EXPECT_EQ(developed.back()->outerPiece.back(), curve[nc - 1]);
+        for (size_t i = 0; i < developed.size(); ++i) {
+            SCOPED_TRACE(i);
+            const CRadialPatchGores::DevelopedGore& d = *developed[i];
+            const bool lastOfASet = i == 2 || i == 5;
+            ASSERT_GE(d.outerPiece.size(), 2u);
+            EXPECT_FALSE(d.edge1Piece.empty() && d.edge2Piece.empty());
+            EXPECT_EQ(d.side1.empty(), i == 0);
+            EXPECT_EQ(d.side2.empty(), lastOfASet);
+            if (!d.side1.empty()) {
+                EXPECT_EQ(d.side1.back(), d.outerPiece.front());
+            }
+            if (!d.side2.empty()) {
+                EXPECT_EQ(d.side2.back(), d.outerPiece.back());
+            }
+            // A reef leech fan is the mirror image: its gores wind the other way round.
+            const std::vector<Point2d> closed = d.GetOutline();
+            double area = 0.0;
+            for (size_t k = 1; k + 1 < closed.size(); ++k)
+                area += GeomUtil::TriAreaSigned(closed[0], closed[k], closed[k + 1]);
+            EXPECT_GT(std::fabs(area), 1e7);
+            EXPECT_EQ(area > 0.0, location == PatchLocation::ReefLeech);
+            if (i + 1 < developed.size()) {
+                EXPECT_LT((d.outerPiece.back() - developed[i + 1]->outerPiece.front()).norm(), 5000.0);
+            }
+        }
+        int ne = 0;
+        std::unique_ptr<Point3i[]> edge(patch->GetSailEdgePoints3d(ply, ne, location != PatchLocation::ReefLeech));
+        ASSERT_GT(ne, 1);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            std::unique_ptr<PolygonMesh3i> mesh(gores->GetGoreGeometry(i, Point3i(), Point3i()));
+            ASSERT_NE(mesh, nullptr);
+            const CRadialPatchGores::Gore3D& g = *gores->GetGores3D()[static_cast<size_t>(i)];
+            ASSERT_GE(g.numOuterPoints, 2);
+            EXPECT_EQ(mesh->numVertices, g.numOuterPoints * 16);
+            EXPECT_NE(g.side1Inner, Point3i());
+            EXPECT_NE(g.side2Inner, Point3i());
+            // Each inner start lies on the sail edge through the reef point.
+            double frac = 0.0;
+            Point3i onEdge;
+            ASSERT_TRUE(GeomUtil::FindClosestPointOnPolyLineFraction(edge.get(), ne, g.side1Inner, frac, onEdge));
+            EXPECT_LT((Point3d(onEdge) - Point3d(g.side1Inner)).norm(), 2.0);
+        }
+        const auto& on3d = gores->GetGores3D();
+        for (size_t i = 0; i + 1 < on3d.size(); ++i) {
+            EXPECT_LT((Point3d(on3d[i]->side2Outer) - Point3d(on3d[i + 1]->side1Outer)).norm(), 5000.0);
+        }
+    }
 }
 
 } // namespace
