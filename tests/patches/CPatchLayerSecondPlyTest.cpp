@@ -1,7 +1,7 @@
 // A ply cut from the developed panels: with the flipped option its pieces are the
 // mirror images of the unflipped ones on both the radial and the cross path (each
-// cross piece about its own panel's corner), and on a
-// cross-cut sail head, tack and clew plies are placed by the runs on their own edge.
+// cross piece about its own panel's corner); on a cross-cut sail head, tack and clew
+// plies are placed by the runs on their own edge; a spinnaker head ply is mirrored whole.
 #include "patches/CPatchLayer.h"
 
 #include "cutting/ZoneBands.h"
@@ -117,6 +117,41 @@ TEST(CPatchLayerSecondPlyTest, CrossPliesLieOverTheirLayerAtEveryCorner)
                 EXPECT_LE(p.y, hi.y + slack);
             }
     }
+}
+
+// Half a spinnaker's head is cut; the other half is the cut pieces' mirror images in
+// reverse order, each with its source's material.
+TEST(CPatchLayerSecondPlyTest, SpinnakerHeadAddsTheMirrorImagesInReverseOrder)
+{
+    zonebands::PatternedSail s(referencedesigns::SailKind::Spinnaker);
+    s.pattern.SetNumMaterials(10);
+    CSailZoneContents& c = s.root.GetZoneData();
+    c.SetStyle(PanelEnums::ZONE_VERTICAL);
+    c.AddCut(CSailRadialCut(30.0, 30.0, 0.0, 0.0));
+    c.AddCut(CSailRadialCut(70.0, 70.0, 0.0, 0.0));
+    int index = 0;
+    CSailPatch* patch = s.sail->GetPatch(PatchLocation::Head, 0, index);
+    auto* ply = new CPatchLayer(s.sail.get(), patch, 30.0, 30.0, CPatchLayer::Ply, true, false);
+    patch->GetLayerList().push_back(ply);
+    s.pattern.DevelopPanels(false, CSailCuttingPattern::neverConverge, false);
+    std::vector<RadialPanel2d*> radials;
+    std::vector<int> unused;
+    s.root.GetSecondPlyRadials(ply, PatchLocation::Head, radials, unused);
+    ASSERT_EQ(radials.size(), 3u);
+    std::vector<int> materials{1, 2, 3};
+    ply->SetSecondPlyRadials(radials, materials);
+
+    const std::vector<RadialPanel2d*> pieces = ply->GetPlyPanels();
+    ASSERT_EQ(pieces.size(), 6u);
+    const std::vector<int> expected{1, 2, 3, 3, 2, 1};
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        EXPECT_EQ(pieces[k]->GetSpinFlip(), k >= 3) << k;
+        EXPECT_EQ(static_cast<int>(ply->GetMaterial(static_cast<int>(k))), expected[k]) << k;
+    }
+    // Each image covers what its source covers: the last piece's image comes first.
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(pieces[3 + k]->GetArea(), pieces[2 - k]->GetArea(), 1e-6 * pieces[2 - k]->GetArea()) << k;
+    EXPECT_GT(std::abs(pieces[0]->GetArea() - pieces[2]->GetArea()), 0.0);
 }
 
 } // namespace
