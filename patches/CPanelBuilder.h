@@ -43,9 +43,11 @@ public:
     // ---- right of the sail: each sail patch developed and written (the active ones 2
     // ---- units above the one before), the lens foot patch, the batten pockets numbered
     // ---- from the last batten's count down to 1, each reef's band and eyelet patches,
-    // ---- and the pattern's window pieces of the material. True when an active sail
-    // ---- patch or lens foot patch was written; false, writing nothing, without a
-    // ---- pattern or sail.
+    // ---- the enabled luff slide patches, the pattern's window pieces of the material,
+    // ---- the retrieval patches, then the spreader and stanchion patches twice: with
+    // ---- the flip setting, and again the sail's width further right with it inverted.
+    // ---- True when an active sail patch or lens foot patch was written; false,
+    // ---- writing nothing, without a pattern or sail.
     static bool WritePatches(panelWriter& writer, std::vector<CSailPatch*>& patches, int materialFilter,
                              CSailCuttingPattern* pattern, CLensFootPatch* lensFoot);
 };

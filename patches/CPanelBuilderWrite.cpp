@@ -5,11 +5,15 @@
 #include "patches/BattenPatchPanel.h"
 #include "patches/CLensFootPatch.h"
 #include "patches/CReefPatchPanel.h"
+#include "patches/CRetrievalDetailPatch.h"
 #include "patches/CSailPatch.h"
+#include "patches/CSpreaderDetailPatch.h"
 #include "patches/SailWindowPanel.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
 #include "sail/details/CSailReefPoint.h"
+#include "sail/details/CSailSlide.h"
+#include "settings/GlobalSettings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +22,17 @@ namespace {
 
 // Each active sail patch is written this far above the one before.
 constexpr double kPatchStep = 2.0;
+
+// Spreader and stanchion patches sit on both sides of the boat: one pattern for each.
+void WriteSidePatches(CBasicSail& sail, panelWriter& writer, Point2d origin, int materialFilter, bool flip)
+{
+    for (auto* list : {&sail.GetSpreaderPatches(), &sail.GetStanchionPatches()}) {
+        const int n = static_cast<int>(list->size());
+        for (int k = 0; k < n; ++k)
+            if ((*list)[k] != nullptr)
+                (*list)[k]->WritePatches(sail, k, writer, origin, materialFilter, flip);
+    }
+}
 
 } // namespace
 
@@ -61,9 +76,28 @@ bool CPanelBuilder::WritePatches(panelWriter& writer, std::vector<CSailPatch*>& 
         reef->ExtraPatches().WriteReefBandPatches(*sail, *reef, writer, origin, materialFilter);
         reef->ExtraPatches().WriteReefEyeletPatches(*sail, *reef, writer, origin, materialFilter);
     }
+
+    const bool flipped = GetGlobalSettings()->GetFlipped();
+    // Disabled slides stay off the file; the slide's patch list keeps every position's
+    // index, so the numbers follow the slides.
+    std::vector<CSpreaderDetailPatch*>& slides = sail->GetLuffSlides().GetSlidePatches();
+    for (int j = 0; j < static_cast<int>(slides.size()); ++j)
+        if (slides[j] != nullptr && slides[j]->GetEnabledAndValid())
+            slides[j]->WritePatches(*sail, j, writer, origin, materialFilter, flipped);
+
     const std::vector<SailWindowPanel*> windows = pattern->GetWindowPanels();
     for (size_t j = 0; j < windows.size(); ++j)
         if (windows[j] != nullptr && (materialFilter < 0 || windows[j]->GetMaterial() == materialFilter))
             windows[j]->Write(writer, static_cast<int>(j), origin);
+
+    std::vector<CRetrievalDetailPatch*>& retrieval = sail->GetDetailPatches();
+    for (int k = 0; k < static_cast<int>(retrieval.size()); ++k)
+        if (retrieval[k] != nullptr)
+            retrieval[k]->WritePatches(*sail, k, writer, origin, materialFilter);
+
+    // The first set for the side the sail is drawn from; the mirrored set beside it.
+    WriteSidePatches(*sail, writer, origin, materialFilter, flipped);
+    origin.x += W;
+    WriteSidePatches(*sail, writer, origin, materialFilter, !flipped);
     return written;
 }
