@@ -161,6 +161,9 @@ public:
                              bool allGroups);
     void DevelopUDTapePanelsAligned(std::vector<FiberPanel2d*>& out, CUDTapeLayout* layout,
                                     CUDTapeMachine* machine, bool allGroups);
+    // The moulds' tape material, every group counted; nothing without the layout's
+    // machine in the library.
+    void UpdateTapeMaterials(CUDTapeLayout* layout) override;
 
     // ---- The mold interface.
     void Serialize(CArchive& ar) override;
