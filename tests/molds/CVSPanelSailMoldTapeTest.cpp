@@ -10,6 +10,7 @@
 #include "fibres/CUDTapePath.h"
 #include "fibres/library/CUDTapeMachine.h"
 #include "geometry/GeomUtil.h"
+#include "platform/HeadlessGL.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -238,6 +241,86 @@ TEST_P(PanelMoldTapes, TapeMaterialsComeFromTheMouldsWithEveryGroup)
     other.SetMachineID(machine->GetId() + 12345);
     mold.UpdateTapeMaterials(&other);
     EXPECT_EQ(other.GetNumMaterials(), 0) << "a machine the library lacks gives nothing";
+}
+
+TEST_P(PanelMoldTapes, FittedStringsAreTowsCarriedOntoTheSailPanelByPanel)
+{
+    CUDTapeGroup& fan = *layout.GetGroup(1);
+    fan.SetShowAll(true);
+    fan.RebuildFiberStringsSailSurface3D(&mold, machine);
+    const std::vector<SurfacePath3d>& strings = fan.GetSurfacePoints();
+    ASSERT_FALSE(strings.empty());
+    std::map<std::pair<int, int>, int> pieces;
+    bool offTheTable = false;
+    for (const SurfacePath3d& s : strings) {
+        EXPECT_TRUE(s.centreLine.empty());
+        ASSERT_GE(s.leftEdge.size(), 2u);
+        EXPECT_EQ(s.leftEdge.size(), s.rightEdge.size()) << "fitted edges pair up point by point";
+        EXPECT_GE(s.towIndex, 0);
+        EXPECT_GE(s.groupIndex, 0);
+        EXPECT_EQ(s.width, machine->GetTowWidth());
+        EXPECT_EQ(s.materialId, tape->GetId());
+        for (const Point3d& q : s.leftEdge)
+            offTheTable = offTheTable || std::abs(q.y) > 1000.0;
+        ++pieces[{s.groupIndex, s.towIndex}];
+    }
+    EXPECT_TRUE(offTheTable) << "the edges lie on the sail, not on the flat mold";
+    int most = 0;
+    for (const auto& [key, count] : pieces)
+        most = std::max(most, count);
+    EXPECT_GT(most, 1) << "a tow down the fan crosses panels, one string in each";
+    EXPECT_FALSE(fan.GetStringsDirty());
+
+    // Without fitting every tow that reaches a panel is kept as it mapped.
+    std::vector<SurfacePath3d> plain;
+    fan.RebuildFiberStringsSailSurface3D(&mold, machine, plain, false);
+    EXPECT_GE(plain.size(), strings.size());
+    for (const SurfacePath3d& s : plain)
+        EXPECT_TRUE(s.leftEdge.size() >= 2 || s.rightEdge.size() >= 2);
+}
+
+TEST_P(PanelMoldTapes, TheSailViewDrawsHiddenTowGroupsAsOneBlackLinePerPathAndPanel)
+{
+    platform::HeadlessGLContext context(64, 64);
+    if (!context.IsValid())
+        GTEST_SKIP() << "No headless OpenGL context: " << context.Error();
+    CUDTapeGroup& fan = *layout.GetGroup(1);
+    fan.SetShowAll(false);
+    fan.DrawFiberStringsSailSurfaceGL(&mold, machine);
+    const std::vector<SurfacePath3d>& strings = fan.GetSurfacePoints();
+    ASSERT_GT(strings.size(), fan.GetPaths().size()) << "paths crossing panels give a line in each";
+    for (const SurfacePath3d& s : strings) {
+        EXPECT_GE(s.centreLine.size(), 2u);
+        EXPECT_EQ(s.towIndex, -1);
+        EXPECT_EQ(s.groupIndex, -1);
+        EXPECT_EQ(s.width, machine->GetTapeWidth(fan.GetConfig()));
+    }
+
+    fan.SetShowAll(true);
+    fan.DrawFiberStringsSailSurfaceGL(&mold, machine);
+    ASSERT_FALSE(fan.GetSurfacePoints().empty());
+    for (const SurfacePath3d& s : fan.GetSurfacePoints()) {
+        EXPECT_EQ(s.leftEdge.size(), s.rightEdge.size()) << "the drawing always fits";
+        EXPECT_EQ(s.towIndex, -1);
+        EXPECT_EQ(s.materialId, tape->GetId());
+    }
+}
+
+TEST(PanelMoldTapeLayout, DrawingALayoutOnAnUnbuiltPanelMoldMakesItsPanels)
+{
+    PanelMoldMain main(4, false);
+    CUDTapeLayout layout;
+    layout.SetMold(main.mold.get());
+    EXPECT_FALSE(layout.UpdateForRender()) << "without the machine nothing is made";
+    EXPECT_TRUE(main.mold->GetPanelData().empty());
+
+    auto* machine = new CUDTapeMachine("Panel mold render head");
+    GetGlobalSettings()->GetUDTapeMachinesLib().Add(machine);
+    layout.SetMachineID(machine->GetId());
+    EXPECT_TRUE(layout.UpdateForRender());
+    EXPECT_EQ(main.mold->GetPanelData().size(), 4u);
+    EXPECT_FALSE(layout.UpdateForRender()) << "made once";
+    GetGlobalSettings()->GetUDTapeMachinesLib().erase(machine->GetId());
 }
 
 INSTANTIATE_TEST_SUITE_P(Flip, PanelMoldTapes, ::testing::Bool());
