@@ -323,6 +323,45 @@ TEST(PanelMoldTapeLayout, DrawingALayoutOnAnUnbuiltPanelMoldMakesItsPanels)
     GetGlobalSettings()->GetUDTapeMachinesLib().erase(machine->GetId());
 }
 
+TEST_P(PanelMoldTapes, ACentreLineInTheGapGoesToThePanelsItsEdgesCross)
+{
+    // One tape whose centre runs along the gap between the two lowest panels.
+    const std::vector<CVSPanelSailMold::PanelData>& data = mold.GetPanelData();
+    double top0 = -1e18, bottom1 = 1e18;
+    for (const Point2d& q : data[0].GetLayoutCutOutline())
+        top0 = std::max(top0, q.y);
+    for (const Point2d& q : data[1].GetLayoutCutOutline())
+        bottom1 = std::min(bottom1, q.y);
+    ASSERT_LT(top0, bottom1);
+    layout.GetGroup(1)->SetShow(false);
+    auto* gap = new CUDTapeGroup;
+    gap->InitGroup(&mold, UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_DEST_TACK, 0, false, machine);
+    gap->SetNumPaths(1);
+    layout.AddGroup(gap);
+    layout.UpdatePaths(&mold, machine);
+    ASSERT_EQ(gap->GetPaths().size(), 1u);
+    const double middle = (top0 + bottom1) / 2.0;
+    gap->MoveGroup(Point2d(0, middle - gap->GetPaths()[0]->GetPoints().front().z));
+    mold.DevelopUDTapePanels(panels, &layout, machine, false);
+    ASSERT_EQ(gap->GetPaths().size(), 1u);
+    const Point3d centre = gap->GetPaths()[0]->GetPoints().front();
+    ASSERT_GT(centre.z, top0 + 1000.0);
+    ASSERT_LT(centre.z, bottom1 - 1000.0);
+
+    int carrying = 0;
+    for (size_t i = 0; i < panels.size(); ++i)
+        for (const auto& stored : panels[i]->GetPaths()) {
+            ASSERT_EQ(stored->group, 3);
+            ASSERT_EQ(stored->points.size(), 2u);
+            ++carrying;
+            EXPECT_LT(i, 2u) << "only the panels beside the gap";
+            // Back in the layout the piece lies on the centre line, not on the edge.
+            for (const Point2d& q : stored->points)
+                EXPECT_NEAR(data[i].ToLayout(q.x, q.y).y, centre.z, 2000.0);
+        }
+    EXPECT_EQ(carrying, 2) << "one edge crosses the panel below, the other the panel above";
+}
+
 INSTANTIATE_TEST_SUITE_P(Flip, PanelMoldTapes, ::testing::Bool());
 
 } // namespace panelmoldtape_test
