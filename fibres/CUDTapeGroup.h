@@ -227,6 +227,9 @@ private:
     // The strings of the list form (drawing false) or of the sail view's own rebuild.
     void build_strings(CSailMold* mold, CUDTapeMachine& machine, std::vector<SurfacePath3d>& out, bool fit,
                        bool drawing);
+    // The same on a panel mold: every tow carried onto the sail through each mold panel.
+    void build_strings_panel(CSailMold* mold, CUDTapeMachine& machine, const std::vector<CUDTapePath*>& list,
+                             std::vector<SurfacePath3d>& out, bool fit, bool drawing);
     void clear_paths();
 
     // Pushes edge 1 (side +1) or edge 2 (side -1) out of the sail and back against edge,

@@ -101,15 +101,15 @@ void CUDTapeGroup::RebuildFiberStringsSailSurface3D(CSailMold* mold, CUDTapeMach
         build_strings(mold, *machine, out, fit, false);
 }
 
-void CUDTapeGroup::build_strings(CSailMold* mold, CUDTapeMachine& machine, std::vector<SurfacePath3d>& out, bool,
+void CUDTapeGroup::build_strings(CSailMold* mold, CUDTapeMachine& machine, std::vector<SurfacePath3d>& out, bool fit,
                                  bool drawing)
 {
     const std::vector<CUDTapePath*> list =
         style == UDTAPE_FIBER && !drawing ? GetFiberSubPaths(mold, &machine) : paths;
-    // Strings through the panels of a panel mold come with the panel mold; until
-    // then such a mold gets none.
-    if (mold->GetMoldType() == CSailMold::mold_panel)
+    if (mold->GetMoldType() == CSailMold::mold_panel) {
+        build_strings_panel(mold, machine, list, out, fit, drawing);
         return;
+    }
     const size_t first = out.size();
     for (size_t pi = 0; pi < list.size(); ++pi) {
         CUDTapePath* path = list[pi];

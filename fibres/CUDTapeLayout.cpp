@@ -10,6 +10,7 @@
 #include "geometry/ModelRounding.h"
 #include "geometry/fiberSelectPoint.h"
 #include "molds/CSailMold.h"
+#include "molds/CVSPanelSailMold.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -204,8 +205,15 @@ bool CUDTapeLayout::UpdateForRender()
         if (g->GetStringsDirty())
             redraw = true;
     }
-    // A panel mold builds its panels on its own first call; that comes with the
-    // panel mold.
+    // A panel mold laid with tapes before its panels were made has nothing to carry
+    // the tapes onto the sail.
+    if (mold && mold->GetMoldType() == CSailMold::mold_panel) {
+        auto* panelMold = static_cast<CVSPanelSailMold*>(mold);
+        if (panelMold->GetPanelData().empty()) {
+            panelMold->MakeMoldPanels();
+            redraw = true;
+        }
+    }
     return redraw;
 }
 

@@ -156,11 +156,17 @@ public:
     // ---- again.
     void WritePanelMold(panelWriter& writer);
 
-    // ---- Tape panels of a UD-tape layout laid on the mold (built with the tape layout).
+    // ---- Tape panels of a UD-tape layout laid on the mold: new fibre panels (the
+    // ---- caller's) appended to out, one per mold panel or one per seam-split mould;
+    // ---- a hidden group is skipped unless allGroups but keeps its number. Panels
+    // ---- already in out are left as they were.
     void DevelopUDTapePanels(std::vector<FiberPanel2d*>& out, CUDTapeLayout* layout, CUDTapeMachine* machine,
                              bool allGroups);
     void DevelopUDTapePanelsAligned(std::vector<FiberPanel2d*>& out, CUDTapeLayout* layout,
                                     CUDTapeMachine* machine, bool allGroups);
+    // The moulds' tape material, every group counted; nothing without the layout's
+    // machine in the library.
+    void UpdateTapeMaterials(CUDTapeLayout* layout) override;
 
     // ---- The mold interface.
     void Serialize(CArchive& ar) override;

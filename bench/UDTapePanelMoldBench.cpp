@@ -1,0 +1,126 @@
+// A ten-group UD-tape layout on the reference main's panel mold (eight panels, split
+// into two moulds): the tow strings of every group carried onto the sail through the
+// panels and fitted to them, beside the same strings only mapped; and the layout cut
+// into one fibre panel per mould, beside one per mold panel.
+#include "cutting/panels/FiberPanel2d.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
+#include "examples/reference/ReferenceDesigns.h"
+#include "fibres/CUDTapeGroup.h"
+#include "fibres/CUDTapeLayout.h"
+#include "fibres/library/CUDTapeMachine.h"
+#include "molds/CVSPanelSailMold.h"
+#include "sail/CBasicSail.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct TapedPanelMold {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    CSailCuttingPattern pattern;
+    std::unique_ptr<CVSPanelSailMold> mold;
+    CUDTapeMachine* machine = nullptr;
+    CUDTapeLayout layout;
+
+    TapedPanelMold()
+    {
+        sail->rebuild_surface();
+        sail->SetCuttingPattern(&pattern);
+        pattern.SetSail(sail.get());
+        CSailZone& root = pattern.GetRootZone();
+        root.GetZoneData().SetStyle(PanelEnums::ZONE_CROSS_CUT);
+        root.GetZoneData().AddCrossPanels(&root, 8, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, -1, -1,
+                                          PanelEnums::MATERIAL_ALIGNMENT_0);
+        mold = std::make_unique<CVSPanelSailMold>(sail.get(), &pattern);
+        mold->MakeMoldPanels();
+        std::vector<bool> splits(mold->GetPanelData().size() - 1, false);
+        splits[3] = true;
+        mold->SetPanelSeamSplit(splits);
+        machine = new CUDTapeMachine("Panel mold bench head");
+        GetGlobalSettings()->GetUDTapeMachinesLib().Add(machine);
+        layout.SetMold(mold.get());
+        layout.SetMachineID(machine->GetId());
+        const struct {
+            UDTapeGroupStyle style;
+            UDTapeGroupSource source;
+            double lift;
+        } groups[] = {
+            {UDTAPE_RADIAL, UDTAPE_SRC_TACK, 0},           {UDTAPE_RADIAL, UDTAPE_SRC_CLEW, 0},
+            {UDTAPE_RADIAL, UDTAPE_SRC_HEAD, 0},           {UDTAPE_RADIAL_PATCH, UDTAPE_SRC_CLEW, 0},
+            {UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, 0}, {UDTAPE_PARALLEL, UDTAPE_SRC_LUFF_PARALLEL, 0},
+            {UDTAPE_PARALLEL, UDTAPE_SRC_LEECH_90, 0},      {UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_FOOT_PARALLEL, 300000},
+            {UDTAPE_FIBER, UDTAPE_SRC_TACK, 0},            {UDTAPE_FIBER, UDTAPE_SRC_CLEW, 0},
+        };
+        for (const auto& g : groups) {
+            auto* group = new CUDTapeGroup;
+            group->InitGroup(mold.get(), g.style, g.source, UDTAPE_DEST_HEAD, 0, true, machine);
+            group->SetNumPaths(12);
+            group->SetShowAll(true);
+            group->MoveGroup(Point2d(0, g.lift));
+            layout.AddGroup(group);
+        }
+        layout.UpdatePaths(mold.get(), machine);
+    }
+    ~TapedPanelMold()
+    {
+        GetGlobalSettings()->GetUDTapeMachinesLib().erase(machine->GetId());
+        mold.reset();
+        sail->SetCuttingPattern(nullptr);
+    }
+};
+
+TapedPanelMold& TapedMold()
+{
+    static TapedPanelMold taped;
+    return taped;
+}
+
+void Strings(benchmark::State& state, bool fit)
+{
+    TapedPanelMold& t = TapedMold();
+    for (auto _ : state) {
+        std::vector<SurfacePath3d> strings;
+        for (CUDTapeGroup* g : t.layout.GetGroups())
+            g->RebuildFiberStringsSailSurface3D(t.mold.get(), t.machine, strings, fit);
+        benchmark::DoNotOptimize(strings.data());
+        state.counters["strings"] = static_cast<double>(strings.size());
+    }
+}
+
+void BM_UDTapePanelMoldStringsFitted(benchmark::State& state) { Strings(state, true); }
+BENCHMARK(BM_UDTapePanelMoldStringsFitted)->Unit(benchmark::kMillisecond);
+
+// The tows carried through the panels with no fitting: what the fit adds.
+void BM_UDTapePanelMoldStringsMappedOnly(benchmark::State& state) { Strings(state, false); }
+BENCHMARK(BM_UDTapePanelMoldStringsMappedOnly)->Unit(benchmark::kMillisecond);
+
+void Develop(benchmark::State& state, bool aligned)
+{
+    TapedPanelMold& t = TapedMold();
+    for (auto _ : state) {
+        std::vector<FiberPanel2d*> panels;
+        if (aligned)
+            t.mold->DevelopUDTapePanelsAligned(panels, &t.layout, t.machine, true);
+        else
+            t.mold->DevelopUDTapePanels(panels, &t.layout, t.machine, true);
+        benchmark::DoNotOptimize(panels.data());
+        for (FiberPanel2d* p : panels)
+            delete p;
+    }
+}
+
+void BM_UDTapePanelMoldDevelopAligned(benchmark::State& state) { Develop(state, true); }
+BENCHMARK(BM_UDTapePanelMoldDevelopAligned)->Unit(benchmark::kMillisecond);
+
+// One fibre panel per mold panel, without the moulds' edges, seams and alignment.
+void BM_UDTapePanelMoldDevelopPerPanel(benchmark::State& state) { Develop(state, false); }
+BENCHMARK(BM_UDTapePanelMoldDevelopPerPanel)->Unit(benchmark::kMillisecond);
+
+} // namespace
