@@ -37,6 +37,9 @@ public:
     // Lines every spacing model units over the mould and 0.75 m around it, between
     // neighbouring grid points that lie on it, under {29, id}.
     void RebuildElementsSailMoldGrid(CSailMold* mold, int sailId, int spacing);
+    // The layout's summed fibre densities as a colour picture over the mould's grid,
+    // under {30, id}; the editor's third material takes the picture.
+    void RebuildDPIMap(CSailFiberLayout* layout, int sailId);
     // The shown distance and density measures as lines under {54, 0}.
     void RebuildElementsMeasurements(CSailMold* mold, CSailLayout* layout, int sailId);
     // Spheres of constant screen size at the points of a (whole), b (half size) and c
