@@ -95,6 +95,9 @@ protected:
     unsigned m_sphereCount = 0;
 
 private:
+    // A panel mould's flat panels under {11, id}, its edge, outline and seam lines
+    // under {19, id}, its detail lines and reef marks under {14, id}.
+    void RebuildElementsPanelMold(CSailMold* panelMold, int sailId);
     // The active tows of the paths as strips between their edges (a tow whose edges
     // differ in count or hold one point adds nothing), lifted off the mould.
     void AddTowSurface(const std::vector<CUDTapePath*>& paths, CUDTapeGroup& group, CSailMold* mold,
