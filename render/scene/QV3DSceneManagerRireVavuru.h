@@ -13,6 +13,7 @@
 class CBasicSail;
 class CHullData;
 class CM2Mesh;
+class CUDTapeLayout;
 class CSailZone;
 class LineList3D;
 class Point2d;
@@ -122,6 +123,9 @@ public:
     // The fibre paths of the sail's layout under {23, id}: per fibre material, and per
     // shown bundle that does not show all its strings in its group colour.
     void RebuildElementsFibers(CBasicSail* sail, int sailId);
+    // The tow strings of the layout's shown tape groups under {24, id}: one ribbon
+    // model per group and tape material, group k lifted 100 k off the sail.
+    void RebuildElementsUDTape(CBasicSail* sail, CUDTapeLayout* layout, int sailId);
     void RebuildElementsSailGeodesics(CBasicSail* sail, int sailId);
     // The control nets of the surface patches.
     void RebuildElementsSailTangents(CBasicSail* sail, int sailId);
