@@ -64,11 +64,18 @@ public:
     void RebuildElementsFibersEditingView(CBasicSail* sail, int sailId, QV3DCADCamera& camera,
                                           bool showUnselectedHandles);
 
+    // Each tape group's outline, its own view or the view of every tow path, under
+    // nodes of its editing key below the design node; only what a group marks dirty is
+    // built again (the outline every time). The machine, when the library has it, lays
+    // the layout's paths first.
+    void RebuildElementsUDTapeEditingView(CSailMold* mold, CUDTapeLayout* layout, std::vector<Point2d> outline);
+
     std::vector<fiberSelectPoint>& GetSelectPoints() { return m_pickPoints; }
     unsigned GetEditorMaterial(int number) const { return m_editorMaterials[number - 1]; }
     const QV3DLinesStyle& GetEditorStyle(int number) const { return m_editorStyles[number - 1]; }
     int GetNextEditingKey() const { return m_nextEditingKey; }
     const std::vector<int>& GetEditingKeys() const { return m_editingKeys; }
+    const std::vector<int>& GetTapeEditingKeys() const { return m_tapeEditingKeys; }
 
 protected:
     colourRef GetSelectPointCol(fiberSelectPoint& point);
@@ -91,6 +98,8 @@ protected:
     unsigned m_editorMaterials[3] = {0, 0, 0};
     int m_nextEditingKey = 1;
     std::vector<int> m_editingKeys;
+    // The tape groups' keys, from the same count as the bundles'.
+    std::vector<int> m_tapeEditingKeys;
     std::vector<fiberSelectPoint> m_pickPoints;
     unsigned m_sphereCount = 0;
 
