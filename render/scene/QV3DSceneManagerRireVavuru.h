@@ -13,6 +13,7 @@
 class CBasicSail;
 class CHullData;
 class CM2Mesh;
+class CSailBatten;
 class CUDTapeLayout;
 class CSailZone;
 class LineList3D;
@@ -175,6 +176,15 @@ protected:
     void RebuildElementsSailWindows(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
     void RebuildElementsSailSpreaderMarks(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
     void RebuildElementsSailSlides(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    // The detail patches drawn with the reinforcement, each a model entity of its own
+    // under the handle: the luff slides' patches, a batten's inner and leech end
+    // patches, the retrieval, spreader and stanchion patches and the lens foot; and
+    // their outlines, one line entity each.
+    void AddSlidePatches(CBasicSail& sail, QV3DSceneNodeHandle handle, const std::vector<unsigned>& materials);
+    void AddBattenEndPatches(CBasicSail& sail, CSailBatten& batten, QV3DSceneNodeHandle handle,
+                             const std::vector<unsigned>& materials);
+    void AddDetailPatches(CBasicSail& sail, QV3DSceneNodeHandle handle, const std::vector<unsigned>& materials);
+    void AddDetailPatchOutlines(CBasicSail& sail, QV3DSceneNodeHandle handle, const QV3DLinesStyle& style);
     // Takes the list when it holds anything; an empty list is freed.
     void AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style, QV3DSceneNodeHandle handle);
     // A line style of the colour and width with the standard depth bias.
