@@ -10,10 +10,14 @@
 #include "geometry/ModelRounding.h"
 #include "molds/CSailMold.h"
 #include "molds/CVSPanelSailMold.h"
+#include "render/UiUtils.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
 #include <GL/gl.h>
+
+#include <cstddef>
+#include <vector>
 
 // ---- density map -------------------------------------------------------------------
 
@@ -42,10 +46,23 @@ void CSailFiberLayout::GetDPIMap(Point3i** grid, Point2d** values, int& U, int& 
 
 void CSailFiberLayout::DrawDPIMapGL(double)
 {
-    // The map is rebuilt so that the layout's arrays follow the groups; its colour
-    // image comes from the shared colour map of the render utilities, which is not
-    // there to be asked yet.
     build_density_map();
+    if (!dpiGrid || !dpiValues)
+        return;
+    const size_t n = static_cast<size_t>(dpiU) * static_cast<size_t>(dpiV);
+    std::vector<double> density(n);
+    for (size_t k = 0; k < n; ++k)
+        density[k] = dpiValues[k].x + dpiValues[k].y;
+    unsigned char* image = nullptr;
+    int width = fibredensity::kImageSize;
+    int height = fibredensity::kImageSize;
+    Point3d origin;
+    double scale = 1.0;
+    UiUtils::DrawColourMap(&image, width, height, origin, scale, dpiGrid, density.data(), dpiU, dpiV);
+    if (!image)
+        return;
+    fibredensity::DrawTexture(image, width, height, origin, scale, dpiGrid, dpiU, dpiV);
+    delete[] image;
 }
 
 // ---- drawing -----------------------------------------------------------------------

@@ -11,8 +11,6 @@
 namespace fibredensity {
 
 namespace {
-// The size the colour image is asked for; the texture coordinates divide by it.
-constexpr double kImageSize = 1024.0;
 // Pixels the image's columns are shifted by.
 constexpr double kColumnShift = 50.0;
 } // namespace
@@ -53,7 +51,7 @@ void DrawTexture(const unsigned char* image, int width, int height, const Point3
     glEnable(GL_TEXTURE_2D);
     const auto vertex = [&](int k) {
         const Point3i& p = grid[k];
-        glTexCoord2d(((p.x + origin.x) * scale + kColumnShift) / kImageSize, ((p.z + origin.z) * scale) / kImageSize);
+        glTexCoord2d(((p.x + origin.x) * scale + kColumnShift) / static_cast<double>(kImageSize), ((p.z + origin.z) * scale) / static_cast<double>(kImageSize));
         glVertex3d(p.x, p.y, p.z);
     };
     for (int j = 0; j + 1 < V; ++j) {

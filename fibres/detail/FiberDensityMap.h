@@ -17,6 +17,9 @@ namespace fibredensity {
 // Fewer grid points along either side give no map: the mold's grid divides by the
 // count less one.
 constexpr int kMinCount = 2;
+// The size the colour image is asked of the colour map; the texture coordinates
+// divide by it.
+constexpr int kImageSize = 1024;
 
 // New arrays of U x V zero values and the mold's U x V grid points (point k = j * U + i
 // in row j, column i), the caller owning both; then each bundle, given the machine,

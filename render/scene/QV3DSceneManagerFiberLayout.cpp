@@ -94,7 +94,13 @@ void QV3DSceneManagerFiberLayout::UpdateMaterials()
 
 void QV3DSceneManagerFiberLayout::RebuildElementsSailMold(CSailMold* mold, int sailId)
 {
-    if (!mold || mold->GetMoldType() != CSailMold::mold_surface)
+    if (!mold)
+        return;
+    if (mold->GetMoldType() == CSailMold::mold_panel) {
+        RebuildElementsPanelMold(mold, sailId);
+        return;
+    }
+    if (mold->GetMoldType() != CSailMold::mold_surface)
         return;
     CBasicSail* sail = static_cast<CVSSailMold*>(mold)->GetSail();
     if (!sail)

@@ -37,6 +37,9 @@ public:
     // Lines every spacing model units over the mould and 0.75 m around it, between
     // neighbouring grid points that lie on it, under {29, id}.
     void RebuildElementsSailMoldGrid(CSailMold* mold, int sailId, int spacing);
+    // The layout's summed fibre densities as a colour picture over the mould's grid,
+    // under {30, id}; the editor's third material takes the picture.
+    void RebuildDPIMap(CSailFiberLayout* layout, int sailId);
     // The shown distance and density measures as lines under {54, 0}.
     void RebuildElementsMeasurements(CSailMold* mold, CSailLayout* layout, int sailId);
     // Spheres of constant screen size at the points of a (whole), b (half size) and c
@@ -61,11 +64,18 @@ public:
     void RebuildElementsFibersEditingView(CBasicSail* sail, int sailId, QV3DCADCamera& camera,
                                           bool showUnselectedHandles);
 
+    // Each tape group's outline, its own view or the view of every tow path, under
+    // nodes of its editing key below the design node; only what a group marks dirty is
+    // built again (the outline every time). The machine, when the library has it, lays
+    // the layout's paths first.
+    void RebuildElementsUDTapeEditingView(CSailMold* mold, CUDTapeLayout* layout, std::vector<Point2d> outline);
+
     std::vector<fiberSelectPoint>& GetSelectPoints() { return m_pickPoints; }
     unsigned GetEditorMaterial(int number) const { return m_editorMaterials[number - 1]; }
     const QV3DLinesStyle& GetEditorStyle(int number) const { return m_editorStyles[number - 1]; }
     int GetNextEditingKey() const { return m_nextEditingKey; }
     const std::vector<int>& GetEditingKeys() const { return m_editingKeys; }
+    const std::vector<int>& GetTapeEditingKeys() const { return m_tapeEditingKeys; }
 
 protected:
     colourRef GetSelectPointCol(fiberSelectPoint& point);
@@ -88,10 +98,15 @@ protected:
     unsigned m_editorMaterials[3] = {0, 0, 0};
     int m_nextEditingKey = 1;
     std::vector<int> m_editingKeys;
+    // The tape groups' keys, from the same count as the bundles'.
+    std::vector<int> m_tapeEditingKeys;
     std::vector<fiberSelectPoint> m_pickPoints;
     unsigned m_sphereCount = 0;
 
 private:
+    // A panel mould's flat panels under {11, id}, its edge, outline and seam lines
+    // under {19, id}, its detail lines and reef marks under {14, id}.
+    void RebuildElementsPanelMold(CSailMold* panelMold, int sailId);
     // The active tows of the paths as strips between their edges (a tow whose edges
     // differ in count or hold one point adds nothing), lifted off the mould.
     void AddTowSurface(const std::vector<CUDTapePath*>& paths, CUDTapeGroup& group, CSailMold* mold,

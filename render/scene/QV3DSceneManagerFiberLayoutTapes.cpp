@@ -18,6 +18,8 @@ namespace {
 
 constexpr double kTapeLift = 1000.0;
 constexpr float kSelectedBias = -0.5f;
+// Parameter step of the distribution curve's polylines (26 points a half).
+constexpr double kDistCurveStep = 0.04;
 
 Point3d Side(const Point2d& p) { return Point3d(p.x, 0.0, p.y); }
 
@@ -95,13 +97,46 @@ void QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingView(CUDTapeGroup*
                 delete ticks;
         }
     }
-    if (!group->GetUsesEdgeCurve()) {
-        auto* construction = new LineList3D;
+    const QV3DLinesStyle constructionStyle = LineStyle(colourRef(0.0f, 0.75f, 0.0f), 2.0f, kSelectedBias);
+    auto* construction = new LineList3D;
+    if (group->GetUsesEdgeCurve()) {
+        // The handles of the edge curves; a first edge linked to a neighbour is that
+        // neighbour's to edit.
+        for (int edge : {1, 2}) {
+            if (edge == 1 && group->GetLinkIDEdge1() > 0)
+                continue;
+            const BezierCurveD& curve = group->GetEdgeCurve(edge);
+            for (int i : {0, 1, 2, 3})
+                construction->Vertex3(curve.GetControlPoint(i));
+        }
+    } else {
         for (int i : {1, 2, 3, 4})
             construction->Vertex3(Side(group->GetEdgePoint(i)));
-        if (!CreateLineListEntity(construction, LineStyle(colourRef(0.0f, 0.75f, 0.0f), 2.0f, kSelectedBias), node))
-            delete construction;
     }
+    if (!CreateLineListEntity(construction, constructionStyle, node))
+        delete construction;
+
+    if (!group->HasDistributionCurve())
+        return;
+    // The distribution curve across the group, and the line it is measured from: as
+    // long as the curve's ends are apart, at right angles through their middle.
+    const std::vector<Point3d> first = group->GetDistributionCurve(0).Sample(0.0, 1.0, kDistCurveStep);
+    const std::vector<Point3d> second = group->GetDistributionCurve(1).Sample(0.0, 1.0, kDistCurveStep);
+    auto* curve = new LineList3D;
+    curve->InsertStrip(first.data(), static_cast<int>(first.size()));
+    curve->InsertStrip(second.data(), static_cast<int>(second.size()));
+    if (!CreateLineListEntity(curve, constructionStyle, node))
+        delete curve;
+    if (first.empty() || second.empty())
+        return;
+    const Point3d a = first.front(), b = second.back();
+    const Point3d middle = a + (b - a) / 2.0;
+    const double length = (a - b).norm();
+    auto* across = new LineList3D;
+    across->Vertex3(middle.translate_orthogonalXZ(a, length));
+    across->Vertex3(middle.translate_orthogonalXZ(a, -length));
+    if (!CreateLineListEntity(across, LineStyle(colourRef(0.4f, 0.4f, 0.4f), 2.0f, kSelectedBias), node))
+        delete across;
 }
 
 void QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingViewAllPaths(CUDTapeGroup* group, CSailMold* mold,

@@ -13,6 +13,8 @@
 class CBasicSail;
 class CHullData;
 class CM2Mesh;
+class CSailBatten;
+class CUDTapeLayout;
 class CSailZone;
 class LineList3D;
 class Point2d;
@@ -122,6 +124,9 @@ public:
     // The fibre paths of the sail's layout under {23, id}: per fibre material, and per
     // shown bundle that does not show all its strings in its group colour.
     void RebuildElementsFibers(CBasicSail* sail, int sailId);
+    // The tow strings of the layout's shown tape groups under {24, id}: one ribbon
+    // model per group and tape material, group k lifted 100 k off the sail.
+    void RebuildElementsUDTape(CBasicSail* sail, CUDTapeLayout* layout, int sailId);
     void RebuildElementsSailGeodesics(CBasicSail* sail, int sailId);
     // The control nets of the surface patches.
     void RebuildElementsSailTangents(CBasicSail* sail, int sailId);
@@ -171,6 +176,15 @@ protected:
     void RebuildElementsSailWindows(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
     void RebuildElementsSailSpreaderMarks(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
     void RebuildElementsSailSlides(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    // The detail patches drawn with the reinforcement, each a model entity of its own
+    // under the handle: the luff slides' patches, a batten's inner and leech end
+    // patches, the retrieval, spreader and stanchion patches and the lens foot; and
+    // their outlines, one line entity each.
+    void AddSlidePatches(CBasicSail& sail, QV3DSceneNodeHandle handle, const std::vector<unsigned>& materials);
+    void AddBattenEndPatches(CBasicSail& sail, CSailBatten& batten, QV3DSceneNodeHandle handle,
+                             const std::vector<unsigned>& materials);
+    void AddDetailPatches(CBasicSail& sail, QV3DSceneNodeHandle handle, const std::vector<unsigned>& materials);
+    void AddDetailPatchOutlines(CBasicSail& sail, QV3DSceneNodeHandle handle, const QV3DLinesStyle& style);
     // Takes the list when it holds anything; an empty list is freed.
     void AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style, QV3DSceneNodeHandle handle);
     // A line style of the colour and width with the standard depth bias.

@@ -16,6 +16,7 @@
 #include "geometry/curves/SailSurface.h"
 #include "molds/CM2Mesh.h"
 #include "molds/CSailMold.h"
+#include "molds/CVSPanelSailMold.h"
 #include "render/LineList3D.h"
 #include "render/Model3D.h"
 #include "render/QV3DModelEntity.h"
@@ -105,10 +106,17 @@ void QV3DSceneManagerRireVavuru::RebuildElementsFibers(CBasicSail* sail, int sai
     CSailFiberLayout* layout = sail->GetFiberLayout();
     if (!layout || !layout->GetMold())
         return;
-    // On a panel mould the paths belong mapped onto its flat panels; drawn as laid on
-    // the sail they would float beside the panels.
-    if (layout->GetMold()->GetMoldType() == 2)
-        return;
+    // On a panel mould the paths are shown mapped onto its panels, which are
+    // developed afresh first; the material views then take every shown bundle, so
+    // that one without ShowAll appears in its material colours and its group colour.
+    CVSPanelSailMold* panelMold = nullptr;
+    if (layout->GetMold()->GetMoldType() == CSailMold::mold_panel) {
+        panelMold = static_cast<CVSPanelSailMold*>(layout->GetMold());
+        panelMold->MakeMoldPanels();
+    }
+    const auto inMaterialViews = [panelMold](const CSailFiberBundle* b) {
+        return b && b->Show() && (panelMold || b->ShowAll());
+    };
     GlobalSettings& settings = *GetGlobalSettings();
     std::set<int> ids;
     layout->GetMaterialIDSet(ids);
@@ -118,10 +126,17 @@ void QV3DSceneManagerRireVavuru::RebuildElementsFibers(CBasicSail* sail, int sai
         if (!material)
             continue;
         if (tubes) {
+            const double size = material->GetDiameter() * kMetresToModel;
             auto* model = new Model3D;
-            for (int i = 0; i < layout->GetNumFibers(); ++i)
-                if (CSailFiberBundle* bundle = layout->GetFiberAt(i); bundle && bundle->Show() && bundle->ShowAll())
-                    bundle->GetPathLineSegmentsGeom3DAll(*model, id, false, material->GetDiameter() * kMetresToModel);
+            for (int i = 0; i < layout->GetNumFibers(); ++i) {
+                CSailFiberBundle* bundle = layout->GetFiberAt(i);
+                if (!inMaterialViews(bundle))
+                    continue;
+                if (panelMold)
+                    bundle->GetSurfacePointsGeom3d(*model, panelMold, bundle->GetSystem(), id, size);
+                else
+                    bundle->GetPathLineSegmentsGeom3DAll(*model, id, false, size);
+            }
             QV3DModelEntity* entity = nullptr;
             if (!model->Faces().empty())
                 entity = CreateEntity(model, m_materials[WhiteMaterial], node, nullptr, 0, -1);
@@ -135,9 +150,15 @@ void QV3DSceneManagerRireVavuru::RebuildElementsFibers(CBasicSail* sail, int sai
             entity->m_colour[2] = colour.b;
         } else {
             auto* lines = new LineList3D;
-            for (int i = 0; i < layout->GetNumFibers(); ++i)
-                if (CSailFiberBundle* bundle = layout->GetFiberAt(i); bundle && bundle->Show() && bundle->ShowAll())
+            for (int i = 0; i < layout->GetNumFibers(); ++i) {
+                CSailFiberBundle* bundle = layout->GetFiberAt(i);
+                if (!inMaterialViews(bundle))
+                    continue;
+                if (panelMold)
+                    bundle->GetSurfacePoints3d(*lines, panelMold, bundle->GetSystem(), id);
+                else
                     bundle->GetPathLineSegments3DAll(*lines, id, false);
+            }
             const colourRef colour = material->GetColour();
             if (lines->GetData().size() < 2 ||
                 !CreateLineListEntity(lines, LineStyle(colour.r, colour.g, colour.b, kFiberLineWidth), node))
@@ -149,7 +170,10 @@ void QV3DSceneManagerRireVavuru::RebuildElementsFibers(CBasicSail* sail, int sai
         if (!bundle || !bundle->Show() || bundle->ShowAll())
             continue;
         auto* lines = new LineList3D;
-        bundle->GetPathLineSegments3D(*lines, false);
+        if (panelMold)
+            bundle->GetSurfacePoints3d(*lines, panelMold, bundle->GetSystem(), -1);
+        else
+            bundle->GetPathLineSegments3D(*lines, false);
         const colourRef& colour = bundle->GetGroupCol();
         if (lines->GetData().size() < 2 ||
             !CreateLineListEntity(lines, LineStyle(colour.r, colour.g, colour.b, kFiberLineWidth), node))

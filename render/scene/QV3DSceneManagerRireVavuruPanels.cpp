@@ -54,12 +54,7 @@ constexpr int kTrianglesPerPart = 20;
 constexpr int kMinParts = 3;
 constexpr int kMaxParts = 12;
 
-// A material number's id; numbers outside the table leave the id as it was.
-void LookUp(const std::vector<unsigned>& table, int material, unsigned& id)
-{
-    if (material >= 0 && material < static_cast<int>(table.size()))
-        id = table[static_cast<size_t>(material)];
-}
+using panelpieces::LookUp;
 
 bool IsSpinnaker(CBasicSail& sail) { return sail.GetSailType() == CBasicSail::Spinnaker; }
 
@@ -297,25 +292,30 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailPatches(CBasicSail* sail, in
         }
     }
 
-    // Batten pocket bands.
+    AddSlidePatches(*sail, node, materials);
+
+    // Batten pocket bands and the patches at the pocket's ends.
     for (CSailBatten* batten : sail->GetBattenList()) {
         if (!batten)
             continue;
         BattenPatchPanel& pocket = batten->ExtraPatches();
-        if (!pocket.GetEnabledBand() || pocket.GetBandWidth() <= 0)
-            continue;
-        if (CrossPanel2d* band = pocket.GetBandCrossPanelDrawing(*sail, *batten)) {
-            unsigned id = 0;
-            LookUp(materials, pocket.GetMaterialPocket(), id);
-            int n = 0, k = 0;
-            Point3i* nodes = band->GetPoints3d(n);
-            Point3i* tris = band->GetTris(k);
-            if (nodes && tris) {
-                shared.PushTriangleLayer(nodes, n, tris, k, nullptr, kBandOffset, true);
-                addPiece(id, -1);
+        if (pocket.GetEnabledBand() && pocket.GetBandWidth() > 0) {
+            if (CrossPanel2d* band = pocket.GetBandCrossPanelDrawing(*sail, *batten)) {
+                unsigned id = 0;
+                LookUp(materials, pocket.GetMaterialPocket(), id);
+                int n = 0, k = 0;
+                Point3i* nodes = band->GetPoints3d(n);
+                Point3i* tris = band->GetTris(k);
+                if (nodes && tris) {
+                    shared.PushTriangleLayer(nodes, n, tris, k, nullptr, kBandOffset, true);
+                    addPiece(id, -1);
+                }
             }
         }
+        AddBattenEndPatches(*sail, *batten, node, materials);
     }
+
+    AddDetailPatches(*sail, node, materials);
 }
 
 void QV3DSceneManagerRireVavuru::RebuildElementsSailPatchOutlines(CBasicSail* sail, int sailId,
@@ -377,6 +377,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailPatchOutlines(CBasicSail* sa
         if (reef)
             reef->ExtraPatches().GetOutlines3D(*sail, *reef, *details);
     AddLinesUnlessEmpty(details, LineStyle(GetGlobalSettings()->Get3dPatchOutlineCol(), 1.0f, -0.0008f), node);
+    AddDetailPatchOutlines(*sail, node, LineStyle(GetGlobalSettings()->Get3dPatchOutlineCol(), 1.0f, -0.0008f));
 }
 
 void QV3DSceneManagerRireVavuru::RebuildElementsSailPanels(CBasicSail* sail, int sailId,

@@ -314,4 +314,50 @@ TEST_F(FiberLayoutOutputGlTest, DensityTextureSpansTheGridAndIsNotKept)
     EXPECT_EQ(glRenderMode(GL_RENDER), 0);
 }
 
+TEST_F(FiberLayoutOutputGlTest, DensityMapDrawnOverTheLayoutsGridAndNothingWithoutOne)
+{
+    OutputLayout two(2);
+    for (int k = 0; k < 3; ++k)
+        two.libraries.head->SetSpacing(200, k);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1e8, 1e8, -1e8, 1e8, -1e8, 1e8);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    std::vector<GLfloat> buffer(1 << 16, 0.0f);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    two.layout.DrawDPIMapGL(0.0);
+    const GLint count = glRenderMode(GL_RENDER);
+    ASSERT_GT(count, 0);
+    // Every cell of the settings' grid is drawn as two triangles of the strip, the
+    // texture coordinates within the 1024-pixel image the colour map was asked for.
+    const int U = GetGlobalSettings()->GetFiberDPICountU();
+    const int V = GetGlobalSettings()->GetFiberDPICountV();
+    int polygons = 0;
+    constexpr int kVertexFloats = 3 + 4 + 4;
+    for (GLint i = 0; i < count;) {
+        ASSERT_EQ(buffer[i], GL_POLYGON_TOKEN);
+        const int n = static_cast<int>(buffer[i + 1]);
+        for (int v = 0; v < n; ++v) {
+            const GLfloat* vertex = &buffer[i + 2 + v * kVertexFloats];
+            EXPECT_GE(vertex[7], 0.0f);
+            EXPECT_LE(vertex[7], 1.0f);
+            EXPECT_GE(vertex[8], 0.0f);
+            EXPECT_LE(vertex[8], 1.0f);
+        }
+        ++polygons;
+        i += 2 + n * kVertexFloats;
+    }
+    EXPECT_EQ(polygons, 2 * (U - 1) * (V - 1));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    for (GLuint name = 1; name < 8; ++name)
+        EXPECT_FALSE(glIsTexture(name)) << name;
+
+    two.mold.noGrid = true;
+    glRenderMode(GL_FEEDBACK);
+    two.layout.DrawDPIMapGL(0.0);
+    EXPECT_EQ(glRenderMode(GL_RENDER), 0);
+}
+
 } // namespace fiberLayoutOutput_test

@@ -5,6 +5,7 @@
 
 #include "geometry/Point3i.h"
 
+#include <cstddef>
 #include <vector>
 
 class CUVCover;
@@ -22,6 +23,13 @@ std::vector<Point3i> MirrorSpinnakerNodes(const Point3i* nodes, int n, const Poi
 // the first, and the shorter is resampled to the longer. False, with nothing to draw,
 // when the outline or both runs are empty or the counts still differ.
 bool PlyStripEdges(std::vector<Point3i>& edge1, std::vector<Point3i>& edge2, const std::vector<Point3i>& outline);
+
+// A material number's id; numbers outside the table leave the id as it was.
+inline void LookUp(const std::vector<unsigned>& table, int material, unsigned& id)
+{
+    if (material >= 0 && material < static_cast<int>(table.size()))
+        id = table[static_cast<size_t>(material)];
+}
 
 // The cover's material number of panel i, its list first grown to the panel count
 // with material 0.

@@ -292,6 +292,35 @@ TEST_F(FiberLayoutSceneTest, OverlayTextStandsRightOfTheViewAndTheBandOnlyBetwee
     EXPECT_EQ(scene.GetNumTextEntities(), 1) << "the band";
 }
 
+TEST_F(FiberLayoutSceneTest, DensityMapIsATexturedGridWhosePictureReplacesTheLastOne)
+{
+    AddBundle(0.3);
+    scene.RebuildDPIMap(layout.get(), 100);
+    const std::vector<QV3DModelEntity*> maps = scene.EntitiesOf({30, 100});
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0]->m_materialId, scene.GetEditorMaterial(3));
+    const ModelMaterial* material = system.GetMaterial(scene.GetEditorMaterial(3));
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->m_specular, 0.0f);
+    const unsigned first = material->m_textureId;
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(system.GetTexture(first), nullptr);
+
+    scene.RebuildDPIMap(layout.get(), 100);
+    EXPECT_EQ(scene.EntitiesOf({30, 100}).size(), 1u);
+    EXPECT_NE(material->m_textureId, first);
+    EXPECT_EQ(system.GetTexture(first), nullptr) << "the last picture is not left behind";
+
+    // A layout whose mould gives no grid leaves the node empty and the picture as it was.
+    const unsigned kept = material->m_textureId;
+    CSailFiberLayout noMould;
+    scene.RebuildDPIMap(&noMould, 100);
+    EXPECT_TRUE(scene.EntitiesOf({30, 100}).empty());
+    EXPECT_EQ(material->m_textureId, kept);
+    scene.RebuildDPIMap(nullptr, 100);
+    EXPECT_TRUE(scene.EntitiesOf({30, 100}).empty());
+}
+
 TEST_F(FiberLayoutSceneTest, BundlesGetKeysFromOneAndViewsFollowTheirFlags)
 {
     CSailFiberBundle* shown = AddBundle(0.1);
