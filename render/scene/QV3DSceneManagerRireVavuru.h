@@ -15,6 +15,7 @@ class CHullData;
 class CM2Mesh;
 class CSailZone;
 class LineList3D;
+class Model3D;
 class Point2d;
 struct QV3DSelectPoint;
 class CRigData;
@@ -134,6 +135,16 @@ public:
     // A sphere and a label per (reference, centre) pair, and their mean for two or more.
     void RebuildElementsCoE(std::vector<std::pair<Point3d, Point3d>> centres, float radius, unsigned fontId);
 
+    // The sea square under {32, 0}, centred by the node's translation.
+    void RebuildElementsWaterPlane();
+    // The sea plane under {33, 0} with nine major and brighter minor lines each way.
+    void RebuildElementsWaterPlaneGrid();
+    // A small black sphere and three unit axis lines under {58, 0}.
+    void RebuildElementsOriginMarker();
+    // Hull, deck, coach roofs, beams and stanchions under {3, 0}, a multihull's side
+    // hulls under {4, 0} and {5, 0}; with a rig, the backstay to the stern.
+    void RebuildElementsHullData(CHullData& hull, CRigData* rig, int xOffset);
+
     unsigned GetMaterialId(MaterialSlot slot) const { return m_materials[slot]; }
     // Styles 1 to 6; style 1 for a number outside.
     const QV3DLinesStyle& GetLineStyle(int number) const;
@@ -171,6 +182,10 @@ protected:
     void RebuildElementsSailWindows(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
     void RebuildElementsSailSpreaderMarks(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
     void RebuildElementsSailSlides(CBasicSail* sail, int sailId, QV3DSceneNodeHandle handle);
+    // Adds the parts of hull index to one local resource of {3, 0}, each a sub-mesh.
+    void RebuildHullDataGeometry(CHullData& hull, int index, bool twoSides);
+    // Takes the model; one without a vertex is freed instead.
+    void AddModelUnlessEmpty(Model3D* model, unsigned material, QV3DSceneNodeHandle handle);
     // Takes the list when it holds anything; an empty list is freed.
     void AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style, QV3DSceneNodeHandle handle);
     // A line style of the colour and width with the standard depth bias.
