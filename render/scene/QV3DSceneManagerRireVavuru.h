@@ -11,6 +11,7 @@
 #include <vector>
 
 class CBasicSail;
+class CForeTriangle;
 class CHullData;
 class CM2Mesh;
 class CSailZone;
@@ -145,6 +146,15 @@ public:
     // hulls under {4, 0} and {5, 0}; with a rig, the backstay to the stern.
     void RebuildElementsHullData(CHullData& hull, CRigData* rig, int xOffset);
 
+    // Spars under each mast node {8, m} (InitRigNodes makes them), spinnaker gear under
+    // {7, i}, wires, tracks, aftsprit and sheeting points under {6, 0}; clearing the rig
+    // node also clears the spreader angles.
+    void RebuildElementsRigData(CRigData& rig);
+    // An arc and a label of each spreader angle mark under {9, 0}.
+    void RebuildElementsRigDataSpreaderAngles(CRigData& rig, unsigned fontId);
+    // The aftsprit's run for its length and rise: rounded, 0 when vertical or beyond.
+    static int AftspritRun(int length, int rise);
+
     unsigned GetMaterialId(MaterialSlot slot) const { return m_materials[slot]; }
     // Styles 1 to 6; style 1 for a number outside.
     const QV3DLinesStyle& GetLineStyle(int number) const;
@@ -186,6 +196,20 @@ protected:
     void RebuildHullDataGeometry(CHullData& hull, int index, bool twoSides);
     // Takes the model; one without a vertex is freed instead.
     void AddModelUnlessEmpty(Model3D* model, unsigned material, QV3DSceneNodeHandle handle);
+    // Takes the model; one the base refuses (no node) is freed.
+    void AddModel(Model3D* model, unsigned material, QV3DSceneNodeHandle handle);
+    // One mast's spars, boom, gaff and yards, bands, crane and flicker, mast-local.
+    void AddRigDataMast(CRigData& rig, int m);
+    // A strut forward of the mast at the deflector's lower end; nothing without one.
+    void BuildForestayDeflectorMast(CRigData& rig, int m, Model3D* model, int height, int deflector, int crane,
+                                    Point3i tack);
+    // The two wires from the strut tip to the mast and to the forestay.
+    void BuildForestayDeflectorCables(CRigData& rig, int m, Model3D* model, int height, int deflector, int crane,
+                                      Point3i tack, int wire);
+    // The main forestays of the rig for mast 0, the extra mast's own otherwise.
+    static std::vector<CForeTriangle*> ForestaysOf(CRigData& rig, int mast);
+    // A closed box along a to b with half extents u and v across it.
+    static void PushBox(Model3D& model, Point3d a, Point3d b, Point3d u, Point3d v);
     // Takes the list when it holds anything; an empty list is freed.
     void AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style, QV3DSceneNodeHandle handle);
     // A line style of the colour and width with the standard depth bias.

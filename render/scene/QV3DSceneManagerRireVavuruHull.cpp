@@ -43,13 +43,20 @@ void QV3DSceneManagerRireVavuru::AddModelUnlessEmpty(Model3D* model, unsigned ma
     if (model->Vertices().empty())
         delete model;
     else
-        CreateEntity(model, material, handle, nullptr, 0, -1);
+        AddModel(model, material, handle);
+}
+
+void QV3DSceneManagerRireVavuru::AddModel(Model3D* model, unsigned material, QV3DSceneNodeHandle handle)
+{
+    // A refused model stays the caller's.
+    if (!CreateEntity(model, material, handle, nullptr, 0, -1))
+        delete model;
 }
 
 void QV3DSceneManagerRireVavuru::RebuildElementsWaterPlane()
 {
     ClearRenderGroup({32, 0});
-    CreateEntity(SeaPlane(32), m_materials[WaterMaterial], {32, 0}, nullptr, 0, -1);
+    AddModel(SeaPlane(32), m_materials[WaterMaterial], {32, 0});
 }
 
 void QV3DSceneManagerRireVavuru::RebuildElementsWaterPlaneGrid()
@@ -57,7 +64,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsWaterPlaneGrid()
     const QV3DSceneNodeHandle grid{33, 0};
     ClearRenderGroup(grid);
     const colourRef colour = GetGlobalSettings()->Get3DGridColour();
-    CreateEntity(SeaPlane(12), m_materials[SeaMaterial], grid, nullptr, 0, -1);
+    AddModel(SeaPlane(12), m_materials[SeaMaterial], grid);
 
     auto* major = new LineList3D;
     auto* minor = new LineList3D;
@@ -82,7 +89,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsOriginMarker()
     ClearRenderGroup(origin);
     auto* sphere = new Model3D;
     sphere->PushSphere(0.01f, 32, 32, 1.0f);
-    CreateEntity(sphere, m_materials[BlackMaterial], origin, nullptr, 0, -1);
+    AddModel(sphere, m_materials[BlackMaterial], origin);
 
     auto* axes = new LineList3D;
     axes->Begin(LineList3D::Lines, 6);
@@ -137,7 +144,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsHullData(CHullData& hull, CRigDa
     auto* model = new Model3D;
     model->PushOvalPipe(Point3i(stern.x, 0, stern.z), Point3i(top.x - xOffset, 0, top.z), Point2d(2000, 2000),
                         0);
-    CreateEntity(model, m_materials[WiresMaterial], kHull, nullptr, 0, -1);
+    AddModel(model, m_materials[WiresMaterial], kHull);
 }
 
 void QV3DSceneManagerRireVavuru::RebuildHullDataGeometry(CHullData& hull, int index, bool twoSides)
