@@ -4,14 +4,13 @@
 // layers, in three views. Each frame is read back and compared with a stored picture.
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
+#include "support/BoatScene.h"
 #include "support/GoldenImage.h"
 
-#include "examples/reference/ReferenceDesigns.h"
 #include "platform/GLDevice.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DRenderSystem.h"
-#include "sail/details/CSailBatten.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -22,8 +21,6 @@
 #include <vector>
 
 namespace designboatpicturetest {
-
-using referencedesigns::SailKind;
 
 constexpr int kBoatSide = 256;
 
@@ -53,10 +50,6 @@ protected:
         ASSERT_TRUE(system);
         ASSERT_EQ(system->GetMajorGLVersion(), level);
         ASSERT_TRUE(system->MakeCurrentContext(device.get()));
-        main = boat.Sail(SailKind::Main);
-        genoa = boat.Sail(SailKind::Genoa);
-        main->rebuild_surface();
-        genoa->rebuild_surface();
     }
     void TearDown() override
     {
@@ -70,33 +63,10 @@ protected:
         QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
     }
 
-    // Set up once, as the design view does: layout, lights, colours, mast nodes, then
-    // every rebuild; the boat about two units tall about its middle.
     void MakeBoatScene()
     {
         scene = std::make_unique<QV3DSceneManagerRireVavuru>(system.get());
-        scene->InitMaterials();
-        scene->InitSceneGraph();
-        scene->InitStandardLighting();
-        scene->UpdateMaterials(boat.hull.get());
-        CRigData& rig = *boat.rig;
-        scene->InitRigNodes(rig);
-        scene->AddSailNode(0);
-        scene->AddSailNode(1);
-        const int height = rig.GetMastHeight(0) + rig.GetMastBase(0);
-        scene->SetGlobalOffsetScale(2.0 / height, Point3i(-height / 10, 0, -height / 2), 0.0);
-        QV3DErrorLog::ClearErrors(); // the water picture is not installed beside the tests
-        scene->RebuildElementsWaterPlaneGrid();
-        scene->RebuildElementsOriginMarker();
-        scene->RebuildElementsHullData(*boat.hull, &rig, 0);
-        scene->RebuildElementsRigData(rig);
-        for (int i = 0; i < 3; ++i) {
-            CSailBatten batten(*main, false, 25.0 + 20.0 * i, 100000, 90.0, 3000);
-            main->AddBatten(&batten); // the sail keeps a copy
-        }
-        scene->RebuildElementsSailSurface(main.get(), 0);
-        scene->RebuildElementsSailBattens(main.get(), 0);
-        scene->RebuildElementsSailSurface(genoa.get(), 1);
+        boat.Build(*scene);
     }
     platform::RgbaImage Frame(const BoatView& view, unsigned peelLayers)
     {
@@ -123,9 +93,7 @@ protected:
     }
 
     int level = 3;
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> main;
-    std::unique_ptr<CBasicSail> genoa;
+    testsupport::BoatScene boat;
     std::unique_ptr<platform::GLDevice> device;
     std::unique_ptr<QV3DRenderSystem> system;
     std::unique_ptr<QV3DSceneManagerRireVavuru> scene;
