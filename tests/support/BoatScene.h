@@ -4,7 +4,6 @@
 #pragma once
 
 #include "examples/reference/ReferenceDesigns.h"
-#include "render/QV3DErrorLog.h"
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 #include "sail/details/CSailBatten.h"
 
@@ -31,7 +30,6 @@ struct BoatScene {
         scene.AddSailNode(1);
         const int height = rig.GetMastHeight(0) + rig.GetMastBase(0);
         scene.SetGlobalOffsetScale(2.0 / height, Point3i(-height / 10, 0, -height / 2), 0.0);
-        QV3DErrorLog::ClearErrors(); // the water picture is not installed beside the tests
         scene.RebuildElementsWaterPlaneGrid();
         scene.RebuildElementsOriginMarker();
         scene.RebuildElementsHullData(*boat.hull, &rig, 0);

@@ -11,7 +11,9 @@
 #include "render/Model3D.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DModelEntity.h"
+#include "render/ModelMaterial.h"
 #include "render/QV3DModelResource.h"
+#include "render/QV3DRenderSystem.h"
 #include "rig/CRigData.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -72,6 +74,20 @@ TEST_F(DesignHullTest, SeaPlaneIsOneTwoSidedTexturedSquare)
     EXPECT_EQ(max.x, 4.0f);
     EXPECT_EQ(max.y, 4.0f);
     EXPECT_EQ(max.z, 0.0f);
+}
+
+TEST(DesignHullWaterTest, WaterTextureIsInstalledBesideThePrograms)
+{
+    QV3DErrorLog::ClearErrors();
+    QV3DRenderSystem system(nullptr, 0);
+    HullScene scene(&system);
+    scene.InitMaterials();
+    for (const CString& e : QV3DErrorLog::m_errors)
+        ADD_FAILURE() << e.GetString();
+    const ModelMaterial* water = system.GetMaterial(scene.GetMaterialId(HullScene::WaterMaterial));
+    ASSERT_NE(water, nullptr);
+    EXPECT_NE(water->m_textureId, 0u);
+    QV3DErrorLog::ClearErrors();
 }
 
 TEST_F(DesignHullTest, SeaGridMinorLinesAreBrighterThanTheMajorOnes)
