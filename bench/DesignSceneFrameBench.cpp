@@ -2,6 +2,7 @@
 // OpenGL 3.3 path, with sorted transparency and with three peel layers, beside a
 // minimal program that draws the same vertex and index buffers once with one plain
 // shader: what the scene's passes cost over the bare drawing. 100 frames each.
+#include "PlainGLDraw.h"
 #include "support/BoatScene.h"
 
 #include "platform/GLDevice.h"
@@ -11,7 +12,6 @@
 #include "render/QV3DModelResource.h"
 #include "render/QV3DRenderSystem.h"
 
-#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,14 +92,6 @@ BENCHMARK(DesignScene_FrameSorted)->Iterations(100)->Unit(benchmark::kMillisecon
 void DesignScene_FramePeeledThreeLayers(benchmark::State& state) { DesignSceneFrame(state, 3); }
 BENCHMARK(DesignScene_FramePeeledThreeLayers)->Iterations(100)->Unit(benchmark::kMillisecond);
 
-GLuint CompilePlain(GLenum type, const char* text)
-{
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 // Every entity's mesh in one vertex and one index buffer, drawn in one call by a
 // program that only transforms and shades by the normal.
 void PlainGL_SameBuffersOnce(benchmark::State& state)
@@ -109,69 +101,22 @@ void PlainGL_SameBuffersOnce(benchmark::State& state)
         state.SkipWithError("no headless OpenGL 3.3 context");
         return;
     }
-    std::vector<float> vertices;
-    std::vector<GLuint> indices;
+    benchsupport::PlainGLDraw plain(true);
     std::vector<const Model3D*> seen;
     for (const QV3DModelEntity* entity : context.scene->Entities()) {
         const Model3D* model = entity->m_resource ? entity->m_resource->m_model : nullptr;
         if (!model || std::find(seen.begin(), seen.end(), model) != seen.end())
             continue;
         seen.push_back(model);
-        const auto base = static_cast<GLuint>(vertices.size() / 6);
-        for (const ModelVertex& v : model->Vertices())
-            vertices.insert(vertices.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
-                                             v.normal.z});
-        for (const ModelFace& f : model->Faces())
-            indices.insert(indices.end(), {base + f.a, base + f.b, base + f.c});
+        plain.Add(*model);
     }
-    const char* vertexText = "#version 330 core\n"
-                             "layout(location = 0) in vec3 position; layout(location = 1) in vec3 normal;\n"
-                             "uniform mat4 transform; out float shade;\n"
-                             "void main() { gl_Position = transform * vec4(position, 1.0);"
-                             " shade = 0.5 + 0.5 * abs(normalize(normal).z); }\n";
-    const char* fragmentText = "#version 330 core\nin float shade; out vec4 colour;\n"
-                               "void main() { colour = vec4(vec3(shade), 1.0); }\n";
-    const GLuint program = glCreateProgram();
-    const GLuint vs = CompilePlain(GL_VERTEX_SHADER, vertexText), fs = CompilePlain(GL_FRAGMENT_SHADER, fragmentText);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    GLuint vao = 0, buffers[2] = {0, 0};
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glUseProgram(program);
     // Model units straight into clip space at the boat's scale: the cost, not the view.
     const float scale = 1.0f / 1000000.0f;
     const float transform[16] = {scale, 0, 0, 0, 0, 0, scale, 0, 0, scale, 0, 0, -0.1f, -0.7f, 0, 1};
-    glUniformMatrix4fv(glGetUniformLocation(program, "transform"), 1, GL_FALSE, transform);
-    glViewport(0, 0, kFrameWidth, kFrameHeight);
-    glEnable(GL_DEPTH_TEST);
-    for (auto _ : state) {
-        glClearColor(0.85f, 0.92f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
-        glFinish();
-    }
-    state.counters["triangles"] = static_cast<double>(indices.size() / 3);
-    glUseProgram(0);
-    glBindVertexArray(0);
-    glDeleteBuffers(2, buffers);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    plain.Upload(transform);
+    for (auto _ : state)
+        plain.Draw(kFrameWidth, kFrameHeight);
+    state.counters["triangles"] = static_cast<double>(plain.Triangles());
 }
 BENCHMARK(PlainGL_SameBuffersOnce)->Iterations(100)->Unit(benchmark::kMillisecond);
 
