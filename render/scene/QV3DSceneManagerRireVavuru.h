@@ -12,6 +12,7 @@
 
 class CBasicSail;
 class CForeTriangle;
+class Filehandler_3dm;
 class CHullData;
 class CM2Mesh;
 class CSailZone;
@@ -145,6 +146,9 @@ public:
     // Hull, deck, coach roofs, beams and stanchions under {3, 0}, a multihull's side
     // hulls under {4, 0} and {5, 0}; with a rig, the backstay to the stern.
     void RebuildElementsHullData(CHullData& hull, CRigData* rig, int xOffset);
+    // A hull imported from a 3DM file under {3, 0}: its meshes in their own materials
+    // and its curves; the host places the node with the file's transform.
+    void RebuildElementsExternalHullData(Filehandler_3dm& file);
 
     // Spars under each mast node {8, m} (InitRigNodes makes them), spinnaker gear under
     // {7, i}, wires, tracks, aftsprit and sheeting points under {6, 0}; clearing the rig

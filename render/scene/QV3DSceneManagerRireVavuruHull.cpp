@@ -1,12 +1,14 @@
-// The design scene's sea plane and grid, origin marker and hull: each rebuild clears
+// The design scene's sea plane and grid, origin marker, hull and imported hull: each rebuild clears
 // the nodes it owns and makes its entities afresh.
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
+#include "exchange/Filehandler_3dm.h"
 #include "hull/CHullData.h"
 #include "render/LineList3D.h"
 #include "render/Model3D.h"
+#include "render/ModelMaterial.h"
 #include "render/QV3DModelResource.h"
 #include "rig/CRigData.h"
 #include "settings/GlobalSettings.h"
@@ -209,4 +211,39 @@ void QV3DSceneManagerRireVavuru::RebuildHullDataGeometry(CHullData& hull, int in
     auto* copy = new LineList3D(*lines);
     AddLinesUnlessEmpty(lines, style, kHullPlus);
     AddLinesUnlessEmpty(copy, style, kHullMinus);
+}
+
+void QV3DSceneManagerRireVavuru::RebuildElementsExternalHullData(Filehandler_3dm& file)
+{
+    ClearRenderGroup(kHull);
+    auto* model = new Model3D;
+    std::vector<ModelMaterial> imported;
+    file.GetGeometry3D(*model, imported);
+    if (imported.empty()) {
+        delete model;
+    } else {
+        // The render materials outlive the rebuild and are taken again by the next.
+        if (m_importedHullMaterials.size() < imported.size())
+            m_importedHullMaterials.resize(imported.size(), 0);
+        for (unsigned& id : m_importedHullMaterials)
+            if (id == 0)
+                id = m_renderSystem->AddMaterial();
+        for (std::size_t i = 0; i < imported.size(); ++i) {
+            if (ModelMaterial* material = m_renderSystem->GetMaterial(m_importedHullMaterials[i])) {
+                const unsigned id = material->m_id;
+                *material = imported[i];
+                material->m_id = id;
+            }
+        }
+        QV3DModelResource* resource = CreateLocalResource(model, kHull);
+        const std::size_t subMeshes = model->SubMeshes().size();
+        for (std::size_t i = 0; i < subMeshes && i < imported.size(); ++i)
+            CreateSubMeshEntity(resource, m_importedHullMaterials[i], kHull, static_cast<int>(i), nullptr, 0, -1);
+    }
+
+    std::vector<std::vector<Point3f>> curves;
+    std::vector<colourRef> colours;
+    file.GetGeometry3D(curves, colours);
+    for (std::size_t i = 0; i < curves.size() && i < colours.size(); ++i)
+        CreateLineListEntity(curves[i], LineStyle(colours[i], 1.0f, kLineBias), kHull);
 }

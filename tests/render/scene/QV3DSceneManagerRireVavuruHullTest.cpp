@@ -4,6 +4,8 @@
 
 #include "support/SailSceneFixture.h"
 
+#include "exchange/Filehandler3dmSource.h"
+#include "exchange/Filehandler_3dm.h"
 #include "geometry/Point3i.h"
 #include "hull/CHullData.h"
 #include "hull/real_boat_data.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace designhulltest {
@@ -246,6 +249,36 @@ TEST_F(DesignHullTest, ClearingTheHullEmptiesBothSides)
     EXPECT_TRUE(scene.EntitiesOf(kPlusNode).empty());
     EXPECT_TRUE(scene.EntitiesOf(kMinusNode).empty());
     EXPECT_FALSE(scene.EntitiesOf(kHullNode).empty());
+}
+
+} // namespace designhulltest
+
+namespace designhulltest {
+
+TEST_F(DesignHullTest, ImportedHullReplacesTheHullWithItsCurves)
+{
+    scene.RebuildElementsHullData(*boat.hull, nullptr, 0);
+    ASSERT_FALSE(scene.EntitiesOf(kHullNode).empty());
+    Filehandler_3dm empty;
+    scene.RebuildElementsExternalHullData(empty);
+    EXPECT_TRUE(scene.EntitiesOf(kHullNode).empty()) << "a file without a model clears the hull";
+    EXPECT_TRUE(scene.LinesOf(kHullNode).empty());
+
+    Filehandler_3dm file;
+    auto source = std::make_unique<Filehandler3dmMemorySource>();
+    source->AddPolyline("Sheer", {{0, 0, 0}, {5, 0, 1}});
+    source->AddPolyline("Keel", {{0, 0, -1}, {5, 0, -1}});
+    file.SetObjectSource(std::move(source));
+    file.GetLayers().push_back({true, CString("Default")});
+    scene.RebuildElementsExternalHullData(file);
+    scene.RebuildElementsExternalHullData(file);
+    const auto curves = scene.LinesOf(kHullNode);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0]->m_lines->GetData().size(), 62u);
+    EXPECT_EQ(curves[0]->m_style.colour[0], 0.0f);
+    EXPECT_EQ(curves[0]->m_style.colour[3], 1.0f);
+    EXPECT_TRUE(scene.EntitiesOf(kHullNode).empty()) << "the source holds no meshes";
+    EXPECT_TRUE(QV3DErrorLog::m_errors.empty());
 }
 
 } // namespace designhulltest
