@@ -107,6 +107,9 @@ public:
     void RebuildElementsSailDetails(CBasicSail* sail, int sailId);
     // The placement markers of every picture under {57, id}, in their own colours.
     void RebuildElementsSailImageMarkers(CBasicSail* sail, int sailId);
+    // The edges and named polylines of the sail's imported 3DM design under {55, id};
+    // nothing without one.
+    void RebuildElementsImport3DM(CBasicSail* sail, int sailId);
     // One tube per batten under {18, id}, its section turned with the surface.
     void RebuildElementsSailBattens(CBasicSail* sail, int sailId);
 
