@@ -5,6 +5,7 @@
 #include "support/SailSceneFixture.h"
 
 #include "geometry/Point3i.h"
+#include "render/LineList3D.h"
 #include "render/Model3D.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DModelEntity.h"
@@ -31,6 +32,7 @@ public:
                 out.push_back(entity);
         return out;
     }
+    const std::vector<QV3DLinesEntity*>& LineEntities() const { return m_lineEntities; }
     std::size_t LinesUnder(QV3DSceneNodeHandle handle) const
     {
         std::size_t count = 0;
@@ -179,7 +181,28 @@ TEST_F(DesignRigTest, ClearingTheRigAlsoClearsTheSpreaderAngles)
     for (int m = 0; m <= rig.GetNumMasts(); ++m)
         records += rig.GetSpreaderAngles(m).size();
     ASSERT_GT(records, 0u) << "the reference rig has spreaders";
-    EXPECT_EQ(scene.LinesUnder({9, 0}), 1u);
+    ASSERT_EQ(scene.LinesUnder({9, 0}), 1u);
+    const QV3DLinesEntity* arcs = nullptr;
+    for (const QV3DLinesEntity* entity : scene.LineEntities())
+        if (entity->m_node->m_handle == QV3DSceneNodeHandle{9, 0})
+            arcs = entity;
+    EXPECT_EQ(arcs->m_lines->GetData().size(), records * 23 * 2) << "23 segments to an arc";
+    EXPECT_EQ(arcs->m_style.width, 2.0f);
+    EXPECT_EQ(arcs->m_style.colour[0], 1.0f);
+    // Each arc runs from its first arm to its second around the vertex.
+    const SpreaderAnglePos first = rig.GetSpreaderAngles(0).front();
+    const auto& start = arcs->m_lines->GetData().front();
+    EXPECT_NEAR(start.x, first.firstArm.x, 1.0f);
+    EXPECT_NEAR(start.z, first.firstArm.z, 1.0f);
+    const auto& end = arcs->m_lines->GetData()[2 * 23 - 1];
+    const Point3d c(first.vertex.x, first.vertex.y, first.vertex.z);
+    const Point3d b(first.secondArm.x, first.secondArm.y, first.secondArm.z);
+    const Point3d e(end.x, end.y, end.z);
+    const Point3d a(first.firstArm.x, first.firstArm.y, first.firstArm.z);
+    EXPECT_NEAR((e - c).norm(), (a - c).norm(), 2.0) << "on the circle through the first arm";
+    if (!first.flag) {
+        EXPECT_NEAR(((e - c).normal() - (b - c).normal()).norm(), 0.0, 1e-4) << "ends on the second arm's line";
+    }
     scene.RebuildElementsRigData(rig);
     EXPECT_EQ(scene.LinesUnder({9, 0}), 0u);
 }
