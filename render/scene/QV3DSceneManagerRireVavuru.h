@@ -110,6 +110,9 @@ public:
     // The edges and named polylines of the sail's imported 3DM design under {55, id};
     // nothing without one.
     void RebuildElementsImport3DM(CBasicSail* sail, int sailId);
+    // The pictures' meshes under {22, id}, picture e in material e; nothing when the
+    // table and the pictures differ in number.
+    void RebuildElementsSailImages(CBasicSail* sail, int sailId, const std::vector<unsigned>& materials);
     // One tube per batten under {18, id}, its section turned with the surface.
     void RebuildElementsSailBattens(CBasicSail* sail, int sailId);
 
