@@ -4,6 +4,7 @@
 
 #include "support/SailSceneFixture.h"
 
+#include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
 #include "render/LineList3D.h"
 #include "render/Model3D.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -89,11 +91,29 @@ TEST_F(DesignRigTest, RigRebuiltBeforeItsMastNodesLosesTheMastGeometry)
     EXPECT_EQ(scene.CountOf({8, 0}, RigScene::SparsMaterial), 1u);
     EXPECT_EQ(scene.CountOf(kRigNode, RigScene::WiresMaterial), 1u);
 
-    // Mast-local: the tube starts at the foot, not at the mast base above the water.
-    Point3f min, max;
-    spars[0]->m_resource->m_model->GetBounds(min, max);
-    EXPECT_LT(min.z, 0.5f * static_cast<float>(rig.GetMastBase(0)) + 1000.0f);
-    EXPECT_LT(max.z, static_cast<float>(rig.GetMastHeight(0)) + 1000.0f);
+    // Mast-local: the tube's first ring lies round the foot's point, moved aft from the
+    // luff face by half the fore-and-aft section (forward for a mast turned about).
+    int count = 0;
+    const Point3i* line = rig.GetMastPointsFromBase(0, rig.GetActiveMast(), count);
+    ASSERT_GT(count, 1);
+    const Point3i foot = line[0];
+    // The ring's middle, from its extremes (the seam repeats a vertex).
+    float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+    int ring = 0;
+    for (const ModelVertex& v : spars[0]->m_resource->m_model->Vertices())
+        if (std::fabs(v.position.z - foot.z) < 1.0f && std::fabs(v.position.x - foot.x) < 50000.0f) {
+            lowX = std::min(lowX, v.position.x);
+            highX = std::max(highX, v.position.x);
+            lowY = std::min(lowY, v.position.y);
+            highY = std::max(highY, v.position.y);
+            ++ring;
+        }
+    ASSERT_GT(ring, 2);
+    const double half = rig.GetMastSectionLongAtZRef(0, foot.z) / 2.0;
+    const Point3d shift = Point3d(-1, 0, 0).rotateY(rig.GetMastAngle(0)) * half;
+    EXPECT_NEAR((lowX + highX) / 2, foot.x + shift.x, 50.0);
+    EXPECT_NEAR((lowY + highY) / 2, foot.y, 50.0);
+    EXPECT_NEAR(highX - lowX, 2 * half, 100.0) << "the ring spans the fore-and-aft section";
 }
 
 TEST_F(DesignRigTest, WiresAreThickerFromATenMetreMast)
