@@ -29,11 +29,10 @@
 #include "platform/NumericLocale.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
-#include "render/Model3D.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DRenderSystem.h"
 #include "render/UiUtils.h"
-#include "render/scene/CSailRender.h"
+#include "render/scene/QV3DSceneManagerRireVavuru.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
@@ -418,43 +417,51 @@ public:
         std::printf("  %zu panels drawn with their cut and seam lines in %s\n", panels.size(), path.c_str());
     }
 
-    // The reference boat in 3D: rig, hull, the main in its developed cross-cut panels
-    // with their seam skirts and seams, and the genoa, drawn headless through a render
-    // context and the view camera.
+    // The reference boat in 3D through the design scene: rig, hull, the main in its
+    // developed cross-cut panels with their seam skirts and seams, the genoa and the sea
+    // grid, peeled on the OpenGL 3.3 path and sorted on the OpenGL 2 path.
     void DrawBoat3D()
     {
         if (!m_main)
             throw StepFailed("the reference main has no cutting pattern");
-        GlobalSettings* settings = GetGlobalSettings();
-        // The design objects draw in immediate mode, which the legacy context keeps.
-        const bool openGLOne = settings->GetUseOpenGLOne3DView();
-        settings->SetUseOpenGLOne3DView(true);
-        platform::GLDevice device(kBoatPictureWidth, kBoatPictureHeight);
-        std::unique_ptr<QV3DRenderSystem> system(QV3DRenderSystem::GenerateContext(&device));
-        settings->SetUseOpenGLOne3DView(openGLOne);
-        if (!system)
-            throw StepFailed("no OpenGL context: " + device.Error());
-        if (!system->MakeCurrentContext(&device))
-            throw StepFailed("the OpenGL context cannot be made current");
         std::unique_ptr<CBasicSail> genoa = m_main->boat.Sail(referencedesigns::SailKind::Genoa);
         genoa->rebuild_surface();
-        platform::RgbaImage picture = RenderBoat(*genoa);
-        system->ReleaseContext();
-        system->DestroyContext(&device);
+        PaintReferenceMainPanels();
+        const struct {
+            int level;
+            unsigned peelLayers;
+            const char* file;
+        } paths[] = {{3, 3, "boat-3d.png"}, {2, 0, "boat-3d-gl2.png"}};
+        for (const auto& path : paths) {
+            // Below 3.3 the context factory takes the OpenGL 2 path.
+            platform::GLDevice::CapContextVersion(path.level == 2 ? 3 : 0, path.level == 2 ? 2 : 0);
+            platform::GLDevice device(kBoatPictureWidth, kBoatPictureHeight);
+            std::unique_ptr<QV3DRenderSystem> system(QV3DRenderSystem::GenerateContext(&device));
+            platform::GLDevice::CapContextVersion(0, 0);
+            if (!system)
+                throw StepFailed("no OpenGL context: " + device.Error());
+            if (!system->MakeCurrentContext(&device))
+                throw StepFailed("the OpenGL context cannot be made current");
+            const int level = system->GetMajorGLVersion();
+            platform::RgbaImage picture = RenderBoat(*system, *genoa, path.peelLayers);
+            system->ReleaseContext();
+            system->DestroyContext(&device);
 
-        const std::string path = platform::JoinPath(m_pictures.c_str(), "boat-3d.png").str();
-        std::string error;
-        if (!platform::SaveImageFile(path.c_str(), picture, &error))
-            throw StepFailed("cannot write " + path + ": " + error);
-        std::printf("  rig, hull, main in %d developed cross-cut panels with seam skirts and genoa drawn in %s (%s)\n",
-                    m_main->pattern.GetRootZone().GetTotalNumPanels(), path.c_str(),
-                    system->GetMajorGLVersion() == 1 ? "legacy OpenGL" : "OpenGL");
+            const std::string file = platform::JoinPath(m_pictures.c_str(), path.file).str();
+            std::string error;
+            if (!platform::SaveImageFile(file.c_str(), picture, &error))
+                throw StepFailed("cannot write " + file + ": " + error);
+            std::printf("  rig, hull, main in %d developed cross-cut panels with seam skirts and genoa drawn in %s "
+                        "(OpenGL %s, %s)\n",
+                        m_main->pattern.GetRootZone().GetTotalNumPanels(), file.c_str(), level == 3 ? "3.3" : "2",
+                        path.peelLayers ? "depth-peeled" : "sorted transparency");
+        }
     }
 
 private:
-    // The boat about 2 units tall at the camera's eye distance, seen from ahead and to
-    // port, read back top row first.
-    platform::RgbaImage RenderBoat(CBasicSail& genoa)
+    // The boat about 2 units tall about its middle, seen from ahead and to port, read
+    // back top row first.
+    platform::RgbaImage RenderBoat(QV3DRenderSystem& system, CBasicSail& genoa, unsigned peelLayers)
     {
         QV3DCADCamera camera;
         camera.m_width = kBoatPictureWidth;
@@ -465,41 +472,37 @@ private:
         camera.m_rotation = Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(1, 0, 0), -1.35f) *
                             Matrix4x4<float>::BuildRotation(Point3d(0, 0, 0), Point3d(0, 0, 1), 2.3f);
         camera.UpdateViewMatrices();
-        glViewport(0, 0, kBoatPictureWidth, kBoatPictureHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(camera.m_projection.Data());
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(camera.m_view.Data());
-        glClearColor(0.85f, 0.92f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glEnable(GL_NORMALIZE);
-        glEnable(GL_COLOR_MATERIAL);
-        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-        const GLfloat light[] = {-0.4f, 0.6f, 1.0f, 0.0f};
-        glLightfv(GL_LIGHT0, GL_POSITION, light);
+        const float background[4] = {0.85f, 0.92f, 1.0f, 1.0f};
+        std::copy_n(background, 4, camera.m_background);
 
-        // Model units to scene units, the mast's middle at the origin.
-        const double scale = 2.0 / kBoatHeight;
-        glScaled(scale, scale, scale);
-        glTranslated(-kBoatHeight * 0.1, 0.0, -kBoatHeight * 0.45);
-        m_main->boat.hull->DrawGL();
-        m_main->boat.rig->DrawGL(false, 1.0, true, false, false);
-        // The main as its developed panels, cloth by cloth in two material colours over
-        // their seam skirts, with the seam lines on top.
-        glEnable(GL_LIGHTING);
-        glPushMatrix();
-        PlaceSail(*m_main->sail);
-        PaintReferenceMainPanels();
-        CSailRender(&m_main->pattern).DrawSailGL();
-        glDisable(GL_LIGHTING);
-        glColor3f(0.2f, 0.2f, 0.3f);
-        m_main->pattern.DrawGL(1.0, nullptr);
-        glPopMatrix();
-        glEnable(GL_LIGHTING);
-        DrawSail(genoa, 0.85f, 0.9f, 0.95f);
+        CRigData& rig = *m_main->boat.rig;
+        QV3DSceneManagerRireVavuru scene(&system);
+        scene.InitMaterials();
+        scene.InitSceneGraph();
+        scene.InitStandardLighting();
+        scene.UpdateMaterials(m_main->boat.hull.get());
+        scene.InitRigNodes(rig);
+        scene.AddSailNode(0);
+        scene.AddSailNode(1);
+        const Point3i middle(static_cast<int>(-kBoatHeight * 0.1), 0, static_cast<int>(-kBoatHeight * 0.45));
+        scene.SetGlobalOffsetScale(2.0 / kBoatHeight, middle, 0.0);
+        scene.RebuildElementsWaterPlaneGrid();
+        scene.RebuildElementsHullData(*m_main->boat.hull, &rig, 0);
+        scene.RebuildElementsRigData(rig);
+        CBasicSail& main = *m_main->sail;
+        std::vector<unsigned> cloths;
+        for (int i = 0; i < 2; ++i) {
+            float rgba[4];
+            main.GetMaterialColour(i, rgba);
+            cloths.push_back(system.AddMaterial());
+            system.SetMaterialColour(cloths.back(), rgba);
+        }
+        scene.RebuildElementsSailPanels(&main, 0, cloths);
+        scene.RebuildElementsSailPanelsSeamSkirt(&main, 0, cloths);
+        scene.RebuildElementsSailSeams(&main, 0);
+        scene.RebuildElementsSailSurface(&genoa, 1);
+        scene.ProcessSceneGraph();
+        scene.Render(camera, peelLayers, -1);
         glFinish();
 
         platform::RgbaImage upward(kBoatPictureWidth, kBoatPictureHeight);
@@ -508,6 +511,7 @@ private:
         platform::RgbaImage picture(kBoatPictureWidth, kBoatPictureHeight);
         for (int y = 0; y < kBoatPictureHeight; ++y)
             std::copy_n(upward.At(0, kBoatPictureHeight - 1 - y), kBoatPictureWidth * 4, picture.At(0, y));
+        scene.ClearAll();
         return picture;
     }
 
@@ -523,32 +527,6 @@ private:
         layout.SetNumMaterials(2);
         for (int i = 0; i < m_main->pattern.GetRootZone().GetTotalNumPanels(); ++i)
             layout.SetMaterial(i % 2, i);
-    }
-
-    // From the sail's own frame to the rig's.
-    static void PlaceSail(CBasicSail& sail)
-    {
-        Point3i clew, tack;
-        MyMatrix placement = sail.GetSailAlignmentGL(true, clew, tack, true) * sail.GetSetbackGL();
-        glMultMatrixd(placement.GetGLMatrix());
-    }
-
-    // The built surface as a lit triangle mesh in the sail's place.
-    static void DrawSail(CBasicSail& sail, float r, float g, float b)
-    {
-        Point3i* points = nullptr;
-        Point3d* normals = nullptr;
-        int cols = 0, rows = 0;
-        sail.GetSurface(0.0).GetSurfaceMesh(points, normals, cols, rows);
-        std::unique_ptr<Point3i[]> ownedPoints(points);
-        std::unique_ptr<Point3d[]> ownedNormals(normals);
-        Model3D mesh;
-        mesh.PushSurfaceGrid(points, normals, cols, rows);
-        glPushMatrix();
-        PlaceSail(sail);
-        glColor3f(r, g, b);
-        mesh.DrawGL();
-        glPopMatrix();
     }
 
     // The sail through a file archive and back as a stored object, set again on the

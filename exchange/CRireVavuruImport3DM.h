@@ -48,6 +48,18 @@ public:
     std::vector<Point3i> GetFootPointsFinal() const { return m_footPoints; }
     std::vector<Point3i> GetHeadPointsFinal() const { return m_headPoints; }
     // The first and last luff points, the first and last leech points.
+    // The section maximum points found while designing from the import; this import
+    // keeps none.
+    std::vector<Point3i> GetMaxPoints() const { return {}; }
+    // The named polylines, still the import's own. Reef lines, draft lines and luff
+    // slides are not kept by this import and come back empty.
+    std::vector<const ValuedPolyline*> GetSection3DM() const { return Pointers(m_sections); }
+    std::vector<const ValuedPolyline*> GetBattens3DM() const { return Pointers(m_battens); }
+    std::vector<const ValuedPolyline*> GetSeams3DM() const { return Pointers(m_seams); }
+    std::vector<const ValuedPolyline*> GetPatchLines3DM() const { return Pointers(m_patchLines); }
+    std::vector<const ValuedPolyline*> GetReefLines3DM() const { return {}; }
+    std::vector<const ValuedPolyline*> GetDraftLines3DM() const { return {}; }
+    std::vector<const ValuedPolyline*> GetLuffSlides3DM() const { return {}; }
     Point3i GetTackFinal() const;
     Point3i GetHeadFwdFinal() const;
     Point3i GetClewFinal() const;
@@ -91,6 +103,14 @@ public:
     }
 
 private:
+    static std::vector<const ValuedPolyline*> Pointers(const std::vector<ValuedPolyline>& lines)
+    {
+        std::vector<const ValuedPolyline*> out;
+        for (const ValuedPolyline& line : lines)
+            out.push_back(&line);
+        return out;
+    }
+
     int m_lengths[4] = {};
     BezierCurve m_footCurveFwd;
     BezierCurve m_footCurveAft;

@@ -15,6 +15,12 @@
 #include <vector>
 
 class Filehandler3dmSource;
+class Model3D;
+class ModelMaterial;
+class colourRef;
+class Point3f;
+template <typename T>
+class Matrix4x4;
 
 class Filehandler_3dm : public CObject {
     DECLARE_SERIAL(Filehandler_3dm)
@@ -81,6 +87,14 @@ public:
     std::vector<std::vector<Point3d>> GetPointsPatches(std::vector<CString>& names) const;
     // The fibre groups, keyed by what their names encode.
     std::map<int, FiberPathData> GetPointsOnFibers() const;
+    // For display, in the file's raw coordinates (GetTransform3D places them): the
+    // curves of the shown layers as separate segments, 31 to a curve, each in opaque
+    // black; and their meshes, one material per sub-mesh. Nothing until loaded or
+    // without layers.
+    void GetGeometry3D(std::vector<std::vector<Point3f>>& lines, std::vector<colourRef>& colours) const;
+    void GetGeometry3D(Model3D& model, std::vector<ModelMaterial>& materials) const;
+    // Raw coordinates to model units, turned about z, offset, then the user and unit scales.
+    Matrix4x4<float> GetTransform3D() const;
 
 private:
     Point3d* GetEdge(const char* name, int& n) const;

@@ -11,12 +11,15 @@
 #include <vector>
 
 class CBasicSail;
+class CForeTriangle;
+class Filehandler_3dm;
 class CHullData;
 class CM2Mesh;
 class CSailBatten;
 class CUDTapeLayout;
 class CSailZone;
 class LineList3D;
+class Model3D;
 class Point2d;
 struct QV3DSelectPoint;
 class CRigData;
@@ -106,6 +109,12 @@ public:
     void RebuildElementsSailDetails(CBasicSail* sail, int sailId);
     // The placement markers of every picture under {57, id}, in their own colours.
     void RebuildElementsSailImageMarkers(CBasicSail* sail, int sailId);
+    // The edges and named polylines of the sail's imported 3DM design under {55, id};
+    // nothing without one.
+    void RebuildElementsImport3DM(CBasicSail* sail, int sailId);
+    // The pictures' meshes under {22, id}, picture e in material e; nothing when the
+    // table and the pictures differ in number.
+    void RebuildElementsSailImages(CBasicSail* sail, int sailId, const std::vector<unsigned>& materials);
     // One tube per batten under {18, id}, its section turned with the surface.
     void RebuildElementsSailBattens(CBasicSail* sail, int sailId);
 
@@ -138,6 +147,28 @@ public:
     void RebuildElementsFlyingSail(CBasicSail* sail, CM2Mesh* mesh, int sailId);
     // A sphere and a label per (reference, centre) pair, and their mean for two or more.
     void RebuildElementsCoE(std::vector<std::pair<Point3d, Point3d>> centres, float radius, unsigned fontId);
+
+    // The sea square under {32, 0}, centred by the node's translation.
+    void RebuildElementsWaterPlane();
+    // The sea plane under {33, 0} with nine major and brighter minor lines each way.
+    void RebuildElementsWaterPlaneGrid();
+    // A small black sphere and three unit axis lines under {58, 0}.
+    void RebuildElementsOriginMarker();
+    // Hull, deck, coach roofs, beams and stanchions under {3, 0}, a multihull's side
+    // hulls under {4, 0} and {5, 0}; with a rig, the backstay to the stern.
+    void RebuildElementsHullData(CHullData& hull, CRigData* rig, int xOffset);
+    // A hull imported from a 3DM file under {3, 0}: its meshes in their own materials
+    // and its curves; the host places the node with the file's transform.
+    void RebuildElementsExternalHullData(Filehandler_3dm& file);
+
+    // Spars under each mast node {8, m} (InitRigNodes makes them), spinnaker gear under
+    // {7, i}, wires, tracks, aftsprit and sheeting points under {6, 0}; clearing the rig
+    // node also clears the spreader angles.
+    void RebuildElementsRigData(CRigData& rig);
+    // An arc and a label of each spreader angle mark under {9, 0}.
+    void RebuildElementsRigDataSpreaderAngles(CRigData& rig, unsigned fontId);
+    // The aftsprit's run for its length and rise: rounded, 0 when vertical or beyond.
+    static int AftspritRun(int length, int rise);
 
     unsigned GetMaterialId(MaterialSlot slot) const { return m_materials[slot]; }
     // Styles 1 to 6; style 1 for a number outside.
@@ -185,6 +216,24 @@ protected:
                              const std::vector<unsigned>& materials);
     void AddDetailPatches(CBasicSail& sail, QV3DSceneNodeHandle handle, const std::vector<unsigned>& materials);
     void AddDetailPatchOutlines(CBasicSail& sail, QV3DSceneNodeHandle handle, const QV3DLinesStyle& style);
+    // Adds the parts of hull index to one local resource of {3, 0}, each a sub-mesh.
+    void RebuildHullDataGeometry(CHullData& hull, int index, bool twoSides);
+    // Takes the model; one without a vertex is freed instead.
+    void AddModelUnlessEmpty(Model3D* model, unsigned material, QV3DSceneNodeHandle handle);
+    // Takes the model; one the base refuses (no node) is freed.
+    void AddModel(Model3D* model, unsigned material, QV3DSceneNodeHandle handle);
+    // One mast's spars, boom, gaff and yards, bands, crane and flicker, mast-local.
+    void AddRigDataMast(CRigData& rig, int m);
+    // A strut forward of the mast at the deflector's lower end; nothing without one.
+    void BuildForestayDeflectorMast(CRigData& rig, int m, Model3D* model, int height, int deflector, int crane,
+                                    Point3i tack);
+    // The two wires from the strut tip to the mast and to the forestay.
+    void BuildForestayDeflectorCables(CRigData& rig, int m, Model3D* model, int height, int deflector, int crane,
+                                      Point3i tack, int wire);
+    // The main forestays of the rig for mast 0, the extra mast's own otherwise.
+    static std::vector<CForeTriangle*> ForestaysOf(CRigData& rig, int mast);
+    // A closed box along a to b with half extents u and v across it.
+    static void PushBox(Model3D& model, Point3d a, Point3d b, Point3d u, Point3d v);
     // Takes the list when it holds anything; an empty list is freed.
     void AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style, QV3DSceneNodeHandle handle);
     // A line style of the colour and width with the standard depth bias.

@@ -18,7 +18,7 @@ protected:
         scene.InitMaterials();
         scene.InitSceneGraph();
         scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors(); // the water picture is not installed beside the tests
+        QV3DErrorLog::ClearErrors(); // each test starts with an empty log
         main = boat.Sail(referencedesigns::SailKind::Main);
     }
     // A refused entity leaves the log's drawing state set; later tests expect none.

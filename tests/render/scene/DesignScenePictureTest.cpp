@@ -95,7 +95,7 @@ protected:
         const Point3i head = sail.GetHead(true, MAST_MAX_BEND);
         const Point3i clew = sail.GetClew();
         scene->SetGlobalOffsetScale(2.0 / head.z, Point3i(-clew.x / 2, 0, -head.z / 2), 0.0);
-        QV3DErrorLog::ClearErrors(); // the water picture is not installed beside the tests
+        QV3DErrorLog::ClearErrors(); // each test starts with an empty log
     }
     unsigned Material(float r, float g, float b)
     {

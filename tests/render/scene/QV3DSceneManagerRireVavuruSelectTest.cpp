@@ -52,7 +52,7 @@ protected:
         scene.InitMaterials();
         scene.InitSceneGraph();
         scene.ProcessSceneGraph();
-        QV3DErrorLog::ClearErrors(); // the water picture is not installed beside the tests
+        QV3DErrorLog::ClearErrors(); // each test starts with an empty log
         camera.m_width = 200;
         camera.m_height = 200;
         camera.m_perspective = false;
