@@ -444,6 +444,10 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailSeams(CBasicSail* sail, int 
         if (line)
             AppendPolyline(segments, line->points.data(), static_cast<int>(line->points.size()));
     CreateLineListEntity(segments, m_lineStyles[3], node);
+    // The knockback and cut-out carry their own marking colour per vertex.
+    auto* cuts = new LineList3D;
+    sail->GetKnockbackCutoutGeom(pattern->GetKnockbackData(), pattern->GetCutoutData(), *cuts);
+    AddLinesUnlessEmpty(cuts, LineStyle(1.0f, 1.0f, 1.0f, 1.0f), node);
 }
 
 void QV3DSceneManagerRireVavuru::RebuildElementsSailPanelsSeamSkirt(CBasicSail* sail, int sailId,

@@ -149,6 +149,17 @@ TEST_F(DesignPanelsTest, PanelsOfTheCrossCutMainTakeTheirZonesMaterialIds)
         EXPECT_FLOAT_EQ(e->m_colour[1], 0.7f);
 }
 
+// The seams are one line entity; a pattern with a cut-out adds its lines as a second.
+TEST_F(DesignPanelsTest, SeamsCarryTheKnockbackAndCutOutAsALineEntityOfTheirOwn)
+{
+    CrossCutSail main(SailKind::Main);
+    scene.RebuildElementsSailSeams(main.sail.get(), 100);
+    EXPECT_EQ(scene.LinesOf({19, 100}).size(), 1u);
+    main.pattern.SetCutoutData(Point3i(50000, 30000, 20000));
+    scene.RebuildElementsSailSeams(main.sail.get(), 100);
+    EXPECT_EQ(scene.LinesOf({19, 100}).size(), 2u);
+}
+
 TEST_F(DesignPanelsTest, SpinnakerCrossPanelsSpanningLuffToLeechGetAMirroredTwin)
 {
     CrossCutSail spinnaker(SailKind::Spinnaker);
