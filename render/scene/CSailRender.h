@@ -11,6 +11,9 @@
 #include <vector>
 
 class CBasicSail;
+class CDC;
+class CString;
+struct PrintEntityOutputData;
 class CSailCuttingPattern;
 class CSailFiberLayout;
 class CSailPanel;
@@ -43,6 +46,19 @@ public:
     // or either holds fewer than two points.
     static bool MergePolylines(std::vector<Point3i>& a, std::vector<Point3i> b);
 
+    // ---- Printed sheets (CSailRenderPrint.cpp), in the printer's device pixels. The
+    // ---- caller starts the document and ends every page.
+    // The sail type's title line, the client and job number, and the settings' logo.
+    void print_header(CDC* dc, const CString& title);
+    // One page (from 0) of details, perPage rows a page, of every developed panel and
+    // sub-panel of the pattern; starts the page. The heading alone without a pattern.
+    void PrintPanelsDetails(CDC* dc, const CString& title, int page, int perPage);
+    // The same for the caller's entries, which stay the caller's.
+    void PrintPatchDetails(CDC* dc, const CString& title, int page, int perPage,
+                           const std::vector<PrintEntityOutputData*>& entries);
+    // Prints nothing: the panel data are on the detail pages.
+    void PrintPanelData(CDC* dc, const CString& title);
+
     CSailCuttingPattern* GetPattern() const { return m_pattern; }
     CSailFiberLayout* GetFiberLayout() const { return m_fiberLayout; }
 
@@ -74,6 +90,9 @@ public:
     void draw_cross_panel(CSailPanel* panel);
 
 private:
+    // Starts a page and draws the entries one to a row.
+    void PrintPanelDetails(CDC* dc, const std::vector<PrintEntityOutputData*>& entries, int perPage);
+
     CSailCuttingPattern* m_pattern;
     CSailFiberLayout* m_fiberLayout;
     // The printed sheets' state: model units to device units, the device position of
