@@ -15,6 +15,8 @@ class CDC;
 class CString;
 struct PrintEntityOutputData;
 class CSailCuttingPattern;
+class CSailDraftStrip;
+class CSailReefPoint;
 class CSailFiberLayout;
 class CSailPanel;
 class CSailZone;
@@ -22,6 +24,10 @@ class CSailZoneContents;
 class MeshWriter;
 namespace platform {
 struct RgbaImage;
+}
+namespace Gdiplus {
+class Graphics;
+class Pen;
 }
 
 class CSailRender : public CObject {
@@ -59,6 +65,34 @@ public:
     // Prints nothing: the panel data are on the detail pages.
     void PrintPanelData(CDC* dc, const CString& title);
 
+    // ---- The panel sheet's detail marks (CSailRenderPrintMarks.cpp) in the sheet's
+    // ---- print scale, origin and mirror flag. The members given a point array negate
+    // ---- its x in place when mirrored and then map unmirrored; the array stays the
+    // ---- caller's. Missing input draws nothing.
+    void draw_lines(Gdiplus::Graphics& g, Gdiplus::Pen& pen, Point3i* points, int n);
+    // Base line 0 draws the line and width below it, 1 half the width either side, 2
+    // the width above and the line; the number (1 or more) at the middle.
+    void draw_batten(Gdiplus::Graphics& g, Point3i* points, int n, int number, int baseLine, double width);
+    void draw_reef(Gdiplus::Graphics& g, Point3i* points, int n, int unused);
+    void draw_roller_reef(Gdiplus::Graphics& g, CBasicSail* sail, CSailReefPoint* reef);
+    void draw_telltale(Gdiplus::Graphics& g, Point3i* points, int n, int unused);
+    void draw_draft_stripe(Gdiplus::Graphics& g, CBasicSail* sail, CSailDraftStrip* stripe);
+    void draw_slide(Gdiplus::Graphics& g, Point3i* points, int n, int unused);
+    void draw_window(Gdiplus::Graphics& g, Point3i at);
+    // A closed ring through the pattern's sail's windows; nothing unless there are two
+    // or more indices and every one names a window.
+    void draw_window_links(Gdiplus::Graphics& g, const std::vector<int>& windows);
+    void draw_cunningham(Gdiplus::Graphics& g, Point3i at);
+    int GetFontSizeSmall() const;
+    // The sheet's frame: scale (model units to pixels), device position of the model
+    // origin, x negated.
+    void SetPrintFrame(double scale, Point2i origin, bool mirror)
+    {
+        m_printScale = scale;
+        m_printOrigin = origin;
+        m_mirror = mirror;
+    }
+
     CSailCuttingPattern* GetPattern() const { return m_pattern; }
     CSailFiberLayout* GetFiberLayout() const { return m_fiberLayout; }
 
@@ -90,6 +124,9 @@ public:
     void draw_cross_panel(CSailPanel* panel);
 
 private:
+    // x' = floor(s x m + 0.5) + ox, y' = oy - floor(s z + 0.5), m = -1 when mirrored.
+    Point2i ToPrint(const Point3i& p, bool mirror) const;
+    void MirrorInPlace(Point3i* points, int n) const;
     // Starts a page and draws the entries one to a row.
     void PrintPanelDetails(CDC* dc, const std::vector<PrintEntityOutputData*>& entries, int perPage);
 
