@@ -28,6 +28,7 @@ struct RgbaImage;
 namespace Gdiplus {
 class Graphics;
 class Pen;
+struct Point;
 }
 
 class CSailRender : public CObject {
@@ -62,6 +63,10 @@ public:
     // The same for the caller's entries, which stay the caller's.
     void PrintPatchDetails(CDC* dc, const CString& title, int page, int perPage,
                            const std::vector<PrintEntityOutputData*>& entries);
+    // The panel sheet: starts the page, draws the pattern to scale left of the seam
+    // and material reports (fill colours the panels), then the heading. An asymmetric
+    // without rig data throws GetRigData's text with the page started.
+    void PrintPanels(CDC* dc, const CString& title, bool fill);
     // Prints nothing: the panel data are on the detail pages.
     void PrintPanelData(CDC* dc, const CString& title);
 
@@ -84,6 +89,11 @@ public:
     void draw_window_links(Gdiplus::Graphics& g, const std::vector<int>& windows);
     void draw_cunningham(Gdiplus::Graphics& g, Point3i at);
     int GetFontSizeSmall() const;
+    // The zone tree, leaf by leaf, each leaf's panels developed for the drawing; the
+    // counter advances by each leaf's panel count.
+    void draw_zone(Gdiplus::Graphics& g, CSailZone* zone, int& counter);
+    void draw_panel(Gdiplus::Graphics& g, CSailZoneContents* contents, CSailZone* zone, int& counter);
+    void SetPrintFill(bool fill) { m_fill = fill; }
     // The sheet's frame: scale (model units to pixels), device position of the model
     // origin, x negated.
     void SetPrintFrame(double scale, Point2i origin, bool mirror)
@@ -127,6 +137,8 @@ private:
     // x' = floor(s x m + 0.5) + ox, y' = oy - floor(s z + 0.5), m = -1 when mirrored.
     Point2i ToPrint(const Point3i& p, bool mirror) const;
     void MirrorInPlace(Point3i* points, int n) const;
+    std::vector<Gdiplus::Point> ToPrintPoints(const Point3i* points, int n) const;
+    void DrawSheetPattern(Gdiplus::Graphics& g, CBasicSail* sail, int W, int H);
     // Starts a page and draws the entries one to a row.
     void PrintPanelDetails(CDC* dc, const std::vector<PrintEntityOutputData*>& entries, int perPage);
 
