@@ -27,6 +27,7 @@
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/NumericLocale.h"
+#include "platform/PageDevice.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "render/Model3D.h"
@@ -418,6 +419,36 @@ public:
         std::printf("  %zu panels drawn with their cut and seam lines in %s\n", panels.size(), path.c_str());
     }
 
+    // The reference main's printed sheets: the panel sheet and the first detail page
+    // into a PDF of US Letter pages at 100 dpi, and the panel sheet as a picture.
+    void PrintReferenceMainSheets()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main has no cutting pattern");
+        constexpr int kWidth = 850, kHeight = 1100, kDpi = 100, kDetailsPerPage = 3;
+        CSailRender render(&m_main->pattern);
+        const std::string pdf = platform::JoinPath(m_pictures.c_str(), "main-sheets.pdf").str();
+        platform::PdfPageDevice printer(pdf, kWidth, kHeight, kDpi);
+        if (printer.StartDoc("Reference main") <= 0)
+            throw StepFailed("cannot start " + pdf);
+        render.PrintPanels(&printer, CString("Reference main"), true);
+        printer.EndPage();
+        render.PrintPanelsDetails(&printer, CString("Reference main details"), 0, kDetailsPerPage);
+        printer.EndPage();
+        if (printer.EndDoc() <= 0)
+            throw StepFailed("cannot write " + pdf);
+        std::printf("  panel sheet and a detail page printed to %s (%d pages)\n", pdf.c_str(), printer.GetPageCount());
+
+        platform::CairoCanvas canvas(kWidth, kHeight, platform::Rgba{255, 255, 255, 255});
+        CDC dc(&canvas);
+        render.PrintPanels(&dc, CString("Reference main"), true);
+        const std::string png = platform::JoinPath(m_pictures.c_str(), "main-sheet.png").str();
+        std::string error;
+        if (!canvas.SavePng(png.c_str(), &error))
+            throw StepFailed("cannot write " + png + ": " + error);
+        std::printf("  panel sheet drawn in %s\n", png.c_str());
+    }
+
     // The reference boat in 3D: rig, hull, the main in its developed cross-cut panels
     // with their seam skirts and seams, and the genoa, drawn headless through a render
     // context and the view camera.
@@ -699,6 +730,7 @@ int main(int argc, char** argv)
         {"Reference sails", &DemoJob::DesignReferenceSails},
         {"Cutting pattern", &DemoJob::LayOutReferenceMain},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
+        {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
         {"3D boat", &DemoJob::DrawBoat3D},
     };
     int number = 0;

@@ -83,7 +83,10 @@ void CPrintTextBlock::TabbedTextOutA(CDC* dc, const CString& text, int x, int y,
         if (Skipped(segments[j]))
             continue;
         const int stop = static_cast<int>(j) < count ? stops[j] : 0;
-        dc->TextOut(x + stop, y, segments[j]);
+        // The tab has done its work in placing the segment; drawn, fonts show it as a box.
+        const CString& segment = segments[j];
+        const int length = segment.GetLength() - (segment.GetString()[segment.GetLength() - 1] == '\t' ? 1 : 0);
+        dc->TextOut(x + stop, y, segment.GetString(), length);
     }
 }
 

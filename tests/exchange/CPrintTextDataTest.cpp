@@ -61,7 +61,7 @@ TEST(CPrintTextDataTest, TabbedSegmentsPrintAtTheirStopsAndSetTheSize)
     const Point2d size = block.GetSize(&p.dc);
     const auto texts = p.Page([&] { block.Print(&p.dc); }, Kind::Text);
     ASSERT_EQ(texts.size(), 4u) << "the tab-only segment is skipped";
-    EXPECT_EQ(texts[0].text, "A\t");
+    EXPECT_EQ(texts[0].text, "A") << "the tab places the next segment and is not drawn";
     EXPECT_EQ(texts[0].points[0].x, 50.0);
     EXPECT_EQ(texts[0].points[0].y, 200.0);
     EXPECT_EQ(texts[1].points[0].x, 50.0 + 70);
