@@ -88,6 +88,11 @@ public:
     // or more indices and every one names a window.
     void draw_window_links(Gdiplus::Graphics& g, const std::vector<int>& windows);
     void draw_cunningham(Gdiplus::Graphics& g, Point3i at);
+    // Cover k's panels in their materials' colours; nothing for an index that names no
+    // cover.
+    void draw_uvcover(Gdiplus::Graphics& g, CBasicSail* sail, int k);
+    // Every patch printout at the sheet's frame, then the batten pockets and reef bands.
+    void print_patches(Gdiplus::Graphics& g, CBasicSail* sail);
     int GetFontSizeSmall() const;
     // The zone tree, leaf by leaf, each leaf's panels developed for the drawing; the
     // counter advances by each leaf's panel count.
@@ -139,6 +144,8 @@ private:
     void MirrorInPlace(Point3i* points, int n) const;
     std::vector<Gdiplus::Point> ToPrintPoints(const Point3i* points, int n) const;
     void DrawSheetPattern(Gdiplus::Graphics& g, CBasicSail* sail, int W, int H);
+    // Second-ply covers rebuilt against the drawing's panels, then every cover drawn.
+    void DrawSheetCovers(Gdiplus::Graphics& g, CBasicSail* sail);
     // Starts a page and draws the entries one to a row.
     void PrintPanelDetails(CDC* dc, const std::vector<PrintEntityOutputData*>& entries, int perPage);
 

@@ -187,6 +187,9 @@ void CSailRender::DrawSheetPattern(Gdiplus::Graphics& g, CBasicSail* sail, int W
     for (const SailWindowLinkGroup& group : sail->GetWindowLinks())
         draw_window_links(g, group.m_windows);
 
+    DrawSheetCovers(g, sail);
+    print_patches(g, sail);
+
     const Point3i coe = sail->GetMeasure().GetSailCentreOfEffort();
     const Point2i c = ToPrint(coe, m_mirror);
     Gdiplus::Pen red(Gdiplus::Color(255, 255, 0, 0), 2.0f);

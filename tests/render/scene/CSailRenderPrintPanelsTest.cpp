@@ -117,3 +117,24 @@ TEST(CSailRenderPrintPanelsTest, AnAsymmetricWithoutRigThrowsWithThePageStarted)
     EXPECT_THROW(render.PrintPanels(&printer, CString("Panels"), false), const char*);
     EXPECT_TRUE(printer.InPage());
 }
+
+TEST(CSailRenderPrintPanelsTest, SunCoverPanelsInTheirMaterialColourAndNothingForAMissingCover)
+{
+    testsupport::CrossCutSail main(referencedesigns::SailKind::Main);
+    main.AddCover();
+    main.sail->GetUVCovers()[0]->BuildPanels();
+    platform::RecordingCanvas canvas(2000, 3000);
+    Gdiplus::Graphics g(&canvas);
+    g.SetPageUnit(Gdiplus::UnitPixel);
+    CSailRender render(&main.pattern);
+    render.SetPrintFrame(0.0001, Point2i(200, 2800), false);
+    render.draw_uvcover(g, main.sail.get(), 1);
+    render.draw_uvcover(g, main.sail.get(), -1);
+    render.draw_uvcover(g, nullptr, 0);
+    EXPECT_TRUE(canvas.Primitives().empty());
+    render.draw_uvcover(g, main.sail.get(), 0);
+    const auto lines = canvas.OfKind(Kind::Polyline);
+    ASSERT_EQ(lines.size(), main.sail->GetUVCovers()[0]->GetPanels().size());
+    for (const auto& l : lines)
+        EXPECT_EQ(l.pen.width, 4.0);
+}
