@@ -420,12 +420,13 @@ public:
     }
 
     // The reference main's printed sheets: the panel sheet and the first detail page
-    // into a PDF of US Letter pages at 100 dpi, and the panel sheet as a picture.
+    // into a PDF of US Letter pages at 300 dpi (the sheets place their text at fixed
+    // pixel offsets made for printer resolutions), and the panel sheet as a picture.
     void PrintReferenceMainSheets()
     {
         if (!m_main)
             throw StepFailed("the reference main has no cutting pattern");
-        constexpr int kWidth = 850, kHeight = 1100, kDpi = 100, kDetailsPerPage = 3;
+        constexpr int kWidth = 2550, kHeight = 3300, kDpi = 300, kDetailsPerPage = 3;
         CSailRender render(&m_main->pattern);
         const std::string pdf = platform::JoinPath(m_pictures.c_str(), "main-sheets.pdf").str();
         platform::PdfPageDevice printer(pdf, kWidth, kHeight, kDpi);
@@ -440,6 +441,7 @@ public:
         std::printf("  panel sheet and a detail page printed to %s (%d pages)\n", pdf.c_str(), printer.GetPageCount());
 
         platform::CairoCanvas canvas(kWidth, kHeight, platform::Rgba{255, 255, 255, 255});
+        canvas.SetDpi(kDpi);
         CDC dc(&canvas);
         render.PrintPanels(&dc, CString("Reference main"), true);
         const std::string png = platform::JoinPath(m_pictures.c_str(), "main-sheet.png").str();
