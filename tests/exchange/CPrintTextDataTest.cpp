@@ -12,14 +12,14 @@
 
 namespace printtext_test {
 
-using Kind = platform::RecordingCanvas::Kind;
+using TextKind = platform::RecordingCanvas::Kind;
 
 struct Printer {
     platform::RecordingPageDevice dc{850, 1100, 100};
     Printer() { dc.StartDoc("text"); }
     int LineHeight() { return dc.GetTextExtent("T", 1).cy; }
     // Prints fn on one page and gives back what it drew.
-    template <typename Fn> std::vector<platform::RecordingCanvas::Primitive> Page(Fn fn, Kind kind)
+    template <typename Fn> std::vector<platform::RecordingCanvas::Primitive> Page(Fn fn, TextKind kind)
     {
         dc.StartPage();
         fn();
@@ -59,7 +59,7 @@ TEST(CPrintTextDataTest, TabbedSegmentsPrintAtTheirStopsAndSetTheSize)
     block.SetTabSpacingInches(9.0, 20); // ignored
     block.SetPosition(Point2d(50.7, 200.9));
     const Point2d size = block.GetSize(&p.dc);
-    const auto texts = p.Page([&] { block.Print(&p.dc); }, Kind::Text);
+    const auto texts = p.Page([&] { block.Print(&p.dc); }, TextKind::Text);
     ASSERT_EQ(texts.size(), 4u) << "the tab-only segment is skipped";
     EXPECT_EQ(texts[0].text, "A") << "the tab places the next segment and is not drawn";
     EXPECT_EQ(texts[0].points[0].x, 50.0);
@@ -87,7 +87,7 @@ TEST(CPrintTextDataTest, BorderReachesTheRightMarginAndRestoresThePen)
     const Point2d size = block.GetSize(&p.dc);
     CPen own(PS_SOLID, 5, RGB(1, 2, 3));
     p.dc.SelectObject(&own);
-    const auto lines = p.Page([&] { block.Print(&p.dc); }, Kind::Polyline);
+    const auto lines = p.Page([&] { block.Print(&p.dc); }, TextKind::Polyline);
     ASSERT_FALSE(lines.empty());
     double right = 0, bottom = 0;
     for (const auto& l : lines)
@@ -137,7 +137,7 @@ TEST(CPrintTextDataTest, VerticalLayoutBreaksPagesAndRightAlignKeepsTheFirstX)
     EXPECT_EQ(data.GetTopLeft().x, a->GetPosition().x);
     EXPECT_EQ(data.GetTopLeft().y, 120.0);
 
-    const auto texts = p.Page([&] { data.Print(&p.dc, 3); }, Kind::Text);
+    const auto texts = p.Page([&] { data.Print(&p.dc, 3); }, TextKind::Text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "broken");
 }

@@ -14,7 +14,7 @@
 
 namespace printmarkstest {
 
-using Kind = platform::RecordingCanvas::Kind;
+using MarksKind = platform::RecordingCanvas::Kind;
 
 struct MarksFixture {
     platform::RecordingCanvas canvas{1000, 1000};
@@ -28,7 +28,7 @@ struct MarksFixture {
         // 100 model units a pixel, the model origin at (500, 500).
         render.SetPrintFrame(0.01, Point2i(500, 500), mirror);
     }
-    std::vector<platform::RecordingCanvas::Primitive> Lines() const { return canvas.OfKind(Kind::Polyline); }
+    std::vector<platform::RecordingCanvas::Primitive> Lines() const { return canvas.OfKind(MarksKind::Polyline); }
 };
 
 } // namespace printmarkstest
@@ -62,7 +62,7 @@ TEST(CSailRenderPrintMarksTest, BattenLinesFollowTheBaseLine)
     MarksFixture numbered;
     Point3i points[] = {{0, 0, 0}, {10000, 0, 2000}};
     numbered.render.draw_batten(numbered.g, points, 2, 3, 1, 0.0);
-    const auto texts = numbered.canvas.OfKind(Kind::Text);
+    const auto texts = numbered.canvas.OfKind(MarksKind::Text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "3");
 }

@@ -19,7 +19,7 @@
 
 namespace printpanelstest {
 
-using Kind = platform::RecordingCanvas::Kind;
+using PanelsKind = platform::RecordingCanvas::Kind;
 
 } // namespace printpanelstest
 
@@ -46,7 +46,7 @@ TEST(CSailRenderPrintPanelsTest, PanelsAreOutlinedFilledAndLabelledInTurn)
         int counter = 1;
         render.draw_zone(g, &main.root, counter);
         g.Flush();
-        const auto texts = canvas.OfKind(Kind::Text);
+        const auto texts = canvas.OfKind(PanelsKind::Text);
         ASSERT_GE(texts.size(), 3u);
         EXPECT_EQ(counter, 1 + static_cast<int>(texts.size())) << "the counter advances by the panel count";
         for (size_t i = 0; i < texts.size(); ++i) {
@@ -56,12 +56,12 @@ TEST(CSailRenderPrintPanelsTest, PanelsAreOutlinedFilledAndLabelledInTurn)
             EXPECT_LE(texts[i].text.size(), 19u);
             EXPECT_LT(std::fabs(texts[i].font.angle), 45.0) << "a cross panel's label runs along its top";
         }
-        const auto outlines = canvas.OfKind(Kind::Polyline);
+        const auto outlines = canvas.OfKind(PanelsKind::Polyline);
         size_t black3 = 0;
         for (const auto& p : outlines)
             black3 += p.closed && p.pen.width == 3.0 && p.pen.colour == platform::Rgba{0, 0, 0, 255};
         EXPECT_EQ(black3, texts.size());
-        EXPECT_EQ(canvas.OfKind(Kind::Polygon).size(), fill ? texts.size() : 0u);
+        EXPECT_EQ(canvas.OfKind(PanelsKind::Polygon).size(), fill ? texts.size() : 0u);
         // Every panel lies in the sail's page area above the origin line.
         for (const auto& p : outlines)
             for (const auto& pt : p.points)
@@ -81,7 +81,7 @@ TEST(CSailRenderPrintPanelsTest, PanelSheetDrawsThePatternLeftOfTheReportsAndCen
     const auto& page = *printer.Pages()[0];
     std::vector<std::string> texts;
     double reportsX = 1e9;
-    for (const auto& t : page.OfKind(Kind::Text)) {
+    for (const auto& t : page.OfKind(PanelsKind::Text)) {
         texts.push_back(t.text);
         if (t.text == "Seam Allowances" || t.text == "Materials ")
             reportsX = std::min(reportsX, t.points[0].x);
@@ -91,7 +91,7 @@ TEST(CSailRenderPrintPanelsTest, PanelSheetDrawsThePatternLeftOfTheReportsAndCen
     // The pattern stays left of the report column; the lowest point 200 pixels up.
     double maxX = 0, maxY = 0;
     size_t red = 0;
-    for (const auto& p : page.OfKind(Kind::Polyline)) {
+    for (const auto& p : page.OfKind(PanelsKind::Polyline)) {
         if (p.pen.colour == platform::Rgba{255, 0, 0, 255})
             ++red;
         if (!(p.closed && p.pen.width == 3.0))
@@ -104,7 +104,7 @@ TEST(CSailRenderPrintPanelsTest, PanelSheetDrawsThePatternLeftOfTheReportsAndCen
     EXPECT_LT(maxX, reportsX);
     EXPECT_NEAR(maxY, 2000.0, 60.0);
     EXPECT_GE(red, 2u) << "the centre-of-effort cross";
-    EXPECT_EQ(page.OfKind(Kind::StrokeEllipse).size(), 1u);
+    EXPECT_EQ(page.OfKind(PanelsKind::StrokeEllipse).size(), 1u);
 }
 
 TEST(CSailRenderPrintPanelsTest, AnAsymmetricWithoutRigThrowsWithThePageStarted)
@@ -133,7 +133,7 @@ TEST(CSailRenderPrintPanelsTest, SunCoverPanelsInTheirMaterialColourAndNothingFo
     render.draw_uvcover(g, nullptr, 0);
     EXPECT_TRUE(canvas.Primitives().empty());
     render.draw_uvcover(g, main.sail.get(), 0);
-    const auto lines = canvas.OfKind(Kind::Polyline);
+    const auto lines = canvas.OfKind(PanelsKind::Polyline);
     ASSERT_EQ(lines.size(), main.sail->GetUVCovers()[0]->GetPanels().size());
     for (const auto& l : lines)
         EXPECT_EQ(l.pen.width, 4.0);

@@ -26,12 +26,12 @@
 
 namespace sailrenderprinttest {
 
-using Kind = platform::RecordingCanvas::Kind;
+using SheetKind = platform::RecordingCanvas::Kind;
 
 std::vector<std::string> Texts(const platform::RecordingCanvas& page)
 {
     std::vector<std::string> out;
-    for (const auto& p : page.OfKind(Kind::Text))
+    for (const auto& p : page.OfKind(SheetKind::Text))
         out.push_back(p.text);
     return out;
 }
@@ -105,7 +105,7 @@ TEST(CSailRenderPrintTest, HeadingTitlePrefixAndJobLines)
         f.printer.StartPage();
         f.render.print_header(&f.printer, CString("Panels"));
         f.printer.EndPage();
-        const auto texts = f.printer.Pages()[0]->OfKind(Kind::Text);
+        const auto texts = f.printer.Pages()[0]->OfKind(SheetKind::Text);
         ASSERT_GE(texts.size(), 1u);
         EXPECT_EQ(texts[0].text, c.title);
         EXPECT_EQ(texts[0].points[0].x, 200.0) << "an inch in";
@@ -162,7 +162,7 @@ TEST(CSailRenderPrintTest, PatchDetailsPagePerPageAndListCornerPairs)
     for (const char* letter : {"a", "b", "c", "d"})
         EXPECT_TRUE(Has(second, letter)) << letter;
     // Four black rules on the first page: the top and below each of three rows.
-    const auto rules = f.printer.Pages()[0]->OfKind(Kind::Polyline);
+    const auto rules = f.printer.Pages()[0]->OfKind(SheetKind::Polyline);
     const int wide = static_cast<int>(std::count_if(rules.begin(), rules.end(), [](const auto& p) {
         return p.points.size() == 2 && p.points[0].x == 100.0 && p.points[1].x == 1600.0;
     }));
@@ -199,7 +199,7 @@ TEST(CSailRenderPrintTest, PanelDetailsOfTheReferenceMainAndToPdf)
     EXPECT_EQ(Texts(*printer.Pages()[1]), (std::vector<std::string>{"Mainsail: Details", ""}))
         << "a page past the panels is empty but for the heading";
     // Each piece is drawn within its row's first column.
-    for (const auto& line : printer.Pages()[0]->OfKind(Kind::Polyline)) {
+    for (const auto& line : printer.Pages()[0]->OfKind(SheetKind::Polyline)) {
         if (line.points.size() <= 2)
             continue;
         for (const auto& p : line.points)
