@@ -67,6 +67,10 @@ public:
     // and material reports (fill colours the panels), then the heading. An asymmetric
     // without rig data throws GetRigData's text with the page started.
     void PrintPanels(CDC* dc, const CString& title, bool fill);
+    // One page (from 1) of patch printouts, twelve a page in three columns; starts the
+    // page. The pages the sail's patches fill: needs a pattern.
+    void PrintPatches(CDC* dc, const CString& title, bool fill, int page);
+    int GetNumPatchPages();
     // Prints nothing: the panel data are on the detail pages.
     void PrintPanelData(CDC* dc, const CString& title);
 

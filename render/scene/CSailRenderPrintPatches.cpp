@@ -13,10 +13,16 @@
 #include "patches/CSailPatch.h"
 #include "patches/CUVCover.h"
 #include "patches/PatchLocation.h"
+#include "platform/Dc.h"
 #include "platform/GdiPlus.h"
+#include "platform/PageDevice.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
 #include "sail/details/CSailReefPoint.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -95,4 +101,86 @@ void CSailRender::print_patches(Gdiplus::Graphics& g, CBasicSail* sail)
     for (CSailReefPoint* reef : sail->GetReefingPoints())
         if (reef)
             reef->ExtraPatches().Draw(*sail, *reef, g, m_printOrigin, m_printScale, m_mirror);
+}
+
+namespace {
+
+// Patch printouts on a page: three columns by four rows.
+constexpr int kPatchColumns = 3;
+constexpr int kPatchCells = 12;
+// Model units of margin round a patch in its cell.
+constexpr double kPatchMargin = 10000.0;
+
+} // namespace
+
+int CSailRender::GetNumPatchPages()
+{
+    CBasicSail* sail = m_pattern ? m_pattern->GetSail() : nullptr;
+    if (!sail)
+        return 0;
+    int total = 0;
+    for (CSailPatch* patch : sail->GetPatchList())
+        if (patch)
+            total += patch->GetNumPrintoutSingle();
+    return (total + kPatchCells - 1) / kPatchCells;
+}
+
+void CSailRender::PrintPatches(CDC* dc, const CString& title, bool fill, int page)
+{
+    const GlobalSettings* settings = GetGlobalSettings();
+    m_mirror = settings ? settings->GetFlipped() : false;
+    m_fill = fill;
+    m_pageWidth = dc->GetDeviceCaps(HORZRES);
+    m_pageHeight = dc->GetDeviceCaps(VERTRES);
+    const int W = m_pageWidth;
+    const int H = m_pageHeight;
+    CFont font;
+    font.CreatePointFont(100, "Arial", dc);
+    CFont* previous = dc->SelectObject(&font);
+    if (auto* device = dynamic_cast<platform::PageDevice*>(dc))
+        device->StartPage();
+    {
+        Gdiplus::Graphics g(dc->GetSafeHdc());
+        g.SetPageUnit(Gdiplus::UnitPixel);
+        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        Gdiplus::SolidBrush white(Gdiplus::Color(255, 255, 255, 255));
+        g.FillRectangle(&white, 0, 0, W, H);
+        CBasicSail* sail = m_pattern ? m_pattern->GetSail() : nullptr;
+        const int w = (W - 200) / kPatchColumns;
+        const int h = static_cast<int>(0.8 * 0.25 * H);
+        const int first = kPatchCells * (page - 1);
+        int i = 0;
+        bool pageFull = false;
+        for (size_t p = 0; sail && p < sail->GetPatchList().size() && !pageFull; ++p) {
+            CSailPatch* patch = sail->GetPatchList()[p];
+            if (!patch)
+                continue;
+            Point2d lo, hi;
+            patch->GetBoundingBox(lo, hi);
+            lo = Point2d(lo.x - kPatchMargin, lo.y - kPatchMargin);
+            hi = Point2d(hi.x + kPatchMargin, hi.y + kPatchMargin);
+            const double bw = hi.x - lo.x, bh = hi.y - lo.y;
+            bool more = true;
+            for (int single = 0; more; ++single, ++i) {
+                const int l = i - first;
+                if (l < 0) {
+                    more = patch->DrawPrintoutSingle(g, Point2i(0, 0), 1.0, m_mirror, single, true);
+                    continue;
+                }
+                if (l >= kPatchCells || bw <= 0 || bh <= 0) {
+                    more = patch->DrawPrintoutSingle(g, Point2i(0, 0), 1.0, m_mirror, single, true);
+                    continue;
+                }
+                const double s = std::min(w / bw, h / bh);
+                const double centre = m_mirror ? w / 2.0 + s * bw / 2 + s * lo.x : w / 2.0 - s * bw / 2 - s * lo.x;
+                const int ox = static_cast<int>(centre) + (l % kPatchColumns) * w;
+                const int oy = static_cast<int>((l / kPatchColumns) * h + 0.1 * H + static_cast<int>(s * lo.y + h));
+                more = patch->DrawPrintoutSingle(g, Point2i(ox, oy), s, m_mirror, single, false);
+                pageFull = pageFull || l == kPatchCells - 1;
+            }
+        }
+        g.Flush();
+    }
+    dc->SelectObject(previous);
+    print_header(dc, title);
 }

@@ -5,6 +5,7 @@
 
 #include "support/CrossCutSail.h"
 
+#include "patches/CSailPatch.h"
 #include "platform/GdiPlus.h"
 #include "platform/PageDevice.h"
 #include "platform/RecordingCanvas.h"
@@ -137,4 +138,27 @@ TEST(CSailRenderPrintPanelsTest, SunCoverPanelsInTheirMaterialColourAndNothingFo
     ASSERT_EQ(lines.size(), main.sail->GetUVCovers()[0]->GetPanels().size());
     for (const auto& l : lines)
         EXPECT_EQ(l.pen.width, 4.0);
+}
+
+TEST(CSailRenderPrintPanelsTest, PatchPagesCountPrintoutsAndAPagePastThemHoldsOnlyTheHeading)
+{
+    testsupport::CrossCutSail main(referencedesigns::SailKind::Main);
+    int total = 0;
+    for (CSailPatch* patch : main.sail->GetPatchList())
+        total += patch->GetNumPrintoutSingle();
+    CSailRender render(&main.pattern);
+    EXPECT_EQ(render.GetNumPatchPages(), (total + 11) / 12);
+    platform::RecordingPageDevice printer(1700, 2200, 200);
+    printer.StartDoc("patches");
+    render.PrintPatches(&printer, CString("Patches"), false, 1);
+    printer.EndPage();
+    render.PrintPatches(&printer, CString("Patches"), false, render.GetNumPatchPages() + 1);
+    printer.EndPage();
+    ASSERT_EQ(printer.Pages().size(), 2u);
+    // The default patches are not laid out yet: no printout, no patch page.
+    EXPECT_EQ(printer.Pages()[0]->OfKind(PanelsKind::Polyline).empty(), total == 0);
+    EXPECT_TRUE(printer.Pages()[1]->OfKind(PanelsKind::Polyline).empty());
+    const auto texts = printer.Pages()[1]->OfKind(PanelsKind::Text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].text, "Mainsail: Patches");
 }
