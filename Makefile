@@ -34,6 +34,7 @@ check-standalone: configure
 run: build
 	$(BUILD_DIR)/examples/quorr_demo examples/data $(BUILD_DIR)/demo-sails
 	pngcheck -q $(BUILD_DIR)/demo-sails/*.png
+	pdfinfo $(BUILD_DIR)/demo-sails/main-sheets.pdf > /dev/null
 
 bench: build
 	$(BUILD_DIR)/bench/quorr_bench

@@ -27,6 +27,7 @@
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/NumericLocale.h"
+#include "platform/PageDevice.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "render/QV3DCADCamera.h"
@@ -417,6 +418,38 @@ public:
         std::printf("  %zu panels drawn with their cut and seam lines in %s\n", panels.size(), path.c_str());
     }
 
+    // The reference main's printed sheets: the panel sheet and the first detail page
+    // into a PDF of US Letter pages at 300 dpi (the sheets place their text at fixed
+    // pixel offsets made for printer resolutions), and the panel sheet as a picture.
+    void PrintReferenceMainSheets()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main has no cutting pattern");
+        constexpr int kWidth = 2550, kHeight = 3300, kDpi = 300, kDetailsPerPage = 3;
+        CSailRender render(&m_main->pattern);
+        const std::string pdf = platform::JoinPath(m_pictures.c_str(), "main-sheets.pdf").str();
+        platform::PdfPageDevice printer(pdf, kWidth, kHeight, kDpi);
+        if (printer.StartDoc("Reference main") <= 0)
+            throw StepFailed("cannot start " + pdf);
+        render.PrintPanels(&printer, CString("Reference main"), true);
+        printer.EndPage();
+        render.PrintPanelsDetails(&printer, CString("Reference main details"), 0, kDetailsPerPage);
+        printer.EndPage();
+        if (printer.EndDoc() <= 0)
+            throw StepFailed("cannot write " + pdf);
+        std::printf("  panel sheet and a detail page printed to %s (%d pages)\n", pdf.c_str(), printer.GetPageCount());
+
+        platform::CairoCanvas canvas(kWidth, kHeight, platform::Rgba{255, 255, 255, 255});
+        canvas.SetDpi(kDpi);
+        CDC dc(&canvas);
+        render.PrintPanels(&dc, CString("Reference main"), true);
+        const std::string png = platform::JoinPath(m_pictures.c_str(), "main-sheet.png").str();
+        std::string error;
+        if (!canvas.SavePng(png.c_str(), &error))
+            throw StepFailed("cannot write " + png + ": " + error);
+        std::printf("  panel sheet drawn in %s\n", png.c_str());
+    }
+
     // The reference boat in 3D through the design scene: rig, hull, the main in its
     // developed cross-cut panels with their seam skirts and seams, the genoa and the sea
     // grid, peeled on the OpenGL 3.3 path and sorted on the OpenGL 2 path.
@@ -677,6 +710,7 @@ int main(int argc, char** argv)
         {"Reference sails", &DemoJob::DesignReferenceSails},
         {"Cutting pattern", &DemoJob::LayOutReferenceMain},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
+        {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
         {"3D boat", &DemoJob::DrawBoat3D},
     };
     int number = 0;

@@ -477,11 +477,20 @@ double Graphics::UnitScale() const
 PointD Graphics::ToDevice(double x, double y) const
 {
     const double u = UnitScale();
-    return PointD{(x * m_sx + m_tx) * u, (y * m_sy + m_ty) * u};
+    const double xs = x * m_sx, ys = y * m_sy;
+    if (m_turn == 0.0)
+        return PointD{(xs + m_tx) * u, (ys + m_ty) * u};
+    const double c = std::cos(m_turn), s = std::sin(m_turn);
+    return PointD{(xs * c - ys * s + m_tx) * u, (xs * s + ys * c + m_ty) * u};
 }
 
 RectD Graphics::ToDeviceRect(double x, double y, double w, double h) const
 {
+    if (m_turn != 0.0) {
+        const PointD centre = ToDevice(x + w / 2, y + h / 2);
+        const double dw = std::fabs(w * ScaleX()), dh = std::fabs(h * ScaleY());
+        return RectD{centre.x - dw / 2, centre.y - dh / 2, dw, dh};
+    }
     const PointD a = ToDevice(x, y);
     RectD r{a.x, a.y, w * ScaleX(), h * ScaleY()};
     // A mirroring transform turns the box over; the shape stays the same.
@@ -757,8 +766,10 @@ Status Graphics::Text(const WCHAR* text, INT length, const Font* font, const Rec
     if (!Ready() || !text || !font || !brush)
         return SetStatus(InvalidParameter);
     const double sx = std::fabs(ScaleX()), sy = std::fabs(ScaleY());
-    const platform::FontSpec spec = SpecOf(*font);
+    platform::FontSpec spec = SpecOf(*font);
     const Layout layout = LayOut(text, length, spec);
+    // The canvas turns text counter-clockwise about its top-left corner.
+    spec.angle -= m_turn * 180.0 / 3.14159265358979323846;
     const StringAlignment ha = format ? format->GetAlignment() : StringAlignmentNear;
     const StringAlignment va = format ? format->GetLineAlignment() : StringAlignmentNear;
     const double spanW = atPoint ? 0.0 : layoutRect.Width, spanH = atPoint ? 0.0 : layoutRect.Height;
@@ -883,8 +894,10 @@ Status Graphics::SetPageScale(REAL scale)
 Status Graphics::TranslateTransform(REAL dx, REAL dy)
 {
     // Prepended to the current transform: the offset is in the current world units.
-    m_tx += dx * m_sx;
-    m_ty += dy * m_sy;
+    const double xs = dx * m_sx, ys = dy * m_sy;
+    const double c = std::cos(m_turn), s = std::sin(m_turn);
+    m_tx += xs * c - ys * s;
+    m_ty += xs * s + ys * c;
     return Ok;
 }
 
@@ -901,6 +914,35 @@ Status Graphics::ResetTransform()
 {
     m_sx = m_sy = 1.0;
     m_tx = m_ty = 0.0;
+    m_turn = 0.0;
+    return Ok;
+}
+
+Status Graphics::RotateTransform(REAL angle)
+{
+    // A mirroring scale turns the other way once it is moved behind the turn.
+    const double turn = static_cast<double>(angle) * 3.14159265358979323846 / 180.0;
+    m_turn += m_sx * m_sy >= 0 ? turn : -turn;
+    return Ok;
+}
+
+GraphicsState Graphics::Save()
+{
+    m_saved.push_back(SavedTransform{m_sx, m_sy, m_tx, m_ty, m_turn});
+    return static_cast<GraphicsState>(m_saved.size());
+}
+
+Status Graphics::Restore(GraphicsState state)
+{
+    if (state == 0 || state > m_saved.size())
+        return SetStatus(InvalidParameter);
+    const SavedTransform& t = m_saved[state - 1];
+    m_sx = t.sx;
+    m_sy = t.sy;
+    m_tx = t.tx;
+    m_ty = t.ty;
+    m_turn = t.turn;
+    m_saved.resize(state - 1);
     return Ok;
 }
 

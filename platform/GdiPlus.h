@@ -492,6 +492,9 @@ public:
 
 // ---------------------------------------------------------------- surface
 
+// A saved transform of a surface, from Save.
+using GraphicsState = UINT;
+
 class Graphics : public GdiplusBase {
 public:
     // On a canvas of the drawing layer.
@@ -576,6 +579,14 @@ public:
     Status TranslateTransform(REAL dx, REAL dy);
     Status ScaleTransform(REAL sx, REAL sy);
     Status ResetTransform();
+    // Prepended like the other transforms: degrees, clockwise on the page (y down).
+    // Rectangles and ellipses keep their sides along the page about their turned
+    // centre, exact for circles; text turns with the world.
+    Status RotateTransform(REAL angle);
+    // The transform kept and put back; a state not saved, or saved before one already
+    // restored, changes nothing.
+    GraphicsState Save();
+    Status Restore(GraphicsState state);
     REAL GetDpiX() const;
     REAL GetDpiY() const { return GetDpiX(); }
     // Everything drawn reaches the canvas, or the image's pixels.
@@ -628,6 +639,12 @@ private:
     Unit m_pageUnit = UnitDisplay;
     REAL m_pageScale = 1.0f;
     double m_sx = 1.0, m_sy = 1.0, m_tx = 0.0, m_ty = 0.0;
+    // Radians: world x and y are scaled, then turned, then offset.
+    double m_turn = 0.0;
+    struct SavedTransform {
+        double sx, sy, tx, ty, turn;
+    };
+    std::vector<SavedTransform> m_saved;
 };
 
 // Start-up and shut-down of the drawing library: nothing to do here, always Ok.

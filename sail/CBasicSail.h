@@ -64,6 +64,7 @@ class CSailImageVector;
 class CSailReefPoint;
 class MeshReefingOptions;
 class CSailTellTale;
+class CSailZone;
 class CSailTrimLine;
 class CSailWindow;
 class CSpreaderDetailPatch;
@@ -1335,6 +1336,15 @@ public:
     bool GetGenoaSailAreaLimit(double& area);
     // The length of the straight luff that spans the tack height.
     double GetForestayToTack();
+    // ---- The cutting pattern's reports beside the printed panel sheet
+    // ---- (CBasicSailPrintReports.cpp). Without a pattern the seam text is its header
+    // ---- alone and the material text empty.
+    // The pattern's panels are developed first; zone's seam widths close the list
+    // when the root zone holds panels itself.
+    CString GetDesignSeamAllowanceData();
+    CString GetDesignDataPanel(CSailZone* zone);
+    // Each used material's area and its panels' labels, five to a line.
+    CString GetMaterialAreaData();
     // The mast that carries the sail.
     int GetMastIndex();
     // A spinnaker's or asymmetric's pole angle also marks its rig's geometry changed.

@@ -11,7 +11,12 @@
 #include <vector>
 
 class CBasicSail;
+class CDC;
+class CString;
+struct PrintEntityOutputData;
 class CSailCuttingPattern;
+class CSailDraftStrip;
+class CSailReefPoint;
 class CSailFiberLayout;
 class CSailPanel;
 class CSailZone;
@@ -19,6 +24,11 @@ class CSailZoneContents;
 class MeshWriter;
 namespace platform {
 struct RgbaImage;
+}
+namespace Gdiplus {
+class Graphics;
+class Pen;
+struct Point;
 }
 
 class CSailRender : public CObject {
@@ -42,6 +52,65 @@ public:
     // Joins b onto a where an end of each meets; false, a unchanged, when none meets
     // or either holds fewer than two points.
     static bool MergePolylines(std::vector<Point3i>& a, std::vector<Point3i> b);
+
+    // ---- Printed sheets (CSailRenderPrint.cpp), in the printer's device pixels. The
+    // ---- caller starts the document and ends every page.
+    // The sail type's title line, the client and job number, and the settings' logo.
+    void print_header(CDC* dc, const CString& title);
+    // One page (from 0) of details, perPage rows a page, of every developed panel and
+    // sub-panel of the pattern; starts the page. The heading alone without a pattern.
+    void PrintPanelsDetails(CDC* dc, const CString& title, int page, int perPage);
+    // The same for the caller's entries, which stay the caller's.
+    void PrintPatchDetails(CDC* dc, const CString& title, int page, int perPage,
+                           const std::vector<PrintEntityOutputData*>& entries);
+    // The panel sheet: starts the page, draws the pattern to scale left of the seam
+    // and material reports (fill colours the panels), then the heading. An asymmetric
+    // without rig data throws GetRigData's text with the page started.
+    void PrintPanels(CDC* dc, const CString& title, bool fill);
+    // One page (from 1) of patch printouts, twelve a page in three columns; starts the
+    // page. The pages the sail's patches fill: needs a pattern.
+    void PrintPatches(CDC* dc, const CString& title, bool fill, int page);
+    int GetNumPatchPages();
+    // Prints nothing: the panel data are on the detail pages.
+    void PrintPanelData(CDC* dc, const CString& title);
+
+    // ---- The panel sheet's detail marks (CSailRenderPrintMarks.cpp) in the sheet's
+    // ---- print scale, origin and mirror flag. The members given a point array negate
+    // ---- its x in place when mirrored and then map unmirrored; the array stays the
+    // ---- caller's. Missing input draws nothing.
+    void draw_lines(Gdiplus::Graphics& g, Gdiplus::Pen& pen, Point3i* points, int n);
+    // Base line 0 draws the line and width below it, 1 half the width either side, 2
+    // the width above and the line; the number (1 or more) at the middle.
+    void draw_batten(Gdiplus::Graphics& g, Point3i* points, int n, int number, int baseLine, double width);
+    void draw_reef(Gdiplus::Graphics& g, Point3i* points, int n, int unused);
+    void draw_roller_reef(Gdiplus::Graphics& g, CBasicSail* sail, CSailReefPoint* reef);
+    void draw_telltale(Gdiplus::Graphics& g, Point3i* points, int n, int unused);
+    void draw_draft_stripe(Gdiplus::Graphics& g, CBasicSail* sail, CSailDraftStrip* stripe);
+    void draw_slide(Gdiplus::Graphics& g, Point3i* points, int n, int unused);
+    void draw_window(Gdiplus::Graphics& g, Point3i at);
+    // A closed ring through the pattern's sail's windows; nothing unless there are two
+    // or more indices and every one names a window.
+    void draw_window_links(Gdiplus::Graphics& g, const std::vector<int>& windows);
+    void draw_cunningham(Gdiplus::Graphics& g, Point3i at);
+    // Cover k's panels in their materials' colours; nothing for an index that names no
+    // cover.
+    void draw_uvcover(Gdiplus::Graphics& g, CBasicSail* sail, int k);
+    // Every patch printout at the sheet's frame, then the batten pockets and reef bands.
+    void print_patches(Gdiplus::Graphics& g, CBasicSail* sail);
+    int GetFontSizeSmall() const;
+    // The zone tree, leaf by leaf, each leaf's panels developed for the drawing; the
+    // counter advances by each leaf's panel count.
+    void draw_zone(Gdiplus::Graphics& g, CSailZone* zone, int& counter);
+    void draw_panel(Gdiplus::Graphics& g, CSailZoneContents* contents, CSailZone* zone, int& counter);
+    void SetPrintFill(bool fill) { m_fill = fill; }
+    // The sheet's frame: scale (model units to pixels), device position of the model
+    // origin, x negated.
+    void SetPrintFrame(double scale, Point2i origin, bool mirror)
+    {
+        m_printScale = scale;
+        m_printOrigin = origin;
+        m_mirror = mirror;
+    }
 
     CSailCuttingPattern* GetPattern() const { return m_pattern; }
     CSailFiberLayout* GetFiberLayout() const { return m_fiberLayout; }
@@ -74,6 +143,16 @@ public:
     void draw_cross_panel(CSailPanel* panel);
 
 private:
+    // x' = floor(s x m + 0.5) + ox, y' = oy - floor(s z + 0.5), m = -1 when mirrored.
+    Point2i ToPrint(const Point3i& p, bool mirror) const;
+    void MirrorInPlace(Point3i* points, int n) const;
+    std::vector<Gdiplus::Point> ToPrintPoints(const Point3i* points, int n) const;
+    void DrawSheetPattern(Gdiplus::Graphics& g, CBasicSail* sail, int W, int H);
+    // Second-ply covers rebuilt against the drawing's panels, then every cover drawn.
+    void DrawSheetCovers(Gdiplus::Graphics& g, CBasicSail* sail);
+    // Starts a page and draws the entries one to a row.
+    void PrintPanelDetails(CDC* dc, const std::vector<PrintEntityOutputData*>& entries, int perPage);
+
     CSailCuttingPattern* m_pattern;
     CSailFiberLayout* m_fiberLayout;
     // The printed sheets' state: model units to device units, the device position of

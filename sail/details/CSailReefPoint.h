@@ -131,6 +131,8 @@ public:
 private:
     // The 3D scene crosses the inner reef points.
     friend class QV3DSceneManagerRireVavuru;
+    // The printed panel sheet draws the reef lines from the same points.
+    friend class CSailRender;
 
     // The eyelets' line: the geodesic between the ends raised by the offset, curved by
     // the curve depth.

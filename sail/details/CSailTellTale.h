@@ -117,6 +117,8 @@ public:
     void UpdateUI(selectPoint* handle, Point2i origin, double scale, CBasicSail* sail, bool mirror, double angle);
 
 private:
+    // The printed panel sheet marks the tell-tales at the same points.
+    friend class CSailRender;
     // The tell-tales laid out: number, bounded to 0 .. a thousand.
     int Count() const;
     void init_from_old(CBasicSail* sail);
