@@ -33,6 +33,7 @@
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DRenderSystem.h"
 #include "render/UiUtils.h"
+#include "render/scene/CSailRender.h"
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 #include "rig/CRigData.h"
 #include "sail/CBasicSail.h"
