@@ -29,9 +29,10 @@ constexpr double kFlatDistance = 100.0;
 // Two degrees: a piece whose handles stray less from its chord is flat in the side view.
 constexpr double kFlatAngle = 0.034906585039886556;
 constexpr double kDefaultMaxLength = 10000.0;
-// Beyond this many halvings a piece is far below any length a caller asks for; only
-// non-finite points get there, and the pieces are then taken as they are.
-constexpr int kMaxDepth = 64;
+// Beyond this many halvings a piece of any curve a design holds (1 km at most) is a few
+// model units long, below any length a caller asks for; a curve of enormous extent gets
+// there on every branch, so the bound also keeps the samples to 2^24 + 1.
+constexpr int kMaxDepth = 24;
 
 // The angle between two vectors, a right angle when either has no length or they are
 // perpendicular.
@@ -154,6 +155,14 @@ std::vector<Point3d> BezierCurveD::SampleAdaptive(double maxLength) const
     if (maxLength == 0.0)
         maxLength = kDefaultMaxLength;
     std::vector<Point3d> out{m_points[0]};
+    // A curve through points that are not numbers can never be found flat or short:
+    // it is taken as its two ends rather than halved on every branch.
+    for (const Point3d& p : m_points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            out.push_back(m_points[3]);
+            return out;
+        }
+    }
     struct Piece {
         BezierCurveD curve;
         int depth;

@@ -226,4 +226,15 @@ TEST_F(PanelMoldBundleGlTest, GroupsAreDrawnLiftedOffTheSailOnAPanelMoldOnly)
     EXPECT_TRUE(DrawnLines([&] { noMold.DrawSurfaceProjectedPathsGL(); }).empty());
 }
 
+// A group laid on a panel mold whose panels were never made finds no edge curves to
+// run between: it is built at once, not sampled without end.
+TEST(PanelMoldBundleUndeveloped, AGroupOnAMoldWithoutPanelsIsBuiltAtOnce)
+{
+    PanelMoldMain main{5, false};
+    B bundle{B::luff, B::leech, 0, 0, main.mold.get(), false};
+    bundle.SetNumPaths(4);
+    bundle.rebuild();
+    EXPECT_EQ(bundle.GetNumPaths(), 4);
+}
+
 } // namespace panelmoldbundle_test

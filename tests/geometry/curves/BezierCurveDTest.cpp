@@ -79,6 +79,20 @@ TEST(BezierCurveDTest, AdaptiveSamplingHalvesUntilPiecesAreFlatAndShort)
     }
 }
 
+// A curve through a point that is not a number is never flat nor short: it gives its
+// two ends at once instead of halving every branch to the bottom.
+TEST(BezierCurveDTest, AdaptiveSamplingOfACurveThroughANaNGivesItsEnds)
+{
+    BezierCurveD curve = ArchD();
+    Point3d bad = curve.GetControlPoint(1);
+    bad.x = std::nan("");
+    curve.SetControlPoint(1, bad);
+    int n = 0;
+    std::unique_ptr<Point3d[]> pts(curve.Evaluate(n, 10.0));
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(pts[1], curve.GetControlPoint(3));
+}
+
 TEST(BezierCurveDTest, ConstructionsUseTheDoubleThirdOrTruncatedIntegerThirds)
 {
     BezierCurveD c;
