@@ -85,21 +85,47 @@ using trianglecoords::SideView;
 // How the seam width, its assignment and the points on the sail of each edge (0 bottom,
 // 1 left, 2 top, 3 right, 4 extra, 5 second extra) are read.
 constexpr int kSeamEdges = 6;
-struct EdgeAccess {
-    double (Panel2d::*width)();
-    PanelEnums::EnumSeamWidthAssignment (Panel2d::*type)();
-    Point3i* (Panel2d::*points)(int&);
-    // The extras' getters answer the panel's own points; the others new arrays.
-    bool panelOwns;
-};
-const EdgeAccess kEdgeAccess[kSeamEdges] = {
-    {&Panel2d::GetSeamWidthBottom, &Panel2d::GetSeamWidthBottomType, &Panel2d::Get3dBottomPoints, false},
-    {&Panel2d::GetSeamWidthLeft, &Panel2d::GetSeamWidthLeftType, &Panel2d::GetLeft3d, false},
-    {&Panel2d::GetSeamWidthTop, &Panel2d::GetSeamWidthTopType, &Panel2d::Get3dTopPoints, false},
-    {&Panel2d::GetSeamWidthRight, &Panel2d::GetSeamWidthRightType, &Panel2d::GetRight3d, false},
-    {&Panel2d::GetSeamWidthExtra, &Panel2d::GetSeamWidthExtraType, &Panel2d::GetExtra3d, true},
-    {&Panel2d::GetSeamWidthExtra2, &Panel2d::GetSeamWidthExtraType2, &Panel2d::GetExtra3d2, true},
-};
+
+// Read through switches rather than a table of member pointers, whose calls the
+// optimiser of an instrumented build takes for reads of unset values.
+double EdgeSeamWidth(Panel2d& panel, int edge)
+{
+    switch (edge) {
+    case 0: return panel.GetSeamWidthBottom();
+    case 1: return panel.GetSeamWidthLeft();
+    case 2: return panel.GetSeamWidthTop();
+    case 3: return panel.GetSeamWidthRight();
+    case 4: return panel.GetSeamWidthExtra();
+    default: return panel.GetSeamWidthExtra2();
+    }
+}
+
+PanelEnums::EnumSeamWidthAssignment EdgeSeamType(Panel2d& panel, int edge)
+{
+    switch (edge) {
+    case 0: return panel.GetSeamWidthBottomType();
+    case 1: return panel.GetSeamWidthLeftType();
+    case 2: return panel.GetSeamWidthTopType();
+    case 3: return panel.GetSeamWidthRightType();
+    case 4: return panel.GetSeamWidthExtraType();
+    default: return panel.GetSeamWidthExtraType2();
+    }
+}
+
+Point3i* EdgePoints3d(Panel2d& panel, int edge, int& n)
+{
+    switch (edge) {
+    case 0: return panel.Get3dBottomPoints(n);
+    case 1: return panel.GetLeft3d(n);
+    case 2: return panel.Get3dTopPoints(n);
+    case 3: return panel.GetRight3d(n);
+    case 4: return panel.GetExtra3d(n);
+    default: return panel.GetExtra3d2(n);
+    }
+}
+
+// The extras' getters answer the panel's own points; the others new arrays.
+bool EdgePointsPanelOwns(int edge) { return edge >= 4; }
 
 // An edge's points on the sail, freed with the holder when they were new.
 struct EdgePoints {
@@ -111,8 +137,8 @@ struct EdgePoints {
 EdgePoints TakeEdge(Panel2d& panel, int edge)
 {
     EdgePoints e;
-    Point3i* points = (panel.*kEdgeAccess[edge].points)(e.count);
-    if (!kEdgeAccess[edge].panelOwns)
+    Point3i* points = EdgePoints3d(panel, edge, e.count);
+    if (!EdgePointsPanelOwns(edge))
         e.owned.reset(points);
     e.points = points;
     if (points == nullptr)
@@ -415,8 +441,8 @@ Point3i* Panel2d::GetSeamLines3d(int edge, int& n, bool withExcess, bool swapFor
     n = 0;
     if (edge < 0 || edge >= kSeamEdges)
         return nullptr;
-    const double width = (this->*kEdgeAccess[edge].width)();
-    const PanelEnums::EnumSeamWidthAssignment type = (this->*kEdgeAccess[edge].type)();
+    const double width = EdgeSeamWidth(*this, edge);
+    const PanelEnums::EnumSeamWidthAssignment type = EdgeSeamType(*this, edge);
     const EdgePoints taken = TakeEdge(*this, edge);
     const Point3i* points = taken.points;
     const int count = taken.count;
@@ -498,7 +524,7 @@ void Panel2d::GetSeamSkirt3d(Point3i*& vertices, int& nVertices, Point3i*& trian
     std::vector<SkirtEdge> edges;
     // Left, top, right, bottom, then the extras.
     for (int edge : {1, 2, 3, 0, 4, 5}) {
-        const double width = (this->*kEdgeAccess[edge].width)();
+        const double width = EdgeSeamWidth(*this, edge);
         const EdgePoints taken = TakeEdge(*this, edge);
         const Point3i* pts = taken.points;
         const int k = taken.count;
