@@ -2,6 +2,7 @@
 // fast flat-to-3D lookup beside the full triangle scan on 100,000 points, and reading
 // 100 cutting-file panels of 4 edges of 500 points beside a bare scan of their words.
 #include "cutting/import/DAZSailMold.h"
+#include "geometry/ModelRounding.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,7 @@ DAZPanel2d* SailPanel(int i, int n, double bulge)
     for (int k = 0; k <= 20; ++k)
         bottom.push_back(Point3d(wb * k / 20.0, 0.0, 0.0));
     for (int k = 20; k >= 0; --k)
-        top.push_back(Point3d(wt * k / 20.0, 0.0, height + bulge * std::sin(M_PI * k / 20.0)));
+        top.push_back(Point3d(wt * k / 20.0, 0.0, height + bulge * std::sin(modelunits::kFullPi * k / 20.0)));
     polyLine3d luff = Line({Point3d(0, 0, height), Point3d(0, 0, 0)});
     polyLine3d leech = Line({Point3d(wb, 0, 0), Point3d(wt, 0, height)});
     polyLine3d b = Line(bottom), t = Line(top);

@@ -1,6 +1,7 @@
 // The fibre layout: its groups and their links, undo, moving to a changed mold, the
 // measures and material usage, and its archive.
 #include "fibres/CSailFiberLayout.h"
+#include "geometry/ModelRounding.h"
 
 #include "fibres/CFiberDistMeasure.h"
 #include "fibres/CSailFiberBundle.h"
@@ -170,7 +171,7 @@ void CSailFiberLayout::ApplyPathMultiplier(double f)
 {
     for (CSailFiberBundle* b : bundles)
         if (b->Show())
-            b->SetNumPaths(std::max(3, static_cast<int>(std::floor(b->GetNumPaths() * f + 0.5))));
+            b->SetNumPaths(std::max(3, modelunits::roundHalfUp(b->GetNumPaths() * f)));
 }
 
 double CSailFiberLayout::GetTotalLength() const

@@ -1,5 +1,6 @@
 // A panel or patch of the packaged mold's zone tree: its alignment and its drawing.
 #include "molds/CMeshPanel.h"
+#include "geometry/ModelRounding.h"
 #include "molds/detail/TarnelPolylines.h"
 
 #include "geometry/GeomUtil.h"
@@ -20,8 +21,8 @@ Point2d Direction(const std::vector<Point2d>& line)
 
 Gdiplus::Point ToScreen(Point2d p, Point2i offset, double scale)
 {
-    return Gdiplus::Point(offset.x + static_cast<int>(std::floor(p.x * scale + 0.5)),
-                          offset.y - static_cast<int>(std::floor(p.y * scale + 0.5)));
+    return Gdiplus::Point(offset.x + modelunits::roundHalfUp(p.x * scale),
+                          offset.y - modelunits::roundHalfUp(p.y * scale));
 }
 
 } // namespace

@@ -25,10 +25,12 @@ constexpr int kBandColumns = 2 * kPatchSamples - 1;
 constexpr double kPatchStep = 0.05;
 
 Point3d AsDouble(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
+const Point3d& AsDouble(const Point3d& p) { return p; }
 
 // Forward differences along and across the grid, backward ones in the last column
 // and row, so that every node's normal comes from the quad it starts or ends.
-std::vector<Point3d> GridNormals(const Point3i* grid, int nu, int nv)
+template <class P>
+std::vector<Point3d> GridNormals(const P* grid, int nu, int nv)
 {
     std::vector<Point3d> normals(static_cast<size_t>(nu) * nv);
     const auto at = [&](int i, int j) { return AsDouble(grid[j * nu + i]); };
@@ -52,7 +54,8 @@ void SetSurfaceMaterial()
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
 }
 
-void DrawStrips(const Point3i* grid, const std::vector<Point3d>& normals, int nu, int nv, double yScale,
+template <class P>
+void DrawStrips(const P* grid, const std::vector<Point3d>& normals, int nu, int nv, double yScale,
                 bool materialPerStrip)
 {
     for (int j = 0; j + 1 < nv; ++j) {
@@ -94,10 +97,11 @@ std::vector<Point3i> PatchGrid(const std::list<Patch*>& patches, int& rows)
     return grid;
 }
 
-} // namespace
-
-void UiUtils::SurfaceRender(const Point3i* grid, int nu, int nv, bool fill, bool wire, double yScale,
-                            float* frontColour, float* wireColour)
+// Integer and double grids alike: lit strips in the front colour, then the same strips
+// as outlines in the wire colour.
+template <class P>
+void RenderGrid(const P* grid, int nu, int nv, bool fill, bool wire, double yScale, float* frontColour,
+                float* wireColour)
 {
     if (grid == nullptr || nu < 2 || nv < 2 || (!fill && !wire))
         return;
@@ -126,6 +130,20 @@ void UiUtils::SurfaceRender(const Point3i* grid, int nu, int nv, bool fill, bool
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
     glDisable(GL_COLOR_MATERIAL);
+}
+
+} // namespace
+
+void UiUtils::SurfaceRender(const Point3i* grid, int nu, int nv, bool fill, bool wire, double yScale,
+                            float* frontColour, float* wireColour)
+{
+    RenderGrid(grid, nu, nv, fill, wire, yScale, frontColour, wireColour);
+}
+
+void UiUtils::SurfaceRender(Point3d* grid, int nu, int nv, bool fill, bool wire, double yscale, float* frontColour,
+                            float* wireColour)
+{
+    RenderGrid(static_cast<const Point3d*>(grid), nu, nv, fill, wire, yscale, frontColour, wireColour);
 }
 
 void UiUtils::SurfaceRender(const std::list<CubicBezierPatch*>& patches, bool fill, bool wire, double yScale,

@@ -2,6 +2,7 @@
 // program that wrote the file, and the cutting of a one-outline panel into its four
 // edges at the outline's corners.
 #include "cutting/import/DAZPanel2d.h"
+#include "geometry/ModelRounding.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/NewArray.h"
@@ -302,7 +303,7 @@ bool DAZPanel2d::splitEdgePoints(CString producer, polyLine2d* outline)
         const Point2d b = p[i] - p[i - 1];
         const double lengths = a.norm() * b.norm();
         const double dot = a.dot(b);
-        const double theta = (lengths == 0.0 || dot == 0.0) ? M_PI / 2.0 : std::acos(dot / lengths);
+        const double theta = (lengths == 0.0 || dot == 0.0) ? modelunits::kHalfPi : std::acos(dot / lengths);
         if (theta > 0.6 && corners.size() < 5)
             corners.push_back(i - 1);
     }

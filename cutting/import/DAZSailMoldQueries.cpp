@@ -2,6 +2,7 @@
 // record, the mesh grid of panel edge points and the development of its panels into
 // fibre panels of the cutting pattern.
 #include "cutting/import/DAZSailMold.h"
+#include "geometry/ModelRounding.h"
 
 #include "cutting/development/CSailZoneContents.h"
 #include "cutting/panels/FiberPanel2d.h"
@@ -183,7 +184,7 @@ bool DAZSailMold::EdgeIntersectPlane(Point3d&, Point3d&) { return false; }
 double DAZSailMold::GetGeoDistance(Point3i a, Point3i b)
 {
     const double straight = (b - a).norm();
-    const int n = std::max(2, static_cast<int>(std::floor(straight / CGeodesic::POINT_SEPARATION + 0.5)) + 1);
+    const int n = std::max(2, modelunits::roundHalfUp(straight / CGeodesic::POINT_SEPARATION) + 1);
     if (n <= 2)
         return straight;
     std::vector<Point3i> pts(static_cast<size_t>(n));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cutting/import/DAZPanel2d.h"
+#include "geometry/ModelRounding.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,7 +31,7 @@ inline FlatPanel SailPanel(int i, double bulge)
         p.bottom.push_back(Point2d(wb * k / 10.0, 0.0));
     p.leech = {Point2d(wb, 0.0), Point2d(wt, h)};
     for (int k = 10; k >= 0; --k)
-        p.top.push_back(Point2d(wt * k / 10.0, h + bulge * std::sin(M_PI * k / 10.0)));
+        p.top.push_back(Point2d(wt * k / 10.0, h + bulge * std::sin(modelunits::kFullPi * k / 10.0)));
     p.luff = {Point2d(0.0, h), Point2d(0.0, 0.0)};
     return p;
 }

@@ -1,6 +1,7 @@
 // Fitting the panel mold: seam depths, triangle folds towards them, the average seam
 // gap, the twist spread over the seams and the whole fit of a small sail.
 #include "cutting/import/DAZSailMold.h"
+#include "geometry/ModelRounding.h"
 
 #include "DAZSailFixture.h"
 
@@ -28,7 +29,7 @@ DAZPanel2d* Panel(double width, double bulge = 0.0, double height = 50000.0)
     polyLine3d leech = Line({{width, 0, 0}, {width, 0, height}});
     polyLine3d top;
     for (int k = 10; k >= 0; --k)
-        top.points.push_back(Point3d(width * k / 10.0, 0, height + bulge * std::sin(M_PI * k / 10.0)));
+        top.points.push_back(Point3d(width * k / 10.0, 0, height + bulge * std::sin(modelunits::kFullPi * k / 10.0)));
     auto* p = new DAZPanel2d;
     EXPECT_TRUE(p->CreateFromEdges(&luff, &bottom, &leech, &top));
     return p;
