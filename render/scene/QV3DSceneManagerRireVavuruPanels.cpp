@@ -120,6 +120,16 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailPatches(CBasicSail* sail, in
         if (subMesh >= 0)
             CreateSubMeshEntity(resource, id, node, subMesh, nullptr, 0, layer);
     };
+    // A developed band or cover panel laid just off the sail as a piece of its own.
+    auto addPanelPiece = [&](Panel2d* panel, unsigned id) {
+        int n = 0, k = 0;
+        Point3i* nodes = panel->GetPoints3d(n);
+        Point3i* tris = panel->GetTris(k);
+        if (nodes && tris) {
+            shared.PushTriangleLayer(nodes, n, tris, k, nullptr, kBandOffset, true);
+            addPiece(id, -1);
+        }
+    };
 
     const bool windward = GetGlobalSettings()->GetDrawWindwardPatches();
     const Point3i origin = sail->GetOrigin(MAST_MAX_BEND);
@@ -241,13 +251,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailPatches(CBasicSail* sail, in
                 }
                 continue;
             }
-            int n = 0, k = 0;
-            Point3i* nodes = panel->GetPoints3d(n);
-            Point3i* tris = panel->GetTris(k);
-            if (nodes && tris) {
-                shared.PushTriangleLayer(nodes, n, tris, k, nullptr, kBandOffset, true);
-                addPiece(id, -1);
-            }
+            addPanelPiece(panel, id);
         }
     }
 
@@ -260,13 +264,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailPatches(CBasicSail* sail, in
             if (CrossPanel2d* band = extra.GetBandCrossPanelDrawing(*sail, *reef)) {
                 unsigned id = 0;
                 LookUp(materials, extra.GetBandMaterial(), id);
-                int n = 0, k = 0;
-                Point3i* nodes = band->GetPoints3d(n);
-                Point3i* tris = band->GetTris(k);
-                if (nodes && tris) {
-                    shared.PushTriangleLayer(nodes, n, tris, k, nullptr, kBandOffset, true);
-                    addPiece(id, -1);
-                }
+                addPanelPiece(band, id);
             }
         }
         if (!extra.GetEyeletEnabled() || extra.GetEyeletHeight() <= 0.0 || extra.GetEyeletWidth() <= 0.0)
@@ -280,11 +278,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailPatches(CBasicSail* sail, in
         const Point3d v = Point3d(-u.z, 0.0, u.x).normal();
         for (int k = 1; k <= n - 2; ++k) {
             auto* eyelet = new Model3D;
-            DetailPatch::PushGeom(*eyelet, *sail, line[static_cast<size_t>(k)], u, v,
-                                  static_cast<int>(extra.GetEyeletWidth() * 0.5),
-                                  static_cast<int>(extra.GetEyeletHeight() * 0.5),
-                                  static_cast<int>(extra.GetEyeletHeightSide() * 0.5),
-                                  static_cast<SimplePatchPanelShape>(extra.GetEyeletType()));
+            extra.PushEyeletGeom(*eyelet, *sail, line[static_cast<size_t>(k)], u, v);
             unsigned id = 0;
             LookUp(materials, extra.GetEyeletMaterial(k - 1), id);
             if (!CreateEntity(eyelet, id, node, nullptr, 0, -1))
@@ -303,13 +297,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailPatches(CBasicSail* sail, in
             if (CrossPanel2d* band = pocket.GetBandCrossPanelDrawing(*sail, *batten)) {
                 unsigned id = 0;
                 LookUp(materials, pocket.GetMaterialPocket(), id);
-                int n = 0, k = 0;
-                Point3i* nodes = band->GetPoints3d(n);
-                Point3i* tris = band->GetTris(k);
-                if (nodes && tris) {
-                    shared.PushTriangleLayer(nodes, n, tris, k, nullptr, kBandOffset, true);
-                    addPiece(id, -1);
-                }
+                addPanelPiece(band, id);
             }
         }
         AddBattenEndPatches(*sail, *batten, node, materials);
