@@ -110,14 +110,10 @@ std::vector<Point2d> Joined(std::vector<Point2d> a, const std::vector<Point2d>& 
     return a;
 }
 
-} // namespace
-
-bool DAZPanel2d::readEdge(std::istream& in, polyLine2d& edge, bool reverse, bool append)
+// The rest of an edge record whose first word was read from start: its shape, pen,
+// count and points. A record of another pen puts the stream back at start.
+bool ReadEdgeRecord(std::istream& in, std::streampos start, std::vector<Point2d>& pts)
 {
-    if (!append)
-        edge.points.clear();
-    const std::streampos start = in.tellg();
-    Word(in);
     const std::string shape = Word(in);
     Word(in);
     const std::string pen = Word(in);
@@ -133,8 +129,19 @@ bool DAZPanel2d::readEdge(std::istream& in, polyLine2d& edge, bool reverse, bool
         RestOfLine(in);
         return false;
     }
+    return ReadPoints(in, count, pts);
+}
+
+} // namespace
+
+bool DAZPanel2d::readEdge(std::istream& in, polyLine2d& edge, bool reverse, bool append)
+{
+    if (!append)
+        edge.points.clear();
+    const std::streampos start = in.tellg();
+    Word(in);
     std::vector<Point2d> pts;
-    if (!ReadPoints(in, count, pts))
+    if (!ReadEdgeRecord(in, start, pts))
         return false;
     if (reverse)
         std::reverse(pts.begin(), pts.end());
@@ -152,23 +159,8 @@ bool DAZPanel2d::readEdgeAppendCheckInvert(std::istream& in, polyLine2d& edge)
     Word(in);
     if (edge.points.empty())
         return false;
-    const std::string shape = Word(in);
-    Word(in);
-    const std::string pen = Word(in);
-    if (!in)
-        return false;
-    if (!IsPen(pen)) {
-        Rewind(in, start);
-        return false;
-    }
-    RestOfLine(in);
-    const int count = RecordCount(in, shape);
-    if (!in || count <= 0) {
-        RestOfLine(in);
-        return false;
-    }
     std::vector<Point2d> pts;
-    if (!ReadPoints(in, count, pts))
+    if (!ReadEdgeRecord(in, start, pts))
         return false;
     const Point2d end = edge.points.back();
     if ((pts.front() - end).norm() < 0.01) {
