@@ -1,21 +1,18 @@
 // Stations, strips, folds and the flat-to-3D mappings of an imported panel.
 #include "cutting/import/DAZPanel2d.h"
 
+#include "DAZSailFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace dazmeshtest {
 
+using dazsailfixture::Line;
+
 constexpr double kW = 100000.0;
 constexpr double kH = 50000.0;
-
-polyLine3d Line(std::initializer_list<Point3d> pts)
-{
-    polyLine3d l;
-    l.points = pts;
-    return l;
-}
 
 // A flat panel in model units; the luff may bulge forward by bulge at mid height.
 DAZPanel2d Panel(double bulge = 0.0, double topLeftX = 0.0)

@@ -10,18 +10,15 @@
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 
+#include "DAZSailFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace dazpaneltest {
 
-using testsupport::LittleEndianBytes;
+using dazsailfixture::Line;
 
-polyLine3d Line(std::initializer_list<Point3d> pts)
-{
-    polyLine3d l;
-    l.points = pts;
-    return l;
-}
+using testsupport::LittleEndianBytes;
 
 // A 2 m by 1 m panel in metres, edges given in awkward directions.
 struct MetrePanel {

@@ -6,12 +6,33 @@
 #include "cutting/import/DAZPanel2d.h"
 #include "geometry/ModelRounding.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace dazsailfixture {
+
+inline polyLine3d Line(std::initializer_list<Point3d> pts)
+{
+    polyLine3d l;
+    l.points = pts;
+    return l;
+}
+
+// A flat rectangle of the width and height in the x-z plane, its luff at x = 0.
+inline DAZPanel2d* Flat(double width, double height = 50000.0)
+{
+    polyLine3d luff = Line({{0, 0, height}, {0, 0, 0}});
+    polyLine3d bottom = Line({{0, 0, 0}, {width, 0, 0}});
+    polyLine3d leech = Line({{width, 0, 0}, {width, 0, height}});
+    polyLine3d top = Line({{width, 0, height}, {0, 0, height}});
+    auto* p = new DAZPanel2d;
+    EXPECT_TRUE(p->CreateFromEdges(&luff, &bottom, &leech, &top));
+    return p;
+}
 
 // Bottom widths (inches) foot to head; each panel's top is the next one's bottom.
 inline std::vector<double> Widths() { return {120.0, 110.0, 96.0, 80.0}; }

@@ -8,6 +8,8 @@
 #include "platform/RecordingCanvas.h"
 #include "render/UiUtils.h"
 
+#include "DAZSailFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,23 +17,8 @@
 
 namespace dazdrawtest {
 
-polyLine3d Line(std::initializer_list<Point3d> pts)
-{
-    polyLine3d l;
-    l.points = pts;
-    return l;
-}
-
-DAZPanel2d* Flat(double width, double height = 50000.0)
-{
-    polyLine3d luff = Line({{0, 0, height}, {0, 0, 0}});
-    polyLine3d bottom = Line({{0, 0, 0}, {width, 0, 0}});
-    polyLine3d leech = Line({{width, 0, 0}, {width, 0, height}});
-    polyLine3d top = Line({{width, 0, height}, {0, 0, height}});
-    auto* p = new DAZPanel2d;
-    EXPECT_TRUE(p->CreateFromEdges(&luff, &bottom, &leech, &top));
-    return p;
-}
+using dazsailfixture::Line;
+using dazsailfixture::Flat;
 
 void TwoPanels(DAZSailMold& mold, int n = 4)
 {

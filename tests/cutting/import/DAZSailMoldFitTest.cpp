@@ -14,12 +14,7 @@
 
 namespace dazfittest {
 
-polyLine3d Line(std::initializer_list<Point3d> pts)
-{
-    polyLine3d l;
-    l.points = pts;
-    return l;
-}
+using dazsailfixture::Line;
 
 // A flat panel whose top edge rises by bulge in its middle.
 DAZPanel2d* Panel(double width, double bulge = 0.0, double height = 50000.0)

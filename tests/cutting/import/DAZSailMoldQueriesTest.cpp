@@ -13,18 +13,15 @@
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 
+#include "DAZSailFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace dazqueriestest {
 
-polyLine3d Line(std::initializer_list<Point3d> pts)
-{
-    polyLine3d l;
-    l.points = pts;
-    return l;
-}
+using dazsailfixture::Line;
 
 DAZPanel2d* Trapezoid(double bottomWidth, double topWidth, double height = 50000.0)
 {

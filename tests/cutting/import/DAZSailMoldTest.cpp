@@ -15,14 +15,9 @@
 
 namespace dazmoldtest {
 
-using namespace dazsailfixture;
+using dazsailfixture::Line;
 
-polyLine3d Line(std::initializer_list<Point3d> pts)
-{
-    polyLine3d l;
-    l.points = pts;
-    return l;
-}
+using namespace dazsailfixture;
 
 // A flat rectangular panel in model units with a bottom of the given width.
 DAZPanel2d* Rectangle(double width, double height = 50000.0)

@@ -15,23 +15,8 @@
 
 namespace dazToolsTest {
 
-polyLine3d Line(std::initializer_list<Point3d> pts)
-{
-    polyLine3d l;
-    l.points = pts;
-    return l;
-}
-
-DAZPanel2d* Flat(double width, double height = 50000.0)
-{
-    polyLine3d luff = Line({{0, 0, height}, {0, 0, 0}});
-    polyLine3d bottom = Line({{0, 0, 0}, {width, 0, 0}});
-    polyLine3d leech = Line({{width, 0, 0}, {width, 0, height}});
-    polyLine3d top = Line({{width, 0, height}, {0, 0, height}});
-    auto* p = new DAZPanel2d;
-    EXPECT_TRUE(p->CreateFromEdges(&luff, &bottom, &leech, &top));
-    return p;
-}
+using dazsailfixture::Line;
+using dazsailfixture::Flat;
 
 // Two flat panels lined up from the luff, panel 0 in strip A and panel 1 in strip B.
 void TwoPanels(DAZSailMold& mold, int n = 5)
