@@ -11,6 +11,69 @@
 
 #include <cstdint>
 
+namespace {
+
+// The depth-peeling shaders read the previous layer's depth from texture unit 1.
+void BindPeelDepth(unsigned program, float width, float height, GLuint depthTexture)
+{
+    glUniform1f(glGetUniformLocation(program, "depth_delta"), 0.0001f);
+    glUniform1i(glGetUniformLocation(program, "DepthTex"), 1);
+    glUniform2f(glGetUniformLocation(program, "screen_size"), width, height);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depthTexture);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// Both line passes blend over what is drawn, writing depth.
+void SetLineState(int msaaSamples)
+{
+    if (msaaSamples >= 2)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDepthRange(0, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Every shown entity with its node's transform, colour, depth bias and clip plane;
+// bind uploads and binds its buffer (false skips it), draw issues its commands.
+template <class Bind, class Draw>
+void DrawLineEntities(const std::vector<QV3DLinesEntity*>& entities, const Matrix4x4<float>& pv, GLint mvp,
+                      GLint colour, GLint bias, GLint plane, Bind bind, Draw draw)
+{
+    for (QV3DLinesEntity* entity : entities) {
+        if (!entity || !entity->m_node || !entity->m_node->m_visible)
+            continue;
+        const QV3DSceneNode& node = *entity->m_node;
+        QV3DErrorLog::SetCurrentState(QV3DErrorLog::Lines3D, node.m_handle.m_type);
+        if (entity->m_style.noDepthTest)
+            glDisable(GL_DEPTH_TEST);
+        else
+            glEnable(GL_DEPTH_TEST);
+        if (!bind(entity))
+            continue;
+        const Matrix4x4<float> full = pv * node.m_worldTransform;
+        glUniformMatrix4fv(mvp, 1, GL_FALSE, &full[0]);
+        glUniform3f(colour, entity->m_style.colour[0], entity->m_style.colour[1], entity->m_style.colour[2]);
+        glUniform1f(bias, entity->m_style.depthBias);
+        if (node.m_clipPlaneEnabled)
+            glUniform4f(plane, static_cast<float>(node.m_clipPlane[0]), static_cast<float>(node.m_clipPlane[1]),
+                        static_cast<float>(node.m_clipPlane[2]), static_cast<float>(node.m_clipPlane[3]));
+        else
+            glUniform4f(plane, 0, 0, 0, 0);
+        draw(entity);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
+}
+
+} // namespace
+
 bool QVRenderSystemGL3::BindVertexBuffer(QV3DLinesEntity* entity)
 {
     if (entity && entity->m_uploadState == 0) {
@@ -54,54 +117,16 @@ void QVRenderSystemGL3::RenderOpaqueLines(const std::vector<QV3DLinesEntity*>& e
         QV3DErrorLog::PushError(QV3DErrorLog::Application, "Shader uniform not found.");
         return;
     }
-    if (m_activeShader->m_type == LinesDepthPeel) {
-        glUniform1f(glGetUniformLocation(p, "depth_delta"), 0.0001f);
-        glUniform1i(glGetUniformLocation(p, "DepthTex"), 1);
-        glUniform2f(glGetUniformLocation(p, "screen_size"), static_cast<float>(m_viewportWidth),
-                    static_cast<float>(m_viewportHeight));
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, m_depthPeelDepthTexture);
-        glActiveTexture(GL_TEXTURE0);
-    }
-    if (m_msaaSamples >= 2)
-        glEnable(GL_MULTISAMPLE);
-    else
-        glDisable(GL_MULTISAMPLE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDepthRange(0, 1);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (m_activeShader->m_type == LinesDepthPeel)
+        BindPeelDepth(p, static_cast<float>(m_viewportWidth), static_cast<float>(m_viewportHeight),
+                      m_depthPeelDepthTexture);
+    SetLineState(m_msaaSamples);
     if (m_linesVertexArray == 0)
         glGenVertexArrays(1, &m_linesVertexArray);
     glBindVertexArray(m_linesVertexArray);
-    const Matrix4x4<float> pv = m_projection * m_view;
-    for (QV3DLinesEntity* entity : entities) {
-        if (!entity || !entity->m_node || !entity->m_node->m_visible)
-            continue;
-        const QV3DSceneNode& node = *entity->m_node;
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::Lines3D, node.m_handle.m_type);
-        if (entity->m_style.noDepthTest)
-            glDisable(GL_DEPTH_TEST);
-        else
-            glEnable(GL_DEPTH_TEST);
-        if (!BindVertexBuffer(entity))
-            continue;
-        const Matrix4x4<float> full = pv * node.m_worldTransform;
-        glUniformMatrix4fv(mvp, 1, GL_FALSE, &full[0]);
-        glUniform3f(colour, entity->m_style.colour[0], entity->m_style.colour[1], entity->m_style.colour[2]);
-        glUniform1f(bias, entity->m_style.depthBias);
-        if (node.m_clipPlaneEnabled)
-            glUniform4f(plane, static_cast<float>(node.m_clipPlane[0]), static_cast<float>(node.m_clipPlane[1]),
-                        static_cast<float>(node.m_clipPlane[2]), static_cast<float>(node.m_clipPlane[3]));
-        else
-            glUniform4f(plane, 0, 0, 0, 0);
-        DoRenderCommands(entity);
-    }
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
+    DrawLineEntities(
+        entities, m_projection * m_view, mvp, colour, bias, plane,
+        [this](QV3DLinesEntity* e) { return BindVertexBuffer(e); }, [this](QV3DLinesEntity* e) { DoRenderCommands(e); });
 }
 
 bool QVRenderSystemGL3::BindVertexBufferExt(QV3DLinesEntity* entity)
@@ -156,57 +181,22 @@ void QVRenderSystemGL3::RendeExtrudedLines(const std::vector<QV3DLinesEntity*>& 
     }
     const float height = m_viewportHeight > 0 ? static_cast<float>(m_viewportHeight) : 1.0f;
     glUniform1f(aspect, static_cast<float>(m_viewportWidth) / height);
-    if (m_activeShader->m_type == ExtrudedLinesDepthPeel) {
-        glUniform1f(glGetUniformLocation(p, "depth_delta"), 0.0001f);
-        glUniform1i(glGetUniformLocation(p, "DepthTex"), 1);
-        glUniform2f(glGetUniformLocation(p, "screen_size"), static_cast<float>(m_viewportWidth), height);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, m_depthPeelDepthTexture);
-        glActiveTexture(GL_TEXTURE0);
-    }
-    if (m_msaaSamples >= 2)
-        glEnable(GL_MULTISAMPLE);
-    else
-        glDisable(GL_MULTISAMPLE);
+    if (m_activeShader->m_type == ExtrudedLinesDepthPeel)
+        BindPeelDepth(p, static_cast<float>(m_viewportWidth), height, m_depthPeelDepthTexture);
     glDisable(GL_CULL_FACE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDepthRange(0, 1);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    SetLineState(m_msaaSamples);
     if (m_extrudedLinesVertexArray == 0)
         glGenVertexArrays(1, &m_extrudedLinesVertexArray);
     glBindVertexArray(m_extrudedLinesVertexArray);
-    const Matrix4x4<float> pv = m_projection * m_view;
-    for (QV3DLinesEntity* entity : entities) {
-        if (!entity || !entity->m_node || !entity->m_node->m_visible)
-            continue;
-        const QV3DSceneNode& node = *entity->m_node;
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::Lines3D, node.m_handle.m_type);
-        if (entity->m_style.noDepthTest)
-            glDisable(GL_DEPTH_TEST);
-        else
-            glEnable(GL_DEPTH_TEST);
-        if (!BindVertexBufferExt(entity))
-            continue;
-        const Matrix4x4<float> full = pv * node.m_worldTransform;
-        glUniformMatrix4fv(mvp, 1, GL_FALSE, &full[0]);
-        glUniform3f(colour, entity->m_style.colour[0], entity->m_style.colour[1], entity->m_style.colour[2]);
-        glUniform1f(bias, entity->m_style.depthBias);
-        // A half-width in normalised device units.
-        glUniform1f(width, entity->m_style.width * m_lineWidthScale * 0.75f * 2.0f / height);
-        if (node.m_clipPlaneEnabled)
-            glUniform4f(plane, static_cast<float>(node.m_clipPlane[0]), static_cast<float>(node.m_clipPlane[1]),
-                        static_cast<float>(node.m_clipPlane[2]), static_cast<float>(node.m_clipPlane[3]));
-        else
-            glUniform4f(plane, 0, 0, 0, 0);
-        DoRenderCommandsExt(entity);
-    }
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
+    DrawLineEntities(
+        entities, m_projection * m_view, mvp, colour, bias, plane,
+        [this](QV3DLinesEntity* e) { return BindVertexBufferExt(e); },
+        [&](QV3DLinesEntity* e) {
+            // A half-width in normalised device units.
+            glUniform1f(width, e->m_style.width * m_lineWidthScale * 0.75f * 2.0f / height);
+            DoRenderCommandsExt(e);
+        });
 }
 
 void QVRenderSystemGL3::RenderCartesianAxis(QV3DCADCamera&)
