@@ -166,7 +166,8 @@ public:
 
     // Depth writes and every colour channel on, then colour, depth and stencil cleared.
     void ClearBuffer(float r, float g, float b, float a);
-    // Debugging aid: red lines along every vertex normal of the calls' meshes.
+    // Debugging aid: red lines along every vertex normal of the calls' meshes. On the
+    // 3.3 core path they are drawn by the plain line pass, with its program active.
     void RenderNormals(const std::vector<QV3DModelEntity*>& entities, const std::vector<QV3DDrawCall>& drawCalls);
 
     // No program in use; the active shader stays recorded.

@@ -5,7 +5,6 @@
 
 #include "render/LineList3D.h"
 #include "render/Model2D.h"
-#include "render/Model3D.h"
 #include "render/ModelMaterial.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DDrawCall.h"
@@ -339,34 +338,6 @@ void QV3DRenderSystem::RenderOpaqueLines(const std::vector<QV3DLinesEntity*>& en
 void QV3DRenderSystem::RendeExtrudedLines(const std::vector<QV3DLinesEntity*>&)
 {
     QV3DErrorLog::PushError(QV3DErrorLog::Application, "Trying to draw extruded lines in GL2");
-}
-
-void QV3DRenderSystem::RenderNormals(const std::vector<QV3DModelEntity*>& entities,
-                                     const std::vector<QV3DDrawCall>& drawCalls)
-{
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(1, 0, 0, 1);
-    for (const QV3DDrawCall& call : drawCalls) {
-        if (call.m_entityIndex >= entities.size())
-            continue;
-        const QV3DModelEntity* entity = entities[call.m_entityIndex];
-        if (!entity || !entity->m_node || !entity->m_resource || !entity->m_resource->m_model)
-            continue;
-        glPushMatrix();
-        glMultMatrixf(&entity->m_node->m_worldTransform[0]);
-        glBegin(GL_LINES);
-        for (const ModelVertex& v : entity->m_resource->m_model->Vertices()) {
-            glVertex3f(v.position.x, v.position.y, v.position.z);
-            glVertex3f(v.position.x + 10000 * v.normal.x, v.position.y + 10000 * v.normal.y,
-                       v.position.z + 10000 * v.normal.z);
-        }
-        glEnd();
-        glPopMatrix();
-    }
 }
 
 void QV3DRenderSystem::Render2D(const std::vector<QV3DModelEntity2D*>& entities, QV3DCADCamera& camera)
