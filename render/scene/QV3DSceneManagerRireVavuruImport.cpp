@@ -6,6 +6,7 @@
 #include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
 #include "render/LineList3D.h"
+#include "render/scene/detail/ImportedLines.h"
 #include "sail/CBasicSail.h"
 
 #include <vector>
@@ -26,18 +27,14 @@ void QV3DSceneManagerRireVavuru::RebuildElementsImport3DM(CBasicSail* sail, int 
         for (const Point3i& p : edge)
             lines->Vertex3(p);
     }
-    using Polylines = std::vector<const CRireVavuruImport3DM::ValuedPolyline*>;
-    const std::pair<Polylines, colourRef> kinds[] = {
+    const std::pair<importedlines::Polylines, colourRef> kinds[] = {
         {design->GetSection3DM(), colourRef(0.0f, 1.0f, 0.0f)},    {design->GetBattens3DM(), colourRef(0.0f, 1.0f, 1.0f)},
         {design->GetReefLines3DM(), colourRef(1.0f, 1.0f, 0.0f)},  {design->GetDraftLines3DM(), colourRef(0.0f, 0.0f, 0.0f)},
         {design->GetLuffSlides3DM(), colourRef(0.0f, 1.0f, 1.0f)}, {design->GetSeams3DM(), colourRef(0.0f, 0.0f, 1.0f)},
         {design->GetPatchLines3DM(), colourRef(1.0f, 0.5f, 0.0f)},
     };
-    for (const auto& [polylines, colour] : kinds) {
-        lines->Color(colour);
-        for (const CRireVavuruImport3DM::ValuedPolyline* polyline : polylines)
-            lines->InsertStrip(polyline->points.data(), static_cast<int>(polyline->points.size()));
-    }
+    for (const auto& [polylines, colour] : kinds)
+        importedlines::InsertPolylines(*lines, polylines, colour);
     if (!CreateLineListEntity(lines, LineStyle(1.0f, 1.0f, 1.0f, 1.0f), node))
         delete lines;
 }

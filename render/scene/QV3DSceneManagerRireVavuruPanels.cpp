@@ -1,7 +1,8 @@
 // The design scene's reinforcement and panels: patch plies lifted ply by ply off the
-// sail, cover panels, reef and batten bands and eyelet patches, their outlines, and the
-// developed panels of the cutting pattern with their seam skirts. Pieces of one node
-// share one model; each piece is a sub-mesh entity of it.
+// sail, cover panels, reef and batten bands and eyelet patches, their outlines (with
+// the patch lines of an imported 3DM model), and the developed panels of the cutting
+// pattern with their seam skirts. Pieces of one node share one model; each piece is a
+// sub-mesh entity of it.
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "cutting/development/CSailZoneContents.h"
@@ -11,6 +12,7 @@
 #include "cutting/panels/UVPanel2d.h"
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/zones/CSailZone.h"
+#include "exchange/CRireVavuruImport3DM.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/Point2f.h"
 #include "geometry/Point3i.h"
@@ -30,6 +32,7 @@
 #include "render/QV3DModelEntity.h"
 #include "render/QV3DModelResource.h"
 #include "render/QV3DRendering.h"
+#include "render/scene/detail/ImportedLines.h"
 #include "render/scene/detail/PanelPieces.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
@@ -356,6 +359,18 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailPatchOutlines(CBasicSail* sa
     }
     if (segments.size() > 1)
         CreateLineListEntity(segments, LineStyle(GetGlobalSettings()->Get3dPatchOutlineCol(), 1.0f, -0.0008f), node);
+
+    // Patch lines drawn in the 3DM model show beside the plies' own outlines, in the
+    // orange the import scene gives them, under the plain line style.
+    if (const CRireVavuruImport3DM* design = sail->GetImportData3DM()) {
+        const importedlines::Polylines patchLines = design->GetPatchLines3DM();
+        if (!patchLines.empty()) {
+            auto* lines = new LineList3D;
+            importedlines::InsertPolylines(*lines, patchLines, colourRef(1.0f, 0.5f, 0.0f));
+            if (!CreateLineListEntity(lines, QV3DLinesStyle{}, node))
+                delete lines;
+        }
+    }
 
     auto* details = new LineList3D;
     for (CSailBatten* batten : sail->GetBattenList())
