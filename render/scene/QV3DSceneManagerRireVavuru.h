@@ -22,6 +22,7 @@ class LineList3D;
 class Model3D;
 class Point2d;
 struct QV3DSelectPoint;
+struct SpreaderAnglePos;
 class CRigData;
 class Point2f;
 class Point3i;
@@ -234,6 +235,8 @@ protected:
     static std::vector<CForeTriangle*> ForestaysOf(CRigData& rig, int mast);
     // A closed box along a to b with half extents u and v across it.
     static void PushBox(Model3D& model, Point3d a, Point3d b, Point3d u, Point3d v);
+    // One spreader angle mark: its arc's 23 segments added to arcs, its label under {9, 0}.
+    void AddSpreaderAngleMark(const SpreaderAnglePos& mark, unsigned fontId, std::vector<Point3f>& arcs);
     // Takes the list when it holds anything; an empty list is freed.
     void AddLinesUnlessEmpty(LineList3D* lines, const QV3DLinesStyle& style, QV3DSceneNodeHandle handle);
     // A line style of the colour and width with the standard depth bias.

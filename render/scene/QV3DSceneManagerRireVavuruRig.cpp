@@ -159,7 +159,7 @@ void QV3DSceneManagerRireVavuru::RebuildElementsRigData(CRigData& rig)
         const int rise = rig.GetAftspritEndHeight() - rig.GetAftspritBaseHeight();
         const Point3i end(start.x + AftspritRun(length, rise), start.y, start.z + rise);
         auto* aftsprit = new Model3D;
-        Pipe(*aftsprit, start, end, rig.GetAftspritDiameter() / 2.0, 0);
+        Pipe(*aftsprit, start, end, rig.GetAftspritDiameter() / 2, 0);
         AddModel(aftsprit, m_materials[BlackMaterial], kRig);
     }
 
@@ -352,18 +352,20 @@ void QV3DSceneManagerRireVavuru::AddRigDataMast(CRigData& rig, int m)
     CFlickerData& flicker = spars.GetFlicker();
     const bool stayed = m == 0 ? (rig.GetHasBackstay(0) && rig.GetNumMasts() == 0) || core->GetHasFishermanStay()
                                : rig.GetHasBackstay(m) || core->GetHasFishermanStay();
-    if (flicker.GetBattenLen() > 0 && stayed && count > 0) {
+    // A flicker without a radius or an angle has no arc (the rig's own drawing shows
+    // none either): a tube from the masthead to itself would lie there as a flat disc.
+    const int radius = flicker.GetRadius();
+    const double arc = flicker.GetCenterAngle();
+    if (flicker.GetBattenLen() > 0 && stayed && count > 0 && radius != 0 && arc != 0.0) {
         const Point3i start(top.x + crane, top.y, top.z);
-        const int radius = flicker.GetRadius();
-        const double arc = flicker.GetCenterAngle();
         const Point3i centre(start.x, start.y, start.z - radius);
         std::vector<Point3i> path{start};
+        // Counted in whole steps: k x (arc / steps) can fall just short of the arc at
+        // k = steps, which put the end in twice and laid the last ring flat (a ring
+        // after a point of no length has no direction to stand across).
         const int steps = static_cast<int>(arc * radius / 5000.0);
-        if (steps > 0) {
-            const double step = arc / steps;
-            for (int k = 1; k * step < arc; ++k)
-                path.push_back(start.rotateYabout(centre, k * step));
-        }
+        for (int k = 1; k < steps; ++k)
+            path.push_back(start.rotateYabout(centre, k * (arc / steps)));
         path.push_back(start.rotateYabout(centre, arc));
         auto* batten = new Model3D;
         batten->PushOvalPipe(path.data(), static_cast<int>(path.size()), Point2d(2000, 2000), 0);
@@ -428,32 +430,36 @@ void QV3DSceneManagerRireVavuru::RebuildElementsRigDataSpreaderAngles(CRigData& 
         if (QV3DSceneNode* parent = FindNode(kRig))
             m_sceneGraph.AddNode(kSpreaderAngles, parent);
     std::vector<Point3f> arcs;
-    for (int m = 0; m <= rig.GetNumMasts(); ++m) {
-        for (const SpreaderAnglePos& record : rig.GetSpreaderAngles(m)) {
-            const Point3d a = ToD(record.firstArm), b = ToD(record.secondArm), c = ToD(record.vertex);
-            double theta = std::acos((a - c).scalar_prod_angle(b - c));
-            if (record.flag)
-                theta = -theta;
-            const Point3d normal = (a - c).cross_prod(b - c).normal();
-            const Point3d axisEnd = c + normal;
-            Point3d previous = a;
-            for (int j = 1; j <= 23; ++j) {
-                const Point3d next = a.rotateAbout(c, axisEnd, j / 23.0 * theta);
-                arcs.emplace_back(static_cast<float>(previous.x), static_cast<float>(previous.y),
-                                  static_cast<float>(previous.z));
-                arcs.emplace_back(static_cast<float>(next.x), static_cast<float>(next.y), static_cast<float>(next.z));
-                previous = next;
-            }
-            char text[64];
-            std::snprintf(text, sizeof text, "%.1f%c ", theta * 57.29577951308238, 176);
-            const Point3d bisector = a.rotateAbout(c, axisEnd, std::fabs(theta) / 2.0);
-            const Point3d anchor = GeomUtil::PointOnVector(c, bisector, 0.95);
-            CreateTextEntity(text, fontId, colourRef(1.0f, 0.0f, 0.0f), kSpreaderAngles,
-                             Point3f(static_cast<float>(anchor.x), static_cast<float>(anchor.y),
-                                     static_cast<float>(anchor.z)),
-                             Point2d(0, 0), 4.0f);
-        }
-    }
+    for (int m = 0; m <= rig.GetNumMasts(); ++m)
+        for (const SpreaderAnglePos& mark : rig.GetSpreaderAngles(m))
+            AddSpreaderAngleMark(mark, fontId, arcs);
     if (!arcs.empty())
         CreateLineListEntity(arcs, LineStyle(1.0f, 0.0f, 0.0f, 2.0f), kSpreaderAngles);
+}
+
+void QV3DSceneManagerRireVavuru::AddSpreaderAngleMark(const SpreaderAnglePos& mark, unsigned fontId,
+                                                      std::vector<Point3f>& arcs)
+{
+    const Point3d a = ToD(mark.firstArm), b = ToD(mark.secondArm), c = ToD(mark.vertex);
+    double theta = std::acos((a - c).scalar_prod_angle(b - c));
+    if (mark.flag)
+        theta = -theta;
+    const Point3d normal = (a - c).cross_prod(b - c).normal();
+    const Point3d axisEnd = c + normal;
+    Point3d previous = a;
+    for (int j = 1; j <= 23; ++j) {
+        const Point3d next = a.rotateAbout(c, axisEnd, j / 23.0 * theta);
+        arcs.emplace_back(static_cast<float>(previous.x), static_cast<float>(previous.y),
+                          static_cast<float>(previous.z));
+        arcs.emplace_back(static_cast<float>(next.x), static_cast<float>(next.y), static_cast<float>(next.z));
+        previous = next;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f%c ", theta * 57.29577951308238, 176);
+    // On the bisector whichever way the flag turns the arc.
+    const Point3d bisector = a.rotateAbout(c, axisEnd, std::fabs(theta) / 2.0);
+    const Point3d anchor = GeomUtil::PointOnVector(c, bisector, 0.95);
+    CreateTextEntity(text, fontId, colourRef(1.0f, 0.0f, 0.0f), kSpreaderAngles,
+                     Point3f(static_cast<float>(anchor.x), static_cast<float>(anchor.y), static_cast<float>(anchor.z)),
+                     Point2d(0, 0), 4.0f);
 }
