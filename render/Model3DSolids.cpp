@@ -3,6 +3,7 @@
 #include "render/Model3D.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/CosineAngle.h"
 #include "geometry/ModelRounding.h"
 #include "rig/library/MastPanelSectionInfo.h"
 #include "settings/GlobalSettings.h"
@@ -351,7 +352,7 @@ void Model3D::PushFiberPath(const Point3d* path, int n, double diameter, const b
         double angle = 0.0;
         if (axis.norm() > 0.0) {
             axis = axis / axis.norm();
-            angle = std::acos(direction.scalar_prod_angle(up));
+            angle = modelunits::angleOfCosine(direction.scalar_prod_angle(up));
         } else if (direction.z < 0.0) {
             axis = Point3d(1.0, 0.0, 0.0);
             angle = -kPi;

@@ -8,6 +8,7 @@
 #include "geometry/curves/BezierChain.h"
 #include "geometry/curves/CEditableCurve.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/CosineAngle.h"
 #include "geometry/ModelRounding.h"
 #include "platform/CString.h"
 #include "platform/TextFile.h"
@@ -31,7 +32,7 @@ constexpr double kBendSampleStep = 0.05;
 constexpr char kDegreeSign = static_cast<char>(248);
 
 // The angle between two chords, radians.
-double ChordAngle(const Point3i& a, const Point3i& b) { return std::acos(a.scalar_prod_angle(b)); }
+double ChordAngle(const Point3i& a, const Point3i& b) { return modelunits::angleOfCosine(a.scalar_prod_angle(b)); }
 
 void Widen(Point3i& lo, Point3i& hi, const Point3i& p)
 {

@@ -3,12 +3,12 @@
 // directly, in the screen frame the last aligned plan drawing left.
 #include "sail/CSailSection.h"
 
+#include "geometry/CosineAngle.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/Point2d.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 
-#include <algorithm>
 #include <cmath>
 
 using modelunits::kPi;
@@ -20,10 +20,6 @@ constexpr double kDegreesPerRadian = 180 / kPi;
 constexpr double kHandleThird = 3.0;
 // The plan view draws every point 10 pixels lower.
 constexpr int kPlanDrop = 10;
-
-// The angle whose cosine this is, the cosine held to [-1, 1] so that a rounding
-// excess on a straight drag gives 0 instead of no number.
-double Acos(double q) { return std::acos(std::clamp(q, -1.0, 1.0)); }
 
 bool SectionEditBanks()
 {
@@ -90,7 +86,7 @@ void CSailSection::UpdateInteractive(CPoint point, bool unused, bool noCoupling)
     case Draft: {
         const Point2d v = P - Ls;
         const double q = (Es - Ls).scalar_prod_angle(v);
-        const double camber = std::sin(Acos(q)) * v.norm() / C * 100;
+        const double camber = std::sin(modelunits::angleOfCosine(q)) * v.norm() / C * 100;
         const double draft = spinnaker ? 50.0 : q * v.norm() / C * 100;
         SetCamberDraftLinked(camber, draft);
         break;
@@ -103,12 +99,12 @@ void CSailSection::UpdateInteractive(CPoint point, bool unused, bool noCoupling)
         break;
     }
     case EntryAngle:
-        m_entryAngle = Acos((Es - Ls).scalar_prod_angle(P - Ls)) * kDegreesPerRadian;
+        m_entryAngle = modelunits::angleOfCosine((Es - Ls).scalar_prod_angle(P - Ls)) * kDegreesPerRadian;
         if (spinnaker)
             m_exitAngle = -m_entryAngle;
         break;
     case ExitAngle:
-        m_exitAngle = -Acos((Ls - Es).scalar_prod_angle(P - Es)) * kDegreesPerRadian;
+        m_exitAngle = -modelunits::angleOfCosine((Ls - Es).scalar_prod_angle(P - Es)) * kDegreesPerRadian;
         if (spinnaker)
             m_entryAngle = -m_exitAngle;
         break;

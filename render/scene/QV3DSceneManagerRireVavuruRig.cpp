@@ -4,6 +4,7 @@
 
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
+#include "geometry/CosineAngle.h"
 #include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
 #include "render/Model3D.h"
@@ -441,7 +442,7 @@ void QV3DSceneManagerRireVavuru::AddSpreaderAngleMark(const SpreaderAnglePos& ma
                                                       std::vector<Point3f>& arcs)
 {
     const Point3d a = ToD(mark.firstArm), b = ToD(mark.secondArm), c = ToD(mark.vertex);
-    double theta = std::acos((a - c).scalar_prod_angle(b - c));
+    double theta = modelunits::angleOfCosine((a - c).scalar_prod_angle(b - c));
     if (mark.flag)
         theta = -theta;
     const Point3d normal = (a - c).cross_prod(b - c).normal();

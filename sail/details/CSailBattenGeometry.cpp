@@ -7,6 +7,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/curves/LeechCurve.h"
 #include "geometry/curves/LuffCurve.h"
+#include "geometry/CosineAngle.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/curves/SailSurface.h"
 #include "exchange/CRireVavuruImport3DM.h"
@@ -579,7 +580,7 @@ void CSailBatten::ConvertBatten(Point3i a, Point3i b)
         if (!sail.GetBattensUseAngle() || m_luffToFoot)
             m_luffPosition = static_cast<double>(a.z - O.z) / (Hd.z - O.z) * 100;
         else
-            m_angle = (kPi - std::acos((T - C).scalar_prod_angle(b - a))) * 180 / kPi;
+            m_angle = (kPi - modelunits::angleOfCosine((T - C).scalar_prod_angle(b - a))) * 180 / kPi;
     };
     if (m_leechPosition == 100) {
         setLuffOrAngle();

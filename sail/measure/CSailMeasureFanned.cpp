@@ -5,6 +5,7 @@
 #include "cutting/panels/CrossPanel2d.h"
 #include "geometry/GeomUtil.h"
 #include "geometry/HArray.h"
+#include "geometry/CosineAngle.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
 #include "geometry/curves/SailSurface.h"
@@ -28,8 +29,6 @@ constexpr int kLeechStations = 11;
 using Quad = std::array<Point2d, kStripPoints>;
 using Distance = std::function<double(const Point3i&, const Point3i&)>;
 using SlicePoints = std::function<std::vector<Point3i>(int slice)>;
-
-double ClampedAcos(double c) { return std::acos(std::clamp(c, -1.0, 1.0)); }
 
 Point2d Polar(double length, double angle) { return Point2d(length * std::cos(angle), length * std::sin(angle)); }
 
@@ -121,7 +120,7 @@ double CosineRuleAngle(double a, double b, double c)
 {
     if (a < 0.0 || b < 0.0 || c < 0.0)
         return 0.0;
-    return ClampedAcos((b * b + c * c - a * a) / (2.0 * b * c));
+    return modelunits::angleOfCosine((b * b + c * c - a * a) / (2.0 * b * c));
 }
 
 void CSailMeasure::cosine_rule(double a, double b, double c, double& A, double& B, double& C)
@@ -438,7 +437,7 @@ FlatChordEnds LayBands(const std::vector<Point3i>& from, const std::vector<Point
         if (j > 1) {
             // The band turns clockwise about its luff corner until its lower chord lies
             // on the band below's upper chord.
-            const double turn = ClampedAcos((f.back() - f.front()).scalar_prod_angle(prevLast - f.front()));
+            const double turn = modelunits::angleOfCosine((f.back() - f.front()).scalar_prod_angle(prevLast - f.front()));
             first = first.rotate_about(-turn, f.front());
             last = last.rotate_about(-turn, f.front());
         } else {

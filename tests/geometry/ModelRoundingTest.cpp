@@ -2,6 +2,9 @@
 // against that formula itself at the halves, the int limits and beyond, and over a
 // sweep of values of every magnitude.
 #include "geometry/ModelRounding.h"
+#include "geometry/CosineAngle.h"
+#include "geometry/Point3d.h"
+#include "geometry/Point3i.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,20 @@ TEST(ModelRounding, AnglesFromTheKernelPiAreTheStoredLiterals)
     static_assert(5 * modelunits::kDegree == 0.08726646259971639);
     static_assert(70 * modelunits::kDegree == 1.2217304763960295);
     SUCCEED();
+}
+
+// Opposite vectors' cosine comes out a hair below -1 (the points do not clamp it), and a
+// vector with itself a hair above 1 in integers; both still have an angle.
+TEST(ModelRounding, AngleOfACosineRoundedPastOneIsTheStraightAngle)
+{
+    const double below = Point3d(1, 1, 1).scalar_prod_angle(Point3d(-1, -1, -1));
+    ASSERT_LT(below, -1.0);
+    EXPECT_EQ(modelunits::angleOfCosine(below), std::acos(-1.0));
+    const double above = Point3i(1, 1, 1).scalar_prod_angle(Point3i(1, 1, 1));
+    ASSERT_GT(above, 1.0);
+    EXPECT_EQ(modelunits::angleOfCosine(above), 0.0);
+    EXPECT_EQ(modelunits::angleOfCosine(0.5), std::acos(0.5));
+    EXPECT_TRUE(std::isnan(modelunits::angleOfCosine(std::nan(""))));
 }
 
 } // namespace
