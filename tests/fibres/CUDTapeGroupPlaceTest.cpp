@@ -2,6 +2,7 @@
 // edited by their handles and outline.
 #include "fibres/CUDTapeGroup.h"
 
+#include "fibres/CUDTapePath.h"
 #include "fibres/library/CUDTapeMachine.h"
 #include "geometry/GeomUtil.h"
 #include "support/TestMold.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace udtape_group_place_test {
 
@@ -108,6 +110,76 @@ TEST(CUDTapeGroupPlaceTest, ParallelSourcesLieSquareOrAlongTheirEdgesBelowOrBesi
         const CUDTapeGroup batten = Placed(UDTAPE_PARALLEL, UDTAPE_SRC_BATTEN);
         ExpectNear(batten.GetEdgePoint(1), Point2d(0, 360000), 1e-6, "batten luff end");
         ExpectNear(batten.GetEdgePoint(2), Point2d(PlaceMold().LeechX(405000), 405000), 1e-6, "batten leech end");
+    }
+}
+
+// The place mold's mirror image: clew and aft head point left of the tack, as on a
+// flipped panel mold.
+TestMold& MirroredPlaceMold()
+{
+    static TestMold mold(-kFoot, kLuff, -kHeadAft);
+    return mold;
+}
+
+Point2d Mirrored(const Point2d& p) { return Point2d(-p.x, p.y); }
+
+TEST(CUDTapeGroupPlaceTest, OnAMirroredMoldGroupsArePlacedAsTheMirrorImage)
+{
+    // Parallel styles turn edge 1 round so that the sail stays on its left, where the
+    // paths and the patch go: their ends, and the patch corners pairwise, change places.
+    struct Case {
+        UDTapeGroupStyle style;
+        UDTapeGroupSource source;
+    };
+    const Case cases[] = {
+        {UDTAPE_RADIAL, UDTAPE_SRC_TACK},
+        {UDTAPE_RADIAL, UDTAPE_SRC_CLEW},
+        {UDTAPE_RADIAL, UDTAPE_SRC_HEAD},
+        {UDTAPE_RADIAL, UDTAPE_SRC_REEF_LUFF},
+        {UDTAPE_RADIAL, UDTAPE_SRC_REEF_LEECH},
+        {UDTAPE_RADIAL_PATCH, UDTAPE_SRC_TACK},
+        {UDTAPE_RADIAL_PATCH, UDTAPE_SRC_CLEW},
+        {UDTAPE_RADIAL_PATCH, UDTAPE_SRC_HEAD},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_REEF},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_BATTEN},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_WATER_PARALLEL},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_LEECH_90},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_LUFF_90},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_LUFF_PARALLEL},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_LEECH_PARALLEL},
+        {UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_FOOT_PARALLEL},
+        {UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_LUFF_PARALLEL},
+        {UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_LEECH_PARALLEL},
+    };
+    CUDTapeMachine machine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "style " << c.style << " source " << c.source);
+        CUDTapeGroup plain = Placed(c.style, c.source, true);
+        CUDTapeGroup mirror = Placed(c.style, c.source, true, &MirroredPlaceMold());
+        const bool parallel = c.style == UDTAPE_PARALLEL || c.style == UDTAPE_PARALLEL_PATCH;
+        const int ends[2][4] = {{1, 2, 3, 4}, {2, 1, 3, 4}};
+        for (int i = 1; i <= (parallel ? 2 : 4); ++i)
+            ExpectNear(mirror.GetEdgePoint(i), Mirrored(plain.GetEdgePoint(ends[parallel][i - 1])), 1.0, "edge point");
+        const std::vector<Point2d>& a = plain.GetOutline().GetPoints();
+        const std::vector<Point2d>& b = mirror.GetOutline().GetPoints();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < b.size(); ++i)
+            ExpectNear(b[i], Mirrored(a[parallel ? i ^ 1u : i]), 1.0, "outline point");
+
+        // So the paths are the mirror image too, run the other way for parallel styles.
+        plain.SetNumPaths(c.style == UDTAPE_PARALLEL ? 0 : 5);
+        mirror.SetNumPaths(c.style == UDTAPE_PARALLEL ? 0 : 5);
+        plain.UpdatePaths(&PlaceMold(), &machine);
+        mirror.UpdatePaths(&MirroredPlaceMold(), &machine);
+        ASSERT_EQ(mirror.GetPaths().size(), plain.GetPaths().size());
+        EXPECT_FALSE(plain.GetPaths().empty());
+        for (size_t i = 0; i < plain.GetPaths().size(); ++i) {
+            const CUDTapePath& p = *plain.GetPaths()[i];
+            const CUDTapePath& q = *mirror.GetPaths()[i];
+            ExpectNear(q.GetOrig(), Mirrored(parallel ? p.GetEnd() : p.GetOrig()), 2.0, "path start");
+            ExpectNear(q.GetEnd(), Mirrored(parallel ? p.GetOrig() : p.GetEnd()), 2.0, "path end");
+        }
     }
 }
 
