@@ -280,19 +280,22 @@ TEST(CUDTapeGroupPlaceTest, PointsInEdgeCoordinates)
 
 TEST(CUDTapeGroupPlaceTest, ScaledToTheSameMoldAnEditedRadialGroupStaysWhereItWas)
 {
-    for (UDTapeGroupSource source : {UDTAPE_SRC_TACK, UDTAPE_SRC_CLEW, UDTAPE_SRC_HEAD}) {
-        CUDTapeGroup g = Placed(UDTAPE_RADIAL_PATCH, source, true);
-        g.UpdateSelectPoint(g.GetEdgePoint(2) + Point2d(3000, 7000), 1, fiberSelType_t{0}, false);
-        g.MoveGroup(Point2d(20000, 10000));
-        g.SetPathsDirty(false);
-        const CUDTapeGroup before(g);
-        g.ScaleToMold(&PlaceMold());
-        for (int i = 1; i <= 4; ++i)
-            ExpectNear(g.GetEdgePoint(i), before.GetEdgePoint(i), 1e-6, "edge point");
-        ASSERT_EQ(g.GetOutline().GetPoints().size(), before.GetOutline().GetPoints().size());
-        for (size_t i = 0; i < before.GetOutline().GetPoints().size(); ++i)
-            ExpectNear(g.GetOutline().GetPoints()[i], before.GetOutline().GetPoints()[i], 1e-6, "outline point");
-        EXPECT_TRUE(g.GetPathsDirty());
+    for (TestMold* mold : {&PlaceMold(), &MirroredPlaceMold()}) {
+        for (UDTapeGroupSource source : {UDTAPE_SRC_TACK, UDTAPE_SRC_CLEW, UDTAPE_SRC_HEAD}) {
+            SCOPED_TRACE(::testing::Message() << "mirrored " << (mold == &MirroredPlaceMold()) << " source " << source);
+            CUDTapeGroup g = Placed(UDTAPE_RADIAL_PATCH, source, true, mold);
+            g.UpdateSelectPoint(g.GetEdgePoint(2) + Point2d(3000, 7000), 1, fiberSelType_t{0}, false);
+            g.MoveGroup(Point2d(20000, 10000));
+            g.SetPathsDirty(false);
+            const CUDTapeGroup before(g);
+            g.ScaleToMold(mold);
+            for (int i = 1; i <= 4; ++i)
+                ExpectNear(g.GetEdgePoint(i), before.GetEdgePoint(i), 1e-6, "edge point");
+            ASSERT_EQ(g.GetOutline().GetPoints().size(), before.GetOutline().GetPoints().size());
+            for (size_t i = 0; i < before.GetOutline().GetPoints().size(); ++i)
+                ExpectNear(g.GetOutline().GetPoints()[i], before.GetOutline().GetPoints()[i], 1e-6, "outline point");
+            EXPECT_TRUE(g.GetPathsDirty());
+        }
     }
 }
 
@@ -314,6 +317,23 @@ TEST(CUDTapeGroupPlaceTest, AParallelGroupKeepsItsSideAndItsDistanceGrowsWithThe
         g.ScaleToMold(&taller);
         ExpectNear(g.GetEdgePoint(1), Point2d(0, -5000 + 100000), 1e-6, "patch start");
         ExpectNear(g.GetOutline().GetPoints().front() - g.GetEdgePoint(1), offset, 1e-6, "outline offset");
+    }
+    {
+        // On the mirror image, where edge 1 runs from the clew's side, a lift still lifts.
+        TestMold mirrored(-kFoot, 2 * kLuff, -kHeadAft);
+        CUDTapeGroup g = Placed(UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, false, &MirroredPlaceMold());
+        g.MoveGroup(Point2d(0, 100000));
+        g.ScaleToMold(&mirrored);
+        ExpectNear(g.GetEdgePoint(1), Point2d(-kHalfFoot, -5000 + 200000), 1e-6, "mirrored start");
+        ExpectNear(g.GetEdgePoint(2), Point2d(0, -5000 + 200000), 1e-6, "mirrored end");
+        CUDTapeGroup patch = Placed(UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_FOOT_PARALLEL, true, &MirroredPlaceMold());
+        patch.MoveGroup(Point2d(0, 50000));
+        const std::vector<Point2d> outline = patch.GetOutline().GetPoints();
+        patch.ScaleToMold(&mirrored);
+        ExpectNear(patch.GetEdgePoint(1), Point2d(-kHalfFoot, -5000 + 100000), 1e-6, "mirrored patch start");
+        ASSERT_EQ(patch.GetOutline().GetPoints().size(), outline.size());
+        for (size_t i = 0; i < outline.size(); ++i)
+            ExpectNear(patch.GetOutline().GetPoints()[i], outline[i] + Point2d(0, 50000), 1e-6, "patch outline");
     }
 }
 
