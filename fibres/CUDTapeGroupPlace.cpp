@@ -436,11 +436,14 @@ void CUDTapeGroup::ScaleToMold(CSailMold* mold)
         const double r2 = (sp[3] - sp[2]).angle_between(cp[3] - cp[2]);
         const double l1 = (cp[1] - cp[0]).norm();
         const double l2 = (cp[3] - cp[2]).norm();
-        const Point2d d1 = (cp[0] - sp[0]).mul(Point2d(sx, sz));
-        const Point2d d3 = (cp[2] - sp[2]).mul(Point2d(sx, sz));
         reinit();
         // Saved edges that were parallel give no angle to scale by: the turns stay.
         const double k = a0 == 0.0 ? 1.0 : (edgePoints[1] - edgePoints[0]).angle_between(edgePoints[3] - edgePoints[2]) / a0;
+        // A negative k is a mold of the other orientation (the clew across the tack):
+        // the turns mirror through k, the moves through x.
+        const Point2d scale(k < 0.0 ? -sx : sx, sz);
+        const Point2d d1 = (cp[0] - sp[0]).mul(scale);
+        const Point2d d3 = (cp[2] - sp[2]).mul(scale);
         auto place = [](Point2d& p, Point2d& q, const Point2d& d, double turn, double len) {
             p = p + d;
             q = (q + d).rotate_about(turn, p).translate_to_dist(p, len);

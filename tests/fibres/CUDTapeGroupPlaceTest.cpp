@@ -299,6 +299,24 @@ TEST(CUDTapeGroupPlaceTest, ScaledToTheSameMoldAnEditedRadialGroupStaysWhereItWa
     }
 }
 
+TEST(CUDTapeGroupPlaceTest, ScaledOntoTheMirroredMoldAnEditedRadialGroupIsItsMirrorImage)
+{
+    for (UDTapeGroupStyle style : {UDTAPE_RADIAL, UDTAPE_RADIAL_PATCH})
+        for (UDTapeGroupSource source : {UDTAPE_SRC_TACK, UDTAPE_SRC_CLEW, UDTAPE_SRC_HEAD}) {
+            SCOPED_TRACE(::testing::Message() << "style " << style << " source " << source);
+            CUDTapeGroup g = Placed(style, source, true);
+            g.UpdateSelectPoint(g.GetEdgePoint(2) + Point2d(3000, 7000), 1, fiberSelType_t{0}, false);
+            g.MoveGroup(Point2d(20000, 10000));
+            const CUDTapeGroup before(g);
+            g.ScaleToMold(&MirroredPlaceMold());
+            for (int i = 1; i <= 4; ++i)
+                ExpectNear(g.GetEdgePoint(i), Mirrored(before.GetEdgePoint(i)), 1.0, "edge point");
+            ASSERT_EQ(g.GetOutline().GetPoints().size(), before.GetOutline().GetPoints().size());
+            for (size_t i = 0; i < before.GetOutline().GetPoints().size(); ++i)
+                ExpectNear(g.GetOutline().GetPoints()[i], Mirrored(before.GetOutline().GetPoints()[i]), 1.0, "outline");
+        }
+}
+
 TEST(CUDTapeGroupPlaceTest, AParallelGroupKeepsItsSideAndItsDistanceGrowsWithTheLuff)
 {
     TestMold taller(kFoot, 2 * kLuff, kHeadAft);
