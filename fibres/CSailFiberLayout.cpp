@@ -6,7 +6,6 @@
 #include "fibres/CFiberDistMeasure.h"
 #include "fibres/CSailFiberBundle.h"
 #include "fibres/library/CFiberDensityMeasure.h"
-#include "fibres/library/CFiberDensityMeasureDefined.h"
 #include "fibres/library/CFiberMachine.h"
 #include "molds/CSailMold.h"
 #include "molds/CVSSailMold.h"
@@ -300,29 +299,12 @@ void CSailFiberLayout::SetMold(CSailMold* m)
 
 void CSailFiberLayout::UpdateMeasures()
 {
-    for (CFiberDensityMeasure* d : densityMeasures) {
-        d->ResetMeasure(system);
+    RemeasureDensity([this](CFiberDensityMeasure& d) {
+        d.ResetMeasure(system);
         for (CSailFiberBundle* b : bundles)
-            d->AddBundle(b);
-        d->FinaliseMeasure();
-    }
-    std::vector<CFiberDensityMeasureDefined*> fresh;
-    for (const auto& entry : GetGlobalSettings()->GetDensityMeasures()) {
-        if (!entry.second)
-            break;
-        auto* d = new CFiberDensityMeasureDefined(mold, entry.second);
-        d->ResetMeasure(system);
-        for (CSailFiberBundle* b : bundles)
-            d->AddBundle(b);
-        d->FinaliseMeasure();
-        fresh.push_back(d);
-    }
-    // The shown flags follow by position: the library's order decides which carries over.
-    for (size_t i = 0; i < fresh.size() && i < definedDensityMeasures.size(); ++i)
-        fresh[i]->SetShow(definedDensityMeasures[i]->Show());
-    for (CFiberDensityMeasureDefined* d : definedDensityMeasures)
-        delete d;
-    definedDensityMeasures = std::move(fresh);
+            d.AddBundle(b);
+        d.FinaliseMeasure();
+    });
     build_material_usage();
 }
 

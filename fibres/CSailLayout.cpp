@@ -5,6 +5,10 @@
 #include "fibres/library/CFiberDensityMeasure.h"
 #include "fibres/library/CFiberDensityMeasureDefined.h"
 #include "geometry/fiberSelectPoint.h"
+#include "settings/GlobalSettings.h"
+#include "settings/LibQuorrbase.h"
+
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CSailLayout, CObject)
 
@@ -95,6 +99,26 @@ void CSailLayout::SetSelectedDensityMeasure(int i, bool defined)
 }
 
 CFiberDensityMeasure* CSailLayout::GetDensityMeasureAt(int i) const { return At(densityMeasures, i); }
+
+void CSailLayout::RemeasureDensity(const std::function<void(CFiberDensityMeasure&)>& measure)
+{
+    for (CFiberDensityMeasure* d : densityMeasures)
+        measure(*d);
+    std::vector<CFiberDensityMeasureDefined*> fresh;
+    for (const auto& entry : GetGlobalSettings()->GetDensityMeasures()) {
+        if (!entry.second)
+            break;
+        auto* d = new CFiberDensityMeasureDefined(mold, entry.second);
+        measure(*d);
+        fresh.push_back(d);
+    }
+    // The shown flags follow by position: the library's order decides which carries over.
+    for (size_t i = 0; i < fresh.size() && i < definedDensityMeasures.size(); ++i)
+        fresh[i]->SetShow(definedDensityMeasures[i]->Show());
+    for (CFiberDensityMeasureDefined* d : definedDensityMeasures)
+        delete d;
+    definedDensityMeasures = std::move(fresh);
+}
 
 CFiberDensityMeasureDefined* CSailLayout::GetDensityMeasureDefinedAt(int i) const { return At(definedDensityMeasures, i); }
 

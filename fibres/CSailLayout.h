@@ -5,6 +5,7 @@
 
 #include "platform/Object.h"
 
+#include <functional>
 #include <vector>
 
 class CFiberDensityMeasure;
@@ -59,6 +60,11 @@ public:
     void GetMeasurementSelectPoints(std::vector<fiberSelectPoint>& points) const;
 
 protected:
+    // Measures every free density measure, then builds the defined ones afresh from the
+    // settings' list (up to its first empty entry) and measures them; a defined
+    // measure's shown flag carries over by position.
+    void RemeasureDensity(const std::function<void(CFiberDensityMeasure&)>& measure);
+
     LayoutType type;
     CSailMold* mold = nullptr; // not owned
     std::vector<CFiberDistMeasure*> distanceMeasures;

@@ -22,13 +22,25 @@ Point2d Unit(const Point2d& v)
     return n > 0.0 ? v / n : Point2d(0.0, 0.0);
 }
 
-// The side-view corners of a mold.
+// -1 when the mold's clew lies left of its tack (a flipped panel mold), else 1.
+double ClewSide(CSailMold* mold) { return mold->GetClew().x < mold->GetTack().x ? -1.0 : 1.0; }
+
+// The side-view corners of a mold, seen with the clew to the right of the tack. The
+// placement rules are written for that sail; on a flipped mold they are worked in its
+// mirror image (x negated) and the points mapped back with Real, which mirrors again.
 struct Corners {
+    double side;
     Point2d T, C, HF, HA;
     explicit Corners(CSailMold* mold)
-        : T(XZ(mold->GetTack())), C(XZ(mold->GetClew())), HF(XZ(mold->GetHeadFwd())), HA(XZ(mold->GetHeadAft()))
+        : side(ClewSide(mold)), T(Seen(mold->GetTack())), C(Seen(mold->GetClew())), HF(Seen(mold->GetHeadFwd())),
+          HA(Seen(mold->GetHeadAft()))
     {
     }
+    Point2d Seen(const Point2d& p) const { return Point2d(side * p.x, p.y); }
+    Point2d Seen(const Point3d& p) const { return Seen(XZ(p)); }
+    Point2d Seen(const Point3i& p) const { return Seen(XZ(p)); }
+    Point2d Real(const Point2d& p) const { return Seen(p); }
+    bool Flipped() const { return side < 0.0; }
     // Half the straight foot, truncated.
     int HalfFoot() const { return static_cast<int>(0.5 * (T - C).norm()); }
 };
@@ -56,7 +68,8 @@ void CUDTapeGroup::InitGroup(CSailMold* mold, UDTapeGroupStyle s, UDTapeGroupSou
     case UDTAPE_RADIAL_PATCH:
         InitRadialPatchGroup(mold, source);
         if (initOutline)
-            outline.InitOutline(edgePoints[1], edgePoints[3], style, false);
+            // The bulge is to the right of the chord, off the sail when mirrored.
+            outline.InitOutline(edgePoints[1], edgePoints[3], style, ClewSide(mold) < 0.0);
         outline.UpdateOutline(edgePoints[0], edgePoints[1], edgePoints[2], edgePoints[3], mold);
         break;
     case UDTAPE_PARALLEL_PATCH:
@@ -99,8 +112,8 @@ void CUDTapeGroup::InitRadialGroup(CSailMold* mold, UDTapeGroupSource src)
         double luffPos = 0.0, leechPos = 0.0;
         Point3i l, r;
         mold->GetReefPoints(sourceIndex, luffPos, leechPos, l, r);
-        L = XZ(l);
-        R = XZ(r);
+        L = k.Seen(l);
+        R = k.Seen(r);
     };
     switch (src) {
     case UDTAPE_SRC_TACK:
@@ -140,8 +153,11 @@ void CUDTapeGroup::InitRadialGroup(CSailMold* mold, UDTapeGroupSource src)
         break;
     }
     default:
-        break;
+        // Other sources keep their points and have no edge to fit.
+        return;
     }
+    for (int i = 0; i < 4; ++i)
+        p[i] = k.Real(p[i]);
     fit_to_mold_edge(mold, modelunits::truncate(EDGE_OFFSET_FROM_SAIL));
 }
 
@@ -165,24 +181,26 @@ void CUDTapeGroup::fit_edge(CSailMold* mold, int edge1or2, int side, EdgeEnum::E
 
 void CUDTapeGroup::fit_to_mold_edge(CSailMold* mold, int clearance)
 {
+    // The mirror image of a flipped mold turns right into left.
+    const int right = static_cast<int>(ClewSide(mold));
     switch (source) {
     case UDTAPE_SRC_TACK:
-        fit_edge(mold, 1, 1, EdgeEnum::Foot, clearance);
-        fit_edge(mold, 2, -1, EdgeEnum::Luff, clearance);
+        fit_edge(mold, 1, right, EdgeEnum::Foot, clearance);
+        fit_edge(mold, 2, -right, EdgeEnum::Luff, clearance);
         break;
     case UDTAPE_SRC_CLEW:
-        fit_edge(mold, 1, 1, EdgeEnum::Leech, clearance);
-        fit_edge(mold, 2, -1, EdgeEnum::Foot, clearance);
+        fit_edge(mold, 1, right, EdgeEnum::Leech, clearance);
+        fit_edge(mold, 2, -right, EdgeEnum::Foot, clearance);
         break;
     case UDTAPE_SRC_HEAD:
-        fit_edge(mold, 1, 1, EdgeEnum::Luff, clearance);
-        fit_edge(mold, 2, -1, EdgeEnum::Leech, clearance);
+        fit_edge(mold, 1, right, EdgeEnum::Luff, clearance);
+        fit_edge(mold, 2, -right, EdgeEnum::Leech, clearance);
         break;
     case UDTAPE_SRC_REEF_LUFF:
-        fit_edge(mold, 2, -1, EdgeEnum::Luff, clearance);
+        fit_edge(mold, 2, -right, EdgeEnum::Luff, clearance);
         break;
     case UDTAPE_SRC_REEF_LEECH:
-        fit_edge(mold, 1, 1, EdgeEnum::Leech, clearance);
+        fit_edge(mold, 1, right, EdgeEnum::Leech, clearance);
         break;
     default:
         break;
@@ -191,7 +209,9 @@ void CUDTapeGroup::fit_to_mold_edge(CSailMold* mold, int clearance)
 
 void CUDTapeGroup::InitRadialPatchGroup(CSailMold* mold, UDTapeGroupSource src)
 {
-    const Corners k(mold);
+    // Every point is found toward another on the sail, so no mirror image is needed.
+    const Point2d T = XZ(mold->GetTack()), C = XZ(mold->GetClew());
+    const Point2d HF = XZ(mold->GetHeadFwd()), HA = XZ(mold->GetHeadAft());
     const int s = static_cast<int>(0.1 * mold->GetLuffLength());
     const double foot = mold->GetFootLength();
     const double f = foot > 0.0 ? s / foot : 0.0;
@@ -204,20 +224,20 @@ void CUDTapeGroup::InitRadialPatchGroup(CSailMold* mold, UDTapeGroupSource src)
     };
     switch (src) {
     case UDTAPE_SRC_TACK:
-        p[0] = p[2] = k.T;
-        p[1] = k.T.translate_toward(XZ(mold->GetFootAt(f)), s);
-        p[3] = k.T.translate_toward(XZ(mold->GetLuffAt(0.1)), s);
+        p[0] = p[2] = T;
+        p[1] = T.translate_toward(XZ(mold->GetFootAt(f)), s);
+        p[3] = T.translate_toward(XZ(mold->GetLuffAt(0.1)), s);
         break;
     case UDTAPE_SRC_CLEW:
-        p[0] = p[2] = k.C;
-        p[1] = k.C.translate_toward(XZ(mold->GetLeechAt(0.1)), s);
-        p[3] = k.C.translate_toward(XZ(mold->GetFootAt(1.0 - f)), s);
+        p[0] = p[2] = C;
+        p[1] = C.translate_toward(XZ(mold->GetLeechAt(0.1)), s);
+        p[3] = C.translate_toward(XZ(mold->GetFootAt(1.0 - f)), s);
         break;
     case UDTAPE_SRC_HEAD:
-        p[0] = k.HF;
-        p[2] = k.HA;
-        p[1] = k.HF.translate_toward(XZ(mold->GetLuffAt(0.9)), s);
-        p[3] = k.HA.translate_toward(XZ(mold->GetLeechAt(0.9)), s);
+        p[0] = HF;
+        p[2] = HA;
+        p[1] = HF.translate_toward(XZ(mold->GetLuffAt(0.9)), s);
+        p[3] = HA.translate_toward(XZ(mold->GetLeechAt(0.9)), s);
         break;
     case UDTAPE_SRC_REEF_LUFF: {
         double luffPos = 0.0, leechPos = 0.0;
@@ -255,19 +275,21 @@ void CUDTapeGroup::InitParallelGroup(CSailMold* mold, UDTapeGroupSource src)
         double luffPos = 0.0, leechPos = 0.0;
         Point3i l, r;
         mold->GetReefPoints(sourceIndex, luffPos, leechPos, l, r);
-        p1 = XZ(l);
-        p2 = XZ(r);
+        p1 = k.Seen(l);
+        p2 = k.Seen(r);
         break;
     }
     case UDTAPE_SRC_BATTEN: {
         double luffPos = 0.0, leechPos = 0.0;
         Point3i l, r;
         if (mold->GetBattenPoints(sourceIndex, luffPos, leechPos)) {
-            p1 = XZ(mold->GetLuffAt(luffPos / 100.0));
-            p2 = XZ(mold->GetLeechAt(leechPos / 100.0));
+            p1 = k.Seen(mold->GetLuffAt(luffPos / 100.0));
+            p2 = k.Seen(mold->GetLeechAt(leechPos / 100.0));
         } else if (mold->GetBattenPoints(sourceIndex, l, r)) {
-            p1 = XZ(l);
-            p2 = XZ(r);
+            p1 = k.Seen(l);
+            p2 = k.Seen(r);
+        } else {
+            return;
         }
         break;
     }
@@ -294,8 +316,9 @@ void CUDTapeGroup::InitParallelGroup(CSailMold* mold, UDTapeGroupSource src)
         Point3i m;
         mold->GetSpreaderMark(sourceIndex, m);
         const int c = static_cast<int>(0.05 * mold->GetLuffLength());
-        p1 = Point2d(m.x - c, m.z - c);
-        p2 = Point2d(m.x + c, m.z - c);
+        const Point2d s = k.Seen(m);
+        p1 = Point2d(s.x - c, s.y - c);
+        p2 = Point2d(s.x + c, s.y - c);
         break;
     }
     case UDTAPE_SRC_LUFF_90: {
@@ -322,7 +345,14 @@ void CUDTapeGroup::InitParallelGroup(CSailMold* mold, UDTapeGroupSource src)
         break;
     }
     default:
-        break;
+        return;
+    }
+    // Mapped back from the mirror image, edge 1 would have the sail on its right: turned
+    // round it keeps the sail on its left, where the paths and the patch are laid.
+    if (k.Flipped()) {
+        p1 = k.Real(p1);
+        p2 = k.Real(p2);
+        std::swap(p1, p2);
     }
     if (fit)
         fit_edge(mold, 1, 1, edge, modelunits::truncate(EDGE_OFFSET_FROM_SAIL));
@@ -406,11 +436,14 @@ void CUDTapeGroup::ScaleToMold(CSailMold* mold)
         const double r2 = (sp[3] - sp[2]).angle_between(cp[3] - cp[2]);
         const double l1 = (cp[1] - cp[0]).norm();
         const double l2 = (cp[3] - cp[2]).norm();
-        const Point2d d1 = (cp[0] - sp[0]).mul(Point2d(sx, sz));
-        const Point2d d3 = (cp[2] - sp[2]).mul(Point2d(sx, sz));
         reinit();
         // Saved edges that were parallel give no angle to scale by: the turns stay.
         const double k = a0 == 0.0 ? 1.0 : (edgePoints[1] - edgePoints[0]).angle_between(edgePoints[3] - edgePoints[2]) / a0;
+        // A negative k is a mold of the other orientation (the clew across the tack):
+        // the turns mirror through k, the moves through x.
+        const Point2d scale(k < 0.0 ? -sx : sx, sz);
+        const Point2d d1 = (cp[0] - sp[0]).mul(scale);
+        const Point2d d3 = (cp[2] - sp[2]).mul(scale);
         auto place = [](Point2d& p, Point2d& q, const Point2d& d, double turn, double len) {
             p = p + d;
             q = (q + d).rotate_about(turn, p).translate_to_dist(p, len);

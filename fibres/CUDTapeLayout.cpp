@@ -5,7 +5,6 @@
 #include "fibres/CFiberDistMeasure.h"
 #include "fibres/CUDTapeGroup.h"
 #include "fibres/library/CFiberDensityMeasure.h"
-#include "fibres/library/CFiberDensityMeasureDefined.h"
 #include "fibres/library/CUDTapeMachine.h"
 #include "geometry/ModelRounding.h"
 #include "geometry/fiberSelectPoint.h"
@@ -249,23 +248,8 @@ void CUDTapeLayout::measure_density(CFiberDensityMeasure* d, CUDTapeMachine* mac
 
 void CUDTapeLayout::UpdateMeasures()
 {
-    if (CUDTapeMachine* machine = GetMachine()) {
-        for (CFiberDensityMeasure* d : densityMeasures)
-            measure_density(d, machine);
-        std::vector<CFiberDensityMeasureDefined*> fresh;
-        for (const auto& entry : GetGlobalSettings()->GetDensityMeasures()) {
-            if (!entry.second)
-                break;
-            auto* d = new CFiberDensityMeasureDefined(mold, entry.second);
-            measure_density(d, machine);
-            fresh.push_back(d);
-        }
-        for (size_t i = 0; i < fresh.size() && i < definedDensityMeasures.size(); ++i)
-            fresh[i]->SetShow(definedDensityMeasures[i]->Show());
-        for (CFiberDensityMeasureDefined* d : definedDensityMeasures)
-            delete d;
-        definedDensityMeasures = std::move(fresh);
-    }
+    if (CUDTapeMachine* machine = GetMachine())
+        RemeasureDensity([this, machine](CFiberDensityMeasure& d) { measure_density(&d, machine); });
     materialsDirty = true;
 }
 

@@ -53,8 +53,9 @@ void CUDTapeOutline::InitOutline(Point2d a, Point2d b, UDTapeGroupStyle style, b
 {
     if (style == UDTAPE_RADIAL_PATCH) {
         const Point2d m = (a + b) * 0.5;
+        const Point2d bulge((b.y - a.y) / 4, -(b.x - a.x) / 4);
         points.push_back(a);
-        points.push_back(m + Point2d((b.y - a.y) / 4, -(b.x - a.x) / 4));
+        points.push_back(flip ? m - bulge : m + bulge);
         points.push_back(b);
     } else if (style == UDTAPE_PARALLEL_PATCH) {
         type = OUTLINE_POLYGON;

@@ -31,8 +31,8 @@ public:
     const std::vector<Point3i>& GetSurfacePoints() const { return surfacePoints; }
 
     // The starting points of a new patch outline from its source line a-b: a bulge to
-    // the right of a-b for a radial patch, a rectangle 0.5 m deep (on the other side
-    // when flipped) for a parallel patch, nothing for other styles.
+    // the right of a-b for a radial patch, a rectangle 0.5 m deep for a parallel patch,
+    // each on the other side when flipped; nothing for other styles.
     void InitOutline(Point2d a, Point2d b, UDTapeGroupStyle style, bool flip);
     // Samples the points on the mold: straight sides at the fibre point spacing, or a
     // smooth chain through them at a parameter step of 0.025; other types give none.

@@ -2,6 +2,7 @@
 // edited by their handles and outline.
 #include "fibres/CUDTapeGroup.h"
 
+#include "fibres/CUDTapePath.h"
 #include "fibres/library/CUDTapeMachine.h"
 #include "geometry/GeomUtil.h"
 #include "support/TestMold.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace udtape_group_place_test {
 
@@ -111,6 +113,76 @@ TEST(CUDTapeGroupPlaceTest, ParallelSourcesLieSquareOrAlongTheirEdgesBelowOrBesi
     }
 }
 
+// The place mold's mirror image: clew and aft head point left of the tack, as on a
+// flipped panel mold.
+TestMold& MirroredPlaceMold()
+{
+    static TestMold mold(-kFoot, kLuff, -kHeadAft);
+    return mold;
+}
+
+Point2d Mirrored(const Point2d& p) { return Point2d(-p.x, p.y); }
+
+TEST(CUDTapeGroupPlaceTest, OnAMirroredMoldGroupsArePlacedAsTheMirrorImage)
+{
+    // Parallel styles turn edge 1 round so that the sail stays on its left, where the
+    // paths and the patch go: their ends, and the patch corners pairwise, change places.
+    struct Case {
+        UDTapeGroupStyle style;
+        UDTapeGroupSource source;
+    };
+    const Case cases[] = {
+        {UDTAPE_RADIAL, UDTAPE_SRC_TACK},
+        {UDTAPE_RADIAL, UDTAPE_SRC_CLEW},
+        {UDTAPE_RADIAL, UDTAPE_SRC_HEAD},
+        {UDTAPE_RADIAL, UDTAPE_SRC_REEF_LUFF},
+        {UDTAPE_RADIAL, UDTAPE_SRC_REEF_LEECH},
+        {UDTAPE_RADIAL_PATCH, UDTAPE_SRC_TACK},
+        {UDTAPE_RADIAL_PATCH, UDTAPE_SRC_CLEW},
+        {UDTAPE_RADIAL_PATCH, UDTAPE_SRC_HEAD},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_REEF},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_BATTEN},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_WATER_PARALLEL},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_LEECH_90},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_LUFF_90},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_LUFF_PARALLEL},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_LEECH_PARALLEL},
+        {UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_FOOT_PARALLEL},
+        {UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_LUFF_PARALLEL},
+        {UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_LEECH_PARALLEL},
+    };
+    CUDTapeMachine machine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "style " << c.style << " source " << c.source);
+        CUDTapeGroup plain = Placed(c.style, c.source, true);
+        CUDTapeGroup mirror = Placed(c.style, c.source, true, &MirroredPlaceMold());
+        const bool parallel = c.style == UDTAPE_PARALLEL || c.style == UDTAPE_PARALLEL_PATCH;
+        const int ends[2][4] = {{1, 2, 3, 4}, {2, 1, 3, 4}};
+        for (int i = 1; i <= (parallel ? 2 : 4); ++i)
+            ExpectNear(mirror.GetEdgePoint(i), Mirrored(plain.GetEdgePoint(ends[parallel][i - 1])), 1.0, "edge point");
+        const std::vector<Point2d>& a = plain.GetOutline().GetPoints();
+        const std::vector<Point2d>& b = mirror.GetOutline().GetPoints();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < b.size(); ++i)
+            ExpectNear(b[i], Mirrored(a[parallel ? i ^ 1u : i]), 1.0, "outline point");
+
+        // So the paths are the mirror image too, run the other way for parallel styles.
+        plain.SetNumPaths(c.style == UDTAPE_PARALLEL ? 0 : 5);
+        mirror.SetNumPaths(c.style == UDTAPE_PARALLEL ? 0 : 5);
+        plain.UpdatePaths(&PlaceMold(), &machine);
+        mirror.UpdatePaths(&MirroredPlaceMold(), &machine);
+        ASSERT_EQ(mirror.GetPaths().size(), plain.GetPaths().size());
+        EXPECT_FALSE(plain.GetPaths().empty());
+        for (size_t i = 0; i < plain.GetPaths().size(); ++i) {
+            const CUDTapePath& p = *plain.GetPaths()[i];
+            const CUDTapePath& q = *mirror.GetPaths()[i];
+            ExpectNear(q.GetOrig(), Mirrored(parallel ? p.GetEnd() : p.GetOrig()), 2.0, "path start");
+            ExpectNear(q.GetEnd(), Mirrored(parallel ? p.GetOrig() : p.GetEnd()), 2.0, "path end");
+        }
+    }
+}
+
 TEST(CUDTapeGroupPlaceTest, MissingReefsBattensAndSpreadersLeaveZerosOrThePreviousPoints)
 {
     TestMold bare(kFoot, kLuff, kHeadAft);
@@ -208,20 +280,41 @@ TEST(CUDTapeGroupPlaceTest, PointsInEdgeCoordinates)
 
 TEST(CUDTapeGroupPlaceTest, ScaledToTheSameMoldAnEditedRadialGroupStaysWhereItWas)
 {
-    for (UDTapeGroupSource source : {UDTAPE_SRC_TACK, UDTAPE_SRC_CLEW, UDTAPE_SRC_HEAD}) {
-        CUDTapeGroup g = Placed(UDTAPE_RADIAL_PATCH, source, true);
-        g.UpdateSelectPoint(g.GetEdgePoint(2) + Point2d(3000, 7000), 1, fiberSelType_t{0}, false);
-        g.MoveGroup(Point2d(20000, 10000));
-        g.SetPathsDirty(false);
-        const CUDTapeGroup before(g);
-        g.ScaleToMold(&PlaceMold());
-        for (int i = 1; i <= 4; ++i)
-            ExpectNear(g.GetEdgePoint(i), before.GetEdgePoint(i), 1e-6, "edge point");
-        ASSERT_EQ(g.GetOutline().GetPoints().size(), before.GetOutline().GetPoints().size());
-        for (size_t i = 0; i < before.GetOutline().GetPoints().size(); ++i)
-            ExpectNear(g.GetOutline().GetPoints()[i], before.GetOutline().GetPoints()[i], 1e-6, "outline point");
-        EXPECT_TRUE(g.GetPathsDirty());
+    for (TestMold* mold : {&PlaceMold(), &MirroredPlaceMold()}) {
+        for (UDTapeGroupSource source : {UDTAPE_SRC_TACK, UDTAPE_SRC_CLEW, UDTAPE_SRC_HEAD}) {
+            SCOPED_TRACE(::testing::Message() << "mirrored " << (mold == &MirroredPlaceMold()) << " source " << source);
+            CUDTapeGroup g = Placed(UDTAPE_RADIAL_PATCH, source, true, mold);
+            g.UpdateSelectPoint(g.GetEdgePoint(2) + Point2d(3000, 7000), 1, fiberSelType_t{0}, false);
+            g.MoveGroup(Point2d(20000, 10000));
+            g.SetPathsDirty(false);
+            const CUDTapeGroup before(g);
+            g.ScaleToMold(mold);
+            for (int i = 1; i <= 4; ++i)
+                ExpectNear(g.GetEdgePoint(i), before.GetEdgePoint(i), 1e-6, "edge point");
+            ASSERT_EQ(g.GetOutline().GetPoints().size(), before.GetOutline().GetPoints().size());
+            for (size_t i = 0; i < before.GetOutline().GetPoints().size(); ++i)
+                ExpectNear(g.GetOutline().GetPoints()[i], before.GetOutline().GetPoints()[i], 1e-6, "outline point");
+            EXPECT_TRUE(g.GetPathsDirty());
+        }
     }
+}
+
+TEST(CUDTapeGroupPlaceTest, ScaledOntoTheMirroredMoldAnEditedRadialGroupIsItsMirrorImage)
+{
+    for (UDTapeGroupStyle style : {UDTAPE_RADIAL, UDTAPE_RADIAL_PATCH})
+        for (UDTapeGroupSource source : {UDTAPE_SRC_TACK, UDTAPE_SRC_CLEW, UDTAPE_SRC_HEAD}) {
+            SCOPED_TRACE(::testing::Message() << "style " << style << " source " << source);
+            CUDTapeGroup g = Placed(style, source, true);
+            g.UpdateSelectPoint(g.GetEdgePoint(2) + Point2d(3000, 7000), 1, fiberSelType_t{0}, false);
+            g.MoveGroup(Point2d(20000, 10000));
+            const CUDTapeGroup before(g);
+            g.ScaleToMold(&MirroredPlaceMold());
+            for (int i = 1; i <= 4; ++i)
+                ExpectNear(g.GetEdgePoint(i), Mirrored(before.GetEdgePoint(i)), 1.0, "edge point");
+            ASSERT_EQ(g.GetOutline().GetPoints().size(), before.GetOutline().GetPoints().size());
+            for (size_t i = 0; i < before.GetOutline().GetPoints().size(); ++i)
+                ExpectNear(g.GetOutline().GetPoints()[i], Mirrored(before.GetOutline().GetPoints()[i]), 1.0, "outline");
+        }
 }
 
 TEST(CUDTapeGroupPlaceTest, AParallelGroupKeepsItsSideAndItsDistanceGrowsWithTheLuff)
@@ -242,6 +335,23 @@ TEST(CUDTapeGroupPlaceTest, AParallelGroupKeepsItsSideAndItsDistanceGrowsWithThe
         g.ScaleToMold(&taller);
         ExpectNear(g.GetEdgePoint(1), Point2d(0, -5000 + 100000), 1e-6, "patch start");
         ExpectNear(g.GetOutline().GetPoints().front() - g.GetEdgePoint(1), offset, 1e-6, "outline offset");
+    }
+    {
+        // On the mirror image, where edge 1 runs from the clew's side, a lift still lifts.
+        TestMold mirrored(-kFoot, 2 * kLuff, -kHeadAft);
+        CUDTapeGroup g = Placed(UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, false, &MirroredPlaceMold());
+        g.MoveGroup(Point2d(0, 100000));
+        g.ScaleToMold(&mirrored);
+        ExpectNear(g.GetEdgePoint(1), Point2d(-kHalfFoot, -5000 + 200000), 1e-6, "mirrored start");
+        ExpectNear(g.GetEdgePoint(2), Point2d(0, -5000 + 200000), 1e-6, "mirrored end");
+        CUDTapeGroup patch = Placed(UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_FOOT_PARALLEL, true, &MirroredPlaceMold());
+        patch.MoveGroup(Point2d(0, 50000));
+        const std::vector<Point2d> outline = patch.GetOutline().GetPoints();
+        patch.ScaleToMold(&mirrored);
+        ExpectNear(patch.GetEdgePoint(1), Point2d(-kHalfFoot, -5000 + 100000), 1e-6, "mirrored patch start");
+        ASSERT_EQ(patch.GetOutline().GetPoints().size(), outline.size());
+        for (size_t i = 0; i < outline.size(); ++i)
+            ExpectNear(patch.GetOutline().GetPoints()[i], outline[i] + Point2d(0, 50000), 1e-6, "patch outline");
     }
 }
 

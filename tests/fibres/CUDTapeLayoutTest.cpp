@@ -5,6 +5,7 @@
 #include "fibres/CFiberDistMeasure.h"
 #include "fibres/CUDTapeGroup.h"
 #include "fibres/library/CFiberDensityMeasure.h"
+#include "fibres/library/CFiberDensityMeasureDefined.h"
 #include "fibres/library/CUDTapeMachine.h"
 #include "geometry/fiberSelectPoint.h"
 #include "platform/Archive.h"
@@ -40,6 +41,28 @@ protected:
         auto* m = new CUDTapeMachine(name);
         Machines().Add(m);
         return m->GetId();
+    }
+
+    // A parallel group from the source with n paths, placed on the mold and added last.
+    CUDTapeGroup* AddParallel(CUDTapeLayout& layout, UDTapeGroupSource source, int n)
+    {
+        auto* g = new CUDTapeGroup;
+        g->InitGroup(&mold, UDTAPE_PARALLEL, source, UDTAPE_DEST_TACK, 0, false, nullptr);
+        g->SetNumPaths(n);
+        layout.AddGroup(g);
+        return g;
+    }
+
+    // A machine in the library laying a new library tape material, which has a denier,
+    // on every tow; its id. The test erases the material.
+    int AddTapeMachine(const char* name, FiberMaterial*& tape)
+    {
+        tape = new FiberMaterial(name, 1.0e11, 4.0e9, 0.3, 0.25, 0.0002);
+        GetGlobalSettings()->GetTapeMaterialLib().Add(tape);
+        const int id = AddMachine(name);
+        for (int i = 0; i < Machines().Find(id)->GetNumTows(); ++i)
+            Machines().Find(id)->SetMaterial(tape->GetId(), i);
+        return id;
     }
 
     static CUDTapeGroup* Group(const char* name, UDTapeGroupStyle style)
@@ -179,10 +202,7 @@ TEST_F(UDTapeLayoutTest, RenderingNeedsTheMachine)
 {
     CUDTapeLayout layout;
     layout.SetMold(&mold);
-    auto* g = new CUDTapeGroup;
-    g->InitGroup(&mold, UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_DEST_TACK, 0, false, nullptr);
-    g->SetNumPaths(2);
-    layout.AddGroup(g);
+    CUDTapeGroup* g = AddParallel(layout, UDTAPE_SRC_FOOT_PARALLEL, 2);
     EXPECT_FALSE(layout.UpdateForRender());
     EXPECT_TRUE(g->GetPaths().empty());
     layout.SetMachineID(AddMachine("Layout render head"));
@@ -253,23 +273,14 @@ TEST_F(UDTapeLayoutTest, DensityMeasuresSumTheShownGroupsAndFollowUndo)
     CFiberDensityMeasure* measure = layout.GetDensityMeasureAt(0);
     measure->SetP1(Point3i(100000, 0, 0));
     measure->SetP2(Point3i(100000, 0, 900000));
-    for (int i = 0; i < 2; ++i) {
-        auto* g = new CUDTapeGroup;
-        g->InitGroup(&mold, UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_DEST_TACK, 0, false, nullptr);
-        g->SetNumPaths(5);
-        layout.AddGroup(g);
-    }
+    for (int i = 0; i < 2; ++i)
+        AddParallel(layout, UDTAPE_SRC_FOOT_PARALLEL, 5);
     // Without the machine the measures stay as they were.
     measure->AddDensity(7.0);
     layout.UpdateMeasures();
     EXPECT_EQ(measure->GetDensity(), 7.0);
-    // Tows of a library material, which has a denier.
-    auto* tape = new FiberMaterial("Layout density tape", 1.0e11, 4.0e9, 0.3, 0.25, 0.0002);
-    GetGlobalSettings()->GetTapeMaterialLib().Add(tape);
-    const int id = AddMachine("Layout density head");
-    for (int i = 0; i < Machines().Find(id)->GetNumTows(); ++i)
-        Machines().Find(id)->SetMaterial(tape->GetId(), i);
-    layout.SetMachineID(id);
+    FiberMaterial* tape = nullptr;
+    layout.SetMachineID(AddTapeMachine("Layout density tape", tape));
     const double both = measure->GetDensity();
     EXPECT_GT(both, 0.0);
     layout.SetUndoPoint();
@@ -278,6 +289,46 @@ TEST_F(UDTapeLayoutTest, DensityMeasuresSumTheShownGroupsAndFollowUndo)
     EXPECT_NEAR(measure->GetDensity(), both / 2, 1e-9 * both);
     layout.Undo();
     EXPECT_NEAR(measure->GetDensity(), both, 1e-9 * both);
+    GetGlobalSettings()->GetTapeMaterialLib().erase(tape->GetId());
+}
+
+// The user's defined density measures set aside for the test's own.
+struct TapeLayoutDefinedMeasuresScope {
+    LibraryMap<CFiberDensityMeasureDefined> user;
+    TapeLayoutDefinedMeasuresScope() { GetGlobalSettings()->GetDensityMeasures().swap(user); }
+    ~TapeLayoutDefinedMeasuresScope() { GetGlobalSettings()->GetDensityMeasures().swap(user); }
+};
+
+TEST_F(UDTapeLayoutTest, DefinedDensityMeasuresAreBuiltAfreshAndMeasuredLikeTheFreeOnes)
+{
+    TapeLayoutDefinedMeasuresScope restore;
+    LibraryMap<CFiberDensityMeasureDefined>& library = GetGlobalSettings()->GetDensityMeasures();
+    // Level across the sail, over the group's paths up the luff; square to the leech.
+    library.Add(new CFiberDensityMeasureDefined(nullptr, EdgeEnum::Luff, 0.1, true, 0.0, true, 0.9));
+    library.Add(new CFiberDensityMeasureDefined(nullptr, EdgeEnum::Leech, 0.5, true, 0.1, true, 0.9));
+    CUDTapeLayout layout;
+    layout.SetMold(&mold);
+    AddParallel(layout, UDTAPE_SRC_LUFF_PARALLEL, 5);
+    // Without the machine nothing is measured, nor built.
+    layout.UpdateMeasures();
+    EXPECT_EQ(layout.GetNumDefinedDensityMeasures(), 0);
+
+    FiberMaterial* tape = nullptr;
+    layout.SetMachineID(AddTapeMachine("Layout defined density tape", tape));
+    ASSERT_EQ(layout.GetNumDefinedDensityMeasures(), 2);
+    CFiberDensityMeasureDefined* up = layout.GetDensityMeasureDefinedAt(0);
+    EXPECT_EQ(up->GetMold(), &mold);
+    up->SetShow(false);
+    // The same line as a free measure reads the same density.
+    layout.AddDensityMeasure();
+    layout.GetDensityMeasureAt(0)->SetP1(up->GetP1());
+    layout.GetDensityMeasureAt(0)->SetP2(up->GetP2());
+    layout.UpdateMeasures();
+    EXPECT_NE(layout.GetDensityMeasureDefinedAt(0), up) << "built afresh";
+    EXPECT_FALSE(layout.GetDensityMeasureDefinedAt(0)->Show()) << "the shown flag kept by position";
+    EXPECT_TRUE(layout.GetDensityMeasureDefinedAt(1)->Show());
+    EXPECT_GT(layout.GetDensityMeasureAt(0)->GetDensity(), 0.0);
+    EXPECT_EQ(layout.GetDensityMeasureDefinedAt(0)->GetDensity(), layout.GetDensityMeasureAt(0)->GetDensity());
     GetGlobalSettings()->GetTapeMaterialLib().erase(tape->GetId());
 }
 

@@ -119,6 +119,9 @@ TEST(CUDTapeOutlineTest, StartingOutlinesOfThePatchStyles)
     radial.InitOutline(Point2d(0, 0), Point2d(0, 4000), UDTAPE_RADIAL_PATCH, false);
     ASSERT_EQ(radial.GetPoints().size(), 3u);
     EXPECT_EQ(radial.GetPoints()[1], Point2d(1000, 2000)) << "a quarter of the chord to the right";
+    CUDTapeOutline mirrored;
+    mirrored.InitOutline(Point2d(0, 0), Point2d(0, 4000), UDTAPE_RADIAL_PATCH, true);
+    EXPECT_EQ(mirrored.GetPoints(), (std::vector<Point2d>{{0, 0}, {-1000, 2000}, {0, 4000}})) << "and to the left";
 
     CUDTapeOutline patch;
     patch.SetType(CUDTapeOutline::OUTLINE_CURVE);

@@ -196,8 +196,6 @@ TEST_P(PanelMoldTapes, PanelsTheCallerHeldAreLeftAlone)
 
 TEST_P(PanelMoldTapes, PatchGroupsCountOnlyWhereTheirOutlineMeetsAPanel)
 {
-    if (GetParam())
-        GTEST_SKIP() << "a foot-parallel group is placed for a clew to the right of the tack";
     auto* patch = new CUDTapeGroup;
     patch->InitGroup(&mold, UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_DEST_TACK, 0, true, machine);
     patch->SetNumPaths(4);
@@ -227,6 +225,43 @@ TEST_P(PanelMoldTapes, PatchGroupsCountOnlyWhereTheirOutlineMeetsAPanel)
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(Groups(most), (std::set<int>{2}));
     EXPECT_EQ(panels[0]->GetNumExtraLines(), withPatch - 1);
+}
+
+TEST_P(PanelMoldTapes, AFootParallelGroupClimbsFromJustBelowTheFootWhicheverSideTheClewIs)
+{
+    auto* foot = new CUDTapeGroup;
+    foot->InitGroup(&mold, UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_DEST_TACK, 0, false, machine);
+    foot->SetNumPaths(0);
+    layout.GetGroup(1)->SetShow(false);
+    layout.AddGroup(foot);
+    layout.UpdatePaths(&mold, machine);
+    // 50 mm below the foot, with the sail on the left of edge 1, where the paths go.
+    const Point2d a = foot->GetEdgePoint(1), b = foot->GetEdgePoint(2);
+    const Point2d touch = mold.GetTranslateToTouchingOffset(a, b, EdgeEnum::Foot);
+    EXPECT_NEAR(touch.norm(), 5000, 1);
+    EXPECT_GT(touch.y, 0.0) << "below the foot";
+    const Point3d head = mold.GetHeadFwd();
+    EXPECT_GT((b - a).perp_dot(Point2d(head.x, head.z) - a), 0.0);
+
+    // Filled from the foot to the head, every panel gets the group's tapes.
+    const std::vector<CUDTapePath*>& paths = foot->GetPaths();
+    ASSERT_GT(paths.size(), 10u);
+    double low = 1e18, high = -1e18;
+    for (CUDTapePath* p : paths) {
+        ASSERT_FALSE(p->GetPoints().empty());
+        low = std::min(low, p->GetPoints().front().z);
+        high = std::max(high, p->GetPoints().front().z);
+    }
+    const double tackZ = mold.GetTack().z;
+    EXPECT_LT(low - tackZ, machine->GetTapeWidth(foot->GetConfig()));
+    EXPECT_GT(high - tackZ, 0.8 * (head.z - tackZ));
+    mold.DevelopUDTapePanels(panels, &layout, machine, false);
+    for (FiberPanel2d* p : panels) {
+        std::set<int> groups;
+        for (const auto& stored : p->GetPaths())
+            groups.insert(stored->group);
+        EXPECT_EQ(groups, (std::set<int>{3}));
+    }
 }
 
 TEST_P(PanelMoldTapes, TapeMaterialsComeFromTheMouldsWithEveryGroup)

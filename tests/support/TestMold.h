@@ -1,6 +1,7 @@
 // A sail mold for tests: a quadrilateral sail with the tack at the origin, a straight
 // vertical luff, a straight foot along x and a straight leech from the clew to the aft
-// head point, flat or with a chordwise camber. Every query is answered in closed form,
+// head point, flat or with a chordwise camber. A negative foot and head-aft x give the
+// mirror image, the clew left of the tack as on a flipped panel mold. Every query is answered in closed form,
 // so tests state where points and paths must lie. Reefs, battens and spreader marks
 // are configurable, and the mold counts its depth lookups.
 #pragma once
@@ -58,7 +59,7 @@ public:
     void GetFootAt(Point3d& p) override { p.y = 0.0, p.z = 0.0; }
     Point3d GetFootAt(double t) override { return Point3d(t * F, 0.0, 0.0); }
     double GetLuffLength() override { return H; }
-    double GetFootLength() override { return F; }
+    double GetFootLength() override { return std::fabs(F); }
     std::list<BezierCurve*>& GetLeechCurve() override { return leechCurve; }
     std::list<BezierCurve*>& GetLuffCurve() override { return luffCurve; }
     bool GetReefPoints(int i, double& luffPos, double& leechPos, Point3i& luffPt, Point3i& leechPt) override
@@ -181,10 +182,14 @@ public:
     double Depth(double x, double z) const
     {
         const double w = LeechX(z);
-        const double s = w > 0.0 ? x / w : 0.0;
+        const double s = w != 0.0 ? x / w : 0.0;
         return depth * 4.0 * s * (1.0 - s);
     }
-    bool Inside(double x, double z) const { return z >= 0.0 && z <= H && x >= 0.0 && x <= LeechX(z); }
+    bool Inside(double x, double z) const
+    {
+        const double w = LeechX(z);
+        return z >= 0.0 && z <= H && x >= std::min(0.0, w) && x <= std::max(0.0, w);
+    }
 
     // One reef at 30 % and one batten from 40 % of the luff to 45 % of the leech, or none;
     // spreader marks evenly up the middle of the chord.
