@@ -10,26 +10,31 @@
 
 #include <algorithm>
 
-void CUDTapePath::DrawFiberStringsGL(CSailMold* mold, const CUDTapeMachine* machine, CUDTapeConfig config)
+namespace {
+// Calls draw with each tow the configuration lays; nothing without a mold or machine.
+template <class DrawTow>
+void ForEachLaidTow(CSailMold* mold, const CUDTapeMachine* machine, const CUDTapeConfig& config, DrawTow draw)
 {
     if (!mold || !machine)
         return;
-    for (int i = 0; i < machine->GetNumTows(); ++i) {
-        if (!machine->IsTowActive(config, i))
-            continue;
+    for (int i = 0; i < machine->GetNumTows(); ++i)
+        if (machine->IsTowActive(config, i))
+            draw(i);
+}
+} // namespace
+
+void CUDTapePath::DrawFiberStringsGL(CSailMold* mold, const CUDTapeMachine* machine, CUDTapeConfig config)
+{
+    ForEachLaidTow(mold, machine, config, [&](int i) {
         const colourRef c = machine->GetTapeTowColour(i);
         glColor4f(c.r, c.g, c.b, 0.8f);
         UiUtils::GLDrawLineStrip(GetTowPathPoints(i, mold, *machine, config));
-    }
+    });
 }
 
 void CUDTapePath::DrawFiberTapesGL(CSailMold* mold, const CUDTapeMachine* machine, CUDTapeConfig config)
 {
-    if (!mold || !machine)
-        return;
-    for (int i = 0; i < machine->GetNumTows(); ++i) {
-        if (!machine->IsTowActive(config, i))
-            continue;
+    ForEachLaidTow(mold, machine, config, [&](int i) {
         const std::vector<Point3d> left = GetTowPathPointsLeft(i, mold, *machine, config);
         const std::vector<Point3d> right = GetTowPathPointsRight(i, mold, *machine, config);
         const size_t n = std::min(left.size(), right.size());
@@ -40,5 +45,5 @@ void CUDTapePath::DrawFiberTapesGL(CSailMold* mold, const CUDTapeMachine* machin
             glVertex3d(right[j].x, right[j].y, right[j].z);
         }
         glEnd();
-    }
+    });
 }
