@@ -222,48 +222,6 @@ void CUDTapeGroup::SetSelected(bool v)
     editingViewDirtyAllPaths = true;
 }
 
-void CUDTapeGroup::SetOverlap(int v)
-{
-    overlap = v;
-    pathsDirty = true;
-}
-
-void CUDTapeGroup::SetNumPaths(int v)
-{
-    numPaths = v;
-    pathsDirty = true;
-}
-
-void CUDTapeGroup::SetAngle(float v)
-{
-    angle = v;
-    pathsDirty = true;
-}
-
-void CUDTapeGroup::SetSpread(double v)
-{
-    spread = v;
-    pathsDirty = true;
-}
-
-void CUDTapeGroup::SetWeight(double v)
-{
-    weight = v;
-    pathsDirty = true;
-}
-
-void CUDTapeGroup::SetLinkIDEdge1(int id)
-{
-    linkIdEdge1 = id;
-    pathsDirty = true;
-}
-
-void CUDTapeGroup::SetLinkIDEdge2(int id)
-{
-    linkIdEdge2 = id;
-    pathsDirty = true;
-}
-
 void CUDTapeGroup::PushControlPoint(std::vector<fiberSelectPoint>& out, Point3i p, int index, int id,
                                     fiberSelType_t kind)
 {

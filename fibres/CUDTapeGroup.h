@@ -64,12 +64,12 @@ public:
     bool GetSelected() const { return selected; }
     void SetSelected(bool v);
     int GetOverlap() const { return overlap; }
-    void SetOverlap(int v);
+    void SetOverlap(int v) { SetPathInput(overlap, v); }
     int GetNumPaths() const { return numPaths; }
-    void SetNumPaths(int v);
+    void SetNumPaths(int v) { SetPathInput(numPaths, v); }
     // Radians.
     float GetAngle() const { return angle; }
-    void SetAngle(float v);
+    void SetAngle(float v) { SetPathInput(angle, v); }
     UDTapeGroupStyle GetStyle() const { return style; }
     void SetStyle(UDTapeGroupStyle s) { style = s; }
     UDTapeGroupSource GetSource() const { return source; }
@@ -79,15 +79,15 @@ public:
     int GetSourceIndex() const { return sourceIndex; }
     void SetSourceIndex(int i) { sourceIndex = i; }
     double GetSpread() const { return spread; }
-    void SetSpread(double v);
+    void SetSpread(double v) { SetPathInput(spread, v); }
     double GetWeight() const { return weight; }
-    void SetWeight(double v);
+    void SetWeight(double v) { SetPathInput(weight, v); }
     int GetGroupLinkID() const { return groupLinkId; }
     void SetGroupLinkID(int id) { groupLinkId = id; }
     int GetLinkIDEdge1() const { return linkIdEdge1; }
-    void SetLinkIDEdge1(int id);
+    void SetLinkIDEdge1(int id) { SetPathInput(linkIdEdge1, id); }
     int GetLinkIDEdge2() const { return linkIdEdge2; }
-    void SetLinkIDEdge2(int id);
+    void SetLinkIDEdge2(int id) { SetPathInput(linkIdEdge2, id); }
     const CUDTapeConfig& GetConfig() const { return config; }
     void SetConfig(const CUDTapeConfig& c) { config = c; }
     std::vector<SurfacePath3d>& GetSurfacePoints() { return surfaceStrings; }
@@ -231,6 +231,13 @@ private:
     void build_strings_panel(CSailMold* mold, CUDTapeMachine& machine, const std::vector<CUDTapePath*>& list,
                              std::vector<SurfacePath3d>& out, bool fit, bool drawing);
     void clear_paths();
+    // A value the paths are laid from: a new one marks them for rebuilding.
+    template <class T>
+    void SetPathInput(T& field, T value)
+    {
+        field = value;
+        pathsDirty = true;
+    }
 
     // Pushes edge 1 (side +1) or edge 2 (side -1) out of the sail and back against edge,
     // the clearance short of it.

@@ -77,6 +77,13 @@ public:
     void ProjectSubPathsToSegments(const CUDTapeMachine& machine, CUDTapeConfig config, Point2d startDir,
                                    Point2d endDir);
 
+    // Each active tow's centre line as a line strip in its material's colour, 80 %
+    // opaque; nothing without a mold or a machine.
+    void DrawFiberStringsGL(CSailMold* mold, const CUDTapeMachine* machine, CUDTapeConfig config);
+    // Each active tow's band between its edges as one triangle strip in the colour
+    // already set; nothing without a mold or a machine.
+    void DrawFiberTapesGL(CSailMold* mold, const CUDTapeMachine* machine, CUDTapeConfig config);
+
     // Adds the length, area and weight of tape each active tow lays to the entry of its
     // material; tows of material 0 are not counted.
     void AddMaterialLengths(CSailMold* mold, const CUDTapeMachine& machine, CUDTapeConfig config,
