@@ -1,7 +1,9 @@
 // Patch pages with printouts: the reference main's tack patch given a stack ply and
 // twelve gore plies (or the gore plies alone) prints thirteen printouts, twelve filling
 // the first page cell by cell and the last alone in the top-left cell of the second,
-// whatever inactive patches come before it in the sail's list.
+// whatever inactive patches come before it in the sail's list. On the panel sheet a
+// symmetric spinnaker's tack patch is drawn twice, mirrored about the middle between
+// tack and clew, and its clew patch not at all.
 #include "render/scene/CSailRender.h"
 
 #include "support/CrossCutSail.h"
@@ -141,4 +143,79 @@ TEST(CSailRenderPrintPatchesTest, ThirteenPrintoutsFillOnePageAndTheTopLeftCellO
         EXPECT_EQ(texts, last);
         EXPECT_NE(texts, PrintoutTexts(*t.tack, kGorePlies - 1));
     }
+}
+
+namespace printpatchestest {
+
+std::vector<platform::RecordingCanvas::Primitive> SheetPolylines(CSailRender& render, CBasicSail& sail)
+{
+    platform::RecordingCanvas canvas(3000, 3000);
+    {
+        Gdiplus::Graphics g(&canvas);
+        g.SetPageUnit(Gdiplus::UnitPixel);
+        render.print_patches(g, &sail);
+    }
+    return canvas.OfKind(PatchesKind::Polyline);
+}
+
+} // namespace printpatchestest
+
+TEST(CSailRenderPrintPatchesTest, SpinnakerSheetMirrorsTheTackPatchAndLeavesTheClewPatchOut)
+{
+    testsupport::CrossCutSail spinnaker(referencedesigns::SailKind::Spinnaker);
+    CBasicSail& sail = *spinnaker.sail;
+    int index = 0;
+    CSailPatch* tack = sail.GetPatch(PatchLocation::Tack, 0, index);
+    CSailPatch* clew = sail.GetPatch(PatchLocation::Clew, 0, index);
+    ASSERT_TRUE(tack && clew);
+    for (CSailPatch* patch : {tack, clew}) {
+        patch->SetActive(true);
+        patch->GetLayerList().push_back(new CPatchLayer(&sail, patch, 30.0, 30.0, CPatchLayer::Stack, false, false));
+    }
+    constexpr double s = 0.001;
+    const Point2i origin(1200, 2800);
+    CSailRender render(&spinnaker.pattern);
+    render.SetPrintFrame(s, origin, false);
+
+    // The tack patch by itself, for comparison.
+    platform::RecordingCanvas alone(3000, 3000);
+    {
+        Gdiplus::Graphics g(&alone);
+        g.SetPageUnit(Gdiplus::UnitPixel);
+        tack->DrawPrintout(g, origin, s, false);
+    }
+    const auto once = alone.OfKind(PatchesKind::Polyline);
+    ASSERT_FALSE(once.empty());
+
+    // No clew printout, and the tack's twice: as itself, then mirrored about the middle
+    // between tack and clew.
+    const auto lines = SheetPolylines(render, sail);
+    ASSERT_EQ(lines.size(), 2 * once.size());
+    const double axis = origin.x + s * (sail.GetOrigin(MAST_MAX_BEND).x + static_cast<double>(sail.GetClew().x)) / 2;
+    for (size_t i = 0; i < once.size(); ++i) {
+        EXPECT_EQ(lines[i].points, once[i].points);
+        const auto& mirrored = lines[once.size() + i].points;
+        ASSERT_EQ(mirrored.size(), once[i].points.size());
+        for (size_t k = 0; k < mirrored.size(); ++k) {
+            EXPECT_NEAR(mirrored[k].x + once[i].points[k].x, 2 * axis, 1.5);
+            EXPECT_NEAR(mirrored[k].y, once[i].points[k].y, 0.5);
+        }
+    }
+
+    // On a main the clew patch is drawn and the tack patch once.
+    PrintablePatches main(true);
+    CSailPatch* mainClew = main.main.sail->GetPatch(PatchLocation::Clew, 0, index);
+    mainClew->SetActive(true);
+    mainClew->GetLayerList().push_back(
+        new CPatchLayer(main.main.sail.get(), mainClew, 30.0, 30.0, CPatchLayer::Stack, false, false));
+    CSailRender mainRender(&main.main.pattern);
+    mainRender.SetPrintFrame(s, origin, false);
+    platform::RecordingCanvas mainAlone(3000, 3000);
+    {
+        Gdiplus::Graphics g(&mainAlone);
+        g.SetPageUnit(Gdiplus::UnitPixel);
+        main.tack->DrawPrintout(g, origin, s, false);
+        mainClew->DrawPrintout(g, origin, s, false);
+    }
+    EXPECT_EQ(SheetPolylines(mainRender, *main.main.sail).size(), mainAlone.OfKind(PatchesKind::Polyline).size());
 }
