@@ -451,6 +451,8 @@ public:
         const double sailArea = m_main->sail->GetSurface(0.0).GetArea(m_main->sail.get());
         std::printf("  %zu developed panels of %s on a sail of %s\n", developed.size(), Area(panelArea).c_str(),
                     Area(sailArea).c_str());
+        if (developed.empty())
+            throw StepFailed("the detail page found no developed panel");
         if (!(panelArea < 1.05 * sailArea))
             throw StepFailed("the developed panels overlap: " + Area(panelArea) + " on a sail of " + Area(sailArea));
         if (printer.EndDoc() <= 0)
