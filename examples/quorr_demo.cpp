@@ -325,6 +325,10 @@ public:
         pattern.SetSail(sail);
         CSailZone& root = pattern.GetRootZone();
         CSailZoneContents& layout = root.GetZoneData();
+        // Laying cross cuts leaves the zone's style alone, and a zone left at its vertical
+        // default develops them as seams from the foot up: overlapping panels (the first
+        // the whole sail) whose edges double back along the foot.
+        layout.SetStyle(PanelEnums::ZONE_CROSS_CUT);
         layout.AddCrossPanels(&root, 0, kClothWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
                               PanelEnums::MATERIAL_ALIGNMENT_0);
         if (layout.GetNumCuts() == 0)
@@ -436,6 +440,21 @@ public:
         printer.EndPage();
         render.PrintPanelsDetails(&printer, CString("Reference main details"), 0, kDetailsPerPage);
         printer.EndPage();
+        // The detail pages show the developed panels: side by side they cover the sail
+        // once, not more.
+        std::vector<Panel2d*> developed;
+        int counter = 1;
+        m_main->pattern.GetRootZone().GetAllPanels(developed, counter);
+        double panelArea = 0.0;
+        for (Panel2d* panel : developed)
+            panelArea += panel ? panel->GetArea() : 0.0;
+        const double sailArea = m_main->sail->GetSurface(0.0).GetArea(m_main->sail.get());
+        std::printf("  %zu developed panels of %s on a sail of %s\n", developed.size(), Area(panelArea).c_str(),
+                    Area(sailArea).c_str());
+        if (developed.empty())
+            throw StepFailed("the detail page found no developed panel");
+        if (!(panelArea < 1.05 * sailArea))
+            throw StepFailed("the developed panels overlap: " + Area(panelArea) + " on a sail of " + Area(sailArea));
         if (printer.EndDoc() <= 0)
             throw StepFailed("cannot write " + pdf);
         std::printf("  panel sheet and a detail page printed to %s (%d pages)\n", pdf.c_str(), printer.GetPageCount());

@@ -258,8 +258,9 @@ public:
     void DrawLargestOutline(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
     // The seam lines of every stack ply cut by stack seams.
     void DrawStackLayerSeams(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror);
-    // Pages of a valid active patch: one per ply that is not a stack ply without seams,
-    // and one more when such a stack ply exists.
+    // Pages of a valid active patch: the first page, which shows every ply, and one per
+    // ply that is not a stack ply without seams; none without plies. These are the
+    // pages DrawPrintoutSingle draws before it answers false.
     int GetNumPrintoutSingle();
     // Page 0 holds every ply, a later page p the p-th ply with a page of its own; true
     // when a further page follows. Nothing is drawn when measureOnly.

@@ -47,17 +47,19 @@ int CSailPatch::GetNumPrintoutSingle()
 {
     if (!GetValidPatchLocation() || !m_active)
         return 0;
+    // The first page is printed whenever there is a ply, page plies or not: counting
+    // it only beside a stack ply without seams left a patch of page plies alone one
+    // page short, so its last ply fell off the printed sheets.
     int pages = 0;
-    bool seamless = false;
+    bool anyPly = false;
     for (CPatchLayer* ply : m_layers) {
         if (ply == nullptr)
             continue;
+        anyPly = true;
         if (IsPagePly(*ply))
             ++pages;
-        else
-            seamless = true;
     }
-    return pages + (seamless ? 1 : 0);
+    return anyPly ? pages + 1 : 0;
 }
 
 bool CSailPatch::DrawPrintoutSingle(Gdiplus::Graphics& g, Point2i offset, double scale, bool mirror, int page,

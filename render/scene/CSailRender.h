@@ -141,6 +141,17 @@ public:
     // A panel of the older cross-cut layout, drawn whole when it has at most one part.
     void draw_panel(CSailPanel* panel);
     void draw_cross_panel(CSailPanel* panel);
+    // The same panel on a printer context in the sheet's frame: its lower and upper cut
+    // lines in blue and its number between them (the counter's, which advances, under
+    // numbering style 1; else its place in the layout from 1).
+    void draw_panel(CDC* dc, CSailPanel* panel, int& counter);
+    void draw_cross_panel(CDC* dc, CSailPanel* panel, int& counter);
+    // Text centred on (x, y), turned angle degrees counter-clockwise, in Arial 90 units
+    // high at 72 per inch of the device.
+    void text_out(CDC* dc, int x, int y, double angle, const char* text);
+    // The sheet's mapping with the origin added before rounding: at an exact half y
+    // comes out a pixel larger than the sheet's own mapping gives.
+    Gdiplus::Point TransformToScreenSpace(Point3i p) const;
 
 private:
     // x' = floor(s x m + 0.5) + ox, y' = oy - floor(s z + 0.5), m = -1 when mirrored.

@@ -153,7 +153,10 @@ void CSailRender::PrintPatches(CDC* dc, const CString& title, bool fill, int pag
         bool pageFull = false;
         for (size_t p = 0; sail && p < sail->GetPatchList().size() && !pageFull; ++p) {
             CSailPatch* patch = sail->GetPatchList()[p];
-            if (!patch)
+            // A patch without printouts (inactive, or without plies) takes no cell: the
+            // page count has none for it, and a cell taken would push the printouts
+            // after it past the last page.
+            if (!patch || patch->GetNumPrintoutSingle() == 0)
                 continue;
             Point2d lo, hi;
             patch->GetBoundingBox(lo, hi);

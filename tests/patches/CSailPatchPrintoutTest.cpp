@@ -181,3 +181,46 @@ TEST(CSailPatchPrintoutTest, LargestOutlineIsTheFirstOfTheLongestPlies)
 
 } // namespace
 } // namespace sailpatchprintout
+
+namespace sailpatchprintout {
+namespace {
+
+// The pages a caller walks until DrawPrintoutSingle answers false.
+int WalkedPages(CSailPatch& patch)
+{
+    platform::RecordingCanvas canvas;
+    Gdiplus::Graphics g(&canvas);
+    int page = 0;
+    while (patch.DrawPrintoutSingle(g, Point2i(0, 0), 0.002, false, page, true))
+        ++page;
+    return page + 1;
+}
+
+TEST(CSailPatchPrintoutTest, ThePageCountIsThePagesTheWalkDraws)
+{
+    struct Case {
+        const char* name;
+        std::vector<CPatchLayer::patch_type> plies;
+        int pages;
+    };
+    const Case cases[] = {
+        {"gore plies alone", {CPatchLayer::Gores, CPatchLayer::Gores}, 3},
+        {"a stack ply without seams and a gore ply", {CPatchLayer::Stack, CPatchLayer::Gores}, 2},
+        {"stack plies without seams alone", {CPatchLayer::Stack, CPatchLayer::Stack}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintoutPatch t;
+        double size = 30.0;
+        for (CPatchLayer::patch_type type : c.plies)
+            t.Add(type, size -= 5.0);
+        EXPECT_EQ(t.patch->GetNumPrintoutSingle(), c.pages);
+        EXPECT_EQ(WalkedPages(*t.patch), c.pages);
+    }
+    // No plies, no pages (the print walk passes such a patch by).
+    PrintoutPatch empty;
+    EXPECT_EQ(empty.patch->GetNumPrintoutSingle(), 0);
+}
+
+} // namespace
+} // namespace sailpatchprintout
