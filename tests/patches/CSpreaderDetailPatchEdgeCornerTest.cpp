@@ -1,7 +1,9 @@
-// Small oval and pointed spreader, stanchion and slide patches on the reference main.
-// Their widest points, the corners at plus and minus half the width across the patch
-// axis, lie on the sail edge itself: the edge must still cut the shape there and close
-// it, or the patch writes nothing, a zero-length edge, or its outer half beyond the sail.
+// Spreader, stanchion and slide patches on the reference main where the sail edge meets
+// the shape at a corner or an end: small oval and pointed patches, whose widest points
+// (plus and minus half the width across the patch axis) lie on the edge itself, and
+// rounded slots whose straight sides end at the edge or run over it. The edge must still
+// cut the shape there and close it, or the patch writes nothing, a zero-length edge, an
+// open outline, or a part beyond the sail.
 #include "patches/CSpreaderDetailPatch.h"
 
 #include "examples/reference/ReferenceDesigns.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +28,30 @@ double EdgeCornerLength(const std::vector<Point2d>& line)
     for (size_t i = 1; i < line.size(); ++i)
         sum += (line[i] - line[i - 1]).norm();
     return sum;
+}
+
+// How far the developed lines reach past the edge mark, along the patch axis.
+double ReachPastEdgeMark(const CSpreaderDetailPatch& patch, std::initializer_list<const std::vector<Point2d>*> lines)
+{
+    const Point2d M = patch.GetEdgeMark();
+    const Point2d u = (M - patch.GetPatchMark()).normal();
+    double reach = -1e9;
+    for (const std::vector<Point2d>* line : lines)
+        for (const Point2d& p : *line)
+            reach = std::max(reach, (p - M).dot(u));
+    return reach;
+}
+
+CSpreaderDetailPatch EdgeCornerPatch(CSpreaderDetailPatch::DetailPatchObjectType kind, int edge, int shape, double at,
+                                     int width, int length)
+{
+    CSpreaderDetailPatch patch(kind);
+    patch.SetSailEdge(edge);
+    patch.SetPatchShape(shape);
+    patch.SetEdgePosition(at);
+    patch.SetPatchWidth(width);
+    patch.SetPatchLength(length);
+    return patch;
 }
 
 TEST(CSpreaderDetailPatchEdgeCornerTest, ShapesWithCornersOnTheSailEdgeAreCutThereAndClosedByIt)
@@ -54,13 +81,7 @@ TEST(CSpreaderDetailPatchEdgeCornerTest, ShapesWithCornersOnTheSailEdgeAreCutThe
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CSpreaderDetailPatch patch(c.kind);
-        patch.SetSailEdge(c.edge);
-        patch.SetPatchShape(c.shape);
-        patch.SetEdgePosition(c.at);
-        patch.SetPatchWidth(c.width);
-        patch.SetPatchLength(c.length);
-        patch.SetEnabled(true);
+        CSpreaderDetailPatch patch = EdgeCornerPatch(c.kind, c.edge, c.shape, c.at, c.width, c.length);
         patch.RebuildNow(*sail);
         EXPECT_FALSE(patch.IsStale());
         EXPECT_TRUE(patch.ValidOutput());
@@ -75,12 +96,7 @@ TEST(CSpreaderDetailPatchEdgeCornerTest, ShapesWithCornersOnTheSailEdgeAreCutThe
         EXPECT_GE(edge.size(), 2u);
         if (outline.size() < 3 || edge.size() < 2)
             continue;
-        const Point2d M = patch.GetEdgeMark();
-        const Point2d u = (M - patch.GetPatchMark()).normal();
-        double beyond = 0.0;
-        for (const Point2d& p : outline)
-            beyond = std::max(beyond, (p - M).dot(u));
-        EXPECT_LT(beyond, c.width * 0.01);
+        EXPECT_LT(ReachPastEdgeMark(patch, {&outline}), c.width * 0.01);
         EXPECT_NEAR(EdgeCornerLength(edge), c.width, c.width * 0.002);
         EXPECT_LT((outline.back() - edge.front()).norm(), 1.0);
         EXPECT_LT((outline.front() - edge.back()).norm(), 1.0);
@@ -95,6 +111,47 @@ TEST(CSpreaderDetailPatchEdgeCornerTest, ShapesWithCornersOnTheSailEdgeAreCutThe
         }
         EXPECT_EQ(starts, 1);
         EXPECT_EQ(cuts, 2);
+    }
+}
+
+TEST(CSpreaderDetailPatchEdgeCornerTest, SlotsRunningOverOrEndingAtTheSailEdgeAreClosedByIt)
+{
+    // Width 4000, length 6000: the straight part D = inner length - width ends 2000
+    // inside the edge, at it (one side over it where the developed edge slants), or
+    // 2000 beyond it.
+    struct Case {
+        const char* what;
+        int edge;
+        int straight;
+    };
+    const Case cases[] = {
+        {"foot, inside", EdgeEnum::Foot, 4000},   {"foot, at the edge", EdgeEnum::Foot, 6000},
+        {"foot, over", EdgeEnum::Foot, 8000},     {"luff, at the edge", EdgeEnum::Luff, 6000},
+        {"luff, over", EdgeEnum::Luff, 8000},     {"leech, inside", EdgeEnum::Leech, 4000},
+        {"leech, at the edge", EdgeEnum::Leech, 6000}, {"leech, over", EdgeEnum::Leech, 8000},
+    };
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSpreaderDetailPatch patch =
+            EdgeCornerPatch(CSpreaderDetailPatch::Spreader, c.edge, CSpreaderDetailPatch::kRoundedSlot, 0.5, 4000, 6000);
+        patch.SetPatchInnerLength(4000 + c.straight);
+        patch.RebuildNow(*sail);
+        EXPECT_TRUE(patch.ValidOutput());
+
+        // The written loop: side 2 from its outer end inward, the near cap, side 1
+        // outward, then the closing piece from side 1's outer end back to side 2's.
+        const std::vector<Point2d>& side1 = patch.GetSide1_2d();
+        const std::vector<Point2d>& side2 = patch.GetSide2_2d();
+        const std::vector<Point2d>& edge = patch.GetEdge2d();
+        EXPECT_GE(edge.size(), 2u);
+        if (side1.empty() || side2.empty() || edge.size() < 2)
+            continue;
+        EXPECT_LT((side2.front() - edge.front()).norm(), 1.0);
+        EXPECT_LT((side1.front() - edge.back()).norm(), 1.0);
+        // Where the cap stood past the edge it reached 2000 beyond it.
+        EXPECT_LT(ReachPastEdgeMark(patch, {&side1, &side2, &edge, &patch.GetOutline2d()}), 40.0);
     }
 }
 
