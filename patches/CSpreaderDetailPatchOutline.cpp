@@ -107,7 +107,7 @@ std::vector<Point2d> SegmentBetween(std::vector<Point2d>& edge, Point2d a1, Poin
 
 // The part of line between two of its points, running from `from` to `to`; empty when
 // it has fewer than two points.
-std::vector<Point2d> PartBetween(const std::vector<Point2d>& line, Point2d from, Point2d to)
+std::vector<Point2d> LinePartBetween(const std::vector<Point2d>& line, Point2d from, Point2d to)
 {
     int n = 0;
     std::unique_ptr<Point2d[]> part(GeomUtil::GetPointsFromPolyLineByPositions(
@@ -134,9 +134,10 @@ std::vector<Point2d> ClosePartlyCrossedCap(const std::vector<Point2d>& cap, std:
     if (crossings.size() != 1)
         return {};
     const Point2d x = crossings[0];
-    std::vector<Point2d> first = side2Crossed ? PartBetween(edge, sideCrossing, x) : PartBetween(cap, cap.front(), x);
+    std::vector<Point2d> first =
+        side2Crossed ? LinePartBetween(edge, sideCrossing, x) : LinePartBetween(cap, cap.front(), x);
     const std::vector<Point2d> second =
-        side2Crossed ? PartBetween(cap, x, cap.back()) : PartBetween(edge, x, sideCrossing);
+        side2Crossed ? LinePartBetween(cap, x, cap.back()) : LinePartBetween(edge, x, sideCrossing);
     if (first.size() < 2 || second.size() < 2)
         return {};
     first.insert(first.end(), second.begin() + 1, second.end());
@@ -232,7 +233,7 @@ void CSpreaderDetailPatch::Rebuild2d(Point2d edgeMark, Point2d patchMark, CrossP
             const Point2d e = Q + u * D;
             const Point2d s = e.translate_orthogonal(Q, w * 0.5);
             const std::vector<Point2d> cap = Cap(s, e, -modelunits::kPi);
-            if (f1 != f2) {
+            if (f1 != f2 && !(f2 ? m_side2_2d : m_side1_2d).empty()) {
                 // One side runs over the edge and the other ends inside: the cap
                 // crosses the edge once, and the edge from that side to the crossing
                 // closes the patch in place of the cap's part beyond the sail.

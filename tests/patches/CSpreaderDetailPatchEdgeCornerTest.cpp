@@ -134,8 +134,8 @@ TEST(CSpreaderDetailPatchEdgeCornerTest, SlotsRunningOverOrEndingAtTheSailEdgeAr
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CSpreaderDetailPatch patch =
-            EdgeCornerPatch(CSpreaderDetailPatch::Spreader, c.edge, CSpreaderDetailPatch::kRoundedSlot, 0.5, 4000, 6000);
+        using K = CSpreaderDetailPatch;
+        CSpreaderDetailPatch patch = EdgeCornerPatch(K::Spreader, c.edge, K::kRoundedSlot, 0.5, 4000, 6000);
         patch.SetPatchInnerLength(4000 + c.straight);
         patch.RebuildNow(*sail);
         EXPECT_TRUE(patch.ValidOutput());
