@@ -17,7 +17,8 @@ namespace {
 // Far end of insidePolygon's probe: below and left of any sail outline in model units.
 const Point2d kProbeEnd(-1.0, -500000.0);
 
-// Within this distance (model units) a crossing repeats the last point of a run.
+// Within this distance (model units) two hits are one point: a crossing repeating the
+// last point of a run, or an outline vertex worked out by both edges meeting there.
 constexpr double kSameCrossing = 0.001;
 
 // Hits of the 3D side-view cut closer than this are one crossing: 0.1 held in single
@@ -25,8 +26,9 @@ constexpr double kSameCrossing = 0.001;
 constexpr double kMergeCrossings = 0.10000000149011612;
 
 // GetPolylinesCutToPerimeter: a lone hit this close to the segment start while outside
-// is the line grazing the outline; hits closer than kRunPointSpacing to the last point
-// stored are one crossing, and line points closer than that are not stored.
+// is the line grazing the outline; hits closer than kRunPointSpacing to the last
+// crossing stored are one crossing, and line points closer than that to the last point
+// stored are not stored.
 constexpr double kGrazingHit = 0.5;
 constexpr double kRunPointSpacing = 5.0;
 
@@ -41,7 +43,9 @@ bool InsideOutline(const std::vector<Point2d>& outline, const Point2d& p) { retu
 // exactly at a vertex of the outline is reported by both edges meeting there; such a
 // repeated point is one crossing when the line passes from one side of the outline to
 // the other there, and none when it only touches the vertex. Without this a line
-// through an outline corner would read as leaving and re-entering at one point.
+// through an outline corner would read as leaving and re-entering at one point. The
+// two edges work the vertex out each in its own way, so their hits may differ in the
+// last bits: hits within kSameCrossing are one point.
 std::vector<Point2d> OutlineCrossings(const std::vector<Point2d>& outline, const Point2d& p, const Point2d& q)
 {
     const std::vector<Point2d> hits =
@@ -49,7 +53,7 @@ std::vector<Point2d> OutlineCrossings(const std::vector<Point2d>& outline, const
     std::vector<Point2d> crossings;
     for (size_t i = 0; i < hits.size();) {
         size_t end = i + 1;
-        while (end < hits.size() && hits[end] == hits[i])
+        while (end < hits.size() && (hits[end] - hits[i]).norm() <= kSameCrossing)
             ++end;
         if (end - i == 1) {
             crossings.push_back(hits[i]);
@@ -300,12 +304,14 @@ std::vector<std::vector<Point2d>> GeomUtil::GetPolylinesCutToPerimeter(const std
         return runs;
     std::vector<Point2d> cur;
     Point2d last;
-    bool hasLast = false;
+    // Only a crossing can repeat a crossing: a line point kept just inside the outline
+    // is followed by a real way out, however near, and skipping that would carry the
+    // rest of the line as inside.
+    bool lastIsCrossing = false;
     bool inside = InsideOutline(perimeter, line[0]);
     if (inside) {
         cur.push_back(line[0]);
         last = line[0];
-        hasLast = true;
     }
     for (size_t i = 1; i < line.size(); ++i) {
         std::vector<Point2d> hits = OutlineCrossings(perimeter, line[i - 1], line[i]);
@@ -313,11 +319,11 @@ std::vector<std::vector<Point2d>> GeomUtil::GetPolylinesCutToPerimeter(const std
             !InsideOutline(perimeter, line[i]))
             hits.clear();
         for (const Point2d& h : hits) {
-            if (hasLast && (h - last).norm() < kRunPointSpacing)
+            if (lastIsCrossing && (h - last).norm() < kRunPointSpacing)
                 continue;
             cur.push_back(h);
             last = h;
-            hasLast = true;
+            lastIsCrossing = true;
             if (inside) {
                 runs.push_back(cur);
                 cur.clear();
@@ -329,6 +335,7 @@ std::vector<std::vector<Point2d>> GeomUtil::GetPolylinesCutToPerimeter(const std
         if (inside && (line[i] - last).norm() > kRunPointSpacing) {
             cur.push_back(line[i]);
             last = line[i];
+            lastIsCrossing = false;
         }
     }
     if (inside)

@@ -82,14 +82,66 @@ std::vector<Point2d> EdgeLine(CrossPanel2d& panel, int sailEdge)
     return line;
 }
 
+// The piece of the sail edge from its crossing with the line a1-a2 to its crossing with
+// the line b1-b2. The edge is walked in its own direction and must meet a first; where
+// it meets b first (a slot on the leech, whose sides lie the other way round along the
+// edge than the strip's) the piece is taken the other way and turned, so the patch is
+// still closed.
 std::vector<Point2d> SegmentBetween(std::vector<Point2d>& edge, Point2d a1, Point2d a2, Point2d b1, Point2d b2)
 {
-    int m = 0;
-    std::unique_ptr<Point2d[]> piece(
-        GeomUtil::GetSegmentPointsPlanes(edge.data(), static_cast<int>(edge.size()), a1, a2, b1, b2, m));
-    if (!piece || m < 1)
+    const auto piece = [&edge](Point2d c1, Point2d c2, Point2d d1, Point2d d2) {
+        int m = 0;
+        std::unique_ptr<Point2d[]> points(
+            GeomUtil::GetSegmentPointsPlanes(edge.data(), static_cast<int>(edge.size()), c1, c2, d1, d2, m));
+        if (!points || m < 1)
+            return std::vector<Point2d>{};
+        return std::vector<Point2d>(points.get(), points.get() + m);
+    };
+    std::vector<Point2d> forward = piece(a1, a2, b1, b2);
+    if (!forward.empty())
+        return forward;
+    std::vector<Point2d> backward = piece(b1, b2, a1, a2);
+    std::reverse(backward.begin(), backward.end());
+    return backward;
+}
+
+// The part of line between two of its points, running from `from` to `to`; empty when
+// it has fewer than two points.
+std::vector<Point2d> LinePartBetween(const std::vector<Point2d>& line, Point2d from, Point2d to)
+{
+    int n = 0;
+    std::unique_ptr<Point2d[]> part(GeomUtil::GetPointsFromPolyLineByPositions(
+        const_cast<Point2d*>(line.data()), static_cast<int>(line.size()), from, to, n));
+    if (!part || n < 2)
         return {};
-    return std::vector<Point2d>(piece.get(), piece.get() + m);
+    std::vector<Point2d> out(part.get(), part.get() + n);
+    if ((out.front() - to).norm() < (out.front() - from).norm())
+        std::reverse(out.begin(), out.end());
+    return out;
+}
+
+// The far cap of a slot of which one side crosses the sail edge at sideCrossing and
+// the other ends inside: the edge from that crossing to where the cap crosses it, then
+// the cap on to its end inside (side 2 crossed, the cap's start beyond the edge), or the
+// cap to the crossing and the edge on to side 1's crossing. Empty unless the cap
+// crosses the edge exactly once.
+std::vector<Point2d> ClosePartlyCrossedCap(const std::vector<Point2d>& cap, std::vector<Point2d>& edge,
+                                           Point2d sideCrossing, bool side2Crossed)
+{
+    std::vector<Point2d> own = cap;
+    const std::vector<Point2d> crossings = GeomUtil::PolylinePolylineIntersect(
+        own.data(), static_cast<int>(own.size()), edge.data(), static_cast<int>(edge.size()));
+    if (crossings.size() != 1)
+        return {};
+    const Point2d x = crossings[0];
+    std::vector<Point2d> first =
+        side2Crossed ? LinePartBetween(edge, sideCrossing, x) : LinePartBetween(cap, cap.front(), x);
+    const std::vector<Point2d> second =
+        side2Crossed ? LinePartBetween(cap, x, cap.back()) : LinePartBetween(edge, x, sideCrossing);
+    if (first.size() < 2 || second.size() < 2)
+        return {};
+    first.insert(first.end(), second.begin() + 1, second.end());
+    return first;
 }
 
 } // namespace
@@ -180,7 +232,19 @@ void CSpreaderDetailPatch::Rebuild2d(Point2d edgeMark, Point2d patchMark, CrossP
             // cap, with any part beyond the edge replaced by the edge.
             const Point2d e = Q + u * D;
             const Point2d s = e.translate_orthogonal(Q, w * 0.5);
-            m_edge2d = GetPointsInsideEdge(Cap(s, e, -modelunits::kPi), edge.data(), static_cast<int>(edge.size()));
+            const std::vector<Point2d> cap = Cap(s, e, -modelunits::kPi);
+            if (f1 != f2 && !(f2 ? m_side2_2d : m_side1_2d).empty()) {
+                // One side runs over the edge and the other ends inside: the cap
+                // crosses the edge once, and the edge from that side to the crossing
+                // closes the patch in place of the cap's part beyond the sail.
+                std::vector<Point2d> closing = ClosePartlyCrossedCap(
+                    cap, edge, f2 ? m_side2_2d.front() : m_side1_2d.front(), f2);
+                if (!closing.empty()) {
+                    m_edge2d = std::move(closing);
+                    return;
+                }
+            }
+            m_edge2d = GetPointsInsideEdge(cap, edge.data(), static_cast<int>(edge.size()));
             return;
         }
         const std::vector<Point2d> circle = Round(Q, u * (-w / 2.0), u.perp() * (-w / 2.0));

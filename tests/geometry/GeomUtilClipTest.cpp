@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 using testsupport::Within;
@@ -277,6 +279,48 @@ TEST(GeomUtilClipTest, LineCutToPerimeterKeepsItsFirstRunInside)
     EXPECT_TRUE(GeomUtil::GetPolylineCutToPerimeter({{10, 10}, {20, 20}}, {}).empty());
 }
 
+namespace {
+
+// A regular octagon about (50.3, 50.7), turned by rot, closed; the line runs through its
+// opposite vertices 2 and 6, half its length beyond each.
+struct ClipOctagonDiagonal {
+    std::vector<Point2d> outline, line;
+    Point2d v2, v6;
+};
+
+ClipOctagonDiagonal MakeClipOctagonDiagonal(double rot)
+{
+    ClipOctagonDiagonal o;
+    for (int i = 0; i < 8; ++i) {
+        const double a = rot + 2.0 * std::numbers::pi * i / 8.0;
+        o.outline.emplace_back(50.3 + 30.1 * std::cos(a), 50.7 + 30.1 * std::sin(a));
+    }
+    o.outline.push_back(o.outline.front());
+    o.v2 = o.outline[2];
+    o.v6 = o.outline[6];
+    o.line = {o.v2 + (o.v2 - o.v6) * 0.5, o.v6 + (o.v6 - o.v2) * 0.5};
+    return o;
+}
+
+} // namespace
+
+TEST(GeomUtilClipTest, ALineThroughTwoVerticesIsCutOnceAtEach)
+{
+    // Each vertex is worked out by both edges meeting there, and at these turns the two
+    // results differ in their last bits: still one crossing each, so the cut is the
+    // diagonal, not nothing.
+    for (double rot : {0.359, 0.655, 0.766, 0.951, 1.099, 1.21, 1.543}) {
+        SCOPED_TRACE(rot);
+        const ClipOctagonDiagonal o = MakeClipOctagonDiagonal(rot);
+        bool cut = false;
+        EXPECT_TRUE(SamePath(GeomUtil::GetPolylineCutToPerimeter(o.line, o.outline, cut), {o.v2, o.v6}, 1e-9));
+        EXPECT_TRUE(cut);
+        const auto runs = GeomUtil::GetPolylinesCutToPerimeter(o.line, o.outline);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_TRUE(SamePath(runs[0], {o.v2, o.v6}, 1e-9));
+    }
+}
+
 TEST(GeomUtilClipTest, SideViewCutCarriesHitsOntoThe3DSegments)
 {
     std::vector<Point2d> square = ClipSquare();
@@ -322,6 +366,10 @@ TEST(GeomUtilClipTest, EveryRunInsideIsReturned)
         // Leaving the outline from a point on it is a touch, not an entry.
         {"leaving from the outline", {{0, 50}, {-50, 50}}, {}},
         {"entering from the outline", {{0, 50}, {50, 50}, {150, 50}}, {{{0, 50}, {50, 50}, {100, 50}}}},
+        // A line point kept 2 short of the outline: the way out just after it is a
+        // crossing of its own, not a repeat, or the rest of the line would count as inside.
+        {"way out just past a kept point", {{50, 50}, {98, 50}, {150, 50}, {150, 20}, {50, 20}},
+         {{{50, 50}, {98, 50}, {100, 50}}, {{100, 20}, {50, 20}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -144,6 +144,8 @@ TEST(CPanelBuilderWriteDetailsTest, OnlyEnabledSlidePatchesStrictlyInsideTheLuff
     };
     const Case cases[] = {
         {"placed", 0.5, true, 25000, 25000, 0, true},
+        // The oval's widest points fall on the luff itself.
+        {"small", 0.5, true, 4000, 6000, 0, true},
         {"disabled", 0.5, false, 25000, 25000, 0, false},
         {"at the tack", 0.0, true, 25000, 25000, 0, false},
         {"at the head", 1.0, true, 25000, 25000, 0, false},
