@@ -13,6 +13,8 @@
 #include "sail/details/CSailWindow.h"
 #include "support/GlFixture.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -217,6 +219,37 @@ TEST_F(SailDetailsGl, VectorPicturesLieInThePlaneAndRasterPicturesStandOffIt)
     for (size_t k = 0; k < off.size(); ++k) {
         ExpectAt(details[flat.size() + k].a, off[k].a + Point3d(0, 100, 0));
         ExpectAt(details[flat.size() + k].b, off[k].b + Point3d(0, 100, 0));
+    }
+}
+
+TEST_F(SailDetailsGl, OnlyAGaffDrawsItsGaffSlides)
+{
+    const auto polygons = [&](const std::function<void()>& draw) {
+        int n = 0;
+        for (const Primitive& p : DrawnPrimitives(draw))
+            n += p.token == GL_POLYGON_TOKEN;
+        return n;
+    };
+    const struct {
+        SailKind kind;
+        bool gaffSlidesDrawn;
+    } cases[] = {{SailKind::Main, false}, {SailKind::GaffMain, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        referencedesigns::ReferenceBoat own = referencedesigns::MakeBoat();
+        std::unique_ptr<CBasicSail> s = testsails::BuiltReferenceSail(own, c.kind);
+        s->GetLuffSlides().SetAllSlidePositions({0.3, 0.6}, 1000);
+        s->GetFootSlides().SetAllSlidePositions({0.5}, 1000);
+        s->GetGaffSlides().SetAllSlidePositions({0.5}, 1000);
+        const int luffAndFoot = polygons([&] {
+            s->GetLuffSlides().DrawGL(s.get());
+            s->GetFootSlides().DrawGL(s.get());
+        });
+        const int gaff = polygons([&] { s->GetGaffSlides().DrawGL(s.get()); });
+        ASSERT_GT(luffAndFoot, 0);
+        ASSERT_GT(gaff, 0);
+        EXPECT_EQ(polygons([&] { s->DrawDetailsGL(1.0, nullptr, true); }),
+                  luffAndFoot + (c.gaffSlidesDrawn ? gaff : 0));
     }
 }
 
