@@ -325,7 +325,7 @@ Point3i* CVSSailMold::GetMeshPoints(int nu, int nv)
     return sail->GetMesh(nu, nv, false, false, notReefed, 0, 0);
 }
 
-void CVSSailMold::DrawGL(double, bool battens, bool pattern, bool, bool)
+void CVSSailMold::DrawGL(double lineWidth, bool battens, bool pattern, bool details, bool detailFlag)
 {
     if (!sail)
         return;
@@ -339,6 +339,8 @@ void CVSSailMold::DrawGL(double, bool battens, bool pattern, bool, bool)
             batten->DrawGL();
     if (pattern && sail->GetCuttingPattern())
         sail->GetCuttingPattern()->DrawGL(1.0, rgba);
+    if (details)
+        sail->DrawDetailsGL(lineWidth, nullptr, detailFlag);
 }
 
 void CVSSailMold::DrawSeamsGL(double)

@@ -665,6 +665,19 @@ public:
     // surface, red when the cut setting is on, else green; either is skipped when its
     // data leaves it out.
     void DrawKnockbackCutoutGL(Point3i* knockback, Point3i cutout);
+    // The details in immediate-mode OpenGL, in sail coordinates: reefs, draft stripes,
+    // tell-tales, windows, pictures (vector ones in the plane, raster ones 100 units
+    // off it), window links, spreader marks, slides, the Cunningham mark and the
+    // parasail detail, at line widths of one to three times lineWidth; the line width
+    // is lineWidth again afterwards. window reaches the pictures' textures, depthWrite
+    // the pictures.
+    void DrawDetailsGL(double lineWidth, HWND window, bool depthWrite);
+    // A black cross 2000 units wide in the sail plane at each spreader point of the
+    // displayed reef; a spreader without a point on the sail gets none.
+    void DrawSpreaderMarksGL();
+    // A short line in the current colour along the first three points of the cut across
+    // the surface at percent of the luff.
+    void DrawCunninghamGL(double percent);
     // The same lines appended to a line list as strips in the same colours, the
     // knockback's last line without a final point that turns off it by more than 0.1
     // radian (a stub the strip would show at the foot).

@@ -239,3 +239,44 @@ TEST(FiberKeyPointsTest, DefaultRecordsByteForByte)
 }
 
 } // namespace keypoints_test
+
+namespace keypoints_test {
+
+// The outlines of a group between reefs move by the key points found from both starts
+// and from the second outline's end alone: the first outline's end follows whatever the
+// second one ends near, even when it ends on another key point itself.
+TEST(FiberKeyPointsTest, DetailCurvesTakeTheirEndKeyPointFromTheSecondCurvesEnd)
+{
+    TestMold mold(kFoot, kLuff, 200000.0);
+    // The head further aft moves the reef's leech end aft (0.76 to 0.88 of the foot);
+    // its luff end stays at 30 % of the luff.
+    TestMold moved(kFoot, kLuff, 600000.0);
+    FiberKeyPoints from(&mold), to(&moved);
+    const auto leechEnd = [](const FiberKeyPoints& keys) {
+        return keys.ScaleToRelative(Point3d(keys.GetCorrespondingKeyPt(FiberKeyPt::PT_REEF_LEECH, 0)->point));
+    };
+    const Point3d reefLeech = leechEnd(from), reefLeechMoved = leechEnd(to);
+    ExpectNear(reefLeech, Point3d(0.76, 0, 0.3), 1e-5);
+    ExpectNear(reefLeechMoved, Point3d(0.88, 0, 0.3), 1e-5);
+
+    struct Case {
+        const char* what;
+        Point3d secondEnd;
+        Point3d firstEndAfter;
+    };
+    // Ending at 0.2 of the foot the second outline is nearest the reef's luff end (which
+    // stays), though with the first outline's end on the reef's leech the two ends
+    // together lie nearer the leech end.
+    const Case cases[] = {{"second ends near the luff end", {0.2, 0, 0.32}, reefLeech},
+                          {"second ends near the leech end", {0.7, 0, 0.32}, reefLeechMoved}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BezierCurveD first = Curve({0, 0, 0.3}, {0.25, 0, 0.3}, {0.5, 0, 0.3}, reefLeech);
+        BezierCurveD second = Curve({0, 0, 0.32}, {0.05, 0, 0.32}, {0.1, 0, 0.32}, c.secondEnd);
+        from.TransformDetailCurves(first, second, to, B::reef_end);
+        ExpectNear(first.GetControlPoint(0), Point3d(0, 0, 0.3), 1e-6);
+        ExpectNear(first.GetControlPoint(3), c.firstEndAfter, 1e-6);
+    }
+}
+
+} // namespace keypoints_test

@@ -91,3 +91,35 @@ TEST_F(CVSSailMoldDrawTest, KnockbackAndCutoutLinesInTheMarkingColour)
 }
 
 } // namespace surfacemolddraw_test
+
+namespace surfacemolddraw_test {
+
+// The line segments among every primitive a drawing makes.
+template <class Primitives>
+size_t LineCount(const Primitives& drawn)
+{
+    size_t n = 0;
+    for (const auto& p : drawn)
+        n += p.token == GL_LINE_TOKEN || p.token == GL_LINE_RESET_TOKEN;
+    return n;
+}
+
+TEST_F(CVSSailMoldDrawTest, TheSailsDetailsAreDrawnWhenAskedAtTheGivenLineWidth)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    sail->SetMarkSpreaders(true);
+    sail->SetHasCunningham(true);
+    CVSSailMold mold(sail.get());
+    const size_t details = LineCount(DrawnPrimitives([&] { sail->DrawDetailsGL(1.0, nullptr, true); }));
+    // Two spreader crosses and the Cunningham mark at the least.
+    ASSERT_GE(details, 6u);
+    const size_t without = LineCount(DrawnPrimitives([&] { mold.DrawGL(2.0, false, false, false, true); }));
+    const size_t with = LineCount(DrawnPrimitives([&] { mold.DrawGL(2.0, false, false, true, true); }));
+    EXPECT_EQ(with, without + details);
+    GLfloat width = 0.0f;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_FLOAT_EQ(width, 2.0f);
+}
+
+} // namespace surfacemolddraw_test
