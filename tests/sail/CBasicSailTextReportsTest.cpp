@@ -352,3 +352,17 @@ TEST(CBasicSailTextReportsTest, DesignDataSectionsChordsCornersAndFannedFoot)
     EXPECT_TRUE(Contains(chords, "\tDiagonal :\t"));
     EXPECT_FALSE(Contains(chords, "Include Headboard"));
 }
+
+TEST(CBasicSailTextReportsTest, ASailWithoutRigLeavesOutTheRigRowsInsteadOfThrowing)
+{
+    for (CBasicSail::SailType_t type : {CBasicSail::Main, CBasicSail::Genoa, CBasicSail::Spinnaker}) {
+        CBasicSail sail;
+        sail.SetSailType(type);
+        ASSERT_FALSE(sail.HasRigData());
+        std::string text;
+        ASSERT_NO_THROW(text = sail.GetMeasurementText().GetString()) << type;
+        EXPECT_TRUE(Contains(text, "\nMeasurements\n\t")) << text;
+        for (const char* row : {"Mast rake", "Forestay height", "\tJ:", "Hoist height", "Pole Length"})
+            EXPECT_FALSE(Contains(text, row)) << type << ": " << row;
+    }
+}
