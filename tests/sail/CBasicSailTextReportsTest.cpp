@@ -366,3 +366,37 @@ TEST(CBasicSailTextReportsTest, ASailWithoutRigLeavesOutTheRigRowsInsteadOfThrow
             EXPECT_FALSE(Contains(text, row)) << type << ": " << row;
     }
 }
+
+TEST(CBasicSailTextReportsTest, EachTypeHasItsTypeLineAndItsOwnRows)
+{
+    struct Case {
+        SailKind kind;
+        const char* typeLine;
+        const char* firstRow;
+        const char* ownRow;
+        int sectionColumns;
+    };
+    const Case cases[] = {
+        {SailKind::Asym, "Asymmetric", "\tLuff length (SLU):\t", "\tClosest Pt:\t", 11},
+        {SailKind::GaffMain, "Gaff - High Aspect Ratio", "\tLuff Geodesic:\t", "\tGirth (50%-50%):\t ", 9},
+        {SailKind::Dhow, "Gaff - High Aspect Ratio", "\tLuff Geodesic:\t", "\tDiagonal Girth:\t", 9},
+        {SailKind::GaffLow, "Gaff Low Aspect Ratio", "\tLuff Geodesic:\t", "\tHead Geodesic:\t", 9},
+        {SailKind::GaffTopsail, "Gaff Topsail", "\tLuff geodesic:\t", "\tIRC Headsail area:\t", 9},
+        {SailKind::Spinnaker, "Spinnaker", "\tLeech length (SLE):\t", "\tIRC Spinnaker Area:\t", 7},
+    };
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    for (const Case& c : cases) {
+        std::unique_ptr<CBasicSail> sail = boat.Sail(c.kind);
+        const std::string text = sail->GetMeasurementText().GetString();
+        const std::vector<std::string> lines = ReportLines(CString(text.c_str()));
+        ASSERT_GE(lines.size(), 8u) << text;
+        EXPECT_EQ(lines[4], c.typeLine) << text;
+        EXPECT_EQ(lines[7].rfind(c.firstRow, 0), 0u) << lines[7];
+        EXPECT_TRUE(Contains(text, c.ownRow)) << text;
+        EXPECT_FALSE(Contains(text, "\tForestay height:\t")) << "a genoa's row only";
+        const std::vector<std::string> sections = Block(sail->GetDesignSectionData().GetString(), "Section Data");
+        ASSERT_GE(sections.size(), 2u);
+        EXPECT_EQ(std::count(sections[0].begin(), sections[0].end(), '\t'), c.sectionColumns) << sections[0];
+        EXPECT_EQ(std::count(sections[1].begin(), sections[1].end(), '\t'), c.sectionColumns) << sections[1];
+    }
+}
