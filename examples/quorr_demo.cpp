@@ -423,9 +423,10 @@ public:
         std::printf("  %zu panels drawn with their cut and seam lines in %s\n", panels.size(), path.c_str());
     }
 
-    // The reference main's printed sheets: the panel sheet and the first detail page
-    // into a PDF of US Letter pages at 300 dpi (the sheets place their text at fixed
-    // pixel offsets made for printer resolutions), and the panel sheet as a picture.
+    // The reference main's printed sheets: the panel sheet, the first detail page, the
+    // first production page and the design data page into a PDF of US Letter pages at
+    // 300 dpi (the sheets place their text at fixed pixel offsets made for printer
+    // resolutions), and the panel sheet as a picture.
     void PrintReferenceMainSheets()
     {
         if (!m_main)
@@ -455,9 +456,17 @@ public:
             throw StepFailed("the detail page found no developed panel");
         if (!(panelArea < 1.05 * sailArea))
             throw StepFailed("the developed panels overlap: " + Area(panelArea) + " on a sail of " + Area(sailArea));
+        // The text sheets print on a page their caller starts.
+        printer.StartPage();
+        render.PrintProduction(&printer, CString("Reference main production"), 1);
+        printer.EndPage();
+        printer.StartPage();
+        render.PrintDesign(&printer, CString("Reference main design"), 1);
+        printer.EndPage();
         if (printer.EndDoc() <= 0)
             throw StepFailed("cannot write " + pdf);
-        std::printf("  panel sheet and a detail page printed to %s (%d pages)\n", pdf.c_str(), printer.GetPageCount());
+        std::printf("  panel sheet, a detail page and the production and design data printed to %s (%d pages)\n",
+                    pdf.c_str(), printer.GetPageCount());
 
         platform::CairoCanvas canvas(kWidth, kHeight, platform::Rgba{255, 255, 255, 255});
         canvas.SetDpi(kDpi);

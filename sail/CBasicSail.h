@@ -1358,6 +1358,31 @@ public:
     CString GetDesignDataPanel(CSailZone* zone);
     // Each used material's area and its panels' labels, five to a line.
     CString GetMaterialAreaData();
+    // ---- Plain-text reports of the design (CBasicSailTextReports.cpp,
+    // ---- CBasicSailDesignTables.cpp): "\n" line ends, tab-separated fields, lengths
+    // ---- in the user's unit. Free text (boat, client, comments, and in the production
+    // ---- sheet the file lines) has each '%' doubled, so the report can serve as a
+    // ---- format; missing parts leave their block out.
+    CString GetDesignInfoText();
+    CString GetDesignFileNameText();
+    CString GetDesignCommentText();
+    // The "Design Data" heading, the type line and the type's measurements; rows that
+    // need the rig are left out for a sail without one.
+    CString GetMeasurementText();
+    CString GetBattenText();
+    CString GetReefText();
+    CString GetLuffText();
+    // The fanned luff and the luff before broadseam, laid from a cross-cut layout of the
+    // sail's own.
+    CString GetFannedLuffText();
+    // Design info, extra (when not null), measurements, battens, reef points, luff
+    // curve and fanned luff.
+    CString GetProductionData(const CString* extra);
+    // The section, chord and fanned-foot tables joined.
+    CString GetDesignData();
+    CString GetDesignSectionData();
+    CString GetDesignChordData();
+    CString GetDesignFannedFootData();
     // The mast that carries the sail.
     int GetMastIndex();
     // A spinnaker's or asymmetric's pole angle also marks its rig's geometry changed.

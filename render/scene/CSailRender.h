@@ -73,6 +73,13 @@ public:
     int GetNumPatchPages();
     // Prints nothing: the panel data are on the detail pages.
     void PrintPanelData(CDC* dc, const CString& title);
+    // The text sheets (CSailRenderPrintText.cpp), on a page the caller started; each
+    // ends with the heading, and without a pattern prints the heading alone.
+    // Page (from 1) of the sail's production data: a page that starts past the first
+    // carries the heading when its first line is reached.
+    void PrintProduction(CDC* dc, const CString& title, int page);
+    // The sail's design data on one page; page is not used.
+    void PrintDesign(CDC* dc, const CString& title, int page);
 
     // ---- The panel sheet's detail marks (CSailRenderPrintMarks.cpp) in the sheet's
     // ---- print scale, origin and mirror flag. The members given a point array negate

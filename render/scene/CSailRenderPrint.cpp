@@ -13,6 +13,7 @@
 #include "platform/GdiPlus.h"
 #include "platform/PageDevice.h"
 #include "render/UiUtils.h"
+#include "render/scene/detail/PrintFont.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -28,14 +29,6 @@ namespace {
 constexpr double kDetailMargin = 1000.0;
 // Pixels between a corner and its letter, along each of its two edges.
 constexpr double kLetterClearance = 20.0;
-
-const GlobalSettings& PrintSettings()
-{
-    if (const GlobalSettings* settings = GetGlobalSettings())
-        return *settings;
-    static const GlobalSettings defaults;
-    return defaults;
-}
 
 const char* TitlePrefix(int sailType)
 {
@@ -57,30 +50,15 @@ const char* TitlePrefix(int sailType)
     }
 }
 
-// The printer's text in a point size of Arial, selected until the scope ends.
-class PrintFont {
-public:
-    PrintFont(CDC* dc, int points) : m_dc(dc)
-    {
-        m_font.CreatePointFont(points * 10, "Arial", dc);
-        m_previous = dc->SelectObject(&m_font);
-    }
-    ~PrintFont() { m_dc->SelectObject(m_previous); }
-    PrintFont(const PrintFont&) = delete;
-    PrintFont& operator=(const PrintFont&) = delete;
-
-private:
-    CDC* m_dc;
-    CFont m_font;
-    CFont* m_previous;
-};
-
 // Letters past the eighth corner go on through the alphabet.
 char CornerLetter(size_t k) { return static_cast<char>('a' + k); }
 
 double Distance(const Point2d& a, const Point2d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 } // namespace
+
+using printtext::PrintFont;
+using printtext::PrintSettings;
 
 void CSailRender::print_header(CDC* dc, const CString& title)
 {
