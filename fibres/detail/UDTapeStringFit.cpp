@@ -54,6 +54,47 @@ bool FindCorner(const Point3d& p, const Point3d& q, double g, const std::vector<
 
 // p moved s square to the direction toward next, in the side view.
 Point3d Side(const Point3d& p, const Point3d& next, double s) { return p.translate_orthogonalXZ(next, s); }
+
+// A crossing closer than this to the surface's own edge counts as on it (the depth
+// lookup rounds to whole units).
+constexpr double kEdgeSettle = 0.5;
+
+// Puts the crossing of the mold's outline onto the surface. The outline is a polyline
+// of measured points: between them its depth is a chord's, up to 0.6 mm off a curved
+// sail, and the surface's own edge may pass a unit or two inside it. The depth is taken
+// from the surface; a crossing the surface does not cover is moved along the line
+// toward inside (a point of the line on the mold) to the nearest point it does cover.
+Point3d SettleOnMold(CSailMold* mold, const Point3d& hit, const Point3d& inside)
+{
+    Point3d p = hit;
+    if (mold->ComputeOffset(p))
+        return p;
+    const double span = DistXZ(hit, inside);
+    // Steps doubling away from the crossing keep the answer beside it where the line
+    // leaves and comes back over the sail (a roach); then halve between off and on.
+    Point3d on = inside;
+    double offAt = 0.0, onAt = span;
+    for (double d = 1.0; d < span; d *= 2.0) {
+        Point3d q = hit + (inside - hit) * (d / span);
+        if (mold->ComputeOffset(q)) {
+            on = q;
+            onAt = d;
+            break;
+        }
+        offAt = d;
+    }
+    while (onAt - offAt > kEdgeSettle) {
+        const double mid = 0.5 * (offAt + onAt);
+        Point3d q = hit + (inside - hit) * (mid / span);
+        if (mold->ComputeOffset(q)) {
+            on = q;
+            onAt = mid;
+        } else {
+            offAt = mid;
+        }
+    }
+    return on;
+}
 } // namespace
 
 void clip_path_to_mold(CSailMold* mold, const std::vector<Point3d>& pts, std::vector<Point3d>& out)
@@ -69,7 +110,7 @@ void clip_path_to_mold(CSailMold* mold, const std::vector<Point3d>& pts, std::ve
             // Entering: the string starts on the mold's outline, then goes on with the
             // point itself; leaving: the outline ends it.
             if (mold->EdgeIntersectPlane(a, b))
-                out.push_back(b);
+                out.push_back(SettleOnMold(mold, b, on ? p : prev));
         }
         if (on)
             out.push_back(p);

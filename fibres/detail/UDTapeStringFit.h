@@ -16,7 +16,8 @@ namespace udtape_strings {
 
 // The points on the mold, with their depths: where the line enters the mold the
 // crossing with the mold's outline is put in before the first point on it, and where
-// it leaves, the crossing ends it. Appends to out.
+// it leaves, the crossing ends it. Crossings get the surface's depth, and one the
+// surface does not quite reach moves along the line onto it. Appends to out.
 void clip_path_to_mold(CSailMold* mold, const std::vector<Point3d>& pts, std::vector<Point3d>& out);
 
 // Squares the left and right edge strings of a tow of width w up against the panel

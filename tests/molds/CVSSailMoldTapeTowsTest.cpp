@@ -1,14 +1,18 @@
 // A UD-tape machine read from its library line laying groups on the reference main's
 // own surface: every tow of every path on the curved surface, a tow wide and at the
-// machine's offset from its path, and the tows' density across the sail.
+// machine's offset from its path, the tows' density across the sail, and the tow
+// strings cut where they leave the sail.
 #include "molds/CVSSailMold.h"
 
 #include "examples/reference/ReferenceDesigns.h"
 #include "fibres/CUDTapeGroup.h"
 #include "fibres/CUDTapePath.h"
 #include "fibres/library/CUDTapeMachine.h"
+#include "geometry/EdgeEnum.h"
 #include "geometry/Point3i.h"
+#include "geometry/curves/SurfacePath3d.h"
 #include "sail/CBasicSail.h"
+#include "sail/measure/CSailMeasure.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -135,6 +139,89 @@ protected:
     CUDTapeMachine machine;
     bool readOk = false;
 };
+
+// Side-view distance from p to the sail's measured outline (luff, leech, foot, head).
+double DistanceToOutline(CBasicSail& sail, const Point3d& p)
+{
+    double best = 1e300;
+    for (EdgeEnum::EdgeType edge : {EdgeEnum::Luff, EdgeEnum::Leech, EdgeEnum::Foot, EdgeEnum::Head}) {
+        int n = 0;
+        const Point3i* pts = sail.GetMeasure().GetEdgePoints(edge, n);
+        for (int k = 0; k + 1 < n; ++k) {
+            const double ax = pts[k].x, az = pts[k].z;
+            const double dx = pts[k + 1].x - ax, dz = pts[k + 1].z - az;
+            const double len2 = dx * dx + dz * dz;
+            const double t = len2 > 0.0 ? std::clamp(((p.x - ax) * dx + (p.z - az) * dz) / len2, 0.0, 1.0) : 0.0;
+            best = std::min(best, std::hypot(p.x - ax - t * dx, p.z - az - t * dz));
+        }
+    }
+    return best;
+}
+
+// The measured outline is a polyline with points about 95 mm apart: a crossing of it
+// has a chord's depth (up to 0.57 mm off the curved sail at the luff) and may lie a unit
+// or two beyond the surface's own edge (the leech). A string ends on the outline, on
+// the surface.
+TEST_F(MainTapeTows, TowStringsEndOnTheSurfaceWhereTheyLeaveTheSail)
+{
+    ASSERT_TRUE(readOk);
+    const struct {
+        UDTapeGroupStyle style;
+        UDTapeGroupSource source;
+        Point2d move;
+    } groups[] = {
+        {UDTAPE_RADIAL, UDTAPE_SRC_TACK, {}},       {UDTAPE_RADIAL, UDTAPE_SRC_HEAD, {}},
+        {UDTAPE_RADIAL, UDTAPE_SRC_CLEW, {}},       {UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, {0, 200000}},
+        {UDTAPE_PARALLEL, UDTAPE_SRC_LUFF_90, {}},  {UDTAPE_PARALLEL, UDTAPE_SRC_LEECH_90, {}},
+        {UDTAPE_FIBER, UDTAPE_SRC_CLEW, {}},
+    };
+    for (const auto& g : groups) {
+        for (bool showAll : {true, false}) {
+            CUDTapeGroup group;
+            group.InitGroup(&mold, g.style, g.source, UDTAPE_DEST_CLEW, 0, false, &machine);
+            group.SetNumPaths(3);
+            group.MoveGroup(g.move);
+            group.SetShowAll(showAll);
+            group.UpdatePaths(&mold, &machine);
+            std::vector<SurfacePath3d> strings;
+            group.RebuildFiberStringsSailSurface3D(&mold, &machine, strings, true);
+            const std::string what = std::string(CUDTapeGroup::ToStr(g.style)) + " from " +
+                                     std::string(CUDTapeGroup::ToStr(g.source, 0)) +
+                                     (showAll ? ", tows" : ", paths");
+            ASSERT_FALSE(strings.empty()) << what;
+            const std::vector<CUDTapePath*> lines =
+                g.style == UDTAPE_FIBER ? group.GetFiberSubPaths(&mold, &machine) : group.GetPaths();
+            int leaving = 0;
+            for (size_t i = 0; i < strings.size(); ++i) {
+                const std::vector<Point3d>& c = strings[i].centreLine;
+                ASSERT_GE(c.size(), 2u) << what;
+                for (size_t j = 0; j < c.size(); ++j) {
+                    Point3d q(c[j].x, 0, c[j].z);
+                    ASSERT_TRUE(mold.ComputeOffset(q)) << what << ", string " << i << ", point " << j << " of "
+                                                       << c.size();
+                    EXPECT_NEAR(q.y, c[j].y, 1.0) << what << ", string " << i << ", point " << j;
+                }
+                // Where the line it was cut from runs off the sail, the string ends on
+                // the outline.
+                CUDTapePath& path = *lines[static_cast<size_t>(strings[i].groupIndex)];
+                const std::vector<Point3d> line =
+                    showAll ? path.GetTowPathPoints(strings[i].towIndex, &mold, machine, group.GetConfig())
+                            : path.GetPoints();
+                ASSERT_GE(line.size(), 2u) << what;
+                Point3d first(line.front().x, 0, line.front().z), last(line.back().x, 0, line.back().z);
+                if (!mold.ComputeOffset(first)) {
+                    EXPECT_LT(DistanceToOutline(*sail, c.front()), 3.0) << what << ", string " << i;
+                    ++leaving;
+                }
+                if (!mold.ComputeOffset(last)) {
+                    EXPECT_LT(DistanceToOutline(*sail, c.back()), 3.0) << what << ", string " << i;
+                    ++leaving;
+                }
+            }
+            EXPECT_GT(leaving, 0) << what;
+        }
+    }
+}
 
 TEST_F(MainTapeTows, AMachineFromItsLineLaysEveryTowOfEveryGroupOnTheSurface)
 {

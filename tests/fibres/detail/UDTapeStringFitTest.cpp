@@ -72,6 +72,48 @@ TEST(UDTapeStringFitTest, StringsAreCutWhereTheyEnterAndLeaveTheMold)
     EXPECT_EQ(out[1].x, 5000);
 }
 
+// A cambered mold whose outline is crossed as a measured polyline is: at a chord's
+// depth, 57 units off the surface, and at the leech 2 units beyond the surface's edge.
+class ChordOutlineMold : public testsupport::TestMold {
+public:
+    ChordOutlineMold() : TestMold(400000, 900000, 100000, 30000) {}
+    bool EdgeIntersectPlane(Point3d& a, Point3d& b) override
+    {
+        if (!TestMold::EdgeIntersectPlane(a, b))
+            return false;
+        if (b.x > 0.0)
+            b.x += 2.0;
+        b.y = 57.0;
+        return true;
+    }
+};
+
+TEST(UDTapeStringFitTest, StringEndsAreTakenOntoTheSurface)
+{
+    ChordOutlineMold mold;
+    std::vector<Point3d> line;
+    for (double x = -45000; x <= 500000; x += 50000)
+        line.emplace_back(x, 0.0, 90000);
+    std::vector<Point3d> out;
+    clip_path_to_mold(&mold, line, out);
+    ASSERT_GE(out.size(), 3u);
+    const double leech = mold.LeechX(90000);
+    for (const Point3d& end : {out.front(), out.back()}) {
+        EXPECT_TRUE(mold.Inside(end.x, end.z)) << end.x;
+        EXPECT_DOUBLE_EQ(end.y, mold.Depth(end.x, end.z)) << end.x;
+    }
+    EXPECT_EQ(out.front().x, 0.0);
+    // Moved back along the line to the surface's edge (x = 370000), to within half a unit.
+    EXPECT_GE(out.back().x, leech - 0.5);
+    EXPECT_EQ(out.back().z, 90000);
+    // A string leaving through the outline where the surface covers it keeps the crossing.
+    testsupport::TestMold plain(400000, 900000, 100000, 30000);
+    std::vector<Point3d> kept;
+    clip_path_to_mold(&plain, line, kept);
+    ASSERT_EQ(kept.size(), out.size());
+    EXPECT_EQ(kept.back().x, leech);
+}
+
 TEST(UDTapeStringFitTest, ALaggingEdgeIsExtendedAlongTheOutline)
 {
     // A panel with a slanted bottom (z = x - 40000); the left edge starts on it, the
