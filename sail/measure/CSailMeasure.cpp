@@ -59,11 +59,13 @@ void CSailMeasure::SetDirty()
 
 void CSailMeasure::build_boundary()
 {
-    SailSurface& surface = m_sail->GetSurfaceAsBuilt();
+    // The head through the sail, like the other edges, so that a dirty sail is built
+    // first: read straight off the surface, a sail not yet built (or changed since)
+    // gave no head or the old one, kept until the next change. The sail's head rule is
+    // the measure's own (the head curve with sections above the head, else the top
+    // edge), and inside a build it reads the surface as it stands.
     int n = 0;
-    m_headPts = newarray::Take(m_sail->HasHighSections() ? surface.GetHeadCurvePoints(m_sail, n)
-                                               : surface.GetTopEdgePoints(m_sail, n),
-                     n);
+    m_headPts = newarray::Take(m_sail->GetHeadPoints(n), n);
     n = 0;
     m_footPts = newarray::Take(m_sail->GetFootPoints(n), n);
     n = 0;

@@ -205,6 +205,40 @@ TEST(CUVCoverCutEditMain, ALuffCoverOnTheMainIsCutByWidthAlongTheLuff)
         EXPECT_EQ(cut.edge, EdgeEnum::Luff);
 }
 
+// A cover 1 m inside the leech walks up the leech and over the head: the head has its
+// run, so the leech is cut into 1 m panels all the way up and, where the head is longer
+// than the width (the low-peaked gaff), the outline ends on the head.
+TEST(CUVCoverCutEditSails, ALeechCoverIsCutByWidthAlongTheLeech)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    struct Case {
+        SailKind kind;
+        int destEdge;
+    };
+    const Case cases[] = {{SailKind::Main, EdgeEnum::Luff}, {SailKind::GaffLow, EdgeEnum::Head}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(referencedesigns::Name(c.kind));
+        std::unique_ptr<CBasicSail> sail = boat.Sail(c.kind);
+        CUVCover cover(EdgeEnum::Foot, EdgeEnum::Foot, sail.get(), 0.0, 0.0, false, 0.0);
+        ASSERT_TRUE(cover.GenerateParallel(100000, 100000, EdgeEnum::Leech, false));
+        EXPECT_EQ(cover.GetOutline().GetDestEdge(), c.destEdge);
+        int n = 0;
+        std::unique_ptr<Point3i[]> head(cover.GetEdgePoints(2, n));
+        EXPECT_GE(n, 2);
+
+        cover.AddCutsByWidth(100000.0);
+        cover.BuildPanels();
+        const std::vector<UVPanel2d*>& panels = cover.GetPanels();
+        ASSERT_GT(panels.size(), 8u);
+        for (size_t i = 0; i + 1 < panels.size(); ++i)
+            EXPECT_NEAR(panels[i]->GetWidth(), 100000.0, 1000.0) << i;
+        EXPECT_LT(panels.back()->GetWidth(), 100000);
+        for (const CUVCover::CutLine& cut : cover.GetCuts())
+            EXPECT_EQ(cut.edge, EdgeEnum::Leech);
+        EXPECT_GT(cover.GetCuts().back().edgePos, 90.0);
+    }
+}
+
 TEST_F(CutGenoa, ATrialReplacesItsCutAndMeasuresThePanelItEnds)
 {
     cover.GetReferenceEdges();

@@ -261,11 +261,12 @@ TEST_F(OutlineSail, PerimeterLeavesOutTheTwoFootPointsAtTheTack)
     const std::vector<Point3i> luff = Edge(*genoa, EdgeEnum::Luff);
     const std::vector<Point3i> head = Edge(*genoa, EdgeEnum::Head);
     const std::vector<Point3i> leech = Edge(*genoa, EdgeEnum::Leech);
-    // The measure gives the head no points: it adds none.
-    ASSERT_EQ(perimeter.size(), foot.size() - 2 + luff.size() - 1 + (head.empty() ? 0 : head.size() - 1) + leech.size());
+    ASSERT_GE(head.size(), 2u);
+    ASSERT_EQ(perimeter.size(), foot.size() - 2 + luff.size() - 1 + head.size() - 1 + leech.size());
     EXPECT_EQ(perimeter.front(), Point2d(foot.back().x, foot.back().z));
     EXPECT_EQ(perimeter[foot.size() - 3], Point2d(foot[2].x, foot[2].z));
     EXPECT_EQ(perimeter[foot.size() - 2], Point2d(luff[0].x, luff[0].z));
+    EXPECT_EQ(perimeter[foot.size() - 2 + luff.size() - 1], Point2d(head[0].x, head[0].z));
     EXPECT_EQ(perimeter.back(), Point2d(leech[0].x, leech[0].z));
 }
 

@@ -289,8 +289,10 @@ TEST(CUVCoverStripSails, ACoverRoundTheSailLeavesOutTheHeadOrOnAGaffTopsailTheFo
         SailKind kind;
         std::vector<int> edges;
     };
-    // The measure gives no head points, so no sail here has a head run to take.
-    const Case cases[] = {{SailKind::Main, {EdgeEnum::Luff, EdgeEnum::Foot}}, {SailKind::GaffTopsail, {EdgeEnum::Luff}}};
+    // Walking anticlockwise from the leech the whole edges are the head, the luff and
+    // the foot.
+    const Case cases[] = {{SailKind::Main, {EdgeEnum::Luff, EdgeEnum::Foot}},
+                          {SailKind::GaffTopsail, {EdgeEnum::Head, EdgeEnum::Luff}}};
     for (const Case& c : cases) {
         std::unique_ptr<CBasicSail> sail = boat.Sail(c.kind);
         // Up the leech from 50 % round the head, the luff and the foot to 40 %.
