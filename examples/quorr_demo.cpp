@@ -325,9 +325,8 @@ public:
         pattern.SetSail(sail);
         CSailZone& root = pattern.GetRootZone();
         CSailZoneContents& layout = root.GetZoneData();
-        // Laying cross cuts leaves the zone's style alone, and a zone left at its vertical
-        // default develops them as seams from the foot up: overlapping panels (the first
-        // the whole sail) whose edges double back along the foot.
+        // Laying cross cuts makes the zone cross-cut (new contents are vertical); said here
+        // as the seam record's replay says it.
         layout.SetStyle(PanelEnums::ZONE_CROSS_CUT);
         layout.AddCrossPanels(&root, 0, kClothWidth, true, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
                               PanelEnums::MATERIAL_ALIGNMENT_0);

@@ -80,6 +80,10 @@ void CSailZoneContents::AddCrossPanels(CSailZone* zone, int count, double width,
         get_boundary(zone);
     SetPanelBorders(zone);
     m_topDown = false;
+    // The zone takes the style its seam record replays with: left at another style
+    // (new contents are vertical) it would develop these cuts as that style's seams,
+    // overlapping panels the replay does not make.
+    m_style = PanelEnums::ZONE_CROSS_CUT;
     if (zone != nullptr)
         zone->GetSeamScriptData().SetData(PanelEnums::ZONE_CROSS_CUT, cutStyle,
                                           byWidth ? PanelEnums::SEAM_CALC_WIDTH : PanelEnums::SEAM_CALC_COUNT,

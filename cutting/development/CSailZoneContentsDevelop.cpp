@@ -50,6 +50,23 @@ PanelSet Adopt(Panel2d** panels, int count)
 
 bool IsSailType(const CBasicSail* sail, int type) { return sail != nullptr && sail->GetSailType() == type; }
 
+// Two or more seams, every one from the luff side to the leech side: a cross-cut
+// layout. No vertical generator lays such seams, and the vertical developer, taking
+// them from the head down, builds panels that overlap (the first the zone below the
+// highest seam). One such seam alone develops soundly as two panels.
+bool CrossCutsOnly(const std::vector<std::unique_ptr<CSailRadialCut>>& cuts)
+{
+    if (cuts.size() < 2)
+        return false;
+    for (const auto& cut : cuts) {
+        // The seam's own ends, as the seam order reads them, not the stored copy's.
+        const CSailCut& c = *cut;
+        if (c.GetTop() != 0.0 || c.GetBottom() != 0.0 || c.GetLeft() <= 0.0 || c.GetRight() <= 0.0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CSailZoneContents::DevelopPanels(CSailCuttingPattern* pattern, CBasicSail* sail, CSailZone* zone, bool force)
@@ -108,6 +125,14 @@ Panel2d** CSailZoneContents::DevelopBySeams(CSailZone* zone, int& count, bool sp
     case PanelEnums::ZONE_RADIAL_FWD:
         return DevelopRadialFwdPanel(zone, count);
     case PanelEnums::ZONE_VERTICAL:
+        if (CrossCutsOnly(m_cuts)) {
+            // Refused rather than handed on as panels that cover the sail more than once.
+            MessageBoxA(nullptr,
+                        "The zone's seams run from luff to leech, but the zone is laid out vertical: "
+                        "no panels are developed. Set the zone to cross-cut and lay its seams again.",
+                        "Bad zone layout", MB_OK | MB_ICONERROR);
+            return nullptr;
+        }
         return DevelopVerticalPanel(zone, count);
     default:
         // A style beyond the known ones has no developer: no panels.
