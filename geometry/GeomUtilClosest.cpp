@@ -8,6 +8,7 @@
 #include "geometry/NewArray.h"
 #include "geometry/detail/PolylineWalk.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -131,14 +132,23 @@ bool NearestPoint(const P* pts, int n, const P& p, P& out, bool useEnds, double 
     return true;
 }
 
+// The distance to the nearest point of the polyline: the nearest foot or the nearest
+// vertex. The feet alone miss a point off the outer side of a bend, whose perpendicular
+// falls beyond both neighbouring segments; the nearer end, or a far segment's foot, is
+// then no measure of how near the polyline passes.
 template <class P>
 double DistanceTo(const P* pts, int n, const P& p)
 {
     if (!pts || n <= 0)
         return kNoDistance;
-    P out;
-    NearestPoint(pts, n, p, out, true, 0.0);
-    return SegmentLength(p, out);
+    double best = kNoDistance;
+    P foot;
+    int segment = 0;
+    if (NearestFoot(pts, n, p, 0.0, foot, segment))
+        best = SegmentLength(p, foot);
+    for (int i = 0; i < n; ++i)
+        best = std::min(best, SegmentLength(p, pts[i]));
+    return best;
 }
 
 template <class P>

@@ -62,6 +62,7 @@ TEST(GeomUtilClipTest, PointInPerimeterFollowsTheWindingRule)
     std::vector<Point2d> square = ClipSquare();
     std::vector<Point2d> open(square.begin(), square.end() - 1);
     std::vector<Point2d> diamond = {{0, -10}, {10, 0}, {0, 10}, {-10, 0}, {0, -10}};
+    std::vector<Point2d> clockwise(square.rbegin(), square.rend());
     struct Case {
         const char* what;
         const std::vector<Point2d>* outline;
@@ -77,7 +78,12 @@ TEST(GeomUtilClipTest, PointInPerimeterFollowsTheWindingRule)
         // bottom edge reads inside and one on the top edge outside.
         {"on the bottom edge", &square, {50, 0}, 1},
         {"on the top edge", &square, {50, 100}, -1},
+        // The half-open rule does not hang on the outline's direction, and the lowest
+        // vertex ends an edge that brackets its height.
+        {"on the bottom edge, clockwise", &clockwise, {50, 0}, 1},
+        {"on the top edge, clockwise", &clockwise, {50, 100}, -1},
         {"topmost vertex", &diamond, {0, 10}, -1},
+        {"bottommost vertex", &diamond, {0, -10}, 0},
         {"inside the diamond", &diamond, {1, 1}, 1},
         // Without the closing edge only the right side is crossed.
         {"left of an open outline", &open, {-50, 50}, 1},

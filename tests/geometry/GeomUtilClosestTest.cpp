@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -179,6 +180,44 @@ TEST(GeomUtilClosestTest, DistanceToPolyLineIncludesTheEnds)
     std::vector<Point2i> flatInts = {{0, 0}, {100, 0}};
     EXPECT_EQ(GeomUtil::FindDistanceToPolyLine(flatInts.data(), 2, Point2i(50, -7)), 7.0);
     EXPECT_EQ(GeomUtil::FindDistanceToPolyLine(flatInts.data(), 1, Point2i(3, 4)), 5.0);
+}
+
+// A nearly level foot bending down at (1000, 0): a point just off the bend, on its
+// outer side, has its perpendicular miss both neighbouring segments. Its distance is
+// the distance to the bend, not to the first point or to a far segment.
+TEST(GeomUtilClosestTest, DistanceToPolyLineOffAConvexBendIsTheDistanceToTheBend)
+{
+    struct Case {
+        const char* what;
+        std::vector<Point2i> line;
+        Point2i p;
+        double distance;
+    };
+    const Case cases[] = {
+        {"no segment has a foot", {{0, 0}, {1000, 0}, {2000, -100}}, {1001, 11}, std::hypot(1.0, 11.0)},
+        {"only a far segment has a foot", {{0, 0}, {1000, 0}, {2000, -100}, {2000, 5000}}, {1001, 11},
+         std::hypot(1.0, 11.0)},
+        {"an inner vertex nearer than the ends", {{0, 0}, {1000, 0}, {2000, -100}, {3000, -100}}, {1001, 11},
+         std::hypot(1.0, 11.0)},
+        // Where a foot is nearest, its distance stands as before.
+        {"beside a segment", {{0, 0}, {1000, 0}, {2000, -100}}, {500, 10}, 10.0},
+        {"before the first end", {{0, 0}, {1000, 0}, {2000, -100}}, {-30, 40}, 50.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Point2i> ints = c.line;
+        std::vector<Point2d> doubles(c.line.begin(), c.line.end());
+        std::vector<Point3i> side;
+        for (const Point2i& q : c.line)
+            side.push_back(Point3i(q.x, 7, q.y));
+        const int n = static_cast<int>(ints.size());
+        EXPECT_DOUBLE_EQ(GeomUtil::FindDistanceToPolyLine(ints.data(), n, c.p), c.distance);
+        EXPECT_DOUBLE_EQ(GeomUtil::FindDistanceToPolyLine(doubles.data(), n, Point2d(c.p)), c.distance);
+        EXPECT_DOUBLE_EQ(GeomUtil::FindDistanceToPolyLine(side.data(), n, Point3i(c.p.x, 7, c.p.y)), c.distance);
+    }
+    // Off the convex corner of the corner fixture: the corner, not the last point.
+    std::vector<Point2d> flat = Corner2d();
+    EXPECT_DOUBLE_EQ(GeomUtil::FindDistanceToPolyLine(flat.data(), 4, Point2d(2100, -100)), std::hypot(100.0, 100.0));
 }
 
 TEST(GeomUtilClosestTest, PartsByPositionRunBetweenTheFeet)
