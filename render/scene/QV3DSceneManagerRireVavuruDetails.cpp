@@ -208,8 +208,10 @@ void QV3DSceneManagerRireVavuru::RebuildElementsSailSpreaderMarks(CBasicSail* sa
     int n = 0;
     const std::unique_ptr<Point3i[]> points(sail->GetSpreaderPoints(n, sail->GetDisplayReefingPoint()));
     std::vector<Point3f> segments;
+    // A spreader that misses the sail comes back at the origin: it has no mark.
     for (int i = 0; points && i < n; ++i)
-        PushCross(segments, points[i], kSpreaderCross, false);
+        if (points[i] != Point3i())
+            PushCross(segments, points[i], kSpreaderCross, false);
     CreateLineListEntity(segments, LineStyle(0, 0, 0, 1.0f), handle);
 }
 

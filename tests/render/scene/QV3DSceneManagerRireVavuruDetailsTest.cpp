@@ -9,6 +9,8 @@
 #include "render/LineList3D.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DModelEntity.h"
+#include "rig/CRigData.h"
+#include "rig/CRigSpreader.h"
 #include "sail/details/CSailDraftStrip.h"
 #include "sail/details/CSailImage.h"
 #include "sail/details/CSailReefPoint.h"
@@ -83,6 +85,24 @@ TEST_F(DesignDetailsTest, DetailsAreReplacedNotAddedAndEachTakesItsStyle)
     ASSERT_FALSE(spreader.empty());
     EXPECT_EQ(spreader.size() % 4, 0u);
     EXPECT_FLOAT_EQ(spreader[1].x - spreader[0].x, 2000.0f) << "horizontal arm first";
+}
+
+TEST_F(DesignDetailsTest, ASpreaderThatMissesTheSailGetsNoMarkAtTheOrigin)
+{
+    main->SetMarkSpreaders(true);
+    main->SetDisplayReefingPoint(-1);
+    auto crosses = [&] {
+        scene.RebuildElementsSailDetails(main.get(), 100);
+        const auto marks = scene.LinesOfWidth(1.0f);
+        return marks.empty() ? std::vector<LineList3D::Vertex>() : marks[0]->m_lines->GetData();
+    };
+    const auto both = crosses();
+    ASSERT_EQ(both.size(), 8u) << "two spreaders, a cross each";
+    boat.rig->GetSpreaders()[0]->SetLength(2000000);
+    const auto one = crosses();
+    ASSERT_EQ(one.size(), 4u);
+    for (const auto& p : one)
+        EXPECT_GT(std::fabs(p.x) + std::fabs(p.z), 1000.0f) << "nothing at the origin";
 }
 
 TEST_F(DesignDetailsTest, TellTaleColoursSwapWithTheTackShown)
