@@ -2,6 +2,7 @@
 #include "render/scene/QV3DSceneManagerFiberLayout.h"
 
 #include "molds/PanelMoldMain.h"
+#include "support/SceneLookups.h"
 
 #include "render/LineList3D.h"
 #include "render/QV3DErrorLog.h"
@@ -17,26 +18,7 @@
 
 namespace fiberlayoutpanelmoldtest {
 
-class PanelMoldScene : public QV3DSceneManagerFiberLayout {
-public:
-    using QV3DSceneManagerFiberLayout::QV3DSceneManagerFiberLayout;
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle h) const
-    {
-        std::vector<QV3DModelEntity*> out;
-        for (QV3DModelEntity* e : m_entities)
-            if (e->m_node->m_handle == h)
-                out.push_back(e);
-        return out;
-    }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle h) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* e : m_lineEntities)
-            if (e->m_node->m_handle == h)
-                out.push_back(e);
-        return out;
-    }
-};
+using PanelMoldScene = testsupport::SceneLookups<QV3DSceneManagerFiberLayout>;
 
 // A panel mould none of whose reefs can be found on both its edges.
 class UnmarkedReefMold : public CVSPanelSailMold {

@@ -2,6 +2,7 @@
 // distribution curve, and the views of a whole tape layout under its groups' keys.
 #include "render/scene/QV3DSceneManagerFiberLayout.h"
 
+#include "support/SceneLookups.h"
 #include "support/TestMold.h"
 
 #include "fibres/CUDTapeGroup.h"
@@ -26,20 +27,12 @@
 
 namespace tapegroupviewstest {
 
-class TapeGroupsScene : public QV3DSceneManagerFiberLayout {
+class TapeGroupsScene : public testsupport::SceneLookups<QV3DSceneManagerFiberLayout> {
 public:
-    using QV3DSceneManagerFiberLayout::QV3DSceneManagerFiberLayout;
+    using SceneLookups::SceneLookups;
     using QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingView;
     QV3DSceneNode* Node(QV3DSceneNodeHandle h) const { return FindNode(h); }
     void AddUnderDesign(QV3DSceneNodeHandle h) { m_sceneGraph.AddNode(h, FindNode({2, 0})); }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle h) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* e : m_lineEntities)
-            if (e->m_node->m_handle == h)
-                out.push_back(e);
-        return out;
-    }
 };
 
 // The green construction lines of a view, in order.

@@ -3,6 +3,7 @@
 // the bundles' editing views keyed per bundle.
 #include "render/scene/QV3DSceneManagerFiberLayout.h"
 
+#include "support/SceneLookups.h"
 #include "support/SettingScope.h"
 #include "support/TestMold.h"
 
@@ -37,22 +38,11 @@ namespace fiberlayoutscenetest {
 
 using testsupport::TestMold;
 
-class EditorScene : public QV3DSceneManagerFiberLayout {
+class EditorScene : public testsupport::SceneLookups<QV3DSceneManagerFiberLayout> {
 public:
     using QV3DSceneManagerFiberLayout::GetSelectPointCol;
-    using QV3DSceneManagerFiberLayout::QV3DSceneManagerFiberLayout;
+    using SceneLookups::SceneLookups;
     QV3DSceneNode* Node(QV3DSceneNodeHandle h) const { return FindNode(h); }
-    template <typename T>
-    static std::vector<T*> Of(const std::vector<T*>& items, QV3DSceneNodeHandle handle)
-    {
-        std::vector<T*> out;
-        for (T* item : items)
-            if (item->m_node->m_handle == handle)
-                out.push_back(item);
-        return out;
-    }
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle h) const { return Of(m_entities, h); }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle h) const { return Of(m_lineEntities, h); }
     QV3DModelEntity2D* CreateTextEntity(std::string text, unsigned fontId, colourRef colour,
                                         QV3DSceneNodeHandle handle, Point2d offset) override
     {

@@ -5,6 +5,7 @@
 
 #include "support/HandMesh.h"
 #include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
 #include "support/SettingScope.h"
 #include "support/TestMold.h"
 
@@ -39,11 +40,9 @@ namespace designcurvestest {
 
 using referencedesigns::SailKind;
 
-class CurvesScene : public QV3DSceneManagerRireVavuru {
+class CurvesScene : public testsupport::SceneLookups<QV3DSceneManagerRireVavuru> {
 public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle handle) const { return Of(m_entities, handle); }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle handle) const { return Of(m_lineEntities, handle); }
+    using SceneLookups::SceneLookups;
     // The texts asked for, in order, whether or not a font makes an entity of them.
     QV3DModelEntity2D* CreateTextEntity(std::string text, unsigned fontId, colourRef colour,
                                         QV3DSceneNodeHandle handle, Point3f anchor, Point2d offset,
@@ -55,17 +54,6 @@ public:
     }
     std::vector<std::string> texts;
     std::vector<Point3f> anchors;
-
-private:
-    template <typename T>
-    static std::vector<T*> Of(const std::vector<T*>& items, QV3DSceneNodeHandle handle)
-    {
-        std::vector<T*> out;
-        for (T* item : items)
-            if (item->m_node->m_handle == handle)
-                out.push_back(item);
-        return out;
-    }
 };
 
 using DesignCurvesTest = SailSceneFixture<CurvesScene>;

@@ -3,6 +3,8 @@
 // in its material, with one outline each.
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
+#include "support/SceneLookups.h"
+
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/EdgeEnum.h"
 #include "patches/BattenPatchPanel.h"
@@ -31,23 +33,15 @@
 
 namespace designdetailpatchestest {
 
-class DetailPatchesScene : public QV3DSceneManagerRireVavuru {
+class DetailPatchesScene : public testsupport::SceneLookups<QV3DSceneManagerRireVavuru> {
 public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
+    using SceneLookups::SceneLookups;
     // The entities of their own model (not parts of the node's shared one).
     std::vector<QV3DModelEntity*> OwnModelsOf(QV3DSceneNodeHandle h) const
     {
         std::vector<QV3DModelEntity*> out;
-        for (QV3DModelEntity* e : m_entities)
-            if (e->m_node->m_handle == h && e->m_subMesh < 0)
-                out.push_back(e);
-        return out;
-    }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle h) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* e : m_lineEntities)
-            if (e->m_node->m_handle == h)
+        for (QV3DModelEntity* e : EntitiesOf(h))
+            if (e->m_subMesh < 0)
                 out.push_back(e);
         return out;
     }

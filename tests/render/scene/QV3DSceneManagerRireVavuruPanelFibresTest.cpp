@@ -3,6 +3,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "molds/PanelMoldMain.h"
+#include "support/SceneLookups.h"
 #include "support/SettingScope.h"
 
 #include "fibres/CSailFiberBundle.h"
@@ -26,18 +27,7 @@
 
 namespace designpanelfibrestest {
 
-class PanelFibresScene : public QV3DSceneManagerRireVavuru {
-public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle h) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* e : m_lineEntities)
-            if (e->m_node->m_handle == h)
-                out.push_back(e);
-        return out;
-    }
-};
+using PanelFibresScene = testsupport::SceneLookups<QV3DSceneManagerRireVavuru>;
 
 class DesignPanelFibresTest : public ::testing::Test {
 protected:

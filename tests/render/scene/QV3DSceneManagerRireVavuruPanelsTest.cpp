@@ -4,6 +4,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/CrossCutSail.h"
+#include "support/SceneLookups.h"
 
 #include "cutting/development/CSailZoneContents.h"
 #include "cutting/panels/Panel2d.h"
@@ -34,26 +35,10 @@ namespace designpanelstest {
 using referencedesigns::SailKind;
 using testsupport::CrossCutSail;
 
-class PanelsScene : public QV3DSceneManagerRireVavuru {
+class PanelsScene : public testsupport::SceneLookups<QV3DSceneManagerRireVavuru> {
 public:
     using QV3DSceneManagerRireVavuru::AddPanelTriangles;
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle handle) const
-    {
-        std::vector<QV3DModelEntity*> out;
-        for (QV3DModelEntity* e : m_entities)
-            if (e->m_node->m_handle == handle)
-                out.push_back(e);
-        return out;
-    }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle handle) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* e : m_lineEntities)
-            if (e->m_node->m_handle == handle)
-                out.push_back(e);
-        return out;
-    }
+    using SceneLookups::SceneLookups;
 };
 
 class DesignPanelsTest : public ::testing::Test {
