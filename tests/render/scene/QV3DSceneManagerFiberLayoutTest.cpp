@@ -3,6 +3,7 @@
 // the bundles' editing views keyed per bundle.
 #include "render/scene/QV3DSceneManagerFiberLayout.h"
 
+#include "support/FiberGroups.h"
 #include "support/SceneLookups.h"
 #include "support/SettingScope.h"
 #include "support/TestMold.h"
@@ -13,7 +14,6 @@
 #include "fibres/CSailFiberLayout.h"
 #include "fibres/CUDTapeGroup.h"
 #include "fibres/CUDTapeOutline.h"
-#include "geometry/curves/BezierCurveD.h"
 #include "molds/CVSSailMold.h"
 #include "render/LineList3D.h"
 #include "render/ModelMaterial.h"
@@ -54,17 +54,6 @@ public:
     std::vector<Point2d> textOffsets;
 };
 
-BezierCurveD EditorLine(double x0, double z0, double x3, double z3)
-{
-    BezierCurveD c;
-    const Point3d p[4] = {{x0, 0, z0},
-                          {x0 + (x3 - x0) / 3, 0, z0 + (z3 - z0) / 3},
-                          {x0 + 2 * (x3 - x0) / 3, 0, z0 + 2 * (z3 - z0) / 3},
-                          {x3, 0, z3}};
-    c.SetControlPoints(p);
-    return c;
-}
-
 class FiberLayoutSceneTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,8 +75,8 @@ protected:
     {
         auto* bundle =
             new CSailFiberBundle(CSailFiberBundle::free_end, CSailFiberBundle::free_end, 0, 0, &mold, false);
-        bundle->SetEdgeCurve(0, EditorLine(0.1, z, 0.5, z));
-        bundle->SetEdgeCurve(1, EditorLine(0.1, z + 0.1, 0.5, z + 0.1));
+        bundle->SetEdgeCurve(0, testsupport::StraightOutline(0.1, z, 0.5, z));
+        bundle->SetEdgeCurve(1, testsupport::StraightOutline(0.1, z + 0.1, 0.5, z + 0.1));
         bundle->SetNumPaths(2);
         return layout->AddNewBundle(bundle);
     }
