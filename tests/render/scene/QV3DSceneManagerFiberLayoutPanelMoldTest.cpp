@@ -2,13 +2,13 @@
 #include "render/scene/QV3DSceneManagerFiberLayout.h"
 
 #include "molds/PanelMoldMain.h"
+#include "support/SceneFixture.h"
 #include "support/SceneLookups.h"
 
 #include "render/LineList3D.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DLinesEntity.h"
 #include "render/QV3DModelEntity.h"
-#include "render/QV3DRenderSystem.h"
 #include "render/QV3DSceneGraph.h"
 
 #include <gtest/gtest.h>
@@ -28,20 +28,7 @@ public:
     bool GetReefPoints(int, double&, double&, Point3i&, Point3i&) override { return false; }
 };
 
-class FiberLayoutPanelMoldTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors();
-    }
-    void TearDown() override { QV3DErrorLog::ClearErrors(); }
-
-    QV3DRenderSystem system{nullptr, 0};
-    PanelMoldScene scene{&system};
-};
+using FiberLayoutPanelMoldTest = SceneFixture<PanelMoldScene>;
 
 TEST_F(FiberLayoutPanelMoldTest, FlatPanelsWithTheirLinesAndReefMarks)
 {

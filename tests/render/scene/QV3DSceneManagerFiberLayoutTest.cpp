@@ -4,11 +4,11 @@
 #include "render/scene/QV3DSceneManagerFiberLayout.h"
 
 #include "support/FiberGroups.h"
+#include "support/SailSceneFixture.h"
 #include "support/SceneLookups.h"
 #include "support/SettingScope.h"
 #include "support/TestMold.h"
 
-#include "examples/reference/ReferenceDesigns.h"
 #include "fibres/CFiberDistMeasure.h"
 #include "fibres/CSailFiberBundle.h"
 #include "fibres/CSailFiberLayout.h"
@@ -18,7 +18,6 @@
 #include "render/LineList3D.h"
 #include "render/ModelMaterial.h"
 #include "render/QV3DCADCamera.h"
-#include "render/QV3DErrorLog.h"
 #include "render/QV3DModelEntity.h"
 #include "render/QV3DModelEntity2D.h"
 #include "render/QV3DRenderSystem.h"
@@ -54,22 +53,18 @@ public:
     std::vector<Point2d> textOffsets;
 };
 
-class FiberLayoutSceneTest : public ::testing::Test {
+class FiberLayoutSceneTest : public SailSceneFixture<EditorScene> {
 protected:
     void SetUp() override
     {
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors();
+        SailSceneFixture::SetUp();
         layout->SetMold(&mold);
         main->SetFiberLayout(layout.get());
     }
     void TearDown() override
     {
         main->SetFiberLayout(nullptr);
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
+        SailSceneFixture::TearDown();
     }
     CSailFiberBundle* AddBundle(double z)
     {
@@ -81,12 +76,8 @@ protected:
         return layout->AddNewBundle(bundle);
     }
 
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
     TestMold mold{1000000.0, 2000000.0, 200000.0};
     std::unique_ptr<CSailFiberLayout> layout = std::make_unique<CSailFiberLayout>();
-    QV3DRenderSystem system{nullptr, 0};
-    EditorScene scene{&system};
 };
 
 TEST(FiberSelectPointTest, TrueOnlyWhenItNamesItsPointAndItsOwner)

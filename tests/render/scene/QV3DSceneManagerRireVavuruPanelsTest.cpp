@@ -4,6 +4,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/CrossCutSail.h"
+#include "support/SceneFixture.h"
 #include "support/SceneLookups.h"
 
 #include "cutting/development/CSailZoneContents.h"
@@ -16,10 +17,8 @@
 #include "patches/CUVCover.h"
 #include "render/LineList3D.h"
 #include "render/Model3D.h"
-#include "render/QV3DErrorLog.h"
 #include "render/QV3DModelEntity.h"
 #include "render/QV3DModelResource.h"
-#include "render/QV3DRenderSystem.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -41,23 +40,7 @@ public:
     using SceneLookups::SceneLookups;
 };
 
-class DesignPanelsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors();
-    }
-    void TearDown() override
-    {
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
-    }
-    QV3DRenderSystem system{nullptr, 0};
-    PanelsScene scene{&system};
-};
+using DesignPanelsTest = SceneFixture<PanelsScene>;
 
 // Triangles of the entity's part, each drawn front and back.
 int FaceCount(const QV3DModelEntity* e)
