@@ -2,6 +2,8 @@
 // items, layer composition and the reports of what cannot be drawn.
 #include "render/QV3DRenderSystem.h"
 
+#include "support/GLDisplay.h"
+
 #include "geometry/colourRef.h"
 #include "platform/GLDevice.h"
 #include "render/Model2D.h"
@@ -24,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -51,11 +52,8 @@ protected:
     {
         QV3DErrorLog::ClearErrors();
         device = std::make_unique<platform::GLDevice>(kSide, kSide);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         platform::GLDevice::CapContextVersion(3, 2);
         owner.reset(QV3DRenderSystem::GenerateContext(device.get()));
         ASSERT_TRUE(owner);

@@ -2,6 +2,8 @@
 // names and fixed attribute locations the core path binds.
 #include "render/QVRenderSystemGL3.h"
 
+#include "support/GLDisplay.h"
+
 #include "platform/GLDevice.h"
 #include "geometry/colourRef.h"
 #include "render/LineList3D.h"
@@ -21,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -33,11 +34,8 @@ protected:
     void SetUp() override
     {
         device = std::make_unique<platform::GLDevice>(16, 16);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         system.reset(QV3DRenderSystem::GenerateContext(device.get()));
         ASSERT_TRUE(system);
         ASSERT_EQ(system->GetMajorGLVersion(), 3);

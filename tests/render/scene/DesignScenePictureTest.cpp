@@ -7,6 +7,7 @@
 
 #include "support/CrossCutSail.h"
 #include "support/FiberGroups.h"
+#include "support/GLDisplay.h"
 #include "support/GoldenImage.h"
 
 #include "fibres/CSailFiberBundle.h"
@@ -26,7 +27,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -42,11 +42,8 @@ protected:
     {
         QV3DErrorLog::ClearErrors();
         device = std::make_unique<platform::GLDevice>(kSide, kSide);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         system.reset(QV3DRenderSystem::GenerateContext(device.get()));
         ASSERT_TRUE(system);
         ASSERT_TRUE(system->MakeCurrentContext(device.get()));

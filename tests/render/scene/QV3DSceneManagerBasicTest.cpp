@@ -2,6 +2,8 @@
 // pbuffer through a render system that records what it was asked to draw.
 #include "render/scene/QV3DSceneManagerBasic.h"
 
+#include "support/GLDisplay.h"
+
 #include "geometry/colourRef.h"
 #include "platform/CapturingMessageSink.h"
 #include "platform/GLDevice.h"
@@ -267,11 +269,8 @@ protected:
     {
         QV3DErrorLog::ClearErrors();
         device = std::make_unique<platform::GLDevice>(kSide, kSide);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         platform::GLDevice::CapContextVersion(3, 2);
         owner.reset(QV3DRenderSystem::GenerateContext(device.get()));
         ASSERT_TRUE(owner);
