@@ -3,6 +3,7 @@
 #include "render/scene/QV3DSceneManagerBasic.h"
 
 #include "support/GLDisplay.h"
+#include "support/SceneFixture.h"
 
 #include "geometry/colourRef.h"
 #include "platform/CapturingMessageSink.h"
@@ -71,18 +72,7 @@ Model3D* Triangle()
     return model;
 }
 
-class SceneBookkeepingTest : public ::testing::Test {
-protected:
-    void SetUp() override { QV3DErrorLog::ClearErrors(); }
-    // A refused entity leaves the log's drawing state set; later tests expect none.
-    void TearDown() override
-    {
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
-    }
-    QV3DRenderSystem system{nullptr, 0};
-    BasicScene scene{&system};
-};
+using SceneBookkeepingTest = BareSceneFixture<BasicScene>;
 
 TEST_F(SceneBookkeepingTest, MissingNodesReportTheirOperationAndReturnNull)
 {

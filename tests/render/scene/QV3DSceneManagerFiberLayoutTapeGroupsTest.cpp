@@ -2,6 +2,7 @@
 // distribution curve, and the views of a whole tape layout under its groups' keys.
 #include "render/scene/QV3DSceneManagerFiberLayout.h"
 
+#include "support/SceneFixture.h"
 #include "support/SceneLookups.h"
 #include "support/TestMold.h"
 
@@ -14,7 +15,6 @@
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DLinesEntity.h"
 #include "render/QV3DModelEntity.h"
-#include "render/QV3DRenderSystem.h"
 #include "render/QV3DSceneGraph.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -45,7 +45,7 @@ std::vector<const QV3DLinesEntity*> Construction(const std::vector<QV3DLinesEnti
     return out;
 }
 
-class TapeGroupViewsTest : public ::testing::Test {
+class TapeGroupViewsTest : public BareSceneFixture<TapeGroupsScene> {
 protected:
     void SetUp() override
     {
@@ -54,13 +54,6 @@ protected:
         scene.AddUnderDesign({51, 1});
         QV3DErrorLog::ClearErrors();
     }
-    void TearDown() override
-    {
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
-    }
-    QV3DRenderSystem system{nullptr, 0};
-    TapeGroupsScene scene{&system};
     testsupport::TestMold mold{400000, 900000, 100000};
     CUDTapeMachine machine{"Tape group views head"};
 };
