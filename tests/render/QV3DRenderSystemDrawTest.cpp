@@ -3,11 +3,11 @@
 #include "render/QV3DRenderSystem.h"
 
 #include "support/GLDisplay.h"
+#include "support/QuadModel.h"
 
 #include "geometry/colourRef.h"
 #include "platform/GLDevice.h"
 #include "render/Model2D.h"
-#include "render/Model3D.h"
 #include "render/ModelMaterial.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DDrawCall.h"
@@ -129,10 +129,7 @@ TEST_F(RenderDrawTest, TransparentQueueDrawsAtATenthWhateverTheMaterialAlpha)
     ASSERT_EQ(shader->m_state, 1) << shader->m_errorText;
     QV3DModelResource resource;
     resource.m_id = 1;
-    resource.m_model = new Model3D;
-    for (const auto& [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
-        resource.m_model->Vertices().push_back({Point3f(x, y, 0), Point3f(0, 0, 1), Point2f(0, 0)});
-    resource.m_model->Faces() = {{0, 1, 2}, {0, 2, 3}};
+    resource.m_model = testsupport::FacingQuad();
     QV3DModelEntity entity;
     entity.m_resource = &resource;
     entity.m_node = graph.GetRootNode();

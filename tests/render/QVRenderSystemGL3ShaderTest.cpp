@@ -3,11 +3,11 @@
 #include "render/QVRenderSystemGL3.h"
 
 #include "support/GLDisplay.h"
+#include "support/QuadModel.h"
 
 #include "platform/GLDevice.h"
 #include "geometry/colourRef.h"
 #include "render/LineList3D.h"
-#include "render/Model3D.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DDrawCall.h"
 #include "render/QV3DErrorLog.h"
@@ -138,10 +138,7 @@ TEST_F(GL3ShaderTest, TheMeshPassDrawsLitEntitiesAndNeedsItsUniforms)
     graph.UpdateSceneGraph({}, {});
     QV3DModelResource resource;
     resource.m_id = 1;
-    resource.m_model = new Model3D;
-    for (const auto& [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
-        resource.m_model->Vertices().push_back({Point3f(x, y, 0), Point3f(0, 0, 1), Point2f(0, 0)});
-    resource.m_model->Faces() = {{0, 1, 2}, {0, 2, 3}};
+    resource.m_model = testsupport::FacingQuad();
     QV3DModelEntity entity;
     entity.m_resource = &resource;
     entity.m_node = graph.GetRootNode();
