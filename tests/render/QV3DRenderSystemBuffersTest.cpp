@@ -2,6 +2,8 @@
 // which faces a sub-mesh index draws, with buffers and with client arrays.
 #include "render/QV3DRenderSystem.h"
 
+#include "support/GLDisplay.h"
+
 #include "geometry/colourRef.h"
 #include "platform/GLDevice.h"
 #include "render/LineList3D.h"
@@ -15,7 +17,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -39,11 +40,8 @@ protected:
     {
         QV3DErrorLog::ClearErrors();
         device = std::make_unique<platform::GLDevice>(kSize, kSize);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         // The fixed-function arrays need the compatibility context.
         platform::GLDevice::CapContextVersion(3, 2);
         owner.reset(QV3DRenderSystem::GenerateContext(device.get()));

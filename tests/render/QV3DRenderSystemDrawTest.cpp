@@ -2,10 +2,12 @@
 // items, layer composition and the reports of what cannot be drawn.
 #include "render/QV3DRenderSystem.h"
 
+#include "support/GLDisplay.h"
+#include "support/QuadModel.h"
+
 #include "geometry/colourRef.h"
 #include "platform/GLDevice.h"
 #include "render/Model2D.h"
-#include "render/Model3D.h"
 #include "render/ModelMaterial.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DDrawCall.h"
@@ -24,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -51,11 +52,8 @@ protected:
     {
         QV3DErrorLog::ClearErrors();
         device = std::make_unique<platform::GLDevice>(kSide, kSide);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         platform::GLDevice::CapContextVersion(3, 2);
         owner.reset(QV3DRenderSystem::GenerateContext(device.get()));
         ASSERT_TRUE(owner);
@@ -131,10 +129,7 @@ TEST_F(RenderDrawTest, TransparentQueueDrawsAtATenthWhateverTheMaterialAlpha)
     ASSERT_EQ(shader->m_state, 1) << shader->m_errorText;
     QV3DModelResource resource;
     resource.m_id = 1;
-    resource.m_model = new Model3D;
-    for (const auto& [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
-        resource.m_model->Vertices().push_back({Point3f(x, y, 0), Point3f(0, 0, 1), Point2f(0, 0)});
-    resource.m_model->Faces() = {{0, 1, 2}, {0, 2, 3}};
+    resource.m_model = testsupport::FacingQuad();
     QV3DModelEntity entity;
     entity.m_resource = &resource;
     entity.m_node = graph.GetRootNode();

@@ -2,6 +2,8 @@
 // upload, and what is left after the resources are freed.
 #include "render/QV3DRenderSystem.h"
 
+#include "support/GLDisplay.h"
+
 #include "geometry/colourRef.h"
 #include "platform/GLDevice.h"
 #include "platform/ImageFile.h"
@@ -186,11 +188,8 @@ protected:
     {
         QV3DErrorLog::ClearErrors();
         device = std::make_unique<platform::GLDevice>(16, 16);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         system.reset(QV3DRenderSystem::GenerateContext(device.get()));
         ASSERT_TRUE(system);
         ASSERT_TRUE(system->MakeCurrentContext(device.get()));

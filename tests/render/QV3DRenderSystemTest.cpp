@@ -6,6 +6,7 @@
 #include "platform/GLDevice.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QVRenderSystemGL3.h"
+#include "support/GLDisplay.h"
 #include "support/SettingScope.h"
 
 #include <GL/gl.h>
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -30,11 +30,8 @@ protected:
         QV3DErrorLog::ClearErrors();
         QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
         device = std::make_unique<platform::GLDevice>(32, 32);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
     }
     void TearDown() override
     {

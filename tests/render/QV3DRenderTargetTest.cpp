@@ -6,12 +6,12 @@
 #include "platform/GLDevice.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DRenderSystem.h"
+#include "support/GLDisplay.h"
 #include "support/SettingScope.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -30,11 +30,8 @@ protected:
     {
         QV3DErrorLog::ClearErrors();
         device = std::make_unique<platform::GLDevice>(32, 32);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         if (GetParam().cappedMajor != 0)
             platform::GLDevice::CapContextVersion(3, 2);
         SettingScope<bool> msaa(&GlobalSettings::GetEnableMSAA3DView, &GlobalSettings::SetEnableMSAA3DView,

@@ -3,6 +3,8 @@
 // log, and the clip plane and peel test discard what they should.
 #include "render/QV3DShader.h"
 
+#include "support/GLDisplay.h"
+
 #include "platform/GLDevice.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DErrorLog.h"
@@ -47,11 +49,8 @@ protected:
     void SetUp() override
     {
         device = std::make_unique<platform::GLDevice>(16, 16);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         platform::GLDevice::CapContextVersion(3, 2);
         owner.reset(QV3DRenderSystem::GenerateContext(device.get()));
         ASSERT_TRUE(owner);

@@ -2,10 +2,12 @@
 // names and fixed attribute locations the core path binds.
 #include "render/QVRenderSystemGL3.h"
 
+#include "support/GLDisplay.h"
+#include "support/QuadModel.h"
+
 #include "platform/GLDevice.h"
 #include "geometry/colourRef.h"
 #include "render/LineList3D.h"
-#include "render/Model3D.h"
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DDrawCall.h"
 #include "render/QV3DErrorLog.h"
@@ -21,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -33,11 +34,8 @@ protected:
     void SetUp() override
     {
         device = std::make_unique<platform::GLDevice>(16, 16);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         system.reset(QV3DRenderSystem::GenerateContext(device.get()));
         ASSERT_TRUE(system);
         ASSERT_EQ(system->GetMajorGLVersion(), 3);
@@ -140,10 +138,7 @@ TEST_F(GL3ShaderTest, TheMeshPassDrawsLitEntitiesAndNeedsItsUniforms)
     graph.UpdateSceneGraph({}, {});
     QV3DModelResource resource;
     resource.m_id = 1;
-    resource.m_model = new Model3D;
-    for (const auto& [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
-        resource.m_model->Vertices().push_back({Point3f(x, y, 0), Point3f(0, 0, 1), Point2f(0, 0)});
-    resource.m_model->Faces() = {{0, 1, 2}, {0, 2, 3}};
+    resource.m_model = testsupport::FacingQuad();
     QV3DModelEntity entity;
     entity.m_resource = &resource;
     entity.m_node = graph.GetRootNode();

@@ -5,6 +5,7 @@
 // frame is read back and compared with a stored picture.
 #include "render/scene/QV3DSceneManagerBasic.h"
 
+#include "support/GLDisplay.h"
 #include "support/GoldenImage.h"
 
 #include "geometry/Point3f.h"
@@ -20,7 +21,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,11 +49,8 @@ protected:
         if (GetParam() == 2)
             platform::GLDevice::CapContextVersion(3, 2);
         device = std::make_unique<platform::GLDevice>(kPictureSide, kPictureSide);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         if (!std::filesystem::exists(kPictureFont))
             GTEST_SKIP() << "no DejaVu font";
         system.reset(QV3DRenderSystem::GenerateContext(device.get()));

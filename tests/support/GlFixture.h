@@ -48,17 +48,8 @@ protected:
     // +-extent on every axis, in drawing order.
     std::vector<Segment> DrawnLines(const std::function<void()>& draw, double extent = 1e7)
     {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-extent, extent, -extent, extent, -extent, extent);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        std::vector<GLfloat> buffer(1 << 22, 0.0f);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const GLint count = glRenderMode(GL_RENDER);
-        EXPECT_GE(count, 0) << "feedback buffer too small";
+        std::vector<GLfloat> buffer;
+        const GLint count = CaptureFeedback(draw, extent, buffer);
         std::vector<Segment> segments;
         constexpr int kVertexFloats = 7; // x, y, z, r, g, b, a
         for (GLint i = 0; i < count; i += 1 + 2 * kVertexFloats) {
@@ -89,17 +80,8 @@ protected:
     // orthographic view as DrawnLines, in drawing order.
     std::vector<Primitive> DrawnPrimitives(const std::function<void()>& draw, double extent = 1e7)
     {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-extent, extent, -extent, extent, -extent, extent);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        std::vector<GLfloat> buffer(1 << 22, 0.0f);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const GLint count = glRenderMode(GL_RENDER);
-        EXPECT_GE(count, 0) << "feedback buffer too small";
+        std::vector<GLfloat> buffer;
+        const GLint count = CaptureFeedback(draw, extent, buffer);
         std::vector<Primitive> found;
         constexpr int kVertexFloats = 7;
         for (GLint i = 0; i < count;) {
@@ -142,6 +124,24 @@ protected:
     int Height() const { return m_height; }
 
 private:
+    // What draw feeds back in an orthographic view of +-extent on every axis: the buffer
+    // and how far it was filled (negative, with a failure, where it overflowed).
+    static GLint CaptureFeedback(const std::function<void()>& draw, double extent, std::vector<GLfloat>& buffer)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-extent, extent, -extent, extent, -extent, extent);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        buffer.assign(1 << 22, 0.0f);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        draw();
+        const GLint count = glRenderMode(GL_RENDER);
+        EXPECT_GE(count, 0) << "feedback buffer too small";
+        return count;
+    }
+
     int m_width;
     int m_height;
     std::unique_ptr<platform::HeadlessGLContext> m_context;

@@ -8,13 +8,13 @@
 #include "render/QV3DCADCamera.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DRenderSystem.h"
+#include "support/GLDisplay.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,11 +37,8 @@ protected:
         QV3DErrorLog::ClearErrors();
         QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
         device = std::make_unique<platform::GLDevice>(kSide, kSide);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         // A driver granting nothing above 3.2 gets the 2.0 compatibility path.
         if (GetParam() < 3)
             platform::GLDevice::CapContextVersion(3, 2);

@@ -3,33 +3,19 @@
 #pragma once
 
 #include "examples/reference/ReferenceDesigns.h"
-#include "render/QV3DErrorLog.h"
-#include "render/QV3DRenderSystem.h"
-
-#include <gtest/gtest.h>
+#include "support/SceneFixture.h"
 
 #include <memory>
 
 template <typename Scene>
-class SailSceneFixture : public ::testing::Test {
+class SailSceneFixture : public SceneFixture<Scene> {
 protected:
     void SetUp() override
     {
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors(); // each test starts with an empty log
+        SceneFixture<Scene>::SetUp();
         main = boat.Sail(referencedesigns::SailKind::Main);
-    }
-    // A refused entity leaves the log's drawing state set; later tests expect none.
-    void TearDown() override
-    {
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
     }
 
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main;
-    QV3DRenderSystem system{nullptr, 0};
-    Scene scene{&system};
 };

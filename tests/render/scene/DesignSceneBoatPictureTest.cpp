@@ -5,6 +5,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/BoatScene.h"
+#include "support/GLDisplay.h"
 #include "support/GoldenImage.h"
 
 #include "platform/GLDevice.h"
@@ -15,7 +16,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,11 +41,8 @@ protected:
         if (level == 2)
             platform::GLDevice::CapContextVersion(3, 2);
         device = std::make_unique<platform::GLDevice>(kBoatSide, kBoatSide);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         system.reset(QV3DRenderSystem::GenerateContext(device.get()));
         ASSERT_TRUE(system);
         ASSERT_EQ(system->GetMajorGLVersion(), level);

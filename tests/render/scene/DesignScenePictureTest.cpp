@@ -6,12 +6,13 @@
 #include "render/scene/QV3DSceneManagerFiberLayout.h"
 
 #include "support/CrossCutSail.h"
+#include "support/FiberGroups.h"
+#include "support/GLDisplay.h"
 #include "support/GoldenImage.h"
 
 #include "fibres/CSailFiberBundle.h"
 #include "fibres/CSailFiberLayout.h"
 #include "fibres/library/CFiberHeadConfig.h"
-#include "geometry/curves/BezierCurveD.h"
 #include "molds/CVSSailMold.h"
 #include "patches/CPatchLayer.h"
 #include "patches/CSailPatch.h"
@@ -26,7 +27,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -36,28 +36,14 @@ using referencedesigns::SailKind;
 
 constexpr int kSide = 256;
 
-BezierCurveD PictureLine(double x0, double z0, double x3, double z3)
-{
-    BezierCurveD c;
-    const Point3d p[4] = {{x0, 0, z0},
-                          {x0 + (x3 - x0) / 3, 0, z0 + (z3 - z0) / 3},
-                          {x0 + 2 * (x3 - x0) / 3, 0, z0 + 2 * (z3 - z0) / 3},
-                          {x3, 0, z3}};
-    c.SetControlPoints(p);
-    return c;
-}
-
 class DesignScenePictureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         QV3DErrorLog::ClearErrors();
         device = std::make_unique<platform::GLDevice>(kSide, kSide);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         system.reset(QV3DRenderSystem::GenerateContext(device.get()));
         ASSERT_TRUE(system);
         ASSERT_TRUE(system->MakeCurrentContext(device.get()));
@@ -136,8 +122,8 @@ protected:
             for (int i = 0; i < 2; ++i) {
                 auto* bundle = new CSailFiberBundle(CSailFiberBundle::free_end, CSailFiberBundle::free_end, 0, 0,
                                                     &mold, false);
-                bundle->SetEdgeCurve(0, PictureLine(0.05, 0.2 + 0.4 * i, 0.9, 0.3 + 0.4 * i));
-                bundle->SetEdgeCurve(1, PictureLine(0.05, 0.35 + 0.4 * i, 0.8, 0.45 + 0.4 * i));
+                bundle->SetEdgeCurve(0, testsupport::StraightOutline(0.05, 0.2 + 0.4 * i, 0.9, 0.3 + 0.4 * i));
+                bundle->SetEdgeCurve(1, testsupport::StraightOutline(0.05, 0.35 + 0.4 * i, 0.8, 0.45 + 0.4 * i));
                 bundle->SetNumPaths(6);
                 bundle->SetHeadConfig(head->GetId());
                 bundle->SetGroupCol(colourRef(0.8f, 0.1f, 0.1f));

@@ -2,6 +2,9 @@
 // pbuffer through a render system that records what it was asked to draw.
 #include "render/scene/QV3DSceneManagerBasic.h"
 
+#include "support/GLDisplay.h"
+#include "support/SceneFixture.h"
+
 #include "geometry/colourRef.h"
 #include "platform/CapturingMessageSink.h"
 #include "platform/GLDevice.h"
@@ -69,18 +72,7 @@ Model3D* Triangle()
     return model;
 }
 
-class SceneBookkeepingTest : public ::testing::Test {
-protected:
-    void SetUp() override { QV3DErrorLog::ClearErrors(); }
-    // A refused entity leaves the log's drawing state set; later tests expect none.
-    void TearDown() override
-    {
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
-    }
-    QV3DRenderSystem system{nullptr, 0};
-    BasicScene scene{&system};
-};
+using SceneBookkeepingTest = BareSceneFixture<BasicScene>;
 
 TEST_F(SceneBookkeepingTest, MissingNodesReportTheirOperationAndReturnNull)
 {
@@ -267,11 +259,8 @@ protected:
     {
         QV3DErrorLog::ClearErrors();
         device = std::make_unique<platform::GLDevice>(kSide, kSide);
-        if (!device->HasDisplay()) {
-            if (std::getenv("QUORR_REQUIRE_GL"))
-                FAIL() << device->Error();
-            GTEST_SKIP() << device->Error();
-        }
+        if (!testsupport::HasDisplayOrSkip(*device))
+            return;
         platform::GLDevice::CapContextVersion(3, 2);
         owner.reset(QV3DRenderSystem::GenerateContext(device.get()));
         ASSERT_TRUE(owner);

@@ -2,12 +2,13 @@
 #include "render/scene/QV3DSceneManagerFiberLayout.h"
 
 #include "molds/PanelMoldMain.h"
+#include "support/SceneFixture.h"
+#include "support/SceneLookups.h"
 
 #include "render/LineList3D.h"
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DLinesEntity.h"
 #include "render/QV3DModelEntity.h"
-#include "render/QV3DRenderSystem.h"
 #include "render/QV3DSceneGraph.h"
 
 #include <gtest/gtest.h>
@@ -17,26 +18,7 @@
 
 namespace fiberlayoutpanelmoldtest {
 
-class PanelMoldScene : public QV3DSceneManagerFiberLayout {
-public:
-    using QV3DSceneManagerFiberLayout::QV3DSceneManagerFiberLayout;
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle h) const
-    {
-        std::vector<QV3DModelEntity*> out;
-        for (QV3DModelEntity* e : m_entities)
-            if (e->m_node->m_handle == h)
-                out.push_back(e);
-        return out;
-    }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle h) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* e : m_lineEntities)
-            if (e->m_node->m_handle == h)
-                out.push_back(e);
-        return out;
-    }
-};
+using PanelMoldScene = testsupport::SceneLookups<QV3DSceneManagerFiberLayout>;
 
 // A panel mould none of whose reefs can be found on both its edges.
 class UnmarkedReefMold : public CVSPanelSailMold {
@@ -46,20 +28,7 @@ public:
     bool GetReefPoints(int, double&, double&, Point3i&, Point3i&) override { return false; }
 };
 
-class FiberLayoutPanelMoldTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors();
-    }
-    void TearDown() override { QV3DErrorLog::ClearErrors(); }
-
-    QV3DRenderSystem system{nullptr, 0};
-    PanelMoldScene scene{&system};
-};
+using FiberLayoutPanelMoldTest = SceneFixture<PanelMoldScene>;
 
 TEST_F(FiberLayoutPanelMoldTest, FlatPanelsWithTheirLinesAndReefMarks)
 {

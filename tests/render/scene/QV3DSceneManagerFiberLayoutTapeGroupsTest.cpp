@@ -2,6 +2,8 @@
 // distribution curve, and the views of a whole tape layout under its groups' keys.
 #include "render/scene/QV3DSceneManagerFiberLayout.h"
 
+#include "support/SceneFixture.h"
+#include "support/SceneLookups.h"
 #include "support/TestMold.h"
 
 #include "fibres/CUDTapeGroup.h"
@@ -13,7 +15,6 @@
 #include "render/QV3DErrorLog.h"
 #include "render/QV3DLinesEntity.h"
 #include "render/QV3DModelEntity.h"
-#include "render/QV3DRenderSystem.h"
 #include "render/QV3DSceneGraph.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -26,20 +27,12 @@
 
 namespace tapegroupviewstest {
 
-class TapeGroupsScene : public QV3DSceneManagerFiberLayout {
+class TapeGroupsScene : public testsupport::SceneLookups<QV3DSceneManagerFiberLayout> {
 public:
-    using QV3DSceneManagerFiberLayout::QV3DSceneManagerFiberLayout;
+    using SceneLookups::SceneLookups;
     using QV3DSceneManagerFiberLayout::RebuildElementsUDTapeEditingView;
     QV3DSceneNode* Node(QV3DSceneNodeHandle h) const { return FindNode(h); }
     void AddUnderDesign(QV3DSceneNodeHandle h) { m_sceneGraph.AddNode(h, FindNode({2, 0})); }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle h) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* e : m_lineEntities)
-            if (e->m_node->m_handle == h)
-                out.push_back(e);
-        return out;
-    }
 };
 
 // The green construction lines of a view, in order.
@@ -52,7 +45,7 @@ std::vector<const QV3DLinesEntity*> Construction(const std::vector<QV3DLinesEnti
     return out;
 }
 
-class TapeGroupViewsTest : public ::testing::Test {
+class TapeGroupViewsTest : public BareSceneFixture<TapeGroupsScene> {
 protected:
     void SetUp() override
     {
@@ -61,13 +54,6 @@ protected:
         scene.AddUnderDesign({51, 1});
         QV3DErrorLog::ClearErrors();
     }
-    void TearDown() override
-    {
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
-    }
-    QV3DRenderSystem system{nullptr, 0};
-    TapeGroupsScene scene{&system};
     testsupport::TestMold mold{400000, 900000, 100000};
     CUDTapeMachine machine{"Tape group views head"};
 };

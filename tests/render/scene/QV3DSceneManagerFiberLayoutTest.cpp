@@ -3,21 +3,21 @@
 // the bundles' editing views keyed per bundle.
 #include "render/scene/QV3DSceneManagerFiberLayout.h"
 
+#include "support/FiberGroups.h"
+#include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
 #include "support/SettingScope.h"
 #include "support/TestMold.h"
 
-#include "examples/reference/ReferenceDesigns.h"
 #include "fibres/CFiberDistMeasure.h"
 #include "fibres/CSailFiberBundle.h"
 #include "fibres/CSailFiberLayout.h"
 #include "fibres/CUDTapeGroup.h"
 #include "fibres/CUDTapeOutline.h"
-#include "geometry/curves/BezierCurveD.h"
 #include "molds/CVSSailMold.h"
 #include "render/LineList3D.h"
 #include "render/ModelMaterial.h"
 #include "render/QV3DCADCamera.h"
-#include "render/QV3DErrorLog.h"
 #include "render/QV3DModelEntity.h"
 #include "render/QV3DModelEntity2D.h"
 #include "render/QV3DRenderSystem.h"
@@ -37,22 +37,11 @@ namespace fiberlayoutscenetest {
 
 using testsupport::TestMold;
 
-class EditorScene : public QV3DSceneManagerFiberLayout {
+class EditorScene : public testsupport::SceneLookups<QV3DSceneManagerFiberLayout> {
 public:
     using QV3DSceneManagerFiberLayout::GetSelectPointCol;
-    using QV3DSceneManagerFiberLayout::QV3DSceneManagerFiberLayout;
+    using SceneLookups::SceneLookups;
     QV3DSceneNode* Node(QV3DSceneNodeHandle h) const { return FindNode(h); }
-    template <typename T>
-    static std::vector<T*> Of(const std::vector<T*>& items, QV3DSceneNodeHandle handle)
-    {
-        std::vector<T*> out;
-        for (T* item : items)
-            if (item->m_node->m_handle == handle)
-                out.push_back(item);
-        return out;
-    }
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle h) const { return Of(m_entities, h); }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle h) const { return Of(m_lineEntities, h); }
     QV3DModelEntity2D* CreateTextEntity(std::string text, unsigned fontId, colourRef colour,
                                         QV3DSceneNodeHandle handle, Point2d offset) override
     {
@@ -64,50 +53,31 @@ public:
     std::vector<Point2d> textOffsets;
 };
 
-BezierCurveD EditorLine(double x0, double z0, double x3, double z3)
-{
-    BezierCurveD c;
-    const Point3d p[4] = {{x0, 0, z0},
-                          {x0 + (x3 - x0) / 3, 0, z0 + (z3 - z0) / 3},
-                          {x0 + 2 * (x3 - x0) / 3, 0, z0 + 2 * (z3 - z0) / 3},
-                          {x3, 0, z3}};
-    c.SetControlPoints(p);
-    return c;
-}
-
-class FiberLayoutSceneTest : public ::testing::Test {
+class FiberLayoutSceneTest : public SailSceneFixture<EditorScene> {
 protected:
     void SetUp() override
     {
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors();
+        SailSceneFixture::SetUp();
         layout->SetMold(&mold);
         main->SetFiberLayout(layout.get());
     }
     void TearDown() override
     {
         main->SetFiberLayout(nullptr);
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
+        SailSceneFixture::TearDown();
     }
     CSailFiberBundle* AddBundle(double z)
     {
         auto* bundle =
             new CSailFiberBundle(CSailFiberBundle::free_end, CSailFiberBundle::free_end, 0, 0, &mold, false);
-        bundle->SetEdgeCurve(0, EditorLine(0.1, z, 0.5, z));
-        bundle->SetEdgeCurve(1, EditorLine(0.1, z + 0.1, 0.5, z + 0.1));
+        bundle->SetEdgeCurve(0, testsupport::StraightOutline(0.1, z, 0.5, z));
+        bundle->SetEdgeCurve(1, testsupport::StraightOutline(0.1, z + 0.1, 0.5, z + 0.1));
         bundle->SetNumPaths(2);
         return layout->AddNewBundle(bundle);
     }
 
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
     TestMold mold{1000000.0, 2000000.0, 200000.0};
     std::unique_ptr<CSailFiberLayout> layout = std::make_unique<CSailFiberLayout>();
-    QV3DRenderSystem system{nullptr, 0};
-    EditorScene scene{&system};
 };
 
 TEST(FiberSelectPointTest, TrueOnlyWhenItNamesItsPointAndItsOwner)

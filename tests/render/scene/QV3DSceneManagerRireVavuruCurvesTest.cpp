@@ -3,8 +3,10 @@
 // of effort, on the reference main and a fibre layout on a test mold.
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
+#include "support/FiberGroups.h"
 #include "support/HandMesh.h"
 #include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
 #include "support/SettingScope.h"
 #include "support/TestMold.h"
 
@@ -15,7 +17,6 @@
 #include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
 #include "geometry/curves/BezierChain.h"
-#include "geometry/curves/BezierCurveD.h"
 #include "geometry/curves/LeechCurve.h"
 #include "geometry/curves/LuffCurve.h"
 #include "render/LineList3D.h"
@@ -39,11 +40,9 @@ namespace designcurvestest {
 
 using referencedesigns::SailKind;
 
-class CurvesScene : public QV3DSceneManagerRireVavuru {
+class CurvesScene : public testsupport::SceneLookups<QV3DSceneManagerRireVavuru> {
 public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle handle) const { return Of(m_entities, handle); }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle handle) const { return Of(m_lineEntities, handle); }
+    using SceneLookups::SceneLookups;
     // The texts asked for, in order, whether or not a font makes an entity of them.
     QV3DModelEntity2D* CreateTextEntity(std::string text, unsigned fontId, colourRef colour,
                                         QV3DSceneNodeHandle handle, Point3f anchor, Point2d offset,
@@ -55,17 +54,6 @@ public:
     }
     std::vector<std::string> texts;
     std::vector<Point3f> anchors;
-
-private:
-    template <typename T>
-    static std::vector<T*> Of(const std::vector<T*>& items, QV3DSceneNodeHandle handle)
-    {
-        std::vector<T*> out;
-        for (T* item : items)
-            if (item->m_node->m_handle == handle)
-                out.push_back(item);
-        return out;
-    }
 };
 
 using DesignCurvesTest = SailSceneFixture<CurvesScene>;
@@ -75,17 +63,6 @@ int Segments(const QV3DLinesEntity* e) { return static_cast<int>(e->m_lines->Get
 std::array<float, 4> Colour(const QV3DLinesEntity* e)
 {
     return {e->m_style.colour[0], e->m_style.colour[1], e->m_style.colour[2], e->m_style.colour[3]};
-}
-
-BezierCurveD CurvesLine(double x0, double z0, double x3, double z3)
-{
-    BezierCurveD c;
-    const Point3d p[4] = {{x0, 0, z0},
-                          {x0 + (x3 - x0) / 3, 0, z0 + (z3 - z0) / 3},
-                          {x0 + 2 * (x3 - x0) / 3, 0, z0 + 2 * (z3 - z0) / 3},
-                          {x3, 0, z3}};
-    c.SetControlPoints(p);
-    return c;
 }
 
 // Three bundles on a flat test mold laying two yarns (three strings: a, b, a): the
@@ -111,8 +88,8 @@ struct CurvesFibreLayout {
         for (int i = 0; i < 3; ++i) {
             auto* bundle = new CSailFiberBundle(CSailFiberBundle::free_end, CSailFiberBundle::free_end, 0, 0, &mold,
                                                 false);
-            bundle->SetEdgeCurve(0, CurvesLine(0.1, 0.1 + 0.2 * i, 0.5, 0.1 + 0.2 * i));
-            bundle->SetEdgeCurve(1, CurvesLine(0.1, 0.2 + 0.2 * i, 0.5, 0.2 + 0.2 * i));
+            bundle->SetEdgeCurve(0, testsupport::StraightOutline(0.1, 0.1 + 0.2 * i, 0.5, 0.1 + 0.2 * i));
+            bundle->SetEdgeCurve(1, testsupport::StraightOutline(0.1, 0.2 + 0.2 * i, 0.5, 0.2 + 0.2 * i));
             bundle->SetNumPaths(2);
             bundle->SetHeadConfig(head->GetId());
             bundle->SetGroupCol(colourRef(0.0f, 0.5f, 0.0f));

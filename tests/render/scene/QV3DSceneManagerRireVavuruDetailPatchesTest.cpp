@@ -3,7 +3,9 @@
 // in its material, with one outline each.
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
-#include "examples/reference/ReferenceDesigns.h"
+#include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
+
 #include "geometry/EdgeEnum.h"
 #include "patches/BattenPatchPanel.h"
 #include "patches/CLensFootPatch.h"
@@ -12,11 +14,9 @@
 #include "patches/DetailPatchShape.h"
 #include "render/LineList3D.h"
 #include "render/Model3D.h"
-#include "render/QV3DErrorLog.h"
 #include "render/QV3DLinesEntity.h"
 #include "render/QV3DModelEntity.h"
 #include "render/QV3DModelResource.h"
-#include "render/QV3DRenderSystem.h"
 #include "render/QV3DSceneGraph.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailBatten.h"
@@ -31,23 +31,15 @@
 
 namespace designdetailpatchestest {
 
-class DetailPatchesScene : public QV3DSceneManagerRireVavuru {
+class DetailPatchesScene : public testsupport::SceneLookups<QV3DSceneManagerRireVavuru> {
 public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
+    using SceneLookups::SceneLookups;
     // The entities of their own model (not parts of the node's shared one).
     std::vector<QV3DModelEntity*> OwnModelsOf(QV3DSceneNodeHandle h) const
     {
         std::vector<QV3DModelEntity*> out;
-        for (QV3DModelEntity* e : m_entities)
-            if (e->m_node->m_handle == h && e->m_subMesh < 0)
-                out.push_back(e);
-        return out;
-    }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle h) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* e : m_lineEntities)
-            if (e->m_node->m_handle == h)
+        for (QV3DModelEntity* e : EntitiesOf(h))
+            if (e->m_subMesh < 0)
                 out.push_back(e);
         return out;
     }
@@ -66,24 +58,8 @@ CSpreaderDetailPatch* DetailPatch(CSpreaderDetailPatch::DetailPatchObjectType ki
     return patch;
 }
 
-class DesignDetailPatchesTest : public ::testing::Test {
+class DesignDetailPatchesTest : public SailSceneFixture<DetailPatchesScene> {
 protected:
-    void SetUp() override
-    {
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors();
-    }
-    void TearDown() override
-    {
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
-    }
-    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
-    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
-    QV3DRenderSystem system{nullptr, 0};
-    DetailPatchesScene scene{&system};
     // Material number i is id 5000 + i.
     std::vector<unsigned> materials{5000, 5001, 5002, 5003, 5004, 5005, 5006, 5007};
 };
@@ -91,32 +67,32 @@ protected:
 TEST_F(DesignDetailPatchesTest, EachDetailPatchIsAModelInItsMaterialWithItsOutline)
 {
     // Two slides up the luff, the patch of the first enabled.
-    CSailSlide& slides = sail->GetLuffSlides();
+    CSailSlide& slides = main->GetLuffSlides();
     slides.SetAllSlidePositions({0.3, 0.6}, 1000000);
     ASSERT_EQ(slides.GetSlidePatches().size(), 2u);
     slides.GetSlidePatches()[0]->SetEnabled(true);
     slides.GetSlidePatches()[0]->SetMaterial(1);
     slides.GetSlidePatches()[1]->SetMaterial(7);
-    CSailBatten batten(*sail, false, 50.0, 80000, 90.0, 3000);
-    sail->AddBatten(&batten);
-    DetailPatchShape& inner = sail->GetBattenList().back()->ExtraPatches().GetPatchInner();
+    CSailBatten batten(*main, false, 50.0, 80000, 90.0, 3000);
+    main->AddBatten(&batten);
+    DetailPatchShape& inner = main->GetBattenList().back()->ExtraPatches().GetPatchInner();
     inner.SetEnabled(true);
     inner.SetPatchShape(SimplePatchOval);
     inner.SetPatchWidth(20000);
     inner.SetPatchHeight(10000);
-    sail->GetBattenList().back()->ExtraPatches().SetMaterialInnerEnd(2);
+    main->GetBattenList().back()->ExtraPatches().SetMaterialInnerEnd(2);
     auto* retrieval = new CRetrievalDetailPatch;
     retrieval->SetLuffHeightRelative(0.5);
     retrieval->SetLuffDistanceRelative(0.5);
     retrieval->AddLayers(2, 30000, 60000, SimplePatchOval);
-    sail->GetDetailPatches().push_back(retrieval);
-    sail->GetSpreaderPatches().push_back(DetailPatch(CSpreaderDetailPatch::Spreader, EdgeEnum::Luff, 4));
-    sail->GetStanchionPatches().push_back(DetailPatch(CSpreaderDetailPatch::Stanchion, EdgeEnum::Foot, 5));
-    ASSERT_NE(sail->GetLensFootPatch(), nullptr);
-    sail->GetLensFootPatch()->SetActive(true);
-    sail->GetLensFootPatch()->SetMaterial(6);
+    main->GetDetailPatches().push_back(retrieval);
+    main->GetSpreaderPatches().push_back(DetailPatch(CSpreaderDetailPatch::Spreader, EdgeEnum::Luff, 4));
+    main->GetStanchionPatches().push_back(DetailPatch(CSpreaderDetailPatch::Stanchion, EdgeEnum::Foot, 5));
+    ASSERT_NE(main->GetLensFootPatch(), nullptr);
+    main->GetLensFootPatch()->SetActive(true);
+    main->GetLensFootPatch()->SetMaterial(6);
 
-    scene.RebuildElementsSailPatches(sail.get(), 100, materials);
+    scene.RebuildElementsSailPatches(main.get(), 100, materials);
     const std::vector<QV3DModelEntity*> models = scene.OwnModelsOf({20, 100});
     std::multiset<unsigned> ids;
     for (const QV3DModelEntity* e : models) {
@@ -127,7 +103,7 @@ TEST_F(DesignDetailPatchesTest, EachDetailPatchIsAModelInItsMaterialWithItsOutli
     // stanchion and the lens foot; the disabled slide not.
     EXPECT_EQ(ids, (std::multiset<unsigned>{5001, 5002, 5000, 5000, 5004, 5005, 5006}));
 
-    scene.RebuildElementsSailPatchOutlines(sail.get(), 100, materials);
+    scene.RebuildElementsSailPatchOutlines(main.get(), 100, materials);
     // Batten and reef outlines in one list, then one each: two retrieval layers, the
     // spreader, the stanchion, the slide and the lens foot.
     EXPECT_GE(scene.LinesOf({21, 100}).size(), 6u);
@@ -135,13 +111,13 @@ TEST_F(DesignDetailPatchesTest, EachDetailPatchIsAModelInItsMaterialWithItsOutli
 
 TEST_F(DesignDetailPatchesTest, LensFootIsLiftedOffTheSailAlongItsNormals)
 {
-    CLensFootPatch& lens = *sail->GetLensFootPatch();
+    CLensFootPatch& lens = *main->GetLensFootPatch();
     lens.SetActive(true);
     int nt = 0, nb = 0;
     const std::unique_ptr<Point3i[]> top(lens.GetTopCurvePoints3d(nt));
     const std::unique_ptr<Point3i[]> bottom(lens.GetBottomCurvePoints3d(nb));
     ASSERT_EQ(nt, nb);
-    scene.RebuildElementsSailPatches(sail.get(), 100, materials);
+    scene.RebuildElementsSailPatches(main.get(), 100, materials);
     const std::vector<QV3DModelEntity*> models = scene.OwnModelsOf({20, 100});
     ASSERT_EQ(models.size(), 1u);
     Model3D flat;
@@ -154,7 +130,7 @@ TEST_F(DesignDetailPatchesTest, LensFootIsLiftedOffTheSailAlongItsNormals)
 
     // An inactive lens foot is not drawn.
     lens.SetActive(false);
-    scene.RebuildElementsSailPatches(sail.get(), 100, materials);
+    scene.RebuildElementsSailPatches(main.get(), 100, materials);
     EXPECT_TRUE(scene.OwnModelsOf({20, 100}).empty());
 }
 

@@ -3,6 +3,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
 
 #include "exchange/Filehandler3dmSource.h"
 #include "exchange/Filehandler_3dm.h"
@@ -28,23 +29,10 @@
 
 namespace designhulltest {
 
-class HullScene : public QV3DSceneManagerRireVavuru {
+class HullScene : public testsupport::SceneLookups<QV3DSceneManagerRireVavuru> {
 public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
+    using SceneLookups::SceneLookups;
     QV3DSceneNode* Node(QV3DSceneNodeHandle handle) const { return FindNode(handle); }
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle handle) const { return Of(m_entities, handle); }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle handle) const { return Of(m_lineEntities, handle); }
-
-private:
-    template <typename T>
-    static std::vector<T*> Of(const std::vector<T*>& items, QV3DSceneNodeHandle handle)
-    {
-        std::vector<T*> out;
-        for (T* item : items)
-            if (item->m_node->m_handle == handle)
-                out.push_back(item);
-        return out;
-    }
 };
 
 using DesignHullTest = SailSceneFixture<HullScene>;

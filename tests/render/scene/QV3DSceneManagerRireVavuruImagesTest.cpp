@@ -3,6 +3,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
 
 #include "render/Model3D.h"
 #include "render/QV3DModelEntity.h"
@@ -19,18 +20,7 @@
 
 namespace designimagestest {
 
-class ImagesScene : public QV3DSceneManagerRireVavuru {
-public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle handle) const
-    {
-        std::vector<QV3DModelEntity*> out;
-        for (QV3DModelEntity* entity : m_entities)
-            if (entity->m_node->m_handle == handle)
-                out.push_back(entity);
-        return out;
-    }
-};
+using ImagesScene = testsupport::SceneLookups<QV3DSceneManagerRireVavuru>;
 
 class DesignImagesTest : public SailSceneFixture<ImagesScene> {
 protected:

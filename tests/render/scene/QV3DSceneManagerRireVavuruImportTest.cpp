@@ -3,6 +3,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
 
 #include "exchange/CRireVavuruImport3DM.h"
 #include "render/LineList3D.h"
@@ -14,18 +15,7 @@
 
 namespace designimporttest {
 
-class ImportScene : public QV3DSceneManagerRireVavuru {
-public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle handle) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* entity : m_lineEntities)
-            if (entity->m_node->m_handle == handle)
-                out.push_back(entity);
-        return out;
-    }
-};
+using ImportScene = testsupport::SceneLookups<QV3DSceneManagerRireVavuru>;
 
 using DesignImportTest = SailSceneFixture<ImportScene>;
 

@@ -3,15 +3,15 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "molds/PanelMoldMain.h"
+#include "support/SceneFixture.h"
+#include "support/SceneLookups.h"
 #include "support/SettingScope.h"
 
 #include "fibres/CSailFiberBundle.h"
 #include "fibres/CSailFiberLayout.h"
 #include "fibres/library/CFiberHeadConfig.h"
 #include "render/LineList3D.h"
-#include "render/QV3DErrorLog.h"
 #include "render/QV3DLinesEntity.h"
-#include "render/QV3DRenderSystem.h"
 #include "render/QV3DSceneGraph.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
@@ -26,27 +26,13 @@
 
 namespace designpanelfibrestest {
 
-class PanelFibresScene : public QV3DSceneManagerRireVavuru {
-public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle h) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* e : m_lineEntities)
-            if (e->m_node->m_handle == h)
-                out.push_back(e);
-        return out;
-    }
-};
+using PanelFibresScene = testsupport::SceneLookups<QV3DSceneManagerRireVavuru>;
 
-class DesignPanelFibresTest : public ::testing::Test {
+class DesignPanelFibresTest : public SceneFixture<PanelFibresScene> {
 protected:
     void SetUp() override
     {
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors();
+        SceneFixture::SetUp();
         yarn->SetColor(colourRef(0.2f, 0.4f, 0.6f));
         GetGlobalSettings()->GetFiberMaterialLib().Add(yarn);
         head->SetName("DesignPanelFibresHead");
@@ -76,16 +62,13 @@ protected:
         layout.reset();
         GetGlobalSettings()->GetFiberHeadConfigLib().erase(head->GetId());
         GetGlobalSettings()->GetFiberMaterialLib().erase(yarn->GetId());
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
+        SceneFixture::TearDown();
     }
 
     panelmoldmain::PanelMoldMain panels{5, false};
     std::unique_ptr<CSailFiberLayout> layout = std::make_unique<CSailFiberLayout>();
     FiberMaterial* yarn = new FiberMaterial(CString("DesignPanelFibresYarn"), 1.0, 1.0, 0.3, 1400.0, 1000.0);
     CFiberHeadConfig* head = new CFiberHeadConfig;
-    QV3DRenderSystem system{nullptr, 0};
-    PanelFibresScene scene{&system};
 };
 
 TEST_F(DesignPanelFibresTest, PathsAreMappedOntoThePanelsDevelopedAfresh)

@@ -4,6 +4,8 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/CrossCutSail.h"
+#include "support/SceneFixture.h"
+#include "support/SceneLookups.h"
 
 #include "cutting/development/CSailZoneContents.h"
 #include "cutting/panels/Panel2d.h"
@@ -15,10 +17,8 @@
 #include "patches/CUVCover.h"
 #include "render/LineList3D.h"
 #include "render/Model3D.h"
-#include "render/QV3DErrorLog.h"
 #include "render/QV3DModelEntity.h"
 #include "render/QV3DModelResource.h"
-#include "render/QV3DRenderSystem.h"
 #include "sail/CBasicSail.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -34,45 +34,13 @@ namespace designpanelstest {
 using referencedesigns::SailKind;
 using testsupport::CrossCutSail;
 
-class PanelsScene : public QV3DSceneManagerRireVavuru {
+class PanelsScene : public testsupport::SceneLookups<QV3DSceneManagerRireVavuru> {
 public:
     using QV3DSceneManagerRireVavuru::AddPanelTriangles;
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle handle) const
-    {
-        std::vector<QV3DModelEntity*> out;
-        for (QV3DModelEntity* e : m_entities)
-            if (e->m_node->m_handle == handle)
-                out.push_back(e);
-        return out;
-    }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle handle) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* e : m_lineEntities)
-            if (e->m_node->m_handle == handle)
-                out.push_back(e);
-        return out;
-    }
+    using SceneLookups::SceneLookups;
 };
 
-class DesignPanelsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        scene.InitMaterials();
-        scene.InitSceneGraph();
-        scene.AddSailNode(100);
-        QV3DErrorLog::ClearErrors();
-    }
-    void TearDown() override
-    {
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
-    }
-    QV3DRenderSystem system{nullptr, 0};
-    PanelsScene scene{&system};
-};
+using DesignPanelsTest = SceneFixture<PanelsScene>;
 
 // Triangles of the entity's part, each drawn front and back.
 int FaceCount(const QV3DModelEntity* e)

@@ -4,6 +4,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
 
 #include "exchange/CRireVavuruImport3DM.h"
 #include "patches/CLensFootPatch.h"
@@ -19,17 +20,10 @@
 
 namespace designpatchlinestest {
 
-class PatchLinesScene : public QV3DSceneManagerRireVavuru {
+class PatchLinesScene : public testsupport::SceneLookups<QV3DSceneManagerRireVavuru> {
 public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
-    std::vector<QV3DLinesEntity*> OutlinesOf(int sailId) const
-    {
-        std::vector<QV3DLinesEntity*> out;
-        for (QV3DLinesEntity* entity : m_lineEntities)
-            if (entity->m_node->m_handle == QV3DSceneNodeHandle{21, sailId})
-                out.push_back(entity);
-        return out;
-    }
+    using SceneLookups::SceneLookups;
+    std::vector<QV3DLinesEntity*> OutlinesOf(int sailId) const { return LinesOf({21, sailId}); }
 };
 
 using DesignPatchLinesTest = SailSceneFixture<PatchLinesScene>;

@@ -5,6 +5,7 @@
 
 #include "support/InstalledFont.h"
 #include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
 
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
@@ -30,10 +31,10 @@
 
 namespace rigplacementtest {
 
-class PlacementScene : public QV3DSceneManagerRireVavuru {
+class PlacementScene : public testsupport::SceneLookups<QV3DSceneManagerRireVavuru> {
 public:
     using QV3DSceneManagerRireVavuru::AddSpreaderAngleMark;
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
+    using SceneLookups::SceneLookups;
 
     // Every label text asked for, whether or not a font makes an entity of it.
     QV3DModelEntity2D* CreateTextEntity(std::string text, unsigned fontId, colourRef colour,
@@ -43,19 +44,12 @@ public:
         texts.push_back(text);
         return QV3DSceneManagerRireVavuru::CreateTextEntity(text, fontId, colour, handle, anchor, offset, minZoom);
     }
+    using SceneLookups::EntitiesOf;
     std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle handle, MaterialSlot slot) const
     {
         std::vector<QV3DModelEntity*> out;
-        for (QV3DModelEntity* entity : m_entities)
-            if (entity->m_node->m_handle == handle && entity->m_materialId == GetMaterialId(slot))
-                out.push_back(entity);
-        return out;
-    }
-    std::vector<const QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle handle) const
-    {
-        std::vector<const QV3DLinesEntity*> out;
-        for (const QV3DLinesEntity* entity : m_lineEntities)
-            if (entity->m_node->m_handle == handle)
+        for (QV3DModelEntity* entity : EntitiesOf(handle))
+            if (entity->m_materialId == GetMaterialId(slot))
                 out.push_back(entity);
         return out;
     }

@@ -3,6 +3,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
 
 #include "geometry/Point3d.h"
 #include "geometry/Point3i.h"
@@ -23,25 +24,11 @@
 
 namespace designrigtest {
 
-class RigScene : public QV3DSceneManagerRireVavuru {
+class RigScene : public testsupport::SceneLookups<QV3DSceneManagerRireVavuru> {
 public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle handle) const
-    {
-        std::vector<QV3DModelEntity*> out;
-        for (QV3DModelEntity* entity : m_entities)
-            if (entity->m_node->m_handle == handle)
-                out.push_back(entity);
-        return out;
-    }
+    using SceneLookups::SceneLookups;
     const std::vector<QV3DLinesEntity*>& LineEntities() const { return m_lineEntities; }
-    std::size_t LinesUnder(QV3DSceneNodeHandle handle) const
-    {
-        std::size_t count = 0;
-        for (const QV3DLinesEntity* entity : m_lineEntities)
-            count += entity->m_node->m_handle == handle ? 1 : 0;
-        return count;
-    }
+    std::size_t LinesUnder(QV3DSceneNodeHandle handle) const { return LinesOf(handle).size(); }
     std::size_t CountOf(QV3DSceneNodeHandle handle, MaterialSlot slot) const
     {
         std::size_t count = 0;

@@ -3,6 +3,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
 
 #include "examples/reference/ReferenceDesigns.h"
 #include "geometry/Point3i.h"
@@ -27,28 +28,15 @@ namespace designsailtest {
 
 using referencedesigns::SailKind;
 
-class SailScene : public QV3DSceneManagerRireVavuru {
+class SailScene : public testsupport::SceneLookups<QV3DSceneManagerRireVavuru> {
 public:
     using QV3DSceneManagerRireVavuru::AddSelectPointSphere;
     using QV3DSceneManagerRireVavuru::GetPanelExtPoints;
     using QV3DSceneManagerRireVavuru::GetPanelSubMeshExtPoints;
     using QV3DSceneManagerRireVavuru::PushSurfaceStripWidth;
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
     using QV3DSceneManagerRireVavuru::WorkingSurfaceAngle;
+    using SceneLookups::SceneLookups;
     QV3DSceneNode* Node(QV3DSceneNodeHandle handle) const { return FindNode(handle); }
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle handle) const { return Of(m_entities, handle); }
-    std::vector<QV3DLinesEntity*> LinesOf(QV3DSceneNodeHandle handle) const { return Of(m_lineEntities, handle); }
-
-private:
-    template <typename T>
-    static std::vector<T*> Of(const std::vector<T*>& items, QV3DSceneNodeHandle handle)
-    {
-        std::vector<T*> out;
-        for (T* item : items)
-            if (item->m_node->m_handle == handle)
-                out.push_back(item);
-        return out;
-    }
 };
 
 Point3d Centroid(const Model3D& model)

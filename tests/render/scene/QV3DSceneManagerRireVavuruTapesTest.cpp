@@ -3,6 +3,7 @@
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/SailSceneFixture.h"
+#include "support/SceneLookups.h"
 #include "support/TestMold.h"
 
 #include "fibres/CUDTapeGroup.h"
@@ -26,18 +27,7 @@
 
 namespace designtapestest {
 
-class TapesScene : public QV3DSceneManagerRireVavuru {
-public:
-    using QV3DSceneManagerRireVavuru::QV3DSceneManagerRireVavuru;
-    std::vector<QV3DModelEntity*> EntitiesOf(QV3DSceneNodeHandle h) const
-    {
-        std::vector<QV3DModelEntity*> out;
-        for (QV3DModelEntity* e : m_entities)
-            if (e->m_node->m_handle == h)
-                out.push_back(e);
-        return out;
-    }
-};
+using TapesScene = testsupport::SceneLookups<QV3DSceneManagerRireVavuru>;
 
 class DesignTapesTest : public SailSceneFixture<TapesScene> {
 protected:

@@ -2,6 +2,8 @@
 // render system without a context (materials and lights are plain bookkeeping).
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
+#include "support/SceneFixture.h"
+
 #include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
 #include "hull/CHullData.h"
@@ -52,18 +54,7 @@ Point3d Apply(const Matrix4x4<float>& m, const Point3d& p)
             m.At(2, 0) * p.x + m.At(2, 1) * p.y + m.At(2, 2) * p.z + m.At(2, 3)};
 }
 
-class DesignSceneTest : public ::testing::Test {
-protected:
-    void SetUp() override { QV3DErrorLog::ClearErrors(); }
-    // A refused entity leaves the log's drawing state set; later tests expect none.
-    void TearDown() override
-    {
-        QV3DErrorLog::ClearErrors();
-        QV3DErrorLog::SetCurrentState(QV3DErrorLog::None, 0);
-    }
-    QV3DRenderSystem system{nullptr, 0};
-    DesignScene scene{&system};
-};
+using DesignSceneTest = BareSceneFixture<DesignScene>;
 
 TEST_F(DesignSceneTest, FixedNodesAreMadeOnceWithTheSeaShiftedAndHeightSorted)
 {
