@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -127,6 +129,64 @@ TEST(CVSSailMoldTest, DepthsOnAndOffTheSurface)
     Point3d off(mold.GetClew().x + 500000.0, 123.4, mid.z);
     EXPECT_FALSE(mold.ComputeOffset(off));
     EXPECT_NE(off.y, 123.4);
+}
+
+// The surface remembers the patch of its last answer and tries it first; that must
+// only save time. Each point is asked after earlier queries that leave the memory in
+// different patches (and once right after itself): same answer, same depth. Beyond the
+// head and past the leech's end the surface has no point at all, so the depth there is
+// the caller's own y (rounded): a parallel copy that hands in its neighbour's depth
+// gets that back, a caller handing in 0 gets 0.
+TEST(CVSSailMoldTest, DepthDoesNotDependOnEarlierQueries)
+{
+    MainOnBoat main;
+    CVSSailMold mold(main.sail.get());
+    const Point3d tack = mold.GetTack(), clew = mold.GetClew();
+    const Point3d fwd = mold.GetHeadFwd(), aft = mold.GetHeadAft();
+    const Point3d mid = (mold.GetLuffAt(0.5) + mold.GetLeechAt(0.5)) * 0.5;
+    const Point3d overHead((fwd.x + aft.x) / 2, 0, std::max(fwd.z, aft.z) + 10000.0);
+    const Point3d pastHeadCorner(aft.x + 10000.0, 0, aft.z + 10000.0);
+    const Point3d earlier[] = {tack, clew, fwd, aft, mid, mold.GetLuffAt(0.25), mold.GetLeechAt(0.75),
+                               overHead, pastHeadCorner, Point3d(clew.x + 300000.0, 0, 800000.0)};
+    const struct {
+        const char* what;
+        Point3d p;
+        bool on;
+    } cases[] = {
+        {"mid sail", mid + Point3d(7.0, 0, 3.0), true},
+        {"low near the luff", mold.GetLuffAt(0.1) + Point3d(500.0, 0, 0), true},
+        {"over the head", overHead, false},
+        {"past the head's aft corner", pastHeadCorner, false},
+        {"aft of the leech", Point3d(clew.x + 50000.0, 0, mid.z), false},
+    };
+    for (const auto& c : cases) {
+        for (const double callerY : {0.0, 3234.4}) {
+            Point3d first(c.p.x, callerY, c.p.z);
+            ASSERT_EQ(mold.ComputeOffset(first), c.on) << c.what;
+            for (const Point3d& e : earlier) {
+                Point3d before = e;
+                mold.ComputeOffset(before);
+                Point3d again(c.p.x, callerY, c.p.z);
+                EXPECT_EQ(mold.ComputeOffset(again), c.on) << c.what << " after " << e.x << ", " << e.z;
+                EXPECT_EQ(again.y, first.y) << c.what << " after " << e.x << ", " << e.z;
+            }
+            // Asked right after itself, from the remembered answer.
+            Point3d repeat = first;
+            EXPECT_EQ(mold.ComputeOffset(repeat), c.on) << c.what;
+            EXPECT_EQ(repeat.y, first.y) << c.what;
+        }
+    }
+    // The surface has nothing past the head's corner: the caller's depth, rounded.
+    for (const double callerY : {0.0, 3234.4, -512.6}) {
+        Point3d p(pastHeadCorner.x, callerY, pastHeadCorner.z);
+        EXPECT_FALSE(mold.ComputeOffset(p));
+        EXPECT_EQ(p.y, std::floor(callerY + 0.5));
+    }
+    // Over the head the surface answers with the head's depth whatever the caller hands in.
+    Point3d a(overHead.x, 0.0, overHead.z), b(overHead.x, 3234.0, overHead.z);
+    mold.ComputeOffset(a);
+    mold.ComputeOffset(b);
+    EXPECT_EQ(a.y, b.y);
 }
 
 TEST(CVSSailMoldTest, EdgeCrossingsTakeTheLuffFirst)
