@@ -142,8 +142,10 @@ double CUVCover::SecantSearch(double t0, double tolerance)
     double probe = t0 > 0.0 ? t0 * 1.01 : t0 + 100.0 * tolerance;
     int validTrials = 0;
     int invalidTrials = 0;
+    double lastTrial = t0;
     while (validTrials < kSecantTrials && invalidTrials < kSecantTrials) {
         const double e = GetErrorParam(probe, valid);
+        lastTrial = probe;
         if (!valid) {
             ++invalidTrials;
             probe += (previous - probe) / 2.0;
@@ -163,6 +165,14 @@ double CUVCover::SecantSearch(double t0, double tolerance)
         previousError = e;
         probe = next;
     }
+    // The placement carries on from the answer, so the cut in the list must be the
+    // answer's: a search that ran out of trials ended on another trial's cut, or on an
+    // invalid trial that took its cut back and left none. Run out past the upper limit
+    // with the best panel still narrower than the width, the edge ends before a whole
+    // panel: no cut is left (no sliver).
+    const bool edgeEndsFirst = lastTrial > m_upperLimit && bestError > tolerance;
+    if (valid ? lastTrial != best : !edgeEndsFirst)
+        GetErrorParam(best, valid);
     return best;
 }
 

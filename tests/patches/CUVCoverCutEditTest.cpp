@@ -208,14 +208,22 @@ TEST(CUVCoverCutEditMain, ALuffCoverOnTheMainIsCutByWidthAlongTheLuff)
 // A cover 1 m inside the leech walks up the leech and over the head: the head has its
 // run, so the leech is cut into 1 m panels all the way up and, where the head is longer
 // than the width (the low-peaked gaff), the outline ends on the head.
+// The dhow's clew is sharp and its foot runs 1.5 m down under the strip, so its corner
+// panel can never come down to 1 m, and the searches over its lower leech run out of
+// trials: it still gets cuts up the whole leech, 1 m apart above evenAbove (percent of
+// the leech), below which the surface gives the strip no steady depth.
 TEST(CUVCoverCutEditSails, ALeechCoverIsCutByWidthAlongTheLeech)
 {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     struct Case {
         SailKind kind;
         int destEdge;
+        double evenAbove;
     };
-    const Case cases[] = {{SailKind::Main, EdgeEnum::Luff}, {SailKind::GaffLow, EdgeEnum::Head}};
+    const Case cases[] = {{SailKind::Main, EdgeEnum::Luff, 0.0},
+                          {SailKind::Genoa, EdgeEnum::Luff, 0.0},
+                          {SailKind::GaffLow, EdgeEnum::Head, 0.0},
+                          {SailKind::Dhow, EdgeEnum::Luff, 40.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(referencedesigns::Name(c.kind));
         std::unique_ptr<CBasicSail> sail = boat.Sail(c.kind);
@@ -229,13 +237,25 @@ TEST(CUVCoverCutEditSails, ALeechCoverIsCutByWidthAlongTheLeech)
         cover.AddCutsByWidth(100000.0);
         cover.BuildPanels();
         const std::vector<UVPanel2d*>& panels = cover.GetPanels();
+        const std::vector<CUVCover::CutLine>& cuts = cover.GetCuts();
         ASSERT_GT(panels.size(), 8u);
-        for (size_t i = 0; i + 1 < panels.size(); ++i)
+        ASSERT_EQ(panels.size(), cuts.size() + 1);
+        int even = 0;
+        for (size_t i = 0; i + 1 < panels.size(); ++i) {
+            if ((i == 0 ? 0.0 : cuts[i - 1].edgePos) < c.evenAbove)
+                continue;
             EXPECT_NEAR(panels[i]->GetWidth(), 100000.0, 1000.0) << i;
+            ++even;
+        }
+        EXPECT_GT(even, 6);
         EXPECT_LT(panels.back()->GetWidth(), 100000);
-        for (const CUVCover::CutLine& cut : cover.GetCuts())
-            EXPECT_EQ(cut.edge, EdgeEnum::Leech);
-        EXPECT_GT(cover.GetCuts().back().edgePos, 90.0);
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            EXPECT_EQ(cuts[i].edge, EdgeEnum::Leech);
+            if (i > 0) {
+                EXPECT_GT(cuts[i].edgePos, cuts[i - 1].edgePos);
+            }
+        }
+        EXPECT_GT(cuts.back().edgePos, 90.0);
     }
 }
 
@@ -259,10 +279,15 @@ TEST_F(CutGenoa, ATrialReplacesItsCutAndMeasuresThePanelItEnds)
     EXPECT_TRUE(cover.GetCuts().empty());
 
     // A search whose every further probe lies past its upper limit stops on its
-    // start, its last trial taken back.
+    // start, and leaves the start's cut: the placement goes on from there.
     cover.SetSearchState(EdgeEnum::Leech, 0, 0.4, 0.4, 0.0);
     EXPECT_EQ(cover.SecantSearch(0.4, 150.0), 0.4);
-    EXPECT_TRUE(cover.GetCuts().empty());
+    ASSERT_EQ(cover.GetCuts().size(), 1u);
+    CUVCover::CutLine start;
+    ASSERT_TRUE(cover.GetCutFromParam(0.4, start, true));
+    EXPECT_EQ(cover.GetCuts()[0].edgePos, start.edgePos);
+    EXPECT_EQ(cover.GetCuts()[0].outlinePos, start.outlinePos);
+    cover.GetCuts().clear();
 
     // The run walk needs the search's copy of the outline: outside a search every run
     // is passed over.
