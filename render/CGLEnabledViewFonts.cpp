@@ -2,6 +2,7 @@
 // FreeType outlines tessellated by GLU or their bitmaps, one display list a glyph.
 #include "render/CGLEnabledView.h"
 
+#include "render/FontFaceFile.h"
 #include "platform/Dc.h"
 
 #include <GL/gl.h>
@@ -24,29 +25,6 @@ constexpr int kGlyphCount = 128;
 constexpr int kGlyphsMade = kGlyphCount - 1;
 // The height of the font a 3D set is cut from.
 constexpr int kOutlineFontHeight = 14;
-
-// The file of the installed face that best matches the family, weight and slant.
-std::string FaceFile(const std::string& family, int weight, bool italic)
-{
-    if (!FcInit())
-        return {};
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, weight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string path;
-    FcChar8* file = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr)
-        path = reinterpret_cast<const char*>(file);
-    if (match != nullptr)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return path;
-}
 
 // One face of one file for the length of a set's making.
 class Face {
@@ -200,6 +178,28 @@ void BitmapGlyph(FT_GlyphSlot slot)
 
 } // namespace
 
+std::string FontFaceFile(const std::string& family, int weight, bool italic)
+{
+    if (!FcInit())
+        return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string path;
+    FcChar8* file = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr)
+        path = reinterpret_cast<const char*>(file);
+    if (match != nullptr)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return path;
+}
+
 void CGLEnabledView::DeleteCharset()
 {
     if (m_charsetBase != 0)
@@ -211,7 +211,7 @@ void CGLEnabledView::DeleteCharset()
 BOOL CGLEnabledView::MakeCharset(const std::string& family, int weight, bool italic, bool outlines, float extrusion,
                                  bool lines, float deviation, int pixelHeight)
 {
-    const Face face(FaceFile(family, weight, italic));
+    const Face face(FontFaceFile(family, weight, italic));
     FT_Face f = face.Get();
     if (f == nullptr)
         return FALSE;
