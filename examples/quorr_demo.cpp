@@ -548,7 +548,10 @@ private:
         const Point3i middle(static_cast<int>(-kBoatHeight * 0.1), 0, static_cast<int>(-kBoatHeight * 0.45));
         scene.SetGlobalOffsetScale(2.0 / kBoatHeight, middle, 0.0);
         scene.RebuildElementsWaterPlaneGrid();
-        scene.RebuildElementsHullData(*m_main->boat.hull, &rig, 0);
+        Matrix4x4<float> hullPlace =
+            Matrix4x4<float>::BuildTranslation(static_cast<float>(m_main->boat.HullShift()), 0, 0);
+        scene.SetNodeTransform(hullPlace, {3, 0});
+        scene.RebuildElementsHullData(*m_main->boat.hull, &rig, m_main->boat.HullShift());
         scene.RebuildElementsRigData(rig);
         CBasicSail& main = *m_main->sail;
         std::vector<unsigned> cloths;

@@ -38,6 +38,10 @@ struct ReferenceBoat {
     std::unique_ptr<CRigData> rig;
     std::unique_ptr<CHullData> hull;
     std::unique_ptr<CBasicSail> Sail(SailKind kind) const { return MakeSail(kind, *rig, *hull); }
+    // The hull's frame starts at its bow while the rig's starts at the mast foot with x
+    // aft: a design view stands the bow under the forestay's tack, this far along x
+    // (negative), and hands the same shift to the hull rebuild for the backstay.
+    int HullShift() const { return -(rig->GetForestayBase(0) + rig->GetMastDimLong()) - hull->GetBowOffest(); }
 };
 ReferenceBoat MakeBoat();
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "examples/reference/ReferenceDesigns.h"
+#include "render/Matrix4x4.h"
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 #include "sail/details/CSailBatten.h"
 
@@ -32,7 +33,9 @@ struct BoatScene {
         scene.SetGlobalOffsetScale(2.0 / height, Point3i(-height / 10, 0, -height / 2), 0.0);
         scene.RebuildElementsWaterPlaneGrid();
         scene.RebuildElementsOriginMarker();
-        scene.RebuildElementsHullData(*boat.hull, &rig, 0);
+        Matrix4x4<float> hullPlace = Matrix4x4<float>::BuildTranslation(static_cast<float>(boat.HullShift()), 0, 0);
+        scene.SetNodeTransform(hullPlace, {3, 0});
+        scene.RebuildElementsHullData(*boat.hull, &rig, boat.HullShift());
         scene.RebuildElementsRigData(rig);
         for (int i = 0; i < 3; ++i) {
             CSailBatten batten(*main, false, 25.0 + 20.0 * i, 100000, 90.0, 3000);
