@@ -91,11 +91,12 @@ bool ClosesTriangle(int a, int b, int c)
 // Gaff sails place the clew from the luff, foot and diagonal and the peak from the
 // diagonal, gaff and leech. Lengths that close no triangle are still built, with the
 // corner at the nearest angle the lengths allow, but the designer is told: the sail
-// folds under its gaff or its peak stands forward of the mast. A dhow's yard is laid
-// by the same constructions but is not checked here.
+// folds under its gaff or its peak stands forward of the mast. A dhow's clew and yard
+// are laid by the same constructions: a folded dhow has its foot running straight down
+// from the tack, and no depth can be found over its lower sail.
 void TellOfOpenGaffTriangles(CBasicSail::SailType_t type, int luff, int foot, int diagonal, int gaff, int leech)
 {
-    if (type != CBasicSail::Gaff && type != CBasicSail::GaffLow)
+    if (type != CBasicSail::Gaff && type != CBasicSail::GaffLow && type != CBasicSail::Dhow)
         return;
     if (!ClosesTriangle(luff, foot, diagonal))
         AfxMessageBox("The luff, foot and diagonal lengths cannot make a triangle: the clew is placed as near as they "

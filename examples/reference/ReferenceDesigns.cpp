@@ -157,13 +157,18 @@ std::unique_ptr<CBasicSail> GaffLow(CRigData& rig, CHullData& hull)
 
 std::unique_ptr<CBasicSail> Dhow(CRigData& rig, CHullData& hull)
 {
-    // Its short luff from the dhow tack to the yard, the yard as its gaff.
+    // Its short luff from the dhow tack to the yard, the yard as its gaff. The diagonal
+    // closes the triangle of luff, foot and diagonal with the foot falling some 19
+    // degrees aft: a diagonal longer than luff and foot together folds the clew straight
+    // down under the tack, and the surface's depth search then finds nothing over the
+    // lower sail. The leech sets the yard some 35 degrees above level.
     auto sail = std::make_unique<CBasicSail>(rig, hull);
     sail->SetSailType(CBasicSail::Dhow);
     sail->SetLuffLength(300000, false);
     sail->SetGaffLength(900000, false);
-    sail->SetGaffDiagonal(1000000, false);
+    sail->SetGaffDiagonal(800000, false);
     sail->SetFootLength(650000, false, false);
+    sail->SetLeechLength(1035000, false);
     return sail;
 }
 

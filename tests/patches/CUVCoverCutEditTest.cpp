@@ -208,22 +208,18 @@ TEST(CUVCoverCutEditMain, ALuffCoverOnTheMainIsCutByWidthAlongTheLuff)
 // A cover 1 m inside the leech walks up the leech and over the head: the head has its
 // run, so the leech is cut into 1 m panels all the way up and, where the head is longer
 // than the width (the low-peaked gaff), the outline ends on the head.
-// The dhow's clew is sharp and its foot runs 1.5 m down under the strip, so its corner
-// panel can never come down to 1 m, and the searches over its lower leech run out of
-// trials: it still gets cuts up the whole leech, 1 m apart above evenAbove (percent of
-// the leech), below which the surface gives the strip no steady depth.
+// The dhow's leech is cut 1 m apart from the clew up, as the others are.
 TEST(CUVCoverCutEditSails, ALeechCoverIsCutByWidthAlongTheLeech)
 {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     struct Case {
         SailKind kind;
         int destEdge;
-        double evenAbove;
     };
-    const Case cases[] = {{SailKind::Main, EdgeEnum::Luff, 0.0},
-                          {SailKind::Genoa, EdgeEnum::Luff, 0.0},
-                          {SailKind::GaffLow, EdgeEnum::Head, 0.0},
-                          {SailKind::Dhow, EdgeEnum::Luff, 40.0}};
+    const Case cases[] = {{SailKind::Main, EdgeEnum::Luff},
+                          {SailKind::Genoa, EdgeEnum::Luff},
+                          {SailKind::GaffLow, EdgeEnum::Head},
+                          {SailKind::Dhow, EdgeEnum::Luff}};
     for (const Case& c : cases) {
         SCOPED_TRACE(referencedesigns::Name(c.kind));
         std::unique_ptr<CBasicSail> sail = boat.Sail(c.kind);
@@ -240,14 +236,8 @@ TEST(CUVCoverCutEditSails, ALeechCoverIsCutByWidthAlongTheLeech)
         const std::vector<CUVCover::CutLine>& cuts = cover.GetCuts();
         ASSERT_GT(panels.size(), 8u);
         ASSERT_EQ(panels.size(), cuts.size() + 1);
-        int even = 0;
-        for (size_t i = 0; i + 1 < panels.size(); ++i) {
-            if ((i == 0 ? 0.0 : cuts[i - 1].edgePos) < c.evenAbove)
-                continue;
+        for (size_t i = 0; i + 1 < panels.size(); ++i)
             EXPECT_NEAR(panels[i]->GetWidth(), 100000.0, 1000.0) << i;
-            ++even;
-        }
-        EXPECT_GT(even, 6);
         EXPECT_LT(panels.back()->GetWidth(), 100000);
         for (size_t i = 0; i < cuts.size(); ++i) {
             EXPECT_EQ(cuts[i].edge, EdgeEnum::Leech);

@@ -116,6 +116,37 @@ TEST(ReferenceDesignsTest, TheGaffLowsGaffDiagonalAndLeechCloseTheirTriangle)
     EXPECT_LT(peak.z - throat.z, peak.x - throat.x) << "a low peak: the gaff less than 45 degrees above level";
 }
 
+// The dhow's luff, foot and diagonal close their triangle, its foot falling aft of the
+// tack. Lengths that cannot close it fold the clew straight down under the tack, with
+// the foot lying along the luff line: the lower patches then stand on their side and
+// the depth search answers nothing over the lower sail, or depths 90 cm apart between
+// neighbouring points. Every patch's inner points (a 4 x 4 grid) are asked for by x
+// and z and must come back with the patch's own depth there.
+TEST(ReferenceDesignsTest, TheDhowsSurfaceAnswersItsDepthOverTheWholeSail)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Dhow);
+    const Point3d tack(sail->GetOrigin(MAST_MAX_BEND)), throat(sail->GetThroat()), clew(sail->GetClew());
+    const Point3d peak(sail->GetHeadAft());
+    EXPECT_NEAR((clew - throat).norm(), sail->GetGaffDiagonal(), 2.0);
+    EXPECT_NEAR((clew - tack).norm(), sail->GetFootLength(), 2.0);
+    EXPECT_GT(clew.x - tack.x, 0.9 * sail->GetFootLength()) << "the foot runs aft, not down";
+    EXPECT_GT(peak.z, throat.z);
+
+    SailSurface& surface = sail->GetSurface(0.0);
+    const int patches = static_cast<int>(std::distance(surface.rbegin(), surface.rend()));
+    ASSERT_GE(patches, 4);
+    const double params[] = {0.2, 0.4, 0.6, 0.8};
+    for (int k = 0; k < patches; ++k)
+        for (double u : params)
+            for (double v : params) {
+                const Point3d on = surface.EvaluatePoint(k, u, v);
+                Point3i p(static_cast<int>(on.x), 0, static_cast<int>(on.z));
+                ASSERT_TRUE(surface.GetOffset(p)) << "patch " << k << " u " << u << " v " << v;
+                EXPECT_NEAR(p.y, on.y, 50.0) << "patch " << k << " u " << u << " v " << v;
+            }
+}
+
 TEST(ReferenceDesignsTest, EachSailKeepsItsCornersThroughItsRecord)
 {
     const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();

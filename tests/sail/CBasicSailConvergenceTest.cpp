@@ -687,8 +687,8 @@ const ConvergenceCase kConvergenceCases[] = {
       486594, 1139723, 296871, 0, 1459904}},
     {"dhow", SailKind::Dhow, false, 0,
      [](CBasicSail& s) { s.SetLuffLength(s.GetFinihsedLuff() - 50, true); },
-     {1, 299960, 641191, 1447920, 899991, 900000, 695919, 650000, 1467197, -1, 705944, 0, 0, 0, 299960, 650003,
-      1467201, 899998, 650003, 852407}},
+     {1, 299960, 650000, 1000227, 899996, 900000, 704043, 658933, 1047314, -1, 718803, 0, 0, 0, 299960, 658934,
+      1047317, 899997, 710911, 1196801}},
 };
 
 // The split clew's own iteration, clew placed either way, and one that cannot place

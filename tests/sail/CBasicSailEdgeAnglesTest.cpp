@@ -27,8 +27,8 @@ constexpr double kHalfPi = 1.570796326794895;
 
 // Each reference sail's figures. The genoa's luff is its forestay, so its luff angle
 // and its straight-luff lean add up to a right angle; the asymmetric's luff runs along
-// its straight luff at mid height; the dhow's foot stands upright, as its clew lies straight
-// below its tack.
+// its straight luff at mid height; the dhow's foot falls aft from its tack, its luff runs
+// up to the yard and its leech to the peak.
 TEST(CBasicSailEdgeAnglesTest, ReferenceSailsEdgeAnglesAndWidths)
 {
     const struct {
@@ -50,8 +50,8 @@ TEST(CBasicSailEdgeAnglesTest, ReferenceSailsEdgeAnglesAndWidths)
          1.0908367835460613, 617672},
         {SailKind::GaffLow, kHalfPi, 1.695304480801336, -0.071921403505181961, -0.071932609575909551,
          0.20494066197628827, 0.0, 1.3893183002299834, 491461},
-        {SailKind::Dhow, 0.13515088012852491, 0.89992139343968924, kHalfPi, kHalfPi, 0.021099548291221917, 0.0,
-         0.70515270894731674, 425568},
+        {SailKind::Dhow, 0.6093046031325019, 1.4431828185906297, -0.33303508771624146, -0.33303725054666461,
+         0.10556098077460907, 0.0, 1.3767451027873874, 623027},
     };
     const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     for (const auto& c : cases) {

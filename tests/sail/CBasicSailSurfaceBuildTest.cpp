@@ -703,7 +703,7 @@ TEST(CBasicSailSurfaceBuildTest, BattensOnASailWithSectionsBeyondFootAndHead)
         EXPECT_TRUE(HoldsLeechJoint(*main, batten->GetPlacedSection()->GetLeechPos()));
 }
 
-// Lengths that cannot close a gaff sail's clew or peak triangle are built with the
+// Lengths that cannot close a gaff sail's or a dhow's clew or peak triangle are built with the
 // corner at the nearest angle they allow (the clamp of the corner constructions), and
 // the designer is told once per rebuild; lengths that close both say nothing.
 TEST(CBasicSailSurfaceBuildTest, GaffLengthsThatCloseNoTriangleAreReported)
@@ -713,7 +713,7 @@ TEST(CBasicSailSurfaceBuildTest, GaffLengthsThatCloseNoTriangleAreReported)
         "The diagonal, gaff and leech lengths cannot make a triangle: the peak is placed as near as they allow.";
     const std::string clew =
         "The luff, foot and diagonal lengths cannot make a triangle: the clew is placed as near as they allow.";
-    for (SailKind kind : {SailKind::GaffMain, SailKind::GaffLow}) {
+    for (SailKind kind : {SailKind::GaffMain, SailKind::GaffLow, SailKind::Dhow}) {
         SCOPED_TRACE(referencedesigns::Name(kind));
         platform::CapturingMessageSink boxes;
         std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
