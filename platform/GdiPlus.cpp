@@ -769,7 +769,7 @@ Status Graphics::Text(const WCHAR* text, INT length, const Font* font, const Rec
     platform::FontSpec spec = SpecOf(*font);
     const Layout layout = LayOut(text, length, spec);
     // The canvas turns text counter-clockwise about its top-left corner.
-    spec.angle -= m_turn * 180.0 / 3.14159265358979323846;
+    spec.angle -= m_turn * 180.0 / std::numbers::pi;
     const StringAlignment ha = format ? format->GetAlignment() : StringAlignmentNear;
     const StringAlignment va = format ? format->GetLineAlignment() : StringAlignmentNear;
     const double spanW = atPoint ? 0.0 : layoutRect.Width, spanH = atPoint ? 0.0 : layoutRect.Height;
@@ -921,7 +921,7 @@ Status Graphics::ResetTransform()
 Status Graphics::RotateTransform(REAL angle)
 {
     // A mirroring scale turns the other way once it is moved behind the turn.
-    const double turn = static_cast<double>(angle) * 3.14159265358979323846 / 180.0;
+    const double turn = static_cast<double>(angle) * std::numbers::pi / 180.0;
     m_turn += m_sx * m_sy >= 0 ? turn : -turn;
     return Ok;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 template <typename T>
 class Matrix4x4 {
@@ -93,8 +94,7 @@ public:
     // gluPerspective's matrix; fovy in degrees.
     static Matrix4x4 BuildPerspective(T fovy, T aspect, T zNear, T zFar)
     {
-        constexpr double kPi = 3.14159265358979323846;
-        const T d = static_cast<T>(std::tan(static_cast<double>(fovy) * kPi / 180.0 * 0.5));
+        const T d = static_cast<T>(std::tan(static_cast<double>(fovy) * std::numbers::pi / 180.0 * 0.5));
         Matrix4x4 out = Zero();
         out.m[0] = T(1) / d / aspect;
         out.m[5] = T(1) / d;

@@ -1,6 +1,7 @@
 // The pixels of an OpenGL texture and their names in each window.
 #include "render/Texture2D.h"
 
+#include "geometry/ModelRounding.h"
 #include "geometry/colourRef.h"
 
 #include <GL/gl.h>
@@ -19,7 +20,7 @@ int PowerOfTwoAtLeast(int size)
     return side;
 }
 
-std::uint8_t ChannelByte(float c) { return static_cast<std::uint8_t>(static_cast<int>(std::floor(c * 255.0 + 0.5))); }
+std::uint8_t ChannelByte(float c) { return static_cast<std::uint8_t>(modelunits::roundHalfUp(c * 255.0)); }
 
 } // namespace
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr double kHalfTurn = 3.14159265358979;
-constexpr double kQuarterTurn = 1.570796326794895;
+constexpr double kHalfTurn = modelunits::kPi;
+constexpr double kQuarterTurn = modelunits::kHalfPi;
 constexpr int kArrowSlices = 12;
 constexpr int kArrowStacks = 4;
 constexpr int kRodSlices = 12;

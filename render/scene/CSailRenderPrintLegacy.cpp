@@ -35,8 +35,8 @@ Point3i LegacyMiddle(std::vector<Point3i> line)
 Gdiplus::Point CSailRender::TransformToScreenSpace(Point3i p) const
 {
     const double m = m_mirror ? -1.0 : 1.0;
-    return Gdiplus::Point(static_cast<int>(std::floor(m_printScale * p.x * m + m_printOrigin.x + 0.5)),
-                          static_cast<int>(std::floor(m_printOrigin.y - m_printScale * p.z + 0.5)));
+    return Gdiplus::Point(modelunits::roundHalfUp(m_printScale * p.x * m + m_printOrigin.x),
+                          modelunits::roundHalfUp(m_printOrigin.y - m_printScale * p.z));
 }
 
 void CSailRender::text_out(CDC* dc, int x, int y, double angle, const char* text)

@@ -5,6 +5,7 @@
 #include "render/scene/CSailRender.h"
 
 #include "cutting/zones/CSailCuttingPattern.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/colourRef.h"
 #include "platform/GdiPlus.h"
 #include "sail/CBasicSail.h"
@@ -43,8 +44,8 @@ void Line(Gdiplus::Graphics& g, const Gdiplus::Color& colour, int x1, int y1, in
 Point2i CSailRender::ToPrint(const Point3i& p, bool mirror) const
 {
     const double m = mirror ? -1.0 : 1.0;
-    return Point2i(static_cast<int>(std::floor(m_printScale * p.x * m + 0.5)) + m_printOrigin.x,
-                   m_printOrigin.y - static_cast<int>(std::floor(m_printScale * p.z + 0.5)));
+    return Point2i(modelunits::roundHalfUp(m_printScale * p.x * m) + m_printOrigin.x,
+                   m_printOrigin.y - modelunits::roundHalfUp(m_printScale * p.z));
 }
 
 void CSailRender::MirrorInPlace(Point3i* points, int n) const

@@ -6,6 +6,7 @@
 #include "cutting/development/CSailZoneContents.h"
 #include "cutting/panels/Panel2d.h"
 #include "cutting/zones/CSailCuttingPattern.h"
+#include "geometry/ModelRounding.h"
 #include "cutting/zones/CSailZone.h"
 #include "geometry/GeomUtil.h"
 #include "platform/GdiPlus.h"
@@ -222,7 +223,7 @@ void CSailRender::draw_panel(Gdiplus::Graphics& g, CSailZoneContents* contents, 
         }
         const Gdiplus::GraphicsState state = g.Save();
         g.TranslateTransform(static_cast<Gdiplus::REAL>(at.x), static_cast<Gdiplus::REAL>(at.y));
-        g.RotateTransform(static_cast<Gdiplus::REAL>(-theta * 180.0 / 3.14159265358979323846));
+        g.RotateTransform(static_cast<Gdiplus::REAL>(-theta * 180.0 / modelunits::kFullPi));
         g.DrawString(wide.c_str(), static_cast<INT>(wide.size()), &font, Gdiplus::PointF(0, 0), &black);
         g.Restore(state);
     }

@@ -5,6 +5,7 @@
 #include "geometry/GeomUtil.h"
 #include "geometry/Point3d.h"
 #include "geometry/CosineAngle.h"
+#include "geometry/ModelRounding.h"
 #include "geometry/Point3i.h"
 #include "geometry/colourRef.h"
 #include "render/Model3D.h"
@@ -28,7 +29,8 @@ namespace {
 
 constexpr QV3DSceneNodeHandle kRig{6, 0};
 constexpr QV3DSceneNodeHandle kSpreaderAngles{9, 0};
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
+// The full-precision pi: the kernel's shorter pi is for the stored shapes only.
+constexpr double kDegree = modelunits::kFullPi / 180.0;
 
 Point3d ToD(const Point3i& p) { return Point3d(p.x, p.y, p.z); }
 

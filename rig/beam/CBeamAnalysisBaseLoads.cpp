@@ -3,6 +3,7 @@
 #include "rig/beam/CBeamAnalysisBase.h"
 
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "platform/MessageSink.h"
 #include "rig/CRigData.h"
 #include "rig/MastSection.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr double kModelUnitsPerMetre = 100000.0;
 constexpr double kChainPlateTol = 0.01;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = modelunits::kFullPi;
 
 Point3d ToMetres(const Point3i& p)
 {
