@@ -3,6 +3,7 @@
 // material of the moulds.
 #include "molds/CVSPanelSailMold.h"
 
+#include "MoldTapeMachine.h"
 #include "PanelMoldMain.h"
 #include "cutting/panels/FiberPanel2d.h"
 #include "fibres/CUDTapeGroup.h"
@@ -35,12 +36,6 @@ class PanelMoldTapes : public ::testing::TestWithParam<bool> {
 protected:
     PanelMoldTapes() : main(5, false, GetParam()), mold(main.Built())
     {
-        tape = new FiberMaterial("Panel mold test tape", 1.0e11, 4.0e9, 0.3, 0.25, 0.0002);
-        GetGlobalSettings()->GetTapeMaterialLib().Add(tape);
-        machine = new CUDTapeMachine("Panel mold test head");
-        for (int i = 0; i < machine->GetNumTows(); ++i)
-            machine->SetMaterial(tape->GetId(), i);
-        GetGlobalSettings()->GetUDTapeMachinesLib().Add(machine);
         layout.SetMold(&mold);
         layout.SetMachineID(machine->GetId());
         auto* radial = new CUDTapeGroup;
@@ -53,12 +48,7 @@ protected:
         layout.AddGroup(radial);
         layout.AddGroup(fan);
     }
-    ~PanelMoldTapes() override
-    {
-        Free();
-        GetGlobalSettings()->GetUDTapeMachinesLib().erase(machine->GetId());
-        GetGlobalSettings()->GetTapeMaterialLib().erase(tape->GetId());
-    }
+    ~PanelMoldTapes() override { Free(); }
     void Free()
     {
         for (FiberPanel2d* p : panels)
@@ -69,13 +59,7 @@ protected:
     std::set<int> Groups(size_t& most) const
     {
         std::set<int> groups;
-        most = 0;
-        for (FiberPanel2d* p : panels)
-            for (const auto& stored : p->GetPaths())
-                if (stored->tapeStyle >= 0) {
-                    groups.insert(stored->group);
-                    most = std::max(most, stored->points.size());
-                }
+        moldtapes::StoredTapeGroups(panels, groups, most);
         return groups;
     }
     static std::vector<Point2d> Line(const Panel2d& p, int i)
@@ -93,8 +77,9 @@ protected:
 
     PanelMoldMain main;
     CVSPanelSailMold& mold;
-    FiberMaterial* tape = nullptr;
-    CUDTapeMachine* machine = nullptr;
+    moldtapes::RegisteredTapeMachine tapes{"Panel mold test"};
+    FiberMaterial* tape = tapes.tape;
+    CUDTapeMachine* machine = tapes.machine;
     CUDTapeLayout layout;
     std::vector<FiberPanel2d*> panels;
 };

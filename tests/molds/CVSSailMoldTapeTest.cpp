@@ -6,6 +6,7 @@
 #include "cutting/zones/CSailCuttingPattern.h"
 #include "cutting/zones/CSailZone.h"
 #include "examples/reference/ReferenceDesigns.h"
+#include "MoldTapeMachine.h"
 #include "fibres/CUDTapeGroup.h"
 #include "fibres/CUDTapeLayout.h"
 #include "fibres/library/CUDTapeMachine.h"
@@ -39,12 +40,6 @@ protected:
         root.GetZoneData().SetStyle(PanelEnums::ZONE_CROSS_CUT);
         root.GetZoneData().AddCrossPanels(&root, 6, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, -1,
                                           -1, PanelEnums::MATERIAL_ALIGNMENT_0);
-        tape = new FiberMaterial("Surface mold test tape", 1.0e11, 4.0e9, 0.3, 0.25, 0.0002);
-        GetGlobalSettings()->GetTapeMaterialLib().Add(tape);
-        machine = new CUDTapeMachine("Surface mold test head");
-        for (int i = 0; i < machine->GetNumTows(); ++i)
-            machine->SetMaterial(tape->GetId(), i);
-        GetGlobalSettings()->GetUDTapeMachinesLib().Add(machine);
         layout.SetMold(&mold);
         layout.SetMachineID(machine->GetId());
         auto* radial = new CUDTapeGroup;
@@ -58,31 +53,21 @@ protected:
         layout.AddGroup(radial);
         layout.AddGroup(parallel);
     }
-    ~SurfaceMoldTapes() override
-    {
-        GetGlobalSettings()->GetUDTapeMachinesLib().erase(machine->GetId());
-        GetGlobalSettings()->GetTapeMaterialLib().erase(tape->GetId());
-        sail->SetCuttingPattern(nullptr);
-    }
+    ~SurfaceMoldTapes() override { sail->SetCuttingPattern(nullptr); }
 
     // The groups whose tapes the panels hold, and the largest point count of a tape.
     void Stored(const std::vector<FiberPanel2d*>& panels, std::set<int>& groups, size_t& most) const
     {
-        most = 0;
-        for (FiberPanel2d* p : panels)
-            for (const auto& stored : p->GetPaths())
-                if (stored->tapeStyle >= 0) {
-                    groups.insert(stored->group);
-                    most = std::max(most, stored->points.size());
-                }
+        moldtapes::StoredTapeGroups(panels, groups, most);
     }
 
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> sail = boat.Sail(SailKind::Main);
     CSailCuttingPattern pattern;
     CVSSailMold mold{sail.get()};
-    FiberMaterial* tape = nullptr;
-    CUDTapeMachine* machine = nullptr;
+    moldtapes::RegisteredTapeMachine tapes{"Surface mold test"};
+    FiberMaterial* tape = tapes.tape;
+    CUDTapeMachine* machine = tapes.machine;
     CUDTapeLayout layout;
 };
 
