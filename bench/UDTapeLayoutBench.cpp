@@ -10,6 +10,7 @@
 #include "settings/LibQuorrbase.h"
 
 #include "PatternedMain.h"
+#include "TenTapeGroups.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,25 +32,7 @@ struct TapedMain : patternedmain::PatternedMain {
         GetGlobalSettings()->GetUDTapeMachinesLib().Add(machine);
         layout.SetMold(&mold);
         layout.SetMachineID(machine->GetId());
-        const struct {
-            UDTapeGroupStyle style;
-            UDTapeGroupSource source;
-            double lift;
-        } groups[] = {
-            {UDTAPE_RADIAL, UDTAPE_SRC_TACK, 0},           {UDTAPE_RADIAL, UDTAPE_SRC_CLEW, 0},
-            {UDTAPE_RADIAL, UDTAPE_SRC_HEAD, 0},           {UDTAPE_RADIAL_PATCH, UDTAPE_SRC_CLEW, 0},
-            {UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, 0}, {UDTAPE_PARALLEL, UDTAPE_SRC_LUFF_PARALLEL, 0},
-            {UDTAPE_PARALLEL, UDTAPE_SRC_LEECH_90, 0},      {UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_FOOT_PARALLEL, 300000},
-            {UDTAPE_FIBER, UDTAPE_SRC_TACK, 0},            {UDTAPE_FIBER, UDTAPE_SRC_CLEW, 0},
-        };
-        for (const auto& g : groups) {
-            auto* group = new CUDTapeGroup;
-            group->InitGroup(&mold, g.style, g.source, UDTAPE_DEST_HEAD, 0, true, machine);
-            group->SetNumPaths(12);
-            group->MoveGroup(Point2d(0, g.lift));
-            layout.AddGroup(group);
-        }
-        layout.UpdatePaths(&mold, machine);
+        AddTenTapeGroups(layout, &mold, machine, false);
     }
     ~TapedMain() { GetGlobalSettings()->GetUDTapeMachinesLib().erase(machine->GetId()); }
 };

@@ -14,6 +14,8 @@
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include "TenTapeGroups.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -47,26 +49,7 @@ struct TapedPanelMold {
         GetGlobalSettings()->GetUDTapeMachinesLib().Add(machine);
         layout.SetMold(mold.get());
         layout.SetMachineID(machine->GetId());
-        const struct {
-            UDTapeGroupStyle style;
-            UDTapeGroupSource source;
-            double lift;
-        } groups[] = {
-            {UDTAPE_RADIAL, UDTAPE_SRC_TACK, 0},           {UDTAPE_RADIAL, UDTAPE_SRC_CLEW, 0},
-            {UDTAPE_RADIAL, UDTAPE_SRC_HEAD, 0},           {UDTAPE_RADIAL_PATCH, UDTAPE_SRC_CLEW, 0},
-            {UDTAPE_PARALLEL, UDTAPE_SRC_FOOT_PARALLEL, 0}, {UDTAPE_PARALLEL, UDTAPE_SRC_LUFF_PARALLEL, 0},
-            {UDTAPE_PARALLEL, UDTAPE_SRC_LEECH_90, 0},      {UDTAPE_PARALLEL_PATCH, UDTAPE_SRC_FOOT_PARALLEL, 300000},
-            {UDTAPE_FIBER, UDTAPE_SRC_TACK, 0},            {UDTAPE_FIBER, UDTAPE_SRC_CLEW, 0},
-        };
-        for (const auto& g : groups) {
-            auto* group = new CUDTapeGroup;
-            group->InitGroup(mold.get(), g.style, g.source, UDTAPE_DEST_HEAD, 0, true, machine);
-            group->SetNumPaths(12);
-            group->SetShowAll(true);
-            group->MoveGroup(Point2d(0, g.lift));
-            layout.AddGroup(group);
-        }
-        layout.UpdatePaths(mold.get(), machine);
+        AddTenTapeGroups(layout, mold.get(), machine, true);
     }
     ~TapedPanelMold()
     {
