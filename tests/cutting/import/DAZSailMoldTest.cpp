@@ -19,18 +19,6 @@ using dazsailfixture::Line;
 
 using namespace dazsailfixture;
 
-// A flat rectangular panel in model units with a bottom of the given width.
-DAZPanel2d* Rectangle(double width, double height = 50000.0)
-{
-    polyLine3d luff = Line({{0, 0, height}, {0, 0, 0}});
-    polyLine3d bottom = Line({{0, 0, 0}, {width, 0, 0}});
-    polyLine3d leech = Line({{width, 0, 0}, {width, 0, height}});
-    polyLine3d top = Line({{width, 0, height}, {0, 0, height}});
-    auto* p = new DAZPanel2d;
-    EXPECT_TRUE(p->CreateFromEdges(&luff, &bottom, &leech, &top));
-    return p;
-}
-
 void ExpectNear(const Point3d& a, const Point3d& b, double tol, const std::string& what = "")
 {
     EXPECT_NEAR(a.x, b.x, tol) << what;
@@ -146,7 +134,7 @@ TEST(DAZSailMoldLayout, SortKeepsEqualBottomsInOrderAndEmptyBottomsLast)
     DAZSailMold mold;
     auto& panels = *mold.getDAZPanels();
     for (double w : {5.0, 7.0, 7.0, 3.0})
-        panels.push_back(Rectangle(w * 10000.0));
+        panels.push_back(Flat(w * 10000.0));
     panels.insert(panels.begin(), new DAZPanel2d);
     const std::vector<DAZPanel2d*> before = panels;
     mold.SortPanels();
@@ -166,7 +154,7 @@ TEST(DAZSailMoldLayout, ResetOrdersChooseLineUpAndUpperFlags)
     for (const Case& c : cases) {
         DAZSailMold mold;
         for (double w : {300000.0, 200000.0, 100000.0})
-            mold.getDAZPanels()->push_back(Rectangle(w));
+            mold.getDAZPanels()->push_back(Flat(w));
         mold.ResetPanels(5, static_cast<DAZSailMold::enum_order>(c.order));
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(mold.getDAZPanels()->at(i)->GetUpperFlag(), c.upper[i]) << c.order << " " << i;
@@ -174,8 +162,8 @@ TEST(DAZSailMoldLayout, ResetOrdersChooseLineUpAndUpperFlags)
     }
     // An order outside the table still resamples and sorts, but neither lines up nor triangulates.
     DAZSailMold mold;
-    mold.getDAZPanels()->push_back(Rectangle(100000.0));
-    mold.getDAZPanels()->push_back(Rectangle(200000.0));
+    mold.getDAZPanels()->push_back(Flat(100000.0));
+    mold.getDAZPanels()->push_back(Flat(200000.0));
     mold.ResetPanels(6, static_cast<DAZSailMold::enum_order>(7));
     EXPECT_EQ(mold.getDAZPanels()->at(0)->GetBottomPoly3d()->points.back(), Point3d(200000, 0, 0));
     EXPECT_EQ(mold.getDAZPanels()->at(1)->GetBottomPoly3d()->points.front(), Point3d(0, 0, 0));
@@ -211,7 +199,7 @@ TEST(DAZSailMoldLayout, LineUpsJoinEachPanelToThePanelBelow)
 TEST(DAZSailMoldLayout, UpsideDownPanelsAreTurnedOver)
 {
     DAZSailMold mold;
-    DAZPanel2d* p = Rectangle(100000.0);
+    DAZPanel2d* p = Flat(100000.0);
     mold.getDAZPanels()->push_back(p);
     mold.ResetPanelsSimple();
     p->rotatePanelXAbout(DAZSailMold::kPi, p->TopLeft());
@@ -230,8 +218,8 @@ TEST(DAZSailMoldLayout, HeadingAddsPiOnlyForNegativeX)
 TEST(DAZSailMoldQueriesBasic, SeamNumbersAnglesAndIndexChecks)
 {
     DAZSailMold mold;
-    mold.getDAZPanels()->push_back(Rectangle(200000.0));
-    mold.getDAZPanels()->push_back(Rectangle(100000.0));
+    mold.getDAZPanels()->push_back(Flat(200000.0));
+    mold.getDAZPanels()->push_back(Flat(100000.0));
     mold.ResetPanels(4, DAZSailMold::leech_alternating); // panel 0 strip B, panel 1 strip A
     EXPECT_EQ(mold.GetSeamNumber(0, 0), -1); // the foot
     EXPECT_EQ(mold.GetSeamNumber(1, 0), 0);
@@ -271,8 +259,8 @@ TEST(DAZSailMoldQueriesBasic, ExtentsAndGridPoints)
     EXPECT_EQ(empty.GetGridPoint(0, 2), Point3d(0, 0, 0));
 
     DAZSailMold mold;
-    mold.getDAZPanels()->push_back(Rectangle(200000.0));
-    mold.getDAZPanels()->push_back(Rectangle(100000.0));
+    mold.getDAZPanels()->push_back(Flat(200000.0));
+    mold.getDAZPanels()->push_back(Flat(100000.0));
     mold.ResetPanels(4, DAZSailMold::luff_alternating);
     mold.GetExtents(a, b, c, d);
     EXPECT_NEAR(a, 0.0, 1e-6);
@@ -283,7 +271,7 @@ TEST(DAZSailMoldQueriesBasic, ExtentsAndGridPoints)
 
 TEST(DAZPanel2dMoves, TwistsAreAbsoluteAndMoveOnlyTheirEdge)
 {
-    std::unique_ptr<DAZPanel2d> p(Rectangle(100000.0));
+    std::unique_ptr<DAZPanel2d> p(Flat(100000.0));
     p->Make3dPoints(5);
     const auto top0 = p->GetTopPoly3d()->points;
     const auto leech0 = p->GetLeechPoly3d()->points;
@@ -306,7 +294,7 @@ TEST(DAZPanel2dMoves, TwistsAreAbsoluteAndMoveOnlyTheirEdge)
 
 TEST(DAZPanel2dMoves, TopEdgeDepthsRunInOppositeOrders)
 {
-    std::unique_ptr<DAZPanel2d> a(Rectangle(100000.0)), b(Rectangle(100000.0));
+    std::unique_ptr<DAZPanel2d> a(Flat(100000.0)), b(Flat(100000.0));
     a->Make3dPoints(3);
     b->Make3dPoints(3);
     double depths[3] = {100.0, 200.0, 300.0};
@@ -326,7 +314,7 @@ TEST(DAZPanel2dMoves, TopEdgeDepthsRunInOppositeOrders)
 
 TEST(DAZPanel2dMoves, MergesOntoThePreviousTopEdge)
 {
-    std::unique_ptr<DAZPanel2d> below(Rectangle(200000.0)), above(Rectangle(200000.0)), avg(Rectangle(200000.0));
+    std::unique_ptr<DAZPanel2d> below(Flat(200000.0)), above(Flat(200000.0)), avg(Flat(200000.0));
     for (DAZPanel2d* p : {below.get(), above.get(), avg.get()})
         p->Make3dPoints(5);
     polyLine3d previous = *below->GetTopPoly3d();
@@ -346,7 +334,7 @@ TEST(DAZPanel2dMoves, MergesOntoThePreviousTopEdge)
 
 TEST(DAZPanel2dMoves, LeechIsMappedOntoTheSpanBetweenItsCorners)
 {
-    std::unique_ptr<DAZPanel2d> p(Rectangle(100000.0));
+    std::unique_ptr<DAZPanel2d> p(Flat(100000.0));
     p->GetLeechPoly2d()->points = {{100000, 0}, {90000, 25000}, {100000, 50000}};
     p->Make3dPoints(5);
     p->TwistPanelTopEdge(0.2);
