@@ -47,6 +47,8 @@ void BattenPatchPanel::Serialize(CArchive& ar)
     }
     // The inner seam is no longer used; stored values are dropped.
     m_innerSeamWidth = 0;
+    // Bands and end patches built from the old values are built again on their next use.
+    SetDirty();
 }
 
 void BattenPatchPanel::SetMaxMaterial(int limit, int value)

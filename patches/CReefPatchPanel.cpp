@@ -32,6 +32,8 @@ void CReefPatchPanel::Serialize(CArchive& ar)
         return;
     }
     const UINT schema = ar.GetObjectSchema();
+    // A band built from the old values is built again on its next use.
+    m_dirty = true;
     ar >> m_bandEnabled >> m_bandWidth >> m_bandMaterial >> m_bandPosition >> m_eyeletType >> m_eyeletWidth
         >> m_eyeletHeight >> m_eyeletEnabled;
     if (schema > 2)

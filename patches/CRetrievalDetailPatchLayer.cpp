@@ -11,6 +11,9 @@ void CRetrievalDetailPatchLayer::Serialize(CArchive& ar)
     // The shape stands before the excess in the record.
     if (ar.IsStoring())
         ar << m_height << m_heightSide << m_width << m_shape << m_excess << m_material;
-    else
+    else {
         ar >> m_height >> m_heightSide >> m_width >> m_shape >> m_excess >> m_material;
+        // Lines built from the old values are built again on their next use.
+        m_dirty = true;
+    }
 }

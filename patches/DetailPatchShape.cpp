@@ -16,4 +16,6 @@ void DetailPatchShape::Serialize(CArchive& ar)
     ar >> m_enabled >> m_height >> m_sideHeight >> m_width >> m_shape;
     if (schema > 1)
         ar >> m_excess;
+    // Outlines laid from the old values are laid again on their next use.
+    m_dirty = true;
 }

@@ -182,3 +182,26 @@ TEST(CTarnelMoldPlacementTest, AMainFromAModelPlacedOnTheRigAndMeshed)
     EXPECT_GE(count, 20);
     EXPECT_NEAR(reef.get()[0].z, mold.GetReefLuffPosition().z, 1e-9);
 }
+
+TEST(CTarnelMoldPlacementTest, MainsailOnARaisedMastBaseRisesByTheBase)
+{
+    const auto level = referencedesigns::MakeRig();
+    ASSERT_EQ(level->GetMastBase(0), 0);
+    PlacedMold onLevel(CTarnelMold::Mainsail);
+    onLevel.mold.AlignToRig(level.get());
+
+    const auto raised = referencedesigns::MakeRig();
+    raised->SetMastBase(50000);
+    PlacedMold onRaised(CTarnelMold::Mainsail);
+    onRaised.mold.AlignToRig(raised.get());
+
+    // Tack and hoist both stand half a metre higher: the luff still runs from the boom up the mast.
+    EXPECT_NEAR((onRaised.mold.GetRigTackPosition() - onLevel.mold.GetRigTackPosition() - Point3d(0, 0, 0.5)).norm(),
+                0.0, 1e-9);
+    EXPECT_NEAR((onRaised.mold.GetRigHeadPosition() - onLevel.mold.GetRigHeadPosition() - Point3d(0, 0, 0.5)).norm(),
+                0.0, 1e-9);
+    EXPECT_NEAR((onRaised.mold.GetTack() - onLevel.mold.GetTack() - Point3d(0, 0, 0.5)).norm(), 0.0, 1e-9);
+    EXPECT_NEAR(PlacedBetween(onRaised.mold.GetHeadFwd() - onRaised.mold.GetTack(),
+                              onLevel.mold.GetHeadFwd() - onLevel.mold.GetTack()),
+                0.0, 1e-12);
+}

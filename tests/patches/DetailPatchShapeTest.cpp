@@ -348,4 +348,42 @@ TEST(DetailPatchShapeTest, InnerPatchOfAPartialBattenIsWrittenAlongTheBatten)
     }
 }
 
+TEST(DetailPatchShapeTest, LowerAndUpperPositionsStartHalfTheBattenWidthBelowAndAbove)
+{
+    // Position 1 follows the batten's lower drawn line, position 2 its upper one: each end
+    // patch starts half the batten's width below or above where the centred patch starts.
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
+    CSailBatten fullBatten(*sail, true, 50.0, 80000, 90.0, 3000);
+    CSailBatten partialBatten(*sail, false, 30.0, 80000, 90.0, 3000);
+    sail->AddBatten(&fullBatten);
+    sail->AddBatten(&partialBatten);
+    CSailBatten& full = *sail->GetBattenList()[0];
+    CSailBatten& partial = *sail->GetBattenList()[1];
+    for (CSailBatten* b : {&full, &partial})
+        b->SetWidth(6000.0);
+
+    struct Case {
+        const char* end;
+        int location;
+        CSailBatten* batten;
+    };
+    const Case cases[] = {{"leech", 0, &full}, {"luff", 1, &full}, {"inner", 1, &partial}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        Point3i anchors[3];
+        for (int position : {0, 1, 2}) {
+            DetailPatchShape shape(c.location);
+            shape.SetPatchShape(SimplePatchOval);
+            shape.SetPatchWidth(20000);
+            shape.SetPatchHeight(10000);
+            shape.Rebuild(*sail, *c.batten, position);
+            anchors[position] = shape.GetAnchor();
+        }
+        const double half = c.batten->GetWidth() / 2.0;
+        EXPECT_NEAR(anchors[1].z, anchors[0].z - half, 0.1 * half);
+        EXPECT_NEAR(anchors[2].z, anchors[0].z + half, 0.1 * half);
+    }
+}
+
 } // namespace detailpatchshapetest

@@ -9,6 +9,7 @@
 #include "platform/GdiPlus.h"
 #include "platform/PageDevice.h"
 #include "platform/RecordingCanvas.h"
+#include "support/SettingScope.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -106,6 +107,44 @@ TEST(CSailRenderPrintPanelsTest, PanelSheetDrawsThePatternLeftOfTheReportsAndCen
     EXPECT_NEAR(maxY, 2000.0, 60.0);
     EXPECT_GE(red, 2u) << "the centre-of-effort cross";
     EXPECT_EQ(page.OfKind(PanelsKind::StrokeEllipse).size(), 1u);
+}
+
+TEST(CSailRenderPrintPanelsTest, AMirroredAsymmetricSheetIsThePlainSheetMirrored)
+{
+    // The asymmetric is turned upright about its luff angle, the other way round when
+    // the layout is mirrored: its panel outlines are the plain ones mirrored about one
+    // vertical line.
+    testsupport::CrossCutSail asym(referencedesigns::SailKind::Asym);
+    auto outlinesOf = [&](bool flipped) {
+        testsupport::SettingScope<bool> flip(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, flipped);
+        CSailRender render(&asym.pattern);
+        platform::RecordingPageDevice printer(1700, 2200, 200);
+        printer.StartDoc("sheet");
+        render.PrintPanels(&printer, CString("Panels"), false);
+        printer.EndPage();
+        std::vector<std::vector<platform::PointD>> outlines;
+        for (const auto& p : printer.Pages().at(0)->OfKind(PanelsKind::Polyline))
+            if (p.closed && p.pen.width == 3.0 && p.pen.colour == platform::Rgba{0, 0, 0, 255})
+                outlines.push_back(p.points);
+        return outlines;
+    };
+    const auto plain = outlinesOf(false);
+    const auto mirrored = outlinesOf(true);
+    ASSERT_GE(plain.size(), 3u);
+    ASSERT_EQ(mirrored.size(), plain.size());
+    const double axisTwice = plain[0][0].x + mirrored[0][0].x;
+    double leftmost = 1e9, rightmost = -1e9;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(mirrored[i].size(), plain[i].size()) << i;
+        for (size_t j = 0; j < plain[i].size(); ++j) {
+            EXPECT_NEAR(mirrored[i][j].x, axisTwice - plain[i][j].x, 2.0) << i << "," << j;
+            EXPECT_NEAR(mirrored[i][j].y, plain[i][j].y, 2.0) << i << "," << j;
+            leftmost = std::min(leftmost, static_cast<double>(plain[i][j].x));
+            rightmost = std::max(rightmost, static_cast<double>(plain[i][j].x));
+        }
+    }
+    // Not a sheet that is its own mirror image: the asymmetric's luff and leech differ.
+    EXPECT_GT(rightmost - leftmost, 100.0);
 }
 
 TEST(CSailRenderPrintPanelsTest, AnAsymmetricWithoutRigThrowsWithThePageStarted)

@@ -9,6 +9,8 @@
 #include "fibres/CUDTapeGroup.h"
 #include "fibres/CUDTapeLayout.h"
 #include "fibres/CUDTapeOutline.h"
+#include "fibres/CUDTapePath.h"
+#include "fibres/library/CUDTapeConfig.h"
 #include "fibres/library/CUDTapeMachine.h"
 #include "geometry/curves/BezierCurveD.h"
 #include "render/LineList3D.h"
@@ -108,6 +110,82 @@ TEST_F(TapeGroupViewsTest, FibreGroupShowsTheHandlesOfItsUnlinkedEdges)
     const auto& second = green[0]->m_lines->GetData();
     ASSERT_EQ(second.size(), 4u);
     EXPECT_FLOAT_EQ(second[0].x, static_cast<float>(group.GetEdgeCurve(2).GetControlPoint(0).x));
+}
+
+TEST_F(TapeGroupViewsTest, PathLinesAreRedOnlyWhileTheGroupIsSelected)
+{
+    CUDTapeGroup group;
+    group.InitGroup(&mold, UDTAPE_RADIAL, UDTAPE_SRC_TACK, UDTAPE_DEST_CLEW, 0, false, &machine);
+    group.SetNumPaths(3);
+    group.UpdatePaths(&mold, &machine);
+    ASSERT_FALSE(group.GetPaths().empty());
+    ASSERT_NE(group.GetPaths()[0], nullptr);
+    ASSERT_FALSE(group.GetPaths()[0]->GetPoints().empty());
+    const Point3d first = group.GetPaths()[0]->GetPoints().front();
+    // The line list that holds the first path's points.
+    auto pathLines = [&]() -> const QV3DLinesEntity* {
+        for (const QV3DLinesEntity* e : scene.LinesOf({51, 1})) {
+            const auto& v = e->m_lines->GetData();
+            if (!v.empty() && v[0].x == static_cast<float>(first.x) && v[0].z == static_cast<float>(first.z))
+                return e;
+        }
+        return nullptr;
+    };
+    for (bool selected : {true, false}) {
+        SCOPED_TRACE(selected);
+        group.SetSelected(selected);
+        scene.RebuildElementsUDTapeEditingView(&group, &mold, &machine, {51, 1});
+        const QV3DLinesEntity* lines = pathLines();
+        ASSERT_NE(lines, nullptr);
+        EXPECT_FLOAT_EQ(lines->m_style.colour[0], selected ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(lines->m_style.colour[1], 0.0f);
+        EXPECT_FLOAT_EQ(lines->m_style.colour[2], 0.0f);
+        EXPECT_FLOAT_EQ(lines->m_style.width, 2.0f);
+    }
+}
+
+TEST_F(TapeGroupViewsTest, TicksAcrossACurvedPathSpanTheActiveTowsOnly)
+{
+    // Six tows 5 mm wide, 6 mm apart: laying only the first two lays a band of one tow
+    // width and one spacing, whatever the tows beyond it.
+    machine.SetNumTows(6);
+    machine.SetTowWidth(5000);
+    for (int i = 0; i < 5; ++i)
+        machine.SetSpacing(6000, i);
+    struct Case {
+        const char* name;
+        std::vector<int> active;
+        double span;
+    };
+    const Case cases[] = {{"all", {0, 1, 2, 3, 4, 5}, 5000.0 + 5 * 6000.0},
+                          {"first two", {0, 1}, 5000.0 + 6000.0},
+                          {"second to fourth", {1, 2, 3}, 5000.0 + 2 * 6000.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUDTapeConfig config;
+        config.SetMode(CUDTapeConfig::TOWS_CUSTOM);
+        for (int i = 0; i < CUDTapeConfig::kTowFlagCount; ++i)
+            config.SetTowFlag(i, false);
+        for (int i : c.active)
+            config.SetTowFlag(i, true);
+        CUDTapeGroup group;
+        group.InitGroup(&mold, UDTAPE_FIBER, UDTAPE_SRC_TACK, UDTAPE_DEST_CLEW, 0, false, &machine);
+        group.SetConfig(config);
+        group.UpdatePaths(&mold, &machine);
+        group.SetSelected(true);
+        scene.RebuildElementsUDTapeEditingView(&group, &mold, &machine, {51, 1});
+        int ticks = 0;
+        for (const QV3DLinesEntity* e : scene.LinesOf({51, 1})) {
+            if (e->m_style.colour[0] != 1.0f || e->m_style.width != 1.0f)
+                continue;
+            const auto& v = e->m_lines->GetData();
+            for (std::size_t i = 0; i + 1 < v.size(); i += 2, ++ticks) {
+                const Point3d a(v[i].x, v[i].y, v[i].z), b(v[i + 1].x, v[i + 1].y, v[i + 1].z);
+                EXPECT_NEAR((a - b).norm(), c.span, 2.0);
+            }
+        }
+        EXPECT_GT(ticks, 0);
+    }
 }
 
 TEST_F(TapeGroupViewsTest, LayoutGroupsGetKeysAndViewsFollowTheirFlags)

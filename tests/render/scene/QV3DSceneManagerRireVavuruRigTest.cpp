@@ -147,6 +147,37 @@ TEST_F(DesignRigTest, SpinnakerGearNeedsAPoleAndABobstayHeight)
     EXPECT_TRUE(scene.EntitiesOf(gear).empty()) << "a pole of length 0 draws nothing";
 }
 
+TEST_F(DesignRigTest, APoleFromTheMastStartsAtItsHeightAboveTheMastBase)
+{
+    CRigData& rig = *boat.rig;
+    scene.InitRigNodes(rig);
+    const QV3DSceneNodeHandle gear{7, 0};
+    rig.SetSpinBowsprit(false);
+    ASSERT_GT(rig.GetSpinPoleLength(), 0);
+    // The centre of the pole's first ring (32 distinct points round it).
+    auto poleStart = [&] {
+        scene.RebuildElementsRigData(rig);
+        const auto spars = scene.EntitiesOf(gear);
+        EXPECT_EQ(spars.size(), 1u);
+        Point3d sum;
+        if (spars.empty())
+            return sum;
+        const auto& vertices = spars[0]->m_resource->m_model->Vertices();
+        EXPECT_GE(vertices.size(), 32u);
+        for (std::size_t i = 0; i < 32 && i < vertices.size(); ++i)
+            sum = sum + Point3d(vertices[i].position.x, vertices[i].position.y, vertices[i].position.z);
+        return sum / 32.0;
+    };
+    ASSERT_EQ(rig.GetMastBase(0), 0);
+    const Point3d level = poleStart();
+    EXPECT_NEAR(level.z, rig.GetSpinPoleHeight(), 2.0);
+    rig.SetMastBase(50000);
+    const Point3d raised = poleStart();
+    EXPECT_NEAR(raised.z - level.z, 50000.0, 2.0);
+    EXPECT_NEAR(raised.x, level.x, 2.0);
+    EXPECT_NEAR(raised.y, level.y, 2.0);
+}
+
 TEST_F(DesignRigTest, AftspritAndSheetPointsAreBlackItemsOfTheRig)
 {
     CRigData& rig = *boat.rig;

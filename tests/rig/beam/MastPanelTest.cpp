@@ -172,3 +172,59 @@ TEST(MastPanelTest, OldSchemasDropTheirExtraStringAndHoldPlainValues)
     settings.GetPanelSectionLib().erase("MastPanelTestOld");
     settings.GetPanelSectionLib().erase("MastPanelTestDesign");
 }
+
+TEST(MastPanelTest, SchemaEightHoldsEveryValueWithItsFlag)
+{
+    // Schema 8: the first to store a flag beside each value; still no composite section size.
+    rigfixture::Bytes eight;
+    eight.Class("MastPanel", 8).Double(0.003).Bool(true).Double(0.004).Bool(false);
+    eight.Double(1e-5).Double(2e-5).Double(3e-5).Bool(true);
+    PanelMaterial(eight);
+    eight.Double(55.0).Bool(true).Text("Panel 8");
+    for (int i = 0; i < 2; ++i)
+        eight.Class("CompositeMaterial", 2).Text("MastPanelTestLam").Int(0);
+    const bool stiffnessFlags[] = {false, true, false, true, true};
+    for (int i = 0; i < 5; ++i)
+        eight.Double(1.0 + i).Bool(stiffnessFlags[i]);
+    MastPanelSectionInfo section;
+    section.SetName("MastPanelTestEight");
+    const std::vector<BYTE> sectionBytes = testsupport::Store(section);
+    rigfixture::Bytes tail;
+    const bool wallFlags[] = {true, false, true, false, true};
+    const double wallValues[] = {0.006, 0.007, 0.008, 0.09, 6.9e10};
+    for (int i = 0; i < 5; ++i)
+        tail.Double(wallValues[i]).Bool(wallFlags[i]);
+    std::vector<BYTE> all = eight.Get();
+    all.insert(all.end(), sectionBytes.begin(), sectionBytes.end());
+    all.insert(all.end(), tail.Get().begin(), tail.Get().end());
+
+    MastPanel p;
+    testsupport::Load(p, all);
+    EXPECT_EQ(p.wallThickness.value, 0.003);
+    EXPECT_TRUE(p.wallThickness.isDelta);
+    EXPECT_EQ(p.area.value, 0.004);
+    EXPECT_FALSE(p.area.isDelta);
+    EXPECT_EQ(p.areaMoments.value, Point3d(1e-5, 2e-5, 3e-5));
+    EXPECT_TRUE(p.areaMoments.isDelta);
+    EXPECT_EQ(p.topHeight.value, 55.0);
+    EXPECT_TRUE(p.topHeight.isDelta);
+    EXPECT_EQ(p.name, "Panel 8");
+    const Delta<double>* stiffnesses[] = {&p.axialStiffness, &p.lateralBendingStiffness,
+                                          &p.longitudinalBendingStiffness, &p.torsionalStiffness, &p.massPerMetre};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(stiffnesses[i]->value, 1.0 + i) << i;
+        EXPECT_EQ(stiffnesses[i]->isDelta, stiffnessFlags[i]) << i;
+    }
+    EXPECT_EQ(p.librarySection.GetName(), "MastPanelTestEight");
+    const Delta<double>* walls[] = {&p.T1, &p.T2, &p.T3, &p.X0, &p.stiffnessModulus};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(walls[i]->value, wallValues[i]) << i;
+        EXPECT_EQ(walls[i]->isDelta, wallFlags[i]) << i;
+    }
+    EXPECT_EQ(p.compositeSectionSize.x, 0.2); // not in this schema: the default stays
+
+    GlobalSettings& settings = *GetGlobalSettings();
+    settings.GetBeamMaterialLib().erase("MastPanelTestAlloy");
+    settings.GetCompositeMaterialLib().erase("MastPanelTestLam");
+    settings.GetPanelSectionLib().erase("MastPanelTestEight");
+}

@@ -109,3 +109,48 @@ TEST(CompositeStiffnessTest, MixturePliesWithoutDensitiesAddNoMass)
     EXPECT_GT(m[0], 0.0f);
     EXPECT_EQ(lam.GetDensity(), 0.0);
 }
+
+TEST(CompositeStiffnessTest, AnUnbalancedPlyCouplesStretchAndTwistWithTheSignOfItsAngle)
+{
+    // Worked from plane-stress lamination theory: the ply's reduced stiffness in its own
+    // axes, turned into the wall's axes (1 around the section, 2 along the member, the
+    // fibres theta from the member's axis); one ply centred on the mid-line has no B.
+    const CompositeBaseMaterial ply = Laminate({0.0}).GetPlyList().at(0);
+    const double e1 = 1.2e11, e2 = 8e9, g12 = 4.5e9, t = 0.0002;
+    const double n12 = ply.GetPoisson1();
+    const double n21 = n12 * e2 / e1;
+    const double q11 = e1 / (1.0 - n12 * n21);
+    const double q22 = e2 / (1.0 - n12 * n21);
+    const double q12 = n12 * e2 / (1.0 - n12 * n21);
+    const double q66 = g12;
+    const double x = 0.2, y = 0.1;
+    const double a = (x - t) / 2.0, b = (y - t) / 2.0;
+    const double p = 4.0 * (a + b), ae = 4.0 * a * b, lever = 2.0 * b * b + 4.0 * a * b;
+
+    for (double theta : {0.3, -0.3}) {
+        const double phi = 1.5707963267948966 - theta; // the fibres from the wall's first axis
+        const double c = std::cos(phi), s = std::sin(phi);
+        const double Q11 = q11 * c * c * c * c + 2.0 * (q12 + 2.0 * q66) * c * c * s * s + q22 * s * s * s * s;
+        const double Q12 = (q11 + q22 - 4.0 * q66) * c * c * s * s + q12 * (c * c * c * c + s * s * s * s);
+        const double Q16 = (q11 - q12 - 2.0 * q66) * c * c * c * s + (q12 - q22 + 2.0 * q66) * c * s * s * s;
+        const double Q26 = (q11 - q12 - 2.0 * q66) * c * s * s * s + (q12 - q22 + 2.0 * q66) * c * c * c * s;
+        // The resultant around the section is condensed out.
+        const double a26 = (Q26 - Q16 * Q12 / Q11) * t;
+        const double d26 = Q26 * t * t * t / 12.0;
+        const double expected = 2.0 * a26 * ae / p * lever + 8.0 * a * d26;
+
+        CompositeMaterial lam = Laminate({theta});
+        const std::vector<float> m = lam.GetElasticMatrix(x, y, true);
+        for (int k : {9, 11, 19, 31}) {
+            EXPECT_NEAR(m[static_cast<size_t>(k)], expected, 1e-5 * std::fabs(expected)) << theta << " " << k;
+            EXPECT_EQ(std::signbit(m[static_cast<size_t>(k)]), std::signbit(expected)) << theta;
+        }
+    }
+    // The two signs' couplings are each other's negatives.
+    CompositeMaterial plus = Laminate({0.3});
+    CompositeMaterial minus = Laminate({-0.3});
+    const std::vector<float> mp = plus.GetElasticMatrix(x, y, true);
+    const std::vector<float> mm = minus.GetElasticMatrix(x, y, true);
+    ExpectClose(mp[9], -mm[9]);
+    EXPECT_GT(std::fabs(mp[9]), 1e-3f * mp[7]);
+}
