@@ -115,9 +115,10 @@ void CSailRender::DrawSheetPattern(Gdiplus::Graphics& g, CBasicSail* sail, int W
         // Throws the rig's text to the caller with the page started.
         CRigData& rig = sail->GetRigData();
         a = sail->GetStraightLuffAngle() - (std::numbers::pi / 2 - rig.GetSpinLuffAngle(sail->GetRigMount()));
-        if (m_mirror)
-            a = -a;
     }
+    // A mirrored sheet draws the plain sail's mirror image, turned the other way round:
+    // its extents, and so its scale, are the plain turned sail's.
+    const double turn = m_mirror ? -a : a;
     const double maxX = sail->GetLeechBCurve().GetMaxXVal(a);
     const double minX = sail->GetLuffBCurve().GetMinXVal(a);
     const Point3i th = TurnXZ(head, -a);
@@ -136,7 +137,7 @@ void CSailRender::DrawSheetPattern(Gdiplus::Graphics& g, CBasicSail* sail, int W
     m_printScale = s;
     const Gdiplus::GraphicsState state = g.Save();
     g.TranslateTransform(static_cast<Gdiplus::REAL>(ox), static_cast<Gdiplus::REAL>(oy));
-    g.RotateTransform(static_cast<Gdiplus::REAL>(a * 180.0 / std::numbers::pi));
+    g.RotateTransform(static_cast<Gdiplus::REAL>(turn * 180.0 / std::numbers::pi));
     m_printOrigin = Point2i(0, 0);
 
     int counter = 1;

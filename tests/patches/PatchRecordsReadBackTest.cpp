@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace patchreadback {
 
@@ -53,7 +54,11 @@ TEST_F(LaidOnMain, APlyReadsItsOwnRecordAndIsLaidOutAgain)
     patch->GetLayerList().push_back(ply);
     ply->UpdateOutline(true);
     ASSERT_FALSE(ply->IsOutlineDirty());
-    ReadOwnRecord(*ply);
+    const std::vector<BYTE> record =
+        testsupport::StoreWith([&](CArchive& ar) { ply->Serialize(ar, true); });
+    CMemFile mem(record.data(), static_cast<UINT>(record.size()));
+    CArchive ar(&mem, CArchive::load);
+    ply->Serialize(ar, true);
     EXPECT_TRUE(ply->IsOutlineDirty());
     EXPECT_TRUE(ply->IsCurve3dDirty());
 }

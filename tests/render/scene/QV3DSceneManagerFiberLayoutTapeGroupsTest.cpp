@@ -171,6 +171,7 @@ TEST_F(TapeGroupViewsTest, TicksAcrossACurvedPathSpanTheActiveTowsOnly)
         CUDTapeGroup group;
         group.InitGroup(&mold, UDTAPE_FIBER, UDTAPE_SRC_TACK, UDTAPE_DEST_CLEW, 0, false, &machine);
         group.SetConfig(config);
+        group.SetNumPaths(3);
         group.UpdatePaths(&mold, &machine);
         group.SetSelected(true);
         scene.RebuildElementsUDTapeEditingView(&group, &mold, &machine, {51, 1});
