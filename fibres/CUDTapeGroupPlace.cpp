@@ -45,6 +45,33 @@ struct Corners {
     int HalfFoot() const { return static_cast<int>(0.5 * (T - C).norm()); }
 };
 
+// Whether a parallel group's saved edge was laid on a mold of the other orientation
+// than this one, where it was placed afresh as `fresh`. The saved placement does not
+// record the orientation, so the saved edge is set beside the fresh one, both measured
+// from the tack in fractions of their molds' foot and luff: as it stands, and as its
+// mirror image with its ends changing places, which is how a placement turns over. An
+// edge that reads the same either way (a spreader's, centred on the mast) counts as
+// laid on this orientation.
+bool LaidOnTheOtherOrientation(CSailMold* mold, const Point2d saved[2], double savedFoot, double savedLuff,
+                               const Point2d fresh[2])
+{
+    const double foot = mold->GetFootLength(), luff = mold->GetLuffLength();
+    if (!(foot > 0.0 && luff > 0.0))
+        return false;
+    const Point2d T = XZ(mold->GetTack());
+    const Point2d now(foot, luff);
+    const Point2d was(savedFoot > 0.0 ? savedFoot : foot, savedLuff > 0.0 ? savedLuff : luff);
+    // How far saved end a, read on the side given, lies from fresh end b.
+    auto gap = [&](int a, int b, double side) {
+        const Point2d s((side * (saved[a].x - T.x)) / was.x, (saved[a].y - T.y) / was.y);
+        const Point2d f((fresh[b].x - T.x) / now.x, (fresh[b].y - T.y) / now.y);
+        return (s - f).normSquared();
+    };
+    const double asItStands = gap(0, 0, 1.0) + gap(1, 1, 1.0);
+    const double mirrored = gap(1, 0, -1.0) + gap(0, 1, -1.0);
+    return mirrored < asItStands;
+}
+
 bool IsParallelStyle(UDTapeGroupStyle s)
 {
     return s == UDTAPE_PARALLEL || s == UDTAPE_PARALLEL_PATCH || s == UDTAPE_PARALLEL_ELLIPSE;
@@ -476,16 +503,33 @@ void CUDTapeGroup::ScaleToMold(CSailMold* mold)
         break;
     }
     case UDTAPE_PARALLEL_PATCH: {
-        const Point2d d1 = (cp[0] - sp[0]).mul(Point2d(sx, sz));
-        const std::vector<Point2d>& pts = old.outline.GetPoints();
-        const Point2d o = pts.empty() ? Point2d(0.0, 0.0) : pts.front() - cp[0];
-        const double r1 = (sp[1] - sp[0]).angle_between(cp[1] - cp[0]);
         reinit();
+        // The old placement as seen on this mold: a patch laid on a mold of the other
+        // orientation is taken as its mirror image, as a fresh placement turns over: the
+        // edge's ends change places and the outline runs the other way from its second
+        // point, so a rectangle's corners change places pairwise.
+        Point2d s0 = sp[0], s1 = sp[1], c0 = cp[0], c1 = cp[1];
+        std::vector<Point2d> pts = old.outline.GetPoints();
+        if (LaidOnTheOtherOrientation(mold, sp, old.savedFootLength, old.savedLuffLength, edgePoints)) {
+            const auto mirror = [](const Point2d& p) { return Point2d(-p.x, p.y); };
+            s0 = mirror(sp[1]);
+            s1 = mirror(sp[0]);
+            c0 = mirror(cp[1]);
+            c1 = mirror(cp[0]);
+            const std::vector<Point2d> was = pts;
+            const size_t n = was.size();
+            for (size_t i = 0; i < n; ++i)
+                pts[i] = mirror(was[(n + 1 - i) % n]);
+        }
+        const Point2d d1 = (c0 - s0).mul(Point2d(sx, sz));
+        const Point2d o = pts.empty() ? Point2d(0.0, 0.0) : pts.front() - c0;
+        const double r1 = (s1 - s0).angle_between(c1 - c0);
         const Point2d e = (edgePoints[1] - edgePoints[0]).rotate(r1);
         edgePoints[0] = edgePoints[0] + d1;
         edgePoints[1] = edgePoints[0] + e;
-        if (!outline.GetPoints().empty())
-            outline.Move(edgePoints[0] + o - outline.GetPoints().front());
+        outline.SetPoints(pts);
+        if (!pts.empty())
+            outline.Move(edgePoints[0] + o - pts.front());
         break;
     }
     default:

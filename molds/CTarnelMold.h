@@ -137,6 +137,8 @@ public:
     std::vector<Polyline> GetPanelCutSeams();
     Polyline GetPatchOutline(int location, int index, int reef) const;
     bool GetPatchOutlines(std::vector<Polyline>& list, int location, int reef) const;
+    // The first patch, in name order, whose name contains the text; a number that ends
+    // the text is matched whole (no digit follows it). Empty when none does.
     Polyline FindPatch(const CString& text) const;
     Polyline GetPatchOutline(int& i) const;
     std::vector<Polyline> GetCornerPatchOutlines() const;

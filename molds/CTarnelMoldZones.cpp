@@ -23,6 +23,8 @@ CString Named(const char* fmt, int a, int b)
     return s;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 CTarnelMold::Polyline Lookup(const std::map<CString, CTarnelMold::Polyline>& map, const CString& name)
 {
     const auto it = map.find(name);
@@ -235,9 +237,18 @@ bool CTarnelMold::GetPatchOutlines(std::vector<Polyline>& list, int location, in
 
 CTarnelMold::Polyline CTarnelMold::FindPatch(const CString& text) const
 {
-    for (const auto& [name, points] : m_patches)
-        if (name.Find(text) >= 0)
-            return points;
+    // A text that ends in a number names that number whole: "Patch1" is not found in
+    // "Patch10", or the unnamed patches would list Patch10 again as patch 1.
+    const std::string& t = text.str();
+    const bool number = !t.empty() && IsDigit(t.back());
+    for (const auto& [name, points] : m_patches) {
+        const std::string& n = name.str();
+        for (size_t at = n.find(t); at != std::string::npos; at = n.find(t, at + 1)) {
+            const size_t next = at + t.size();
+            if (!number || next == n.size() || !IsDigit(n[next]))
+                return points;
+        }
+    }
     return {};
 }
 

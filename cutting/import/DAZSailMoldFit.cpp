@@ -306,15 +306,27 @@ double DAZSailMold::SetMaxTwist(double twist)
 
 void DAZSailMold::MinimiseOverTheMaxTwist()
 {
+    // The search steps by comparing each trial with the one before it, so it can end
+    // on a twist worse than one it has tried: the panels keep the trial of least error
+    // (the earliest of equals).
     SetMaxTwist(0.0);
-    double err = SetMaxTwist(kFirstTwist);
+    double kept = kFirstTwist;
+    double keptError = SetMaxTwist(kFirstTwist);
+    auto tryTwist = [&](double twist) {
+        const double e = SetMaxTwist(twist);
+        if (e < keptError) {
+            keptError = e;
+            kept = twist;
+        }
+        return e;
+    };
+    double err = keptError;
     double lo = 0.0, hi = kMaxTwistRange, best = kFirstTwist, last = kFirstTwist;
-    // Each trial is compared with the one before it, and the last one made stays.
     for (int trials = 1; err > kTwistTolerance && trials < kMaxTwistTrials; ++trials) {
         double trial = 0.0, e = 0.0;
         if (hi - best > best - lo) {
             trial = best + kGolden * (hi - last);
-            e = SetMaxTwist(trial);
+            e = tryTwist(trial);
             if (err > e) {
                 lo = best;
                 best = trial;
@@ -323,7 +335,7 @@ void DAZSailMold::MinimiseOverTheMaxTwist()
             }
         } else {
             trial = best - kGolden * (last - lo);
-            e = SetMaxTwist(trial);
+            e = tryTwist(trial);
             if (err > e) {
                 hi = best;
                 best = trial;
@@ -334,6 +346,8 @@ void DAZSailMold::MinimiseOverTheMaxTwist()
         last = trial;
         err = e;
     }
+    if (kept != last)
+        SetMaxTwist(kept);
     for (DAZPanel2d* p : m_panels)
         p->MakeLeechLuffEdgesConsistent();
 }

@@ -5,6 +5,7 @@
 #include "fibres/CUDTapePath.h"
 #include "fibres/library/CUDTapeMachine.h"
 #include "geometry/GeomUtil.h"
+#include "support/ArchiveBytes.h"
 #include "support/TestMold.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,41 @@ TEST(CUDTapeGroupPlaceTest, ScaledOntoTheMirroredMoldAnEditedRadialGroupIsItsMir
             ASSERT_EQ(g.GetOutline().GetPoints().size(), before.GetOutline().GetPoints().size());
             for (size_t i = 0; i < before.GetOutline().GetPoints().size(); ++i)
                 ExpectNear(g.GetOutline().GetPoints()[i], Mirrored(before.GetOutline().GetPoints()[i]), 1.0, "outline");
+        }
+}
+
+TEST(CUDTapeGroupPlaceTest, ScaledOntoAMoldOfTheOtherOrientationAnEditedParallelPatchIsItsMirrorImage)
+{
+    // Moved, its edge turned and an outline corner dragged, then stored and read back:
+    // the record keeps no orientation, and the patch still turns over as the fresh
+    // placements of the table above do, either way between the molds.
+    for (bool fromPlain : {true, false})
+        for (UDTapeGroupSource source : {UDTAPE_SRC_FOOT_PARALLEL, UDTAPE_SRC_LUFF_PARALLEL, UDTAPE_SRC_LEECH_PARALLEL}) {
+            SCOPED_TRACE(::testing::Message() << "from plain " << fromPlain << " source " << source);
+            TestMold& from = fromPlain ? PlaceMold() : MirroredPlaceMold();
+            TestMold& to = fromPlain ? MirroredPlaceMold() : PlaceMold();
+            CUDTapeGroup g = Placed(UDTAPE_PARALLEL_PATCH, source, true, &from);
+            g.MoveGroup(Point2d(20000, 30000));
+            const Point2d start = g.GetEdgePoint(1);
+            g.UpdateSelectPoint(start + (g.GetEdgePoint(2) - start).rotate(0.2), 1, fiberSelType_t{0}, false);
+            g.UpdateSelectPoint(g.GetOutline().GetPoints()[2] + Point2d(7000, -4000), 2, fiberSelType_t{3}, false);
+            CUDTapeGroup stored;
+            testsupport::Load(stored, testsupport::Store(g));
+            stored.ScaleToMold(&to);
+            ExpectNear(stored.GetEdgePoint(1), Mirrored(g.GetEdgePoint(2)), 1.0, "edge start");
+            ExpectNear(stored.GetEdgePoint(2), Mirrored(g.GetEdgePoint(1)), 1.0, "edge end");
+            const std::vector<Point2d>& a = g.GetOutline().GetPoints();
+            const std::vector<Point2d>& b = stored.GetOutline().GetPoints();
+            ASSERT_EQ(b.size(), a.size());
+            for (size_t i = 0; i < b.size(); ++i)
+                ExpectNear(b[i], Mirrored(a[i ^ 1u]), 1.0, "outline point");
+            // Scaled back, it is where it was.
+            stored.ScaleToMold(&from);
+            ExpectNear(stored.GetEdgePoint(1), g.GetEdgePoint(1), 1.0, "back start");
+            ExpectNear(stored.GetEdgePoint(2), g.GetEdgePoint(2), 1.0, "back end");
+            EXPECT_EQ(stored.GetOutline().GetPoints().size(), a.size());
+            for (size_t i = 0; i < a.size() && i < stored.GetOutline().GetPoints().size(); ++i)
+                ExpectNear(stored.GetOutline().GetPoints()[i], a[i], 1.0, "outline back");
         }
 }
 

@@ -189,13 +189,20 @@ TEST(CTarnelMoldZonesTest, UnnamedPatchesGoToTheActiveCornersInOrder)
     EXPECT_TRUE(head.empty());
 }
 
-TEST(CTarnelMoldZonesTest, FindPatchMatchesSubstringsSoAnOutlineCanBeListedTwice)
+TEST(CTarnelMoldZonesTest, UnnamedPatchesAreFoundByTheirWholeNumberSoEachIsListedOnce)
 {
     auto source = kZonesSail.Source();
     source->AddPolyline("Patch10", Raw(Around(0.3, 0.3, 0.2)));
+    source->AddPolyline("Patch2", Raw(Around(0.1, 14.5, 0.2)));
     ZonesMold m(std::move(source));
-    int one = 1;
-    EXPECT_EQ(m.mold.GetPatchOutline(one).size(), 5u);
-    EXPECT_EQ(m.mold.GetCornerPatchOutlines().size(), 2u);
+    int one = 1, two = 2, ten = 10;
+    EXPECT_TRUE(m.mold.GetPatchOutline(one).empty());
+    const auto unnamed = m.mold.GetCornerPatchOutlines();
+    ASSERT_EQ(unnamed.size(), 2u);
+    EXPECT_EQ(unnamed[0], m.mold.GetPatchOutline(two));
+    EXPECT_EQ(unnamed[1], m.mold.GetPatchOutline(ten));
+    EXPECT_NE(unnamed[0], unnamed[1]);
+    // The text is still found anywhere in a name.
+    EXPECT_EQ(m.mold.FindPatch("atch2"), unnamed[0]);
     EXPECT_TRUE(m.mold.FindPatch("Nothing").empty());
 }

@@ -5,6 +5,7 @@
 
 #include "DAZSailFixture.h"
 
+#include "support/ArchiveBytes.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,17 +124,28 @@ TEST(DAZSailMoldFit, TwistSearchStopsAtAFirstTrialWithinTolerance)
     EXPECT_EQ(mold.getDAZPanels()->at(0)->GetTopEdgeTwist(), 0.1333312901041116 / 2);
 }
 
-TEST(DAZSailMoldFit, TwistSearchKeepsItsLastTrialNotItsBest)
+// The summed rung error of the panels as they stand.
+double SummedRungError(DAZSailMold& mold)
+{
+    double sum = 0.0;
+    for (const DAZPanel2d* p : *mold.getDAZPanels()) {
+        double mean = 0.0, max = 0.0;
+        p->GetTriangleLongSideError(mean, max);
+        sum += mean;
+    }
+    return sum;
+}
+
+TEST(DAZSailMoldFit, TwistSearchKeepsItsBestTrialAndAStoredMoldItsStoredTwist)
 {
     testsupport::ScratchFolder dir;
     const std::string path = dir.WriteBytes("sail.daz", dazsailfixture::CuttingFile(3, 1.5));
     auto build = [&](DAZSailMold& mold) { ASSERT_TRUE(mold.LoadFromFile(path.c_str(), "Velt-Studio")); };
     DAZSailMold mold;
-    build(mold);
-    mold.MinimiseOverTheMaxTwist();
+    build(mold); // fitted afresh, twist search included
     const double kept = mold.getDAZPanels()->back()->GetTopEdgeTwist();
-    // The trials the search makes, followed on a twin mold: the last one stays, not
-    // the one with the least error.
+    const double keptError = SummedRungError(mold);
+    // The trials the search makes, followed on a twin mold.
     DAZSailMold twin;
     build(twin);
     twin.SetMaxTwist(0.0);
@@ -157,8 +169,17 @@ TEST(DAZSailMoldFit, TwistSearchKeepsItsLastTrialNotItsBest)
         last = trial;
         err = e;
     }
-    EXPECT_EQ(kept, last);
-    EXPECT_NE(last, least); // this sail's search ends away from its best trial
+    ASSERT_NE(last, least); // this sail's search ends away from its best trial
+    EXPECT_EQ(kept, least);
+    EXPECT_NEAR(keptError, leastError, 1e-9 * leastError);
+
+    // A stored mold is read with the twist it was stored with, not fitted again.
+    mold.SetMaxTwist(last);
+    const std::vector<Point3d> top = mold.getDAZPanels()->back()->GetTopPoly3d()->points;
+    DAZSailMold stored;
+    testsupport::Load(stored, testsupport::Store(mold));
+    EXPECT_EQ(stored.getDAZPanels()->back()->GetTopEdgeTwist(), last);
+    EXPECT_EQ(stored.getDAZPanels()->back()->GetTopPoly3d()->points, top);
 }
 
 TEST(DAZSailMoldFit, MoldWithoutPanelsIsLeftAlone)
