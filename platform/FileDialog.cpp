@@ -4,9 +4,9 @@
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 #include "platform/Window.h"
+#include "platform/detail/InstalledSink.h"
 
 #include <cstdio>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -18,38 +18,18 @@ class StandardErrorFileDialogSink : public FileDialogSink {
 public:
     FileDialogAnswer Show(const FileDialogRequest& request) override
     {
-        static std::mutex outputMutex;
         const std::string title =
             DisplayText(!request.title.IsEmpty() ? request.title.str() : request.open ? "Open" : "Save As");
-        {
-            std::lock_guard<std::mutex> lock(outputMutex);
-            std::fprintf(stderr, "[%s] no file dialog without a host: cancelled\n", title.c_str());
-            std::fflush(stderr);
-        }
+        std::fprintf(stderr, "[%s] no file dialog without a host: cancelled\n", title.c_str());
+        std::fflush(stderr);
         return FileDialogAnswer();
     }
 };
 
-std::mutex& SinkMutex()
+InstalledSink<FileDialogSink, StandardErrorFileDialogSink>& Dialogs()
 {
-    static std::mutex m;
-    return m;
-}
-
-std::shared_ptr<FileDialogSink>& InstalledSink()
-{
-    static std::shared_ptr<FileDialogSink> sink;
+    static InstalledSink<FileDialogSink, StandardErrorFileDialogSink> sink;
     return sink;
-}
-
-std::shared_ptr<FileDialogSink> CurrentSink()
-{
-    std::lock_guard<std::mutex> lock(SinkMutex());
-    if (!InstalledSink()) {
-        static const auto builtIn = std::make_shared<StandardErrorFileDialogSink>();
-        return builtIn;
-    }
-    return InstalledSink();
 }
 
 // A pattern that names one extension ("*.png"), without the "*."; empty for any
@@ -70,10 +50,7 @@ CString ExtensionOfPattern(const CString& patterns)
 
 std::shared_ptr<FileDialogSink> SetFileDialogSink(std::shared_ptr<FileDialogSink> sink)
 {
-    std::lock_guard<std::mutex> lock(SinkMutex());
-    std::shared_ptr<FileDialogSink> previous = std::move(InstalledSink());
-    InstalledSink() = std::move(sink);
-    return previous;
+    return Dialogs().Set(std::move(sink));
 }
 
 std::vector<FileDialogFilter> ParseFileDialogFilter(const char* filter)
@@ -119,8 +96,7 @@ INT_PTR CFileDialog::DoModal()
     request.filters = m_filters;
     request.filterIndex = m_ofn.nFilterIndex;
     request.flags = m_ofn.Flags;
-    // The sink is called outside the lock: a dialog takes its time.
-    const platform::FileDialogAnswer answer = platform::CurrentSink()->Show(request);
+    const platform::FileDialogAnswer answer = platform::Dialogs().Current()->Show(request);
     if (!answer.ok || answer.path.IsEmpty())
         return IDCANCEL;
     if (answer.filterIndex != 0)
