@@ -3,6 +3,7 @@
 
 #include "platform/Profile.h"
 #include "platform/TextEncoding.h"
+#include "platform/detail/InstalledSink.h"
 
 #include <cstdio>
 #include <mutex>
@@ -11,44 +12,19 @@
 namespace platform {
 namespace {
 
-std::mutex& sinkMutex()
+InstalledSink<MessageSink, StandardErrorMessageSink>& Boxes()
 {
-    static std::mutex m;
-    return m;
-}
-
-std::shared_ptr<MessageSink>& installedSink()
-{
-    static std::shared_ptr<MessageSink> sink;
+    static InstalledSink<MessageSink, StandardErrorMessageSink> sink;
     return sink;
 }
 
-std::shared_ptr<MessageSink> currentSink()
-{
-    std::lock_guard<std::mutex> lock(sinkMutex());
-    if (!installedSink()) {
-        static const auto builtIn = std::make_shared<StandardErrorMessageSink>();
-        return builtIn;
-    }
-    return installedSink();
-}
+std::shared_ptr<MessageSink> currentSink() { return Boxes().Current(); }
 
-int show(MessageBoxRequest request)
-{
-    // The sink is called outside the lock: a dialog may take its time, and a sink
-    // may itself report through a box.
-    return currentSink()->Show(request);
-}
+int show(MessageBoxRequest request) { return currentSink()->Show(request); }
 
 } // namespace
 
-std::shared_ptr<MessageSink> SetMessageSink(std::shared_ptr<MessageSink> sink)
-{
-    std::lock_guard<std::mutex> lock(sinkMutex());
-    std::shared_ptr<MessageSink> previous = std::move(installedSink());
-    installedSink() = std::move(sink);
-    return previous;
-}
+std::shared_ptr<MessageSink> SetMessageSink(std::shared_ptr<MessageSink> sink) { return Boxes().Set(std::move(sink)); }
 
 int DefaultButton(UINT type)
 {

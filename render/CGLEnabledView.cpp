@@ -5,6 +5,7 @@
 #include "platform/CairoCanvas.h"
 #include "platform/Canvas.h"
 #include "platform/Dc.h"
+#include "platform/FileDialog.h"
 #include "platform/GLDevice.h"
 #include "platform/ImageFile.h"
 #include "platform/Locks.h"
@@ -37,6 +38,9 @@ constexpr double kEyeDistance = 4.0;
 constexpr int kBusyPolls = 100;
 // Printed pictures are halved while larger than this many pixels.
 constexpr long long kMostPrintedPixels = 200000000LL;
+// The picture files the save dialog offers, JPEG first.
+constexpr const char* kPictureExtension = "JPG";
+constexpr const char* kPictureFilter = "JPEG Image (*.jpg)|*.jpg|PNG Image (*.png)|*.png|TIFF Image (*.tif)|*.tif||";
 
 CString GLString(GLenum name)
 {
@@ -669,6 +673,13 @@ void CGLEnabledView::OnPrint(CDC* printer, CPrintInfo* info, CGLEnabledView* vie
         RenderTiles(printer, offX, offY, outW, outH);
     }
     Unlock(lock);
+}
+
+void CGLEnabledView::OnSaveDiag(double scale)
+{
+    CFileDialog dialog(FALSE, kPictureExtension, nullptr, OFN_OVERWRITEPROMPT, kPictureFilter, this);
+    if (dialog.DoModal() == IDOK)
+        OnSaveImage(dialog.GetPathName(), scale);
 }
 
 void CGLEnabledView::OnSaveImage(CString path, double scale)

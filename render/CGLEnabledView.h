@@ -139,6 +139,9 @@ public:
     // TIFF; rendered tile by tile at the view's size. A picture that cannot be written
     // is reported in a box.
     virtual void OnSaveImage(CString path, double scale);
+    // Asks the host's file dialog for a picture file (JPEG by default, PNG or TIFF)
+    // and saves the picture there by OnSaveImage; nothing when it is cancelled.
+    void OnSaveDiag(double scale);
     virtual void do_render(bool flag1, bool flag2);
     // Prints the scene centred on the printer's page, tile by tile at the view's
     // size; the view's aspect ratio is that of `view` (this view when null).

@@ -6,6 +6,7 @@
 // exists here: the remembered folders alone preset the dialogs.
 #include "settings/GlobalSettings.h"
 
+#include "platform/FileDialog.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -26,4 +27,16 @@ void GlobalSettings::SetDirectory(ExportType type, const CString& chosenFilePath
     if (!IsRememberedType(type) || type == ExportMeasurementLib)
         return;
     m_directories[type] = platform::FolderOf(chosenFilePath);
+}
+
+void GlobalSettings::GetDirectory(ExportType type, CFileDialog& dialog) const
+{
+    dialog.m_ofn.lpstrInitialDir = GetDirectory(type);
+}
+
+void GlobalSettings::SetDirectory(ExportType type, const CFileDialog& dialog)
+{
+    // A cancelled dialog chose nothing and keeps the folder remembered.
+    if (!dialog.GetPathName().IsEmpty())
+        SetDirectory(type, dialog.GetPathName());
 }

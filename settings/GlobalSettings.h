@@ -19,6 +19,7 @@
 
 #include <utility>
 
+class CFileDialog;
 class CWinApp;
 
 // Library entries and owned objects of later subsystems: only named here, complete
@@ -807,6 +808,10 @@ public:
     // and remembers nothing.
     CString GetDirectory(ExportType type) const;
     void SetDirectory(ExportType type, const CString& chosenFilePath);
+    // The same around a file dialog: its initial folder before it is shown, the
+    // path chosen in it after an OK (a cancelled one changes nothing).
+    void GetDirectory(ExportType type, CFileDialog& dialog) const;
+    void SetDirectory(ExportType type, const CFileDialog& dialog);
 
     // ---- Libraries ----------------------------------------------------------------
     LibraryTemplate<CFiberMachine>& GetFiberMachineLib() { return m_fiberMachineLib; }

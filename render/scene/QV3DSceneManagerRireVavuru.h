@@ -16,6 +16,7 @@ class Filehandler_3dm;
 class CHullData;
 class CM2Mesh;
 class CSailBatten;
+class CSailImage;
 class CUDTapeLayout;
 class CSailZone;
 class LineList3D;
@@ -113,7 +114,8 @@ public:
     // The edges and named polylines of the sail's imported 3DM design under {55, id};
     // nothing without one.
     void RebuildElementsImport3DM(CBasicSail* sail, int sailId);
-    // The pictures' meshes under {22, id}, picture e in material e; nothing when the
+    // The pictures under {22, id}: each bitmap's mesh, picture e in material e, and the
+    // lines each picture draws itself (a vector picture's artwork); nothing when the
     // table and the pictures differ in number.
     void RebuildElementsSailImages(CBasicSail* sail, int sailId, const std::vector<unsigned>& materials);
     // One tube per batten under {18, id}, its section turned with the surface.
@@ -185,6 +187,11 @@ protected:
                                      int divisorU, int divisorV);
     static Point2d* GetGridTexCoords(const Point3i* grid, int perRow, int rows, double scale, Point3d offset,
                                      int divisorU, int divisorV);
+
+    // A picture's grid as a mesh in the material under the node; nothing for a picture
+    // without a bitmap or a material without a texture.
+    void AddSailImageMesh(CSailImage& image, CBasicSail* sail, unsigned materialId, QV3DSceneNodeHandle node,
+                          bool flipped);
 
     // The zone walks add to the resource's model and the handle's node.
     void RebuildElementsSailPanels(CBasicSail* sail, CSailZone* zone, QV3DModelResource* resource,

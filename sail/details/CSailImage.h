@@ -182,6 +182,9 @@ public:
     // size handles; forwards to DoDraw with object kind 8.
     virtual void Draw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail,
                       int index, std::list<selectPoint*>* handles, bool outline, bool image, bool mirror);
+    // The picture's own lines for the 3D scene, appended to the list. A bitmap picture
+    // has none: its textured grid is the picture.
+    virtual void GetGeometry3D(LineList3D& lines) const;
     void DoDraw(Gdiplus::Graphics& g, ViewAxisType_t axis, Point2i origin, double scale, CBasicSail* sail, int index,
                 std::list<selectPoint*>* handles, bool outline, bool image, int objectKind, bool mirror);
     // A drag of the move handle (last value 0) places the centre by its screen height

@@ -96,6 +96,8 @@ void CSailImage::draw_markers()
     glEnd();
 }
 
+void CSailImage::GetGeometry3D(LineList3D&) const {}
+
 void CSailImage::GetSailImageMarkers(LineList3D& list, CBasicSail* sail)
 {
     if (m_dirty)

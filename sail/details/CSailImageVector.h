@@ -39,7 +39,7 @@ public:
     // the panel cannot place keeps its index with the missing-point marker.
     void genGeometry(Point2d centre, CBasicSail* sail) override;
     // The segments for the 3D scene, lifted off the sail along the panel normals.
-    void GetGeometry3D(LineList3D& lines) const;
+    void GetGeometry3D(LineList3D& lines) const override;
     // Every segment as a detail line into the developed panels.
     void DrawToPanels(CSailCuttingPattern* pattern, CBasicSail* sail) override;
     // The frame and handles when outline is set, and the artwork's segments in the side

@@ -1,6 +1,6 @@
 // The older OpenGL view base, headless: frames under the shared lock, size and
 // projection, display lists, information, palettes, and pictures printed and saved
-// tile by tile.
+// tile by tile, the file to save to chosen in the host's dialog.
 #include "render/CGLEnabledView.h"
 
 #include "platform/CapturingMessageSink.h"
@@ -8,6 +8,7 @@
 #include "platform/Locks.h"
 #include "platform/PageDevice.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/ScriptedFileDialogs.h"
 
 #include "support/FileReaders.h"
 #include "support/GoldenImage.h"
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <future>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace glenabledview {
 
@@ -468,4 +471,43 @@ TEST(CGLEnabledViewTest, APictureAskedForFromTheViewsOwnFrameIsRefusedNotAwaited
     view.path.clear();
     view.OnDraw(nullptr);
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+namespace glenabledview {
+
+// A view that records the pictures asked of it instead of rendering them.
+class RecordedSaveView : public CGLEnabledView {
+public:
+    std::vector<std::pair<std::string, double>> saved;
+    void OnSaveImage(CString path, double scale) override { saved.emplace_back(path.GetString(), scale); }
+};
+
+} // namespace glenabledview
+
+// The save dialog offers the three picture kinds, JPEG first, and asks before
+// overwriting; the path chosen is saved at the scale asked, a cancelled dialog saves
+// nothing.
+TEST(CGLEnabledViewTest, TheSaveDialogsChoiceIsSavedAtTheScaleAndCancelSavesNothing)
+{
+    glenabledview::RecordedSaveView view;
+    platform::ScriptedFileDialogs dialogs;
+    dialogs.QueueChoice("/home/loft/views/main.png", 2);
+    dialogs.QueueCancel();
+    view.OnSaveDiag(2.5);
+    ASSERT_EQ(view.saved.size(), 1u);
+    EXPECT_EQ(view.saved[0].first, "/home/loft/views/main.png");
+    EXPECT_EQ(view.saved[0].second, 2.5);
+    const platform::FileDialogRequest asked = dialogs.Last();
+    EXPECT_FALSE(asked.open);
+    EXPECT_EQ(asked.defaultExtension, "JPG");
+    EXPECT_NE(asked.flags & OFN_OVERWRITEPROMPT, 0u);
+    ASSERT_EQ(asked.filters.size(), 3u);
+    EXPECT_EQ(asked.filters[0].patterns, "*.jpg");
+    EXPECT_EQ(asked.filters[1].patterns, "*.png");
+    EXPECT_EQ(asked.filters[2].patterns, "*.tif");
+    EXPECT_EQ(asked.filters[2].description, "TIFF Image (*.tif)");
+
+    view.OnSaveDiag(1.0);
+    EXPECT_EQ(dialogs.Count(), 2);
+    EXPECT_EQ(view.saved.size(), 1u) << "cancelled";
 }

@@ -1,4 +1,6 @@
 #include "settings/GlobalSettings.h"
+#include "platform/FileDialog.h"
+#include "platform/ScriptedFileDialogs.h"
 #include "render/library/SceneLighting.h"
 #include "settings/FiberMaterial.h"
 
@@ -173,6 +175,27 @@ TEST_F(GlobalSettingsTest, ExportFoldersRememberTheFolderOfTheChosenFile)
     m_settings.SetDirectory(outside, "/x/y.txt");
     EXPECT_EQ(m_settings.GetDirectory(outside), "");
     EXPECT_EQ(m_settings.GetDirectory(static_cast<GlobalSettings::ExportType>(-1)), "");
+}
+
+// Around a dialog: the folder presets it, an OK remembers the folder chosen in it, a
+// cancelled dialog changes nothing.
+TEST_F(GlobalSettingsTest, ExportFoldersPresetTheDialogAndFollowItsChoice)
+{
+    m_settings.SetDirectory(GlobalSettings::ExportPanel, "/home/loft/panels/main.dxf");
+    platform::ScriptedFileDialogs dialogs;
+    dialogs.QueueChoice("/home/loft/cut/genoa.dxf");
+    dialogs.QueueCancel();
+    for (const char* expected : {"/home/loft/cut", "/home/loft/cut"}) {
+        CFileDialog dialog(FALSE, "dxf", nullptr, OFN_OVERWRITEPROMPT, "DXF (*.dxf)|*.dxf||");
+        m_settings.GetDirectory(GlobalSettings::ExportPanel, dialog);
+        dialog.DoModal();
+        m_settings.SetDirectory(GlobalSettings::ExportPanel, dialog);
+        EXPECT_EQ(m_settings.GetDirectory(GlobalSettings::ExportPanel), expected);
+    }
+    const auto asked = dialogs.Requests();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].initialFolder, "/home/loft/panels");
+    EXPECT_EQ(asked[1].initialFolder, "/home/loft/cut");
 }
 
 TEST_F(GlobalSettingsTest, ACopyIsIndependentOfItsSource)

@@ -1,21 +1,26 @@
 // The design scene's pictures on the reference main: a mesh per picture in its own
-// textured material, nothing when the material table does not match the pictures.
+// textured material, the lines of artwork pictures, nothing when the material table
+// does not match the pictures.
 #include "render/scene/QV3DSceneManagerRireVavuru.h"
 
 #include "support/SailSceneFixture.h"
 #include "support/SceneLookups.h"
+#include "support/ScratchFolder.h"
 
+#include "render/LineList3D.h"
 #include "render/Model3D.h"
 #include "render/QV3DModelEntity.h"
 #include "render/QV3DModelResource.h"
 #include "render/QV3DRenderSystem.h"
 #include "sail/CBasicSail.h"
 #include "sail/details/CSailImage.h"
+#include "sail/details/CSailImageVector.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace designimagestest {
@@ -39,6 +44,23 @@ protected:
         main->GetImages().push_back(picture);
         return *picture;
     }
+    // Line artwork (a polyline of two edges) beside the bitmap, read from the file named;
+    // not built yet.
+    CSailImageVector& AddArtwork(const std::string& file)
+    {
+        auto* artwork = new CSailImageVector;
+        artwork->SetSail(main.get());
+        artwork->SetAbsRel(true);
+        artwork->SetPlacementAbsolute(main->GetLuffLength() / 2, 150000, 30000, 20000);
+        artwork->SetFile(CString(file.c_str()));
+        main->GetImages().push_back(artwork);
+        return *artwork;
+    }
+    testsupport::ScratchFolder folder;
+    const std::string artworkFile =
+        folder.WriteBytes("logo.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n62\n3\n"
+                                      "0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n2400\n20\n0\n"
+                                      "0\nVERTEX\n10\n2400\n20\n900\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n");
 };
 
 TEST_F(DesignImagesTest, EachPictureIsAMeshInItsOwnMaterial)
@@ -75,6 +97,35 @@ TEST_F(DesignImagesTest, MismatchedTablesAndUntexturedMaterialsDrawNothing)
     std::vector<unsigned> plain{system.AddMaterial()};
     scene.RebuildElementsSailImages(main.get(), 100, plain);
     EXPECT_TRUE(scene.EntitiesOf({22, 100}).empty()) << "a material without a texture";
+}
+
+// Each picture draws its own lines over whatever mesh it has: the artwork its segments
+// in its own colour under a white style laid without depth bias, the bitmap nothing
+// more than its mesh, an artwork whose file cannot be read nothing at all.
+TEST_F(DesignImagesTest, ArtworkPicturesAddTheirLinesBitmapsTheirMeshOnly)
+{
+    AddPicture();
+    CSailImageVector& artwork = AddArtwork(artworkFile);
+    AddArtwork(folder / "missing.dxf");
+    std::vector<unsigned> materials{PictureMaterial(), PictureMaterial(), PictureMaterial()};
+    scene.RebuildElementsSailImages(main.get(), 100, materials);
+    scene.RebuildElementsSailImages(main.get(), 100, materials);
+
+    const auto meshes = scene.EntitiesOf({22, 100});
+    ASSERT_EQ(meshes.size(), 1u) << "the bitmap's mesh only";
+    EXPECT_EQ(meshes[0]->m_materialId, materials[0]);
+    const auto outlines = scene.LinesOf({22, 100});
+    ASSERT_EQ(outlines.size(), 1u) << "one outline, replaced by the rebuild";
+    EXPECT_FALSE(artwork.IsDirty()) << "a picture not built yet is built for its outline";
+    const QV3DLinesStyle& style = outlines[0]->m_style;
+    EXPECT_EQ(style.colour[0] + style.colour[1] + style.colour[2] + style.colour[3], 4.0f) << "white";
+    EXPECT_EQ(style.width, 1.0f);
+    EXPECT_EQ(style.depthBias, 0.0f);
+    const LineList3D& lines = *outlines[0]->m_lines;
+    ASSERT_EQ(lines.GetData().size(), 2 * artwork.GetSegments().size());
+    EXPECT_GE(artwork.GetSegments().size(), 2u);
+    const LineList3D::Vertex& first = lines.GetData().front();
+    EXPECT_EQ(first.colour[2], 143) << "the artwork's blue, 0.56 of 255";
 }
 
 } // namespace designimagestest
