@@ -67,6 +67,23 @@ bool CrossCutsOnly(const std::vector<std::unique_ptr<CSailRadialCut>>& cuts)
     return true;
 }
 
+// The style a zone's seams from luff to leech develop in: the one they were laid in,
+// as the zone's seam record holds it; either side-to-side style when no record says.
+const char* SideToSideStyleName(CSailZone* zone)
+{
+    if (zone != nullptr && zone->GetSeamScriptData().isValid) {
+        switch (zone->GetSeamScriptData().zoneStyle) {
+        case PanelEnums::ZONE_CROSS_CUT:
+            return "cross-cut";
+        case PanelEnums::ZONE_FAN_CUT:
+            return "fan-cut";
+        default:
+            break;
+        }
+    }
+    return "cross-cut or fan-cut";
+}
+
 } // namespace
 
 void CSailZoneContents::DevelopPanels(CSailCuttingPattern* pattern, CBasicSail* sail, CSailZone* zone, bool force)
@@ -127,10 +144,11 @@ Panel2d** CSailZoneContents::DevelopBySeams(CSailZone* zone, int& count, bool sp
     case PanelEnums::ZONE_VERTICAL:
         if (CrossCutsOnly(m_cuts)) {
             // Refused rather than handed on as panels that cover the sail more than once.
-            MessageBoxA(nullptr,
-                        "The zone's seams run from luff to leech, but the zone is laid out vertical: "
-                        "no panels are developed. Set the zone to cross-cut and lay its seams again.",
-                        "Bad zone layout", MB_OK | MB_ICONERROR);
+            CString text;
+            text.Format("The zone's seams run from luff to leech, but the zone is laid out vertical: "
+                        "no panels are developed. Set the zone to %s and lay its seams again.",
+                        SideToSideStyleName(zone));
+            MessageBoxA(nullptr, text.GetString(), "Bad zone layout", MB_OK | MB_ICONERROR);
             return nullptr;
         }
         return DevelopVerticalPanel(zone, count);

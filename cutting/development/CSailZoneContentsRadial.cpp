@@ -283,13 +283,16 @@ void CSailZoneContents::add_radial_panels(CSailZone* zone, bool forward, bool to
                                           PanelEnums::EnumSeamCalc_t calc, double base, double limit,
                                           int fromIndex, int toIndex, PanelEnums::EnumMaterialAlignment_t alignment)
 {
+    // The fan's corner, its angle and the seams' ends are read by the zone's style: it
+    // becomes the style the seam record replays with before any of them is taken.
+    const PanelEnums::EnumZoneStyle_t style = forward ? PanelEnums::ZONE_RADIAL_FWD : PanelEnums::ZONE_RADIAL_AFT;
+    m_style = style;
     if (m_cuts.empty())
         m_alignments.clear();
     if (zone != nullptr) {
         get_boundary(zone);
         SetPanelBorders(zone);
-        zone->GetSeamScriptData().SetData(forward ? PanelEnums::ZONE_RADIAL_FWD : PanelEnums::ZONE_RADIAL_AFT,
-                                          m_seamLocation, calc, alignment, count, value, value, base, limit);
+        zone->GetSeamScriptData().SetData(style, m_seamLocation, calc, alignment, count, value, value, base, limit);
     }
     const double zoneAngle = topsail ? get_zone_angle_topsail() : get_zone_angle();
     if (m_sail != nullptr)

@@ -37,6 +37,9 @@ void CSailZoneContents::AddVerticalPanels(CSailZone* zone, int count, double wid
                                           double topExponent, double bottomExponent, double topExtent,
                                           PanelEnums::EnumMaterialAlignment_t alignment)
 {
+    // The zone develops in the style its seam record replays with, whatever it was
+    // set to before.
+    m_style = PanelEnums::ZONE_VERTICAL;
     if (zone != nullptr) {
         get_boundary(zone);
         SetPanelBorders(zone);
@@ -186,6 +189,8 @@ void CSailZoneContents::AddFanCutPanels(CSailZone* zone, int count, double width
                                         int toIndex, PanelEnums::EnumMaterialAlignment_t alignment)
 {
     m_parentZone = zone;
+    // Fan seams run from luff to leech: left vertical, the zone would refuse them.
+    m_style = PanelEnums::ZONE_FAN_CUT;
     if (m_cuts.empty())
         m_alignments.clear();
     if (zone != nullptr) {

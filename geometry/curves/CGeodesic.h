@@ -23,6 +23,7 @@ public:
     void SetSpin() { m_spin = true; }
     bool GetSpin() const { return m_spin; }
     void SetHybridCross(bool hybridCross) { m_hybridCross = hybridCross; }
+    bool GetHybridCross() const { return m_hybridCross; }
 
     // The surface's depth query; on a spinnaker it first lowers the slope step to 20
     // units, until the next geodesic sets it again.

@@ -80,6 +80,7 @@ public:
     void SetSpin(bool spin);
     bool GetSpin() const { return m_geodesic.GetSpin(); }
     void SetHybridCross(bool hybridCross);
+    bool GetHybridCross() const { return m_geodesic.GetHybridCross(); }
 
     // A new copy (the caller's) of the bottom curve of patch 0 (which = 0) or patch 1;
     // null when that patch does not exist.

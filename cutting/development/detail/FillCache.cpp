@@ -26,7 +26,10 @@ void Mix(std::uint64_t& h, std::int64_t v)
 std::uint64_t SurfaceKey(SailSurface& surface)
 {
     std::uint64_t h = 14695981039346656037ull;
+    // A spinnaker's lines follow the step its geodesic is switched to, which a
+    // cross-cut development of the spinnaker changes between repaints.
     Mix(h, surface.GetSpin() ? 1 : 0);
+    Mix(h, surface.GetHybridCross() ? 1 : 0);
     for (auto it = surface.rbegin(); it != surface.rend(); ++it) {
         const CubicBezierPatch* patch = *it;
         Mix(h, patch != nullptr ? 1 : 0);

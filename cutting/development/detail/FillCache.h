@@ -1,7 +1,8 @@
 // The seam editor repaints a cross-cut zone's material view on every paint, and the
 // surface geodesic it lays along each seam costs far more than drawing the panel: each
-// line is kept with what it was laid from (its ends, its point count, its spacing and
-// the surface's control net) and laid again only when one of those has changed.
+// line is kept with what it was laid from (its ends, its point count, its spacing, the
+// surface's control net and its geodesic mode) and laid again only when one of those
+// has changed.
 #pragma once
 
 #include "geometry/Point3i.h"

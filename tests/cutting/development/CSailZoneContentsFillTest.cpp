@@ -240,12 +240,12 @@ namespace {
 
 using Rings = std::vector<std::vector<platform::PointD>>;
 
-Rings PaintRings(CSailZoneContents& c, CSailZone& zone)
+Rings PaintRings(CSailZoneContents& c, CSailZone& zone, double scale = kScale)
 {
     platform::RecordingCanvas canvas;
     Gdiplus::Graphics g(&canvas);
     Rects rects;
-    c.DrawFilled(&zone, g, kOrigin, kScale, false, &rects.list, true);
+    c.DrawFilled(&zone, g, kOrigin, scale, false, &rects.list, true);
     Rings rings;
     for (const auto& p : canvas.OfKind(Kind::Polygon))
         rings.push_back(p.points);
@@ -284,4 +284,29 @@ TEST(CSailZoneContentsFillTest, CrossCutRepaintReusesItsSeamLinesUntilASeamMoves
     CSailZoneContents& f = fresh.root.GetZoneData();
     CrossCuts(f, {30.0, 55.0, 70.0});
     EXPECT_EQ(PaintRings(f, fresh.root), moved);
+}
+
+// A spinnaker's surface lays its lines in the mode a cross-cut development last
+// switched it to: a fill kept from before the switch is laid again, as a zone that
+// never saw the other mode paints it. At one pixel a model unit the rings are the
+// lines themselves.
+TEST(CSailZoneContentsFillTest, CrossCutRepaintLaysItsSeamLinesAgainWhenTheGeodesicModeChanges)
+{
+    constexpr double kModelUnits = 1.0;
+    PatternedSail s(SailKind::Spinnaker);
+    CSailZoneContents& c = s.root.GetZoneData();
+    CrossCuts(c, {30.0, 50.0, 70.0});
+    const Rings plain = PaintRings(c, s.root, kModelUnits);
+    ASSERT_EQ(c.GetFillLinesLaid(), 3);
+
+    s.sail->GetSurface(0.0).SetHybridCross(true);
+    const Rings hybrid = PaintRings(c, s.root, kModelUnits);
+    EXPECT_EQ(c.GetFillLinesLaid(), 6) << "every line laid again in the new mode";
+    PatternedSail fresh(SailKind::Spinnaker);
+    fresh.sail->GetSurface(0.0).SetHybridCross(true);
+    CSailZoneContents& f = fresh.root.GetZoneData();
+    CrossCuts(f, {30.0, 50.0, 70.0});
+    const Rings freshHybrid = PaintRings(f, fresh.root, kModelUnits);
+    EXPECT_TRUE(hybrid == freshHybrid);
+    EXPECT_FALSE(freshHybrid == plain) << "the two modes lay different lines";
 }

@@ -275,20 +275,24 @@ TEST(CSailZoneContentsRadialTest, AStepThatMakesNoHeadwayEndsTheFanAndNoCallMake
     }
 }
 
-TEST(CSailZoneContentsRadialTest, WithoutAZoneOrInAnotherStyleNoSeamIsMade)
+// Without a zone there are no edges to fan across. A zone of another style takes the
+// radial style its seam record replays with and gets its fan.
+TEST(CSailZoneContentsRadialTest, WithoutAZoneNoSeamIsMadeAndAnotherStyleBecomesRadial)
 {
-    CSailZoneContents lone;
-    lone.SetStyle(PanelEnums::ZONE_RADIAL_AFT);
-    RadialBand crossCut(PanelEnums::ZONE_CROSS_CUT);
-    const std::pair<CSailZone*, CSailZoneContents*> cases[] = {{nullptr, &lone},
-                                                               {&crossCut.Zone(), &crossCut.Contents()}};
-    for (const auto& [zone, z] : cases) {
-        for (auto calc : {SEAM_CALC_COUNT, SEAM_CALC_ANGLE}) {
-            SCOPED_TRACE(testing::Message() << "style " << z->GetStyle() << " calc " << calc);
-            z->AddRadialPanelsAft(zone, 5, 10.0, calc, 1.0, 200.0, 0, 0, PanelEnums::MATERIAL_ALIGNMENT_1);
-            EXPECT_EQ(z->GetNumCuts(), 0);
-            EXPECT_EQ(z->GetAlignments(), std::vector<int>{1});
-        }
+    for (auto calc : {SEAM_CALC_COUNT, SEAM_CALC_ANGLE}) {
+        SCOPED_TRACE(testing::Message() << "calc " << calc);
+        CSailZoneContents lone;
+        lone.SetStyle(PanelEnums::ZONE_RADIAL_AFT);
+        lone.AddRadialPanelsAft(nullptr, 5, 10.0, calc, 1.0, 200.0, 0, 0, PanelEnums::MATERIAL_ALIGNMENT_1);
+        EXPECT_EQ(lone.GetNumCuts(), 0);
+        EXPECT_EQ(lone.GetAlignments(), std::vector<int>{1});
+
+        RadialBand crossCut(PanelEnums::ZONE_CROSS_CUT);
+        CSailZoneContents& z = crossCut.Contents();
+        z.AddRadialPanelsAft(&crossCut.Zone(), 5, 10.0, calc, 1.0, 200.0, 0, 0, PanelEnums::MATERIAL_ALIGNMENT_1);
+        EXPECT_EQ(z.GetStyle(), PanelEnums::ZONE_RADIAL_AFT);
+        EXPECT_EQ(z.GetNumCuts(), 4);
+        EXPECT_EQ(z.GetAlignments(), std::vector<int>(5, 1));
     }
 }
 

@@ -1,0 +1,205 @@
+// Every seam generator makes its zone the style its seam record replays with:
+// laid on the untouched root (new contents are vertical) or on a root set to
+// another style, the zone develops panels that cover the sail once, the same
+// panels as the replay of its record; a vertical zone holding seams from luff
+// to leech names the style they were laid in.
+#include "cutting/development/CSailZoneContents.h"
+
+#include "cutting/panels/Panel2d.h"
+#include "cutting/zones/CSailCuttingPattern.h"
+#include "cutting/zones/CSailZone.h"
+#include "cutting/zones/PanelEnums.h"
+#include "geometry/curves/SailSurface.h"
+#include "platform/CapturingMessageSink.h"
+#include "sail/CBasicSail.h"
+
+#include "examples/reference/ReferenceDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using referencedesigns::SailKind;
+using ZoneStyle = PanelEnums::EnumZoneStyle_t;
+
+// A reference sail whose root the generator lays, with seam allowances a
+// sailmaker would give.
+struct StyledRootSail {
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> sail;
+    CSailCuttingPattern pattern;
+    CSailZone& root = pattern.GetRootZone();
+
+    explicit StyledRootSail(SailKind kind) : sail(boat.Sail(kind))
+    {
+        sail->rebuild_surface();
+        sail->SetCuttingPattern(&pattern);
+        pattern.SetSail(sail.get());
+        pattern.SetRadialSeamWidth(2000, true);
+        pattern.SetCrossSeamWidth(2000, true);
+    }
+    ~StyledRootSail() { sail->SetCuttingPattern(nullptr); }
+    StyledRootSail(const StyledRootSail&) = delete;
+    StyledRootSail& operator=(const StyledRootSail&) = delete;
+    CSailZoneContents& Contents() { return root.GetZoneData(); }
+
+    // The developed panels' areas, in the zone tree's order.
+    std::vector<double> PanelAreas()
+    {
+        root.SetDirty();
+        root.DevelopPanels(&pattern);
+        std::vector<Panel2d*> developed;
+        int counter = 1;
+        root.GetAllPanels(developed, counter);
+        std::vector<double> areas;
+        for (Panel2d* panel : developed)
+            areas.push_back(panel != nullptr ? panel->GetArea() : 0.0);
+        return areas;
+    }
+    double SailArea() { return sail->GetSurface(0.0).GetArea(sail.get()); }
+};
+
+double SumOfAreas(const std::vector<double>& areas)
+{
+    double sum = 0.0;
+    for (const double a : areas)
+        sum += a;
+    return sum;
+}
+
+using LayOnRoot = std::function<void(CSailZoneContents&, CSailZone&)>;
+
+struct GeneratorCase {
+    const char* name;
+    SailKind kind;
+    ZoneStyle own;   // the style the generator's seam record replays with
+    ZoneStyle other; // a style the root is set to before the layout
+    LayOnRoot lay;
+    // The record holds no topsail flag: its replay lays the plain fan from the
+    // lower corner, other panels than the topsail form's.
+    bool replaysTheSamePanels = true;
+};
+
+const std::vector<GeneratorCase>& GeneratorCases()
+{
+    using P = PanelEnums;
+    constexpr P::EnumMaterialAlignment_t kAlign = P::MATERIAL_ALIGNMENT_0;
+    static const std::vector<GeneratorCase> cases = {
+        {"fan by count", SailKind::Main, P::ZONE_FAN_CUT, P::ZONE_RADIAL_FWD,
+         [](CSailZoneContents& c, CSailZone& z) {
+             c.AddFanCutPanels(&z, 6, 0.0, false, 0.0, P::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0, kAlign);
+         }},
+        {"fan by width", SailKind::Main, P::ZONE_FAN_CUT, P::ZONE_RADIAL_AFT,
+         [](CSailZoneContents& c, CSailZone& z) {
+             c.AddFanCutPanels(&z, 0, 137000.0, true, 0.0, P::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0, kAlign);
+         }},
+        {"vertical left by count", SailKind::Main, P::ZONE_VERTICAL, P::ZONE_CROSS_CUT,
+         [](CSailZoneContents& c, CSailZone& z) {
+             c.AddVerticalPanels(&z, 5, 0.0, false, P::GEN_ALIGN_LEFT, 0, 0, 1.0, 1.0, 100.0, kAlign);
+         }},
+        {"vertical right by width", SailKind::Main, P::ZONE_VERTICAL, P::ZONE_FAN_CUT,
+         [](CSailZoneContents& c, CSailZone& z) {
+             c.AddVerticalPanels(&z, 0, 100000.0, true, P::GEN_ALIGN_RIGHT, 0, 0, 1.0, 1.0, 100.0, kAlign);
+         }},
+        {"radial aft by count", SailKind::Main, P::ZONE_RADIAL_AFT, P::ZONE_RADIAL_FWD,
+         [](CSailZoneContents& c, CSailZone& z) {
+             c.AddRadialPanelsAft(&z, 6, 0.0, P::SEAM_CALC_COUNT, 1.0, 200.0, 0, 0, kAlign);
+         }},
+        {"radial fwd by count", SailKind::Main, P::ZONE_RADIAL_FWD, P::ZONE_RADIAL_AFT,
+         [](CSailZoneContents& c, CSailZone& z) {
+             c.AddRadialPanelsFwd(&z, 6, 0.0, P::SEAM_CALC_COUNT, 1.0, 200.0, 0, 0, kAlign);
+         }},
+        {"radial fwd by angle", SailKind::Main, P::ZONE_RADIAL_FWD, P::ZONE_CROSS_CUT,
+         [](CSailZoneContents& c, CSailZone& z) {
+             c.AddRadialPanelsFwd(&z, 0, 8.0, P::SEAM_CALC_ANGLE, 1.0, 200.0, 0, 0, kAlign);
+         }},
+        {"topsail radial aft by width", SailKind::GaffTopsail, P::ZONE_RADIAL_AFT, P::ZONE_RADIAL_FWD,
+         [](CSailZoneContents& c, CSailZone& z) {
+             c.AddRadialPanelsAftTopsail(&z, 0, 60000.0, P::SEAM_CALC_WIDTH, 1.0, 200.0, -1, -1, kAlign);
+         },
+         false},
+        {"topsail radial fwd by count", SailKind::GaffTopsail, P::ZONE_RADIAL_FWD, P::ZONE_RADIAL_AFT,
+         [](CSailZoneContents& c, CSailZone& z) {
+             c.AddRadialPanelsFwdTopsail(&z, 5, 0.0, P::SEAM_CALC_COUNT, 1.0, 200.0, 0, 0, kAlign);
+         },
+         false},
+    };
+    return cases;
+}
+
+TEST(CSailZoneContentsGeneratorStyleTest, EachGeneratorDevelopsItsOwnStyleAsItsRecordReplaysIt)
+{
+    for (const GeneratorCase& c : GeneratorCases()) {
+        for (const bool untouched : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << (untouched ? " on the untouched root" : " on a restyled root"));
+            platform::CapturingMessageSink boxes;
+            StyledRootSail s(c.kind);
+            if (!untouched)
+                s.Contents().SetStyle(c.other);
+            c.lay(s.Contents(), s.root);
+            if (s.Contents().GetNumCuts() < 2) {
+                ADD_FAILURE() << "no layout to develop";
+                continue;
+            }
+            EXPECT_EQ(s.Contents().GetStyle(), c.own);
+
+            const std::vector<double> direct = s.PanelAreas();
+            EXPECT_EQ(static_cast<int>(direct.size()), s.Contents().GetNumCuts() + 1);
+            const double sail = s.SailArea();
+            EXPECT_GT(SumOfAreas(direct), 0.95 * sail);
+            EXPECT_LT(SumOfAreas(direct), 1.05 * sail);
+
+            // What a reloaded design makes of the record: the same panels.
+            s.root.GetSeamScriptData().Execute(&s.root);
+            EXPECT_EQ(s.Contents().GetStyle(), c.own);
+            const std::vector<double> replayed = s.PanelAreas();
+            EXPECT_EQ(boxes.Count(), 0);
+            if (!c.replaysTheSamePanels)
+                continue;
+            EXPECT_EQ(replayed.size(), direct.size());
+            for (size_t i = 0; i < std::min(direct.size(), replayed.size()); ++i)
+                EXPECT_NEAR(replayed[i], direct[i], 1e-9 * sail) << "panel " << i;
+        }
+    }
+}
+
+// Seams from luff to leech on a zone set back to vertical are refused; the
+// message names the style they were laid in, which the zone needs to develop
+// them.
+TEST(CSailZoneContentsGeneratorStyleTest, AVerticalZoneOfSideToSideSeamsNamesTheStyleTheyWereLaidIn)
+{
+    using P = PanelEnums;
+    struct Case {
+        ZoneStyle laid;
+        const char* named;
+        const char* notNamed;
+    };
+    for (const Case c :
+         {Case{P::ZONE_CROSS_CUT, "cross-cut", "fan-cut"}, Case{P::ZONE_FAN_CUT, "fan-cut", "cross-cut"}}) {
+        SCOPED_TRACE(c.named);
+        platform::CapturingMessageSink boxes;
+        StyledRootSail s(SailKind::Main);
+        if (c.laid == P::ZONE_CROSS_CUT)
+            s.Contents().AddCrossPanels(&s.root, 5, 0.0, false, 0.0, P::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                                        P::MATERIAL_ALIGNMENT_0);
+        else
+            s.Contents().AddFanCutPanels(&s.root, 5, 0.0, false, 0.0, P::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
+                                         P::MATERIAL_ALIGNMENT_0);
+        s.Contents().SetStyle(P::ZONE_VERTICAL);
+        EXPECT_TRUE(s.PanelAreas().empty());
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().caption, "Bad zone layout");
+        const std::string text = boxes.Last().text.GetString();
+        EXPECT_NE(text.find(c.named), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.notNamed), std::string::npos) << text;
+    }
+}
+
+} // namespace
