@@ -243,6 +243,7 @@ struct ThroatPanel {
     int counts[4] = {};
     Point2d* seams[4] = {};
     int seamCounts[4] = {};
+    // The left line before the build: the build keeps it as the left seam or frees it.
     Point2d* oldLeft = nullptr;
 
     ThroatPanel()
@@ -257,16 +258,7 @@ struct ThroatPanel {
         }
         oldLeft = lines[1];
     }
-    ~ThroatPanel()
-    {
-        for (int i = 0; i < 4; ++i) {
-            if (lines[i] != oldLeft)
-                delete[] lines[i];
-        }
-        delete[] seams[1];
-        if (seams[1] != oldLeft)
-            delete[] oldLeft;
-    }
+    ~ThroatPanel() { testsupport::FreeTables<Point2d>({lines, seams}); }
     bool Build(int throatIndex, int above, int below)
     {
         return Panel2d::BuildLeftThroat(lines, counts, seams, seamCounts, throatIndex, 1, 0, 2, above, below,
