@@ -292,6 +292,20 @@ TEST(Panel2dEdgesTest, ThroatEdgeWithoutHeadExcessCutsOnlyBelow)
     EXPECT_EQ(p.counts[2], 2);
 }
 
+TEST(Panel2dEdgesTest, ThroatEdgeWithoutFootExcessCutsOnlyAboveAndFreesTheOldLine)
+{
+    // The seam becomes a copy of the line above the throat and the old left line is
+    // freed by the build, so the fixture must not free it again.
+    ThroatPanel p;
+    ASSERT_TRUE(p.Build(1, 1000, 0));
+    EXPECT_EQ(AsVector(p.seams[1], p.seamCounts[1]), (Line{{0, 10000}, {4000, 16000}}));
+    const Line left = p.Edge(1);
+    ASSERT_GE(left.size(), 3u);
+    EXPECT_EQ((Line{left[0], left[1]}), (Line{{0, 0}, {0, 10000}})) << "below the throat the line stays";
+    EXPECT_EQ(p.counts[0], 2) << "nothing added to the bottom";
+    EXPECT_EQ(p.counts[2], 3) << "the top takes the cut's end";
+}
+
 TEST(Panel2dEdgesTest, ThroatOutsideTheEdgeChangesNothing)
 {
     for (const int throat : {0, 3}) {
