@@ -55,7 +55,10 @@ BENCHMARK(CubicBezierSurface_PlaneIntersection)->Arg(2)->Arg(4)->Arg(8)->Arg(16)
 // The same cut from a plain loop over the same control nets: every patch's t-curves at
 // the step (patches whose net lies wholly on one side skipped), each crossing found by
 // bisecting the height above the plane down to one model unit, the points sorted
-// along x.
+// along x. Its bisection is one chain of dependent steps; the surface's cut runs 1.15 to
+// 1.45 times its instructions with more independent work per step, which a core shared
+// with another busy thread slows more. Compare the two on a quiet machine: the same code
+// has measured 0.95 to 1.07 times the reference there and 1.8 to 1.9 with every core busy.
 void CubicBezierSurface_PlaneIntersectionReference(benchmark::State& state)
 {
     auto surface = Sail(static_cast<int>(state.range(0)));

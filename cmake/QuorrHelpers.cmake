@@ -56,7 +56,8 @@ function(quorr_link_base_dependencies target)
 endfunction()
 
 # Test files compiled together per executable, this many to a unity source; 0 or OFF
-# compiles each test file alone (scripts/check-standalone does so for chosen files).
+# compiles each test file alone (so does the target check_standalone, for the files
+# changed since its last run, with the batches left on).
 set(QUORR_TEST_UNITY_BATCH 12 CACHE STRING "Test files per unity source (0 or OFF: one file at a time)")
 
 # One test executable per source folder, its subfolders included. A folder's fixture

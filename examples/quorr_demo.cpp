@@ -122,8 +122,9 @@ constexpr int kPanelColumns = 2;
 constexpr int kBoatPictureWidth = 800;
 constexpr int kBoatPictureHeight = 800;
 constexpr double kBoatHeight = 1800000.0;
-// The allowances the main's panels are cut with (model units).
-constexpr int kCrossSeam = 1500;
+// The allowances the main's panels are cut with (model units): 20 mm wherever two
+// cloths are sewn together, across the sail, along radial seams and at zone splits.
+constexpr int kSeam = 2000;
 constexpr int kEdgeExcess = 2000;
 constexpr int kLeechTabling = 5000;
 
@@ -325,6 +326,11 @@ public:
         pattern.SetSail(sail);
         CSailZone& root = pattern.GetRootZone();
         CSailZoneContents& layout = root.GetZoneData();
+        // The loft's seam widths, on the pattern and its zones before the cuts are laid:
+        // each cloth's run on the sail is its width less the seam it shares.
+        pattern.SetCrossSeamWidth(kSeam, true);
+        pattern.SetRadialSeamWidth(kSeam, true);
+        pattern.SetSplitSeamWidth(kSeam, true);
         // Laying cross cuts makes the zone cross-cut (new contents are vertical); said here
         // as the seam record's replay says it.
         layout.SetStyle(PanelEnums::ZONE_CROSS_CUT);
@@ -377,9 +383,8 @@ public:
         for (int i = 0; i < layout.GetNumCuts(); ++i)
             cuts.emplace_back(0.0, 0.0, layout.GetCut(i)->GetLeft() / 100.0, layout.GetCut(i)->GetRight() / 100.0);
         cuts.emplace_back(0.0, 0.0, 1.0, 1.0);
-        // The loft's allowances: a 15 mm cross seam, 20 mm excess on the luff, the leech
-        // and the foot, and a 50 mm leech tabling.
-        pattern.SetCrossSeamWidth(kCrossSeam, false);
+        // The loft's edge allowances besides the seams laid with the cuts: 20 mm excess
+        // on the luff, the leech and the foot, and a 50 mm leech tabling.
         pattern.SetLuffExcess(kEdgeExcess);
         pattern.SetLeechExcess(kEdgeExcess);
         pattern.SetFootExcess(kEdgeExcess);
@@ -579,15 +584,14 @@ private:
         return picture;
     }
 
-    // Alternate cloths of the main in a cream and a light blue material, the cross seams
-    // of the loft's width so that the panels carry their overlaps.
+    // Alternate cloths of the main in a cream and a light blue material; the panels carry
+    // the overlaps of the seams laid with the cuts.
     void PaintReferenceMainPanels()
     {
         CBasicSail& sail = *m_main->sail;
         sail.SetMaterialColour(colourRef(0.95f, 0.93f, 0.82f), 0);
         sail.SetMaterialColour(colourRef(0.62f, 0.78f, 0.93f), 1);
         CSailZoneContents& layout = m_main->pattern.GetRootZone().GetZoneData();
-        layout.SetCrossSeamWidth(kCrossSeam);
         layout.SetNumMaterials(2);
         for (int i = 0; i < m_main->pattern.GetRootZone().GetTotalNumPanels(); ++i)
             layout.SetMaterial(i % 2, i);

@@ -229,16 +229,14 @@ TEST(CSailFiberBundlePathsTest, MaterialLengthsAndWeightsInKilograms)
     double *lengths = nullptr, *weights = nullptr, *glue = nullptr;
     int n = 0;
     bundle->GetMaterialLengths(&ids, &lengths, &weights, &glue, n);
+    const std::unique_ptr<int[]> ownedIds(ids);
+    const std::unique_ptr<double[]> ownedLengths(lengths), ownedWeights(weights), ownedGlue(glue);
     ASSERT_EQ(n, 1);
     EXPECT_EQ(ids[0], materialId);
     EXPECT_NEAR(lengths[0], 1600000.0, 1e-6);
     EXPECT_NEAR(weights[0], 2 * 1000.0 / 9000000.0 * 8.0, 1e-12);
     EXPECT_NEAR(bundle->GetPhysicalWeight(), 0.0017777777777777779, 1e-12);
     EXPECT_NEAR(bundle->GetPhysicalWeightGlue(), 0.5 * bundle->GetPhysicalWeight(), 1e-15);
-    delete[] ids;
-    delete[] lengths;
-    delete[] weights;
-    delete[] glue;
 
     // Without a configuration: nothing, and the weights are reset.
     bundle->SetHeadConfig(0);

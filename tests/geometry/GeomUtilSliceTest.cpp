@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 using testsupport::AsVector;
@@ -61,8 +62,7 @@ public:
     {
         // The cut replaces single edges (freeing the old ones) but never the tables,
         // so the edges stay raw pointers the set frees.
-        for (int i = 0; i < k_; ++i)
-            delete[] polys_[i];
+        testsupport::FreeTables<Point2d>({std::span<Point2d* const>(polys_.get(), k_)});
     }
     EdgeSet(const EdgeSet&) = delete;
     EdgeSet& operator=(const EdgeSet&) = delete;

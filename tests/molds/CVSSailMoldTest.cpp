@@ -105,9 +105,8 @@ TEST(CVSSailMoldTest, CornersLengthsAndEdgesComeFromTheSail)
     mold.GetLeechAt(p);
     EXPECT_EQ(p.z, mold.GetLeechAt(0.5).z + 0.7);
     EXPECT_NEAR(p.x, mold.GetLeechAt(0.5).x, 2000.0);
-    Point3i* grid = mold.GetMeshPoints(5, 4);
+    const std::unique_ptr<Point3i[]> grid(mold.GetMeshPoints(5, 4));
     ASSERT_NE(grid, nullptr);
-    delete[] grid;
     EXPECT_GT(mold.GetGeoDistance(Point3i(mold.GetTack()), Point3i(mold.GetClew())), 0.9 * sail.GetFootLength());
 }
 

@@ -105,10 +105,9 @@ TEST_F(CPatchLayerSailGeometryTest, PointsAreCarriedOntoTheSailAlongADirectionOr
 
     // A point off the sail, across it: carried back onto the surface.
     int n = 0;
-    Point3i* curve = ply.GetAdjustedFinalCurvePointsFor3D(n);
+    const std::unique_ptr<Point3i[]> curve(ply.GetAdjustedFinalCurvePointsFor3D(n));
     ASSERT_GE(n, 2);
     const Point3i onSail = curve[n / 2];
-    delete[] curve;
     const Point3i start = onSail + Point3i(normal * 20000.0);
     Point3i p = start;
     EXPECT_TRUE(ply.FindProjectedPointOnSail(p, normal));

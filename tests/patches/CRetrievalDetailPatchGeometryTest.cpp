@@ -302,7 +302,7 @@ TEST_F(RetrievalOnMain, DrawingGivesAHandleAtTheCentreAndDraggingItMovesThePatch
     target.SetLuffDistanceRelative(0.4);
     const Point3i to = target.GetPoint3d(*sail);
     int n = 0;
-    delete[] patch.GetLayer(0)->GetOutline2d(*sail, patch, n);
+    const std::unique_ptr<Point2d[]> outline(patch.GetLayer(0)->GetOutline2d(*sail, patch, n));
     ASSERT_FALSE(patch.GetLayer(0)->IsDirty());
     const double fine = 1.0;
     selectPoint drag = pick;

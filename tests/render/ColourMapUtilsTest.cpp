@@ -235,7 +235,7 @@ TEST(ColourMapUtilsTest, DoubleRasterNeedsRoomAndReportsPixelsOutsideOnce)
     platform::SetMessageSink(sink);
     ColourMapUtils::DrawColourMap(&second, w, h, offset, scale, left, square.values, 2, 2, 0.0, 1.0);
     platform::SetMessageSink(previous);
-    delete[] second;
+    const std::unique_ptr<unsigned char[]> ownSecond(second);
     EXPECT_EQ(offset.x, 3.0);
     EXPECT_EQ(offset.z, 0.0);
 }

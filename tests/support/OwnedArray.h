@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace testsupport {
@@ -39,5 +41,16 @@ public:
 private:
     T* m_p = nullptr;
 };
+
+// Frees every array held by tables of arrays that the code under test fills and
+// replaces entry by entry (a panel's cut, seam and tab lines, a set of polylines), when
+// the fixture that lends them ends. Each entry holds its own array or none.
+template <class T>
+void FreeTables(std::initializer_list<std::span<T* const>> tables)
+{
+    for (std::span<T* const> table : tables)
+        for (T* array : table)
+            delete[] array;
+}
 
 } // namespace testsupport

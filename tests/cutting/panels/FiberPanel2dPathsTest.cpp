@@ -9,6 +9,7 @@
 #include "cutting/legacy/CSailPanel.h"
 #include "cutting/panels/RadialPanel2d.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/NewArray.h"
 #include "support/Points.h"
 
 #include <gtest/gtest.h>
@@ -137,10 +138,7 @@ struct ShortBottom : Fibre {
     {
         Point2d* line = cutPoints[0];
         const Point2d half = GeomUtil::PointOnPolyLine(line, cutCount[0], 40000.0);
-        Point2d* shorter = new Point2d[2]{line[0], half};
-        delete[] line;
-        cutPoints[0] = shorter;
-        cutCount[0] = 2;
+        newarray::Replace(cutPoints[0], cutCount[0], std::vector<Point2d>{line[0], half});
     }
 };
 

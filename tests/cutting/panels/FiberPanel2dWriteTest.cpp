@@ -52,9 +52,7 @@ public:
     void SeamsNotBuilt() { seamsBuilt = false; }
     void DropTop()
     {
-        delete[] cutPoints[2];
-        cutPoints[2] = nullptr;
-        cutCount[2] = 0;
+        newarray::ReplaceOrNull(cutPoints[2], cutCount[2], Line());
     }
     void Seam(int edge, const Line& line) { seamPoints[edge] = newarray::Copy(line, seamCount[edge]); }
     void Tab(int kind, const Line& line) { tabPoints[kind] = newarray::Copy(line, tabCount[kind]); }

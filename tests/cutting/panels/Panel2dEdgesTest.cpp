@@ -243,6 +243,7 @@ struct ThroatPanel {
     int counts[4] = {};
     Point2d* seams[4] = {};
     int seamCounts[4] = {};
+    // The left line before the build: the build keeps it as the left seam or frees it.
     Point2d* oldLeft = nullptr;
 
     ThroatPanel()
@@ -257,16 +258,7 @@ struct ThroatPanel {
         }
         oldLeft = lines[1];
     }
-    ~ThroatPanel()
-    {
-        for (int i = 0; i < 4; ++i) {
-            if (lines[i] != oldLeft)
-                delete[] lines[i];
-        }
-        delete[] seams[1];
-        if (seams[1] != oldLeft)
-            delete[] oldLeft;
-    }
+    ~ThroatPanel() { testsupport::FreeTables<Point2d>({lines, seams}); }
     bool Build(int throatIndex, int above, int below)
     {
         return Panel2d::BuildLeftThroat(lines, counts, seams, seamCounts, throatIndex, 1, 0, 2, above, below,
@@ -298,6 +290,20 @@ TEST(Panel2dEdgesTest, ThroatEdgeWithoutHeadExcessCutsOnlyBelow)
     EXPECT_EQ(AsVector(p.seams[1], p.seamCounts[1]), (Line{{0, 0}, {0, 10000}}));
     EXPECT_TRUE(Near(p.Edge(0), Line{{-500, 0}, {0, 0}, {20000, 0}}, kEdgeTol));
     EXPECT_EQ(p.counts[2], 2);
+}
+
+TEST(Panel2dEdgesTest, ThroatEdgeWithoutFootExcessCutsOnlyAboveAndFreesTheOldLine)
+{
+    // The seam becomes a copy of the line above the throat and the old left line is
+    // freed by the build, so the fixture must not free it again.
+    ThroatPanel p;
+    ASSERT_TRUE(p.Build(1, 1000, 0));
+    EXPECT_EQ(AsVector(p.seams[1], p.seamCounts[1]), (Line{{0, 10000}, {4000, 16000}}));
+    const Line left = p.Edge(1);
+    ASSERT_GE(left.size(), 3u);
+    EXPECT_EQ((Line{left[0], left[1]}), (Line{{0, 0}, {0, 10000}})) << "below the throat the line stays";
+    EXPECT_EQ(p.counts[0], 2) << "nothing added to the bottom";
+    EXPECT_EQ(p.counts[2], 3) << "the top takes the cut's end";
 }
 
 TEST(Panel2dEdgesTest, ThroatOutsideTheEdgeChangesNothing)

@@ -7,6 +7,7 @@
 #include "exchange/PrintEntityOutputData.h"
 #include "geometry/NewArray.h"
 #include "settings/GlobalSettings.h"
+#include "support/OwnedArray.h"
 #include "support/Points.h"
 #include "support/RecordingPanelWriter.h"
 #include "support/SettingScope.h"
@@ -33,14 +34,7 @@ using Pts3 = std::vector<Point3i>;
 class FlatExtrasPanel : public Panel2d {
 public:
     FlatExtrasPanel() : Panel2d(cross) {}
-    ~FlatExtrasPanel() override
-    {
-        for (int i = 0; i < 4; ++i) {
-            delete[] cuts[i];
-            delete[] seams[i];
-            delete[] tabs[i];
-        }
-    }
+    ~FlatExtrasPanel() override { testsupport::FreeTables<Point2d>({cuts, seams, tabs}); }
 
     // The square 0 .. 10000 with its four cut lines.
     static std::unique_ptr<FlatExtrasPanel> Square()

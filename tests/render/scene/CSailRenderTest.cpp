@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace sailrendertest {
@@ -163,8 +164,7 @@ TEST_F(SailRenderGlTest, PanelsInMaterialColoursOverTheirSkirtsAndZonesRenumbere
         Point3i* st = nullptr;
         int n = 0, k = 0;
         panels[i]->GetSeamSkirt3d(sn, n, st, k);
-        delete[] sn;
-        delete[] st;
+        const std::unique_ptr<Point3i[]> ownedSn(sn), ownedSt(st);
         skirts += i == 0 ? k : 0;
         others += i == 0 ? 0 : k + Triangles(panels[i]);
     }
@@ -199,8 +199,7 @@ TEST_F(SailRenderGlTest, SpinnakerCrossPanelsGetAFlatTwinAndARedSeam)
         Point3i* st = nullptr;
         int n = 0, k = 0;
         p->GetSeamSkirt3d(sn, n, st, k);
-        delete[] sn;
-        delete[] st;
+        const std::unique_ptr<Point3i[]> ownedSn(sn), ownedSt(st);
         skirts += k;
     }
     int polygons = 0, redLines = 0;

@@ -61,8 +61,8 @@ TEST_F(DesignSailTest, SurfaceAndMeshLinesAreReplacedByEveryRebuild)
     Point3d* normals = nullptr;
     int cols = 0, rows = 0;
     main->GetSurface(0).GetSurfaceMesh(nodes, normals, cols, rows);
-    delete[] nodes;
-    delete[] normals;
+    const std::unique_ptr<Point3i[]> ownedNodes(nodes);
+    const std::unique_ptr<Point3d[]> ownedNormals(normals);
     EXPECT_EQ(surfaces[0]->m_resource->m_model->Vertices().size(), static_cast<std::size_t>(2 * cols * rows))
         << "front and back faces";
     const auto mesh = scene.LinesOf({12, 100});
@@ -120,9 +120,9 @@ TEST_F(DesignSailTest, StripsKeepTheirSidesToTheEndOnTheWorkingSurface)
     Point3d* normals = nullptr;
     int cols = 0, rows = 0;
     main->GetSurface(0).GetSurfaceMesh(nodes, normals, cols, rows);
+    const std::unique_ptr<Point3i[]> ownedNodes(nodes);
+    const std::unique_ptr<Point3d[]> ownedNormals(normals);
     std::vector<Point3i> line(nodes + (rows / 2) * cols + 5, nodes + (rows / 2) * cols + 15);
-    delete[] nodes;
-    delete[] normals;
     const int n = static_cast<int>(line.size());
     struct Case {
         int width;

@@ -34,16 +34,12 @@ using referencedesigns::SailKind;
 // A square 10000 on a side in the plane y = 0, whose flat form is its side view (x, z).
 class FlatSquare : public Panel2d {
 public:
+    // The panel's point arrays are the square's own corners, as its triangles are.
     FlatSquare() : Panel2d(cross)
     {
         pointCount = 4;
-        points3d = new Point3i[4]{{0, 0, 0}, {10000, 0, 0}, {10000, 0, 10000}, {0, 0, 10000}};
-        points2d = new Point2d[4]{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
-    }
-    ~FlatSquare() override
-    {
-        delete[] points3d;
-        delete[] points2d;
+        points3d = corners3d;
+        points2d = corners2d;
     }
     void DevelopPanel(bool, SailSurface&, bool, bool) override {}
     Point2d* GetLeft2d(int& n) override { return newarray::Copy(std::vector<Point2d>{points2d[0], points2d[3]}, n); }
@@ -68,6 +64,8 @@ public:
     }
 
 private:
+    Point3i corners3d[4] = {{0, 0, 0}, {10000, 0, 0}, {10000, 0, 10000}, {0, 0, 10000}};
+    Point2d corners2d[4] = {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
     Point3i tris[2] = {{0, 1, 2}, {0, 2, 3}};
 };
 

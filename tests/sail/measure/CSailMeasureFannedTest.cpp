@@ -83,21 +83,20 @@ TEST(FlattenTest, CurvesItCannotMeasureStayAsGiven)
     };
     const Case cases[] = {{2, 9, false, false}, {9, 2, false, false}, {9, 9, true, false}, {9, 9, false, true}};
     for (const Case& t : cases) {
-        Point2d* a = t.nullA ? nullptr : Arc(t.na, t.closedA ? 0.0 : 1000, 50, 0, Point2d(0, 0));
-        Point2d* b = Arc(t.nb, 1000, 20, 0, Point2d(0, 0));
-        Point2d* const oldA = a;
-        Point2d* const oldB = b;
+        testsupport::OwnedArray<Point2d> a(t.nullA ? nullptr
+                                                   : Arc(t.na, t.closedA ? 0.0 : 1000, 50, 0, Point2d(0, 0)));
+        testsupport::OwnedArray<Point2d> b(Arc(t.nb, 1000, 20, 0, Point2d(0, 0)));
+        Point2d* const oldA = a.get();
+        Point2d* const oldB = b.get();
         const Point2d b1 = b[1];
         int na = t.na, nb = t.nb;
-        CSailMeasure::flatten(a, na, b, nb);
-        EXPECT_EQ(a, oldA);
-        EXPECT_EQ(b, oldB);
+        CSailMeasure::flatten(a.Ref(), na, b.Ref(), nb);
+        EXPECT_EQ(a.get(), oldA);
+        EXPECT_EQ(b.get(), oldB);
         EXPECT_EQ(na, t.na);
         EXPECT_EQ(nb, t.nb);
         EXPECT_EQ(b[1].x, b1.x);
         EXPECT_EQ(b[1].y, b1.y);
-        delete[] a;
-        delete[] b;
     }
 }
 
