@@ -495,8 +495,8 @@ public:
     int GetLeechWidth(double pos);
     // The luff curve's depth at a luff position (mains and genoas; 0 otherwise).
     int GetLuffCurveDepthAt(double pos);
-    // The foot round: the largest depth of the foot curve's fitted cubic, refitted
-    // first when the curve changed.
+    // The foot round: the largest offset of the foot curve's chain through all its
+    // points (0 for a foot without round), rebuilt first when the curve changed.
     int GetFootRound();
     // The largest batten roach; 0 without battens or when no roach is positive.
     int GetMaxRoach() const;

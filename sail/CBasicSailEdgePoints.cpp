@@ -51,6 +51,10 @@ Point3i CBasicSail::GetLuffAt(double pos, int offset)
         return GetLuffAtZ(roundHalfUp(std::sin(GenoaLuffAngle()) * d + offset), false);
     case Spinnaker:
     case Asym: {
+        // The built luff curve answers: a changed sail is built first (a query from
+        // inside the build gets the curve as it stands).
+        if (m_geomDirty)
+            rebuild_surface();
         const Point3i S = GetStraightLuffAt(pos, offset);
         if (pos == 1.0)
             return S;

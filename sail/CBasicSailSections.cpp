@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using modelunits::truncate;
 
@@ -34,6 +35,23 @@ constexpr int MidMag = 16;
 constexpr int ExitMag = 17;
 constexpr int Girth = 18;
 constexpr int Ellipse = 19;
+
+// Where a section at pos goes in the list: before the first at or above it.
+std::vector<CSailSection*>::iterator PlaceFor(std::vector<CSailSection*>& sections, double pos)
+{
+    return std::find_if(sections.begin(), sections.end(),
+                        [pos](const CSailSection* other) { return other->GetPosition() >= pos; });
+}
+
+// A surface built before a section was added would answer for a sail whose sections
+// it does not have, while the corner lookups already read the new list (a section
+// below the foot asks the built clew of a clew section that build never made). The
+// build adds its own corner and throat sections to a sail it is building anyway.
+void SectionListChanged(CBasicSail& sail, bool building)
+{
+    if (!building)
+        sail.SetGeomDirty(true);
+}
 
 constexpr double kLowestPosition = -0.5;
 constexpr double kHighestPosition = 2.0;
@@ -155,13 +173,13 @@ void CBasicSail::InsertSection(CSailSection* s)
     const double pos = s->GetPosition();
     if (pos < kLowestPosition || pos > kHighestPosition)
         return;
-    auto at = std::find_if(m_sections.begin(), m_sections.end(),
-                           [pos](const CSailSection* other) { return other->GetPosition() >= pos; });
+    auto at = PlaceFor(m_sections, pos);
     if (at != m_sections.end() && (*at)->GetPosition() == pos) {
         MessageBoxA(nullptr, "Section already exists at that position", "Error", MB_OK | MB_ICONERROR);
         return;
     }
     m_sections.insert(at, s);
+    SectionListChanged(*this, m_buildingSurface);
 }
 
 bool CBasicSail::InsertSectionAtPosition(double pos, double gap)
@@ -172,6 +190,7 @@ bool CBasicSail::InsertSectionAtPosition(double pos, double gap)
         if (m_sections[i - 1]->GetPosition() + gap <= pos && pos <= m_sections[i]->GetPosition() - gap) {
             CSailSection* s = CreateSectionAt(pos);
             m_sections.insert(m_sections.begin() + static_cast<std::ptrdiff_t>(i), s);
+            SectionListChanged(*this, m_buildingSurface);
             return true;
         }
     }
@@ -319,8 +338,9 @@ double CBasicSail::GetParamAt(int type, double x)
     const double throat = static_cast<double>(m_luff) / (m_luff + m_gaff);
     if (IsSectionAt(throat))
         return get_param_at(type, x);
+    // The section stands only while the curve is read: the sail is not changed.
     std::unique_ptr<CSailSection> s(CreateSectionAt(throat));
-    InsertSection(s.get());
+    m_sections.insert(PlaceFor(m_sections, throat), s.get());
     const double value = get_param_at(type, x);
     std::erase(m_sections, s.get());
     return value;

@@ -274,14 +274,35 @@ TEST(CVSSailMoldTest, SectionBelowTheFootCutsEdgesAndDepths)
     int n = 0;
     const Point3i* foot = sail.GetMeasure().GetFootPoints(n);
     ASSERT_GE(n, 3);
-    // Just above and just below the middle of the measured foot.
+    // The measured foot runs from the tack to the clew.
+    EXPECT_EQ(foot[0], sail.GetOrigin(MAST_MAX_BEND));
+    const Point3i C = foot[n - 1];
+    EXPECT_EQ(C, sail.GetClew());
+    // Just above and just below the middle of the measured foot. The surface runs on
+    // below the foot (the bare surface query takes the point below), so the foot alone
+    // keeps that point off the mold.
     const Point3i m = foot[n / 2];
+    EXPECT_GT(m.x, foot[0].x + 100000);
+    EXPECT_LT(m.x, C.x - 100000);
     Point3d above(m.x, 0, m.z + 2000), below(m.x, 0, m.z - 2000);
+    Point3i belowOnSurface(m.x, 0, m.z - 2000);
+    EXPECT_TRUE(mold.ComputeOffset(belowOnSurface));
     EXPECT_TRUE(mold.ComputeOffset(above));
     EXPECT_FALSE(mold.ComputeOffset(below));
     // Ahead of the foot's first point the tack's height is the limit.
     Point3d ahead(foot[0].x - 1000, 0, foot[0].z - 1000);
     EXPECT_FALSE(mold.ComputeOffset(ahead));
+    // Aft of the clew its height is the limit: just below it the surface runs on but
+    // the mold does not, and above it the leech has turned forward of the clew, so
+    // only a point just ahead of the clew lies on the mold there.
+    Point3i aftBelowOnSurface(C.x + 100, 0, C.z - 2000);
+    EXPECT_TRUE(mold.ComputeOffset(aftBelowOnSurface));
+    Point3d aftBelow(C.x + 100, 0, C.z - 2000), aftAbove(C.x + 100, 0, C.z + 100);
+    EXPECT_FALSE(mold.ComputeOffset(aftBelow));
+    EXPECT_FALSE(mold.ComputeOffset(aftAbove));
+    Point3d aheadAbove(C.x - 2000, 0, C.z + 100), aheadBelow(C.x - 2000, 0, C.z - 2000);
+    EXPECT_TRUE(mold.ComputeOffset(aheadAbove));
+    EXPECT_FALSE(mold.ComputeOffset(aheadBelow));
 }
 
 } // namespace surfacemold_test

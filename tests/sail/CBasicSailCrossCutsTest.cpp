@@ -203,6 +203,7 @@ TEST(CBasicSailCrossCutsTest, FootLinesParallelToTheLeech)
     CBasicSail headboard;
     MakeMain(headboard, true, kW / 3);
     headboard.InsertSection(new CSailSection(headboard, 10.0, 40.0, 0.0, 10.0, 5.0, 0.0, 0));
+    headboard.GetFootSection().GetSurfaceCurve(0); // the section built, as above
     double foot = -1, head = -1;
     ASSERT_TRUE(headboard.GetFootHeadLeechParallel(0, 0.0, 1.0, foot, head));
     EXPECT_NEAR(head, 1.0 / 3, 1e-4);

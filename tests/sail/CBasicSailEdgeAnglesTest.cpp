@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -119,4 +120,37 @@ TEST(CBasicSailEdgeAnglesTest, FootRoundAtADistanceFollowsTheFootCurve)
     const double between = (foot.GetPoint(1).x + foot.GetPoint(2).x) / 2;
     EXPECT_GT(main->GetFootRoundAt(between), 0);
     EXPECT_LT(main->GetFootRoundAt(between), 20000);
+}
+
+// The foot round after an edit of the foot curve: its largest offset, whichever point
+// was moved, and the offset the foot curve gives there.
+TEST(CBasicSailEdgeAnglesTest, FootRoundIsTheEditedFootCurvesLargestOffset)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    struct Edit {
+        const char* name;
+        int point;
+        double depth;
+    };
+    const Edit edits[] = {{"middle", 2, 20000.0}, {"forward", 1, 12000.0}, {"aft", 3, 30000.0}};
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+        EXPECT_EQ(main->GetFootRound(), 0);
+        CEditableCurve& foot = *main->GetFootCurveData();
+        foot.UpdatePointY(e.point, e.depth, false, false);
+        const double at = foot.GetPoint(e.point).x;
+        EXPECT_EQ(main->GetFootRoundAt(at), static_cast<int>(e.depth));
+        int largest = 0;
+        for (int k = 0; k <= 200; ++k)
+            largest = std::max(largest, main->GetFootRoundAt(foot.GetMaxLength() * k / 200.0));
+        EXPECT_GE(main->GetFootRound(), static_cast<int>(e.depth));
+        EXPECT_NEAR(main->GetFootRound(), largest, 0.01 * e.depth);
+    }
+    // Raised further, the round follows.
+    std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+    main->GetFootCurveData()->UpdatePointY(2, 20000.0, false, false);
+    EXPECT_EQ(main->GetFootRound(), 20000);
+    main->GetFootCurveData()->UpdatePointY(2, 35000.0, false, false);
+    EXPECT_EQ(main->GetFootRound(), 35000);
 }

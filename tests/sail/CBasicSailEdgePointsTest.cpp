@@ -145,6 +145,8 @@ TEST(CBasicSailEdgePointsTest, SpinnakerLuffPointsComeFromItsLuffCurve)
     for (int z : {0, 500000, 1000000})
         sail.GetLuffBCurve().PushPoint(Point3i(-50000, 0, z));
     sail.GetLuffBCurve().ReBuild();
+    // The laid curve stands for the built luff: a dirty sail would build its own first.
+    sail.SetGeomDirty(false);
     EXPECT_EQ(sail.GetLuffAt(1.0, 0), sail.GetStraightLuffAt(1.0, 0));
     const Point3i S = sail.GetStraightLuffAt(0.5, 0);
     EXPECT_EQ(sail.GetLuffAt(0.5, 0), Point3i(-50000, 0, S.z));

@@ -8,6 +8,7 @@
 #include "platform/Dc.h"
 #include "platform/RecordingCanvas.h"
 #include "sail/CAsymQuickData.h"
+#include "sail/CSailSection.h"
 
 #include <gtest/gtest.h>
 
@@ -142,4 +143,61 @@ TEST(CBasicSailRebuildOrderTest, AnAsymmetricsQuickDragMarksItsSurfaceStale)
         cuts[builtFirst] = Take([&](int& n) { return asym->GetCrossCutPoints(50.0, 50.0, n); });
     }
     EXPECT_EQ(cuts[true], cuts[false]);
+}
+
+// A spinnaker's or asymmetric's luff point after a change of luff length: asked at once
+// it is the point the sail gives after an explicit build, for a sail built before the
+// change and for one never built.
+TEST(CBasicSailRebuildOrderTest, ASpinnakersLuffPointAfterAChangeIsTheRebuiltLuffs)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    for (SailKind kind : {SailKind::Asym, SailKind::Spinnaker}) {
+        for (bool builtFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << referencedesigns::Name(kind) << (builtFirst ? ", built" : ", fresh"));
+            std::unique_ptr<CBasicSail> sail = boat.Sail(kind);
+            if (builtFirst)
+                sail->GetSurface(0.0);
+            const Point3i before = sail->GetLuffAt(0.5, 0);
+            sail->SetLuffLength(sail->GetLuffLength() - 100000, false);
+            const Point3i asked = sail->GetLuffAt(0.5, 0);
+            sail->GetSurface(0.0);
+            EXPECT_EQ(asked, sail->GetLuffAt(0.5, 0));
+            EXPECT_NE(asked, before);
+        }
+    }
+}
+
+
+// A section added below the foot of a sail built without one: the next query builds the
+// sail with it, so the foot still runs from the tack to the clew, as on a sail given the
+// section before its first build, and about as long as the foot without the section.
+TEST(CBasicSailRebuildOrderTest, ASectionAddedBelowTheFootKeepsTheFootFromTackToClew)
+{
+    const referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> plain = boat.Sail(SailKind::Main);
+    std::vector<Point3i> plainFoot = Take([&](int& n) { return plain->GetFootPoints(n); });
+    ASSERT_GE(plainFoot.size(), 3u);
+    const double plainLength = GeomUtil::SumLength(plainFoot.data(), static_cast<int>(plainFoot.size()));
+    std::vector<Point3i> feet[2];
+    for (bool builtFirst : {false, true}) {
+        SCOPED_TRACE(builtFirst ? "built before" : "fresh");
+        std::unique_ptr<CBasicSail> main = boat.Sail(SailKind::Main);
+        if (builtFirst)
+            main->GetSurface(0.0);
+        main->InsertSection(new CSailSection(*main, 10.0, 40.0, 0.0, 10.0, 5.0, -0.1, 0));
+        ASSERT_TRUE(main->HasNegSections());
+        std::vector<Point3i>& foot = feet[builtFirst];
+        foot = Take([&](int& n) { return main->GetFootPoints(n); });
+        ASSERT_GE(foot.size(), 3u);
+        EXPECT_EQ(foot.front(), main->GetOrigin(MAST_MAX_BEND));
+        EXPECT_EQ(foot.back(), main->GetClew());
+        EXPECT_EQ(foot.back(), plainFoot.back());
+        // The middle of the foot lies between its ends, not on either.
+        const Point3i& middle = foot[foot.size() / 2];
+        EXPECT_GT(middle.x, foot.front().x + 100000);
+        EXPECT_LT(middle.x, foot.back().x - 100000);
+        // Within a millimetre of the foot without the section.
+        EXPECT_NEAR(GeomUtil::SumLength(foot.data(), static_cast<int>(foot.size())), plainLength, 100.0);
+    }
+    EXPECT_EQ(feet[true], feet[false]);
 }
