@@ -30,16 +30,42 @@ Point2d Unit(const Point2d& v)
     return len == 0.0 ? v : v * (1.0 / len);
 }
 
+// The cosine rule: the cosine of the angle between sides a and b opposite c.
+double Cosine(double a, double b, double c)
+{
+    return (a * a + b * b - c * c) / (2.0 * a * b);
+}
+
 // The cosine rule's angle at the vertex between sides a and b opposite c. A side of no
 // length, or a cosine above 1 from lengths that break the triangle inequality, gives 0.
 double AngleAt(double a, double b, double c)
 {
     if (a == 0.0 || b == 0.0)
         return 0.0;
-    const double cosine = (a * a + b * b - c * c) / (2.0 * a * b);
+    const double cosine = Cosine(a, b, c);
     if (cosine > 1.0)
         return 0.0;
     return std::acos(std::max(-1.0, cosine));
+}
+
+// The angle of a strip triangle at vertex v between its sides to x (surface length a)
+// and y (surface length b), opposite the side x-y (surface length c). Lengths measured
+// over the surface along paths of very different spans can break the triangle
+// inequality on a sliver; the clipped cosine would lay the triangle flat, a developed
+// corner on its neighbour's side and everything laid after it turned by the lost angle.
+// Such a triangle takes its angle from its straight sides instead.
+double StripAngle(double a, double b, double c, const Point3i& v, const Point3i& x, const Point3i& y)
+{
+    if (a == 0.0 || b == 0.0)
+        return 0.0;
+    const double cosine = Cosine(a, b, c);
+    if (cosine >= -1.0 && cosine <= 1.0)
+        return std::acos(cosine);
+    const double sa = (Point3d(x) - Point3d(v)).norm();
+    const double sb = (Point3d(y) - Point3d(v)).norm();
+    if (sa == 0.0 || sb == 0.0)
+        return AngleAt(a, b, c);
+    return std::acos(std::clamp(Cosine(sa, sb, (Point3d(y) - Point3d(x)).norm()), -1.0, 1.0));
 }
 
 bool OppositeSigns(double a, double b)
@@ -110,20 +136,20 @@ void CrossPanel2d::develop_triangles(SailSurface& surface, bool)
             const double d20 = SurfaceDistance(surface, P[i2], P[i0]);
             F = d12;
             E = d20;
-            const double t = AngleAt(d20, d01, d12);
+            const double t = StripAngle(d20, d01, d12, P[i0], P[i2], P[i1]);
             Q[i2] = Q[i0] + Unit((Q[i1] - Q[i0]).rotate(t)) * d20;
         } else if (b % 2 == 0) {
             // Turns clockwise about the bottom vertex from the shared side to the top.
             const double m = SurfaceDistance(surface, P[i0], P[i1]);
             const double q = SurfaceDistance(surface, P[i1], P[i2]);
-            const double t = AngleAt(E, m, q);
+            const double t = StripAngle(E, m, q, P[i0], P[i2], P[i1]);
             Q[i1] = Q[i0] + Unit((Q[i2] - Q[i0]).rotate(modelunits::kTwoPi - t)) * m;
             F = q;
         } else {
             // Turns counter-clockwise about the top vertex.
             const double m = SurfaceDistance(surface, P[i1], P[i2]);
             const double p = SurfaceDistance(surface, P[i0], P[i1]);
-            const double t = AngleAt(F, m, p);
+            const double t = StripAngle(F, m, p, P[i2], P[i0], P[i1]);
             Q[i1] = Q[i2] + Unit((Q[i0] - Q[i2]).rotate(t)) * m;
             E = p;
         }

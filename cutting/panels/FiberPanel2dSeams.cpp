@@ -45,6 +45,9 @@ void FiberPanel2d::BuildSeams()
     if (flipY)
         flip_panel_y();
 
+    // The marks the seam build lays (mid-seam ticks, sewing marks) are mirrored with
+    // the panel there already; only the lines that were here before need placing.
+    const size_t laidBefore = extraLines.size();
     CrossPanel2d::BuildSeams();
 
     // The details were placed as the mirrored output lies about x = 0; the mirror of
@@ -68,8 +71,8 @@ void FiberPanel2d::BuildSeams()
             }
         }
     } else if (flipOutput) {
-        for (extra_line* line : extraLines) {
-            for (Point2d& p : line->points)
+        for (size_t i = 0; i < laidBefore && i < extraLines.size(); ++i) {
+            for (Point2d& p : extraLines[i]->points)
                 p.x = 2.0 * ox - p.x;
         }
         for (extra_text* text : extraTexts)

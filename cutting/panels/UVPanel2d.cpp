@@ -1,6 +1,7 @@
 #include "cutting/panels/UVPanel2d.h"
 
 #include "cutting/panels/CrossPanel2d.h"
+#include "cutting/panels/detail/RadialKeptPlacement.h"
 #include "geometry/GeomUtil.h"
 
 #include <algorithm>
@@ -250,6 +251,8 @@ int UVPanel2d::GetWidth()
 {
     if (PlyPanel)
         return RadialPanel2d::GetWidth();
+    // Measured as written, then put back.
+    const KeptPlacement kept(*this);
     Point2d reference(0.0, 0.0);
     const double angle = GetAlignmentRotation(reference);
     Rotate(angle, reference);
@@ -261,6 +264,8 @@ int UVPanel2d::GetLength()
 {
     if (PlyPanel)
         return RadialPanel2d::GetLength();
+    // Measured as written, then put back.
+    const KeptPlacement kept(*this);
     Point2d reference(0.0, 0.0);
     const double angle = GetAlignmentRotation(reference);
     Rotate(angle, reference);

@@ -131,12 +131,13 @@ public:
 
     // ---- Writing to a cutting file (UVPanel2dWrite.cpp).
     using RadialPanel2d::Write;
-    // A ply writes itself as a radial panel, its pattern ended. A cover panel is moved
-    // so that its reference edge starts at the origin, turned onto its alignment's
-    // axis (and stays so), and written as "Panel <name>" from offset less its box's
+    // A ply writes itself as a radial panel, its pattern ended. A cover panel is
+    // written as it lies moved so that its reference edge starts at the origin and
+    // turned onto its alignment's axis, as "Panel <name>" from offset less its box's
     // lower corner, the pattern angle the negated turn: its outline walked as one
     // chain, reference lines, label at its lowest edge across, details and detail
-    // texts. Answers the size of its box, which holds the origin.
+    // texts. The stored panel is left as it was. Answers the size of its box, which
+    // holds the origin.
     virtual Point2d Write(panelWriter& writer, const char* name, Point2d offset, int value);
     // The cut lines as one chain from the lowest slot on, each next one the line
     // touching the last one's end: the pieces of a cover or a ply follow no fixed order.
@@ -150,9 +151,9 @@ public:
     // ---- Measures.
     // The box of every point of the seven cut lines; (0, 0)-(0, 0) without any.
     BoundingBox2d GetCutsBoundingBox();
-    // A ply measures as a radial panel; a cover panel is turned (and stays turned) so
-    // that its reference edge lies on the alignment's axis, and measures the box of its
-    // cut lines across (width: y) and along (length: x). Truncated.
+    // A ply measures as a radial panel; a cover panel measures the box of its cut
+    // lines across (width: y) and along (length: x) as they lie turned so that its
+    // reference edge lies on the alignment's axis, and is left as it was. Truncated.
     int GetWidth() override;
     int GetLength() override;
     // The width; the edge types have no effect.

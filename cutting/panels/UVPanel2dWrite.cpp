@@ -4,6 +4,7 @@
 #include "cutting/panels/UVPanel2d.h"
 
 #include "cutting/panels/WriterText.h"
+#include "cutting/panels/detail/RadialKeptPlacement.h"
 #include "exchange/panelWriter.h"
 #include "settings/GlobalSettings.h"
 
@@ -24,6 +25,9 @@ Point2d UVPanel2d::Write(panelWriter& writer, const char* name, Point2d offset, 
     // Built at its length: a long name is written whole, never cut into a buffer.
     writertext::CText patternName("Panel " + text);
 
+    // Laid on its axis for the file only: the stored panel stays as it was, so that a
+    // second write turns it again the same way.
+    const KeptPlacement kept(*this);
     Point2d reference(0.0, 0.0);
     const double angle = GetAlignmentRotation(reference);
     Translate(reference);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,7 +143,6 @@ TEST(CUVCoverWriteTest, ThePatternWritesItsCoversSideBySide)
     int first = 0;
     const Point2d extent = covers[0]->WritePanels(alone, -1, Point2d(0, 0), first);
     ASSERT_GT(extent.x, 0.0);
-    covers[0]->BuildPanels(); // writing leaves the panels turned; start again from fresh ones
 
     RecordingPanelWriter writer;
     s.pattern.WriteUVCovers(writer, Point2d(0, 0), -1);
@@ -158,6 +159,83 @@ TEST(CUVCoverWriteTest, ThePatternWritesItsCoversSideBySide)
     EXPECT_NEAR(patterns[0].origin.x, firstAlone[0].origin.x, 1e-6);
     EXPECT_NEAR(patterns[2].origin.x - firstAlone[0].origin.x, extent.x + 10000.0, 1e-6);
     EXPECT_NEAR(patterns[2].origin.y, firstAlone[0].origin.y, 1e-6);
+}
+
+// Every cut line of each of the cover's panels, slot by slot.
+std::vector<std::vector<Point2d>> CoverCutLines(CUVCover& cover)
+{
+    std::vector<std::vector<Point2d>> lines;
+    for (UVPanel2d* panel : cover.GetPanels()) {
+        for (int slot = 0; slot < RadialPanel2d::kSlots; ++slot) {
+            int n = 0;
+            const Point2d* line = panel->GetCut(slot, n);
+            lines.emplace_back(line, line + (line != nullptr ? n : 0));
+        }
+    }
+    return lines;
+}
+
+// What two writers were handed, call by call.
+void ExpectSameWrites(const RecordingPanelWriter& got, const RecordingPanelWriter& want)
+{
+    ASSERT_EQ(got.calls.size(), want.calls.size());
+    for (size_t i = 0; i < got.calls.size(); ++i) {
+        const RecordingPanelWriter::Call& a = got.calls[i];
+        const RecordingPanelWriter::Call& b = want.calls[i];
+        SCOPED_TRACE(std::to_string(i) + " " + b.op);
+        EXPECT_EQ(a.op, b.op);
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.origin, b.origin);
+        EXPECT_EQ(a.range, b.range);
+        EXPECT_EQ(a.angle, b.angle);
+        EXPECT_EQ(a.points, b.points);
+    }
+}
+
+// A cover 1 m inside the leech of the reference main, cut into panels 2 m wide that
+// stand at a slant:
+// writing them turns each onto its axis for the file only, so that writing again, or
+// after asking a panel's width, writes the same.
+TEST(CUVCoverWriteTest, WritingOrMeasuringLeavesThePanelsWhereTheyLie)
+{
+    const LabelSettings labels(0, "-");
+    const testsupport::SettingScope<bool> unflipped(&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, false);
+    zonebands::PatternedSail s(referencedesigns::SailKind::Main);
+    const auto leechCover = [&s]() {
+        auto cover = std::make_unique<CUVCover>(EdgeEnum::Foot, EdgeEnum::Foot, s.sail.get(), 0.0, 0.0, false, 0.0);
+        EXPECT_TRUE(cover->GenerateParallel(100000, 100000, EdgeEnum::Leech, false));
+        cover->AddCutsByWidth(200000.0);
+        cover->BuildPanels();
+        EXPECT_FALSE(cover->GetPanels().empty());
+        return cover;
+    };
+    const std::unique_ptr<CUVCover> cover = leechCover();
+    const std::vector<std::vector<Point2d>> laid = CoverCutLines(*cover);
+
+    RecordingPanelWriter first;
+    RecordingPanelWriter second;
+    int coverNumber = 0;
+    cover->WritePanels(first, -1, Point2d(0, 0), coverNumber);
+    EXPECT_EQ(CoverCutLines(*cover), laid);
+    cover->WritePanels(second, -1, Point2d(0, 0), coverNumber);
+    EXPECT_EQ(CoverCutLines(*cover), laid);
+    const std::vector<RecordingPanelWriter::Call> patterns = first.Of("StartPattern");
+    ASSERT_EQ(patterns.size(), cover->GetPanels().size());
+    // The panel lies at a slant: the file turns it.
+    EXPECT_GT(std::fabs(patterns[0].angle), 0.01);
+    ExpectSameWrites(second, first);
+
+    // The width asked before writing changes neither the panel nor the file.
+    const std::unique_ptr<CUVCover> measured = leechCover();
+    ASSERT_EQ(CoverCutLines(*measured), laid);
+    for (UVPanel2d* panel : measured->GetPanels()) {
+        EXPECT_GT(panel->GetWidth(), 0);
+        EXPECT_GT(panel->GetLength(), 0);
+    }
+    EXPECT_EQ(CoverCutLines(*measured), laid);
+    RecordingPanelWriter afterWidth;
+    measured->WritePanels(afterWidth, -1, Point2d(0, 0), coverNumber);
+    ExpectSameWrites(afterWidth, first);
 }
 
 } // namespace

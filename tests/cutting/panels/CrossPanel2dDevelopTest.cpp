@@ -1,10 +1,15 @@
 // The cross panel laid flat: its side edges, the spinnaker half, the straightened top
-// and the foot laid again from a polyline.
+// and the foot laid again from a polyline; a sliver of the reference main that the
+// lengths over the surface cannot close.
 #include "cutting/panels/CrossPanel2d.h"
 
 #include "geometry/ModelRounding.h"
 #include "geometry/NewArray.h"
+#include "geometry/Point3d.h"
+#include "geometry/curves/SailSurface.h"
+#include "sail/CBasicSail.h"
 
+#include "ReferenceDesigns.h"
 #include "StripFixture.h"
 #include "support/Points.h"
 
@@ -239,6 +244,44 @@ TEST_F(PanelSurface, FootLaidAgainTurnsByTheBottomsAngleLessTheFootsAngle)
             EXPECT_NEAR(v.norm(), k * step, 1e-6) << k;
         }
     }
+}
+
+// A band of the reference main as zone-edge shaping lays its companions beside a seam:
+// one edge along the seam, 2.75 m from the luff 8.25 m up, the other starting 0.22 m
+// along it and 9 mm beside it (the first triangle of a radial main's shaped gore). The
+// sliver's lengths over the surface, measured along paths of very different spans, do
+// not close; it still develops with an area, turned the way of the strip, and no
+// corner is left on the first side at the origin.
+TEST(CrossPanel2dDevelopOnTheReferenceMain, ASliverBesideAnEdgeKeepsAnArea)
+{
+    referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
+    std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
+    SailSurface& surface = main->GetSurface(0.0);
+    const auto onSail = [&surface](int x, int z) {
+        Point3i p(x, 0, z);
+        EXPECT_TRUE(surface.GetOffset(p));
+        return p;
+    };
+    std::vector<Point3i> seam = {onSail(0, 824950), onSail(47055, 1095406)};
+    std::vector<Point3i> beside = {onSail(2858, 846495), onSail(44197, 1073861)};
+    std::unique_ptr<CrossPanel2d> band(CrossPanel2d::MakePanelFromEdges(beside.data(), 2, seam.data(), 2));
+    ASSERT_NE(band, nullptr);
+    band->DevelopPanel(false, surface, false, false);
+    int count = 0;
+    int numTris = 0;
+    const Point2d* flat = band->GetPoints2d(count);
+    const Point3i* sail = band->GetPoints3d(count);
+    const Point3i* tris = band->GetTris(numTris);
+    ASSERT_EQ(numTris, 2);
+    for (int k = 0; k < numTris; ++k) {
+        const Point3i& t = tris[k];
+        const Point3d s0(sail[t.x]);
+        ASSERT_GT((Point3d(sail[t.y]) - s0).cross_prod(Point3d(sail[t.z]) - s0).norm(), 0.0);
+        const double developed = (flat[t.y] - flat[t.x]).perp_dot(flat[t.z] - flat[t.x]) / 2.0;
+        EXPECT_GT(developed, 0.0) << "triangle " << k;
+    }
+    for (int i = 2; i < count; ++i)
+        EXPECT_GT(std::fabs(flat[i].y), 0.0) << "corner " << i;
 }
 
 } // namespace

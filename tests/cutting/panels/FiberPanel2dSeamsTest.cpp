@@ -7,6 +7,7 @@
 #include "cutting/panels/CrossPanel2dSubPanel.h"
 #include "fibres/library/CFiberMachine.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/NewArray.h"
 #include "settings/GlobalSettings.h"
 
 #include "support/Points.h"
@@ -201,6 +202,82 @@ TEST_F(FiberPanel2dBuildSeams, MirroredOutputTakesThePathsAlong)
     panel.BuildSeams();
     EXPECT_TRUE(Near(panel.PathAt(0), path, 0.0));
     EXPECT_TRUE(Near(panel.Cut(0), bottom, 0.0));
+}
+
+// Every detail line of a panel, in order.
+std::vector<Line> DetailLinesOf(const Panel2d& panel)
+{
+    std::vector<Line> lines;
+    for (int i = 0; i < panel.GetNumExtraLines(); ++i) {
+        int n = 0;
+        std::unique_ptr<Point2d[]> line(panel.GetExtraLine(i, n));
+        lines.emplace_back(line.get(), line.get() + n);
+    }
+    return lines;
+}
+
+Point2d MiddleOf(Line line)
+{
+    const int n = static_cast<int>(line.size());
+    return GeomUtil::PointOnPolyLine(line.data(), n, GeomUtil::SumLength(line.data(), n) / 2.0);
+}
+
+TEST_F(FiberPanel2dBuildSeams, MirroredMarksLieOnTheirSeamsAsOnAPlainCrossPanel)
+{
+    SettingScope<bool> mirrored{&GlobalSettings::GetFlipped, &GlobalSettings::SetFlipped, true};
+    SettingScope<bool> ticks{&GlobalSettings::GetMarkMidSeamPoint, &GlobalSettings::SetMarkMidSeamPoint, true};
+    SettingScope<int> markSize{&GlobalSettings::GetSewingMarkSize, &GlobalSettings::SetSewingMarkSize, 300};
+    // A panel narrowing upwards, so that a mark mirrored about the wrong line is off
+    // its seam.
+    const Line bottom = {{0, 0}, {80000, 0}};
+    const Line left = {{0, 0}, {10000, 100000}};
+    const Line top = {{10000, 100000}, {60000, 100000}};
+    const Line right = {{80000, 0}, {60000, 100000}};
+
+    Seamed fibre(bottom, left, top, right);
+    CrossPanel2d plain(nullptr, 0, nullptr, 0);
+    const Line* lines[4] = {&bottom, &left, &top, &right};
+    for (int e = 0; e < 4; ++e) {
+        int n = 0;
+        Point2d* line = newarray::Copy(*lines[e], n);
+        plain.SetCut(e, line, n);
+    }
+    for (CrossPanel2d* panel : {static_cast<CrossPanel2d*>(&fibre), &plain}) {
+        panel->SetSeamWidths(seams);
+        panel->SetNumSewingMarks(2);
+    }
+    // A line drawn before the seams, placed as the mirrored output lies about x = 0.
+    fibre.AddDetailLine(Point2d(20000, 50000), Point2d(30000, 60000), false);
+    const Line before = DetailLinesOf(fibre).at(0);
+
+    fibre.BuildSeams();
+    plain.BuildSeams();
+    const std::vector<Line> marks = DetailLinesOf(plain);
+    const std::vector<Line> fibreLines = DetailLinesOf(fibre);
+    // Two ticks and two sewing marks on each of the bottom seam and the top.
+    ASSERT_EQ(marks.size(), 6u);
+    ASSERT_EQ(fibreLines.size(), marks.size() + 1);
+
+    // The line drawn before stands where the mirrored output puts it.
+    const double ox = fibre.FlipOrigin().x;
+    EXPECT_TRUE(Near(fibreLines[0], Line{{before[0].x + ox, 50000}, {before[1].x + ox, 60000}}, 1e-6));
+    const Line bottomSeam = fibre.Seam(0);
+    const Line topCut = fibre.Cut(2);
+    ASSERT_GE(bottomSeam.size(), 2u);
+    int tickCount = 0;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Near(fibreLines[i + 1], marks[i], 1e-6));
+        const Line& mark = fibreLines[i + 1];
+        ASSERT_EQ(mark.size(), 2u);
+        if (std::fabs((mark[1] - mark[0]).norm() - 500.0) > 1e-6)
+            continue;
+        // A 5 mm tick stands on the middle of its seam.
+        ++tickCount;
+        const Point2d seamMiddle = mark[0].y < 50000 ? MiddleOf(bottomSeam) : MiddleOf(topCut);
+        EXPECT_TRUE(Near(mark[0], seamMiddle, 1e-6));
+    }
+    EXPECT_EQ(tickCount, 2);
 }
 
 TEST(FiberPanel2dAlignment, PanelPathsAndAllowanceLinesTurnToTheMaterialChord)

@@ -183,8 +183,9 @@ TEST(UVPanel2d, CoverPanelIsMeasuredTurnedOntoItsReferenceEdge)
     p.SetCoverEdgeLength(EdgeEnum::Luff, 10);
     EXPECT_NEAR(p.GetWidth(), 200, 1);
     EXPECT_NEAR(p.GetLength(), 100, 1);
-    // The panel stays turned: its luff now stands on the y axis through its start.
-    EXPECT_TRUE(Near(p.CutLine(1).back(), o + Point2d(0.0, 200.0), 1e-6));
+    // Measured turned, and left standing as it was.
+    EXPECT_TRUE(Near(p.CutLine(1).back(), o + v, 0.0));
+    EXPECT_TRUE(Near(p.CutLine(0).back(), o + u, 0.0));
 }
 
 TEST(UVPanel2d, CopyIsDeepAndCarriesEveryCoverField)

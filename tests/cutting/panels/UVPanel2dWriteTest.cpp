@@ -84,27 +84,35 @@ TEST_F(UVPanel2dWrite, CoverPanelIsLaidOnItsLeechFromTheOriginAndWrittenAsOneCha
     p.Piece();
     p.SetLeechEdge(kRightSlot);
     p.LeechCoverEdgeLength = 50000;
+    const int slots[] = {kBottomSlot, kLeftSlot, kTopSlot, kRightSlot};
+    std::vector<Line> stored;
+    for (int s : slots)
+        stored.push_back(p.CutLine(s));
     RecordingPanelWriter w;
     const Point2d size = p.Write(w, "U1-2", Point2d(100, 200), 0);
-
-    // The leech now starts at the origin and runs up the y axis; the panel stays so.
-    const Line leech = p.CutLine(kRightSlot);
-    EXPECT_TRUE(Near(leech.front(), Point2d(0, 0), 1e-9));
-    EXPECT_NEAR(leech.back().x, 0.0, 1e-9);
-    Point2d min(0, 0), max(0, 0);
-    for (int s : {kBottomSlot, kLeftSlot, kTopSlot, kRightSlot})
-        for (const Point2d& q : p.CutLine(s)) {
-            min = Point2d::min(min, q);
-            max = Point2d::max(max, q);
-        }
     const auto patterns = w.Of("StartPattern");
     ASSERT_EQ(patterns.size(), 1u);
+
+    // Written with its leech from the origin up the y axis; the stored panel stays
+    // where it lay.
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(p.CutLine(slots[i]), stored[i]) << i;
+    const Point2d start = stored[3].front();
+    const auto laid = [&](const Point2d& q) { return (q - start).rotate(-patterns[0].angle); };
+    EXPECT_TRUE(Near(laid(stored[3].front()), Point2d(0, 0), 1e-9));
+    EXPECT_NEAR(laid(stored[3].back()).x, 0.0, 1e-9);
+    Point2d min(0, 0), max(0, 0);
+    for (const Line& line : stored)
+        for (const Point2d& q : line) {
+            min = Point2d::min(min, laid(q));
+            max = Point2d::max(max, laid(q));
+        }
     EXPECT_EQ(patterns[0].text, "Panel U1-2");
     // The pattern turns back by the turn the panel took.
     EXPECT_NEAR(patterns[0].angle, -std::atan2(2000.0, 50000.0), 1e-12);
-    EXPECT_TRUE(Near(patterns[0].origin, Point2d(100, 200) - min, 1e-9));
-    EXPECT_TRUE(Near(patterns[0].range, Point2d(min.y, max.y), 1e-9));
-    EXPECT_TRUE(Near(size, max - min, 1e-9));
+    EXPECT_TRUE(Near(patterns[0].origin, Point2d(100, 200) - min, 1e-6));
+    EXPECT_TRUE(Near(patterns[0].range, Point2d(min.y, max.y), 1e-6));
+    EXPECT_TRUE(Near(size, max - min, 1e-6));
     EXPECT_LT(min.x, 0.0);
 
     // Bottom, leech on from its end, top and left walked back: one chain.
