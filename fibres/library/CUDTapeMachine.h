@@ -110,8 +110,8 @@ public:
     // ---- and the material as in the X7MP record below, then the segment length, angle,
     // ---- overlap (schema 2) and depth limit (schema 3). Schema 1 keeps the doubles.
     // Reading checks the tow count against the bytes left before sizing anything, and
-    // the head's sizes as a library line's (raising the archive exception), merges the materials into the library as
-    // ReadX7MP does, and leaves the id as it was.
+    // the head's sizes as a library line's (raising the archive exception), merges the
+    // materials into the library as ReadX7MP does, and leaves the id as it was.
     void Serialize(CArchive& ar) override;
 
     // ---- The machine's record in the X7MP machine archive: the class record
@@ -122,10 +122,11 @@ public:
     // lists lack. A loading archive is left alone.
     void WriteX7MP(CArchive& ar) const;
     // Reads the record whole before anything changes: a tow count below 1, one whose
-    // lists the archive cannot hold, or a head a library line could not hold, raises the archive exception and leaves the
-    // machine and the library as they were. A material whose id the library holds is
-    // dropped (the library's own wins); another joins the library as the user's.
-    // The id is not rebuilt from the name read. A storing archive is left alone.
+    // lists the archive cannot hold, or a head a library line could not hold, raises
+    // the archive exception and leaves the machine and the library as they were. A
+    // material whose id the library holds is dropped (the library's own wins); another
+    // joins the library as the user's. The id is not rebuilt from the name read. A
+    // storing archive is left alone.
     void ReadX7MP(CArchive& ar);
 
 private:
