@@ -346,7 +346,10 @@ public:
 
     // --- archive ------------------------------------------------------------------------
     // The record; the two flags add the built paths and every string's path when
-    // storing. Loading merges the stored head configuration into the library.
+    // storing. Loading merges the stored head configuration into the library, and
+    // raises the archive exception for an outline or guide curve point that is no
+    // number or lies beyond the farthest stored mold fraction (its out-of-sail
+    // coordinate beyond the longest stored length), or more than 10000 inner paths.
     void Serialize(CArchive& ar, bool writePaths, bool writeAllPaths);
     // A bundle is never stored through an object pointer: only the form above writes it.
     void Serialize(CArchive&) override {}

@@ -7,6 +7,7 @@
 #include "geometry/curves/BezierCurve.h"
 #include "geometry/curves/CEditableCurve.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
@@ -40,6 +41,27 @@ BezierCurveD ReadCurve(CArchive& ar)
         c.SetControlPoint(k, ReadPoint(ar));
     return c;
 }
+
+// An outline curve: across and up in fractions of the mold's foot and luff, out of the
+// sail in model units. Its paths are sampled at the fibre point spacing once scaled to
+// the mold, so a control point beyond the farthest stored fraction (or no number) is
+// refused rather than walked.
+BezierCurveD ReadOutlineCurve(CArchive& ar)
+{
+    BezierCurveD c = ReadCurve(ar);
+    for (int k = 0; k < 4; ++k) {
+        const Point3d p = c.GetControlPoint(k);
+        platform::CheckStoredMoldFraction(ar, p.x);
+        platform::CheckStoredLength(ar, p.y);
+        platform::CheckStoredMoldFraction(ar, p.z);
+    }
+    return c;
+}
+
+// The most inner paths a bundle may hold: every one is sampled along the sail whenever
+// the bundle is rebuilt, so a count no byte of the record bears out is bounded here,
+// far above any head's laying of one bundle.
+constexpr int kMaxStoredPaths = 10000;
 
 BezierCurve ReadLegacyCurve(CArchive& ar)
 {
@@ -142,8 +164,8 @@ void CSailFiberBundle::Serialize(CArchive& ar, bool writePaths, bool writeAllPat
         edgeCurve[1] = curve_convert(ReadLegacyCurve(ar));
         distCurve = curve_convert(ReadLegacyCurve(ar));
     } else {
-        edgeCurve[0] = ReadCurve(ar);
-        edgeCurve[1] = ReadCurve(ar);
+        edgeCurve[0] = ReadOutlineCurve(ar);
+        edgeCurve[1] = ReadOutlineCurve(ar);
         if (V > 9) {
             const int N = platform::ReadStoredCount(ar, sizeof(int));
             size_t lastCount = 0;
@@ -151,7 +173,7 @@ void CSailFiberBundle::Serialize(CArchive& ar, bool writePaths, bool writeAllPat
                 const int M = platform::ReadStoredCount(ar, kCurveBytes);
                 edgePoints.emplace_back();
                 for (int j = 0; j < M; ++j)
-                    edgePoints.back().push_back(new BezierCurveD(ReadCurve(ar)));
+                    edgePoints.back().push_back(new BezierCurveD(ReadOutlineCurve(ar)));
                 lastCount = static_cast<size_t>(M);
             }
             multiSeg = N > 2 || lastCount > 1;
@@ -163,8 +185,7 @@ void CSailFiberBundle::Serialize(CArchive& ar, bool writePaths, bool writeAllPat
         ar >> weight;
     int paths_ = 0;
     ar >> paths_ >> numFibers;
-    if (paths_ < 0 || paths_ > INT_MAX - 2)
-        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    platform::CheckStoredRange(ar, paths_, 0, kMaxStoredPaths);
     numPaths = paths_;
     if (V > 1)
         ar >> name >> headConfig >> groupIndex >> spreadLog >> weightLog;

@@ -4,11 +4,14 @@
 
 #include "geometry/curves/BezierCurveD.h"
 #include "geometry/GeomUtil.h"
+#include "geometry/ModelRounding.h"
 #include "molds/CSailMold.h"
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -17,10 +20,11 @@ IMPLEMENT_SERIAL(FiberKeyPt, CObject, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(FiberKeyPoints, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
+// A curve may reach beyond the mold (and a mold point may be unknown), so the point
+// saturates where it leaves the int range.
 Point3i RoundedPoint(const Point3d& p)
 {
-    return Point3i(static_cast<int>(std::floor(p.x + 0.5)), static_cast<int>(std::floor(p.y + 0.5)),
-                   static_cast<int>(std::floor(p.z + 0.5)));
+    return Point3i(modelunits::roundHalfUp(p.x), modelunits::roundHalfUp(p.y), modelunits::roundHalfUp(p.z));
 }
 
 // A key point's record: class record, index, type, point and value.
@@ -37,6 +41,8 @@ void FiberKeyPt::Serialize(CArchive& ar)
     ar.GetObjectSchema();
     int t = 0;
     ar >> index >> t >> point.x >> point.y >> point.z >> value;
+    // The mold is asked for its luff and leech at this place when a layout moves onto it.
+    platform::CheckStoredMoldFraction(ar, value);
     type = static_cast<PointType>(t);
 }
 
@@ -52,12 +58,41 @@ void FiberKeyPoints::Serialize(CArchive& ar)
     }
     ar.GetObjectSchema();
     const int n = platform::ReadStoredCount(ar, kKeyPointBytes);
+    std::vector<std::unique_ptr<FiberKeyPt>> read;
     for (int i = 0; i < n; ++i) {
-        auto k = std::make_unique<FiberKeyPt>();
-        k->Serialize(ar);
-        keyPoints.push_back(k.release());
+        read.push_back(std::make_unique<FiberKeyPt>());
+        read.back()->Serialize(ar);
     }
-    ar >> battenCount >> reefCount >> luffLength >> footLength >> tack.x >> tack.y >> tack.z;
+    int battens = 0;
+    int reefs = 0;
+    double luff = 0.0;
+    double foot = 0.0;
+    Point3d corner;
+    ar >> battens >> reefs >> luff >> foot >> corner.x >> corner.y >> corner.z;
+    // A set is written as its mold gives it: a luff and a leech point for every batten
+    // and every reef it counts. A layout moving onto another mold looks up every point
+    // that this set counts beyond that mold's, so counts the points do not bear out
+    // would only be looked for.
+    auto checkPairs = [&](int count, bool (FiberKeyPt::*is)() const) {
+        const double points = static_cast<double>(
+            std::count_if(read.begin(), read.end(), [&](const std::unique_ptr<FiberKeyPt>& k) { return (*k.*is)(); }));
+        platform::CheckStoredRange(ar, 2.0 * count, points, points);
+    };
+    checkPairs(battens, &FiberKeyPt::IsBattenPoint);
+    checkPairs(reefs, &FiberKeyPt::IsReefPoint);
+    // The lengths and the tack map a curve's fractions to model units.
+    platform::CheckStoredLength(ar, luff);
+    platform::CheckStoredLength(ar, foot);
+    platform::CheckStoredLength(ar, corner.x);
+    platform::CheckStoredLength(ar, corner.y);
+    platform::CheckStoredLength(ar, corner.z);
+    for (std::unique_ptr<FiberKeyPt>& k : read)
+        keyPoints.push_back(k.release());
+    battenCount = battens;
+    reefCount = reefs;
+    luffLength = luff;
+    footLength = foot;
+    tack = corner;
 }
 
 void FiberKeyPoints::Clear()

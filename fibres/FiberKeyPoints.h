@@ -36,7 +36,8 @@ public:
     FiberKeyPt& operator=(const FiberKeyPt& other) = default;
     ~FiberKeyPt() override = default;
 
-    // Index before type, then the point and the value.
+    // Index before type, then the point and the value. A value that is no number or
+    // lies beyond the farthest stored mold fraction raises the archive exception.
     void Serialize(CArchive& ar) override;
 
     bool IsReefPoint() const { return type == PT_REEF_LEECH || type == PT_REEF_LUFF; }
@@ -61,7 +62,11 @@ public:
     FiberKeyPoints& operator=(const FiberKeyPoints&) = delete;
     ~FiberKeyPoints() override { Clear(); }
 
-    // Key points, counts, lengths and tack; the flipped flag is not stored.
+    // Key points, counts, lengths and tack; the flipped flag is not stored. Reading
+    // appends the key points read, and takes nothing when the record is refused with
+    // the archive exception: batten or reef counts other than half the batten or reef
+    // points read, or a length or tack coordinate that is no number or beyond the
+    // longest stored length.
     void Serialize(CArchive& ar) override;
 
     // The corners, then every reef's luff and leech ends, then every batten's.

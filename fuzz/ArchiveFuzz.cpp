@@ -2,10 +2,13 @@
 // and, when the bytes open with a class record of a class whose code is linked in, by
 // that class's own Serialize (the form of the golden files). Damage may only ever
 // raise CArchiveException; what reads whole must store, read back and store again to
-// the same bytes (a view, which rescales what it reads, to as many bytes).
+// the same bytes (a view, which rescales what it reads, to as many bytes), and then
+// serve its first use.
 #include "fibres/CSailFiberBundle.h"
+#include "fibres/FiberKeyPoints.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "rig/beam/IDManager.h"
 #include "settings/LibQuorrbase.h"
 #include "support/ArchiveBytes.h"
 
@@ -42,6 +45,22 @@ void mustStoreAlike(const CObject& object, const Bytes& a, const Bytes& b)
         __builtin_trap();
 }
 
+// The first use a host makes of some classes once read: a key point set maps fractions
+// of its mold to model units to find a curve's landmarks, an id manager hands out the
+// next id.
+void useAsRead(CObject& object)
+{
+    if (auto* keys = dynamic_cast<FiberKeyPoints*>(&object)) {
+        for (const Point3d& rel : {Point3d(0.0, 0.0, 0.0), Point3d(1.0, 0.0, 1.0), Point3d(-100.0, 0.0, 100.0)}) {
+            (void)keys->GetClosestKeyPt(rel);
+            (void)keys->GetClosestDetailKeyPt(rel, rel, CSailFiberBundle::reef_end);
+        }
+    } else if (auto* ids = dynamic_cast<IDManager*>(&object)) {
+        (void)ids->generateIDAndUpdateManager(false);
+        (void)ids->generateID(true);
+    }
+}
+
 void asStoredObject(const BYTE* data, size_t size)
 {
     auto read = [](CArchive& ar) { return ar.ReadObject(nullptr); };
@@ -56,6 +75,7 @@ void asStoredObject(const BYTE* data, size_t size)
     const Bytes first = testsupport::StoreWith([&](CArchive& ar) { ar.WriteObject(object.get()); });
     std::unique_ptr<CObject> again = loadWith(first.data(), first.size(), read);
     mustStoreAlike(*again, first, testsupport::StoreWith([&](CArchive& ar) { ar.WriteObject(again.get()); }));
+    useAsRead(*object);
 }
 
 // The class named by a new-class record at the front of the bytes, when its code is here.
@@ -97,6 +117,7 @@ void asOwnSerialize(const CRuntimeClass* cls, const BYTE* data, size_t size)
     const Bytes first = testsupport::StoreWith([&](CArchive& ar) { serializeOwn(*object, ar); });
     std::unique_ptr<CObject> again = loadWith(first.data(), first.size(), read);
     mustStoreAlike(*again, first, testsupport::StoreWith([&](CArchive& ar) { serializeOwn(*again, ar); }));
+    useAsRead(*object);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Any bytes as a panel mold's record. Damage may only raise CArchiveException; a
 // record read whole stores, reads back and stores again to the same bytes, and the
-// mold answers its queries and draws its grid without reading past its panels.
+// mold answers its queries (its extents among them) and draws its grid without reading
+// past its panels.
 #include "DAZPanelFuzz.h"
 #include "cutting/import/DAZSailMold.h"
 
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DAZSailMold again;
     testsupport::Load(again, first);
     dazpanelfuzz::MustHold(testsupport::Store(again) == first);
+    double minX = 0.0, maxX = 0.0, minZ = 0.0, maxZ = 0.0;
+    mold.GetExtents(minX, maxX, minZ, maxZ);
     mold.GetTack();
     mold.GetHeadAft();
     mold.GetLuffLength();

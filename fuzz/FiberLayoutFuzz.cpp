@@ -1,6 +1,7 @@
 // Any bytes as a fibre layout's record on a test mold, its groups, machine, measures,
 // materials and key points included. Damage may only raise CArchiveException; a record
-// read whole must write a record that reads back and writes the same bytes again.
+// read whole must write a record that reads back and writes the same bytes again, then
+// move onto the mold and lay its paths.
 // The libraries the record may add to are put back after every input.
 #include "fibres/CSailFiberLayout.h"
 #include "fibres/library/CFiberMachine.h"
@@ -61,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             again.SetMold(&mold);
             mustHold(readLayout(again, first.data(), first.size()));
             mustHold(writeLayout(again) == first);
+            // As a host takes a layout read onto its mold: its bundles move from the
+            // saved key points to the mold's, and their paths are laid and measured.
+            layout.ScaleToSavedMold();
+            (void)layout.GetTotalLength();
         }
     }
     settings.GetFiberMachineLib() = machines;

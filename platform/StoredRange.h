@@ -13,6 +13,12 @@ namespace platform {
 // values stay within an int.
 inline constexpr int kMaxStoredLength = 100000000;
 
+// The farthest a stored point given in fractions of its mold's foot and luff (a fibre
+// outline's control points, a key point's place along the luff) may lie from the tack:
+// 100 mold lengths, far beyond any curve drawn off a sail, and near enough that the
+// curve scaled to the mold stays a few km long, which sampling can walk.
+inline constexpr double kMaxStoredMoldFraction = 100.0;
+
 // Raises badIndex unless first <= value <= last (a NaN is never in range). Ints are
 // exact as doubles, so one form serves stored ints and stored doubles alike.
 inline void CheckStoredRange(const CArchive& ar, double value, double first, double last)
@@ -26,6 +32,12 @@ inline void CheckStoredRange(const CArchive& ar, double value, double first, dou
 inline void CheckStoredLength(const CArchive& ar, double length)
 {
     CheckStoredRange(ar, length, -kMaxStoredLength, kMaxStoredLength);
+}
+
+// Raises badIndex unless |fraction| <= kMaxStoredMoldFraction.
+inline void CheckStoredMoldFraction(const CArchive& ar, double fraction)
+{
+    CheckStoredRange(ar, fraction, -kMaxStoredMoldFraction, kMaxStoredMoldFraction);
 }
 
 // The same check on both coordinates of each of n stored points.

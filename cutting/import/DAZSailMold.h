@@ -38,6 +38,8 @@ public:
     ~DAZSailMold() override;
 
     // ---- The mold interface.
+    // Loading raises the archive exception at a panel without a 3D top or bottom edge,
+    // which no laid-out mold holds; the panels read before it stay.
     void Serialize(CArchive& ar) override;
     Point3d GetHeadFwd() override;
     Point3d GetHeadAft() override;

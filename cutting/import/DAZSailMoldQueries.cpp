@@ -235,6 +235,11 @@ void DAZSailMold::Serialize(CArchive& ar)
     for (int i = 0; i < n; ++i) {
         auto panel = std::make_unique<DAZPanel2d>();
         panel->Serialize(ar);
+        // A mold's panels are laid in 3D before it is ever stored, and its extents and
+        // corners are taken from their 3D top and bottom edges: a panel without them
+        // could not be placed.
+        if (!HasCorners(panel.get()))
+            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         m_panels.push_back(panel.release());
     }
     for (polyLine3d* line : {&m_storedA, &m_storedB}) {

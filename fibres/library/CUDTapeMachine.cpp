@@ -2,14 +2,17 @@
 #include "fibres/library/CUDTapeMachine.h"
 
 #include "platform/Archive.h"
+#include "platform/StoredRange.h"
 #include "settings/FiberMaterial.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
 #include "settings/LibraryLine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -33,6 +36,31 @@ LibraryTemplate<FiberMaterial>* TapeMaterials()
 {
     GlobalSettings* settings = GetGlobalSettings();
     return settings ? &settings->GetTapeMaterialLib() : nullptr;
+}
+
+// Whether a machine read from a record or a library line holds a head the offsets can
+// be taken of: the outer blocks split tows - inner; the head's band sums the tow width
+// and every pitch, halves it and walks back by pitches and the width again, and a tape
+// path adds a tow's offset, the band's centre and half a tow. A tow width or pitch
+// within the longest stored length, with all of them together within an eighth of the
+// int range, keeps every such sum an int; an inner count within a quarter of it keeps
+// the blocks' bounds one. Real heads are a metre or so.
+bool HeadInRange(int tows, int inner, int width, const std::vector<int>& pitches)
+{
+    constexpr long long kMaxCount = INT_MAX / 4;
+    constexpr long long kMaxHead = INT_MAX / 8;
+    if (tows > kMaxCount || std::llabs(inner) > kMaxCount)
+        return false;
+    auto inRange = [](int v) { return std::llabs(v) <= platform::kMaxStoredLength; };
+    long long head = std::llabs(width);
+    if (!inRange(width))
+        return false;
+    for (int p : pitches) {
+        if (!inRange(p))
+            return false;
+        head += std::llabs(p);
+    }
+    return head <= kMaxHead;
 }
 
 // The entry at i, or 0 past the end of the list.
@@ -142,6 +170,8 @@ bool CUDTapeMachine::FromStr(const CString& line)
         towMaterials.resize(static_cast<size_t>(tows));
         for (int& m : towMaterials)
             ReadLineField(in, m);
+        if (!HeadInRange(tows, innerTows, towWidth, spacings))
+            return false;
     }
     if (version >= 2) {
         ReadLineField(in, fiberSegmentLength);
@@ -222,6 +252,8 @@ void CUDTapeMachine::ReadRecord(CArchive& ar, bool x7mp, UINT schema)
     std::vector<int> readSpacings(static_cast<size_t>(readTows - 1));
     for (int& s : readSpacings)
         ar >> s;
+    if (!HeadInRange(readTows, readInner, readWidth, readSpacings))
+        throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     std::vector<int> readMaterials(static_cast<size_t>(readTows));
     std::vector<std::unique_ptr<FiberMaterial>> carried;
     for (int& materialId : readMaterials) {

@@ -98,7 +98,10 @@ public:
     // "3 <name>: <tows> <inner> <width> <spacings...> <material ids...> <segment length>
     // <segment angle> <overlap> <depth limit>" in a stream's default number form.
     // Versions 0 to 3 are read; versions before 2 carry no doubles, version 2 no depth
-    // limit. A version word that is no number, or fewer than two tows, rejects the line.
+    // limit. A version word that is no number, fewer than two tows, or a head whose
+    // sizes the offsets cannot sum (a tow width or pitch beyond the longest stored
+    // length, all of them together beyond an eighth of the int range, an inner count
+    // beyond a quarter of it) rejects the line.
     bool FromStr(const CString& line);
     void ToStr(CString& line) const;
 
@@ -106,9 +109,9 @@ public:
     // ---- the name, tow counts and width, tows - 1 pitches and per tow its material id
     // ---- and the material as in the X7MP record below, then the segment length, angle,
     // ---- overlap (schema 2) and depth limit (schema 3). Schema 1 keeps the doubles.
-    // Reading checks the tow count against the bytes left before sizing anything
-    // (raising the archive exception), merges the materials into the library as
-    // ReadX7MP does, and leaves the id as it was.
+    // Reading checks the tow count against the bytes left before sizing anything, and
+    // the head's sizes as a library line's (raising the archive exception), merges the
+    // materials into the library as ReadX7MP does, and leaves the id as it was.
     void Serialize(CArchive& ar) override;
 
     // ---- The machine's record in the X7MP machine archive: the class record
@@ -118,11 +121,12 @@ public:
     // Exactly tows - 1 pitches and tows ids are written, 0 standing in for an entry the
     // lists lack. A loading archive is left alone.
     void WriteX7MP(CArchive& ar) const;
-    // Reads the record whole before anything changes: a tow count below 1, or one whose
-    // lists the archive cannot hold, raises the archive exception and leaves the
-    // machine and the library as they were. A material whose id the library holds is
-    // dropped (the library's own wins); another joins the library as the user's.
-    // The id is not rebuilt from the name read. A storing archive is left alone.
+    // Reads the record whole before anything changes: a tow count below 1, one whose
+    // lists the archive cannot hold, or a head a library line could not hold, raises
+    // the archive exception and leaves the machine and the library as they were. A
+    // material whose id the library holds is dropped (the library's own wins); another
+    // joins the library as the user's. The id is not rebuilt from the name read. A
+    // storing archive is left alone.
     void ReadX7MP(CArchive& ar);
 
 private:

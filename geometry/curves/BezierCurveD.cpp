@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -33,6 +34,11 @@ constexpr double kDefaultMaxLength = 10000.0;
 // model units long, below any length a caller asks for; a curve of enormous extent gets
 // there on every branch, so the bound also keeps the samples to 2^24 + 1.
 constexpr int kMaxDepth = 24;
+// The most samples one adaptive sampling gives: 65 m of curve at a millimetre apart, 6.5 km
+// at the default length. A far curve met at every depth would otherwise give 2^24, and a
+// fibre bundle samples one for each of its paths; once this many are taken, each piece
+// still waiting gives only its end, so the samples still run from P0 to P3 in order.
+constexpr std::size_t kMaxSamples = std::size_t{1} << 16;
 
 // The angle between two vectors, a right angle when either has no length or they are
 // perpendicular.
@@ -172,7 +178,7 @@ std::vector<Point3d> BezierCurveD::SampleAdaptive(double maxLength) const
     for (;;) {
         const BezierCurveD& c = current.curve;
         const bool done = c.IsFlatXZ() && (c.m_points[3] - c.m_points[0]).norm() < maxLength;
-        if (done || current.depth >= kMaxDepth) {
+        if (done || current.depth >= kMaxDepth || out.size() >= kMaxSamples) {
             out.push_back(c.m_points[3]);
             if (stack.empty())
                 break;

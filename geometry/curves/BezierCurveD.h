@@ -52,7 +52,8 @@ public:
     std::vector<Point3d> Sample(double t0, double t1, double step) const;
     // Adaptive sampling: pieces are halved until each is flat in the side view and
     // shorter than maxLength (0 means 10000); a new array of n points in parameter
-    // order from P0 to P3.
+    // order from P0 to P3. At most 65536 points (plus the ends of the pieces still
+    // open then, one per halving): a longer curve is sampled coarser toward P3.
     Point3d* Evaluate(int& n, double maxLength) const;
     std::vector<Point3d> SampleAdaptive(double maxLength) const;
     Point3d TangentAt(double t) const;

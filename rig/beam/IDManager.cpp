@@ -1,7 +1,11 @@
 // Id allocation of the structural model's containers.
 #include "rig/beam/IDManager.h"
 
+#include "platform/StoredRange.h"
 #include "rig/beam/BeamArchive.h"
+
+#include <algorithm>
+#include <climits>
 
 IMPLEMENT_SERIAL(IDManager, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -24,8 +28,9 @@ void IDManager::clear()
 
 int IDManager::generateID(bool reuse)
 {
-    int result = highestID + 1;
-    if (reuse && static_cast<int>(ids.size()) != highestID + 1) {
+    // Ids end at the int limit: past it there is no next id, as when reuse finds no gap.
+    int result = highestID < INT_MAX ? highestID + 1 : defaultID;
+    if (reuse && static_cast<long long>(ids.size()) != static_cast<long long>(highestID) + 1) {
         result = -1;
         int counter = 0;
         for (int id : ids) {
@@ -51,8 +56,21 @@ int IDManager::generateIDAndUpdateManager(bool reuse)
 void IDManager::Serialize(CArchive& ar)
 {
     ar.SerializeClass(RUNTIME_CLASS(IDManager));
-    if (ar.IsLoading())
-        ar.GetObjectSchema();
-    SerializeIDSet(ar, ids);
-    ArchiveHelper(ar).SerializeInt(highestID);
+    if (ar.IsStoring()) {
+        SerializeIDSet(ar, ids);
+        ArchiveHelper(ar).SerializeInt(highestID);
+        return;
+    }
+    ar.GetObjectSchema();
+    std::set<int> readIds;
+    SerializeIDSet(ar, readIds);
+    int readHighest = defaultID;
+    ArchiveHelper(ar).SerializeInt(readHighest);
+    // The next id is the highest plus one: a highest id below one the record holds
+    // would hand that id out again. No manager writes one, as it only ever raises its
+    // highest id to the ids it takes.
+    const int lowest = readIds.empty() ? defaultID : std::max(defaultID, *readIds.rbegin());
+    platform::CheckStoredRange(ar, readHighest, lowest, INT_MAX);
+    ids.insert(readIds.begin(), readIds.end());
+    highestID = readHighest;
 }

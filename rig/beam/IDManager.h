@@ -36,13 +36,15 @@ public:
     const std::set<int>& GetIDs() const { return ids; }
 
     // The next id (highest + 1), or with reuse the lowest gap (-1 when the ids are
-    // 0..n-1 below a higher highest id). Raises the highest id to the result; does not
-    // register it.
+    // 0..n-1 below a higher highest id); -1 without a gap once the highest id is the
+    // int limit. Raises the highest id to the result; does not register it.
     int generateID(bool reuse);
     // generateID, then registers the id.
     int generateIDAndUpdateManager(bool reuse);
 
-    // The ids (count and ascending values), then the highest id.
+    // The ids (count and ascending values), then the highest id. Reading adds the ids
+    // to those held; a highest id below -1 or below an id of the record raises the
+    // archive exception and leaves the manager as it was.
     void Serialize(CArchive& ar) override;
 
 private:

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace bundlerecord_test {
 
@@ -397,6 +398,60 @@ TEST(CSailFiberBundleArchiveTest, StoredPathsOfSchemasElevenAndThirteen)
         ASSERT_NE(merged, nullptr);
         EXPECT_EQ(read.GetHeadConfig(), merged->GetId());
         lib.erase(merged->GetId());
+    }
+}
+
+TEST(CSailFiberBundleArchiveTest, OutlinesWithinAHundredMoldLengthsAndTenThousandPathsAreKept)
+{
+    // A bundle with one guide chain of one curve; offsets as in the damaged counts below.
+    B bundle;
+    bundle.GetEdgePoints().emplace_back();
+    bundle.GetEdgePoints().back().push_back(new BezierCurveD);
+    const std::vector<BYTE> sound = StoreBundle(bundle, false, false);
+    constexpr size_t kOutline0 = 22 + 16 + 10 + 96;
+    constexpr size_t kOutline1 = kOutline0 + 96;
+    constexpr size_t kChain = kOutline1 + 96 + 8;
+    constexpr size_t kNumPaths = kChain + 96 + 96 + 16;
+    auto at = [](size_t curve, int point, int coordinate) { return curve + 24 * point + 8 * coordinate; };
+    constexpr double kLongest = 100000000.0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        size_t offset;
+        double value;
+        bool asInt;
+        bool kept;
+    } cases[] = {
+        {"an outline ending 100 feet out", at(kOutline1, 3, 0), 100.0, false, true},
+        {"an outline starting 100 luffs down", at(kOutline0, 0, 2), -100.0, false, true},
+        {"a handle the longest length off the sail", at(kOutline0, 1, 1), kLongest, false, true},
+        {"a guide point 100 feet back", at(kChain, 2, 0), -100.0, false, true},
+        {"ten thousand paths", kNumPaths, 10000, true, true},
+        {"an outline ending 1e12 feet out, as fuzzed", at(kOutline1, 3, 0), 1e12, false, false},
+        {"just past 100 feet", at(kOutline1, 3, 0), 100.5, false, false},
+        {"a handle of no number", at(kOutline0, 2, 2), nan, false, false},
+        {"an endless luff", at(kOutline1, 0, 2), std::numeric_limits<double>::infinity(), false, false},
+        {"a handle past the longest length off the sail", at(kOutline1, 1, 1), kLongest + 1.0, false, false},
+        {"a guide point of no number", at(kChain, 0, 0), nan, false, false},
+        {"ten thousand and one paths", kNumPaths, 10001, true, false},
+        {"two thousand million paths", kNumPaths, 2000000000, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes = sound;
+        if (c.asInt) {
+            const int v = static_cast<int>(c.value);
+            std::memcpy(&bytes[c.offset], &v, sizeof v);
+        } else {
+            std::memcpy(&bytes[c.offset], &c.value, sizeof c.value);
+        }
+        B read;
+        if (!c.kept) {
+            EXPECT_THROW(LoadBundle(read, bytes), CArchiveException);
+            continue;
+        }
+        LoadBundle(read, bytes);
+        EXPECT_EQ(StoreBundle(read, false, false), bytes);
     }
 }
 

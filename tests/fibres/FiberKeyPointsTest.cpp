@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <limits>
 
 namespace keypoints_test {
 
@@ -84,6 +86,75 @@ TEST(FiberKeyPointsTest, RecordRoundTripsAndLeavesFlippedClear)
     FiberKeyPoints damaged;
     EXPECT_THROW(testsupport::Load(damaged, bad), CArchiveException);
     EXPECT_TRUE(damaged.IsEmpty());
+}
+
+// A stored set of the test mold's eight key points with one field written over: the
+// tail of the record (counts, lengths, tack) from its end, the first key point's
+// value from its start.
+struct KeyPointsEdit {
+    const char* what;
+    std::ptrdiff_t at; // from the end when negative
+    double value;
+    bool asInt;
+};
+
+std::vector<BYTE> EditedKeyPoints(const KeyPointsEdit& e)
+{
+    TestMold mold(kFoot, kLuff, 200000.0);
+    FiberKeyPoints keys(&mold);
+    std::vector<BYTE> bytes = testsupport::Store(keys);
+    const size_t at = e.at < 0 ? bytes.size() - static_cast<size_t>(-e.at) : static_cast<size_t>(e.at);
+    if (e.asInt) {
+        const int v = static_cast<int>(e.value);
+        std::memcpy(&bytes[at], &v, sizeof v);
+    } else {
+        std::memcpy(&bytes[at], &e.value, sizeof e.value);
+    }
+    return bytes;
+}
+
+TEST(FiberKeyPointsTest, RecordTakesCountsItsPointsBearOutAndLengthsInTheModelRange)
+{
+    constexpr std::ptrdiff_t kBattens = -48, kReefs = -44, kLuffAt = -40, kFootAt = -32, kTackX = -24, kTackZ = -8;
+    // The set's class record and count, the key point's class record, index, type, point.
+    constexpr std::ptrdiff_t kFirstValue = 20 + 4 + 16 + 4 + 4 + 12;
+    constexpr double kLongest = 100000000.0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const KeyPointsEdit kept[] = {
+        {"as written", kBattens, 1, true},
+        {"no lengths, as a set of no mold", kLuffAt, 0.0, false},
+        {"a foot of the longest length", kFootAt, kLongest, false},
+        {"a tack at minus the longest length", kTackX, -kLongest, false},
+        {"a key point 100 mold lengths up", kFirstValue, 100.0, false},
+    };
+    const KeyPointsEdit refused[] = {
+        {"a batten more than its points", kBattens, 2, true},
+        {"no reef for its two points", kReefs, 0, true},
+        {"a negative batten count", kBattens, -1, true},
+        {"the hanging batten count", kBattens, 2000000000, true},
+        {"a luff of no number", kLuffAt, nan, false},
+        {"the fuzzed foot", kFootAt, 4.5e223, false},
+        {"an endless foot", kFootAt, std::numeric_limits<double>::infinity(), false},
+        {"a tack beyond the longest length", kTackZ, kLongest + 1.0, false},
+        {"a key point of no place", kFirstValue, nan, false},
+        {"a key point beyond 100 mold lengths", kFirstValue, 100.5, false},
+    };
+    for (const KeyPointsEdit& e : kept) {
+        SCOPED_TRACE(e.what);
+        const std::vector<BYTE> bytes = EditedKeyPoints(e);
+        FiberKeyPoints read;
+        testsupport::Load(read, bytes);
+        EXPECT_EQ(testsupport::Store(read), bytes);
+        // Far fractions of the longest foot saturate as they are rounded to model units.
+        EXPECT_NE(read.GetClosestKeyPt(Point3d(100.0, 0.0, -100.0)), nullptr);
+    }
+    for (const KeyPointsEdit& e : refused) {
+        SCOPED_TRACE(e.what);
+        FiberKeyPoints read;
+        EXPECT_THROW(testsupport::Load(read, EditedKeyPoints(e)), CArchiveException);
+        EXPECT_TRUE(read.IsEmpty());
+        EXPECT_EQ(read.GetBattenCount(), 0);
+    }
 }
 
 TEST(FiberKeyPointsTest, CurvesMoveWithTheirLandmarks)

@@ -216,6 +216,45 @@ TEST(DAZSailMoldArchive, ThreePanelsComeBackWithPolylinesAndAMeshGridButNoSelect
     }
 }
 
+TEST(DAZSailMoldArchive, PanelsWithoutA3dTopOrBottomAreRefusedAsTheyCannotBePlaced)
+{
+    const struct {
+        const char* what;
+        std::vector<polyLine3d* (DAZPanel2d::*)()> emptied;
+        bool kept;
+    } cases[] = {
+        {"every 3D edge, as a panel is constructed",
+         {&DAZPanel2d::GetTopPoly3d, &DAZPanel2d::GetBottomPoly3d, &DAZPanel2d::GetLuffPoly3d,
+          &DAZPanel2d::GetLeechPoly3d},
+         false},
+        {"the 3D top", {&DAZPanel2d::GetTopPoly3d}, false},
+        {"the 3D bottom", {&DAZPanel2d::GetBottomPoly3d}, false},
+        {"the 3D luff and leech", {&DAZPanel2d::GetLuffPoly3d, &DAZPanel2d::GetLeechPoly3d}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DAZSailMold mold;
+        Stack(mold);
+        for (auto edge : c.emptied)
+            (mold.getDAZPanels()->back()->*edge)()->points.clear();
+        const std::vector<BYTE> bytes = testsupport::Store(mold);
+        DAZSailMold back;
+        double minX = -1.0, maxX = -1.0, minZ = -1.0, maxZ = -1.0;
+        if (!c.kept) {
+            EXPECT_THROW(testsupport::Load(back, bytes), CArchiveException);
+            EXPECT_EQ(back.getDAZPanels()->size(), 2u); // the panels before it stay
+            back.GetExtents(minX, maxX, minZ, maxZ);
+            EXPECT_EQ(maxZ, 100000.0); // the top of the second panel
+            continue;
+        }
+        testsupport::Load(back, bytes);
+        EXPECT_EQ(testsupport::Store(back), bytes);
+        back.GetExtents(minX, maxX, minZ, maxZ);
+        EXPECT_EQ(minZ, 0.0);
+        EXPECT_EQ(maxZ, 150000.0);
+    }
+}
+
 TEST(DAZSailMoldMesh, GridIsMadeOnceAndOnlyFromEdgesOfOneLength)
 {
     DAZSailMold mold;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -154,6 +155,89 @@ TEST_F(UDTapeMachineArchive, DamagedCountsRaiseBeforeAnythingChanges)
         CArchive ar(&mem, CArchive::load);
         EXPECT_THROW(machine.Serialize(ar), CArchiveException);
         EXPECT_EQ(LineOf(machine), before);
+    }
+}
+
+// One head as each reader takes it: the document record, the X7MP record and the
+// library line.
+struct StoredHead {
+    const char* what;
+    int inner;
+    int width;
+    std::vector<int> pitches;
+};
+
+std::vector<BYTE> HeadRecord(const StoredHead& h, bool x7mp)
+{
+    LittleEndianBytes r;
+    r.NewClass("CUDTapeMachine", 3).Str("H").I32(static_cast<int>(h.pitches.size()) + 1).I32(h.inner).I32(h.width);
+    for (int p : h.pitches)
+        r.I32(p);
+    for (size_t i = 0; i <= h.pitches.size(); ++i)
+        r.I32(0).U8(0);
+    if (!x7mp)
+        r.F64(50000.0).F64(0.0872664626).F64(5000.0).F64(5000.0);
+    return r.b;
+}
+
+CString HeadLine(const StoredHead& h)
+{
+    std::string line = "3 H: " + std::to_string(h.pitches.size() + 1) + " " + std::to_string(h.inner) + " " +
+                       std::to_string(h.width);
+    for (int p : h.pitches)
+        line += " " + std::to_string(p);
+    for (size_t i = 0; i <= h.pitches.size(); ++i)
+        line += " 0";
+    return CString(line + " 50000 0.0872664626 5000 5000");
+}
+
+TEST_F(UDTapeMachineArchive, HeadsWhoseOffsetsLeaveTheIntRangeAreRefusedByEveryReader)
+{
+    constexpr int kLongest = 100000000; // 1 km
+    const StoredHead kept[] = {
+        {"two tows edge to edge", 0, 5080, {5080}},
+        {"overlapping and crossing pitches", 1, 5080, {4630, -4630, 5080}},
+        {"a tow and pitch of the longest length", 2, kLongest, {kLongest}},
+        {"no inner tows, or every tow inner", 3, 5080, {5080, 5080}},
+    };
+    const StoredHead refused[] = {
+        {"the fuzzed head of two 2e9 tows", 0, 2000000000, {2000000000}},
+        {"a tow beyond the longest length", 0, kLongest + 1, {5080}},
+        {"a pitch below minus the longest length", 0, 5080, {-kLongest - 1}},
+        {"three lengths past an eighth of the int range", 0, kLongest, {kLongest, kLongest}},
+        {"an inner count at the int limit", INT_MIN, 5080, {5080}},
+        {"an inner count past a quarter of the int range", (1 << 29) + 1, 5080, {5080}},
+    };
+    for (const StoredHead& h : kept) {
+        SCOPED_TRACE(h.what);
+        long long sum = h.width;
+        for (int p : h.pitches)
+            sum += p;
+        CUDTapeMachine fromRecord, fromX7MP, fromLine;
+        testsupport::Load(fromRecord, HeadRecord(h, false));
+        const std::vector<BYTE> x7mp = HeadRecord(h, true);
+        CMemFile mem(x7mp.data(), static_cast<UINT>(x7mp.size()));
+        CArchive ar(&mem, CArchive::load);
+        fromX7MP.ReadX7MP(ar);
+        ASSERT_TRUE(fromLine.FromStr(HeadLine(h)));
+        for (const CUDTapeMachine* m : {&fromRecord, &fromX7MP, &fromLine}) {
+            EXPECT_EQ(m->GetTapeWidth(), sum);
+            EXPECT_EQ(LineOf(*m), LineOf(fromLine));
+        }
+        EXPECT_EQ(testsupport::Store(fromRecord), HeadRecord(h, false));
+    }
+    for (const StoredHead& h : refused) {
+        SCOPED_TRACE(h.what);
+        CUDTapeMachine machine("Kept");
+        const CString before = LineOf(machine);
+        EXPECT_THROW(testsupport::Load(machine, HeadRecord(h, false)), CArchiveException);
+        const std::vector<BYTE> x7mp = HeadRecord(h, true);
+        CMemFile mem(x7mp.data(), static_cast<UINT>(x7mp.size()));
+        CArchive ar(&mem, CArchive::load);
+        EXPECT_THROW(machine.ReadX7MP(ar), CArchiveException);
+        EXPECT_EQ(LineOf(machine), before);
+        CUDTapeMachine fromLine;
+        EXPECT_FALSE(fromLine.FromStr(HeadLine(h)));
     }
 }
 

@@ -93,6 +93,22 @@ TEST(BezierCurveDTest, AdaptiveSamplingOfACurveThroughANaNGivesItsEnds)
     EXPECT_EQ(pts[1], curve.GetControlPoint(3));
 }
 
+// A curve far longer than any design, asked for short pieces, stops at the sample
+// bound instead of halving every branch to the bottom: its samples still run in order
+// from its start to its end, the last pieces longer.
+TEST(BezierCurveDTest, AdaptiveSamplingOfAFarCurveStopsAtItsSampleBound)
+{
+    BezierCurveD far;
+    far.MakeStraightLine(Point3d(0, 0, 0), Point3d(1e12, 0, 0));
+    const std::vector<Point3d> pts = far.SampleAdaptive(10000.0);
+    ASSERT_GE(pts.size(), 65536u);
+    EXPECT_LE(pts.size(), 65536u + 25u);
+    EXPECT_EQ(pts.front(), far.GetControlPoint(0));
+    EXPECT_EQ(pts.back(), far.GetControlPoint(3));
+    for (size_t i = 1; i < pts.size(); ++i)
+        ASSERT_GT(pts[i].x, pts[i - 1].x) << i;
+}
+
 TEST(BezierCurveDTest, ConstructionsUseTheDoubleThirdOrTruncatedIntegerThirds)
 {
     BezierCurveD c;

@@ -347,6 +347,46 @@ TEST(CBeamAnalysisModuleTest, AThirdStayIsReadAndDroppedAndNegativeCountsAreRefu
     GetGlobalSettings()->GetBeamMaterialLib().erase("ModuleTestRod");
 }
 
+// A model that holds one material name with two sets of values (the library entry was
+// changed between two panels' choices) is read as the design resolves every stored
+// material: by name, against the library. The first record of a name the library lacks
+// joins it, and every later one of that name takes the library's values, so the model
+// changes on its first store after reading, and only then.
+TEST(CBeamAnalysisModuleTest, OneMaterialNameWithTwoSetsOfValuesTakesTheFirstReadEverywhere)
+{
+    std::vector<BYTE> bytes = Record(22).Get();
+    const std::string name = "Aluminium";
+    const std::string renamed = "TestAlloy"; // a name no library holds, of the same length
+    int seen = 0;
+    for (size_t at = 0; at + name.size() <= bytes.size(); ++at) {
+        if (std::memcmp(&bytes[at], name.data(), name.size()) != 0)
+            continue;
+        std::memcpy(&bytes[at], renamed.data(), renamed.size());
+        // Every panel after the first holds a heavier alloy: density, then Poisson's
+        // ratio and the name's length byte come before the name.
+        const double density = seen++ == 0 ? 2700.0 : 2710.0;
+        std::memcpy(&bytes[at - 1 - 8 - 8], &density, sizeof density);
+    }
+    ASSERT_EQ(seen, 5);
+    LibraryTemplateStr<BeamMaterial>& library = GetGlobalSettings()->GetBeamMaterialLib();
+    ASSERT_EQ(library.Find(renamed.c_str()), nullptr);
+
+    Probe read;
+    testsupport::Load(read, bytes);
+    ASSERT_NE(library.Find(renamed.c_str()), nullptr);
+    EXPECT_EQ(library.Find(renamed.c_str())->GetDensity(), 2700.0);
+    for (CBeamAnalysisModule::MastPanel* panel : {read.GetPanel(0), read.GetCranePanel(), read.GetBuryPanel()})
+        EXPECT_EQ(panel->material.GetDensity(), 2700.0);
+    const std::vector<BYTE> stored = testsupport::Store(read);
+    EXPECT_NE(stored, bytes);
+    Probe again;
+    testsupport::Load(again, stored);
+    EXPECT_EQ(testsupport::Store(again), stored);
+
+    library.erase(renamed.c_str());
+    library.erase("ModuleTestRod");
+}
+
 TEST(CBeamAnalysisModuleTest, TuningRecordRoundTripsAndOldVersionsSetOnlyTheirShortenings)
 {
     Probe m;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace nodestest {
 
 Node At(double x, double y, double z, bool supported = false) { return Node(Point3d(x, y, z), supported); }
@@ -146,6 +148,49 @@ TEST(NodesTest, DefaultRecordsMatchTheirGoldenBytes)
     EXPECT_EQ(testsupport::Store(nodes), testsupport::Golden("rig/Nodes_default.bin"));
     IDManager ids;
     EXPECT_EQ(testsupport::Store(ids), testsupport::Golden("rig/IDManager_default.bin"));
+}
+
+TEST(NodesTest, IdManagerTakesAHighestIdThatCanBeFollowed)
+{
+    auto record = [](std::initializer_list<int> ids, int highest) {
+        rigfixture::Bytes b;
+        b.Class("IDManager", 1).Int(static_cast<int>(ids.size())).Ints(ids).Int(highest);
+        return b.Get();
+    };
+    constexpr int kRefused = INT_MIN; // the record is refused
+    const struct {
+        const char* what;
+        std::vector<BYTE> bytes;
+        int next;
+    } cases[] = {
+        {"none held", record({}, -1), 0},
+        {"ids removed below the highest", record({0, 2}, 7), 8},
+        {"an id below the default", record({-5}, -1), 0},
+        {"the last id before the limit", record({}, INT_MAX - 1), INT_MAX},
+        {"at the limit, as fuzzed: no next id", record({}, INT_MAX), -1},
+        {"an id held at the limit", record({INT_MAX}, INT_MAX), -1},
+        {"below an id held", record({0, 4}, 3), kRefused},
+        {"below the default", record({}, -2), kRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IDManager ids;
+        if (c.next == kRefused) {
+            ids.addID(40);
+            ids.removeID(40);
+            EXPECT_THROW(testsupport::Load(ids, c.bytes), CArchiveException);
+            EXPECT_EQ(ids.size(), 0); // as it was
+            EXPECT_EQ(ids.GetHighestID(), 40);
+            continue;
+        }
+        testsupport::Load(ids, c.bytes);
+        EXPECT_EQ(testsupport::Store(ids), c.bytes);
+        EXPECT_EQ(ids.generateIDAndUpdateManager(false), c.next);
+        // Once an id at the limit is handed out, none follows it.
+        if (c.next == INT_MAX) {
+            EXPECT_EQ(ids.generateID(false), -1);
+        }
+    }
 }
 
 TEST(NodesTest, ContainerReadsBackAddsToWhatItHoldsAndStoresItsIdsFirst)
