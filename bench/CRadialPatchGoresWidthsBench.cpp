@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kGores = 12;
+constexpr int kPatchGores = 12;
 
 // Gores whose width search is reached from here, counting the developments it makes.
 class CountedGores : public CRadialPatchGores {
@@ -44,7 +44,7 @@ struct TackPly {
         ply = new CPatchLayer(sail.get(), patch, 25.0, 25.0, CPatchLayer::Gores, true, false);
         patch->GetLayerList().push_back(ply);
         gores = std::make_unique<CountedGores>(sail.get(), patch);
-        gores->SetNumGores(kGores);
+        gores->SetNumGores(kPatchGores);
         gores->UpdateGores(CPatchLayer::Gores);
         gores->SetLayerData(ply);
     }

@@ -12,10 +12,10 @@
 
 namespace {
 
-struct CutMain : patternedmain::PatternedMain {
+struct DevelopMain : patternedmain::PatternedMain {
     CSailZoneContents& contents = root.GetZoneData();
 
-    explicit CutMain(int seams)
+    explicit DevelopMain(int seams)
     {
         contents.SetCrossSeamWidth(1500);
         contents.SetRadialSeamWidth(1500);
@@ -28,7 +28,7 @@ struct CutMain : patternedmain::PatternedMain {
 
 void BM_DevelopPanelsForced(benchmark::State& state)
 {
-    CutMain m(static_cast<int>(state.range(0)));
+    DevelopMain m(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         m.contents.DevelopPanels(&m.pattern, m.sail.get(), &m.root, true);
         benchmark::DoNotOptimize(m.contents.GetNumDevPanels());
@@ -87,7 +87,7 @@ public:
 
 void BM_WritePanelsNullWriter(benchmark::State& state)
 {
-    CutMain m(static_cast<int>(state.range(0)));
+    DevelopMain m(static_cast<int>(state.range(0)));
     m.contents.DevelopPanels(&m.pattern, m.sail.get(), &m.root, true);
     NullPanelWriter writer;
     for (auto _ : state) {

@@ -19,13 +19,13 @@
 
 namespace {
 
-const Point2i kOffset(100, 700);
-constexpr double kScale = 0.0004;
+const Point2i kEditorOffset(100, 700);
+constexpr double kEditorScale = 0.0004;
 
-struct CutMain : patternedmain::PatternedMain {
+struct EditorMain : patternedmain::PatternedMain {
     CSailZoneContents& contents = root.GetZoneData();
 
-    explicit CutMain(int seams)
+    explicit EditorMain(int seams)
     {
         contents.SetStyle(PanelEnums::ZONE_CROSS_CUT);
         contents.AddCrossPanels(&root, seams + 1, 0.0, false, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0, 0.0, 0, 0,
@@ -44,7 +44,7 @@ void Free(std::list<T*>& items)
 
 void Repaint(benchmark::State& state, bool moveSeams)
 {
-    CutMain m(static_cast<int>(state.range(0)));
+    EditorMain m(static_cast<int>(state.range(0)));
     platform::RecordingCanvas canvas;
     std::list<selectPoint*> points;
     std::list<ui_rect*> rects;
@@ -60,9 +60,9 @@ void Repaint(benchmark::State& state, bool moveSeams)
         }
         canvas.Reset();
         Gdiplus::Graphics g(&canvas);
-        m.contents.Draw(&m.root, g, kOffset, kScale, false, &points, &rects);
-        m.contents.DrawOutline(&m.root, g, kOffset, kScale, false, &points, &rects, true);
-        m.contents.DrawFilled(&m.root, g, kOffset, kScale, false, &rects, true);
+        m.contents.Draw(&m.root, g, kEditorOffset, kEditorScale, false, &points, &rects);
+        m.contents.DrawOutline(&m.root, g, kEditorOffset, kEditorScale, false, &points, &rects, true);
+        m.contents.DrawFilled(&m.root, g, kEditorOffset, kEditorScale, false, &rects, true);
         benchmark::DoNotOptimize(canvas.Primitives().size());
         Free(points);
         Free(rects);
@@ -80,7 +80,7 @@ BENCHMARK(BM_EditorRepaintSeamsMoved)->Arg(10)->Arg(30)->ArgName("seams")->Unit(
 // The reference: each seam drawn as one line between its two ends, the same pen.
 void BM_PlainSeamLines(benchmark::State& state)
 {
-    CutMain m(static_cast<int>(state.range(0)));
+    EditorMain m(static_cast<int>(state.range(0)));
     std::vector<std::pair<Point3i, Point3i>> ends;
     for (int i = 0; i < m.contents.GetNumCuts(); ++i) {
         Point3i a;
@@ -97,8 +97,8 @@ void BM_PlainSeamLines(benchmark::State& state)
         Gdiplus::Graphics g(&canvas);
         Gdiplus::Pen pen(Gdiplus::Color(0xFF0000FF), 1.0f);
         for (const auto& [a, b] : ends)
-            g.DrawLine(&pen, kOffset.x + static_cast<int>(kScale * a.x), kOffset.y - static_cast<int>(kScale * a.z),
-                       kOffset.x + static_cast<int>(kScale * b.x), kOffset.y - static_cast<int>(kScale * b.z));
+            g.DrawLine(&pen, kEditorOffset.x + static_cast<int>(kEditorScale * a.x), kEditorOffset.y - static_cast<int>(kEditorScale * a.z),
+                       kEditorOffset.x + static_cast<int>(kEditorScale * b.x), kEditorOffset.y - static_cast<int>(kEditorScale * b.z));
         benchmark::DoNotOptimize(canvas.Primitives().size());
     }
 }
@@ -107,13 +107,13 @@ BENCHMARK(BM_PlainSeamLines)->Arg(10)->Arg(30)->ArgName("seams")->Unit(benchmark
 // Seam 10's luff end dragged up the luff in 100 mouse steps, limits and all.
 void BM_DragSeamEnd(benchmark::State& state)
 {
-    CutMain m(30);
+    EditorMain m(30);
     UIInputState input;
     for (auto _ : state) {
         selectPoint handle(luff_end, Point2i(), 0.0, 5, 10, &m.root);
         handle.subIndex = 0;
         for (int step = 0; step < 100; ++step)
-            m.contents.UpdateUI(&m.root, kOffset, kScale, &handle, Point2i(kOffset.x, kOffset.y - 100 - 3 * step),
+            m.contents.UpdateUI(&m.root, kEditorOffset, kEditorScale, &handle, Point2i(kEditorOffset.x, kEditorOffset.y - 100 - 3 * step),
                                 false, input);
         benchmark::DoNotOptimize(m.contents.GetCut(10)->GetLeft());
     }

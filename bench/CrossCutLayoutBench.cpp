@@ -11,7 +11,7 @@
 
 namespace {
 
-struct PatternMain : patternedmain::PatternedMain {
+struct CrossCutMain : patternedmain::PatternedMain {
     void Lay(bool byWidth, int count)
     {
         CSailZoneContents& c = root.GetZoneData();
@@ -23,7 +23,7 @@ struct PatternMain : patternedmain::PatternedMain {
 
 void BM_AddCrossPanelsByWidth(benchmark::State& state)
 {
-    PatternMain m;
+    CrossCutMain m;
     m.root.GetZoneData().SetEnforceStraight(state.range(0) != 0);
     for (auto _ : state) {
         m.Lay(true, 0);
@@ -35,7 +35,7 @@ BENCHMARK(BM_AddCrossPanelsByWidth)->Arg(0)->Arg(1)->ArgName("straight")->Unit(b
 
 void BM_AddCrossPanelsByCount(benchmark::State& state)
 {
-    PatternMain m;
+    CrossCutMain m;
     m.Lay(true, 0);
     const int count = m.root.GetZoneData().GetNumCuts() + 1;
     for (auto _ : state) {
@@ -49,7 +49,7 @@ BENCHMARK(BM_AddCrossPanelsByCount)->Unit(benchmark::kMillisecond);
 // of the cloth answers false on a good cut: the run goes on from it.
 void BM_DeriveCrossCutsUpTheMain(benchmark::State& state)
 {
-    PatternMain m;
+    CrossCutMain m;
     const bool wholeSail = state.range(0) != 0;
     int cuts = 0;
     for (auto _ : state) {

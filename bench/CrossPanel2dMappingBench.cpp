@@ -17,13 +17,13 @@ namespace {
 
 using referencecut::Cut;
 
-struct Band {
+struct MappedBand {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
     std::unique_ptr<CrossPanel2d> panel;
     std::vector<Point3i> points;
 
-    explicit Band(int count)
+    explicit MappedBand(int count)
     {
         constexpr int kCut = 41;
         const std::vector<Point3i> bottom = Cut(*main, 30, kCut);
@@ -52,7 +52,7 @@ struct Band {
 
 void CrossPanel2d_find2d_from_3d_triangle(benchmark::State& state)
 {
-    Band band(static_cast<int>(state.range(0)));
+    MappedBand band(static_cast<int>(state.range(0)));
     int found = 0;
     for (auto _ : state) {
         found = 0;
@@ -72,7 +72,7 @@ BENCHMARK(CrossPanel2d_find2d_from_3d_triangle)->Arg(1000)->Arg(10000)->Unit(ben
 // into the developed triangle by the same barycentric weights.
 void PlainBarycentricSearch(benchmark::State& state)
 {
-    Band band(static_cast<int>(state.range(0)));
+    MappedBand band(static_cast<int>(state.range(0)));
     int n = 0;
     int ntris = 0;
     const Point3i* p3 = band.panel->GetPoints3d(n);

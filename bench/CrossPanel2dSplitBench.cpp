@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kSeams = 5;
+constexpr int kSplitSeams = 5;
 
 // The panel in a vertical zone of five seams from the top to the bottom, leaning aft
 // towards the foot.
@@ -20,8 +20,8 @@ struct DividedPanelOnMain : seampanelonmain::SeamPanelOnMain {
     DividedPanelOnMain()
     {
         zone.SetStyle(PanelEnums::ZONE_VERTICAL);
-        for (int k = 1; k <= kSeams; ++k) {
-            const double at = 100.0 * k / (kSeams + 1);
+        for (int k = 1; k <= kSplitSeams; ++k) {
+            const double at = 100.0 * k / (kSplitSeams + 1);
             zone.AddCut(CSailRadialCut(at, at + 2.0, 0.0, 0.0));
         }
     }

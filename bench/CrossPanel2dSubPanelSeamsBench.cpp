@@ -17,18 +17,18 @@
 namespace {
 
 using seampanelonmain::SeamPanelOnMain;
-using Line = std::vector<Point2d>;
+using SeamLine = std::vector<Point2d>;
 
-constexpr int kSeams = 5;
-constexpr int kSubPanels = kSeams + 1;
+constexpr int kSubPanelSeams = 5;
+constexpr int kSubPanels = kSubPanelSeams + 1;
 
 // The edges of each sub-panel: the pieces of the panel's bottom and top between the
 // seams, the seams (bottom to top) and the panel's own left and right lines at the ends.
 struct Pieces {
-    std::array<std::array<Line, 4>, kSubPanels> edges;
+    std::array<std::array<SeamLine, 4>, kSubPanels> edges;
 };
 
-Line Part(Point2d* line, int n, double from, double to)
+SeamLine Part(Point2d* line, int n, double from, double to)
 {
     const double length = GeomUtil::SumLength(line, n);
     int m = 0;
@@ -46,7 +46,7 @@ Pieces Divide(CrossPanel2d& panel)
     Point2d* top = panel.GetCut(2, nt);
     Point2d* left = panel.GetCut(1, nl);
     Point2d* right = panel.GetCut(3, nr);
-    Line previous(left, left + nl);
+    SeamLine previous(left, left + nl);
     for (int k = 0; k < kSubPanels; ++k) {
         const double from = static_cast<double>(k) / kSubPanels;
         const double to = static_cast<double>(k + 1) / kSubPanels;
@@ -54,7 +54,7 @@ Pieces Divide(CrossPanel2d& panel)
         e[0] = Part(bottom, nb, from, to);
         e[2] = Part(top, nt, from, to);
         e[1] = previous;
-        e[3] = k + 1 < kSubPanels ? Line{e[0].back(), e[2].back()} : Line(right, right + nr);
+        e[3] = k + 1 < kSubPanels ? SeamLine{e[0].back(), e[2].back()} : SeamLine(right, right + nr);
         previous = e[3];
     }
     return pieces;
@@ -90,10 +90,10 @@ void BM_SubPanelPlainOffsets(benchmark::State& state)
     SeamPanelOnMain m;
     m.panel->BuildOutputSimple(&m.pattern, m.seams);
     const Pieces pieces = Divide(*m.panel);
-    Line moved;
+    SeamLine moved;
     for (auto _ : state) {
         for (const auto& edges : pieces.edges) {
-            for (const Line& line : edges) {
+            for (const SeamLine& line : edges) {
                 moved.clear();
                 for (size_t i = 0; i + 1 < line.size(); ++i)
                     moved.push_back(line[i].translate_orthogonal(line[i + 1], 1000.0));

@@ -16,7 +16,7 @@
 
 namespace {
 
-polyLine3d Line(std::vector<Point3d> pts)
+polyLine3d EdgeLine(std::vector<Point3d> pts)
 {
     polyLine3d l;
     l.points = std::move(pts);
@@ -33,9 +33,9 @@ DAZPanel2d* SailPanel(int i, int n, double bulge)
         bottom.push_back(Point3d(wb * k / 20.0, 0.0, 0.0));
     for (int k = 20; k >= 0; --k)
         top.push_back(Point3d(wt * k / 20.0, 0.0, height + bulge * std::sin(modelunits::kFullPi * k / 20.0)));
-    polyLine3d luff = Line({Point3d(0, 0, height), Point3d(0, 0, 0)});
-    polyLine3d leech = Line({Point3d(wb, 0, 0), Point3d(wt, 0, height)});
-    polyLine3d b = Line(bottom), t = Line(top);
+    polyLine3d luff = EdgeLine({Point3d(0, 0, height), Point3d(0, 0, 0)});
+    polyLine3d leech = EdgeLine({Point3d(wb, 0, 0), Point3d(wt, 0, height)});
+    polyLine3d b = EdgeLine(bottom), t = EdgeLine(top);
     auto* p = new DAZPanel2d;
     p->CreateFromEdges(&luff, &b, &leech, &t);
     return p;

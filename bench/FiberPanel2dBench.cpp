@@ -39,7 +39,7 @@ public:
     }
 };
 
-struct Band {
+struct FibreBand {
     static constexpr int kCut = 41;
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> main = boat.Sail(referencedesigns::SailKind::Main);
@@ -47,7 +47,7 @@ struct Band {
     std::vector<Point3i> top = Cut(*main, 40, kCut);
     std::unique_ptr<BenchFibrePanel> panel;
 
-    Band()
+    FibreBand()
     {
         std::vector<Point3i> nodes = bottom;
         nodes.insert(nodes.end(), top.begin(), top.end());
@@ -85,7 +85,7 @@ struct Band {
 
 void FiberPanel2d_flatten_path(benchmark::State& state)
 {
-    Band band;
+    FibreBand band;
     const auto group = band.Group(static_cast<int>(state.range(0)), 200);
     size_t pieces = 0;
     for (auto _ : state) {
@@ -104,7 +104,7 @@ BENCHMARK(FiberPanel2d_flatten_path)->Arg(50)->Arg(200)->Unit(benchmark::kMillis
 // meets it; no edge crossings, only the points' own places.
 void UniformGridMapping(benchmark::State& state)
 {
-    Band band;
+    FibreBand band;
     const auto group = band.Group(static_cast<int>(state.range(0)), 200);
     int n = 0;
     int ntris = 0;
@@ -162,7 +162,7 @@ BENCHMARK(UniformGridMapping)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void FiberPanel2d_merge_paths_loops(benchmark::State& state)
 {
-    Band band;
+    FibreBand band;
     const auto group = band.Group(static_cast<int>(state.range(0)), 50);
     for (const auto& path : group)
         band.panel->flatten_path(path.data(), static_cast<int>(path.size()));

@@ -9,7 +9,7 @@
 
 namespace {
 
-class CountingWriter final : public MeshWriter {
+class HullCountingWriter final : public MeshWriter {
 public:
     long long faces = 0;
     void WritePolyLine(Point3i*, int) override {}
@@ -39,7 +39,7 @@ void CHullData_DrawMesh(benchmark::State& state)
     CHullData hull;
     SetUp(hull, static_cast<int>(state.range(0)));
     hull.BuildGeometry();
-    CountingWriter writer;
+    HullCountingWriter writer;
     for (auto _ : state) {
         hull.DrawMesh(writer, 0.0);
         benchmark::DoNotOptimize(writer.faces);

@@ -15,10 +15,10 @@
 
 namespace {
 
-struct PatchedMain : patternedmain::PatternedMain {
+struct WrittenPatchMain : patternedmain::PatternedMain {
     std::vector<CSailPatch*> patches;
 
-    PatchedMain()
+    WrittenPatchMain()
     {
         for (PatchLocation::Type location : {PatchLocation::Head, PatchLocation::Tack, PatchLocation::Clew}) {
             int index = 0;
@@ -40,7 +40,7 @@ void Count(benchmark::State& state, const DroppingPanelWriter& writer)
 
 void BM_WritePatches(benchmark::State& state)
 {
-    PatchedMain main;
+    WrittenPatchMain main;
     DroppingPanelWriter writer;
     for (auto _ : state)
         benchmark::DoNotOptimize(
@@ -51,7 +51,7 @@ BENCHMARK(BM_WritePatches)->Unit(benchmark::kMillisecond);
 
 void BM_SailPatchesWrittenOnly(benchmark::State& state)
 {
-    PatchedMain main;
+    WrittenPatchMain main;
     DroppingPanelWriter writer;
     for (auto _ : state)
         for (CSailPatch* patch : main.patches)

@@ -18,12 +18,12 @@
 
 namespace {
 
-struct CutMain {
+struct MoldedMain {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
     CSailCuttingPattern pattern;
     std::unique_ptr<CVSPanelSailMold> mold;
-    explicit CutMain(int panels)
+    explicit MoldedMain(int panels)
     {
         sail->rebuild_surface();
         sail->SetCuttingPattern(&pattern);
@@ -34,7 +34,7 @@ struct CutMain {
                                           -1, -1, PanelEnums::MATERIAL_ALIGNMENT_0);
         mold = std::make_unique<CVSPanelSailMold>(sail.get(), &pattern);
     }
-    ~CutMain()
+    ~MoldedMain()
     {
         mold.reset();
         sail->SetCuttingPattern(nullptr);
@@ -43,7 +43,7 @@ struct CutMain {
 
 void PanelMold_MakeMoldPanels(benchmark::State& state)
 {
-    CutMain m(static_cast<int>(state.range(0)));
+    MoldedMain m(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         m.mold->MakeMoldPanels();
         benchmark::DoNotOptimize(m.mold->GetPanelData().data());
@@ -53,7 +53,7 @@ BENCHMARK(PanelMold_MakeMoldPanels)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::k
 
 void PanelMold_PatternDevelopOnly(benchmark::State& state)
 {
-    CutMain m(static_cast<int>(state.range(0)));
+    MoldedMain m(static_cast<int>(state.range(0)));
     for (auto _ : state)
         m.pattern.DevelopPanels(true, CSailCuttingPattern::convergeSilently, false);
 }
@@ -62,7 +62,7 @@ BENCHMARK(PanelMold_PatternDevelopOnly)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmar
 // 1,000 horizontal paths of 21 points, spread over the panels' heights and reaching
 // past both sides of each.
 struct MappedPaths {
-    CutMain m{10};
+    MoldedMain m{10};
     std::vector<std::vector<Point3d>> paths;
     std::vector<size_t> panelOf;
     std::vector<std::vector<Point2d>> outlines2d;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kGores = 30;
+constexpr int kRadialGores = 30;
 
 // The zone's gores, developed with their seams once.
 struct RadialGores : patternedmain::PatternedMain {
@@ -29,7 +29,7 @@ struct RadialGores : patternedmain::PatternedMain {
     {
         contents.SetRadialSeamWidth(1500);
         contents.SetStyle(PanelEnums::ZONE_RADIAL_AFT);
-        contents.AddRadialPanelsAft(&zone, kGores, 0.0, PanelEnums::SEAM_CALC_COUNT, 1.0, 200.0, 0, 0,
+        contents.AddRadialPanelsAft(&zone, kRadialGores, 0.0, PanelEnums::SEAM_CALC_COUNT, 1.0, 200.0, 0, 0,
                                     PanelEnums::MATERIAL_ALIGNMENT_0);
         contents.DevelopPanels(&pattern, sail.get(), &zone, true);
         for (const auto& panel : contents.GetPanelSet())

@@ -8,7 +8,7 @@
 
 namespace {
 
-class CountingWriter : public MeshWriter {
+class RigCountingWriter : public MeshWriter {
 public:
     void WritePolyLine(Point3i*, int n) override { points += n; }
     void WritePolyLine(CString, Point3i*, int n) override { points += n; }
@@ -31,12 +31,12 @@ void RigDataDrawMeshTwoMasts(benchmark::State& state)
     CRigData rig;
     benchrig::BuildKetch(rig);
     const auto mode = static_cast<MeshWriter::PolyFaceMode>(state.range(0));
-    CountingWriter warm;
+    RigCountingWriter warm;
     warm.SetPolyfaceMode(mode);
     rig.DrawMesh(warm); // builds the tubes once
     long entities = 0;
     for (auto _ : state) {
-        CountingWriter w;
+        RigCountingWriter w;
         w.SetPolyfaceMode(mode);
         rig.DrawMesh(w);
         entities = w.entities;

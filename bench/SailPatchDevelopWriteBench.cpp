@@ -15,11 +15,11 @@
 
 namespace {
 
-struct PatchedMain {
+struct DevelopedPatchMain {
     referencedesigns::ReferenceBoat boat = referencedesigns::MakeBoat();
     std::unique_ptr<CBasicSail> sail = boat.Sail(referencedesigns::SailKind::Main);
 
-    PatchedMain()
+    DevelopedPatchMain()
     {
         sail->GetReefingPoints().push_back(new CSailReefPoint(20.0, 25.0, 3, 0, 0));
         sail->InitDefaultPatches();
@@ -42,7 +42,7 @@ struct PatchedMain {
 
 void BM_SailPatchDevelopWrite(benchmark::State& state)
 {
-    PatchedMain main;
+    DevelopedPatchMain main;
     DroppingPanelWriter writer;
     for (auto _ : state) {
         for (CSailPatch* patch : main.sail->GetPatchList()) {

@@ -19,11 +19,11 @@
 
 namespace {
 
-using PatternMain = patternedmain::PatternedMain;
+using VerticalMain = patternedmain::PatternedMain;
 
 void BM_VerticalZoneByWidth(benchmark::State& state)
 {
-    PatternMain m;
+    VerticalMain m;
     CSailZoneContents& c = m.root.GetZoneData();
     for (auto _ : state) {
         c.DeleteAll();
@@ -40,7 +40,7 @@ BENCHMARK(BM_VerticalZoneByWidth)->Unit(benchmark::kMillisecond);
 // as it will be cut.
 void BM_VerticalZoneByWidthFlatCut(benchmark::State& state)
 {
-    PatternMain m;
+    VerticalMain m;
     CSailZoneContents& c = m.root.GetZoneData();
     c.SetEnforceStraight(true);
     const PanelEnums::EnumGenAlignment_t side =
@@ -56,7 +56,7 @@ BENCHMARK(BM_VerticalZoneByWidthFlatCut)->Arg(0)->Arg(1)->ArgName("leech")->Unit
 
 void BM_FanCutZoneByWidth(benchmark::State& state)
 {
-    PatternMain m;
+    VerticalMain m;
     CSailZoneContents& c = m.root.GetZoneData();
     for (auto _ : state) {
         c.DeleteAll();
@@ -70,7 +70,7 @@ BENCHMARK(BM_FanCutZoneByWidth)->Unit(benchmark::kMillisecond);
 
 void BM_TopsailRadialByWidth(benchmark::State& state)
 {
-    PatternMain m;
+    VerticalMain m;
     CSailZoneContents& c = m.root.GetZoneData();
     c.get_boundary(&m.root);
     int seams = 0;
@@ -131,7 +131,7 @@ BENCHMARK(BM_GaffTopsailZoneByWidth)->Arg(0)->Arg(1)->ArgName("fwd")->Unit(bench
 // seams laid to 1 m gores by width; every trial seam closes a developed trial panel.
 void BM_RadialZoneByWidthDevelopedTrials(benchmark::State& state)
 {
-    PatternMain m;
+    VerticalMain m;
     m.pattern.SetRadialSeamWidth(2000, true);
     m.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
     LayRadialZone(state, *m.root.GetSubZone(0), 100000.0, false);
@@ -142,7 +142,7 @@ BENCHMARK(BM_RadialZoneByWidthDevelopedTrials)->Arg(0)->Arg(1)->ArgName("fwd")->
 // the strip between two seams, the measure the developed trial panel replaced.
 void BM_RadialZoneByWidthStripTrials(benchmark::State& state)
 {
-    PatternMain m;
+    VerticalMain m;
     m.root.SplitHorizontalCount(2, 0.0, PanelEnums::CUT_PARALLEL_TO_FOOT, 0.0);
     CSailZone& zone = *m.root.GetSubZone(0);
     CSailZoneContents& c = zone.GetZoneData();
