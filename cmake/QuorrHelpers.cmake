@@ -22,6 +22,7 @@ function(quorr_shared_library name sources)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   quorr_export_own_symbols(${name})
+  quorr_mark_alone_sources(${name})
 endfunction()
 
 # Third-party libraries of the design core; each is linked only where present
@@ -55,9 +56,92 @@ function(quorr_link_base_dependencies target)
   endif()
 endfunction()
 
-# Test files compiled together per executable, this many to a unity source; 0 or OFF
-# compiles each test file alone (scripts/check-standalone does so for chosen files).
-set(QUORR_TEST_UNITY_BATCH 12 CACHE STRING "Test files per unity source (0 or OFF: one file at a time)")
+# Test and bench files compiled together per executable, this many to a unity source;
+# 0 or OFF compiles each file alone (target check_standalone does so for every file).
+set(QUORR_TEST_UNITY_BATCH 12 CACHE STRING "Test and bench files per unity source (0 or OFF: one file at a time)")
+
+# Third-party headers that never share a unity batch: CGAL's, Qt's, OpenCASCADE's
+# (*.hxx) and gmsh's are heavy enough to make any batch that holds them the slowest
+# job of the build, and GLEW's must come before every other GL header, which a batch
+# cannot promise. A source that includes one, itself or through a header beside it,
+# compiles alone (quorr_unity_batches); the libraries' own files mark theirs the same
+# way, ready for a unity build.
+set(QUORR_ALONE_INCLUDES
+  "^[ \t]*#[ \t]*include[ \t]*[<\"](CGAL/|Qt[A-Za-z]*/|Q[A-Z][A-Za-z]*>|[A-Za-z0-9_]+\\.hxx|gmsh|GL/glew\\.h)")
+
+# Sets <out> to ON when <file> includes a header of QUORR_ALONE_INCLUDES, directly or
+# through a header it names by a path relative to its own folder.
+function(quorr_includes_alone_header out file)
+  set(seen ${ARGN})
+  set(${out} OFF PARENT_SCOPE)
+  if(NOT EXISTS ${file} OR file IN_LIST seen)
+    return()
+  endif()
+  list(APPEND seen ${file})
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    if(line MATCHES "${QUORR_ALONE_INCLUDES}")
+      set(${out} ON PARENT_SCOPE)
+      return()
+    endif()
+    if(line MATCHES "include[ \t]*\"([^\"]+)\"")
+      get_filename_component(dir ${file} DIRECTORY)
+      quorr_includes_alone_header(nested ${dir}/${CMAKE_MATCH_1} ${seen})
+      if(nested)
+        set(${out} ON PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# Marks the sources of <target> that include a header of QUORR_ALONE_INCLUDES, so
+# that a unity build of the target compiles each of them on its own.
+function(quorr_mark_alone_sources target)
+  get_target_property(srcs ${target} SOURCES)
+  foreach(src IN LISTS srcs)
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    endif()
+    quorr_includes_alone_header(alone ${src})
+    if(alone)
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# Compiles the sources of <target> in unity batches of <size> (none when 0 or OFF).
+# A batch parses the headers its files share once, which is most of a test or bench
+# file's compile. Anonymous namespaces do not separate files inside a batch: a file's
+# own helpers need names no other file of its target uses. A batch would also hide a
+# file that leans on another file's includes or helpers: <target>_standalone compiles
+# each file alone with the given libraries, include folders and options, and target
+# check_standalone (make check-standalone) builds every such check; being a build
+# target it recompiles only the files changed since its last run.
+#   quorr_unity_batches(<target> <size> LIBRARIES <lib>... [INCLUDES <dir>...])
+function(quorr_unity_batches target size)
+  cmake_parse_arguments(UB "" "" "LIBRARIES;INCLUDES" ${ARGN})
+  if(NOT size)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+    UNITY_BUILD_BATCH_SIZE ${size})
+  quorr_mark_alone_sources(${target})
+  # Included into a batch, a file counts as a header to GCC, which then warns of every
+  # type in an anonymous namespace used by a member; compiled alone (check_standalone)
+  # the same file is clean, so the warning says nothing about the code.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  get_target_property(srcs ${target} SOURCES)
+  set(alone ${target}_standalone)
+  add_library(${alone} OBJECT EXCLUDE_FROM_ALL ${srcs})
+  target_link_libraries(${alone} PRIVATE ${UB_LIBRARIES})
+  target_include_directories(${alone} PRIVATE ${UB_INCLUDES})
+  if(NOT TARGET check_standalone)
+    add_custom_target(check_standalone)
+  endif()
+  add_dependencies(check_standalone ${alone})
+endfunction()
 
 # One test executable per source folder, its subfolders included. A folder's fixture
 # headers sit at its top and are included by their bare names from any of its
@@ -88,33 +172,18 @@ function(quorr_add_test_folder folder)
     set_property(GLOBAL PROPERTY QUORR_TEST_PCH_HOST ${exe})
   endif()
   # Each test file parses the same few hundred headers and then GoogleTest's
-  # templates, so a folder's files are compiled a batch at a time. One edited test
-  # file recompiles only its batch. A file's own helpers must therefore have names
-  # no other file of its folder uses.
-  # A batch would hide a file that leans on another file's includes or helpers:
-  # target check_standalone (make check-standalone) compiles each test file alone,
-  # and being a build target it recompiles only the files changed since its last run.
-  if(QUORR_TEST_UNITY_BATCH)
-    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${QUORR_TEST_UNITY_BATCH})
-    # Included into a batch, a test file counts as a header to GCC, which then warns of
-    # every fixture in an anonymous namespace; compiled alone (check_standalone) the
-    # same file is clean, so the warning says nothing about the code.
-    target_compile_options(${exe} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-    set(alone ${exe}_standalone)
-    add_library(${alone} OBJECT EXCLUDE_FROM_ALL ${srcs})
+  # templates, so a folder's files are compiled a batch at a time (see
+  # quorr_unity_batches). One edited test file recompiles only its batch.
+  quorr_unity_batches(${exe} ${QUORR_TEST_UNITY_BATCH}
+    LIBRARIES ${TF_LIBRARIES} quorr_testsupport GTest::gtest GTest::gmock
+    INCLUDES ${CMAKE_SOURCE_DIR}/tests/${folder})
+  if(TARGET ${exe}_standalone)
     # Compiled as the executable's own objects are, so the shared GoogleTest header
     # precompiled for an executable serves here too.
-    target_compile_options(${alone} PRIVATE -fPIE)
-    target_link_libraries(${alone} PRIVATE ${TF_LIBRARIES} quorr_testsupport GTest::gtest GTest::gmock)
-    target_include_directories(${alone} PRIVATE ${CMAKE_SOURCE_DIR}/tests/${folder})
+    target_compile_options(${exe}_standalone PRIVATE -fPIE)
     get_property(pch_host GLOBAL PROPERTY QUORR_TEST_PCH_HOST)
-    target_precompile_headers(${alone} REUSE_FROM ${pch_host})
-    quorr_test_code(${alone})
-    if(NOT TARGET check_standalone)
-      add_custom_target(check_standalone)
-    endif()
-    add_dependencies(check_standalone ${alone})
+    target_precompile_headers(${exe}_standalone REUSE_FROM ${pch_host})
+    quorr_test_code(${exe}_standalone)
   endif()
   set(env "QUORR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" "QUORR_REQUIRE_GL=1")
   if(QUORR_SANITIZE)
