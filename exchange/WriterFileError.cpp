@@ -1,0 +1,37 @@
+// The writers' file-creation box.
+#include "exchange/WriterFileError.h"
+
+#include "platform/CString.h"
+#include "platform/MessageSink.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace exchange {
+
+namespace {
+constexpr std::size_t kSystemTextLimit = 200;
+}
+
+void ShowCreateFileError(const char* path, int errorNumber)
+{
+    std::string systemText = std::strerror(errorNumber);
+    if (systemText.size() > kSystemTextLimit)
+        systemText.resize(kSystemTextLimit);
+    CString text;
+    text.Format("Error: %s ; creating file %s", systemText.c_str(), path ? path : "");
+    MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONERROR);
+}
+
+bool OpenWriterFile(platform::TextFileWriter& file, const char* path)
+{
+    errno = 0;
+    if (file.Open(path))
+        return true;
+    const int errorNumber = errno != 0 ? errno : ENOENT;
+    ShowCreateFileError(path, errorNumber);
+    return false;
+}
+
+} // namespace exchange
