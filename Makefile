@@ -35,6 +35,7 @@ run: build
 	$(BUILD_DIR)/examples/quorr_demo examples/data $(BUILD_DIR)/demo-sails
 	pngcheck -q $(BUILD_DIR)/demo-sails/*.png
 	pdfinfo $(BUILD_DIR)/demo-sails/main-sheets.pdf > /dev/null
+	/usr/bin/python3 tests/output/CheckDxfFiles.py --files $(BUILD_DIR)/demo-sails/main-layered.dxf $(BUILD_DIR)/demo-sails/main-block.dxf
 
 bench: build
 	$(BUILD_DIR)/bench/quorr_bench

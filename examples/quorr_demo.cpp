@@ -18,6 +18,9 @@
 #include "cutting/panels/CrossPanel2d.h"
 #include "cutting/zones/CSailZone.h"
 #include "cutting/development/CSailZoneContents.h"
+#include "output/writers/AeronautDXFWriter.h"
+#include "output/writers/GerberDAZWriter.h"
+#include "output/writers/dxfWriter.h"
 #include "platform/Archive.h"
 #include "platform/CairoCanvas.h"
 #include "platform/Dc.h"
@@ -427,6 +430,39 @@ public:
         std::printf("  %zu panels drawn with their cut and seam lines in %s\n", panels.size(), path.c_str());
     }
 
+    // The reference main's developed panels as cutting files: the layered DXF with a
+    // block per panel, the block DXF of the cutting tables with each panel's cut
+    // outline joined, and the DAZ file of the Gerber tables.
+    void WriteReferenceMainCuttingFiles()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main has no cutting pattern");
+        CSailCuttingPattern& pattern = m_main->pattern;
+        std::vector<Panel2d*> developed;
+        int counter = 1;
+        pattern.GetRootZone().GetAllPanels(developed, counter);
+        if (developed.empty())
+            pattern.DevelopPanels(false, CSailCuttingPattern::neverConverge, false);
+        const CString job("Reference main");
+        const std::string layered = platform::JoinPath(m_pictures.c_str(), "main-layered.dxf").str();
+        const std::string block = platform::JoinPath(m_pictures.c_str(), "main-block.dxf").str();
+        const std::string daz = platform::JoinPath(m_pictures.c_str(), "main.daz").str();
+        dxfWriter layeredWriter(CString(layered.c_str()), job, false);
+        AeronautDXFWriter blockWriter(CString(block.c_str()), job, false);
+        dazWriter dazFile(CString(daz.c_str()), job, false);
+        const std::pair<panelWriter*, std::string> files[] = {
+            {&layeredWriter, layered}, {&blockWriter, block}, {&dazFile, daz}};
+        for (const auto& [writer, path] : files) {
+            writer->StartDocument(0);
+            pattern.WritePanels(*writer, -1);
+            writer->EndDocument();
+            std::string text;
+            if (!platform::ReadTextFile(path.c_str(), text) || text.empty())
+                throw StepFailed("cannot write " + path);
+            std::printf("  %s: %zu bytes\n", path.c_str(), text.size());
+        }
+    }
+
     // The reference main's printed sheets: the panel sheet, the first detail page, the
     // first production page and the design data page into a PDF of US Letter pages at
     // 300 dpi (the sheets place their text at fixed pixel offsets made for printer
@@ -746,6 +782,7 @@ int main(int argc, char** argv)
         {"Cutting pattern", &DemoJob::LayOutReferenceMain},
         {"Cross-cut panels", &DemoJob::DevelopReferenceMainPanels},
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
+        {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},
         {"3D boat", &DemoJob::DrawBoat3D},
     };
     int number = 0;
