@@ -4,6 +4,7 @@
 
 #include "geometry/ModelRounding.h"
 #include "output/writers/detail/LineKind.h"
+#include "output/writers/detail/PanelStack.h"
 #include "output/writers/detail/WriterText.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -136,9 +137,7 @@ int AeronautDXFWriter::StartPattern(Point2d origin, double angle_, char*, Point2
         return 0;
     if (AlignsPanels()) {
         angle = 0.0;
-        offset = settings->FromDXFUnits(Point2d(0.0, maxY + kStackGap));
-        if (yRange.x < 0.0)
-            offset.y -= yRange.x;
+        offset = panelstack::NextOffset(settings->FromDXFUnits(Point2d(0.0, maxY + kStackGap)), yRange);
         maxX = 0.0;
         maxY = 0.0;
     } else {

@@ -3,6 +3,7 @@
 
 #include "geometry/ModelRounding.h"
 #include "output/writers/detail/LineKind.h"
+#include "output/writers/detail/PanelStack.h"
 #include "output/writers/detail/WriterText.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LibQuorrbase.h"
@@ -98,9 +99,7 @@ int dxfWriter::StartPattern(Point2d origin, double angle_, char*, Point2d yRange
     const int n = ++patternCount;
     if (GetGlobalSettings()->GetDXFAlignedOutput()) {
         angle = 0.0;
-        offset = FromOutputUnits(Point2d(0.0, maxY + kStackGap));
-        if (yRange.x < 0.0)
-            offset.y -= yRange.x;
+        offset = panelstack::NextOffset(FromOutputUnits(Point2d(0.0, maxY + kStackGap)), yRange);
         maxX = 0.0;
         maxY = 0.0;
     } else {
