@@ -53,33 +53,31 @@ int CMapRecord::Count() const
 
 void CMapRecord::Set2DVector(const double* data, int rows, int columns, int components)
 {
-    m_size[0] = rows;
-    m_size[1] = columns;
-    m_size[2] = components;
+    SetShape(rows, columns, components);
     m_doubles.Assign(data, ValueCount(rows, columns, components));
-    // The new sizes no longer describe an array of another kind.
-    m_ints.Reset();
-    m_text.Reset();
 }
 
 void CMapRecord::Set2DVector(const int* data, int rows, int columns, int components)
 {
-    m_size[0] = rows;
-    m_size[1] = columns;
-    m_size[2] = components;
+    SetShape(rows, columns, components);
     m_ints.Assign(data, ValueCount(rows, columns, components));
-    m_doubles.Reset();
-    m_text.Reset();
 }
 
 void CMapRecord::SetText(const char* text, int n)
 {
-    m_size[0] = n;
-    m_size[1] = 1;
-    m_size[2] = 1;
+    SetShape(n, 1, 1);
     m_text.Assign(text, ValueCount(n, 1, 1));
+}
+
+void CMapRecord::SetShape(int rows, int columns, int components)
+{
+    m_size[0] = rows;
+    m_size[1] = columns;
+    m_size[2] = components;
+    // The new sizes no longer describe the arrays held so far.
     m_doubles.Reset();
     m_ints.Reset();
+    m_text.Reset();
 }
 
 int CMapRecord::GetSize(int i) const

@@ -54,6 +54,8 @@ private:
     // leaves the int range.
     static long long ValueCount(int rows, int columns, int components);
     int Count() const;
+    // New sizes, and no arrays until the Set that called gives its own.
+    void SetShape(int rows, int columns, int components);
 
     // One array of the record, which may be absent. Merging runs of results appends
     // to it, so it grows by the vector's doubling rather than by a copy per merge.

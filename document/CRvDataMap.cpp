@@ -62,28 +62,29 @@ CMapRecord* CRvDataMap::GetRecord(const char* key) const
     return it == m_records.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// The record under the key with its sizes reported (all 0 without one).
+const CMapRecord* Sized(const CMapRecord* record, int& rows, int& columns, int& components)
+{
+    rows = record != nullptr ? record->GetSize(0) : 0;
+    columns = record != nullptr ? record->GetSize(1) : 0;
+    components = record != nullptr ? record->GetSize(2) : 0;
+    return record;
+}
+
+} // namespace
+
 double* CRvDataMap::GetDoubleData(const char* key, int& rows, int& columns, int& components) const
 {
-    rows = columns = components = 0;
-    const CMapRecord* record = GetRecord(key);
-    if (record == nullptr)
-        return nullptr;
-    rows = record->GetSize(0);
-    columns = record->GetSize(1);
-    components = record->GetSize(2);
-    return record->GetDoubleDataPtr();
+    const CMapRecord* record = Sized(GetRecord(key), rows, columns, components);
+    return record != nullptr ? record->GetDoubleDataPtr() : nullptr;
 }
 
 int* CRvDataMap::GetIntData(const char* key, int& rows, int& columns, int& components) const
 {
-    rows = columns = components = 0;
-    const CMapRecord* record = GetRecord(key);
-    if (record == nullptr)
-        return nullptr;
-    rows = record->GetSize(0);
-    columns = record->GetSize(1);
-    components = record->GetSize(2);
-    return record->GetIntDataPtr();
+    const CMapRecord* record = Sized(GetRecord(key), rows, columns, components);
+    return record != nullptr ? record->GetIntDataPtr() : nullptr;
 }
 
 char* CRvDataMap::GetTextData(const char* key, int& n) const
