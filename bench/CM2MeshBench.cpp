@@ -1,6 +1,7 @@
 // The analysis mesh of a sail-sized grid of 100,352 triangles: storing and loading it
 // through a memory archive (a raw copy and read of the same bytes is the reference),
 // and the edge walk with the Voronoi areas that loading and the structural mesh run.
+#include "ArchiveBench.h"
 #include "GridMesh.h"
 #include "molds/CM2Mesh.h"
 #include "platform/Archive.h"
@@ -8,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -22,22 +22,11 @@ GridMesh& Grid()
     return grid;
 }
 
-std::vector<BYTE> StoreMesh(CM2Mesh& mesh)
-{
-    CMemFile mem;
-    {
-        CArchive ar(&mem, CArchive::store);
-        mesh.Serialize(ar);
-        ar.Close();
-    }
-    return mem.Bytes();
-}
-
 void AnalysisMeshStore(benchmark::State& state)
 {
     size_t bytes = 0;
     for (auto _ : state) {
-        std::vector<BYTE> stored = StoreMesh(Grid());
+        std::vector<BYTE> stored = benchsupport::StoreToBytes(Grid());
         bytes = stored.size();
         benchmark::DoNotOptimize(stored.data());
     }
@@ -46,7 +35,7 @@ void AnalysisMeshStore(benchmark::State& state)
 
 void AnalysisMeshLoad(benchmark::State& state)
 {
-    const std::vector<BYTE> stored = StoreMesh(Grid());
+    const std::vector<BYTE> stored = benchsupport::StoreToBytes(Grid());
     for (auto _ : state) {
         CM2Mesh mesh;
         CMemFile mem(stored.data(), static_cast<UINT>(stored.size()));
@@ -57,22 +46,10 @@ void AnalysisMeshLoad(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
 
-// The reference: the same bytes written and read back in 4-byte words, with no parsing.
+// The reference for the archive's own cost.
 void AnalysisMeshRawBytes(benchmark::State& state)
 {
-    const std::vector<BYTE> stored = StoreMesh(Grid());
-    for (auto _ : state) {
-        std::vector<BYTE> copy(stored.size());
-        std::memcpy(copy.data(), stored.data(), stored.size());
-        unsigned sum = 0;
-        for (size_t i = 0; i + 4 <= copy.size(); i += 4) {
-            unsigned w = 0;
-            std::memcpy(&w, copy.data() + i, 4);
-            sum += w;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
+    benchsupport::ReadRawWords(state, benchsupport::StoreToBytes(Grid()));
 }
 
 void AnalysisMeshEdgeWalkAndAreas(benchmark::State& state)

@@ -1,6 +1,7 @@
 // Storing and loading a sail mesh record of a 100 x 100 lattice with a 20,000-element
 // structural mesh and ten result sets; a raw copy and read of the same bytes is the
 // reference for the archive's own cost.
+#include "ArchiveBench.h"
 #include "GridMesh.h"
 #include "document/CSailMeshRecord.h"
 #include "document/StructuralResults.h"
@@ -10,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -42,22 +42,11 @@ CSailMeshRecord& ResultRecord()
     return *record;
 }
 
-std::vector<BYTE> StoreResultRecord(CSailMeshRecord& record)
-{
-    CMemFile mem;
-    {
-        CArchive ar(&mem, CArchive::store);
-        record.Serialize(ar);
-        ar.Close();
-    }
-    return mem.Bytes();
-}
-
 void SailMeshRecordStore(benchmark::State& state)
 {
     size_t bytes = 0;
     for (auto _ : state) {
-        std::vector<BYTE> stored = StoreResultRecord(ResultRecord());
+        std::vector<BYTE> stored = benchsupport::StoreToBytes(ResultRecord());
         bytes = stored.size();
         benchmark::DoNotOptimize(stored.data());
     }
@@ -66,7 +55,7 @@ void SailMeshRecordStore(benchmark::State& state)
 
 void SailMeshRecordLoad(benchmark::State& state)
 {
-    const std::vector<BYTE> stored = StoreResultRecord(ResultRecord());
+    const std::vector<BYTE> stored = benchsupport::StoreToBytes(ResultRecord());
     for (auto _ : state) {
         CSailMeshRecord record;
         CMemFile mem(stored.data(), static_cast<UINT>(stored.size()));
@@ -77,22 +66,10 @@ void SailMeshRecordLoad(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
 
-// The reference: the same bytes written and read back in 4-byte words, with no parsing.
+// The reference for the archive's own cost.
 void SailMeshRecordRawBytes(benchmark::State& state)
 {
-    const std::vector<BYTE> stored = StoreResultRecord(ResultRecord());
-    for (auto _ : state) {
-        std::vector<BYTE> copy(stored.size());
-        std::memcpy(copy.data(), stored.data(), stored.size());
-        unsigned sum = 0;
-        for (size_t i = 0; i + 4 <= copy.size(); i += 4) {
-            unsigned w = 0;
-            std::memcpy(&w, copy.data() + i, 4);
-            sum += w;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
+    benchsupport::ReadRawWords(state, benchsupport::StoreToBytes(ResultRecord()));
 }
 
 } // namespace
