@@ -1,6 +1,7 @@
 // Named result arrays: setting, merging and storing them.
 #include "document/CMapRecord.h"
 
+#include "geometry/StoredVectors.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ void WriteArray(CArchive& ar, bool present, const std::vector<T>& values, int co
 {
     ar << present;
     if (present)
-        ar.Write(values.data(), static_cast<UINT>(count * static_cast<long long>(sizeof(T))));
+        storedvectors::WriteElements(ar, values.data(), static_cast<size_t>(count));
 }
 
 // Presence flag, then the values; the count is checked against the bytes left (and the
@@ -29,8 +30,7 @@ bool ReadArray(CArchive& ar, int count, ULONGLONG bytesAfter, std::vector<T>& va
         return false;
     platform::CheckStoredCount(ar, count, sizeof(T), bytesAfter);
     values.resize(static_cast<size_t>(count));
-    for (T& v : values)
-        ar >> v;
+    storedvectors::ReadElements(ar, values.data(), values.size());
     return true;
 }
 

@@ -173,8 +173,7 @@ void CSailMeshRecord::Load(CArchive& ar, UINT schema)
     if (nu < 0 || nv < 0 || static_cast<long long>(nu) * nv != count)
         throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     std::vector<Point3d> grid(static_cast<size_t>(count));
-    for (Point3d& p : grid)
-        ar >> p;
+    storedvectors::ReadElements(ar, grid.data(), grid.size());
     CString name;
     int reserved = 0;
     int type = 0;
