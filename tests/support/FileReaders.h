@@ -1,5 +1,6 @@
 // Independent readers opening the files the code writes: djpeg for JPEG, tiffinfo for
-// TIFF and pdfinfo for PDF (scripts/install-deps installs them), each as a test verdict.
+// TIFF, pdfinfo for PDF and admesh for STL (scripts/install-deps installs them), each as
+// a test verdict.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +36,9 @@ inline ::testing::AssertionResult TiffinfoAccepts(const std::string& path)
 }
 
 inline ::testing::AssertionResult PdfinfoAccepts(const std::string& path) { return ReaderAccepts("pdfinfo", "", path); }
+
+// admesh reads the facets and checks the mesh; it refuses a file it finds no facets in.
+inline ::testing::AssertionResult AdmeshAccepts(const std::string& path) { return ReaderAccepts("admesh", "", path); }
 
 // What pdfinfo prints for the file (empty when it cannot run).
 inline std::string PdfInfo(const std::string& path)

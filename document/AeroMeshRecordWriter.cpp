@@ -1,0 +1,215 @@
+// The STL and structured grid export of a sail mesh record's aero grid.
+#include "document/AeroMeshRecordWriter.h"
+
+#include "document/CSailMeshRecord.h"
+#include "geometry/ModelRounding.h"
+#include "platform/TextFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A quotient whose numerator and denominator are both 0 (a target on the z axis, a
+// grid with its head above its tack) turns nothing instead of turning into NaN.
+double Quotient(double numerator, double denominator)
+{
+    if (numerator == 0.0 && denominator == 0.0)
+        return 0.0;
+    return numerator / denominator;
+}
+
+// The number of edge cells: the band width times the cells across, at least one.
+int EdgeBand(double width, int cells)
+{
+    const long long band = static_cast<long long>(modelunits::truncate(width)) * cells;
+    return static_cast<int>(std::clamp(band, 1LL, static_cast<long long>(INT_MAX)));
+}
+
+} // namespace
+
+AeroMeshRecordWriter::AeroMeshRecordWriter(const CSailMeshRecord& record, const Point3d& offset, const CString& name,
+                                           double angle)
+    : m_record(record), m_offset(offset), m_angle(angle), m_name(name),
+      m_spin(record.GetSailType() == CBasicSail::Spinnaker || record.GetSailType() == CBasicSail::Asym)
+{
+}
+
+void AeroMeshRecordWriter::SetTransformData(const Point3d& tackTarget, const Point3d& headTarget)
+{
+    m_tackTarget = tackTarget;
+    m_headTarget = headTarget;
+}
+
+Point3d* AeroMeshRecordWriter::transform_nodes(const Point3d* nodes, int count)
+{
+    auto placed = std::make_unique<Point3d[]>(static_cast<size_t>(std::max(count, 0)));
+    std::copy(nodes, nodes + std::max(count, 0), placed.get());
+    const Point3d tack = m_record.GetTack();
+    Point3d head = m_record.GetHeadLuff();
+    const Point3d& p = m_tackTarget;
+    const Point3d& q = m_headTarget;
+    if (m_spin) {
+        const double r = std::sqrt(p.x * p.x + p.y * p.y);
+        const double a1 = std::atan(Quotient(q.z - p.z, r));
+        const Point3d luff = head - tack;
+        const double lx = modelunits::roundHalfUp(luff.x);
+        const double lz = modelunits::roundHalfUp(luff.z);
+        const double a2 = std::atan(Quotient(lz, lx));
+        const double thetaY = a1 - a2;
+        const double thetaZ = std::fabs(std::atan(Quotient(p.y, p.x)));
+        head = head.rotateY(-thetaY).rotateZ(-thetaZ);
+        const double phi = m_angle * modelunits::kDegree - thetaZ;
+        for (int i = 0; i < count; ++i)
+            placed[i] = placed[i].rotateY(-thetaY).rotateZ(-thetaZ).rotateAbout(tack, head, phi);
+        if (p.x != tack.x)
+            for (int i = 0; i < count; ++i)
+                placed[i] = placed[i] + p;
+    } else {
+        if (tack == Point3d(0, 0, 0))
+            m_offset = p;
+        const double theta = (q - p).angle_betweenXZ(head - tack);
+        const Point3d turnedHead = head.rotateYabout(tack, theta);
+        for (int i = 0; i < count; ++i)
+            placed[i] =
+                placed[i].rotateYabout(tack, theta).rotateAbout(tack, turnedHead, m_angle * modelunits::kDegree) +
+                m_offset;
+    }
+    return placed.release();
+}
+
+CString AeroMeshRecordWriter::get_sailtype_string(CBasicSail::SailType_t type)
+{
+    switch (type) {
+    case CBasicSail::Main:
+        return "MAIN";
+    case CBasicSail::Genoa:
+        return "GENOA";
+    case CBasicSail::Spinnaker:
+    case CBasicSail::Asym:
+        return "SPIN";
+    default:
+        return "";
+    }
+}
+
+CString AeroMeshRecordWriter::SolidName(const char* part) const
+{
+    CString name = get_sailtype_string(m_record.GetSailType()) + "_" + m_name + part;
+    name.Replace('.', '_');
+    name.Replace(' ', '_');
+    return name;
+}
+
+void AeroMeshRecordWriter::WriteHeaderCentre(platform::TextFileWriter& out) const
+{
+    out.WriteLine(("solid " + SolidName("_centre")).GetString());
+}
+
+void AeroMeshRecordWriter::WriteHeaderEdge(platform::TextFileWriter& out) const
+{
+    out.WriteLine(("solid " + SolidName("_edge")).GetString());
+}
+
+void AeroMeshRecordWriter::WriteEndCentre(platform::TextFileWriter& out) const
+{
+    out.WriteLine(("endsolid " + SolidName("_centre")).GetString());
+}
+
+void AeroMeshRecordWriter::WriteEndEdge(platform::TextFileWriter& out) const
+{
+    out.WriteLine(("endsolid " + SolidName("_edge")).GetString());
+}
+
+void AeroMeshRecordWriter::WriteElem(platform::TextFileWriter& out, const Point3d& a, const Point3d& b,
+                                     const Point3d& c)
+{
+    Point3d n = (c - a).cross_prod(b - a);
+    // A facet of no area has no normal: readers take (0, 0, 0) for "work it out".
+    const double length = n.norm();
+    n = length > 0.0 ? n / length : Point3d(0, 0, 0);
+    out.WriteFormat("facet normal %g %g %g\n", n.x, n.y, n.z);
+    out.WriteLine("\touter loop");
+    for (const Point3d* v : {&a, &b, &c})
+        out.WriteFormat("\t\tvertex %g %g %g\n", v->x, v->y, v->z);
+    out.WriteLine("\tendloop");
+    out.WriteLine("endfacet");
+}
+
+void AeroMeshRecordWriter::WriteMesh(const CString& path, bool splitEdge, double edgeWidth)
+{
+    int nu = 0;
+    int nv = 0;
+    const Point3d* grid = m_record.GetPoints(nu, nv);
+    const int count = grid != nullptr ? nu * nv : 0;
+    const Point3d tack = m_record.GetTack();
+    const double clewX = m_record.GetClew().x;
+    const double headZ = m_record.GetHeadLuff().z;
+    const std::unique_ptr<Point3d[]> placed(transform_nodes(grid, count));
+    int ncol = 0;
+    int nrow = 0;
+    const std::unique_ptr<int[]> cells(m_record.GetTriElems(ncol, nrow));
+
+    int colBand = 0;
+    int rowBand = 0;
+    if (splitEdge) {
+        colBand = EdgeBand(edgeWidth, ncol);
+        rowBand = EdgeBand(Quotient((clewX - tack.x) * edgeWidth, headZ - tack.z), nrow);
+    }
+    platform::TextFileWriter out;
+    if (!out.Open(path))
+        return;
+    const auto writeCell = [&](int r, int c) {
+        const int* t = &cells[static_cast<size_t>(r * ncol + c) * 6];
+        WriteElem(out, placed[t[0]], placed[t[1]], placed[t[2]]);
+        WriteElem(out, placed[t[3]], placed[t[4]], placed[t[5]]);
+    };
+    const auto inCentre = [&](int r, int c) {
+        return r >= rowBand && r < nrow - rowBand && c >= colBand && c < ncol - colBand;
+    };
+    if (splitEdge) {
+        WriteHeaderEdge(out);
+        for (int r = 0; r < nrow; ++r)
+            for (int c = 0; c < ncol; ++c)
+                if (!inCentre(r, c))
+                    writeCell(r, c);
+        WriteEndEdge(out);
+    }
+    WriteHeaderCentre(out);
+    for (int r = 0; r < nrow; ++r)
+        for (int c = 0; c < ncol; ++c)
+            if (inCentre(r, c))
+                writeCell(r, c);
+    WriteEndCentre(out);
+    if (!out.Commit())
+        return;
+
+    CString gridPath = path;
+    if (gridPath.Replace(".stl", ".x") == 0)
+        gridPath += ".x"; // never over the STL just written
+    WriteGridFile(gridPath, placed.get(), nu, nv);
+}
+
+void AeroMeshRecordWriter::WriteGridFile(const CString& path, const Point3d* placed, int nu, int nv) const
+{
+    platform::TextFileWriter out;
+    if (!out.Open(path))
+        return;
+    out.WriteFormat("%10d\n", 1);
+    out.WriteFormat("%10d%10d%10d\n", nu, nv, 1);
+    const int count = placed != nullptr ? nu * nv : 0;
+    // Four values on the first line, three on each after it, as the grid readers expect.
+    int onLine = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int i = 0; i < count; ++i) {
+            out.WriteFormat("%20s%.15g", "\t", placed[i][axis]);
+            if (onLine > 2) {
+                out.Write("\n");
+                onLine = 0;
+            }
+            ++onLine;
+        }
+    out.Write("\n");
+    out.Commit();
+}

@@ -1,0 +1,106 @@
+// Any bytes as a sail mesh record of any schema (with its structural mesh and result
+// sets) or as a named data map, chosen by the first byte. Damage may only raise
+// CArchiveException; a record read whole answers its grid queries and writes a record
+// that reads back and writes the same bytes again.
+#include "document/CRvDataMap.h"
+#include "document/CSailMeshRecord.h"
+#include "document/StructuralResults.h"
+#include "exchange/AeroResults.h"
+#include "molds/CM2Mesh.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/MessageSink.h"
+#include "support/ArchiveBytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void mustHold(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+// Older meshes report missing library materials in a box: answered silently.
+struct QuietSink : platform::MessageSink {
+    int Show(const platform::MessageBoxRequest&) override { return IDOK; }
+};
+
+template <class T>
+bool readRecord(T& record, const BYTE* data, size_t size)
+{
+    CMemFile mem(data, static_cast<UINT>(size));
+    CArchive ar(&mem, CArchive::load);
+    try {
+        record.Serialize(ar);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    return true;
+}
+
+// Stores the record, reads that back and stores it again: the same bytes.
+template <class T>
+void mustStoreStably(T& record)
+{
+    const std::vector<BYTE> first = testsupport::Store(record);
+    T again;
+    mustHold(readRecord(again, first.data(), first.size()));
+    mustHold(testsupport::Store(again) == first);
+}
+
+void askSailMeshRecord(const CSailMeshRecord& record)
+{
+    int nu = 0;
+    int nv = 0;
+    const Point3d* grid = record.GetPoints(nu, nv);
+    mustHold(grid == nullptr || static_cast<long long>(nu) * nv > 0);
+    (void)record.GetTack();
+    (void)record.GetClew();
+    (void)record.GetHeadLuff();
+    const Point3d leech = record.GetHeadLeech();
+    (void)leech;
+    int cellsU = 0;
+    int cellsV = 0;
+    const std::unique_ptr<int[]> cells(record.GetTriElems(cellsU, cellsV));
+    if (cellsU > 0 && cellsV > 0)
+        for (long long i = 0; i < 6LL * cellsU * cellsV; ++i)
+            mustHold(cells[static_cast<size_t>(i)] >= 0 && cells[static_cast<size_t>(i)] < nu * nv);
+    for (int i = 0; i < record.GetStructResultCount(); ++i) {
+        const StructuralResults* set = record.GetStructuralResults(i);
+        int n = 0;
+        const std::unique_ptr<Point3d[]> directions(set->GetStress1PincipleVectors(record.GetStructData(), n));
+    }
+    for (int i = 0; i < record.GetAeroResultCount(); ++i)
+        (void)record.GetAeroResults(i)->GetMaxCP();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::shared_ptr<platform::MessageSink> quiet = [] {
+        auto sink = std::make_shared<QuietSink>();
+        platform::SetMessageSink(sink);
+        return sink;
+    }();
+    if (size < 1)
+        return 0;
+    if (data[0] % 2 == 0) {
+        CSailMeshRecord record;
+        if (!readRecord(record, data + 1, size - 1))
+            return 0;
+        askSailMeshRecord(record);
+        mustStoreStably(record);
+    } else {
+        CRvDataMap map;
+        if (!readRecord(map, data + 1, size - 1))
+            return 0;
+        mustStoreStably(map);
+    }
+    return 0;
+}

@@ -1,0 +1,88 @@
+// Vectors in the archive as the records store them: an int32 count, then each element
+// in its own fixed-width form. Loading appends, and refuses a count the bytes left
+// cannot hold before anything is allocated. Elements whose stored form is their
+// memory (numbers and points, little-endian as the archive is) move as one block.
+#pragma once
+
+#include "geometry/Point3d.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <vector>
+
+namespace storedvectors {
+
+// Whether the stored form of T is its bytes in memory.
+template <class T>
+constexpr bool kStoredAsMemory = (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || std::is_same_v<T, Point3d>;
+
+static_assert(sizeof(Point3d) == 3 * sizeof(double) && std::is_trivially_copyable_v<Point3d>,
+              "a stored point is its three doubles");
+
+// The smallest stored size of one element: a string is at least its length byte.
+template <class T>
+constexpr ULONGLONG StoredBytes()
+{
+    if constexpr (std::is_same_v<T, CString>)
+        return 1;
+    else
+        return sizeof(T);
+}
+
+// The largest block handed to the archive at once (its counts are 32-bit).
+inline constexpr size_t kBlockBytes = size_t(1) << 30;
+
+template <class T>
+void WriteElements(CArchive& ar, const T* values, size_t count)
+{
+    if constexpr (kStoredAsMemory<T>) {
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(values);
+        for (size_t left = count * sizeof(T); left > 0;) {
+            const size_t n = std::min(left, kBlockBytes);
+            ar.Write(bytes, static_cast<UINT>(n));
+            bytes += n;
+            left -= n;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            ar << values[i];
+    }
+}
+
+// Reads count elements over values (already sized), checked against the bytes left.
+template <class T>
+void ReadElements(CArchive& ar, T* values, size_t count)
+{
+    if constexpr (kStoredAsMemory<T>) {
+        BYTE* bytes = reinterpret_cast<BYTE*>(values);
+        for (size_t left = count * sizeof(T); left > 0;) {
+            const size_t n = std::min(left, kBlockBytes);
+            if (ar.Read(bytes, static_cast<UINT>(n)) != n)
+                throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+            bytes += n;
+            left -= n;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            ar >> values[i];
+    }
+}
+
+template <class T>
+void Write(CArchive& ar, const std::vector<T>& values)
+{
+    ar << static_cast<int>(values.size());
+    WriteElements(ar, values.data(), values.size());
+}
+
+template <class T>
+void ReadAppend(CArchive& ar, std::vector<T>& values)
+{
+    const int count = platform::ReadStoredCount(ar, StoredBytes<T>());
+    const size_t first = values.size();
+    values.resize(first + static_cast<size_t>(count));
+    ReadElements(ar, values.data() + first, static_cast<size_t>(count));
+}
+
+} // namespace storedvectors
