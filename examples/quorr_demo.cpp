@@ -21,11 +21,15 @@
 #include "output/writers/AeronautDXFWriter.h"
 #include "output/writers/GerberDAZWriter.h"
 #include "output/writers/dxfWriter.h"
+#include "exchange/CSTEPRenderer.h"
+#include "exchange/VTKData.h"
+#include "geometry/Box2d.h"
 #include "platform/Archive.h"
 #include "platform/CairoCanvas.h"
 #include "platform/Dc.h"
 #include "platform/GdiPlus.h"
 #include "platform/GLDevice.h"
+#include "platform/HeadlessGL.h"
 #include "platform/ImageFile.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
@@ -49,6 +53,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <list>
@@ -560,7 +565,86 @@ public:
         }
     }
 
+    // The rig and hull as a STEP file in millimetres, and a CFD result of the main.
+    void WriteStepBoatAndCfd()
+    {
+        if (!m_main)
+            throw StepFailed("the reference main has no cutting pattern");
+        // The boat as a STEP file (make run opens it with OpenCASCADE's reader):
+        // spars and hull as bounded B-spline faces, wires and lines as curves.
+        const std::string step = platform::JoinPath(m_pictures.c_str(), "boat.step").str();
+        CSTEPRenderer stepWriter(step.c_str());
+        stepWriter.StartDocument();
+        m_main->boat.rig->DrawMesh(stepWriter);
+        m_main->boat.hull->DrawMesh(stepWriter, m_main->boat.HullShift());
+        stepWriter.EndDocument();
+        const int stepFaces = CountStepEntities(step, "ADVANCED_FACE(");
+        if (stepFaces == 0)
+            throw StepFailed("no face was written to " + step);
+        std::printf("  rig and hull as %d STEP faces and %d composite curves in %s\n", stepFaces,
+                    CountStepEntities(step, "COMPOSITE_CURVE("), step.c_str());
+        ShowMainCfdResult();
+    }
+
 private:
+    // A CFD result of the main (both sides of every cell, metres) read, set on the
+    // reference main's luff, and its pressures drawn over the sail seen from abeam.
+    void ShowMainCfdResult()
+    {
+        std::ifstream file(DataFile("main-cfd.vtk"));
+        VTKData cfd;
+        if (!cfd.ReadFromFile(file))
+            throw StepFailed("main-cfd.vtk holds no readable CFD result");
+        constexpr double kMetre = 100000.0; // model units
+        CBasicSail& main = *m_main->sail;
+        cfd.AdjustToRig(Point3d(main.GetOrigin(MAST_MAX_BEND)) / kMetre, Point3d(main.GetHead(true, MAST_MAX_BEND)) / kMetre);
+        const Point3d force = cfd.GetTotalForce();
+        std::printf("  CFD result: %d cells in %d rows, total force (%.1f, %.1f, %.1f) N, heel %.1f deg, "
+                    "sheeted %.1f deg\n",
+                    cfd.GetNumCells(), cfd.GetRowCount(), force.x, force.y, force.z,
+                    cfd.GetHeel() * modelunits::kDegreesPerRadian, cfd.GetSheet() * modelunits::kDegreesPerRadian);
+
+        constexpr int kCfdPictureSize = 400;
+        platform::HeadlessGLContext context(kCfdPictureSize, kCfdPictureSize);
+        if (!context.IsValid())
+            throw StepFailed("no OpenGL context: " + context.Error());
+        // The extents are those of the file as read; the points have moved since.
+        const Box2d box(cfd.GetPoints().data(), static_cast<int>(cfd.GetPoints().size()));
+        const double half = 0.55 * std::max(box.Width(), box.Height());
+        const Point2d middle = box.MidPoint();
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        // Seen from abeam: model x to the right, z up.
+        glOrtho(middle.x - half, middle.x + half, middle.y - half, middle.y + half, -1000.0, 1000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotated(-90.0, 1.0, 0.0, 0.0);
+        cfd.DrawPressureGL();
+        glFinish();
+        const std::string png = platform::JoinPath(m_pictures.c_str(), "main-cfd.png").str();
+        std::string error;
+        if (!platform::SaveImageFile(png.c_str(), context.ReadPixels(), &error))
+            throw StepFailed("cannot write " + png + ": " + error);
+        std::printf("  its pressures from %.1f to %.1f Pa drawn in %s\n", cfd.GetLowestPressure(),
+                    cfd.GetHighestPressure(), png.c_str());
+    }
+
+    // How many lines of the STEP file's DATA section are entities of the kind.
+    static int CountStepEntities(const std::string& path, const char* kind)
+    {
+        platform::TextFileReader reader;
+        if (!reader.Open(path.c_str()))
+            throw StepFailed("cannot read " + path);
+        int count = 0;
+        for (std::string line; reader.ReadLine(line);) {
+            const size_t eq = line.find('=');
+            count += line.rfind("#", 0) == 0 && eq != std::string::npos && line.compare(eq + 1, std::strlen(kind), kind) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
     // The boat about 2 units tall about its middle, seen from ahead and to port, read
     // back top row first.
     platform::RgbaImage RenderBoat(QV3DRenderSystem& system, CBasicSail& genoa, unsigned peelLayers)
@@ -784,6 +868,7 @@ int main(int argc, char** argv)
         {"Printed sheets", &DemoJob::PrintReferenceMainSheets},
         {"Cutting files", &DemoJob::WriteReferenceMainCuttingFiles},
         {"3D boat", &DemoJob::DrawBoat3D},
+        {"STEP boat and CFD result", &DemoJob::WriteStepBoatAndCfd},
     };
     int number = 0;
     for (const auto& step : steps) {

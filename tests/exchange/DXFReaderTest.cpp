@@ -35,7 +35,7 @@ std::string WriteDXF(testsupport::ScratchFolder& folder, const std::string& name
 
 using Groups = std::vector<std::pair<int, std::string>>;
 
-Groups Line(double x1, double y1, double x2, double y2)
+Groups LineGroups(double x1, double y1, double x2, double y2)
 {
     return {{0, "LINE"}, {8, "0"}, {10, std::to_string(x1)}, {20, std::to_string(y1)},
             {11, std::to_string(x2)}, {21, std::to_string(y2)}};
@@ -54,7 +54,7 @@ Groups Join(std::initializer_list<Groups> parts)
 TEST(DXFReaderTest, LinesJoinIntoPolylinesWhereOneStartsAtTheLastEnd)
 {
     testsupport::ScratchFolder folder;
-    const Groups groups = Join({Line(0, 0, 1, 0), Line(1, 0, 1, 1), Line(5, 5, 6, 6)});
+    const Groups groups = Join({LineGroups(0, 0, 1, 0), LineGroups(1, 0, 1, 1), LineGroups(5, 5, 6, 6)});
     for (const std::string eol : {"\n", "\r\n"}) {
         DXFData data;
         ASSERT_TRUE(DXFReader::ReadFile(WriteDXF(folder, "lines.dxf", groups, eol), data)) << eol.size();
@@ -105,7 +105,7 @@ TEST(DXFReaderTest, BadOrMissingFilesReadFalse)
     EXPECT_FALSE(DXFReader::ReadFile(folder.Path() + "/missing.dxf", data));
     const Groups broken = {{0, "LINE"}, {10, "1"}, {20, "2"}};
     EXPECT_FALSE(DXFReader::ReadFile(WriteDXF(folder, "broken.dxf", broken), data));
-    EXPECT_FALSE(DXFReader::ReadFile(WriteDXF(folder, "cut.dxf", Line(0, 0, 1, 1), "\n", false), data));
+    EXPECT_FALSE(DXFReader::ReadFile(WriteDXF(folder, "cut.dxf", LineGroups(0, 0, 1, 1), "\n", false), data));
 }
 
 namespace {
@@ -283,9 +283,9 @@ TEST(DXFReaderTest, BlocksInsertedIntoBlocksStopAtTheBound)
 
 TEST(DXFReaderTest, PolylineFromLinesJoinsUntilALineStartsElsewhere)
 {
-    const Groups rest = Join({Line(1, 0, 1, 1), Line(5, 5, 6, 6), {{0, "ENDSEC"}}});
+    const Groups rest = Join({LineGroups(1, 0, 1, 1), LineGroups(5, 5, 6, 6), {{0, "ENDSEC"}}});
     // The stream stands at the first LINE's groups.
-    std::istringstream in(Text(Line(0, 0, 1, 0)).substr(std::string("0\nLINE\n").size()) + Text(rest));
+    std::istringstream in(Text(LineGroups(0, 0, 1, 0)).substr(std::string("0\nLINE\n").size()) + Text(rest));
     DXFData::DXFPolyline polyline;
     std::string type = "LINE";
     std::unique_ptr<DXFData::DXFPolyline> next = DXFReader::ReadPolylineFromLines(polyline, in, type, '\n');

@@ -1,6 +1,6 @@
 // Independent readers opening the files the code writes: djpeg for JPEG, tiffinfo for
 // TIFF, pdfinfo for PDF and admesh for STL (scripts/install-deps installs them), each as
-// a test verdict.
+// a test verdict, and OpenCASCADE's STEP import (the tests' own checker program on it).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -52,6 +54,64 @@ inline std::string PdfInfo(const std::string& path)
     while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
         out += buffer.data();
     return out;
+}
+
+// What OpenCASCADE's STEP reader made of a file (tests/occt/StepImportCheck.cpp):
+// lengths in millimetres whatever unit the file declares.
+struct OcctStepImport {
+    bool ran = false;     // the checker ran and read the file
+    std::string problem;  // why not, when it did not
+    int roots = 0;
+    int edges = 0;
+    int faces = 0;
+    bool hasBox = false;
+    double box[6] = {0, 0, 0, 0, 0, 0}; // x, y, z lowest, then highest
+    std::vector<std::string> fails;
+};
+
+// Runs the checker named by QUORR_STEP_IMPORT_CHECK (CTest sets it) on the file.
+inline OcctStepImport ImportStep(const std::string& path)
+{
+    OcctStepImport result;
+    const char* checker = std::getenv("QUORR_STEP_IMPORT_CHECK");
+    if (checker == nullptr || *checker == '\0') {
+        result.problem = "QUORR_STEP_IMPORT_CHECK is not set (run through ctest)";
+        return result;
+    }
+    // The checker is not ours to leak-check: OpenCASCADE keeps memory to the end.
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + checker + "' '" + path + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        result.problem = "the checker could not be started";
+        return result;
+    }
+    std::string out;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
+        out += buffer.data();
+    const int status = pclose(pipe.release());
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "roots")
+            words >> result.roots;
+        else if (key == "edges")
+            words >> result.edges;
+        else if (key == "faces")
+            words >> result.faces;
+        else if (key == "box")
+            result.hasBox = static_cast<bool>(words >> result.box[0] >> result.box[1] >> result.box[2] >> result.box[3] >>
+                                              result.box[4] >> result.box[5]);
+        else if (key == "fail")
+            result.fails.push_back(line.substr(5));
+    }
+    result.ran = status == 0;
+    if (!result.ran)
+        result.problem = "the checker failed: " + out;
+    return result;
 }
 
 } // namespace testsupport

@@ -1,0 +1,372 @@
+// Reading a legacy ASCII VTK file into the CFD result, its copy and its archive form.
+#include "exchange/VTKData.h"
+
+#include "platform/Archive.h"
+
+#include <locale>
+#include <string>
+#include <utility>
+
+IMPLEMENT_SERIAL(VTKData, CObject, VERSIONABLE_SCHEMA | 2)
+
+namespace {
+
+// A stored double or int32 takes at least four bytes; a centre 28, a cell 12.
+constexpr ULONGLONG kStoredPointBytes = 24;
+constexpr ULONGLONG kStoredCentreBytes = 28;
+constexpr ULONGLONG kStoredCellBytes = 12;
+constexpr ULONGLONG kStoredDoubleBytes = 8;
+
+// The words and numbers of a legacy VTK file after its three header lines. Every
+// extraction goes through here, so a failed one ends the whole read.
+class VTKWords {
+public:
+    explicit VTKWords(std::istream& in) : m_in(in) {}
+    bool Word(std::string& w) { return static_cast<bool>(m_in >> w); }
+    bool Int(long long& v) { return static_cast<bool>(m_in >> v); }
+    bool Count(long long& v) { return Int(v) && v >= 0; }
+    bool Double(double& v) { return static_cast<bool>(m_in >> v); }
+    bool Triple(Point3d& p) { return Double(p.x) && Double(p.y) && Double(p.z); }
+    // Reads and drops n doubles.
+    bool Skip(long long n)
+    {
+        double v = 0.0;
+        for (long long i = 0; i < n; ++i)
+            if (!Double(v))
+                return false;
+        return true;
+    }
+
+private:
+    std::istream& m_in;
+};
+
+// The whole file is damaged (a block shorter than its count, an index outside the
+// points): nothing of it is kept.
+struct DamagedFile {};
+
+void Require(bool condition)
+{
+    if (!condition)
+        throw DamagedFile{};
+}
+
+// "POINTS n type" then n triples.
+std::vector<Point3d> ReadPoints(VTKWords& in)
+{
+    std::string word;
+    long long n = 0;
+    Require(in.Word(word) && in.Count(n) && in.Word(word));
+    std::vector<Point3d> points;
+    for (long long i = 0; i < n; ++i) {
+        Point3d p;
+        Require(in.Triple(p));
+        points.push_back(p);
+    }
+    return points;
+}
+
+int PointIndex(VTKWords& in, size_t pointCount)
+{
+    long long i = 0;
+    Require(in.Int(i) && i >= 0 && static_cast<unsigned long long>(i) < pointCount);
+    return static_cast<int>(i);
+}
+
+// "CELLS m size" read: triangles as they are, quads as two triangles, pentagons as
+// their first triangle, other cells dropped.
+std::vector<Point3i> ReadCells(VTKWords& in, size_t pointCount)
+{
+    long long m = 0;
+    long long size = 0;
+    Require(in.Count(m) && in.Int(size));
+    std::vector<Point3i> cells;
+    for (long long c = 0; c < m; ++c) {
+        long long k = 0;
+        Require(in.Count(k));
+        if (k >= 3 && k <= 5) {
+            const int a = PointIndex(in, pointCount);
+            const int b = PointIndex(in, pointCount);
+            const int cc = PointIndex(in, pointCount);
+            cells.emplace_back(a, b, cc);
+            if (k == 4)
+                cells.emplace_back(PointIndex(in, pointCount), a, cc);
+            else if (k == 5)
+                Require(in.Skip(2));
+        } else {
+            Require(in.Skip(k));
+        }
+    }
+    return cells;
+}
+
+std::vector<std::vector<int>> ReadLines(VTKWords& in, size_t pointCount)
+{
+    long long n = 0;
+    long long size = 0;
+    Require(in.Count(n) && in.Int(size));
+    std::vector<std::vector<int>> lines;
+    for (long long l = 0; l < n; ++l) {
+        long long k = 0;
+        Require(in.Count(k));
+        std::vector<int> line;
+        for (long long i = 0; i < k; ++i)
+            line.push_back(PointIndex(in, pointCount));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The k arrays of a FIELD: "p" (one component, or two of which the difference is
+// taken) and "tauw" (three) are kept, a later one replacing an earlier; others dropped.
+void ReadFieldArrays(VTKWords& in, std::vector<double>& pressures, std::vector<Point3d>& shear)
+{
+    std::string fieldName;
+    long long k = 0;
+    Require(in.Word(fieldName) && in.Count(k));
+    for (long long a = 0; a < k; ++a) {
+        std::string name;
+        std::string type;
+        long long components = 0;
+        long long tuples = 0;
+        Require(in.Word(name) && in.Count(components) && in.Count(tuples) && in.Word(type));
+        if (name == "p" && (components == 1 || components == 2)) {
+            std::vector<double> values;
+            for (long long t = 0; t < tuples; ++t) {
+                double first = 0.0;
+                double second = 0.0;
+                Require(in.Double(first) && (components == 1 || in.Double(second)));
+                values.push_back(first - second);
+            }
+            pressures = std::move(values);
+        } else if (name == "tauw" && components == 3) {
+            std::vector<Point3d> values;
+            for (long long t = 0; t < tuples; ++t) {
+                Point3d v;
+                Require(in.Triple(v));
+                values.push_back(v);
+            }
+            shear = std::move(values);
+        } else {
+            // Counts beyond what any file could hold fail at its end, not here.
+            Require(components == 0 || tuples <= (1LL << 62) / components);
+            Require(in.Skip(components * tuples));
+        }
+    }
+}
+
+} // namespace
+
+VTKData::VTKData() = default;
+
+VTKData::VTKData(const VTKData& other)
+    : CObject(),
+      m_rowLength(other.m_rowLength),
+      m_rowCount(other.m_rowCount),
+      m_points(other.m_points),
+      m_centres(other.m_centres),
+      m_cells(other.m_cells),
+      m_pressures(other.m_pressures),
+      m_shear(other.m_shear),
+      m_linePoints(other.m_linePoints),
+      m_lines(other.m_lines),
+      m_pressureLow(other.m_pressureLow),
+      m_pressureHigh(other.m_pressureHigh)
+{
+}
+
+VTKData::~VTKData() = default;
+
+bool VTKData::ReadFromFile(std::istream& file)
+{
+    std::string line;
+    for (int i = 0; i < 3; ++i)
+        if (!std::getline(file, line))
+            return false;
+    // Files written on Windows and read here keep a CR before the line end.
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line != "ASCII")
+        return false;
+
+    const std::locale hostLocale = file.imbue(std::locale::classic());
+    VTKData read;
+    bool pointDataSeen = false;
+    long long pointDataCount = 0;
+    try {
+        VTKWords in(file);
+        std::string word;
+        while (in.Word(word)) {
+            if (pointDataSeen) {
+                // After POINT_DATA only point vectors (dropped) and fields are read.
+                if (word == "VECTORS") {
+                    std::string name;
+                    std::string type;
+                    Require(in.Word(name) && in.Word(type));
+                    Point3d v;
+                    for (long long i = 0; i < pointDataCount; ++i)
+                        Require(in.Triple(v));
+                } else if (word == "FIELD") {
+                    ReadFieldArrays(in, read.m_pressures, read.m_shear);
+                }
+                continue;
+            }
+            if (word == "DATASET") {
+                Require(in.Word(word));
+                // A second dataset of a kind replaces the first whole: its cells or
+                // lines never name the other's points.
+                if (word == "UNSTRUCTURED_GRID") {
+                    read.m_type = UnstructuredGrid;
+                    read.m_cells.clear();
+                    read.m_points = ReadPoints(in);
+                    if (in.Word(word) && word == "CELLS")
+                        read.m_cells = ReadCells(in, read.m_points.size());
+                    long long m = 0;
+                    if (in.Word(word) && in.Int(m) && word == "CELL_TYPES")
+                        Require(m >= 0 && in.Skip(m));
+                } else if (word == "POLYDATA") {
+                    read.m_type = PolyData;
+                    read.m_lines.clear();
+                    read.m_linePoints = ReadPoints(in);
+                    if (in.Word(word) && word == "LINES")
+                        read.m_lines = ReadLines(in, read.m_linePoints.size());
+                }
+            } else if (word == "CELL_DATA") {
+                long long n = 0;
+                if (in.Int(n) && in.Word(word) && word == "FIELD")
+                    ReadFieldArrays(in, read.m_pressures, read.m_shear);
+            } else if (word == "POINT_DATA") {
+                Require(in.Count(pointDataCount));
+                pointDataSeen = true;
+            }
+        }
+    } catch (const DamagedFile&) {
+        file.imbue(hostLocale);
+        return false;
+    }
+    file.imbue(hostLocale);
+
+    // A grid needs a cell on each side to keep anything.
+    if (!read.m_points.empty() && read.m_cells.size() >= 2) {
+        const size_t n = read.m_cells.size();
+        if (!read.m_pressures.empty() && read.m_pressures.size() != n)
+            return false;
+        if (!read.m_shear.empty() && read.m_shear.size() != n)
+            return false;
+        read.PostProcessGrid();
+        read.m_type = UnstructuredGrid;
+    } else if (!read.m_linePoints.empty() && !read.m_lines.empty()) {
+        // The type names what was kept, whichever dataset the file named last; a grid
+        // too small to keep is dropped.
+        read.m_type = PolyData;
+        read.m_points.clear();
+        read.m_cells.clear();
+        read.m_shear.clear();
+        for (double p : read.m_pressures)
+            read.WidenPressureRange(p);
+        read.m_extents = Box2d(read.m_linePoints.data(), static_cast<int>(read.m_linePoints.size()));
+    } else {
+        return false;
+    }
+
+    // Taken over whole: a later failure can no longer leave half a result.
+    m_rowLength = read.m_rowLength;
+    m_rowCount = read.m_rowCount;
+    m_points = std::move(read.m_points);
+    m_centres = std::move(read.m_centres);
+    m_cells = std::move(read.m_cells);
+    m_pressures = std::move(read.m_pressures);
+    m_shear = std::move(read.m_shear);
+    m_linePoints = std::move(read.m_linePoints);
+    m_lines = std::move(read.m_lines);
+    m_pressureLow = read.m_pressureLow;
+    m_pressureHigh = read.m_pressureHigh;
+    m_extents = read.m_extents;
+    m_type = read.m_type;
+    m_firstPartSize = read.m_firstPartSize;
+    m_secondPartSize = read.m_secondPartSize;
+    m_loaded = true;
+    return true;
+}
+
+void VTKData::WidenPressureRange(double p)
+{
+    if (p < m_pressureLow)
+        m_pressureLow = p;
+    if (p > m_pressureHigh)
+        m_pressureHigh = p;
+}
+
+void VTKData::TakeExtentsAndRange()
+{
+    m_pressureLow = 0.0;
+    m_pressureHigh = 0.0;
+    m_extents = Box2d(m_points.data(), static_cast<int>(m_points.size()));
+    for (double p : m_pressures)
+        WidenPressureRange(p);
+}
+
+void VTKData::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(VTKData));
+    if (ar.IsStoring()) {
+        ar << m_rowLength << m_rowCount;
+        ar << static_cast<int>(m_points.size());
+        for (const Point3d& p : m_points)
+            ar << p.x << p.y << p.z;
+        ar << static_cast<int>(m_centres.size());
+        for (const CellCentre& c : m_centres)
+            ar << c.pos.x << c.pos.y << c.pos.z << c.cell;
+        ar << static_cast<int>(m_cells.size());
+        for (const Point3i& c : m_cells)
+            ar << c.x << c.y << c.z;
+        ar << static_cast<int>(m_pressures.size());
+        for (double p : m_pressures)
+            ar << p;
+        ar << static_cast<int>(m_shear.size());
+        for (const Point3d& s : m_shear)
+            ar << s.x << s.y << s.z;
+        return;
+    }
+
+    const UINT schema = ar.GetObjectSchema();
+    int rowLength = 0;
+    int rowCount = 0;
+    ar >> rowLength >> rowCount;
+    auto readPoints = [&ar]() {
+        std::vector<Point3d> points(static_cast<size_t>(platform::ReadStoredCount(ar, kStoredPointBytes)));
+        for (Point3d& p : points)
+            ar >> p.x >> p.y >> p.z;
+        return points;
+    };
+    std::vector<Point3d> points = readPoints();
+    std::vector<CellCentre> centres(static_cast<size_t>(platform::ReadStoredCount(ar, kStoredCentreBytes)));
+    for (CellCentre& c : centres)
+        ar >> c.pos.x >> c.pos.y >> c.pos.z >> c.cell;
+    std::vector<Point3i> cells(static_cast<size_t>(platform::ReadStoredCount(ar, kStoredCellBytes)));
+    for (Point3i& c : cells) {
+        ar >> c.x >> c.y >> c.z;
+        for (int i : {c.x, c.y, c.z})
+            if (i < 0 || static_cast<size_t>(i) >= points.size())
+                throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    }
+    for (const CellCentre& c : centres)
+        if (c.cell < 0 || static_cast<size_t>(c.cell) >= cells.size())
+            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    std::vector<double> pressures(static_cast<size_t>(platform::ReadStoredCount(ar, kStoredDoubleBytes)));
+    for (double& p : pressures)
+        ar >> p;
+    std::vector<Point3d> shear;
+    if (schema >= 2)
+        shear = readPoints();
+
+    m_rowLength = rowLength;
+    m_rowCount = rowCount;
+    m_points = std::move(points);
+    m_centres = std::move(centres);
+    m_cells = std::move(cells);
+    m_pressures = std::move(pressures);
+    m_shear = std::move(shear);
+    TakeExtentsAndRange();
+    m_loaded = true;
+}

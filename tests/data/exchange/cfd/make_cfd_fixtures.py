@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+# Writes the two CFD result fixtures of the VTK reader's tests: the same heeled, sheeted
+# two-part sail (both sides of every cell, as the solver writes them) once by hand in
+# legacy ASCII form and once through meshio (python3-meshio), whose cell data arrive
+# as FIELD arrays. Run from this folder; the outputs are committed.
+import math
+
+import meshio
+import numpy as np
+
+COLUMNS, ROWS = 4, 4
+HEEL, SHEET = math.radians(12.0), math.radians(8.0)
+
+
+def point(r, c):
+    # Rows shorten toward the head; a little camber across.
+    x = c * (1.0 - 0.1 * r)
+    y = 0.15 * math.sin(math.pi * c / COLUMNS)
+    z = 2.0 * r
+    # Sheet about z, then heel about x (right-handed), as the sail stands on the boat.
+    x, y = x * math.cos(SHEET) - y * math.sin(SHEET), x * math.sin(SHEET) + y * math.cos(SHEET)
+    y, z = y * math.cos(HEEL) - z * math.sin(HEEL), y * math.sin(HEEL) + z * math.cos(HEEL)
+    return (x, y, z)
+
+
+def index(r, c):
+    return r * (COLUMNS + 1) + c
+
+
+points = [point(r, c) for r in range(ROWS + 1) for c in range(COLUMNS + 1)]
+
+
+def side_a(rows):
+    cells = []
+    for r in rows:
+        for c in range(COLUMNS):
+            p00, p10, p01, p11 = index(r, c), index(r, c + 1), index(r + 1, c), index(r + 1, c + 1)
+            cells += [(p00, p10, p11), (p01, p00, p11)]
+    return cells
+
+
+def side_b(rows):
+    # The other side, turned over: its first cell ends at the part's first point.
+    return [(c, b, a) for (a, b, c) in side_a(rows)]
+
+
+lower, upper = range(0, 2), range(2, ROWS)
+cells = side_a(lower) + side_b(lower) + side_a(upper) + side_b(upper)
+per_part = len(side_a(lower))
+pressure, shear = [], []
+for part in range(2):
+    for side in range(2):
+        for k in range(per_part):
+            pressure.append((-1.0 - 0.1 * k) if side == 0 else (2.0 + 0.05 * k + part))
+            shear.append((0.01 * (side + 1), 0.0, 0.001 * k))
+
+
+def fmt(v):
+    return repr(float(v))
+
+
+with open("sail-hand.vtk", "w", newline="\n") as f:
+    f.write("# vtk DataFile Version 2.0\nsail surface, both sides\nASCII\nDATASET UNSTRUCTURED_GRID\n")
+    f.write("POINTS %d float\n" % len(points))
+    for p in points:
+        f.write(" ".join(fmt(v) for v in p) + "\n")
+    f.write("CELLS %d %d\n" % (len(cells), 4 * len(cells)))
+    for c in cells:
+        f.write("3 %d %d %d\n" % c)
+    f.write("CELL_TYPES %d\n" % len(cells))
+    f.write("5\n" * len(cells))
+    f.write("CELL_DATA %d\nFIELD FieldData 2\n" % len(cells))
+    f.write("p 1 %d double\n" % len(cells))
+    f.write("\n".join(fmt(v) for v in pressure) + "\n")
+    f.write("tauw 3 %d double\n" % len(cells))
+    for s in shear:
+        f.write(" ".join(fmt(v) for v in s) + "\n")
+
+mesh = meshio.Mesh(
+    np.array(points),
+    [("triangle", np.array(cells))],
+    cell_data={"p": [np.array(pressure)], "tauw": [np.array(shear)]},
+)
+meshio.vtk.write("sail-meshio.vtk", mesh, fmt_version="4.2", binary=False)
