@@ -342,16 +342,10 @@ public:
 
     // ---- Linked windows, each group by the windows' indices.
     std::vector<SailWindowLinkGroup>& GetWindowLinks() { return m_windowLinks; }
-    // The window (by its index) belongs to a group with the ply flag.
-    bool FindPlyWindow(int window) const
-    {
-        for (const SailWindowLinkGroup& group : m_windowLinks)
-            if (group.m_ply)
-                for (int i : group.m_windows)
-                    if (i == window)
-                        return true;
-        return false;
-    }
+    // The window (by its index) is cut as a panel of a ply group: it belongs to a group
+    // with the ply flag while the settings export window panels. Otherwise the window
+    // is marked on the panels like any other.
+    bool FindPlyWindow(int window) const;
 
     // ---- Display state.
     double GetParamScale() const { return m_paramScale; }
